@@ -1,0 +1,41 @@
+option(KAVREL_SANITIZE "Build with the address and undefined-behaviour sanitizers" OFF)
+option(KAVREL_STRICT_LINK "Refuse libraries that leave a symbol undefined" OFF)
+
+# All code is compiled with one set of flags, because the precompiled header must match them.
+set(CMAKE_CXX_FLAGS_DEBUG "")
+set(CMAKE_CXX_FLAGS_RELEASE "")
+set(KAVREL_FLAGS -std=c++20 -fPIC -DQT_NO_KEYWORDS -DGTEST_HAS_PTHREAD=1)
+if(CMAKE_BUILD_TYPE STREQUAL "Release")
+    list(APPEND KAVREL_FLAGS -O2 -DNDEBUG -DQT_NO_DEBUG -fno-semantic-interposition)
+else()
+    list(APPEND KAVREL_FLAGS -O0 -g1)
+endif()
+if(KAVREL_SANITIZE)
+    list(APPEND KAVREL_FLAGS -fsanitize=address,undefined -fno-sanitize-recover=undefined)
+    add_link_options(-fsanitize=address,undefined)
+endif()
+
+add_compile_options(${KAVREL_FLAGS} -Wall -Wextra -Werror -Wno-missing-field-initializers)
+if(CMAKE_CXX_COMPILER_ID STREQUAL "Clang")
+    add_compile_options(-Wno-missing-braces -fdebug-compilation-dir=.)
+endif()
+
+# Screens register themselves when their library loads, so no library may be dropped as unused.
+add_link_options(-fuse-ld=mold LINKER:--no-as-needed)
+if(KAVREL_STRICT_LINK AND NOT KAVREL_SANITIZE)
+    add_link_options(LINKER:--no-undefined)
+endif()
+set(CMAKE_LINK_DEPENDS_NO_SHARED ON)
+set(CMAKE_OPTIMIZE_DEPENDENCIES ON)
+set(CMAKE_BUILD_RPATH_USE_ORIGIN ON)
+set(CMAKE_RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/bin)
+set(CMAKE_LIBRARY_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/lib)
+set(CMAKE_EXPORT_COMPILE_COMMANDS ON)
+
+# With paths relative to the tree's root, every work tree shares one cache.
+find_program(CCACHE ccache)
+if(CCACHE)
+    set(CMAKE_CXX_COMPILER_LAUNCHER
+        env CCACHE_BASEDIR=${CMAKE_SOURCE_DIR} CCACHE_NOHASHDIR=1 CCACHE_DEPEND=1 CCACHE_MAXSIZE=20G
+        CCACHE_SLOPPINESS=pch_defines,time_macros,include_file_mtime,include_file_ctime ${CCACHE})
+endif()

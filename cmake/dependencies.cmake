@@ -1,0 +1,14 @@
+# The outside libraries. A module names those that it calls under LIBRARIES.
+find_package(Qt6 6.4 REQUIRED COMPONENTS Core Gui Widgets PrintSupport Network Svg Pdf Test)
+find_package(GTest REQUIRED)
+find_package(OpenSSL REQUIRED)
+find_package(ZLIB REQUIRED)
+
+find_package(PkgConfig REQUIRED)
+pkg_check_modules(pq REQUIRED IMPORTED_TARGET libpq)
+pkg_check_modules(xml REQUIRED IMPORTED_TARGET libxml-2.0 libxslt libexslt)
+pkg_check_modules(sodium REQUIRED IMPORTED_TARGET libsodium)
+pkg_check_modules(curl REQUIRED IMPORTED_TARGET libcurl)
+pkg_check_modules(zip REQUIRED IMPORTED_TARGET libzip)
+pkg_check_modules(freexl REQUIRED IMPORTED_TARGET freexl)
+# These two come without a usable pkg-config file: name them `xlsxwriter` and `zint`.

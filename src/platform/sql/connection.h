@@ -1,0 +1,158 @@
+#pragma once
+
+#include "platform/sql/error.h"
+#include "platform/sql/value.h"
+
+#include <QStringList>
+#include <memory>
+
+namespace kavrel::sql {
+
+/// A T-SQL data type, without its size.
+enum class DataType {
+    Bit,
+    TinyInt,
+    SmallInt,
+    Int,
+    BigInt,
+    Decimal,
+    Money,
+    Real,
+    Float,
+    Char,
+    VarChar,
+    NChar,
+    NVarChar,
+    Text,
+    NText,
+    Date,
+    Time,
+    SmallDateTime,
+    DateTime,
+    Binary,
+    VarBinary,
+    Image,
+    UniqueIdentifier,
+};
+
+/// A column of a result, as it was declared.
+struct Column {
+    QString name; ///< empty for an expression without an alias; may repeat
+    DataType type = DataType::Int;
+    int size = 0; ///< characters, bytes or precision; 0 for MAX and for types without a size
+    int scale = 0;
+    bool nullable = true;
+    bool identity = false;
+    QString baseTable; ///< where the value is stored, also through views; empty for a computed column
+    QString baseColumn;
+};
+
+/// The rows of one SELECT.
+struct Result {
+    std::vector<Column> columns;
+    std::vector<Values> rows;
+
+    /// The position of a column, in any letter case; raises when there is none.
+    int indexOf(QAnyStringView name) const;
+};
+
+/// All that a batch produced.
+struct Outcome {
+    std::vector<Result> results;
+    int rowsAffected = -1; ///< by its last INSERT, UPDATE or DELETE; -1 without one
+    QStringList messages;  ///< of PRINT
+};
+
+/// A stored table, for those who write rows back into it.
+struct TableInfo {
+    QString name;
+    std::vector<Column> columns;
+    QStringList primaryKey;
+};
+
+/// Where a database is.
+struct Address {
+    QString host; ///< a server's name, or the folder of a socket
+    int port = 5432;
+    QString database;
+    QString user;
+    QString password;
+};
+
+/// The distinct `:NAME` parameters of a text, in the order of their first appearance, ignoring letter case.
+QStringList parameterNames(const QString& text);
+
+/// One session of one thread with the database. It takes T-SQL and raises `SqlError`.
+///
+/// Values go to the parameters in the order of `parameterNames`, so a name that is repeated takes one value.
+class Connection {
+public:
+    Connection(); ///< closed
+    explicit Connection(const Address& address);
+    ~Connection();
+
+    void open(const Address& address);
+    void close();
+    bool isOpen() const; ///< false as well once the connection was found lost
+    const Address& address() const;
+
+    /// Runs a batch.
+    Outcome run(const QString& text, const Values& parameters = {});
+
+    /// Runs a batch and answers the rows that it affected.
+    template <class... Parameters>
+    int execute(const QString& text, const Parameters&... parameters) {
+        return run(text, {Value(parameters)...}).rowsAffected;
+    }
+
+    /// Runs a batch and answers its first result.
+    template <class... Parameters>
+    Result select(const QString& text, const Parameters&... parameters) {
+        return firstResult(run(text, {Value(parameters)...}));
+    }
+
+    /// The first column of the first row; null without a row.
+    template <class... Parameters>
+    Value scalar(const QString& text, const Parameters&... parameters) {
+        return firstValue(run(text, {Value(parameters)...}));
+    }
+
+    /// Inserts many rows into one table, with few statements.
+    void insertRows(const QString& table, const QStringList& columns, const std::vector<Values>& rows);
+
+    /// The definition of a table, from the cached catalogue; null when there is no such table.
+    std::shared_ptr<const TableInfo> tableInfo(const QString& name);
+
+    int transactionCount() const;  ///< @@TRANCOUNT, without a round trip
+    int processId() const;         ///< @@SPID
+    qint64 statementCount() const; ///< statements sent to the server so far
+
+    /// The longest that a statement may run; 0 for no limit.
+    void setCommandTimeout(int seconds);
+
+private:
+    static Result firstResult(Outcome&& outcome);
+    static Value firstValue(Outcome&& outcome);
+
+    class Session;
+    std::unique_ptr<Session> session;
+};
+
+/// Rolls back unless committed. Inside another transaction it nests as BEGIN TRAN does:
+/// only the outermost commit counts, and any rollback undoes everything.
+class Transaction {
+public:
+    explicit Transaction(Connection& connection);
+    Transaction(const Transaction&) = delete;
+    Transaction& operator=(const Transaction&) = delete;
+    ~Transaction();
+
+    /// Raises when the commit fails, or when the transaction was rolled back meanwhile.
+    void commit();
+
+private:
+    Connection& connection;
+    bool finished = false;
+};
+
+} // namespace kavrel::sql

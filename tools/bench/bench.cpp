@@ -1,0 +1,85 @@
+#include "tools/bench/bench.h"
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QTemporaryDir>
+#include <cstdio>
+#include <map>
+#include <unistd.h>
+
+namespace kavrel::bench {
+namespace {
+
+QString askedPrefix;
+
+std::map<QString, std::function<void()>>& benchmarks() {
+    static std::map<QString, std::function<void()>> all;
+    return all;
+}
+
+int runAsked() {
+    int ran = 0;
+    for (const auto& [name, run] : benchmarks()) {
+        if (name.startsWith(askedPrefix) || askedPrefix.startsWith(name)) {
+            run();
+            ++ran;
+        }
+    }
+    if (ran == 0)
+        std::fprintf(stderr, "No benchmark begins with '%s'.\n", qPrintable(askedPrefix));
+    return ran == 0;
+}
+
+} // namespace
+
+Benchmark::Benchmark(const QString& name, std::function<void()> run) { benchmarks()[name] = std::move(run); }
+
+void report(const QString& name, double value, const QString& unit) {
+    if (!name.startsWith(askedPrefix))
+        return;
+    const QString figure = QString::number(value, 'f', value < 10 ? 3 : 1);
+    std::printf("%s\t%s\t%s\n", qPrintable(name), qPrintable(figure), qPrintable(unit));
+    std::fflush(stdout);
+}
+
+double millisecondsOf(const std::function<void()>& work) {
+    QElapsedTimer timer;
+    timer.start();
+    work();
+    return timer.nsecsElapsed() / 1e6;
+}
+
+double medianMilliseconds(int runs, const std::function<void()>& work, const std::function<void()>& prepare) {
+    std::vector<double> times;
+    for (int run = 0; run < runs; ++run) {
+        if (prepare)
+            prepare();
+        times.push_back(millisecondsOf(work));
+    }
+    std::sort(times.begin(), times.end());
+    return times[times.size() / 2];
+}
+
+double residentMegabytes() {
+    QFile status("/proc/self/statm");
+    status.open(QIODevice::ReadOnly);
+    return status.readAll().split(' ').value(1).toDouble() * sysconf(_SC_PAGESIZE) / (1024 * 1024);
+}
+
+} // namespace kavrel::bench
+
+int main(int argc, char** argv) {
+    const QTemporaryDir home;
+    qputenv("KAVREL_HOME", home.path().toUtf8());
+    qputenv("XDG_RUNTIME_DIR", home.path().toUtf8());
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    const QApplication application(argc, argv);
+    kavrel::bench::askedPrefix = QApplication::arguments().value(1);
+    try {
+        return kavrel::bench::runAsked();
+    } catch (const std::exception& error) {
+        std::fprintf(stderr, "The benchmark failed: %s\n", error.what());
+        return 1;
+    }
+}

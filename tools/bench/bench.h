@@ -1,0 +1,24 @@
+#pragma once
+
+#include <QString>
+#include <functional>
+
+namespace kavrel::bench {
+
+/// A group of figures. Define one at namespace scope; it runs when its name and the asked prefix agree.
+struct Benchmark {
+    Benchmark(const QString& name, std::function<void()> run);
+};
+
+/// Prints one figure. Its name begins with the name of its benchmark.
+void report(const QString& name, double value, const QString& unit);
+
+double millisecondsOf(const std::function<void()>& work);
+
+/// The median time of several runs; `prepare` runs before each and is not timed.
+double medianMilliseconds(int runs, const std::function<void()>& work, const std::function<void()>& prepare = {});
+
+/// The resident memory of this process.
+double residentMegabytes();
+
+} // namespace kavrel::bench
