@@ -1,19 +1,8 @@
 #pragma once
 
-#include <QString>
-#include <stdexcept>
+#include "platform/os/error.h"
 
-namespace kavrel {
-
-/// Any failure whose text is fit to show to the user.
-class Error : public std::runtime_error {
-public:
-    explicit Error(const QString& message) : std::runtime_error(message.toStdString()) {}
-
-    QString message() const { return QString::fromUtf8(what()); }
-};
-
-namespace sql {
+namespace kavrel::sql {
 
 /// A statement that did not compile or that the server refused.
 class SqlError : public Error {
@@ -40,5 +29,4 @@ public:
     int number; ///< SQL Server's error number
 };
 
-} // namespace sql
-} // namespace kavrel
+} // namespace kavrel::sql
