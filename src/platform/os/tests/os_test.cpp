@@ -59,7 +59,7 @@ TEST_F(Files, FailuresAreRaised) {
     writeFile("plain", "");
     EXPECT_THROW(readFile("missing"), Error);
     EXPECT_THROW(writeFile("plain/below", "x"), Error);
-    EXPECT_THROW(appendToFile("/dev/full", "x"), Error);
+    EXPECT_THROW(appendToFile(home, "x"), Error);
 }
 
 TEST(CodePages, TurkishLettersHaveTheirBytes) {

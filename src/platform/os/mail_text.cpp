@@ -1,0 +1,108 @@
+#include "platform/os/mail.h"
+
+#include <QDateTime>
+#include <QMimeDatabase>
+#include <QRegularExpression>
+#include <QUuid>
+
+namespace kavrel {
+namespace {
+
+constexpr int base64LineLength = 76;
+constexpr int charactersPerEncodedWord = 11; // at four bytes each they still fit the 75 characters of a word
+
+QByteArray checkedAddress(const QString& address) {
+    static const QRegularExpression form(R"(\A[A-Za-z0-9.!#$%&'*+/=?^_`{|}~-]+@[A-Za-z0-9.-]+\z)");
+    if (!address.contains(form))
+        throw Error(QString("\"%1\" geçerli bir eposta adresi değil.").arg(address));
+    return address.toLatin1();
+}
+
+/// Always encoded, so that neither a line break nor a quote in the text means anything.
+QByteArray encodedWords(const QString& text) {
+    const std::u32string characters = text.toStdU32String();
+    QByteArrayList words;
+    for (size_t start = 0; start < characters.size(); start += charactersPerEncodedWord) {
+        const QString piece = QString::fromStdU32String(characters.substr(start, charactersPerEncodedWord));
+        words << "=?UTF-8?B?" + piece.toUtf8().toBase64() + "?=";
+    }
+    return words.join("\r\n ");
+}
+
+QByteArray mailbox(const MailAddress& party) {
+    const QByteArray address = checkedAddress(party.address);
+    return party.name.isEmpty() ? address : encodedWords(party.name) + " <" + address + '>';
+}
+
+QByteArray header(const char* name, const QByteArray& value) { return name + (": " + value) + "\r\n"; }
+
+QByteArray encodedContent(const QByteArray& content) {
+    const QByteArray encoded = content.toBase64();
+    QByteArray text = header("Content-Transfer-Encoding", "base64") + "\r\n";
+    for (qsizetype start = 0; start < encoded.size(); start += base64LineLength)
+        text += encoded.mid(start, base64LineLength) + "\r\n";
+    return text;
+}
+
+QByteArray bodyPart(const Mail& mail) {
+    static const QRegularExpression lineEnd("\r\n|\r|\n");
+    return header("Content-Type", mail.isHtml ? "text/html; charset=UTF-8" : "text/plain; charset=UTF-8") +
+           encodedContent(QString(mail.body).replace(lineEnd, "\r\n").toUtf8());
+}
+
+QByteArray attachmentPart(const MailAttachment& attachment) {
+    const QString type = QMimeDatabase().mimeTypeForFile(attachment.name, QMimeDatabase::MatchExtension).name();
+    return header("Content-Type", type.toLatin1() + ";\r\n name=\"" + encodedWords(attachment.name) + '"') +
+           header("Content-Disposition",
+                  "attachment;\r\n filename*=UTF-8''" + attachment.name.toUtf8().toPercentEncoding()) +
+           encodedContent(attachment.content);
+}
+
+QByteArray uniqueText() { return QUuid::createUuid().toByteArray(QUuid::Id128); }
+
+QByteArray recipientsAndContent(const Mail& mail) {
+    QByteArrayList recipients;
+    for (const MailAddress& recipient : mail.to)
+        recipients << mailbox(recipient);
+    QByteArray text = header("To", recipients.join(",\r\n ")) + header("Subject", encodedWords(mail.subject)) +
+                      header("MIME-Version", "1.0");
+    if (mail.attachments.empty())
+        return text + bodyPart(mail);
+
+    const QByteArray boundary = "=_" + uniqueText();
+    text += header("Content-Type", "multipart/mixed; boundary=\"" + boundary + '"') + "\r\n";
+    text += "--" + boundary + "\r\n" + bodyPart(mail);
+    for (const MailAttachment& attachment : mail.attachments)
+        text += "--" + boundary + "\r\n" + attachmentPart(attachment);
+    return text + "--" + boundary + "--\r\n";
+}
+
+} // namespace
+
+std::vector<MailAddress> parseMailAddresses(const QString& list) {
+    static const QRegularExpression entry(R"((?:"[^"]*"|[^;,])+)");
+    static const QRegularExpression named(R"(\A(.*)<([^<>]*)>\z)");
+    std::vector<MailAddress> addresses;
+    for (const QRegularExpressionMatch& match : entry.globalMatch(list)) {
+        const QString text = match.captured().trimmed();
+        if (text.isEmpty())
+            continue;
+        const QRegularExpressionMatch parts = named.match(text);
+        addresses.push_back(parts.hasMatch()
+                                ? MailAddress{parts.captured(2).trimmed(), parts.captured(1).remove(u'"').trimmed()}
+                                : MailAddress{text});
+        checkedAddress(addresses.back().address);
+    }
+    return addresses;
+}
+
+QByteArray composeMail(const Mail& mail) {
+    const QByteArray domain = checkedAddress(mail.from.address).split('@').back();
+    return header("Date", QDateTime::currentDateTime().toString(Qt::RFC2822Date).toLatin1()) +
+           header("Message-ID", '<' + uniqueText() + '@' + domain + '>') + header("From", mailbox(mail.from)) +
+           recipientsAndContent(mail);
+}
+
+QByteArray composeMailDraft(const Mail& mail) { return header("X-Unsent", "1") + recipientsAndContent(mail); }
+
+} // namespace kavrel
