@@ -1,0 +1,38 @@
+#pragma once
+
+#include "platform/data/dataset.h"
+
+namespace kavrel {
+
+/// Stands between a dataset and its controls, so that the dataset can be exchanged and editing refused.
+class TupDataSource : public Component, private DataObserver {
+public:
+    TupDataSource() = default;
+    explicit TupDataSource(DataSet& data) { setDataSet(&data); }
+    ~TupDataSource() override;
+
+    DataSet* dataSet() const { return data; }
+    void setDataSet(DataSet* newData);
+
+    /// Whether typing into a control starts an edit.
+    bool AutoEdit = true;
+    /// Starts an edit for the user if that is allowed, and answers whether the dataset is being edited.
+    bool Edit();
+
+    void addObserver(DataObserver& observer);
+    void removeObserver(DataObserver& observer);
+
+    Event<> OnStateChange;
+    Event<Field*> OnDataChange; ///< with null when the whole record may differ
+
+private:
+    void dataChanged(Change change, Field* field) override;
+    void flushEdit() override;
+    void dataSetDestroyed() override;
+
+    DataSet* data = nullptr;
+    DataSetState lastState = dsInactive;
+    std::vector<DataObserver*> observers;
+};
+
+} // namespace kavrel

@@ -1,0 +1,279 @@
+#pragma once
+
+#include "platform/data/field.h"
+
+#include <QStringList>
+
+namespace kavrel {
+
+enum DataSetState { dsInactive, dsBrowse, dsEdit, dsInsert };
+
+/// How `Locate` compares texts. They always compare as Turkish without regard to case.
+enum LocateOption { loWhole, loPartialKey };
+
+/// Names a record for as long as the dataset stays open; 0 is no record.
+using Bookmark = quint64;
+
+/// What bound controls and detail datasets hear of a dataset. Nothing while its controls are disabled.
+class DataObserver {
+public:
+    enum class Change {
+        Layout,   ///< opened, closed, fields added or removed, or controls enabled again: anything may differ
+        Rows,     ///< rows came, went or changed their order; the current row may be another
+        Position, ///< another row is current
+        State,    ///< editing began or ended
+        Values,   ///< of the current row: of one field, or of any when the field is null
+    };
+
+    virtual void dataChanged(Change change, Field* field) = 0;
+
+    /// The record is about to be posted or left: store what the user has typed. May raise.
+    virtual void flushEdit() {}
+
+    /// The dataset is being destroyed and has forgotten this observer.
+    virtual void dataSetDestroyed() {}
+
+protected:
+    ~DataObserver() = default;
+};
+
+/// Records with a cursor and an edit buffer: the common face of queries and memory tables.
+///
+///     for (DataSet& line : qryLines)          // moves the cursor from the first record past the last
+///         total += line["TOTAL"].AsFloat();
+class DataSet : public Component {
+public:
+    ~DataSet() override;
+
+    // Opening
+
+    void Open();
+    void Close(); ///< drops a pending edit
+    bool CloseOpen();
+    bool Active() const { return state != dsInactive; }
+    DataSetState State() const { return state; }
+    bool editing() const { return state == dsEdit || state == dsInsert; }
+
+    // Fields
+
+    Field& operator[](QAnyStringView name) { return FieldByName(name); }
+    const Field& operator[](QAnyStringView name) const { return const_cast<DataSet*>(this)->FieldByName(name); }
+    Field& FieldByName(QAnyStringView name); ///< raises when there is none; describes a closed query first
+    Field* FindField(QAnyStringView name) const;
+    bool has(QAnyStringView name) const { return FindField(name) != nullptr; }
+    const std::vector<Field*>& Fields() const { return fields; }
+    int FieldCount() const { return static_cast<int>(fields.size()); }
+
+    /// The field of this name, made if it is missing. It stays, with its settings and handlers, whatever the
+    /// query selects, and takes the type of the column of its name; without one its values live in memory only.
+    Field& declare(const QString& name, FieldType type = ftUnknown, int size = 0);
+    Field& calculated(const QString& name, FieldType type, int size = 0);
+    void removeField(Field& field);
+    void renameField(Field& field, const QString& name);
+    void clearFields();
+
+    /// Adds the fields of `source` that this dataset lacks, with their properties but not their handlers.
+    void copyFieldsFrom(DataSet& source);
+
+    /// Makes sure that a closed dataset has its fields, without reading rows.
+    virtual void describe() {}
+
+    // Moving. Each move first posts a changed record, and cancels an unchanged one.
+
+    void First();
+    void Last();
+    void Next();
+    void Prior();
+    int MoveBy(int distance);
+    void moveTo(int row);
+    bool Bof() const { return atStart; }
+    bool Eof() const { return atEnd; }
+    bool IsEmpty() const { return rowCount() == 0; }
+    int RecordCount() const { return rowCount() - (state == dsInsert); } ///< without a record not yet posted
+    int RecNo() const { return currentRow() + 1; }
+
+    Bookmark GetBookmark() const { return bookmarkAt(currentRow()); }
+    bool GotoBookmark(Bookmark bookmark); ///< false, and no move, when the record is gone
+
+    /// Moves to the first record whose fields ("A;B") hold the values. Without one it stays and answers false.
+    bool Locate(const QString& fieldNames, const Values& values, LocateOption option = loWhole);
+    bool Locate(const QString& fieldName, const Value& value, LocateOption option = loWhole);
+    bool Locate(const QString& fieldName, std::initializer_list<Value> values, LocateOption option = loWhole) {
+        return Locate(fieldName, Values(values), option);
+    }
+
+    /// Visits every record with the controls disabled, then returns to the current one.
+    void forEach(const std::function<void()>& visit);
+
+    // Reading without moving. Rows count from 0, follow filter and sort, and show the running edit or insert.
+
+    int rowCount() const { return static_cast<int>(visible.size()); }
+    int currentRow() const { return visible.empty() ? -1 : cursor; }
+    const Value& valueAt(int row, const Field& field) const;
+    Bookmark bookmarkAt(int row) const;
+    int rowOf(Bookmark bookmark) const; ///< -1 when the record is gone or filtered out
+    int findRow(const QString& fieldNames, const Values& values, LocateOption option = loWhole) const;
+    double sum(QAnyStringView fieldName) const;
+
+    // Editing
+
+    void Edit(); ///< appends when there is no record
+    void Append();
+    void Insert(); ///< before the current record
+    void Post();   ///< when it raises, the record stays in the edit with all its values
+    void Cancel();
+    void Delete();
+    void CheckBrowseMode(); ///< posts a changed record, cancels an unchanged one
+    void UpdateRecord();    ///< has the bound controls store what the user typed
+    bool Modified() const { return modified; }
+
+    /// Appends and posts a record: `tmp.append({{"STOCKID", 5}, {"QUANTITY", 2}})`.
+    void append(const std::vector<std::pair<QString, Value>>& values);
+
+    /// Assigns the like-named fields of the current record of `source` to the record being edited.
+    void copyRecordFrom(const DataSet& source, const QStringList& except = {});
+
+    /// The values of the current record, and putting them back into the record being edited, without events.
+    Values snapshot() const;
+    void restore(const Values& snapshot);
+
+    // Filter and order
+
+    /// Shows only the records that meet a condition such as "STATUS IN (2, 3) AND NAME LIKE 'A%'"; empty for all.
+    void setFilter(const QString& condition);
+    /// The same by a test of the current record; null for all.
+    void filterBy(std::function<bool()> accept);
+    const QString& Filter() const { return filterText; }
+    bool Filtered() const { return filter != nullptr; }
+
+    /// Orders the present records, and those of each later opening, by "DATE DESC, NO" or "DATE;NO".
+    void setSort(const QString& order);
+    const QString& Sort() const { return sortText; }
+
+    // Bound controls
+
+    void DisableControls() { ++disabledCount; }
+    void EnableControls();
+    bool ControlsDisabled() const { return disabledCount > 0; }
+    void addObserver(DataObserver& observer);
+    void removeObserver(DataObserver& observer);
+
+    Event<DataSet&> BeforeOpen, AfterOpen, BeforeClose, AfterClose, BeforeScroll, AfterScroll;
+    Event<DataSet&> BeforeInsert, OnNewRecord, AfterInsert, BeforeEdit, AfterEdit;
+    Event<DataSet&> BeforePost, AfterPost, BeforeCancel, AfterCancel, BeforeDelete, AfterDelete;
+    Event<DataSet&> OnCalcFields; ///< for each record read, and after each change of the record being edited
+    Event<Field&> OnFieldChange;  ///< of any field, after the field's own `OnChange`
+
+    /// The event of this name, such as "AfterScroll"; null when there is none.
+    EventBase* eventNamed(QAnyStringView name);
+
+    struct Cursor {
+        DataSet& data;
+        DataSet& operator*() const { return data; }
+        void operator++() { data.Next(); }
+        bool operator!=(std::nullptr_t) const { return !data.Eof(); }
+    };
+    Cursor begin();
+    std::nullptr_t end() { return nullptr; }
+
+protected:
+    DataSet();
+
+    struct Record {
+        Bookmark id = 0;
+        Values values; ///< by the fields' slots; may be shorter than their number
+        const Value& at(int slot) const { return slot < static_cast<int>(values.size()) ? values[slot] : Null; }
+    };
+
+    /// Supplies the fields and records of an opening, through `useColumns` and `addRecord`.
+    virtual void load() = 0;
+    virtual void beforePost() { BeforePost(*this); }
+    virtual void beforeDelete() { BeforeDelete(*this); }
+    virtual void initRecord() {}
+    /// Write the current record, or its removal, to where it is stored.
+    virtual void storeRecord() {}
+    virtual void eraseRecord() {}
+
+    /// Makes the fields those of these names, in this order, followed by the other declared ones.
+    std::vector<Field*> useColumns(const QStringList& names);
+    void addRecord(Values values);
+    /// Replaces the records by a new `load`; fires no open or close event.
+    void reload();
+    /// Changes the record being edited without conversion and without events.
+    void store(const Field& field, Value value);
+    static int slotOf(const Field& field) { return field.slot; }
+    const std::vector<std::unique_ptr<Record>>& allRecords() const { return records; }
+    const Record& currentRecord() const { return *current; }
+
+private:
+    friend class Field;
+    using Change = DataObserver::Change;
+
+    Field& makeField(const QString& name);
+    void fieldsChanged();
+    void indexFields();
+    void assignField(Field& field, Value value, bool byUser);
+    void calculate(Record& record);
+    void requireOpen() const;
+    void requireValues() const;
+    void beginInsert(bool atTheEnd);
+    void moveCursor(int row, bool start, bool end);
+    void setCursor(int row);
+    void removeCurrent();
+    void dropRecords();
+    void arrange();
+    bool accepts(Record& record);
+    void sortRecords();
+    void setState(DataSetState newState);
+    void notify(Change change, Field* field = nullptr);
+
+    std::vector<Field*> fields;
+    std::vector<std::unique_ptr<Field>> ownedFields; ///< by slot; also those that the present query lacks
+    std::vector<std::pair<uint, Field*>> fieldIndex; ///< an open hash table of `fields`
+
+    std::vector<std::unique_ptr<Record>> records;
+    std::vector<Record*> visible;
+    Record* current = nullptr;
+    Record beforeEdit;
+    Bookmark lastBookmark = 0;
+    int cursor = 0;
+    bool atStart = true, atEnd = true;
+
+    DataSetState state = dsInactive;
+    bool modified = false;
+    bool calculating = false;
+
+    std::function<bool()> filter;
+    QString filterText, sortText;
+
+    std::vector<DataObserver*> observers;
+    int disabledCount = 0;
+    bool missedChange = false;
+};
+
+/// Keeps bound controls and details still until the end of the scope.
+class [[nodiscard]] Quiet {
+public:
+    explicit Quiet(DataSet& data) : data(data) { data.DisableControls(); }
+    Quiet(const Quiet&) = delete;
+    ~Quiet() noexcept(false);
+
+private:
+    DataSet& data;
+    int pendingErrors = std::uncaught_exceptions();
+};
+
+/// As `Quiet`, and returns to the current record at the end of the scope.
+class [[nodiscard]] KeepPosition {
+public:
+    explicit KeepPosition(DataSet& data) : quiet(data), data(data), bookmark(data.GetBookmark()) {}
+    ~KeepPosition() noexcept(false);
+
+private:
+    Quiet quiet;
+    DataSet& data;
+    Bookmark bookmark;
+    int pendingErrors = std::uncaught_exceptions();
+};
+
+} // namespace kavrel

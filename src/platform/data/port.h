@@ -1,0 +1,43 @@
+#pragma once
+
+#include "platform/sql/error.h"
+
+#include <memory>
+
+namespace kavrel {
+
+[[noreturn]] void raiseMissingFeature(const char* feature);
+
+/// A call from a lower module to an upper one. The lower module declares
+///
+///     inline Port<DocumentPrinter> documentPrinter{"Yazdırma"};
+///
+/// and the program connects an implementation. Code that only informs tests the port first
+/// (`if (port) port->saved()`); otherwise `->` tells the user that this program lacks the feature.
+template <class Interface>
+class Port {
+public:
+    constexpr explicit Port(const char* feature) : feature(feature) {}
+
+    template <class Implementation, class... Arguments>
+    Implementation& connect(Arguments&&... arguments) {
+        auto made = std::make_shared<Implementation>(std::forward<Arguments>(arguments)...);
+        target = made;
+        return *made;
+    }
+    void disconnect() { target.reset(); }
+
+    explicit operator bool() const { return target != nullptr; }
+
+    Interface* operator->() const {
+        if (!target)
+            raiseMissingFeature(feature);
+        return target.get();
+    }
+
+private:
+    const char* feature;
+    std::shared_ptr<Interface> target;
+};
+
+} // namespace kavrel

@@ -1,0 +1,109 @@
+#pragma once
+
+#include "platform/data/database.h"
+#include "platform/data/dataset.h"
+
+namespace kavrel {
+
+class RowWriter;
+
+/// The rows of a T-SQL text. Any result can be edited: changes go to one table, at each post and delete.
+///
+///     TupQuery stock("SELECT * FROM STOCK WHERE COMPANYID = :CI AND STOCKID = :ID", companyId, id); // open
+///
+/// Before a post, null texts become empty, null numbers 0, and texts are cut to their column's size.
+/// On a form with a form code, each change is written to the change log.
+class TupQuery : public DataSet, private DataObserver {
+public:
+    TupQuery();
+
+    /// Opens at once.
+    template <class... Parameters>
+    explicit TupQuery(const QString& text, const Parameters&... values) : TupQuery() {
+        SQL = text;
+        open(values...);
+    }
+    ~TupQuery() override;
+
+    /// Read at each opening, requery and execution.
+    QString SQL;
+    TupQuery& sql(const QString& text);
+
+    /// Requeries whenever `master` moves, with its fields as the like-named parameters, which also fill new records.
+    TupQuery& detailOf(DataSet& master);
+    void detachFromMaster();
+    DataSet* master() const { return masterData; }
+
+    // Parameters keep their values, by name, when the text changes.
+    QStringList ParamNames() const;
+    int ParamCount() const { return static_cast<int>(ParamNames().size()); }
+    bool hasParam(QAnyStringView name) const;
+    Value& ParamByName(QAnyStringView name); ///< raises when the text has none of this name
+    void setParams(const Values& values);    ///< in the order of `ParamNames`; raises for too few
+
+    /// Opens or requeries, with these parameter values when any are given.
+    template <class... Parameters>
+    TupQuery& open(const Parameters&... values) {
+        return openWith({Value(values)...});
+    }
+    TupQuery& openWith(const Values& values);
+    void HGDBSetParameters(const Values& values);
+
+    /// Reads the rows again and moves to the first; opens a closed query.
+    void Requery();
+    /// Reads the rows again and returns to the record with the same key.
+    void Refresh();
+    /// Runs the text as a command and answers the rows affected.
+    int ExecSQL();
+
+    void describe() override;
+
+    /// The table that takes the changes. When empty, the one that most of the columns come from.
+    QString UpdateTable;
+
+    /// Holds posts and deletes back until `UpdateBatch`, which writes all of them or none, new rows in sets.
+    bool BatchUpdates = false;
+    void UpdateBatch();
+    void CancelBatch();
+
+    bool NoLogs = false;
+    bool AutoDisconnect = false; ///< a lost connection fires `OnConnectionLost` and closes the connection
+    Event<TupQuery&, const Error&> OnConnectionLost;
+    bool IsConnectionLosted(const Error& error);
+    void CloseConnectionInternal();
+
+    sql::Connection* Connection = nullptr; ///< null for the thread's own
+    sql::Connection& connection() const { return Connection ? *Connection : db(); }
+
+private:
+    friend class RowWriter;
+
+    void load() override;
+    void beforePost() override;
+    void beforeDelete() override;
+    void initRecord() override;
+    void storeRecord() override;
+    void eraseRecord() override;
+
+    void dataChanged(DataObserver::Change change, Field* field) override;
+    void flushEdit() override;
+    void dataSetDestroyed() override { masterData = nullptr; }
+
+    sql::Outcome run(const QString& text);
+    Values parameterValues();
+    void takeMasterValues();
+    std::vector<Field*> bindColumns(const std::vector<sql::Column>& columns);
+    RowWriter& writer();
+
+    DataSet* masterData = nullptr;
+    std::vector<std::pair<QString, std::unique_ptr<Value>>> parameters;
+    mutable QString scannedText;
+    mutable QStringList scannedNames;
+    QString describedText;
+    std::unique_ptr<RowWriter> rowWriter;
+};
+
+/// The first table after FROM in a text; empty when there is none.
+QString GetTableNameFromSQL(const QString& text);
+
+} // namespace kavrel
