@@ -1,0 +1,144 @@
+#pragma once
+
+#include "platform/sql/syntax/token_stream.h"
+
+namespace kavrel::sql {
+
+/// The grammar of T-SQL, by recursive descent: each function reads what it is named for.
+class Grammar : public TokenStream {
+public:
+    using TokenStream::TokenStream;
+
+    ast::Batch batch();
+    /// A value or a condition.
+    ast::ExprPtr expression();
+    Type type(int defaultSize = 1);
+    std::vector<ast::VariableDefinition> routineParameters();
+
+private:
+    using Node = ast::Statement::Node;
+
+    // grammar_expressions.cpp
+    ast::ExprPtr value();
+    ast::ExprPtr condition();
+    bool atValue() const;
+    ast::ExprPtr logical(ast::ExprKind kind);
+    ast::ExprPtr negation();
+    ast::ExprPtr predicate();
+    ast::ExprPtr comparison(ast::ExprPtr left);
+    ast::ExprPtr membership(ast::ExprPtr left);
+    ast::ExprPtr sum();
+    ast::ExprPtr product();
+    ast::ExprPtr factor();
+    ast::ExprPtr primary();
+    ast::ExprPtr literal();
+    ast::ExprPtr bracketed();
+    ast::ExprPtr caseExpression();
+    ast::ExprPtr conversion();
+    ast::ExprPtr columnOrCall();
+    ast::ExprPtr call(ast::Expr function);
+    std::vector<ast::ExprPtr> arguments();
+    std::shared_ptr<ast::Window> window();
+    QString frameBound();
+    /// What follows the target of an assignment; `+=` and its like are spelled out with `target`.
+    ast::ExprPtr assignedValue(ast::ExprKind targetKind, const QString& target, const QString& qualifier = {});
+    bool atAssignment(int ahead = 0) const;
+    ast::Expr start(ast::ExprKind kind, const QString& text = {}) const;
+    ast::ExprPtr finish(ast::Expr node);
+    ast::ExprPtr requireValue(ast::ExprPtr node) const;
+    ast::ExprPtr requireCondition(ast::ExprPtr node) const;
+
+    // grammar_queries.cpp
+    using Into = std::optional<ast::ObjectName>;
+    ast::QueryPtr query(Into* into = nullptr, std::vector<ast::CommonTable> with = {});
+    ast::QueryPtr bracketedQuery();
+    std::vector<ast::CommonTable> commonTables();
+    ast::Query setOperation(Into* into, bool intersections);
+    ast::Query queryTerm(Into* into);
+    void queryTail(ast::Query& query);
+    ast::Select select(Into* into);
+    ast::Values values();
+    ast::Top top();
+    ast::SelectItem selectItem();
+    QString alias();
+    void groupBy(ast::Select& select);
+    std::vector<ast::OrderItem> orderBy();
+    ast::TableRefPtr fromClause();
+    ast::TableRefPtr joinedTable();
+    std::optional<ast::JoinKind> joinKind();
+    ast::TableRefPtr joined(ast::JoinKind kind, ast::TableRefPtr left, ast::TableRefPtr right, ast::ExprPtr on);
+    ast::TableRefPtr tablePrimary();
+    ast::TableRefPtr pivoted(ast::TableRefPtr source);
+    bool atHints() const;
+    void tableHints(ast::NamedTable& table);
+    void queryHints();
+
+    // grammar_statements.cpp
+    ast::Statements statements();
+    ast::StatementPtr statement();
+    ast::StatementPtr located(Node node, const ast::Position& start) const;
+    Node statementNode();
+    Node dataStatement();
+    void modificationTarget(ast::Modification& statement, Key filler);
+    void outputClause(ast::Modification& statement);
+    ast::ExprPtr whereClause();
+    Node insert(ast::Insert statement);
+    Node update(ast::Update statement);
+    ast::SetClause setClause();
+    Node deleteRows(ast::Delete statement);
+    Node truncate();
+    Node execute();
+    Node procedureCall();
+    ast::ExprPtr wordOrValue();
+    Node begin();
+    Node commit();
+    Node rollback();
+    Node save();
+    Node transaction(ast::TransactionControl::Action action);
+    Node declare();
+    Node cursorDefinition(const QString& cursor);
+    QString cursorName();
+    Node fetch();
+    Node set();
+    Node setOption();
+    Node ifStatement();
+    Node whileStatement();
+    Node raiseError();
+    Node throwStatement();
+    Node backup(bool restore);
+    Node dbcc();
+
+    // grammar_definitions.cpp
+    Node create();
+    Node alter();
+    Node drop();
+    Node dropIndexes();
+    std::optional<Node> routine(ast::DefineMode mode);
+    Node view(ast::DefineMode mode);
+    Node procedure(ast::DefineMode mode);
+    Node function(ast::DefineMode mode);
+    Node trigger(ast::DefineMode mode);
+    void routineOptions();
+    ast::VariableDefinition variableDefinition();
+    ast::TableDefinition tableDefinition();
+    void tableElement(ast::TableDefinition& table);
+    ast::ColumnDefinition columnDefinition(ast::TableDefinition& table);
+    bool columnOption(ast::ColumnDefinition& column, ast::TableDefinition& table);
+    bool atConstraint() const;
+    ast::Constraint constraint(const QString& column);
+    void references(ast::Constraint& constraint);
+    std::vector<ast::KeyColumn> keyColumns();
+    bool storageOptions();
+    Node index();
+    Node alterTable();
+    ast::AlterTable::Drop tableDrops();
+    QStringList namesOrAll();
+    Node switchTriggers(bool enable);
+    Node alterIndex();
+    QStringList remainingWords();
+
+    QStringList m_parameters;
+    int m_tableLinks = 0; ///< joins and pivots of the statement being read, each of which deepens its tree
+};
+
+} // namespace kavrel::sql

@@ -1,0 +1,190 @@
+#include "platform/sql/syntax/lexer.h"
+
+#include "platform/sql/syntax/error_numbers.h"
+#include "platform/sql/syntax/parser.h"
+
+namespace kavrel::sql {
+namespace {
+
+bool isDigit(QChar c) { return c >= u'0' && c <= u'9'; }
+
+bool isHexDigit(QChar c) { return isDigit(c) || (c >= u'a' && c <= u'f') || (c >= u'A' && c <= u'F'); }
+
+bool startsWord(QChar c) { return c.isLetter() || c == u'_' || c == u'#'; }
+
+bool continuesWord(QChar c) { return startsWord(c) || isDigit(c) || c == u'$' || c == u'@' || c.isMark(); }
+
+class Lexer {
+public:
+    explicit Lexer(const QString& text) : m_text(text) {}
+
+    std::vector<Token> run() {
+        std::vector<Token> tokens;
+        tokens.reserve(m_text.size() / 6 + 2);
+        do {
+            skipBlanksAndComments();
+            Token& token = tokens.emplace_back();
+            token.position = here();
+            if (!atEnd())
+                read(token);
+            token.end = m_offset;
+        } while (tokens.back().kind != TokenKind::End);
+        return tokens;
+    }
+
+private:
+    bool atEnd() const { return m_offset >= m_text.size(); }
+    QChar peek(int ahead = 0) const { return m_offset + ahead < m_text.size() ? m_text[m_offset + ahead] : QChar(); }
+    bool at(char first, char second) const { return peek() == QLatin1Char(first) && peek(1) == QLatin1Char(second); }
+    ast::Position here() const { return {m_offset, m_line, m_offset - m_lineStart + 1}; }
+
+    QChar take() {
+        const QChar c = m_text[m_offset++];
+        if (c == u'\n' || (c == u'\r' && peek() != u'\n')) {
+            ++m_line;
+            m_lineStart = m_offset;
+        }
+        return c;
+    }
+
+    QString takeWhile(bool (*belongs)(QChar)) {
+        const int start = m_offset;
+        while (belongs(peek()))
+            ++m_offset;
+        return m_text.mid(start, m_offset - start);
+    }
+
+    void skipBlanksAndComments() {
+        while (!atEnd()) {
+            if (peek().isSpace() || peek() < u' ' || peek() == QChar::ByteOrderMark) {
+                take();
+            } else if (at('-', '-')) {
+                while (!atEnd() && peek() != u'\n' && peek() != u'\r')
+                    take();
+            } else if (at('/', '*')) {
+                skipBlockComment();
+            } else {
+                return;
+            }
+        }
+    }
+
+    void skipBlockComment() {
+        const ast::Position start = here();
+        int depth = 0;
+        do {
+            if (atEnd())
+                failAt(start, mistake::unclosedComment, "Missing end comment mark '*/'.");
+            if (at('/', '*') || at('*', '/')) {
+                depth += peek() == u'/' ? 1 : -1;
+                take();
+            }
+            take();
+        } while (depth > 0);
+    }
+
+    void read(Token& token) {
+        const QChar c = peek();
+        if (c == u'\'') {
+            readQuoted(token, TokenKind::String, u'\'');
+        } else if (at('N', '\'') || at('n', '\'')) {
+            take();
+            readQuoted(token, TokenKind::UnicodeString, u'\'');
+        } else if (c == u'[' || c == u'"') {
+            readQuoted(token, TokenKind::QuotedName, c == u'[' ? u']' : u'"');
+        } else if (at('0', 'x') || at('0', 'X')) {
+            m_offset += 2;
+            token.kind = TokenKind::Binary;
+            token.text = takeWhile(isHexDigit);
+        } else if (isDigit(c) || (c == u'.' && isDigit(peek(1)))) {
+            readNumber(token);
+        } else if (startsWord(c)) {
+            token.kind = TokenKind::Word;
+            token.text = takeWhile(continuesWord);
+            token.key = foldName(token.text).toStdString();
+        } else if (c == u'@') {
+            token.kind = TokenKind::Variable;
+            token.text = takeWhile(continuesWord);
+        } else if (c == u'?' || (c == u':' && (startsWord(peek(1)) || isDigit(peek(1)) || peek(1) == u'@'))) {
+            token.kind = TokenKind::Parameter;
+            if (take() == u':')
+                token.text = takeWhile(continuesWord);
+        } else {
+            readSymbol(token);
+        }
+    }
+
+    void readQuoted(Token& token, TokenKind kind, QChar closing) {
+        token.kind = kind;
+        take();
+        while (true) {
+            if (atEnd())
+                failAt(token.position, mistake::unclosedQuote,
+                       QString("Unclosed quotation mark after the character string '%1'.").arg(token.text.left(40)));
+            const QChar c = take();
+            if (c == closing) {
+                if (peek() != closing)
+                    break;
+                take();
+            }
+            token.text += c;
+        }
+        if (kind == TokenKind::QuotedName && token.text.contains(QChar(0)))
+            failAt(token.position, mistake::syntax, "A name cannot hold the character 0.");
+    }
+
+    // A number ends at its last digit, so "1AND" is two tokens.
+    void readNumber(Token& token) {
+        const int start = m_offset;
+        token.kind = TokenKind::Integer;
+        takeWhile(isDigit);
+        if (peek() == u'.') {
+            token.kind = TokenKind::Decimal;
+            take();
+            takeWhile(isDigit);
+        }
+        const int sign = peek(1) == u'+' || peek(1) == u'-' ? 1 : 0;
+        if ((peek() == u'e' || peek() == u'E') && isDigit(peek(1 + sign))) {
+            token.kind = TokenKind::Float;
+            m_offset += 1 + sign;
+            takeWhile(isDigit);
+        }
+        token.text = m_text.mid(start, m_offset - start);
+    }
+
+    void readSymbol(Token& token) {
+        const QChar c = take();
+        token.kind = TokenKind::Symbol;
+        token.text = c;
+        if (QStringView(u"<>!").contains(c))
+            readRestOfComparison(token);
+        else if (QStringView(u"+-*/%&|^").contains(c) && peek() == u'=')
+            token.text += take();
+        token.key = token.text.toStdString();
+    }
+
+    // Blanks may stand inside a comparison: "> =".
+    void readRestOfComparison(Token& token) {
+        int ahead = 0;
+        while (peek(ahead) == u' ')
+            ++ahead;
+        const QString both = token.text + peek(ahead);
+        for (const char* comparison : {"<=", ">=", "<>", "!=", "!<", "!>"}) {
+            if (both == QLatin1String(comparison)) {
+                token.text = both;
+                m_offset += ahead + 1;
+            }
+        }
+    }
+
+    const QString& m_text;
+    int m_offset = 0;
+    int m_line = 1;
+    int m_lineStart = 0;
+};
+
+} // namespace
+
+std::vector<Token> tokenize(const QString& text) { return Lexer(text).run(); }
+
+} // namespace kavrel::sql

@@ -1,0 +1,35 @@
+#pragma once
+
+#include "platform/sql/syntax/ast.h"
+
+#include <string>
+
+namespace kavrel::sql {
+
+enum class TokenKind {
+    Word,
+    QuotedName,
+    Variable,
+    Parameter,
+    Integer,
+    Decimal,
+    Float,
+    String,
+    UnicodeString,
+    Binary,
+    Symbol,
+    End,
+};
+
+struct Token {
+    TokenKind kind = TokenKind::End;
+    QString text;    ///< without quotes, brackets or prefix
+    std::string key; ///< what the grammar matches: a word in capitals, or a symbol; otherwise empty
+    ast::Position position;
+    int end = 0; ///< the offset behind it
+};
+
+/// The tokens of a text, without blanks and comments; the last is of kind End.
+std::vector<Token> tokenize(const QString& text);
+
+} // namespace kavrel::sql

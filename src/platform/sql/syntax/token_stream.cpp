@@ -1,0 +1,189 @@
+#include "platform/sql/syntax/token_stream.h"
+
+#include "platform/sql/syntax/error_numbers.h"
+#include "platform/sql/syntax/parser.h"
+
+#include <algorithm>
+#include <unordered_set>
+
+namespace kavrel::sql {
+namespace {
+
+constexpr int deepestNesting = 160;
+
+// Those of T-SQL's reserved words that the grammar needs to tell from a name.
+bool isReserved(std::string_view key) {
+    static const std::unordered_set<std::string_view> words{
+        "ALL",     "ALTER",     "AND",      "ANY",      "AS",         "ASC",         "BACKUP",  "BEGIN",
+        "BETWEEN", "BREAK",     "BY",       "CASE",     "CHECKPOINT", "CLOSE",       "COLLATE", "COMMIT",
+        "COMPUTE", "CONTINUE",  "CREATE",   "CROSS",    "DBCC",       "DEALLOCATE",  "DECLARE", "DEFAULT",
+        "DELETE",  "DENY",      "DESC",     "DISTINCT", "DROP",       "ELSE",        "END",     "ESCAPE",
+        "EXCEPT",  "EXEC",      "EXECUTE",  "EXISTS",   "FETCH",      "FOR",         "FROM",    "FULL",
+        "GOTO",    "GRANT",     "GROUP",    "HAVING",   "HOLDLOCK",   "IF",          "IN",      "INNER",
+        "INSERT",  "INTERSECT", "INTO",     "IS",       "JOIN",       "KILL",        "LEFT",    "LIKE",
+        "MERGE",   "NOT",       "NULL",     "ON",       "OPEN",       "OPTION",      "OR",      "ORDER",
+        "OUTER",   "OVER",      "PIVOT",    "PRINT",    "RAISERROR",  "RECONFIGURE", "RESTORE", "RETURN",
+        "REVOKE",  "RIGHT",     "ROLLBACK", "SAVE",     "SELECT",     "SET",         "SOME",    "TABLE",
+        "THEN",    "TOP",       "TRUNCATE", "UNION",    "UNPIVOT",    "UPDATE",      "USE",     "VALUES",
+        "WAITFOR", "WHEN",      "WHERE",    "WHILE",    "WITH"};
+    return words.contains(key);
+}
+
+} // namespace
+
+TokenStream::TokenStream(const QString& text) : m_text(text), m_tokens(tokenize(text)) {
+    const int last = int(m_tokens.size()) - 1;
+    m_closing.assign(m_tokens.size(), last);
+    std::vector<int> open;
+    for (int i = 0; i < last; ++i) {
+        if (m_tokens[i].key == "(") {
+            open.push_back(i);
+        } else if (m_tokens[i].key == ")" && !open.empty()) {
+            m_closing[open.back()] = i;
+            open.pop_back();
+        }
+    }
+}
+
+const Token& TokenStream::peek(int ahead) const {
+    return m_tokens[std::min<size_t>(m_next + ahead, m_tokens.size() - 1)];
+}
+
+const Token& TokenStream::take() {
+    if (atEnd())
+        fail();
+    return m_tokens[m_next++];
+}
+
+bool TokenStream::atAny(Keys keys, int ahead) const {
+    return std::find(keys.begin(), keys.end(), peek(ahead).key) != keys.end();
+}
+
+bool TokenStream::atName(int ahead) const {
+    const Token& token = peek(ahead);
+    return token.kind == TokenKind::QuotedName || (token.kind == TokenKind::Word && !isReserved(token.key));
+}
+
+bool TokenStream::atBracketedQuery() const {
+    if (!at("("))
+        return false;
+    int ahead = 1;
+    for (; at("(", ahead); ++ahead) {
+        const int behindPartner = m_closing[m_next + ahead] + 1 - m_next;
+        if (!atAny({"UNION", "EXCEPT", "INTERSECT", "ORDER", ")"}, behindPartner))
+            return false;
+    }
+    return atAny({"SELECT", "WITH", "VALUES"}, ahead);
+}
+
+bool TokenStream::accept(Key key) { return at(key) && (++m_next, true); }
+
+bool TokenStream::accept(Key first, Key second) { return at(first) && at(second, 1) && (m_next += 2, true); }
+
+bool TokenStream::acceptAny(Keys keys) { return atAny(keys) && (++m_next, true); }
+
+void TokenStream::expect(Key key) {
+    if (!accept(key))
+        fail();
+}
+
+void TokenStream::expect(Key first, Key second) {
+    expect(first);
+    expect(second);
+}
+
+QString TokenStream::name() {
+    if (!atName())
+        fail();
+    return anyName();
+}
+
+QString TokenStream::anyName() {
+    if ((!at(TokenKind::Word) && !at(TokenKind::QuotedName)) || peek().text.isEmpty())
+        fail();
+    return take().text;
+}
+
+QString TokenStream::word() {
+    if (!at(TokenKind::Word))
+        fail();
+    return foldName(take().text);
+}
+
+QString TokenStream::variable() {
+    if (!at(TokenKind::Variable))
+        fail();
+    return take().text;
+}
+
+qint64 TokenStream::integer() {
+    const bool negative = accept("-");
+    bool fits = false;
+    const qint64 value = peek().text.toLongLong(&fits);
+    if (!at(TokenKind::Integer) || !fits)
+        fail();
+    take();
+    return negative ? -value : value;
+}
+
+ast::ObjectName TokenStream::objectName() {
+    ast::ObjectName object{.position = position()};
+    if (at(TokenKind::Variable)) {
+        object.name = variable();
+        return object;
+    }
+    object.name = name();
+    while (accept(".")) {
+        if (!object.database.isEmpty())
+            unsupported("A name on another server");
+        object.database = object.schema;
+        object.schema = object.name;
+        object.name = at(".") ? QString() : anyName();
+    }
+    return object;
+}
+
+QStringList TokenStream::nameList() {
+    QStringList names;
+    expect("(");
+    do {
+        QString last = anyName();
+        while (accept("."))
+            last = anyName();
+        names << last;
+    } while (accept(","));
+    expect(")");
+    return names;
+}
+
+void TokenStream::skipBrackets() {
+    if (!at("("))
+        fail();
+    m_next = m_closing[m_next];
+    expect(")");
+}
+
+int TokenStream::lengthFrom(const ast::Position& start) const {
+    return m_next == 0 ? 0 : std::max(0, m_tokens[m_next - 1].end - start.offset);
+}
+
+void TokenStream::fail() const {
+    const Token& near = atEnd() && m_next > 0 ? m_tokens[m_next - 1] : peek();
+    failAt(near.position, mistake::syntax, QString("Incorrect syntax near '%1'.").arg(near.text.left(60)));
+}
+
+void TokenStream::unsupported(const QString& what) const {
+    failAt(position(), mistake::unsupported, what + " is not supported.");
+}
+
+void TokenStream::failTooDeep() const {
+    failAt(position(), mistake::nestedTooDeeply, "Some part of your SQL statement is nested too deeply.");
+}
+
+TokenStream::Nesting::Nesting(TokenStream& tokens) : m_tokens(tokens) {
+    if (tokens.m_depth >= deepestNesting)
+        tokens.failTooDeep();
+    ++tokens.m_depth;
+}
+
+} // namespace kavrel::sql
