@@ -1,0 +1,34 @@
+#pragma once
+
+#include "platform/ui/forms/forms.h"
+
+namespace kavrel {
+
+/// Shows the open child forms as tabs that can be closed. Ctrl+Tab turns to the next.
+class FormTabs : public Control, public FormHost {
+public:
+    ~FormTabs() override;
+
+    /// A form was opened, closed or brought to the front.
+    Event<FormTabs&> OnChange;
+
+    std::vector<Form*> forms() const;
+    Form* current() const { return current_; }
+    /// Turns to the next or previous form.
+    void turn(bool forward = true);
+
+    void showChild(Form& form) override;
+    void removeChild(Form& form) override;
+    void childChanged(Form&) override { changed(); }
+    bool grows() const override { return true; }
+
+protected:
+    QWidget* createWidget() override;
+    void updateWidget() override;
+
+private:
+    std::vector<Watched<Form>> forms_;
+    Watched<Form> current_;
+};
+
+} // namespace kavrel

@@ -1,0 +1,59 @@
+#pragma once
+
+#include "platform/ui/screen.h"
+
+#include <QImage>
+
+namespace kavrel {
+
+/// Works a form as a user does, with real key and mouse events. Controls are named by their component
+/// name or by their field; what the user could not do, such as pressing a disabled button, fails the test.
+class Screen {
+public:
+    /// Shows the form if it is not shown.
+    Screen(Form& form);
+
+    Form& form() const;
+    template <class T>
+    T& as() const {
+        return dynamic_cast<T&>(form());
+    }
+    /// Whether the form still exists and is shown.
+    bool isOpen() const;
+    Control& control(const QString& name) const;
+    CustomEdit& edit(const QString& name) const;
+    /// By the name of the grid or of its view; without a name, the first grid in sight.
+    GridView& grid(const QString& name = {}) const;
+    /// What an edit shows, or the caption of any other control.
+    QString text(const QString& name) const;
+    /// The grid's rows as shown, with "|" between the cells of the given fields, or of all visible columns.
+    QStringList rows(const QString& gridName = {}, const QStringList& fields = {}) const;
+
+    /// Types into whatever has the focus. "\t" is Tab and "\n" is Enter.
+    Screen& type(const QString& text);
+    /// Presses keys, separated by blanks: "F2", "Ctrl+S", "Down Down Enter".
+    Screen& press(const QString& keys);
+    /// Turns to the control's page and puts the focus on it.
+    Screen& focus(const QString& name);
+    /// Replaces the text of an edit and leaves it by Tab. A choice takes the text of an item.
+    Screen& fill(const QString& name, const QString& text);
+    /// Clicks a button, a tick box or the tab of a page, named by its name or its caption.
+    Screen& click(const QString& name);
+    /// Clicks the picker button of an edit.
+    Screen& clickPicker(const QString& name);
+    Screen& clickCell(const QString& gridName, int row, const QString& field, Qt::KeyboardModifiers keys = {});
+    Screen& doubleClickCell(const QString& gridName, int row, const QString& field);
+    Screen& clickHeader(const QString& gridName, const QString& field, Qt::KeyboardModifiers keys = {});
+    /// Opens a control's context menu and picks the item of that name or caption.
+    Screen& chooseFromMenu(const QString& controlName, const QString& item);
+    /// Closes it as the window's close button does.
+    Screen& close();
+
+    /// Saves NAME.png in the folder $KAVREL_SCREENSHOTS, when that is set, and returns the picture.
+    QImage screenshot(const QString& name);
+
+private:
+    Watched<Form> form_;
+};
+
+} // namespace kavrel

@@ -1,0 +1,1 @@
+#include "tests/support/screens/screen_test.h"
