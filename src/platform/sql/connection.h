@@ -4,6 +4,7 @@
 #include "platform/sql/value.h"
 
 #include <QStringList>
+#include <functional>
 #include <memory>
 
 namespace kavrel::sql {
@@ -99,6 +100,9 @@ public:
     /// Runs a batch.
     Outcome run(const QString& text, const Values& parameters = {});
 
+    /// Runs a batch. When it raises, `outcome` keeps what the batch produced nevertheless.
+    void runInto(Outcome& outcome, const QString& text, const Values& parameters = {});
+
     /// Runs a batch and answers the rows that it affected.
     template <class... Parameters>
     int execute(const QString& text, const Parameters&... parameters) {
@@ -123,12 +127,21 @@ public:
     /// The definition of a table, from the cached catalogue; null when there is no such table.
     std::shared_ptr<const TableInfo> tableInfo(const QString& name);
 
+    /// Waits until no other transaction holds the lock of that name, and holds it until this one ends.
+    void lockUntilCommit(const QString& resource);
+
+    /// Makes the open transaction's outermost commit roll back and raise `reason`. Does nothing outside one.
+    void doomTransaction(const QString& reason);
+
     int transactionCount() const;  ///< @@TRANCOUNT, without a round trip
     int processId() const;         ///< @@SPID
     qint64 statementCount() const; ///< statements sent to the server so far
 
     /// The longest that a statement may run; 0 for no limit.
     void setCommandTimeout(int seconds);
+
+    /// Shows `observer` the PostgreSQL text of each statement and definition from now on.
+    void observeEmittedSql(std::function<void(const QString&)> observer);
 
 private:
     static Result firstResult(Outcome&& outcome);

@@ -1,0 +1,32 @@
+#pragma once
+
+#include "platform/sql/connection.h"
+
+/// Whole databases. Each routine acts on `address.database`, through a connection of its own to that server.
+namespace kavrel::sql {
+
+QStringList databaseNames(const Address& server);
+bool databaseExists(const Address& address);
+
+void createDatabase(const Address& address);
+
+/// Creates it as a copy of `source`, to which nobody may be connected.
+void copyDatabase(const Address& address, const QString& source);
+
+/// Nobody may be connected to it.
+void renameDatabase(const Address& address, const QString& newName);
+
+/// Ends its connections too. It need not exist.
+void dropDatabase(const Address& address);
+
+/// Writes a pg_dump archive on this machine. An older file of that name is replaced only by a complete backup.
+void backupDatabase(const Address& address, const QString& file);
+
+/// Creates the database from a backup. One of that name is replaced only by a complete restore, and only while
+/// nobody is connected to it.
+void restoreDatabase(const Address& address, const QString& file);
+
+/// The same server, another database.
+Address withDatabase(Address address, const QString& database);
+
+} // namespace kavrel::sql

@@ -1,0 +1,306 @@
+#include "platform/sql/server/link.h"
+
+#include "platform/sql/server/server_error.h"
+
+#include <libpq-fe.h>
+
+namespace kavrel::sql {
+namespace {
+
+constexpr int mostPrepared = 1500;
+constexpr int mostRemembered = 20000;
+constexpr int cannotConnect = 53;
+
+const char* const setGuard = "SAVEPOINT guard";
+const char* const releaseGuard = "RELEASE guard";
+
+const char* const sessionOptions = "-c DateStyle=ISO,YMD -c extra_float_digits=3 -c bytea_output=hex "
+                                   "-c standard_conforming_strings=on -c client_min_messages=error "
+                                   "-c check_function_bodies=off -c jit=off";
+
+PGconn* connectTo(const Address& address) {
+    const std::pair<const char*, QString> settings[] = {
+        {"host", address.host},
+        {"port", QString::number(address.port)},
+        {"dbname", address.database},
+        {"user", address.user},
+        {"password", address.password},
+        {"client_encoding", "UTF8"},
+        {"connect_timeout", "15"},
+        {"keepalives_idle", "60"},
+        {"application_name", QCoreApplication::applicationName()},
+        {"options", sessionOptions},
+    };
+    QByteArrayList texts;
+    std::vector<const char*> names, values;
+    for (const auto& [name, value] : settings) {
+        names.push_back(name);
+        values.push_back(texts.emplace_back(value.toUtf8()).constData());
+    }
+    names.push_back(nullptr);
+    values.push_back(nullptr);
+    return PQconnectdbParams(names.data(), values.data(), 0);
+}
+
+bool failed(const Rows& answer) { return PQresultStatus(answer.handle()) == PGRES_FATAL_ERROR; }
+
+/// Reads a pipeline to its end, and answers its first error or else its last result.
+Rows finishPipeline(PGconn* connection) {
+    Rows answer;
+    PQpipelineSync(connection);
+    while (PQstatus(connection) == CONNECTION_OK) {
+        PGresult* next = PQgetResult(connection);
+        if (!next)
+            continue;
+        Rows result(next);
+        if (PQresultStatus(next) == PGRES_PIPELINE_SYNC)
+            break;
+        if (!answer.handle() || !failed(answer))
+            answer = std::move(result);
+    }
+    PQexitPipelineMode(connection);
+    return answer;
+}
+
+} // namespace
+
+Link::Link(const Address& address) : connection(connectTo(address), PQfinish) {
+    if (!isOpen())
+        throw SqlError(SqlError::Kind::ConnectionLost, cannotConnect,
+                       QString::fromUtf8(PQerrorMessage(connection.get())).trimmed());
+    PQsetNoticeProcessor(
+        connection.get(), [](void*, const char*) {}, nullptr);
+    forgetPrepared();
+}
+
+Rows Link::read(const QByteArray& sql, const Arguments& arguments) { return run(sql, arguments); }
+
+Rows Link::write(const QByteArray& sql, const Arguments& arguments) {
+    Rows answer = run(sql, arguments);
+    keepChanges();
+    return answer;
+}
+
+void Link::script(const QString& sql) {
+    renewGuard();
+    command(sql.toUtf8());
+    keepChanges();
+}
+
+Rows Link::run(const QByteArray& sql, const Arguments& arguments) {
+    try {
+        return exchange(sql, arguments);
+    } catch (const ServerError& error) {
+        // A prepared statement is refused once the types of its result have changed.
+        if (error.sqlState != "0A000" || !prepared.remove(sql) || atomic)
+            throw;
+        return exchange(sql, arguments);
+    }
+}
+
+Rows Link::exchange(const QByteArray& sql, const Arguments& arguments) {
+    std::vector<const char*> values;
+    std::vector<unsigned> types;
+    values.reserve(arguments.size());
+    types.reserve(arguments.size());
+    for (const Argument& argument : arguments) {
+        values.push_back(argument.text ? argument.text->constData() : nullptr);
+        types.push_back(argument.type);
+    }
+    const QByteArray name = preparedName(sql, types);
+    const int count = static_cast<int>(arguments.size());
+
+    PGconn* server = connection.get();
+    const bool guarded = needsGuard();
+    if (!isOpen() || !PQenterPipelineMode(server))
+        return checked({});
+    if (guarded) {
+        if (guard == Guard::Outdated)
+            PQsendQueryPrepared(server, releaseGuard, 0, nullptr, nullptr, nullptr, 0);
+        PQsendQueryPrepared(server, setGuard, 0, nullptr, nullptr, nullptr, 0);
+        guard = Guard::Current;
+    }
+    const bool accepted = name.isEmpty()
+                              ? PQsendQueryParams(server, sql, count, types.data(), values.data(), nullptr, nullptr, 0)
+                              : PQsendQueryPrepared(server, name, count, values.data(), nullptr, nullptr, 0);
+    ++sent;
+    Rows answer = finishPipeline(server);
+    return checked(accepted ? std::move(answer) : Rows());
+}
+
+/// Empty when the statement is met for the first time.
+QByteArray Link::preparedName(const QByteArray& sql, const std::vector<unsigned>& types) {
+    if (const auto known = prepared.constFind(sql); known != prepared.cend() && known->types == types)
+        return known->name;
+
+    const size_t hash = qHash(sql);
+    if (!seenOnce.contains(hash)) {
+        if (seenOnce.size() >= mostRemembered)
+            seenOnce.clear();
+        seenOnce.insert(hash);
+        return {};
+    }
+    renewGuard();
+    if (preparedCount >= mostPrepared) {
+        command("DEALLOCATE ALL");
+        forgetPrepared();
+    }
+    const QByteArray name = "s" + QByteArray::number(++preparedCount);
+    checked(Rows(PQprepare(connection.get(), name, sql, static_cast<int>(types.size()), types.data())));
+    prepared.insert(sql, {name, types});
+    return name;
+}
+
+void Link::forgetPrepared() {
+    prepared.clear();
+    preparedCount = 0;
+    for (const char* sql : {setGuard, releaseGuard})
+        checked(Rows(PQprepare(connection.get(), sql, sql, 0, nullptr)));
+}
+
+Rows Link::command(const QByteArray& sql) {
+    ++sent;
+    return checked(Rows(PQexec(connection.get(), sql)));
+}
+
+Rows Link::checked(Rows answer) {
+    if (!isOpen())
+        throw connectionLostError(QString::fromUtf8(PQerrorMessage(connection.get())));
+    if (!answer.handle())
+        throw SqlError(SqlError::Kind::Other, 50000, QString::fromUtf8(PQerrorMessage(connection.get())).trimmed());
+    if (!failed(answer))
+        return answer;
+
+    const ServerError error(answer.handle());
+    if (error.kind == SqlError::Kind::ConnectionLost)
+        connection.reset();
+    else if (!atomic)
+        recover();
+    throw error;
+}
+
+bool Link::needsGuard() const { return !atomic && guard != Guard::Current && inTransaction(); }
+
+void Link::renewGuard() {
+    if (!needsGuard())
+        return;
+    command(guardCommands() + setGuard);
+    guard = Guard::Current;
+}
+
+/// What lets go of the present guard, to be followed by another command.
+QByteArray Link::guardCommands() const { return guard == Guard::Absent ? "" : QByteArray(releaseGuard) + ';'; }
+
+void Link::keepChanges() {
+    if (guard == Guard::Current)
+        guard = Guard::Outdated;
+}
+
+/// Undoes the statement that failed.
+void Link::recover() {
+    if (!inTransaction())
+        return;
+    if (guard == Guard::Absent || failed(Rows(PQexec(connection.get(), "ROLLBACK TO guard")))) {
+        PQclear(PQexec(connection.get(), "ROLLBACK"));
+        guard = Guard::Absent;
+    } else {
+        guard = Guard::Current;
+    }
+}
+
+void Link::atomically(const std::function<void()>& work) {
+    if (atomic)
+        return work();
+
+    const bool ownTransaction = !inTransaction();
+    ownTransaction ? begin() : renewGuard();
+    try {
+        const QScopedValueRollback inside(atomic, true);
+        work();
+    } catch (...) {
+        recover();
+        throw;
+    }
+    ownTransaction ? commit() : keepChanges();
+}
+
+void Link::begin() {
+    guard = Guard::Absent;
+    command("BEGIN");
+}
+
+void Link::commit() {
+    guard = Guard::Absent;
+    command("COMMIT");
+    settingsOfTransaction.clear();
+}
+
+void Link::rollBack() {
+    guard = Guard::Absent;
+    command("ROLLBACK");
+    restoreSettings();
+}
+
+void Link::save(const QString& savepoint) {
+    command(guardCommands() + "SAVEPOINT " + quotedIdentifier(savepoint).toUtf8());
+    guard = Guard::Absent;
+}
+
+void Link::rollBackTo(const QString& savepoint) {
+    renewGuard();
+    command("ROLLBACK TO " + quotedIdentifier(savepoint).toUtf8());
+    guard = Guard::Absent;
+    restoreSettings();
+}
+
+bool Link::inTransaction() const {
+    const auto status = PQtransactionStatus(connection.get());
+    return status == PQTRANS_INTRANS || status == PQTRANS_INERROR;
+}
+
+void Link::configure(const QString& name, const QString& value) {
+    write("SELECT set_config($1, $2, false)", {name, value});
+    if (inTransaction())
+        settingsOfTransaction.insert(name, value);
+}
+
+void Link::restoreSettings() {
+    const auto settings = std::exchange(settingsOfTransaction, {});
+    for (auto setting = settings.begin(); setting != settings.end(); ++setting)
+        configure(setting.key(), setting.value());
+}
+
+QStringList Link::takeNotifications(bool poll) {
+    // The server holds notifications back during a transaction.
+    if (poll && !inTransaction())
+        PQconsumeInput(connection.get());
+    QStringList payloads;
+    while (PGnotify* notification = PQnotifies(connection.get())) {
+        if (notification->be_pid != processId())
+            payloads << QString::fromUtf8(notification->extra);
+        PQfreemem(notification);
+    }
+    return payloads;
+}
+
+bool Link::isOpen() const { return PQstatus(connection.get()) == CONNECTION_OK; }
+
+int Link::processId() const { return PQbackendPID(connection.get()); }
+
+QString quotedIdentifier(const QString& name) { return '"' + QString(name).replace('"', "\"\"") + '"'; }
+
+QByteArray arrayText(const std::vector<Cell>& elements) {
+    QByteArrayList texts;
+    for (Cell element : elements)
+        texts << (element ? '"' + element->replace('\\', "\\\\").replace('"', "\\\"") + '"' : QByteArray("NULL"));
+    return '{' + texts.join(',') + '}';
+}
+
+QString arrayText(const QStringList& elements) {
+    std::vector<Cell> cells;
+    for (const QString& element : elements)
+        cells.emplace_back(element.toUtf8());
+    return QString::fromUtf8(arrayText(cells));
+}
+
+} // namespace kavrel::sql

@@ -1,0 +1,101 @@
+#pragma once
+
+#include "platform/sql/connection.h"
+#include "platform/sql/server/rows.h"
+
+#include <QHash>
+#include <QSet>
+
+#include <functional>
+
+struct pg_conn;
+
+namespace kavrel::sql {
+
+/// The value of a `$n`.
+struct Argument {
+    Argument(Cell text, unsigned type) : text(std::move(text)), type(type) {}
+    Argument(const QString& text) : text(text.toUtf8()) {}
+    Argument(qint64 number) : text(QByteArray::number(number)) {}
+
+    Cell text;
+    unsigned type = 0; ///< its OID, or 0 to let the server infer it
+};
+using Arguments = std::vector<Argument>;
+
+/// One libpq connection, which takes PostgreSQL's own SQL.
+///
+/// A statement that fails leaves the transaction usable: it runs behind a savepoint, which is sent along with it.
+/// A statement that is repeated gets prepared.
+class Link {
+public:
+    explicit Link(const Address& address);
+
+    /// A statement that changes nothing and keeps no lock, so that the next one can share its savepoint.
+    Rows read(const QByteArray& sql, const Arguments& arguments = {});
+    Rows write(const QByteArray& sql, const Arguments& arguments = {});
+
+    /// Any number of statements without arguments.
+    void script(const QString& sql);
+
+    /// Makes all that `work` sends one statement. It must not carry on after an error of the server.
+    void atomically(const std::function<void()>& work);
+    bool isAtomic() const { return atomic; }
+
+    void begin();
+    void commit();
+    void rollBack();
+    void save(const QString& savepoint);
+    void rollBackTo(const QString& savepoint);
+    bool inTransaction() const;
+
+    /// Sets a parameter of the session, in a way that outlasts a rollback.
+    void configure(const QString& name, const QString& value);
+
+    /// What other connections announced with NOTIFY since the last call. With `poll`, the socket is read first.
+    QStringList takeNotifications(bool poll);
+
+    bool isOpen() const;
+    int processId() const;
+    qint64 statementCount() const { return sent; }
+
+private:
+    /// The savepoint that a failed statement returns to.
+    enum class Guard { Absent, Current, Outdated };
+
+    struct Prepared {
+        QByteArray name;
+        std::vector<unsigned> types;
+    };
+
+    Rows run(const QByteArray& sql, const Arguments& arguments);
+    Rows exchange(const QByteArray& sql, const Arguments& arguments);
+    QByteArray preparedName(const QByteArray& sql, const std::vector<unsigned>& types);
+    void forgetPrepared();
+    Rows command(const QByteArray& sql);
+    Rows checked(Rows answer);
+    bool needsGuard() const;
+    QByteArray guardCommands() const;
+    void renewGuard();
+    void keepChanges();
+    void recover();
+    void restoreSettings();
+
+    std::unique_ptr<pg_conn, void (*)(pg_conn*)> connection;
+    Guard guard = Guard::Absent;
+    bool atomic = false;
+    qint64 sent = 0;
+    QSet<size_t> seenOnce;
+    QHash<QByteArray, Prepared> prepared;
+    int preparedCount = 0;
+    QHash<QString, QString> settingsOfTransaction;
+};
+
+/// A name in double quotes, exactly as it is given.
+QString quotedIdentifier(const QString& name);
+
+/// The text form of an array, for an `Argument`.
+QByteArray arrayText(const std::vector<Cell>& elements);
+QString arrayText(const QStringList& elements);
+
+} // namespace kavrel::sql

@@ -1,0 +1,27 @@
+#pragma once
+
+#include "platform/sql/error.h"
+
+struct pg_result;
+
+namespace kavrel::sql {
+
+/// An error that PostgreSQL reported, under SQL Server's number.
+class ServerError : public SqlError {
+public:
+    explicit ServerError(const pg_result* result);
+
+    QByteArray sqlState;
+    bool endsTransaction = false; ///< a deadlock, or ROLLBACK in a trigger
+
+    /// Whether a statement compiled for an older schema could have caused it.
+    bool suggestsSchemaChange() const { return sqlState.startsWith("42"); }
+};
+
+/// The error of that SQL Server number, with the kind that the number implies.
+SqlError numberedError(int number, const QString& message);
+
+SqlError unsupportedError(const QString& what);
+SqlError connectionLostError(const QString& reason);
+
+} // namespace kavrel::sql
