@@ -1,0 +1,105 @@
+#include "platform/data/change_log.h"
+
+#include "platform/data/query.h"
+
+#include <QRegularExpression>
+#include <QSysInfo>
+
+namespace kavrel {
+namespace {
+
+bool isLogged(const Field& field) {
+    return field.FieldKind == fkData && (field.isText() || field.isNumber() || field.DataType == ftBoolean);
+}
+
+QString logText(const Field& field, const Value& value) {
+    if (value.kind() == Value::Kind::Boolean)
+        return value.toBool() ? "True" : "False";
+    return field.isFraction() && !value.isNull() ? Value(value.toDouble()).toString().replace('.', ',')
+                                                 : value.toString();
+}
+
+QString label(const Field& field, int width) {
+    const bool captioned = field.DisplayLabel != field.FieldName();
+    return (captioned ? field.DisplayLabel + '[' + field.FieldName() + ']' : field.FieldName()).leftJustified(width);
+}
+
+/// The field's line of the change text; empty when it has nothing to tell.
+QString entry(const Field& field, bool isDelete, bool isUpdate) {
+    const QString text = logText(field, isDelete ? field.OldValue() : field.value());
+    if (isUpdate) {
+        const QString before = logText(field, field.OldValue());
+        if (before == text || field.FieldName() == u"EDITDATE" || holdsSecret(field))
+            return {};
+        return label(field, 40) + "='" + before + "'>'" + text + "'";
+    }
+    if (text.isEmpty() || text == u"0" || holdsSecret(field))
+        return {};
+    return isDelete ? label(field, 40) + "='" + text + "'" : label(field, 30) + "= " + text;
+}
+
+QString changeText(const TupQuery& query, bool isDelete) {
+    QString text;
+    for (const Field* field : query.Fields()) {
+        const QString line = isLogged(*field) ? entry(*field, isDelete, !isDelete && query.State() == dsEdit) : "";
+        if (!line.isEmpty())
+            text += field == query.Fields().back() ? line : line + '\r';
+    }
+    return text;
+}
+
+const Field* recordIdField(const TupQuery& query) {
+    static const QStringList qualifiers = {"COMPANYID", "CPERIODID", "ITEMNO"};
+    for (const Field* field : query.Fields()) {
+        if (field->DataType == ftInteger && !qualifiers.contains(field->FieldName()))
+            return field;
+    }
+    return nullptr;
+}
+
+} // namespace
+
+std::optional<TupUtils>& upUtils() {
+    static std::optional<TupUtils> state;
+    return state;
+}
+
+QString GetComputerName() {
+    static const QString name = QSysInfo::machineHostName().left(15);
+    return name;
+}
+
+bool holdsSecret(const Field& field) {
+    static const QRegularExpression secretName("PASSW|PASS$|PSW|PWD|SIFRE|PAROLA|SECRET|TOKEN|APIKEY",
+                                               QRegularExpression::CaseInsensitiveOption);
+    return field.Secret || (field.isText() && secretName.match(field.FieldName()).hasMatch());
+}
+
+void WriteChangeLog(TupQuery& query, bool isDelete) {
+    if (query.NoLogs || !upUtils() || !query.Owner() || query.Owner()->Tag == 0)
+        return;
+    const QString changes = changeText(query, isDelete);
+    if (changes.isEmpty())
+        return;
+
+    const Field* id = recordIdField(query);
+    const Field* itemNo = query.FindField("ITEMNO");
+    try {
+        query.connection().execute(
+            "INSERT INTO LOGS (COMPANYID, RECEIPTID, ITEMNO, TAG, TRANSDATE, ID, USERID, PC, TABLENAME, ACTION, TRANS) "
+            "VALUES (:COMPANYID, :RECEIPTID, :ITEMNO, :TAG, :TRANSDATE, :ID, :USERID, :PC, :TABLENAME, :ACTION, :TRANS)",
+            upUtils()->VCompanyId, id ? id->value() : Null, itemNo ? Value(itemNo->AsInteger()) : Null,
+            query.Owner()->Tag, QDateTime::currentDateTime(), id ? Value(id->FieldName()) : Null, upUtils()->VUserId,
+            GetComputerName(), GetTableNameFromSQL(query.SQL),
+            isDelete                  ? "Delete"
+            : query.State() == dsEdit ? "Update"
+                                      : "Insert",
+            query.Name + '\r' + changes);
+    } catch (const SqlError& error) {
+        // The log never stops the user's work, unless that work has lost its transaction.
+        if (error.kind == SqlError::Kind::Deadlock || error.kind == SqlError::Kind::ConnectionLost)
+            throw;
+    }
+}
+
+} // namespace kavrel

@@ -1,0 +1,54 @@
+#include "platform/data/data_source.h"
+
+#include "platform/data/observers.h"
+
+namespace kavrel {
+
+TupDataSource::~TupDataSource() {
+    if (data)
+        data->removeObserver(*this);
+    for (DataObserver* observer : std::exchange(observers, {}))
+        observer->dataSetDestroyed();
+}
+
+void TupDataSource::setDataSet(DataSet* newData) {
+    if (data)
+        data->removeObserver(*this);
+    data = newData;
+    if (data)
+        data->addObserver(*this);
+    dataChanged(Change::Layout, nullptr);
+}
+
+bool TupDataSource::Edit() {
+    if (data && AutoEdit && data->State() == dsBrowse)
+        data->Edit();
+    return data && data->editing();
+}
+
+void TupDataSource::addObserver(DataObserver& observer) {
+    if (std::ranges::find(observers, &observer) == observers.end())
+        observers.push_back(&observer);
+}
+
+void TupDataSource::removeObserver(DataObserver& observer) { std::erase(observers, &observer); }
+
+void TupDataSource::dataChanged(Change change, Field* field) {
+    tellEach(observers, [&](DataObserver& observer) { observer.dataChanged(change, field); });
+    const DataSetState state = data ? data->State() : dsInactive;
+    if (std::exchange(lastState, state) != state)
+        OnStateChange();
+    if (change != Change::State && state != dsInactive)
+        OnDataChange(field);
+}
+
+void TupDataSource::flushEdit() {
+    tellEach(observers, [](DataObserver& observer) { observer.flushEdit(); });
+}
+
+void TupDataSource::dataSetDestroyed() {
+    data = nullptr;
+    tellEach(observers, [](DataObserver& observer) { observer.dataChanged(Change::Layout, nullptr); });
+}
+
+} // namespace kavrel

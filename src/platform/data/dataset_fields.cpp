@@ -1,0 +1,263 @@
+// The fields of a dataset: finding, declaring and assigning them.
+#include "platform/data/dataset.h"
+
+#include <bit>
+
+namespace kavrel {
+namespace {
+
+/// Of the ASCII letters only, without their case, so that it is the same in every encoding.
+template <class Unit>
+uint hashUnits(const Unit* units, qsizetype count) {
+    uint hash = 2166136261u;
+    for (qsizetype i = 0; i < count; ++i) {
+        if (const uint unit = units[i]; unit < 0x80)
+            hash = (hash ^ (unit | 0x20)) * 16777619u;
+    }
+    return hash ^ (hash >> 15);
+}
+
+uint hashName(QAnyStringView name) {
+    if (name.size_bytes() == name.size())
+        return hashUnits(static_cast<const uchar*>(name.data()), name.size());
+    return hashUnits(static_cast<const char16_t*>(name.data()), name.size());
+}
+
+/// The usual case, a name spelled exactly as the field's, is settled without folding anything.
+bool namesField(QAnyStringView name, const QString& fieldName) {
+    if (name.size_bytes() == name.size() && name.size() == fieldName.size()) {
+        const auto* given = static_cast<const uchar*>(name.data());
+        const auto* own = fieldName.utf16();
+        qsizetype same = 0;
+        for (const qsizetype count = name.size(); same < count && given[same] == own[same];)
+            ++same;
+        if (same == name.size())
+            return true;
+    }
+    return sameName(name, fieldName);
+}
+
+} // namespace
+
+Field* DataSet::FindField(QAnyStringView name) const {
+    if (fieldIndex.empty())
+        return nullptr;
+    const uint hash = hashName(name);
+    const size_t mask = fieldIndex.size() - 1;
+    for (size_t place = hash & mask; fieldIndex[place].second; place = (place + 1) & mask) {
+        const auto& [fieldHash, field] = fieldIndex[place];
+        if (fieldHash == hash && namesField(name, field->fieldName))
+            return field;
+    }
+    return nullptr;
+}
+
+Field& DataSet::FieldByName(QAnyStringView name) {
+    Field* field = FindField(name);
+    if (!field && !Active()) {
+        describe();
+        field = FindField(name);
+    }
+    if (!field)
+        throw Error(QString("%1: '%2' alanı bulunamadı.").arg(Name.isEmpty() ? ClassName() : Name, name.toString()));
+    return *field;
+}
+
+void DataSet::indexFields() {
+    fieldIndex.assign(std::bit_ceil(fields.size() * 2 + 2), {});
+    const size_t mask = fieldIndex.size() - 1;
+    for (Field* field : fields) {
+        const uint hash = hashName(field->fieldName);
+        size_t place = hash & mask;
+        while (fieldIndex[place].second)
+            place = (place + 1) & mask;
+        fieldIndex[place] = {hash, field};
+    }
+}
+
+void DataSet::fieldsChanged() {
+    indexFields();
+    if (Active())
+        notify(Change::Layout);
+}
+
+/// Brings back the field of this name that an earlier query had, so that references to it stay good.
+Field& DataSet::makeField(const QString& name) {
+    if (ownedFields.size() > fields.size()) {
+        for (const auto& field : ownedFields) {
+            if (field && field->fieldName.size() == name.size() && sameName(field->fieldName, name))
+                return *field;
+        }
+    }
+    return *ownedFields.emplace_back(new Field(*this, name, static_cast<int>(ownedFields.size())));
+}
+
+Field& DataSet::declare(const QString& name, FieldType type, int size) {
+    Field* field = FindField(name);
+    const bool isNew = !field;
+    if (isNew)
+        field = fields.emplace_back(&makeField(name));
+    field->declared = true;
+    if (type != ftUnknown) {
+        field->DataType = type;
+        field->Size = size;
+    }
+    if (isNew)
+        fieldsChanged();
+    return *field;
+}
+
+Field& DataSet::calculated(const QString& name, FieldType type, int size) {
+    Field& field = declare(name, type, size);
+    field.FieldKind = fkCalculated;
+    return field;
+}
+
+void DataSet::removeField(Field& field) {
+    const auto removed = std::move(ownedFields[field.slot]);
+    std::erase(fields, &field);
+    fieldsChanged();
+}
+
+void DataSet::renameField(Field& field, const QString& name) {
+    if (field.DisplayLabel == field.fieldName)
+        field.DisplayLabel = name;
+    field.fieldName = name;
+    fieldsChanged();
+}
+
+void DataSet::clearFields() {
+    Close();
+    const auto removed = std::exchange(ownedFields, {});
+    fields.clear();
+    indexFields();
+    notify(Change::Layout);
+}
+
+void DataSet::copyFieldsFrom(DataSet& source) {
+    source.describe();
+    std::vector<Field*> added;
+    for (const Field* original : source.fields) {
+        Field* field = FindField(original->fieldName);
+        if (!field) {
+            field = added.emplace_back(&makeField(original->fieldName));
+            static_cast<FieldProperties&>(*field) = *original;
+            field->Tag = original->Tag;
+            field->declared = true;
+        } else if (field->DataType == ftUnknown) {
+            field->DataType = original->DataType;
+            field->Size = original->Size;
+        }
+    }
+    fields.insert(fields.end(), added.begin(), added.end());
+    fieldsChanged();
+}
+
+std::vector<Field*> DataSet::useColumns(const QStringList& names) {
+    const bool unchanged =
+        names.size() <= FieldCount() &&
+        std::equal(names.begin(), names.end(), fields.begin(),
+                   [](const QString& name, const Field* field) { return name == field->fieldName; }) &&
+        std::all_of(fields.begin() + names.size(), fields.end(), [](Field* field) { return field->declared; });
+    if (unchanged)
+        return {fields.begin(), fields.begin() + names.size()};
+
+    const bool hasFormerFields = ownedFields.size() > fields.size();
+    std::vector<Field*> columns;
+    for (const QString& name : names) {
+        Field* field = FindField(name);
+        if (!field && hasFormerFields)
+            field = &makeField(name);
+        else if (!field)
+            field = ownedFields.emplace_back(new Field(*this, name, static_cast<int>(ownedFields.size()))).get();
+        field->fieldName = name;
+        columns.push_back(field);
+    }
+    for (Field* field : std::exchange(fields, columns)) {
+        if (field->declared && std::ranges::find(columns, field) == columns.end())
+            fields.push_back(field);
+    }
+    indexFields();
+    return columns;
+}
+
+void DataSet::store(const Field& field, Value value) {
+    if (field.slot >= static_cast<int>(current->values.size()))
+        current->values.resize(ownedFields.size());
+    current->values[field.slot] = std::move(value);
+}
+
+void DataSet::assignField(Field& field, Value value, bool byUser) {
+    if (calculating || (field.FieldKind == fkCalculated && current && !editing()))
+        return store(field, std::move(value));
+    if (!editing())
+        throw Error(QString("%1: kayıt düzenlenmezken '%2' alanına değer verilemez.").arg(Name, field.fieldName));
+
+    const Override origin(field.userIsEditing, byUser);
+    const Value previous = field.OnValidate.assigned() ? field.value() : Null;
+    store(field, std::move(value));
+    try {
+        field.OnValidate(field);
+    } catch (...) {
+        if (editing())
+            store(field, previous);
+        throw;
+    }
+    modified = true;
+    if (current)
+        calculate(*current);
+    notify(Change::Values, OnCalcFields.assigned() ? nullptr : &field);
+    field.OnChange(field);
+    OnFieldChange(field);
+}
+
+void DataSet::calculate(Record& record) {
+    if (!OnCalcFields.assigned())
+        return;
+    const Override target(current, &record);
+    const Override busy(calculating, true);
+    OnCalcFields(*this);
+}
+
+const Value& DataSet::valueAt(int row, const Field& field) const {
+    if (row < 0 || row >= rowCount())
+        return Null;
+    if (field.FieldKind != fkLookup || !field.LookupDataSet)
+        return visible[row]->at(field.slot);
+
+    Values keys;
+    for (const QString& key : splitNames(field.KeyFields))
+        keys.push_back(visible[row]->at((*this)[key].slot));
+    DataSet& list = *field.LookupDataSet;
+    field.lookedUp =
+        list.Active() ? list.valueAt(list.findRow(field.LookupKeyFields, keys), list[field.LookupResultField]) : Null;
+    return field.lookedUp;
+}
+
+double DataSet::sum(QAnyStringView fieldName) const {
+    const Field& field = (*this)[fieldName];
+    long double total = 0;
+    for (int row = 0; row < rowCount(); ++row)
+        total += valueAt(row, field).toDouble();
+    return static_cast<double>(total);
+}
+
+void DataSet::copyRecordFrom(const DataSet& source, const QStringList& except) {
+    for (const Field* original : source.fields) {
+        Field* field = FindField(original->fieldName);
+        if (field && field->FieldKind == fkData && original->InUpdate &&
+            !except.contains(field->fieldName, Qt::CaseInsensitive))
+            *field = original->value();
+    }
+}
+
+Values DataSet::snapshot() const { return current ? current->values : Values(); }
+
+void DataSet::restore(const Values& snapshot) {
+    Edit();
+    current->values = snapshot;
+    modified = true;
+    notify(Change::Values);
+}
+
+} // namespace kavrel

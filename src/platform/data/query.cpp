@@ -1,0 +1,341 @@
+#include "platform/data/query.h"
+
+#include "platform/data/change_log.h"
+#include "platform/data/row_writer.h"
+#include "platform/data/sql_text.h"
+
+namespace kavrel {
+namespace {
+
+FieldType fieldTypeOf(const sql::Column& column) {
+    using Type = sql::DataType;
+    switch (column.type) {
+    case Type::Bit:
+        return ftBoolean;
+    case Type::TinyInt:
+        return ftWord;
+    case Type::SmallInt:
+        return ftSmallint;
+    case Type::Int:
+        return ftInteger;
+    case Type::BigInt:
+        return ftLargeint;
+    case Type::Decimal:
+        return ftBCD;
+    case Type::Money:
+        return ftCurrency;
+    case Type::Real:
+    case Type::Float:
+        return ftFloat;
+    case Type::Char:
+        return ftFixedChar;
+    case Type::VarChar:
+        return column.size > 0 ? ftString : ftMemo;
+    case Type::NChar:
+    case Type::NVarChar:
+        return column.size > 0 ? ftWideString : ftMemo;
+    case Type::UniqueIdentifier:
+        return ftString;
+    case Type::Text:
+    case Type::NText:
+        return ftMemo;
+    case Type::Date:
+        return ftDate;
+    case Type::Time:
+        return ftTime;
+    case Type::SmallDateTime:
+    case Type::DateTime:
+        return ftDateTime;
+    default:
+        return ftBlob;
+    }
+}
+
+/// Unnamed columns become COLUMN1, COLUMN2, ...; a repeated NAME becomes NAME_1, NAME_2, ...
+QStringList distinctNames(const std::vector<sql::Column>& columns) {
+    QStringList names;
+    QSet<QString> taken;
+    taken.reserve(static_cast<qsizetype>(columns.size()));
+    for (const sql::Column& column : columns) {
+        QString name = column.name;
+        for (int suffix = 1; name.isEmpty() || taken.contains(name.toUpper()); ++suffix)
+            name = (column.name.isEmpty() ? "COLUMN" : column.name + '_') + QString::number(suffix);
+        taken.insert(name.toUpper());
+        names << name;
+    }
+    return names;
+}
+
+sql::Result firstResult(sql::Outcome outcome, const TupQuery& query) {
+    if (outcome.results.empty())
+        throw Error(QString("%1: sorgu bir sonuç kümesi döndürmedi.").arg(query.Name));
+    return std::move(outcome.results.front());
+}
+
+} // namespace
+
+TupQuery::TupQuery() = default;
+
+TupQuery::~TupQuery() { detachFromMaster(); }
+
+TupQuery& TupQuery::sql(const QString& text) {
+    SQL = text;
+    return *this;
+}
+
+// Parameters
+
+QStringList TupQuery::ParamNames() const {
+    if (scannedText != SQL) {
+        scannedNames = sql::parameterNames(SQL);
+        scannedText = SQL;
+    }
+    return scannedNames;
+}
+
+bool TupQuery::hasParam(QAnyStringView name) const {
+    return ParamNames().contains(name.toString(), Qt::CaseInsensitive);
+}
+
+Value& TupQuery::ParamByName(QAnyStringView name) {
+    if (!hasParam(name))
+        throw Error(QString("%1: '%2' parametresi bulunamadı.").arg(Name, name.toString()));
+    for (const auto& [known, value] : parameters) {
+        if (sameName(known, name))
+            return *value;
+    }
+    return *parameters.emplace_back(name.toString(), std::make_unique<Value>()).second;
+}
+
+void TupQuery::setParams(const Values& values) {
+    const QStringList names = ParamNames();
+    if (std::ssize(values) < names.size())
+        throw Error(QString("%1: %2 parametre için %3 değer verildi.").arg(Name).arg(names.size()).arg(values.size()));
+    for (qsizetype place = 0; place < names.size(); ++place)
+        ParamByName(names[place]) = values[place];
+}
+
+Values TupQuery::parameterValues() {
+    Values values;
+    for (const QString& name : ParamNames())
+        values.push_back(ParamByName(name));
+    return values;
+}
+
+// Reading
+
+TupQuery& TupQuery::openWith(const Values& values) {
+    if (!values.empty())
+        setParams(values);
+    Requery();
+    return *this;
+}
+
+void TupQuery::HGDBSetParameters(const Values& values) {
+    if (ParamCount() == 0)
+        return;
+    Close();
+    openWith(values);
+}
+
+void TupQuery::Requery() {
+    if (!Active())
+        return Open();
+    CheckBrowseMode();
+    reload();
+    if (!IsEmpty())
+        AfterScroll(*this);
+}
+
+void TupQuery::Refresh() {
+    if (!Active())
+        return Open();
+    CheckBrowseMode();
+    const int row = currentRow();
+    QStringList keyNames;
+    Values key;
+    if (std::ranges::any_of(Fields(), [](const Field* field) { return !field->BaseTable.isEmpty(); })) {
+        for (const Field* field : writer().keyFields()) {
+            keyNames << field->FieldName();
+            key.push_back(field->value());
+        }
+    }
+    const Quiet quiet(*this);
+    reload();
+    if (key.empty() || !Locate(keyNames.join(';'), key))
+        GotoBookmark(bookmarkAt(std::clamp(row, 0, std::max(0, rowCount() - 1))));
+}
+
+int TupQuery::ExecSQL() { return run(SQL).rowsAffected; }
+
+sql::Outcome TupQuery::run(const QString& text) {
+    try {
+        return connection().run(text, parameterValues());
+    } catch (const Error& error) {
+        if (IsConnectionLosted(error))
+            CloseConnectionInternal();
+        throw;
+    }
+}
+
+void TupQuery::describe() {
+    if (Active() || SQL == describedText || SQL.trimmed().isEmpty())
+        return;
+    bindColumns(firstResult(run(withoutRows(SQL)), *this).columns);
+}
+
+void TupQuery::load() {
+    rowWriter.reset();
+    takeMasterValues();
+    sql::Result result = firstResult(run(SQL), *this);
+    const std::vector<Field*> columns = bindColumns(result.columns);
+
+    int slots = 0;
+    bool inSlotOrder = true;
+    for (size_t place = 0; place < columns.size(); ++place) {
+        slots = std::max(slots, slotOf(*columns[place]) + 1);
+        inSlotOrder &= slotOf(*columns[place]) == static_cast<int>(place);
+    }
+    for (Values& row : result.rows) {
+        if (!inSlotOrder) {
+            Values bySlot(slots);
+            for (size_t place = 0; place < columns.size(); ++place)
+                bySlot[slotOf(*columns[place])] = std::move(row[place]);
+            row = std::move(bySlot);
+        }
+        addRecord(std::move(row));
+    }
+}
+
+std::vector<Field*> TupQuery::bindColumns(const std::vector<sql::Column>& columns) {
+    for (Field* field : Fields())
+        field->BaseTable.clear();
+    const std::vector<Field*> bound = useColumns(distinctNames(columns));
+    for (size_t place = 0; place < columns.size(); ++place) {
+        const sql::Column& column = columns[place];
+        Field& field = *bound[place];
+        field.DataType = fieldTypeOf(column);
+        field.Size = field.isText() ? column.size : field.DataType == ftBCD ? column.scale : 0;
+        field.BaseTable = column.baseTable;
+        field.BaseColumn = column.baseColumn;
+        field.AutoIncrement = column.identity;
+    }
+    describedText = SQL;
+    return bound;
+}
+
+bool TupQuery::IsConnectionLosted(const Error& error) {
+    const auto* refusal = dynamic_cast<const SqlError*>(&error);
+    if (!AutoDisconnect || !refusal || refusal->kind != SqlError::Kind::ConnectionLost)
+        return false;
+    OnConnectionLost(*this, error);
+    return true;
+}
+
+void TupQuery::CloseConnectionInternal() {
+    connection().close();
+    connectionLostEvent()();
+}
+
+// Writing
+
+RowWriter& TupQuery::writer() {
+    if (!rowWriter)
+        rowWriter = std::make_unique<RowWriter>(*this);
+    return *rowWriter;
+}
+
+void TupQuery::beforePost() {
+    for (const Field* field : Fields()) {
+        if (field->FieldKind != fkData || field->FieldName() == u"PPARENTID")
+            continue;
+        if (!field->IsNull()) {
+            if (const auto* text = field->value().getIf<QString>();
+                text && field->isText() && field->Size > 0 && text->size() > field->Size)
+                store(*field, text->left(field->Size));
+        } else if (field->isText()) {
+            store(*field, "");
+        } else if (field->isNumber() || field->DataType == ftBoolean) {
+            store(*field, field->converted(0));
+        }
+    }
+    BeforePost(*this);
+    if (!editing())
+        return;
+    WriteChangeLog(*this, false);
+    for (const Field* field : Fields()) {
+        if (field->DataType == ftDateTime && field->value().toMoment().milliseconds == 0)
+            store(*field, Null);
+    }
+}
+
+void TupQuery::beforeDelete() {
+    BeforeDelete(*this);
+    WriteChangeLog(*this, true);
+}
+
+void TupQuery::storeRecord() { State() == dsInsert ? writer().insertCurrent() : writer().updateCurrent(); }
+
+void TupQuery::eraseRecord() { writer().deleteCurrent(); }
+
+void TupQuery::UpdateBatch() {
+    CheckBrowseMode();
+    if (rowWriter && rowWriter->hasBatch())
+        rowWriter->writeBatch();
+}
+
+void TupQuery::CancelBatch() {
+    Cancel();
+    Requery();
+}
+
+// Master and detail
+
+TupQuery& TupQuery::detailOf(DataSet& master) {
+    detachFromMaster();
+    masterData = &master;
+    master.addObserver(*this);
+    return *this;
+}
+
+void TupQuery::detachFromMaster() {
+    if (masterData)
+        std::exchange(masterData, nullptr)->removeObserver(*this);
+}
+
+void TupQuery::takeMasterValues() {
+    if (!masterData || !masterData->Active())
+        return;
+    for (const QString& name : ParamNames()) {
+        if (const Field* field = masterData->FindField(name))
+            ParamByName(name) = field->value();
+    }
+}
+
+void TupQuery::initRecord() {
+    if (!masterData)
+        return;
+    for (const QString& name : ParamNames()) {
+        const Field* masterField = masterData->FindField(name);
+        if (const Field* field = FindField(name); field && masterField)
+            store(*field, field->converted(masterField->value()));
+    }
+}
+
+void TupQuery::dataChanged(DataObserver::Change change, Field* field) {
+    if (!Active() || !masterData->Active() || ParamCount() == 0 || change == DataObserver::Change::State ||
+        (field && !hasParam(field->FieldName())))
+        return;
+    const Values before = parameterValues();
+    takeMasterValues();
+    const bool holdsWork = editing() || (rowWriter && rowWriter->hasBatch());
+    if (parameterValues() != before || (change != DataObserver::Change::Values && !holdsWork))
+        Requery();
+}
+
+void TupQuery::flushEdit() {
+    if (Active())
+        CheckBrowseMode();
+}
+
+} // namespace kavrel

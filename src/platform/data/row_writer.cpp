@@ -1,0 +1,249 @@
+#include "platform/data/row_writer.h"
+
+#include "platform/data/formats.h"
+#include "platform/data/sql_text.h"
+
+namespace kavrel {
+namespace {
+
+QString bracketed(QString column) { return '[' + column.replace("]", "]]") + ']'; }
+
+QString tableOfMostColumns(const TupQuery& query) {
+    QStringList tables;
+    for (const Field* field : query.Fields()) {
+        if (!field->BaseTable.isEmpty())
+            tables << field->BaseTable;
+    }
+    // A join is about its first table, however many columns the others bring.
+    const QString first = GetTableNameFromSQL(query.SQL).section('.', -1);
+    QString best;
+    for (const QString& table : QStringList(tables)) {
+        if (sameName(table, first))
+            return table;
+        if (table != best && tables.count(table) > tables.count(best))
+            best = table;
+    }
+    return best;
+}
+
+Error rowCountError(int rows) {
+    return Error(rows == 0 ? "Kayıt bulunamadı. Başka bir kullanıcı silmiş ya da değiştirmiş olabilir."
+                           : "Kayıt, aynı değerleri taşıyan başka kayıtlardan ayırt edilemiyor.");
+}
+
+} // namespace
+
+void RowWriter::ColumnValues::add(const QString& column, const Value& value) {
+    columns << column;
+    values.push_back(value);
+}
+
+RowWriter::RowWriter(TupQuery& query)
+    : query(query), tableName(query.UpdateTable.isEmpty() ? tableOfMostColumns(query) : query.UpdateTable) {
+    if (!tableName.isEmpty())
+        table = query.connection().tableInfo(tableName);
+    if (!table)
+        throw Error(QString("%1: bu sorgunun kayıtları değiştirilemez.").arg(query.Name));
+
+    QHash<QString, Field*> byColumn;
+    for (Field* field : query.Fields()) {
+        const bool ofTable = sameName(field->BaseTable, tableName) || sameName(field->BaseTable, table->name);
+        if (!ofTable || field->FieldKind != fkData || byColumn.contains(field->BaseColumn.toUpper()))
+            continue;
+        byColumn.insert(field->BaseColumn.toUpper(), field);
+        stored.push_back(field);
+        if (field->AutoIncrement)
+            identity = field;
+    }
+    for (const QString& column : table->primaryKey)
+        key.push_back(byColumn.value(column.toUpper()));
+    if (std::ranges::count(key, nullptr) > 0)
+        key.clear();
+    if (key.empty() && identity)
+        key = {identity};
+}
+
+/// Makes the record hold what the table will hold.
+void RowWriter::fitToColumns() {
+    for (const Field* field : stored) {
+        if (field->DataType == ftBCD && field->value().kind() == Value::Kind::Float)
+            query.store(*field, roundDecimal(field->AsFloat(), field->Size));
+    }
+}
+
+void RowWriter::insertCurrent() {
+    fitToColumns();
+    Write write{Write::Insert};
+    for (const Field* field : stored) {
+        if (field->InUpdate && !field->AutoIncrement && !field->IsNull())
+            write.set.add(field->BaseColumn, field->value());
+    }
+    if (!identity)
+        return submit(std::move(write));
+
+    if (query.BatchUpdates)
+        throw Error(QString("%1: anahtarını sunucunun verdiği kayıtlar toplu yazılamaz.").arg(query.Name));
+    insert(write.set);
+    query.store(*identity, query.connection().scalar("SELECT SCOPE_IDENTITY()").toInt64());
+}
+
+void RowWriter::updateCurrent() {
+    fitToColumns();
+    Write write{Write::Update};
+    for (const Field* field : stored) {
+        if (field->InUpdate && !field->AutoIncrement && field->changed())
+            write.set.add(field->BaseColumn, field->value());
+    }
+    if (write.set.columns.isEmpty())
+        return;
+    identify(write);
+    submit(write);
+    followKeyChange(write.set);
+}
+
+void RowWriter::deleteCurrent() {
+    Write write{Write::Delete};
+    identify(write);
+    submit(std::move(write));
+}
+
+void RowWriter::identify(Write& write) {
+    if (!key.empty()) {
+        for (const Field* field : key)
+            write.where.add(field->BaseColumn, field->OldValue());
+        return;
+    }
+    if (!hiddenKeys)
+        findHiddenKeys();
+    if (const auto hidden = hiddenKeys->find(query.GetBookmark()); hidden != hiddenKeys->end()) {
+        write.where = {table->primaryKey, hidden->second};
+        return;
+    }
+    write.byKey = false;
+    for (const Field* field : stored) {
+        if (field->DataType != ftBlob && field->DataType != ftMemo)
+            write.where.add(field->BaseColumn, field->OldValue());
+    }
+}
+
+/// Runs the query again with the key added to its columns, and gives each record the key of a row with its values.
+void RowWriter::findHiddenKeys() {
+    hiddenKeys.emplace();
+    const qsizetype from = findKeyword(query.SQL, u"FROM");
+    if (table->primaryKey.isEmpty() || from < 0 || findKeyword(query.SQL, u"DISTINCT") >= 0)
+        return;
+    QString keyColumns;
+    for (const QString& column : table->primaryKey)
+        keyColumns += QString(", %1.%2 ").arg(firstTableAlias(query.SQL), bracketed(column));
+
+    sql::Result result;
+    try {
+        result = query.run(QString(query.SQL).insert(from, '\n' + keyColumns)).results.at(0);
+    } catch (const SqlError& error) {
+        if (error.kind == SqlError::Kind::ConnectionLost || error.kind == SqlError::Kind::Deadlock)
+            throw;
+        return; // the text does not allow it, so rows are told apart by their values
+    }
+    const auto keyStart = result.columns.size() - table->primaryKey.size();
+    if (!sameName(result.columns[keyStart].baseTable, stored.front()->BaseTable))
+        return;
+
+    std::multimap<QString, Values> keysByContent;
+    const auto contentOf = [&](const auto& valueOf) {
+        QString content;
+        for (const Field* field : stored)
+            content += valueOf(*field).toString() + QChar(0);
+        return content;
+    };
+    for (const Values& row : result.rows) {
+        const auto content = contentOf([&](const Field& field) { return row[field.Index()]; });
+        keysByContent.emplace(content, Values(row.begin() + keyStart, row.end()));
+    }
+    for (const auto& record : query.allRecords()) {
+        const bool isCurrent = record->id == query.GetBookmark();
+        const auto content = contentOf(
+            [&](const Field& field) { return isCurrent ? field.OldValue() : record->at(TupQuery::slotOf(field)); });
+        if (const auto row = keysByContent.lower_bound(content); row != keysByContent.end() && row->first == content)
+            (*hiddenKeys)[record->id] = keysByContent.extract(row).mapped();
+    }
+}
+
+void RowWriter::followKeyChange(const ColumnValues& set) {
+    if (!hiddenKeys || !hiddenKeys->contains(query.GetBookmark()))
+        return;
+    for (qsizetype place = 0; place < set.columns.size(); ++place) {
+        if (const qsizetype inKey = table->primaryKey.indexOf(set.columns[place]); inKey >= 0)
+            hiddenKeys->at(query.GetBookmark())[inKey] = set.values[place];
+    }
+}
+
+void RowWriter::submit(Write write) {
+    if (query.BatchUpdates)
+        batch.push_back(std::move(write));
+    else
+        perform(write);
+}
+
+void RowWriter::insert(const ColumnValues& row) {
+    if (row.columns.isEmpty()) {
+        query.connection().run(QString("INSERT INTO %1 DEFAULT VALUES").arg(tableName));
+        return;
+    }
+    QString columns, places;
+    for (qsizetype place = 0; place < row.columns.size(); ++place) {
+        columns += ", " + bracketed(row.columns[place]);
+        places += ", :V" + QString::number(place);
+    }
+    query.connection().run(QString("INSERT INTO %1 (%2) VALUES (%3)").arg(tableName, columns.mid(2), places.mid(2)),
+                           row.values);
+}
+
+void RowWriter::perform(const Write& write) {
+    if (write.kind == Write::Insert)
+        return insert(write.set);
+
+    QStringList assignments, conditions;
+    Values keyValues;
+    for (const QString& column : write.set.columns)
+        assignments << QString("%1 = :V%2").arg(bracketed(column), QString::number(assignments.size()));
+    for (const Value& value : write.where.values) {
+        const QString column = bracketed(write.where.columns[conditions.size()]);
+        conditions << (value.isNull() ? column + " IS NULL" : column + " = :K" + QString::number(conditions.size()));
+        if (!value.isNull())
+            keyValues.push_back(value);
+    }
+    const QString where = conditions.isEmpty() ? "" : " WHERE " + conditions.join(" AND ");
+
+    sql::Connection& connection = query.connection();
+    if (!write.byKey) {
+        const int rows =
+            connection.run("SELECT COUNT(*) FROM " + tableName + where, keyValues).results[0].rows[0][0].toInt();
+        if (rows != 1)
+            throw rowCountError(rows);
+    }
+    Values values = write.set.values;
+    values.insert(values.end(), keyValues.begin(), keyValues.end());
+    const QString command = write.kind == Write::Update ? "UPDATE " + tableName + " SET " + assignments.join(", ")
+                                                        : "DELETE FROM " + tableName;
+    if (const int rows = connection.run(command + where, values).rowsAffected; rows != 1)
+        throw rowCountError(rows);
+}
+
+void RowWriter::writeBatch() {
+    Transaction transaction(query.connection());
+    for (auto write = batch.begin(); write != batch.end();) {
+        if (write->kind != Write::Insert) {
+            perform(*write++);
+            continue;
+        }
+        const QStringList& columns = write->set.columns;
+        std::vector<Values> rows;
+        for (; write != batch.end() && write->kind == Write::Insert && write->set.columns == columns; ++write)
+            rows.push_back(write->set.values);
+        query.connection().insertRows(tableName, columns, rows);
+    }
+    transaction.commit();
+    batch.clear();
+}
+
+} // namespace kavrel

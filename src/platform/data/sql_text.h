@@ -1,0 +1,17 @@
+#pragma once
+// Just enough reading of a T-SQL text to find the clauses of its SELECT.
+
+#include <QString>
+
+namespace kavrel {
+
+/// Where a keyword first stands outside brackets, texts and comments; -1 when it does not.
+qsizetype findKeyword(const QString& text, QStringView keyword, qsizetype from = 0);
+
+/// The text changed to give its columns and no rows, where a plain SELECT allows that; otherwise as it is.
+QString withoutRows(const QString& text);
+
+/// The name by which the text refers to the first table after FROM: its alias, or else its own name.
+QString firstTableAlias(const QString& text);
+
+} // namespace kavrel

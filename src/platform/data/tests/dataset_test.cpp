@@ -1,0 +1,183 @@
+#include "platform/data/data_source.h"
+#include "platform/data/formats.h"
+#include "platform/data/memory_data.h"
+
+namespace kavrel {
+namespace {
+
+class MemoryTable : public testing::Test {
+protected:
+    MemoryTable() {
+        lines.append({{"NO", 1}, {"NAME", "Işık"}, {"TOTAL", 10.5}});
+        lines.append({{"NO", 2}, {"NAME", "İnci"}, {"TOTAL", 20}});
+        lines.append({{"NO", 3}, {"NAME", "Çam"}});
+    }
+
+    QString numbers() {
+        QString all;
+        lines.forEach([&] { all += lines["NO"].AsString(); });
+        return all;
+    }
+
+    TupMemoryData lines{{{"NO", ftInteger}, {"NAME", ftWideString, 10}, {"TOTAL", ftBCD, 2}}};
+};
+
+TEST_F(MemoryTable, MovingPostsAChangedRecordAndDropsAnUntouchedOne) {
+    lines.Append();
+    lines["no"] = 4;
+    lines.First();
+    lines.Insert();
+    lines.Last();
+    EXPECT_EQ(numbers(), "1234");
+
+    lines.Edit();
+    lines["NO"] = 9;
+    EXPECT_EQ(lines["NO"].OldValue(), 4);
+    lines.Cancel();
+    EXPECT_EQ(lines["NO"].AsInteger(), 4);
+    EXPECT_THROW(lines["NO"] = 5, Error);
+}
+
+TEST_F(MemoryTable, FiresItsEventsInOrder) {
+    QStringList fired;
+    for (const char* name : {"BeforeInsert", "OnNewRecord", "AfterInsert", "AfterScroll", "BeforePost", "AfterPost"})
+        *static_cast<Event<DataSet&>*>(lines.eventNamed(name)) += [&fired, name] { fired << name; };
+    lines["NO"].OnChange += [&](Field& field) { fired << (field.editedByUser() ? "typed" : "assigned"); };
+
+    lines.Append();
+    lines["NO"] = 4;
+    lines["NO"].enter(4);
+    lines.Post();
+    EXPECT_EQ(fired.join(' '), "BeforeInsert OnNewRecord AfterInsert AfterScroll assigned typed BeforePost AfterPost");
+}
+
+TEST_F(MemoryTable, ARefusalKeepsWhatWasEntered) {
+    const auto refusal = lines.BeforePost += [] { throw Abort(); };
+    lines["TOTAL"].OnValidate += [](Field& total) {
+        if (total.AsFloat() < 0)
+            throw Error("negative");
+    };
+    lines.Edit();
+    lines["TOTAL"] = 7;
+    EXPECT_THROW(lines["TOTAL"] = -1, Error);
+    EXPECT_THROW(lines.First(), Abort);
+    EXPECT_TRUE(lines.editing());
+
+    lines.BeforePost -= refusal;
+    lines.First();
+    EXPECT_EQ(lines.sum("TOTAL"), 37.5);
+}
+
+TEST_F(MemoryTable, LocatesFiltersAndSortsAsTurkish) {
+    EXPECT_TRUE(lines.Locate("NAME", "IŞIK"));
+    EXPECT_FALSE(lines.Locate("NAME", "INCI"));
+    EXPECT_TRUE(lines.Locate("NO;NAME", {2, "in"}, loPartialKey));
+    const Bookmark second = lines.GetBookmark();
+
+    const std::pair<const char*, const char*> filters[] = {{"NO > 1 AND NOT (TOTAL IS NULL)", "2"},
+                                                           {"NAME LIKE 'ı%' OR NO IN (3, 4)", "13"},
+                                                           {"[TOTAL] <> 20", "13"},
+                                                           {"", "123"}};
+    for (const auto& [filter, expected] : filters) {
+        lines.setFilter(filter);
+        EXPECT_EQ(numbers(), expected) << filter;
+    }
+    EXPECT_THROW(lines.setFilter("NO = "), Error);
+
+    lines.setSort("NAME DESC");
+    EXPECT_EQ(numbers(), "213");
+    EXPECT_TRUE(lines.GotoBookmark(second));
+    lines.Delete();
+    EXPECT_FALSE(lines.GotoBookmark(second));
+    EXPECT_EQ(numbers(), "13");
+}
+
+TEST_F(MemoryTable, CalculatesFieldsAndOutlivesClosing) {
+    TupMemoryData copy;
+    Field& twice = copy.like(lines).calculated("TWICE", ftFloat);
+    copy.OnCalcFields += [&] { twice = copy["TOTAL"].AsFloat() * 2; };
+    copy.LoadFromDataSet(lines);
+    EXPECT_EQ(copy.sum("TWICE"), 61);
+    copy.Edit();
+    copy["TOTAL"] = 1;
+    EXPECT_EQ(twice.AsFloat(), 2);
+
+    copy.Close();
+    EXPECT_EQ(twice.AsFloat(), 0);
+    EXPECT_EQ(copy["NAME"].Size, 10);
+}
+
+TEST_F(MemoryTable, DisabledControlsHearOnceAtTheEnd) {
+    TupDataSource source(lines);
+    int heard = 0;
+    source.OnDataChange += [&] { ++heard; };
+    {
+        const Quiet outer(lines);
+        numbers();
+        EXPECT_EQ(heard, 0);
+    }
+    EXPECT_EQ(heard, 1);
+}
+
+TEST_F(MemoryTable, SurvivesARowsetFile) {
+    lines.declare("Son Tarih", ftDateTime);
+    lines.Edit();
+    lines["Son Tarih"] = QDateTime({2026, 12, 31}, {23, 59});
+    lines["NAME"] = "<a&'b\n>";
+    lines.Post();
+
+    TupMemoryData loaded;
+    loadRowset(loaded, saveRowset(lines));
+    loaded.Last();
+    EXPECT_EQ(loaded.snapshot(), lines.snapshot());
+    EXPECT_THROW(loadRowset(loaded, "<xml><row"), Error);
+    EXPECT_EQ(loaded.RecordCount(), 3);
+}
+
+TEST_F(MemoryTable, RefusesNonsenseInTheUsersWords) {
+    EXPECT_EQ(lines["TOTAL"].parse("1.234,5"), 1234.5);
+    EXPECT_EQ(lines["TOTAL"].textOf(1234.5), "1.234,50");
+    EXPECT_THROW(lines["NO"].parse("1,5"), Error);
+    EXPECT_THROW(lines["NO"].parse("99999999999"), Error);
+    EXPECT_THROW(lines["NAME"].parse("on bir harf"), Error);
+}
+
+TEST(Formats, WriteNumbersAndDates) {
+    const std::tuple<double, const char*, const char*> cases[] = {
+        {1234567.891, "#,##0.00", "1.234.567,89"},
+        {1.005, "0.00", "1,01"},
+        {-0.001, "0.00", "0,00"},
+        {-2.5, "0.###", "-2,5"},
+        {-3, "0;(0);-", "(3)"},
+        {0, "0;(0);-", "-"},
+        {18, "%0", "%18"},
+        {0.1 + 0.2, "", "0,3"},
+    };
+    for (const auto& [number, pattern, expected] : cases)
+        EXPECT_EQ(formatNumber(number, pattern), expected);
+    EXPECT_EQ(formatDate(QDateTime({2026, 2, 3}, {4, 5}), "dd mmmm yyyy hh:mm"), "03 Şubat 2026 04:05");
+}
+
+TEST(Formats, ReadNumbersAndDates) {
+    EXPECT_EQ(readNumber("1.234"), 1234);
+    EXPECT_EQ(readNumber("-12.5"), -12.5);
+    EXPECT_EQ(readNumber("0.125"), 0.125);
+    for (const char* nonsense : {"", "1,2,3", "1.23,4", "abc", "-"})
+        EXPECT_FALSE(readNumber(nonsense)) << nonsense;
+    for (const char* text : {"5.3.2024", "05/03/24", "05032024", "2024-03-05"})
+        EXPECT_EQ(readDate(text), QDateTime({2024, 3, 5}, {0, 0})) << text;
+    EXPECT_FALSE(readDate("30.02.2024"));
+}
+
+TEST(Components, AreFoundByNameAndWatchedUntilDestroyed) {
+    Component form;
+    auto& table = form.add<TupMemoryData>("tmpDetail");
+    const Watched<TupMemoryData> watched(&table);
+    EXPECT_EQ(form.find<DataSet>("TMPDETAIL"), &table);
+    EXPECT_EQ(table.ClassName(), "TupMemoryData");
+    form.destroy(table);
+    EXPECT_EQ(watched.get(), nullptr);
+}
+
+} // namespace
+} // namespace kavrel
