@@ -1,0 +1,154 @@
+#include "core/data/field_copy.h"
+
+#include "core/numbers/numbers.h"
+#include "core/text/text.h"
+#include "platform/data/formats.h"
+
+#include <cmath>
+
+namespace kavrel {
+namespace {
+
+template <class Test>
+void copyFieldsWhere(DataSet& source, DataSet& target, Test wanted) {
+    // By position: a change handler may add fields meanwhile.
+    for (int i = 0; i < source.FieldCount(); ++i) {
+        Field& from = *source.Fields()[i];
+        if (Field* to = target.FindField(from.FieldName()); to && wanted(from, *to))
+            AssignFieldValue(*to, from);
+    }
+}
+
+bool holdsText(const Field& field) { return field.isText() || field.DataType == ftMemo; }
+
+bool nameContains(const Field& field, const QString& words) {
+    return TextContainsWords(words.toUpper(), field.FieldName().toUpper(), WordMatch::Any);
+}
+
+Value valueFor(const Field& target, const Field& source) {
+    const bool zeroDate = source.DataType == ftDateTime && source.AsFloat() == 0;
+    const bool blank = VarIsBlank(source.value()) || (source.isFraction() && std::isnan(source.AsFloat()));
+    if (target.isNumber() && (blank || zeroDate))
+        return 0;
+    if (source.IsNull() || zeroDate)
+        return source.DataType == ftMemo && holdsText(target) ? Value("") : Null;
+    if (target.isText() && target.Size > 0 && holdsText(source))
+        return source.AsString().left(target.Size);
+    return source.value();
+}
+
+double numberIn(const QString& text) {
+    const QString signedDigits = QString(text).removeIf(
+        [](QChar character) { return !character.isDigit() && !QStringView(u",.-").contains(character); });
+    const QString digits = RemoveChar(signedDigits, u'-');
+    if (text.trimmed().isEmpty())
+        return 0;
+    const auto number = readNumber(digits);
+    if (!number && !IsNumeric(KeepDigitsAndDecimal(digits)))
+        throw Error("'" + text + "' geçerli bir sayı değil.");
+    const bool negative = signedDigits.startsWith(u'-') || signedDigits.endsWith(u'-');
+    return (number ? *number : StrToFloatLocale(digits)) * BoolToSign(!negative);
+}
+
+} // namespace
+
+void KarsilikliAlanYaz(DataSet& Kaynak, DataSet& Hedef, const QString& FieldList, bool Degisenler) {
+    copyFieldsWhere(Kaynak, Hedef, [&](const Field& from, const Field& to) {
+        return !to.ReadOnly && !FieldList.contains(to.FieldName()) && !(Degisenler && to.value() == from.value());
+    });
+}
+
+void KarsilikliAlanYazNotCalcKeyFields(DataSet& Kaynak, DataSet& Hedef) {
+    const Override filling(Hedef.Tag, FilledByCodeTag);
+    copyFieldsWhere(Kaynak, Hedef, [](const Field&, const Field&) { return true; });
+}
+
+void KarsilikliAlanYazNotCurr(DataSet& Kaynak, DataSet& Hedef) {
+    copyFieldsWhere(Kaynak, Hedef, [](const Field& from, const Field&) {
+        return !sameName(from.FieldName(), "CURREXC") && !sameName(from.FieldName(), "CURRDATE");
+    });
+}
+
+bool CopyFieldsContaining(DataSet& source, DataSet& target, const QString& words) {
+    if (!target.editing())
+        return false;
+    for (const Field* from : source.Fields())
+        if (Field* to = target.FindField(from->FieldName()); to && nameContains(*from, words))
+            *to = *from;
+    return true;
+}
+
+void AppendAllRecords(DataSet& source, DataSet& target) {
+    target.CloseOpen();
+    for (DataSet& record : source) {
+        target.Append();
+        KarsilikliAlanYaz(record, target);
+    }
+}
+
+void AssignFieldValue(Field& target, Field& source) {
+    if (!target.dataSet().editing() && target.FieldKind != fkCalculated)
+        return;
+    if (!(target.IsNull() && source.IsNull()) && !source.FieldName().endsWith("ID"))
+        NullsToDefaults({&source, &target});
+    const Value value = valueFor(target, source);
+    if (!value.isNull() || !target.IsNull())
+        target = value;
+}
+
+void AssignFieldValueAndPost(Field& target, Field& source) {
+    DataSet& data = target.dataSet();
+    if (!data.editing())
+        data.Edit();
+    AssignFieldValue(target, source);
+    data.Post();
+}
+
+void NullsToDefaults(std::initializer_list<Field*> fields) {
+    for (Field* field : fields) {
+        if (!field->IsNull() || !field->dataSet().editing() || !(field->isNumber() || holdsText(*field)))
+            continue;
+        const Override defaulting(field->Tag, DefaultingTag);
+        *field = field->isNumber() ? Value(0) : Value("");
+    }
+}
+
+bool TableIsEditMode(const DataSet* data) { return data && data->editing(); }
+
+void RemoveFieldsContaining(DataSet& data, const QString& words) {
+    for (Field* field : std::vector(data.Fields()))
+        if (nameContains(*field, words))
+            data.removeField(*field);
+}
+
+Value FieldValueOrDefault(const DataSet& data, const QString& name, const Value& fallback) {
+    const Field* field = data.FindField(name);
+    return field ? field->value() : fallback;
+}
+
+bool GetTypedFieldValue(const DataSet* data, const QString& name, Value& value, const Value& fallback) {
+    const Field* field = data ? data->FindField(name) : nullptr;
+    if (!field || field->DataType == ftMemo || field->DataType == ftBlob)
+        value = fallback;
+    else if (field->isText())
+        value = field->AsString();
+    else if (field->DataType == ftBoolean)
+        value = field->AsBoolean();
+    else
+        value = field->IsNull() && field->isNumber() ? Value(0) : field->value();
+    return field != nullptr;
+}
+
+double SumMemDataField(const DataSet& data, const QString& fieldName) { return data.sum(fieldName); }
+
+Value StrToFieldValue(const QString& text, FieldType type) {
+    if (type == ftBoolean)
+        return QStringList{"EVET", "TRUE", "1", "X"}.contains(text.trimmed().toUpper());
+    if (type >= ftSmallint && type <= ftLargeint)
+        return static_cast<qint64>(numberIn(text));
+    if (type >= ftFloat && type <= ftBCD)
+        return numberIn(text);
+    return text;
+}
+
+} // namespace kavrel

@@ -1,0 +1,63 @@
+#include "core/data/keys.h"
+
+#include "core/data/conditions.h"
+#include "core/data/transactions.h"
+#include "core/session/session.h"
+#include "platform/data/database.h"
+#include "platform/data/dataset.h"
+
+namespace kavrel {
+namespace {
+
+Value nextQualifiedKey(DataSet& record, const QString& table, const Field& key, const QStringList& qualifiers) {
+    QStringList conditions;
+    Values values;
+    QString resource = "key " + table + u'.' + key.FieldName();
+    for (const QString& name : qualifiers) {
+        conditions += checkedName(name) + " = :" + name;
+        values.push_back(record[name].value());
+        resource += u'/' + values.back().toString();
+    }
+
+    const bool ranged = key.DataType == ftInteger || key.isFraction();
+    const int start = ranged ? std::max(session().CompanyStartId, 0) : 0;
+    const int stop = ranged ? session().CompanyStopId : 0;
+    if (start > 0)
+        conditions += key.FieldName() + " > " + QString::number(start);
+    if (stop > 0)
+        conditions += key.FieldName() + " < " + QString::number(stop);
+
+    lockUntilCommit(resource);
+    const QString select = "SELECT MAX(" + key.FieldName() + ") FROM " + table + " WHERE " + conditions.join(" AND ");
+    const Value highest = db().run(select, values).results.at(0).rows.at(0).at(0);
+    if (highest.isNull())
+        return start + 1;
+    if (stop > 0 && highest.toDouble() + 1 >= stop)
+        throw Error("Şubenin kayıt numarası aralığı doldu: " + table + u'.' + key.FieldName());
+    return key.isFraction() ? Value(highest.toDouble() + 1) : Value(highest.toInt64() + 1);
+}
+
+} // namespace
+
+int GetMaxId(const QString& TableName, const QString& FieldName) {
+    return db()
+        .scalar("DECLARE @ID INT EXEC DBO.GETTABLEMAXVALUE :TBL, :COL, @ID OUTPUT SELECT @ID ID",
+                checkedName(TableName), checkedName(FieldName))
+        .toInt();
+}
+
+void TableMaxValue(DataSet& Table, const QString& TableName, const QString& FieldName) {
+    if (Table.State() == dsInsert)
+        TableMaxValueForEdit(Table, TableName, FieldName);
+}
+
+void TableMaxValueForEdit(DataSet& Table, const QString& TableName, const QString& FieldName) {
+    const QStringList names = splitNames(FieldName);
+    Field& key = Table[names.value(0)];
+    if (names.size() == 1)
+        key = GetMaxId(TableName, key.FieldName());
+    else
+        key = nextQualifiedKey(Table, checkedName(TableName), key, names.mid(1));
+}
+
+} // namespace kavrel

@@ -1,0 +1,86 @@
+#include "core/log/log.h"
+
+#include "core/session/session.h"
+#include "core/session/workstation.h"
+#include "platform/data/change_log.h"
+#include "platform/os/paths.h"
+
+#include <QDir>
+#include <QLocale>
+
+#include <atomic>
+#include <mutex>
+
+namespace kavrel {
+namespace {
+
+constexpr qint64 LargestLog = 1023 * 1024;
+
+std::atomic<int> logSuffix = 0;
+
+QString entryPrefix(int number, const QDateTime& now) {
+    return QString::number(number).rightJustified(6) + " : " + now.toString("dd.MM.yyyy HH:mm:ss") + "| ";
+}
+
+QString runHeader(const QDateTime& now) {
+    const QString day = QLocale(QLocale::Turkish).toString(now.date(), "yyyy-MM-dd dddd");
+    return "\r\n" + entryPrefix(0, now) + "-------------  " + day + "   -------------\r\n";
+}
+
+/// When the backup name is taken the move fails, and the log grows on until the next minute.
+void moveAsideWhenFull(const QString& fileName, const QDateTime& now) {
+    const QFileInfo log(fileName);
+    if (log.size() > LargestLog)
+        QFile::rename(fileName,
+                      log.dir().filePath(log.completeBaseName() + now.toString(".yyyy-MM-dd-HH-mm") + ".backup.log"));
+}
+
+void append(const QString& fileName, const QString& text) {
+    QFile file(fileName);
+    if (!file.open(QIODevice::Append) || file.write(text.toUtf8()) < 0)
+        qWarning().noquote() << text;
+}
+
+} // namespace
+
+void WriteLog(const QString& text) { WriteLogLine(text, LogFileName()); }
+
+void logFailure(const QString& tag, const std::exception& error) {
+    const QString text = tag + QString::fromUtf8(error.what());
+    WriteLog(text);
+    failureLoggedEvent()(text);
+}
+
+Event<const QString&>& failureLoggedEvent() {
+    static Event<const QString&> event;
+    return event;
+}
+
+QString LogFileName() {
+    const QString folder = dataFolder() + "logs/";
+    const QString suffix = logSuffix ? QString::number(logSuffix) + u'_' : QString();
+    return (QDir().mkpath(folder) ? folder : dataFolder()) + GetComputerName() + u'_' + GetWindowsUserName() + u'_' +
+           suffix + QFileInfo(GetModulePath()).completeBaseName() + ".LOG";
+}
+
+void WriteLogLine(const QString& text, const QString& fileName) {
+    static std::mutex writing;
+    static int entries = 0;
+    const std::lock_guard lock(writing);
+
+    const QDateTime now = QDateTime::currentDateTime();
+    const QString prefix = entryPrefix(++entries, now);
+    const QString indented = QString(text).replace("\r\n", "\n").replace("\n", "\r\n" + QString(prefix.size(), u' '));
+    moveAsideWhenFull(fileName, now);
+    append(fileName, (entries == 1 ? runHeader(now) : QString()) + prefix + indented + "\r\n");
+}
+
+void setLogSuffix(int number) { logSuffix = number; }
+
+void WriteTraceLog(const QString& text) {
+    const TfrmFinansLib& state = session();
+    append(nativePath(state.UserMenuPath + state.ProgramName + u'_' + state.SessionSpid + ".txt"),
+           QDateTime::currentDateTime().toString("dd.MM.yy HH:mm:ss") + "->" + text + "\r\n");
+}
+
+} // namespace kavrel

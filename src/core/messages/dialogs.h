@@ -1,0 +1,53 @@
+#pragma once
+
+#include "platform/ui/dialogs.h"
+
+#include <QString>
+
+#include <functional>
+#include <optional>
+
+/// Everything that a program says to its user or asks. Warnings and answers are recorded in UPEVENTMSG.
+namespace kavrel {
+
+/// Shows a warning, or collects it while a batch runs. True when the user closed it with OK; with other buttons, the
+/// answer is in the session's `LastDialogResult`.
+bool MsgUyar(const QString& text, TMsgDlgType type = mtConfirmation, const std::vector<TModalResult>& buttons = {},
+             const QStringList& captions = {}, TModalResult defaultButton = mrOk);
+/// Asks; true for Yes.
+bool MsgSor(const QString& question, bool ASaveLog = true);
+/// Rolls the open transaction back, warns, and ends the running operation without a further message.
+[[noreturn]] void MessageAbort(const QString& Mesaj, TMsgDlgType type = mtConfirmation);
+void MsgLogKaydet(const QString& text, bool ACevap);
+
+/// Shows a long text, or without one the collected warnings, in the list window. Unless it is modal (`SM`), it closes
+/// by itself after `TMInterVal` milliseconds.
+void TopluMsgUyarGoster(const QString& Msg = {}, bool SM = true, int TMInterVal = 20000);
+/// Runs a batch, and shows its warnings together at the end, also when it fails.
+void collectingWarnings(const std::function<void()>& batch);
+
+/// A message that may hold tags (see toHtml), with any buttons. `captions` count only when each button has one.
+TModalResult ShowCustomMessageDlg(const QString& text, TMsgDlgType type, std::vector<TModalResult> buttons = {},
+                                  TModalResult defaultButton = mrOk, const QStringList& captions = {});
+/// A question with a choice of default answer. It is not recorded.
+bool AskYesNo(const QString& Question, bool DefaultYes = true);
+/// Nothing when the user cancels.
+std::optional<QString> ShowInputBox(const QString& caption, const QString& prompt, const QString& text = {},
+                                    bool masked = false);
+
+/// Remembers one answer for the rest of an editing pass.
+struct TDontAskAgain {
+    bool DontAsk = false; ///< The question has been asked.
+    bool Result = false;  ///< The answer was yes.
+
+    void Clear() { *this = {}; }
+    void SetActive() { *this = {.DontAsk = true}; }
+};
+
+QString StripTags(const QString& text);
+QString StripTagsAndTrim(const QString& text, bool RemoveTags = true);
+/// Wraps a text in the tags of formatted labels. Colours are numbers, red in the lowest byte.
+QString FormatRichText(const QString& text, bool Bold, std::optional<int> FontColor = {},
+                       std::optional<int> BackColor = {});
+
+} // namespace kavrel

@@ -1,0 +1,34 @@
+#pragma once
+
+#include "platform/sql/connection.h"
+
+#include <exception>
+
+/// The program's connection: making it, and making it again after it was lost.
+namespace kavrel {
+
+/// Where the settings say the database is. Without a server, in the workstation's private cluster, which is started.
+sql::Address configuredAddress();
+/// Opens the connection and takes its process id and the server's clock. Raises on failure.
+void connectTo(const sql::Address& address);
+
+/// Connects as the settings say. After a failure it shows the error and the settings dialog, and tries again for as
+/// long as the user accepts that dialog.
+bool Baglan();
+/// Shows the database settings dialog; when it is accepted, reads the settings again and connects.
+bool DatabaseAyar();
+
+/// Takes the session's language from the settings file, and records it for the database's views.
+void SetLang();
+
+/// Whether the connection is lost. Asks the server.
+bool isCheckNoConnection();
+/// When the connection is lost: connects again, with the reconnect dialog for as long as that fails.
+/// Open forms keep what the user has entered. The user may end the program from there.
+void timCheckConnectionTimer();
+bool isReconnectDialogShown();
+
+/// Handles an error that nothing else has: a lost connection is made again, anything else is shown.
+void AppEventsException(const std::exception& error);
+
+} // namespace kavrel

@@ -1,0 +1,58 @@
+#include "core/session/passwords.h"
+
+#include "core/session/clock.h"
+#include "core/text/text.h"
+#include "platform/data/query.h"
+
+#include <sodium.h>
+
+namespace kavrel {
+namespace {
+
+QByteArray hashInput(const QString& password) {
+    if (sodium_init() < 0)
+        throw Error("Şifre işlemleri başlatılamadı.");
+    return foldCase(password).toUtf8();
+}
+
+} // namespace
+
+QString hashPassword(const QString& password) {
+    if (password.isEmpty())
+        return {};
+    const QByteArray input = hashInput(password);
+    char hash[crypto_pwhash_argon2id_STRBYTES];
+    if (crypto_pwhash_argon2id_str(hash, input.constData(), input.size(), crypto_pwhash_argon2id_OPSLIMIT_INTERACTIVE,
+                                   crypto_pwhash_argon2id_MEMLIMIT_INTERACTIVE) != 0)
+        throw Error("Şifre için yeterli bellek ayrılamadı.");
+    return QString::fromLatin1(hash);
+}
+
+bool passwordMatches(const QString& stored, const QString& typed) {
+    if (stored.isEmpty())
+        return typed.isEmpty();
+    const QByteArray input = hashInput(typed);
+    return crypto_pwhash_argon2id_str_verify(stored.toLatin1().constData(), input.constData(), input.size()) == 0;
+}
+
+bool isPasswordHash(const QString& stored) { return stored.startsWith(crypto_pwhash_argon2id_STRPREFIX); }
+
+bool checkUserPassword(const QString& userCode, const QString& typed) {
+    TupQuery user("SELECT USERID, PASS, CODE FROM AUTUSERS WHERE USERCODE = :USERCODE", userCode);
+    if (user.IsEmpty())
+        return false;
+    QString stored = user["PASS"].AsString();
+    if (!user["CODE"].AsBoolean() && !isPasswordHash(stored)) {
+        stored = hashPassword(stored);
+        db().execute("UPDATE AUTUSERS SET PASS = :PASS, CODE = 1 WHERE USERID = :ID", stored, user["USERID"].value());
+    }
+    return passwordMatches(stored, typed);
+}
+
+void setUserPassword(const QString& userCode, const QString& password) {
+    if (db().execute("UPDATE AUTUSERS SET PASS = :PASS, CODE = 1, PASSLASTCHANGE = :NOW WHERE USERCODE = :USERCODE",
+                     hashPassword(password), ServerNow(), userCode) == 0)
+        throw Error("Kullanıcı Adı Geçersiz");
+}
+
+} // namespace kavrel

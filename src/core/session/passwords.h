@@ -1,0 +1,20 @@
+#pragma once
+
+#include <QString>
+
+/// The passwords of users, for every program. Letter case does not count.
+namespace kavrel {
+
+/// The Argon2id hash to store in AUTUSERS.PASS (at most 128 characters). No password gives an empty text.
+QString hashPassword(const QString& password);
+/// Whether `typed` is the password behind `stored`. An empty `stored` takes only an empty password.
+bool passwordMatches(const QString& stored, const QString& typed);
+bool isPasswordHash(const QString& stored);
+
+/// Whether the user of that code has that password; false for an unknown code. A password that an administrator
+/// put into the table as plain text (CODE is off) is replaced by its hash first.
+bool checkUserPassword(const QString& userCode, const QString& typed);
+/// Stores the hash and the time of the change.
+void setUserPassword(const QString& userCode, const QString& password);
+
+} // namespace kavrel

@@ -1,0 +1,86 @@
+#include "core/settings/cipher.h"
+
+#include "platform/os/error.h"
+
+#include <QCryptographicHash>
+#include <QMessageAuthenticationCode>
+
+#include <openssl/crypto.h>
+#include <openssl/evp.h>
+#include <openssl/rand.h>
+
+#include <memory>
+
+namespace kavrel {
+namespace {
+
+constexpr int BlockSize = 16;
+constexpr int CheckSize = 16;
+constexpr auto ShippedKey = "Qm7vHx4LpZ2aNc8eKt1WoY6bRd3Fs9U=";
+
+enum Direction { Decrypt = 0, Encrypt = 1 };
+
+struct Keys {
+    QByteArray cipher;
+    QByteArray check;
+};
+
+Keys deriveKeys(const QString& password) {
+    const QByteArray digest = QCryptographicHash::hash(password.toUtf8(), QCryptographicHash::Sha256);
+    return {digest.left(BlockSize), digest.mid(BlockSize)};
+}
+
+QByteArray checkValue(const QByteArray& bytes, const Keys& keys) {
+    return QMessageAuthenticationCode::hash(bytes, keys.check, QCryptographicHash::Sha256).left(CheckSize);
+}
+
+unsigned char* raw(QByteArray& bytes) { return reinterpret_cast<unsigned char*>(bytes.data()); }
+
+QByteArray runCipher(Direction direction, QByteArray key, QByteArray startVector, QByteArray input) {
+    const std::unique_ptr<EVP_CIPHER_CTX, decltype(&EVP_CIPHER_CTX_free)> context(EVP_CIPHER_CTX_new(),
+                                                                                  EVP_CIPHER_CTX_free);
+    QByteArray output(input.size() + BlockSize, '\0');
+    int body = 0;
+    int tail = 0;
+    if (!context ||
+        !EVP_CipherInit_ex(context.get(), EVP_aes_128_cbc(), nullptr, raw(key), raw(startVector), direction) ||
+        !EVP_CipherUpdate(context.get(), raw(output), &body, raw(input), int(input.size())) ||
+        !EVP_CipherFinal_ex(context.get(), raw(output) + body, &tail))
+        throw Error("Şifreleme işlemi başarısız oldu.");
+    return output.left(body + tail);
+}
+
+} // namespace
+
+QString AesEncryptString(const QString& plainText, const QString& password) {
+    const Keys keys = deriveKeys(password);
+    QByteArray startVector(BlockSize, '\0');
+    if (RAND_bytes(raw(startVector), BlockSize) != 1)
+        throw Error("Şifreleme işlemi başarısız oldu.");
+    const QByteArray sealed = startVector + runCipher(Encrypt, keys.cipher, startVector, plainText.toUtf8());
+    return QString::fromLatin1(QByteArray(sealed + checkValue(sealed, keys)).toBase64());
+}
+
+QString AesDecryptString(const QString& cipherText, const QString& password) {
+    const Keys keys = deriveKeys(password);
+    const QByteArray bytes = QByteArray::fromBase64(cipherText.toLatin1());
+    const QByteArray sealed = bytes.left(bytes.size() - CheckSize);
+    if (bytes.size() < 2 * BlockSize + CheckSize ||
+        CRYPTO_memcmp(checkValue(sealed, keys).constData(), bytes.constData() + sealed.size(), CheckSize) != 0)
+        throw Error("Şifreli metin çözülemedi: metin bozuk ya da anahtar farklı.");
+    return QString::fromUtf8(runCipher(Decrypt, keys.cipher, sealed.left(BlockSize), sealed.mid(BlockSize)));
+}
+
+QString settingsKey() { return qEnvironmentVariable("KAVREL_SETTINGS_KEY", ShippedKey); }
+
+QString passwordKey() { return qEnvironmentVariable("KAVREL_PASSWORD_KEY", ShippedKey); }
+
+QString LibEncryptString(const QString& plainText, const QString& passphrase) {
+    return plainText.isEmpty() ? QString() : AesEncryptString(plainText, passphrase);
+}
+
+QString LibDecryptString(const QString& cipherText, const QString& passphrase) {
+    return cipherText.isEmpty() ? QString() : AesDecryptString(cipherText, passphrase);
+}
+
+} // namespace kavrel
