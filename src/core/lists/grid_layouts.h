@@ -1,0 +1,28 @@
+#pragma once
+
+#include "platform/sql/value.h"
+
+/// Each user's layout of each grid: rows of FIELDDISPLAY by form code and view name.
+namespace kavrel {
+
+class GridView;
+class TupQuery;
+
+/// The view names that have a meaning on a card form.
+inline constexpr auto CardListView = "dbgSorgulaTv";
+inline constexpr auto DocumentLinesView = "DBGDetailBand";
+
+/// Opens the user's saved columns, in the order in which they are applied.
+void openSavedLayout(TupQuery& query, int formCode, const QString& gridName);
+
+// These three need the right to edit views.
+void GridViewToSaveTable(GridView& view);
+/// Shows the layout editor, and saves when the user accepts.
+void editGridLayout(GridView& view);
+/// Deletes the saved layout and returns to the designed one.
+void resetGridLayout(GridView& view);
+
+/// The colour number of a form's selected row; null when it has none.
+Value GetGridSelectedRowColor(int TagNo);
+
+} // namespace kavrel

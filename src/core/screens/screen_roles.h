@@ -1,0 +1,178 @@
+#pragma once
+
+#include "platform/data/component.h"
+
+#include <QDateTime>
+
+/// What the core services need of the base forms, which lie above them. A form takes a role by deriving from it; the
+/// services find it with `dynamic_cast` on the form, or on the owner of a dataset or grid.
+namespace kavrel {
+
+class DataSet;
+class Field;
+class GridView;
+
+/// Every data form (`TfrmupDBForm`).
+class DataScreen {
+public:
+    virtual ~DataScreen() = default;
+
+    QString Secim;                   ///< "E" while the form is open to pick a record
+    QString MasterTblName;           ///< table or view of the master record
+    QString DetailTblName;           ///< table or view of its lines
+    QString MasterAutoIncName;       ///< key field of the master record
+    QString MasterUserTable;         ///< table of the master's user-defined fields
+    QString DetailUserTable;         ///< table of the lines' user-defined fields
+    QString MasterWhereNoStartSql;   ///< the master's condition, without the user's opening condition
+    bool OnLoadTmp = false;          ///< a memory table is being filled by code
+    bool InSorting = false;          ///< a list is being reopened
+    bool NoCalculateHeading = false; ///< line changes do not recalculate the header
+
+    virtual void SetButtons() = 0;
+    virtual void SetDataSetControls(bool enable, const QString& owner = {}) = 0;
+    virtual void GetStockBilgi(int stockId, bool keepWhenUnchanged) = 0;
+};
+
+/// A form with a list page and a detail page (`TfrmUpKartForm`).
+/// Its components `qryMaster`, `qryMasterList`, `BTNYeni`, `btnDetayAc` and `dbgSorgulaTv` are found by name.
+class CardScreen {
+public:
+    virtual ~CardScreen() = default;
+
+    virtual void DetayKayitAc() = 0;
+    virtual void SetMasterFieldCaption() = 0;
+    virtual void showDetailPage() = 0;
+    virtual bool isDetailPageShown() const = 0;
+    /// The user chose other list columns: selects them, keeps the list's condition, and reopens it.
+    virtual void rebuildListColumns() = 0;
+};
+
+/// A form whose grid edits `qryMaster` in place (`TfrmUpListForm`); `BTNYeni` starts a row.
+class ListScreen {
+public:
+    virtual ~ListScreen() = default;
+};
+
+/// A form that maintains one of several kinds of definition (`TfrmupSablonTanim`).
+class DefinitionScreen {
+public:
+    virtual ~DefinitionScreen() = default;
+    virtual void ParametreDuzenle(const QString& formParam) = 0;
+};
+
+/// A form that maintains document types (`TfrmUpEvrakTanim`).
+class DocumentTypeScreen {
+public:
+    virtual ~DocumentTypeScreen() = default;
+    /// Focuses the first definition under the first node of the tree.
+    virtual void focusFirstDefinition() = 0;
+};
+
+/// A document with lines (`TfrmFISCLASS`).
+class SlipScreen {
+public:
+    virtual ~SlipScreen() = default;
+    virtual void TmpDetailSatirAlanDegisti(Field& field) = 0;
+};
+
+/// A document with priced lines (`TfrmFISPARAMIKTARCLASS`); it is a `SlipScreen` too.
+class ItemDocumentScreen {
+public:
+    virtual ~ItemDocumentScreen() = default;
+    virtual void BaslikHesapla() = 0;
+};
+
+/// A form that numbers its lines across several saves (`TfrmTasiyiciBilgisi`).
+class LineCountingScreen {
+public:
+    virtual ~LineCountingScreen() = default;
+    int lineCounter = 0;
+};
+
+/// The screen of the menu reports (`TfrmReportClassFast`).
+class ReportScreen {
+public:
+    virtual ~ReportScreen() = default;
+    int ReportSection = 0;
+    virtual void GetReports() = 0;
+};
+
+/// The statement of a card (`TfrmClassExtre`, `TfrmMuhDurum`, `TfrmStokDurum`).
+class StatementScreen {
+public:
+    virtual ~StatementScreen() = default;
+    /// Prepares the statement of the card `id` of a kind such as "ACT", "ACC" or "STOCK".
+    virtual void ExtreDuzenle(const QString& tableName, int id) = 0;
+};
+
+/// The window that maintains one list of special codes (`TfrmOzelTanim`).
+class SpecialCodeScreen {
+public:
+    virtual ~SpecialCodeScreen() = default;
+    QString TableAdi; ///< root of the list
+    QString AlanAdi;  ///< root field of the list
+    /// Lists the current company's codes of `TableAdi` and `AlanAdi`, for a field of that caption and size.
+    virtual void listCodes(const QString& caption, int codeSize) = 0;
+    virtual QString currentCode() const = 0;
+};
+
+/// The record-history window (`TfrmHistory`).
+class HistoryScreen {
+public:
+    virtual ~HistoryScreen() = default;
+    virtual void searchHistory(int formCode, const QString& keyValue, const QDateTime& from, const QDateTime& to) = 0;
+};
+
+/// The lookup list window (`TfrmListeForm`). Its component `qryMasterTable` has the fields of the listed table.
+class LookupListScreen {
+public:
+    virtual ~LookupListScreen() = default;
+    /// Code of the form that maintains the listed records; its rights apply to the list.
+    virtual int maintainingFormCode() const = 0;
+    virtual void ReQuerySql() = 0;
+};
+
+/// A window that works on another form's grid: its colour rules (`TfrmGlbScrCondition`), its style
+/// (`TfrmGridStyleChange`) or its pivot table (`TfrmDorvOzetTablo`).
+class GridToolScreen {
+public:
+    virtual ~GridToolScreen() = default;
+    virtual void workOn(GridView& view, int formCode) = 0;
+};
+
+/// The grid layout editor (`TfrmListeDuzenle`). It changes the view itself; its component `tmpAlanFormat` has the
+/// `DEFAULTVALUE`, `FORMULA` and `FORMULASORT` of each `FIELDNAME`. OK means that the layout is to be saved.
+class LayoutEditorScreen {
+public:
+    struct Request {
+        int formCode = 0;
+        int savedLayoutCode = 0; ///< whose saved rows supply default values and formulas
+        bool showsFormulas = false;
+        bool offersWizardReset = false;
+        QString FormulaTableName; ///< the user-field table that the formulas belong to
+        DataSet* tmpUsrMaster = nullptr;
+    };
+
+    virtual ~LayoutEditorScreen() = default;
+    virtual void editLayout(GridView& view, const Request& request) = 0;
+};
+
+/// The role of the form that owns a dataset, a grid or an edit, through any frames; null when it has another.
+template <class Role>
+Role* screenOf(const Component& component) {
+    return component.ownerOfType<Role>();
+}
+
+/// The role that a form opened by name must have; raises when it lacks it.
+template <class Role>
+Role& roleOf(Component& form) {
+    auto* role = dynamic_cast<Role*>(&form);
+    if (!role)
+        throw Error(form.ClassName() + " bu işlem için kullanılamaz.");
+    return *role;
+}
+
+/// The code of the form that owns a component; 0 when none does.
+int formCodeOf(const Component& component);
+
+} // namespace kavrel
