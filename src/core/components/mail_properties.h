@@ -1,0 +1,23 @@
+#pragma once
+
+#include <QString>
+#include <array>
+
+namespace kavrel {
+
+/// The lists from which the mail form takes addresses.
+enum TMailAddressList { pctmpCariEPosta, pctmpKulEposta, pcNone };
+
+/// A screen's request to mail a document through the mail form.
+struct TMailProperties {
+    QString SQLText, TableName, SelectFields, WhereCondition;
+    QString MailBody, Subject, FileDisPlayName;
+    bool MSODirectSend = false;
+    bool isHTML = false;
+    std::array<QString, 3> PlusSQLCondition; ///< by `TMailAddressList`
+    bool AddOwnerRecevier = true;
+    bool NoSendedAlert = false;
+    bool SkipACTAccounts = false;
+};
+
+} // namespace kavrel

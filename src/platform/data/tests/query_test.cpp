@@ -1,0 +1,144 @@
+#include "platform/data/change_log.h"
+#include "platform/data/query.h"
+#include "tests/support/database/test_database.h"
+
+namespace kavrel {
+namespace {
+
+class Query : public testing::Test {
+protected:
+    Query() {
+        db().open(database.address());
+        db().execute(R"(
+            CREATE TABLE DEPOT (DEPOTID INT NOT NULL, NAME NVARCHAR(5), RENT DECIMAL(18,2), USERPASSWORD NVARCHAR(20),
+                                PRIMARY KEY (DEPOTID))
+            CREATE TABLE SHELF (DEPOTID INT NOT NULL, SHELFNO INT NOT NULL, NAME NVARCHAR(10), PRIMARY KEY (DEPOTID, SHELFNO))
+            INSERT INTO DEPOT (DEPOTID, NAME, RENT) VALUES (1, 'Ana', 5), (2, 'Yedek', 5)
+            INSERT INTO SHELF VALUES (1, 1, 'A'), (1, 2, 'B'), (2, 1, 'C'))");
+    }
+    ~Query() override {
+        upUtils().reset();
+        db().close();
+    }
+
+    static QString stored(const QString& text) {
+        QStringList cells;
+        for (const Values& row : db().select(text).rows) {
+            for (const Value& value : row)
+                cells << value.toString();
+        }
+        return cells.join(' ');
+    }
+
+    static void change(DataSet& data, const QString& field, const Value& value) {
+        data.Edit();
+        data[field] = value;
+        data.Post();
+    }
+
+    TestDatabase database;
+};
+
+TEST_F(Query, WritesThroughAViewAndNormalisesTheRecord) {
+    db().execute("CREATE VIEW VE_DEPOT AS SELECT *, RENT * 12 AS YEARLY FROM DEPOT");
+    TupQuery depots("SELECT * FROM VE_DEPOT");
+    depots.append({{"DEPOTID", 3}, {"NAME", "Üçüncü"}, {"YEARLY", 99}});
+    change(depots, "RENT", 1.005);
+    EXPECT_EQ(depots["RENT"].AsFloat(), 1.01);
+    change(depots, "DEPOTID", 4);
+    depots.First();
+    depots.Delete();
+    EXPECT_EQ(stored("SELECT DEPOTID, NAME, RENT FROM DEPOT"), "2 Yedek 5.00 4 Üçünc 1.01");
+}
+
+TEST_F(Query, WritesOnlyTheFirstTableOfAJoin) {
+    TupQuery shelves("SELECT S.*, D.NAME, D.RENT FROM SHELF S JOIN DEPOT D ON D.DEPOTID = S.DEPOTID ORDER BY S.NAME");
+    shelves.Edit();
+    shelves["NAME_1"] = "Başka";
+    change(shelves, "NAME", "Z");
+    EXPECT_EQ(stored("SELECT NAME FROM SHELF") + stored("SELECT NAME FROM DEPOT"), "Z B CAna Yedek");
+}
+
+TEST_F(Query, TellsEqualRowsApartByAKeyThatWasNotSelected) {
+    TupQuery second("SELECT RENT FROM DEPOT WHERE DEPOTID = :ID", 2);
+    change(second, "RENT", 6);
+    change(second, "RENT", 7);
+    EXPECT_EQ(stored("SELECT RENT FROM DEPOT"), "5.00 7.00");
+}
+
+TEST_F(Query, RefusesToHitAnotherNumberOfRowsThanOne) {
+    db().execute("CREATE TABLE LOOSE (A INT, B INT) INSERT INTO LOOSE VALUES (1, NULL), (2, 2), (2, 2)");
+    TupQuery loose("SELECT * FROM LOOSE ORDER BY A");
+    change(loose, "A", 0);
+    loose.Last();
+    EXPECT_THROW(loose.Delete(), Error);
+    EXPECT_EQ(stored("SELECT A FROM LOOSE ORDER BY A"), "0 2 2");
+
+    TupQuery depots("SELECT * FROM DEPOT");
+    db().execute("DELETE DEPOT");
+    EXPECT_THROW(change(depots, "NAME", "Yok"), Error);
+    EXPECT_EQ(depots["NAME"].AsString(), "Yok");
+}
+
+TEST_F(Query, ReadsBackAnIdentity) {
+    db().execute("CREATE TABLE NOTE (ID INT IDENTITY (7, 1) NOT NULL, BODY NVARCHAR(9))");
+    TupQuery notes("SELECT * FROM NOTE");
+    notes.append({{"BODY", "ilk"}});
+    change(notes, "BODY", "son");
+    EXPECT_EQ(notes["ID"].AsInteger(), 7);
+    EXPECT_EQ(stored("SELECT * FROM NOTE"), "7 son");
+}
+
+TEST_F(Query, ADetailFollowsItsMasterAndIsPostedBeforeItMoves) {
+    TupQuery depots("SELECT * FROM DEPOT"), shelves;
+    shelves.detailOf(depots).sql("SELECT * FROM SHELF WHERE DEPOTID = :DEPOTID").Open();
+    shelves.Append();
+    shelves["SHELFNO"] = 3;
+    depots.Next();
+    EXPECT_EQ(shelves["NAME"].AsString(), "C");
+    EXPECT_EQ(stored("SELECT SHELFNO FROM SHELF WHERE DEPOTID = 1"), "1 2 3");
+}
+
+TEST_F(Query, WritesABatchWholeOrNotAtAll) {
+    TupQuery shelves("SELECT * FROM SHELF WHERE DEPOTID = 1");
+    shelves.BatchUpdates = true;
+    shelves.Delete();
+    shelves.append({{"DEPOTID", 2}, {"SHELFNO", 2}, {"NAME", "D"}});
+    shelves.append({{"DEPOTID", 2}, {"SHELFNO", 1}, {"NAME", "E"}});
+    EXPECT_THROW(shelves.UpdateBatch(), SqlError);
+    EXPECT_EQ(stored("SELECT NAME FROM SHELF"), "A B C");
+
+    db().execute("DELETE SHELF WHERE DEPOTID = 2");
+    shelves.UpdateBatch();
+    EXPECT_EQ(stored("SELECT NAME FROM SHELF"), "B E D");
+}
+
+TEST_F(Query, KeepsItsFieldsWhileClosedAndOverAnotherText) {
+    TupQuery query;
+    Field& name = query.sql("SELECT * FROM DEPOT")["NAME"];
+    EXPECT_EQ(name.Size, 5);
+    query.sql("SELECT COUNT(*) FROM DEPOT").Open();
+    EXPECT_FALSE(query.has("NAME"));
+    query.sql("SELECT RENT, NAME FROM DEPOT").Requery();
+    EXPECT_EQ(name.AsString(), "Ana");
+}
+
+TEST_F(Query, LogsTheChangesOfAFormButNoPassword) {
+    db().execute(R"(CREATE TABLE LOGS (COMPANYID INT, RECEIPTID INT, ITEMNO INT, TAG INT, TRANSDATE DATETIME, ID NVARCHAR(30),
+                    USERID INT, PC NVARCHAR(30), TABLENAME NVARCHAR(30), ACTION NVARCHAR(9), TRANS NTEXT))");
+    Component form;
+    form.Tag = 305;
+    auto& depots = form.add<TupQuery>("qryMaster").sql("SELECT * FROM DEPOT").open();
+    change(depots, "RENT", 6);
+    upUtils() = TupUtils{.VUserId = 8, .VCompanyId = 1};
+
+    depots["NAME"].DisplayLabel = "Adı";
+    depots.Edit();
+    depots["USERPASSWORD"] = "gizli";
+    change(depots, "NAME", "Yeni");
+    EXPECT_EQ(stored("SELECT RECEIPTID, ID, TAG, USERID, TABLENAME, ACTION, TRANS FROM LOGS"),
+              "1 DEPOTID 305 8 DEPOT Update qryMaster\r" + QString("Adı[NAME]").leftJustified(40) + "='Ana'>'Yeni'\r");
+}
+
+} // namespace
+} // namespace kavrel
