@@ -1,6 +1,6 @@
 #include "core/components/db_routines.h"
 
-#include "LOGHEADER"
+#include "core/log/log.h"
 
 namespace kavrel {
 namespace {
@@ -27,8 +27,8 @@ QString columnType(const Field& field) {
 
 /// Ids, balances and e-document states belong to the record that they were made for.
 const QHash<QString, QStringList>& PasteExcludedFields() {
-    static const QStringList balances = {"DEBIT",     "CREDIT",     "REMTOTAL",     "REMTYPE",
-                                         "CURRDEBIT", "CURRCREDIT", "CURRREMTOTAL", "CURRREMTYPE", "NOTEID"};
+    static const QStringList balances = {"DEBIT",      "CREDIT",       "REMTOTAL",    "REMTYPE", "CURRDEBIT",
+                                         "CURRCREDIT", "CURRREMTOTAL", "CURRREMTYPE", "NOTEID"};
     static const QStringList quantities = {"QENTRY", "QEXIT", "QREM"};
     static const QHash<QString, QStringList> byView = {
         {"VE_DELIVERY", {"EDESGUID"}},
@@ -161,7 +161,8 @@ void AddFieldDefsToQuery(TupQuery& query, const std::vector<FieldDef>& definitio
     for (const auto& [name, type, size, caption] : definitions) {
         if (type != ftString && type != ftWideString && type != ftInteger)
             continue;
-        query.declare(name, type == ftInteger ? ftInteger : ftWideString, size).DisplayLabel = caption.isEmpty() ? name : caption;
+        query.declare(name, type == ftInteger ? ftInteger : ftWideString, size).DisplayLabel =
+            caption.isEmpty() ? name : caption;
     }
 }
 

@@ -124,7 +124,8 @@ TEST_F(Query, KeepsItsFieldsWhileClosedAndOverAnotherText) {
 }
 
 TEST_F(Query, LogsTheChangesOfAFormButNoPassword) {
-    db().execute(R"(CREATE TABLE LOGS (COMPANYID INT, RECEIPTID INT, ITEMNO INT, TAG INT, TRANSDATE DATETIME, ID NVARCHAR(30),
+    db().execute(
+        R"(CREATE TABLE LOGS (COMPANYID INT, RECEIPTID INT, ITEMNO INT, TAG INT, TRANSDATE DATETIME, ID NVARCHAR(30),
                     USERID INT, PC NVARCHAR(30), TABLENAME NVARCHAR(30), ACTION NVARCHAR(9), TRANS NTEXT))");
     Component form;
     form.Tag = 305;
