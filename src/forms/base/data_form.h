@@ -1,0 +1,222 @@
+#pragma once
+
+#include "core/screens/screen_roles.h"
+#include "platform/ui/screen.h"
+
+namespace kavrel {
+
+class KeyLookups;
+class RecordClipboard;
+
+/// The codes of rights, which the buttons that need them carry as their `Tag`.
+enum ButtonRight {
+    RightAdd = 100002,
+    RightEdit = 100003,
+    RightDelete = 100004,
+    RightPrint = 100005,
+    RightSave = 100006,
+    RightBuildVoucher = 100009,
+    RightUndoVoucher = 100010,
+    RightOpenVoucher = 100011,
+    RightDocuments = 100012,
+    RightCopyRecord = 100014,
+};
+
+/// The `STATUS` of records and lines.
+enum RecordStatus { StatusOpen = 2, StatusClosed = 3, StatusCancelled = 4 };
+
+/// The `Tag` of a dataset. Only those with 0 are opened, loaded, saved and copied by the form.
+enum DataSetTag { ManagedByScreen = 1, BeingFilled = 99, RequiredFieldsOnlyWarn = 605 };
+
+struct TWhichFormCloseRequest {
+    QString FormName;
+    bool CloseForm = false;
+};
+
+/// The base of every screen that works on datasets. Its `Tag` is its form code from the constructor on.
+///
+/// Once `define()` has run it wires the lookups, opens the datasets, gives the grids their menu and translates the
+/// screen, which starts read-only. A memory table `tmpX` is loaded from and saved into the query `qryX`.
+class TfrmupDBForm : public Form, public DataScreen {
+public:
+    TfrmupDBForm();
+    ~TfrmupDBForm() override;
+
+    PopupMenu& MainPopupMenu = add<PopupMenu>("MainPopupMenu"); ///< of all its grids
+
+    QString MasterSQL;           ///< the screen's own list statement, in place of the generated one
+    QString MasterWhere;         ///< the list's fixed condition
+    QString AcilisSorgusu;       ///< the part of it that is the user's opening query
+    QString OrderFields;         ///< the list's ORDER BY
+    QString ShowMasterFields;    ///< "A;B": selected into the list although no column shows them
+    QString ReportFormulaFields; ///< identifies the record in reports; the key unless set
+    QString ConnectionTransFormName;
+    QString Sonuc; ///< the timing trace
+    QString Notes;
+
+    // What the form is in the middle of
+    bool OnInsert = false; ///< preparing a new record; lookups keep quiet
+    bool OnKaydet = false; ///< writing the record and its details
+    bool OnDelete = false;
+    bool OnDisVeriAl = false;     ///< importing a file
+    bool OnLoadEBelge = false;    ///< taking in an e-document
+    bool OnBaslikHesapla = false; ///< recalculating the header
+    bool OnGridGorunum = false;   ///< applying a saved grid view
+    bool InKayitKopya = false;
+    bool InKayitYapistir = false;
+    bool inFormClosing = false;
+    bool IsInsert = false, IsEdit = false; ///< what the last post of the master was
+
+    // Switches
+    bool AllToDelete = false;        ///< deleting asks nothing
+    bool AddCalcField = false;       ///< the list also has the master's calculated fields
+    bool OnKayitKopyalaOzel = false; ///< `KayitYapistir` makes as many copies as it is told
+    bool CanChange = true;           ///< for handlers that must not run inside themselves
+    bool BeforeShowOnloadEBelge = false;
+    bool FromExcelClipBoard = false;
+    bool DetaySatirToplama = false;
+    bool MasterGridLoad = false, DetailGridLoad = false; ///< the user has saved a view of that grid
+
+    std::vector<DataSet*> TableList() const { return all<DataSet>(); }
+    std::vector<TupAdvGrid*> GridList() const { return all<TupAdvGrid>(); }
+    /// The view of the first grid that shows a dataset; null when none does.
+    GridView* viewOf(const DataSet& data) const;
+
+    // The editing cycle
+    void Ekle(DataSet& Dosya);
+    void Degistir(DataSet& Dosya);
+    virtual void Kaydet(DataSet& Dosya);
+    virtual void Sil(DataSet& Dosya);
+    virtual void Vazgec(DataSet& Dosya);
+    void TablesCancel();
+    virtual void TablesAutoEdit(bool Value);
+    virtual void TableLoadAllTemp();
+    virtual void TableSaveAllTemp();
+    virtual void DataSetAfterInsert(DataSet& data);
+    virtual void OnAfterScroll(DataSet& data);
+    void SetButtons() override {}
+
+    bool VazgecOnay();
+    bool SilmeOnay();
+    TWhichFormCloseRequest CikisOnay(const QString& FormName);
+    /// Whether all required fields are filled; 0 and false count as empty. With `DisplayMsg` a failure lists them,
+    /// focuses the first and rolls back.
+    bool BosKontrol(DataSet& data, bool DisplayMsg = true);
+
+    // Transactions. Only the level that opened one commits it; any rollback ends all of it.
+    virtual void StartTrans(const QString& FormName);
+    virtual void CommitTrans(const QString& FormName);
+    virtual void RollBackTrans();
+    bool ownsTransaction(const QString& FormName) const;
+    /// `StartTrans`, the work, `CommitTrans`. A failure runs `RollBackTrans` and passes on.
+    void transact(const QString& FormName, const std::function<void()>& work);
+
+    // Lookups and rates. A key field's own `OnChange` handlers run after its dependents are filled.
+    virtual void OnKeyFieldChange(Field& Sender);
+    virtual void OnCalcFields(DataSet& data);
+    virtual void OnDovizFieldChange(Field& Sender);
+    void LookupKeyFieldChange(Field& Sender);
+    /// Wires the key, currency and number fields of a dataset that was added after the form's creation.
+    void wireFields(DataSet& data);
+    TupQuery& qryACT = ownQuery("qryACT");
+    TupQuery& qryStock = ownQuery("qryStock");
+    void GetACTBilgi(int ACTID, bool keepWhenUnchanged = true);
+    void GetStockBilgi(int STOCKID, bool keepWhenUnchanged = true) override;
+
+    // Grids and their menu
+    virtual void GridEnter(TupAdvGrid& grid);
+    /// The view of this form that last had the focus or the menu; null before that.
+    GridView* currentView() const { return currentView_; }
+    bool currentViewIs(const QString& name) const;
+    /// Gives a grid that was added after the form's creation the menu and the house settings.
+    void wireGrid(TupAdvGrid& grid);
+    /// Applies the user's saved views: with "InStart" that of the list, else those of the other grids.
+    virtual void GridGorunumDuzenle(const QString& Where, int TagNo);
+    virtual void GridGorunumDuzenleGrid(GridView& view, int TagNo);
+    virtual void MainPopupMenuOnPopup();
+    MenuItem* GetMenuItem(const QString& ItemName) const { return find<MenuItem>(ItemName); }
+    /// Shows or hides, enables or disables the menu item of that name, if the form has one.
+    void showMenuItem(const QString& ItemName, bool visible) const;
+    void enableMenuItem(const QString& ItemName, bool enabled) const;
+    virtual void MenuItemVeriAlOlay(int definitionId);
+    /// Clicks a button or menu item for a shortcut, if the user could.
+    void MyButtonClick(Component* Sender);
+
+    // Copy and paste of the record, or of the focused line
+    virtual void miKayitKopyalaClick();
+    virtual void KayitKopyala();
+    virtual void KayitYapistir(int kayitsayisi, bool yazdir);
+
+    /// False keeps the controls of the detail datasets, or the grids, still; true from the same owner ends that.
+    void SetDataSetControls(bool Value, const QString& VFName = {}) override;
+    void SetGridUpdate(bool Value, const QString& VFName = {});
+    /// Both, until the end of the scope: `HoldControls hold(*this);`
+    class [[nodiscard]] HoldControls {
+    public:
+        explicit HoldControls(TfrmupDBForm& form);
+        HoldControls(const HoldControls&) = delete;
+        ~HoldControls();
+
+    private:
+        TfrmupDBForm& form;
+        bool outermost;
+    };
+
+    void MesajGosterNoWait(const QString& Mesaj, int WaitSure = 0) { notify(Mesaj, WaitSure); }
+    QString GetZaman();
+    virtual void SetDil();
+    void FormKeyDown(KeyEvent& key) override;
+
+protected:
+    void FormCreate() override;
+    void FormShow() override;
+    void FormClose(TCloseAction& action) override;
+
+    /// A query that the form neither opens nor saves.
+    TupQuery& ownQuery(const QString& name, const QString& sql = {});
+    /// Adds a line to the timing trace.
+    void trace(const QString& stage);
+    /// The step of the creation that opens the datasets whose `Tag` is 0.
+    virtual void openDataSets();
+    /// The last step of the creation: value lists, pickers and saved views of the edits and grids.
+    virtual void SetStartOtherComponent(int TagNo);
+
+private:
+    void TableActionTemp(bool tmpKaydet);
+    void applySavedDefaults(DataSet& data, const GridView& view);
+    void focusEditorOf(const Field& field);
+    void resizeListFont(KeyEvent& key);
+
+    std::unique_ptr<KeyLookups> lookups_;
+    std::unique_ptr<RecordClipboard> clipboard_;
+    Watched<GridView> currentView_;
+    std::vector<Watched<DataSet>> heldDataSets_;
+    std::vector<Watched<GridView>> heldViews_;
+    QString DataSetControlsOwner, GridControlsSetOwner;
+    int transactionId_ = 0;
+    int SonSure = 0;
+};
+
+/// "VE_STOCK" gives "STOCK".
+QString GetOrgTblName(const QString& TableName);
+/// "STOCKID" gives "STOCKNO".
+QString numberFieldOf(const QString& keyField);
+
+/// A failure that the user has been told about. It ends the operation as an abort does, and keeps its text.
+class ReportedFailure : public Abort {
+public:
+    explicit ReportedFailure(const std::exception& failure) : text(failure.what()) {}
+    const char* what() const noexcept override { return text.c_str(); }
+
+private:
+    std::string text;
+};
+
+/// Runs a save. When it fails, the form rolls back, the user gets the standard message unless it was an abort, and
+/// the caller a `ReportedFailure`. Levels may nest; the message shows once.
+void reportingFailure(TfrmupDBForm& form, const std::function<void()>& save);
+
+/// Stock warnings show only while this is set; code that fills many lines clears it meanwhile.
+inline bool StockWarningEnabled = true;
+
+} // namespace kavrel

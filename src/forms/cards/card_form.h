@@ -1,0 +1,277 @@
+#pragma once
+
+#include "forms/base/data_form.h"
+
+namespace kavrel {
+
+class ListSearch;
+class TypedRecord;
+class UserFields;
+struct PrintRequest;
+struct TRootRecord;
+
+/// The table that a card form keeps.
+struct MasterTable {
+    QString table; ///< or its view
+    QString key;
+    QString lines = {}; ///< of a slip; `table` + "ITEM" when that exists
+    QString where = {}; ///< narrows the list
+    QString order = {}; ///< of the list; by the record's number unless given
+};
+
+/// The records of one table: a searchable list page, and a detail page with one record's header and pages.
+///
+///     class TfrmRoute final : public TfrmUpKartForm {
+///         TupMemoryData& tmpStops = detail("Stops", "SELECT * FROM VE_ROUTESTOP WHERE ROUTEID = :ROUTEID");
+///
+///         void define() override {
+///             Caption = "Rotalar";
+///             master({.table = "VE_ROUTE", .key = "ROUTEID"});
+///             list({"ROUTENO", "ROUTENAME", "STATUS"});
+///             group("Rota", Edit{"ROUTENO", "Rota No"}.required(), Edit{"ROUTENAME", "Rota Adı"});
+///             group("Diğer Bilgiler", Lookup{"EMPLOYEENAME", "Sorumlu"}, Choice{"STATUS", "Durum"});
+///             page("Duraklar", Grid{tmpStops, {{"ITEMNO", "Sıra"}, {"CITY", "Şehir"}}});
+///         }
+///     };
+///
+/// Each of these words adds to what the bases have declared. The buttons' and `qryMaster`'s handlers are virtual;
+/// an override calls its base's.
+class TfrmUpKartForm : public TfrmupDBForm, public CardScreen {
+public:
+    TfrmUpKartForm();
+    ~TfrmUpKartForm() override;
+
+    TupQuery& qryMaster = add<TupQuery>("qryMaster"); ///< holds the one record shown
+    TupQuery& qryMasterList = add<TupQuery>("qryMasterList");
+    TupDataSource& dsMaster = add<TupDataSource>("dsMaster", qryMaster);
+    TupDataSource& dsMasterList = add<TupDataSource>("dsMasterList", qryMasterList);
+    TupQuery& qryTemp = ownQuery("qryTemp");
+    TupQuery& qryDocuments =
+        ownQuery("qryDocuments", "SELECT * FROM DOCUMENTS WHERE ROOT = :ROOT AND ROOTID = :ROOTID");
+
+    TupFlatButton &BTNYeni = button("BTNYeni"), &BTNDuzelt = button("BTNDuzelt"), &BTNSil = button("BTNSil"),
+                  &BTNKaydet = button("BTNKaydet"), &BTNVazgec = button("BTNVazgec"), &BTNYaz = button("BTNYaz"),
+                  &BTNDocuments = button("BTNDocuments"), &BTNSec = button("BTNSec"), &BTNKapat = button("BTNKapat");
+    TupFlatButton &BTNFirst = button("BTNFirst"), &BTNPrior = button("BTNPrior"), &BTNNext = button("BTNNext"),
+                  &BTNLast = button("BTNLast"), &btnDetayAc = button("btnDetayAc"), &btnListe = button("btnListe");
+    /// Descendants give these their handlers. The voucher buttons show when the master has `ACCCHECK`.
+    TupFlatButton &btnMuhKayitAt = button("btnMuhKayitAt"), &btnMuhKayitSil = button("btnMuhKayitSil"),
+                  &btnMuhFisBul = button("btnMuhFisBul"), &lbEkranId = button("lbEkranId");
+
+    TupPageControl& pcMain = add<TupPageControl>("pcMain");
+    TupAdvGrid& dbgSorgula = add<TupAdvGrid>("dbgSorgula");
+    GridView& dbgSorgulaTv = dbgSorgula.view("dbgSorgulaTv");
+    TupPanel& upPanel4 = add<TupPanel>("upPanel4"); ///< the header
+    TupPageControl& pcAyrinti = add<TupPageControl>("pcAyrinti");
+    TabSheet& TsTabAyrinti1 = pcAyrinti.addPage("TsTabAyrinti1", "Ayrıntı I");
+    PopupMenu& pmIslemler = add<PopupMenu>("pmIslemler");             ///< its items join the grids' menu at creation
+    PopupMenu& pmFirmaTanimAlan = add<PopupMenu>("pmFirmaTanimAlan"); ///< of the toolbar
+
+    /// With the record's key. This class fires the first two; descendants fire the others.
+    using tOnKartEvent = Event<int>;
+    tOnKartEvent OnRecNew, OnRecSave, OnRecEdit, OnRecCancel, OnRecDelete, OnRecRefresh;
+    tOnKartEvent OnRecPrev, OnRecNext, OnRecFirst, OnRecLast;
+
+    int ARoot = 0; ///< the document kind, which is the parameter that the form was opened with
+    QString MasterNoField, MasterNoValue;
+    QString TotalToStrFld; ///< the field that printouts write out in words
+    QString DetailUserTable;
+    QStringList UpdateBudgetList;
+    Value FindMasterKeyValue;                         ///< where the list goes after a delete
+    bool upFis = false;                               ///< it is a slip form
+    bool InKaydet = false;                            ///< a save is running
+    bool InEditMode = false;                          ///< the running save is of a stored record
+    bool OnEdit = false;                              ///< the last post of the master was of a stored record
+    bool InDataKurtar = false;                        ///< what the user had typed is being put back after a failed save
+    bool TopluIslem = false;                          ///< a run over the whole list is going on
+    bool InTopluSil = false, PMasterTopluSil = false; ///< deleting asks nothing
+    bool MasterListRun = false;                       ///< the list is out of date
+    bool OnMasterReOpen = false;
+    bool OnAfScrl = false;
+    bool IgnoreCheckDoubleMasterNo = false; ///< the user accepted a number that is in use
+    bool DovizKurunuNotaBas = false;
+
+    Field& masterKey() { return qryMaster[MasterAutoIncName]; }
+    UserFields& userFields() { return *userFields_; }
+    ListSearch& search() { return *search_; }
+
+    // Pages and navigation
+    void showDetailPage() override;
+    bool isDetailPageShown() const override;
+    virtual void btnDetayAcClick();
+    /// On the list page, loads the current row's record into `qryMaster`.
+    void DetayKayitAc() override;
+    /// Loads the record of this key; 0 is that of the list's row, and a negative one leaves `qryMaster` empty.
+    virtual void qryMasterReOpen(int IdDeger);
+    void SetMasterFieldCaption() override;
+    void OnAfterScroll(DataSet& data) override;
+    void SetButtons() override;
+    virtual void BaslikFocus();
+    virtual void SetGridNewItemRow();
+    virtual void BTNSecClick();
+    void GetMasterNoValue();
+    void SetMasterWhereNoStartSql();
+
+    // The list
+    virtual void qryMasterListReOpen(const Value& KeyValue = {});
+    virtual void SetMasterListShowFields(int TagNo);
+    void rebuildListColumns() override;
+    virtual void btnGetirClick();
+    virtual void KayitAra(const QString& Aranan);
+    virtual void btnSorgulaClick();
+
+    // The record. Refusals end in an `Abort`.
+    virtual void BTNYeniClick();
+    virtual void BTNDuzeltClick();
+    /// Raises when the save fails, with everything rolled back and the user's entries in place.
+    virtual void btnKaydetClick();
+    virtual void btnVazgecClick();
+    virtual void BTNSilClick();
+    void StartTrans(const QString& FormName) override;
+    void CommitTrans(const QString& FormName) override;
+    void RollBackTrans() override;
+    virtual void SetMasterAutoInc();
+    virtual void TablesDelete();
+    bool MasterNoKontrol();
+    bool DonemIslemKontrol();
+    bool AccControl();
+    /// Claims the record, and answers true when somebody else holds it; or releases it.
+    bool zuqKayitAcikmi2(bool Ekle);
+    void SetStatus();
+    void RunSqlProcedure();
+    /// The highest value of a field among a dataset's records, plus one.
+    static int DetailMaxNoFromGrid(const DataSet& Data, const QString& UniqField);
+    static int GetGridMaxAlanDeger(const GridView& view, const QString& AlanAdi);
+
+    // Accounting vouchers
+    bool MuhasebeFisiVar(bool shwmsg);
+    void MuhasebeFisiniGeriAl(const TRootRecord& document);
+    void MuhasebeEntSonu();
+
+    // Documents, notes and printing
+    virtual void BTNDocumentsClick();
+    void GetNotes(int NoteId);
+    virtual void BTNYazClick();
+    /// Prints, or previews, the usual report without asking.
+    virtual void miKayitYazdirClick(bool preview = false);
+    virtual PrintRequest RaporEkraniHazirla();
+    virtual QString Get_Master_TableName();
+    virtual QString Get_Detail_TableName();
+
+    void FormKeyDown(KeyEvent& key) override;
+    void MainPopupMenuOnPopup() override;
+    void KayitYapistir(int kayitsayisi, bool yazdir) override;
+    virtual void SetMenuItemGonderOlay();
+    virtual void miFirmaTanimliAlanlarClick();
+    /// Opens the default values of the header, or of the lines.
+    void miOndegerDuzenle(bool ofMaster);
+    static void ShowReopenFormWarning();
+
+protected:
+    // The words of `define()`
+
+    /// Comes first. From here on `qryMaster` has its fields.
+    void master(const MasterTable& table);
+    /// Adds columns to the list, or changes them. Every other field that the screen edits gets a hidden one.
+    void list(const std::vector<Column>& columns);
+    /// Adds a row to the header, below its groups. Edits here and on the pages are bound to `qryMaster`.
+    Control& header(const Item& item);
+    /// Adds edits to the header's group of this caption, which is made to the right of the others when it is new.
+    template <class... Items>
+    Container& group(const QString& caption, const Items&... items) {
+        return filled(groupNamed(caption), {Item(items)...});
+    }
+    /// Adds to the page of this caption, which is made after the others when it is new.
+    template <class... Items>
+    TabSheet& page(const QString& caption, const Items&... items) {
+        return static_cast<TabSheet&>(filled(pageNamed(caption), {Item(items)...}));
+    }
+    /// Adds a column of edits at the foot of the detail page, on the right.
+    Control& totals(const Item& item);
+    /// Adds to the toolbar, after the standard buttons.
+    Control& toolbar(const Item& item);
+    /// Rows that belong to the record: the memory table "tmp" + name, which the user edits, over the query
+    /// "qry" + name. Saving replaces the stored rows; `COLUMN = :MASTERFIELD` in the statement also fills new rows.
+    TupMemoryData& detail(const QString& name, const QString& sql);
+    /// The query behind such a table. Its `BeforePost` is the place to draw keys.
+    TupQuery& stored(const TupMemoryData& table) const;
+
+    void FormCreate() override;
+    void FormShow() override;
+    void FormCloseQuery(bool& canClose) override;
+    void FormClose(TCloseAction& action) override;
+    /// Gives the queries their statements, once the tables are known.
+    virtual void prepareQueries();
+    void openDataSets() override;
+    void SetStartOtherComponent(int) override {} // put off until the detail page is first shown
+
+    virtual void qryMasterBeforeInsert();
+    virtual void qryMasterAfterInsert();
+    virtual void qryMasterBeforeEdit() {}
+    virtual void qryMasterAfterEdit();
+    virtual void qryMasterBeforePost();
+    virtual void qryMasterAfterPost();
+    virtual void qryMasterAfterCancel();
+    virtual void qryMasterBeforeDelete();
+    virtual void qryMasterAfterDelete();
+    virtual void qryMasterAfterScroll();
+    virtual void qryMasterCalcFields(DataSet& data);
+    virtual void qryMasterListAfterScroll();
+    virtual void dsMasterStateChange();
+    /// Whether the record in `qryMaster` may be deleted; asked for each selected row. It tells the user why not.
+    virtual bool mayDelete() { return true; }
+
+    /// Fills the columns that a detail query compares with master fields.
+    void linkToMaster(TupQuery& query);
+
+private:
+    TupFlatButton& button(const QString& name) { return add<TupFlatButton>(name); }
+    static Container& filled(Container& container, std::initializer_list<Item> items);
+    Container& groupNamed(const QString& caption);
+    TabSheet& pageNamed(const QString& caption);
+
+    // card_layout.cpp
+    Item toolbarLayout();
+    void layOut();
+    void addMenuItems();
+    void finishLayout();
+    void ButonHintKisayolYaz();
+    // card_form.cpp
+    void wireMaster();
+    void showListPage();
+    void readMaster(int key);
+    void moveInList(bool forward, bool toTheEnd);
+    void SetVoucherButtons();
+    // card_list.cpp
+    void wireList();
+    void restrictList();
+    void SetMasterListSql();
+    void MasterTableOrderField();
+    // card_saving.cpp
+    void checkBeforeSave();
+    void settleDuplicateNumber();
+    void writeRecord();
+    void finishSave();
+    // card_deleting.cpp
+    void DeleteSelectedRecords(bool ask);
+    void DeleteCurrentRecord();
+    bool deleteAllowed();
+    void releaseLocks();
+    // card_keys.cpp
+    void escape(KeyEvent& key);
+    void runCommand(const QString& command, KeyEvent& key);
+
+    std::unique_ptr<UserFields> userFields_;
+    std::unique_ptr<ListSearch> search_;
+    std::unique_ptr<TypedRecord> typed_;
+    QStringList masterColumns_;
+    QString lockName_;
+    bool savePending_ = false;
+    bool silmeYapiliyor = false;
+    bool DosyalarAcildi = false, SetImageComboRun = false, DetayAcildi = false;
+};
+
+/// Compares for the conditional messages: 0 equal, 1 less, 2 greater, 3 at most, 4 at least, 5 different.
+bool CompareConditionValues(FieldType type, const Value& first, const Value& second, int comparison);
+
+} // namespace kavrel

@@ -1,0 +1,105 @@
+#pragma once
+
+#include "forms/cards/card_form.h"
+
+namespace kavrel {
+
+/// A card form whose record is a document: a header with lines. The lines are edited in `tmpDetail` and written
+/// with the header, in one transaction.
+///
+///     void define() override {
+///         master({.table = "MATRIX", .key = "MATRIXID", .lines = "VE_MATRIXITEM"});
+///         group("Matris", Edit{"MATRIXNAME", "Matris Adı"}.required());
+///         lines({{"ITEMNO", "Sıra No"}, Column{"MATRIXNO", "Adı"}.required()});
+///     }
+///
+/// `qryDetail` selects the lines by the header's company, period and key, unless the screen gives it a statement.
+class TfrmupFisForm : public TfrmUpKartForm, public SlipScreen {
+public:
+    TfrmupFisForm();
+
+    TupMemoryData& tmpDetail = detail("Detail", {});
+    TupQuery& qryDetail = stored(tmpDetail);
+    TupDataSource& dsDetail = sourceOf(tmpDetail);
+    TupPanel& pnlDETAYUST1 = add<TupPanel>("pnlDETAYUST1"); ///< above the lines; hidden
+    TupAdvGrid& DBGDetail = add<TupAdvGrid>("DBGDetail");
+    GridView& DBGDetailBand = DBGDetail.view("DBGDetailBand");
+
+    QString DetailItemField = "ITEMNO";
+    QString DetailUniqeField; ///< "A;B": no two lines may agree in all of these
+    QString tmpAciklama;      ///< the last line's description, which money slips carry on
+    int DetailItemNo = 0;     ///< the highest line number given in this document
+    int SatirKopyalaRowIndex = -1;
+    // The line as it was when its edit began; zero for a new one
+    int DetayEskiItemNo = 0, DetayEskiKartId = 0, DetayEskiNitelik = 0, DetayEskiDepo = 0;
+    double DetayEskiMiktar = 0;
+    bool PDetailBosKontrol = true; ///< posting a line checks its required fields
+    bool DetayYedekAlinmasin = true;
+    bool BaslikHesaplama = false; ///< the header is recalculated only while saving
+    bool BarkodluGiris = false;   ///< a barcode is being resolved
+    bool LoadLastData = false;    ///< a backup of lines is being restored
+
+    /// A field of the current line changed. The document bases recalculate here.
+    void TmpDetailSatirAlanDegisti(Field&) override {}
+    void CalcFormulaField(const QStringList& VFieldList);
+    virtual void KullaniciTanimliAlanOlustur();
+    void UserWizardFormDetailShow();
+    virtual void BarcodeDegisimi(const QString& Barcode);
+
+    // The backup of unsaved lines
+    virtual void DetayYedekAl();
+    void DetayYedekSil();
+    void DetayYedegeDon();
+
+    // Balance closings of this document, as one of kind `VRoot`
+    /// True when there are none; with a line number, none of that line.
+    bool OtomatikKapanmis(int VRoot, int vRootItemNo);
+    /// Whether the document may be changed; warns when not.
+    bool BakiyeKapamaKontrol(int VRoot);
+    /// The same for a line; aborts when not.
+    bool BakiyeKapamaKontrolItem(int VRoot, int vRootItemNo);
+    void OtoBakiyeKapamaSil(int VRoot, int VRootID, const QString& Nereden);
+    void OtoBakiyeKapama(int VRoot);
+
+    /// Counts the stored lines in the budgets, or not. `UpdateReverse` sets the opposite once the budgets are updated.
+    void SetMultiplier(bool Value, bool UpdateBudget, bool UpdateReverse);
+
+    void BTNYeniClick() override;
+    void btnDetayAcClick() override;
+    void TableSaveAllTemp() override;
+    void MainPopupMenuOnPopup() override;
+    void miFirmaTanimliAlanlarClick() override;
+    void FormKeyDown(KeyEvent& key) override;
+
+protected:
+    /// Adds columns to the lines' grid, or changes them. With `before`, new ones go in front of that field's column.
+    void lines(const std::vector<Column>& columns, const QString& before = {});
+
+    void FormCreate() override;
+    void prepareQueries() override;
+    void qryMasterAfterEdit() override;
+    void qryMasterAfterPost() override;
+    void qryMasterAfterCancel() override;
+    void dsMasterStateChange() override;
+
+    virtual void tmpDetailBeforeInsert();
+    virtual void tmpDetailAfterInsert();
+    virtual void tmpDetailAfterEdit();
+    virtual void tmpDetailBeforePost();
+    virtual void tmpDetailAfterPost();
+    virtual void tmpDetailBeforeCancel() {}
+    virtual void tmpDetailBeforeDelete() {}
+    virtual void tmpDetailAfterDelete();
+    virtual void qryDetailBeforePost();
+    virtual void qryDetailBeforeDelete();
+    /// Adds the lines of an assortment. The document bases wrap it, and recalculate the header afterwards.
+    virtual void addAssortment(int stockId, int assortmentId);
+
+private:
+    void wireLines();
+    void giveLineDefaults();
+    void checkLine();
+    void moveOnShelves(bool exit);
+};
+
+} // namespace kavrel
