@@ -1,5 +1,6 @@
 #include "core/data/field_copy.h"
 
+#include "core/lookups/definitions.h"
 #include "core/numbers/numbers.h"
 #include "core/text/text.h"
 #include "platform/data/formats.h"
@@ -59,7 +60,7 @@ void KarsilikliAlanYaz(DataSet& Kaynak, DataSet& Hedef, const QString& FieldList
 }
 
 void KarsilikliAlanYazNotCalcKeyFields(DataSet& Kaynak, DataSet& Hedef) {
-    const Override filling(Hedef.Tag, FilledByCodeTag);
+    const Override filling(Hedef.Tag, TagFilledByCode);
     copyFieldsWhere(Kaynak, Hedef, [](const Field&, const Field&) { return true; });
 }
 

@@ -5,15 +5,13 @@
 /// Copying the current record of one dataset into the record being edited in another, by field name.
 namespace kavrel {
 
-/// The `Tag` of a dataset that code is filling: change handlers leave it alone.
-inline constexpr int FilledByCodeTag = 99;
 /// The `Tag` of a field while NullsToDefaults gives it a value.
 inline constexpr int DefaultingTag = 622;
 
 /// Leaves out read-only targets, and every field whose name occurs anywhere in `FieldList` ("STOCKID" also spares
 /// STOCK). With `Degisenler`, equal fields are not touched either.
 void KarsilikliAlanYaz(DataSet& Kaynak, DataSet& Hedef, const QString& FieldList = {}, bool Degisenler = false);
-/// All fields, while the target's tag is FilledByCodeTag.
+/// All fields, while the target's tag is TagFilledByCode.
 void KarsilikliAlanYazNotCalcKeyFields(DataSet& Kaynak, DataSet& Hedef);
 /// All fields but the exchange rate and its date.
 void KarsilikliAlanYazNotCurr(DataSet& Kaynak, DataSet& Hedef);

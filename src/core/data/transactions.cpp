@@ -92,6 +92,8 @@ void RollBackTrans() {
     }
 }
 
+bool isSaveRunning() { return awaitingCommit; }
+
 void runWithoutRaising(Access access, const std::function<void()>& work,
                        const std::function<void(const Error&)>& failed) {
     const bool saving = InTransaction();

@@ -31,6 +31,8 @@ bool StartTrans();
 void CommitTrans();
 /// Rolls the open transaction back, if any. Never raises.
 void RollBackTrans();
+/// Whether a save that StartTrans began has yet to commit or roll back, even if the server has ended its transaction.
+bool isSaveRunning();
 
 /// For a routine that answers with a code instead of raising: runs the work, and gives the error to `failed`.
 /// A save cannot commit after such a write has failed, or after a deadlock has rolled its first half back.

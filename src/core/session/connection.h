@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/data/event.h"
 #include "platform/sql/connection.h"
 
 #include <exception>
@@ -20,13 +21,19 @@ bool DatabaseAyar();
 
 /// Takes the session's language from the settings file, and records it for the database's views.
 void SetLang();
+/// Records the session's present `LangId` for this connection.
+void recordLanguage();
 
 /// Whether the connection is lost. Asks the server.
 bool isCheckNoConnection();
 /// When the connection is lost: connects again, with the reconnect dialog for as long as that fails.
 /// Open forms keep what the user has entered. The user may end the program from there.
 void timCheckConnectionTimer();
+/// The same once the running handler has returned, and never in the middle of a save.
+void checkConnectionLater();
 bool isReconnectDialogShown();
+/// Fired on a new connection that replaces a lost one: temporary tables and record locks are gone.
+Event<>& reconnectedEvent();
 
 /// Handles an error that nothing else has: a lost connection is made again, anything else is shown.
 void AppEventsException(const std::exception& error);
