@@ -1,0 +1,7 @@
+#include "schema/system_data/system_data.h"
+
+namespace kavrel::schema {
+
+void loadBuiltInData(sql::Connection&, UpgradeProgress&, const QString&) {}
+
+} // namespace kavrel::schema

@@ -1,0 +1,38 @@
+-- Written once for each card that has a movement table with debit and credit; CARD stands for the card's table.
+
+CREATE TRIGGER TR_$(CARD)TRANS_CARDUPDATE ON $(CARD)TRANS AFTER INSERT, UPDATE, DELETE AS
+BEGIN
+    SET NOCOUNT ON;
+    UPDATE $(CARD) SET $(add_amounts)$(MARK_EDITED)
+    FROM (SELECT T.COMPANYID AS CARDCOMPANYID, T.$(CARD)ID AS CARDID, $(sum_amounts)
+          FROM (SELECT 1 AS DIRECTION, COMPANYID, $(CARD)ID, DEBIT, CREDIT, CURRDEBIT, CURRCREDIT FROM inserted
+                UNION ALL
+                SELECT -1, COMPANYID, $(CARD)ID, DEBIT, CREDIT, CURRDEBIT, CURRCREDIT FROM deleted) T
+          GROUP BY T.COMPANYID, T.$(CARD)ID) M
+    WHERE COMPANYID = M.CARDCOMPANYID AND $(CARD)ID = M.CARDID
+END
+GO
+
+-- Adds the movements of one document to their cards when @ISLEM is 'E', and takes them off otherwise.
+CREATE PROCEDURE SP_UPDATE$(CARD) (@COMPANYID INT, @CPERIODID INT, @ROOT INT, @ROOTID INT, @ISLEM NVARCHAR(1)) AS
+BEGIN
+    UPDATE $(CARD) SET $(add_amounts)
+    FROM (SELECT T.$(CARD)ID AS CARDID, $(sum_amounts)
+          FROM (SELECT CASE WHEN @ISLEM = 'E' THEN 1 ELSE -1 END AS DIRECTION, * FROM $(CARD)TRANS
+                WHERE COMPANYID = @COMPANYID AND CPERIODID = @CPERIODID AND ROOT = @ROOT AND ROOTID = @ROOTID) T
+          GROUP BY T.$(CARD)ID) M
+    WHERE COMPANYID = @COMPANYID AND $(CARD)ID = M.CARDID
+END
+GO
+
+-- Recomputes one card from its movements of every period. Clearing it first also locks out those who post to it.
+CREATE PROCEDURE SP_UPDATE$(CARD)ALL (@COMPANYID INT, @$(CARD)ID INT) AS
+BEGIN
+    BEGIN TRANSACTION
+    UPDATE $(CARD) SET $(clear_amounts) WHERE COMPANYID = @COMPANYID AND $(CARD)ID = @$(CARD)ID
+    UPDATE $(CARD) SET $(add_amounts)
+    FROM (SELECT $(sum_amounts)
+          FROM (SELECT 1 AS DIRECTION, * FROM $(CARD)TRANS WHERE COMPANYID = @COMPANYID AND $(CARD)ID = @$(CARD)ID) T) M
+    WHERE COMPANYID = @COMPANYID AND $(CARD)ID = @$(CARD)ID
+    COMMIT TRANSACTION
+END
