@@ -46,8 +46,8 @@ void ObjectWriter::writeDependencies(const DatabaseObject& object) {
 
 QHash<QString, QString>& ObjectWriter::storedTexts() {
     if (!stored) {
-        const auto modules =
-            db.select("SELECT o.name, m.definition FROM sys.objects o JOIN sys.sql_modules m ON m.object_id = o.object_id");
+        const auto modules = db.select(
+            "SELECT o.name, m.definition FROM sys.objects o JOIN sys.sql_modules m ON m.object_id = o.object_id");
         stored.emplace();
         for (const Values& row : modules.rows)
             stored->insert(row[0].toString().toUpper(), row[1].toString());

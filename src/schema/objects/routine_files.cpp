@@ -57,7 +57,8 @@ std::vector<DatabaseObject> readRoutines() {
     for (const QString& path : routineFiles()) {
         if (path.startsWith("routines/card_ledger/")) {
             for (const QString card : {"BANK", "CASH", "EXPREV", "ACT", "WORKER"})
-                readObjects(path, {{"CARD", card}, {"MARK_EDITED", card == "ACT" ? ", EDITDATE = GETDATE()" : ""}}, objects);
+                readObjects(path, {{"CARD", card}, {"MARK_EDITED", card == "ACT" ? ", EDITDATE = GETDATE()" : ""}},
+                            objects);
         } else if (!path.startsWith("routines/fragments/")) {
             readObjects(path, {}, objects);
         }

@@ -12,7 +12,8 @@ void patchGeneralTables(Patcher& patch) {
     patch.run({"REPORTS"}, "UPDATE REPORTS SET REPORTSECTION = 8564 WHERE REPORTSECTION = 8108");
     if (!patch.exists("TEAMEMPLOYEE") && patch.exists("EMPLOYEE")) {
         patch.updateTable("TEAMEMPLOYEE");
-        patch.db.execute(R"(INSERT INTO TEAMEMPLOYEE (COMPANYID, TEAMEMPLOYEEID, TEAMEMPLOYEENO, TEAMEMPLOYEENAME, EMPLOYEEID)
+        patch.db.execute(
+            R"(INSERT INTO TEAMEMPLOYEE (COMPANYID, TEAMEMPLOYEEID, TEAMEMPLOYEENO, TEAMEMPLOYEENAME, EMPLOYEEID)
                             SELECT COMPANYID, EMPLOYEEID, EMPLOYEENO, EMPLOYEENAME, EMPLOYEEID FROM EMPLOYEE)");
     }
     if (patch.exists("STOCKTRANS") && !ObjectVarmi(patch.db, "IX_STOCKTRANS_CSTQ"))
@@ -28,7 +29,8 @@ void patchGeneralTables(Patcher& patch) {
 void movePurchaseParameters(Patcher& patch) {
     const QString move = "UPDATE UPSYSPARAM SET GROUPID = 200, UPSYSPARAMID = %2, TABSHEETNAME = N'Satınalma Fatura',"
                          " PARAMDESCRIPTION = N'%3' WHERE PARAMNAME = '%1' AND UPSYSPARAMID <> %2";
-    patch.run({"UPSYSPARAM"}, move.arg("YESNO_PRICETYPEALLUPDATE", "217", R"(Fiyat Tipi "Satış Fiyatı" Olan Fiyatları Güncelle)"));
+    patch.run({"UPSYSPARAM"},
+              move.arg("YESNO_PRICETYPEALLUPDATE", "217", R"(Fiyat Tipi "Satış Fiyatı" Olan Fiyatları Güncelle)"));
     patch.run({"UPSYSPARAM"}, move.arg("YESNO_CARISOZUPDATE", "215", "Cari Sözleşmeleri Güncelle"));
 }
 
@@ -58,8 +60,9 @@ void patchStations(Patcher& patch) {
                                                       WHERE I.COMPANYID = PWSSTATUSITEM.COMPANYID AND I.PID = PWSSTATUSITEM.PID), 0))");
     }
     patch.ensureFilled("PWSSTATUSITEM", "ITEMNO", "INT", "1");
-    patch.run({"KVAMCEPORT.COUNTERADDLOSS"},
-              "UPDATE KVAMCEPORT SET COUNTERADDLOSS = COUNTDEVICE WHERE COUNTERADDLOSS IS NULL AND COUNTDEVICE IS NOT NULL");
+    patch.run(
+        {"KVAMCEPORT.COUNTERADDLOSS"},
+        "UPDATE KVAMCEPORT SET COUNTERADDLOSS = COUNTDEVICE WHERE COUNTERADDLOSS IS NULL AND COUNTDEVICE IS NOT NULL");
 }
 
 void patchPlans(Patcher& patch) {
@@ -75,9 +78,11 @@ void patchMovements(Patcher& patch) {
     if (!patch.exists("ACCRECEIPTITEMTRANS") && patch.exists("ACCRECEIPTITEM")) {
         patch.updateTable("ACCRECEIPTITEMTRANS");
         patch.updateTable("ACCRECEIPTITEM");
-        patch.db.execute(QString("INSERT INTO ACCRECEIPTITEMTRANS (%1, ITEMID) SELECT %1, 1 FROM ACCRECEIPTITEM WHERE ROOT > 0")
-                             .arg("COMPANYID, CPERIODID, RECEIPTID, ITEMNO, ROOT, ROOTID, ROOTRECEIPTNO, ROOTRECEIPTITEMNO, DEBIT, CREDIT, "
-                                  "CURRDEBIT, CURRCREDIT, CURRCODE, CURRDATE, CURREXC, QENTRY, QEXIT, INSERTUSERID, INSERTDATE, EDITUSERID, EDITDATE"));
+        patch.db.execute(
+            QString("INSERT INTO ACCRECEIPTITEMTRANS (%1, ITEMID) SELECT %1, 1 FROM ACCRECEIPTITEM WHERE ROOT > 0")
+                .arg(
+                    "COMPANYID, CPERIODID, RECEIPTID, ITEMNO, ROOT, ROOTID, ROOTRECEIPTNO, ROOTRECEIPTITEMNO, DEBIT, CREDIT, "
+                    "CURRDEBIT, CURRCREDIT, CURRCODE, CURRDATE, CURREXC, QENTRY, QEXIT, INSERTUSERID, INSERTDATE, EDITUSERID, EDITDATE"));
         patch.db.execute("UPDATE ACCRECEIPTITEM SET ISTRANS = 1 WHERE ROOT > 0");
     }
     patch.run({"DOCUMENTTYPE"}, "DELETE FROM DOCUMENTTYPE WHERE ROOT = 0");
@@ -108,8 +113,9 @@ void patchContracts(Patcher& patch) {
     // Only the old layout, which has no grade, kept its single price in the currency column.
     if (patch.AddColumnWithDefault("ACTSTOCKCONT", "GRADEID", "INT", "0")) {
         patch.AddColumnWithDefault("ACTSTOCKCONT", "PRICE", "FLOAT");
-        patch.run({"ACTSTOCKCONT.CURRPRICE"},
-                  "UPDATE ACTSTOCKCONT SET PRICE = CASE WHEN ISNULL(PRICE, 0) = 0 THEN CURRPRICE ELSE PRICE END, CURRPRICE = 0");
+        patch.run(
+            {"ACTSTOCKCONT.CURRPRICE"},
+            "UPDATE ACTSTOCKCONT SET PRICE = CASE WHEN ISNULL(PRICE, 0) = 0 THEN CURRPRICE ELSE PRICE END, CURRPRICE = 0");
     }
     patch.ensureFilled("ACTSTOCKCONT", "GRADEID", "INT", "0");
     patch.ensureFilled("ACTSTOCKCONT", "CONTSTARTDATE", "SMALLDATETIME", "ISNULL(INSERTDATE, GETDATE())");
@@ -158,8 +164,9 @@ void patchDefinitions(Patcher& patch) {
 }
 
 void patchDocuments(Patcher& patch) {
-    patch.AddColumnWithDefault("CSRECEIPTTRANSITEM", "ACTID", "INT",
-                               "(SELECT C.ACTID FROM CS C WHERE C.COMPANYID = CSRECEIPTTRANSITEM.COMPANYID AND C.CSID = CSRECEIPTTRANSITEM.CSID)");
+    patch.AddColumnWithDefault(
+        "CSRECEIPTTRANSITEM", "ACTID", "INT",
+        "(SELECT C.ACTID FROM CS C WHERE C.COMPANYID = CSRECEIPTTRANSITEM.COMPANYID AND C.CSID = CSRECEIPTTRANSITEM.CSID)");
     patch.AddColumnWithDefault("CSTRANS", "PARTPAY", "BIT", "CASE WHEN ROOT = 513 THEN 1 END");
     patch.AddColumnWithDefault("REPORTHISTORY", "REPORTWHR", "INT", "1");
     patch.AddColumnWithDefault("REPORTHISTORY", "FILTERID", "INT", "0");
@@ -169,7 +176,8 @@ void patchDocuments(Patcher& patch) {
         UPDATE STOCKLOTS SET STOCKID = ISNULL((SELECT TOP 1 T.STOCKID FROM STOCKTRANS T
                                                WHERE T.COMPANYID = STOCKLOTS.COMPANYID AND T.STOCKLOTSID = STOCKLOTS.STOCKLOTSID), 0)
         WHERE STOCKID = 0)");
-    for (const QString table : {"INVOICE", "DELIVERY", "ORDERS", "SALESOFFER", "PURCHOFFER", "STOCKRECEIPT", "TSTOCKRECEIPT", "MUSTAHSIL"})
+    for (const QString table :
+         {"INVOICE", "DELIVERY", "ORDERS", "SALESOFFER", "PURCHOFFER", "STOCKRECEIPT", "TSTOCKRECEIPT", "MUSTAHSIL"})
         patch.AddColumnWithDefault(table, "BREAKTOTAL", "FLOAT", "PRODUCTSUM - DISCOUNTSUM");
     patch.ensureFilled("BANKPOSVIRMAN", "ITEMNO", "INT", "0");
 }
@@ -188,12 +196,14 @@ void patchProduction(Patcher& patch) {
     patch.AddColumnWithDefault("PORDERS", "PQUANTITY", "FLOAT", R"(
         (SELECT SUM(I.PQUANTITY) FROM PORDERSITEM I
          WHERE I.COMPANYID = PORDERS.COMPANYID AND I.PORDERSID = PORDERS.PORDERSID AND I.STOCKID = PORDERS.STOCKID AND I.GRADEID = 0))");
-    patch.AddColumnWithDefault("PORDERS", "PQUANTITYPERCENT", "FLOAT", "CASE WHEN QUANTITY > 0 THEN PQUANTITY / QUANTITY * 100 END");
+    patch.AddColumnWithDefault("PORDERS", "PQUANTITYPERCENT", "FLOAT",
+                               "CASE WHEN QUANTITY > 0 THEN PQUANTITY / QUANTITY * 100 END");
     patch.AddColumnWithDefault("PJOBORDERPROT", "SORTID", "INT", "RECEIPTID");
 }
 
 void patchWithholding(Patcher& patch) {
-    for (const QString table : {"MUSTAHSIL", "DELIVERY", "INVOICE", "ORDERS", "SALESOFFER", "PURCHOFFER", "STOCKRECEIPT"})
+    for (const QString table :
+         {"MUSTAHSIL", "DELIVERY", "INVOICE", "ORDERS", "SALESOFFER", "PURCHOFFER", "STOCKRECEIPT"})
         AddStopajRateColumn(patch, table);
     RepairBankPosVirman(patch);
 }

@@ -31,7 +31,8 @@ int Patcher::run(const QStringList& needs, const QString& statement) {
     return std::ranges::all_of(needs, isThere) ? db.execute(statement) : 0;
 }
 
-bool Patcher::AddColumnWithDefault(const QString& table, const QString& column, const QString& type, const QString& value) {
+bool Patcher::AddColumnWithDefault(const QString& table, const QString& column, const QString& type,
+                                   const QString& value) {
     if (!lacks(table, column))
         return false;
     db.execute("ALTER TABLE " + table + " ADD " + bracketed(column) + ' ' + type);
@@ -68,7 +69,8 @@ void SetTransactionTriggers(Patcher& patch, bool enable) {
 void CleanLanguageTexts(Patcher& patch) {
     const QString cleaned = "RTRIM(LTRIM(REPLACE(REPLACE(REPLACE(TURKCE, CHAR(10), ' '), CHAR(13), ' '), '  ', ' ')))";
     const QString pass = QString("UPDATE LANGUAGEFILE SET TURKCE = %1 WHERE DATALENGTH(TURKCE) <> DATALENGTH(%1)"
-                                 " OR CHARINDEX(CHAR(10), TURKCE) > 0 OR CHARINDEX(CHAR(13), TURKCE) > 0").arg(cleaned);
+                                 " OR CHARINDEX(CHAR(10), TURKCE) > 0 OR CHARINDEX(CHAR(13), TURKCE) > 0")
+                             .arg(cleaned);
     while (patch.run({"LANGUAGEFILE"}, pass) > 0) {
     }
 }
@@ -86,7 +88,8 @@ void AddKvamDeviceColumn(Patcher& patch, const QString& column, const QString& t
         return;
     patch.run({"KVAMCETOP." + column},
               QString("UPDATE KVAMCEWS SET %1 = (SELECT A.%1 FROM KVAMCETOP A"
-                      " WHERE A.COMPANYID = KVAMCEWS.COMPANYID AND A.DEVICEID = KVAMCEWS.DEVICEID)").arg(column));
+                      " WHERE A.COMPANYID = KVAMCEWS.COMPANYID AND A.DEVICEID = KVAMCEWS.DEVICEID)")
+                  .arg(column));
 }
 
 void RepairBankPosVirman(Patcher& patch) {

@@ -17,7 +17,8 @@ public:
     int run(const QStringList& needs, const QString& statement);
 
     /// Adds a missing column and gives every row `value`, an SQL expression. Answers whether it did.
-    bool AddColumnWithDefault(const QString& table, const QString& column, const QString& type, const QString& value = {});
+    bool AddColumnWithDefault(const QString& table, const QString& column, const QString& type,
+                              const QString& value = {});
 
     /// Adds the column when it is missing; then, either way, gives `value` to the rows that have none.
     void ensureFilled(const QString& table, const QString& column, const QString& type, const QString& value);

@@ -38,7 +38,8 @@ public:
             targets << bracketed(name);
             expressions << values.value(name, "S." + bracketed(name));
         }
-        db.execute("INSERT INTO " + table + " (" + targets.join(", ") + ") SELECT " + expressions.join(", ") + " FROM #SHIPPED S " + source);
+        db.execute("INSERT INTO " + table + " (" + targets.join(", ") + ") SELECT " + expressions.join(", ") +
+                   " FROM #SHIPPED S " + source);
     }
 
     /// Overwrites the columns, but for `kept`, of the rows T that `condition` pairs with a shipped row S.
@@ -49,7 +50,8 @@ public:
                 assignments << bracketed(name) + " = S." + bracketed(name);
         }
         if (!assignments.isEmpty())
-            db.execute("UPDATE T SET " + assignments.join(", ") + " FROM " + table + " T JOIN #SHIPPED S ON " + condition);
+            db.execute("UPDATE T SET " + assignments.join(", ") + " FROM " + table + " T JOIN #SHIPPED S ON " +
+                       condition);
     }
 
 private:
@@ -66,7 +68,8 @@ void replaceRows(sql::Connection& db, const QString& table, const Rowset& shippe
     rows.insert({});
 }
 
-void mergeRows(sql::Connection& db, const QString& table, const Rowset& shipped, const QStringList& keys, Existing existing) {
+void mergeRows(sql::Connection& db, const QString& table, const Rowset& shipped, const QStringList& keys,
+               Existing existing) {
     QStringList equalKeys;
     for (const QString& key : keys)
         equalKeys << QString("T.%1 = S.%1").arg(bracketed(key));
@@ -92,7 +95,8 @@ void MergeSystemParameters(sql::Connection& db, const Rowset& shipped) {
         WHERE NOT EXISTS (SELECT 1 FROM UPSYSPARAM T WHERE T.COMPANYID = P.COMPANYID AND T.CPERIODID = P.CPERIODID AND )" +
                     sameParameter + ')',
                 {{"COMPANYID", "P.COMPANYID"}, {"CPERIODID", "P.CPERIODID"}});
-    db.execute("DELETE T FROM UPSYSPARAM T WHERE T.GROUPID <> 121 AND NOT EXISTS (SELECT 1 FROM #SHIPPED S WHERE " + sameParameter + ')');
+    db.execute("DELETE T FROM UPSYSPARAM T WHERE T.GROUPID <> 121 AND NOT EXISTS (SELECT 1 FROM #SHIPPED S WHERE " +
+               sameParameter + ')');
 }
 
 void MergeStandardReports(sql::Connection& db, const Rowset& shipped) {
@@ -115,7 +119,8 @@ void MergeStandardReports(sql::Connection& db, const Rowset& shipped) {
 
 void MergeChequeRules(sql::Connection& db, const Rowset& shipped) {
     const ShippedRows rows(db, "CSENT", shipped);
-    db.execute("DELETE FROM CSENT WHERE ISNULL(COMPANYID, 0) = 0 AND TRANSTYPE IN (SELECT TRANSTYPE FROM #SHIPPED WHERE ISNULL(COMPANYID, 0) = 0)");
+    db.execute(
+        "DELETE FROM CSENT WHERE ISNULL(COMPANYID, 0) = 0 AND TRANSTYPE IN (SELECT TRANSTYPE FROM #SHIPPED WHERE ISNULL(COMPANYID, 0) = 0)");
     rows.insert(R"(WHERE NOT EXISTS (SELECT 1 FROM CSENT T WHERE T.TRANSTYPE = S.TRANSTYPE
                                      AND ISNULL(T.COMPANYID, 0) = ISNULL(S.COMPANYID, 0) AND ISNULL(T.CPERIODID, 0) = ISNULL(S.CPERIODID, 0)))");
 }

@@ -12,7 +12,8 @@ void replaceRows(sql::Connection& db, const QString& table, const Rowset& shippe
 enum class Existing { Keep, Overwrite };
 
 /// Adds the rows whose `keys` the table does not have yet.
-void mergeRows(sql::Connection& db, const QString& table, const Rowset& shipped, const QStringList& keys, Existing existing);
+void mergeRows(sql::Connection& db, const QString& table, const Rowset& shipped, const QStringList& keys,
+               Existing existing);
 
 /// The shipped parameters become the defaults and reach every period, which keeps its own values. Parameters that
 /// are no longer shipped go, except those of group 121.

@@ -34,32 +34,46 @@ Value valueOf(const QString& text, const QString& type) {
 
 QString fileTypeOf(DataType type) {
     switch (type) {
-    case DataType::Bit: return "boolean";
-    case DataType::TinyInt: return "ui1";
-    case DataType::SmallInt: return "i2";
-    case DataType::Int: return "int";
-    case DataType::BigInt: return "i8";
+    case DataType::Bit:
+        return "boolean";
+    case DataType::TinyInt:
+        return "ui1";
+    case DataType::SmallInt:
+        return "i2";
+    case DataType::Int:
+        return "int";
+    case DataType::BigInt:
+        return "i8";
     case DataType::Decimal:
-    case DataType::Money: return "number";
+    case DataType::Money:
+        return "number";
     case DataType::Real:
-    case DataType::Float: return "float";
+    case DataType::Float:
+        return "float";
     case DataType::Date:
     case DataType::Time:
     case DataType::SmallDateTime:
-    case DataType::DateTime: return "dateTime";
+    case DataType::DateTime:
+        return "dateTime";
     case DataType::Binary:
     case DataType::VarBinary:
-    case DataType::Image: return "bin.hex";
-    default: return "string";
+    case DataType::Image:
+        return "bin.hex";
+    default:
+        return "string";
     }
 }
 
 QString textOf(const Value& value) {
     switch (value.kind()) {
-    case Value::Kind::Boolean: return value.toBool() ? "True" : "False";
-    case Value::Kind::Bytes: return value.toBytes().toHex();
-    case Value::Kind::DateTime: return value.toString().replace(' ', 'T');
-    default: return value.toString();
+    case Value::Kind::Boolean:
+        return value.toBool() ? "True" : "False";
+    case Value::Kind::Bytes:
+        return value.toBytes().toHex();
+    case Value::Kind::DateTime:
+        return value.toString().replace(' ', 'T');
+    default:
+        return value.toString();
     }
 }
 
@@ -99,14 +113,16 @@ Rowset readRowset(const QByteArray& content) {
         if (xml.name() == u"AttributeType") {
             // A column whose name is no XML name has a stand-in for it.
             columns.push_back({attributes.value("name").toString(), attributes.value(typeSpace, "type").toString()});
-            rowset.columns << (attributes.hasAttribute(rowsetSpace, "name") ? attributes.value(rowsetSpace, "name").toString()
-                                                                           : columns.back().attribute);
+            rowset.columns << (attributes.hasAttribute(rowsetSpace, "name")
+                                   ? attributes.value(rowsetSpace, "name").toString()
+                                   : columns.back().attribute);
         } else if (xml.name() == u"datatype" && !columns.empty()) {
             columns.back().type = attributes.value(typeSpace, "type").toString();
         } else if (xml.name() == u"row") {
             Values& row = rowset.rows.emplace_back();
             for (const auto& [attribute, type] : columns)
-                row.push_back(attributes.hasAttribute(attribute) ? valueOf(attributes.value(attribute).toString(), type) : Null);
+                row.push_back(attributes.hasAttribute(attribute) ? valueOf(attributes.value(attribute).toString(), type)
+                                                                 : Null);
         }
     }
     if (xml.hasError())

@@ -34,7 +34,8 @@ std::optional<IndexDefinition> keyCounterIndex(const TableDefinition& table) {
         return {};
     const ColumnDefinition& key = *table.column(keys[0]);
     const auto leads = [&](const IndexDefinition& index) { return index.columns[0] == key.name; };
-    if (key.identity || key.typeName != "INT" || table.primaryKey[0] == key.name || std::ranges::any_of(table.indexes, leads))
+    if (key.identity || key.typeName != "INT" || table.primaryKey[0] == key.name ||
+        std::ranges::any_of(table.indexes, leads))
         return {};
     return IndexDefinition{"IX_" + table.name + "_KEY", keys, {}, false};
 }
@@ -58,7 +59,8 @@ void refreshKeyCounters(sql::Connection& db) {
         if (counter == counters.cend())
             missing.push_back({table, column, next});
         else if (*counter != Value(next))
-            db.execute("UPDATE FIELDMAXVALUE SET MAXVALUE = :NEXT WHERE TABLENAME = :T AND FIELDNAME = :F", next, table, column);
+            db.execute("UPDATE FIELDMAXVALUE SET MAXVALUE = :NEXT WHERE TABLENAME = :T AND FIELDNAME = :F", next, table,
+                       column);
     }
     db.insertRows("FIELDMAXVALUE", {"TABLENAME", "FIELDNAME", "MAXVALUE"}, missing);
 }

@@ -43,7 +43,8 @@ void WriteUpgradeStamp(sql::Connection& db, const ProgramStamp& stamp) {
     sql::Transaction transaction(db);
     ensureStampTable(db);
     db.execute("DELETE FROM LASTRUNKAYDM");
-    db.execute("INSERT INTO LASTRUNKAYDM (NAME, VERSION, LASTDATE) VALUES (:NAME, :VERSION, :DATE)", stamp.name, stamp.version, stamp.date);
+    db.execute("INSERT INTO LASTRUNKAYDM (NAME, VERSION, LASTDATE) VALUES (:NAME, :VERSION, :DATE)", stamp.name,
+               stamp.version, stamp.date);
 
     if (!tableExists(db, "SCHEMAFINGERPRINT"))
         db.execute("CREATE TABLE SCHEMAFINGERPRINT (FINGERPRINT NVARCHAR(100))");

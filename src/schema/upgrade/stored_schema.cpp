@@ -69,7 +69,8 @@ QString StoredIndex::createStatement() const {
         keys << bracketed(column) + (descending.contains(column) ? " DESC" : "");
     std::ranges::transform(included, std::back_inserter(extras), bracketed);
 
-    QString text = QString("CREATE %1INDEX %2 ON %3 (%4)").arg(unique ? "UNIQUE " : "", bracketed(name), bracketed(table), keys.join(", "));
+    QString text = QString("CREATE %1INDEX %2 ON %3 (%4)")
+                       .arg(unique ? "UNIQUE " : "", bracketed(name), bracketed(table), keys.join(", "));
     if (!extras.isEmpty())
         text += " INCLUDE (" + extras.join(", ") + ')';
     return filter.isEmpty() ? text : text + " WHERE " + filter;
@@ -84,13 +85,21 @@ std::vector<StoredIndex> storedIndexes(sql::Connection& db, const QString& table
         JOIN sys.index_columns k ON k.object_id = i.object_id AND k.index_id = i.index_id
         JOIN sys.columns c ON c.object_id = k.object_id AND c.column_id = k.column_id
         WHERE :TABLE = '' OR t.name = :TABLE
-        ORDER BY t.object_id, i.index_id, k.key_ordinal, k.index_column_id)", table.isEmpty() ? QString("") : table);
+        ORDER BY t.object_id, i.index_id, k.key_ordinal, k.index_column_id)",
+                                 table.isEmpty() ? QString("") : table);
 
     std::vector<StoredIndex> indexes;
     for (const Values& row : found.rows) {
-        if (indexes.empty() || indexes.back().table != row[Table].toString() || indexes.back().name != row[Index].toString()) {
-            indexes.push_back({row[Table].toString(), row[Index].toString(), row[Unique].toBool(), row[PrimaryKey].toBool(),
-                               {}, {}, {}, row[Filter].toString()});
+        if (indexes.empty() || indexes.back().table != row[Table].toString() ||
+            indexes.back().name != row[Index].toString()) {
+            indexes.push_back({row[Table].toString(),
+                               row[Index].toString(),
+                               row[Unique].toBool(),
+                               row[PrimaryKey].toBool(),
+                               {},
+                               {},
+                               {},
+                               row[Filter].toString()});
         }
         StoredIndex& index = indexes.back();
         (row[Included].toBool() ? index.included : index.columns) << row[Column].toString();

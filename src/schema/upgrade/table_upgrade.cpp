@@ -36,7 +36,8 @@ void refuseLossyConversion(sql::Connection& db, const sql::Column& from, const s
     if (!isText(from.type) || isText(to.type))
         lost += " OR CAST(" + converted + " AS " + typeOf(from) + ") <> " + name;
 
-    const Value sample = db.scalar("SELECT TOP 1 " + name + " FROM " + workTable + " WHERE " + name + " IS NOT NULL AND (" + lost + ')');
+    const Value sample =
+        db.scalar("SELECT TOP 1 " + name + " FROM " + workTable + " WHERE " + name + " IS NOT NULL AND (" + lost + ')');
     if (!sample.isNull()) {
         throw Error(QString("%1 alanındaki '%2' değeri %3 tipinden %4 tipine kayıpsız çevrilemiyor.")
                         .arg(from.name, sample.toString().left(50), typeOf(from), typeOf(to)));
@@ -68,7 +69,8 @@ void KayitlariAt(sql::Connection& db, const sql::TableInfo& old, const TableDefi
     if (columns.isEmpty())
         return;
 
-    const QString insert = "INSERT INTO " + table.name + " (" + columns.join(", ") + ") SELECT " + values.join(", ") + " FROM " + workTable;
+    const QString insert = "INSERT INTO " + table.name + " (" + columns.join(", ") + ") SELECT " + values.join(", ") +
+                           " FROM " + workTable;
     const QString identityInsert = "SET IDENTITY_INSERT " + table.name;
     db.execute(copiesIdentity ? identityInsert + " ON\n" + insert + '\n' + identityInsert + " OFF" : insert);
 }
@@ -81,6 +83,17 @@ void prepareOldRows(sql::Connection& db, const sql::TableInfo& old) {
         if (findColumn(old, multiplier))
             db.execute(QString("UPDATE PJOBWORKTIMEO SET %1 = 1 WHERE %1 = 0").arg(multiplier));
     }
+}
+
+/// Shares a task's cycle period out to those of its lines that have none, by their weights.
+void ReplaceCyclePeriod(sql::Connection& db) {
+    db.execute(R"(
+        UPDATE I SET CYCLEPERIOD = P.CYCLEPERIOD / W.TOTAL * ISNULL(NULLIF(I.CYCLEOFCOE, 0), 1)
+        FROM PPRODUCTPLANITEM I
+        JOIN PPRODUCTPLANWS P ON P.COMPANYID = I.COMPANYID AND P.PID = I.PID AND P.PPARENTID IS NOT NULL
+        JOIN (SELECT COMPANYID, PID, SUM(ISNULL(NULLIF(CYCLEOFCOE, 0), 1)) AS TOTAL FROM PPRODUCTPLANITEM GROUP BY COMPANYID, PID) W
+          ON W.COMPANYID = I.COMPANYID AND W.PID = I.PID
+        WHERE ISNULL(I.CYCLEPERIOD, 0) = 0)");
 }
 
 void removeRepeatedShifts(sql::Connection& db) {
@@ -101,7 +114,8 @@ Attachments detach(sql::Connection& db, const QString& table) {
     Attachments attachments{storedIndexes(db, table), {}};
     const auto triggers = db.select(R"(
         SELECT t.name, m.definition FROM sys.triggers t JOIN sys.sql_modules m ON m.object_id = t.object_id
-        WHERE t.parent_id = OBJECT_ID(:TABLE))", table);
+        WHERE t.parent_id = OBJECT_ID(:TABLE))",
+                                    table);
     for (const Values& trigger : triggers.rows) {
         db.execute("DROP TRIGGER " + bracketed(trigger[0].toString()));
         static const QRegularExpression alter(R"(\bALTER(?=\s+TRIGGER\b))", QRegularExpression::CaseInsensitiveOption);
@@ -139,6 +153,8 @@ void rebuild(sql::Connection& db, const sql::TableInfo& old, const TableDefiniti
     }
     KayitlariAt(db, old, table);
     db.execute("DROP TABLE " + workTable);
+    if (table.name == "PPRODUCTPLANITEM" && tableExists(db, "PPRODUCTPLANWS"))
+        ReplaceCyclePeriod(db);
     reattach(db, table, attachments);
 }
 
@@ -191,7 +207,8 @@ int addMissingIndexes(sql::Connection& db, const TableDefinition& table, const Q
 void UpdateTableDescription(sql::Connection& db, const std::vector<const TableDefinition*>& tables) {
     constexpr int captionSize = 50;
     QHash<QString, Values> described;
-    auto found = db.select("SELECT SHORTNAME, CAPTION, MODGROUPID, MODGROUPNAME, GENGROUPID, TABLENAME FROM GLBTABLEDESC WHERE LANGID = 1");
+    auto found = db.select(
+        "SELECT SHORTNAME, CAPTION, MODGROUPID, MODGROUPNAME, GENGROUPID, TABLENAME FROM GLBTABLEDESC WHERE LANGID = 1");
     for (Values& row : found.rows)
         described.insert(row.back().toString(), row);
 
@@ -202,17 +219,25 @@ void UpdateTableDescription(sql::Connection& db, const std::vector<const TableDe
         const Values stored = described.value(table->name);
         const QString shortName = stored.empty() ? "" : stored[0].toString();
         const TableModule module = moduleOfTable(table->number);
-        Values wanted{shortName.isEmpty() || shortName == "T" ? table->name : shortName, table->description.left(captionSize),
-                      module.id, module.name, generalGroupOf(table->name), table->name};
+        Values wanted{shortName.isEmpty() || shortName == "T" ? table->name : shortName,
+                      table->description.left(captionSize),
+                      module.id,
+                      module.name,
+                      generalGroupOf(table->name),
+                      table->name};
         if (stored.empty()) {
             wanted.insert(wanted.end(), {1, ""});
             missing.push_back(std::move(wanted));
         } else if (stored != wanted) {
             db.run(R"(UPDATE GLBTABLEDESC SET SHORTNAME = :SHORTNAME, CAPTION = :CAPTION, MODGROUPID = :MODULE,
-                      MODGROUPNAME = :MODULENAME, GENGROUPID = :GENERAL WHERE LANGID = 1 AND TABLENAME = :TABLE)", wanted);
+                      MODGROUPNAME = :MODULENAME, GENGROUPID = :GENERAL WHERE LANGID = 1 AND TABLENAME = :TABLE)",
+                   wanted);
         }
     }
-    db.insertRows("GLBTABLEDESC", {"SHORTNAME", "CAPTION", "MODGROUPID", "MODGROUPNAME", "GENGROUPID", "TABLENAME", "LANGID", "DESCRIPTION"}, missing);
+    db.insertRows(
+        "GLBTABLEDESC",
+        {"SHORTNAME", "CAPTION", "MODGROUPID", "MODGROUPNAME", "GENGROUPID", "TABLENAME", "LANGID", "DESCRIPTION"},
+        missing);
 }
 
 } // namespace kavrel::schema

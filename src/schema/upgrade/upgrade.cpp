@@ -15,7 +15,8 @@ bool isEmptyDatabase(sql::Connection& db) { return !tableExists(db, "COMPANY"); 
 
 QHash<QString, QSet<QString>> indexNamesByTable(sql::Connection& db) {
     QHash<QString, QSet<QString>> names;
-    const auto indexes = db.select("SELECT t.name, i.name FROM sys.tables t JOIN sys.indexes i ON i.object_id = t.object_id");
+    const auto indexes =
+        db.select("SELECT t.name, i.name FROM sys.tables t JOIN sys.indexes i ON i.object_id = t.object_id");
     for (const Values& row : indexes.rows)
         names[row[0].toString().toUpper()] << row[1].toString().toUpper();
     return names;
@@ -82,7 +83,9 @@ void SchemaUpgrade::updateTables(const Tables& tables, bool Gelismis) {
             return;
         progress.beginTable(*table);
         int changes = 0;
-        if (attempt([&] { changes = DosyaGuncelle(db, *table, Gelismis) ? 1 : addMissingIndexes(db, *table, indexes[table->name]); }))
+        if (attempt([&] {
+                changes = DosyaGuncelle(db, *table, Gelismis) ? 1 : addMissingIndexes(db, *table, indexes[table->name]);
+            }))
             outcome.changes += changes;
     }
     if (tableExists(db, "GLBTABLEDESC"))
@@ -150,26 +153,30 @@ void SchemaUpgrade::updateViews(const Tables& tables) {
 }
 
 void SchemaUpgrade::SetupTriggers() {
-    attempt([&] {
-        for (const DatabaseObject& routine : allRoutines()) {
-            if (routine.kind == "TRIGGER")
-                writer.write(routine);
-        }
-        for (const QString table : {"ORDERS", "DELIVERY", "INVOICE", "PJOBORDERPROT", "PRECEIPTOT"})
-            dropIfPresent("TRIGGER", "TR_" + table + "_FIELD_MAX_VALUE_CONTROL");
-    }, "Trigger oluşturmada Hata:");
+    attempt(
+        [&] {
+            for (const DatabaseObject& routine : allRoutines()) {
+                if (routine.kind == "TRIGGER")
+                    writer.write(routine);
+            }
+            for (const QString table : {"ORDERS", "DELIVERY", "INVOICE", "PJOBORDERPROT", "PRECEIPTOT"})
+                dropIfPresent("TRIGGER", "TR_" + table + "_FIELD_MAX_VALUE_CONTROL");
+        },
+        "Trigger oluşturmada Hata:");
 }
 
 void SchemaUpgrade::GenerateGlobals() {
     progress.beginStage(Stage::Improvements, 0);
     attempt([&] { writer.write(*findRoutine("PROC_TABLE_CONSTRUCTOR")); }, "ExExec0009 : ");
-    attempt([&] {
-        const auto userForms = db.select(R"(
+    attempt(
+        [&] {
+            const auto userForms = db.select(R"(
             SELECT t.name FROM sys.tables t JOIN sys.columns c ON c.object_id = t.object_id
             WHERE c.is_identity = 1 AND t.name LIKE 'USR[_]FORM[_]%' ORDER BY t.name)");
-        for (const Values& table : userForms.rows)
-            db.execute("EXEC PROC_TABLE_CONSTRUCTOR :TABLE, 'REMOVEIDENTITY'", table[0]);
-    }, "ExExec0010 : ");
+            for (const Values& table : userForms.rows)
+                db.execute("EXEC PROC_TABLE_CONSTRUCTOR :TABLE, 'REMOVEIDENTITY'", table[0]);
+        },
+        "ExExec0010 : ");
     progress.beginStep("GenerateGlobalsSub_Stage1 %100");
     attempt([&] {
         for (const QString name : {"GETUSERNAME", "_STRSPLITTOLIST", "STRINGREMOVER", "GETRECEIPTNO"})

@@ -35,11 +35,11 @@ struct UpgradeReport {
 
 /// Where the rows of the system tables come from.
 struct SystemDataOptions {
-    QString updateFolder;     ///< of update.xml and the data files; empty for none
-    QString backupFolder;     ///< under which the tables are saved before they are replaced; empty for no backup
-    bool builtIn = true;      ///< reload the rows that the program carries
-    bool everyFile = false;   ///< load every listed file, not only the cheque posting rules
-    bool formLabels = false;  ///< this edition has the forms of CRMFRMOBJECTS
+    QString updateFolder;    ///< of update.xml and the data files; empty for none
+    QString backupFolder;    ///< under which the tables are saved before they are replaced; empty for no backup
+    bool builtIn = true;     ///< reload the rows that the program carries
+    bool everyFile = false;  ///< load every listed file, not only the cheque posting rules
+    bool formLabels = false; ///< this edition has the forms of CRMFRMOBJECTS
 };
 
 using Tables = std::vector<const TableDefinition*>;

@@ -37,13 +37,20 @@ std::vector<Rule> readRules() {
         if (line.trimmed().startsWith('#'))
             continue;
         if (const auto m = head.match(line); m.hasMatch()) {
-            rules.push_back({m.hasCaptured(1), m.captured(2), names(m.captured(3)), names(m.captured(4)),
-                             names(m.captured(5)), {}});
+            rules.push_back({m.hasCaptured(1),
+                             m.captured(2),
+                             names(m.captured(3)),
+                             names(m.captured(4)),
+                             names(m.captured(5)),
+                             {}});
         } else if (const auto m = expression.match(line); m.hasMatch() && !rules.empty()) {
             rules.back().additions.push_back({{}, {}, {}, m.captured(1), m.captured(2)});
         } else if (const auto m = lookup.match(line); m.hasMatch() && !rules.empty()) {
-            rules.back().additions.push_back({names(m.captured(1)), m.captured(2), m.hasCaptured(3) ? m.captured(3) : "{code}",
-                                              m.hasCaptured(4) ? m.captured(4) : "*", {}});
+            rules.back().additions.push_back({names(m.captured(1)),
+                                              m.captured(2),
+                                              m.hasCaptured(3) ? m.captured(3) : "{code}",
+                                              m.hasCaptured(4) ? m.captured(4) : "*",
+                                              {}});
         } else {
             throw Error("lookup_columns.rules cannot be read at: " + line);
         }
@@ -63,12 +70,15 @@ bool appliesTo(const Rule& rule, const QString& table, const QString& column) {
            (rule.onlyTables.isEmpty() || std::ranges::any_of(rule.onlyTables, namesTable));
 }
 
-QString ownColumnOrZero(const sql::TableInfo& table, const QString& name) { return findColumn(table, name) ? name : "0"; }
+QString ownColumnOrZero(const sql::TableInfo& table, const QString& name) {
+    return findColumn(table, name) ? name : "0";
+}
 
 std::vector<ViewColumn> columnsOf(const Addition& addition, const sql::TableInfo& table, const sql::Column& column) {
-    auto added = addition.expression.isEmpty()
-                     ? lookupColumns(table, addition.lookupTable, addition.keys, addition.columns, addition.namePattern)
-                     : std::vector<ViewColumn>{{QString(addition.namePattern).replace('*', column.name), addition.expression}};
+    auto added =
+        addition.expression.isEmpty()
+            ? lookupColumns(table, addition.lookupTable, addition.keys, addition.columns, addition.namePattern)
+            : std::vector<ViewColumn>{{QString(addition.namePattern).replace('*', column.name), addition.expression}};
     // Some code columns are texts, and may hold anything.
     const QString code = QString(isText(column.type) ? "TRY_CAST([%1] AS INT)" : "[%1]").arg(column.name);
     for (ViewColumn& each : added) {
@@ -95,7 +105,8 @@ std::vector<ViewColumn> lookupColumns(const sql::TableInfo& table, const QString
 
     std::vector<ViewColumn> added;
     for (const QString& column : columns)
-        added.push_back({QString(namePattern).replace('*', column), "dbo.GET" + lookupTable + column + '(' + arguments.join(", ") + ')'});
+        added.push_back({QString(namePattern).replace('*', column),
+                         "dbo.GET" + lookupTable + column + '(' + arguments.join(", ") + ')'});
     return added;
 }
 

@@ -14,33 +14,23 @@ struct KindView {
 };
 
 constexpr KindView kindViews[] = {
-    {"INVOICE", "VT_SATISFATURALARI", 101},
-    {"INVOICE", "VT_SATISIADEFATURALARI", 104},
-    {"INVOICE", "VT_SATINALMAFATURALARI", 201},
-    {"INVOICE", "VT_SATINALMAIADEFATURALARI", 204},
-    {"ORDERS", "VT_SATISSIPARISLERI", 103},
-    {"ORDERS", "VT_SATINALMASIPARISLERI", 203},
-    {"STOCKRECEIPT", "VT_STOKGIRISISLEMLERI", 302},
-    {"STOCKRECEIPT", "VT_STOKCIKISISLEMLERI", 303},
-    {"DELIVERY", "VT_SATISIRSALIYELERI", 102},
-    {"DELIVERY", "VT_SATINALMAIRSALIYELERI", 202},
-    {"BANKRECEIPT", "VT_BANKAGELENHAVALELERI", 602},
-    {"BANKRECEIPT", "VT_BANKAGIDENHAVALELERI", 603},
-    {"BANKRECEIPT", "VT_BANKAVIRMALARI", 604},
-    {"EXPREVRECEIPT", "VT_BANKAGIDERLERI", 611},
-    {"EXPREVRECEIPT", "VT_KASAGELIRLERI", 709},
-    {"EXPREVRECEIPT", "VT_KASAGIDERLERI", 705},
-    {"EXPREVRECEIPT", "VT_GELIRFISLERI", 802},
-    {"EXPREVRECEIPT", "VT_GIDERFISLERI", 803},
-    {"CASHRECEIPT", "VT_NAKITODEMELER", 403},
-    {"CASHRECEIPT", "VT_BANKAYAYATANLAR", 404},
-    {"CASHRECEIPT", "VT_NAKITTAHSILATLAR", 406},
-    {"CASHRECEIPT", "VT_BANKADANCEKILENLER", 407},
+    {"INVOICE", "VT_SATISFATURALARI", 101},          {"INVOICE", "VT_SATISIADEFATURALARI", 104},
+    {"INVOICE", "VT_SATINALMAFATURALARI", 201},      {"INVOICE", "VT_SATINALMAIADEFATURALARI", 204},
+    {"ORDERS", "VT_SATISSIPARISLERI", 103},          {"ORDERS", "VT_SATINALMASIPARISLERI", 203},
+    {"STOCKRECEIPT", "VT_STOKGIRISISLEMLERI", 302},  {"STOCKRECEIPT", "VT_STOKCIKISISLEMLERI", 303},
+    {"DELIVERY", "VT_SATISIRSALIYELERI", 102},       {"DELIVERY", "VT_SATINALMAIRSALIYELERI", 202},
+    {"BANKRECEIPT", "VT_BANKAGELENHAVALELERI", 602}, {"BANKRECEIPT", "VT_BANKAGIDENHAVALELERI", 603},
+    {"BANKRECEIPT", "VT_BANKAVIRMALARI", 604},       {"EXPREVRECEIPT", "VT_BANKAGIDERLERI", 611},
+    {"EXPREVRECEIPT", "VT_KASAGELIRLERI", 709},      {"EXPREVRECEIPT", "VT_KASAGIDERLERI", 705},
+    {"EXPREVRECEIPT", "VT_GELIRFISLERI", 802},       {"EXPREVRECEIPT", "VT_GIDERFISLERI", 803},
+    {"CASHRECEIPT", "VT_NAKITODEMELER", 403},        {"CASHRECEIPT", "VT_BANKAYAYATANLAR", 404},
+    {"CASHRECEIPT", "VT_NAKITTAHSILATLAR", 406},     {"CASHRECEIPT", "VT_BANKADANCEKILENLER", 407},
     {"CASHRECEIPT", "VT_CARIVIRMANLAR", 408},
 };
 
 bool hasViews(const QString& table) {
-    static const QStringList without{"JOBWORKERSCE", "PJOBWORKTIMEOCE", "PRECEIPTSTOPSCE", "PRECEIPTERRORSCE", "PWSJOBCE", "COMBO"};
+    static const QStringList without{"JOBWORKERSCE",     "PJOBWORKTIMEOCE", "PRECEIPTSTOPSCE",
+                                     "PRECEIPTERRORSCE", "PWSJOBCE",        "COMBO"};
     return !without.contains(table) && !table.startsWith("USR");
 }
 
@@ -50,12 +40,15 @@ View makeView(const QString& name, const std::vector<ViewColumn>& columns, const
         names << column.name;
         lines << (column.expression.isEmpty() ? "" : column.expression + " AS ") + bracketed(column.name);
     }
-    return {{"VIEW", name, "CREATE VIEW " + bracketed(name) + " AS\nSELECT " + lines.join(",\n       ") + "\nFROM " + source}, names};
+    return {{"VIEW", name,
+             "CREATE VIEW " + bracketed(name) + " AS\nSELECT " + lines.join(",\n       ") + "\nFROM " + source},
+            names};
 }
 
 /// A yarn card with the descriptions of its codes in place of the codes.
 View yarnDetailView(sql::Connection& db) {
-    const QStringList described{"PTHREADNO", "PTHREADUNIT", "PTHREADCODE", "PTHREADTYPE", "PHYSICAL", "COLOURCODE", "STOCKID", "TOUR"};
+    const QStringList described{"PTHREADNO", "PTHREADUNIT", "PTHREADCODE", "PTHREADTYPE",
+                                "PHYSICAL",  "COLOURCODE",  "STOCKID",     "TOUR"};
     const auto table = storedTable(db, "PTHREADCARD");
     std::vector<ViewColumn> columns;
     for (const auto& column : table->columns) {
@@ -125,7 +118,8 @@ QHash<QString, QString> readShortNames(sql::Connection& db, const QString& table
 } // namespace
 
 ShortNames::ShortNames(sql::Connection& db)
-    : tables(readShortNames(db, "GLBTABLEDESC", "TABLENAME")), columns(readShortNames(db, "GLBFIELDTITLES", "FIELDNAME")) {
+    : tables(readShortNames(db, "GLBTABLEDESC", "TABLENAME")),
+      columns(readShortNames(db, "GLBFIELDTITLES", "FIELDNAME")) {
     // Tables that share a short name would overwrite each other's view, so only the first keeps it.
     QStringList names = tables.keys();
     names.sort();
