@@ -1,0 +1,222 @@
+#include "schema/builtin/content.h"
+
+#include "platform/os/error.h"
+#include "schema/tables/table_definition.h"
+
+#include <QHash>
+
+#include <map>
+
+namespace kavrel::schema {
+namespace {
+
+constexpr auto Turkish = "1";
+constexpr auto Active = "2";
+
+void setWhenEmpty(DataRow& row, const QString& column, const QString& value) {
+    if (row.value(column).isEmpty())
+        row[column] = value;
+}
+
+/// Rows with an English text; the Turkish one stands in where there is none.
+DataRows translated(const QString& topic) {
+    DataRows rows = readDataRows(topic);
+    for (DataRow& row : rows)
+        setWhenEmpty(row, "LANGDESC", row["DESCRIPTION"]);
+    return rows;
+}
+
+DataRows parameters() {
+    DataRows rows = readDataRows("parameters");
+    for (DataRow& row : rows) {
+        setWhenEmpty(row, "PARAMDEFAULT", row["PARAMVALUE"]);
+        setWhenEmpty(row, "TABSHEETNAME", "");
+        row.insert({{"GROUPITEMID", "0"}, {"USERID", "0"}, {"CHANGEUSER", "0"}});
+    }
+    return rows;
+}
+
+/// Spells out the short forms of the lookup files.
+DataRows lookups() {
+    DataRows rows = readDataRows("lookups");
+    for (DataRow& row : rows) {
+        const QString scope = row.take("scope");
+        row["COMPANYSELECT"] = scope.isEmpty() ? "H" : "E";
+        row["PERIODSELECT"] = scope == "period" ? "E" : "H";
+        if (const QString groups = row.take("groups"); !groups.isEmpty()) {
+            row["COMBOSQL"] = "SELECT UPSYSSPECTYPEID, DESCRIPTION FROM VE_UPSYSSPECTYPE WHERE GROUPID IN (" + groups + ")";
+            if (const QString only = row.take("only"); !only.isEmpty())
+                row["COMBOSQL"] += " AND UPSYSSPECTYPEID IN (" + only + ")";
+        } else if (const QString list = row.take("list"); !list.isEmpty()) {
+            row["COMBOSQL"] = "SELECT " + list + " FROM " + row["TABLENAME"] + " WHERE " +
+                              (row.value("BAGLIALANLAR").isEmpty() ? "1 = 1" : row["BAGLIALANLAR"]);
+        }
+        row.remove("only");
+    }
+    return rows;
+}
+
+/// A cell such as "B/D 3518" under ACT becomes ACTBA, ACTBD and ACTTRANSTYPE.
+void expandLedgerRule(DataRow& row, const QString& ledger) {
+    const QString rule = row.take(ledger);
+    const bool posts = rule.contains(u'/');
+    row[ledger + "BA"] = posts ? rule.section(u'/', 0, 0) : "";
+    row[ledger + "BD"] = posts ? rule.section(u'/', 1).left(1) : "";
+    row[ledger + "TRANSTYPE"] = QString::number(rule.section(u' ', -1).toInt());
+}
+
+/// The kinds of document, each joined with its posting rule.
+DataRows documentKinds() {
+    QHash<QString, DataRow> rules;
+    for (const DataRow& rule : readDataRows("posting_rules"))
+        rules[rule["KAYNAK"]] = rule;
+
+    DataRows rows = readDataRows("document_kinds");
+    for (DataRow& row : rows) {
+        const bool posts = rules.contains(row["KAYNAK"]);
+        row.insert(rules.take(row["KAYNAK"]));
+        for (const char* ledger : {"ACT", "CASH", "BANK", "EXPREV", "WORKER", "STOCK"})
+            expandLedgerRule(row, ledger);
+        row["TRANSVARMI"] = posts ? "1" : "0";
+        row["ACCBD"] = posts ? "D" : "";
+        for (const char* number : {"ACCVATTRANSTYPE", "ACCSTOCKTRANSTYPE", "ISLEMDOVIZ", "DETAYDOVIZ", "DETAYBOS", "GIRISMI"})
+            setWhenEmpty(row, number, "0");
+    }
+    if (!rules.isEmpty())
+        throw Error("posting_rules.rows: unknown kind " + rules.begin().key());
+    return rows;
+}
+
+/// 3 for movements, 2 for a document's header or lines, 1 for any other table.
+int generalGroup(const QString& table) {
+    if (table.contains("TRANS"))
+        return 3;
+    return table.contains("ITEM") || findTable(table + "ITEM") ? 2 : 1;
+}
+
+DataRows tableCatalogue() {
+    constexpr int CaptionLength = 50;
+    QHash<QString, DataRow> names;
+    for (const DataRow& row : readDataRows("table_names"))
+        names[row["TABLENAME"]] = row;
+
+    DataRows rows;
+    for (const TableDefinition& table : allTables()) {
+        DataRow& row = rows.emplace_back(names.value(table.name));
+        setWhenEmpty(row, "SHORTNAME", table.name);
+        setWhenEmpty(row, "CAPTION", (table.description.isEmpty() ? table.name : table.description).left(CaptionLength));
+        const TableModule module = moduleOfTable(table.number);
+        row.insert({{"LANGID", Turkish},
+                    {"TABLENAME", table.name},
+                    {"DESCRIPTION", table.description},
+                    {"MODGROUPID", QString::number(module.id)},
+                    {"MODGROUPNAME", module.name},
+                    {"GENGROUPID", QString::number(generalGroup(table.name))}});
+    }
+    return rows;
+}
+
+DataRows fieldTitles() {
+    DataRows rows = readDataRows("captions");
+    for (DataRow& row : rows) {
+        row["LANGID"] = Turkish;
+        setWhenEmpty(row, "SHORTNAME", row["FIELDNAME"]);
+    }
+    return rows;
+}
+
+/// Numbers only: the installation fills in its own texts.
+DataRows errorNumbers() {
+    constexpr int Count = 297;
+    DataRows rows;
+    for (int number = 1; number <= Count; ++number)
+        rows.push_back({{"ERRORNUMBER", QString::number(number)}});
+    return rows;
+}
+
+DataRows freeFieldCaptions() {
+    DataRows rows = readDataRows("crm_free_fields");
+    for (DataRow& row : rows)
+        row["OBJORJVALUE"] = row["OBJVALUE"];
+    return rows;
+}
+
+DataRows invoiceCodes() {
+    DataRows rows = readDataRows("invoice_codes");
+    QHash<QString, int> counts;
+    for (DataRow& row : rows) {
+        row.insert({{"ROOT", "VE_INVOICE"}, {"ITEMNO", QString::number(++counts[row["ROOTFIELD"]])}});
+        setWhenEmpty(row, "DESCRIPTION", row["CODE"]);
+    }
+    return rows;
+}
+
+DataRows chartOfAccounts() {
+    const QHash<QString, QString> accountTypes{{"B", "1000"}, {"A", "1001"}, {"BA", "1002"}};
+    DataRows rows = readDataRows("chart_of_accounts");
+    int id = 0;
+    for (DataRow& row : rows) {
+        row["ACCTYPE"] = accountTypes.value(row.take("side"));
+        row.insert({{"ACCID", QString::number(++id)}, {"STATUS", Active}, {"CURRCODE", "TL"}, {"CURREXCTYPE", "9501"}});
+        for (const char* amount : {"DEBIT", "CREDIT", "REMTOTAL", "REMTYPE", "CURRDEBIT", "CURRCREDIT", "CURRREMTOTAL",
+                                   "CURRREMTYPE", "QENTRY", "QEXIT", "QREM"})
+            row[amount] = "0";
+    }
+    return rows;
+}
+
+const std::map<QString, DataRows>& allContent() {
+    static const std::map<QString, DataRows> content{
+        {"ACC", chartOfAccounts()},
+        {"COMBO", lookups()},
+        {"CRMFRMOBJECTS", freeFieldCaptions()},
+        {"GLBCURR", readDataRows("currencies")},
+        {"GLBERRORS", errorNumbers()},
+        {"GLBFIELDTITLES", fieldTitles()},
+        {"GLBSPECDEF", invoiceCodes()},
+        {"GLBTABLEDESC", tableCatalogue()},
+        {"GLBVAT", readDataRows("vat_rates")},
+        {"ISLEMLER", documentKinds()},
+        {"STOCKCOUNTLOOK", readDataRows("stock_count_locks")},
+        {"STOCKUNIT", readDataRows("units")},
+        {"TRANSROOT", translated("document_roots")},
+        {"UPSYSPARAM", parameters()},
+        {"UPSYSSPECTYPE", translated("type_codes")},
+    };
+    return content;
+}
+
+QHash<QString, QString> shortNames(const QString& table, const QString& nameColumn) {
+    QHash<QString, QString> names;
+    for (const DataRow& row : builtInRows(table))
+        names[row[nameColumn].toUpper()] = row["SHORTNAME"];
+    return names;
+}
+
+} // namespace
+
+const DataRows& builtInRows(const QString& table) {
+    const auto found = allContent().find(table);
+    if (found == allContent().end())
+        throw Error(table + " has no built-in rows");
+    return found->second;
+}
+
+QStringList tablesWithBuiltInRows() {
+    QStringList tables;
+    for (const auto& [table, rows] : allContent())
+        tables += table;
+    return tables;
+}
+
+QString tableShortName(const QString& table) {
+    static const auto names = shortNames("GLBTABLEDESC", "TABLENAME");
+    return names.value(table.toUpper(), table);
+}
+
+QString columnShortName(const QString& column) {
+    static const auto names = shortNames("GLBFIELDTITLES", "FIELDNAME");
+    return names.value(column.toUpper(), column);
+}
+
+} // namespace kavrel::schema
