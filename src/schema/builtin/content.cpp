@@ -44,7 +44,8 @@ DataRows lookups() {
         row["COMPANYSELECT"] = scope.isEmpty() ? "H" : "E";
         row["PERIODSELECT"] = scope == "period" ? "E" : "H";
         if (const QString groups = row.take("groups"); !groups.isEmpty()) {
-            row["COMBOSQL"] = "SELECT UPSYSSPECTYPEID, DESCRIPTION FROM VE_UPSYSSPECTYPE WHERE GROUPID IN (" + groups + ")";
+            row["COMBOSQL"] =
+                "SELECT UPSYSSPECTYPEID, DESCRIPTION FROM VE_UPSYSSPECTYPE WHERE GROUPID IN (" + groups + ")";
             if (const QString only = row.take("only"); !only.isEmpty())
                 row["COMBOSQL"] += " AND UPSYSSPECTYPEID IN (" + only + ")";
         } else if (const QString list = row.take("list"); !list.isEmpty()) {
@@ -79,7 +80,8 @@ DataRows documentKinds() {
             expandLedgerRule(row, ledger);
         row["TRANSVARMI"] = posts ? "1" : "0";
         row["ACCBD"] = posts ? "D" : "";
-        for (const char* number : {"ACCVATTRANSTYPE", "ACCSTOCKTRANSTYPE", "ISLEMDOVIZ", "DETAYDOVIZ", "DETAYBOS", "GIRISMI"})
+        for (const char* number :
+             {"ACCVATTRANSTYPE", "ACCSTOCKTRANSTYPE", "ISLEMDOVIZ", "DETAYDOVIZ", "DETAYBOS", "GIRISMI"})
             setWhenEmpty(row, number, "0");
     }
     if (!rules.isEmpty())
@@ -104,7 +106,8 @@ DataRows tableCatalogue() {
     for (const TableDefinition& table : allTables()) {
         DataRow& row = rows.emplace_back(names.value(table.name));
         setWhenEmpty(row, "SHORTNAME", table.name);
-        setWhenEmpty(row, "CAPTION", (table.description.isEmpty() ? table.name : table.description).left(CaptionLength));
+        setWhenEmpty(row, "CAPTION",
+                     (table.description.isEmpty() ? table.name : table.description).left(CaptionLength));
         const TableModule module = moduleOfTable(table.number);
         row.insert({{"LANGID", Turkish},
                     {"TABLENAME", table.name},

@@ -31,7 +31,8 @@ void mergeParameters(sql::Connection& db, int companyId, int periodId) {
     DataRows rows = builtInRows("UPSYSPARAM");
     if (companyId != 0) {
         QHash<std::pair<int, int>, QString> chosen;
-        const auto stored = db.select("SELECT GROUPID, UPSYSPARAMID, PARAMVALUE" + scope, companyId, periodId, OwnParameterGroup);
+        const auto stored =
+            db.select("SELECT GROUPID, UPSYSPARAMID, PARAMVALUE" + scope, companyId, periodId, OwnParameterGroup);
         for (const Values& row : stored.rows)
             chosen[{row[0].toInt(), row[1].toInt()}] = row[2].toString();
         for (DataRow& row : rows)
@@ -44,7 +45,8 @@ void mergeParameters(sql::Connection& db, int companyId, int periodId) {
 void mergeFreeFieldCaptions(sql::Connection& db) {
     const DataRows& rows = builtInRows("CRMFRMOBJECTS");
     for (const DataRow& row : rows)
-        db.execute("DELETE FROM CRMFRMOBJECTS WHERE FORMNAME = :FORM AND OBJNAME = :OBJECT", row["FORMNAME"], row["OBJNAME"]);
+        db.execute("DELETE FROM CRMFRMOBJECTS WHERE FORMNAME = :FORM AND OBJNAME = :OBJECT", row["FORMNAME"],
+                   row["OBJNAME"]);
     insertDataRows(db, "CRMFRMOBJECTS", rows);
 }
 
