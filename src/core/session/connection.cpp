@@ -124,6 +124,7 @@ bool DatabaseAyar() { return editSettings() && Baglan(); }
 
 void SetLang() {
     session().LangId = IniReadInteger("GORUNUM", "Dil", LangTurkish);
+    session().RunLang = IniReadString("UserInfo", "RunLanguage") == "1";
     recordLanguage();
 }
 
