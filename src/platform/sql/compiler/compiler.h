@@ -140,7 +140,7 @@ QString compileCondition(const ast::Expr& condition, Environment& environment, c
 QString convertSql(const TypedSql& value, const Type& type, Destination destination);
 
 /// The PostgreSQL script that creates schema `tsql` with the collation and the functions that compiled text calls.
-/// It needs no superuser and can be run again. Its errors carry SQL Server's number as their DETAIL, "tsql:245".
+/// It needs no superuser and can be run again. Its errors carry SQL Server's number as their DETAIL.
 QString supportScript();
 
 } // namespace kavrel::sql

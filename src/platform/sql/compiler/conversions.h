@@ -1,0 +1,41 @@
+#pragma once
+
+#include "platform/sql/compiler/code.h"
+
+namespace kavrel::sql {
+
+struct Conversion {
+    enum class Mode {
+        Assign, ///< implicit; a text that is too long is cut
+        Store,  ///< implicit; a text that is too long is an error
+        Cast,
+        TryCast,
+    };
+    Mode mode = Mode::Assign;
+    QString style; ///< CONVERT's third argument, compiled; or empty
+};
+
+/// A value in another type, by T-SQL's rules.
+Code convert(const Code& value, const Type& type, const Conversion& conversion = {});
+
+/// A value as a text of whatever length it needs.
+Code asText(const Code& value);
+
+/// The type that holds the values of both, as for CASE and UNION.
+Type commonType(const Type& left, const Type& right);
+
+/// The DECIMAL that holds an exact number. Its size is 0 when the number's digits are not declared.
+Type asDecimal(const Type& type);
+
+/// The type of a whole-number literal beside a DECIMAL: it has only the digits that are written.
+Type exactType(const Code& value);
+
+/// A text type of that size, as Unicode as `model`, and limited unless `model` is not.
+Type textLike(const Type& model, qint64 size);
+
+bool isUnicode(const Type& type);
+
+constexpr int maxPrecision = 38;
+constexpr QStringView dayZero = u"TIMESTAMP '1900-01-01'";
+
+} // namespace kavrel::sql

@@ -1,0 +1,93 @@
+#include "platform/sql/compiler/builtins.h"
+#include "platform/sql/compiler/conversions.h"
+#include "platform/sql/syntax/error_numbers.h"
+#include "platform/sql/syntax/parser.h"
+
+namespace kavrel::sql {
+namespace {
+
+/// In the expressions, {0} is the date-time and {1} the first day of the week.
+struct DatePart {
+    QStringList names;
+    const char* interval;           ///< what DATEADD adds
+    const char16_t* number;         ///< DATEPART
+    const char16_t* ordinal;        ///< counts the part's boundaries since a fixed moment, for DATEDIFF
+    const char16_t* name = nullptr; ///< DATENAME, where it is not the number
+};
+
+const DatePart& datePartNamed(const QString& name, const ast::Position& position) {
+    constexpr auto days = u"({0}::date - DATE '0001-01-01')";
+    constexpr auto weeks = u"(({0}::date - DATE '0001-01-01' + 1) / 7)"; // from Sunday, whatever @@DATEFIRST is
+    static const std::vector<DatePart> parts{
+        {{"YEAR", "YY", "YYYY"}, "1 year", u"date_part('year', {0})", u"date_part('year', {0})"},
+        {{"QUARTER", "QQ", "Q"}, "3 months", u"date_part('quarter', {0})", u"(tsql.month_number({0}) / 3)"},
+        {{"MONTH", "MM", "M"},
+         "1 month",
+         u"date_part('month', {0})",
+         u"tsql.month_number({0})",
+         u"to_char({0}, 'FMMonth')"},
+        {{"DAYOFYEAR", "DY", "Y"}, "1 day", u"date_part('doy', {0})", days},
+        {{"DAY", "DD", "D"}, "1 day", u"date_part('day', {0})", days},
+        {{"WEEK", "WK", "WW"}, "7 days", u"tsql.week_of({0}, {1})", weeks},
+        {{"ISO_WEEK", "ISOWK", "ISOWW"}, "7 days", u"date_part('week', {0})", weeks},
+        {{"WEEKDAY", "DW", "W"},
+         "1 day",
+         u"((date_part('isodow', {0})::int4 + 7 - {1}) % 7 + 1)",
+         days,
+         u"to_char({0}, 'FMDay')"},
+        {{"HOUR", "HH"}, "1 hour", u"date_part('hour', {0})", u"floor(extract(epoch FROM {0}) / 3600)"},
+        {{"MINUTE", "MI", "N"}, "1 minute", u"date_part('minute', {0})", u"floor(extract(epoch FROM {0}) / 60)"},
+        {{"SECOND", "SS", "S"}, "1 second", u"floor(date_part('second', {0}))", u"floor(extract(epoch FROM {0}))"},
+        {{"MILLISECOND", "MS"},
+         "1 millisecond",
+         u"(floor(extract(milliseconds FROM {0})) % 1000)",
+         u"floor(extract(epoch FROM {0}) * 1000)"},
+        {{"MICROSECOND", "MCS"},
+         "1 microsecond",
+         u"(extract(microseconds FROM {0}) % 1000000)",
+         u"(extract(epoch FROM {0}) * 1000000)"},
+    };
+    const QString sought = foldName(name);
+    for (const DatePart& part : parts)
+        if (part.names.contains(sought))
+            return part;
+    failAt(position, mistake::unknownDatePart, QString("'%1' is not a recognized date part.").arg(name));
+}
+
+QString moment(const Code& value) { return convert(value, {TypeKind::DateTime2}).sql; }
+
+} // namespace
+
+bool takesDatePart(const QString& name) {
+    return name == u"DATEADD" || name == u"DATEDIFF" || name == u"DATEDIFF_BIG" || name == u"DATEPART" ||
+           name == u"DATENAME";
+}
+
+Code datePartFunction(const BuiltinCall& call, const QString& partName, const std::function<QString()>& firstWeekday) {
+    const DatePart& part = datePartNamed(partName, call.position);
+    const Codes& arguments = call.arguments;
+    if (call.name == u"DATEADD") {
+        call.require(2, 2);
+        const QString sum = fill(u"({0} + {1} * INTERVAL '{2}')",
+                                 {moment(arguments[1]), convert(arguments[0], {TypeKind::Int}).sql, part.interval});
+        return convert({sum, {TypeKind::DateTime2}},
+                       arguments[1].type.isTemporal() ? arguments[1].type : Type{TypeKind::DateTime});
+    }
+    if (call.name.startsWith(u"DATEDIFF")) {
+        call.require(2, 2);
+        const Type type{call.name == u"DATEDIFF" ? TypeKind::Int : TypeKind::BigInt};
+        return {fill(u"({1} - {0})::{2}", {fill(part.ordinal, {moment(arguments[0])}),
+                                           fill(part.ordinal, {moment(arguments[1])}), postgresType(type)}),
+                type};
+    }
+    call.require(1, 1);
+    const QStringList values{moment(arguments[0]),
+                             QStringView(part.number).contains(u"{1}") ? firstWeekday() : QString()};
+    const QString number = fill(part.number, values) + "::int4";
+    if (call.name == u"DATEPART")
+        return {number, {TypeKind::Int}};
+    constexpr Type nameType{TypeKind::NVarChar, 30};
+    return plainText(part.name ? fill(part.name, values) : number + "::text", nameType);
+}
+
+} // namespace kavrel::sql

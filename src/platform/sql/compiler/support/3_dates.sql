@@ -1,0 +1,141 @@
+-- Year, month and day of a date text, or NULL. Four digits in front mean ISO order. Otherwise the style
+-- decides, whatever the separator; without a style, points put the day first and other separators the month.
+CREATE OR REPLACE FUNCTION tsql.date_parts(value text, style int) RETURNS int[]
+LANGUAGE plpgsql IMMUTABLE STRICT PARALLEL SAFE AS $$
+DECLARE
+    months CONSTANT text[] := '{jan,feb,mar,apr,may,jun,jul,aug,sep,oct,nov,dec}';
+    p text[] := regexp_match(value, '^([0-9]{1,4}) *([-./]) *([0-9]{1,2}) *[-./] *([0-9]{1,4})$');
+BEGIN
+    IF value = '' THEN
+        RETURN '{1900,1,1}';
+    ELSIF p IS NOT NULL THEN
+        p := CASE WHEN length(p[1]) = 4 OR style IN (2, 11, 12) AND length(p[4]) <= 2 THEN ARRAY[p[1], p[3], p[4]]
+                  WHEN style % 100 IN (1, 10, 22) THEN ARRAY[p[4], p[1], p[3]]
+                  WHEN style % 100 IN (3, 4, 5) OR p[2] = '.' THEN ARRAY[p[4], p[3], p[1]]
+                  ELSE ARRAY[p[4], p[1], p[3]] END;
+    ELSIF value ~ '^([0-9]{6}|[0-9]{8})$' THEN
+        p := ARRAY[left(value, -4), left(right(value, 4), 2), right(value, 2)];
+    ELSIF value ~ '^[0-9]{4}$' THEN
+        p := ARRAY[value, '1', '1'];
+    ELSE
+        p := regexp_match(lower(value COLLATE "C"), '^([0-9]{1,2})?[- ]*([a-z]{3})[a-z]*[- ]*(?:([0-9]{1,2})[, ]+)?([0-9]{2,4})$');
+        p := ARRAY[p[4], array_position(months, p[2])::text, coalesce(p[1], p[3], '1')];
+    END IF;
+    RETURN ARRAY[p[1]::int + CASE WHEN length(p[1]) > 2 THEN 0 WHEN p[1]::int < 50 THEN 2000 ELSE 1900 END,
+                 p[2]::int, p[3]::int];
+END $$;
+
+CREATE OR REPLACE FUNCTION tsql.to_datetime(value text, style int, lenient boolean) RETURNS timestamp
+LANGUAGE plpgsql IMMUTABLE STRICT PARALLEL SAFE AS $$
+DECLARE
+    t text[] := regexp_match(value, '(?:^| +|T)([0-9]{1,2}):([0-9]{1,2})(?::([0-9]{1,2})(?:([.:])([0-9]{1,9}))?)? *([AaPp][Mm])?Z? *$');
+    d int[] := tsql.date_parts(btrim(CASE WHEN t IS NULL THEN value ELSE regexp_replace(value, '(^| |T)[0-9]{1,2}:.*$', '') END), style);
+    hours int := coalesce(t[1]::int, 0);
+    minutes int := coalesce(t[2]::int, 0);
+    seconds float8 := coalesce(t[3]::int, 0);
+    result timestamp;
+BEGIN
+    IF d[1] >= 1 AND d[2] BETWEEN 1 AND 12 AND d[3] >= 1 AND hours < 24 AND minutes < 60 AND seconds < 60 THEN
+        hours := CASE lower(t[6]) WHEN 'am' THEN hours % 12 WHEN 'pm' THEN hours % 12 + 12 ELSE hours END;
+        seconds := seconds + CASE t[4] WHEN '.' THEN ('0.' || t[5])::float8 WHEN ':' THEN t[5]::int / 1000.0 ELSE 0 END;
+        result := make_date(d[1], d[2], 1) + (d[3] - 1);
+        IF extract(month FROM result) = d[2] THEN
+            RETURN result + make_interval(hours => hours, mins => minutes, secs => seconds);
+        END IF;
+    END IF;
+    IF lenient THEN
+        RETURN NULL;
+    ELSIF d[1] + d[2] + d[3] IS NULL THEN
+        PERFORM tsql.fail(241, format('Conversion failed when converting date and/or time from character string ''%s''.', value));
+    END IF;
+    PERFORM tsql.fail(242, format('The conversion of ''%s'' to a datetime data type resulted in an out-of-range value.', value));
+END $$;
+
+CREATE OR REPLACE FUNCTION tsql.date_picture(style int) RETURNS text LANGUAGE plpgsql IMMUTABLE STRICT PARALLEL SAFE AS $$
+DECLARE
+    year_digits text := CASE WHEN style < 100 THEN 'YY' ELSE 'YYYY' END;
+    picture text := CASE style % 100
+        WHEN 0 THEN 'Mon DD YYYY HH12:MIAM'
+        WHEN 1 THEN 'MM/DD/' || year_digits
+        WHEN 2 THEN year_digits || '.MM.DD'
+        WHEN 3 THEN 'DD/MM/' || year_digits
+        WHEN 4 THEN 'DD.MM.' || year_digits
+        WHEN 5 THEN 'DD-MM-' || year_digits
+        WHEN 6 THEN 'DD Mon ' || year_digits
+        WHEN 7 THEN 'Mon DD, ' || year_digits
+        WHEN 8 THEN 'HH24:MI:SS'
+        WHEN 9 THEN 'Mon DD YYYY HH12:MI:SS:MSAM'
+        WHEN 10 THEN 'MM-DD-' || year_digits
+        WHEN 11 THEN year_digits || '/MM/DD'
+        WHEN 12 THEN year_digits || 'MMDD'
+        WHEN 13 THEN 'DD Mon YYYY HH24:MI:SS:MS'
+        WHEN 14 THEN 'HH24:MI:SS:MS'
+        WHEN 20 THEN 'YYYY-MM-DD HH24:MI:SS'
+        WHEN 21 THEN 'YYYY-MM-DD HH24:MI:SS.MS'
+        WHEN 22 THEN 'MM/DD/YY HH12:MI:SS AM'
+        WHEN 23 THEN 'YYYY-MM-DD'
+        WHEN 24 THEN 'HH24:MI:SS'
+        WHEN 25 THEN 'YYYY-MM-DD HH24:MI:SS.MS'
+        WHEN 26 THEN 'YYYY-MM-DD"T"HH24:MI:SS.MS'
+        WHEN 27 THEN 'YYYY-MM-DD"T"HH24:MI:SS.MS' END;
+BEGIN
+    IF picture IS NULL THEN
+        PERFORM tsql.fail(281, format('%s is not a valid style number when converting from datetime to a character string.', style));
+    END IF;
+    RETURN picture;
+END $$;
+
+-- CONVERT of a date or time to text. A DATE leaves the style's time out, and a TIME its date.
+CREATE OR REPLACE FUNCTION tsql.date_text(value timestamp, style int, type_name text) RETURNS text
+LANGUAGE plpgsql IMMUTABLE STRICT PARALLEL SAFE AS $$
+DECLARE
+    picture text := tsql.date_picture(style);
+    result text;
+BEGIN
+    IF type_name = 'date' THEN
+        picture := regexp_replace(picture, '( |"T")HH.*', '');
+    ELSIF type_name = 'time' THEN
+        picture := regexp_replace(coalesce(substring(picture FROM 'HH.*'), picture), '\.MS', '.US"0"');
+    END IF;
+    result := to_char(value, picture);
+    RETURN CASE WHEN style % 100 IN (0, 9, 22) THEN regexp_replace(result, ' 0(?=[0-9][ :])', '  ', 'g')
+                WHEN style % 100 IN (26, 27) THEN regexp_replace(result, '\.0+$', '') ELSE result END;
+END $$;
+
+-- Week 1 holds 1 January; a week starts on the day that @@DATEFIRST names.
+CREATE OR REPLACE FUNCTION tsql.week_of(value timestamp, first_day int) RETURNS int LANGUAGE sql IMMUTABLE PARALLEL SAFE
+RETURN (extract(doy FROM value)::int - 1 + (extract(isodow FROM date_trunc('year', value))::int + 7 - first_day) % 7) / 7 + 1;
+
+CREATE OR REPLACE FUNCTION tsql.month_number(value timestamp) RETURNS int LANGUAGE sql IMMUTABLE PARALLEL SAFE
+RETURN (date_part('year', value) * 12 + date_part('month', value) - 1)::int;
+
+CREATE OR REPLACE FUNCTION tsql.format_date(value timestamp, picture text, culture text) RETURNS text
+LANGUAGE plpgsql IMMUTABLE STRICT PARALLEL SAFE AS $$
+DECLARE
+    turkish boolean := culture ~* '^tr';
+    month_name text := to_char(value, 'FMMonth');
+    day_name text := to_char(value, 'FMDay');
+    short_day text := left(day_name, 3);
+BEGIN
+    IF turkish THEN
+        month_name := ('{Ocak,Şubat,Mart,Nisan,Mayıs,Haziran,Temmuz,Ağustos,Eylül,Ekim,Kasım,Aralık}'::text[])[extract(month FROM value)];
+        day_name := ('{Pazartesi,Salı,Çarşamba,Perşembe,Cuma,Cumartesi,Pazar}'::text[])[extract(isodow FROM value)];
+        short_day := ('{Pzt,Sal,Çar,Per,Cum,Cmt,Paz}'::text[])[extract(isodow FROM value)];
+    END IF;
+    IF picture = 'd' THEN
+        picture := CASE WHEN turkish THEN 'd.MM.yyyy' ELSE 'M/d/yyyy' END;
+    ELSIF picture = 'D' THEN
+        picture := CASE WHEN turkish THEN 'd MMMM yyyy dddd' ELSE 'dddd, MMMM d, yyyy' END;
+    ELSIF length(picture) = 1 THEN
+        PERFORM tsql.fail(40514, format('The date format ''%s'' is not supported.', picture));
+    END IF;
+    RETURN (SELECT string_agg(CASE part[1]
+                WHEN 'MMMM' THEN month_name WHEN 'MMM' THEN left(month_name, 3)
+                WHEN 'dddd' THEN day_name WHEN 'ddd' THEN short_day
+                ELSE coalesce(to_char(value, '{"yyyy":"YYYY", "yy":"YY", "MM":"MM", "M":"FMMM", "dd":"DD", "d":"FMDD",
+                                               "HH":"HH24", "H":"FMHH24", "hh":"HH12", "h":"FMHH12", "mm":"MI", "m":"FMMI",
+                                               "ss":"SS", "s":"FMSS", "fff":"MS", "tt":"AM"}'::jsonb ->> part[1]),
+                              btrim(part[1], '\''"')) END, '' ORDER BY place)
+            FROM regexp_matches(picture, 'y+|M+|d+|H+|h+|m+|s+|f+|t+|''[^'']*''|"[^"]*"|\\?.', 'g')
+                 WITH ORDINALITY AS parts(part, place));
+END $$;
