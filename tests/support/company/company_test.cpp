@@ -12,6 +12,7 @@
 #include "core/settings/settings.h"
 #include "core/startup/startup.h"
 #include "platform/data/change_log.h"
+#include "schema/builtin/loader.h"
 
 namespace kavrel {
 namespace {
@@ -23,9 +24,51 @@ QDateTime firstDayOfYear() { return QDate(QDate::currentDate().year(), 1, 1).sta
 
 QDateTime lastDayOfYear() { return firstDayOfYear().addYears(1).addDays(-1); }
 
+void insertRow(sql::Connection& connection, const QString& table, const CompanyTest::Row& row) {
+    QStringList columns;
+    Values values;
+    for (const auto& [column, value] : row) {
+        columns += column;
+        values.push_back(value);
+    }
+    connection.run("INSERT INTO " + table + " ([" + columns.join("], [") + "]) VALUES (:" + columns.join(", :") + u')',
+                   values);
+}
+
+/// The rows that all tests share; they are written once, into the template that each test copies.
+std::vector<std::pair<QString, CompanyTest::Row>> companyRows() {
+    constexpr int company = CompanyTest::CompanyId, period = CompanyTest::PeriodId, user = CompanyTest::UserId;
+    // clang-format off
+    return {
+        {"COMPANY", {{"COMPANYID", company}, {"COMPANYTYPE", 1}, {"COMPANYNO", "DENEME"},
+                     {"COMPANYNAME", "Deneme Ticaret A.Ş."}, {"CURRCODE", "TL"}, {"STATUS", 2}}},
+        {"COMPANY", {{"COMPANYID", period}, {"COMPANYTYPE", 2}, {"COMPANYNO", firstDayOfYear().toString("yyyy")},
+                     {"PARENTID", company}, {"STARTDATE", firstDayOfYear()}, {"FINISHDATE", lastDayOfYear()},
+                     {"STATUS", 2}}},
+        {"AUTUSERS", {{"USERID", user}, {"USERCODE", "AYSE"}, {"USERNAME", "Ayşe Yılmaz"}, {"ROLES", false},
+                      {"ADMIN", true}, {"CODE", true}, {"STATUS", 2}}},
+        {"AUTUSERSPERIOD", {{"COMPANYID", company}, {"USERID", user}, {"ACCCOMPANYID", period}, {"ISDEFAULT", true}}},
+    };
+    // clang-format on
+}
+
+QString templateName() {
+    QString name = "company";
+    for (const auto& [table, row] : companyRows())
+        for (const auto& [column, value] : row)
+            name += u' ' + column + u'=' + value.toString();
+    return name;
+}
+
+void createCompany(sql::Connection& connection) {
+    for (const auto& [table, row] : companyRows())
+        insertRow(connection, table, row);
+    schema::loadStandardDefinitions(connection, CompanyTest::CompanyId, CompanyTest::PeriodId);
+}
+
 } // namespace
 
-CompanyTest::CompanyTest() {
+CompanyTest::CompanyTest() : database(templateName(), createCompany) {
     qputenv("KAVREL_HOME", home.path().toUtf8());
     failureWatch = failureLoggedEvent() += [](const QString& text) { qWarning().noquote() << text; };
     setCommandLine({"Kavrel"});
@@ -35,7 +78,6 @@ CompanyTest::CompanyTest() {
     connectTo(address());
     forgetCaptions();
     SetLanguage();
-    createCompany();
     logOn();
 }
 
@@ -48,31 +90,6 @@ CompanyTest::~CompanyTest() {
     session() = {};
     failureLoggedEvent() -= failureWatch;
     qputenv("KAVREL_HOME", formerHome);
-}
-
-void CompanyTest::createCompany() {
-    insert("COMPANY", {{"COMPANYTYPE", 1},
-                       {"COMPANYNO", "DENEME"},
-                       {"COMPANYNAME", "Deneme Ticaret A.Ş."},
-                       {"COMPANYID", CompanyId},
-                       {"CURRCODE", "TL"},
-                       {"STATUS", 2}});
-    insert("COMPANY", {{"COMPANYTYPE", 2},
-                       {"COMPANYNO", firstDayOfYear().toString("yyyy")},
-                       {"COMPANYID", PeriodId},
-                       {"PARENTID", CompanyId},
-                       {"STARTDATE", firstDayOfYear()},
-                       {"FINISHDATE", lastDayOfYear()},
-                       {"STATUS", 2}});
-    insert("AUTUSERS", {{"USERID", UserId},
-                        {"USERCODE", "AYSE"},
-                        {"USERNAME", "Ayşe Yılmaz"},
-                        {"ROLES", false},
-                        {"ADMIN", true},
-                        {"CODE", true},
-                        {"STATUS", 2}});
-    insert("AUTUSERSPERIOD",
-           {{"COMPANYID", CompanyId}, {"USERID", UserId}, {"ACCCOMPANYID", PeriodId}, {"ISDEFAULT", true}});
 }
 
 void CompanyTest::logOn() {
@@ -96,14 +113,7 @@ void CompanyTest::insert(const QString& table, Row row) {
         if (tableHasColumn(table, preset.first) && std::none_of(row.begin(), row.end(), sameColumn))
             row.push_back(preset);
     }
-    QStringList columns;
-    Values values;
-    for (const auto& [column, value] : row) {
-        columns += column;
-        values.push_back(value);
-    }
-    db().run("INSERT INTO " + table + " ([" + columns.join("], [") + "]) VALUES (:" + columns.join(", :") + u')',
-             values);
+    insertRow(db(), table, row);
 }
 
 QStringList CompanyTest::rows(const QString& select, const Values& parameters) {

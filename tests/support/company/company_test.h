@@ -10,7 +10,8 @@
 namespace kavrel {
 
 /// A program after its log-on: a database of its own with the whole schema, an empty data folder, one company with
-/// this year as its period, and an administrator. `db()` is connected and `session()` is filled.
+/// this year as its period and the standard chart, parameters, units and VAT rates, and an administrator.
+/// `db()` is connected and `session()` is filled.
 ///
 /// A dialog that the test did not expect fails it, and so does a logged failure (see `expectLogged`).
 class CompanyTest : public testing::Test, public ScreenScript {
@@ -45,7 +46,6 @@ public:
 
 private:
     static void storeParameter(const QString& name, const QString& value, int groupType);
-    static void createCompany();
     static void logOn();
 
     QTemporaryDir home;
