@@ -1,0 +1,91 @@
+#include "platform/report/report.h"
+
+#include "platform/os/files.h"
+#include "platform/os/paths.h"
+#include "platform/report/paginator.h"
+
+#include <QFileInfo>
+
+namespace kavrel::report {
+
+void Report::LoadFromFile(const QString& path) {
+    Clear();
+    const QFileInfo file(nativePath(path));
+    // Users' own templates lie in a folder under the standard ones, whose shared pieces they include too.
+    const bool hasOwnPieces = folderExists(file.path() + "/Ortak") || !folderExists(file.path() + "/../Ortak");
+    load(readFile(path), file.fileName(), hasOwnPieces ? file.path() : QFileInfo(file.path()).path());
+    fileName = path;
+}
+
+void Report::loadFromText(const QByteArray& xml, const QString& includeFolder) {
+    Clear();
+    load(xml, "şablon", includeFolder);
+}
+
+void Report::load(const QByteArray& xml, const QString& name, const QString& folder) {
+    root = readTemplate(xml, name, folder);
+    collectObjects(root);
+}
+
+void Report::Clear() {
+    fileName.clear();
+    root = {};
+    objects.clear();
+    prepared.reset();
+}
+
+void Report::collectObjects(const Node& node) {
+    static const QStringList otherwiseNamed = {"Style", "Query", "Parameter"};
+    if (node.has("name") && !otherwiseNamed.contains(node.tag))
+        objects[node["name"].toUpper()] = {node.tag, node.text.isEmpty() && node.tag == "DateEdit" ? Null : node.text};
+    for (const Node& child : node.children)
+        collectObjects(child);
+}
+
+NamedObject* Report::FindObject(const QString& name) {
+    const auto found = objects.find(name.toUpper());
+    return found == objects.end() ? nullptr : &found->second;
+}
+
+bool Report::setValue(const QString& name, const Value& value) {
+    NamedObject* object = FindObject(name);
+    if (object)
+        object->value = value;
+    return object != nullptr;
+}
+
+Value Report::value(const QString& name) const {
+    const auto found = objects.find(name.toUpper());
+    return found == objects.end() ? Null : found->second.value;
+}
+
+void Report::bind(const QString& name, DataSet& data) { dataSets[name.toUpper()] = &data; }
+
+void Report::addFunction(const QString& name, size_t argumentCount, Function function) {
+    functions[name.toUpper()] = {argumentCount, std::move(function)};
+}
+
+std::shared_ptr<const Pages> Report::PrepareReport() {
+    prepared.reset();
+    if (!root.child("Page"))
+        throw Error("Rapor şablonunda sayfa yok.");
+    Scope scope(*this);
+    prepared = std::make_shared<Pages>(paginate(root, scope));
+    return prepared;
+}
+
+void Report::Print(QPrinter& printer) {
+    printPages(*(prepared ? prepared : PrepareReport()), printer);
+    OnAfterPrintReport();
+}
+
+void Report::Export(ExportFormat format, const QString& path) {
+    exportPages(*(prepared ? prepared : PrepareReport()), format, path);
+}
+
+void Report::follow(const QString& link) {
+    Scope scope(*this);
+    script::Expression(link, scope.program).evaluate(scope);
+}
+
+} // namespace kavrel::report

@@ -1,0 +1,75 @@
+#pragma once
+
+#include "platform/data/dataset.h"
+#include "platform/report/pages.h"
+#include "platform/report/xml_node.h"
+
+#include <map>
+
+namespace kavrel::report {
+
+/// A value, text or band of the template that has a name.
+struct NamedObject {
+    QString kind;  ///< its element: Edit, DateEdit, Memo, Text, Row, ...
+    Value value;   ///< of a Text: its text, in which [expressions] still count
+    bool visible = true;
+};
+
+/// A template, the data and functions that the program gives it, and the pages made from them.
+/// It needs no window. README.md describes the templates.
+class Report : public Component {
+public:
+    // Loading raises for a missing or broken template, and leaves the report empty.
+    void LoadFromFile(const QString& path);
+    void loadFromText(const QByteArray& xml, const QString& includeFolder = {});
+    /// Forgets the template and the pages; datasets and functions stay.
+    void Clear();
+
+    const QString& FileName() const { return fileName; }
+    QString title() const { return root["title"]; }
+    QString description() const { return root["description"]; }
+    QString printerName() const { return root["printer"]; }
+
+    /// Null when the template has no object of this name, in any letter case.
+    NamedObject* FindObject(const QString& name);
+    /// Does nothing, and answers false, when there is no such object.
+    bool setValue(const QString& name, const Value& value);
+    Value value(const QString& name) const;
+
+    /// Offers a dataset under a name, in place of a query of that name in the template. A closed one is opened when read.
+    void bind(const QString& name, DataSet& data);
+
+    using Function = std::function<Value(const Values&)>;
+    /// A call with fewer than `argumentCount` arguments is an error of the template.
+    void addFunction(const QString& name, size_t argumentCount, Function function);
+
+    /// Lays the pages out. Raises with the place in the template when something in it fails.
+    std::shared_ptr<const Pages> PrepareReport();
+    /// What was last prepared; null before that. The pages outlive the report.
+    std::shared_ptr<const Pages> pages() const { return prepared; }
+
+    /// Prints the prepared pages, preparing them first when there are none.
+    void Print(QPrinter& printer);
+    void Export(ExportFormat format, const QString& path);
+
+    /// Evaluates the `link` of a box.
+    void follow(const QString& link);
+
+    Event<> OnAfterPrint;       ///< after each band is laid out
+    Event<int> OnProgress;      ///< with the number of each page begun; raising stops the work
+    Event<> OnAfterPrintReport; ///< after the pages went to a printer
+
+private:
+    friend class Scope;
+    void load(const QByteArray& xml, const QString& name, const QString& folder);
+    void collectObjects(const Node& node);
+
+    QString fileName;
+    Node root;
+    std::map<QString, NamedObject> objects; // these three by their names in capitals
+    std::map<QString, Watched<DataSet>> dataSets;
+    std::map<QString, std::pair<size_t, Function>> functions;
+    std::shared_ptr<const Pages> prepared;
+};
+
+} // namespace kavrel::report

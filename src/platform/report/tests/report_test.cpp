@@ -1,0 +1,136 @@
+#include "platform/data/memory_data.h"
+#include "platform/data/query.h"
+#include "platform/os/files.h"
+#include "platform/report/report.h"
+#include "tests/support/database/test_database.h"
+
+#include <QPdfDocument>
+#include <QPrinter>
+
+namespace kavrel::report {
+namespace {
+
+class Reporting : public testing::Test {
+protected:
+    Reporting() { report.bind("QRapor", lines); }
+
+    void addLines(int count) {
+        for (int number = 1; number <= count; ++number)
+            lines.append({{"KIND", number <= 2 ? "Çay" : "Şeker"}, {"TOTAL", number + 0.1}});
+    }
+
+    /// The texts of each page, joined by bars.
+    QStringList run(const QByteArray& content) {
+        report.loadFromText("<Report title='Döküm'>" + content + "</Report>");
+        QStringList texts;
+        for (const PrintedPage& page : report.PrepareReport()->pages) {
+            QStringList cells;
+            for (const Box& box : page.boxes) {
+                if (!box.text().isEmpty())
+                    cells << box.text();
+            }
+            texts << cells.join('|');
+        }
+        return texts;
+    }
+
+    const QByteArray list = R"(<Page><Data dataset="QRapor"><Group by="KIND" caption="[KIND]" totalCaption="[KIND] ([COUNT()])"/>
+        <Column caption="No">[Line]</Column><Column caption="Tutar" width="30" align="right" total="sum">[TOTAL]</Column>
+        </Data></Page>)";
+    TupMemoryData lines{{{"KIND", ftWideString, 20}, {"TOTAL", ftBCD, 2}}};
+    Report report;
+};
+
+TEST_F(Reporting, ColumnsGiveCaptionsGroupsAndTotals) {
+    addLines(3);
+    EXPECT_EQ(run(list).join('\n'), "No|Tutar|Çay|1|1,10|2|2,10|Çay (2)|3,20|Şeker|3|3,10|Şeker (1)|3,10|Toplam|6,30");
+    EXPECT_EQ(report.pages()->outline.size(), 2);
+}
+
+TEST_F(Reporting, CarriesTotalsOverPageBreaks) {
+    addLines(5);
+    const QStringList pages = run(R"(<Page height="50" margin="0">
+        <PageHeader height="5"><Text visible="Page > 1">devir [RUNNING(TOTAL)]</Text></PageHeader>
+        <Data dataset="QRapor"><Header height="5"><Text>başlık</Text></Header><Row height="15"><Text>[RUNNING(TOTAL)]</Text></Row></Data>
+        <PageFooter height="5"><Text>[SUM(TOTAL)] [Page]/[TotalPages]</Text></PageFooter></Page>)");
+    EXPECT_EQ(pages, QStringList({"başlık|1,10|3,20|3,20 1/3", "devir 3,20|başlık|6,30|10,40|7,20 2/3", "devir 10,40|başlık|15,50|5,10 3/3"}));
+}
+
+TEST_F(Reporting, ATextLongerThanAPageLosesNoWord) {
+    const QStringList pages = run("<Page width='40' height='40' margin='2'><Band><Text>" + QByteArray("söz ").repeated(300) + "</Text></Band></Page>");
+    EXPECT_GT(pages.size(), 2);
+    EXPECT_EQ(pages.join(' ').count("söz"), 300);
+}
+
+TEST_F(Reporting, ScriptAndProgramShareNamedObjectsAndFunctions) {
+    addLines(2);
+    Value followed;
+    report.addFunction("Ac", 1, [&](const Values& arguments) { return followed = arguments[0]; });
+    const QStringList pages = run(R"x(<Edit name="edtSon">0</Edit>
+        <Script>procedure Say; begin edtSon.Text := edtSon.Text * 1 + TOTAL; Memo1.Text := '[' + KIND + ']' end; begin end.</Script>
+        <Page><Data dataset="QRapor"><Row onBeforePrint="Say"><Text name="Memo1" link="Ac([KIND])"/></Row></Data></Page>)x");
+    EXPECT_EQ(pages.front(), "[Çay]|[Çay]");
+    EXPECT_DOUBLE_EQ(report.value("EDTSON").toDouble(), 3.2);
+    report.follow(report.pages()->pages[0].boxes[0].link);
+    EXPECT_EQ(followed, "Çay");
+}
+
+TEST_F(Reporting, ItsOwnQueriesFollowTheRowsAroundThem) {
+    TestDatabase database;
+    db().open(database.address());
+    db().execute("CREATE TABLE BRAND (KIND NVARCHAR(9), NAME NVARCHAR(9)) INSERT INTO BRAND VALUES ('Çay', 'Rize'), ('Çay', 'Of')");
+    addLines(3);
+    const QStringList pages = run(R"(<Query name="Brands">SELECT NAME FROM BRAND WHERE KIND = :KIND ORDER BY NAME</Query>
+        <Page><Data dataset="QRapor" where="TOTAL > 2"><Row><Text>[KIND]</Text></Row>
+        <Data dataset="Brands"><Row><Text>[NAME]</Text></Row><Empty><Text>yok</Text></Empty></Data></Data></Page>)");
+    db().close();
+    EXPECT_EQ(pages.front(), "Çay|Of|Rize|Şeker|yok");
+}
+
+TEST_F(Reporting, ABrokenTemplateSaysWhereAndWhy) {
+    const std::pair<const char*, const char*> cases[] = {
+        {"<Page>\n<Band>", "satır 2): XML okunamadı"},
+        {"<Page><Band>\n\n<Text>[YOK]</Text></Band></Page>", "satır 3): 'YOK' tanımlı değil"},
+        {"<Page><Band><Text>[1 +</Text></Band></Page>", "']' eksik"},
+        {"<Page><Data dataset='QYok'/></Page>", "'QYok' adında bir veri kümesi yok"},
+        {"<Page><Band><Barcode type='ean13'>abc</Barcode></Band></Page>", "barkoda çevrilemedi"},
+        {"<Page><PageHeader height='290'/></Page>", "yer bırakmıyor"},
+        {"<Include file='../../etc/passwd'/>", "bulunamadı"},
+    };
+    for (const auto& [content, message] : cases)
+        EXPECT_THAT([&, content = content] { run(content); }, testing::ThrowsMessage<Error>(testing::HasSubstr(message)));
+}
+
+TEST_F(Reporting, PrintsAndExports) {
+    addLines(80);
+    run(list);
+    const QTemporaryDir folder;
+    QPrinter printer;
+    printer.setOutputFileName(folder.filePath("printed.pdf"));
+    int printed = 0;
+    report.OnAfterPrintReport += [&] { ++printed; };
+    report.Print(printer);
+    QPdfDocument pdf;
+    pdf.load(printer.outputFileName());
+    EXPECT_EQ(pdf.pageCount(), 2);
+    EXPECT_TRUE(pdf.getAllText(1).text().contains("Şeker (78)"));
+
+    printer.setOutputFileName(folder.filePath("no/such/folder.pdf"));
+    EXPECT_THROW(report.Print(printer), Error);
+    EXPECT_EQ(printed, 1);
+
+    const std::pair<ExportFormat, QByteArray> marks[] = {
+        {ExportFormat::Pdf, "%PDF"},        {ExportFormat::Html, ">Şeker (78)<"},  {ExportFormat::Xlsx, "xl/worksheets"},
+        {ExportFormat::SpreadsheetXml, ">3248<"}, {ExportFormat::Csv, "\"Toplam\";\"3.248,00\""}, {ExportFormat::Text, " 3.248,00\r\n"},
+        {ExportFormat::Rtf, "\\u350?eker"}, {ExportFormat::Jpeg, "JFIF"},          {ExportFormat::Tiff, "II*"},
+        {ExportFormat::Bmp, "BM"},
+    };
+    for (const auto& [format, mark] : marks) {
+        report.Export(format, folder.filePath("out.x"));
+        EXPECT_TRUE(readFile(folder.filePath("out.x")).contains(mark)) << mark.data();
+    }
+    EXPECT_TRUE(fileExists(folder.filePath("out.2.x")));
+}
+
+} // namespace
+} // namespace kavrel::report
