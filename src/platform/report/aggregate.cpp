@@ -25,7 +25,8 @@ void Aggregate::addRow(script::Host& host) {
         return;
     const Value value = arguments[0].evaluate(host);
     if (function == u"MIN" || function == u"MAX") {
-        if (!value.isNull() && (state.extreme.isNull() || (compareValues(value, state.extreme) < 0) == (function == u"MIN")))
+        if (!value.isNull() &&
+            (state.extreme.isNull() || (compareValues(value, state.extreme) < 0) == (function == u"MIN")))
             state.extreme = value;
         return;
     }

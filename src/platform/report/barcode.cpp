@@ -21,7 +21,8 @@ QImage barcodeImage(const QString& type, const QString& text) {
     symbol->symbology = symbologies[type];
     symbol->input_mode = UNICODE_MODE;
     const QByteArray bytes = text.toUtf8();
-    if (ZBarcode_Encode(symbol.get(), reinterpret_cast<const uchar*>(bytes.data()), static_cast<int>(bytes.size())) >= ZINT_ERROR)
+    if (ZBarcode_Encode(symbol.get(), reinterpret_cast<const uchar*>(bytes.data()), static_cast<int>(bytes.size())) >=
+        ZINT_ERROR)
         throw Error(QString("'%1' barkoda çevrilemedi: %2").arg(text, symbol->errtxt));
 
     QImage image(symbol->width, symbol->rows, QImage::Format_RGB32);

@@ -37,7 +37,8 @@ void addTotals(Node& owner, const std::vector<Node>& columns) {
     std::vector<Node> cells;
     if (firstTotal != columns.begin()) {
         // One cell spans the columns before the first total.
-        cells.push_back({"Text", {{"style", "cell"}}, owner.attributes.value("totalCaption", "Toplam"), {}, owner.place});
+        cells.push_back(
+            {"Text", {{"style", "cell"}}, owner.attributes.value("totalCaption", "Toplam"), {}, owner.place});
         QStringList widths;
         for (auto column = columns.begin(); column != firstTotal; ++column)
             widths << column->attributes.value("width", "*");
@@ -52,7 +53,8 @@ void addTotals(Node& owner, const std::vector<Node>& columns) {
 
 Node withColumnsAsBands(Node data) {
     std::vector<Node> columns, captions, cells;
-    std::ranges::copy_if(data.children, std::back_inserter(columns), [](const Node& child) { return child.tag == "Column"; });
+    std::ranges::copy_if(data.children, std::back_inserter(columns),
+                         [](const Node& child) { return child.tag == "Column"; });
     if (columns.empty())
         return data;
     std::erase_if(data.children, [](const Node& child) { return child.tag == "Column"; });
@@ -85,7 +87,9 @@ std::vector<Node> columnStyles() {
         <Style name="row" border="b" borderColor="#d9dee5" borderWidth="0.1"/>
         <Style name="group" bold="1" fill="#f5f7fa"/>
         <Style name="total" bold="1" border="t" borderColor="#44546a"/>
-    </Report>)", {}, {}).children;
+    </Report>)",
+                        {}, {})
+        .children;
 }
 
 } // namespace kavrel::report

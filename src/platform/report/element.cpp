@@ -16,7 +16,8 @@ QColor colorOf(const Node& node, const QString& attribute) {
 
 Qt::Edges edgesOf(const QString& letters) {
     Qt::Edges edges;
-    for (const auto& [letter, edge] : {std::pair('l', Qt::LeftEdge), {'r', Qt::RightEdge}, {'t', Qt::TopEdge}, {'b', Qt::BottomEdge}})
+    for (const auto& [letter, edge] :
+         {std::pair('l', Qt::LeftEdge), {'r', Qt::RightEdge}, {'t', Qt::TopEdge}, {'b', Qt::BottomEdge}})
         edges.setFlag(edge, letters.contains(letter));
     return edges;
 }
@@ -82,8 +83,9 @@ auto Element::atItsPlace(Work work) const {
 
 Element::Element(const Node& source, Scope& scope, const Styles& styles, Aggregates& aggregates)
     : node{source.tag, source.attributes, source.text, {}, source.place}, scope(scope), styles(styles) {
-    static const QHash<QString, Kind> kinds = {{"Stack", Kind::Stack}, {"Line", Kind::Line},       {"Text", Kind::Text},
-                                               {"Space", Kind::Space}, {"Picture", Kind::Picture}, {"Barcode", Kind::Barcode}};
+    static const QHash<QString, Kind> kinds = {{"Stack", Kind::Stack},     {"Line", Kind::Line},
+                                               {"Text", Kind::Text},       {"Space", Kind::Space},
+                                               {"Picture", Kind::Picture}, {"Barcode", Kind::Barcode}};
     kind = kinds.value(node.tag, Kind::Stack);
     named = scope.report.FindObject(node["name"]);
     leastHeight = node.number("height", kind == Kind::Picture || kind == Kind::Barcode ? DefaultPictureHeight : 0);
@@ -128,7 +130,8 @@ void Element::readWidth() {
 }
 
 bool Element::visible() const {
-    return (!named || named->visible) && (!condition || atItsPlace([&] { return condition->evaluate(scope).toBool(); }));
+    return (!named || named->visible) &&
+           (!condition || atItsPlace([&] { return condition->evaluate(scope).toBool(); }));
 }
 
 const Look& Element::lookWithin(const Look& outer) {

@@ -61,11 +61,18 @@ QByteArray encoded(const QImage& image, const char* format) {
 
 QString htmlOf(const Box& box) {
     QString style = QString("left:%1mm;top:%2mm;width:%3mm;height:%4mm;padding:%5mm %6mm;")
-                        .arg(box.rect.left()).arg(box.rect.top()).arg(box.rect.width()).arg(box.rect.height())
-                        .arg(box.padding.height()).arg(box.padding.width());
+                        .arg(box.rect.left())
+                        .arg(box.rect.top())
+                        .arg(box.rect.width())
+                        .arg(box.rect.height())
+                        .arg(box.padding.height())
+                        .arg(box.padding.width());
     if (box.fill.isValid())
         style += "background:" + box.fill.name() + ';';
-    for (const auto& [edge, side] : {std::pair(Qt::LeftEdge, "left"), {Qt::RightEdge, "right"}, {Qt::TopEdge, "top"}, {Qt::BottomEdge, "bottom"}}) {
+    for (const auto& [edge, side] : {std::pair(Qt::LeftEdge, "left"),
+                                     {Qt::RightEdge, "right"},
+                                     {Qt::TopEdge, "top"},
+                                     {Qt::BottomEdge, "bottom"}}) {
         if (box.borders & edge)
             style += QString("border-%1:%2mm solid %3;").arg(side).arg(box.borderWidth).arg(box.borderColor.name());
     }
@@ -74,8 +81,12 @@ QString htmlOf(const Box& box) {
         const QFont& font = box.typeface->font;
         style += QString("font:%1 %2 %3pt/%4mm '%5',sans-serif;color:%6;text-align:%7")
                      .arg(font.italic() ? "italic" : "normal", font.bold() ? "bold" : "normal")
-                     .arg(box.typeface->points).arg(box.typeface->lineHeight)
-                     .arg(font.family(), box.color.name(), isRightAligned(box) ? "right" : box.alignment & Qt::AlignHCenter ? "center" : "left");
+                     .arg(box.typeface->points)
+                     .arg(box.typeface->lineHeight)
+                     .arg(font.family(), box.color.name(),
+                          isRightAligned(box)                ? "right"
+                          : box.alignment & Qt::AlignHCenter ? "center"
+                                                             : "left");
         content = box.lines.join('\n').toHtmlEscaped();
     } else if (!box.picture.isNull()) {
         content = QString(R"(<img alt="" class="%1" src="data:image/png;base64,%2">)")
@@ -85,7 +96,8 @@ QString htmlOf(const Box& box) {
 }
 
 QByteArray asHtml(const Pages& pages) {
-    QString html = "<!DOCTYPE html>\n<html lang=\"tr\"><head><meta charset=\"utf-8\"><title>" + pages.title.toHtmlEscaped() +
+    QString html = "<!DOCTYPE html>\n<html lang=\"tr\"><head><meta charset=\"utf-8\"><title>" +
+                   pages.title.toHtmlEscaped() +
                    "</title><style>section{position:relative;break-after:page}"
                    "div{position:absolute;box-sizing:border-box;white-space:pre}"
                    "img{width:100%;height:100%;object-fit:contain}.sharp{object-fit:fill;image-rendering:pixelated}"
@@ -117,7 +129,8 @@ QByteArray asXlsx(const Table& table) {
         return format;
     };
     for (size_t column = 0; column + 1 < table.edges.size(); ++column)
-        worksheet_set_column(sheet, column, column, std::max(12.0, (table.edges[column + 1] - table.edges[column]) / 1.8), nullptr);
+        worksheet_set_column(sheet, column, column,
+                             std::max(12.0, (table.edges[column + 1] - table.edges[column]) / 1.8), nullptr);
     for (lxw_row_t number = 0; const Table::Row& row : table.rows) {
         for (const auto& [column, box] : row) {
             if (box->value.isNull())
@@ -179,7 +192,8 @@ QByteArray asText(const Table& table) {
     for (const Table::Row& row : table.rows) {
         QString line;
         for (const auto& [column, box] : row) {
-            const qsizetype start = isRightAligned(*box) ? qRound((box->rect.right() - table.edges[0]) / LetterWidth) - box->text().size() - 1
+            const qsizetype start = isRightAligned(*box) ? qRound((box->rect.right() - table.edges[0]) / LetterWidth) -
+                                                               box->text().size() - 1
                                                          : qRound((box->rect.left() - table.edges[0]) / LetterWidth);
             line = line.leftJustified(std::max(start, line.size() + !line.isEmpty())) + box->text();
         }
@@ -192,7 +206,8 @@ QByteArray asText(const Table& table) {
 QByteArray asRtf(const Pages& pages) {
     const auto twips = [](double millimetres) { return QString::number(qRound(millimetres * 1440 / 25.4)); };
     const QSizeF paper = pages.pages.empty() ? QSizeF(210, 297) : pages.pages.front().size;
-    QString rtf = R"({\rtf1\ansi\deff0{\fonttbl{\f0\fswiss Arial;}}\paperw)" + twips(paper.width()) + "\\paperh" + twips(paper.height()) + '\n';
+    QString rtf = R"({\rtf1\ansi\deff0{\fonttbl{\f0\fswiss Arial;}}\paperw)" + twips(paper.width()) + "\\paperh" +
+                  twips(paper.height()) + '\n';
     int openPage = 0;
     Table::eachText(pages, [&](int page, const Box& box) {
         if (std::exchange(openPage, page) != page)
@@ -200,11 +215,15 @@ QByteArray asRtf(const Pages& pages) {
         const QRectF rect = box.rect.adjusted(box.padding.width(), box.padding.height(), -box.padding.width(), 0);
         rtf += QString(R"({\pard\phpg\pvpg\posx%1\posy%2\absw%3\q%4\fs%5%6 )")
                    .arg(twips(rect.left()), twips(rect.top()), twips(rect.width()),
-                        isRightAligned(box) ? "r" : box.alignment & Qt::AlignHCenter ? "c" : "l",
+                        isRightAligned(box)                ? "r"
+                        : box.alignment & Qt::AlignHCenter ? "c"
+                                                           : "l",
                         QString::number(qRound(box.typeface->points * 2)), box.typeface->font.bold() ? "\\b" : "");
         for (const QChar letter : box.lines.join('\n')) {
             const bool plain = letter.unicode() < 128 && !QStringView(u"\\{}").contains(letter);
-            rtf += letter == '\n' ? "\\line " : plain ? QString(letter) : QString("\\u%1?").arg(static_cast<short>(letter.unicode()));
+            rtf += letter == '\n' ? "\\line "
+                   : plain        ? QString(letter)
+                                  : QString("\\u%1?").arg(static_cast<short>(letter.unicode()));
         }
         rtf += "\\par}\n";
     });

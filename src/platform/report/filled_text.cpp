@@ -62,7 +62,8 @@ QString FilledText::filled(script::Host& host, const QString& format, bool hideZ
         const Value value = piece.expression->evaluate(host);
         text += formatted(value, piece.format.isEmpty() ? format : piece.format, hideZero);
         const bool alone = pieces.size() == 2 && pieces[0].text.isEmpty() && pieces[1].text.isEmpty();
-        if (whole && alone && value.kind() != Value::Kind::Boolean && (value.isNumber() || value.kind() == Value::Kind::DateTime))
+        if (whole && alone && value.kind() != Value::Kind::Boolean &&
+            (value.isNumber() || value.kind() == Value::Kind::DateTime))
             *whole = value;
     }
     return text;

@@ -8,7 +8,8 @@ namespace kavrel::report {
 class FilledText {
 public:
     FilledText() = default;
-    FilledText(const QString& source, const script::Program& program, const script::Expression::Interceptor& interceptor);
+    FilledText(const QString& source, const script::Program& program,
+               const script::Expression::Interceptor& interceptor);
 
     const QString& source() const { return written; }
 

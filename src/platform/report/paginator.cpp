@@ -10,7 +10,9 @@ namespace {
 constexpr double RoomForARow = 10;
 constexpr size_t MostPages = 50'000;
 
-bool showsSomething(const Box& box) { return box.typeface || box.borders || box.fill.isValid() || !box.picture.isNull(); }
+bool showsSomething(const Box& box) {
+    return box.typeface || box.borders || box.fill.isValid() || !box.picture.isNull();
+}
 
 /// A band laid out from height 0, not yet on a page.
 struct Slab {
@@ -102,7 +104,8 @@ private:
 
     Slab layOut(Band& band) {
         Slab slab;
-        slab.height = band.content.layOut(sheet.look.inherited(), {sheet.body.left(), 0}, sheet.body.width(), slab.boxes);
+        slab.height =
+            band.content.layOut(sheet.look.inherited(), {sheet.body.left(), 0}, sheet.body.width(), slab.boxes);
         return slab;
     }
 

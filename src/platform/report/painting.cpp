@@ -50,7 +50,8 @@ void paintPicture(QPainter& painter, const Box& box) {
     const bool isBarRow = box.sharp && box.picture.height() == 1;
     const QSizeF size = isBarRow ? room : QSizeF(box.picture.size()).scaled(room, Qt::KeepAspectRatio);
     painter.setRenderHint(QPainter::SmoothPixmapTransform, !box.sharp);
-    painter.drawImage(scaled({{leftEdge(box, size.width()), box.rect.top() + box.padding.height()}, size}), box.picture);
+    painter.drawImage(scaled({{leftEdge(box, size.width()), box.rect.top() + box.padding.height()}, size}),
+                      box.picture);
 }
 
 QPageLayout layoutOf(const PrintedPage& page) {

@@ -10,8 +10,8 @@ namespace kavrel::report {
 
 /// A value, text or band of the template that has a name.
 struct NamedObject {
-    QString kind;  ///< its element: Edit, DateEdit, Memo, Text, Row, ...
-    Value value;   ///< of a Text: its text, in which [expressions] still count
+    QString kind; ///< its element: Edit, DateEdit, Memo, Text, Row, ...
+    Value value;  ///< of a Text: its text, in which [expressions] still count
     bool visible = true;
 };
 
@@ -36,7 +36,8 @@ public:
     bool setValue(const QString& name, const Value& value);
     Value value(const QString& name) const;
 
-    /// Offers a dataset under a name, in place of a query of that name in the template. A closed one is opened when read.
+    /// Offers a dataset under a name, in place of a query of that name in the template. A closed one is opened when
+    /// read.
     void bind(const QString& name, DataSet& data);
 
     using Function = std::function<Value(const Values&)>;

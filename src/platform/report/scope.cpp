@@ -26,7 +26,8 @@ void Scope::addQuery(const Node& node) {
     source.data = &source.ownQuery->sql(node.text);
     source.data->Name = node["name"];
     for (const QString& name : source.ownQuery->ParamNames()) {
-        const auto given = std::ranges::find_if(node.children, [&](const Node& child) { return sameName(child["name"], name); });
+        const auto given =
+            std::ranges::find_if(node.children, [&](const Node& child) { return sameName(child["name"], name); });
         source.parameters.emplace_back(given == node.children.end() ? name : given->text, program);
     }
 }

@@ -46,7 +46,8 @@ Node readDocument(const QByteArray& text, const QString& fileName, const QString
     if (xml.readNextStartElement())
         root = readElement(xml, fileName, folder, depth);
     if (xml.hasError())
-        Node{.place = QString("%1, satır %2").arg(fileName).arg(xml.lineNumber())}.fail("XML okunamadı. " + xml.errorString());
+        Node{.place = QString("%1, satır %2").arg(fileName).arg(xml.lineNumber())}.fail("XML okunamadı. " +
+                                                                                        xml.errorString());
     return root;
 }
 
@@ -75,7 +76,9 @@ const Node* Node::child(const QString& childTag) const {
     return found == children.end() ? nullptr : &*found;
 }
 
-void Node::fail(const QString& message) const { throw Error(QString("Rapor şablonu hatalı (%1): %2").arg(place, message)); }
+void Node::fail(const QString& message) const {
+    throw Error(QString("Rapor şablonu hatalı (%1): %2").arg(place, message));
+}
 
 Node readTemplate(const QByteArray& xml, const QString& fileName, const QString& folder) {
     Node root = readDocument(xml, fileName, folder, 0);

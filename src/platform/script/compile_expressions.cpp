@@ -147,7 +147,8 @@ Formula Compiler::routineCall(const Routine& routine) {
     for (const bool bracketed = tokens.take("("); bracketed && !tokens.take(")");) {
         if (!arguments.empty())
             tokens.expect(",");
-        if (arguments.size() < routine.parameterCount && routine.locals[arguments.size() + 1].byReference && tokens.atName())
+        if (arguments.size() < routine.parameterCount && routine.locals[arguments.size() + 1].byReference &&
+            tokens.atName())
             references.emplace_back(arguments.size(), assigner(tokens.peek().text));
         arguments.push_back(expression());
     }
@@ -197,7 +198,10 @@ Formula Compiler::reader(const QString& name) const {
 }
 
 Compiler::Assigner Compiler::assigner(const QString& name) const {
-    if (const int place = !openRoutine ? -1 : name == openRoutine->name ? 0 : placeOf(openRoutine->locals, name); place >= 0) {
+    if (const int place = !openRoutine                ? -1
+                          : name == openRoutine->name ? 0
+                                                      : placeOf(openRoutine->locals, name);
+        place >= 0) {
         return [place, model = openRoutine->locals[place].initial](Run& run, const Value& value) {
             (*run.locals)[place] = convertedLike(model, value);
         };

@@ -65,8 +65,8 @@ void Compiler::variableGroup(std::vector<Variable>& scope, bool byReference) {
 
 Value Compiler::typeDefault() {
     static const QHash<QString, Value> defaults = {
-        {"INTEGER", 0},    {"INT64", 0},  {"EXTENDED", 0.0}, {"DOUBLE", 0.0},         {"REAL", 0.0},    {"CURRENCY", 0.0},
-        {"STRING", ""},    {"CHAR", ""},  {"BOOLEAN", false}, {"TDATETIME", Moment{}}, {"VARIANT", Null},
+        {"INTEGER", 0}, {"INT64", 0}, {"EXTENDED", 0.0},  {"DOUBLE", 0.0},         {"REAL", 0.0},     {"CURRENCY", 0.0},
+        {"STRING", ""}, {"CHAR", ""}, {"BOOLEAN", false}, {"TDATETIME", Moment{}}, {"VARIANT", Null},
     };
     tokens.expect(":");
     if (!defaults.contains(tokens.peek().text))

@@ -46,7 +46,9 @@ const StandardFunction* standardFunction(const QString& name) {
 
         // Texts; positions count from 1
         {"LENGTH", {1, [](A a) -> Value { return a[0].toString().size(); }}},
-        {"COPY", {3, [](A a) -> Value { return a[0].toString().mid(std::max(a[1].toInt(), 1) - 1, std::max(a[2].toInt(), 0)); }}},
+        {"COPY",
+         {3,
+          [](A a) -> Value { return a[0].toString().mid(std::max(a[1].toInt(), 1) - 1, std::max(a[2].toInt(), 0)); }}},
         {"POS", {2, [](A a) -> Value { return a[1].toString().indexOf(a[0].toString()) + 1; }}},
         {"TRIM", {1, [](A a) -> Value { return a[0].toString().trimmed(); }}},
         {"UPPERCASE", {1, [](A a) -> Value { return upperTurkish(a[0].toString()); }}},

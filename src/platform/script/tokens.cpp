@@ -53,9 +53,10 @@ Tokens::Tokens(const QString& source) : source(source) {
 }
 
 bool Tokens::atName() const {
-    static const QSet<QString> keywords = {"AND", "BEGIN", "CASE", "CONST", "DIV", "DO", "DOWNTO", "ELSE", "END", "FOR",
-                                           "FUNCTION", "IF", "IN", "MOD", "NOT", "OF", "OR", "PROCEDURE", "REPEAT",
-                                           "THEN", "TO", "UNTIL", "VAR", "WHILE", "XOR"};
+    static const QSet<QString> keywords = {"AND",   "BEGIN", "CASE",  "CONST",     "DIV",    "DO",   "DOWNTO",
+                                           "ELSE",  "END",   "FOR",   "FUNCTION",  "IF",     "IN",   "MOD",
+                                           "NOT",   "OF",    "OR",    "PROCEDURE", "REPEAT", "THEN", "TO",
+                                           "UNTIL", "VAR",   "WHILE", "XOR"};
     return peek().kind == Token::Word && !keywords.contains(peek().text);
 }
 
@@ -84,7 +85,8 @@ QString Tokens::name() {
 
 void Tokens::fail(const QString& message) const {
     const QStringView before = QStringView(source).left(peek().offset);
-    throw Error(QString("%1 at %2:%3").arg(message).arg(before.count('\n') + 1).arg(before.size() - before.lastIndexOf('\n')));
+    throw Error(
+        QString("%1 at %2:%3").arg(message).arg(before.count('\n') + 1).arg(before.size() - before.lastIndexOf('\n')));
 }
 
 } // namespace kavrel::script

@@ -34,9 +34,10 @@ protected:
         return texts;
     }
 
-    const QByteArray list = R"(<Page><Data dataset="QRapor"><Group by="KIND" caption="[KIND]" totalCaption="[KIND] ([COUNT()])"/>
+    const QByteArray list =
+        R"x(<Page><Data dataset="QRapor"><Group by="KIND" caption="[KIND]" totalCaption="[KIND] ([COUNT()])"/>
         <Column caption="No">[Line]</Column><Column caption="Tutar" width="30" align="right" total="sum">[TOTAL]</Column>
-        </Data></Page>)";
+        </Data></Page>)x";
     TupMemoryData lines{{{"KIND", ftWideString, 20}, {"TOTAL", ftBCD, 2}}};
     Report report;
 };
@@ -53,11 +54,13 @@ TEST_F(Reporting, CarriesTotalsOverPageBreaks) {
         <PageHeader height="5"><Text visible="Page > 1">devir [RUNNING(TOTAL)]</Text></PageHeader>
         <Data dataset="QRapor"><Header height="5"><Text>başlık</Text></Header><Row height="15"><Text>[RUNNING(TOTAL)]</Text></Row></Data>
         <PageFooter height="5"><Text>[SUM(TOTAL)] [Page]/[TotalPages]</Text></PageFooter></Page>)");
-    EXPECT_EQ(pages, QStringList({"başlık|1,10|3,20|3,20 1/3", "devir 3,20|başlık|6,30|10,40|7,20 2/3", "devir 10,40|başlık|15,50|5,10 3/3"}));
+    EXPECT_EQ(pages, QStringList({"başlık|1,10|3,20|3,20 1/3", "devir 3,20|başlık|6,30|10,40|7,20 2/3",
+                                  "devir 10,40|başlık|15,50|5,10 3/3"}));
 }
 
 TEST_F(Reporting, ATextLongerThanAPageLosesNoWord) {
-    const QStringList pages = run("<Page width='40' height='40' margin='2'><Band><Text>" + QByteArray("söz ").repeated(300) + "</Text></Band></Page>");
+    const QStringList pages = run("<Page width='40' height='40' margin='2'><Band><Text>" +
+                                  QByteArray("söz ").repeated(300) + "</Text></Band></Page>");
     EXPECT_GT(pages.size(), 2);
     EXPECT_EQ(pages.join(' ').count("söz"), 300);
 }
@@ -78,9 +81,11 @@ TEST_F(Reporting, ScriptAndProgramShareNamedObjectsAndFunctions) {
 TEST_F(Reporting, ItsOwnQueriesFollowTheRowsAroundThem) {
     TestDatabase database;
     db().open(database.address());
-    db().execute("CREATE TABLE BRAND (KIND NVARCHAR(9), NAME NVARCHAR(9)) INSERT INTO BRAND VALUES ('Çay', 'Rize'), ('Çay', 'Of')");
+    db().execute(
+        "CREATE TABLE BRAND (KIND NVARCHAR(9), NAME NVARCHAR(9)) INSERT INTO BRAND VALUES ('Çay', 'Rize'), ('Çay', 'Of')");
     addLines(3);
-    const QStringList pages = run(R"(<Query name="Brands">SELECT NAME FROM BRAND WHERE KIND = :KIND ORDER BY NAME</Query>
+    const QStringList pages =
+        run(R"(<Query name="Brands">SELECT NAME FROM BRAND WHERE KIND = :KIND ORDER BY NAME</Query>
         <Page><Data dataset="QRapor" where="TOTAL > 2"><Row><Text>[KIND]</Text></Row>
         <Data dataset="Brands"><Row><Text>[NAME]</Text></Row><Empty><Text>yok</Text></Empty></Data></Data></Page>)");
     db().close();
@@ -97,8 +102,8 @@ TEST_F(Reporting, ABrokenTemplateSaysWhereAndWhy) {
         {"<Page><PageHeader height='290'/></Page>", "yer bırakmıyor"},
         {"<Include file='../../etc/passwd'/>", "bulunamadı"},
     };
-    for (const auto& [content, message] : cases)
-        EXPECT_THAT([&, content = content] { run(content); }, testing::ThrowsMessage<Error>(testing::HasSubstr(message)));
+    for (const auto& broken : cases)
+        EXPECT_THAT([&] { run(broken.first); }, testing::ThrowsMessage<Error>(testing::HasSubstr(broken.second)));
 }
 
 TEST_F(Reporting, PrintsAndExports) {
@@ -120,9 +125,15 @@ TEST_F(Reporting, PrintsAndExports) {
     EXPECT_EQ(printed, 1);
 
     const std::pair<ExportFormat, QByteArray> marks[] = {
-        {ExportFormat::Pdf, "%PDF"},        {ExportFormat::Html, ">Şeker (78)<"},  {ExportFormat::Xlsx, "xl/worksheets"},
-        {ExportFormat::SpreadsheetXml, ">3248<"}, {ExportFormat::Csv, "\"Toplam\";\"3.248,00\""}, {ExportFormat::Text, " 3.248,00\r\n"},
-        {ExportFormat::Rtf, "\\u350?eker"}, {ExportFormat::Jpeg, "JFIF"},          {ExportFormat::Tiff, "II*"},
+        {ExportFormat::Pdf, "%PDF"},
+        {ExportFormat::Html, ">Şeker (78)<"},
+        {ExportFormat::Xlsx, "xl/worksheets"},
+        {ExportFormat::SpreadsheetXml, ">3248<"},
+        {ExportFormat::Csv, "\"Toplam\";\"3.248,00\""},
+        {ExportFormat::Text, " 3.248,00\r\n"},
+        {ExportFormat::Rtf, "\\u350?eker"},
+        {ExportFormat::Jpeg, "JFIF"},
+        {ExportFormat::Tiff, "II*"},
         {ExportFormat::Bmp, "BM"},
     };
     for (const auto& [format, mark] : marks) {
