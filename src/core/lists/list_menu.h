@@ -5,7 +5,7 @@
 #include "platform/ui/controls/menu.h"
 #include "platform/ui/grid/grid_view.h"
 
-/// The right-click menu of the lists. Its commands act on the grid that it was opened on, else on the active one.
+/// The right-click menu of the lists. Its commands act on the focused grid of the form that has it.
 namespace kavrel {
 
 struct ListState {

@@ -146,7 +146,6 @@ class LayoutEditorScreen {
 public:
     struct Request {
         int formCode = 0;
-        int savedLayoutCode = 0; ///< whose saved rows supply default values and formulas
         bool showsFormulas = false;
         bool offersWizardReset = false;
         QString FormulaTableName; ///< the user-field table that the formulas belong to

@@ -1,0 +1,175 @@
+#include "core/lists/grid_layouts.h"
+
+#include "core/data/queries.h"
+#include "core/data/transactions.h"
+#include "core/lists/list_menu.h"
+#include "core/screens/dispatcher.h"
+#include "core/screens/navigation.h"
+#include "core/screens/rights.h"
+#include "core/screens/screen_roles.h"
+#include "core/session/session.h"
+#include "platform/ui/application.h"
+#include "platform/ui/grid/grid.h"
+
+namespace kavrel {
+namespace {
+
+constexpr auto userRows = "FROM FIELDDISPLAY WHERE USERID = :USERID AND TABLENAME = :TAG AND QRYNAME = :GRIDNAME";
+
+/// A statement follows the rights of its card form, and the lookup list those of the form that it lists for.
+int rightsCodeOf(const GridView& view) {
+    if (const auto* list = screenOf<LookupListScreen>(view); list && list->maintainingFormCode() > 0)
+        return list->maintainingFormCode();
+    for (const StatementKind& kind : statementKinds()) {
+        if (formCodeOf(view) == statementCodeOf(kind.cardFormCode))
+            return kind.cardFormCode;
+    }
+    return formCodeOf(view);
+}
+
+bool isCardList(const GridView& view) { return sameName(view.Name, CardListView); }
+
+/// A list that selects only its visible columns has the others in the query of the whole table.
+DataSet* describingDataSet(const GridView& view) {
+    const char* name = screenOf<LookupListScreen>(view) ? "qryMasterTable" : isCardList(view) ? "qryMaster" : nullptr;
+    auto* whole = name ? view.Owner()->find<DataSet>(name) : nullptr;
+    return whole ? whole : view.dataSet();
+}
+
+void writeView(DataSet& row, const GridView& view) {
+    row["USERID"] = session().UserId;
+    row["TABLENAME"] = QString::number(formCodeOf(view));
+    row["QRYNAME"] = view.Name;
+    row["FOOTERBAND"] = view.ShowFooter();
+    row["GROUPBAND"] = view.GroupByBox();
+    row["GRIDMODE"] = view.GridMode();
+    row["FILTERED"] = view.ColumnFiltering();
+    row["FILTERROW"] = view.FilterRow();
+    if (dynamic_cast<TupTreeList*>(&view.grid()))
+        row["LANGID"] = session().LangId;
+}
+
+void writeColumn(DataSet& row, const GridColumn& column, const Field& field) {
+    const bool isDerivedUnit = sameName(field.FieldName(), "UNIT2NAME") || sameName(field.FieldName(), "UNIT3NAME");
+    row["FIELDNAME"] = field.FieldName();
+    row["CAPTION"] = column.caption();
+    row["VISIBLED"] = column.Visible();
+    row["HIDE"] = column.Hidden();
+    row["NOTEDIT"] = !column.Editing || isDerivedUnit;
+    row["REQUIRED"] = field.Required;
+    row["ITEMNO"] = column.Index();
+    row["BANDNO"] = column.BandIndex();
+    row["COLINDEX"] = column.ColIndex();
+    row["ROWINDEX"] = column.RowIndex;
+    row["LINECOUNT"] = column.LineCount;
+    row["WIDTH"] = column.Width();
+    row["ORDERBY"] = column.sortOrder();
+    row["GROUPINDEX"] = column.GroupIndex() + 1;
+    row["SUMITEM"] = column.Summary != Footer::None;
+    row["SUMKIND"] = column.Summary();
+    row["DATATYPE"] = field.isFraction() ? "Number" : "";
+    row["DISPLAY"] = field.isFraction() ? field.DisplayFormat : QString();
+}
+
+/// What the user typed into the layout editor beside the look of the columns.
+struct EditedFormats {
+    DataSet* rows = nullptr;
+    QString formulaTable;
+};
+
+/// A user-defined field has its formula in its definition too.
+void storeUserFieldFormula(const DataSet& row, const GridView& view, const QString& formulaTable) {
+    const QString name = row["FIELDNAME"].AsString();
+    if (formulaTable.isEmpty() || (!isCardList(view) && !name.startsWith("USR_")))
+        return;
+    db().execute("UPDATE KULLANICIALANLAR SET FORMULA = :FORMULA, FORMULASORT = :SORT "
+                 "WHERE TABLOADI IN (:TABLOADI, :BARE) AND ALANADI = :ALANADI",
+                 row["FORMULA"].value(), row["FORMULASORT"].value(), formulaTable,
+                 formulaTable.startsWith("USR") ? formulaTable.mid(3) : formulaTable,
+                 isCardList(view) ? name : name.mid(4));
+}
+
+void writeEditedFormat(DataSet& row, const GridView& view, const EditedFormats& edited) {
+    if (!edited.rows || !edited.rows->Locate("FIELDNAME", row["FIELDNAME"].value()))
+        return;
+    for (const char* name : {"DEFAULTVALUE", "FORMULA", "FORMULASORT"})
+        row[name] = (*edited.rows)[name];
+    storeUserFieldFormula(row, view, edited.formulaTable);
+}
+
+void saveLayout(GridView& view, const EditedFormats& edited) {
+    requireRight(formCodeOf(view), RightEditView);
+    const BusyCursor busy;
+    DataSet& fields = *describingDataSet(view);
+    fields.describe();
+    inTransaction([&] {
+        TupQuery saved;
+        openSavedLayout(saved, formCodeOf(view), view.Name);
+        for (const GridColumn* column : view.columns()) {
+            const Field* field = fields.FindField(column->FieldName());
+            if (!field)
+                continue;
+            saved.Locate("FIELDNAME", field->FieldName()) ? saved.Edit() : saved.Append();
+            writeView(saved, view);
+            writeColumn(saved, *column, *field);
+            writeEditedFormat(saved, view, edited);
+            saved.Post();
+        }
+    });
+    if (auto* list = screenOf<LookupListScreen>(view))
+        list->ReQuerySql();
+}
+
+LayoutEditorScreen::Request layoutRequestFor(const GridView& view) {
+    const bool isLines = sameName(view.Name, DocumentLinesView);
+    LayoutEditorScreen::Request request;
+    request.formCode = formCodeOf(view);
+    request.showsFormulas = isCardList(view) || isLines;
+    if (!screenOf<CardScreen>(view))
+        return request;
+    const DataScreen& screen = *screenOf<DataScreen>(view);
+    if (isCardList(view)) {
+        request.offersWizardReset = true;
+        request.FormulaTableName = screen.MasterUserTable;
+        request.tmpUsrMaster = view.Owner()->find<DataSet>("tmpUsrMaster");
+    } else if (isLines) {
+        request.FormulaTableName = screen.DetailUserTable;
+    }
+    return request;
+}
+
+} // namespace
+
+void openSavedLayout(TupQuery& query, int formCode, const QString& gridName) {
+    query.sql(QString("SELECT * %1 ORDER BY BANDNO, COLINDEX, ITEMNO").arg(userRows))
+        .open(session().UserId, QString::number(formCode), gridName);
+}
+
+void GridViewToSaveTable(GridView& view) { saveLayout(view, {}); }
+
+void editGridLayout(GridView& view) {
+    requireRight(rightsCodeOf(view), RightEditView);
+    const LayoutEditorScreen::Request request = layoutRequestFor(view);
+    const Owned<> editor = makeFormWithCode("TfrmListeDuzenle", request.formCode);
+    roleOf<LayoutEditorScreen>(*editor).editLayout(view, request);
+    if (editor->ShowModal() != mrOk)
+        return;
+    saveLayout(view, {editor->find<DataSet>("tmpAlanFormat"), request.FormulaTableName});
+    if (auto* card = screenOf<CardScreen>(view); card && isCardList(view)) {
+        const BusyCursor busy;
+        card->rebuildListColumns();
+    }
+    lists().fAfterViewSave(view);
+}
+
+void resetGridLayout(GridView& view) {
+    requireRight(rightsCodeOf(view), RightEditView);
+    db().execute(QString("DELETE %1").arg(userRows), session().UserId, QString::number(formCodeOf(view)), view.Name);
+    view.RestoreDefaults();
+}
+
+Value GetGridSelectedRowColor(int TagNo) {
+    return SqlLookupField("GLBSCRCONDITION", "SELECTEDROWCOLOR", "TAGNO;ITEMNO", {TagNo, 0});
+}
+
+} // namespace kavrel

@@ -1,0 +1,211 @@
+#include "core/lists/temp_tables.h"
+
+#include "core/components/db_routines.h"
+#include "core/data/field_copy.h"
+#include "core/data/standard_columns.h"
+#include "core/log/log.h"
+#include "core/lookups/definitions.h"
+#include "core/messages/dialogs.h"
+#include "core/messages/status.h"
+#include "core/messages/translation.h"
+#include "core/screens/screen_roles.h"
+#include "core/text/text.h"
+
+namespace kavrel {
+namespace {
+
+void clearTarget(DataSet& target, bool emptiesMemory) {
+    if (auto* memory = dynamic_cast<TupMemoryData*>(&target); memory && emptiesMemory)
+        return memory->EmptyTable();
+    SetFieldListReadOnlyFalse(target);
+    auto* query = dynamic_cast<TupQuery*>(&target);
+    if (query && screenOf<CardScreen>(target))
+        DetaySil(*query, target.Owner()->get<DataSet>("qryMaster"));
+}
+
+/// Appends the records of one dataset to another.
+class RecordCopy {
+public:
+    RecordCopy(DataSet& source, DataSet& target) : source(source), target(target), lastItemNo(highestItemNo()) {
+        for (Field* from : source.Fields()) {
+            if (Field* to = target.FindField(from->FieldName()); to && from->InUpdate)
+                pairs.emplace_back(from, to);
+        }
+    }
+
+    void run() {
+        const Override filling(target.Tag, TagFilledByCode);
+        const bool showsProgress = source.Tag == TagShowProgress;
+        if (showsProgress)
+            ProgressShow({.caption = progressCaption, .data = &source});
+        for (source.First(); !source.Eof() && !(showsProgress && ProgressStopRequested()); source.Next()) {
+            appendRecord();
+            if (showsProgress)
+                ProgressStep(progressCaption, source.RecNo(), &source);
+        }
+        if (showsProgress)
+            ProgressClose();
+    }
+
+private:
+    static constexpr auto progressCaption = "Liste oluşturuluyor...";
+
+    int highestItemNo() const {
+        const Field* itemNo = source.FindField("ITEMNO");
+        if (!itemNo)
+            return 0;
+        int highest = source.RecordCount();
+        for (int row = 0; row < source.rowCount(); ++row)
+            highest = std::max(highest, source.valueAt(row, *itemNo).toInt());
+        return highest;
+    }
+
+    void appendRecord() {
+        target.Append();
+        for (const auto& [from, to] : pairs)
+            copyField(*from, *to);
+        if (dynamic_cast<TupQuery*>(&target)) {
+            DNTableBeforePostEvent(target);
+            if (Field* itemNo = target.FindField("ITEMNO"); itemNo && itemNo->AsInteger() == 0)
+                *itemNo = nextItemNo();
+        }
+        target.Post();
+    }
+
+    void copyField(Field& from, Field& to) {
+        try {
+            AssignFieldValue(to, from);
+        } catch (const Error&) {
+            MsgUyar(Format("%S - %S Alanı Atanamamıyor", {target.Name, to.FieldName()}));
+        }
+    }
+
+    int nextItemNo() {
+        if (auto* form = screenOf<LineCountingScreen>(target))
+            return form->lineCounter = std::max(form->lineCounter, 0) + 1;
+        return ++lastItemNo;
+    }
+
+    DataSet& source;
+    DataSet& target;
+    int lastItemNo;
+    std::vector<std::pair<Field*, Field*>> pairs;
+};
+
+bool differsIn(const DataSet& detail, const DataSet& header, const char* name) {
+    return detail.has(name) && header.has(name) && detail[name].AsInteger() != header[name].AsInteger();
+}
+
+/// Whether the query reads the rows of this header, and so not those of another record.
+bool selectsRowsOf(TupQuery& detail, const DataSet& header) {
+    return std::ranges::all_of(detail.ParamNames(), [&](const QString& name) {
+        return header.has(name) && compareValues(detail.ParamByName(name), header[name]) == 0;
+    });
+}
+
+void logFailedOpening(DataSet& data, qsizetype index, const Error& error) {
+    if (auto* query = dynamic_cast<TupQuery*>(&data)) {
+        WriteLog(QString("**Indice = %1 %2 SQL.Text\r\n%3").arg(QString::number(index), data.Name, query->SQL));
+        const QStringList names = query->ParamNames();
+        WriteLog(QString("Parameters Count=%1").arg(names.size()));
+        for (qsizetype position = 0; position < names.size(); ++position) {
+            WriteLog(
+                QString("Parameters [%1] [%2]=[%3]")
+                    .arg(QString::number(position), names[position], query->ParamByName(names[position]).toString()));
+        }
+        const sql::Address& address = query->connection().address();
+        WriteLog(QString("%1@%2/%3 Password{Hidden}").arg(address.user, address.host, address.database));
+    }
+    logFailure(QString("**Dataset Açılamadı ? (%1) %2(%3) ").arg(QString::number(index), data.ClassName(), data.Name),
+               error);
+}
+
+} // namespace
+
+void LoadTempTable(DataSet& Kaynak, DataSet& Hedef, bool Hedef_KayitlariSil) {
+    if (!Kaynak.Active())
+        return;
+    try {
+        Vazgec(Hedef);
+        Hedef.Open();
+        const Quiet quietSource(Kaynak);
+        const Quiet quietTarget(Hedef);
+        Kaynak.CheckBrowseMode();
+        clearTarget(Hedef, Hedef_KayitlariSil);
+        RecordCopy(Kaynak, Hedef).run();
+    } catch (const Abort&) {
+        Vazgec(Hedef);
+        throw;
+    } catch (const Error& error) {
+        Vazgec(Hedef);
+        const QString text = TranslateText("Kaydedilemedi. ") + '\r' + Hedef.Name + " - " + error.message();
+        WriteLog(text);
+        // Whoever handles a deadlock or a lost connection must still recognise it.
+        if (const auto* failure = dynamic_cast<const SqlError*>(&error))
+            throw SqlError(failure->kind, failure->number, text);
+        throw Error(text);
+    }
+}
+
+void SaveTempTable(DataSet& Kaynak, DataSet& Hedef) {
+    LoadTempTable(Kaynak, Hedef, !sameName(Kaynak.Name, "qrySecilen"));
+}
+
+void DetaySil(TupQuery& Detay, DataSet& Baslik) {
+    if (!Detay.Owner() || !Detay.Owner()->FindComponent("tmp" + Detay.Name.mid(3)))
+        return;
+    DNDBRequery(Detay);
+    if (!selectsRowsOf(Detay, Baslik))
+        return;
+    for (int row = Detay.rowCount() - 1; row >= 0; --row) {
+        Detay.moveTo(row);
+        if (!differsIn(Detay, Baslik, "COMPANYID") && !differsIn(Detay, Baslik, "CPERIODID"))
+            Detay.Delete();
+    }
+}
+
+void SetFieldListReadOnlyFalse(DataSet& Dosya) {
+    for (Field* field : Dosya.Fields())
+        field->ReadOnly = false;
+}
+
+void OpenAllTable(const std::vector<DataSet*>& TableList) {
+    for (qsizetype index = 0; index < std::ssize(TableList); ++index) {
+        DataSet& data = *TableList[index];
+        if (data.Tag != 0 || data.Active() || sameName(data.Name, "qryUsrMaster") ||
+            sameName(data.Name, "tmpUsrMaster"))
+            continue;
+        try {
+            if (const auto* query = dynamic_cast<TupQuery*>(&data); query && !query->connection().isOpen())
+                throw Error("Sunucu ile Bağlantı yok.");
+            data.Open();
+        } catch (const Error& error) {
+            logFailedOpening(data, index, error);
+        }
+    }
+}
+
+void Vazgec(DataSet& Dosya) {
+    if (Dosya.editing())
+        Dosya.Cancel();
+}
+
+void HizliToplamDataSet(DataSet& MasterDosya, DataSet& DetayDosya, const QString& MasterAlanlar,
+                        const QString& DetayAlanlar) {
+    if (!MasterDosya.editing())
+        return;
+    const QStringList totals = splitNames(MasterAlanlar);
+    const QStringList amounts = splitNames(DetayAlanlar);
+    if (totals.size() != amounts.size())
+        throw Error(QString("Toplam alanları eşleşmiyor: %1 / %2").arg(MasterAlanlar, DetayAlanlar));
+    for (qsizetype index = 0; index < totals.size(); ++index)
+        MasterDosya[totals[index]] = DetayDosya.sum(amounts[index]);
+}
+
+void CopyFieldDefs(DataSet& source, DataSet& target, bool keepExisting) {
+    if (!keepExisting)
+        target.clearFields();
+    target.copyFieldsFrom(source);
+}
+
+} // namespace kavrel

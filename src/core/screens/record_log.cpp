@@ -1,0 +1,90 @@
+#include "core/screens/record_log.h"
+
+#include ""
+#include "core/data/conditions.h"
+#include "core/data/field_copy.h"
+#include "core/log/log.h"
+#include "core/screens/dispatcher.h"
+#include "core/screens/form_codes.h"
+#include "core/screens/screen_roles.h"
+#include "core/session/clock.h"
+#include "core/session/session.h"
+#include "platform/data/query.h"
+
+namespace kavrel {
+namespace {
+
+constexpr int historyDays = 7;
+
+int numberIn(const DataSet& record, const QString& field) { return FieldValueOrDefault(record, field, 0).toInt(); }
+
+void copyCard(DataSet& log, const DataSet& card, const QString& prefix) {
+    for (const char* part : {"ID", "NO", "NAME"})
+        log[QString("CARD") + part] = FieldValueOrDefault(card, prefix + part, Null);
+}
+
+bool noteCard(DataSet& log, const DataSet& record, const QString& prefix) {
+    const int id = numberIn(record, prefix + "ID");
+    if (id == 0)
+        return false;
+    if (record.has(prefix + "NO")) {
+        copyCard(log, record, prefix);
+        return true;
+    }
+    const TupQuery card(QString("SELECT %1ID, %1NO, %1NAME FROM %1 WHERE %2 AND %1ID = :ID").arg(prefix, CompanyCond()),
+                        id);
+    copyCard(log, card, prefix);
+    return true;
+}
+
+/// The kinds of card that the record may refer to: the form's own first.
+QStringList cardPrefixesOf(const DataSet& record) {
+    QStringList prefixes{"ACT", "BANK", "CASH", "STOCK", "EXPREV", "WORKER"};
+    if (const DataScreen* screen = screenOf<DataScreen>(record)) {
+        const QString own = screen->MasterAutoIncName.left(screen->MasterAutoIncName.size() - 2);
+        if (record.has(own + "NO") && record.has(own + "NAME"))
+            prefixes.prepend(own);
+    }
+    return prefixes;
+}
+
+void noteSubject(DataSet& log, const DataSet& record) {
+    log["DTRANSDATE"] = FieldValueOrDefault(record, "TRANSDATE", Null);
+    for (const char* name : {"EMPLOYEEID", "RECEIPTID", "RECEIPTNO", "DOCUMENTNO", "TOTAL"})
+        log[name] = FieldValueOrDefault(record, name, Null);
+    const bool hasCard = std::ranges::any_of(cardPrefixesOf(record),
+                                             [&](const QString& prefix) { return noteCard(log, record, prefix); });
+    if (!hasCard && record.has("STOCKSCALESID"))
+        log["RECEIPTID"] = record["STOCKSCALESID"];
+    if (log["RECEIPTID"].AsInteger() == 0)
+        log["RECEIPTID"] = numberIn(record, "PORDERSID");
+}
+
+} // namespace
+
+void WriteRecordLog(const QString& action, DataSet& record) {
+    try {
+        TupQuery log("SELECT * FROM LOGFILE WHERE 0 = 1");
+        log.Append();
+        log["TRANSDATE"] = ServerNow();
+        log["TRANS"] = action;
+        log["COMPANYID"] = session().CompanyId;
+        log["CPERIODID"] = session().CPeriodId;
+        log["USERID"] = session().UserId;
+        log["FORMID"] = formCodeOf(record);
+        log["MACHINENAME"] = GetComputerNameStr();
+        noteSubject(log, record);
+        log.Post();
+    } catch (const Error& error) {
+        logFailure("ExWriteRecordLog : ", error);
+    }
+}
+
+void ShowRecordHistory(int formCode) {
+    const Owned<> form = makeFormWithCode("TfrmHistory", formcode::RecordHistory);
+    const QDateTime now = ServerNow();
+    roleOf<HistoryScreen>(*form).searchHistory(formCode, "0", now.addDays(-historyDays), now);
+    form->ShowModal();
+}
+
+} // namespace kavrel
