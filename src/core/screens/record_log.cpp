@@ -1,6 +1,5 @@
 #include "core/screens/record_log.h"
 
-#include ""
 #include "core/data/conditions.h"
 #include "core/data/field_copy.h"
 #include "core/log/log.h"
@@ -9,6 +8,7 @@
 #include "core/screens/screen_roles.h"
 #include "core/session/clock.h"
 #include "core/session/session.h"
+#include "platform/data/change_log.h"
 #include "platform/data/query.h"
 
 namespace kavrel {
@@ -72,7 +72,7 @@ void WriteRecordLog(const QString& action, DataSet& record) {
         log["CPERIODID"] = session().CPeriodId;
         log["USERID"] = session().UserId;
         log["FORMID"] = formCodeOf(record);
-        log["MACHINENAME"] = GetComputerNameStr();
+        log["MACHINENAME"] = GetComputerName();
         noteSubject(log, record);
         log.Post();
     } catch (const Error& error) {
