@@ -46,7 +46,8 @@ QString ensureFolder(const QString& path) {
 }
 
 QByteArray readFile(const QString& path) {
-    QFile file(nativePath(path));
+    const bool isResource = path.startsWith(":/");
+    QFile file(isResource ? path : nativePath(path));
     QByteArray content;
     if (file.open(QIODevice::ReadOnly))
         content = file.readAll();

@@ -147,6 +147,7 @@ private:
     static Result firstResult(Outcome&& outcome);
     static Value firstValue(Outcome&& outcome);
 
+    friend class Transaction;
     class Session;
     std::unique_ptr<Session> session;
 };
@@ -164,7 +165,10 @@ public:
     void commit();
 
 private:
+    bool isOpen() const;
+
     Connection& connection;
+    qint64 serial = 0;
     bool finished = false;
 };
 

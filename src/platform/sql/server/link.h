@@ -55,6 +55,7 @@ public:
     /// What other connections announced with NOTIFY since the last call. With `poll`, the socket is read first.
     QStringList takeNotifications(bool poll);
 
+    void close() { connection.reset(); }
     bool isOpen() const;
     int processId() const;
     qint64 statementCount() const { return sent; }

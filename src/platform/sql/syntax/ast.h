@@ -367,6 +367,7 @@ struct CreateIndex {
     std::vector<KeyColumn> columns;
     QStringList included;
     ExprPtr where;
+    QString whereText; ///< its source
     bool dropExisting = false;
 };
 

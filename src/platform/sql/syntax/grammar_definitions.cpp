@@ -363,7 +363,9 @@ Grammar::Node Grammar::index() {
     result.columns = keyColumns();
     if (accept("INCLUDE"))
         result.included = nameList();
-    result.where = whereClause();
+    const Position filter = position();
+    if ((result.where = whereClause()))
+        result.whereText = sourceFrom(filter).mid(qstrlen("WHERE")).trimmed();
     for (int ahead = 0; at("WITH") && !at(")", ahead) && !at(TokenKind::End, ahead); ++ahead)
         result.dropExisting |= at("DROP_EXISTING", ahead) && !at("OFF", ahead + 2);
     while (storageOptions() || accept("WITH", "DROP_EXISTING")) {

@@ -1,0 +1,188 @@
+#include "platform/sql/connection.h"
+
+#include "platform/sql/interpreter/interpreter.h"
+#include "platform/sql/server/server_error.h"
+#include "platform/sql/syntax/lexer.h"
+
+namespace kavrel::sql {
+namespace {
+
+QString bracketed(QString name) { return name.startsWith('[') ? name : '[' + name.replace(']', "]]") + ']'; }
+
+std::shared_ptr<const TableInfo> describeTable(const StoredObject& table) {
+    auto info = std::make_shared<TableInfo>(TableInfo{.name = table.name});
+    for (const StoredColumn& stored : table.columns) {
+        Column& column = info->columns.emplace_back(describeColumn(stored));
+        if (!stored.computed) {
+            column.baseTable = table.name;
+            column.baseColumn = stored.name;
+        }
+    }
+    for (const ast::KeyColumn& column : table.keyColumns)
+        info->primaryKey << column.name;
+    return info;
+}
+
+} // namespace
+
+/// What outlasts closing and opening again.
+class Connection::Session {
+public:
+    Interpreter& opened() const {
+        if (!interpreter)
+            throw connectionLostError("the connection is closed.");
+        return *interpreter;
+    }
+
+    std::unique_ptr<Interpreter> interpreter;
+    Address lastAddress;
+    int timeoutSeconds = 0;
+    qint64 earlierStatements = 0;
+};
+
+int Result::indexOf(QAnyStringView name) const {
+    for (size_t index = 0; index < columns.size(); ++index)
+        if (QAnyStringView::compare(columns[index].name, name, Qt::CaseInsensitive) == 0)
+            return static_cast<int>(index);
+    throw numberedError(207, "Invalid column name '" + name.toString() + "'.");
+}
+
+QStringList parameterNames(const QString& text) {
+    QStringList names;
+    if (!text.contains(':'))
+        return names;
+    try {
+        QSet<QString> seen;
+        for (const Token& token : tokenize(text)) {
+            if (token.kind != TokenKind::Parameter || token.text.isEmpty() || seen.contains(foldName(token.text)))
+                continue;
+            seen << foldName(token.text);
+            names << token.text;
+        }
+    } catch (const SqlError&) {
+        // A text may be unfinished while it is edited. Running it reports the fault.
+    }
+    return names;
+}
+
+Connection::Connection() : session(std::make_unique<Session>()) {}
+
+Connection::Connection(const Address& address) : Connection() { open(address); }
+
+Connection::~Connection() = default;
+
+void Connection::open(const Address& address) {
+    const Address wanted = address; // it may be our own
+    close();
+    session->lastAddress = wanted;
+    session->interpreter = std::make_unique<Interpreter>(wanted);
+    if (session->timeoutSeconds != 0)
+        session->interpreter->setCommandTimeout(session->timeoutSeconds);
+}
+
+void Connection::close() {
+    session->earlierStatements = statementCount();
+    session->lastAddress = address();
+    session->interpreter.reset();
+}
+
+bool Connection::isOpen() const { return session->interpreter && session->interpreter->link().isOpen(); }
+
+const Address& Connection::address() const {
+    return session->interpreter ? session->interpreter->address() : session->lastAddress;
+}
+
+Outcome Connection::run(const QString& text, const Values& parameters) {
+    Outcome outcome;
+    runInto(outcome, text, parameters);
+    return outcome;
+}
+
+void Connection::runInto(Outcome& outcome, const QString& text, const Values& parameters) {
+    session->opened().run(outcome, text, parameters);
+}
+
+void Connection::insertRows(const QString& table, const QStringList& columns, const std::vector<Values>& rows) {
+    if (rows.empty())
+        return;
+    if (std::ranges::any_of(rows, [&](const Values& row) { return std::ssize(row) != columns.size(); }))
+        throw numberedError(213, "The number of supplied values does not match the columns of '" + table + "'.");
+    QStringList names;
+    for (const QString& column : columns)
+        names << bracketed(column);
+    Outcome outcome;
+    session->opened().run(outcome, "INSERT INTO " + table + " (" + names.join(", ") + ") SELECT * FROM @rows", {},
+                          relationOfValues(rows, static_cast<int>(columns.size())));
+}
+
+std::shared_ptr<const TableInfo> Connection::tableInfo(const QString& name) {
+    const CatalogEntryPtr entry = session->opened().tableNamed(name);
+    if (entry && !entry->info)
+        entry->info = describeTable(*entry->object);
+    return entry ? entry->info : nullptr;
+}
+
+void Connection::lockUntilCommit(const QString& resource) {
+    execute("EXEC sp_getapplock :RESOURCE, 'Exclusive'", resource);
+}
+
+void Connection::doomTransaction(const QString& reason) {
+    if (session->interpreter)
+        session->interpreter->doom(numberedError(3930, reason));
+}
+
+int Connection::transactionCount() const { return session->interpreter ? session->interpreter->transactionCount() : 0; }
+
+int Connection::processId() const { return session->interpreter ? session->interpreter->link().processId() : 0; }
+
+qint64 Connection::statementCount() const {
+    return session->earlierStatements + (session->interpreter ? session->interpreter->link().statementCount() : 0);
+}
+
+void Connection::setCommandTimeout(int seconds) {
+    if (std::exchange(session->timeoutSeconds, seconds) != seconds && isOpen())
+        session->interpreter->setCommandTimeout(seconds);
+}
+
+void Connection::observeEmittedSql(std::function<void(const QString&)> observer) {
+    session->opened().catalog().observer = std::move(observer);
+}
+
+Result Connection::firstResult(Outcome&& outcome) {
+    return outcome.results.empty() ? Result() : std::move(outcome.results.front());
+}
+
+Value Connection::firstValue(Outcome&& outcome) {
+    if (outcome.results.empty() || outcome.results.front().rows.empty())
+        return {};
+    return std::move(outcome.results.front().rows.front().front());
+}
+
+Transaction::Transaction(Connection& connection) : connection(connection) {
+    Interpreter& interpreter = connection.session->opened();
+    interpreter.begin();
+    serial = interpreter.transactionSerial();
+}
+
+/// After a rollback, a transaction that is open is somebody else's.
+bool Transaction::isOpen() const {
+    return connection.transactionCount() > 0 && connection.session->interpreter->transactionSerial() == serial;
+}
+
+Transaction::~Transaction() {
+    try {
+        if (!finished && isOpen())
+            connection.session->interpreter->rollBack();
+    } catch (const SqlError&) {
+        // The connection is lost, and the transaction with it.
+    }
+}
+
+void Transaction::commit() {
+    finished = true;
+    if (connection.isOpen() && !isOpen())
+        throw numberedError(3902, "The transaction cannot be committed, because it was rolled back.");
+    connection.session->opened().commit();
+}
+
+} // namespace kavrel::sql

@@ -1,0 +1,131 @@
+#include "platform/sql/interpreter/interpreter.h"
+
+#include "platform/sql/syntax/parser.h"
+
+namespace kavrel::sql {
+namespace {
+
+/// SET ROWCOUNT, as the TOP of a statement that has none.
+ast::Statement limitedTo(ast::Statement statement, int rows) {
+    const ast::ExprPtr count = parseExpression(QString::number(rows));
+    std::visit(
+        [&]<class Node>(Node& node) {
+            if constexpr (std::derived_from<Node, ast::Modification>) {
+                if (!node.top.count)
+                    node.top.count = count;
+            } else if constexpr (std::same_as<Node, ast::SelectStatement>) {
+                auto query = std::make_shared<ast::Query>(*node.query);
+                if (auto* select = std::get_if<ast::Select>(&query->body);
+                    select && !select->top.count && !query->offset)
+                    select->top.count = count;
+                node.query = query;
+            }
+        },
+        statement.node);
+    return statement;
+}
+
+ast::TableDefinition definitionOf(const std::vector<RelationColumn>& columns, const ast::Position& position) {
+    ast::TableDefinition definition;
+    for (const RelationColumn& column : columns) {
+        if (column.name.isEmpty())
+            failAt(position, 1038,
+                   "An object or column name is missing or empty. Each column of SELECT INTO needs one.");
+        ast::ColumnDefinition& made = definition.columns.emplace_back(
+            ast::ColumnDefinition{.name = column.name,
+                                  .type = column.type.isNull() ? Type{TypeKind::Int} : column.type,
+                                  .nullable = column.nullable,
+                                  .position = position});
+        if (column.identity && !column.nullable && std::ranges::count(columns, true, &RelationColumn::identity) == 1)
+            made.identity = ast::Identity();
+    }
+    return definition;
+}
+
+} // namespace
+
+int Interpreter::perform(const ast::SelectStatement& select) {
+    return select.into ? selectInto(*select.into) : runData(*frame->statement);
+}
+
+int Interpreter::perform(const ast::Insert& insert) {
+    return insert.execute ? insertResults(insert) : runData(*frame->statement);
+}
+
+/// A statement that is not `isRepeatable` is not part of the program, which therefore cannot keep its plan.
+int Interpreter::runData(const ast::Statement& statement, bool isRepeatable) {
+    if (options.rowLimit > 0 && isRepeatable)
+        return runData(limitedTo(statement, options.rowLimit), false);
+
+    const Compilation compile = [&statement](Environment& environment) {
+        return compileStatement(statement, environment, {.returnIdentity = true});
+    };
+    const auto [plan, rows] =
+        query([&]() -> PlanPtr { return isRepeatable ? planFor(&statement, compile) : makePlan(compile); });
+    const CompiledStatement& compiled = plan->compiled;
+
+    if (compiled.returnsIdentity && rows.count() > 0)
+        lastIdentity = scopeIdentity = rows.cell(rows.count() - 1, rows.width() - 1);
+    if (!compiled.assignedVariables.isEmpty())
+        assignRows(compiled, rows);
+    else if (!compiled.columns.empty())
+        outcome->results.push_back(readResult(rows, compiled.columns));
+    if (!compiled.target)
+        return rows.count();
+    return outcome->rowsAffected = rows.affected();
+}
+
+void Interpreter::assignRows(const CompiledStatement& compiled, const Rows& rows) {
+    const int firstRow = compiled.rowSteps.empty() ? std::max(rows.count() - 1, 0) : 0;
+    for (int row = firstRow; row < rows.count(); ++row) {
+        for (int column = 0; column < compiled.assignedVariables.size(); ++column) {
+            const QString& name = compiled.assignedVariables[column];
+            if (compiled.rowSteps.empty())
+                variable(name).cell = rows.cell(row, column);
+            else
+                frame->variables[name] = {compiled.columns[column].type, rows.cell(row, column)};
+        }
+        for (const ast::SetVariable& rowStep : compiled.rowSteps)
+            perform(rowStep);
+    }
+}
+
+int Interpreter::selectInto(const ast::ObjectName& name) {
+    const ast::Statement& statement = *frame->statement;
+    changeSchema([&] {
+        const auto plan = makePlan([&](Environment& environment) { return compileStatement(statement, environment); });
+        const StoredObject table = makeTable({name, definitionOf(plan->compiled.columns, name.position)});
+        plan->compiled.sql.prepend("INSERT INTO " + table.sql() + ' ');
+        plan->compiled.target = std::make_shared<Relation>(table.relation());
+        plan->compiled.writesIdentity = std::ranges::any_of(table.columns, &StoredColumn::identity);
+        plan->sql = plan->compiled.sql.toUtf8();
+        plan->isReadOnly = false;
+        outcome->rowsAffected = send(*plan, argumentsOf(*plan)).affected();
+    });
+    return outcome->rowsAffected;
+}
+
+/// INSERT ... EXEC
+int Interpreter::insertResults(const ast::Insert& insert) {
+    static const ast::QueryPtr selectRows =
+        parseBatch("SELECT * FROM @#rows").statements.front()->as<ast::SelectStatement>()->query;
+    ast::Statement insertion = *frame->statement;
+    std::get<ast::Insert>(insertion.node).execute = nullptr;
+    std::get<ast::Insert>(insertion.node).source = selectRows;
+
+    Outcome produced;
+    {
+        const QScopedValueRollback capturing(outcome, &produced);
+        step(*insert.execute);
+    }
+    outcome->messages << produced.messages;
+
+    int inserted = 0;
+    for (const Result& result : produced.results) {
+        frame->relations.insert("@#ROWS", relationOfValues(result.rows, static_cast<int>(result.columns.size())));
+        inserted += runData(insertion, false);
+    }
+    return outcome->rowsAffected = inserted;
+}
+
+} // namespace kavrel::sql

@@ -1,0 +1,35 @@
+#pragma once
+
+#include "platform/sql/compiler/compiler.h"
+#include "platform/sql/server/link.h"
+
+namespace kavrel::sql {
+
+/// A typed value in the server's own text form, in which a variable loses no digit.
+struct Datum {
+    Type type;
+    Cell cell;
+
+    static Datum of(const Value& value);
+    static Datum of(int number) { return {{TypeKind::Int}, QByteArray::number(number)}; }
+
+    QString text() const { return QString::fromUtf8(cell.value_or("")); }
+    qint64 integer() const { return cell.value_or("").toLongLong(); }
+
+    /// The value as another type, when that needs no help from the server.
+    std::optional<Datum> plainlyAs(const Type& target) const;
+};
+
+/// The OID of `postgresType(type)`.
+unsigned postgresOid(const Type& type);
+
+Column describeColumn(const RelationColumn& column);
+
+/// The first `columns.size()` columns of the rows.
+Result readResult(const Rows& rows, const std::vector<RelationColumn>& columns);
+Values readRow(const Rows& rows, int row, const std::vector<RelationColumn>& columns);
+
+/// Rows of the program's own as something to select from.
+RelationPtr relationOfValues(const std::vector<Values>& rows, int width);
+
+} // namespace kavrel::sql

@@ -1,0 +1,308 @@
+#include "platform/sql/interpreter/interpreter.h"
+
+#include "platform/sql/ddl/definitions.h"
+#include "platform/sql/routines/routine_body.h"
+#include "platform/sql/server/server_error.h"
+#include "platform/sql/syntax/parser.h"
+
+namespace kavrel::sql {
+namespace {
+
+using Kind = SqlError::Kind;
+
+constexpr int userError = 50000;
+constexpr int highestInformationSeverity = 10;
+
+/// After these errors SQL Server goes on with the next statement; any other ends the batch.
+bool endsOnlyItsStatement(const SqlError& error) {
+    static constexpr int numbers[] = {201, 512, 544, 545, 2812, 3701, 3902, 3903, 6401, 8144, 16905, 16916, 16917};
+    return error.kind == Kind::DuplicateKey || error.kind == Kind::Constraint || error.kind == Kind::Truncation ||
+           error.kind == Kind::Arithmetic || std::ranges::count(numbers, error.number);
+}
+
+int severityOf(const SqlError& error) {
+    return error.kind == Kind::DuplicateKey ? 14
+           : error.kind == Kind::Deadlock   ? 13
+           : error.kind == Kind::Syntax     ? 15
+                                            : 16;
+}
+
+template <class Node>
+concept IsModule = std::same_as<Node, ast::CreateView> || std::same_as<Node, ast::CreateProcedure> ||
+                   std::same_as<Node, ast::CreateFunction> || std::same_as<Node, ast::CreateTrigger>;
+
+} // namespace
+
+Interpreter::Interpreter(const Address& address) { connect(address); }
+
+Interpreter::~Interpreter() {
+    if (!hasTemporaryTables || !server->isOpen())
+        return;
+    try {
+        if (server->inTransaction())
+            server->rollBack();
+        objects->change([this] {
+            for (const StoredObject& table : objects->temporaryTables(false))
+                dropObject(*objects, table);
+        });
+    } catch (const Error&) {
+        // The next connection that makes a temporary table sweeps them up.
+    }
+}
+
+void Interpreter::connect(const Address& address) {
+    auto opened = std::make_unique<Link>(address);
+    auto known = std::make_unique<Catalog>(*opened, address.database);
+    if (objects)
+        known->observer = objects->observer;
+    objects = std::move(known);
+    server = std::move(opened);
+    location = address;
+    hasTemporaryTables = false;
+    if (timeoutSeconds != 0)
+        setCommandTimeout(timeoutSeconds);
+}
+
+void Interpreter::setCommandTimeout(int seconds) {
+    server->configure("statement_timeout", QString::number(seconds) + 's');
+    timeoutSeconds = seconds;
+}
+
+CatalogEntryPtr Interpreter::tableNamed(const QString& name) {
+    const auto parsed = parseObjectName(name);
+    if (!parsed)
+        return nullptr;
+    objects->followAnnouncements(true);
+    CatalogEntryPtr entry = objects->find(objects->keyOf(*parsed));
+    return entry->object && entry->object->type == ObjectType::Table ? entry : nullptr;
+}
+
+void Interpreter::run(Outcome& produced, const QString& text, const Values& parameters, const RelationPtr& rows) {
+    Frame batch{.program = rows ? std::make_shared<Program>(text) : programs.programOf(text)};
+    if (std::ssize(parameters) < batch.program->valueCount)
+        throw numberedError(8178, QString("The statement expects %1 parameter values, but %2 were supplied.")
+                                      .arg(batch.program->valueCount)
+                                      .arg(parameters.size()));
+    batch.parameters.reserve(parameters.size());
+    for (const Value& value : parameters)
+        batch.parameters.push_back(Datum::of(value));
+    if (rows)
+        batch.relations.insert("@ROWS", rows);
+
+    outcome = &produced;
+    deadline = timeoutSeconds > 0 ? QDeadlineTimer(timeoutSeconds * 1000LL) : QDeadlineTimer(QDeadlineTimer::Forever);
+    firstError.reset();
+    objects->followAnnouncements(true);
+    try {
+        runFrame(batch, batch.program->batch.statements);
+    } catch (const Failure&) {
+        // It is `firstError`, or came after it.
+    }
+    if (firstError)
+        throw *firstError;
+}
+
+void Interpreter::runFrame(Frame& called, const ast::Statements& body) {
+    const QScopedValueRollback inside(frame, &called);
+    declareVariables(body);
+    if (runAll(body) == Flow::Goto)
+        throw numberedError(133, "A GOTO statement references the label '" + wantedLabel +
+                                     "', which is not declared in its block or around it.");
+}
+
+/// A variable belongs to the whole batch, even if its DECLARE is skipped or repeated.
+void Interpreter::declareVariables(const ast::Statements& body) {
+    forEachStatement(body, [this](const ast::Statement& statement) {
+        const auto* declaration = statement.as<ast::Declare>();
+        if (!declaration)
+            return;
+        for (const ast::VariableDefinition& definition : declaration->variables) {
+            if (frame->variables.contains(foldName(definition.name)))
+                failAt(statement.position, 134,
+                       "The variable name '" + definition.name + "' has already been declared.");
+            if (!definition.table)
+                frame->variables.insert(foldName(definition.name), {definition.type});
+        }
+    });
+}
+
+Interpreter::Flow Interpreter::runAll(const ast::Statements& statements) {
+    for (auto next = statements.begin(); next != statements.end(); ++next) {
+        const Flow result = step(**next);
+        if (result == Flow::Next)
+            continue;
+        if (result != Flow::Goto)
+            return result;
+        next = std::ranges::find_if(statements, [this](const ast::StatementPtr& statement) {
+            const auto* label = statement->as<ast::Label>();
+            return label && foldName(label->name) == foldName(wantedLabel);
+        });
+        if (next == statements.end())
+            return result;
+    }
+    return Flow::Next;
+}
+
+Interpreter::Flow Interpreter::step(const ast::Statement& statement) {
+    frame->statement = &statement;
+    const auto dispatch = [&]<class Node>(const Node& node) {
+        if constexpr (requires { this->flow(node); }) {
+            return flow(node);
+        } else {
+            int rows = 0;
+            if constexpr (IsModule<Node>) {
+                const bool isAlone = frame->program->batch.statements.size() == 1 && frame->procedure.isEmpty() &&
+                                     frame->program->batch.statements.front().get() == &statement;
+                const QString& text = frame->program->text;
+                const QString source = isAlone ? text : text.mid(statement.position.offset, statement.length);
+                changeSchema([&] { defineModule(*objects, statement, source); });
+            } else if constexpr (requires { rows = this->perform(node); }) {
+                rows = perform(node);
+            } else if constexpr (requires { this->perform(node); }) {
+                perform(node);
+            } else {
+                changeSchema([&] { applyDefinition(*objects, node); });
+            }
+            rowCount = rows;
+            lastError = 0;
+            return Flow::Next;
+        }
+    };
+    try {
+        return std::visit(dispatch, statement.node);
+    } catch (const SqlError& error) {
+        frame->statement = &statement;
+        reportStatementError(error);
+        return Flow::Next;
+    }
+}
+
+void Interpreter::reportStatementError(const SqlError& error) {
+    const auto* refusal = dynamic_cast<const ServerError*>(&error);
+    if (refusal && refusal->endsTransaction && transactionCount() > 0)
+        rollBack();
+    report({.error = error, .severity = severityOf(error)}, false, !endsOnlyItsStatement(error));
+}
+
+/// Throws the failure when it goes to a CATCH or ends the batch. RAISERROR's own message ignores XACT_ABORT.
+void Interpreter::report(Failure failure, bool isOwnMessage, bool endsBatch) {
+    failure.line = frame->statement->position.line;
+    failure.procedure = frame->procedure;
+    lastError = failure.error.number;
+    rowCount = 0;
+
+    const bool abortsTransaction = options.abortOnError && !isOwnMessage && transactionCount() > 0;
+    const bool isFatal = failure.error.kind == Kind::ConnectionLost || failure.error.number == -2;
+    if (tryDepth > 0 && !isFatal) {
+        if (abortsTransaction)
+            doom(numberedError(3930, "The current transaction cannot be committed: " + failure.error.message()));
+        throw failure;
+    }
+    if (!firstError || isFatal)
+        firstError = failure.error;
+    if (abortsTransaction)
+        rollBack();
+    if (endsBatch || (options.abortOnError && !isOwnMessage))
+        throw failure;
+}
+
+void Interpreter::checkDeadline() const {
+    if (deadline.hasExpired())
+        throw numberedError(-2, "Query timeout expired.");
+}
+
+Interpreter::Flow Interpreter::flow(const ast::Block& block) { return runAll(block.body); }
+
+Interpreter::Flow Interpreter::flow(const ast::If& branch) {
+    const ast::StatementPtr& chosen = isTrue(branch.condition) ? branch.then : branch.otherwise;
+    return chosen ? step(*chosen) : Flow::Next;
+}
+
+Interpreter::Flow Interpreter::flow(const ast::While& loop) {
+    while (isTrue(loop.condition)) {
+        checkDeadline();
+        const Flow result = step(*loop.body);
+        if (result == Flow::Break)
+            break;
+        if (result == Flow::Return || result == Flow::Goto)
+            return result;
+    }
+    return Flow::Next;
+}
+
+Interpreter::Flow Interpreter::flow(const ast::Return& exit) {
+    if (exit.value)
+        frame->returnValue = integerOf(exit.value);
+    return Flow::Return;
+}
+
+Interpreter::Flow Interpreter::flow(const ast::Goto& jump) {
+    checkDeadline();
+    wantedLabel = jump.label;
+    return Flow::Goto;
+}
+
+Interpreter::Flow Interpreter::flow(const ast::TryCatch& attempt) {
+    try {
+        const QScopedValueRollback inside(tryDepth, tryDepth + 1);
+        return runAll(attempt.body);
+    } catch (const Failure& failure) {
+        if (failure.error.kind == Kind::ConnectionLost || failure.error.number == -2)
+            throw;
+        const QScopedValueRollback handling(caught, std::optional(failure));
+        return runAll(attempt.handler);
+    }
+}
+
+Interpreter::Flow Interpreter::flow(const ast::RaiseError& error) {
+    const int severity = integerOf(error.severity), state = integerOf(error.state);
+    const QString text = query([&] {
+                             return planFor(&error, [&](Environment& environment) {
+                                 return CompiledStatement{"SELECT " + raisedMessage(error, environment)};
+                             });
+                         }).second.text(0);
+    if (severity <= highestInformationSeverity)
+        outcome->messages << text;
+    else
+        report({.error = {Kind::Raised, userError, text}, .severity = severity, .state = state}, true, false);
+    return Flow::Next;
+}
+
+Interpreter::Flow Interpreter::flow(const ast::Throw& error) {
+    if (error.number)
+        report(
+            {.error = {Kind::Raised, integerOf(error.number), textOf(error.message)}, .state = integerOf(error.state)},
+            false, true);
+    else if (caught)
+        report(*caught, false, true);
+    throw numberedError(10704, "To rethrow an error, a THROW statement must be used inside a CATCH block.");
+}
+
+Interpreter::Flow Interpreter::flow(const ast::Declare& declaration) {
+    for (const ast::VariableDefinition& definition : declaration.variables) {
+        if (definition.value) {
+            rowCount = perform(ast::SetVariable{definition.name, definition.value});
+        } else if (definition.table && !frame->relations.contains(foldName(definition.name))) {
+            CatalogEnvironment environment(*objects);
+            const TableVariable table("level " + QString::number(frame->depth), definition, environment);
+            server->write("SELECT " + table.resetCall().toUtf8());
+            frame->relations.insert(foldName(definition.name), table.relation);
+            frame->tableVariables.push_back(table);
+        }
+    }
+    return Flow::Next;
+}
+
+int Interpreter::perform(const ast::SetVariable& assignment) {
+    Datum value = evaluate(assignment.value, variable(assignment.variable).type);
+    variable(assignment.variable) = std::move(value);
+    return 1;
+}
+
+void Interpreter::perform(const ast::Print& print) { outcome->messages << textOf(print.value); }
+
+void Interpreter::perform(const ast::WaitFor& wait) {
+    server->read("SELECT pg_sleep_for($1::time::interval)", {evaluate(wait.delay, {TypeKind::Time}).text()});
+}
+
+} // namespace kavrel::sql

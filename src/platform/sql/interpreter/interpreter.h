@@ -1,0 +1,195 @@
+#pragma once
+
+#include "platform/sql/interpreter/frame.h"
+
+#include <QDeadlineTimer>
+
+namespace kavrel::sql {
+
+/// Runs batches and procedures for one connection. Control flow and variables live here, on the client, because
+/// EXEC of a text needs the compiler; every query and expression is evaluated by the server.
+class Interpreter {
+public:
+    explicit Interpreter(const Address& address);
+    ~Interpreter();
+
+    /// Raises the first error that no CATCH took. `rows` can be read in the batch as the table variable @rows.
+    void run(Outcome& outcome, const QString& text, const Values& parameters, const RelationPtr& rows = nullptr);
+
+    /// Null unless it is a stored table.
+    CatalogEntryPtr tableNamed(const QString& name);
+
+    const Address& address() const { return location; }
+    Link& link() const { return *server; }
+    Catalog& catalog() const { return *objects; }
+    void setCommandTimeout(int seconds);
+
+    // transactions.cpp
+    int transactionCount() const { return server->inTransaction() ? transaction.count : 0; }
+    qint64 transactionSerial() const { return transactionsBegun; }
+    void begin(const QString& name = {});
+    void commit();
+    void rollBack(const QString& name = {});
+    void doom(const SqlError& reason);
+
+private:
+    enum class Flow { Next, Break, Continue, Return, Goto };
+
+    struct Failure {
+        SqlError error;
+        int severity = 16;
+        int state = 1;
+        int line = 0;
+        QString procedure;
+    };
+
+    /// Those of SET, which a procedure changes only for itself.
+    struct Options {
+        bool abortOnError = false;
+        int rowLimit = 0;
+        QString identityInsert; ///< the table, as `Relation::sql`
+    };
+
+    struct TransactionState {
+        int count = 0;
+        QString name;
+        QStringList savepoints;
+        std::optional<SqlError> doomedBy;
+    };
+
+    class PlanEnvironment;
+    using Compilation = std::function<CompiledStatement(Environment&)>;
+
+    // interpreter.cpp: control flow and errors
+    void connect(const Address& address);
+    void runFrame(Frame& called, const ast::Statements& body);
+    void declareVariables(const ast::Statements& body);
+    Flow runAll(const ast::Statements& statements);
+    Flow step(const ast::Statement& statement);
+    void report(Failure failure, bool isOwnMessage, bool endsBatch);
+    void reportStatementError(const SqlError& error);
+    Flow flow(const ast::Block& block);
+    Flow flow(const ast::If& branch);
+    Flow flow(const ast::While& loop);
+    Flow flow(const ast::Break&) { return Flow::Break; }
+    Flow flow(const ast::Continue&) { return Flow::Continue; }
+    Flow flow(const ast::Return& exit);
+    Flow flow(const ast::Label&) { return Flow::Next; }
+    Flow flow(const ast::Goto& jump);
+    Flow flow(const ast::TryCatch& attempt);
+    Flow flow(const ast::RaiseError& error);
+    Flow flow(const ast::Throw& error);
+    Flow flow(const ast::Declare& declaration);
+    int perform(const ast::SetVariable& assignment);
+    void perform(const ast::Print& print);
+    void perform(const ast::WaitFor& wait);
+    void checkDeadline() const;
+
+    // plans.cpp: compiling and evaluating
+    PlanPtr planFor(const void* part, const Compilation& compile, const Type& target = {}, ast::ExprPtr kept = {});
+    std::shared_ptr<Plan> makePlan(const Compilation& compile, const Plan* earlier = nullptr);
+    bool holds(const Plan& plan) const;
+    Arguments argumentsOf(const Plan& plan) const;
+    Rows send(const Plan& plan, const Arguments& arguments);
+    std::pair<PlanPtr, Rows> query(const std::function<PlanPtr()>& provide);
+    void withCurrentSchema(const std::function<void()>& work);
+    Datum evaluate(const ast::ExprPtr& value, const Type& type = {});
+    QString textOf(const ast::ExprPtr& value);
+    int integerOf(const ast::ExprPtr& value);
+    bool isTrue(const ast::ExprPtr& condition);
+    Datum convert(const Datum& value, const Type& type);
+    Datum& variable(const QString& name);
+    std::optional<Datum> valueNamed(const QString& folded) const;
+    std::optional<Datum> errorDetail(const QString& function) const;
+
+    // data_statements.cpp; each answers its @@ROWCOUNT
+    int perform(const ast::SelectStatement& select);
+    int perform(const ast::Insert& insert);
+    int perform(const ast::Update&) { return runData(*frame->statement); }
+    int perform(const ast::Delete&) { return runData(*frame->statement); }
+    int runData(const ast::Statement& statement, bool isRepeatable = true);
+    void assignRows(const CompiledStatement& compiled, const Rows& rows);
+    int selectInto(const ast::ObjectName& table);
+    int insertResults(const ast::Insert& insert);
+
+    // cursors.cpp
+    void perform(const ast::DeclareCursor& declaration);
+    void perform(const ast::CursorControl& control);
+    int perform(const ast::Fetch& fetch);
+    Cursors& cursorsHolding(const QString& name);
+
+    // calls.cpp
+    Flow flow(const ast::Execute& call);
+    Flow flow(const ast::ExecuteText& call);
+    int callProcedure(const QString& source, std::span<const ast::Argument> arguments);
+    int call(Frame& called, const std::vector<ast::VariableDefinition>& parameters,
+             std::span<const ast::Argument> arguments, const std::function<void()>& body);
+    void runNested(Frame& called, const ast::Statements& body);
+
+    // system_procedures.cpp
+    std::optional<int> callSystemProcedure(const QString& name, std::span<const ast::Argument> arguments);
+    int executeSql(std::span<const ast::Argument> arguments);
+    int rename(const Frame& given);
+    int renameDatabase(const Frame& given);
+    int getApplicationLock(const Frame& given);
+    int releaseApplicationLock(const Frame& given);
+    int listDrives(const Frame& given);
+    int updateStatistics(const Frame& given);
+
+    // schema_statements.cpp
+    void changeSchema(const std::function<void()>& work);
+    void perform(const ast::CreateTable& statement);
+    void perform(const ast::Drop& statement);
+    StoredObject makeTable(const ast::CreateTable& statement);
+    void dropTemporaryTables(const Frame& ended);
+
+    // administration.cpp
+    void perform(const ast::SetOption& setting);
+    void perform(const ast::CreateDatabase& statement);
+    void perform(const ast::AlterDatabase& statement);
+    void perform(const ast::Backup& statement);
+    void perform(const ast::Use& statement);
+    void perform(const ast::Dbcc& statement);
+    void perform(const ast::Kill& statement);
+    void setOption(const QString& option, const ast::SetOption& setting);
+    void checkIdentity(const QStringList& arguments);
+    void dropDatabases(const ast::Drop& statement);
+    std::optional<Address> findDatabase(const QString& name) const;
+    Address requireDatabase(const QString& name) const;
+    void whileAwayFrom(const Address& database, const std::function<Address()>& work);
+    void refuseInTransaction(const QString& what) const;
+
+    // transactions.cpp
+    void perform(const ast::TransactionControl& control);
+    void undo(const std::function<void()>& rollback);
+
+    Address location;
+    std::unique_ptr<Link> server;
+    std::unique_ptr<Catalog> objects;
+    ProgramCache programs;
+    int timeoutSeconds = 0;
+    bool hasTemporaryTables = false;
+
+    // Of the session
+    Options options;
+    TransactionState transaction;
+    qint64 transactionsBegun = 0;
+    Cursors globalCursors;
+    int rowCount = 0;
+    int lastError = 0;
+    int fetchStatus = -1;
+    int cursorRows = 0;
+    Cell lastIdentity;
+    Cell scopeIdentity;
+
+    // Of the running batch
+    Frame* frame = nullptr;
+    Outcome* outcome = nullptr;
+    QDeadlineTimer deadline;
+    QString wantedLabel;
+    int tryDepth = 0;
+    std::optional<Failure> caught;
+    std::optional<SqlError> firstError;
+};
+
+} // namespace kavrel::sql

@@ -1,0 +1,274 @@
+#include "platform/sql/catalog/catalog_environment.h"
+#include "platform/sql/interpreter/interpreter.h"
+#include "platform/sql/server/server_error.h"
+#include "platform/sql/syntax/parser.h"
+
+namespace kavrel::sql {
+namespace {
+
+constexpr size_t mostVariants = 8;
+const Type anyText{TypeKind::NVarChar, Type::unlimited};
+
+/// The type of a value stored as it is does not matter when it is NULL, so one plan serves every pattern of NULLs.
+bool storesValues(const ast::Statement* statement) {
+    return statement && (statement->as<ast::Insert>() || statement->as<ast::Update>());
+}
+
+} // namespace
+
+/// Turns variables and parameters into `$n`, and writes down in the plan what it has answered.
+class Interpreter::PlanEnvironment : public CatalogEnvironment {
+public:
+    PlanEnvironment(Interpreter& interpreter, Plan& plan, const Plan* earlier)
+        : CatalogEnvironment(*interpreter.objects), interpreter(interpreter), frame(*interpreter.frame), plan(plan),
+          earlier(earlier) {}
+
+    RelationPtr relation(const ast::ObjectName& name) override {
+        const RelationPtr local = frame.relations.value(foldName(name.name));
+        if (!local)
+            return CatalogEnvironment::relation(name);
+        plan.tableVariables.emplace_back(foldName(name.name), local);
+        return local;
+    }
+
+    std::optional<TypedSql> variable(const QString& name) override {
+        const auto value = interpreter.valueNamed(foldName(name));
+        return value ? bind({.variable = foldName(name), .type = value->type}) : CatalogEnvironment::variable(name);
+    }
+
+    std::optional<TypedSql> parameter(const QString&, int marker) override {
+        const int place = frame.program->valueOfMarker.at(marker);
+        if (place >= std::ssize(frame.parameters))
+            return {};
+        Plan::Binding binding{.parameter = place, .type = frame.parameters[place].type};
+        if (binding.type.isNull() && earlier) {
+            const auto known = std::ranges::find(earlier->bindings, place, &Plan::Binding::parameter);
+            if (known != earlier->bindings.end())
+                binding.type = known->type;
+        }
+        return bind(binding);
+    }
+
+    std::optional<TypedSql> systemFunction(const QString& name, const std::vector<TypedSql>& arguments) override {
+        const auto value = arguments.empty() ? interpreter.valueNamed(name) : std::nullopt;
+        if (!value)
+            return CatalogEnvironment::systemFunction(name, arguments);
+        return bind({.variable = name, .type = value->type});
+    }
+
+    bool identityInsert(const Relation& table) override {
+        plan.identityInsert = interpreter.options.identityInsert;
+        return table.sql == plan.identityInsert;
+    }
+
+private:
+    TypedSql bind(const Plan::Binding& wanted) {
+        auto found = std::ranges::find_if(plan.bindings, [&](const Plan::Binding& known) {
+            return known.parameter == wanted.parameter && known.variable == wanted.variable;
+        });
+        if (found == plan.bindings.end())
+            found = plan.bindings.insert(found, wanted);
+        return {'$' + QString::number(found - plan.bindings.begin() + 1), wanted.type};
+    }
+
+    Interpreter& interpreter;
+    const Frame& frame;
+    Plan& plan;
+    const Plan* earlier;
+};
+
+PlanPtr Interpreter::planFor(const void* part, const Compilation& compile, const Type& target, ast::ExprPtr kept) {
+    std::vector<PlanPtr>& variants = frame->program->plans[part];
+    for (const PlanPtr& plan : variants)
+        if (plan->target == target && holds(*plan))
+            return plan;
+
+    const auto plan =
+        makePlan(compile, !variants.empty() && storesValues(frame->statement) ? variants.front().get() : nullptr);
+    plan->target = target;
+    plan->expression = std::move(kept);
+    variants.insert(variants.begin(), plan);
+    if (variants.size() > mostVariants)
+        variants.pop_back();
+    return plan;
+}
+
+std::shared_ptr<Plan> Interpreter::makePlan(const Compilation& compile, const Plan* earlier) {
+    auto plan = std::make_shared<Plan>();
+    PlanEnvironment environment(*this, *plan, earlier);
+    plan->compiled = compile(environment);
+    plan->sql = plan->compiled.sql.toUtf8();
+    // FOR UPDATE and its like keep locks.
+    plan->isReadOnly = !plan->compiled.target && !plan->sql.contains(" FOR ");
+    plan->entries = environment.usedEntries();
+    return plan;
+}
+
+bool Interpreter::holds(const Plan& plan) const {
+    const auto hasItsType = [this](const Plan::Binding& binding) {
+        if (binding.parameter < 0) {
+            const auto value = valueNamed(binding.variable);
+            return value && value->type == binding.type;
+        }
+        if (binding.parameter >= std::ssize(frame->parameters))
+            return false;
+        const Type& type = frame->parameters[binding.parameter].type;
+        return type == binding.type || (type.isNull() && storesValues(frame->statement));
+    };
+    const auto isSameTable = [this](const std::pair<QString, RelationPtr>& table) {
+        const RelationPtr present = frame->relations.value(table.first);
+        return present && present->sql == table.second->sql;
+    };
+    return std::ranges::none_of(plan.entries, &CatalogEntry::stale) &&
+           (!plan.identityInsert || *plan.identityInsert == options.identityInsert) &&
+           std::ranges::all_of(plan.bindings, hasItsType) && std::ranges::all_of(plan.tableVariables, isSameTable);
+}
+
+Arguments Interpreter::argumentsOf(const Plan& plan) const {
+    Arguments arguments;
+    arguments.reserve(plan.bindings.size());
+    for (const Plan::Binding& binding : plan.bindings)
+        arguments.emplace_back(binding.parameter < 0 ? valueNamed(binding.variable)->cell
+                                                     : frame->parameters[binding.parameter].cell,
+                               postgresOid(binding.type));
+    return arguments;
+}
+
+Rows Interpreter::send(const Plan& plan, const Arguments& arguments) {
+    const CompiledStatement& compiled = plan.compiled;
+    if (objects->observer)
+        objects->observer(compiled.sql);
+    if (compiled.tableLocks.isEmpty() && !compiled.writesIdentity)
+        return plan.isReadOnly ? server->read(plan.sql, arguments) : server->write(plan.sql, arguments);
+
+    Rows rows;
+    server->atomically([&] {
+        if (!compiled.tableLocks.isEmpty())
+            server->script("LOCK " + compiled.tableLocks.join(", ") + " IN EXCLUSIVE MODE");
+        rows = server->write(plan.sql, arguments);
+        if (compiled.writesIdentity)
+            server->write("SELECT kavrel.follow_identity($1)", {compiled.target->sql});
+    });
+    return rows;
+}
+
+std::pair<PlanPtr, Rows> Interpreter::query(const std::function<PlanPtr()>& provide) {
+    std::pair<PlanPtr, Rows> answer;
+    withCurrentSchema([&] {
+        auto& [plan, rows] = answer;
+        // The news of another connection's change may arrive together with the rows.
+        do {
+            plan = provide();
+            rows = send(*plan, argumentsOf(*plan));
+        } while (objects->followAnnouncements(false) && plan->isReadOnly && !holds(*plan));
+    });
+    return answer;
+}
+
+/// Tries once more when the failure turns out to come from a change of the schema that was not yet known here.
+void Interpreter::withCurrentSchema(const std::function<void()>& work) {
+    try {
+        return work();
+    } catch (const SqlError& error) {
+        const auto* refusal = dynamic_cast<const ServerError*>(&error);
+        if (!server->isOpen() || server->isAtomic() || (refusal && !refusal->suggestsSchemaChange()) ||
+            !objects->revalidate())
+            throw;
+    }
+    work();
+}
+
+/// In its own type when `type` is Null.
+Datum Interpreter::evaluate(const ast::ExprPtr& value, const Type& type) {
+    std::optional<Datum> known;
+    if (value->kind == ast::ExprKind::Variable)
+        known = valueNamed(foldName(value->text));
+    else if (value->kind == ast::ExprKind::Null)
+        known = Datum();
+    if (known)
+        return type.isNull() ? *known : convert(*known, type);
+
+    const Compilation compile = [&](Environment& environment) {
+        const TypedSql result = type.isNull()
+                                    ? compileValue(*value, environment)
+                                    : TypedSql{compileValueAs(*value, type, Destination::Variable, environment), type};
+        return CompiledStatement{"SELECT " + result.sql, {{.type = result.type}}};
+    };
+    const auto [plan, rows] = query([&] { return planFor(value.get(), compile, type, value); });
+    return {plan->compiled.columns.front().type, rows.cell(0, 0)};
+}
+
+QString Interpreter::textOf(const ast::ExprPtr& value) { return evaluate(value, anyText).text(); }
+
+int Interpreter::integerOf(const ast::ExprPtr& value) {
+    return static_cast<int>(evaluate(value, {TypeKind::Int}).integer());
+}
+
+bool Interpreter::isTrue(const ast::ExprPtr& condition) {
+    const Compilation compile = [&](Environment& environment) {
+        return CompiledStatement{"SELECT " + compileCondition(*condition, environment)};
+    };
+    const bool answer = query([&] { return planFor(condition.get(), compile); }).second.isTrue(0);
+    rowCount = lastError = 0;
+    return answer;
+}
+
+Datum Interpreter::convert(const Datum& value, const Type& type) {
+    if (auto converted = value.plainlyAs(type))
+        return *converted;
+    const QString sql = "SELECT " + convertSql({"($1::" + postgresColumnType(value.type) + ')', value.type}, type,
+                                               Destination::Variable);
+    return {type, server->read(sql.toUtf8(), {{value.cell, postgresOid(value.type)}}).cell(0, 0)};
+}
+
+Datum& Interpreter::variable(const QString& name) {
+    const auto found = frame->variables.find(foldName(name));
+    if (found == frame->variables.end())
+        failAt(frame->statement->position, 137, "Must declare the scalar variable \"" + name + "\".");
+    return *found;
+}
+
+/// A variable, or a system variable or function whose value the interpreter holds.
+std::optional<Datum> Interpreter::valueNamed(const QString& folded) const {
+    if (const auto found = frame->variables.constFind(folded); found != frame->variables.cend())
+        return *found;
+
+    const std::pair<QStringView, int> counters[] = {
+        {u"@@ROWCOUNT", rowCount},
+        {u"ROWCOUNT_BIG", rowCount},
+        {u"@@ERROR", lastError},
+        {u"@@TRANCOUNT", transactionCount()},
+        {u"XACT_STATE", transactionCount() == 0 ? 0
+                        : transaction.doomedBy  ? -1
+                                                : 1},
+        {u"@@FETCH_STATUS", fetchStatus},
+        {u"@@CURSOR_ROWS", cursorRows},
+        {u"@@NESTLEVEL", frame->depth},
+    };
+    for (const auto& [name, number] : counters)
+        if (folded == name)
+            return Datum::of(number);
+    if (folded == u"@@IDENTITY" || folded == u"SCOPE_IDENTITY")
+        return Datum{Type::decimal(38, 0), folded.startsWith('@') ? lastIdentity : scopeIdentity};
+    return errorDetail(folded);
+}
+
+std::optional<Datum> Interpreter::errorDetail(const QString& function) const {
+    if (!function.startsWith("ERROR_"))
+        return {};
+    const Failure failure = caught.value_or(Failure{numberedError(0, {})});
+    const std::pair<QStringView, Datum> details[] = {
+        {u"ERROR_NUMBER", Datum::of(failure.error.number)},
+        {u"ERROR_SEVERITY", Datum::of(failure.severity)},
+        {u"ERROR_STATE", Datum::of(failure.state)},
+        {u"ERROR_LINE", Datum::of(failure.line)},
+        {u"ERROR_MESSAGE", {anyText, failure.error.what()}},
+        {u"ERROR_PROCEDURE", {anyText, failure.procedure.isEmpty() ? Cell() : failure.procedure.toUtf8()}},
+    };
+    for (const auto& [name, value] : details)
+        if (function == name)
+            return caught ? value : Datum{value.type};
+    return {};
+}
+
+} // namespace kavrel::sql

@@ -1,0 +1,59 @@
+#pragma once
+
+#include "platform/sql/catalog/catalog.h"
+
+#include <unordered_map>
+
+namespace kavrel::sql {
+
+/// A statement or expression compiled for the server, with all that it assumes.
+struct Plan {
+    /// Where the value of a `$n` comes from.
+    struct Binding {
+        QString variable;   ///< folded; empty for a parameter
+        int parameter = -1; ///< its place among the batch's values
+        Type type;
+    };
+
+    CompiledStatement compiled;
+    QByteArray sql;
+    bool isReadOnly = false;
+    std::vector<Binding> bindings;
+
+    QList<CatalogEntryPtr> entries;
+    std::vector<std::pair<QString, RelationPtr>> tableVariables;
+    std::optional<QString> identityInsert; ///< the setting, when it mattered
+    Type target;                           ///< that an expression is converted to
+    ast::ExprPtr expression;               ///< kept alive, because its address is the plan's key
+};
+using PlanPtr = std::shared_ptr<const Plan>;
+
+/// A parsed batch, and the plans of those parts of it that have run.
+struct Program {
+    explicit Program(const QString& text);
+
+    QString text;
+    ast::Batch batch;
+    std::vector<int> valueOfMarker; ///< for each `:name` or `?`, its place among the batch's values
+    int valueCount = 0;
+
+    /// By the address of the part. There are several where the types of the values vary.
+    std::unordered_map<const void*, std::vector<PlanPtr>> plans;
+};
+using ProgramPtr = std::shared_ptr<Program>;
+
+/// Keeps the programs of the texts that ran lately.
+class ProgramCache {
+public:
+    ProgramPtr programOf(const QString& text);
+
+private:
+    QHash<QString, ProgramPtr> recent;
+    QHash<QString, ProgramPtr> earlier;
+    qsizetype recentSize = 0;
+};
+
+/// Calls `visit` for each statement, nested ones included, but not for those of routines being defined.
+void forEachStatement(const ast::Statements& statements, const std::function<void(const ast::Statement&)>& visit);
+
+} // namespace kavrel::sql

@@ -1,0 +1,85 @@
+#include "platform/sql/interpreter/interpreter.h"
+
+#include "platform/sql/server/server_error.h"
+
+namespace kavrel::sql {
+
+void Interpreter::perform(const ast::TransactionControl& control) {
+    const QString name = control.name.startsWith('@') ? variable(control.name).text() : control.name;
+    switch (control.action) {
+    case ast::TransactionControl::Action::Begin:
+        return begin(name);
+    case ast::TransactionControl::Action::Commit:
+        return commit();
+    case ast::TransactionControl::Action::Rollback:
+        return rollBack(name);
+    case ast::TransactionControl::Action::Save:
+        if (transactionCount() == 0)
+            throw numberedError(628, "Cannot issue SAVE TRANSACTION when there is no active transaction.");
+        server->save("user " + name);
+        transaction.savepoints << name;
+    }
+}
+
+void Interpreter::begin(const QString& name) {
+    if (transactionCount() == 0) {
+        server->begin();
+        transaction = {.name = name};
+        ++transactionsBegun;
+    }
+    ++transaction.count;
+}
+
+void Interpreter::commit() {
+    if (transactionCount() == 0)
+        throw server->isOpen()
+            ? numberedError(3902, "The COMMIT TRANSACTION request has no corresponding BEGIN TRANSACTION.")
+            : connectionLostError("the transaction was not committed.");
+    if (transaction.count > 1) {
+        --transaction.count;
+        return;
+    }
+    if (const auto reason = transaction.doomedBy) {
+        rollBack();
+        throw *reason;
+    }
+    try {
+        server->commit();
+    } catch (const SqlError&) {
+        objects->rolledBack();
+        throw;
+    }
+    objects->committed();
+}
+
+void Interpreter::rollBack(const QString& name) {
+    if (transactionCount() == 0)
+        throw numberedError(3903, "The ROLLBACK TRANSACTION request has no corresponding BEGIN TRANSACTION.");
+    if (const qsizetype savepoint = transaction.savepoints.lastIndexOf(name); savepoint >= 0) {
+        undo([&] { server->rollBackTo("user " + name); });
+        transaction.savepoints.resize(savepoint + 1);
+    } else if (name.isEmpty() || name == transaction.name) {
+        undo([&] { server->rollBack(); });
+    } else {
+        throw numberedError(6401, "Cannot roll back " + name + ". No transaction or savepoint of that name was found.");
+    }
+}
+
+/// Table variables keep their rows through a rollback.
+void Interpreter::undo(const std::function<void()>& rollback) {
+    std::vector<std::pair<const TableVariable*, Cell>> kept;
+    for (const Frame* owner = frame; owner; owner = owner->caller)
+        for (const TableVariable& table : owner->tableVariables)
+            kept.emplace_back(&table, server->read("SELECT " + table.rowsCall().toUtf8()).cell(0, 0));
+    rollback();
+    objects->rolledBack();
+    for (const auto& [table, rows] : kept)
+        server->write("SELECT " + table->resetCall("$1").toUtf8(), {{rows, 0}});
+}
+
+void Interpreter::doom(const SqlError& reason) {
+    if (transactionCount() > 0 && !transaction.doomedBy)
+        transaction.doomedBy = reason;
+}
+
+} // namespace kavrel::sql
