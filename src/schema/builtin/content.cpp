@@ -36,24 +36,37 @@ DataRows parameters() {
     return rows;
 }
 
+QString typeListStatement(const QString& groups, const QString& only) {
+    return "SELECT UPSYSSPECTYPEID, DESCRIPTION FROM VE_UPSYSSPECTYPE WHERE GROUPID" +
+           (groups.contains(u',') ? " IN (" + groups + ")" : "=" + groups) +
+           (only.isEmpty() ? "" : " AND UPSYSSPECTYPEID IN (" + only + ")");
+}
+
 /// Spells out the short forms of the lookup files.
+void expandLookup(DataRow& row) {
+    const QString scope = row.take("scope"), list = row.take("list"), order = row.take("order");
+    const QString groups = row.take("groups"), only = row.take("only");
+    row["COMPANYSELECT"] = scope.isEmpty() ? "H" : "E";
+    row["PERIODSELECT"] = scope == "period" ? "E" : "H";
+    if (!groups.isEmpty())
+        row["COMBOSQL"] = typeListStatement(groups, only);
+    if (list.isEmpty())
+        return;
+
+    const QString condition = row.value("BAGLIALANLAR");
+    row["COMBOSQL"] = "SELECT " + list + " FROM " + row["TABLENAME"] + " WHERE " + (condition.isEmpty() ? "1 = 1" : condition);
+    row["ORDERTEXT"] = "ORDER BY " + order;
+    // A drop-down's record is searched in the column that has the lookup's name, so without one there is no search.
+    const QString searchColumn = row["COMBONAME"].section(u'_', 0, 0);
+    if (row["GRIDCOLUMNTYPE"] != "B" && !list.startsWith(searchColumn + u','))
+        row["TABLENAME"].clear();
+}
+
+/// In the order of their numbers: where several lookups fit a name, the first is taken.
 DataRows lookups() {
     DataRows rows = readDataRows("lookups");
-    for (DataRow& row : rows) {
-        const QString scope = row.take("scope");
-        row["COMPANYSELECT"] = scope.isEmpty() ? "H" : "E";
-        row["PERIODSELECT"] = scope == "period" ? "E" : "H";
-        if (const QString groups = row.take("groups"); !groups.isEmpty()) {
-            row["COMBOSQL"] =
-                "SELECT UPSYSSPECTYPEID, DESCRIPTION FROM VE_UPSYSSPECTYPE WHERE GROUPID IN (" + groups + ")";
-            if (const QString only = row.take("only"); !only.isEmpty())
-                row["COMBOSQL"] += " AND UPSYSSPECTYPEID IN (" + only + ")";
-        } else if (const QString list = row.take("list"); !list.isEmpty()) {
-            row["COMBOSQL"] = "SELECT " + list + " FROM " + row["TABLENAME"] + " WHERE " +
-                              (row.value("BAGLIALANLAR").isEmpty() ? "1 = 1" : row["BAGLIALANLAR"]);
-        }
-        row.remove("only");
-    }
+    std::ranges::for_each(rows, expandLookup);
+    std::ranges::sort(rows, {}, [](const DataRow& row) { return row["COMBOID"].toInt(); });
     return rows;
 }
 
