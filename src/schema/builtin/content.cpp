@@ -54,7 +54,8 @@ void expandLookup(DataRow& row) {
         return;
 
     const QString condition = row.value("BAGLIALANLAR");
-    row["COMBOSQL"] = "SELECT " + list + " FROM " + row["TABLENAME"] + " WHERE " + (condition.isEmpty() ? "1 = 1" : condition);
+    row["COMBOSQL"] =
+        "SELECT " + list + " FROM " + row["TABLENAME"] + " WHERE " + (condition.isEmpty() ? "1 = 1" : condition);
     row["ORDERTEXT"] = "ORDER BY " + order;
     // A drop-down's record is searched in the column that has the lookup's name, so without one there is no search.
     const QString searchColumn = row["COMBONAME"].section(u'_', 0, 0);
@@ -184,6 +185,7 @@ DataRows chartOfAccounts() {
 const std::map<QString, DataRows>& allContent() {
     static const std::map<QString, DataRows> content{
         {"ACC", chartOfAccounts()},
+        {"APPROVETABLE", readDataRows("approval_kinds")},
         {"COMBO", lookups()},
         {"CRMFRMOBJECTS", freeFieldCaptions()},
         {"GLBCURR", readDataRows("currencies")},
@@ -202,13 +204,6 @@ const std::map<QString, DataRows>& allContent() {
     return content;
 }
 
-QHash<QString, QString> shortNames(const QString& table, const QString& nameColumn) {
-    QHash<QString, QString> names;
-    for (const DataRow& row : builtInRows(table))
-        names[row[nameColumn].toUpper()] = row["SHORTNAME"];
-    return names;
-}
-
 } // namespace
 
 const DataRows& builtInRows(const QString& table) {
@@ -223,16 +218,6 @@ QStringList tablesWithBuiltInRows() {
     for (const auto& [table, rows] : allContent())
         tables += table;
     return tables;
-}
-
-QString tableShortName(const QString& table) {
-    static const auto names = shortNames("GLBTABLEDESC", "TABLENAME");
-    return names.value(table.toUpper(), table);
-}
-
-QString columnShortName(const QString& column) {
-    static const auto names = shortNames("GLBFIELDTITLES", "FIELDNAME");
-    return names.value(column.toUpper(), column);
 }
 
 } // namespace kavrel::schema

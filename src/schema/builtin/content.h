@@ -11,10 +11,4 @@ const DataRows& builtInRows(const QString& table);
 /// The tables that `builtInRows` knows.
 QStringList tablesWithBuiltInRows();
 
-/// The Turkish name of a table in the report views ("FATURABASLIK" for INVOICE); its own name when it has none.
-QString tableShortName(const QString& table);
-
-/// The same for a column ("SIRKETID" for COMPANYID). No two columns share one.
-QString columnShortName(const QString& column);
-
 } // namespace kavrel::schema

@@ -5,7 +5,7 @@
 namespace kavrel::schema {
 
 /// Told of each system table before it is refreshed, for a progress display or a copy of its old rows.
-using BeforeTableLoad = std::function<void(const QString& table, int position, int count)>;
+using BeforeTableLoad = std::function<void(const QString& table)>;
 
 /// Brings all built-in rows up to date in one transaction; it can be repeated, and changes nothing when it raises.
 /// Parameter values, currencies, field titles and users that are already there stay. Missing tables are skipped.

@@ -1,4 +1,4 @@
-#include "schema/builtin/row_store.h"
+#include "schema/builtin/typed_rows.h"
 
 #include "schema/tables/table_definition.h"
 
@@ -29,25 +29,18 @@ Value typedValue(const ColumnDefinition& column, const QString& text) {
 
 } // namespace
 
-Value cellValue(const QString& table, const QString& column, const QString& text) {
-    return typedValue(columnOf(table, column), text);
-}
-
-void insertDataRows(sql::Connection& db, const QString& table, const DataRows& rows, const DataRow& shared) {
-    if (rows.empty())
-        return;
+Rowset typedRows(const QString& table, const DataRows& rows, const DataRow& shared) {
     DataRow everyColumn = shared;
     for (const DataRow& row : rows)
         everyColumn.insert(row);
-    const QStringList names = everyColumn.keys();
 
-    std::vector<Values> values(rows.size());
-    for (const QString& name : names) {
+    Rowset typed{everyColumn.keys(), std::vector<Values>(rows.size())};
+    for (const QString& name : typed.columns) {
         const ColumnDefinition& column = columnOf(table, name);
         for (size_t i = 0; i < rows.size(); ++i)
-            values[i].push_back(typedValue(column, shared.value(name, rows[i].value(name))));
+            typed.rows[i].push_back(typedValue(column, shared.value(name, rows[i].value(name))));
     }
-    db.insertRows(table, names, values);
+    return typed;
 }
 
 } // namespace kavrel::schema
