@@ -1,0 +1,65 @@
+#pragma once
+
+#include "platform/data/query.h"
+
+namespace kavrel {
+
+/// One document while it is saved and posted. A document form fills it and hands it to the posting engine, which
+/// works on a copy. The datasets stay the form's.
+struct TRootRecord {
+    // What the kind of document is like: its row of ISLEMLER
+    int Root = 0;
+    QString BaslikCard;           ///< The header's card: "ACT", "STOCK", "CASH", "BANK", "EXPREV", "WORKER" or "ACC".
+    QString DetayCard;            ///< The lines' card, likewise.
+    bool IslemDoviz = false;      ///< The header carries a currency.
+    bool IslemDetayDoviz = false; ///< The lines do.
+    bool DetayBos = false;        ///< A line needs no card.
+    bool Girismi = false;         ///< An incoming document.
+
+    // For each ledger: the type of its movements (0: none); their side, "B" debit, "A" credit or "BA" both; and
+    // whether the card is the header's ("B") or the lines' ("D").
+    int ACTTRANSTYPE = 0, CASHTRANSTYPE = 0, BANKTRANSTYPE = 0;
+    int STOCKTRANSTYPE = 0, EXPREVTRANSTYPE = 0, WORKERTRANSTYPE = 0;
+    QString ACTBA, CASHBA, BANKBA, STOCKBA, EXPREVBA, WORKERBA;
+    QString ACTBD, CASHBD, BANKBD, STOCKBD, EXPREVBD, WORKERBD;
+
+    // The document
+    int RootId = 0;
+    QString RootNo;
+    int RootCardId = 0; ///< The header's card.
+    QDateTime TransDate;
+    int TransType = 0;
+    QString Aciklama;
+    DataSet* TableMaster = nullptr;
+    DataSet* TableDetail = nullptr;
+    QString IslemDovizCurrCode;
+    QDateTime IslemDovizCurrDate;
+    double IslemDovizCurrExc = 0;
+    QString SystemCurrCode;
+
+    // How it is posted
+    bool ACTCHECK = false;  ///< Current-account movements are made.
+    bool WORKERENT = false; ///< Personnel movements are made.
+    bool AUTOACC = false;   ///< The accounting voucher follows the save.
+    bool REVERSETRANS = false;
+    bool FiyatFarki = false;      ///< A price-difference document.
+    bool YurtDisi = false;        ///< An export document.
+    bool FasonSevk = false;       ///< A dispatch to a subcontractor,
+    int FasonDepotId = 0;         ///< whose warehouse this is.
+    bool KartUpdateYapma = false; ///< Card balances are left alone.
+
+    // The movement that the posting engine is writing
+    DataSet* Kaynak = nullptr;
+    DataSet* Hedef = nullptr;
+    QString DEBITCREDIT; ///< "B" debit, "A" credit.
+    double ITEMTOTAL = 0;
+    double CURRITEMTOTAL = 0;
+    QDateTime ITEMDUEDATE;
+    QDateTime ITEMDUEOPSDATE;
+    int ITEMDUEDAY = 0;
+};
+
+/// The row of ISLEMLER for a kind of document, until the next call; empty for an unknown kind.
+TupQuery& IslemlerQuery(int root);
+
+} // namespace kavrel
