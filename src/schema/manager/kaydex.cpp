@@ -1,0 +1,130 @@
+#include "schema/manager/kaydex.h"
+
+#include "core/log/log.h"
+#include "core/messages/dialogs.h"
+#include "core/messages/translation.h"
+#include "core/session/connection.h"
+#include "core/session/session.h"
+#include "core/settings/settings.h"
+#include "platform/data/database.h"
+#include "platform/sql/server/file_lock.h"
+#include "platform/ui/application.h"
+#include "schema/manager/manager_window.h"
+#include "schema/manager/progress_window.h"
+#include "schema/manager/upgrade_run.h"
+
+#include <QApplication>
+
+namespace kavrel::schema {
+namespace {
+
+constexpr int ExitFailed = 1;
+constexpr auto UnattendedWord = "Dorv";
+constexpr auto IfNeededSwitch = "--if-needed";
+
+void tell(const QString& text) {
+    WriteLog(text);
+    std::fprintf(stderr, "%s\n", qUtf8Printable(QString(text).replace('\r', '\n')));
+}
+
+class ConsoleProgress final : public UpgradeProgress {
+    void beginStage(Stage stage, int) override { tell(captionOf(stage)); }
+    void failed(const QString& message) override { tell(message); }
+};
+
+void readSettings() {
+    session().ProgramName = stampOfThisProgram().name;
+    SystemIniOku();
+}
+
+bool usesPrivateDatabase() {
+    const QString server = session().ServerName.toUpper();
+    return server.isEmpty() || server == "-" || server == "(LOCAL)";
+}
+
+int upgradeUnattended(const QStringList& arguments) {
+    const bool onlyIfNeeded = arguments[0] == IfNeededSwitch;
+    // An office's server is upgraded by its administrator, not by whoever starts a newer program.
+    if (onlyIfNeeded && !usesPrivateDatabase())
+        return 0;
+
+    const sql::FileLock oneAtATime(GetAppDir() + "upgrade.lock");
+    connectAndCreateDatabase();
+    if (onlyIfNeeded && isUpToDate(db(), stampOfThisProgram().date))
+        return 0;
+
+    if (hasTables()) {
+        if (const QString folder = arguments.value(1); !onlyIfNeeded && !folder.isEmpty() && !folder.startsWith("/PROFILE", Qt::CaseInsensitive))
+            tell("Yedek alındı: " + WebYedekAl(folder));
+        tell("Yedek alındı: " + YedekAl());
+    }
+    ConsoleProgress progress;
+    const bool succeeded = upgradeAllDatabases(progress, systemDataOptions()).succeeded();
+    tell(succeeded ? "Güncelleştirme İşlemi Başarı İle Tamamlandı" : "Güncelleme tamamlanamadı.");
+    return succeeded ? 0 : ExitFailed;
+}
+
+/// A database on a named server may not exist yet; when the server cannot be reached, the settings dialog follows.
+bool connect() {
+    try {
+        connectAndCreateDatabase();
+        return true;
+    } catch (const Error& error) {
+        WriteLog(error.message());
+        return Baglan();
+    }
+}
+
+bool wasUpgradedByNewerProgram() {
+    const ProgramStamp program = stampOfThisProgram();
+    const QDate stamped = GetLastSchemaUpdateDate(db(), program.name);
+    if (!stamped.isValid() || stamped <= program.date)
+        return false;
+    MsgUyar("Bu sistem Yeni Versiyon bir Kaydex ile güncellenmiş.\rGüncelleme Tarihi : " + stamped.toString("dd.MM.yyyy"));
+    return true;
+}
+
+/// A database without users is still being installed, and nobody could log on to it.
+bool logOn() { return !hasUsers() || makeForm("TfrmKullanici")->ShowModal() == mrOk; }
+
+int showManager() {
+    readSettings();
+    if (!connect())
+        return ExitFailed;
+    SetLang();
+    if (hasUsers())
+        SetLanguage();
+    if (wasUpgradedByNewerProgram() || !logOn())
+        return 0;
+
+    const Owned<> window = makeManagerWindow();
+    window->OnClosed += [] { QCoreApplication::exit(); };
+    window->Show();
+    return QApplication::exec();
+}
+
+} // namespace
+
+bool isUnattended(const QStringList& arguments) {
+    return arguments.value(0) == UnattendedWord || arguments.value(0) == IfNeededSwitch;
+}
+
+int runUnattended(const QStringList& arguments) {
+    try {
+        readSettings();
+        return upgradeUnattended(arguments);
+    } catch (const std::exception& error) {
+        tell("Hata Oluştu : " + QString::fromUtf8(error.what()));
+        return ExitFailed;
+    }
+}
+
+int runManager() {
+    QApplication::setQuitOnLastWindowClosed(false);
+    setErrorHandler(AppEventsException);
+    int exitCode = ExitFailed;
+    guarded([&] { exitCode = showManager(); });
+    return exitCode;
+}
+
+} // namespace kavrel::schema
