@@ -63,15 +63,15 @@ sql::Address unusedAddress() {
 }
 
 /// Answers its name on the server. It is built under a name that is swept away if the build fails.
-QString provideTemplate(const QString& name, const TestDatabase::Builder& build) {
-    const QByteArray content = (name + sql::installationVersion()).toUtf8();
+QString provideTemplate(const QString& name, const TestDatabase::Builder& build, const QString& base = {}) {
+    const QByteArray content = (name + base + sql::installationVersion()).toUtf8();
     const QString database = "template_" + QCryptographicHash::hash(content, QCryptographicHash::Sha1).toHex();
     const sql::Address address = sql::withDatabase(server(), database);
 
     const sql::FileLock lock(markerOf(database));
     if (!sql::databaseExists(address)) {
         const sql::Address draft = unusedAddress();
-        sql::createDatabase(draft);
+        base.isEmpty() ? sql::createDatabase(draft) : sql::copyDatabase(draft, base);
         sql::Connection connection(draft);
         build(connection);
         connection.close();
@@ -87,6 +87,12 @@ TestDatabase::TestDatabase() : TestDatabase("empty", [](sql::Connection&) {}) {}
 
 TestDatabase::TestDatabase(const QString& templateName, const Builder& build) : location(unusedAddress()) {
     sql::copyDatabase(location, provideTemplate(templateName, build));
+}
+
+TestDatabase::TestDatabase(const QString& baseName, const Builder& buildBase, const QString& templateName,
+                           const Builder& build)
+    : location(unusedAddress()) {
+    sql::copyDatabase(location, provideTemplate(templateName, build, provideTemplate(baseName, buildBase)));
 }
 
 TestDatabase::~TestDatabase() {

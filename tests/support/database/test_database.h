@@ -22,6 +22,9 @@ public:
     /// `build` starts from an empty database and must close any further connections that it opens.
     TestDatabase(const QString& templateName, const Builder& build);
 
+    /// The same, but `build` starts from a copy of another template.
+    TestDatabase(const QString& baseName, const Builder& buildBase, const QString& templateName, const Builder& build);
+
     TestDatabase(const TestDatabase&) = delete;
     TestDatabase& operator=(const TestDatabase&) = delete;
     ~TestDatabase();

@@ -18,9 +18,6 @@ void install(sql::Connection& db) {
 InstalledDatabase::InstalledDatabase() : TestDatabase("schema " + schema::schemaFingerprint(), install) {}
 
 InstalledDatabase::InstalledDatabase(const QString& content, const Builder& fill)
-    : TestDatabase(content + " on schema " + schema::schemaFingerprint(), [&](sql::Connection& db) {
-          install(db);
-          fill(db);
-      }) {}
+    : TestDatabase("schema " + schema::schemaFingerprint(), install, content, fill) {}
 
 } // namespace kavrel

@@ -1,0 +1,212 @@
+#include "schema/tests/schema_test.h"
+
+#include "schema/upgrade/stored_schema.h"
+#include "schema/upgrade/upgrade.h"
+
+namespace kavrel::schema {
+namespace {
+
+using testing::Contains;
+using testing::HasSubstr;
+
+class Installation : public SchemaTest {
+protected:
+    QStringList columnsOf(const QString& view) {
+        QStringList names;
+        const sql::Result result = db.select("SELECT * FROM " + view);
+        for (const sql::Column& column : result.columns)
+            names << column.name;
+        return names;
+    }
+};
+
+TEST_F(Installation, EveryViewCanBeSelected) {
+    const QStringList views = rows("SELECT name FROM sys.objects WHERE type = 'V'");
+    EXPECT_GT(views.size(), 2100);
+    for (const QString& view : views)
+        EXPECT_NO_THROW(EXPECT_EQ(columnsOf(bracketed(view)).removeDuplicates(), 0)) << qPrintable(view);
+}
+
+TEST_F(Installation, EveryFunctionAndProcedureCanBeCalled) {
+    const QRegularExpression parameter(R"(@\w+ (\w+))"), headEnd(R"(\bRETURNS\b|\bAS\b)");
+    const QStringList takingNames{"GETTABLEMAXVALUE", "GETRECEIPTNO", "EXECSQL", "sp_generate_insertscripts"};
+    for (const DatabaseObject& routine : allRoutines()) {
+        if (routine.kind == "VIEW" || routine.kind == "TRIGGER" || takingNames.contains(routine.name))
+            continue;
+        QStringList arguments;
+        const QString head = routine.script.left(routine.script.indexOf(headEnd));
+        for (const auto& match : parameter.globalMatch(head))
+            arguments << (match.captured(1).contains("DATE") ? "'20260115'" : "1");
+        const bool givesTable = routine.script.contains(QRegularExpression(R"(RETURNS (@\w+ )?TABLE)"));
+        const QString call = routine.kind == "PROCEDURE" ? "EXEC %1 %2" : givesTable ? "SELECT * FROM dbo.%1(%2)" : "SELECT dbo.%1(%2)";
+        EXPECT_NO_THROW(db.execute(call.arg(routine.name, arguments.join(", ")))) << qPrintable(routine.name);
+    }
+}
+
+TEST_F(Installation, ViewsShowNamesBesideKeysAndCodes) {
+    db.execute(R"(
+        INSERT INTO ACT (COMPANYID, ACTID, ACTNO, ACTNAME) VALUES (1, 7, '120.01', N'Öz Işık'), (4, 7, 'X', 'Başka şirket')
+        INSERT INTO INVOICE (COMPANYID, CPERIODID, RECEIPTID, TRANSTYPE, ACTID, STATUS)
+        VALUES (1, 2, 1, 101, 7, 2), (1, 2, 2, 101, 7, 4), (1, 2, 3, 201, 8, 2)
+        INSERT INTO INVOICEITEM (COMPANYID, CPERIODID, RECEIPTID, ITEMNO) VALUES (1, 2, 1, 1), (1, 2, 2, 1), (1, 2, 3, 1)
+        INSERT INTO CRMOPPONENT (COMPANYID, CRMOPPONENTID, STATUS) VALUES (1, 1, 'sayı değil'))");
+
+    EXPECT_THAT(rows("SELECT ACTNO, ACTNAME FROM VE_INVOICE ORDER BY RECEIPTID"), ElementsAre("120.01|Öz Işık", "120.01|Öz Işık", "NULL|NULL"));
+    EXPECT_EQ(rows("SELECT STATUSNAME FROM VE_INVOICE WHERE RECEIPTID = 2"), rows("SELECT DESCRIPTION FROM UPSYSSPECTYPE WHERE UPSYSSPECTYPEID = 4"));
+    EXPECT_THAT(rows("SELECT FATURABASLIK_FISID FROM VT_FATURABASLIK ORDER BY 1"), ElementsAre("1", "3"));
+    EXPECT_THAT(rows("SELECT FATURADETAY_FISID FROM VT_SATISFATURALARI"), ElementsAre("1"));
+    EXPECT_THAT(rows("SELECT STATUSNAME FROM VE_CRMOPPONENT"), ElementsAre("NULL"));
+
+    const std::pair<const char*, const char*> expected[] = {
+        {"VE_DELIVERY", "CRMCONTACTSFULLNAME"}, {"VE_DELIVERY", "CARRIERNAME"},  {"VE_CSRECEIPTTRANSITEM", "CSTOTAL"},
+        {"VE_INVOICE", "ACTNAME_GOV"},          {"VE_STOCK", "INTUNITCODE"},     {"VE_STOCKTRANS", "LOTNO"},
+        {"VE_ACT", "ACTTYPENAME"},              {"VT_STOKHAREKET", "STOKHAREKET_CARINO"},
+    };
+    for (const auto& [view, column] : expected)
+        EXPECT_THAT(columnsOf(view), Contains(column)) << view;
+    EXPECT_EQ(columnsOf("VE_DOCUMENTTYPE"), columnsOf("DOCUMENTTYPE"));
+}
+
+TEST_F(Installation, ASecondRunChangesNothing) {
+    db.execute(R"(INSERT INTO ACTSTOCKCONT (COMPANYID, CPERIODID, ACTID, STOCKID, GRADEID, CONTSTARTDATE, PRICE, CURRPRICE)
+                  VALUES (1, 2, 1, 1, 0, '20260101', 0, 5))");
+    const UpgradeReport report = upgradeDatabase(db);
+    EXPECT_THAT(report.errors, IsEmpty());
+    EXPECT_EQ(report.changes, 0);
+    EXPECT_THAT(rows("SELECT PRICE, CURRPRICE FROM ACTSTOCKCONT"), ElementsAre("0|5"));
+    EXPECT_THAT(rows("SELECT PSTOPCAUSEID FROM PSTOPCAUSE WHERE COMPANYID = 1 ORDER BY 1"), ElementsAre("-99", "-2", "0"));
+    EXPECT_THAT(rows("SELECT MAXVALUE FROM FIELDMAXVALUE WHERE TABLENAME = 'PSTOPCAUSE'"), ElementsAre("1"));
+    EXPECT_EQ(GetLastSchemaUpdateDate(db, stampOfThisProgram().name), stampOfThisProgram().date);
+    EXPECT_TRUE(isUpToDate(db, stampOfThisProgram().date));
+    EXPECT_FALSE(isUpToDate(db, stampOfThisProgram().date.addDays(1)));
+}
+
+/// A database of an earlier program, in use: CASHTRANS lacks a column, has one too narrow and one of another type,
+/// and carries a column, an index, a trigger and a view of its users.
+class Upgrade : public Installation {
+protected:
+    Upgrade() {
+        for (const char* statement : {
+                 "DELETE FROM LASTRUNKAYDM",
+                 "ALTER TABLE CASHTRANS DROP COLUMN SID",
+                 "ALTER TABLE CASHTRANS ALTER COLUMN DESCRIPTION NVARCHAR(10)",
+                 "ALTER TABLE CASHTRANS ALTER COLUMN PROJECTID NVARCHAR(10)",
+                 "ALTER TABLE CASHTRANS ADD OWNNOTE NVARCHAR(20)",
+                 "CREATE INDEX OWN_INDEX ON CASHTRANS (OWNNOTE DESC) INCLUDE (DEBIT)",
+                 "CREATE TRIGGER OWN_TRIGGER ON CASHTRANS AFTER DELETE AS UPDATE CASH SET DESCRIPTION = 'silindi'",
+                 "CREATE VIEW OWN_VIEW AS SELECT CASHNAME, PROJECTID FROM VE_CASHTRANS",
+                 "INSERT INTO CASH (COMPANYID, CASHID, CASHNAME) VALUES (1, 1, 'Merkez')",
+                 R"(INSERT INTO CASHTRANS (COMPANYID, CPERIODID, CASHID, TRANSDATE, ITEMNO, DEBIT, DESCRIPTION, PROJECTID, OWNNOTE)
+                    VALUES (1, 2, 1, '20260105', 1, 10.25, 'ilk', '41', 'not'), (1, 2, 1, '20260105', 2, 5, 'ikinci', NULL, NULL))",
+             })
+            db.execute(statement);
+    }
+
+    void expectUpgraded() {
+        EXPECT_THAT(rows("SELECT DESCRIPTION, PROJECTID + 1, OWNNOTE, SID FROM VE_CASHTRANS ORDER BY ITEMNO"),
+                    ElementsAre("ilk|42|not|NULL", "ikinci|NULL|NULL|NULL"));
+        EXPECT_EQ(typeOf(*findColumn(*db.tableInfo("CASHTRANS"), "DESCRIPTION")), "NVARCHAR(50)");
+        EXPECT_THAT(rows("SELECT * FROM OWN_VIEW WHERE PROJECTID = 41"), ElementsAre("Merkez|41"));
+        QStringList indexes;
+        for (const StoredIndex& index : storedIndexes(db, "CASHTRANS"))
+            indexes << (index.name == "OWN_INDEX" ? index.createStatement() : index.name);
+        EXPECT_THAT(indexes, testing::UnorderedElementsAre("PK_CASHTRANS", "IX_CASHTRANS_1", "IX_CASHTRANS_2",
+                                                           "CREATE INDEX [OWN_INDEX] ON [CASHTRANS] ([OWNNOTE] DESC) INCLUDE ([DEBIT])"));
+        db.execute("DELETE FROM CASHTRANS WHERE ITEMNO = 2");
+        EXPECT_THAT(rows("SELECT DEBIT, DESCRIPTION FROM CASH"), ElementsAre("10.25|silindi"));
+        EXPECT_TRUE(isStamped());
+    }
+
+    bool isStamped() { return !rows("SELECT * FROM LASTRUNKAYDM").isEmpty(); }
+};
+
+TEST_F(Upgrade, KeepsRowsIndexesTriggersAndViews) {
+    db.execute("INSERT INTO LOGS (TAG) VALUES (1), (2), (3)  DELETE FROM LOGS WHERE TAG = 1");
+    db.execute("ALTER TABLE LOGS DROP COLUMN PC");
+    EXPECT_THAT(upgradeDatabase(db).errors, IsEmpty());
+    expectUpgraded();
+    db.execute("INSERT INTO LOGS (TAG) VALUES (4)");
+    EXPECT_THAT(rows("SELECT IDY FROM LOGS ORDER BY TAG"), ElementsAre("2", "3", "4"));
+}
+
+TEST_F(Upgrade, RefusesToLoseAValueAndDoesNotStamp) {
+    db.execute("UPDATE CASHTRANS SET PROJECTID = 'P-7' WHERE ITEMNO = 2");
+    const UpgradeReport report = upgradeDatabase(db);
+    ASSERT_EQ(report.errors.size(), 1);
+    EXPECT_THAT(report.errors[0].toStdString(), testing::AllOf(HasSubstr("'P-7'"), testing::EndsWith(" CASHTRANS")));
+    EXPECT_THAT(rows("SELECT PROJECTID FROM CASHTRANS ORDER BY ITEMNO"), ElementsAre("41", "P-7"));
+    EXPECT_FALSE(isStamped());
+}
+
+TEST_F(Upgrade, AStoppedRunIsNotStamped) {
+    struct StopAtCash : UpgradeProgress {
+        void beginTable(const TableDefinition& table) override { stop |= table.name == "CASH"; }
+        bool stopRequested() override { return stop; }
+        bool stop = false;
+    } user;
+    EXPECT_TRUE(upgradeDatabase(db, user).stopped);
+    EXPECT_TRUE(AlanYok(db, "CASHTRANS", "SID"));
+    EXPECT_FALSE(isStamped());
+}
+
+TEST_F(Upgrade, KilledInTheMiddleOfARebuildItLosesNothing) {
+    sql::Connection doomed(database.address());
+    const int process = doomed.processId();
+    bool killed = false;
+    doomed.observeEmittedSql([&](const QString& text) {
+        if (!killed && text.contains("INSERT INTO") && text.contains("xtempbackup", Qt::CaseInsensitive)) {
+            killed = true;
+            db.execute("KILL " + QString::number(process));
+        }
+    });
+    EXPECT_FALSE(upgradeDatabase(doomed).succeeded());
+    ASSERT_TRUE(killed);
+    EXPECT_THAT(rows("SELECT DESCRIPTION FROM CASHTRANS ORDER BY ITEMNO"), ElementsAre("ilk", "ikinci"));
+    EXPECT_FALSE(isStamped());
+
+    EXPECT_THAT(upgradeDatabase(db).errors, IsEmpty());
+    expectUpgraded();
+}
+
+TEST_F(Installation, PatchesCarryOldDataOver) {
+    for (const char* statement : {
+             "INSERT INTO EMPLOYEE (COMPANYID, EMPLOYEEID, EMPLOYEENO, EMPLOYEENAME) VALUES (1, 5, 'P5', 'Ali')",
+             "DROP TABLE TEAMEMPLOYEE",
+             "DROP TABLE ACTSTOCKCONT",
+             "CREATE TABLE ACTSTOCKCONT (COMPANYID INT, CPERIODID INT, ACTID INT, STOCKID INT, CURRPRICE FLOAT, INSERTDATE DATETIME)",
+             "INSERT INTO ACTSTOCKCONT VALUES (1, 2, 1, 1, 7.5, '20200301')",
+             "ALTER TABLE INVOICE DROP COLUMN BREAKTOTAL",
+             "INSERT INTO INVOICE (COMPANYID, CPERIODID, RECEIPTID, PRODUCTSUM, DISCOUNTSUM) VALUES (1, 2, 1, 100, 15)",
+             "ALTER TABLE DOCUMENTTYPE DROP COLUMN NOTRANSRECORD",
+             "INSERT INTO DOCUMENTTYPE (COMPANYID, ROOT, DOCUMENTTYPEID) VALUES (1, 101, 1), (1, 102, 2), (1, 0, 3)",
+             "INSERT INTO UPSYSPARAM (COMPANYID, CPERIODID, GROUPID, UPSYSPARAMID, PARAMNAME, PARAMVALUE)"
+             " VALUES (1, 2, 100, 9001, 'YESNO_NOTRANSRECORD_101', '20'), (1, 2, 100, 9002, 'YESNO_NOTRANSRECORD_102', '21')",
+             "INSERT INTO STOCKTRANS (COMPANYID, CPERIODID, STOCKID, TRANSDATE, ITEMNO, ROOT) VALUES (1, 2, 1, '20260101', 1, 337)",
+             "INSERT INTO LANGUAGEFILE (ID, TURKCE) VALUES (1, 'a' + CHAR(13) + CHAR(10) + '  b ')",
+         })
+        db.execute(statement);
+
+    EXPECT_THAT(upgradeDatabase(db).errors, IsEmpty());
+    EXPECT_THAT(rows("SELECT dbo.GETTEAMEMPLOYEEETEAMNAME(1, 5)"), ElementsAre("Ali"));
+    EXPECT_THAT(rows("SELECT PRICE, CURRPRICE, YEAR(CONTSTARTDATE) FROM ACTSTOCKCONT"), ElementsAre("7.5|0|2020"));
+    EXPECT_THAT(rows("SELECT BREAKTOTAL FROM INVOICE"), ElementsAre("85"));
+    EXPECT_THAT(rows("SELECT ROOT, NOTRANSRECORD FROM DOCUMENTTYPE ORDER BY ROOT"), ElementsAre("101|1", "102|0"));
+    EXPECT_THAT(rows("SELECT ROOT FROM STOCKTRANS"), ElementsAre("8081"));
+    EXPECT_THAT(rows("SELECT TURKCE + '.' FROM LANGUAGEFILE"), ElementsAre("a b."));
+}
+
+TEST_F(Installation, UserFormsLoseTheirIdentity) {
+    db.execute("CREATE TABLE USR_FORM_A (COMPANYID INT NOT NULL, ID INT IDENTITY, PRICE DECIMAL(9,2) DEFAULT 1.5, NOTE NVARCHAR(7))");
+    db.execute("INSERT INTO USR_FORM_A (COMPANYID, NOTE) VALUES (1, 'bir')");
+    UpgradeProgress unwatched;
+    SchemaUpgrade upgrade(db, unwatched);
+    upgrade.GenerateGlobals();
+    EXPECT_THAT(upgrade.report().errors, IsEmpty());
+
+    db.execute("INSERT INTO USR_FORM_A (COMPANYID, ID) VALUES (2, 1)");
+    EXPECT_THAT(rows("SELECT * FROM USR_FORM_A ORDER BY COMPANYID"), ElementsAre("1|1|1.50|bir", "2|1|1.50|NULL"));
+    EXPECT_THAT(db.tableInfo("USR_FORM_A")->primaryKey, ElementsAre("COMPANYID", "ID"));
+}
+
+} // namespace
+} // namespace kavrel::schema
