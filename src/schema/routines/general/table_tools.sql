@@ -8,6 +8,28 @@ BEGIN
 END
 GO
 
+-- The statements that add a table's foreign keys.
+CREATE FUNCTION GET_FOREIGNKEYSCRIPT (@OBJECTID INT) RETURNS NVARCHAR(MAX) AS
+BEGIN
+    DECLARE @ALTER NVARCHAR(MAX) = CHAR(13) + 'ALTER TABLE [dbo].' + QUOTENAME(OBJECT_NAME(@OBJECTID))
+    RETURN (SELECT STRING_AGG(@ALTER + CASE WHEN f.is_not_trusted = 1 THEN ' WITH NOCHECK' ELSE ' WITH CHECK' END
+                       + ' ADD CONSTRAINT ' + QUOTENAME(f.name) + ' FOREIGN KEY(' + L.OWN + ') REFERENCES [dbo].'
+                       + QUOTENAME(OBJECT_NAME(f.referenced_object_id)) + ' (' + L.REFERENCED + ')'
+                       + ISNULL(' ON DELETE ' + D.RULENAME, '') + ISNULL(' ON UPDATE ' + U.RULENAME, '')
+                       + @ALTER + ' CHECK CONSTRAINT ' + QUOTENAME(f.name) + CHAR(13), '') WITHIN GROUP (ORDER BY f.name)
+            FROM sys.foreign_keys f
+            CROSS APPLY (SELECT STRING_AGG(QUOTENAME(o.name), ', ') WITHIN GROUP (ORDER BY k.constraint_column_id) AS OWN,
+                                STRING_AGG(QUOTENAME(r.name), ', ') WITHIN GROUP (ORDER BY k.constraint_column_id) AS REFERENCED
+                         FROM sys.foreign_key_columns k
+                         JOIN sys.columns o ON o.object_id = f.parent_object_id AND o.column_id = k.parent_column_id
+                         JOIN sys.columns r ON r.object_id = f.referenced_object_id AND r.column_id = k.referenced_column_id
+                         WHERE k.constraint_object_id = f.object_id) L
+            LEFT JOIN (VALUES (1, 'CASCADE'), (2, 'SET NULL'), (3, 'SET DEFAULT')) D (CODE, RULENAME) ON D.CODE = f.delete_referential_action
+            LEFT JOIN (VALUES (1, 'CASCADE'), (2, 'SET NULL'), (3, 'SET DEFAULT')) U (CODE, RULENAME) ON U.CODE = f.update_referential_action
+            WHERE f.parent_object_id = @OBJECTID)
+END
+GO
+
 -- The script of a table named as 'dbo.NAME'; NULL when there is none. With REMOVEIDENTITY in @MODE it has no identity
 -- and no indexes, and only a user form gets a key.
 CREATE FUNCTION GET_TABLESCRIPT (@MODE NVARCHAR(100), @TABLENAME NVARCHAR(100), @NEWTABLENAME NVARCHAR(100)) RETURNS NVARCHAR(MAX) AS
@@ -18,20 +40,25 @@ BEGIN
         RETURN NULL
 
     DECLARE @COLUMNS NVARCHAR(MAX) = (
-        SELECT STRING_AGG(CAST(QUOTENAME(c.name) AS NVARCHAR(MAX)) + ' ' + REPLACE(UPPER(t.name), N'İ', 'I')
+        SELECT STRING_AGG(CHAR(9) + ', ' + CAST(QUOTENAME(c.name) AS NVARCHAR(MAX)) + ' ' + ISNULL('AS ' + f.definition,
+                   REPLACE(UPPER(t.name), N'İ', 'I')
                    + CASE WHEN t.name IN ('varchar', 'char', 'varbinary', 'binary', 'nvarchar', 'nchar')
                           THEN CONCAT('(', CASE WHEN c.max_length = -1 THEN 'MAX'
                                                 WHEN t.name IN ('nvarchar', 'nchar') THEN CAST(c.max_length / 2 AS VARCHAR(10))
                                                 ELSE CAST(c.max_length AS VARCHAR(10)) END, ')')
                           WHEN t.name IN ('decimal', 'numeric') THEN CONCAT('(', c.precision, ',', c.scale, ')')
                           ELSE '' END
+                   + ISNULL(' COLLATE ' + c.collation_name, '')
                    + CASE WHEN c.is_nullable = 1 THEN ' NULL' ELSE ' NOT NULL' END
                    + ISNULL(' DEFAULT' + d.definition, '')
-                   + CASE WHEN c.is_identity = 1 AND @PLAIN = 0 THEN ' IDENTITY(1,1)' ELSE '' END
-                   + CHAR(13), '	, ') WITHIN GROUP (ORDER BY c.column_id)
+                   + CASE WHEN c.is_identity = 1 AND @PLAIN = 0
+                          THEN CONCAT(' IDENTITY(', n.seed_value, ',', n.increment_value, ')') ELSE '' END)
+                   + CHAR(13), '') WITHIN GROUP (ORDER BY c.column_id)
         FROM sys.columns c
         JOIN sys.types t ON t.user_type_id = c.user_type_id
         LEFT JOIN sys.default_constraints d ON d.parent_object_id = c.object_id AND d.parent_column_id = c.column_id
+        LEFT JOIN sys.computed_columns f ON f.object_id = c.object_id AND f.column_id = c.column_id
+        LEFT JOIN sys.identity_columns n ON n.object_id = c.object_id AND n.column_id = c.column_id
         WHERE c.object_id = @ID)
 
     DECLARE @KEY NVARCHAR(MAX), @INDEXES NVARCHAR(MAX)
@@ -49,8 +76,9 @@ BEGIN
     END
 
     RETURN CASE WHEN CHARINDEX('ALTER', @MODE) > 0 THEN 'ALTER TABLE ' ELSE 'CREATE TABLE ' END
-        + ISNULL(NULLIF(@NEWTABLENAME, ''), '[dbo].' + QUOTENAME(@NAME)) + CHAR(13) + '(' + CHAR(13) + CHAR(9) + ' ' + @COLUMNS
-        + ISNULL(CHAR(9) + ', CONSTRAINT ' + @KEY + CHAR(13), '') + ')' + CHAR(13) + ISNULL(@INDEXES, '')
+        + ISNULL(NULLIF(@NEWTABLENAME, ''), '[dbo].' + QUOTENAME(@NAME)) + CHAR(13) + '(' + CHAR(13) + STUFF(@COLUMNS, 2, 1, '')
+        + ISNULL(CHAR(9) + ', CONSTRAINT ' + @KEY + CHAR(13), '') + ')' + CHAR(13)
+        + ISNULL(dbo.GET_FOREIGNKEYSCRIPT(@ID), '') + ISNULL(@INDEXES, '')
 END
 GO
 

@@ -1,0 +1,120 @@
+#include "schema/manager/kaydex.h"
+
+#include "core/session/connection.h"
+#include "core/session/session.h"
+#include "core/settings/settings.h"
+#include "platform/data/database.h"
+#include "platform/sql/server/databases.h"
+#include "schema/manager/manager_window.h"
+#include "schema/upgrade/stamp.h"
+#include "schema/upgrade/stored_schema.h"
+#include "tests/support/schema/installed_database.h"
+#include "tests/support/screens/screen_test.h"
+
+#include <QTemporaryDir>
+
+namespace kavrel::schema {
+namespace {
+
+class Kaydex : public ScreenTest {
+protected:
+    Kaydex() { qputenv("KAVREL_HOME", home.path().toUtf8()); }
+    ~Kaydex() override {
+        db().close();
+        session() = {};
+        qputenv("KAVREL_HOME", formerHome);
+    }
+
+    void configure(const sql::Address& address) {
+        IniWriteString("DataBase", "ServerName", address.host + ',' + QString::number(address.port));
+        IniWriteString("DataBase", "DatabaseName", address.database);
+        IniWriteString("DataBase", "SQLUserName", address.user);
+        SystemIniOku();
+    }
+
+    Owned<> openOn(const sql::Address& address) {
+        configure(address);
+        connectTo(address);
+        return makeManagerWindow();
+    }
+
+    qsizetype backupsIn(const QString& folder) { return QDir(session().RootPath + folder).entryList({"*.dat"}).size(); }
+    bool isStamped() { return isUpToDate(db(), stampOfThisProgram().date); }
+
+    QByteArray formerHome = qgetenv("KAVREL_HOME");
+    QTemporaryDir home;
+};
+
+TEST_F(Kaydex, OnlyTheExactWordRunsUnattended) {
+    EXPECT_TRUE(isUnattended({"Dorv", "web"}));
+    EXPECT_FALSE(isUnattended({"dorv"}));
+    EXPECT_FALSE(isUnattended({"Dorv "}));
+}
+
+TEST_F(Kaydex, UnattendedItCreatesTheDatabaseAndFailsAloud) {
+    const TestDatabase database;
+    sql::dropDatabase(database.address());
+    configure(database.address());
+    EXPECT_EQ(runUnattended({"--if-needed"}), 0);
+    EXPECT_FALSE(sql::databaseExists(database.address())) << "A named server is left to its administrator.";
+
+    ASSERT_EQ(runUnattended({"Dorv"}), 0);
+    EXPECT_TRUE(isStamped());
+    EXPECT_EQ(backupsIn("Yedek"), 0);
+
+    db().execute("DELETE FROM LASTRUNKAYDM  ALTER TABLE GLBVAT ALTER COLUMN INSERTUSERID NVARCHAR(10)");
+    db().execute("UPDATE GLBVAT SET INSERTUSERID = 'ali'");
+    EXPECT_NE(runUnattended({"Dorv", "web"}), 0);
+    EXPECT_FALSE(isStamped());
+    EXPECT_EQ(backupsIn("Yedek"), 1);
+    EXPECT_EQ(backupsIn("web/data"), 1);
+}
+
+TEST_F(Kaydex, TheWindowInstallsAnEmptyDatabase) {
+    const TestDatabase database;
+    const Owned<> window = openOn(database.address());
+    Screen screen(*window);
+
+    answer(No).to("Başlatılsın mı");
+    screen.click("btnGuncelle");
+    EXPECT_FALSE(tableExists(db(), "STOCK"));
+
+    Timer camera;
+    camera.OnTimer += [&] {
+        Screen(*findForm("frmUpgradeProgress")).screenshot("kaydex_progress");
+        camera.stop();
+    };
+    camera.start(2000);
+    answer(Yes).to("Başlatılsın mı");
+    screen.click("btnGuncelle");
+    EXPECT_EQ(screen.text("lblSonuc"), "Güncelleştirme İşlemi Başarı İle Tamamlandı");
+    EXPECT_TRUE(isStamped());
+    screen.screenshot("kaydex");
+}
+
+TEST_F(Kaydex, TheListUpdatesTheSelectedTablesOnly) {
+    InstalledDatabase database;
+    database.connection().execute("ALTER TABLE ACC DROP COLUMN ACCNAME2  ALTER TABLE ACT DROP COLUMN FAX");
+    database.connection().execute("ALTER TABLE ACC ADD OWN INT");
+    const Owned<> window = openOn(database.address());
+    Screen screen(*window);
+
+    screen.chooseFromMenu("pnlKomut", "Özelleştir");
+    EXPECT_EQ(screen.rows("grdGuncelle")[0], "MUHASEBE|901|ACC|Muhasebe Hesap Kartı");
+    screen.chooseFromMenu("grdGuncelle", "Dosya Güncelle");
+    EXPECT_EQ(screen.text("lblSonuc"), "İşlem Başarı İle Tamamlandı");
+    EXPECT_FALSE(AlanYok(db(), "ACC", "ACCNAME2"));
+    EXPECT_FALSE(AlanYok(db(), "ACC", "OWN"));
+    EXPECT_TRUE(AlanYok(db(), "ACT", "FAX"));
+    screen.screenshot("kaydex_tables");
+
+    screen.chooseFromMenu("grdGuncelle", "Dosya Güncelle [Gelişmiş]");
+    EXPECT_TRUE(AlanYok(db(), "ACC", "OWN"));
+
+    answer(Yes).to("ACC Dosya Kayıtları Silinip");
+    expectMessage("ACC.xml dosyası bulunamadı");
+    screen.chooseFromMenu("grdGuncelle", "mniXmlDisaridanAl");
+}
+
+} // namespace
+} // namespace kavrel::schema
