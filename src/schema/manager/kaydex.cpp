@@ -54,7 +54,8 @@ int upgradeUnattended(const QStringList& arguments) {
         return 0;
 
     if (hasTables()) {
-        if (const QString folder = arguments.value(1); !onlyIfNeeded && !folder.isEmpty() && !folder.startsWith("/PROFILE", Qt::CaseInsensitive))
+        if (const QString folder = arguments.value(1);
+            !onlyIfNeeded && !folder.isEmpty() && !folder.startsWith("/PROFILE", Qt::CaseInsensitive))
             tell("Yedek alındı: " + WebYedekAl(folder));
         tell("Yedek alındı: " + YedekAl());
     }
@@ -80,7 +81,8 @@ bool wasUpgradedByNewerProgram() {
     const QDate stamped = GetLastSchemaUpdateDate(db(), program.name);
     if (!stamped.isValid() || stamped <= program.date)
         return false;
-    MsgUyar("Bu sistem Yeni Versiyon bir Kaydex ile güncellenmiş.\rGüncelleme Tarihi : " + stamped.toString("dd.MM.yyyy"));
+    MsgUyar("Bu sistem Yeni Versiyon bir Kaydex ile güncellenmiş.\rGüncelleme Tarihi : " +
+            stamped.toString("dd.MM.yyyy"));
     return true;
 }
 

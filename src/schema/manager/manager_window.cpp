@@ -25,15 +25,16 @@ constexpr auto upgradeDone = "Güncelleştirme İşlemi Başarı İle Tamamland�
 
 /// One button upgrades the database; "Özelleştir" opens the list of tables, to work on some of them.
 class TfrmMain final : public Form {
-    TupMemoryData& TGuncelle = add<TupMemoryData>("TGuncelle").with({
-        {"Sira", ftInteger},
-        {"Modul", ftWideString, 20, "Modül"},
-        {"DosyaNo", ftInteger, 0, "No"},
-        {"DosyaAdi", ftWideString, 30, "Dosya Adı"},
-        {"Aciklama", ftWideString, 100, "Açıklama"},
-        {"ShortName", ftWideString, 20},
-        {"ModulId", ftInteger},
-    });
+    TupMemoryData& TGuncelle = add<TupMemoryData>("TGuncelle")
+                                   .with({
+                                       {"Sira", ftInteger},
+                                       {"Modul", ftWideString, 20, "Modül"},
+                                       {"DosyaNo", ftInteger, 0, "No"},
+                                       {"DosyaAdi", ftWideString, 30, "Dosya Adı"},
+                                       {"Aciklama", ftWideString, 100, "Açıklama"},
+                                       {"ShortName", ftWideString, 20},
+                                       {"ModulId", ftInteger},
+                                   });
     PopupMenu& pmGuncelleme = add<PopupMenu>("pmGuncelleme");
     PopupMenu& pmIslemler = add<PopupMenu>("pmIslemler");
     TupDBCheckBox& cbYedekAl = add<TupDBCheckBox>("cbYedekAl");
@@ -48,24 +49,37 @@ class TfrmMain final : public Form {
         defineOperationsMenu();
         layout({
             Toolbar{
-                Button{"btnGuncelle", " Veri Tabanını Güncelle", [this] { btnGuncelleClick(); }}.icon("refresh").hint("Güncelle").menu(pmGuncelleme),
+                Button{"btnGuncelle", " Veri Tabanını Güncelle", [this] { btnGuncelleClick(); }}
+                    .icon("refresh")
+                    .hint("Güncelle")
+                    .menu(pmGuncelleme),
                 Check{cbYedekAl, "Yedek Al"}.value(true),
-                Button{"btnTableScript", "Table Script", [this] { databaseAdministration->showTableScripts(*this); }}.hidden(),
+                Button{"btnTableScript", "Table Script", [this] { databaseAdministration->showTableScripts(*this); }}
+                    .hidden(),
                 Stretch{},
                 Button{"btnIslemler", "İşlemler"}.icon("settings").dropDown(pmIslemler),
                 Button{"btnKapat", "Kapat", [this] { Close(); }}.icon("close"),
-            }.named("pnlKomut").menu(pmIslemler),
-            Pages{Page{"Dosya Listesi",
-                       Grid{TGuncelle, {Column{"Modul"}.width(22), Column{"DosyaNo"}.format("0"), Column{"DosyaAdi"}.width(30).sorted(), Column{"Aciklama"}.width(50)}}
-                           .named("grdGuncelle").readOnly().multiSelect().fitColumns().menu(pmGuncelleme)}}
-                .named("pnlGuncelleme").hidden(),
+            }
+                .named("pnlKomut")
+                .menu(pmIslemler),
+            Pages{Page{"Dosya Listesi", Grid{TGuncelle,
+                                             {Column{"Modul"}.width(22), Column{"DosyaNo"}.format("0"),
+                                              Column{"DosyaAdi"}.width(30).sorted(), Column{"Aciklama"}.width(50)}}
+                                            .named("grdGuncelle")
+                                            .readOnly()
+                                            .multiSelect()
+                                            .fitColumns()
+                                            .menu(pmGuncelleme)}}
+                .named("pnlGuncelleme")
+                .hidden(),
             Inline{
                 statusPanel("Sunucu", session().ServerName == "-" ? "Yerel" : session().ServerName),
                 statusPanel("Veritabanı", db().address().database),
                 statusPanel("Kullanıcı", session().UserCode),
                 Label{lblSonuc}.style(TextStyle::Warning),
                 Stretch{},
-            }.named("stbdurum"),
+            }
+                .named("stbdurum"),
         });
         if (databaseAdministration)
             databaseAdministration->addPages(pages(), [this] { return focusedTable(); });
@@ -81,7 +95,8 @@ class TfrmMain final : public Form {
         menu.item("mniXmlYukle", "Xml Dosyalarını Yükle", [this] { loadSystemData(); });
         menu.item("mniGorunumGuncelle", "Görünüm Güncelle", [this] { updateSelectedViews(); });
         menu.separator();
-        menu.item("mniXmlDisariVer", "XML Olarak Dışarı Ver", [this] { dataFilePublisher->exportTables(selectedTables()); });
+        menu.item("mniXmlDisariVer", "XML Olarak Dışarı Ver",
+                  [this] { dataFilePublisher->exportTables(selectedTables()); });
         menu.item("mniXmlDisaridanAl", "XML Olarak Dışarıdan Al", [this] { reloadFocusedTable(); });
         menu.item("mniNotFunctionCreate", "Silinmesin", [this] { updateSelectedTables(false, false); }).hidden();
         menu.item("mniShrink", "Shrink Database", [] { databaseAdministration->shrinkDatabase(); }).hidden();
@@ -165,8 +180,9 @@ class TfrmMain final : public Form {
 
     void nameFocusedTableInMenu() {
         const QString table = '\'' + focusedTable()->name + '\'';
-        pmGuncelleme.find("mniXmlDisariVer")->Caption =
-            selectedTables().size() == 1 ? table + " Dosyasını Xml Olarak Oluştur" : "Seçili Dosyaları Xml Olarak Oluştur";
+        pmGuncelleme.find("mniXmlDisariVer")->Caption = selectedTables().size() == 1
+                                                            ? table + " Dosyasını Xml Olarak Oluştur"
+                                                            : "Seçili Dosyaları Xml Olarak Oluştur";
         pmGuncelleme.find("mniXmlDisaridanAl")->Caption = table + " Dosyasını Xmlden Yükle";
     }
 
@@ -188,7 +204,9 @@ class TfrmMain final : public Form {
     // Commands
 
     void btnGuncelleClick() {
-        if (MsgSor(pages().Visible ? "Seçili Dosya(lar) Güncellenecek. Eminmisiniz?" : "Güncelleme İşlemi Başlatılsın mı?", false))
+        if (MsgSor(pages().Visible ? "Seçili Dosya(lar) Güncellenecek. Eminmisiniz?"
+                                   : "Güncelleme İşlemi Başlatılsın mı?",
+                   false))
             upgradeEverything();
     }
 
@@ -226,7 +244,8 @@ class TfrmMain final : public Form {
     }
 
     void loadSystemData() {
-        run(upgradeCaption, upgradeDone, [data = takeSystemDataOptions()](SchemaUpgrade& upgrade) { upgrade.XmlGuncelle(data); });
+        run(upgradeCaption, upgradeDone,
+            [data = takeSystemDataOptions()](SchemaUpgrade& upgrade) { upgrade.XmlGuncelle(data); });
     }
 
     /// The expert's choice serves one load.
@@ -281,7 +300,9 @@ class TfrmMain final : public Form {
         if (!report.errors.isEmpty()) {
             const int count = int(report.errors.size());
             lblSonuc.Caption = QString("İşlem tamamlanamadı: %1 hata").arg(count);
-            dialogs().message({.text = report.errors[0], .type = mtError, .details = count > 1 ? report.errors.join('\n') : QString()});
+            dialogs().message({.text = report.errors[0],
+                               .type = mtError,
+                               .details = count > 1 ? report.errors.join('\n') : QString()});
         } else {
             lblSonuc.Caption = report.stopped ? "İşlem durduruldu" : success;
         }

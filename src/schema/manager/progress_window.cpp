@@ -16,12 +16,18 @@ QString inLanguage(const char* turkish, const char* other) { return session().La
 
 QString captionOf(Stage stage) {
     switch (stage) {
-    case Stage::Patches: return inLanguage("Veriler Düzeltiliyor...", "Data Patching...");
-    case Stage::Tables: return inLanguage("Dosya Güncelleniyor...", "Table Updating...");
-    case Stage::Routines: return inLanguage("Fonksiyonlar Güncelleniyor...", "Function Updating...");
-    case Stage::SystemData: return inLanguage("Xml Dosyaları Yükleniyor...", "Xml File Loading...");
-    case Stage::Views: return inLanguage("Görünüm Güncelleniyor...", "View Updating...");
-    case Stage::Improvements: return inLanguage("Varsayılan İyileştirmeler Uygulanıyor...", "Default Improvements...");
+    case Stage::Patches:
+        return inLanguage("Veriler Düzeltiliyor...", "Data Patching...");
+    case Stage::Tables:
+        return inLanguage("Dosya Güncelleniyor...", "Table Updating...");
+    case Stage::Routines:
+        return inLanguage("Fonksiyonlar Güncelleniyor...", "Function Updating...");
+    case Stage::SystemData:
+        return inLanguage("Xml Dosyaları Yükleniyor...", "Xml File Loading...");
+    case Stage::Views:
+        return inLanguage("Görünüm Güncelleniyor...", "View Updating...");
+    case Stage::Improvements:
+        return inLanguage("Varsayılan İyileştirmeler Uygulanıyor...", "Default Improvements...");
     }
     return {};
 }
@@ -54,7 +60,8 @@ private:
     }
 };
 
-ProgressWindow::ProgressWindow(Form& owner, const QString& caption) : owner(owner), window(makeForm<TfrmUpgradeProgress>()) {
+ProgressWindow::ProgressWindow(Form& owner, const QString& caption)
+    : owner(owner), window(makeForm<TfrmUpgradeProgress>()) {
     owner.Enabled = false;
     window->Caption = caption;
     window->Show();

@@ -29,7 +29,8 @@ QStringList otherPlantDatabases() {
         return {};
 
     QStringList names;
-    const auto listed = plants.select("SELECT Databasename FROM cciPlant WHERE ServerName = :SERVER", session().ServerName);
+    const auto listed =
+        plants.select("SELECT Databasename FROM cciPlant WHERE ServerName = :SERVER", session().ServerName);
     for (const Values& row : listed.rows)
         names << row[0].toString().trimmed();
     names.removeAll(db().address().database);

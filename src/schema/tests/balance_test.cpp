@@ -15,7 +15,9 @@ protected:
             const QString& statement = statements[step < 12 ? 0 : random() % statements.size()];
             Values values;
             for (const QString& name : sql::parameterNames(statement))
-                values.push_back(name == "N" ? Value(step * 10) : name == "X" ? Value(Decimal{qint64(random() % 9999), 2}) : Value(random() % 4 + 1));
+                values.push_back(name == "N"   ? Value(step * 10)
+                                 : name == "X" ? Value(Decimal{qint64(random() % 9999), 2})
+                                               : Value(random() % 4 + 1));
             db.run(statement, values);
         }
     }
@@ -35,7 +37,8 @@ TEST_F(Balances, OfCardsFollowTheirMovements) {
         const auto of = [&](const char* text) { return QString(text).replace("$", card); };
         const QString balance = "SELECT " + amounts + of(" FROM $ WHERE COMPANYID = 1 ORDER BY $ID");
         db.execute(of("INSERT INTO $ (COMPANYID, $ID) VALUES (1, 1), (1, 2), (1, 3), (1, 4), (9, 1)"));
-        db.execute(of(R"(INSERT INTO $TRANS (COMPANYID, CPERIODID, $ID, TRANSDATE, ITEMNO, ROOT, ROOTID, DEBIT, CREDIT, CURRCREDIT)
+        db.execute(of(
+            R"(INSERT INTO $TRANS (COMPANYID, CPERIODID, $ID, TRANSDATE, ITEMNO, ROOT, ROOTID, DEBIT, CREDIT, CURRCREDIT)
                          VALUES (1, 2, 1, '20260101', 1, 101, 5, 80, NULL, 2), (1, 3, 1, '20270101', 1, 101, 6, NULL, 30, NULL))"));
         EXPECT_EQ(rows(balance)[0], "80.00|30.00|50.00|552|0.00|2.00|2.00|551");
         db.execute(of("EXEC SP_UPDATE$ 1, 2, 101, 5, 'C'"));
@@ -46,14 +49,16 @@ TEST_F(Balances, OfCardsFollowTheirMovements) {
                            VALUES (1, 2, :A, '20260102', :N, :X, 0, :X), (1, 3, :B, '20270102', :N, 0, :X, 1))"),
                      of("UPDATE $TRANS SET $ID = :A, CREDIT = :X WHERE ITEMNO % 70 = :B * 10"),
                      of("DELETE FROM $TRANS WHERE ITEMNO % 110 = :A * 10")});
-        expectRecomputationGives(balance, of("UPDATE $ SET DEBIT = 1, REMTYPE = 7 WHERE COMPANYID = 1"),
-                                 of("EXEC SP_UPDATE$ALL 1, 1  EXEC SP_UPDATE$ALL 1, 2  EXEC SP_UPDATE$ALL 1, 3  EXEC SP_UPDATE$ALL 1, 4"));
+        expectRecomputationGives(
+            balance, of("UPDATE $ SET DEBIT = 1, REMTYPE = 7 WHERE COMPANYID = 1"),
+            of("EXEC SP_UPDATE$ALL 1, 1  EXEC SP_UPDATE$ALL 1, 2  EXEC SP_UPDATE$ALL 1, 3  EXEC SP_UPDATE$ALL 1, 4"));
         EXPECT_THAT(rows(of("SELECT DEBIT FROM $ WHERE COMPANYID = 9")), ElementsAre("NULL"));
     }
 }
 
 TEST_F(Balances, LoseNothingWhenWorkstationsPostAtOnce) {
-    db.execute("INSERT INTO ACT (COMPANYID, ACTID) VALUES (1, 1)  INSERT INTO STOCK (COMPANYID, STOCKID) VALUES (1, 1)");
+    db.execute(
+        "INSERT INTO ACT (COMPANYID, ACTID) VALUES (1, 1)  INSERT INTO STOCK (COMPANYID, STOCKID) VALUES (1, 1)");
     const auto post = [&] {
         sql::Connection workstation(database.address());
         for (int i = 0; i < 25; ++i) {
@@ -64,7 +69,8 @@ TEST_F(Balances, LoseNothingWhenWorkstationsPostAtOnce) {
         }
     };
     {
-        const std::jthread workstations[] = {std::jthread(post), std::jthread(post), std::jthread(post), std::jthread(post)};
+        const std::jthread workstations[] = {std::jthread(post), std::jthread(post), std::jthread(post),
+                                             std::jthread(post)};
     }
     EXPECT_THAT(rows("SELECT A.DEBIT, S.QREM FROM ACT A, STOCK S"), ElementsAre("100.00|100"));
 }
@@ -75,31 +81,40 @@ protected:
         db.execute(R"(INSERT INTO STOCK (COMPANYID, STOCKID, DEPOTID, MATRIX, MATRIXSTOCKID)
                       VALUES (1, 1, 1, 1, 0), (1, 2, 1, 0, 1), (1, 3, 2, 0, 1), (1, 4, 1, 0, NULL))");
     }
-    const QString insert = "INSERT INTO STOCKTRANS (COMPANYID, CPERIODID, STOCKID, TRANSDATE, ITEMNO, ROOT, DEPOTID, QENTRY, QEXIT,"
-                           " PRICE, TOTAL, CURRTOTAL, QUANTITY2) VALUES ";
+    const QString insert =
+        "INSERT INTO STOCKTRANS (COMPANYID, CPERIODID, STOCKID, TRANSDATE, ITEMNO, ROOT, DEPOTID, QENTRY, QEXIT,"
+        " PRICE, TOTAL, CURRTOTAL, QUANTITY2) VALUES ";
 };
 
 TEST_F(StockBalances, CountTransfersOnlyInTheDepotAndVariantsInTheirParent) {
     db.execute("INSERT INTO ELTERMINALI (COMPANYID, CPERIODID, ELTERMINALIID) VALUES (1, 2, 1)");
-    db.execute(insert + R"((1, 2, 2, '20260105', 1, 201, 1, 10, 0, 3, 30, 30, 5), (1, 2, 2, '20260102', 1, 201, 1, 2, 0, 9, 18, 18, 1),
+    db.execute(
+        insert +
+        R"((1, 2, 2, '20260105', 1, 201, 1, 10, 0, 3, 30, 30, 5), (1, 2, 2, '20260102', 1, 201, 1, 2, 0, 9, 18, 18, 1),
                            (1, 2, 2, '20260106', 1, 304, 1, 0, 4, 0, 0, 0, 2), (1, 2, 2, '20260106', 2, 304, 2, 4, 0, 0, 0, 0, 2))");
-    const QString balance = "SELECT QREM, QREM2, QDEPOT, DEBIT, LASTPURCPRICE, REMTOTAL, REMTYPE FROM STOCK WHERE STOCKID <= 2 ORDER BY STOCKID";
+    const QString balance =
+        "SELECT QREM, QREM2, QDEPOT, DEBIT, LASTPURCPRICE, REMTOTAL, REMTYPE FROM STOCK WHERE STOCKID <= 2 ORDER BY STOCKID";
     EXPECT_THAT(rows(balance), ElementsAre("12|6|8|48.00|NULL|0.00|552", "12|6|8|48.00|3|36.00|552"));
     EXPECT_THAT(rows("SELECT POSMESSAGE FROM ELTERMINALI"), ElementsAre("1001"));
 
-    db.execute(insert + "(1, 2, 2, '20260107', 1, 201, 1, 0.1, 0, 0, 0, 0, 0), (1, 2, 2, '20260107', 2, 201, 1, 0.2, 0, 0, 0, 0, 0)");
+    db.execute(
+        insert +
+        "(1, 2, 2, '20260107', 1, 201, 1, 0.1, 0, 0, 0, 0, 0), (1, 2, 2, '20260107', 2, 201, 1, 0.2, 0, 0, 0, 0, 0)");
     db.execute("DELETE FROM STOCKTRANS WHERE QENTRY <> 0.1  DELETE FROM STOCKTRANS");
     EXPECT_EQ(rows(balance)[1], "0|0|0|0.00|3|0.00|0");
 }
 
 TEST_F(StockBalances, EqualTheirRecomputation) {
-    runAtRandom({insert + R"((1, 2, :A, '20260102', :N, 201, 1, :X, 0, :X, :X, :X / 7, 0.1), (1, 3, :B, '20270102', :N, 101, 2, 0, :X, 1, :X, :X / 3, 0.3),
+    runAtRandom(
+        {insert +
+             R"((1, 2, :A, '20260102', :N, 201, 1, :X, 0, :X, :X, :X / 7, 0.1), (1, 3, :B, '20270102', :N, 101, 2, 0, :X, 1, :X, :X / 3, 0.3),
                              (1, 2, :C, '20260103', :N, 304, 2, :X, 0, 0, 0, 0, 1))",
-                 "UPDATE STOCKTRANS SET STOCKID = :A, DEPOTID = :B WHERE ITEMNO % 70 = :C * 10",
-                 "DELETE FROM STOCKTRANS WHERE ITEMNO % 110 = :A * 10"});
-    expectRecomputationGives("SELECT QENTRY, QEXIT, QREM, QREM2, QDEPOT, " + amounts + " FROM STOCK ORDER BY STOCKID",
-                             "UPDATE STOCK SET QREM = 99, DEBIT = 1",
-                             "EXEC SP_UPDATESTOCKALL 1, 2, 1  EXEC SP_UPDATESTOCKALL 1, 3, 0  EXEC SP_UPDATESTOCKALL 1, 4, 1");
+         "UPDATE STOCKTRANS SET STOCKID = :A, DEPOTID = :B WHERE ITEMNO % 70 = :C * 10",
+         "DELETE FROM STOCKTRANS WHERE ITEMNO % 110 = :A * 10"});
+    expectRecomputationGives(
+        "SELECT QENTRY, QEXIT, QREM, QREM2, QDEPOT, " + amounts + " FROM STOCK ORDER BY STOCKID",
+        "UPDATE STOCK SET QREM = 99, DEBIT = 1",
+        "EXEC SP_UPDATESTOCKALL 1, 2, 1  EXEC SP_UPDATESTOCKALL 1, 3, 0  EXEC SP_UPDATESTOCKALL 1, 4, 1");
 }
 
 class AccountBalances : public Balances {
@@ -113,9 +128,12 @@ protected:
             SELECT 1, 2, ID, 4203, 2, DATEADD(DAY, ID, '20260101') FROM (VALUES (1), (2), (3), (4)) V (ID))");
     }
     QString debits(int period = 2) {
-        return rows(QString("SELECT CAST(ISNULL(DEBIT, 0) AS INT) FROM ACC WHERE CPERIODID = %1 ORDER BY ACCID").arg(period)).join(' ');
+        return rows(QString("SELECT CAST(ISNULL(DEBIT, 0) AS INT) FROM ACC WHERE CPERIODID = %1 ORDER BY ACCID")
+                        .arg(period))
+            .join(' ');
     }
-    const QString insert = "INSERT INTO ACCRECEIPTITEM (COMPANYID, CPERIODID, RECEIPTID, ITEMNO, ACCID, DEBIT, CREDIT, QENTRY) VALUES ";
+    const QString insert =
+        "INSERT INTO ACCRECEIPTITEM (COMPANYID, CPERIODID, RECEIPTID, ITEMNO, ACCID, DEBIT, CREDIT, QENTRY) VALUES ";
 };
 
 TEST_F(AccountBalances, RiseThroughTheTreeOfTheirPeriodWhileTheVoucherCounts) {
@@ -129,21 +147,26 @@ TEST_F(AccountBalances, RiseThroughTheTreeOfTheirPeriodWhileTheVoucherCounts) {
     EXPECT_EQ(debits(), "0 20 0 20 20 20 0");
     db.execute("DELETE FROM ACCRECEIPT WHERE RECEIPTID = 3  DELETE FROM ACCRECEIPTITEM WHERE RECEIPTID = 3");
     EXPECT_EQ(debits(), "0 20 0 20 20 20 0");
-    EXPECT_THAT(rows("SELECT dbo.GETACCUPACC(1, 2, 4), dbo.GETACCUPACC(1, 2, 2), dbo.GETACCUPACCNO(1, 1), dbo.GETACCUPACCNO(1, 5)"),
-                ElementsAre("1|0|120.01|120"));
+    EXPECT_THAT(
+        rows(
+            "SELECT dbo.GETACCUPACC(1, 2, 4), dbo.GETACCUPACC(1, 2, 2), dbo.GETACCUPACCNO(1, 1), dbo.GETACCUPACCNO(1, 5)"),
+        ElementsAre("1|0|120.01|120"));
 }
 
 TEST_F(AccountBalances, EqualTheirRecomputation) {
-    runAtRandom({insert + "(1, 2, :A, :N, :B, :X, 0, 0.1), (1, 2, :A, :N + 1, 7, 0, :X, 0), (1, 2, 4, :N + 2, :C, 1, 0, 0)",
-                 "UPDATE ACCRECEIPTITEM SET ACCID = :A, DEBIT = :X WHERE ITEMNO % 70 = :B * 10",
-                 "DELETE FROM ACCRECEIPTITEM WHERE ITEMNO % 110 = :A * 10",
-                 "UPDATE ACCRECEIPT SET STATUS = 6 - STATUS WHERE RECEIPTID = :A AND RECEIPTID < 4",
-                 "UPDATE ACCRECEIPT SET TRANSTYPE = 8403 - TRANSTYPE WHERE RECEIPTID = 2",
-                 "UPDATE ACCRECEIPT SET TRANSDATE = DATEADD(DAY, :A, '20260101') WHERE RECEIPTID = :B AND RECEIPTID < 4"});
+    runAtRandom(
+        {insert + "(1, 2, :A, :N, :B, :X, 0, 0.1), (1, 2, :A, :N + 1, 7, 0, :X, 0), (1, 2, 4, :N + 2, :C, 1, 0, 0)",
+         "UPDATE ACCRECEIPTITEM SET ACCID = :A, DEBIT = :X WHERE ITEMNO % 70 = :B * 10",
+         "DELETE FROM ACCRECEIPTITEM WHERE ITEMNO % 110 = :A * 10",
+         "UPDATE ACCRECEIPT SET STATUS = 6 - STATUS WHERE RECEIPTID = :A AND RECEIPTID < 4",
+         "UPDATE ACCRECEIPT SET TRANSTYPE = 8403 - TRANSTYPE WHERE RECEIPTID = 2",
+         "UPDATE ACCRECEIPT SET TRANSDATE = DATEADD(DAY, :A, '20260101') WHERE RECEIPTID = :B AND RECEIPTID < 4"});
     const QString balance = "SELECT QREM, " + amounts + " FROM ACC WHERE CPERIODID = 2 ORDER BY ACCID";
     const QString spoil = "UPDATE ACC SET DEBIT = 1, QREM = 1 WHERE CPERIODID = 2";
     expectRecomputationGives(balance, spoil, "EXEC SP_UPDATEACCPERIOD 1, 2");
-    expectRecomputationGives(balance, spoil, "EXEC SP_UPDATEACCALL 1, 2, 1  EXEC SP_UPDATEACCALL 1, 2, 2  EXEC SP_UPDATEACCALL 1, 2, 3  EXEC SP_UPDATEACCALL 1, 2, 7");
+    expectRecomputationGives(
+        balance, spoil,
+        "EXEC SP_UPDATEACCALL 1, 2, 1  EXEC SP_UPDATEACCALL 1, 2, 2  EXEC SP_UPDATEACCALL 1, 2, 3  EXEC SP_UPDATEACCALL 1, 2, 7");
 }
 
 TEST_F(AccountBalances, MoveWithTheLedgerToAnotherCompany) {

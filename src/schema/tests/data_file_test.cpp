@@ -11,7 +11,9 @@ namespace {
 
 class DataFiles : public SchemaTest {
 protected:
-    void ship(const QString& name, const QString& select) { writeFile(folder.filePath(name + ".xml"), writeRowset(db.select(select))); }
+    void ship(const QString& name, const QString& select) {
+        writeFile(folder.filePath(name + ".xml"), writeRowset(db.select(select)));
+    }
 
     QStringList load(bool everyFile) {
         UpgradeProgress unwatched;
@@ -24,7 +26,8 @@ protected:
 };
 
 TEST_F(DataFiles, ReplaceOnlyTheSharedChequeRulesUnlessAnExpertAsks) {
-    db.execute("DELETE FROM CSENT  INSERT INTO CSENT (COMPANYID, TRANSTYPE, DESCRIPTION) VALUES (0, 1, 'eski'), (1, 1, 'şirketin')");
+    db.execute(
+        "DELETE FROM CSENT  INSERT INTO CSENT (COMPANYID, TRANSTYPE, DESCRIPTION) VALUES (0, 1, 'eski'), (1, 1, 'şirketin')");
     ship("update", "SELECT 'GLBERRORS' AS DOSYAADI UNION ALL SELECT 'CSENT'");
     ship("CSENT", "SELECT 0 AS COMPANYID, 1 AS TRANSTYPE, 'yeni' AS DESCRIPTION, 0x00FF AS DETAY, 5 AS UNKNOWN");
     ship("GLBERRORS", "SELECT 7 AS ERRORNUMBER, 'a<\"b' AS USERMESSAGE");
@@ -49,7 +52,9 @@ TEST_F(DataFiles, KeepWhatUsersChoseOrAdded) {
         VALUES (1, 2, 100, 1, 'seçilen', 'eski'), (1, 2, 100, 2, 'x', 'kalkan'), (0, 0, 121, 1, 'x', 'özel')
         INSERT INTO REPORTS (COMPANYID, CPERIODID, REPORTID, REPORTNAME, USRDEF) VALUES (0, 0, 1, 'eski', 0), (0, 0, 2, 'benim', 1))");
     ship("update", "SELECT 'UPSYSPARAM' AS DOSYAADI UNION ALL SELECT 'REPORTS'");
-    ship("UPSYSPARAM", "SELECT 0 AS COMPANYID, 0 AS CPERIODID, 100 AS GROUPID, 1 AS UPSYSPARAMID, 'standart' AS PARAMVALUE, 'yeni' AS PARAMDESCRIPTION");
+    ship(
+        "UPSYSPARAM",
+        "SELECT 0 AS COMPANYID, 0 AS CPERIODID, 100 AS GROUPID, 1 AS UPSYSPARAMID, 'standart' AS PARAMVALUE, 'yeni' AS PARAMDESCRIPTION");
     ship("REPORTS", "SELECT COMPANYID, CPERIODID, REPORTID, 'gelen' AS REPORTNAME, USRDEF FROM REPORTS");
 
     EXPECT_THAT(load(true), IsEmpty());

@@ -38,7 +38,9 @@ TEST_F(Installation, EveryFunctionAndProcedureCanBeCalled) {
         for (const auto& match : parameter.globalMatch(head))
             arguments << (match.captured(1).contains("DATE") ? "'20260115'" : "1");
         const bool givesTable = routine.script.contains(QRegularExpression(R"(RETURNS (@\w+ )?TABLE)"));
-        const QString call = routine.kind == "PROCEDURE" ? "EXEC %1 %2" : givesTable ? "SELECT * FROM dbo.%1(%2)" : "SELECT dbo.%1(%2)";
+        const QString call = routine.kind == "PROCEDURE" ? "EXEC %1 %2"
+                             : givesTable                ? "SELECT * FROM dbo.%1(%2)"
+                                                         : "SELECT dbo.%1(%2)";
         EXPECT_NO_THROW(db.execute(call.arg(routine.name, arguments.join(", ")))) << qPrintable(routine.name);
     }
 }
@@ -51,16 +53,23 @@ TEST_F(Installation, ViewsShowNamesBesideKeysAndCodes) {
         INSERT INTO INVOICEITEM (COMPANYID, CPERIODID, RECEIPTID, ITEMNO) VALUES (1, 2, 1, 1), (1, 2, 2, 1), (1, 2, 3, 1)
         INSERT INTO CRMOPPONENT (COMPANYID, CRMOPPONENTID, STATUS) VALUES (1, 1, 'sayı değil'))");
 
-    EXPECT_THAT(rows("SELECT ACTNO, ACTNAME FROM VE_INVOICE ORDER BY RECEIPTID"), ElementsAre("120.01|Öz Işık", "120.01|Öz Işık", "NULL|NULL"));
-    EXPECT_EQ(rows("SELECT STATUSNAME FROM VE_INVOICE WHERE RECEIPTID = 2"), rows("SELECT DESCRIPTION FROM UPSYSSPECTYPE WHERE UPSYSSPECTYPEID = 4"));
+    EXPECT_THAT(rows("SELECT ACTNO, ACTNAME FROM VE_INVOICE ORDER BY RECEIPTID"),
+                ElementsAre("120.01|Öz Işık", "120.01|Öz Işık", "NULL|NULL"));
+    EXPECT_EQ(rows("SELECT STATUSNAME FROM VE_INVOICE WHERE RECEIPTID = 2"),
+              rows("SELECT DESCRIPTION FROM UPSYSSPECTYPE WHERE UPSYSSPECTYPEID = 4"));
     EXPECT_THAT(rows("SELECT FATURABASLIK_FISID FROM VT_FATURABASLIK ORDER BY 1"), ElementsAre("1", "3"));
     EXPECT_THAT(rows("SELECT FATURADETAY_FISID FROM VT_SATISFATURALARI"), ElementsAre("1"));
     EXPECT_THAT(rows("SELECT STATUSNAME FROM VE_CRMOPPONENT"), ElementsAre("NULL"));
 
     const std::pair<const char*, const char*> expected[] = {
-        {"VE_DELIVERY", "CRMCONTACTSFULLNAME"}, {"VE_DELIVERY", "CARRIERNAME"},  {"VE_CSRECEIPTTRANSITEM", "CSTOTAL"},
-        {"VE_INVOICE", "ACTNAME_GOV"},          {"VE_STOCK", "INTUNITCODE"},     {"VE_STOCKTRANS", "LOTNO"},
-        {"VE_ACT", "ACTTYPENAME"},              {"VT_STOKHAREKET", "STOKHAREKET_CARINO"},
+        {"VE_DELIVERY", "CRMCONTACTSFULLNAME"},
+        {"VE_DELIVERY", "CARRIERNAME"},
+        {"VE_CSRECEIPTTRANSITEM", "CSTOTAL"},
+        {"VE_INVOICE", "ACTNAME_GOV"},
+        {"VE_STOCK", "INTUNITCODE"},
+        {"VE_STOCKTRANS", "LOTNO"},
+        {"VE_ACT", "ACTTYPENAME"},
+        {"VT_STOKHAREKET", "STOKHAREKET_CARINO"},
     };
     for (const auto& [view, column] : expected)
         EXPECT_THAT(columnsOf(view), Contains(column)) << view;
@@ -68,13 +77,15 @@ TEST_F(Installation, ViewsShowNamesBesideKeysAndCodes) {
 }
 
 TEST_F(Installation, ASecondRunChangesNothing) {
-    db.execute(R"(INSERT INTO ACTSTOCKCONT (COMPANYID, CPERIODID, ACTID, STOCKID, GRADEID, CONTSTARTDATE, PRICE, CURRPRICE)
+    db.execute(
+        R"(INSERT INTO ACTSTOCKCONT (COMPANYID, CPERIODID, ACTID, STOCKID, GRADEID, CONTSTARTDATE, PRICE, CURRPRICE)
                   VALUES (1, 2, 1, 1, 0, '20260101', 0, 5))");
     const UpgradeReport report = upgradeDatabase(db);
     EXPECT_THAT(report.errors, IsEmpty());
     EXPECT_EQ(report.changes, 0);
     EXPECT_THAT(rows("SELECT PRICE, CURRPRICE FROM ACTSTOCKCONT"), ElementsAre("0|5"));
-    EXPECT_THAT(rows("SELECT PSTOPCAUSEID FROM PSTOPCAUSE WHERE COMPANYID = 1 ORDER BY 1"), ElementsAre("-99", "-2", "0"));
+    EXPECT_THAT(rows("SELECT PSTOPCAUSEID FROM PSTOPCAUSE WHERE COMPANYID = 1 ORDER BY 1"),
+                ElementsAre("-99", "-2", "0"));
     EXPECT_THAT(rows("SELECT MAXVALUE FROM FIELDMAXVALUE WHERE TABLENAME = 'PSTOPCAUSE'"), ElementsAre("1"));
     EXPECT_EQ(GetLastSchemaUpdateDate(db, stampOfThisProgram().name), stampOfThisProgram().date);
     EXPECT_TRUE(isUpToDate(db, stampOfThisProgram().date));
@@ -86,19 +97,20 @@ TEST_F(Installation, ASecondRunChangesNothing) {
 class Upgrade : public Installation {
 protected:
     Upgrade() {
-        for (const char* statement : {
-                 "DELETE FROM LASTRUNKAYDM",
-                 "ALTER TABLE CASHTRANS DROP COLUMN SID",
-                 "ALTER TABLE CASHTRANS ALTER COLUMN DESCRIPTION NVARCHAR(10)",
-                 "ALTER TABLE CASHTRANS ALTER COLUMN PROJECTID NVARCHAR(10)",
-                 "ALTER TABLE CASHTRANS ADD OWNNOTE NVARCHAR(20)",
-                 "CREATE INDEX OWN_INDEX ON CASHTRANS (OWNNOTE DESC) INCLUDE (DEBIT)",
-                 "CREATE TRIGGER OWN_TRIGGER ON CASHTRANS AFTER DELETE AS UPDATE CASH SET DESCRIPTION = 'silindi'",
-                 "CREATE VIEW OWN_VIEW AS SELECT CASHNAME, PROJECTID FROM VE_CASHTRANS",
-                 "INSERT INTO CASH (COMPANYID, CASHID, CASHNAME) VALUES (1, 1, 'Merkez')",
-                 R"(INSERT INTO CASHTRANS (COMPANYID, CPERIODID, CASHID, TRANSDATE, ITEMNO, DEBIT, DESCRIPTION, PROJECTID, OWNNOTE)
+        for (
+            const char* statement : {
+                "DELETE FROM LASTRUNKAYDM",
+                "ALTER TABLE CASHTRANS DROP COLUMN SID",
+                "ALTER TABLE CASHTRANS ALTER COLUMN DESCRIPTION NVARCHAR(10)",
+                "ALTER TABLE CASHTRANS ALTER COLUMN PROJECTID NVARCHAR(10)",
+                "ALTER TABLE CASHTRANS ADD OWNNOTE NVARCHAR(20)",
+                "CREATE INDEX OWN_INDEX ON CASHTRANS (OWNNOTE DESC) INCLUDE (DEBIT)",
+                "CREATE TRIGGER OWN_TRIGGER ON CASHTRANS AFTER DELETE AS UPDATE CASH SET DESCRIPTION = 'silindi'",
+                "CREATE VIEW OWN_VIEW AS SELECT CASHNAME, PROJECTID FROM VE_CASHTRANS",
+                "INSERT INTO CASH (COMPANYID, CASHID, CASHNAME) VALUES (1, 1, 'Merkez')",
+                R"(INSERT INTO CASHTRANS (COMPANYID, CPERIODID, CASHID, TRANSDATE, ITEMNO, DEBIT, DESCRIPTION, PROJECTID, OWNNOTE)
                     VALUES (1, 2, 1, '20260105', 1, 10.25, 'ilk', '41', 'not'), (1, 2, 1, '20260105', 2, 5, 'ikinci', NULL, NULL))",
-             })
+            })
             db.execute(statement);
     }
 
@@ -110,8 +122,9 @@ protected:
         QStringList indexes;
         for (const StoredIndex& index : storedIndexes(db, "CASHTRANS"))
             indexes << (index.name == "OWN_INDEX" ? index.createStatement() : index.name);
-        EXPECT_THAT(indexes, testing::UnorderedElementsAre("PK_CASHTRANS", "IX_CASHTRANS_1", "IX_CASHTRANS_2",
-                                                           "CREATE INDEX [OWN_INDEX] ON [CASHTRANS] ([OWNNOTE] DESC) INCLUDE ([DEBIT])"));
+        EXPECT_THAT(indexes, testing::UnorderedElementsAre(
+                                 "PK_CASHTRANS", "IX_CASHTRANS_1", "IX_CASHTRANS_2",
+                                 "CREATE INDEX [OWN_INDEX] ON [CASHTRANS] ([OWNNOTE] DESC) INCLUDE ([DEBIT])"));
         db.execute("DELETE FROM CASHTRANS WHERE ITEMNO = 2");
         EXPECT_THAT(rows("SELECT DEBIT, DESCRIPTION FROM CASH"), ElementsAre("10.25|silindi"));
         EXPECT_TRUE(isStamped());
@@ -169,21 +182,22 @@ TEST_F(Upgrade, KilledInTheMiddleOfARebuildItLosesNothing) {
 }
 
 TEST_F(Installation, PatchesCarryOldDataOver) {
-    for (const char* statement : {
-             "INSERT INTO EMPLOYEE (COMPANYID, EMPLOYEEID, EMPLOYEENO, EMPLOYEENAME) VALUES (1, 5, 'P5', 'Ali')",
-             "DROP TABLE TEAMEMPLOYEE",
-             "DROP TABLE ACTSTOCKCONT",
-             "CREATE TABLE ACTSTOCKCONT (COMPANYID INT, CPERIODID INT, ACTID INT, STOCKID INT, CURRPRICE FLOAT, INSERTDATE DATETIME)",
-             "INSERT INTO ACTSTOCKCONT VALUES (1, 2, 1, 1, 7.5, '20200301')",
-             "ALTER TABLE INVOICE DROP COLUMN BREAKTOTAL",
-             "INSERT INTO INVOICE (COMPANYID, CPERIODID, RECEIPTID, PRODUCTSUM, DISCOUNTSUM) VALUES (1, 2, 1, 100, 15)",
-             "ALTER TABLE DOCUMENTTYPE DROP COLUMN NOTRANSRECORD",
-             "INSERT INTO DOCUMENTTYPE (COMPANYID, ROOT, DOCUMENTTYPEID) VALUES (1, 101, 1), (1, 102, 2), (1, 0, 3)",
-             "INSERT INTO UPSYSPARAM (COMPANYID, CPERIODID, GROUPID, UPSYSPARAMID, PARAMNAME, PARAMVALUE)"
-             " VALUES (1, 2, 100, 9001, 'YESNO_NOTRANSRECORD_101', '20'), (1, 2, 100, 9002, 'YESNO_NOTRANSRECORD_102', '21')",
-             "INSERT INTO STOCKTRANS (COMPANYID, CPERIODID, STOCKID, TRANSDATE, ITEMNO, ROOT) VALUES (1, 2, 1, '20260101', 1, 337)",
-             "INSERT INTO LANGUAGEFILE (ID, TURKCE) VALUES (1, 'a' + CHAR(13) + CHAR(10) + '  b ')",
-         })
+    for (
+        const char* statement : {
+            "INSERT INTO EMPLOYEE (COMPANYID, EMPLOYEEID, EMPLOYEENO, EMPLOYEENAME) VALUES (1, 5, 'P5', 'Ali')",
+            "DROP TABLE TEAMEMPLOYEE",
+            "DROP TABLE ACTSTOCKCONT",
+            "CREATE TABLE ACTSTOCKCONT (COMPANYID INT, CPERIODID INT, ACTID INT, STOCKID INT, CURRPRICE FLOAT, INSERTDATE DATETIME)",
+            "INSERT INTO ACTSTOCKCONT VALUES (1, 2, 1, 1, 7.5, '20200301')",
+            "ALTER TABLE INVOICE DROP COLUMN BREAKTOTAL",
+            "INSERT INTO INVOICE (COMPANYID, CPERIODID, RECEIPTID, PRODUCTSUM, DISCOUNTSUM) VALUES (1, 2, 1, 100, 15)",
+            "ALTER TABLE DOCUMENTTYPE DROP COLUMN NOTRANSRECORD",
+            "INSERT INTO DOCUMENTTYPE (COMPANYID, ROOT, DOCUMENTTYPEID) VALUES (1, 101, 1), (1, 102, 2), (1, 0, 3)",
+            "INSERT INTO UPSYSPARAM (COMPANYID, CPERIODID, GROUPID, UPSYSPARAMID, PARAMNAME, PARAMVALUE)"
+            " VALUES (1, 2, 100, 9001, 'YESNO_NOTRANSRECORD_101', '20'), (1, 2, 100, 9002, 'YESNO_NOTRANSRECORD_102', '21')",
+            "INSERT INTO STOCKTRANS (COMPANYID, CPERIODID, STOCKID, TRANSDATE, ITEMNO, ROOT) VALUES (1, 2, 1, '20260101', 1, 337)",
+            "INSERT INTO LANGUAGEFILE (ID, TURKCE) VALUES (1, 'a' + CHAR(13) + CHAR(10) + '  b ')",
+        })
         db.execute(statement);
 
     EXPECT_THAT(upgradeDatabase(db).errors, IsEmpty());
@@ -196,7 +210,8 @@ TEST_F(Installation, PatchesCarryOldDataOver) {
 }
 
 TEST_F(Installation, UserFormsLoseTheirIdentity) {
-    db.execute("CREATE TABLE USR_FORM_A (COMPANYID INT NOT NULL, ID INT IDENTITY, PRICE DECIMAL(9,2) DEFAULT 1.5, NOTE NVARCHAR(7))");
+    db.execute(
+        "CREATE TABLE USR_FORM_A (COMPANYID INT NOT NULL, ID INT IDENTITY, PRICE DECIMAL(9,2) DEFAULT 1.5, NOTE NVARCHAR(7))");
     db.execute("INSERT INTO USR_FORM_A (COMPANYID, NOTE) VALUES (1, 'bir')");
     UpgradeProgress unwatched;
     SchemaUpgrade upgrade(db, unwatched);

@@ -20,11 +20,15 @@ TEST_F(Routines, GiveTheExpectedAnswers) {
         {"SELECT ID FROM dbo._STRSPLITTOLIST('')", ""},
         {"SELECT dbo.GETDORVSNFORMAT(3725)", "01:02:05"},
         {"SELECT dbo.GETCURRVALUE('USD', '20260115'), dbo.GETCURRVALUE('USD', '20251231')", "39|0"},
-        {"SELECT dbo.GETCURRCONVERTSELL2(100, 'EUR', 'USD', '20260115'), dbo.GETCURRCONVERTSELL(5, 'GBP', '20260115')", "125|0"},
-        {"SELECT dbo.GETOVERLAPPEDINTERVAL_TIME_SN('20260101 12:00', '20260101 12:31', '20260505 12:30', '20260505 12:33')", "60"},
-        {"SELECT dbo.GETCOSTPRICE(1, 1, 1, '20260131'), dbo.GETCOSTPRICE(1, 1, 2, '20260131'), dbo.GETCOSTPRICE(1, 1, 3, '20260131')", "5|3|NULL"},
+        {"SELECT dbo.GETCURRCONVERTSELL2(100, 'EUR', 'USD', '20260115'), dbo.GETCURRCONVERTSELL(5, 'GBP', '20260115')",
+         "125|0"},
+        {"SELECT dbo.GETOVERLAPPEDINTERVAL_TIME_SN('20260101 12:00', '20260101 12:31', '20260505 12:30', '20260505 12:33')",
+         "60"},
+        {"SELECT dbo.GETCOSTPRICE(1, 1, 1, '20260131'), dbo.GETCOSTPRICE(1, 1, 2, '20260131'), dbo.GETCOSTPRICE(1, 1, 3, '20260131')",
+         "5|3|NULL"},
         {"SELECT ITEMNO, QEXIT, QREM FROM dbo.GETCOSTPRICETABLE(1, 1, 1, '20260131')", "2|2|2"},
-        {"SELECT dbo.GETCOSTPRICEAORT(1, 1, '20260102', '20260131'), dbo.GETCOSTPRICEAORT(1, 2, '20260101', '20260131')", "5|-1"},
+        {"SELECT dbo.GETCOSTPRICEAORT(1, 1, '20260102', '20260131'), dbo.GETCOSTPRICEAORT(1, 2, '20260101', '20260131')",
+         "5|-1"},
         {"EXEC PROCSTOKFIFO 1, 1, '20260103', 1", "34.00|1"},
         {"EXEC PROCSTOKFIFO 1, 1, '20260102', -1", "44.00|-1"},
         {"EXEC PROCSTOKLIFO 1, 1, '20260103', 1", "38.00"},
@@ -55,7 +59,8 @@ TEST_F(Routines, KeysStayAboveThoseInUse) {
 TEST_F(Routines, NumbersContinueTheirSeries) {
     db.execute(R"(INSERT INTO ACT (COMPANYID, ACTID, ACTNO)
                   VALUES (1, 1, 'FT0009'), (1, 2, 'FT0010'), (9, 3, 'FT0500'), (1, 4, 'A-09/B'), (1, 5, 'X99'), (1, 6, 'X7'), (1, 7, 'O''K1'))");
-    const std::pair<const char*, const char*> cases[] = {{"FT", "FT0011"}, {"A-", "A-10/B"}, {"X", "X100"}, {"YENI", "YENI"}, {"Y007", "Y008"}, {"O'K", "O'K2"}};
+    const std::pair<const char*, const char*> cases[] = {{"FT", "FT0011"}, {"A-", "A-10/B"}, {"X", "X100"},
+                                                         {"YENI", "YENI"}, {"Y007", "Y008"}, {"O'K", "O'K2"}};
     for (const auto& [prefix, next] : cases)
         EXPECT_EQ(db.scalar("EXEC GETRECEIPTNO '1', 'ACT', 'ACTNO', :PREFIX", prefix).toString(), next);
 }
@@ -63,12 +68,15 @@ TEST_F(Routines, NumbersContinueTheirSeries) {
 TEST_F(Routines, LotsAreNumberedByTheSwitchAndReused) {
     const auto lot = [&](int stock) {
         return rows(QString("DECLARE @ID INT EXEC @ID = TRSP_GETLOT 1, 0, 0, 'UE7', 10, 3, %1, 0, 0, 1, 0, 'F1', 0, 0"
-                            " SELECT STOCKLOTSID, LOTNO FROM STOCKLOTS WHERE STOCKLOTSID = @ID").arg(stock)).value(0);
+                            " SELECT STOCKLOTSID, LOTNO FROM STOCKLOTS WHERE STOCKLOTSID = @ID")
+                        .arg(stock))
+            .value(0);
     };
     const auto use = [&](const char* name) {
         db.execute(R"(DELETE FROM UPSYSPARAM WHERE COMPANYID = 1
                       INSERT INTO UPSYSPARAM (COMPANYID, CPERIODID, GROUPID, UPSYSPARAMID, PARAMNAME, PARAMVALUE, TABSHEETNAME)
-                      VALUES (1, 2, 1, 1, :NAME, '20', N'Üretim Girişleri'))", name);
+                      VALUES (1, 2, 1, 1, :NAME, '20', N'Üretim Girişleri'))",
+                   name);
     };
     EXPECT_EQ(lot(1), "3|2");
     use("YESNO_LOTNOBATCHNOORDERNOPR");
@@ -103,10 +111,13 @@ protected:
             VALUES (1, 2, 1, 101, 'P1', '20260110', 2, 1, 1, 5001, 100, 100, 'TL', 1)
             INSERT INTO INVOICEITEM (COMPANYID, CPERIODID, RECEIPTID, ITEMNO, STOCKID, QUANTITY, NETPRICE)
             VALUES (1, 2, 1, 1, 5, 3, 20), (1, 2, 1, 2, 5, 1, 40)
-            UPDATE INVOICE SET )" + payment + " EXEC PERAKENDEFISIKAYDET 1, 2, 1, 3553, 3519, 3519, 3551, 3553, 0");
+            UPDATE INVOICE SET )" +
+                   payment + " EXEC PERAKENDEFISIKAYDET 1, 2, 1, 3553, 3519, 3519, 3551, 3553, 0");
     }
     QStringList account() { return rows("SELECT TRANSTYPE, DEBIT - CREDIT FROM ACTTRANS ORDER BY ITEMNO"); }
-    QStringList cash() { return rows("SELECT CASHID, DEBIT - CREDIT, CURRDEBIT - CURRCREDIT FROM CASHTRANS ORDER BY DEBIT DESC"); }
+    QStringList cash() {
+        return rows("SELECT CASHID, DEBIT - CREDIT, CURRDEBIT - CURRCREDIT FROM CASHTRANS ORDER BY DEBIT DESC");
+    }
 };
 
 TEST_F(RetailPosting, CashCardsAndBonusSettleTheInvoiceOnce) {
