@@ -105,7 +105,7 @@ Code tile(const Call& call) {
 /// LAG, LEAD, FIRST_VALUE and LAST_VALUE.
 Code otherRow(const Call& call) {
     call.require(1, call.name.endsWith(u"VALUE") ? 1 : 3);
-    const Code& value = call.arguments[0];
+    const Code value = call.arguments[0].type.isNull() ? nullOf({TypeKind::Int}) : call.arguments[0];
     QStringList operands{stored(value)};
     if (call.arguments.size() > 1)
         operands << convert(call.arguments[1], {TypeKind::Int}).sql;

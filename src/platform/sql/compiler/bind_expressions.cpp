@@ -155,7 +155,7 @@ Code Binder::bareValue(const Expr& expression, Scope& scope) {
         return collated(operand(0), expression.text);
     case ExprKind::Subquery: {
         const BoundQuery inner = singleColumn(expression, scope);
-        return {'(' + inner.sql + ')', inner.columns[0].type};
+        return {'(' + inner.sql + ')', inner.columns[0].type, TextForm::Padded, inner.collation};
     }
     default:
         failAt(expression.position, mistake::syntax, "Incorrect syntax: a value is expected.");
@@ -285,7 +285,9 @@ QString Binder::bareCondition(const Expr& expression, Scope& scope) {
 QString Binder::against(const Expr& expression, const QString& test, Scope& scope) {
     const Code sought = value(*expression.operands[0], scope);
     QString left;
-    const BoundQuery rows = mapped(singleColumn(expression, scope), [&](Code column, int) {
+    const BoundQuery inner = singleColumn(expression, scope);
+    const BoundQuery rows = mapped(inner, [&](Code column, int) {
+        column.collation = inner.collation;
         column.position = sought.position;
         const QStringList both = comparands({sought, column});
         left = both[0];

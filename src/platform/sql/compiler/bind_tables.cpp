@@ -174,7 +174,7 @@ BoundTables Binder::join(const ast::Join& join, Scope& scope) {
             addSource(scope, std::move(source), join.right->position);
     } else {
         right = tables(*join.right, scope);
-        if (std::holds_alternative<ast::Join>(join.right->node))
+        if (std::holds_alternative<ast::Join>(join.right->node) && join.kind != JoinKind::Comma)
             right.sql = '(' + right.sql + ')';
     }
     const QString on = join.on ? condition(*join.on, scope) : "true";
@@ -190,6 +190,8 @@ BoundTables Binder::join(const ast::Join& join, Scope& scope) {
                                     : " JOIN ";
     BoundTables result{.sql = left.sql + word + right.sql + " ON " + on,
                        .lateral = applies || left.lateral || right.lateral};
+    if (join.kind == JoinKind::Comma) // unlike a long chain of joins, a list leaves the order to the planner
+        result.sql = left.sql + ", " + right.sql;
     if (keepsLeft || keepsRight || applies) {
         result.factors = {result.sql};
     } else {

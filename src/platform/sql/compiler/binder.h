@@ -7,11 +7,12 @@
 
 namespace kavrel::sql {
 
-/// A compiled query. In PostgreSQL its named columns have their `quotedName`s, and its texts are collated.
+/// A compiled query. In PostgreSQL its named columns have their `quotedName`s, and its texts are Turkish.
 struct BoundQuery {
     QString sql;
     std::vector<RelationColumn> columns;
     std::vector<int> key;
+    Collation collation = Collation::Turkish; ///< what a COLLATE clause in its list asks of those who compare with it
 };
 
 /// Whether the rows of a query are read in order, which gives it an order when it names none.

@@ -114,9 +114,7 @@ private:
             return "upper(" + sql + "::text)";
         if (isHexStyle())
             return fill(u"('{1}' || upper(encode({0}, 'hex')))", {sql, m_conversion.style == u"1" ? "0x" : ""});
-        return fill(isUnicode(m_to) ? u"tsql.from_utf16({0})"
-                                    : u"convert_from(rtrim({0}, decode('00', 'hex')), 'WIN1254')",
-                    {sql});
+        return fill(isUnicode(m_to) ? u"tsql.from_utf16({0})" : u"tsql.from_code_page({0})", {sql});
     }
 
     QString toBinary() const {

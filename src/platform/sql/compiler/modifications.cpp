@@ -217,7 +217,7 @@ private:
             std::make_shared<const ast::TableRef>(ast::TableRef{.node = m_statement.target, .position = m_position});
         m_from = !m_from ? own
                          : std::make_shared<const ast::TableRef>(ast::TableRef{
-                               .node = ast::Join{ast::JoinKind::Cross, own, m_from, {}}, .position = m_position});
+                               .node = ast::Join{ast::JoinKind::Comma, own, m_from, {}}, .position = m_position});
         bindTables();
     }
 

@@ -143,8 +143,9 @@ QStringList comparands(const Codes& values) {
     const Collation collation = collationOf(values);
     // One collated operand sets the collation for all; an explicit one must not meet another.
     const bool hasCollation =
-        collation == Collation::Turkish &&
-        std::any_of(values.begin(), values.end(), [](const Code& value) { return value.form == TextForm::Collated; });
+        collation == Collation::Turkish && std::any_of(values.begin(), values.end(), [](const Code& value) {
+            return value.form == TextForm::Collated && value.type.isText();
+        });
     QStringList operands;
     for (const Code& value : values) {
         const Code operand = comparand(value, common);

@@ -6,6 +6,8 @@
 
 #include <QHash>
 
+#include <map>
+
 namespace kavrel::sql {
 namespace {
 

@@ -17,7 +17,9 @@ bool isSortable(const Type& type) {
 
 /// PostgreSQL would take a bare number for the place of a column.
 QString asKey(const Code& value) {
-    return value.literal && value.type.isInteger() ? value.sql + "::int4" : comparable(value);
+    const bool isNumber =
+        value.type.isNumber() && (value.literal || value.sql.front().isDigit() || value.sql.front() == u'.');
+    return isNumber ? value.sql + "::" + postgresType(value.type) : comparable(value);
 }
 
 } // namespace
@@ -54,7 +56,12 @@ BoundQuery SelectBinder::run(RowOrder order) {
     const QString sql = rows + (keys.isEmpty() ? QString() : " ORDER BY " + keys.join(", ")) + limit + locks();
     // A table that is ordered by its own ORDER BY must not be sorted again by those who read it.
     const bool hasKey = order == RowOrder::Observed || m_query.orderBy.empty();
-    return {sql, m_output.columns, hasKey ? key() : std::vector<int>()};
+    BoundQuery result{sql, m_output.columns, hasKey ? key() : std::vector<int>(), collationOf(m_output.values)};
+    if (result.collation == Collation::Turkish)
+        return result;
+    return m_binder.mapped(std::move(result), [](const Code& column, int) {
+        return column.type.isText() ? plainText(plain(column), column.type) : column;
+    });
 }
 
 QString SelectBinder::groupBy() {

@@ -105,7 +105,7 @@ struct Expr {
 
 // Queries
 
-enum class JoinKind { Inner, Left, Right, Full, Cross, CrossApply, OuterApply };
+enum class JoinKind { Inner, Left, Right, Full, Cross, CrossApply, OuterApply, Comma };
 
 /// The lock that a table's hints ask for. Hints that ask for none are dropped.
 enum class LockHint { None, Rows, Table };
@@ -124,7 +124,6 @@ struct FunctionTable {
     std::vector<ExprPtr> arguments;
 };
 
-/// Also the comma between two tables, as a cross join.
 struct Join {
     JoinKind kind = JoinKind::Inner;
     TableRefPtr left;

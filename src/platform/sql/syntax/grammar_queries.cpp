@@ -218,7 +218,7 @@ TableRefPtr Grammar::fromClause() {
         return {};
     TableRefPtr tables = joinedTable();
     while (accept(","))
-        tables = joined(JoinKind::Cross, tables, joinedTable(), {});
+        tables = joined(JoinKind::Comma, tables, joinedTable(), {});
     return tables;
 }
 

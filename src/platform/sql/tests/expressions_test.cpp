@@ -8,13 +8,18 @@ using Expressions = SqlCases;
 TEST_F(Expressions, NumbersKeepTheirTypes) {
     check({
         {"SELECT 7 / 2, -7 / 2, 7 % 3, 7 / 2.0, 1 / 3.0, 2.0 / 3, 7 / 2e0", "3|-3|1|3.500000|0.333333|0.666666|3.5"},
-        {"SELECT 1.10 * 2.5, 1.5 + 1, 2 + 3 * -4, 5 & 3, 5 | 3, 5 ^ 3, ~0, 3000000000 + 1", "2.750|2.5|-10|1|7|6|-1|3000000001"},
+        {"SELECT 1.10 * 2.5, 1.5 + 1, 2 + 3 * -4, 5 & 3, 5 | 3, 5 ^ 3, ~0, 3000000000 + 1",
+         "2.750|2.5|-10|1|7|6|-1|3000000001"},
         {"SELECT CAST(1.0000009 AS DECIMAL(38,10)) * CAST(1 AS DECIMAL(38,10))", "1.000001"},
         {"SELECT CAST(10 AS MONEY) / 3, CAST(1.005 AS MONEY) * CAST(1.01 AS MONEY)", "3.3333|1.0151"},
-        {"SELECT CAST(2.9 AS INT), CAST(-2.9e0 AS INT), CAST(CAST(2.5 AS MONEY) AS INT), CAST(2.345 AS DECIMAL(5,2))", "2|-2|3|2.35"},
-        {"SELECT CAST(5 AS BIT), CAST(0.0 AS BIT), CAST('true' AS BIT), CAST(1 AS BIT) + 1, ~CAST(1 AS BIT)", "1|0|1|2|0"},
-        {"SELECT ROUND(2.345, 2), ROUND(9.99, 1), ROUND(2.349, 2, 1), ROUND(1250, -2), ROUND(2.5e0, 0)", "2.350|10.00|2.340|1300|3"},
-        {"SELECT CEILING(1.2), FLOOR(-1.2), ABS(-1.50), SIGN(-0.3), POWER(2, 10), POWER(2, 0.5), SQRT(16), LOG(8, 2)", "2|-2|1.50|-1.0|1024|1|4|3"},
+        {"SELECT CAST(2.9 AS INT), CAST(-2.9e0 AS INT), CAST(CAST(2.5 AS MONEY) AS INT), CAST(2.345 AS DECIMAL(5,2))",
+         "2|-2|3|2.35"},
+        {"SELECT CAST(5 AS BIT), CAST(0.0 AS BIT), CAST('true' AS BIT), CAST(1 AS BIT) + 1, ~CAST(1 AS BIT)",
+         "1|0|1|2|0"},
+        {"SELECT ROUND(2.345, 2), ROUND(9.99, 1), ROUND(2.349, 2, 1), ROUND(1250, -2), ROUND(2.5e0, 0)",
+         "2.350|10.00|2.340|1300|3"},
+        {"SELECT CEILING(1.2), FLOOR(-1.2), ABS(-1.50), SIGN(-0.3), POWER(2, 10), POWER(2, 0.5), SQRT(16), LOG(8, 2)",
+         "2|-2|1.50|-1.0|1024|1|4|3"},
         {"SELECT 1 / 0", "ERROR 8134"},
         {"SELECT 2147483647 + 1", "ERROR 8115"},
         {"SELECT CAST(256 AS TINYINT)", "ERROR 220"},
@@ -25,38 +30,52 @@ TEST_F(Expressions, NumbersKeepTheirTypes) {
 
 TEST_F(Expressions, TextMeetsNumbers) {
     check({
-        {"SELECT '1' + 2, '1' + '2', '' + 1, ' 7 ' * 2, '1.5' + 1.0, CAST('' AS FLOAT), 'a' + NULL", "3|12|1|14|2.5|0|NULL"},
+        {"SELECT '1' + 2, '1' + '2', '' + 1, ' 7 ' * 2, '1.5' + 1.0, CAST('' AS FLOAT), 'a' + NULL",
+         "3|12|1|14|2.5|0|NULL"},
         {"SELECT 1 WHERE '010' = 10 AND 5 IN ('4', '5') AND '9' < 10 AND '9' > '10' AND 1 = 1AND 2 > = 2", "1"},
         {"SELECT 'a' + 1", "ERROR 245"},
         {"SELECT CAST('1.5' AS INT)", "ERROR 245"},
         {"SELECT CAST('1,5' AS FLOAT)", "ERROR 8114"},
         {"SELECT TRY_CAST('x' AS INT), TRY_CAST('3000000000' AS INT), TRY_CONVERT(DECIMAL(3,1), '12.34'), "
-         "TRY_CAST(100 AS DECIMAL(3,1)), TRY_CAST('31.02.2024' AS DATE)", "NULL|NULL|12.3|NULL|NULL"},
+         "TRY_CAST(100 AS DECIMAL(3,1)), TRY_CAST('31.02.2024' AS DATE)",
+         "NULL|NULL|12.3|NULL|NULL"},
         {"SELECT ISNUMERIC('12.5'), ISNUMERIC('1e3'), ISNUMERIC(''), ISNUMERIC('1a'), ISNUMERIC(NULL)", "1|1|0|0|0"},
-        {"SELECT CAST(1.50 AS VARCHAR), CAST(123 AS VARCHAR(2)), CAST(1234567e0 AS VARCHAR), CAST(0.25e0 AS VARCHAR)", "1.50|*|1.23457e+006|0.25"},
+        {"SELECT CAST(1.50 AS VARCHAR), CAST(123 AS VARCHAR(2)), CAST(1234567e0 AS VARCHAR), CAST(0.25e0 AS VARCHAR)",
+         "1.50|*|1.23457e+006|0.25"},
         {"SELECT CAST(123.5 AS VARCHAR(3))", "ERROR 8115"},
-        {"SELECT CONVERT(VARCHAR, CAST(1234567.891 AS MONEY), 1), CAST(CAST(2 AS MONEY) AS VARCHAR)", "1,234,567.89|2.00"},
+        {"SELECT CONVERT(VARCHAR, CAST(1234567.891 AS MONEY), 1), CAST(CAST(2 AS MONEY) AS VARCHAR)",
+         "1,234,567.89|2.00"},
         {"SELECT STR(12.345, 7, 2), STR(12.5), STR(123, 2), FORMAT(1234.5, 'N2', 'tr-TR'), FORMAT(7, '000'), FORMAT(0.5, '#,##0.0#')",
          "  12.35|        13|**|1.234,50|007|0.5"},
         {"SELECT CAST(0x0102 AS INT), CONVERT(VARCHAR, CAST(258 AS BINARY(3)), 1), CAST(CAST(N'ş' AS VARBINARY) AS NVARCHAR), "
-         "CAST(CAST('ş' AS VARBINARY) AS VARCHAR)", "258|0x000102|ş|ş"},
+         "CAST(CAST('ş' AS VARBINARY) AS VARCHAR)",
+         "258|0x000102|ş|ş"},
     });
 }
 
 TEST_F(Expressions, TextIsTurkish) {
     check({
-        {"SELECT 1 WHERE 'ışık' = 'IŞIK' AND 'inci' = 'İNCİ' AND 'inci' <> 'INCI' AND 'a' = 'a  ' AND ' a' <> 'a' AND 's' <> 'ş'", "1"},
+        {"SELECT 1 WHERE 'ışık' = 'IŞIK' AND 'inci' = 'İNCİ' AND 'inci' <> 'INCI' AND 'a' = 'a  ' AND ' a' <> 'a' AND 's' <> 'ş'",
+         "1"},
         {"SELECT 1 WHERE 'cz' < 'ça' AND 'ı' < 'i' AND 'Z' > 'a' AND UPPER('a') + ' ' = 'a'", "1"},
-        {"SELECT UPPER('iı'), LOWER('İI'), LEN('a  '), LEN(' a'), DATALENGTH('a '), DATALENGTH(N'a'), 'a ' + 'b'", "İI|iı|1|2|2|2|a b"},
-        {"SELECT CHARINDEX('IŞ', 'barış'), CHARINDEX('a', 'banana', 3), CHARINDEX('', 'a'), CHARINDEX(' ', 'a ')", "4|4|0|2"},
-        {"SELECT REPLACE('İki kişi', 'i', '-'), REPLACE('a b ', ' ', '_'), REPLACE('a', '', 'x'), REPLACE(121, 1, 3)", "-k- k-ş-|a_b_|a|323"},
+        {"SELECT UPPER('iı'), LOWER('İI'), LEN('a  '), LEN(' a'), DATALENGTH('a '), DATALENGTH(N'a'), 'a ' + 'b'",
+         "İI|iı|1|2|2|2|a b"},
+        {"SELECT CHARINDEX('IŞ', 'barış'), CHARINDEX('a', 'banana', 3), CHARINDEX('', 'a'), CHARINDEX(' ', 'a ')",
+         "4|4|0|2"},
+        {"SELECT REPLACE('İki kişi', 'i', '-'), REPLACE('a b ', ' ', '_'), REPLACE('a', '', 'x'), REPLACE(121, 1, 3)",
+         "-k- k-ş-|a_b_|a|323"},
         {"SELECT REPLACE('aA' COLLATE Latin1_General_BIN, 'a', '-'), IIF('a' = 'A' COLLATE Turkish_CS_AS, 1, 0), "
-         "IIF('şİ' COLLATE Latin1_General_CI_AI LIKE 'si%', 1, 0)", "-A|0|1"},
-        {"SELECT LEFT('abc', 2), RIGHT('abc ', 2), SUBSTRING('abcde', 0, 3), STUFF('abcde', 2, 3, '-'), STUFF('a', 3, 1, '')", "ab|c |ab|a-e|NULL"},
+         "IIF('şİ' COLLATE Latin1_General_CI_AI LIKE 'si%', 1, 0)",
+         "-A|0|1"},
+        {"SELECT LEFT('abc', 2), RIGHT('abc ', 2), SUBSTRING('abcde', 0, 3), STUFF('abcde', 2, 3, '-'), STUFF('a', 3, 1, '')",
+         "ab|c |ab|a-e|NULL"},
         {"SELECT LEFT('abc', -1)", "ERROR 537"},
-        {"SELECT REPLICATE('0', 3), REPLICATE('0', -1), REVERSE('ab '), LTRIM(' a ') + '.', CONCAT('a ', NULL, 1), QUOTENAME('a]')", "000|NULL| ba|a .|a 1|[a]]]"},
-        {"SELECT ASCII('Ş'), CHAR(222), UNICODE(N'Ş'), NCHAR(350), PATINDEX('%[0-9]%', 'ab12'), PATINDEX('b%', 'ab')", "222|Ş|350|Ş|3|0"},
-        {"SELECT CAST('abc' AS VARCHAR(2)), CAST('a' AS CHAR(3)) + '.', ISNULL(CAST(NULL AS VARCHAR(2)), 'abc'), 'c:\\a''b'", "ab|a  .|ab|c:\\a'b"},
+        {"SELECT REPLICATE('0', 3), REPLICATE('0', -1), REVERSE('ab '), LTRIM(' a ') + '.', CONCAT('a ', NULL, 1), QUOTENAME('a]')",
+         "000|NULL| ba|a .|a 1|[a]]]"},
+        {"SELECT ASCII('Ş'), CHAR(222), UNICODE(N'Ş'), NCHAR(350), PATINDEX('%[0-9]%', 'ab12'), PATINDEX('b%', 'ab')",
+         "222|Ş|350|Ş|3|0"},
+        {"SELECT CAST('abc' AS VARCHAR(2)), CAST('a' AS CHAR(3)) + '.', ISNULL(CAST(NULL AS VARCHAR(2)), 'abc'), 'c:\\a''b'",
+         "ab|a  .|ab|c:\\a'b"},
     });
 }
 
@@ -66,20 +85,26 @@ TEST_F(Expressions, Like) {
         const char* pattern;
         bool matches;
     } cases[] = {
-        {"IŞIK", "ış%", true},   {"inci", "INC%", false}, {"abc  ", "abc", true},    {"abc", "abc ", false}, {"abc", "a_c", true},
-        {"a.c", "a.c", true},    {"abc", "a.c", false},   {"a\\b", "a\\b", true},    {"ç1", "[a-d][0-9]", true}, {"ş", "[a-s]", false},
-        {"x", "[^a-d]", true},   {"50%", "%[%]", true},   {"50", "%[%]", false},     {"a[", "a[", false},    {"a[", "a[[]", true},
-        {"a\nb", "a%b", true},   {"", "%", true},         {"a b", "a %", true},      {"ab", "a %", false},   {"120.01", "120.%", true},
-        {"a-", "a[-x]", true},   {"âb", "a%", false},     {"a(", "%(", true},
+        {"IŞIK", "ış%", true},  {"inci", "INC%", false},   {"abc  ", "abc", true},
+        {"abc", "abc ", false}, {"abc", "a_c", true},      {"a.c", "a.c", true},
+        {"abc", "a.c", false},  {"a\\b", "a\\b", true},    {"ç1", "[a-d][0-9]", true},
+        {"ş", "[a-s]", false},  {"x", "[^a-d]", true},     {"50%", "%[%]", true},
+        {"50", "%[%]", false},  {"a[", "a[", false},       {"a[", "a[[]", true},
+        {"a\nb", "a%b", true},  {"", "%", true},           {"a b", "a %", true},
+        {"ab", "a %", false},   {"120.01", "120.%", true}, {"a-", "a[-x]", true},
+        {"âb", "a%", false},    {"a(", "%(", true},
     };
     db.run("CREATE TABLE T (V NVARCHAR(20) PRIMARY KEY)");
     for (const auto& [value, pattern, matches] : cases) {
         db.run("DELETE T INSERT T VALUES (:V)", {value});
         const QString expected = matches ? "1" : "0";
-        EXPECT_EQ(answer(QString("SELECT COUNT(*) FROM T WHERE V LIKE '%1'").arg(pattern)), expected) << value << " LIKE " << pattern;
-        EXPECT_EQ(answer("SELECT COUNT(*) FROM T WHERE V LIKE :P", {pattern}), expected) << value << " LIKE :" << pattern;
+        EXPECT_EQ(answer(QString("SELECT COUNT(*) FROM T WHERE V LIKE '%1'").arg(pattern)), expected)
+            << value << " LIKE " << pattern;
+        EXPECT_EQ(answer("SELECT COUNT(*) FROM T WHERE V LIKE :P", {pattern}), expected)
+            << value << " LIKE :" << pattern;
     }
-    check({{"SELECT 1 WHERE 'a_b' LIKE 'a!_%' ESCAPE '!' AND 'axb' NOT LIKE 'a!_%' ESCAPE '!' AND 123 LIKE '1%'", "1"}});
+    check(
+        {{"SELECT 1 WHERE 'a_b' LIKE 'a!_%' ESCAPE '!' AND 'axb' NOT LIKE 'a!_%' ESCAPE '!' AND 123 LIKE '1%'", "1"}});
 }
 
 TEST_F(Expressions, Dates) {
@@ -90,8 +115,10 @@ TEST_F(Expressions, Dates) {
          "2024-03-05|2024-03-05|2024-03-05 14:07:00.000"},
         {"SELECT CAST('2024-03-05T01:02:03.5' AS DATETIME), CAST('Mar  5 2024  2:07PM' AS DATETIME), CAST('14:07' AS DATETIME)",
          "2024-03-05 01:02:03.500|2024-03-05 14:07:00.000|1900-01-01 14:07:00.000"},
-        {"SELECT CONVERT(SMALLDATETIME, CONVERT(NVARCHAR(10), CAST('05.03.2024 10:00' AS DATETIME), 101))", "2024-03-05"},
-        {"SELECT CAST('05.03.2024 23:59:30' AS SMALLDATETIME), CAST('05.03.2024 10:00:29' AS SMALLDATETIME)", "2024-03-06|2024-03-05 10:00:00.000"},
+        {"SELECT CONVERT(SMALLDATETIME, CONVERT(NVARCHAR(10), CAST('05.03.2024 10:00' AS DATETIME), 101))",
+         "2024-03-05"},
+        {"SELECT CAST('05.03.2024 23:59:30' AS SMALLDATETIME), CAST('05.03.2024 10:00:29' AS SMALLDATETIME)",
+         "2024-03-06|2024-03-05 10:00:00.000"},
         {"SELECT CAST('31.02.2024' AS DATETIME)", "ERROR 242"},
         {"SELECT CAST('dün' AS DATETIME)", "ERROR 241"},
         {"DECLARE @d DATETIME = '05.03.2024 14:07:09.120' SELECT CONVERT(VARCHAR, @d, 104), CONVERT(CHAR(10), @d, 126), "
@@ -103,9 +130,11 @@ TEST_F(Expressions, Dates) {
         {"SELECT DATEADD(month, 1, '31.01.2024'), DATEADD(dd, -1.9, '01.03.2024'), DATEADD(mm, DATEDIFF(mm, 0, '15.03.2024'), 0), EOMONTH('05.02.2024')",
          "2024-02-29|2024-02-29|2024-03-01|2024-02-29"},
         {"SELECT DATEDIFF(year, '31.12.2023', '01.01.2024'), DATEDIFF(day, '01.01.2024 23:00', '02.01.2024 01:00'), "
-         "DATEDIFF(hour, '10:59', '11:00'), DATEDIFF(week, '02.03.2024', '03.03.2024'), DATEDIFF(s, '10:00', '09:59')", "1|1|1|1|-60"},
+         "DATEDIFF(hour, '10:59', '11:00'), DATEDIFF(week, '02.03.2024', '03.03.2024'), DATEDIFF(s, '10:00', '09:59')",
+         "1|1|1|1|-60"},
         {"SET DATEFIRST 1 SELECT YEAR('05.03.2024'), DATEPART(q, '05.04.2024'), DATEPART(dw, '03.03.2024'), DATEPART(wk, '07.01.2024') "
-         "SET DATEFIRST 7 SELECT DATEPART(dw, '03.03.2024'), DATEPART(wk, '07.01.2024')", "2024|2|7|1;1|2"},
+         "SET DATEFIRST 7 SELECT DATEPART(dw, '03.03.2024'), DATEPART(wk, '07.01.2024')",
+         "2024|2|7|1;1|2"},
         {"SELECT ISDATE('05.03.2024'), ISDATE('32.03.2024'), ISDATE(''), ISDATE(NULL)", "1|0|0|0"},
         {"SELECT DATEPART(fortnight, GETDATE())", "ERROR 155"},
     });
@@ -118,7 +147,8 @@ TEST_F(Expressions, Choices) {
         {"SELECT CASE 'i' WHEN 'I' THEN 1 WHEN 'İ' THEN 2 END, CASE WHEN 1 = 0 THEN 1 ELSE '5' END + 1, CASE 1 WHEN 2 THEN 'a' END, CHOOSE(2, 'a', 'b ') + '.'",
          "2|6|NULL|b ."},
         {"DECLARE @zero INT = 0, @text VARCHAR(5) = 'x' "
-         "SELECT CASE WHEN @zero = 0 THEN 0 ELSE 1 / @zero END, CASE WHEN ISNUMERIC(@text) = 1 THEN CAST(@text AS INT) END", "0|NULL"},
+         "SELECT CASE WHEN @zero = 0 THEN 0 ELSE 1 / @zero END, CASE WHEN ISNUMERIC(@text) = 1 THEN CAST(@text AS INT) END",
+         "0|NULL"},
         {"SELECT 1 WHERE NULL = NULL OR 1 NOT IN (2, NULL) OR NOT 2 BETWEEN 1 AND 3", ""},
         {"SELECT NOSUCH(1)", "ERROR 195"},
         {"SELECT LEN('a', 'b')", "ERROR 174"},

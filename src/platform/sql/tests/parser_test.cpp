@@ -46,11 +46,13 @@ TEST(Parser, FindsTheEndOfEachStatementWithoutSeparators) {
 }
 
 TEST(Parser, ListsParametersButNotColonsInTextsOrComments) {
-    EXPECT_EQ(parseBatch("SELECT :A, ':B', [:C] -- :D\nFROM T WHERE X=:Şube AND Y=:A").parameters, QStringList({"A", "Şube", "A"}));
+    EXPECT_EQ(parseBatch("SELECT :A, ':B', [:C] -- :D\nFROM T WHERE X=:Şube AND Y=:A").parameters,
+              QStringList({"A", "Şube", "A"}));
 }
 
 TEST(Parser, SaysWhereItFails) {
-    EXPECT_EQ(failure("SELECT A\n  FROM WHERE"), std::pair(102, QString("Incorrect syntax near 'WHERE'. (line 2, column 8)")));
+    EXPECT_EQ(failure("SELECT A\n  FROM WHERE"),
+              std::pair(102, QString("Incorrect syntax near 'WHERE'. (line 2, column 8)")));
     EXPECT_EQ(failure("SELECT 'open").first, 105);
     EXPECT_EQ(failure("SELECT 1 WHERE 1").first, 4145);
     EXPECT_EQ(failure("SELECT CAST(1 AS DECIMAL(39))").first, 1001);
@@ -58,8 +60,14 @@ TEST(Parser, SaysWhereItFails) {
 }
 
 TEST(Parser, RefusesNestingThatWouldExhaustTheStack) {
-    for (const auto& [start, step] : {std::pair{"SELECT ", "("}, {"SELECT 1", "+1"}, {"SELECT ", "- "}, {"IF ", "NOT "}, {"", "BEGIN "},
-                                      {"SELECT * FROM T", ", T"}, {"SELECT * FROM T", " JOIN T"}, {"SELECT * FROM ", "("}})
+    for (const auto& [start, step] : {std::pair{"SELECT ", "("},
+                                      {"SELECT 1", "+1"},
+                                      {"SELECT ", "- "},
+                                      {"IF ", "NOT "},
+                                      {"", "BEGIN "},
+                                      {"SELECT * FROM T", ", T"},
+                                      {"SELECT * FROM T", " JOIN T"},
+                                      {"SELECT * FROM ", "("}})
         EXPECT_EQ(failure(start + QString(step).repeated(20'000)).first, 191) << step;
 }
 

@@ -173,6 +173,9 @@ RETURN replace(replace(replace(replace($1, '&', '&amp;'), '<', '&lt;'), '>', '&g
 CREATE OR REPLACE FUNCTION tsql.char_of(code int) RETURNS text LANGUAGE sql STABLE PARALLEL SAFE
 RETURN CASE WHEN code = 0 THEN '' WHEN code BETWEEN 1 AND 255 THEN convert_from(set_byte('\x00', 0, code), 'WIN1254') END;
 
+CREATE OR REPLACE FUNCTION tsql.from_code_page(value bytea) RETURNS text LANGUAGE sql STABLE PARALLEL SAFE
+RETURN convert_from(rtrim(value, '\x00'::bytea), 'WIN1254');
+
 CREATE OR REPLACE FUNCTION tsql.nchar_of(code int) RETURNS text LANGUAGE sql IMMUTABLE PARALLEL SAFE
 RETURN CASE WHEN code = 0 THEN '' WHEN code BETWEEN 1 AND 1114111 THEN chr(code) END;
 
