@@ -1,0 +1,120 @@
+#include "platform/sql/tests/server_fixture.h"
+
+namespace kavrel::sql {
+namespace {
+
+class Batches : public ServerFixture {
+    void SetUp() override {
+        db.execute("CREATE TABLE T (ID INT PRIMARY KEY, NAME NVARCHAR(5)) INSERT T VALUES (2, 'b'), (1, 'a'), (3, 'c')");
+    }
+};
+
+TEST_F(Batches, VariablesAndControlFlow) {
+    play({
+        {"DECLARE @s VARCHAR(3) = 'abcdef', @i INT SET @i = 7.9 SELECT @s, @i", "abc|7"},
+        {"DECLARE @n NVARCHAR(5) = 'kept' SELECT @n = NAME FROM T WHERE ID = 9 SELECT @n, @@ROWCOUNT", "kept|0"},
+        {"DECLARE @n NVARCHAR(5) SELECT @n = NAME FROM T SELECT @n, @@ROWCOUNT", "c|3"},
+        {"DECLARE @s VARCHAR(20) = '' SELECT @s = @s + NAME + ',' FROM T ORDER BY ID DESC SELECT @s", "c,b,a,"},
+        {"DECLARE @d DECIMAL(38,0) = 12345678901234567890123456 SET @d += 1 SELECT CAST(@d AS VARCHAR(40))",
+         "12345678901234567890123457"},
+        {"DECLARE @i INT = 0, @sum INT = 0 WHILE 1 = 1 BEGIN SET @i += 1 IF @i = 2 CONTINUE IF @i > 4 BREAK "
+         "SET @sum += @i END SELECT @sum",
+         "8"},
+        {"IF 1 = 0 BEGIN DECLARE @x INT = 5 END SELECT @x", "NULL"},
+        {"IF NULL = 1 SELECT 'yes' ELSE SELECT 'no'", "no"},
+        {"DECLARE @i INT = 0 again: SET @i += 1 IF @i < 3 GOTO again SELECT @i RETURN SELECT 'never'", "3"},
+        {"SET ROWCOUNT 2 SELECT ID FROM T DELETE T SET ROWCOUNT 0 SELECT COUNT(*) FROM T", "1 / 2 / 1"},
+        {"SELECT @missing", "ERROR 137"},
+        {"DECLARE @a INT DECLARE @a INT", "ERROR 134"},
+        {"SET ANSI_NULLS OFF", "ERROR 40517"},
+    });
+}
+
+TEST_F(Batches, ErrorsEndAStatementOrTheBatchUnlessCaught) {
+    play({
+        {"INSERT T VALUES (1, 'x') SELECT @@ERROR SELECT @@ERROR", "2627 / 0 / ERROR 2627"},
+        {"SELECT CAST('x' + NAME AS INT) FROM T SELECT 'never'", "ERROR 245"},
+        {"SELECT * FROM NOWHERE SELECT 'never'", "ERROR 208"},
+        {"BEGIN TRY SELECT 1 / (ID - ID) FROM T SELECT 'never' END TRY BEGIN CATCH SELECT ERROR_NUMBER() END CATCH "
+         "SELECT ERROR_NUMBER()",
+         "8134 / NULL"},
+        {"BEGIN TRY RAISERROR('%s is %03d%%', 16, 2, 'it', 7) END TRY "
+         "BEGIN CATCH SELECT ERROR_MESSAGE(), ERROR_SEVERITY(), ERROR_STATE() END CATCH",
+         "it is 007%|16|2"},
+        {"RAISERROR('only news', 10, 1) RAISERROR('bad', 16, 1) SELECT 'on'", "on / ERROR 50000"},
+        {"BEGIN TRY THROW 50001, 'x', 1 END TRY BEGIN CATCH THROW END CATCH SELECT 'never'", "ERROR 50001"},
+    });
+}
+
+TEST_F(Batches, TransactionsNestAndSurviveAFailedStatement) {
+    play({
+        {"BEGIN TRAN INSERT T VALUES (4, 'd') BEGIN TRAN SELECT @@TRANCOUNT", "2"},
+        {"INSERT T VALUES (5, 'e'), (1, 'twice')", "ERROR 2627"},
+        {"SELECT 1 / (ID - 4) FROM T", "ERROR 8134"},
+        {"COMMIT TRAN SELECT @@TRANCOUNT COMMIT SELECT MAX(ID) FROM T", "1 / 4"},
+        {"BEGIN TRAN BEGIN TRAN DELETE T ROLLBACK SELECT @@TRANCOUNT, COUNT(*) FROM T", "0|4"},
+        {"COMMIT", "ERROR 3902"},
+        {"BEGIN TRAN DELETE T WHERE ID = 4 SAVE TRAN half DELETE T ROLLBACK TRAN half COMMIT SELECT COUNT(*) FROM T", "3"},
+        {"BEGIN TRAN DECLARE @t TABLE (N INT IDENTITY, A INT) INSERT @t VALUES (7) ROLLBACK INSERT @t VALUES (8) "
+         "SELECT * FROM @t",
+         "1|7 / 2|8"},
+        {"SET XACT_ABORT ON BEGIN TRAN DELETE T WHERE ID = 3 INSERT T VALUES (1, 'x') SELECT 'never'", "ERROR 2627"},
+        {"SELECT @@TRANCOUNT, COUNT(*) FROM T", "0|3"},
+        {"BEGIN TRY BEGIN TRAN DELETE T WHERE ID = 3 INSERT T VALUES (1, 'x') END TRY "
+         "BEGIN CATCH SELECT XACT_STATE() COMMIT END CATCH",
+         "-1 / ERROR 3930"},
+        {"SELECT @@TRANCOUNT, COUNT(*) FROM T", "0|3"},
+    });
+}
+
+TEST_F(Batches, Cursors) {
+    play({
+        {"DECLARE @id VARCHAR(5), @s VARCHAR(20) = '', @from INT = 2 DECLARE c CURSOR FOR SELECT ID FROM T WHERE ID >= @from "
+         "SET @from = 9 OPEN c FETCH NEXT FROM c INTO @id "
+         "WHILE @@FETCH_STATUS = 0 BEGIN SET @s += @id FETCH c INTO @id END CLOSE c DEALLOCATE c SELECT @s, @id",
+         "23|3"},
+        {"EXEC('DECLARE c SCROLL CURSOR FOR SELECT NAME FROM T') OPEN c FETCH LAST FROM c FETCH PRIOR FROM c "
+         "FETCH ABSOLUTE 1 FROM c DEALLOCATE c",
+         "c / b / a"},
+        {"OPEN c", "ERROR 16916"},
+    });
+}
+
+TEST_F(Batches, Procedures) {
+    play({
+        {"CREATE PROCEDURE P @a INT, @b VARCHAR(3) = 'def', @c INT = NULL OUTPUT AS SET @c = @a * 2 SELECT @b RETURN @a + 1"},
+        {"DECLARE @r INT, @c INT EXEC @r = dbo.P 4, 'longer', @c OUTPUT SELECT @r, @c", "lon / 5|8"},
+        {"DECLARE @c INT = 0 EXEC P @c = @c, @a = '1' SELECT @c", "def / 0"},
+        {"P 1, DEFAULT", "def"},
+        {"EXEC P", "ERROR 201"},
+        {"EXEC P 1, 2, 3, 4", "ERROR 8144"},
+        {"EXEC NOTHING", "ERROR 2812"},
+        {"DECLARE @t TABLE (B VARCHAR(9)) INSERT @t EXEC P 1 INSERT @t EXEC('SELECT NAME FROM T WHERE ID = 1') "
+         "SELECT * FROM @t",
+         "def / a"},
+        {"DECLARE @n INT EXEC sp_executesql N'SELECT @n = COUNT(*) FROM T WHERE ID > @id', N'@id INT, @n INT OUTPUT', "
+         "1, @n OUTPUT SELECT @n",
+         "2"},
+        {"CREATE PROC ENDLESS AS EXEC ENDLESS"},
+        {"EXEC ENDLESS", "ERROR 217"},
+    });
+}
+
+TEST_F(Batches, TemporaryTablesBelongToTheirMaker) {
+    play({
+        {"CREATE PROC P AS CREATE TABLE #W (B VARCHAR(5)) INSERT #W VALUES ('inner') SELECT * INTO #OWN FROM #W "
+         "SELECT * FROM #OWN"},
+        {"SELECT ID INTO #W FROM T WHERE ID = 1 EXEC P EXEC P SELECT * FROM #W", "inner / inner / 1"},
+        {"SELECT OBJECT_ID('tempdb..#OWN'), SIGN(OBJECT_ID('tempdb..#W')), OBJECT_ID('#W')", "NULL|1|NULL"},
+        {"CREATE TABLE tempdb..KEPT (A INT) SELECT * INTO tempdb.##ALL FROM T SELECT name FROM tempdb.sys.tables ORDER BY 1",
+         "##ALL / #W / KEPT"},
+        {"SELECT name FROM sys.tables", "T"},
+    });
+    Connection other(database.address());
+    play(other, {{"SELECT * FROM #W", "ERROR 208"}, {"CREATE TABLE #W (A INT) SELECT COUNT(*) FROM ##ALL", "3"}});
+    db.close();
+    play(other, {{"SELECT name FROM tempdb..sysobjects ORDER BY 1", "#W / KEPT"}});
+}
+
+} // namespace
+} // namespace kavrel::sql

@@ -1,0 +1,162 @@
+#include "platform/sql/server/cluster.h"
+#include "platform/sql/server/databases.h"
+#include "platform/sql/tests/server_fixture.h"
+
+#include <future>
+
+namespace kavrel::sql {
+namespace {
+
+using Connections = ServerFixture;
+using Kind = SqlError::Kind;
+
+std::optional<Kind> failureOf(const std::function<void()>& work) {
+    try {
+        work();
+        return {};
+    } catch (const SqlError& error) {
+        return error.kind;
+    }
+}
+
+TEST_F(Connections, ValuesComeBackAsTheyWent) {
+    db.execute("CREATE TABLE T (B BIT, I BIGINT, F FLOAT, D DECIMAL(18,2), S NVARCHAR(20), M DATETIME, X IMAGE)");
+    const std::vector<Values> rows = {
+        {true, -9'000'000'000LL, 0.1 + 0.2, Decimal{-5, 2}, "ğ'\"\\{, ", QDateTime({2026, 12, 31}, {23, 59, 58, 120}),
+         QByteArray("\0\xff", 2)},
+        {false, 1, 1e300, Decimal{999'999'999'999'999'999, 2}, "", QDate(1800, 1, 2), QByteArray("")},
+        Values(7),
+    };
+    for (const Values& row : rows)
+        EXPECT_EQ(db.run("INSERT T VALUES (:B, :I, :F, :D, :S, :M, :X)", row).rowsAffected, 1);
+    EXPECT_EQ(db.select("SELECT * FROM T").rows, rows);
+
+    db.execute("DELETE T");
+    db.insertRows("T", {"B", "I", "F", "D", "S", "M", "X"}, rows);
+    EXPECT_EQ(db.select("SELECT * FROM T").rows, rows);
+}
+
+TEST_F(Connections, OneTextServesValuesOfAnyType) {
+    const QString text = "SELECT :A + :b + :a -- :NOT";
+    EXPECT_EQ(parameterNames(text), QStringList({"A", "b"}));
+    for (int repeat = 0; repeat < 3; ++repeat) {
+        EXPECT_EQ(db.scalar(text, 1, 2), 4);
+        EXPECT_EQ(db.scalar(text, "1", "2"), "121");
+        EXPECT_EQ(db.scalar(text, 0.5, Null), Null);
+    }
+    EXPECT_THROW(db.scalar(text, 1), SqlError);
+}
+
+TEST_F(Connections, ResultsAreDescribedThroughViews) {
+    db.execute("CREATE TABLE T (ID INT IDENTITY PRIMARY KEY, NAME NVARCHAR(30))");
+    db.execute("CREATE VIEW V AS SELECT ID, NAME TITLE, LEN(NAME) SIZE FROM T");
+    const auto columns = db.select("SELECT * FROM V WHERE 0 = 1").columns;
+    ASSERT_EQ(columns.size(), 3);
+    EXPECT_TRUE(columns[0].identity);
+    EXPECT_EQ(std::tie(columns[1].type, columns[1].size, columns[1].baseTable, columns[1].baseColumn),
+              std::tuple(DataType::NVarChar, 30, "T", "NAME"));
+    EXPECT_EQ(columns[2].baseColumn, "");
+    EXPECT_EQ(db.tableInfo("dbo.t")->primaryKey, QStringList{"ID"});
+    EXPECT_EQ(db.tableInfo("V"), nullptr);
+}
+
+TEST_F(Connections, CachedStatementsFollowAnotherWorkstationsChanges) {
+    Connection other(database.address());
+    const auto expectThrice = [&](const char* expected) {
+        play({{"SELECT * FROM V", expected}, {"SELECT * FROM V", expected}, {"SELECT * FROM V", expected}});
+    };
+    expectThrice("ERROR 208");
+    other.execute("CREATE TABLE T (A INT) INSERT T VALUES (1) EXEC('CREATE VIEW V AS SELECT * FROM T')");
+    expectThrice("1");
+    other.execute("ALTER TABLE T ADD B INT");
+    expectThrice("1|NULL");
+    other.execute("ALTER TABLE T ALTER COLUMN A DECIMAL(5,1)");
+    expectThrice("1.0|NULL");
+
+    Transaction open(db);
+    other.execute("ALTER TABLE T DROP COLUMN B");
+    expectThrice("1.0");
+
+    const qint64 before = db.statementCount();
+    db.select("SELECT * FROM V");
+    EXPECT_EQ(db.statementCount() - before, 1);
+}
+
+TEST_F(Connections, ATransactionThatWasUndoneCannotCommit) {
+    db.execute("CREATE TABLE T (A INT)");
+    Transaction outer(db);
+    {
+        Transaction abandoned(db);
+        db.execute("INSERT T VALUES (1)");
+    }
+    Transaction later(db);
+    EXPECT_THROW(outer.commit(), SqlError);
+    db.execute("INSERT T VALUES (2)");
+    db.doomTransaction("half saved");
+    EXPECT_THAT([&] { later.commit(); }, testing::ThrowsMessage<SqlError>("half saved"));
+    EXPECT_EQ(db.scalar("SELECT COUNT(*) + @@TRANCOUNT FROM T"), 0);
+}
+
+TEST_F(Connections, ADeadlockRollsItsVictimBack) {
+    Connection other(database.address());
+    db.execute("BEGIN TRAN");
+    other.execute("BEGIN TRAN");
+    db.lockUntilCommit("first");
+    other.lockUntilCommit("second");
+    play({{"DECLARE @r INT EXEC @r = sp_getapplock 'second', 'Exclusive', @LockTimeout = 0 SELECT @r", "-1"}});
+
+    auto theirs = std::async(std::launch::async, [&] { return failureOf([&] { other.lockUntilCommit("first"); }); });
+    const auto ours = failureOf([&] { db.lockUntilCommit("second"); });
+    EXPECT_THAT((std::vector{ours, theirs.get()}), testing::UnorderedElementsAre(Kind::Deadlock, std::nullopt));
+    EXPECT_EQ(db.transactionCount() + other.transactionCount(), 1);
+}
+
+TEST_F(Connections, TimeoutsAndLostConnections) {
+    db.execute("BEGIN TRAN");
+    db.setCommandTimeout(1);
+    db.execute("ROLLBACK");
+    EXPECT_EQ(failureOf([&] { db.execute("WAITFOR DELAY '00:00:05'"); }), Kind::Timeout);
+
+    Transaction lost(db);
+    Connection(database.address()).execute("KILL " + QString::number(db.processId()));
+    EXPECT_EQ(failureOf([&] { db.execute("SELECT 1"); }), Kind::ConnectionLost);
+    EXPECT_FALSE(db.isOpen());
+    EXPECT_EQ(failureOf([&] { lost.commit(); }), Kind::ConnectionLost);
+    db.open(db.address());
+    EXPECT_EQ(db.scalar("SELECT 1"), 1);
+}
+
+TEST_F(Connections, BackupAndRestore) {
+    const QTemporaryDir folder;
+    const QString name = database.address().database, file = folder.filePath("it's a backup.dat");
+    db.execute("CREATE TABLE T (ID INT IDENTITY, NAME NVARCHAR(9) PRIMARY KEY) INSERT T VALUES ('ışık') "
+               "CREATE TABLE tempdb..SCRATCH (A INT) EXEC('CREATE FUNCTION F() RETURNS INT AS BEGIN RETURN "
+               "(SELECT MAX(ID) FROM T) END')");
+    db.execute("BACKUP DATABASE [" + name + "] TO DISK = :FILE WITH NOINIT, STATS = 10", file);
+    db.execute("DROP TABLE T");
+
+    const QString restore = "RESTORE DATABASE [" + name + "] FROM DISK = :FILE WITH REPLACE";
+    EXPECT_THROW(db.execute(restore, file + ".missing"), SqlError);
+    db.execute(restore, file);
+    play({{"INSERT T VALUES ('b') SELECT dbo.F(), OBJECT_ID('tempdb..SCRATCH') FROM T WHERE NAME = 'IŞIK'", "2|NULL"}});
+    EXPECT_THROW(db.execute("BACKUP DATABASE [" + name + "] TO DISK = '/nowhere/x.dat'"), SqlError);
+}
+
+TEST(PrivateCluster, KeepsItsDataInAPrivateFolderOfAnyName) {
+    const QTemporaryDir home;
+    const QString folder = home.filePath("Çalışma, 'yeri' " + QString(100, 'x'));
+    const Cluster cluster(folder);
+    const auto stop = qScopeGuard([&] { cluster.stop(); });
+
+    const Address address = cluster.start("books");
+    createDatabase(address);
+    Connection(address).execute("CREATE TABLE T (A INT) INSERT T VALUES (7)");
+    cluster.stop();
+    EXPECT_EQ(failureOf([&] { Connection{address}; }), Kind::ConnectionLost);
+
+    EXPECT_EQ(Connection(cluster.start("books")).scalar("SELECT A FROM T"), 7);
+    EXPECT_FALSE(QFile::permissions(folder) & (QFile::ExeGroup | QFile::ExeOther));
+}
+
+} // namespace
+} // namespace kavrel::sql

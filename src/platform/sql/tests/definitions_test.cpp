@@ -1,0 +1,168 @@
+#include "platform/sql/tests/server_fixture.h"
+
+namespace kavrel::sql {
+namespace {
+
+using Definitions = ServerFixture;
+
+TEST_F(Definitions, ColumnsAndConstraints) {
+    play({
+        {"CREATE TABLE P (ID INT, CONSTRAINT [PK_P] PRIMARY KEY CLUSTERED (ID) ON [PRIMARY],) ON [PRIMARY] "
+         "CREATE TABLE C (ID INT PRIMARY KEY, P INT CONSTRAINT FK REFERENCES P ON DELETE CASCADE, "
+         "Q FLOAT CONSTRAINT POSITIVE CHECK (Q > 0) DEFAULT 2, TWICE AS Q * 2, CODE VARCHAR(3) UNIQUE) "
+         "INSERT P VALUES (1) INSERT C (ID, P) VALUES (1, 1) SELECT * FROM C",
+         "1|1|2|4|NULL"},
+        {"INSERT C (ID, P, CODE) VALUES (2, 9, 'a')", "ERROR 547"},
+        {"INSERT C (ID, Q, CODE) VALUES (2, -1, 'a')", "ERROR 547"},
+        {"INSERT C (ID) VALUES (2)", "ERROR 2627"},
+        {"INSERT C (CODE) VALUES ('a')", "ERROR 515"},
+        {"ALTER TABLE C NOCHECK CONSTRAINT ALL INSERT C (ID, P, Q, CODE) VALUES (2, 9, -1, '12') "
+         "ALTER TABLE C CHECK CONSTRAINT ALL"},
+        {"INSERT C (ID, Q, CODE) VALUES (3, -1, 'b')", "ERROR 547"},
+        {"ALTER TABLE C DROP CONSTRAINT POSITIVE ALTER TABLE C ADD A INT DEFAULT 5, B INT NOT NULL DEFAULT 6"},
+        {"SELECT A, B FROM C WHERE ID = 1", "NULL|6"},
+        {"ALTER TABLE C ALTER COLUMN CODE VARCHAR(1)", "ERROR 8152"},
+        {"ALTER TABLE C ALTER COLUMN CODE INT SELECT CODE + 1 FROM C WHERE ID = 2", "13"},
+        {"ALTER TABLE C DROP COLUMN A", "ERROR 5074"},
+        {"EXEC sp_rename 'C.B', 'LIMIT', 'COLUMN' DELETE P SELECT ID, LIMIT FROM C", "2|6"},
+        {"DROP TABLE P", "ERROR 3726"},
+        {"CREATE TABLE c (A INT)", "ERROR 2714"},
+        {"DROP TABLE C, P SELECT COUNT(*) FROM sysobjects", "0"},
+        {"DROP TABLE C", "ERROR 3701"},
+        {"CREATE TABLE HALF (A INT, PRIMARY KEY (B))", "ERROR 1911"},
+        {"BEGIN TRAN CREATE TABLE GONE (A INT) SELECT * FROM GONE ROLLBACK SELECT * FROM GONE", "ERROR 208"},
+    });
+}
+
+TEST_F(Definitions, Identity) {
+    play({
+        {"CREATE TABLE T (ID INT IDENTITY(10, 5) PRIMARY KEY, A INT) INSERT T VALUES (1), (2) "
+         "SELECT SCOPE_IDENTITY(), @@IDENTITY, IDENT_CURRENT('T')",
+         "15|15|15"},
+        {"INSERT T (ID, A) VALUES (99, 3)", "ERROR 544"},
+        {"SET IDENTITY_INSERT T ON INSERT T (ID, A) VALUES (99, 3) SET IDENTITY_INSERT T OFF INSERT T VALUES (4) "
+         "SELECT MAX(ID) FROM T",
+         "104"},
+        {"SELECT * INTO COPY FROM T INSERT COPY VALUES (5) SELECT MAX(ID) FROM COPY", "105"},
+        {"DELETE T DBCC CHECKIDENT (T, RESEED, 0) INSERT T VALUES (1) SELECT ID FROM T", "5"},
+        {"TRUNCATE TABLE T INSERT T DEFAULT VALUES SELECT ID FROM T", "10"},
+    });
+}
+
+TEST_F(Definitions, IndexNamesBelongToTheirTable) {
+    play({
+        {"CREATE TABLE A (X INT, Y NVARCHAR(9)) CREATE TABLE B (X INT) CREATE INDEX IX ON B (X) "
+         "CREATE UNIQUE INDEX IX ON A (Y DESC) INCLUDE (X) WHERE X > 0 INSERT A VALUES (0, 'a'), (1, 'a')"},
+        {"INSERT A VALUES (2, 'A ')", "ERROR 2601"},
+        {"CREATE INDEX IX ON A (X)", "ERROR 1913"},
+        {"CREATE UNIQUE INDEX ALLROWS ON A (Y)", "ERROR 1505"},
+        {"SELECT i.is_unique, i.filter_definition, COL_NAME(c.object_id, c.column_id), c.is_descending_key, "
+         "c.is_included_column FROM sys.indexes i JOIN sys.index_columns c ON c.object_id = i.object_id AND "
+         "c.index_id = i.index_id WHERE i.object_id = OBJECT_ID('A') ORDER BY c.index_column_id",
+         "1|X > 0|Y|1|0 / 1|X > 0|X|0|1"},
+        {"EXEC sp_rename 'A.IX', 'NEW', 'INDEX' DROP INDEX A.[NEW] INSERT A VALUES (2, 'a') DBCC DBREINDEX ('B', IX, 70) "
+         "SELECT name, OBJECT_NAME(id) FROM sysindexes",
+         "IX|B"},
+    });
+}
+
+TEST_F(Definitions, TheCatalogueShowsDeclaredTypes) {
+    play({
+        {"CREATE TABLE Card (ID INT IDENTITY, NAME NVARCHAR(30) NOT NULL DEFAULT 'x', TOTAL DECIMAL(18,2), NOTE NTEXT, "
+         "CONSTRAINT PK_CARD PRIMARY KEY (ID))"},
+        {"SELECT a.name, b.name, a.length, a.colstat FROM syscolumns a, systypes b WHERE a.xusertype = b.xusertype "
+         "AND a.id = OBJECT_ID(N'[dbo].[CARD]') ORDER BY a.colid",
+         "ID|int|4|1 / NAME|nvarchar|60|0 / TOTAL|decimal|9|0 / NOTE|ntext|16|0"},
+        {"SELECT DATA_TYPE, CHARACTER_MAXIMUM_LENGTH, NUMERIC_SCALE, IS_NULLABLE, COLUMN_DEFAULT FROM "
+         "INFORMATION_SCHEMA.COLUMNS WHERE TABLE_NAME = 'card' AND ORDINAL_POSITION IN (2, 3) ORDER BY COLUMN_NAME",
+         "nvarchar|30|NULL|NO|('x') / decimal|NULL|2|YES|NULL"},
+        {"SELECT name FROM dbo.sysobjects WHERE xtype = 'U ' AND OBJECTPROPERTY(id, N'IsUserTable') = 1", "Card"},
+        {"SELECT DISTINCT x.name, CONVERT(BIT, (x.status & 0x800) / 0x800) FROM sysobjects o, sysindexes x, syscolumns c, "
+         "sysindexkeys xk WHERE o.type IN ('U') AND x.id = o.id AND o.id = c.id AND o.id = xk.id AND x.indid = xk.indid "
+         "AND c.colid = xk.colid AND xk.keyno <= x.keycnt AND permissions(o.id, c.name) <> 0 AND (x.status & 32) = 0",
+         "PK_CARD|1"},
+        {"SELECT COL_LENGTH('Card', 'name'), COLUMNPROPERTY(OBJECT_ID('Card'), 'ID', 'IsIdentity'), OBJECT_ID('Card', 'V')",
+         "60|1|NULL"},
+        {"SELECT COUNT(*) FROM master.dbo.sysprocesses a, sysdatabases b WHERE a.dbid = b.dbid AND b.name = DB_NAME() "
+         "AND a.spid = @@SPID",
+         "1"},
+    });
+    const Result indexes = db.select("exec sp_indexes_rowset :QDA, NULL, NULL", "CARD");
+    ASSERT_EQ(indexes.rows.size(), 1);
+    EXPECT_EQ(indexes.rows[0][indexes.indexOf("COLUMN_NAME")], "ID");
+    EXPECT_EQ(indexes.rows[0][indexes.indexOf("PRIMARY_KEY")], true);
+}
+
+TEST_F(Definitions, ViewsAndFunctionsBindLate) {
+    play({
+        {"CREATE FUNCTION NAMEOF(@ID INT) RETURNS NVARCHAR(9) AS BEGIN DECLARE @S NVARCHAR(9) "
+         "SELECT @S = NAME FROM T WHERE ID = @ID RETURN @S END"},
+        {"SELECT dbo.NAMEOF(1)", "ERROR 208"},
+        {"CREATE TABLE T (ID INT PRIMARY KEY, NAME INT) INSERT T VALUES (1, 42)"},
+        {"CREATE VIEW VE_T AS SELECT ID, dbo.NAMEOF(ID) SHOWN, NAME FROM T"},
+        {"CREATE VIEW VT_T AS SELECT SHOWN FROM VE_T"},
+        {"CREATE FUNCTION ALLSHOWN(@LIKE VARCHAR(9)) RETURNS TABLE AS RETURN SELECT * FROM VT_T WHERE SHOWN LIKE @LIKE"},
+        {"SELECT * FROM ALLSHOWN('4%')", "42"},
+        {"EXEC sp_rename 'T', 'XTempBackup'"},
+        {"SELECT * FROM VT_T", "ERROR 208"},
+        {"CREATE TABLE T (ID INT PRIMARY KEY, NAME VARCHAR(9)) INSERT T SELECT ID, NAME + 1 FROM XTempBackup "
+         "DROP TABLE XTempBackup UPDATE VE_T SET NAME = NAME + 'x' SELECT * FROM ALLSHOWN('4%')",
+         "43x"},
+        {"ALTER FUNCTION NAMEOF(@KEY BIGINT) RETURNS INT AS BEGIN RETURN @KEY + 6 END"},
+        {"SELECT SHOWN + 1 FROM ALLSHOWN('7')", "8"},
+        {"ALTER VIEW VE_T AS SELECT 'other' SHOWN"},
+        {"SELECT * FROM ALLSHOWN('%') SELECT TYPE_NAME(user_type_id) FROM sys.columns WHERE object_id = OBJECT_ID('VT_T')",
+         "other / varchar"},
+        {"ALTER VIEW VE_T AS SELECT * FROM VT_T", "ERROR 4429"},
+        {"CREATE VIEW BAD AS SELECT * FROM NOWHERE", "ERROR 208"},
+        {"CREATE FUNCTION BAD() RETURNS INT AS BEGIN RETURN (SELECT NOTHING FROM T) END", "ERROR 207"},
+        {"SELECT text FROM syscomments WHERE id = OBJECT_ID('VE_T')", "ALTER VIEW VE_T AS SELECT 'other' SHOWN"},
+    });
+}
+
+TEST_F(Definitions, FunctionsWithLoopsCursorsAndTableVariables) {
+    play({
+        {"CREATE TABLE TREE (ID INT PRIMARY KEY, PARENT INT) INSERT TREE VALUES (1, 0), (2, 1), (3, 1), (4, 2)"},
+        {"CREATE FUNCTION SPLIT(@S VARCHAR(MAX)) RETURNS @T TABLE (N INT IDENTITY, ID INT NOT NULL) AS BEGIN SET @S += ',' "
+         "WHILE CHARINDEX(',', @S) > 0 BEGIN INSERT @T VALUES (LEFT(@S, CHARINDEX(',', @S) - 1)) "
+         "SET @S = STUFF(@S, 1, CHARINDEX(',', @S), '') END RETURN END"},
+        {"SELECT * FROM SPLIT('5,7') a JOIN SPLIT('7,8') b ON a.ID = b.ID", "2|7|1|7"},
+        {"CREATE FUNCTION BELOW(@ID INT) RETURNS @T TABLE (ID INT PRIMARY KEY) AS BEGIN DECLARE @C INT "
+         "DECLARE K CURSOR FOR SELECT ID FROM TREE WHERE PARENT = @ID OPEN K FETCH NEXT FROM K INTO @C "
+         "WHILE @@FETCH_STATUS = 0 BEGIN INSERT @T VALUES (@C) INSERT @T SELECT ID FROM dbo.BELOW(@C) "
+         "FETCH NEXT FROM K INTO @C END RETURN END"},
+        {"SELECT * FROM BELOW(1)", "2 / 3 / 4"},
+        {"CREATE FUNCTION LIST(@ID INT, @GLUE CHAR(1) = '+') RETURNS VARCHAR(5) AS BEGIN DECLARE @S VARCHAR(50) "
+         "SELECT @S = COALESCE(@S + @GLUE, '') + CAST(ID AS VARCHAR) FROM dbo.BELOW(@ID) ORDER BY ID "
+         "IF @@ROWCOUNT = 0 RETURN 'none' RETURN @S END"},
+        {"SELECT dbo.LIST(ID - 1, DEFAULT) FROM TREE", "1+2+3 / 2+3+4 / 4 / none"},
+        {"CREATE FUNCTION FACTORIAL(@N INT) RETURNS BIGINT AS BEGIN IF @N < 2 RETURN 1 RETURN @N * dbo.FACTORIAL(@N - 1) END"},
+        {"SELECT dbo.FACTORIAL(20)", "2432902008176640000"},
+        {"CREATE FUNCTION WRITES() RETURNS INT AS BEGIN DELETE TREE RETURN 1 END", "ERROR 443"},
+    });
+}
+
+TEST_F(Definitions, Triggers) {
+    play({
+        {"CREATE TABLE CARD (ID INT PRIMARY KEY, TOTAL INT, EDITS INT) CREATE TABLE MOVE (CARD INT, AMOUNT INT) "
+         "INSERT CARD VALUES (1, 0, 0), (2, 0, 0)"},
+        {"CREATE TRIGGER BALANCE ON MOVE AFTER INSERT, UPDATE, DELETE AS SET NOCOUNT ON "
+         "UPDATE C SET TOTAL = TOTAL + D.AMOUNT FROM CARD C JOIN (SELECT CARD, SUM(AMOUNT) AMOUNT FROM "
+         "(SELECT * FROM inserted UNION ALL SELECT CARD, -AMOUNT FROM deleted) X GROUP BY CARD) D ON D.CARD = C.ID"},
+        {"CREATE TRIGGER STAMP ON CARD FOR UPDATE AS BEGIN IF EXISTS (SELECT * FROM inserted WHERE TOTAL > 99) BEGIN "
+         "RAISERROR('over the limit', 16, 1) ROLLBACK RETURN END "
+         "IF UPDATE(TOTAL) UPDATE CARD SET EDITS = EDITS + 1, TOTAL = TOTAL WHERE ID IN (SELECT ID FROM inserted) END"},
+        {"INSERT MOVE VALUES (1, 5), (1, 6), (2, 7) SELECT @@ROWCOUNT SELECT * FROM CARD", "3 / 1|11|1 / 2|7|1"},
+        {"UPDATE MOVE SET CARD = 2 WHERE AMOUNT = 5 DELETE MOVE WHERE AMOUNT = 7 SELECT * FROM CARD", "1|6|2 / 2|5|3"},
+        {"BEGIN TRAN INSERT MOVE VALUES (1, 1) INSERT MOVE VALUES (1, 100) SELECT 'never'", "ERROR 50000"},
+        {"SELECT @@TRANCOUNT, COUNT(*) FROM MOVE", "0|2"},
+        {"ALTER TABLE MOVE DISABLE TRIGGER ALL ALTER TABLE MOVE ADD NOTE INT DELETE MOVE SELECT SUM(TOTAL) FROM CARD", "11"},
+        {"ALTER TABLE MOVE DROP COLUMN NOTE ENABLE TRIGGER BALANCE ON MOVE; INSERT MOVE VALUES (1, 1) "
+         "SELECT SUM(TOTAL) FROM CARD",
+         "12"},
+        {"DROP TRIGGER BALANCE DELETE MOVE SELECT SUM(TOTAL) FROM CARD DROP TABLE CARD SELECT name FROM sys.triggers", "12"},
+    });
+}
+
+} // namespace
+} // namespace kavrel::sql
