@@ -129,14 +129,16 @@ $$;
 -- Moves the counter past the values that were inserted explicitly.
 CREATE OR REPLACE FUNCTION kavrel.follow_identity(target regclass) RETURNS void LANGUAGE plpgsql AS $$
 DECLARE
-    identity record := kavrel.identity_of(target);
-    step int8 := (SELECT sign(seqincrement) FROM pg_sequence WHERE seqrelid = identity.counter);
+    identity record;
     furthest int8;
 BEGIN
-    IF step IS NOT NULL THEN
-        EXECUTE format('SELECT %s(%I) FROM %s', CASE step WHEN 1 THEN 'max' ELSE 'min' END, identity.column_name, target)
+    SELECT *, sign(seqincrement)::int AS step INTO identity
+    FROM kavrel.identity_of(target) JOIN pg_sequence ON seqrelid = counter;
+    IF FOUND THEN
+        EXECUTE format('SELECT %s(%I) FROM %s', CASE identity.step WHEN 1 THEN 'max' ELSE 'min' END,
+                       identity.column_name, target)
         INTO furthest;
-        IF furthest * step >= kavrel.current_identity(target) * step THEN
+        IF furthest * identity.step >= kavrel.current_identity(target) * identity.step THEN
             PERFORM setval(identity.counter, furthest);
         END IF;
     END IF;

@@ -5,7 +5,8 @@ namespace {
 
 class Batches : public ServerFixture {
     void SetUp() override {
-        db.execute("CREATE TABLE T (ID INT PRIMARY KEY, NAME NVARCHAR(5)) INSERT T VALUES (2, 'b'), (1, 'a'), (3, 'c')");
+        db.execute(
+            "CREATE TABLE T (ID INT PRIMARY KEY, NAME NVARCHAR(5)) INSERT T VALUES (2, 'b'), (1, 'a'), (3, 'c')");
     }
 };
 
@@ -54,7 +55,8 @@ TEST_F(Batches, TransactionsNestAndSurviveAFailedStatement) {
         {"COMMIT TRAN SELECT @@TRANCOUNT COMMIT SELECT MAX(ID) FROM T", "1 / 4"},
         {"BEGIN TRAN BEGIN TRAN DELETE T ROLLBACK SELECT @@TRANCOUNT, COUNT(*) FROM T", "0|4"},
         {"COMMIT", "ERROR 3902"},
-        {"BEGIN TRAN DELETE T WHERE ID = 4 SAVE TRAN half DELETE T ROLLBACK TRAN half COMMIT SELECT COUNT(*) FROM T", "3"},
+        {"BEGIN TRAN DELETE T WHERE ID = 4 SAVE TRAN half DELETE T ROLLBACK TRAN half COMMIT SELECT COUNT(*) FROM T",
+         "3"},
         {"BEGIN TRAN DECLARE @t TABLE (N INT IDENTITY, A INT) INSERT @t VALUES (7) ROLLBACK INSERT @t VALUES (8) "
          "SELECT * FROM @t",
          "1|7 / 2|8"},
