@@ -12,8 +12,8 @@ const QHash<QString, TypedSql> serverVariables = {
     {"@@SPID", {"pg_backend_pid()", number}},
     {"@@VERSION", {"version()", longText}},
     {"@@SERVERNAME", {"coalesce(host(inet_server_addr()), 'localhost')", sysname}},
-    {"@@LANGUAGE", {"'Türkçe'", sysname}},
-    {"@@DATEFIRST", {"coalesce(nullif(current_setting('tsql.datefirst', true), ''), '1')::int", number}},
+    {"@@LANGUAGE", {"coalesce(nullif(current_setting('tsql.language', true), ''), 'us_english')", sysname}},
+    {"@@DATEFIRST", {"coalesce(nullif(current_setting('tsql.datefirst', true), ''), '7')::int", number}},
     {"@@LOCK_TIMEOUT",
      {"coalesce(nullif(extract(epoch FROM current_setting('lock_timeout')::interval) * 1000, 0), -1)::int", number}},
 };

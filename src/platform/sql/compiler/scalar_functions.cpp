@@ -198,7 +198,7 @@ Code format(const BuiltinCall& call) {
         failOperand(value, call.name);
     return plainText(fill(isDate ? u"tsql.format_date({0}, {1}, {2})" : u"tsql.format_number({0}::numeric, {1}, {2})",
                           {isDate ? argumentAs('d', value) : value.sql, argumentAs('t', call.arguments[1]),
-                           call.arguments.size() > 2 ? argumentAs('t', call.arguments[2]) : "'en-US'"}),
+                           call.arguments.size() > 2 ? argumentAs('t', call.arguments[2]) : "tsql.culture()"}),
                      textLike({TypeKind::NVarChar}, longText));
 }
 

@@ -16,11 +16,26 @@ const QHash<QString, QString> fixedOptions = {
     {"FMTONLY", "OFF"},
     {"NOEXEC", "OFF"},
     {"PARSEONLY", "OFF"},
-    {"DATEFORMAT", "DMY"},
 };
 
 QString isolationLevel(const QString& name) {
     return name.startsWith("READ") ? "read committed" : name == u"SERIALIZABLE" ? "serializable" : "repeatable read";
+}
+
+void setDateFormat(Link& server, const QString& order) {
+    if (order != u"DMY" && order != u"MDY" && order != u"YMD")
+        throw unsupportedError("SET DATEFORMAT " + order);
+    server.configure("tsql.dateformat", order);
+    server.write("DISCARD PLANS"); // they hold dates that were read in the former order
+}
+
+void setLanguage(Link& server, const QString& name) {
+    const bool turkish = QStringList{"Turkish", "Türkçe"}.contains(name, Qt::CaseInsensitive);
+    if (!turkish && !QStringList{"us_english", "English"}.contains(name, Qt::CaseInsensitive))
+        throw unsupportedError("SET LANGUAGE " + name);
+    server.configure("tsql.language", turkish ? "Türkçe" : "us_english");
+    server.configure("tsql.datefirst", turkish ? "1" : "7");
+    setDateFormat(server, turkish ? "DMY" : "MDY");
 }
 
 ast::ObjectName tableArgument(const QStringList& arguments) {
@@ -47,6 +62,10 @@ void Interpreter::setOption(const QString& option, const ast::SetOption& setting
         if (value.toInt() < 1 || value.toInt() > 7)
             throw numberedError(2742, "SET DATEFIRST " + value + " is out of range.");
         server->configure("tsql.datefirst", value);
+    } else if (option == u"DATEFORMAT") {
+        setDateFormat(*server, foldName(value));
+    } else if (option == u"LANGUAGE") {
+        setLanguage(*server, value);
     } else if (option == u"TRANSACTION") {
         server->configure("default_transaction_isolation", isolationLevel(value));
     } else if (option == u"IDENTITY_INSERT") {

@@ -140,6 +140,15 @@ TEST_F(Expressions, Dates) {
     });
 }
 
+TEST_F(Expressions, TheSessionChoosesLanguageAndDateOrder) {
+    const char* probe =
+        "SELECT DATENAME(month, '05/03/2024'), DATEPART(dw, '03.03.2024'), MONTH('2024-03-05'), FORMAT(1.5, 'N1')";
+    for (int repeat = 0; repeat < 10; ++repeat) // until the server keeps a plan
+        check({{probe, "May|1|3|1.5"}});
+    check(
+        {{"SET DATEFORMAT dmy", ""}, {probe, "March|1|3|1.5"}, {"SET LANGUAGE Turkish", ""}, {probe, "Mart|7|3|1,5"}});
+}
+
 TEST_F(Expressions, Choices) {
     check({
         {"SELECT ISNULL(NULL, 'a'), ISNULL(CAST(NULL AS INT), 2.9), COALESCE(NULL, 1, 2.5), NULLIF(0, 0), NULLIF('a ', 'A'), NULLIF(1, '2')",

@@ -1,5 +1,7 @@
 -- Year, month and day of a date text, or NULL. Four digits in front mean ISO order. Otherwise the style
--- decides, whatever the separator; without a style, points put the day first and other separators the month.
+-- decides, whatever the separator. Without a style, points put the day first; other separators follow
+-- SET DATEFORMAT, which starts as month first. This counts as immutable so that constant dates are read once,
+-- which is why SET DATEFORMAT discards the session's plans.
 CREATE OR REPLACE FUNCTION tsql.date_parts(value text, style int) RETURNS int[]
 LANGUAGE plpgsql IMMUTABLE STRICT PARALLEL SAFE AS $$
 DECLARE
@@ -9,6 +11,9 @@ BEGIN
     IF value = '' THEN
         RETURN '{1900,1,1}';
     ELSIF p IS NOT NULL THEN
+        IF style = 0 THEN
+            style := CASE current_setting('tsql.dateformat', true) WHEN 'DMY' THEN 3 WHEN 'YMD' THEN 11 ELSE 0 END;
+        END IF;
         p := CASE WHEN length(p[1]) = 4 OR style IN (2, 11, 12) AND length(p[4]) <= 2 THEN ARRAY[p[1], p[3], p[4]]
                   WHEN style % 100 IN (1, 10, 22) THEN ARRAY[p[4], p[1], p[3]]
                   WHEN style % 100 IN (3, 4, 5) OR p[2] = '.' THEN ARRAY[p[4], p[3], p[1]]
@@ -108,6 +113,10 @@ RETURN (extract(doy FROM value)::int - 1 + (extract(isodow FROM date_trunc('year
 
 CREATE OR REPLACE FUNCTION tsql.month_number(value timestamp) RETURNS int LANGUAGE sql IMMUTABLE PARALLEL SAFE
 RETURN (date_part('year', value) * 12 + date_part('month', value) - 1)::int;
+
+-- What SET LANGUAGE chose.
+CREATE OR REPLACE FUNCTION tsql.culture() RETURNS text LANGUAGE sql STABLE PARALLEL SAFE
+RETURN CASE current_setting('tsql.language', true) WHEN 'Türkçe' THEN 'tr-TR' ELSE 'en-US' END;
 
 CREATE OR REPLACE FUNCTION tsql.format_date(value timestamp, picture text, culture text) RETURNS text
 LANGUAGE plpgsql IMMUTABLE STRICT PARALLEL SAFE AS $$
