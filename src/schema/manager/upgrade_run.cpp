@@ -56,7 +56,8 @@ QString WebYedekAl(const QString& subFolder) { return backUpInto(subFolder + "/d
 
 SystemDataOptions systemDataOptions() {
     const QString productionEdition = ReadSystemIni("Program", "ProductionEditionFile", "kavrelpro");
-    const QString backupFolder = session().RootPath + "UpdateVov/" + stampOfThisProgram().date.toString("yyyy.MM.dd") + "/XMLYedek";
+    const QString backupFolder =
+        session().RootPath + "UpdateVov/" + stampOfThisProgram().date.toString("yyyy.MM.dd") + "/XMLYedek";
     return {.updateFolder = session().RootPath + "Update/",
             .backupFolder = hasTables() ? backupFolder : QString(),
             .formLabels = fileExists(QCoreApplication::applicationDirPath() + '/' + safeFileName(productionEdition))};

@@ -70,6 +70,8 @@ void replaceRows(sql::Connection& db, const QString& table, const Rowset& shippe
 
 void mergeRows(sql::Connection& db, const QString& table, const Rowset& shipped, const QStringList& keys,
                Existing existing) {
+    if (shipped.rows.empty())
+        return;
     QStringList equalKeys;
     for (const QString& key : keys)
         equalKeys << QString("T.%1 = S.%1").arg(bracketed(key));
