@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/screens/rights.h"
 #include "core/screens/screen_roles.h"
 #include "platform/ui/screen.h"
 
@@ -8,25 +9,11 @@ namespace kavrel {
 class KeyLookups;
 class RecordClipboard;
 
-/// The codes of rights, which the buttons that need them carry as their `Tag`.
-enum ButtonRight {
-    RightAdd = 100002,
-    RightEdit = 100003,
-    RightDelete = 100004,
-    RightPrint = 100005,
-    RightSave = 100006,
-    RightBuildVoucher = 100009,
-    RightUndoVoucher = 100010,
-    RightOpenVoucher = 100011,
-    RightDocuments = 100012,
-    RightCopyRecord = 100014,
-};
-
 /// The `STATUS` of records and lines.
 enum RecordStatus { StatusOpen = 2, StatusClosed = 3, StatusCancelled = 4 };
 
 /// The `Tag` of a dataset. Only those with 0 are opened, loaded, saved and copied by the form.
-enum DataSetTag { ManagedByScreen = 1, BeingFilled = 99, RequiredFieldsOnlyWarn = 605 };
+enum DataSetTag { ManagedByScreen = 1, RequiredFieldsOnlyWarn = 605 };
 
 struct TWhichFormCloseRequest {
     QString FormName;
@@ -176,12 +163,17 @@ protected:
     TupQuery& ownQuery(const QString& name, const QString& sql = {});
     /// Adds a line to the timing trace.
     void trace(const QString& stage);
+    /// Whether the focused control has a use for Esc: to drop typing, close a list or cancel a row.
+    bool controlWantsEscape() const;
     /// The step of the creation that opens the datasets whose `Tag` is 0.
     virtual void openDataSets();
     /// The last step of the creation: value lists, pickers and saved views of the edits and grids.
     virtual void SetStartOtherComponent(int TagNo);
 
 private:
+    void NesneleriDuzenle();
+    void SetMenuItemVeriAl();
+    void prepareStatementItems(DataSet& row);
     void TableActionTemp(bool tmpKaydet);
     void applySavedDefaults(DataSet& data, const GridView& view);
     void focusEditorOf(const Field& field);
@@ -196,6 +188,9 @@ private:
     int transactionId_ = 0;
     int SonSure = 0;
 };
+
+/// Gives a list the font size that the user has chosen with Ctrl and the keypad's plus and minus.
+void applyListFont(TupAdvGrid& grid);
 
 /// "VE_STOCK" gives "STOCK".
 QString GetOrgTblName(const QString& TableName);

@@ -75,7 +75,6 @@ public:
     int ARoot = 0; ///< the document kind, which is the parameter that the form was opened with
     QString MasterNoField, MasterNoValue;
     QString TotalToStrFld; ///< the field that printouts write out in words
-    QString DetailUserTable;
     QStringList UpdateBudgetList;
     Value FindMasterKeyValue;                         ///< where the list goes after a delete
     bool upFis = false;                               ///< it is a slip form
@@ -239,6 +238,9 @@ private:
     // card_form.cpp
     void wireMaster();
     void showListPage();
+    void turnToDetailPage();
+    int listKey() const;
+    void showPublicPayer();
     void readMaster(int key);
     void moveInList(bool forward, bool toTheEnd);
     void SetVoucherButtons();
@@ -246,27 +248,31 @@ private:
     void wireList();
     void restrictList();
     void SetMasterListSql();
+    QStringList listFieldNames(int formCode);
+    void SetMasterListDisplayLabel();
     void MasterTableOrderField();
     // card_saving.cpp
+    void settleDetailRows();
     void checkBeforeSave();
     void settleDuplicateNumber();
     void writeRecord();
+    void takePostingsBack();
     void finishSave();
     // card_deleting.cpp
-    void DeleteSelectedRecords(bool ask);
+    void DeleteSelectedRecords();
+    void deleteEachSelected();
     void DeleteCurrentRecord();
     bool deleteAllowed();
     void releaseLocks();
     // card_keys.cpp
-    void escape(KeyEvent& key);
-    void runCommand(const QString& command, KeyEvent& key);
+    bool runCommand(const QString& command);
 
     std::unique_ptr<UserFields> userFields_;
     std::unique_ptr<ListSearch> search_;
     std::unique_ptr<TypedRecord> typed_;
     QStringList masterColumns_;
     QString lockName_;
-    bool savePending_ = false;
+    bool savePending_ = false; ///< the record is written, and waits for the outermost commit
     bool silmeYapiliyor = false;
     bool DosyalarAcildi = false, SetImageComboRun = false, DetayAcildi = false;
 };

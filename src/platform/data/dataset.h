@@ -126,6 +126,7 @@ public:
     void CheckBrowseMode(); ///< posts a changed record, cancels an unchanged one
     void UpdateRecord();    ///< has the bound controls store what the user typed
     bool Modified() const { return modified; }
+    void markUnchanged() { modified = false; } ///< for a new record that holds only its defaults
 
     /// Appends and posts a record: `tmp.append({{"STOCKID", 5}, {"QUANTITY", 2}})`.
     void append(const std::vector<std::pair<QString, Value>>& values);

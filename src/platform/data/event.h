@@ -39,6 +39,8 @@ public:
     bool assigned() const { return handlers && !suspended; }
     void operator-=(Id handler);
     void clear() { handlers.reset(); }
+    /// Moves the handlers of an event of the same kind here, so that something else can run before them.
+    void takeHandlersOf(EventBase& other) { handlers = std::exchange(other.handlers, {}); }
 
     /// Silences the event until the result goes out of scope.
     Override<bool> suspend() { return {suspended, true}; }

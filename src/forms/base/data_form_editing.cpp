@@ -1,0 +1,326 @@
+// The editing cycle of a data form: records, required fields, memory tables and transactions.
+#include "core/data/field_copy.h"
+#include "core/data/standard_columns.h"
+#include "core/data/transactions.h"
+#include "core/lists/temp_tables.h"
+#include "core/log/log.h"
+#include "core/messages/catalogue.h"
+#include "core/messages/dialogs.h"
+#include "core/screens/abort.h"
+#include "core/session/session.h"
+#include "forms/base/data_form.h"
+#include "forms/base/key_lookups.h"
+#include "forms/base/record_clipboard.h"
+
+namespace kavrel {
+namespace {
+
+/// The tag of the fields that stand in a list for user-defined ones.
+constexpr int userFieldCloneTag = 70;
+
+bool isMissing(const Field& field) {
+    if (!field.Required || field.FieldKind == fkCalculated || field.AutoIncrement)
+        return false;
+    if (field.DataType == ftBoolean || (field.isNumber() && field.DataType != ftLargeint))
+        return field.AsFloat() == 0;
+    return field.Tag != userFieldCloneTag && field.AsString().trimmed().isEmpty();
+}
+
+bool isMaster(const DataSet& data) { return sameName(data.Name, "qryMaster"); }
+
+/// Their controls follow the record even while the others are held.
+bool staysLive(const DataSet& data) {
+    static const QStringList names{"qryMaster", "qryMasterList", "qryUsrMaster", "tmpUsrMaster", "tmpStockCategory"};
+    return names.contains(data.Name, Qt::CaseInsensitive);
+}
+
+/// Whether `caller` may begin or end a bracket that `owner` holds.
+bool takeBracket(QString& owner, const QString& caller, bool ending) {
+    if (!owner.isEmpty() && owner != caller)
+        return false;
+    owner = ending ? QString() : caller;
+    return true;
+}
+
+} // namespace
+
+// Records
+
+void TfrmupDBForm::Ekle(DataSet& Dosya) { Dosya.Insert(); }
+
+void TfrmupDBForm::Degistir(DataSet& Dosya) {
+    if (Dosya.RecordCount() > 0)
+        Dosya.Edit();
+}
+
+void TfrmupDBForm::Kaydet(DataSet& Dosya) {
+    if (!Dosya.editing())
+        return;
+    DNTableBeforePostEvent(Dosya);
+    Dosya.Post();
+}
+
+void TfrmupDBForm::Sil(DataSet& Dosya) {
+    if (Dosya.RecordCount() > 0)
+        Dosya.Delete();
+}
+
+void TfrmupDBForm::Vazgec(DataSet& Dosya) { Dosya.Cancel(); }
+
+void TfrmupDBForm::TablesCancel() {
+    discard();
+    std::vector<DataSet*> masterLast = TableList();
+    std::ranges::stable_partition(masterLast, [](const DataSet* data) { return !isMaster(*data); });
+    for (DataSet* data : masterLast)
+        Vazgec(*data);
+}
+
+// A grid edits only through a source that does, so each keeps the options that its screen gave it.
+void TfrmupDBForm::TablesAutoEdit(bool Value) {
+    for (TupDataSource* source : all<TupDataSource>())
+        source->AutoEdit = Value;
+    for (TupAdvGrid* grid : GridList())
+        grid->view().refresh();
+}
+
+void TfrmupDBForm::DataSetAfterInsert(DataSet& data) {
+    if (OnLoadTmp || data.State() != dsInsert)
+        return;
+    if (isMaster(data)) {
+        const auto* list = find<DataSet>("qryMasterList");
+        if (const GridView* view = viewOf(list ? *list : data))
+            applySavedDefaults(data, *view);
+        return;
+    }
+    if (const GridView* view = viewOf(data); view && dynamic_cast<TupMemoryData*>(&data))
+        applySavedDefaults(data, *view);
+    // A row that is left with nothing but its defaults goes away again.
+    data.markUnchanged();
+}
+
+void TfrmupDBForm::applySavedDefaults(DataSet& data, const GridView& view) {
+    const sql::Result defaults = db().select(R"(
+        SELECT FIELDNAME, DEFAULTVALUE FROM FIELDDISPLAY
+        WHERE USERID = :USERID AND TABLENAME = :TAG AND QRYNAME = :GRIDNAME AND ISNULL(DEFAULTVALUE, '') <> '')",
+                                             session().UserId, QString::number(Tag), view.Name);
+    for (const Values& row : defaults.rows) {
+        Field* field = data.FindField(row[0].toString());
+        if (!field || sameName(field->FieldName(), MasterAutoIncName))
+            continue;
+        const bool unset = field->AsString().isEmpty() || field->AsString() == "0";
+        try {
+            if (unset || field->FieldName() == "RECEIPTTYPE")
+                *field = field->DataType == ftBoolean ? StrToFieldValue(row[1].toString(), ftBoolean)
+                                                      : field->parse(row[1].toString());
+        } catch (const Error&) {
+            // A default that does not suit its field leaves the field as it is.
+        }
+    }
+}
+
+// Questions and checks
+
+bool TfrmupDBForm::VazgecOnay() {
+    const bool yes = MsgSor(messageText("MsgVazgecOnay"), false);
+    if (!yes && OnLoadEBelge)
+        ExceptionAddress = eaRecordingException;
+    return yes;
+}
+
+bool TfrmupDBForm::SilmeOnay() { return AllToDelete || MsgSor(messageText("MsgSilmeOnay")); }
+
+TWhichFormCloseRequest TfrmupDBForm::CikisOnay(const QString& FormName) {
+    if (Form* asked = findForm(FormName); asked && asked->WindowState == wsMinimized)
+        asked->WindowState = wsNormal;
+    if (OnLoadEBelge && ExceptionAddress == eaRecordingException) {
+        ExceptionAddress = eaDefault; // the user has just declined to cancel
+        return {FormName, false};
+    }
+    return {FormName, MsgSor(messageText("MsgCikisOnay"), false)};
+}
+
+bool TfrmupDBForm::BosKontrol(DataSet& data, bool DisplayMsg) {
+    const bool onlyWarn = data.Tag == RequiredFieldsOnlyWarn;
+    if (onlyWarn)
+        data.Tag = 0;
+
+    const Field* first = nullptr;
+    QString message;
+    for (const Field* field : data.Fields()) {
+        if (!isMissing(*field))
+            continue;
+        first = first ? first : field;
+        message += "\r" + field->DisplayLabel + " - [" + field->FieldName() + "]  " + messageText("MsgBosGecilemez");
+    }
+    if (!first || !DisplayMsg)
+        return !first;
+
+    // A hidden form is filled by code, whose caller has nobody to correct it.
+    const bool goesOn = onlyWarn || !Showing();
+    if (!goesOn)
+        RollBackTrans();
+    focusEditorOf(*first);
+    MsgUyar(message);
+    return goesOn;
+}
+
+void TfrmupDBForm::focusEditorOf(const Field& field) {
+    const QString& name = field.FieldName();
+    for (const QString& wanted : {name.endsWith("ID") ? numberFieldOf(name) : name, name}) {
+        for (CustomEdit* edit : all<CustomEdit>()) {
+            if (edit->dataSet() == &field.dataSet() && sameName(edit->DataField(), wanted) && edit->usable())
+                return edit->SetFocus();
+        }
+    }
+    if (GridView* view = viewOf(field.dataSet())) {
+        if (GridColumn* column = view->findColumn(name); column && column->Visible)
+            view->setFocusedColumn(*column);
+    }
+}
+
+// Memory tables
+
+void TfrmupDBForm::TableActionTemp(bool tmpKaydet) {
+    const HoldControls hold(*this);
+    for (DataSet* data : TableList()) {
+        const bool isSelection = tmpKaydet && sameName(data->Name, "qrySecilen");
+        if (data->Tag != 0 || !(isSelection || dynamic_cast<TupMemoryData*>(data)))
+            continue;
+        auto* partner = find<DataSet>((isSelection ? "tmp" : "qry") + data->Name.mid(3));
+        if (partner && tmpKaydet)
+            SaveTempTable(*data, *partner);
+        else if (partner)
+            SaveTempTable(*partner, *data);
+        if (partner && !tmpKaydet && data->Active())
+            data->First();
+    }
+}
+
+void TfrmupDBForm::TableLoadAllTemp() {
+    const Override loading(OnLoadTmp, true);
+    TableActionTemp(false);
+}
+
+void TfrmupDBForm::TableSaveAllTemp() {
+    try {
+        TableActionTemp(true);
+    } catch (const Error& error) {
+        WriteLog("ExTblSaveAllTemp001 : " + error.message());
+        throw;
+    }
+}
+
+void TfrmupDBForm::OnAfterScroll(DataSet&) { TableLoadAllTemp(); }
+
+// Transactions
+
+void TfrmupDBForm::StartTrans(const QString& FormName) {
+    if (!kavrel::StartTrans())
+        return;
+    ConnectionTransFormName = FormName;
+    transactionId_ = session().TransactionId;
+}
+
+// The name alone is not enough: it may be left over from a transaction that somebody else rolled back.
+bool TfrmupDBForm::ownsTransaction(const QString& FormName) const {
+    return !FormName.isEmpty() && FormName == ConnectionTransFormName && transactionId_ == session().TransactionId;
+}
+
+void TfrmupDBForm::CommitTrans(const QString& FormName) {
+    if (!ownsTransaction(FormName))
+        return;
+    ConnectionTransFormName.clear();
+    kavrel::CommitTrans();
+}
+
+void TfrmupDBForm::RollBackTrans() {
+    ConnectionTransFormName.clear();
+    kavrel::RollBackTrans();
+    SetDataSetControls(true);
+    SetGridUpdate(true);
+}
+
+void TfrmupDBForm::transact(const QString& FormName, const std::function<void()>& work) {
+    try {
+        const bool nested = InTransaction() && ownsTransaction(FormName);
+        StartTrans(FormName);
+        work();
+        if (!nested)
+            CommitTrans(FormName);
+    } catch (...) {
+        RollBackTrans();
+        throw;
+    }
+}
+
+void reportingFailure(TfrmupDBForm& form, const std::function<void()>& save) {
+    try {
+        save();
+    } catch (const Abort&) {
+        form.RollBackTrans();
+        throw;
+    } catch (const std::exception& failure) {
+        form.RollBackTrans();
+        MsgUyar(messageText("MsgHataOlustuTekrarDeneyiniz") + QString::fromUtf8(failure.what()), mtError);
+        throw ReportedFailure(failure);
+    }
+}
+
+// Holding the controls still
+
+void TfrmupDBForm::SetDataSetControls(bool Value, const QString& VFName) {
+    if (!takeBracket(DataSetControlsOwner, VFName, Value))
+        return;
+    if (Value) {
+        for (DataSet* data : std::exchange(heldDataSets_, {})) {
+            if (data)
+                data->EnableControls();
+        }
+    } else if (heldDataSets_.empty()) {
+        for (DataSet* data : TableList()) {
+            if (data->State() == dsBrowse && !staysLive(*data)) {
+                data->DisableControls();
+                heldDataSets_.emplace_back(data);
+            }
+        }
+    }
+}
+
+void TfrmupDBForm::SetGridUpdate(bool Value, const QString& VFName) {
+    if (!takeBracket(GridControlsSetOwner, VFName, Value))
+        return;
+    if (Value) {
+        for (GridView* view : std::exchange(heldViews_, {})) {
+            if (view)
+                view->EndUpdate();
+        }
+    } else if (heldViews_.empty()) {
+        for (TupAdvGrid* grid : GridList()) {
+            grid->view().BeginUpdate();
+            heldViews_.emplace_back(&grid->view());
+        }
+    }
+}
+
+TfrmupDBForm::HoldControls::HoldControls(TfrmupDBForm& form)
+    : form(form), outermost(form.heldDataSets_.empty() && form.heldViews_.empty()) {
+    form.SetDataSetControls(false);
+    form.SetGridUpdate(false);
+}
+
+TfrmupDBForm::HoldControls::~HoldControls() {
+    if (!outermost)
+        return;
+    guarded([this] { form.SetDataSetControls(true); });
+    guarded([this] { form.SetGridUpdate(true); });
+}
+
+// Copy and paste
+
+void TfrmupDBForm::miKayitKopyalaClick() { clipboard_->copyAndPaste(); }
+
+void TfrmupDBForm::KayitKopyala() { clipboard_->copyRecord(); }
+
+void TfrmupDBForm::KayitYapistir(int kayitsayisi, bool yazdir) { clipboard_->paste(kayitsayisi, yazdir); }
+
+} // namespace kavrel
