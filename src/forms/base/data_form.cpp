@@ -8,6 +8,7 @@
 #include "core/log/log.h"
 #include "core/lookups/lookup_editors.h"
 #include "core/lookups/lookup_fields.h"
+#include "core/messages/small_windows.h"
 #include "core/messages/translation.h"
 #include "core/screens/dispatcher.h"
 #include "core/screens/shortcuts.h"
@@ -133,7 +134,7 @@ void TfrmupDBForm::FormKeyDown(KeyEvent& key) {
         }
     } else if (key.is("Shift+Ctrl+D") && session().AdminMode) {
         key.swallow();
-        ShowLanguageScreenDefs(ClassName(), Tag);
+        screenTextEditor->ShowLanguageScreenDefs(ClassName(), Tag, false);
     } else if (key.keypad && key.Shift.testFlag(Qt::ControlModifier)) {
         resizeListFont(key);
     }

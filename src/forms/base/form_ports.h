@@ -24,6 +24,10 @@ public:
 };
 inline Port<AccountRisk> accountRisk{"Risk kontrolü"};
 
+/// The movement tables but for STOCKTRANS.
+inline const QStringList moneyAndItemMovements{"TSTOCKTRANS", "BSTOCKTRANS", "ACTTRANS",   "CASHTRANS",
+                                               "EXPREVTRANS", "BANKTRANS",   "WORKERTRANS"};
+
 /// The part of the posting engine that takes a document back.
 class PostingUndo {
 public:

@@ -10,6 +10,9 @@ class UserFields;
 struct PrintRequest;
 struct TRootRecord;
 
+/// What happened to a record, for the alerts that users define.
+enum RecordEvent { RecordAdded = 1, RecordEdited = 2, RecordDeleted = 3 };
+
 /// The table that a card form keeps.
 struct MasterTable {
     QString table; ///< or its view
@@ -199,6 +202,9 @@ protected:
     void FormShow() override;
     void FormCloseQuery(bool& canClose) override;
     void FormClose(TCloseAction& action) override;
+    void FormDestroy() override;
+    /// Prepares the queries unless `master()` has, and attaches the user-defined fields.
+    void completeQueries();
     /// Gives the queries their statements, once the tables are known.
     virtual void prepareQueries();
     void openDataSets() override;
@@ -254,7 +260,7 @@ private:
     // card_saving.cpp
     void settleDetailRows();
     void checkBeforeSave();
-    void settleDuplicateNumber();
+    void guardNumber();
     void writeRecord();
     void takePostingsBack();
     void finishSave();
@@ -263,7 +269,11 @@ private:
     void deleteEachSelected();
     void DeleteCurrentRecord();
     bool deleteAllowed();
+    // card_editing.cpp
+    void showFirstPage();
     void releaseLocks();
+    // card_services.cpp
+    void qryDocumentsBeforePost();
     // card_keys.cpp
     bool runCommand(const QString& command);
 
@@ -273,6 +283,7 @@ private:
     QStringList masterColumns_;
     QString lockName_;
     bool savePending_ = false; ///< the record is written, and waits for the outermost commit
+    bool queriesComplete_ = false;
     bool silmeYapiliyor = false;
     bool DosyalarAcildi = false, SetImageComboRun = false, DetayAcildi = false;
 };

@@ -110,9 +110,9 @@ bool KayitAcikMi(const QString& Root, const QString& RootID, bool Ekle, QString&
     std::optional<Holder> holder;
     inTransaction([&] {
         rows.serialise();
-        rows.remove(ordinary + " AND HID = :HID", {GetHIDText()});
+        rows.remove(ordinary + " AND (HID = :HID OR (HID IS NULL AND NOT " + alive + "))", {GetHIDText()});
         if (Ekle)
-            holder = rows.holder("(HID IS NOT NULL OR LOCKED = 1 OR " + alive + ")");
+            holder = rows.holder("1 = 1");
         if (Ekle && !holder)
             rows.insert(Null, GetHIDText());
     });

@@ -43,7 +43,8 @@ public:
     void TmpDetailSatirAlanDegisti(Field&) override {}
     void CalcFormulaField(const QStringList& VFieldList);
     virtual void KullaniciTanimliAlanOlustur();
-    void UserWizardFormDetailShow();
+    /// False when no entry wizard is defined for the lines.
+    bool UserWizardFormDetailShow();
     virtual void BarcodeDegisimi(const QString& Barcode);
 
     // The backup of unsaved lines
@@ -65,7 +66,6 @@ public:
     void SetMultiplier(bool Value, bool UpdateBudget, bool UpdateReverse);
 
     void BTNYeniClick() override;
-    void btnDetayAcClick() override;
     void TableSaveAllTemp() override;
     void MainPopupMenuOnPopup() override;
     void miFirmaTanimliAlanlarClick() override;
@@ -78,16 +78,14 @@ protected:
     void FormCreate() override;
     void prepareQueries() override;
     void qryMasterAfterEdit() override;
-    void qryMasterAfterPost() override;
     void qryMasterAfterCancel() override;
-    void dsMasterStateChange() override;
 
     virtual void tmpDetailBeforeInsert();
     virtual void tmpDetailAfterInsert();
     virtual void tmpDetailAfterEdit();
     virtual void tmpDetailBeforePost();
     virtual void tmpDetailAfterPost();
-    virtual void tmpDetailBeforeCancel() {}
+    virtual void tmpDetailBeforeCancel();
     virtual void tmpDetailBeforeDelete() {}
     virtual void tmpDetailAfterDelete();
     virtual void qryDetailBeforePost();

@@ -27,8 +27,9 @@ public:
     TupMemoryData& tmpNotes = detail("Notes", {});
     TupMemoryData& tmpGlbLangDef = detail("GlbLangDef", {});
     TupMemoryData& tmpSubeCards = add<TupMemoryData>("tmpSubeCards");
-    TupAdvGrid& grdSubeCards = add<TupAdvGrid>("grdSubeCards"); ///< its column SUBEPRICE is hidden
+    TupAdvGrid& grdSubeCards = add<TupAdvGrid>("grdSubeCards");
 
+    bool ShowsBranchPrice = false;
     QString MasterCardType; ///< set when the cards are numbered per type
     QString EskiNo;         ///< the number drawn for the card being inserted
     int NoteID = 0;         ///< the key that the running save gave the note
@@ -59,6 +60,7 @@ protected:
 private:
     void addNumberMenu();
     void addBranchPage();
+    void removeBranchRows();
     void addNotePage();
     void addLanguagePage();
     void presetFromList(const QString& fieldName);

@@ -1,0 +1,380 @@
+// The life of a card form: creation, its two pages, the record that it shows, and its buttons.
+#include "forms/cards/card_form.h"
+
+#include "core/data/conditions.h"
+#include "core/data/field_copy.h"
+#include "core/data/select_text.h"
+#include "core/lists/temp_tables.h"
+#include "core/log/log.h"
+#include "core/messages/status.h"
+#include "core/screens/abort.h"
+#include "core/screens/dispatcher.h"
+#include "core/session/session.h"
+#include "forms/base/form_ports.h"
+#include "forms/cards/typed_record.h"
+#include "forms/cards/user_fields.h"
+#include "forms/search/list_search.h"
+
+#include <QRegularExpression>
+
+namespace kavrel {
+namespace {
+
+enum MainPage { ListPage, DetailPage };
+
+/// Tells the windows of one class apart in the record locks.
+int formsMade = 0;
+
+} // namespace
+
+TfrmUpKartForm::TfrmUpKartForm()
+    : ARoot(dispatcher().OnExecuteFormParam.toInt()), userFields_(std::make_unique<UserFields>()),
+      search_(std::make_unique<ListSearch>(*this, dbgSorgulaTv, qryMasterList, qryMaster)) {
+    layOut();
+    addMenuItems();
+    wireMaster();
+    wireList();
+}
+
+TfrmUpKartForm::~TfrmUpKartForm() = default;
+
+void TfrmUpKartForm::wireMaster() {
+    qryMaster.BeforeInsert += [this] { qryMasterBeforeInsert(); };
+    qryMaster.AfterInsert += [this] { qryMasterAfterInsert(); };
+    qryMaster.BeforeEdit += [this] { qryMasterBeforeEdit(); };
+    qryMaster.AfterEdit += [this] { qryMasterAfterEdit(); };
+    qryMaster.BeforePost += [this] { qryMasterBeforePost(); };
+    qryMaster.AfterPost += [this] { qryMasterAfterPost(); };
+    qryMaster.AfterCancel += [this] { qryMasterAfterCancel(); };
+    qryMaster.BeforeDelete += [this] { qryMasterBeforeDelete(); };
+    qryMaster.AfterDelete += [this] { qryMasterAfterDelete(); };
+    qryMaster.AfterScroll += [this] { qryMasterAfterScroll(); };
+    qryMaster.OnCalcFields += [this] { qryMasterCalcFields(qryMaster); };
+    qryDocuments.BeforePost += [this] { qryDocumentsBeforePost(); };
+}
+
+// Declaring the data
+
+void TfrmUpKartForm::master(const MasterTable& table) {
+    MasterTblName = table.table;
+    MasterAutoIncName = table.key;
+    DetailTblName = table.lines;
+    MasterWhere = table.where;
+    OrderFields = table.order;
+    prepareQueries();
+}
+
+void TfrmUpKartForm::prepareQueries() {
+    masterColumns_.clear();
+    for (const sql::Column& column : db().select("SELECT * FROM " + MasterTblName + " WHERE 0 = 1").columns)
+        masterColumns_ << column.name.toUpper();
+
+    QStringList keys{"COMPANYID", "CPERIODID", MasterAutoIncName.toUpper()};
+    keys.removeDuplicates();
+    QStringList conditions;
+    for (const QString& key : keys) {
+        if (masterColumns_.contains(key))
+            conditions << key + " = :" + key;
+    }
+    qryMaster.sql("SELECT * FROM " + MasterTblName + " (NOLOCK) WHERE " + allOf(conditions)).describe();
+}
+
+TupMemoryData& TfrmUpKartForm::detail(const QString& name, const QString& sql) {
+    TupQuery& query = add<TupQuery>("qry" + name).sql(sql).detailOf(qryMaster);
+    linkToMaster(query);
+    TupMemoryData& table = add<TupMemoryData>("tmp" + name).like(query);
+    add<TupDataSource>("ds" + name, table);
+    return table;
+}
+
+TupQuery& TfrmUpKartForm::stored(const TupMemoryData& table) const { return get<TupQuery>("qry" + table.Name.mid(3)); }
+
+void TfrmUpKartForm::linkToMaster(TupQuery& query) {
+    query.BeforePost += [this, &query] {
+        static const QRegularExpression link(R"((\w+)\s*=\s*:(\w+))");
+        for (const auto& found : link.globalMatch(query.SQL)) {
+            Field* own = query.FindField(found.captured(1));
+            const Field* ofMaster = qryMaster.FindField(found.captured(2));
+            if (own && ofMaster && !ofMaster->IsNull() && ofMaster->AsString() != "0")
+                *own = *ofMaster;
+        }
+    };
+}
+
+// Creation, showing and closing
+
+void TfrmUpKartForm::FormCreate() {
+    lockName_ = QString("%1_%2").arg(Name).arg(++formsMade);
+    completeQueries();
+    userFields_->buildPages();
+    finishLayout();
+    restrictList();
+
+    TfrmupDBForm::FormCreate();
+
+    dsMaster.OnStateChange += [this] { dsMasterStateChange(); };
+    dsMasterStateChange();
+    ButonHintKisayolYaz();
+    SetMenuItemGonderOlay();
+    SetMasterWhereNoStartSql();
+}
+
+void TfrmUpKartForm::completeQueries() {
+    if (std::exchange(queriesComplete_, true))
+        return;
+    if (!qryMaster.SQL.contains(" " + MasterTblName + " "))
+        prepareQueries();
+    MasterUserTable = QString("%1_%2_%3").arg(MasterTblName).arg(Tag).arg(session().CompanyId);
+    if (cardCustomiser)
+        userFields_ = cardCustomiser->attach(*this);
+}
+
+/// Only the master and the list; the details wait until a record is opened.
+void TfrmUpKartForm::openDataSets() {
+    qryMaster.Open();
+    search_->offerFields(masterColumns_);
+    MasterTableOrderField();
+    SetMasterListSql();
+    SetMasterListShowFields(Tag);
+    dbgSorgulaTv.setDataSource(&dsMasterList);
+    qryMasterList.Open();
+}
+
+void TfrmUpKartForm::FormShow() {
+    TfrmupDBForm::FormShow();
+    if (!isDetailPageShown())
+        dbgSorgula.SetFocus();
+    else if (qryMaster.editing())
+        BaslikFocus();
+    GetMasterNoValue();
+    SetButtons();
+}
+
+void TfrmUpKartForm::FormCloseQuery(bool& canClose) {
+    TfrmupDBForm::FormCloseQuery(canClose);
+    if (canClose && qryMaster.editing())
+        canClose = CikisOnay(Name).CloseForm;
+}
+
+void TfrmUpKartForm::FormClose(TCloseAction& action) {
+    inFormClosing = true;
+    releaseLocks();
+    TablesCancel();
+    TfrmupDBForm::FormClose(action);
+    SetStatusBarText({});
+}
+
+void TfrmUpKartForm::FormDestroy() {
+    // A form that code has driven unseen is never closed.
+    if (qryMaster.editing())
+        releaseLocks();
+    TfrmupDBForm::FormDestroy();
+}
+
+// The two pages
+
+bool TfrmUpKartForm::isDetailPageShown() const { return pcMain.ActivePageIndex() != ListPage; }
+
+void TfrmUpKartForm::turnToDetailPage() {
+    SetMasterFieldCaption();
+    pcMain.setActivePageIndex(DetailPage);
+    SetButtons();
+}
+
+void TfrmUpKartForm::showDetailPage() {
+    if (isDetailPageShown())
+        return;
+    turnToDetailPage();
+    OnAfterScroll(qryMaster);
+}
+
+void TfrmUpKartForm::showListPage() {
+    pcMain.setActivePageIndex(ListPage);
+    if (MasterListRun)
+        qryMasterListReOpen(masterKey().value());
+    SetButtons();
+    if (Showing() && dbgSorgula.CanFocus())
+        dbgSorgula.SetFocus();
+}
+
+void TfrmUpKartForm::btnDetayAcClick() { isDetailPageShown() ? showListPage() : showDetailPage(); }
+
+void TfrmUpKartForm::SetMasterFieldCaption() {
+    DetayKayitAc();
+    if (!std::exchange(SetImageComboRun, true))
+        TfrmupDBForm::SetStartOtherComponent(Tag);
+    if (std::exchange(DetayAcildi, true))
+        return;
+    // What the user has hidden or locked in the list's layout is hidden or locked in the record too.
+    for (CustomEdit* edit : all<CustomEdit>()) {
+        const GridColumn* column = edit->dataSet() == &qryMaster ? dbgSorgulaTv.findColumn(edit->DataField()) : nullptr;
+        if (column && column->Hidden)
+            edit->Visible = false;
+        if (column && !column->Editing)
+            edit->Enabled = false;
+    }
+}
+
+void TfrmUpKartForm::BaslikFocus() {
+    if (upPanel4.CanFocus())
+        upPanel4.SetFocus();
+}
+
+void TfrmUpKartForm::SetGridNewItemRow() {
+    for (TupAdvGrid* grid : GridList()) {
+        if (grid != &dbgSorgula && grid->Tag < 1)
+            grid->view().NewItemRow = qryMaster.editing() && grid->view().canInsert();
+    }
+}
+
+// The record that is shown
+
+int TfrmUpKartForm::listKey() const { return FieldValueOrDefault(qryMasterList, MasterAutoIncName, 0).toInt(); }
+
+void TfrmUpKartForm::DetayKayitAc() {
+    if (isDetailPageShown())
+        return;
+    qryMasterReOpen(0);
+    if (!std::exchange(DosyalarAcildi, true))
+        OpenAllTable(TableList());
+}
+
+void TfrmUpKartForm::qryMasterReOpen(int IdDeger) {
+    const int key = IdDeger == 0 ? listKey() : std::max(IdDeger, 0);
+    if (qryMaster.editing() || OnMasterReOpen || (qryMaster.Active() && masterKey().AsInteger() == key))
+        return;
+    try {
+        readMaster(key);
+    } catch (const Error& error) {
+        logFailure("ExEMastReopen001 :", error);
+        WriteLog(QString("MasterAutoIncName : \"%1\"\nIdDeger           : %2\nSql : %3")
+                     .arg(MasterAutoIncName, QString::number(key), qryMaster.SQL));
+    }
+}
+
+void TfrmUpKartForm::readMaster(int key) {
+    const Override reading(OnMasterReOpen, true);
+    // A list may hold records of other periods.
+    const DataSet* known = key != 0 && masterKey().AsInteger() == key ? &qryMaster
+                           : key != 0 && listKey() == key             ? &qryMasterList
+                                                                      : nullptr;
+    for (const auto& [name, ofLogOn] : {std::pair{"COMPANYID", session().CompanyId}, {"CPERIODID", session().CPeriodId}}) {
+        if (qryMaster.hasParam(name))
+            qryMaster.ParamByName(name) = known ? FieldValueOrDefault(*known, name, ofLogOn) : ofLogOn;
+    }
+    qryMaster.ParamByName(MasterAutoIncName) = key == 0 ? Null : Value(key);
+    qryMaster.Requery();
+    OnAfterScroll(qryMaster);
+}
+
+void TfrmUpKartForm::OnAfterScroll(DataSet& data) {
+    if (!isDetailPageShown() || qryMaster.editing())
+        return;
+    // A record that has just been saved is not in the list yet.
+    if (!OnMasterReOpen && !MasterListRun && masterKey().AsInteger() != listKey())
+        return qryMasterReOpen(0);
+    showPublicPayer();
+    TfrmupDBForm::OnAfterScroll(data);
+}
+
+/// Of an invoice to a public institution.
+void TfrmUpKartForm::showPublicPayer() {
+    Field* isPublic = qryMaster.FindField("ISGOVINVOICE");
+    if (!isPublic)
+        return;
+    for (const auto& [editName, column] : {std::pair{"updbtextbutton12", "ACTNO"}, {"updbtextbutton14", "ACTNAME"}}) {
+        if (auto* edit = find<CustomEdit>(editName); edit && !edit->isBound())
+            edit->setEditValue(db().scalar(QString("SELECT %1 FROM ACT WHERE %2 AND ACTID = :ID").arg(column, CompanyCond()),
+                                           qryMaster["ACTID_GOV"].value()));
+    }
+    isPublic->OnChange(*isPublic);
+}
+
+void TfrmUpKartForm::qryMasterAfterScroll() {
+    if (!OnAfScrl)
+        return;
+    SetButtons();
+    GetMasterNoValue();
+    userFields_->load(masterKey());
+}
+
+void TfrmUpKartForm::qryMasterCalcFields(DataSet& data) {
+    if (!OnInsert && &data == &qryMaster)
+        OnCalcFields(data);
+}
+
+void TfrmUpKartForm::GetMasterNoValue() {
+    Field* number = qryMaster.FindField(numberFieldOf(MasterAutoIncName));
+    if (!number)
+        return;
+    MasterNoValue = number->AsString();
+    // A slip without a number gets one when it is saved.
+    if (upFis)
+        number->Required = false;
+}
+
+void TfrmUpKartForm::moveInList(bool forward, bool toTheEnd) {
+    if (MasterListRun)
+        qryMasterListReOpen(masterKey().value());
+    const int last = dbgSorgulaTv.rowCount() - 1;
+    const int row = dbgSorgulaTv.FocusedRowIndex();
+    if (forward ? row >= last : row <= 0)
+        MesajGosterNoWait(forward ? "Dosya Sonuna Geldiniz" : "Dosya Başına Geldiniz");
+    else if (toTheEnd)
+        dbgSorgulaTv.setFocusedRowIndex(forward ? last : 0);
+    else
+        dbgSorgulaTv.setFocusedRowIndex(row + (forward ? 1 : -1));
+    DetayKayitAc();
+    if (Showing() && dbgSorgula.CanFocus())
+        dbgSorgula.SetFocus();
+}
+
+void TfrmUpKartForm::BTNSecClick() {
+    DetayKayitAc();
+    if (!userFields_->allows(UserEvent::BeforeSelect))
+        RollbackAndAbort();
+    ModalResult = mrOk;
+}
+
+// The buttons
+
+void TfrmUpKartForm::dsMasterStateChange() {
+    OnAfScrl = qryMaster.State() == dsBrowse;
+    SetButtons();
+}
+
+void TfrmUpKartForm::SetButtons() {
+    if (TopluIslem || !qryMaster.Active())
+        return;
+    const bool browsing = !qryMaster.editing();
+    const bool onList = !isDetailPageShown();
+    for (Control* control : std::initializer_list<Control*>{&BTNYeni, &BTNDuzelt, &BTNYaz, &BTNDocuments, &BTNFirst,
+                                                            &BTNPrior, &BTNNext, &BTNLast, &btnDetayAc, &btnListe,
+                                                            &BTNSec, &get<Control>("pnlSorgu1"), &dbgSorgula})
+        control->Enabled = browsing;
+    BTNSil.Enabled = browsing && onList;
+    BTNKaydet.Enabled = BTNVazgec.Enabled = !browsing;
+    BTNSec.Visible = Secim == "E";
+    btnDetayAc.Visible = onList;
+    btnListe.Visible = !onList;
+    SetVoucherButtons();
+    if (!onList)
+        SetGridNewItemRow();
+}
+
+void TfrmUpKartForm::SetVoucherButtons() {
+    const Field* posted = qryMaster.FindField("ACCCHECK");
+    btnMuhKayitAt.Visible = btnMuhKayitSil.Visible = btnMuhFisBul.Visible = posted && posted->FieldKind == fkData;
+    const DataSet& record = isDetailPageShown() ? qryMaster : qryMasterList;
+    const bool hasVoucher = FieldValueOrDefault(record, "ACCCHECK", false).toBool();
+    const bool usable = !qryMaster.editing() && !record.IsEmpty();
+    btnMuhKayitAt.Enabled = usable && !hasVoucher;
+    btnMuhKayitSil.Enabled = btnMuhFisBul.Enabled = usable && hasVoucher;
+}
+
+void TfrmUpKartForm::SetMenuItemGonderOlay() {
+    if (recordSender)
+        recordSender->fillSendMenu(*this);
+}
+
+} // namespace kavrel

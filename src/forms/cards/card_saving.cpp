@@ -1,0 +1,317 @@
+// Saving a record with its details, in one transaction.
+#include "core/data/field_copy.h"
+#include "core/data/keys.h"
+#include "core/data/number_series.h"
+#include "core/data/transactions.h"
+#include "core/lists/temp_tables.h"
+#include "core/log/log.h"
+#include "core/messages/dialogs.h"
+#include "core/messages/small_windows.h"
+#include "core/messages/status.h"
+#include "core/screens/abort.h"
+#include "core/screens/record_log.h"
+#include "core/session/clock.h"
+#include "core/session/session.h"
+#include "forms/base/form_ports.h"
+#include "forms/base/form_rules.h"
+#include "forms/base/record_checks.h"
+#include "forms/cards/card_form.h"
+#include "forms/cards/number_check.h"
+#include "forms/cards/table_procedures.h"
+#include "forms/cards/typed_record.h"
+#include "forms/cards/user_fields.h"
+#include "platform/data/formats.h"
+
+#include <QRegularExpression>
+
+namespace kavrel {
+namespace {
+
+const QString saveLevel = "frmUpKartForm";
+const QString defaultPaymentType = "5000";
+
+void giveDefaultPaymentType(DataSet& record) {
+    if (Field* type = record.FindField("PAYMENTTYPE"); type && (type->AsString().isEmpty() || type->AsString() == "0"))
+        *type = defaultPaymentType;
+}
+
+/// An invoice in a foreign currency states its rate in its note.
+void noteExchangeRate(const DataSet& invoice, DataSet* notes) {
+    const QString mark = " DÖVİZ KURU : ";
+    const QString currency = FieldValueOrDefault(invoice, "CURRCODE", "").toString();
+    if (!notes || !invoice.has("CURREXC") || currency.isEmpty() || currency == session().SystemDoviz)
+        return;
+    const QString text = (*notes)["NOTES"].AsString();
+    if (text.contains(mark))
+        return;
+    notes->Edit();
+    (*notes)["NOTES"] = currency + mark + formatNumber(invoice["CURREXC"].AsFloat()) + " " + session().SystemDoviz + "\r\n" + text;
+    notes->Post();
+}
+
+bool RecordChangedByOthers(TupQuery& record) {
+    if (record.State() != dsEdit || !record.has("EDITDATE"))
+        return false;
+    TupQuery stored;
+    stored.SQL = QString(record.SQL).replace(QRegularExpression(R"(^SELECT \*)"), "SELECT EDITDATE");
+    for (const QString& name : stored.ParamNames())
+        stored.ParamByName(name) = record[name].OldValue();
+    const Value changedAt = stored.open()["EDITDATE"];
+    // The database rounds a time that this form has written to its own precision.
+    constexpr qint64 precision = 4;
+    return !changedAt.isNull() &&
+           qAbs(changedAt.toMoment().milliseconds - record["EDITDATE"].OldValue().toMoment().milliseconds) > precision;
+}
+
+bool repeatsItemNo(const DataSet& rows) {
+    QSet<int> seen;
+    for (int row = 0; row < rows.rowCount(); ++row)
+        seen.insert(rows.valueAt(row, rows["ITEMNO"]).toInt());
+    return seen.size() < rows.rowCount();
+}
+
+void RenumberZeroItemNos(DataSet& rows) {
+    int next = TfrmUpKartForm::DetailMaxNoFromGrid(rows, "ITEMNO");
+    rows.forEach([&] {
+        if (rows["ITEMNO"].AsInteger() != 0)
+            return;
+        rows.Edit();
+        rows["ITEMNO"] = next++;
+        rows.Post();
+    });
+}
+
+void checkItemNumbers(const GridView& view) {
+    auto* rows = dynamic_cast<TupMemoryData*>(view.dataSet());
+    if (!rows || !rows->has("ITEMNO") || rows->has("ITEMNO2") || !view.findColumn("ITEMNO") || !repeatsItemNo(*rows))
+        return;
+    RenumberZeroItemNos(*rows);
+    if (repeatsItemNo(*rows))
+        MessageAbort(rows->Name.mid(3) + " Tablosunda Aynı Sıra Nolu Kayıt Var");
+}
+
+} // namespace
+
+void TfrmUpKartForm::btnKaydetClick() {
+    if (InKaydet)
+        return;
+    if (!qryMaster.editing())
+        return finishSave();
+    YetkiKontrol(*this, BTNKaydet, true);
+    ExceptionAddress = eaDefault;
+    const Override saving(InKaydet, true);
+    InEditMode = qryMaster.State() == dsEdit;
+
+    settleDetailRows();
+    checkBeforeSave();
+    const bool numberSettled = !MasterNoKontrol() && !AllowDuplicateNumbers();
+    if (numberSettled)
+        settleTakenNumber(*this);
+    try {
+        const BusyCursor busy;
+        transact(saveLevel, [&] {
+            if (!numberSettled)
+                guardNumber();
+            writeRecord();
+            savePending_ = true;
+        });
+    } catch (...) {
+        if (session().edefterSirketi && hasRule(Tag, FormRule::RedrawsNumberForELedger) && qryMaster.State() == dsInsert &&
+            qryMaster.has("RECEIPTNO"))
+            qryMaster["RECEIPTNO"] = "";
+        throw;
+    }
+    // Inside another form's transaction this form will not hear of the commit.
+    if (!ownsTransaction(ConnectionTransFormName) && std::exchange(savePending_, false))
+        finishSave();
+}
+
+/// Stores what is being typed, posts the rows that the user has begun, and drops the untouched new ones.
+void TfrmUpKartForm::settleDetailRows() {
+    commit();
+    for (DataSet* data : TableList()) {
+        if (!data->editing() || !dynamic_cast<TupMemoryData*>(data))
+            continue;
+        if (data->State() == dsInsert && !data->Modified() && data->Tag == 0)
+            data->Cancel();
+        else if (data->Tag == 0 || viewOf(*data))
+            Kaydet(*data);
+    }
+}
+
+void TfrmUpKartForm::checkBeforeSave() {
+    if (const QString missing = userFields_->missingValues(); !missing.isEmpty())
+        MessageAbort(missing);
+    giveDefaultPaymentType(qryMaster);
+    if (hasRule(Tag, FormRule::NotesExchangeRate))
+        noteExchangeRate(qryMaster, find<DataSet>("tmpNotes"));
+    if (!userFields_->allows(UserEvent::BeforePost))
+        RollbackAndAbort();
+
+    tmrServerSnFarkiTimer();
+    if (RecordChangedByOthers(qryMaster))
+        MessageAbort("Bu Kayıt Değişmiş. İşleme Devam Edemezsiniz.\rEkranı Kapatıp Açın");
+    if (!hasRule(Tag, FormRule::RepeatsLineNumbers)) {
+        for (TupAdvGrid* grid : GridList())
+            checkItemNumbers(grid->view());
+    }
+    GetMasterNoValue();
+    if (!BosKontrol(qryMaster))
+        throw Abort();
+}
+
+bool TfrmUpKartForm::MasterNoKontrol() {
+    MasterNoField = numberFieldOf(*this);
+    return !isNumberTaken(*this);
+}
+
+/// Two users who save the same new number at the same moment both pass the first check; one of them waits here.
+void TfrmUpKartForm::guardNumber() {
+    const Field* number = qryMaster.FindField(MasterNoField);
+    if (!number || number->AsString().isEmpty() || !number->changed())
+        return;
+    lockUntilCommit("number " + MasterTblName + " " + upperTurkish(number->AsString()));
+    if (!MasterNoKontrol() && !AllowDuplicateNumbers())
+        settleTakenNumber(*this);
+}
+
+void TfrmUpKartForm::writeRecord() {
+    userFields_->save(masterKey());
+    for (DataSet* data : TableList()) {
+        if (data != &qryMaster && !sameName(data->Name, "qryUsrMaster"))
+            Kaydet(*data);
+    }
+    TablesDelete();
+    const Override writing(OnKaydet, true);
+    TableSaveAllTemp();
+    if (qryMaster.State() == dsEdit)
+        takePostingsBack();
+    Kaydet(qryMaster);
+}
+
+/// The stock movements stay: posting the document again merges into them.
+void TfrmUpKartForm::takePostingsBack() {
+    if (!postingUndo)
+        return;
+    try {
+        postingUndo->EntegreGeriAl(ARoot, masterKey().AsInteger(), moneyAndItemMovements);
+    } catch (const Error& error) {
+        RollBackTrans();
+        MsgUyar("ExbtnKaydet007 : " + error.message());
+        MsgUyar("Entegrasyonda Oluşan Uyarı Sebebi İle Fişi Tekrar Giriş Yapmanız Gerekiyor");
+        throw;
+    }
+}
+
+void TfrmUpKartForm::finishSave() {
+    releaseLocks();
+    OnRecSave(masterKey().AsInteger());
+}
+
+void TfrmUpKartForm::TablesDelete() {
+    for (TupQuery* query : all<TupQuery>()) {
+        if (query->Active() && query->master() == &qryMaster && !sameName(query->Name, "qryUsrMaster"))
+            DetaySil(*query, qryMaster);
+    }
+}
+
+// Posting the master
+
+void TfrmUpKartForm::qryMasterBeforePost() {
+    IsInsert = qryMaster.State() == dsInsert;
+    IsEdit = OnEdit = !IsInsert;
+    SetStatus();
+    if (masterKey().AsInteger() == 0)
+        SetMasterAutoInc();
+    if (Field* number = qryMaster.FindField(numberFieldOf(*this)); upFis && number && number->AsString().isEmpty()) {
+        const QString drawn = KartNoDuzenle(QString("%1_%2").arg(number->FieldName()).arg(numberingCode(Tag)));
+        *number = drawn.isEmpty() ? masterKey().AsString() : drawn;
+    }
+    userFields_->applyFormulas();
+    if (!hasRule(Tag, FormRule::NoRecordLog))
+        WriteRecordLog(IsInsert ? "Ekle" : "Düzeltme", qryMaster);
+}
+
+void TfrmUpKartForm::qryMasterAfterPost() {
+    // From now on reading the query again must find this record.
+    for (const QString& name : qryMaster.ParamNames())
+        qryMaster.ParamByName(name) = FieldValueOrDefault(qryMaster, name, qryMaster.ParamByName(name));
+    MasterListRun = true;
+    TablesAutoEdit(false);
+    SendEventAlert(Tag, OnEdit ? RecordEdited : RecordAdded, masterKey().AsInteger());
+}
+
+void TfrmUpKartForm::SetStatus() {
+    if (Field* status = qryMaster.FindField("STATUS"); status && status->isInteger() && status->AsInteger() == 0)
+        *status = StatusOpen;
+}
+
+void TfrmUpKartForm::SetMasterAutoInc() {
+    Field& key = masterKey();
+    if (!qryMaster.editing() || key.AutoIncrement || (qryMaster.State() == dsEdit && key.AsInteger() > 0))
+        return;
+    if (session().CompanyStartId < 1)
+        key = GetMaxId(GetOrgTblName(MasterTblName), MasterAutoIncName);
+    else
+        TableMaxValueForEdit(qryMaster, GetOrgTblName(MasterTblName), MasterAutoIncName);
+}
+
+// The transaction
+
+void TfrmUpKartForm::StartTrans(const QString& FormName) {
+    const Field* date = qryMaster.FindField("TRANSDATE");
+    if (session().edefterSirketi && date && date->IsNull() && !hasRule(Tag, FormRule::ELedgerDateOptional))
+        MessageAbort("E-Defter için,\rTarih Alanı Girilmesi Zorunludur!");
+    CheckTransDateInPeriod(qryMaster, MasterTblName);
+
+    const bool outermost = !InTransaction();
+    if (outermost)
+        typed_ = qryMaster.editing() ? std::make_unique<TypedRecord>(qryMaster) : nullptr;
+    // Drawn before the transaction where possible, so that other users do not wait for the counter.
+    if (FormName == saveLevel && masterKey().AsInteger() < 1)
+        SetMasterAutoInc();
+    TfrmupDBForm::StartTrans(FormName);
+    if (outermost && !AllToDelete)
+        ShowBusyStatus("İşleminiz Yapılıyor. Lütfen bekleyiniz...");
+}
+
+void TfrmUpKartForm::CommitTrans(const QString& FormName) {
+    if (!ownsTransaction(FormName))
+        return;
+    TfrmupDBForm::CommitTrans(FormName);
+    typed_.reset();
+    if (!AllToDelete)
+        HideBusyStatus();
+    if (std::exchange(savePending_, false)) {
+        RunSqlProcedure();
+        finishSave();
+    }
+}
+
+void TfrmUpKartForm::RollBackTrans() {
+    TfrmupDBForm::RollBackTrans();
+    HideBusyStatus();
+    savePending_ = false;
+    if (const std::unique_ptr<TypedRecord> typed = std::move(typed_)) {
+        const Override restoring(InDataKurtar, true);
+        const Override loading(OnLoadTmp, true);
+        try {
+            typed->putBack();
+            TablesAutoEdit(true);
+        } catch (const Error& error) {
+            logFailure("RollBackTrans : ", error);
+        }
+    }
+    SetButtons();
+}
+
+void TfrmUpKartForm::RunSqlProcedure() {
+    const QString procedure = MasterTblName + "PROC";
+    try {
+        runTableProcedure(procedure, qryMaster);
+    } catch (const Error& error) {
+        MsgUyar("Sql Procedure Çalıştırmada Hata. Procedure İsmi : " + procedure + "\r" + error.message());
+    }
+}
+
+} // namespace kavrel

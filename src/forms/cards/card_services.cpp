@@ -1,0 +1,163 @@
+// What hangs on the record of a card form: its accounting voucher, attached documents, note and printouts.
+#include "core/data/field_copy.h"
+#include "core/data/keys.h"
+#include "core/data/queries.h"
+#include "core/messages/captions.h"
+#include "core/messages/dialogs.h"
+#include "core/messages/small_windows.h"
+#include "core/screens/dispatcher.h"
+#include "core/session/session.h"
+#include "forms/base/form_ports.h"
+#include "forms/base/record_checks.h"
+#include "forms/cards/card_form.h"
+#include "forms/cards/user_fields.h"
+
+namespace kavrel {
+namespace {
+
+QString shortNameOf(const QString& view) {
+    const QString table = GetOrgTblName(view);
+    const QString name = table.isEmpty() ? table : GetTableShortName(table);
+    return name.isEmpty() ? table : name;
+}
+
+} // namespace
+
+// Vouchers
+
+bool TfrmUpKartForm::MuhasebeFisiVar(bool shwmsg) {
+    if (!qryMaster.has("ACCCHECK"))
+        return false;
+    if (!qryMaster.editing())
+        readMaster(isDetailPageShown() ? masterKey().AsInteger() : listKey());
+    const bool hasVoucher = qryMaster["ACCCHECK"].AsBoolean();
+    if (!hasVoucher && shwmsg)
+        MsgUyar("Muhasebe Fişi Bulunamadı.");
+    return hasVoucher;
+}
+
+void TfrmUpKartForm::MuhasebeFisiniGeriAl(const TRootRecord& document) {
+    DetayKayitAc();
+    if (qryMaster.editing())
+        MessageAbort("Muhasebeleştirme İşlemi İçin Önce Kayıt İşlemi Yapınız");
+    if (qryMaster.IsEmpty())
+        MessageAbort(" " + Caption() + " : Dosyasında Kayıt Bulunamadı.");
+    CheckTransDateInPeriod(qryMaster, MasterTblName);
+    // Reading the record again would disturb a delete that is under way.
+    if (OnDelete ? !qryMaster["ACCCHECK"].AsBoolean() : !MuhasebeFisiVar(true))
+        return;
+    YetkiKontrol(*this, btnMuhKayitSil, true);
+    if (!TopluIslem && !MsgSor("Seçili İşlemin Muhasebe Fişi Silinsin mi?"))
+        throw Abort();
+    if (!isDetailPageShown())
+        TableLoadAllTemp();
+    try {
+        transact(Name, [&] { postingUndo->deleteVoucher(document, masterKey().AsInteger(), qryMaster); });
+    } catch (const Error& error) {
+        MsgUyar("Muhasebe Kaydı Silme Sırasında Hata Oluştu. Hata : \r" + error.message());
+        throw ReportedFailure(error);
+    }
+    if (!OnDelete)
+        MuhasebeEntSonu();
+}
+
+void TfrmUpKartForm::MuhasebeEntSonu() {
+    const int key = isDetailPageShown() ? masterKey().AsInteger() : listKey();
+    FindMasterKeyValue = key;
+    MasterListRun = true;
+    if (!isDetailPageShown() && !TopluIslem)
+        qryMasterListReOpen(key);
+    readMaster(key);
+    SetButtons();
+}
+
+// Documents and notes
+
+void TfrmUpKartForm::BTNDocumentsClick() {
+    DetayKayitAc();
+    if (qryMaster.State() == dsInsert || qryMaster.IsEmpty())
+        return;
+    YetkiKontrol(*this, BTNDocuments, true);
+    qryDocuments.open(MasterTblName, masterKey().value());
+    attachedDocuments->dokumanGirisi(qryMaster, qryDocuments);
+}
+
+void TfrmUpKartForm::qryDocumentsBeforePost() {
+    if (qryDocuments["DESCRIPTION"].AsString().isEmpty() && qryDocuments["DOCUMENTPATH"].AsString().isEmpty()) {
+        qryDocuments.Cancel();
+        throw Abort();
+    }
+    qryDocuments["ROOT"] = MasterTblName;
+    qryDocuments["ROOTID"] = masterKey();
+    TableMaxValue(qryDocuments, "DOCUMENTS", "ITEMNO;ROOT;ROOTID");
+}
+
+void TfrmUpKartForm::GetNotes(int NoteId) {
+    auto* notes = find<DataSet>("qryNotes");
+    if (!notes)
+        return;
+    const Value text = db().scalar("SELECT NOTES FROM NOTES WHERE NOTESID = :NOTESID", NoteId);
+    notes->Edit();
+    (*notes)["NOTES"] = text;
+    TableMaxValue(*notes, "NOTES", "NOTESID");
+}
+
+// Printing
+
+QString TfrmUpKartForm::Get_Master_TableName() { return shortNameOf(MasterTblName); }
+
+QString TfrmUpKartForm::Get_Detail_TableName() { return shortNameOf(DetailTblName); }
+
+PrintRequest TfrmUpKartForm::RaporEkraniHazirla() {
+    DetayKayitAc();
+    if (qryMaster.IsEmpty())
+        throw Abort();
+    YetkiKontrol(*this, BTNYaz, true);
+
+    const auto equals = [table = GetOrgTblName(MasterTblName)](const QString& field, const QString& value) {
+        return "{" + table + "." + field + "} =" + value;
+    };
+    const QString ofCompany = qryMaster.has("COMPANYID") ? equals("COMPANYID", session().CompanyIdText()) + " AND " : "";
+    return {.formCode = Tag,
+            .MasterTblName = Get_Master_TableName(),
+            .DetailTblName = Get_Detail_TableName(),
+            .MasterAutoIncName = MasterAutoIncName,
+            .MasterDataSet = &qryMaster,
+            .Formula = ofCompany + equals(ReportFormulaFields, qryMaster[ReportFormulaFields].AsString()),
+            .Total = TotalToStrFld.isEmpty() ? 0 : qryMaster[TotalToStrFld].AsFloat(),
+            .EkranTipi = FindComponent("qryDetail") ? "F" : "K"};
+}
+
+void TfrmUpKartForm::BTNYazClick() {
+    if (InKaydet)
+        return;
+    DetayKayitAc();
+    if (!userFields_->allows(UserEvent::BeforePrint))
+        throw Abort();
+    const PrintRequest request = RaporEkraniHazirla();
+    recordPrinter->chooseAndPrint(request);
+}
+
+void TfrmUpKartForm::miKayitYazdirClick(bool preview) {
+    if (InKaydet || qryMaster.editing())
+        return;
+    const PrintRequest request = RaporEkraniHazirla();
+    const int documentType = FieldValueOrDefault(qryMaster, "RECEIPTTYPE", 0).toInt();
+    const QString report = documentType > 0 ? GetDocumentTypeValue(documentType, "REPORTNAME").toString() : QString();
+    recordPrinter->printAtOnce(request, report, preview);
+}
+
+// Definition windows
+
+void TfrmUpKartForm::miFirmaTanimliAlanlarClick() { cardCustomiser->defineFields(*this); }
+
+void TfrmUpKartForm::miOndegerDuzenle(bool ofMaster) {
+    ExecuteForm(nullptr, QString("frmOndeger_%1").arg(Tag), ofMaster ? Tag : 0);
+}
+
+void TfrmUpKartForm::ShowReopenFormWarning() {
+    MsgUyar("Kullanıcı Tanımlı Alan/Tablo değişiklikleri, formu kapatıp tekrar açmanızı gerektiriyor.\r\n"
+            "Form Kapatıldıktan sonra tekrar açınız!");
+}
+
+} // namespace kavrel

@@ -1,0 +1,29 @@
+#pragma once
+
+/// Commands that a card form offers beside its editing cycle.
+namespace kavrel {
+
+class Form;
+class GridView;
+class PopupMenu;
+class TfrmUpKartForm;
+
+// Runs over the list, after a question. Each record passes through the form's own buttons; a refusal ends the run.
+void postAllVouchers(TfrmUpKartForm& form);
+void removeAllVouchers(TfrmUpKartForm& form);
+/// From the current row on.
+void editAndSaveAll(TfrmUpKartForm& form);
+
+/// "Değer Yay": gives the rows below the focused cell its value, after a question.
+void spreadValueDown(GridView& view);
+
+/// Lets the user work the quantity of the focused row out of its stock's formula.
+void enterStockFormula(TfrmUpKartForm& form);
+
+/// Lets a special user search without the opening query.
+void dropOpeningQuery(TfrmUpKartForm& form);
+
+/// The form's menu `pmPopupKaynak`, which shows the stored values behind the texts of a choice.
+PopupMenu& valueCodesMenu(Form& form);
+
+} // namespace kavrel

@@ -1,0 +1,81 @@
+#include "forms/cards/number_check.h"
+
+#include "core/data/conditions.h"
+#include "core/data/number_series.h"
+#include "core/data/queries.h"
+#include "core/data/select_text.h"
+#include "core/messages/dialogs.h"
+#include "core/screens/abort.h"
+#include "core/settings/settings.h"
+#include "core/text/text.h"
+#include "forms/base/form_rules.h"
+#include "forms/cards/card_form.h"
+
+namespace kavrel {
+
+QString numberFieldOf(const TfrmUpKartForm& form) {
+    if (sameName(form.MasterTblName, "VE_PORDERS"))
+        return "PORDERSNO";
+    if (sameName(form.MasterTblName, "VE_PQFORM8D") || hasRule(form.Tag, FormRule::NumberIsReceiptNo))
+        return "RECEIPTNO";
+    return numberFieldOf(form.MasterAutoIncName);
+}
+
+bool isNumberTaken(TfrmUpKartForm& form) {
+    DataSet& record = form.qryMaster;
+    const Field* number = record.FindField(numberFieldOf(form));
+    if (!number || number->AsString().isEmpty() || hasRule(form.Tag, FormRule::NumberNotChecked))
+        return false;
+
+    QStringList conditions;
+    Values values;
+    const auto where = [&](const QString& test, const Value& value) {
+        conditions << QString("%1 :P%2").arg(test).arg(values.size());
+        values.push_back(value);
+    };
+    where(number->FieldName() + " =", *number);
+    if (record.State() == dsEdit)
+        where(form.MasterAutoIncName + " <>", form.masterKey());
+    for (const QString kind : {"TRANSTYPE", "CSTYPE"}) {
+        if (record.has(kind))
+            where(record[kind].isNumber() ? "ISNULL(" + kind + ", 0) =" : kind + " =",
+                  record[kind].isNumber() ? Value(record[kind].AsInteger()) : record[kind].value());
+    }
+    if (hasRule(form.Tag, FormRule::NumberUniquePerDay))
+        where("TRANSDATE =", record["TRANSDATE"]);
+    if (hasRule(form.Tag, FormRule::NumberUniquePerYear))
+        where("YEAR(TRANSDATE) =", record["TRANSDATE"].AsDate().year());
+    if (hasRule(form.Tag, FormRule::NumberUniqueAmongOpen))
+        where("STATUS =", StatusOpen);
+    if (record.has("COMPANYID") && form.MasterAutoIncName != "COMPANYID")
+        conditions << CompanyCond();
+    if (record.has("CPERIODID"))
+        conditions << PeriodCond();
+    return TableHasRecord(form.MasterTblName, allOf(conditions), values);
+}
+
+void settleTakenNumber(TfrmUpKartForm& form) {
+    Field& number = form.qryMaster[numberFieldOf(form)];
+    form.IgnoreCheckDoubleMasterNo = false;
+    if (hasRule(form.Tag, FormRule::AsksOnDuplicateNumber)) {
+        if (!MsgSor(Format("Aynı %s'ya ait başka kayıt var.\rDevam etmek istermisiniz.", {number.DisplayLabel})))
+            RollbackAndAbort();
+        form.IgnoreCheckDoubleMasterNo = hasRule(form.Tag, FormRule::RemembersDuplicateNumber);
+        return;
+    }
+
+    MsgUyar(Format("Aynı %s'ya ait başka kayıt var.\rYenisi veriliyor.", {number.DisplayLabel}));
+    const QString taken = number.AsString();
+    number = KartNoDuzenle(number.FieldName());
+    if (number.AsString().isEmpty() && form.upFis)
+        return; // posting draws one
+    // A counter may lag behind numbers that were typed.
+    if (number.AsString().isEmpty() || isNumberTaken(form))
+        number = GetKartLastNo(form.MasterTblName, number.FieldName(), taken);
+    if (isNumberTaken(form))
+        MessageAbort(Format("Aynı %s'ya ait başka kayıt var.", {number.DisplayLabel}));
+}
+
+bool AllowDuplicateNumbers() { return IniReadBool("Program", "AllowDuplicateNumbers"); }
+
+} // namespace kavrel
