@@ -17,6 +17,11 @@ QStringList& commandLine() {
 
 } // namespace
 
+QString GetHIDText() {
+    const QByteArray id = QSysInfo::machineUniqueId();
+    return id.isEmpty() ? QSysInfo::machineHostName() : QString::fromLatin1(id);
+}
+
 QString GetWindowsUserName() {
     // From the account database, not the environment: the domain log-on trusts this name.
     static const QString name = [] {

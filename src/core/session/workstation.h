@@ -5,6 +5,8 @@
 /// The machine, the program file and the command line.
 namespace kavrel {
 
+/// What tells this workstation from all others.
+QString GetHIDText();
 /// The operating system's name of the user.
 QString GetWindowsUserName();
 

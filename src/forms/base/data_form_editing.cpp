@@ -4,6 +4,7 @@
 #include "core/data/transactions.h"
 #include "core/lists/temp_tables.h"
 #include "core/log/log.h"
+#include "core/lookups/definitions.h"
 #include "core/messages/catalogue.h"
 #include "core/messages/dialogs.h"
 #include "core/screens/abort.h"
@@ -79,12 +80,10 @@ void TfrmupDBForm::TablesCancel() {
 void TfrmupDBForm::TablesAutoEdit(bool Value) {
     for (TupDataSource* source : all<TupDataSource>())
         source->AutoEdit = Value;
-    for (TupAdvGrid* grid : GridList())
-        grid->view().refresh();
 }
 
 void TfrmupDBForm::DataSetAfterInsert(DataSet& data) {
-    if (OnLoadTmp || data.State() != dsInsert)
+    if (OnLoadTmp || data.Tag == TagFilledByCode || data.State() != dsInsert)
         return;
     if (isMaster(data)) {
         const auto* list = find<DataSet>("qryMasterList");

@@ -1,6 +1,7 @@
 // What a data form does when fields change: lookups, warnings and exchange rates.
 #include "core/data/conditions.h"
 #include "core/data/field_copy.h"
+#include "core/lookups/definitions.h"
 #include "core/lookups/typed_codes.h"
 #include "core/messages/dialogs.h"
 #include "core/numbers/currency.h"
@@ -88,7 +89,7 @@ void TfrmupDBForm::OnKeyFieldChange(Field& Sender) {
     if (!OnKaydet)
         showCardWarning(Sender, Tag);
     DataSet& row = Sender.dataSet();
-    if (row.Tag == FilledByCodeTag)
+    if (row.Tag == TagFilledByCode)
         return;
     LookupKeyFieldChange(Sender);
     IslemTipiAlanlariniEsitle(Sender);
@@ -100,7 +101,7 @@ void TfrmupDBForm::OnKeyFieldChange(Field& Sender) {
 }
 
 void TfrmupDBForm::LookupKeyFieldChange(Field& Sender) {
-    if (!OnInsert && Sender.dataSet().Tag != FilledByCodeTag)
+    if (!OnInsert && Sender.dataSet().Tag != TagFilledByCode)
         lookups_->lookUp(Sender);
 }
 
@@ -112,7 +113,7 @@ void TfrmupDBForm::OnCalcFields(DataSet& data) {
 void TfrmupDBForm::OnDovizFieldChange(Field& Sender) {
     DataSet& row = Sender.dataSet();
     // A row that code copies brings its own rate along.
-    if (OnLoadTmp || row.Tag == FilledByCodeTag || !row.editing())
+    if (OnLoadTmp || row.Tag == TagFilledByCode || !row.editing())
         return;
     if (!row.has("CURRDATE") || !row.has("CURREXC") || !row.has("CURRCODE"))
         return;

@@ -28,10 +28,10 @@ struct RowItem {
 };
 
 constexpr RowItem rowItems[] = {
-    {"miCariExtre", "ACTID", "VE_ACT"},       {"miKasaExtre", "CASHID", "VE_CASH"},
-    {"miBankaExtre", "BANKID", "VE_BANK"},    {"miGelirGiderExtre", "EXPREVID", "VE_EXPREV"},
-    {"miStokExtre", "STOCKID", nullptr},      {"miHesapEkstre", "ACCID", nullptr},
-    {"miPersonelEkstre", "WORKERID", nullptr}, {"miKvamIsBilgisi", "PID", nullptr},
+    {"miCariExtre", "ACTID", "VE_ACT"},          {"miKasaExtre", "CASHID", "VE_CASH"},
+    {"miBankaExtre", "BANKID", "VE_BANK"},       {"miGelirGiderExtre", "EXPREVID", "VE_EXPREV"},
+    {"miStokExtre", "STOCKID", nullptr},         {"miHesapEkstre", "ACCID", nullptr},
+    {"miPersonelEkstre", "WORKERID", nullptr},   {"miKvamIsBilgisi", "PID", nullptr},
     {"popLotDedektifi", "STOCKLOTSID", nullptr},
 };
 
@@ -63,7 +63,9 @@ GridView* TfrmupDBForm::viewOf(const DataSet& data) const {
     return nullptr;
 }
 
-bool TfrmupDBForm::currentViewIs(const QString& name) const { return currentView_ && sameName(currentView_->Name, name); }
+bool TfrmupDBForm::currentViewIs(const QString& name) const {
+    return currentView_ && sameName(currentView_->Name, name);
+}
 
 void TfrmupDBForm::wireGrid(TupAdvGrid& grid) {
     if (!grid.Menu)
@@ -136,20 +138,25 @@ void TfrmupDBForm::MainPopupMenuOnPopup() {
     }
 
     const std::pair<const char*, bool> ticks[] = {
-        {"miOtomatikFiltre", view.ColumnFiltering}, {"miGrupBand", view.GroupByBox},    {"miAltBand", view.ShowFooter},
-        {"miGridMode", !view.GridMode},             {"miFiltreSatiri", view.FilterRow},
+        {"miOtomatikFiltre", view.ColumnFiltering},
+        {"miGrupBand", view.GroupByBox},
+        {"miAltBand", view.ShowFooter},
+        {"miGridMode", !view.GridMode},
+        {"miFiltreSatiri", view.FilterRow},
     };
     for (const auto& [name, ticked] : ticks)
         get<MenuItem>(name).Checked = ticked;
     showMenuItem("mniGrid", Tag != 0);
     enableMenuItem("miListeYenile", (master ? *master : row).State() == dsBrowse);
 
-    const bool entersBarcodes = currentViewIs("grd2TStockBarcodes") && TableIsEditMode(find<DataSet>("tmpStockBarcodes"));
+    const bool entersBarcodes =
+        currentViewIs("grd2TStockBarcodes") && TableIsEditMode(find<DataSet>("tmpStockBarcodes"));
     showMenuItem("miSonPluNoGetir", entersBarcodes);
     showMenuItem("miSonBarkodNoGetir", entersBarcodes);
 
     showMenuItem("miGridKayitKopyala", GetYetki(Tag, copyRecordRight) && !hasRule(Tag, FormRule::NoRecordCopy));
-    showMenuItem("miGridDegerYapistir", !lists().GridDegerValue.toString().isEmpty() && currentViewIs(DocumentLinesView));
+    showMenuItem("miGridDegerYapistir",
+                 !lists().GridDegerValue.toString().isEmpty() && currentViewIs(DocumentLinesView));
     if (master) {
         enableMenuItem("miGridDegerYapistir", master->editing());
         enableMenuItem("miGridKayitKopyala", currentViewIs(CardListView) != master->editing());

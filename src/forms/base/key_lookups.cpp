@@ -69,7 +69,8 @@ public:
     QString choosable() const {
         static const QStringList cards{"STOCKID", "ACTID", "CASHID", "ACCID", "PROJECTID", "WORKERID", "EXPREVID"};
         const bool keepsCard = cards.contains(key.LookupKeyFields) && key.dataSet().State() != dsInsert;
-        return allOf({keepsCard ? QString() : definition.baglialanlar, GetAcilisSorgusu(definition.tablename.trimmed())});
+        return allOf(
+            {keepsCard ? QString() : definition.baglialanlar, GetAcilisSorgusu(definition.tablename.trimmed())});
     }
 
 private:
@@ -132,7 +133,7 @@ void KeyLookups::lookUp(Field& changed) {
     Field& key = keyFieldOf(changed);
     try {
         const Override running(OnLookUpKeyFieldChange, true);
-        const Override filling(key.dataSet().Tag, FilledByCodeTag);
+        const Override filling(key.dataSet().Tag, TagFilledByCode);
         fill(key, changed);
     } catch (const Error& error) {
         logFailure("ExLookFieldCh002 : ", error);

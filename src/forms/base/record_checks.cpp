@@ -15,7 +15,8 @@ bool IsUniqueGridRow(const QString& FieldNames, const DataSet& data) {
                                 : compareText(other.toString(), field.value().toString()) == 0;
     };
     for (int row = 0; row < data.rowCount() && !names.isEmpty(); ++row) {
-        if (row != data.currentRow() && std::ranges::all_of(names, [&](const QString& name) { return agrees(row, name); }))
+        if (row != data.currentRow() &&
+            std::ranges::all_of(names, [&](const QString& name) { return agrees(row, name); }))
             return false;
     }
     return true;

@@ -211,7 +211,8 @@ void RecordClipboard::pasteRow(DataSet& copy, DataSet& target) {
         *number = GetKartLastNo(form.MasterTblName, number->FieldName(), copy[number->FieldName()].AsString());
     if (hasRule(form.Tag, FormRule::AsksStartDateOnPaste)) {
         const QString today = formatDate(ServerDate().startOfDay());
-        target["SDATE"] = target["SDATE"].parse(ShowInputBox("Bilgi", "Başlangıç tarihi Giriniz: ", today).value_or(today));
+        target["SDATE"] =
+            target["SDATE"].parse(ShowInputBox("Bilgi", "Başlangıç tarihi Giriniz: ", today).value_or(today));
     }
 }
 

@@ -151,8 +151,8 @@ int TfrmUpKartForm::GetGridMaxAlanDeger(const GridView& view, const QString& Ala
 bool CompareConditionValues(FieldType type, const Value& first, const Value& second, int comparison) {
     const bool numeric = type >= ftSmallint && type <= ftBCD && type != ftBoolean;
     const auto operand = [&](const Value& value) { return numeric && value.toString().isEmpty() ? Value(0) : value; };
-    const int order = numeric ? compareValues(operand(first).toDouble(), operand(second).toDouble())
-                              : compareValues(first, second);
+    const int order =
+        numeric ? compareValues(operand(first).toDouble(), operand(second).toDouble()) : compareValues(first, second);
     const bool holds[] = {order == 0, (order < 0), (order > 0), order <= 0, order >= 0, order != 0};
     return comparison >= 0 && comparison < std::ssize(holds) && holds[comparison];
 }

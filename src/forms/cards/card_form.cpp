@@ -258,7 +258,8 @@ void TfrmUpKartForm::readMaster(int key) {
     const DataSet* known = key != 0 && masterKey().AsInteger() == key ? &qryMaster
                            : key != 0 && listKey() == key             ? &qryMasterList
                                                                       : nullptr;
-    for (const auto& [name, ofLogOn] : {std::pair{"COMPANYID", session().CompanyId}, {"CPERIODID", session().CPeriodId}}) {
+    for (const auto& [name, ofLogOn] :
+         {std::pair{"COMPANYID", session().CompanyId}, {"CPERIODID", session().CPeriodId}}) {
         if (qryMaster.hasParam(name))
             qryMaster.ParamByName(name) = known ? FieldValueOrDefault(*known, name, ofLogOn) : ofLogOn;
     }
@@ -284,8 +285,9 @@ void TfrmUpKartForm::showPublicPayer() {
         return;
     for (const auto& [editName, column] : {std::pair{"updbtextbutton12", "ACTNO"}, {"updbtextbutton14", "ACTNAME"}}) {
         if (auto* edit = find<CustomEdit>(editName); edit && !edit->isBound())
-            edit->setEditValue(db().scalar(QString("SELECT %1 FROM ACT WHERE %2 AND ACTID = :ID").arg(column, CompanyCond()),
-                                           qryMaster["ACTID_GOV"].value()));
+            edit->setEditValue(
+                db().scalar(QString("SELECT %1 FROM ACT WHERE %2 AND ACTID = :ID").arg(column, CompanyCond()),
+                            qryMaster["ACTID_GOV"].value()));
     }
     isPublic->OnChange(*isPublic);
 }

@@ -180,12 +180,12 @@ protected:
     Control& header(const Item& item);
     /// Adds edits to the header's group of this caption, which is made to the right of the others when it is new.
     template <class... Items>
-    Container& group(const QString& caption, const Items&... items) {
+    Container& group(const QString& caption, Items&&... items) {
         return filled(groupNamed(caption), {Item(items)...});
     }
     /// Adds to the page of this caption, which is made after the others when it is new.
     template <class... Items>
-    TabSheet& page(const QString& caption, const Items&... items) {
+    TabSheet& page(const QString& caption, Items&&... items) {
         return static_cast<TabSheet&>(filled(pageNamed(caption), {Item(items)...}));
     }
     /// Adds a column of edits at the foot of the detail page, on the right.

@@ -46,7 +46,7 @@ Item TfrmUpKartForm::toolbarLayout() {
     const auto remove = [this] { dbgSorgulaTv.selectedRecords().size() > 1 ? DeleteSelectedRecords() : BTNSilClick(); };
     using Self = TfrmUpKartForm;
     return Toolbar{
-        Button{BTNYeni, "Yeni", on(&Self::BTNYeniClick)}.icon("add").hint("Yeni Kayıt").tag(RightAdd),
+        Button{BTNYeni, "Yeni", on(&Self::BTNYeniClick)}.icon("new").hint("Yeni Kayıt").tag(RightAdd),
         Button{BTNDuzelt, "Düzelt", on(&Self::BTNDuzeltClick)}.icon("edit").hint("Kayıt Değişikliği").tag(RightEdit),
         Button{BTNSil, "Sil", remove}.icon("delete").hint("Kayıt Sil").tag(RightDelete),
         Separator{},
@@ -54,14 +54,21 @@ Item TfrmUpKartForm::toolbarLayout() {
         Button{BTNVazgec, "Vazgeç", on(&Self::btnVazgecClick)}.icon("undo").cancels().hint("Vazgeç"),
         Separator{},
         Button{BTNYaz, "Yazdır", on(&Self::BTNYazClick)}.icon("print").hint("Yazdır").tag(RightPrint),
-        Button{BTNDocuments, "Dökümanlar", on(&Self::BTNDocumentsClick)}.icon("attach").hint("Bağlı Dökümanlar").tag(RightDocuments),
-        Button{btnMuhKayitAt, "Muhasebeleştir"}.icon("voucher").hint("Muhasebe Fişi Oluştur").tag(RightPostVoucher).hidden(),
-        Button{btnMuhKayitSil, ""}.icon("voucher-remove").hint("Muhasebe Fişi Sil").tag(RightRemoveVoucher).hidden(),
-        Button{btnMuhFisBul, ""}.icon("voucher-open").hint("Muhasebe Fişi").tag(RightOpenVoucher).hidden(),
+        Button{BTNDocuments, "Dökümanlar", on(&Self::BTNDocumentsClick)}
+            .icon("attachment")
+            .hint("Bağlı Dökümanlar")
+            .tag(RightDocuments),
+        Button{btnMuhKayitAt, "Muhasebeleştir"}
+            .icon("ledger")
+            .hint("Muhasebe Fişi Oluştur")
+            .tag(RightPostVoucher)
+            .hidden(),
+        Button{btnMuhKayitSil, ""}.icon("remove").hint("Muhasebe Fişi Sil").tag(RightRemoveVoucher).hidden(),
+        Button{btnMuhFisBul, ""}.icon("link").hint("Muhasebe Fişi").tag(RightOpenVoucher).hidden(),
         Button{lbEkranId, "Fişi Hesapla"}.icon("calculator").hidden(),
-        Button{BTNSec, "Seç", on(&Self::BTNSecClick)}.icon("check").hint("Seç").hidden(),
+        Button{BTNSec, "Seç", on(&Self::BTNSecClick)}.icon("select").hint("Seç").hidden(),
         Stretch{}.named("endOfTools"),
-        Button{btnDetayAc, "DETAY", on(&Self::btnDetayAcClick)}.icon("form").hint("Kayit Detaylari "),
+        Button{btnDetayAc, "DETAY", on(&Self::btnDetayAcClick)}.icon("detail").hint("Kayit Detaylari "),
         Button{btnListe, "LİSTE", on(&Self::btnDetayAcClick)}.icon("list").hint("Liste Görünüm").hidden(),
         Separator{},
         Button{BTNFirst, "", move(false, true)}.icon("first").hint("İlk Kayıt").hidden(),
@@ -70,7 +77,9 @@ Item TfrmUpKartForm::toolbarLayout() {
         Button{BTNLast, "", move(true, true)}.icon("last").hint("Son Kayıt").hidden(),
         Separator{},
         Button{BTNKapat, "Kapat", [this] { Close(); }}.icon("close").cancels().hint("Kapat"),
-    }.named("pnlNav").menu(pmFirmaTanimAlan);
+    }
+        .named("pnlNav")
+        .menu(pmFirmaTanimAlan);
 }
 
 void TfrmUpKartForm::layOut() {
@@ -78,26 +87,31 @@ void TfrmUpKartForm::layOut() {
     layout({toolbarLayout(), pcMain});
 
     ContainerItem searchBar = search_->layout().named("pnlSorgu1");
-    searchBar.add(Button{"btnSorgula", "Sorgulama", [this] { btnSorgulaClick(); }}.icon("filter").hint("Sorgulama").tag(RightDocuments))
+    searchBar
+        .add(Button{"btnSorgula", "Sorgulama", [this] { btnSorgulaClick(); }}
+                 .icon("filter")
+                 .hint("Sorgulama")
+                 .tag(RightDocuments))
         .add(Button{"button_Acilis", "Açılış Sorgusu", [this] { dropOpeningQuery(*this); }}.icon("close").hidden())
         .add(Stretch{});
     pcMain.addPage("tsTabSorgula", " Sorgula ").append({searchBar, dbgSorgula});
 
     TabSheet& detailPage = pcMain.addPage("tsTabAyrinti", "Kayit Girisi");
     detailPage.setDefaultSource(&dsMaster);
-    detailPage.append({upPanel4, pcAyrinti, Inline{Stretch{}}.named("pnlTotals").hidden(), Pages{}.named("pcBilgi").hidden()});
+    detailPage.append(
+        {upPanel4, pcAyrinti, Inline{Stretch{}}.named("pnlTotals").hidden(), Pages{}.named("pcBilgi").hidden()});
     upPanel4.append(Columns{}.named("pnlHeaderGroups"));
     pcMain.setHideTabs(true);
 }
 
 void TfrmUpKartForm::addMenuItems() {
     const auto click = [](TupFlatButton& button) { return [&button] { button.Click(); }; };
-    pmIslemler.item("miDetayGoster", "Detaylari Göster", click(btnDetayAc)).icon("form");
+    pmIslemler.item("miDetayGoster", "Detaylari Göster", click(btnDetayAc)).icon("detail");
     pmIslemler.separator("miKayitCizgi");
-    pmIslemler.item("miKayitYeni", "Yeni Kayit", click(BTNYeni)).icon("add");
+    pmIslemler.item("miKayitYeni", "Yeni Kayit", click(BTNYeni)).icon("new");
     pmIslemler.item("miKayitDuzelt", "Düzelt", click(BTNDuzelt)).icon("edit");
     pmIslemler.item("miKayitSil", "Sil", click(BTNSil)).icon("delete");
-    pmIslemler.item("miKayitDokuman", "Dökümanlar", click(BTNDocuments)).icon("attach");
+    pmIslemler.item("miKayitDokuman", "Dökümanlar", click(BTNDocuments)).icon("attachment");
     pmIslemler.item("miFirmaTanimliAlanlar", "Firma Tanımlı Alan", [this] { miFirmaTanimliAlanlarClick(); });
     pmIslemler.item("miFirmaTanimliTablo", "Firma Tanımlı Tablo", [this] { cardCustomiser->defineTables(*this); });
     pmIslemler.item("miDegerYay", "Değer Yay", [this] { spreadValueDown(*currentView()); }).hidden();
@@ -106,10 +120,12 @@ void TfrmUpKartForm::addMenuItems() {
 
     PopupMenu& bulk = pmFirmaTanimAlan;
     bulk.item("miTopluIslem", "Toplu Düzelt && Kaydet Islemi", [this] { editAndSaveAll(*this); }).hidden();
-    bulk.item("mniTopluSil", "Toplu Sil", [this] {
-            if (SilmeOnay())
-                deleteEachSelected();
-        }).hidden();
+    bulk.item("mniTopluSil", "Toplu Sil",
+              [this] {
+                  if (SilmeOnay())
+                      deleteEachSelected();
+              })
+        .hidden();
     bulk.item("miTopluMuhasebelestir", "Toplu Muhasebelestir", [this] { postAllVouchers(*this); });
     bulk.item("miTopluMuhasebeGeriAl", "Toplu Muhasebe Geri Al", [this] { removeAllVouchers(*this); });
     bulk.item("miTopluYazdir", "Toplu Yazdır");

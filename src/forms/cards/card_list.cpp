@@ -54,7 +54,8 @@ void TfrmUpKartForm::restrictList() {
     const TfrmFinansLib& logOn = session();
     if (!dispatcher().CreatingPickerForm) {
         if (logOn.SUBEID != 0 && !logOn.AdminMode && qryMaster.has("RECEIPTTYPE"))
-            conditions << QString("RECEIPTTYPE IN (SELECT DOCUMENTTYPEID FROM DOCUMENTTYPE WHERE %1 AND SUBEID IN (%2))")
+            conditions << QString(
+                              "RECEIPTTYPE IN (SELECT DOCUMENTTYPEID FROM DOCUMENTTYPE WHERE %1 AND SUBEID IN (%2))")
                               .arg(CompanyCond())
                               .arg(logOn.SUBEID);
         if (qryMaster.has("CPERIODID") && qryMaster.has("TRANSDATE"))
@@ -129,8 +130,9 @@ void TfrmUpKartForm::SetMasterListShowFields(int TagNo) {
         else if (field && field->FieldKind == fkCalculated)
             qryMasterList.calculated(name, field->DataType, field->Size);
     }
-    const QRegularExpression selected(R"(^(SELECT\s+(?:TOP\s+\d+\s+)?)(?:\*|)" + MasterTblName + R"(\.\[.*?)(\s+FROM\s+)" +
-                                          MasterTblName + R"(\s*(?:\(NOLOCK\))?)(\s+LEFT OUTER JOIN USR.*)?$)",
+    const QRegularExpression selected(R"(^(SELECT\s+(?:TOP\s+\d+\s+)?)(?:\*|)" + MasterTblName +
+                                          R"(\.\[.*?)(\s+FROM\s+)" + MasterTblName +
+                                          R"(\s*(?:\(NOLOCK\))?)(\s+LEFT OUTER JOIN USR.*)?$)",
                                       QRegularExpression::CaseInsensitiveOption);
     SelectText select(qryMasterList.SQL);
     select.head.replace(selected, "\\1" + columns.join(',') + "\\2");

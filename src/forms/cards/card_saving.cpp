@@ -45,7 +45,8 @@ void noteExchangeRate(const DataSet& invoice, DataSet* notes) {
     if (text.contains(mark))
         return;
     notes->Edit();
-    (*notes)["NOTES"] = currency + mark + formatNumber(invoice["CURREXC"].AsFloat()) + " " + session().SystemDoviz + "\r\n" + text;
+    (*notes)["NOTES"] =
+        currency + mark + formatNumber(invoice["CURREXC"].AsFloat()) + " " + session().SystemDoviz + "\r\n" + text;
     notes->Post();
 }
 
@@ -116,8 +117,8 @@ void TfrmUpKartForm::btnKaydetClick() {
             savePending_ = true;
         });
     } catch (...) {
-        if (session().edefterSirketi && hasRule(Tag, FormRule::RedrawsNumberForELedger) && qryMaster.State() == dsInsert &&
-            qryMaster.has("RECEIPTNO"))
+        if (session().edefterSirketi && hasRule(Tag, FormRule::RedrawsNumberForELedger) &&
+            qryMaster.State() == dsInsert && qryMaster.has("RECEIPTNO"))
             qryMaster["RECEIPTNO"] = "";
         throw;
     }

@@ -117,7 +117,8 @@ PrintRequest TfrmUpKartForm::RaporEkraniHazirla() {
     const auto equals = [table = GetOrgTblName(MasterTblName)](const QString& field, const QString& value) {
         return "{" + table + "." + field + "} =" + value;
     };
-    const QString ofCompany = qryMaster.has("COMPANYID") ? equals("COMPANYID", session().CompanyIdText()) + " AND " : "";
+    const QString ofCompany =
+        qryMaster.has("COMPANYID") ? equals("COMPANYID", session().CompanyIdText()) + " AND " : "";
     return {.formCode = Tag,
             .MasterTblName = Get_Master_TableName(),
             .DetailTblName = Get_Detail_TableName(),

@@ -60,7 +60,8 @@ Field* focusedField(const Form& form) {
 } // namespace
 
 void postAllVouchers(TfrmUpKartForm& form) {
-    clickForVouchers(form, form.btnMuhKayitAt, false, "Liste Sayfasındaki Tüm Kayıtlar Muhasebeleştirilecek. Eminmisiniz?");
+    clickForVouchers(form, form.btnMuhKayitAt, false,
+                     "Liste Sayfasındaki Tüm Kayıtlar Muhasebeleştirilecek. Eminmisiniz?");
 }
 
 void removeAllVouchers(TfrmUpKartForm& form) {

@@ -9,7 +9,8 @@ void runTableProcedure(const QString& name, const DataSet& record) {
         return;
     QStringList arguments;
     Values values;
-    for (const Values& row : db().select("SELECT name FROM sys.parameters WHERE object_id = OBJECT_ID(:NAME)", name).rows) {
+    for (const Values& row :
+         db().select("SELECT name FROM sys.parameters WHERE object_id = OBJECT_ID(:NAME)", name).rows) {
         const QString parameter = row[0].toString();
         const Field* field = record.FindField(parameter.mid(1, parameter.toUpper().lastIndexOf("SENDER") - 1));
         arguments << QString("%1 = :P%2").arg(parameter).arg(values.size());

@@ -2,7 +2,8 @@
 
 namespace kavrel {
 
-TypedRecord::TypedRecord(TupQuery& record) : record(record), values(record.snapshot()), isNew(record.State() == dsInsert) {}
+TypedRecord::TypedRecord(TupQuery& record)
+    : record(record), values(record.snapshot()), isNew(record.State() == dsInsert) {}
 
 void TypedRecord::putBack() {
     if (!record.editing()) {

@@ -49,8 +49,8 @@ private:
     sql::Outcome run(const QString& statement, const QString& condition, const Values& values) const {
         Values all = key;
         all.insert(all.end(), values.begin(), values.end());
-        return db().run(statement + " WHERE COMPANYID = :COMPANYID AND ROOT = :ROOT AND ROOTID = :ROOTID AND " + condition,
-                        all);
+        return db().run(
+            statement + " WHERE COMPANYID = :COMPANYID AND ROOT = :ROOT AND ROOTID = :ROOTID AND " + condition, all);
     }
 
     Values key;
@@ -98,7 +98,8 @@ void zuqKayitAcikEkrandakileriSil(const QString& FormName, const QString& Root) 
     if (!db().isOpen())
         return;
     db().execute("DELETE FROM USERSTCONN WHERE COMPANYID = :COMPANYID AND ROOT = :ROOT AND FORMNAME = :FORMNAME "
-                 "AND SPID = @@SPID AND " + ordinary,
+                 "AND SPID = @@SPID AND " +
+                     ordinary,
                  session().CompanyId, Root.toInt(), FormName);
 }
 

@@ -64,8 +64,10 @@ ListSearch::ListSearch(TfrmupDBForm& form, GridView& view, TupQuery& list, DataS
 ContainerItem ListSearch::layout() {
     return Inline{
         Choice{cbAraAlan, "Aranan Alan"}.width(24),
-        Edit{edtAraDeger, "Değer"}.width(valueWidth).placeholder("Yazıp Enter'a basın").hint(
-            "* her şeyle eşleşir; 1..9 aralık; >5 <5 <>5 karşılaştırır; + önceki sonucu daraltır"),
+        Edit{edtAraDeger, "Değer"}
+            .width(valueWidth)
+            .placeholder("Yazıp Enter'a basın")
+            .hint("* her şeyle eşleşir; 1..9 aralık; >5 <5 <>5 karşılaştırır; + önceki sonucu daraltır"),
         Choice{edtAraDegerCombo, "Değer"}.width(valueWidth).hidden(),
         Check{edtAraDegerCheck, "İşaretli"}.hidden(),
         Button{btnGetir, "ARA"}.icon("search").hint("Getir"),
@@ -79,7 +81,8 @@ void ListSearch::offerFields(const QStringList& searchable) {
         if (fields.has(name) && (searchable.isEmpty() || searchable.contains(name, Qt::CaseInsensitive)))
             items.push_back({name, column->caption()});
     }
-    std::ranges::sort(items, [](const auto& a, const auto& b) { return compareText(a.description, b.description) < 0; });
+    std::ranges::sort(items,
+                      [](const auto& a, const auto& b) { return compareText(a.description, b.description) < 0; });
     cbAraAlan.Properties.setItems(std::move(items));
 
     const std::vector<GridColumn*> shown = view.visibleColumns();
@@ -143,7 +146,8 @@ void ListSearch::KayitAra(const QString& Aranan) {
     if (!narrows)
         SorguHistory.clear();
     if (const QString& startFilter = session().AcilisKosulu; Aranan == "***" && !startFilter.isEmpty())
-        form.MasterWhere = allOf({form.MasterWhere.remove(" AND " + startFilter.trimmed()).remove(startFilter.trimmed())});
+        form.MasterWhere =
+            allOf({form.MasterWhere.remove(" AND " + startFilter.trimmed()).remove(startFilter.trimmed())});
     if (Aranan == "***")
         edtAraDeger.setEditValue(searchedText = "%");
 
@@ -159,7 +163,8 @@ void ListSearch::KayitAra(const QString& Aranan) {
     const QString ofStock = edtAraDeger.Hint->contains("AND STOCKID") ? edtAraDeger.Hint() : QString();
     try {
         const QString fixed = allOf(QStringList{ofStock} + SorguHistory + QStringList{form.MasterWhere});
-        const auto condition = MasterSorgula(list, fixed, value, type, field ? columnOf(field->FieldName()) : QString());
+        const auto condition =
+            MasterSorgula(list, fixed, value, type, field ? columnOf(field->FieldName()) : QString());
         if (condition && !list.IsEmpty())
             SorguHistory << *condition;
     } catch (const Error&) {

@@ -34,9 +34,7 @@ Comparison parse(QString typed) {
     return comparison;
 }
 
-QString textLiteral(const QString& text) {
-    return "N" + QuoteStr(text);
-}
+QString textLiteral(const QString& text) { return "N" + QuoteStr(text); }
 
 QString like(const QString& column, QString pattern) {
     return column + " LIKE " + textLiteral(pattern.replace('[', "[[]"));
@@ -47,9 +45,7 @@ std::optional<QString> numberLiteral(const QString& text) {
     return number ? std::optional(QString::number(*number, 'f', QLocale::FloatingPointShortest)) : std::nullopt;
 }
 
-QDate dayOf(const QString& text) {
-    return readDate(text).value_or(QDateTime()).date();
-}
+QDate dayOf(const QString& text) { return readDate(text).value_or(QDateTime()).date(); }
 
 std::optional<QString> numberCondition(const QString& column, const Comparison& value) {
     if (value.low.contains('%') && !value.high) {

@@ -4,6 +4,7 @@
 #include "core/data/field_copy.h"
 #include "core/data/select_text.h"
 #include "core/lists/grid_layouts.h"
+#include "core/lookups/definitions.h"
 #include "core/messages/dialogs.h"
 #include "core/screens/shortcuts.h"
 #include "core/session/clock.h"
@@ -28,8 +29,7 @@ int numberIn(const DataSet& row, const QString& name) { return FieldValueOrDefau
 TfrmupFisForm::TfrmupFisForm() {
     upFis = true;
     pnlDETAYUST1.Visible = false;
-    page("Detay Bilgileri", pnlDETAYUST1,
-         Grid{dsDetail}.multiSelect().navigator().as(DBGDetail));
+    page("Detay Bilgileri", pnlDETAYUST1, Grid{dsDetail}.multiSelect().navigator().as(DBGDetail));
     DBGDetailBand.AutoColumns = false;
     DBGDetailBand.NewItemRowText = "Satır Eklemek İçin Buraya Tıklayınız. Veya Insert Tuşuna Basınız";
 
@@ -159,7 +159,7 @@ void TfrmupFisForm::giveLineDefaults() {
         setIfPresent(tmpDetail, "DESCRIPTION", tmpAciklama);
     {
         // The header's rate is copied, and must not be looked up or asked for on the way.
-        const Override copying(tmpDetail.Tag, FilledByCodeTag);
+        const Override copying(tmpDetail.Tag, TagFilledByCode);
         for (const char* name : {"CURRCODE", "CURRDATE", "CURREXC"}) {
             if (qryMaster.has(name))
                 setIfPresent(tmpDetail, name, qryMaster[name]);

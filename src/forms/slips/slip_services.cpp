@@ -86,10 +86,12 @@ void TfrmupFisForm::moveOnShelves(bool exit) {
     if (qryMaster.IsEmpty())
         return;
     if (exit && qryMaster.has("DEPOTID") &&
-        !TableHasRecord("DEPOT", CompanyCond() + " AND STOREHOUSEDEPOT = 1 AND DEPOTID = :DEPOTID", {qryMaster["DEPOTID"]}))
+        !TableHasRecord("DEPOT", CompanyCond() + " AND STOREHOUSEDEPOT = 1 AND DEPOTID = :DEPOTID",
+                        {qryMaster["DEPOTID"]}))
         return;
     const ShelfChooser::Request request{Tag, masterKey().AsInteger(), qryMaster["RECEIPTNO"].AsString(), exit};
-    if (!shelfChooser->choose(request, [exit](DataSet& rows) { inTransaction([&] { writeShelfMovements(rows, exit); }); }))
+    if (!shelfChooser->choose(request,
+                              [exit](DataSet& rows) { inTransaction([&] { writeShelfMovements(rows, exit); }); }))
         MsgUyar(exit ? "Raf Çıkışı yapılacak kayıt bulunamadı!" : "Raflanacak kayıt bulunamadı!");
 }
 
@@ -129,7 +131,8 @@ void TfrmupFisForm::BarcodeDegisimi(const QString& Barcode) {
 
     // The barcode of an assortment reads "AS...-id".
     if (Barcode.startsWith("AS") && Barcode.contains('-')) {
-        const Value stock = db().scalar("SELECT STOCKID FROM ASORTI WHERE " + CompanyCond() + " AND BARCODE = :BARCODE", Barcode);
+        const Value stock =
+            db().scalar("SELECT STOCKID FROM ASORTI WHERE " + CompanyCond() + " AND BARCODE = :BARCODE", Barcode);
         if (!stock.isNull())
             return addAssortment(stock.toInt(), Barcode.section('-', 1, 1).toInt());
     }

@@ -12,12 +12,13 @@ namespace kavrel {
 
 TfrmCardClass::TfrmCardClass() {
     tmpSubeCards.Tag = ManagedByScreen;
-    tmpSubeCards.with({{"SUBEID", ftInteger},
-                       {"SUBENO", ftWideString, 200, "Şube No"},
-                       {"SUBEADI", ftWideString, 200, "Şube Adı"},
-                       {"STATUS", ftInteger},
-                       {"SEC", ftBoolean, 0, "Şeç"},
-                       {"SUBEPRICE", ftFloat, 0, "Şube Fiyatı"}})
+    tmpSubeCards
+        .with({{"SUBEID", ftInteger},
+               {"SUBENO", ftWideString, 200, "Şube No"},
+               {"SUBEADI", ftWideString, 200, "Şube Adı"},
+               {"STATUS", ftInteger},
+               {"SEC", ftBoolean, 0, "Şeç"},
+               {"SUBEPRICE", ftFloat, 0, "Şube Fiyatı"}})
         .Open();
 }
 
@@ -83,10 +84,11 @@ void TfrmCardClass::FormCreate() {
 }
 
 void TfrmCardClass::addBranchPage() {
-    page("Kullanılacak Şubeler",
-         Grid{tmpSubeCards, {"SEC", Column{"SUBENO"}.readOnly(), Column{"SUBEADI"}.readOnly().width(40), Column{"SUBEPRICE"}.hidden(!ShowsBranchPrice)}}
-             .fixedRows()
-             .as(grdSubeCards));
+    page("Kullanılacak Şubeler", Grid{tmpSubeCards,
+                                      {"SEC", Column{"SUBENO"}.readOnly(), Column{"SUBEADI"}.readOnly().width(40),
+                                       Column{"SUBEPRICE"}.hidden(!ShowsBranchPrice)}}
+                                     .fixedRows()
+                                     .as(grdSubeCards));
 }
 
 void TfrmCardClass::addNotePage() {
@@ -116,12 +118,17 @@ void TfrmCardClass::addLanguagePage() {
                         " AND ROOTID = :" + MasterAutoIncName;
     qryGlbLangDef.BeforePost += [&qryGlbLangDef, root] { qryGlbLangDef["ROOT"] = root; };
     tmpGlbLangDef.like(qryGlbLangDef).describe();
-    const Column language = Column{"CODE", "Dil Kodu"}.kind(EditKind::Choice).required().width(20).with(
-        [](GridColumn& column) { FillLanguageCombo(column.Properties); });
-    page("Dil Tanımları", Grid{tmpGlbLangDef, {language, Column{"DESCRIPTION", "Açıklaması"}.width(60)}}.named("grdGlbLangDef"));
+    const Column language =
+        Column{"CODE", "Dil Kodu"}.kind(EditKind::Choice).required().width(20).with([](GridColumn& column) {
+            FillLanguageCombo(column.Properties);
+        });
+    page("Dil Tanımları",
+         Grid{tmpGlbLangDef, {language, Column{"DESCRIPTION", "Açıklaması"}.width(60)}}.named("grdGlbLangDef"));
 }
 
-void TfrmCardClass::BaslikFocus() { EDTNO.parent() && EDTNO.CanFocus() ? EDTNO.SetFocus() : TfrmUpKartForm::BaslikFocus(); }
+void TfrmCardClass::BaslikFocus() {
+    EDTNO.parent() && EDTNO.CanFocus() ? EDTNO.SetFocus() : TfrmUpKartForm::BaslikFocus();
+}
 
 // The record
 
@@ -190,7 +197,8 @@ void TfrmCardClass::TableLoadAllTemp() {
                ISNULL(C.SUBEPRICE, 0) SUBEPRICE
         FROM SUBE S LEFT JOIN SUBECARDS C
           ON C.COMPANYID = S.COMPANYID AND C.SUBEID = S.SUBEID AND C.ROOT = :ROOT AND C.CARDID = :CARDID
-        WHERE )" + AliasCompanyCond("S") + " ORDER BY S.SUBEID",
+        WHERE )" + AliasCompanyCond("S") +
+                          " ORDER BY S.SUBEID",
                       Tag, masterKey().AsInteger());
     tmpSubeCards.LoadFromDataSet(branches);
     TfrmUpKartForm::TableLoadAllTemp();

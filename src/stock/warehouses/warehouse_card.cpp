@@ -12,7 +12,8 @@ class TfrmDepo final : public TfrmCardClass {
     void define() override {
         Caption = "Depo Kartları";
         card({.table = "VE_DEPOT", .key = "DEPOTID", .noun = "Depo"});
-        group(cardGroup, Choice{"REMCONTROL", "Bakiye Kontrol", {{"", ""}, {"920", "Uyarı Ver"}, {"921", "İşlemi Kes"}}});
+        group(cardGroup,
+              Choice{"REMCONTROL", "Bakiye Kontrol", {{"", ""}, {"920", "Uyarı Ver"}, {"921", "İşlemi Kes"}}});
         header(Group{"Planlama ve Raf", Check{"MRPDEPOT", "Mrp hesaplamasında bu depo stoklarını dikkate al"},
                      Check{"STOREHOUSEDEPOT", "Raflama İşleminde bu depo stoklarını dikkate al"}});
         list({"REMCONTROL", {"MRPDEPOT", "Mrp. Depo"}, {"STOREHOUSEDEPOT", "Raf.Depo"}});
