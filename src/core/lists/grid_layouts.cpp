@@ -29,13 +29,6 @@ int rightsCodeOf(const GridView& view) {
 
 bool isCardList(const GridView& view) { return sameName(view.Name, CardListView); }
 
-/// A list that selects only its visible columns has the others in the query of the whole table.
-DataSet* describingDataSet(const GridView& view) {
-    const char* name = screenOf<LookupListScreen>(view) ? "qryMasterTable" : isCardList(view) ? "qryMaster" : nullptr;
-    auto* whole = name ? view.Owner()->find<DataSet>(name) : nullptr;
-    return whole ? whole : view.dataSet();
-}
-
 void writeView(DataSet& row, const GridView& view) {
     row["USERID"] = session().UserId;
     row["TABLENAME"] = QString::number(formCodeOf(view));
@@ -71,21 +64,15 @@ void writeColumn(DataSet& row, const GridColumn& column, const Field& field) {
     row["DISPLAY"] = field.isFraction() ? field.DisplayFormat : QString();
 }
 
-/// What the user typed into the layout editor beside the look of the columns.
-struct EditedFormats {
-    DataSet* rows = nullptr;
-    QString formulaTable;
-};
-
 /// A user-defined field has its formula in its definition too.
 void storeUserFieldFormula(const DataSet& row, const GridView& view, const QString& formulaTable) {
     const QString name = row["FIELDNAME"].AsString();
     if (formulaTable.isEmpty() || (!isCardList(view) && !name.startsWith("USR_")))
         return;
     db().execute("UPDATE KULLANICIALANLAR SET FORMULA = :FORMULA, FORMULASORT = :SORT "
-                 "WHERE TABLOADI IN (:TABLOADI, :BARE) AND ALANADI = :ALANADI",
+                 "WHERE TABLOADI = :TABLOADI AND ALANADI = :ALANADI",
                  row["FORMULA"].value(), row["FORMULASORT"].value(), formulaTable,
-                 formulaTable.startsWith("USR") ? formulaTable.mid(3) : formulaTable,
+
                  isCardList(view) ? name : name.mid(4));
 }
 
@@ -95,29 +82,6 @@ void writeEditedFormat(DataSet& row, const GridView& view, const EditedFormats& 
     for (const char* name : {"DEFAULTVALUE", "FORMULA", "FORMULASORT"})
         row[name] = (*edited.rows)[name];
     storeUserFieldFormula(row, view, edited.formulaTable);
-}
-
-void saveLayout(GridView& view, const EditedFormats& edited) {
-    requireRight(formCodeOf(view), RightEditView);
-    const BusyCursor busy;
-    DataSet& fields = *describingDataSet(view);
-    fields.describe();
-    inTransaction([&] {
-        TupQuery saved;
-        openSavedLayout(saved, formCodeOf(view), view.Name);
-        for (const GridColumn* column : view.columns()) {
-            const Field* field = fields.FindField(column->FieldName());
-            if (!field)
-                continue;
-            saved.Locate("FIELDNAME", field->FieldName()) ? saved.Edit() : saved.Append();
-            writeView(saved, view);
-            writeColumn(saved, *column, *field);
-            writeEditedFormat(saved, view, edited);
-            saved.Post();
-        }
-    });
-    if (auto* list = screenOf<LookupListScreen>(view))
-        list->ReQuerySql();
 }
 
 LayoutEditorScreen::Request layoutRequestFor(const GridView& view) {
@@ -145,7 +109,34 @@ void openSavedLayout(TupQuery& query, int formCode, const QString& gridName) {
         .open(session().UserId, QString::number(formCode), gridName);
 }
 
-void GridViewToSaveTable(GridView& view) { saveLayout(view, {}); }
+DataSet* describingDataSet(const GridView& view) {
+    const char* name = screenOf<LookupListScreen>(view) ? "qryMasterTable" : isCardList(view) ? "qryMaster" : nullptr;
+    auto* whole = name ? view.Owner()->find<DataSet>(name) : nullptr;
+    return whole ? whole : view.dataSet();
+}
+
+void GridViewToSaveTable(GridView& view, const EditedFormats& edited) {
+    requireRight(formCodeOf(view), RightEditView);
+    const BusyCursor busy;
+    DataSet& fields = *describingDataSet(view);
+    fields.describe();
+    inTransaction([&] {
+        TupQuery saved;
+        openSavedLayout(saved, formCodeOf(view), view.Name);
+        for (const GridColumn* column : view.columns()) {
+            const Field* field = fields.FindField(column->FieldName());
+            if (!field)
+                continue;
+            saved.Locate("FIELDNAME", field->FieldName()) ? saved.Edit() : saved.Append();
+            writeView(saved, view);
+            writeColumn(saved, *column, *field);
+            writeEditedFormat(saved, view, edited);
+            saved.Post();
+        }
+    });
+    if (auto* list = screenOf<LookupListScreen>(view))
+        list->ReQuerySql();
+}
 
 void editGridLayout(GridView& view) {
     requireRight(rightsCodeOf(view), RightEditView);
@@ -154,7 +145,7 @@ void editGridLayout(GridView& view) {
     roleOf<LayoutEditorScreen>(*editor).editLayout(view, request);
     if (editor->ShowModal() != mrOk)
         return;
-    saveLayout(view, {editor->find<DataSet>("tmpAlanFormat"), request.FormulaTableName});
+    GridViewToSaveTable(view, {editor->find<DataSet>("tmpAlanFormat"), request.FormulaTableName});
     if (auto* card = screenOf<CardScreen>(view); card && isCardList(view)) {
         const BusyCursor busy;
         card->rebuildListColumns();

@@ -72,6 +72,8 @@ void editColourRules(GridView& view) {
         rules->Close(); // the form reads them again when it next paints
 }
 
+void saveLayout(GridView& view) { GridViewToSaveTable(view); }
+
 void editStyle(GridView& view) { showTool("TfrmGridStyleChange", view); }
 
 void copyWholeList(GridView& view) { setClipboardText(gridAsText(view)); }
@@ -97,7 +99,7 @@ void addRowItems(MenuItem& menu) {
 
 void addViewItems(MenuItem& menu) {
     command(menu, "mniListeDuzenle", "Görünüm Düzenle", editGridLayout);
-    command(menu, "mniGridKaydet", "Görünümü Kaydet", GridViewToSaveTable);
+    command(menu, "mniGridKaydet", "Görünümü Kaydet", saveLayout);
     command(menu, "miVarsayilanAyarlar", "Varsayılan Görünüm", resetGridLayout);
     menu.separator();
     command(menu, "miKosulluRenkTanim", "Koşullu Renk Tanımlama", editColourRules);
@@ -182,14 +184,14 @@ void addListMenuItems(PopupMenu& menu) {
 void addTreeListMenuItems(PopupMenu& menu) {
     MenuItem& layout = menu.item("mniTreeList", "Liste Görünüm İşlemleri");
     command(layout, "mniTreeListeDuzenle", "Görünüm Düzenle", editGridLayout);
-    command(layout, "mniTreeKaydet", "Görünümü Kaydet", GridViewToSaveTable);
+    command(layout, "mniTreeKaydet", "Görünümü Kaydet", saveLayout);
     command(layout, "miTreeVarsayilan", "Varsayilan Görünüm", resetGridLayout);
 }
 
 void addSmallListMenuItems(PopupMenu& menu) {
     MenuItem& list = menu.item("miListeIslemleri", "Liste Islemleri");
     command(list, "MenuItem9", "Liste Düzenle", editGridLayout);
-    command(list, "MenuItem10", "Degisiklikleri Kaydet", GridViewToSaveTable);
+    command(list, "MenuItem10", "Degisiklikleri Kaydet", saveLayout);
     command(list, "MenuItem11", "Varsayilan Ayarlara Dön", resetGridLayout);
     command(list, "MenuItem12", "Liste Görünüm Degistir", editStyle);
     command(list, "MenuItem13", "Kosullu Renk Tanimlama", editColourRules);

@@ -21,7 +21,7 @@ namespace {
 
 /// What has been attached to an editor. It is a component of the editor, and ends with it.
 struct Wiring : Component {
-    bool hasPicker = false;
+
     bool hasKeys = false;
     bool resolvesTypedCodes = false;
     QString loadedStatement; ///< of the choices, unless they are the screen's own
@@ -65,12 +65,10 @@ void attachKeys(Editor& editor) {
 
 /// A button that the screen handles itself stays as it is.
 void attachPicker(Editor& editor, bool showsButton) {
-    Wiring& wiring = wiringOf(editor);
-    if (!wiring.hasPicker && editor.Properties.OnButtonClick.assigned())
+    if (editor.Properties.OnButtonClick.assigned())
         return;
     editor.Properties.PickerButton = showsButton;
-    if (!std::exchange(wiring.hasPicker, true))
-        editor.Properties.OnButtonClick += openPicker;
+    editor.Properties.OnButtonClick += openPicker;
 }
 
 /// The look-up runs before the value is stored, so that the screen's own change handlers see the filled fields.

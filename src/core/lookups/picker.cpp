@@ -77,6 +77,23 @@ void reloadChoices(Editor& editor) {
     }
 }
 
+/// The further lines of one pick hold the same kind of card as the first.
+constexpr const char* cardKindFields[] = {"ACTIONCODE", "TRANSCODE"};
+
+Values cardKindsOf(const DataSet& line) {
+    Values kinds;
+    for (const char* name : cardKindFields)
+        kinds.push_back(line.has(name) ? line[name].value() : Null);
+    return kinds;
+}
+
+void keepCardKinds(DataSet& line, const Values& kinds) {
+    for (size_t index = 0; index < kinds.size(); ++index) {
+        if (!kinds[index].isNull() && line[cardKindFields[index]].value() != kinds[index])
+            line[cardKindFields[index]] = kinds[index];
+    }
+}
+
 void dropTyping(Editor& editor) {
     if (auto* column = dynamic_cast<GridColumn*>(&editor))
         column->view().HideEdit(false);
@@ -84,7 +101,10 @@ void dropTyping(Editor& editor) {
         edit->discard();
 }
 
+} // namespace
+
 void storePick(Editor& editor, Field& target, const QString& picked) {
+    dropTyping(editor);
     if (!target.dataSet().editing())
         target.dataSet().Edit();
     target.enter(picked);
@@ -93,11 +113,11 @@ void storePick(Editor& editor, Field& target, const QString& picked) {
         column->view().OnEditValueChanged(*column);
 }
 
-/// `picked` is "|key:quantity|key:quantity": the first goes into the current row, each other into a new one.
-void storePicks(Field& target, const QString& picked) {
+void storePicks(Editor& editor, Field& target, const QString& picked, const QString& announced) {
+    dropTyping(editor);
     DataSet& lines = target.dataSet();
     auto* document = screenOf<ItemDocumentScreen>(lines) ? screenOf<SlipScreen>(lines) : nullptr;
-    const QString kind = IslemTipiAlanimi(target) ? lines["ACTIONCODE"].AsString() : QString();
+    const Values kinds = cardKindsOf(lines);
     bool isFirst = true;
     for (const QString& item : picked.split('|', Qt::SkipEmptyParts)) {
         const QStringList parts = item.split(':');
@@ -106,19 +126,16 @@ void storePicks(Field& target, const QString& picked) {
         if (!lines.editing())
             isFirst ? lines.Edit() : lines.Append();
         isFirst = false;
-        if (!kind.isEmpty() && lines["ACTIONCODE"].AsString() != kind)
-            lines["ACTIONCODE"] = kind;
+        keepCardKinds(lines, kinds);
         if (Field* quantity = lines.FindField("QUANTITY"))
             *quantity = parts[1];
         target.enter(parts[0]);
-        if (document && lines.has("STOCKNO"))
-            document->TmpDetailSatirAlanDegisti(lines["STOCKNO"]);
+        if (document && lines.has(announced))
+            document->TmpDetailSatirAlanDegisti(lines[announced]);
         if (!isMaster(lines))
             lines.Post();
     }
 }
-
-} // namespace
 
 void openPicker(Editor& editor) {
     if (!editor.field() || !mayPick(editor))
@@ -129,9 +146,8 @@ void openPicker(Editor& editor) {
         reloadChoices(editor);
     if (picked.isEmpty())
         return;
-    dropTyping(editor);
     if (picked.startsWith('|') && !AlanOzelmi(field))
-        storePicks(keyFieldOf(field), picked);
+        storePicks(editor, keyFieldOf(field), picked);
     else
         storePick(editor, keyFieldOf(field), picked);
 }

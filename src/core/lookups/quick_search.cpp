@@ -49,15 +49,6 @@ QChar erpTypeLetter() {
     }
 }
 
-QString extraColumnsOf(const QString& view) {
-    for (const auto& extra : extraColumns) {
-        const int card = extra.cardFormCode;
-        if (sameName(view, extra.view) && (card == everyUser || GetYetki(card, statementCodeOf(card))))
-            return extra.columns;
-    }
-    return {};
-}
-
 /// The name beside a number, or the number beside a name.
 QString companionColumn(Field& field, const QString& view) {
     if (sameName(view, "VE_PPROCONFOPSPRO"))
@@ -93,7 +84,23 @@ int searchedCompany(const Field& field) {
     return label ? label->Caption->toInt() : session().CompanyId;
 }
 
-QString conditionFor(const Field& field, const LookupDefinition& definition) {
+QString columnsFor(Field& field, const QString& view) {
+    const QString stem = RemovePrefix(view, "VE_");
+    const QString keyColumn = keyFieldOf(field).LookupResultField;
+    QStringList columns{stem + "ID", stem + "NO", keyColumn};
+    if (keyColumn != field.LookupResultField)
+        columns = {keyColumn.isEmpty() ? stem + "ID" : keyColumn, field.LookupResultField};
+    columns << companionColumn(field, view) << quickSearchExtraColumns(view);
+    columns.removeAll(QString());
+    columns.removeDuplicates();
+    return columns.join(',');
+}
+
+} // namespace
+
+bool IsErpTypeIn(const QString& letters) { return letters.contains(erpTypeLetter()); }
+
+QString quickSearchCondition(const Field& field, const LookupDefinition& definition) {
     QStringList conditions;
     if (definition.perCompany())
         conditions << QString("(COMPANYID = %1)").arg(searchedCompany(field));
@@ -106,21 +113,14 @@ QString conditionFor(const Field& field, const LookupDefinition& definition) {
     return allOf(conditions);
 }
 
-QString columnsFor(Field& field, const QString& view) {
-    const QString stem = RemovePrefix(view, "VE_");
-    const QString keyColumn = keyFieldOf(field).LookupResultField;
-    QStringList columns{stem + "ID", stem + "NO", keyColumn};
-    if (keyColumn != field.LookupResultField)
-        columns = {keyColumn.isEmpty() ? stem + "ID" : keyColumn, field.LookupResultField};
-    columns << companionColumn(field, view) << extraColumnsOf(view);
-    columns.removeAll(QString());
-    columns.removeDuplicates();
-    return columns.join(',');
+QString quickSearchExtraColumns(const QString& view) {
+    for (const auto& extra : extraColumns) {
+        const int card = extra.cardFormCode;
+        if (sameName(view, extra.view) && (card == everyUser || GetYetki(card, statementCodeOf(card))))
+            return extra.columns;
+    }
+    return {};
 }
-
-} // namespace
-
-bool IsErpTypeIn(const QString& letters) { return letters.contains(erpTypeLetter()); }
 
 QuickSearchSource quickSearchSourceOf(Field& field) {
     const Field& key = keyFieldOf(field);
@@ -133,7 +133,7 @@ QuickSearchSource quickSearchSourceOf(Field& field) {
     const QString& view = definition.tablename;
     if (view.isEmpty())
         return {};
-    const QString condition = conditionFor(field, definition);
+    const QString condition = quickSearchCondition(field, definition);
     // The search window finds the end of the columns by " From ", in this spelling.
     return {"Select " + columnsFor(field, view) + " From " + view + " (NOLOCK) " +
                 (condition.isEmpty() ? QString() : " WHERE " + condition),

@@ -16,7 +16,7 @@ namespace {
 
 /// The icons that a definition's `imgname` gives to its rows, in their order.
 QStringList iconsOf(const QString& imageList) {
-    return sameName(imageList, "IMGSTATUS") ? QStringList{"check", "lock", "close"} : QStringList();
+    return sameName(imageList, "IMGSTATUS") ? QStringList{"check", "lock", "cancel"} : QStringList();
 }
 
 QStringList conditionsOf(const LookupDefinition& definition) {

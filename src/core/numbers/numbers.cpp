@@ -3,6 +3,7 @@
 #include "core/numbers/rounding.h"
 #include "platform/os/error.h"
 
+#include "platform/data/formats.h"
 #include <cmath>
 #include <optional>
 
@@ -68,5 +69,7 @@ int VarToIntSafe(const Value& value) {
 bool VarToBoolSafe(const Value& value) { return !VarIsBlank(value) && value.toBool(); }
 
 Value VarNullToEmpty(const Value& value) { return value.isNull() ? Value("") : value; }
+
+QString FormatAmountDot(double value) { return formatNumber(value, "000.00").replace(',', '.'); }
 
 } // namespace kavrel

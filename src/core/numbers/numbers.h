@@ -33,4 +33,7 @@ int VarToIntSafe(const Value& value);
 bool VarToBoolSafe(const Value& value);
 Value VarNullToEmpty(const Value& value);
 
+/// "005.50": at least three digits, a point and two decimals, for the data files of cash registers.
+QString FormatAmountDot(double value);
+
 } // namespace kavrel

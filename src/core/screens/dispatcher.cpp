@@ -139,7 +139,10 @@ Dispatch::Dispatch(const QString& name, int code) : formName(name) {
     formCode = dispatcher().OnExecuteFormTag;
 }
 
-Dispatch::~Dispatch() { dispatcher().OnExecuteFormTag = 0; }
+Dispatch::~Dispatch() {
+    dispatcher().OnExecuteFormTag = 0;
+    dispatcher().StartNewRec = false;
+}
 
 Owned<> Dispatch::make(Component* owner) const {
     requireRight(formCode, RightRun);
@@ -168,7 +171,6 @@ void ExecuteForm(const Element* Sender, const QString& FormName, int VTag) {
     const Opening opening = openingOf(call);
     if (opening != Opening::UserDefined && ranAsCommand(call))
         return;
-    const bool startsNewRecord = std::exchange(dispatcher().StartNewRec, false);
 
     Watched<Form> form = opening == Opening::OneInstance ? FindOpenChildByCode(call.code()) : nullptr;
     if (form) {
@@ -183,7 +185,7 @@ void ExecuteForm(const Element* Sender, const QString& FormName, int VTag) {
         form = &keepUntilClosed(makeForMenu(call, Sender));
     }
     present(*form);
-    if (startsNewRecord && form && form->FindComponent("BTNYeni"))
+    if (dispatcher().StartNewRec && form && form->FindComponent("BTNYeni"))
         clickButton(*form, "BTNYeni");
 }
 

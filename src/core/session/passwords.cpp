@@ -4,6 +4,7 @@
 #include "core/text/text.h"
 #include "platform/data/query.h"
 
+#include <QRegularExpression>
 #include <sodium.h>
 
 namespace kavrel {
@@ -53,6 +54,11 @@ void setUserPassword(const QString& userCode, const QString& password) {
     if (db().execute("UPDATE AUTUSERS SET PASS = :PASS, CODE = 1, PASSLASTCHANGE = :NOW WHERE USERCODE = :USERCODE",
                      hashPassword(password), ServerNow(), userCode) == 0)
         throw Error("Kullanıcı Adı Geçersiz");
+}
+
+bool IsStrongPassword(const QString& password) {
+    static const QRegularExpression strong("^(?=.*[A-Z])(?=.*[a-z])(?=.*[0-9])(?=.*[!#%&*@]).{8}");
+    return password.contains(strong);
 }
 
 } // namespace kavrel

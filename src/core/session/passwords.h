@@ -10,6 +10,8 @@ QString hashPassword(const QString& password);
 /// Whether `typed` is the password behind `stored`. An empty `stored` takes only an empty password.
 bool passwordMatches(const QString& stored, const QString& typed);
 bool isPasswordHash(const QString& stored);
+/// At least eight characters, among them one each of A-Z, a-z, 0-9 and !#%&*@.
+bool IsStrongPassword(const QString& password);
 
 /// Whether the user of that code has that password; false for an unknown code. A password that an administrator
 /// put into the table as plain text (CODE is off) is replaced by its hash first.

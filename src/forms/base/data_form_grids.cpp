@@ -12,6 +12,7 @@
 #include "forms/base/data_form.h"
 #include "forms/base/form_ports.h"
 #include "forms/base/form_rules.h"
+#include "forms/grids/saved_views.h"
 
 #include <QFileInfo>
 
@@ -71,6 +72,7 @@ void TfrmupDBForm::wireGrid(TupAdvGrid& grid) {
     if (!grid.Menu)
         grid.Menu = &MainPopupMenu;
     grid.OnEnter += [this, &grid] { GridEnter(grid); };
+    GridDuzenle(grid);
     for (GridColumn* column : grid.view().columns()) {
         if (const Field* field = column->field(); field && (field->DataType == ftMemo || field->DataType == ftBlob))
             column->Sorting = false;
@@ -110,6 +112,9 @@ void TfrmupDBForm::GridGorunumDuzenleGrid(GridView& view, int TagNo) {
         return;
     const Override applying(OnGridGorunum, true);
     view.rememberDefaults();
+    const bool isSaved = SetViewGrid(view, TagNo);
+    MasterGridLoad |= isSaved && sameName(view.grid().Name, "dbgSorgula");
+    DetailGridLoad |= isSaved && sameName(view.grid().Name, "dbgDetail");
 }
 
 // The menu

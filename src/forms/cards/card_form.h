@@ -254,7 +254,7 @@ private:
     void wireList();
     void restrictList();
     void SetMasterListSql();
-    QStringList listFieldNames(int formCode);
+    QStringList listFieldNames();
     void SetMasterListDisplayLabel();
     void MasterTableOrderField();
     // card_saving.cpp

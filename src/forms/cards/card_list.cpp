@@ -1,13 +1,18 @@
 // The list page of a card form: its statement, columns and searches.
 #include "core/data/conditions.h"
 #include "core/data/select_text.h"
+#include "core/messages/captions.h"
 #include "core/messages/status.h"
+#include "core/messages/translation.h"
 #include "core/screens/dispatcher.h"
 #include "core/session/session.h"
 #include "core/session/system_parameters.h"
 #include "forms/cards/card_form.h"
 #include "forms/cards/user_fields.h"
+#include "forms/grids/colour_rules.h"
 #include "forms/search/list_search.h"
+#include "forms/search/saved_queries.h"
+#include "forms/search/search_window.h"
 
 #include <QRegularExpression>
 
@@ -24,6 +29,29 @@ QString withoutCondition(QString text, const QString& condition) {
     const QString part = allOf({condition});
     return part.isEmpty() ? text : text.remove(" AND " + part).remove(part);
 }
+
+/// The advanced search of a card form. It stays, so that the next search starts from the same criteria.
+struct KeptSearchWindow : Component {
+    KeptSearchWindow(TfrmUpKartForm& form, const QStringList& columns) : window(makeForm<TfrmDbSearch>(&form)) {
+        window->Caption = form.Caption() + ' ' + TranslateText("Sorgula");
+        window->MasterTblName = form.MasterTblName;
+        window->TagNo = QString::number(form.Tag);
+        for (const GridColumn* column : form.dbgSorgulaTv.columns())
+            window->FieldList << column->FieldName();
+        for (const QString& name : columns) {
+            if (!findFieldTitle(name).isEmpty())
+                window->FieldList << name;
+        }
+        window->FieldList.removeDuplicates();
+        window->FieldList.removeIf(
+            [&](const QString& name) { return name.contains("FSTOCKPRICE") || !columns.contains(name); });
+        window->LoadTableProperties(form.qryMaster, [&form](const QString& condition) {
+            MasterSorgula(form.qryMasterList, allOf({form.MasterWhere, condition}), "%", ftWideString, {});
+        });
+    }
+
+    const Owned<TfrmDbSearch> window;
+};
 
 } // namespace
 
@@ -50,6 +78,7 @@ void TfrmUpKartForm::wireList() {
 
 /// Adds what the log-on may not see to the screen's own condition.
 void TfrmUpKartForm::restrictList() {
+    AcilisSorgusu = readOpeningQuery(Tag, MasterTblName).condition;
     QStringList conditions;
     const TfrmFinansLib& logOn = session();
     if (!dispatcher().CreatingPickerForm) {
@@ -96,23 +125,21 @@ void TfrmUpKartForm::SetMasterListSql() {
                                   .arg(MasterTblName);
     SelectText select(MasterSQL.isEmpty() ? generated : MasterSQL);
     if (MasterSQL.isEmpty())
-        select.where = allOf({logOnScope(qryMaster), "1 = 1", opening.CreatingPickerForm ? "0=1" : ""});
+        select.where =
+            allOf({logOnScope(qryMaster), "1 = 1", opening.CreatingPickerForm || opening.StartNewRec ? "0=1" : ""});
     select.addCondition(MasterWhere);
     if (select.order.isEmpty())
         select.order = OrderFields;
     qryMasterList.SQL = select.text();
 }
 
-QStringList TfrmUpKartForm::listFieldNames(int formCode) {
+QStringList TfrmUpKartForm::listFieldNames() {
     QStringList names = QStringList{MasterAutoIncName} + alwaysListed + splitNames(ShowMasterFields);
     for (const GridColumn* column : dbgSorgulaTv.columns()) {
         if (column->Visible || column->GroupIndex() >= 0)
             names << column->FieldName();
     }
-    const sql::Result colourRules =
-        db().select("SELECT CONDITIONFIELD, CONDITIONFIELD2 FROM GLBSCRCONDITION WHERE TAGNO = :TAGNO", formCode);
-    for (const Values& rule : colourRules.rows)
-        names << rule[0].toString() << rule[1].toString();
+    names << ColourRules::of(*this).fieldsOf(dbgSorgulaTv.Name);
 
     for (QString& name : names)
         name = name.toUpper();
@@ -121,9 +148,9 @@ QStringList TfrmUpKartForm::listFieldNames(int formCode) {
 }
 
 // The views work many of their columns out row by row, so the list selects only those that it needs.
-void TfrmUpKartForm::SetMasterListShowFields(int TagNo) {
+void TfrmUpKartForm::SetMasterListShowFields(int) {
     QStringList columns;
-    for (const QString& name : listFieldNames(TagNo)) {
+    for (const QString& name : listFieldNames()) {
         const Field* field = qryMaster.FindField(name);
         if (masterColumns_.contains(name))
             columns << MasterTblName + ".[" + name + "]";
@@ -196,7 +223,13 @@ void TfrmUpKartForm::KayitAra(const QString& Aranan) { search_->KayitAra(Aranan)
 void TfrmUpKartForm::btnSorgulaClick() {
     TopluIslem = false;
     YetkiKontrol(*this, get<Component>("btnSorgula"), true);
-    raiseMissingFeature("Gelişmiş sorgulama");
+    auto* kept = find<KeptSearchWindow>("SorguFormu");
+    if (!kept)
+        kept = &add<KeptSearchWindow>("SorguFormu", *this, masterColumns_);
+    if (kept->window->ShowModal() != mrOk)
+        return;
+    MasterListRun = false;
+    DetayKayitAc();
 }
 
 } // namespace kavrel
