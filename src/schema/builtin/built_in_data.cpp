@@ -31,7 +31,7 @@ void loadBuiltInData(sql::Connection& db, UpgradeProgress& progress, const QStri
                 writePrivateFile(folder + u'/' + table + ".xml", writeRowset(db.select("SELECT * FROM " + table)));
         });
     } catch (const Error& error) {
-        throw Error(("ExjexParYuk0001 : " + QString(error.what()) + u'\n' + folder).trimmed());
+        throw Error(("ExjexParYuk0001 : " + error.message() + u'\n' + folder).trimmed());
     }
 }
 

@@ -1,0 +1,278 @@
+#include "schema/builtin/content.h"
+#include "schema/builtin/loader.h"
+#include "schema/builtin/typed_rows.h"
+#include "schema/system_data/system_data.h"
+#include "schema/tables/table_definition.h"
+#include "schema/upgrade/upgrade.h"
+#include "tests/support/schema/installed_database.h"
+
+#include <QDir>
+#include <QSet>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+namespace kavrel::schema {
+namespace {
+
+QSet<QString> valuesOf(const QString& table, const QString& column) {
+    QSet<QString> values;
+    for (const DataRow& row : builtInRows(table))
+        values += row[column];
+    return values;
+}
+
+TEST(BuiltInFiles, SectionsFillTheCellsThatARowLeavesOut) {
+    const DataRows rows = parseDataRows("test", "# note\nA | B\n[B = x = y | C = 3]\n1\n2 | own\n[C = 4]\n3\n");
+    EXPECT_EQ(rows, (DataRows{{{"A", "1"}, {"B", "x = y"}, {"C", "3"}},
+                              {{"A", "2"}, {"B", "own"}, {"C", "3"}},
+                              {{"A", "3"}, {"B", ""}, {"C", "4"}}}));
+    EXPECT_THROW(parseDataRows("test", "A\n1 | 2"), Error);
+    EXPECT_THROW(typedRows("GLBCURR", {{{"CURRCODE", "TOO LONG"}}}), Error);
+    EXPECT_THROW(typedRows("GLBCURR", {{{"NOSUCH", "1"}}}), Error);
+}
+
+TEST(BuiltInFiles, PostingRulesUseTypesOfTheRightGroup) {
+    QHash<QString, QString> groupOf;
+    for (const DataRow& type : builtInRows("UPSYSSPECTYPE"))
+        groupOf[type["UPSYSSPECTYPEID"]] = type["GROUPID"];
+    const QHash<QString, QString> accountGroups{{"ACCVATTRANSTYPE", "55"}, {"ACCSTOCKTRANSTYPE", "37"}};
+
+    for (const DataRow& kind : builtInRows("ISLEMLER")) {
+        for (const auto& [column, type] : kind.asKeyValueRange()) {
+            if (column.endsWith("TRANSTYPE") && type != "0")
+                EXPECT_EQ(groupOf.value(type), accountGroups.value(column, "35")) << kind["KAYNAK"] << column;
+        }
+    }
+}
+
+TEST(BuiltInFiles, AVoucherDebitsOneCardAndCreditsTheOther) {
+    for (const DataRow& kind : builtInRows("ISLEMLER")) {
+        const QString header = kind[kind["BASLIKCARD"] + "BA"], line = kind[kind["DETAYCARD"] + "BA"];
+        if (!header.isEmpty() && !line.isEmpty())
+            EXPECT_NE(header.front(), line.back()) << kind["KAYNAK"];
+        if (kind["STOCKBA"].size() == 1)
+            EXPECT_EQ(kind["GIRISMI"] == "1", kind["STOCKBA"] == "B") << kind["KAYNAK"];
+    }
+}
+
+TEST(BuiltInFiles, EveryRootNamesItsTableAndKey) {
+    for (const DataRow& root : builtInRows("TRANSROOT")) {
+        if (root["MASTERTABLE"].isEmpty())
+            continue;
+        const TableDefinition* table = findTable(root["MASTERTABLE"]);
+        EXPECT_TRUE(table && table->column(root["MASTERIDFIELD"])) << root["ROOT"];
+    }
+}
+
+TEST(BuiltInFiles, EveryAccountHasItsParentAndContraAccountsTheOtherSide) {
+    const QSet<QString> numbers = valuesOf("ACC", "ACCNO");
+    EXPECT_EQ(numbers.size(), qsizetype(builtInRows("ACC").size()));
+    QHash<QString, QString> types;
+    for (const DataRow& account : builtInRows("ACC")) {
+        const QString number = account["ACCNO"];
+        EXPECT_TRUE(number.size() == 1 || numbers.contains(number.chopped(1))) << number;
+        types[number] = account["ACCTYPE"];
+    }
+    for (const char* debit : {"100", "120", "191", "501", "610", "770"})
+        EXPECT_EQ(types[debit], "1000") << debit;
+    for (const char* credit : {"103", "257", "320", "391", "600", "771"})
+        EXPECT_EQ(types[credit], "1001") << credit;
+}
+
+class BuiltInData : public testing::Test {
+protected:
+    static constexpr int Company = 5, Period = 6;
+    InstalledDatabase database;
+    sql::Connection& db = database.connection();
+
+    void addPeriod() {
+        db.execute("INSERT INTO COMPANY (COMPANYID, COMPANYTYPE, PARENTID) VALUES (5, 1, 0), (6, 2, 5)");
+        loadStandardDefinitions(db, Company, Period);
+    }
+
+    int count(const QString& source) { return db.scalar("SELECT COUNT(*) FROM " + source).toInt(); }
+
+    QMap<QString, int> rowCounts() {
+        QMap<QString, int> counts;
+        for (const QString& table : tablesWithBuiltInRows() + QStringList{"AUTUSERS"})
+            counts[table] = count(table);
+        return counts;
+    }
+
+    sql::Result expectOpens(const QString& statement) {
+        try {
+            return db.select(statement);
+        } catch (const Error& error) {
+            ADD_FAILURE() << statement << ": " << error.message();
+            return {};
+        }
+    }
+
+    /// The statement with the conditions that the screens add.
+    static QString scoped(const DataRow& lookup, QString statement) {
+        if (lookup["COMPANYSELECT"] == "E")
+            statement += " AND COMPANYID = 5";
+        if (lookup["PERIODSELECT"] == "E")
+            statement += " AND CPERIODID IN (6)";
+        return statement;
+    }
+};
+
+TEST_F(BuiltInData, EveryLookupOpensWithItsColumns) {
+    for (const DataRow& lookup : builtInRows("COMBO")) {
+        if (!lookup["COMBOSQL"].isEmpty()) {
+            const auto list = expectOpens(scoped(lookup, lookup["COMBOSQL"]) + ' ' + lookup["ORDERTEXT"]);
+            EXPECT_GE(list.columns.size(), 2u) << lookup["COMBONAME"];
+            // The request types of MRP are the installation's own.
+            if (lookup["COMBOSQL"].contains("UPSYSSPECTYPE") && lookup["COMBONAME"] != "MRPMLZTALEPTYPE")
+                EXPECT_FALSE(list.rows.empty()) << lookup["COMBONAME"];
+        }
+        if (!lookup["TABLENAME"].isEmpty()) {
+            const QString key = lookup["RETURNFIELDNAME"].isEmpty() ? lookup["COMBONAME"] : lookup["RETURNFIELDNAME"];
+            const QString condition = lookup["BAGLIALANLAR"].isEmpty() ? "1 = 1" : lookup["BAGLIALANLAR"];
+            expectOpens(scoped(lookup, "SELECT " + key + " FROM " + lookup["TABLENAME"] + " WHERE " + condition));
+        }
+    }
+}
+
+TEST_F(BuiltInData, AParameterWithAListStartsOnOneOfItsEntries) {
+    addPeriod();
+    QHash<QString, DataRow> lookups;
+    for (const DataRow& lookup : builtInRows("COMBO"))
+        lookups[lookup["COMBONAME"]] = lookup;
+    for (const DataRow& parameter : builtInRows("UPSYSPARAM")) {
+        const DataRow lookup = lookups.value(parameter["PARAMNAME"].section(u'_', 0, 0));
+        // The general switches have always held values outside their list, which count as off.
+        if (lookup["COMBOSQL"].isEmpty() || parameter["PARAMVALUE"].isEmpty() || parameter["GROUPID"] == "20")
+            continue;
+        const auto entries = db.select(scoped(lookup, lookup["COMBOSQL"])).rows;
+        EXPECT_TRUE(std::ranges::any_of(entries, [&](const Values& entry) {
+            return entry[0].toString() == parameter["PARAMVALUE"];
+        })) << parameter["PARAMNAME"];
+    }
+}
+
+TEST_F(BuiltInData, EveryDocumentKindFindsItsViewsAndCards) {
+    const auto cardKey = [](const DataRow& kind, const char* column) {
+        const bool posts = !kind[kind[column] + "BA"].isEmpty();
+        return posts ? ", " + kind[column] + "ID" : QString();
+    };
+    for (const DataRow& kind : builtInRows("ISLEMLER")) {
+        const QString key = kind["TRANSVARMI"] == "1" ? "RECEIPTID" : "COMPANYID";
+        expectOpens("SELECT " + key + cardKey(kind, "BASLIKCARD") + " FROM " + kind["BASLIKTABLO"]);
+        expectOpens("SELECT " + key + cardKey(kind, "DETAYCARD") + " FROM " + kind["DETAYTABLO"]);
+    }
+}
+
+TEST_F(BuiltInData, ReportViewsHaveTheNamesThatPrintoutsUse) {
+    const std::pair<QString, QString> views[] = {
+        {"SIRKET", ""},
+        {"FATURABASLIK", "DONEMID FISID"},
+        {"FATURADETAY", "DONEMID FISID"},
+        {"SEVKIYATBASLIK", "DONEMID FISID"},
+        {"SEVKIYATDETAY", "DONEMID FISID"},
+        {"SIPARISBASLIK",
+         "FISID FISNO TARIH ACIKLAMA ACIKLAMA1 ACIKLAMA2 CARIID CARINO CARIADI PERSONELADI TOPLAMINDIRIM TRANSCODE"},
+        {"SIPARISDETAY", "FISID PARCANO STOKID STOKADI ACIKLAMA ACIKLAMA2 MIKTAR FIYAT TUTAR OPERID1 OPERID2 REZERVE1"},
+        {"CARIKART", "CARIID"},
+        {"CARIHAREKET", "DONEMID CARIID TARIH DOVIZ"},
+        {"STOKKARTI", "STOKID"},
+        {"STOKHAREKET", "STOKID TARIH NITELIKID CARINO"},
+        {"KASAKARTI", "KASAID"},
+        {"KASAHAREKET", "DONEMID KASAID TARIH"},
+        {"BANKAKARTI", "BANKAID"},
+        {"BANKAHAREKET", "DONEMID BANKAID TARIH"},
+        {"GGKARTI", "GGID"},
+        {"GGHAREKET", "DONEMID GGID TARIH"},
+        {"WORKER", "WORKERID"},
+        {"WORKERTRANS", "DONEMID WORKERID TARIH"},
+        {"CSKARTI", ""},
+        {"CSPOZISYON", "TARIH"},
+        {"HESAPPLANI", "DONEMID HESAPID HESAPNO HESAPADI"},
+        {"MUHFISBASLIK", "FISID"},
+        {"MUHFISDETAY", "FISID HESAPID BORC ALACAK"},
+    };
+    for (const auto& [view, columns] : views) {
+        QString list = view + "_SIRKETID";
+        for (const QString& column : columns.split(u' ', Qt::SkipEmptyParts))
+            list += ", " + view + '_' + column;
+        expectOpens("SELECT " + list + " FROM VT_" + view);
+    }
+    for (const char* view : {"SATISFATURALARI", "SATINALMASIPARISLERI", "STOKGIRISISLEMLERI", "GIDERFISLERI"})
+        expectOpens(QString("SELECT * FROM VT_") + view);
+}
+
+TEST_F(BuiltInData, EveryColumnOfTheBooksHasATitle) {
+    const QSet<QString> titled = valuesOf("GLBFIELDTITLES", "FIELDNAME");
+    const QSet<int> books{100, 300, 400, 500, 600, 650, 700, 800, 900};
+    QSet<QString> missing;
+    for (const TableDefinition& table : allTables()) {
+        if (!books.contains(moduleOfTable(table.number).id))
+            continue;
+        for (const sql::Column& column : db.select("SELECT * FROM VE_" + table.name + " WHERE 0 = 1").columns) {
+            if (!titled.contains(column.name.toUpper()))
+                missing += column.name;
+        }
+    }
+    EXPECT_EQ(QStringList(missing.values()).join(' '), "");
+}
+
+TEST_F(BuiltInData, ReloadingKeepsWhatUsersChoseAndAddsNoRows) {
+    addPeriod();
+    db.execute(R"(
+        INSERT INTO UPSYSPARAM (COMPANYID, CPERIODID, GROUPID, UPSYSPARAMID) VALUES (0, 0, 121, 1), (5, 6, 121, 2)
+        UPDATE GLBFIELDTITLES SET CAPTION = 'Müşteri' WHERE FIELDNAME = 'ACTNAME'
+        UPDATE AUTUSERS SET PASS = 'hash'
+        DELETE FROM GLBCURR WHERE CURRCODE = 'CHF')");
+    const auto before = rowCounts();
+    db.execute(R"(
+        UPDATE UPSYSPARAM SET PARAMVALUE = 'A000417', PARAMDESCRIPTION = 'eski' WHERE PARAMNAME = 'RECEIPTNO_101'
+        DELETE FROM UPSYSPARAM WHERE PARAMNAME = 'ACTNO'
+        INSERT INTO UPSYSPARAM (COMPANYID, CPERIODID, GROUPID, UPSYSPARAMID) VALUES (5, 6, 100, 9999)
+        DELETE FROM COMBO WHERE COMBONAME = 'ACTID')");
+
+    zuqParamYukle(db);
+
+    EXPECT_EQ(rowCounts(), before);
+    const QString series = "SELECT PARAMVALUE + '/' + PARAMDESCRIPTION FROM UPSYSPARAM "
+                           "WHERE PARAMNAME = 'RECEIPTNO_101' AND GROUPTYPE = 100 AND COMPANYID = :COMPANY";
+    EXPECT_EQ(db.scalar(series, Company), Value("A000417/Son Fiş No"));
+    EXPECT_EQ(db.scalar(series, 0), Value("000000/Son Fiş No"));
+    EXPECT_EQ(count("UPSYSPARAM WHERE GROUPID = 121"), 2);
+    EXPECT_EQ(count("GLBFIELDTITLES WHERE CAPTION = 'Müşteri' AND FIELDNAME = 'ACTNAME'"), 1);
+    EXPECT_EQ(count("AUTUSERS WHERE PASS = 'hash'"), 1);
+}
+
+TEST_F(BuiltInData, AFailedLoadChangesNothing) {
+    db.execute("DELETE FROM ISLEMLER WHERE KAYNAK > 101");
+    const auto before = rowCounts();
+    const auto failLate = [](const QString& table) {
+        if (table == "COMBO")
+            throw Error("disk full");
+    };
+    EXPECT_THROW(zuqParamYukle(db, failLate), Error);
+    EXPECT_EQ(rowCounts(), before);
+}
+
+TEST_F(BuiltInData, ANewDatabaseHasAnAdministratorWithoutAPassword) {
+    EXPECT_EQ(count("AUTUSERS"), 1);
+    EXPECT_EQ(count("AUTUSERS WHERE USERCODE = 'ADMIN' AND ADMIN = 1 AND ROLES = 0 AND PASS IS NULL"), 1);
+}
+
+TEST_F(BuiltInData, EachLoadSavesTheOldRowsInAFolderOfItsOwn) {
+    QTemporaryDir root;
+    UpgradeProgress unwatched;
+    db.execute("UPDATE COMBO SET COMBOFORMNAME = 'frmOwn' WHERE COMBOID = 9");
+    loadBuiltInData(db, unwatched, root.path());
+    loadBuiltInData(db, unwatched, root.path());
+
+    const QStringList folders = QDir(root.path()).entryList(QDir::Dirs | QDir::NoDotAndDotDot, QDir::Name);
+    ASSERT_EQ(folders.size(), 2);
+    QFile saved(root.filePath(folders[0] + "/COMBO.xml"));
+    ASSERT_TRUE(saved.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(saved.readAll().contains("frmOwn"));
+}
+
+} // namespace
+} // namespace kavrel::schema
