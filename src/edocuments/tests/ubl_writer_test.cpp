@@ -1,0 +1,153 @@
+#include "edocuments/routines/codes.h"
+#include "edocuments/routines/texts.h"
+#include "edocuments/ubl/writer.h"
+#include "platform/sql/error.h"
+#include "tests/support/ubl/ubl_check.h"
+
+namespace kavrel {
+namespace {
+
+TKalem line(int number, double amount, double rate) {
+    TKalem made{.KalemNo = number, .UrunKodu = "K" + QString::number(number), .UrunAdi = "Kurşun kalem", .Miktar = 4,
+                .BirimFiyat = amount / 4, .Tutar = amount};
+    made.Vergiler = {{.Kodu = "0015", .Adi = "KDV", .Matrah = amount, .Oran = rate, .Tutar = amount * rate / 100}};
+    return made;
+}
+
+TUBLDocument sale(TDocumentType kind = dteInvoice) {
+    TUBLDocument doc(kind);
+    doc.No = "KVR2026000000001";
+    doc.Tarih = {2026, 3, 5};
+    doc.Gonderici = {"Gönderici", "1234567890", "Işık Kırtasiye A.Ş.", "Kadıköy"};
+    doc.Alici = {"Alıcı", "12345678901", "Ayşe Nur Çelik", "Çankaya"};
+    for (TMuhatap* party : {&doc.Gonderici, &doc.Alici}) {
+        party->StreetName = "Gül Sokak";
+        party->Ilce = "Merkez";
+        party->Il = "Bolu";
+        party->UlkeKodu = CountryNameToCode(party->Ulke = "Türkiye");
+    }
+    doc.Kalemler = {line(1, 100, 20), line(2, 50, 10), line(3, 12.5, 20)};
+    doc.KalemToplamTutar = doc.VergiHaricTutar = 162.5;
+    doc.VergiDahilTutar = doc.OdenecekTutar = 190;
+    doc.YazileBelgeTutari = "YÜZDOKSAN TL";
+    return doc;
+}
+
+QStringList textsOf(XmlNode node, const QString& name, const QString& path) {
+    QStringList texts;
+    for (const XmlNode child : node.children(name))
+        texts << (path.isEmpty() ? child : child[path]).text();
+    return texts;
+}
+
+TEST(UblWriter, EveryKindOfDocumentIsValid) {
+    if (!hasUblSchemas())
+        GTEST_SKIP() << "The UBL-TR schemas are not installed.";
+    const auto abroad = [](TUBLDocument& doc, TFaturaSenaryo scenario) {
+        doc.Senaryo = scenario;
+        doc.isEIhracat = true;
+        doc.Gumruk_Mustesarligi.VKNTCKN = "1460415308";
+        doc.Kalemler[0].IHRACAT = TDelivery{"BX", "1", 2, "3", "FOB", "960910000000"};
+    };
+    const std::tuple<const char*, TDocumentType, std::function<void(TUBLDocument&)>> cases[] = {
+        {"with references", dteInvoice, [](TUBLDocument& doc) {
+             doc.Vade = doc.Tarih.addDays(30);
+             doc.Siparisler = {{"S1", doc.Tarih}, {"S2", doc.Tarih}};
+             doc.Irsaliyeler = {{"I1", doc.Tarih}};
+             doc.Kalemler[0].IndirimTutar = 5;
+             doc.Alici.SGK = true;
+         }},
+        {"withholding", dteInvoice, [](TUBLDocument& doc) {
+             doc.Tipi = TBelgeTipi::TEVKIFAT;
+             doc.Tevkifat = {"603", "Tevkifat", 27.5, 70, 19.25};
+         }},
+        {"public", dteInvoice, [](TUBLDocument& doc) {
+             doc.KamuFaturasi = true;
+             doc.SirketIban = {{"TR00", "TRY"}};
+         }},
+        {"export", dteInvoice, [&](TUBLDocument& doc) { abroad(doc, TFaturaSenaryo::IHRACAT); }},
+        {"tourist", dteInvoice, [&](TUBLDocument& doc) { abroad(doc, TFaturaSenaryo::YOLCUBERABERFATURA); }},
+        {"for a fiscal receipt", dteArchiveInvoice, [](TUBLDocument& doc) {
+             doc.YazarKasaBilgisi = {"7", "2026-03-05", "2026-03-05", "10:00:00", "AVANS", "12", "AB123"};
+             doc.Siparisler = {{"S1", doc.Tarih}};
+         }},
+        {"dispatch", dteDespatch, [](TUBLDocument& doc) {
+             doc.Notlar = {"A", "B"};
+             doc.Siparisler = {{"S1", doc.Tarih}, {"S2", doc.Tarih}};
+             doc.Gonderici.SubeBilgisi.BranchName = "Şube";
+             doc.Shipment = {.TAXNO = "1111111111", .DeliveryAddress = TAddress{}, .ActualDespatchDate = "2026-03-05",
+                             .DriverPersons = {{"Ali", "Can"}}, .PlateNumbers = {{"34A1"}, {"34A2"}, {"34D1", 'D'}, {"34D2", 'D'}}};
+         }},
+        {"producer receipt", dteGrowers, [](TUBLDocument& doc) { doc.Notlar = {"Not"}; }},
+    };
+    for (const auto& [name, kind, change] : cases) {
+        TUBLDocument doc = sale(kind);
+        change(doc);
+        const QByteArray xml = WriteUBLDocument(doc, {});
+        EXPECT_EQ(ublViolations(xml), "") << name;
+        EXPECT_TRUE(embeddedViewOf(xml).contains("Kurşun kalem")) << name;
+    }
+}
+
+TEST(UblWriter, MergesTaxesByRateAndKeepsAnExemption) {
+    TUBLDocument doc = sale();
+    doc.Notlar = {"A", "B"};
+    doc.Kalemler.push_back(line(4, 30, 0));
+    doc.Kalemler.back().Vergiler[0].MuafiyetKodu = "351";
+    const XmlDocument xml(WriteUBLDocument(doc, {}));
+
+    const XmlNode taxes = xml.root()["TaxTotal"];
+    EXPECT_EQ(taxes["TaxAmount"].text(), "27.50");
+    EXPECT_EQ(textsOf(taxes, "TaxSubtotal", "TaxableAmount"), QStringList({"30.00", "50.00", "112.50"}));
+    EXPECT_EQ(textsOf(taxes, "TaxSubtotal", "TaxAmount"), QStringList({"0", "5.00", "22.50"}));
+    EXPECT_EQ(taxes["TaxSubtotal/TaxCategory/TaxExemptionReasonCode"].text(), "351");
+    EXPECT_EQ(textsOf(xml.root(), "Note", ""), QStringList({"B", "20:112.50", "10:50.00", "0:30.00", "A"}));
+}
+
+TEST(UblWriter, WritesTheWithheldAmountAsTheWithholdingTotal) {
+    TUBLDocument doc = sale();
+    doc.Tipi = TBelgeTipi::TEVKIFAT;
+    doc.Tevkifat = {"603", "Tevkifat", 27.5, 70, 19.25};
+    doc.VergiDahilTutar = doc.OdenecekTutar = 170.75;
+    const XmlDocument xml(WriteUBLDocument(doc, {}));
+    EXPECT_EQ(xml.root()["WithholdingTaxTotal/TaxAmount"].text(), "19.25");
+    EXPECT_EQ(xml.root()["WithholdingTaxTotal/TaxSubtotal/TaxableAmount"].text(), "27.50");
+    EXPECT_EQ(xml.root()["LegalMonetaryTotal/TaxInclusiveAmount"].text(), "190.00");
+}
+
+TEST(UblWriter, RefusesAPartyThatItCannotWrite) {
+    for (const auto& [number, title] : {std::pair("123456789", "Firma"), {"12345678901", "Ayşe"}, {"1234567890", "A\x01"}}) {
+        TUBLDocument doc = sale();
+        doc.Alici.VKNTCKN = number;
+        doc.Alici.Unvan = title;
+        EXPECT_THROW(WriteUBLDocument(doc, {}), Error) << number;
+    }
+}
+
+TEST(UblWriter, TextsCannotBreakIntoTheView) {
+    TUBLDocument doc = sale();
+    const QString hostile = "]]><xsl:value-of select='1'/> & co";
+    doc.Banks = {{hostile, "TL", "TR12"}};
+    doc.Not2 = {hostile};
+    doc.Alici.Receiver_Name = hostile;
+    doc.Alici.TeslimatAdresiniKullan = true;
+    const QString html = embeddedViewOf(WriteUBLDocument(doc, {}));
+    EXPECT_EQ(html.count(hostile.toHtmlEscaped()), 3);
+    EXPECT_TRUE(html.contains("190,00"));
+}
+
+TEST(IncomingXml, MayNotNameOtherFiles) {
+    EXPECT_THROW(XmlDocument(R"(<!DOCTYPE a [<!ENTITY x SYSTEM "file:///etc/passwd">]><a>&x;</a>)"), Error);
+    EXPECT_THROW(XmlDocument("<a>"), Error);
+}
+
+TEST(IntegratorTexts, CountersAndDates) {
+    EXPECT_EQ(IncAlphaNumeric("AB-9"), "AC-0");
+    EXPECT_EQ(IncAlphaNumeric("7", 3), "008");
+    EXPECT_EQ(ParseXMLDateTime("2021-03-05T14:22:10+03:00"), QDateTime({2021, 3, 5}, {14, 22, 10}));
+    EXPECT_EQ(StrToDateByMask("05.03.2021", "DD.MM.YYYY"), QDate(2021, 3, 5));
+    EXPECT_THROW(ParseXMLDate("2021-13-05"), Error);
+}
+
+} // namespace
+} // namespace kavrel

@@ -1,0 +1,17 @@
+#pragma once
+
+#include <QString>
+
+namespace kavrel {
+
+/// The revenue administration's schemas are not part of this tree. They are looked for in `$KAVREL_UBL_SCHEMAS`,
+/// and as `shared/ubl-tr` in the folders above the program.
+bool hasUblSchemas();
+
+/// What the official schema of its kind has against a document; empty when it is valid.
+QString ublViolations(const QByteArray& xml);
+
+/// The HTML that the document's embedded style sheet makes of it.
+QString embeddedViewOf(const QByteArray& xml);
+
+} // namespace kavrel
