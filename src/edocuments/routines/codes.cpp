@@ -30,7 +30,8 @@ QString GetCurrCodeByUniCode(const QString& code) {
 }
 
 int GetStockUnitIdByCode(const QString& code) {
-    const Value id = db().scalar("SELECT UNITID FROM STOCKUNIT WHERE COMPANYID = :CI AND UNITCODE = :CODE", session().CompanyId, code);
+    const Value id = db().scalar("SELECT UNITID FROM STOCKUNIT WHERE COMPANYID = :CI AND UNITCODE = :CODE",
+                                 session().CompanyId, code);
     return id.isNull() ? -1 : id.toInt();
 }
 

@@ -6,7 +6,8 @@
 namespace kavrel {
 
 const tVergiItem* tVergiList::GetByKod(const QString& kod, int parentID) const {
-    const auto found = std::ranges::find_if(*this, [&](const tVergiItem& tax) { return tax.kod == kod && (parentID < 0 || tax.parent_id == parentID); });
+    const auto found = std::ranges::find_if(
+        *this, [&](const tVergiItem& tax) { return tax.kod == kod && (parentID < 0 || tax.parent_id == parentID); });
     return found == end() ? nullptr : &*found;
 }
 

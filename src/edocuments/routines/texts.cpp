@@ -7,7 +7,8 @@ namespace kavrel {
 namespace {
 
 QDateTime fromDigits(const QString& digits) {
-    return digits.size() < 8 ? QDateTime() : QDateTime::fromString(digits.left(14).leftJustified(14, '0'), "yyyyMMddhhmmss");
+    return digits.size() < 8 ? QDateTime()
+                             : QDateTime::fromString(digits.left(14).leftJustified(14, '0'), "yyyyMMddhhmmss");
 }
 
 template <class Date>
@@ -19,7 +20,9 @@ Date required(Date date, const QString& text) {
 
 } // namespace
 
-QString GetXMLChildText(const QString& name, XmlNode node) { return node[name].children().empty() ? node[name].text() : ""; }
+QString GetXMLChildText(const QString& name, XmlNode node) {
+    return node[name].children().empty() ? node[name].text() : "";
+}
 
 int GetXMLChildInt(const QString& name, XmlNode node) {
     bool valid = false;
@@ -30,7 +33,10 @@ int GetXMLChildInt(const QString& name, XmlNode node) {
 QDateTime GetXMLChildDateTime(const QString& name, XmlNode node) { return fromDigits(GetXMLChildText(name, node)); }
 
 QString StripDateSeparators(const QString& text) {
-    return QString(text).removeIf([](QChar letter) { return QStringView(u"-.:T+ ").contains(letter); }).trimmed().left(14);
+    return QString(text)
+        .removeIf([](QChar letter) { return QStringView(u"-.:T+ ").contains(letter); })
+        .trimmed()
+        .left(14);
 }
 
 QDateTime ParseXMLDateTime(const QString& text) { return required(fromDigits(StripDateSeparators(text)), text); }

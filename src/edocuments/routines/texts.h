@@ -8,7 +8,7 @@
 namespace kavrel {
 
 QString GetXMLChildText(const QString& name, XmlNode node);
-int GetXMLChildInt(const QString& name, XmlNode node); ///< -1 when it is missing or no integer
+int GetXMLChildInt(const QString& name, XmlNode node);            ///< -1 when it is missing or no integer
 QDateTime GetXMLChildDateTime(const QString& name, XmlNode node); ///< of "yyyymmdd[hhnnss]"; invalid otherwise
 
 /// Only the digits of a date and time, at most 14.

@@ -8,8 +8,12 @@ namespace kavrel {
 namespace {
 
 TKalem line(int number, double amount, double rate) {
-    TKalem made{.KalemNo = number, .UrunKodu = "K" + QString::number(number), .UrunAdi = "Kurşun kalem", .Miktar = 4,
-                .BirimFiyat = amount / 4, .Tutar = amount};
+    TKalem made{.KalemNo = number,
+                .UrunKodu = "K" + QString::number(number),
+                .UrunAdi = "Kurşun kalem",
+                .Miktar = 4,
+                .BirimFiyat = amount / 4,
+                .Tutar = amount};
     made.Vergiler = {{.Kodu = "0015", .Adi = "KDV", .Matrah = amount, .Oran = rate, .Tutar = amount * rate / 100}};
     return made;
 }
@@ -50,33 +54,41 @@ TEST(UblWriter, EveryKindOfDocumentIsValid) {
         doc.Kalemler[0].IHRACAT = TDelivery{"BX", "1", 2, "3", "FOB", "960910000000"};
     };
     const std::tuple<const char*, TDocumentType, std::function<void(TUBLDocument&)>> cases[] = {
-        {"with references", dteInvoice, [](TUBLDocument& doc) {
+        {"with references", dteInvoice,
+         [](TUBLDocument& doc) {
              doc.Vade = doc.Tarih.addDays(30);
              doc.Siparisler = {{"S1", doc.Tarih}, {"S2", doc.Tarih}};
              doc.Irsaliyeler = {{"I1", doc.Tarih}};
              doc.Kalemler[0].IndirimTutar = 5;
              doc.Alici.SGK = true;
          }},
-        {"withholding", dteInvoice, [](TUBLDocument& doc) {
+        {"withholding", dteInvoice,
+         [](TUBLDocument& doc) {
              doc.Tipi = TBelgeTipi::TEVKIFAT;
              doc.Tevkifat = {"603", "Tevkifat", 27.5, 70, 19.25};
          }},
-        {"public", dteInvoice, [](TUBLDocument& doc) {
+        {"public", dteInvoice,
+         [](TUBLDocument& doc) {
              doc.KamuFaturasi = true;
              doc.SirketIban = {{"TR00", "TRY"}};
          }},
         {"export", dteInvoice, [&](TUBLDocument& doc) { abroad(doc, TFaturaSenaryo::IHRACAT); }},
         {"tourist", dteInvoice, [&](TUBLDocument& doc) { abroad(doc, TFaturaSenaryo::YOLCUBERABERFATURA); }},
-        {"for a fiscal receipt", dteArchiveInvoice, [](TUBLDocument& doc) {
+        {"for a fiscal receipt", dteArchiveInvoice,
+         [](TUBLDocument& doc) {
              doc.YazarKasaBilgisi = {"7", "2026-03-05", "2026-03-05", "10:00:00", "AVANS", "12", "AB123"};
              doc.Siparisler = {{"S1", doc.Tarih}};
          }},
-        {"dispatch", dteDespatch, [](TUBLDocument& doc) {
+        {"dispatch", dteDespatch,
+         [](TUBLDocument& doc) {
              doc.Notlar = {"A", "B"};
              doc.Siparisler = {{"S1", doc.Tarih}, {"S2", doc.Tarih}};
              doc.Gonderici.SubeBilgisi.BranchName = "Şube";
-             doc.Shipment = {.TAXNO = "1111111111", .DeliveryAddress = TAddress{}, .ActualDespatchDate = "2026-03-05",
-                             .DriverPersons = {{"Ali", "Can"}}, .PlateNumbers = {{"34A1"}, {"34A2"}, {"34D1", 'D'}, {"34D2", 'D'}}};
+             doc.Shipment = {.TAXNO = "1111111111",
+                             .DeliveryAddress = TAddress{},
+                             .ActualDespatchDate = "2026-03-05",
+                             .DriverPersons = {{"Ali", "Can"}},
+                             .PlateNumbers = {{"34A1"}, {"34A2"}, {"34D1", 'D'}, {"34D2", 'D'}}};
          }},
         {"producer receipt", dteGrowers, [](TUBLDocument& doc) { doc.Notlar = {"Not"}; }},
     };
@@ -116,7 +128,8 @@ TEST(UblWriter, WritesTheWithheldAmountAsTheWithholdingTotal) {
 }
 
 TEST(UblWriter, RefusesAPartyThatItCannotWrite) {
-    for (const auto& [number, title] : {std::pair("123456789", "Firma"), {"12345678901", "Ayşe"}, {"1234567890", "A\x01"}}) {
+    for (const auto& [number, title] :
+         {std::pair("123456789", "Firma"), {"12345678901", "Ayşe"}, {"1234567890", "A\x01"}}) {
         TUBLDocument doc = sale();
         doc.Alici.VKNTCKN = number;
         doc.Alici.Unvan = title;

@@ -12,7 +12,8 @@ const TVergi NoVat{.Kodu = "0015", .Adi = "KDV"};
 void WriteTaxSubtotal(XmlNode total, TVergi tax, const TUBLDocument& doc) {
     const bool exported = doc.isEIhracat && !tax.isTevkifat;
     if (exported)
-        tax = {NoVat.Kodu, NoVat.Adi, tax.Matrah.value_or(doc.KalemToplamTutar), 0, tax.Tutar, 0, doc.MuafiyetKodu, doc.MuafiyetNedeni};
+        tax = {NoVat.Kodu,       NoVat.Adi,         tax.Matrah.value_or(doc.KalemToplamTutar), 0, tax.Tutar, 0,
+               doc.MuafiyetKodu, doc.MuafiyetNedeni};
 
     const XmlNode node = total.add("cac:TaxSubtotal");
     if (tax.Matrah)
@@ -21,16 +22,17 @@ void WriteTaxSubtotal(XmlNode total, TVergi tax, const TUBLDocument& doc) {
     if (exported)
         node.add("cbc:CalculationSequenceNumeric", "1");
     if (tax.Oran)
-        node.add("cbc:Percent", tax.isTevkifat ? decimalText(*tax.Oran, 0) : rateText(*tax.Oran));
+        node.add("cbc:Percent", tax.isTevkifat ? FloatToDotStr(*tax.Oran, 0) : rateText(*tax.Oran));
 
     const XmlNode category = node.add("cac:TaxCategory");
     if (!tax.MuafiyetKodu.isEmpty())
-        category.add("cbc:TaxExemptionReasonCode", tax.MuafiyetKodu).addAfter("cbc:TaxExemptionReason", tax.MuafiyetAciklama);
+        category.add("cbc:TaxExemptionReasonCode", tax.MuafiyetKodu)
+            .addAfter("cbc:TaxExemptionReason", tax.MuafiyetAciklama);
     category.add("cac:TaxScheme/cbc:Name", tax.Adi).addAfter("cbc:TaxTypeCode", tax.Kodu);
 }
 
 void addQuantity(XmlNode node, const QString& name, double quantity, const TKalem& line) {
-    node.add(name, decimalText(quantity, QuantityDecimals)).setAttribute("unitCode", line.OlcuBirimi.code());
+    node.add(name, FloatToDotStr(quantity, QuantityDecimals)).setAttribute("unitCode", line.OlcuBirimi.code());
 }
 
 XmlNode addLineStart(XmlNode parent, const QString& name, const TKalem& line, const QStringList& firstNotes = {}) {
@@ -51,8 +53,9 @@ void writeDespatchLine(XmlNode root, const TKalem& line, const TUBLDocument& doc
     const XmlNode goods = node.add("cac:Shipment/cbc:ID").addAfter("cac:GoodsItem");
     goods.add("cbc:HazardousRiskIndicator", "false");
     goods.add("cbc:CustomsImportClassifiedIndicator", "false");
-    const auto other = [](double quantity) { return quantity > 0 ? decimalText(quantity, QuantityDecimals) : "0.0"; };
-    const XmlNode priced = addLineStart(goods, "cac:InvoiceLine", line, {"Quantity2:" + other(line.Miktar2), "Quantity3:" + other(line.Miktar3)});
+    const auto other = [](double quantity) { return quantity > 0 ? FloatToDotStr(quantity, QuantityDecimals) : "0.0"; };
+    const XmlNode priced = addLineStart(goods, "cac:InvoiceLine", line,
+                                        {"Quantity2:" + other(line.Miktar2), "Quantity3:" + other(line.Miktar3)});
     addQuantity(priced, "cbc:InvoicedQuantity", line.Miktar, line);
     addAmount(priced, "cbc:LineExtensionAmount", line.Tutar, doc);
     priced.add("cac:Item/cbc:Name", line.UrunAdi);
@@ -99,7 +102,8 @@ void addItem(XmlNode node, const TKalem& line, const TUBLDocument& doc, const Ub
     if (!doc.KamuFaturasi && !line.UrunKodu.isEmpty())
         item.add("cac:SellersItemIdentification/cbc:ID", line.UrunKodu);
     if (doc.KamuFaturasi && !park && !growers) {
-        item.add("cac:OriginCountry/cbc:IdentificationCode", line.Mensei.UlkeKod).addAfter("cbc:Name", line.Mensei.UlkeAd);
+        item.add("cac:OriginCountry/cbc:IdentificationCode", line.Mensei.UlkeKod)
+            .addAfter("cbc:Name", line.Mensei.UlkeAd);
         item.add("cac:CommodityClassification/cbc:ItemClassificationCode", line.SinifKodu)
             .setAttribute("listName", "CPA")
             .setAttribute("listVersionID", "Rev.2.1");
@@ -131,7 +135,9 @@ TVergiler groupedTaxes(const TUBLDocument& doc) {
     summed.BaslikVergileriHesapla();
     TVergiler& taxes = summed.Vergiler;
     // A tax that comes to nothing is left out, unless it tells why it does.
-    std::erase_if(taxes, [](const TVergi& tax) { return tax.Tutar == 0 && tax.MuafiyetKodu.isEmpty() && tax.Kodu != NoVat.Kodu; });
+    std::erase_if(taxes, [](const TVergi& tax) {
+        return tax.Tutar == 0 && tax.MuafiyetKodu.isEmpty() && tax.Kodu != NoVat.Kodu;
+    });
     for (const TVergi& tax : taxes) {
         if (!tax.Oran || !tax.Matrah)
             throw Error(QString("%1 vergisinin oranı ya da matrahı yok.").arg(tax.Adi));

@@ -10,7 +10,8 @@ namespace {
 
 const QStringList ScenarioNames = {"TEMELFATURA",   "TICARIFATURA", "IHRACAT",     "YOLCUBERABERFATURA",
                                    "TEMELIRSALIYE", "EARSIVFATURA", "EARSIVBELGE", "KAMU"};
-const QStringList TypeNames = {"SATIS", "IADE", "TEVKIFAT", "TEVKIFATIADE", "ISTISNA", "OZELMATRAH", "IHRACKAYITLI", "SGK", "SEVK"};
+const QStringList TypeNames = {"SATIS",      "IADE",         "TEVKIFAT", "TEVKIFATIADE", "ISTISNA",
+                               "OZELMATRAH", "IHRACKAYITLI", "SGK",      "SEVK"};
 
 template <class Enum>
 std::optional<Enum> valueNamed(const QStringList& names, const QString& name) {
@@ -19,7 +20,8 @@ std::optional<Enum> valueNamed(const QStringList& names, const QString& name) {
 }
 
 double total(const TVergiler& taxes, double TVergi::*amount) {
-    return std::accumulate(taxes.begin(), taxes.end(), 0.0, [&](double sum, const TVergi& tax) { return sum + tax.*amount; });
+    return std::accumulate(taxes.begin(), taxes.end(), 0.0,
+                           [&](double sum, const TVergi& tax) { return sum + tax.*amount; });
 }
 
 } // namespace
@@ -28,14 +30,18 @@ QString FaturaSenaryoName(TFaturaSenaryo scenario) { return ScenarioNames[static
 
 QString BelgeTipiName(TBelgeTipi type) { return TypeNames[static_cast<int>(type)]; }
 
-std::optional<TFaturaSenaryo> StrToFaturaSenaryo(const QString& name) { return valueNamed<TFaturaSenaryo>(ScenarioNames, name); }
+std::optional<TFaturaSenaryo> StrToFaturaSenaryo(const QString& name) {
+    return valueNamed<TFaturaSenaryo>(ScenarioNames, name);
+}
 
 std::optional<TBelgeTipi> StrToBelgeTipi(const QString& name) { return valueNamed<TBelgeTipi>(TypeNames, name); }
 
 std::optional<TOlcuBirimleri> TOlcuBirimleri::of(const QString& code) {
-    static const QStringList codes = QString("B32 BAS BX C62 CCT CLT CMK CMQ CMT CPR CS CT D30 D40 DAY GMS GRM GT HUR K20 K58 "
-                                             "K62 KGM KGS KH6 KJO KPR KSD KTM KWH KWT LPA LTR MLT MMQ MMT MON MTK MTQ MTR "
-                                             "NCL NCR NM3 PA PR R9 SET SM3 T3 TWH 26").split(' ');
+    static const QStringList codes =
+        QString("B32 BAS BX C62 CCT CLT CMK CMQ CMT CPR CS CT D30 D40 DAY GMS GRM GT HUR K20 K58 "
+                "K62 KGM KGS KH6 KJO KPR KSD KTM KWH KWT LPA LTR MLT MMQ MMT MON MTK MTQ MTR "
+                "NCL NCR NM3 PA PR R9 SET SM3 T3 TWH 26")
+            .split(' ');
     TOlcuBirimleri unit;
     unit.unitCode = code.trimmed().toUpper().remove('_');
     return codes.contains(unit.unitCode) ? std::optional(unit) : std::nullopt;
@@ -46,13 +52,17 @@ double TVergiler::ToplamVergi() const { return total(*this, &TVergi::Tutar); }
 double TVergiler::TRToplamVergi() const { return total(*this, &TVergi::TRTutar); }
 
 TVergi* TVergiler::MevcutMu(const TVergi& tax) {
-    const auto identity = [](const TVergi& one) { return std::tie(one.Kodu, one.Oran, one.MuafiyetKodu, one.MuafiyetAciklama); };
-    const auto found = std::ranges::find_if(*this, [&](const TVergi& other) { return identity(other) == identity(tax); });
+    const auto identity = [](const TVergi& one) {
+        return std::tie(one.Kodu, one.Oran, one.MuafiyetKodu, one.MuafiyetAciklama);
+    };
+    const auto found =
+        std::ranges::find_if(*this, [&](const TVergi& other) { return identity(other) == identity(tax); });
     return found == end() ? nullptr : &*found;
 }
 
 TUBLDocument::TUBLDocument(TDocumentType kind, const QString& existingETTN)
-    : DokumanTipi(kind), isEArchive(kind == dteArchiveInvoice), ETTN(existingETTN.isEmpty() ? NewGuidStr() : existingETTN) {}
+    : DokumanTipi(kind), isEArchive(kind == dteArchiveInvoice),
+      ETTN(existingETTN.isEmpty() ? NewGuidStr() : existingETTN) {}
 
 void TUBLDocument::BaslikVergileriHesapla() {
     if (Kalemler.empty())

@@ -11,7 +11,16 @@
 namespace kavrel {
 
 // The names of these values are what UBL-TR writes.
-enum class TFaturaSenaryo { TEMELFATURA, TICARIFATURA, IHRACAT, YOLCUBERABERFATURA, TEMELIRSALIYE, EARSIVFATURA, EARSIVBELGE, KAMU };
+enum class TFaturaSenaryo {
+    TEMELFATURA,
+    TICARIFATURA,
+    IHRACAT,
+    YOLCUBERABERFATURA,
+    TEMELIRSALIYE,
+    EARSIVFATURA,
+    EARSIVBELGE,
+    KAMU
+};
 enum class TBelgeTipi { SATIS, IADE, TEVKIFAT, TEVKIFATIADE, ISTISNA, OZELMATRAH, IHRACKAYITLI, SGK, SEVK };
 
 QString FaturaSenaryoName(TFaturaSenaryo scenario);
@@ -200,7 +209,8 @@ struct TUBLDocument {
     QString BelgeParaBirimi = "TRY";
     double CurrExchange = 1;
     double KalemToplamTutar = 0, VergiDahilTutar = 0, VergiHaricTutar = 0, ToplamIndirim = 0, OdenecekTutar = 0;
-    double TLKalemToplamTutar = 0, TLVergiDahilTutar = 0, TLVergiHaricTutar = 0, TLToplamIndirim = 0, TLOdenecekTutar = 0;
+    double TLKalemToplamTutar = 0, TLVergiDahilTutar = 0, TLVergiHaricTutar = 0, TLToplamIndirim = 0,
+           TLOdenecekTutar = 0;
     double Navlun = 0, Sigorta = 0;
 
     QStringList Notlar;

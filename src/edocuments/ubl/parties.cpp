@@ -39,7 +39,8 @@ void addPostalAddress(XmlNode node, const TMuhatap& party, const QString& id = {
 }
 
 void addPlace(XmlNode party, const QString& town, const QString& city, const QString& country) {
-    writeAddress(party.add("cac:PostalAddress"), {.CitySubdivisionName = town, .CityName = city, .CountryName = country});
+    writeAddress(party.add("cac:PostalAddress"),
+                 {.CitySubdivisionName = town, .CityName = city, .CountryName = country});
 }
 
 void addLocation(XmlNode node, const TPhysicalLocation& place) {
@@ -47,13 +48,18 @@ void addLocation(XmlNode node, const TPhysicalLocation& place) {
     location.add("cbc:ID", orElse(place.BranchName, "Merkez"));
     const XmlNode address = location.add("cac:Address");
     address.add("cbc:ID", orElse(place.Id, UnknownAddressId));
-    writeAddress(address, {place.StreetName, {}, place.BuildingNumber, place.Town, place.City, place.PostalZone, place.Country});
+    writeAddress(address,
+                 {place.StreetName, {}, place.BuildingNumber, place.Town, place.City, place.PostalZone, place.Country});
 }
 
 QString branchNote(const TSubeBilgisi& branch) {
-    QString note = QString("%1|%2 %3 %4/%5/%6|").arg(branch.BranchName, branch.Address, branch.PostalZone, branch.Town, branch.City, branch.Country);
-    for (const auto& [label, value] : {std::pair(" Tel           : ", branch.Phone), {" Faks          : ", branch.Fax},
-                                       {" Eposta        : ", branch.EMail}, {"Ticaret Sicil : ", branch.TicSicNo}}) {
+    QString note =
+        QString("%1|%2 %3 %4/%5/%6|")
+            .arg(branch.BranchName, branch.Address, branch.PostalZone, branch.Town, branch.City, branch.Country);
+    for (const auto& [label, value] : {std::pair(" Tel           : ", branch.Phone),
+                                       {" Faks          : ", branch.Fax},
+                                       {" Eposta        : ", branch.EMail},
+                                       {"Ticaret Sicil : ", branch.TicSicNo}}) {
         if (!value.isEmpty())
             note += label + value + '|';
     }
@@ -88,7 +94,8 @@ void writeTourist(XmlNode role, const TMuhatap& buyer) {
     addPlace(node, buyer.Ilce, buyer.Il, buyer.Ulke);
     const XmlNode person = addPerson(node, "cac:Person", buyer.TuristAdi, buyer.TuristSoyadi);
     person.add("cbc:NationalityID", buyer.TuristUyruk);
-    person.add("cac:IdentityDocumentReference/cbc:ID", buyer.PasaportNo).addAfter("cbc:IssueDate", orElse(buyer.PasaportTarihi, "2005-01-01"));
+    person.add("cac:IdentityDocumentReference/cbc:ID", buyer.PasaportNo)
+        .addAfter("cbc:IssueDate", orElse(buyer.PasaportTarihi, "2005-01-01"));
 
     const XmlNode intermediary = role.addAfter("cac:TaxRepresentativeParty");
     addIdentification(intermediary, "ARACIKURUMVKN", buyer.TuristAraciVergiNo);
@@ -104,7 +111,8 @@ void addStages(XmlNode node, const TShipment& shipment) {
         if (plate.Type != TPlateNumber::Vehicle)
             continue;
         const XmlNode stage = first["TransportMeans"] ? node.add("cac:ShipmentStage") : first;
-        stage.add("cac:TransportMeans/cac:RoadTransport/cbc:LicensePlateID", plate.PlateNumber).setAttribute("schemeID", "PLAKA");
+        stage.add("cac:TransportMeans/cac:RoadTransport/cbc:LicensePlateID", plate.PlateNumber)
+            .setAttribute("schemeID", "PLAKA");
     }
     for (const TDriverPerson& driver : shipment.DriverPersons) {
         const XmlNode person = addPerson(first, "cac:DriverPerson", driver.FirstName, driver.FamilyName);
@@ -158,7 +166,9 @@ void WriteParty(XmlNode role, const TMuhatap& party, const TUBLDocument& doc) {
         addLocation(node, party.PhysicalLocation);
     node.add("cac:PartyTaxScheme/cac:TaxScheme/cbc:Name", party.VergiDairesi);
 
-    const XmlNode contact = !isDespatch ? addContact(node, party) : isSender ? addDespatchContact(role, party) : XmlNode();
+    const XmlNode contact = !isDespatch ? addContact(node, party)
+                            : isSender  ? addDespatchContact(role, party)
+                                        : XmlNode();
     if (isSender && !party.SubeBilgisi.BranchName.isEmpty())
         contact.add("cbc:Note", branchNote(party.SubeBilgisi));
 
@@ -206,7 +216,8 @@ void writeShipment(XmlNode node, const TShipment& shipment) {
     for (const TPlateNumber& plate : shipment.PlateNumbers) {
         if (plate.Type != TPlateNumber::Trailer)
             continue;
-        const XmlNode unit = node["TransportHandlingUnit"] ? node["TransportHandlingUnit"] : node.add("cac:TransportHandlingUnit");
+        const XmlNode unit =
+            node["TransportHandlingUnit"] ? node["TransportHandlingUnit"] : node.add("cac:TransportHandlingUnit");
         unit.add("cac:TransportEquipment/cbc:ID", plate.PlateNumber).setAttribute("schemeID", "DORSEPLAKA");
     }
 }

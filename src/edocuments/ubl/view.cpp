@@ -22,8 +22,14 @@ QString chosenViewName(const TUBLDocument& doc) {
     if (doc.DokumanTipi == dteGrowers || doc.ProviderCode.isEmpty())
         return {};
     const bool abroad = doc.Senaryo == TFaturaSenaryo::IHRACAT || doc.Senaryo == TFaturaSenaryo::YOLCUBERABERFATURA;
-    const QString column = doc.DokumanTipi == dteDespatch ? "EDESXSLTFILE" : abroad ? "EINVEXPXSLTFILE" : doc.isEArchive ? "EARCHXSLTFILE" : "EINVXSLTFILE";
-    return db().scalar("SELECT " + column + " FROM EINVENTEGRATOR WHERE UNIID = :ID", doc.ProviderCode).toString().trimmed();
+    const QString column = doc.DokumanTipi == dteDespatch ? "EDESXSLTFILE"
+                           : abroad                       ? "EINVEXPXSLTFILE"
+                           : doc.isEArchive               ? "EARCHXSLTFILE"
+                                                          : "EINVXSLTFILE";
+    return db()
+        .scalar("SELECT " + column + " FROM EINVENTEGRATOR WHERE UNIID = :ID", doc.ProviderCode)
+        .toString()
+        .trimmed();
 }
 
 QString LoadXSLTTemplate(const TUBLDocument& doc, const UblSettings& settings) {
@@ -104,7 +110,8 @@ void addDespatchValues(TReplacer& values, const TUBLDocument& doc) {
     if (hasQrCode)
         values.Add("[GS]", "29");
     values.Add("[_UCdelimiter]", ",");
-    values.Add("[QR2CodeValue]", hasQrCode ? escaped(TurkishToAsciiCase(DescriptionToQRCodeValue(doc.MasterDescription1))) : "''");
+    values.Add("[QR2CodeValue]",
+               hasQrCode ? escaped(TurkishToAsciiCase(DescriptionToQRCodeValue(doc.MasterDescription1))) : "''");
     values.Add("[DespatchNoteLine]", boolean(doc.DocumentLineNote));
     values.Add("[MasterDescription1]", hasQrCode ? "" : escaped(doc.MasterDescription1));
     values.Add("[MasterDescription2]", escaped(doc.MasterDescription2));
@@ -115,12 +122,16 @@ void addDespatchValues(TReplacer& values, const TUBLDocument& doc) {
 void addPictures(TReplacer& values, const TUBLDocument& doc, const UblSettings& settings) {
     values.Add("#GIB_LOGO#", LoadGibLogo(settings));
     if (doc.CompanyLogo.isEmpty())
-        values.Add(R"(<img style="width:100%;" align="middle" alt="Company Logo" src="data:image/jpeg;base64,#COMPANY_LOGO#"/>)", "");
+        values.Add(
+            R"(<img style="width:100%;" align="middle" alt="Company Logo" src="data:image/jpeg;base64,#COMPANY_LOGO#"/>)",
+            "");
     values.Add("#COMPANY_LOGO#", escaped(doc.CompanyLogo));
     if (!doc.isEArchive || doc.SignLogo.isEmpty()) {
         for (const char* width : {"80%;", "91px"}) {
             values.Add(QString(R"(<img height="30px" style="width:%1" align="center" alt="Company Sign" )"
-                               R"(src="data:image/jpeg;base64,#COMPANY_SIGN#"/>)").arg(width), "");
+                               R"(src="data:image/jpeg;base64,#COMPANY_SIGN#"/>)")
+                           .arg(width),
+                       "");
         }
     }
     values.Add("#COMPANY_SIGN#", escaped(doc.SignLogo));
@@ -130,7 +141,8 @@ TReplacer placeholders(const TUBLDocument& doc, const UblSettings& settings) {
     const TMuhatap& buyer = doc.Alici;
     const bool hasReceiver = !buyer.Receiver_Name.isEmpty() && !buyer.Receiver_Taxno.isEmpty();
     const bool showsReceiver = hasReceiver || buyer.TeslimatAdresiniKullan;
-    const bool hasOtherDiscounts = std::ranges::any_of(doc.Kalemler, [](const TKalem& line) { return !line.DigerIndOranlari.isEmpty(); });
+    const bool hasOtherDiscounts =
+        std::ranges::any_of(doc.Kalemler, [](const TKalem& line) { return !line.DigerIndOranlari.isEmpty(); });
     const QString secondNote = doc.Not2.join("\r\n");
 
     TReplacer values;
@@ -166,7 +178,8 @@ void EmbedXSLT(XmlNode root, const TUBLDocument& doc, const UblSettings& setting
     if (view.isEmpty())
         return;
     placeholders(doc, settings).MakeReplace(view);
-    root["Signature"].addBefore("cac:AdditionalDocumentReference/cbc:ID", "1")
+    root["Signature"]
+        .addBefore("cac:AdditionalDocumentReference/cbc:ID", "1")
         .addAfter("cbc:IssueDate", dateText(doc.Tarih))
         .addAfter("cbc:DocumentType", "XSLT")
         .addAfter("cac:Attachment/cbc:EmbeddedDocumentBinaryObject", toBase64Lines(view.toUtf8()).remove('\r'))

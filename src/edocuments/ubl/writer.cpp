@@ -42,7 +42,8 @@ XmlNode identified(XmlNode reference, const QString& id, const QString& date) {
 
 class Writer {
 public:
-    Writer(XmlNode root, const TUBLDocument& doc, const UblSettings& settings) : root(root), doc(doc), settings(settings) {}
+    Writer(XmlNode root, const TUBLDocument& doc, const UblSettings& settings)
+        : root(root), doc(doc), settings(settings) {}
 
     void write() {
         writeIdentity();
@@ -84,10 +85,13 @@ private:
         root["DocumentCurrencyCode"].setText(doc.BelgeParaBirimi);
         root["LineCountNumeric"].setText(QString::number(doc.Kalemler.size()));
         if (doc.BelgeParaBirimi == "TRY")
-            removeAll(root, {"TaxCurrencyCode", "PricingCurrencyCode", "PaymentCurrencyCode", "PaymentAlternativeCurrencyCode"});
+            removeAll(root, {"TaxCurrencyCode", "PricingCurrencyCode", "PaymentCurrencyCode",
+                             "PaymentAlternativeCurrencyCode"});
     }
 
-    bool goesAbroad() const { return doc.Senaryo == TFaturaSenaryo::IHRACAT || doc.Senaryo == TFaturaSenaryo::YOLCUBERABERFATURA; }
+    bool goesAbroad() const {
+        return doc.Senaryo == TFaturaSenaryo::IHRACAT || doc.Senaryo == TFaturaSenaryo::YOLCUBERABERFATURA;
+    }
     bool isDueLater() const { return !isDespatch && !goesAbroad() && !doc.KamuFaturasi && doc.Vade > doc.Tarih; }
 
     void writePaymentMeans() {
@@ -104,7 +108,8 @@ private:
 
     void writeSendingType() {
         const QString type = doc.Alici.EMail.trimmed().isEmpty() ? "KAGIT" : "ELEKTRONIK";
-        const bool hasElement = doc.isEArchive && !providerIs(doc, "FIT") && !providerIs(doc, "EDM") && doc.ProviderName != "PARK_eArsiv";
+        const bool hasElement =
+            doc.isEArchive && !providerIs(doc, "FIT") && !providerIs(doc, "EDM") && doc.ProviderName != "PARK_eArsiv";
         SetOrRemoveChildText(root, "SendingType", hasElement ? type : "");
         if (!doc.isEArchive)
             return;
@@ -112,7 +117,8 @@ private:
             root.children().front().addAfter("cbc:Note", "Gönderim Şekli: " + type);
             return;
         }
-        const XmlNode reference = additionalReference(QString::number(root.children("AdditionalDocumentReference").size() + 1));
+        const XmlNode reference =
+            additionalReference(QString::number(root.children("AdditionalDocumentReference").size() + 1));
         if (providerIs(doc, "FIT"))
             reference.add("cbc:DocumentTypeCode", "EREPSENDT");
         else
@@ -144,13 +150,18 @@ private:
             notes << "* IADE *";
         if (doc.iseDocOffLine)
             notes << "** OFFL **";
-        if (!QStringList{"TL", "TRL", "TRY"}.contains(doc.BelgeParaBirimi) && !notes.join('\n').contains(" DÖVİZ KURU : "))
-            notes << "Döviz Kuru : 1 " + doc.BelgeParaBirimi + " = " + decimalText(doc.CurrExchange, RateDecimals) + " TL";
+        if (!QStringList{"TL", "TRL", "TRY"}.contains(doc.BelgeParaBirimi) &&
+            !notes.join('\n').contains(" DÖVİZ KURU : "))
+            notes << "Döviz Kuru : 1 " + doc.BelgeParaBirimi + " = " + FloatToDotStr(doc.CurrExchange, RateDecimals) +
+                         " TL";
 
         // Each goes right after the anchor, so only a dispatch keeps them in their order.
         if (isDespatch)
             std::ranges::reverse(notes);
-        const XmlNode anchor = root[isDespatch ? "DespatchAdviceTypeCode" : isInvoice ? "InvoiceTypeCode" : root["CreditNoteTypeCode"] ? "CreditNoteTypeCode" : "IssueTime"];
+        const XmlNode anchor = root[isDespatch                   ? "DespatchAdviceTypeCode"
+                                    : isInvoice                  ? "InvoiceTypeCode"
+                                    : root["CreditNoteTypeCode"] ? "CreditNoteTypeCode"
+                                                                 : "IssueTime"];
         for (const QString& note : notes) {
             if (!note.trimmed().isEmpty())
                 anchor.addAfter("cbc:Note", note.trimmed()).setAttribute("languageID", "tr-TR");
@@ -175,7 +186,8 @@ private:
         for (const TUBLIrsaliye& dispatch : doc.Irsaliyeler)
             identified(anchor.addAfter("cac:DespatchDocumentReference"), dispatch.IrsaliyeNo, dateText(dispatch.Tarih));
         if (doc.isEArchive && doc.YazarKasaBilgisi)
-            writeFiscalReceipt(anchor.addAfter("cac:BillingReference/cac:AdditionalDocumentReference"), *doc.YazarKasaBilgisi);
+            writeFiscalReceipt(anchor.addAfter("cac:BillingReference/cac:AdditionalDocumentReference"),
+                               *doc.YazarKasaBilgisi);
     }
 
     void writeFiscalReceipt(XmlNode reference, const TCashRegisterInfo& receipt) {
@@ -200,7 +212,8 @@ private:
             last = root.children("Note").back();
         for (const TUBLSiparis& order : doc.Siparisler) {
             const bool nested = isInvoice && &order != &doc.Siparisler.front();
-            const XmlNode reference = nested ? last.add("cac:DocumentReference") : last = last.addAfter("cac:OrderReference");
+            const XmlNode reference =
+                nested ? last.add("cac:DocumentReference") : last = last.addAfter("cac:OrderReference");
             identified(reference, order.EvrakNo, dateText(order.Tarih));
             if (doc.ProviderName == "EFB_eArsiv")
                 break;
@@ -226,17 +239,20 @@ private:
             {"PayableAmount", doc.OdenecekTutar},
         };
         for (const auto& [name, amount] : amounts)
-            root["LegalMonetaryTotal"][name].setText(decimalText(amount, 2)).setAttribute("currencyID", doc.BelgeParaBirimi);
+            root["LegalMonetaryTotal"][name]
+                .setText(FloatToDotStr(amount, 2))
+                .setAttribute("currencyID", doc.BelgeParaBirimi);
 
-        root["TaxTotal"].addBefore("cac:PricingExchangeRate/cbc:SourceCurrencyCode", doc.BelgeParaBirimi)
+        root["TaxTotal"]
+            .addBefore("cac:PricingExchangeRate/cbc:SourceCurrencyCode", doc.BelgeParaBirimi)
             .addAfter("cbc:TargetCurrencyCode", "TRY")
-            .addAfter("cbc:CalculationRate", decimalText(doc.CurrExchange, RateDecimals));
+            .addAfter("cbc:CalculationRate", FloatToDotStr(doc.CurrExchange, RateDecimals));
 
         const TVergiler taxes = groupedTaxes(doc);
         WriteTaxTotal(root["TaxTotal"], taxes, doc);
         for (const TVergi& tax : taxes) {
             if (isInvoice && !doc.isEIhracat && tax.Oran)
-                root["Note"].addAfter("cbc:Note", rateText(*tax.Oran) + ':' + decimalText(*tax.Matrah, 2));
+                root["Note"].addAfter("cbc:Note", rateText(*tax.Oran) + ':' + FloatToDotStr(*tax.Matrah, 2));
         }
     }
 

@@ -7,17 +7,12 @@
 
 namespace kavrel::ubl {
 
-QString decimalText(double number, int decimals) {
-    const double rounded = roundDecimal(number, decimals);
-    return rounded == 0 ? "0" : QString::number(rounded, 'f', decimals);
-}
-
 QString rateText(double rate) { return formatNumber(rate).replace(',', '.'); }
 
 QString dateText(QDate date) { return date.toString(Qt::ISODate); }
 
 XmlNode addAmount(XmlNode parent, const QString& name, double amount, const TUBLDocument& doc, int decimals) {
-    return parent.add(name, decimalText(amount, decimals)).setAttribute("currencyID", doc.BelgeParaBirimi);
+    return parent.add(name, FloatToDotStr(amount, decimals)).setAttribute("currencyID", doc.BelgeParaBirimi);
 }
 
 bool providerIs(const TUBLDocument& doc, const QString& namePart) {

@@ -1,13 +1,12 @@
 #pragma once
 // The pieces of the UBL-TR writer, and the formats that they share.
 
+#include "core/numbers/numbers.h"
 #include "edocuments/ubl/writer.h"
 #include "edocuments/xml/xml_document.h"
 
 namespace kavrel::ubl {
 
-/// With a point and a fixed number of decimals; exactly zero is "0".
-QString decimalText(double number, int decimals);
 QString rateText(double rate);
 QString dateText(QDate date);
 XmlNode addAmount(XmlNode parent, const QString& name, double amount, const TUBLDocument& doc, int decimals = 2);

@@ -27,7 +27,9 @@ bool isForbidden(QChar letter) {
 
 } // namespace
 
-QString XmlNode::name() const { return node ? QString::fromUtf8(reinterpret_cast<const char*>(node->name)) : QString(); }
+QString XmlNode::name() const {
+    return node ? QString::fromUtf8(reinterpret_cast<const char*>(node->name)) : QString();
+}
 
 QString XmlNode::text() const { return node ? taken(xmlNodeGetContent(node)) : QString(); }
 
@@ -61,16 +63,21 @@ XmlNode XmlNode::insert(const QString& path, const QString& text, xmlNode* (*lin
         const QString prefix = step.section(':', -2, -2);
         xmlNode* made = xmlNewDocNode(node->doc, nullptr, Utf8(step.section(':', -1)), nullptr);
         last = std::exchange(link, xmlAddChild)(last, made);
-        xmlSetNs(made, prefix.isEmpty() ? xmlSearchNs(node->doc, made, nullptr) : xmlSearchNs(node->doc, made, Utf8(prefix)));
+        xmlSetNs(made,
+                 prefix.isEmpty() ? xmlSearchNs(node->doc, made, nullptr) : xmlSearchNs(node->doc, made, Utf8(prefix)));
     }
     return XmlNode(last).setText(text);
 }
 
 XmlNode XmlNode::add(const QString& path, const QString& text) const { return insert(path, text, xmlAddChild); }
 
-XmlNode XmlNode::addAfter(const QString& path, const QString& text) const { return insert(path, text, xmlAddNextSibling); }
+XmlNode XmlNode::addAfter(const QString& path, const QString& text) const {
+    return insert(path, text, xmlAddNextSibling);
+}
 
-XmlNode XmlNode::addBefore(const QString& path, const QString& text) const { return insert(path, text, xmlAddPrevSibling); }
+XmlNode XmlNode::addBefore(const QString& path, const QString& text) const {
+    return insert(path, text, xmlAddPrevSibling);
+}
 
 XmlNode XmlNode::setText(const QString& text) const {
     if (std::ranges::any_of(text, isForbidden)) {
@@ -105,7 +112,9 @@ XmlDocument::XmlDocument(const QByteArray& xml) {
         xmlStopParser(static_cast<xmlParserCtxt*>(context));
     };
     constexpr int options = XML_PARSE_NONET | XML_PARSE_NOBLANKS | XML_PARSE_NOERROR | XML_PARSE_NOWARNING;
-    document.reset(xmlCtxtReadMemory(parser.get(), xml.constData(), static_cast<int>(xml.size()), nullptr, nullptr, options), xmlFreeDoc);
+    document.reset(
+        xmlCtxtReadMemory(parser.get(), xml.constData(), static_cast<int>(xml.size()), nullptr, nullptr, options),
+        xmlFreeDoc);
     if (!root())
         throw Error(QString("XML okunamadı. %1").arg(parser->lastError.message).trimmed());
 }
