@@ -50,9 +50,9 @@ Code Binder::call(const Expr& call, Scope& scope) {
 
     Aggregation aggregation{.distinct = call.distinct};
     if (call.window && builtin.name == u"STRING_AGG")
-        aggregation.order = orderKeys(call.window->orderBy, scope);
+        aggregation.order = orderClause(orderKeys(call.window->orderBy, scope));
     else if (call.window)
-        aggregation.over = window(*call.window, scope);
+        aggregation.over = window(*call.window, builtin.name, scope);
     if (std::optional<Code> result = aggregateFunction(builtin, aggregation)) {
         (aggregation.over.isEmpty() ? scope.aggregates : scope.windows) = true;
         return std::move(*result);
@@ -95,21 +95,31 @@ QString Binder::userArguments(const UserFunction& function, const ast::ObjectNam
     return '(' + given.join(", ") + ')';
 }
 
-QString Binder::window(const ast::Window& window, Scope& scope) {
-    QStringList partitions;
-    for (const Code& key : values(window.partitionBy, scope))
-        partitions << comparable(key);
-    return fill(u" OVER ({0}{1} {2})", {partitions.isEmpty() ? QString() : "PARTITION BY " + partitions.join(", "),
-                                        orderKeys(window.orderBy, scope), window.frame});
+QString Binder::window(const ast::Window& window, const QString& function, Scope& scope) {
+    QStringList partitions, partitionKeys;
+    for (const Code& key : values(window.partitionBy, scope)) {
+        partitions << asKey(key);
+        partitionKeys << sortKey(partitions.last(), false, key.nullable);
+    }
+    QStringList keys = orderKeys(window.orderBy, scope);
+    // Where rows that tie get different results, they are taken in the order of their key.
+    const bool countsRows = QStringList{"ROW_NUMBER", "NTILE", "LAG", "LEAD"}.contains(function) || window.frame.startsWith(u"ROWS");
+    if (countsRows && !scope.grouped && !scope.aggregates)
+        for (const Code& column : scope.keyColumns())
+            keys << sortKey(column.sql, false, column.nullable);
+    if (!keys.isEmpty())
+        scope.windowOrder = partitionKeys + keys;
+    return fill(u" OVER ({0}{1} {2})",
+                {partitions.isEmpty() ? QString() : "PARTITION BY " + partitions.join(", "), orderClause(keys), window.frame});
 }
 
-QString Binder::orderKeys(const std::vector<ast::OrderItem>& items, Scope& scope) {
+QStringList Binder::orderKeys(const std::vector<ast::OrderItem>& items, Scope& scope) {
     QStringList keys;
     for (const ast::OrderItem& item : items) {
         const Code key = value(*item.value, scope);
-        keys << sortKey(comparable(key), item.descending, key.nullable);
+        keys << sortKey(asKey(key), item.descending, key.nullable);
     }
-    return keys.isEmpty() ? QString() : " ORDER BY " + keys.join(", ");
+    return keys;
 }
 
 } // namespace kavrel::sql

@@ -83,9 +83,9 @@ Binder::Nesting::Nesting(Binder& binder, const ast::Position& position) : m_bind
     ++binder.m_depth;
 }
 
-void Binder::account(const QString& sql, const ast::Position& position) {
+void Binder::account(const QString& sql, const ast::Position& position, int steps) {
     constexpr int costOfAStep = 100;
-    m_produced += sql.size() + costOfAStep;
+    m_produced += sql.size() + steps * costOfAStep;
     if (m_produced > mostTextProduced)
         failAt(position, mistake::nestedTooDeeply, "The SQL statement is too large or too complex.");
 }

@@ -9,6 +9,7 @@ using ast::ExprKind;
 
 namespace {
 
+constexpr int stepsOfAQuery = 50;
 constexpr size_t mostColumns = 1664; ///< PostgreSQL's limit
 
 void addColumn(Projection& projection, Code value, RelationColumn column) {
@@ -45,6 +46,12 @@ void requireSameWidth(size_t width, size_t other, const ast::Position& position)
             "All rows of VALUES, and all queries combined by UNION, INTERSECT or EXCEPT, must have an equal number of expressions.");
 }
 
+bool isWrittenAlike(const ast::Expr& left, const ast::Expr& right) {
+    return left.kind == right.kind && sameName(left.text, right.text) && left.type == right.type && !left.query &&
+           std::ranges::equal(left.operands, right.operands,
+                              [](const ast::ExprPtr& a, const ast::ExprPtr& b) { return isWrittenAlike(*a, *b); });
+}
+
 QString xmlElement(const QString& name, const QString& content) {
     if (name.isEmpty() || name == u"text()" || name == u"data()" || name == u"*")
         return content;
@@ -52,6 +59,14 @@ QString xmlElement(const QString& name, const QString& content) {
 }
 
 } // namespace
+
+QString asKey(const Code& value) {
+    const bool isNumber =
+        value.type.isNumber() && (value.literal || value.sql.front().isDigit() || value.sql.front() == u'.');
+    return isNumber ? value.sql + "::" + postgresType(value.type) : comparable(value);
+}
+
+QString orderClause(const QStringList& keys) { return keys.isEmpty() ? QString() : " ORDER BY " + keys.join(", "); }
 
 QString sortKey(const QString& sql, bool descending, bool nullable) {
     return sql + (descending ? (nullable ? " DESC NULLS LAST" : " DESC") : (nullable ? " NULLS FIRST" : ""));
@@ -111,7 +126,7 @@ BoundQuery Binder::query(const ast::Query& query, const Scope* outer, RowOrder o
         result.sql = "SELECT * FROM (" + result.sql + ") AS " + newAlias();
     result.sql.prepend(withClause(definitions));
     forgetCommonTables(query.with.size());
-    account(result.sql, query.position);
+    account(result.sql, query.position, stepsOfAQuery);
     return result;
 }
 
@@ -185,22 +200,22 @@ QString Binder::resultOrder(const ast::Query& query, const BoundQuery& result) {
     QStringList keys;
     for (const ast::OrderItem& item : query.orderBy) {
         const ast::Expr& key = *item.value;
-        int index = key.kind == ExprKind::Integer  ? key.text.toInt() - 1
-                    : key.kind == ExprKind::Column ? findColumn(result.columns, key.text)
-                                                   : -1;
-        // A column may also go by the name that it has behind its alias.
-        for (size_t i = 0;
-             index < 0 && select && select->items.size() == result.columns.size() && i < select->items.size(); ++i)
-            if (const ast::Expr& value = *select->items[i].value;
-                key.kind == ExprKind::Column && value.kind == key.kind && sameName(value.text, key.text))
-                index = int(i);
+        int index = -1;
+        if (key.kind == ExprKind::Integer)
+            index = key.text.toInt() - 1;
+        else if (key.kind == ExprKind::Column)
+            index = findColumn(result.columns, key.text);
+        if (index < 0 && select && select->items.size() == result.columns.size()) {
+            const auto isKey = [&](const ast::SelectItem& output) { return isWrittenAlike(*output.value, key); };
+            index = int(std::ranges::find_if(select->items, isKey) - select->items.begin());
+        }
         if (index < 0 || index >= int(result.columns.size()))
             failAt(
                 key.position, mistake::orderByNotSelected,
                 "ORDER BY items must appear in the select list if the statement contains a UNION, INTERSECT or EXCEPT operator.");
         keys << sortKey(QString::number(index + 1), item.descending, true);
     }
-    return " ORDER BY " + keys.join(", ");
+    return orderClause(keys);
 }
 
 BoundQuery Binder::valueRows(const ast::Query& query, const Scope* outer) {
@@ -255,10 +270,11 @@ BoundQuery Binder::xmlText(BoundQuery rows, const ast::ForXmlPath& path) {
         names << "c" + QString::number(names.size());
         const Code value{alias + '.' + names.last(), column.type};
         const Code text = value.type.isTemporal() ? convert(value, Type::varChar(), {.style = "126"}) : asText(value);
-        parts << "coalesce(" + xmlElement(column.name, "tsql.xml_text(" + plain(text) + ')') + ", '')";
+        const QString marked = xmlElement(column.name, "tsql.xml_text(" + plain(text) + ')');
+        parts << "coalesce(" + (path.textOnly ? plain(text) : marked) + ", '')";
     }
     const Type type{TypeKind::NVarChar, Type::unlimited};
-    const Code text = plainText("string_agg(" + xmlElement(path.element, parts.join(" || ")) + ", '')", type);
+    const Code text = plainText("string_agg(" + xmlElement(path.textOnly ? QString() : path.element, parts.join(" || ")) + ", '')", type);
     return {fill(u"SELECT {0} FROM ({1}) AS {2}({3})", {comparable(text), rows.sql, alias, names.join(", ")}),
             {{.type = type, .computed = true}}};
 }

@@ -35,6 +35,14 @@ void addSource(Scope& scope, Source source, const ast::Position& position) {
     scope.sources.push_back(std::move(source));
 }
 
+bool equatesColumns(const ast::Expr& condition) {
+    const std::vector<ast::ExprPtr>& operands = condition.operands;
+    if (condition.kind == ExprKind::And)
+        return std::ranges::any_of(operands, [](const ast::ExprPtr& part) { return equatesColumns(*part); });
+    return condition.kind == ExprKind::Compare && condition.text == u"=" && operands[0]->kind == ExprKind::Column &&
+           operands[1]->kind == ExprKind::Column && !sameName(operands[0]->qualifier, operands[1]->qualifier);
+}
+
 /// The columns of the scope's tables that `isUsed` does not claim.
 Projection remainingColumns(const Scope& scope, const std::function<bool(const QString&)>& isUsed) {
     Projection rest;
@@ -177,7 +185,10 @@ BoundTables Binder::join(const ast::Join& join, Scope& scope) {
         if (std::holds_alternative<ast::Join>(join.right->node) && join.kind != JoinKind::Comma)
             right.sql = '(' + right.sql + ')';
     }
-    const QString on = join.on ? condition(*join.on, scope) : "true";
+    QString on = join.on ? condition(*join.on, scope) : "true";
+    if (join.kind == JoinKind::Full && !equatesColumns(*join.on)) // PostgreSQL needs an equality between the two sides
+        on += fill(u" AND num_nulls({0}) * 0 = num_nulls({1}) * 0",
+                   {scope.sources[firstLeft].read(0).sql, scope.sources[firstRight].read(0).sql});
 
     const bool keepsLeft =
         join.kind == JoinKind::Left || join.kind == JoinKind::Full || join.kind == JoinKind::OuterApply;

@@ -87,7 +87,7 @@ private:
         Binder& m_binder;
     };
     /// Counts text produced: operands that are written twice could otherwise grow without bound.
-    void account(const QString& sql, const ast::Position& position);
+    void account(const QString& sql, const ast::Position& position, int steps = 1);
 
     // bind_expressions.cpp
     Code bareValue(const ast::Expr& expression, Scope& scope);
@@ -105,8 +105,8 @@ private:
     Code userCall(const ast::Expr& call, Scope& scope);
     QString userArguments(const UserFunction& function, const ast::ObjectName& name,
                           std::span<const ast::ExprPtr> arguments, Scope& scope);
-    QString window(const ast::Window& window, Scope& scope);
-    QString orderKeys(const std::vector<ast::OrderItem>& items, Scope& scope);
+    QString window(const ast::Window& window, const QString& function, Scope& scope);
+    QStringList orderKeys(const std::vector<ast::OrderItem>& items, Scope& scope);
 
     // bind_queries.cpp
     BoundQuery setOperation(const ast::Query& query, const Scope* outer, RowOrder order);
@@ -136,6 +136,12 @@ private:
     int m_depth = 0;
     qint64 m_produced = 0;
 };
+
+/// A value to sort or group by. PostgreSQL would take a bare number for the place of a column.
+QString asKey(const Code& value);
+
+/// " ORDER BY ...", or empty without keys.
+QString orderClause(const QStringList& keys);
 
 /// A sort key with NULL as the lowest value. A key that cannot be NULL stays plain, so that its index serves.
 QString sortKey(const QString& sql, bool descending, bool nullable);

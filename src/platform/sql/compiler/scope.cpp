@@ -43,6 +43,17 @@ const Source* Scope::find(const QString& name) const {
     return nullptr;
 }
 
+Codes Scope::keyColumns() const {
+    Codes columns;
+    for (const Source& source : sources) {
+        if (source.relation->key.empty())
+            break;
+        for (const int column : source.relation->key)
+            columns.push_back(source.read(column));
+    }
+    return columns;
+}
+
 BoundColumn Scope::resolve(const ast::Expr& column) const {
     const bool qualified = !column.qualifier.isEmpty();
     bool qualifierKnown = false;

@@ -35,9 +35,13 @@ struct Scope {
     QHash<QString, QString> groupKeys; ///< text expressions of GROUP BY, and the collated form they are grouped in
     bool aggregates = false;
     bool windows = false;
+    bool grouped = false;
+    QStringList windowOrder; ///< the sort keys of its last window function
 
     BoundColumn resolve(const ast::Expr& column) const;
     const Source* find(const QString& name) const;
+    /// The columns that order its rows as they are stored: the keys of its tables, up to the first that has none.
+    Codes keyColumns() const;
 };
 
 int findColumn(const std::vector<RelationColumn>& columns, const QString& name);

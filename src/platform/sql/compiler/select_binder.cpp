@@ -15,12 +15,6 @@ bool isSortable(const Type& type) {
     return type.kind != TypeKind::Image && type.kind != TypeKind::Text && type.kind != TypeKind::NText;
 }
 
-/// PostgreSQL would take a bare number for the place of a column.
-QString asKey(const Code& value) {
-    const bool isNumber =
-        value.type.isNumber() && (value.literal || value.sql.front().isDigit() || value.sql.front() == u'.');
-    return isNumber ? value.sql + "::" + postgresType(value.type) : comparable(value);
-}
 
 } // namespace
 
@@ -37,6 +31,7 @@ BoundQuery SelectBinder::run(RowOrder order) {
         failAt(m_select.where ? m_select.where->position : m_query.position, mistake::misplacedAggregate,
                "An aggregate may not appear in the WHERE or ON clause.");
     m_scope.aggregates = false;
+    m_scope.grouped = !m_select.groupBy.empty();
     clauses += groupBy();
     if (m_select.having)
         clauses += " HAVING " + m_binder.condition(*m_select.having, m_scope);
@@ -53,7 +48,7 @@ BoundQuery SelectBinder::run(RowOrder order) {
                "The TOP N WITH TIES clause is not allowed without an ORDER BY clause.");
     if (!m_select.top.withTies && (order == RowOrder::Observed || !limit.isEmpty()))
         keys += naturalOrder();
-    const QString sql = rows + (keys.isEmpty() ? QString() : " ORDER BY " + keys.join(", ")) + limit + locks();
+    const QString sql = rows + orderClause(keys) + limit + locks();
     // A table that is ordered by its own ORDER BY must not be sorted again by those who read it.
     const bool hasKey = order == RowOrder::Observed || m_query.orderBy.empty();
     BoundQuery result{sql, m_output.columns, hasKey ? key() : std::vector<int>(), collationOf(m_output.values)};
@@ -142,6 +137,8 @@ QStringList SelectBinder::naturalOrder() const {
                 keys << sortKey(QString::number(i + 1), false, value.nullable);
         return keys;
     }
+    if (m_query.orderBy.empty())
+        keys = m_scope.windowOrder;
     if (isSummary()) {
         for (const Code& group : m_groups) {
             if (m_select.grouping != ast::Grouping::Plain) // a total follows its rows
@@ -150,13 +147,7 @@ QStringList SelectBinder::naturalOrder() const {
         }
         return keys;
     }
-    Codes columns;
-    for (const Source& source : m_scope.sources) {
-        if (source.relation->key.empty())
-            break;
-        for (const int column : source.relation->key)
-            columns.push_back(source.read(column));
-    }
+    const Codes columns = m_scope.keyColumns();
     // Rows that are picked from the end, or by the key alone, are those of an index read backwards.
     const auto isKey = [&](const QString& sql) {
         return std::any_of(columns.begin(), columns.end(), [&](const Code& c) { return c.sql == sql; });

@@ -198,6 +198,7 @@ struct CommonTable {
 /// FOR XML PATH('element'), the customary way to join the rows of a subquery into one text.
 struct ForXmlPath {
     QString element;
+    bool textOnly = false; ///< read with .value('.', type), which leaves the markup out
 };
 
 struct Query {

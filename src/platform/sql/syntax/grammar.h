@@ -33,6 +33,7 @@ private:
     ast::ExprPtr primary();
     ast::ExprPtr literal();
     ast::ExprPtr bracketed();
+    ast::ExprPtr xmlValue(ast::Expr subquery);
     ast::ExprPtr caseExpression();
     ast::ExprPtr conversion();
     ast::ExprPtr columnOrCall();

@@ -247,12 +247,26 @@ ExprPtr Grammar::bracketed() {
     if (atBracketedQuery()) {
         Expr node = start(ExprKind::Subquery);
         node.query = bracketedQuery();
-        return finish(std::move(node));
+        return node.query->forXml && accept(".", "VALUE") ? xmlValue(std::move(node)) : finish(std::move(node));
     }
     expect("(");
     ExprPtr inner = expression();
     expect(")");
     return inner;
+}
+
+ExprPtr Grammar::xmlValue(Expr subquery) {
+    Expr node = start(ExprKind::Cast);
+    const std::vector<ExprPtr> given = arguments();
+    const QStringList wholeText{".", ".[1]", "text()[1]", "(./text())[1]"};
+    if (given.size() != 2 || !wholeText.contains(given[0]->text) || given[1]->kind != ExprKind::String)
+        unsupported("An XML path other than '.'");
+    node.type = parseType(given[1]->text);
+    Query rows = *subquery.query;
+    rows.forXml->textOnly = true;
+    subquery.query = std::make_shared<const Query>(std::move(rows));
+    node.operands = {finish(std::move(subquery))};
+    return finish(std::move(node));
 }
 
 ExprPtr Grammar::caseExpression() {

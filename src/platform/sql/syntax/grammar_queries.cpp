@@ -107,8 +107,9 @@ void Grammar::queryTail(Query& query) {
             query.forXml->element = take().text;
             expect(")");
         }
+        accept(",", "TYPE");
         if (at(","))
-            unsupported("An option of FOR XML PATH");
+            unsupported("This option of FOR XML PATH");
     }
     accept("FOR", "BROWSE");
     if (at("COMPUTE"))

@@ -1,12 +1,12 @@
-#include "platform/sql/tests/sql_cases.h"
+#include "platform/sql/tests/server_fixture.h"
 
 namespace kavrel::sql {
 namespace {
 
-using Expressions = SqlCases;
+using Expressions = ServerFixture;
 
 TEST_F(Expressions, NumbersKeepTheirTypes) {
-    check({
+    play({
         {"SELECT 7 / 2, -7 / 2, 7 % 3, 7 / 2.0, 1 / 3.0, 2.0 / 3, 7 / 2e0", "3|-3|1|3.500000|0.333333|0.666666|3.5"},
         {"SELECT 1.10 * 2.5, 1.5 + 1, 2 + 3 * -4, 5 & 3, 5 | 3, 5 ^ 3, ~0, 3000000000 + 1",
          "2.750|2.5|-10|1|7|6|-1|3000000001"},
@@ -29,7 +29,7 @@ TEST_F(Expressions, NumbersKeepTheirTypes) {
 }
 
 TEST_F(Expressions, TextMeetsNumbers) {
-    check({
+    play({
         {"SELECT '1' + 2, '1' + '2', '' + 1, ' 7 ' * 2, '1.5' + 1.0, CAST('' AS FLOAT), 'a' + NULL",
          "3|12|1|14|2.5|0|NULL"},
         {"SELECT 1 WHERE '010' = 10 AND 5 IN ('4', '5') AND '9' < 10 AND '9' > '10' AND 1 = 1AND 2 > = 2", "1"},
@@ -54,7 +54,7 @@ TEST_F(Expressions, TextMeetsNumbers) {
 }
 
 TEST_F(Expressions, TextIsTurkish) {
-    check({
+    play({
         {"SELECT 1 WHERE 'ışık' = 'IŞIK' AND 'inci' = 'İNCİ' AND 'inci' <> 'INCI' AND 'a' = 'a  ' AND ' a' <> 'a' AND 's' <> 'ş'",
          "1"},
         {"SELECT 1 WHERE 'cz' < 'ça' AND 'ı' < 'i' AND 'Z' > 'a' AND UPPER('a') + ' ' = 'a'", "1"},
@@ -97,28 +97,27 @@ TEST_F(Expressions, Like) {
     db.run("CREATE TABLE T (V NVARCHAR(20) PRIMARY KEY)");
     for (const auto& [value, pattern, matches] : cases) {
         db.run("DELETE T INSERT T VALUES (:V)", {value});
-        const QString expected = matches ? "1" : "0";
-        EXPECT_EQ(answer(QString("SELECT COUNT(*) FROM T WHERE V LIKE '%1'").arg(pattern)), expected)
+        const Value expected = int(matches);
+        EXPECT_EQ(db.scalar(QString("SELECT COUNT(*) FROM T WHERE V LIKE '%1'").arg(pattern)), expected)
             << value << " LIKE " << pattern;
-        EXPECT_EQ(answer("SELECT COUNT(*) FROM T WHERE V LIKE :P", {pattern}), expected)
+        EXPECT_EQ(db.scalar("SELECT COUNT(*) FROM T WHERE V LIKE :P", pattern), expected)
             << value << " LIKE :" << pattern;
     }
-    check(
+    play(
         {{"SELECT 1 WHERE 'a_b' LIKE 'a!_%' ESCAPE '!' AND 'axb' NOT LIKE 'a!_%' ESCAPE '!' AND 123 LIKE '1%'", "1"}});
 }
 
 TEST_F(Expressions, Dates) {
-    check({
+    play({
         {"SELECT CAST('05.03.2024' AS DATETIME), CAST('2024-03-05' AS DATETIME), CAST('20240305' AS DATE), CAST('' AS DATETIME)",
-         "2024-03-05|2024-03-05|2024-03-05|1900-01-01"},
+         "2024-03-05 00:00:00.000|2024-03-05 00:00:00.000|2024-03-05|1900-01-01 00:00:00.000"},
         {"SELECT CONVERT(DATETIME, '05/03/2024', 104), CONVERT(DATETIME, '03.05.2024', 101), CONVERT(DATETIME, '2024.03.05 14:07', 21)",
-         "2024-03-05|2024-03-05|2024-03-05 14:07:00.000"},
+         "2024-03-05 00:00:00.000|2024-03-05 00:00:00.000|2024-03-05 14:07:00.000"},
         {"SELECT CAST('2024-03-05T01:02:03.5' AS DATETIME), CAST('Mar  5 2024  2:07PM' AS DATETIME), CAST('14:07' AS DATETIME)",
          "2024-03-05 01:02:03.500|2024-03-05 14:07:00.000|1900-01-01 14:07:00.000"},
-        {"SELECT CONVERT(SMALLDATETIME, CONVERT(NVARCHAR(10), CAST('05.03.2024 10:00' AS DATETIME), 101))",
-         "2024-03-05"},
+        {"SELECT CONVERT(SMALLDATETIME, CONVERT(NVARCHAR(10), CAST('05.03.2024 10:00' AS DATETIME), 101))", "2024-03-05 00:00:00.000"},
         {"SELECT CAST('05.03.2024 23:59:30' AS SMALLDATETIME), CAST('05.03.2024 10:00:29' AS SMALLDATETIME)",
-         "2024-03-06|2024-03-05 10:00:00.000"},
+         "2024-03-06 00:00:00.000|2024-03-05 10:00:00.000"},
         {"SELECT CAST('31.02.2024' AS DATETIME)", "ERROR 242"},
         {"SELECT CAST('dün' AS DATETIME)", "ERROR 241"},
         {"DECLARE @d DATETIME = '05.03.2024 14:07:09.120' SELECT CONVERT(VARCHAR, @d, 104), CONVERT(CHAR(10), @d, 126), "
@@ -128,13 +127,13 @@ TEST_F(Expressions, Dates) {
         {"DECLARE @d DATETIME = '02.01.1900 18:00' SELECT @d + 1, @d - 0.25, CAST(@d AS FLOAT), CAST(@d AS INT), CAST(@d - '01.01.1900 06:00' AS FLOAT) WHERE @d > 1",
          "1900-01-03 18:00:00.000|1900-01-02 12:00:00.000|1.75|2|1.5"},
         {"SELECT DATEADD(month, 1, '31.01.2024'), DATEADD(dd, -1.9, '01.03.2024'), DATEADD(mm, DATEDIFF(mm, 0, '15.03.2024'), 0), EOMONTH('05.02.2024')",
-         "2024-02-29|2024-02-29|2024-03-01|2024-02-29"},
+         "2024-02-29 00:00:00.000|2024-02-29 00:00:00.000|2024-03-01 00:00:00.000|2024-02-29"},
         {"SELECT DATEDIFF(year, '31.12.2023', '01.01.2024'), DATEDIFF(day, '01.01.2024 23:00', '02.01.2024 01:00'), "
          "DATEDIFF(hour, '10:59', '11:00'), DATEDIFF(week, '02.03.2024', '03.03.2024'), DATEDIFF(s, '10:00', '09:59')",
          "1|1|1|1|-60"},
         {"SET DATEFIRST 1 SELECT YEAR('05.03.2024'), DATEPART(q, '05.04.2024'), DATEPART(dw, '03.03.2024'), DATEPART(wk, '07.01.2024') "
          "SET DATEFIRST 7 SELECT DATEPART(dw, '03.03.2024'), DATEPART(wk, '07.01.2024')",
-         "2024|2|7|1;1|2"},
+         "2024|2|7|1 / 1|2"},
         {"SELECT ISDATE('05.03.2024'), ISDATE('32.03.2024'), ISDATE(''), ISDATE(NULL)", "1|0|0|0"},
         {"SELECT DATEPART(fortnight, GETDATE())", "ERROR 155"},
     });
@@ -144,13 +143,13 @@ TEST_F(Expressions, TheSessionChoosesLanguageAndDateOrder) {
     const char* probe =
         "SELECT DATENAME(month, '05/03/2024'), DATEPART(dw, '03.03.2024'), MONTH('2024-03-05'), FORMAT(1.5, 'N1')";
     for (int repeat = 0; repeat < 10; ++repeat) // until the server keeps a plan
-        check({{probe, "May|1|3|1.5"}});
-    check(
+        play({{probe, "May|1|3|1.5"}});
+    play(
         {{"SET DATEFORMAT dmy", ""}, {probe, "March|1|3|1.5"}, {"SET LANGUAGE Turkish", ""}, {probe, "Mart|7|3|1,5"}});
 }
 
 TEST_F(Expressions, Choices) {
-    check({
+    play({
         {"SELECT ISNULL(NULL, 'a'), ISNULL(CAST(NULL AS INT), 2.9), COALESCE(NULL, 1, 2.5), NULLIF(0, 0), NULLIF('a ', 'A'), NULLIF(1, '2')",
          "a|2|1.0|NULL|NULL|1"},
         {"SELECT CASE 'i' WHEN 'I' THEN 1 WHEN 'İ' THEN 2 END, CASE WHEN 1 = 0 THEN 1 ELSE '5' END + 1, CASE 1 WHEN 2 THEN 'a' END, CHOOSE(2, 'a', 'b ') + '.'",
