@@ -103,14 +103,15 @@ QString Binder::window(const ast::Window& window, const QString& function, Scope
     }
     QStringList keys = orderKeys(window.orderBy, scope);
     // Where rows that tie get different results, they are taken in the order of their key.
-    const bool countsRows = QStringList{"ROW_NUMBER", "NTILE", "LAG", "LEAD"}.contains(function) || window.frame.startsWith(u"ROWS");
+    const bool countsRows =
+        QStringList{"ROW_NUMBER", "NTILE", "LAG", "LEAD"}.contains(function) || window.frame.startsWith(u"ROWS");
     if (countsRows && !scope.grouped && !scope.aggregates)
         for (const Code& column : scope.keyColumns())
             keys << sortKey(column.sql, false, column.nullable);
     if (!keys.isEmpty())
         scope.windowOrder = partitionKeys + keys;
-    return fill(u" OVER ({0}{1} {2})",
-                {partitions.isEmpty() ? QString() : "PARTITION BY " + partitions.join(", "), orderClause(keys), window.frame});
+    return fill(u" OVER ({0}{1} {2})", {partitions.isEmpty() ? QString() : "PARTITION BY " + partitions.join(", "),
+                                        orderClause(keys), window.frame});
 }
 
 QStringList Binder::orderKeys(const std::vector<ast::OrderItem>& items, Scope& scope) {

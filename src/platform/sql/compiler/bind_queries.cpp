@@ -274,7 +274,8 @@ BoundQuery Binder::xmlText(BoundQuery rows, const ast::ForXmlPath& path) {
         parts << "coalesce(" + (path.textOnly ? plain(text) : marked) + ", '')";
     }
     const Type type{TypeKind::NVarChar, Type::unlimited};
-    const Code text = plainText("string_agg(" + xmlElement(path.textOnly ? QString() : path.element, parts.join(" || ")) + ", '')", type);
+    const Code text = plainText(
+        "string_agg(" + xmlElement(path.textOnly ? QString() : path.element, parts.join(" || ")) + ", '')", type);
     return {fill(u"SELECT {0} FROM ({1}) AS {2}({3})", {comparable(text), rows.sql, alias, names.join(", ")}),
             {{.type = type, .computed = true}}};
 }

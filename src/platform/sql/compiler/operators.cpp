@@ -161,8 +161,8 @@ QStringList comparands(const Codes& values) {
 
 QString comparison(const Code& left, const QString& symbol, const Code& right) {
     // SCOPE_IDENTITY() is a DECIMAL, and would keep the key that it is compared with from its index.
-    const bool seeksWhole = symbol == u"=" && left.isColumn && left.type.isInteger() && !right.isColumn && !right.literal &&
-                            right.type == Type::decimal(maxPrecision, 0);
+    const bool seeksWhole = symbol == u"=" && left.isColumn && left.type.isInteger() && !right.isColumn &&
+                            !right.literal && right.type == Type::decimal(maxPrecision, 0);
     const QStringList operands = comparands({left, seeksWhole ? convert(right, {TypeKind::BigInt}) : right});
     return infix(operands[0], symbol, operands[1]);
 }

@@ -15,7 +15,6 @@ bool isSortable(const Type& type) {
     return type.kind != TypeKind::Image && type.kind != TypeKind::Text && type.kind != TypeKind::NText;
 }
 
-
 } // namespace
 
 SelectBinder::SelectBinder(Binder& binder, const ast::Query& query, const Scope* outer)

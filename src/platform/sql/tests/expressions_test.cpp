@@ -103,8 +103,7 @@ TEST_F(Expressions, Like) {
         EXPECT_EQ(db.scalar("SELECT COUNT(*) FROM T WHERE V LIKE :P", pattern), expected)
             << value << " LIKE :" << pattern;
     }
-    play(
-        {{"SELECT 1 WHERE 'a_b' LIKE 'a!_%' ESCAPE '!' AND 'axb' NOT LIKE 'a!_%' ESCAPE '!' AND 123 LIKE '1%'", "1"}});
+    play({{"SELECT 1 WHERE 'a_b' LIKE 'a!_%' ESCAPE '!' AND 'axb' NOT LIKE 'a!_%' ESCAPE '!' AND 123 LIKE '1%'", "1"}});
 }
 
 TEST_F(Expressions, Dates) {
@@ -115,7 +114,8 @@ TEST_F(Expressions, Dates) {
          "2024-03-05 00:00:00.000|2024-03-05 00:00:00.000|2024-03-05 14:07:00.000"},
         {"SELECT CAST('2024-03-05T01:02:03.5' AS DATETIME), CAST('Mar  5 2024  2:07PM' AS DATETIME), CAST('14:07' AS DATETIME)",
          "2024-03-05 01:02:03.500|2024-03-05 14:07:00.000|1900-01-01 14:07:00.000"},
-        {"SELECT CONVERT(SMALLDATETIME, CONVERT(NVARCHAR(10), CAST('05.03.2024 10:00' AS DATETIME), 101))", "2024-03-05 00:00:00.000"},
+        {"SELECT CONVERT(SMALLDATETIME, CONVERT(NVARCHAR(10), CAST('05.03.2024 10:00' AS DATETIME), 101))",
+         "2024-03-05 00:00:00.000"},
         {"SELECT CAST('05.03.2024 23:59:30' AS SMALLDATETIME), CAST('05.03.2024 10:00:29' AS SMALLDATETIME)",
          "2024-03-06 00:00:00.000|2024-03-05 10:00:00.000"},
         {"SELECT CAST('31.02.2024' AS DATETIME)", "ERROR 242"},
@@ -144,8 +144,7 @@ TEST_F(Expressions, TheSessionChoosesLanguageAndDateOrder) {
         "SELECT DATENAME(month, '05/03/2024'), DATEPART(dw, '03.03.2024'), MONTH('2024-03-05'), FORMAT(1.5, 'N1')";
     for (int repeat = 0; repeat < 10; ++repeat) // until the server keeps a plan
         play({{probe, "May|1|3|1.5"}});
-    play(
-        {{"SET DATEFORMAT dmy", ""}, {probe, "March|1|3|1.5"}, {"SET LANGUAGE Turkish", ""}, {probe, "Mart|7|3|1,5"}});
+    play({{"SET DATEFORMAT dmy", ""}, {probe, "March|1|3|1.5"}, {"SET LANGUAGE Turkish", ""}, {probe, "Mart|7|3|1,5"}});
 }
 
 TEST_F(Expressions, Choices) {

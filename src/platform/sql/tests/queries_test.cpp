@@ -31,7 +31,8 @@ TEST_F(Queries, Order) {
         {"SELECT A.ID FROM ACT A LEFT JOIN LINE L ON L.ACTID = A.ID AND L.NO = 1 ORDER BY L.ACTID", "3 / 1 / 2"},
         {"SELECT -ID AS ID, NAME FROM ACT ORDER BY ID SELECT ID, 0 FROM ACT A ORDER BY 2, -A.ID",
          "-3|Işık / -2|Can / -1|Çam / 3|0 / 2|0 / 1|0"},
-        {"SELECT TOP 50 PERCENT ID FROM ACT SELECT TOP (1) WITH TIES ID FROM ACT ORDER BY PARENT DESC", "1 / 2 / 3 / 2"},
+        {"SELECT TOP 50 PERCENT ID FROM ACT SELECT TOP (1) WITH TIES ID FROM ACT ORDER BY PARENT DESC",
+         "1 / 2 / 3 / 2"},
         {"SELECT ID FROM ACT ORDER BY ID OFFSET 1 ROW FETCH NEXT 1 ROWS ONLY", "2"},
         {"SELECT * FROM (SELECT TOP 2 ID FROM ACT ORDER BY ID DESC) X", "3 / 2"},
         {"SELECT ROW_NUMBER() OVER (ORDER BY NAME), ID FROM ACT", "1|2 / 2|1 / 3|3"},
@@ -73,7 +74,8 @@ TEST_F(Queries, GroupsAndSets) {
         {"SELECT ID FROM ACT WHERE ID IN (SELECT '2') OR 'ÇAM' IN (SELECT NAME + '') OR ID > ALL (SELECT ACTID FROM LINE)",
          "1 / 2 / 3"},
         {"SELECT STRING_AGG(NAME, ', ') WITHIN GROUP (ORDER BY NAME DESC) FROM ACT", "Işık, Çam, Can"},
-        {"SELECT (SELECT '&' + NAME FROM ACT WHERE ID < 3 FOR XML PATH(''), TYPE).value('.', 'NVARCHAR(MAX)')", "&Çam&Can"},
+        {"SELECT (SELECT '&' + NAME FROM ACT WHERE ID < 3 FOR XML PATH(''), TYPE).value('.', 'NVARCHAR(MAX)')",
+         "&Çam&Can"},
         {"SELECT STUFF((SELECT ',' + NAME FROM ACT FOR XML PATH('')), 1, 1, '')", "Çam,Can,Işık"},
     });
 }
@@ -95,7 +97,8 @@ TEST_F(Queries, TableExpressions) {
          "1|1 / 1|2 / 2|1 / 3|NULL"},
         {"SELECT * FROM (SELECT ACTID, MONTH, AMOUNT FROM LINE) S PIVOT (SUM(AMOUNT) FOR MONTH IN ([1], [2])) P",
          "1|10.00|5.00 / 2|7.00|NULL"},
-        {"SELECT ID, AMOUNT FROM ACT FULL JOIN LINE ON AMOUNT > ID * 6", "NULL|5.00 / 1|10.00 / 1|7.00 / 2|NULL / 3|NULL"},
+        {"SELECT ID, AMOUNT FROM ACT FULL JOIN LINE ON AMOUNT > ID * 6",
+         "NULL|5.00 / 1|10.00 / 1|7.00 / 2|NULL / 3|NULL"},
         {"SELECT K, V FROM (SELECT ID, PARENT FROM ACT WHERE ID = 1) S UNPIVOT (V FOR K IN (ID, PARENT)) U", "ID|1"},
         {"SELECT IDENTITY(INT, 10, 5) AS N, NAME INTO #T FROM ACT ORDER BY NAME SELECT * FROM #T",
          "10|Can / 15|Çam / 20|Işık"},
@@ -133,9 +136,10 @@ TEST_F(Queries, UseIndexesAndSkipUnselectedLookups) {
     QString emitted;
     db.observeEmittedSql([&](const QString& sql) { emitted = sql; });
     for (const char* query :
-         {"SELECT TOP 1 NAME FROM VE_ACT", "SELECT TOP 1 ID FROM VE_ACT ORDER BY ID DESC", "SELECT TOP 1 NAME FROM VE_ACT ORDER BY NAME",
-          "SELECT COUNT(*) FROM VE_ACT WHERE NAME LIKE 'k123%'", "SELECT COUNT(*) FROM VE_ACT WHERE NAME = 'k' + '12 '",
-          "SELECT NAME FROM VE_ACT WHERE ID IN ('7', '8')", "UPDATE VE_ACT SET CITY = 'x' WHERE ID = 12"}) {
+         {"SELECT TOP 1 NAME FROM VE_ACT", "SELECT TOP 1 ID FROM VE_ACT ORDER BY ID DESC",
+          "SELECT TOP 1 NAME FROM VE_ACT ORDER BY NAME", "SELECT COUNT(*) FROM VE_ACT WHERE NAME LIKE 'k123%'",
+          "SELECT COUNT(*) FROM VE_ACT WHERE NAME = 'k' + '12 '", "SELECT NAME FROM VE_ACT WHERE ID IN ('7', '8')",
+          "UPDATE VE_ACT SET CITY = 'x' WHERE ID = 12"}) {
         db.run(query);
         const Rows lines = server.read("EXPLAIN VERBOSE " + emitted.toUtf8());
         QString plan;
@@ -150,7 +154,9 @@ TEST_F(Queries, NestingThatMultipliesTheWorkIsRefused) {
     for (const auto& [opening, closing] : {std::pair{"CASE WHEN ", " BETWEEN 1 AND 2 THEN 1 END"},
                                            {"(SELECT TOP 5 PERCENT ", " FROM ACT)"},
                                            {"(WITH C AS (SELECT ", " N UNION SELECT 1) SELECT N FROM C)"}})
-        EXPECT_EQ(answerOf(db, "SELECT " + QString(opening).repeated(40) + "1" + QString(closing).repeated(40)), "ERROR 191") << opening;
+        EXPECT_EQ(answerOf(db, "SELECT " + QString(opening).repeated(40) + "1" + QString(closing).repeated(40)),
+                  "ERROR 191")
+            << opening;
     EXPECT_EQ(answerOf(db, "SELECT 1" + QString(" + 1").repeated(500)), "501");
 }
 
