@@ -25,6 +25,9 @@ ErrorHandler setErrorHandler(ErrorHandler handler);
 /// Runs code inside the boundary once the current event has been handled.
 void later(std::function<void()> code);
 
+/// Runs code when no handler is running any more, not even below a modal dialog.
+void whenIdle(std::function<void()> code);
+
 /// Lets windows paint during long work. With `userInput`, a stop button can be pressed too.
 void ProcessMessages(bool userInput = false);
 

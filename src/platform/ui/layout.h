@@ -41,6 +41,8 @@ protected:
     Maker maker_ = nullptr;
     Control* existing_ = nullptr;
     std::vector<Item> children_;
+    /// Run before the control is bound and its children are built.
+    std::vector<Step> preparations_;
     /// Run after the control is bound and its children are built.
     std::vector<Step> steps_;
 
@@ -327,8 +329,10 @@ public:
     GridColumn& build(GridView& view) const;
 
 private:
+    friend class Grid;
+
     QString fieldName_, caption_, name_, band_;
-    bool fixed_ = false;
+    bool fixed_ = false, editable_ = false;
     std::vector<std::function<void(GridColumn&)>> steps_;
 };
 
@@ -358,6 +362,9 @@ public:
 
 protected:
     Grid(Maker maker, std::vector<Column> columns);
+
+private:
+    std::vector<Column> columns_;
 };
 
 /// A tree list over a dataset, in which `parentField` holds the `keyField` of the record above.

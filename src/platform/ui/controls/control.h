@@ -77,6 +77,8 @@ public:
     virtual QWidget* labelWidget() { return nullptr; }
     /// The control's own use of a key, after the handlers. It swallows what it used.
     virtual void handleKey(KeyEvent&) {}
+    /// Raises the key events of this control.
+    virtual void announceKey(KeyEvent& key);
     virtual void focusEntered() {}
     virtual void focusWidget();
 
@@ -86,9 +88,16 @@ protected:
     virtual void updateWidget();
     void changed() override;
     void destroyWidget();
+    /// Has the container lay out again when something that matters to it is different.
+    void reportToParent();
 
 private:
     friend class Container;
+    friend class Form;
+    void applySize();
+    void applyFont();
+
+    size_t reported_ = 0;
     Container* parent_ = nullptr;
     QPointer<QWidget> widget_;
 };

@@ -61,8 +61,12 @@ protected:
 
 private:
     void turnByUser(TabSheet& page);
+    void updateTabs();
+    std::vector<TabSheet*> tabbedPages() const;
+
     Watched<TabSheet> active_;
     bool hideTabs_ = false;
+    bool updating_ = false;
 };
 
 } // namespace kavrel

@@ -43,9 +43,14 @@ public:
     void take(Control& control);
     const std::vector<Control*>& controls() const { return controls_; }
 
+    /// The controls inside, at any depth, in reading order.
+    std::vector<Control*> descendants() const;
+    /// Where the focus goes when it enters: the first stop of Tab, preferably one that can be changed.
+    Control* firstFocusable() const;
+
     /// What edits built in here are bound to; inherited from the enclosing container when not set.
     TupDataSource* defaultSource() const;
-    void setDefaultSource(TupDataSource* source) { defaultSource_ = source; }
+    void setDefaultSource(TupDataSource* source);
 
     /// Who owns the components built in here: the form, or a frame.
     virtual Component& scope();
@@ -62,12 +67,14 @@ public:
 protected:
     QWidget* createWidget() override;
     void updateWidget() override;
+    void arrange();
     /// The widget in which the children lie.
     virtual QWidget* contentWidget();
 
 private:
     std::vector<Control*> controls_;
-    TupDataSource* defaultSource_ = nullptr;
+    Watched<Component> defaultSource_;
+    size_t arranged_ = 0;
 };
 
 /// A plain area without a border.

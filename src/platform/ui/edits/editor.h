@@ -6,12 +6,14 @@
 #include "platform/ui/element.h"
 #include "platform/ui/keys.h"
 
+#include <QHash>
 #include <vector>
 
 namespace kavrel {
 
 class Editor;
 class Field;
+class TupDataSource;
 
 enum class EditKind {
     Automatic, ///< By the field's type; text without a field.
@@ -73,6 +75,7 @@ struct EditProperties {
 
 private:
     ChoiceItems items_;
+    QHash<QString, int> positions_;
     Property<int> itemsVersion_;
 };
 
@@ -106,6 +109,8 @@ public:
     Qt::Alignment alignment() const;
     /// The caption in effect: its own, the field's label, the catalogue's, or else the field's name.
     QString caption() const;
+    /// Properties.Items(), which an empty choice first fills from the field catalogue.
+    const ChoiceItems& choices() const;
     /// A value as it is shown, and as it is offered for typing over.
     QString displayText(const Value& value) const;
     QString editText(const Value& value) const;
@@ -113,19 +118,26 @@ public:
     Value parse(const QString& text) const;
     bool isChecked(const Value& value) const;
     Value checkValue(bool checked) const;
+    /// Stores a value on behalf of the user, between OnValidate and OnEditValueChanged.
+    void acceptFromUser(Value value);
+    /// Raises the key events of Properties.
+    void announceEditorKey(KeyEvent& key);
 
 protected:
     explicit Editor(Element* element) : Properties(element), element_(element) {}
     ~Editor() = default;
 
-    /// Gives a newly found field its caption, and an empty choice its items.
-    void adoptField(Field& field);
-    /// Stores a value on behalf of the user, between OnValidate and OnEditValueChanged.
-    void acceptFromUser(Value value);
+    /// Gives the field this editor's caption, unless it has a label.
+    void adoptField(Field& field, bool required);
+    /// Whether the user may change a field of this source now.
+    bool mayChange(const TupDataSource* source) const;
     virtual void storeFromUser(const Value& value) = 0;
 
 private:
+    Value parseChoice(const QString& text) const;
+
     Element* element_;
+    mutable bool askedCatalog_ = false;
 };
 
 /// What the program knows about fields by their names. Screens use it for what they do not say themselves.

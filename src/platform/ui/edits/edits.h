@@ -70,8 +70,10 @@ public:
     bool takesFocus() const override { return true; }
     bool widens() const override { return true; }
     QWidget* labelWidget() override;
+    void announceKey(KeyEvent& key) override;
 
 protected:
+    void changed() override;
     void updateWidget() override;
     void storeFromUser(const Value& value) override;
 
@@ -92,6 +94,7 @@ private:
     QString fieldName_;
     Value ownValue_;
     QPointer<QLabel> label_;
+    quint64 typedRecord_ = 0;
     bool typing_ = false;
     bool storing_ = false;
 };

@@ -63,6 +63,8 @@ public:
     Control* ActiveControl() const { return active_; }
     /// Moves the focus: commits the active control, then raises OnExit and OnEnter.
     void focus(Control* control);
+    /// Commits the active control and raises OnExit as if the focus went to `control`, but leaves it.
+    void leaveFor(const Control* control);
     /// Moves to the next or previous control in reading order.
     void SelectNext(bool forward = true);
     /// Hands what the user has typed in the active control to its data.
@@ -74,6 +76,8 @@ public:
 
     /// Routes a key: FormKeyDown, shortcuts, the active control, then Tab, Enter and Esc.
     void dispatchKey(KeyEvent& key);
+    /// Offers a key that a form inside this one did not use.
+    void dispatchKeyFromChild(KeyEvent& key);
     /// Closes a modal form whose ModalResult is set, and returns whether it is closed.
     bool settleModalResult();
     /// Runs define() and FormCreate(). The functions of forms.h call it.
@@ -111,8 +115,11 @@ private:
 
     void present(Mode mode);
     bool closeNow();
+    void placeWindow();
+    Control* neighbour(bool forward) const;
     bool pressShortcut(const KeyEvent& key);
     void navigate(KeyEvent& key);
+    void handleEnter(KeyEvent& key);
 
     friend Form& keepUntilClosed(std::unique_ptr<Form, FormDeleter> form);
 
@@ -121,6 +128,8 @@ private:
     bool showing_ = false;
     bool closing_ = false;
     bool destroying_ = false;
+    bool leaving_ = false;
+    int focusRequests_ = 0;
     Watched<Control> active_;
 };
 

@@ -4,7 +4,8 @@
 
 namespace kavrel {
 
-/// Shows the open child forms as tabs that can be closed. Ctrl+Tab turns to the next.
+/// Shows the open child forms as tabs that can be closed. Ctrl+Tab turns to the next and Ctrl+F4
+/// closes one. The main window passes it to setFormHost().
 class FormTabs : public Control, public FormHost {
 public:
     ~FormTabs() override;
@@ -21,6 +22,7 @@ public:
     void removeChild(Form& form) override;
     void childChanged(Form&) override { changed(); }
     bool grows() const override { return true; }
+    void handleKey(KeyEvent& key) override;
 
 protected:
     QWidget* createWidget() override;

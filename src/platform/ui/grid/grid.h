@@ -24,6 +24,7 @@ public:
     bool grows() const override { return Height == 0; }
     bool widens() const override { return true; }
     void handleKey(KeyEvent& key) override;
+    void announceKey(KeyEvent& key) override;
     void focusWidget() override;
 
 protected:

@@ -178,6 +178,10 @@ public:
     /// Whether the user may change records now.
     bool canEdit() const;
     bool canInsert() const;
+    /// Starts a record for the user. It is dropped again if they move on without entering anything.
+    void beginRecord(bool atTheEnd);
+    /// Posts the current record, or drops a blank new one.
+    void finishRecord();
     /// Does what the navigator's button does.
     void navigate(NavigatorButton button);
 
@@ -232,7 +236,10 @@ private:
     void fieldsChanged();
     void recordsChanged();
     void recordScrolled();
+    void valuesChanged(bool stateChanged);
     void keepFocusInView();
+    void deleteForUser();
+    void rearrange();
 
     TupAdvGrid* grid_ = nullptr;
     std::unique_ptr<DataLink> link_;
@@ -247,6 +254,7 @@ private:
     std::set<quint64> selection_;
     std::map<std::pair<const GridColumn*, quint64>, Value> unboundValues_;
     quint64 lastFocused_ = 0;
+    quint64 blankRecord_ = 0; ///< Begun by the user, who has entered nothing yet.
     QByteArray defaults_;
     int updates_ = 0;
 };

@@ -1,0 +1,167 @@
+#include "platform/ui/controls/menu.h"
+
+#include "platform/ui/application.h"
+#include "platform/ui/dialogs.h"
+#include "platform/ui/look/theme.h"
+
+#include <QMenu>
+#include <QMenuBar>
+
+namespace kavrel {
+
+MenuItem::~MenuItem() {
+    if (parent_)
+        std::erase(parent_->items_, this);
+    for (MenuItem* item : items_)
+        item->parent_ = nullptr;
+}
+
+MenuItem& MenuItem::item(const QString& name, const QString& caption, std::function<void()> onClick) {
+    auto& added = (Owner() ? *Owner() : *this).add<MenuItem>(name);
+    added.Caption = caption;
+    if (onClick)
+        added.OnClick += std::move(onClick);
+    place(added);
+    return added;
+}
+
+MenuItem& MenuItem::separator(const QString& name) { return item(name, "-"); }
+
+void MenuItem::place(MenuItem& item, int index) {
+    if (item.parent_)
+        std::erase(item.parent_->items_, &item);
+    items_.insert(index < 0 || index > int(items_.size()) ? items_.end() : items_.begin() + index, &item);
+    item.parent_ = this;
+}
+
+void MenuItem::Clear() {
+    while (!items_.empty()) {
+        MenuItem& item = *items_.back();
+        item.Clear();
+        item.Owner()->destroy(item);
+    }
+}
+
+MenuItem& MenuItem::icon(const QString& name) {
+    Icon = name;
+    return *this;
+}
+
+MenuItem& MenuItem::shortcut(const QString& keys) {
+    ShortCut = keys;
+    return *this;
+}
+
+MenuItem& MenuItem::tag(int tag) {
+    Tag = tag;
+    return *this;
+}
+
+MenuItem& MenuItem::hidden() {
+    Visible = false;
+    return *this;
+}
+
+MenuItem* MenuItem::find(const QString& name) const {
+    for (MenuItem* item : items_) {
+        if (MenuItem* found = sameName(item->Name, name) ? item : item->find(name))
+            return found;
+    }
+    return nullptr;
+}
+
+bool MenuItem::usable() const { return Visible && Enabled && (!parent_ || parent_->usable()); }
+
+void MenuItem::Click() {
+    if (AutoCheck)
+        Checked = !Checked;
+    OnClick(*this);
+}
+
+void MenuItem::changed() {
+    // Only the top level of a menu bar is on the screen for good; all else is read when it opens.
+    if (parent_ && !parent_->parent_ && Owner() && !dynamic_cast<PopupMenu*>(parent_)) {
+        for (MenuBar* bar : Owner()->all<MenuBar>())
+            bar->refresh();
+    }
+}
+
+void MenuItem::fill(QMenu& menu, const std::function<void(MenuItem&)>& chosen) const {
+    for (MenuItem* item : items_) {
+        if (!item->Visible)
+            continue;
+        if (item->Caption() == "-") {
+            menu.addSeparator();
+            continue;
+        }
+        QAction* action = nullptr;
+        if (item->items_.empty()) {
+            action = menu.addAction(item->Caption() + (item->ShortCut->isEmpty() ? "" : '\t' + item->ShortCut()));
+            QObject::connect(action, &QAction::triggered, [chosen, watched = Watched(item)] {
+                if (watched)
+                    chosen(*watched);
+            });
+        } else {
+            QMenu* submenu = menu.addMenu(item->Caption);
+            item->fill(*submenu, chosen);
+            action = submenu->menuAction();
+            action->setVisible(!submenu->isEmpty());
+        }
+        action->setIcon(themeIcon(item->Icon));
+        action->setEnabled(item->Enabled);
+        action->setCheckable(item->Checked || item->AutoCheck);
+        action->setChecked(item->Checked);
+    }
+}
+
+void PopupMenu::Popup(Control& on, const QPoint& at) {
+    PopupComponent = &on;
+    const QWidget* widget = on.existingWidget();
+    const QPoint point = at.isNull() && widget ? widget->mapToGlobal(QPoint(0, widget->height())) : at;
+    OnPopup(*this);
+    if (MenuItem* item = dialogs().chooseFromMenu(*this, point))
+        item->Click();
+}
+
+void MenuBar::setMenu(MenuItem& menu) {
+    menu_ = &menu;
+    refresh();
+}
+
+QWidget* MenuBar::createWidget() { return new QMenuBar; }
+
+void MenuBar::updateWidget() {
+    Control::updateWidget();
+    auto& bar = *static_cast<QMenuBar*>(existingWidget());
+    bar.clear();
+    for (QMenu* old : bar.findChildren<QMenu*>(Qt::FindDirectChildrenOnly))
+        old->deleteLater();
+    if (!menu_)
+        return;
+
+    const auto run = [](MenuItem& item) {
+        later([watched = Watched(&item)] {
+            if (watched)
+                watched->Click();
+        });
+    };
+    for (MenuItem* top : menu_->Items()) {
+        if (!top->Visible)
+            continue;
+        const Watched<MenuItem> watched(top);
+        if (top->Items().empty()) {
+            bar.addAction(top->Caption, [=] { watched ? run(*watched) : void(); })->setEnabled(top->Enabled);
+            continue;
+        }
+        QMenu* menu = bar.addMenu(top->Caption);
+        menu->setEnabled(top->Enabled);
+        QObject::connect(menu, &QMenu::aboutToShow, [=] {
+            menu->clear();
+            qDeleteAll(menu->findChildren<QMenu*>(Qt::FindDirectChildrenOnly));
+            if (watched)
+                watched->fill(*menu, run);
+        });
+    }
+}
+
+} // namespace kavrel

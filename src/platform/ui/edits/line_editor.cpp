@@ -1,0 +1,273 @@
+#include "platform/ui/edits/line_editor.h"
+
+#include "platform/data/field.h"
+#include "platform/ui/application.h"
+#include "platform/ui/dialogs.h"
+#include "platform/ui/look/style.h"
+#include "platform/ui/look/theme.h"
+
+#include <QApplication>
+#include <QCalendarWidget>
+#include <QKeyEvent>
+#include <QListWidget>
+#include <QPainter>
+#include <QScreen>
+#include <QTextCharFormat>
+
+namespace kavrel {
+namespace {
+
+constexpr int buttonWidth = 22;
+constexpr int textMargin = 4;
+constexpr int mostListRows = 14;
+constexpr int unlimitedLength = 32767;
+
+class ChoiceList final : public QListWidget {
+public:
+    ChoiceList(QWidget* parent, std::function<void(int)> chosen) : QListWidget(parent), chosen_(std::move(chosen)) {
+        setUniformItemSizes(true);
+        setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+        connect(this, &QListWidget::itemClicked, [this] { accept(); });
+    }
+
+private:
+    void accept() {
+        const int row = currentRow();
+        close();
+        if (row >= 0)
+            chosen_(row);
+    }
+
+    void keyPressEvent(QKeyEvent* event) override {
+        if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter)
+            accept();
+        else if (event->key() == Qt::Key_Escape || event->key() == Qt::Key_F4)
+            close();
+        else
+            QListWidget::keyPressEvent(event);
+    }
+
+    bool focusNextPrevChild(bool) override {
+        accept();
+        return true;
+    }
+
+    std::function<void(int)> chosen_;
+};
+
+} // namespace
+
+LineEditor::LineEditor(QWidget* parent) : QLineEdit(parent) {
+    setMouseTracking(true);
+    connect(this, &QLineEdit::textEdited, [this] { edited(); });
+}
+
+void LineEditor::configure(Editor* editor, bool readOnly) {
+    editor_ = editor;
+    owner_ = editor ? &editor->element() : nullptr;
+    kind_ = editor ? editor->kind() : EditKind::Text;
+    hasPicker_ = editor && editor->Properties.PickerButton;
+
+    int length = editor ? editor->Properties.MaxLength() : 0;
+    if (length == 0 && editor && editor->field() && editor->field()->isText() && kind_ != EditKind::Choice)
+        length = editor->field()->Size;
+    // A lookup also takes what is longer than its code, such as a barcode.
+    if (length = length > 0 && !hasPicker_ ? length : unlimitedLength; length != maxLength())
+        setMaxLength(length);
+
+    setReadOnly(readOnly);
+    setEchoMode(kind_ == EditKind::Password ? Password : Normal);
+    setAlignment((editor ? editor->alignment() : Qt::AlignLeft) | Qt::AlignVCenter);
+    setPlaceholderText(editor ? editor->Properties.Placeholder() : QString());
+    const int buttons = int(hasPicker_) + int(!dropDownIcon().isEmpty());
+    setTextMargins(textMargin, 0, buttons > 0 ? buttons * buttonWidth : textMargin, 0);
+    update();
+}
+
+QString LineEditor::dropDownIcon() const {
+    switch (kind_) {
+    case EditKind::Choice:
+    case EditKind::Combo: return "down";
+    case EditKind::Date:
+    case EditKind::DateTime: return "calendar";
+    case EditKind::Color: return "palette";
+    default: return {};
+    }
+}
+
+QRect LineEditor::pickerRect() const { return hasPicker_ ? QRect(width() - buttonWidth - 1, 0, buttonWidth, height()) : QRect(); }
+
+QRect LineEditor::dropDownRect() const {
+    return dropDownIcon().isEmpty() ? QRect() : QRect(width() - buttonWidth * (1 + hasPicker_) - 1, 0, buttonWidth, height());
+}
+
+QSize LineEditor::sizeHint() const {
+    const bool isShort = kind_ == EditKind::Number || kind_ == EditKind::Date || kind_ == EditKind::Time;
+    return {isShort ? 120 : 190, QLineEdit::sizeHint().height()};
+}
+
+QSize LineEditor::minimumSizeHint() const {
+    return {kind_ == EditKind::DateTime ? 145 : kind_ == EditKind::Date ? 108 : 70, QLineEdit::sizeHint().height()};
+}
+
+void LineEditor::edited() {
+    if (editor() && editor()->Properties.UpperCase) {
+        const int cursor = cursorPosition();
+        setText(upperTurkish(text()));
+        setCursorPosition(cursor);
+    }
+    if (kind_ == EditKind::Choice && editor() && !deleting_ && cursorPosition() == text().size())
+        guarded([this] { completeChoice(); });
+    if (!signalsBlocked())
+        guarded(typed);
+}
+
+void LineEditor::completeChoice() {
+    const QString start = lowerTurkish(text());
+    const ChoiceItem* best = nullptr;
+    for (const ChoiceItem& item : editor()->choices()) {
+        const QString description = lowerTurkish(item.description);
+        if (description == start || (!best && description.startsWith(start)))
+            best = &item;
+    }
+    if (best && !start.isEmpty()) {
+        setText(best->description);
+        setSelection(int(start.size()), int(text().size()));
+    }
+}
+
+void LineEditor::handleKey(KeyEvent& key) {
+    if (!editor())
+        return;
+    if (key.is("Ctrl+Enter") && hasPicker_) {
+        key.swallow();
+        editor()->Properties.OnButtonClick(*editor());
+    } else if ((key.is("Alt+Down") || key.is("F4")) && !dropDownIcon().isEmpty()) {
+        key.swallow();
+        dropDown();
+    }
+}
+
+void LineEditor::choose(const Value& value) {
+    if (editor())
+        guarded([&] { chosen(value); });
+}
+
+void LineEditor::dropDown() {
+    if (!editor() || isReadOnly() || droppedDown() || dropDownIcon().isEmpty())
+        return;
+    if (kind_ == EditKind::Color) {
+        if (const auto color = dialogs().chooseColor(colorFromNumber(editor()->EditValue().toInt64())))
+            chosen(colorToNumber(*color));
+        return;
+    }
+    editor()->Properties.OnInitPopup(*editor());
+    popup_ = kind_ == EditKind::Choice || kind_ == EditKind::Combo ? makeList() : makeCalendar();
+    showPopupAt(*popup_, {mapToGlobal(QPoint()), size()});
+}
+
+QWidget* LineEditor::makeList() {
+    const ChoiceItems items = editor()->choices();
+    auto* list = new ChoiceList(this, [this, items](int row) {
+        choose(kind_ == EditKind::Combo && items[row].value.isNull() ? Value(items[row].description) : items[row].value);
+    });
+    int widest = 0;
+    for (const ChoiceItem& item : items) {
+        new QListWidgetItem(themeIcon(item.icon), item.description, list);
+        widest = std::max(widest, fontMetrics().horizontalAdvance(item.description));
+    }
+    list->setCurrentRow(std::max(0, editor()->Properties.indexOf(editor()->EditValue())));
+    const int rows = std::clamp(list->count(), 1, mostListRows);
+    list->resize(std::max(width(), std::min(widest + 2 * buttonWidth, 600)), rows * std::max(list->sizeHintForRow(0), 20) + 4);
+    return list;
+}
+
+QWidget* LineEditor::makeCalendar() {
+    const QDateTime current = editor()->EditValue().toDateTime();
+    auto* calendar = new QCalendarWidget(this);
+    calendar->setFirstDayOfWeek(Qt::Monday);
+    calendar->setVerticalHeaderFormat(QCalendarWidget::NoVerticalHeader);
+    calendar->setSelectedDate(current.isValid() ? current.date() : QDate::currentDate());
+    calendar->resize(calendar->sizeHint());
+    const auto accept = [this, calendar, current](QDate date) {
+        calendar->close();
+        choose(kind_ == EditKind::DateTime && current.isValid() ? Value(QDateTime(date, current.time())) : Value(date));
+    };
+    connect(calendar, &QCalendarWidget::clicked, accept);
+    connect(calendar, &QCalendarWidget::activated, accept);
+    return calendar;
+}
+
+void LineEditor::paintEvent(QPaintEvent* event) {
+    QLineEdit::paintEvent(event);
+    if (!editor())
+        return;
+    QPainter painter(this);
+    const QColor ink = isEnabled() && !isReadOnly() ? theme::muted : theme::disabled;
+    if (kind_ == EditKind::Color && !text().isEmpty())
+        paintBox(painter, QRect(4, 4, dropDownRect().left() - 6, height() - 8), colorFromNumber(text().remove('.').toLongLong()), theme::border, 2);
+    if (!dropDownIcon().isEmpty())
+        paintIcon(painter, dropDownRect(), dropDownIcon(), ink);
+    if (hasPicker_)
+        paintIcon(painter, pickerRect(), editor()->Properties.PickerIcon, ink);
+}
+
+void LineEditor::keyPressEvent(QKeyEvent* event) {
+    deleting_ = event->key() == Qt::Key_Backspace || event->key() == Qt::Key_Delete;
+    // The keypad's separator is the decimal sign, whatever the keyboard layout prints on it.
+    if (kind_ == EditKind::Number && event->key() == Qt::Key_Period && event->modifiers() == Qt::KeypadModifier && !isReadOnly())
+        insert(",");
+    else
+        QLineEdit::keyPressEvent(event);
+}
+
+void LineEditor::mousePressEvent(QMouseEvent* event) {
+    const bool opensList = dropDownRect().contains(event->pos()) || (kind_ == EditKind::Choice && !isReadOnly());
+    if (event->button() != Qt::LeftButton || (!opensList && !pickerRect().contains(event->pos())))
+        QLineEdit::mousePressEvent(event);
+    else if (!pickerRect().contains(event->pos()))
+        guarded([this] { dropDown(); });
+}
+
+void LineEditor::mouseReleaseEvent(QMouseEvent* event) {
+    if (event->button() == Qt::LeftButton && pickerRect().contains(event->pos()) && editor())
+        guarded([this] { editor()->Properties.OnButtonClick(*editor()); });
+    else
+        QLineEdit::mouseReleaseEvent(event);
+}
+
+void LineEditor::mouseMoveEvent(QMouseEvent* event) {
+    const bool onButton = pickerRect().contains(event->pos()) || dropDownRect().contains(event->pos());
+    setCursor(onButton || kind_ == EditKind::Choice ? Qt::ArrowCursor : Qt::IBeamCursor);
+    QLineEdit::mouseMoveEvent(event);
+}
+
+void LineEditor::focusInEvent(QFocusEvent* event) {
+    if (focusChanged && editor() && !signalsBlocked())
+        guarded(focusChanged);
+    QLineEdit::focusInEvent(event);
+}
+
+void LineEditor::focusOutEvent(QFocusEvent* event) {
+    QLineEdit::focusOutEvent(event);
+    if (focusChanged && editor() && !signalsBlocked())
+        guarded(focusChanged);
+}
+
+void showPopupAt(QWidget& popup, const QRect& anchor) {
+    const QScreen* screen = QApplication::screenAt(anchor.center());
+    const QRect room = (screen ? screen : popup.screen())->availableGeometry();
+    const bool below = anchor.bottom() + popup.height() < room.bottom() || anchor.top() - popup.height() < room.top();
+    popup.setWindowFlags(Qt::Popup);
+    popup.move(std::max(room.left(), std::min(anchor.left(), room.right() - popup.width())),
+               below ? anchor.bottom() + 2 : anchor.top() - popup.height() - 1);
+    // Not WA_DeleteOnClose: the choice may open a dialog while the popup's own click is still running.
+    for (QWidget* former : popup.parentWidget()->findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
+        if (former != &popup && former->windowType() == Qt::Popup)
+            whenIdle([doomed = QPointer(former)] { delete doomed; });
+    }
+    popup.show();
+    popup.setFocus();
+}
+
+} // namespace kavrel

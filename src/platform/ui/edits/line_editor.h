@@ -1,0 +1,60 @@
+#pragma once
+
+#include "platform/ui/edits/editor.h"
+
+#include <QLineEdit>
+#include <QPointer>
+
+namespace kavrel {
+
+/// The widget of one-line edits and of a grid's cell editor: a text with a drop-down list or calendar
+/// and a picker button, as its editor's properties say. The callbacks run inside the boundary.
+class LineEditor final : public QLineEdit {
+public:
+    explicit LineEditor(QWidget* parent = nullptr);
+
+    std::function<void()> typed;
+    std::function<void(const Value&)> chosen;
+    std::function<void()> focusChanged;
+
+    /// With null it is a plain text.
+    void configure(Editor* editor, bool readOnly);
+    /// Uses the keys that open the list and press the picker button.
+    void handleKey(KeyEvent& key);
+    void dropDown();
+    bool droppedDown() const { return popup_ && popup_->isVisible(); }
+    QRect pickerRect() const;
+
+    QSize sizeHint() const override;
+    QSize minimumSizeHint() const override;
+
+private:
+    Editor* editor() const { return owner_ ? editor_ : nullptr; }
+    QString dropDownIcon() const;
+    QRect dropDownRect() const;
+    void edited();
+    void completeChoice();
+    void choose(const Value& value);
+    QWidget* makeList();
+    QWidget* makeCalendar();
+
+    void paintEvent(QPaintEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
+    void focusInEvent(QFocusEvent* event) override;
+    void focusOutEvent(QFocusEvent* event) override;
+
+    Editor* editor_ = nullptr;
+    Watched<Element> owner_;
+    EditKind kind_ = EditKind::Text;
+    bool hasPicker_ = false;
+    bool deleting_ = false;
+    QPointer<QWidget> popup_;
+};
+
+/// Shows a popup below `anchor`, a rectangle in screen coordinates, or above it where there is no room.
+void showPopupAt(QWidget& popup, const QRect& anchor);
+
+} // namespace kavrel

@@ -1,0 +1,258 @@
+#include "platform/ui/forms/form.h"
+
+#include "platform/data/data_source.h"
+#include "platform/ui/application.h"
+#include "platform/ui/dialogs.h"
+#include "platform/ui/forms/form_list.h"
+#include "platform/ui/forms/forms.h"
+#include "platform/ui/grid/grid_view.h"
+#include "platform/ui/look/theme.h"
+
+#include <QApplication>
+#include <QCloseEvent>
+#include <QLayout>
+#include <QScreen>
+#include <QWidget>
+#include <QWindow>
+
+namespace kavrel {
+namespace {
+
+/// What a form that can use any room gets: it fits a screen of 1366 by 768.
+constexpr QSize roomyChild{1280, 700}, roomyDialog{820, 520};
+constexpr int narrowestDialog = 380;
+
+class FormWindow final : public QWidget {
+public:
+    explicit FormWindow(Form& form) : form_(&form) {}
+
+private:
+    Form* form() const { return signalsBlocked() ? nullptr : form_.get(); }
+
+    // The form moves the focus itself.
+    bool focusNextPrevChild(bool) override { return false; }
+
+    void closeEvent(QCloseEvent* event) override {
+        if (form() && form()->Showing())
+            guarded([this] { form()->Close(); });
+        event->setAccepted(!form() || !form()->Showing());
+    }
+
+    void resizeEvent(QResizeEvent*) override {
+        if (form())
+            guarded([this] { form()->FormResize(); });
+    }
+
+    void changeEvent(QEvent* event) override {
+        if (event->type() != QEvent::ActivationChange || !isWindow() || !isActiveWindow())
+            return;
+        // In the main window, the child that had the focus is the one that becomes active.
+        const Control* focused = Control::of(focusWidget());
+        Form* front = focused && focused->form() && focused->form()->Showing() ? focused->form() : form();
+        const bool childInFront = activeForm() && activeForm()->isChild() && activeForm()->widget()->window() == this;
+        if (front && front->Showing() && !childInFront)
+            guarded([front] { front->activate(); });
+    }
+
+    Watched<Form> form_;
+};
+
+} // namespace
+
+Form::Form() { Padded = true; }
+
+Form::~Form() {
+    destroying_ = true;
+    Hide();
+    delistForm(*this);
+    for (Control* control : descendants())
+        control->destroyWidget();
+    destroyWidget();
+    destroyComponents();
+}
+
+void Form::create() {
+    define();
+    for (GridView* view : all<GridView>())
+        view->rememberDefaults();
+    FormCreate();
+}
+
+void Form::prepareToDestroy() noexcept {
+    if (std::exchange(destroying_, true))
+        return;
+    for (Form* owned : all<Form>())
+        owned->prepareToDestroy();
+    guarded([this] {
+        Hide();
+        FormDestroy();
+    });
+}
+
+TupDataSource& Form::sourceOf(DataSet& dataSet) {
+    for (TupDataSource* source : all<TupDataSource>()) {
+        if (source->dataSet() == &dataSet)
+            return *source;
+    }
+    const bool prefixed = dataSet.Name.startsWith("qry") || dataSet.Name.startsWith("tmp");
+    const QString name = "ds" + dataSet.Name.mid(prefixed ? 3 : 0);
+    return add<TupDataSource>(FindComponent(name) ? QString() : name, dataSet);
+}
+
+void Form::Show() { present(showing_ ? mode_ : Mode::Window); }
+
+void Form::showAsChild() { present(showing_ ? mode_ : Mode::Child); }
+
+TModalResult Form::ShowModal() {
+    Hide();
+    ModalResult = mrNone;
+    const Watched<Form> self(this);
+    const auto leave = qScopeGuard([&] {
+        if (self)
+            Hide();
+    });
+    present(Mode::Modal);
+    if (!settleModalResult())
+        dialogs().runModal(*this);
+    return self && ModalResult != mrNone ? ModalResult : mrCancel;
+}
+
+void Form::present(Mode mode) {
+    mode_ = mode;
+    const bool first = !showing_;
+    if (first) {
+        showing_ = true;
+        try {
+            FormShow();
+        } catch (...) {
+            showing_ = false;
+            if (freeOnClose_)
+                releaseForm(*this);
+            throw;
+        }
+        if (!showing_ || (isModal() && ModalResult != mrNone))
+            return;
+    }
+
+    if (isChild() && formHost()) {
+        formHost()->showChild(*this);
+    } else {
+        if (first)
+            placeWindow();
+        widget()->show();
+        widget()->raise();
+        widget()->activateWindow();
+        activate();
+    }
+    if (showing_)
+        focus(active_ && active_->CanFocus() ? active_.get() : firstFocusable());
+}
+
+void Form::placeWindow() {
+    QWidget& window = *widget();
+    QWidget* behind = QApplication::activeWindow();
+    Qt::WindowFlags flags = isModal() ? Qt::Dialog : Qt::Window;
+    flags.setFlag(Qt::WindowStaysOnTopHint, StayOnTop);
+    window.setParent(nullptr, flags);
+    window.setWindowModality(isModal() ? Qt::ApplicationModal : Qt::NonModal);
+
+    QSize size = window.sizeHint().expandedTo({narrowestDialog, 0});
+    if (isChild() || Container::grows())
+        size = isChild() ? roomyChild : size.expandedTo(roomyDialog).boundedTo(roomyChild);
+    if (WindowSize.width() > 0)
+        size.setWidth(WindowSize.width());
+    if (WindowSize.height() > 0)
+        size.setHeight(WindowSize.height());
+    else if (!isChild() && !Container::grows() && window.hasHeightForWidth())
+        size.setHeight(window.heightForWidth(size.width()));
+    window.resize(size);
+
+    const QRect around = behind ? behind->geometry() : window.screen()->availableGeometry();
+    const QPoint corner = around.center() - window.rect().center();
+    const QPoint screenCorner = (behind ? behind : &window)->screen()->availableGeometry().topLeft();
+    window.move(std::max(corner.x(), screenCorner.x()), std::max(corner.y(), screenCorner.y()));
+    if (behind && behind != &window && isModal()) {
+        window.winId();
+        window.windowHandle()->setTransientParent(behind->windowHandle());
+    }
+}
+
+void Form::activate() {
+    if (markActive(*this))
+        FormActivate();
+}
+
+bool Form::Close() {
+    if (!isModal() || !showing_)
+        return closeNow();
+    if (ModalResult == mrNone)
+        ModalResult = mrCancel;
+    return true;
+}
+
+bool Form::closeNow() {
+    if (closing_)
+        return false;
+    TCloseAction action = freeOnClose_ ? caFree : caHide;
+    {
+        const Override asking(closing_, true);
+        bool canClose = true;
+        FormCloseQuery(canClose);
+        if (!canClose)
+            return false;
+        FormClose(action);
+    }
+    if (action == caNone)
+        return false;
+
+    const Watched<Form> self(this);
+    Hide();
+    OnClosed(*this);
+    // A form that someone holds a pointer to is freed by that pointer.
+    if (self && action == caFree && freeOnClose_)
+        releaseForm(*this);
+    return true;
+}
+
+bool Form::settleModalResult() {
+    if (showing_ && isModal() && ModalResult != mrNone) {
+        bool closed = false;
+        guarded([&] { closed = closeNow(); });
+        if (!closed)
+            ModalResult = mrNone;
+    }
+    return !showing_;
+}
+
+void Form::Hide() {
+    if (!std::exchange(showing_, false))
+        return;
+    markHidden(*this);
+    if (isChild() && formHost())
+        formHost()->removeChild(*this);
+    if (existingWidget())
+        existingWidget()->hide();
+}
+
+void Form::notify(const QString& text, int milliseconds) { dialogs().notice(*this, text, milliseconds); }
+
+QWidget* Form::createWidget() { return new FormWindow(*this); }
+
+void Form::updateWidget() {
+    Container::updateWidget();
+    QWidget& window = *existingWidget();
+    window.setWindowTitle(Caption);
+    window.setWindowIcon(themeIcon(Icon, theme::accent));
+    if (isChild() && formHost()) {
+        formHost()->childChanged(*this);
+        return;
+    }
+    // The user may have changed the state since, so only a new wish is passed on.
+    if (window.property("wishedState").toInt() != WindowState) {
+        window.setProperty("wishedState", int(WindowState()));
+        constexpr Qt::WindowState states[] = {Qt::WindowNoState, Qt::WindowMinimized, Qt::WindowMaximized};
+        window.setWindowState(states[WindowState]);
+    }
+}
+
+} // namespace kavrel

@@ -1,0 +1,260 @@
+#include "platform/ui/look/style.h"
+
+#include "platform/ui/look/theme.h"
+
+#include <QAbstractButton>
+#include <QPainter>
+#include <QProxyStyle>
+#include <QScrollBar>
+#include <QStyleOption>
+#include <QTabBar>
+
+namespace kavrel {
+namespace {
+
+constexpr int indicatorSize = 15;
+constexpr int scrollBarWidth = 11;
+
+QRect centredSquare(const QRect& rect, int size) {
+    return {rect.x() + (rect.width() - size) / 2, rect.y() + (rect.height() - size) / 2, size, size};
+}
+
+bool has(const QStyleOption& option, QStyle::StateFlag flag) { return option.state.testFlag(flag); }
+
+void paintPushButton(QPainter& painter, const QStyleOption& option) {
+    const bool enabled = has(option, QStyle::State_Enabled);
+    const bool pressed = has(option, QStyle::State_Sunken) || has(option, QStyle::State_On);
+    const bool hovered = enabled && has(option, QStyle::State_MouseOver);
+    const bool focused = has(option, QStyle::State_HasFocus);
+    const QColor face = option.palette.button().color();
+
+    const QColor fill = !enabled ? theme::window : face.darker(pressed ? 112 : hovered ? 104 : 100);
+    const bool coloured = enabled && face != theme::surface;
+    paintBox(painter, option.rect, fill, coloured ? fill : focused ? theme::accent : theme::border);
+    if (focused && coloured)
+        paintBox(painter, option.rect.adjusted(2, 2, -2, -2), {}, theme::selection, 3);
+}
+
+void paintToolButton(QPainter& painter, const QStyleOption& option) {
+    if (has(option, QStyle::State_Sunken) || has(option, QStyle::State_On))
+        paintBox(painter, option.rect, theme::selection);
+    else if (has(option, QStyle::State_Enabled) && has(option, QStyle::State_MouseOver))
+        paintBox(painter, option.rect, theme::hover);
+}
+
+void paintEditPanel(QPainter& painter, const QStyleOption& option) {
+    const auto* frame = qstyleoption_cast<const QStyleOptionFrame*>(&option);
+    QColor fill = option.palette.base().color();
+    if (frame && frame->lineWidth == 0) {
+        painter.fillRect(option.rect, fill);
+        return;
+    }
+    const bool inert = has(option, QStyle::State_ReadOnly) || !has(option, QStyle::State_Enabled);
+    if (inert && fill == theme::surface)
+        fill = theme::subtle;
+    const QColor border = has(option, QStyle::State_HasFocus) ? theme::accent : inert ? theme::line : theme::border;
+    paintBox(painter, option.rect, fill, border);
+}
+
+void paintRadioButton(QPainter& painter, const QStyleOption& option) {
+    const QRect circle = centredSquare(option.rect, indicatorSize);
+    const QColor ink = has(option, QStyle::State_Enabled) ? theme::accent : theme::disabled;
+    const bool on = has(option, QStyle::State_On);
+    paintBox(painter, circle, on ? ink : theme::surface, on ? ink : theme::disabled, indicatorSize);
+    if (on)
+        paintBox(painter, circle.adjusted(4, 4, -4, -4), theme::surface, {}, indicatorSize);
+}
+
+void paintTab(QPainter& painter, const QStyleOption& option) {
+    const QRect rect = option.rect;
+    if (has(option, QStyle::State_Selected))
+        painter.fillRect(rect.x() + 4, rect.bottom() - 1, rect.width() - 8, 2, theme::accent);
+    else if (has(option, QStyle::State_MouseOver))
+        paintBox(painter, rect.adjusted(2, 2, -2, -3), theme::hover);
+}
+
+class Style final : public QProxyStyle {
+public:
+    Style() : QProxyStyle("Fusion") {}
+
+    using QProxyStyle::polish;
+    void polish(QPalette&) override {}
+
+    int pixelMetric(PixelMetric metric, const QStyleOption* option, const QWidget* widget) const override {
+        switch (metric) {
+        case PM_ScrollBarExtent: return scrollBarWidth;
+        case PM_ScrollBarSliderMin: return 32;
+        case PM_SplitterWidth: return theme::spacing;
+        case PM_IndicatorWidth:
+        case PM_IndicatorHeight:
+        case PM_ExclusiveIndicatorWidth:
+        case PM_ExclusiveIndicatorHeight: return indicatorSize;
+        case PM_TabBarTabHSpace: return 24;
+        case PM_TabBarTabVSpace: return 14;
+        case PM_TabBarTabShiftVertical:
+        case PM_TabBarTabOverlap:
+        case PM_ButtonShiftHorizontal:
+        case PM_ButtonShiftVertical: return 0;
+        case PM_MenuVMargin:
+        case PM_MenuHMargin: return 4;
+        case PM_ToolBarIconSize: return theme::iconSize;
+        default: return QProxyStyle::pixelMetric(metric, option, widget);
+        }
+    }
+
+    int styleHint(StyleHint hint, const QStyleOption* option, const QWidget* widget,
+                  QStyleHintReturn* result) const override {
+        switch (hint) {
+        case SH_DialogButtonBox_ButtonsHaveIcons:
+        case SH_EtchDisabledText:
+        case SH_UnderlineShortcut: return false;
+        default: return QProxyStyle::styleHint(hint, option, widget, result);
+        }
+    }
+
+    QSize sizeFromContents(ContentsType type, const QStyleOption* option, const QSize& contents,
+                           const QWidget* widget) const override {
+        const QSize size = QProxyStyle::sizeFromContents(type, option, contents, widget);
+        const int height = std::max(theme::controlHeight, contents.height() + 6);
+        switch (type) {
+        case CT_LineEdit: return {size.width(), height};
+        case CT_PushButton: {
+            const bool captioned = !static_cast<const QStyleOptionButton*>(option)->text.isEmpty();
+            return {captioned ? std::max(84, contents.width() + 26) : height + 2, height + 2};
+        }
+        case CT_ToolButton: return {std::max(height + 2, contents.width() + 8), height + 2};
+        case CT_MenuItem: {
+            const bool line = static_cast<const QStyleOptionMenuItem*>(option)->menuItemType == QStyleOptionMenuItem::Separator;
+            return {size.width(), line ? 9 : theme::controlHeight};
+        }
+        case CT_ItemViewItem: return {size.width(), std::max(size.height(), 23)};
+        default: return size;
+        }
+    }
+
+    void drawPrimitive(PrimitiveElement element, const QStyleOption* option, QPainter* painter,
+                       const QWidget* widget) const override {
+        switch (element) {
+        case PE_PanelButtonCommand: return paintPushButton(*painter, *option);
+        case PE_PanelButtonTool: return paintToolButton(*painter, *option);
+        case PE_PanelLineEdit: return paintEditPanel(*painter, *option);
+        case PE_IndicatorRadioButton: return paintRadioButton(*painter, *option);
+        case PE_IndicatorCheckBox:
+        case PE_IndicatorItemViewItemCheck:
+            return paintCheckBox(*painter, option->rect,
+                                 has(*option, State_On)         ? Qt::Checked
+                                 : has(*option, State_NoChange) ? Qt::PartiallyChecked
+                                                                : Qt::Unchecked,
+                                 has(*option, State_Enabled));
+        case PE_Frame:
+            return paintBox(*painter, option->rect, {}, has(*option, State_HasFocus) ? theme::accent : theme::border, 2);
+        case PE_PanelMenu: return paintBox(*painter, option->rect, theme::surface, theme::border, 0);
+        case PE_FrameFocusRect:
+            if (widget && (widget->inherits("QCheckBox") || widget->inherits("QRadioButton")))
+                paintBox(*painter, option->rect.adjusted(-1, 0, 0, 0), {}, theme::accent, 3);
+            return;
+        case PE_FrameTabBarBase:
+            return painter->fillRect(option->rect.x(), option->rect.bottom(), option->rect.width(), 1, theme::line);
+        case PE_IndicatorTabClose:
+            return paintIcon(*painter, option->rect, "close", has(*option, State_Raised) ? theme::danger : theme::muted, 12);
+        case PE_FrameMenu: return;
+        default: return QProxyStyle::drawPrimitive(element, option, painter, widget);
+        }
+    }
+
+    void drawControl(ControlElement element, const QStyleOption* option, QPainter* painter,
+                     const QWidget* widget) const override {
+        switch (element) {
+        case CE_TabBarTabShape: return paintTab(*painter, *option);
+        case CE_TabBarTabLabel: {
+            auto tab = *static_cast<const QStyleOptionTab*>(option);
+            if (has(tab, State_Enabled))
+                tab.palette.setColor(QPalette::WindowText, has(tab, State_Selected) ? theme::accent : theme::muted);
+            return QProxyStyle::drawControl(element, &tab, painter, widget);
+        }
+        case CE_MenuItem: {
+            auto item = *static_cast<const QStyleOptionMenuItem*>(option);
+            item.palette.setColor(QPalette::Highlight, theme::selection);
+            item.palette.setColor(QPalette::HighlightedText, theme::text);
+            return QProxyStyle::drawControl(element, &item, painter, widget);
+        }
+        case CE_Splitter:
+            if (has(*option, State_MouseOver))
+                paintBox(*painter, option->rect.adjusted(2, 2, -2, -2), theme::border, {}, 2);
+            return;
+        case CE_ProgressBarGroove: return paintBox(*painter, option->rect, theme::line);
+        case CE_ProgressBarContents: {
+            const auto& bar = *static_cast<const QStyleOptionProgressBar*>(option);
+            if (bar.maximum <= bar.minimum)
+                break;
+            QRect done = bar.rect;
+            done.setWidth(int(qint64(done.width()) * std::max(0, bar.progress - bar.minimum) / (bar.maximum - bar.minimum)));
+            return paintBox(*painter, done, theme::accent);
+        }
+        default: break;
+        }
+        QProxyStyle::drawControl(element, option, painter, widget);
+    }
+
+    /// Scroll bars have no arrows: the whole length is the track.
+    QRect subControlRect(ComplexControl control, const QStyleOptionComplex* option, SubControl part,
+                         const QWidget* widget) const override {
+        if (control != CC_ScrollBar)
+            return QProxyStyle::subControlRect(control, option, part, widget);
+
+        const auto& bar = *static_cast<const QStyleOptionSlider*>(option);
+        const bool horizontal = bar.orientation == Qt::Horizontal;
+        const int track = horizontal ? bar.rect.width() : bar.rect.height();
+        const qint64 whole = std::max<qint64>(1, qint64(bar.maximum) - bar.minimum + bar.pageStep);
+        const int length = std::min(track, std::max(int(qint64(track) * bar.pageStep / whole),
+                                                    pixelMetric(PM_ScrollBarSliderMin, option, widget)));
+        const int start = sliderPositionFromValue(bar.minimum, bar.maximum, bar.sliderPosition, track - length, bar.upsideDown);
+        const auto stretch = [&](int from, int size) {
+            return horizontal ? QRect(from, 0, size, bar.rect.height()) : QRect(0, from, bar.rect.width(), size);
+        };
+        switch (part) {
+        case SC_ScrollBarGroove: return stretch(0, track);
+        case SC_ScrollBarSlider: return stretch(start, length);
+        case SC_ScrollBarSubPage: return stretch(0, start);
+        case SC_ScrollBarAddPage: return stretch(start + length, track - start - length);
+        default: return {};
+        }
+    }
+
+    void drawComplexControl(ComplexControl control, const QStyleOptionComplex* option, QPainter* painter,
+                            const QWidget* widget) const override {
+        if (control != CC_ScrollBar)
+            return QProxyStyle::drawComplexControl(control, option, painter, widget);
+        painter->fillRect(option->rect, theme::subtle);
+        const QRect slider = subControlRect(control, option, SC_ScrollBarSlider, widget).adjusted(2, 2, -2, -2);
+        paintBox(*painter, slider, has(*option, State_MouseOver) ? theme::disabled : theme::border, {}, 3);
+    }
+};
+
+} // namespace
+
+QStyle* createStyle() { return new Style; }
+
+void paintBox(QPainter& painter, const QRect& rect, const QColor& fill, const QColor& border, int radius) {
+    painter.save();
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setPen(border.isValid() ? QPen(border) : QPen(Qt::NoPen));
+    painter.setBrush(fill.isValid() ? QBrush(fill) : QBrush());
+    const double inset = border.isValid() ? 0.5 : 0;
+    painter.drawRoundedRect(QRectF(rect).adjusted(inset, inset, -inset, -inset), radius, radius);
+    painter.restore();
+}
+
+void paintCheckBox(QPainter& painter, const QRect& rect, Qt::CheckState state, bool enabled) {
+    const QRect box = centredSquare(rect, indicatorSize);
+    if (state == Qt::Unchecked)
+        return paintBox(painter, box, enabled ? theme::surface : theme::subtle, enabled ? theme::disabled : theme::border, 3);
+    paintBox(painter, box, enabled ? theme::accent : theme::disabled, {}, 3);
+    paintIcon(painter, box, state == Qt::Checked ? "check" : "remove", theme::surface, 13);
+}
+
+void paintIcon(QPainter& painter, const QRect& rect, const QString& name, const QColor& color, int size) {
+    themeIcon(name, color).paint(&painter, centredSquare(rect, size));
+}
+
+} // namespace kavrel
