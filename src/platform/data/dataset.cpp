@@ -442,6 +442,7 @@ void DataSet::addObserver(DataObserver& observer) {
 void DataSet::removeObserver(DataObserver& observer) { std::erase(observers, &observer); }
 
 void DataSet::notify(Change change, Field* field) {
+    revisionCount += change != Change::Position;
     missedChange = ControlsDisabled();
     if (!missedChange)
         tellEach(observers, [&](DataObserver& observer) { observer.dataChanged(change, field); });

@@ -114,6 +114,8 @@ public:
     int rowOf(Bookmark bookmark) const; ///< -1 when the record is gone or filtered out
     int findRow(const QString& fieldNames, const Values& values, LocateOption option = loWhole) const;
     double sum(QAnyStringView fieldName) const;
+    /// Grows with every change of fields, rows or values, also while the controls are disabled.
+    quint64 revision() const { return revisionCount; }
 
     // Editing
 
@@ -250,6 +252,7 @@ private:
     std::vector<DataObserver*> observers;
     int disabledCount = 0;
     bool missedChange = false;
+    quint64 revisionCount = 0;
 };
 
 /// Keeps bound controls and details still until the end of the scope.

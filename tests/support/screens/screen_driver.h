@@ -6,6 +6,9 @@
 
 namespace kavrel {
 
+/// Lets posted events, repaints and the freeing of closed forms happen.
+void settleEvents();
+
 /// Works a form as a user does, with real key and mouse events. Controls are named by their component
 /// name or by their field; what the user could not do, such as pressing a disabled button, fails the test.
 class Screen {
@@ -53,6 +56,13 @@ public:
     QImage screenshot(const QString& name);
 
 private:
+    QWidget& window() const;
+    Control& reach(const QString& name);
+    void sendKey(const KeyEvent& key);
+    void clickAt(QWidget& widget, const QPoint& point, Qt::KeyboardModifiers keys = {}, bool twice = false);
+    bool clickTab(const QString& name);
+    QPoint cellCentre(const QString& gridName, int row, const QString& field);
+
     Watched<Form> form_;
 };
 

@@ -58,6 +58,9 @@ private:
     std::unique_ptr<ScriptedDialogs> dialogs_;
 };
 
+/// For Screen: the next menu that opens gets this choice.
+void expectMenuChoice(const QString& item);
+
 /// The fixture for screens that need no database.
 class ScreenTest : public testing::Test, public ScreenScript {};
 

@@ -25,10 +25,7 @@ public:
 private:
     void dataChanged(Change change, Field* field) override { changed_(change, field); }
     void flushEdit() override { flush_(); }
-    void dataSetDestroyed() override {
-        if (source_ && !source_->dataSet())
-            changed_(Change::Layout, nullptr);
-    }
+    void dataSetDestroyed() override { source_ = nullptr; }
 
     Watched<TupDataSource> source_;
     std::function<void(Change, Field*)> changed_;

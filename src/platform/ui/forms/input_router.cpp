@@ -3,6 +3,7 @@
 #include "platform/ui/application.h"
 #include "platform/ui/controls/buttons.h"
 #include "platform/ui/forms/forms.h"
+#include "platform/ui/grid/grid_widget.h"
 
 #include <QApplication>
 #include <QKeyEvent>
@@ -93,7 +94,7 @@ bool routePress(QWidget& window, const QMouseEvent& event) {
 bool routeDoubleClick(QWidget& window, const QMouseEvent& event) {
     Control* control = controlAt(window, event.pos());
     // Grids and lists raise it themselves, once they know the row.
-    const bool hasRows = control && control->existingWidget()->inherits("QAbstractScrollArea") && control->grows();
+    const bool hasRows = control && (dynamic_cast<GridWidget*>(control->existingWidget()) || control->existingWidget()->inherits("QListWidget"));
     if (!control || hasRows || !control->OnDblClick.assigned() || !control->usable())
         return false;
     guarded([&] { control->OnDblClick(*control); });
@@ -102,6 +103,12 @@ bool routeDoubleClick(QWidget& window, const QMouseEvent& event) {
 
 bool routeContextMenu(QWidget& widget, const QContextMenuEvent& event) {
     Control* clicked = Control::of(&widget);
+    if (auto* grid = clicked ? dynamic_cast<GridWidget*>(clicked->existingWidget()) : nullptr) {
+        bool shown = true;
+        guarded([&] { shown = grid->showOwnMenu(event.globalPos()); });
+        if (shown)
+            return true;
+    }
     // A text keeps its own menu for copying and pasting unless the edit itself has one.
     const bool isText = widget.inherits("QLineEdit") || (widget.parentWidget() && widget.parentWidget()->inherits("QPlainTextEdit"));
     for (Control* control = clicked; control; control = isText ? nullptr : control->parent()) {

@@ -72,11 +72,9 @@ protected:
 
 private:
     friend class GridView;
-    void resolveField();
 
     GridView* view_ = nullptr;
     QString fieldName_;
-    Field* field_ = nullptr;
 };
 
 } // namespace kavrel

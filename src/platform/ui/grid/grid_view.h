@@ -234,10 +234,10 @@ private:
     GridWidget* widget() const;
     void forget(GridColumn& column);
     void fieldsChanged();
-    void recordsChanged();
-    void recordScrolled();
-    void valuesChanged(bool stateChanged);
-    void keepFocusInView();
+    void dataChanged();
+    void selectRecords(const std::vector<int>& records, bool selected);
+    void applyFilter(std::vector<GridCondition> conditions);
+    bool onBlankRecord() const;
     void deleteForUser();
     void rearrange();
 

@@ -1,0 +1,18 @@
+#pragma once
+
+class QFontMetrics;
+
+namespace kavrel {
+
+class GridColumn;
+
+/// The room between a cell's edge and its text.
+inline constexpr int cellPadding = 7;
+
+/// In pixels, for a column that shows so many average characters.
+int widthOfCharacters(int characters);
+
+/// The width that shows a column's caption, its footer and the cells of its first rows.
+int fittingWidth(const GridColumn& column, const QFontMetrics& metrics, int rows);
+
+} // namespace kavrel

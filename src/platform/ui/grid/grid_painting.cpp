@@ -1,0 +1,308 @@
+#include "platform/data/dataset.h"
+#include "platform/data/formats.h"
+#include "platform/ui/grid/column_widths.h"
+#include "platform/ui/grid/grid.h"
+#include "platform/ui/grid/grid_widget.h"
+#include "platform/ui/look/style.h"
+#include "platform/ui/look/theme.h"
+
+#include <QPainter>
+#include <QScrollBar>
+
+namespace kavrel {
+namespace {
+
+constexpr QColor cellLine{0xec, 0xee, 0xf2};
+constexpr QColor idleSelection{0xeb, 0xf0, 0xf8};
+constexpr const char* navigatorIcons[] = {"prior", "next", "add", "delete", "edit", "check", "undo", "filter"};
+
+void paintText(QPainter& painter, const QRect& rect, const QString& text, const QColor& color,
+               Qt::Alignment alignment = Qt::AlignLeft, bool emphasised = false) {
+    const QRect room = rect.adjusted(cellPadding, 0, -cellPadding, -1);
+    if (text.isEmpty() || room.width() <= 0)
+        return;
+    const QFont plain = painter.font();
+    if (emphasised) {
+        QFont bold = plain;
+        bold.setWeight(QFont::DemiBold);
+        painter.setFont(bold);
+    }
+    const QFontMetrics metrics = painter.fontMetrics();
+    constexpr int longest = 250;
+    QString line = text.left(longest).replace('\r', ' ').replace('\n', ' ');
+    // Measuring costs as much as drawing, so texts that surely fit are spared it.
+    const bool surelyFits = line.size() * metrics.height() * 0.8 < room.width();
+    int width = surelyFits && alignment == Qt::AlignLeft ? 0 : metrics.horizontalAdvance(line);
+    if (width > room.width()) {
+        line = metrics.elidedText(line, Qt::ElideRight, room.width());
+        width = metrics.horizontalAdvance(line);
+    }
+    const int spare = room.width() - width;
+    const int x = room.x() + (alignment & Qt::AlignRight ? spare : alignment & Qt::AlignHCenter ? spare / 2 : 0);
+    painter.setPen(color);
+    painter.drawText(x, room.y() + (room.height() - metrics.height() + 1) / 2 + metrics.ascent(), line);
+    if (emphasised)
+        painter.setFont(plain);
+}
+
+void lineBelow(QPainter& painter, const QRect& rect, const QColor& color) { painter.fillRect(rect.x(), rect.bottom(), rect.width(), 1, color); }
+
+void lineAbove(QPainter& painter, const QRect& rect, const QColor& color) { painter.fillRect(rect.x(), rect.y(), rect.width(), 1, color); }
+
+void lineRight(QPainter& painter, const QRect& rect, const QColor& color) { painter.fillRect(rect.right(), rect.y(), 1, rect.height(), color); }
+
+/// Cuts a piece off the right of a rectangle.
+QRect takeRight(QRect& rect, int width) {
+    rect.setRight(rect.right() - width);
+    return {rect.right() - 2, rect.y(), width, rect.height()};
+}
+
+} // namespace
+
+void GridWidget::paintEvent(QPaintEvent*) {
+    QPainter painter(viewport());
+    painter.fillRect(viewport()->rect(), theme::surface);
+    if (!view())
+        return;
+    try {
+        ensureLayout();
+        const Strips all = strips();
+        paintBody(painter, all.body);
+        paintGroupBox(painter, all.groupBox);
+        paintBands(painter, all.bands);
+        paintHeader(painter, all.header);
+        paintFilterRow(painter, all.filter);
+        paintFooter(painter, all.footer);
+        paintStatus(painter, all.status);
+        if (horizontalScrollBar()->value() > 0 && fixedWidth_ > indent)
+            painter.fillRect(fixedWidth_ - 1, all.bands.top(), 1, all.status.top() - all.bands.top(), theme::border);
+    } catch (const std::exception& error) {
+        // A dialog cannot open while painting.
+        qWarning("Painting %s: %s", qPrintable(view_->Name), error.what());
+    }
+}
+
+void GridWidget::forColumnsInSight(QPainter& painter, const QRect& strip,
+                                   const std::function<void(GridColumn&, const QRect&)>& paint) const {
+    const QRect bounds = painter.hasClipping() ? painter.clipBoundingRect().toRect() : viewport()->rect();
+    painter.save();
+    bool scrolling = false;
+    for (const ColumnBox& box : std::vector(boxes_)) {
+        const QRect span = spanOf(box, strip);
+        if (!box.fixed && (span.right() < fixedWidth_ || span.left() > strip.right()))
+            continue;
+        if (!box.fixed && !std::exchange(scrolling, true))
+            painter.setClipRect(bounds.adjusted(fixedWidth_, 0, 0, 0));
+        paint(*box.column, span);
+    }
+    painter.restore();
+}
+
+void GridWidget::paintGroupBox(QPainter& painter, const QRect& strip) const {
+    if (strip.isEmpty())
+        return;
+    painter.fillRect(strip, drag_ == Drag::Moving && strip.contains(dragPoint_) ? theme::selection : theme::window);
+    lineBelow(painter, strip, theme::line);
+    if (view_->grouping().empty())
+        paintText(painter, strip, "Gruplamak için bir kolon başlığını buraya sürükleyin", theme::disabled);
+    for (int level = 0; QRect chip : groupChips()) {
+        paintBox(painter, chip, theme::surface, theme::border);
+        paintIcon(painter, takeRight(chip, indent - 2), "close", theme::muted, 10);
+        paintText(painter, chip, view_->grouping()[level++]->caption(), theme::text);
+    }
+}
+
+void GridWidget::paintBands(QPainter& painter, const QRect& strip) const {
+    if (strip.isEmpty())
+        return;
+    painter.fillRect(strip, theme::subtle);
+    for (size_t first = 0, last = 0; first < boxes_.size(); first = ++last) {
+        const int band = boxes_[first].column->BandIndex;
+        while (last + 1 < boxes_.size() && boxes_[last + 1].column->BandIndex == band)
+            ++last;
+        QRect span = spanOf(boxes_[first], strip) | spanOf(boxes_[last], strip);
+        if (!boxes_[first].fixed)
+            span.setLeft(std::max(span.left(), fixedWidth_));
+        if (span.isEmpty())
+            continue;
+        lineRight(painter, span, theme::line);
+        if (band >= 0 && band < int(view_->bands().size()) && !view_->bands()[band].Caption.isEmpty()) {
+            paintText(painter, span & strip, view_->bands()[band].Caption, theme::muted, Qt::AlignHCenter, true);
+            lineBelow(painter, span, theme::line);
+        }
+    }
+}
+
+void GridWidget::paintHeader(QPainter& painter, const QRect& strip) const {
+    if (strip.isEmpty())
+        return;
+    painter.fillRect(strip, theme::subtle);
+    forColumnsInSight(painter, strip, [&](GridColumn& column, QRect rect) {
+        if (drag_ == Drag::Moving && draggedColumn_ == &column)
+            painter.fillRect(rect, theme::selection);
+        else if (drag_ == Drag::Moving && rect.contains(dragPoint_))
+            painter.fillRect(rect, theme::hover);
+        lineRight(painter, rect, theme::line);
+
+        const bool filtered = std::ranges::count(view_->filter(), &column, &GridCondition::column) > 0;
+        if (view_->ColumnFiltering)
+            paintIcon(painter, takeRight(rect, indent - 2), "filter", filtered ? theme::accent : theme::disabled, 12);
+        if (column.sortOrder() != SortOrder::None)
+            paintIcon(painter, takeRight(rect, 14), column.sortOrder() == SortOrder::Ascending ? "arrow_up" : "arrow_down", theme::accent, 12);
+        paintText(painter, rect, column.caption(), filtered ? theme::accent : theme::muted, column.alignment(), true);
+    });
+    lineBelow(painter, strip, theme::border);
+}
+
+void GridWidget::paintFilterRow(QPainter& painter, const QRect& strip) const {
+    if (strip.isEmpty())
+        return;
+    painter.fillRect(strip, theme::surface);
+    forColumnsInSight(painter, strip, [&](GridColumn& column, QRect rect) {
+        lineRight(painter, rect, cellLine);
+        const QString text = view_->filterText(column);
+        if (text.isEmpty())
+            paintIcon(painter, {rect.x() + 4, rect.y(), indent, rect.height()}, "search", theme::border, 12);
+        paintText(painter, rect, text, theme::accent);
+    });
+    lineBelow(painter, strip, theme::border);
+}
+
+void GridWidget::paintBody(QPainter& painter, const QRect& strip) const {
+    const GridRows& rows = view_->rows();
+    const int first = verticalScrollBar()->value(), end = std::min(lineCount(), first + linesInSight() + 1);
+    painter.save();
+    painter.setClipRect(strip);
+    for (int line = first; line < end; ++line) {
+        if (line >= rows.lineCount()) {
+            QRect rect = lineRect(line);
+            paintIcon(painter, {4, rect.y(), indent - 4, rect.height()}, "add", theme::accent, 12);
+            paintText(painter, rect.adjusted(indent, 0, 0, 0), view_->NewItemRowText, theme::muted);
+        } else if (rows.line(line).group >= 0) {
+            paintGroup(painter, line);
+        } else {
+            paintRecord(painter, line);
+        }
+    }
+    if (end == 0)
+        paintText(painter, strip, "Kayıt yok", theme::disabled, Qt::AlignHCenter);
+    painter.restore();
+}
+
+void GridWidget::paintRecord(QPainter& painter, int line) const {
+    const GridRows::Line shown = view_->rows().line(line);
+    const QRect strip = lineRect(line);
+    const bool focused = line == focusedLine(), active = hasFocus() || editorOpen();
+    const bool selected = view_->isSelected(shown.record) && (focused || view_->MultiSelect);
+    const QColor highlight = view_->SelectionColor->isValid() ? view_->SelectionColor() : active ? theme::selection : idleSelection;
+    const GridColumn* focusedColumn = focused && active && view_->CellSelect && boxes_.size() > 1 ? view_->FocusedColumn() : nullptr;
+
+    if (selected)
+        painter.fillRect(strip, highlight);
+    forColumnsInSight(painter, strip, [&](GridColumn& column, const QRect& rect) {
+        const GridCell cell = view_->cell(shown.record, column, selected);
+        if (cell.background.isValid())
+            painter.fillRect(rect, selected ? cell.background.darker(108) : cell.background);
+        QRect content = rect;
+        if (view_->rows().isTree() && &column == boxes_.front().column) {
+            const QRect tick = tickRect(line);
+            if (shown.expandable)
+                paintIcon(painter, expanderRect(line), shown.expanded ? "down" : "next", theme::muted, 12);
+            if (!tick.isNull())
+                paintCheckBox(painter, tick, Qt::CheckState(tree()->checkState(shown.record)), isEnabled());
+            content.setLeft((tick.isNull() ? expanderRect(line) : tick).right() - 2);
+        }
+        paintCell(painter, cell, content);
+        if (boxes_.size() > 1)
+            lineRight(painter, rect, cellLine);
+        if (&column == focusedColumn)
+            paintBox(painter, rect.adjusted(0, 0, -1, -1), {}, theme::accent, 2);
+    });
+    if (view_->HorizontalLines)
+        lineBelow(painter, strip, cellLine);
+    if (focused && view_->Indicator) {
+        const DataSetState state = view_->dataSet()->State();
+        paintIcon(painter, {1, strip.y(), indent, strip.height() - 1}, state == dsInsert ? "add" : state == dsEdit ? "edit" : "next", theme::accent, 11);
+    }
+}
+
+void GridWidget::paintCell(QPainter& painter, const GridCell& cell, QRect rect) const {
+    const GridColumn& column = cell.column;
+    const QColor ink = !isEnabled() ? theme::disabled : cell.color.isValid() ? cell.color : theme::text;
+    switch (column.kind()) {
+    case EditKind::Check:
+        return paintCheckBox(painter, rect, column.isChecked(view_->value(cell.record, column)) ? Qt::Checked : Qt::Unchecked,
+                             isEnabled() && view_->Editing && column.Editing);
+    case EditKind::Color:
+        if (const Value color = view_->value(cell.record, column); color.isNumber())
+            paintBox(painter, rect.adjusted(cellPadding, 4, -cellPadding, -5), colorFromNumber(color.toInt64()), theme::border, 2);
+        return;
+    case EditKind::Picture: {
+        const QImage picture = QImage::fromData(view_->value(cell.record, column).toBytes());
+        QRect target({}, picture.size().scaled(rect.size() - QSize(4, 4), Qt::KeepAspectRatio));
+        target.moveCenter(rect.center());
+        return painter.drawImage(target, picture);
+    }
+    default: break;
+    }
+    if (!cell.icon.isEmpty()) {
+        paintIcon(painter, {rect.x() + 5, rect.y(), indent, rect.height()}, cell.icon, cell.color.isValid() ? cell.color : theme::muted);
+        rect.setLeft(rect.left() + indent + 2);
+    }
+    if (cell.record == view_->focusedRecord() && hasFocus() && column.Properties.PickerButton && &column == view_->FocusedColumn())
+        paintIcon(painter, takeRight(rect, indent), column.Properties.PickerIcon, theme::muted);
+    paintText(painter, rect, cell.text, ink, column.alignment(), cell.bold);
+}
+
+void GridWidget::paintGroup(QPainter& painter, int line) const {
+    GridRows& rows = view_->rows();
+    const GridRows::Line shown = rows.line(line);
+    const GridRows::Group group = rows.group(shown.group);
+    const QRect strip = lineRect(line), expander = expanderRect(line);
+    painter.fillRect(strip, line == focusedLine() ? theme::selection : theme::window);
+    lineBelow(painter, strip, theme::line);
+
+    QRect title = strip.adjusted(expander.right() - 2, 0, 0, 0);
+    forColumnsInSight(painter, strip, [&](GridColumn& column, const QRect& rect) {
+        constexpr int leastTitleWidth = 160;
+        if (column.Summary == Footer::None || column.Summary == Footer::Count || !(view_->GroupFooters || view_->ShowFooter) ||
+            rect.left() < title.left() + leastTitleWidth)
+            return;
+        title.setRight(std::min(title.right(), rect.left()));
+        const Value sum = rows.summary(column, column.Summary, group.first, group.count);
+        paintText(painter, rect, view_->summaryText(column, sum), theme::text, Qt::AlignRight, true);
+    });
+    paintIcon(painter, expander, shown.expanded ? "down" : "next", theme::muted, 12);
+    paintText(painter, title, rows.groupTitle(shown.group), theme::text, Qt::AlignLeft, true);
+}
+
+void GridWidget::paintFooter(QPainter& painter, const QRect& strip) const {
+    if (strip.isEmpty())
+        return;
+    painter.fillRect(strip, theme::subtle);
+    lineAbove(painter, strip, theme::border);
+    forColumnsInSight(painter, strip.adjusted(0, 2, 0, 0), [&](GridColumn& column, const QRect& rect) {
+        if (column.Summary != Footer::None)
+            paintText(painter, rect, view_->summaryText(column, view_->summary(column, column.Summary)), theme::text, column.alignment(), true);
+    });
+}
+
+void GridWidget::paintStatus(QPainter& painter, const QRect& strip) const {
+    if (strip.isEmpty())
+        return;
+    painter.fillRect(strip, theme::surface);
+    lineAbove(painter, strip, theme::line);
+    for (const auto& [button, rect] : navigatorButtons())
+        paintIcon(painter, rect, navigatorIcons[int(button)], isEnabled() && offers(button) ? theme::muted : theme::border);
+
+    QRect text = strip.adjusted(0, 2, 0, 0);
+    const QString position = formatNumber(view_->FocusedRowIndex() + 1, "#,##0") + " / " + formatNumber(view_->rowCount(), "#,##0");
+    paintText(painter, takeRight(text, 130), position, theme::muted, Qt::AlignRight);
+    if (const QRect clear = clearFilterRect(); !clear.isNull()) {
+        paintIcon(painter, clear, "close", theme::accent, 12);
+        text.setLeft(clear.right() - 4);
+        paintText(painter, text, view_->filterCaption(), theme::accent);
+    }
+}
+
+} // namespace kavrel

@@ -1,0 +1,351 @@
+#include "platform/ui/grid/grid_rows.h"
+
+#include "platform/data/dataset.h"
+#include "platform/data/formats.h"
+#include "platform/ui/grid/grid.h"
+#include "platform/ui/grid/grid_filter.h"
+
+namespace kavrel {
+namespace {
+
+/// Reads a column's cells without looking its field up each time.
+class CellReader {
+public:
+    explicit CellReader(const GridColumn& column) : column_(column), field_(column.field()) {}
+
+    const Value& operator()(int record) {
+        return field_ ? field_->dataSet().valueAt(record, *field_) : computed_ = column_.view().value(record, column_);
+    }
+
+private:
+    const GridColumn& column_;
+    const Field* field_;
+    Value computed_;
+};
+
+/// For each record a number that orders as its cell does. Texts are collated once each, not at each comparison.
+std::vector<double> ranksOf(const GridColumn& column, const std::vector<int>& records, int recordCount) {
+    std::vector<double> ranks(recordCount, -std::numeric_limits<double>::infinity());
+    std::vector<std::pair<int, int>> textOfRecord;
+    QHash<QString, int> textNumbers;
+    QStringList texts;
+    CellReader read(column);
+    const bool byDescription = column.kind() == EditKind::Choice;
+
+    for (const int record : records) {
+        const Value& value = read(record);
+        if (byDescription || value.isText()) {
+            const QString text = byDescription ? column.displayText(value) : value.toString();
+            int& number = textNumbers[text];
+            if (number == 0)
+                number = int((texts << text).size());
+            textOfRecord.emplace_back(record, number - 1);
+        } else if (!value.isNull() && value.kind() != Value::Kind::Bytes) {
+            ranks[record] = value.toDouble();
+        }
+    }
+
+    std::vector<int> sorted(texts.size()), rankOfText(texts.size());
+    std::iota(sorted.begin(), sorted.end(), 0);
+    std::ranges::sort(sorted, [&](int left, int right) { return compareText(texts.at(left), texts.at(right)) < 0; });
+    for (size_t position = 1; position < sorted.size(); ++position) {
+        const bool differs = compareText(texts.at(sorted[position - 1]), texts.at(sorted[position])) != 0;
+        rankOfText[sorted[position]] = rankOfText[sorted[position - 1]] + differs;
+    }
+    for (const auto& [record, text] : textOfRecord)
+        ranks[record] = rankOfText[text];
+    return ranks;
+}
+
+const TupTreeList* treeOf(const GridView& view) {
+    const auto* tree = dynamic_cast<const TupTreeList*>(&view.grid());
+    const DataSet* data = view.dataSet();
+    return tree && data && data->has(tree->KeyField()) && data->has(tree->ParentField()) ? tree : nullptr;
+}
+
+} // namespace
+
+void GridRows::refresh() {
+    const DataSet* data = view_.dataSet();
+    const quint64 revision = data ? data->revision() : 0;
+    const int records = data && data->Active() ? data->rowCount() : 0;
+    if (!stale_ && data == data_ && revision == revision_ && records == recordCount_)
+        return;
+
+    const Bookmark edited = records > 0 && data->editing() ? data->GetBookmark() : 0;
+    // Beginning an edit is one revision. More than that may have changed other records as well.
+    const bool sameEdit = edited != 0 && (edited == editedRecord_ || revision == revision_ + 1);
+    const bool keepsOrder = !stale_ && data == data_ && records == recordCount_ && sameEdit;
+    data_ = data;
+    revision_ = revision;
+    recordCount_ = records;
+    editedRecord_ = edited;
+    stale_ = false;
+    summaries_.clear();
+    if (!keepsOrder)
+        arrange();
+}
+
+void GridRows::arrange() {
+    for (auto* list : {&order_, &rowOfRecord_, &lineOfRecord_, &parents_, &levels_, &groupLevels_})
+        list->clear();
+    groups_.clear();
+    lines_.clear();
+
+    const bool tree = recordCount_ > 0 && treeOf(view_);
+    const bool sorted = !view_.sorting().empty() && !view_.SortedByData;
+    // Plain until it is all done, so that the rows stay usable when a computed cell raises.
+    plain_ = true;
+    nested_ = false;
+    const bool nested = tree || !view_.grouping().empty();
+    if (recordCount_ == 0 || (!nested && !sorted && view_.filter().empty()))
+        return;
+
+    order_.resize(recordCount_);
+    std::iota(order_.begin(), order_.end(), 0);
+    if (tree) {
+        applyOrder();
+        hangIntoTree();
+    } else {
+        applyFilter();
+        applyOrder();
+        findGroups(0, 0, int(order_.size()), {});
+    }
+    rowOfRecord_.assign(recordCount_, -1);
+    for (int row = 0; const int record : order_)
+        rowOfRecord_[record] = row++;
+    plain_ = false;
+    nested_ = nested;
+    buildLines(false);
+}
+
+void GridRows::applyFilter() {
+    const int edited = data_->editing() ? data_->currentRow() : -1;
+    for (const GridCondition& condition : view_.filter()) {
+        const auto passes = compileCondition(condition);
+        CellReader read(*condition.column);
+        std::erase_if(order_, [&](int record) { return record != edited && !passes(read(record)); });
+    }
+}
+
+void GridRows::applyOrder() {
+    std::vector<GridSortKey> keys;
+    for (GridColumn* column : view_.grouping())
+        keys.push_back({column, column->sortOrder()});
+    if (!view_.SortedByData)
+        keys.insert(keys.end(), view_.sorting().begin(), view_.sorting().end());
+    if (keys.empty())
+        return;
+
+    std::vector<std::pair<double, int>> ranked(order_.size());
+    for (auto key = keys.rbegin(); key != keys.rend(); ++key) {
+        const std::vector<double> ranks = ranksOf(*key->column, order_, recordCount_);
+        const double direction = key->order == SortOrder::Descending ? -1 : 1;
+        std::ranges::transform(order_, ranked.begin(), [&](int record) { return std::pair(direction * ranks[record], record); });
+        std::ranges::stable_sort(ranked, {}, &std::pair<double, int>::first);
+        std::ranges::transform(ranked, order_.begin(), &std::pair<double, int>::second);
+    }
+    // A new record has no values to be sorted by yet.
+    if (data_->State() == dsInsert && view_.grouping().empty())
+        std::ranges::stable_partition(order_, [&](int record) { return record != data_->currentRow(); });
+}
+
+void GridRows::hangIntoTree() {
+    const Field& parentField = *data_->FindField(treeOf(view_)->ParentField());
+    QHash<QString, int> recordOfKey;
+    for (int record = recordCount_ - 1; record >= 0; --record)
+        recordOfKey[nodeKey(record)] = record;
+    recordOfKey.remove({});
+
+    parents_.assign(recordCount_, -1);
+    for (int record = 0; record < recordCount_; ++record) {
+        const int parent = recordOfKey.value(data_->valueAt(record, parentField).toString(), -1);
+        // Records that name each other would vanish; the one that closes the ring becomes a root.
+        int above = parent;
+        while (above >= 0 && above != record)
+            above = parents_[above];
+        parents_[record] = above == record ? -1 : parent;
+    }
+
+    const std::vector<int> sorted = order_;
+    applyFilter();
+    std::vector<bool> kept(recordCount_);
+    for (int record : order_) {
+        for (; record >= 0 && !kept[record]; record = parents_[record])
+            kept[record] = true;
+    }
+
+    std::vector<std::vector<int>> children(recordCount_ + 1); // the roots first
+    for (const int record : sorted) {
+        if (kept[record])
+            children[parents_[record] + 1].push_back(record);
+    }
+    order_.clear();
+    levels_.assign(recordCount_, 0);
+    std::vector<int> pending(children[0].rbegin(), children[0].rend());
+    while (!pending.empty()) {
+        const int record = pending.back();
+        pending.pop_back();
+        order_.push_back(record);
+        levels_[record] = parents_[record] < 0 ? 0 : levels_[parents_[record]] + 1;
+        pending.insert(pending.end(), children[record + 1].rbegin(), children[record + 1].rend());
+    }
+}
+
+void GridRows::findGroups(int level, int first, int count, const QString& path) {
+    if (level >= int(view_.grouping().size()))
+        return;
+    const GridColumn& column = *view_.grouping()[level];
+    CellReader read(column);
+    for (int start = first, end = first; start < first + count; start = end) {
+        const Value value = read(order_[start]);
+        const QString text = column.displayText(value);
+        const auto belongs = [&](const Value& other) { return other == value || compareText(column.displayText(other), text) == 0; };
+        for (++end; end < first + count && belongs(read(order_[end]));)
+            ++end;
+        const QString key = path + '\n' + text;
+        groups_.push_back({&column, start, end - start, key});
+        groupLevels_.push_back(level);
+        findGroups(level + 1, start, end - start, key);
+    }
+}
+
+void GridRows::buildLines(bool everything) {
+    if (!nested_)
+        return;
+    lines_.clear();
+    lineOfRecord_.assign(recordCount_, -1);
+    const auto show = [&](const Line& line) {
+        if (line.record >= 0)
+            lineOfRecord_[line.record] = int(lines_.size());
+        lines_.push_back(line);
+    };
+
+    int foldedAt = INT_MAX; // the level of the folded line whose insides are being skipped
+    for (int row = 0; isTree() && row < count(); ++row) {
+        const int record = order_[row], level = levels_[record];
+        if (level > foldedAt)
+            continue;
+        const bool expandable = row + 1 < count() && levels_[order_[row + 1]] > level;
+        const bool expanded = expandable && (everything || isNodeExpanded(record));
+        show({record, level, -1, expandable, expanded});
+        foldedAt = expanded ? INT_MAX : level;
+    }
+
+    const int depth = int(view_.grouping().size());
+    for (int index = 0; index < int(groups_.size()); ++index) {
+        const int level = groupLevels_[index];
+        if (level > foldedAt)
+            continue;
+        const Group& group = groups_[index];
+        const bool expanded = everything || isExpanded(group.key);
+        show({-1, level, index, true, expanded});
+        foldedAt = expanded ? INT_MAX : level;
+        for (int row = 0; expanded && level + 1 == depth && row < group.count; ++row)
+            show({order_[group.first + row], depth});
+    }
+}
+
+std::vector<GridRows::Line> GridRows::allLines() {
+    buildLines(true);
+    std::vector<Line> all(lineCount());
+    for (int index = 0; index < lineCount(); ++index)
+        all[index] = line(index);
+    buildLines(false);
+    return all;
+}
+
+QString GridRows::groupTitle(int index) const {
+    const Group& shown = groups_[index];
+    const QString text = shown.column->displayText(view_.value(recordAt(shown.first), *shown.column));
+    return QString("%1: %2 (%3)").arg(shown.column->caption(), text, formatNumber(shown.count, "#,##0"));
+}
+
+int GridRows::lineOf(int record) const { return nested_ && rowOf(record) >= 0 ? lineOfRecord_[record] : rowOf(record); }
+
+std::vector<int> GridRows::childrenOf(int record) const {
+    std::vector<int> children;
+    if (!isTree() || (record >= 0 && rowOf(record) < 0))
+        return children;
+    const int level = record < 0 ? -1 : levels_[record];
+    for (int row = rowOf(record) + 1; row < count() && levels_[order_[row]] > level; ++row) {
+        if (parents_[order_[row]] == record)
+            children.push_back(order_[row]);
+    }
+    return children;
+}
+
+QString GridRows::nodeKey(int record) const {
+    const TupTreeList* tree = treeOf(view_);
+    return tree ? data_->valueAt(record, *data_->FindField(tree->KeyField())).toString() : QString();
+}
+
+bool GridRows::isExpanded(const QString& key) const { return expandedByDefault_.value_or(!isTree()) != toggled_.contains(key); }
+
+void GridRows::setExpanded(const QString& key, bool expanded) {
+    if (isExpanded(key) != expanded && !toggled_.remove(key))
+        toggled_.insert(key);
+}
+
+bool GridRows::isNodeExpanded(int record) const { return !view_.filter().empty() || isExpanded(nodeKey(record)); }
+
+void GridRows::setNodeExpanded(int record, bool expanded) {
+    setExpanded(nodeKey(record), expanded);
+    buildLines(false);
+}
+
+void GridRows::setLineExpanded(int index, bool expanded) {
+    const Line shown = line(index);
+    setExpanded(shown.group >= 0 ? groups_[shown.group].key : nodeKey(shown.record), expanded);
+    buildLines(false);
+}
+
+void GridRows::setAllExpanded(bool expanded) {
+    expandedByDefault_ = expanded;
+    toggled_.clear();
+    buildLines(false);
+}
+
+void GridRows::reveal(int record) {
+    const int row = rowOf(record);
+    if (row < 0 || lineOf(record) >= 0)
+        return;
+    for (int above = parentOf(record); above >= 0; above = parents_[above])
+        setExpanded(nodeKey(above), true);
+    for (const Group& group : groups_) {
+        if (row >= group.first && row < group.first + group.count)
+            setExpanded(group.key, true);
+    }
+    buildLines(false);
+}
+
+Value GridRows::summary(const GridColumn& column, Footer kind, int first, int count) {
+    if (kind == Footer::Count || kind == Footer::None)
+        return kind == Footer::Count ? Value(count) : Null;
+    const auto key = std::tuple(&column, kind, first, count);
+    if (const auto known = summaries_.find(key); known != summaries_.end())
+        return known->second;
+
+    CellReader read(column);
+    long double sum = 0;
+    int filled = 0;
+    Value extreme;
+    for (int row = first; row < first + count; ++row) {
+        const Value& value = read(recordAt(row));
+        if (value.isNull())
+            continue;
+        ++filled;
+        if (kind == Footer::Sum || kind == Footer::Average)
+            sum += value.isNumber() ? value.toDouble() : 0;
+        else if (extreme.isNull() || (compareValues(value, extreme) < 0) == (kind == Footer::Min))
+            extreme = value;
+    }
+    // Amounts have few decimals; what lies beyond them is the noise of binary fractions.
+    constexpr int decimals = 8;
+    const Value result = kind == Footer::Sum       ? Value(roundDecimal(double(sum), decimals))
+                         : kind == Footer::Average ? (filled ? Value(double(sum / filled)) : Null)
+                                                   : extreme;
+    return summaries_[key] = result;
+}
+
+} // namespace kavrel

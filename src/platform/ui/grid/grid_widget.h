@@ -1,0 +1,173 @@
+#pragma once
+
+#include "platform/ui/grid/grid_rows.h"
+
+#include <QAbstractScrollArea>
+
+namespace kavrel {
+
+class LineEditor;
+class TupTreeList;
+
+/// Paints a view and works it by keys and mouse. It paints only the lines in sight and keeps no data.
+/// Its functions lie in grid_widget.cpp (geometry), grid_painting.cpp, grid_keyboard.cpp and grid_mouse.cpp.
+class GridWidget final : public QAbstractScrollArea {
+public:
+    explicit GridWidget(GridView& view);
+
+    // What the view tells it.
+    void layoutChanged();
+    void recordsChanged(bool rowsDiffer);
+    void followFocus();
+    void showColumn(const GridColumn& column);
+
+    // The cell editor.
+    bool editorOpen() const { return editedColumn_; }
+    /// The column in whose cell there is typing that is not stored; null for none.
+    const GridColumn* typingIn() const { return typing_ && !inFilter_ ? editedColumn_.get() : nullptr; }
+    bool typingInFilter() const { return editedColumn_ && inFilter_; }
+    QString typedText() const;
+    /// Returns whether the focused cell can be edited.
+    bool openEditor();
+    void closeEditor(bool accept);
+    /// Closes the editor when its record is no longer the one being edited.
+    void dropStaleEditor();
+
+    void handleKey(KeyEvent& key);
+    void takeFocus();
+    /// Opens the menu of the header and the footer; false when the point lies in neither.
+    bool showOwnMenu(const QPoint& onScreen);
+
+    /// In the viewport. These scroll the cell into sight.
+    QRect revealCell(int record, const GridColumn& column);
+    QRect revealHeader(const GridColumn& column);
+
+    QSize sizeHint() const override { return {480, 220}; }
+    QSize minimumSizeHint() const override { return {160, 90}; }
+
+private:
+    using NavigatorButton = GridView::NavigatorButton;
+
+    struct ColumnBox {
+        GridColumn* column;
+        int x, width; ///< before scrolling
+        bool fixed;
+    };
+    /// The strips of the viewport from top to bottom; those that are not shown have no height.
+    struct Strips {
+        QRect groupBox, bands, header, filter, body, footer, status;
+    };
+    struct Hit {
+        const ColumnBox* box = nullptr;
+        const ColumnBox* edge = nullptr; ///< whose right edge is under the pointer
+        int line = -1;
+    };
+
+    static constexpr int indent = 18;
+    static constexpr int buttonSize = 24;
+
+    // Geometry
+    GridView* view() const { return signalsBlocked() ? nullptr : view_.get(); }
+    TupTreeList* tree() const;
+    void ensureLayout();
+    void measureColumns();
+    void shareSpareWidth();
+    void updateScrollBars();
+    Strips strips() const;
+    int rowHeight() const;
+    int linesInSight() const;
+    /// With the new-item row, when it is shown.
+    int lineCount() const;
+    int focusedLine() const;
+    const ColumnBox* boxOf(const GridColumn* column) const;
+    QRect spanOf(const ColumnBox& box, const QRect& strip) const;
+    QRect lineRect(int line) const;
+    QRect expanderRect(int line) const;
+    QRect tickRect(int line) const;
+    QRect filterButtonRect(const ColumnBox& box) const;
+    std::vector<QRect> groupChips() const;
+    std::vector<std::pair<NavigatorButton, QRect>> navigatorButtons() const;
+    QRect clearFilterRect() const;
+    bool offers(NavigatorButton button) const;
+    Hit hitAt(const QPoint& point) const;
+    void showLine(int line);
+    void placeEditor();
+    void resizeEvent(QResizeEvent* event) override;
+    void scrollContentsBy(int dx, int dy) override;
+    void focusInEvent(QFocusEvent* event) override;
+    void focusOutEvent(QFocusEvent* event) override;
+
+    // Painting
+    void paintEvent(QPaintEvent* event) override;
+    void forColumnsInSight(QPainter& painter, const QRect& strip, const std::function<void(GridColumn&, const QRect&)>& paint) const;
+    void paintGroupBox(QPainter& painter, const QRect& strip) const;
+    void paintBands(QPainter& painter, const QRect& strip) const;
+    void paintHeader(QPainter& painter, const QRect& strip) const;
+    void paintFilterRow(QPainter& painter, const QRect& strip) const;
+    void paintBody(QPainter& painter, const QRect& strip) const;
+    void paintRecord(QPainter& painter, int line) const;
+    void paintCell(QPainter& painter, const GridCell& cell, QRect rect) const;
+    void paintGroup(QPainter& painter, int line) const;
+    void paintFooter(QPainter& painter, const QRect& strip) const;
+    void paintStatus(QPainter& painter, const QRect& strip) const;
+
+    // Keyboard
+    LineEditor& editor();
+    void typed();
+    void openFilterEditor(GridColumn& column);
+    void handleFilterKey(KeyEvent& key);
+    bool handleMoveKey(const KeyEvent& key);
+    bool handleCommandKey(const KeyEvent& key);
+    bool handleTyping(const KeyEvent& key);
+    bool stepCell(bool forward);
+    bool moveSideways(int step);
+    void moveDown();
+    void goToLine(int line, Qt::KeyboardModifiers keys = {});
+    void setExpanded(int line, bool expanded);
+    bool mayEdit(GridColumn& column);
+    bool toggleTick();
+    void toggleNodeTick();
+    void searchFor(const QString& text);
+    bool openRecord();
+
+    // Mouse
+    bool viewportEvent(QEvent* event) override;
+    void pressed(const QMouseEvent& event);
+    void pressedInBody(const QMouseEvent& event, const Hit& hit);
+    void pressedInStatus(const QPoint& point);
+    void moved(const QMouseEvent& event);
+    void released(const QMouseEvent& event);
+    void doubleClicked(const QMouseEvent& event);
+    void dropColumn(GridColumn& column, const QPoint& point);
+    void sortByClick(GridColumn& column, bool adding);
+    void showValueList(GridColumn& column);
+    void showHeaderMenu(GridColumn* column, const QPoint& at);
+    QString toolTipAt(const QPoint& point) const;
+
+    Watched<GridView> view_;
+    std::vector<ColumnBox> boxes_;
+    QHash<const GridColumn*, int> fittedWidths_;
+    int fixedWidth_ = 0; ///< of the indicator and the fixed columns
+    bool layoutStale_ = true;
+    bool revealFocus_ = true;
+
+    int focusedGroupLine_ = -1;
+    int anchorRecord_ = -1; ///< where a selection by Shift starts
+    QString searchText_;
+    qint64 searchedAt_ = 0;
+
+    LineEditor* editor_ = nullptr;
+    Watched<GridColumn> editedColumn_;
+    quint64 editedRecord_ = 0;
+    Value editedValue_;
+    bool typing_ = false;
+    bool inFilter_ = false;
+    bool beginningEdit_ = false;
+
+    enum class Drag { None, Pressed, Moving, Resizing } drag_ = Drag::None;
+    Watched<GridColumn> draggedColumn_;
+    QPoint dragStart_, dragPoint_;
+    int dragWidth_ = 0;
+};
+
+} // namespace kavrel

@@ -1,0 +1,292 @@
+#include "platform/ui/forms/form_tabs.h"
+#include "tests/support/screens/screen_test.h"
+
+#include <gtest/gtest-spi.h>
+
+namespace kavrel {
+namespace {
+
+using testing::ElementsAre;
+
+class TfrmPerson : public Form {
+public:
+    TupMemoryData& tmpPerson = add<TupMemoryData>("tmpPerson").with({
+        {"CODE", ftString, 10}, {"NAME", ftString, 40}, {"CITY", ftString, 20}, {"STATUS", ftInteger}, {"LIMIT", ftFloat},
+        {"SINCE", ftDateTime}, {"RISKY", ftBoolean}, {"KIND", ftInteger}, {"NOTE", ftMemo}, {"PHOTO", ftBlob},
+    });
+    PopupMenu& pmActions = add<PopupMenu>("pmActions");
+    QStringList happened;
+    bool mayClose = true;
+
+protected:
+    void define() override {
+        Caption = "Cari Kartı";
+        pmActions.item("miCopy", "Kopyala", [this] { happened << "copy"; }).shortcut("Ctrl+K");
+        layout({
+            Toolbar{
+                Button{"btnNew", "Yeni", [this] { tmpPerson.Append(); }}.icon("new"),
+                Button{"btnSave", "Kaydet", [this] { tmpPerson.Post(); }}.icon("save").shortcut("F2"),
+                Button{"btnDelete", "Sil"}.icon("delete").disabled(),
+                Separator{},
+                Button{"btnActions", "İşlemler"}.icon("menu").dropDown(pmActions),
+            },
+            Rows{
+                Columns{
+                    Group{"Kimlik", Inline{Edit{"CODE", "Cari Kodu"}.required().upperCase().width(10), Edit{"NAME"}},
+                          Lookup{"CITY", "Şehir"}.onButton([this] { get<CustomEdit>("edtCITY").setText("İzmir"); }),
+                          Choice{"STATUS", "Durum", {{1, "Pasif"}, {2, "Aktif"}, {3, "İptal"}}}}.named("grpIdentity"),
+                    Group{"Risk", Edit{"LIMIT", "Kredi Limiti"}.format("#,##0.00"), DateEdit{"SINCE", "İlk İşlem"},
+                          Radio{"KIND", "Tür", {{1, "Alıcı"}, {2, "Satıcı"}}}, Check{"RISKY", "Riskli"}},
+                },
+                Pages{Page{"Notlar", Memo{"NOTE"}}, Page{"Resim", Picture{"PHOTO"}}.named("tsPhoto")}.named("pcDetail"),
+            }.on(tmpPerson),
+        });
+        tmpPerson.Open();
+    }
+
+    void FormCloseQuery(bool& canClose) override { canClose = mayClose; }
+};
+
+const RegisterForm<TfrmPerson> registration{"TfrmPerson"};
+
+class Forms : public ScreenTest {
+protected:
+    Screen screen = open("tfrmperson");
+    TfrmPerson& form = screen.as<TfrmPerson>();
+    DataSet& person = form.tmpPerson;
+};
+
+TEST_F(Forms, ARecordIsEnteredAndSavedByKeyboard) {
+    screen.type("iş-1\nIşık Ticaret\n").press("Ctrl+Enter Enter").type("ak\n1250,5\n31122026\n").press("Space Tab Space Tab");
+    screen.type("İki\nsatır").screenshot("form");
+    screen.press("F2");
+
+    EXPECT_EQ(person.State(), dsBrowse);
+    EXPECT_THAT(person.snapshot(), ElementsAre("İŞ-1", "Işık Ticaret", "İzmir", 2, 1250.5, QDate(2026, 12, 31), true, 1, "İki\nsatır", Null));
+    EXPECT_EQ(screen.text("LIMIT"), "1.250,50");
+    EXPECT_EQ(screen.text("STATUS"), "Aktif");
+}
+
+TEST_F(Forms, BadInputKeepsTheFocusAndStopsTheButton) {
+    screen.fill("CODE", "A").focus("SINCE").type("31.02.2026");
+    for (const auto& leave : std::vector<std::function<void()>>{[&] { screen.press("Tab"); }, [&] { screen.click("btnSave"); },
+                                                                [&] { screen.click("NAME"); }, [&] { screen.click("tsPhoto"); }}) {
+        expectMessage("31.02.2026");
+        leave();
+        EXPECT_TRUE(screen.edit("SINCE").Focused());
+        EXPECT_EQ(screen.text("SINCE"), "31.02.2026");
+        EXPECT_EQ(person.State(), dsInsert);
+    }
+    screen.press("Esc").click("btnSave");
+    EXPECT_EQ(person.RecordCount(), 1);
+}
+
+TEST_F(Forms, ARequiredFieldIsNamedByItsCaption) {
+    expectMessage("Cari Kodu");
+    screen.fill("NAME", "Adsız").press("F2");
+    EXPECT_EQ(person.State(), dsInsert);
+}
+
+TEST_F(Forms, PostingByCodeTakesWhatIsTypedAndCancellingDropsIt) {
+    bool byUser = false;
+    person["CODE"].OnChange += [&](Field& field) { byUser = field.editedByUser(); };
+    screen.type("a1");
+    person.Post();
+    EXPECT_EQ(person["CODE"].AsString(), "A1");
+    EXPECT_TRUE(byUser);
+
+    screen.type("zz");
+    person.Cancel();
+    screen.press("Tab");
+    EXPECT_EQ(screen.text("CODE"), "A1");
+    EXPECT_EQ(person.State(), dsBrowse);
+}
+
+TEST_F(Forms, NothingChangesWithoutAutoEdit) {
+    person.append({{"CODE", "A"}, {"STATUS", 1}});
+    form.sourceOf(person).AutoEdit = false;
+    screen.focus("CODE").type("x").focus("STATUS").press("Down").click("RISKY");
+    EXPECT_EQ(person.State(), dsBrowse);
+    EXPECT_EQ(screen.text("CODE") + screen.text("STATUS"), "APasif");
+    EXPECT_FALSE(screen.edit("RISKY").Checked());
+}
+
+TEST_F(Forms, AChoiceDropsDownItsList) {
+    screen.focus("STATUS").press("Alt+Down Down Down Enter");
+    EXPECT_EQ(person["STATUS"].AsInteger(), 3);
+}
+
+TEST_F(Forms, MenusWorkByShortcutButtonAndRightClick) {
+    screen.press("Ctrl+K");
+    answerMenu("Kopyala");
+    screen.click("btnActions");
+    form.Menu = &form.pmActions;
+    screen.chooseFromMenu("grpIdentity", "miCopy");
+    form.pmActions.find("miCopy")->Enabled = false;
+    screen.press("Ctrl+K");
+    EXPECT_THAT(form.happened, ElementsAre("copy", "copy", "copy"));
+}
+
+TEST_F(Forms, ExitAndEnterReachContainersAndMayRefuse) {
+    QStringList order;
+    bool refuse = true;
+    screen.control("grpIdentity").OnExit += [&] {
+        if (std::exchange(refuse, false))
+            throw Abort();
+        order << "group left";
+    };
+    screen.control("LIMIT").OnEnter += [&] { order << "limit entered"; };
+    screen.focus("STATUS").press("Tab");
+    EXPECT_TRUE(screen.control("STATUS").Focused());
+    screen.press("Tab");
+    EXPECT_THAT(order, ElementsAre("group left", "limit entered"));
+}
+
+TEST_F(Forms, PagesMakeTheirWidgetsWhenFirstShown) {
+    auto& pages = form.get<TupPageControl>("pcDetail");
+    EXPECT_EQ(screen.control("PHOTO").existingWidget(), nullptr);
+    screen.press("Ctrl+PgDn");
+    EXPECT_NE(screen.control("PHOTO").existingWidget(), nullptr);
+
+    pages.page(1).TabVisible = false;
+    EXPECT_EQ(pages.ActivePageIndex(), 0);
+    pages.setHideTabs(true);
+    EXPECT_TRUE(pages.addPage("tsLate", "Sonra").TabVisible);
+    EXPECT_FALSE(pages.page(0).TabVisible);
+}
+
+TEST_F(Forms, ClosingCanBeRefusedAndFreesAChild) {
+    const Watched<Form> watched(&form);
+    form.mayClose = false;
+    EXPECT_TRUE(screen.close().isOpen());
+    form.mayClose = true;
+    screen.close();
+    EXPECT_EQ(watched, nullptr);
+    EXPECT_EQ(activeForm(), nullptr);
+}
+
+TEST_F(ScreenTest, ADescendantChangesWhatItInherits) {
+    class TfrmSupplier final : public TfrmPerson {
+        void define() override {
+            TfrmPerson::define();
+            destroy(get<Control>("edtCITY"));
+            get<Control>("edtNAME").Visible = false;
+            insertAfter(get<Control>("edtSTATUS"), Edit{"CITY", "Depo"}.named("edtDepot"));
+        }
+    };
+    Screen screen = open<TfrmSupplier>();
+    screen.type("s\npa\nMerkez\n");
+    EXPECT_THAT(screen.as<TfrmSupplier>().tmpPerson["CITY"].AsString(), "Merkez");
+
+    screen.form().destroy(screen.control("edtDepot"));
+    screen.control("NAME").Visible = true;
+    screen.focus("CODE").type("\tAd\t");
+    EXPECT_EQ(screen.text("NAME"), "Ad");
+}
+
+TEST_F(ScreenTest, AHiddenFormIsDrivenWithoutWidgetsAndErrorsReachTheCaller) {
+    const auto form = makeForm<TfrmPerson>();
+    form->get<TupFlatButton>("btnNew").Click();
+    EXPECT_THROW(form->get<TupFlatButton>("btnSave").Click(), Error);
+    form->get<CustomEdit>("edtCODE").setText("k");
+    form->get<TupFlatButton>("btnSave").Click();
+    EXPECT_EQ(form->tmpPerson["CODE"].AsString(), "K");
+    EXPECT_TRUE(std::ranges::none_of(form->all<Control>(), &Control::existingWidget));
+}
+
+class TfrmAmount final : public Form {
+public:
+    TupCurrencyEdit& edtAmount = add<TupCurrencyEdit>("edtAmount");
+
+    void define() override {
+        layout({Number{edtAmount, "Tutar"}, Buttons{OkButton{[this] { check(); }}, CancelButton{}}});
+    }
+    void check() {
+        if (edtAmount.EditValue().toDouble() <= 0)
+            throw Error("Tutar giriniz.");
+    }
+};
+
+TEST_F(ScreenTest, ADialogStaysOpenWhileItsCheckRaises) {
+    const auto dialog = makeForm<TfrmAmount>();
+    whenShown("TfrmAmount", [&](Screen screen) {
+        expectMessage("Tutar giriniz");
+        EXPECT_TRUE(screen.press("Enter").isOpen());
+        screen.fill("edtAmount", "12,5").press("Enter");
+    });
+    EXPECT_EQ(dialog->ShowModal(), mrOk);
+    EXPECT_EQ(dialog->edtAmount.EditValue(), Value(12.5));
+
+    whenShown("TfrmAmount", [](Screen screen) { screen.type("abc").click("btnCancel"); });
+    EXPECT_EQ(dialog->ShowModal(), mrCancel);
+}
+
+TEST_F(ScreenTest, ChildFormsShareTheMainWindowAsTabs) {
+    class TfrmMain final : public Form {
+    public:
+        FormTabs& tabs = add<FormTabs>("tabs");
+        void define() override {
+            WindowSize = {1000, 560};
+            Padded = false;
+            layout({tabs});
+            setFormHost(&tabs);
+        }
+    };
+    const auto main = makeForm<TfrmMain>();
+    main->Show();
+    Screen first = open<TfrmPerson>(), second = open<TfrmPerson>();
+    second.type("b").screenshot("tabs");
+    second.press("Ctrl+Tab");
+    EXPECT_EQ(activeForm(), &first.form());
+    first.type("a").press("Ctrl+F4");
+    EXPECT_FALSE(first.isOpen());
+    EXPECT_EQ(activeForm(), &second.form());
+    EXPECT_EQ(second.text("CODE"), "B");
+}
+
+/// The real message window and the real modal loop.
+TEST_F(ScreenTest, AMessageAnswersToKeys) {
+    Dialogs windows;
+    Dialogs* script = setDialogs(&windows);
+    const Message question{"<b>SF-000123</b> numaralı fatura iptal edilecek.\rDevam edilsin mi?", mtConfirmation, {mrYes, mrNo}, mrNo};
+    for (const auto& [keys, result] : {std::pair("Enter", mrNo), {"Left Enter", mrYes}, {"Left Esc", mrNo}}) {
+        later([pressed = keys] {
+            Screen shown(*activeForm());
+            shown.screenshot("message");
+            shown.press(pressed);
+        });
+        EXPECT_EQ(windows.message(question), result) << keys;
+    }
+    setDialogs(script);
+}
+
+TEST(ScreenScripts, FailOnWhatNobodyExpected) {
+    EXPECT_NONFATAL_FAILURE((ScreenScript(), guarded([] { throw Error("Stok yok"); })), "Unexpected message: Stok yok");
+    EXPECT_NONFATAL_FAILURE((ScreenScript(), qWarning("SQL error")), "Logged: SQL error");
+    EXPECT_NONFATAL_FAILURE((ScreenScript(), makeForm<TfrmAmount>()->ShowModal()), "Unexpected modal form");
+    EXPECT_NONFATAL_FAILURE(ScreenScript().answer(Yes).to("iptal"), "never came");
+}
+
+TEST(MessageText, OnlyFormattingTagsTakeEffect) {
+    EXPECT_EQ(toHtml("<b>a</b> < 5\r\n<font color=red size=14>b</font>"), "<b>a</b> &lt; 5<br><font color=red size=14>b</font>");
+    EXPECT_EQ(toHtml("<fc:255>a</fc>"), "<span style=\"color:#ff0000\">a</span>");
+    EXPECT_EQ(toHtml("<img src=x><a href=y>"), "&lt;img src=x&gt;&lt;a href=y&gt;");
+}
+
+TEST(Keys, ShortcutTextsRoundTrip) {
+    for (const QString text : {"F2", "Ctrl+S", "Shift+Ctrl+Del", "Esc", "Enter", "Alt+PgDn", "Ctrl++", "Space"})
+        EXPECT_EQ(KeyEvent::fromShortcut(text).shortcut(), text);
+    EXPECT_TRUE(KeyEvent::fromShortcut("Shift+Ctrl+D").is("ctrl+shift+d"));
+}
+
+TEST(EditLabels, StandOnTheSideThatIsAsked) {
+    TupTextEdit edit;
+    const std::pair<TLabelPosition, QPoint> cases[] = {{lpLeft, {27, 53}}, {lpRight, {223, 53}}, {lpAbove, {100, 32}}, {lpBelow, {100, 74}}};
+    for (const auto& [position, corner] : cases) {
+        edit.upEditLabel.upLabelPosition = position;
+        EXPECT_EQ(edit.upEditLabel.boundsBeside({100, 50, 120, 21}, {70, 15}).topLeft(), corner);
+    }
+}
+
+} // namespace
+} // namespace kavrel

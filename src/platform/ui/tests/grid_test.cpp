@@ -1,0 +1,260 @@
+#include "platform/os/files.h"
+#include "platform/ui/grid/grid_output.h"
+#include "tests/support/screens/screen_test.h"
+
+#include <QTemporaryDir>
+
+namespace kavrel {
+namespace {
+
+using testing::ElementsAre;
+using testing::HasSubstr;
+
+class TfrmSales final : public Form {
+public:
+    TupMemoryData& tmpSales = add<TupMemoryData>("tmpSales").with({
+        {"NO", ftString, 12}, {"CITY", ftString, 20}, {"DATE", ftDateTime}, {"STATUS", ftInteger},
+        {"QUANTITY", ftFloat}, {"TOTAL", ftFloat}, {"PAID", ftBoolean}, {"EDITDATE", ftDateTime}, {"NOTE", ftString, 50},
+    });
+    int opened = 0;
+
+    void define() override {
+        Caption = "Satışlar";
+        tmpSales.Open();
+        tmpSales["TOTAL"].DisplayFormat = "#,##0.00";
+        const std::tuple<const char*, const char*, int, int, double> sales[] = {
+            {"F1", "İzmir", 3, 1, 1200.1}, {"F2", "Çorum", 1, 2, 80.2}, {"F3", "Isparta", 2, 2, 15000},
+            {"F4", "İzmir", 2, 1, -5},     {"F5", "Denizli", 9, 2, 300},
+        };
+        for (const auto& [no, city, day, status, total] : sales) {
+            tmpSales.append({{"NO", no}, {"CITY", city}, {"DATE", QDateTime({2026, 3, day}, {day == 2 ? 14 : 0, 0})},
+                             {"STATUS", status}, {"QUANTITY", day}, {"TOTAL", total}, {"PAID", status == 2}});
+        }
+        tmpSales.First();
+        layout({Grid{tmpSales, {
+            Column{"NO", "Fatura No"}.fixed().required(),
+            Column{"CITY", "Şehir"}.band("Teslimat"),
+            Column{"DATE", "Tarih"}.kind(EditKind::Date).band("Teslimat"),
+            Column{"STATUS", "Durum"}.choice({{1, "Kapalı"}, {2, "Açık"}}).band("Teslimat").readOnly(),
+            Column{"QUANTITY", "Miktar"}.band("Satış"),
+            Column{"TOTAL", "Tutar", Footer::Sum}.band("Satış"),
+            Column{"PAID", "Ödendi"}.band("Satış"),
+        }}.named("grdSales").multiSelect().onDblClick([this] { ++opened; }).onDrawCell([](GridCell& cell) {
+            if (cell["TOTAL"].toDouble() < 0)
+                cell.color = Qt::red;
+        })});
+    }
+};
+
+class Grids : public ScreenTest {
+protected:
+    QString numbers() const { return screen.rows("grdSales", {"NO"}).join(' '); }
+
+    Screen screen = open<TfrmSales>();
+    DataSet& sales = screen.as<TfrmSales>().tmpSales;
+    GridView& view = screen.grid();
+};
+
+TEST_F(Grids, SortsAsTurkishWithoutTouchingTheDataset) {
+    screen.clickHeader("grdSales", "CITY");
+    EXPECT_EQ(numbers(), "F2 F5 F3 F1 F4");
+    screen.clickHeader("grdSales", "STATUS").clickHeader("grdSales", "TOTAL", Qt::ShiftModifier);
+    EXPECT_EQ(numbers(), "F2 F5 F3 F4 F1");
+    screen.clickHeader("grdSales", "TOTAL");
+    EXPECT_EQ(numbers(), "F3 F1 F5 F2 F4");
+    EXPECT_EQ(sales.valueAt(1, sales["NO"]), Value("F2"));
+
+    screen.press("Down");
+    EXPECT_EQ(sales["NO"].AsString(), "F5");
+}
+
+TEST_F(Grids, FilterTextsAndSums) {
+    const std::tuple<const char*, const char*, const char*> cases[] = {
+        {"CITY", "iz", "F1 F4 F5"},     {"CITY", "iz*", "F1 F4"},           {"CITY", "=ÇORUM", "F2"},
+        {"TOTAL", ">=300", "F1 F3 F5"}, {"TOTAL", "0..1.200,1", "F1 F2 F5"}, {"TOTAL", ">", "F1 F2 F3 F4 F5"},
+        {"DATE", "2.3.2026", "F3 F4"},  {"DATE", "<=2.3.2026", "F2 F3 F4"}, {"STATUS", "kapa", "F1 F4"},
+        {"PAID", "h", "F1 F4"},         {"NO", "yok", ""},
+    };
+    for (const auto& [field, text, expected] : cases) {
+        view.ClearFilter();
+        view.setFilterText(view.column(field), text);
+        EXPECT_EQ(numbers(), expected) << field << ' ' << text;
+    }
+
+    view.ClearFilter();
+    screen.clickCell("grdSales", 2, "CITY").press("Ctrl+F").type("izm\n");
+    EXPECT_EQ(view.sum("TOTAL"), 1195.1);
+    EXPECT_EQ(sales["NO"].AsString(), "F1");
+    EXPECT_EQ(sales.RecordCount(), 5);
+}
+
+TEST_F(Grids, RowsAreTrueWhileControlsAreDisabled) {
+    view.sortBy("TOTAL");
+    const Quiet quiet(sales);
+    sales.Delete();
+    sales.append({{"NO", "F6"}, {"TOTAL", 100}});
+    EXPECT_EQ(numbers(), "F4 F2 F6 F5 F3");
+    EXPECT_EQ(view.sum("TOTAL"), 15475.2);
+}
+
+TEST_F(Grids, LinesAreEnteredByKeyboard) {
+    screen.press("Ctrl+End Down").type("F6\nVan\n5.3.2026\n2\n7,5\n").press("Space Enter");
+    EXPECT_EQ(sales.State(), dsInsert);
+    screen.press("Up");
+    EXPECT_EQ(screen.rows().mid(5), QStringList{"F6|Van|05.03.2026||2|7,50|Evet"});
+    EXPECT_EQ(sales.State(), dsBrowse);
+}
+
+TEST_F(Grids, ABlankLineIsDroppedEvenWithDefaults) {
+    sales.AfterInsert += [&] { sales["QUANTITY"] = 1; };
+    screen.press("Ctrl+End Down").clickCell("grdSales", 1, "NO");
+    EXPECT_EQ(sales.RecordCount(), 5);
+    EXPECT_EQ(sales["NO"].AsString(), "F2");
+}
+
+TEST_F(Grids, RefusedInputStaysInItsCellAndARefusedLineInItsRow) {
+    expectMessage("abc");
+    screen.clickCell("grdSales", 0, "TOTAL").type("abc\n");
+    EXPECT_EQ(view.column("TOTAL").Text(), "abc");
+    screen.press("Esc Esc");
+    EXPECT_EQ(sales["TOTAL"].AsFloat(), 1200.1);
+
+    sales.BeforePost += [] { throw Error("Miktar 0 olamaz"); };
+    expectMessage("Miktar 0");
+    screen.clickCell("grdSales", 0, "QUANTITY").type("0").press("Down");
+    EXPECT_EQ(sales["NO"].AsString(), "F1");
+    EXPECT_EQ(sales.State(), dsEdit);
+}
+
+TEST_F(Grids, AHandlerMayCancelTheLineThatIsBeingTyped) {
+    sales["CITY"].OnChange += [&] {
+        sales.Cancel();
+        throw Abort();
+    };
+    screen.press("Ins").type("F0\nYok\n");
+    EXPECT_EQ(numbers(), "F1 F2 F3 F4 F5");
+    EXPECT_FALSE(view.IsEditing());
+}
+
+TEST_F(Grids, SelectedRowsAreDeletedAfterOneQuestion) {
+    view.sortBy("TOTAL");
+    screen.clickCell("grdSales", 0, "NO").press("Shift+Down").clickCell("grdSales", 4, "NO", Qt::ControlModifier);
+    answer(Yes).to("3 satır");
+    screen.press("Ctrl+Del");
+    EXPECT_EQ(numbers(), "F5 F1");
+}
+
+TEST_F(Grids, AListSearchesAndOpensInsteadOfEditing) {
+    view.Editing = false;
+    screen.clickCell("grdSales", 0, "CITY").type("ıs").press("Enter").doubleClickCell("grdSales", 1, "NO").press("Ins Ctrl+Del");
+    EXPECT_EQ(screen.as<TfrmSales>().opened, 2);
+    EXPECT_EQ(sales.State(), dsBrowse);
+    EXPECT_EQ(numbers(), "F1 F2 F3 F4 F5");
+}
+
+TEST_F(Grids, UnboundTicksStayWithTheirRecords) {
+    Column::unbound("colChosen", "Seç", EditKind::Check).build(view);
+    screen.clickCell("grdSales", 1, "colChosen");
+    view.sortBy("NO", SortOrder::Descending);
+    EXPECT_THAT(screen.rows("grdSales", {"colChosen"}), ElementsAre("Hayır", "Hayır", "Hayır", "Evet", "Hayır"));
+    EXPECT_EQ(sales.State(), dsBrowse);
+}
+
+TEST_F(Grids, ALayoutIsSavedAndTheDesignedOneComesBack) {
+    const QStringList designed = screen.rows();
+    view.column("TOTAL").setIndex(0);
+    view.column("DATE").Visible = false;
+    view.groupBy({&view.column("CITY")});
+    view.sortBy("TOTAL", SortOrder::Descending);
+    const QStringList changed = screen.rows();
+    const QByteArray layout = view.saveLayout();
+
+    view.RestoreDefaults();
+    EXPECT_EQ(screen.rows(), designed);
+    view.restoreLayout(layout);
+    EXPECT_EQ(screen.rows(), changed);
+    EXPECT_NE(changed, designed);
+}
+
+TEST_F(Grids, GroupsFoldAndExportsShowThemExpanded) {
+    view.GroupByBox = view.FilterRow = view.Navigator = view.NewItemRow = view.ColumnFiltering = true;
+    view.groupBy({&view.column("STATUS")});
+    view.setFilterText(view.column("TOTAL"), "<2000");
+    view.sortBy("TOTAL");
+    screen.clickCell("grdSales", 3, "CITY").screenshot("grid");
+    screen.press("Ctrl+Home Left Down Down");
+    EXPECT_EQ(sales["NO"].AsString(), "F4");
+
+    const QTemporaryDir folder;
+    view.column("DATE").Visible = view.column("PAID").Visible = view.column("STATUS").Visible = view.column("QUANTITY").Visible = false;
+    sales.Edit();
+    sales["CITY"] = "=1+1;<i>";
+    sales.Post();
+    ExportGridToText(folder.filePath("a.txt"), view, ";");
+    EXPECT_THAT(readTextFile(folder.filePath("a.txt")).split("\r\n"),
+                ElementsAre("Fatura No;Teslimat Şehir;Satış Tutar", "Durum: Açık (2);;380,20", "F2;Çorum;80,20", "F5;Denizli;300,00",
+                            "Durum: Kapalı (2);;1.195,10", "F4;\"'=1+1;<i>\";-5,00", "F1;İzmir;1.200,10", ";;1.575,30", ""));
+
+    const std::tuple<void (*)(const QString&, const GridView&), const char*> formats[] = {
+        {ExportGridToHTML, "=1+1;&lt;i&gt;"}, {ExportGridToXML, ">1200.1<"}, {ExportGridToExcel, "xl/worksheets/sheet1.xml"}, {ExportGridToPDF, "%%EOF"}};
+    for (const auto& [write, content] : formats) {
+        write(folder.filePath("list"), view);
+        EXPECT_THAT(readFile(folder.filePath("list")).toStdString(), HasSubstr(content));
+        EXPECT_THROW(write(folder.filePath("a.txt/list"), view), Error);
+    }
+}
+
+TEST_F(Grids, ThePreviewOpensItsDesigner) {
+    whenShown("TfrmListPreview", [&](Screen preview) {
+        whenShown("TfrmListPrintDesign", [](Screen design) {
+            design.fill("edtTitle", "Mart Satışları").screenshot("print_design");
+            design.click("btnOk");
+        });
+        preview.click("btnDesign").screenshot("preview");
+        preview.press("Esc");
+    });
+    previewGrid(view);
+    EXPECT_EQ(std::exchange(gridPrintOptions(), {}).title, "Mart Satışları");
+}
+
+TEST_F(Grids, MissingColumnsAreCreatedHiddenAndOnce) {
+    expectMessage("Oluşturuldu \rNOTE\r");
+    view.grid().DNCreateAllColumns();
+    view.grid().DNCreateAllColumns();
+    EXPECT_FALSE(screen.form().get<GridColumn>("grdSalesTvNOTE").Visible);
+}
+
+class TfrmRights final : public Form {
+public:
+    TupMemoryData& tmpMenu = add<TupMemoryData>("tmpMenu").with({{"ID", ftInteger}, {"PARENTID", ftInteger}, {"NAME", ftString, 40}, {"ALLOWED", ftBoolean}});
+    TupTreeList& tree = add<TupTreeList>("tree");
+
+    void define() override {
+        tmpMenu.Open();
+        const std::tuple<int, int, const char*> items[] = {{3, 1, "Kartlar"}, {1, 0, "Stok"}, {4, 1, "Fişler"}, {5, 4, "Sayım"},
+                                                           {2, 0, "Cari"},    {6, 7, "Halka"}, {7, 6, "Öteki"}};
+        for (const auto& [id, parent, name] : items)
+            tmpMenu.append({{"ID", id}, {"PARENTID", parent}, {"NAME", name}});
+        layout({Tree{tmpMenu, "ID", "PARENTID", {{"NAME", "Menü"}, {"ID", "Kod"}}}.checks("ALLOWED").readOnly().as(tree)});
+    }
+};
+
+TEST_F(ScreenTest, ATreeHangsRecordsBelowTheirParents) {
+    Screen screen = open<TfrmRights>();
+    TupTreeList& tree = screen.as<TfrmRights>().tree;
+    DataSet& menu = screen.as<TfrmRights>().tmpMenu;
+    EXPECT_THAT(screen.rows({}, {"NAME"}), ElementsAre("Stok", "Kartlar", "Fişler", "Sayım", "Cari", "Öteki", "Halka"));
+
+    screen.press("Ctrl+Home Right Down Down Space Right").screenshot("tree");
+    EXPECT_EQ(menu["NAME"].AsString(), "Fişler");
+    EXPECT_EQ(tree.checkState(3), CheckState::Checked);
+    EXPECT_EQ(tree.checkState(1), CheckState::Partly);
+    screen.press("Down Space");
+    EXPECT_EQ(tree.checkState(1), CheckState::Unchecked);
+
+    tree.view().setFilterText(tree.view().column("NAME"), "say");
+    EXPECT_THAT(screen.rows({}, {"NAME"}), ElementsAre("Stok", "Fişler", "Sayım"));
+}
+
+} // namespace
+} // namespace kavrel
