@@ -83,7 +83,8 @@ void whenIdle(std::function<void()> code) {
 
 void ProcessMessages(bool userInput) {
     // The caller counts as a running handler, so that no closed form is freed under it.
-    guarded([&] { QApplication::processEvents(userInput ? QEventLoop::AllEvents : QEventLoop::ExcludeUserInputEvents); });
+    guarded(
+        [&] { QApplication::processEvents(userInput ? QEventLoop::AllEvents : QEventLoop::ExcludeUserInputEvents); });
 }
 
 BusyCursor::BusyCursor() { QApplication::setOverrideCursor(Qt::WaitCursor); }

@@ -77,7 +77,9 @@ private:
     void define() override {
         constexpr int shortText = 160, longText = 1500;
         const QString title = messageLooks[message_.type].title;
-        Caption = !message_.title.isEmpty() ? message_.title : !title.isEmpty() ? title : QApplication::applicationName();
+        Caption = !message_.title.isEmpty() ? message_.title
+                  : !title.isEmpty()        ? title
+                                            : QApplication::applicationName();
         auto& icon = add<MessageIcon>("imgType");
         icon.type = message_.type;
         icon.Weight = 0;
@@ -88,14 +90,16 @@ private:
         if (!message_.details.isEmpty())
             layout({Memo{""}.named("AcxMemo").value(message_.details).readOnly()});
         layout({buttons()});
-        WindowSize = scrolls || !message_.details.isEmpty() ? QSize(680, 420) : QSize(message_.text.size() > shortText ? 560 : 440, 0);
+        WindowSize = scrolls || !message_.details.isEmpty() ? QSize(680, 420)
+                                                            : QSize(message_.text.size() > shortText ? 560 : 440, 0);
     }
 
     Buttons buttons() {
         Buttons line;
         const bool captioned = message_.captions.size() >= qsizetype(message_.buttons.size());
         for (int index = 0; const TModalResult result : message_.buttons) {
-            Button button{"btn" + QString::number(result), captioned ? message_.captions[index] : buttonCaption(result), [this] { Close(); }};
+            Button button{"btn" + QString::number(result), captioned ? message_.captions[index] : buttonCaption(result),
+                          [this] { Close(); }};
             if (result == message_.defaultButton || (index == 0 && !offers(message_.defaultButton)))
                 button.primary();
             line.add(button.result(result));
@@ -155,8 +159,9 @@ private:
 
 /// The HTML for a tag that messages may use; null for anything else.
 QString htmlTag(const QString& tag) {
-    static const QRegularExpression plain(R"(^(/?(b|i|u|font)|br\s*/?|font(\s+(color|size|face)\s*=\s*("[#\w -]*"|'[#\w -]*'|[#\w+-]+))+\s*)$)",
-                                          QRegularExpression::CaseInsensitiveOption);
+    static const QRegularExpression plain(
+        R"(^(/?(b|i|u|font)|br\s*/?|font(\s+(color|size|face)\s*=\s*("[#\w -]*"|'[#\w -]*'|[#\w+-]+))+\s*)$)",
+        QRegularExpression::CaseInsensitiveOption);
     static const QRegularExpression coloured(R"(^(fc|bc):(-?\d+)$)");
     if (plain.match(tag).hasMatch())
         return '<' + tag + '>';
@@ -235,7 +240,8 @@ void Dialogs::notice(Form& form, const QString& text, int milliseconds) {
     toast->move(area->rect().center() - toast->rect().center());
     toast->show();
     toast->repaint();
-    QTimer::singleShot(milliseconds > 0 ? milliseconds : shortest + perCharacter * int(text.size()), toast, &QObject::deleteLater);
+    QTimer::singleShot(milliseconds > 0 ? milliseconds : shortest + perCharacter * int(text.size()), toast,
+                       &QObject::deleteLater);
 }
 
 Dialogs& dialogs() {
@@ -247,9 +253,10 @@ Dialogs* setDialogs(Dialogs* other) { return std::exchange(replacement, other); 
 
 QString buttonCaption(TModalResult button) {
     static const std::map<TModalResult, QString> captions = {
-        {mrOk, "Tamam"},    {mrCancel, "İptal"}, {mrAbort, "Kes"},           {mrRetry, "Tekrar"},
-        {mrIgnore, "Atla"}, {mrYes, "Evet"},     {mrNo, "Hayır"},            {mrClose, "Kapat"},
-        {mrHelp, "Yardım"}, {mrAll, "Tümü"},     {mrNoToAll, "Tümüne Hayır"}, {mrYesToAll, "Tümüne Evet"},
+        {mrOk, "Tamam"},     {mrCancel, "İptal"},         {mrAbort, "Kes"},
+        {mrRetry, "Tekrar"}, {mrIgnore, "Atla"},          {mrYes, "Evet"},
+        {mrNo, "Hayır"},     {mrClose, "Kapat"},          {mrHelp, "Yardım"},
+        {mrAll, "Tümü"},     {mrNoToAll, "Tümüne Hayır"}, {mrYesToAll, "Tümüne Evet"},
     };
     const auto found = captions.find(button);
     return found == captions.end() ? QString() : found->second;

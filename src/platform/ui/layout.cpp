@@ -6,12 +6,14 @@
 namespace kavrel {
 namespace {
 
-template <class T> std::function<void(Control&)> stepOn(std::function<void(T&)> change) {
+template <class T>
+std::function<void(Control&)> stepOn(std::function<void(T&)> change) {
     return [change](Control& control) { change(dynamic_cast<T&>(control)); };
 }
 
 /// Adds a handler unless it is empty.
-template <class AnyEvent> void attach(AnyEvent& event, const std::function<void()>& handler) {
+template <class AnyEvent>
+void attach(AnyEvent& event, const std::function<void()>& handler) {
     if (handler)
         event += handler;
 }
@@ -225,7 +227,8 @@ Radio::Radio(const QString& fieldName, const QString& caption, ChoiceItems choic
     items(std::move(choices)).with(arrangeIn(columns));
 }
 
-Radio::Radio(TupDBRadioGroup& edit, const QString& caption, ChoiceItems choices, int columns) : EditItem(edit, caption) {
+Radio::Radio(TupDBRadioGroup& edit, const QString& caption, ChoiceItems choices, int columns)
+    : EditItem(edit, caption) {
     items(std::move(choices)).with(arrangeIn(columns));
 }
 
@@ -294,14 +297,14 @@ Button& Button::dropDown(PopupMenu& menu) {
     return with([&menu](TupFlatButton& button) { button.DropDownMenu = &menu; });
 }
 
-OkButton::OkButton(std::function<void()> onClick, const QString& caption) : Button("btnOk", caption, std::move(onClick)) {
+OkButton::OkButton(std::function<void()> onClick, const QString& caption)
+    : Button("btnOk", caption, std::move(onClick)) {
     primary().result(mrOk);
 }
 
 CancelButton::CancelButton(const QString& caption) : Button("btnCancel", caption) {
-    cancels().result(mrCancel).with([](TupFlatButton& button) {
-        button.OnClick += [&button] { button.form()->Close(); };
-    });
+    cancels().result(mrCancel).with(
+        [](TupFlatButton& button) { button.OnClick += [&button] { button.form()->Close(); }; });
 }
 
 Stretch::Stretch() : ItemOf(make<Spacer>) {}
@@ -312,7 +315,8 @@ Separator::Separator() : ItemOf(make<Spacer>) {
 
 // Containers
 
-ContainerItem::ContainerItem(Maker maker, Arrangement arrangement, const QString& caption, std::initializer_list<Item> items)
+ContainerItem::ContainerItem(Maker maker, Arrangement arrangement, const QString& caption,
+                             std::initializer_list<Item> items)
     : ItemOf(maker, caption) {
     children_ = items;
     preparations_.push_back(stepOn<Container>([=](Container& container) { container.Arrange = arrangement; }));

@@ -18,14 +18,16 @@ namespace {
     throw std::logic_error(text.toStdString());
 }
 
-template <class T> std::vector<T*> controlsOf(const Form& form) {
+template <class T>
+std::vector<T*> controlsOf(const Form& form) {
     std::vector<T*> found;
     for (Control* control : form.descendants()) {
         if (auto* typed = dynamic_cast<T*>(control))
             found.push_back(typed);
     }
     // What is in sight comes first, then what the user could turn to.
-    std::ranges::stable_sort(found, {}, [](const Control* control) { return std::pair(!control->CanFocus(), !control->usable()); });
+    std::ranges::stable_sort(
+        found, {}, [](const Control* control) { return std::pair(!control->CanFocus(), !control->usable()); });
     return found;
 }
 
@@ -94,7 +96,8 @@ CustomEdit& Screen::edit(const QString& name) const {
 
 GridView& Screen::grid(const QString& name) const {
     const auto grids = controlsOf<TupAdvGrid>(form());
-    if (auto* found = name.isEmpty() ? (grids.empty() ? nullptr : grids.front()) : dynamic_cast<TupAdvGrid*>(&control(name)))
+    if (auto* found =
+            name.isEmpty() ? (grids.empty() ? nullptr : grids.front()) : dynamic_cast<TupAdvGrid*>(&control(name)))
         return found->view();
     fail(form().ClassName() + " has no grid " + name);
 }
@@ -259,7 +262,8 @@ Screen& Screen::chooseFromMenu(const QString& controlName, const QString& item) 
         guarded([&] { found.SetFocus(); });
     QWidget& widget = *found.widget();
     expectMenuChoice(item);
-    QContextMenuEvent event(QContextMenuEvent::Mouse, widget.rect().center(), widget.mapToGlobal(widget.rect().center()));
+    QContextMenuEvent event(QContextMenuEvent::Mouse, widget.rect().center(),
+                            widget.mapToGlobal(widget.rect().center()));
     QApplication::sendEvent(&widget, &event);
     settleEvents();
     return *this;
@@ -277,7 +281,8 @@ QImage Screen::screenshot(const QString& name) {
     settleEvents();
     const QImage picture = top.grab().toImage();
     if (const QString folder = qEnvironmentVariable("KAVREL_SCREENSHOTS"); !folder.isEmpty()) {
-        EXPECT_TRUE(QDir().mkpath(folder) && picture.save(folder + '/' + name + ".png")) << "Cannot write to " << folder;
+        EXPECT_TRUE(QDir().mkpath(folder) && picture.save(folder + '/' + name + ".png"))
+            << "Cannot write to " << folder;
     }
     return picture;
 }

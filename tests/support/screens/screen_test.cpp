@@ -13,7 +13,8 @@ bool mentions(const QString& text, const QString& part) {
 }
 
 /// Takes the first entry that fits out of a list of expectations.
-template <class T, class Test> std::optional<T> takeFirst(std::deque<T>& expected, Test fits) {
+template <class T, class Test>
+std::optional<T> takeFirst(std::deque<T>& expected, Test fits) {
     const auto found = std::ranges::find_if(expected, fits);
     if (found == expected.end())
         return std::nullopt;
@@ -36,17 +37,20 @@ MenuItem* itemByNameOrCaption(const MenuItem& menu, const QString& text) {
 
 /// What Qt says of the offscreen platform and of machines without printers.
 bool isPlatformNoise(const QString& text) {
-    return text.contains("This plugin does not support") || text.contains("XDG_RUNTIME_DIR") || text.contains("runtime directory");
+    return text.contains("This plugin does not support") || text.contains("XDG_RUNTIME_DIR") ||
+           text.contains("runtime directory");
 }
 
 } // namespace
 
 class ScriptedDialogs final : public Dialogs {
 public:
-    template <class T> using Expected = std::deque<std::pair<QString, T>>;
+    template <class T>
+    using Expected = std::deque<std::pair<QString, T>>;
 
     ScriptedDialogs() : formerDialogs_(setDialogs(this)), formerScript_(std::exchange(current, this)) {
-        formerLog_ = qInstallMessageHandler([](QtMsgType type, const QMessageLogContext&, const QString& text) { current->logged(type, text); });
+        formerLog_ = qInstallMessageHandler(
+            [](QtMsgType type, const QMessageLogContext&, const QString& text) { current->logged(type, text); });
     }
 
     ~ScriptedDialogs() override {
@@ -60,7 +64,8 @@ public:
         complain(answers, "message");
         complain(inputs, "input box");
         complain(forms, "modal form");
-        EXPECT_TRUE(files.empty() && colors.empty() && menuItems.empty()) << "An expected file dialog, colour dialog or menu never came";
+        EXPECT_TRUE(files.empty() && colors.empty() && menuItems.empty())
+            << "An expected file dialog, colour dialog or menu never came";
     }
 
     static inline ScriptedDialogs* current = nullptr;
@@ -83,12 +88,14 @@ private:
         }
         if (answer->second == mrNone)
             return offered(message.defaultButton) ? message.defaultButton : message.buttons.at(0);
-        EXPECT_TRUE(offered(answer->second)) << "The message has no button " << buttonCaption(answer->second) << ": " << text;
+        EXPECT_TRUE(offered(answer->second))
+            << "The message has no button " << buttonCaption(answer->second) << ": " << text;
         return answer->second;
     }
 
     std::optional<QString> input(const InputRequest& request) override {
-        const auto answer = takeFirst(inputs, [&](const auto& entry) { return mentions(request.title + '\n' + request.prompt, entry.first); });
+        const auto answer = takeFirst(
+            inputs, [&](const auto& entry) { return mentions(request.title + '\n' + request.prompt, entry.first); });
         EXPECT_TRUE(answer) << "Unexpected input box: " << request.title << " / " << request.prompt;
         return answer ? answer->second : std::nullopt;
     }
@@ -115,7 +122,9 @@ private:
     void runModal(Form& form) override {
         const Watched<Form> watched(&form);
         const QString name = form.ClassName() + " (" + form.Caption() + ")";
-        const auto script = takeFirst(forms, [&](const auto& entry) { return sameName(entry.first, form.ClassName()) || sameName(entry.first, form.Name); });
+        const auto script = takeFirst(forms, [&](const auto& entry) {
+            return sameName(entry.first, form.ClassName()) || sameName(entry.first, form.Name);
+        });
         if (script)
             script->second(form);
         if (!watched || watched->settleModalResult())
@@ -129,7 +138,8 @@ private:
     void logged(QtMsgType type, const QString& text) {
         if (type == QtDebugMsg || type == QtInfoMsg)
             std::cerr << text << '\n';
-        else if (!isPlatformNoise(text) && std::ranges::none_of(allowedLogs, [&](const QString& part) { return mentions(text, part); }))
+        else if (!isPlatformNoise(text) &&
+                 std::ranges::none_of(allowedLogs, [&](const QString& part) { return mentions(text, part); }))
             ADD_FAILURE() << "Logged: " << text;
     }
 
@@ -156,7 +166,9 @@ void ScreenScript::Answer::to(const QString& text) { script.dialogs_->answers.em
 
 void ScreenScript::expectMessage(const QString& text) { answer(mrNone).to(text); }
 
-void ScreenScript::answerInput(const QString& prompt, const std::optional<QString>& text) { dialogs_->inputs.emplace_back(prompt, text); }
+void ScreenScript::answerInput(const QString& prompt, const std::optional<QString>& text) {
+    dialogs_->inputs.emplace_back(prompt, text);
+}
 
 void ScreenScript::answerFile(const QString& path) { dialogs_->files.push_back(path); }
 

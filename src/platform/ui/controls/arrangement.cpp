@@ -33,7 +33,8 @@ QLayout* layOutRows(const Controls& controls) {
     grid->setColumnStretch(1, 1);
 
     const bool labelled = std::ranges::any_of(controls, [](Control* control) { return control->labelWidget(); });
-    bool stretches = std::ranges::any_of(controls, [](Control* control) { return shareOf(*control, control->grows()) > 0; });
+    bool stretches =
+        std::ranges::any_of(controls, [](Control* control) { return shareOf(*control, control->grows()) > 0; });
     int row = 0;
     for (Control* control : controls) {
         if (!stretches && control == controls.back() && isArranged(control, Arrangement::Buttons)) {
@@ -43,7 +44,8 @@ QLayout* layOutRows(const Controls& controls) {
         QWidget* label = control->labelWidget();
         if (label)
             grid->addWidget(label, row, 0, Qt::AlignTop);
-        const bool isField = (dynamic_cast<CustomEdit*>(control) && !control->grows()) || isArranged(control, Arrangement::Inline);
+        const bool isField =
+            (dynamic_cast<CustomEdit*>(control) && !control->grows()) || isArranged(control, Arrangement::Inline);
         const int column = label || (labelled && isField) ? 1 : 0;
         const bool narrow = control->Width > 0 || dynamic_cast<TupFlatButton*>(control);
         grid->addWidget(control->widget(), row, column, 1, 2 - column, narrow ? Qt::AlignLeft : Qt::Alignment());
@@ -66,7 +68,8 @@ QLayout* layOutColumns(const Controls& controls) {
         if (isFieldColumn(control) && control->Width == 0 && control->Weight < 0)
             control->widget()->setMaximumWidth(widestFieldColumn);
         const bool fillsHeight = control->grows() || dynamic_cast<Container*>(control);
-        line->addWidget(control->widget(), shareOf(*control, control->Width == 0), fillsHeight ? Qt::Alignment() : Qt::AlignTop);
+        line->addWidget(control->widget(), shareOf(*control, control->Width == 0),
+                        fillsHeight ? Qt::Alignment() : Qt::AlignTop);
     }
     line->addStretch(0);
     return line;
@@ -76,13 +79,16 @@ QLayout* layOutLine(Container& container, const Controls& controls) {
     const Arrangement arrangement = container.Arrange;
     const auto share = [&](Control* control) {
         // Edits in a toolbar keep their natural width.
-        const bool keepsWidth = control->Width > 0 || (arrangement != Arrangement::Inline && dynamic_cast<CustomEdit*>(control));
+        const bool keepsWidth =
+            control->Width > 0 || (arrangement != Arrangement::Inline && dynamic_cast<CustomEdit*>(control));
         return shareOf(*control, control->widens() && !keepsWidth);
     };
     const bool stretches = std::ranges::any_of(controls, [&](Control* control) { return share(control) > 0; });
 
     auto* line = new QHBoxLayout;
-    line->setSpacing(arrangement == Arrangement::Toolbar ? 3 : arrangement == Arrangement::Inline ? rowSpacing : theme::spacing);
+    line->setSpacing(arrangement == Arrangement::Toolbar  ? 3
+                     : arrangement == Arrangement::Inline ? rowSpacing
+                                                          : theme::spacing);
     if (!stretches && arrangement == Arrangement::Buttons)
         line->addStretch(1);
     for (Control* control : controls) {
@@ -140,7 +146,8 @@ void placeFreely(const Controls& controls, QWidget& area) {
         const auto* edit = dynamic_cast<CustomEdit*>(control);
         if (QWidget* label = edit ? control->labelWidget() : nullptr) {
             const TupCustomEditLabel& settings = edit->upEditLabel;
-            const QSize size(settings.AutoSize ? label->sizeHint().width() : settings.Width(), label->sizeHint().height());
+            const QSize size(settings.AutoSize ? label->sizeHint().width() : settings.Width(),
+                             label->sizeHint().height());
             put(label, settings.boundsBeside(control->Bounds, size));
         }
     }
@@ -158,11 +165,15 @@ QList<QWidget*> widgetsOf(const QLayout* layout) {
 
 QLayout* layOut(Container& container, const Controls& controls, QWidget& area) {
     switch (container.Arrange) {
-    case Arrangement::Rows: return layOutRows(controls);
-    case Arrangement::Columns: return layOutColumns(controls);
+    case Arrangement::Rows:
+        return layOutRows(controls);
+    case Arrangement::Columns:
+        return layOutColumns(controls);
     case Arrangement::SplitRows:
-    case Arrangement::SplitColumns: return layOutSplit(container, controls, area);
-    default: return layOutLine(container, controls);
+    case Arrangement::SplitColumns:
+        return layOutSplit(container, controls, area);
+    default:
+        return layOutLine(container, controls);
     }
 }
 

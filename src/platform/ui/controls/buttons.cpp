@@ -91,7 +91,9 @@ void TupFlatButton::updateWidget() {
     button.setCheckable(Toggles || Down);
     button.setChecked(Down);
     if (flat)
-        flat->setToolButtonStyle(Caption->isEmpty() ? Qt::ToolButtonIconOnly : Icon->isEmpty() ? Qt::ToolButtonTextOnly : Qt::ToolButtonTextBesideIcon);
+        flat->setToolButtonStyle(Caption->isEmpty() ? Qt::ToolButtonIconOnly
+                                 : Icon->isEmpty()  ? Qt::ToolButtonTextOnly
+                                                    : Qt::ToolButtonTextBesideIcon);
     if (Default) {
         QPalette palette;
         for (const auto group : {QPalette::Active, QPalette::Inactive}) {

@@ -151,10 +151,10 @@ void Container::childrenChanged() {
 }
 
 bool Container::grows() const {
-    const bool oneLine = Arrange == Arrangement::Inline || Arrange == Arrangement::Toolbar || Arrange == Arrangement::Buttons;
-    return !oneLine && Height == 0 && std::ranges::any_of(controls_, [](const Control* control) {
-        return control->Visible && control->grows();
-    });
+    const bool oneLine =
+        Arrange == Arrangement::Inline || Arrange == Arrangement::Toolbar || Arrange == Arrangement::Buttons;
+    return !oneLine && Height == 0 &&
+           std::ranges::any_of(controls_, [](const Control* control) { return control->Visible && control->grows(); });
 }
 
 QWidget* Container::labelWidget() {

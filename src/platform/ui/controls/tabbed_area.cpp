@@ -20,9 +20,11 @@ TabbedArea::TabbedArea() : bar_(new QTabBar(this)), layout_(new QVBoxLayout(this
     // Queued, so that the handlers may open dialogs and change the tabs once the bar has finished its click.
     connect(bar_, &QTabBar::currentChanged, this, [this](int tab) {
         if (!updating_ && tab >= 0)
-            QMetaObject::invokeMethod(this, [this] { signalsBlocked() ? void() : chosen(bar_->currentIndex()); }, Qt::QueuedConnection);
+            QMetaObject::invokeMethod(
+                this, [this] { signalsBlocked() ? void() : chosen(bar_->currentIndex()); }, Qt::QueuedConnection);
     });
-    connect(bar_, &QTabBar::tabCloseRequested, this, [this](int tab) { closed(tab); }, Qt::QueuedConnection);
+    connect(
+        bar_, &QTabBar::tabCloseRequested, this, [this](int tab) { closed(tab); }, Qt::QueuedConnection);
     connect(bar_, &QTabBar::tabMoved, this, [this](int from, int to) { moved(from, to); });
 }
 

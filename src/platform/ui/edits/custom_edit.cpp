@@ -13,10 +13,14 @@ TupCustomEditLabel::TupCustomEditLabel(Element* edit)
 QRect TupCustomEditLabel::boundsBeside(const QRect& edit, const QSize& size) const {
     const int middle = edit.y() + (edit.height() - size.height()) / 2;
     switch (upLabelPosition) {
-    case lpAbove: return {{edit.x(), edit.y() - size.height() - upLabelSpacing}, size};
-    case lpBelow: return {{edit.x(), edit.y() + edit.height() + upLabelSpacing}, size};
-    case lpRight: return {{edit.x() + edit.width() + upLabelSpacing, middle}, size};
-    default: return {{edit.x() - size.width() - upLabelSpacing, middle}, size};
+    case lpAbove:
+        return {{edit.x(), edit.y() - size.height() - upLabelSpacing}, size};
+    case lpBelow:
+        return {{edit.x(), edit.y() + edit.height() + upLabelSpacing}, size};
+    case lpRight:
+        return {{edit.x() + edit.width() + upLabelSpacing, middle}, size};
+    default:
+        return {{edit.x() - size.width() - upLabelSpacing, middle}, size};
     }
 }
 
@@ -122,7 +126,8 @@ void CustomEdit::userChose(const Value& value) {
 }
 
 void CustomEdit::commit() {
-    if (!typing_)
+    // Beginning the edit asks the controls for their input too, but this one is not finished.
+    if (!typing_ || storing_)
         return;
     const Value value = typedValue();
     typing_ = false;
@@ -185,14 +190,16 @@ void CustomEdit::updateLabel() {
     const bool required = Required || (field() && field()->Required);
     const QString text = caption().trimmed();
     label_->setTextFormat(required ? Qt::RichText : Qt::PlainText);
-    label_->setText(required ? text.toHtmlEscaped() + QString("&nbsp;<font color=%1>*</font>").arg(theme::danger.name()) : text);
+    label_->setText(required ? text.toHtmlEscaped() + QString("&nbsp;<font color=%1>*</font>").arg(theme::danger.name())
+                             : text);
     label_->setEnabled(Enabled);
 }
 
 void CustomEdit::updateWidget() {
     Control::updateWidget();
     if (isBound() && !field() && dataSet() && dataSet()->Active() && Visible)
-        qWarning("%s is bound to the field %s, which %s lacks", qPrintable(Name), qPrintable(fieldName_), qPrintable(dataSet()->Name));
+        qWarning("%s is bound to the field %s, which %s lacks", qPrintable(Name), qPrintable(fieldName_),
+                 qPrintable(dataSet()->Name));
     if (label_)
         updateLabel();
     if (!typing_)

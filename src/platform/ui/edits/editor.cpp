@@ -11,7 +11,9 @@ QString keyOf(const Value& value) {
     return value.isNumber() ? QString::number(value.toDouble(), 'g', 15) : value.toString().trimmed();
 }
 
-bool hasOwnLabel(const Field& field) { return !field.DisplayLabel.isEmpty() && field.DisplayLabel != field.FieldName(); }
+bool hasOwnLabel(const Field& field) {
+    return !field.DisplayLabel.isEmpty() && field.DisplayLabel != field.FieldName();
+}
 
 QString plainText(const Value& value) {
     if (value.kind() == Value::Kind::DateTime)
@@ -64,11 +66,16 @@ EditKind Editor::kind() const {
     if (!bound)
         return EditKind::Text;
     switch (bound->DataType) {
-    case ftBoolean: return EditKind::Check;
-    case ftTime: return EditKind::Time;
-    case ftMemo: return EditKind::Memo;
-    case ftBlob: return EditKind::Picture;
-    default: return bound->isNumber() ? EditKind::Number : bound->isDate() ? EditKind::Date : EditKind::Text;
+    case ftBoolean:
+        return EditKind::Check;
+    case ftTime:
+        return EditKind::Time;
+    case ftMemo:
+        return EditKind::Memo;
+    case ftBlob:
+        return EditKind::Picture;
+    default:
+        return bound->isNumber() ? EditKind::Number : bound->isDate() ? EditKind::Date : EditKind::Text;
     }
 }
 
@@ -89,7 +96,8 @@ QString Editor::caption() const {
 }
 
 const ChoiceItems& Editor::choices() const {
-    if (!askedCatalog_ && Properties.Items().empty() && Properties.Kind == EditKind::Choice && fieldCatalog && field()) {
+    if (!askedCatalog_ && Properties.Items().empty() && Properties.Kind == EditKind::Choice && fieldCatalog &&
+        field()) {
         askedCatalog_ = true;
         const_cast<EditProperties&>(Properties).setItems(fieldCatalog->choices(*field()));
     }
@@ -115,22 +123,26 @@ QString Editor::displayText(const Value& value) const {
     const QString& format = Properties.DisplayFormat;
     if (shownAs == EditKind::Number && value.isNumber() && !format.isEmpty())
         return formatNumber(value.toDouble(), format);
-    if (isDateKind(shownAs) && value.kind() == Value::Kind::DateTime && (!format.isEmpty() || isDateKind(Properties.Kind)))
+    if (isDateKind(shownAs) && value.kind() == Value::Kind::DateTime &&
+        (!format.isEmpty() || isDateKind(Properties.Kind)))
         return formatDate(value.toDateTime(), format.isEmpty() ? datePattern(shownAs) : format);
     return bound ? bound->textOf(value) : plainText(value);
 }
 
 QString Editor::editText(const Value& value) const {
     switch (kind()) {
-    case EditKind::Number: return field() && field()->isNumber() ? field()->editTextOf(value) : plainText(value);
+    case EditKind::Number:
+        return field() && field()->isNumber() ? field()->editTextOf(value) : plainText(value);
     case EditKind::Date:
     case EditKind::DateTime:
     case EditKind::Time:
         if (value.kind() == Value::Kind::DateTime && isDateKind(Properties.Kind))
             return formatDate(value.toDateTime(), datePattern(kind()));
         return plainText(value);
-    case EditKind::Password: return value.toString();
-    default: return displayText(value);
+    case EditKind::Password:
+        return value.toString();
+    default:
+        return displayText(value);
     }
 }
 
@@ -143,7 +155,8 @@ Value Editor::parse(const QString& text) const {
         return checkValue(QStringList{"1", "e", "evet", "true"}.contains(trimmed, Qt::CaseInsensitive));
     if (typedAs == EditKind::Time)
         return trimmed.isEmpty() ? Null : parseTime(trimmed);
-    if (const Field* bound = field(); bound && !(bound->isText() && (typedAs == EditKind::Number || isDateKind(typedAs))))
+    if (const Field* bound = field();
+        bound && !(bound->isText() && (typedAs == EditKind::Number || isDateKind(typedAs))))
         return bound->parse(Properties.UpperCase ? upperTurkish(text) : text);
 
     if (typedAs == EditKind::Number || typedAs == EditKind::Color) {

@@ -87,18 +87,25 @@ void LineEditor::configure(Editor* editor, bool readOnly) {
 QString LineEditor::dropDownIcon() const {
     switch (kind_) {
     case EditKind::Choice:
-    case EditKind::Combo: return "down";
+    case EditKind::Combo:
+        return "down";
     case EditKind::Date:
-    case EditKind::DateTime: return "calendar";
-    case EditKind::Color: return "palette";
-    default: return {};
+    case EditKind::DateTime:
+        return "calendar";
+    case EditKind::Color:
+        return "palette";
+    default:
+        return {};
     }
 }
 
-QRect LineEditor::pickerRect() const { return hasPicker_ ? QRect(width() - buttonWidth - 1, 0, buttonWidth, height()) : QRect(); }
+QRect LineEditor::pickerRect() const {
+    return hasPicker_ ? QRect(width() - buttonWidth - 1, 0, buttonWidth, height()) : QRect();
+}
 
 QRect LineEditor::dropDownRect() const {
-    return dropDownIcon().isEmpty() ? QRect() : QRect(width() - buttonWidth * (1 + hasPicker_) - 1, 0, buttonWidth, height());
+    return dropDownIcon().isEmpty() ? QRect()
+                                    : QRect(width() - buttonWidth * (1 + hasPicker_) - 1, 0, buttonWidth, height());
 }
 
 QSize LineEditor::sizeHint() const {
@@ -169,7 +176,8 @@ void LineEditor::dropDown() {
 QWidget* LineEditor::makeList() {
     const ChoiceItems items = editor()->choices();
     auto* list = new ChoiceList(this, [this, items](int row) {
-        choose(kind_ == EditKind::Combo && items[row].value.isNull() ? Value(items[row].description) : items[row].value);
+        choose(kind_ == EditKind::Combo && items[row].value.isNull() ? Value(items[row].description)
+                                                                     : items[row].value);
     });
     int widest = 0;
     for (const ChoiceItem& item : items) {
@@ -178,7 +186,8 @@ QWidget* LineEditor::makeList() {
     }
     list->setCurrentRow(std::max(0, editor()->Properties.indexOf(editor()->EditValue())));
     const int rows = std::clamp(list->count(), 1, mostListRows);
-    list->resize(std::max(width(), std::min(widest + 2 * buttonWidth, 600)), rows * std::max(list->sizeHintForRow(0), 20) + 4);
+    list->resize(std::max(width(), std::min(widest + 2 * buttonWidth, 600)),
+                 rows * std::max(list->sizeHintForRow(0), 20) + 4);
     return list;
 }
 
@@ -205,7 +214,8 @@ void LineEditor::paintEvent(QPaintEvent* event) {
     QPainter painter(this);
     const QColor ink = isEnabled() && !isReadOnly() ? theme::muted : theme::disabled;
     if (kind_ == EditKind::Color && !text().isEmpty())
-        paintBox(painter, QRect(4, 4, dropDownRect().left() - 6, height() - 8), colorFromNumber(text().remove('.').toLongLong()), theme::border, 2);
+        paintBox(painter, QRect(4, 4, dropDownRect().left() - 6, height() - 8),
+                 colorFromNumber(text().remove('.').toLongLong()), theme::border, 2);
     if (!dropDownIcon().isEmpty())
         paintIcon(painter, dropDownRect(), dropDownIcon(), ink);
     if (hasPicker_)
@@ -215,7 +225,8 @@ void LineEditor::paintEvent(QPaintEvent* event) {
 void LineEditor::keyPressEvent(QKeyEvent* event) {
     deleting_ = event->key() == Qt::Key_Backspace || event->key() == Qt::Key_Delete;
     // The keypad's separator is the decimal sign, whatever the keyboard layout prints on it.
-    if (kind_ == EditKind::Number && event->key() == Qt::Key_Period && event->modifiers() == Qt::KeypadModifier && !isReadOnly())
+    if (kind_ == EditKind::Number && event->key() == Qt::Key_Period && event->modifiers() == Qt::KeypadModifier &&
+        !isReadOnly())
         insert(",");
     else
         QLineEdit::keyPressEvent(event);

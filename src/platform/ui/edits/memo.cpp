@@ -35,7 +35,8 @@ void TupDBMemo::insertText(const QString& text) {
 }
 
 QString TupDBMemo::SelText() const {
-    return boxOf(*this) ? boxOf(*this)->textCursor().selectedText().replace(QChar::ParagraphSeparator, '\n') : QString();
+    return boxOf(*this) ? boxOf(*this)->textCursor().selectedText().replace(QChar::ParagraphSeparator, '\n')
+                        : QString();
 }
 
 void TupDBMemo::SelectAll() {

@@ -68,18 +68,25 @@ void TupDBImage::SaveToFile(const QString& path) const { writeFile(path, EditVal
 
 void TupDBImage::buildMenu() {
     auto& menu = add<PopupMenu>("pmPicture");
-    auto& load = menu.item("miLoad", "Dosyadan Yükle", [this] {
-        if (const QString path = dialogs().chooseFile({.filter = pictureFiles}); !path.isEmpty())
-            userChose(readPicture(path));
-    }).icon("folder");
-    auto& save = menu.item("miSave", "Farklı Kaydet", [this] {
-        if (const QString path = dialogs().chooseFile({.kind = FileRequest::Save, .filter = pictureFiles}); !path.isEmpty())
-            SaveToFile(path);
-    }).icon("save");
-    auto& copy = menu.item("miCopy", "Kopyala", [this] {
-        QApplication::clipboard()->setImage(QImage::fromData(EditValue().toBytes()));
-    }).icon("copy");
-    auto& paste = menu.item("miPaste", "Yapıştır", [this] { userChose(pngOf(QApplication::clipboard()->image())); }).icon("paste");
+    auto& load = menu.item("miLoad", "Dosyadan Yükle",
+                           [this] {
+                               if (const QString path = dialogs().chooseFile({.filter = pictureFiles}); !path.isEmpty())
+                                   userChose(readPicture(path));
+                           })
+                     .icon("folder");
+    auto& save = menu.item("miSave", "Farklı Kaydet",
+                           [this] {
+                               if (const QString path =
+                                       dialogs().chooseFile({.kind = FileRequest::Save, .filter = pictureFiles});
+                                   !path.isEmpty())
+                                   SaveToFile(path);
+                           })
+                     .icon("save");
+    auto& copy = menu.item("miCopy", "Kopyala",
+                           [this] { QApplication::clipboard()->setImage(QImage::fromData(EditValue().toBytes())); })
+                     .icon("copy");
+    auto& paste = menu.item("miPaste", "Yapıştır", [this] { userChose(pngOf(QApplication::clipboard()->image())); })
+                      .icon("paste");
     auto& remove = menu.item("miRemove", "Sil", [this] { userChose(Null); }).icon("delete");
 
     menu.OnPopup += [&, this] {
@@ -99,6 +106,8 @@ QWidget* TupDBImage::createWidget() {
     return new PictureWidget;
 }
 
-void TupDBImage::showValue(const Value& value) { static_cast<PictureWidget*>(existingWidget())->setBytes(value.toBytes()); }
+void TupDBImage::showValue(const Value& value) {
+    static_cast<PictureWidget*>(existingWidget())->setBytes(value.toBytes());
+}
 
 } // namespace kavrel

@@ -101,7 +101,8 @@ void TupDBText::setUpTmpDS(std::unique_ptr<TupDataSource> source) { temporarySou
 
 bool TupDBText::UpTmpDSLocate() {
     DataSet* list = temporarySource_ ? temporarySource_->dataSet() : nullptr;
-    return list && list->FieldCount() > 0 && list->Locate(list->Fields().front()->FieldName(), EditValue(), loPartialKey);
+    return list && list->FieldCount() > 0 &&
+           list->Locate(list->Fields().front()->FieldName(), EditValue(), loPartialKey);
 }
 
 } // namespace kavrel

@@ -21,7 +21,8 @@ TupDBCheckBox::TupDBCheckBox() { Properties.Kind = EditKind::Check; }
 QWidget* TupDBCheckBox::createWidget() {
     auto* box = new QCheckBox;
     box->setMinimumHeight(theme::controlHeight);
-    QObject::connect(box, &QCheckBox::clicked, [this](bool checked) { guarded([&] { userChose(checkValue(checked)); }); });
+    QObject::connect(box, &QCheckBox::clicked,
+                     [this](bool checked) { guarded([&] { userChose(checkValue(checked)); }); });
     return box;
 }
 
@@ -30,16 +31,17 @@ void TupDBCheckBox::updateWidget() {
     static_cast<QCheckBox*>(existingWidget())->setText(upEditLabel.Visible ? caption() : QString());
 }
 
-void TupDBCheckBox::showValue(const Value& value) { static_cast<QCheckBox*>(existingWidget())->setChecked(isChecked(value)); }
+void TupDBCheckBox::showValue(const Value& value) {
+    static_cast<QCheckBox*>(existingWidget())->setChecked(isChecked(value));
+}
 
 TupDBRadioGroup::TupDBRadioGroup() { Properties.Kind = EditKind::Choice; }
 
 QWidget* TupDBRadioGroup::createWidget() {
     auto* area = new QWidget;
     auto* buttons = new QButtonGroup(area);
-    QObject::connect(buttons, &QButtonGroup::idClicked, [this](int index) {
-        guarded([&] { userChose(Value(choices().at(index).value)); });
-    });
+    QObject::connect(buttons, &QButtonGroup::idClicked,
+                     [this](int index) { guarded([&] { userChose(Value(choices().at(index).value)); }); });
     return area;
 }
 
@@ -49,7 +51,8 @@ void TupDBRadioGroup::updateWidget() {
     for (const ChoiceItem& item : choices())
         texts << item.description;
 
-    if (const QStringList wanted = texts + QStringList{QString::number(ColumnCount)}; area.property("shown") != wanted) {
+    if (const QStringList wanted = texts + QStringList{QString::number(ColumnCount)};
+        area.property("shown") != wanted) {
         area.setProperty("shown", wanted);
         qDeleteAll(buttonsOf(*this).buttons());
         delete area.layout();

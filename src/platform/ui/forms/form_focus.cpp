@@ -13,7 +13,8 @@ namespace {
 
 bool isTabStop(const Control& control) { return control.takesFocus() && control.TabStop && control.CanFocus(); }
 
-template <class Test> TupFlatButton* findButton(const Form& form, Test test) {
+template <class Test>
+TupFlatButton* findButton(const Form& form, Test test) {
     for (Control* control : form.descendants()) {
         auto* button = dynamic_cast<TupFlatButton*>(control);
         if (button && test(*button) && button->CanFocus())
@@ -108,7 +109,8 @@ void Form::dispatchKey(KeyEvent& key) {
     if (!active_ || !active_->CanFocus()) {
         if (Control* first = key.is("Tab") ? nullptr : firstFocusable())
             focus(first);
-    } else if (QWidget* widget = active_->existingWidget(); widget && Control::of(widget->window()->focusWidget()) != active_) {
+    } else if (QWidget* widget = active_->existingWidget();
+               widget && Control::of(widget->window()->focusWidget()) != active_) {
         active_->focusWidget();
     }
 

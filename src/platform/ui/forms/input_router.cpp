@@ -94,7 +94,8 @@ bool routePress(QWidget& window, const QMouseEvent& event) {
 bool routeDoubleClick(QWidget& window, const QMouseEvent& event) {
     Control* control = controlAt(window, event.pos());
     // Grids and lists raise it themselves, once they know the row.
-    const bool hasRows = control && (dynamic_cast<GridWidget*>(control->existingWidget()) || control->existingWidget()->inherits("QListWidget"));
+    const bool hasRows = control && (dynamic_cast<GridWidget*>(control->existingWidget()) ||
+                                     control->existingWidget()->inherits("QListWidget"));
     if (!control || hasRows || !control->OnDblClick.assigned() || !control->usable())
         return false;
     guarded([&] { control->OnDblClick(*control); });
@@ -110,7 +111,8 @@ bool routeContextMenu(QWidget& widget, const QContextMenuEvent& event) {
             return true;
     }
     // A text keeps its own menu for copying and pasting unless the edit itself has one.
-    const bool isText = widget.inherits("QLineEdit") || (widget.parentWidget() && widget.parentWidget()->inherits("QPlainTextEdit"));
+    const bool isText =
+        widget.inherits("QLineEdit") || (widget.parentWidget() && widget.parentWidget()->inherits("QPlainTextEdit"));
     for (Control* control = clicked; control; control = isText ? nullptr : control->parent()) {
         if (control->Menu) {
             guarded([&] { control->Menu->Popup(*clicked, event.globalPos()); });

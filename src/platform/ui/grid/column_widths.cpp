@@ -18,12 +18,18 @@ constexpr int roomForTreeLevels = 90;
 int roomForTyping(const GridColumn& column) {
     const Field* field = column.field();
     switch (column.kind()) {
-    case EditKind::Check: return 0;
-    case EditKind::Number: return widthOfCharacters(field && field->isInteger() ? 4 : 10);
-    case EditKind::Date: return widthOfCharacters(10) + roomForButton;
-    case EditKind::DateTime: return widthOfCharacters(15) + roomForButton;
-    case EditKind::Choice: return widthOfCharacters(12);
-    default: return widthOfCharacters(field && field->Size > 0 ? std::clamp(field->Size / 2, 6, 26) : 18);
+    case EditKind::Check:
+        return 0;
+    case EditKind::Number:
+        return widthOfCharacters(field && field->isInteger() ? 4 : 10);
+    case EditKind::Date:
+        return widthOfCharacters(10) + roomForButton;
+    case EditKind::DateTime:
+        return widthOfCharacters(15) + roomForButton;
+    case EditKind::Choice:
+        return widthOfCharacters(12);
+    default:
+        return widthOfCharacters(field && field->Size > 0 ? std::clamp(field->Size / 2, 6, 26) : 18);
     }
 }
 
@@ -36,7 +42,9 @@ int widthOfCharacters(int characters) {
 
 int fittingWidth(const GridColumn& column, const QFontMetrics& metrics, int rows) {
     const GridView& view = column.view();
-    const auto room = [&](const QString& text) { return metrics.horizontalAdvance(text.left(80)) + 2 * cellPadding + 2; };
+    const auto room = [&](const QString& text) {
+        return metrics.horizontalAdvance(text.left(80)) + 2 * cellPadding + 2;
+    };
     const auto emphasised = [&](const QString& text) { return room(text) * 21 / 20; };
 
     int cells = 0;
@@ -49,7 +57,8 @@ int fittingWidth(const GridColumn& column, const QFontMetrics& metrics, int rows
     if (column.Summary != Footer::None)
         cells = std::max(cells, emphasised(view.summaryText(column, view.summary(column, column.Summary))));
 
-    const int caption = view.ShowHeader ? emphasised(column.caption()) + roomForSortMark * (1 + view.ColumnFiltering) : 0;
+    const int caption =
+        view.ShowHeader ? emphasised(column.caption()) + roomForSortMark * (1 + view.ColumnFiltering) : 0;
     return std::clamp(std::max(cells, caption), 32, widestColumn);
 }
 

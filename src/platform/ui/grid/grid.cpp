@@ -49,7 +49,10 @@ void TupAdvGrid::DNCreateAllColumns() {
         dialogs().message({"Aşağıdaki Kolonlar Oluşturuldu \r" + added});
 }
 
-void TupAdvGrid::commit() { view().HideEdit(true); }
+void TupAdvGrid::commit() {
+    if (GridWidget* widget = widgetOf(*this))
+        widget->closeEditor(true);
+}
 
 void TupAdvGrid::discard() { view().HideEdit(false); }
 
@@ -96,7 +99,8 @@ CheckState TupTreeList::checkState(int record) {
     if (!view().value(record, CheckField()).toBool())
         return CheckState::Unchecked;
     const auto isWhole = [this](int child) { return checkState(child) == CheckState::Checked; };
-    return !CheckChildren || std::ranges::all_of(childrenOf(record), isWhole) ? CheckState::Checked : CheckState::Partly;
+    return !CheckChildren || std::ranges::all_of(childrenOf(record), isWhole) ? CheckState::Checked
+                                                                              : CheckState::Partly;
 }
 
 void TupTreeList::setChecked(int record, bool checked) {

@@ -33,7 +33,8 @@ void GridColumn::setIndex(int index) {
 
 int GridColumn::ColIndex() const {
     const auto& columns = view_->columns_;
-    return int(std::count_if(columns.begin(), columns.begin() + Index(), [this](const GridColumn* other) { return other->BandIndex() == BandIndex(); }));
+    return int(std::count_if(columns.begin(), columns.begin() + Index(),
+                             [this](const GridColumn* other) { return other->BandIndex() == BandIndex(); }));
 }
 
 SortOrder GridColumn::sortOrder() const {

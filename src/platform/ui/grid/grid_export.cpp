@@ -54,9 +54,10 @@ public:
         if (cell.value.isNull() && cell.text.isEmpty())
             return;
         // Both count days from 30.12.1899, so a date's number is the spreadsheet's.
-        check(cell.value.isNull()
-                  ? worksheet_write_string(sheet_, row, column, cell.text.left(longestText).toUtf8(), formatOf(cell, {}))
-                  : worksheet_write_number(sheet_, row, column, cell.value.toDouble(), formatOf(cell, numberFormat)));
+        check(
+            cell.value.isNull()
+                ? worksheet_write_string(sheet_, row, column, cell.text.left(longestText).toUtf8(), formatOf(cell, {}))
+                : worksheet_write_number(sheet_, row, column, cell.value.toDouble(), formatOf(cell, numberFormat)));
     }
 
     void close() { check(workbook_close(std::exchange(book_, nullptr))); }
@@ -94,7 +95,8 @@ QString numberFormatOf(const GridTable::Cell& cell) {
     if (cell.value.kind() == Value::Kind::DateTime)
         return cell.text.contains(':') ? "dd.mm.yyyy hh:mm" : "dd.mm.yyyy";
     const auto decimals = cell.text.section(',', 1).size();
-    return QString(cell.text.contains('.') || decimals > 0 ? "#,##0" : "0") + (decimals > 0 ? '.' + QString(decimals, '0') : "");
+    return QString(cell.text.contains('.') || decimals > 0 ? "#,##0" : "0") +
+           (decimals > 0 ? '.' + QString(decimals, '0') : "");
 }
 
 QString styleOf(const GridTable::Cell& cell, const GridColumn& column) {
@@ -137,7 +139,8 @@ void ExportGridToHTML(const QString& path, const GridView& view) {
         const QString tag = line.kind == LineKind::Record ? "td" : "th";
         html += "<tr>";
         for (int index = 0; const GridTable::Cell& cell : line.cells)
-            html += '<' + tag + styleOf(cell, *table.columns()[index++]) + '>' + cell.text.toHtmlEscaped() + "</" + tag + '>';
+            html += '<' + tag + styleOf(cell, *table.columns()[index++]) + '>' + cell.text.toHtmlEscaped() + "</" +
+                    tag + '>';
         html += "</tr>\n";
     }
     writeFile(path, (html + "</table></body></html>\n").toUtf8());

@@ -16,7 +16,9 @@ struct Sign {
 constexpr Sign signs[] = {{">=", Test::GreaterOrEqual}, {"<=", Test::LessOrEqual}, {"<>", Test::NotEqual},
                           {">", Test::Greater},         {"<", Test::Less},         {"=", Test::Equal}};
 
-bool isDateColumn(const GridColumn& column) { return column.kind() == EditKind::Date || column.kind() == EditKind::DateTime; }
+bool isDateColumn(const GridColumn& column) {
+    return column.kind() == EditKind::Date || column.kind() == EditKind::DateTime;
+}
 
 std::optional<Value> readOperand(const GridColumn& column, const QString& text) {
     if (text.isEmpty())
@@ -39,7 +41,9 @@ std::optional<Value> readOperand(const GridColumn& column, const QString& text) 
 std::function<int(const Value&)> comparerTo(const GridColumn& column, const Value& operand) {
     constexpr qint64 day = 86'400'000;
     if (column.kind() == EditKind::Check)
-        return [&column, wanted = column.isChecked(operand)](const Value& value) { return column.isChecked(value) - wanted; };
+        return [&column, wanted = column.isChecked(operand)](const Value& value) {
+            return column.isChecked(value) - wanted;
+        };
     if (const Moment* moment = operand.getIf<Moment>(); moment && moment->milliseconds % day == 0) {
         return [start = moment->milliseconds](const Value& value) {
             const qint64 at = value.isNull() ? start - 1 : value.toMoment().milliseconds;
@@ -48,9 +52,13 @@ std::function<int(const Value&)> comparerTo(const GridColumn& column, const Valu
     }
     if (operand.isText() && column.kind() != EditKind::Number && !isDateColumn(column) &&
         (column.kind() != EditKind::Choice || column.Properties.indexOf(operand) < 0)) {
-        return [&column, text = operand.toString()](const Value& value) { return compareText(column.displayText(value), text); };
+        return [&column, text = operand.toString()](const Value& value) {
+            return compareText(column.displayText(value), text);
+        };
     }
-    return [operand](const Value& value) { return compareValues(value.isNull() && operand.isNumber() ? Value(0) : value, operand); };
+    return [operand](const Value& value) {
+        return compareValues(value.isNull() && operand.isNumber() ? Value(0) : value, operand);
+    };
 }
 
 /// Turkish lower case in which ı counts as i, since codes are often typed without the Turkish letters.
@@ -80,7 +88,8 @@ std::optional<GridCondition> parseFilterText(GridColumn& column, const QString& 
         return condition(Test::Between, ends);
     if (isText && (typed.endsWith('*') || typed.endsWith('%')) && !typed.startsWith('*') && !typed.startsWith('%'))
         return condition(Test::BeginsWith, {typed.chopped(1)});
-    return isText ? condition(Test::Contains, {QString(typed).remove('*').remove('%')}) : condition(Test::Equal, {typed});
+    return isText ? condition(Test::Contains, {QString(typed).remove('*').remove('%')})
+                  : condition(Test::Equal, {typed});
 }
 
 std::function<bool(const Value&)> compileCondition(const GridCondition& condition) {
@@ -102,16 +111,24 @@ std::function<bool(const Value&)> compileCondition(const GridCondition& conditio
     }
     const auto first = comparerTo(column, condition.values.at(0));
     if (test == Test::Between)
-        return [first, last = comparerTo(column, condition.values.at(1))](const Value& value) { return first(value) >= 0 && last(value) <= 0; };
+        return [first, last = comparerTo(column, condition.values.at(1))](const Value& value) {
+            return first(value) >= 0 && last(value) <= 0;
+        };
     return [first, test](const Value& value) {
         const int order = first(value);
         switch (test) {
-        case Test::NotEqual: return order != 0;
-        case Test::Less: return order < 0;
-        case Test::LessOrEqual: return order <= 0;
-        case Test::Greater: return order > 0;
-        case Test::GreaterOrEqual: return order >= 0;
-        default: return order == 0;
+        case Test::NotEqual:
+            return order != 0;
+        case Test::Less:
+            return order < 0;
+        case Test::LessOrEqual:
+            return order <= 0;
+        case Test::Greater:
+            return order > 0;
+        case Test::GreaterOrEqual:
+            return order >= 0;
+        default:
+            return order == 0;
         }
     };
 }
@@ -120,10 +137,12 @@ QString describeCondition(const GridCondition& condition) {
     const GridColumn& column = *condition.column;
     QStringList operands;
     for (const Value& value : condition.values)
-        operands << (value.isText() && column.Properties.indexOf(value) < 0 ? "'" + value.toString() + "'" : column.displayText(value));
+        operands << (value.isText() && column.Properties.indexOf(value) < 0 ? "'" + value.toString() + "'"
+                                                                            : column.displayText(value));
 
     constexpr const char* words[] = {"=", "<>", "<", "<=", ">", ">=", "içerir", "ile başlar", "=", "="};
-    return column.caption() + ' ' + words[condition.test] + ' ' + operands.join(condition.test == Test::Between ? " .. " : ", ");
+    return column.caption() + ' ' + words[condition.test] + ' ' +
+           operands.join(condition.test == Test::Between ? " .. " : ", ");
 }
 
 } // namespace kavrel

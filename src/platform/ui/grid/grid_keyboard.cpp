@@ -116,7 +116,8 @@ void GridWidget::dropStaleEditor() {
         return;
     const DataSet* data = view_->dataSet();
     const bool sameRecord = view_->focusedRecord() >= 0 && data->GetBookmark() == editedRecord_;
-    if (!sameRecord || editedColumn_->EditValue() != editedValue_ || (typing_ && editedColumn_->field() && !data->editing()))
+    if (!sameRecord || editedColumn_->EditValue() != editedValue_ ||
+        (typing_ && editedColumn_->field() && !data->editing()))
         closeEditor(false);
 }
 
@@ -131,16 +132,16 @@ void GridWidget::handleKey(KeyEvent& key) {
             closeEditor(false);
             key.swallow();
         }
-        const bool leavesCell = key.Key == Qt::Key_Return || key.Key == Qt::Key_Tab || key.Key == Qt::Key_Up || key.Key == Qt::Key_Down ||
-                                key.Key == Qt::Key_PageUp || key.Key == Qt::Key_PageDown;
+        const bool leavesCell = key.Key == Qt::Key_Return || key.Key == Qt::Key_Tab || key.Key == Qt::Key_Up ||
+                                key.Key == Qt::Key_Down || key.Key == Qt::Key_PageUp || key.Key == Qt::Key_PageDown;
         if (!leavesCell)
             return;
         // A handler that refuses the line, or sends the user to another cell, has the last word.
         const GridColumn* column = editedColumn_;
         const Bookmark record = editedRecord_;
         closeEditor(true);
-        if (!view() || view_->FocusedColumn() != column || view_->dataSet()->GetBookmark() != record || !view_->grid().Focused() ||
-            (key.is("Enter") && !view_->GoToNextCellOnEnter))
+        if (!view() || view_->FocusedColumn() != column || view_->dataSet()->GetBookmark() != record ||
+            !view_->grid().Focused() || (key.is("Enter") && !view_->GoToNextCellOnEnter))
             return key.swallow();
     }
     if (handleMoveKey(key) || handleCommandKey(key) || handleTyping(key))
@@ -191,9 +192,12 @@ bool GridWidget::handleMoveKey(const KeyEvent& key) {
         else
             view_->setFocusedColumn(*(key.Key == Qt::Key_Home ? boxes_.front() : boxes_.back()).column);
         return true;
-    case Qt::Key_Left: return moveSideways(-1);
-    case Qt::Key_Right: return moveSideways(1);
-    case Qt::Key_Tab: return view_->canEdit() && stepCell(!extending);
+    case Qt::Key_Left:
+        return moveSideways(-1);
+    case Qt::Key_Right:
+        return moveSideways(1);
+    case Qt::Key_Tab:
+        return view_->canEdit() && stepCell(!extending);
     case Qt::Key_Return:
         if (line >= 0 && view_->rows().line(line).group >= 0) {
             setExpanded(line, !view_->rows().line(line).expanded);
@@ -202,7 +206,8 @@ bool GridWidget::handleMoveKey(const KeyEvent& key) {
         if (!view_->canEdit())
             return openRecord();
         return view_->GoToNextCellOnEnter ? stepCell(true) : openEditor();
-    default: return false;
+    default:
+        return false;
     }
 }
 
@@ -275,7 +280,8 @@ bool GridWidget::stepCell(bool forward) {
     const int row = view_->FocusedRowIndex();
     if (first == stops.end() || row < 0)
         return false;
-    if (const auto next = std::find_if(current == stops.end() ? stops.begin() : current + 1, stops.end(), isStop); next != stops.end()) {
+    if (const auto next = std::find_if(current == stops.end() ? stops.begin() : current + 1, stops.end(), isStop);
+        next != stops.end()) {
         view_->setFocusedColumn(**next);
         return true;
     }
@@ -331,7 +337,8 @@ void GridWidget::goToLine(int line, Qt::KeyboardModifiers keys) {
     if (view_->MultiSelect && keys.testFlag(Qt::ShiftModifier)) {
         if (view_->selection_.empty() || view_->rowOf(anchorRecord_) < 0)
             anchorRecord_ = former;
-        const auto [from, to] = std::minmax({std::max(0, view_->rowOf(anchorRecord_)), std::max(0, view_->rowOf(record))});
+        const auto [from, to] =
+            std::minmax({std::max(0, view_->rowOf(anchorRecord_)), std::max(0, view_->rowOf(record))});
         const std::vector<int> all = view_->records();
         view_->selection_.clear();
         view_->selectRecords({all.begin() + from, all.begin() + std::min(to + 1, int(all.size()))}, true);

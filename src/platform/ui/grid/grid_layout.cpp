@@ -9,7 +9,8 @@ namespace {
 /// The position of the band with this caption, which is added when the view lacks it.
 int bandIndex(GridView& view, const QString& caption, bool fixed) {
     std::vector<GridBand> bands = view.bands();
-    const auto found = std::ranges::find_if(bands, [&](const GridBand& band) { return band.Caption == caption && band.Fixed == fixed; });
+    const auto found = std::ranges::find_if(
+        bands, [&](const GridBand& band) { return band.Caption == caption && band.Fixed == fixed; });
     if (found != bands.end())
         return int(found - bands.begin());
     // The columns so far are in band 0, which must stay the plain one.
@@ -22,7 +23,8 @@ int bandIndex(GridView& view, const QString& caption, bool fixed) {
 
 } // namespace
 
-Column::Column(const QString& fieldName, const QString& caption, Footer footer) : fieldName_(fieldName), caption_(caption) {
+Column::Column(const QString& fieldName, const QString& caption, Footer footer)
+    : fieldName_(fieldName), caption_(caption) {
     if (footer != Footer::None) {
         with([=](GridColumn& column) {
             column.Summary = footer;
@@ -143,7 +145,9 @@ Grid::Grid(Maker maker, std::vector<Column> columns) : ItemOf(maker), columns_(s
 
 Grid::Grid(DataSet& dataSet, std::vector<Column> columns) : Grid(make<TupAdvGrid>, std::move(columns)) { on(dataSet); }
 
-Grid::Grid(TupDataSource& source, std::vector<Column> columns) : Grid(make<TupAdvGrid>, std::move(columns)) { on(source); }
+Grid::Grid(TupDataSource& source, std::vector<Column> columns) : Grid(make<TupAdvGrid>, std::move(columns)) {
+    on(source);
+}
 
 Grid& Grid::withView(std::function<void(GridView&)> change) {
     return with([=](TupAdvGrid& grid) { change(grid.view()); });

@@ -15,11 +15,12 @@
 namespace kavrel {
 namespace {
 
-constexpr const char* navigatorHints[] = {"Önceki satır",  "Sonraki satır", "Satır ekle (Ins)", "Satırı sil (Ctrl+Del)",
-                                          "Düzelt", "Satırı kaydet", "Vazgeç (Esc)",     "Filtre satırı (Ctrl+F)"};
+constexpr const char* navigatorHints[] = {
+    "Önceki satır", "Sonraki satır", "Satır ekle (Ins)", "Satırı sil (Ctrl+Del)",
+    "Düzelt",       "Satırı kaydet", "Vazgeç (Esc)",     "Filtre satırı (Ctrl+F)"};
 
-constexpr std::pair<Footer, const char*> footerCaptions[] = {{Footer::Sum, "Toplam"},   {Footer::Min, "En Küçük"},
-                                                             {Footer::Max, "En Büyük"}, {Footer::Count, "Adet"},
+constexpr std::pair<Footer, const char*> footerCaptions[] = {{Footer::Sum, "Toplam"},       {Footer::Min, "En Küçük"},
+                                                             {Footer::Max, "En Büyük"},     {Footer::Count, "Adet"},
                                                              {Footer::Average, "Ortalama"}, {Footer::None, "Yok"}};
 
 /// The different values of a column, in its order; the first thousand, as no one ticks through more.
@@ -35,7 +36,8 @@ Values distinctValues(const GridView& view, const GridColumn& column) {
         }
     }
     std::ranges::sort(values, [&](const Value& left, const Value& right) {
-        return (column.kind() == EditKind::Choice ? compareText(column.displayText(left), column.displayText(right)) : compareValues(left, right)) < 0;
+        return (column.kind() == EditKind::Choice ? compareText(column.displayText(left), column.displayText(right))
+                                                  : compareValues(left, right)) < 0;
     });
     return values;
 }
@@ -53,10 +55,14 @@ bool GridWidget::viewportEvent(QEvent* event) {
     if (!view() || !isEnabled())
         return QAbstractScrollArea::viewportEvent(event);
     switch (event->type()) {
-    case QEvent::MouseButtonPress: return handle(&GridWidget::pressed);
-    case QEvent::MouseMove: return handle(&GridWidget::moved);
-    case QEvent::MouseButtonRelease: return handle(&GridWidget::released);
-    case QEvent::MouseButtonDblClick: return handle(&GridWidget::doubleClicked);
+    case QEvent::MouseButtonPress:
+        return handle(&GridWidget::pressed);
+    case QEvent::MouseMove:
+        return handle(&GridWidget::moved);
+    case QEvent::MouseButtonRelease:
+        return handle(&GridWidget::released);
+    case QEvent::MouseButtonDblClick:
+        return handle(&GridWidget::doubleClicked);
     case QEvent::ToolTip: {
         const auto& help = *static_cast<QHelpEvent*>(event);
         guarded([&] {
@@ -65,7 +71,8 @@ bool GridWidget::viewportEvent(QEvent* event) {
         });
         return true;
     }
-    default: return QAbstractScrollArea::viewportEvent(event);
+    default:
+        return QAbstractScrollArea::viewportEvent(event);
     }
 }
 
@@ -169,7 +176,8 @@ void GridWidget::moved(const QMouseEvent& event) {
     else if (drag_ == Drag::Pressed && (dragPoint_ - dragStart_).manhattanLength() > QApplication::startDragDistance())
         drag_ = Drag::Moving;
 
-    const bool onEdge = drag_ == Drag::Resizing || (drag_ == Drag::None && strips().header.contains(dragPoint_) && hitAt(dragPoint_).edge);
+    const bool onEdge = drag_ == Drag::Resizing ||
+                        (drag_ == Drag::None && strips().header.contains(dragPoint_) && hitAt(dragPoint_).edge);
     viewport()->setCursor(onEdge ? Qt::SplitHCursor : drag_ == Drag::Moving ? Qt::ClosedHandCursor : Qt::ArrowCursor);
     if (drag_ == Drag::Moving)
         viewport()->update();
@@ -187,14 +195,17 @@ void GridWidget::released(const QMouseEvent& event) {
 
 void GridWidget::doubleClicked(const QMouseEvent& event) {
     const Hit hit = hitAt(event.pos());
-    const bool onRecord = hit.line >= 0 && hit.line < view_->rows().lineCount() && view_->rows().line(hit.line).group < 0;
+    const bool onRecord =
+        hit.line >= 0 && hit.line < view_->rows().lineCount() && view_->rows().line(hit.line).group < 0;
     if (strips().header.contains(event.pos()) && hit.edge) {
         drag_ = Drag::None;
         return hit.edge->column->ApplyBestFit();
     }
-    const bool onSwitch = onRecord && view_->rows().isTree() && (expanderRect(hit.line) | tickRect(hit.line)).contains(event.pos());
+    const bool onSwitch =
+        onRecord && view_->rows().isTree() && (expanderRect(hit.line) | tickRect(hit.line)).contains(event.pos());
     // Anything that acts on a single click takes two quick ones as two.
-    if (!onRecord || onSwitch || (hit.box && hit.box->column->kind() == EditKind::Check && hit.box->column->canModify()))
+    if (!onRecord || onSwitch ||
+        (hit.box && hit.box->column->kind() == EditKind::Check && hit.box->column->canModify()))
         return pressed(event);
     if (event.button() != Qt::LeftButton || hit.line != focusedLine())
         return;
@@ -228,7 +239,8 @@ void GridWidget::showValueList(GridColumn& column) {
     view_->finishRecord();
     const Values values = distinctValues(*view_, column);
     const auto present = std::ranges::find(view_->filter(), &column, &GridCondition::column);
-    const Values ticked = present != view_->filter().end() && present->test == GridCondition::OneOf ? present->values : Values();
+    const Values ticked =
+        present != view_->filter().end() && present->test == GridCondition::OneOf ? present->values : Values();
 
     auto* list = new QListWidget(this);
     for (const Value& value : values) {
@@ -253,14 +265,17 @@ void GridWidget::showValueList(GridColumn& column) {
         guarded([&] { view.applyFilter(conditions); });
     });
     const QRect header = revealHeader(column);
-    list->resize(std::max(header.width(), 220), std::clamp(list->count(), 3, 14) * std::max(list->sizeHintForRow(0), 20) + 4);
+    list->resize(std::max(header.width(), 220),
+                 std::clamp(list->count(), 3, 14) * std::max(list->sizeHintForRow(0), 20) + 4);
     showPopupAt(*list, {viewport()->mapToGlobal(header.topLeft()), header.size()});
 }
 
 void GridWidget::showHeaderMenu(GridColumn* column, const QPoint& at) {
     PopupMenu menu;
     if (column) {
-        const auto sortBy = [=, this](SortOrder order) { return [=, this] { view_->sortBy({GridSortKey{column, order}}); }; };
+        const auto sortBy = [=, this](SortOrder order) {
+            return [=, this] { view_->sortBy({GridSortKey{column, order}}); };
+        };
         if (view_->ColumnSorting && column->Sorting) {
             menu.item("miAscending", "Artan Sırala", sortBy(SortOrder::Ascending)).icon("arrow_up");
             menu.item("miDescending", "Azalan Sırala", sortBy(SortOrder::Descending)).icon("arrow_down");
@@ -268,9 +283,9 @@ void GridWidget::showHeaderMenu(GridColumn* column, const QPoint& at) {
             menu.separator();
         }
         const bool grouped = column->GroupIndex() >= 0;
-        menu.item("miGroup", grouped ? "Gruplamayı Kaldır" : "Bu Kolona Göre Grupla", [=, this] {
-            column->setGroupIndex(grouped ? -1 : int(view_->grouping().size()));
-        }).Visible = !tree();
+        menu.item("miGroup", grouped ? "Gruplamayı Kaldır" : "Bu Kolona Göre Grupla",
+                  [=, this] { column->setGroupIndex(grouped ? -1 : int(view_->grouping().size())); })
+            .Visible = !tree();
         MenuItem& footer = menu.item("miFooter", "Alt Toplam").icon("sum");
         for (const auto& [kind, caption] : footerCaptions) {
             MenuItem& item = footer.item({}, caption, [column, this, chosen = kind] {

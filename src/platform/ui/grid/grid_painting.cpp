@@ -45,11 +45,17 @@ void paintText(QPainter& painter, const QRect& rect, const QString& text, const 
         painter.setFont(plain);
 }
 
-void lineBelow(QPainter& painter, const QRect& rect, const QColor& color) { painter.fillRect(rect.x(), rect.bottom(), rect.width(), 1, color); }
+void lineBelow(QPainter& painter, const QRect& rect, const QColor& color) {
+    painter.fillRect(rect.x(), rect.bottom(), rect.width(), 1, color);
+}
 
-void lineAbove(QPainter& painter, const QRect& rect, const QColor& color) { painter.fillRect(rect.x(), rect.y(), rect.width(), 1, color); }
+void lineAbove(QPainter& painter, const QRect& rect, const QColor& color) {
+    painter.fillRect(rect.x(), rect.y(), rect.width(), 1, color);
+}
 
-void lineRight(QPainter& painter, const QRect& rect, const QColor& color) { painter.fillRect(rect.right(), rect.y(), 1, rect.height(), color); }
+void lineRight(QPainter& painter, const QRect& rect, const QColor& color) {
+    painter.fillRect(rect.right(), rect.y(), 1, rect.height(), color);
+}
 
 /// Cuts a piece off the right of a rectangle.
 QRect takeRight(QRect& rect, int width) {
@@ -148,7 +154,8 @@ void GridWidget::paintHeader(QPainter& painter, const QRect& strip) const {
         if (view_->ColumnFiltering)
             paintIcon(painter, takeRight(rect, indent - 2), "filter", filtered ? theme::accent : theme::disabled, 12);
         if (column.sortOrder() != SortOrder::None)
-            paintIcon(painter, takeRight(rect, 14), column.sortOrder() == SortOrder::Ascending ? "arrow_up" : "arrow_down", theme::accent, 12);
+            paintIcon(painter, takeRight(rect, 14),
+                      column.sortOrder() == SortOrder::Ascending ? "arrow_up" : "arrow_down", theme::accent, 12);
         paintText(painter, rect, column.caption(), filtered ? theme::accent : theme::muted, column.alignment(), true);
     });
     lineBelow(painter, strip, theme::border);
@@ -194,8 +201,11 @@ void GridWidget::paintRecord(QPainter& painter, int line) const {
     const QRect strip = lineRect(line);
     const bool focused = line == focusedLine(), active = hasFocus() || editorOpen();
     const bool selected = view_->isSelected(shown.record) && (focused || view_->MultiSelect);
-    const QColor highlight = view_->SelectionColor->isValid() ? view_->SelectionColor() : active ? theme::selection : idleSelection;
-    const GridColumn* focusedColumn = focused && active && view_->CellSelect && boxes_.size() > 1 ? view_->FocusedColumn() : nullptr;
+    const QColor highlight = view_->SelectionColor->isValid() ? view_->SelectionColor()
+                             : active                         ? theme::selection
+                                                              : idleSelection;
+    const GridColumn* focusedColumn =
+        focused && active && view_->CellSelect && boxes_.size() > 1 ? view_->FocusedColumn() : nullptr;
 
     if (selected)
         painter.fillRect(strip, highlight);
@@ -222,7 +232,11 @@ void GridWidget::paintRecord(QPainter& painter, int line) const {
         lineBelow(painter, strip, cellLine);
     if (focused && view_->Indicator) {
         const DataSetState state = view_->dataSet()->State();
-        paintIcon(painter, {1, strip.y(), indent, strip.height() - 1}, state == dsInsert ? "add" : state == dsEdit ? "edit" : "next", theme::accent, 11);
+        paintIcon(painter, {1, strip.y(), indent, strip.height() - 1},
+                  state == dsInsert ? "add"
+                  : state == dsEdit ? "edit"
+                                    : "next",
+                  theme::accent, 11);
     }
 }
 
@@ -231,11 +245,13 @@ void GridWidget::paintCell(QPainter& painter, const GridCell& cell, QRect rect) 
     const QColor ink = !isEnabled() ? theme::disabled : cell.color.isValid() ? cell.color : theme::text;
     switch (column.kind()) {
     case EditKind::Check:
-        return paintCheckBox(painter, rect, column.isChecked(view_->value(cell.record, column)) ? Qt::Checked : Qt::Unchecked,
+        return paintCheckBox(painter, rect,
+                             column.isChecked(view_->value(cell.record, column)) ? Qt::Checked : Qt::Unchecked,
                              isEnabled() && view_->Editing && column.Editing);
     case EditKind::Color:
         if (const Value color = view_->value(cell.record, column); color.isNumber())
-            paintBox(painter, rect.adjusted(cellPadding, 4, -cellPadding, -5), colorFromNumber(color.toInt64()), theme::border, 2);
+            paintBox(painter, rect.adjusted(cellPadding, 4, -cellPadding, -5), colorFromNumber(color.toInt64()),
+                     theme::border, 2);
         return;
     case EditKind::Picture: {
         const QImage picture = QImage::fromData(view_->value(cell.record, column).toBytes());
@@ -243,13 +259,16 @@ void GridWidget::paintCell(QPainter& painter, const GridCell& cell, QRect rect) 
         target.moveCenter(rect.center());
         return painter.drawImage(target, picture);
     }
-    default: break;
+    default:
+        break;
     }
     if (!cell.icon.isEmpty()) {
-        paintIcon(painter, {rect.x() + 5, rect.y(), indent, rect.height()}, cell.icon, cell.color.isValid() ? cell.color : theme::muted);
+        paintIcon(painter, {rect.x() + 5, rect.y(), indent, rect.height()}, cell.icon,
+                  cell.color.isValid() ? cell.color : theme::muted);
         rect.setLeft(rect.left() + indent + 2);
     }
-    if (cell.record == view_->focusedRecord() && hasFocus() && column.Properties.PickerButton && &column == view_->FocusedColumn())
+    if (cell.record == view_->focusedRecord() && hasFocus() && column.Properties.PickerButton &&
+        &column == view_->FocusedColumn())
         paintIcon(painter, takeRight(rect, indent), column.Properties.PickerIcon, theme::muted);
     paintText(painter, rect, cell.text, ink, column.alignment(), cell.bold);
 }
@@ -265,8 +284,8 @@ void GridWidget::paintGroup(QPainter& painter, int line) const {
     QRect title = strip.adjusted(expander.right() - 2, 0, 0, 0);
     forColumnsInSight(painter, strip, [&](GridColumn& column, const QRect& rect) {
         constexpr int leastTitleWidth = 160;
-        if (column.Summary == Footer::None || column.Summary == Footer::Count || !(view_->GroupFooters || view_->ShowFooter) ||
-            rect.left() < title.left() + leastTitleWidth)
+        if (column.Summary == Footer::None || column.Summary == Footer::Count ||
+            !(view_->GroupFooters || view_->ShowFooter) || rect.left() < title.left() + leastTitleWidth)
             return;
         title.setRight(std::min(title.right(), rect.left()));
         const Value sum = rows.summary(column, column.Summary, group.first, group.count);
@@ -283,7 +302,8 @@ void GridWidget::paintFooter(QPainter& painter, const QRect& strip) const {
     lineAbove(painter, strip, theme::border);
     forColumnsInSight(painter, strip.adjusted(0, 2, 0, 0), [&](GridColumn& column, const QRect& rect) {
         if (column.Summary != Footer::None)
-            paintText(painter, rect, view_->summaryText(column, view_->summary(column, column.Summary)), theme::text, column.alignment(), true);
+            paintText(painter, rect, view_->summaryText(column, view_->summary(column, column.Summary)), theme::text,
+                      column.alignment(), true);
     });
 }
 
@@ -293,10 +313,12 @@ void GridWidget::paintStatus(QPainter& painter, const QRect& strip) const {
     painter.fillRect(strip, theme::surface);
     lineAbove(painter, strip, theme::line);
     for (const auto& [button, rect] : navigatorButtons())
-        paintIcon(painter, rect, navigatorIcons[int(button)], isEnabled() && offers(button) ? theme::muted : theme::border);
+        paintIcon(painter, rect, navigatorIcons[int(button)],
+                  isEnabled() && offers(button) ? theme::muted : theme::border);
 
     QRect text = strip.adjusted(0, 2, 0, 0);
-    const QString position = formatNumber(view_->FocusedRowIndex() + 1, "#,##0") + " / " + formatNumber(view_->rowCount(), "#,##0");
+    const QString position =
+        formatNumber(view_->FocusedRowIndex() + 1, "#,##0") + " / " + formatNumber(view_->rowCount(), "#,##0");
     paintText(painter, takeRight(text, 130), position, theme::muted, Qt::AlignRight);
     if (const QRect clear = clearFilterRect(); !clear.isNull()) {
         paintIcon(painter, clear, "close", theme::accent, 12);

@@ -22,7 +22,9 @@ using LineKind = GridTable::LineKind;
 /// The paper that the user has set up; nothing until they do, and wide lists then turn it by themselves.
 std::optional<QPageLayout> chosenPaper;
 
-QPageLayout usualPaper() { return {QPageSize(QPageSize::A4), QPageLayout::Portrait, {12, 12, 12, 12}, QPageLayout::Millimeter}; }
+QPageLayout usualPaper() {
+    return {QPageSize(QPageSize::A4), QPageLayout::Portrait, {12, 12, 12, 12}, QPageLayout::Millimeter};
+}
 
 /// Lays a list out in screen pixels, as the grid does, and scales that to the paper.
 class ListPrinter {
@@ -54,7 +56,8 @@ public:
         for (int page = 0; page < pagesDown * pagesAcross; ++page) {
             if (page > 0)
                 printer_.newPage();
-            const int firstLine = 1 + page / pagesAcross * perPage, from = breaks[page % pagesAcross], to = breaks[page % pagesAcross + 1];
+            const int firstLine = 1 + page / pagesAcross * perPage, from = breaks[page % pagesAcross],
+                      to = breaks[page % pagesAcross + 1];
             paintFrame(page + 1, pagesDown * pagesAcross);
             paintLine(table_.line(0), headLines, from, to);
             for (int index = firstLine; index < std::min(firstLine + perPage, table_.lineCount()); ++index)
@@ -71,7 +74,8 @@ private:
     /// The first column of each page across, and the end.
     std::vector<int> columnBreaks() const {
         std::vector<int> breaks = {0};
-        for (int index = 0, used = 0; index < int(widths_.size()) && !options_.fitToPageWidth; used += widths_[index++]) {
+        for (int index = 0, used = 0; index < int(widths_.size()) && !options_.fitToPageWidth;
+             used += widths_[index++]) {
             if (used > 0 && used + widths_[index] > page_.width()) {
                 breaks.push_back(index);
                 used = 0;
@@ -81,7 +85,8 @@ private:
         return breaks;
     }
 
-    void write(const QRect& rect, const QString& text, Qt::Alignment alignment, bool bold, const QColor& color = Qt::black) {
+    void write(const QRect& rect, const QString& text, Qt::Alignment alignment, bool bold,
+               const QColor& color = Qt::black) {
         QFont font = font_;
         font.setWeight(bold ? QFont::DemiBold : QFont::Normal);
         painter_.setFont(font);
@@ -91,17 +96,21 @@ private:
     }
 
     void paintFrame(int page, int pages) {
-        const QString title = !options_.title.isEmpty() ? options_.title : view_.form() ? view_.form()->Caption() : QString();
+        const QString title = !options_.title.isEmpty() ? options_.title
+                              : view_.form()            ? view_.form()->Caption()
+                                                        : QString();
         const QRect top(0, 0, page_.width(), lineHeight_);
         write(top, title, Qt::AlignLeft, true);
         write(top, formatDate(QDateTime::currentDateTime(), "dd.mm.yyyy hh:nn"), Qt::AlignRight, false, theme::muted);
         write(top.translated(0, lineHeight_ - 3), view_.filterCaption(), Qt::AlignLeft, false, theme::muted);
         if (options_.pageNumbers)
-            write(top.translated(0, page_.height() - lineHeight_), QString("Sayfa %1 / %2").arg(page).arg(pages), Qt::AlignRight, false, theme::muted);
+            write(top.translated(0, page_.height() - lineHeight_), QString("Sayfa %1 / %2").arg(page).arg(pages),
+                  Qt::AlignRight, false, theme::muted);
     }
 
     void paintLine(const GridTable::Line& line, int position, int from, int to) {
-        const QRect whole(0, position * lineHeight_, std::accumulate(widths_.begin() + from, widths_.begin() + to, 0), lineHeight_);
+        const QRect whole(0, position * lineHeight_, std::accumulate(widths_.begin() + from, widths_.begin() + to, 0),
+                          lineHeight_);
         if (line.kind != LineKind::Record)
             painter_.fillRect(whole, theme::hover);
         for (int index = from, x = 0; index < to; x += widths_[index++]) {
@@ -112,8 +121,8 @@ private:
                 rect.setWidth(rect.width() + widths_[next]);
             if (options_.colors && cell.background.isValid())
                 painter_.fillRect(rect, cell.background);
-            write(rect.adjusted(cellPadding / 2 + (index == 0 ? line.level * 10 : 0), 0, -cellPadding / 2, 0), cell.text,
-                  isTitle ? Qt::AlignLeft : table_.columns()[index]->alignment(), cell.bold,
+            write(rect.adjusted(cellPadding / 2 + (index == 0 ? line.level * 10 : 0), 0, -cellPadding / 2, 0),
+                  cell.text, isTitle ? Qt::AlignLeft : table_.columns()[index]->alignment(), cell.bold,
                   options_.colors && cell.color.isValid() ? cell.color : Qt::black);
         }
         if (options_.lines)
@@ -151,7 +160,8 @@ private:
         host.make = [this] {
             pages_ = new QPrintPreviewWidget(&printer_);
             pages_->fitToWidth();
-            QObject::connect(pages_, &QPrintPreviewWidget::paintRequested, [this](QPrinter* printer) { guarded([&] { printGrid(view_, *printer); }); });
+            QObject::connect(pages_, &QPrintPreviewWidget::paintRequested,
+                             [this](QPrinter* printer) { guarded([&] { printGrid(view_, *printer); }); });
             return pages_.data();
         };
         layout({
@@ -183,7 +193,8 @@ private:
     }
 
     void savePdf() {
-        if (const QString path = dialogs().chooseFile({.kind = FileRequest::Save, .filter = "PDF (*.pdf)"}); !path.isEmpty())
+        if (const QString path = dialogs().chooseFile({.kind = FileRequest::Save, .filter = "PDF (*.pdf)"});
+            !path.isEmpty())
             ExportGridToPDF(path, view_);
     }
 
@@ -218,7 +229,8 @@ class TfrmListPrintDesign final : public Form {
         const int size = edtFontSize.EditValue().toInt();
         if (size < 5 || size > 24)
             throw Error("Yazı boyutu 5 ile 24 arasında olmalıdır.");
-        gridPrintOptions() = {edtTitle.Text(), size, chkFit.Checked(), chkLines.Checked(), chkColors.Checked(), chkPageNumbers.Checked()};
+        gridPrintOptions() = {edtTitle.Text(),         size, chkFit.Checked(), chkLines.Checked(), chkColors.Checked(),
+                              chkPageNumbers.Checked()};
     }
 };
 

@@ -141,7 +141,8 @@ void GridRows::applyOrder() {
     for (auto key = keys.rbegin(); key != keys.rend(); ++key) {
         const std::vector<double> ranks = ranksOf(*key->column, order_, recordCount_);
         const double direction = key->order == SortOrder::Descending ? -1 : 1;
-        std::ranges::transform(order_, ranked.begin(), [&](int record) { return std::pair(direction * ranks[record], record); });
+        std::ranges::transform(order_, ranked.begin(),
+                               [&](int record) { return std::pair(direction * ranks[record], record); });
         std::ranges::stable_sort(ranked, {}, &std::pair<double, int>::first);
         std::ranges::transform(ranked, order_.begin(), &std::pair<double, int>::second);
     }
@@ -200,7 +201,9 @@ void GridRows::findGroups(int level, int first, int count, const QString& path) 
     for (int start = first, end = first; start < first + count; start = end) {
         const Value value = read(order_[start]);
         const QString text = column.displayText(value);
-        const auto belongs = [&](const Value& other) { return other == value || compareText(column.displayText(other), text) == 0; };
+        const auto belongs = [&](const Value& other) {
+            return other == value || compareText(column.displayText(other), text) == 0;
+        };
         for (++end; end < first + count && belongs(read(order_[end]));)
             ++end;
         const QString key = path + '\n' + text;
@@ -280,7 +283,9 @@ QString GridRows::nodeKey(int record) const {
     return tree ? data_->valueAt(record, *data_->FindField(tree->KeyField())).toString() : QString();
 }
 
-bool GridRows::isExpanded(const QString& key) const { return expandedByDefault_.value_or(!isTree()) != toggled_.contains(key); }
+bool GridRows::isExpanded(const QString& key) const {
+    return expandedByDefault_.value_or(!isTree()) != toggled_.contains(key);
+}
 
 void GridRows::setExpanded(const QString& key, bool expanded) {
     if (isExpanded(key) != expanded && !toggled_.remove(key))

@@ -33,7 +33,9 @@ public:
 
     int count() const { return plain_ ? recordCount_ : int(order_.size()); }
     int recordAt(int row) const { return row < 0 || row >= count() ? -1 : plain_ ? row : order_[row]; }
-    int rowOf(int record) const { return record < 0 || record >= recordCount_ ? -1 : plain_ ? record : rowOfRecord_[record]; }
+    int rowOf(int record) const {
+        return record < 0 || record >= recordCount_ ? -1 : plain_ ? record : rowOfRecord_[record];
+    }
 
     int lineCount() const { return nested_ ? int(lines_.size()) : count(); }
     Line line(int index) const { return nested_ ? lines_[index] : Line{recordAt(index)}; }

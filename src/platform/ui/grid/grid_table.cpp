@@ -2,14 +2,16 @@
 
 namespace kavrel {
 
-GridTable::GridTable(const GridView& view) : view_(view), columns_(view.visibleColumns()), lines_(view.rows().allLines()) {}
+GridTable::GridTable(const GridView& view)
+    : view_(view), columns_(view.visibleColumns()), lines_(view.rows().allLines()) {}
 
 GridTable::Line GridTable::line(int index) const {
     if (index == 0) {
         Line captions{LineKind::Captions};
         for (const GridColumn* column : columns_) {
             const int band = column->BandIndex;
-            const QString heading = band >= 0 && band < int(view_.bands().size()) ? view_.bands()[band].Caption : QString();
+            const QString heading =
+                band >= 0 && band < int(view_.bands().size()) ? view_.bands()[band].Caption : QString();
             captions.cells.push_back({.text = (heading + ' ' + column->caption()).trimmed(), .bold = true});
         }
         return captions;

@@ -97,7 +97,8 @@ void GridView::dataChanged() {
 std::vector<GridColumn*> GridView::visibleColumns() const {
     const bool open = dataSet() && dataSet()->Active();
     const auto bandOf = [this](const GridColumn* column) {
-        return column->BandIndex >= 0 && column->BandIndex < int(bands_.size()) ? bands_[column->BandIndex] : GridBand();
+        return column->BandIndex >= 0 && column->BandIndex < int(bands_.size()) ? bands_[column->BandIndex]
+                                                                                : GridBand();
     };
     std::vector<GridColumn*> shown;
     for (GridColumn* column : columns_) {
@@ -106,7 +107,8 @@ std::vector<GridColumn*> GridView::visibleColumns() const {
             shown.push_back(column);
     }
     if (!bands_.empty())
-        std::ranges::stable_sort(shown, {}, [&](const GridColumn* column) { return std::pair(!bandOf(column).Fixed, column->BandIndex()); });
+        std::ranges::stable_sort(
+            shown, {}, [&](const GridColumn* column) { return std::pair(!bandOf(column).Fixed, column->BandIndex()); });
     return shown;
 }
 
@@ -277,7 +279,8 @@ GridColumn* GridView::FocusedColumn() const {
     if (focusedColumn_ && focusedColumn_->Visible && !focusedColumn_->Hidden)
         return focusedColumn_;
     const auto shown = visibleColumns();
-    const auto editable = std::ranges::find_if(shown, [this](const GridColumn* column) { return column->Focusing && (column->Editing || !Editing); });
+    const auto editable = std::ranges::find_if(
+        shown, [this](const GridColumn* column) { return column->Focusing && (column->Editing || !Editing); });
     return editable != shown.end() ? *editable : shown.empty() ? nullptr : shown.front();
 }
 
@@ -306,7 +309,8 @@ std::vector<int> GridView::selectedRecords() const {
 bool GridView::isSelected(int record) const {
     if (selection_.empty())
         return record >= 0 && record == focusedRecord();
-    return dataSet() && record >= 0 && record < dataSet()->rowCount() && selection_.contains(dataSet()->bookmarkAt(record));
+    return dataSet() && record >= 0 && record < dataSet()->rowCount() &&
+           selection_.contains(dataSet()->bookmarkAt(record));
 }
 
 void GridView::select(int record, bool selected) { selectRecords({record}, selected); }
@@ -342,7 +346,7 @@ void GridView::ShowEdit() {
 }
 
 void GridView::HideEdit(bool accept) {
-    if (widget())
+    if (widget() && !widget()->typingInFilter())
         widget()->closeEditor(accept);
 }
 
@@ -388,7 +392,8 @@ void GridView::deleteForUser() {
         return dataSet()->Cancel();
 
     const std::vector<int> doomed = selectedRecords();
-    const QString question = doomed.size() == 1 ? "Satır silinsin mi?" : QString("Seçili %1 satır silinsin mi?").arg(doomed.size());
+    const QString question =
+        doomed.size() == 1 ? "Satır silinsin mi?" : QString("Seçili %1 satır silinsin mi?").arg(doomed.size());
     if (ConfirmDelete && dialogs().message({question, mtConfirmation, {mrYes, mrNo}}) != mrYes)
         return;
     if (doomed == std::vector{focusedRecord()})
@@ -404,12 +409,18 @@ void GridView::navigate(NavigatorButton button) {
     if (done || !dataSet() || !dataSet()->Active())
         return;
     switch (button) {
-    case NavigatorButton::Prior: return setFocusedRowIndex(FocusedRowIndex() - 1);
-    case NavigatorButton::Next: return setFocusedRowIndex(FocusedRowIndex() + 1);
-    case NavigatorButton::Insert: return beginRecord(true);
-    case NavigatorButton::Delete: return deleteForUser();
-    case NavigatorButton::Edit: return ShowEdit();
-    case NavigatorButton::Post: return finishRecord();
+    case NavigatorButton::Prior:
+        return setFocusedRowIndex(FocusedRowIndex() - 1);
+    case NavigatorButton::Next:
+        return setFocusedRowIndex(FocusedRowIndex() + 1);
+    case NavigatorButton::Insert:
+        return beginRecord(true);
+    case NavigatorButton::Delete:
+        return deleteForUser();
+    case NavigatorButton::Edit:
+        return ShowEdit();
+    case NavigatorButton::Post:
+        return finishRecord();
     case NavigatorButton::Cancel:
         HideEdit(false);
         return dataSet()->Cancel();
@@ -481,7 +492,9 @@ QString GridView::filterCaption() const {
     return parts.join(" ve ");
 }
 
-Value GridView::summary(const GridColumn& column, Footer kind) const { return rows().summary(column, kind, 0, rowCount()); }
+Value GridView::summary(const GridColumn& column, Footer kind) const {
+    return rows().summary(column, kind, 0, rowCount());
+}
 
 double GridView::sum(const QString& fieldName) const { return summary(column(fieldName), Footer::Sum).toDouble(); }
 
@@ -492,7 +505,8 @@ QString GridView::summaryText(const GridColumn& column, const Value& summary) co
         return column.displayText(summary);
     if (!column.SummaryFormat->isEmpty())
         return formatNumber(summary.toDouble(), column.SummaryFormat);
-    const bool formatted = !column.Properties.DisplayFormat->isEmpty() || (column.field() && !column.field()->DisplayFormat.isEmpty());
+    const bool formatted =
+        !column.Properties.DisplayFormat->isEmpty() || (column.field() && !column.field()->DisplayFormat.isEmpty());
     if (column.kind() != EditKind::Number || (column.Summary == Footer::Average && !formatted))
         return formatNumber(summary.toDouble(), "#,##0.##");
     return column.displayText(summary);

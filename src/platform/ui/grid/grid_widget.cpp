@@ -125,9 +125,14 @@ int GridWidget::rowHeight() const {
 GridWidget::Strips GridWidget::strips() const {
     const int width = viewport()->width(), text = fontMetrics().height();
     int top = 0, bottom = viewport()->height();
-    const auto fromTop = [&](bool shown, int height) { return QRect(0, std::exchange(top, top + shown * height), width, shown * height); };
-    const auto fromBottom = [&](bool shown, int height) { return QRect(0, bottom -= shown * height, width, shown * height); };
-    const bool banded = std::ranges::any_of(view_->bands(), [](const GridBand& band) { return band.Visible && !band.Caption.isEmpty(); });
+    const auto fromTop = [&](bool shown, int height) {
+        return QRect(0, std::exchange(top, top + shown * height), width, shown * height);
+    };
+    const auto fromBottom = [&](bool shown, int height) {
+        return QRect(0, bottom -= shown * height, width, shown * height);
+    };
+    const bool banded = std::ranges::any_of(
+        view_->bands(), [](const GridBand& band) { return band.Visible && !band.Caption.isEmpty(); });
 
     Strips all;
     all.groupBox = fromTop(view_->GroupByBox, text + 21);
@@ -149,7 +154,8 @@ int GridWidget::lineCount() const {
 
 int GridWidget::focusedLine() const {
     const GridRows& rows = view_->rows();
-    return focusedGroupLine_ >= 0 && focusedGroupLine_ < rows.lineCount() ? focusedGroupLine_ : rows.lineOf(view_->focusedRecord());
+    return focusedGroupLine_ >= 0 && focusedGroupLine_ < rows.lineCount() ? focusedGroupLine_
+                                                                          : rows.lineOf(view_->focusedRecord());
 }
 
 const GridWidget::ColumnBox* GridWidget::boxOf(const GridColumn* column) const {
@@ -162,7 +168,8 @@ QRect GridWidget::spanOf(const ColumnBox& box, const QRect& strip) const {
 }
 
 QRect GridWidget::lineRect(int line) const {
-    return {0, strips().body.top() + (line - verticalScrollBar()->value()) * rowHeight(), viewport()->width(), rowHeight()};
+    return {0, strips().body.top() + (line - verticalScrollBar()->value()) * rowHeight(), viewport()->width(),
+            rowHeight()};
 }
 
 QRect GridWidget::expanderRect(int line) const {
@@ -185,7 +192,8 @@ std::vector<QRect> GridWidget::groupChips() const {
     std::vector<QRect> chips;
     const QRect strip = strips().groupBox.adjusted(0, 6, 0, -7);
     for (int x = cellPadding; const GridColumn* column : view_->grouping()) {
-        chips.emplace_back(x, strip.y(), fontMetrics().horizontalAdvance(column->caption()) + 2 * cellPadding + indent, strip.height());
+        chips.emplace_back(x, strip.y(), fontMetrics().horizontalAdvance(column->caption()) + 2 * cellPadding + indent,
+                           strip.height());
         x = chips.back().right() + cellPadding;
     }
     return chips;
@@ -194,7 +202,8 @@ std::vector<QRect> GridWidget::groupChips() const {
 std::vector<std::pair<GridWidget::NavigatorButton, QRect>> GridWidget::navigatorButtons() const {
     std::vector<std::pair<NavigatorButton, QRect>> buttons;
     for (int index = 0; view_->Navigator && index <= int(NavigatorButton::Filter); ++index)
-        buttons.emplace_back(NavigatorButton(index), QRect(4 + index * (buttonSize + 2), strips().status.y() + 3, buttonSize, buttonSize));
+        buttons.emplace_back(NavigatorButton(index),
+                             QRect(4 + index * (buttonSize + 2), strips().status.y() + 3, buttonSize, buttonSize));
     return buttons;
 }
 
@@ -207,13 +216,20 @@ QRect GridWidget::clearFilterRect() const {
 bool GridWidget::offers(NavigatorButton button) const {
     const int row = view_->FocusedRowIndex();
     switch (button) {
-    case NavigatorButton::Prior: return row > 0;
-    case NavigatorButton::Next: return row >= 0 && row + 1 < view_->rowCount();
-    case NavigatorButton::Insert: return view_->canInsert();
-    case NavigatorButton::Delete: return row >= 0 && view_->Deleting && view_->canEdit();
-    case NavigatorButton::Edit: return row >= 0 && view_->canEdit();
-    case NavigatorButton::Filter: return true;
-    default: return view_->dataSet() && view_->dataSet()->editing();
+    case NavigatorButton::Prior:
+        return row > 0;
+    case NavigatorButton::Next:
+        return row >= 0 && row + 1 < view_->rowCount();
+    case NavigatorButton::Insert:
+        return view_->canInsert();
+    case NavigatorButton::Delete:
+        return row >= 0 && view_->Deleting && view_->canEdit();
+    case NavigatorButton::Edit:
+        return row >= 0 && view_->canEdit();
+    case NavigatorButton::Filter:
+        return true;
+    default:
+        return view_->dataSet() && view_->dataSet()->editing();
     }
 }
 
@@ -273,7 +289,8 @@ void GridWidget::placeEditor() {
         return;
     const Strips all = strips();
     const QRect cell = spanOf(*box, inFilter_ ? all.filter : lineRect(focusedLine()));
-    const bool inSight = (inFilter_ || all.body.contains(QPoint(0, cell.center().y()))) && (box->fixed || cell.left() >= fixedWidth_);
+    const bool inSight =
+        (inFilter_ || all.body.contains(QPoint(0, cell.center().y()))) && (box->fixed || cell.left() >= fixedWidth_);
     // Out of sight it stays open, so that scrolling loses no typing.
     editor_->setGeometry(inSight ? cell.adjusted(-1, -1, 0, 0) : cell.translated(0, -2 * height() - cell.y()));
 }
@@ -289,6 +306,8 @@ void GridWidget::focusInEvent(QFocusEvent*) { viewport()->update(); }
 
 void GridWidget::focusOutEvent(QFocusEvent*) { viewport()->update(); }
 
-void GridWidget::takeFocus() { editorOpen() ? editor_->setFocus(Qt::OtherFocusReason) : setFocus(Qt::OtherFocusReason); }
+void GridWidget::takeFocus() {
+    editorOpen() ? editor_->setFocus(Qt::OtherFocusReason) : setFocus(Qt::OtherFocusReason);
+}
 
 } // namespace kavrel

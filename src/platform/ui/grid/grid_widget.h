@@ -99,7 +99,8 @@ private:
 
     // Painting
     void paintEvent(QPaintEvent* event) override;
-    void forColumnsInSight(QPainter& painter, const QRect& strip, const std::function<void(GridColumn&, const QRect&)>& paint) const;
+    void forColumnsInSight(QPainter& painter, const QRect& strip,
+                           const std::function<void(GridColumn&, const QRect&)>& paint) const;
     void paintGroupBox(QPainter& painter, const QRect& strip) const;
     void paintBands(QPainter& painter, const QRect& strip) const;
     void paintHeader(QPainter& painter, const QRect& strip) const;

@@ -10,9 +10,8 @@ namespace kavrel {
 namespace {
 
 constexpr std::pair<const char*, Property<bool> GridView::*> viewSwitches[] = {
-    {"footer", &GridView::ShowFooter},       {"groupFooters", &GridView::GroupFooters},
-    {"filterRow", &GridView::FilterRow},     {"groupBox", &GridView::GroupByBox},
-    {"filtering", &GridView::ColumnFiltering}, {"gridMode", &GridView::GridMode},
+    {"footer", &GridView::ShowFooter},   {"groupFooters", &GridView::GroupFooters}, {"filterRow", &GridView::FilterRow},
+    {"groupBox", &GridView::GroupByBox}, {"filtering", &GridView::ColumnFiltering}, {"gridMode", &GridView::GridMode},
 };
 
 QString keyOf(const GridColumn& column) { return column.FieldName().isEmpty() ? column.Name : column.FieldName(); }
@@ -23,9 +22,15 @@ QByteArray GridView::saveLayout() const {
     QJsonArray columns, sorting, grouping;
     for (const GridColumn* column : columns_) {
         columns << QJsonObject{
-            {"name", keyOf(*column)},       {"caption", column->Caption()}, {"width", column->Width()},
-            {"visible", column->Visible()}, {"hidden", column->Hidden()},   {"editing", column->Editing()},
-            {"band", column->BandIndex()},  {"summary", int(column->Summary())}, {"summaryFormat", column->SummaryFormat()},
+            {"name", keyOf(*column)},
+            {"caption", column->Caption()},
+            {"width", column->Width()},
+            {"visible", column->Visible()},
+            {"hidden", column->Hidden()},
+            {"editing", column->Editing()},
+            {"band", column->BandIndex()},
+            {"summary", int(column->Summary())},
+            {"summaryFormat", column->SummaryFormat()},
         };
     }
     for (const GridSortKey& key : sorting_)

@@ -82,23 +82,33 @@ public:
 
     int pixelMetric(PixelMetric metric, const QStyleOption* option, const QWidget* widget) const override {
         switch (metric) {
-        case PM_ScrollBarExtent: return scrollBarWidth;
-        case PM_ScrollBarSliderMin: return 32;
-        case PM_SplitterWidth: return theme::spacing;
+        case PM_ScrollBarExtent:
+            return scrollBarWidth;
+        case PM_ScrollBarSliderMin:
+            return 32;
+        case PM_SplitterWidth:
+            return theme::spacing;
         case PM_IndicatorWidth:
         case PM_IndicatorHeight:
         case PM_ExclusiveIndicatorWidth:
-        case PM_ExclusiveIndicatorHeight: return indicatorSize;
-        case PM_TabBarTabHSpace: return 24;
-        case PM_TabBarTabVSpace: return 14;
+        case PM_ExclusiveIndicatorHeight:
+            return indicatorSize;
+        case PM_TabBarTabHSpace:
+            return 24;
+        case PM_TabBarTabVSpace:
+            return 14;
         case PM_TabBarTabShiftVertical:
         case PM_TabBarTabOverlap:
         case PM_ButtonShiftHorizontal:
-        case PM_ButtonShiftVertical: return 0;
+        case PM_ButtonShiftVertical:
+            return 0;
         case PM_MenuVMargin:
-        case PM_MenuHMargin: return 4;
-        case PM_ToolBarIconSize: return theme::iconSize;
-        default: return QProxyStyle::pixelMetric(metric, option, widget);
+        case PM_MenuHMargin:
+            return 4;
+        case PM_ToolBarIconSize:
+            return theme::iconSize;
+        default:
+            return QProxyStyle::pixelMetric(metric, option, widget);
         }
     }
 
@@ -107,8 +117,10 @@ public:
         switch (hint) {
         case SH_DialogButtonBox_ButtonsHaveIcons:
         case SH_EtchDisabledText:
-        case SH_UnderlineShortcut: return false;
-        default: return QProxyStyle::styleHint(hint, option, widget, result);
+        case SH_UnderlineShortcut:
+            return false;
+        default:
+            return QProxyStyle::styleHint(hint, option, widget, result);
         }
     }
 
@@ -117,28 +129,37 @@ public:
         const QSize size = QProxyStyle::sizeFromContents(type, option, contents, widget);
         const int height = std::max(theme::controlHeight, contents.height() + 6);
         switch (type) {
-        case CT_LineEdit: return {size.width(), height};
+        case CT_LineEdit:
+            return {size.width(), height};
         case CT_PushButton: {
             const bool captioned = !static_cast<const QStyleOptionButton*>(option)->text.isEmpty();
             return {captioned ? std::max(84, contents.width() + 26) : height + 2, height + 2};
         }
-        case CT_ToolButton: return {std::max(height + 2, contents.width() + 8), height + 2};
+        case CT_ToolButton:
+            return {std::max(height + 2, contents.width() + 8), height + 2};
         case CT_MenuItem: {
-            const bool line = static_cast<const QStyleOptionMenuItem*>(option)->menuItemType == QStyleOptionMenuItem::Separator;
+            const bool line =
+                static_cast<const QStyleOptionMenuItem*>(option)->menuItemType == QStyleOptionMenuItem::Separator;
             return {size.width(), line ? 9 : theme::controlHeight};
         }
-        case CT_ItemViewItem: return {size.width(), std::max(size.height(), 23)};
-        default: return size;
+        case CT_ItemViewItem:
+            return {size.width(), std::max(size.height(), 23)};
+        default:
+            return size;
         }
     }
 
     void drawPrimitive(PrimitiveElement element, const QStyleOption* option, QPainter* painter,
                        const QWidget* widget) const override {
         switch (element) {
-        case PE_PanelButtonCommand: return paintPushButton(*painter, *option);
-        case PE_PanelButtonTool: return paintToolButton(*painter, *option);
-        case PE_PanelLineEdit: return paintEditPanel(*painter, *option);
-        case PE_IndicatorRadioButton: return paintRadioButton(*painter, *option);
+        case PE_PanelButtonCommand:
+            return paintPushButton(*painter, *option);
+        case PE_PanelButtonTool:
+            return paintToolButton(*painter, *option);
+        case PE_PanelLineEdit:
+            return paintEditPanel(*painter, *option);
+        case PE_IndicatorRadioButton:
+            return paintRadioButton(*painter, *option);
         case PE_IndicatorCheckBox:
         case PE_IndicatorItemViewItemCheck:
             return paintCheckBox(*painter, option->rect,
@@ -147,8 +168,10 @@ public:
                                                                 : Qt::Unchecked,
                                  has(*option, State_Enabled));
         case PE_Frame:
-            return paintBox(*painter, option->rect, {}, has(*option, State_HasFocus) ? theme::accent : theme::border, 2);
-        case PE_PanelMenu: return paintBox(*painter, option->rect, theme::surface, theme::border, 0);
+            return paintBox(*painter, option->rect, {}, has(*option, State_HasFocus) ? theme::accent : theme::border,
+                            2);
+        case PE_PanelMenu:
+            return paintBox(*painter, option->rect, theme::surface, theme::border, 0);
         case PE_FrameFocusRect:
             if (widget && (widget->inherits("QCheckBox") || widget->inherits("QRadioButton")))
                 paintBox(*painter, option->rect.adjusted(-1, 0, 0, 0), {}, theme::accent, 3);
@@ -156,16 +179,20 @@ public:
         case PE_FrameTabBarBase:
             return painter->fillRect(option->rect.x(), option->rect.bottom(), option->rect.width(), 1, theme::line);
         case PE_IndicatorTabClose:
-            return paintIcon(*painter, option->rect, "close", has(*option, State_Raised) ? theme::danger : theme::muted, 12);
-        case PE_FrameMenu: return;
-        default: return QProxyStyle::drawPrimitive(element, option, painter, widget);
+            return paintIcon(*painter, option->rect, "close", has(*option, State_Raised) ? theme::danger : theme::muted,
+                             12);
+        case PE_FrameMenu:
+            return;
+        default:
+            return QProxyStyle::drawPrimitive(element, option, painter, widget);
         }
     }
 
     void drawControl(ControlElement element, const QStyleOption* option, QPainter* painter,
                      const QWidget* widget) const override {
         switch (element) {
-        case CE_TabBarTabShape: return paintTab(*painter, *option);
+        case CE_TabBarTabShape:
+            return paintTab(*painter, *option);
         case CE_TabBarTabLabel: {
             auto tab = *static_cast<const QStyleOptionTab*>(option);
             if (has(tab, State_Enabled))
@@ -182,16 +209,19 @@ public:
             if (has(*option, State_MouseOver))
                 paintBox(*painter, option->rect.adjusted(2, 2, -2, -2), theme::border, {}, 2);
             return;
-        case CE_ProgressBarGroove: return paintBox(*painter, option->rect, theme::line);
+        case CE_ProgressBarGroove:
+            return paintBox(*painter, option->rect, theme::line);
         case CE_ProgressBarContents: {
             const auto& bar = *static_cast<const QStyleOptionProgressBar*>(option);
             if (bar.maximum <= bar.minimum)
                 break;
             QRect done = bar.rect;
-            done.setWidth(int(qint64(done.width()) * std::max(0, bar.progress - bar.minimum) / (bar.maximum - bar.minimum)));
+            done.setWidth(
+                int(qint64(done.width()) * std::max(0, bar.progress - bar.minimum) / (bar.maximum - bar.minimum)));
             return paintBox(*painter, done, theme::accent);
         }
-        default: break;
+        default:
+            break;
         }
         QProxyStyle::drawControl(element, option, painter, widget);
     }
@@ -208,16 +238,22 @@ public:
         const qint64 whole = std::max<qint64>(1, qint64(bar.maximum) - bar.minimum + bar.pageStep);
         const int length = std::min(track, std::max(int(qint64(track) * bar.pageStep / whole),
                                                     pixelMetric(PM_ScrollBarSliderMin, option, widget)));
-        const int start = sliderPositionFromValue(bar.minimum, bar.maximum, bar.sliderPosition, track - length, bar.upsideDown);
+        const int start =
+            sliderPositionFromValue(bar.minimum, bar.maximum, bar.sliderPosition, track - length, bar.upsideDown);
         const auto stretch = [&](int from, int size) {
             return horizontal ? QRect(from, 0, size, bar.rect.height()) : QRect(0, from, bar.rect.width(), size);
         };
         switch (part) {
-        case SC_ScrollBarGroove: return stretch(0, track);
-        case SC_ScrollBarSlider: return stretch(start, length);
-        case SC_ScrollBarSubPage: return stretch(0, start);
-        case SC_ScrollBarAddPage: return stretch(start + length, track - start - length);
-        default: return {};
+        case SC_ScrollBarGroove:
+            return stretch(0, track);
+        case SC_ScrollBarSlider:
+            return stretch(start, length);
+        case SC_ScrollBarSubPage:
+            return stretch(0, start);
+        case SC_ScrollBarAddPage:
+            return stretch(start + length, track - start - length);
+        default:
+            return {};
         }
     }
 
@@ -248,7 +284,8 @@ void paintBox(QPainter& painter, const QRect& rect, const QColor& fill, const QC
 void paintCheckBox(QPainter& painter, const QRect& rect, Qt::CheckState state, bool enabled) {
     const QRect box = centredSquare(rect, indicatorSize);
     if (state == Qt::Unchecked)
-        return paintBox(painter, box, enabled ? theme::surface : theme::subtle, enabled ? theme::disabled : theme::border, 3);
+        return paintBox(painter, box, enabled ? theme::surface : theme::subtle,
+                        enabled ? theme::disabled : theme::border, 3);
     paintBox(painter, box, enabled ? theme::accent : theme::disabled, {}, 3);
     paintIcon(painter, box, state == Qt::Checked ? "check" : "remove", theme::surface, 13);
 }

@@ -10,10 +10,19 @@ using testing::ElementsAre;
 
 class TfrmPerson : public Form {
 public:
-    TupMemoryData& tmpPerson = add<TupMemoryData>("tmpPerson").with({
-        {"CODE", ftString, 10}, {"NAME", ftString, 40}, {"CITY", ftString, 20}, {"STATUS", ftInteger}, {"LIMIT", ftFloat},
-        {"SINCE", ftDateTime}, {"RISKY", ftBoolean}, {"KIND", ftInteger}, {"NOTE", ftMemo}, {"PHOTO", ftBlob},
-    });
+    TupMemoryData& tmpPerson = add<TupMemoryData>("tmpPerson")
+                                   .with({
+                                       {"CODE", ftString, 10},
+                                       {"NAME", ftString, 40},
+                                       {"CITY", ftString, 20},
+                                       {"STATUS", ftInteger},
+                                       {"LIMIT", ftFloat},
+                                       {"SINCE", ftDateTime},
+                                       {"RISKY", ftBoolean},
+                                       {"KIND", ftInteger},
+                                       {"NOTE", ftMemo},
+                                       {"PHOTO", ftBlob},
+                                   });
     PopupMenu& pmActions = add<PopupMenu>("pmActions");
     QStringList happened;
     bool mayClose = true;
@@ -34,12 +43,14 @@ protected:
                 Columns{
                     Group{"Kimlik", Inline{Edit{"CODE", "Cari Kodu"}.required().upperCase().width(10), Edit{"NAME"}},
                           Lookup{"CITY", "Şehir"}.onButton([this] { get<CustomEdit>("edtCITY").setText("İzmir"); }),
-                          Choice{"STATUS", "Durum", {{1, "Pasif"}, {2, "Aktif"}, {3, "İptal"}}}}.named("grpIdentity"),
+                          Choice{"STATUS", "Durum", {{1, "Pasif"}, {2, "Aktif"}, {3, "İptal"}}}}
+                        .named("grpIdentity"),
                     Group{"Risk", Edit{"LIMIT", "Kredi Limiti"}.format("#,##0.00"), DateEdit{"SINCE", "İlk İşlem"},
                           Radio{"KIND", "Tür", {{1, "Alıcı"}, {2, "Satıcı"}}}, Check{"RISKY", "Riskli"}},
                 },
                 Pages{Page{"Notlar", Memo{"NOTE"}}, Page{"Resim", Picture{"PHOTO"}}.named("tsPhoto")}.named("pcDetail"),
-            }.on(tmpPerson),
+            }
+                .on(tmpPerson),
         });
         tmpPerson.Open();
     }
@@ -57,20 +68,25 @@ protected:
 };
 
 TEST_F(Forms, ARecordIsEnteredAndSavedByKeyboard) {
-    screen.type("iş-1\nIşık Ticaret\n").press("Ctrl+Enter Enter").type("ak\n1250,5\n31122026\n").press("Space Tab Space Tab");
+    screen.type("iş-1\nIşık Ticaret\n")
+        .press("Ctrl+Enter Enter")
+        .type("ak\n1250,5\n31122026\n")
+        .press("Space Tab Space Tab");
     screen.type("İki\nsatır").screenshot("form");
     screen.press("F2");
 
     EXPECT_EQ(person.State(), dsBrowse);
-    EXPECT_THAT(person.snapshot(), ElementsAre("İŞ-1", "Işık Ticaret", "İzmir", 2, 1250.5, QDate(2026, 12, 31), true, 1, "İki\nsatır", Null));
+    EXPECT_THAT(person.snapshot(), ElementsAre("İŞ-1", "Işık Ticaret", "İzmir", 2, 1250.5, QDate(2026, 12, 31), true, 1,
+                                               "İki\nsatır", Null));
     EXPECT_EQ(screen.text("LIMIT"), "1.250,50");
     EXPECT_EQ(screen.text("STATUS"), "Aktif");
 }
 
 TEST_F(Forms, BadInputKeepsTheFocusAndStopsTheButton) {
     screen.fill("CODE", "A").focus("SINCE").type("31.02.2026");
-    for (const auto& leave : std::vector<std::function<void()>>{[&] { screen.press("Tab"); }, [&] { screen.click("btnSave"); },
-                                                                [&] { screen.click("NAME"); }, [&] { screen.click("tsPhoto"); }}) {
+    for (const auto& leave :
+         std::vector<std::function<void()>>{[&] { screen.press("Tab"); }, [&] { screen.click("btnSave"); },
+                                            [&] { screen.click("NAME"); }, [&] { screen.click("tsPhoto"); }}) {
         expectMessage("31.02.2026");
         leave();
         EXPECT_TRUE(screen.edit("SINCE").Focused());
@@ -248,7 +264,8 @@ TEST_F(ScreenTest, ChildFormsShareTheMainWindowAsTabs) {
 TEST_F(ScreenTest, AMessageAnswersToKeys) {
     Dialogs windows;
     Dialogs* script = setDialogs(&windows);
-    const Message question{"<b>SF-000123</b> numaralı fatura iptal edilecek.\rDevam edilsin mi?", mtConfirmation, {mrYes, mrNo}, mrNo};
+    const Message question{
+        "<b>SF-000123</b> numaralı fatura iptal edilecek.\rDevam edilsin mi?", mtConfirmation, {mrYes, mrNo}, mrNo};
     for (const auto& [keys, result] : {std::pair("Enter", mrNo), {"Left Enter", mrYes}, {"Left Esc", mrNo}}) {
         later([pressed = keys] {
             Screen shown(*activeForm());
@@ -268,7 +285,8 @@ TEST(ScreenScripts, FailOnWhatNobodyExpected) {
 }
 
 TEST(MessageText, OnlyFormattingTagsTakeEffect) {
-    EXPECT_EQ(toHtml("<b>a</b> < 5\r\n<font color=red size=14>b</font>"), "<b>a</b> &lt; 5<br><font color=red size=14>b</font>");
+    EXPECT_EQ(toHtml("<b>a</b> < 5\r\n<font color=red size=14>b</font>"),
+              "<b>a</b> &lt; 5<br><font color=red size=14>b</font>");
     EXPECT_EQ(toHtml("<fc:255>a</fc>"), "<span style=\"color:#ff0000\">a</span>");
     EXPECT_EQ(toHtml("<img src=x><a href=y>"), "&lt;img src=x&gt;&lt;a href=y&gt;");
 }
@@ -281,7 +299,8 @@ TEST(Keys, ShortcutTextsRoundTrip) {
 
 TEST(EditLabels, StandOnTheSideThatIsAsked) {
     TupTextEdit edit;
-    const std::pair<TLabelPosition, QPoint> cases[] = {{lpLeft, {27, 53}}, {lpRight, {223, 53}}, {lpAbove, {100, 32}}, {lpBelow, {100, 74}}};
+    const std::pair<TLabelPosition, QPoint> cases[] = {
+        {lpLeft, {27, 53}}, {lpRight, {223, 53}}, {lpAbove, {100, 32}}, {lpBelow, {100, 74}}};
     for (const auto& [position, corner] : cases) {
         edit.upEditLabel.upLabelPosition = position;
         EXPECT_EQ(edit.upEditLabel.boundsBeside({100, 50, 120, 21}, {70, 15}).topLeft(), corner);

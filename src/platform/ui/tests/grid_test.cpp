@@ -12,10 +12,18 @@ using testing::HasSubstr;
 
 class TfrmSales final : public Form {
 public:
-    TupMemoryData& tmpSales = add<TupMemoryData>("tmpSales").with({
-        {"NO", ftString, 12}, {"CITY", ftString, 20}, {"DATE", ftDateTime}, {"STATUS", ftInteger},
-        {"QUANTITY", ftFloat}, {"TOTAL", ftFloat}, {"PAID", ftBoolean}, {"EDITDATE", ftDateTime}, {"NOTE", ftString, 50},
-    });
+    TupMemoryData& tmpSales = add<TupMemoryData>("tmpSales")
+                                  .with({
+                                      {"NO", ftString, 12},
+                                      {"CITY", ftString, 20},
+                                      {"DATE", ftDateTime},
+                                      {"STATUS", ftInteger},
+                                      {"QUANTITY", ftFloat},
+                                      {"TOTAL", ftFloat},
+                                      {"PAID", ftBoolean},
+                                      {"EDITDATE", ftDateTime},
+                                      {"NOTE", ftString, 50},
+                                  });
     int opened = 0;
 
     void define() override {
@@ -23,26 +31,36 @@ public:
         tmpSales.Open();
         tmpSales["TOTAL"].DisplayFormat = "#,##0.00";
         const std::tuple<const char*, const char*, int, int, double> sales[] = {
-            {"F1", "İzmir", 3, 1, 1200.1}, {"F2", "Çorum", 1, 2, 80.2}, {"F3", "Isparta", 2, 2, 15000},
+            {"F1", "İzmir", 3, 1, 1200.1}, {"F2", "Çorum", 1, 2, 80.2},  {"F3", "Isparta", 2, 2, 15000},
             {"F4", "İzmir", 2, 1, -5},     {"F5", "Denizli", 9, 2, 300},
         };
         for (const auto& [no, city, day, status, total] : sales) {
-            tmpSales.append({{"NO", no}, {"CITY", city}, {"DATE", QDateTime({2026, 3, day}, {day == 2 ? 14 : 0, 0})},
-                             {"STATUS", status}, {"QUANTITY", day}, {"TOTAL", total}, {"PAID", status == 2}});
+            tmpSales.append({{"NO", no},
+                             {"CITY", city},
+                             {"DATE", QDateTime({2026, 3, day}, {day == 2 ? 14 : 0, 0})},
+                             {"STATUS", status},
+                             {"QUANTITY", day},
+                             {"TOTAL", total},
+                             {"PAID", status == 2}});
         }
         tmpSales.First();
-        layout({Grid{tmpSales, {
-            Column{"NO", "Fatura No"}.fixed().required(),
-            Column{"CITY", "Şehir"}.band("Teslimat"),
-            Column{"DATE", "Tarih"}.kind(EditKind::Date).band("Teslimat"),
-            Column{"STATUS", "Durum"}.choice({{1, "Kapalı"}, {2, "Açık"}}).band("Teslimat").readOnly(),
-            Column{"QUANTITY", "Miktar"}.band("Satış"),
-            Column{"TOTAL", "Tutar", Footer::Sum}.band("Satış"),
-            Column{"PAID", "Ödendi"}.band("Satış"),
-        }}.named("grdSales").multiSelect().onDblClick([this] { ++opened; }).onDrawCell([](GridCell& cell) {
-            if (cell["TOTAL"].toDouble() < 0)
-                cell.color = Qt::red;
-        })});
+        layout({Grid{tmpSales,
+                     {
+                         Column{"NO", "Fatura No"}.fixed().required(),
+                         Column{"CITY", "Şehir"}.band("Teslimat"),
+                         Column{"DATE", "Tarih"}.kind(EditKind::Date).band("Teslimat"),
+                         Column{"STATUS", "Durum"}.choice({{1, "Kapalı"}, {2, "Açık"}}).band("Teslimat").readOnly(),
+                         Column{"QUANTITY", "Miktar"}.band("Satış"),
+                         Column{"TOTAL", "Tutar", Footer::Sum}.band("Satış"),
+                         Column{"PAID", "Ödendi"}.band("Satış"),
+                     }}
+                    .named("grdSales")
+                    .multiSelect()
+                    .onDblClick([this] { ++opened; })
+                    .onDrawCell([](GridCell& cell) {
+                        if (cell["TOTAL"].toDouble() < 0)
+                            cell.color = Qt::red;
+                    })});
     }
 };
 
@@ -70,10 +88,17 @@ TEST_F(Grids, SortsAsTurkishWithoutTouchingTheDataset) {
 
 TEST_F(Grids, FilterTextsAndSums) {
     const std::tuple<const char*, const char*, const char*> cases[] = {
-        {"CITY", "iz", "F1 F4 F5"},     {"CITY", "iz*", "F1 F4"},           {"CITY", "=ÇORUM", "F2"},
-        {"TOTAL", ">=300", "F1 F3 F5"}, {"TOTAL", "0..1.200,1", "F1 F2 F5"}, {"TOTAL", ">", "F1 F2 F3 F4 F5"},
-        {"DATE", "2.3.2026", "F3 F4"},  {"DATE", "<=2.3.2026", "F2 F3 F4"}, {"STATUS", "kapa", "F1 F4"},
-        {"PAID", "h", "F1 F4"},         {"NO", "yok", ""},
+        {"CITY", "iz", "F1 F4 F5"},
+        {"CITY", "iz*", "F1 F4"},
+        {"CITY", "=ÇORUM", "F2"},
+        {"TOTAL", ">=300", "F1 F3 F5"},
+        {"TOTAL", "0..1.200,1", "F1 F2 F5"},
+        {"TOTAL", ">", "F1 F2 F3 F4 F5"},
+        {"DATE", "2.3.2026", "F3 F4"},
+        {"DATE", "<=2.3.2026", "F2 F3 F4"},
+        {"STATUS", "kapa", "F1 F4"},
+        {"PAID", "h", "F1 F4"},
+        {"NO", "yok", ""},
     };
     for (const auto& [field, text, expected] : cases) {
         view.ClearFilter();
@@ -146,7 +171,11 @@ TEST_F(Grids, SelectedRowsAreDeletedAfterOneQuestion) {
 
 TEST_F(Grids, AListSearchesAndOpensInsteadOfEditing) {
     view.Editing = false;
-    screen.clickCell("grdSales", 0, "CITY").type("ıs").press("Enter").doubleClickCell("grdSales", 1, "NO").press("Ins Ctrl+Del");
+    screen.clickCell("grdSales", 0, "CITY")
+        .type("ıs")
+        .press("Enter")
+        .doubleClickCell("grdSales", 1, "NO")
+        .press("Ins Ctrl+Del");
     EXPECT_EQ(screen.as<TfrmSales>().opened, 2);
     EXPECT_EQ(sales.State(), dsBrowse);
     EXPECT_EQ(numbers(), "F1 F2 F3 F4 F5");
@@ -186,17 +215,22 @@ TEST_F(Grids, GroupsFoldAndExportsShowThemExpanded) {
     EXPECT_EQ(sales["NO"].AsString(), "F4");
 
     const QTemporaryDir folder;
-    view.column("DATE").Visible = view.column("PAID").Visible = view.column("STATUS").Visible = view.column("QUANTITY").Visible = false;
+    view.column("DATE").Visible = view.column("PAID").Visible = view.column("STATUS").Visible =
+        view.column("QUANTITY").Visible = false;
     sales.Edit();
     sales["CITY"] = "=1+1;<i>";
     sales.Post();
     ExportGridToText(folder.filePath("a.txt"), view, ";");
     EXPECT_THAT(readTextFile(folder.filePath("a.txt")).split("\r\n"),
-                ElementsAre("Fatura No;Teslimat Şehir;Satış Tutar", "Durum: Açık (2);;380,20", "F2;Çorum;80,20", "F5;Denizli;300,00",
-                            "Durum: Kapalı (2);;1.195,10", "F4;\"'=1+1;<i>\";-5,00", "F1;İzmir;1.200,10", ";;1.575,30", ""));
+                ElementsAre("Fatura No;Teslimat Şehir;Satış Tutar", "Durum: Açık (2);;380,20", "F2;Çorum;80,20",
+                            "F5;Denizli;300,00", "Durum: Kapalı (2);;1.195,10", "F4;\"'=1+1;<i>\";-5,00",
+                            "F1;İzmir;1.200,10", ";;1.575,30", ""));
 
     const std::tuple<void (*)(const QString&, const GridView&), const char*> formats[] = {
-        {ExportGridToHTML, "=1+1;&lt;i&gt;"}, {ExportGridToXML, ">1200.1<"}, {ExportGridToExcel, "xl/worksheets/sheet1.xml"}, {ExportGridToPDF, "%%EOF"}};
+        {ExportGridToHTML, "=1+1;&lt;i&gt;"},
+        {ExportGridToXML, ">1200.1<"},
+        {ExportGridToExcel, "xl/worksheets/sheet1.xml"},
+        {ExportGridToPDF, "%%EOF"}};
     for (const auto& [write, content] : formats) {
         write(folder.filePath("list"), view);
         EXPECT_THAT(readFile(folder.filePath("list")).toStdString(), HasSubstr(content));
@@ -226,16 +260,19 @@ TEST_F(Grids, MissingColumnsAreCreatedHiddenAndOnce) {
 
 class TfrmRights final : public Form {
 public:
-    TupMemoryData& tmpMenu = add<TupMemoryData>("tmpMenu").with({{"ID", ftInteger}, {"PARENTID", ftInteger}, {"NAME", ftString, 40}, {"ALLOWED", ftBoolean}});
+    TupMemoryData& tmpMenu = add<TupMemoryData>("tmpMenu").with(
+        {{"ID", ftInteger}, {"PARENTID", ftInteger}, {"NAME", ftString, 40}, {"ALLOWED", ftBoolean}});
     TupTreeList& tree = add<TupTreeList>("tree");
 
     void define() override {
         tmpMenu.Open();
-        const std::tuple<int, int, const char*> items[] = {{3, 1, "Kartlar"}, {1, 0, "Stok"}, {4, 1, "Fişler"}, {5, 4, "Sayım"},
-                                                           {2, 0, "Cari"},    {6, 7, "Halka"}, {7, 6, "Öteki"}};
+        const std::tuple<int, int, const char*> items[] = {{3, 1, "Kartlar"}, {1, 0, "Stok"}, {4, 1, "Fişler"},
+                                                           {5, 4, "Sayım"},   {2, 0, "Cari"}, {6, 7, "Halka"},
+                                                           {7, 6, "Öteki"}};
         for (const auto& [id, parent, name] : items)
             tmpMenu.append({{"ID", id}, {"PARENTID", parent}, {"NAME", name}});
-        layout({Tree{tmpMenu, "ID", "PARENTID", {{"NAME", "Menü"}, {"ID", "Kod"}}}.checks("ALLOWED").readOnly().as(tree)});
+        layout(
+            {Tree{tmpMenu, "ID", "PARENTID", {{"NAME", "Menü"}, {"ID", "Kod"}}}.checks("ALLOWED").readOnly().as(tree)});
     }
 };
 
