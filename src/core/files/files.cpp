@@ -36,6 +36,10 @@ qint64 FileSizeByName(const QString& fileName) {
     return file.exists() ? file.size() : -1;
 }
 
+QDateTime File_GetLastModifiedDate(const QString& fileName) { return QFileInfo(nativePath(fileName)).lastModified(); }
+
+QString DosyaTarihi(const QString& fileName) { return File_GetLastModifiedDate(fileName).toString("dd.MM.yyyy HH:mm"); }
+
 QString RemoveInvalidFileNameChars(QString text) {
     return text.removeIf([](QChar character) { return QStringView(u"/\\:?*<>").contains(character); });
 }

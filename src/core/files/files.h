@@ -2,6 +2,7 @@
 
 #include "platform/os/files.h"
 
+#include <QDateTime>
 #include <QStringList>
 
 /// File routines beyond the whole-file reading and writing of platform/os. Paths may be written in the Windows manner.
@@ -13,6 +14,10 @@ void ForceDirectoriesOrRaise(const QString& folder);
 QStringList FindFilesRecursive(const QString& folder, const QString& mask);
 /// -1 when there is no such file.
 qint64 FileSizeByName(const QString& fileName);
+/// Invalid when there is no such file.
+QDateTime File_GetLastModifiedDate(const QString& fileName);
+/// The same as "31.12.2026 23:59"; empty when there is no such file.
+QString DosyaTarihi(const QString& fileName);
 QString RemoveInvalidFileNameChars(QString text);
 
 /// Base64 in lines of 76 characters.

@@ -66,9 +66,4 @@ void ShowIconPicker() {
     pasteInto<QPlainTextEdit>(*target->widget());
 }
 
-void SendEventAlert(int root, int eventType, int recordId) {
-    if (recordAlerts)
-        recordAlerts->EventToAlert(root, eventType, recordId);
-}
-
 } // namespace kavrel

@@ -42,14 +42,4 @@ public:
 };
 inline Port<AttachedDocuments> attachedDocuments{"Dökümanlar"};
 
-class RecordAlerts {
-public:
-    virtual ~RecordAlerts() = default;
-    virtual void EventToAlert(int root, int eventType, int recordId) = 0;
-};
-inline Port<RecordAlerts> recordAlerts{"Kayıt uyarıları"};
-
-/// Raises the alerts that users have defined for this event of a record.
-void SendEventAlert(int root, int eventType, int recordId);
-
 } // namespace kavrel

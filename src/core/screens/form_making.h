@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/sql/value.h"
 #include "platform/ui/forms/forms.h"
 
 /// The steps that the dispatcher's ways of opening a form share.
@@ -25,6 +26,9 @@ private:
     QString formName;
     int formCode = 0;
 };
+
+/// Opens a card form's list without what kept it short or empty, and with these conditions.
+void reopenList(Form& form, const QStringList& conditions, const QString& parameter, const Value& value);
 
 /// Presses a button of the form, whether or not the user could.
 void clickButton(Form& form, const QString& name);

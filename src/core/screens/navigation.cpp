@@ -9,6 +9,7 @@
 #include "core/screens/rights.h"
 #include "core/screens/screen_ports.h"
 #include "core/screens/screen_roles.h"
+#include "core/screens/source_records.h"
 #include "core/session/session.h"
 #include "platform/os/programs.h"
 #include "platform/ui/controls/buttons.h"
@@ -76,7 +77,7 @@ void showSourceOfRow(DataSet& row) {
         return;
     }
     const int itemNo = FieldValueOrDefault(row, "ROOTRECEIPTITEMNO", 0).toInt();
-    recordWindows->KaynakAc(root, idField, itemNo, row["ROOTID"].AsInteger());
+    KaynakAc(root, idField, row["ROOTID"].AsInteger(), itemNo);
 }
 
 QString EkranGenelFisMi(const DataSet& row, int VTag, const QString& VAlanAdi) {

@@ -45,22 +45,6 @@ void openListedRecord(Form& form, bool showDetails) {
     }
 }
 
-/// Opens a card form's list without what kept it short or empty, and with these conditions.
-void reopenList(Form& form, const QStringList& conditions, const QString& parameter, const Value& value) {
-    static const QRegularExpression onlyOneRow(R"((?<=\bSELECT)\s+TOP 1\s)");
-    static const QRegularExpression noRows(R"(\b0 ?= ?1\b)");
-    TupQuery& list = listOf(form);
-    list.Close();
-    SelectText select(list.SQL);
-    if (const auto top = onlyOneRow.match(select.head); top.hasMatch())
-        select.head.replace(top.capturedStart(), top.capturedLength(), " ");
-    select.where = allOf(conditions + QStringList{select.where.replace(noRows, "1 = 1")});
-    list.SQL = select.text();
-    if (list.hasParam(parameter))
-        list.ParamByName(parameter) = value;
-    list.Open();
-}
-
 void startNewRecord(Form& form) {
     if (auto* types = dynamic_cast<DocumentTypeScreen*>(&form)) {
         types->focusFirstDefinition();
@@ -117,6 +101,21 @@ DataSet& pickedRecordOf(Form& form) {
 }
 
 } // namespace
+
+void reopenList(Form& form, const QStringList& conditions, const QString& parameter, const Value& value) {
+    static const QRegularExpression onlyOneRow(R"((?<=\bSELECT)\s+TOP 1\s)");
+    static const QRegularExpression noRows(R"(\b0 ?= ?1\b)");
+    TupQuery& list = listOf(form);
+    list.Close();
+    SelectText select(list.SQL);
+    if (const auto top = onlyOneRow.match(select.head); top.hasMatch())
+        select.head.replace(top.capturedStart(), top.capturedLength(), " ");
+    select.where = allOf(conditions + QStringList{select.where.replace(noRows, "1 = 1")});
+    list.SQL = select.text();
+    if (list.hasParam(parameter))
+        list.ParamByName(parameter) = value;
+    list.Open();
+}
 
 Value ExecuteFormNewRecord(const QString& FormName, const QString& ResultField, const QString& SendDeger,
                            const TDefaultValues& DefaultValues) {

@@ -51,8 +51,6 @@ inline Port<UserForms> userForms{"Kullanıcı formları"};
 class RecordWindows {
 public:
     virtual ~RecordWindows() = default;
-    /// Opens the card or document of the kind `root` whose `idField` is `id`, on its line `itemNo`.
-    virtual void KaynakAc(int root, const QString& idField, int itemNo, int id) = 0;
     virtual void ShowRecordInfo(GridView& view) = 0;
     virtual void ShowPictureZoom(DataSet& data, const QString& fieldName) = 0;
 };

@@ -3,7 +3,6 @@
 #include "core/data/field_copy.h"
 #include "core/data/transactions.h"
 #include "core/messages/dialogs.h"
-#include "core/messages/small_windows.h"
 #include "core/messages/status.h"
 #include "core/screens/record_log.h"
 #include "core/session/session.h"
@@ -12,6 +11,7 @@
 #include "forms/cards/card_form.h"
 #include "forms/cards/table_procedures.h"
 #include "forms/cards/user_fields.h"
+#include "forms/library/event_alerts.h"
 
 #include <QScopeGuard>
 
@@ -111,7 +111,7 @@ void TfrmUpKartForm::qryMasterBeforeDelete() {
         budgetUpdater->recalculate(Tag, UpdateBudgetList, true);
     }
     runTableProcedure(MasterTblName + "PROCDEL", qryMaster);
-    SendEventAlert(Tag, RecordDeleted, key);
+    EventToAlert(Tag, RecordDeleted, key);
     userFields_->remove(key);
     TablesDelete();
     if (postingUndo)

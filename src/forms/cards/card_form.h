@@ -10,9 +10,6 @@ class UserFields;
 struct PrintRequest;
 struct TRootRecord;
 
-/// What happened to a record, for the alerts that users define.
-enum RecordEvent { RecordAdded = 1, RecordEdited = 2, RecordDeleted = 3 };
-
 /// The table that a card form keeps.
 struct MasterTable {
     QString table; ///< or its view

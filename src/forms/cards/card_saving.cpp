@@ -6,7 +6,6 @@
 #include "core/lists/temp_tables.h"
 #include "core/log/log.h"
 #include "core/messages/dialogs.h"
-#include "core/messages/small_windows.h"
 #include "core/messages/status.h"
 #include "core/screens/abort.h"
 #include "core/screens/record_log.h"
@@ -20,6 +19,7 @@
 #include "forms/cards/table_procedures.h"
 #include "forms/cards/typed_record.h"
 #include "forms/cards/user_fields.h"
+#include "forms/library/event_alerts.h"
 #include "platform/data/formats.h"
 
 #include <QRegularExpression>
@@ -239,7 +239,7 @@ void TfrmUpKartForm::qryMasterAfterPost() {
         qryMaster.ParamByName(name) = FieldValueOrDefault(qryMaster, name, qryMaster.ParamByName(name));
     MasterListRun = true;
     TablesAutoEdit(false);
-    SendEventAlert(Tag, OnEdit ? RecordEdited : RecordAdded, masterKey().AsInteger());
+    EventToAlert(Tag, OnEdit ? RecordEdited : RecordAdded, masterKey().AsInteger());
 }
 
 void TfrmUpKartForm::SetStatus() {

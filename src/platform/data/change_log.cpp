@@ -26,13 +26,9 @@ QString label(const Field& field, int width) {
 
 /// The field's line of the change text; empty when it has nothing to tell.
 QString entry(const Field& field, bool isDelete, bool isUpdate) {
+    if (isUpdate)
+        return changeEntry(field, field.OldValue());
     const QString text = logText(field, isDelete ? field.OldValue() : field.value());
-    if (isUpdate) {
-        const QString before = logText(field, field.OldValue());
-        if (before == text || field.FieldName() == u"EDITDATE" || holdsSecret(field))
-            return {};
-        return label(field, 40) + "='" + before + "'>'" + text + "'";
-    }
     if (text.isEmpty() || text == u"0" || holdsSecret(field))
         return {};
     return isDelete ? label(field, 40) + "='" + text + "'" : label(field, 30) + "= " + text;
@@ -73,6 +69,14 @@ bool holdsSecret(const Field& field) {
     static const QRegularExpression secretName("PASSW|PASS$|PSW|PWD|SIFRE|PAROLA|SECRET|TOKEN|APIKEY",
                                                QRegularExpression::CaseInsensitiveOption);
     return field.Secret || (field.isText() && secretName.match(field.FieldName()).hasMatch());
+}
+
+QString changeEntry(const Field& field, const Value& former) {
+    const QString before = logText(field, former);
+    const QString now = logText(field, field.value());
+    if (!isLogged(field) || before == now || field.FieldName() == u"EDITDATE" || holdsSecret(field))
+        return {};
+    return label(field, 40) + "='" + before + "'>'" + now + "'";
 }
 
 void WriteChangeLog(TupQuery& query, bool isDelete) {

@@ -7,6 +7,7 @@ namespace kavrel {
 
 class Field;
 class TupQuery;
+class Value;
 
 /// Who is logged on, for the change log.
 struct TupUtils {
@@ -24,6 +25,9 @@ QString GetComputerName();
 
 /// Whether a field's values must stay out of every log.
 bool holdsSecret(const Field& field);
+
+/// The log's line for a field that held `former`; empty when it is unchanged, or is not logged.
+QString changeEntry(const Field& field, const Value& former);
 
 /// Writes the pending post, or the delete, of the query's current record into `LOGS`.
 void WriteChangeLog(TupQuery& query, bool isDelete);

@@ -25,6 +25,7 @@ struct Mail {
     QString body;
     bool isHtml = false;
     std::vector<MailAttachment> attachments = {};
+    bool urgent = false;
 };
 
 struct MailServer {

@@ -66,6 +66,8 @@ QByteArray recipientsAndContent(const Mail& mail) {
         recipients << mailbox(recipient);
     QByteArray text = header("To", recipients.join(",\r\n ")) + header("Subject", encodedWords(mail.subject)) +
                       header("MIME-Version", "1.0");
+    if (mail.urgent)
+        text += header("X-Priority", "2") + header("Importance", "high");
     if (mail.attachments.empty())
         return text + bodyPart(mail);
 

@@ -1,0 +1,89 @@
+#include "core/checks/stock_counts.h"
+
+#include "core/data/field_copy.h"
+#include "core/data/queries.h"
+#include "core/messages/dialogs.h"
+#include "core/session/clock.h"
+#include "core/session/session.h"
+
+#include <set>
+
+namespace kavrel {
+namespace {
+
+constexpr int AnyDepot = -1;
+constexpr int MostListed = 15;
+
+/// Stock and warehouse.
+using Places = std::set<std::pair<int, int>>;
+
+/// By DocumentAction.
+constexpr struct {
+    const char* flag;
+    const char* refusal;
+} Locks[] = {{"SCHANGE", "Değiştiremezsiniz"}, {"SDELETION", "Silemezsiniz"}, {"SSAVE", "Kaydedemezsiniz"}};
+
+bool isUnchanged(const DataSet& lines, int row, const DataSet* unchangedRows) {
+    return unchangedRows && unchangedRows->has("QUANTITY") && lines.has("QUANTITY") && lines.has("ITEMNO") &&
+           unchangedRows->findRow("ROOTRECEIPTITEMNO;QUANTITY",
+                                  {lines.valueAt(row, lines["ITEMNO"]), lines.valueAt(row, lines["QUANTITY"])}) >= 0;
+}
+
+void addPlace(Places& places, const DataSet& data, int row) {
+    const Field* depot = data.has("DEPOTID") ? data.FindField("DEPOTID") : data.FindField("DEPOTIDEXIT");
+    if (const int stockId = data.has("STOCKID") && row >= 0 ? data.valueAt(row, data["STOCKID"]).toInt() : 0)
+        places.emplace(stockId, depot ? data.valueAt(row, *depot).toInt() : AnyDepot);
+}
+
+/// A day, and the minute of that day at which the record was written.
+QDateTime momentOf(QDate day, const QDateTime& written) {
+    return {day, QTime(written.time().hour(), written.time().minute())};
+}
+
+QStringList countsSince(const QDateTime& moment, const Places& places) {
+    QStringList stockIds;
+    for (const auto& [stockId, depotId] : places)
+        stockIds += QString::number(stockId);
+    QStringList counts;
+    for (DataSet& item : TupQuery(R"(
+            SELECT S.TRANSDATE, ISNULL(S.EDITDATE, S.TRANSDATE) AS EDITDATE, SI.STOCKID, SI.DEPOTID, SI.STOCKNO, SI.STOCKNAME
+            FROM STOCKCOUNT S JOIN VE_STOCKCOUNTITEM SI ON S.COMPANYID = SI.COMPANYID AND S.STOCKCOUNTID = SI.STOCKCOUNTID
+            WHERE S.COMPANYID = :CI AND S.APPROVE = 1 AND S.TRANSDATE >= :DAY AND SI.STOCKID IN ()" +
+                                      stockIds.join(u',') + ") ORDER BY S.TRANSDATE DESC",
+                                  session().CompanyId, moment.date())) {
+        const int stockId = item["STOCKID"].AsInteger();
+        if ((places.contains({stockId, item["DEPOTID"].AsInteger()}) || places.contains({stockId, AnyDepot})) &&
+            momentOf(item["TRANSDATE"].AsDate(), item["EDITDATE"].AsDateTime()) >= moment)
+            counts += item["TRANSDATE"].AsString() + " Tarihli Sayımda " + item["STOCKNO"].AsString() + " : " +
+                      item["STOCKNAME"].AsString();
+    }
+    counts.removeDuplicates();
+    return counts;
+}
+
+} // namespace
+
+void zuqSayimVarmi(int zuqRoot, DocumentAction Islem, DataSet& header, DataSet* savedLines, DataSet* editedLines,
+                   DataSet* unchangedRows) {
+    Places places;
+    const DataSet* lines = Islem == DocumentAction::Save ? editedLines : savedLines;
+    for (int row = 0; lines && row < lines->rowCount(); ++row)
+        if (!isUnchanged(*lines, row, unchangedRows))
+            addPlace(places, *lines, row);
+    addPlace(places, header, header.currentRow());
+
+    const auto& [flag, refusal] = Locks[int(Islem)];
+    if (places.empty() ||
+        !TableHasRecord("STOCKCOUNTLOOK", QString("ROOT = :ROOT AND %1 = 1").arg(flag), {QString::number(zuqRoot)}))
+        return;
+    const QDateTime inserted = FieldValueOrDefault(header, "INSERTDATE", Null).toDateTime();
+    const QStringList counts =
+        countsSince(momentOf(header["TRANSDATE"].AsDate(), inserted.isValid() ? inserted : ServerNow()), places);
+    if (!counts.isEmpty())
+        MessageAbort(QString(refusal) +
+                     ", Nedeni: Bu Evrak Tarihi veya Sonrasında\n Aşağıdaki Stokların Sayımları Var "
+                     "Önce Onları İptal ediniz.\n \n" +
+                     counts.mid(0, MostListed).join(u'\n'));
+}
+
+} // namespace kavrel
