@@ -130,6 +130,9 @@ void setUpButtonEdit(CustomEdit& edit) {
 
 void setUpColumn(GridColumn& column) {
     Field& field = *column.field();
+    // A tick box stays one although a list has its name, as VATINOUT does.
+    if (field.DataType == ftBoolean)
+        return;
     const EditKind given = column.Properties.Kind;
     if (given != EditKind::Automatic && given != EditKind::Text && given != EditKind::Choice)
         return;
