@@ -11,7 +11,7 @@ using ast::ExprKind;
 namespace {
 
 constexpr int deepestNesting = 700;
-constexpr qint64 mostTextProduced = 100'000'000;
+constexpr qint64 mostTextProduced = 30'000'000;
 constexpr int longestBinary = 8000;
 
 Code number(const Expr& literal) {
@@ -84,7 +84,7 @@ Binder::Nesting::Nesting(Binder& binder, const ast::Position& position) : m_bind
 }
 
 void Binder::account(const QString& sql, const ast::Position& position, int steps) {
-    constexpr int costOfAStep = 100;
+    constexpr int costOfAStep = 30;
     m_produced += sql.size() + steps * costOfAStep;
     if (m_produced > mostTextProduced)
         failAt(position, mistake::nestedTooDeeply, "The SQL statement is too large or too complex.");

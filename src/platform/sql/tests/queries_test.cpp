@@ -1,6 +1,8 @@
 #include "platform/sql/server/link.h"
 #include "platform/sql/tests/server_fixture.h"
 
+#include <thread>
+
 namespace kavrel::sql {
 namespace {
 
@@ -210,6 +212,19 @@ TEST_F(Queries, WritesGoThroughViews) {
         {"UPDATE BOTH SET MONTH = 9 WHERE NAME = 'Can' SELECT MONTH FROM LINE", "9 / NULL"},
         {"DELETE BOTH", "ERROR 4405"},
     });
+}
+
+TEST_F(Queries, ConcurrentUpdatesThroughAViewLoseNothing) {
+    const auto addHundred = [this] {
+        Connection own(database.address());
+        for (int i = 0; i < 100; ++i)
+            own.run("BEGIN TRAN UPDATE VE_LINE SET AMOUNT = AMOUNT + 1 WHERE ACTNAME = 'Can' COMMIT");
+    };
+    {
+        const std::jthread other(addHundred);
+        addHundred();
+    }
+    play({{"SELECT AMOUNT FROM LINE WHERE ACTID = 2", "207.00"}});
 }
 
 } // namespace
