@@ -181,6 +181,8 @@ void Interpreter::reportStatementError(const SqlError& error) {
     const auto* refusal = dynamic_cast<const ServerError*>(&error);
     if (refusal && refusal->endsTransaction && transactionCount() > 0)
         rollBack();
+    if (!server->inTransaction())
+        objects->rolledBack();
     report({.error = error, .severity = severityOf(error)}, false, !endsOnlyItsStatement(error));
 }
 

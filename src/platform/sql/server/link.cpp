@@ -45,7 +45,7 @@ PGconn* connectTo(const Address& address) {
 bool failed(const Rows& answer) { return PQresultStatus(answer.handle()) == PGRES_FATAL_ERROR; }
 
 /// Reads a pipeline to its end, and answers its first error or else its last result.
-Rows finishPipeline(PGconn* connection) {
+Rows finishPipeline(PGconn* connection, int& succeeded) {
     Rows answer;
     PQpipelineSync(connection);
     while (PQstatus(connection) == CONNECTION_OK) {
@@ -55,8 +55,10 @@ Rows finishPipeline(PGconn* connection) {
         Rows result(next);
         if (PQresultStatus(next) == PGRES_PIPELINE_SYNC)
             break;
-        if (!answer.handle() || !failed(answer))
-            answer = std::move(result);
+        if (answer.handle() && failed(answer))
+            continue;
+        answer = std::move(result);
+        succeeded += !failed(answer);
     }
     PQexitPipelineMode(connection);
     return answer;
@@ -111,20 +113,22 @@ Rows Link::exchange(const QByteArray& sql, const Arguments& arguments) {
     const int count = static_cast<int>(arguments.size());
 
     PGconn* server = connection.get();
-    const bool guarded = needsGuard();
+    const int guardSteps = !needsGuard() ? 0 : guard == Guard::Outdated ? 2 : 1;
     if (!isOpen() || !PQenterPipelineMode(server))
         return checked({});
-    if (guarded) {
-        if (guard == Guard::Outdated)
-            PQsendQueryPrepared(server, releaseGuard, 0, nullptr, nullptr, nullptr, 0);
+    if (guardSteps == 2)
+        PQsendQueryPrepared(server, releaseGuard, 0, nullptr, nullptr, nullptr, 0);
+    if (guardSteps > 0)
         PQsendQueryPrepared(server, setGuard, 0, nullptr, nullptr, nullptr, 0);
-        guard = Guard::Current;
-    }
     const bool accepted = name.isEmpty()
                               ? PQsendQueryParams(server, sql, count, types.data(), values.data(), nullptr, nullptr, 0)
                               : PQsendQueryPrepared(server, name, count, values.data(), nullptr, nullptr, 0);
     ++sent;
-    Rows answer = finishPipeline(server);
+    int succeeded = 0;
+    Rows answer = finishPipeline(server, succeeded);
+    // Returning to an older guard would silently undo earlier statements, so then the whole transaction goes.
+    if (guardSteps > 0)
+        guard = succeeded >= guardSteps ? Guard::Current : Guard::Absent;
     return checked(accepted ? std::move(answer) : Rows());
 }
 
@@ -184,7 +188,9 @@ bool Link::needsGuard() const { return !atomic && guard != Guard::Current && inT
 void Link::renewGuard() {
     if (!needsGuard())
         return;
-    command(guardCommands() + setGuard);
+    const QByteArray commands = guardCommands() + setGuard;
+    guard = Guard::Absent;
+    command(commands);
     guard = Guard::Current;
 }
 
@@ -242,8 +248,9 @@ void Link::rollBack() {
 }
 
 void Link::save(const QString& savepoint) {
-    command(guardCommands() + "SAVEPOINT " + quotedIdentifier(savepoint).toUtf8());
+    const QByteArray commands = guardCommands() + "SAVEPOINT " + quotedIdentifier(savepoint).toUtf8();
     guard = Guard::Absent;
+    command(commands);
 }
 
 void Link::rollBackTo(const QString& savepoint) {
