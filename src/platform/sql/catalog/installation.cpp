@@ -16,7 +16,7 @@ const QString& installationScript() {
 
 bool isInstalled(Link& link) {
     const Rows found =
-        link.read("SELECT obj_description(oid, 'pg_namespace') FROM pg_namespace WHERE nspname = 'kavrel'");
+        link.read("SELECT description FROM pg_description WHERE objoid = to_regnamespace('kavrel')");
     return found.count() == 1 && found.text(0) == installationVersion();
 }
 

@@ -76,6 +76,10 @@ Relation StoredObject::relation() const {
     Relation relation{.name = name, .sql = sql(), .columns = {columns.begin(), columns.end()}};
     for (const ast::KeyColumn& column : keyColumns)
         relation.key.push_back(columnIndex(column.name));
+    // A work table without a key keeps the order in which it was filled, also through an UPDATE.
+    const auto identity = std::ranges::find_if(columns, &StoredColumn::identity);
+    if (relation.key.empty() && identity != columns.end() && (name.startsWith('#') || name.startsWith('@')))
+        relation.key.push_back(static_cast<int>(identity - columns.begin()));
     return relation;
 }
 

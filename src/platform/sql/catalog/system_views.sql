@@ -157,11 +157,10 @@ SELECT datname::text AS name, oid::int AS database_id, 150 AS compatibility_leve
        0 AS state, 'ONLINE' AS state_desc, 'SIMPLE' AS recovery_model_desc
 FROM pg_database WHERE NOT datistemplate AND datname <> 'postgres';
 
--- A database is a folder, which only a superuser may know. Sizes are in pages of 8 KB.
+-- A database is a folder, whose whole path only the private cluster tells. Sizes are in pages of 8 KB.
 CREATE VIEW sys.database_files AS
 SELECT 1 AS file_id, 0 AS type, 'ROWS' AS type_desc, 1 AS data_space_id, datname::text AS name,
-       coalesce((SELECT setting || '/' FROM pg_settings WHERE name = 'data_directory'), '') || 'base/' || oid
-           AS physical_name,
+       coalesce(current_setting('kavrel.data_folder', true), '') || 'base/' || oid AS physical_name,
        (pg_database_size(oid) / 8192)::int AS size, -1 AS max_size, 1 AS growth
 FROM pg_database WHERE datname = current_database();
 

@@ -42,6 +42,13 @@ ast::TableDefinition definitionOf(const std::vector<RelationColumn>& columns, co
     return definition;
 }
 
+/// The server gathers no statistics on a temporary table by itself, and would join a large one as if it were tiny.
+void analyseWhenTemporary(Link& link, const Relation& table, int insertedRows) {
+    constexpr int manyRows = 1000;
+    if (insertedRows >= manyRows && !table.sql.startsWith("dbo."))
+        link.script("ANALYZE (SKIP_LOCKED) " + table.sql);
+}
+
 } // namespace
 
 int Interpreter::perform(const ast::SelectStatement& select) {
@@ -64,15 +71,25 @@ int Interpreter::runData(const ast::Statement& statement, bool isRepeatable) {
         query([&]() -> PlanPtr { return isRepeatable ? planFor(&statement, compile) : makePlan(compile); });
     const CompiledStatement& compiled = plan->compiled;
 
-    if (compiled.returnsIdentity && rows.count() > 0)
-        lastIdentity = scopeIdentity = rows.cell(rows.count() - 1, rows.width() - 1);
     if (!compiled.assignedVariables.isEmpty())
         assignRows(compiled, rows);
     else if (!compiled.columns.empty())
         outcome->results.push_back(readResult(rows, compiled.columns));
     if (!compiled.target)
         return rows.count();
+    if (statement.as<ast::Insert>() && rows.affected() > 0)
+        afterInsert(compiled, rows);
     return outcome->rowsAffected = rows.affected();
+}
+
+void Interpreter::afterInsert(const CompiledStatement& compiled, const Rows& rows) {
+    const Relation& table = *compiled.target;
+    if (compiled.returnsIdentity)
+        lastIdentity = scopeIdentity = rows.cell(rows.count() - 1, rows.width() - 1);
+    else if (!compiled.writesIdentity && std::ranges::any_of(table.columns, &RelationColumn::identity))
+        lastIdentity = scopeIdentity =
+            server->read("SELECT currval(counter) FROM kavrel.identity_of($1)", {table.sql}).cell(0, 0);
+    analyseWhenTemporary(*server, table, rows.affected());
 }
 
 void Interpreter::assignRows(const CompiledStatement& compiled, const Rows& rows) {
@@ -101,6 +118,7 @@ int Interpreter::selectInto(const ast::ObjectName& name) {
         plan->sql = plan->compiled.sql.toUtf8();
         plan->isReadOnly = false;
         outcome->rowsAffected = send(*plan, argumentsOf(*plan)).affected();
+        analyseWhenTemporary(*server, *plan->compiled.target, outcome->rowsAffected);
     });
     return outcome->rowsAffected;
 }

@@ -105,7 +105,10 @@ void Interpreter::run(Outcome& produced, const QString& text, const Values& para
 void Interpreter::runFrame(Frame& called, const ast::Statements& body) {
     const QScopedValueRollback inside(frame, &called);
     declareVariables(body);
-    if (runAll(body) == Flow::Goto)
+    const Flow ending = runAll(body);
+    if (ending == Flow::Break || ending == Flow::Continue)
+        throw numberedError(135, "Cannot use BREAK or CONTINUE outside the scope of a WHILE statement.");
+    if (ending == Flow::Goto)
         throw numberedError(133, "A GOTO statement references the label '" + wantedLabel +
                                      "', which is not declared in its block or around it.");
 }

@@ -108,6 +108,7 @@ private:
     int perform(const ast::Update&) { return runData(*frame->statement); }
     int perform(const ast::Delete&) { return runData(*frame->statement); }
     int runData(const ast::Statement& statement, bool isRepeatable = true);
+    void afterInsert(const CompiledStatement& compiled, const Rows& rows);
     void assignRows(const CompiledStatement& compiled, const Rows& rows);
     int selectInto(const ast::ObjectName& table);
     int insertResults(const ast::Insert& insert);

@@ -82,7 +82,7 @@ QString RoutineBody::trigger(const ast::Statements& body, const QString& tableKe
     addTransition("deleted", event != Event::Insert);
     declarations << "raised text"
                  << "rolled_back bool"
-                 << "caught_number text"
+                 << "caught_state text" << "caught_detail text"
                  << "caught_message text";
 
     const QString statements =
@@ -192,7 +192,8 @@ QString RoutineBody::emitNode(const ast::TryCatch& attempt) {
     --tryDepth;
     return "BEGIN\n" + body +
            "EXCEPTION WHEN OTHERS THEN\n"
-           "GET STACKED DIAGNOSTICS caught_message = MESSAGE_TEXT, caught_number = PG_EXCEPTION_DETAIL;\n" +
+           "GET STACKED DIAGNOSTICS caught_message = MESSAGE_TEXT, caught_state = RETURNED_SQLSTATE, "
+"caught_detail = PG_EXCEPTION_DETAIL;\n" +
            emitAll(attempt.handler) + "END;\n";
 }
 
@@ -377,7 +378,7 @@ std::optional<TypedSql> RoutineBody::systemFunction(const QString& name, const s
     static const QHash<QString, TypedSql> ofTriggers = {
         {"TRIGGER_NESTLEVEL", {"pg_trigger_depth()", number}},
         {"ERROR_MESSAGE", {"caught_message", message}},
-        {"ERROR_NUMBER", {"coalesce(substring(caught_number FROM '^[0-9]+$')::int, 50000)", number}},
+        {"ERROR_NUMBER", {errorNumberSql("caught_state", "caught_detail"), number}},
         {"ERROR_SEVERITY", {"16", number}},
         {"ERROR_STATE", {"1", number}},
     };

@@ -7,7 +7,7 @@
 namespace kavrel::sql {
 namespace {
 
-constexpr int mostPrepared = 1500;
+constexpr int mostPrepared = 600;
 constexpr int mostRemembered = 20000;
 constexpr int cannotConnect = 53;
 

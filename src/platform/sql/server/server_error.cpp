@@ -129,6 +129,13 @@ ServerError::ServerError(const pg_result* result)
 
 SqlError numberedError(int number, const QString& message) { return {kindOf(number), number, message}; }
 
+QString errorNumberSql(const QString& sqlState, const QString& detail) {
+    QString sql = QString("CASE WHEN %1 ~ '^[0-9]+$' THEN %1::int").arg(detail);
+    for (const Translation& known : translations)
+        sql += QString(" WHEN %1 LIKE '%2%' THEN ").arg(sqlState, QString::fromLatin1(known.sqlState)) + QString::number(known.number);
+    return '(' + sql + QString(" ELSE %1 END)").arg(unclassified);
+}
+
 SqlError unsupportedError(const QString& what) { return numberedError(notSupported, what + " is not supported."); }
 
 SqlError connectionLostError(const QString& reason) {

@@ -21,6 +21,9 @@ public:
 /// The error of that SQL Server number, with the kind that the number implies.
 SqlError numberedError(int number, const QString& message);
 
+/// A PostgreSQL expression for the number of an error that PL/pgSQL has caught, given its SQLSTATE and detail.
+QString errorNumberSql(const QString& sqlState, const QString& detail);
+
 SqlError unsupportedError(const QString& what);
 SqlError connectionLostError(const QString& reason);
 

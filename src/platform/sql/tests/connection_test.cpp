@@ -1,5 +1,6 @@
 #include "platform/sql/server/cluster.h"
 #include "platform/sql/server/databases.h"
+#include "platform/sql/server/link.h"
 #include "platform/sql/tests/server_fixture.h"
 
 #include <future>
@@ -140,6 +141,24 @@ TEST_F(Connections, BackupAndRestore) {
     db.execute(restore, file);
     play({{"INSERT T VALUES ('b') SELECT dbo.F(), OBJECT_ID('tempdb..SCRATCH') FROM T WHERE NAME = 'IŞIK'", "2|NULL"}});
     EXPECT_THROW(db.execute("BACKUP DATABASE [" + name + "] TO DISK = '/nowhere/x.dat'"), SqlError);
+}
+
+TEST_F(Connections, ANamedServerNeedsNoSuperuser) {
+    Address office = withDatabase(database.address(), database.address().database + "_office");
+    office.user = office.database;
+    Link administrator(database.address());
+    administrator.script("CREATE ROLE " + office.user + " LOGIN CREATEDB");
+    const auto cleanUp = qScopeGuard([&] {
+        dropDatabase(office);
+        administrator.script("DROP ROLE " + office.user);
+    });
+
+    createDatabase(office);
+    Connection clerk(office);
+    play(clerk, {{"CREATE TABLE T (A INT) EXEC('CREATE TRIGGER R ON T AFTER INSERT AS DELETE T') "
+                  "ALTER TABLE T DISABLE TRIGGER ALL INSERT T VALUES (1) SELECT * INTO #T FROM T "
+                  "SELECT COUNT(*) FROM #T, sysprocesses, sysfiles WHERE spid = @@SPID",
+                  "1"}});
 }
 
 TEST(PrivateCluster, KeepsItsDataInAPrivateFolderOfAnyName) {
