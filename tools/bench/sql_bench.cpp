@@ -15,8 +15,8 @@ constexpr int rounds = 51;
 class DirectStatement {
 public:
     DirectStatement(const sql::Address& address, const char* text)
-        : server(PQsetdbLogin(address.host.toUtf8(), QByteArray::number(address.port), "", "", address.database.toUtf8(),
-                              address.user.toUtf8(), ""),
+        : server(PQsetdbLogin(address.host.toUtf8(), QByteArray::number(address.port), "", "",
+                              address.database.toUtf8(), address.user.toUtf8(), ""),
                  PQfinish) {
         check(PQprepare(server.get(), "measured", text, 0, nullptr));
     }
@@ -72,7 +72,8 @@ void compare(const QString& name, TestDatabase& database, const QString& text, c
 const Benchmark statements("sql", [] {
     TestDatabase database;
     sql::Connection& db = database.connection();
-    db.execute("CREATE TABLE CARD (COMPANYID INT, ID INT, NAME NVARCHAR(50), TOTAL DECIMAL(18,2), PRIMARY KEY (COMPANYID, ID))");
+    db.execute(
+        "CREATE TABLE CARD (COMPANYID INT, ID INT, NAME NVARCHAR(50), TOTAL DECIMAL(18,2), PRIMARY KEY (COMPANYID, ID))");
     std::vector<Values> rows;
     for (int id = 1; id <= rowCount; ++id)
         rows.push_back({1, id, "Kart " + QString::number(id), Decimal{id, 2}});

@@ -15,8 +15,7 @@ const QString& installationScript() {
 }
 
 bool isInstalled(Link& link) {
-    const Rows found =
-        link.read("SELECT description FROM pg_description WHERE objoid = to_regnamespace('kavrel')");
+    const Rows found = link.read("SELECT description FROM pg_description WHERE objoid = to_regnamespace('kavrel')");
     return found.count() == 1 && found.text(0) == installationVersion();
 }
 

@@ -103,14 +103,18 @@ void Interpreter::runNested(Frame& called, const ast::Statements& body) {
 
     const QScopedValueRollback ownOptions(options);
     const QScopedValueRollback ownIdentity(scopeIdentity, Cell());
+    const auto leave = [&, settings = server->settings()] {
+        dropTemporaryTables(called);
+        server->revertTo(settings);
+    };
     try {
         runFrame(called, body);
     } catch (...) {
         if (server->isOpen())
-            dropTemporaryTables(called);
+            leave();
         throw;
     }
-    dropTemporaryTables(called);
+    leave();
 }
 
 } // namespace kavrel::sql

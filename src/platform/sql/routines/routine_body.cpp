@@ -82,7 +82,8 @@ QString RoutineBody::trigger(const ast::Statements& body, const QString& tableKe
     addTransition("deleted", event != Event::Insert);
     declarations << "raised text"
                  << "rolled_back bool"
-                 << "caught_state text" << "caught_detail text"
+                 << "caught_state text"
+                 << "caught_detail text"
                  << "caught_message text";
 
     const QString statements =
@@ -193,7 +194,7 @@ QString RoutineBody::emitNode(const ast::TryCatch& attempt) {
     return "BEGIN\n" + body +
            "EXCEPTION WHEN OTHERS THEN\n"
            "GET STACKED DIAGNOSTICS caught_message = MESSAGE_TEXT, caught_state = RETURNED_SQLSTATE, "
-"caught_detail = PG_EXCEPTION_DETAIL;\n" +
+           "caught_detail = PG_EXCEPTION_DETAIL;\n" +
            emitAll(attempt.handler) + "END;\n";
 }
 

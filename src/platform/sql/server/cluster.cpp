@@ -151,8 +151,13 @@ void Cluster::create() const {
 }
 
 void Cluster::launch() const {
-    QStringList commandLine = {postgresProgram("postgres", firstLineOf(folder + "/data/PG_VERSION")), "-D",
-                               inheritedFolder + "/data", "-p", QString::number(port), "-c", "kavrel.data_folder=" + folder + "/data/"};
+    QStringList commandLine = {postgresProgram("postgres", firstLineOf(folder + "/data/PG_VERSION")),
+                               "-D",
+                               inheritedFolder + "/data",
+                               "-p",
+                               QString::number(port),
+                               "-c",
+                               "kavrel.data_folder=" + folder + "/data/"};
     for (const QString& setting : commonSettings + (mode == Mode::Durable ? durableSettings : disposableSettings))
         commandLine << "-c" << setting;
     spawn(folder, commandLine, Lifetime::Detached);

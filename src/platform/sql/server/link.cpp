@@ -266,9 +266,19 @@ bool Link::inTransaction() const {
 }
 
 void Link::configure(const QString& name, const QString& value) {
-    write("SELECT set_config($1, $2, false)", {name, value});
+    write("SELECT set_config($1, nullif($2, ''), false)", {name, value});
+    configured.insert(name, value);
     if (inTransaction())
         settingsOfTransaction.insert(name, value);
+}
+
+void Link::revertTo(const Settings& earlier) {
+    for (const QString& name : configured.keys()) {
+        if (configured.value(name) == earlier.value(name))
+            continue;
+        configure(name, earlier.value(name));
+        write("DISCARD PLANS"); // they may hold values that were computed under the setting
+    }
 }
 
 void Link::restoreSettings() {

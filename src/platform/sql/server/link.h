@@ -49,8 +49,13 @@ public:
     void rollBackTo(const QString& savepoint);
     bool inTransaction() const;
 
-    /// Sets a parameter of the session, in a way that outlasts a rollback.
+    /// Sets a parameter of the session, in a way that outlasts a rollback. An empty value resets it.
     void configure(const QString& name, const QString& value);
+
+    /// What `configure` has set, and a way back to an earlier state of it.
+    using Settings = QHash<QString, QString>;
+    const Settings& settings() const { return configured; }
+    void revertTo(const Settings& earlier);
 
     /// What other connections announced with NOTIFY since the last call. With `poll`, the socket is read first.
     QStringList takeNotifications(bool poll);
@@ -89,7 +94,8 @@ private:
     QSet<size_t> seenOnce;
     QHash<QByteArray, Prepared> prepared;
     int preparedCount = 0;
-    QHash<QString, QString> settingsOfTransaction;
+    Settings configured;
+    Settings settingsOfTransaction;
 };
 
 /// A name in double quotes, exactly as it is given.

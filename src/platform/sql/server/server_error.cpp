@@ -9,7 +9,7 @@ using Kind = SqlError::Kind;
 
 constexpr int unclassified = 50000;
 constexpr int connectionLost = 10054;
-constexpr int notSupported = 40517;
+constexpr int notSupported = 40514;
 
 struct Translation {
     QByteArrayView sqlState; ///< or the two characters of its class
@@ -132,7 +132,8 @@ SqlError numberedError(int number, const QString& message) { return {kindOf(numb
 QString errorNumberSql(const QString& sqlState, const QString& detail) {
     QString sql = QString("CASE WHEN %1 ~ '^[0-9]+$' THEN %1::int").arg(detail);
     for (const Translation& known : translations)
-        sql += QString(" WHEN %1 LIKE '%2%' THEN ").arg(sqlState, QString::fromLatin1(known.sqlState)) + QString::number(known.number);
+        sql += QString(" WHEN %1 LIKE '%2%' THEN ").arg(sqlState, QString::fromLatin1(known.sqlState)) +
+               QString::number(known.number);
     return '(' + sql + QString(" ELSE %1 END)").arg(unclassified);
 }
 

@@ -27,7 +27,7 @@ TEST_F(Batches, VariablesAndControlFlow) {
         {"SET ROWCOUNT 2 SELECT ID FROM T DELETE T SET ROWCOUNT 0 SELECT COUNT(*) FROM T", "1 / 2 / 1"},
         {"SELECT @missing", "ERROR 137"},
         {"DECLARE @a INT DECLARE @a INT", "ERROR 134"},
-        {"SET ANSI_NULLS OFF", "ERROR 40517"},
+        {"SET ANSI_NULLS OFF", "ERROR 40514"},
     });
 }
 
@@ -97,6 +97,8 @@ TEST_F(Batches, Procedures) {
         {"DECLARE @n INT EXEC sp_executesql N'SELECT @n = COUNT(*) FROM T WHERE ID > @id', N'@id INT, @n INT OUTPUT', "
          "1, @n OUTPUT SELECT @n",
          "2"},
+        {"EXEC('SET DATEFIRST 3 SET LOCK_TIMEOUT 9 SELECT @@DATEFIRST') SELECT @@DATEFIRST, @@LOCK_TIMEOUT",
+         "3 / 7|-1"},
         {"CREATE PROC ENDLESS AS EXEC ENDLESS"},
         {"EXEC ENDLESS", "ERROR 217"},
     });

@@ -27,7 +27,7 @@ protected:
     static void play(Connection& connection, std::initializer_list<Step> steps) {
         for (const auto& [batch, expected] : steps) {
             QString fullText;
-            EXPECT_EQ(answerOf(connection, batch, &fullText), expected) << batch << '\n' << fullText;
+            EXPECT_EQ(answerOf(connection, batch, &fullText), QString(expected)) << batch << '\n' << fullText;
         }
     }
 
