@@ -30,15 +30,15 @@ TEST_F(DataFiles, ReplaceOnlyTheSharedChequeRulesUnlessAnExpertAsks) {
         "DELETE FROM CSENT  INSERT INTO CSENT (COMPANYID, TRANSTYPE, DESCRIPTION) VALUES (0, 1, 'eski'), (1, 1, 'şirketin')");
     ship("update", "SELECT 'GLBERRORS' AS DOSYAADI UNION ALL SELECT 'CSENT'");
     ship("CSENT", "SELECT 0 AS COMPANYID, 1 AS TRANSTYPE, 'yeni' AS DESCRIPTION, 0x00FF AS DETAY, 5 AS UNKNOWN");
-    ship("GLBERRORS", "SELECT 7 AS ERRORNUMBER, 'a<\"b' AS USERMESSAGE");
+    ship("GLBERRORS", "SELECT -7 AS ERRORNUMBER, 'a<\"b' AS USERMESSAGE");
 
     EXPECT_THAT(load(false), IsEmpty());
     EXPECT_THAT(rows("SELECT DESCRIPTION FROM CSENT ORDER BY COMPANYID"), ElementsAre("yeni", "şirketin"));
     EXPECT_EQ(db.scalar("SELECT DETAY FROM CSENT WHERE COMPANYID = 0").toBytes().left(2).toHex(), "00ff");
-    EXPECT_THAT(rows("SELECT * FROM GLBERRORS WHERE ERRORNUMBER = 7"), IsEmpty());
+    EXPECT_THAT(rows("SELECT * FROM GLBERRORS WHERE ERRORNUMBER = -7"), IsEmpty());
 
     EXPECT_THAT(load(true), IsEmpty());
-    EXPECT_THAT(rows("SELECT ERRORNUMBER, USERMESSAGE FROM GLBERRORS"), ElementsAre("7|a<\"b"));
+    EXPECT_THAT(rows("SELECT ERRORNUMBER, USERMESSAGE FROM GLBERRORS"), ElementsAre("-7|a<\"b"));
 
     writeFile(folder.filePath("CSENT.xml"), "<xml><bozuk");
     EXPECT_THAT(load(false), testing::SizeIs(1));
