@@ -62,11 +62,13 @@ void reportPosting(sql::Connection& db, const QString& books) {
 const Benchmark posting{"schema.posting", [] {
     InstalledDatabase database;
     sql::Connection& db = database.connection();
+    db.setCommandTimeout(60);
     db.execute(cards);
     reportPosting(db, "new_books");
     db.execute(history);
     reportPosting(db, "after_100000");
     report("schema.posting.chart_recomputed", millisecondsOf([&] { db.execute("EXEC SP_UPDATEACCPERIOD 1, 2"); }), "ms");
+    report("schema.posting.account_recomputed", millisecondsOf([&] { db.execute("EXEC SP_UPDATEACCALL 1, 2, 7"); }), "ms");
 }};
 
 } // namespace

@@ -156,6 +156,7 @@ void rebuild(sql::Connection& db, const sql::TableInfo& old, const TableDefiniti
     if (table.name == "PPRODUCTPLANITEM" && tableExists(db, "PPRODUCTPLANWS"))
         ReplaceCyclePeriod(db);
     reattach(db, table, attachments);
+    db.execute("UPDATE STATISTICS " + table.name);
 }
 
 int generalGroupOf(const QString& table) {
