@@ -45,7 +45,8 @@ void reportPosting(sql::Connection& db, const QString& books) {
         {"key", "DECLARE @ID INT = :N EXEC GETTABLEMAXVALUE 'INVOICE', 'RECEIPTID', @ID OUTPUT"},
         {"account_movement", R"(INSERT INTO ACTTRANS (COMPANYID, CPERIODID, ACTID, TRANSDATE, ITEMNO, DEBIT)
                                 VALUES (1, 2, 7, '20260202', :N, 1))"},
-        {"stock_movement", R"(INSERT INTO STOCKTRANS (COMPANYID, CPERIODID, STOCKID, TRANSDATE, ITEMNO, ROOT, DEPOTID, QEXIT)
+        {"stock_movement",
+         R"(INSERT INTO STOCKTRANS (COMPANYID, CPERIODID, STOCKID, TRANSDATE, ITEMNO, ROOT, DEPOTID, QEXIT)
                               VALUES (1, 2, 7, '20260202', :N, 101, 1, 1))"},
         {"voucher", R"(INSERT INTO ACCRECEIPT (COMPANYID, CPERIODID, RECEIPTID, TRANSTYPE, STATUS, TRANSDATE)
                        VALUES (1, 2, :N, 4203, 2, '20260202')
@@ -55,21 +56,24 @@ void reportPosting(sql::Connection& db, const QString& books) {
     static int number = 0;
     for (const auto& [name, text] : statements) {
         const QString statement = text;
-        report("schema.posting." + books + '.' + name, medianMilliseconds(41, [&] { db.execute(statement, ++number); }), "ms");
+        report("schema.posting." + books + '.' + name, medianMilliseconds(41, [&] { db.execute(statement, ++number); }),
+               "ms");
     }
 }
 
 const Benchmark posting{"schema.posting", [] {
-    InstalledDatabase database;
-    sql::Connection& db = database.connection();
-    db.setCommandTimeout(60);
-    db.execute(cards);
-    reportPosting(db, "new_books");
-    db.execute(history);
-    reportPosting(db, "after_100000");
-    report("schema.posting.chart_recomputed", millisecondsOf([&] { db.execute("EXEC SP_UPDATEACCPERIOD 1, 2"); }), "ms");
-    report("schema.posting.account_recomputed", millisecondsOf([&] { db.execute("EXEC SP_UPDATEACCALL 1, 2, 7"); }), "ms");
-}};
+                            InstalledDatabase database;
+                            sql::Connection& db = database.connection();
+                            db.setCommandTimeout(60);
+                            db.execute(cards);
+                            reportPosting(db, "new_books");
+                            db.execute(history);
+                            reportPosting(db, "after_100000");
+                            report("schema.posting.chart_recomputed",
+                                   millisecondsOf([&] { db.execute("EXEC SP_UPDATEACCPERIOD 1, 2"); }), "ms");
+                            report("schema.posting.account_recomputed",
+                                   millisecondsOf([&] { db.execute("EXEC SP_UPDATEACCALL 1, 2, 7"); }), "ms");
+                        }};
 
 } // namespace
 } // namespace kavrel::bench

@@ -5,6 +5,7 @@
 #include "core/settings/settings.h"
 #include "platform/data/database.h"
 #include "platform/sql/server/databases.h"
+#include "platform/ui/timer.h"
 #include "schema/manager/manager_window.h"
 #include "schema/upgrade/stamp.h"
 #include "schema/upgrade/stored_schema.h"
