@@ -84,7 +84,7 @@ void TupFlatButton::updateWidget() {
     Control::updateWidget();
     auto& button = *static_cast<QAbstractButton*>(existingWidget());
     auto* flat = qobject_cast<QToolButton*>(&button);
-    const QString gap = !flat && !Icon->isEmpty() && !Caption->isEmpty() ? " " : "";
+    const QString gap = !Icon->isEmpty() && !Caption->isEmpty() ? " " : "";
     button.setText(gap + Caption() + (DropDownMenu && !Caption->isEmpty() ? " ▾" : ""));
     button.setIcon(themeIcon(Icon, Default ? theme::surface : Down ? theme::accent : theme::muted));
     button.setToolTip(toolTipOf(*this));

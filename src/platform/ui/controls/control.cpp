@@ -20,9 +20,10 @@ QHash<const QWidget*, Control*>& controlsByWidget() {
 Control::Control() = default;
 
 Control::~Control() {
+    // The widget first: losing the focus would call into what is already destroyed.
+    destroyWidget();
     if (parent_)
         parent_->take(*this);
-    destroyWidget();
 }
 
 void Control::destroyWidget() {

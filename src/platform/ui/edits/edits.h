@@ -167,6 +167,8 @@ public:
     /// Finds the row of that source whose first field begins with this edit's value.
     bool UpTmpDSLocate();
 
+    void handleKey(KeyEvent& key) override;
+
 private:
     TupInputType inputType_ = esLookUpComboButtonEdit;
     std::unique_ptr<TupDataSource> temporarySource_;

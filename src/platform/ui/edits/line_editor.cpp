@@ -20,7 +20,7 @@ namespace {
 constexpr int buttonWidth = 22;
 constexpr int textMargin = 4;
 constexpr int mostListRows = 14;
-constexpr int unlimitedLength = 32767;
+constexpr int unlimitedLength = INT_MAX / 2;
 
 class ChoiceList final : public QListWidget {
 public:
@@ -88,7 +88,7 @@ QString LineEditor::dropDownIcon() const {
     switch (kind_) {
     case EditKind::Choice:
     case EditKind::Combo:
-        return "down";
+        return !editor() || editor()->Properties.DropDownButton ? "down" : "";
     case EditKind::Date:
     case EditKind::DateTime:
         return "calendar";
@@ -149,7 +149,7 @@ void LineEditor::handleKey(KeyEvent& key) {
     if (key.is("Ctrl+Enter") && hasPicker_) {
         key.swallow();
         editor()->Properties.OnButtonClick(*editor());
-    } else if ((key.is("Alt+Down") || key.is("F4")) && !dropDownIcon().isEmpty()) {
+    } else if ((key.is("Alt+Down") || key.is("F4")) && canDropDown()) {
         key.swallow();
         dropDown();
     }
@@ -161,7 +161,7 @@ void LineEditor::choose(const Value& value) {
 }
 
 void LineEditor::dropDown() {
-    if (!editor() || isReadOnly() || droppedDown() || dropDownIcon().isEmpty())
+    if (!editor() || isReadOnly() || droppedDown() || !canDropDown())
         return;
     if (kind_ == EditKind::Color) {
         if (const auto color = dialogs().chooseColor(colorFromNumber(editor()->EditValue().toInt64())))

@@ -31,6 +31,7 @@ public:
 private:
     Editor* editor() const { return owner_ ? editor_ : nullptr; }
     QString dropDownIcon() const;
+    bool canDropDown() const { return kind_ == EditKind::Combo || !dropDownIcon().isEmpty(); }
     QRect dropDownRect() const;
     void edited();
     void completeChoice();

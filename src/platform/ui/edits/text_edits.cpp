@@ -93,8 +93,16 @@ TupDBText::~TupDBText() {
 
 void TupDBText::setUpInputType(TupInputType type) {
     inputType_ = type;
-    Properties.Kind = type == esLookUpCombo || type == esLookUpComboButtonEdit ? EditKind::Choice : EditKind::Text;
+    Properties.Kind = type == esLookUpCombo || type == esLookUpComboButtonEdit ? EditKind::Choice : EditKind::Combo;
+    Properties.DropDownButton = Properties.Kind == EditKind::Choice;
     Properties.PickerButton = type == esButtonEdit || type == esLookUpComboButtonEdit;
+}
+
+void TupDBText::handleKey(KeyEvent& key) {
+    TupTextEdit::handleKey(key);
+    // The key goes on to the list, which searches for it.
+    if (kind() == EditKind::Choice && !key.Text.isEmpty())
+        dropDown();
 }
 
 void TupDBText::setUpTmpDS(std::unique_ptr<TupDataSource> source) { temporarySource_ = std::move(source); }

@@ -43,9 +43,10 @@ int widthOfCharacters(int characters) {
 int fittingWidth(const GridColumn& column, const QFontMetrics& metrics, int rows) {
     const GridView& view = column.view();
     const auto room = [&](const QString& text) {
-        return metrics.horizontalAdvance(text.left(80)) + 2 * cellPadding + 2;
+        // Digits are drawn all as wide as a zero.
+        return metrics.horizontalAdvance(text.left(80).replace('1', '0').replace('7', '0')) + 2 * cellPadding + 3;
     };
-    const auto emphasised = [&](const QString& text) { return room(text) * 21 / 20; };
+    const auto emphasised = [&](const QString& text) { return room(text) * 16 / 15; };
 
     int cells = 0;
     for (int row = 0; row < std::min(rows, view.rowCount()) && column.kind() != EditKind::Check; ++row)

@@ -3,6 +3,7 @@
 #include "platform/ui/grid/column_widths.h"
 #include "platform/ui/grid/grid.h"
 #include "platform/ui/grid/grid_widget.h"
+#include "platform/ui/look/figures.h"
 #include "platform/ui/look/style.h"
 #include "platform/ui/look/theme.h"
 
@@ -16,18 +17,17 @@ constexpr QColor cellLine{0xec, 0xee, 0xf2};
 constexpr QColor idleSelection{0xeb, 0xf0, 0xf8};
 constexpr const char* navigatorIcons[] = {"prior", "next", "add", "delete", "edit", "check", "undo", "filter"};
 
-void paintText(QPainter& painter, const QRect& rect, const QString& text, const QColor& color,
-               Qt::Alignment alignment = Qt::AlignLeft, bool emphasised = false) {
-    const QRect room = rect.adjusted(cellPadding, 0, -cellPadding, -1);
-    if (text.isEmpty() || room.width() <= 0)
-        return;
-    const QFont plain = painter.font();
-    if (emphasised) {
-        QFont bold = plain;
-        bold.setWeight(QFont::DemiBold);
-        painter.setFont(bold);
-    }
+/// Draws one line in the painter's font, shortened where it does not fit.
+void paintLine(QPainter& painter, const QRect& room, const QString& text, Qt::Alignment alignment) {
     const QFontMetrics metrics = painter.fontMetrics();
+    const auto startFor = [&](double width) {
+        const double spare = room.width() - width;
+        return QPointF(room.x() + (alignment & Qt::AlignRight ? spare : alignment & Qt::AlignHCenter ? spare / 2 : 0),
+                       room.y() + (room.height() - metrics.height() + 1) / 2 + metrics.ascent());
+    };
+    if (const double width = isFigure(text) ? figureWidth(painter.font(), text) : INT_MAX; width <= room.width())
+        return drawFigure(painter, startFor(width), text);
+
     constexpr int longest = 250;
     QString line = text.left(longest).replace('\r', ' ').replace('\n', ' ');
     // Measuring costs as much as drawing, so texts that surely fit are spared it.
@@ -37,12 +37,24 @@ void paintText(QPainter& painter, const QRect& rect, const QString& text, const 
         line = metrics.elidedText(line, Qt::ElideRight, room.width());
         width = metrics.horizontalAdvance(line);
     }
-    const int spare = room.width() - width;
-    const int x = room.x() + (alignment & Qt::AlignRight ? spare : alignment & Qt::AlignHCenter ? spare / 2 : 0);
+    painter.drawText(startFor(width), line);
+}
+
+void paintText(QPainter& painter, const QRect& rect, const QString& text, const QColor& color,
+               Qt::Alignment alignment = Qt::AlignLeft, bool emphasised = false) {
+    const QRect room = rect.adjusted(cellPadding, 0, -cellPadding, -1);
+    if (text.isEmpty() || room.width() <= 0)
+        return;
     painter.setPen(color);
-    painter.drawText(x, room.y() + (room.height() - metrics.height() + 1) / 2 + metrics.ascent(), line);
-    if (emphasised)
-        painter.setFont(plain);
+    if (!emphasised)
+        return paintLine(painter, room, text, alignment);
+
+    const QFont plain = painter.font();
+    QFont bold = plain;
+    bold.setWeight(QFont::DemiBold);
+    painter.setFont(bold);
+    paintLine(painter, room, text, alignment);
+    painter.setFont(plain);
 }
 
 void lineBelow(QPainter& painter, const QRect& rect, const QColor& color) {

@@ -34,8 +34,10 @@ public:
         font_.setHintingPreference(QFont::PreferNoHinting);
         const QFontMetrics metrics(font_);
         lineHeight_ = metrics.height() + 6;
-        for (const GridColumn* column : table_.columns())
-            widths_.push_back(fittingWidth(*column, metrics, measuredRows));
+        for (int index = 0; const GridTable::Cell& caption : table_.line(0).cells) {
+            widths_.push_back(std::max(fittingWidth(*table_.columns()[index++], metrics, measuredRows),
+                                       metrics.horizontalAdvance(caption.text) + 2 * cellPadding));
+        }
     }
 
     int totalWidth() const { return std::accumulate(widths_.begin(), widths_.end(), 0); }

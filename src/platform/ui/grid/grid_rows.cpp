@@ -168,7 +168,10 @@ void GridRows::hangIntoTree() {
         parents_[record] = above == record ? -1 : parent;
     }
 
-    const std::vector<int> sorted = order_;
+    children_.assign(recordCount_ + 1, {});
+    for (const int record : order_)
+        children_[parents_[record] + 1].push_back(record);
+
     applyFilter();
     std::vector<bool> kept(recordCount_);
     for (int record : order_) {
@@ -176,20 +179,17 @@ void GridRows::hangIntoTree() {
             kept[record] = true;
     }
 
-    std::vector<std::vector<int>> children(recordCount_ + 1); // the roots first
-    for (const int record : sorted) {
-        if (kept[record])
-            children[parents_[record] + 1].push_back(record);
-    }
     order_.clear();
     levels_.assign(recordCount_, 0);
-    std::vector<int> pending(children[0].rbegin(), children[0].rend());
+    std::vector<int> pending(children_[0].rbegin(), children_[0].rend());
     while (!pending.empty()) {
         const int record = pending.back();
         pending.pop_back();
+        if (!kept[record])
+            continue;
         order_.push_back(record);
         levels_[record] = parents_[record] < 0 ? 0 : levels_[parents_[record]] + 1;
-        pending.insert(pending.end(), children[record + 1].rbegin(), children[record + 1].rend());
+        pending.insert(pending.end(), children_[record + 1].rbegin(), children_[record + 1].rend());
     }
 }
 
@@ -267,15 +267,7 @@ QString GridRows::groupTitle(int index) const {
 int GridRows::lineOf(int record) const { return nested_ && rowOf(record) >= 0 ? lineOfRecord_[record] : rowOf(record); }
 
 std::vector<int> GridRows::childrenOf(int record) const {
-    std::vector<int> children;
-    if (!isTree() || (record >= 0 && rowOf(record) < 0))
-        return children;
-    const int level = record < 0 ? -1 : levels_[record];
-    for (int row = rowOf(record) + 1; row < count() && levels_[order_[row]] > level; ++row) {
-        if (parents_[order_[row]] == record)
-            children.push_back(order_[row]);
-    }
-    return children;
+    return isTree() && record >= -1 && record < recordCount_ ? children_[record + 1] : std::vector<int>();
 }
 
 QString GridRows::nodeKey(int record) const {

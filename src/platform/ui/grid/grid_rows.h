@@ -48,7 +48,8 @@ public:
     std::vector<Line> allLines();
 
     bool isTree() const { return !parents_.empty(); }
-    int parentOf(int record) const { return isTree() && rowOf(record) >= 0 ? parents_[record] : -1; }
+    int parentOf(int record) const { return isTree() && record >= 0 && record < recordCount_ ? parents_[record] : -1; }
+    /// Also those that the filter hides.
     std::vector<int> childrenOf(int record) const;
     bool isNodeExpanded(int record) const;
     void setNodeExpanded(int record, bool expanded);
@@ -82,6 +83,7 @@ private:
 
     std::vector<int> order_, rowOfRecord_, lineOfRecord_;
     std::vector<int> parents_, levels_;
+    std::vector<std::vector<int>> children_; ///< the roots first, then of each record
     std::vector<Group> groups_; ///< each followed by the groups inside it
     std::vector<int> groupLevels_;
     std::vector<Line> lines_;

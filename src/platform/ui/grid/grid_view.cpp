@@ -151,7 +151,8 @@ void GridView::forget(GridColumn& column) {
     std::erase_if(unboundValues_, [&](const auto& entry) { return entry.first.first == &column; });
     filterTexts_.erase(&column);
     rows_->invalidate();
-    changed();
+    if (widget())
+        widget()->columnRemoved(column);
 }
 
 void GridView::ClearItems() {

@@ -26,9 +26,15 @@ TupTreeList* GridWidget::tree() const { return dynamic_cast<TupTreeList*>(&view_
 
 void GridWidget::layoutChanged() {
     layoutStale_ = true;
-    boxes_.clear();
     fittedWidths_.clear();
     viewport()->update();
+}
+
+void GridWidget::columnRemoved(const GridColumn& column) {
+    std::erase_if(boxes_, [&](const ColumnBox& box) { return box.column == &column; });
+    if (editedColumn_ == &column)
+        closeEditor(false);
+    layoutChanged();
 }
 
 void GridWidget::recordsChanged(bool rowsDiffer) {
@@ -98,7 +104,7 @@ void GridWidget::shareSpareWidth() {
         sharing += takesShare(box) ? box.width : 0;
     }
     if (!view_->ColumnAutoWidth)
-        spare = std::clamp(spare, 0, boxes_.size() == 1 ? INT_MAX : 2 * sharing);
+        spare = std::clamp(spare, 0, boxes_.size() == 1 ? INT_MAX : sharing);
     for (ColumnBox& box : boxes_) {
         if (!takesShare(box))
             continue;

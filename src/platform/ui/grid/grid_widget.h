@@ -17,6 +17,7 @@ public:
 
     // What the view tells it.
     void layoutChanged();
+    void columnRemoved(const GridColumn& column);
     void recordsChanged(bool rowsDiffer);
     void followFocus();
     void showColumn(const GridColumn& column);

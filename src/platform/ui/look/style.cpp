@@ -167,9 +167,11 @@ public:
                                  : has(*option, State_NoChange) ? Qt::PartiallyChecked
                                                                 : Qt::Unchecked,
                                  has(*option, State_Enabled));
-        case PE_Frame:
-            return paintBox(*painter, option->rect, {}, has(*option, State_HasFocus) ? theme::accent : theme::border,
-                            2);
+        case PE_Frame: {
+            // A grid shows the focus in its cell; a bright frame around most of the window would be noise.
+            const bool small = widget && (widget->inherits("QPlainTextEdit") || widget->inherits("QListView"));
+            return paintBox(*painter, option->rect, {}, small && has(*option, State_HasFocus) ? theme::accent : theme::border, 2);
+        }
         case PE_PanelMenu:
             return paintBox(*painter, option->rect, theme::surface, theme::border, 0);
         case PE_FrameFocusRect:

@@ -210,6 +210,24 @@ TEST_F(ScreenTest, AHiddenFormIsDrivenWithoutWidgetsAndErrorsReachTheCaller) {
     EXPECT_TRUE(std::ranges::none_of(form->all<Control>(), &Control::existingWidget));
 }
 
+TEST_F(Forms, AFixedListDropsDownAtTheFirstKeyAndLocatesItsValue) {
+    auto& city = form.add<TupDBText>("cbCity");
+    form.append(Edit{"CITY"}.as(city).on(person).items({{"Bur", "Bursa"}, {"Ank", "Ankara"}}));
+    EXPECT_FALSE(city.UpTmpDSLocate());
+    screen.focus("cbCity").type("a");
+    EXPECT_TRUE(city.DroppedDown());
+    screen.press("Enter");
+
+    auto& cities = form.add<TupMemoryData>("tmpCities", std::vector<FieldDef>{{"NAME", ftString, 20}});
+    for (const char* name : {"Ankara", "Bursa"})
+        cities.append({{"NAME", name}});
+    city.setUpTmpDS(std::make_unique<TupDataSource>(cities));
+    EXPECT_TRUE(city.UpTmpDSLocate());
+    EXPECT_EQ(cities["NAME"].AsString(), "Ankara");
+    form.destroy(city);
+    EXPECT_FALSE(cities.Active());
+}
+
 class TfrmAmount final : public Form {
 public:
     TupCurrencyEdit& edtAmount = add<TupCurrencyEdit>("edtAmount");

@@ -291,6 +291,12 @@ TEST_F(ScreenTest, ATreeHangsRecordsBelowTheirParents) {
 
     tree.view().setFilterText(tree.view().column("NAME"), "say");
     EXPECT_THAT(screen.rows({}, {"NAME"}), ElementsAre("Stok", "Fişler", "Sayım"));
+
+    // What the filter hides still counts: Kartlar keeps Stok ticked.
+    tree.setChecked(1, true);
+    tree.setChecked(3, false);
+    EXPECT_EQ(tree.checkState(0), CheckState::Checked);
+    EXPECT_EQ(tree.checkState(1), CheckState::Partly);
 }
 
 } // namespace
