@@ -68,7 +68,9 @@ class CardForm final : public Form {
     }
 
     void define() override {
-        layout({Rows{edits(0), Pages{Page{"1", Grid{data}}, Page{"2", edits(40)}, Page{"3", edits(80)}, Page{"4", edits(120)}}}.on(data)});
+        layout({Rows{edits(0),
+                     Pages{Page{"1", Grid{data}}, Page{"2", edits(40)}, Page{"3", edits(80)}, Page{"4", edits(120)}}}
+                    .on(data)});
         data.Open();
     }
 };
@@ -92,7 +94,10 @@ const Benchmark gridBenchmark("grid", [] {
             view.ClearSorting();
             view.groupBy({});
         };
-        report(name, medianMilliseconds(3, [&] { change(), paint(); }, reset), "ms");
+        report(name,
+               medianMilliseconds(
+                   3, [&] { change(), paint(); }, reset),
+               "ms");
     };
     measure("grid.sort_text", [&] { view.sortBy("F0"); });
     measure("grid.sort_number", [&] { view.sortBy("F2", SortOrder::Descending); });
@@ -104,11 +109,14 @@ const Benchmark gridBenchmark("grid", [] {
 
 const Benchmark screenBenchmark("screen", [] {
     setUpApplication();
-    report("screen.open_and_close", medianMilliseconds(5, [] {
-               const auto form = makeForm<CardForm>();
-               form->Show();
-               form->widget()->grab();
-           }), "ms");
+    report("screen.open_and_close",
+           medianMilliseconds(5,
+                              [] {
+                                  const auto form = makeForm<CardForm>();
+                                  form->Show();
+                                  form->widget()->grab();
+                              }),
+           "ms");
 });
 
 } // namespace

@@ -141,6 +141,8 @@ void Control::applyFont() {
     }
     if (Color->isValid() || FontColor->isValid() || widget_->testAttribute(Qt::WA_SetPalette)) {
         QPalette palette;
+        for (const auto role : {QPalette::Highlight, QPalette::HighlightedText})
+            palette.setColor(role, widget_->palette().color(role));
         const bool isArea = !takesFocus();
         for (const auto group : {QPalette::Active, QPalette::Inactive}) {
             if (Color->isValid())

@@ -38,9 +38,9 @@ Value parseTime(const QString& text) {
 } // namespace
 
 EditProperties::EditProperties(Element* element)
-    : Kind(element, EditKind::Automatic), ReadOnly(element), PickerButton(element), PickerIcon(element, "search"), DropDownButton(element, true),
-      DisplayFormat(element), Alignment(element), MaxLength(element), UpperCase(element), Placeholder(element),
-      itemsVersion_(element) {}
+    : Kind(element, EditKind::Automatic), ReadOnly(element), PickerButton(element), PickerIcon(element, "search"),
+      DropDownButton(element, true), DisplayFormat(element), Alignment(element), MaxLength(element), UpperCase(element),
+      Placeholder(element), itemsVersion_(element) {}
 
 void EditProperties::setItems(ChoiceItems items) {
     items_ = std::move(items);

@@ -46,7 +46,7 @@ struct EditProperties {
     Property<bool> ReadOnly;
     Property<bool> PickerButton; ///< Shows the button that raises OnButtonClick.
     Property<QString> PickerIcon;
-    Property<bool> DropDownButton; ///< Without it, Alt+Down still opens the list of a Combo.
+    Property<bool> DropDownButton;     ///< Without it, Alt+Down still opens the list of a Combo.
     Property<QString> DisplayFormat;   ///< "###,##0.00"; empty means the field's.
     Property<Qt::Alignment> Alignment; ///< None: by the kind.
     Property<int> MaxLength;           ///< 0 means the field's size.

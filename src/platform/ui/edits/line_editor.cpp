@@ -22,6 +22,23 @@ constexpr int textMargin = 4;
 constexpr int mostListRows = 14;
 constexpr int unlimitedLength = INT_MAX / 2;
 
+/// Closes a popup on Esc and on a click beside it, which lists and calendars do not do by themselves.
+class PopupCloser final : public QObject {
+public:
+    explicit PopupCloser(QWidget& popup) : QObject(&popup), popup_(popup) { popup.installEventFilter(this); }
+
+private:
+    bool eventFilter(QObject*, QEvent* event) override {
+        const bool escapes =
+            event->type() == QEvent::KeyPress && static_cast<QKeyEvent*>(event)->key() == Qt::Key_Escape;
+        const bool misses = event->type() == QEvent::MouseButtonPress &&
+                            !popup_.rect().contains(static_cast<QMouseEvent*>(event)->pos());
+        return (escapes || misses) && popup_.close();
+    }
+
+    QWidget& popup_;
+};
+
 class ChoiceList final : public QListWidget {
 public:
     ChoiceList(QWidget* parent, std::function<void(int)> chosen) : QListWidget(parent), chosen_(std::move(chosen)) {
@@ -41,7 +58,7 @@ private:
     void keyPressEvent(QKeyEvent* event) override {
         if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter)
             accept();
-        else if (event->key() == Qt::Key_Escape || event->key() == Qt::Key_F4)
+        else if (event->key() == Qt::Key_F4)
             close();
         else
             QListWidget::keyPressEvent(event);
@@ -197,7 +214,17 @@ QWidget* LineEditor::makeCalendar() {
     calendar->setFirstDayOfWeek(Qt::Monday);
     calendar->setVerticalHeaderFormat(QCalendarWidget::NoVerticalHeader);
     calendar->setSelectedDate(current.isValid() ? current.date() : QDate::currentDate());
-    calendar->resize(calendar->sizeHint());
+    QPalette light = calendar->palette();
+    light.setColor(QPalette::Highlight, theme::selection);
+    light.setColor(QPalette::HighlightedText, theme::text);
+    light.setColor(QPalette::Window, theme::border);
+    calendar->setPalette(light);
+    calendar->setContentsMargins(1, 1, 1, 1);
+    QTextCharFormat weekend;
+    weekend.setForeground(theme::danger);
+    calendar->setWeekdayTextFormat(Qt::Saturday, weekend);
+    calendar->setWeekdayTextFormat(Qt::Sunday, weekend);
+    calendar->resize(calendar->sizeHint() + QSize(0, 30));
     const auto accept = [this, calendar, current](QDate date) {
         calendar->close();
         choose(kind_ == EditKind::DateTime && current.isValid() ? Value(QDateTime(date, current.time())) : Value(date));
@@ -277,6 +304,8 @@ void showPopupAt(QWidget& popup, const QRect& anchor) {
         if (former != &popup && former->windowType() == Qt::Popup)
             whenIdle([doomed = QPointer(former)] { delete doomed; });
     }
+    popup.setAttribute(Qt::WA_NoMouseReplay); // or the click on its own button would open it again
+    new PopupCloser(popup);
     popup.show();
     popup.setFocus();
 }

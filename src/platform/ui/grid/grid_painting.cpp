@@ -22,7 +22,9 @@ void paintLine(QPainter& painter, const QRect& room, const QString& text, Qt::Al
     const QFontMetrics metrics = painter.fontMetrics();
     const auto startFor = [&](double width) {
         const double spare = room.width() - width;
-        return QPointF(room.x() + (alignment & Qt::AlignRight ? spare : alignment & Qt::AlignHCenter ? spare / 2 : 0),
+        return QPointF(room.x() + (alignment & Qt::AlignRight     ? spare
+                                   : alignment & Qt::AlignHCenter ? spare / 2
+                                                                  : 0),
                        room.y() + (room.height() - metrics.height() + 1) / 2 + metrics.ascent());
     };
     if (const double width = isFigure(text) ? figureWidth(painter.font(), text) : INT_MAX; width <= room.width())

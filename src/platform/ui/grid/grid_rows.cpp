@@ -5,6 +5,8 @@
 #include "platform/ui/grid/grid.h"
 #include "platform/ui/grid/grid_filter.h"
 
+#include <QCollator>
+
 namespace kavrel {
 namespace {
 
@@ -23,7 +25,29 @@ private:
     Value computed_;
 };
 
-/// For each record a number that orders as its cell does. Texts are collated once each, not at each comparison.
+/// Each text's place in the order of compareText. Keys made once are far cheaper than collating each pair.
+std::vector<int> ranksOf(const QStringList& texts) {
+    QCollator turkish{QLocale(QLocale::Turkish, QLocale::Turkey)};
+    turkish.setCaseSensitivity(Qt::CaseInsensitive);
+    std::vector<QCollatorSortKey> keys;
+    keys.reserve(texts.size());
+    for (QString text : texts) {
+        while (text.endsWith(' '))
+            text.chop(1);
+        keys.push_back(turkish.sortKey(text));
+    }
+
+    std::vector<int> sorted(texts.size()), ranks(texts.size());
+    std::iota(sorted.begin(), sorted.end(), 0);
+    std::sort(sorted.begin(), sorted.end(), [&](int left, int right) { return keys[left] < keys[right]; });
+    for (size_t position = 1; position < sorted.size(); ++position) {
+        const int text = sorted[position], before = sorted[position - 1];
+        ranks[text] = ranks[before] + (keys[before] < keys[text]);
+    }
+    return ranks;
+}
+
+/// For each record a number that orders as its cell does.
 std::vector<double> ranksOf(const GridColumn& column, const std::vector<int>& records, int recordCount) {
     std::vector<double> ranks(recordCount, -std::numeric_limits<double>::infinity());
     std::vector<std::pair<int, int>> textOfRecord;
@@ -45,13 +69,7 @@ std::vector<double> ranksOf(const GridColumn& column, const std::vector<int>& re
         }
     }
 
-    std::vector<int> sorted(texts.size()), rankOfText(texts.size());
-    std::iota(sorted.begin(), sorted.end(), 0);
-    std::ranges::sort(sorted, [&](int left, int right) { return compareText(texts.at(left), texts.at(right)) < 0; });
-    for (size_t position = 1; position < sorted.size(); ++position) {
-        const bool differs = compareText(texts.at(sorted[position - 1]), texts.at(sorted[position])) != 0;
-        rankOfText[sorted[position]] = rankOfText[sorted[position - 1]] + differs;
-    }
+    const std::vector<int> rankOfText = ranksOf(texts);
     for (const auto& [record, text] : textOfRecord)
         ranks[record] = rankOfText[text];
     return ranks;

@@ -84,7 +84,7 @@ private:
     std::vector<int> order_, rowOfRecord_, lineOfRecord_;
     std::vector<int> parents_, levels_;
     std::vector<std::vector<int>> children_; ///< the roots first, then of each record
-    std::vector<Group> groups_; ///< each followed by the groups inside it
+    std::vector<Group> groups_;              ///< each followed by the groups inside it
     std::vector<int> groupLevels_;
     std::vector<Line> lines_;
 

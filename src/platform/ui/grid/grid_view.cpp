@@ -53,6 +53,8 @@ void GridView::EndUpdate() {
 }
 
 void GridView::changed() {
+    if (AutoColumns && columns_.empty() && dataSet() && dataSet()->Active())
+        CreateAllItems();
     if (widget())
         widget()->layoutChanged();
 }

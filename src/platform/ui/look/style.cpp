@@ -80,6 +80,22 @@ public:
     using QProxyStyle::polish;
     void polish(QPalette&) override {}
 
+    void polish(QWidget* widget) override {
+        QProxyStyle::polish(widget);
+        if (widget->inherits("QListView")) {
+            QPalette light;
+            light.setColor(QPalette::Highlight, theme::selection);
+            light.setColor(QPalette::HighlightedText, theme::text);
+            widget->setPalette(light);
+        }
+    }
+
+    QIcon standardIcon(StandardPixmap icon, const QStyleOption* option, const QWidget* widget) const override {
+        if (icon == SP_ArrowLeft || icon == SP_ArrowRight)
+            return themeIcon(icon == SP_ArrowLeft ? "prior" : "next");
+        return QProxyStyle::standardIcon(icon, option, widget);
+    }
+
     int pixelMetric(PixelMetric metric, const QStyleOption* option, const QWidget* widget) const override {
         switch (metric) {
         case PM_ScrollBarExtent:
@@ -170,7 +186,8 @@ public:
         case PE_Frame: {
             // A grid shows the focus in its cell; a bright frame around most of the window would be noise.
             const bool small = widget && (widget->inherits("QPlainTextEdit") || widget->inherits("QListView"));
-            return paintBox(*painter, option->rect, {}, small && has(*option, State_HasFocus) ? theme::accent : theme::border, 2);
+            return paintBox(*painter, option->rect, {},
+                            small && has(*option, State_HasFocus) ? theme::accent : theme::border, 2);
         }
         case PE_PanelMenu:
             return paintBox(*painter, option->rect, theme::surface, theme::border, 0);

@@ -127,9 +127,15 @@ TEST_F(Forms, NothingChangesWithoutAutoEdit) {
     EXPECT_FALSE(screen.edit("RISKY").Checked());
 }
 
-TEST_F(Forms, AChoiceDropsDownItsList) {
+TEST_F(Forms, AChoiceDropsDownItsListAndADateItsCalendar) {
     screen.focus("STATUS").press("Alt+Down Down Down Enter");
     EXPECT_EQ(person["STATUS"].AsInteger(), 3);
+
+    screen.fill("SINCE", "1.3.2026").focus("SINCE").press("F4 Down Enter");
+    EXPECT_EQ(screen.text("SINCE"), "08.03.2026");
+
+    screen.focus("STATUS").press("F4").click("NAME");
+    EXPECT_FALSE(form.get<TupTextEdit>("edtSTATUS").DroppedDown());
 }
 
 TEST_F(Forms, MenusWorkByShortcutButtonAndRightClick) {

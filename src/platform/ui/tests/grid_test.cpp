@@ -1,8 +1,11 @@
 #include "platform/os/files.h"
 #include "platform/ui/grid/grid_output.h"
+#include "platform/ui/grid/grid_widget.h"
 #include "tests/support/screens/screen_test.h"
 
+#include <QApplication>
 #include <QTemporaryDir>
+#include <QtTest/QTest>
 
 namespace kavrel {
 namespace {
@@ -187,6 +190,47 @@ TEST_F(Grids, UnboundTicksStayWithTheirRecords) {
     view.sortBy("NO", SortOrder::Descending);
     EXPECT_THAT(screen.rows("grdSales", {"colChosen"}), ElementsAre("Hayır", "Hayır", "Hayır", "Evet", "Hayır"));
     EXPECT_EQ(sales.State(), dsBrowse);
+}
+
+TEST_F(Grids, TheMouseResizesMovesGroupsAndFiltersColumns) {
+    auto& grid = *static_cast<GridWidget*>(view.grid().widget());
+    QWindow* window = grid.window()->windowHandle();
+    const auto header = [&](const char* field) { return grid.revealHeader(view.column(field)); };
+    const auto drag = [&](QPoint from, QPoint to) {
+        QTest::mousePress(window, Qt::LeftButton, {}, grid.viewport()->mapTo(grid.window(), from));
+        QTest::mouseMove(window, grid.viewport()->mapTo(grid.window(), to));
+        QTest::mouseRelease(window, Qt::LeftButton, {}, grid.viewport()->mapTo(grid.window(), to));
+        settleEvents();
+    };
+    view.GroupByBox = view.ColumnFiltering = true;
+
+    const QRect total = header("TOTAL");
+    drag(total.topRight(), total.topRight() + QPoint(40, 0));
+    EXPECT_EQ(view.column("TOTAL").Width, total.width() + 40);
+    drag(header("TOTAL").center(), header("CITY").center());
+    EXPECT_EQ(view.visibleColumns()[1]->FieldName(), "TOTAL");
+    drag(header("CITY").center(), {300, 10});
+    EXPECT_EQ(view.column("CITY").GroupIndex(), 0);
+
+    const QPoint funnel(header("STATUS").right() - 10, header("STATUS").center().y());
+    drag(funnel, funnel);
+    screen.press("Home Down Space Esc");
+    EXPECT_EQ(view.filterCaption(), "Durum = Kapalı");
+    EXPECT_EQ(QApplication::activePopupWidget(), nullptr);
+
+    answerMenu("Adet");
+    grid.showOwnMenu(grid.viewport()->mapToGlobal(header("NO").center()));
+    EXPECT_EQ(view.summary(view.column("NO"), view.column("NO").Summary), Value(2));
+}
+
+TEST_F(Grids, AGridWithoutColumnsFollowsTheFields) {
+    screen.form().append(Grid{sales}.named("grdAll"));
+    EXPECT_EQ(screen.grid("grdAll").columns().size(), 9);
+    screen.clickCell("grdAll", 0, "NOTE").type("x");
+    sales.Cancel();
+    sales.removeField(sales["NOTE"]);
+    settleEvents();
+    EXPECT_EQ(screen.grid("grdAll").columns().size(), 8);
 }
 
 TEST_F(Grids, ALayoutIsSavedAndTheDesignedOneComesBack) {

@@ -8,7 +8,8 @@ using testing::ElementsAre;
 
 class TfrmDepo final : public Form {
     TupQuery& qryDepot = add<TupQuery>("qryDepot").sql("SELECT * FROM DEPOT ORDER BY DEPOTNO");
-    TupQuery& qryShelves = add<TupQuery>("qryShelves").detailOf(qryDepot).sql("SELECT * FROM SHELF WHERE DEPOTID = :DEPOTID");
+    TupQuery& qryShelves =
+        add<TupQuery>("qryShelves").detailOf(qryDepot).sql("SELECT * FROM SHELF WHERE DEPOTID = :DEPOTID");
 
     void define() override {
         Caption = "Depolar";
@@ -18,8 +19,10 @@ class TfrmDepo final : public Form {
             Columns{
                 Fields{Edit{"DEPOTNO", "Depo Kodu"}.required(), Edit{"DEPOTNAME", "Depo Adı"}},
                 Fields{Lookup{"EMPLOYEENAME", "Sorumlu"}, Choice{"STATUS", "Durum", {{1, "Pasif"}, {2, "Aktif"}}}},
-            }.on(qryDepot),
-            Pages{Page{"Raflar", Grid{qryShelves, {{"SHELFNO", "Raf"}, {"CAPACITY", "Kapasite", Footer::Sum}}}.newItemRow()}},
+            }
+                .on(qryDepot),
+            Pages{Page{"Raflar",
+                       Grid{qryShelves, {{"SHELFNO", "Raf"}, {"CAPACITY", "Kapasite", Footer::Sum}}}.newItemRow()}},
         });
         qryDepot.Open();
         qryShelves.Open();
@@ -44,7 +47,7 @@ protected:
 
     static QStringList stored(const QString& expression, const QString& table) {
         QStringList lines;
-        for (TupQuery query("SELECT " + expression + " LINE FROM " + table + " ORDER BY 1"); DataSet& row : query)
+        for (TupQuery query("SELECT " + expression + " LINE FROM " + table + " ORDER BY 1"); DataSet & row : query)
             lines << row["LINE"].AsString();
         return lines;
     }
@@ -59,7 +62,8 @@ TEST_F(MasterDetail, IsEditedAndSavedByKeyboard) {
     screen.press("Right").type("1.250,75\nA-2\n111,1\nSoğuk Oda\n40").screenshot("master_detail");
     screen.press("F2");
 
-    EXPECT_THAT(stored("CONCAT(DEPOTNAME, '|', EMPLOYEENAME, '|', STATUS)", "DEPOT"), ElementsAre("Merkez Depo|Ayşe Yılmaz|2", "Şube||2"));
+    EXPECT_THAT(stored("CONCAT(DEPOTNAME, '|', EMPLOYEENAME, '|', STATUS)", "DEPOT"),
+                ElementsAre("Merkez Depo|Ayşe Yılmaz|2", "Şube||2"));
     EXPECT_THAT(shelves(), ElementsAre("1|A-1|1250.75", "1|A-2|111.10", "1|Soğuk Oda|40.00", "2|Z-9|5.00"));
     EXPECT_EQ(screen.grid().sum("CAPACITY"), 1401.85);
 
