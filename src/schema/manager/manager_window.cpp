@@ -44,7 +44,7 @@ class TfrmMain final : public Form {
 
     void define() override {
         Caption = "Database Yönetimi";
-        WindowSize = {860, 0};
+        WindowSize = {860, 84};
         defineUpdateMenu();
         defineOperationsMenu();
         layout({
