@@ -1,0 +1,269 @@
+#include "core/data/transactions.h"
+#include "core/screens/abort.h"
+#include "core/screens/dispatcher.h"
+#include "forms/base/form_ports.h"
+#include "forms/slips/slip_ports.h"
+#include "tests/support/cards/card_driver.h"
+
+#include <QScopeGuard>
+
+namespace kavrel {
+namespace {
+
+using testing::ElementsAre;
+using testing::IsEmpty;
+
+/// A dispatch as the document bases build theirs: its save is a level around that of the base.
+class TfrmSampleSlip : public TfrmupFisForm {
+public:
+    std::function<void()> afterWriting;
+
+    void btnKaydetClick() override {
+        transact("TfrmSampleSlip", [this] {
+            TfrmupFisForm::btnKaydetClick();
+            if (afterWriting)
+                afterWriting();
+        });
+    }
+
+protected:
+    void define() override {
+        Caption = "Örnek İrsaliye";
+        master({.table = "VE_DELIVERY", .key = "RECEIPTID"});
+        list({"RECEIPTNO", "TRANSDATE", "ACTNO", "ACTNAME", "DESCRIPTION", "TOTAL"});
+        group("Evrak Bilgileri", Edit{"RECEIPTNO", "Fiş No"}.required(), DateEdit{"TRANSDATE", "Tarih"}.required());
+        group("Müşteri Bilgileri", Lookup{"ACTNO", "Cari Kodu"}, Lookup{"ACTNAME", "Cari Adı"});
+        group("Diğer Bilgiler", Edit{"DESCRIPTION", "Açıklama"}, Choice{"STATUS", "Durum"});
+        lines({Column{"ITEMNO", "Sıra"}.readOnly(), Column{"STOCKNO", "Stok Kodu"}.lookup().required(),
+               Column{"STOCKNAME", "Stok Adı"}.lookup(), {"QUANTITY", "Miktar", Footer::Sum}});
+    }
+};
+
+/// A further descendant, which adds to each part of the screen.
+class TfrmPricedSlip final : public TfrmSampleSlip {
+    void define() override {
+        TfrmSampleSlip::define();
+        group("Evrak Bilgileri", Edit{"DOCUMENTNO", "Evrak No"});
+        group("Müşteri Bilgileri", Choice{"CURRCODE", "Döviz"});
+        lines({{"PRICE", "Fiyat"}, Column{"TOTAL", "Tutar", Footer::Sum}.readOnly()});
+        lines({{"DESCRIPTION", "Açıklama"}}, "QUANTITY");
+        page("Başlık Bilgileri", Edit{"SPECCODE1", "Özel Kod"});
+        totals(Fields{Number{"TOTAL", "Genel Toplam"}.readOnly().bold().width(18)});
+        toolbar(Button{"btnStamp", "Damgala", [this] { qryMaster["DESCRIPTION"] = "damga"; }}.icon("tag"));
+        tmpDetail["PRICE"].OnChange +=
+            [this] { tmpDetail["TOTAL"] = tmpDetail["PRICE"].AsFloat() * tmpDetail["QUANTITY"].AsFloat(); };
+    }
+
+    void tmpDetailAfterPost() override {
+        TfrmSampleSlip::tmpDetailAfterPost();
+        if (qryMaster.editing() && !OnLoadTmp)
+            qryMaster["TOTAL"] = tmpDetail.sum("TOTAL");
+    }
+};
+
+const RegisterForm<TfrmPricedSlip> pricedSlip{"TfrmPricedSlip"};
+
+class SlipForm : public CompanyTest {
+protected:
+    static constexpr int SalesDispatch = 102, PurchaseDispatch = 202;
+
+    SlipForm() {
+        insert("STOCK", {{"STOCKID", 1}, {"STOCKNO", "KALEM"}, {"STOCKNAME", "Kurşun kalem"}, {"STATUS", 2}});
+        insert("STOCK", {{"STOCKID", 2}, {"STOCKNO", "SİLGİ"}, {"STOCKNAME", "Çocuk'un %100 silgisi"}, {"STATUS", 2}});
+        insert("ACT", {{"ACTID", 5}, {"ACTNO", "120.01"}, {"ACTNAME", "Işık'ın Kırtasiyesi"}, {"STATUS", 2}});
+        setCounter("RECEIPTNO_102", "IRS0007");
+    }
+
+    static CardDriver typeSlip(int formCode = SalesDispatch) {
+        CardDriver slip = openCard("frmPricedSlip", formCode);
+        slip.add().enter({{"ACTNAME", "Işık'ın Kırtasiyesi"}, {"DESCRIPTION", "Şubat'ın %18'i"}});
+        slip.addLine({{"STOCKNO", "KALEM"}, {"QUANTITY", "3"}, {"PRICE", "12,5"}});
+        slip.addLine({{"STOCKNAME", "Çocuk'un %100 silgisi"}, {"QUANTITY", "2"}, {"PRICE", "1.000"}});
+        return slip;
+    }
+
+    static QStringList storedLines() { return rows("SELECT ITEMNO, STOCKID, QUANTITY FROM DELIVERYITEM ORDER BY RECEIPTID, ITEMNO"); }
+};
+
+TEST_F(SlipForm, SavesHeaderAndLinesAndRewritesThemAfterAChange) {
+    CardDriver slip = typeSlip();
+    slip.screenshot("slip_typing");
+    slip.save();
+    EXPECT_THAT(rows("SELECT RECEIPTNO, ACTID, DESCRIPTION, STATUS FROM DELIVERY"), ElementsAre("IRS0008|5|Şubat'ın %18'i|2"));
+    EXPECT_THAT(storedLines(), ElementsAre("1|1|3", "2|2|2"));
+    EXPECT_THAT(slip.listed({"RECEIPTNO", "ACTNO", "TOTAL"}), ElementsAre("IRS0008|120.01|2.037,50"));
+    slip.screenshot("slip_list");
+
+    slip.change().command("AltPanel");
+    answer(Yes).to("sil");
+    slip.press("Ctrl+Del");
+    slip.addLine({{"STOCKNO", "KALEM"}, {"QUANTITY", "9"}}).press("Down"); // the row that this starts stays untouched
+    slip.save();
+    EXPECT_THAT(storedLines(), ElementsAre("2|2|2", "3|1|9"));
+
+    answer(Yes).to("Silmek");
+    slip.remove();
+    EXPECT_EQ(count("DELIVERY") + count("DELIVERYITEM") + count("USERSTCONN"), 0);
+}
+
+TEST_F(SlipForm, AFailedSaveWritesNothingAndKeepsWhatWasTypedAndTheLock) {
+    CardDriver slip = typeSlip();
+    std::vector<int> saved;
+    slip.card().OnRecSave += [&](int key) { saved.push_back(key); };
+    auto& afterWriting = slip.as<TfrmSampleSlip>().afterWriting;
+    const auto failOnce = [&] {
+        afterWriting = [] { throw Error("disk dolu"); };
+        expectMessage("Hata : \r\ndisk dolu");
+        slip.save();
+        afterWriting = {};
+    };
+
+    failOnce();
+    EXPECT_EQ(count("DELIVERY") + count("DELIVERYITEM") + count("LOGFILE"), 0);
+    EXPECT_EQ(slip.card().qryMaster.State(), dsInsert);
+    EXPECT_EQ(slip.text("DESCRIPTION"), "Şubat'ın %18'i");
+    EXPECT_THAT(slip.lines({"STOCKNO", "QUANTITY"}), ElementsAre("KALEM|3", "SİLGİ|2"));
+    EXPECT_THAT(saved, IsEmpty());
+    slip.save();
+    EXPECT_THAT(rows("SELECT RECEIPTNO FROM DELIVERY"), ElementsAre("IRS0008")) << "the failure must not use a number up";
+
+    slip.change().enter({{"DESCRIPTION", "yeni"}}).addLine({{"STOCKNO", "KALEM"}, {"QUANTITY", "7"}});
+    failOnce();
+    EXPECT_THAT(storedLines(), ElementsAre("1|1|3", "2|2|2"));
+    EXPECT_EQ(count("USERSTCONN"), 1);
+    slip.save();
+    EXPECT_THAT(rows("SELECT DESCRIPTION FROM DELIVERY"), ElementsAre("yeni"));
+    EXPECT_EQ(storedLines().size(), 3);
+    EXPECT_EQ(count("USERSTCONN"), 0);
+    EXPECT_EQ(saved.size(), 2);
+}
+
+TEST_F(SlipForm, NeverCommitsTheTransactionOfAnotherForm) {
+    TfrmUpKartForm& first = openCard("frmPricedSlip", SalesDispatch).card();
+    TfrmUpKartForm& second = openCard("frmPricedSlip", SalesDispatch).card();
+    for (const bool committed : {true, false}) {
+        first.StartTrans("save");
+        committed ? first.CommitTrans("save") : RollBackTrans();
+        second.StartTrans("outer");
+        first.StartTrans("save");
+        first.CommitTrans("save");
+        EXPECT_TRUE(InTransaction());
+        second.CommitTrans("outer");
+        EXPECT_FALSE(InTransaction());
+    }
+}
+
+TEST_F(SlipForm, RefusesWhatMustNotBeSaved) {
+    CardDriver slip = typeSlip();
+    slip.enter({{"TRANSDATE", "31.12.2019"}});
+    expectMessage("Dönem Aralığında Değil");
+    slip.save();
+
+    slip.enter({{"TRANSDATE", QDate::currentDate().toString("dd.MM.yyyy")}}).addLine({{"QUANTITY", "1"}});
+    expectMessage("Stok Kodu - [STOCKNO]");
+    slip.save();
+    slip.press("Esc");
+
+    slip.slip().DetailUniqeField = "STOCKID";
+    slip.addLine({{"STOCKNO", "KALEM"}});
+    expectMessage("Bu Alan Eklenmiş");
+    slip.save();
+    EXPECT_EQ(count("DELIVERY"), 0);
+
+    slip.save().change();
+    db().execute("UPDATE DELIVERY SET EDITDATE = DATEADD(minute, 1, EDITDATE)");
+    expectMessage("Bu Kayıt Değişmiş");
+    slip.save();
+    answer(Yes).to("Vazgeçmek");
+    slip.cancel();
+
+    EXPECT_THAT(storedLines(), ElementsAre("1|1|3", "2|2|2"));
+    EXPECT_EQ(count("USERSTCONN"), 0);
+}
+
+TEST_F(SlipForm, ATakenNumberIsReplacedOnSalesAndAskedAboutOnPurchases) {
+    typeSlip().enter({{"RECEIPTNO", "A1"}}).save();
+    expectMessage("Aynı Fiş No'ya ait başka kayıt var.\rYenisi veriliyor.");
+    typeSlip().enter({{"RECEIPTNO", "A1"}}).save();
+
+    CardDriver purchase = typeSlip(PurchaseDispatch).enter({{"RECEIPTNO", "A1"}});
+    answer(No).to("Devam etmek");
+    EXPECT_TRUE(purchase.save().editing());
+    answer(Yes).to("Devam etmek");
+    purchase.save();
+    EXPECT_THAT(rows("SELECT RECEIPTNO FROM DELIVERY ORDER BY RECEIPTID"), ElementsAre("A1", "IRS0008", "A1"));
+}
+
+TEST_F(SlipForm, LooksUpBarcodesAndRatesAndShowsTheCardsWarnings) {
+    insert("STOCKBARCODES", {{"STOCKID", 2}, {"ITEMNO", 1}, {"UNITID", 1}, {"BARCODE", "8690001"}});
+    insert("GLBCURRTRANS", {{"CURRCODE", "USD"}, {"TRANSDATE", QDate::currentDate().addDays(-1)}, {"CURRBUY", 30.5}, {"CURRSELL", 31}});
+    db().execute("UPDATE ACT SET MSG = 'Peşin çalışır', SCURREXCTYPE = '9501'");
+    setSwitch("YESNO_CARISTOKUYARISIVER");
+
+    CardDriver slip = openCard("frmPricedSlip", SalesDispatch);
+    expectMessage("120.01 Nolu Cari için uyarı mesajı var.\r\rMesaj : Peşin çalışır");
+    slip.add().enter({{"ACTNO", "120.01"}});
+    slip["CURRCODE"] = "USD";
+    EXPECT_EQ(slip["CURREXC"].AsFloat(), 30.5);
+    slip.addLine({{"STOCKNO", "8690001"}});
+    EXPECT_THAT(slip.lines({"STOCKNO"}), ElementsAre("SİLGİ"));
+    EXPECT_EQ(slip.slip().tmpDetail["CURREXC"].AsFloat(), 30.5);
+
+    slip.enter({{"ACTNO", ""}});
+    EXPECT_EQ(slip["ACTID"].AsString() + slip["ACTNAME"].AsString(), "0");
+}
+
+TEST_F(SlipForm, CopiesADocumentAndALineAndSpreadsAValue) {
+    CardDriver slip = typeSlip().save();
+    db().execute("UPDATE DELIVERY SET STATUS = 3");
+    slip.close();
+    slip = openCard("frmPricedSlip", SalesDispatch);
+    slip.copy();
+    EXPECT_EQ(slip.text("RECEIPTNO") + "|" + slip.text("ACTNO") + "|" + slip["STATUS"].AsString(), "|120.01|2");
+
+    slip.command("AltPanel").command("GridKayitKopyala").clickCell("DBGDetail", 1, "QUANTITY");
+    answer(Yes).to("Eminmisiniz");
+    slip.chooseFromMenu("DBGDetail", "miDegerYay");
+    slip.save();
+    EXPECT_THAT(storedLines(), ElementsAre("1|1|3", "2|2|2", "1|1|3", "2|2|2", "3|1|2"));
+}
+
+TEST_F(SlipForm, OffersTheLinesOfADocumentThatACrashLeftUnfinished) {
+    setSwitch("YESNO_DETAYYEDEKAL");
+    typeSlip().command("UstPanel");
+    closeAllForms();
+
+    CardDriver slip = openCard("frmPricedSlip", SalesDispatch);
+    answer(Yes).to("Yarım Kalan");
+    slip.add().addLine({{"STOCKNO", "KALEM"}, {"QUANTITY", "1"}}).save();
+    EXPECT_THAT(storedLines(), ElementsAre("1|1|3", "2|2|2", "3|1|1"));
+    slip.add(); // asks nothing
+}
+
+TEST_F(SlipForm, KeepsADocumentWithClosingsAndWritesTheChosenShelves) {
+    CardDriver slip = typeSlip(PurchaseDispatch).save();
+    const int id = slip["RECEIPTID"].AsInteger();
+    insert("ACTREMTRANS", {{"ACTID", 5}, {"ITEMNO", 1}, {"ROOT", 703}, {"ROOTID", 1}, {"TRANSITEMNO", 1},
+                           {"TROOT", 202}, {"TROOTID", id}, {"TROOTITEMNO", 2}});
+    EXPECT_TRUE(slip.slip().OtomatikKapanmis(202, 1));
+    EXPECT_FALSE(slip.slip().OtomatikKapanmis(202, 2));
+    expectMessage("Bakiye Kapama Yapılmış");
+    EXPECT_FALSE(slip.slip().BakiyeKapamaKontrol(202));
+
+    struct TwoRows : ShelfChooser {
+        bool choose(const Request& request, const std::function<void(DataSet&)>& accept) override {
+            TupMemoryData chosen({{"STOREHOUSEID", ftInteger}, {"STOCKID", ftInteger}, {"ROOTID", ftInteger}, {"QUANTITY", ftFloat}});
+            for (const int shelf : {0, 4})
+                chosen.append({{"STOREHOUSEID", shelf}, {"STOCKID", 1}, {"ROOTID", request.receiptId}, {"QUANTITY", 3}});
+            accept(chosen);
+            return true;
+        }
+    };
+    shelfChooser.connect<TwoRows>();
+    const auto disconnect = qScopeGuard([] { shelfChooser.disconnect(); });
+    slip.toList().chooseFromMenu("dbgSorgula", "miRafaYerletir");
+    EXPECT_THAT(rows("SELECT STOREHOUSEID, ROOTID, QENTRY, QEXIT FROM STOREHOUSETRANS"), ElementsAre(QString("4|%1|3|0").arg(id)));
+}
+
+} // namespace
+} // namespace kavrel

@@ -1,0 +1,247 @@
+// The warehouse card, and through it all that the card form and the master-data card base give a screen.
+#include "core/messages/small_windows.h"
+#include "core/screens/dispatcher.h"
+#include "core/screens/form_codes.h"
+#include "tests/support/cards/card_driver.h"
+
+#include <QProcess>
+#include <QScopeGuard>
+#include <QThread>
+
+#include <iostream>
+
+namespace kavrel {
+namespace {
+
+using testing::ElementsAre;
+using testing::IsEmpty;
+
+class WarehouseCard : public CompanyTest {
+protected:
+    WarehouseCard() {
+        const std::pair<const char*, const char*> depots[] = {
+            {"D01", "Merkez Depo"}, {"D02", "İzmir Şubesi"}, {"D03", "Işık'ın %10 [iade] deposu"}, {"D04", "Merkez Hurda"}};
+        for (int id = 1; const auto& [number, name] : depots)
+            insert("DEPOT", {{"DEPOTID", id}, {"DEPOTNO", number}, {"DEPOTNAME", name}, {"DEPOTTYPE", 1}, {"STATUS", 2 + id / 4},
+                             {"INSERTDATE", QDate(2026, 3, id++).startOfDay().addSecs(3600)}});
+        insert("DEPOT", {{"COMPANYID", 99}, {"DEPOTID", 50}, {"DEPOTNO", "D00"}, {"DEPOTNAME", "Merkez, başka şirket"}});
+        insert("EMPLOYEE", {{"EMPLOYEEID", 3}, {"EMPLOYEENO", "P3"}, {"EMPLOYEENAME", "Çağrı Öz"}, {"STATUS", 2}});
+        insert("SUBE", {{"SUBEID", 1}, {"SUBENO", "01"}, {"SUBEADI", "Kadıköy"}});
+        insert("SUBE", {{"SUBEID", 2}, {"SUBENO", "02"}, {"SUBEADI", "Çankaya"}});
+    }
+
+    static CardDriver openDepots() { return openCard("frmDepo", DepotCard); }
+    static QStringList numbers() { return rows("SELECT DEPOTNO FROM DEPOT WHERE COMPANYID = 11 ORDER BY 1"); }
+};
+
+TEST_F(WarehouseCard, IsAddedChangedCopiedAndDeletedByKeyboard) {
+    setCounter("DEPOTNO", "D10");
+    CardDriver depots = openDepots();
+    EXPECT_EQ(depots.form().Caption(), "Depo Kartları  [311]");
+    depots.screenshot("card_list");
+
+    depots.press("F2").type("\nÇağ'ın %5 ıskarta deposu\n");
+    depots.enter({{"REMCONTROL", "İşlemi Kes"}, {"NOTES", "Anahtar Ayşe'de"}});
+    depots.addRow("grdDepotTransAuth", {{"EMPLOYEEID", "Çağrı Öz"}, {"ENTRY", "x"}});
+    depots.screenshot("card_typing");
+    depots.clickCell("grdSubeCards", 0, "SEC");
+    depots.screenshot("card_branches");
+    depots.press("F6");
+    const QString stored = R"(
+        SELECT DEPOTNAME, REMCONTROL, (SELECT NOTES FROM NOTES WHERE NOTESID = D.NOTEID),
+               (SELECT EMPLOYEEID FROM DEPOTTRANSAUTH A WHERE A.DEPOTID = D.DEPOTID AND ENTRY = 1),
+               (SELECT SUBEID FROM SUBECARDS WHERE ROOT = 311 AND CARDID = D.DEPOTID)
+        FROM DEPOT D WHERE DEPOTNO = :NO)";
+    EXPECT_THAT(rows(stored, {"D11"}), ElementsAre("Çağ'ın %5 ıskarta deposu|921|Anahtar Ayşe'de|3|2"));
+    depots.screenshot("card_saved");
+
+    depots.press("F3").type("\nIskarta\n").press("F6");
+    EXPECT_THAT(rows(stored, {"D11"}), ElementsAre("Iskarta|921|Anahtar Ayşe'de|3|2"));
+    EXPECT_EQ(count("LOGS", "ACTION = 'Update' AND TAG = 311 AND TRANS LIKE '%ıskarta deposu''>''Iskarta%'"), 1);
+
+    depots.copy().save();
+    EXPECT_THAT(depots.listed({"DEPOTNO"}), ElementsAre("D01", "D02", "D03", "D04", "D11", "D12"));
+    EXPECT_EQ(count("NOTES") + count("DEPOTTRANSAUTH"), 4);
+
+    answer(Yes).to("Kaydı Silmek");
+    depots.goTo("DEPOTNO", "D11").remove();
+    EXPECT_EQ(depots.card().qryMasterList["DEPOTNO"].AsString(), "D04");
+    EXPECT_EQ(count("NOTES") + count("DEPOTTRANSAUTH"), 2);
+    EXPECT_THAT(rows("SELECT TRANS, CARDNO FROM LOGFILE ORDER BY TRANSDATE"),
+                ElementsAre("Ekle|D11", "Düzeltme|D11", "Ekle|D12", "Sil|D11"));
+    EXPECT_FALSE(depots.press("Esc").isOpen());
+}
+
+TEST_F(WarehouseCard, IsSearched) {
+    const struct {
+        const char *field, *typed, *found;
+    } searches[] = {
+        {"DEPOTNAME", "merkez", "D01 D04"},
+        {"DEPOTNAME", "+*hurda", "D04"},
+        {"DEPOTNAME", "izmir ş", "D02"},
+        {"DEPOTNAME", "ışık'ın %10 [iade]", "D03"},
+        {"DEPOTNAME", "' OR 1=1 --", ""},
+        {"DEPOTNO", "D02..D03", "D02 D03"},
+        {"STATUS", "Pasif", "D04"},
+        {"INSERTDATE", "02.03.2026..03.03.2026", "D02 D03"},
+        {"INSERTDATE", ">03.03.2026", "D04"},
+        {"INSERTDATE", "*", "D01 D02 D03 D04"},
+    };
+    CardDriver depots = openDepots();
+    for (const auto& [field, typed, found] : searches)
+        EXPECT_EQ(depots.search(field, typed).listed({"DEPOTNO"}).join(' '), found) << typed;
+
+    expectMessage("Yanlış Türde");
+    depots.search("INSERTDATE", "dün");
+    {
+        const Override broken(depots.card().MasterWhere, "NOSUCHCOLUMN = 1");
+        expectMessage("Sorgu iptal edildi");
+        EXPECT_EQ(depots.search("DEPOTNO", "D01").listed({"DEPOTNO"}).size(), 4);
+    }
+
+    setSwitch("YESNO_GELISMISARAMA");
+    depots.toList().press("Right").type("depo merk\n");
+    EXPECT_THAT(depots.listed({"DEPOTNO"}), ElementsAre("D01"));
+    EXPECT_THAT(depots.search("DEPOTNAME", "yok merkez").listed({"DEPOTNO"}), IsEmpty());
+}
+
+TEST_F(WarehouseCard, ListsItsFirstRowsInTheOrderThatTheUserChooses) {
+    setParameter("SCREENRECORDCOUNT", "2");
+    CardDriver depots = openDepots();
+    depots.clickHeader("dbgSorgula", "DEPOTNO").clickHeader("dbgSorgula", "DEPOTNO");
+    EXPECT_THAT(depots.listed({"DEPOTNO"}), ElementsAre("D04", "D03"));
+
+    depots.command("DetayAc").command("Next");
+    EXPECT_EQ(depots.text("DEPOTNO"), "D03");
+    depots.command("Next");
+    EXPECT_THAT(notices(), ElementsAre("Dosya Sonuna Geldiniz"));
+    EXPECT_EQ(depots.search("DEPOTNO", "*").listed({"DEPOTNO"}).size(), 4);
+}
+
+TEST_F(WarehouseCard, EachCommandNeedsItsRight) {
+    CardDriver depots = openDepots();
+    depots.change().enter({{"DEPOTNAME", "Değişti"}});
+    for (const int right : {RightAdd, RightEdit, RightDelete, RightSave, RightDocuments})
+        deny(DepotCard, right);
+    expectMessage("Yetkiniz Yok");
+    EXPECT_TRUE(depots.save().editing());
+    answer(Yes).to("Vazgeçmek");
+    depots.press("Esc");
+    for (const char* command : {"Yeni", "Duzelt", "Sil", "Documents"}) {
+        expectMessage("Yetkiniz Yok");
+        EXPECT_FALSE(depots.command(command).editing());
+    }
+    EXPECT_EQ(count("DEPOT", "DEPOTNAME = 'Merkez Depo'"), 1);
+    EXPECT_EQ(count("USERSTCONN"), 0);
+}
+
+TEST_F(WarehouseCard, ChecksWhatIsSaved) {
+    CardDriver depots = openDepots();
+    depots.add().enter({{"DEPOTNO", "D02"}});
+    expectMessage("Depo Adı - [DEPOTNAME]");
+    depots.save().type("Yeni"); // the focus is on the missing field
+
+    // The same employee twice fails in the database, after the key was drawn.
+    depots.addRow("grdDepotTransAuth", {{"EMPLOYEEID", "Çağrı Öz"}}).addRow("grdDepotTransAuth", {{"EMPLOYEEID", "Çağrı Öz"}});
+    depots.enter({{"CANCELDATE", "01.02.2026"}});
+    expectMessage("Yenisi veriliyor");
+    expectMessage("İşlem Sırasında Hata oluştu");
+    depots.save();
+    EXPECT_EQ(numbers().size() + count("SUBECARDS") + count("DEPOTTRANSAUTH"), 4);
+
+    depots.card().get<DataSet>("tmpDepotTransAuth").Delete();
+    expectMessage("Pasif olduğu için");
+    depots.save();
+    EXPECT_THAT(rows("SELECT DEPOTNO, STATUS FROM DEPOT WHERE DEPOTNAME = 'Yeni'"), ElementsAre("D05|3"));
+}
+
+TEST_F(WarehouseCard, ClosingAnUnsavedCardAsksAndGivesItsNumberBack) {
+    setCounter("DEPOTNO", "D10");
+    CardDriver depots = openDepots().add();
+    answer(No).to("Çıkmak");
+    EXPECT_TRUE(depots.command("Kapat").isOpen());
+    answer(Yes).to("Çıkmak");
+    EXPECT_FALSE(depots.command("Kapat").isOpen());
+    EXPECT_EQ(openDepots().add().text("DEPOTNO"), "D11");
+}
+
+TEST_F(WarehouseCard, DeletingSeveralSparesThoseInUseAndStopsAtOneBeingEdited) {
+    insert("STOCK", {{"STOCKID", 1}, {"STOCKNO", "KALEM"}, {"DEPOTID", 3}});
+    openDepots().change();
+    CardDriver depots = openDepots();
+    depots.press("Ctrl+A");
+    answer(Yes).to("Seçtiğiniz kayıtlar");
+    expectMessage("Tablosunda Var Silemezsiniz");
+    expectMessage("Bu Kayıtla İlgili işlem Yapamazsınız");
+    depots.remove();
+    EXPECT_THAT(numbers(), ElementsAre("D01", "D03"));
+    EXPECT_THAT(rows("SELECT ROOTID FROM USERSTCONN"), ElementsAre("1"));
+}
+
+TEST_F(WarehouseCard, RunsTheCustomersProceduresAndIsPicked) {
+    for (const char* moment : {"PROC", "PROCDEL"})
+        db().execute(QString("CREATE PROCEDURE VE_DEPOT%1 @DEPOTNAMESENDER NVARCHAR(50) AS "
+                             "UPDATE SUBE SET SUBEADI = '%1 ' + @DEPOTNAMESENDER WHERE SUBEID = 1").arg(moment));
+    CardDriver depots = openDepots().change().save();
+    EXPECT_EQ(count("SUBE", "SUBEADI = 'PROC Merkez Depo'"), 1);
+    answer(Yes).to("Silmek");
+    depots.remove();
+    EXPECT_EQ(count("SUBE", "SUBEADI = 'PROCDEL Merkez Depo'"), 1);
+
+    whenShown("TfrmDepo", [](Screen picker) { picker.type("D03\n").press("Enter"); });
+    EXPECT_EQ(ExecuteModalFormParam({.FormName = "frmDepo", .ResultField = "DEPOTID", .Tanim = true}), "3");
+}
+
+TEST_F(WarehouseCard, HasAttachedDocuments) {
+    struct Attaching : AttachedDocuments {
+        void dokumanGirisi(DataSet&, DataSet& documents) override {
+            documents.append({{"DESCRIPTION", "Kira sözleşmesi"}});
+            EXPECT_THROW(documents.append({{"DESCRIPTION", ""}}), Abort);
+        }
+    };
+    const Port<AttachedDocuments> window = attachedDocuments;
+    const auto reconnect = qScopeGuard([&] { attachedDocuments = window; });
+    attachedDocuments.connect<Attaching>();
+    openDepots().goTo("DEPOTNO", "D02").command("Documents").command("Documents");
+    EXPECT_THAT(rows("SELECT ROOT, ROOTID, ITEMNO FROM DOCUMENTS ORDER BY 3"), ElementsAre("VE_DEPOT|2|1", "VE_DEPOT|2|2"));
+}
+
+// A second program, which the test below starts: it edits the first card until it is killed.
+TEST(SecondProgram, DISABLED_EditsAWarehouse) {
+    const QStringList server = qEnvironmentVariable("KAVREL_OTHER_PROGRAM").split('\n');
+    if (server.size() != 5)
+        GTEST_SKIP();
+    const ScreenScript script;
+    db().open({server[0], server[1].toInt(), server[2], server[3], server[4]});
+    session() = {.ProgramName = "TAVELO", .CompanyId = CompanyTest::CompanyId, .UserId = CompanyTest::UserId, .AdminMode = true};
+    ASSERT_TRUE(openCard("frmDepo", DepotCard).change().editing());
+    std::cerr << "editing" << std::endl;
+    QThread::sleep(60);
+}
+
+TEST_F(WarehouseCard, ARecordThatAnotherProgramEditsIsRefusedUntilThatIsKilled) {
+    const sql::Address& server = address();
+    QProcess other;
+    auto environment = QProcessEnvironment::systemEnvironment();
+    environment.insert("KAVREL_OTHER_PROGRAM",
+                       QStringList{server.host, QString::number(server.port), server.database, server.user, server.password}.join('\n'));
+    other.setProcessEnvironment(environment);
+    other.setReadChannel(QProcess::StandardError);
+    other.start(QCoreApplication::applicationFilePath(), {"--gtest_also_run_disabled_tests", "--gtest_filter=SecondProgram.*"});
+    while (!other.readAll().contains("editing"))
+        ASSERT_TRUE(other.waitForReadyRead(30000)) << other.readAllStandardOutput().toStdString();
+
+    CardDriver depots = openDepots();
+    expectMessage("TAVELO Programı,\rAYSE Kullanıcısı tarafından Açılmış");
+    EXPECT_FALSE(depots.change().editing());
+
+    other.kill();
+    other.waitForFinished();
+    const QString itsConnection = "spid IN (SELECT SPID FROM USERSTCONN)";
+    for (int tries = 0; tries < 200 && count("master.dbo.sysprocesses", itsConnection) > 0; ++tries)
+        QThread::msleep(25);
+    EXPECT_TRUE(depots.change().editing());
+}
+
+} // namespace
+} // namespace kavrel
