@@ -15,6 +15,7 @@ namespace {
 
 using testing::ElementsAre;
 using testing::IsEmpty;
+using formcode::DepotCard;
 
 class WarehouseCard : public CompanyTest {
 protected:
@@ -22,7 +23,7 @@ protected:
         const std::pair<const char*, const char*> depots[] = {
             {"D01", "Merkez Depo"}, {"D02", "İzmir Şubesi"}, {"D03", "Işık'ın %10 [iade] deposu"}, {"D04", "Merkez Hurda"}};
         for (int id = 1; const auto& [number, name] : depots)
-            insert("DEPOT", {{"DEPOTID", id}, {"DEPOTNO", number}, {"DEPOTNAME", name}, {"DEPOTTYPE", 1}, {"STATUS", 2 + id / 4},
+            insert("DEPOT", {{"DEPOTID", id}, {"DEPOTNO", number}, {"DEPOTNAME", name}, {"DEPOTTYPE", 33001}, {"STATUS", 2 + id / 4},
                              {"INSERTDATE", QDate(2026, 3, id++).startOfDay().addSecs(3600)}});
         insert("DEPOT", {{"COMPANYID", 99}, {"DEPOTID", 50}, {"DEPOTNO", "D00"}, {"DEPOTNAME", "Merkez, başka şirket"}});
         insert("EMPLOYEE", {{"EMPLOYEEID", 3}, {"EMPLOYEENO", "P3"}, {"EMPLOYEENAME", "Çağrı Öz"}, {"STATUS", 2}});
