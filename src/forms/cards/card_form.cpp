@@ -310,7 +310,6 @@ void TfrmUpKartForm::GetMasterNoValue() {
     if (!number)
         return;
     MasterNoValue = number->AsString();
-    // A slip without a number gets one when it is saved.
     if (upFis)
         number->Required = false;
 }

@@ -63,7 +63,7 @@ Item TfrmUpKartForm::toolbarLayout() {
             .hint("Muhasebe Fişi Oluştur")
             .tag(RightPostVoucher)
             .hidden(),
-        Button{btnMuhKayitSil, ""}.icon("remove").hint("Muhasebe Fişi Sil").tag(RightRemoveVoucher).hidden(),
+        Button{btnMuhKayitSil, ""}.icon("cancel").hint("Muhasebe Fişi Sil").tag(RightRemoveVoucher).hidden(),
         Button{btnMuhFisBul, ""}.icon("link").hint("Muhasebe Fişi").tag(RightOpenVoucher).hidden(),
         Button{lbEkranId, "Fişi Hesapla"}.icon("calculator").hidden(),
         Button{BTNSec, "Seç", on(&Self::BTNSecClick)}.icon("select").hint("Seç").hidden(),
@@ -157,6 +157,9 @@ void TfrmUpKartForm::finishLayout() {
     for (CustomEdit* edit : all<CustomEdit>()) {
         if (edit->dataSet() != &qryMaster || edit->kind() == EditKind::Password)
             continue;
+        // A slip without a number gets one when it is saved.
+        if (upFis && edit->DataField() == numberFieldOf(MasterAutoIncName))
+            edit->Required = false;
         offerColumn(edit->DataField(), listsEdits && upPanel4.contains(edit));
         // A list shows a choice as its edit does.
         GridColumn* column = dbgSorgulaTv.findColumn(edit->DataField());
@@ -208,7 +211,9 @@ Control& TfrmUpKartForm::header(const Item& item) { return upPanel4.append(item)
 Control& TfrmUpKartForm::totals(const Item& item) {
     Container& band = get<Container>("pnlTotals");
     band.Visible = true;
-    return band.append(item);
+    Control& column = band.append(item);
+    column.Weight = 0;
+    return column;
 }
 
 Control& TfrmUpKartForm::toolbar(const Item& item) { return insertBefore(get<Control>("endOfTools"), item); }

@@ -9,7 +9,9 @@ namespace {
 
 class RecordLocks : public CompanyTest {
 protected:
-    static bool claim(const QString& window, int id = 7) { return zuqKayitAcikMi(window, "311", QString::number(id), true); }
+    static bool claim(const QString& window, int id = 7) {
+        return zuqKayitAcikMi(window, "311", QString::number(id), true);
+    }
 };
 
 TEST_F(RecordLocks, AWindowReleasesOnlyItsOwnClaims) {

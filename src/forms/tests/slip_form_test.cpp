@@ -1,6 +1,7 @@
 #include "core/data/transactions.h"
 #include "core/screens/abort.h"
 #include "core/screens/dispatcher.h"
+#include "core/systemlib/root_record.h"
 #include "forms/base/form_ports.h"
 #include "forms/slips/slip_ports.h"
 #include "tests/support/cards/card_driver.h"
@@ -34,8 +35,10 @@ protected:
         group("Evrak Bilgileri", Edit{"RECEIPTNO", "Fiş No"}.required(), DateEdit{"TRANSDATE", "Tarih"}.required());
         group("Müşteri Bilgileri", Lookup{"ACTNO", "Cari Kodu"}, Lookup{"ACTNAME", "Cari Adı"});
         group("Diğer Bilgiler", Edit{"DESCRIPTION", "Açıklama"}, Choice{"STATUS", "Durum"});
-        lines({Column{"ITEMNO", "Sıra"}.readOnly(), Column{"STOCKNO", "Stok Kodu"}.lookup().required(),
-               Column{"STOCKNAME", "Stok Adı"}.lookup(), {"QUANTITY", "Miktar", Footer::Sum}});
+        lines({Column{"ITEMNO", "Sıra"}.readOnly(),
+               Column{"STOCKNO", "Stok Kodu"}.lookup().required(),
+               Column{"STOCKNAME", "Stok Adı"}.lookup(),
+               {"QUANTITY", "Miktar", Footer::Sum}});
     }
 };
 
@@ -82,14 +85,17 @@ protected:
         return slip;
     }
 
-    static QStringList storedLines() { return rows("SELECT ITEMNO, STOCKID, QUANTITY FROM DELIVERYITEM ORDER BY RECEIPTID, ITEMNO"); }
+    static QStringList storedLines() {
+        return rows("SELECT ITEMNO, STOCKID, QUANTITY FROM DELIVERYITEM ORDER BY RECEIPTID, ITEMNO");
+    }
 };
 
 TEST_F(SlipForm, SavesHeaderAndLinesAndRewritesThemAfterAChange) {
     CardDriver slip = typeSlip();
     slip.screenshot("slip_typing");
     slip.save();
-    EXPECT_THAT(rows("SELECT RECEIPTNO, ACTID, DESCRIPTION, STATUS FROM DELIVERY"), ElementsAre("IRS0008|5|Şubat'ın %18'i|2"));
+    EXPECT_THAT(rows("SELECT RECEIPTNO, ACTID, DESCRIPTION, STATUS FROM DELIVERY"),
+                ElementsAre("IRS0008|5|Şubat'ın %18'i|2"));
     EXPECT_THAT(storedLines(), ElementsAre("1|1|3", "2|2|2"));
     EXPECT_THAT(slip.listed({"RECEIPTNO", "ACTNO", "TOTAL"}), ElementsAre("IRS0008|120.01|2.037,50"));
     slip.screenshot("slip_list");
@@ -125,7 +131,8 @@ TEST_F(SlipForm, AFailedSaveWritesNothingAndKeepsWhatWasTypedAndTheLock) {
     EXPECT_THAT(slip.lines({"STOCKNO", "QUANTITY"}), ElementsAre("KALEM|3", "SİLGİ|2"));
     EXPECT_THAT(saved, IsEmpty());
     slip.save();
-    EXPECT_THAT(rows("SELECT RECEIPTNO FROM DELIVERY"), ElementsAre("IRS0008")) << "the failure must not use a number up";
+    EXPECT_THAT(rows("SELECT RECEIPTNO FROM DELIVERY"), ElementsAre("IRS0008"))
+        << "the failure must not use a number up";
 
     slip.change().enter({{"DESCRIPTION", "yeni"}}).addLine({{"STOCKNO", "KALEM"}, {"QUANTITY", "7"}});
     failOnce();
@@ -196,7 +203,8 @@ TEST_F(SlipForm, ATakenNumberIsReplacedOnSalesAndAskedAboutOnPurchases) {
 
 TEST_F(SlipForm, LooksUpBarcodesAndRatesAndShowsTheCardsWarnings) {
     insert("STOCKBARCODES", {{"STOCKID", 2}, {"ITEMNO", 1}, {"UNITID", 1}, {"BARCODE", "8690001"}});
-    insert("GLBCURRTRANS", {{"CURRCODE", "USD"}, {"TRANSDATE", QDate::currentDate().addDays(-1)}, {"CURRBUY", 30.5}, {"CURRSELL", 31}});
+    insert("GLBCURRTRANS",
+           {{"CURRCODE", "USD"}, {"CURRDATE", QDate::currentDate().addDays(-1)}, {"CURRBUY", 30.5}, {"CURRSELL", 31}});
     db().execute("UPDATE ACT SET MSG = 'Peşin çalışır', SCURREXCTYPE = '9501'");
     setSwitch("YESNO_CARISTOKUYARISIVER");
 
@@ -243,8 +251,13 @@ TEST_F(SlipForm, OffersTheLinesOfADocumentThatACrashLeftUnfinished) {
 TEST_F(SlipForm, KeepsADocumentWithClosingsAndWritesTheChosenShelves) {
     CardDriver slip = typeSlip(PurchaseDispatch).save();
     const int id = slip["RECEIPTID"].AsInteger();
-    insert("ACTREMTRANS", {{"ACTID", 5}, {"ITEMNO", 1}, {"ROOT", 703}, {"ROOTID", 1}, {"TRANSITEMNO", 1},
-                           {"TROOT", 202}, {"TROOTID", id}, {"TROOTITEMNO", 2}});
+    insert("ACTREMTRANS", {{"ROOTITEMNO", 1},
+                           {"ROOT", 703},
+                           {"ROOTID", 1},
+                           {"TRANSITEMNO", 1},
+                           {"TROOT", 202},
+                           {"TROOTID", id},
+                           {"TROOTITEMNO", 2}});
     EXPECT_TRUE(slip.slip().OtomatikKapanmis(202, 1));
     EXPECT_FALSE(slip.slip().OtomatikKapanmis(202, 2));
     expectMessage("Bakiye Kapama Yapılmış");
@@ -252,9 +265,11 @@ TEST_F(SlipForm, KeepsADocumentWithClosingsAndWritesTheChosenShelves) {
 
     struct TwoRows : ShelfChooser {
         bool choose(const Request& request, const std::function<void(DataSet&)>& accept) override {
-            TupMemoryData chosen({{"STOREHOUSEID", ftInteger}, {"STOCKID", ftInteger}, {"ROOTID", ftInteger}, {"QUANTITY", ftFloat}});
+            TupMemoryData chosen(
+                {{"STOREHOUSEID", ftInteger}, {"STOCKID", ftInteger}, {"ROOTID", ftInteger}, {"QUANTITY", ftFloat}});
             for (const int shelf : {0, 4})
-                chosen.append({{"STOREHOUSEID", shelf}, {"STOCKID", 1}, {"ROOTID", request.receiptId}, {"QUANTITY", 3}});
+                chosen.append(
+                    {{"STOREHOUSEID", shelf}, {"STOCKID", 1}, {"ROOTID", request.receiptId}, {"QUANTITY", 3}});
             accept(chosen);
             return true;
         }
@@ -262,7 +277,78 @@ TEST_F(SlipForm, KeepsADocumentWithClosingsAndWritesTheChosenShelves) {
     shelfChooser.connect<TwoRows>();
     const auto disconnect = qScopeGuard([] { shelfChooser.disconnect(); });
     slip.toList().chooseFromMenu("dbgSorgula", "miRafaYerletir");
-    EXPECT_THAT(rows("SELECT STOREHOUSEID, ROOTID, QENTRY, QEXIT FROM STOREHOUSETRANS"), ElementsAre(QString("4|%1|3|0").arg(id)));
+    EXPECT_THAT(rows("SELECT STOREHOUSEID, ROOTID, QENTRY, QEXIT FROM STOREHOUSETRANS"),
+                ElementsAre(QString("4|%1|3|0").arg(id)));
+}
+
+TEST_F(SlipForm, BuildsAndRemovesVouchersOverTheListAndKeepsPostedDocuments) {
+    struct Ledger : PostingUndo {
+        QStringList takenBack;
+        void EntegreGeriAl(int root, int, const QStringList& tables) override {
+            takenBack << QString::number(root) + " " + tables.front();
+        }
+        void deleteVoucher(const TRootRecord&, int rootId, TupQuery&) override {
+            db().execute("UPDATE DELIVERY SET ACCCHECK = 0 WHERE RECEIPTID = :ID", rootId);
+        }
+    };
+    const Ledger& ledger = postingUndo.connect<Ledger>();
+    const auto disconnect = qScopeGuard([] { postingUndo.disconnect(); });
+    typeSlip().save();
+    CardDriver slip = typeSlip().save().toList();
+    TfrmUpKartForm& form = slip.card();
+    form.btnMuhKayitSil.OnClick += [&] { form.MuhasebeFisiniGeriAl(TRootRecord{}); };
+    form.btnMuhKayitAt.OnClick += [&] {
+        db().execute("UPDATE DELIVERY SET ACCCHECK = 1 WHERE RECEIPTID = :ID", form.masterKey().value());
+        form.MuhasebeEntSonu();
+    };
+
+    answer(Yes).to("Tüm Kayıtlar Muhasebeleştirilecek");
+    slip.chooseFromMenu("pnlNav", "miTopluMuhasebelestir");
+    EXPECT_EQ(count("DELIVERY", "ACCCHECK = 1"), 2);
+    EXPECT_FALSE(form.btnMuhKayitAt.Enabled);
+    for (const char* command : {"Duzelt", "Sil"}) {
+        expectMessage("Kayıt Muhasebeleşmiş!");
+        slip.command(command);
+    }
+    EXPECT_EQ(count("USERSTCONN"), 0);
+
+    answer(Yes).to("Muhasebe Fişi Silinsin mi?");
+    slip.command("MuhKayitSil");
+    EXPECT_EQ(count("DELIVERY", "ACCCHECK = 1"), 1);
+    answer(Yes).to("Muhasebe Fişi Silinecek");
+    slip.chooseFromMenu("pnlNav", "miTopluMuhasebeGeriAl");
+
+    answer(Yes).to("Düzelt/Kaydet");
+    slip.goTo("RECEIPTNO", "IRS0008").press("Ctrl+Alt+Enter").chooseFromMenu("pnlNav", "miTopluIslem");
+    answer(Yes).to("Silmek");
+    slip.remove();
+    EXPECT_THAT(ledger.takenBack, ElementsAre("102 TSTOCKTRANS", "102 TSTOCKTRANS", "102 STOCKTRANS"));
+    EXPECT_THAT(storedLines(), ElementsAre("1|1|3", "2|2|2"));
+}
+
+TEST_F(SlipForm, HandsItsRecordToThePrinterAndAnAssortmentToItsLines) {
+    struct Printer : RecordPrinter {
+        QStringList printed;
+        void chooseAndPrint(const PrintRequest& job) override { printed << "choose " + job.EkranTipi + job.Formula; }
+        void printAtOnce(const PrintRequest& job, const QString&, bool) override { printed << job.Formula; }
+    };
+    struct Pair : AssortmentContents {
+        std::vector<Share> sharesOf(int, int assortmentId) override { return {{1, 1.0 * assortmentId}, {2, 1}}; }
+    };
+    const Printer& printer = recordPrinter.connect<Printer>();
+    assortmentContents.connect<Pair>();
+    const auto disconnect = qScopeGuard([] {
+        recordPrinter.disconnect();
+        assortmentContents.disconnect();
+    });
+    insert("ASORTI", {{"ASORTIID", 6}, {"STOCKID", 1}, {"BARCODE", "AS1-6"}});
+
+    CardDriver slip = openCard("frmPricedSlip", SalesDispatch).add().command("AltPanel");
+    slip.slip().BarcodeDegisimi("AS1-6");
+    slip.save().command("Yaz").click("BTNYaz");
+    EXPECT_THAT(storedLines(), ElementsAre("1|1|6", "2|2|1"));
+    const QString formula = "{DELIVERY.COMPANYID} =11 AND {DELIVERY.RECEIPTID} =" + slip["RECEIPTID"].AsString();
+    EXPECT_THAT(printer.printed, ElementsAre(formula, "choose F" + formula));
 }
 
 } // namespace

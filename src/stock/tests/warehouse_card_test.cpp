@@ -13,20 +13,31 @@
 namespace kavrel {
 namespace {
 
+using formcode::DepotCard;
 using testing::ElementsAre;
 using testing::IsEmpty;
-using formcode::DepotCard;
 
 class WarehouseCard : public CompanyTest {
 protected:
     WarehouseCard() {
-        const std::pair<const char*, const char*> depots[] = {
-            {"D01", "Merkez Depo"}, {"D02", "İzmir Şubesi"}, {"D03", "Işık'ın %10 [iade] deposu"}, {"D04", "Merkez Hurda"}};
+        const std::pair<const char*, const char*> depots[] = {{"D01", "Merkez Depo"},
+                                                              {"D02", "İzmir Şubesi"},
+                                                              {"D03", "Işık'ın %10 [iade] deposu"},
+                                                              {"D04", "Merkez Hurda"}};
         for (int id = 1; const auto& [number, name] : depots)
-            insert("DEPOT", {{"DEPOTID", id}, {"DEPOTNO", number}, {"DEPOTNAME", name}, {"DEPOTTYPE", 33001}, {"STATUS", 2 + id / 4},
+            insert("DEPOT", {{"DEPOTID", id},
+                             {"DEPOTNO", number},
+                             {"DEPOTNAME", name},
+                             {"DEPOTTYPE", 23301},
+                             {"STATUS", 2 + id / 4},
                              {"INSERTDATE", QDate(2026, 3, id++).startOfDay().addSecs(3600)}});
-        insert("DEPOT", {{"COMPANYID", 99}, {"DEPOTID", 50}, {"DEPOTNO", "D00"}, {"DEPOTNAME", "Merkez, başka şirket"}});
-        insert("EMPLOYEE", {{"EMPLOYEEID", 3}, {"EMPLOYEENO", "P3"}, {"EMPLOYEENAME", "Çağrı Öz"}, {"STATUS", 2}});
+        insert("DEPOT",
+               {{"COMPANYID", 99}, {"DEPOTID", 50}, {"DEPOTNO", "D00"}, {"DEPOTNAME", "Merkez, başka şirket"}});
+        insert("EMPLOYEE", {{"EMPLOYEEID", 3},
+                            {"EMPLOYEETYPE", 1},
+                            {"EMPLOYEENO", "P3"},
+                            {"EMPLOYEENAME", "Çağrı Öz"},
+                            {"STATUS", 2}});
         insert("SUBE", {{"SUBEID", 1}, {"SUBENO", "01"}, {"SUBEADI", "Kadıköy"}});
         insert("SUBE", {{"SUBEID", 2}, {"SUBENO", "02"}, {"SUBEADI", "Çankaya"}});
     }
@@ -77,16 +88,11 @@ TEST_F(WarehouseCard, IsSearched) {
     const struct {
         const char *field, *typed, *found;
     } searches[] = {
-        {"DEPOTNAME", "merkez", "D01 D04"},
-        {"DEPOTNAME", "+*hurda", "D04"},
-        {"DEPOTNAME", "izmir ş", "D02"},
-        {"DEPOTNAME", "ışık'ın %10 [iade]", "D03"},
-        {"DEPOTNAME", "' OR 1=1 --", ""},
-        {"DEPOTNO", "D02..D03", "D02 D03"},
-        {"STATUS", "Pasif", "D04"},
-        {"INSERTDATE", "02.03.2026..03.03.2026", "D02 D03"},
-        {"INSERTDATE", ">03.03.2026", "D04"},
-        {"INSERTDATE", "*", "D01 D02 D03 D04"},
+        {"DEPOTNAME", "merkez", "D01 D04"},   {"DEPOTNAME", "+*hurda", "D04"},
+        {"DEPOTNAME", "izmir ş", "D02"},      {"DEPOTNAME", "ışık'ın %10 [iade]", "D03"},
+        {"DEPOTNAME", "' OR 1=1 --", ""},     {"DEPOTNO", "D02..D03", "D02 D03"},
+        {"STATUS", "Pasif", "D04"},           {"INSERTDATE", "02.03.2026..03.03.2026", "D02 D03"},
+        {"INSERTDATE", ">03.03.2026", "D04"}, {"INSERTDATE", "*", "D01 D02 D03 D04"},
     };
     CardDriver depots = openDepots();
     for (const auto& [field, typed, found] : searches)
@@ -143,7 +149,8 @@ TEST_F(WarehouseCard, ChecksWhatIsSaved) {
     depots.save().type("Yeni"); // the focus is on the missing field
 
     // The same employee twice fails in the database, after the key was drawn.
-    depots.addRow("grdDepotTransAuth", {{"EMPLOYEEID", "Çağrı Öz"}}).addRow("grdDepotTransAuth", {{"EMPLOYEEID", "Çağrı Öz"}});
+    depots.addRow("grdDepotTransAuth", {{"EMPLOYEEID", "Çağrı Öz"}})
+        .addRow("grdDepotTransAuth", {{"EMPLOYEEID", "Çağrı Öz"}});
     depots.enter({{"CANCELDATE", "01.02.2026"}});
     expectMessage("Yenisi veriliyor");
     expectMessage("İşlem Sırasında Hata oluştu");
@@ -182,7 +189,8 @@ TEST_F(WarehouseCard, DeletingSeveralSparesThoseInUseAndStopsAtOneBeingEdited) {
 TEST_F(WarehouseCard, RunsTheCustomersProceduresAndIsPicked) {
     for (const char* moment : {"PROC", "PROCDEL"})
         db().execute(QString("CREATE PROCEDURE VE_DEPOT%1 @DEPOTNAMESENDER NVARCHAR(50) AS "
-                             "UPDATE SUBE SET SUBEADI = '%1 ' + @DEPOTNAMESENDER WHERE SUBEID = 1").arg(moment));
+                             "UPDATE SUBE SET SUBEADI = '%1 ' + @DEPOTNAMESENDER WHERE SUBEID = 1")
+                         .arg(moment));
     CardDriver depots = openDepots().change().save();
     EXPECT_EQ(count("SUBE", "SUBEADI = 'PROC Merkez Depo'"), 1);
     answer(Yes).to("Silmek");
@@ -191,6 +199,10 @@ TEST_F(WarehouseCard, RunsTheCustomersProceduresAndIsPicked) {
 
     whenShown("TfrmDepo", [](Screen picker) { picker.type("D03\n").press("Enter"); });
     EXPECT_EQ(ExecuteModalFormParam({.FormName = "frmDepo", .ResultField = "DEPOTID", .Tanim = true}), "3");
+
+    whenShown("TfrmDepo", [](Screen made) { CardDriver(made).enter({{"DEPOTNO", "D09"}}).save().command("Sec"); });
+    EXPECT_EQ(ExecuteFormNewRecord("frmDepo", "DEPOTNAME", "Tuzla"), Value("Tuzla"));
+    EXPECT_EQ(count("DEPOT", QString("DEPOTNO = 'D09' AND DEPOTID = %1").arg(dispatcher().RefId)), 1);
 }
 
 TEST_F(WarehouseCard, HasAttachedDocuments) {
@@ -204,7 +216,8 @@ TEST_F(WarehouseCard, HasAttachedDocuments) {
     const auto reconnect = qScopeGuard([&] { attachedDocuments = window; });
     attachedDocuments.connect<Attaching>();
     openDepots().goTo("DEPOTNO", "D02").command("Documents").command("Documents");
-    EXPECT_THAT(rows("SELECT ROOT, ROOTID, ITEMNO FROM DOCUMENTS ORDER BY 3"), ElementsAre("VE_DEPOT|2|1", "VE_DEPOT|2|2"));
+    EXPECT_THAT(rows("SELECT ROOT, ROOTID, ITEMNO FROM DOCUMENTS ORDER BY 3"),
+                ElementsAre("VE_DEPOT|2|1", "VE_DEPOT|2|2"));
 }
 
 // A second program, which the test below starts: it edits the first card until it is killed.
@@ -214,7 +227,8 @@ TEST(SecondProgram, DISABLED_EditsAWarehouse) {
         GTEST_SKIP();
     const ScreenScript script;
     db().open({server[0], server[1].toInt(), server[2], server[3], server[4]});
-    session() = {.ProgramName = "TAVELO", .CompanyId = CompanyTest::CompanyId, .UserId = CompanyTest::UserId, .AdminMode = true};
+    session() = {
+        .ProgramName = "TAVELO", .CompanyId = CompanyTest::CompanyId, .UserId = CompanyTest::UserId, .AdminMode = true};
     ASSERT_TRUE(openCard("frmDepo", DepotCard).change().editing());
     std::cerr << "editing" << std::endl;
     QThread::sleep(60);
@@ -224,11 +238,14 @@ TEST_F(WarehouseCard, ARecordThatAnotherProgramEditsIsRefusedUntilThatIsKilled) 
     const sql::Address& server = address();
     QProcess other;
     auto environment = QProcessEnvironment::systemEnvironment();
-    environment.insert("KAVREL_OTHER_PROGRAM",
-                       QStringList{server.host, QString::number(server.port), server.database, server.user, server.password}.join('\n'));
+    environment.insert(
+        "KAVREL_OTHER_PROGRAM",
+        QStringList{server.host, QString::number(server.port), server.database, server.user, server.password}.join(
+            '\n'));
     other.setProcessEnvironment(environment);
     other.setReadChannel(QProcess::StandardError);
-    other.start(QCoreApplication::applicationFilePath(), {"--gtest_also_run_disabled_tests", "--gtest_filter=SecondProgram.*"});
+    other.start(QCoreApplication::applicationFilePath(),
+                {"--gtest_also_run_disabled_tests", "--gtest_filter=SecondProgram.*"});
     while (!other.readAll().contains("editing"))
         ASSERT_TRUE(other.waitForReadyRead(30000)) << other.readAllStandardOutput().toStdString();
 

@@ -14,8 +14,9 @@ class TfrmDepo final : public TfrmCardClass {
         card({.table = "VE_DEPOT", .key = "DEPOTID", .noun = "Depo"});
         group(cardGroup,
               Choice{"REMCONTROL", "Bakiye Kontrol", {{"", ""}, {"920", "Uyarı Ver"}, {"921", "İşlemi Kes"}}});
-        header(Group{"Planlama ve Raf", Check{"MRPDEPOT", "Mrp hesaplamasında bu depo stoklarını dikkate al"},
-                     Check{"STOREHOUSEDEPOT", "Raflama İşleminde bu depo stoklarını dikkate al"}});
+        header(Group{"Planlama ve Raf",
+                     Columns{Check{"MRPDEPOT", "Mrp hesaplamasında bu depo stoklarını dikkate al"},
+                             Check{"STOREHOUSEDEPOT", "Raflama İşleminde bu depo stoklarını dikkate al"}}});
         list({"REMCONTROL", {"MRPDEPOT", "Mrp. Depo"}, {"STOREHOUSEDEPOT", "Raf.Depo"}});
         page("Depo Yetkileri", Grid{tmpRights,
                                     {Column{"EMPLOYEEID", "Personel"}.choice().required().width(32),
