@@ -1,0 +1,24 @@
+#pragma once
+
+#include <QDateTime>
+
+/// The limits above zero: what orders have blocked, and the minimum on a stock's card.
+namespace kavrel {
+
+class DataSet;
+
+/// Refuses an exit document or a sales order that would eat into blocked stock: rolls back, warns and aborts.
+/// Otherwise true. Call it inside the transaction of the save; the answer holds until that ends.
+bool BlokKontrol(const DataSet& DetayTable, int Root, int RootId);
+
+/// Warns, and answers true, when issuing `Miktar` would take a warehouse below the stock's minimum. `DepotId` 0 is the
+/// stock's own warehouse. Only with the switch YESNO_STKMINMIKTARKONTROL.
+bool StokMinMiktarKontrol(int StockId, int Root, int RootId, const QDateTime& TransDate, double Miktar, int DepotId);
+/// The same for all lines of a document that issues stock, in one warning. It only warns, so call it before the
+/// checks that lock.
+bool warnBelowMinimum(const DataSet& lines, int Root, int RootId, const QDateTime& TransDate);
+
+/// Shows what is on hand and reserved of a stock, by grade and warehouse.
+void StokMiktarUyarisi(int StokId);
+
+} // namespace kavrel

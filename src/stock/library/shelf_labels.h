@@ -1,0 +1,15 @@
+#pragma once
+
+#include <QString>
+
+namespace kavrel {
+
+/// The statement of the shelf-label list, over VE_STOCK A, STOCKBARCODES B and the branch's STOCKPRICE C, with the
+/// prices of two more price types (ids, or empty). The caller appends its WHERE.
+QString GetPosEtiketMasterSql(const QString& Tip2, const QString& Tip3);
+
+/// Replaces `Degisecek` until none is left; once only when `YeniDeger` contains it. With `SonunuSil` a last character
+/// that equals the first of `Degisecek` is dropped.
+QString KarakterDegistir(const QString& VKelime, const QString& Degisecek, const QString& YeniDeger, bool SonunuSil);
+
+} // namespace kavrel
