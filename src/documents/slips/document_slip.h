@@ -1,0 +1,268 @@
+#pragma once
+
+#include "core/messages/dialogs.h"
+#include "core/systemlib/root_record.h"
+#include "forms/slips/slip_form.h"
+
+namespace kavrel {
+
+class LastLinePanel;
+class LineMenus;
+class LinkedDocuments;
+class SlipLots;
+class SlipSerials;
+
+/// The base of every document: a slip with a kind, a document type, a number, a note, links to its sources, and lots
+/// and serial numbers on its lines.
+///
+///     void define() override {
+///         master({.table = "VE_TRANSFER", .key = "RECEIPTID"}); // only for a kind that ISLEMLER lacks
+///         TfrmFISCLASS::define();                               // from here on header and lines have their fields
+///         group(documentGroup, Lookup{"DEPOTNO", "Depo"});
+///         lines({{"QUANTITY", "Miktar", Footer::Sum}}, "DESCRIPTION");
+///         page(headerPage, Edit{"DESCRIPTION2"});
+///     }
+///
+/// A save is a chain of `btnKaydetClick` overrides, each of which wraps its base's in `transact`; the outermost
+/// commits. A level that refuses throws `Abort`, so the levels around it never go on after a refusal.
+///
+/// A line's card is in the fields of its kind (STOCKID, STOCKNO, STOCKNAME). CARDID, CARDNO and CARDNAME repeat them.
+class TfrmFISCLASS : public TfrmupFisForm {
+public:
+    TfrmFISCLASS();
+    ~TfrmFISCLASS() override;
+
+    TRootRecord Root{.Root = ARoot};
+
+    TupMemoryData& tmpNotes = detail(
+        "Notes", "SELECT * FROM NOTES WHERE COMPANYID = :COMPANYID AND CPERIODID = :CPERIODID AND NOTESID = :NOTEID");
+    TupQuery& qryNotes = stored(tmpNotes);
+    TupMemoryData& tmpDeliveryTrans = linkTable("DeliveryTrans", "DELIVERYTRANS");
+    TupQuery& qryDeliveryTrans = stored(tmpDeliveryTrans);
+    TupMemoryData& tmpStokTalepTrans = linkTable("StokTalepTrans", "STOCKREQTRANS");
+    TupQuery& qryStokTalepTrans = stored(tmpStokTalepTrans);
+    TupMemoryData& tmpPStrongBoxTrans = linkTable("PStrongBoxTrans", "PSTRONGBOXTRANS"); ///< production crates
+    TupQuery& qryPStrongBoxTrans = stored(tmpPStrongBoxTrans);
+    // These three are open from the creation on. A row names its line in ROOTRECEIPTITEMNO.
+    TupMemoryData& tmpStockLots = add<TupMemoryData>("tmpStockLots");
+    TupMemoryData& tmpStockSeries = add<TupMemoryData>("tmpStockSeries");
+    TupMemoryData& tmpFasonTrans = add<TupMemoryData>("tmpFasonTrans"); ///< links to subcontracting orders
+    TupQuery& qryStockLotsTrans = ownQuery("qryStockLotsTrans");        ///< the stored lot movements
+
+    /// The submenu of the lines' menu that takes lines over from other documents; hidden until a descendant shows it.
+    /// It holds "miIrsaliye", "miStokTalep", and "miSiparis", which descendants give its handler.
+    MenuItem& miIslemler = pmIslemler.item("miIslemler", "İşlemler").hidden();
+
+    // Settings of the kind and of the document type
+    QString FisTransTypeList;
+    QString StokKontol; ///< what a negative stock leads to
+    int DefTransType = 0, OldTransType = 0;
+    int DefCashId = 0, DefDepotID = 0;
+    int DefStockPriceType = 0;      ///< in force
+    int DefStockPriceTypeAyar = 0;  ///< of the system parameter
+    int DefStockPriceTypeEvrak = 0; ///< of the document type
+    int FasonDepotID = 0;           ///< the subcontractors' warehouse
+    bool CutingType = false;        ///< a subcontracting type
+    bool LotMerge = false;
+    bool IslemsizKayitYok = false; ///< a stock line needs a source line
+    bool IslemsizEvrakYok = false; ///< every line does
+    bool LotNoFisNoDan = false;    ///< new lots are numbered after the document
+    bool GradeLotSel = false;
+    bool DefMergeSameStockDel = false; ///< a dispatch line joins an equal line
+    bool DefMalzemeTalepOnay = false;  ///< material requests need approval
+    bool PYESNO_MOVEDUEDATE = false;
+    bool KurDegeriBagliEvraktanGelecek = false; ///< lines keep the rate of their source
+    bool AskAboutPriceChange = false;
+    TDontAskAgain DontAskAgain; ///< the answer to that question
+
+    // What the form is in the middle of
+    bool OnSatirAlanDegisti = false;                                        ///< following a changed line field
+    bool InToplamlariHesapla = false;                                       ///< calculating the totals
+    bool MasterKurChange = false;                                           ///< writing a header value into all lines
+    bool OnIslemSecim = false;                                              ///< taking lines over from a source
+    bool HavuzSecim = false, FasonSecim = false, StokAktarimModule = false; ///< from a pool, a subcontract, a transfer
+    bool PLotEnabled = true;                                                ///< false keeps the lot dialogs shut
+    bool RiskKontrolYapildi = false;
+    bool FasonCari = false; ///< the account is a subcontractor
+
+    double EskiTutar = 0, EskiKurTutar = 0;   ///< TOTAL and CURRTOTAL before this edit
+    double MiktarToplam = 0, FasonMiktar = 0; ///< of the lots just written for a line
+    int NoteId = 0;
+    QString Notes2;
+    Values eInvWithDespatches, eDesWithOrders;
+
+    bool isKind(std::initializer_list<int> kinds) const;
+    int documentId() const { return qryMaster[MasterAutoIncName].AsInteger(); } ///< 0 until a new one is saved
+    /// A column of the header's document type; null without one.
+    Value documentTypeValue(const QString& column) const;
+    /// The fields that the grid's card columns show: those of the kind's line card, or the CARD fields.
+    Field& lineCard() { return tmpDetail[lineCardStem + "ID"]; }
+    Field& lineCardNo() { return tmpDetail[lineCardStem + "NO"]; }
+    Field& lineCardName() { return tmpDetail[lineCardStem + "NAME"]; }
+
+    // Set-up
+    /// Takes the tables, the cards and the caption from ISLEMLER. `define()` runs it.
+    virtual void IslemFisiniDuzenle();
+    virtual void ReceiptTypeCombosunuDoldur(int root);
+    virtual int GetDefaultReceiptType();
+    virtual int GetDefaultPriceType();
+    /// Reads the settings of the document type, whenever it changes or another document is shown.
+    virtual void SetDefaultSetting();
+
+    // Lines and totals
+    void TmpDetailSatirAlanDegisti(Field& field) override;
+    /// Fills the units, the warehouse and the price of the line after that field has changed.
+    void DetayTutarIslemleri(Field& field);
+    virtual void TmpDetailSatirTopla() {} ///< a line was posted or deleted
+    virtual void BaslikHesapla() {}
+    /// Sets the header fields ("A;B") to the sums of the line fields.
+    virtual void HizliToplam(const QString& MasterAlanlar, const QString& DetayAlanlar);
+    /// Asks `VMesaj`, and writes the header's value of the field into all lines. 0 counts only with `Bos_Olabilir`.
+    void DetaydakiAlaniDegistir(const QString& VAlanAdi, const QString& VMesaj, bool Bos_Olabilir = false);
+    /// Offers the account's contract price for the current line. An answer for all lines stays in
+    /// `session().LastDialogResult`, which the caller sets to -1 before and after its pass.
+    void SozlesmeFiyatDegisikligiKontrolEt(DataSet& tmpDetay);
+    /// True, after listing them, when lines in lira have two different prices.
+    bool CheckPriceWithCurrPrice();
+    void BirimCevir(bool Cevir);
+    void ShowSonIslem();
+    void BagliDosyalariGetir();
+    /// For the change handlers of APPROVE and APPROVE2 to APPROVE5: keeps the levels in their order.
+    void OnayKontrol(Field& approval);
+
+    // Link rows
+    /// Removes those of the line that is about to be deleted; aborts when the user keeps it.
+    virtual void TransTableBeforeDelete();
+    /// Deletes the stored ones, before they are written again and before the document goes.
+    virtual void TransDosyalariniSil();
+    /// Brings the source lines up to date, once the links are written.
+    virtual void TransTableKaydet();
+
+    // Lots and serial numbers. The dialogs work on the current line of `tmpDetail`, the writers on that of `qryDetail`.
+    /// Whether the stock in `qryStock` needs lots on this document.
+    bool LotluTakip();
+    void tmpStockLotsDoldur();
+    virtual void StokLotGirisForm(bool fromMenu = false);
+    /// True when the line's lots are settled.
+    bool StokLotCikisForm(bool fromMenu = false);
+    virtual void StokLotGir();
+    virtual void StokLotCik();
+    void StokSeriGirForm(bool fromMenu = false);
+    void StokSeriCikForm(bool fromMenu = false);
+    virtual void StokSeriGir(DataSet& storedLine);
+    virtual void StokSeriCik();
+
+    // The document
+    void BTNYeniClick() override;
+    void BTNDuzeltClick() override;
+    void btnKaydetClick() override;
+    void btnVazgecClick() override;
+    void BTNSilClick() override;
+    /// Also numbers a document that is being saved.
+    void StartTrans(const QString& FormName) override;
+    void CommitTrans(const QString& FormName) override;
+    void RollBackTrans() override;
+    /// Only the checks, which abort; descendants build the voucher after them.
+    virtual void btnMuhKayitAtClick();
+    virtual void btnMuhKayitSilClick();
+    virtual void btnMuhFisBulClick();
+
+    void TablesDelete() override;
+    void TableLoadAllTemp() override;
+    void TableSaveAllTemp() override;
+    void OnAfterScroll(DataSet& data) override;
+    void MainPopupMenuOnPopup() override;
+    void KayitYapistir(int kayitsayisi, bool yazdir) override;
+    void SetButtons() override;
+    void BaslikFocus() override;
+
+protected:
+    // The captions by which `group()` and `page()` add to the standard layout
+    static constexpr auto documentGroup = "Evrak Bilgileri"; ///< EDTRECEIPTTYPE, EDTTRANSDATE, EDTNO
+    static constexpr auto otherGroup = "Diğer Bilgiler";     ///< EDTDESCRIPTION, EDTEMPLOYEEID, EDTSTATUS
+    static constexpr auto headerPage = "Başlık Bilgileri";   ///< cxTabSheet1
+
+    void define() override;
+    /// Adds the header groups between the first and the last. When there are any, the special codes move from the
+    /// header to `headerPage`.
+    virtual void defineMainGroups() {}
+    /// As `detail`, for the rows of a link table that point at this document. Stored rows get the header's company,
+    /// period, kind, key, number and date, and their TRANSITEMNO. A descendant deletes them in `TransDosyalariniSil`.
+    TupMemoryData& linkTable(const QString& name, const QString& table);
+    /// Adds a column, as `lines` does, for each of these fields that the lines have.
+    void linesIfPresent(const std::vector<std::pair<QString, Column>>& columns, const QString& before = {});
+    /// The stem of the card columns' fields. It is the kind's line card unless set before `define()` gets there.
+    QString lineCardStem;
+
+    void FormCreate() override;
+    /// Run by `FormCreate` before and after its base's.
+    virtual void upFormBeforeCreate();
+    virtual void upFormAfterCreate();
+    /// A save has been committed. Nothing that fails here undoes it.
+    virtual void afterSaveCommitted();
+
+    virtual void pcMainChange() {}
+    virtual void pcAyrintiChange();
+    virtual void DBGDetailEnter() {}
+    /// The user's value is in the field already.
+    virtual void DBGDetailBandEditValueChanged(GridColumn& column);
+
+    void qryMasterBeforeInsert() override;
+    void qryMasterAfterInsert() override;
+    void qryMasterBeforeEdit() override;
+    void qryMasterAfterEdit() override;
+    void qryMasterBeforePost() override;
+    void qryMasterAfterPost() override;
+    void qryMasterBeforeDelete() override;
+    virtual void qryMasterRECEIPTTYPEChange();
+    virtual void qryMasterTRANSDATEChange();
+    virtual void qryMasterTRANSTYPEChange() {}
+    virtual void qryMasterPROJECTIDChange();
+
+    void tmpDetailBeforeInsert() override;
+    void tmpDetailAfterInsert() override;
+    virtual void tmpDetailBeforeEdit() {}
+    void tmpDetailBeforePost() override;
+    void tmpDetailAfterPost() override;
+    void tmpDetailBeforeCancel() override;
+    virtual void tmpDetailAfterCancel() {}
+    void tmpDetailBeforeDelete() override;
+    void tmpDetailAfterDelete() override;
+    virtual void tmpDetailCalcFields() {}
+    /// The line has got another card, by whatever way; its number and name are filled. `Sender` is the key field.
+    virtual void tmpDetailCARDIDChange(Field& Sender);
+    void qryDetailBeforePost() override;
+    void addAssortment(int stockId, int assortmentId) override;
+    /// Whether the line being posted lacks a card that it needs.
+    virtual bool lineLacksCard();
+
+private:
+    // slip_layout.cpp
+    void defineList();
+    void defineHeader();
+    void defineLines();
+    void definePages();
+    void defineMenus();
+    // document_slip.cpp
+    void wireEvents();
+    void wireLinks();
+    void restrictProjects();
+    void takeNoteOfDocumentType();
+    // slip_lines.cpp
+    void wireLineEvents();
+    void repeatCard();
+    void keepLineNumber(Field& number);
+    void askForLotsAndSerials();
+    // slip_saving.cpp
+    void checkLinesAndStock();
+    bool mayEditDespiteLinks();
+
+    std::unique_ptr<SlipLots> lots_;
+    std::unique_ptr<SlipSerials> serials_;
+    std::unique_ptr<LinkedDocuments> linkedDocuments_;
+    std::unique_ptr<LastLinePanel> lastLine_;
+    std::unique_ptr<LineMenus> lineMenus_;
+    bool saveWritten_ = false; ///< and waits for the outermost commit
+};
+
+} // namespace kavrel

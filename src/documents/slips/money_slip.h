@@ -1,0 +1,106 @@
+#pragma once
+
+#include "documents/slips/document_slip.h"
+
+namespace kavrel {
+
+/// A document that moves money between the card of its header and the cards of its lines, and that the posting engine
+/// posts. The kinds of both cards come from ISLEMLER. As it stands it is the screen of the cash, bank, current-account
+/// and salary vouchers.
+///
+///     void define() override {
+///         trMasterCaption = "Müşteri";
+///         TfrmFISPARACLASS::define();
+///         group(cardGroup(), Edit{"TAXNO", "Vergi No"});
+///         lines({{"QUANTITY", "Miktar"}, {"PRICE", "Fiyat"}}, "TOTAL");
+///         totalsBefore(Fields{Number{"VATSUM", "KDV"}.readOnly()});
+///     }
+class TfrmFISPARACLASS : public TfrmFISCLASS {
+public:
+    QString trMasterCaption, trDetayCaption; ///< what the user calls the header's card and the lines'
+    QString GroupCodeAct;                    ///< the group that the document type wants the account to be in
+    QString DefaultAciklama;                 ///< of new lines
+    QString OldMasterCurr;                   ///< the header's currency before this edit
+    int DefPAYMENTTYPE = 0;
+    int DefVat = 0;
+    bool DefVATINOUT = false;
+    bool DefStockDueDate = false;
+    bool DefActCheck = false; ///< the document posts to the current account
+    bool DefOtoAcc = false;   ///< without a document type, the voucher follows the save
+    bool EvrakIrsaliyeden = false;
+    bool DovizChange = false;
+
+    /// ACTID, ACTNO and ACTNAME when the header's card is an account. Their edits are EDTCARDNO and EDTCARDNAME.
+    Field& headerCard() { return qryMaster[Root.BaslikCard + "ID"]; }
+    Field& headerCardNo() { return qryMaster[Root.BaslikCard + "NO"]; }
+    Field& headerCardName() { return qryMaster[Root.BaslikCard + "NAME"]; }
+
+    /// Ties the card fields of header and lines to their lookups, and names them. `define()` runs it.
+    virtual void IslemKartiniDuzenle();
+    static QString EtiketNo(const QString& cardKind);
+
+    /// Describes the stored document in `Root`, for the posting engine.
+    void fillRootRecord();
+    /// Whether another document has taken lines of this one, by that link table.
+    bool EvrakBagli(const QString& DosyaAdi);
+    /// Whether this is a dispatch that has been invoiced.
+    bool IrsaliyeBaglimi();
+    bool EvraktaStokTransferFisiSecildi() const;
+
+    void SetDefaultSetting() override;
+    void TmpDetailSatirAlanDegisti(Field& field) override;
+    void TmpDetailSatirTopla() override;
+    void OnDovizFieldChange(Field& Sender) override;
+    void MainPopupMenuOnPopup() override;
+
+    void BTNDuzeltClick() override;
+    /// Saves and posts. The automatic voucher and the shelves follow the outermost commit.
+    void btnKaydetClick() override;
+    void BTNSilClick() override;
+    void BTNYazClick() override;
+    void btnMuhKayitAtClick() override;
+
+protected:
+    static constexpr auto currencyGroup = "Döviz Bilgileri"; ///< EDTCURRCODE, EDTCURRDATE, EDTCURREXC
+    QString cardGroup() const;
+
+    void define() override;
+    void defineMainGroups() override;
+    /// Adds a column of edits to the left of gbEvrakToplam, which shows TOTAL and CURRTOTAL.
+    Control& totalsBefore(const Item& item);
+    /// Whether each line chooses its kind of card in ACTIONCODE; the grid then shows that, CARDNO and CARDNAME.
+    /// So it is when the stored lines have the column.
+    virtual bool mixesLineCards();
+    /// False for a document that this level must not post.
+    virtual bool postsOnSave();
+
+    void upFormBeforeCreate() override;
+    void afterSaveCommitted() override;
+
+    void qryMasterAfterInsert() override;
+    void qryMasterAfterEdit() override;
+    void qryMasterBeforePost() override;
+    void qryMasterRECEIPTTYPEChange() override;
+    virtual void qryMasterCARDIDChange(Field& Sender);
+    virtual void qryMasterCURREXCChange();
+
+    void tmpDetailAfterInsert() override;
+    void tmpDetailAfterCancel() override;
+    /// Empties the card, and narrows the card and budget lookups to the new kind.
+    virtual void tmpDetailACTIONCODEChange();
+    /// On lines with ACTIONCODE, also takes the card's description, unit, currency and VAT; at every level.
+    void tmpDetailCARDIDChange(Field& Sender) override;
+    bool lineLacksCard() override;
+    void qryDetailBeforePost() override;
+    void qryDetailBeforeDelete() override;
+
+private:
+    void defineMoneyLines();
+    void restrictAccountsToGroup();
+    void spreadRateOverLines();
+    void updateCurrencyTotal();
+    void post();
+    void repostListedDocuments();
+};
+
+} // namespace kavrel
