@@ -1,0 +1,50 @@
+#pragma once
+
+#include "core/systemlib/root_record.h"
+
+/// The general-ledger account that a card posts to; 0 when it has none.
+namespace kavrel {
+
+/// The accounts of a stock: `TRANSTYPE` of STOCKCARDACC.
+enum StockAccountKind {
+    StockPurchase = 3700,
+    StockSales = 3701,
+    StockPurchaseReturn = 3702,
+    StockSalesReturn = 3703,
+    StockExportSales = 3704,
+    StockExportReturn = 3705,
+    StockToProduction = 3706,
+    StockProductionCost = 3707,
+    StockPurchasePriceDifference = 3708,
+    StockSalesPriceDifference = 3709,
+    StockSalesDiscount = 3710,
+    StockPurchaseDiscount = 3711,
+};
+
+/// The accounts of a VAT rate: `TRANSTYPE` of ACCVAT.
+enum VatAccountKind {
+    VatOnPurchase = 5500,
+    VatOnSales = 5501,
+    VatOnPurchaseReturn = 5502,
+    VatOnSalesReturn = 5503,
+    VatOnExportPurchase = 5504,
+    VatOnExpense = 5505,
+    VatOnExportSales = 5506,
+    VatOnIncome = 5507,
+    VatOnFreelancePurchase = 5508,
+    VatOnExpenseReturn = 5509,
+    VatOnIncomeReturn = 5510,
+    VatOnFreelanceSales = 5511,
+    VatOnStockEntry = 5512,
+    VatOnStockExit = 5513,
+};
+
+/// The card's own account in that column, else that of its group code for the document's kind and type.
+int GetAccID(const QString& ACCIDFieldNAme, const QString& TableName, int ID, const TRootRecord& ROOT);
+
+/// From a table with an account for each kind: "STOCKCARDACC" by "STOCKID", "ACCVAT" by "RATE" or "ACCCOSTCENTER" by
+/// "ACCCOSTCENTERID". `TransType` 0 takes any kind. A stock without one takes `AccIdField` of its group code.
+int GetAccIdTransType(const QString& TableName, const QString& WhereField, int CARDID, int TransType,
+                      const TRootRecord& ROOT, const QString& AccIdField = "ACCID");
+
+} // namespace kavrel

@@ -1,0 +1,72 @@
+#pragma once
+
+#include "core/systemlib/root_record.h"
+#include "posting/engine/descriptions.h"
+#include "posting/vouchers/voucher.h"
+
+#include <deque>
+#include <map>
+
+namespace kavrel {
+
+/// One accounting voucher while it is made. It needs no window:
+///
+///     VoucherBuilder voucher(document, TopluIslem);
+///     voucher.SatirYaz(line, LedgerSide::Debit, cashAccount, "TOTAL");
+///     voucher.SatirYaz(line, LedgerSide::Credit, customerAccount, "TOTAL").setCurrency("USD", rate);
+///     return voucher.finish();
+class VoucherBuilder {
+public:
+    /// An offset voucher on the document's date.
+    VoucherBuilder(const TRootRecord& document, bool TopluIslem);
+
+    const TRootRecord Root;
+    const bool TopluIslem; ///< Saved unseen, and without the warnings about its rows.
+    VoucherHeader header;
+    std::deque<VoucherRow> rows; ///< A reference to a row stays good until `prepare`.
+
+    QString KaynakAdi;      ///< The kind's name in the default descriptions.
+    QString KaynakAciklama; ///< The description of the next rows; empty for the default.
+    int FisRefId = 1;       ///< The group of the next rows: raise it to begin another voucher.
+    bool NewSlip;           ///< A voucher of its own, even when the day has one of this type.
+
+    /// Adds the amount to the row with the same group, account, side, description, current account and cost centre,
+    /// or else to a new row, which takes its codes and currency from the current record of `Kaynak`.
+    VoucherRow& SatirYaz(DataSet& Kaynak, LedgerSide BA, int accid, const QString& TotalField);
+    /// The same for a given amount; the cost centre parts no rows when YESNO_NOACCCOST is on.
+    VoucherRow& SatirYazVal(DataSet& Kaynak, LedgerSide BA, int accid, double TotalFieldValue);
+    /// A row of its own with all like-named values of the current record of `Kaynak`, its amounts too.
+    VoucherRow& append(DataSet& Kaynak);
+
+    /// By the company's formula for that side and the current line; empty without one.
+    QString formulaText(LedgerSide side) { return formula.text(letterOf(side)); }
+    /// The default description, for the current line.
+    QString SatirAciklama2() const;
+    /// `GetAccID` of a card ("ACT", "BANK" ...), read once.
+    int accountOf(const QString& card, int id, const QString& column = "ACCID");
+
+    double totalDebit() const;
+    double totalCredit() const;
+
+    /// Saves the voucher, after the user's review unless `TopluIslem`. False when it was refused or cancelled.
+    bool finish();
+
+    /// Rounds and numbers the rows, and drops those without an amount.
+    void prepare();
+    /// Checks the voucher and writes all of its groups or none. False, after telling the user, when it is refused.
+    bool save();
+    /// Why the last save was refused.
+    QString refusal;
+    /// Whether that was for turning an account's balance to the wrong side.
+    bool reversesBalance = false;
+
+private:
+    VoucherRow& addTo(DataSet& source, LedgerSide side, int account, double amount, bool byCostCentre);
+
+    DescriptionFormula formula;
+    std::map<std::tuple<QString, int, QString>, int> accounts;
+    /// The positions of the rows, by group, account, side, current account and description.
+    std::multimap<std::tuple<int, int, LedgerSide, int, QString>, size_t> index;
+};
+
+} // namespace kavrel

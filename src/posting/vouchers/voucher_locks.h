@@ -1,0 +1,11 @@
+#pragma once
+
+#include <QDateTime>
+
+namespace kavrel {
+
+/// Whether a voucher of that date may still be made, changed or deleted; when not, the user is told why.
+/// `ROOT` and `ROOTID` name its document, and are -1 for a voucher entered by hand.
+bool MuhFisindeIslemYap(const QDateTime& Tarih, bool KapanisFisi = false, int ROOT = -1, int ROOTID = -1);
+
+} // namespace kavrel
