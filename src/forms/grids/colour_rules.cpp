@@ -35,7 +35,7 @@ const std::vector<ColourRules::Rule>& ColourRules::rules() {
         return rules_;
     source_->open(formCode != 0 ? formCode : Owner()->Tag);
     rules_.clear();
-    selection_ = {};
+    selection_ = QColor(); // "= {}" would assign Qt::color0, which is white
     rowColourWins_ = isSwitchOn("YESNO_SATIRUSTUNUBOYA");
     for (const DataSet& row : *source_) {
         if (row["ITEMNO"].AsInteger() == 0)
