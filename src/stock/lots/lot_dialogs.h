@@ -1,0 +1,41 @@
+#pragma once
+
+#include "stock/library/line_rows.h"
+
+/// The modal dialogs in which a document line gets its lots. They work on the current record of `line` and on the
+/// document's lot table, which is open; the document writes those rows when it is saved. `owner` is the document form.
+namespace kavrel {
+
+struct LotEntryRequest {
+    DataSet& line;
+    DataSet& lots;
+    bool editable = true;       ///< false only shows the lots
+    bool LotNoFisNoDan = false; ///< the copies of a lot are numbered after it
+};
+/// Shows the line's entry rows, and answers true after OK. A line without any first gets one with its quantities;
+/// the lot number is left to the table's `AfterInsert`. Either way the rows are posted, and add up to the line.
+bool enterLots(Component& owner, const LotEntryRequest& request);
+/// Whether that dialog is on the screen, so that a lot row being posted is the user's.
+bool KarsiLotKontrol();
+/// Appends a lot row for each production order behind the line's links in the owner's `tmpOrdersTrans` or
+/// `tmpTalepTrans`. `enterLots` does it for a line without lots.
+void UretimSiparisiBul(Component& owner, DataSet& lots, int ItemNo);
+
+struct LotExitRequest {
+    DataSet& line;
+    DataSet& lots;
+    QDateTime Tarih;      ///< of the document
+    int SenderTag = 0;    ///< its kind
+    int SenderRootId = 0; ///< its id; what it has saved itself counts as available
+    int SenderActID = 0;
+    bool editable = true;    ///< false only shows the lots
+    bool newDocument = true; ///< its header is being inserted: lots that are used up are not listed
+    bool FasonSevk = false;  ///< a subcontract dispatch
+    int FasonDepotId = 0;
+    bool IrsaliyeToFatura = false; ///< shows the stock's exit rows of all lines, as taken over from a dispatch
+};
+/// Lets the user choose the lots that the line is issued from. True after OK: the line's exit rows have been replaced
+/// by rows that add up to it, and its DEPOTID or quantities may have changed. Otherwise nothing has changed.
+bool chooseExitLots(Component& owner, const LotExitRequest& request);
+
+} // namespace kavrel
