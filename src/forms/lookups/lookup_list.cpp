@@ -40,8 +40,8 @@ QString rowCondition(const DataSet& combo) {
 bool isCarrier(const PickRequest& request) { return request.ResultField.contains("CARRIER"); }
 
 ListDefinition findDefinition(const PickRequest& request) {
-    QString name = request.ResultField;
-    if (isCarrier(request))
+    QString name = request.definition.isEmpty() ? request.ResultField : request.definition;
+ if (isCarrier(request) && request.definition.isEmpty())
         name.replace("NAME", "ID").replace("NO", "ID");
     TupQuery combo(R"(
         SELECT * FROM COMBO WHERE (COMBONAME LIKE :CN + '%' OR RETURNFIELDNAME = :CN) AND COMBOFORMNAME = :CFM
