@@ -10,5 +10,6 @@ pkg_check_modules(xml REQUIRED IMPORTED_TARGET libxml-2.0 libxslt libexslt)
 pkg_check_modules(sodium REQUIRED IMPORTED_TARGET libsodium)
 pkg_check_modules(curl REQUIRED IMPORTED_TARGET libcurl)
 pkg_check_modules(zip REQUIRED IMPORTED_TARGET libzip)
+pkg_check_modules(qpdf REQUIRED IMPORTED_TARGET libqpdf)
 pkg_check_modules(freexl REQUIRED IMPORTED_TARGET freexl)
 # These two come without a usable pkg-config file: name them `xlsxwriter` and `zint`.

@@ -71,14 +71,20 @@ void attachPicker(Editor& editor, bool showsButton) {
     editor.Properties.OnButtonClick += openPicker;
 }
 
+/// The user-defined forms, and the grids that arrange workstations and shifts, have look-ups of their own.
+bool looksUpItself(const Editor& editor) {
+    const Form* form = editor.element().form();
+    const auto* column = dynamic_cast<const GridColumn*>(&editor);
+    return (form && form->ClassName() == "TfrmglbUserDefineForm") ||
+           (column && QStringList{"dbgWsDuzenTv", "dbgVarDuzenTv"}.contains(column->view().Name));
+}
+
 /// The look-up runs before the value is stored, so that the screen's own change handlers see the filled fields.
 void attachTypedLookup(Editor& editor) {
     if (editor.field()->Tag != TagTypedLookup || std::exchange(wiringOf(editor).resolvesTypedCodes, true))
         return;
     editor.Properties.OnValidate += [](Editor& sender, Value& typed) {
-        const Form* form = sender.element().form();
-        const bool formLooksUpItself = form && form->ClassName() == "TfrmglbUserDefineForm";
-        if (sender.field() && sender.element().Tag != TagFilledByCode && !formLooksUpItself)
+        if (sender.field() && sender.element().Tag != TagFilledByCode && !looksUpItself(sender))
             typed = LookUpControlChange(*sender.field(), typed);
     };
 }

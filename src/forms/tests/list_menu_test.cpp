@@ -16,7 +16,7 @@ TEST_F(ListMenu, AnEditedLayoutComesBackUntilItIsReset) {
         const auto rowOf = [&](const char* field) { return editor.grid().dataSet()->findRow("FIELDNAME", {field}); };
         expectMessage("Bu Alan Sistem Tanımlı");
         editor.clickCell({}, rowOf("ACTNO"), "REQUIRED").clickCell({}, rowOf("ACTNAME"), "VISIBLED");
-        editor.clickCell({}, rowOf("RISKLIMIT"), "CAPTION").type("Limit\n").click("btnFormatSil");
+        editor.clickCell({}, rowOf("CREDITLIMIT"), "CAPTION").type("Limit\n").click("btnFormatSil");
         editor.screenshot("layout_editor");
         editor.clickCell({}, rowOf("STATUS"), "VISIBLED");
         whenShown("TfrmUserList", [](Screen users) { users.click("BtnTamam"); });
@@ -31,7 +31,7 @@ TEST_F(ListMenu, AnEditedLayoutComesBackUntilItIsReset) {
 
     Screen second = fromMenu("frmCariKart");
     EXPECT_EQ(second.rows("dbgSorgula").value(0), "D1|3.000,0|Aktif");
-    EXPECT_EQ(second.grid("dbgSorgula").column("RISKLIMIT").caption(), "Limit");
+    EXPECT_EQ(second.grid("dbgSorgula").column("CREDITLIMIT").caption(), "Limit");
     second.chooseFromMenu("dbgSorgula", "Varsayılan Görünüm");
     EXPECT_EQ(second.rows("dbgSorgula", {"ACTNAME"}).count("Demir Çelik"), 1);
     EXPECT_EQ(count("FIELDDISPLAY", "USERID = 21"), 0);
@@ -49,7 +49,7 @@ TEST_F(ListMenu, ColourRulesPaintRowsAndCells) {
                                    {"CONDITIONFIELD", field}, {"CONDITION", test}, {"CONDITIONVALUE", value},
                                    {"FONTCOLOR", font}, {"BACKROUNDCOLOR", back}, {"ISCELLCOLORING", cell}});
     };
-    rule(1, "RISKLIMIT", "4", "2000", 0, yellow, false);
+    rule(1, "CREDITLIMIT", "4", "2000", 0, yellow, false);
     rule(2, "ACTID", "0", "3", red, 0, false);
     rule(3, "ACTNAME", "0", "öz'lem gıda", 0, green, true);
     Screen card = fromMenu("frmCariKart");
@@ -68,7 +68,7 @@ TEST_F(ListMenu, TheExportWritesTheFilteredRowsWithTheChosenSeparator) {
     Screen card = fromMenu("frmCariKart");
     GridView& list = card.grid("dbgSorgula");
     FilterGridByFieldValues(list, "ACTNAME", {"%i%k"}, FilterOperator::Like);
-    EXPECT_EQ(SumGridColumn(list, "RISKLIMIT"), 3000);
+    EXPECT_EQ(SumGridColumn(list, "CREDITLIMIT"), 3000);
 
     answerFile(dataFolder() + "liste");
     card.chooseFromMenu("dbgSorgula", "miExportText");

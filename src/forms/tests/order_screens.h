@@ -13,8 +13,8 @@ class TfrmTrialAccount final : public TfrmUpKartForm {
     void define() override {
         Caption = "Cari Kartlar";
         master({.table = "VE_ACT", .key = "ACTID"});
-        list({"ACTNO", "ACTNAME", "RISKLIMIT"});
-        group("Cari", Edit{"ACTNO", "Cari No"}.required(), Edit{"ACTNAME", "Cari Adı"}, Edit{"RISKLIMIT", "Risk Limiti"});
+        list({"ACTNO", "ACTNAME", "CREDITLIMIT"});
+        group("Cari", Edit{"ACTNO", "Cari No"}.required(), Edit{"ACTNAME", "Cari Adı"}, Edit{"CREDITLIMIT", "Risk Limiti"});
     }
 };
 
@@ -57,15 +57,15 @@ protected:
     static constexpr int OrderCode = 7001;
 
     OrderScreens() {
-        registerForm("TfrmCARIKART", [] { return new TfrmTrialAccount; });
-        registerForm("TfrmTrialOrder", [] { return new TfrmTrialOrder; });
+        registerForm("TfrmCARIKART", [] { return std::make_unique<TfrmTrialAccount>(); });
+        registerForm("TfrmTrialOrder", [] { return std::make_unique<TfrmTrialOrder>(); });
         mnuMenu().item("actfrmCARIKART", "Cari Kartlar").tag(AccountCode);
         mnuMenu().item("actfrmStokKart", "Stok Kartları").tag(301);
         mnuMenu().item("actfrmTrialOrder", "Sipariş").tag(OrderCode);
         int id = 0;
         for (const auto& [number, name] : {std::pair{"C1", "Öz'lem Gıda"}, {"C2", "Işık %100 Yapı"}, {"D1", "Demir Çelik"}}) {
             ++id;
-            insert("ACT", {{"ACTID", id}, {"ACTNO", number}, {"ACTNAME", name}, {"STATUS", 2}, {"RISKLIMIT", id * 1000}});
+            insert("ACT", {{"ACTID", id}, {"ACTNO", number}, {"ACTNAME", name}, {"STATUS", 2}, {"CREDITLIMIT", id * 1000}});
         }
         insert("ACT", {{"COMPANYID", 99}, {"ACTID", 9}, {"ACTNO", "C9"}, {"ACTNAME", "Başka şirket"}, {"STATUS", 2}});
         insert("STOCK", {{"STOCKID", 1}, {"STOCKNO", "KALEM"}, {"STOCKNAME", "Kurşun Kalem"}, {"STATUS", 2}});
