@@ -3,6 +3,7 @@
 #include "core/data/queries.h"
 #include "core/data/transactions.h"
 #include "core/lists/list_menu.h"
+#include "core/lookups/lookup_editors.h"
 #include "core/screens/dispatcher.h"
 #include "core/screens/navigation.h"
 #include "core/screens/rights.h"
@@ -84,6 +85,16 @@ void writeEditedFormat(DataSet& row, const GridView& view, const EditedFormats& 
     storeUserFieldFormula(row, view, edited.formulaTable);
 }
 
+/// A card form's list selects only the columns that show.
+void reselectCardList(GridView& view) {
+    auto* card = screenOf<CardScreen>(view);
+    if (!card || !isCardList(view))
+        return;
+    const BusyCursor busy;
+    card->rebuildListColumns();
+    SetGridColumn(view.columns(), "InStart");
+}
+
 LayoutEditorScreen::Request layoutRequestFor(const GridView& view) {
     const bool isLines = sameName(view.Name, DocumentLinesView);
     LayoutEditorScreen::Request request;
@@ -146,17 +157,22 @@ void editGridLayout(GridView& view) {
     if (editor->ShowModal() != mrOk)
         return;
     GridViewToSaveTable(view, {editor->find<DataSet>("tmpAlanFormat"), request.FormulaTableName});
-    if (auto* card = screenOf<CardScreen>(view); card && isCardList(view)) {
-        const BusyCursor busy;
-        card->rebuildListColumns();
-    }
+    reselectCardList(view);
     lists().fAfterViewSave(view);
 }
 
 void resetGridLayout(GridView& view) {
     requireRight(rightsCodeOf(view), RightEditView);
     db().execute(QString("DELETE %1").arg(userRows), session().UserId, QString::number(formCodeOf(view)), view.Name);
+    // The designed layout says nothing of the columns that the user has added to a list.
+    for (GridColumn* column : view.columns()) {
+        if (isCardList(view) && formCodeOf(view) != 0)
+            column->Visible = false;
+    }
     view.RestoreDefaults();
+ reselectCardList(view);
+ if (auto* list = screenOf<LookupListScreen>(view))
+ list->ReQuerySql();
 }
 
 Value GetGridSelectedRowColor(int TagNo) {

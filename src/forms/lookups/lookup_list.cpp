@@ -4,6 +4,7 @@
 #include "core/data/select_text.h"
 #include "core/lists/grid_layouts.h"
 #include "core/lookups/definitions.h"
+#include "core/lookups/lookup_editors.h"
 #include "core/lookups/lookup_ports.h"
 #include "core/messages/captions.h"
 #include "core/screens/form_registry.h"
@@ -229,7 +230,10 @@ private:
         openList(startsEmpty && !showsMatrix ? "0 = 1" : "");
     }
 
-    void ReQuerySql() override { openList(SelectText(qryMaster.SQL).where); }
+    void ReQuerySql() override {
+ openList(SelectText(qryMaster.SQL).where);
+ SetGridColumn(list.columns(), "InStart");
+}
 
     QStringList sideConditions() const {
         QStringList conditions;

@@ -33,7 +33,8 @@ TEST_F(ListMenu, AnEditedLayoutComesBackUntilItIsReset) {
     EXPECT_EQ(second.rows("dbgSorgula").value(0), "D1|3.000,0|Aktif");
     EXPECT_EQ(second.grid("dbgSorgula").column("CREDITLIMIT").caption(), "Limit");
     second.chooseFromMenu("dbgSorgula", "Varsayılan Görünüm");
-    EXPECT_EQ(second.rows("dbgSorgula", {"ACTNAME"}).count("Demir Çelik"), 1);
+    EXPECT_EQ(second.rows("dbgSorgula").filter("D1|Demir Çelik|").size(), 1);
+ EXPECT_EQ(second.grid("dbgSorgula").visibleColumns().size(), 3);
     EXPECT_EQ(count("FIELDDISPLAY", "USERID = 21"), 0);
 
     deny(AccountCode, RightEditView);

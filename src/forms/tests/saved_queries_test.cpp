@@ -82,7 +82,7 @@ TEST_F(SavedQuery, AnOpeningQueryNarrowsTheFormAndItsLookupsAndCanBeGivenToOther
     fromMenu("frmCariKart").click("btnSorgula").close();
     EXPECT_THAT(rows("SELECT USERID, STARTRUN, DEGERI1 FROM MASTERQUERY Q JOIN MASTERQUERYITEM I "
                      "ON I.MASTERQUERYID = Q.MASTERQUERYID ORDER BY 1"),
-                ElementsAre("21|1|D", "22|1|D"));
+                ElementsAre("1|1|D", "21|1|D", "22|1|D"));
 
     EXPECT_THAT(fromMenu("frmCariKart").rows("dbgSorgula", {"ACTNO"}), ElementsAre("D1"));
     answer(No).to("Tanımlı Kayıt Bulunamadı");
