@@ -58,15 +58,15 @@ public:
         QFont font("Helvetica");
         font.setPixelSize(fontSize);
         const QSize label = QFontMetrics(font).size(Qt::TextSingleLine, link.Title);
-        const qpdf_oh annotation =
-            parse(QString("<< /Type /Annot /Subtype /Link /NM (Link1) /Rect [%1 %2 %3 %4] /BS << /W %5 /S /%6 >> /C [%7] >>")
-                      .arg(link.PosX)
-                      .arg(link.PosY)
-                      .arg(link.PosX + label.width() + padding)
-                      .arg(link.PosY + label.height() - padding)
-                      .arg(std::max(link.BorderWidth, 0))
-                      .arg(QChar("SDBIU"[link.BorderStyle]))
-                      .arg(link.BackgroundColor.isValid() ? components(link.BackgroundColor) : QString()));
+        const qpdf_oh annotation = parse(
+            QString("<< /Type /Annot /Subtype /Link /NM (Link1) /Rect [%1 %2 %3 %4] /BS << /W %5 /S /%6 >> /C [%7] >>")
+                .arg(link.PosX)
+                .arg(link.PosY)
+                .arg(link.PosX + label.width() + padding)
+                .arg(link.PosY + label.height() - padding)
+                .arg(std::max(link.BorderWidth, 0))
+                .arg(QChar("SDBIU"[link.BorderStyle]))
+                .arg(link.BackgroundColor.isValid() ? components(link.BackgroundColor) : QString()));
         setText(annotation, "/T", link.Title);
         setText(annotation, "/Contents", link.Url);
         setText(entry(annotation, "/A", "<< /S /URI >>"), "/URI", QUrl(link.Url).toString(QUrl::FullyEncoded));
@@ -78,7 +78,8 @@ public:
         qpdf_init_write_memory(pdf());
         qpdf_write(pdf());
         check();
-        return {reinterpret_cast<const char*>(qpdf_get_buffer(pdf())), static_cast<qsizetype>(qpdf_get_buffer_length(pdf()))};
+        return {reinterpret_cast<const char*>(qpdf_get_buffer(pdf())),
+                static_cast<qsizetype>(qpdf_get_buffer_length(pdf()))};
     }
 
 private:
@@ -87,7 +88,8 @@ private:
 
     void check() {
         if (qpdf_has_error(pdf()))
-            throw Error(QString("PDF dosyasına bağlantı eklenemedi: ") + qpdf_get_error_full_text(pdf(), qpdf_get_error(pdf())));
+            throw Error(QString("PDF dosyasına bağlantı eklenemedi: ") +
+                        qpdf_get_error_full_text(pdf(), qpdf_get_error(pdf())));
     }
 
     qpdf_oh entry(qpdf_oh dictionary, const char* key, const char* whenMissing) {

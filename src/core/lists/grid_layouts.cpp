@@ -170,9 +170,9 @@ void resetGridLayout(GridView& view) {
             column->Visible = false;
     }
     view.RestoreDefaults();
- reselectCardList(view);
- if (auto* list = screenOf<LookupListScreen>(view))
- list->ReQuerySql();
+    reselectCardList(view);
+    if (auto* list = screenOf<LookupListScreen>(view))
+        list->ReQuerySql();
 }
 
 Value GetGridSelectedRowColor(int TagNo) {

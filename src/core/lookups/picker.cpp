@@ -56,7 +56,7 @@ QString pickRecord(Editor& editor, Field& field) {
         .ResultField = GetResultFieldName(field),
         .SqlWhere = rowCondition(field),
         .Tanim = isChoice,
- .definition = definition.name,
+        .definition = definition.name,
     };
     if (field.KeyFields.isEmpty() && field.LookupResultField.isEmpty())
         request.ResultField = definition.returnfield;

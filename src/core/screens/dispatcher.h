@@ -62,7 +62,7 @@ struct PickRequest {
     QString SqlWhere = {};
     bool Tanim = false; ///< the form itself, not the lookup list of its records
     Field* UpdField = nullptr;
- QString definition = {}; ///< of the lookup list, where the form has several for `ResultField`
+    QString definition = {}; ///< of the lookup list, where the form has several for `ResultField`
 };
 /// Lets the user pick a record, and answers its `ResultField`; empty when nothing was picked.
 QString ExecuteModalFormParam(const PickRequest& request);

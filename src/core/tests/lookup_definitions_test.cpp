@@ -24,8 +24,12 @@ protected:
     }
 
     static void insertCode(int company, const QString& root, int itemNo, const QString& code, const Value& text) {
-        insert("GLBSPECDEF", {{"COMPANYID", company}, {"ROOT", root}, {"ROOTFIELD", "GROUPCODE"}, {"ITEMNO", itemNo},
-                              {"CODE", code}, {"DESCRIPTION", text}});
+        insert("GLBSPECDEF", {{"COMPANYID", company},
+                              {"ROOT", root},
+                              {"ROOTFIELD", "GROUPCODE"},
+                              {"ITEMNO", itemNo},
+                              {"CODE", code},
+                              {"DESCRIPTION", text}});
     }
 
     Component owner;
@@ -34,7 +38,8 @@ protected:
 
 TEST_F(LookupDefinitions, AValueListHasTheCompanysRowsNarrowedByOriginAndFilter) {
     for (const auto& [id, number] : {std::pair{1, "B"}, {2, "A"}, {3, "C'"}})
-        insert("DEPOT", {{"DEPOTID", id}, {"DEPOTNO", number}, {"DEPOTNAME", QString("Depo ") + number}, {"STATUS", 2}});
+        insert("DEPOT",
+               {{"DEPOTID", id}, {"DEPOTNO", number}, {"DEPOTNAME", QString("Depo ") + number}, {"STATUS", 2}});
     insert("DEPOT", {{"COMPANYID", 99}, {"DEPOTID", 4}, {"DEPOTNO", "D"}, {"STATUS", 2}});
     row.with({{"DEPOTID", ftInteger}, {"OTHER", ftWideString}}).Open();
     row.append({{"OTHER", "C'"}});

@@ -26,7 +26,8 @@ protected:
     }
 
     SmtpServer server;
-    TMailForm mail{.SenderType = "pmGMAIL", .Receiver = "ali@musteri.test", .Attachments = {{"rapor.pdf", "Ekstre.pdf"}}};
+    TMailForm mail{
+        .SenderType = "pmGMAIL", .Receiver = "ali@musteri.test", .Attachments = {{"rapor.pdf", "Ekstre.pdf"}}};
 };
 
 TEST_F(MailForm, TheAccountIsAskedOnceAndStoredEnciphered) {

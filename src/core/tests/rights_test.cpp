@@ -50,7 +50,8 @@ TEST_F(Rights, ARefusalRollsBackAndAbortsEvenInsideAFormula) {
 TEST_F(Rights, LoggingOnLoadsTheEmployeeAndAWrongPasswordChangesNothing) {
     insert("AUTUSERS", {{"USERID", 22}, {"USERCODE", "O'NEIL"}, {"USERNAME", "Can"}});
     setUserPassword("O'NEIL", "Gizli");
-    insert("EMPLOYEE", {{"EMPLOYEEID", 7}, {"EMPLOYEETYPE", 0}, {"USERID", 22}, {"SIGNLIMIT", 1500.5}, {"CURRCODE", "USD"}});
+    insert("EMPLOYEE",
+           {{"EMPLOYEEID", 7}, {"EMPLOYEETYPE", 0}, {"USERID", 22}, {"SIGNLIMIT", 1500.5}, {"CURRCODE", "USD"}});
 
     expectMessage("Tanımlı Kullanıcı Bulunamadı");
     EXPECT_FALSE(LoadUserProperties("O'NEIL", ""));

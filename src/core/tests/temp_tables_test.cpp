@@ -20,7 +20,9 @@ protected:
         tmpLines.with({{"HEADID", ftInteger}, {"ITEMNO", ftInteger}, {"AMOUNT", ftFloat}}).Open();
     }
 
-    void addLine(int itemNo, double amount) { tmpLines.append({{"HEADID", 1}, {"ITEMNO", itemNo}, {"AMOUNT", amount}}); }
+    void addLine(int itemNo, double amount) {
+        tmpLines.append({{"HEADID", 1}, {"ITEMNO", itemNo}, {"AMOUNT", amount}});
+    }
 
     Component form;
     TupQuery& qryLines = form.add<TupQuery>("qryLines");
@@ -33,7 +35,8 @@ TEST_F(TempTables, LinesWithoutANumberFollowTheHighestAndLoadingReplaces) {
     addLine(7, 2);
     addLine(0, 3);
     SaveTempTable(tmpLines, qryLines);
-    EXPECT_THAT(rows("SELECT COMPANYID, ITEMNO, AMOUNT FROM LINES ORDER BY 2"), ElementsAre("11|7|2", "11|8|1.5", "11|9|3"));
+    EXPECT_THAT(rows("SELECT COMPANYID, ITEMNO, AMOUNT FROM LINES ORDER BY 2"),
+                ElementsAre("11|7|2", "11|8|1.5", "11|9|3"));
 
     LoadTempTable(qryLines, tmpLines, true);
     header.Append();
@@ -45,7 +48,8 @@ TEST_F(TempTables, LinesWithoutANumberFollowTheHighestAndLoadingReplaces) {
 TEST_F(TempTables, AFailedLineNamesItsTableAndLeavesNoEditOpen) {
     addLine(1, 1);
     addLine(1, 2);
-    EXPECT_THAT([&] { SaveTempTable(tmpLines, qryLines); }, ThrowsMessage<SqlError>(HasSubstr("Kaydedilemedi. \rqryLines")));
+    EXPECT_THAT([&] { SaveTempTable(tmpLines, qryLines); },
+                ThrowsMessage<SqlError>(HasSubstr("Kaydedilemedi. \rqryLines")));
     EXPECT_FALSE(qryLines.editing() || qryLines.ControlsDisabled() || tmpLines.ControlsDisabled());
 }
 

@@ -181,8 +181,8 @@ void TfrmUpKartForm::rebuildListColumns() {
     DetayAcildi = false;
     const int key = listKey();
     qryMasterList.Close();
- search_->offerFields(masterColumns_);
- SetMasterListShowFields(Tag);
+    search_->offerFields(masterColumns_);
+    SetMasterListShowFields(Tag);
     qryMasterListReOpen(key);
 }
 

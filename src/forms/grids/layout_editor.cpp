@@ -278,7 +278,8 @@ class TfrmListeDuzenle final : public TfrmUpForm, public LayoutEditorScreen {
     void GridYaz() {
         rows.forEach([this] {
             GridColumn& column = edited->column(rows["FIELDNAME"].AsString());
-            column.Editing = !isNeverEditable(column.FieldName());
+            if (!rows["NOTEDIT"].AsBoolean())
+                column.Editing = !isNeverEditable(column.FieldName());
             applyColumnFormat(column, rows);
         });
         applyColumnOrder(*edited, rows);

@@ -136,7 +136,8 @@ void applyColumnFormat(GridColumn& column, const DataSet& row) {
     applyFieldFormat(*field, column, row);
     if (field->isFraction() && !row["DISPLAY"].AsString().isEmpty())
         column.Properties.DisplayFormat = field->DisplayFormat;
-    if (row["NOTEDIT"].AsBoolean()) {
+    // A column that the screen itself keeps read-only says nothing about the edits beside it.
+    if (row["NOTEDIT"].AsBoolean() && column.Editing) {
         column.Editing = false;
         for (CustomEdit* edit : editsOn(*field))
             edit->Properties.ReadOnly = true;

@@ -42,7 +42,7 @@ bool isCarrier(const PickRequest& request) { return request.ResultField.contains
 
 ListDefinition findDefinition(const PickRequest& request) {
     QString name = request.definition.isEmpty() ? request.ResultField : request.definition;
- if (isCarrier(request) && request.definition.isEmpty())
+    if (isCarrier(request) && request.definition.isEmpty())
         name.replace("NAME", "ID").replace("NO", "ID");
     TupQuery combo(R"(
         SELECT * FROM COMBO WHERE (COMBONAME LIKE :CN + '%' OR RETURNFIELDNAME = :CN) AND COMBOFORMNAME = :CFM
@@ -231,9 +231,9 @@ private:
     }
 
     void ReQuerySql() override {
- openList(SelectText(qryMaster.SQL).where);
- SetGridColumn(list.columns(), "InStart");
-}
+        openList(SelectText(qryMaster.SQL).where);
+        SetGridColumn(list.columns(), "InStart");
+    }
 
     QStringList sideConditions() const {
         QStringList conditions;

@@ -68,8 +68,11 @@ TEST_F(Dispatching, ACardFormPicksFromTheRecordsThatMatch) {
         EXPECT_THAT(card.rows("dbgSorgula", {"ACTNO"}), ElementsAre("C1", "C2"));
         card.doubleClickCell("dbgSorgula", 1, "ACTNO");
     });
-    EXPECT_EQ(ExecuteModalFormParam(
-                  {.FormName = "frmCariKart", .SendValues = "C%", .SendField = "ACTNO", .ResultField = "ACTID", .Tanim = true}),
+    EXPECT_EQ(ExecuteModalFormParam({.FormName = "frmCariKart",
+                                     .SendValues = "C%",
+                                     .SendField = "ACTNO",
+                                     .ResultField = "ACTID",
+                                     .Tanim = true}),
               "2");
 }
 

@@ -34,7 +34,7 @@ TEST_F(ListMenu, AnEditedLayoutComesBackUntilItIsReset) {
     EXPECT_EQ(second.grid("dbgSorgula").column("CREDITLIMIT").caption(), "Limit");
     second.chooseFromMenu("dbgSorgula", "Varsayılan Görünüm");
     EXPECT_EQ(second.rows("dbgSorgula").filter("D1|Demir Çelik|").size(), 1);
- EXPECT_EQ(second.grid("dbgSorgula").visibleColumns().size(), 3);
+    EXPECT_EQ(second.grid("dbgSorgula").visibleColumns().size(), 3);
     EXPECT_EQ(count("FIELDDISPLAY", "USERID = 21"), 0);
 
     deny(AccountCode, RightEditView);
@@ -45,10 +45,17 @@ TEST_F(ListMenu, AnEditedLayoutComesBackUntilItIsReset) {
 
 TEST_F(ListMenu, ColourRulesPaintRowsAndCells) {
     constexpr int red = 0x0000ff, yellow = 0x00ffff, green = 0x00ff00;
-    const auto rule = [](int itemNo, const char* field, const char* test, const char* value, int font, int back, bool cell) {
-        insert("GLBSCRCONDITION", {{"TAGNO", AccountCode}, {"GRDNAME", "dbgSorgulaTv"}, {"ITEMNO", itemNo},
-                                   {"CONDITIONFIELD", field}, {"CONDITION", test}, {"CONDITIONVALUE", value},
-                                   {"FONTCOLOR", font}, {"BACKROUNDCOLOR", back}, {"ISCELLCOLORING", cell}});
+    const auto rule = [](int itemNo, const char* field, const char* test, const char* value, int font, int back,
+                         bool cell) {
+        insert("GLBSCRCONDITION", {{"TAGNO", AccountCode},
+                                   {"GRDNAME", "dbgSorgulaTv"},
+                                   {"ITEMNO", itemNo},
+                                   {"CONDITIONFIELD", field},
+                                   {"CONDITION", test},
+                                   {"CONDITIONVALUE", value},
+                                   {"FONTCOLOR", font},
+                                   {"BACKROUNDCOLOR", back},
+                                   {"ISCELLCOLORING", cell}});
     };
     rule(1, "CREDITLIMIT", "4", "2000", 0, yellow, false);
     rule(2, "ACTID", "0", "3", red, 0, false);
@@ -86,8 +93,9 @@ TEST_F(ListMenu, PastedRowsFindTheirCardsByNumberOrName) {
     Screen screen = newOrder();
     setClipboardText("KALEM\t\t-5\r\n\r\n\tA4 Kağıt\t1.234,5\tacele\tfazla\r\nYOK\t\t1\r\n");
     screen.chooseFromMenu("dbgDetail", "Excelden Yapıştır");
-    EXPECT_THAT(screen.rows("dbgDetail"), ElementsAre("KALEM|Kurşun Kalem|-5|Kurşun Kalem", "KAGIT|A4 Kağıt|1.234,5|acele",
-                                                      "||1|'YOK' Nolu  Kaydı bulunamadı"));
+    EXPECT_THAT(screen.rows("dbgDetail"),
+                ElementsAre("KALEM|Kurşun Kalem|-5|Kurşun Kalem", "KAGIT|A4 Kağıt|1.234,5|acele",
+                            "||1|'YOK' Nolu  Kaydı bulunamadı"));
     EXPECT_EQ(order->lines.valueAt(2, order->lines["CARDID"]), Value(-1));
     EXPECT_TRUE(order->Enabled && !order->NoCalculateHeading && !session().pastingFromExcel);
 }

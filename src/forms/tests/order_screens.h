@@ -14,21 +14,34 @@ class TfrmTrialAccount final : public TfrmUpKartForm {
         Caption = "Cari Kartlar";
         master({.table = "VE_ACT", .key = "ACTID"});
         list({"ACTNO", "ACTNAME", "CREDITLIMIT"});
-        group("Cari", Edit{"ACTNO", "Cari No"}.required(), Edit{"ACTNAME", "Cari Adı"}, Edit{"CREDITLIMIT", "Risk Limiti"});
+        group("Cari", Edit{"ACTNO", "Cari No"}.required(), Edit{"ACTNAME", "Cari Adı"},
+              Edit{"CREDITLIMIT", "Risk Limiti"});
     }
 };
 
 class TfrmTrialOrder final : public TfrmupDBForm {
 public:
-    TupMemoryData& header = add<TupMemoryData>("qryMaster").with({
-        {"ACTID", ftInteger}, {"ACTNO", ftWideString, 30}, {"ACTNAME", ftWideString, 100},
-        {"ACCID", ftInteger}, {"ACCNO", ftWideString, 30}, {"STATUS", ftSmallint},
-    });
-    TupMemoryData& lines = add<TupMemoryData>("tmpDetail").with({
-        {"ACTIONCODE", ftWideString, 10}, {"CARDID", ftInteger}, {"CARDNO", ftWideString, 30},
-        {"CARDNAME", ftWideString, 100}, {"STOCKID", ftInteger}, {"STOCKNO", ftWideString, 30},
-        {"STOCKNAME", ftWideString, 100}, {"QUANTITY", ftFloat}, {"DESCRIPTION", ftWideString, 100},
-    });
+    TupMemoryData& header = add<TupMemoryData>("qryMaster")
+                                .with({
+                                    {"ACTID", ftInteger},
+                                    {"ACTNO", ftWideString, 30},
+                                    {"ACTNAME", ftWideString, 100},
+                                    {"ACCID", ftInteger},
+                                    {"ACCNO", ftWideString, 30},
+                                    {"STATUS", ftSmallint},
+                                });
+    TupMemoryData& lines = add<TupMemoryData>("tmpDetail")
+                               .with({
+                                   {"ACTIONCODE", ftWideString, 10},
+                                   {"CARDID", ftInteger},
+                                   {"CARDNO", ftWideString, 30},
+                                   {"CARDNAME", ftWideString, 100},
+                                   {"STOCKID", ftInteger},
+                                   {"STOCKNO", ftWideString, 30},
+                                   {"STOCKNAME", ftWideString, 100},
+                                   {"QUANTITY", ftFloat},
+                                   {"DESCRIPTION", ftWideString, 100},
+                               });
     QString accountSeenByHandler;
 
 private:
@@ -41,9 +54,13 @@ private:
                 Lookup{"ACTNAME", "Cari Adı"},
                 Lookup{"ACCNO", "Hesap No"},
                 Choice{"STATUS", "Durum"},
-            }.on(header),
-            Grid{lines, {Column{"CARDNO", "Kart No"}.lookup().width(18), Column{"CARDNAME", "Kart Adı"}.lookup().width(28),
-                         {"QUANTITY", "Miktar"}, Column{"DESCRIPTION", "Açıklama"}.width(36)}}
+            }
+                .on(header),
+            Grid{lines,
+                 {Column{"CARDNO", "Kart No"}.lookup().width(18),
+                  Column{"CARDNAME", "Kart Adı"}.lookup().width(28),
+                  {"QUANTITY", "Miktar"},
+                  Column{"DESCRIPTION", "Açıklama"}.width(36)}}
                 .view("DBGDetailBand")
                 .named("dbgDetail"),
         });
@@ -63,9 +80,11 @@ protected:
         mnuMenu().item("actfrmStokKart", "Stok Kartları").tag(301);
         mnuMenu().item("actfrmTrialOrder", "Sipariş").tag(OrderCode);
         int id = 0;
-        for (const auto& [number, name] : {std::pair{"C1", "Öz'lem Gıda"}, {"C2", "Işık %100 Yapı"}, {"D1", "Demir Çelik"}}) {
+        for (const auto& [number, name] :
+             {std::pair{"C1", "Öz'lem Gıda"}, {"C2", "Işık %100 Yapı"}, {"D1", "Demir Çelik"}}) {
             ++id;
-            insert("ACT", {{"ACTID", id}, {"ACTNO", number}, {"ACTNAME", name}, {"STATUS", 2}, {"CREDITLIMIT", id * 1000}});
+            insert("ACT",
+                   {{"ACTID", id}, {"ACTNO", number}, {"ACTNAME", name}, {"STATUS", 2}, {"CREDITLIMIT", id * 1000}});
         }
         insert("ACT", {{"COMPANYID", 99}, {"ACTID", 9}, {"ACTNO", "C9"}, {"ACTNAME", "Başka şirket"}, {"STATUS", 2}});
         insert("STOCK", {{"STOCKID", 1}, {"STOCKNO", "KALEM"}, {"STOCKNAME", "Kurşun Kalem"}, {"STATUS", 2}});
@@ -87,7 +106,9 @@ protected:
         return screen;
     }
 
-    QString orderAccount() const { return order->header["ACTID"].AsString() + ' ' + order->header["ACTNAME"].AsString(); }
+    QString orderAccount() const {
+        return order->header["ACTID"].AsString() + ' ' + order->header["ACTNAME"].AsString();
+    }
 
     TfrmTrialOrder* order = nullptr;
 };

@@ -15,10 +15,16 @@ protected:
 
     static QString accountsOf(const Criterion& given) {
         TupQuery accounts("SELECT * FROM ACT WHERE 0 = 1");
-        TupMemoryData criteria({{"ALANADI", ftWideString}, {"ALANKRITER", ftWideString}, {"ALANDEGER", ftWideString},
-                                {"ALANDEGER2", ftWideString}, {"DATATYPE", ftInteger}});
-        criteria.append({{"ALANADI", given.field}, {"ALANKRITER", given.test}, {"ALANDEGER", given.first},
-                         {"ALANDEGER2", given.second}, {"DATATYPE", criterionTypeOf(accounts[given.field])}});
+        TupMemoryData criteria({{"ALANADI", ftWideString},
+                                {"ALANKRITER", ftWideString},
+                                {"ALANDEGER", ftWideString},
+                                {"ALANDEGER2", ftWideString},
+                                {"DATATYPE", ftInteger}});
+        criteria.append({{"ALANADI", given.field},
+                         {"ALANKRITER", given.test},
+                         {"ALANDEGER", given.first},
+                         {"ALANDEGER2", given.second},
+                         {"DATATYPE", criterionTypeOf(accounts[given.field])}});
         const QString condition = SorguHazirla(criteria, "ACT");
         return rows("SELECT ACTNO FROM ACT WHERE COMPANYID = 11" + (condition.isEmpty() ? "" : " AND " + condition) +
                     " ORDER BY 1")
@@ -33,7 +39,8 @@ protected:
 };
 
 TEST_F(SavedQuery, CriteriaSelectTheirRows) {
-    db().execute("UPDATE ACT SET INSERTDATE = DATEADD(DAY, -5 * (ACTID - 1), :NOW)", QDateTime(QDate::currentDate(), {15, 30}));
+    db().execute("UPDATE ACT SET INSERTDATE = DATEADD(DAY, -5 * (ACTID - 1), :NOW)",
+                 QDateTime(QDate::currentDate(), {15, 30}));
     const std::pair<Criterion, const char*> cases[] = {
         {{"ACTNAME", "", "öz'"}, "C1"},
         {{"ACTNO", "IN", "C1, D1"}, "C1 D1"},
