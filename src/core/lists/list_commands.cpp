@@ -29,7 +29,7 @@ QString textSeparator() {
     static const QHash<QString, QString> byCode{{"", "\t"},     {"16000", "\t"}, {"16001", " "},
                                                 {"16002", ";"}, {"16003", "-"},  {"16004", "^"}};
     const QString chosen = GetSysParam("TEXTAYRAC_TEXT");
-    return byCode.value(chosen, chosen);
+    return chosen == "0" ? "\t" : byCode.value(chosen, chosen); // a parameter that was never set holds 0
 }
 
 struct Exporter {
