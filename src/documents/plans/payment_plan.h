@@ -1,0 +1,16 @@
+#pragma once
+
+namespace kavrel {
+
+class DataSet;
+
+/// The dates on which a document on account is to be paid: its rows of DCPLAN.
+
+/// Before a save: completes the form's memory table of the plan, from the document's payment terms when it is empty.
+/// False, after a warning, when it does not add up to the document's total.
+bool BuildPaymentPlan(DataSet& header, DataSet& plan);
+
+/// For the `BeforePost` of the plan's query: gives the row its key, its side and its document.
+void PrepareDCPlanRecord(DataSet& row, DataSet& header, int root);
+
+} // namespace kavrel

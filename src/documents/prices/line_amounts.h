@@ -1,0 +1,23 @@
+#pragma once
+
+#include <QString>
+
+namespace kavrel {
+
+class DataSet;
+class Field;
+
+/// The arithmetic of the line being edited. Its header is the `qryMaster` of the line table's owner.
+
+/// Brings quantity, price, total and their currency twins in step after one of them, or the rate, has changed.
+/// Any other field is ignored.
+void RecalcLineAmounts(Field& changed);
+
+/// The line's net price, discount, VAT and special consumption tax, before any discount of the header.
+/// `quantityField` is the quantity that the price applies to.
+void recalcLineNetAmounts(const DataSet& header, DataSet& line, const QString& quantityField);
+
+/// Derives the other quantities from the one named. Fabric converts by its width and weight per square metre.
+void ConvertLineUnits(DataSet& line, const QString& changedField);
+
+} // namespace kavrel
