@@ -10,6 +10,7 @@
 #include "core/screens/abort.h"
 #include "core/session/session.h"
 #include "forms/base/data_form.h"
+#include "forms/base/form_rules.h"
 #include "forms/base/key_lookups.h"
 #include "forms/base/record_clipboard.h"
 
@@ -160,6 +161,8 @@ bool TfrmupDBForm::BosKontrol(DataSet& data, bool DisplayMsg) {
         RollBackTrans();
     focusEditorOf(*first);
     MsgUyar(message);
+    if (Component* copy = hasRule(Tag, FormRule::ResetsMasterCopy) ? FindComponent("_tmpMaster") : nullptr)
+        copy->Tag = 0;
     return goesOn;
 }
 

@@ -36,6 +36,7 @@ const std::map<FormRule, std::vector<Codes>>& ruleTable() {
         {RepeatsLineNumbers,         {8002}},                      // product trees
         {ELedgerDateOptional,        {305, 408, 604, 710, 901, {1000, andAbove}}}, // transfers, vouchers, non-documents
         {NoRecordLog,                {325}},                       // stock count entries
+        {ResetsMasterCopy,           {2502}},                      // after a failed check of required fields
         {DeletesDespiteMovements,    {502, 506, 510, 514, 776}},   // cheque and note cards, budget
 
         {NoCardWarnings,             {900016}},

@@ -19,6 +19,7 @@ enum class FormRule {
     RepeatsLineNumbers,
     ELedgerDateOptional,
     NoRecordLog,
+    ResetsMasterCopy,
     DeletesDespiteMovements,
 
     // Lookups

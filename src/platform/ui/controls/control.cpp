@@ -115,8 +115,8 @@ void Control::updateWidget() {
     const bool enabledAgain = Enabled && widget_->testAttribute(Qt::WA_ForceDisabled);
     widget_->setEnabled(Enabled);
     widget_->setToolTip(Hint);
-    applySize();
     applyFont();
+    applySize(); // which counts in characters of that font
 
     if (Control* active = enabledAgain && form() ? form()->ActiveControl() : nullptr; contains(active))
         active->focusWidget();
