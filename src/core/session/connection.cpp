@@ -27,6 +27,8 @@ constexpr auto DefaultDatabase = "KAVREL";
 
 /// The socket folder of the private cluster, once this program has started it.
 QString privateHost;
+/// From the first connection until the program gives it up: a closed connection is then a lost one.
+bool keptConnected = false;
 bool reconnecting = false;
 
 bool isUnset(const QString& setting) { return setting.isEmpty() || setting == "-"; }
@@ -81,8 +83,6 @@ bool retryInSight() {
     return connected;
 }
 
-bool wasEverConnected() { return !db().address().database.isEmpty(); }
-
 } // namespace
 
 sql::Address configuredAddress() {
@@ -101,9 +101,15 @@ void connectTo(const sql::Address& address) {
     session().SessionSpid = "0";
     db().close();
     db().open(address);
+    keptConnected = true;
     session().SessionSpid = QString::number(db().processId());
     tmrServerSnFarkiTimer();
     WriteLog("Baglan TRUE");
+}
+
+void disconnectDatabase() {
+    keptConnected = false;
+    db().close();
 }
 
 bool Baglan() {
@@ -146,7 +152,7 @@ bool isCheckNoConnection() {
 }
 
 void timCheckConnectionTimer() {
-    if (reconnecting || !wasEverConnected() || !isCheckNoConnection() || tryToReconnect())
+    if (reconnecting || !keptConnected || !isCheckNoConnection() || tryToReconnect())
         return;
     const Override shown(reconnecting, true);
     do {
@@ -156,7 +162,7 @@ void timCheckConnectionTimer() {
 }
 
 void checkConnectionLater() {
-    if (wasEverConnected())
+    if (keptConnected)
         later([] {
             // On a new connection the second half of a save would be stored without the first.
             if (!isSaveRunning() && !db().isOpen())
@@ -173,7 +179,7 @@ Event<>& reconnectedEvent() {
 
 void AppEventsException(const std::exception& error) {
     const QString text = QString::fromUtf8(error.what());
-    if (!wasEverConnected() || db().isOpen()) {
+    if (!keptConnected || db().isOpen()) {
         WriteLog(text);
         return TopluMsgUyarGoster(text);
     }

@@ -12,6 +12,8 @@ namespace kavrel {
 sql::Address configuredAddress();
 /// Opens the connection and takes its process id and the server's clock. Raises on failure.
 void connectTo(const sql::Address& address);
+/// Closes it for good: it is not made again.
+void disconnectDatabase();
 
 /// Connects as the settings say. After a failure it shows the error and the settings dialog, and tries again for as
 /// long as the user accepts that dialog.

@@ -127,7 +127,7 @@ int ApplicatioRun(const DesktopProgram& program) {
     const auto CloseAndTerminate = qScopeGuard([&] {
         connectionLostEvent() -= watch;
         setErrorHandler(formerHandler);
-        db().close();
+        disconnectDatabase();
     });
     try {
         return run(program);

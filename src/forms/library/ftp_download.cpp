@@ -63,6 +63,7 @@ CURLcode download(const FtpFile& file, QByteArray& content, const DownloadProgre
     curl_easy_setopt(transfer, CURLOPT_FTPPORT, "-");
     curl_easy_setopt(transfer, CURLOPT_FTP_FILEMETHOD, long(CURLFTPMETHOD_SINGLECWD));
     curl_easy_setopt(transfer, CURLOPT_CONNECTTIMEOUT, PatienceSeconds);
+    curl_easy_setopt(transfer, CURLOPT_SERVER_RESPONSE_TIMEOUT, PatienceSeconds);
     curl_easy_setopt(transfer, CURLOPT_LOW_SPEED_LIMIT, 1L);
     curl_easy_setopt(transfer, CURLOPT_LOW_SPEED_TIME, PatienceSeconds);
     curl_easy_setopt(transfer, CURLOPT_FORBID_REUSE, 1L);

@@ -13,6 +13,7 @@
 #include "core/startup/startup.h"
 #include "platform/data/change_log.h"
 #include "schema/builtin/loader.h"
+#include "schema/tables/table_definition.h"
 
 namespace kavrel {
 namespace {
@@ -23,6 +24,12 @@ constexpr int GroupOfTests = 9999;
 QDateTime firstDayOfYear() { return QDate(QDate::currentDate().year(), 1, 1).startOfDay(); }
 
 QDateTime lastDayOfYear() { return firstDayOfYear().addYears(1).addDays(-1); }
+
+Value blankOfType(const QString& type) {
+    if (type.contains("DATE"))
+        return QDate::currentDate();
+    return type.contains("CHAR") ? Value("") : Value(0);
+}
 
 void insertRow(sql::Connection& connection, const QString& table, const CompanyTest::Row& row) {
     QStringList columns;
@@ -85,7 +92,7 @@ CompanyTest::~CompanyTest() {
     closeAllForms();
     EXPECT_FALSE(InTransaction()) << "A transaction was left open.";
     RollBackTrans();
-    db().close();
+    disconnectDatabase();
     upUtils().reset();
     session() = {};
     failureLoggedEvent() -= failureWatch;
@@ -108,11 +115,18 @@ void CompanyTest::logOn() {
 }
 
 void CompanyTest::insert(const QString& table, Row row) {
-    for (const auto& preset : Row{{"COMPANYID", session().CompanyId}, {"CPERIODID", session().CPeriodId}}) {
-        const auto sameColumn = [&](const auto& given) { return sameName(given.first, preset.first); };
-        if (tableHasColumn(table, preset.first) && std::none_of(row.begin(), row.end(), sameColumn))
-            row.push_back(preset);
-    }
+    const auto preset = [&](const QString& column, const Value& value) {
+        if (std::none_of(row.begin(), row.end(), [&](const auto& given) { return sameName(given.first, column); }))
+            row.emplace_back(column, value);
+    };
+    if (tableHasColumn(table, "COMPANYID"))
+        preset("COMPANYID", session().CompanyId);
+    if (tableHasColumn(table, "CPERIODID"))
+        preset("CPERIODID", session().CPeriodId);
+    if (const schema::TableDefinition* definition = schema::findTable(table))
+        for (const schema::ColumnDefinition& column : definition->columns)
+            if (column.notNull && !column.identity && column.defaultValue.isEmpty())
+                preset(column.name, blankOfType(column.typeName));
     insertRow(db(), table, row);
 }
 

@@ -1,0 +1,141 @@
+#include "core/data/conditions.h"
+#include "core/data/field_copy.h"
+#include "core/data/standard_columns.h"
+#include "core/numbers/amount_in_words.h"
+#include "core/numbers/currency.h"
+#include "core/screens/screen_roles.h"
+#include "core/session/clock.h"
+#include "core/session/passwords.h"
+#include "core/session/system_parameters.h"
+#include "platform/data/memory_data.h"
+#include "tests/support/company/company_test.h"
+
+namespace kavrel {
+namespace {
+
+using SessionData = CompanyTest;
+
+TEST_F(SessionData, ParametersBelongToThePeriodAndCostNoStatement) {
+    setParameter("YESNO_A", "20");
+    setParameter("YESNO_B", "020");
+    setParameter("SAYI", "-7");
+    const qint64 statements = db().statementCount();
+    EXPECT_TRUE(isSwitchOn("yesno_a"));
+    EXPECT_FALSE(isSwitchOn("YESNO_B"));
+    EXPECT_EQ(GetSysParamInt("SAYI"), -7);
+    EXPECT_EQ(db().statementCount(), statements);
+
+    session().CPeriodId = 13;
+    LoadSysParams();
+    EXPECT_EQ(GetSysParam("SAYI"), "");
+}
+
+TEST_F(SessionData, ConditionsTakeTheOtherPeriodsOnlyWhenThereAreAny) {
+    EXPECT_EQ(AliasCompanyPeriodInCond("A"), " A.COMPANYID = 11 AND  A.CPERIODID  IN (12)");
+    EXPECT_EQ(AddPeriodColumn("SELECT") + AddPeriodColumn("GROUP BY"), "SELECT 0 AS CPERIODID, ");
+    session().otherPeriods = {3, 7};
+    EXPECT_EQ(PeriodInCond(), " CPERIODID  IN (12,3,7)");
+    EXPECT_EQ(AddPeriodColumn("GROUP BY X", "A"), "GROUP BY X,A.CPERIODID");
+}
+
+TEST_F(SessionData, AJoinedConditionIsRepairedOnlyWhenItMustBe) {
+    const QString list = "SELECT COMPANYNO FROM COMPANY WHERE COMPANYTYPE = 2";
+    EXPECT_EQ(BuildConditionSql(list, "COMPANYNAME = 'a  b=c'", "AND"), list + " AND COMPANYNAME = 'a  b=c'");
+    EXPECT_EQ(BuildConditionSql(list, "PARENTID = 11 AND COMPANYTYPE = 1", "AND"), list + " AND PARENTID = 11");
+    EXPECT_EQ(BuildConditionSql(list, "COMPANYTYPE = 1", "AND"), list + " AND COMPANYTYPE = 1");
+    EXPECT_TRUE(SqlHasField(list + " AND COMPANYID = :ID", "companyno"));
+    EXPECT_FALSE(SqlHasField(list, "COMPANYID"));
+}
+
+TEST_F(SessionData, TheClockFollowsTheServerAndTheCompanysZone) {
+    EXPECT_EQ(session().ServerTimeOffset, 0);
+    session().ServerTimeOffset = 90;
+    session().CompanyTimeOffset = 3;
+    const QDateTime utc = db().scalar("SELECT GETUTCDATE()").toDateTime();
+    EXPECT_NEAR(utc.secsTo(ServerNow()), 3 * 3600 + 90, 5);
+}
+
+TEST_F(SessionData, APlainPasswordIsHashedAtTheFirstAttempt) {
+    db().execute("UPDATE AUTUSERS SET PASS = 'gizli', CODE = 0");
+    EXPECT_FALSE(checkUserPassword("AYSE", "yanlış"));
+    EXPECT_EQ(count("AUTUSERS", "USERCODE = 'AYSE' AND CODE = 1 AND PASS LIKE '$argon2id$%'"), 1);
+    EXPECT_TRUE(checkUserPassword("AYSE", "GİZLİ"));
+    setUserPassword("AYSE", "");
+    EXPECT_TRUE(checkUserPassword("AYSE", ""));
+    EXPECT_FALSE(checkUserPassword("KIMSE", ""));
+}
+
+TEST_F(SessionData, AmountsInWords) {
+    insert("GLBCURR", {{"CURRCODE", "DNM"}, {"INTEGERDESC", "Lira"}, {"DECIMALDESC", "Kuruş"}});
+    for (const auto& [amount, words] : {std::pair{1234.56, "BİNİKİYÜZOTUZDÖRT Lira ELLİALTI Kuruş"},
+                                        {101000, "YÜZBİRBİN Lira "},
+                                        {2001000, "İKİMİLYONBİN Lira "},
+                                        {1e9, "BİRMİLYAR Lira "},
+                                        {0.995, "BİR Lira "},
+                                        {0.004, ""},
+                                        {-10, "Çevrim Hatası"}})
+        EXPECT_EQ(TotalToStrParaBirim(amount, "DNM"), words);
+    EXPECT_EQ(TotalToStrParaBirim(5.05, "YOK"), "BEŞ TL. BEŞ KR. ");
+    EXPECT_EQ(RakamToYaziEng(121.05), "ONEHUNDREDTWENTYONEFIVE");
+    EXPECT_EQ(RakamToYaziEng(-12.5), "MINUSTWELVEFIFTY");
+    EXPECT_EQ(RakamToYaziEng(2005, "DNM"), "TWOTHOUSAND, FIVELIRA");
+    EXPECT_THROW(RakamToYaziEng(1e9), Error);
+}
+
+TEST_F(SessionData, AMissingRateIsAskedOfTheUser) {
+    struct Clerk : ExchangeRateEntry {
+        bool enterRates(QDate date) override {
+            insert("GLBCURRTRANS", {{"CURRCODE", "USD"}, {"CURRDATE", date}, {"CURRBUY", 40.1}, {"CURRSELL", 40.2}});
+            return true;
+        }
+    };
+    const QDate friday(2026, 3, 6);
+    EXPECT_EQ(DovizKur(friday, "USD"), 0);
+    exchangeRateEntry.connect<Clerk>();
+    EXPECT_EQ(DovizKur(friday, "USD"), 40.2);
+    EXPECT_EQ(DovizKur(friday.addDays(2), "USD", GetKurField("9501")), 40.1);
+    EXPECT_EQ(count("GLBCURRTRANS"), 1);
+    exchangeRateEntry.disconnect();
+}
+
+TEST_F(SessionData, LinesTakeTheStampOfTheirCard) {
+    struct Card : Component, CardScreen {
+        void DetayKayitAc() override {}
+        void SetMasterFieldCaption() override {}
+        void showDetailPage() override {}
+        bool isDetailPageShown() const override { return true; }
+        void rebuildListColumns() override {}
+    } card;
+    const std::vector<FieldDef> columns{{"COMPANYID", ftInteger},
+                                        {"CPERIODID", ftInteger},
+                                        {"INSERTUSERID", ftInteger},
+                                        {"EDITUSERID", ftInteger},
+                                        {"INSERTDATE", ftDateTime}};
+    auto& master = card.add<TupMemoryData>("qryMaster", columns);
+    auto& line = card.add<TupMemoryData>("qryDetail", columns);
+    const QDate lastYear(2025, 5, 1);
+    master.append({{"COMPANYID", 7}, {"CPERIODID", 3}, {"INSERTUSERID", 5}, {"INSERTDATE", lastYear}});
+
+    master.Edit();
+    DNTableBeforePostEvent(master);
+    EXPECT_EQ(master.snapshot(), (Values{7, PeriodId, 5, UserId, lastYear}));
+    line.Append();
+    DNTableBeforePostEvent(line);
+    EXPECT_EQ(line.snapshot(), (Values{CompanyId, PeriodId, 5, UserId, lastYear}));
+}
+
+TEST(FieldCopy, FitsEachValueToItsTarget) {
+    TupMemoryData source(
+        {{"NAME", ftString, 40}, {"TOTAL", ftFloat}, {"NOTE", ftString, 9}, {"STOCK", ftInteger}, {"SAME", ftInteger}});
+    TupMemoryData target(
+        {{"NAME", ftString, 5}, {"TOTAL", ftFloat}, {"NOTE", ftString, 9}, {"STOCK", ftInteger}, {"SAME", ftInteger}});
+    source.append({{"NAME", "Kurşun kalem"}, {"STOCK", 4}, {"SAME", 1}});
+    target.append({{"TOTAL", 9}, {"NOTE", "eski"}, {"STOCK", 8}, {"SAME", 1}});
+    target["SAME"].OnChange += [] { ADD_FAILURE() << "An equal field was written."; };
+    target.Edit();
+    KarsilikliAlanYaz(source, target, "STOCKID", true);
+    EXPECT_EQ(target.snapshot(), (Values{"Kurşu", 0, Null, 8, 1}));
+}
+
+} // namespace
+} // namespace kavrel

@@ -1,0 +1,88 @@
+#include "core/settings/settings.h"
+
+#include "core/files/files.h"
+#include "core/log/log.h"
+#include "core/session/passwords.h"
+#include "core/session/session.h"
+#include "core/session/workstation.h"
+#include "core/settings/cipher.h"
+#include "core/settings/ini_file.h"
+#include "platform/os/error.h"
+
+namespace kavrel {
+namespace {
+
+class Settings : public testing::Test {
+protected:
+    ~Settings() override {
+        QFile::remove(SettingsFilePath());
+        setCommandLine({"Kavrel"});
+        session() = {};
+    }
+};
+
+TEST_F(Settings, AWriteLeavesTheFileEncryptedPrivateAndComplete) {
+    writeFile(SettingsFilePath(), "; not\r\n[DataBase]\r\nServerName = \xFEube\r\nSqlConnectWindows=1\r\n");
+    WriteSystemIni("database", "Sube", "7\r\nServerName=sahte");
+
+    EXPECT_FALSE(readFile(SettingsFilePath()).contains("ServerName"));
+    EXPECT_FALSE(QFile::permissions(SettingsFilePath()) & (QFile::ReadGroup | QFile::ReadOther));
+    EXPECT_EQ(ReadSystemIni("DATABASE", "servername"), "şube");
+    EXPECT_TRUE(IniReadBool("DataBase", "SqlConnectWindows"));
+    EXPECT_EQ(IniReadInteger("DataBase", "Sube", -1), -1);
+}
+
+TEST_F(Settings, AFileThatCannotBeReadIsNeverOverwritten) {
+    for (const QByteArray& content : {QByteArray("[Program]\r\nA=1"), AesEncryptString("[A]", "başka").toLatin1()}) {
+        writeFile(SettingsFilePath(), content);
+        EXPECT_THROW(WriteSystemIni("Program", "A", "2"), Error);
+        EXPECT_EQ(readFile(SettingsFilePath()), content);
+    }
+}
+
+TEST_F(Settings, TheProfileSwitchNamesAnotherFile) {
+    setCommandLine({"Kavrel", "/profile:KASA.INI"});
+    writeSqlPassword("gizli Ş");
+    EXPECT_TRUE(fileExists("KASA.INI"));
+    EXPECT_FALSE(LoadIniFile("KASA.INI").toText().contains("gizli"));
+    SystemIniOku();
+    EXPECT_EQ(session().SQLUserPsw, "gizli Ş");
+}
+
+TEST_F(Settings, FoldersFollowTheServerProgramFolder) {
+    WriteSystemIni("DataBase", "ServerPrgPath", R"(D:\Apps\Program)");
+    SystemIniOku();
+    EXPECT_EQ(session().RootPath, GetAppDir());
+
+    const QString root = ensureFolder(R"(D:\Apps)");
+    ensureFolder(root + "Program");
+    SystemIniOku();
+    EXPECT_EQ(session().ReportPath, root + "Reports/");
+    EXPECT_TRUE(folderExists(root + "Program/eFatura"));
+}
+
+TEST(Passwords, IgnoreLetterCaseAndNothingElse) {
+    const QString stored = hashPassword("işçi Irmak");
+    EXPECT_TRUE(isPasswordHash(stored));
+    EXPECT_TRUE(passwordMatches(stored, "İŞÇİ ırmak"));
+    EXPECT_TRUE(passwordMatches(stored, "IŞÇI irmak"));
+    EXPECT_FALSE(passwordMatches(stored, "isci Irmak"));
+    EXPECT_FALSE(passwordMatches(stored, ""));
+    EXPECT_FALSE(passwordMatches(stored, stored));
+    EXPECT_FALSE(passwordMatches(hashPassword(""), "x"));
+}
+
+TEST(Log, IndentsFurtherLinesAndMovesAFullFileAside) {
+    const QString file = GetAppDir() + "deneme/a.LOG";
+    writeFile(file, QByteArray(1047552, 'x'));
+    WriteLogLine("dolu", file);
+    EXPECT_TRUE(FindFilesRecursive("deneme", "*.backup.log").isEmpty());
+
+    WriteLogLine("bir\r\niki", file);
+    EXPECT_EQ(FindFilesRecursive("deneme", "a.*.backup.log").size(), 1);
+    EXPECT_THAT(readFile(file).toStdString(),
+                testing::MatchesRegex("[ 0-9]{6} : [0-9.]{10} [0-9:]{8}\\| bir\r\n {30}iki\r\n"));
+}
+
+} // namespace
+} // namespace kavrel

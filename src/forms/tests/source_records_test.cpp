@@ -1,0 +1,44 @@
+#include "core/screens/source_records.h"
+
+#include "core/screens/form_registry.h"
+#include "core/screens/rights.h"
+#include "forms/cards/card_form.h"
+#include "tests/support/company/company_test.h"
+
+namespace kavrel {
+namespace {
+
+constexpr int SourceKind = 98765;
+
+class TfrmSourceCard final : public TfrmUpKartForm {
+    void define() override {
+        master({.table = "DEPOT", .key = "DEPOTID"});
+        header(Fields{Edit{"DEPOTNAME", "Depo Adı"}});
+    }
+};
+const RegisterForm<TfrmSourceCard> registration{"TfrmSourceCard"};
+
+using SourceRecords = CompanyTest;
+
+TEST_F(SourceRecords, OpenOnTheirRecordForThoseWhoMayRunTheScreen) {
+    insert("DEPOT", {{"DEPOTID", 1}, {"DEPOTNAME", "Merkez"}});
+    insert("DEPOT", {{"DEPOTID", 2}, {"DEPOTNAME", "Şube"}});
+    mnuMenu().item("actfrmSourceCard", "Kaynak").tag(SourceKind);
+
+    whenShown("TfrmSourceCard", [](Screen card) {
+        EXPECT_EQ(card.text("DEPOTNAME"), "Şube");
+        card.close();
+    });
+    KaynakAc(SourceKind, "RECEIPTID", 2);
+    expectMessage("Kayıt Bulunamadı");
+    EXPECT_THROW(KaynakAc(SourceKind, "DEPOTID", 3), Abort);
+    EXPECT_FALSE(GetForm(SourceKind + 1, "DEPOTID", 1));
+
+    deny(SourceKind, RightRun);
+    expectMessage("Yetkiniz bulunmadı.");
+    EXPECT_THROW(KaynakAc(SourceKind, "DEPOTID", 1), Abort);
+    mnuMenu().Clear();
+}
+
+} // namespace
+} // namespace kavrel
