@@ -1,0 +1,35 @@
+#pragma once
+
+#include "core/systemlib/root_record.h"
+#include "tests/support/books/small_firm.h"
+
+namespace kavrel {
+
+/// A document written straight into the tables of its kind, without a form and without its movements.
+///
+///     StoredDocument slip(406, {{"ACTID", firm::Customer}}, {{{"CASHID", firm::CashBox}, {"TOTAL", 100}}});
+///     postDocument(slip.root);
+///
+/// What is not given follows from the rest: today's date, the next number, the firm's type, lira, the lines' numbers,
+/// and the sums of the header. A line with a PRICE is a priced one, in MERKEZ, with its VAT on top unless VATINOUT.
+class StoredDocument {
+public:
+    StoredDocument(int kind, const firm::Row& headerValues, const std::vector<firm::Row>& lineValues);
+
+    /// Plays the document's form; give it a `qryRootTrans`, say.
+    Component form;
+    TupQuery& header = form.add<TupQuery>("qryMaster");
+    TupQuery& lines = form.add<TupQuery>("qryDetail");
+    TRootRecord root;
+
+    int id() const { return root.RootId; }
+
+private:
+    void addLine(const firm::Row& values);
+    void sumLines();
+};
+
+/// Changes and posts the current record.
+void change(DataSet& record, const firm::Row& values);
+
+} // namespace kavrel
