@@ -77,8 +77,8 @@ void seedMoneyCards() {
     addMoneyCard("ACT", Supplier, 501, "320.001", taxed("3456789012"));
     addMoneyCard("CASH", CashBox, 700, "100.001");
     addMoneyCard("CASH", OtherCashBox, 700, "100.002");
-    addMoneyCard("BANK", Bank, 602, "102.001", {{"BILLTYPE", 1100}});
-    addMoneyCard("BANK", PosBank, 602, "108.001", {{"BILLTYPE", 1103}, {"POSPAYMENTDAY", 30}});
+    addMoneyCard("BANK", Bank, 602, "102.001");
+    addMoneyCard("BANK", PosBank, 602, "108.001", {{"POSPAYMENTDAY", 30}});
     addMoneyCard("EXPREV", Rent, 801, "770.001", {{"VAT", 20}, {"VATINOUT", false}, {"UNITID", Piece}});
     addMoneyCard("EXPREV", Service, 800, "602.001", {{"VAT", 20}, {"VATINOUT", false}, {"UNITID", Piece}});
     addMoneyCard("WORKER", Worker, 0, "335.001");
@@ -118,7 +118,7 @@ void addStock(const Stock& stock) {
 
     // clang-format off
     insertAll("STOCKTRANS", {{
-        {"STOCKID", stock.id}, {"TRANSDATE", session().glbPeriodStart}, {"ITEMNO", 1}, {"TRANSTYPE", 3505},
+        {"STOCKID", stock.id}, {"TRANSDATE", session().glbPeriodStart}, {"ITEMNO", 1}, {"TRANSTYPE", 3544},
         {"ROOT", 301}, {"ROOTID", stock.id}, {"ROOTRECEIPTITEMNO", 1}, {"DEPOTID", MainDepot}, {"GRADEID", 0},
         {"STOCKLOTSID", 0}, {"UNITID", stock.unit}, {"QENTRY", stock.quantity}, {"QEXIT", 0}, {"PRICE", stock.cost},
         {"TOTAL", stock.quantity * stock.cost}, {"CURRCODE", "TL"}, {"CURREXC", 1},

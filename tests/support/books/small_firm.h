@@ -9,9 +9,9 @@ namespace kavrel::firm {
 inline constexpr int MainDepot = 31, BranchDepot = 32;
 
 // Stocks, with their opening quantity in MERKEZ, sales and purchase price, and VAT.
-inline constexpr int Pen = 41;      ///< KALEM: 100 ADET at 10 / 6, 20 %; a KUTU holds 10
-inline constexpr int Notebook = 42; ///< DEFTER: 50 ADET at 25 / 15, 10 %
-inline constexpr int Paper = 43;    ///< KAGIT: 200 KG at 40 / 30, 20 %
+inline constexpr int Pen = 41;                              ///< KALEM: 100 ADET at 10 / 6, 20 %; a KUTU holds 10
+inline constexpr int Notebook = 42;                         ///< DEFTER: 50 ADET at 25 / 15, 10 %
+inline constexpr int Paper = 43;                            ///< KAGIT: 200 KG at 40 / 30, 20 %
 inline constexpr int SalesPrices = 51, PurchasePrices = 52; ///< price types, VAT excluded
 
 // Cards, with their number, which is also that of their ledger account.

@@ -20,9 +20,7 @@ void fillGaps(DataSet& record, const firm::Row& values) {
             *field = value;
 }
 
-double numberOf(const DataSet& record, const char* column) {
-    return record.has(column) ? record[column].AsFloat() : 0;
-}
+double numberOf(const DataSet& record, const char* column) { return record.has(column) ? record[column].AsFloat() : 0; }
 
 double sumOf(const DataSet& lines, const char* column) { return lines.has(column) ? lines.sum(column) : 0; }
 
@@ -44,7 +42,8 @@ StoredDocument::StoredDocument(int kind, const firm::Row& headerValues, const st
     const QString ofDocument = " WHERE COMPANYID = :CI AND CPERIODID = :CPI AND RECEIPTID = :ID";
     for (auto [query, suffix] : {std::pair{&header, ""}, std::pair{&lines, "ITEM"}}) {
         query->NoLogs = true;
-        query->sql("SELECT * FROM VE_" + table + suffix + ofDocument).open(session().CompanyId, session().CPeriodId, key);
+        query->sql("SELECT * FROM VE_" + table + suffix + ofDocument)
+            .open(session().CompanyId, session().CPeriodId, key);
     }
 
     header.Append();
