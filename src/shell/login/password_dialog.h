@@ -1,0 +1,26 @@
+#pragma once
+
+#include "forms/base/root_form.h"
+
+namespace kavrel {
+
+/// Changes the password of a user, or one that the caller keeps. Show it modally.
+class TfrmSifreDegistir final : public TfrmUpForm {
+public:
+    /// The user whose password is changed; empty for a password of the caller's.
+    QString KullaniciKodu;
+    /// The caller's password, plain or as its hash. After OK it is the hash of the new one (see passwordMatches).
+    QString GelenSifre;
+
+private:
+    void define() override;
+    void change();
+    bool oldPasswordIsRight() const;
+    void storeForUser(const QString& password) const;
+
+    TupTextEdit& edtEskiSifre = add<TupTextEdit>("edtEskiSifre");
+    TupTextEdit& edtYeniSifre = add<TupTextEdit>("edtYeniSifre");
+    TupTextEdit& edtSifreOnay = add<TupTextEdit>("edtSifreOnay");
+};
+
+} // namespace kavrel
