@@ -1,0 +1,105 @@
+#include "edocuments/soap/client.h"
+
+#include <QRegularExpression>
+#include <curl/curl.h>
+
+namespace kavrel::soap {
+namespace {
+
+using Kind = CallError::Kind;
+
+constexpr qsizetype LargestReply = 512 * 1024 * 1024;
+
+XmlDocument emptyEnvelope(const Binding& binding, const QString& operation) {
+    const QString soap = binding.version == Version::Soap12 ? "http://www.w3.org/2003/05/soap-envelope"
+                                                            : "http://schemas.xmlsoap.org/soap/envelope/";
+    return XmlDocument(
+        QString(R"(<soap:Envelope xmlns:soap="%1"><soap:Body><%2 xmlns="%3"/></soap:Body></soap:Envelope>)")
+            .arg(soap, operation, binding.nameSpace.toHtmlEscaped())
+            .toUtf8());
+}
+
+void blankSecrets(XmlNode element) {
+    static const QRegularExpression secret("PASSW|TICKET|TOKEN|SESSION", QRegularExpression::CaseInsensitiveOption);
+    const auto children = element.children();
+    if (children.empty() && secret.match(element.name()).hasMatch())
+        element.setText("***");
+    for (const XmlNode child : children)
+        blankSecrets(child);
+}
+
+size_t collect(char* bytes, size_t, size_t count, void* target) {
+    auto& reply = *static_cast<QByteArray*>(target);
+    return reply.append(bytes, static_cast<qsizetype>(count)).size() > LargestReply ? 0 : count;
+}
+
+} // namespace
+
+void Client::exchange(const QString& operation, const std::function<void(XmlNode)>& fill,
+                      const std::function<void(XmlNode)>& take) {
+    const XmlDocument request = emptyEnvelope(binding, operation);
+    fill(request.root()["Body"][operation]);
+    const QByteArray envelope = "<?xml version=\"1.0\" encoding=\"utf-8\"?>\n" + request.toBytes();
+    if (OnRequest.assigned()) {
+        blankSecrets(request.root());
+        OnRequest(operation, request.toBytes());
+    }
+
+    const QByteArray answer = post(operation, envelope);
+    try {
+        const XmlDocument reply(answer);
+        const XmlNode body = reply.root()["Body"];
+        if (const XmlNode fault = body["Fault"])
+            throw CallError(Kind::Fault, (fault["faultstring"].text() + fault["Reason/Text"].text()).trimmed());
+        const XmlNode result = body[operation + "Response"][operation + "Result"];
+        if (!result)
+            throw Error(operation + "Result yok.");
+        take(result);
+    } catch (const CallError&) {
+        throw;
+    } catch (const Error& error) {
+        throw CallError(Kind::Unanswered, "Servisin yanıtı anlaşılamadı. " + error.message());
+    }
+}
+
+QByteArray Client::post(const QString& operation, const QByteArray& envelope) const {
+    const QByteArray action = '"' + (binding.nameSpace + operation).simplified().toUtf8() + '"';
+    const QByteArrayList lines =
+        binding.version == Version::Soap12
+            ? QByteArrayList{"Content-Type: application/soap+xml; charset=utf-8; action=" + action}
+            : QByteArrayList{"Content-Type: text/xml; charset=utf-8", "SOAPAction: " + action};
+    std::unique_ptr<curl_slist, decltype(&curl_slist_free_all)> headers(curl_slist_append(nullptr, "Expect:"),
+                                                                        &curl_slist_free_all);
+    for (const QByteArray& line : lines)
+        curl_slist_append(headers.get(), line);
+
+    QByteArray reply;
+    const std::unique_ptr<CURL, decltype(&curl_easy_cleanup)> curl(curl_easy_init(), &curl_easy_cleanup);
+    curl_easy_setopt(curl.get(), CURLOPT_URL, binding.address.toUtf8().constData());
+    curl_easy_setopt(curl.get(), CURLOPT_PROTOCOLS_STR, "http,https");
+    curl_easy_setopt(curl.get(), CURLOPT_NOPROXY, "localhost,127.0.0.1");
+    curl_easy_setopt(curl.get(), CURLOPT_HTTPHEADER, headers.get());
+    curl_easy_setopt(curl.get(), CURLOPT_POSTFIELDS, envelope.constData());
+    curl_easy_setopt(curl.get(), CURLOPT_POSTFIELDSIZE, static_cast<long>(envelope.size()));
+    curl_easy_setopt(curl.get(), CURLOPT_TIMEOUT_MS, static_cast<long>(binding.timeoutMilliseconds));
+    curl_easy_setopt(curl.get(), CURLOPT_NOSIGNAL, 1L);
+    curl_easy_setopt(curl.get(), CURLOPT_WRITEFUNCTION, collect);
+    curl_easy_setopt(curl.get(), CURLOPT_WRITEDATA, &reply);
+
+    const CURLcode outcome = curl_easy_perform(curl.get());
+    long sent = 0, status = 0;
+    curl_easy_getinfo(curl.get(), CURLINFO_REQUEST_SIZE, &sent);
+    curl_easy_getinfo(curl.get(), CURLINFO_RESPONSE_CODE, &status);
+    if (outcome != CURLE_OK) {
+        throw CallError(sent > 0 ? Kind::Unanswered : Kind::NotDelivered,
+                        QString(sent > 0 ? "Servisten yanıt alınamadı: %1" : "Servise bağlanılamadı: %1")
+                            .arg(curl_easy_strerror(outcome)));
+    }
+    // A fault comes with an error status too, and says more than the status does.
+    if (status / 100 != 2 && !reply.contains("Fault"))
+        throw CallError(status / 100 == 5 ? Kind::Unanswered : Kind::Fault,
+                        QString("Servis HTTP %1 hatası verdi.").arg(status));
+    return reply;
+}
+
+} // namespace kavrel::soap
