@@ -1,0 +1,193 @@
+#pragma once
+
+#include "documents/slips/money_slip.h"
+
+namespace kavrel {
+
+class Carriage;
+class DeliveryPages;
+
+/// `PAYMENTTYPE`
+enum PaymentType { PaymentOnAccount = 5000, PaymentAtOnce = 5001 };
+
+/// `SALESTYPE` of an invoice.
+enum SalesType { PlainSale, RetailSale, InstalmentSale, RestaurantBill, EInvoiceSale, EArchiveSale };
+
+/// The service desk runs on this class under a form code that is no document kind.
+inline constexpr int ServiceDeskCode = 7524;
+
+/// A document with priced lines of goods, services or fixed assets. As it stands it is the screen of dispatches and
+/// stock receipts; invoices, returns, orders and offers derive from it, so it knows their kinds too.
+///
+/// A descendant adds to a save in three places: checks before its base's `btnKaydetClick`, writes in
+/// `writeWithDocument`, and whatever leaves the database in `afterSaveCommitted`.
+class TfrmFISPARAMIKTARCLASS : public TfrmFISPARACLASS, public ItemDocumentScreen {
+public:
+    TfrmFISPARAMIKTARCLASS();
+    ~TfrmFISPARAMIKTARCLASS() override;
+
+    // Where the lines came from
+    const QString TeklifHareket = offerLinkTable();
+    TupMemoryData& tmpOrdersTrans = linkTable("OrdersTrans", "ORDERSTRANS");
+    TupQuery& qryOrdersTrans = stored(tmpOrdersTrans);
+    TupMemoryData& tmpTeklifTrans = linkTable("TeklifTrans", TeklifHareket); ///< offers
+    TupQuery& qryTeklifTrans = stored(tmpTeklifTrans);
+    TupMemoryData& tmpTalepTrans = linkTable("TalepTrans", "REQUESTTRANS"); ///< purchase requests
+    TupQuery& qryTalepTrans = stored(tmpTalepTrans);
+    TupMemoryData& tmpStockTransRecTrans = linkTable("StockTransRecTrans", "STOCKTRANSRECTRANS"); ///< transfers
+    TupQuery& qryStockTransRecTrans = stored(tmpStockTransRecTrans);
+    TupMemoryData& tmpPDeliveryTrans = linkTable("PDeliveryTrans", "PDELIVERYTRANS"); ///< delivery plans
+    TupQuery& qryPDeliveryTrans = stored(tmpPDeliveryTrans);
+    TupMemoryData& tmpInvoiceTrans = linkTable("InvoiceTrans", "INVOICETRANS");
+    TupQuery& qryInvoiceTrans = stored(tmpInvoiceTrans);
+    TupMemoryData& tmpBakimTrans = linkTable("BakimTrans", "MSERVICETRANS"); ///< maintenance services
+    TupQuery& qryBakimTrans = stored(tmpBakimTrans);
+
+    // Settings of the kind and of the document type
+    bool DefMergeSameStockOrd = false; ///< an order line joins an equal line
+    bool OnayliTedKontrol = false;     ///< only approved suppliers,
+    bool OnayliTedSozKontrol = false;  ///< and only stocks that they have a contract for
+    bool DefSiparisOnay = false, DefToleransOnay = false, DefTeklifOnay = false, DefSatinalmaTalepOnay = false;
+    bool PSiparisSecimKDVSifirla = false; ///< order lines lose their VAT
+    int MaliyetTipi = 0;                  ///< the cost method that prices the lines; 0 for none
+    double KarYuzde = 0;                  ///< the margin on such prices
+    bool Exportentry = false;             ///< an export sale, whose lines have no VAT
+
+    bool MiktarElleDegismedi = false; ///< a changed quantity leaves the request links alone
+    bool isFromInComingEDoc = false;
+    bool AutoClose = false;
+    bool PEskiOnayDurum = false; ///< APPROVE before this edit
+    QDateTime TRANSDATEVALUE;    ///< the date before this edit
+
+    bool hasCode(std::initializer_list<int> formCodes) const;
+    bool isSalesKind() const;
+    /// 0 where the header's card is not an account.
+    int accountId() const;
+    /// The carrier and the drivers; null unless the document is a dispatch that can have them.
+    Carriage* carriage() const { return carriage_.get(); }
+
+    /// Opens the cash and card edits of a document that is paid at once, and empties them otherwise.
+    virtual void PaymentTypeAyarla();
+    /// The part of the total that is paid by card.
+    virtual double GetBankTotal();
+    void OdemeTipiDoldur();
+    void BaslikHesapla() override;
+    void TmpDetailSatirTopla() override;
+    void TmpDetailSatirAlanDegisti(Field& field) override;
+    /// Opens each line, calls `change` and posts it; then recalculates the header once.
+    void changeEachLine(const std::function<void()>& change);
+    /// What the rows of a link table have taken for a line.
+    static double TransToplamMiktar(const DataSet& ADataSet, int AItemNo);
+
+    void BTNYeniClick() override;
+    void BTNDuzeltClick() override;
+    void btnKaydetClick() override;
+    void BTNSilClick() override;
+    /// Takes the postings and links of the list's document back, and marks it as cancelled.
+    void miEvrakIptalClick();
+    void StartTrans(const QString& FormName) override;
+
+    void TransTableBeforeDelete() override;
+    void TransTableKaydet() override;
+    void TransDosyalariniSil() override;
+    void StokLotGir() override;
+
+    void IslemKartiniDuzenle() override;
+    void SetDefaultSetting() override;
+    void OnAfterScroll(DataSet& data) override;
+    void MainPopupMenuOnPopup() override;
+    void SetButtons() override;
+    void BaslikFocus() override;
+    void FormKeyDown(KeyEvent& key) override;
+
+protected:
+    static constexpr auto paymentPage = "Ödeme Bilgileri";
+
+    void define() override;
+    void defineMainGroups() override;
+    bool mixesLineCards() override;
+    void FormCreate() override;
+    void upFormBeforeCreate() override;
+    void upFormAfterCreate() override;
+    void FormShow() override;
+    void FormClose(TCloseAction& action) override;
+    void pcMainChange() override;
+    void pcAyrintiChange() override;
+    void DBGDetailEnter() override;
+    void DBGDetailBandEditValueChanged(GridColumn& column) override;
+
+    /// Inside the transaction of a save, once the document is written and posted.
+    virtual void writeWithDocument();
+    void afterSaveCommitted() override;
+    /// Inside the transaction of a delete or of a cancellation, while the stored lines and links are still there.
+    virtual void withdrawDocument();
+    /// A command of the menu that takes lines over from another kind of document.
+    virtual void miFaturaClick();
+
+    void qryMasterAfterInsert() override;
+    void qryMasterBeforeEdit() override;
+    void qryMasterAfterEdit() override;
+    void qryMasterBeforePost() override;
+    void qryMasterAfterScroll() override;
+    void qryMasterBeforeDelete() override;
+    void qryMasterAfterDelete() override;
+    void qryMasterCalcFields(DataSet& data) override;
+    void qryMasterCARDIDChange(Field& Sender) override;
+    void qryMasterRECEIPTTYPEChange() override;
+    void qryMasterTRANSDATEChange() override;
+    void qryMasterCURREXCChange() override;
+
+    void tmpDetailAfterInsert() override;
+    void tmpDetailBeforeEdit() override;
+    void tmpDetailBeforePost() override;
+    void tmpDetailAfterPost() override;
+    void tmpDetailBeforeCancel() override;
+    void tmpDetailBeforeDelete() override;
+    void tmpDetailCalcFields() override;
+    void tmpDetailCARDIDChange(Field& Sender) override;
+    void qryDetailBeforePost() override;
+    void qryDetailBeforeDelete() override;
+
+    /// Attaches a handler to a header field, if the header has it. It runs only for changes that are part of an edit.
+    void whenEdited(const QString& fieldName, std::function<void()> handler);
+
+private:
+    QString offerLinkTable() const;
+
+    // item_layout.cpp
+    void defineHeaderEdits();
+    void defineItemLines();
+    void defineTotals();
+    void defineItemPages();
+    // item_menus.cpp
+    void defineItemMenus();
+    void printListedDocuments();
+    // item_document.cpp
+    void readSettings();
+    // item_header.cpp
+    void wireHeader();
+    void takeDefaultAddresses();
+    bool repriceForAccount();
+    void applyDocumentTypeToLines();
+    void repriceByHeaderPriceType();
+    QDate dueBase();
+    void dueDaysChanged();
+    void dueDateChanged();
+    // item_lines.cpp
+    void wireItemLines();
+    void guardLinkedLine(const QString& fieldName);
+    void guardPrice(const QString& fieldName);
+    void priceAtCost();
+    void checkLineHasSource();
+    void checkLineValues();
+    // item_saving.cpp
+    void checkOrderLinks();
+    void checkPayment();
+    void updatePricesFromPurchase();
+
+    std::unique_ptr<Carriage> carriage_;
+    std::unique_ptr<DeliveryPages> delivery_;
+    QString tmpBarCode; ///< of the line before this edit
+};
+
+} // namespace kavrel

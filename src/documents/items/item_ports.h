@@ -1,0 +1,121 @@
+#pragma once
+
+#include "platform/data/port.h"
+
+#include <QDateTime>
+#include <QString>
+
+/// What documents with priced lines ask of features that a program may lack.
+namespace kavrel {
+
+class DataSet;
+class TfrmFISPARAMIKTARCLASS;
+
+/// What the lines of a document can be taken from.
+enum class LineSource {
+    Orders,
+    OrderMatching, ///< links lines that are there already to open orders
+    Offers,
+    PurchaseRequests,
+    Transfers,
+    DeliveryPlans,
+    Invoices,
+    PriceDifferences,
+    ContractedStocks,
+    SubcontractingOrders,
+    MaintenanceServices,
+    InstalmentSales,
+};
+
+class LineTakeOver {
+public:
+    virtual ~LineTakeOver() = default;
+    virtual void takeOver(TfrmFISPARAMIKTARCLASS& document, LineSource source) = 0;
+    /// Whether the order line behind the current line names a stock, which may then not be changed.
+    virtual bool orderLineHasStock(TfrmFISPARAMIKTARCLASS& document) = 0;
+    /// Shows the prices of a purchase order beside those of its requests.
+    virtual void compareRequestPrices(TfrmFISPARAMIKTARCLASS& document) = 0;
+};
+inline Port<LineTakeOver> lineTakeOver{"Başka evraktan satır alma"};
+
+class DocumentConversion {
+public:
+    virtual ~DocumentConversion() = default;
+    /// Opens one new invoice for the selected dispatches, or for the one that is shown.
+    virtual void invoice(TfrmFISPARAMIKTARCLASS& dispatches) = 0;
+    /// Puts the kinds that the document can be turned into under its menu item `miEvrakDonustur`.
+    virtual void PopupEvrakIslemleriDoldur(TfrmFISPARAMIKTARCLASS& document) = 0;
+};
+inline Port<DocumentConversion> documentConversion{"Faturalaştırma"};
+
+/// Observes. The writes are part of the document's transaction.
+class Reservations {
+public:
+    virtual ~Reservations() = default;
+    /// False, after telling the user, when the current line exceeds what its order tolerates.
+    virtual bool ToleransaBak(TfrmFISPARAMIKTARCLASS& document) = 0;
+    virtual void SetQReserve(TfrmFISPARAMIKTARCLASS& document) = 0;
+    virtual void StokReserveSil(TfrmFISPARAMIKTARCLASS& document) = 0;
+};
+inline Port<Reservations> reservations{"Rezervasyon"};
+
+/// Observes.
+class Subcontracting {
+public:
+    virtual ~Subcontracting() = default;
+    /// Before a save: checks the materials that come back, and gives lots to lines without. Aborts to refuse.
+    virtual void prepare(TfrmFISPARAMIKTARCLASS& document) = 0;
+    /// In the save of a purchase dispatch: uses up the materials of what was received.
+    virtual void consumeMaterials(TfrmFISPARAMIKTARCLASS& document) = 0;
+};
+inline Port<Subcontracting> subcontracting{"Fason işlemleri"};
+
+/// The purchase requests behind a document's offer and request links. Observes.
+class LinkedRequests {
+public:
+    virtual ~LinkedRequests() = default;
+    /// Adds those behind the stored links to the ones noted for this form; `anew` forgets those first.
+    virtual void dnBagliTalepler(TfrmFISPARAMIKTARCLASS& document, bool anew) = 0;
+    virtual void BagliTalepleriGoster(TfrmFISPARAMIKTARCLASS& document) = 0;
+    /// Brings the status of the noted requests up to date.
+    virtual void dnSetTalepReqStatus(TfrmFISPARAMIKTARCLASS& document) = 0;
+};
+inline Port<LinkedRequests> linkedRequests{"Satınalma talepleri"};
+
+/// Observes.
+class DocumentCalendar {
+public:
+    struct Entry {
+        int root = 0;
+        int rootId = 0;
+        int itemNo = 0; ///< 0 for the document itself
+        QDateTime date;
+        QString caption;
+        QString message;
+        int employeeId = 0;
+    };
+
+    virtual ~DocumentCalendar() = default;
+    virtual void SaveDocSchedulerEvent(DataSet& header, const Entry& entry) = 0;
+    virtual void DeleteDocSchedulerEvents(int root, int rootId, int itemNo) = 0;
+};
+inline Port<DocumentCalendar> documentCalendar{"Ajanda"};
+
+/// Observes.
+class VehicleTracking {
+public:
+    virtual ~VehicleTracking() = default;
+    virtual void AracTakipKayit(DataSet& header, DataSet& storedLines, int root) = 0;
+    virtual void AracTakipKayitSil(DataSet& header, int root) = 0;
+};
+inline Port<VehicleTracking> vehicleTracking{"Araç takibi"};
+
+/// The files and messages by which some customers take sales invoices and dispatches in. Observes, after the commit.
+class CustomerDataFiles {
+public:
+    virtual ~CustomerDataFiles() = default;
+    virtual void write(TfrmFISPARAMIKTARCLASS& document) = 0;
+};
+inline Port<CustomerDataFiles> customerDataFiles{"Müşteri veri dosyaları"};
+
+} // namespace kavrel
