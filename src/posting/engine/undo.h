@@ -1,12 +1,10 @@
 #pragma once
 
+#include "core/data/books_lock.h"
+
 #include <QStringList>
 
 namespace kavrel {
-
-/// Makes every other workstation's posting, undoing and voucher wait until the open transaction ends. It is the only
-/// lock of the books, so postings cannot deadlock over the order of their cards. Take it before any other write.
-void lockBooks();
 
 /// Deletes the document's rows from the movement tables ("ACTTRANS", "STOCKTRANS", "CSTRANS" ...), in this order.
 /// A table that is not one of them warns and ends the list.
