@@ -9,6 +9,7 @@
 #include "core/screens/dispatcher.h"
 #include "core/screens/form_making.h"
 #include "core/screens/screen_roles.h"
+#include "platform/data/data_source.h"
 #include "platform/data/query.h"
 #include "platform/ui/edits/edits.h"
 
@@ -21,7 +22,11 @@ constexpr int CardLookupFromButton = 2;
 /// The one list that takes the caller's condition, and updates no field.
 constexpr auto productTreeForm = "frmPUrunAgacAcik";
 
-DataSet& masterOf(Form& form) { return form.get<DataSet>("qryMaster"); }
+/// On a definition screen that is the query of the page shown.
+DataSet& masterOf(Form& form) {
+    const auto* source = form.find<TupDataSource>("dsMaster");
+    return source && source->dataSet() ? *source->dataSet() : form.get<DataSet>("qryMaster");
+}
 
 TupQuery& listOf(Form& form) { return form.get<TupQuery>("qryMasterList"); }
 
@@ -48,6 +53,7 @@ void openListedRecord(Form& form, bool showDetails) {
 void startNewRecord(Form& form) {
     if (auto* types = dynamic_cast<DocumentTypeScreen*>(&form)) {
         types->focusFirstDefinition();
+        clickButton(form, "BTNYeni");
     } else if (dynamic_cast<CardScreen*>(&form)) {
         turnToDetailPage(form);
         clickButton(form, "BTNYeni");

@@ -2,6 +2,7 @@
 #include "core/lookups/lookup_editors.h"
 #include "core/messages/translation.h"
 #include "core/screens/shortcuts.h"
+#include "forms/base/row_editing_form.h"
 #include "forms/cards/card_form.h"
 #include "forms/cards/card_tools.h"
 #include "forms/cards/user_fields.h"
@@ -179,10 +180,7 @@ void TfrmUpKartForm::finishLayout() {
 
     showFirstPage();
 
-    int place = 0;
-    for (MenuItem* item : std::vector(pmIslemler.Items()))
-        MainPopupMenu.place(*item, place++);
-    MainPopupMenu.place(MainPopupMenu.separator("miKayitCizgi3"), place);
+    joinGridMenu(*this, pmIslemler);
 }
 
 void TfrmUpKartForm::ButonHintKisayolYaz() {
