@@ -191,7 +191,9 @@ protected:
     TupMemoryData& linkTable(const QString& name, const QString& table);
     /// Adds a column, as `lines` does, for each of these fields that the lines have.
     void linesIfPresent(const std::vector<std::pair<QString, Column>>& columns, const QString& before = {});
-    /// The stem of the card columns' fields. It is the kind's line card unless set before `define()` gets there.
+    /// Whether each line chooses its kind of card in ACTIONCODE; the grid then shows that, CARDNO and CARDNAME.
+    virtual bool mixesLineCards() { return false; }
+    /// The stem of the card columns' fields: "CARD" for such lines, else the kind's line card. `define()` sets it.
     QString lineCardStem;
 
     void FormCreate() override;

@@ -68,9 +68,8 @@ protected:
     void defineMainGroups() override;
     /// Adds a column of edits to the left of gbEvrakToplam, which shows TOTAL and CURRTOTAL.
     Control& totalsBefore(const Item& item);
-    /// Whether each line chooses its kind of card in ACTIONCODE; the grid then shows that, CARDNO and CARDNAME.
-    /// So it is when the stored lines have the column.
-    virtual bool mixesLineCards();
+    /// True when the stored lines have ACTIONCODE.
+    bool mixesLineCards() override;
     /// False for a document that this level must not post.
     virtual bool postsOnSave();
 

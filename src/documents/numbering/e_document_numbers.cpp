@@ -1,0 +1,168 @@
+#include "documents/numbering/e_document_numbers.h"
+
+#include "core/data/conditions.h"
+#include "core/data/field_copy.h"
+#include "core/data/number_series.h"
+#include "core/data/queries.h"
+#include "core/data/transactions.h"
+#include "core/edocuments/tax_numbers.h"
+#include "core/messages/dialogs.h"
+#include "core/screens/dispatcher.h"
+#include "core/session/session.h"
+#include "platform/data/memory_data.h"
+#include "posting/document_kinds.h"
+
+#include <QRegularExpression>
+
+namespace kavrel {
+namespace {
+
+enum SalesType { OnPaper = 0, EInvoiceSale = 4, EArchiveSale = 5 };
+
+constexpr int seriesLength = 3, yearLength = 4, sequenceLength = 9;
+
+/// The documents that count in one sequence.
+struct Sequence {
+    QString table;
+    QString kinds;
+};
+
+bool isOutgoingInvoice(int root) {
+    return kind::among(root, {kind::SalesInvoice, kind::SalesReturn, kind::PurchaseReturn});
+}
+
+Sequence sequenceOf(int root) {
+    if (isOutgoingInvoice(root))
+        return {"INVOICE", "101,104,204"};
+    if (kind::among(root, {kind::SalesDispatch, kind::SalesReturnDispatch, kind::PurchaseReturnDispatch}))
+        return {"DELIVERY", "102,120,220"};
+    return {root == kind::ProducerReceipt ? "MUSTAHSIL" : "INVOICE", QString::number(root)};
+}
+
+QString nameOfKind(int root) {
+    static const std::map<int, QString> names{
+        {kind::SalesInvoice, "Satış Faturası"},
+        {kind::SalesReturn, "Satış İade Faturası"},
+        {kind::PurchaseReturn, "Satınalma İade Faturası"},
+        {kind::SalesDispatch, "Satış İrsaliyesi"},
+        {kind::SalesReturnDispatch, "Satış İade İrsaliyesi"},
+        {kind::PurchaseReturnDispatch, "Satınalma İade İrsaliyesi"},
+    };
+    return names.contains(root) ? names.at(root) : QString();
+}
+
+/// Counts up the digits and letters at the end: A9 gives B0, Az gives Ba.
+QString counted(QString number) {
+    for (qsizetype place = number.size() - 1; place >= 0; --place) {
+        const char16_t character = number[place].unicode();
+        if (character > 127 || !number[place].isLetterOrNumber())
+            continue;
+        const qsizetype wraps = QStringView(u"9Zz").indexOf(character);
+        number[place] = wraps < 0 ? QChar(character + 1) : QStringView(u"0Aa")[wraps];
+        if (wraps < 0)
+            break;
+    }
+    return number.rightJustified(yearLength + sequenceLength, u'0');
+}
+
+QString seriesOf(const DataSet& type, const EDocumentNumbering& numbering) {
+    const bool ofKind = type["ROOT"].AsInteger() == numbering.kind;
+    const QString series = numbering.seriesFromGroup ? type["ESERI"].AsString().trimmed()
+                           : ofKind                  ? type["DOCUMENTTYPE"].AsString().left(seriesLength).trimmed()
+                                                     : QString();
+    if (series.isEmpty())
+        return numbering.seriesFromGroup ? "AAA" : "DDD";
+    return series.leftJustified(seriesLength, u'0');
+}
+
+QString nextNumber(const DataSet& header, const Sequence& sequence, const QString& series, int leftOutId) {
+    lockUntilCommit("e-document series " + sequence.table + " " + upperTurkish(series));
+    TupQuery last(QString(R"(
+        SELECT TOP 1 RECEIPTNO, TRANSTYPE FROM %1
+        WHERE %2 AND RECEIPTNO LIKE :SERIES AND TRANSTYPE IN (%3) AND RECEIPTID <> :ID
+        ORDER BY RECEIPTNO DESC)")
+                      .arg(sequence.table, CompanyCond(), sequence.kinds),
+                  likePrefix(series), leftOutId);
+    const int year = header["TRANSDATE"].AsDate().year();
+    const QString startOfYear = series + QString::number(year) + QString(sequenceLength, u'0');
+    if (last.IsEmpty())
+        return counted(startOfYear);
+
+    const QString number = last["RECEIPTNO"].AsString().trimmed();
+    const QString itsYear = number.mid(series.size(), yearLength);
+    if (!itsYear.contains(QRegularExpression(R"(^\d{4}$)")))
+        MessageAbort(
+            QString("Fiş No'su kuralına uyman bir fiş mevcut.(%1-%2)").arg(nameOfKind(last["TRANSTYPE"].AsInteger()), number));
+    return counted(itsYear.toInt() < year ? startOfYear : number);
+}
+
+/// The column of EINVENTEGRATOR that holds the registration for the way in which an invoice goes out.
+QString invoiceRegistration(const DataSet& header, const DataSet& account, int root, bool hasEArchive) {
+    const auto filled = [&](const char* field) { return !FieldValueOrDefault(header, field, "").toString().isEmpty(); };
+    const bool toUnlistedReceiver =
+        root != kind::SalesReturn && filled("RECEIVER_NAME") && filled("RECEIVER_TAXNO") && !filled("RECEIVER_GIBINVTAG");
+    const bool identified = !account["TCNO"].AsString().isEmpty() || IsValidTaxNo(account["TAXNO"].AsString(), true);
+    const bool archived = hasEArchive && (toUnlistedReceiver || (identified && !account["EFATURA"].AsBoolean()));
+    return archived ? "EARSIVREGISTERDATE" : "EFATURAREGISTERDATE";
+}
+
+class ActiveDocumentSeries final : public EDocumentSeries {
+    QString numberActiveDocument() override {
+        Form* form = AktifForm();
+        DataSet* header = form ? form->find<DataSet>("qryMaster") : nullptr;
+        return header ? numberByDefaultProvider(*header, form->Tag) : QString();
+    }
+};
+
+[[maybe_unused]] const auto& connected = eDocumentSeries.connect<ActiveDocumentSeries>();
+
+} // namespace
+
+void EvrakNoOlustur(DataSet& header, const EDocumentNumbering& numbering) {
+    if (!header.editing())
+        return;
+    TupQuery type("SELECT * FROM DOCUMENTTYPE WHERE " + CompanyCond() + " AND DOCUMENTTYPEID = :ID",
+                  header["RECEIPTTYPE"].AsInteger());
+    const SalesType salesType = type["EFAT"].AsBoolean() ? EInvoiceSale : type["EARS"].AsBoolean() ? EArchiveSale : OnPaper;
+    if (header.has("SALESTYPE"))
+        header["SALESTYPE"] = salesType;
+
+    const Sequence sequence = sequenceOf(numbering.kind);
+    if (sequence.table == "INVOICE" && salesType == OnPaper)
+        return;
+    const bool dispatched =
+        header.has("EGROWER") || sequence.table == "DELIVERY" || dynamic_cast<TupMemoryData*>(&header);
+    const bool invoiced = numbering.eInvoiceUser && numbering.kind != kind::ProducerReceipt;
+    if (!(invoiced || dispatched || numbering.eArchiveCount > 0) ||
+        !(numbering.seriesFromGroup || numbering.seriesFromReceiptType))
+        return;
+
+    const int numberedFrom = yearLength + sequenceLength + (numbering.seriesFromGroup ? 0 : seriesLength);
+    if (numbering.renumber || header["RECEIPTNO"].AsString().size() < numberedFrom) {
+        const int ownId = numbering.seriesFromGroup ? FieldValueOrDefault(header, "RECEIPTID", 0).toInt() : 0;
+        header["RECEIPTNO"] = nextNumber(header, sequence, seriesOf(type, numbering), ownId);
+    }
+}
+
+QString numberByDefaultProvider(DataSet& header, int root) {
+    const QString registered = "FROM EINVENTEGRATOR WHERE " + CompanyCond() + " AND %1 IS NOT NULL";
+    const int eArchiveCount = db().scalar("SELECT COUNT(*) " + registered.arg("EARSIVREGISTERDATE")).toInt();
+    TupQuery account("SELECT EFATURA, TCNO, TAXNO FROM ACT WHERE " + CompanyCond() + " AND ACTID = :ID",
+                     FieldValueOrDefault(header, "ACTID", 0));
+    const QString registration = isOutgoingInvoice(root)
+                                     ? invoiceRegistration(header, account, root, eArchiveCount > 0)
+                                     : "EIRSALIYEREGISTERDATE";
+    TupQuery provider("SELECT TOP 1 SERIEFROMGROUP, SERIEFROMRECEIPTTYPE " + registered.arg(registration) +
+                      " ORDER BY DEFAULTENT DESC, UNIID");
+    if (provider.IsEmpty())
+        return {};
+    EvrakNoOlustur(header, {.kind = root,
+                            .eInvoiceUser = account["EFATURA"].AsBoolean(),
+                            .eArchiveCount = eArchiveCount,
+                            .seriesFromGroup = provider["SERIEFROMGROUP"].AsBoolean(),
+                            .seriesFromReceiptType = provider["SERIEFROMRECEIPTTYPE"].AsBoolean(),
+                            .renumber = header.State() == dsInsert});
+    return header["RECEIPTNO"].AsString();
+}
+
+} // namespace kavrel

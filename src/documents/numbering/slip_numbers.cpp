@@ -1,0 +1,52 @@
+#include "documents/numbering/slip_numbers.h"
+
+#include "core/data/field_copy.h"
+#include "core/data/number_series.h"
+#include "core/data/queries.h"
+#include "core/session/session.h"
+#include "core/session/system_parameters.h"
+#include "core/systemlib/binders.h"
+#include "documents/numbering/e_document_numbers.h"
+#include "posting/document_kinds.h"
+
+namespace kavrel {
+namespace {
+
+/// Returns may be printed on the stationery of the sales.
+constexpr struct {
+    int kind;
+    const char* whenSwitch;
+    int lender;
+} sharedCounters[] = {
+    {kind::SalesReturn, "YESNO_SATISFATFISNO", kind::SalesInvoice},
+    {kind::PurchaseReturn, "YESNO_SATINALMAFATFISNO", kind::SalesInvoice},
+    {kind::PurchaseReturnDispatch, "YESNO_SATINALMAIIFISNO", kind::SalesDispatch},
+};
+
+QString fromCounter(int transType) { return KartNoDuzenle("RECEIPTNO_" + QString::number(transType)); }
+
+QString fromDocumentType(DataSet& header, int type, int formCode) {
+    // The series of e-documents is asked for this header, which need not be that of the active window.
+    if (TableHasRecord("DOCUMENTTYPE",
+                       "COMPANYID = :CI AND DOCUMENTTYPEID = :ID AND (EFAT = 1 OR EARS = 1 OR EDESPATCH = 1)",
+                       {session().CompanyId, type}))
+        return session().iseDocCompany ? numberByDefaultProvider(header, formCode) : QString();
+    return KartNoDuzenleTipli(type);
+}
+
+} // namespace
+
+QString drawSlipNumber(DataSet& header, const SlipNumbering& slip) {
+    const int type = FieldValueOrDefault(header, "RECEIPTTYPE", 0).toInt();
+    if (kind::among(slip.formCode, {kind::SalesInvoice, kind::SalesReturn, kind::InstalmentSale}) &&
+        isSwitchOn("YESNO_FROMBINDER_101"))
+        return SonCiltNoGetir(slip.formCode, type);
+    for (const auto& shared : sharedCounters) {
+        if (slip.kind == shared.kind && isSwitchOn(shared.whenSwitch))
+            return fromCounter(shared.lender);
+    }
+    const QString ofType = type > 0 ? fromDocumentType(header, type, slip.formCode) : QString();
+    return ofType.isEmpty() ? fromCounter(slip.transType) : ofType;
+}
+
+} // namespace kavrel

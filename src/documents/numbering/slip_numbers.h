@@ -1,0 +1,19 @@
+#pragma once
+
+#include <QString>
+
+namespace kavrel {
+
+class DataSet;
+
+struct SlipNumbering {
+    int kind = 0;
+    int formCode = 0;
+    int transType = 0; ///< names the counter of a document without a series of its own
+};
+
+/// The next number for the header being saved: from the binder, else from the series that a return shares with the
+/// sales, else from that of its document type, else from the counter of its kind. Only the one that gives it moves.
+QString drawSlipNumber(DataSet& header, const SlipNumbering& slip);
+
+} // namespace kavrel

@@ -1,0 +1,13 @@
+#pragma once
+
+namespace kavrel {
+
+/// Whether the company warns of, or refuses, black-listed accounts or exceeded limits at all.
+bool isRiskChecked();
+
+/// Compares what the account would owe, or be owed, after a document with the limits on its card, and tells the user.
+/// The amounts are what the document adds, in the company's currency and in the account's. False when the document
+/// must be refused. With kind 0 only the black list is checked.
+bool CariRiskKontrol(int actId, int kind, double amount, double currencyAmount);
+
+} // namespace kavrel

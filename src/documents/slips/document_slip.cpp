@@ -1,0 +1,415 @@
+// The set-up of a document slip, and the events of its header.
+#include "documents/slips/document_slip.h"
+
+#include "core/data/field_copy.h"
+#include "core/data/keys.h"
+#include "core/data/select_text.h"
+#include "core/lookups/definitions.h"
+#include "core/messages/translation.h"
+#include "core/session/session.h"
+#include "core/session/system_parameters.h"
+#include "core/systemlib/receipt_types.h"
+#include "documents/links/line_links.h"
+#include "documents/slips/approvals.h"
+#include "documents/slips/last_line_panel.h"
+#include "documents/slips/line_menus.h"
+#include "documents/slips/linked_documents.h"
+#include "documents/slips/record_fields.h"
+#include "documents/slips/slip_crates.h"
+#include "documents/slips/slip_kinds.h"
+#include "documents/slips/slip_lots.h"
+#include "documents/slips/slip_serials.h"
+#include "forms/base/form_ports.h"
+#include "forms/library/source_links.h"
+
+namespace kavrel {
+namespace {
+
+using namespace kind;
+
+/// Stands for the document's kind in the statements of its link tables, until that is certain.
+const QString kindPlaceholder = ":QROOT";
+
+const std::vector<FieldDef> subcontractLinkFields{
+    {"COMPANYID", ftInteger},     {"CPERIODID", ftInteger},
+    {"RECEIPTID", ftInteger},     {"TRANSDATE", ftDateTime},
+    {"ITEMNO", ftInteger},        {"TRANSTYPE", ftInteger},
+    {"ROOT", ftInteger},          {"ROOTID", ftInteger},
+    {"ROOTRECEIPTNO", ftString},  {"ROOTRECEIPTITEMNO", ftInteger},
+    {"QUANTITY", ftFloat},        {"QUANTITY2", ftFloat},
+    {"QUANTITY3", ftFloat},       {"INSERTUSERID", ftInteger},
+    {"INSERTDATE", ftDateTime},   {"EDITUSERID", ftInteger},
+    {"EDITDATE", ftDateTime},     {"DELIVERYDATE", ftDateTime},
+    {"PROVIDEDURATION", ftFloat}, {"OTHERPROITEMNO", ftInteger},
+};
+
+QString ofKind(const char* parameter, int root) { return parameter + QString::number(root); }
+
+} // namespace
+
+TfrmFISCLASS::TfrmFISCLASS()
+    : lots_(std::make_unique<SlipLots>(*this)), serials_(std::make_unique<SlipSerials>(*this)) {
+    if (ARoot == 0)
+        Root.Root = ARoot = Tag;
+    tmpFasonTrans.with(subcontractLinkFields).Tag = ManagedByScreen;
+    qryDetail.BatchUpdates = true;
+    defineMenus();
+    wireLinks();
+}
+
+TfrmFISCLASS::~TfrmFISCLASS() = default;
+
+bool TfrmFISCLASS::isKind(std::initializer_list<int> kinds) const { return among(Root.Root, kinds); }
+
+// Creation
+
+void TfrmFISCLASS::define() {
+    IslemFisiniDuzenle();
+    if (MasterTblName.isEmpty())
+        throw Error(QString("Evrak tanımı bulunamadı: %1").arg(Root.Root));
+    chooseLineCard();
+    defineList();
+    defineHeader();
+    defineLines();
+    definePages();
+    ReceiptTypeCombosunuDoldur(Root.Root);
+    wireEvents();
+    wireLineEvents();
+}
+
+void TfrmFISCLASS::IslemFisiniDuzenle() {
+    const DataSet& definition = IslemlerQuery(Root.Root);
+    DefTransType = definition.IsEmpty() ? Tag : Root.Root;
+    if (definition.IsEmpty())
+        return;
+    Root.BaslikCard = definition["BASLIKCARD"].AsString().trimmed();
+    Root.DetayCard = definition["DETAYCARD"].AsString().trimmed();
+    Root.IslemDoviz = definition["ISLEMDOVIZ"].AsBoolean();
+    Root.IslemDetayDoviz = definition["DETAYDOVIZ"].AsBoolean();
+    Root.DetayBos = definition["DETAYBOS"].AsBoolean();
+    Root.Girismi = definition["GIRISMI"].AsBoolean();
+    Root.ACTBA = definition["ACTBA"].AsString().trimmed();
+    FisTransTypeList = definition["KAYNAK"].AsString();
+    Caption = TranslateText(definition["ISLEMADI"].AsString(), ClassName(), Tag, -1, "Caption");
+
+    if (MasterTblName.isEmpty())
+        master({.table = definition["BASLIKTABLO"].AsString(),
+                .key = "RECEIPTID",
+                .lines = definition["DETAYTABLO"].AsString(),
+                .where = allOf({MasterWhere, "TRANSTYPE = " + FisTransTypeList})});
+    // These never get an accounting voucher.
+    if (qryMaster.has("ACCCHECK") && (isDispatch(Root.Root) || isKind({SalesOffer, PurchaseOffer, PurchaseRequest})))
+        qryMaster.calculated("ACCCHECK", ftBoolean);
+}
+
+void TfrmFISCLASS::ReceiptTypeCombosunuDoldur(int root) {
+    auto* types = find<CustomEdit>("EDTRECEIPTTYPE");
+    if (!types)
+        return;
+    LoadReceiptType(types->Properties, root);
+    if (GridColumn* column = dbgSorgulaTv.findColumn("RECEIPTTYPE"))
+        column->Properties.setItems(types->Properties.Items());
+}
+
+TupMemoryData& TfrmFISCLASS::linkTable(const QString& name, const QString& table) {
+    TupMemoryData& links = detail(name, QString(R"(
+        SELECT * FROM %1 WHERE COMPANYID = :COMPANYID AND CPERIODID = :CPERIODID AND ROOT = %2 AND ROOTID = :RECEIPTID)")
+                                            .arg(table, kindPlaceholder));
+    stored(links).BeforePost += [this, table](DataSet& row) { FillLinkRowBeforePost(qryMaster, row, table, Root.Root); };
+    return links;
+}
+
+void TfrmFISCLASS::wireLinks() {
+    tmpDeliveryTrans.BeforePost += [this](DataSet& link) {
+        if (OnLoadTmp)
+            return;
+        for (const auto& [table, root] : {std::pair{"REQUESTTRANS", PurchaseOffer},
+                                          {"PURCHTRANS", PurchaseOrder},
+                                          {"ORDERSTRANS", PurchaseDispatch}})
+            TopRootAd(link, table, root, link["RECEIPTID"].AsInteger(), link["ROOTRECEIPTITEMNO"].AsInteger());
+    };
+    qryPStrongBoxTrans.BeforePost += [this] { completeCrateMovement(*this); };
+    qryNotes.BeforePost += [this] {
+        if (qryNotes["NOTESID"].AsInteger() == 0)
+            qryNotes["NOTESID"] = GetMaxId("NOTES", "NOTESID");
+        NoteId = qryNotes["NOTESID"].AsInteger();
+        qryNotes["NOTES2"] = Notes2;
+    };
+}
+
+void TfrmFISCLASS::wireEvents() {
+    const std::pair<const char*, void (TfrmFISCLASS::*)()> changes[] = {
+        {"RECEIPTTYPE", &TfrmFISCLASS::qryMasterRECEIPTTYPEChange},
+        {"TRANSDATE", &TfrmFISCLASS::qryMasterTRANSDATEChange},
+        {"TRANSTYPE", &TfrmFISCLASS::qryMasterTRANSTYPEChange},
+        {"PROJECTID", &TfrmFISCLASS::qryMasterPROJECTIDChange},
+    };
+    for (const auto& change : changes) {
+        if (Field* field = qryMaster.FindField(change.first))
+            field->OnChange += [this, handler = change.second] { (this->*handler)(); };
+    }
+    btnMuhKayitAt.OnClick += [this] { btnMuhKayitAtClick(); };
+    btnMuhKayitSil.OnClick += [this] { btnMuhKayitSilClick(); };
+    btnMuhFisBul.OnClick += [this] { btnMuhFisBulClick(); };
+    lbEkranId.OnClick += [this] {
+        if (!qryMaster.editing())
+            return;
+        const BusyCursor busy;
+        const Override asWhenSaving(InKaydet, true);
+        BaslikHesapla();
+    };
+}
+
+void TfrmFISCLASS::FormCreate() {
+    trace("FisClass Show Başı");
+    StokKontol = GetSysParam("STOKMIKTARKONTROL_SMK");
+    upFormBeforeCreate();
+    for (TupQuery* query : all<TupQuery>()) {
+        if (query->master() == &qryMaster)
+            query->SQL.replace(kindPlaceholder, QString::number(Root.Root));
+    }
+    trace("FisClass Show Başı 1");
+    TfrmupFisForm::FormCreate();
+    pcMain.OnChange += [this] { pcMainChange(); };
+    pcAyrinti.OnChange += [this] { pcAyrintiChange(); };
+    linkedDocuments_->dropGridMenus();
+    for (DataSet* rows : {&tmpStockLots, &tmpStockSeries, &tmpFasonTrans})
+        rows->Open();
+
+    trace("FisClass Show Başı 3");
+    upFormAfterCreate();
+    const bool cardMayLack = Root.DetayBos || isDispatch(Root.Root) ||
+                             isKind({SalesOrder, PurchaseOrder, SalesReturn, PurchaseReturn, PurchaseRequest});
+    if (!cardMayLack && !lineCardKind().isEmpty())
+        lineCard().Required = true;
+    trace("FisClass Show Sonu");
+}
+
+void TfrmFISCLASS::upFormBeforeCreate() {
+    showMenuItem("miSiparis", isKind({SalesInvoice, SalesDispatch, PurchaseInvoice, PurchaseDispatch, StockEntry,
+                                      StockExit, StockTransfer, MaterialRequest, PurchaseRequest}));
+    showMenuItem("miIrsaliye", isInvoice(Root.Root) || isReturnDispatch(Root.Root) || isKind({ProducerReceipt}));
+    showMenuItem("miStokTalep", isKind({StockExit, StockTransfer, PurchaseRequest}));
+    readKindSettings();
+    DefStockPriceTypeAyar = GetSysParamInt(ofKind("STOCKPRICETYPE_", Root.Root));
+    restrictProjects();
+}
+
+void TfrmFISCLASS::readKindSettings() {
+    DefDepotID = GetSysParamInt(ofKind("DEPOTID_", Root.Root));
+    DefStockPriceTypeEvrak = 0;
+    DefMergeSameStockDel = isSwitchOn(ofKind("YESNO_MERGESAMESTOCKDEL_", Root.Root));
+}
+
+void TfrmFISCLASS::restrictProjects() {
+    enum ProjectUse { Any, Purchases, Sales };
+    const ProjectUse use = Root.Root / 100 == 1 || isKind({StockExit})    ? Sales
+                           : Root.Root / 100 == 2 || isKind({StockEntry}) ? Purchases
+                                                                          : Any;
+    for (Field* number : {qryMaster.FindField("PROJECTNO"), tmpDetail.FindField("PROJECTNO")}) {
+        if (number && use != Any)
+            number->Origin = QString(" (SALESPURCHASE = %1 OR ISNULL(SALESPURCHASE, 0) = 0)").arg(use);
+    }
+}
+
+void TfrmFISCLASS::upFormAfterCreate() {
+    BaslikHesaplama = isSwitchOn("YESNO_BASLIKHESAPLA");
+    PYESNO_MOVEDUEDATE = isSwitchOn("YESNO_MOVEDUEDATE_203");
+    DefMalzemeTalepOnay = isSwitchOn("YESNO_APPROVE_315");
+    GradeLotSel = isSwitchOn("YESNO_GRADELOTSELECT");
+    LotNoFisNoDan = isKind({PurchaseInvoice, PurchaseDispatch}) && isSwitchOn("YESNO_LOTNODOCITEM202");
+    Root.FasonDepotId = FasonDepotID = GetSysParamInt("DEPOTID_FASON_IMALAT");
+}
+
+// The document type
+
+Value TfrmFISCLASS::documentTypeValue(const QString& column) const {
+    const int type = integerIn(qryMaster, "RECEIPTTYPE");
+    if (type == 0)
+        return Null;
+    if (!qryDocumentType.Active() || qryDocumentType.ParamByName("ID").toInt() != type)
+        qryDocumentType.open(session().CompanyId, type);
+    return FieldValueOrDefault(qryDocumentType, column, Null);
+}
+
+int TfrmFISCLASS::GetDefaultReceiptType() { return kavrel::GetDefaultReceiptType(Root.Root); }
+
+int TfrmFISCLASS::GetDefaultPriceType() {
+    const bool ofType = integerIn(qryMaster, "RECEIPTTYPE") != 0 && DefStockPriceTypeEvrak != 0;
+    return DefStockPriceType = ofType ? DefStockPriceTypeEvrak : DefStockPriceTypeAyar;
+}
+
+void TfrmFISCLASS::SetDefaultSetting() {
+    qryDocumentType.Close(); // the type may have been redefined meanwhile
+    if (integerIn(qryMaster, "RECEIPTTYPE") == 0) {
+        readKindSettings();
+    } else {
+        DefMergeSameStockDel = documentTypeValue("MERGESAMESTOCKDEL").toBool();
+        DefStockPriceTypeEvrak = documentTypeValue("STOCKPRICETYPE").toInt();
+        DefDepotID = documentTypeValue("DEPOTID").toInt();
+    }
+    DefCashId = documentTypeValue("CASHID").toInt();
+    CutingType = documentTypeValue("CUTINGTYPE").toBool();
+    LotMerge = documentTypeValue("LOTMERGE").toBool();
+    IslemsizKayitYok = documentTypeValue("NOTRANSRECORD").toBool();
+    IslemsizEvrakYok = documentTypeValue("NOTRANSNORECORD").toBool();
+}
+
+void TfrmFISCLASS::qryMasterRECEIPTTYPEChange() {
+    SetDefaultSetting();
+    if (integerIn(qryMaster, "RECEIPTTYPE") == 0)
+        return;
+    for (const auto& [field, column] : {std::pair{"SID", "SUBEID"},
+                                        {"DEPOTID", "DEPOTID"},
+                                        {"DEPOTIDEXIT", "DEPOTID"},
+                                        {"DEPOTIDENTRY", "DEPOTIDENTRY"}}) {
+        if (const int id = documentTypeValue(column).toInt(); id > 0)
+            assignIfPresent(qryMaster, field, id);
+    }
+    if (FindComponent("edtManuelKdv"))
+        assignIfPresent(qryMaster, "MANUELVAT", documentTypeValue("NOTCALCVAT").toBool());
+    if (!InKayitYapistir)
+        takeNoteOfDocumentType();
+}
+
+void TfrmFISCLASS::takeNoteOfDocumentType() {
+    const QString standard = documentTypeValue("NOTES").toString();
+    if (standard.isEmpty() || !tmpNotes.Active())
+        return;
+    const QString present = tmpNotes["NOTES"].AsString();
+    if (present == standard || (!present.isEmpty() && !MsgSor("Evrak türüne bağlı Not bilgisi Değiştirilsin mi?")))
+        return;
+    tmpNotes.Edit();
+    tmpNotes["NOTES"] = standard;
+    tmpNotes.Post();
+}
+
+// The header
+
+void TfrmFISCLASS::qryMasterBeforeInsert() {
+    TfrmupFisForm::qryMasterBeforeInsert();
+    RiskKontrolYapildi = false;
+    EskiTutar = EskiKurTutar = 0;
+}
+
+void TfrmFISCLASS::qryMasterAfterInsert() {
+    TfrmupFisForm::qryMasterAfterInsert();
+    NoteId = 0;
+    Notes2.clear();
+    const Override lookingUp(OnInsert, false); // so that the warehouses' names show
+    assignIfPresent(qryMaster, "RECEIPTTYPE", GetDefaultReceiptType());
+    assignIfPresent(qryMaster, "DEPOTID", DefDepotID);
+    assignIfPresent(qryMaster, "TRANSTYPE", DefTransType);
+}
+
+void TfrmFISCLASS::qryMasterBeforeEdit() {
+    TfrmupFisForm::qryMasterBeforeEdit();
+    RiskKontrolYapildi = false;
+    EskiTutar = FieldValueOrDefault(qryMaster, "TOTAL", 0).toDouble();
+    EskiKurTutar = FieldValueOrDefault(qryMaster, "CURRTOTAL", 0).toDouble();
+}
+
+void TfrmFISCLASS::qryMasterAfterEdit() {
+    TfrmupFisForm::qryMasterAfterEdit();
+    NoteId = integerIn(qryMaster, "NOTEID");
+    Notes2 = FieldValueOrDefault(qryNotes, "NOTES2", "").toString();
+}
+
+void TfrmFISCLASS::qryMasterBeforePost() {
+    assignIfPresent(qryMaster, "NOTEID", NoteId);
+    TfrmupFisForm::qryMasterBeforePost();
+}
+
+void TfrmFISCLASS::qryMasterAfterPost() {
+    TfrmupFisForm::qryMasterAfterPost();
+    RiskKontrolYapildi = false;
+    BagliDosyalariGetir();
+    if (budgetUpdater) {
+        budgetUpdater->collectBudgets(Root.Root, UpdateBudgetList, qryMaster, &qryDetail);
+        budgetUpdater->recalculate(Root.Root, UpdateBudgetList, false);
+    }
+}
+
+void TfrmFISCLASS::qryMasterTRANSDATEChange() {
+    const QDateTime date = qryMaster["TRANSDATE"].AsDateTime();
+    // An order falls due from its delivery.
+    if (!isKind({SalesOrder, PurchaseOrder}))
+        assignIfPresent(qryMaster, "DUEDATE", date.addDays(integerIn(qryMaster, "DUEDAY")));
+    // An incoming e-invoice states its own rate.
+    if (!Owner() || Owner()->ClassName() != "TfrmEFaturaGelen")
+        assignIfPresent(qryMaster, "CURRDATE", date);
+}
+
+void TfrmFISCLASS::qryMasterPROJECTIDChange() { DetaydakiAlaniDegistir("PROJECTID", "Detaydaki Projeler Değişsin mi?"); }
+
+void TfrmFISCLASS::OnayKontrol(Field& approval) {
+    if (!CanChange)
+        return;
+    const Override once(CanChange, false);
+    const auto* finalBox = find<Control>("cbOnay1");
+    keepApprovalOrder(approval, finalBox && !finalBox->Enabled);
+}
+
+// Showing a document
+
+void TfrmFISCLASS::OnAfterScroll(DataSet& data) {
+    if (!isDetailPageShown())
+        return;
+    SetDefaultSetting();
+    TfrmupFisForm::OnAfterScroll(data);
+    BagliDosyalariGetir();
+}
+
+void TfrmFISCLASS::TableLoadAllTemp() {
+    TfrmupFisForm::TableLoadAllTemp();
+    lots_->load();
+    serials_->load();
+    lastLine_->hide();
+}
+
+void TfrmFISCLASS::pcAyrintiChange() { BagliDosyalariGetir(); }
+
+void TfrmFISCLASS::BagliDosyalariGetir() { linkedDocuments_->refresh(); }
+
+void TfrmFISCLASS::ShowSonIslem() { lastLine_->show(); }
+
+void TfrmFISCLASS::SetButtons() {
+    TfrmupFisForm::SetButtons();
+    lbEkranId.Visible = lbEkranId.Enabled = BaslikHesaplama && isDetailPageShown();
+}
+
+void TfrmFISCLASS::BaslikFocus() {
+    if (auto* type = find<Control>("EDTRECEIPTTYPE"); type && type->CanFocus())
+        type->SetFocus();
+    else
+        TfrmupFisForm::BaslikFocus();
+}
+
+void TfrmFISCLASS::MainPopupMenuOnPopup() {
+    TfrmupFisForm::MainPopupMenuOnPopup();
+    for (const char* picker : {"miSiparis", "miIrsaliye", "miStokTalep"})
+        enableMenuItem(picker, qryMaster.editing());
+    showMenuItem("miUretimFason", CutingType);
+
+    const int root = Root.Root;
+    const bool onStockLine = currentView() == &DBGDetailBand && tmpDetail.has("STOCKID");
+    const bool lacksLots = isKind({StockTransfer, MaterialRequest, BankInstruction}) || root / 100 == 5 ||
+                           (root >= 800 && root <= 950) || (isKind({PurchaseOrder}) && !CutingType);
+    showMenuItem("miLotlar", onStockLine && !lacksLots);
+    showMenuItem("miLotlarCizgi", onStockLine && !lacksLots);
+    showMenuItem("miStockSeriBilgi", onStockLine && (entersSerials(root) || issuesSerials(root)));
+    if (onStockLine) {
+        GetStockBilgi(tmpDetail["STOCKID"].AsInteger());
+        enableMenuItem("miStockSeriBilgi", qryStock["FOLLOWSERIAL"].AsBoolean());
+        enableMenuItem("miLotlar", LotluTakip());
+    }
+}
+
+void TfrmFISCLASS::KayitYapistir(int kayitsayisi, bool yazdir) {
+    TfrmupFisForm::KayitYapistir(kayitsayisi, yazdir);
+    // The rates of a copy are today's.
+    if (qryMaster.editing() && !tmpDetail.editing())
+        TmpDetailSatirTopla();
+}
+
+} // namespace kavrel

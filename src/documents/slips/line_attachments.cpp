@@ -1,0 +1,90 @@
+#include "documents/slips/line_attachments.h"
+
+#include "core/data/conditions.h"
+#include "core/data/standard_columns.h"
+#include "documents/slips/document_slip.h"
+#include "documents/slips/record_fields.h"
+#include "documents/slips/slip_kinds.h"
+
+namespace kavrel {
+namespace {
+
+constexpr auto lineField = "ROOTRECEIPTITEMNO";
+
+int rowOfLine(const DataSet& rows, int itemNo) { return rows.IsEmpty() ? -1 : rows.findRow(lineField, {itemNo}); }
+
+} // namespace
+
+LineAttachments::LineAttachments(TfrmFISCLASS& slip, TupMemoryData& rows, QString storedRows)
+    : slip(slip), rows(rows), storedRows(std::move(storedRows)) {
+    rows.Tag = ManagedByScreen;
+}
+
+int LineAttachments::itemNo() const { return integerIn(slip.tmpDetail, "ITEMNO"); }
+
+bool LineAttachments::lineHasAny() const { return rowOfLine(rows, itemNo()) >= 0; }
+
+void LineAttachments::dropThoseOfLine() {
+    // The line's own checks have been made; those of a single row do not apply.
+    const auto unchecked = rows.BeforeDelete.suspend();
+    for (const StockSide side : {StockSide::Entry, StockSide::Exit})
+        deleteRowsOfLine(rows, itemNo(), side);
+}
+
+void LineAttachments::dropThoseOfOtherStocks() {
+    const int row = rowOfLine(rows, itemNo());
+    const int stock = rows.valueAt(row, rows["STOCKID"]).toInt();
+    if (stock != 0 && stock != slip.tmpDetail["STOCKID"].AsInteger())
+        dropThoseOfLine();
+}
+
+void LineAttachments::loadStored() {
+    rows.Cancel();
+    rows.EmptyTable();
+    if (slip.documentId() == 0 || !slip.tmpDetail.has("STOCKID"))
+        return;
+    TupQuery stored(storedRows.arg(slip.Root.Root) + " AND " + AliasCompanyCond("A") + " AND A.CPERIODID = :PERIOD",
+                    slip.documentId(), slip.qryMaster["CPERIODID"]);
+    rows.LoadFromDataSet(stored);
+}
+
+bool LineAttachments::isFromDispatch(int itemNo) const {
+    return !kind::isReturnDispatch(slip.Root.Root) && rowOfLine(slip.tmpDeliveryTrans, itemNo) >= 0;
+}
+
+void LineAttachments::loadFromDispatch(TupMemoryData& shown, StockSide side) const {
+    const DataSet& links = slip.tmpDeliveryTrans;
+    const QString kinds = side == StockSide::Entry ? "202, 120" : "102, 220";
+    for (int link = 0; link < links.rowCount(); ++link) {
+        if (links.valueAt(link, links[lineField]).toInt() != itemNo())
+            continue;
+        for (DataSet& row :
+             TupQuery(storedRows.arg(kinds) + " AND " + AliasCompanyCond("A") + " AND A.ROOTRECEIPTITEMNO = :ITEMNO",
+                      links.valueAt(link, links["RECEIPTID"]), links.valueAt(link, links["ITEMNO"]))) {
+            shown.Append();
+            shown.copyRecordFrom(row);
+            shown[lineField] = itemNo();
+            shown.Post();
+        }
+    }
+}
+
+void LineAttachments::forEachOfLine(int itemNo, StockSide side, const std::function<void()>& visit) {
+    for (const int row : rowsOfLine(rows, itemNo, side)) {
+        rows.moveTo(row);
+        visit();
+    }
+}
+
+void LineAttachments::beginMovement(DataSet& movements, StockSide side) const {
+    movements.Append();
+    movements.copyRecordFrom(rows);
+    movements["ROOT"] = slip.Root.Root;
+    movements["ROOTID"] = slip.documentId();
+    movements["ROOTRECEIPTNO"] = slip.qryMaster["RECEIPTNO"];
+    movements["TRANSDATE"] = slip.qryMaster["TRANSDATE"];
+    movements["ENTRYEXIT"] = side;
+    DNTableBeforePostEvent(movements);
+}
+
+} // namespace kavrel

@@ -1,0 +1,41 @@
+#pragma once
+
+#include "stock/library/line_rows.h"
+
+namespace kavrel {
+
+class TfrmFISCLASS;
+
+/// What the lots and the serial numbers of a document have in common: rows in memory that hang on its lines.
+class LineAttachments {
+public:
+    /// Of the current line, as are the next two.
+    bool lineHasAny() const;
+    void dropThoseOfLine();
+    /// Those that are left over from a stock that the line had before.
+    void dropThoseOfOtherStocks();
+
+protected:
+    /// `storedRows` selects the rows of the documents whose kinds are "%1" and whose key is :ID, from the table A.
+    LineAttachments(TfrmFISCLASS& slip, TupMemoryData& rows, QString storedRows);
+
+    int itemNo() const;
+    /// Replaces the rows by the document's stored ones.
+    void loadStored();
+    /// Whether the line was taken over from a dispatch, which has moved its goods already.
+    bool isFromDispatch(int itemNo) const;
+    /// Fills a table with that dispatch's rows for the current line.
+    void loadFromDispatch(TupMemoryData& shown, StockSide side) const;
+    /// Makes each of a line's rows of one side current in turn.
+    void forEachOfLine(int itemNo, StockSide side, const std::function<void()>& visit);
+    /// Appends a movement of the document with the values of the current row, and leaves it to be posted.
+    void beginMovement(DataSet& movements, StockSide side) const;
+
+    TfrmFISCLASS& slip;
+    TupMemoryData& rows;
+
+private:
+    const QString storedRows;
+};
+
+} // namespace kavrel

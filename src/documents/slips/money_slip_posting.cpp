@@ -1,0 +1,191 @@
+// Saving a money slip with its postings, and its accounting voucher.
+#include "core/data/conditions.h"
+#include "core/data/queries.h"
+#include "core/data/transactions.h"
+#include "core/messages/catalogue.h"
+#include "core/session/session.h"
+#include "documents/slips/duplicate_vouchers.h"
+#include "documents/slips/money_slip.h"
+#include "documents/slips/record_fields.h"
+#include "documents/slips/slip_kinds.h"
+#include "forms/base/form_ports.h"
+#include "forms/cards/card_tools.h"
+#include "forms/slips/slip_ports.h"
+#include "posting/engine/posting_engine.h"
+#include "posting/engine/undo.h"
+#include "posting/vouchers/document_vouchers.h"
+
+namespace kavrel {
+namespace {
+
+using namespace kind;
+
+bool isCancelled(const DataSet& header) { return integerIn(header, "STATUS") == StatusCancelled; }
+
+/// The menu item that follows the save of a form's document; null when its goods do not move on the shelves.
+const char* shelfCommandOf(int formCode) {
+    if (fillsShelves(formCode) || among(formCode, {8023, 8046, 8047, 8081}))
+        return "miRafaYerletir";
+    return among(formCode, {SalesDispatch, StockExit}) ? "miRafCik" : nullptr;
+}
+
+bool RafTakipliStokVarmi(const DataSet& lines) {
+    return TableHasRecord("STOCK", CompanyCond() + " AND FOLLOWSTOREHOUSE = 1 AND STOCKID IN (" + stockIdsOf(lines) + ")");
+}
+
+/// Before a window opens, the user must have seen what the save had to say.
+void showCollectedWarnings() {
+    session().topluMesajGosterilsin = false;
+    TopluMsgUyarGoster();
+}
+
+} // namespace
+
+void TfrmFISPARACLASS::fillRootRecord() {
+    const bool hasType = integerIn(qryMaster, "RECEIPTTYPE") != 0;
+    const bool toAccount = documentTypeValue("ACTENT").toBool();
+    Root.RootId = documentId();
+    Root.RootNo = qryMaster["RECEIPTNO"].AsString().left(30);
+    Root.TransDate = qryMaster["TRANSDATE"].AsDateTime();
+    Root.TransType = qryMaster["TRANSTYPE"].AsInteger();
+    Root.TableMaster = &qryMaster;
+    Root.TableDetail = &qryDetail;
+    Root.SystemCurrCode = session().SystemDoviz;
+    Root.ACTCHECK = isStockSlip(Root.Root) && hasType ? toAccount : DefActCheck;
+    Root.WORKERENT = !(isKind({WageAccrual}) && toAccount);
+    Root.FiyatFarki = documentTypeValue("PRICEDIFF").toBool();
+    Root.YurtDisi = documentTypeValue("INVEXPORT").toBool();
+    Root.AUTOACC = hasType ? documentTypeValue("AUTOACC").toBool() : DefOtoAcc;
+    Root.FasonSevk = CutingType;
+}
+
+bool TfrmFISPARACLASS::EvrakBagli(const QString& DosyaAdi) {
+    return TableHasRecord(checkedName(DosyaAdi), CompanyPeriodCond() + " AND RECEIPTID = :ID", {documentId()});
+}
+
+bool TfrmFISPARACLASS::IrsaliyeBaglimi() { return isDispatch(Root.Root) && EvrakBagli("DELIVERYTRANS"); }
+
+bool TfrmFISPARACLASS::EvraktaStokTransferFisiSecildi() const {
+    const auto* transfers = find<DataSet>("tmpStockTransRecTrans");
+    return transfers && transfers->RecordCount() > 0;
+}
+
+// Saving
+
+void TfrmFISPARACLASS::btnKaydetClick() {
+    if (InKaydet)
+        return;
+    if (!qryMaster.editing())
+        return TfrmFISCLASS::btnKaydetClick();
+    commit();
+    if (tmpDetail.Modified())
+        Kaydet(tmpDetail);
+    transact("frmFISPARACLASS", [this] {
+        TfrmFISCLASS::btnKaydetClick();
+        const Override saving(InKaydet, true);
+        trace("Entegre Öncesi");
+        try {
+            post();
+        } catch (const Error& error) {
+            RollBackTrans();
+            MsgUyar(error.message());
+            MsgUyar("Entegrasyonda Oluşan Uyarı Sebebi İle Programı Kapayıp Açın");
+            throw;
+        }
+        trace("Entegre Sonrası");
+    });
+}
+
+bool TfrmFISPARACLASS::postsOnSave() { return !EvraktaStokTransferFisiSecildi(); }
+
+void TfrmFISPARACLASS::post() {
+    fillRootRecord();
+    if (isCancelled(qryMaster))
+        EntegreGeriAl(Root.Root, Root.RootId, QStringList{"STOCKTRANS"} + moneyAndItemMovements);
+    else if (postsOnSave())
+        postDocument(Root);
+}
+
+void TfrmFISPARACLASS::afterSaveCommitted() {
+    TfrmFISCLASS::afterSaveCommitted();
+    if (Root.AUTOACC && btnMuhKayitAt.Visible && !isCancelled(qryMaster)) {
+        showCollectedWarnings();
+        guarded([this] { btnMuhKayitAt.Click(); });
+    }
+    guarded([this] { BakiyeKapa(); });
+    offerShelves();
+}
+
+void TfrmFISPARACLASS::offerShelves() {
+    const char* command = shelfCommandOf(Tag);
+    if (command && shelfChooser && RafTakipliStokVarmi(tmpDetail)) {
+        showCollectedWarnings();
+        get<MenuItem>(command).Click();
+    }
+}
+
+void TfrmFISPARACLASS::repostListedDocuments() {
+    if (qryMaster.editing() || !MsgSor(" Eminmisiniz?"))
+        return;
+    YetkiKontrol(*this, BTNKaydet, true);
+    forEachListed(*this, qryMasterList.currentRow(), [this] {
+        if (!DonemIslemKontrol())
+            return;
+        inTransaction([this] {
+            lockBooks();
+            qryMaster.Requery();
+            SetDefaultSetting();
+            TableLoadAllTemp();
+            // The movements of a document that is posted elsewhere could not be made again here.
+            if (qryMaster.IsEmpty() || !postsOnSave())
+                return;
+            EntegreGeriAl(Root.Root, documentId(), QStringList{"STOCKTRANS"} + moneyAndItemMovements);
+            post();
+        });
+    });
+}
+
+// The other buttons
+
+void TfrmFISPARACLASS::BTNDuzeltClick() {
+    TfrmFISCLASS::BTNDuzeltClick();
+    DovizChange = true;
+}
+
+void TfrmFISPARACLASS::BTNSilClick() {
+    DetayKayitAc();
+    Root.RootId = documentId();
+    Root.TableMaster = &qryMaster;
+    TfrmFISCLASS::BTNSilClick();
+}
+
+void TfrmFISPARACLASS::BTNYazClick() {
+    DetayKayitAc();
+    if (isInvoice(qryMaster["TRANSTYPE"].AsInteger())) {
+        GetACTBilgi(integerIn(qryMaster, "ACTID"), false);
+        if (qryACT["EFATURA"].AsBoolean() &&
+            !MsgSor("EFatura Müşterisine Fatura/İade Faturası Yazdırmak İstiyorsunuz.\r\n"
+                    "Yazdırmak istediğinizden Emin misiniz ?"))
+            return;
+    }
+    TfrmFISCLASS::BTNYazClick();
+}
+
+void TfrmFISPARACLASS::btnMuhKayitAtClick() {
+    TfrmFISCLASS::btnMuhKayitAtClick();
+    if (isCancelled(qryMaster)) {
+        MsgUyar("İptal Edilmiş İşleme Muhasebe Entegrasyonu Yapılamaz!");
+        return;
+    }
+    if (!session().edefterSirketi && MukerrerMuhasebeVarmi())
+        throw Abort();
+    fillRootRecord();
+    try {
+        FisParaMuhasebe(Root, TopluIslem);
+        MuhasebeEntSonu();
+    } catch (const Error& error) {
+        MsgUyar(messageText("MsgHataOlustuTekrarDeneyiniz") + error.message());
+    }
+}
+
+} // namespace kavrel

@@ -1,0 +1,15 @@
+#pragma once
+
+namespace kavrel {
+
+class DataSet;
+class TfrmFISCLASS;
+
+/// When the account's contract has another price for the line's stock, asks whether the line is to take it.
+/// See `TfrmFISCLASS::SozlesmeFiyatDegisikligiKontrolEt`.
+void offerContractPrice(TfrmFISCLASS& slip, DataSet& line);
+
+/// Lists the lines in lira whose price and currency price differ, and answers whether there are any.
+bool reportUnequalLiraPrices(const DataSet& lines);
+
+} // namespace kavrel

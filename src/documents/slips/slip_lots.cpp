@@ -1,0 +1,343 @@
+#include "documents/slips/slip_lots.h"
+
+#include "core/data/conditions.h"
+#include "core/data/field_copy.h"
+#include "core/data/keys.h"
+#include "core/data/number_series.h"
+#include "core/data/standard_columns.h"
+#include "core/numbers/numbers.h"
+#include "core/session/session.h"
+#include "documents/slips/document_slip.h"
+#include "documents/slips/record_fields.h"
+#include "documents/slips/slip_kinds.h"
+#include "stock/library/stock_facts.h"
+#include "stock/lots/lot_dialogs.h"
+#include "stock/serials/serial_numbers.h"
+
+namespace kavrel {
+namespace {
+
+using enum StockSide;
+
+/// The GLBALERTID of a line whose lots do not add up to it, and of its header.
+constexpr int LotsDiffer = 1;
+
+const QString lotRows = R"(
+    SELECT A.*, A.QUANTITY QUANTITYENT, A.QUANTITY2 QUANTITY2ENT, A.QUANTITY3 QUANTITY3ENT, CAST(0 AS BIT) FASON,
+           B.LOTNO, B.STOCKID, B.GRADEID, B.OPPLOTNO, B.BATCHNO, B.QUALITYDOCNO, B.OPPQUALITYDOCNO, B.WARRANTYSTART,
+           B.WARRANTYEND, B.ENTRYDATE, B.ACTID, B.DESCRIPTION, B.LASTUSEDATE, B.LOTBLOCKED, B.ROOTPORDERSID,
+           B.PROJECTID, B.MANUFACTUREDATE
+    FROM STOCKLOTSTRANS A JOIN STOCKLOTS B ON B.COMPANYID = A.COMPANYID AND B.STOCKLOTSID = A.STOCKLOTSID
+    WHERE A.ROOT IN (%1) AND A.ROOTID = :ID)";
+
+QString lotNumberOfLine(const DataSet& header, int itemNo) {
+    return header["RECEIPTNO"].AsString() + "-" + QString::number(itemNo);
+}
+
+double quantityOf(const DataSet& line) { return line["QUANTITY"].AsFloat(); }
+
+} // namespace
+
+SlipLots::SlipLots(TfrmFISCLASS& form) : LineAttachments(form, form.tmpStockLots, lotRows) {
+    rows.with(lotRowFields());
+    rows.AfterInsert += [this] { startRow(); };
+    rows.BeforePost += [this] { checkRow(); };
+    rows["MANUFACTUREDATE"].OnChange += [this](Field& made) {
+        if (!slip.OnLoadTmp && !made.IsNull())
+            deriveLastUseDate(rows, rows["STOCKID"].AsInteger(), made.AsDateTime());
+    };
+    slip.qryStockLotsTrans.BatchUpdates = true;
+    slip.qryStockLotsTrans.SQL = R"(
+        SELECT * FROM STOCKLOTSTRANS
+        WHERE COMPANYID = :COMPANYID AND CPERIODID = :CPERIODID AND ROOT = :QROOT AND ROOTID = :RECEIPTID)";
+}
+
+void SlipLots::load() { loadStored(); }
+
+TupQuery& SlipLots::storedMovements() {
+    return slip.qryStockLotsTrans.open(session().CompanyId, session().CPeriodId, slip.Root.Root, slip.documentId());
+}
+
+// A row
+
+void SlipLots::startRow() {
+    if (slip.OnLoadTmp)
+        return;
+    // A document that only issues lots overwrites the number, and must not use one up.
+    rows["LOTNO"] = slip.LotNoFisNoDan ? lotNumberOfLine(slip.qryMaster, itemNo())
+                                       : KartNoDuzenle("STOCKLOTNO", {}, {}, kind::entersLots(slip.Root.Root));
+    rows["ROOTRECEIPTITEMNO"] = itemNo();
+    rows["ENTRYEXIT"] = Entry;
+    for (const char* key : {"STOCKID", "GRADEID"})
+        rows[key] = integerIn(slip.tmpDetail, key);
+}
+
+void SlipLots::checkRow() {
+    if (rows.State() == dsInsert)
+        rows["FASON"] = false;
+    if (slip.OnLoadTmp)
+        return;
+    const bool takesStockOfLine = kind::isPurchaseEntry(slip.Root.Root) || slip.isKind({kind::StockTransfer});
+    if (takesStockOfLine && rows["ENTRYEXIT"].value() != Exit && rows["ROOTRECEIPTITEMNO"].AsInteger() == itemNo()) {
+        for (const char* key : {"STOCKID", "GRADEID"})
+            rows[key] = integerIn(slip.tmpDetail, key);
+    }
+    if (KarsiLotKontrol() && (rows["LASTUSEDATE"].IsNull() || rows["MANUFACTUREDATE"].IsNull()) &&
+        StokBilgi(rows["STOCKID"].AsInteger())["SHELFLIFE"].AsInteger() > 0) {
+        MsgUyar("Üretim Tarihi ve Son Kullanma Tarihi Alanları Boş Geçilemez");
+        if (!slip.OnIslemSecim)
+            throw Abort();
+    }
+    rows["ROOT"] = slip.Root.Root;
+    rows["ROOTID"] = slip.documentId();
+    DNTableBeforePostEvent(rows);
+}
+
+void SlipLots::deriveLastUseDate(DataSet& lot, int stockId, const QDateTime& from) {
+    const DataSet& stock = StokBilgi(stockId);
+    if (const int life = stock["SHELFLIFE"].AsInteger(); life > 0)
+        lot["LASTUSEDATE"] = GarantiSureHesapla(from, stock["SHELFLIFETYPE"].AsInteger(), life);
+}
+
+void SlipLots::followLine(int row, std::initializer_list<const char*> quantities) {
+    rows.moveTo(row);
+    rows.Edit();
+    for (const char* quantity : quantities)
+        rows[quantity] = FieldValueOrDefault(slip.tmpDetail, quantity, 0);
+    rows.Post();
+}
+
+void SlipLots::noteCopiedLine() { copiedItemNo = slip.InKayitYapistir && !slip.tmpDetail.IsEmpty() ? itemNo() : 0; }
+
+void SlipLots::copyLotOfCopiedLine() {
+    if (copiedItemNo == 0 || !rows.Locate("ROOTRECEIPTITEMNO", copiedItemNo))
+        return;
+    const Override copying(slip.OnLoadTmp, true);
+    const Values lot = rows.snapshot();
+    slip.DetayEskiMiktar = quantityOf(rows);
+    rows.Append();
+    rows.restore(lot);
+    rows["ROOTRECEIPTITEMNO"] = itemNo();
+    rows.Post();
+}
+
+// The dialogs
+
+void SlipLots::askForEntries(bool fromMenu) {
+    DataSet& line = slip.tmpDetail;
+    if (!slip.PLotEnabled || slip.BarkodluGiris)
+        return;
+    if (isFromDispatch(itemNo())) {
+        if (TupMemoryData shown(lotRowFields()); fromMenu) {
+            loadFromDispatch(shown, Entry);
+            enterLots(slip, {.line = line, .lots = shown, .editable = false});
+        }
+        return;
+    }
+    const bool editable = slip.qryMaster.editing();
+    if (editable && slip.LotNoFisNoDan && slip.qryMaster["RECEIPTNO"].AsString().isEmpty())
+        MessageAbort(QString("Lot No Fiş No dan alacak girmemişsiniz. \r %1 Alanına Değer Giriniz")
+                         .arg(slip.qryMaster["RECEIPTNO"].DisplayLabel));
+    if (slip.MasterKurChange || integerIn(line, "STOCKID") == 0)
+        return;
+
+    if (editable)
+        line.Edit();
+    const std::vector<int> entered = rowsOfLine(rows, itemNo(), Entry);
+    if (editable && !entered.empty() && quantityOf(line) == slip.DetayEskiMiktar) {
+        if (rows.valueAt(entered.front(), rows["QUANTITY"]).toDouble() == quantityOf(line))
+            followLine(entered.front(), {"QUANTITY2", "QUANTITY3"});
+        if (!fromMenu)
+            return;
+    }
+    if (!enterLots(slip, {.line = line, .lots = rows, .editable = editable, .LotNoFisNoDan = slip.LotNoFisNoDan})) {
+        if (editable)
+            throw Abort();
+    } else if (editable) {
+        slip.DetayEskiMiktar = quantityOf(line); // so that posting the line does not ask again
+    }
+}
+
+bool SlipLots::askForExits(bool fromMenu) {
+    DataSet& line = slip.tmpDetail;
+    if (!slip.PLotEnabled || slip.documentTypeValue("PRICEDIFF").toBool())
+        return false;
+    if (isFromDispatch(itemNo())) {
+        if (TupMemoryData shown(lotRowFields()); fromMenu) {
+            loadFromDispatch(shown, Exit);
+            chooseExitLots(slip, {.line = line,
+                                  .lots = shown,
+                                  .Tarih = slip.qryMaster["TRANSDATE"].AsDateTime(),
+                                  .SenderTag = slip.Tag == kind::PurchaseReturn ? kind::PurchaseReturnDispatch : kind::SalesDispatch,
+                                  .SenderActID = integerIn(slip.qryMaster, "ACTID"),
+                                  .editable = false,
+                                  .IrsaliyeToFatura = true});
+        }
+        return true;
+    }
+    if (slip.MasterKurChange)
+        return false;
+    if ((!fromMenu && exitsAreSettled()) || chooseExits())
+        return true;
+
+    if (!slip.qryMaster.editing() || SameFloat(sumOfLine(rows, itemNo(), Exit), quantityOf(line)) ||
+        (fromMenu && rowsOfLine(rows, itemNo(), Exit).empty()))
+        return false;
+    MsgUyar("Satır Miktarı Kadar Lot Çıkışı Yapmalısınız. ");
+    if (slip.isKind({kind::SalesOrder}))
+        return false;
+    line.Cancel();
+    throw Abort();
+}
+
+/// Without asking: the line's lots still suit it, or it was scanned by the label of one of them.
+bool SlipLots::exitsAreSettled() {
+    const DataSet& line = slip.tmpDetail;
+    const std::vector<int> exits = rowsOfLine(rows, itemNo(), Exit);
+    if (exits.empty())
+        return false;
+    const bool sameGoods = std::ranges::all_of(QStringList{"STOCKID", "DEPOTID", "GRADEID"}, [&](const QString& key) {
+        return rows.valueAt(exits.front(), rows[key]).toInt() == integerIn(line, key);
+    });
+    if (sameGoods && SameFloat(sumOfLine(rows, itemNo(), Exit), quantityOf(line))) {
+        if (exits.size() == 1)
+            followLine(exits.front(), {"QUANTITY2", "QUANTITY3"});
+        return true;
+    }
+    const int scanned = FieldValueOrDefault(line, "BARCODE", "").toString().toInt();
+    if (exits.size() > 1 || scanned == 0 || rows.valueAt(exits.front(), rows["STOCKLOTSID"]).toInt() != scanned)
+        return false;
+    followLine(exits.front(), {"QUANTITY", "QUANTITY2", "QUANTITY3"});
+    return true;
+}
+
+bool SlipLots::chooseExits() {
+    const DataSet& header = slip.qryMaster;
+    if (header.editing())
+        slip.tmpDetail.Edit();
+    return chooseExitLots(slip, {.line = slip.tmpDetail,
+                                 .lots = rows,
+                                 .Tarih = header["TRANSDATE"].AsDateTime(),
+                                 .SenderTag = slip.Tag,
+                                 .SenderRootId = slip.documentId(),
+                                 .SenderActID = integerIn(header, "ACTID"),
+                                 .editable = header.editing(),
+                                 .newDocument = header.State() == dsInsert,
+                                 .FasonSevk = slip.CutingType,
+                                 .FasonDepotId = slip.FasonDepotID}) &&
+           header.editing();
+}
+
+// Writing
+
+void SlipLots::beginWriting() {
+    trackedStocks.clear();
+    if (!slip.tmpDetail.has("STOCKID"))
+        return;
+    storedMovements();
+    if (slip.documentTypeValue("PRICEDIFF").toBool())
+        return;
+    for (DataSet& stock : TupQuery("SELECT STOCKID FROM STOCK WHERE " + CompanyCond() +
+                                   " AND FOLLOWLOT = 1 AND STOCKID IN (" + stockIdsOf(slip.tmpDetail) + ")"))
+        trackedStocks.insert(stock["STOCKID"].AsInteger());
+}
+
+void SlipLots::endWriting() {
+    if (slip.qryStockLotsTrans.Active())
+        slip.qryStockLotsTrans.UpdateBatch();
+}
+
+void SlipLots::writeLine() {
+    const int root = slip.Root.Root;
+    const int number = slip.qryDetail["ITEMNO"].AsInteger();
+    const bool needsLots = trackedStocks.contains(slip.qryDetail["STOCKID"].AsInteger()) && !isFromDispatch(number);
+    const auto has = [&](StockSide side) { return !rowsOfLine(rows, number, side).empty(); };
+
+    if (kind::entersLots(root) && (needsLots || has(Entry)))
+        slip.StokLotGir();
+    const bool issues = kind::issuesLots(root) || root == kind::MaterialRequest;
+    const bool mayUseUp = root == kind::PurchaseDispatch || slip.CutingType;
+    if ((issues && needsLots) || ((issues || mayUseUp) && has(Exit)))
+        slip.StokLotCik();
+    if (root == kind::SalesDispatch && slip.CutingType && slip.LotMerge) {
+        mergeIntoSubcontractLot();
+        slip.StokLotGir();
+    }
+}
+
+/// Whatever lots the line was issued from arrive at the subcontractor's as one.
+void SlipLots::mergeIntoSubcontractLot() {
+    const Override copying(slip.OnLoadTmp, true);
+    const int number = slip.qryDetail["ITEMNO"].AsInteger();
+    rows.Locate("ROOTRECEIPTITEMNO;ENTRYEXIT", {number, Entry}) ? rows.Edit() : rows.Append();
+    rows.copyRecordFrom(slip.qryDetail);
+    rows["LOTNO"] = lotNumberOfLine(slip.qryMaster, number);
+    rows["ENTRYEXIT"] = Entry;
+    rows["ROOTRECEIPTITEMNO"] = number;
+    rows["DEPOTID"] = slip.FasonDepotID;
+    rows.Post();
+}
+
+void SlipLots::writeEntries() {
+    const DataSet& line = slip.qryDetail;
+    DataSet& movements = slip.qryStockLotsTrans;
+    slip.MiktarToplam = slip.FasonMiktar = 0;
+    forEachOfLine(line["ITEMNO"].AsInteger(), Entry, [&] {
+        const int lotId = storeLot(line);
+        beginMovement(movements, Entry);
+        movements["STOCKLOTSID"] = lotId;
+        if (quantityOf(movements) == 0)
+            movements["QUANTITY"] = line["QUANTITY"];
+        if (slip.CutingType && slip.LotMerge)
+            movements["DEPOTID"] = slip.FasonDepotID;
+        else if (line.has("DEPOTID"))
+            movements["DEPOTID"] = line["DEPOTID"];
+        slip.MiktarToplam += quantityOf(movements);
+        movements.Post();
+    });
+}
+
+/// Makes or updates the lot of the current row, and answers its key. The row itself stays as the user left it, in
+/// case the save fails.
+int SlipLots::storeLot(const DataSet& line) {
+    const int stockId = line["STOCKID"].AsInteger();
+    TupQuery lot("SELECT * FROM STOCKLOTS WHERE COMPANYID = :CID AND STOCKID = :SID AND ISNULL(GRADEID, 0) = :GID AND "
+                 "LOTNO = :LOTNO",
+                 session().CompanyId, stockId, integerIn(line, "GRADEID"), rows["LOTNO"].AsString());
+    const int lotId = lot.IsEmpty() ? GetMaxId("STOCKLOTS", "STOCKLOTSID") : lot["STOCKLOTSID"].AsInteger();
+    lot.Edit();
+    lot.copyRecordFrom(rows, {"COMPANYID", "INSERTUSERID", "INSERTDATE"});
+    lot["STOCKLOTSID"] = lotId;
+    if (lot["LOTNO"].AsString().isEmpty())
+        lot["LOTNO"] = lotId;
+    lot["STOCKID"] = stockId;
+    lot["GRADEID"] = integerIn(line, "GRADEID");
+    lot["ENTRYDATE"] = slip.qryMaster["TRANSDATE"];
+    lot["ACTID"] = FieldValueOrDefault(slip.qryMaster, "ACTID", lot["ACTID"]);
+    if (lot["LASTUSEDATE"].IsNull())
+        deriveLastUseDate(lot, stockId, lot["ENTRYDATE"].AsDateTime());
+    DNTableBeforePostEvent(lot);
+    lot.Post();
+    return lotId;
+}
+
+void SlipLots::writeExits() {
+    DataSet& line = slip.qryDetail;
+    DataSet& movements = slip.qryStockLotsTrans;
+    if (slip.documentTypeValue("PRICEDIFF").toBool())
+        return;
+    double issued = 0;
+    forEachOfLine(line["ITEMNO"].AsInteger(), Exit, [&] {
+        beginMovement(movements, Exit);
+        if (movements["DEPOTID"].AsInteger() == 0)
+            movements["DEPOTID"] = integerIn(line, "DEPOTID");
+        issued += quantityOf(movements);
+        movements.Post();
+    });
+    if (!slip.isKind({kind::SalesOrder}))
+        assignIfPresent(line, "GLBALERTID", SameFloat(issued, quantityOf(line)) ? 0 : LotsDiffer);
+    if (integerIn(line, "GLBALERTID") == LotsDiffer)
+        assignIfPresent(slip.qryMaster, "GLBALERTID", LotsDiffer);
+}
+
+} // namespace kavrel

@@ -1,0 +1,48 @@
+#pragma once
+
+#include "documents/slips/line_attachments.h"
+
+#include <set>
+
+namespace kavrel {
+
+class TupQuery;
+
+/// The lots of a document's lines: asks for them as lines are posted, and writes them with the lines.
+class SlipLots : public LineAttachments {
+public:
+    explicit SlipLots(TfrmFISCLASS& slip);
+
+    void load();
+    /// The document's rows of STOCKLOTSTRANS, read anew.
+    TupQuery& storedMovements();
+
+    // The current line of `tmpDetail`
+    void askForEntries(bool fromMenu);
+    bool askForExits(bool fromMenu);
+    /// A pasted line takes the lot of the line that was current before it.
+    void noteCopiedLine();
+    void copyLotOfCopiedLine();
+
+    // The save; in between, the current line of `qryDetail`
+    void beginWriting();
+    void writeLine();
+    void writeEntries();
+    void writeExits();
+    void endWriting();
+
+private:
+    void startRow();
+    void checkRow();
+    void deriveLastUseDate(DataSet& lot, int stockId, const QDateTime& from);
+    void followLine(int row, std::initializer_list<const char*> quantities);
+    bool exitsAreSettled();
+    bool chooseExits();
+    int storeLot(const DataSet& line);
+    void mergeIntoSubcontractLot();
+
+    std::set<int> trackedStocks; ///< of the lines being written
+    int copiedItemNo = 0;
+};
+
+} // namespace kavrel

@@ -1,0 +1,334 @@
+// Saving, changing and deleting a document, and its accounting buttons.
+#include "core/checks/shelf_movements.h"
+#include "core/checks/stock_counts.h"
+#include "core/data/conditions.h"
+#include "core/data/queries.h"
+#include "core/data/transactions.h"
+#include "core/log/log.h"
+#include "core/screens/abort.h"
+#include "core/session/system_parameters.h"
+#include "documents/links/source_links.h"
+#include "documents/numbering/slip_numbers.h"
+#include "documents/slips/document_slip.h"
+#include "documents/slips/record_fields.h"
+#include "documents/slips/slip_crates.h"
+#include "documents/slips/slip_kinds.h"
+#include "documents/slips/slip_lots.h"
+#include "documents/slips/slip_ports.h"
+#include "documents/slips/slip_serials.h"
+#include "forms/base/record_checks.h"
+#include "posting/engine/undo.h"
+#include "posting/vouchers/document_vouchers.h"
+#include "posting/vouchers/voucher_locks.h"
+#include "stock/checks/negative_stock.h"
+#include "stock/checks/stock_limits.h"
+
+namespace kavrel {
+namespace {
+
+using namespace kind;
+
+constexpr int GeneralMenuCode = 900, RightCloseBalances = 900035;
+
+bool hasShelfMovements(int root, int id) {
+    return fillsShelves(root) ? RafGirisiVarmi(root, id) : root == StockExit && RafCikisiVarmi(root, id);
+}
+
+bool isPayment(int root) {
+    return among(root, {403, 404, 406, 407, 408, 414, 503, 504, 507, 508, 511, 512, 515, 516, 602, 603, 605, 606, 703, 707});
+}
+
+} // namespace
+
+// Saving
+
+void TfrmFISCLASS::btnKaydetClick() {
+    if (InKaydet)
+        return;
+    if (!qryMaster.editing())
+        return TfrmupFisForm::btnKaydetClick();
+    try {
+        transact("TfrmFISCLASS", [this] {
+            {
+                const Override saving(InKaydet, true);
+                checkRequiredFields();
+                checkStock();
+                TransDosyalariniSil();
+                if (qryMaster.State() == dsEdit && fillsShelves(Root.Root))
+                    RafGirisSil(Root.Root, documentId());
+            }
+            TfrmupFisForm::btnKaydetClick();
+            const Override saving(InKaydet, true);
+            TransTableKaydet();
+            // Inside another form's transaction this one will not hear of the commit.
+            saveStage_ = ownsTransaction(ConnectionTransFormName) ? SaveStage::Written : SaveStage::None;
+        });
+    } catch (...) {
+        ExceptionAddress = eaRecordingException;
+        throw;
+    }
+}
+
+void TfrmFISCLASS::StartTrans(const QString& FormName) {
+    const bool beginsSave = qryMaster.editing() && !OnDelete && saveStage_ != SaveStage::Begun;
+    if (beginsSave)
+        askBeforeSaving();
+    TfrmupFisForm::StartTrans(FormName);
+    if (beginsSave || OnDelete)
+        lockBooks();
+    if (beginsSave) {
+        saveStage_ = SaveStage::Begun;
+        giveNumber();
+    }
+}
+
+/// Before anything is locked, so that no other workstation waits for this user's answers.
+void TfrmFISCLASS::askBeforeSaving() {
+    commit();
+    if (tmpDetail.editing())
+        tmpDetail.CheckBrowseMode();
+    PStrongBoxTrans_Islemleri(*this);
+    if (qryMaster.State() == dsEdit && fillsShelves(Root.Root) && RafGirisiVarmi(Root.Root, documentId()) &&
+        !MsgSor("Bu fişe ait Raf hareketleri mevcut! Devam ederseniz raf hareketleri silinecek!"))
+        throw Abort();
+    if (tmpDetail.has("STOCKID"))
+        warnBelowMinimum(tmpDetail, Root.Root, documentId(), qryMaster["TRANSDATE"].AsDateTime());
+}
+
+void TfrmFISCLASS::giveNumber() {
+    if (qryMaster.has("RECEIPTNO") && qryMaster["RECEIPTNO"].AsString().trimmed().isEmpty())
+        qryMaster["RECEIPTNO"] = drawSlipNumber(qryMaster, {.kind = Root.Root, .formCode = Tag, .transType = DefTransType});
+}
+
+void TfrmFISCLASS::checkRequiredFields() {
+    const KeepPosition keep(tmpDetail);
+    for (DataSet& line : tmpDetail) {
+        if (!BosKontrol(line))
+            throw Abort();
+    }
+}
+
+void TfrmFISCLASS::checkStock() {
+    if (!tmpDetail.has("STOCKID"))
+        return;
+    if (!StokMiktarKontrol(qryMaster, tmpDetail, &tmpStockLots, &tmpDeliveryTrans, Root.Root, documentId(), false) ||
+        !BlokKontrol(tmpDetail, Root.Root, documentId()))
+        throw Abort();
+    zuqSayimVarmi(ARoot, DocumentAction::Save, qryMaster, &qryDetail, &tmpDetail, &tmpDeliveryTrans);
+}
+
+void TfrmFISCLASS::TransDosyalariniSil() {
+    if (documentId() == 0)
+        return;
+    if (!isReturnDispatch(Root.Root))
+        DeleteTransLinks(qryDeliveryTrans, "DELIVERYTRANS");
+    for (const char* table : {"STOCKREQTRANS", "STOCKLOTSTRANS", "STOCKSERIESTRANS", "PSTRONGBOXTRANS"})
+        DeleteDocLinkRows(table, Root.Root, documentId());
+}
+
+void TfrmFISCLASS::TablesDelete() {
+    TfrmupFisForm::TablesDelete();
+    qryDetail.UpdateBatch();
+}
+
+void TfrmFISCLASS::TableSaveAllTemp() {
+    lots_->beginWriting();
+    TfrmupFisForm::TableSaveAllTemp();
+    qryDetail.UpdateBatch();
+    lots_->endWriting();
+    serials_->endWriting();
+}
+
+void TfrmFISCLASS::TransTableKaydet() {
+    if (!isReturnDispatch(Root.Root))
+        SetTransTableKeys(qryDeliveryTrans, "DELIVERYTRANS");
+    if (!tmpStokTalepTrans.IsEmpty())
+        KaynakSatirGuncelle("STOCKREQTRANS", Root.Root, documentId(), nullptr, "+");
+}
+
+void TfrmFISCLASS::CommitTrans(const QString& FormName) {
+    const bool endsSave = ownsTransaction(FormName) && saveStage_ == SaveStage::Written;
+    TfrmupFisForm::CommitTrans(FormName);
+    if (!endsSave)
+        return;
+    saveStage_ = SaveStage::None;
+    guarded([this] { afterSaveCommitted(); });
+}
+
+void TfrmFISCLASS::afterSaveCommitted() {
+    try {
+        inTransaction([this] { OtoBakiyeKapama(Root.Root); });
+    } catch (const Error& error) {
+        logFailure("OtoBakiyeKapama : ", error); // the document is sound, and can still be matched by hand
+    }
+}
+
+void TfrmFISCLASS::RollBackTrans() {
+    const bool wasSaving = std::exchange(saveStage_, SaveStage::None) != SaveStage::None;
+    qryDetail.CancelBatch();
+    qryStockLotsTrans.CancelBatch();
+    TfrmupFisForm::RollBackTrans();
+    if (!wasSaving)
+        return;
+    // What the save had written or drawn is gone.
+    NoteId = integerIn(qryMaster, "NOTEID");
+    RiskKontrolYapildi = false;
+    try {
+        for (TupQuery* query : all<TupQuery>()) {
+            if (query->Active() && query->master() == &qryMaster) {
+                query->Cancel();
+                query->Requery();
+            }
+        }
+    } catch (const Error& error) {
+        logFailure("RollBackTrans : ", error);
+    }
+}
+
+// New, change and cancel
+
+void TfrmFISCLASS::BTNYeniClick() {
+    if (!qryMaster.editing())
+        tmpStockLots.EmptyTable();
+    TfrmupFisForm::BTNYeniClick();
+}
+
+bool TfrmFISCLASS::userAcceptsLinks(const QString& intention) {
+    const QString question = " Gelen Satırlar var. " + intention + " İstediğinize Eminmisiniz?";
+    return (qryDeliveryTrans.IsEmpty() || MsgSor("İrsaliyeden" + question)) &&
+           (qryStokTalepTrans.IsEmpty() || MsgSor("Malzeme Taleplerinden" + question));
+}
+
+void TfrmFISCLASS::BTNDuzeltClick() {
+    DetayKayitAc();
+    if (qryMaster.editing() || qryMaster.IsEmpty() || !userAcceptsLinks("Değiştirmek"))
+        return;
+    zuqSayimVarmi(ARoot, DocumentAction::Change, qryMaster, &qryDetail, nullptr, &qryDeliveryTrans);
+    if (fillsShelves(Root.Root)) {
+        if (Root.Root != StockEntry && RafCikisiVarmi(Root.Root, documentId())) {
+            MsgUyar("Raf'a yerleştirilmiş satırlarda hareket var, Değiştiremezsiniz!");
+            return;
+        }
+        if (RafGirisiVarmi(Root.Root, documentId()) &&
+            !MsgSor("Raf'a yerleştirilmiş satırlar var, Devam ederseniz raf yerleştirmeleri silinecek!"))
+            return;
+    }
+    if (!BakiyeKapamaKontrol(Root.Root))
+        return;
+    TfrmupFisForm::BTNDuzeltClick();
+    // While it is being changed, the document does not count against its own budgets.
+    if (qryMaster.editing())
+        SetMultiplier(false, true, true);
+}
+
+void TfrmFISCLASS::btnVazgecClick() {
+    const bool wasChanging = qryMaster.State() == dsEdit;
+    const Override keepsTag(BTNVazgec.Tag, BTNVazgec.Tag);
+    TfrmupFisForm::btnVazgecClick();
+    if (wasChanging && !qryMaster.editing())
+        SetMultiplier(true, true, false);
+}
+
+// Deleting
+
+void TfrmFISCLASS::BTNSilClick() {
+    if (dbgSorgulaTv.selectedRecords().size() > 1)
+        return TfrmupFisForm::BTNSilClick(); // which comes back here for each
+    DetayKayitAc();
+    if (qryMaster.editing() || qryMaster.IsEmpty())
+        return;
+    if (isPurchaseEntry(Root.Root))
+        serials_->SeriKullanilmismi();
+    if (!userAcceptsLinks("Silmek"))
+        return;
+    if (hasShelfMovements(Root.Root, documentId()) &&
+        !MsgSor("Bu fişe ait Raf hareketleri mevcut!\rDevam ederseniz raf hareketleri silinecek!"))
+        throw Abort();
+    zuqSayimVarmi(ARoot, DocumentAction::Delete, qryMaster, &qryDetail, nullptr, &qryDeliveryTrans);
+    if (!stockAllowsDelete())
+        throw Abort();
+    if (BakiyeKapamaKontrol(Root.Root))
+        TfrmupFisForm::BTNSilClick();
+}
+
+bool TfrmFISCLASS::stockAllowsDelete() {
+    return !qryDetail.has("STOCKID") ||
+           StokMiktarKontrol(qryMaster, qryDetail, &lots_->storedMovements(), &qryDeliveryTrans, Root.Root, documentId(), true);
+}
+
+void TfrmFISCLASS::qryMasterBeforeDelete() {
+    // The stock may have left while the user read the questions.
+    if (IsStockCheckBlocking() && !stockAllowsDelete())
+        throw Abort();
+    deleteOwnVoucher();
+    if (hasShelfMovements(Root.Root, documentId()))
+        RafHareketSil(Root.Root, documentId());
+    TransDosyalariniSil();
+    TfrmupFisForm::qryMasterBeforeDelete();
+    OtoBakiyeKapamaSil(Root.Root, documentId(), "Sil");
+}
+
+void TfrmFISCLASS::deleteOwnVoucher() {
+    const bool linked = TableHasRecord("ACCRECEIPTITEMTRANS", CompanyPeriodCond() + " AND ROOT = :ROOT AND ROOTID = :ID",
+                                       {Root.Root, documentId()});
+    if (!linked && !(qryMaster.has("ACCCHECK") && kavrel::MuhasebeFisiVar(Root.Root, documentId())))
+        return;
+    if (!MuhFisindeIslemYap(qryMaster["TRANSDATE"].AsDateTime(), false, Root.Root, documentId()))
+        throw Abort();
+    YetkiKontrol(*this, btnMuhKayitSil, true);
+    deleteVoucherRows({.Root = Root.Root, .RootId = documentId(), .TableMaster = &qryMaster});
+}
+
+// The accounting voucher
+
+void TfrmFISCLASS::btnMuhKayitAtClick() {
+    YetkiKontrol(*this, btnMuhKayitAt, true);
+    if (MuhasebeFisiVar(false))
+        MessageAbort("Muhasebe Kaydı Var.");
+    if (qryMaster.IsEmpty())
+        throw Abort();
+    CheckTransDateInPeriod(qryMaster, MasterTblName);
+    if (!isDetailPageShown()) {
+        DetayKayitAc();
+        SetDefaultSetting();
+        TableLoadAllTemp();
+    }
+}
+
+void TfrmFISCLASS::btnMuhKayitSilClick() {
+    DetayKayitAc();
+    if (MuhFisindeIslemYap(qryMaster["TRANSDATE"].AsDateTime(), false, Root.Root, documentId()))
+        MuhasebeFisiniGeriAl(Root);
+}
+
+void TfrmFISCLASS::btnMuhFisBulClick() {
+    YetkiKontrol(*this, btnMuhFisBul, true);
+    if (!MuhasebeFisiVar(true))
+        return;
+    Root.RootId = documentId();
+    MuhasebeFisiGetir(Root);
+}
+
+// Balance closing by hand
+
+void TfrmFISCLASS::miBakiyeKapamaClick() {
+    requireRight(GeneralMenuCode, RightCloseBalances);
+    const bool ofHeader = integerIn(qryMaster, "ACTID") > 0;
+    if (ofHeader)
+        balanceClosingWindow->BakiyeKapat(Root.Root, documentId(), qryMaster["ACTID"].AsInteger());
+    if (!ofHeader || isKind({AccountTransfer}))
+        balanceClosingWindow->BakiyeKapat(Root.Root, documentId(), integerIn(tmpDetail, "ACTID"));
+}
+
+void TfrmFISCLASS::BakiyeKapa() {
+    if (!balanceClosingWindow || !isPayment(Root.Root) || !isSwitchOn("YESNO_BAKIYEKAPA") ||
+        isSwitchOn("YESNO_OTOBAKIYEKAPA"))
+        return;
+    const bool byLine = isKind({IncomingTransfer, OutgoingTransfer});
+    tmpDetail.forEach([&] {
+        if (OtomatikKapanmis(Root.Root, byLine ? tmpDetail["ITEMNO"].AsInteger() : 0))
+            miBakiyeKapamaClick();
+    });
+}
+
+} // namespace kavrel

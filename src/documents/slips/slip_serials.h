@@ -1,0 +1,42 @@
+#pragma once
+
+#include "documents/slips/line_attachments.h"
+#include "platform/data/query.h"
+
+#include <optional>
+
+namespace kavrel {
+
+/// The serial numbers of a document's lines: asks for them as lines are posted, and writes them with the lines.
+class SlipSerials : public LineAttachments {
+public:
+    explicit SlipSerials(TfrmFISCLASS& slip);
+
+    void load();
+    /// Aborts when a serial number that this line brought in has left since; without a line, one of the document.
+    void SeriKullanilmismi(int SiraNo = 0) const;
+
+    // The current line of `tmpDetail`
+    /// Takes the serial number that was scanned, or else opens the dialog that suits the document.
+    void askForLine();
+    void askForEntries(bool fromMenu);
+    void askForExits(bool fromMenu);
+
+    // The save: the current line of `qryDetail`
+    void writeLine();
+    void writeEntries(const DataSet& line);
+    void writeExits();
+    void endWriting();
+
+private:
+    void startRow();
+    void refuseDeletingUsed() const;
+    void takeScanned(const QString& number);
+    void giveLineQuantity(std::optional<int> count);
+    int storeSerial(int stockId);
+    void StokSeriHareketYaz(const DataSet& line, int serialId, StockSide side);
+
+    TupQuery movements; ///< open while the save has written any
+};
+
+} // namespace kavrel
