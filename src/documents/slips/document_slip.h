@@ -166,6 +166,9 @@ public:
     virtual void btnMuhKayitAtClick();
     virtual void btnMuhKayitSilClick();
     virtual void btnMuhFisBulClick();
+    virtual void miBakiyeKapamaClick();
+    /// After the save of a payment: lets the user match it with open items, when the company does that by hand.
+    void BakiyeKapa();
 
     void TablesDelete() override;
     void TableLoadAllTemp() override;
@@ -189,8 +192,12 @@ protected:
     /// As `detail`, for the rows of a link table that point at this document. Stored rows get the header's company,
     /// period, kind, key, number and date, and their TRANSITEMNO. A descendant deletes them in `TransDosyalariniSil`.
     TupMemoryData& linkTable(const QString& name, const QString& table);
-    /// Adds a column, as `lines` does, for each of these fields that the lines have.
-    void linesIfPresent(const std::vector<std::pair<QString, Column>>& columns, const QString& before = {});
+    /// As `lines`, but leaves out the columns of fields that the lines lack.
+    void linesIfPresent(const std::vector<Column>& columns, const QString& before = {});
+    /// "STOCK", "EXPREV", "BANK": the kind of the current line's card; empty when the lines do not say.
+    QString lineCardKind() const;
+    /// What the price routines call the column of a line field.
+    QString columnNameOf(const Field& field);
     /// Whether each line chooses its kind of card in ACTIONCODE; the grid then shows that, CARDNO and CARDNAME.
     virtual bool mixesLineCards() { return false; }
     /// The stem of the card columns' fields: "CARD" for such lines, else the kind's line card. `define()` sets it.
@@ -200,6 +207,9 @@ protected:
     /// Run by `FormCreate` before and after its base's.
     virtual void upFormBeforeCreate();
     virtual void upFormAfterCreate();
+    /// Gives the document that is being saved a number, unless it has one. It runs once, inside the transaction, so
+    /// this is the place for `EvrakNoOlustur`.
+    virtual void giveNumber();
     /// A save has been committed. Nothing that fails here undoes it.
     virtual void afterSaveCommitted();
 
@@ -245,26 +255,35 @@ private:
     void defineLines();
     void definePages();
     void defineMenus();
+    void chooseLineCard();
     // document_slip.cpp
     void wireEvents();
     void wireLinks();
+    void readKindSettings();
     void restrictProjects();
     void takeNoteOfDocumentType();
     // slip_lines.cpp
     void wireLineEvents();
     void repeatCard();
+    void followRepeatedCard();
     void keepLineNumber(Field& number);
     void askForLotsAndSerials();
     // slip_saving.cpp
-    void checkLinesAndStock();
-    bool mayEditDespiteLinks();
+    void askBeforeSaving();
+    void checkStock();
+    void checkRequiredFields();
+    bool stockAllowsDelete();
+    bool userAcceptsLinks(const QString& intention);
+    void deleteOwnVoucher();
 
     std::unique_ptr<SlipLots> lots_;
     std::unique_ptr<SlipSerials> serials_;
     std::unique_ptr<LinkedDocuments> linkedDocuments_;
     std::unique_ptr<LastLinePanel> lastLine_;
     std::unique_ptr<LineMenus> lineMenus_;
-    bool saveWritten_ = false; ///< and waits for the outermost commit
+    TupQuery& qryDocumentType = ownQuery(
+        "qryDocumentType", "SELECT * FROM DOCUMENTTYPE WHERE COMPANYID = :COMPANYID AND DOCUMENTTYPEID = :ID");
+    enum class SaveStage { None, Begun, Written } saveStage_ = SaveStage::None;
 };
 
 } // namespace kavrel

@@ -53,6 +53,7 @@ public:
     void OnDovizFieldChange(Field& Sender) override;
     void MainPopupMenuOnPopup() override;
 
+    void Kaydet(DataSet& Dosya) override;
     void BTNDuzeltClick() override;
     /// Saves and posts. The automatic voucher and the shelves follow the outermost commit.
     void btnKaydetClick() override;
@@ -99,6 +100,7 @@ private:
     void spreadRateOverLines();
     void updateCurrencyTotal();
     void post();
+    void offerShelves();
     void repostListedDocuments();
 };
 

@@ -13,7 +13,27 @@
 namespace kavrel {
 namespace {
 
-/// Goes by key, because a step may read the list again.
+void clickForVouchers(TfrmUpKartForm& form, TupFlatButton& button, bool ofPosted, const QString& question) {
+    if (!MsgSor(question))
+        return;
+    YetkiKontrol(form, button, true);
+    forEachListed(form, 0, [&] {
+        if (form.qryMaster["ACCCHECK"].AsBoolean() == ofPosted)
+            button.Click();
+    });
+}
+
+/// The field that the user is in; null outside the bound controls.
+Field* focusedField(const Form& form) {
+    if (auto* grid = dynamic_cast<TupAdvGrid*>(form.ActiveControl()))
+        return grid->view().FocusedColumn() ? grid->view().FocusedColumn()->field() : nullptr;
+    const auto* edit = dynamic_cast<CustomEdit*>(form.ActiveControl());
+    return edit ? edit->field() : nullptr;
+}
+
+} // namespace
+
+// Goes by key, because a step may read the list again.
 void forEachListed(TfrmUpKartForm& form, int firstRow, const std::function<void()>& step) {
     DataSet& list = form.qryMasterList;
     Values keys;
@@ -38,26 +58,6 @@ void forEachListed(TfrmUpKartForm& form, int firstRow, const std::function<void(
         }
     }
 }
-
-void clickForVouchers(TfrmUpKartForm& form, TupFlatButton& button, bool ofPosted, const QString& question) {
-    if (!MsgSor(question))
-        return;
-    YetkiKontrol(form, button, true);
-    forEachListed(form, 0, [&] {
-        if (form.qryMaster["ACCCHECK"].AsBoolean() == ofPosted)
-            button.Click();
-    });
-}
-
-/// The field that the user is in; null outside the bound controls.
-Field* focusedField(const Form& form) {
-    if (auto* grid = dynamic_cast<TupAdvGrid*>(form.ActiveControl()))
-        return grid->view().FocusedColumn() ? grid->view().FocusedColumn()->field() : nullptr;
-    const auto* edit = dynamic_cast<CustomEdit*>(form.ActiveControl());
-    return edit ? edit->field() : nullptr;
-}
-
-} // namespace
 
 void postAllVouchers(TfrmUpKartForm& form) {
     clickForVouchers(form, form.btnMuhKayitAt, false,

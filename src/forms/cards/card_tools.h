@@ -1,5 +1,7 @@
 #pragma once
 
+#include <functional>
+
 /// Commands that a card form offers beside its editing cycle.
 namespace kavrel {
 
@@ -7,6 +9,9 @@ class Form;
 class GridView;
 class PopupMenu;
 class TfrmUpKartForm;
+
+/// Loads each record of the list from that row on, and runs the step, for as long as `TopluIslem` stays set.
+void forEachListed(TfrmUpKartForm& form, int firstRow, const std::function<void()>& step);
 
 // Runs over the list, after a question. Each record passes through the form's own buttons; a refusal ends the run.
 void postAllVouchers(TfrmUpKartForm& form);
