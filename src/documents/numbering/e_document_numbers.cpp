@@ -9,8 +9,8 @@
 #include "core/messages/dialogs.h"
 #include "core/screens/dispatcher.h"
 #include "core/session/session.h"
+#include "core/systemlib/document_kinds.h"
 #include "platform/data/memory_data.h"
-#include "posting/document_kinds.h"
 
 #include <QRegularExpression>
 
@@ -91,16 +91,16 @@ QString nextNumber(const DataSet& header, const Sequence& sequence, const QStrin
     const QString number = last["RECEIPTNO"].AsString().trimmed();
     const QString itsYear = number.mid(series.size(), yearLength);
     if (!itsYear.contains(QRegularExpression(R"(^\d{4}$)")))
-        MessageAbort(
-            QString("Fiş No'su kuralına uyman bir fiş mevcut.(%1-%2)").arg(nameOfKind(last["TRANSTYPE"].AsInteger()), number));
+        MessageAbort(QString("Fiş No'su kuralına uyman bir fiş mevcut.(%1-%2)")
+                         .arg(nameOfKind(last["TRANSTYPE"].AsInteger()), number));
     return counted(itsYear.toInt() < year ? startOfYear : number);
 }
 
 /// The column of EINVENTEGRATOR that holds the registration for the way in which an invoice goes out.
 QString invoiceRegistration(const DataSet& header, const DataSet& account, int root, bool hasEArchive) {
     const auto filled = [&](const char* field) { return !FieldValueOrDefault(header, field, "").toString().isEmpty(); };
-    const bool toUnlistedReceiver =
-        root != kind::SalesReturn && filled("RECEIVER_NAME") && filled("RECEIVER_TAXNO") && !filled("RECEIVER_GIBINVTAG");
+    const bool toUnlistedReceiver = root != kind::SalesReturn && filled("RECEIVER_NAME") && filled("RECEIVER_TAXNO") &&
+                                    !filled("RECEIVER_GIBINVTAG");
     const bool identified = !account["TCNO"].AsString().isEmpty() || IsValidTaxNo(account["TAXNO"].AsString(), true);
     const bool archived = hasEArchive && (toUnlistedReceiver || (identified && !account["EFATURA"].AsBoolean()));
     return archived ? "EARSIVREGISTERDATE" : "EFATURAREGISTERDATE";
@@ -123,7 +123,9 @@ void EvrakNoOlustur(DataSet& header, const EDocumentNumbering& numbering) {
         return;
     TupQuery type("SELECT * FROM DOCUMENTTYPE WHERE " + CompanyCond() + " AND DOCUMENTTYPEID = :ID",
                   header["RECEIPTTYPE"].AsInteger());
-    const SalesType salesType = type["EFAT"].AsBoolean() ? EInvoiceSale : type["EARS"].AsBoolean() ? EArchiveSale : OnPaper;
+    const SalesType salesType = type["EFAT"].AsBoolean()   ? EInvoiceSale
+                                : type["EARS"].AsBoolean() ? EArchiveSale
+                                                           : OnPaper;
     if (header.has("SALESTYPE"))
         header["SALESTYPE"] = salesType;
 
@@ -149,9 +151,8 @@ QString numberByDefaultProvider(DataSet& header, int root) {
     const int eArchiveCount = db().scalar("SELECT COUNT(*) " + registered.arg("EARSIVREGISTERDATE")).toInt();
     TupQuery account("SELECT EFATURA, TCNO, TAXNO FROM ACT WHERE " + CompanyCond() + " AND ACTID = :ID",
                      FieldValueOrDefault(header, "ACTID", 0));
-    const QString registration = isOutgoingInvoice(root)
-                                     ? invoiceRegistration(header, account, root, eArchiveCount > 0)
-                                     : "EIRSALIYEREGISTERDATE";
+    const QString registration = isOutgoingInvoice(root) ? invoiceRegistration(header, account, root, eArchiveCount > 0)
+                                                         : "EIRSALIYEREGISTERDATE";
     TupQuery provider("SELECT TOP 1 SERIEFROMGROUP, SERIEFROMRECEIPTTYPE " + registered.arg(registration) +
                       " ORDER BY DEFAULTENT DESC, UNIID");
     if (provider.IsEmpty())

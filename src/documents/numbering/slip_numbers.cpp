@@ -6,8 +6,8 @@
 #include "core/session/session.h"
 #include "core/session/system_parameters.h"
 #include "core/systemlib/binders.h"
+#include "core/systemlib/document_kinds.h"
 #include "documents/numbering/e_document_numbers.h"
-#include "posting/document_kinds.h"
 
 namespace kavrel {
 namespace {

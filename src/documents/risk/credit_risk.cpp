@@ -5,10 +5,10 @@
 #include "core/numbers/rounding.h"
 #include "core/session/session.h"
 #include "core/session/system_parameters.h"
+#include "core/systemlib/document_kinds.h"
 #include "forms/base/form_ports.h"
 #include "platform/data/formats.h"
 #include "platform/data/query.h"
-#include "posting/document_kinds.h"
 
 namespace kavrel {
 namespace {

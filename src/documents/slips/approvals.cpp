@@ -19,7 +19,8 @@ QString objectionTo(const Field& approval) {
         return {};
     if (!approval.AsBoolean())
         return "Sonraki Onay İşaretlenmiş. \rBu Onayı Kaldıramazsınız!";
-    return QString("Bağlı olduğunuz Departman Onay Mekanizması Aşamalı. Önceki Onay İşaretlenmemiş! \rAşama Sayısı : %1")
+    return QString(
+               "Bağlı olduğunuz Departman Onay Mekanizması Aşamalı. Önceki Onay İşaretlenmemiş! \rAşama Sayısı : %1")
         .arg(session().DepartmanOnaySayisi);
 }
 

@@ -56,9 +56,9 @@ void appendLinesOf(const Value& instruction, TfrmFISPARACLASS& slip) {
     // Chosen twice, it would be paid twice.
     if (lines.findRow("GLBALERTID", {instruction}) >= 0)
         return;
-    for (DataSet& payment :
-         TupQuery("SELECT * FROM VE_BANKDIRECTIONITEM WHERE " + CompanyPeriodCond() + " AND RECEIPTID = :ID ORDER BY ITEMNO",
-                  instruction)) {
+    for (DataSet& payment : TupQuery("SELECT * FROM VE_BANKDIRECTIONITEM WHERE " + CompanyPeriodCond() +
+                                         " AND RECEIPTID = :ID ORDER BY ITEMNO",
+                                     instruction)) {
         lines.Append();
         {
             const Override withItsRate(lines.Tag, TagFilledByCode);

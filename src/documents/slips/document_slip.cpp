@@ -115,7 +115,8 @@ TupMemoryData& TfrmFISCLASS::linkTable(const QString& name, const QString& table
     TupMemoryData& links = detail(name, QString(R"(
         SELECT * FROM %1 WHERE COMPANYID = :COMPANYID AND CPERIODID = :CPERIODID AND ROOT = %2 AND ROOTID = :RECEIPTID)")
                                             .arg(table, kindPlaceholder));
-    stored(links).BeforePost += [this, table](DataSet& row) { FillLinkRowBeforePost(qryMaster, row, table, Root.Root); };
+    stored(links).BeforePost +=
+        [this, table](DataSet& row) { FillLinkRowBeforePost(qryMaster, row, table, Root.Root); };
     return links;
 }
 
@@ -340,7 +341,9 @@ void TfrmFISCLASS::qryMasterTRANSDATEChange() {
         assignIfPresent(qryMaster, "CURRDATE", date);
 }
 
-void TfrmFISCLASS::qryMasterPROJECTIDChange() { DetaydakiAlaniDegistir("PROJECTID", "Detaydaki Projeler Değişsin mi?"); }
+void TfrmFISCLASS::qryMasterPROJECTIDChange() {
+    DetaydakiAlaniDegistir("PROJECTID", "Detaydaki Projeler Değişsin mi?");
+}
 
 void TfrmFISCLASS::OnayKontrol(Field& approval) {
     if (!CanChange)

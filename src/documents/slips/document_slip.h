@@ -281,8 +281,8 @@ private:
     std::unique_ptr<LinkedDocuments> linkedDocuments_;
     std::unique_ptr<LastLinePanel> lastLine_;
     std::unique_ptr<LineMenus> lineMenus_;
-    TupQuery& qryDocumentType = ownQuery(
-        "qryDocumentType", "SELECT * FROM DOCUMENTTYPE WHERE COMPANYID = :COMPANYID AND DOCUMENTTYPEID = :ID");
+    TupQuery& qryDocumentType =
+        ownQuery("qryDocumentType", "SELECT * FROM DOCUMENTTYPE WHERE COMPANYID = :COMPANYID AND DOCUMENTTYPEID = :ID");
     enum class SaveStage { None, Begun, Written } saveStage_ = SaveStage::None;
 };
 

@@ -2,8 +2,8 @@
 
 #include "core/messages/dialogs.h"
 #include "core/session/session.h"
+#include "core/systemlib/document_kinds.h"
 #include "platform/data/query.h"
-#include "posting/document_kinds.h"
 
 namespace kavrel {
 
@@ -23,8 +23,9 @@ bool MukerrerMuhasebeVarmi() {
                                       session().CompanyId, kind::RegisterDay, ClosingVoucher))
         documents += "\rEkran:" + document["ROOT"].AsString() + " Ref.No:" + document["ROOTID"].AsString();
     if (!documents.isEmpty())
-        MsgUyar("          Mükerrer Muhasebe Kayıtları Var. \rFiş Kaynaklarından İptal Edip Yeniden Muhasebeleştiriniz:\r" +
-                documents);
+        MsgUyar(
+            "          Mükerrer Muhasebe Kayıtları Var. \rFiş Kaynaklarından İptal Edip Yeniden Muhasebeleştiriniz:\r" +
+            documents);
     return !documents.isEmpty();
 }
 

@@ -1,9 +1,9 @@
 #include "documents/slips/last_line_panel.h"
 
 #include "core/data/field_copy.h"
+#include "core/systemlib/document_kinds.h"
 #include "documents/slips/document_slip.h"
 #include "platform/data/formats.h"
-#include "posting/document_kinds.h"
 
 namespace kavrel {
 

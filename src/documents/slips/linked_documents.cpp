@@ -65,8 +65,10 @@ const Source linkedSources[] = {
     {"Malzeme Talebi", "baglievrak5", "STOCKREQTRANS", "STOCKREQ", "315"},
     {"Satınalma Talebi", "baglievrak6", "REQUESTTRANS", "REQUEST"},
     {"Fason İşemri", "baglievrak7", "PJOBORDERTRANSE", "PJOBORDERPROTE", "8024", "B.RECEIPTNO", "B.RECEIPTNO"},
-    {"Paket Sevkiyat", "baglievrak8", "PDELIVERYTRANS", "PDELIVERY", "8091", "B.PDELIVERYNO", "B.PDELIVERYNO", "PDELIVERYID"},
-    {"Kalıp Üretim", "baglievrak9", "PMOULDSTRANS", "PMOULDS", "8034", "B.PMOULDSNO", "B.PMOULDSNO", "PMOULDSID", "PMOULDSID", false},
+    {"Paket Sevkiyat", "baglievrak8", "PDELIVERYTRANS", "PDELIVERY", "8091", "B.PDELIVERYNO", "B.PDELIVERYNO",
+     "PDELIVERYID"},
+    {"Kalıp Üretim", "baglievrak9", "PMOULDSTRANS", "PMOULDS", "8034", "B.PMOULDSNO", "B.PMOULDSNO", "PMOULDSID",
+     "PMOULDSID", false},
     {"Stok Transfer Fişeleri", "baglievrak91", "STOCKTRANSRECTRANS", "STOCKTRANSREC"},
     {.label = "Bakim Servisleri",
      .translationKey = "",
@@ -180,11 +182,12 @@ QString LinkedDocuments::sourcesStatement() const {
                       .number = "B.DORVSERVICENO",
                       .documentNumber = "''"});
     if (slip.Root.Root == PurchaseRequest)
-        blocks.push_back({.from = joined("REQUESTITEM", "PORDERS", "B.CPERIODID = A.CPERIODID AND B.PORDERSID = A.ROOTID"),
-                          .where = "A.ROOT = 8021 AND A.RECEIPTID = :ID AND " + AliasPeriodInCond("A"),
-                          .place = label("Üretim Siparişleri", "baglievrak9"),
-                          .number = "B.PORDERSNO",
-                          .documentNumber = "''"});
+        blocks.push_back(
+            {.from = joined("REQUESTITEM", "PORDERS", "B.CPERIODID = A.CPERIODID AND B.PORDERSID = A.ROOTID"),
+             .where = "A.ROOT = 8021 AND A.RECEIPTID = :ID AND " + AliasPeriodInCond("A"),
+             .place = label("Üretim Siparişleri", "baglievrak9"),
+             .number = "B.PORDERSNO",
+             .documentNumber = "''"});
     if (const Field* interview = slip.qryMaster.FindField("CRMINTERVIEWID"))
         blocks.push_back({.from = "CRMINTERVIEW A",
                           .where = "A.CRMINTERVIEWID = " + QString::number(interview->AsInteger()),

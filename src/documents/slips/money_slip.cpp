@@ -96,12 +96,14 @@ Control& TfrmFISPARACLASS::totalsBefore(const Item& item) { return insertBefore(
 void TfrmFISPARACLASS::IslemKartiniDuzenle() {
     const QString key = headerCard().FieldName();
     declareLookup(qryMaster, key,
-                  {{headerCardNo().FieldName(), Root.BaslikCard + "NO"}, {headerCardName().FieldName(), Root.BaslikCard + "NAME"}},
+                  {{headerCardNo().FieldName(), Root.BaslikCard + "NO"},
+                   {headerCardName().FieldName(), Root.BaslikCard + "NAME"}},
                   isKind({CardCollection, CardPayment}) ? key + "POS" : key);
     headerCard().Required = true;
 
     const auto name = [this](Field& field, const QString& label) {
-        field.DisplayLabel = TranslateText(label, ClassName(), Root.Root * 10, -1, field.dataSet().Name + field.FieldName());
+        field.DisplayLabel =
+            TranslateText(label, ClassName(), Root.Root * 10, -1, field.dataSet().Name + field.FieldName());
     };
     name(headerCard(), trMasterCaption + " Ref.");
     name(headerCardNo(), trMasterCaption + " No");

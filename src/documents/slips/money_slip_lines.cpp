@@ -19,7 +19,9 @@ void filterLookups(DataSet& line, const QString& cardKind, bool sells) {
                           : cardKind != "EXPREV" ? ""
                           : sells                ? "(EXPREVTYPE IN (800,802,804))"
                                                  : "(EXPREVTYPE IN (801,802,804))";
-    const QString budgets = cards.isEmpty() ? "" : sells ? "(BUDGETTYPE IN (6402,6404))" : "(BUDGETTYPE IN (6401,6403))";
+    const QString budgets = cards.isEmpty() ? ""
+                            : sells         ? "(BUDGETTYPE IN (6402,6404))"
+                                            : "(BUDGETTYPE IN (6401,6403))";
     for (const auto& [stem, condition] : {std::pair{QString("CARD"), cards}, {cardKind, cards}, {"BUDGET", budgets}}) {
         for (const char* part : {"NO", "NAME"}) {
             if (Field* field = line.FindField(stem + part))

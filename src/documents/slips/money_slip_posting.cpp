@@ -30,7 +30,8 @@ const char* shelfCommandOf(int formCode) {
 }
 
 bool RafTakipliStokVarmi(const DataSet& lines) {
-    return TableHasRecord("STOCK", CompanyCond() + " AND FOLLOWSTOREHOUSE = 1 AND STOCKID IN (" + stockIdsOf(lines) + ")");
+    return TableHasRecord("STOCK",
+                          CompanyCond() + " AND FOLLOWSTOREHOUSE = 1 AND STOCKID IN (" + stockIdsOf(lines) + ")");
 }
 
 /// Before a window opens, the user must have seen what the save had to say.

@@ -18,7 +18,9 @@ constexpr TModalResult Update = mrYes, Keep = mrNo, UpdateAll = mrNoToAll, KeepA
 constexpr int PriceSetByCodeTag = 16;
 
 TModalResult askAbout(const DataSet& line, double price, const QString& currency) {
-    const auto amount = [](double number, const QString& code) { return formatNumber(number, "#,###.00") + " " + code; };
+    const auto amount = [](double number, const QString& code) {
+        return formatNumber(number, "#,###.00") + " " + code;
+    };
     const QString text =
         "Sözleşme Fiyatı ile Satırdaki Fiyat Farklı. Sözleşmedeki Fiyat Uygulansın mı?\r\n\r\n" +
         QString("<b>Stok Adı</b> '%1'\r\n\r\n<font color=Green><b>Yeni Fiyat</b> %2</font>\r\nSatır Fiyatı %3")

@@ -50,8 +50,9 @@ void TfrmFISCLASS::defineList() {
           {"DOCUMENTNO", "Evrak No"},
           Column{"STATUS", "Durum"}.choice(),
           Column{"RECEIPTTYPE", "Evrak Türü"}.choice().hidden()});
-    for (const QString& field : splitNames(MasterAutoIncName + ";CPERIODID;SPECCODE1;SPECCODE2;CANCELDATE;NOTEID;"
-                                                               "EMPLOYEEID;GLBALERTID;PROJECTID;PROJECTNO;PROJECTNAME;SID"))
+    for (const QString& field :
+         splitNames(MasterAutoIncName + ";CPERIODID;SPECCODE1;SPECCODE2;CANCELDATE;NOTEID;"
+                                        "EMPLOYEEID;GLBALERTID;PROJECTID;PROJECTNO;PROJECTNAME;SID"))
         list({Column{field}.hidden()});
     dropMissingColumns(dbgSorgulaTv, qryMaster, {});
 }
@@ -111,14 +112,13 @@ void TfrmFISCLASS::chooseLineCard() {
 void TfrmFISCLASS::defineLines() {
     lines({Column{"ITEMNO", "Sıra No"}.readOnly().hidden()});
     if (!lineCardKind().isEmpty()) {
-        lines({Column{lineCardNo().FieldName()}.lookup().width(18), Column{lineCardName().FieldName()}.lookup().width(32),
+        lines({Column{lineCardNo().FieldName()}.lookup().width(18),
+               Column{lineCardName().FieldName()}.lookup().width(32),
                Column{lineCard().FieldName()}.readOnly().hidden()});
         lineCard().Required = !Root.DetayBos;
     }
-    linesIfPresent({Column{"DESCRIPTION", "Açıklama"}.width(28),
-                    Column{"GROUPCODE", "Grup Kodu"}.lookup().hidden(),
-                    Column{"SPECCODE1", "Özel 1"}.lookup().hidden(),
-                    Column{"SPECCODE2", "Özel 2"}.lookup().hidden(),
+    linesIfPresent({Column{"DESCRIPTION", "Açıklama"}.width(28), Column{"GROUPCODE", "Grup Kodu"}.lookup().hidden(),
+                    Column{"SPECCODE1", "Özel 1"}.lookup().hidden(), Column{"SPECCODE2", "Özel 2"}.lookup().hidden(),
                     Column{"TRANSCODE", "Hareket Kodu"}.lookup().hidden(),
                     Column{"PROJECTNO", "Proje No"}.lookup().hidden(),
                     Column{"PROJECTNAME", "Proje Adı"}.lookup().hidden(),
@@ -141,9 +141,8 @@ void TfrmFISCLASS::defineMenus() {
     miIslemler.item("miSiparis", "Sipariş Seç");
     miIslemler.item("miStokTalep", "Malzeme Talebi Seç", [this] { sourceLinePicker->pickMaterialRequestLines(*this); });
 
-    pmIslemler.item("miStockSeriBilgi", "Seri Bilgisi", [this] {
-        kind::issuesSerials(Root.Root) ? StokSeriCikForm(true) : StokSeriGirForm(true);
-    });
+    pmIslemler.item("miStockSeriBilgi", "Seri Bilgisi",
+                    [this] { kind::issuesSerials(Root.Root) ? StokSeriCikForm(true) : StokSeriGirForm(true); });
     pmIslemler.item("miLotlar", "Lot Bilgisi", [this] {
         if (!qryMaster.editing())
             tmpStockLotsDoldur();

@@ -35,7 +35,8 @@ bool hasShelfMovements(int root, int id) {
 }
 
 bool isPayment(int root) {
-    return among(root, {403, 404, 406, 407, 408, 414, 503, 504, 507, 508, 511, 512, 515, 516, 602, 603, 605, 606, 703, 707});
+    return among(root,
+                 {403, 404, 406, 407, 408, 414, 503, 504, 507, 508, 511, 512, 515, 516, 602, 603, 605, 606, 703, 707});
 }
 
 } // namespace
@@ -97,7 +98,8 @@ void TfrmFISCLASS::askBeforeSaving() {
 
 void TfrmFISCLASS::giveNumber() {
     if (qryMaster.has("RECEIPTNO") && qryMaster["RECEIPTNO"].AsString().trimmed().isEmpty())
-        qryMaster["RECEIPTNO"] = drawSlipNumber(qryMaster, {.kind = Root.Root, .formCode = Tag, .transType = DefTransType});
+        qryMaster["RECEIPTNO"] =
+            drawSlipNumber(qryMaster, {.kind = Root.Root, .formCode = Tag, .transType = DefTransType});
 }
 
 void TfrmFISCLASS::checkRequiredFields() {
@@ -252,8 +254,8 @@ void TfrmFISCLASS::BTNSilClick() {
 }
 
 bool TfrmFISCLASS::stockAllowsDelete() {
-    return !qryDetail.has("STOCKID") ||
-           StokMiktarKontrol(qryMaster, qryDetail, &lots_->storedMovements(), &qryDeliveryTrans, Root.Root, documentId(), true);
+    return !qryDetail.has("STOCKID") || StokMiktarKontrol(qryMaster, qryDetail, &lots_->storedMovements(),
+                                                          &qryDeliveryTrans, Root.Root, documentId(), true);
 }
 
 void TfrmFISCLASS::qryMasterBeforeDelete() {
@@ -269,8 +271,8 @@ void TfrmFISCLASS::qryMasterBeforeDelete() {
 }
 
 void TfrmFISCLASS::deleteOwnVoucher() {
-    const bool linked = TableHasRecord("ACCRECEIPTITEMTRANS", CompanyPeriodCond() + " AND ROOT = :ROOT AND ROOTID = :ID",
-                                       {Root.Root, documentId()});
+    const bool linked = TableHasRecord(
+        "ACCRECEIPTITEMTRANS", CompanyPeriodCond() + " AND ROOT = :ROOT AND ROOTID = :ID", {Root.Root, documentId()});
     if (!linked && !(qryMaster.has("ACCCHECK") && kavrel::MuhasebeFisiVar(Root.Root, documentId())))
         return;
     if (!MuhFisindeIslemYap(qryMaster["TRANSDATE"].AsDateTime(), false, Root.Root, documentId()))

@@ -52,7 +52,8 @@ void SlipSerials::startRow() {
     const int unit = slip.qryStock["WARRANTYTYPE"].AsInteger();
     const int length = slip.qryStock["WARRANTY"].AsInteger();
     rows["WARRANTYSTART"] = start;
-    rows["WARRANTYEND"] = GarantiSureHesapla(start, unit ? unit : WarrantyYears, length ? length : defaultWarrantyLength);
+    rows["WARRANTYEND"] =
+        GarantiSureHesapla(start, unit ? unit : WarrantyYears, length ? length : defaultWarrantyLength);
     rows["ROOTRECEIPTITEMNO"] = itemNo();
     rows["STOCKID"] = stockId;
     rows["ENTRYEXIT"] = Entry;
@@ -76,10 +77,11 @@ void SlipSerials::refuseDeletingUsed() const {
 
 void SlipSerials::SeriKullanilmismi(int SiraNo) const {
     if (slip.documentId() > 0 &&
-        TableHasRecord("STOCKSERIESTRANS A JOIN STOCKSERIES B ON B.COMPANYID = A.COMPANYID AND B.STOCKSERIESID = A.STOCKSERIESID",
-                       AliasCompanyPeriodCond("A") + " AND A.ROOT = :ROOT AND A.ROOTID = :ID AND "
-                                                     ":ITEMNO IN (0, A.ROOTRECEIPTITEMNO) AND B.STATUS = :GONE",
-                       {slip.Root.Root, slip.documentId(), SiraNo, SerialGone}))
+        TableHasRecord(
+            "STOCKSERIESTRANS A JOIN STOCKSERIES B ON B.COMPANYID = A.COMPANYID AND B.STOCKSERIESID = A.STOCKSERIESID",
+            AliasCompanyPeriodCond("A") + " AND A.ROOT = :ROOT AND A.ROOTID = :ID AND "
+                                          ":ITEMNO IN (0, A.ROOTRECEIPTITEMNO) AND B.STATUS = :GONE",
+            {slip.Root.Root, slip.documentId(), SiraNo, SerialGone}))
         MessageAbort("Kullanılan Seriler Var. Silemezsiniz");
 }
 
@@ -98,7 +100,8 @@ void SlipSerials::askForLine() {
 }
 
 void SlipSerials::takeScanned(const QString& number) {
-    TupQuery serial(serialsOfStock("SERIESNO = :NO AND STATUS = :STATUS"), slip.tmpDetail["STOCKID"], number, SerialInStock);
+    TupQuery serial(serialsOfStock("SERIESNO = :NO AND STATUS = :STATUS"), slip.tmpDetail["STOCKID"], number,
+                    SerialInStock);
     if (serial.IsEmpty())
         return;
     rows.Append();
@@ -113,7 +116,8 @@ void SlipSerials::askForEntries(bool fromMenu) {
     if (isFromDispatch(itemNo())) {
         if (TupMemoryData shown(serialRowFields()); fromMenu) {
             loadFromDispatch(shown, Entry);
-            enterSerials(slip, {.line = line, .serials = shown, .Root = slip.Root.Root, .editable = false, .fromMenu = true});
+            enterSerials(slip,
+                         {.line = line, .serials = shown, .Root = slip.Root.Root, .editable = false, .fromMenu = true});
         }
         return;
     }
