@@ -2,6 +2,7 @@
 #include "core/data/field_copy.h"
 #include "core/data/keys.h"
 #include "core/data/queries.h"
+#include "core/data/standard_columns.h"
 #include "core/messages/captions.h"
 #include "core/messages/dialogs.h"
 #include "core/messages/small_windows.h"
@@ -89,6 +90,7 @@ void TfrmUpKartForm::qryDocumentsBeforePost() {
     }
     qryDocuments["ROOT"] = MasterTblName;
     qryDocuments["ROOTID"] = masterKey();
+    DNTableBeforePostEvent(qryDocuments);
     TableMaxValue(qryDocuments, "DOCUMENTS", "ITEMNO;ROOT;ROOTID");
 }
 

@@ -9,7 +9,7 @@
 #include "core/lookups/picker.h"
 #include "core/messages/captions.h"
 #include "core/screens/dispatcher.h"
-#include "forms/base/root_form.h"
+#include "forms/dialogs/drop_down_form.h"
 #include "platform/data/query.h"
 #include "platform/ui/look/theme.h"
 
@@ -21,7 +21,6 @@ namespace kavrel {
 namespace {
 
 constexpr int quickSearchFormCode = 900054;
-constexpr int screenMargin = 10;
 
 struct SearchRequest {
     QString statement;
@@ -30,53 +29,10 @@ struct SearchRequest {
     QString searchedColumn; ///< the expression behind it
 };
 
-/// Runs a function when a window stops being the active one.
-class DeactivationWatch final : public QObject {
-public:
-    DeactivationWatch(QWidget& window, std::function<void()> deactivated)
-        : QObject(&window), deactivated(std::move(deactivated)) {
-        window.installEventFilter(this);
-    }
-
-private:
-    bool eventFilter(QObject*, QEvent* event) override {
-        if (event->type() == QEvent::WindowDeactivate)
-            guarded(deactivated);
-        return false;
-    }
-
-    std::function<void()> deactivated;
-};
-
-/// The rectangle on the screen that the list hangs below: the edit, or the open cell editor of a grid.
-QRect anchorOf(Editor& editor) {
-    auto* column = dynamic_cast<GridColumn*>(&editor);
-    QWidget* control = column ? column->view().grid().widget() : dynamic_cast<Control&>(editor.element()).widget();
-    QWidget* focused = control->window()->focusWidget();
-    const QWidget* anchor = column && focused && control->isAncestorOf(focused) ? focused : control;
-    return {anchor->mapToGlobal(QPoint()), anchor->size()};
-}
-
-class TfrmCRMQUICKSEARCH final : public TfrmUpForm {
+class TfrmCRMQUICKSEARCH final : public DropDownForm {
 public:
     TfrmCRMQUICKSEARCH(SearchRequest request, Editor& editor, Field& field)
         : request(std::move(request)), editor(editor), field(field) {}
-
-    void dropDown() {
-        const QRect anchor = anchorOf(editor);
-        Show();
-        QWidget& window = *widget();
-        window.setWindowFlag(Qt::FramelessWindowHint);
-        const QRect room = window.screen()->availableGeometry();
-        const bool fitsBelow = anchor.bottom() + window.height() <= room.bottom();
-        window.move(std::max(room.left(), std::min(anchor.left(), room.right() - window.width() - screenMargin)),
-                    fitsBelow ? anchor.bottom() + 1 : std::max(room.top(), anchor.top() - window.height()));
-        Show();
-        new DeactivationWatch(window, [this] {
-            if (Showing() && !cbAranacak.DroppedDown() && !choosing)
-                Close();
-        });
-    }
 
 private:
     const SearchRequest request;
@@ -117,6 +73,8 @@ private:
         search();
         offerSearchColumns();
     }
+
+    bool staysOpen() const override { return cbAranacak.DroppedDown() || choosing; }
 
     void FormShow() override {
         TfrmUpForm::FormShow();
@@ -228,7 +186,7 @@ void show(const SearchRequest& request, Editor& editor, Field& field) {
     }
     const Override noCode(dispatcher().OnExecuteFormTag, 0);
     static_cast<TfrmCRMQUICKSEARCH&>(keepUntilClosed(makeForm<TfrmCRMQUICKSEARCH>(nullptr, request, editor, field)))
-        .dropDown();
+        .dropDown(editor);
 }
 
 class SearchWindow final : public QuickSearch {

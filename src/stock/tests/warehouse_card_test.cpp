@@ -1,7 +1,8 @@
 // The warehouse card, and through it all that the card form and the master-data card base give a screen.
-#include "core/messages/small_windows.h"
 #include "core/screens/dispatcher.h"
 #include "core/screens/form_codes.h"
+#include "platform/os/files.h"
+#include "platform/os/paths.h"
 #include "tests/support/cards/card_driver.h"
 
 #include <QProcess>
@@ -205,19 +206,60 @@ TEST_F(WarehouseCard, RunsTheCustomersProceduresAndIsPicked) {
     EXPECT_EQ(count("DEPOT", QString("DEPOTNO = 'D09' AND DEPOTID = %1").arg(dispatcher().RefId)), 1);
 }
 
-TEST_F(WarehouseCard, HasAttachedDocuments) {
-    struct Attaching : AttachedDocuments {
-        void dokumanGirisi(DataSet&, DataSet& documents) override {
-            documents.append({{"DESCRIPTION", "Kira sözleşmesi"}});
-            EXPECT_THROW(documents.append({{"DESCRIPTION", ""}}), Abort);
+TEST_F(WarehouseCard, KeepsAttachedDocumentsLinkedOrStored) {
+    const QString file = dataFolder() + "kira.txt";
+    writeFile(file, "Kira: 12.000 TL");
+    auto depots = openDepots().goTo("DEPOTNO", "D02");
+    whenShown("TfrmDocuments", [&](CardDriver window) {
+        for (const char* description : {"Bağlı", "Saklı"}) {
+            answerFile(file);
+            window.add().clickCell({}, window.grid().FocusedRowIndex(), "DESCRIPTION").type(description);
+            window.press("Tab Tab Ctrl+Enter");
+            window.save();
         }
-    };
-    const Port<AttachedDocuments> window = attachedDocuments;
-    const auto reconnect = qScopeGuard([&] { attachedDocuments = window; });
-    attachedDocuments.connect<Attaching>();
-    openDepots().goTo("DEPOTNO", "D02").command("Documents").command("Documents");
-    EXPECT_THAT(rows("SELECT ROOT, ROOTID, ITEMNO FROM DOCUMENTS ORDER BY 3"),
-                ElementsAre("VE_DEPOT|2|1", "VE_DEPOT|2|2"));
+        answer(Yes).to("Kayıt Edilecek");
+        window.clickCell({}, 1, "LINK").screenshot("attached_documents");
+        window.click("BTNKapat");
+    });
+    depots.command("Documents");
+    const QString stored = "SELECT ROOT, ROOTID, ITEMNO, DESCRIPTION, ISNULL(DATALENGTH(DOCUMENT), 0) FROM DOCUMENTS ORDER BY 3";
+    EXPECT_THAT(rows(stored), ElementsAre("VE_DEPOT|2|1|Bağlı|0", "VE_DEPOT|2|2|Saklı|15"));
+
+    QFile::remove(file);
+    deny(DepotCard, RightDelete);
+    whenShown("TfrmDocuments", [&](CardDriver window) {
+        EXPECT_THAT(window.text("memoPreview").toStdString(), testing::HasSubstr("Ulaşılamadı"));
+        EXPECT_EQ(window.press("Down").text("memoPreview"), "Kira: 12.000 TL");
+        answer(Yes).to("Kayıt Edilmeyecek");
+        expectMessage("Dosya Bulunamadı");
+        window.clickCell({}, 1, "LINK").click("BTNKaydet");
+        expectMessage("Yetkiniz Yok");
+        window.click("BTNSil").click("BTNKapat");
+    });
+    depots.command("Documents");
+    EXPECT_THAT(rows(stored + ", LINK"), ElementsAre("VE_DEPOT|2|1|Bağlı|0", "VE_DEPOT|2|2|Saklı|15"));
+}
+
+TEST_F(WarehouseCard, ShowsWhoChangedWhat) {
+    auto depots = openDepots();
+    depots.goTo("DEPOTNO", "D02").change().enter({{"DEPOTNAME", "Yeni Ad"}}).save().toList();
+    whenShown("TfrmHistory", [](Screen history) {
+        history.screenshot("record_history");
+        EXPECT_THAT(history.rows("grdLogs", {"TAG", "RECEIPTID"}), ElementsAre("311|2"));
+        EXPECT_THAT(history.text("TRANS").toStdString(), testing::HasSubstr("Yeni Ad"));
+        EXPECT_THAT(history.click("Geçmiş").rows("grdLogFile", {"TRANS", "CARDNO"}), ElementsAre("Düzeltme|D02"));
+        EXPECT_THAT(history.focus("edtKeyValue").type("1\n").rows("grdLogFile"), ElementsAre());
+        history.click("btnKapat");
+    });
+    depots.press("Shift+Ctrl+L");
+
+    whenShown("TfrmCRMRECORDINFO", [](Screen info) {
+        info.screenshot("record_info");
+        EXPECT_EQ(info.text("EDTTABLENAME") + " " + info.text("edtRefNo"), "VE_DEPOT 2");
+        EXPECT_EQ(info.text("EDTEDITUSERNAME"), session().UserName);
+        info.click("btnCancel");
+    });
+    depots.chooseFromMenu("dbgSorgula", "miKayitBilgisi");
 }
 
 // A second program, which the test below starts: it edits the first card until it is killed.

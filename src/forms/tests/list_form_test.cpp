@@ -1,0 +1,86 @@
+#include "core/screens/dispatcher.h"
+#include "forms/lists/list_form.h"
+#include "forms/search/list_search.h"
+#include "tests/support/cards/card_driver.h"
+
+namespace kavrel {
+namespace {
+
+using testing::ElementsAre;
+constexpr int ListCode = 9001;
+
+class TfrmDepotList final : public TfrmUpListForm {
+    void define() override {
+        Caption = "Depolar";
+        master({.table = "DEPOT", .key = "DEPOTID"});
+        list({Column{"DEPOTNO", "Depo No"}.required(), {"DEPOTNAME", "Depo Adı"}, {"DESCRIPTION", "Açıklama"}});
+    }
+};
+const RegisterForm<TfrmDepotList> registration{"TfrmDepotList"};
+
+struct ListForm : CompanyTest {
+    ListForm() {
+        for (int id : {101, 102, 103})
+            insert("DEPOT", {{"DEPOTID", id}, {"DEPOTNO", QString("D%1").arg(id)}, {"DEPOTNAME", id == 102 ? "Işık'ın" : "Ana"}});
+        insert("DEPOT", {{"COMPANYID", 99}, {"DEPOTID", 104}, {"DEPOTNO", "YABANCI"}});
+    }
+
+    static CardDriver openList(const QString& name = "frmDepotList") {
+        ExecuteForm(nullptr, name, ListCode);
+        return Screen(*AktifForm());
+    }
+    static QStringList numbers(const Screen& list) { return list.rows("dbgSorgula", {"DEPOTNO"}); }
+};
+
+TEST_F(ListForm, ListsSearchesAndSortsTheCompanysRows) {
+    setParameter("SCREENRECORDCOUNT", "2");
+    auto list = openList();
+    EXPECT_THAT(numbers(list), ElementsAre("D101", "D102"));
+    list.type("D\n");
+    EXPECT_THAT(numbers(list), ElementsAre("D101", "D102", "D103"));
+    list.clickHeader("dbgSorgula", "DEPOTNO").clickHeader("dbgSorgula", "DEPOTNO").screenshot("list_form");
+    EXPECT_THAT(numbers(list), ElementsAre("D103", "D102", "D101"));
+    list.clickCell("dbgSorgula", 0, "DEPOTNAME").type("ışık'\n");
+    EXPECT_THAT(numbers(list), ElementsAre("D102"));
+}
+
+TEST_F(ListForm, AddsEditsAndDeletesButRefusesATakenNumber) {
+    auto list = openList();
+    list.add().type("D101\tYeni");
+    expectMessage("başka kayıt var");
+    list.save().clickCell("dbgSorgula", 3, "DEPOTNO").type("D200\t");
+    list.save();
+    EXPECT_THAT(rows("SELECT DEPOTNAME, STATUS, COMPANYID FROM DEPOT WHERE DEPOTNO = 'D200' AND DEPOTID > 0"),
+                ElementsAre("Yeni|2|11"));
+
+    list.change().clickCell("dbgSorgula", 3, "DESCRIPTION").type("kendi numarası");
+    list.save();
+    EXPECT_EQ(count("DEPOT", "DESCRIPTION = 'kendi numarası'"), 1);
+    answer(Yes).to("sil");
+    list.command("Sil");
+    EXPECT_EQ(count("DEPOT", "DEPOTNO = 'D200'"), 0);
+}
+
+TEST_F(ListForm, SpreadsAValueDownOnlyWithTheRightToEdit) {
+    auto list = openList();
+    answer(Yes).to("Eminmisiniz");
+    list.clickCell("dbgSorgula", 1, "DEPOTNAME").chooseFromMenu("dbgSorgula", "miDegerYay");
+    EXPECT_THAT(rows("SELECT DEPOTID FROM DEPOT WHERE DEPOTNAME = 'Ana'"), ElementsAre("101"));
+
+    deny(ListCode, RightEdit);
+    expectMessage("Yetkiniz Yok");
+    list.chooseFromMenu("dbgSorgula", "miDegerYay");
+    expectMessage("Yetkiniz Yok");
+    list.change();
+    EXPECT_FALSE(list.as<TfrmUpListForm>().qryMaster.editing());
+}
+
+TEST_F(ListForm, KeepsTheDocumentRoots) {
+    auto roots = openList("frmRootTanim");
+    roots.add().type("77001\tDeneme");
+    roots.save().screenshot("document_roots");
+    EXPECT_THAT(rows("SELECT DESCRIPTION FROM TRANSROOT WHERE ROOT = 77001"), ElementsAre("Deneme"));
+}
+
+} // namespace
+} // namespace kavrel
