@@ -37,7 +37,8 @@ class TfrmSimgeler final : public TfrmUpForm {
         for (int column = 1; column <= columnCount; ++column) {
             const QString name = QString("F%1").arg(column);
             tmpSimge.declare(name, ftWideString, 1);
-            columns.push_back(Column{name}.width(1).with([](GridColumn& it) { it.Properties.Alignment = Qt::AlignCenter; }));
+            columns.push_back(
+                Column{name}.width(1).with([](GridColumn& it) { it.Properties.Alignment = Qt::AlignCenter; }));
         }
         tmpSimge.Open();
         for (int first = 1; first <= lastCode; first += columnCount) {

@@ -36,20 +36,20 @@ QRect anchorOf(Editor& editor) {
 
 } // namespace
 
-    void DropDownForm::dropDown(Editor& below) {
-        const QRect anchor = anchorOf(below);
-        Show();
-        QWidget& window = *widget();
-        window.setWindowFlag(Qt::FramelessWindowHint);
-        const QRect room = window.screen()->availableGeometry();
-        const bool fitsBelow = anchor.bottom() + window.height() <= room.bottom();
-        window.move(std::max(room.left(), std::min(anchor.left(), room.right() - window.width() - screenMargin)),
-                    fitsBelow ? anchor.bottom() + 1 : std::max(room.top(), anchor.top() - window.height()));
-        Show();
-        new DeactivationWatch(window, [this] {
-            if (Showing() && !staysOpen())
-                Close();
-        });
-    }
+void DropDownForm::dropDown(Editor& below) {
+    const QRect anchor = anchorOf(below);
+    Show();
+    QWidget& window = *widget();
+    window.setWindowFlag(Qt::FramelessWindowHint);
+    const QRect room = window.screen()->availableGeometry();
+    const bool fitsBelow = anchor.bottom() + window.height() <= room.bottom();
+    window.move(std::max(room.left(), std::min(anchor.left(), room.right() - window.width() - screenMargin)),
+                fitsBelow ? anchor.bottom() + 1 : std::max(room.top(), anchor.top() - window.height()));
+    Show();
+    new DeactivationWatch(window, [this] {
+        if (Showing() && !staysOpen())
+            Close();
+    });
+}
 
 } // namespace kavrel

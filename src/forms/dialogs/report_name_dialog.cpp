@@ -20,7 +20,8 @@ private:
                 throw Abort();
         };
         layout({
-            Fields{Edit{"REPORTNAME", "Rapor Adı"}.required().width(40), Edit{"REPORTCAPTION", "Rapor Başlığı"}}.on(tmpData),
+            Fields{Edit{"REPORTNAME", "Rapor Adı"}.required().width(40), Edit{"REPORTCAPTION", "Rapor Başlığı"}}.on(
+                tmpData),
             Buttons{OkButton{check}, CancelButton{}},
         });
     }

@@ -72,7 +72,8 @@ void Magnifier::repaint() {
 }
 
 void Magnifier::paintPicture(QPainter& painter) const {
-    QRect target({}, picture_.size().scaled(pictureView_->size(), stretched_ ? Qt::IgnoreAspectRatio : Qt::KeepAspectRatio));
+    QRect target(
+        {}, picture_.size().scaled(pictureView_->size(), stretched_ ? Qt::IgnoreAspectRatio : Qt::KeepAspectRatio));
     target.moveCenter(pictureView_->rect().center());
     painter.drawImage(target, picture_);
 }
@@ -93,8 +94,11 @@ void Magnifier::paintLens(QPainter& painter) const {
 
 QRect magnifiedPart(const QPoint& cursor, const QSize& lens, int zoom, const QSize& area) {
     const QSize half = lens / (2.0 * zoom);
-    const auto start = [](int centre, int reach, int limit) { return std::max(0, std::min(centre - reach, limit - 2 * reach)); };
-    return {QPoint(start(cursor.x(), half.width(), area.width()), start(cursor.y(), half.height(), area.height())), half * 2};
+    const auto start = [](int centre, int reach, int limit) {
+        return std::max(0, std::min(centre - reach, limit - 2 * reach));
+    };
+    return {QPoint(start(cursor.x(), half.width(), area.width()), start(cursor.y(), half.height(), area.height())),
+            half * 2};
 }
 
 } // namespace kavrel

@@ -18,7 +18,8 @@ protected:
         WindowSize = {900, 620};
         auto& zoom = add<TupRadioGroup>("Slider");
         auto& stretch = add<TupCheckBox>("cbStretch");
-        const auto move = [this](const char* name, const char* icon, const char* hint, void (DataSet::*step)()) -> Item {
+        const auto move = [this](const char* name, const char* icon, const char* hint,
+                                 void (DataSet::*step)()) -> Item {
             return Button{name, "", [this, step] { (dsPicture.dataSet()->*step)(); }}.icon(icon).hint(hint);
         };
         img.make = [this] { return magnifier.pictureWidget(); };
@@ -31,9 +32,9 @@ protected:
                     CancelButton{"Kapat"}.icon("close").named("BTNKapat")},
             Columns{img,
                     Rows{lens,
-                         Group{" Büyütme Oranı", Radio{zoom, "", {{2, "2 x"}, {4, "4 x"}, {6, "6 x"}, {8, "8 x"}}, 2}
-                                                     .value(2)
-                                                     .onChange([&] { magnifier.setZoom(zoom.EditValue().toInt()); })},
+                         Group{" Büyütme Oranı",
+                               Radio{zoom, "", {{2, "2 x"}, {4, "4 x"}, {6, "6 x"}, {8, "8 x"}}, 2}.value(2).onChange(
+                                   [&] { magnifier.setZoom(zoom.EditValue().toInt()); })},
                          Check{stretch, "Stretch"}.onChange([&] { magnifier.setStretched(stretch.Checked()); }),
                          Stretch{}}
                         .weight(0)},
@@ -64,8 +65,9 @@ private:
 };
 
 class TfrmResimZoom final : public PictureWindow {
-    TupQuery& qryStockPicture = add<TupQuery>("qryStockPicture")
-                                    .sql("SELECT * FROM STOCKPICTURE WHERE COMPANYID = :QCI AND STOCKID = :QSI ORDER BY ITEMNO");
+    TupQuery& qryStockPicture =
+        add<TupQuery>("qryStockPicture")
+            .sql("SELECT * FROM STOCKPICTURE WHERE COMPANYID = :QCI AND STOCKID = :QSI ORDER BY ITEMNO");
 
     void define() override {
         Caption = "Stok Resmi";

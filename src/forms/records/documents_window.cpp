@@ -56,7 +56,8 @@ private:
         Caption = "Bağlı Dosyalar";
         WindowSize = {900, 640};
         const Column stored = Column{"LINK", "Veritabanına Kaydet"}.onChange([this] { storageChanged(); });
-        const Column path = Column{"DOCUMENTPATH", "Doküman Yolu"}.width(50).sorted().onButton([this] { chooseFile(); });
+        const Column path =
+            Column{"DOCUMENTPATH", "Doküman Yolu"}.width(50).sorted().onButton([this] { chooseFile(); });
         layout({
             toolbar(),
             SplitRows{Group{" Önizleme [Dosyayı Açmak İçin Çift Tıklayınız]", Picture{picture}.readOnly(),
@@ -101,8 +102,10 @@ private:
             Separator{},
             Button{"BTNAc", "Aç", [this] { openDocument(); }}.icon("preview"),
             Stretch{},
-            Button{"BTNPrior", "", [this] { view.navigate(GridView::NavigatorButton::Prior); }}.icon("prior").hint("Önceki Kayıt"),
-            Button{"BTNNext", "", [this] { view.navigate(GridView::NavigatorButton::Next); }}.icon("next").hint("Sonraki Kayıt"),
+            Button{"BTNPrior", "", [this] { view.navigate(GridView::NavigatorButton::Prior); }}.icon("prior").hint(
+                "Önceki Kayıt"),
+            Button{"BTNNext", "", [this] { view.navigate(GridView::NavigatorButton::Next); }}.icon("next").hint(
+                "Sonraki Kayıt"),
             Button{"BTNKapat", "Kapat"}.icon("close").cancels().result(mrOk),
         };
     }

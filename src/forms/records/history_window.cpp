@@ -30,7 +30,9 @@ class TfrmHistory final : public TfrmupDBForm, public HistoryScreen {
                   Page{"Geçmiş", documentList()}},
             Inline{Number{edtKeyValue, "Ref. No"}.format("0").width(10).value(0),
                    Number{edtTag, "Ekran No"}.format("0").width(10).value(0),
-                   DateEdit{edtBasTarih, "Tarih Aralığı"}.kind(EditKind::DateTime).value(ServerNow().addDays(-defaultDays)),
+                   DateEdit{edtBasTarih, "Tarih Aralığı"}
+                       .kind(EditKind::DateTime)
+                       .value(ServerNow().addDays(-defaultDays)),
                    DateEdit{edtBitisTarih}.kind(EditKind::DateTime).value(ServerNow()),
                    Button{"btnAra", "Ara", [this] { search(); }}.icon("search"), Stretch{},
                    CancelButton{"Kapat"}.named("btnKapat")},

@@ -44,7 +44,8 @@ private:
         WindowSize = {700, 0};
         const bool isCard = screenOf<CardScreen>(view);
         const DataScreen* screen = screenOf<DataScreen>(view);
-        const DataSet& record = isCard && sameName(view.Name, CardListView) ? view.form()->get<DataSet>("qryMaster") : data;
+        const DataSet& record =
+            isCard && sameName(view.Name, CardListView) ? view.form()->get<DataSet>("qryMaster") : data;
         const Field* key = isCard ? record.FindField(screen->MasterAutoIncName) : nullptr;
 
         TupQuery* query = queryBehind(data);
@@ -54,17 +55,20 @@ private:
         layout({
             Columns{stamp("Oluşturulma Bilgileri", record, "INSERT", "EDTINSERTDATE"),
                     stamp("Güncelleme Bilgileri", record, "EDIT", "EDTUPDATEDATE")},
-            Group{"Veri Kaynağı",
-                  Columns{Fields{fact("EDTTABLENAME", "Tablo", table),
-                                 fact("EDTVIEWNAME", "Görünüm", shortName.isEmpty() ? shortName : "VT_" + shortName),
-                                 fact("EDTDETAYTABLENAME", "Detay Tablo", isCard ? screen->DetailTblName : QString())},
-                          Fields{fact("edtSPID", "SPID", session().SessionSpid),
-                                 fact("edtTag", "Ekran Id", QString::number(formCodeOf(data))),
-                                 fact("edtSirket", "Şirket / Dönem", session().CompanyIdText() + " / " + session().PeriodIdText()),
-                                 fact("edtRefNo", key ? GetFieldTitle(key->DisplayLabel) : "", key ? key->AsString() : "")
-                                     .hidden(!key)}}},
-            Buttons{Button{"btnSqlGoster", "SQL Cümlesi", [Sql] { showSqlText(Sql); }}.icon("database").disabled(!query),
-                    CancelButton{"Kapat"}},
+            Group{
+                "Veri Kaynağı",
+                Columns{Fields{fact("EDTTABLENAME", "Tablo", table),
+                               fact("EDTVIEWNAME", "Görünüm", shortName.isEmpty() ? shortName : "VT_" + shortName),
+                               fact("EDTDETAYTABLENAME", "Detay Tablo", isCard ? screen->DetailTblName : QString())},
+                        Fields{fact("edtSPID", "SPID", session().SessionSpid),
+                               fact("edtTag", "Ekran Id", QString::number(formCodeOf(data))),
+                               fact("edtSirket", "Şirket / Dönem",
+                                    session().CompanyIdText() + " / " + session().PeriodIdText()),
+                               fact("edtRefNo", key ? GetFieldTitle(key->DisplayLabel) : "", key ? key->AsString() : "")
+                                   .hidden(!key)}}},
+            Buttons{
+                Button{"btnSqlGoster", "SQL Cümlesi", [Sql] { showSqlText(Sql); }}.icon("database").disabled(!query),
+                CancelButton{"Kapat"}},
         });
     }
 

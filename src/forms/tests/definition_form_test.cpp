@@ -12,7 +12,8 @@ class TfrmTrialDefinitions final : public TfrmUpEvrakTanim {
     void define() override {
         Caption = "Tanımlar";
         section("Evrak Türleri");
-        documentTypes({.root = 7101, .caption = "Fatura", .hasNotes = true}, {{"DESCRIPTION", "Açıklama"}, {"EFAT", "e-Fatura"}});
+        documentTypes({.root = 7101, .caption = "Fatura", .hasNotes = true},
+                      {{"DESCRIPTION", "Açıklama"}, {"EFAT", "e-Fatura"}});
         section("Diğer");
         definition({"Units", "Birimler", "STOCKUNIT", "UNITID"}, {Column{"UNITNAME", "Adı"}.required()});
         definition({"Master", {}}, {"UNITNAME"});
@@ -24,7 +25,10 @@ const RegisterForm<TfrmTrialDefinitions> registration{"TfrmTrialDefinitions"};
 struct Definitions : CompanyTest {
     Definitions() {
         for (int id : {501, 502})
-            insert("DOCUMENTTYPE", {{"ROOT", 7101}, {"DOCUMENTTYPEID", id}, {"DOCUMENTTYPE", QString("T%1").arg(id)}, {"EFAT", id == 502}});
+            insert("DOCUMENTTYPE", {{"ROOT", 7101},
+                                    {"DOCUMENTTYPEID", id},
+                                    {"DOCUMENTTYPE", QString("T%1").arg(id)},
+                                    {"EFAT", id == 502}});
     }
 
     static CardDriver openAt(int treeRow) {
@@ -32,7 +36,9 @@ struct Definitions : CompanyTest {
         return Screen(*AktifForm()).clickCell("trlModul", treeRow, "ACIKLAMA");
     }
     static constexpr auto types = "grdDocumentType_7101";
-    static QStringList defaults() { return rows("SELECT DOCUMENTTYPEID, DOCUMENTTYPEIDEFAT FROM USERDEFAULT WHERE FORMID = 7101"); }
+    static QStringList defaults() {
+        return rows("SELECT DOCUMENTTYPEID, DOCUMENTTYPEIDEFAT FROM USERDEFAULT WHERE FORMID = 7101");
+    }
 };
 
 TEST_F(Definitions, TheButtonsWorkOnThePageThatTheTreeChose) {
@@ -43,12 +49,14 @@ TEST_F(Definitions, TheButtonsWorkOnThePageThatTheTreeChose) {
     screen.add().type("KOLİ");
     EXPECT_FALSE(screen.control("trlModul").Enabled);
     screen.save().clickCell("trlModul", 4, "ACIKLAMA");
-    EXPECT_THAT(screen.rows("grdMaster"), testing::AllOf(testing::Contains("KOLİ"), Not(testing::Contains("YABANCI"))));
+    EXPECT_THAT(screen.rows("grdMaster"),
+                testing::AllOf(testing::Contains("KOLİ"), testing::Not(testing::Contains("YABANCI"))));
 
     screen.clickCell("trlModul", 1, "ACIKLAMA");
     screen.add().type("İhracat\t");
     screen.save().screenshot("document_types");
-    EXPECT_EQ(count("DOCUMENTTYPE", "ROOT = 7101 AND DOCUMENTTYPE = 'İhracat' AND DOCUMENTTYPEID > 0 AND COMPANYID = 11"), 1);
+    EXPECT_EQ(
+        count("DOCUMENTTYPE", "ROOT = 7101 AND DOCUMENTTYPE = 'İhracat' AND DOCUMENTTYPEID > 0 AND COMPANYID = 11"), 1);
 }
 
 TEST_F(Definitions, PicksARowForItsOpener) {
@@ -56,8 +64,10 @@ TEST_F(Definitions, PicksARowForItsOpener) {
         EXPECT_FALSE(picker.control("trlModul").Visible);
         picker.press("Down Enter");
     });
-    EXPECT_EQ(ExecuteModalFormParam({.FormName = "frmTrialDefinitions", .FormParam = "DocumentType_7101",
-                                     .ResultField = "DOCUMENTTYPE", .Tanim = true}),
+    EXPECT_EQ(ExecuteModalFormParam({.FormName = "frmTrialDefinitions",
+                                     .FormParam = "DocumentType_7101",
+                                     .ResultField = "DOCUMENTTYPE",
+                                     .Tanim = true}),
               "T502");
 }
 
@@ -86,7 +96,8 @@ TEST_F(Definitions, KeepsTheUsersDefaultTypes) {
     EXPECT_FALSE(screen.edit("cbDefaultEFatDocumentType").Checked());
     screen.clickCell(types, 1, "DOCUMENTTYPE").click("cbDefaultEFatDocumentType");
     EXPECT_THAT(defaults(), ElementsAre("501|502"));
-    EXPECT_THAT(rows("SELECT DOCUMENTTYPEID FROM DOCUMENTTYPE WHERE ROOT = 7101 AND DEFAULTDOCUMENTTYPE = 1"), ElementsAre("501"));
+    EXPECT_THAT(rows("SELECT DOCUMENTTYPEID FROM DOCUMENTTYPE WHERE ROOT = 7101 AND DEFAULTDOCUMENTTYPE = 1"),
+                ElementsAre("501"));
 
     screen.clickCell(types, 1, "EFAT");
     screen.save();

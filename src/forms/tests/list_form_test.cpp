@@ -21,7 +21,9 @@ const RegisterForm<TfrmDepotList> registration{"TfrmDepotList"};
 struct ListForm : CompanyTest {
     ListForm() {
         for (int id : {101, 102, 103})
-            insert("DEPOT", {{"DEPOTID", id}, {"DEPOTNO", QString("D%1").arg(id)}, {"DEPOTNAME", id == 102 ? "Işık'ın" : "Ana"}});
+            insert(
+                "DEPOT",
+                {{"DEPOTID", id}, {"DEPOTNO", QString("D%1").arg(id)}, {"DEPOTNAME", id == 102 ? "Işık'ın" : "Ana"}});
         insert("DEPOT", {{"COMPANYID", 99}, {"DEPOTID", 104}, {"DEPOTNO", "YABANCI"}});
     }
 

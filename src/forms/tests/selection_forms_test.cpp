@@ -20,8 +20,12 @@ struct Selection : CompanyTest {
     Selection() {
         int id = 0;
         for (const QString number : {"A1", "A12", "B7", "B8", "KAPALI"})
-            insert("DELIVERY", {{"RECEIPTID", ++id}, {"RECEIPTNO", number}, {"ACTID", Account}, {"TRANSTYPE", SalesDispatch},
-                                {"TRANSDATE", session().glbPeriodStart}, {"STATUS", number == "KAPALI" ? 3 : 2}});
+            insert("DELIVERY", {{"RECEIPTID", ++id},
+                                {"RECEIPTNO", number},
+                                {"ACTID", Account},
+                                {"TRANSTYPE", SalesDispatch},
+                                {"TRANSDATE", session().glbPeriodStart},
+                                {"STATUS", number == "KAPALI" ? 3 : 2}});
     }
 
     static QStringList numbersIn(DataSet& rows) {
@@ -34,12 +38,16 @@ struct Selection : CompanyTest {
 
 TEST_F(Selection, TicksByKeyAndByNumber) {
     const std::pair<const char*, QStringList> cases[] = {
-        {"A1", {"A1", "A12"}}, {"b*", {"B7", "B8"}}, {"a1", {}}, {"*8*", {}},
+        {"A1", {"A1", "A12"}},
+        {"b*", {"B7", "B8"}},
+        {"a1", {}},
+        {"*8*", {}},
     };
     for (const auto& [typed, ticked] : cases) {
         const auto picker = makeForm<TfrmUpSecimClass>();
         picker->DosyaHazirla(Account, SalesDispatch);
-        whenShown("TfrmUpSecimClass", [text = QString(typed)](Screen list) { list.focus("edtFisNo").type(text + "\n").click("BtnTamam"); });
+        whenShown("TfrmUpSecimClass",
+                  [text = QString(typed)](Screen list) { list.focus("edtFisNo").type(text + "\n").click("BtnTamam"); });
         ASSERT_EQ(picker->ShowModal(), mrOk);
         EXPECT_EQ(numbersIn(picker->tmpSecilen), ticked) << typed;
     }
@@ -63,11 +71,14 @@ TEST_F(Selection, WhatTheCallerHasTakenComesTickedEvenWhenClosed) {
 
 TEST_F(Selection, OffersTheOpenServiceRecords) {
     for (int status : {2, 3})
-        insert("DORVSERVICE", {{"DORVSERVICEID", status}, {"ACTID", Account}, {"STATUS", status}});
+        insert("DORVSERVICE", {{"DORVSERVICEID", status},
+                               {"DORVSERVICENO", QString("A%1").arg(status)},
+                               {"ACTID", Account},
+                               {"STATUS", status}});
     const Owned<> picker = makeForm("TfrmRootSelect");
     auto& list = dynamic_cast<TfrmUpSecimClass&>(*picker);
     list.DosyaHazirla(Account, 0);
-    EXPECT_THAT(Screen(list).rows("dbgSecilen", {"DORVSERVICEID"}), ElementsAre("2"));
+    EXPECT_THAT(Screen(list).rows("dbgSecilen", {"DORVSERVICENO"}), ElementsAre("A2"));
 }
 
 TEST_F(Selection, MovesRowsBetweenTwoLists) {

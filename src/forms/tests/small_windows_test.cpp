@@ -78,7 +78,11 @@ TEST_F(SmallWindows, TheValueSearchListsEachMatchOnce) {
 
 TEST_F(SmallWindows, TheAddressFrameShowsOnlyTheCardsAddresses) {
     for (const auto& [id, card, city] : {std::tuple{1, 7, "Bursa"}, {2, 7, "İzmir"}, {3, 8, "Van"}})
-        insert("GLBADDRESS", {{"GLBADDRESSID", id}, {"CARDTYPE", 1}, {"CARDID", card}, {"CITY", city}, {"GLBADDRESSNAME", QString(city) + " şubesi"}});
+        insert("GLBADDRESS", {{"GLBADDRESSID", id},
+                              {"CARDTYPE", 1},
+                              {"CARDID", card},
+                              {"CITY", city},
+                              {"GLBADDRESSNAME", QString(city) + " şubesi"}});
     auto screen = open<Host>();
     Host& host = screen.as<Host>();
     host.record.append({{"ACTID", 7}, {"ADDRESSID", 3}});

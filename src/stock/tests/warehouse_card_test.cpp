@@ -222,7 +222,8 @@ TEST_F(WarehouseCard, KeepsAttachedDocumentsLinkedOrStored) {
         window.click("BTNKapat");
     });
     depots.command("Documents");
-    const QString stored = "SELECT ROOT, ROOTID, ITEMNO, DESCRIPTION, ISNULL(DATALENGTH(DOCUMENT), 0) FROM DOCUMENTS ORDER BY 3";
+    const QString stored =
+        "SELECT ROOT, ROOTID, ITEMNO, DESCRIPTION, ISNULL(DATALENGTH(DOCUMENT), 0) FROM DOCUMENTS ORDER BY 3";
     EXPECT_THAT(rows(stored), ElementsAre("VE_DEPOT|2|1|Bağlı|0", "VE_DEPOT|2|2|Saklı|15"));
 
     QFile::remove(file);

@@ -188,6 +188,10 @@ void arrangeChildren(Container& container, QWidget& area) {
             widget->hide();
     }
 
+    // Making a widget may change its control, and so have this container arranged, before this call is done.
+    for (Control* control : shown)
+        control->widget();
+
     const QList<QWidget*> before = widgetsOf(area.layout());
     delete area.layout();
     if (container.Arrange == Arrangement::Free)
