@@ -39,11 +39,11 @@ public:
 };
 inline Port<ShelfChooser> shelfChooser{"Raf işlemleri"};
 
-/// Finds the stock, grade, price and lot behind a barcode.
+/// Finds the stock, grade and lot behind a barcode.
 class BarcodeResolver {
 public:
     virtual ~BarcodeResolver() = default;
-    virtual void fillLine(const QString& barcode, DataSet& line, double price, double quantity2) = 0;
+    virtual void fillLine(const QString& barcode, DataSet& line, double quantity2) = 0;
 };
 inline Port<BarcodeResolver> barcodeResolver{"Barkodlu giriş"};
 
@@ -59,5 +59,14 @@ public:
     virtual std::vector<Share> sharesOf(int stockId, int assortmentId) = 0;
 };
 inline Port<AssortmentContents> assortmentContents{"Asorti girişi"};
+
+/// The window in which the quantities of a stock's variants are entered.
+class VariantEntry {
+public:
+    virtual ~VariantEntry() = default;
+    /// The variants that were given a quantity; none when the user cancels.
+    virtual std::vector<AssortmentContents::Share> ask(int stockId, int matrixId) = 0;
+};
+inline Port<VariantEntry> variantEntry{"Matrisli stok girişi"};
 
 } // namespace kavrel

@@ -139,8 +139,7 @@ void TfrmupFisForm::BarcodeDegisimi(const QString& Barcode) {
     tmpDetail.Edit();
     if (tmpDetail["QUANTITY"].AsFloat() == 0)
         tmpDetail["QUANTITY"] = 1;
-    barcodeResolver->fillLine(Barcode, tmpDetail, FieldValueOrDefault(tmpDetail, "PRICE", 0).toDouble(),
-                              FieldValueOrDefault(tmpDetail, "QUANTITY2", 0).toDouble());
+    barcodeResolver->fillLine(Barcode, tmpDetail, FieldValueOrDefault(tmpDetail, "QUANTITY2", 0).toDouble());
     if (GridColumn* column = DBGDetailBand.findColumn("BARCODE"); column && Showing()) {
         DBGDetail.SetFocus();
         DBGDetailBand.setFocusedColumn(*column);

@@ -1,0 +1,156 @@
+#include "documents/plans/payment_plan.h"
+
+#include "core/data/field_copy.h"
+#include "core/data/keys.h"
+#include "core/data/standard_columns.h"
+#include "core/messages/dialogs.h"
+#include "core/numbers/numbers.h"
+#include "core/numbers/rounding.h"
+#include "core/session/clock.h"
+#include "core/session/session.h"
+#include "platform/data/query.h"
+#include "posting/document_kinds.h"
+
+namespace kavrel {
+namespace {
+
+enum PaymentType { OnAccount = 5000, PaidAtOnce = 5001 };
+
+/// "A" for what is to be collected, "B" for what is to be paid; empty for a kind without a plan.
+QString sideOf(int root) {
+    if (kind::among(root, {101, 104, 112, 113, 503, 511, 802, 804}))
+        return "A";
+    return kind::among(root, {201, 204, 507, 515, 803, 806}) ? "B" : "";
+}
+
+void deletePayments(int planId) { db().execute("DELETE FROM DCPLANITEM WHERE DCPLANID = :ID", planId); }
+
+class PlanBuilder {
+public:
+    PlanBuilder(DataSet& header, DataSet& plan) : header(header), plan(plan) {}
+
+    bool build() {
+        if (plan.State() == dsInsert && plan["TOTAL"].AsFloat() == 0)
+            plan.Cancel();
+        plan.CheckBrowseMode();
+
+        const int paymentType = header["PAYMENTTYPE"].AsInteger();
+        if (paymentType == PaidAtOnce)
+            startAgain();
+        else if (paymentType == OnAccount && plan.IsEmpty())
+            followPaymentTerms();
+
+        if (plan.IsEmpty()) {
+            addRow(total, header["DUEDATE"]);
+        } else if (plan.RecordCount() == 1) {
+            plan.Edit();
+            fillRow(total);
+        }
+        const bool complete = checkTotal();
+        plan.forEach([this] { sumPayments(); });
+        return complete;
+    }
+
+private:
+    void startAgain() {
+        plan.forEach([this] { deletePayments(plan["DCPLANID"].AsInteger()); });
+        plan.CloseOpen();
+    }
+
+    /// The rows are rounded as running sums, so that terms of 100 percent give the total to the kuruş.
+    void followPaymentTerms() {
+        const int termsId = FieldValueOrDefault(header, "GLBPAYMENTID", 0).toInt();
+        if (termsId < 1)
+            return;
+        TupQuery terms(
+            "SELECT RATE, DAY FROM GLBPAYMENTITEM WHERE COMPANYID = :CI AND GLBPAYMENTID = :ID ORDER BY ITEMNO",
+            session().CompanyId, termsId);
+        double rates = 0, planned = 0;
+        for (DataSet& term : terms) {
+            rates += term["RATE"].AsFloat();
+            const double earlier = std::exchange(planned, SimpleRoundTo(total * rates / 100));
+            addRow(SimpleRoundTo(planned - earlier), header["TRANSDATE"].AsDateTime().addDays(term["DAY"].AsInteger()));
+        }
+    }
+
+    void addRow(double amount, const Value& date, const QString& description = {}) {
+        plan.Append();
+        plan["TRANSDATE"] = date;
+        plan["DESCRIPTION"] = description;
+        fillRow(amount);
+    }
+
+    /// Completes and posts the row being edited. The only row of a plan leaves the VAT to a second one, when that has a
+    /// due date of its own.
+    void fillRow(double amount) {
+        const QString title = "Fatura : " + QString::number(header["RECEIPTID"].AsInteger());
+        const Value vatDate = FieldValueOrDefault(header, "DUEDATEVAT", Null);
+        const bool splitsVat = plan.rowCount() == 1 && vatDate.toDouble() != 0;
+        const double vat = splitsVat ? header["VATSUM"].AsFloat() : 0;
+
+        if (plan["DESCRIPTION"].AsString().isEmpty())
+            plan["DESCRIPTION"] = title + '-' + header["DESCRIPTION"].AsString();
+        for (const char* name : {"CURRCODE", "CURRDATE", "CURREXC"})
+            plan[name] = header[name];
+        plan["TOTAL"] = SimpleRoundTo(amount - vat);
+        plan["CURRTOTAL"] = SafeDivide(plan["TOTAL"].AsFloat(), header["CURREXC"].AsFloat());
+        plan.Post();
+        if (splitsVat)
+            addRow(vat, vatDate, title + "- KDV Tutarı");
+    }
+
+    bool checkTotal() const {
+        if (SimpleRoundTo(plan.sum("TOTAL")) == CutRound(total, 2))
+            return true;
+        MsgUyar("Ödeme/Tahsilat Planı Toplamı ile Fiş Toplamına Eşit Değil.");
+        return false;
+    }
+
+    void sumPayments() {
+        const TupQuery paid(
+            "SELECT SUM(PAYMENTTOTAL) AS TOTAL, SUM(PAYMENTCURRTOTAL) AS CURRTOTAL FROM DCPLANITEM WHERE DCPLANID = :ID",
+            plan["DCPLANID"].AsInteger());
+        plan.Edit();
+        plan["PAYMENTTOTAL"] = paid["TOTAL"].AsFloat();
+        plan["PAYMENTCURRTOTAL"] = paid["CURRTOTAL"].AsFloat();
+        plan.Post();
+    }
+
+    DataSet& header;
+    DataSet& plan;
+    const double total = header["TOTAL"].AsFloat();
+};
+
+/// A save writes the plan anew; the payments of a row follow it to its new key. Those of a row that is still stored
+/// belong to the document that this one is a copy of.
+void handPaymentsOn(const DataSet& row, int formerId) {
+    const QString unlessStillStored =
+        row.State() == dsInsert ? " AND NOT EXISTS (SELECT 1 FROM DCPLAN WHERE DCPLANID = :FORMER)" : "";
+    db().execute("UPDATE DCPLANITEM SET DCPLANID = :ID WHERE DCPLANID = :FORMER" + unlessStillStored,
+                 row["DCPLANID"].value(), formerId);
+}
+
+} // namespace
+
+bool BuildPaymentPlan(DataSet& header, DataSet& plan) { return PlanBuilder(header, plan).build(); }
+
+void PrepareDCPlanRecord(DataSet& row, DataSet& header, int root) {
+    const QString side = sideOf(root);
+    if (side.isEmpty())
+        return;
+    row["DCTYPE"] = side;
+    DNTableBeforePostEvent(row);
+    if (row["TRANSDATE"].AsFloat() == 0)
+        row["TRANSDATE"] = ServerDate();
+    const int formerId = row["DCPLANID"].AsInteger();
+    row["ACTID"] = header["ACTID"];
+    row["DCPLANID"] = GetMaxId("DCPLAN", "DCPLANID");
+    row["ROOT"] = root;
+    row["ROOTID"] = header["RECEIPTID"];
+
+    deletePayments(row["DCPLANID"].AsInteger());
+    if (formerId != 0)
+        handPaymentsOn(row, formerId);
+}
+
+} // namespace kavrel
