@@ -1,5 +1,6 @@
 #include "core/data/keys.h"
 
+#include "core/data/books_lock.h"
 #include "core/data/conditions.h"
 #include "core/data/transactions.h"
 #include "core/session/session.h"
@@ -27,7 +28,11 @@ Value nextQualifiedKey(DataSet& record, const QString& table, const Field& key, 
     if (stop > 0)
         conditions += key.FieldName() + " < " + QString::number(stop);
 
-    lockUntilCommit(resource);
+    // The posting engine numbers movements in sets, under the lock of the books.
+    if (table.endsWith("TRANS") && qualifiers.contains("TRANSDATE"))
+        lockBooks();
+    else
+        lockUntilCommit(resource);
     const QString select = "SELECT MAX(" + key.FieldName() + ") FROM " + table + " WHERE " + conditions.join(" AND ");
     const Value highest = db().run(select, values).results.at(0).rows.at(0).at(0);
     if (highest.isNull())

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/data/port.h"
+
 #include <QDateTime>
 
 #include <vector>
@@ -39,5 +41,13 @@ struct CardPaymentPlan {
 
 /// By the bank's terms for that many instalments.
 CardPaymentPlan cardPaymentPlan(const CardPayment& payment, const QDateTime& date);
+
+/// The window in which the user checks and corrects a plan before it is posted. Observes.
+class CardPlanReview {
+public:
+    virtual ~CardPlanReview() = default;
+    virtual void review(const CardPayment& payment, CardPaymentPlan& plan) = 0;
+};
+inline Port<CardPlanReview> cardPlanReview{"Kredi kartı ödeme planı"};
 
 } // namespace kavrel

@@ -13,14 +13,14 @@ namespace kavrel {
 
 /// Replaces the document's money movements, and prepares its stock movements in `tmpStockTrans`. `TableMaster` stands
 /// on the stored header and `TableDetail` holds the stored lines. Does nothing for `RootId` 0.
-void EntegreUygula(TRootRecord& ROOT);
+void EntegreUygula(const TRootRecord& ROOT);
 
 /// Makes the rows of `tmpStockTrans` the document's stock movements. One that was there before, with the same stock,
 /// lot, warehouse, line, side and date, keeps its number; the others are numbered here.
 void StockEntegreUygula(const TRootRecord& ROOT);
 
 /// Both, all or nothing.
-void postDocument(TRootRecord& ROOT);
+void postDocument(const TRootRecord& ROOT);
 
 /// The prepared stock movements, with the columns of STOCKTRANS.
 TupMemoryData& tmpStockTrans();
@@ -28,6 +28,6 @@ TupMemoryData& tmpStockTrans();
 TupMemoryData& startStockRows();
 
 /// The last step that the engine reached, "1" to "10", for an error report.
-inline QString EntegreAdim;
+inline thread_local QString EntegreAdim;
 
 } // namespace kavrel

@@ -8,4 +8,7 @@ namespace kavrel {
 /// `ROOT` and `ROOTID` name its document, and are -1 for a voucher entered by hand.
 bool MuhFisindeIslemYap(const QDateTime& Tarih, bool KapanisFisi = false, int ROOT = -1, int ROOTID = -1);
 
+/// The same without telling: the reason, or an empty text when it may.
+QString whyVoucherIsLocked(const QDateTime& date, bool closingVoucher = false, int root = -1, int rootId = -1);
+
 } // namespace kavrel

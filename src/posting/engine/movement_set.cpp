@@ -1,0 +1,92 @@
+#include "posting/engine/movement_set.h"
+
+#include "core/data/conditions.h"
+#include "core/session/session.h"
+#include "platform/data/database.h"
+
+#include <map>
+
+namespace kavrel {
+namespace {
+
+Value storable(const Field& field, const Value& value) {
+    if (field.isText())
+        return field.Size > 0 ? value.toString().left(field.Size) : value.toString();
+    return value.isNull() && field.isNumber() ? Value(0) : value;
+}
+
+} // namespace
+
+MovementSet::MovementSet(const QString& card, const DataSet& source) : card(checkedName(card)) {
+    std::vector<const Field*> fields;
+    for (const sql::Column& column : db().tableInfo(card + "TRANS")->columns)
+        if (const Field* field = source.FindField(column.name); field && !column.identity) {
+            columns += column.name;
+            fields.push_back(field);
+        }
+
+    const qsizetype company = (*this)["COMPANYID"], period = (*this)["CPERIODID"];
+    for (int row = 0; row < source.rowCount(); ++row) {
+        Values& values = rows.emplace_back();
+        values.reserve(fields.size());
+        for (const Field* field : fields)
+            values.push_back(storable(*field, source.valueAt(row, *field)));
+        values[company] = session().CompanyId;
+        values[period] = session().CPeriodId;
+    }
+}
+
+qsizetype MovementSet::operator[](const char* column) const {
+    const qsizetype position = columns.indexOf(column);
+    if (position < 0)
+        throw Error(card + "TRANS: " + column + " alanı bulunamadı.");
+    return position;
+}
+
+void MovementSet::number() {
+    const qsizetype date = (*this)["TRANSDATE"], itemNo = (*this)["ITEMNO"];
+    std::map<qint64, std::vector<Values*>> byDate;
+    for (Values& row : rows)
+        if (row[itemNo].toInt() == 0)
+            byDate[row[date].toMoment().milliseconds].push_back(&row);
+    for (const auto& [moment, unnumbered] : byDate)
+        numberDay(Moment{moment}, unnumbered);
+}
+
+void MovementSet::numberDay(const Value& date, const std::vector<Values*>& unnumbered) {
+    const qsizetype cardId = columns.indexOf(card + "ID"), itemNo = (*this)["ITEMNO"];
+    QStringList cards;
+    for (const Values* row : unnumbered)
+        cards += (*row)[cardId].toString();
+    cards.removeDuplicates();
+
+    // Only the stock movements' numbers are wide enough to be shared out among branches.
+    const bool ranged = card == "STOCK";
+    const int start = ranged ? std::max(session().CompanyStartId, 0) : 0;
+    const int stop = ranged && session().CompanyStopId > 0 ? session().CompanyStopId : INT_MAX;
+    const sql::Result highest =
+        db().select(QString(R"(
+        SELECT C.ID, (SELECT MAX(ITEMNO) FROM %1TRANS
+                      WHERE COMPANYID = :CI AND CPERIODID = :CPI AND %1ID = C.ID
+                        AND TRANSDATE = CAST(:TRANSDATE AS SMALLDATETIME) AND ITEMNO > :FIRSTNO AND ITEMNO < :LASTNO)
+        FROM (SELECT CAST(value AS INT) AS ID FROM STRING_SPLIT(:CARDS, ',')) C)")
+                        .arg(card),
+                    session().CompanyId, session().CPeriodId, date, start, stop, cards.join(u','));
+
+    std::map<int, int> lastNumber;
+    for (const Values& row : highest.rows)
+        lastNumber[row[0].toInt()] = std::max(row[1].toInt(), start);
+    for (Values* row : unnumbered) {
+        const int next = ++lastNumber[(*row)[cardId].toInt()];
+        if (next >= stop)
+            throw Error("Şubenin kayıt numarası aralığı doldu: " + card + "TRANS.ITEMNO");
+        (*row)[itemNo] = next;
+    }
+}
+
+void MovementSet::insert() const {
+    if (!rows.empty())
+        db().insertRows(card + "TRANS", columns, rows);
+}
+
+} // namespace kavrel

@@ -1,0 +1,29 @@
+#pragma once
+
+#include "platform/data/dataset.h"
+
+namespace kavrel {
+
+/// Rows of a movement table on their way into the database, as plain values.
+class MovementSet {
+public:
+    /// The rows of a dataset that has the table's columns, for the current company and period. As in any saved record,
+    /// null numbers become 0, null texts empty, and texts are cut to their column.
+    MovementSet(const QString& card, const DataSet& source);
+
+    std::vector<Values> rows;
+    /// A column's position in the rows.
+    qsizetype operator[](const char* column) const;
+
+    /// Gives each row whose `ITEMNO` is 0 the next of its card and date. The books must be locked.
+    void number();
+    void insert() const;
+
+private:
+    void numberDay(const Value& date, const std::vector<Values*>& unnumbered);
+
+    QString card;
+    QStringList columns;
+};
+
+} // namespace kavrel

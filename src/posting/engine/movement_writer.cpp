@@ -1,0 +1,205 @@
+#include "posting/engine/movement_writer.h"
+
+#include "core/data/field_copy.h"
+#include "core/numbers/rounding.h"
+#include "core/systemlib/document_kinds.h"
+#include "posting/engine/card_payments.h"
+#include "posting/engine/movement_types.h"
+#include "posting/engine/posting_engine.h"
+#include "posting/record_values.h"
+
+namespace kavrel {
+namespace {
+
+/// To the kuruş, ties to even; 0 without a rate.
+double inCurrency(double amount, const DataSet& row) {
+    const double rate = row["CURREXC"].AsFloat();
+    return rate > 0 ? RoundTo(amount / rate, -2) : 0;
+}
+
+bool isSettled(const TRootRecord& document) {
+    const DataSet& header = *document.TableMaster;
+    return header.has("PAYMENTTYPE") ? header["PAYMENTTYPE"].AsInteger() == SettledAtOnce
+                                     : document.Root == kind::CashWages;
+}
+
+void stampType(DataSet& row, int type) {
+    const bool subcontracted = row.has("STOCKID") && row["SPECCODE2"].AsString() == "Fason İşlem";
+    row["TRANSTYPE"] = subcontracted ? movement::Subcontracting : type;
+}
+
+void defaultDueDate(DataSet& row, const DataSet& header) {
+    Field* due = row.FindField("DUEDATE");
+    if (!due || due->AsFloat() != 0)
+        return;
+    *due = optionalAmount(header, "DUEDATE") != 0 ? header["DUEDATE"].value() : row["TRANSDATE"].value();
+}
+
+void markAsPaid(DataSet& row) {
+    EntegreAdim = "5";
+    row["PAYMENTTOTAL"] = row["CREDIT"].AsFloat() + row["DEBIT"].AsFloat();
+    row["PAYMENTCURRTOTAL"] = row["CURRCREDIT"].AsFloat() + row["CURRDEBIT"].AsFloat();
+    row["PAYMENTCURRCODE"] = row["CURRCODE"];
+    EntegreAdim = "6";
+}
+
+} // namespace
+
+QString amountColumn(LedgerSide side) { return side == LedgerSide::Debit ? "DEBIT" : "CREDIT"; }
+
+MovementWriter::MovementWriter(const TRootRecord& document)
+    : document(document), header(*document.TableMaster), line(*document.TableDetail), DetayCard(document.DetayCard),
+      paidByCard(GetPosRoot(document.Root) ? GetKrediOdemeTutar(header) : 0), settled(isSettled(document)),
+      DefKaynakAdi(documentKindName(document.Root)) {}
+
+DataSet* MovementWriter::EntTrans(const Movement& movement, std::optional<double> amount, int cardId) {
+    if (cardId <= 0 && cardOf(movement.card, movement) <= 0)
+        return nullptr;
+    DataSet& row = ledgers.try_emplace(movement.card, movement.card).first->second;
+    row.Append();
+    StandartlariYaz(row, sourceOf(movement), movement.type);
+    CardIdAdd(row, movement);
+    if (cardId > 0)
+        row[movement.card + "ID"] = cardId;
+    fillMoney(row, movement, amount ? *amount : amountOf(movement));
+    return &row;
+}
+
+void MovementWriter::rewrite(DataSet& row, const Movement& movement, double share) {
+    CardIdAdd(row, movement);
+    fillMoney(row, movement, amountOf(movement) * share);
+}
+
+void MovementWriter::write() {
+    for (auto& [card, rows] : ledgers)
+        rows.write();
+}
+
+void MovementWriter::fillMoney(DataSet& row, const Movement& movement, double amount) {
+    ParaYaz(row, movement, isFree(movement) ? 0 : amount);
+    if (isExportSale() && !isFree(movement) && (movement.card == "ACT" || movement.card == "WORKER"))
+        leaveOutExportTaxes(row, movement.side);
+    describe(row, movement);
+    defaultDueDate(row, header);
+    if (movement.card == "ACT" && settled)
+        markAsPaid(row);
+}
+
+double MovementWriter::amountOf(const Movement& movement) const {
+    const DataSet& source = sourceOf(movement);
+    const double total = source["TOTAL"].AsFloat();
+    if (movement.card == "CASH" && movement.source == Movement::Header)
+        return total - paidByCard;
+
+    // The income or expense card takes the amount without VAT; whoever pays it, the amount with VAT.
+    const double discounted = total - optionalAmount(source, "DISCOUNTTOTAL");
+    const bool vatIncluded = optionalFlag(source, "VATINOUT");
+    if (movement.card == "EXPREV")
+        return vatIncluded ? discounted - source["VATTOTAL"].AsFloat() : discounted;
+    if (DetayCard == "EXPREV" && movement.card != "WORKER")
+        return source.has("VATINOUT") && !vatIncluded ? discounted + source["VATTOTAL"].AsFloat() : discounted;
+    return movement.card == "CASH" ? discounted : total;
+}
+
+void MovementWriter::StandartlariYaz(DataSet& row, DataSet& source, int type) const {
+    KarsilikliAlanYaz(source, row);
+    if (row["EMPLOYEEID"].AsInteger() == 0)
+        row["EMPLOYEEID"] = optionalId(header, "EMPLOYEEID");
+    row["ROOT"] = document.Root;
+    row["ROOTID"] = document.RootId;
+    row["ROOTRECEIPTNO"] = document.RootNo;
+    row["ROOTRECEIPTITEMNO"] = source.has("ITEMNO") ? source["ITEMNO"].AsInteger() : 1;
+    row["TRANSDATE"] = document.TransDate;
+    for (const char* code : {"GROUPCODE", "SPECCODE1", "SPECCODE2"})
+        if (optionalText(row, code).isEmpty())
+            copyWhereBothHave(header, row, {code});
+    copyWhereBothHave(header, row, {"RECEIPTTYPE", "SID"});
+    KurDuzelt(document.SystemCurrCode, "", row);
+    KurDuzelt(document.SystemCurrCode, "TRANS", row);
+    if (type > 0)
+        stampType(row, type);
+    else
+        row["TRANSTYPE"] = document.TransType;
+}
+
+int MovementWriter::cardOf(const QString& card, const Movement& movement) const {
+    const QString column = card + "ID";
+    const int ofHeader = optionalId(header, column), ofLine = optionalId(line, column);
+    const bool headerFirst = (movement.source != Movement::LineCard && card == document.BaslikCard) ||
+                             (movement.source == Movement::Header && card == movement.card);
+    return (headerFirst && ofHeader > 0) || ofLine <= 0 ? ofHeader : ofLine;
+}
+
+void MovementWriter::CardIdAdd(DataSet& row, const Movement& movement) const {
+    static const QStringList cards{"CASH", "ACT", "WORKER", "BANK", "ACC", "EXPREV", "STOCK"};
+    for (const QString& card : cards)
+        if (Field* column = row.FindField(card + "ID"))
+            if (const int id = cardOf(card, movement); id > 0)
+                *column = id;
+}
+
+void MovementWriter::ParaYaz(DataSet& row, const Movement& movement, double amount) const {
+    const QString cardColumn = movement.card + "ID";
+    if (optionalId(header, cardColumn) == row[cardColumn].AsInteger()) {
+        copyWhereBothHave(header, row, {"CURRCODE", "CURREXC", "CURRDATE"});
+        KurDuzelt(document.SystemCurrCode, "", row);
+    }
+    const bool foreign = row["CURRCODE"].AsString() != document.SystemCurrCode;
+    const QString own = amountColumn(movement.side), other = amountColumn(opposite(movement.side));
+    EntegreAdim = "1";
+    row[own] = amount;
+    row["CURR" + own] = foreign ? inCurrency(amount, row) : amount;
+    row[other] = 0;
+    row["CURR" + other] = 0;
+    EntegreAdim = "2";
+}
+
+bool MovementWriter::isExportSale() const {
+    return document.Root == kind::SalesInvoice && optionalFlag(header, "EXPORTENTRY");
+}
+
+/// The buyer of an export-registered sale neither owes nor pays its taxes.
+void MovementWriter::leaveOutExportTaxes(DataSet& row, LedgerSide side) const {
+    const double vat = header["VATSUM"].AsFloat(), specialTax = header["TAXPRIVATESUM"].AsFloat();
+    if (vat <= 0 && specialTax <= 0)
+        return;
+    EntegreAdim = "3";
+    const QString column = amountColumn(side);
+    row[column] = RoundTo(row[column].AsFloat() - vat - specialTax, -2);
+    row["CURR" + column] = inCurrency(row[column].AsFloat(), row);
+    EntegreAdim = "4";
+}
+
+bool MovementWriter::isFree(const Movement& movement) const {
+    return movement.card == "ACT" && optionalFlag(header, "ISFREEINVOICE");
+}
+
+void MovementWriter::describe(DataSet& row, const Movement& movement) {
+    QString text = formulas.try_emplace(movement.card, document, movement.card + "TRANS").first->second.text();
+    if (text.isEmpty())
+        text = defaultDescription(sourceOf(movement));
+    Field& description = row["DESCRIPTION"];
+    const QString freeMark = "-Bedelsiz";
+    description =
+        isFree(movement) ? text.left(description.Size - freeMark.size()) + freeMark : text.left(description.Size - 1);
+    if (sameName(header.Name, "qryMaster"))
+        copyWhereBothHave(header, row, {"INSERTUSERID", "INSERTDATE", "EDITUSERID", "EDITDATE"});
+}
+
+QString MovementWriter::defaultDescription(const DataSet& source) const {
+    QString number = optionalText(header, "DOCUMENTNO");
+    if (number.isEmpty() && header.has("DOCUMENTNO"))
+        number = optionalText(header, "RECEIPTNO");
+    const QString numberAndKind = number + u'-' + DefKaynakAdi;
+
+    using namespace kind;
+    if (!among(document.Root,
+               {SalesInvoice, SalesDispatch, SalesOrder, PurchaseInvoice, PurchaseDispatch, PurchaseOrder}))
+        return line.has("DESCRIPTION") ? line["DESCRIPTION"].AsString() + u'-' + numberAndKind : number;
+    const QString own = optionalText(source, "DESCRIPTION");
+    if (!source.has("STOCKNAME"))
+        return own.left(20) + numberAndKind;
+    return own.left(50) != source["STOCKNAME"].AsString().left(50) ? own : numberAndKind;
+}
+
+} // namespace kavrel

@@ -1,0 +1,65 @@
+#pragma once
+
+#include "posting/engine/descriptions.h"
+#include "posting/engine/movement_rows.h"
+#include "posting/ledger_side.h"
+
+namespace kavrel {
+
+/// Which movement a document is to get.
+struct Movement {
+    enum Source {
+        Header,     ///< one for the document, on the card that the header names
+        HeaderCard, ///< one for the current line; where both name a card of this ledger, the header's
+        LineCard,   ///< one for the current line, on its own card
+    };
+
+    QString card; ///< the ledger: "ACT", "CASH", "BANK", "EXPREV", "WORKER" or "STOCK"
+    Source source;
+    LedgerSide side;
+    int type; ///< 0 for the document's own
+};
+
+/// Fills the movements of one document from its header and its current line. The money movements wait in memory
+/// until `write`. A row is left in its edit for the caller to correct, and is posted with the next.
+class MovementWriter {
+public:
+    explicit MovementWriter(const TRootRecord& document);
+
+    const TRootRecord& document;
+    DataSet &header, &line;
+    QString DetayCard; ///< What the current line is.
+    const double paidByCard;
+    const bool settled;
+
+    /// A money movement of the header's or the line's amount, or of a given one. Null when neither names its card.
+    DataSet* EntTrans(const Movement& movement, std::optional<double> amount = {}, int cardId = 0);
+    /// Gives a stored movement that is being edited a share of the current line's amount.
+    void rewrite(DataSet& row, const Movement& movement, double share);
+    void write();
+
+    // The steps that stock movements share.
+    void StandartlariYaz(DataSet& row, DataSet& source, int type) const;
+    void CardIdAdd(DataSet& row, const Movement& movement) const;
+    void describe(DataSet& row, const Movement& movement);
+    bool isExportSale() const;
+
+private:
+    DataSet& sourceOf(const Movement& movement) const { return movement.source == Movement::Header ? header : line; }
+    int cardOf(const QString& card, const Movement& movement) const;
+    double amountOf(const Movement& movement) const;
+    void fillMoney(DataSet& row, const Movement& movement, double amount);
+    void ParaYaz(DataSet& row, const Movement& movement, double amount) const;
+    void leaveOutExportTaxes(DataSet& row, LedgerSide side) const;
+    QString defaultDescription(const DataSet& source) const;
+    bool isFree(const Movement& movement) const;
+
+    const QString DefKaynakAdi;
+    std::map<QString, MovementRows> ledgers;
+    std::map<QString, DescriptionFormula> formulas;
+};
+
+/// The amount columns of a side: "DEBIT" or "CREDIT".
+QString amountColumn(LedgerSide side);
+
+} // namespace kavrel

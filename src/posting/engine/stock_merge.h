@@ -1,0 +1,11 @@
+#pragma once
+
+namespace kavrel {
+
+class DataSet;
+struct TRootRecord;
+
+/// Makes the prepared rows the document's stock movements.
+void mergeStockMovements(const TRootRecord& document, const DataSet& prepared);
+
+} // namespace kavrel

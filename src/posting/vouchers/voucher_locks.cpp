@@ -1,0 +1,61 @@
+#include "posting/vouchers/voucher_locks.h"
+
+#include "core/data/conditions.h"
+#include "core/messages/dialogs.h"
+#include "core/session/session.h"
+#include "platform/data/database.h"
+#include "posting/vouchers/voucher.h"
+
+namespace kavrel {
+namespace {
+
+bool isLockedForELedger(int root, int rootId) {
+    return !db().scalar(R"(
+        SELECT TOP 1 1 FROM ACCRECEIPTITEM I
+        JOIN ACCRECEIPT R ON R.COMPANYID = I.COMPANYID AND R.CPERIODID = I.CPERIODID AND R.RECEIPTID = I.RECEIPTID
+        WHERE I.COMPANYID = :CI AND I.ROOT = :ROOT AND I.ROOTID = :ROOTID AND R.EDEFTERLOCKED = 1
+          AND I.CPERIODID IN (SELECT COMPANYID FROM COMPANY WHERE PARENTID = :CI))",
+                        session().CompanyId, root, rootId)
+                .isNull();
+}
+
+/// Invalid when there is none.
+QDateTime latestVoucher(VoucherType type, const QString& scope) {
+    return db()
+        .scalar("SELECT MAX(TRANSDATE) FROM ACCRECEIPT WHERE" + scope + " AND TRANSTYPE = :TYPE", type)
+        .toDateTime();
+}
+
+QString whyDateIsClosed(const QDateTime& date, bool closingVoucher) {
+    const QDateTime approved =
+        db().scalar("SELECT LASTAPPROVEACCDATE FROM COMPANY WHERE COMPANYID = :ID", session().CPeriodId).toDateTime();
+    if (approved.isValid() && approved >= date)
+        return "Onaylı Yevmiye Tarihinden Önceki Fişlerde İşlem Yapamazsınız";
+    if (closingVoucher) {
+        if (const QDateTime opened = latestVoucher(OpeningVoucher, CompanyCond()); opened.isValid() && opened >= date)
+            return "Bu kapanış fişi sonrası Açılış fişi mevcut.\r\nİşlem Yapamazsınız";
+    } else if (const QDateTime closed = latestVoucher(ClosingVoucher, CompanyPeriodCond());
+               closed.isValid() && closed > date) {
+        return "Kapanış Fişi Oluşturulmuş. İşlem Yapamazsınız";
+    }
+    return {};
+}
+
+} // namespace
+
+QString whyVoucherIsLocked(const QDateTime& date, bool closingVoucher, int root, int rootId) {
+    if (Value(date).toDouble() == 0)
+        return {};
+    if (root != -1 && session().edefterSirketi && isLockedForELedger(root, rootId))
+        return "Bu kayıt için E-Defter oluşturulmuş.\rMuhasebe Entegrasyonunu geri alamazsınız!";
+    return whyDateIsClosed(date, closingVoucher);
+}
+
+bool MuhFisindeIslemYap(const QDateTime& Tarih, bool KapanisFisi, int ROOT, int ROOTID) {
+    const QString reason = whyVoucherIsLocked(Tarih, KapanisFisi, ROOT, ROOTID);
+    if (!reason.isEmpty())
+        MsgUyar(reason);
+    return reason.isEmpty();
+}
+
+} // namespace kavrel
