@@ -1,29 +1,25 @@
 #include "platform/report/report.h"
 
-#include "platform/os/files.h"
-#include "platform/os/paths.h"
 #include "platform/report/paginator.h"
 
 #include <QFileInfo>
 
 namespace kavrel::report {
 
-void Report::LoadFromFile(const QString& path) {
+void Report::LoadFromFile(const QString& path, const QStringList& includeFolders) {
     Clear();
-    const QFileInfo file(nativePath(path));
-    // Users' own templates lie in a folder under the standard ones, whose shared pieces they include too.
-    const bool hasOwnPieces = folderExists(file.path() + "/Ortak") || !folderExists(file.path() + "/../Ortak");
-    load(readFile(path), file.fileName(), hasOwnPieces ? file.path() : QFileInfo(file.path()).path());
+    const QFileInfo place(path);
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        throw Error(QString("%1 okunamadı: %2").arg(path, file.errorString()));
+    root = readTemplate(file.readAll(), place.fileName(), QStringList(place.path()) + includeFolders);
+    collectObjects(root);
     fileName = path;
 }
 
-void Report::loadFromText(const QByteArray& xml, const QString& includeFolder) {
+void Report::loadFromText(const QByteArray& xml) {
     Clear();
-    load(xml, "şablon", includeFolder);
-}
-
-void Report::load(const QByteArray& xml, const QString& name, const QString& folder) {
-    root = readTemplate(xml, name, folder);
+    root = readTemplate(xml, "şablon", {});
     collectObjects(root);
 }
 

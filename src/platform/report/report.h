@@ -20,8 +20,9 @@ struct NamedObject {
 class Report : public Component {
 public:
     // Loading raises for a missing or broken template, and leaves the report empty.
-    void LoadFromFile(const QString& path);
-    void loadFromText(const QByteArray& xml, const QString& includeFolder = {});
+    /// Included files are looked for beside it, then in `includeFolders`.
+    void LoadFromFile(const QString& path, const QStringList& includeFolders = {});
+    void loadFromText(const QByteArray& xml);
     /// Forgets the template and the pages; datasets and functions stay.
     void Clear();
 
@@ -62,7 +63,6 @@ public:
 
 private:
     friend class Scope;
-    void load(const QByteArray& xml, const QString& name, const QString& folder);
     void collectObjects(const Node& node);
 
     QString fileName;

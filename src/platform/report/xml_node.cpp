@@ -1,7 +1,8 @@
 #include "platform/report/xml_node.h"
 
-#include "platform/os/files.h"
+#include "platform/sql/error.h"
 
+#include <QFile>
 #include <QXmlStreamReader>
 
 namespace kavrel::report {
@@ -9,16 +10,18 @@ namespace {
 
 constexpr int DeepestNesting = 40;
 
-Node readDocument(const QByteArray& xml, const QString& fileName, const QString& folder, int depth);
+Node readDocument(const QByteArray& xml, const QString& fileName, const QStringList& folders, int depth);
 
-std::vector<Node> included(const Node& include, const QString& folder, int depth) {
+std::vector<Node> included(const Node& include, const QStringList& folders, int depth) {
     const QString file = include["file"];
-    if (file.contains("..") || !fileExists(folder + '/' + file))
-        include.fail(QString("'%1' rapor klasöründe bulunamadı.").arg(file));
-    return readDocument(readFile(folder + '/' + file), file, folder, depth).children;
+    for (const QString& folder : folders) {
+        if (QFile found(folder + '/' + file); !file.contains("..") && found.open(QIODevice::ReadOnly))
+            return readDocument(found.readAll(), file, folders, depth).children;
+    }
+    include.fail(QString("'%1' rapor klasöründe bulunamadı.").arg(file));
 }
 
-Node readElement(QXmlStreamReader& xml, const QString& fileName, const QString& folder, int depth) {
+Node readElement(QXmlStreamReader& xml, const QString& fileName, const QStringList& folders, int depth) {
     Node node{.tag = xml.name().toString(), .place = QString("%1, satır %2").arg(fileName).arg(xml.lineNumber())};
     if (depth > DeepestNesting)
         node.fail("Öğeler çok fazla iç içe.");
@@ -30,9 +33,9 @@ Node readElement(QXmlStreamReader& xml, const QString& fileName, const QString& 
             node.text += xml.text();
         if (!xml.isStartElement())
             continue;
-        Node child = readElement(xml, fileName, folder, depth + 1);
+        Node child = readElement(xml, fileName, folders, depth + 1);
         if (child.tag == "Include")
-            std::ranges::move(included(child, folder, depth + 1), std::back_inserter(node.children));
+            std::ranges::move(included(child, folders, depth + 1), std::back_inserter(node.children));
         else
             node.children.push_back(std::move(child));
     }
@@ -40,11 +43,11 @@ Node readElement(QXmlStreamReader& xml, const QString& fileName, const QString& 
     return node;
 }
 
-Node readDocument(const QByteArray& text, const QString& fileName, const QString& folder, int depth) {
+Node readDocument(const QByteArray& text, const QString& fileName, const QStringList& folders, int depth) {
     QXmlStreamReader xml(text);
     Node root;
     if (xml.readNextStartElement())
-        root = readElement(xml, fileName, folder, depth);
+        root = readElement(xml, fileName, folders, depth);
     if (xml.hasError())
         Node{.place = QString("%1, satır %2").arg(fileName).arg(xml.lineNumber())}.fail("XML okunamadı. " +
                                                                                         xml.errorString());
@@ -80,8 +83,8 @@ void Node::fail(const QString& message) const {
     throw Error(QString("Rapor şablonu hatalı (%1): %2").arg(place, message));
 }
 
-Node readTemplate(const QByteArray& xml, const QString& fileName, const QString& folder) {
-    Node root = readDocument(xml, fileName, folder, 0);
+Node readTemplate(const QByteArray& xml, const QString& fileName, const QStringList& folders) {
+    Node root = readDocument(xml, fileName, folders, 0);
     if (root.tag != "Report")
         root.fail("Dosya bir <Report> öğesiyle başlamalı.");
     return root;

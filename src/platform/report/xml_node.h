@@ -1,7 +1,7 @@
 #pragma once
 
 #include <QMap>
-#include <QString>
+#include <QStringList>
 #include <vector>
 
 namespace kavrel::report {
@@ -24,7 +24,7 @@ struct Node {
     [[noreturn]] void fail(const QString& message) const;
 };
 
-/// Reads a template with everything that it includes from `folder`.
-Node readTemplate(const QByteArray& xml, const QString& fileName, const QString& folder);
+/// Reads a template with everything that it includes from the first of `folders` that has it.
+Node readTemplate(const QByteArray& xml, const QString& fileName, const QStringList& folders);
 
 } // namespace kavrel::report

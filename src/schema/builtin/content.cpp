@@ -194,6 +194,8 @@ const std::map<QString, DataRows>& allContent() {
         {"GLBSPECDEF", invoiceCodes()},
         {"GLBTABLEDESC", tableCatalogue()},
         {"GLBVAT", readDataRows("vat_rates")},
+        {"REPORTS", readDataRows("menu_reports")},
+        {"REPORTSCR", readDataRows("printouts")},
         {"ISLEMLER", documentKinds()},
         {"STOCKCOUNTLOOK", readDataRows("stock_count_locks")},
         {"STOCKUNIT", readDataRows("units")},

@@ -44,6 +44,10 @@ bool isEmptyTable(sql::Connection& db, const QString& table) {
 void addStartingRows(sql::Connection& db) {
     if (const QString titles = "GLBFIELDTITLES"; db.tableInfo(titles))
         mergeRows(db, titles, shippedRows(titles), {"LANGID", "FIELDNAME"}, Existing::Keep);
+    if (const QString reports = "REPORTS"; db.tableInfo(reports))
+        mergeRows(db, reports, shippedRows(reports), {"REPORTID"}, Existing::Keep);
+    if (const QString printouts = "REPORTSCR"; db.tableInfo(printouts))
+        mergeRows(db, printouts, shippedRows(printouts), {"FORMID", "REPORTNAME"}, Existing::Keep);
     for (const QString table : {"GLBCURR", "APPROVETABLE"}) {
         if (isEmptyTable(db, table))
             insertShipped(db, table);

@@ -1,0 +1,44 @@
+#pragma once
+// What the list of a form's templates and the lists of the menu reports have in common.
+
+#include "forms/base/data_form.h"
+
+#include <optional>
+
+namespace kavrel {
+
+/// The buttons that add, edit, delete, save and cancel the rows of a list of reports, under the form's rights.
+class ReportListForm : public TfrmupDBForm {
+public:
+    void SetButtons() override;
+    void FormKeyDown(KeyEvent& key) override;
+
+protected:
+    virtual TupQuery& ActiveData() = 0;
+    /// The folder under the report folder in which the list's files lie.
+    virtual QString subFolder() const { return {}; }
+    /// Appends a row for a template file.
+    virtual void appendReport(const QString& fileName, const QString& title) = 0;
+    virtual void preview() = 0;
+    virtual void print(bool askPrinter) = 0;
+    virtual void showSql() = 0;
+
+    /// With `extra` after the buttons of the outputs.
+    Item reportToolbar(const Item& extra);
+    void design(const QString& fileName);
+    static bool mayDesign();
+
+private:
+    void addExistingReport();
+    Button rowButton(const QString& name, const QString& hint, const QString& icon, int right, std::function<void()> action);
+};
+
+/// Lets the user tick those who may see a report, and answers the others; nothing when cancelled.
+std::optional<QList<int>> askDeniedUsers(const QList<int>& deniedSoFar);
+
+/// The first column of a query's rows.
+QList<int> idsOf(const sql::Result& result);
+
+void showSqlText(const QString& sql);
+
+} // namespace kavrel

@@ -1,0 +1,35 @@
+#pragma once
+
+#include "core/components/mail_properties.h"
+#include "platform/data/port.h"
+
+namespace kavrel {
+
+namespace report {
+class Report;
+}
+
+class ReportDesigner {
+public:
+    virtual ~ReportDesigner() = default;
+    /// Lets the user change the loaded template, and saves it as `path`.
+    virtual void design(report::Report& report, const QString& path) = 0;
+};
+inline Port<ReportDesigner> reportDesigner{"Rapor tasarımı"};
+
+class ReportMailer {
+public:
+    virtual ~ReportMailer() = default;
+    /// Opens the mail form with a file attached, offering the addresses of the accounts that the query names.
+    virtual void ShowSendMailForm(const QString& file, const TMailProperties& properties) = 0;
+};
+inline Port<ReportMailer> reportMailer{"Raporu e-posta ile gönderme"};
+
+class DynamicAnalysis {
+public:
+    virtual ~DynamicAnalysis() = default;
+    virtual void ShowFreeFrom(const QString& sql, const QString& title) = 0;
+};
+inline Port<DynamicAnalysis> dynamicAnalysis{"Dinamik analiz"};
+
+} // namespace kavrel

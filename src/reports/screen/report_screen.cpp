@@ -1,0 +1,280 @@
+#include "core/data/keys.h"
+#include "core/data/standard_columns.h"
+#include "core/data/transactions.h"
+#include "core/log/log.h"
+#include "core/messages/dialogs.h"
+#include "core/screens/form_registry.h"
+#include "core/screens/rights.h"
+#include "core/session/clock.h"
+#include "core/session/session.h"
+#include "forms/base/root_form.h"
+#include "reports/filters/filter_panel.h"
+#include "reports/library/preview.h"
+#include "reports/library/report_library.h"
+#include "reports/library/report_lists.h"
+#include "reports/library/report_ports.h"
+
+namespace kavrel {
+namespace {
+
+/// The section in which each user keeps the reports that they use most.
+constexpr int FrequentReports = 40;
+
+/// What a report is for, in the system's words and the users'.
+class TfrmReportUserHelp final : public TfrmUpForm {
+public:
+    TupQuery& qryReports = add<TupQuery>("qryReports").sql("SELECT * FROM REPORTS WHERE REPORTID = :QREPORTID");
+    bool mayEdit = false;
+
+private:
+    void define() override {
+        Caption = "Rapor Hakkında...";
+        WindowSize = {560, 420};
+        layout({
+            Rows{Group{"Sistem Bilgisi", Memo{"SYSTEMDESCTEXT"}}, Group{"Kullanıcı Notu", Memo{"USERDESCTEXT"}}}.on(qryReports),
+            Buttons{OkButton{[this] { qryReports.CheckBrowseMode(); }, "Kaydet"}, CancelButton{"Kapat"}},
+        });
+    }
+
+    void FormShow() override { get<Control>("btnOk").Enabled = sourceOf(qryReports).AutoEdit = mayEdit; }
+
+    void FormCloseQuery(bool&) override {
+        if (qryReports.editing() && MsgSor("Değişiklikler Kayıt Edilsin mi?"))
+            qryReports.Post();
+    }
+};
+
+/// The reports of one section of the menu, with the filter that a run gets.
+class TfrmReportClassFast final : public ReportListForm, public ReportScreen {
+    TupQuery& qryStdReports = ownQuery("qryStdReports");
+    TupQuery& qryUserReps = ownQuery("qryUserReps");
+    TupQuery& qryKayitliFiltre = ownQuery("qryKayitliFiltre", "SELECT * FROM REPORTFILTERS WHERE REPORTID = :REPORTID AND USERID = :USERID");
+    TupQuery& qryTarihce = ownQuery("qryTarihce", R"(
+        SELECT * FROM VE_REPORTHISTORY
+        WHERE COMPANYID = :COMPANYID AND REPORTWHR = 2 AND REPORTNAME = :REPORTNAME ORDER BY ITEMNO DESC)");
+    TupPageControl& pcRaporlar = add<TupPageControl>("pcRaporlar");
+    TupPageControl& pcFiltre = add<TupPageControl>("pcFiltre");
+    TupDBCheckBox& cbSirketFilter = add<TupDBCheckBox>("cbSirketFilter");
+    TupDBCheckBox& cbDonemFilter = add<TupDBCheckBox>("cbDonemFilter");
+    TupLabel& memoHakkinda = add<TupLabel>("memoHakkinda");
+    FilterPanel filter{*this};
+    int ActiveReportId = 0;
+
+    bool onUserPage() const { return pcRaporlar.ActivePageIndex() == 1; }
+    TupQuery& ActiveData() override { return onUserPage() ? qryUserReps : qryStdReports; }
+    QString subFolder() const override { return onUserPage() ? UserReportFolder : ""; }
+    QString reportName() { return ActiveData()["REPORTNAME"].AsString(); }
+
+    void define() override {
+        Caption = "Görsel Raporlama Aracı";
+        Icon = "chart";
+        SorgulariHazirla();
+        layout({
+            reportToolbar(Button{"btnAnaliz", "Ekrana Göster", [this] { analyse(); }}.icon("table").tag(RightPrint)),
+            Split{
+                Rows{Pages{Page{"Standart", reportList(qryStdReports, "grdRapor")},
+                           Page{"Kullanıcı Tanımlı", reportList(qryUserReps, "grdKullanici")}}.as(pcRaporlar),
+                     Group{"Rapor Hakkında", Label{memoHakkinda}.wrap().style(TextStyle::Muted)}}.weight(2),
+                Pages{
+                    Page{"Filtre", filter.layout(),
+                         Inline{Check{cbSirketFilter, "Şirket Filtre"}.value(true), Check{cbDonemFilter, "Dönem Filtre"}.value(true), Stretch{}}},
+                    Page{"Kayıtlı Filtreler",
+                         Grid{qryKayitliFiltre, {{"FILTERID", "Filtre Ref."}, {"FILTERNAME", "Filtre Adı"}, {"DESCRIPTION", "Açıklama"},
+                                                 {"DEFAULTFILTER", "Öncelikli"}}}.readOnly().fitColumns()},
+                    Page{"Tarihçe",
+                         Grid{qryTarihce, {{"TRANSDATE", "Tarih - Saat"}, {"EMPLOYEENAME", "Personel"}, {"WINDOWSUSER", "Kullanıcı"},
+                                           {"MACHINENAME", "Bilgisayar"}, {"FILTERID", "Filtre Ref."}}}.readOnly().fitColumns()},
+                }.as(pcFiltre).weight(3),
+            },
+        });
+        MainPopupMenu.item("mniNasilCalisir", "Nasıl Çalışır?", [this] { showHelp(); });
+        MainPopupMenu.item("miKullaniciHaklari", "Kullanıcılara Yetki Ver", [this] { editAccess(); }).Visible = session().AdminMode;
+        MainPopupMenu.item("miRaporuKaldir", "Raporu Listeden Kaldır", [this] { removeFromOwnList(); }).Visible = !session().AdminMode;
+        pcRaporlar.OnChange += [this] { NewLoadReport(); };
+        pcFiltre.OnChange += [this] { readRecords(); };
+    }
+
+    void FormShow() override {
+        ReportListForm::FormShow();
+        get<TupAdvGrid>("edFiltreKontrol").Menu = &get<PopupMenu>("pmFiltre");
+        sourceOf(get<DataSet>("tmpFiltre")).AutoEdit = true;
+    }
+
+    Item reportList(TupQuery& list, const QString& name) {
+        list.AfterScroll += [this, &list] {
+            if (&list == &ActiveData() && !list.editing())
+                NewLoadReport();
+        };
+        list.BeforePost += [&list] { DNTableBeforePostEvent(list); };
+        list.AfterPost += [this] { NewLoadReport(); };
+        const auto modules = [](GridColumn& column) { LoadModulList(column.Properties); };
+        return Grid{list, {Column{"SECTIONORDER", "Sıra No"}.width(7), Column{"REPORTTITLE", "Rapor Başlığı"}.width(36),
+                           Column{"REPORTNAME", "Rapor Adı"}.hidden(), Column{"ROOT", "Kaynak"}.choice().with(modules).hidden()}}
+            .named(name).fixedRows().fitColumns().onDblClick([this] { MyButtonClick(FindComponent("btnEkran")); });
+    }
+
+    void SorgulariHazirla() {
+        const QString allowed = session().AdminMode ? "" : R"(
+            AND REPORTID NOT IN (SELECT REPORTID FROM REPORTUSERSACCESS WHERE USERID = :USERID AND ISNULL(FORMID, 0) = 0))";
+        const QString text = QString("SELECT * FROM REPORTS WHERE REPORTSECTION = :QRS AND (REPORTSECTION <> %1 OR USERID = :USERID)")
+                                 .arg(FrequentReports) + allowed + " AND USRDEF = %1 ORDER BY SECTIONORDER";
+        qryStdReports.SQL = text.arg(0);
+        qryUserReps.SQL = text.arg(1);
+    }
+
+    void GetReports() override {
+        qryUserReps.open(ReportSection, session().UserId);
+        qryStdReports.open(ReportSection, session().UserId);
+        if (!qryUserReps.IsEmpty())
+            pcRaporlar.setActivePageIndex(1);
+        SetButtons();
+    }
+
+    void NewLoadReport() {
+        ActiveReportId = ActiveData().IsEmpty() ? 0 : ActiveData()["REPORTID"].AsInteger();
+        memoHakkinda.Caption = "";
+        filter.load(0, {});
+        SetButtons();
+        if (ActiveReportId == 0)
+            return;
+        readRecords();
+        if (findTemplate(subFolder() + reportName()).isEmpty())
+            return MesajGosterNoWait("Rapor Dosyası Bulunamadı");
+        try {
+            const auto report = RaporuYukle();
+            memoHakkinda.Caption = report->description();
+            filter.load(ActiveReportId, OrgQuerySql(*report));
+        } catch (const Error& error) {
+            MsgUyar("İşlem Sırasında Hata oluştu. Tekrar deneyiniz. \nHata : \n" + error.message());
+        }
+    }
+
+    void readRecords() {
+        if (pcFiltre.ActivePageIndex() == 0 || ActiveReportId == 0)
+            return;
+        qryKayitliFiltre.open(ActiveReportId, session().UserId);
+        qryTarihce.open(session().CompanyId, reportName());
+    }
+
+    std::unique_ptr<Report> RaporuYukle() {
+        auto report = std::make_unique<Report>();
+        LoadReportByName(*report, subFolder() + reportName());
+        return report;
+    }
+
+    QString OrgQuerySql(const Report& report) {
+        const QString embedded = report.value("frxRaporSql").toString();
+        return embedded.isEmpty() ? ActiveData()["SQLTEXT"].AsString() : embedded;
+    }
+
+    /// The template afresh, with its values and its query "qrySorgu", which is not opened yet.
+    std::unique_ptr<Report> RaporHazirla() {
+        auto report = RaporuYukle();
+        const Filter criteria = filter.criteria();
+        const QString RaporFiltre = filterCondition(criteria, filter.fields(), ServerDate());
+        const DateRange dates = filteredDates(criteria, filter.fields(), ServerDate());
+        report->setValue("edtBaslangicTarih", dates.from);
+        report->setValue("edtBitisTarih", dates.to);
+        if (report::NamedObject* shown = report->FindObject("edtFiltre"))
+            shown->value = shown->kind == "Text" ? describeFilter(criteria, filter.fields()).replace('[', "[[") : RaporFiltre;
+        runViewStatement(*report);
+
+        auto& qrySorgu = report->add<TupQuery>("qrySorgu");
+        if (const QString own = OrgQuerySql(*report); !own.trimmed().isEmpty()) {
+            qrySorgu.SQL = runQuery(own, {cbSirketFilter.EditValue().toBool(), cbDonemFilter.EditValue().toBool()}, RaporFiltre);
+            report->bind("QRapor", qrySorgu);
+        }
+        // A preview may outlive this screen, or its choice of report.
+        report->OnAfterPrintReport += [screen = Watched(this), id = ActiveReportId, name = reportName(), filterId = filter.ActiveFilterId] {
+            if (screen && screen->ActiveReportId == id)
+                screen->filter.LastFiltreKaydet();
+            AddReportHistory(name, 0, PrintedFrom::ReportScreen, filterId);
+        };
+        return report;
+    }
+
+    static QString queryOf(const Report& report) { return report.get<TupQuery>("qrySorgu").SQL; }
+
+    void preview() override {
+        auto report = RaporHazirla();
+        const TMailProperties mail{.SQLText = queryOf(*report), .Subject = ActiveData()["REPORTTITLE"].AsString(), .SkipACTAccounts = true};
+        try {
+            ShowReportWithCaption(std::move(report), mail);
+        } catch (const Error& error) {
+            WriteLog("ExEkrRap0001 : " + error.message());
+            throw;
+        }
+    }
+
+    void print(bool askPrinter) override {
+        requireRight(Tag, RightPrint);
+        const auto report = RaporHazirla();
+        prepareWithProgress(*report);
+        printReport(*report, askPrinter);
+    }
+
+    void showSql() override { showSqlText(queryOf(*RaporHazirla())); }
+
+    void analyse() {
+        requireRight(Tag, RightPrint);
+        const auto report = RaporHazirla();
+        dynamicAnalysis->ShowFreeFrom(queryOf(*report), report->title());
+    }
+
+    void appendReport(const QString& fileName, const QString& title) override {
+        TupQuery& list = ActiveData();
+        list.Append();
+        list["REPORTID"] = std::max(1, GetMaxId("REPORTS", "REPORTID"));
+        list["REPORTSECTION"] = ReportSection;
+        list["REPORTNAME"] = fileName;
+        list["REPORTTITLE"] = title;
+        list["USRDEF"] = onUserPage();
+        list["USERID"] = session().UserId;
+        TableMaxValue(list, "REPORTS", "SECTIONORDER;REPORTSECTION");
+    }
+
+    void requireReport() {
+        if (ActiveReportId == 0)
+            MessageAbort("Rapor Bulunamadı");
+    }
+
+    void showHelp() {
+        requireReport();
+        const auto help = makeForm<TfrmReportUserHelp>(this);
+        help->mayEdit = GetYetki(Tag, RightEdit) && GetYetki(Tag, RightSave);
+        help->qryReports.open(ActiveReportId);
+        help->ShowModal();
+    }
+
+    void deny(int userId) {
+        db().execute("INSERT INTO REPORTUSERSACCESS (USERID, REPORTID) VALUES (:USERID, :REPORTID)", userId, ActiveReportId);
+    }
+
+    void editAccess() {
+        requireReport();
+        const QString ofReport = " FROM REPORTUSERSACCESS WHERE REPORTID = :REPORTID";
+        const auto denied = askDeniedUsers(idsOf(db().select("SELECT USERID" + ofReport, ActiveReportId)));
+        if (!denied)
+            return;
+        inTransaction([&] {
+            db().execute("DELETE" + ofReport, ActiveReportId);
+            for (const int user : *denied)
+                deny(user);
+        });
+    }
+
+    void removeFromOwnList() {
+        requireReport();
+        if (!MsgSor(" Eminmisiniz?"))
+            return;
+        deny(session().UserId);
+        ActiveData().Requery();
+        NewLoadReport();
+        MesajGosterNoWait("Raporu Tekrar Kullanmak İçin ADMIN Kullanıcısına Başvurun.");
+    }
+};
+
+const RegisterForm<TfrmReportClassFast> registration{"TfrmReportClassFast"};
+
+} // namespace
+} // namespace kavrel
