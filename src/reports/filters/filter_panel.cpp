@@ -4,8 +4,8 @@
 #include "core/data/transactions.h"
 #include "core/session/session.h"
 #include "forms/dialogs/user_list.h"
+#include "forms/dialogs/value_search.h"
 #include "reports/library/report_lists.h"
-QUICKHEADER
 
 namespace kavrel {
 namespace {
@@ -46,12 +46,19 @@ std::pair<QString, QString> askFilterName(const QString& suggested) {
 } // namespace
 
 FilterPanel::FilterPanel(TfrmupDBForm& form)
-    : form(form), rows(form.add<TupMemoryData>("tmpFiltre")), menu(form.add<PopupMenu>("pmFiltre")) {
+    : form(form), rows(form.add<TupMemoryData>("tmpFiltre")), menu(form.add<PopupMenu>("pmFiltre")),
+      searched(form.add<TupTextEdit>("edtArananDeger")) {
     rows.Tag = ManagedByScreen;
     rows.with({{"JOINER", ftInteger}, {"FIELD", ftWideString}, {"TEST", ftWideString}, {"VALUE", ftWideString}, {"VALUE2", ftWideString}}).Open();
     rows.OnNewRecord += [this] {
         rows["JOINER"] = 0;
         rows["TEST"] = "=";
+    };
+    searched.Properties.OnEditValueChanged += [this] {
+        if (searched.Text().isEmpty())
+            return;
+        rows.Edit();
+        rows["VALUE"] = searched.Text();
     };
     menu.OnPopup += [this] { FilterPopupMenuDoldur(); };
 }
@@ -62,7 +69,7 @@ Item FilterPanel::layout() {
         tests.push_back({key, caption});
     const auto searchOnAsterisk = [this](GridColumn& column) {
         column.Properties.OnKeyPress += [this](Editor& editor, KeyEvent& key) {
-            if (key.text() == "*" && !editor.EditModified()) {
+            if (key.Text == "*" && !editor.EditModified()) {
                 key.swallow();
                 searchValue();
             }
@@ -205,7 +212,8 @@ void FilterPanel::searchValue() {
     if (field == offered.end())
         return;
     const QString column = field->name.section('.', 1);
-    QUICKCALL
+    searched.setText("");
+    ShowReportQuickSearch(valueListQuery(field->table, column), form.get<Control>("edFiltreKontrol"), column, searched);
 }
 
 } // namespace kavrel

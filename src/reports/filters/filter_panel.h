@@ -39,6 +39,7 @@ private:
     TfrmupDBForm& form;
     TupMemoryData& rows;
     PopupMenu& menu;
+    TupTextEdit& searched; ///< not shown; takes what the quick search finds
     int reportId = 0;
     QString ActiveFilteAdi;
     std::vector<QueryTable> tables;

@@ -9,7 +9,6 @@
 #include "platform/os/files.h"
 #include "reports/library/report_library.h"
 #include "reports/library/report_ports.h"
-SQLHEADER
 
 namespace kavrel {
 

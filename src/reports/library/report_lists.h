@@ -39,6 +39,4 @@ std::optional<QList<int>> askDeniedUsers(const QList<int>& deniedSoFar);
 /// The first column of a query's rows.
 QList<int> idsOf(const sql::Result& result);
 
-void showSqlText(const QString& sql);
-
 } // namespace kavrel

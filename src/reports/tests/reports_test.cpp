@@ -1,0 +1,176 @@
+#include "core/screens/dispatcher.h"
+#include "core/screens/rights.h"
+#include "core/session/passwords.h"
+#include "core/session/session.h"
+#include "forms/base/form_ports.h"
+#include "platform/data/query.h"
+#include "platform/os/files.h"
+#include "reports/filters/filter.h"
+#include "reports/library/report_library.h"
+#include "tests/support/company/company_test.h"
+#include "tests/support/printing/printed_pdf.h"
+#include "tests/support/screens/screen_driver.h"
+
+#include <QPrinterInfo>
+
+namespace kavrel {
+namespace {
+
+using testing::ElementsAre;
+
+class MenuReports : public CompanyTest {
+protected:
+    MenuReports() {
+        insert("ACT", {{"ACTID", 1}, {"ACTNO", "120.1"}, {"ACTNAME", "Işık'ın Yeri"}, {"DEBIT", 1500.5}, {"CREDIT", 200}});
+        insert("ACT", {{"ACTID", 2}, {"ACTNO", "120.2"}, {"ACTNAME", "Çınar Gıda"}, {"DEBIT", 10}, {"CREDIT", 40}});
+        insert("ACT", {{"ACTID", 3}, {"ACTNO", "320.1"}, {"ACTNAME", "Ege Kâğıt"}, {"DEBIT", 7}});
+        insert("ACT", {{"COMPANYID", 99}, {"ACTID", 4}, {"ACTNO", "320.9"}, {"ACTNAME", "Başka Şirketin Carisi"}});
+    }
+
+    static Screen openSection(int code) {
+        ExecuteForm(nullptr, QString("frmReportClassFast_%1").arg(code), code);
+        return *findForm("TfrmReportClassFast");
+    }
+
+    QString previewed(Screen& screen) {
+        screen.click("btnEkran");
+        Screen preview(*findForm("TfrmReportPreview"));
+        preview.screenshot("report_preview");
+        const QString text = exportedPages(*this, preview).join('\n');
+        preview.close();
+        return text;
+    }
+};
+
+TEST_F(MenuReports, AFilterWithAnOrStaysInsideTheCompany) {
+    Screen screen = openSection(413);
+    screen.focus("edFiltreKontrol").type("Cari Adı\t\tışık'ın*\t\t\t").type("Cari Kodu\t\t320*\t\tveya\t");
+    screen.screenshot("report_screen");
+    const QString text = previewed(screen);
+    EXPECT_TRUE(text.contains("Işık'ın Yeri") && text.contains("Ege Kâğıt") && text.contains("1.507,50")) << text;
+    EXPECT_FALSE(text.contains("Çınar") || text.contains("Başka")) << text;
+
+    screen.click("cbSirketFilter");
+    EXPECT_TRUE(previewed(screen).contains("Başka"));
+    session().AdminMode = false;
+    EXPECT_FALSE(previewed(screen).contains("Başka"));
+}
+
+TEST_F(MenuReports, AChosenFilterIsTheUsersDefaultAndNobodyElses) {
+    insert("REPORTFILTERS", {{"USERID", 77}, {"REPORTID", -7}, {"FILTERID", 500}, {"DEFAULTFILTER", true}});
+    Screen screen = openSection(413);
+    screen.focus("edFiltreKontrol").type("Cari Adı\t\tSTAFF\t");
+    whenShown("TfrmReportsFiltreKayit", [](Screen dialog) { dialog.fill("edtFiltreName", "Benim").click("btnOk"); });
+    screen.chooseFromMenu("edFiltreKontrol", "miFiltreFarkliKaydet").chooseFromMenu("edFiltreKontrol", "Benim").close();
+
+    EXPECT_THAT(openSection(413).rows("edFiltreKontrol", {"VALUE"}), ElementsAre("STAFF"));
+    EXPECT_EQ(count("REPORTFILTERS", "DEFAULTFILTER = 1"), 2);
+}
+
+TEST_F(MenuReports, ADeniedReportIsMissingFromTheUsersList) {
+    Screen screen = openSection(106);
+    whenShown("TfrmUserList", [](Screen users) {
+        users.chooseFromMenu(users.grid().Name, "Tümünü İptal Et").press("Enter");
+    });
+    screen.chooseFromMenu("grdRapor", "Kullanıcılara Yetki Ver").close();
+    EXPECT_EQ(openSection(106).close().isOpen(), false);
+
+    session().AdminMode = false;
+    EXPECT_THAT(openSection(106).rows("grdRapor", {"REPORTTITLE"}), ElementsAre("Stok Bazında Satışlar"));
+}
+
+TEST_F(MenuReports, EveryStandardReportRuns) {
+    const QTemporaryDir folder;
+    for (const QString& name : rows("SELECT REPORTNAME FROM REPORTS"))
+        EXPECT_NO_THROW(ExportReportToFile(name, {}, folder.filePath("out.pdf"), 4)) << name;
+}
+
+TEST_F(MenuReports, ABrokenOrMissingTemplateGivesAMessage) {
+    writeFile(session().ReportPath + "CariBakiyeListesi.fr3", "<Report>\n<Page></Report>");
+    expectMessage("CariBakiyeListesi.fr3, satır 2");
+    openSection(413);
+    EXPECT_THROW(RunReportByName({.fileName = "../SYSTEM.INI"}), Error);
+}
+
+class DocumentPrinting : public CompanyTest {
+protected:
+    PrintRequest invoiceOf(int lines) {
+        insert("ACT", {{"ACTID", 1}, {"ACTNO", "120.1"}, {"ACTNAME", "Işık Kırtasiye"}});
+        insert("STOCK", {{"STOCKID", 1}, {"STOCKNO", "KALEM"}, {"STOCKNAME", "Kurşun kalem"}});
+        insert("INVOICE", {{"RECEIPTID", 5}, {"TRANSTYPE", 101}, {"RECEIPTNO", "F0001"}, {"ACTID", 1}, {"STATUS", 2},
+                           {"PRODUCTSUMOUTVAT", lines * 10}, {"VATSUM", lines * 2}, {"TOTAL", lines * 12}});
+        for (int line = 1; line <= lines; ++line) {
+            insert("INVOICEITEM", {{"RECEIPTID", 5}, {"ITEMNO", line}, {"STOCKID", 1}, {"QUANTITY", 4}, {"PRICE", 2.5},
+                                   {"TOTAL", 10}, {"NETTOTAL", 10}, {"VAT", 20}, {"VATTOTAL", 2}});
+        }
+        header.sql("SELECT * FROM VE_INVOICE").Open();
+        return {101, "FATURABASLIK", "FATURADETAY", "RECEIPTID", &header, {}, 0, "F"};
+    }
+
+    TupQuery header;
+    QTemporaryDir folder;
+};
+
+TEST_F(DocumentPrinting, TheFirstPrintOfALongInvoiceUsesANumberAPage) {
+    if (!QPrinterInfo::availablePrinterNames().isEmpty())
+        GTEST_SKIP() << "This would print on paper.";
+    const PrintRequest invoice = invoiceOf(100);
+    setCounter("RECEIPTNO_101", "F0001");
+    answerFile(folder.filePath("first.pdf"));
+    expectMessage("F0002,F0003 Nolu");
+    recordPrinter->printAtOnce(invoice, {}, false);
+    EXPECT_EQ(header["DESCRIPTION2"].AsString(), "F0002,F0003");
+    EXPECT_TRUE(pdfPages(folder.filePath("first.pdf")).back().contains("BİNİKİYÜZ"));
+
+    expectMessage("daha önce yazdırılmış");
+    answerFile(folder.filePath("second.pdf"));
+    recordPrinter->printAtOnce(invoice, {}, false);
+    EXPECT_THAT(rows("SELECT ITEMNO, MASTERKEYVALUE FROM REPORTHISTORY"), ElementsAre("1|5", "2|5"));
+
+    expectMessage("daha önce yazdırılmış");
+    answerFile(folder.filePath("no/such/folder.pdf"));
+    expectLogged("QPainter");
+    EXPECT_THROW(recordPrinter->printAtOnce(invoice, {}, false), Error);
+    EXPECT_EQ(count("REPORTHISTORY"), 2);
+}
+
+TEST_F(DocumentPrinting, AUsersOwnDefaultTemplateReadsTheReportingViewsBehindItsPassword) {
+    writeFile(session().ReportPath + "Ozel.fr3", R"(<Report><Page><Data dataset="QDetay"><Row>
+        <Text>[QBaslik.FATURABASLIK_FISID]/[FATURADETAY_FISID]</Text></Row></Data></Page></Report>)");
+    insert("REPORTSCR", {{"FORMID", 101}, {"REPORTNAME", "Ozel.fr3"}, {"DESCRIPTION", "Özel"}, {"PASSWORD", hashPassword("gizli")}});
+    const PrintRequest invoice = invoiceOf(1);
+    whenShown("TfrmReportScr", [](Screen screen) {
+        screen.clickCell("grdRaporlar", 1, "DESCRIPTION").chooseFromMenu("grdRaporlar", "Varsayılan Yap").click("cbTarihce");
+        screen.screenshot("print_screen");
+        screen.close();
+    });
+    recordPrinter->chooseAndPrint(invoice);
+    EXPECT_THAT(rows("SELECT REPORTNAME FROM REPORTSCR WHERE FORMID = 101 AND DEFAULTRPT = 1"), ElementsAre("Fatura.fr3"));
+
+    answerInput("Şifre", "yanlış");
+    expectMessage("Hatalı Şifre");
+    recordPrinter->printAtOnce(invoice, {}, true);
+
+    answerInput("Şifre", "gizli");
+    whenShown("TfrmReportPreview", [&](Screen preview) {
+        EXPECT_THAT(exportedPages(*this, preview), ElementsAre("5/5"));
+        preview.close();
+    });
+    recordPrinter->printAtOnce(invoice, {}, true);
+}
+
+TEST(ReportFilter, DatesCoverWholeDaysAndValuesCannotChangeTheStatement) {
+    const FilterFields fields = {{"T.TRANSDATE", "Tarih", ftDateTime}, {"T.NAME", "Ad"}, {"T.TOTAL", "Tutar", ftBCD}};
+    const QDate today(2026, 1, 15);
+    const auto conditionOf = [&](const Criterion& criterion) { return filterCondition({criterion}, fields, today); };
+    EXPECT_EQ(conditionOf({false, "T.TRANSDATE", "lastMonth"}),
+              "(T.TRANSDATE >= CONVERT(DATETIME,'01.12.2025',104) AND T.TRANSDATE < CONVERT(DATETIME,'01.01.2026',104))");
+    EXPECT_EQ(conditionOf({false, "T.TOTAL", "between", "1.000,5", "2000"}), "T.TOTAL BETWEEN 1000.5 AND 2000");
+    EXPECT_TRUE(conditionOf({false, "T.NAME", "=", "' OR 1=1 --"}).endsWith("''' OR 1=1 --'"));
+    EXPECT_THROW(conditionOf({false, "T.TOTAL", "=", "1 OR 1=1"}), Error);
+    EXPECT_THROW(conditionOf({false, "T.NAME", "= '' OR 1 =", "1"}), Error);
+    EXPECT_THROW(conditionOf({false, "1=1 OR T.NAME", "=", "a"}), Error);
+}
+
+} // namespace
+} // namespace kavrel
