@@ -9,8 +9,8 @@ namespace {
 
 class TfrmReportQuickSearch final : public DropDownForm {
 public:
-    TfrmReportQuickSearch(const QString& SQL, CustomEdit& anchor, const QString& field, CustomEdit& target)
-        : strFieldName(field), Obj(&anchor), TEditCont(&target) {
+    TfrmReportQuickSearch(const QString& SQL, Editor& anchor, const QString& field, Editor& target)
+        : strFieldName(field), Obj(&anchor.element()), targetElement(&target.element()), TEditCont(&target) {
         SelectText select(SQL);
         select.addCondition(field + " LIKE :Key1");
         select.order.clear();
@@ -19,7 +19,8 @@ public:
 
 private:
     const QString strFieldName;
-    const Watched<CustomEdit> Obj, TEditCont;
+    const Watched<Element> Obj, targetElement;
+    Editor* const TEditCont; ///< good while `targetElement` is
     TupQuery& qryHizli = add<TupQuery>("qryHizli");
     TupTextEdit& EDTSEARCHTEXT = add<TupTextEdit>("EDTSEARCHTEXT");
     TupAdvGrid& grid = add<TupAdvGrid>("grdHizli");
@@ -58,10 +59,11 @@ private:
     }
 
     void choose() {
-        if (qryHizli.IsEmpty() || !TEditCont || !Obj)
+        if (qryHizli.IsEmpty() || !targetElement)
             return;
         TEditCont->setEditValue(qryHizli.Fields().front()->value());
-        Obj->SetFocus();
+        if (auto* control = dynamic_cast<Control*>(Obj.get()))
+            control->SetFocus();
         if (Showing())
             Close();
     }
@@ -69,8 +71,9 @@ private:
 
 } // namespace
 
-void ShowReportQuickSearch(const QString& SQL, CustomEdit& Anchor, const QString& FieldName, CustomEdit& Target) {
-    Form& window = keepUntilClosed(makeForm<TfrmReportQuickSearch>(Anchor.form(), SQL, Anchor, FieldName, Target));
+void ShowReportQuickSearch(const QString& SQL, Editor& Anchor, const QString& FieldName, Editor& Target) {
+    Form& window =
+        keepUntilClosed(makeForm<TfrmReportQuickSearch>(Anchor.element().form(), SQL, Anchor, FieldName, Target));
     static_cast<DropDownForm&>(window).dropDown(Anchor);
 }
 

@@ -90,6 +90,8 @@ std::optional<Value> Scope::read(const QString& name) {
         return object->value;
     if (name == u"TITLE")
         return report.title();
+    if (name == u"DATE" || name == u"TIME" || name == u"NOW")
+        return std::nullopt; // the script answers these, without a dataset being opened to look for them
     for (auto& [sourceName, source] : sources) {
         if (source.ownQuery)
             continue;

@@ -22,28 +22,67 @@ struct RelativeDates {
 };
 
 constexpr RelativeDates Relatives[] = {
-    {"today", "bugün", [](QDate t) -> DateRange { return {t, t}; }},
-    {"yesterday", "dün", [](QDate t) -> DateRange { return {t.addDays(-1), t.addDays(-1)}; }},
-    {"tomorrow", "yarın", [](QDate t) -> DateRange { return {t.addDays(1), t.addDays(1)}; }},
+    {"today", "bugün",
+     [](QDate t) -> DateRange {
+         return {t, t};
+     }},
+    {"yesterday", "dün",
+     [](QDate t) -> DateRange {
+         return {t.addDays(-1), t.addDays(-1)};
+     }},
+    {"tomorrow", "yarın",
+     [](QDate t) -> DateRange {
+         return {t.addDays(1), t.addDays(1)};
+     }},
     {"thisWeek", "bu hafta", weekOf},
     {"thisMonth", "bu ay", monthOf},
     {"thisYear", "bu yıl", yearOf},
-    {"last7Days", "son 7 gün", [](QDate t) -> DateRange { return {t.addDays(-7), t}; }},
-    {"last14Days", "son 14 gün", [](QDate t) -> DateRange { return {t.addDays(-14), t}; }},
-    {"last30Days", "son 30 gün", [](QDate t) -> DateRange { return {t.addDays(-30), t}; }},
+    {"last7Days", "son 7 gün",
+     [](QDate t) -> DateRange {
+         return {t.addDays(-7), t};
+     }},
+    {"last14Days", "son 14 gün",
+     [](QDate t) -> DateRange {
+         return {t.addDays(-14), t};
+     }},
+    {"last30Days", "son 30 gün",
+     [](QDate t) -> DateRange {
+         return {t.addDays(-30), t};
+     }},
     {"lastWeek", "geçen hafta", [](QDate t) { return weekOf(t.addDays(-7)); }},
-    {"lastTwoWeeks", "geçen iki hafta", [](QDate t) -> DateRange { return {mondayOf(t.addDays(-14)), mondayOf(t)}; }},
+    {"lastTwoWeeks", "geçen iki hafta",
+     [](QDate t) -> DateRange {
+         return {mondayOf(t.addDays(-14)), mondayOf(t)};
+     }},
     {"lastMonth", "geçen ay", [](QDate t) { return monthOf(t.addMonths(-1)); }},
     {"lastYear", "geçen yıl", [](QDate t) { return yearOf(t.addYears(-1)); }},
-    {"past", "geçmişte", [](QDate t) -> DateRange { return {t.addMonths(-240), t}; }},
-    {"next7Days", "gelecek 7 gün", [](QDate t) -> DateRange { return {t, t.addDays(7)}; }},
-    {"next14Days", "gelecek 14 gün", [](QDate t) -> DateRange { return {t, t.addDays(14)}; }},
-    {"next30Days", "gelecek 30 gün", [](QDate t) -> DateRange { return {t, t.addDays(30)}; }},
+    {"past", "geçmişte",
+     [](QDate t) -> DateRange {
+         return {t.addMonths(-240), t};
+     }},
+    {"next7Days", "gelecek 7 gün",
+     [](QDate t) -> DateRange {
+         return {t, t.addDays(7)};
+     }},
+    {"next14Days", "gelecek 14 gün",
+     [](QDate t) -> DateRange {
+         return {t, t.addDays(14)};
+     }},
+    {"next30Days", "gelecek 30 gün",
+     [](QDate t) -> DateRange {
+         return {t, t.addDays(30)};
+     }},
     {"nextWeek", "gelecek hafta", [](QDate t) { return weekOf(t.addDays(7)); }},
-    {"nextTwoWeeks", "gelecek iki hafta", [](QDate t) -> DateRange { return {mondayOf(t.addDays(7)), t.addDays(14)}; }},
+    {"nextTwoWeeks", "gelecek iki hafta",
+     [](QDate t) -> DateRange {
+         return {mondayOf(t.addDays(7)), t.addDays(14)};
+     }},
     {"nextMonth", "gelecek ay", [](QDate t) { return monthOf(t.addMonths(1)); }},
     {"nextYear", "gelecek yıl", [](QDate t) { return yearOf(t.addYears(1)); }},
-    {"future", "gelecekte", [](QDate t) -> DateRange { return {t, t.addMonths(240)}; }},
+    {"future", "gelecekte",
+     [](QDate t) -> DateRange {
+         return {t, t.addMonths(240)};
+     }},
 };
 
 const RelativeDates* relativeOf(const QString& test) {
@@ -52,7 +91,8 @@ const RelativeDates* relativeOf(const QString& test) {
 }
 
 const FilterField* fieldNamed(const FilterFields& fields, const QString& name) {
-    const auto found = std::ranges::find_if(fields, [&](const FilterField& field) { return sameName(field.name, name); });
+    const auto found =
+        std::ranges::find_if(fields, [&](const FilterField& field) { return sameName(field.name, name); });
     return found == fields.end() ? nullptr : &*found;
 }
 
@@ -83,7 +123,8 @@ DateRange daysOf(const Criterion& criterion, const FilterField& field, QDate tod
 QString dateCondition(const Criterion& criterion, const FilterField& field, QDate today) {
     const DateRange days = daysOf(criterion, field, today);
     const QString start = DateToSqlConvert(days.from), after = DateToSqlConvert(days.to.addDays(1));
-    const QHash<QString, QString> oneSided = {{"<", " < " + start}, {"<=", " < " + after}, {">", " >= " + after}, {">=", " >= " + start}};
+    const QHash<QString, QString> oneSided = {
+        {"<", " < " + start}, {"<=", " < " + after}, {">", " >= " + after}, {">=", " >= " + start}};
     if (oneSided.contains(criterion.test))
         return field.name + oneSided[criterion.test];
     return QString("%1(%2 >= %3 AND %2 < %4)").arg(criterion.test == "<>" ? "NOT " : "", field.name, start, after);
@@ -98,7 +139,8 @@ QString conditionOf(const Criterion& criterion, const FilterField& field, QDate 
     if (isDate(field) && test != "in" && test != "contains")
         return dateCondition(criterion, field, today);
     if (test == "between")
-        return QString("%1 BETWEEN %2 AND %3").arg(field.name, literal(field, criterion.value), literal(field, criterion.value2));
+        return QString("%1 BETWEEN %2 AND %3")
+            .arg(field.name, literal(field, criterion.value), literal(field, criterion.value2));
     if (test == "in" && !isDate(field)) {
         QStringList values;
         for (const QString& value : criterion.value.split(';'))
@@ -108,7 +150,8 @@ QString conditionOf(const Criterion& criterion, const FilterField& field, QDate 
     const bool isPattern = test == "contains" || ((test == "=" || test == "<>") && criterion.value.contains('*'));
     if (isPattern && !isDate(field)) {
         const QString pattern = likePrefix(criterion.value).chopped(1).replace('*', '%');
-        return field.name + (test == "<>" ? " NOT LIKE " : " LIKE ") + SqlQuote(test == "contains" ? '%' + pattern + '%' : pattern);
+        return field.name + (test == "<>" ? " NOT LIKE " : " LIKE ") +
+               SqlQuote(test == "contains" ? '%' + pattern + '%' : pattern);
     }
     if (!QStringList{"=", "<>", "<", "<=", ">", ">="}.contains(test))
         throw Error(field.caption + " için bu koşul kullanılamaz.");
@@ -138,9 +181,12 @@ QString joined(const Filter& filter, const FilterFields& fields, const QString& 
 const std::vector<std::pair<QString, QString>>& filterTests() {
     static const auto tests = [] {
         std::vector<std::pair<QString, QString>> all = {
-            {"=", "eşittir"},         {"<>", "eşit değildir"}, {"<", "küçüktür"},     {"<=", "küçük ya da eşittir"},
-            {">", "büyüktür"},        {">=", "büyük ya da eşittir"}, {"between", "arasında"}, {"contains", "içerir"},
-            {"in", "listede (a;b;c)"}, {"blank", "boş"},       {"filled", "dolu"},
+            {"=", "eşittir"},          {"<>", "eşit değildir"},
+            {"<", "küçüktür"},         {"<=", "küçük ya da eşittir"},
+            {">", "büyüktür"},         {">=", "büyük ya da eşittir"},
+            {"between", "arasında"},   {"contains", "içerir"},
+            {"in", "listede (a;b;c)"}, {"blank", "boş"},
+            {"filled", "dolu"},
         };
         for (const RelativeDates& relative : Relatives)
             all.emplace_back(relative.key, relative.caption);
@@ -160,7 +206,8 @@ DateRange filteredDates(const Filter& filter, const FilterFields& fields, QDate 
     DateRange range;
     for (const Criterion& criterion : filter) {
         const FilterField* field = fieldNamed(fields, criterion.field);
-        if (!field || !isDate(*field) || !field->name.contains(documentDate) || QStringList{"blank", "filled", "<>"}.contains(criterion.test))
+        if (!field || !isDate(*field) || !field->name.contains(documentDate) ||
+            QStringList{"blank", "filled", "<>"}.contains(criterion.test))
             continue;
         const DateRange days = daysOf(criterion, *field, today);
         if (!criterion.test.startsWith('<'))
@@ -173,16 +220,23 @@ DateRange filteredDates(const Filter& filter, const FilterFields& fields, QDate 
 
 QString describeFilter(const Filter& filter, const FilterFields& fields) {
     return joined(filter, fields, " veya ", ", ", [](const Criterion& criterion, const FilterField& field) {
-        const auto test = std::ranges::find_if(filterTests(), [&](const auto& one) { return one.first == criterion.test; });
-        return QStringList{field.caption.section(" - [", 0, 0), test == filterTests().end() ? "" : test->second, criterion.value, criterion.value2}
-            .join(' ').trimmed();
+        const auto test =
+            std::ranges::find_if(filterTests(), [&](const auto& one) { return one.first == criterion.test; });
+        return QStringList{field.caption.section(" - [", 0, 0), test == filterTests().end() ? "" : test->second,
+                           criterion.value, criterion.value2}
+            .join(' ')
+            .trimmed();
     });
 }
 
 QString storedFilter(const Filter& filter) {
     QJsonArray list;
     for (const Criterion& one : filter)
-        list << QJsonObject{{"or", one.orPrevious}, {"field", one.field}, {"test", one.test}, {"value", one.value}, {"value2", one.value2}};
+        list << QJsonObject{{"or", one.orPrevious},
+                            {"field", one.field},
+                            {"test", one.test},
+                            {"value", one.value},
+                            {"value2", one.value2}};
     return QJsonDocument(list).toJson(QJsonDocument::Compact);
 }
 
@@ -192,7 +246,8 @@ Filter loadedFilter(const QString& stored, const FilterFields& fields) {
     Filter filter;
     for (const QJsonValue& one : QJsonDocument::fromJson(text).array()) {
         if (fieldNamed(fields, one["field"].toString()))
-            filter.push_back({one["or"].toBool(), one["field"].toString(), one["test"].toString(), one["value"].toString(), one["value2"].toString()});
+            filter.push_back({one["or"].toBool(), one["field"].toString(), one["test"].toString(),
+                              one["value"].toString(), one["value2"].toString()});
     }
     return filter;
 }

@@ -42,14 +42,17 @@ std::vector<Candidate> candidates(const std::vector<QueryTable>& tables) {
             const bool isChosen = chosen.Locate("FIELDNAME", column->FieldName());
             QString caption = isChosen ? chosen["CAPTION"].AsString() : "";
             if (caption.isEmpty())
-                caption = GetFieldTitle(withoutViewPrefix(column->FieldName())) + (tables.size() > 1 ? " - [" + tableTitle(table.name) + ']' : "");
+                caption = GetFieldTitle(withoutViewPrefix(column->FieldName())) +
+                          (tables.size() > 1 ? " - [" + tableTitle(table.name) + ']' : "");
             if (column->DataType != ftBlob)
-                all.push_back({{table.qualifier + '.' + column->FieldName(), caption, column->DataType, table.name}, isChosen});
+                all.push_back(
+                    {{table.qualifier + '.' + column->FieldName(), caption, column->DataType, table.name}, isChosen});
         }
     }
     for (Candidate& candidate : all) {
         if (!anyChosen)
-            candidate.offered = DefaultFilterFieldList().contains(withoutViewPrefix(candidate.field.name.section('.', 1)));
+            candidate.offered =
+                DefaultFilterFieldList().contains(withoutViewPrefix(candidate.field.name.section('.', 1)));
     }
     return all;
 }
@@ -58,25 +61,35 @@ class TfrmReportFilterField final : public TfrmUpForm {
 public:
     void AlanlariOlustur(const std::vector<QueryTable>& tables) {
         for (const auto& [field, offered] : candidates(tables)) {
-            tmpAlanlar.append({{"TABLENAME", field.table}, {"DOSYAADI", tableTitle(field.table)},
-                               {"FIELDNAME", field.name.section('.', 1)}, {"CAPTION", field.caption}, {"SHOW", offered}});
+            tmpAlanlar.append({{"TABLENAME", field.table},
+                               {"DOSYAADI", tableTitle(field.table)},
+                               {"FIELDNAME", field.name.section('.', 1)},
+                               {"CAPTION", field.caption},
+                               {"SHOW", offered}});
         }
         tmpAlanlar.First();
     }
 
 private:
-    TupMemoryData& tmpAlanlar = add<TupMemoryData>("tmpAlanlar", std::vector<FieldDef>{
-        {"TABLENAME", ftWideString}, {"DOSYAADI", ftWideString, 0, "Dosya"}, {"FIELDNAME", ftWideString, 0, "Alan"},
-        {"CAPTION", ftWideString, 100, "Görünüm"}, {"SHOW", ftBoolean, 0, "Göster"}});
+    TupMemoryData& tmpAlanlar =
+        add<TupMemoryData>("tmpAlanlar", std::vector<FieldDef>{{"TABLENAME", ftWideString},
+                                                               {"DOSYAADI", ftWideString, 0, "Dosya"},
+                                                               {"FIELDNAME", ftWideString, 0, "Alan"},
+                                                               {"CAPTION", ftWideString, 100, "Görünüm"},
+                                                               {"SHOW", ftBoolean, 0, "Göster"}});
     TupDBCheckBox& cbTumu = add<TupDBCheckBox>("cbTumu");
 
     void define() override {
         Caption = "Rapor Filtre Alanları";
         WindowSize = {680, 560};
         layout({
-            Grid{tmpAlanlar, {Column{"DOSYAADI"}.grouped(), Column{"FIELDNAME"}.readOnly().width(24),
-                              Column{"CAPTION"}.width(36).onChange([this] { tmpAlanlar["SHOW"] = true; }), "SHOW"}}
-                .named("grdAlanlar").fixedRows().fitColumns().withView([](GridView& view) { view.FullExpand(); }),
+            Grid{tmpAlanlar,
+                 {Column{"DOSYAADI"}.grouped(), Column{"FIELDNAME"}.readOnly().width(24),
+                  Column{"CAPTION"}.width(36).onChange([this] { tmpAlanlar["SHOW"] = true; }), "SHOW"}}
+                .named("grdAlanlar")
+                .fixedRows()
+                .fitColumns()
+                .withView([](GridView& view) { view.FullExpand(); }),
             Check{cbTumu, "Tümünü Seç"}.onChange([this] { showAll(); }),
             Buttons{OkButton{[this] { save(); }, "Kaydet"}, CancelButton{"Çıkış"}},
         });
@@ -92,10 +105,12 @@ private:
     void save() {
         inTransaction([&] {
             for (const DataSet& row : tmpAlanlar) {
-                db().execute("DELETE REPORTSFLTFIELD WHERE TABLENAME = :TABLENAME AND FIELDNAME = :FIELDNAME", row["TABLENAME"], row["FIELDNAME"]);
+                db().execute("DELETE REPORTSFLTFIELD WHERE TABLENAME = :TABLENAME AND FIELDNAME = :FIELDNAME",
+                             row["TABLENAME"], row["FIELDNAME"]);
                 if (row["SHOW"].AsBoolean()) {
-                    db().execute("INSERT INTO REPORTSFLTFIELD (TABLENAME, FIELDNAME, CAPTION) VALUES (:TABLENAME, :FIELDNAME, :CAPTION)",
-                                 row["TABLENAME"], row["FIELDNAME"], row["CAPTION"]);
+                    db().execute(
+                        "INSERT INTO REPORTSFLTFIELD (TABLENAME, FIELDNAME, CAPTION) VALUES (:TABLENAME, :FIELDNAME, :CAPTION)",
+                        row["TABLENAME"], row["FIELDNAME"], row["CAPTION"]);
                 }
             }
         });
@@ -110,7 +125,8 @@ FilterFields FiltreAlanlarOlustur(const std::vector<QueryTable>& tables) {
         if (candidate.offered)
             fields.push_back(candidate.field);
     }
-    std::ranges::stable_sort(fields, [](const FilterField& a, const FilterField& b) { return compareText(a.caption, b.caption) < 0; });
+    std::ranges::stable_sort(
+        fields, [](const FilterField& a, const FilterField& b) { return compareText(a.caption, b.caption) < 0; });
     return fields;
 }
 

@@ -28,7 +28,8 @@ private:
                 throw Error("Filtre Adı boş bırakılamaz.");
         };
         layout({
-            Fields{Edit{edtFiltreName, "Filtre Adı"}.maxLength(100).width(40), Edit{edtAciklama, "Açıklama"}.maxLength(250)},
+            Fields{Edit{edtFiltreName, "Filtre Adı"}.maxLength(100).width(40),
+                   Edit{edtAciklama, "Açıklama"}.maxLength(250)},
             Buttons{OkButton{requireName, "Kaydet"}, CancelButton{}},
         });
     }
@@ -46,19 +47,17 @@ std::pair<QString, QString> askFilterName(const QString& suggested) {
 } // namespace
 
 FilterPanel::FilterPanel(TfrmupDBForm& form)
-    : form(form), rows(form.add<TupMemoryData>("tmpFiltre")), menu(form.add<PopupMenu>("pmFiltre")),
-      searched(form.add<TupTextEdit>("edtArananDeger")) {
+    : form(form), rows(form.add<TupMemoryData>("tmpFiltre")), menu(form.add<PopupMenu>("pmFiltre")) {
     rows.Tag = ManagedByScreen;
-    rows.with({{"JOINER", ftInteger}, {"FIELD", ftWideString}, {"TEST", ftWideString}, {"VALUE", ftWideString}, {"VALUE2", ftWideString}}).Open();
+    rows.with({{"JOINER", ftInteger},
+               {"FIELD", ftWideString},
+               {"TEST", ftWideString},
+               {"VALUE", ftWideString},
+               {"VALUE2", ftWideString}})
+        .Open();
     rows.OnNewRecord += [this] {
         rows["JOINER"] = 0;
         rows["TEST"] = "=";
-    };
-    searched.Properties.OnEditValueChanged += [this] {
-        if (searched.Text().isEmpty())
-            return;
-        rows.Edit();
-        rows["VALUE"] = searched.Text();
     };
     menu.OnPopup += [this] { FilterPopupMenuDoldur(); };
 }
@@ -76,11 +75,15 @@ Item FilterPanel::layout() {
         };
     };
     return Rows{
-        Grid{rows, {Column{"FIELD", "Alan"}.choice().width(26), Column{"TEST", "Koşul"}.choice(tests).width(18),
-                    Column{"VALUE", "Değer"}.width(20).onButton([this] { searchValue(); }).with(searchOnAsterisk),
-                    Column{"VALUE2", "İkinci Değer"}.width(14),
-                    Column{"JOINER", "Üsttekiyle"}.choice({{0, "ve"}, {1, "veya"}}).width(10)}}
-            .named("edFiltreKontrol").newItemRow("Yeni koşul").navigator().fitColumns(),
+        Grid{rows,
+             {Column{"FIELD", "Alan"}.choice().width(26), Column{"TEST", "Koşul"}.choice(tests).width(18),
+              Column{"VALUE", "Değer"}.width(20).onButton([this] { searchValue(); }).with(searchOnAsterisk),
+              Column{"VALUE2", "İkinci Değer"}.width(14),
+              Column{"JOINER", "Üsttekiyle"}.choice({{0, "ve"}, {1, "veya"}}).width(10)}}
+            .named("edFiltreKontrol")
+            .newItemRow("Yeni koşul")
+            .navigator()
+            .fitColumns(),
         Inline{Button{"btnFiltreler", "Kayıtlı Filtreler"}.icon("filter").dropDown(menu),
                Button{"btnFiltreTemizle", "Temizle", [this] { show({}); }}.icon("remove"), Stretch{}},
     };
@@ -90,7 +93,8 @@ void FilterPanel::load(int id, const QString& sql) {
     reportId = id;
     tables = DNGetTableList(sql);
     offerFields();
-    ActiveFilterId = db().scalar("SELECT FILTERID" + OfUsersReport + " AND DEFAULTFILTER = 1", session().UserId, reportId).toInt();
+    ActiveFilterId =
+        db().scalar("SELECT FILTERID" + OfUsersReport + " AND DEFAULTFILTER = 1", session().UserId, reportId).toInt();
     LoadFiltre(ActiveFilterId);
 }
 
@@ -105,7 +109,8 @@ void FilterPanel::offerFields() {
 Filter FilterPanel::criteria() {
     Filter filter;
     rows.forEach([&] {
-        filter.push_back({rows["JOINER"].AsBoolean(), rows["FIELD"].AsString(), rows["TEST"].AsString(), rows["VALUE"].AsString(), rows["VALUE2"].AsString()});
+        filter.push_back({rows["JOINER"].AsBoolean(), rows["FIELD"].AsString(), rows["TEST"].AsString(),
+                          rows["VALUE"].AsString(), rows["VALUE2"].AsString()});
     });
     return filter;
 }
@@ -113,11 +118,16 @@ Filter FilterPanel::criteria() {
 void FilterPanel::show(const Filter& filter) {
     rows.EmptyTable();
     for (const Criterion& one : filter)
-        rows.append({{"JOINER", one.orPrevious}, {"FIELD", one.field}, {"TEST", one.test}, {"VALUE", one.value}, {"VALUE2", one.value2}});
+        rows.append({{"JOINER", one.orPrevious},
+                     {"FIELD", one.field},
+                     {"TEST", one.test},
+                     {"VALUE", one.value},
+                     {"VALUE2", one.value2}});
 }
 
 void FilterPanel::LoadFiltre(int filterId) {
-    const TupQuery saved("SELECT FILTERTEXT, FILTERNAME" + OfUsersReport + " AND FILTERID = :FILTERID", session().UserId, reportId, filterId);
+    const TupQuery saved("SELECT FILTERTEXT, FILTERNAME" + OfUsersReport + " AND FILTERID = :FILTERID",
+                         session().UserId, reportId, filterId);
     ActiveFilterId = filterId;
     ActiveFilteAdi = saved["FILTERNAME"].AsString();
     show(loadedFilter(saved["FILTERTEXT"].AsString(), offered));
@@ -127,7 +137,8 @@ void FilterPanel::FilterPopupMenuDoldur() {
     menu.Clear();
     for (const DataSet& saved : TupQuery("SELECT FILTERID, FILTERNAME" + OfUsersReport, session().UserId, reportId)) {
         const int id = saved["FILTERID"].AsInteger();
-        menu.item(QString("miFiltreId%1").arg(id), saved["FILTERNAME"].AsString(), [this, id] { FilterClick(id); }).Checked = id == ActiveFilterId;
+        menu.item(QString("miFiltreId%1").arg(id), saved["FILTERNAME"].AsString(), [this, id] { FilterClick(id); })
+            .Checked = id == ActiveFilterId;
     }
     const bool named = ActiveFilterId != LastPrinted;
     menu.separator();
@@ -148,10 +159,12 @@ void FilterPanel::FilterPopupMenuDoldur() {
 void FilterPanel::FilterClick(int filterId) {
     LoadFiltre(filterId);
     db().execute("UPDATE REPORTFILTERS SET DEFAULTFILTER = CASE FILTERID WHEN :FILTERID THEN 1 ELSE 0 END "
-                 "WHERE USERID = :USERID AND REPORTID = :REPORTID", filterId, session().UserId, reportId);
+                 "WHERE USERID = :USERID AND REPORTID = :REPORTID",
+                 filterId, session().UserId, reportId);
 }
 
-void FilterPanel::FiltreKaydet(int userId, int filterId, const QString& name, const QString& description, bool isDefault) {
+void FilterPanel::FiltreKaydet(int userId, int filterId, const QString& name, const QString& description,
+                               bool isDefault) {
     const Filter filter = criteria();
     QStringList FSORTFIELD;
     for (const Criterion& criterion : filter) {
@@ -160,10 +173,16 @@ void FilterPanel::FiltreKaydet(int userId, int filterId, const QString& name, co
     }
     inTransaction([&] {
         db().execute("DELETE" + OfUsersReport + " AND FILTERID = :FILTERID", userId, reportId, filterId);
-        TupQuery("SELECT * FROM REPORTFILTERS WHERE 0 = 1").append({
-            {"USERID", userId}, {"REPORTID", reportId}, {"FILTERID", filterId}, {"FILTERNAME", name},
-            {"DESCRIPTION", description}, {"FILTERTEXT", storedFilter(filter)}, {"FSORTFIELD", FSORTFIELD.join("\r\n")},
-            {"DEFAULTFILTER", isDefault}, {"LASTSHOW", filterId == LastPrinted}});
+        TupQuery("SELECT * FROM REPORTFILTERS WHERE 0 = 1")
+            .append({{"USERID", userId},
+                     {"REPORTID", reportId},
+                     {"FILTERID", filterId},
+                     {"FILTERNAME", name},
+                     {"DESCRIPTION", description},
+                     {"FILTERTEXT", storedFilter(filter)},
+                     {"FSORTFIELD", FSORTFIELD.join("\r\n")},
+                     {"DEFAULTFILTER", isDefault},
+                     {"LASTSHOW", filterId == LastPrinted}});
     });
 }
 
@@ -186,9 +205,11 @@ void FilterPanel::saveForUsers() {
         return;
     inTransaction([&] {
         for (const int user : idsOf(db().select("SELECT USERID FROM AUTUSERS WHERE ISNULL(ROLES, 0) = 0"))) {
-            const TupQuery former("SELECT *" + OfUsersReport + " AND FILTERID = :FILTERID", user, reportId, ActiveFilterId);
+            const TupQuery former("SELECT *" + OfUsersReport + " AND FILTERID = :FILTERID", user, reportId,
+                                  ActiveFilterId);
             if (!leftOut->contains(user))
-                FiltreKaydet(user, ActiveFilterId, ActiveFilteAdi, former["DESCRIPTION"].AsString(), former["DEFAULTFILTER"].AsBoolean());
+                FiltreKaydet(user, ActiveFilterId, ActiveFilteAdi, former["DESCRIPTION"].AsString(),
+                             former["DEFAULTFILTER"].AsBoolean());
         }
     });
 }
@@ -212,8 +233,8 @@ void FilterPanel::searchValue() {
     if (field == offered.end())
         return;
     const QString column = field->name.section('.', 1);
-    searched.setText("");
-    ShowReportQuickSearch(valueListQuery(field->table, column), form.get<Control>("edFiltreKontrol"), column, searched);
+    GridColumn& value = form.viewOf(rows)->column("VALUE");
+    ShowReportQuickSearch(valueListQuery(field->table, column), value, column, value);
 }
 
 } // namespace kavrel

@@ -29,7 +29,8 @@ private:
     void LoadFiltre(int filterId);
     void FilterPopupMenuDoldur();
     void FilterClick(int filterId);
-    void FiltreKaydet(int userId, int filterId, const QString& name, const QString& description, bool isDefault = false);
+    void FiltreKaydet(int userId, int filterId, const QString& name, const QString& description,
+                      bool isDefault = false);
     void saveAs();
     void saveForUsers();
     void copyToUsers();
@@ -39,7 +40,6 @@ private:
     TfrmupDBForm& form;
     TupMemoryData& rows;
     PopupMenu& menu;
-    TupTextEdit& searched; ///< not shown; takes what the quick search finds
     int reportId = 0;
     QString ActiveFilteAdi;
     std::vector<QueryTable> tables;

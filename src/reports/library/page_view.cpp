@@ -54,7 +54,9 @@ void PageView::updateRanges() {
 QRectF PageView::placeOf(int page) const {
     const QSizeF size = pages->pages[page].size * pixelsPerMillimetre;
     const double room = std::max<double>(viewport()->width(), widest * pixelsPerMillimetre);
-    return {QPointF((room - size.width()) / 2 - horizontalScrollBar()->value(), tops[page] * pixelsPerMillimetre - verticalScrollBar()->value()), size};
+    return {QPointF((room - size.width()) / 2 - horizontalScrollBar()->value(),
+                    tops[page] * pixelsPerMillimetre - verticalScrollBar()->value()),
+            size};
 }
 
 void PageView::paintEvent(QPaintEvent*) {

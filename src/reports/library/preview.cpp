@@ -22,10 +22,11 @@ struct ExportChoice {
 };
 
 constexpr ExportChoice ExportChoices[] = {
-    {ExportFormat::Pdf, "PDF", "pdf"},     {ExportFormat::Xlsx, "Excel", "xlsx"},  {ExportFormat::Csv, "CSV", "csv"},
-    {ExportFormat::Html, "HTML", "html"},  {ExportFormat::Rtf, "Word (RTF)", "rtf"}, {ExportFormat::SpreadsheetXml, "XML", "xml"},
-    {ExportFormat::Text, "Metin", "txt"},  {ExportFormat::Jpeg, "JPEG", "jpg"},    {ExportFormat::Tiff, "TIFF", "tif"},
-    {ExportFormat::Bmp, "BMP", "bmp"},
+    {ExportFormat::Pdf, "PDF", "pdf"},        {ExportFormat::Xlsx, "Excel", "xlsx"},
+    {ExportFormat::Csv, "CSV", "csv"},        {ExportFormat::Html, "HTML", "html"},
+    {ExportFormat::Rtf, "Word (RTF)", "rtf"}, {ExportFormat::SpreadsheetXml, "XML", "xml"},
+    {ExportFormat::Text, "Metin", "txt"},     {ExportFormat::Jpeg, "JPEG", "jpg"},
+    {ExportFormat::Tiff, "TIFF", "tif"},      {ExportFormat::Bmp, "BMP", "bmp"},
 };
 
 class TfrmReportPreview final : public Form {
@@ -69,9 +70,11 @@ private:
                 Button{"btnAktar", "Dışarı Aktar"}.icon("export").dropDown(exports),
                 Button{"btnEposta", "E-posta", [this] { MailPreviewAsPdf(); }}.icon("mail"),
                 Separator{},
-                Button{"btnOnceki", "", [this] { view().goTo(view().currentPage() - 1); }}.icon("prior").hint("Önceki sayfa"),
+                Button{"btnOnceki", "", [this] { view().goTo(view().currentPage() - 1); }}.icon("prior").hint(
+                    "Önceki sayfa"),
                 Label{lblPage, pageText(0)},
-                Button{"btnSonraki", "", [this] { view().goTo(view().currentPage() + 1); }}.icon("next").hint("Sonraki sayfa"),
+                Button{"btnSonraki", "", [this] { view().goTo(view().currentPage() + 1); }}.icon("next").hint(
+                    "Sonraki sayfa"),
                 Separator{},
                 Button{"btnKucult", "", [this] { view().zoomBy(0.8); }}.icon("zoom_out").hint("Uzaklaştır"),
                 Button{"btnBuyut", "", [this] { view().zoomBy(1.25); }}.icon("zoom_in").hint("Yakınlaştır"),
@@ -97,7 +100,9 @@ private:
         };
     }
 
-    QString pageText(int page) const { return QString("Sayfa %1 / %2").arg(page + 1).arg(report.pages()->pages.size()); }
+    QString pageText(int page) const {
+        return QString("Sayfa %1 / %2").arg(page + 1).arg(report.pages()->pages.size());
+    }
 
     PageView* makeView() {
         pageView = new PageView(report.pages());
@@ -112,7 +117,8 @@ private:
     }
 
     void exportAs(const ExportChoice& choice) {
-        const QString file = dialogs().chooseFile({FileRequest::Save, "Dışarı Aktar", QString("%1 (*.%2)").arg(choice.name, choice.extension),
+        const QString file = dialogs().chooseFile({FileRequest::Save, "Dışarı Aktar",
+                                                   QString("%1 (*.%2)").arg(choice.name, choice.extension),
                                                    suggestedFileName(report) + '.' + choice.extension});
         if (file.isEmpty())
             return;
@@ -127,7 +133,8 @@ private:
         properties.FileDisPlayName = suggestedFileName(report) + ".pdf";
         if (properties.Subject.isEmpty())
             properties.Subject = suggestedFileName(report);
-        properties.MailBody = "Sayın İlgili;\n\nEposta ekinde '" + properties.Subject + "' ile ilgili dosyaya ulaşabilirsiniz.\n\nSaygılarımızla;";
+        properties.MailBody = "Sayın İlgili;\n\nEposta ekinde '" + properties.Subject +
+                              "' ile ilgili dosyaya ulaşabilirsiniz.\n\nSaygılarımızla;";
         report.Export(ExportFormat::Pdf, folder.filePath(properties.FileDisPlayName));
         reportMailer->ShowSendMailForm(folder.filePath(properties.FileDisPlayName), properties);
     }
@@ -148,7 +155,8 @@ void ShowReportWithCaption(std::unique_ptr<Report> report, const TMailProperties
 }
 
 QString suggestedFileName(const Report& report) {
-    return RemoveInvalidFileNameChars(report.title().isEmpty() ? QFileInfo(report.FileName()).completeBaseName() : report.title());
+    return RemoveInvalidFileNameChars(report.title().isEmpty() ? QFileInfo(report.FileName()).completeBaseName()
+                                                               : report.title());
 }
 
 } // namespace kavrel

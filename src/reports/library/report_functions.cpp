@@ -37,7 +37,8 @@ void AddReportFunctions(Report& report) {
         {"StokLifo", 3, stockCost<GetStockLifoCost>},
         {"StokAgirlikliOrtalama", 3, stockCost<GetStockWeightedAvgCost>},
         {"CariBakiyeVade", 2, [](A a) { return GetActBalanceAvgDue(a[0].toInt(), a[1].toDate()); }},
-        {"CariBakiyeVade2", 3, [](A a) { return GetActBalanceAvgDueRange(a[0].toInt(), a[1].toDate(), a[2].toDate()); }},
+        {"CariBakiyeVade2", 3,
+         [](A a) { return GetActBalanceAvgDueRange(a[0].toInt(), a[1].toDate(), a[2].toDate()); }},
         {"CariYaslandirma", 1, [](A a) { return RunActAgeing(a[0].toDate()); }},
         {"CekBulunduguYer", 2, [](A a) { return GetChequePositionField(a[1].toInt()); }},
         {"CekOncekiYer", 3, [](A a) { return GetChequePrevPositionField(a[0].toInt(), a[1].toInt(), a[2].toInt()); }},
@@ -46,7 +47,8 @@ void AddReportFunctions(Report& report) {
         {"KaynakAc2", 3, openSource},
         {"GetSaat", 2, [](A a) { return GetSaat(a[0].toDouble(), a[1].toString()); }},
         {"TurkceWinToWin", 1, [](A a) { return TurkishToAsciiCase(a[0].toString()); }},
-        {"GetTarihFormatli", 1, [](A a) { return SecondsToDurationPart(DurationPart::WithoutSeconds, a[0].toDouble()); }},
+        {"GetTarihFormatli", 1,
+         [](A a) { return SecondsToDurationPart(DurationPart::WithoutSeconds, a[0].toDouble()); }},
         {"GetTarihFormatliSn", 1, [](A a) { return SecondsToDurationText(a[0].toDouble()); }},
     };
     for (const auto& [name, argumentCount, function] : functions)

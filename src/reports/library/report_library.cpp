@@ -39,11 +39,14 @@ std::unique_ptr<Report> loadWithData(const ReportRun& run) {
         report->setValue("frxRaporSql", run.sql);
     runViewStatement(*report);
 
-    auto& query = report->add<TupQuery>("qrySorgu").sql(run.sql.isEmpty() ? report->value("frxRaporSql").toString() : run.sql);
+    auto& query =
+        report->add<TupQuery>("qrySorgu").sql(run.sql.isEmpty() ? report->value("frxRaporSql").toString() : run.sql);
     if (!run.parameters.empty())
         query.setParams(run.parameters);
     for (const QString& name : run.parameters.empty() ? query.ParamNames() : QStringList())
-        query.ParamByName(name) = sameName(name, "COMPANYID") ? session().CompanyId : sameName(name, "STOCKID") ? run.id : report->value(name);
+        query.ParamByName(name) = sameName(name, "COMPANYID") ? session().CompanyId
+                                  : sameName(name, "STOCKID") ? run.id
+                                                              : report->value(name);
     if (!query.SQL.isEmpty())
         report->bind("QRapor", query);
     return report;
@@ -107,7 +110,8 @@ void prepareWithProgress(Report& report) {
         if (page < PagesWithoutProgress || page % 10 != 0)
             return;
         if (page == PagesWithoutProgress)
-            ProgressShow({.caption = "Rapor hazırlanıyor...", .max = std::numeric_limits<int>::max(), .data = &stoppable});
+            ProgressShow(
+                {.caption = "Rapor hazırlanıyor...", .max = std::numeric_limits<int>::max(), .data = &stoppable});
         ProgressStep(QString("Rapor hazırlanıyor: sayfa %1").arg(page), page);
         if (ProgressStopRequested())
             throw Abort();
@@ -122,7 +126,8 @@ void prepareWithProgress(Report& report) {
 bool printReport(Report& report, bool askPrinter, const QString& printerName) {
     QPrinter printer(QPrinter::HighResolution);
     if (QPrinterInfo::availablePrinterNames().isEmpty()) {
-        const QString file = dialogs().chooseFile({FileRequest::Save, "Yazıcı yok: PDF olarak kaydet", "PDF (*.pdf)", suggestedFileName(report) + ".pdf"});
+        const QString file = dialogs().chooseFile(
+            {FileRequest::Save, "Yazıcı yok: PDF olarak kaydet", "PDF (*.pdf)", suggestedFileName(report) + ".pdf"});
         if (file.isEmpty())
             return false;
         printer.setOutputFormat(QPrinter::PdfFormat);

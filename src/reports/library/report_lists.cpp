@@ -12,7 +12,8 @@
 
 namespace kavrel {
 
-Button ReportListForm::rowButton(const QString& name, const QString& hint, const QString& icon, int right, std::function<void()> action) {
+Button ReportListForm::rowButton(const QString& name, const QString& hint, const QString& icon, int right,
+                                 std::function<void()> action) {
     const auto underRight = [=, this] {
         if (right)
             requireRight(Tag, right);
@@ -35,13 +36,21 @@ Item ReportListForm::reportToolbar(const Item& extra) {
         Button{"btnYazici", "Yazdır", [this] { print(true); }}.icon("print").tag(RightPrint),
         extra,
         Separator{},
-        Button{"BTNYeni", ""}.icon("new").hint("Yeni Rapor Oluştur").shortcut("Ctrl+Alt+F2").dropDown(pmYeni).hidden(!mayDesign()),
+        Button{"BTNYeni", ""}
+            .icon("new")
+            .hint("Yeni Rapor Oluştur")
+            .shortcut("Ctrl+Alt+F2")
+            .dropDown(pmYeni)
+            .hidden(!mayDesign()),
         rowButton("BTNDuzelt", "Yeniden Adlandır", "edit", RightEdit, [this] { ActiveData().Edit(); }),
         rowButton("BTNSil", "Kayıt Sil", "delete", RightDelete, deleteRow).hidden(!mayDesign()),
         rowButton("BTNKaydet", "Kaydet", "save", RightSave, [this] { ActiveData().Post(); }),
         rowButton("BTNVazgec", "Vazgeç", "undo", 0, [this] { ActiveData().Cancel(); }),
-        rowButton("btnDesign", "Tasarim modunda aç", "palette", 0, [this] { design(ActiveData()["REPORTNAME"].AsString()); }).hidden(!mayDesign()),
-        rowButton("btnSqlGoster", "Raporun SQL Cümlesini Görüntüler", "database", 0, [this] { showSql(); }).hidden(!mayDesign()),
+        rowButton("btnDesign", "Tasarim modunda aç", "palette", 0,
+                  [this] { design(ActiveData()["REPORTNAME"].AsString()); })
+            .hidden(!mayDesign()),
+        rowButton("btnSqlGoster", "Raporun SQL Cümlesini Görüntüler", "database", 0, [this] { showSql(); })
+            .hidden(!mayDesign()),
         Stretch{},
         Button{"BTNKapat", "Kapat", [this] { Close(); }}.icon("close").cancels(),
     };

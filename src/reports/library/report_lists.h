@@ -30,7 +30,8 @@ protected:
 
 private:
     void addExistingReport();
-    Button rowButton(const QString& name, const QString& hint, const QString& icon, int right, std::function<void()> action);
+    Button rowButton(const QString& name, const QString& hint, const QString& icon, int right,
+                     std::function<void()> action);
 };
 
 /// Lets the user tick those who may see a report, and answers the others; nothing when cancelled.

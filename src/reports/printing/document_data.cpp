@@ -22,7 +22,9 @@ QString recordCondition(const PrintRequest& request, const std::function<QString
     QStringList conditions;
     for (const QString& column : {QString("COMPANYID"), QString("CPERIODID"), request.MasterAutoIncName}) {
         if (record.has(column) && (column != "CPERIODID" || record[column].AsInteger() > 0))
-            conditions << nameOf(column) + " = " + (record[column].isText() ? SqlQuote(record[column].AsString()) : record[column].AsString());
+            conditions << nameOf(column) + " = " +
+                              (record[column].isText() ? SqlQuote(record[column].AsString())
+                                                       : record[column].AsString());
     }
     return conditions.isEmpty() ? "" : "\nWHERE " + conditions.join("\nAND ");
 }
@@ -37,8 +39,9 @@ QString ownRows(const PrintRequest& request, const QString& shortName) {
 QString reportingRows(const PrintRequest& request, const QString& shortName) {
     if (!DBObjectExists("VT_" + shortName))
         return "SELECT * FROM " + tableOf(shortName) + ownCondition(request);
-    return "SELECT * FROM VT_" + checkedName(shortName) +
-           recordCondition(request, [&](const QString& column) { return shortName + '_' + GetColumnShortName(column); });
+    return "SELECT * FROM VT_" + checkedName(shortName) + recordCondition(request, [&](const QString& column) {
+               return shortName + '_' + GetColumnShortName(column);
+           });
 }
 
 bool hasLines(const PrintRequest& request) { return request.EkranTipi == "F" && !request.DetailTblName.isEmpty(); }
@@ -46,11 +49,14 @@ bool hasLines(const PrintRequest& request) { return request.EkranTipi == "F" && 
 } // namespace
 
 DocumentQueries SqlHazirla(const PrintRequest& request) {
-    return {reportingRows(request, request.MasterTblName), hasLines(request) ? reportingRows(request, request.DetailTblName) : ""};
+    return {reportingRows(request, request.MasterTblName),
+            hasLines(request) ? reportingRows(request, request.DetailTblName) : ""};
 }
 
 void bindDocument(report::Report& report, const PrintRequest& request) {
-    const auto offer = [&](const QString& name, const QString& text) { report.bind(name, report.add<TupQuery>(name).sql(text)); };
+    const auto offer = [&](const QString& name, const QString& text) {
+        report.bind(name, report.add<TupQuery>(name).sql(text));
+    };
     const DocumentQueries queries = SqlHazirla(request);
     offer("QBaslik", queries.header);
     offer("Baslik", ownRows(request, request.MasterTblName));
@@ -82,7 +88,8 @@ QStringList numberFurtherPages(const PrintRequest& request, int pages) {
 }
 
 void YazdirmaSayisi(const PrintRequest& request) {
-    static const QHash<QString, QString> countedTables = {{"TfrmKantarTakip", "STOCKSCALES"}, {"TfrmPJobOrderO", "PJOBORDERPROT"}};
+    static const QHash<QString, QString> countedTables = {{"TfrmKantarTakip", "STOCKSCALES"},
+                                                          {"TfrmPJobOrderO", "PJOBORDERPROT"}};
     const Component* form = request.MasterDataSet->Owner();
     if (const QString table = countedTables.value(form ? form->ClassName() : ""); !table.isEmpty())
         db().execute("UPDATE " + table + " SET PRINTCOUNT = ISNULL(PRINTCOUNT + 1, 1)" + ownCondition(request));

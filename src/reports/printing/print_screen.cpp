@@ -9,6 +9,7 @@
 #include "core/session/session.h"
 #include "core/settings/settings.h"
 #include "forms/base/form_ports.h"
+#include "forms/dialogs/sql_text_window.h"
 #include "reports/library/preview.h"
 #include "reports/library/report_library.h"
 #include "reports/library/report_lists.h"
@@ -48,7 +49,9 @@ private:
     TupQuery& ActiveData() override { return qryReportsScr; }
     QString reportName() { return qryReportsScr["REPORTNAME"].AsString(); }
     DataSet& document() const { return *request.MasterDataSet; }
-    int keyValue() const { return request.MasterAutoIncName.isEmpty() ? 0 : document()[request.MasterAutoIncName].AsInteger(); }
+    int keyValue() const {
+        return request.MasterAutoIncName.isEmpty() ? 0 : document()[request.MasterAutoIncName].AsInteger();
+    }
 
     void define() override {
         Caption = "Rapor Seçimi / Yazdırma";
@@ -57,19 +60,31 @@ private:
         const auto showHistory = [this] { get<Control>("pnlTarihce").Visible = cbTarihce.EditValue().toBool(); };
         layout({
             reportToolbar(Separator{}.hidden()),
-            Grid{qryReportsScr, {Column{"DESCRIPTION", "Rapor"}.width(36), Column{"REPORTNAME", "Rapor Adı"}.hidden(),
-                                 Column{"ROOT", "Kaynak"}.choice().hidden(), Column{"USERSDEFAULT", "Varsayılan"}.readOnly()}}
-                .named("grdRaporlar").fixedRows().fitColumns().onDblClick([this] { chosenByDoubleClick(); }),
-            Check{cbTarihce, "Rapor Yazdırma Tarihçesi Göster"}.value(ReadSystemIni("UserInfo", "RaporHistory") == "E").onChange(showHistory),
-            Group{"Rapor Basım Tarihçesi", Grid{qryTarihce, {{"TRANSDATE", "Tarih - Saat"}, {"EMPLOYEENAME", "Personel"},
-                                                             {"WINDOWSUSER", "Kullanıcı"}, {"MACHINENAME", "Bilgisayar"}}}.readOnly().fitColumns()}
+            Grid{qryReportsScr,
+                 {Column{"DESCRIPTION", "Rapor"}.width(36), Column{"REPORTNAME", "Rapor Adı"}.hidden(),
+                  Column{"ROOT", "Kaynak"}.choice().hidden(), Column{"USERSDEFAULT", "Varsayılan"}.readOnly()}}
+                .named("grdRaporlar")
+                .fixedRows()
+                .fitColumns()
+                .onDblClick([this] { chosenByDoubleClick(); }),
+            Check{cbTarihce, "Rapor Yazdırma Tarihçesi Göster"}
+                .value(ReadSystemIni("UserInfo", "RaporHistory") == "E")
+                .onChange(showHistory),
+            Group{"Rapor Basım Tarihçesi", Grid{qryTarihce,
+                                                {{"TRANSDATE", "Tarih - Saat"},
+                                                 {"EMPLOYEENAME", "Personel"},
+                                                 {"WINDOWSUSER", "Kullanıcı"},
+                                                 {"MACHINENAME", "Bilgisayar"}}}
+                                               .readOnly()
+                                               .fitColumns()}
                 .named("pnlTarihce"),
         });
         showHistory();
         LoadModulList(viewOf(qryReportsScr)->column("ROOT").Properties);
         MainPopupMenu.item("miVarsayilan", "Varsayılan Yap", [this] { makeDefault(); });
         MainPopupMenu.item("miSifrele", "Şifrele", [this] { setPassword(); });
-        MainPopupMenu.item("miKullaniciHaklari", "Kullanıcılara Yetki Ver", [this] { editAccess(); }).Visible = session().AdminMode;
+        MainPopupMenu.item("miKullaniciHaklari", "Kullanıcılara Yetki Ver", [this] { editAccess(); }).Visible =
+            session().AdminMode;
         qryReportsScr.AfterScroll += [this] { readHistory(); };
         qryReportsScr.BeforePost += [this] { DNTableBeforePostEvent(qryReportsScr); };
         readHistory();
@@ -92,14 +107,19 @@ private:
                            AND REPORTNAME <> '' ORDER BY COMPANYID DESC) U
             WHERE R.FORMID = :QFID)";
         if (!session().AdminMode) {
-            text += " AND R.REPORTNAME NOT IN (SELECT REPORTNAME FROM REPORTUSERSACCESS WHERE USERID = :USERID AND FORMID = :QFID)"
-                    " AND ISNULL(R.ROOT, 0) IN " + GetModulList();
+            text +=
+                " AND R.REPORTNAME NOT IN (SELECT REPORTNAME FROM REPORTUSERSACCESS WHERE USERID = :USERID AND FORMID = :QFID)"
+                " AND ISNULL(R.ROOT, 0) IN " +
+                GetModulList();
         }
-        qryReportsScr.sql(text + " ORDER BY R.REPORTNAME").open(session().CompanyId, session().UserId, request.formCode);
+        qryReportsScr.sql(text + " ORDER BY R.REPORTNAME")
+            .open(session().CompanyId, session().UserId, request.formCode);
         qryReportsScr.Locate("USERSDEFAULT", true);
     }
 
-    void readHistory() { qryTarihce.open(session().CompanyId, request.MasterAutoIncName.isEmpty() ? Null : keyValue(), reportName()); }
+    void readHistory() {
+        qryTarihce.open(session().CompanyId, request.MasterAutoIncName.isEmpty() ? Null : keyValue(), reportName());
+    }
 
     void appendReport(const QString& fileName, const QString& title) override {
         qryReportsScr.Append();
@@ -124,7 +144,8 @@ private:
                 DELETE USERDEFAULT WHERE COMPANYID = :CI AND USERID = :USERID AND FORMID = :FORMID
                                      AND REPORTNAME <> '' AND DOCUMENTTYPEID = 0
                 INSERT INTO USERDEFAULT (COMPANYID, USERID, FORMID, REPORTNAME, DOCUMENTTYPEID)
-                VALUES (:CI, :USERID, :FORMID, :REPORTNAME, 0))", user);
+                VALUES (:CI, :USERID, :FORMID, :REPORTNAME, 0))",
+                     user);
         });
         GetReports();
     }
@@ -146,7 +167,8 @@ private:
 
     void editAccess() {
         const QString ofTemplate = " FROM REPORTUSERSACCESS WHERE FORMID = :FORMID AND REPORTNAME = :REPORTNAME";
-        const auto denied = askDeniedUsers(idsOf(db().select("SELECT USERID" + ofTemplate, request.formCode, reportName())));
+        const auto denied =
+            askDeniedUsers(idsOf(db().select("SELECT USERID" + ofTemplate, request.formCode, reportName())));
         if (!denied)
             return;
         inTransaction([&] {
@@ -184,7 +206,8 @@ private:
         bindDocument(frxRapor, request);
         frxRapor.OnAfterPrintReport += [&] { afterPrinting(static_cast<int>(frxRapor.pages()->pages.size())); };
         if (previewOnly) {
-            previewReport(frxRapor, {.SQLText = SqlHazirla(request).header, .Subject = qryReportsScr["DESCRIPTION"].AsString()});
+            previewReport(frxRapor,
+                          {.SQLText = SqlHazirla(request).header, .Subject = qryReportsScr["DESCRIPTION"].AsString()});
             return true;
         }
         prepareWithProgress(frxRapor);
@@ -193,7 +216,8 @@ private:
 
     bool mayRun() {
         const int form = request.formCode;
-        if (form == ProductionSlips && !GetYetki(form, ReprintRight) && qryTarihce.findRow("USERID", {session().UserId}) >= 0)
+        if (form == ProductionSlips && !GetYetki(form, ReprintRight) &&
+            qryTarihce.findRow("USERID", {session().UserId}) >= 0)
             MessageAbort("Tekrar Yazdırma yetkiniz yok.");
         if (!CheckPassWord(qryReportsScr["PASSWORD"].AsString()))
             return false;
@@ -214,8 +238,10 @@ private:
         });
         readHistory();
         if (!PrintFisNoList.isEmpty()) {
-            MsgUyar(QString("Yazdırılan Evrak %1 sayfa olduğu için\r%2 Nolu Fiş(ler) Kullanıldı.\rBaşlık Bilgilerindeki '%3' Alanına Aktarıldı")
-                        .arg(QString::number(pages), PrintFisNoList.join(','), GetFieldTitle("DESCRIPTION2")));
+            MsgUyar(
+                QString(
+                    "Yazdırılan Evrak %1 sayfa olduğu için\r%2 Nolu Fiş(ler) Kullanıldı.\rBaşlık Bilgilerindeki '%3' Alanına Aktarıldı")
+                    .arg(QString::number(pages), PrintFisNoList.join(','), GetFieldTitle("DESCRIPTION2")));
         }
     }
 };

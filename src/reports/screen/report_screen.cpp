@@ -8,6 +8,7 @@
 #include "core/session/clock.h"
 #include "core/session/session.h"
 #include "forms/base/root_form.h"
+#include "forms/dialogs/sql_text_window.h"
 #include "reports/filters/filter_panel.h"
 #include "reports/library/preview.h"
 #include "reports/library/report_library.h"
@@ -31,7 +32,8 @@ private:
         Caption = "Rapor Hakkında...";
         WindowSize = {560, 420};
         layout({
-            Rows{Group{"Sistem Bilgisi", Memo{"SYSTEMDESCTEXT"}}, Group{"Kullanıcı Notu", Memo{"USERDESCTEXT"}}}.on(qryReports),
+            Rows{Group{"Sistem Bilgisi", Memo{"SYSTEMDESCTEXT"}}, Group{"Kullanıcı Notu", Memo{"USERDESCTEXT"}}}.on(
+                qryReports),
             Buttons{OkButton{[this] { qryReports.CheckBrowseMode(); }, "Kaydet"}, CancelButton{"Kapat"}},
         });
     }
@@ -48,7 +50,8 @@ private:
 class TfrmReportClassFast final : public ReportListForm, public ReportScreen {
     TupQuery& qryStdReports = ownQuery("qryStdReports");
     TupQuery& qryUserReps = ownQuery("qryUserReps");
-    TupQuery& qryKayitliFiltre = ownQuery("qryKayitliFiltre", "SELECT * FROM REPORTFILTERS WHERE REPORTID = :REPORTID AND USERID = :USERID");
+    TupQuery& qryKayitliFiltre =
+        ownQuery("qryKayitliFiltre", "SELECT * FROM REPORTFILTERS WHERE REPORTID = :REPORTID AND USERID = :USERID");
     TupQuery& qryTarihce = ownQuery("qryTarihce", R"(
         SELECT * FROM VE_REPORTHISTORY
         WHERE COMPANYID = :COMPANYID AND REPORTWHR = 2 AND REPORTNAME = :REPORTNAME ORDER BY ITEMNO DESC)");
@@ -73,23 +76,39 @@ class TfrmReportClassFast final : public ReportListForm, public ReportScreen {
             reportToolbar(Button{"btnAnaliz", "Ekrana Göster", [this] { analyse(); }}.icon("table").tag(RightPrint)),
             Split{
                 Rows{Pages{Page{"Standart", reportList(qryStdReports, "grdRapor")},
-                           Page{"Kullanıcı Tanımlı", reportList(qryUserReps, "grdKullanici")}}.as(pcRaporlar),
-                     Group{"Rapor Hakkında", Label{memoHakkinda}.wrap().style(TextStyle::Muted)}}.weight(2),
+                           Page{"Kullanıcı Tanımlı", reportList(qryUserReps, "grdKullanici")}}
+                         .as(pcRaporlar),
+                     Group{"Rapor Hakkında", Label{memoHakkinda}.wrap().style(TextStyle::Muted)}}
+                    .weight(2),
                 Pages{
                     Page{"Filtre", filter.layout(),
-                         Inline{Check{cbSirketFilter, "Şirket Filtre"}.value(true), Check{cbDonemFilter, "Dönem Filtre"}.value(true), Stretch{}}},
-                    Page{"Kayıtlı Filtreler",
-                         Grid{qryKayitliFiltre, {{"FILTERID", "Filtre Ref."}, {"FILTERNAME", "Filtre Adı"}, {"DESCRIPTION", "Açıklama"},
-                                                 {"DEFAULTFILTER", "Öncelikli"}}}.readOnly().fitColumns()},
-                    Page{"Tarihçe",
-                         Grid{qryTarihce, {{"TRANSDATE", "Tarih - Saat"}, {"EMPLOYEENAME", "Personel"}, {"WINDOWSUSER", "Kullanıcı"},
-                                           {"MACHINENAME", "Bilgisayar"}, {"FILTERID", "Filtre Ref."}}}.readOnly().fitColumns()},
-                }.as(pcFiltre).weight(3),
+                         Inline{Check{cbSirketFilter, "Şirket Filtre"}.value(true),
+                                Check{cbDonemFilter, "Dönem Filtre"}.value(true), Stretch{}}},
+                    Page{"Kayıtlı Filtreler", Grid{qryKayitliFiltre,
+                                                   {{"FILTERID", "Filtre Ref."},
+                                                    {"FILTERNAME", "Filtre Adı"},
+                                                    {"DESCRIPTION", "Açıklama"},
+                                                    {"DEFAULTFILTER", "Öncelikli"}}}
+                                                  .readOnly()
+                                                  .fitColumns()},
+                    Page{"Tarihçe", Grid{qryTarihce,
+                                         {{"TRANSDATE", "Tarih - Saat"},
+                                          {"EMPLOYEENAME", "Personel"},
+                                          {"WINDOWSUSER", "Kullanıcı"},
+                                          {"MACHINENAME", "Bilgisayar"},
+                                          {"FILTERID", "Filtre Ref."}}}
+                                        .readOnly()
+                                        .fitColumns()},
+                }
+                    .as(pcFiltre)
+                    .weight(3),
             },
         });
         MainPopupMenu.item("mniNasilCalisir", "Nasıl Çalışır?", [this] { showHelp(); });
-        MainPopupMenu.item("miKullaniciHaklari", "Kullanıcılara Yetki Ver", [this] { editAccess(); }).Visible = session().AdminMode;
-        MainPopupMenu.item("miRaporuKaldir", "Raporu Listeden Kaldır", [this] { removeFromOwnList(); }).Visible = !session().AdminMode;
+        MainPopupMenu.item("miKullaniciHaklari", "Kullanıcılara Yetki Ver", [this] { editAccess(); }).Visible =
+            session().AdminMode;
+        MainPopupMenu.item("miRaporuKaldir", "Raporu Listeden Kaldır", [this] { removeFromOwnList(); }).Visible =
+            !session().AdminMode;
         pcRaporlar.OnChange += [this] { NewLoadReport(); };
         pcFiltre.OnChange += [this] { readRecords(); };
     }
@@ -108,16 +127,23 @@ class TfrmReportClassFast final : public ReportListForm, public ReportScreen {
         list.BeforePost += [&list] { DNTableBeforePostEvent(list); };
         list.AfterPost += [this] { NewLoadReport(); };
         const auto modules = [](GridColumn& column) { LoadModulList(column.Properties); };
-        return Grid{list, {Column{"SECTIONORDER", "Sıra No"}.width(7), Column{"REPORTTITLE", "Rapor Başlığı"}.width(36),
-                           Column{"REPORTNAME", "Rapor Adı"}.hidden(), Column{"ROOT", "Kaynak"}.choice().with(modules).hidden()}}
-            .named(name).fixedRows().fitColumns().onDblClick([this] { MyButtonClick(FindComponent("btnEkran")); });
+        return Grid{list,
+                    {Column{"SECTIONORDER", "Sıra No"}.width(7), Column{"REPORTTITLE", "Rapor Başlığı"}.width(36),
+                     Column{"REPORTNAME", "Rapor Adı"}.hidden(),
+                     Column{"ROOT", "Kaynak"}.choice().with(modules).hidden()}}
+            .named(name)
+            .fixedRows()
+            .fitColumns()
+            .onDblClick([this] { MyButtonClick(FindComponent("btnEkran")); });
     }
 
     void SorgulariHazirla() {
         const QString allowed = session().AdminMode ? "" : R"(
             AND REPORTID NOT IN (SELECT REPORTID FROM REPORTUSERSACCESS WHERE USERID = :USERID AND ISNULL(FORMID, 0) = 0))";
-        const QString text = QString("SELECT * FROM REPORTS WHERE REPORTSECTION = :QRS AND (REPORTSECTION <> %1 OR USERID = :USERID)")
-                                 .arg(FrequentReports) + allowed + " AND USRDEF = %1 ORDER BY SECTIONORDER";
+        const QString text =
+            QString("SELECT * FROM REPORTS WHERE REPORTSECTION = :QRS AND (REPORTSECTION <> %1 OR USERID = :USERID)")
+                .arg(FrequentReports) +
+            allowed + " AND USRDEF = %1 ORDER BY SECTIONORDER";
         qryStdReports.SQL = text.arg(0);
         qryUserReps.SQL = text.arg(1);
     }
@@ -176,20 +202,23 @@ class TfrmReportClassFast final : public ReportListForm, public ReportScreen {
         report->setValue("edtBaslangicTarih", dates.from);
         report->setValue("edtBitisTarih", dates.to);
         if (report::NamedObject* shown = report->FindObject("edtFiltre"))
-            shown->value = shown->kind == "Text" ? describeFilter(criteria, filter.fields()).replace('[', "[[") : RaporFiltre;
+            shown->value =
+                shown->kind == "Text" ? describeFilter(criteria, filter.fields()).replace('[', "[[") : RaporFiltre;
         runViewStatement(*report);
 
         auto& qrySorgu = report->add<TupQuery>("qrySorgu");
         if (const QString own = OrgQuerySql(*report); !own.trimmed().isEmpty()) {
-            qrySorgu.SQL = runQuery(own, {cbSirketFilter.EditValue().toBool(), cbDonemFilter.EditValue().toBool()}, RaporFiltre);
+            qrySorgu.SQL =
+                runQuery(own, {cbSirketFilter.EditValue().toBool(), cbDonemFilter.EditValue().toBool()}, RaporFiltre);
             report->bind("QRapor", qrySorgu);
         }
         // A preview may outlive this screen, or its choice of report.
-        report->OnAfterPrintReport += [screen = Watched(this), id = ActiveReportId, name = reportName(), filterId = filter.ActiveFilterId] {
-            if (screen && screen->ActiveReportId == id)
-                screen->filter.LastFiltreKaydet();
-            AddReportHistory(name, 0, PrintedFrom::ReportScreen, filterId);
-        };
+        report->OnAfterPrintReport +=
+            [screen = Watched(this), id = ActiveReportId, name = reportName(), filterId = filter.ActiveFilterId] {
+                if (screen && screen->ActiveReportId == id)
+                    screen->filter.LastFiltreKaydet();
+                AddReportHistory(name, 0, PrintedFrom::ReportScreen, filterId);
+            };
         return report;
     }
 
@@ -197,7 +226,8 @@ class TfrmReportClassFast final : public ReportListForm, public ReportScreen {
 
     void preview() override {
         auto report = RaporHazirla();
-        const TMailProperties mail{.SQLText = queryOf(*report), .Subject = ActiveData()["REPORTTITLE"].AsString(), .SkipACTAccounts = true};
+        const TMailProperties mail{
+            .SQLText = queryOf(*report), .Subject = ActiveData()["REPORTTITLE"].AsString(), .SkipACTAccounts = true};
         try {
             ShowReportWithCaption(std::move(report), mail);
         } catch (const Error& error) {
@@ -247,7 +277,8 @@ class TfrmReportClassFast final : public ReportListForm, public ReportScreen {
     }
 
     void deny(int userId) {
-        db().execute("INSERT INTO REPORTUSERSACCESS (USERID, REPORTID) VALUES (:USERID, :REPORTID)", userId, ActiveReportId);
+        db().execute("INSERT INTO REPORTUSERSACCESS (USERID, REPORTID) VALUES (:USERID, :REPORTID)", userId,
+                     ActiveReportId);
     }
 
     void editAccess() {

@@ -25,7 +25,9 @@ QString columnOf(const DataSet& table, const QString& name, const QString& suffi
 QString openToUser(const QString& column, int current) {
     return QString("IN (SELECT %1 FROM AUTUSERSPERIOD WHERE USERID = %2 OR USERID IN "
                    "(SELECT ROLEID FROM AUTUSERSROLES WHERE USERID = %2) UNION SELECT %3 UNION SELECT 0)")
-        .arg(column).arg(session().UserId).arg(current);
+        .arg(column)
+        .arg(session().UserId)
+        .arg(current);
 }
 
 QStringList scopeConditions(const std::vector<QueryTable>& tables, const RunScope& scope) {
@@ -33,7 +35,9 @@ QStringList scopeConditions(const std::vector<QueryTable>& tables, const RunScop
     QString company, period;
     for (auto table = tables.begin(); table != tables.end() && company.isEmpty(); ++table) {
         const TupQuery columns("SELECT * FROM " + table->name + " WHERE 0 = 1");
-        const auto qualified = [&](const QString& column) { return column.isEmpty() ? "" : table->qualifier + '.' + column; };
+        const auto qualified = [&](const QString& column) {
+            return column.isEmpty() ? "" : table->qualifier + '.' + column;
+        };
         company = qualified(columnOf(columns, "COMPANYID", "_SIRKETID"));
         if (period.isEmpty())
             period = qualified(columnOf(columns, "CPERIODID", "_DONEMID"));

@@ -17,7 +17,8 @@ QStringList pdfPages(const QString& path) {
 QStringList exportedPages(ScreenScript& user, Screen& preview, const QString& keepAs) {
     const QTemporaryDir scratch;
     const QString kept = qEnvironmentVariable("KAVREL_SCREENSHOTS");
-    const QString path = keepAs.isEmpty() || kept.isEmpty() ? scratch.filePath("report.pdf") : kept + '/' + keepAs + ".pdf";
+    const QString path =
+        keepAs.isEmpty() || kept.isEmpty() ? scratch.filePath("report.pdf") : kept + '/' + keepAs + ".pdf";
     user.answerMenu("PDF");
     user.answerFile(path);
     preview.click("btnAktar");
