@@ -23,6 +23,7 @@ constexpr TableGroup TableGroups[] = {
     {10, 100, "GENEL", 20},
     {101, 300, "SİP/İRS/FAT", 100},
     {301, 400, "STOK", 300},
+    {5501, 5600, "STOK", 300},
     {401, 500, "CARİ", 400},
     {651, 700, "FİNANS", 650},
     {751, 800, "FİNANS", 750},

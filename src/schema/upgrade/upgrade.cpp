@@ -22,6 +22,14 @@ QHash<QString, QSet<QString>> indexNamesByTable(sql::Connection& db) {
     return names;
 }
 
+/// For a database that has movements from before the table was kept.
+void fillStockBalances(sql::Connection& db) {
+    db.execute(R"(
+        IF NOT EXISTS (SELECT 1 FROM STOCKBALANCE)
+            INSERT INTO STOCKBALANCE (COMPANYID, STOCKID, STOCKLOTSID, DEPOTID, GRADEID, CPERIODID, QREM)
+            SELECT * FROM STOCKBALANCE_RECOUNT)");
+}
+
 } // namespace
 
 Tables everyTable() {
@@ -51,6 +59,7 @@ void SchemaUpgrade::RunFullUpgrade(const ProgramStamp& stamp, const SystemDataOp
     XmlGuncelle(data);
     updateViews(tables);
     SetupTriggers();
+    attempt([&] { fillStockBalances(db); });
     GenerateGlobals();
     attempt([&] { refreshKeyCounters(db); });
     if (report().succeeded())
