@@ -4,9 +4,9 @@
 
 /// Whether saving or deleting a document would take a balance (stock, warehouse, grade, lot) below zero.
 ///
-/// Call the checks inside the transaction that writes the document: where shortages block, they lock the stocks until
+/// Call the checks inside the transaction that writes the document: where shortages block, they lock the books until
 /// it ends, so that two workstations cannot both issue the last item. Shortages are shown; the answer is whether the
-/// operation may go on. A refusal has rolled the transaction back. No dataset is moved.
+/// operation may go on. A shortage that blocks has rolled the transaction back. No dataset is moved.
 namespace kavrel {
 
 class DataSet;

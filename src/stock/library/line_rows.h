@@ -13,6 +13,9 @@ std::vector<FieldDef> lotRowFields();
 /// The fields of its `tmpStockSeries`.
 std::vector<FieldDef> serialRowFields();
 
+/// A field of the row at a position; null when the dataset has no such field.
+const Value& valueIn(const DataSet& data, int row, QAnyStringView fieldName);
+
 /// The positions of a line's rows of one side; nothing moves.
 std::vector<int> rowsOfLine(const DataSet& rows, int itemNo, StockSide side);
 /// The sum of a field over them.

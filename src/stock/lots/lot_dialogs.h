@@ -21,6 +21,9 @@ bool KarsiLotKontrol();
 /// `tmpTalepTrans`. `enterLots` does it for a line without lots.
 void UretimSiparisiBul(Component& owner, DataSet& lots, int ItemNo);
 
+/// Lets the user change the numbers and the last day of use of a stored lot, and answers true when it was saved.
+bool editLotNumbers(Component& owner, int lotId);
+
 struct LotExitRequest {
     DataSet& line;
     DataSet& lots;

@@ -17,8 +17,6 @@ void SetStockSeriesStatusNotRoot(int Root, int RootId);
 QString GetStartSeries(int StokId);
 /// Stores the last number that was used.
 void SetStartSeries(int StokId, const QString& SeriNo);
-/// SN0099 gives SN0100. A number that does not end in a digit stays.
-QString nextSerialNumber(const QString& number);
 
 /// The WARRANTYTYPE of a stock.
 enum WarrantyType { WarrantyDays = 1300, WarrantyMonths = 1301, WarrantyYears = 1302 };
