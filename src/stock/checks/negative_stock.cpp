@@ -124,12 +124,12 @@ private:
         keys.insert(exits.begin(), exits.end());
         if (keys.empty())
             return {};
-        return keyQuantitiesOf(db().select(QString(R"(
+        return keyQuantitiesOf(
+            db().select(QString(R"(
             SELECT STOCKID, DEPOTID, GRADEID, STOCKLOTSID, QREM FROM STOCKBALANCE
             WHERE COMPANYID = :COMPANYID AND STOCKID IN %1 AND STOCKLOTSID IN %2)")
-                                               .arg(idList(idsIn(keys, &BalanceKey::stock)),
-                                                    idList(idsIn(keys, &BalanceKey::lot))),
-                                           session().CompanyId));
+                            .arg(idList(idsIn(keys, &BalanceKey::stock)), idList(idsIn(keys, &BalanceKey::lot))),
+                        session().CompanyId));
     }
 
     void showShortages() const {

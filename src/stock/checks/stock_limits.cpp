@@ -75,8 +75,8 @@ constexpr auto levelsOfStocks = R"(
 
 bool warnOfMinimums(Issues issues, int root, int rootId, const QDateTime& date, bool namingStocks) {
     QStringList warnings;
-    TupQuery levels(QString(levelsOfStocks).arg(stockList(issues)), session().CompanyId, session().CPeriodId, date, root,
-                    rootId);
+    TupQuery levels(QString(levelsOfStocks).arg(stockList(issues)), session().CompanyId, session().CPeriodId, date,
+                    root, rootId);
     for (DataSet& level : levels) {
         auto& byDepot = issues[level["STOCKID"].AsInteger()];
         const int depot = level["DEPOTID"].AsInteger();
@@ -117,9 +117,10 @@ bool BlokKontrol(const DataSet& DetayTable, int Root, int RootId) {
             issued += quantity;
         const double balance = stock["QREM"].AsFloat(), held = stock["BLOKQTY"].AsFloat();
         if (exceeds(issued, balance - held))
-            message += QString("'%1' Stoğun Bakiye Yetersiz. \nBakiye : %2\nBloklanan : %3\nÇıkılacak : %4\nFark : %5\n")
-                           .arg(stock["STOCKNO"].AsString(), shown(balance), shown(held), shown(issued),
-                                shown(balance - held - issued));
+            message +=
+                QString("'%1' Stoğun Bakiye Yetersiz. \nBakiye : %2\nBloklanan : %3\nÇıkılacak : %4\nFark : %5\n")
+                    .arg(stock["STOCKNO"].AsString(), shown(balance), shown(held), shown(issued),
+                         shown(balance - held - issued));
     }
     if (!message.isEmpty())
         MessageAbort(message);
@@ -127,7 +128,8 @@ bool BlokKontrol(const DataSet& DetayTable, int Root, int RootId) {
 }
 
 bool StokMinMiktarKontrol(int StockId, int Root, int RootId, const QDateTime& TransDate, double Miktar, int DepotId) {
-    return isSwitchOn(minimumSwitch) && warnOfMinimums({{StockId, {{DepotId, Miktar}}}}, Root, RootId, TransDate, false);
+    return isSwitchOn(minimumSwitch) &&
+           warnOfMinimums({{StockId, {{DepotId, Miktar}}}}, Root, RootId, TransDate, false);
 }
 
 bool warnBelowMinimum(const DataSet& lines, int Root, int RootId, const QDateTime& TransDate) {

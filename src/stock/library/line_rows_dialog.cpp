@@ -48,11 +48,11 @@ void LineRowsDialog::FormDestroy() {
 Item stockOfLine(const DataSet& line) {
     const TupQuery& stock = StokBilgi(line["STOCKID"].AsInteger());
     const int grade = FieldValueOrDefault(line, "GRADEID", 0).toInt();
-    return Columns{
-        Fields{shown("edtStockNo", "Stok No", stock["STOCKNO"].AsString())}.weight(2),
-        Fields{shown("edtStockName", "Stok Adı", stock["STOCKNAME"].AsString())}.weight(3),
-        Fields{shown("edtGradeName", "Nitelik Adı", GetCompanyFieldValue("STOCKGRADEDEF", "GRADENAME", "GRADEID", grade))}
-            .weight(2)};
+    return Columns{Fields{shown("edtStockNo", "Stok No", stock["STOCKNO"].AsString())}.weight(2),
+                   Fields{shown("edtStockName", "Stok Adı", stock["STOCKNAME"].AsString())}.weight(3),
+                   Fields{shown("edtGradeName", "Nitelik Adı",
+                                GetCompanyFieldValue("STOCKGRADEDEF", "GRADENAME", "GRADEID", grade))}
+                       .weight(2)};
 }
 
 QString stockCaptionOf(const DataSet& line) {

@@ -27,7 +27,8 @@ void recountDeliveries(const Values& line) {
         FROM STOCKRESERVE R
         JOIN (SELECT L.COMPANYID, L.STOCKRESERVEID, SUM(T.QUANTITY) AS DELIVERED, SUM(T.QUANTITY2) AS DELIVERED2,
                      SUM(T.QUANTITY3) AS DELIVERED3
-              FROM (SELECT * FROM STOCKRESERVE WHERE )" + ofTheLine + R"() L
+              FROM (SELECT * FROM STOCKRESERVE WHERE )" +
+                 ofTheLine + R"() L
               LEFT JOIN STOCKRESERVETRANS T ON T.COMPANYID = L.COMPANYID AND T.STOCKRESERVEID = L.STOCKRESERVEID
                     AND T.TROOT = L.ROOT AND T.TROOTID = L.ROOTID AND T.TROOTITEMNO = L.ROOTRECEIPTITEMNO
               GROUP BY L.COMPANYID, L.STOCKRESERVEID) D ON D.COMPANYID = R.COMPANYID AND D.STOCKRESERVEID = R.STOCKRESERVEID)",
@@ -44,7 +45,8 @@ void recountCards(const std::set<int>& stocks, const QDateTime& date) {
               FROM STOCK C
               LEFT JOIN STOCKRESERVE R ON R.COMPANYID = C.COMPANYID AND R.STOCKID = C.STOCKID AND R.STATUS = 2
                     AND (R.WARRANTYEND IS NULL OR R.WARRANTYEND > :TRANSDATE)
-              WHERE C.COMPANYID = :COMPANYID AND C.STOCKID IN )" + idList(stocks) + R"(
+              WHERE C.COMPANYID = :COMPANYID AND C.STOCKID IN )" +
+                     idList(stocks) + R"(
               GROUP BY C.COMPANYID, C.STOCKID) O ON O.COMPANYID = S.COMPANYID AND O.STOCKID = S.STOCKID)",
                  date, session().CompanyId);
 }

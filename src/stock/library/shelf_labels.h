@@ -8,8 +8,8 @@ namespace kavrel {
 /// prices of two more price types (ids, or empty). The caller appends its WHERE.
 QString GetPosEtiketMasterSql(const QString& Tip2, const QString& Tip3);
 
-/// Replaces `Degisecek` until none is left; in one pass unless `YeniDeger` is shorter. With `SonunuSil` a last character
-/// that equals the first of `Degisecek` is dropped.
+/// Replaces `Degisecek` until none is left; in one pass unless `YeniDeger` is shorter. With `SonunuSil` a last
+/// character that equals the first of `Degisecek` is dropped.
 QString KarakterDegistir(const QString& VKelime, const QString& Degisecek, const QString& YeniDeger, bool SonunuSil);
 
 } // namespace kavrel

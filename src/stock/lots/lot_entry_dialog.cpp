@@ -94,13 +94,13 @@ private:
     }
 
     Item singleLot() {
-        return Columns{Fields{Edit{"LOTNO", "Lot No"}, Edit{"OPPLOTNO", "Karşı Lot No"}, Edit{"BATCHNO", batchCaption},
-                              Edit{"QUALITYDOCNO", "Kalite Belge No"}, Edit{"OPPQUALITYDOCNO", "Karşı Kalite Belge No"},
-                              Edit{"DESCRIPTION", "Açıklama"}},
-                       Fields{DateEdit{"MANUFACTUREDATE", "Üretim Tarihi"}, DateEdit{"LASTUSEDATE", "Son Kullanma Tarihi"},
-                              DateEdit{"WARRANTYSTART", "Garanti Başlangıç"}, DateEdit{"WARRANTYEND", "Garanti Bitiş"},
-                              Choice{"PROJECTID", "Proje No", projects()},
-                              Edit{"ROOTPORDERSNO", "Ürt.Sipariş"}.disabled()}}
+        return Columns{
+            Fields{Edit{"LOTNO", "Lot No"}, Edit{"OPPLOTNO", "Karşı Lot No"}, Edit{"BATCHNO", batchCaption},
+                   Edit{"QUALITYDOCNO", "Kalite Belge No"}, Edit{"OPPQUALITYDOCNO", "Karşı Kalite Belge No"},
+                   Edit{"DESCRIPTION", "Açıklama"}},
+            Fields{DateEdit{"MANUFACTUREDATE", "Üretim Tarihi"}, DateEdit{"LASTUSEDATE", "Son Kullanma Tarihi"},
+                   DateEdit{"WARRANTYSTART", "Garanti Başlangıç"}, DateEdit{"WARRANTYEND", "Garanti Bitiş"},
+                   Choice{"PROJECTID", "Proje No", projects()}, Edit{"ROOTPORDERSNO", "Ürt.Sipariş"}.disabled()}}
             .on(source);
     }
 
@@ -149,7 +149,9 @@ private:
         }
     }
 
-    double quantityOfLine(const QString& unit) const { return FieldValueOrDefault(line, "QUANTITY" + unit, 0).toDouble(); }
+    double quantityOfLine(const QString& unit) const {
+        return FieldValueOrDefault(line, "QUANTITY" + unit, 0).toDouble();
+    }
 
     void takeLineQuantities() {
         rows.Edit();
@@ -223,7 +225,8 @@ void UretimSiparisiBul(Component& owner, DataSet& lots, int ItemNo) {
     order.SQL = R"(
         SELECT TOP 1 R.ROOTID AS PORDERSID, P.PORDERSNO FROM REQUESTITEM R
         LEFT JOIN PORDERS P ON P.COMPANYID = R.COMPANYID AND P.PORDERSID = R.ROOTID
-        WHERE R.COMPANYID = :COMPANYID AND R.CPERIODID = :CPERIODID AND R.ROOTID > 0 AND )" + requestLine;
+        WHERE R.COMPANYID = :COMPANYID AND R.CPERIODID = :CPERIODID AND R.ROOTID > 0 AND )" +
+                requestLine;
 
     for (const Values& link : requestLinks.empty() ? linksOfLine("tmpOrdersTrans") : requestLinks) {
         if (!order.openWith(link).IsEmpty())

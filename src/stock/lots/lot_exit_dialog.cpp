@@ -57,11 +57,13 @@ private:
         Caption = "Stok Lot Seçim";
         WindowSize = {1180, 520};
         const bool viewing = !request.editable;
-        layout({stockOfLine(request.line), Check{edtTumDepo, "Tüm Depoları Göster"}.onChange([this] { prepare(); }).hidden(),
-                lotGrid(), Columns{Label{lblCikilacak}.bold(), Label{lblCikilan}.bold(), Label{lblKalan}.bold()},
-                Buttons{Button{"btnFifoAyarla", "Fifo Ayarla", [this] { allocateFifo(); }}.icon("clock").disabled(viewing),
-                        Button{"btnYeniLot", "Yeni Lot No", [this] { renameLot(); }}.icon("edit").hidden(viewing),
-                        OkButton{[this] { confirm(); }}.disabled(viewing), CancelButton{}}});
+        layout(
+            {stockOfLine(request.line),
+             Check{edtTumDepo, "Tüm Depoları Göster"}.onChange([this] { prepare(); }).hidden(), lotGrid(),
+             Columns{Label{lblCikilacak}.bold(), Label{lblCikilan}.bold(), Label{lblKalan}.bold()},
+             Buttons{Button{"btnFifoAyarla", "Fifo Ayarla", [this] { allocateFifo(); }}.icon("clock").disabled(viewing),
+                     Button{"btnYeniLot", "Yeni Lot No", [this] { renameLot(); }}.icon("edit").hidden(viewing),
+                     OkButton{[this] { confirm(); }}.disabled(viewing), CancelButton{}}});
         tmpStockLotRem.AfterPost += [this] { showTotals(); };
         tmpStockLotRem.AfterCancel += [this] { showTotals(); };
         if (viewing)
@@ -164,7 +166,8 @@ private:
 };
 
 bool chooseExitLots(Component& owner, const LotExitRequest& request) {
-    const auto dialog = makeDialog<TfrmStockLotCik>(lotExitCode, &owner, request, owner.find<DataSet>("tmpOrdersTrans"));
+    const auto dialog =
+        makeDialog<TfrmStockLotCik>(lotExitCode, &owner, request, owner.find<DataSet>("tmpOrdersTrans"));
     dialog->prepare();
     return dialog->ShowModal() == mrOk;
 }

@@ -111,8 +111,8 @@ public:
             if (!list.Locate("STOCKLOTSID;DEPOTID", {reserve["STOCKLOTSID"], reserve["DEPOTID"]}))
                 continue;
             const int order = reserve["ROOTID"].AsInteger(), orderLine = reserve["ROOTRECEIPTITEMNO"].AsInteger();
-            const bool isThisLine =
-                reserve["ROOT"].AsInteger() == request.SenderTag && order == request.SenderRootId && orderLine == itemNo;
+            const bool isThisLine = reserve["ROOT"].AsInteger() == request.SenderTag && order == request.SenderRootId &&
+                                    orderLine == itemNo;
             list.Edit();
             for (const QString& unit : UnitSuffixes) {
                 addTo("QRESERVETOTAL" + unit, reserve["HELD" + unit].AsFloat());
@@ -130,7 +130,9 @@ private:
     }
 
     QString ofOtherDocuments() const {
-        return QString("(ISNULL(T.ROOT, 0) <> %1 OR ISNULL(T.ROOTID, 0) <> %2)").arg(request.SenderTag).arg(request.SenderRootId);
+        return QString("(ISNULL(T.ROOT, 0) <> %1 OR ISNULL(T.ROOTID, 0) <> %2)")
+            .arg(request.SenderTag)
+            .arg(request.SenderRootId);
     }
 
     QString movementCondition(bool allDepots) const {
@@ -140,7 +142,8 @@ private:
         if (request.editable)
             conditions << ofOtherDocuments();
 
-        const bool fromSubcontractor = request.FasonSevk && kind::among(root, {kind::PurchaseDispatch, kind::PurchaseOrder});
+        const bool fromSubcontractor =
+            request.FasonSevk && kind::among(root, {kind::PurchaseDispatch, kind::PurchaseOrder});
         if (fromSubcontractor)
             require("T.ACTID = ", request.SenderActID);
         if (fromSubcontractor || root == kind::SalesOrder)
@@ -148,7 +151,8 @@ private:
         else if (grade > 0 || root == kind::SalesDispatch)
             require("ISNULL(T.GRADEID, 0) = ", grade);
 
-        const bool inSubcontractorsDepot = fromSubcontractor || (request.FasonSevk && root == kind::SalesReturnDispatch);
+        const bool inSubcontractorsDepot =
+            fromSubcontractor || (request.FasonSevk && root == kind::SalesReturnDispatch);
         if (!allDepots)
             require("ISNULL(T.DEPOTID, 0) = ", inSubcontractorsDepot ? request.FasonDepotId : lineDepot());
         if (root == kind::PurchaseDispatch && !request.FasonSevk && request.FasonDepotId > 0)

@@ -217,7 +217,8 @@ QString LotSelection::objectionToRow() const {
         const bool sameDepot = valueIn(list, row, "DEPOTID") == list["DEPOTID"].value();
         if (isChosen(list, row))
             twoDepots |= !sameDepot;
-        else if (enforcesFifo && sameDepot && canGive(list, row) && valueIn(list, row, "ENTRYDATE").toDateTime() < entered)
+        else if (enforcesFifo && sameDepot && canGive(list, row) &&
+                 valueIn(list, row, "ENTRYDATE").toDateTime() < entered)
             return valueIn(list, row, "LOTNO").toString() + " Nolu Lot Daha Önce Girmiş Onu Seçiniz";
     }
     return twoDepots ? "Farklı İki Depodan Çıkış Yapamazsınız.Aynı Depoları Seçiniz" : QString();

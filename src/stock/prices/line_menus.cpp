@@ -84,7 +84,8 @@ public:
         TupQuery ranges(R"(
             SELECT TRANSTYPE, dbo.GETTYPEVALUE(TRANSTYPE) AS KIND, MIN(PRICE) AS LOWEST, MAX(PRICE) AS HIGHEST,
                    AVG(PRICE) AS AVERAGE
-            FROM STOCKTRANS WHERE )" + pricedMovements() + " GROUP BY TRANSTYPE ORDER BY TRANSTYPE",
+            FROM STOCKTRANS WHERE )" +
+                            pricedMovements() + " GROUP BY TRANSTYPE ORDER BY TRANSTYPE",
                         session().CompanyId, stock);
         if (!ranges.IsEmpty())
             menu.separator();
@@ -131,7 +132,8 @@ private:
     }
 
     void addMovementPrice(MenuItem& parent, const QString& word, const DataSet& row, const QString& column) {
-        addEntry(parent, word + ' ' + asCaption(row["KIND"].AsString()), {row[column].AsFloat(), session().SystemDoviz});
+        addEntry(parent, word + ' ' + asCaption(row["KIND"].AsString()),
+                 {row[column].AsFloat(), session().SystemDoviz});
     }
 
     MenuItem& addEntry(MenuItem& parent, const QString& label, const ListPrice& price) {
@@ -191,9 +193,9 @@ void StockDepoBakiyePopupDoldur(int Root, int RootId, int StockId, const QDateTi
         const int depot = row["DEPOTID"].AsInteger();
         const double balance = row["BAKIYE"].AsFloat();
         const QString name = row["DEPOTNAME"].AsString();
-        MenuItem& entry = BakiyeMenu.item("miBakiyeMenu_" + QString::number(depot),
-                                          asCaption(name) + "\t: " + formatNumber(balance, amountFormat),
-                                          [&BakiyeMenu, depot, balance] { pmDepotItemClick(BakiyeMenu, depot, balance); });
+        MenuItem& entry = BakiyeMenu.item(
+            "miBakiyeMenu_" + QString::number(depot), asCaption(name) + "\t: " + formatNumber(balance, amountFormat),
+            [&BakiyeMenu, depot, balance] { pmDepotItemClick(BakiyeMenu, depot, balance); });
         entry.tag(StockId).Hint = name;
     }
 }

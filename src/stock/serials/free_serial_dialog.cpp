@@ -20,15 +20,20 @@ struct FreeSerialStocks : TupQuery {
         for (int row = 0; row < lines.rowCount(); ++row)
             stocks.insert(valueIn(lines, row, "STOCKID").toInt());
         sql("SELECT STOCKID, STOCKNO, STOCKNAME, WARRANTY, WARRANTYTYPE FROM STOCK "
-            "WHERE COMPANYID = :COMPANYID AND FOLLOWSERIALFREE = 1 AND STOCKID IN " + idList(stocks))
+            "WHERE COMPANYID = :COMPANYID AND FOLLOWSERIALFREE = 1 AND STOCKID IN " +
+            idList(stocks))
             .open(session().CompanyId);
     }
 };
 
-const std::vector<FieldDef> lineFields{{"ITEMNO", ftInteger, 0, "Sıra No"},     {"STOCKID", ftInteger, 0, "Stok Ref."},
-                                       {"STOCKNO", ftString, 100, "Stok No"},   {"STOCKNAME", ftString, 200, "Stok Adı"},
-                                       {"QUANTITY", ftFloat, 0, "Miktar"},      {"DEPOTID", ftInteger},
-                                       {"WARRANTY", ftInteger},                 {"WARRANTYTYPE", ftInteger}};
+const std::vector<FieldDef> lineFields{{"ITEMNO", ftInteger, 0, "Sıra No"},
+                                       {"STOCKID", ftInteger, 0, "Stok Ref."},
+                                       {"STOCKNO", ftString, 100, "Stok No"},
+                                       {"STOCKNAME", ftString, 200, "Stok Adı"},
+                                       {"QUANTITY", ftFloat, 0, "Miktar"},
+                                       {"DEPOTID", ftInteger},
+                                       {"WARRANTY", ftInteger},
+                                       {"WARRANTYTYPE", ftInteger}};
 
 const std::vector<FieldDef> typedSerialFields{{"ITEMNO", ftInteger, 0, "Sıra No"},
                                               {"STOCKID", ftInteger, 0, "Stok Ref."},
@@ -92,15 +97,16 @@ private:
     void define() override {
         Caption = "Serbest Stok Seri Çıkış";
         WindowSize = {960, 500};
-        layout({Split{Grid{tmpFisDetay, {"STOCKNO", "STOCKNAME", "QUANTITY"}}.readOnly().fitColumns().named("dbgFisDetay"),
-                      Group{"Seçilen Stok", Label{lblSecilenStok}.bold(),
-                            Grid{tmpCikilanSeri,
-                                 {Column{"SERIESNO"}.width(20), Column{"WARRANTYSTART"}.kind(EditKind::Date),
-                                  Column{"WARRANTYEND"}.kind(EditKind::Date)}}
-                                .fitColumns()
-                                .navigator()
-                                .as(dbgSeri)}},
-                Buttons{OkButton{[this] { requireAllSerials(); }, "Kaydet"}, CancelButton{}}});
+        layout(
+            {Split{Grid{tmpFisDetay, {"STOCKNO", "STOCKNAME", "QUANTITY"}}.readOnly().fitColumns().named("dbgFisDetay"),
+                   Group{"Seçilen Stok", Label{lblSecilenStok}.bold(),
+                         Grid{tmpCikilanSeri,
+                              {Column{"SERIESNO"}.width(20), Column{"WARRANTYSTART"}.kind(EditKind::Date),
+                               Column{"WARRANTYEND"}.kind(EditKind::Date)}}
+                             .fitColumns()
+                             .navigator()
+                             .as(dbgSeri)}},
+             Buttons{OkButton{[this] { requireAllSerials(); }, "Kaydet"}, CancelButton{}}});
         tmpFisDetay.BeforeScroll += [this] { dbgSeri.view().finishRecord(); };
         tmpFisDetay.AfterScroll += [this] { showSerialsOfLine(); };
         tmpCikilanSeri.OnNewRecord += [this] { beginSerial(); };

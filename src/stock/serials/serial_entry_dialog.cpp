@@ -41,31 +41,34 @@ private:
     void define() override {
         Caption = "Stok Seri Giriş" + (fromMenu || rows.RecordCount() != Miktar ? stockCaptionOf(line) : QString());
         WindowSize = {900, 520};
-        layout({Label{"[" + formatNumber(Miktar) + "] Adet Seri Giriniz"}.style(TextStyle::Heading).named("lblSeriAdet"),
-                Columns{Fields{Inline{Edit{edtBarkod, "Barkod"},
-                                      Check{edtRef, "Ref"}
-                                          .value(IniReadBool(settingsSection, "edtRef"))
-                                          .onChange([this] { IniWriteBool(settingsSection, "edtRef", edtRef.Checked()); })
-                                          .hint("Kumaş Paketleme II penceresinden oluşan Lotları LotRef' ten aramak "
-                                                "için işaretlenir.")}}
-                            .weight(2),
-                        Fields{Inline{Edit{edSeriBaslangic, "Başlangıç Seri No"}.value(GetStartSeries(stockId)),
-                                      Edit{edAdet, "Adet"}.value(formatNumber(Miktar)).width(6),
-                                      Button{"btnNumarala", "Numarala", [this] { number(); }}}}
-                            .named("pnlSeriBilgi")
-                            .hidden(isReturn)
-                            .weight(3)}
-                    .disabled(!editable),
-                serialGrid(), Buttons{OkButton{[this] { viewOf(rows)->finishRecord(); }}, CancelButton{}}});
+        layout(
+            {Label{"[" + formatNumber(Miktar) + "] Adet Seri Giriniz"}.style(TextStyle::Heading).named("lblSeriAdet"),
+             Columns{Fields{Inline{Edit{edtBarkod, "Barkod"},
+                                   Check{edtRef, "Ref"}
+                                       .value(IniReadBool(settingsSection, "edtRef"))
+                                       .onChange([this] { IniWriteBool(settingsSection, "edtRef", edtRef.Checked()); })
+                                       .hint("Kumaş Paketleme II penceresinden oluşan Lotları LotRef' ten aramak "
+                                             "için işaretlenir.")}}
+                         .weight(2),
+                     Fields{Inline{Edit{edSeriBaslangic, "Başlangıç Seri No"}.value(GetStartSeries(stockId)),
+                                   Edit{edAdet, "Adet"}.value(formatNumber(Miktar)).width(6),
+                                   Button{"btnNumarala", "Numarala", [this] { number(); }}}}
+                         .named("pnlSeriBilgi")
+                         .hidden(isReturn)
+                         .weight(3)}
+                 .disabled(!editable),
+             serialGrid(), Buttons{OkButton{[this] { viewOf(rows)->finishRecord(); }}, CancelButton{}}});
         listen(rows.BeforePost, [this] { checkRow(); });
     }
 
     Grid serialGrid() {
-        std::vector<Column> columns{Column{"SERIESNO", "Seri No"}.width(20), Column{"DESCRIPTION", "Açıklama"}.width(18)};
+        std::vector<Column> columns{Column{"SERIESNO", "Seri No"}.width(20),
+                                    Column{"DESCRIPTION", "Açıklama"}.width(18)};
         if (!isReturn)
-            columns.insert(columns.end(), {Column{"WARRANTYSTART", "Garanti Başlangıcı"}.kind(EditKind::Date),
-                                           Column{"WARRANTYEND", "Garanti Bitişi"}.kind(EditKind::Date),
-                                           Column{"STATUS", "Durum"}.choice({{SerialInStock, "Stokta"}, {SerialGone, "Çıkmış"}})});
+            columns.insert(columns.end(),
+                           {Column{"WARRANTYSTART", "Garanti Başlangıcı"}.kind(EditKind::Date),
+                            Column{"WARRANTYEND", "Garanti Bitişi"}.kind(EditKind::Date),
+                            Column{"STATUS", "Durum"}.choice({{SerialInStock, "Stokta"}, {SerialGone, "Çıkmış"}})});
         columns.insert(columns.end(), {{"DESCRIPTION5", "Açıklama 5"},
                                        {"DESCRIPTION6", "Açıklama 6"},
                                        {"DESCRIPTION7", "Açıklama 7"},
@@ -130,7 +133,8 @@ private:
             dropRow(typed.DisplayLabel + " Seri eklenmiş");
 
         const TupQuery known("SELECT TOP 1 STOCKSERIESID, SERIESNO FROM STOCKSERIES WHERE COMPANYID = :COMPANYID AND " +
-                                 typed.FieldName() + " = :TYPED ORDER BY CASE WHEN STOCKID = :STOCKID THEN 0 ELSE 1 END",
+                                 typed.FieldName() +
+                                 " = :TYPED ORDER BY CASE WHEN STOCKID = :STOCKID THEN 0 ELSE 1 END",
                              session().CompanyId, typed, stockId);
         if (byId && known.IsEmpty())
             dropRow(typed.AsString() + " Referanslı Seri Bulunamadı");

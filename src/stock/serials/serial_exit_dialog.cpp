@@ -26,24 +26,28 @@ std::vector<FieldDef> serialFields() {
 void loadAvailableSerials(TupMemoryData& available, const SerialExitRequest& request) {
     const auto hasMovement = [](const QString& condition) {
         return "EXISTS (SELECT 1 FROM STOCKSERIESTRANS T WHERE T.COMPANYID = S.COMPANYID AND T.STOCKSERIESID = "
-               "S.STOCKSERIESID AND " + condition + ')';
+               "S.STOCKSERIESID AND " +
+               condition + ')';
     };
     const Value lineDepot = FieldValueOrDefault(request.line, "DEPOTID", 0);
     const int depot = FieldValueOrDefault(request.line, "DEPOTIDEXIT", lineDepot).toInt();
     QStringList conditions{
         "(S.STATUS = 2 OR " +
-            hasMovement(QString("T.ROOT = %1 AND T.ROOTID = %2 AND T.ENTRYEXIT = 2").arg(request.Root).arg(request.RootId)) +
+            hasMovement(
+                QString("T.ROOT = %1 AND T.ROOTID = %2 AND T.ENTRYEXIT = 2").arg(request.Root).arg(request.RootId)) +
             ')',
         hasMovement("ISNULL(T.DEPOTID, 0) = " + QString::number(depot))};
     if (request.Root == packagedExit)
-        conditions << hasMovement("T.ROOT = 8120 AND T.ENTRYEXIT = 1 AND T.ROOTID = " + QString::number(request.RootId));
+        conditions << hasMovement("T.ROOT = 8120 AND T.ENTRYEXIT = 1 AND T.ROOTID = " +
+                                  QString::number(request.RootId));
     if (isPurchaseReturn(request.Root))
         conditions << hasMovement("T.ACTID = " + QString::number(request.ActId));
 
-    TupQuery serials("SELECT S.COMPANYID, S.STOCKID, S.STOCKSERIESID, S.SERIESNO, S.STATUS, S.INSERTDATE FROM STOCKSERIES S "
-                     "WHERE S.COMPANYID = :COMPANYID AND S.STOCKID = :STOCKID AND " +
-                         conditions.join(" AND ") + " ORDER BY S.SERIESNO",
-                     session().CompanyId, request.line["STOCKID"]);
+    TupQuery serials(
+        "SELECT S.COMPANYID, S.STOCKID, S.STOCKSERIESID, S.SERIESNO, S.STATUS, S.INSERTDATE FROM STOCKSERIES S "
+        "WHERE S.COMPANYID = :COMPANYID AND S.STOCKID = :STOCKID AND " +
+            conditions.join(" AND ") + " ORDER BY S.SERIESNO",
+        session().CompanyId, request.line["STOCKID"]);
     available.LoadFromDataSet(serials);
 }
 
@@ -51,11 +55,12 @@ void loadAvailableSerials(TupMemoryData& available, const SerialExitRequest& req
 /// and one that goes back to the supplier has that of its purchase.
 void giveWarranty(DataSet& serial, const SerialExitRequest& request) {
     const auto movements = [&](const QString& kinds) {
-        return db().select(QString(R"(
+        return db()
+            .select(QString(R"(
             SELECT WARRANTYSTART, WARRANTYEND FROM STOCKSERIESTRANS
             WHERE COMPANYID = :COMPANYID AND STOCKSERIESID = :STOCKSERIESID AND ROOT IN (%1) ORDER BY TRANSDATE, ID)")
-                               .arg(kinds),
-                           session().CompanyId, serial["STOCKSERIESID"])
+                        .arg(kinds),
+                    session().CompanyId, serial["STOCKSERIESID"])
             .rows;
     };
     std::vector<Values> earlier = movements("201, 202, 302");
@@ -85,8 +90,8 @@ public:
             loadAvailableSerials(tmpCikilacak, request);
         DataSet& serials = request.serials;
         serials.forEach([&] {
-            const bool isOwn = serials["ROOTRECEIPTITEMNO"].AsInteger() == itemNo &&
-                               serials["ENTRYEXIT"].value() == StockSide::Exit;
+            const bool isOwn =
+                serials["ROOTRECEIPTITEMNO"].AsInteger() == itemNo && serials["ENTRYEXIT"].value() == StockSide::Exit;
             const bool wasAvailable = serials["STOCKID"].value() == request.line["STOCKID"].value() &&
                                       tmpCikilacak.Locate("STOCKSERIESID", serials["STOCKSERIESID"].value());
             if (isOwn)
@@ -130,7 +135,8 @@ private:
         const auto day = [](const QString& field, const QString& caption = {}) {
             return Column{field, caption}.kind(EditKind::Date);
         };
-        layout({Columns{Fields{Edit{edtBarkod, "Barkod"}}.hidden(viewing), Label{lblSeriAdet}.align(Qt::AlignRight).bold()},
+        layout({Columns{Fields{Edit{edtBarkod, "Barkod"}}.hidden(viewing),
+                        Label{lblSeriAdet}.align(Qt::AlignRight).bold()},
                 Columns{Group{"Stoktaki Seriler", Grid{tmpCikilacak, {"SERIESNO", day("INSERTDATE")}}
                                                       .readOnly()
                                                       .fitColumns()
