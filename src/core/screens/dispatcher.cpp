@@ -20,6 +20,7 @@ enum class Opening {
     Usual,       ///< a new instance each time
     OneInstance, ///< an open one comes to the front instead
     Modal,
+    Child,       ///< inside the main window, although it has no data of its own
     UserDefined, ///< made from a definition, whose number follows from the code
 };
 
@@ -31,6 +32,8 @@ constexpr struct {
 } openingRules[] = {
     {formcode::FastStockEntry, nullptr, Opening::OneInstance},
     {0, "frmGenelAyarlar", Opening::Modal},
+    {0, "frmProAyarlar", Opening::Child},
+    {0, "frmDilSecimi", Opening::Child},
     {0, "frmUserForm", Opening::UserDefined},
 };
 
@@ -98,8 +101,8 @@ Owned<> makeForMenu(const Dispatch& call, const Element* sender) {
 }
 
 /// Screens open inside the main window; what is left are small windows of their own.
-void present(Form& form) {
-    if (dynamic_cast<DataScreen*>(&form) || dynamic_cast<ReportScreen*>(&form))
+void present(Form& form, Opening opening) {
+    if (opening == Opening::Child || dynamic_cast<DataScreen*>(&form) || dynamic_cast<ReportScreen*>(&form))
         form.showAsChild();
     else
         form.Show();
@@ -184,7 +187,7 @@ void ExecuteForm(const Element* Sender, const QString& FormName, int VTag) {
     } else {
         form = &keepUntilClosed(makeForMenu(call, Sender));
     }
-    present(*form);
+    present(*form, opening);
     if (dispatcher().StartNewRec && form && form->FindComponent("BTNYeni"))
         clickButton(*form, "BTNYeni");
 }

@@ -5,6 +5,7 @@
 #include "core/messages/catalogue.h"
 #include "core/messages/dialogs.h"
 #include "core/screens/abort.h"
+#include "core/screens/user_properties.h"
 #include "core/session/passwords.h"
 #include "core/session/session.h"
 #include "platform/os/files.h"
@@ -82,17 +83,21 @@ bool LoadUserProperties(const QString& PUserName, const QString& PPassword) {
         MsgUyar(GetResourceString("MsgKullaniciYok"));
         return false;
     }
+    loadIdentifiedUser(PUserName, PPassword);
+    return true;
+}
+
+void loadIdentifiedUser(const QString& userCode, const QString& password) {
     TupQuery user("SELECT USERID, USERNAME, EINVOICEAUTH FROM AUTUSERS WHERE USERCODE = :CODE ORDER BY USERID",
-                  PUserName);
+                  userCode);
     TfrmFinansLib& state = session();
     state.UserId = user["USERID"].AsInteger();
     state.UserName = user["USERNAME"].AsString();
     state.EInvoiceAuth = user["EINVOICEAUTH"].AsBoolean();
-    state.UserCode = PUserName;
-    state.UserPass = PPassword;
+    state.UserCode = userCode;
+    state.UserPass = password;
     loadEmployee(state);
     state.UserMenuPath = ensureFolder(state.RootPath + "Menu/Kullanici" + QString::number(state.UserId));
-    return true;
 }
 
 QString DocTypeAccessCond() {

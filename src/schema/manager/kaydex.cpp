@@ -87,7 +87,7 @@ bool wasUpgradedByNewerProgram() {
 }
 
 /// A database without users is still being installed, and nobody could log on to it.
-bool logOn() { return !hasUsers() || makeForm("TfrmKullanici")->ShowModal() == mrOk; }
+bool logOn() { return !hasUsers() || makeForm("TfrmYonetimGirisi")->ShowModal() == mrOk; }
 
 int showManager() {
     readSettings();

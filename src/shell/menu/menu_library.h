@@ -29,6 +29,12 @@ QString formClassOf(const MenuItem& entry);
 bool maySee(const MenuItem& entry);
 /// Its caption in the user's language.
 QString translatedCaption(const MenuItem& entry);
+/// The same for places that know no accelerators: "&&" is one "&".
+QString plainCaption(const MenuItem& entry);
+/// The top-level entry that it lies under.
+const MenuItem& moduleOf(const MenuItem& entry);
+/// All entries that the user may see, depth first, without separators.
+std::vector<const MenuItem*> visibleEntries(const MenuItem& menu);
 /// Opens the entry's screen, or runs its command.
 void ExecuteMenu(const MenuItem& entry);
 

@@ -3,7 +3,11 @@
 #include "platform/ui/application.h"
 #include "platform/ui/controls/tabbed_area.h"
 
+#include <QSplitter>
+
 namespace kavrel {
+
+constexpr int smallestTile = 120;
 
 FormTabs::~FormTabs() {
     if (formHost() == this)
@@ -26,6 +30,11 @@ void FormTabs::turn(bool forward) {
     const int count = int(open.size()), position = int(std::ranges::find(open, current()) - open.begin());
     if (count > 1)
         open[(position + (forward ? 1 : count - 1)) % count]->Show();
+}
+
+void FormTabs::tile(std::optional<Qt::Orientation> direction) {
+    tiling_ = direction;
+    changed();
 }
 
 void FormTabs::showChild(Form& form) {
@@ -82,7 +91,32 @@ void FormTabs::updateWidget() {
     }
     auto& area = *static_cast<TabbedArea*>(existingWidget());
     area.setTabs(tabs, current);
-    area.showPage(current_ ? current_->widget() : nullptr);
+    area.showPage(page());
+}
+
+QWidget* FormTabs::page() {
+    if (!current_ || !tiling_)
+        return current_ ? current_->widget() : nullptr;
+    if (!tiles_) {
+        tiles_ = new QSplitter(existingWidget());
+        tiles_->setChildrenCollapsible(false);
+    }
+    static_cast<TabbedArea*>(existingWidget())->showPage(tiles_);
+    bool evenOut = tiles_->orientation() != *tiling_;
+    tiles_->setOrientation(*tiling_);
+    for (Form* form : forms()) {
+        QWidget* tile = form->widget();
+        if (tiles_->indexOf(tile) >= 0)
+            continue;
+        // A form that needs more than its share is cut off, so that the others stay in sight.
+        tile->setMinimumSize(smallestTile, smallestTile);
+        tiles_->addWidget(tile);
+        tile->show();
+        evenOut = true;
+    }
+    if (evenOut)
+        tiles_->setSizes(QList<int>(tiles_->count(), QWIDGETSIZE_MAX / tiles_->count()));
+    return tiles_;
 }
 
 } // namespace kavrel

@@ -2,6 +2,10 @@
 
 #include "platform/ui/forms/forms.h"
 
+#include <optional>
+
+class QSplitter;
+
 namespace kavrel {
 
 /// Shows the open child forms as tabs that can be closed. Ctrl+Tab turns to the next and Ctrl+F4
@@ -17,6 +21,8 @@ public:
     Form* current() const { return current_; }
     /// Turns to the next or previous form.
     void turn(bool forward = true);
+    /// Shows all forms at once, sharing the area in this direction; with nothing, only the current one.
+    void tile(std::optional<Qt::Orientation> direction);
 
     void showChild(Form& form) override;
     void removeChild(Form& form) override;
@@ -29,6 +35,10 @@ protected:
     void updateWidget() override;
 
 private:
+    QWidget* page();
+
+    std::optional<Qt::Orientation> tiling_;
+    QPointer<QSplitter> tiles_;
     std::vector<Watched<Form>> forms_;
     Watched<Form> current_;
 };

@@ -1,0 +1,17 @@
+#include "platform/ui/application.h"
+#include "shell/login/login.h"
+#include "shell/main_window/main_window.h"
+
+#include <QApplication>
+
+int main(int argc, char** argv) {
+    using namespace kavrel;
+
+    const QApplication application(argc, argv);
+    setUpApplication();
+    return ApplicatioRun({
+        .logOn = showLogin,
+        .makeMainWindow = [] { return makeMainWindow(); },
+        .logOnAutomatically = logOnAutomatically,
+    });
+}

@@ -1,0 +1,40 @@
+#pragma once
+
+#include "core/screens/screen_ports.h"
+#include "core/settings/ini_file.h"
+#include "platform/ui/controls/menu.h"
+
+namespace kavrel {
+
+/// The main menu as the window's menu bar, in the user's language and with the items that he renamed or hid.
+/// His layout file has a section for each such item, with the keys `Caption` and `Visible`.
+class MainMenuBar : public MenuBar {
+public:
+    /// Makes an item "bar" + name, without "act", for each entry that the user may see.
+    void MenuConvert(const MenuItem& menu, const QString& layoutFile);
+    void ShowBarItem(const QString& name, bool allowed);
+    std::vector<MainWindow::UserCaption> userCaptions() const;
+
+    /// Ends the submenu "Pencere" in these forms.
+    void listWindows(const std::vector<Form*>& forms, const Form* current);
+    /// Shortens the names of the modules when they would not fit.
+    void fitInto(int width);
+    /// Lets the user rename and hide items; true when the menu must be built again.
+    bool customise();
+
+private:
+    void addItems(MenuItem& parent, const MenuItem& menu);
+
+    Component items;
+    MenuItem& root = items.add<MenuItem>("barMenu");
+    QHash<QString, MenuItem*> itemsByName;
+    std::vector<std::pair<MenuItem*, QString>> moduleCaptions;
+    MenuItem* windowMenu = nullptr;
+    size_t windowCommands = 0;
+    IniFile layout;
+};
+
+/// The name of an entry's item in the bar.
+QString barNameOf(const MenuItem& entry);
+
+} // namespace kavrel
