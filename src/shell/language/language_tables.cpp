@@ -58,7 +58,9 @@ private:
         int item;
         QString text, translation;
 
-        bool is(const TextPlace& place) const { return item == place.item && sameName(componentName, place.componentName); }
+        bool is(const TextPlace& place) const {
+            return item == place.item && sameName(componentName, place.componentName);
+        }
     };
 
     void readTexts() {
@@ -79,9 +81,10 @@ private:
     const std::vector<Place>& placesOn(const TextPlace& form) {
         const std::pair key{form.formName, form.formCode};
         if (!places.contains(key)) {
-            const sql::Result stored = db().select("SELECT COMPNAME, ITEMID, TURKCE, " + GetLanguageColumn() +
-                                                       " FROM LANGUAGEFILEINDEX WHERE FORMNAME = :FORMNAME AND TAG = :TAG",
-                                                   form.formName, form.formCode);
+            const sql::Result stored =
+                db().select("SELECT COMPNAME, ITEMID, TURKCE, " + GetLanguageColumn() +
+                                " FROM LANGUAGEFILEINDEX WHERE FORMNAME = :FORMNAME AND TAG = :TAG",
+                            form.formName, form.formCode);
             std::vector<Place>& read = places[key];
             for (const Values& row : stored.rows)
                 read.push_back({row[0].toString(), row[1].toInt(), row[2].toString(), row[3].toString()});

@@ -24,9 +24,9 @@ private:
     TupImageComboBox& cbEkran = add<TupImageComboBox>("cbEkran");
 
     inline static const std::pair<QString, QString> otherLanguages[] = {
-        {"RUSSIA", "Rusça"},   {"HUNGARIAN", "Macarca"}, {"ROMANIAN", "Rumence"},
-        {"ITALIAN", "İtalyanca"}, {"POLISH", "Lehçe"},   {"GREEK", "Yunanca"},
-        {"GERMAN", "Almanca"}, {"BULGARIAN", "Bulgarca"}, {"CZECH", "Çekçe"}};
+        {"RUSSIA", "Rusça"},      {"HUNGARIAN", "Macarca"},  {"ROMANIAN", "Rumence"},
+        {"ITALIAN", "İtalyanca"}, {"POLISH", "Lehçe"},       {"GREEK", "Yunanca"},
+        {"GERMAN", "Almanca"},    {"BULGARIAN", "Bulgarca"}, {"CZECH", "Çekçe"}};
 
     void define() override {
         Caption = "Ekran Dil Tanımları";

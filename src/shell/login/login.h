@@ -5,8 +5,8 @@
 /// The doors of the programs. Each fills the session, and leaves it as it was when the user gives up.
 namespace kavrel {
 
-/// Asks for the user, the company, the period and the branch. On a database without a company it first offers to
-/// start Vovudiv.
+/// Asks for the user, the company, the period and the branch. On a database without a company it offers to start
+/// Vovudiv instead, and answers false.
 bool showLogin();
 /// The same without the window, into the user's default company. False when there is none, or after a refusal.
 bool logOnAutomatically(const AutomaticLogOn& who);

@@ -26,7 +26,7 @@ bool enter(const CheckedUser& user, int companyId, int periodId) {
 
 void offerToDefineCompany() {
     if (!AskYesNo("Bu veritabanında henüz şirket tanımlanmamış.\nŞirketler, dönemler ve kullanıcılar Vovudiv (Sistem "
-                  "Yönetimi) programında tanımlanır; ardından buradan oturum açabilirsiniz.\n\nVovudiv şimdi "
+                  "Yönetimi) programında tanımlanır.\n\nVovudiv şimdi "
                   "açılsın mı?"))
         return;
     const int profile = FindParamIndex("/PROFILE");
@@ -53,8 +53,10 @@ class TfrmKullanici final : public LoginWindow {
                                                  .value(QString::number(session().LangId))
                                                  .onChange([this] { changeLanguage(); }));
         pnlEntries.append({
-            Edit{edtCompany, "Şirket"}.hint("Şirket Seçiniz (F11)").onButton([this] { selectCompany(); }).onChange(
-                [this] { offerPeriods(); }),
+            Edit{edtCompany, "Şirket"}
+                .hint("Şirket Seçiniz (F11)")
+                .onButton([this] { selectCompany(); })
+                .onChange([this] { offerPeriods(); }),
             Choice{edtDonem, "Dönem"}.tag(UntranslatedTag),
         });
         edtUserCode.Properties.Kind = EditKind::Combo;
@@ -169,7 +171,9 @@ class TfrmKullanici final : public LoginWindow {
 class TfrmYonetimGirisi final : public LoginWindow {
     static bool isSchemaManager() { return session().ProgramName == "KAYDEX"; }
 
-    void define() override { layOut(isSchemaManager() ? "Veritabanı güncelleme" : "Sistem yönetimi", Label{QString()}); }
+    void define() override {
+        layOut(isSchemaManager() ? "Veritabanı güncelleme" : "Sistem yönetimi", Label{QString()});
+    }
 
     bool BTNOKClick() override {
         if (edtUserCode.Text().trimmed().isEmpty())
@@ -186,8 +190,10 @@ const RegisterForm<TfrmKullanici> companyLogin{"TfrmKullanici"};
 const RegisterForm<TfrmYonetimGirisi> administrationLogin{"TfrmYonetimGirisi"};
 
 bool showLogin() {
-    if (!TableHasRecord("COMPANY", "COMPANYTYPE = 1"))
-        guarded(offerToDefineCompany);
+    if (!TableHasRecord("COMPANY", "COMPANYTYPE = 1")) {
+        offerToDefineCompany();
+        return false;
+    }
     return makeForm<TfrmKullanici>()->ShowModal() == mrOk;
 }
 
@@ -195,7 +201,8 @@ bool showAdministrationLogin() { return makeForm<TfrmYonetimGirisi>()->ShowModal
 
 bool logOnAutomatically(const AutomaticLogOn& who) {
     try {
-        const CheckedUser user = who.vouchedByDomain ? activeUser(who.userCode) : UserKontrol(who.userCode, who.password);
+        const CheckedUser user =
+            who.vouchedByDomain ? activeUser(who.userCode) : UserKontrol(who.userCode, who.password);
         const int companyId = permittedCompany(user.id, defaultCompanyNo(user.id));
         return companyId != 0 && enter(user, companyId, usualPeriod(user.id, companyId));
     } catch (const LogOnRefusal& refusal) {

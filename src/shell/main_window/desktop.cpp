@@ -58,9 +58,9 @@ private:
     void paintEmblem(QPainter& painter, const QPoint& foot) const {
         constexpr QSize LargestLogo{320, 140}, Symbol{44, 44};
         constexpr int Margin = 20;
-        const QSize size = imgCompany.isNull()
-                               ? Symbol
-                               : imgCompany.size().scaled(imgCompany.size().boundedTo(LargestLogo), Qt::KeepAspectRatio);
+        const QSize size = imgCompany.isNull() ? Symbol
+                                               : imgCompany.size().scaled(imgCompany.size().boundedTo(LargestLogo),
+                                                                          Qt::KeepAspectRatio);
         const QRect picture({foot.x() - size.width() / 2, foot.y() - Margin - size.height()}, size);
         paintBox(painter, picture.adjusted(-Margin, -Margin, Margin, Margin), theme::surface, theme::line, 16);
         if (imgCompany.isNull())
@@ -88,11 +88,11 @@ void Desktop::LoadDesktopLogo() {
     DesktopView& view = viewOf(*this);
     view.imgCompany.loadFromData(company["COMPANYLOGO"].AsBytes());
     view.title = company.IsEmpty() ? TranslateText("Sistem Yönetimi") : company["COMPANYNAME"].AsString();
-    view.subtitle = company.IsEmpty() ? state.DataBaseName
-                                      : QString("%1 %2  ·  %3 – %4")
-                                            .arg(TranslateText("Dönem"), state.DonemName,
-                                                 state.glbPeriodStart.toString("dd.MM.yyyy"),
-                                                 state.glbPeriodFinish.toString("dd.MM.yyyy"));
+    view.subtitle = company.IsEmpty()
+                        ? state.DataBaseName
+                        : QString("%1 %2  ·  %3 – %4")
+                              .arg(TranslateText("Dönem"), state.DonemName, state.glbPeriodStart.toString("dd.MM.yyyy"),
+                                   state.glbPeriodFinish.toString("dd.MM.yyyy"));
     view.update();
 }
 

@@ -10,7 +10,7 @@
 #include "core/session/session.h"
 #include "core/session/workstation.h"
 #include "forms/library/card_facts.h"
-#include "forms/library/report_runner.h"
+#include "forms/printing/named_reports.h"
 #include "platform/ui/forms/form_tabs.h"
 #include "platform/ui/look/theme.h"
 #include "platform/ui/screen.h"
@@ -183,7 +183,8 @@ void TfrmMain::FormResize() {
 }
 
 void TfrmMain::FormCloseQuery(bool& canClose) {
-    const QString question = FormatRichText(TranslateText("Program Kapatılacak. Eminmisiniz?"), true, colorToNumber(theme::danger));
+    const QString question =
+        FormatRichText(TranslateText("Program Kapatılacak. Eminmisiniz?"), true, colorToNumber(theme::danger));
     canClose = ShowCustomMessageDlg(question, mtConfirmation, {mrYes, mrNo}, mrYes,
                                     {TranslateText("Kapat!"), TranslateText("İptal")}) == mrYes;
 }
@@ -199,14 +200,15 @@ void TfrmMain::FormClose(TCloseAction& action) {
 
 std::vector<TfrmMain::Command> TfrmMain::commands() {
     const auto printRequestForm = [] {
-        reportRunner->RunReportDefault("JeltRaporTalep.fr3", "SELECT * FROM DORVREQ WHERE 0 = 1");
+        namedReports->RunReportByName({.fileName = "JeltRaporTalep.fr3", .sql = "SELECT * FROM DORVREQ WHERE 0 = 1"});
     };
     const auto editTools = [] {
         editExternalTools();
         LoadUserMenuLayout();
     };
     return {
-        {"GnlYaziciAyar", [this] { makeForm("TfrmGnlYaziciAyar", this)->ShowModal(); }, isFormRegistered("TfrmGnlYaziciAyar")},
+        {"GnlYaziciAyar", [this] { makeForm("TfrmGnlYaziciAyar", this)->ShowModal(); },
+         isFormRegistered("TfrmGnlYaziciAyar")},
         {"Ileti", [this] { keepUntilClosed(makeForm("TfrmIleti", this)).Show(); }, isFormRegistered("TfrmIleti")},
         {"Kapat", [this] { Close(); }},
         {"YatayDose", [this] { tabs.tile(Qt::Vertical); }},
@@ -215,7 +217,7 @@ std::vector<TfrmMain::Command> TfrmMain::commands() {
         {"KullaniciDegistir", [this] { changeUser(); }},
         {"HesapMakinasi", startCalculator},
         {"Yardim", openHelpFile},
-        {"frmRaporTalepFormuYaz", printRequestForm, bool(reportRunner)},
+        {"frmRaporTalepFormuYaz", printRequestForm, bool(namedReports)},
         {"ExtToolsDesign", editTools},
         {"ExtToolsExecute", [] { runExternalTool(dispatcher().OnExecuteFormParam.toInt()); }},
     };
@@ -233,7 +235,9 @@ bool TfrmMain::ExecuteMenuNoForm(const QString& name) {
 
 /// Disables the entries whose screen or command this program lacks, and the submenus that hold only such.
 bool TfrmMain::enableWhatIsHeld(MenuItem& entry, const std::vector<Command>& known) {
-    const auto runsIt = [&](const Command& command) { return command.available && entry.Name.contains(command.keyword); };
+    const auto runsIt = [&](const Command& command) {
+        return command.available && entry.Name.contains(command.keyword);
+    };
     const QString className = formClassOf(entry);
     bool held = entry.Items().empty() && (isFormRegistered(className) || (className == "TfrmUserForm" && userForms) ||
                                           std::ranges::any_of(known, runsIt));

@@ -45,10 +45,13 @@ QWidget* NavigationList::createWidget() {
     auto* view = new LinkView;
     styleAsNavigation(*view);
     view->setFocusPolicy(TabStop ? Qt::StrongFocus : Qt::NoFocus);
-    view->followed = [this] { later([self = Watched(this), key = currentKey()] { self ? self->OnChoose(key) : void(); }); };
+    view->followed = [this] {
+        later([self = Watched(this), key = currentKey()] { self ? self->OnChoose(key) : void(); });
+    };
     if (OnReorder.assigned()) {
         view->setDragDropMode(QAbstractItemView::InternalMove);
-        QObject::connect(view->model(), &QAbstractItemModel::rowsMoved, view, [this] { guarded([this] { OnReorder(); }); });
+        QObject::connect(view->model(), &QAbstractItemModel::rowsMoved, view,
+                         [this] { guarded([this] { OnReorder(); }); });
     }
     return view;
 }
@@ -59,7 +62,8 @@ void NavigationList::setLinks(const std::vector<Link>& links, const QString& cur
     static_cast<LinkView&>(list()).emptyText = TranslateText(emptyText);
     list().clear();
     for (const Link& link : links) {
-        auto* item = new QListWidgetItem(themeIcon(link.icon.isEmpty() ? "document" : link.icon), link.caption, &list());
+        auto* item =
+            new QListWidgetItem(themeIcon(link.icon.isEmpty() ? "document" : link.icon), link.caption, &list());
         item->setData(KeyRole, link.key);
         item->setToolTip(link.caption);
         if (link.key == currentKey)

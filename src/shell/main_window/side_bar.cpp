@@ -74,7 +74,8 @@ void SideBar::showFavourites() {
     const std::vector<const MenuItem*> visible = visibleEntries(mnuMenu());
     std::vector<NavigationList::Link> links;
     for (const QString& name : favouriteNames()) {
-        const auto entry = std::ranges::find_if(visible, [&](const MenuItem* each) { return sameName(each->Name, name); });
+        const auto entry =
+            std::ranges::find_if(visible, [&](const MenuItem* each) { return sameName(each->Name, name); });
         if (entry != visible.end() && (*entry)->Tag > 0)
             links.push_back({name, plainCaption(**entry), (*entry)->Icon});
     }

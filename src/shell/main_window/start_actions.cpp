@@ -43,7 +43,8 @@ void openStartUpScreens() {
     for (const char* setting : {"AcilistaCalis", "AcilistaCalis2"}) {
         const QString name = "act" + IniReadString("Program", setting);
         const std::vector<const MenuItem*> entries = visibleEntries(mnuMenu());
-        const auto entry = std::ranges::find_if(entries, [&](const MenuItem* each) { return sameName(each->Name, name); });
+        const auto entry =
+            std::ranges::find_if(entries, [&](const MenuItem* each) { return sameName(each->Name, name); });
         if (entry != entries.end())
             guarded([&] { ExecuteMenu(**entry); });
     }

@@ -47,10 +47,12 @@ private:
         if (event->type() != QEvent::KeyPress || !receiver->isWindowType())
             return false;
         const auto& key = *static_cast<QKeyEvent*>(event);
-        const auto isOn = [&](quint32 mask, int ownKey) { return bool(key.nativeModifiers() & mask) != (key.key() == ownKey); };
+        const auto isOn = [&](quint32 mask, int ownKey) {
+            return bool(key.nativeModifiers() & mask) != (key.key() == ownKey);
+        };
         scrollLock ^= key.key() == Qt::Key_ScrollLock;
-        QStringList on{isOn(CapsLockMask, Qt::Key_CapsLock) ? "CAPS" : "", isOn(NumLockMask, Qt::Key_NumLock) ? "NUM" : "",
-                       scrollLock ? "SCRL" : ""};
+        QStringList on{isOn(CapsLockMask, Qt::Key_CapsLock) ? "CAPS" : "",
+                       isOn(NumLockMask, Qt::Key_NumLock) ? "NUM" : "", scrollLock ? "SCRL" : ""};
         on.removeAll({});
         label.setText(on.join("  "));
         return false;
@@ -69,8 +71,8 @@ QWidget* StatusBar::createWidget() {
     line->setContentsMargins(10, 0, 10, 0);
     line->setSpacing(18);
     for (Panel* each : {new Panel("user", "user"), new Panel("company", "company"), new Panel("period", "calendar"),
-                        new Panel("busy", "refresh", theme::accent), new Panel("status", {}), new Panel("rates", "money"),
-                        new Panel("keys", {}), new Panel("clock", "clock")})
+                        new Panel("busy", "refresh", theme::accent), new Panel("status", {}),
+                        new Panel("rates", "money"), new Panel("keys", {}), new Panel("clock", "clock")})
         line->addWidget(each, each->objectName() == "status");
 
     bar->findChild<QLabel*>("status")->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);

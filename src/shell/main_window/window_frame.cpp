@@ -56,7 +56,8 @@ QWidget* inset(QWidget* content, const QMargins& margins) {
 } // namespace
 
 WindowFrame::WindowFrame(const Parts& parts) : parts(parts) {
-    for (Control* part : {&parts.menuBar, &parts.modules, &parts.openWindows, &parts.desktop, &parts.forms, &parts.statusBar})
+    for (Control* part :
+         {&parts.menuBar, &parts.modules, &parts.openWindows, &parts.desktop, &parts.forms, &parts.statusBar})
         place(*part);
 }
 
@@ -75,7 +76,8 @@ QWidget* WindowFrame::createWidget() {
     auto* rows = new QVBoxLayout(frame);
     rows->setContentsMargins({});
     rows->setSpacing(0);
-    for (QWidget* row : {makeTopBar(), rule(), static_cast<QWidget*>(splitterTreeList), rule(), parts.statusBar.widget()})
+    for (QWidget* row :
+         {makeTopBar(), rule(), static_cast<QWidget*>(splitterTreeList), rule(), parts.statusBar.widget()})
         rows->addWidget(row, row == splitterTreeList);
     return frame;
 }

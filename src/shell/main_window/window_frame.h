@@ -39,7 +39,7 @@ private:
     QSplitter* splitterUst = nullptr;
     QStackedWidget* workspace = nullptr;
     int wishedWidth = 0, wishedHeight = 0;
-    bool folded = false;   ///< by the user
+    bool folded = false;     ///< by the user
     bool crowdedOut = false; ///< by the form in front
 };
 

@@ -20,22 +20,26 @@ public:
     }
 
 private:
-    TupMemoryData& tmpItems = add<TupMemoryData>("tmpItems").with({{"ID", ftInteger},
-                                                                   {"PARENTID", ftInteger},
-                                                                   {"NAME", ftString},
-                                                                   {"CAPTION", ftString, 0, "Menü"},
-                                                                   {"USERCAPTION", ftString, 100, "Yeni Adı"},
-                                                                   {"VISIBLE", ftBoolean, 0, "Göster"}});
+    TupMemoryData& tmpItems = add<TupMemoryData>("tmpItems")
+                                  .with({{"ID", ftInteger},
+                                         {"PARENTID", ftInteger},
+                                         {"NAME", ftString},
+                                         {"CAPTION", ftString, 0, "Menü"},
+                                         {"USERCAPTION", ftString, 100, "Yeni Adı"},
+                                         {"VISIBLE", ftBoolean, 0, "Göster"}});
 
     void define() override {
         Caption = "Tasarım Düzenleyici";
         WindowSize = {720, 540};
         layout({
-            Tree{tmpItems, "ID", "PARENTID", {Column{"CAPTION"}.readOnly().width(40), Column{"USERCAPTION"}.width(30), "VISIBLE"}}
+            Tree{tmpItems,
+                 "ID",
+                 "PARENTID",
+                 {Column{"CAPTION"}.readOnly().width(40), Column{"USERCAPTION"}.width(30), "VISIBLE"}}
                 .fixedRows()
                 .fitColumns(),
-            Buttons{Button{"btnReset", "Varsayılan", [] { QFile::remove(ownFile()); }}.icon("undo").result(mrOk), Stretch{},
-                    OkButton{[this] { save(); }, "Düzeni Kaydet"}, CancelButton{}},
+            Buttons{Button{"btnReset", "Varsayılan", [] { QFile::remove(ownFile()); }}.icon("undo").result(mrOk),
+                    Stretch{}, OkButton{[this] { save(); }, "Düzeni Kaydet"}, CancelButton{}},
         });
     }
 

@@ -66,8 +66,9 @@ private:
 };
 
 class TfrmExtToolsDesign final : public TfrmUpForm {
-    TupMemoryData& tmpMaster = add<TupMemoryData>("tmpMaster")
-                                   .with({{"ACIKLAMA", ftString, 100, "Açıklama"}, {"DOSYAYOLU", ftString, 250, "Dosya Yolu"}});
+    TupMemoryData& tmpMaster =
+        add<TupMemoryData>("tmpMaster")
+            .with({{"ACIKLAMA", ftString, 100, "Açıklama"}, {"DOSYAYOLU", ftString, 250, "Dosya Yolu"}});
 
     void define() override {
         Caption = "Dış Araçlar";

@@ -40,7 +40,8 @@ public:
         option.icon.paint(painter, icon);
         painter->setFont(option.font);
         painter->setPen(option.palette.color(QPalette::Text));
-        painter->drawText(text, Qt::AlignVCenter, option.fontMetrics.elidedText(option.text, Qt::ElideRight, text.width()));
+        painter->drawText(text, Qt::AlignVCenter,
+                          option.fontMetrics.elidedText(option.text, Qt::ElideRight, text.width()));
     }
 };
 

@@ -68,8 +68,8 @@ class TfrmDatabaseAyarlari final : public Form {
     void enableUser() { edtSQLUserName.Enabled = edtSQLUserPsw.Enabled = hasNamedUser(); }
 
     void browse() {
-        const QString folder =
-            dialogs().chooseFile({.kind = FileRequest::Folder, .title = "Program Yolunu Seçiniz .", .path = desktopFolder()});
+        const QString folder = dialogs().chooseFile(
+            {.kind = FileRequest::Folder, .title = "Program Yolunu Seçiniz .", .path = desktopFolder()});
         if (!folder.isEmpty())
             edtServerProgPath.setEditValue(withTrailingSlash(folder));
     }

@@ -31,9 +31,9 @@ struct Command {
 
 ChoiceItems characterSets() {
     const std::pair<int, QString> sets[] = {
-        {0, "ANSI"},      {1, "DEFAULT"},  {2, "SYMBOL"},   {77, "MAC"},          {128, "SHIFTJIS"},   {129, "HANGEUL"},
-        {130, "JOHAB"},   {134, "GB2312"}, {136, "CHINESEBIG5"}, {161, "GREEK"},  {162, "TURKISH"},    {177, "HEBREW"},
-        {178, "ARABIC"},  {186, "BALTIC"}, {204, "RUSSIAN"}, {222, "THAI"},       {238, "EASTEUROPE"}, {255, "OEM"}};
+        {0, "ANSI"},     {1, "DEFAULT"},  {2, "SYMBOL"},        {77, "MAC"},    {128, "SHIFTJIS"},   {129, "HANGEUL"},
+        {130, "JOHAB"},  {134, "GB2312"}, {136, "CHINESEBIG5"}, {161, "GREEK"}, {162, "TURKISH"},    {177, "HEBREW"},
+        {178, "ARABIC"}, {186, "BALTIC"}, {204, "RUSSIAN"},     {222, "THAI"},  {238, "EASTEUROPE"}, {255, "OEM"}};
     ChoiceItems items;
     for (const auto& [number, name] : sets)
         items.push_back({QString::number(number), name + "_CHARSET"});
