@@ -5,6 +5,7 @@
 #include "core/data/transactions.h"
 #include "core/session/clock.h"
 #include "core/session/session.h"
+#include "core/systemlib/document_kinds.h"
 #include "forms/library/mould_movements.h"
 #include "platform/data/query.h"
 
@@ -13,7 +14,6 @@
 namespace kavrel {
 namespace {
 
-constexpr int PurchaseOffer = 213, PurchaseRequest = 322;
 /// Links of these kinds deliver nothing: the first in any table, the second in INVOICETRANS.
 constexpr int UncountedKind = 4101, UncountedInvoiceKind = 753;
 
@@ -90,7 +90,7 @@ QString headerStatus(const QString& linesOfDocument) {
 QString linkedQuantity(const Source& source) {
     // An offer made for a request delivers nothing yet.
     return "SELECT SUM(QUANTITY) FROM " + source.links + ofLine +
-           (source.isRequest() ? QString(" AND ROOT <> %1").arg(PurchaseOffer) : "");
+           (source.isRequest() ? QString(" AND ROOT <> %1").arg(kind::PurchaseOffer) : "");
 }
 
 void setDelivered(const Source& source, const Link& link, const QString& quantity, const Value& value = Null) {
@@ -120,7 +120,7 @@ void followOffers(const std::vector<Link>& offerLines) {
     std::set<int> documents;
     for (const Link& offer : offerLines) {
         TupQuery behind("SELECT * FROM REQUESTTRANS" + inPeriod + takenByDocument + " AND ROOTRECEIPTITEMNO = :ITEMNO",
-                        session().CompanyId, session().CPeriodId, PurchaseOffer, offer.receiptId, offer.itemNo);
+                        session().CompanyId, session().CPeriodId, kind::PurchaseOffer, offer.receiptId, offer.itemNo);
         for (DataSet& row : behind) {
             const Link request = linkOf(row);
             setDelivered(requests, request,
@@ -192,7 +192,7 @@ void updateLines(const Source& source, DataSet& links, bool adding, bool ownQuan
             setDelivered(source, link, "0");
 
         const bool onlyPassesRequestOn = (source.isRequest() || source.links == "STOCKREQTRANS") &&
-                                         (link.root == PurchaseOffer || link.root == PurchaseRequest);
+                                         (link.root == kind::PurchaseOffer || link.root == kind::PurchaseRequest);
         if (!onlyPassesRequestOn)
             (adding ? addDelivery : takeDeliveryBack)(
                 source, link, ofAllLinks, ownQuantityOnly ? std::optional(row["QUANTITY"].AsFloat()) : std::nullopt);

@@ -10,6 +10,7 @@
 #include "core/session/system_parameters.h"
 #include "core/systemlib/cost_prices.h"
 #include "documents/prices/line_amounts.h"
+#include "documents/slips/record_fields.h"
 #include "posting/document_kinds.h"
 #include "stock/library/stock_facts.h"
 #include "stock/prices/line_price.h"
@@ -32,8 +33,6 @@ bool choosesCard(const QString& column) {
     return column.startsWith(columnPrefix) && fields.contains(column.mid(columnPrefix.size()));
 }
 
-int idOf(const DataSet& record, const QString& name) { return FieldValueOrDefault(record, name, 0).toInt(); }
-
 void zeroWhenEmpty(Field& field) {
     if (field.isFraction() && field.IsNull())
         field = 0;
@@ -41,7 +40,7 @@ void zeroWhenEmpty(Field& field) {
 
 void takeUnitOfPrice(DataSet& line) {
     if (line["QTYSELECT"].AsString().isEmpty())
-        line["QTYSELECT"] = StokBilgi(idOf(line, "STOCKID"))["QTYSELECT"].AsString();
+        line["QTYSELECT"] = StokBilgi(integerIn(line, "STOCKID"))["QTYSELECT"].AsString();
 }
 
 /// A workstation's setting: stock exits are counted in pieces of a length and a width, and priced by their area.
@@ -98,8 +97,8 @@ private:
     void takeAgreedPrice(int& priceType) {
         if (root == kind::PurchaseReturn && isSwitchOn("YESNO_SONSATINALMAGECERLI"))
             return takeLastInvoicedPrice();
-        FiyatBul(header["TRANSDATE"].AsDateTime(), line, idOf(header, "ACTID"), stockId, idOf(line, "GRADEID"),
-                 priceType, formCodeOf(header));
+        FiyatBul(header["TRANSDATE"].AsDateTime(), line, integerIn(header, "ACTID"), stockId,
+                 integerIn(line, "GRADEID"), priceType, formCodeOf(header));
     }
 
     void takeLastInvoicedPrice() {
@@ -109,7 +108,7 @@ private:
             JOIN INVOICEITEM I ON I.COMPANYID = H.COMPANYID AND I.CPERIODID = H.CPERIODID AND I.RECEIPTID = H.RECEIPTID
             WHERE H.COMPANYID = :CI AND H.ACTID = :ACTID AND I.STOCKID = :STOCKID
             ORDER BY H.TRANSDATE DESC, H.INSERTDATE DESC, H.RECEIPTID DESC)",
-                      session().CompanyId, idOf(header, "ACTID"), stockId);
+                      session().CompanyId, integerIn(header, "ACTID"), stockId);
         if (!last.IsEmpty())
             line.copyRecordFrom(last);
     }
@@ -149,11 +148,11 @@ private:
             return GetStockWeightedAvgCost(stockId, WholeStock, date);
         case MovingAverage:
             return GetStockMovingAvgCost({.stockId = stockId,
-                                          .gradeId = idOf(line, "GRADEID"),
-                                          .depotId = idOf(line, "DEPOTID"),
+                                          .gradeId = integerIn(line, "GRADEID"),
+                                          .depotId = integerIn(line, "DEPOTID"),
                                           .root = root,
-                                          .rootId = idOf(header, "RECEIPTID"),
-                                          .rootItemNo = idOf(line, "ITEMNO"),
+                                          .rootId = integerIn(header, "RECEIPTID"),
+                                          .rootItemNo = integerIn(line, "ITEMNO"),
                                           .date = date});
         default:
             return {};
@@ -162,8 +161,8 @@ private:
 
     DataSet& header;
     DataSet& line;
-    const int root = idOf(header, "TRANSTYPE");
-    const int stockId = idOf(line, "STOCKID");
+    const int root = integerIn(header, "TRANSTYPE");
+    const int stockId = integerIn(line, "STOCKID");
 };
 
 void takeCurrencyOfCard(DataSet& line, const QString& cardTable, const QString& cardNo) {
@@ -181,7 +180,8 @@ void takeCurrencyOfCard(DataSet& line, const QString& cardTable, const QString& 
 void SetLinePriceForStock(DataSet& header, DataSet& line, Field& changed, int& priceType, const QString& column,
                           const QString& cardIdField, const QString& cardKind) {
     const bool isStock = cardKind == "STOCK";
-    const bool hasNewUnit = isStock && namesTheStock(changed) && idOf(line, "STOCKID") != 0 && line.has("QTYSELECT");
+    const bool hasNewUnit =
+        isStock && namesTheStock(changed) && integerIn(line, "STOCKID") != 0 && line.has("QTYSELECT");
     if (hasNewUnit)
         takeUnitOfPrice(line);
     zeroWhenEmpty(changed);
@@ -193,7 +193,7 @@ void SetLinePriceForStock(DataSet& header, DataSet& line, Field& changed, int& p
     RecalcLineAmounts(changed);
 
     if (choosesCard(column.isEmpty() ? columnPrefix + changed.FieldName() : column)) {
-        if (idOf(line, cardIdField) == 0)
+        if (integerIn(line, cardIdField) == 0)
             return;
         LinePricing(header, line).run(isStock, priceType);
     }
