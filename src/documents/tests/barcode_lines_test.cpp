@@ -1,0 +1,126 @@
+#include "documents/barcodes/barcode_lines.h"
+
+#include "documents/barcodes/variant_lines.h"
+#include "documents/tests/support/loose_document.h"
+#include "forms/slips/slip_ports.h"
+#include "tests/support/books/small_firm.h"
+#include "tests/support/cards/card_driver.h"
+
+#include <gmock/gmock.h>
+
+namespace kavrel {
+namespace {
+
+using testing::ElementsAre;
+using namespace firm;
+
+constexpr int Lot = 700;
+
+class BarcodeLines : public CompanyTest {
+protected:
+    BarcodeLines() {
+        seed();
+        insert("STOCKLOTS", {{"STOCKLOTSID", Lot}, {"STOCKID", Paper}, {"LOTNO", "L1"}, {"GRADEID", 0}});
+        insert("STOCKTRANS", {{"STOCKID", Paper}, {"STOCKLOTSID", Lot}, {"DEPOTID", MainDepot}, {"ROOT", 302}, {"ITEMNO", 90},
+                              {"TRANSDATE", QDate::currentDate()}, {"QENTRY", 8}, {"QUANTITY2", 2}});
+        TupQuery lotColumns("SELECT * FROM STOCKLOTSTRANS WHERE 1 = 0");
+        lots.LoadFromDataSet(lotColumns);
+        lots.declare("STOCKID", ftInteger);
+        serials.Open();
+    }
+
+    static void barcode(const char* code, int stockId, double quantity = 0) {
+        insert("STOCKBARCODES", {{"BARCODE", code}, {"STOCKID", stockId}, {"QUANTITY", quantity}});
+    }
+
+    /// Into a new line, as the slip does.
+    void scan(const QString& code, int depotId = MainDepot) {
+        document.lines.Cancel();
+        document.startLine({{"STOCKID", 0}, {"BARCODE", code}, {"QUANTITY", 1}, {"DEPOTID", depotId}});
+        EXPECT_TRUE(FillLineFromBarcode(document.lines, {.code = code}));
+    }
+
+    QStringList lines() const { return rowsOf(document.lines, "STOCKID;BARCODE;QUANTITY"); }
+
+    LooseDocument document;
+    TupMemoryData& lots = document.add<TupMemoryData>("tmpStockLots");
+    TupMemoryData& serials = document.add<TupMemoryData>("tmpStockSeries").with({{"STOCKSERIESID", ftInteger}});
+};
+
+TEST_F(BarcodeLines, EachKindOfCodeFindsItsStockAndRepeatsAddUp) {
+    setParameter("BARKODBASLANGICIMIKTARLI", "27,28");
+    setParameter("BARKODMIKTARBOLENI", "10,1000");
+    barcode("869001", Pen, 12);
+    barcode("2800042", Paper);
+    insert("STOCKLOTS", {{"STOCKLOTSID", 701}, {"STOCKID", Paper}, {"LOTNO", "DEFTER"}});
+    insert("ACTSTOCKCONT", {{"ACTID", Customer}, {"STOCKID", Pen}, {"STOCKCODEACT", "K-1"}, {"CONTSTARTDATE", QDate(2026, 1, 1)}});
+    for (const char* code : {"869001", "2800042015007", "DEFTER", "869001", "K-1"})
+        scan(code);
+    FillLineFromBarcode(document.lines, {.code = "DEFTER", .fromWindow = true, .quantity = 3, .weight = 2.5, .newLine = true});
+    EXPECT_THAT(lines(), ElementsAre("41|869001|24", "43|2800042|1.5", "42|DEFTER|1", "41|K-1|1", "42|DEFTER|2.5"));
+
+    db().execute("UPDATE STOCK SET STATUS = 3");
+    expectMessage("Stok Bulunamadı");
+    EXPECT_THROW(scan("869001"), Abort);
+    EXPECT_EQ(valuesOf(document.lines, "BARCODE"), "");
+}
+
+TEST_F(BarcodeLines, ALotBringsItsBalanceAndNoMore) {
+    expectMessage("Lota ait bakiye olmadığından satır silindi!");
+    scan("L1", BranchDepot);
+    scan("L1");
+    EXPECT_THAT(lines(), ElementsAre("43|700|8"));
+    EXPECT_THAT(rowsOf(lots, "STOCKLOTSID;DEPOTID;QUANTITY;QUANTITY2"), ElementsAre("700|31|8|2"));
+
+    expectMessage("Lot Miktarı yetersiz!");
+    EXPECT_THROW(FillLineFromBarcode(document.lines, {.code = "700", .fromWindow = true}), Abort);
+
+    insert("STOCKLOTSBLOCK", {{"STOCKLOTSBLOCKID", 4}, {"STOCKLOTSID", Lot}, {"STATUS", 2}, {"DESCRIPTION", "Nemli"}});
+    expectMessage("\"Nemli\" nedeniyle Bloke edilmiştir");
+    FillLineFromBarcode(document.lines, {.code = "L1"});
+    EXPECT_THAT(lines(), ElementsAre("43|700|8"));
+}
+
+TEST_F(BarcodeLines, ASerialNumberGoesOnADocumentOnce) {
+    insert("STOCKSERIES", {{"STOCKID", Pen}, {"STOCKSERIESID", 9}, {"SERIESNO", "SN9"}, {"STATUS", 2}});
+    scan("SN9");
+    EXPECT_EQ(bulunanStokSeriNo, "SN9");
+
+    serials.append({{"STOCKSERIESID", 9}});
+    expectMessage("Seri eklenmiş");
+    EXPECT_THROW(scan("SN9"), Abort);
+    EXPECT_THAT(lines(), ElementsAre("41||1"));
+    EXPECT_EQ(bulunanStokSeriNo, "");
+}
+
+TEST_F(BarcodeLines, ASlipPricesTheScannedLineAndWaitsForTheNextScan) {
+    barcode("869001", Pen);
+    auto slip = openCard("frmFISPARACLASS", 101);
+    DataSet& line = slip.add().slip().tmpDetail;
+    for (int scans = 0; scans < 2; ++scans)
+        slip.slip().BarcodeDegisimi("869001");
+    EXPECT_EQ(line.State(), dsInsert);
+    line.Cancel();
+    EXPECT_THAT(rowsOf(line, "STOCKNO;QUANTITY;PRICE;TOTAL"), ElementsAre("KALEM|2|10|20"));
+}
+
+TEST_F(BarcodeLines, AVariantIsReplacedByTheLinesOfItsWindow) {
+    struct Window : VariantEntry {
+        std::vector<AssortmentContents::Share> ask(int stockId, int) override {
+            EXPECT_EQ(stockId, Paper);
+            return {{Pen, 3}, {Notebook, 2}};
+        }
+    };
+    const Override restore(variantEntry, variantEntry);
+    variantEntry.connect<Window>();
+    db().execute("UPDATE STOCK SET MATRIXSTOCKID = :MAIN WHERE STOCKID <> :MAIN", Paper);
+
+    auto slip = openCard("frmFISPARACLASS", 101);
+    DataSet& line = slip.add().slip().tmpDetail;
+    line.Append();
+    EXPECT_THROW(line["STOCKID"] = Pen, Abort);
+    EXPECT_THAT(rowsOf(line, "STOCKNO;QUANTITY;TOTAL"), ElementsAre("KALEM|3|30", "DEFTER|2|50"));
+}
+
+} // namespace
+} // namespace kavrel
