@@ -1,6 +1,6 @@
 #include "documents/barcodes/barcode_lines.h"
 
-#include "documents/barcodes/variant_lines.h"
+#include "documents/slips/money_slip.h"
 #include "documents/tests/support/loose_document.h"
 #include "forms/slips/slip_ports.h"
 #include "tests/support/books/small_firm.h"
@@ -16,13 +16,25 @@ using namespace firm;
 
 constexpr int Lot = 700;
 
+class TfrmPricedSlip final : public TfrmFISPARACLASS {
+    void TmpDetailSatirAlanDegisti(Field& field) override { DetayTutarIslemleri(field); }
+};
+const RegisterForm<TfrmPricedSlip> registration{"TfrmPricedSlip"};
+
 class BarcodeLines : public CompanyTest {
 protected:
     BarcodeLines() {
         seed();
+        setParameter("STOCKPRICETYPE_101", QString::number(SalesPrices));
         insert("STOCKLOTS", {{"STOCKLOTSID", Lot}, {"STOCKID", Paper}, {"LOTNO", "L1"}, {"GRADEID", 0}});
-        insert("STOCKTRANS", {{"STOCKID", Paper}, {"STOCKLOTSID", Lot}, {"DEPOTID", MainDepot}, {"ROOT", 302}, {"ITEMNO", 90},
-                              {"TRANSDATE", QDate::currentDate()}, {"QENTRY", 8}, {"QUANTITY2", 2}});
+        insert("STOCKTRANS", {{"STOCKID", Paper},
+                              {"STOCKLOTSID", Lot},
+                              {"DEPOTID", MainDepot},
+                              {"ROOT", 302},
+                              {"ITEMNO", 90},
+                              {"TRANSDATE", QDate::currentDate()},
+                              {"QENTRY", 8},
+                              {"QUANTITY2", 2}});
         TupQuery lotColumns("SELECT * FROM STOCKLOTSTRANS WHERE 1 = 0");
         lots.LoadFromDataSet(lotColumns);
         lots.declare("STOCKID", ftInteger);
@@ -53,10 +65,12 @@ TEST_F(BarcodeLines, EachKindOfCodeFindsItsStockAndRepeatsAddUp) {
     barcode("869001", Pen, 12);
     barcode("2800042", Paper);
     insert("STOCKLOTS", {{"STOCKLOTSID", 701}, {"STOCKID", Paper}, {"LOTNO", "DEFTER"}});
-    insert("ACTSTOCKCONT", {{"ACTID", Customer}, {"STOCKID", Pen}, {"STOCKCODEACT", "K-1"}, {"CONTSTARTDATE", QDate(2026, 1, 1)}});
+    insert("ACTSTOCKCONT",
+           {{"ACTID", Customer}, {"STOCKID", Pen}, {"STOCKCODEACT", "K-1"}, {"CONTSTARTDATE", QDate(2026, 1, 1)}});
     for (const char* code : {"869001", "2800042015007", "DEFTER", "869001", "K-1"})
         scan(code);
-    FillLineFromBarcode(document.lines, {.code = "DEFTER", .fromWindow = true, .quantity = 3, .weight = 2.5, .newLine = true});
+    FillLineFromBarcode(document.lines,
+                        {.code = "DEFTER", .fromWindow = true, .quantity = 3, .weight = 2.5, .newLine = true});
     EXPECT_THAT(lines(), ElementsAre("41|869001|24", "43|2800042|1.5", "42|DEFTER|1", "41|K-1|1", "42|DEFTER|2.5"));
 
     db().execute("UPDATE STOCK SET STATUS = 3");
@@ -95,7 +109,7 @@ TEST_F(BarcodeLines, ASerialNumberGoesOnADocumentOnce) {
 
 TEST_F(BarcodeLines, ASlipPricesTheScannedLineAndWaitsForTheNextScan) {
     barcode("869001", Pen);
-    auto slip = openCard("frmFISPARACLASS", 101);
+    auto slip = openCard("frmPricedSlip", 101);
     DataSet& line = slip.add().slip().tmpDetail;
     for (int scans = 0; scans < 2; ++scans)
         slip.slip().BarcodeDegisimi("869001");
@@ -115,7 +129,7 @@ TEST_F(BarcodeLines, AVariantIsReplacedByTheLinesOfItsWindow) {
     variantEntry.connect<Window>();
     db().execute("UPDATE STOCK SET MATRIXSTOCKID = :MAIN WHERE STOCKID <> :MAIN", Paper);
 
-    auto slip = openCard("frmFISPARACLASS", 101);
+    auto slip = openCard("frmPricedSlip", 101);
     DataSet& line = slip.add().slip().tmpDetail;
     line.Append();
     EXPECT_THROW(line["STOCKID"] = Pen, Abort);

@@ -21,14 +21,20 @@ protected:
         insert("ACT", {{"ACTID", Supplier}, {"ACTNO", "320.001"}});
         insert("STOCK", {{"STOCKID", 1}, {"STOCKNO", "KALEM"}, {"DEPOTID", 7}});
         insert("STOCK", {{"STOCKID", 2}, {"STOCKNO", "SILGI"}});
-        for (const auto& [id, name, kind] : {std::tuple{SalesList, "Satış", 1700}, {DealerList, "Bayi", 1700}, {PurchaseList, "Alış", 1701}}) {
-            insert("STOCKPRICETYPE", {{"STOCKPRICETYPEID", id}, {"STOCKPRICETYPENAME", name}, {"STOCKPRICETYPETYPE", kind}, {"CURRCODE", "TL"}});
-            insert("STOCKPRICE", {{"STOCKID", 1}, {"GRADEID", 0}, {"STOCKPRICETYPEID", id}, {"PRICE", 50}, {"CURRCODE", "TL"}});
+        for (const auto& [id, name, kind] :
+             {std::tuple{SalesList, "Satış", 1700}, {DealerList, "Bayi", 1700}, {PurchaseList, "Alış", 1701}}) {
+            insert("STOCKPRICETYPE", {{"STOCKPRICETYPEID", id},
+                                      {"STOCKPRICETYPENAME", name},
+                                      {"STOCKPRICETYPETYPE", kind},
+                                      {"CURRCODE", "TL"}});
+            insert("STOCKPRICE",
+                   {{"STOCKID", 1}, {"GRADEID", 0}, {"STOCKPRICETYPEID", id}, {"PRICE", 50}, {"CURRCODE", "TL"}});
         }
     }
 
     static void contract(int stockId, QDate start, Row terms) {
-        terms.insert(terms.end(), {{"ACTID", Supplier}, {"STOCKID", stockId}, {"GRADEID", 0}, {"CONTSTARTDATE", start}});
+        terms.insert(terms.end(),
+                     {{"ACTID", Supplier}, {"STOCKID", stockId}, {"GRADEID", 0}, {"CONTSTARTDATE", start}});
         insert("ACTSTOCKCONT", terms);
     }
 
@@ -101,14 +107,17 @@ TEST_F(LinePrices, AChosenStockGetsItsWarehouseAndPrice) {
     setSwitch("YESNO_SONSATINALMAGECERLI");
     for (const int month : {2, 1}) {
         insert("INVOICE", {{"RECEIPTID", month}, {"ACTID", Supplier}, {"TRANSDATE", QDate(2026, month, 1)}});
-        insert("INVOICEITEM", {{"RECEIPTID", month}, {"STOCKID", 1}, {"CURRCODE", "TL"}, {"CURRPRICE", 10 * month}, {"DISCOUNT1", 25}});
+        insert(
+            "INVOICEITEM",
+            {{"RECEIPTID", month}, {"STOCKID", 1}, {"CURRCODE", "TL"}, {"CURRPRICE", 10 * month}, {"DISCOUNT1", 25}});
     }
     LooseDocument purchaseReturn({{"TRANSTYPE", 204}, {"ACTID", Supplier}, {"DEPOTID", 9}});
     EXPECT_EQ(choose(purchaseReturn, "DEPOTID;PRICE;DISCOUNTTOTAL;NETPRICE"), "9|20|5|15");
 
     setParameter("MALIYETTIPI_102", "3603");
     setParameter("KARYUZDE_102", "20");
-    insert("STOCKTRANS", {{"STOCKID", 1}, {"ROOT", 201}, {"TRANSDATE", QDate(2026, 1, 5)}, {"QENTRY", 4}, {"PRICE", 30}});
+    insert("STOCKTRANS",
+           {{"STOCKID", 1}, {"ROOT", 201}, {"TRANSDATE", QDate(2026, 1, 5)}, {"QENTRY", 4}, {"PRICE", 30}});
     LooseDocument dispatch({{"TRANSTYPE", 102}, {"ACTID", Supplier}});
     EXPECT_EQ(choose(dispatch, "FQUANTITY3;PRICE;TOTAL"), "30|36|36");
 }
@@ -119,7 +128,8 @@ TEST_F(LinePrices, OnlyTheLatestContractCounts) {
     const auto found = [&] { return CariSozlesmeFiyatiBul(document.header, line); };
     EXPECT_EQ(found().value().price, 0);
 
-    contract(1, {2026, 1, 1}, {{"PRICE", 100}, {"DISCOUNT1", 10}, {"DISCOUNT2", 5}, {"STOCKPRICETYPEID", PurchaseList}});
+    contract(1, {2026, 1, 1},
+             {{"PRICE", 100}, {"DISCOUNT1", 10}, {"DISCOUNT2", 5}, {"STOCKPRICETYPEID", PurchaseList}});
     EXPECT_EQ(found().value().price, 85.5);
     EXPECT_EQ(found().value().typePrice, 50);
 
@@ -134,7 +144,8 @@ TEST_F(LinePrices, ContractsLearnFromTheLines) {
     document.addLine({{"STOCKID", 2}, {"PRICE", 80}, {"CURRPRICE", 2}, {"CURRCODE", "USD"}});
     document.addLine({{"STOCKID", 3}, {"PRICE", 0}});
     const auto contracts = [] {
-        return rows("SELECT PRICE, CURRCODE, ISNULL(DISCOUNT1, 0), SPECCODE1, MONTH(CONTSTARTDATE) FROM ACTSTOCKCONT ORDER BY STOCKID");
+        return rows(
+            "SELECT PRICE, CURRCODE, ISNULL(DISCOUNT1, 0), SPECCODE1, MONTH(CONTSTARTDATE) FROM ACTSTOCKCONT ORDER BY STOCKID");
     };
 
     UpdateContractPrices(Supplier, document.lines, false, QDate(2026, 3, 1).startOfDay());
@@ -146,7 +157,11 @@ TEST_F(LinePrices, ContractsLearnFromTheLines) {
 TEST_F(LinePrices, APurchaseUpdatesThePriceListWithItsShareOfShippingAndExcise) {
     LooseDocument purchase({{"SHIPPING", 100}, {"BREAKTOTAL", 1000}});
     purchase.lines.declare("UPDATEPURCHASEPRICE", ftFloat);
-    purchase.addLine({{"STOCKNAME", "Kalem"}, {"UPDATEPURCHASEPRICE", 100.12349}, {"QUANTITY", 5}, {"TOTAL", 500}, {"TAXPRIVATETOTAL", 5}});
+    purchase.addLine({{"STOCKNAME", "Kalem"},
+                      {"UPDATEPURCHASEPRICE", 100.12349},
+                      {"QUANTITY", 5},
+                      {"TOTAL", 500},
+                      {"TAXPRIVATETOTAL", 5}});
     purchase.addLine({{"QUANTITY", 5}, {"TOTAL", 500}}); // no price is asked for
     expectMessage("'Kalem' adlı stoğun 'Alış' fiyat tipi : 111,1234 TL");
     UpdateStockPricesFromInvoice(201, purchase.lines, PurchaseList, "UPDATEPURCHASEPRICE");
@@ -177,8 +192,14 @@ TEST_F(LinePrices, LinesDearerThanTheirContractAreOfferedForInvoicingBack) {
     TupQuery header("SELECT * FROM INVOICE");
     LooseDocument purchase;
     const auto buy = [&](int stockId, const char* name, double netPrice, const char* currency, double rate) {
-        purchase.addLine({{"STOCKID", stockId}, {"STOCKNO", upperTurkish(QString(name))}, {"STOCKNAME", name}, {"QUANTITY", 10}, {"NETPRICE", netPrice},
-                          {"NETTOTAL", 10 * netPrice}, {"CURRCODE", currency}, {"CURREXC", rate}});
+        purchase.addLine({{"STOCKID", stockId},
+                          {"STOCKNO", upperTurkish(QString(name))},
+                          {"STOCKNAME", name},
+                          {"QUANTITY", 10},
+                          {"NETPRICE", netPrice},
+                          {"NETTOTAL", 10 * netPrice},
+                          {"CURRCODE", currency},
+                          {"CURREXC", rate}});
     };
     buy(1, "Kalem", 9, "TL", 1);
     buy(2, "Silgi", 90, "TL", 1);
