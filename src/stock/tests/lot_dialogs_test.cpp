@@ -1,0 +1,238 @@
+#include "platform/os/files.h"
+#include "stock/lots/lot_dialogs.h"
+#include "stock/tests/stock_services_test.h"
+
+namespace kavrel {
+namespace {
+
+using testing::ElementsAre;
+
+constexpr auto lotGrid = "dbgStockLotRem";
+
+/// Three lots of pens in the main warehouse, of 4, 10 and 5; the second is the oldest.
+class LotExit : public StockServicesTest {
+protected:
+    LotExit() {
+        insert("STOCKUNITS", {{"STOCKID", Pen}, {"UNITID", 2}, {"ITEMNO", 1}, {"UNITMULT", 2}, {"UNITDIV", 1}});
+        for (const auto& [lot, entered, quantity] : {std::array{1, 2, 4}, {2, 1, 10}, {3, 3, 5}}) {
+            insert("STOCKLOTS", {{"STOCKLOTSID", lot}, {"STOCKID", Pen}, {"LOTNO", "L" + QString::number(lot)}, {"ENTRYDATE", day(entered)}});
+            move(Pen, quantity, {{"STOCKLOTSID", lot}, {"QUANTITY2", 2 * quantity}});
+        }
+        addLine(Pen, 12, {{"QUANTITY2", 24}});
+    }
+
+    bool choose(std::function<void(Screen)> script) {
+        whenShown("TfrmStockLotCik", std::move(script));
+        return chooseExitLots(document, request);
+    }
+    void hold(int itemNo, int lot, double quantity) {
+        lots.append({{"ROOTRECEIPTITEMNO", itemNo}, {"ENTRYEXIT", 2}, {"STOCKID", Pen}, {"STOCKLOTSID", lot}, {"DEPOTID", MainDepot}, {"QUANTITY", quantity}});
+    }
+    /// So that nothing is allocated when the dialog opens.
+    void giveAnotherLineLots() { lots.append({{"ROOTRECEIPTITEMNO", 9}, {"ENTRYEXIT", 1}}); }
+
+    static QStringList taken(Screen& dialog) { return dialog.rows(lotGrid, {"LINEQUANTITY"}); }
+    static void tick(Screen& dialog, int row) { dialog.clickCell(lotGrid, row, "SELECT"); }
+    static void take(Screen& dialog, int row, const QString& quantity) {
+        dialog.clickCell(lotGrid, row, "LINEQUANTITY").type(quantity).press(row == 0 ? "Down" : "Up");
+    }
+    QStringList exitRows() const { return contents(lots, "ROOTRECEIPTITEMNO;LOTNO;QUANTITY;QUANTITY2"); }
+
+    LotExitRequest request{.line = lines, .lots = lots, .Tarih = day(20), .SenderTag = Sale, .SenderRootId = 7};
+};
+
+TEST_F(LotExit, TheFirstLineIsSpreadOverTheOldestLotsOnOffer) {
+    move(Pen, 50, {{"STOCKLOTSID", 1}, {"DEPOTID", Shop}});
+    move(Pen, -4.95, {{"STOCKLOTSID", 3}});
+    move(Pen, -1, {{"STOCKLOTSID", 1}, {"TRANSDATE", day(25)}});
+    EXPECT_TRUE(choose([](Screen dialog) {
+        EXPECT_THAT(dialog.rows(lotGrid, {"LOTNO", "QREM", "LINEQUANTITY", "LATERTDEXIT"}), ElementsAre("L2|10,00|10,00|0,00", "L1|4,00|2,00|1,00"));
+        EXPECT_EQ(dialog.text("lblKalan"), "Kalan : 0,00");
+        dialog.screenshot("lot_exit");
+        dialog.click("btnOk");
+    }));
+    EXPECT_THAT(exitRows(), ElementsAre("1|L2|10|20", "1|L1|2|4"));
+}
+
+TEST_F(LotExit, AnEditedDocumentGetsBackItsOwnQuantityOnceAndNoOneElses) {
+    request.newDocument = false;
+    move(Pen, -3, {{"STOCKLOTSID", 2}, {"ROOTID", 8}});
+    move(Pen, -6, {{"STOCKLOTSID", 2}, {"ROOTID", 7}});
+    move(Pen, -1, {{"STOCKLOTSID", 1}, {"ROOT", 303}, {"ROOTID", 7}});
+    hold(1, 2, 5);
+    hold(2, 2, 1);
+    EXPECT_FALSE(choose([this](Screen dialog) {
+        EXPECT_THAT(dialog.rows(lotGrid, {"QREM", "LINEQUANTITY"}), ElementsAre("6,00|5,00", "3,00|0,00", "5,00|0,00"));
+        expectMessage("Lot Bakiyesinden Fazla Çıkış Yapamazsınız");
+        take(dialog, 0, "7");
+        take(dialog, 0, "6");
+        EXPECT_EQ(dialog.text("lblCikilan"), "Çıkılan : 6,00");
+        expectMessage("Eksik Lot Çıkışı Yapıyorsunuz.");
+        dialog.click("btnOk").click("btnCancel");
+    }));
+    EXPECT_THAT(contents(lots, "QUANTITY"), ElementsAre("5", "1"));
+}
+
+TEST_F(LotExit, TicksFillWhatIsMissingAndRespectBlockagesAndReservations) {
+    giveAnotherLineLots();
+    db().execute("UPDATE STOCKLOTS SET LOTBLOCKED = 1 WHERE STOCKLOTSID = 1");
+    for (const int order : {70, 71})
+        insert("STOCKRESERVE", {{"STOCKRESERVEID", order}, {"STOCKID", Pen}, {"STOCKLOTSID", 2}, {"DEPOTID", MainDepot}, {"QENTRY", 2},
+                                {"STATUS", 2}, {"ROOT", 103}, {"ROOTID", order}, {"ROOTRECEIPTITEMNO", 1}});
+    table("tmpOrdersTrans", "RECEIPTID;ITEMNO").append({{"RECEIPTID", 70}, {"ITEMNO", 1}});
+    EXPECT_TRUE(choose([this](Screen dialog) {
+        expectMessage("Hiç Seçim Yapmadınız!");
+        dialog.click("btnOk");
+        expectMessage("Lot Blokajlı Seçemezsiniz.");
+        tick(dialog, 1);
+        expectMessage("Lot Bakiyesinden Fazla");
+        take(dialog, 0, "9");
+        take(dialog, 0, "8");
+        take(dialog, 2, "5");
+        EXPECT_THAT(taken(dialog), ElementsAre("8,00", "0,00", "0,00")) << "13 is more than the line";
+        tick(dialog, 2);
+        dialog.click("btnOk");
+    }));
+    EXPECT_THAT(exitRows(), ElementsAre("9|||", "1|L2|8|16", "1|L3|4|8"));
+}
+
+TEST_F(LotExit, FirstInFirstOutCanBeEnforcedAndApplied) {
+    giveAnotherLineLots();
+    setSwitch("YESNO_LOTNOFIFO");
+    setSwitch("YESNO_STOCKLOTLASTUSEDATE");
+    db().execute("UPDATE STOCK SET STOCKTYPE = 902");
+    db().execute("UPDATE STOCKLOTS SET LASTUSEDATE = :DAY WHERE STOCKLOTSID = 1", ServerDate().addDays(-1));
+    EXPECT_TRUE(choose([this](Screen dialog) {
+        expectMessage("L2 Nolu Lot Daha Önce Girmiş Onu Seçiniz");
+        tick(dialog, 2);
+        dialog.click("btnFifoAyarla");
+        EXPECT_THAT(taken(dialog), ElementsAre("10,00", "2,00", "0,00"));
+        tick(dialog, 1);
+        expectMessage("L1Nolu Lotun Son Kullanım Tarihi Dolmuştur");
+        dialog.click("btnOk");
+    }));
+    EXPECT_THAT(exitRows(), ElementsAre("9|||", "1|L2|10|20", "1|L1|2|4"));
+}
+
+TEST_F(LotExit, OneLineTakesFromOneWarehouse) {
+    giveAnotherLineLots();
+    move(Pen, 50, {{"STOCKLOTSID", 3}, {"DEPOTID", Shop}, {"QUANTITY2", 100}});
+    EXPECT_TRUE(choose([this](Screen dialog) {
+        dialog.edit("edtTumDepo").setChecked(true);
+        tick(dialog, 0);
+        expectMessage("Farklı İki Depodan Çıkış Yapamazsınız");
+        tick(dialog, 3);
+        tick(dialog, 0);
+        tick(dialog, 3);
+        dialog.click("btnOk");
+    }));
+    EXPECT_EQ(lines["DEPOTID"].AsInteger(), Shop);
+}
+
+TEST_F(LotExit, AFileOfLotsOrAWholeBalanceSetsTheLinesQuantity) {
+    QTemporaryDir folder;
+    writeFile(folder.filePath("lots.txt"), "3\r\n99\r\n1\r\n");
+    EXPECT_TRUE(choose([&](Screen dialog) {
+        answerFile(folder.filePath("lots.txt"));
+        dialog.chooseFromMenu(lotGrid, "Dosyadan Lot Oku");
+        EXPECT_EQ(dialog.text("lblCikilacak"), "Çıkılacak Miktar : 9,00");
+        dialog.clickCell(lotGrid, 0, "LOTNO").chooseFromMenu(lotGrid, "Bakiye At").click("btnOk");
+    }));
+    EXPECT_THAT(contents(lines, "QUANTITY;QUANTITY2"), ElementsAre("19|38"));
+}
+
+TEST_F(LotExit, ALotIsRenamedOnlyWhenTheUserConfirms) {
+    choose([this](Screen dialog) {
+        for (const auto& [number, button] : {std::pair{"YENİ", "btnOk"}, {"YANLIŞ", "btnCancel"}}) {
+            whenShown("TfrmStockLotGir", [number = number, button = button](Screen lot) { lot.fill("LOTNO", number).click(button); });
+            dialog.click("btnYeniLot");
+        }
+        EXPECT_EQ(dialog.rows(lotGrid, {"LOTNO"}).first(), "YENİ");
+        dialog.press("Esc");
+    });
+    EXPECT_THAT(rows("SELECT LOTNO FROM STOCKLOTS WHERE STOCKLOTSID = 2"), ElementsAre("YENİ"));
+}
+
+TEST_F(LotExit, OrdersListTheCustomersLotsFirstAndOtherGradesListNone) {
+    db().execute("UPDATE STOCKLOTS SET ACTID = 51 WHERE STOCKLOTSID = 3");
+    lines.Edit();
+    lines["GRADEID"] = 6;
+    expectMessage("Lot Bulunamadı");
+    choose([](Screen dialog) { dialog.close(); });
+
+    request.SenderTag = 103;
+    request.SenderActID = 51;
+    choose([](Screen dialog) {
+        EXPECT_THAT(dialog.rows(lotGrid, {"LOTNO"}), ElementsAre("L3", "L2", "L1"));
+        dialog.close();
+    });
+}
+
+TEST_F(LotExit, AViewShowsEvenLotsThatAreNotOnOffer) {
+    request.editable = false;
+    request.Tarih = day(1).addDays(-1);
+    hold(1, 3, 5);
+    EXPECT_FALSE(choose([](Screen dialog) {
+        tick(dialog, 0);
+        EXPECT_THAT(dialog.rows(lotGrid, {"LOTNO", "DEPOTNO", "LINEQUANTITY"}), ElementsAre("L3|ANA|5,00"));
+        EXPECT_FALSE(dialog.control("btnOk").Enabled());
+        dialog.close();
+    }));
+}
+
+class LotEntry : public StockServicesTest {
+protected:
+    LotEntry() {
+        lots.append({{"ROOTRECEIPTITEMNO", 9}, {"ENTRYEXIT", 1}, {"LOTNO", "BAŞKA"}, {"QUANTITY", 1}});
+        lots.AfterInsert += [this] { lots["LOTNO"] = "A-1"; };
+        addLine(Pen, 10);
+    }
+
+    bool enter(std::function<void(Screen)> script) {
+        whenShown("TfrmStockLotGir", std::move(script));
+        return enterLots(document, {.line = lines, .lots = lots, .LotNoFisNoDan = true});
+    }
+    QStringList entryRows() const { return contents(lots, "ROOTRECEIPTITEMNO;LOTNO;OPPLOTNO;QUANTITY").mid(1); }
+};
+
+TEST_F(LotEntry, ASingleLotTakesTheLinesQuantityAndNeedsItsNumbers) {
+    setSwitch("YESNO_OPPLOTNOREQ");
+    EXPECT_TRUE(enter([this](Screen dialog) {
+        expectMessage("Karşı Lot Numarasını Giriniz");
+        dialog.press("F7").type("T-77\n");
+        expectMessage("Lot No Boş Geçilemez.");
+        dialog.fill("LOTNO", " ").click("btnOk");
+        dialog.fill("LOTNO", "P-1").fill("LASTUSEDATE", "31.12.2030").screenshot("lot_entry");
+        dialog.press("F7");
+    }));
+    EXPECT_THAT(entryRows(), ElementsAre("1|P-1|T-77|10"));
+    EXPECT_FALSE(lots.Filtered());
+}
+
+TEST_F(LotEntry, SeveralLotsMustAddUpBeforeTheUserCanLeave) {
+    EXPECT_TRUE(enter([this](Screen dialog) {
+        answerInput("Satır Sayısı", "3");
+        dialog.type("T\n").click("Çoklu Lot Girişi").click("btnLotCogalt").screenshot("lot_entry_several");
+        dialog.clickCell("dbgStockLots", 0, "QUANTITY").type("3\n");
+        for (const QString button : {"btnOk", "btnCancel"}) {
+            expectMessage("Evrak da Girdiğini Miktar Kadar Lot Girişi Yapmalısınız");
+            dialog.click(button);
+        }
+        dialog.clickCell("dbgStockLots", 3, "QUANTITY").type("2").click("btnOk");
+    }));
+    EXPECT_THAT(entryRows(), ElementsAre("1|A-1|T|3", "1|A-1 1|T|2.5", "1|A-1 2|T|2.5", "1|A-1 3|T|2"));
+}
+
+TEST_F(LotEntry, ALineOrderedForProductionStartsWithItsProductionOrders) {
+    auto& links = table("tmpOrdersTrans", "ROOTRECEIPTITEMNO;RECEIPTID;ITEMNO");
+    for (const int item : {1, 2}) {
+        links.append({{"ROOTRECEIPTITEMNO", 1}, {"RECEIPTID", 70}, {"ITEMNO", item}});
+        insert("REQUESTITEM", {{"RECEIPTID", 60}, {"ITEMNO", item}, {"ROOTID", 80 + item}});
+        insert("REQUESTTRANS", {{"RECEIPTID", 60}, {"ITEMNO", item}, {"TRANSITEMNO", 1}, {"ROOT", 203}, {"ROOTID", 70}, {"ROOTRECEIPTITEMNO", item}});
+    }
+    UretimSiparisiBul(document, lots, 1);
+    EXPECT_THAT(contents(lots, "ROOTPORDERSID"), ElementsAre("", "81", "82"));
+}
+
+} // namespace
+} // namespace kavrel
