@@ -1,7 +1,8 @@
 #include "stock/library/shelf_labels.h"
 
+#include "core/data/conditions.h"
+#include "core/data/queries.h"
 #include "core/screens/abort.h"
-#include "core/screens/window_services.h"
 #include "core/session/session.h"
 #include "platform/ui/screen.h"
 
@@ -12,17 +13,12 @@ namespace {
 int workingBranch() {
     if (session().SUBEID != 0)
         return session().tmpSUBEID = session().SUBEID;
-    TupQuery branches("SELECT SUBEID, SUBENO, SUBENAME FROM SUBE WHERE COMPANYID = :COMPANYID ORDER BY SUBENO",
-                      session().CompanyId);
-    if (branches.IsEmpty())
+    if (!TableHasRecord("SUBE", CompanyCond()))
         return 0;
-    branches["SUBEID"].Visible = false;
-    branches.Locate("SUBEID", session().tmpSUBEID);
-    TupDataSource source(branches);
-    source.AutoEdit = false;
-    if (CreateListForm({.FormCaption = "Şube Seçimi", .grDataSource = &source})->ShowModal() != mrOk)
+    const Owned<> choice = makeForm("TfrmSubeSec");
+    if (choice->ShowModal() != mrOk)
         RollbackAndAbort();
-    return session().tmpSUBEID = branches["SUBEID"].AsInteger();
+    return session().tmpSUBEID = choice->get<CustomEdit>("cb").EditValue().toInt();
 }
 
 int priceTypeIn(const QString& text) { return text.trimmed().isEmpty() ? -1 : Value(text).toInt(); }

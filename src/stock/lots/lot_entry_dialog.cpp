@@ -20,11 +20,6 @@ bool userEntersLots = false;
 
 bool isBlank(const Field& field) { return field.AsString().trimmed().isEmpty(); }
 
-[[noreturn]] void refuse(const QString& message) {
-    MsgUyar(message);
-    throw Abort();
-}
-
 /// Splits the current lot row into itself and `more` rows of equal shares.
 void splitLot(DataSet& lots, int more, bool numberAfterIt) {
     lots.Edit();
@@ -94,13 +89,13 @@ private:
     }
 
     Item singleLot() {
-        return Columns{
-            Fields{Edit{"LOTNO", "Lot No"}, Edit{"OPPLOTNO", "Karşı Lot No"}, Edit{"BATCHNO", batchCaption},
-                   Edit{"QUALITYDOCNO", "Kalite Belge No"}, Edit{"OPPQUALITYDOCNO", "Karşı Kalite Belge No"},
-                   Edit{"DESCRIPTION", "Açıklama"}},
-            Fields{DateEdit{"MANUFACTUREDATE", "Üretim Tarihi"}, DateEdit{"LASTUSEDATE", "Son Kullanma Tarihi"},
-                   DateEdit{"WARRANTYSTART", "Garanti Başlangıç"}, DateEdit{"WARRANTYEND", "Garanti Bitiş"},
-                   Choice{"PROJECTID", "Proje No", projects()}, Edit{"ROOTPORDERSNO", "Ürt.Sipariş"}.disabled()}}
+        return Columns{Fields{Edit{"LOTNO", "Lot No"}, Edit{"OPPLOTNO", "Karşı Lot No"}, Edit{"BATCHNO", batchCaption},
+                              Edit{"QUALITYDOCNO", "Kalite Belge No"}, Edit{"OPPQUALITYDOCNO", "Karşı Kalite Belge No"},
+                              Edit{"DESCRIPTION", "Açıklama"}},
+                       Fields{DateEdit{"MANUFACTUREDATE", "Üretim Tarihi"},
+                              DateEdit{"LASTUSEDATE", "Son Kullanma Tarihi"},
+                              DateEdit{"WARRANTYSTART", "Garanti Başlangıç"}, DateEdit{"WARRANTYEND", "Garanti Bitiş"},
+                              Choice{"PROJECTID", "Proje No"}, Edit{"ROOTPORDERSNO", "Ürt.Sipariş"}.disabled()}}
             .on(source);
     }
 
@@ -122,20 +117,11 @@ private:
                      Column{"WARRANTYSTART", "Garanti Başlangıç"}.kind(EditKind::Date),
                      Column{"WARRANTYEND", "Garanti Bitiş"}.kind(EditKind::Date),
                      {"DESCRIPTION", "Açıklama"},
-                     Column{"PROJECTID", "Proje No"}.choice(projects()),
+                     Column{"PROJECTID", "Proje No"}.choice(),
                      Column{"ROOTPORDERSNO", "Ürt.Sipariş"}.readOnly()}}
             .view("dbgStockLotsTv")
             .navigator()
             .named("dbgStockLots");
-    }
-
-    static ChoiceItems projects() {
-        ChoiceItems items{{0, ""}};
-        const sql::Result projects = db().select(
-            "SELECT PROJECTID, PROJECTNO FROM PROJECT WHERE COMPANYID = :COMPANYID ORDER BY 2", session().CompanyId);
-        for (const Values& project : projects.rows)
-            items.push_back({project[0], project[1].toString()});
-        return items;
     }
 
     void FormShow() override {
@@ -166,18 +152,29 @@ private:
             splitLot(rows, more, LotNoFisNoDan);
     }
 
+    /// Keeps the dialog open, with the focus where the user has to type.
+    [[noreturn]] void refuse(const QString& message, const QString& field) {
+        MsgUyar(message);
+        const bool isSingle = pcLots.ActivePageIndex() == 0;
+        if (auto* control = find<Control>(isSingle ? "edt" + field : "dbgStockLots"))
+            focus(control);
+        if (!isSingle)
+            viewOf(rows)->setFocusedColumn(viewOf(rows)->column(field));
+        throw Abort();
+    }
+
     void keepNumberedLots() {
         viewOf(rows)->finishRecord();
         if (isBlank(rows["LOTNO"]))
-            refuse("Lot No Boş Geçilemez.");
+            refuse("Lot No Boş Geçilemez.", "LOTNO");
         for (rows.First(); !rows.Eof();)
             isBlank(rows["LOTNO"]) ? rows.Delete() : rows.Next();
     }
 
-    void requireLineQuantities() const {
+    void requireLineQuantities() {
         for (const QString& unit : UnitSuffixes) {
             if (!SameFloat(rows.sum("QUANTITY" + unit), quantityOfLine(unit)))
-                refuse("Evrak da Girdiğini Miktar Kadar Lot Girişi Yapmalısınız");
+                refuse("Evrak da Girdiğini Miktar Kadar Lot Girişi Yapmalısınız", "QUANTITY" + unit);
         }
     }
 
@@ -185,7 +182,7 @@ private:
         keepNumberedLots();
         for (DataSet& lot : rows) {
             if (OppLotNoReq && isBlank(lot["OPPLOTNO"]))
-                refuse("Karşı Lot Numarasını Giriniz");
+                refuse("Karşı Lot Numarasını Giriniz", "OPPLOTNO");
             // Posting has the document check the row, even one that the user has not touched.
             rows.RecordCount() == 1 ? takeLineQuantities() : lot.Edit();
             lot.Post();

@@ -18,9 +18,12 @@ protected:
         db().execute("UPDATE STOCK SET GROUPCODE = 'KIRTASİYE', SPECCODE1 = 'A'");
         db().execute("DELETE FROM STOCKPRICETYPE");
         for (int type = 1; type <= 4; ++type) {
-            insert("STOCKPRICETYPE", {{"STOCKPRICETYPEID", type}, {"STOCKPRICETYPENAME", "Liste " + QString::number(type)},
+            insert("STOCKPRICETYPE", {{"STOCKPRICETYPEID", type},
+                                      {"STOCKPRICETYPENAME", "Liste " + QString::number(type)},
                                       {"CURRCODE", type == 4 ? "USD" : "TL"}});
-            insert("STOCKPRICE", {{"STOCKID", Pen}, {"GRADEID", 0}, {"STOCKPRICETYPEID", type}, {"PRICE", 10 * type}, {"CURRCODE", ""}});
+            insert(
+                "STOCKPRICE",
+                {{"STOCKID", Pen}, {"GRADEID", 0}, {"STOCKPRICETYPEID", type}, {"PRICE", 10 * type}, {"CURRCODE", ""}});
         }
     }
 
@@ -53,23 +56,38 @@ TEST_F(LinePrices, EachSourceOutranksThoseBeforeIt) {
     EXPECT_EQ(priced(220), "40|USD|4|0|0|0");
 
     for (const auto& [group, code, discount] : {std::tuple{"", "", 1}, {"KIRTASİYE", "A", 2}, {"KIRTASİYE", "B", 3}})
-        insert("GROUPCODEDISCOUNT", {{"ACTGROUPCODE", "BAYİ"}, {"STOCKGROUPCODE", group}, {"STOCKSPECCODE1", code}, {"STOCKSPECCODE2", ""},
-                                     {"STOCKSPECCODE3", ""}, {"STOCKSPECCODE4", ""}, {"STOCKSPECCODE5", ""}, {"DISCOUNT1", discount}, {"DISCOUNT2", discount}});
+        insert("GROUPCODEDISCOUNT", {{"ACTGROUPCODE", "BAYİ"},
+                                     {"STOCKGROUPCODE", group},
+                                     {"STOCKSPECCODE1", code},
+                                     {"STOCKSPECCODE2", ""},
+                                     {"STOCKSPECCODE3", ""},
+                                     {"STOCKSPECCODE4", ""},
+                                     {"STOCKSPECCODE5", ""},
+                                     {"DISCOUNT1", discount},
+                                     {"DISCOUNT2", discount}});
     db().execute("UPDATE ACT SET INVOICEITEMDISCRATE2 = 7");
     EXPECT_EQ(priced(), "30|TL|3|2|7|0");
 
     insert("ACTSTOCKCONTGP", {{"ACTID", Customer}, {"STOCKGROUP", "KIRTASİYE"}, {"PRICE", 9}, {"DISCOUNT4", 4}});
     EXPECT_EQ(priced(), "9|TL|0|0|0|4");
 
-    insert("ACTSTOCKCONT", {{"ACTID", Customer}, {"STOCKID", Pen}, {"GRADEID", 0}, {"CONTSTARTDATE", day(1)}, {"CONTFINISHDATE", day(20)},
-                            {"CURRPRICE", 12.5}, {"CURRCODE", "EUR"}, {"DISCOUNT1", 5}, {"PAYMENTDAY", 10}});
+    insert("ACTSTOCKCONT", {{"ACTID", Customer},
+                            {"STOCKID", Pen},
+                            {"GRADEID", 0},
+                            {"CONTSTARTDATE", day(1)},
+                            {"CONTFINISHDATE", day(20)},
+                            {"CURRPRICE", 12.5},
+                            {"CURRCODE", "EUR"},
+                            {"DISCOUNT1", 5},
+                            {"PAYMENTDAY", 10}});
     EXPECT_EQ(priced(), "12.5|EUR|0|5|0|0");
     EXPECT_TRUE(lines["PRICEACT"].AsBoolean());
     EXPECT_EQ(lines["DUEDATE"].AsDateTime(), day(30));
     db().execute("UPDATE ACTSTOCKCONT SET STOCKPRICETYPEID = 2");
     EXPECT_EQ(priced(), "20|TL|2|5|0|0");
 
-    const Row listItem{{"ITEMNO", 1}, {"ACTID", Customer}, {"STOCKID", Pen}, {"STATUS", 2}, {"BEGINDATE", day(1)}, {"FINISHDATE", day(20)}};
+    const Row listItem{{"ITEMNO", 1}, {"ACTID", Customer},   {"STOCKID", Pen},
+                       {"STATUS", 2}, {"BEGINDATE", day(1)}, {"FINISHDATE", day(20)}};
     insert("ACTSTOCKDISCOUNTITEM", overridden(listItem, {{"ACTSTOCKDISCOUNTID", 1}, {"DISCOUNT1", 15}}));
     insert("ACTSTOCKPRICEITEM", overridden(listItem, {{"ACTSTOCKPRICEID", 1}, {"CURRPRICE", 6}, {"CURRCODE", "USD"}}));
     EXPECT_EQ(priced(), "||1|15|0|");
@@ -86,7 +104,8 @@ TEST_F(LinePrices, TheFallbackIsTheLastPriceInTheCurrencyPlusItsMargin) {
     move(Pen, 1, {{"PRICE", 80}, {"CURRCODE", "TL"}, {"TRANSDATE", day(2)}});
     move(Pen, -1, {{"PRICE", 100}, {"CURRCODE", "TL"}});
     move(Pen, 1, {{"PRICE", 90}, {"CURRPRICE", 3}, {"CURRCODE", "USD"}});
-    for (const auto& [root, currency, price] : {std::tuple{Sale, "TL", 100}, {Purchase, "TL", 120}, {Sale, "USD", 3}, {Sale, "EUR", 0}}) {
+    for (const auto& [root, currency, price] :
+         {std::tuple{Sale, "TL", 100}, {Purchase, "TL", 120}, {Sale, "USD", 3}, {Sale, "EUR", 0}}) {
         header.append({{"TRANSTYPE", root}});
         addLine(Pen, 1, {{"CURRCODE", currency}});
         lines.Edit();
@@ -112,10 +131,12 @@ TEST_F(LinePrices, ThePriceMenuShowsMovementsOnlyToWhoMaySeeAllPrices) {
     ListPrice picked;
     StockFiyatPopupDoldur(Sale, Customer, Pen, 0, menu, [&](const ListPrice& price) { picked = price; });
 
-    const QString bought = rows("SELECT dbo.GETTYPEVALUE(3500)").first(), sold = rows("SELECT dbo.GETTYPEVALUE(3521)").first();
-    EXPECT_THAT(captions(menu), ElementsAre("Liste 1\t= 10,00 TL", "Liste 4\t= 40,00 USD", "-", "İlk " + bought + "\t= 6,00 TL",
-                                            "Son " + bought + "\t= 8,00 TL", "-", "İlk " + sold + "\t= 1.200,00 TL", "-", "Satınalma && Giriş",
-                                            "Satış && Çıkış", "-", "Bu Cariye Son Satış Fiyatı \t= 30,00 EUR"));
+    const QString bought = rows("SELECT dbo.GETTYPEVALUE(3500)").first(),
+                  sold = rows("SELECT dbo.GETTYPEVALUE(3521)").first();
+    EXPECT_THAT(captions(menu),
+                ElementsAre("Liste 1\t= 10,00 TL", "Liste 4\t= 40,00 USD", "-", "İlk " + bought + "\t= 6,00 TL",
+                            "Son " + bought + "\t= 8,00 TL", "-", "İlk " + sold + "\t= 1.200,00 TL", "-",
+                            "Satınalma && Giriş", "Satış && Çıkış", "-", "Bu Cariye Son Satış Fiyatı \t= 30,00 EUR"));
     EXPECT_EQ(captions(*menu.find("mi3500")).last(), "Ortalama " + bought + "\t= 7,00 TL");
     EXPECT_EQ(menu.find("mi3521")->Items().size(), 8u);
     menu.Items().back()->Click();

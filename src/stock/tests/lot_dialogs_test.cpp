@@ -15,7 +15,10 @@ protected:
     LotExit() {
         insert("STOCKUNITS", {{"STOCKID", Pen}, {"UNITID", 2}, {"ITEMNO", 1}, {"UNITMULT", 2}, {"UNITDIV", 1}});
         for (const auto& [lot, entered, quantity] : {std::array{1, 2, 4}, {2, 1, 10}, {3, 3, 5}}) {
-            insert("STOCKLOTS", {{"STOCKLOTSID", lot}, {"STOCKID", Pen}, {"LOTNO", "L" + QString::number(lot)}, {"ENTRYDATE", day(entered)}});
+            insert("STOCKLOTS", {{"STOCKLOTSID", lot},
+                                 {"STOCKID", Pen},
+                                 {"LOTNO", "L" + QString::number(lot)},
+                                 {"ENTRYDATE", day(entered)}});
             move(Pen, quantity, {{"STOCKLOTSID", lot}, {"QUANTITY2", 2 * quantity}});
         }
         addLine(Pen, 12, {{"QUANTITY2", 24}});
@@ -26,7 +29,12 @@ protected:
         return chooseExitLots(document, request);
     }
     void hold(int itemNo, int lot, double quantity) {
-        lots.append({{"ROOTRECEIPTITEMNO", itemNo}, {"ENTRYEXIT", 2}, {"STOCKID", Pen}, {"STOCKLOTSID", lot}, {"DEPOTID", MainDepot}, {"QUANTITY", quantity}});
+        lots.append({{"ROOTRECEIPTITEMNO", itemNo},
+                     {"ENTRYEXIT", 2},
+                     {"STOCKID", Pen},
+                     {"STOCKLOTSID", lot},
+                     {"DEPOTID", MainDepot},
+                     {"QUANTITY", quantity}});
     }
     /// So that nothing is allocated when the dialog opens.
     void giveAnotherLineLots() { lots.append({{"ROOTRECEIPTITEMNO", 9}, {"ENTRYEXIT", 1}}); }
@@ -46,7 +54,8 @@ TEST_F(LotExit, TheFirstLineIsSpreadOverTheOldestLotsOnOffer) {
     move(Pen, -4.95, {{"STOCKLOTSID", 3}});
     move(Pen, -1, {{"STOCKLOTSID", 1}, {"TRANSDATE", day(25)}});
     EXPECT_TRUE(choose([](Screen dialog) {
-        EXPECT_THAT(dialog.rows(lotGrid, {"LOTNO", "QREM", "LINEQUANTITY", "LATERTDEXIT"}), ElementsAre("L2|10,00|10,00|0,00", "L1|4,00|2,00|1,00"));
+        EXPECT_THAT(dialog.rows(lotGrid, {"LOTNO", "QREM", "LINEQUANTITY", "LATERTDEXIT"}),
+                    ElementsAre("L2|10,00|10,00|0,00", "L1|4,00|2,00|1,00"));
         EXPECT_EQ(dialog.text("lblKalan"), "Kalan : 0,00");
         dialog.screenshot("lot_exit");
         dialog.click("btnOk");
@@ -77,8 +86,15 @@ TEST_F(LotExit, TicksFillWhatIsMissingAndRespectBlockagesAndReservations) {
     giveAnotherLineLots();
     db().execute("UPDATE STOCKLOTS SET LOTBLOCKED = 1 WHERE STOCKLOTSID = 1");
     for (const int order : {70, 71})
-        insert("STOCKRESERVE", {{"STOCKRESERVEID", order}, {"STOCKID", Pen}, {"STOCKLOTSID", 2}, {"DEPOTID", MainDepot}, {"QENTRY", 2},
-                                {"STATUS", 2}, {"ROOT", 103}, {"ROOTID", order}, {"ROOTRECEIPTITEMNO", 1}});
+        insert("STOCKRESERVE", {{"STOCKRESERVEID", order},
+                                {"STOCKID", Pen},
+                                {"STOCKLOTSID", 2},
+                                {"DEPOTID", MainDepot},
+                                {"QENTRY", 2},
+                                {"STATUS", 2},
+                                {"ROOT", 103},
+                                {"ROOTID", order},
+                                {"ROOTRECEIPTITEMNO", 1}});
     table("tmpOrdersTrans", "RECEIPTID;ITEMNO").append({{"RECEIPTID", 70}, {"ITEMNO", 1}});
     EXPECT_TRUE(choose([this](Screen dialog) {
         expectMessage("Hiç Seçim Yapmadınız!");
@@ -144,7 +160,8 @@ TEST_F(LotExit, AFileOfLotsOrAWholeBalanceSetsTheLinesQuantity) {
 TEST_F(LotExit, ALotIsRenamedOnlyWhenTheUserConfirms) {
     choose([this](Screen dialog) {
         for (const auto& [number, button] : {std::pair{"YENİ", "btnOk"}, {"YANLIŞ", "btnCancel"}}) {
-            whenShown("TfrmStockLotGir", [number = number, button = button](Screen lot) { lot.fill("LOTNO", number).click(button); });
+            whenShown("TfrmStockLotGir",
+                      [number = number, button = button](Screen lot) { lot.fill("LOTNO", number).click(button); });
             dialog.click("btnYeniLot");
         }
         EXPECT_EQ(dialog.rows(lotGrid, {"LOTNO"}).first(), "YENİ");
@@ -197,16 +214,20 @@ protected:
 
 TEST_F(LotEntry, ASingleLotTakesTheLinesQuantityAndNeedsItsNumbers) {
     setSwitch("YESNO_OPPLOTNOREQ");
+    insert("PROJECT", {{"PROJECTID", 4}, {"PROJECTNO", "KÖPRÜ"}, {"PROJECTNAME", "KÖPRÜ"}, {"STATUS", 2}});
     EXPECT_TRUE(enter([this](Screen dialog) {
         expectMessage("Karşı Lot Numarasını Giriniz");
         dialog.press("F7").type("T-77\n");
         expectMessage("Lot No Boş Geçilemez.");
         dialog.fill("LOTNO", " ").click("btnOk");
-        dialog.fill("LOTNO", "P-1").fill("LASTUSEDATE", "31.12.2030").screenshot("lot_entry");
+        dialog.fill("LOTNO", "P-1")
+            .fill("LASTUSEDATE", "31.12.2030")
+            .fill("PROJECTID", "KÖPRÜ")
+            .screenshot("lot_entry");
         dialog.press("F7");
     }));
     EXPECT_THAT(entryRows(), ElementsAre("1|P-1|T-77|10"));
-    EXPECT_FALSE(lots.Filtered());
+    EXPECT_THAT(contents(lots, "PROJECTID"), ElementsAre("", "4"));
 }
 
 TEST_F(LotEntry, SeveralLotsMustAddUpBeforeTheUserCanLeave) {
@@ -228,7 +249,12 @@ TEST_F(LotEntry, ALineOrderedForProductionStartsWithItsProductionOrders) {
     for (const int item : {1, 2}) {
         links.append({{"ROOTRECEIPTITEMNO", 1}, {"RECEIPTID", 70}, {"ITEMNO", item}});
         insert("REQUESTITEM", {{"RECEIPTID", 60}, {"ITEMNO", item}, {"ROOTID", 80 + item}});
-        insert("REQUESTTRANS", {{"RECEIPTID", 60}, {"ITEMNO", item}, {"TRANSITEMNO", 1}, {"ROOT", 203}, {"ROOTID", 70}, {"ROOTRECEIPTITEMNO", item}});
+        insert("REQUESTTRANS", {{"RECEIPTID", 60},
+                                {"ITEMNO", item},
+                                {"TRANSITEMNO", 1},
+                                {"ROOT", 203},
+                                {"ROOTID", 70},
+                                {"ROOTRECEIPTITEMNO", item}});
     }
     UretimSiparisiBul(document, lots, 1);
     EXPECT_THAT(contents(lots, "ROOTPORDERSID"), ElementsAre("", "81", "82"));

@@ -12,12 +12,23 @@ class SerialNumbers : public StockServicesTest {
 protected:
     /// A serial "S" + id of the pens, bought in the period before this one.
     static void bought(int id, const Row& more = {}) {
-        insert("STOCKSERIES", {{"STOCKID", Pen}, {"STOCKSERIESID", id}, {"SERIESNO", "S" + QString::number(id)}, {"STATUS", 2}, {"INSERTDATE", day(1)}});
+        insert("STOCKSERIES", {{"STOCKID", Pen},
+                               {"STOCKSERIESID", id},
+                               {"SERIESNO", "S" + QString::number(id)},
+                               {"STATUS", 2},
+                               {"INSERTDATE", day(1)}});
         moved(id, Purchase, 1, overridden({{"CPERIODID", 9}}, more));
     }
     static void moved(int id, int root, int rootId, const Row& more = {}) {
-        insert("STOCKSERIESTRANS", overridden({{"STOCKID", Pen}, {"STOCKSERIESID", id}, {"ROOT", root}, {"ROOTID", rootId}, {"ROOTRECEIPTITEMNO", 1},
-                                               {"DEPOTID", MainDepot}, {"TRANSDATE", day(1)}, {"ENTRYEXIT", root == Sale ? 2 : 1}}, more));
+        insert("STOCKSERIESTRANS", overridden({{"STOCKID", Pen},
+                                               {"STOCKSERIESID", id},
+                                               {"ROOT", root},
+                                               {"ROOTID", rootId},
+                                               {"ROOTRECEIPTITEMNO", 1},
+                                               {"DEPOTID", MainDepot},
+                                               {"TRANSDATE", day(1)},
+                                               {"ENTRYEXIT", root == Sale ? 2 : 1}},
+                                              more));
     }
     static QStringList statuses() { return rows("SELECT STATUS FROM STOCKSERIES ORDER BY STOCKSERIESID"); }
 };
@@ -104,7 +115,8 @@ TEST_F(SerialNumbers, APurchaseReturnOffersOnlyWhatThatSupplierDelivered) {
         EXPECT_THAT(dialog.rows("dbgSeri", {"SERIESNO"}), ElementsAre("S2"));
         dialog.click("btnSecAktar").click("btnCancel");
     });
-    EXPECT_FALSE(chooseExitSerials(document, {.line = lines, .serials = serials, .Tarih = day(20), .Root = 204, .ActId = 52}));
+    EXPECT_FALSE(
+        chooseExitSerials(document, {.line = lines, .serials = serials, .Tarih = day(20), .Root = 204, .ActId = 52}));
     EXPECT_TRUE(serials.IsEmpty());
 }
 

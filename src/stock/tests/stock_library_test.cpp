@@ -31,7 +31,12 @@ TEST_F(StockLibrary, BalancesAreByGradeWarehouseLotAndDate) {
 
     for (const auto& [order, account, status] : {std::array{1, 5, 2}, {2, 6, 2}, {4, 5, 3}}) {
         insert("ORDERS", {{"RECEIPTID", order}, {"ACTID", account}, {"STATUS", status}, {"TRANSTYPE", 103}});
-        insert("ORDERSITEM", {{"RECEIPTID", order}, {"ITEMNO", 1}, {"STOCKID", Pen}, {"GRADEID", 0}, {"STATUS", 2}, {"QUANTITY", order}});
+        insert("ORDERSITEM", {{"RECEIPTID", order},
+                              {"ITEMNO", 1},
+                              {"STOCKID", Pen},
+                              {"GRADEID", 0},
+                              {"STATUS", 2},
+                              {"QUANTITY", order}});
     }
     EXPECT_EQ(StokSipMiktar(5, Pen, 0, 103), 1);
     EXPECT_EQ(StokSipMiktar(AllAccounts, Pen, 0, 103), 3);
@@ -76,7 +81,7 @@ TEST_F(StockLibrary, TheOtherUnitsFollowTheOneTyped) {
         QString field;
         double typed;
         QString expected;
-    } cases[] = {{Pen, 0, "QUANTITY", 24, "24|2|48"},  {Pen, 0, "QUANTITY2", 3, "36|3|72"},
+    } cases[] = {{Pen, 0, "QUANTITY", 24, "24|2|48"},   {Pen, 0, "QUANTITY2", 3, "36|3|72"},
                  {Pen, 0, "QUANTITY3", 12, "6|0.5|12"}, {Ink, 0, "QUANTITY", 5, "5|10|0"},
                  {Ink, 0, "QUANTITY3", 5, "||5"},       {99, 0, "QUANTITY2", 5, "|5|"},
                  {Pen, 2.5, "QUANTITY2", 4, "5|4|10"},  {Pen, 2.5, "QUANTITY3", 10, "2||10"},
@@ -98,8 +103,14 @@ TEST_F(StockLibrary, TheOtherUnitsFollowTheOneTyped) {
 
 TEST_F(StockLibrary, ReservationsCloseWhenDeliveredAndLeaveTheCard) {
     const auto reserve = [](int id, int order, double quantity, const Value& until = Null) {
-        insert("STOCKRESERVE", {{"STOCKRESERVEID", id}, {"STOCKID", Pen}, {"ROOT", 103}, {"ROOTID", order}, {"ROOTRECEIPTITEMNO", 1},
-                                {"QENTRY", quantity}, {"STATUS", 2}, {"WARRANTYEND", until}});
+        insert("STOCKRESERVE", {{"STOCKRESERVEID", id},
+                                {"STOCKID", Pen},
+                                {"ROOT", 103},
+                                {"ROOTID", order},
+                                {"ROOTRECEIPTITEMNO", 1},
+                                {"QENTRY", quantity},
+                                {"STATUS", 2},
+                                {"WARRANTYEND", until}});
     };
     reserve(1, 7, 0.8);
     reserve(2, 7, 5);
@@ -107,8 +118,14 @@ TEST_F(StockLibrary, ReservationsCloseWhenDeliveredAndLeaveTheCard) {
     reserve(4, 9, 100, day(20));
     int number = 0;
     for (const auto& [reservation, quantity] : {std::pair{1, 0.7}, {1, 0.1}, {2, 2.0}})
-        insert("STOCKRESERVETRANS", {{"STOCKRESERVEID", reservation}, {"TRANSITEMNO", ++number}, {"ROOT", 102}, {"ROOTID", 55},
-                                     {"TROOT", 103}, {"TROOTID", 7}, {"TROOTITEMNO", 1}, {"QUANTITY", quantity}});
+        insert("STOCKRESERVETRANS", {{"STOCKRESERVEID", reservation},
+                                     {"TRANSITEMNO", ++number},
+                                     {"ROOT", 102},
+                                     {"ROOTID", 55},
+                                     {"TROOT", 103},
+                                     {"TROOTID", 7},
+                                     {"TROOTITEMNO", 1},
+                                     {"QUANTITY", quantity}});
     const QString reserved = "SELECT QRESERVE FROM STOCK WHERE STOCKNO = 'KALEM'";
 
     StokReserveUpdate(103, 7, 1, day(20), 0);
@@ -156,18 +173,29 @@ TEST_F(StockLibrary, VariantCardsAreWrittenOnceAndKeptUpToDate) {
     EXPECT_THAT(cards(), ElementsAre("KALEM - 1|Tükenmez Kalem - Mavi -  - |10|8690000000012|2|1|77",
                                      "KALEM - 2|Tükenmez Kalem -  - Mavi - |10|8690000000029|2|1|77"));
     MatrixStoklariGuncelle(variants, pen, true);
-    EXPECT_THAT(cards(), ElementsAre(testing::Property(&QString::toStdString, testing::HasSubstr("|11|8690000000012")), testing::_));
+    EXPECT_THAT(cards(), ElementsAre(testing::Property(&QString::toStdString, testing::HasSubstr("|11|8690000000012")),
+                                     testing::_));
 }
 
-TEST_F(StockLibrary, ShelfLabelsCarryThePriceOfTheChosenBranch) {
+TEST_F(StockLibrary, ShelfLabelsCarryThePriceOfTheUsersBranch) {
     db().execute("UPDATE STOCK SET UNITID = 2 WHERE STOCKID = :INK", Ink);
-    insert("SUBE", {{"SUBEID", 3}, {"SUBENO", "S3"}, {"SUBENAME", "Kadıköy"}, {"STOCKPRICETYPEID", 1}});
+    insert("SUBE", {{"SUBEID", 3}, {"SUBENO", "S3"}, {"STOCKPRICETYPEID", 1}});
     for (const int type : {1, 2})
         insert("STOCKPRICE", {{"STOCKID", Ink}, {"GRADEID", 0}, {"STOCKPRICETYPEID", type}, {"PRICE", 10 * type}});
-    whenShown("Şube Seçimi", [](Screen branches) { branches.click("Tamam"); });
+    session().SUBEID = 3;
     TupQuery labels(GetPosEtiketMasterSql("2", "") + " WHERE A.STOCKID = :INK", Ink);
     EXPECT_THAT(contents(labels, "STOCKNO;POSTARTILI;PRICE;PRI2"), ElementsAre("BOYA|E|10|20"));
     EXPECT_THROW(GetPosEtiketMasterSql("1); DROP TABLE STOCK --", ""), Error);
+}
+
+TEST_F(StockLibrary, PicturesOpenAtTheGroupAskedFor) {
+    for (const auto& [stock, item, group] : {std::tuple{Ink, 1, "YAN"}, {Pen, 2, "ÖN"}, {Pen, 3, "YAN"}})
+        insert("STOCKPICTURE", {{"STOCKID", stock}, {"ITEMNO", item}, {"GROUPCODE", group}});
+    whenShown("TfrmResimZoom", [](Screen window) {
+        EXPECT_EQ(window.form().get<DataSet>("qryStockPicture")["ITEMNO"].AsInteger(), 3);
+        window.close();
+    });
+    ResimAc(Pen, "YAN");
 }
 
 TEST(StockTexts, CheckDigitsAndRepeatedReplacement) {
