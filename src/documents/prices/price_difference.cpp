@@ -8,7 +8,7 @@
 #include "core/session/system_parameters.h"
 #include "documents/prices/contract_prices.h"
 #include "documents/prices/line_amounts.h"
-#include "forms/base/data_form.h"
+#include "documents/slips/document_slip.h"
 #include "platform/ui/screen.h"
 #include "posting/document_kinds.h"
 
@@ -99,14 +99,17 @@ void addDifference(DataSet& rows, const DataSet& header, DataSet& line) {
 /// A new sales invoice to the supplier, not shown yet. Its lines have no stock.
 Owned<> FiyatFarkiFaturasiAc(int accountId, DataSet& differences) {
     Owned<> invoice = Dispatch("actfrmFaturalar_101", kind::SalesInvoice).makePicker();
-    auto &header = invoice->get<DataSet>("qryMaster"), &line = invoice->get<DataSet>("tmpDetail");
-    clickButton(*invoice, "BTNYeni");
+    auto& slip = roleOf<TfrmFISCLASS>(*invoice);
+    DataSet &header = slip.qryMaster, &line = slip.tmpDetail;
+    clickButton(slip, "BTNYeni");
+    slip.Root.DetayBos = true;
+    slip.lineCard().Required = false;
     header["ACTID"] = accountId;
     header["DESCRIPTION"] = "FİYAT FARKI FATURASI";
 
     const auto enter = [&](const char* name, const Value& value) {
         line[name] = value;
-        roleOf<SlipScreen>(*invoice).TmpDetailSatirAlanDegisti(line[name]);
+        slip.TmpDetailSatirAlanDegisti(line[name]);
     };
     for (DataSet& difference : differences) {
         if (difference["REM"].AsFloat() <= 0)
