@@ -1,6 +1,6 @@
 #include "core/systemlib/server_posting.h"
 
-#include "core/data/transactions.h"
+#include "core/data/books_lock.h"
 #include "core/session/session.h"
 #include "platform/data/database.h"
 
@@ -12,7 +12,7 @@ constexpr int SalesDispatchMovement = 3521;
 /// Both statements number their movements from the highest that is stored.
 void postInTurn(const std::function<void()>& post) {
     inTransaction([&] {
-        lockUntilCommit(MovementNumbersLock);
+        lockBooks();
         post();
     });
 }

@@ -3,9 +3,6 @@
 /// Posting in one statement, for documents that a program makes in bulk. Both raise on failure, with nothing written.
 namespace kavrel {
 
-/// The resource of `lockUntilCommit` that whoever numbers movements in bulk takes first.
-inline constexpr auto MovementNumbersLock = "movement numbers";
-
 /// The types of the movements that a retail sale makes; by default those of a cash sale.
 struct RetailMovementTypes {
     int ActTransType = 3553;

@@ -1,10 +1,11 @@
 #pragma once
 
+#include "platform/sql/value.h"
 #include "posting/ledger_side.h"
 
-#include <QDateTime>
-
 namespace kavrel {
+
+class DataSet;
 
 /// `TRANSTYPE` of ACCRECEIPT.
 enum VoucherType {
@@ -15,13 +16,29 @@ enum VoucherType {
     ClosingVoucher = 4204,
 };
 
+/// A collection for money that comes in, a payment for money that goes out.
+inline VoucherType cashVoucherType(LedgerSide ofCashBox) {
+    return ofCashBox == LedgerSide::Debit ? CollectionVoucher : PaymentVoucher;
+}
+
+/// The e-ledger's name for a kind of document: "Fatura", "Nakit" ...
+QString eLedgerKindOf(int root);
+/// The description that the voucher of a kind of document starts with; most have none.
+QString voucherDescriptionOf(int root);
+/// Whether an e-ledger company has to describe the voucher of this kind.
+bool needsVoucherDescription(int root);
+
 struct VoucherHeader {
+    int RECEIPTID = 0; ///< Of the stored voucher that the rows are meant for, if any.
     QString RECEIPTNO; ///< Empty: the save chooses it.
     QDateTime TRANSDATE;
     int TRANSTYPE = OffsetVoucher;
     QString DESCRIPTION, GROUPCODE, SPECCODE1, SPECCODE2, DOCUMENTNO;
     int EMPLOYEEID = 0, PROJECTID = 0, CASHID = 0;
     int STATUS = 2;
+
+    void readFrom(const DataSet& record);
+    std::vector<std::pair<QString, Value>> columns() const;
 };
 
 struct VoucherRow {
@@ -49,6 +66,11 @@ struct VoucherRow {
     void setCurrency(const QString& code, double rate);
     /// An entry on a row with a debit, else an exit.
     void addQuantity(double quantity);
+
+    /// Takes the like-named values of the current record; the side follows from its amounts.
+    void readFrom(const DataSet& record);
+    /// Its values under their column names.
+    std::vector<std::pair<QString, Value>> columns() const;
 };
 
 } // namespace kavrel

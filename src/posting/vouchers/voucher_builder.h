@@ -9,6 +9,13 @@
 
 namespace kavrel {
 
+/// The rows that are stored as one voucher.
+struct VoucherGroup {
+    int FISREF = 0;
+    std::vector<const VoucherRow*> rows;
+    double debit = 0, credit = 0;
+};
+
 /// One accounting voucher while it is made. It needs no window:
 ///
 ///     VoucherBuilder voucher(document, TopluIslem);
@@ -47,6 +54,8 @@ public:
 
     double totalDebit() const;
     double totalCredit() const;
+    /// In the order of their first rows.
+    std::vector<VoucherGroup> groups() const;
 
     /// Saves the voucher, after the user's review unless `TopluIslem`. False when it was refused or cancelled.
     bool finish();
@@ -55,12 +64,17 @@ public:
     void prepare();
     /// Checks the voucher and writes all of its groups or none. False, after telling the user, when it is refused.
     bool save();
+    /// The stored voucher that has taken the last group.
+    int savedId = 0;
     /// Why the last save was refused.
     QString refusal;
     /// Whether that was for turning an account's balance to the wrong side.
     bool reversesBalance = false;
 
 private:
+    bool refuse(const QStringList& reasons, bool tell = true);
+    void movePastLockedDays();
+    void useCurrenciesOfAccounts();
     VoucherRow& addTo(DataSet& source, LedgerSide side, int account, double amount, bool byCostCentre);
 
     DescriptionFormula formula;

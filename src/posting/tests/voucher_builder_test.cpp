@@ -1,0 +1,224 @@
+#include "core/session/clock.h"
+#include "forms/base/form_ports.h"
+#include "posting/engine/posting_engine.h"
+#include "posting/vouchers/document_vouchers.h"
+#include "posting/vouchers/voucher_builder.h"
+#include "posting/vouchers/voucher_locks.h"
+#include "posting/vouchers/voucher_window.h"
+#include "tests/support/trading/trading_test.h"
+
+#include <thread>
+
+namespace kavrel {
+namespace {
+
+using namespace firm;
+using enum LedgerSide;
+using testing::ElementsAre;
+using testing::HasSubstr;
+
+const Row customer{{"ACTID", Customer}};
+const Row pens{{"STOCKID", Pen}, {"QUANTITY", 10}, {"PRICE", 10}, {"VAT", 20}};
+
+class Vouchers : public TradingTest {
+protected:
+    StoredDocument sale{101, customer, {pens}};
+
+    static void storeVoucher(int id, const QString& number, const QDate& date, int type = OffsetVoucher) {
+        insert("ACCRECEIPT", {{"RECEIPTID", id}, {"RECEIPTNO", number}, {"TRANSDATE", date}, {"TRANSTYPE", type}, {"STATUS", 2}});
+    }
+    static QStringList vouchers() { return rows("SELECT RECEIPTNO, DEBIT FROM ACCRECEIPT WHERE DEBIT > 0"); }
+    void fill(VoucherBuilder& voucher, double debit = 5, double credit = 5) {
+        voucher.SatirYazVal(sale.header, Debit, account("120.001"), debit);
+        voucher.SatirYazVal(sale.header, Credit, account("600.001"), credit);
+    }
+};
+
+TEST_F(Vouchers, RowsJoinTheDaysVoucherOrGetTheNextNumberAndLeaveAgain) {
+    storeVoucher(1, "9", ServerDate());
+    storeVoucher(2, "10", ServerDate());
+    ASSERT_TRUE(FisParaMuhasebe(sale.root, true));
+    EXPECT_THAT(vouchers(), ElementsAre("11|120.00"));
+    expectMessage("Bu Evrağın Muhasebe Fişi Oluşmuş!");
+    EXPECT_FALSE(FisParaMuhasebe(sale.root, true));
+
+    setSwitch("YESNO_YENIFIS", false);
+    insert("ACCRECEIPTROOT", {{"ROOTID", 101}, {"DOCUMENTTYPEID", typeOf(101)}, {"RECEIPTID", 11}});
+    const StoredDocument second(101, customer, {pens});
+    ASSERT_TRUE(FisParaMuhasebe(second.root, true));
+    EXPECT_THAT(vouchers(), ElementsAre("11|240.00"));
+    EXPECT_EQ(ledgerBalanceOf("120"), 240);
+
+    EXPECT_TRUE(MuhasebeGeriYeni(sale.root));
+    EXPECT_THAT(rows("SELECT ITEMNO FROM ACCRECEIPTITEM"), ElementsAre("4", "5", "6"));
+    EXPECT_THAT(rows("SELECT ACCCHECK, SIGN(ACCRECEIPTID) FROM INVOICE"), ElementsAre("0|0", "1|1"));
+    postingUndo->deleteVoucher({.Root = 101}, second.id(), second.header);
+    EXPECT_EQ(count("ACCRECEIPT"), 2);
+    EXPECT_EQ(ledgerBalanceOf("120"), 0);
+}
+
+TEST_F(Vouchers, AFaultyVoucherIsRefusedWithItsReason) {
+    db().execute("UPDATE ACC SET ACCCOSTCENTERREQ = 1 WHERE ACCNO = '770.001'");
+    const int parent = db().scalar("SELECT ACCID FROM ACC WHERE ACCNO = '120'").toInt();
+    const struct {
+        std::function<void(VoucherBuilder&)> spoil;
+        const char* reason;
+        bool shownInBulk = false;
+    } faults[] = {
+        {[](auto& voucher) { voucher.rows[0].ACCID = 0; }, "Hesap Kodu Yazılmamış"},
+        {[=](auto& voucher) { voucher.rows[0].ACCID = parent; }, "120 Bu Hesabın Alt Hesabı Var"},
+        {[](auto& voucher) { voucher.rows[0].ACCID = account("770.001"); }, "Masraf Merkezi"},
+        {[](auto& voucher) { voucher.rows[0].add(-6); }, "- Değer"},
+        {[](auto& voucher) { voucher.rows[0].add(0.01); }, "Fiş Bakiyesi Eşit Değil."},
+        {[](auto& voucher) { voucher.rows[1].FISREF = 2; }, "1 Nolu EDefter Fiş Ref", true},
+        {[](auto& voucher) { voucher.rows.clear(); }, "Boş Fiş", true},
+        {[](auto& voucher) { voucher.header = {.TRANSTYPE = 0}; }, "Tarih ve/veya Tip alan(lar)ı", true},
+    };
+    for (const auto& fault : faults) {
+        VoucherBuilder voucher(sale.root, true);
+        fill(voucher);
+        fault.spoil(voucher);
+        if (fault.shownInBulk)
+            expectMessage(fault.reason);
+        EXPECT_FALSE(voucher.finish());
+        EXPECT_THAT(voucher.refusal.toStdString(), HasSubstr(fault.reason));
+    }
+    EXPECT_EQ(count("ACCRECEIPT"), 0);
+}
+
+TEST_F(Vouchers, AGroupThatFailsTakesTheOthersWithIt) {
+    db().execute("CREATE TRIGGER REFUSE ON ACCRECEIPT AFTER INSERT AS "
+                 "IF EXISTS (SELECT 1 FROM inserted WHERE DEBIT = 7) RAISERROR('Olmaz', 16, 1)");
+    VoucherBuilder voucher(sale.root, true);
+    fill(voucher);
+    ++voucher.FisRefId;
+    fill(voucher, 7, 7);
+    expectMessage("Hata : Olmaz");
+    EXPECT_FALSE(voucher.finish());
+    EXPECT_EQ(count("ACCRECEIPT"), 0);
+    EXPECT_EQ(count("INVOICE", "ACCCHECK = 1"), 0);
+}
+
+TEST_F(Vouchers, AVoucherOpenElsewhereTakesNoRows) {
+    setSwitch("YESNO_YENIFIS", false);
+    storeVoucher(1, "1", ServerDate());
+    sql::Connection other(address());
+    other.execute(R"(INSERT INTO USERSTCONN (COMPANYID, ROOT, ROOTID, SPID, INSERTUSERID, EDITDATE)
+                     SELECT 11, 901, 1, @@SPID, 21, login_time FROM master.dbo.sysprocesses WHERE spid = @@SPID)");
+    expectMessage("UYARI! Bu fiş 'AYSE' kullanıcısı tarafından açılmış");
+    EXPECT_FALSE(FisParaMuhasebe(sale.root, true));
+}
+
+TEST_F(Vouchers, AReversedBalanceWarnsOrStops) {
+    db().execute("UPDATE ACC SET ACCTYPE = 1000 WHERE ACCNO = '600.001'");
+    const QString warning =
+        R"("600.001 Mal Satışları", Bakiye Tipi : "Borç" olduğu halde "100,00" Kadar "Alacak Bakiyesi" Veriyor.)";
+    setParameter("MUHFISTERSBAKIYE", "921");
+    expectMessage(warning);
+    expectMessage("Geçici Muhasebe Fişi Oluşturulmadı.");
+    EXPECT_FALSE(FisParaMuhasebe(sale.root, true));
+    setParameter("MUHFISTERSBAKIYE", "920");
+    expectMessage(warning);
+    EXPECT_TRUE(FisParaMuhasebe(sale.root, true));
+}
+
+TEST_F(Vouchers, ClosedDaysTakeNoVouchers) {
+    const QDate today = ServerDate();
+    const auto reason = [&](int days, bool closing = false) {
+        return whyVoucherIsLocked(today.addDays(days).startOfDay(), closing).left(7);
+    };
+    db().execute("UPDATE COMPANY SET LASTAPPROVEACCDATE = :DAY WHERE COMPANYID = 12", today.addDays(-5));
+    storeVoucher(1, "1", today.addDays(-3), ClosingVoucher);
+    storeVoucher(2, "1", today.addDays(-2), OpeningVoucher);
+    EXPECT_THAT((QStringList{reason(-5), reason(-4), reason(-3), reason(-3, true), reason(-1, true)}),
+                ElementsAre("Onaylı ", "Kapanış", "", "Bu kapa", ""));
+
+    session().edefterSirketi = true;
+    ASSERT_TRUE(FisParaMuhasebe(sale.root, true));
+    db().execute("UPDATE ACCRECEIPT SET EDEFTERLOCKED = 1");
+    EXPECT_TRUE(MuhFisindeIslemYap(sale.root.TransDate));
+    expectMessage("E-Defter oluşturulmuş");
+    EXPECT_FALSE(MuhFisindeIslemYap(sale.root.TransDate, false, 101, sale.id()));
+
+    ASSERT_TRUE(FisParaMuhasebe(StoredDocument(101, customer, {pens}).root, true));
+    EXPECT_EQ(db().scalar("SELECT MAX(TRANSDATE) FROM ACCRECEIPT").toDate(), today.addDays(1));
+}
+
+TEST_F(Vouchers, TheUserCorrectsTheVoucherBeforeItIsSaved) {
+    whenShown("TfrmMuhFisTmp", [](Screen window) { window.press("Esc"); });
+    EXPECT_FALSE(FisParaMuhasebe(sale.root, false));
+
+    db().execute("DELETE FROM STOCKCARDACC");
+    whenShown("TfrmMuhFisTmp", [&](Screen window) {
+        EXPECT_THAT(window.rows({}, {"ACCNO", "DEBIT", "CREDIT"}),
+                    ElementsAre("120.001|120,00|0,00", "|0,00|100,00", "391.020|0,00|20,00"));
+        expectMessage("Hesap Kodu Yazılmamış");
+        window.click("BTNKaydet");
+
+        window.clickCell({}, 1, "ACCNO").type("601.001\n").clickCell({}, 1, "CREDIT").type("90\n").press("Down");
+        EXPECT_EQ(window.text("REMAINDER") + window.text("REMAINDERNAME"), "10,00Borç");
+        window.screenshot("voucher_window");
+        expectMessage("Fiş Bakiyesi Eşit Değil.");
+        window.click("BTNKaydet");
+
+        window.clickCell({}, 2, "CURRCREDIT").type("30\n").fill("EDTNO", "77").press("F6");
+    });
+    EXPECT_TRUE(FisParaMuhasebe(sale.root, false));
+    EXPECT_THAT(voucherOf(101, sale.id()), ElementsAre("120.001 B 120", "601.001 A 90", "391.020 A 30"));
+    EXPECT_THAT(vouchers(), ElementsAre("77|120.00"));
+}
+
+TEST_F(Vouchers, RowsAreTypedIntoAStoredVoucherAndItIsPrinted) {
+    struct Printer : RecordPrinter {
+        QString formula;
+        void chooseAndPrint(const PrintRequest&) override {}
+        void printAtOnce(const PrintRequest& request, const QString&, bool) override { formula = request.Formula; }
+    };
+    const Printer& printer = recordPrinter.connect<Printer>();
+    setSwitch("YESNO_MUHFISHESAPDOVIZKULLAN");
+    db().execute("UPDATE ACC SET CURRCODE = 'USD' WHERE ACCNO = '102.001'");
+    storeVoucher(8, "3", ServerDate());
+    TupQuery stored("SELECT * FROM ACCRECEIPT");
+    whenShown("TfrmMuhFisTmp", [&](Screen window) {
+        DataSet& row = *window.grid().dataSet();
+        row.append({{"ACCID", account("102.001")}, {"DEBIT", 3000}, {"CURREXC", 30}});
+        expectMessage("Fiş Bakiyesi Eşit Değil.");
+        window.click("BTNYaz");
+        EXPECT_EQ(printer.formula, "");
+        row.append({{"ACCID", account("120.001")}, {"CREDIT", 3000}, {"CURRCREDIT", 50}});
+        window.click("BTNYaz");
+    });
+    EXPECT_TRUE(addRowsToVoucher(stored));
+    EXPECT_THAT(rows("SELECT RECEIPTID, CURRCODE, CURREXC, CURRDEBIT, CURRCREDIT FROM ACCRECEIPTITEM"),
+                ElementsAre("8|USD|30|100.00|0.00", "8|TL|60|0.00|50.00"));
+    EXPECT_EQ(printer.formula, "{ACCRECEIPT.COMPANYID} =11 AND {ACCRECEIPT.RECEIPTID} =8");
+    recordPrinter.disconnect();
+}
+
+TEST_F(Vouchers, EightWorkstationsPostTheSameCardsInAnyOrder) {
+    constexpr int Workstations = 8, Rounds = 4;
+    const auto work = [&](int workstation) {
+        db().open(address());
+        std::vector<Row> lines;
+        for (int i = 0; i < 3; ++i)
+            lines.push_back({{"STOCKID", Pen + (workstation + i) % 3}, {"QUANTITY", 1}, {"PRICE", 10}});
+        for (int round = 0; round < Rounds; ++round) {
+            const StoredDocument invoice(101, customer, lines);
+            postDocument(invoice.root);
+            EXPECT_TRUE(FisParaMuhasebe(invoice.root, true));
+            postDocument(invoice.root);
+        }
+        db().close();
+    };
+    {
+        std::vector<std::jthread> workstations;
+        for (int workstation = 0; workstation < Workstations; ++workstation)
+            workstations.emplace_back([&, workstation] { EXPECT_NO_THROW(work(workstation)); });
+    }
+    EXPECT_EQ(onHand("KALEM"), 100 - Workstations * Rounds);
+    EXPECT_EQ(balanceOf("120.001"), 30 * Workstations * Rounds);
+    EXPECT_EQ(ledgerBalanceOf("120.001"), 30 * Workstations * Rounds);
+}
+
+} // namespace
+} // namespace kavrel

@@ -1,0 +1,150 @@
+#include "posting/vouchers/document_vouchers.h"
+
+#include "core/systemlib/document_kinds.h"
+#include "posting/accounts/ledger_accounts.h"
+#include "posting/record_values.h"
+#include "posting/vouchers/document_rows.h"
+
+namespace kavrel {
+namespace {
+
+using enum LedgerSide;
+
+/// The rows of a general or production slip, merged by account, description and side.
+class GeneralRows {
+public:
+    explicit GeneralRows(VoucherBuilder& voucher) : voucher(voucher), line(*voucher.Root.TableDetail) {}
+
+    void addCardLine() {
+        const QString card = line["TRANSCODE"].AsString().trimmed();
+        const int cardId = line["CARDID"].AsInteger();
+        const LedgerSide side = line["CREDIT"].AsFloat() > 0 ? Credit : Debit;
+        VoucherRow& row = rowFor(card == "ACC" ? cardId : voucher.accountOf(card, cardId), line["DESCRIPTION"].AsString(), side);
+        row.DEBIT += line["DEBIT"].AsFloat();
+        row.CREDIT += line["CREDIT"].AsFloat();
+        row.CURRDEBIT += optionalAmount(line, "CURRDEBIT");
+        row.CURRCREDIT += optionalAmount(line, "CURRCREDIT");
+        if (card == "ACT")
+            row.ACTID = cardId;
+        row.addQuantity(optionalAmount(line, "QUANTITY"));
+    }
+
+    /// The component goes from its stock account to the account of material expenses.
+    void addComponentLine(int accountKind) {
+        const QString description = "İMALAT FİŞİ - " + (*voucher.Root.TableMaster)["DOCUMENTNO"].AsString();
+        for (const auto& [side, column] : {std::pair(Credit, "ACCID"), std::pair(Debit, "ACCIDMATEXPREV")}) {
+            const int account =
+                GetAccIdTransType("STOCKCARDACC", "STOCKID", line["STOCKID"].AsInteger(), accountKind, voucher.Root, column);
+            VoucherRow& row = rowFor(account, description, side);
+            row.add(line["TOTAL"].AsFloat());
+            (side == Debit ? row.QENTRY : row.QEXIT) += line["QUANTITY"].AsFloat();
+        }
+    }
+
+private:
+    VoucherRow& rowFor(int account, const QString& description, LedgerSide side) {
+        VoucherRow*& row = rows[{account, description, side}];
+        if (!row) {
+            row = &voucher.append(line);
+            row->ACCID = account;
+            row->DESCRIPTION = description;
+            row->BA = side;
+            row->EDEFTEROT = "Diğer";
+            row->DEBIT = row->CREDIT = row->CURRDEBIT = row->CURRCREDIT = 0;
+        }
+        row->ROOTRECEIPTITEMNO = line["ITEMNO"].AsInteger();
+        return *row;
+    }
+
+    VoucherBuilder& voucher;
+    DataSet& line;
+    std::map<std::tuple<int, QString, LedgerSide>, VoucherRow*> rows;
+};
+
+void writeRuledRows(VoucherBuilder& voucher, const RuledDocument& document) {
+    const VoucherSource source(voucher, document);
+    if (document.BaslikCard == "CASH") {
+        voucher.header.TRANSTYPE = cashVoucherType(source.headerSide);
+        voucher.header.CASHID = source.header["CASHID"].AsInteger();
+    }
+    if (document.DetayCard == "CASH")
+        voucher.header.TRANSTYPE = cashVoucherType(source.lineSide);
+
+    const KeepPosition position(source.line);
+    source.line.First();
+    if (document.DetayCard == "STOCK" || document.DetayCard == "EXPREV")
+        writePricedRows(source);
+    else
+        writeMoneyRows(source);
+}
+
+} // namespace
+
+VoucherSource::VoucherSource(VoucherBuilder& voucher, const RuledDocument& document)
+    : voucher(voucher), document(document), header(*document.TableMaster), line(*document.TableDetail),
+      lineSide(sideOfLetter(document.sidesOf(document.DetayCard).right(1)).value_or(Credit)),
+      headerSide(sideOfLetter(document.sidesOf(document.BaslikCard).left(1)).value_or(opposite(lineSide))) {}
+
+VoucherRow& VoucherSource::write(DataSet& source, LedgerSide side, int account, double amount) {
+    voucher.KaynakAciklama = voucher.formulaText(side);
+    return voucher.SatirYazVal(source, side, account, amount);
+}
+
+VoucherRow& VoucherSource::write(DataSet& source, LedgerSide side, int account, const char* amountField) {
+    voucher.KaynakAciklama = voucher.formulaText(side);
+    return voucher.SatirYaz(source, side, account, amountField);
+}
+
+bool FisParaMuhasebe(const TRootRecord& ROOT, bool TopluIslem) {
+    if (ROOT.Root == kind::RegisterDay) {
+        // Always reviewed: the register's sums seldom balance to the kuruş.
+        VoucherBuilder voucher(ROOT, false);
+        writeRegisterDayRows(voucher);
+        return voucher.finish();
+    }
+    const std::optional<RuledDocument> document = withPostingRules(ROOT);
+    if (!document)
+        return false;
+    VoucherBuilder voucher(ROOT, TopluIslem);
+    writeRuledRows(voucher, *document);
+    return voucher.finish();
+}
+
+bool GenelFisMuhasebe(const TRootRecord& ROOT, bool TopluIslem) {
+    VoucherBuilder voucher(ROOT, TopluIslem);
+    GeneralRows rows(voucher);
+    if (ROOT.TableDetail->has("CARDID")) {
+        ROOT.TableDetail->forEach([&] { rows.addCardLine(); });
+    } else {
+        const int accountKind = IslemlerQuery(ROOT.Root)["ACCSTOCKTRANSTYPE"].AsInteger();
+        ROOT.TableDetail->forEach([&] { rows.addComponentLine(accountKind); });
+    }
+    return voucher.finish();
+}
+
+bool CariDekontMuhasebe(const TRootRecord& ROOT, bool TopluIslem) {
+    VoucherBuilder voucher(ROOT, TopluIslem);
+    ROOT.TableDetail->forEach([&] {
+        VoucherRow& row = voucher.append(*ROOT.TableDetail);
+        if (row.ACCID < 1)
+            row.ACCID = voucher.accountOf("ACT", row.ACTID);
+    });
+    return voucher.finish();
+}
+
+bool StokTransferFisiMuhasebe(const TRootRecord& ROOT, bool TopluIslem) {
+    VoucherBuilder voucher(ROOT, TopluIslem);
+    DataSet& line = *ROOT.TableDetail;
+    const std::pair<LedgerSide, const char*> entries[] = {
+        {Credit, "ACCID"}, {Debit, "ACCIDMATEXPREV"}, {Credit, "ACCIDMATEXPREV"}, {Debit, "ACCIDMATREFLECT"}};
+    line.forEach([&] {
+        for (const auto& [side, column] : entries) {
+            const int account = GetAccIdTransType("STOCKCARDACC", "STOCKID", line["STOCKID"].AsInteger(), 0, ROOT, column);
+            voucher.KaynakAciklama = voucher.formulaText(side);
+            voucher.SatirYaz(line, side, account, "TOTAL").ROOTRECEIPTITEMNO = line["ITEMNO"].AsInteger();
+        }
+    });
+    return voucher.finish();
+}
+
+} // namespace kavrel

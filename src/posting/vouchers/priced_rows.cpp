@@ -1,0 +1,389 @@
+// The voucher of a priced document. Its header's side gets what is owed or paid, with all that was deducted from it;
+// the other side gets the lines and their taxes.
+#include "core/data/conditions.h"
+#include "core/data/queries.h"
+#include "core/numbers/rounding.h"
+#include "core/session/clock.h"
+#include "core/session/session.h"
+#include "core/systemlib/document_kinds.h"
+#include "posting/accounts/ledger_accounts.h"
+#include "posting/engine/card_payments.h"
+#include "posting/record_values.h"
+#include "posting/vouchers/document_rows.h"
+#include "posting/vouchers/policy_periods.h"
+
+namespace kavrel {
+namespace {
+
+using enum LedgerSide;
+using namespace kind;
+
+constexpr double Kurus = 0.01;
+
+/// The totals of a producer receipt that are deducted from its goods, and their accounts in the document type.
+constexpr std::pair<const char*, const char*> producerDeductions[] = {
+    {"STOPPAGETOTAL", "ACCIDSTOPPAGE"},       {"FUNDTOTAL", "ACCIDFUND"},   {"INSURANCETOTAL", "ACCIDINSURANCE"},
+    {"PASTUREFUNDTOTAL", "ACCIDPASTUREFUND"}, {"BORSATOTAL", "ACCIDBORSA"}, {"SERVICETOTAL", "ACCIDSERVICE"},
+};
+
+int withholdingVatKind(int root) {
+    static const std::map<int, int> kinds{
+        {SalesInvoice, VatOnSales}, {PurchaseInvoice, VatOnPurchase},    {BankExpense, VatOnExpense},
+        {CashExpense, VatOnExpense}, {Expense, VatOnExpense},            {BankIncome, VatOnIncome},
+        {CashIncome, VatOnIncome},  {Income, VatOnIncome},               {ExpenseReturn, VatOnExpenseReturn},
+        {IncomeReturn, VatOnIncomeReturn}};
+    return kinds.contains(root) ? kinds.at(root) : 0;
+}
+
+class PricedRows : VoucherSource {
+public:
+    explicit PricedRows(const VoucherSource& source) : VoucherSource(source) {}
+
+    void writeAll() {
+        writeWhatIsOwed();
+        line.First();
+        writeDiscount();
+        writeWithheldVat();
+        if (amount("STOPAJ") > 0)
+            write(header, headerSide, ofType("ACCIDSTOPPAGE"), "STOPAJ");
+        writeShipping();
+        if (root == ProducerReceipt)
+            writeProduce();
+        else
+            for (; !line.Eof(); line.Next())
+                writeLine();
+        deductRestOfWithheldVat();
+        if (settled && !onCostCentres)
+            writePayments();
+        absorbRounding();
+    }
+
+private:
+    // What the document says
+
+    double amount(const char* column) const { return optionalAmount(header, column); }
+    double ofLine(const char* column) const { return optionalAmount(line, column); }
+    int ofType(const char* column) const { return documentType[column].AsInteger(); }
+    /// The taxes that the buyer of an export-registered document does not pay.
+    double deferredTaxes() const { return exportRegistered ? amount("VATSUM") + amount("TAXPRIVATESUM") : 0; }
+
+    double shippingVat() const {
+        return amount("SHIPPING") > 0 && ofType("SHIPPINGVAT") > 0 ? amount("VATSUM") - line.sum("VATTOTAL") : 0;
+    }
+
+    /// A producer receipt counts its deductions among its discounts.
+    double discountSum() const {
+        double sum = amount("DISCOUNTSUM");
+        if (root == ProducerReceipt)
+            for (const auto& [total, account] : producerDeductions)
+                sum -= amount(total);
+        return SimpleRoundTo(sum);
+    }
+
+    /// The first line with a value above 0 in the column; -1 without one.
+    int firstLineWith(const char* column) const {
+        const Field* field = line.FindField(column);
+        for (int row = 0; field && row < line.rowCount(); ++row)
+            if (line.valueAt(row, *field).toDouble() > 0)
+                return row;
+        return -1;
+    }
+
+    // Accounts
+
+    int accountByKind(const char* table, const char* key, int id, int accountKind) {
+        const auto [known, isNew] = accountsByKind.try_emplace({table, id, accountKind});
+        if (isNew)
+            known->second = GetAccIdTransType(table, key, id, accountKind, document);
+        return known->second;
+    }
+
+    int stockAccount(int accountKind) {
+        return accountByKind("STOCKCARDACC", "STOCKID", optionalId(line, "STOCKID"), accountKind);
+    }
+    int vatAccount(int rate, int accountKind) { return accountByKind("ACCVAT", "RATE", rate, accountKind); }
+    int costCentreAccount() {
+        const int costCentre = optionalId(line, "ACCCOSTCENTERID");
+        return costCentre > 0 ? voucher.accountOf("ACCCOSTCENTER", costCentre) : 0;
+    }
+
+    int lineAccount() {
+        const QString& card = document.DetayCard;
+        if (card == "STOCK" && document.YurtDisi && among(root, {SalesInvoice, SalesReturn}))
+            return stockAccount(root == SalesInvoice ? StockExportSales : StockExportReturn);
+        if (card == "STOCK" && document.FiyatFarki && among(root, {SalesInvoice, PurchaseInvoice}))
+            return stockAccount(root == SalesInvoice ? StockSalesPriceDifference : StockPurchasePriceDifference);
+        if (const int account = onCostCentres ? 0 : costCentreAccount(); account > 0)
+            return account;
+        if (card == "EXPREV" || card == "FIXTURE")
+            return voucher.accountOf(card, line[card + "ID"].AsInteger(), card == "FIXTURE" ? "ACCID1" : "ACCID");
+        return stockAccount(document.ACCSTOCKTRANSTYPE);
+    }
+
+    int stockDiscountAccount() {
+        if (among(root, {SalesInvoice, StockEntry}))
+            return stockAccount(StockSalesDiscount);
+        return among(root, {PurchaseInvoice, StockExit}) ? stockAccount(StockPurchaseDiscount) : 0;
+    }
+
+    const DataSet& expenseCard() {
+        const int id = line["EXPREVID"].AsInteger();
+        return expenseCards.try_emplace(id, "SELECT * FROM EXPREV WHERE" + CompanyCond() + " AND EXPREVID = :ID", id)
+            .first->second;
+    }
+
+    // The header's side
+
+    void writeWhatIsOwed() {
+        const bool ofExpenses = document.DetayCard == "EXPREV";
+        if (ofExpenses && optionalId(header, "PAYMENTTYPE") == SettledOnAccount)
+            voucher.header.TRANSTYPE = OffsetVoucher;
+        if (onCostCentres || (settled && !pairsPayments))
+            return;
+        if (ofExpenses && withheldVat <= 0)
+            return writeWhatIsOwedByLine();
+        write(header, headerSide, headerAccount(), "TOTAL").add(-deferredTaxes());
+        if (document.BaslikCard == "CASH")
+            voucher.header.TRANSTYPE = cashVoucherType(headerSide);
+    }
+
+    void writeWhatIsOwedByLine() {
+        std::vector<VoucherRow*> owed;
+        for (line.First(); !line.Eof(); line.Next()) {
+            owed.push_back(&write(line, headerSide, headerAccount(), "NETTOTAL"));
+            owed.back()->add((ofLine("VAT") != 0 ? ofLine("VATTOTAL") : 0) + ofLine("TAXPRIVATETOTAL"));
+        }
+        // What belongs to the whole document goes to the last rows.
+        double rest = amount("ROTATETOTAL") + amount("SHIPPING") + shippingVat() - amount("STOPAJ");
+        for (auto row = owed.rbegin(); row != owed.rend(); ++row) {
+            const double taken = std::max(rest, -(*row)->amount());
+            (*row)->add(taken);
+            rest -= taken;
+        }
+    }
+
+    void writeDiscount() {
+        if (discountAccount > 0 && !onCostCentres)
+            discountRow = &write(header, headerSide, discountAccount, discountSum());
+    }
+
+    /// The seller declares only the part that was not withheld, in one row for all lines; the buyer owes the rest.
+    void writeWithheldVat() {
+        if (withheldVat <= 0 || isReturn)
+            return;
+        int account = ofType("TAKEACCID");
+        if (account == 0) {
+            const int taxed = firstLineWith("VAT");
+            const int rate = taxed >= 0 ? line.valueAt(taxed, line["VAT"]).toInt() : ofType("SHIPPINGVAT");
+            account = db().scalar("SELECT TAKEACCID FROM ACCVAT WHERE" + CompanyPeriodCond() +
+                                      " AND RATE = :RATE AND TRANSTYPE = :KIND",
+                                  rate, withholdingVatKind(root))
+                          .toInt();
+        }
+        if (declaresVatInOneRow)
+            write(header, Credit, account, "VATSUM").add(-withheldVat);
+        else
+            write(header, headerSide, account, "TAKEUPTAXSUM");
+    }
+
+    void writePayments() {
+        struct Payment {
+            int account;
+            double total;
+        };
+        std::vector<Payment> payments;
+        if (optionalId(header, "BANKID") > 0 && amount("BANKTOTAL") > 0)
+            payments.push_back({voucher.accountOf("BANK", header["BANKID"].AsInteger()), amount("BANKTOTAL")});
+        for (const auto& card : furtherCardPayments(header))
+            payments.push_back({voucher.accountOf("BANK", card.bankId), card.total});
+        double inCash = amount("TOTAL");
+        for (const Payment& payment : payments)
+            inCash = SimpleRoundTo(inCash - payment.total);
+        if (inCash > 0)
+            payments.push_back({voucher.accountOf("CASH", optionalId(header, "CASHID")), inCash});
+
+        double unpaid = deferredTaxes();
+        for (auto payment = payments.rbegin(); payment != payments.rend(); ++payment) {
+            const double taken = std::min(unpaid, payment->total);
+            payment->total -= taken;
+            unpaid -= taken;
+        }
+
+        for (const Payment& payment : payments) {
+            voucher.FisRefId += pairsPayments;
+            write(header, headerSide, payment.account, payment.total);
+            if (pairsPayments)
+                write(header, opposite(headerSide), headerAccount(), payment.total);
+        }
+        voucher.header.TRANSTYPE = cashVoucherType(headerSide);
+    }
+
+    // The lines' side
+
+    void writeShipping() {
+        if (amount("SHIPPING") <= 0 || onCostCentres)
+            return;
+        write(header, lineSide, ofType("ACCIDSHIPPING"), "SHIPPING");
+        writeVat(header, ofType("SHIPPINGVAT"), shippingVat());
+    }
+
+    /// One row for all the goods, on the account of the first.
+    void writeProduce() {
+        for (const auto& [total, account] : producerDeductions)
+            write(header, Credit, ofType(account), amount(total));
+        largestLineRow = &write(header, Debit, lineAccount(), "PRODUCTSUM");
+        largestLineRow->add(discountRow ? 0 : -discountSum());
+        largestLineRow->addQuantity(line.sum("QUANTITY"));
+    }
+
+    void writeLine() {
+        if (isInvoice(root)) {
+            const QString action = optionalText(line, "ACTIONCODE").trimmed();
+            document.DetayCard = action.isEmpty() ? "STOCK" : action;
+        }
+        const double discount = amount("DISCOUNTSUM") > 0 ? ofLine("DISCOUNTTOTAL") : 0;
+        const int ownDiscountAccount = discount > 0 ? stockDiscountAccount() : 0;
+        const bool showsDiscount = discountAccount > 0 || ownDiscountAccount > 0;
+        if (onCostCentres)
+            writeCostCentre(discountAccount > 0 && ownDiscountAccount == 0 ? 0 : discount);
+
+        VoucherRow& row = write(line, lineSide, lineAccount(), "NETTOTAL");
+        double share = ofLine("NETTOTAL"); // of this line in a row that may hold others too
+        const auto change = [&](double difference) {
+            row.add(difference);
+            share += difference;
+        };
+        change(-spreadPolicy());
+        change(exportRegistered ? -ofLine("TAXPRIVATETOTAL") : 0);
+        change(showsDiscount ? discount : 0);
+        row.addQuantity(ofLine("QUANTITY"));
+        splitNonDeductible(row, share, "KKEACCID");
+        if (!largestLineRow || row.amount() > largestLineRow->amount())
+            largestLineRow = &row;
+
+        if (ownDiscountAccount > 0) {
+            if (discountRow)
+                discountRow->add(-discount);
+            write(line, opposite(lineSide), ownDiscountAccount, "DISCOUNTTOTAL");
+        }
+        writeVat(line, line["VAT"].AsInteger(), ofLine("VATTOTAL"));
+        writeSpecialTax();
+        if (document.DetayCard == "FIXTURE" && lineSide == Credit)
+            writeAssetSale();
+    }
+
+    /// A stock slip without a current account charges each line to its cost centre.
+    void writeCostCentre(double discount) {
+        const double vat = optionalFlag(line, "VATINOUT") ? 0 : ofLine("VATTOTAL");
+        write(line, headerSide, costCentreAccount(), "TOTAL").add(vat + ofLine("TAXPRIVATETOTAL") - discount);
+    }
+
+    void writeVat(DataSet& source, int rate, double vat) {
+        if (rate <= 0 || vat == 0)
+            return;
+        // By its column where there is one: such a row is always kept apart by cost centre.
+        const auto writeOn = [&](LedgerSide side, int accountKind) -> VoucherRow& {
+            const int account = vatAccount(rate, accountKind);
+            return &source == &line ? write(line, side, account, "VATTOTAL") : write(source, side, account, vat);
+        };
+        if (!declaresVatInOneRow) {
+            VoucherRow& row = writeOn(lineSide, document.ACCVATTRANSTYPE);
+            if (isReturn && withheldVat > 0)
+                deductWithheldVat(row, vat * withheldVat / amount("VATSUM"));
+            else if (&source == &line)
+                splitNonDeductible(row, vat, "VATKKEACCID");
+        }
+        if (exportRegistered)
+            writeOn(headerSide, root == SalesInvoice ? VatOnExportSales : VatOnExportPurchase);
+    }
+
+    /// A return takes back only the VAT that was not withheld.
+    void deductWithheldVat(VoucherRow& row, double share) {
+        const double before = row.amount();
+        row.add(-share);
+        deductedVat += before - row.amount();
+        lastVatRow = &row;
+    }
+
+    void deductRestOfWithheldVat() {
+        if (lastVatRow)
+            lastVatRow->add(deductedVat - withheldVat);
+    }
+
+    void writeSpecialTax() {
+        if (ofLine("TAXPRIVATETOTAL") <= 0)
+            return;
+        const Value account = db().scalar("SELECT ACCID FROM GLBTAXPRIVATE WHERE" + CompanyCond() +
+                                              " AND RATE = :RATE ORDER BY CASE WHEN CPERIODID = :CPI THEN 0 ELSE 1 END",
+                                          ofLine("TAXPRIVATE"), session().CPeriodId);
+        write(line, lineSide, account.toInt(), "TAXPRIVATETOTAL");
+    }
+
+    /// Writes the later quarters of an insurance premium to the card's accounts for them, and answers their sum.
+    double spreadPolicy() {
+        if (root != Expense || optionalId(line, "EXPREVID") <= 0 || !expenseCard()["POLICY"].AsBoolean())
+            return 0;
+        const auto periods = policyPeriods(ofLine("NETTOTAL"), header["CONTSTARTDATE"].AsDate(),
+                                           header["CONTFINISHDATE"].AsDate(), ServerDate().year());
+        double later = 0;
+        for (size_t i = 1; i < periods.size(); ++i) {
+            write(line, Debit, expenseCard()["ACCID" + QString::number(periods[i].DONEM)].AsInteger(), periods[i].DONEMTUTAR);
+            later += periods[i].DONEMTUTAR;
+        }
+        return later;
+    }
+
+    /// Moves the part of an expense that the tax law does not accept to the card's account for it.
+    void splitNonDeductible(VoucherRow& row, double expense, const char* accountColumn) {
+        if (document.DetayCard != "EXPREV" || lineSide != Debit || expenseCard()["KKEPERCENT"].AsInteger() <= 0)
+            return;
+        const double share = MyRound(expense * expenseCard()["KKEPERCENT"].AsInteger() / 100, RoundToKurus);
+        row.add(-share);
+        write(line, Debit, expenseCard()[accountColumn].AsInteger(), share);
+    }
+
+    /// The asset's accumulated depreciation is closed, and what that leaves over is the gain or loss of the sale.
+    void writeAssetSale() {
+        const TupQuery asset("SELECT LASTCUMULATIVE, ACCID2, ACCID6, ACCID7 FROM FIXTURE WHERE" + CompanyCond() +
+                                 " AND FIXTUREID = :ID",
+                             line["FIXTUREID"].AsInteger());
+        const double depreciation = asset["LASTCUMULATIVE"].AsFloat();
+        const bool gain = depreciation > 0;
+        write(line, gain ? Debit : Credit, asset["ACCID2"].AsInteger(), std::abs(depreciation));
+        write(line, gain ? Credit : Debit, asset[gain ? "ACCID6" : "ACCID7"].AsInteger(), std::abs(depreciation));
+    }
+
+    /// The document's rounding amount has no account of its own: it changes the price of the goods. So do the kuruş by
+    /// which the lines can miss the total. Any other difference is left for the user to see.
+    void absorbRounding() {
+        const double excess = (voucher.totalDebit() - voucher.totalCredit()) * (lineSide == Credit ? 1 : -1);
+        const double tolerance = Kurus * (line.rowCount() + 1.5);
+        if (largestLineRow && std::min(std::abs(excess), std::abs(excess - amount("ROTATETOTAL"))) < tolerance)
+            largestLineRow->add(excess);
+    }
+
+    const int root = document.Root;
+    const TupQuery documentType{"SELECT * FROM DOCUMENTTYPE WHERE" + CompanyCond() + " AND DOCUMENTTYPEID = :ID",
+                                optionalId(header, "RECEIPTTYPE")};
+    const bool settled = optionalId(header, "PAYMENTTYPE") == SettledAtOnce;
+    /// For the e-ledger, the invoice and each of its payments are vouchers of their own.
+    const bool pairsPayments = session().edefterSirketi && isInvoice(root);
+    const bool exportRegistered = among(root, {SalesInvoice, PurchaseInvoice}) && optionalFlag(header, "EXPORTENTRY");
+    const bool onCostCentres = isStockSlip(root) && headerAccount() == 0 && firstLineWith("ACCCOSTCENTERID") >= 0;
+    const bool isReturn = among(root, {SalesReturn, PurchaseReturn});
+    const double withheldVat = amount("TAKEUPTAXSUM");
+    const bool declaresVatInOneRow =
+        withheldVat > 0 && among(root, {SalesInvoice, Income, ExpenseReturn, BankIncome, CashIncome});
+    const int discountAccount = discountSum() > 0 ? ofType("DISCOUNTACCID") : 0;
+
+    VoucherRow *discountRow = nullptr, *largestLineRow = nullptr, *lastVatRow = nullptr;
+    double deductedVat = 0;
+    std::map<std::tuple<std::string_view, int, int>, int> accountsByKind;
+    std::map<int, TupQuery> expenseCards;
+};
+
+} // namespace
+
+void writePricedRows(const VoucherSource& source) { PricedRows(source).writeAll(); }
+
+} // namespace kavrel

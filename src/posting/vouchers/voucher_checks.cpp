@@ -1,0 +1,100 @@
+#include "posting/vouchers/voucher_checks.h"
+
+#include "core/data/conditions.h"
+#include "core/ledger/account_rules.h"
+#include "core/numbers/rounding.h"
+#include "platform/data/formats.h"
+#include "posting/vouchers/voucher_builder.h"
+
+#include <set>
+
+namespace kavrel {
+namespace {
+
+enum BalanceType { DebitBalance = 1000, CreditBalance = 1001 };
+
+QString faultOfRow(const VoucherRow& row, const VoucherAccounts& accounts, std::set<int>& knownLeaves) {
+    const auto account = accounts.find(row.ACCID);
+    const bool exists = account != accounts.end();
+    if (exists && account->second.needsCostCentre && row.ACCCOSTCENTERID == 0)
+        return CostCentreIsRequired;
+    if (row.DEBIT < 0 || row.CREDIT < 0)
+        return "- Değer Borç Alacak Olamaz";
+    if (!exists)
+        return "Hesap Kodu Yazılmamış Satırlar Var!";
+    if (knownLeaves.insert(row.ACCID).second && MuhHesapAltVarmi(account->second.number))
+        return account->second.number + " Bu Hesabın Alt Hesabı Var. Alt Hesap Seçiniz ";
+    if (row.DEBIT == 0 && row.CREDIT == 0)
+        return "Fişte Borç ve Alacağı 0 satır var!";
+    return {};
+}
+
+} // namespace
+
+VoucherAccounts accountsOn(const VoucherBuilder& voucher) {
+    QStringList ids{"0"};
+    for (const VoucherRow& row : voucher.rows)
+        ids += QString::number(row.ACCID);
+    ids.removeDuplicates();
+
+    const sql::Result stored = db().select(R"(
+        SELECT A.ACCID, A.ACCNO, A.ACCNAME, A.CURRCODE, A.ACCTYPE, A.DEBIT, A.CREDIT, A.ACCCOSTCENTERREQ
+        FROM STRING_SPLIT(:IDS, ',') I JOIN ACC A ON A.ACCID = CAST(I.value AS INT)
+        WHERE A.ACCID > 0 AND)" + AliasCompanyPeriodCond("A"),
+                                           ids.join(u','));
+    VoucherAccounts accounts;
+    for (const Values& row : stored.rows)
+        accounts[row[0].toInt()] = {row[1].toString(), row[2].toString(), row[3].toString(), row[4].toInt(),
+                                    row[5].toDouble(), row[6].toDouble(), row[7].toBool()};
+    return accounts;
+}
+
+QString missingDateOrType(const VoucherBuilder& voucher) {
+    QStringList missing;
+    if (Value(voucher.header.TRANSDATE).toDouble() == 0)
+        missing += "Tarih";
+    if (voucher.header.TRANSTYPE == 0)
+        missing += "Tip";
+    return missing.isEmpty() ? QString() : missing.join(" ve/veya ") + " alan(lar)ı boş olamaz.";
+}
+
+QString reversedBalances(const VoucherBuilder& voucher, const VoucherAccounts& accounts) {
+    QStringList warnings;
+    for (const VoucherRow& row : voucher.rows) {
+        const auto found = accounts.find(row.ACCID);
+        if (found == accounts.end())
+            continue;
+        const AccountFacts& account = found->second;
+        const bool shouldBeDebit = account.balanceType == DebitBalance;
+        const double balance = SimpleRoundTo(account.debit + row.DEBIT - account.credit - row.CREDIT);
+        if (shouldBeDebit ? balance < 0 : account.balanceType == CreditBalance && balance > 0)
+            warnings += QString(R"("%1 %2", Bakiye Tipi : "%3" olduğu halde "%4" Kadar "%5 Bakiyesi" Veriyor.)")
+                            .arg(account.number, account.name, shouldBeDebit ? "Borç" : "Alacak",
+                                 formatNumber(std::abs(balance), "###,##0.00"), shouldBeDebit ? "Alacak" : "Borç");
+    }
+    return warnings.join(QString());
+}
+
+QStringList KayitKontrol(const VoucherBuilder& voucher, const VoucherAccounts& accounts) {
+    QStringList faults;
+    std::set<int> knownLeaves;
+    for (const VoucherRow& row : voucher.rows) {
+        if (const QString fault = faultOfRow(row, accounts, knownLeaves); !fault.isEmpty()) {
+            faults += fault;
+            break;
+        }
+    }
+    if (voucher.totalDebit() != voucher.totalCredit())
+        faults += "Fiş Bakiyesi Eşit Değil.";
+    return faults;
+}
+
+QString unbalancedGroup(const VoucherBuilder& voucher) {
+    for (const VoucherGroup& group : voucher.groups())
+        if (group.debit != group.credit)
+            return QString("%1 Nolu EDefter Fiş Ref Borç Alacak Durumu Eşit Değil\rBorç : %2\rAlacak : %3")
+                .arg(QString::number(group.FISREF), formatNumber(group.debit), formatNumber(group.credit));
+    return {};
+}
+
+} // namespace kavrel

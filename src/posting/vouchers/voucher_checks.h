@@ -1,0 +1,34 @@
+#pragma once
+
+#include <QStringList>
+
+#include <map>
+
+namespace kavrel {
+
+class VoucherBuilder;
+
+/// What the chart of accounts says of the accounts on a voucher.
+struct AccountFacts {
+    QString number, name, currency;
+    int balanceType = 0;
+    double debit = 0, credit = 0;
+    bool needsCostCentre = false;
+};
+using VoucherAccounts = std::map<int, AccountFacts>;
+
+/// An account that does not exist is left out.
+VoucherAccounts accountsOn(const VoucherBuilder& voucher);
+
+// Each of these answers with its warning, which is empty when all is well.
+
+QString missingDateOrType(const VoucherBuilder& voucher);
+/// The rows that would turn the balance of their account to the side on which it should not be.
+QString reversedBalances(const VoucherBuilder& voucher, const VoucherAccounts& accounts);
+/// The first row that cannot be saved, and a difference of the totals.
+QStringList KayitKontrol(const VoucherBuilder& voucher, const VoucherAccounts& accounts);
+QString unbalancedGroup(const VoucherBuilder& voucher);
+
+inline constexpr auto CostCentreIsRequired = "Masraf Merkezi Yazmanız Zorunlu";
+
+} // namespace kavrel

@@ -1,0 +1,259 @@
+// The vouchers in the database: writing, finding and deleting those of a document.
+#include "posting/vouchers/voucher_store.h"
+
+#include "core/data/books_lock.h"
+#include "core/data/conditions.h"
+#include "core/data/keys.h"
+#include "core/data/queries.h"
+#include "core/messages/dialogs.h"
+#include "core/screens/record_log.h"
+#include "core/screens/source_records.h"
+#include "core/session/clock.h"
+#include "core/session/session.h"
+#include "core/systemlib/document_kinds.h"
+#include "posting/record_values.h"
+#include "posting/vouchers/document_vouchers.h"
+#include "posting/vouchers/voucher_builder.h"
+
+namespace kavrel {
+namespace {
+
+using NamedValues = std::vector<std::pair<QString, Value>>;
+
+constexpr int MainAccountLength = 3;
+
+QString ofDocument() { return CompanyPeriodCond() + " AND ROOT = :ROOT AND ROOTID = :ROOTID"; }
+
+/// Stores what the table has columns for, with the standard columns.
+void insertStamped(const QString& table, std::vector<NamedValues> records) {
+    const Value now = ServerNow();
+    const TfrmFinansLib& state = session();
+    const NamedValues stamps{{"COMPANYID", state.CompanyId}, {"CPERIODID", state.CPeriodId}, {"SID", state.SUBEID},
+                             {"INSERTUSERID", state.UserId}, {"INSERTDATE", now},          {"EDITUSERID", state.UserId},
+                             {"EDITDATE", now}};
+    for (NamedValues& record : records)
+        record.insert(record.end(), stamps.begin(), stamps.end());
+
+    QStringList columns;
+    std::vector<Values> rows(records.size());
+    const auto definition = db().tableInfo(table);
+    for (size_t position = 0; position < records.front().size(); ++position) {
+        const auto column = std::ranges::find(definition->columns, records.front()[position].first, &sql::Column::name);
+        if (column == definition->columns.end())
+            continue;
+        columns += column->name;
+        for (size_t row = 0; row < rows.size(); ++row) {
+            const Value& value = records[row][position].second;
+            rows[row].push_back(value.isText() ? Value(value.toString().left(column->size)) : value);
+        }
+    }
+    db().insertRows(table, columns, rows);
+}
+
+void sumUp(int voucherId) {
+    const QString ofVoucher = CompanyPeriodCond() + " AND RECEIPTID = :ID";
+    db().execute(QString(R"(UPDATE ACCRECEIPT SET DEBIT = (SELECT SUM(DEBIT) FROM ACCRECEIPTITEM WHERE %1),
+                                                  CREDIT = (SELECT SUM(CREDIT) FROM ACCRECEIPTITEM WHERE %1) WHERE %1)")
+                     .arg(ofVoucher),
+                 voucherId);
+}
+
+/// 0 takes the mark off.
+void markDocument(const TRootRecord& document, int voucherId) {
+    const TupQuery source("SELECT MASTERTABLE, MASTERIDFIELD FROM TRANSROOT WHERE ROOT = :ROOT", document.Root);
+    const QString table = source["MASTERTABLE"].AsString();
+    if (table.isEmpty() || !tableHasColumn(table, "ACCCHECK"))
+        return;
+    const bool stamped = voucherId != 0 && tableHasColumn(table, "EDITDATE");
+    db().execute(QString("UPDATE %1 SET ACCCHECK = :POSTED, ACCRECEIPTID = :VOUCHER %2 WHERE %3 AND %4 = :ID")
+                     .arg(checkedName(table), stamped ? ", EDITDATE = GETDATE()" : "",
+                          tableHasColumn(table, "CPERIODID") ? CompanyPeriodCond() : CompanyCond(),
+                          checkedName(source["MASTERIDFIELD"].AsString())),
+                 voucherId != 0, voucherId, document.RootId);
+}
+
+void logOnDocument(const QString& action, const TRootRecord& document) {
+    if (document.TableMaster)
+        WriteRecordLog(action, *document.TableMaster);
+}
+
+class VoucherStore {
+public:
+    VoucherStore(const VoucherBuilder& voucher, const VoucherAccounts& accounts) : voucher(voucher), accounts(accounts) {}
+
+    /// Answers the id of the voucher that has taken the rows.
+    int store(const VoucherGroup& group) {
+        const QString wanted = header.RECEIPTNO.isEmpty() ? defaultNumber() : header.RECEIPTNO;
+        const int target = voucher.NewSlip ? 0 : findOpenVoucher(wanted);
+        const int id = target != 0 ? target : insertHeader(group, freeNumber(wanted));
+        if (target != 0)
+            refuseWhenInUse(target);
+        insertRows(group, id, target != 0 ? lastItemNo(target) : 0);
+        if (target != 0)
+            sumUp(target);
+        isFirstGroup = false;
+        return id;
+    }
+
+private:
+    /// Vouchers are numbered within their day and type.
+    template <class... Parameters>
+    Value amongDaysVouchers(const QString& column, const QString& condition, const Parameters&... values) const {
+        return db().scalar("SELECT TOP 1 " + column + " FROM ACCRECEIPT WHERE" + CompanyPeriodCond() +
+                               " AND TRANSDATE = CAST(:TRANSDATE AS SMALLDATETIME) AND TRANSTYPE = :TRANSTYPE" + condition,
+                           header.TRANSDATE, header.TRANSTYPE, values...);
+    }
+
+    QString defaultNumber() const {
+        const int type = document.TableMaster ? optionalId(*document.TableMaster, "RECEIPTTYPE") : 0;
+        return db()
+            .scalar("SELECT RECEIPTID FROM ACCRECEIPTROOT WHERE" + CompanyPeriodCond() +
+                        " AND ROOTID = :ROOT AND RECEIPTID > 0 AND (:TYPE <= 0 OR DOCUMENTTYPEID = :TYPE)",
+                    document.Root, type)
+            .toString();
+    }
+
+    int findOpenVoucher(const QString& number) const {
+        if (header.RECEIPTID != 0)
+            return header.RECEIPTID;
+        return amongDaysVouchers("RECEIPTID", " AND STATUS = 2 AND (:NO = '' OR RECEIPTNO = :NO)", number).toInt();
+    }
+
+    QString freeNumber(const QString& wanted) const {
+        if (!wanted.isEmpty() && amongDaysVouchers("RECEIPTID", " AND RECEIPTNO = :NO", wanted).isNull())
+            return wanted;
+        if (!header.RECEIPTNO.isEmpty() && header.RECEIPTID == 0 && isFirstGroup)
+            throw Error("Bu tarihte " + wanted + " numaralı bir fiş zaten var.");
+        return QString::number(amongDaysVouchers("MAX(TRY_CAST(RECEIPTNO AS BIGINT))", {}).toInt64() + 1);
+    }
+
+    static void refuseWhenInUse(int voucherId) {
+        const Value user = db().scalar(R"(
+            SELECT ISNULL(U.USERCODE, '') FROM USERSTCONN L
+            JOIN master.dbo.sysprocesses P ON P.spid = L.SPID AND P.login_time = L.EDITDATE
+            LEFT JOIN AUTUSERS U ON U.USERID = L.INSERTUSERID
+            WHERE L.COMPANYID = :CI AND L.ROOT = :ROOT AND L.ROOTID = :ID AND L.SPID <> @@SPID)",
+                                       session().CompanyId, kind::Voucher, voucherId);
+        if (!user.isNull())
+            throw Error("UYARI! Bu fiş '" + user.toString() + "' kullanıcısı tarafından açılmış, kullanılmaktadır");
+    }
+
+    static int lastItemNo(int voucherId) {
+        return db()
+            .scalar("SELECT MAX(ITEMNO) FROM ACCRECEIPTITEM WHERE" + CompanyPeriodCond() + " AND RECEIPTID = :ID", voucherId)
+            .toInt();
+    }
+
+    int insertHeader(const VoucherGroup& group, const QString& number) const {
+        VoucherHeader stored = header;
+        stored.RECEIPTID = GetMaxId("ACCRECEIPT", "RECEIPTID");
+        stored.RECEIPTNO = number;
+        if (stored.DESCRIPTION.trimmed().isEmpty())
+            stored.DESCRIPTION = voucherDescriptionOf(document.Root);
+        NamedValues values = stored.columns();
+        values.insert(values.end(), {{"DEBIT", group.debit}, {"CREDIT", group.credit}, {"NOTEID", 0}, {"ACCID", 0},
+                                     {"ACCBOOKNO", 0}, {"ACCRECID", 0}});
+        insertStamped("ACCRECEIPT", {values});
+        return stored.RECEIPTID;
+    }
+
+    NamedValues sourceColumns() const {
+        const DataSet* source = document.TableMaster;
+        const QString number = source ? optionalText(*source, "DOCUMENTNO") : QString();
+        const bool dated = source && source->has("TRANSDATE");
+        return {{"ROOT", document.Root},
+                {"ROOTID", document.RootId},
+                {"ROOTRECEIPTNO", number.isEmpty() ? document.RootNo : number},
+                {"ROOTTRANSDATE", dated ? (*source)["TRANSDATE"].value() : Value(header.TRANSDATE)},
+                {"ITEMTYPE", 0},
+                {"ISTRANS", true}};
+    }
+
+    void insertRows(const VoucherGroup& group, int voucherId, int itemNo) const {
+        const NamedValues source = sourceColumns();
+        std::vector<NamedValues> records;
+        for (const VoucherRow* given : group.rows) {
+            VoucherRow row = *given;
+            row.ITEMNO = ++itemNo;
+            NamedValues& values = records.emplace_back(row.columns());
+            values.emplace_back("RECEIPTID", voucherId);
+            values.emplace_back("MAINCODE1", accounts.at(row.ACCID).number.left(MainAccountLength));
+            values.insert(values.end(), source.begin(), source.end());
+        }
+        insertStamped("ACCRECEIPTITEM", std::move(records));
+    }
+
+    const VoucherBuilder& voucher;
+    const VoucherAccounts& accounts;
+    const VoucherHeader& header = voucher.header;
+    const TRootRecord& document = voucher.Root;
+    bool isFirstGroup = true;
+};
+
+/// Each voucher of the document, with the document's first row on it.
+sql::Result vouchersOf(int root, int rootId) {
+    return db().select("SELECT RECEIPTID, MIN(ITEMNO) FROM ACCRECEIPTITEM WHERE" + ofDocument() + " GROUP BY RECEIPTID",
+                       root, rootId);
+}
+
+} // namespace
+
+int storeVoucher(const VoucherBuilder& voucher, const VoucherAccounts& accounts) {
+    int voucherId = 0;
+    inTransaction([&] {
+        lockBooks();
+        // Another workstation may have posted the document since the checks.
+        if (MuhasebeFisiVar(voucher.Root.Root, voucher.Root.RootId))
+            throw Error(DocumentHasVoucher);
+        VoucherStore store(voucher, accounts);
+        for (const VoucherGroup& group : voucher.groups())
+            voucherId = store.store(group);
+        markDocument(voucher.Root, voucherId);
+        logOnDocument("MuhFisOlus", voucher.Root);
+    });
+    return voucherId;
+}
+
+bool MuhasebeFisiVar(int VRoot, int VRootId) { return VRoot > 0 && !vouchersOf(VRoot, VRootId).rows.empty(); }
+
+void MuhasebeFisiGetir(const TRootRecord& ROOT) {
+    const sql::Result vouchers = vouchersOf(ROOT.Root, ROOT.RootId);
+    if (vouchers.rows.size() > 1)
+        MsgUyar(QString("Bu Fiş Kaynaklı '%1' Adet Muhasebe Fişi Vardır.\rŞimdi Sırasıyla Açılacaktır")
+                    .arg(vouchers.rows.size()));
+    for (const Values& voucher : vouchers.rows)
+        KaynakAc(kind::Voucher, "RECEIPTID", voucher[0].toInt(), voucher[1].toInt());
+}
+
+void deleteVoucherRows(const TRootRecord& ROOT) {
+    // The rows typed into vouchers by hand have no kind, and belong to no document.
+    if (ROOT.Root <= 0)
+        return;
+    inTransaction([&] {
+        lockBooks();
+        const sql::Result vouchers = vouchersOf(ROOT.Root, ROOT.RootId);
+        db().execute("DELETE FROM ACCRECEIPTITEM WHERE" + ofDocument(), ROOT.Root, ROOT.RootId);
+        const QString ofVoucher = CompanyPeriodCond() + " AND RECEIPTID = :ID";
+        for (const Values& voucher : vouchers.rows) {
+            if (TableHasRecord("ACCRECEIPTITEM", ofVoucher, {voucher[0]}))
+                sumUp(voucher[0].toInt());
+            else
+                db().execute("DELETE FROM ACCRECEIPT WHERE" + ofVoucher, voucher[0]);
+        }
+        markDocument(ROOT, 0);
+        logOnDocument("MuhFişSil", ROOT);
+    });
+}
+
+bool MuhasebeGeriYeni(const TRootRecord& ROOT) {
+    bool deleted = true;
+    runWithoutRaising(
+        Access::Write, [&] { deleteVoucherRows(ROOT); },
+        [&](const Error& error) {
+            deleted = false;
+            ShowCustomMessageDlg(" Hata Oluştu. Tekrar deneyiniz.\rHata : " + error.message(), mtError, {mrOk});
+        });
+    return deleted;
+}
+
+} // namespace kavrel
