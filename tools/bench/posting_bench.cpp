@@ -40,9 +40,15 @@ void measure(const QString& name, int lineCount, int runs) {
         lines.push_back({{"STOCKID", FirstStock + i}, {"QUANTITY", 2}, {"PRICE", 10}, {"VAT", 20}});
     std::optional<StoredDocument> invoice;
     const auto store = [&] { invoice.emplace(101, firm::Row{{"ACTID", firm::Customer}}, lines); };
-    report(name + ".movements", medianMilliseconds(runs, [&] { postDocument(invoice->root); }, store), "ms");
+    report(name + ".movements",
+           medianMilliseconds(
+               runs, [&] { postDocument(invoice->root); }, store),
+           "ms");
     report(name + ".again", medianMilliseconds(runs, [&] { postDocument(invoice->root); }), "ms");
-    report(name + ".voucher", medianMilliseconds(runs, [&] { FisParaMuhasebe(invoice->root, true); }, store), "ms");
+    report(name + ".voucher",
+           medianMilliseconds(
+               runs, [&] { FisParaMuhasebe(invoice->root, true); }, store),
+           "ms");
 }
 
 const Benchmark posting{"posting", [] {

@@ -29,7 +29,9 @@ protected:
         EXPECT_TRUE(make(document.root, true));
         return voucherOf(document.root.Root, document.id()).join("; ");
     }
-    static int lastType() { return db().scalar("SELECT TOP 1 TRANSTYPE FROM ACCRECEIPT ORDER BY RECEIPTID DESC").toInt(); }
+    static int lastType() {
+        return db().scalar("SELECT TOP 1 TRANSTYPE FROM ACCRECEIPT ORDER BY RECEIPTID DESC").toInt();
+    }
 };
 
 TEST_F(DocumentVoucher, EachFamilyOfDocumentsHasItsRows) {
@@ -96,7 +98,8 @@ TEST_F(DocumentVoucher, AnELedgerCompanyGetsAVoucherForEachPayment) {
     insert("INVOICEPAYMENTBANK", {{"RECEIPTID", sale.id()}, {"ITEMNO", 1}, {"BANKID", PosBank}, {"TOTAL", 30}});
     EXPECT_EQ(voucher(sale), "120.001 B 120; 600.001 A 100; 391.020 A 20; 108.001 B 20; 120.001 A 20; "
                              "108.001 B 30; 120.001 A 30; 100.001 B 70; 120.001 A 70");
-    EXPECT_THAT(rows("SELECT RECEIPTNO, DEBIT FROM ACCRECEIPT"), ElementsAre("1|120.00", "2|20.00", "3|30.00", "4|70.00"));
+    EXPECT_THAT(rows("SELECT RECEIPTNO, DEBIT FROM ACCRECEIPT"),
+                ElementsAre("1|120.00", "2|20.00", "3|30.00", "4|70.00"));
 
     const StoredDocument expense(803, with(with(supplier, inCash), {{"TAKEUPTAXSUM", 100}}), {rent});
     ASSERT_EQ(expense.id(), sale.id());
@@ -110,7 +113,8 @@ TEST_F(DocumentVoucher, ExpensesAreSplitByDeductibilityAndOverAPolicysQuarters) 
     const int year = ServerDate().year();
     db().execute("UPDATE EXPREV SET KKEPERCENT = 0, POLICY = 1, ACCID5 = :A", account("192.001"));
     const Row term{{"CONTSTARTDATE", QDate(year, 12, 2)}, {"CONTFINISHDATE", QDate(year + 1, 1, 11)}};
-    EXPECT_EQ(voucher({803, with(supplier, term), {rent}}), "320.001 A 1200; 770.001 B 750; 192.001 B 250; 191.020 B 200");
+    EXPECT_EQ(voucher({803, with(supplier, term), {rent}}),
+              "320.001 A 1200; 770.001 B 750; 192.001 B 250; 191.020 B 200");
 
     const auto spread = [](double premium, QDate start, QDate finish) {
         QStringList periods;
@@ -124,8 +128,11 @@ TEST_F(DocumentVoucher, ExpensesAreSplitByDeductibilityAndOverAPolicysQuarters) 
 }
 
 TEST_F(DocumentVoucher, AssetsAndCostCentresHaveTheirOwnAccounts) {
-    insert("FIXTURE", {{"FIXTUREID", 3}, {"ACCID1", account("153.001")}, {"ACCID2", account("192.001")},
-                       {"ACCID6", account("602.001")}, {"LASTCUMULATIVE", 35}});
+    insert("FIXTURE", {{"FIXTUREID", 3},
+                       {"ACCID1", account("153.001")},
+                       {"ACCID2", account("192.001")},
+                       {"ACCID6", account("602.001")},
+                       {"LASTCUMULATIVE", 35}});
     const Row asset{{"ACTIONCODE", "FIXTURE"}, {"FIXTUREID", 3}, {"QUANTITY", 1}, {"PRICE", 50}};
     EXPECT_EQ(voucher({101, customer, {asset, untaxed}}),
               "120.001 B 90; 153.001 A 50; 192.001 B 35; 602.001 A 35; 600.001 A 40");
@@ -145,8 +152,12 @@ TEST_F(DocumentVoucher, ACardWithoutAnAccountTakesThatOfItsGroup) {
 
     int number = 0;
     for (const auto& [code, target] : {std::pair("C'1", "120.002"), {"S", "601.001"}})
-        insert("ACCGROUPCODES", {{"ROOT", 1}, {"ITEMNO", ++number}, {"ACCGROUPCODE", code}, {"ROOTID", 101},
-                                 {"DOCUMENTTYPEID", QString::number(typeOf(101))}, {"ACCID", account(target)}});
+        insert("ACCGROUPCODES", {{"ROOT", 1},
+                                 {"ITEMNO", ++number},
+                                 {"ACCGROUPCODE", code},
+                                 {"ROOTID", 101},
+                                 {"DOCUMENTTYPEID", QString::number(typeOf(101))},
+                                 {"ACCID", account(target)}});
     EXPECT_EQ(voucher(sale), "120.002 B 120; 601.001 A 100; 391.020 A 20");
     EXPECT_EQ(GetAccIdTransType("STOCKCARDACC", "STOCKID", Pen, StockSalesDiscount, sale.root), 0);
     EXPECT_EQ(GetAccIdTransType("STOCKCARDACC", "STOCKID", Pen, 0, {.Root = 302}), account("153.001"));
@@ -175,9 +186,11 @@ TEST_F(DocumentVoucher, ARegisterDayHasGroupsForSalesCashAndBank) {
     const Row day{{"YAZARKASANO", "1"}, {"TARIH", ServerDate()}};
     insert("YAZARKASASATISOZET", with(day, {{"YAZARKASASATISOZETID", 5}}));
     insert("SUBE", {{"SUBEID", 2}, {"ACTID", Customer}});
-    insert("YAZARKASASATIS", with(day, {{"YAZARKASASATISID", 1}, {"SUBEID", 2}, {"FISTIPI", "FIS"}, {"GENELTOPLAM", 120}}));
+    insert("YAZARKASASATIS",
+           with(day, {{"YAZARKASASATISID", 1}, {"SUBEID", 2}, {"FISTIPI", "FIS"}, {"GENELTOPLAM", 120}}));
     db().execute("UPDATE STOCK SET ACCGROUPCODE = 'S'");
-    insert("ACCGROUPCODES", {{"ROOT", 1}, {"ITEMNO", 1}, {"ACCGROUPCODE", "S"}, {"ROOTID", 101}, {"ACCID", account("600.001")}});
+    insert("ACCGROUPCODES",
+           {{"ROOT", 1}, {"ITEMNO", 1}, {"ACCGROUPCODE", "S"}, {"ROOTID", 101}, {"ACCID", account("600.001")}});
     const Row ofDay{{"ROOT", 7040}, {"ROOTID", 5}, {"TRANSDATE", ServerDate()}, {"ITEMNO", 1}, {"ACTID", Customer}};
     insert("STOCKTRANS", with(ofDay, {{"STOCKID", Pen}, {"QEXIT", 10}, {"PRICE", 10}, {"VAT", 20}, {"VATTOTAL", 20}}));
     insert("CASHTRANS", with(ofDay, {{"CASHID", CashBox}, {"DEBIT", 70}}));
@@ -185,7 +198,8 @@ TEST_F(DocumentVoucher, ARegisterDayHasGroupsForSalesCashAndBank) {
 
     TupQuery summary("SELECT * FROM YAZARKASASATISOZET");
     whenShown("TfrmMuhFisTmp", [](Screen window) { window.click("BTNKaydet"); });
-    EXPECT_TRUE(FisParaMuhasebe({.Root = 7040, .RootId = 5, .TransDate = ServerDate().startOfDay(), .TableMaster = &summary}, true));
+    EXPECT_TRUE(FisParaMuhasebe(
+        {.Root = 7040, .RootId = 5, .TransDate = ServerDate().startOfDay(), .TableMaster = &summary}, true));
     EXPECT_EQ(voucherOf(7040, 5).join("; "),
               "120.001 B 120; 600.001 A 100; 391.020 A 20; 120.001 A 70; 100.001 B 70; 120.001 A 50; 108.001 B 50");
     EXPECT_EQ(count("ACCRECEIPT"), 3);

@@ -39,11 +39,13 @@ protected:
 
 TEST_F(MoneyPosting, EachKindPostsToItsLedgersOnceAndIsUndoneWhole) {
     const auto settled = [](int account) {
-        return Row{{"ACTID", account}, {"PAYMENTTYPE", 5001}, {"CASHID", CashBox}, {"BANKID", PosBank}, {"BANKTOTAL", 6}};
+        return Row{
+            {"ACTID", account}, {"PAYMENTTYPE", 5001}, {"CASHID", CashBox}, {"BANKID", PosBank}, {"BANKTOTAL", 6}};
     };
     const auto hundred = [](const char* column, int card) { return Row{{column, card}, {"TOTAL", 100}}; };
     const auto taxed = [](int card) { return Row{{"EXPREVID", card}, {"QUANTITY", 1}, {"PRICE", 100}, {"VAT", 20}}; };
-    const Row customer{{"ACTID", Customer}}, supplier{{"ACTID", Supplier}}, bank{{"BANKID", Bank}}, cash{{"CASHID", CashBox}};
+    const Row customer{{"ACTID", Customer}}, supplier{{"ACTID", Supplier}}, bank{{"BANKID", Bank}},
+        cash{{"CASHID", CashBox}};
     const struct {
         int kind;
         Row header, line;
@@ -125,7 +127,8 @@ TEST_F(MoneyPosting, TheFormAndTheTypeTurnSidesAndLevels) {
     EXPECT_EQ(posted(income), "ACT 120.001 B 240 3543; " + earned);
 
     StoredDocument fromInstalments(101, {{"ACTID", Customer}}, {threePens});
-    fromInstalments.form.add<TupMemoryData>("qryRootTrans", std::vector<FieldDef>{{"ROOT", ftInteger}}).append({{"ROOT", 112}});
+    fromInstalments.form.add<TupMemoryData>("qryRootTrans", std::vector<FieldDef>{{"ROOT", ftInteger}})
+        .append({{"ROOT", 112}});
     EXPECT_EQ(posted(fromInstalments), "");
     EXPECT_EQ(onHand("KALEM"), 97);
 }
@@ -135,7 +138,8 @@ TEST_F(MoneyPosting, FreeAndExportRegisteredSalesOweLess) {
     EXPECT_EQ(posted(gift), "ACT 120.001 0 3522");
     EXPECT_THAT(rows("SELECT DESCRIPTION FROM ACTTRANS"), ElementsAre(gift.root.RootNo + "-Satış Faturası-Bedelsiz"));
 
-    const StoredDocument exported(101, {{"ACTID", Customer}, {"EXPORTENTRY", true}, {"PAYMENTTYPE", 5001}}, {threePens});
+    const StoredDocument exported(101, {{"ACTID", Customer}, {"EXPORTENTRY", true}, {"PAYMENTTYPE", 5001}},
+                                  {threePens});
     EXPECT_EQ(posted(exported), "ACT 120.001 B 30 3522; ACT 120.001 A 30 3519");
     EXPECT_THAT(rows("SELECT VAT, VATTOTAL FROM STOCKTRANS WHERE ROOT = 101 AND ROOTID = :ID", {exported.id()}),
                 ElementsAre("0.00|0"));
@@ -181,7 +185,8 @@ TEST_F(MoneyPosting, DescriptionsFollowTheCompanysFormula) {
     insert("DESCFORMULA", {{"DESCFORMULAID", 1}, {"FORMID", 406}, {"TRANSTABLE", "CASHTRANS"}});
     int number = 0;
     for (const auto& [column, length] : {std::pair("ACTNAME-B", 4), {"MISSING-D", 0}, {"DESCRIPTION-D", 0}})
-        insert("DESCFORMULAITEM", {{"DESCFORMULAID", 1}, {"ITEMNO", ++number}, {"FIELDNAME", column}, {"LENGTH", length}});
+        insert("DESCFORMULAITEM",
+               {{"DESCFORMULAID", 1}, {"ITEMNO", ++number}, {"FIELDNAME", column}, {"LENGTH", length}});
     posted(slip);
     EXPECT_THAT(rows("SELECT DESCRIPTION FROM CASHTRANS"), ElementsAre("Akın-Ocak"));
     EXPECT_THAT(rows("SELECT DESCRIPTION FROM ACTTRANS"), ElementsAre("Ocak-M7-Nakit Tahsilat"));

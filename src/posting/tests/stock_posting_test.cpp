@@ -88,7 +88,8 @@ TEST_F(StockPosting, APriceDifferenceMovesValueButNoGoods) {
 
 TEST_F(StockPosting, AnInvoiceRevaluesTheDispatchesThatItComesFrom) {
     const Row service{{"ACTIONCODE", "EXPREV"}, {"EXPREVID", Service}, {"QUANTITY", 1}, {"PRICE", 5}};
-    const StoredDocument one(102, customer, {service, item(Pen, 2), item(Paper, 1)}), other(102, customer, {item(Pen, 3)});
+    const StoredDocument one(102, customer, {service, item(Pen, 2), item(Paper, 1)}),
+        other(102, customer, {item(Pen, 3)});
     postDocument(one.root);
     postDocument(other.root);
 
@@ -97,8 +98,13 @@ TEST_F(StockPosting, AnInvoiceRevaluesTheDispatchesThatItComesFrom) {
     const StoredDocument invoice(101, {{"ACTID", Customer}, {"CURRCODE", "USD"}, {"CURREXC", 40}},
                                  {item(Pen, 5, 20), invoicedService});
     for (const auto& [dispatch, from, to] : {std::tuple(one.id(), 2, 1), {other.id(), 1, 1}, {one.id(), 1, 2}})
-        insert("DELIVERYTRANS", {{"RECEIPTID", dispatch}, {"ITEMNO", from}, {"TRANSITEMNO", 1}, {"ROOT", 101},
-                                 {"ROOTID", invoice.id()}, {"ROOTRECEIPTITEMNO", to}, {"QUANTITY", 1}});
+        insert("DELIVERYTRANS", {{"RECEIPTID", dispatch},
+                                 {"ITEMNO", from},
+                                 {"TRANSITEMNO", 1},
+                                 {"ROOT", 101},
+                                 {"ROOTID", invoice.id()},
+                                 {"ROOTRECEIPTITEMNO", to},
+                                 {"QUANTITY", 1}});
 
     const QString columns = "QEXIT, PRICE, TOTAL, CURRCODE, CURRTOTAL";
     EXPECT_THAT(posted(invoice, columns), IsEmpty());
@@ -121,8 +127,9 @@ TEST_F(StockPosting, GoodsGoToASubcontractorAndComeBackAsAProduct) {
         dispatch->root.FasonDepotId = BranchDepot;
     }
     EXPECT_THAT(posted(sent, "DEPOTID, QENTRY, QEXIT"), ElementsAre("31|0|15", "32|15|0"));
-    EXPECT_THAT(posted(returned, "STOCKID, TRANSTYPE, DEPOTID, QENTRY, QEXIT, QUANTITY2, PRICE"),
-                ElementsAre("41|3540|32|0|15|1.5|7", "42|3500|31|2|0|0|10", "42|3500|31|3|0|0|10", "43|3540|32|0|2.5|0|0"));
+    EXPECT_THAT(
+        posted(returned, "STOCKID, TRANSTYPE, DEPOTID, QENTRY, QEXIT, QUANTITY2, PRICE"),
+        ElementsAre("41|3540|32|0|15|1.5|7", "42|3500|31|2|0|0|10", "42|3500|31|3|0|0|10", "43|3540|32|0|2.5|0|0"));
 }
 
 TEST_F(StockPosting, AMixedBoxIsMadeAsItIsSold) {

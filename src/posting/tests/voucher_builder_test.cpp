@@ -25,7 +25,8 @@ protected:
     StoredDocument sale{101, customer, {pens}};
 
     static void storeVoucher(int id, const QString& number, const QDate& date, int type = OffsetVoucher) {
-        insert("ACCRECEIPT", {{"RECEIPTID", id}, {"RECEIPTNO", number}, {"TRANSDATE", date}, {"TRANSTYPE", type}, {"STATUS", 2}});
+        insert("ACCRECEIPT",
+               {{"RECEIPTID", id}, {"RECEIPTNO", number}, {"TRANSDATE", date}, {"TRANSTYPE", type}, {"STATUS", 2}});
     }
     static QStringList vouchers() { return rows("SELECT RECEIPTNO, DEBIT FROM ACCRECEIPT WHERE DEBIT > 0"); }
     void fill(VoucherBuilder& voucher, double debit = 5, double credit = 5) {

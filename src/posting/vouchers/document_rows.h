@@ -13,7 +13,9 @@ struct VoucherSource {
     /// A row with the company's description for its side.
     VoucherRow& write(DataSet& source, LedgerSide side, int account, double amount);
     VoucherRow& write(DataSet& source, LedgerSide side, int account, const char* amountField);
-    int headerAccount() { return voucher.accountOf(document.BaslikCard, header[document.BaslikCard + "ID"].AsInteger()); }
+    int headerAccount() {
+        return voucher.accountOf(document.BaslikCard, header[document.BaslikCard + "ID"].AsInteger());
+    }
 
     VoucherBuilder& voucher;
     RuledDocument document;

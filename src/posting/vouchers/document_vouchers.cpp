@@ -19,7 +19,8 @@ public:
         const QString card = line["TRANSCODE"].AsString().trimmed();
         const int cardId = line["CARDID"].AsInteger();
         const LedgerSide side = line["CREDIT"].AsFloat() > 0 ? Credit : Debit;
-        VoucherRow& row = rowFor(card == "ACC" ? cardId : voucher.accountOf(card, cardId), line["DESCRIPTION"].AsString(), side);
+        VoucherRow& row =
+            rowFor(card == "ACC" ? cardId : voucher.accountOf(card, cardId), line["DESCRIPTION"].AsString(), side);
         row.DEBIT += line["DEBIT"].AsFloat();
         row.CREDIT += line["CREDIT"].AsFloat();
         row.CURRDEBIT += optionalAmount(line, "CURRDEBIT");
@@ -33,8 +34,8 @@ public:
     void addComponentLine(int accountKind) {
         const QString description = "İMALAT FİŞİ - " + (*voucher.Root.TableMaster)["DOCUMENTNO"].AsString();
         for (const auto& [side, column] : {std::pair(Credit, "ACCID"), std::pair(Debit, "ACCIDMATEXPREV")}) {
-            const int account =
-                GetAccIdTransType("STOCKCARDACC", "STOCKID", line["STOCKID"].AsInteger(), accountKind, voucher.Root, column);
+            const int account = GetAccIdTransType("STOCKCARDACC", "STOCKID", line["STOCKID"].AsInteger(), accountKind,
+                                                  voucher.Root, column);
             VoucherRow& row = rowFor(account, description, side);
             row.add(line["TOTAL"].AsFloat());
             (side == Debit ? row.QENTRY : row.QEXIT) += line["QUANTITY"].AsFloat();
@@ -139,7 +140,8 @@ bool StokTransferFisiMuhasebe(const TRootRecord& ROOT, bool TopluIslem) {
         {Credit, "ACCID"}, {Debit, "ACCIDMATEXPREV"}, {Credit, "ACCIDMATEXPREV"}, {Debit, "ACCIDMATREFLECT"}};
     line.forEach([&] {
         for (const auto& [side, column] : entries) {
-            const int account = GetAccIdTransType("STOCKCARDACC", "STOCKID", line["STOCKID"].AsInteger(), 0, ROOT, column);
+            const int account =
+                GetAccIdTransType("STOCKCARDACC", "STOCKID", line["STOCKID"].AsInteger(), 0, ROOT, column);
             voucher.KaynakAciklama = voucher.formulaText(side);
             voucher.SatirYaz(line, side, account, "TOTAL").ROOTRECEIPTITEMNO = line["ITEMNO"].AsInteger();
         }

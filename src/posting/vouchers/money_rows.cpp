@@ -19,7 +19,9 @@ public:
     }
 
 private:
-    bool isBankRemittance() const { return kind::among(document.Root, {kind::IncomingTransfer, kind::OutgoingTransfer}); }
+    bool isBankRemittance() const {
+        return kind::among(document.Root, {kind::IncomingTransfer, kind::OutgoingTransfer});
+    }
 
     int accountOn(LedgerSide side) {
         const QString& card = document.DetayCard;

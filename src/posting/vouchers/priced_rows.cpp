@@ -27,11 +27,16 @@ constexpr std::pair<const char*, const char*> producerDeductions[] = {
 };
 
 int withholdingVatKind(int root) {
-    static const std::map<int, int> kinds{
-        {SalesInvoice, VatOnSales}, {PurchaseInvoice, VatOnPurchase},    {BankExpense, VatOnExpense},
-        {CashExpense, VatOnExpense}, {Expense, VatOnExpense},            {BankIncome, VatOnIncome},
-        {CashIncome, VatOnIncome},  {Income, VatOnIncome},               {ExpenseReturn, VatOnExpenseReturn},
-        {IncomeReturn, VatOnIncomeReturn}};
+    static const std::map<int, int> kinds{{SalesInvoice, VatOnSales},
+                                          {PurchaseInvoice, VatOnPurchase},
+                                          {BankExpense, VatOnExpense},
+                                          {CashExpense, VatOnExpense},
+                                          {Expense, VatOnExpense},
+                                          {BankIncome, VatOnIncome},
+                                          {CashIncome, VatOnIncome},
+                                          {Income, VatOnIncome},
+                                          {ExpenseReturn, VatOnExpenseReturn},
+                                          {IncomeReturn, VatOnIncomeReturn}};
     return kinds.contains(root) ? kinds.at(root) : 0;
 }
 
@@ -327,7 +332,8 @@ private:
                                            header["CONTFINISHDATE"].AsDate(), ServerDate().year());
         double later = 0;
         for (size_t i = 1; i < periods.size(); ++i) {
-            write(line, Debit, expenseCard()["ACCID" + QString::number(periods[i].DONEM)].AsInteger(), periods[i].DONEMTUTAR);
+            write(line, Debit, expenseCard()["ACCID" + QString::number(periods[i].DONEM)].AsInteger(),
+                  periods[i].DONEMTUTAR);
             later += periods[i].DONEMTUTAR;
         }
         return later;
@@ -372,8 +378,8 @@ private:
     const bool onCostCentres = isStockSlip(root) && headerAccount() == 0 && firstLineWith("ACCCOSTCENTERID") >= 0;
     const bool isReturn = among(root, {SalesReturn, PurchaseReturn});
     const double withheldVat = amount("TAKEUPTAXSUM");
-    const bool declaresVatInOneRow =
-        withheldVat > 0 && among(root, {SalesInvoice, Income, ExpenseReturn, BankIncome, CashIncome});
+    const bool declaresVatInOneRow = withheldVat > 0 &&
+                                     among(root, {SalesInvoice, Income, ExpenseReturn, BankIncome, CashIncome});
     const int discountAccount = discountSum() > 0 ? ofType("DISCOUNTACCID") : 0;
 
     VoucherRow *discountRow = nullptr, *largestLineRow = nullptr, *lastVatRow = nullptr;

@@ -18,10 +18,10 @@ struct NamedMember {
 
 using H = VoucherHeader;
 const NamedMember<H> headerColumns[] = {
-    {"RECEIPTID", &H::RECEIPTID},     {"RECEIPTNO", &H::RECEIPTNO}, {"TRANSDATE", &H::TRANSDATE},
-    {"TRANSTYPE", &H::TRANSTYPE},     {"DESCRIPTION", &H::DESCRIPTION}, {"GROUPCODE", &H::GROUPCODE},
-    {"SPECCODE1", &H::SPECCODE1},     {"SPECCODE2", &H::SPECCODE2}, {"DOCUMENTNO", &H::DOCUMENTNO},
-    {"EMPLOYEEID", &H::EMPLOYEEID},   {"PROJECTID", &H::PROJECTID}, {"CASHID", &H::CASHID},
+    {"RECEIPTID", &H::RECEIPTID},   {"RECEIPTNO", &H::RECEIPTNO},     {"TRANSDATE", &H::TRANSDATE},
+    {"TRANSTYPE", &H::TRANSTYPE},   {"DESCRIPTION", &H::DESCRIPTION}, {"GROUPCODE", &H::GROUPCODE},
+    {"SPECCODE1", &H::SPECCODE1},   {"SPECCODE2", &H::SPECCODE2},     {"DOCUMENTNO", &H::DOCUMENTNO},
+    {"EMPLOYEEID", &H::EMPLOYEEID}, {"PROJECTID", &H::PROJECTID},     {"CASHID", &H::CASHID},
     {"STATUS", &H::STATUS},
 };
 
@@ -73,14 +73,15 @@ QString textOfKind(int root, std::initializer_list<KindText> table) {
 } // namespace
 
 QString eLedgerKindOf(int root) {
-    return textOfKind(root, {{"Fatura", {101, 104, 112, 201, 204}},
-                             {"Banka", {404, 407, 602, 603, 604, 611, 613}},
-                             {"Nakit", {403, 406, 414, 703, 704, 705, 707, 708, 709, 710}},
-                             {"Çek", {503, 504, 507, 508}},
-                             {"Senet", {511, 512, 515, 516}},
-                             {"Makbuz", {105}},
-                             {"Kredi Kartı", {605, 606}},
-                             {"Diğer", {219, 302, 303, 304, 305, 408, 802, 803, 804, 806, 809, 811, 852, 882, 883, 884}}});
+    return textOfKind(root,
+                      {{"Fatura", {101, 104, 112, 201, 204}},
+                       {"Banka", {404, 407, 602, 603, 604, 611, 613}},
+                       {"Nakit", {403, 406, 414, 703, 704, 705, 707, 708, 709, 710}},
+                       {"Çek", {503, 504, 507, 508}},
+                       {"Senet", {511, 512, 515, 516}},
+                       {"Makbuz", {105}},
+                       {"Kredi Kartı", {605, 606}},
+                       {"Diğer", {219, 302, 303, 304, 305, 408, 802, 803, 804, 806, 809, 811, 852, 882, 883, 884}}});
 }
 
 QString voucherDescriptionOf(int root) {

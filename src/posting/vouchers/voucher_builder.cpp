@@ -36,8 +36,8 @@ void roundAmount(double& amount, double& foreign, double rate) {
 } // namespace
 
 VoucherBuilder::VoucherBuilder(const TRootRecord& document, bool TopluIslem)
-    : Root(document), TopluIslem(TopluIslem), header{.TRANSDATE = document.TransDate,
-                                                     .DESCRIPTION = voucherDescriptionOf(document.Root)},
+    : Root(document), TopluIslem(TopluIslem),
+      header{.TRANSDATE = document.TransDate, .DESCRIPTION = voucherDescriptionOf(document.Root)},
       KaynakAdi(documentKindName(document.Root)), NewSlip(session().edefterSirketi || isSwitchOn("YESNO_YENIFIS")),
       formula(document, "ACCRECEIPTITEM") {}
 
@@ -164,7 +164,8 @@ void VoucherBuilder::movePastLockedDays() {
     if (!session().edefterSirketi)
         return;
     const QDateTime locked =
-        db().scalar("SELECT MAX(TRANSDATE) FROM ACCRECEIPT WHERE" + CompanyCond() + " AND EDEFTERLOCKED = 1").toDateTime();
+        db().scalar("SELECT MAX(TRANSDATE) FROM ACCRECEIPT WHERE" + CompanyCond() + " AND EDEFTERLOCKED = 1")
+            .toDateTime();
     if (locked.isValid() && header.TRANSDATE <= locked)
         header.TRANSDATE = locked.addDays(1);
 }

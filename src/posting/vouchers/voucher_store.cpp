@@ -28,8 +28,12 @@ QString ofDocument() { return CompanyPeriodCond() + " AND ROOT = :ROOT AND ROOTI
 void insertStamped(const QString& table, std::vector<NamedValues> records) {
     const Value now = ServerNow();
     const TfrmFinansLib& state = session();
-    const NamedValues stamps{{"COMPANYID", state.CompanyId}, {"CPERIODID", state.CPeriodId}, {"SID", state.SUBEID},
-                             {"INSERTUSERID", state.UserId}, {"INSERTDATE", now},          {"EDITUSERID", state.UserId},
+    const NamedValues stamps{{"COMPANYID", state.CompanyId},
+                             {"CPERIODID", state.CPeriodId},
+                             {"SID", state.SUBEID},
+                             {"INSERTUSERID", state.UserId},
+                             {"INSERTDATE", now},
+                             {"EDITUSERID", state.UserId},
                              {"EDITDATE", now}};
     for (NamedValues& record : records)
         record.insert(record.end(), stamps.begin(), stamps.end());
@@ -79,7 +83,8 @@ void logOnDocument(const QString& action, const TRootRecord& document) {
 
 class VoucherStore {
 public:
-    VoucherStore(const VoucherBuilder& voucher, const VoucherAccounts& accounts) : voucher(voucher), accounts(accounts) {}
+    VoucherStore(const VoucherBuilder& voucher, const VoucherAccounts& accounts)
+        : voucher(voucher), accounts(accounts) {}
 
     /// Answers the id of the voucher that has taken the rows.
     int store(const VoucherGroup& group) {
@@ -100,7 +105,8 @@ private:
     template <class... Parameters>
     Value amongDaysVouchers(const QString& column, const QString& condition, const Parameters&... values) const {
         return db().scalar("SELECT TOP 1 " + column + " FROM ACCRECEIPT WHERE" + CompanyPeriodCond() +
-                               " AND TRANSDATE = CAST(:TRANSDATE AS SMALLDATETIME) AND TRANSTYPE = :TRANSTYPE" + condition,
+                               " AND TRANSDATE = CAST(:TRANSDATE AS SMALLDATETIME) AND TRANSTYPE = :TRANSTYPE" +
+                               condition,
                            header.TRANSDATE, header.TRANSTYPE, values...);
     }
 
@@ -140,7 +146,8 @@ private:
 
     static int lastItemNo(int voucherId) {
         return db()
-            .scalar("SELECT MAX(ITEMNO) FROM ACCRECEIPTITEM WHERE" + CompanyPeriodCond() + " AND RECEIPTID = :ID", voucherId)
+            .scalar("SELECT MAX(ITEMNO) FROM ACCRECEIPTITEM WHERE" + CompanyPeriodCond() + " AND RECEIPTID = :ID",
+                    voucherId)
             .toInt();
     }
 
@@ -151,8 +158,12 @@ private:
         if (stored.DESCRIPTION.trimmed().isEmpty())
             stored.DESCRIPTION = voucherDescriptionOf(document.Root);
         NamedValues values = stored.columns();
-        values.insert(values.end(), {{"DEBIT", group.debit}, {"CREDIT", group.credit}, {"NOTEID", 0}, {"ACCID", 0},
-                                     {"ACCBOOKNO", 0}, {"ACCRECID", 0}});
+        values.insert(values.end(), {{"DEBIT", group.debit},
+                                     {"CREDIT", group.credit},
+                                     {"NOTEID", 0},
+                                     {"ACCID", 0},
+                                     {"ACCBOOKNO", 0},
+                                     {"ACCRECID", 0}});
         insertStamped("ACCRECEIPT", {values});
         return stored.RECEIPTID;
     }

@@ -74,11 +74,13 @@ private:
                        Check{"NEWFIS", "Yeni Muhasebe Fişi"}.named("cbYeniFis").disabled(eLedger)},
                 Fields{Edit{"DESCRIPTION", "Açıklama"}, Edit{"DOCUMENTNO", "Karşı Evrak No"},
                        Lookup{"EMPLOYEENAME", "Personel"}, Choice{"STATUS", "Durum"}},
-                Fields{Choice{"GROUPCODE", "Grup Kodu"}, Edit{"SPECCODE1", "Özel Kod 1"}, Edit{"SPECCODE2", "Özel Kod 2"}},
+                Fields{Choice{"GROUPCODE", "Grup Kodu"}, Edit{"SPECCODE1", "Özel Kod 1"},
+                       Edit{"SPECCODE2", "Özel Kod 2"}},
             }
                 .on(tmpMaster),
             rowGrid(),
-            Inline{Number{"DEBIT", "Borç"}.format(Money).readOnly(), Number{"CREDIT", "Alacak"}.format(Money).readOnly(),
+            Inline{Number{"DEBIT", "Borç"}.format(Money).readOnly(),
+                   Number{"CREDIT", "Alacak"}.format(Money).readOnly(),
                    Number{"REMAINDER", "Bakiye"}.format(Money).readOnly(), Edit{"REMAINDERNAME"}.readOnly().width(8)}
                 .on(tmpMaster),
         });
@@ -91,25 +93,18 @@ private:
     Grid rowGrid() {
         Column group = Column{"FISREF", "EDefter Fiş Id"}.hidden();
         return Grid{tmpDetail,
-                    {Column{"ITEMNO", "Sıra No"}.readOnly().width(6),
-                     Column{"ACCNO", "Hesap Kodu"}.lookup().width(12),
-                     Column{"ACCNAME", "Hesap Adı"}.lookup().width(20),
-                     Column{"DESCRIPTION", "Açıklama"}.width(30),
+                    {Column{"ITEMNO", "Sıra No"}.readOnly().width(6), Column{"ACCNO", "Hesap Kodu"}.lookup().width(12),
+                     Column{"ACCNAME", "Hesap Adı"}.lookup().width(20), Column{"DESCRIPTION", "Açıklama"}.width(30),
                      Column{"DEBIT", "Borç", Footer::Sum}.format(Money).sorted(SortOrder::Descending),
                      Column{"CREDIT", "Alacak", Footer::Sum}.format(Money),
                      Column{"ACCCOSTCENTERNO", "Masraf Merkezi"}.lookup().width(13),
-                     Column{"CURRCODE", "Döviz"}.choice().width(6),
-                     Column{"CURREXC", "Döviz Kur"}.format("#,##0.0000"),
+                     Column{"CURRCODE", "Döviz"}.choice().width(6), Column{"CURREXC", "Döviz Kur"}.format("#,##0.0000"),
                      Column{"CURRDEBIT", "Döviz Borç"}.format(Money),
                      Column{"CURRCREDIT", "Döviz Alacak"}.format(Money),
-                     Column{"EDEFTEROT", "Belge Tipi"}.hidden(!eLedger),
-                     Column{"ACTNO", "Cari Kodu"}.lookup().hidden(),
-                     Column{"ACTNAME", "Cari Adı"}.lookup().hidden(),
-                     Column{"QENTRY", "Giren Miktar"}.hidden(),
-                     Column{"QEXIT", "Çıkan Miktar"}.hidden(),
-                     Column{"SPECCODE1", "Özel Kod 1"}.hidden(),
-                     Column{"SPECCODE2", "Özel Kod 2"}.hidden(),
-                     eLedger ? group.grouped() : group}}
+                     Column{"EDEFTEROT", "Belge Tipi"}.hidden(!eLedger), Column{"ACTNO", "Cari Kodu"}.lookup().hidden(),
+                     Column{"ACTNAME", "Cari Adı"}.lookup().hidden(), Column{"QENTRY", "Giren Miktar"}.hidden(),
+                     Column{"QEXIT", "Çıkan Miktar"}.hidden(), Column{"SPECCODE1", "Özel Kod 1"}.hidden(),
+                     Column{"SPECCODE2", "Özel Kod 2"}.hidden(), eLedger ? group.grouped() : group}}
             .named("DBGDetail")
             .view("DBGDetailTV")
             .withView([this](GridView& view) { view.GroupByBox = view.GroupFooters = eLedger; });
@@ -275,7 +270,8 @@ private:
         if (!btnKaydetClick())
             return;
         requireRight(Tag, RightPrint);
-        TupQuery qryMasterPrint("SELECT * FROM ACCRECEIPT WHERE" + CompanyPeriodCond() + " AND RECEIPTID = :ID", voucher->savedId);
+        TupQuery qryMasterPrint("SELECT * FROM ACCRECEIPT WHERE" + CompanyPeriodCond() + " AND RECEIPTID = :ID",
+                                voucher->savedId);
         const QString formula = QString("{ACCRECEIPT.COMPANYID} =%1 AND {ACCRECEIPT.RECEIPTID} =%2")
                                     .arg(session().CompanyId)
                                     .arg(voucher->savedId);
