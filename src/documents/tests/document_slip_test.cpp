@@ -1,0 +1,231 @@
+#include "core/session/clock.h"
+#include "core/session/session.h"
+#include "documents/slips/money_slip.h"
+#include "tests/support/cards/card_driver.h"
+#include "tests/support/trading/trading_test.h"
+
+
+namespace kavrel {
+namespace {
+
+using testing::ElementsAre;
+
+/// The least that a document of goods adds to the bases.
+class TfrmGoodsSlip final : public TfrmFISPARACLASS {
+    void define() override {
+        TfrmFISPARACLASS::define();
+        lines({{"QUANTITY", "Miktar"}, {"PRICE", "Fiyat"}}, "TOTAL");
+        tmpDetail["TOTAL"].Required = false;
+    }
+
+    void TmpDetailSatirAlanDegisti(Field& field) override {
+        TfrmFISPARACLASS::TmpDetailSatirAlanDegisti(field);
+        DetayTutarIslemleri(field);
+    }
+};
+
+const RegisterForm<TfrmGoodsSlip> goodsSlip{"TfrmGoodsSlip"};
+
+class DocumentSlip : public TradingTest {
+protected:
+    static constexpr int Invoice = 101, Dispatch = 102, Order = 103, Return = 104, Entry = 302, Exit = 303;
+
+    static CardDriver begin(int kind) {
+        CardDriver slip = openCard(QString("frmGoodsSlip_%1").arg(kind), kind);
+        slip.add().enter({{"ACTNO", "120.001"}});
+        return slip;
+    }
+    static TfrmFISCLASS& formOf(const CardDriver& slip) { return slip.as<TfrmFISCLASS>(); }
+
+    static void addTrackedStock(const char* flag) {
+        insert("STOCK", {{"STOCKID", 44}, {"STOCKNO", "TONER"}, {"STOCKNAME", "Toner"}, {"STATUS", 2}, {"UNITID", 1},
+                         {"FOLLOWSTOCK", true}, {"VATSALES", 0}, {flag, true}, {"SHELFLIFE", 0}});
+    }
+};
+
+TEST_F(DocumentSlip, NumbersComeFromTheFirstSourceThatHasOne) {
+    const auto saved = [](int kind, const QString& typed = {}) {
+        CardDriver slip = begin(kind);
+        slip.enter({{"EDTNO", typed}}).addLine({{"CARDNO", "KALEM"}}).save();
+        return slip["RECEIPTNO"].AsString();
+    };
+    setCounter("RECEIPTNO_101", "F0099");
+    setCounter("RECEIPTNO_104", "I0009");
+    setDocumentType(Return, {{"RECEIPTNO", ""}});
+    EXPECT_EQ(saved(Return, "ELLE-1"), "ELLE-1");
+    EXPECT_EQ(saved(Return), "I0010");
+    setDocumentType(Return, {{"RECEIPTNO", "T0001"}});
+    EXPECT_EQ(saved(Return), "T0002");
+    setSwitch("YESNO_SATISFATFISNO");
+    EXPECT_EQ(saved(Return), "F0100");
+    setSwitch("YESNO_SATISFATFISNO", false);
+    EXPECT_EQ(saved(Return), "T0003");
+}
+
+TEST_F(DocumentSlip, EachLineChoosesItsKindOfCard) {
+    CardDriver slip = begin(Invoice);
+    slip.addLine({{"CARDNO", "KALEM"}, {"QUANTITY", "3"}});
+    slip.addLine({{"ACTIONCODE", "Gelir"}, {"CARDNO", "602.001"}, {"PRICE", "50"}});
+    slip.addLine({{"ACTIONCODE", "Gelir"}});
+    answer(No).to("Bulunamadı"); // an expense is no income
+    slip.clickCell("DBGDetail", 2, "CARDNO").type("770.001\n").screenshot("document_slip");
+    slip.save();
+    EXPECT_THAT(rows("SELECT ACTIONCODE, STOCKID, EXPREVID, DESCRIPTION, QUANTITY, TOTAL FROM INVOICEITEM ORDER BY ITEMNO"),
+                ElementsAre("STOCK|41|0|Kurşun Kalem|3|30", "EXPREV|0|92|Hizmet Gelirleri|1|50"));
+    slip.toList().change();
+    EXPECT_THAT(slip.lines({"CARDNO"}), ElementsAre("KALEM", "602.001"));
+}
+
+TEST_F(DocumentSlip, AShortageRefusesTheSaveAndTheDelete) {
+    setParameter("STOKMIKTARKONTROL_SMK", "921");
+    CardDriver entry = begin(Entry);
+    entry.addLine({{"CARDNO", "DEFTER"}, {"QUANTITY", "10"}}).save();
+
+    CardDriver exit = begin(Exit);
+    exit.addLine({{"CARDNO", "DEFTER"}, {"QUANTITY", "61"}});
+    expectMessage("DEFTER");
+    exit.save();
+    ASSERT_TRUE(exit.editing());
+    exit.clickCell("DBGDetail", 0, "QUANTITY").type("55\n");
+    exit.save();
+
+    expectMessage("DEFTER");
+    entry.remove();
+    EXPECT_EQ(onHand("DEFTER"), 5);
+}
+
+TEST_F(DocumentSlip, ALineFromADispatchIsGuardedAndClosesIt) {
+    CardDriver dispatch = begin(Dispatch);
+    dispatch.enter({{"EDTNO", "IRS1"}}).addLine({{"CARDNO", "KALEM"}, {"QUANTITY", "4"}}).save();
+    CardDriver invoice = begin(Invoice);
+    invoice.enter({{"EDTNO", "FAT1"}}).addLine({{"CARDNO", "KALEM"}, {"QUANTITY", "4"}}).focus("EDTNO");
+    formOf(invoice).tmpDeliveryTrans.append({{"RECEIPTID", dispatch["RECEIPTID"]}, {"ITEMNO", 1}, {"ROOT", Invoice},
+                                             {"ROOTID", 0}, {"ROOTRECEIPTITEMNO", 1}, {"QUANTITY", 4}});
+    expectMessage("İrsaliye'den geliyor");
+    invoice.clickCell("DBGDetail", 0, "QUANTITY").type("9\n");
+    invoice.save();
+    answer(Yes).to("İrsaliyeden Gelen Satırlar var");
+    invoice.change().save();
+    EXPECT_EQ(onHand("KALEM"), 96);
+    EXPECT_THAT(rows("SELECT D.STATUS, T.ROOTRECEIPTNO, T.QUANTITY FROM DELIVERY D, DELIVERYTRANS T"), ElementsAre("3|FAT1|4"));
+
+    EXPECT_THAT(invoice.click("Bağlı Evrak Detayı").rows("grdBagliDosya", {"YERI", "RECEIPTNO"}), ElementsAre("İrsaliye|IRS1"));
+    invoice.screenshot("linked_documents");
+    EXPECT_THAT(dispatch.click("Bağlı Evrak Detayı").rows("grdBagliEvrak", {"RECEIPTNO"}), ElementsAre("FAT1"));
+
+    answer(Yes).to("İrsaliyeden Gelen Satırlar var");
+    answer(Yes).to("Silmek");
+    invoice.remove();
+    EXPECT_THAT(rows("SELECT STATUS FROM DELIVERY"), ElementsAre("2"));
+}
+
+TEST_F(DocumentSlip, TheLinkedDocumentsOfEveryKindCanBeRead) {
+    for (const int kind : {103, 104, 111, 120, 201, 202, 203, 213, 220}) {
+        SCOPED_TRACE(kind);
+        CardDriver slip = begin(kind);
+        slip.click("Bağlı Evrak Detayı");
+        EXPECT_TRUE(slip.grid("grdBagliEvrak").dataSet()->Active());
+    }
+}
+
+TEST_F(DocumentSlip, LotsComeInAndGoOutWithTheirLines) {
+    addTrackedStock("FOLLOWLOT");
+    setCounter("STOCKLOTNO", "L007");
+    CardDriver entry = begin(Entry);
+    whenShown("TfrmStockLotGir", [](Screen lots) { lots.click("btnOk"); });
+    entry.addLine({{"CARDNO", "TONER"}, {"QUANTITY", "10"}}).addLine({{"CARDNO", "KALEM"}}).save();
+    entry.change().clickCell("DBGDetail", 0, "PRICE").type("7\n"); // asks nothing: the quantity stays
+    entry.save();
+    EXPECT_THAT(rows("SELECT LOTNO, STOCKID FROM STOCKLOTS"), ElementsAre("L008|44"));
+
+    CardDriver exit = begin(Exit);
+    whenShown("TfrmStockLotCik", [](Screen lots) { lots.click("btnCancel"); });
+    expectMessage("Satır Miktarı Kadar Lot");
+    exit.addLine({{"CARDNO", "TONER"}, {"QUANTITY", "4"}}).save();
+    EXPECT_TRUE(formOf(exit).tmpDetail.IsEmpty());
+    whenShown("TfrmStockLotCik", [](Screen lots) { lots.click("btnFifoAyarla").click("btnOk"); });
+    exit.addLine({{"CARDNO", "TONER"}, {"QUANTITY", "4"}}).addLine({{"CARDNO", "KALEM"}}).save();
+    EXPECT_THAT(rows("SELECT ROOT, ENTRYEXIT, DEPOTID, QUANTITY FROM STOCKLOTSTRANS ORDER BY ROOT"),
+                ElementsAre("302|1|31|10", "303|2|31|4"));
+    EXPECT_EQ(count("STOCKRECEIPTITEM", "GLBALERTID = 1"), 0);
+    EXPECT_EQ(onHand("TONER"), 6);
+
+    exit.change().clickCell("DBGDetail", 0, "QUANTITY");
+    answer(Yes).to("Lot Bilgileri Mevcut");
+    formOf(exit).tmpDetail.Delete();
+    exit.save();
+    EXPECT_EQ(count("STOCKLOTSTRANS"), 1);
+}
+
+TEST_F(DocumentSlip, ASerialNumberThatHasLeftHoldsItsEntry) {
+    addTrackedStock("FOLLOWSERIAL");
+    CardDriver entry = begin(Entry);
+    whenShown("TfrmStockSeriGir", [](Screen serials) { serials.fill("edSeriBaslangic", "SN10").click("btnNumarala").click("btnOk"); });
+    entry.addLine({{"CARDNO", "TONER"}, {"QUANTITY", "2"}}).save();
+    EXPECT_THAT(rows("SELECT DATEDIFF(MONTH, WARRANTYSTART, WARRANTYEND), DEPOTID FROM STOCKSERIESTRANS"),
+                ElementsAre("24|31", "24|31"));
+
+    CardDriver exit = begin(Exit);
+    whenShown("TfrmStockSeriCik", [](Screen serials) { serials.doubleClickCell("dbgSeri", 0, "SERIESNO").click("btnOk"); });
+    exit.addLine({{"CARDNO", "TONER"}, {"QUANTITY", "1"}}).save().change().save();
+    entry.change().save();
+    EXPECT_THAT(rows("SELECT STATUS FROM STOCKSERIES ORDER BY SERIESNO"), ElementsAre("3", "2"));
+
+    expectMessage("Kullanılan Seriler Var");
+    entry.remove();
+    answer(Yes).to("Silmek");
+    exit.remove();
+    EXPECT_EQ(count("STOCKSERIES", "STATUS = 2"), 2);
+}
+
+TEST_F(DocumentSlip, ShelfMovementsGoOnlyWithTheDocument) {
+    CardDriver slip = begin(Entry);
+    slip.addLine({{"CARDNO", "KALEM"}}).save();
+    insert("STOREHOUSETRANS", {{"STOREHOUSEID", 1}, {"ITEMNO", 1}, {"ROOT", Entry}, {"ROOTID", slip["RECEIPTID"]},
+                               {"STOCKID", firm::Pen}, {"TRANSDATE", ServerDate()}, {"QENTRY", 1}});
+    for (const TModalResult confirmation : {No, Yes}) {
+        EXPECT_EQ(count("STOREHOUSETRANS"), 1);
+        answer(Yes).to("Raf hareketleri mevcut");
+        answer(confirmation).to("Silmek");
+        slip.remove();
+    }
+    EXPECT_EQ(count("STOREHOUSETRANS"), 0);
+}
+
+TEST_F(DocumentSlip, ApprovalsKeepTheirOrder) {
+    session().EmployeeId = 9;
+    CardDriver slip = begin(Order);
+    const auto set = [&](const char* level, bool approved) {
+        slip[level] = approved;
+        formOf(slip).OnayKontrol(slip[level]);
+        return slip[level].AsBoolean();
+    };
+    expectMessage("Önceki Onay");
+    EXPECT_FALSE(set("APPROVE3", true));
+    EXPECT_TRUE(set("APPROVE2", true) && set("APPROVE3", true));
+    session().EmployeeId = 10;
+    expectMessage("Sonraki Onay");
+    EXPECT_TRUE(set("APPROVE2", false));
+    EXPECT_EQ(slip["APPROVEEMPLOYEE2"].AsInteger(), 9);
+}
+
+TEST_F(DocumentSlip, AnAnswerForAllLinesIsNotAskedAgain) {
+    CardDriver slip = begin(Invoice);
+    for (int line = 0; line < 3; ++line)
+        slip.addLine({{"CARDNO", "KALEM"}, {"QUANTITY", "2"}});
+    insert("ACTSTOCKCONT", {{"ACTID", firm::Customer}, {"STOCKID", firm::Pen}, {"GRADEID", 0}, {"PRICE", 8},
+                            {"CONTSTARTDATE", ServerDate().addDays(-1)}, {"CONTFINISHDATE", ServerDate().addDays(1)}});
+    TfrmFISCLASS& form = formOf(slip);
+    answer(No).to("Sözleşme Fiyatı");
+    answer(mrNoToAll).to("Sözleşme Fiyatı"); // the third button, "Tümünü Güncelle"
+    form.tmpDetail.forEach([&] { form.SozlesmeFiyatDegisikligiKontrolEt(form.tmpDetail); });
+    EXPECT_THAT(slip.lines({"TOTAL"}), ElementsAre("20,00", "16,00", "16,00"));
+
+    EXPECT_FALSE(form.CheckPriceWithCurrPrice());
+    change(form.tmpDetail, {{"CURRPRICE", 8.01}});
+    expectMessage("Uyarı Listesi");
+    EXPECT_TRUE(form.CheckPriceWithCurrPrice());
+}
+
+} // namespace
+} // namespace kavrel
