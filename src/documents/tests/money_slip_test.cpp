@@ -137,7 +137,7 @@ TEST_F(MoneySlip, IncompleteEntriesAreNotSaved) {
 TEST_F(MoneySlip, TheVoucherFollowsTheSaveAndLocksTheDocument) {
     setDocumentType(CashReceipt, {{"AUTOACC", true}});
     CardDriver slip = typeReceipt();
-    whenShown("TfrmMuhFisTmp", [](Screen voucher) { voucher.click("btnOk"); });
+    whenShown("TfrmMuhFisTmp", [](Screen voucher) { voucher.click("BTNKaydet"); });
     slip.save();
     EXPECT_EQ(ledgerBalanceOf("120.001"), -1200.25);
 
