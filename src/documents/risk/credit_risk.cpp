@@ -100,7 +100,7 @@ private:
                 WHERE %2 AND A.ACTID = :ACTID AND A.CSTYPE IN (%3)
                   AND ISNULL(A.LASTPOSITION, 0) NOT IN (1501, 1509, 2512, 3310, 3301)
                   AND NOT (ISNULL(A.LASTPOSITION, 0) = 1508 AND EXISTS (
-                      SELECT 1 FROM CSTRANS T WHERE T.COMPANYID = A.COMPANYID AND T.CSID = A.CSID AND T.POSITION = 2004)))")
+                      SELECT 1 FROM CSTRANS T WHERE T.COMPANYID = A.COMPANYID AND T.CSID = A.CSID AND T.LASTPOSITION = 2004)))")
                         .arg(inOwnCurrency() ? "A.CURRTOTAL" : "A.TOTAL", AliasCompanyCond("A"), side.paperTypes),
                     actId)
             .toDouble();

@@ -56,9 +56,9 @@ void TfrmFISPARACLASS::define() {
     for (const Column& column : {Column{headerCardNo().FieldName()}, Column{headerCardName().FieldName()}.width(30),
                                  Column{"TOTAL", "Toplam", Footer::Sum}, Column{"CURRCODE", "Döviz"}})
         column.build(dbgSorgulaTv).setIndex(++place);
-    list({Column{headerCard().FieldName()}.hidden(), Column{"ACCCHECK", "Muh. Kayıt"}.hidden()});
-    if (!qryMaster.has("ACCCHECK") || qryMaster["ACCCHECK"].FieldKind != fkData)
-        dbgSorgulaTv.removeColumn(dbgSorgulaTv.column("ACCCHECK"));
+    list({Column{headerCard().FieldName()}.hidden()});
+    if (qryMaster.has("ACCRECEIPTID") && qryMaster.has("ACCCHECK") && qryMaster["ACCCHECK"].FieldKind == fkData)
+        list({{"ACCCHECK", "Muh. Kayıt"}, Column{"ACCRECEIPTID", "Muh.Fiş Ref."}.hidden()});
 
     headerCard().OnChange += [this](Field& card) { qryMasterCARDIDChange(card); };
     qryMaster["CURREXC"].OnChange += [this] { qryMasterCURREXCChange(); };

@@ -17,6 +17,7 @@
 #include "documents/slips/slip_ports.h"
 #include "documents/slips/slip_serials.h"
 #include "forms/base/record_checks.h"
+#include "forms/library/mould_movements.h"
 #include "posting/engine/undo.h"
 #include "posting/vouchers/document_vouchers.h"
 #include "posting/vouchers/voucher_locks.h"
@@ -124,6 +125,10 @@ void TfrmFISCLASS::TransDosyalariniSil() {
         return;
     if (!isReturnDispatch(Root.Root))
         DeleteTransLinks(qryDeliveryTrans, "DELIVERYTRANS");
+    for (DataSet& link : qryStokTalepTrans) {
+        if (isMouldLink(link))
+            KalipTransGeri(Root.Root, documentId(), link["TOPROOTID"].AsInteger(), link["TOPROOTITEMNO"].AsInteger());
+    }
     for (const char* table : {"STOCKREQTRANS", "STOCKLOTSTRANS", "STOCKSERIESTRANS", "PSTRONGBOXTRANS"})
         DeleteDocLinkRows(table, Root.Root, documentId());
 }

@@ -5,6 +5,8 @@
 #include "tests/support/trading/trading_test.h"
 
 
+#include <QElapsedTimer>
+
 namespace kavrel {
 namespace {
 
@@ -225,6 +227,27 @@ TEST_F(DocumentSlip, AnAnswerForAllLinesIsNotAskedAgain) {
     change(form.tmpDetail, {{"CURRPRICE", 8.01}});
     expectMessage("Uyarı Listesi");
     EXPECT_TRUE(form.CheckPriceWithCurrPrice());
+}
+
+TEST_F(DocumentSlip, ALongDocumentIsSavedWhole) {
+    for (const int length : {10, 10, 1000}) {
+        CardDriver slip = begin(Entry);
+        TfrmFISCLASS& form = formOf(slip);
+        for (const Quiet quiet(form.tmpDetail); form.tmpDetail.RecordCount() < length;)
+            form.tmpDetail.append({{"STOCKID", firm::Pen + form.tmpDetail.RecordCount() % 3}, {"QUANTITY", 1}, {"TOTAL", 2}});
+        const auto timed = [length](const char* step, const std::function<void()>& work) {
+            QElapsedTimer clock;
+            clock.start();
+            work();
+            RecordProperty(step + std::to_string(length), int(clock.elapsed()));
+        };
+        timed("saveMs", [&] { form.BTNKaydet.Click(); });
+        timed("editMs", [&] { form.BTNDuzelt.Click(); });
+        slip.clickCell("DBGDetail", 0, "QUANTITY");
+        timed("lineChangeMs", [&] { slip.type("2").press("Down"); });
+        timed("saveAgainMs", [&] { form.BTNKaydet.Click(); });
+    }
+    EXPECT_EQ(onHand("KALEM") + onHand("DEFTER") + onHand("KAGIT"), 350 + 1020 + 3);
 }
 
 } // namespace
