@@ -73,7 +73,7 @@ TEST_F(DocumentSlip, EachLineChoosesItsKindOfCard) {
     slip.clickCell("DBGDetail", 2, "CARDNO").type("770.001\n").screenshot("document_slip");
     slip.save();
     EXPECT_THAT(rows("SELECT ACTIONCODE, STOCKID, EXPREVID, DESCRIPTION, QUANTITY, TOTAL FROM INVOICEITEM ORDER BY ITEMNO"),
-                ElementsAre("STOCK|41|0|Kurşun Kalem|3|30", "EXPREV|0|92|Hizmet Gelirleri|1|50"));
+                ElementsAre("STOCK|41|0|Kurşun Kalem|3|30.00", "EXPREV|0|92|Hizmet Gelirleri|1|50.00"));
     slip.toList().change();
     EXPECT_THAT(slip.lines({"CARDNO"}), ElementsAre("KALEM", "602.001"));
 }
@@ -85,13 +85,13 @@ TEST_F(DocumentSlip, AShortageRefusesTheSaveAndTheDelete) {
 
     CardDriver exit = begin(Exit);
     exit.addLine({{"CARDNO", "DEFTER"}, {"QUANTITY", "61"}});
-    expectMessage("DEFTER");
+    whenShown("TfrmEldekiStokMiktarlari", [](Screen shortages) { shortages.close(); });
     exit.save();
     ASSERT_TRUE(exit.editing());
     exit.clickCell("DBGDetail", 0, "QUANTITY").type("55\n");
     exit.save();
 
-    expectMessage("DEFTER");
+    whenShown("TfrmEldekiStokMiktarlari", [](Screen shortages) { shortages.close(); });
     entry.remove();
     EXPECT_EQ(onHand("DEFTER"), 5);
 }
