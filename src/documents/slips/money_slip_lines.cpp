@@ -62,11 +62,12 @@ void TfrmFISPARACLASS::defineMoneyLines() {
         tmpDetail["ACTIONCODE"].OnChange += [this] { tmpDetailACTIONCODEChange(); };
     }
     const auto ofCurrency = [this](GridColumn& column) { column.Editing = column.Focusing = Root.IslemDetayDoviz; };
-    linesIfPresent({Column{"TOTAL", "Tutar", Footer::Sum}.required().width(15),
+    linesIfPresent({Column{"TOTAL", "Tutar", Footer::Sum}.width(15),
                     Column{"CURRCODE", "Döviz"}.choice().width(8).with(ofCurrency),
                     Column{"CURRDATE", "Döviz Tarih"}.hidden(), Column{"CURREXC", "Döviz Kur"}.width(11),
                     Column{"CURRTOTAL", "Döviz Tutar"}.width(15)},
                    "DESCRIPTION");
+    tmpDetail["TOTAL"].Required = true;
 }
 
 void TfrmFISPARACLASS::tmpDetailAfterInsert() {

@@ -100,7 +100,7 @@ TEST_F(MoneySlip, TheHeadersRateReachesTheLines) {
     slip.as<TfrmFISPARACLASS>().AskAboutPriceChange = true;
     answer(No).to("fiyatlar değiştirilsin mi");
     slip.enter({{"CURREXC", "50"}}).enter({{"CURREXC", "20"}}).save();
-    EXPECT_THAT(rows("SELECT TOTAL, CURRTOTAL FROM ACTRECEIPT"), ElementsAre("410|20.5"));
+    EXPECT_THAT(rows("SELECT TOTAL, CURRTOTAL FROM ACTRECEIPT"), ElementsAre("410.00|20.5"));
 }
 
 TEST_F(MoneySlip, TheDocumentTypeSetsDefaultsAndLimitsTheAccount) {
@@ -131,7 +131,7 @@ TEST_F(MoneySlip, IncompleteEntriesAreNotSaved) {
     slip.save();
     EXPECT_EQ(count("ACTRECEIPT"), 0);
     slip.enter({{"ACTNO", "120.001"}}).save();
-    EXPECT_THAT(rows("SELECT CASHID, TOTAL FROM ACTRECEIPTITEM"), ElementsAre("71|10"));
+    EXPECT_THAT(rows("SELECT CASHID, TOTAL FROM ACTRECEIPTITEM"), ElementsAre("71|10.00"));
 }
 
 TEST_F(MoneySlip, TheVoucherFollowsTheSaveAndLocksTheDocument) {
