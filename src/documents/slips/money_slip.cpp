@@ -47,9 +47,9 @@ void TfrmFISPARACLASS::define() {
     defineMoneyLines();
 
     const auto amount = [](const char* field, const char* caption) {
-        return Number{field, caption}.readOnly().noTabStop().width(18);
+        return Number{field, caption}.readOnly().noTabStop();
     };
-    totals(Fields{amount("TOTAL", "Toplam").bold(), amount("CURRTOTAL", "Döviz Toplam")}.named("gbEvrakToplam"));
+    totals(Fields{amount("TOTAL", "Toplam").bold(), amount("CURRTOTAL", "Döviz Toplam")}.width(34).named("gbEvrakToplam"));
     TotalToStrFld = "TOTAL";
 
     int place = dbgSorgulaTv.column("TRANSDATE").Index();

@@ -107,6 +107,7 @@ void TfrmFISCLASS::DBGDetailBandEditValueChanged(GridColumn& column) {
     if (const int stock = integerIn(tmpDetail, "STOCKID"); stock > 0)
         GetStockBilgi(stock);
     TmpDetailSatirAlanDegisti(*column.field());
+    ShowSonIslem();
 }
 
 void TfrmFISCLASS::TmpDetailSatirAlanDegisti(Field& field) {

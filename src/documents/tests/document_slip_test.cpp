@@ -197,6 +197,7 @@ TEST_F(DocumentSlip, ShelfMovementsGoOnlyWithTheDocument) {
 TEST_F(DocumentSlip, ApprovalsKeepTheirOrder) {
     session().EmployeeId = 9;
     CardDriver slip = begin(Order);
+    slip.card().qryMaster.declare("APPROVEEMPLOYEE2", ftInteger); // as requests have it
     const auto set = [&](const char* level, bool approved) {
         slip[level] = approved;
         formOf(slip).OnayKontrol(slip[level]);
