@@ -49,7 +49,8 @@ void TfrmFISPARACLASS::define() {
     const auto amount = [](const char* field, const char* caption) {
         return Number{field, caption}.readOnly().noTabStop();
     };
-    totals(Fields{amount("TOTAL", "Toplam").bold(), amount("CURRTOTAL", "Döviz Toplam")}.width(34).named("gbEvrakToplam"));
+    totals(
+        Fields{amount("TOTAL", "Toplam").bold(), amount("CURRTOTAL", "Döviz Toplam")}.width(34).named("gbEvrakToplam"));
     TotalToStrFld = "TOTAL";
 
     int place = dbgSorgulaTv.column("TRANSDATE").Index();

@@ -16,7 +16,8 @@ protected:
         insert("ACT", {{"ACTID", Account}, {"ACTNO", "120.1"}, {"ACTNAME", "Akın"}, {"CURRCODE", "USD"}});
         // Of these cheques only the first is still to be collected.
         for (const auto& [id, position] : {std::pair{1, 1500}, {2, 1501}, {3, 1508}})
-            insert("CS", {{"CSID", id}, {"ACTID", Account}, {"CSTYPE", 502}, {"LASTPOSITION", position}, {"TOTAL", 3000}});
+            insert("CS",
+                   {{"CSID", id}, {"ACTID", Account}, {"CSTYPE", 502}, {"LASTPOSITION", position}, {"TOTAL", 3000}});
         insert("CSTRANS", {{"CSID", 3}, {"ITEMNO", 1}, {"TRANSDATE", QDate(2020, 1, 1)}, {"LASTPOSITION", 2004}});
     }
 

@@ -1,9 +1,9 @@
 #include "core/session/clock.h"
 #include "core/session/session.h"
 #include "documents/slips/money_slip.h"
+#include "documents/slips/slip_ports.h"
 #include "tests/support/cards/card_driver.h"
 #include "tests/support/trading/trading_test.h"
-
 
 #include <QElapsedTimer>
 
@@ -40,8 +40,15 @@ protected:
     static TfrmFISCLASS& formOf(const CardDriver& slip) { return slip.as<TfrmFISCLASS>(); }
 
     static void addTrackedStock(const char* flag) {
-        insert("STOCK", {{"STOCKID", 44}, {"STOCKNO", "TONER"}, {"STOCKNAME", "Toner"}, {"STATUS", 2}, {"UNITID", 1},
-                         {"FOLLOWSTOCK", true}, {"VATSALES", 0}, {flag, true}, {"SHELFLIFE", 0}});
+        insert("STOCK", {{"STOCKID", 44},
+                         {"STOCKNO", "TONER"},
+                         {"STOCKNAME", "Toner"},
+                         {"STATUS", 2},
+                         {"UNITID", 1},
+                         {"FOLLOWSTOCK", true},
+                         {"VATSALES", 0},
+                         {flag, true},
+                         {"SHELFLIFE", 0}});
     }
 };
 
@@ -72,8 +79,9 @@ TEST_F(DocumentSlip, EachLineChoosesItsKindOfCard) {
     answer(No).to("Bulunamadı"); // an expense is no income
     slip.clickCell("DBGDetail", 2, "CARDNO").type("770.001\n").screenshot("document_slip");
     slip.save();
-    EXPECT_THAT(rows("SELECT ACTIONCODE, STOCKID, EXPREVID, DESCRIPTION, QUANTITY, TOTAL FROM INVOICEITEM ORDER BY ITEMNO"),
-                ElementsAre("STOCK|41|0|Kurşun Kalem|3|30.00", "EXPREV|0|92|Hizmet Gelirleri|1|50.00"));
+    EXPECT_THAT(
+        rows("SELECT ACTIONCODE, STOCKID, EXPREVID, DESCRIPTION, QUANTITY, TOTAL FROM INVOICEITEM ORDER BY ITEMNO"),
+        ElementsAre("STOCK|41|0|Kurşun Kalem|3|30.00", "EXPREV|0|92|Hizmet Gelirleri|1|50.00"));
     slip.toList().change();
     EXPECT_THAT(slip.lines({"CARDNO"}), ElementsAre("KALEM", "602.001"));
 }
@@ -101,17 +109,23 @@ TEST_F(DocumentSlip, ALineFromADispatchIsGuardedAndClosesIt) {
     dispatch.enter({{"EDTNO", "IRS1"}}).addLine({{"CARDNO", "KALEM"}, {"QUANTITY", "4"}}).save();
     CardDriver invoice = begin(Invoice);
     invoice.enter({{"EDTNO", "FAT1"}}).addLine({{"CARDNO", "KALEM"}, {"QUANTITY", "4"}}).focus("EDTNO");
-    formOf(invoice).tmpDeliveryTrans.append({{"RECEIPTID", dispatch["RECEIPTID"]}, {"ITEMNO", 1}, {"ROOT", Invoice},
-                                             {"ROOTID", 0}, {"ROOTRECEIPTITEMNO", 1}, {"QUANTITY", 4}});
+    formOf(invoice).tmpDeliveryTrans.append({{"RECEIPTID", dispatch["RECEIPTID"]},
+                                             {"ITEMNO", 1},
+                                             {"ROOT", Invoice},
+                                             {"ROOTID", 0},
+                                             {"ROOTRECEIPTITEMNO", 1},
+                                             {"QUANTITY", 4}});
     expectMessage("İrsaliye'den geliyor");
     invoice.clickCell("DBGDetail", 0, "QUANTITY").type("9\n");
     invoice.save();
     answer(Yes).to("İrsaliyeden Gelen Satırlar var");
     invoice.change().save();
     EXPECT_EQ(onHand("KALEM"), 96);
-    EXPECT_THAT(rows("SELECT D.STATUS, T.ROOTRECEIPTNO, T.QUANTITY FROM DELIVERY D, DELIVERYTRANS T"), ElementsAre("3|FAT1|4"));
+    EXPECT_THAT(rows("SELECT D.STATUS, T.ROOTRECEIPTNO, T.QUANTITY FROM DELIVERY D, DELIVERYTRANS T"),
+                ElementsAre("3|FAT1|4"));
 
-    EXPECT_THAT(invoice.click("Bağlı Evrak Detayı").rows("grdBagliDosya", {"YERI", "RECEIPTNO"}), ElementsAre("İrsaliye|IRS1"));
+    EXPECT_THAT(invoice.click("Bağlı Evrak Detayı").rows("grdBagliDosya", {"YERI", "RECEIPTNO"}),
+                ElementsAre("İrsaliye|IRS1"));
     invoice.screenshot("linked_documents");
     EXPECT_THAT(dispatch.click("Bağlı Evrak Detayı").rows("grdBagliEvrak", {"RECEIPTNO"}), ElementsAre("FAT1"));
 
@@ -162,13 +176,15 @@ TEST_F(DocumentSlip, LotsComeInAndGoOutWithTheirLines) {
 TEST_F(DocumentSlip, ASerialNumberThatHasLeftHoldsItsEntry) {
     addTrackedStock("FOLLOWSERIAL");
     CardDriver entry = begin(Entry);
-    whenShown("TfrmStockSeriGir", [](Screen serials) { serials.fill("edSeriBaslangic", "SN10").click("btnNumarala").click("btnOk"); });
+    whenShown("TfrmStockSeriGir",
+              [](Screen serials) { serials.fill("edSeriBaslangic", "SN10").click("btnNumarala").click("btnOk"); });
     entry.addLine({{"CARDNO", "TONER"}, {"QUANTITY", "2"}}).save();
     EXPECT_THAT(rows("SELECT DATEDIFF(MONTH, WARRANTYSTART, WARRANTYEND), DEPOTID FROM STOCKSERIESTRANS"),
                 ElementsAre("24|31", "24|31"));
 
     CardDriver exit = begin(Exit);
-    whenShown("TfrmStockSeriCik", [](Screen serials) { serials.doubleClickCell("dbgSeri", 0, "SERIESNO").click("btnOk"); });
+    whenShown("TfrmStockSeriCik",
+              [](Screen serials) { serials.doubleClickCell("dbgSeri", 0, "SERIESNO").click("btnOk"); });
     exit.addLine({{"CARDNO", "TONER"}, {"QUANTITY", "1"}}).save().change().save();
     entry.change().save();
     EXPECT_THAT(rows("SELECT STATUS FROM STOCKSERIES ORDER BY SERIESNO"), ElementsAre("3", "2"));
@@ -183,8 +199,13 @@ TEST_F(DocumentSlip, ASerialNumberThatHasLeftHoldsItsEntry) {
 TEST_F(DocumentSlip, ShelfMovementsGoOnlyWithTheDocument) {
     CardDriver slip = begin(Entry);
     slip.addLine({{"CARDNO", "KALEM"}}).save();
-    insert("STOREHOUSETRANS", {{"STOREHOUSEID", 1}, {"ITEMNO", 1}, {"ROOT", Entry}, {"ROOTID", slip["RECEIPTID"]},
-                               {"STOCKID", firm::Pen}, {"TRANSDATE", ServerDate()}, {"QENTRY", 1}});
+    insert("STOREHOUSETRANS", {{"STOREHOUSEID", 1},
+                               {"ITEMNO", 1},
+                               {"ROOT", Entry},
+                               {"ROOTID", slip["RECEIPTID"]},
+                               {"STOCKID", firm::Pen},
+                               {"TRANSDATE", ServerDate()},
+                               {"QENTRY", 1}});
     for (const TModalResult confirmation : {No, Yes}) {
         EXPECT_EQ(count("STOREHOUSETRANS"), 1);
         answer(Yes).to("Raf hareketleri mevcut");
@@ -192,6 +213,33 @@ TEST_F(DocumentSlip, ShelfMovementsGoOnlyWithTheDocument) {
         slip.remove();
     }
     EXPECT_EQ(count("STOREHOUSETRANS"), 0);
+}
+
+TEST_F(DocumentSlip, CratesAreAskedForWhenAStockTravelsInThem) {
+    struct TwoCrates : CrateEntry {
+        void enterCrates(DataSet& crates) override {
+            crates["PSTRONGBOXID"] = 3;
+            crates["QUANTITY"] = 2;
+            crates.append({{"DESCRIPTION", "kasasız"}});
+        }
+    };
+    const Override<Port<CrateEntry>> replaced(crateEntry, crateEntry);
+    crateEntry.connect<TwoCrates>();
+    insert("PSTRONGBOXSTOCK", {{"PSTRONGBOXID", 3}, {"STOCKID", firm::Paper}});
+    begin(Dispatch).addLine({{"CARDNO", "KALEM"}}).save();
+    begin(Dispatch).addLine({{"CARDNO", "KAGIT"}}).save();
+    EXPECT_THAT(rows("SELECT ROOT, ACTID, ENTRYEXIT, QUANTITY FROM PSTRONGBOXTRANS"), ElementsAre("102|61|2|2"));
+}
+
+TEST_F(DocumentSlip, TheHeadersProjectIsOfferedToTheLinesAndCopiesGetANewNumber) {
+    insert("PROJECT", {{"PROJECTID", 6}, {"PROJECTNO", "P6"}, {"STATUS", 2}});
+    CardDriver slip = begin(Entry);
+    slip.addLine({{"CARDNO", "KALEM"}, {"QUANTITY", "2"}}).addLine({{"CARDNO", "KAGIT"}});
+    answer(Yes).to("Detaydaki Projeler");
+    slip.enter({{"PROJECTNO", "P6"}}).save();
+    slip.copy().save();
+    EXPECT_EQ(count("STOCKRECEIPTITEM", "PROJECTID = 6"), 4);
+    EXPECT_EQ(onHand("KALEM"), 104);
 }
 
 TEST_F(DocumentSlip, ApprovalsKeepTheirOrder) {
@@ -216,8 +264,12 @@ TEST_F(DocumentSlip, AnAnswerForAllLinesIsNotAskedAgain) {
     CardDriver slip = begin(Invoice);
     for (int line = 0; line < 3; ++line)
         slip.addLine({{"CARDNO", "KALEM"}, {"QUANTITY", "2"}});
-    insert("ACTSTOCKCONT", {{"ACTID", firm::Customer}, {"STOCKID", firm::Pen}, {"GRADEID", 0}, {"PRICE", 8},
-                            {"CONTSTARTDATE", ServerDate().addDays(-1)}, {"CONTFINISHDATE", ServerDate().addDays(1)}});
+    insert("ACTSTOCKCONT", {{"ACTID", firm::Customer},
+                            {"STOCKID", firm::Pen},
+                            {"GRADEID", 0},
+                            {"PRICE", 8},
+                            {"CONTSTARTDATE", ServerDate().addDays(-1)},
+                            {"CONTFINISHDATE", ServerDate().addDays(1)}});
     TfrmFISCLASS& form = formOf(slip);
     answer(No).to("Sözleşme Fiyatı");
     answer(mrNoToAll).to("Sözleşme Fiyatı"); // the third button, "Tümünü Güncelle"
@@ -235,7 +287,8 @@ TEST_F(DocumentSlip, ALongDocumentIsSavedWhole) {
         CardDriver slip = begin(Entry);
         TfrmFISCLASS& form = formOf(slip);
         for (const Quiet quiet(form.tmpDetail); form.tmpDetail.RecordCount() < length;)
-            form.tmpDetail.append({{"STOCKID", firm::Pen + form.tmpDetail.RecordCount() % 3}, {"QUANTITY", 1}, {"TOTAL", 2}});
+            form.tmpDetail.append(
+                {{"STOCKID", firm::Pen + form.tmpDetail.RecordCount() % 3}, {"QUANTITY", 1}, {"TOTAL", 2}});
         const auto timed = [length](const char* step, const std::function<void()>& work) {
             QElapsedTimer clock;
             clock.start();

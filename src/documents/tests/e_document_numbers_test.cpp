@@ -12,10 +12,15 @@ protected:
     enum Type { EInvoice = 1, EArchive, Paper, ShortSeries };
 
     EDocumentNumbers() {
-        insert("DOCUMENTTYPE", {{"ROOT", 101}, {"DOCUMENTTYPEID", EInvoice}, {"DOCUMENTTYPE", "EFATURA"}, {"ESERI", "ABC"}, {"EFAT", true}});
+        insert("DOCUMENTTYPE", {{"ROOT", 101},
+                                {"DOCUMENTTYPEID", EInvoice},
+                                {"DOCUMENTTYPE", "EFATURA"},
+                                {"ESERI", "ABC"},
+                                {"EFAT", true}});
         insert("DOCUMENTTYPE", {{"ROOT", 101}, {"DOCUMENTTYPEID", EArchive}, {"DOCUMENTTYPE", "A"}, {"EARS", true}});
         insert("DOCUMENTTYPE", {{"ROOT", 101}, {"DOCUMENTTYPEID", Paper}, {"DOCUMENTTYPE", "KAGIT"}, {"ESERI", "ABC"}});
-        insert("DOCUMENTTYPE", {{"ROOT", 101}, {"DOCUMENTTYPEID", ShortSeries}, {"DOCUMENTTYPE", "X"}, {"ESERI", "X"}, {"EFAT", true}});
+        insert("DOCUMENTTYPE",
+               {{"ROOT", 101}, {"DOCUMENTTYPEID", ShortSeries}, {"DOCUMENTTYPE", "X"}, {"ESERI", "X"}, {"EFAT", true}});
         insert("INVOICE", {{"RECEIPTID", 1}, {"TRANSTYPE", 104}, {"RECEIPTNO", "ABC2023000000499"}});
         insert("INVOICE", {{"RECEIPTID", 2}, {"TRANSTYPE", 201}, {"RECEIPTNO", "ABC2023000009999"}});
     }
@@ -47,8 +52,12 @@ TEST_F(EDocumentNumbers, CountBySeriesAndYear) {
         {Paper, 2024, byGroup, "17", "17", 0},
         {EArchive, 2024, {.kind = 101, .eArchiveCount = 1, .seriesFromGroup = true}, "", "AAA2024000000001", 5},
         {EArchive, 2024, {.kind = 101, .seriesFromGroup = true}, "17", "17", 5},
-        {EInvoice, 2024, {.kind = 101, .eInvoiceUser = true, .seriesFromReceiptType = true, .renumber = true},
-         "ABC2024000000007", "EFA2024000000001", 4},
+        {EInvoice,
+         2024,
+         {.kind = 101, .eInvoiceUser = true, .seriesFromReceiptType = true, .renumber = true},
+         "ABC2024000000007",
+         "EFA2024000000001",
+         4},
     };
     for (const auto& one : cases) {
         EvrakNoOlustur(header(one.type, one.year, one.before), one.numbering);

@@ -4,7 +4,6 @@
 #include "tests/support/cards/card_driver.h"
 #include "tests/support/trading/trading_test.h"
 
-
 namespace kavrel {
 namespace {
 
@@ -51,8 +50,8 @@ TEST_F(MoneySlip, PostsWhenSavedAndTakesItBackWhenChangedOrDeleted) {
 }
 
 TEST_F(MoneySlip, EveryKindMovesMoneyBetweenItsTwoCards) {
-    const std::map<QString, QString> firstCard{{"ACT", "120.001"},    {"CASH", "100.001"},  {"BANK", "102.001"},
-                                               {"EXPREV", "770.001"}, {"WORKER", "335.001"}};
+    const std::map<QString, QString> firstCard{
+        {"ACT", "120.001"}, {"CASH", "100.001"}, {"BANK", "102.001"}, {"EXPREV", "770.001"}, {"WORKER", "335.001"}};
     const std::map<QString, QString> secondCard{{"ACT", "120.002"}, {"CASH", "100.002"}};
     db().execute("UPDATE BANK SET BILLTYPE = 1410");
     for (const int kind : {403, 404, 406, 407, 408, 605, 703, 704, 707, 708, 710, 882, 883, 884}) {
@@ -155,9 +154,15 @@ TEST_F(MoneySlip, TheVoucherFollowsTheSaveAndLocksTheDocument) {
 
 TEST_F(MoneySlip, AnInstructionIsClosedWhileALineCarriesItOut) {
     for (const auto& [id, bank] : {std::pair{1, firm::Bank}, {2, firm::PosBank}}) {
-        insert("BANKDIRECTION", {{"RECEIPTID", id}, {"RECEIPTNO", id}, {"TRANSDATE", ServerDate()}, {"STATUS", 2}, {"BANKID", bank}});
-        insert("BANKDIRECTIONITEM", {{"RECEIPTID", id}, {"ITEMNO", 5}, {"ACTID", firm::Supplier}, {"TOTAL", 300},
-                                     {"CURRTOTAL", 300}, {"CURRCODE", "TL"}, {"CURREXC", 1}});
+        insert("BANKDIRECTION",
+               {{"RECEIPTID", id}, {"RECEIPTNO", id}, {"TRANSDATE", ServerDate()}, {"STATUS", 2}, {"BANKID", bank}});
+        insert("BANKDIRECTIONITEM", {{"RECEIPTID", id},
+                                     {"ITEMNO", 5},
+                                     {"ACTID", firm::Supplier},
+                                     {"TOTAL", 300},
+                                     {"CURRTOTAL", 300},
+                                     {"CURRCODE", "TL"},
+                                     {"CURREXC", 1}});
     }
     CardDriver slip = openSlip(OutgoingTransfer);
     slip.add().enter({{"BANKNO", "102.001"}});
