@@ -63,7 +63,7 @@ private:
     void define() override {
         Caption = "Geçici Muhasebe Fişi";
         MasterTblName = "VE_ACCRECEIPT";
-        WindowSize = {1180, 640};
+        WindowSize = {1260, 640};
         layout({
             Toolbar{Button{"BTNKaydet", "Kaydet", [this] { btnKaydetClick(); }}.icon("save"),
                     Button{"BTNYaz", "Kaydet Yazdır", [this] { BTNYazClick(); }}.icon("print").tag(RightPrint),
