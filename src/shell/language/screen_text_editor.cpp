@@ -47,7 +47,7 @@ private:
                                  {QString::number(OperatorPanelTexts), "Operatör Panel"}};
         layout({
             Choice{cbEkran, "Diğer Ekranlar", groups}.width(24).onChange([this] {
-                qryIndex.CheckBrowseMode();
+                storeEdit();
                 qryIndex.open(cbEkran.EditValue());
             }),
             Grid{qryIndex, columns}.fixedRows().filterRow().fitColumns(),
@@ -63,9 +63,13 @@ private:
     }
 
     void FormCloseQuery(bool& canClose) override {
+        storeEdit();
+        TfrmupDBForm::FormCloseQuery(canClose);
+    }
+
+    void storeEdit() {
         if (qryIndex.Active())
             qryIndex.CheckBrowseMode();
-        TfrmupDBForm::FormCloseQuery(canClose);
     }
 
     /// What the translator's own user enters holds for the text everywhere.

@@ -92,6 +92,14 @@ void TfrmSubeSecim::define() {
     });
 }
 
+void TfrmSubeSecim::FormKeyDown(KeyEvent& key) {
+    if (key.is("Enter") && get<Control>("grdSubeSecim").Focused()) {
+        key.swallow();
+        ModalResult = mrOk;
+    }
+    TfrmupDBForm::FormKeyDown(key);
+}
+
 QList<int> TfrmSubeSecim::chosenCompanies() const {
     QList<int> chosen;
     for (const int record : view().selectedRecords())

@@ -33,6 +33,7 @@ public:
 
 private:
     void define() override;
+    void FormKeyDown(KeyEvent& key) override;
     GridView& view() const { return *viewOf(qrySubeler); }
 };
 

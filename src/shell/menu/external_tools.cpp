@@ -19,8 +19,10 @@ struct Tool {
 
 QString toolFile() { return GetAppDir() + "exttools.ini"; }
 
+IniFile readToolFile() { return IniFile(fileExists(toolFile()) ? readTextFile(toolFile()) : QString()); }
+
 QList<Tool> readTools() {
-    const IniFile ini = LoadIniFile(toolFile());
+    const IniFile ini = readToolFile();
     QList<Tool> tools;
     for (int number = 1; number <= ini.ReadInteger(Section, "Count"); ++number)
         tools << Tool{ini.ReadString(Section, "DESCRIPTION" + QString::number(number)),
@@ -29,7 +31,7 @@ QList<Tool> readTools() {
 }
 
 void writeTools(DataSet& tools) {
-    IniFile ini = LoadIniFile(toolFile());
+    IniFile ini = readToolFile();
     for (const QString& key : ini.keys(Section))
         ini.DeleteKey(Section, key);
     ini.WriteString(Section, "Count", QString::number(tools.RecordCount()));

@@ -1,6 +1,7 @@
 #include "shell/menu/menu_bar.h"
 
 #include "core/screens/form_registry.h"
+#include "platform/os/files.h"
 #include "shell/menu/bar_designer.h"
 #include "shell/menu/menu_library.h"
 
@@ -12,7 +13,7 @@ namespace kavrel {
 QString barNameOf(const MenuItem& entry) { return "bar" + entry.Name.mid(entry.Name.startsWith("act") ? 3 : 0); }
 
 void MainMenuBar::MenuConvert(const MenuItem& menu, const QString& layoutFile) {
-    layout = layoutFile.isEmpty() ? IniFile() : LoadIniFile(layoutFile);
+    layout = IniFile(layoutFile.isEmpty() ? QString() : readTextFile(layoutFile));
     windowMenu = nullptr;
     itemsByName.clear();
     moduleCaptions.clear();
