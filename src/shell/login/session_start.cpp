@@ -123,6 +123,16 @@ bool isOnThisMachine(const sql::Address& server) {
                                                                                               Qt::CaseInsensitive);
 }
 
+/// Empty when it is out of reach.
+QString dataFolderOf(const sql::Address& server) {
+    if (!isOnThisMachine(server))
+        return {};
+    const sql::Rows setting = sql::Link(server).read("SELECT setting FROM pg_settings WHERE name = 'data_directory'");
+    const QString folder = setting.count() > 0 ? setting.text(0) : QString();
+    // A private cluster knows its folder by a descriptor of its own; its socket lies there too.
+    return folder.startsWith("/proc/") ? server.host : folder;
+}
+
 } // namespace
 
 bool startSession(const CheckedUser& user, int companyId, int periodId) {
@@ -156,11 +166,7 @@ void startSessionWithoutCompany(const CheckedUser& user) {
 
 void CheckDataDiskSpace(qint64 criticalMegabytes) {
     constexpr int ShownFor = 20'000;
-    if (!isOnThisMachine(db().address()))
-        return;
-    const sql::Rows folder =
-        sql::Link(db().address()).read("SELECT setting FROM pg_settings WHERE name = 'data_directory'");
-    const QStorageInfo disk(folder.count() > 0 ? folder.text(0) : QString());
+    const QStorageInfo disk(dataFolderOf(db().address()));
     const qint64 free = disk.bytesAvailable() / (1024 * 1024);
     if (disk.isValid() && disk.isReady() && free < criticalMegabytes)
         TopluMsgUyarGoster(QString("Bilgisayardaki veri yazma alanı KRİTİK seviyeye inmiştir!\rBoş Alan : %1 MB\r"

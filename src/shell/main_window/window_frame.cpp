@@ -100,6 +100,7 @@ QWidget* WindowFrame::makeTopBar() {
     line->setContentsMargins(4, 1, 0, 1);
     line->setSpacing(2);
     line->addWidget(toggle);
+    parts.menuBar.widget()->setMinimumWidth(1);
     line->addWidget(parts.menuBar.widget(), 1, Qt::AlignVCenter);
     return bar;
 }

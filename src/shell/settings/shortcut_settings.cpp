@@ -89,7 +89,7 @@ class TfrmProAyarlar final : public TfrmUpForm {
             Rows{keys("EDT", "Kayıt Gezinme Butonları",
                       {{"First", "İlk Kayıt"}, {"Prior", "Önceki Kayıt"}, {"Next", "Sonraki Kayıt"}, {"Last", "Son Kayıt"}}),
                  keys("EDT", "Sorgulama",
-                      {{"DetayAc", "Liste && Detay"}, {"Sorgula", "Sorgula"}, {"TanimEkran", "Tanım Ekranı"}})},
+                      {{"DetayAc", "Liste & Detay"}, {"Sorgula", "Sorgula"}, {"TanimEkran", "Tanım Ekranı"}})},
             Rows{keys("EDT", "Yazdırma Ekranı Tuşları",
                       {{"Ekran", "Ekrana"}, {"Yazici", "Yazıcıya"}, {"Dosyaya", "Dosyaya"}, {"Postaya", "Postaya"}}),
                  keys("EDT", "Muhasebe Butonları",
@@ -111,7 +111,7 @@ class TfrmProAyarlar final : public TfrmUpForm {
         // clang-format off
         return Page{"Popup Menu", Columns{
             keys("mi", "Satırlar",
-                 {{"GridKayitKopyala", "Kayıt Kopyala && Yapıştır"}, {"GridDegerKopyala", "Değer Kopyala"},
+                 {{"GridKayitKopyala", "Kayıt Kopyala & Yapıştır"}, {"GridDegerKopyala", "Değer Kopyala"},
                   {"GridDegerYapistir", "Değer Yapıştır"}, {"ExceldenYapistir", "Excelden Yapıştır"},
                   {"KarakterEslem", "Simgeler"}, {"StockSeriBilgi", "Seri Bilgileri"}, {"Lotlar", "Lotlar"}}),
             keys("mi", "Evraklar",

@@ -277,7 +277,7 @@ TEST_F(Shell, TheMenuFollowsTheLanguageAndItsEditedTexts) {
         editor.form().get<TupQuery>("qryIndex").Locate("TURKCE", "Araçlar");
         editor.clickCell({}, editor.form().get<TupQuery>("qryIndex").currentRow(), "ENGLISH").type("Utilities");
         editor.screenshot("screen_texts");
-        editor.click("Kapat");
+        editor.click("btnKapat");
     });
     screenTextEditor->ShowLanguageScreenDefs({}, 0, true);
     LoadUserMenuLayout();

@@ -118,6 +118,8 @@ public:
         case PM_ButtonShiftHorizontal:
         case PM_ButtonShiftVertical:
             return 0;
+        case PM_MenuBarItemSpacing:
+            return 0;
         case PM_MenuVMargin:
         case PM_MenuHMargin:
             return 4;
@@ -158,6 +160,8 @@ public:
                 static_cast<const QStyleOptionMenuItem*>(option)->menuItemType == QStyleOptionMenuItem::Separator;
             return {size.width(), line ? 9 : theme::controlHeight};
         }
+        case CT_MenuBarItem:
+            return {contents.width() + 16, theme::controlHeight};
         case CT_ItemViewItem:
             return {size.width(), std::max(size.height(), 23)};
         default:
@@ -224,6 +228,14 @@ public:
             item.palette.setColor(QPalette::HighlightedText, theme::text);
             return QProxyStyle::drawControl(element, &item, painter, widget);
         }
+        case CE_MenuBarEmptyArea:
+            return;
+        case CE_MenuBarItem:
+            if (has(*option, State_Selected))
+                paintBox(*painter, option->rect, has(*option, State_Sunken) ? theme::selection : theme::hover);
+            return drawItemText(painter, option->rect, Qt::AlignCenter | Qt::TextHideMnemonic, option->palette,
+                                has(*option, State_Enabled), static_cast<const QStyleOptionMenuItem*>(option)->text,
+                                QPalette::WindowText);
         case CE_Splitter:
             if (has(*option, State_MouseOver))
                 paintBox(*painter, option->rect.adjusted(2, 2, -2, -2), theme::border, {}, 2);
