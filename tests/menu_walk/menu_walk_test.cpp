@@ -58,7 +58,7 @@ protected:
     }
 
     static void turnPages(Screen& screen, const QString& picture) {
-        for (int number = 1; TabSheet* page : screen.form().all<TabSheet>()) {
+        for (int number = 1; TabSheet * page : screen.form().all<TabSheet>()) {
             TupPageControl* pages = page->pageControl();
             if (!pages || !page->TabVisible || !page->usable() || page->CanFocus() || pages->HideTabs())
                 continue;
@@ -77,7 +77,8 @@ TEST_P(MenuWalk, EveryScreenOpensAndCloses) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Modules, MenuWalk, testing::ValuesIn(stages), [](const auto& stage) { return stage.param.name; });
+INSTANTIATE_TEST_SUITE_P(Modules, MenuWalk, testing::ValuesIn(stages),
+                         [](const auto& stage) { return stage.param.name; });
 
 } // namespace
 } // namespace kavrel

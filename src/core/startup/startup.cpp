@@ -114,7 +114,9 @@ int run(const DesktopProgram& program) {
     if (!CheckSchemaVersion())
         return ExitDatabaseOutdated;
     SetLanguage();
-    DailyBackupCheck();
+    // Before the first company there is nothing to lose, and a question about backups would only puzzle.
+    if (TableHasRecord("COMPANY", "1 = 1"))
+        DailyBackupCheck();
     return logOn(program) ? LoadAfterLogon(program) : 0;
 }
 

@@ -20,13 +20,21 @@ protected:
     Login() {
         insert("AUTUSERS", {{"USERID", Clerk}, {"USERCODE", "MEHMET"}, {"ROLES", false}, {"PASS", "gizli"}});
         insert("AUTUSERSPERIOD", {{"USERID", Clerk}, {"ACCCOMPANYID", PeriodId}, {"ISDEFAULT", true}});
-        insert("COMPANY", {{"COMPANYID", LastYear}, {"COMPANYTYPE", 2}, {"COMPANYNO", "ESKİ"}, {"PARENTID", CompanyId},
-                           {"STARTDATE", QDate(2020, 1, 1)}, {"STARTFILTER", true}, {"STARTFILTERDATE", QDate(2020, 6, 1)}});
+        insert("COMPANY", {{"COMPANYID", LastYear},
+                           {"COMPANYTYPE", 2},
+                           {"COMPANYNO", "ESKİ"},
+                           {"PARENTID", CompanyId},
+                           {"STARTDATE", QDate(2020, 1, 1)},
+                           {"STARTFILTER", true},
+                           {"STARTFILTERDATE", QDate(2020, 6, 1)}});
         insert("COMPANY", {{"COMPANYID", OtherCompany}, {"COMPANYTYPE", 1}, {"COMPANYNO", "DİĞER"}});
     }
 
     static void addBranch(int id, const QString& name, bool withClerk) {
-        insert("SUBE", {{"SUBEID", id}, {"SUBENO", QString::number(id)}, {"SUBEADI", name}, {"COMPMINID", id * 1000},
+        insert("SUBE", {{"SUBEID", id},
+                        {"SUBENO", QString::number(id)},
+                        {"SUBEADI", name},
+                        {"COMPMINID", id * 1000},
                         {"COMPMAXID", id * 1000 + 999}});
         if (withClerk)
             insert("SUBEUSERS", {{"SUBEID", id}, {"ITEMNO", 1}, {"USERID", Clerk}});
@@ -115,9 +123,8 @@ TEST_F(Login, OnlyGrantedCompaniesAndPeriodsCanBeEntered) {
     insert("AUTUSERSROLES", {{"USERID", Clerk}, {"ROLEID", 40}});
     insert("AUTUSERSPERIOD", {{"COMPANYID", OtherCompany}, {"USERID", 40}, {"ACCCOMPANYID", 0}});
     expectMessage("Dönem Tanımı Bulunamadı");
-    EXPECT_FALSE(logOn([](Screen login) {
-        login.type("MEHMET\ngizli\n").fill("edtCompany", "DİĞER").click("Giriş").press("Esc");
-    }));
+    EXPECT_FALSE(logOn(
+        [](Screen login) { login.type("MEHMET\ngizli\n").fill("edtCompany", "DİĞER").click("Giriş").press("Esc"); }));
 }
 
 TEST_F(Login, RefusesByTheRulesOfTheUserAndTheOffice) {

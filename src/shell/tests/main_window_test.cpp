@@ -89,7 +89,8 @@ TEST_F(Shell, TheMenuHidesWhatIsDeniedAndDisablesWhatTheProgramLacks) {
     deny(21, RightMenu);
     Screen window = openMainWindow();
     EXPECT_THAT(nodesOf(window), Contains("Satış Teklifleri (111)"));
-    for (const char* hidden : {"Muhasebe", "Tek Düzen Hesap Planı (902)", "Günlük Kur Girişleri (21)", "Üretim Yönetimi"})
+    for (const char* hidden :
+         {"Muhasebe", "Tek Düzen Hesap Planı (902)", "Günlük Kur Girişleri (21)", "Üretim Yönetimi"})
         EXPECT_THAT(nodesOf(window), Not(Contains(hidden)));
     EXPECT_THAT(barOf(window), testing::AllOf(Contains("Genel"), Contains("Pencere"), Not(Contains("Muhasebe"))));
     EXPECT_TRUE(mnuMenu().find("actfrmTeklifler_111")->Enabled);
@@ -213,7 +214,8 @@ TEST_F(Shell, OtherProgramsOpenScreensThroughTheSocket) {
 
 TEST_F(Shell, ExternalToolsAreRenumberedAndStartedWithTheSession) {
     const QString tool = GetAppDir() + "tool.sh", output = GetAppDir() + "arguments";
-    writeFile(tool, "#!/bin/sh\necho \"$@\" > " + output.toUtf8() + ".new; mv " + output.toUtf8() + ".new " + output.toUtf8());
+    writeFile(tool, "#!/bin/sh\necho \"$@\" > " + output.toUtf8() + ".new; mv " + output.toUtf8() + ".new " +
+                        output.toUtf8());
     QFile::setPermissions(tool, QFile::ReadOwner | QFile::ExeOwner);
     writeFile(GetAppDir() + "exttools.ini", "[ExtTools]\nCount=2\nDESCRIPTION1=Eski\nDESCRIPTION2=\n");
     Screen window = openMainWindow();
@@ -288,7 +290,8 @@ TEST_F(Shell, TextsAreRecordedAndTranslatedByTheirPlace) {
     session().RunLang = true;
     for (const char* text : {"Stok\\nKodu   Yeni", "-", "\""})
         EXPECT_EQ(TranslateText(text, "TfrmA", 5, -1, "lbl"), text);
-    EXPECT_THAT(rows("SELECT FORMNAME, TAG, COMPNAME, TURKCE FROM LANGUAGEFILEINDEX"), ElementsAre("TfrmA|5|lbl|Stok Kodu Yeni"));
+    EXPECT_THAT(rows("SELECT FORMNAME, TAG, COMPNAME, TURKCE FROM LANGUAGEFILEINDEX"),
+                ElementsAre("TfrmA|5|lbl|Stok Kodu Yeni"));
 
     db().execute("UPDATE LANGUAGEFILE SET BULGARIAN = 'общ' UPDATE LANGUAGEFILEINDEX SET BULGARIAN = 'свой'");
     const auto in = [](int language, const QString& text, const QString& form) {
@@ -315,7 +318,11 @@ TEST_F(Shell, TheScreensOfTheMenuAreListedInATable) {
 TEST_F(Shell, AHelpRecordKeepsOnlyTheNameOfItsVideo) {
     Screen help = open("TfrmVisualHelp");
     answerFile("/başka/klasör/fatura.htm");
-    help.press("F2").fill("VHELPNO", "Y1").fill("QUESTION", "Fatura nasıl kesilir?").clickPicker("VIDEONAME").press("F6");
+    help.press("F2")
+        .fill("VHELPNO", "Y1")
+        .fill("QUESTION", "Fatura nasıl kesilir?")
+        .clickPicker("VIDEONAME")
+        .press("F6");
     help.screenshot("visual_help");
     EXPECT_THAT(rows("SELECT VHELPNO, VIDEONAME FROM VHELP"), ElementsAre("Y1|fatura.htm"));
 }
