@@ -1,0 +1,125 @@
+#pragma once
+
+#include "edocuments/incoming/document_tables.h"
+#include "edocuments/outgoing/stored_document.h"
+#include "edocuments/providers/contract.h"
+#include "edocuments/soap/client.h"
+
+namespace kavrel {
+
+/// The base of every integrator's module: all that does not depend on the integrator. A module overrides the two
+/// send operations, which first call the base's to open the document, then a packager, and then send.
+class TdataModuleDocument : public Component, public IeDocumentIntf, public DocumentTables, public IncomingLists {
+public:
+    TdataModuleDocument();
+
+    /// Copies the settings, and forgets the ticket of the provider's kind.
+    void SetProviderAyarlar(const ProviderRef& provider, const QString& companyCode) override;
+    QString SendeDocumentData(int receiptId, const QString& receiverTaxNo, const QString& alias,
+                              const QString& scenario, TDocumentType kind, bool offline) override;
+    QString SendEArchiveData(int receiptId, const QString& scenario, bool offline, const QString& existingEttn,
+                             TDocumentType kind) override;
+    DataSet* GetCustomerByVN(const QString& taxNo, const TDocumentsType& kinds) override;
+    void ShowPdf(const QString& file, int receiptId, TDocumentType kind) override;
+    int UBLDocumentReader(const QString& file, TDocumentType kind) override;
+    QByteArray GenerateEfaturaZIP_Data(int receiptId, const QString& scenario, bool offline,
+                                       const QString& existingEttn, TDocumentType kind) override;
+    QString GenerateEfaturaBase64_Data(int receiptId, const QString& scenario) override;
+    QByteArray GenerateEDocumentByte_Data(int receiptId, const QString& scenario, TDocumentType kind, bool offline,
+                                          const QString& existingEttn) override;
+    QString eMsgAnalysis(const QString& message, const RErrMsg& document, bool keepMessage) final;
+
+    // What only an integrator can do. Each raises unless the module overrides it. `desk` may be null.
+
+    /// Reads a file of the integrator's own format into the document tables; answers as `UBLDocumentReader`.
+    virtual int LoadEkleBelge(const QString& file, Component* desk);
+    virtual void UBLToXML(const QString& ublFile, const QString& xmlFile);
+    /// Fills `tmpGIBAdresList` for one taxpayer, or without a number for all who registered since the date.
+    virtual DataSet* GetKullaniciListesi(const QString& taxNo, const QString& startDate, bool reload,
+                                         const TDocumentsType& kinds);
+    virtual int GetAvailableDocsByDate(const QDateTime& from, const QDateTime& to, Component* desk);
+    virtual QString GetEArchiveInvoicePDF(const QString& uuid, const QString& file, const QString& type,
+                                          const QString& direction);
+    virtual int GetEArchiveInvoicesByDate(const QDateTime& from, const QDateTime& to);
+    virtual QString SendInvoiceAsEmail(const QString& ticket, const QString& sender, const QString& receiver,
+                                       const QString& uuid);
+    virtual QString CheckeDocumentState(int receiptId, TDocumentType kind);
+    virtual QString CheckEArchiveInvoiceState(int receiptId);
+    virtual QString AcceptDocument(const QString& uuid, const QString& number, TDocumentType kind);
+    /// `direction` is "OUTBOUND" or "OUTGOING" for a sent document.
+    virtual int GetPDF(const QString& uuid, const QString& file, const QString& direction, TDocumentType kind);
+    virtual int GetGidenPDF(const QString& uuid, const QString& file);
+    virtual QString GeteDocument(const QString& uuid, const QString& file, const QDateTime& from, const QDateTime& to,
+                                 Component* desk);
+    virtual QString GetGidenInvoice(const QString& id, const QString& file);
+    virtual QString RejectDocument(const QString& uuid, const QString& reason, const QString& receiverAlias,
+                                   const QString& receiverTaxNo, const QString& number, TDocumentType kind);
+
+    // Outgoing documents
+
+    /// Opens the document as `Document` and answers "ok"; without a scenario nothing, and an empty text.
+    /// Raises when there is no such document.
+    QString MakeDocumentQuery(int receiptId, const QString& scenario, bool offline, TDocumentType kind);
+    /// The document as UBL-TR. Sets `UID` and `ReceiptNo`, and saves it as `UID`.xml in the kind's `XmlOutFolder`, or
+    /// `XmlOutOffLineFolder`. Raises for a document that cannot be written.
+    QByteArray MakeDocumentUBL(int receiptId, const QString& scenario, bool offline, const QString& existingEttn,
+                               TDocumentType kind);
+    /// Of the invoice or dispatch with this UUID: "KABUL" or "RED", and the answer's text.
+    void UpdateDocumentStatus(const QString& uuid, const QString& status, const QString& text, TDocumentType kind);
+
+    // Services
+
+    /// A client of the service at `WSUrl`, through the workstation's proxy, whose requests are captured.
+    /// It must not outlive the module.
+    std::unique_ptr<soap::Client> GeteDocLink(const QString& nameSpace, soap::Version version = soap::Version::Soap11);
+    void SaveSOAPRequest(const QString& operation, const QByteArray& request);
+
+    /// Finds the current account of the seller in `qSatici_`, and leaves that row being edited.
+    void GenerateSenderACTID();
+    QString sSaticiACTID() const { return SaticiACTID < 0 ? QString() : QString::number(SaticiACTID); }
+
+    /// Reads a file by `LoadEkleBelge` and shows it. `outgoingFolder` is given for a document that the company sent.
+    /// Answers the reader's failure, or else how the viewer was closed.
+    int LoadDocumentFromFile(const QString& file, const QString& outgoingFolder, Component* desk);
+
+    ProviderRef ProviderEArsiv() const { return fProviderEArsiv ? fProviderEArsiv : Provider; }
+    QString DefaultCurrency() const;
+
+    ProviderRef Provider, fProviderEArsiv;
+    QString SirketKodu, XMLMapperFileName;
+    QString OwnerClassName; ///< of the form that asked for the module
+    TeDocDirection DocDirection = edocOut;
+    QString WSUrl, WSCorporateCode, WSUserName, WSPassword, WSTempCode, CompanyName;
+    int timeoutMilliseconds = soap::Binding().timeoutMilliseconds;
+
+    // The document in hand
+    TDocumentType DocumentType = dteInvoice;
+    std::unique_ptr<StoredEDocument> Document;
+    int ReceiptID = 0;
+    QString FileTag; ///< in the names of captured requests
+    QString UID, ZarfUID, ReceiptNo, AliciVKN, gonderenEtiket;
+    QString eDocumentXmlFile;
+    QString HashMD5; ///< of the last package
+    QString ReturnErrorCode, ReturnMessage;
+
+    // The document last read
+    int SaticiACTID = NoSenderAccount;
+    QString VergiTckCaption;
+
+    /// A taxpayer's aliases. Choosing one (`Sec`) takes back the choices that it replaces.
+    TupMemoryData tmpGIBAdresList;
+    TupMemoryData tmpBaslik, tmpDetay; ///< without fields; for a module's own use
+    TupMemoryData tmpHataliSonuc;
+
+private:
+    void keepOneChosenAlias();
+};
+
+/// `ReturnErrorCode` for a document that the integrator already has.
+inline const QString AlreadySentCode = "11048";
+
+/// Files a document's PDF or XML under its UUID, moves the entry there, or removes it. `root` is the document's view.
+void SaveDocumentAttachment(const QString& uuid, const QString& path, const QString& root, qint64 rootId,
+                            bool remove = false);
+
+} // namespace kavrel
