@@ -16,6 +16,9 @@ enum SalesType { PlainSale, RetailSale, InstalmentSale, RestaurantBill, EInvoice
 /// The service desk runs on this class under a form code that is no document kind.
 inline constexpr int ServiceDeskCode = 7524;
 
+/// The button code of "Evrak İptal Et".
+inline constexpr int RightCancelDocument = 100013;
+
 /// A document with priced lines of goods, services or fixed assets. As it stands it is the screen of dispatches and
 /// stock receipts; invoices, returns, orders and offers derive from it, so it knows their kinds too.
 ///
@@ -60,11 +63,11 @@ public:
     QDateTime TRANSDATEVALUE;    ///< the date before this edit
 
     bool hasCode(std::initializer_list<int> formCodes) const;
-    bool isSalesKind() const;
     /// 0 where the header's card is not an account.
     int accountId() const;
     /// The carrier and the drivers; null unless the document is a dispatch that can have them.
     Carriage* carriage() const { return carriage_.get(); }
+    DeliveryPages& deliveryPages() const { return *delivery_; }
 
     /// Opens the cash and card edits of a document that is paid at once, and empties them otherwise.
     virtual void PaymentTypeAyarla();
@@ -72,10 +75,16 @@ public:
     virtual double GetBankTotal();
     void OdemeTipiDoldur();
     void BaslikHesapla() override;
+    /// The same, also where a long document is otherwise calculated only on demand.
+    void recalculateNow();
     void TmpDetailSatirTopla() override;
     void TmpDetailSatirAlanDegisti(Field& field) override;
+    /// Attaches a handler to a header field, if the header has it. It runs only for changes that are part of an edit.
+    void whenEdited(const QString& fieldName, std::function<void()> handler);
     /// Opens each line, calls `change` and posts it; then recalculates the header once.
     void changeEachLine(const std::function<void()>& change);
+    /// Puts the focus on a control, where the form has it, then warns and aborts.
+    [[noreturn]] void refuseAt(const QString& controlName, const QString& message);
     /// What the rows of a link table have taken for a line.
     static double TransToplamMiktar(const DataSet& ADataSet, int AItemNo);
 
@@ -101,10 +110,7 @@ public:
     void FormKeyDown(KeyEvent& key) override;
 
 protected:
-    static constexpr auto paymentPage = "Ödeme Bilgileri";
-
     void define() override;
-    void defineMainGroups() override;
     bool mixesLineCards() override;
     void FormCreate() override;
     void upFormBeforeCreate() override;
@@ -116,6 +122,9 @@ protected:
     void DBGDetailEnter() override;
     void DBGDetailBandEditValueChanged(GridColumn& column) override;
 
+    /// Stores what is being typed, and brings the totals up to date: what the checks of a save need first.
+    void completeEntry();
+    void giveNumber() override;
     /// Inside the transaction of a save, once the document is written and posted.
     virtual void writeWithDocument();
     void afterSaveCommitted() override;
@@ -128,7 +137,6 @@ protected:
     void qryMasterBeforeEdit() override;
     void qryMasterAfterEdit() override;
     void qryMasterBeforePost() override;
-    void qryMasterAfterScroll() override;
     void qryMasterBeforeDelete() override;
     void qryMasterAfterDelete() override;
     void qryMasterCalcFields(DataSet& data) override;
@@ -148,10 +156,10 @@ protected:
     void qryDetailBeforePost() override;
     void qryDetailBeforeDelete() override;
 
-    /// Attaches a handler to a header field, if the header has it. It runs only for changes that are part of an edit.
-    void whenEdited(const QString& fieldName, std::function<void()> handler);
-
 private:
+    /// The groups of the system types that name a document's status.
+    static constexpr int OpenOrClosedGroup = 2, CancelledGroup = 25;
+
     QString offerLinkTable() const;
 
     // item_layout.cpp
@@ -166,7 +174,6 @@ private:
     void readSettings();
     // item_header.cpp
     void wireHeader();
-    void takeDefaultAddresses();
     bool repriceForAccount();
     void applyDocumentTypeToLines();
     void repriceByHeaderPriceType();
@@ -183,11 +190,15 @@ private:
     // item_saving.cpp
     void checkOrderLinks();
     void checkPayment();
-    void updatePricesFromPurchase();
+    void writeAndPost(DataSet* freeSerials);
+    void passPricesOn();
+    // item_commands.cpp
+    void cancelDocument(const QString& reason);
 
     std::unique_ptr<Carriage> carriage_;
     std::unique_ptr<DeliveryPages> delivery_;
     QString tmpBarCode; ///< of the line before this edit
+    bool saving_ = false;
 };
 
 } // namespace kavrel

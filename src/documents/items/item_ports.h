@@ -3,6 +3,7 @@
 #include "platform/data/port.h"
 
 #include <QDateTime>
+#include <QPoint>
 #include <QString>
 
 /// What documents with priced lines ask of features that a program may lack.
@@ -47,6 +48,15 @@ public:
     virtual void PopupEvrakIslemleriDoldur(TfrmFISPARAMIKTARCLASS& document) = 0;
 };
 inline Port<DocumentConversion> documentConversion{"Faturalaştırma"};
+
+/// The small window in which barcodes are scanned one after another.
+class BarcodeWindow {
+public:
+    virtual ~BarcodeWindow() = default;
+    /// `corner` is where its lower left corner goes on the screen.
+    virtual void ShowBarcodeEntryForm(DataSet& lines, const QPoint& corner) = 0;
+};
+inline Port<BarcodeWindow> barcodeWindow{"Barkod girişi penceresi"};
 
 /// Observes. The writes are part of the document's transaction.
 class Reservations {

@@ -1,0 +1,221 @@
+#include "documents/invoices/export_details.h"
+
+#include "core/data/conditions.h"
+#include "core/data/queries.h"
+#include "core/edocuments/checks.h"
+#include "core/lookups/lookup_fields.h"
+#include "core/lookups/value_lists.h"
+#include "core/messages/dialogs.h"
+#include "core/numbers/numbers.h"
+#include "documents/invoices/invoice_form.h"
+#include "documents/items/invoice_codes.h"
+#include "platform/ui/screen.h"
+#include "posting/document_kinds.h"
+
+namespace kavrel {
+namespace {
+
+const QString socialSecurityTaxNumber = "7750409379";
+const QString exemptAsExport = "301";
+constexpr int transportModes = 165; ///< a group of the system types
+constexpr int basicScenario = 1;    ///< EINVTYPE
+
+/// The delivery terms under which the seller pays the freight.
+bool bearsFreight(const QString& term) {
+    static const QStringList terms = QString("CFR CIF CPT CIP CIT DAF DDP DDU DEQ DES DAT DAP").split(' ');
+    return terms.contains(term);
+}
+
+constexpr std::pair<const char*, const char*> exportColumns[] = {{"PACKINGTYPECODE", "Eşya Kap Cinsi"},
+                                                                 {"PACKINGID", "Kap No"},
+                                                                 {"PQUANTITY", "Kap Adet"},
+                                                                 {"FOBTOTAL", "Fob Tutar"}};
+
+} // namespace
+
+ExportDetails::ExportDetails(TfrmFaturalar& invoice, TabSheet& exportPage, TabSheet& payerPage)
+    : invoice(invoice), exportPage(exportPage), payerPage(payerPage) {
+    DataSet& header = invoice.qryMaster;
+    declareLookup(header, "ACTIDBROKER", {{"ACTNOBROKER", "ACTNO"}, {"ACTNAMEBROKER", "ACTNAME"}}, "ACTID");
+    declareLookup(header, "ACTID_GOV", {{"ACTNO_GOV", "ACTNO"}, {"ACTNAME_GOV", "ACTNAME"}}, "ACTID");
+    layOut();
+    wire();
+}
+
+void ExportDetails::layOut() {
+    payerPage.Name = "tsKamuOYK";
+    payerPage.append(Columns{Group{"Ödeme Yapacak Kurum", Lookup{"ACTNO_GOV", "Kart No"},
+                                   Lookup{"ACTNAME_GOV", "Kart Adı"}, Edit{"TAXNO_GOV", "Vergi No"}.readOnly()},
+                             Fields{}});
+    exportPage.append(Columns{
+        Group{"Başlık Bilgisi", invoiceCodeChoice("INCOTERMS", "Teslim Şartı"),
+              Choice{"TRANSPORTMODE", "Gönderilme Şekli"}.with(
+                  [](CustomEdit& edit) { FillSpecTypeCombo(edit.Properties, {transportModes}); }),
+              Number{"TRANSPORTAMOUNT", "Navlun"}, Number{"INSURANCEAMOUNT", "Sigorta Tutarı"},
+              Check{"EXWITHPASSENGER", "Yolcu Beraber Fatura"}}
+            .named("gbIhracat"),
+        Columns{
+            Group{"Yolcu Bilgisi", Edit{"PASSANGERFIRSTNAME", "Adı "}, Edit{"PASSANGERFAMILYNAME", "Soyadı"},
+                  Edit{"NATIONALITYID", "Uyruğu"}, Edit{"PASSPORTNO", "Pasaport No"},
+                  DateEdit{"PASSPORTDATE", "Pasaport Tarihi"}},
+            Group{"Aracı Kurum Bilgileri ", Lookup{"ACTNOBROKER", "Aracı No"}, Lookup{"ACTNAMEBROKER", "Aracı Adı"}}}
+            .named("gbYolcu")
+            .weight(2),
+    });
+    invoice.get<Container>("gbFatura")
+        .append({Check{"ISGOVINVOICE", "Kamu Faturası"}, invoiceCodeChoice("IHRACATREASON", "İhraç Kayıt Şekli"),
+                 Edit{"FILENUMBER", "SGK Dosya No"}});
+    for (const auto& [name, caption] : exportColumns)
+        Column{name, caption}.hidden().build(invoice.DBGDetailBand);
+    exportPage.TabVisible = false;
+    payerPage.TabVisible = false;
+}
+
+void ExportDetails::wire() {
+    DataSet& header = invoice.qryMaster;
+    for (const char* name : {"ISGOVINVOICE", "TAXNO"})
+        invoice.whenEdited(name, [this] { IhracatAyarla(); });
+    invoice.whenEdited("INCOTERMS", [this] { TeslimSartiAyarla(); });
+    for (const char* name : {"TRANSPORTAMOUNT", "INSURANCEAMOUNT"})
+        invoice.whenEdited(name, [this] { FobHesapla(); });
+    invoice.whenEdited("EXWITHPASSENGER", [this, &header] {
+        IhracatAyarla();
+        if (header["EXWITHPASSENGER"].AsBoolean() && header["EXWITHPASSENGER"].editedByUser())
+            invoice.get<Control>("edtPASSANGERFIRSTNAME").SetFocus();
+    });
+    invoice.whenEdited("ACTIDBROKER", [this, &header] {
+        if (header["ACTIDBROKER"].AsInteger() > 0)
+            AraciKurumKontrol();
+    });
+    invoice.whenEdited("ACTID_GOV", [&header] {
+        header["TAXNO_GOV"] =
+            db().scalar("SELECT ISNULL(NULLIF(TAXNO, ''), TCNO) FROM ACT WHERE " + CompanyCond() + " AND ACTID = :ID",
+                        header["ACTID_GOV"]);
+    });
+}
+
+bool ExportDetails::goesToSocialSecurity() const {
+    return invoice.qryMaster["TAXNO"].AsString() == socialSecurityTaxNumber;
+}
+
+void ExportDetails::IhracatAyarla() {
+    const DataSet& header = invoice.qryMaster;
+    const bool isExport = invoice.Exportentry = invoice.documentTypeValue("INVEXPORT").toBool();
+    exportPage.TabVisible = isExport;
+    payerPage.TabVisible = header["ISGOVINVOICE"].AsBoolean();
+    invoice.get<Control>("gbYolcu").Visible = header["EXWITHPASSENGER"].AsBoolean();
+    invoice.get<Control>("edtFILENUMBER").Visible = goesToSocialSecurity();
+    for (const auto& [name, caption] : exportColumns) {
+        GridColumn& column = invoice.DBGDetailBand.column(name);
+        column.Visible = isExport;
+        column.Hidden = !isExport;
+    }
+    TeslimSartiAyarla();
+}
+
+void ExportDetails::takeDocumentType() {
+    DataSet& header = invoice.qryMaster;
+    if (invoice.documentTypeValue("INVEXPORT").toBool())
+        header["EXCLUDEREASON"] = exemptAsExport;
+    else if (header.State() == dsInsert)
+        header["EXCLUDEREASON"].Clear();
+    header["ISGOVINVOICE"] = invoice.documentTypeValue("ISGOVINVOICE").toBool();
+}
+
+void ExportDetails::TeslimSartiAyarla() {
+    DataSet& header = invoice.qryMaster;
+    const bool applies = invoice.Exportentry && bearsFreight(header["INCOTERMS"].AsString());
+    for (const QString name : {"TRANSPORTAMOUNT", "INSURANCEAMOUNT"}) {
+        invoice.get<Control>("edt" + name).Visible = applies;
+        if (!applies && header.editing() && header[name].AsFloat() != 0)
+            header[name] = 0;
+    }
+}
+
+/// Shares freight and insurance among the lines, by their totals.
+void ExportDetails::FobHesapla() {
+    const DataSet& header = invoice.qryMaster;
+    DataSet& line = invoice.tmpDetail;
+    const double charges = header["TRANSPORTAMOUNT"].AsFloat() + header["INSURANCEAMOUNT"].AsFloat();
+    if (charges == 0 && line.sum("FOBTOTAL") == 0)
+        return;
+    const double goods = line.sum("TOTAL");
+    invoice.changeEachLine([&] { line["FOBTOTAL"] = charges * SafeDivide(line["TOTAL"].AsFloat(), goods); });
+}
+
+// Saving
+
+void ExportDetails::prepareSave() {
+    if (invoice.qryMaster["ISGOVINVOICE"].AsBoolean())
+        KamuSiniflandirmaKontrol();
+    if (IsEDocCompany()) {
+        checkTaxCodes();
+        if (invoice.Exportentry)
+            checkExport();
+    }
+    FobHesapla();
+}
+
+void ExportDetails::KamuSiniflandirmaKontrol() {
+    QStringList findings;
+    DataSet& line = invoice.tmpDetail;
+    line.forEach([&] {
+        const QString card = line["ACTIONCODE"].AsString();
+        if ((card == "STOCK" || card == "EXPREV") &&
+            GetCompanyFieldValue(card, "CLASSIFICATIONCODE", card + "ID", line[card + "ID"].AsInteger()).isEmpty()) {
+            findings << line["CARDNO"].AsString() + " Nolu" +
+                            (card == "STOCK" ? " stoğun " : " gelir/gider kartının ") +
+                            " Kamuya kesilen faturalar için Kamu Sınıflandırma Kodu boş olamaz!";
+        }
+    });
+    if (findings.isEmpty())
+        return;
+    TopluMsgUyarGoster(findings.join('\n'));
+    throw Abort();
+}
+
+void ExportDetails::checkTaxCodes() {
+    DataSet& header = invoice.qryMaster;
+    const auto lacks = [&](const char* name) { return header[name].AsString().isEmpty(); };
+    if (ExemptionReasonMissing(header, invoice.tmpDetail, {kind::SalesInvoice}))
+        invoice.refuseAt("upMuafiyetSecim", "İstisna nedeni boş geçilemez.");
+    if (lacks("OTVTURU") && (header["TAXPRIVATESUM"].AsFloat() > 0 || invoice.tmpDetail.sum("TAXPRIVATETOTAL") > 0))
+        invoice.refuseAt("cbOTVTuru", "ÖTV'li faturada ÖTV Türü girilmelidir!");
+    if (goesToSocialSecurity()) {
+        if (lacks("FILENUMBER"))
+            invoice.refuseAt("edtFILENUMBER", "SGK'ya kesilen faturalarda dosya numarası girilmesi zorunludur.");
+        header["EINVTYPE"] = basicScenario;
+    }
+    if (header["EXPORTENTRY"].AsBoolean())
+        require("IHRACATREASON");
+}
+
+void ExportDetails::checkExport() {
+    if (!invoice.qryMaster["EXWITHPASSENGER"].AsBoolean()) {
+        require("INCOTERMS");
+        require("TRANSPORTMODE");
+        return;
+    }
+    for (const char* name :
+         {"PASSANGERFIRSTNAME", "PASSANGERFAMILYNAME", "NATIONALITYID", "PASSPORTNO", "PASSPORTDATE"})
+        require(name);
+    AraciKurumKontrol();
+}
+
+void ExportDetails::require(const char* fieldName) {
+    const Field& field = invoice.qryMaster[fieldName];
+    const QString edit = "edt" + field.FieldName();
+    if (field.isNumber() ? field.AsInteger() == 0 : field.AsString().isEmpty())
+        invoice.refuseAt(edit, invoice.get<CustomEdit>(edit).caption() + " belirtmelisiniz.");
+}
+
+void ExportDetails::AraciKurumKontrol() {
+    TupQuery broker("SELECT EFATURA FROM ACT WHERE " + CompanyCond() + " AND ACTID = :ID",
+                    invoice.qryMaster["ACTIDBROKER"]);
+    if (broker.IsEmpty())
+        invoice.refuseAt("edtACTNOBROKER", "Aracı No belirtmelisiniz.");
+    if (!broker["EFATURA"].AsBoolean())
+        invoice.refuseAt("edtACTNOBROKER", "Seçtiğiniz Aracı Kurum EFatura Mükellefi Olmalıdır.");
+}
+
+} // namespace kavrel

@@ -1,0 +1,395 @@
+// The look of an invoice, and what follows while it is typed.
+
+#include "documents/invoices/invoice_form.h"
+
+#include "core/data/conditions.h"
+#include "core/data/keys.h"
+#include "core/data/queries.h"
+#include "core/edocuments/checks.h"
+#include "core/lookups/lookup_fields.h"
+#include "core/lookups/typed_codes.h"
+#include "core/messages/dialogs.h"
+#include "core/numbers/currency.h"
+#include "core/numbers/numbers.h"
+#include "core/screens/dispatcher.h"
+#include "core/session/session.h"
+#include "core/session/system_parameters.h"
+#include "documents/invoices/export_details.h"
+#include "documents/invoices/invoice_payments.h"
+#include "documents/invoices/invoice_ports.h"
+#include "documents/invoices/sales_prices.h"
+#include "documents/items/item_ports.h"
+#include "documents/links/line_links.h"
+#include "documents/links/source_links.h"
+#include "platform/data/formats.h"
+#include "platform/ui/screen.h"
+#include "platform/ui/timer.h"
+#include "posting/document_kinds.h"
+
+namespace kavrel {
+namespace {
+
+using kind::PurchaseInvoice;
+using kind::SalesInvoice;
+
+ChoiceItems salesTypes() {
+    return {{PlainSale, "Satış Faturası"},  {RetailSale, "Perakende Satış"}, {InstalmentSale, "Taksitli Satış"},
+            {RestaurantBill, "Restaurant"}, {EInvoiceSale, "e-Fatura"},      {EArchiveSale, "e-Arşiv Fatura"}};
+}
+
+/// The group codes of the company's accounts.
+ChoiceItems accountGroups() {
+    ChoiceItems groups{{"", ""}};
+    for (DataSet& row : TupQuery("SELECT CODE FROM GLBSPECDEF WHERE " + CompanyCond() +
+                                 " AND ROOT = 'VE_ACT' AND ROOTFIELD = 'GROUPCODE' ORDER BY CODE"))
+        groups.push_back({row["CODE"].value(), row["CODE"].AsString()});
+    return groups;
+}
+
+ChoiceItems paymentBanks() {
+    ChoiceItems banks{{0, ""}};
+    for (DataSet& row : TupQuery("SELECT BANKID, BANKNAME FROM BANK WHERE " + CompanyCond() +
+                                 " AND BILLTYPE IN (1400, 1401) ORDER BY BANKNAME"))
+        banks.push_back({row["BANKID"].value(), row["BANKNAME"].AsString()});
+    return banks;
+}
+
+bool hasOpenDispatch(int accountId, int dispatchKind, const QDateTime& date) {
+    return TableHasRecord("DELIVERY", CompanyPeriodCond() + R"(
+        AND ACTID = :ACTID AND TRANSTYPE = :KIND AND TRANSDATE <= :DATE AND STATUS = 2
+        AND NOT EXISTS (SELECT 1 FROM DOCUMENTTYPE D WHERE D.COMPANYID = DELIVERY.COMPANYID
+                        AND D.DOCUMENTTYPEID = DELIVERY.RECEIPTTYPE AND D.NOTINVOICE = 1))",
+                          {accountId, dispatchKind, date});
+}
+
+} // namespace
+
+TfrmFaturalar::TfrmFaturalar() = default;
+TfrmFaturalar::~TfrmFaturalar() = default;
+
+void TfrmFaturalar::define() {
+    TfrmFISPARAMIKTARCLASS::define();
+    defineInvoicePage();
+    payments_ = std::make_unique<InvoicePayments>(
+        *this, page(isKind({SalesInvoice}) ? "Tahsilat Planı" : "Ödeme Planı"), page("Kredi Kartları"));
+    defineInvoiceLines();
+    if (isKind({SalesInvoice}))
+        export_ = std::make_unique<ExportDetails>(*this, page("eİHracat"), page("Ödeme Yapacak Kurum"));
+    for (const char* last : {"Not", "Bağlı Evrak Detayı"})
+        pcAyrinti.place(page(last));
+    defineInvoiceMenus();
+    wireInvoiceHeader();
+    if (incomingInvoiceViewer && isKind({PurchaseInvoice}))
+        incomingInvoiceViewer->attach(*this);
+}
+
+void TfrmFaturalar::defineInvoicePage() {
+    const bool sells = isKind({SalesInvoice});
+    page("Fatura Bilgileri",
+         Columns{
+             Group{"Fatura", Choice{"SALESTYPE", "Fatura Tipi", salesTypes()}.named("cbFatTipi").hidden(!sells),
+                   Choice{"ACTGROUPCODE", "Cari Grup Kodu", accountGroups()},
+                   Choice{"PAYMENTBANKID", "Banka Hesap", paymentBanks()},
+                   Check{"ISFREEINVOICE", "Bedelsiz Faturadır"}.named("cbIsFreeInvoice")}
+                 .named("gbFatura"),
+             Group{"Ek Tutarlar", Choice{"CURRCODESHIPPING", "Nakliye Döviz Kodu"},
+                   Number{"CURRSHIPPING", "Nakliye Döviz Tutarı"}, Number{"SHIPPING", "Nakliye"},
+                   Number{"INTEREST", "Vade Farkı"}, Number{"ROTATECURRTOTAL", "Doviz Toplam Yuvarla (+-)"},
+                   Number{"BONUS", "Bonus"}}
+                 .named("gbEkTutarlar"),
+             Group{"e-Belge", Edit{"EINVGUID", "E-Fatura GUID"}.readOnly(),
+                   Edit{"EARCHGUID", "E-Arşiv GUID"}.readOnly(), Edit{"EINVSTATUS", "E-Fatura Durum"}.readOnly(),
+                   Edit{"EINVSTATUSDESC", "E-Fatura Durum Açıklaması"}.readOnly()},
+         });
+    declareLookup(qryMaster, "CURRCODESHIPPING", {}, "CURRCODE");
+    if (sells) {
+        get<Control>("EDTODEME").Caption = "Tahsilat Tipi";
+        list({{"SALESTYPE", "Fatura Tipi"}, Column{"EXCLUDEREASON", "Muafiyet Sebebi"}.hidden()});
+    }
+    const bool electronic = session().iseDocCompany;
+    list({Column{"EINVGUID"}.hidden(!electronic), Column{"EARCHGUID"}.hidden(!electronic || !sells)});
+    // Under the e-ledger a payment is a document of its own.
+    get<Control>("EDTPAYMENTTYPE").Enabled = !session().edefterSirketi;
+}
+
+void TfrmFaturalar::defineInvoiceLines() {
+    tmpDetail.declare("isEfaturaLine", ftBoolean);
+    lines({Column{"DIFFPRICEPER", "FF %"}.hidden(), Column{"DIFFPRICEUNIT", "FF Fiyat"}.hidden(),
+           Column{"DIFFPRICETOTAL", "FF Tutar", Footer::Sum}.hidden(), Column{"MINUSCOST", "Mal Fazlası"}.hidden(),
+           Column{"INTERESTRATE", "Vade Farkı"}.hidden()});
+    if (isKind({PurchaseInvoice})) {
+        tmpDetail.with({{"TMPSALESPRICE", ftFloat, 0, "Satış Fiyatı"}, {"TMPKAR", ftFloat, 0, "Kar Oranı"}});
+        lines({Column{"TMPSALESPRICE"}.width(10), Column{"TMPKAR"}.width(8)});
+    }
+
+    qryRootTrans.BeforePost += [this] {
+        qryRootTrans["TROOTID"] = documentId();
+        TableMaxValue(qryRootTrans, "ROOTTRANS", "TRANSITEMNO;ROOT;ROOTID");
+    };
+    qryRootTrans.BeforeDelete += [this] { UpdateRootItemStatus(qryRootTrans, true); };
+}
+
+void TfrmFaturalar::defineInvoiceMenus() {
+    const bool sells = isKind({SalesInvoice});
+    miIslemler
+        .item("miTaksitliSatis", "Taksitli Satış Seç",
+              [this] { lineTakeOver->takeOver(*this, LineSource::InstalmentSales); })
+        .Visible = sells && isSwitchOn("YESNO_TAKSITSATISNOSTOCKTRANS");
+    pmIslemler.item("actfrmFISPARACLASS_406", sells ? "Tahsilat Kasa" : "Ödeme Kasa", [this] { openMoneySlip(true); })
+        .icon("money");
+    pmIslemler
+        .item("actfrmFISPARACLASS_605", sells ? "Tahsilat Kredi Kartı" : "Ödeme Banka",
+              [this] { openMoneySlip(false); })
+        .icon("card");
+
+    MenuItem& prices = pmIslemler.item("miSatFiyatIslemleri", "Satış Fiyat İşlemleri");
+    prices.item("miSatFiyatHesapla", "Satış Fiyatlarını Hesapla", [this] { calculateSalesPrices(*this); });
+    prices.item("miSatFiyatGuncelle", "Satış Fiyatlarını Güncelle", [this] { storeSalesPrices(tmpDetail); });
+    prices.item("miSatFiyatlariniGetir", "Satış Fiyatlarını Tekrar Getir",
+                [this] { changeEachLine([this] { GetSatisFiyati(*this); }); });
+    pmIslemler.item("miMalFazlasi", "Mal Fazlası", [this] { purchaseAnalyses->spreadGoodsSurplus(tmpDetail); });
+    pmIslemler.item("miKarZararAnalizi", "Kar Zarar Analizi", [this] { purchaseAnalyses->showProfitAndLoss(*this); });
+}
+
+void TfrmFaturalar::MainPopupMenuOnPopup() {
+    TfrmFISPARAMIKTARCLASS::MainPopupMenuOnPopup();
+    for (const char* name : {"miSatFiyatIslemleri", "miMalFazlasi", "miKarZararAnalizi"})
+        showMenuItem(name, isKind({PurchaseInvoice}) && currentView() == &DBGDetailBand);
+    enableMenuItem("miTaksitliSatis", qryMaster.editing());
+    for (const char* name : {"actfrmFISPARACLASS_406", "actfrmFISPARACLASS_605"})
+        enableMenuItem(name, !qryMaster.editing());
+}
+
+void TfrmFaturalar::FormShow() {
+    TfrmFISPARAMIKTARCLASS::FormShow();
+    if (!hasCode({PurchaseInvoice}) || eInvWithDespatches.empty() || find<Timer>("Timer1"))
+        return;
+    // An incoming e-invoice has named its dispatches; they can be picked once it has its account.
+    Timer& timer = add<Timer>("Timer1");
+    timer.OnTimer += [this, &timer] {
+        if (!Showing() || accountId() < 1)
+            return;
+        timer.stop();
+        DBGDetail.SetFocus();
+        get<MenuItem>("miIrsaliye").Click();
+    };
+    timer.start(1000);
+}
+
+void TfrmFaturalar::OnAfterScroll(DataSet& data) {
+    TfrmFISPARAMIKTARCLASS::OnAfterScroll(data);
+    if (export_ && isDetailPageShown())
+        export_->IhracatAyarla();
+}
+
+// The header
+
+void TfrmFaturalar::wireInvoiceHeader() {
+    for (const char* name : {"INTEREST", "ROTATECURRTOTAL"})
+        whenEdited(name, [this] { BaslikHesapla(); });
+    for (const char* name : {"SHIPPING", "CURRSHIPPING", "CURRCODESHIPPING"})
+        whenEdited(name, [this, name] { shippingChanged(name); });
+    whenEdited("CURRDATE", [this] {
+        if (qryMaster["CURRSHIPPING"].AsFloat() != 0)
+            shippingChanged("CURRSHIPPING");
+    });
+    get<CustomEdit>("EDTCURRCODE").Properties.OnEditValueChanged += [this] { noteCurrency(); };
+    get<CustomEdit>("EDTNO").Properties.OnEditValueChanged += [this] { offerEarlierInvoice("RECEIPTNO", "fiş"); };
+    get<CustomEdit>("EDTDOCUMENTNO").Properties.OnEditValueChanged +=
+        [this] { offerEarlierInvoice("DOCUMENTNO", "evrak"); };
+}
+
+void TfrmFaturalar::qryMasterAfterInsert() {
+    BaslikDuzenlenebilir(true);
+    TfrmFISPARAMIKTARCLASS::qryMasterAfterInsert();
+    if (session().edefterSirketi)
+        qryMaster["PAYMENTTYPE"] = PaymentOnAccount;
+    qryMaster["SALESTYPE"] = PlainSale;
+}
+
+void TfrmFaturalar::qryMasterAfterEdit() {
+    TfrmFISPARAMIKTARCLASS::qryMasterAfterEdit();
+    const bool wasSent = qryMaster["EINVGUID"].AsString().isEmpty() != qryMaster["EARCHGUID"].AsString().isEmpty() &&
+                         qryMaster["EINVSTATUS"].AsString() != "OFFL";
+    BaslikDuzenlenebilir(!isKind({SalesInvoice}) || !wasSent || session().EInvoiceAuth);
+}
+
+void TfrmFaturalar::BaslikDuzenlenebilir(bool Enabled) {
+    for (const char* name :
+         {"gbCari", "gbDovizbilgileri", "gbIndirimler", "gbToplamlar", "gbEkTutarlar", "gbIhracat", "gbYolcu",
+          "EDTDOCUMENTNO", "edtGROUPCODE", "edtTAKEUPMULT", "edtTAKEUPDIV", "cbFatTipi"}) {
+        if (auto* control = find<Control>(name))
+            control->Enabled = Enabled;
+    }
+    DBGDetailBand.Editing = Enabled;
+    DBGDetailBand.Inserting = Enabled;
+    DBGDetailBand.Deleting = Enabled;
+}
+
+void TfrmFaturalar::qryMasterRECEIPTTYPEChange() {
+    TfrmFISPARAMIKTARCLASS::qryMasterRECEIPTTYPEChange();
+    if (!qryMaster.editing() || OnLoadTmp)
+        return;
+    if (session().edefterSirketi)
+        qryMaster["PAYMENTTYPE"] = PaymentOnAccount;
+    if (export_ && !OnIslemSecim)
+        export_->takeDocumentType();
+}
+
+void TfrmFaturalar::shippingChanged(const QString& fieldName) {
+    if (NakliyeHesapla || InToplamlariHesapla)
+        return;
+    const Override following(NakliyeHesapla, true);
+    const QString currency = qryMaster["CURRCODESHIPPING"].AsString();
+    if (currency.isEmpty() || currency == session().SystemDoviz) {
+        if (fieldName == "CURRSHIPPING")
+            qryMaster["SHIPPING"] = qryMaster["CURRSHIPPING"];
+        else
+            qryMaster["CURRSHIPPING"] = qryMaster["SHIPPING"];
+    } else {
+        const double rate = currency == qryMaster["CURRCODE"].AsString() ? qryMaster["CURREXC"].AsFloat()
+                                                                         : DovizKur(qryMaster["TRANSDATE"], currency);
+        if (fieldName == "SHIPPING")
+            qryMaster["CURRSHIPPING"] = SafeDivide(qryMaster["SHIPPING"].AsFloat(), rate);
+        else
+            qryMaster["SHIPPING"] = qryMaster["CURRSHIPPING"].AsFloat() * rate;
+    }
+    BaslikHesapla();
+}
+
+/// The note of an invoice in a foreign currency states its rate. The save writes it; here it follows a change.
+void TfrmFaturalar::noteCurrency() {
+    const QString currency = qryMaster["CURRCODE"].AsString(), lira = session().SystemDoviz;
+    if (qryMaster.State() != dsEdit || currency == lira)
+        return;
+    const QString statement = currency + " DÖVİZ KURU : " + formatNumber(qryMaster["CURREXC"].AsFloat()) + " " + lira;
+    const QRegularExpression former(R"(\S+ DÖVİZ KURU : \S+ )" + QRegularExpression::escape(lira));
+    QString note = tmpNotes["NOTES"].AsString();
+    tmpNotes.Edit();
+    tmpNotes["NOTES"] = note.contains(former) ? note.replace(former, statement) : statement + "\r\n" + note;
+    tmpNotes.Post();
+}
+
+void TfrmFaturalar::offerEarlierInvoice(const QString& fieldName, const QString& noun) {
+    const QString number = qryMaster[fieldName].AsString();
+    if (!isKind({PurchaseInvoice}) || qryMaster.State() != dsInsert || number.isEmpty())
+        return;
+    const int earlier = db().scalar("SELECT RECEIPTID FROM INVOICE WHERE " + CompanyPeriodCond() +
+                                        " AND TRANSTYPE = :KIND AND ACTID = :ACTID AND " + fieldName + " = :NUMBER",
+                                    Root.Root, accountId(), number)
+                            .toInt();
+    if (earlier == 0 || !MsgSor("Girmek istediğiniz " + number + " " + noun +
+                                " numarası  daha önceden kayıt edilmiş.\rKaydı incelemek ister misiniz?"))
+        return;
+    // Not while the edit is still storing its value.
+    later([form = Watched(this), earlier] {
+        if (!form)
+            return;
+        form->btnVazgecClick();
+        if (form->qryMaster.editing())
+            return;
+        form->qryMasterListReOpen(earlier);
+        form->showDetailPage();
+        form->qryMasterReOpen(earlier);
+    });
+}
+
+/// Starts the collection, or the payment, of this invoice.
+void TfrmFaturalar::openMoneySlip(bool inCash) {
+    DetayKayitAc();
+    if (qryMaster.IsEmpty())
+        return;
+    constexpr int cashPayment = 703;
+    const int slipKind = isKind({PurchaseInvoice}) ? (inCash ? cashPayment : kind::AccountBankPayment)
+                                                   : (inCash ? kind::AccountCashReceipt : kind::CardCollection);
+    const int cashBox =
+        qryMaster["CASHID"].AsInteger() > 0 ? qryMaster["CASHID"].AsInteger() : documentTypeValue("CASHID").toInt();
+    ExecuteFormNewRecord(QString("frmFISPARACLASS_%1").arg(slipKind));
+    auto& slip = roleOf<TfrmFISPARACLASS>(*dispatcher().lastOpened);
+    const auto cardFor = [&](const QString& cardKind) {
+        return cardKind == "ACT" ? accountId() : cardKind == "CASH" ? cashBox : 0;
+    };
+
+    slip.headerCard() = cardFor(slip.Root.BaslikCard);
+    slip.qryMaster["DESCRIPTION"] = qryMaster["DOCUMENTNO"].AsString() + " Nolu Fatura";
+    slip.DBGDetail.SetFocus();
+    slip.tmpDetail.Append();
+    slip.lineCard() = cardFor(slip.Root.DetayCard);
+    slip.tmpDetail["TOTAL"] = qryMaster["TOTAL"];
+    slip.TmpDetailSatirAlanDegisti(slip.tmpDetail["TOTAL"]);
+    // Without its cash box or bank the line waits for the user to name one.
+    if (slip.lineCard().AsInteger() > 0)
+        slip.tmpDetail.Post();
+}
+
+double TfrmFaturalar::GetBankTotal() { return TfrmFISPARAMIKTARCLASS::GetBankTotal() + tmpInvPayBanka.sum("TOTAL"); }
+
+// The lines
+
+void TfrmFaturalar::DBGDetailEnter() {
+    TfrmFISPARAMIKTARCLASS::DBGDetailEnter();
+    if (qryMaster.editing() && tmpDetail.RecordCount() == 0 && accountId() > 0 &&
+        isSwitchOn(QString("YESNO_SHOWDELIVERY_%1").arg(Root.Root)) &&
+        hasOpenDispatch(accountId(), isKind({SalesInvoice}) ? kind::SalesDispatch : kind::PurchaseDispatch,
+                        qryMaster["TRANSDATE"].AsDateTime()))
+        get<MenuItem>("miIrsaliye").Click();
+}
+
+void TfrmFaturalar::TmpDetailSatirAlanDegisti(Field& field) {
+    const QString name = IslemTipineGoreAlanDegistir(field).FieldName();
+    const bool namesStock = name == "STOCKNO" || name == "STOCKNAME";
+    const bool keepsPrices = DontAskAgain.DontAsk && !DontAskAgain.Result;
+    if (keepsPrices && namesStock)
+        return;
+    TfrmFISPARAMIKTARCLASS::TmpDetailSatirAlanDegisti(field);
+    if (!tmpDetail.editing())
+        return;
+
+    if (!OnIslemSecim && (namesStock || name.startsWith("QUANTITY")))
+        CheckTargetLinkedEdit(qryMaster, tmpDetail, tmpRootTrans, Root.Root, kind::InstalmentSale,
+                              "-Taksitli Satıştan");
+    if (!isKind({PurchaseInvoice}))
+        return;
+    if (namesStock || name == "PRICE" || name == "CURRPRICE")
+        GetSatisFiyati(*this);
+    if (name == "DIFFPRICEUNIT")
+        tmpDetail["DIFFPRICETOTAL"] = field.AsFloat() * tmpDetail["QUANTITY"].AsFloat();
+}
+
+void TfrmFaturalar::tmpDetailBeforePost() {
+    if (!OnLoadTmp && !OnBaslikHesapla)
+        checkStockUnit();
+    TfrmFISPARAMIKTARCLASS::tmpDetailBeforePost();
+}
+
+void TfrmFaturalar::checkStockUnit() {
+    if (tmpDetail["STOCKID"].AsInteger() < 1 || tmpDetail["UNITID"].AsInteger() > 0)
+        return;
+    GetACTBilgi(accountId());
+    const bool iseArchive = IsEDocCompany() && accountId() > 0 && !qryACT["EFATURA"].AsBoolean() &&
+                            isKind({SalesInvoice}) && eArchiveRegistrations() > 0;
+    if (iseArchive) {
+        tmpDetail.Cancel();
+        MessageAbort("Stoğun Ana Birimi tanımlanmamış.\r\neArşiv Fatura gönderiminde tanımlamalak zorunludur.");
+    }
+    MsgUyar(
+        "Stoğun Ana Birimi tanımlanmamış.\r\neArşiv veya eFatura kesilecekse ana birimin mutlaka tanımlanması gerekir.");
+}
+
+void TfrmFaturalar::tmpDetailBeforeCancel() {
+    TfrmFISPARAMIKTARCLASS::tmpDetailBeforeCancel();
+    if (!OnLoadTmp && tmpDetail.State() == dsInsert)
+        DeleteTargetLinksOfLine(qryMaster, tmpDetail, tmpRootTrans, Root.Root, kind::InstalmentSale, {});
+}
+
+void TfrmFaturalar::TransTableBeforeDelete() {
+    TfrmFISPARAMIKTARCLASS::TransTableBeforeDelete();
+    DeleteTargetLinksOfLine(qryMaster, tmpDetail, tmpRootTrans, Root.Root, kind::InstalmentSale,
+                            "Bu Satır Taksitli Satıştan Oluşturulmuş.");
+}
+
+namespace {
+const RegisterForm<TfrmFaturalar> registration{"TfrmFaturalar"};
+}
+
+} // namespace kavrel

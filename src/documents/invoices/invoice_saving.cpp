@@ -1,0 +1,251 @@
+// Saving, changing and deleting an invoice.
+
+#include "core/data/conditions.h"
+#include "core/data/queries.h"
+#include "core/lookups/value_lists.h"
+#include "core/messages/dialogs.h"
+#include "core/screens/abort.h"
+#include "core/session/system_parameters.h"
+#include "documents/bonus/bonus_points.h"
+#include "documents/invoices/export_details.h"
+#include "documents/invoices/fixed_asset_cards.h"
+#include "documents/invoices/invoice_form.h"
+#include "documents/invoices/invoice_payments.h"
+#include "documents/invoices/invoice_ports.h"
+#include "documents/invoices/purchase_costs.h"
+#include "documents/items/invoice_link_costs.h"
+#include "documents/links/source_links.h"
+#include "documents/prices/price_difference.h"
+#include "posting/document_kinds.h"
+
+namespace kavrel {
+namespace {
+
+using kind::PurchaseInvoice;
+using kind::SalesInvoice;
+
+/// Why an invoice that another screen has made is not for this one; empty for any other.
+QString madeElsewhere(int salesType) {
+    switch (salesType) {
+    case RetailSale:
+        return "Perakende Satıştır. Buradan ";
+    case InstalmentSale:
+        return "Taksitli Satıştır. Buradan ";
+    case RestaurantBill:
+        return "Bu Fatura Restaurant Menüsünden Oluşmuştur. ";
+    default:
+        return {};
+    }
+}
+
+/// Why a dispatch can no longer be invoiced; empty when it can.
+QString whyDispatchIsTaken(int dispatchId, int invoiceId) {
+    if (!TableHasRecord("DELIVERY", CompanyPeriodCond() + " AND RECEIPTID = :ID AND STATUS = :STATUS",
+                        {dispatchId, StatusClosed}))
+        return {};
+    const QString advice = "\rLütfen Başka bir irsaliye seçiniz!";
+    if (invoiceId == 0)
+        return "İlgili İrsaliyeye ait fatura oluşturulmuş!" + advice;
+    // A dispatch that this invoice holds already may have been shared with others from the start.
+    TupQuery other("SELECT ROOTRECEIPTNO, TRANSDATE FROM DELIVERYTRANS WHERE " + CompanyPeriodCond() +
+                       " AND RECEIPTID = :DISPATCH AND ROOTID <> :INVOICE AND NOT EXISTS (SELECT 1 FROM DELIVERYTRANS"
+                       " WHERE " +
+                       CompanyPeriodCond() + " AND RECEIPTID = :DISPATCH AND ROOTID = :INVOICE)",
+                   dispatchId, invoiceId);
+    if (other.IsEmpty())
+        return {};
+    return "İlgili İrsaliye diğer kullanıcı tarafından\r" + other["TRANSDATE"].AsString() + "\r tarihinde\r" +
+           other["ROOTRECEIPTNO"].AsString() + " nolu fatura ile bağlanmış!" + advice;
+}
+
+} // namespace
+
+// Saving
+
+void TfrmFaturalar::btnKaydetClick() {
+    if (InKaydet || !qryMaster.editing())
+        return TfrmFISPARAMIKTARCLASS::btnKaydetClick();
+    completeEntry();
+    if (CheckPriceWithCurrPrice())
+        throw Abort();
+    checkLineCurrencies();
+    checkDispatchesStillOpen();
+    if (export_)
+        export_->prepareSave();
+    if (invoicePriceDifferences && isKind({PurchaseInvoice}))
+        invoicePriceDifferences->SozlesmeFiyatFarki(*this);
+    payments_->prepareSave();
+    EvrakNoKontrol();
+    if (isKind({PurchaseInvoice}))
+        shareExpensesAmongLines(*this);
+
+    TfrmFISPARAMIKTARCLASS::btnKaydetClick();
+    // Opened by the e-invoice desk for this one document.
+    if (!qryMaster.editing() && BTNKaydet.ModalResult == mrOk && isSwitchOn("YESNO_EFATURA")) {
+        AutoClose = true;
+        ModalResult = mrOk;
+    }
+}
+
+void TfrmFaturalar::checkLineCurrencies() {
+    const QString currency = qryMaster["CURRCODE"].AsString();
+    if (!isKind({SalesInvoice}) || QStringList{"TL", "TRY", "TRL"}.contains(currency))
+        return;
+    GetACTBilgi(accountId(), false);
+    if (!qryACT["EFATURA"].AsBoolean())
+        return;
+    for (int row = 0; row < tmpDetail.rowCount(); ++row) {
+        if (compareText(tmpDetail.valueAt(row, tmpDetail["CURRCODE"]).toString(), currency) != 0) {
+            refuseAt("EDTCURRCODE", "EFatura'da Başlıkta seçtiğniz döviz türü ile detayda belirtilen döviz türü aynı "
+                                    "döviz türü olmalıdır.");
+        }
+    }
+}
+
+/// Somebody else may have invoiced them since they were picked. The user then starts the lines again.
+void TfrmFaturalar::checkDispatchesStillOpen() {
+    std::set<int> dispatches;
+    for (int row = 0; row < tmpDeliveryTrans.rowCount(); ++row)
+        dispatches.insert(tmpDeliveryTrans.valueAt(row, tmpDeliveryTrans["RECEIPTID"]).toInt());
+    for (const int dispatch : dispatches) {
+        const QString reason = whyDispatchIsTaken(dispatch, qryMaster.State() == dsEdit ? documentId() : 0);
+        if (reason.isEmpty())
+            continue;
+        for (TupMemoryData* rows : {&tmpDeliveryTrans, &tmpDetail, &tmpStockLots, &tmpStockSeries})
+            rows->EmptyTable();
+        recalculateNow();
+        MessageAbort(reason);
+    }
+}
+
+void TfrmFaturalar::EvrakNoKontrol() {
+    const QString number = qryMaster["DOCUMENTNO"].AsString();
+    if (isKind({PurchaseInvoice}) && !number.isEmpty() &&
+        TableHasRecord("INVOICE",
+                       CompanyPeriodCond() +
+                           " AND TRANSTYPE = :KIND AND RECEIPTID <> :ID AND ACTID = :ACTID AND DOCUMENTNO = :NUMBER",
+                       {Root.Root, documentId(), accountId(), number}) &&
+        !MsgSor("Bu müşteriye ait, bu Evrak Nolu Kayıt yapılmıştır. Devam Edilsinmi?"))
+        throw Abort();
+}
+
+void TfrmFaturalar::TransDosyalariniSil() {
+    if (isKind({SalesInvoice})) {
+        for (DataSet& link : qryDeliveryTrans)
+            restoreDispatchPrice(link["RECEIPTID"].AsInteger(), link["ITEMNO"].AsInteger());
+    }
+    // An asset that this edit has taken off the invoice must not stay sold, or bought.
+    DemirbasSil(Root.Root, qryDetail);
+    TfrmFISPARAMIKTARCLASS::TransDosyalariniSil();
+}
+
+void TfrmFaturalar::TransTableKaydet() {
+    TfrmFISPARAMIKTARCLASS::TransTableKaydet();
+    for (DataSet& link : qryRootTrans)
+        UpdateRootItemStatus(link, false);
+}
+
+void TfrmFaturalar::writeWithDocument() {
+    TfrmFISPARAMIKTARCLASS::writeWithDocument();
+    SaveBonusUsed(qryMaster, Root.Root);
+    SaveBonusEarned(qryMaster, qryDetail, Root.Root);
+    DemirbasKaydet(Root.Root, qryMaster, qryDetail);
+    if (isKind({PurchaseInvoice})) {
+        if (InEditMode)
+            UpdateStockTrans(documentId());
+        GiderMaliyetDagit(documentId(), qryDetail);
+    }
+}
+
+void TfrmFaturalar::afterSaveCommitted() {
+    TfrmFISPARAMIKTARCLASS::afterSaveCommitted();
+    CreateAutoPriceDiffInvoice(Root.Root, qryMaster, tmpDetail);
+    if (invoicePriceDifferences)
+        invoicePriceDifferences->FiyatFarkiIslemleri(*this);
+}
+
+// The other buttons
+
+void TfrmFaturalar::BTNYeniClick() {
+    const Override onlyActive(ComboSQLFilter, {"EMPLOYEEID;STATUS=2"});
+    TfrmFISPARAMIKTARCLASS::BTNYeniClick();
+    if (export_)
+        export_->IhracatAyarla();
+}
+
+void TfrmFaturalar::BTNDuzeltClick() {
+    DetayKayitAc();
+    if (qryMaster.editing() || qryMaster.IsEmpty())
+        return;
+    if (const QString reason = madeElsewhere(qryMaster["SALESTYPE"].AsInteger()); !reason.isEmpty())
+        MessageAbort(reason + "Değiştiremezsiniz");
+    if (FiyatFarkiKesilmis())
+        MessageAbort("Bu Fatura İçin Fiyat Farkı Kesilmiş, Bağlı Evraklardan İnceleyiniz. Değiştiremezsiniz");
+    TfrmFISPARAMIKTARCLASS::BTNDuzeltClick();
+    if (qryMaster.editing())
+        OnRecEdit(documentId());
+}
+
+/// Whether another document has corrected what this purchase cost.
+bool TfrmFaturalar::FiyatFarkiKesilmis() const {
+    return isKind({PurchaseInvoice}) &&
+           TableHasRecord("COSTTRANS", CompanyPeriodCond() + " AND ROOT = :KIND AND ROOTID = :ID AND TROOT <> :KIND",
+                          {Root.Root, documentId()});
+}
+
+void TfrmFaturalar::btnVazgecClick() {
+    const bool wasEditing = qryMaster.editing();
+    const int id = documentId();
+    TfrmFISPARAMIKTARCLASS::btnVazgecClick();
+    if (wasEditing && !qryMaster.editing())
+        OnRecCancel(id);
+}
+
+void TfrmFaturalar::FormClose(TCloseAction& action) {
+    const bool isSaved = AutoClose || (documentId() != 0 && !qryMaster.editing());
+    TfrmFISPARAMIKTARCLASS::FormClose(action);
+    if (isFromInComingEDoc && isSaved && action != caNone)
+        ModalResult = BTNKaydet.ModalResult;
+}
+
+// Deleting
+
+void TfrmFaturalar::BTNSilClick() {
+    DetayKayitAc();
+    if (qryMaster.editing() || qryMaster.IsEmpty())
+        return;
+    if (!qryRootTrans.IsEmpty() && !MsgSor("Taksitli Satıştan Gelen Satırlar var\rSilmek istediğinize Eminmisiniz?"))
+        return;
+    if (qryMaster["SALESTYPE"].AsInteger() == InstalmentSale)
+        MessageAbort(madeElsewhere(InstalmentSale) + "Silemezsiniz");
+    const int id = documentId();
+    TfrmFISPARAMIKTARCLASS::BTNSilClick();
+    if (qryMaster.IsEmpty() || documentId() != id)
+        OnRecDelete(id);
+}
+
+void TfrmFaturalar::withdrawDocument() {
+    TfrmFISPARAMIKTARCLASS::withdrawDocument();
+    DeleteDocBonusTrans(accountId(), Root.Root, documentId());
+    for (TupQuery* rows : {&qryRootTrans, &qryDCPlan}) {
+        while (!rows->IsEmpty())
+            rows->Delete();
+    }
+
+    TupQuery spread("SELECT RECEIPTID, ITEMNO FROM SPRICEDIFF WHERE MRECEIPTID = :ID", documentId());
+    if (spread.IsEmpty())
+        return;
+    db().execute("DELETE FROM SPRICEDIFF WHERE MRECEIPTID = :ID", documentId());
+    for (DataSet& line : spread)
+        invoicePriceDifferences->FiyatDuzenle(line["RECEIPTID"].AsInteger(), line["ITEMNO"].AsInteger());
+}
+
+void TfrmFaturalar::qryMasterBeforeDelete() {
+    TfrmFISPARAMIKTARCLASS::qryMasterBeforeDelete();
+    if (!isKind({SalesInvoice}))
+        return;
+    for (const QString table : {"RESTTAHSIL", "RESTTAHSILPARA", "RESTTAHSILURUN"})
+        db().execute("DELETE FROM " + table + " WHERE " + CompanyCond() + " AND RECEIPTID = :ID", documentId());
+}
+
+} // namespace kavrel

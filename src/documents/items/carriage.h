@@ -1,0 +1,48 @@
+#pragma once
+
+#include "platform/data/memory_data.h"
+
+namespace kavrel {
+
+class TabSheet;
+class TfrmFISPARAMIKTARCLASS;
+
+/// Who carries the goods of an e-dispatch: a carrier with some of its drivers and plates, or else one of the account's
+/// own drivers, who are kept among its contacts.
+class Carriage {
+    TfrmFISPARAMIKTARCLASS& document;
+
+public:
+    /// Lays itself out on `page`.
+    Carriage(TfrmFISPARAMIKTARCLASS& document, TabSheet& page);
+
+    // The carrier's items; `Sec` marks those of this document.
+    TupMemoryData &CarrierDrivers, &CarrierVehicles, &CarrierDorse;
+    TupMemoryData& ActContactsDrivers;
+
+    /// Shows the page exactly when the document type makes an e-dispatch, and answers whether it does.
+    bool SetEDispatchCarrierTab();
+    /// Fills the lists for the document that is shown.
+    void showDocument();
+    void LoadAccountDrivers();
+
+    // In the order of a save
+    /// Aborts unless somebody drives.
+    void requireDriver();
+    void noteChoicesInHeader();
+    void SaveAccountDrivers();
+
+private:
+    void layOut();
+    void CARRIERIDChange();
+    void loadCarrierItems();
+    void refuseKnownDriver();
+    void takeChosenDriver();
+    [[noreturn]] void refuse(const QString& message);
+
+    TabSheet& page;
+    QList<int> ActContactsDriversDeleteList;
+    bool filling = false;
+};
+
+} // namespace kavrel

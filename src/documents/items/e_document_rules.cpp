@@ -1,0 +1,295 @@
+#include "documents/items/e_document_rules.h"
+
+#include "core/data/conditions.h"
+#include "core/data/queries.h"
+#include "core/edocuments/checks.h"
+#include "core/edocuments/tax_numbers.h"
+#include "core/messages/dialogs.h"
+#include "core/session/session.h"
+#include "core/systemlib/receipt_types.h"
+#include "documents/items/carriage.h"
+#include "documents/items/e_document_port.h"
+#include "documents/items/item_document.h"
+#include "documents/numbering/e_document_numbers.h"
+#include "documents/slips/slip_kinds.h"
+
+namespace kavrel {
+namespace {
+
+using namespace kind;
+using Document = TfrmFISPARAMIKTARCLASS;
+
+bool invoicesElectronically(const Document& document) {
+    return handlesEDocuments(document) && HasEDocIntegrator({dteInvoice, dteArchiveInvoice});
+}
+
+bool dispatchesElectronically(const Document& document) {
+    return document.isKind({SalesDispatch, PurchaseReturnDispatch}) && handlesEDocuments(document) &&
+           HasEDocIntegrator({dteDespatch});
+}
+
+bool isEDispatch(const Document& document) {
+    return dispatchesElectronically(document) && document.carriage() && document.carriage()->SetEDispatchCarrierTab();
+}
+
+const DataSet& accountOf(Document& document) {
+    document.GetACTBilgi(document.accountId(), false);
+    return document.qryACT;
+}
+
+// The account
+
+void warnAboutTaxNumber(const DataSet& account) {
+    const QString taxNumber = account["TAXNO"].AsString(), identityNumber = account["TCNO"].AsString();
+    const auto say = [](const QString& subject, const QString& finding, const QString& advice, TMsgDlgType type) {
+        ShowCustomMessageDlg(subject + alarming(finding) + advice, type, {mrOk});
+    };
+    if (taxNumber.isEmpty() && identityNumber.isEmpty())
+        say("TC No / Vergi No ", "bulunamadı!", "  Cari Kartta TC No veya Vergi No'yu tanılayın.", mtError);
+    else if (taxNumber.isEmpty() && !IsValidTaxNo(identityNumber, false))
+        say("TC No ", "doğrulanamadı!", " Kontrol edin.", mtError);
+    else if (!taxNumber.isEmpty() && taxNumber.size() != 10)
+        say("Vergi No ", "doğrulanamadı!", " Kontrol edin.", mtError);
+    else if (!taxNumber.isEmpty() && account["TAXOFFICE"].AsString().isEmpty())
+        say("Vergi Dairesi ", "boş olmamalı!", " Cari kartı Kontrol edin.", mtWarning);
+}
+
+/// Offers to record an account that has joined the e-invoice system since its card was written.
+void MukellefKontrol(const QString& taxId, TupQuery& account) {
+    const std::optional<RegisteredUser> user = eDocumentHandling->findRegisteredUser(taxId, dteInvoice);
+    if (!user) {
+        taxNoState = TaxNoState::NotRegistered;
+        return;
+    }
+    if (!session().topluMesajGosterilsin &&
+        !AskYesNo("Seçtiğiniz cari bir e-fatura mükellefi olan caridir.\r\nCari bilgiler güncellensin mi ?\r\n"
+                  "Cari Ünvan   :" +
+                  user->unvan + "\r\nKayıt Tarihi :" + user->kayitZamani))
+        return;
+    account.Edit();
+    if (account["NAME"].AsString().isEmpty())
+        account["NAME"] = user->unvan;
+    account["EFATURA"] = true;
+    account["EFATURAREGISTERDATE"] = Value(user->kayitZamani.trimmed().left(10)).toDate();
+    account["GIBETIKET"] = user->etiket;
+    account.Post();
+}
+
+void takeRegistration(Document& document, TupQuery& account) {
+    DataSet& header = document.qryMaster;
+    const QString taxId = header["TAXNO"].AsString();
+    const auto lookUpAsDispatchUser = [&] {
+        const QString name = eDocumentHandling->CheckEDispatchRegistration(document, taxId, account);
+        if (name != document.headerCardName().AsString())
+            document.headerCardName() = name;
+    };
+
+    if (dispatchesElectronically(document)) {
+        header["EDESTYPE"] = account["EIRSALIYETYPE"];
+        if (!account["EIRSALIYE"].AsBoolean())
+            lookUpAsDispatchUser();
+    } else if (document.hasCode({PurchaseReturn}) && invoicesElectronically(document)) {
+        warnAboutTaxNumber(account);
+        header["EINVTYPE"] = account["EFATURATYPE"];
+        if (!account["EFATURA"].AsBoolean() && !taxId.isEmpty())
+            MukellefKontrol(taxId, account);
+    } else if (document.hasCode({SalesInvoice, PurchaseInvoice})) {
+        header["EINVTYPE"] = account["EFATURATYPE"];
+        if (account["EFATURA"].AsBoolean() && account["GIBETIKET"].AsString().isEmpty())
+            document.notify("GİB Etiketi olmayan bir e-fatura carisi seçtiniz.");
+        else if (!account["EFATURA"].AsBoolean() && !taxId.isEmpty())
+            MukellefKontrol(taxId, account);
+    }
+}
+
+// The save
+
+void checkManualReceiver(Document& document) {
+    const DataSet& header = document.qryMaster;
+    if (!document.hasCode({SalesInvoice, SalesDispatch, SalesOrder, PurchaseReturn}) ||
+        header["RECEIVER_TAXNO"].AsString().isEmpty())
+        return;
+    const bool isKnown =
+        !header["RECEIVER_GIBINVTAG"].AsString().isEmpty() && !header["RECEIVER_GIBDESTAG"].AsString().isEmpty();
+    if (isKnown || !HasEDocIntegrator({dteInvoice, dteArchiveInvoice, dteDespatch, dteGrowers}))
+        return;
+    if (const QString warning = AdjustEDocumentType(document); !warning.isEmpty())
+        document.refuseAt("EDTRECNAME", warning);
+}
+
+/// Whether the provider wants the series of the document type, which has none.
+bool GrupUnutuldumu(Document& document) {
+    DataSet& header = document.qryMaster;
+    const bool goesToAccount =
+        document.isKind({PurchaseReturn}) || (document.isKind({SalesInvoice}) && !hasManualReceiver(header));
+    if (!goesToAccount || IsNonEDocType(header["RECEIPTTYPE"].AsInteger()))
+        return false;
+    const std::optional<ProviderSeries> provider = eDocumentHandling->defaultProvider(dteInvoice);
+    if (!provider || !provider->fromGroup)
+        return false;
+    const bool isUser = accountOf(document)["EFATURA"].AsBoolean();
+    if (CheckEInvoiceDocType(header, isUser, document.Root.Root, "RECEIPTNO"))
+        return true;
+    if (!isUser || !document.documentTypeValue("ESERI").toString().isEmpty())
+        return false;
+    MsgUyar("eFatura 'Evrak Türü Belge Seri Nodan Seri Oluştur' seçilmiş\r\n"
+            "Lütfen Evrak Tanımlarıdan EBelge Seri No Tanımlayıp Tekrar Deneyin !");
+    return true;
+}
+
+void giveNumber(Document& document, const ProviderSeries& provider, int eArchiveCount) {
+    EvrakNoOlustur(document.qryMaster, {.kind = document.Root.Root,
+                                        .eInvoiceUser = accountOf(document)["EFATURA"].AsBoolean(),
+                                        .eArchiveCount = eArchiveCount,
+                                        .seriesFromGroup = provider.fromGroup,
+                                        .seriesFromReceiptType = provider.fromType,
+                                        .renumber = document.qryMaster.State() == dsInsert});
+}
+
+TDocumentType kindOfInvoice(Document& document, const DataSet& account) {
+    const DataSet& header = document.qryMaster;
+    const bool receiverHasNoMailbox = !document.isKind({SalesReturn}) && hasManualReceiver(header) &&
+                                      header["RECEIVER_GIBINVTAG"].AsString().isEmpty();
+    const bool accountHasNoMailbox =
+        !account["EFATURA"].AsBoolean() &&
+        (!account["TCNO"].AsString().isEmpty() || IsValidTaxNo(account["TAXNO"].AsString(), true));
+    return session().glbEArchiveCount > 0 && (receiverHasNoMailbox || accountHasNoMailbox) ? dteArchiveInvoice
+                                                                                           : dteInvoice;
+}
+
+QString seriesOf(const Document& document, const ProviderSeries& provider) {
+    if (provider.fromGroup)
+        return document.documentTypeValue("ESERI").toString();
+    const QString letters = document.documentTypeValue("DOCUMENTTYPE").toString().left(3);
+    return letters.isEmpty() ? "DDD" : letters;
+}
+
+void numberInvoice(Document& document) {
+    DataSet& header = document.qryMaster;
+    session().glbEArchiveCount = eArchiveRegistrations();
+    const DataSet& account = accountOf(document);
+    const bool isUser = account["EFATURA"].AsBoolean();
+    const std::optional<ProviderSeries> provider = eDocumentHandling->defaultProvider(kindOfInvoice(document, account));
+    if (!provider)
+        throw Error("e-Fatura Provider atanmamış!");
+    if (CheckEInvoiceDocType(header, isUser, document.Root.Root, "RECEIPTNO"))
+        throw Abort();
+    if (!isUser && session().glbEArchiveCount == 0 && (document.isKind({SalesReturn}) || !hasManualReceiver(header)))
+        return;
+
+    if (!IsNonEDocType(header["RECEIPTTYPE"].AsInteger()) && (provider->fromGroup || provider->fromType) &&
+        eDocumentHandling->CheckSeriesDateOrder(document, seriesOf(document, *provider), "INVOICE"))
+        throw Abort();
+    giveNumber(document, *provider, session().glbEArchiveCount);
+
+    if (document.hasCode({SalesInvoice}) && header["SALESTYPE"].AsInteger() == EArchiveSale &&
+        eDocumentHandling->HasZeroVatWithoutExemption(document)) {
+        session().NotRec = true;
+        MessageAbort("Detay bilgilerinde bir veya birden fazla mal/hizmetin KDV tutarı 0 olarak girilmiş.\r\n"
+                     "0 KDV için bir istisna nedeni belirtmelisiniz.");
+    }
+}
+
+void numberDispatch(Document& document) {
+    const std::optional<ProviderSeries> provider = eDocumentHandling->defaultProvider(dteDespatch);
+    if (!provider)
+        return;
+    const QString series = provider->fromGroup ? seriesOf(document, *provider) : QString();
+    if (eDocumentHandling->CheckSeriesDateOrder(document, series, "DELIVERY"))
+        throw Abort();
+    giveNumber(document, *provider, 0);
+}
+
+int documentTypeForReceiver(const Document& document) {
+    const int root = document.Root.Root;
+    const DataSet& header = document.qryMaster;
+    if (document.isKind({SalesDispatch, PurchaseReturnDispatch}))
+        return GetDefaultReceiptTypeEIrs(root);
+    if (!hasManualReceiver(header))
+        return SqlLookupInt("DOCUMENTTYPE", "DOCUMENTTYPEID", "COMPANYID;DEFAULTDOCUMENTTYPE;ROOT",
+                            {session().CompanyId, true, root});
+    return header["RECEIVER_GIBINVTAG"].AsString().isEmpty() ? GetDefaultReceiptTypeEArs(root)
+                                                             : GetDefaultReceiptTypeEFat(root);
+}
+
+} // namespace
+
+bool handlesEDocuments(const Document& document) {
+    return eDocumentHandling && IsEDocCompany() && document.Tag != ServiceDeskCode;
+}
+
+void takeTaxDetails(Document& document) {
+    taxNoState = TaxNoState::Fine;
+    TupQuery account(R"(
+        SELECT COMPANYID, ACTID, ACTNAME NAME, TAXNO, TCNO, TAXOFFICE, EFATURA, EFATURATYPE, EFATURAREGISTERDATE,
+            GIBETIKET, EIRSALIYE, EIRSALIYETYPE, EIRSALIYEREGISTERDATE, EIRSGIBETIKET
+        FROM VE_ACT WHERE COMPANYID = :CI AND ACTID = :ID)",
+                     session().CompanyId, document.accountId());
+    DataSet& header = document.qryMaster;
+    header["TAXNO"] = account[account["TAXNO"].AsString().isEmpty() ? "TCNO" : "TAXNO"];
+    header["TAXOFFICE"] = account["TAXOFFICE"];
+    if (!handlesEDocuments(document))
+        return;
+    takeRegistration(document, account);
+    if (isInvoice(document.Root.Root) || isDispatch(document.Root.Root))
+        eDocumentHandling->SetDocumentTypeByAccount(document);
+}
+
+QString AdjustEDocumentType(Document& document) {
+    DataSet& header = document.qryMaster;
+    const QString taxId = header["RECEIVER_TAXNO"].AsString();
+    if (taxId.isEmpty() || !header.editing() || !handlesEDocuments(document))
+        return {};
+
+    const auto takeMailbox = [&](TDocumentType kind, const char* labelField) {
+        if (const std::optional<RegisteredUser> user = eDocumentHandling->findRegisteredUser(taxId, kind)) {
+            if (header["RECEIVER_NAME"].AsString().isEmpty())
+                header["RECEIVER_NAME"] = user->unvan;
+            header[labelField] = user->etiket;
+        }
+    };
+    if (document.isKind({SalesInvoice, SalesOrder, PurchaseReturn}))
+        takeMailbox(dteInvoice, "RECEIVER_GIBINVTAG");
+    if (document.isKind({SalesDispatch, SalesOrder, PurchaseReturnDispatch}))
+        takeMailbox(dteDespatch, "RECEIVER_GIBDESTAG");
+    if (document.isKind({SalesOrder}))
+        return {};
+
+    if (const int type = documentTypeForReceiver(document); type != header["RECEIPTTYPE"].AsInteger()) {
+        header["RECEIPTTYPE"] = type;
+        if (const QString name = document.get<CustomEdit>("EDTRECEIPTTYPE").Text(); !name.isEmpty())
+            document.notify("Evrak Türü, \"" + name + "\" olarak değiştirildi.", 2000);
+    }
+    return header["RECEIVER_NAME"].AsString().isEmpty() ? "!! Manuel Teslimat Adresinde Alıcı Adı Eksik !!" : "";
+}
+
+void checkEDocumentDetails(Document& document) {
+    if (!handlesEDocuments(document))
+        return;
+    if (isEDispatch(document))
+        document.carriage()->requireDriver();
+    if (document.hasCode({PurchaseReturn}) && invoicesElectronically(document) &&
+        ExemptionReasonMissing(document.qryMaster, document.tmpDetail, {PurchaseReturn}))
+        document.refuseAt("upMuafiyetSecim", "İstisna nedeni boş geçilemez.");
+    checkManualReceiver(document);
+    if (GrupUnutuldumu(document))
+        throw Abort();
+}
+
+void numberEDocument(Document& document) {
+    if (document.isKind({SalesInvoice, SalesReturn, PurchaseReturn}) && invoicesElectronically(document))
+        numberInvoice(document);
+    else if (isEDispatch(document))
+        numberDispatch(document);
+}
+
+void sendEDocument(Document& document) {
+    if (dispatchesElectronically(document))
+        eDocumentHandling->SendEDispatch(document);
+    else if (document.isKind({SalesInvoice, PurchaseReturn}) && invoicesElectronically(document))
+        eDocumentHandling->SendeInvoice(document);
+}
+
+QString alarming(const QString& words) { return "<font color=red><b>" + words + "</b></font>"; }
+
+} // namespace kavrel

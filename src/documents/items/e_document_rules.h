@@ -1,0 +1,29 @@
+#pragma once
+
+#include <QString>
+
+/// What changes for invoices and dispatches in a company that uses e-documents.
+namespace kavrel {
+
+class TfrmFISPARAMIKTARCLASS;
+
+/// Whether the company uses e-documents, and this program and this screen can make them.
+bool handlesEDocuments(const TfrmFISPARAMIKTARCLASS& document);
+
+/// After the account has changed: takes its tax number, in any company, and finds out whether it receives e-documents.
+void takeTaxDetails(TfrmFISPARAMIKTARCLASS& document);
+/// Looks the manual receiver up in the register, and suits the document type to what it finds. Answers a warning when
+/// the receiver still has no name.
+QString AdjustEDocumentType(TfrmFISPARAMIKTARCLASS& document);
+
+/// Before a save. Aborts to refuse.
+void checkEDocumentDetails(TfrmFISPARAMIKTARCLASS& document);
+/// Inside its transaction. Aborts to refuse.
+void numberEDocument(TfrmFISPARAMIKTARCLASS& document);
+/// Only after the commit.
+void sendEDocument(TfrmFISPARAMIKTARCLASS& document);
+
+/// The words in bold red, for a message.
+QString alarming(const QString& words);
+
+} // namespace kavrel

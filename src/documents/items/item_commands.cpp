@@ -1,0 +1,186 @@
+// Starting, changing, deleting and cancelling a document with priced lines.
+
+#include "core/data/conditions.h"
+#include "core/data/field_copy.h"
+#include "core/data/queries.h"
+#include "core/messages/dialogs.h"
+#include "core/screens/rights.h"
+#include "documents/items/e_document_port.h"
+#include "documents/items/e_document_rules.h"
+#include "documents/items/item_document.h"
+#include "documents/items/item_ports.h"
+#include "forms/base/form_ports.h"
+#include "posting/document_kinds.h"
+#include "posting/engine/cost_rows.h"
+#include "posting/engine/undo.h"
+
+namespace kavrel {
+namespace {
+
+using namespace kind;
+
+/// A stored link table, and how its source is named to the user.
+struct Source {
+    const DataSet& links;
+    const char* words;
+};
+
+/// Asks about each source that has given the document lines.
+bool goesOnDespite(std::initializer_list<Source> sources, const QString& question) {
+    return std::ranges::all_of(sources, [&](const Source& source) {
+        return source.links.IsEmpty() || MsgSor(source.words + (" Gelen Satırlar var\r " + question));
+    });
+}
+
+bool isLockedAsEDocument(TfrmFISPARAMIKTARCLASS& document, int operation) {
+    return handlesEDocuments(document) && eDocumentHandling->IsEDocumentLocked(document, operation);
+}
+
+} // namespace
+
+void TfrmFISPARAMIKTARCLASS::BTNYeniClick() {
+    TfrmFISPARACLASS::BTNYeniClick();
+    if (qryMaster.State() != dsInsert)
+        return;
+    if (handlesEDocuments(*this))
+        eDocumentHandling->eIrsaliyeAlanlariniDoldur(*this);
+    PaymentTypeAyarla();
+}
+
+void TfrmFISPARAMIKTARCLASS::BTNDuzeltClick() {
+    DetayKayitAc();
+    if (qryMaster.editing() || qryMaster.IsEmpty())
+        return;
+    if (qryMaster["STATUS"].AsInteger() == StatusCancelled)
+        return;
+    TRANSDATEVALUE = qryMaster["TRANSDATE"].AsDateTime();
+    if (isKind({SalesDispatch}))
+        showMenuItem("miSiparisEsle", qryOrdersTrans.IsEmpty());
+    if (!goesOnDespite({{qryPDeliveryTrans, "Üretim Sevkiyatından"},
+                        {qryStockTransRecTrans, "Stok Transfer Fişlerinden"},
+                        {qryTalepTrans, "Taleplerden"}},
+                       "Değiştirmek İstediğinize Eminmisiniz?"))
+        return;
+    if (IrsaliyeBaglimi())
+        MessageAbort("İrsaliye Faturalaşmış.");
+    if (isKind({SalesOrder, PurchaseOrder}) && qryMaster["STATUS"].AsInteger() == StatusClosed &&
+        EvrakBagli("ORDERSTRANS"))
+        MessageAbort("Sipariş İrsaliyeleşmiş veya Faturalaşmış.Değiştiremezsiniz");
+    if (!isLockedAsEDocument(*this, RightEdit))
+        TfrmFISPARACLASS::BTNDuzeltClick();
+}
+
+// Deleting
+
+void TfrmFISPARAMIKTARCLASS::BTNSilClick() {
+    DetayKayitAc();
+    if (qryMaster.editing() || qryMaster.IsEmpty())
+        return;
+    if (!goesOnDespite({{qryPDeliveryTrans, "Üretim Sevkiyattan"},
+                        {qryOrdersTrans, "Siparişlerden"},
+                        {qryStockTransRecTrans, "Stok Transfer Fişlerinden"},
+                        {qryTalepTrans, "Taleplerden"}},
+                       "Silmek İstediğinize Eminmisiniz?"))
+        return;
+    if (IrsaliyeBaglimi())
+        MessageAbort("İrsaliye Faturalaşmış. Silemezsiniz");
+    if (!isLockedAsEDocument(*this, RightDelete))
+        TfrmFISPARACLASS::BTNSilClick();
+}
+
+void TfrmFISPARAMIKTARCLASS::qryMasterBeforeDelete() {
+    withdrawDocument();
+    const auto run = [this](const QString& statement, const QString& key) {
+        db().execute(statement + " WHERE " + CompanyPeriodCond() + " AND " + key + " = :ID", documentId());
+    };
+    if (isKind({SalesDispatch})) {
+        db().execute("DELETE STOREHOUSETRANS WHERE " + CompanyCond() + " AND ROOT = :ROOT AND ROOTID = :ID", Root.Root,
+                     documentId());
+    }
+    if (hasCode({SalesDispatch}))
+        run("UPDATE PROLLPRO SET STATUS = 2", "TRANSFERID");
+    if (hasCode({PurchaseDispatch}))
+        run("UPDATE PPACKAGE SET DELIVERYID = 0", "DELIVERYID");
+    TfrmFISPARACLASS::qryMasterBeforeDelete();
+}
+
+void TfrmFISPARAMIKTARCLASS::withdrawDocument() {
+    if (linkedRequests)
+        linkedRequests->dnBagliTalepler(*this, true);
+    if (reservations && isKind({SalesInvoice, SalesDispatch}))
+        reservations->StokReserveSil(*this);
+    if (documentCalendar)
+        documentCalendar->DeleteDocSchedulerEvents(Root.Root, documentId(), 0);
+    if (vehicleTracking && hasCode({SalesDispatch}))
+        vehicleTracking->AracTakipKayitSil(qryMaster, Root.Root);
+    CostTransDelete(Root.Root, documentId());
+}
+
+void TfrmFISPARAMIKTARCLASS::qryMasterAfterDelete() {
+    if (linkedRequests)
+        linkedRequests->dnSetTalepReqStatus(*this);
+    TfrmFISPARACLASS::qryMasterAfterDelete();
+}
+
+// Cancelling
+
+void TfrmFISPARAMIKTARCLASS::miEvrakIptalClick() {
+    if (qryMaster.editing())
+        return;
+    requireRight(Tag, RightCancelDocument);
+    DetayKayitAc();
+    if (qryMaster.IsEmpty())
+        return;
+    const int id = documentId();
+    if (zuqKayitAcikmi2(true))
+        throw Abort();
+    const auto release = qScopeGuard([this] { guarded([this] { zuqKayitAcikmi2(false); }); });
+    qryMasterReOpen(id);
+    if (qryMaster.IsEmpty() || qryMaster["STATUS"].AsInteger() == StatusCancelled)
+        return;
+    if (FieldValueOrDefault(qryMaster, "ACCCHECK", false).toBool())
+        MessageAbort("Bu evrak muhasebeleşmiş.\rÖnce muhasebe fişini siliniz.");
+    if (!DonemIslemKontrol())
+        MessageAbort("Bu Dönemde İşlem Yapamazsınız.");
+    if (IrsaliyeBaglimi())
+        MessageAbort("İrsaliye Faturalaşmış.");
+    if (!BakiyeKapamaKontrol(Root.Root) ||
+        !MsgSor("Bu evrak iptal edilecek. Evrak üzerinde birdaha işlem yapamazsınız. \rEminmisiniz?"))
+        return;
+    const QString reason = ShowInputBox("İptal Nedeni Giriş", "Neden : ").value_or(QString());
+
+    TableLoadAllTemp();
+    if (linkedRequests)
+        linkedRequests->BagliTalepleriGoster(*this);
+    reportingFailure(*this, [&] {
+        const Override takingBack(OnDelete, true);
+        transact("miEvrakIptal", [&] { cancelDocument(reason); });
+    });
+    qryMasterListReOpen(id);
+    qryMasterReOpen(id);
+    SetButtons();
+}
+
+void TfrmFISPARAMIKTARCLASS::cancelDocument(const QString& reason) {
+    withdrawDocument();
+    OtoBakiyeKapamaSil(Root.Root, documentId(), "Sil");
+    EntegreGeriAl(Root.Root, documentId(), {"STOCKTRANS", "ACTTRANS", "CASHTRANS", "EXPREVTRANS", "BANKTRANS"});
+    TransDosyalariniSil();
+
+    // Not through `qryMaster`, whose edit would open the document for the user.
+    TupQuery& header = qryTemp;
+    header
+        .sql("SELECT * FROM " + GetOrgTblName(MasterTblName) + " WHERE " + CompanyPeriodCond() + " AND RECEIPTID = :ID")
+        .open(documentId())
+        .Edit();
+    header["DESCRIPTION2"] = (header["DESCRIPTION2"].AsString() + ' ' + reason).trimmed();
+    header["STATUS"] = StatusCancelled;
+    Kaydet(header);
+    header.Close();
+
+    SetMultiplier(false, true, false);
+    if (linkedRequests)
+        linkedRequests->dnSetTalepReqStatus(*this);
+}
+
+} // namespace kavrel

@@ -1,0 +1,209 @@
+// Setting a document with priced lines up, and showing its state.
+
+#include "documents/items/item_document.h"
+
+#include "core/data/field_copy.h"
+#include "core/edocuments/checks.h"
+#include "core/edocuments/setup_check.h"
+#include "core/lookups/value_lists.h"
+#include "core/messages/dialogs.h"
+#include "core/session/system_parameters.h"
+#include "documents/items/carriage.h"
+#include "documents/items/delivery_pages.h"
+#include "platform/ui/timer.h"
+#include "posting/document_kinds.h"
+
+namespace kavrel {
+namespace {
+
+using namespace kind;
+
+/// Leaves `included` as it is when the kind has no such parameter.
+void readVatIncluded(int root, bool& included) {
+    const QString setting = GetSysParam(QString("VATINOUT_%1").arg(root));
+    if (setting == "100" || setting == "101")
+        included = setting == "100";
+}
+
+/// Waits, so that it does not stand between the user and the screen.
+void warnAboutEDocumentSetup(Form& form) {
+    const QString warning = IsEDocCompany() ? CheckEDocSetupConsistency(form.Tag) : QString();
+    if (warning.isEmpty())
+        return;
+    Timer& timer = form.add<Timer>("tmrEDocumentCompanyDefined");
+    timer.OnTimer += [&timer, warning] {
+        timer.stop();
+        MsgUyar(warning, mtWarning);
+    };
+    timer.start(5000);
+}
+
+} // namespace
+
+TfrmFISPARAMIKTARCLASS::TfrmFISPARAMIKTARCLASS() = default;
+TfrmFISPARAMIKTARCLASS::~TfrmFISPARAMIKTARCLASS() = default;
+
+QString TfrmFISPARAMIKTARCLASS::offerLinkTable() const {
+    return among(ARoot, {SalesReturn, SalesOffer, PurchaseInvoice, PurchaseDispatch, PurchaseOrder, PurchaseOffer})
+               ? "PURCHTRANS"
+               : "SALESTRANS";
+}
+
+bool TfrmFISPARAMIKTARCLASS::hasCode(std::initializer_list<int> formCodes) const { return among(Tag, formCodes); }
+
+int TfrmFISPARAMIKTARCLASS::accountId() const { return qryMaster["ACTID"].AsInteger(); }
+
+void TfrmFISPARAMIKTARCLASS::define() {
+    if (isKind({SalesInvoice, SalesDispatch, SalesOrder, SalesOffer}))
+        trMasterCaption = "Müşteri";
+    else if (isKind({SalesReturn, PurchaseInvoice, PurchaseDispatch, PurchaseOrder, PurchaseReturn, PurchaseOffer}))
+        trMasterCaption = "Satıcı";
+    TfrmFISPARACLASS::define();
+
+    defineHeaderEdits();
+    defineItemLines();
+    defineTotals();
+    defineItemPages();
+    defineItemMenus();
+    wireHeader();
+    wireItemLines();
+}
+
+bool TfrmFISPARAMIKTARCLASS::mixesLineCards() { return !isStockSlip(Tag) && TfrmFISPARACLASS::mixesLineCards(); }
+
+void TfrmFISPARAMIKTARCLASS::IslemKartiniDuzenle() {
+    TfrmFISPARACLASS::IslemKartiniDuzenle();
+    if (isKind({StockEntry, StockExit, StockTransfer})) {
+        get<CustomEdit>("EDTCARDNO").Required = false;
+        for (Field* field : {&headerCard(), &headerCardNo(), &headerCardName()})
+            field->Required = false;
+    }
+}
+
+void TfrmFISPARAMIKTARCLASS::upFormBeforeCreate() {
+    TfrmFISPARACLASS::upFormBeforeCreate();
+    if (isKind({SalesOrder, PurchaseOrder}))
+        qryMaster.calculated("ACCCHECK", ftBoolean); // an order gets no voucher, and so no buttons for one
+}
+
+void TfrmFISPARAMIKTARCLASS::upFormAfterCreate() {
+    TfrmFISPARACLASS::upFormAfterCreate();
+    readSettings();
+}
+
+void TfrmFISPARAMIKTARCLASS::FormCreate() {
+    TfrmFISPARACLASS::FormCreate();
+    warnAboutEDocumentSetup(*this);
+}
+
+void TfrmFISPARAMIKTARCLASS::readSettings() {
+    const QString ofKind = QString::number(Root.Root);
+    readVatIncluded(Root.Root, DefVATINOUT);
+    DefStockDueDate = isSwitchOn("YESNO_STOCKDUEDATE_" + ofKind);
+    DefMergeSameStockOrd = isSwitchOn("YESNO_MERGESAMESTOCKORD_" + ofKind);
+    PSiparisSecimKDVSifirla = isSwitchOn(QString("YESNO_SIPKDVYOK_%1").arg(Tag));
+
+    const bool choosesSupplier = isKind({PurchaseInvoice, PurchaseDispatch, PurchaseOrder, PurchaseOffer});
+    OnayliTedKontrol = choosesSupplier && isSwitchOn("YESNO_APPSUPPLIER");
+    OnayliTedSozKontrol = choosesSupplier && isSwitchOn("YESNO_APPSUPPLIERSTOCKCONT");
+
+    const bool sells = Root.Root < 200;
+    DefSiparisOnay = isSwitchOn(sells ? "YESNO_APPROVE_103" : "YESNO_APPROVE_203");
+    DefToleransOnay = isSwitchOn(sells ? "YESNO_TOLERANS_103" : "YESNO_TOLERANS_203");
+    DefTeklifOnay = isSwitchOn(sells ? "YESNO_APPROVE_111" : "YESNO_APPROVE_213");
+    DefSatinalmaTalepOnay = isSwitchOn("YESNO_APPROVE_322");
+
+    if (isKind({StockExit, SalesDispatch}))
+        MaliyetTipi = static_cast<int>(GetSysParamInt("MALIYETTIPI_" + ofKind));
+    if (isKind({SalesDispatch}))
+        KarYuzde = static_cast<double>(GetSysParamInt("KARYUZDE_102"));
+}
+
+void TfrmFISPARAMIKTARCLASS::SetDefaultSetting() {
+    TfrmFISPARACLASS::SetDefaultSetting();
+    if (qryMaster["RECEIPTTYPE"].AsInteger() == 0) {
+        readVatIncluded(Root.Root, DefVATINOUT);
+        DefMergeSameStockOrd = isSwitchOn(QString("YESNO_MERGESAMESTOCKORD_%1").arg(Root.Root));
+        return;
+    }
+    DefPAYMENTTYPE = documentTypeValue("PAYMENTTYPE").toInt() == PaymentAtOnce ? PaymentAtOnce : PaymentOnAccount;
+    DefVATINOUT = documentTypeValue("VATINOUT").toBool();
+    DefVat = documentTypeValue("VAT").toInt();
+    DefMergeSameStockOrd = documentTypeValue("MERGESAMESTOCKORD").toBool();
+}
+
+void TfrmFISPARAMIKTARCLASS::FormShow() {
+    TfrmFISPARACLASS::FormShow();
+    if (!tmpDetail.has("BUDGETNO"))
+        return;
+    QString budgets;
+    if (isKind({SalesOrder, SalesInvoice, SalesReturn, Income, IncomeReturn, BankIncome, CashIncome}))
+        budgets = "(BUDGETTYPE IN (6402,6404))";
+    else if (isKind({PurchaseOrder, PurchaseInvoice, PurchaseReturn, Expense, ExpenseReturn, BankExpense, CashExpense}))
+        budgets = "(BUDGETTYPE IN (6401,6403))";
+    else
+        return;
+    tmpDetail["BUDGETNO"].Origin = tmpDetail["BUDGETNAME"].Origin = budgets;
+}
+
+void TfrmFISPARAMIKTARCLASS::FormClose(TCloseAction& action) {
+    // An edit takes the lines out of the budgets.
+    const bool wasEditing = qryMaster.State() == dsEdit;
+    TfrmFISPARACLASS::FormClose(action);
+    if (action == caFree && wasEditing)
+        SetMultiplier(true, true, false);
+}
+
+// Showing a document
+
+void TfrmFISPARAMIKTARCLASS::OnAfterScroll(DataSet& data) {
+    if (!isDetailPageShown())
+        return;
+    OdemeTipiDoldur();
+    PaymentTypeAyarla();
+    pcMainChange();
+    TfrmFISPARACLASS::OnAfterScroll(data);
+    delivery_->refresh();
+    if (carriage_) {
+        carriage_->showDocument();
+        if (isKind({SalesDispatch}) && HasEDocIntegrator({dteDespatch}))
+            carriage_->SetEDispatchCarrierTab();
+    }
+}
+
+/// "İptal" is not for choosing; it is there only to be shown.
+void TfrmFISPARAMIKTARCLASS::pcMainChange() {
+    TfrmFISPARACLASS::pcMainChange();
+    const bool showsCancelled = qryMaster["STATUS"].AsInteger() == StatusCancelled;
+    if (auto* status = find<CustomEdit>("EDTSTATUS")) {
+        FillSpecTypeCombo(status->Properties, showsCancelled ? std::vector{OpenOrClosedGroup, CancelledGroup}
+                                                             : std::vector{OpenOrClosedGroup});
+    }
+}
+
+void TfrmFISPARAMIKTARCLASS::pcAyrintiChange() {
+    TfrmFISPARACLASS::pcAyrintiChange();
+    if (delivery_)
+        delivery_->refresh();
+}
+
+void TfrmFISPARAMIKTARCLASS::SetButtons() {
+    TfrmFISPARACLASS::SetButtons();
+    if (TopluIslem || !qryMaster.Active())
+        return;
+    get<Control>("BTNBarkod").Enabled = qryMaster.editing();
+    const DataSet& shown = isDetailPageShown() ? qryMaster : qryMasterList;
+    if (FieldValueOrDefault(shown, "STATUS", 0).toInt() == StatusCancelled)
+        BTNDuzelt.Enabled = false;
+}
+
+void TfrmFISPARAMIKTARCLASS::BaslikFocus() {
+    if (Control& account = get<Control>("EDTCARDNO"); account.CanFocus())
+        account.SetFocus();
+}
+
+namespace {
+const RegisterForm<TfrmFISPARAMIKTARCLASS> registration{"TfrmFISPARAMIKTARCLASS"};
+}
+
+} // namespace kavrel

@@ -1,0 +1,304 @@
+// What follows when the header of a document with priced lines changes.
+
+#include "core/data/conditions.h"
+#include "core/data/field_copy.h"
+#include "core/data/queries.h"
+#include "core/lookups/value_lists.h"
+#include "core/messages/dialogs.h"
+#include "core/session/session.h"
+#include "core/systemlib/payment_days.h"
+#include "documents/items/carriage.h"
+#include "documents/items/delivery_pages.h"
+#include "documents/items/e_document_port.h"
+#include "documents/items/e_document_rules.h"
+#include "documents/items/item_document.h"
+#include "documents/items/item_ports.h"
+#include "documents/slips/record_fields.h"
+#include "documents/totals/document_totals.h"
+#include "forms/base/form_ports.h"
+#include "posting/document_kinds.h"
+
+namespace kavrel {
+namespace {
+
+using namespace kind;
+
+/// With YESNO_BASLIKHESAPLA, a document of this many lines is calculated only on demand and when it is saved.
+constexpr int manyLines = 30;
+
+bool isStockLine(const DataSet& line) { return integerIn(line, "STOCKID") > 0; }
+
+} // namespace
+
+void TfrmFISPARAMIKTARCLASS::whenEdited(const QString& fieldName, std::function<void()> handler) {
+    if (Field* field = qryMaster.FindField(fieldName)) {
+        field->OnChange += [this, handler] {
+            if (qryMaster.editing() && !OnLoadTmp && !OnKaydet)
+                handler();
+        };
+    }
+}
+
+void TfrmFISPARAMIKTARCLASS::wireHeader() {
+    for (const char* name : {"DISCOUNT1", "DISCOUNTTOTAL1", "DISCOUNT2", "DISCOUNTTOTAL2", "TAKEUPDIV", "TAKEUPMULT",
+                             "STOPAJRATE", "ROTATETOTAL", "MANUELVAT"})
+        whenEdited(name, [this] { BaslikHesapla(); });
+    whenEdited("CURRDISCOUNTTOTAL1", [this] {
+        if (!InToplamlariHesapla)
+            qryMaster["DISCOUNTTOTAL1"] = qryMaster["CURRDISCOUNTTOTAL1"].AsFloat() * qryMaster["CURREXC"].AsFloat();
+    });
+    whenEdited("PAYMENTTYPE", [this] { PaymentTypeAyarla(); });
+    whenEdited("DUEDAY", [this] { dueDaysChanged(); });
+    whenEdited("DUEDATE", [this] { dueDateChanged(); });
+    if (isKind({SalesOrder, PurchaseOrder}))
+        whenEdited("DELIVERYDATE", [this] { dueDaysChanged(); });
+    whenEdited("DEPOTID", [this] { DetaydakiAlaniDegistir("DEPOTID", "Detaydaki Depolar Değişsin mi?"); });
+    whenEdited("STOCKPRICETYPEID", [this] { repriceByHeaderPriceType(); });
+    whenEdited("BUDGETID", [this] {
+        if (qryMaster["BUDGETID"].AsInteger() > 0)
+            DetaydakiAlaniDegistir("BUDGETID", "Detaydaki Bütçe ayarları değişsin mi", true);
+    });
+    whenEdited("ACTUALDESPATCHTIME", [this] {
+        if (handlesEDocuments(*this))
+            eDocumentHandling->despatchTimeChanged(*this);
+    });
+}
+
+void TfrmFISPARAMIKTARCLASS::qryMasterAfterInsert() {
+    PEskiOnayDurum = false;
+    UpdateBudgetList.clear();
+    TfrmFISPARACLASS::qryMasterAfterInsert();
+    qryMaster["PAYMENTTYPE"] = DefPAYMENTTYPE;
+    pcMainChange();
+    if (linkedRequests)
+        linkedRequests->dnBagliTalepler(*this, true);
+    if (carriage_)
+        carriage_->showDocument();
+}
+
+void TfrmFISPARAMIKTARCLASS::qryMasterBeforeEdit() {
+    PEskiOnayDurum = FieldValueOrDefault(qryMaster, "APPROVE", false).toBool();
+    TfrmFISPARACLASS::qryMasterBeforeEdit();
+}
+
+void TfrmFISPARAMIKTARCLASS::qryMasterAfterEdit() {
+    TfrmFISPARACLASS::qryMasterAfterEdit();
+    // What the stored document touches must be brought up to date too, should this edit leave it.
+    if (linkedRequests)
+        linkedRequests->dnBagliTalepler(*this, true);
+    if (budgetUpdater)
+        budgetUpdater->collectBudgets(Root.Root, UpdateBudgetList, qryMaster, &qryDetail);
+}
+
+// The account and the document type
+
+void TfrmFISPARAMIKTARCLASS::qryMasterCARDIDChange(Field& Sender) {
+    TfrmFISPARACLASS::qryMasterCARDIDChange(Sender);
+    if (!qryMaster.editing() || OnLoadTmp || Root.BaslikCard != "ACT" || accountId() == 0)
+        return;
+    takeTaxDetails(*this);
+    delivery_->takeDefaultAddresses();
+    OdemeTipiDoldur();
+    if (isKind({SalesInvoice}) && !InDataKurtar && !repriceForAccount())
+        return;
+    if (carriage_)
+        carriage_->LoadAccountDrivers();
+    qryMasterTRANSDATEChange();
+}
+
+/// False when the user wants the lines to stay as they came.
+bool TfrmFISPARAMIKTARCLASS::repriceForAccount() {
+    if (AskAboutPriceChange && !DontAskAgain.DontAsk) {
+        DontAskAgain.SetActive();
+        DontAskAgain.Result = MsgSor("Fiş detayındaki fiyatlar değiştirilsin mi?");
+    }
+    if (DontAskAgain.DontAsk && !DontAskAgain.Result)
+        return false;
+    changeEachLine([this] {
+        if (isStockLine(tmpDetail))
+            TmpDetailSatirAlanDegisti(tmpDetail["STOCKNO"]);
+    });
+    return true;
+}
+
+void TfrmFISPARAMIKTARCLASS::qryMasterRECEIPTTYPEChange() {
+    TfrmFISPARACLASS::qryMasterRECEIPTTYPEChange();
+    if (carriage_)
+        carriage_->SetEDispatchCarrierTab();
+    if (!qryMaster.editing() || OnLoadTmp || InKayitYapistir)
+        return;
+
+    if (qryMaster["RECEIPTTYPE"].AsInteger() != 0) {
+        Root.STOCKTRANSTYPE = documentTypeValue("STOCKTRANSTYPE").toInt();
+        qryMaster["PAYMENTTYPE"] = DefPAYMENTTYPE;
+        for (const char* name : {"EXPORTENTRY", "TAKEUPDIV", "TAKEUPMULT", "BUDGETID"}) {
+            if (const Value setting = documentTypeValue(name); setting.toDouble() != qryMaster[name].AsFloat())
+                qryMaster[name] = setting;
+        }
+        qryMaster["DESCRIPTION"] =
+            (qryMaster["DESCRIPTION"].AsString() + ' ' + documentTypeValue("DEFAULTDESC").toString()).trimmed();
+        if (Root.BaslikCard != "CASH")
+            qryMaster["CASHID"] = DefPAYMENTTYPE == PaymentAtOnce ? DefCashId : 0;
+    }
+    if (!InDataKurtar)
+        applyDocumentTypeToLines();
+}
+
+void TfrmFISPARAMIKTARCLASS::applyDocumentTypeToLines() {
+    const int priceType = documentTypeValue("STOCKPRICETYPE").toInt();
+    bool reprices = false;
+    if (priceType > 0 && isStockLine(tmpDetail) && tmpDetail["STOCKPRICETYPEID"].AsInteger() != priceType) {
+        const QString name = GetCompanyFieldValue("STOCKPRICETYPE", "STOCKPRICETYPENO", "STOCKPRICETYPEID", priceType);
+        reprices = MsgSor("Fiyatlar " + name + " Fiyat Tipi ile Değiştirilsin mi?");
+        if (reprices)
+            DontAskAgain = {.DontAsk = true, .Result = true};
+    }
+    changeEachLine([&] {
+        if (reprices && isStockLine(tmpDetail) && tmpDetail["STOCKPRICETYPEID"].AsInteger() > 0)
+            tmpDetail["STOCKPRICETYPEID"] = priceType;
+        tmpDetail["VATINOUT"] = DefVATINOUT;
+    });
+}
+
+void TfrmFISPARAMIKTARCLASS::repriceByHeaderPriceType() {
+    const int priceType = qryMaster["STOCKPRICETYPEID"].AsInteger();
+    if (priceType == 0 || tmpDetail.IsEmpty() || InKayitYapistir ||
+        !MsgSor("Detaylardaki Stok Fiyatları Tekrar oluşturulacak. Eminmisiniz?"))
+        return;
+    changeEachLine([&] { tmpDetail["STOCKPRICETYPEID"] = priceType; });
+    tmpDetail.First();
+}
+
+// Payment
+
+void TfrmFISPARAMIKTARCLASS::PaymentTypeAyarla() {
+    const bool atOnce = qryMaster["PAYMENTTYPE"].AsInteger() == PaymentAtOnce;
+    for (const char* name : {"EDTKASA", "EDTBANKA", "EDTTAKSITSAYISI", "EDTBANKATUTAR"}) {
+        if (auto* edit = find<Control>(name))
+            edit->Enabled = atOnce;
+    }
+    get<Control>("edtCASHTOTAL").Visible = atOnce;
+    if (!qryMaster.editing())
+        return;
+    if (atOnce) {
+        if (qryMaster["CASHID"].AsInteger() == 0 && DefCashId > 0)
+            qryMaster["CASHID"] = DefCashId;
+        return;
+    }
+    for (const char* name : {"CASHID", "BANKID", "BANKTOTAL", "GLBPAYMENTID"}) {
+        // The cash box or bank of an expense paid from one is the header's card.
+        Field& field = qryMaster[name];
+        if (&field != &headerCard() && field.AsFloat() != 0)
+            field = 0;
+    }
+}
+
+double TfrmFISPARAMIKTARCLASS::GetBankTotal() { return qryMaster["BANKTOTAL"].AsFloat(); }
+
+void TfrmFISPARAMIKTARCLASS::qryMasterCalcFields(DataSet& data) {
+    if (&data == &qryMaster)
+        qryMaster["CASHTOTAL"] = qryMaster["TOTAL"].AsFloat() - GetBankTotal();
+    TfrmFISPARACLASS::qryMasterCalcFields(data);
+}
+
+/// An account that has payment terms of its own is offered only those.
+void TfrmFISPARAMIKTARCLASS::OdemeTipiDoldur() {
+    auto* terms = find<CustomEdit>("EDTODEME");
+    if (!terms)
+        return;
+    const QString ofAccount =
+        QString("SELECT GLBPAYMENTID FROM ACTGLBPAYMENT WHERE %1 AND ACTID = %2").arg(CompanyCond()).arg(accountId());
+    LoadComboValues(terms->Properties, &qryMaster["GLBPAYMENTID"],
+                    "SELECT GLBPAYMENTID, DESCRIPTION FROM GLBPAYMENT WHERE " + CompanyCond() +
+                        " AND (GLBPAYMENTID IN (" + ofAccount + ") OR NOT EXISTS (" + ofAccount + "))");
+}
+
+// Dates
+
+QDate TfrmFISPARAMIKTARCLASS::dueBase() {
+    const QDate delivery = isKind({SalesOrder, PurchaseOrder}) ? qryMaster["DELIVERYDATE"].AsDate() : QDate();
+    return delivery.isValid() ? delivery : qryMaster["TRANSDATE"].AsDate();
+}
+
+void TfrmFISPARAMIKTARCLASS::dueDaysChanged() {
+    if (qryMaster["DUEDATE"].editedByUser() || InToplamlariHesapla || InKayitYapistir)
+        return;
+    qryMaster["DUEDATE"] = dueBase().addDays(qryMaster["DUEDAY"].AsInteger());
+    qryMaster["DUEOPSDATE"] = qryMaster["DUEDATE"];
+}
+
+void TfrmFISPARAMIKTARCLASS::dueDateChanged() {
+    const Field& due = qryMaster["DUEDATE"];
+    if (!due.editedByUser() || due.IsNull())
+        return;
+    qryMaster["DUEOPSDATE"] = due;
+    qryMaster["DUEDAY"] = dueBase().daysTo(due.AsDate());
+    if (qryMaster["DUEDAY"].AsInteger() < 0)
+        MsgUyar("Vade Tarihi İşlem Tarihinden Küçük");
+}
+
+void TfrmFISPARAMIKTARCLASS::qryMasterTRANSDATEChange() {
+    TfrmFISPARACLASS::qryMasterTRANSDATEChange();
+    if (!qryMaster.editing() || OnLoadTmp || qryMaster["TRANSDATE"].IsNull())
+        return;
+    const bool givesDays = accountId() > 0 && !isKind({SalesReturn, PurchaseReturn});
+    qryMaster["DUEDAY"] = givesDays ? GetActPaymentDays(accountId(), qryMaster["TRANSDATE"].AsDate()) : 0;
+
+    if (accountId() > 0 && tmpDetail.has("STOCKID")) {
+        const Override notAskedYet(session().LastDialogResult, -1);
+        changeEachLine([this] { SozlesmeFiyatDegisikligiKontrolEt(tmpDetail); });
+    }
+}
+
+// Totals
+
+void TfrmFISPARAMIKTARCLASS::qryMasterCURREXCChange() {
+    TfrmFISPARACLASS::qryMasterCURREXCChange();
+    if (const double discount = qryMaster["CURRDISCOUNTTOTAL1"].AsFloat(); discount > 0 && qryMaster.editing())
+        qryMaster["DISCOUNTTOTAL1"] = discount * qryMaster["CURREXC"].AsFloat();
+}
+
+void TfrmFISPARAMIKTARCLASS::BaslikHesapla() {
+    if (!BaslikHesaplama || InKaydet || tmpDetail.RecordCount() < manyLines)
+        recalculateNow();
+}
+
+void TfrmFISPARAMIKTARCLASS::recalculateNow() {
+    if (OnLoadTmp || OnAfScrl || OnInsert || OnBaslikHesapla || InToplamlariHesapla || !qryMaster.editing())
+        return;
+    const Override calculating(OnBaslikHesapla, true);
+    const Override summing(InToplamlariHesapla, true);
+    ToplamlariHesapla(qryMaster, tmpDetail, DefStockDueDate);
+}
+
+void TfrmFISPARAMIKTARCLASS::TmpDetailSatirTopla() {
+    if (!DetaySatirToplama && !NoCalculateHeading)
+        BaslikHesapla();
+}
+
+void TfrmFISPARAMIKTARCLASS::tmpDetailAfterPost() {
+    TfrmFISPARACLASS::tmpDetailAfterPost();
+    if (!OnLoadTmp && !OnBaslikHesapla) {
+        const bool onDemand = BaslikHesaplama && tmpDetail.RecordCount() >= manyLines;
+        lbEkranId.Visible = onDemand;
+        lbEkranId.Enabled = onDemand;
+    }
+}
+
+void TfrmFISPARAMIKTARCLASS::changeEachLine(const std::function<void()>& change) {
+    tmpDetail.CheckBrowseMode();
+    if (tmpDetail.IsEmpty())
+        return;
+    {
+        const Override notLineByLine(OnBaslikHesapla, true);
+        const Override withoutLotDialogs(PLotEnabled, false);
+        tmpDetail.forEach([&] {
+            tmpDetail.Edit();
+            change();
+            tmpDetail.CheckBrowseMode();
+        });
+    }
+    BaslikHesapla();
+}
+
+} // namespace kavrel

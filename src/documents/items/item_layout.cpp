@@ -1,0 +1,211 @@
+// The look of a document with priced lines: the header above, the lines, and payment, discounts and totals below, in
+// the order in which they are typed.
+
+#include "core/lookups/lookup_fields.h"
+#include "core/lookups/value_lists.h"
+#include "core/messages/translation.h"
+#include "documents/items/carriage.h"
+#include "documents/items/delivery_pages.h"
+#include "documents/items/invoice_codes.h"
+#include "documents/items/item_document.h"
+#include "documents/slips/record_fields.h"
+#include "documents/slips/slip_kinds.h"
+#include "forms/library/card_facts.h"
+#include "platform/ui/screen.h"
+
+namespace kavrel {
+namespace {
+
+using namespace kind;
+
+EditItem result(const QString& field, const QString& caption) { return Number{field, caption}.readOnly().noTabStop(); }
+
+/// Shown, but Enter passes it by.
+Column passedBy(Column column) {
+    return column.with([](GridColumn& built) { built.Focusing = false; });
+}
+
+/// The name of the stock's first or second further unit.
+Column furtherUnit(const QString& name, const QString& caption, int position) {
+    return Column::unbound(name, caption).readOnly().hidden().with([position](GridColumn& column) {
+        column.compute = [&column, position, names = QHash<int, QString>()](int record) mutable {
+            const int stock = column.view().value(record, "STOCKID").toInt();
+            if (!names.contains(stock))
+                names[stock] = GetStokUnitName(stock, position);
+            return Value(names[stock]);
+        };
+    });
+}
+
+/// Those that the user may ask for.
+std::vector<Column> furtherLineColumns() {
+    std::vector<Column> columns{
+        {"BARCODE", "Barkod"},
+        Column{"GRADENAME", "Nitelik"}.lookup(),
+        {"QUANTITY2", "Miktar 2", Footer::Sum},
+        {"QUANTITY3", "Miktar 3", Footer::Sum},
+        {"FQUANTITY", "Fiili Miktar"},
+        {"FQUANTITY2", "Fiili Miktar 2"},
+        {"FQUANTITY3", "Fiili Miktar 3"},
+        Column{"QTYSELECT", "Fiyat Birimi"}.choice({{"", "1. Birim"}, {"2", "2. Birim"}, {"3", "3. Birim"}}),
+        {"NOTCONVERTUNIT", "Brm.Çevrim Yapma"},
+        {"VARUNITVALUE", "Değişken Birim"},
+        Column{"STOCKPRICETYPEID", "Fiyat Tipi"}.choice(),
+        {"VATINOUT", "KDV Dahil"},
+        {"VATTOTAL", "KDV Tutarı", Footer::Sum},
+        {"TAXPRIVATE", "ÖTV %"},
+        {"TAXPRIVATETOTAL", "ÖTV Tutarı", Footer::Sum},
+        Column{"DISCOUNTTOTAL", "İndirim Tutarı", Footer::Sum}.readOnly(),
+        Column{"NETPRICE", "Net Fiyat"}.readOnly(),
+        Column{"NETTOTAL", "Net Tutar", Footer::Sum}.readOnly(),
+        {"TAKEUPMULTITEM", "Tevkifat Pay"},
+        {"TAKEUPDIVITEM", "Tevkifat Payda"},
+        Column{"TAKEUPTAXSUMITEM", "Tevkifat Toplamı", Footer::Sum}.readOnly(),
+        {"DUEDATE", "Vade Tarihi"},
+        {"DESCRIPTION2", "Açıklama 2"},
+        {"PARTYNO", "Parti No"},
+        Column{"PRICEACT", "Sözleşme Fiyatı"}.readOnly(),
+        Column{"EMPLOYEENAME", "Personel"}.lookup(),
+        Column{"BUDGETNO", "Bütçe No"}.lookup(),
+        Column{"BUDGETNAME", "Bütçe Adı"}.lookup(),
+        Column{"STOREHOUSEID", "Raf"}.choice(),
+        Column{"VEHICLEID", "Araç"}.choice(),
+        {"VEHICLECOUNTSTART", "Başlangıç Sayacı"},
+        {"VEHICLECOUNTEND", "Bitiş Sayacı"},
+        {"GRAMS", "Gramaj"},
+        {"WIDTH", "En"},
+        {"BABSCHECK", "BA/BS"},
+    };
+    for (int number = 2; number <= 6; ++number)
+        columns.emplace_back(QString("DISCOUNT%1").arg(number), QString("İnd.% %1").arg(number));
+    for (int number = 1; number <= 6; ++number)
+        columns.emplace_back(QString("REZERVE%1").arg(number), QString("Rezerve %1").arg(number));
+    for (Column& column : columns)
+        column.hidden();
+    return columns;
+}
+
+} // namespace
+
+void TfrmFISPARAMIKTARCLASS::defineHeaderEdits() {
+    group(cardGroup(), Edit{"TAXNO", "Vergi No"}.noTabStop(), Edit{"TAXOFFICE", "Vergi Dairesi"}.noTabStop());
+    group(currencyGroup, Choice{"STOCKPRICETYPEID", "Fiyat Tipi"}.named("EDTSTOCKPRICETYPEID"));
+    group(otherGroup).prepend(Choice{"DEPOTID", "Depo"}.named("EDTDEPOTID"));
+
+    for (Control* other : get<Container>("pnlHeaderGroups").controls())
+        other->Weight = other->Name == "gbCari" ? 4 : 3;
+
+    if (trMasterCaption == "Müşteri" || trMasterCaption == "Satıcı") {
+        get<Control>("EDTEMPLOYEEID").Caption =
+            TranslateText(trMasterCaption == "Müşteri" ? "Satıcı Kodu" : "Alıcı Kodu", ClassName());
+    }
+    // The status of an invoice or a stock receipt follows from what happens to it.
+    get<Control>("EDTSTATUS").Enabled =
+        isDispatch(Root.Root) || isKind({SalesOrder, SalesOffer, PurchaseOrder, PurchaseOffer});
+    qryMaster["STATUS"].LookupKeyFields.clear();
+    FillSpecTypeCombo(dbgSorgulaTv.column("STATUS").Properties, {OpenOrClosedGroup, CancelledGroup});
+
+    list({Column{"DUEDATE", "Vade Tarihi"}.hidden(), Column{"CURRTOTAL", "Döviz Toplam", Footer::Sum}.hidden()});
+    if (hasCode({SalesDispatch, SalesReturnDispatch, PurchaseReturnDispatch}))
+        list({Column{"EDESGUID", "E-İrsaliye GUID"}.hidden()});
+}
+
+void TfrmFISPARAMIKTARCLASS::defineItemLines() {
+    tmpDetail.calculated("UPDATEPURCHASEPRICE", ftFloat);
+    lines({Column{"ITEMNO", "Sıra"}.hidden(false).width(4), Column{lineCardNo().FieldName()}.width(12),
+           Column{lineCardName().FieldName()}.width(24)});
+    linesIfPresent({Column{"QUANTITY", "Miktar", Footer::Sum}.width(8),
+                    passedBy(Column{"UNITID", "Birim"}.choice().width(6)), Column{"PRICE", "Fiyat"}.width(10),
+                    Column{"DISCOUNT1", "İnd.%"}.format("0.##").width(5),
+                    Column{"VAT", "KDV%"}.format("0.##").width(5)},
+                   "TOTAL");
+    lines({Column{"CURRPRICE", "Döviz Fiyat"}.width(10)}, "CURRDATE");
+    lines({Column{"DEPOTID", "Depo"}.choice().width(10)}, "DESCRIPTION");
+    lines({Column{"TOTAL"}.width(12), Column{"CURRCODE"}.width(5), Column{"CURREXC"}.hidden(),
+           Column{"CURRTOTAL"}.hidden(), Column{"DESCRIPTION"}.width(18)});
+    linesIfPresent(furtherLineColumns());
+    if (tmpDetail.has("STOCKID"))
+        lines({furtherUnit("UNIT2NAME", "Birim 2", 1), furtherUnit("UNIT3NAME", "Birim 3", 2)});
+
+    DBGDetailBand.column("TOTAL").Required = false;
+    tmpDetail["TOTAL"].Required = false;
+    for (const char* name : {"ITEMNO", "ACTIONCODE"}) {
+        if (GridColumn* column = DBGDetailBand.findColumn(name))
+            column->Focusing = false;
+    }
+}
+
+void TfrmFISPARAMIKTARCLASS::defineTotals() {
+    qryMaster.calculated("CASHTOTAL", ftFloat);
+    if (Root.BaslikCard != "BANK")
+        declareLookup(qryMaster, "BANKID", {"BANKNO", "BANKNAME"}, "BANKIDPOS");
+
+    auto& sums = get<Container>("gbEvrakToplam");
+    sums.prepend(result("TAKEUPTAXSUM", "Tevkifat"));
+    sums.prepend(result("VATSUM", "KDV"));
+    sums.Weight = -1;
+    for (Control* sum : sums.controls())
+        sum->Width = 0;
+
+    auto& band = get<Container>("pnlTotals");
+    band.take(*band.controls().front());
+    band.Arrange = Arrangement::Columns;
+    band.append({
+        Group{"Ödeme Bilgileri",
+              Inline{Choice{"PAYMENTTYPE", "Ödeme", {{PaymentOnAccount, "Açık"}, {PaymentAtOnce, "Kapalı"}}}
+                         .named("EDTPAYMENTTYPE")
+                         .width(9),
+                     Choice{"GLBPAYMENTID", "Ödeme Tipi"}.named("EDTODEME")},
+              Inline{Number{"DUEDAY", "Vade Gün"}.width(9), DateEdit{"DUEDATE", "Vade Tarihi"}.named("EDTDUEDATE")},
+              Inline{Lookup{"CASHNO", "Kasa"}.named("EDTKASA"), result("CASHTOTAL", "Nakit").width(12)},
+              Inline{Lookup{"BANKNO", "K.Kart"}.named("EDTBANKA"),
+                     Number{"BANKTOTAL", "Tutar"}.named("EDTBANKATUTAR").width(11),
+                     Number{"PARTCOUNT", "Taksit"}.named("EDTTAKSITSAYISI").width(3)}}
+            .named("gbOdeme")
+            .weight(9),
+        Group{"İndirimler",
+              Inline{Number{"DISCOUNT1", "İndirim 1 %"}.format("0.##").width(5), Number{"DISCOUNTTOTAL1"}},
+              Inline{Number{"DISCOUNT2", "İndirim 2 %"}.format("0.##").width(5), Number{"DISCOUNTTOTAL2"}},
+              Number{"CURRDISCOUNTTOTAL1", "Döviz İndirim"}, Number{"ROTATETOTAL", "Yuvarlama"}}
+            .named("gbIndirimler")
+            .weight(6),
+        Group{"Toplamlar",
+              Columns{Fields{result("PRODUCTSUMOUTVAT", "Mal Toplamı"), result("DISCOUNTSUMOUTVAT", "İndirim"),
+                             result("TAXPRIVATESUM", "ÖTV"), result("BREAKTOTALOUTVAT", "Ara Toplam")},
+                      sums}}
+            .named("gbToplamlar")
+            .weight(10),
+    });
+    qryMaster["DISCOUNTTOTAL1"].DisplayLabel = "İnd. Tutar 1";
+    qryMaster["DISCOUNTTOTAL2"].DisplayLabel = "İnd. Tutar 2";
+    get<CustomEdit>("EDTODEME").Properties.OnInitPopup += [this] { OdemeTipiDoldur(); };
+}
+
+void TfrmFISPARAMIKTARCLASS::defineItemPages() {
+    auto& details = get<Container>("pnlHeaderDetails");
+    static_cast<Container*>(details.controls().front())
+        ->append({Edit{"DESCRIPTION1", "Açıklama 1"}, Edit{"DESCRIPTION2", "Açıklama 2"}});
+    get<Container>("gbHareket")
+        .append({Lookup{"BUDGETNO", "Bütçe"}, DateEdit{"DELIVERYDATE", "Teslim Tarihi"},
+                 DateEdit{"DUEOPSDATE", "Opsiyon Tarihi"}});
+    auto& taxes = static_cast<Container&>(details.append(Group{
+        "Vergi Bilgileri", Inline{Number{"TAKEUPMULT", "Tevkifat Pay"}, Number{"TAKEUPDIV", "Payda"}},
+        Inline{Number{"STOPAJRATE", "Stopaj %"}, result("STOPAJ", "Tutar")}, DateEdit{"DUEDATEVAT", "KDV Vadesi"},
+        Inline{Check{"MANUELVAT", "Manuel KDV"}.named("edtManuelKdv"),
+               Check{"EXPORTENTRY", "İhraç Kayıtlı"}}}.named("gbVergi")));
+    if (hasCode({SalesInvoice, SalesReturn, PurchaseReturn})) {
+        taxes.append({invoiceCodeChoice("EXCLUDEREASON", "İstisna Nedeni").named("upMuafiyetSecim"),
+                      invoiceCodeChoice("OTVTURU", "ÖTV Türü").named("cbOTVTuru")});
+    }
+
+    const auto newPage = [this](const QString& name, const QString& caption) -> TabSheet& {
+        TabSheet& added = pcAyrinti.addPage(name, caption);
+        pcAyrinti.place(added, page(headerPage).PageIndex() + 1);
+        return added;
+    };
+    if (hasCode({SalesDispatch, PurchaseReturnDispatch}) || (Tag == ServiceDeskCode && isKind({SalesDispatch})))
+        carriage_ = std::make_unique<Carriage>(*this, newPage("tsTasiyiciBilgisi", "Taşıyıcı Bilgisi"));
+    delivery_ = std::make_unique<DeliveryPages>(*this, newPage("tsAdres", "Adresler"));
+}
+
+} // namespace kavrel

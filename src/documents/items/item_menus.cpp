@@ -1,0 +1,128 @@
+// The commands in the menus of a document with priced lines.
+
+#include "core/messages/dialogs.h"
+#include "core/messages/translation.h"
+#include "core/screens/rights.h"
+#include "documents/items/e_document_port.h"
+#include "documents/items/item_document.h"
+#include "documents/items/item_ports.h"
+#include "platform/ui/screen.h"
+#include "posting/document_kinds.h"
+
+#include <QWidget>
+
+namespace kavrel {
+namespace {
+
+using namespace kind;
+
+/// An item of "İşlemler" that takes lines over.
+struct TakeOverItem {
+    const char* name;
+    const char* caption;
+    LineSource source;
+    std::vector<int> kinds;
+};
+
+const std::vector<TakeOverItem>& takeOverItems() {
+    static const std::vector<TakeOverItem> items{
+        {"miTeklif",
+         "Teklif Seç",
+         LineSource::Offers,
+         {SalesInvoice, SalesDispatch, SalesOrder, PurchaseInvoice, PurchaseDispatch, PurchaseOrder, StockEntry,
+          StockExit, BankExpense, BankIncome, CashExpense, CashIncome, Income, Expense, ExpenseReturn, IncomeReturn}},
+        {"miTalep",
+         "Satınalma Talebi Seç",
+         LineSource::PurchaseRequests,
+         {PurchaseInvoice, PurchaseDispatch, PurchaseOrder, PurchaseOffer}},
+        {"miStokTransfer",
+         "Stok Transfer Fişleri",
+         LineSource::Transfers,
+         {SalesInvoice, SalesDispatch, PurchaseInvoice, PurchaseDispatch, StockEntry, StockExit}},
+        {"miUretimSevkIslemi", "Sevk İşlemleri", LineSource::DeliveryPlans, {SalesInvoice, SalesDispatch, StockExit}},
+        {"miUretimFason", "Fason İşemirleri", LineSource::SubcontractingOrders, {}}, // shown by the document type
+        {"miBakimServisi", "Bakım Servisi Seç", LineSource::MaintenanceServices, {SalesDispatch}},
+        {"miFiyatFarki",
+         "Fiyat Farkı Faturası Seç",
+         LineSource::PriceDifferences,
+         {Income, ExpenseReturn, SalesInvoice}},
+    };
+    return items;
+}
+
+} // namespace
+
+void TfrmFISPARAMIKTARCLASS::defineItemMenus() {
+    const auto takeOver = [this](LineSource source) {
+        return [this, source] { lineTakeOver->takeOver(*this, source); };
+    };
+    get<MenuItem>("miSiparis").OnClick += takeOver(LineSource::Orders);
+    miIslemler.item("miFatura", "Fatura Seç", [this] { miFaturaClick(); }).Visible =
+        isKind({SalesReturn, SalesReturnDispatch, PurchaseReturn, PurchaseReturnDispatch, ServiceDeskCode});
+    for (const TakeOverItem& item : takeOverItems()) {
+        miIslemler.item(item.name, item.caption, takeOver(item.source)).Visible =
+            std::ranges::count(item.kinds, Root.Root) > 0;
+    }
+    miIslemler.item("miSiparisEsle", "Sipariş Eşleştir", takeOver(LineSource::OrderMatching)).Visible =
+        isKind({SalesInvoice, SalesDispatch, PurchaseInvoice, PurchaseDispatch});
+
+    pmIslemler.item("miSozlesmeliStoklar", "Sözleşmeli Stoklar", takeOver(LineSource::ContractedStocks));
+    pmIslemler.item("miTalepButceFiyatKontrol", "Seçilen Fişlerindeki Fiyatları Karşılaştır",
+                    [this] { lineTakeOver->compareRequestPrices(*this); });
+    pmIslemler.item("miFaturalastir", "Faturalaştır", [this] { documentConversion->invoice(*this); });
+    pmIslemler.item("miEvrakDonustur", "Evrağı Dönüştür").hidden();
+    pmIslemler.item("miEvrakIptal", "Evrak İptal Et", [this] { miEvrakIptalClick(); })
+        .icon("cancel")
+        .tag(RightCancelDocument);
+    get<MenuItem>("miTopluYazdir").OnClick += [this] { printListedDocuments(); };
+    if (eDocumentHandling)
+        eDocumentHandling->addMenuItems(*this);
+
+    toolbar(
+        Button{"BTNBarkod", "",
+               [this] { barcodeWindow->ShowBarcodeEntryForm(tmpDetail, pcAyrinti.widget()->mapToGlobal(QPoint())); }}
+            .icon("barcode")
+            .hint("Barkod Giriş"));
+}
+
+void TfrmFISPARAMIKTARCLASS::miFaturaClick() { lineTakeOver->takeOver(*this, LineSource::Invoices); }
+
+void TfrmFISPARAMIKTARCLASS::MainPopupMenuOnPopup() {
+    TfrmFISPARACLASS::MainPopupMenuOnPopup();
+    const bool onList = currentView() == &dbgSorgulaTv, onLines = currentView() == &DBGDetailBand;
+    const bool editing = qryMaster.editing();
+    const int status = qryMasterList.IsEmpty() ? 0 : qryMasterList["STATUS"].AsInteger();
+
+    showMenuItem("miEvrakIptal", onList && GetYetki(Tag, RightCancelDocument));
+    enableMenuItem("miEvrakIptal",
+                   status == StatusOpen || (status == StatusClosed && !isKind({SalesDispatch, PurchaseDispatch})));
+    showMenuItem("miFaturalastir", onList && hasCode({SalesDispatch, SalesReturnDispatch, PurchaseDispatch,
+                                                      PurchaseReturnDispatch, ServiceDeskCode}));
+    enableMenuItem("miFaturalastir", status == StatusOpen);
+    showMenuItem("miEvrakDonustur", documentConversion && !editing);
+    if (documentConversion)
+        documentConversion->PopupEvrakIslemleriDoldur(*this);
+
+    miIslemler.Visible = onLines;
+    showMenuItem("miSozlesmeliStoklar", onLines);
+    showMenuItem("miTalepButceFiyatKontrol", onLines && hasCode({PurchaseOrder}));
+    for (const char* name : {"miFatura", "miSozlesmeliStoklar"})
+        enableMenuItem(name, editing);
+    for (const TakeOverItem& item : takeOverItems())
+        enableMenuItem(item.name, editing);
+    get<MenuItem>("miSiparisEsle").Caption =
+        editing ? TranslateText("Sipariş Eşleştir", ClassName(), Tag, -1, "miSiparisEsle1")
+                : TranslateText("Bağlı Siparişler", ClassName(), Tag, -1, "miSiparisEsle2");
+}
+
+void TfrmFISPARAMIKTARCLASS::printListedDocuments() {
+    if (qryMaster.editing() || !MsgSor("Listedeki Kayıtlar Toplu Yazdırılsınmı?"))
+        return;
+    for (int row = std::max(qryMasterList.currentRow(), 0); row < qryMasterList.rowCount(); ++row) {
+        qryMasterList.moveTo(row);
+        qryMasterReOpen(0);
+        miKayitYazdirClick();
+    }
+}
+
+} // namespace kavrel

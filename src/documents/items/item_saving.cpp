@@ -1,0 +1,352 @@
+// Saving a document with priced lines, and its link rows.
+
+#include "core/data/conditions.h"
+#include "core/data/field_copy.h"
+#include "core/data/queries.h"
+#include "core/messages/dialogs.h"
+#include "core/numbers/numbers.h"
+#include "core/session/session.h"
+#include "core/session/system_parameters.h"
+#include "documents/items/carriage.h"
+#include "documents/items/e_document_rules.h"
+#include "documents/items/invoice_link_costs.h"
+#include "documents/items/item_document.h"
+#include "documents/items/item_ports.h"
+#include "documents/links/source_links.h"
+#include "documents/prices/contract_prices.h"
+#include "documents/prices/price_list_update.h"
+#include "documents/risk/credit_risk.h"
+#include "forms/base/form_ports.h"
+#include "posting/document_kinds.h"
+#include "posting/engine/cost_rows.h"
+#include "posting/engine/free_serials.h"
+#include "stock/serials/serial_dialogs.h"
+
+namespace kavrel {
+namespace {
+
+using namespace kind;
+using Document = TfrmFISPARAMIKTARCLASS;
+
+const QString saveLevel = "frmFISPARAMIKTARCLASS";
+
+/// The DELIVERYSTATUS of a delivery plan that no document has taken.
+constexpr int readyToDeliver = 15076;
+
+bool isSwitchOnFor(const QString& stem, const Document& document) {
+    return isSwitchOn(stem + QString::number(document.Root.Root));
+}
+
+/// Null when the document has none to ask for; aborts when the user gives up.
+std::unique_ptr<TupMemoryData> askForFreeSerials(Document& document) {
+    const bool issuesGoods = HasFreeSerialStocks(document.tmpDetail) &&
+                             TableHasRecord("ISLEMLER",
+                                            "KAYNAK = :ROOT AND 'STOCK' IN (BASLIKCARD, DETAYCARD)"
+                                            " AND GIRISMI = 0 AND TRANSVARMI = 1",
+                                            {document.Root.Root});
+    if (!issuesGoods)
+        return nullptr;
+    auto serials = SelectFreeSerialExits(document.Root.Root, document.documentId(), document.tmpDetail,
+                                         document.qryMaster["TRANSDATE"].AsDateTime());
+    if (!serials)
+        throw Abort();
+    return serials;
+}
+
+void dropLinksWithoutLine(DataSet& links, const DataSet& lines) {
+    for (int row = links.rowCount() - 1; row >= 0; --row) {
+        if (lines.findRow("ITEMNO", {links.valueAt(row, links["ROOTRECEIPTITEMNO"])}) < 0) {
+            links.moveTo(row);
+            links.Delete();
+        }
+    }
+}
+
+bool anyLineHasVehicle(const DataSet& lines) { return lines.has("VEHICLEID") && lines.sum("VEHICLEID") > 0; }
+
+/// The invoice lines that these links put an amount on.
+std::vector<std::pair<int, int>> linesCharged(const DataSet& links) {
+    std::vector<std::pair<int, int>> lines;
+    for (int row = 0; row < links.rowCount(); ++row) {
+        if (links.valueAt(row, links["QUANTITYTRANS"]).toDouble() != 0)
+            lines.emplace_back(links.valueAt(row, links["RECEIPTID"]).toInt(),
+                               links.valueAt(row, links["ITEMNO"]).toInt());
+    }
+    return lines;
+}
+
+QString calendarCaptionOf(Document& document) {
+    DataSet& header = document.qryMaster;
+    const QString title = document.isKind({SalesInvoice})      ? "Satış Faturası: "
+                          : document.isKind({PurchaseInvoice}) ? "Satınalma Faturası : "
+                                                               : "";
+    if (!header.has("ACTNAME"))
+        return title;
+    return title + QStringList{header["RECEIPTNO"].AsString(), header["CURRTOTAL"].DisplayText(),
+                               header["CURRCODE"].AsString(), header["ACTNAME"].AsString()}
+                       .join(' ');
+}
+
+QString calendarTextOfLine(Document& order) {
+    const auto labelled = [](const Field& field, const char* tabs) {
+        return field.DisplayLabel + tabs + " : " + field.AsString();
+    };
+    QStringList text{labelled(order.headerCardName(), "\t"), labelled(order.qryMaster["RECEIPTNO"], "\t\t")};
+    for (const char* name : {"ITEMNO", "STOCKNO", "STOCKNAME", "QUANTITY"})
+        text << labelled(order.tmpDetail[name], "\t\t");
+    return text.join('\r');
+}
+
+} // namespace
+
+void TfrmFISPARAMIKTARCLASS::btnKaydetClick() {
+    if (InKaydet || saving_)
+        return;
+    if (!qryMaster.editing())
+        return TfrmFISPARACLASS::btnKaydetClick();
+    const Override running(saving_, true);
+
+    completeEntry();
+    session().NotRec = false;
+    checkEDocumentDetails(*this);
+    checkOrderLinks();
+    checkPayment();
+    const std::unique_ptr<TupMemoryData> freeSerials = askForFreeSerials(*this);
+
+    if (isKind({PurchaseDispatch}) && qryMaster["STATUS"].AsInteger() == StatusCancelled)
+        tmpOrdersTrans.EmptyTable();
+    dropLinksWithoutLine(tmpTalepTrans, tmpDetail);
+    if (subcontracting)
+        subcontracting->prepare(*this);
+    if (carriage_)
+        carriage_->noteChoicesInHeader();
+    if (linkedRequests)
+        linkedRequests->BagliTalepleriGoster(*this);
+
+    collectingWarnings([&] { transact(saveLevel, [&] { writeAndPost(freeSerials.get()); }); });
+    if (qryMaster["STATUS"].AsInteger() == StatusOpen && isSwitchOnFor("YESNO_IRSAUTOFATURA_", *this))
+        documentConversion->invoice(*this);
+}
+
+void TfrmFISPARAMIKTARCLASS::completeEntry() {
+    commit();
+    if (tmpDetail.Modified())
+        Kaydet(tmpDetail);
+    else
+        tmpDetail.Cancel();
+    recalculateNow();
+}
+
+void TfrmFISPARAMIKTARCLASS::checkOrderLinks() {
+    if (tmpDetail.IsEmpty())
+        return;
+    if (!tmpPDeliveryTrans.IsEmpty() && tmpOrdersTrans.IsEmpty() && isSwitchOnFor("YESNO_URETIMSEVKSIPESLE_", *this))
+        MessageAbort("Sevk İşlemlerinden Seçim Yaptınız.Sipariş Eşleştirmeden İşlem Yapamazsınız.");
+
+    const bool wholeQuantity = isKind({SalesDispatch}) && isSwitchOn("YESNO_SIPARISSECIMMIKTAR_102");
+    const bool everyLine = !EvraktaStokTransferFisiSecildi() && isSwitchOnFor("YESNO_NOORDERSRECORD_", *this);
+    if (!wholeQuantity && !everyLine)
+        return;
+    tmpDetail.forEach([&] {
+        const Field& quantity = tmpDetail["QUANTITY"];
+        const double ordered = TransToplamMiktar(tmpOrdersTrans, tmpDetail["ITEMNO"].AsInteger());
+        if (wholeQuantity && ordered > 0 && !SameFloat(ordered, quantity.AsFloat())) {
+            MessageAbort(QString("Sevk Miktar İle Kapatılan Sipariş Miktarları Farklı\rStok Adı : %1\rSevk Miktar %2:"
+                                 "\rKapatılan Miktar : %3")
+                             .arg(tmpDetail["STOCKNAME"].AsString(), quantity.DisplayText(), quantity.textOf(ordered)));
+        }
+        if (everyLine && tmpOrdersTrans.findRow("ROOTRECEIPTITEMNO", {tmpDetail["ITEMNO"].value()}) < 0)
+            MessageAbort("Sipariş Seçimi Yapılmayan Kayıt Var. İşlem Yapamazsınız");
+    });
+}
+
+void TfrmFISPARAMIKTARCLASS::checkPayment() {
+    const bool lacksCash = qryMaster["CASHID"].AsInteger() == 0, lacksBank = qryMaster["BANKID"].AsInteger() == 0;
+    if (qryMaster["PAYMENTTYPE"].AsInteger() != PaymentAtOnce) {
+        if (lacksCash && isKind({CashExpense, CashIncome}))
+            MessageAbort("Kasa Seçiniz");
+        if (lacksBank && isKind({BankExpense, BankIncome}))
+            MessageAbort("Banka Seçiniz");
+    } else if (isKind({SalesInvoice, PurchaseInvoice}) || isIncomeOrExpenseSlip(Root.Root)) {
+        if (lacksCash && !SameFloat(GetBankTotal(), qryMaster["TOTAL"].AsFloat()))
+            refuseAt("EDTKASA", "Kasa Seçiniz");
+        if (lacksBank && GetBankTotal() > 0)
+            refuseAt("EDTBANKA", "Banka Seçmek Zorundasınız");
+    }
+}
+
+void TfrmFISPARAMIKTARCLASS::refuseAt(const QString& controlName, const QString& message) {
+    if (auto* control = find<Control>(controlName); control && control->usable() && Showing())
+        control->SetFocus();
+    MessageAbort(message);
+}
+
+void TfrmFISPARAMIKTARCLASS::StartTrans(const QString& FormName) {
+    const bool givesCredit =
+        qryMaster["PAYMENTTYPE"].AsInteger() == PaymentOnAccount || isKind({SalesOrder, SalesOffer});
+    if (FormName == saveLevel && !OnDelete && !RiskKontrolYapildi && accountId() > 0 && givesCredit &&
+        isRiskChecked()) {
+        RiskKontrolYapildi =
+            CariRiskKontrol(accountId(), qryMaster["TRANSTYPE"].AsInteger(), qryMaster["TOTAL"].AsFloat() - EskiTutar,
+                            qryMaster["CURRTOTAL"].AsFloat() - EskiKurTutar);
+        if (!RiskKontrolYapildi)
+            throw Abort();
+    }
+    TfrmFISPARACLASS::StartTrans(FormName);
+}
+
+void TfrmFISPARAMIKTARCLASS::giveNumber() {
+    numberEDocument(*this);
+    TfrmFISPARACLASS::giveNumber();
+}
+
+void TfrmFISPARAMIKTARCLASS::writeAndPost(DataSet* freeSerials) {
+    if (qryMaster.State() == dsEdit) {
+        if (reservations && isKind({SalesInvoice, SalesDispatch}))
+            reservations->StokReserveSil(*this);
+        CostTransDelete(Root.Root, documentId());
+    }
+    TfrmFISPARACLASS::btnKaydetClick();
+    if (freeSerials) {
+        SerbestStokSeriKayit(qryMaster["TRANSDATE"].AsDateTime(), Root.Root, documentId(), accountId(),
+                             qryMaster["RECEIPTNO"].AsString(), *freeSerials);
+    }
+    writeWithDocument();
+}
+
+void TfrmFISPARAMIKTARCLASS::writeWithDocument() {
+    const bool inForce = qryMaster["STATUS"].AsInteger() != StatusCancelled;
+    if (reservations && (isKind({StockExit}) || (inForce && isKind({SalesInvoice, SalesDispatch}))))
+        reservations->SetQReserve(*this);
+    if (vehicleTracking && isKind({SalesDispatch})) {
+        if (anyLineHasVehicle(qryDetail))
+            vehicleTracking->AracTakipKayit(qryMaster, qryDetail, Root.Root);
+        else
+            vehicleTracking->AracTakipKayitSil(qryMaster, Root.Root);
+    }
+    if (subcontracting && isKind({PurchaseDispatch}))
+        subcontracting->consumeMaterials(*this);
+    if (carriage_ && isKind({SalesDispatch}))
+        carriage_->SaveAccountDrivers();
+    if (hasCode({SalesInvoice, Income}))
+        UpdateInvoiceLinkCosts(qryMaster, qryInvoiceTrans);
+    if (linkedRequests) {
+        linkedRequests->dnBagliTalepler(*this, false);
+        linkedRequests->dnSetTalepReqStatus(*this);
+    }
+    passPricesOn();
+}
+
+/// What was bought or sold becomes the price of the list, or of the account's contract.
+void TfrmFISPARAMIKTARCLASS::passPricesOn() {
+    const HoldControls hold(*this);
+    const QDateTime date = qryMaster["TRANSDATE"].AsDateTime();
+    if (isKind({PurchaseInvoice, StockEntry})) {
+        if (!isSwitchOn("YESNO_PRICEUPDATE_201")) {
+            UpdateStockPricesFromInvoice(Root.Root, tmpDetail, static_cast<int>(GetSysParamInt("STOCKPRICETYPE_201")),
+                                         "UPDATEPURCHASEPRICE");
+        }
+        if (accountId() > 0 && isSwitchOn("YESNO_CARISOZ_201"))
+            UpdateContractPrices(accountId(), tmpDetail, isSwitchOn("YESNO_CARISOZUPDATE"), date);
+    } else if (isKind({SalesInvoice}) && isSwitchOn("YESNO_CARISOZ_101")) {
+        UpdateContractPrices(accountId(), tmpDetail, isSwitchOn("YESNO_CARISOZUPDATE_101"), date);
+    }
+}
+
+void TfrmFISPARAMIKTARCLASS::afterSaveCommitted() {
+    if (carriage_)
+        carriage_->showDocument();
+    TfrmFISPARACLASS::afterSaveCommitted();
+    if (customerDataFiles && isKind({SalesInvoice, SalesDispatch}))
+        customerDataFiles->write(*this);
+    sendEDocument(*this);
+}
+
+// Link rows
+
+void TfrmFISPARAMIKTARCLASS::TransTableKaydet() {
+    TfrmFISPARACLASS::TransTableKaydet();
+    if (!tmpTalepTrans.IsEmpty())
+        KaynakSatirGuncelle("REQUESTTRANS", Root.Root, documentId(), &tmpDetail, "+");
+    SetTransTableKeys(qryOrdersTrans, "ORDERSTRANS");
+    SetTransTableKeys(qryTeklifTrans, TeklifHareket);
+    SetTransTableKeys(qryStockTransRecTrans, "STOCKTRANSRECTRANS");
+}
+
+void TfrmFISPARAMIKTARCLASS::TransDosyalariniSil() {
+    TfrmFISPARACLASS::TransDosyalariniSil();
+    if (documentId() == 0)
+        return;
+    db().execute("UPDATE PDELIVERY SET DELIVERYSTATUS = :STATUS WHERE " + CompanyPeriodCond() +
+                     " AND PDELIVERYID IN (SELECT RECEIPTID FROM PDELIVERYTRANS WHERE " + CompanyPeriodCond() +
+                     " AND ROOT = :ROOT AND ROOTID = :ID)",
+                 readyToDeliver, Root.Root, documentId());
+    DeleteDocLinkRows("PDELIVERYTRANS", Root.Root, documentId());
+    DeleteTransLinks(qryTeklifTrans, TeklifHareket);
+    DeleteTransLinks(qryOrdersTrans, "ORDERSTRANS");
+    DeleteTransLinks(qryStockTransRecTrans, "STOCKTRANSRECTRANS");
+    DeleteDocLinkRows("REQUESTTRANS", Root.Root, documentId());
+    db().execute("DELETE FROM MSERVICETRANS WHERE " + CompanyPeriodCond() + " AND ROOT = :ROOT AND ROOTID = :ID",
+                 Root.Root, documentId());
+
+    const auto charged = linesCharged(qryInvoiceTrans);
+    DeleteTransLinks(qryInvoiceTrans, "INVOICETRANS");
+    for (const auto& [invoiceId, itemNo] : charged)
+        UpdateStockTrans(invoiceId, itemNo);
+}
+
+/// Marks the lines whose lots do not add up, and the header with them.
+void TfrmFISPARAMIKTARCLASS::StokLotGir() {
+    TfrmFISPARACLASS::StokLotGir();
+    if (!LotluTakip())
+        return;
+    constexpr int quantitiesDiffer = 1, lacksSubcontract = 2;
+    const double quantity = qryDetail["QUANTITY"].AsFloat();
+    int alert = SameFloat(quantity, MiktarToplam) ? 0 : quantitiesDiffer;
+    if (alert == 0 && FasonCari) {
+        alert = SameFloat(quantity, FasonMiktar) ? 0 : quantitiesDiffer;
+        if (tmpFasonTrans.findRow("ROOTRECEIPTITEMNO", {qryDetail["ITEMNO"].value()}) < 0)
+            alert += lacksSubcontract;
+    }
+    qryDetail["GLBALERTID"] = alert;
+    if (alert != 0)
+        qryMaster["GLBALERTID"] = alert;
+}
+
+// The calendar. An order has an entry for each line, any other document one for its due date.
+
+void TfrmFISPARAMIKTARCLASS::qryMasterBeforePost() {
+    TfrmFISPARACLASS::qryMasterBeforePost();
+    if (documentCalendar && !isKind({SalesOrder})) {
+        documentCalendar->SaveDocSchedulerEvent(qryMaster, {.root = Root.Root,
+                                                            .rootId = documentId(),
+                                                            .date = qryMaster["DUEDATE"].AsDateTime(),
+                                                            .caption = calendarCaptionOf(*this),
+                                                            .employeeId = qryMaster["EMPLOYEEID"].AsInteger()});
+    }
+}
+
+void TfrmFISPARAMIKTARCLASS::qryDetailBeforePost() {
+    TfrmFISPARACLASS::qryDetailBeforePost();
+    if (!isKind({SalesOrder}) || !isSwitchOn("YESNO_SCHEDULERENABLED"))
+        return;
+    if (qryDetail["DELIVERYDATE"].IsNull())
+        qryDetail["DELIVERYDATE"] = qryMaster["DELIVERYDATE"];
+    if (documentCalendar) {
+        documentCalendar->SaveDocSchedulerEvent(qryMaster, {.root = Root.Root,
+                                                            .rootId = documentId(),
+                                                            .itemNo = qryDetail["ITEMNO"].AsInteger(),
+                                                            .date = qryDetail["DELIVERYDATE"].AsDateTime(),
+                                                            .caption = headerCardName().AsString() + " [Satış Sipariş]",
+                                                            .message = calendarTextOfLine(*this),
+                                                            .employeeId = qryMaster["EMPLOYEEID"].AsInteger()});
+    }
+}
+
+void TfrmFISPARAMIKTARCLASS::qryDetailBeforeDelete() {
+    TfrmFISPARACLASS::qryDetailBeforeDelete();
+    if (documentCalendar && isKind({SalesOrder}))
+        documentCalendar->DeleteDocSchedulerEvents(Root.Root, documentId(), qryDetail["ITEMNO"].AsInteger());
+}
+
+} // namespace kavrel

@@ -1,0 +1,68 @@
+#include "tests/support/invoices/invoice_driver.h"
+
+#include "platform/data/formats.h"
+#include "posting/document_kinds.h"
+
+#include <gtest/gtest.h>
+
+namespace kavrel {
+
+CardDriver openDocuments(int root) {
+    using namespace kind;
+    if (among(root, {SalesInvoice, PurchaseInvoice}))
+        return openCard("frmFaturalar", root);
+    const bool isReturn = among(root, {SalesReturn, SalesReturnDispatch, PurchaseReturn, PurchaseReturnDispatch});
+    return openCard(isReturn ? "frmFatIrsIade" : "frmFISPARAMIKTARCLASS", root);
+}
+
+void enterLine(CardDriver& document, const TradeLine& line) {
+    const DataSet& lines = document.slip().tmpDetail;
+    const bool inLira = document["CURRCODE"].AsString() == "TL";
+    CardDriver::Entries cells{
+        {document.slip().DBGDetailBand.findColumn("CARDNO") ? "CARDNO" : "STOCKNO", line.stockNumber},
+        {"QUANTITY", formatNumber(line.quantity)}};
+    if (line.price && !inLira)
+        cells.emplace_back("CURRCODE", document["CURRCODE"].AsString());
+    if (line.price)
+        cells.emplace_back(inLira ? "PRICE" : "CURRPRICE", formatNumber(*line.price));
+    cells.insert(cells.end(), line.cells.begin(), line.cells.end());
+    document.addLine(cells);
+    if (lines.editing())
+        document.command("UstPanel");
+}
+
+CardDriver draft(int root, const QString& accountNumber, const TradeLines& lines, const CardDriver::Entries& header) {
+    CardDriver document = openDocuments(root);
+    document.add();
+    if (!accountNumber.isEmpty())
+        document.enter({{"ACTNO", accountNumber}});
+    document.enter(header);
+    for (const TradeLine& line : lines)
+        enterLine(document, line);
+    return document;
+}
+
+CardDriver issue(int root, const QString& accountNumber, const TradeLines& lines, const CardDriver::Entries& header) {
+    CardDriver document = draft(root, accountNumber, lines, header);
+    EXPECT_FALSE(document.save().editing()) << "The document was not saved.";
+    return document;
+}
+
+CardDriver sell(const QString& accountNumber, const TradeLines& lines, const CardDriver::Entries& header) {
+    return issue(kind::SalesInvoice, accountNumber, lines, header);
+}
+
+CardDriver buy(const QString& accountNumber, const TradeLines& lines, const CardDriver::Entries& header) {
+    return issue(kind::PurchaseInvoice, accountNumber, lines, header);
+}
+
+CardDriver::Entries forCash(const QString& cashNumber) { return {{"PAYMENTTYPE", "Kapalı"}, {"CASHNO", cashNumber}}; }
+
+CardDriver::Entries byCard(const QString& bankNumber, double amount, int instalments) {
+    return {{"PAYMENTTYPE", "Kapalı"},
+            {"BANKNO", bankNumber},
+            {"BANKTOTAL", formatNumber(amount)},
+            {"PARTCOUNT", QString::number(instalments)}};
+}
+
+} // namespace kavrel
