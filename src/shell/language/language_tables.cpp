@@ -37,6 +37,9 @@ public:
         if (!db().isOpen() || text.isEmpty() || text == "-" || text == "\"" || place.componentName.isEmpty() ||
             place.formName.isEmpty())
             return original;
+        // Kaydex shows its window before it has made the tables.
+        if (!db().tableInfo("LANGUAGEFILEINDEX"))
+            return original;
 
         readTexts();
         const QString key = text.left(ComparedLength);
