@@ -1,11 +1,8 @@
 #include "forms/definitions/document_type_form.h"
 
-#include "core/data/conditions.h"
-#include "core/data/standard_columns.h"
 #include "core/messages/dialogs.h"
-#include "core/screens/dispatcher.h"
 #include "core/session/session.h"
-#include "forms/dialogs/user_list.h"
+#include "forms/dialogs/barred_users.h"
 
 #include <QScopeGuard>
 
@@ -180,33 +177,7 @@ void TfrmUpEvrakTanim::MainPopupMenuOnPopup() {
 }
 
 void TfrmUpEvrakTanim::miKullaniciYetkileriClick() {
-    const int typeId = (*qryMaster)["DOCUMENTTYPEID"].AsInteger();
-    const QString rowsOfType = "DOCUMENTTYPEACCESS WHERE DOCUMENTTYPEID = :ID AND " + CompanyCond();
-    TupQuery barred("SELECT * FROM " + rowsOfType, typeId);
-
-    const Override noCode(dispatcher().OnExecuteFormTag, 0);
-    const auto list = makeForm<TfrmUserList>(this);
-    DataSet& users = list->tmpUsers;
-    users.forEach([&] {
-        users.Edit();
-        users["ACCESS"] = barred.findRow("USERID", {users["USERID"].value()}) < 0;
-        users.Post();
-    });
-    if (list->ShowModal() != mrOk)
-        return;
-
-    transact(Name, [&] {
-        db().execute("DELETE FROM " + rowsOfType, typeId);
-        for (const DataSet& user : users) {
-            if (user["ACCESS"].AsBoolean())
-                continue;
-            barred.Append();
-            barred["USERID"] = user["USERID"];
-            barred["DOCUMENTTYPEID"] = typeId;
-            DNTableBeforePostEvent(barred);
-            barred.Post();
-        }
-    });
+    editBarredUsers("DOCUMENTTYPEACCESS", "DOCUMENTTYPEID", (*qryMaster)["DOCUMENTTYPEID"].AsInteger());
 }
 
 } // namespace kavrel

@@ -32,17 +32,25 @@ std::optional<QString> tableHolding(const QString& column, const Value& value, b
     return {};
 }
 
+bool isFreeToDelete(const QString& column, const Value& value, const std::function<bool(const QString& table)>& isOwn) {
+    const auto user = tableHolding(column, value, true, [&](const QString& table) {
+        static const QStringList ignored{"LOGFILE", "PPROCYCLE", "STOCKUNIT", "MUNIT"};
+        return isOwn(table) || ignored.contains(table) || table.startsWith("USRVE_") ||
+               (table == "TEAMEMPLOYEE" && column == "EMPLOYEEID");
+    });
+    if (user)
+        MsgUyar("Silmek İstediğiniz Kayıt (" + value.toString() + ") \"" + *user + "\" Tablosunda Var Silemezsiniz.");
+    return !user;
+}
+
 } // namespace
 
 bool KayitVarmi(const QString& GonderenTablo, const QString& AlanAdi, const Value& Deger) {
-    const auto user = tableHolding(AlanAdi, Deger, true, [&](const QString& table) {
-        static const QStringList ignored{"LOGFILE", "PPROCYCLE", "STOCKUNIT", "MUNIT"};
-        return GonderenTablo.contains(table) || ignored.contains(table) || table.startsWith("USRVE_") ||
-               (table == "TEAMEMPLOYEE" && AlanAdi == "EMPLOYEEID");
-    });
-    if (user)
-        MsgUyar("Silmek İstediğiniz Kayıt (" + Deger.toString() + ") \"" + *user + "\" Tablosunda Var Silemezsiniz.");
-    return !user;
+    return isFreeToDelete(AlanAdi, Deger, [&](const QString& table) { return GonderenTablo.contains(table); });
+}
+
+bool isKeyUnused(const QString& ownTable, const QString& column, const Value& value) {
+    return isFreeToDelete(column, value, [&](const QString& table) { return table == ownTable; });
 }
 
 bool KayitVarmiDegis(const QString& GonderenTablo, const QString& AlanAdi, const Value& Deger) {
