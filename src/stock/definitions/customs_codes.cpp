@@ -9,10 +9,18 @@ class TfrmGTIPTanim final : public TfrmUpKartForm {
         master({.table = "VE_GTYPE", .key = "GTYPEID"});
         group("GTIP", Edit{"GTYPENO", "GTIP No"}.required(), Edit{"GTYPENAME", "GTIP Adı"}, Choice{"UNITID", "Birim"},
               Edit{"RATE", "Oran"});
-        group("Özel Kodlar", Choice{"GROUPCODE", "Grup Kodu"}, Choice{"SPECCODE1", "Özel Kod 1"}, Choice{"SPECCODE2", "Özel Kod 2"});
-        group("Diğer Bilgiler", Choice{"EMPLOYEEID", "Personel"}, Choice{"STATUS", "Durum"}, DateEdit{"CANCELDATE", "İptal Tarihi"});
+        group("Özel Kodlar", Choice{"GROUPCODE", "Grup Kodu"}, Choice{"SPECCODE1", "Özel Kod 1"},
+              Choice{"SPECCODE2", "Özel Kod 2"});
+        group("Diğer Bilgiler", Choice{"EMPLOYEEID", "Personel"}, Choice{"STATUS", "Durum"},
+              DateEdit{"CANCELDATE", "İptal Tarihi"});
         page("Açıklama", Memo{"DESCRIPTION"});
-        list({Column{"GTYPEID", "GTIP Ref."}.hidden(), "GTYPENO", "GTYPENAME", {"DESCRIPTION", "Açıklama"}, "UNITID", "RATE", "STATUS"});
+        list({Column{"GTYPEID", "GTIP Ref."}.hidden(),
+              "GTYPENO",
+              "GTYPENAME",
+              {"DESCRIPTION", "Açıklama"},
+              "UNITID",
+              "RATE",
+              "STATUS"});
     }
 };
 

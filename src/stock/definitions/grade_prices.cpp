@@ -13,8 +13,12 @@ class TfrmStokNitelik final : public TfrmupFisForm {
         master({.table = "VE_STOCKGRADE", .key = "STOCKGRADEID", .lines = "VE_STOCKGRADEITEM"});
         group("Stok", Lookup{"STOCKNO", "Stok No"}.required(), Lookup{"STOCKNAME", "Stok Adı"});
         group("Nitelik", Choice{"GRADEID", "Nitelik", gradeChoices()}.required());
-        list({Column{"STOCKGRADEID", "Stok Nitelik Ref."}.hidden(), "STOCKNO", Column{"STOCKNAME"}.width(36), {"GRADENAME", "Nitelik Adı"}});
-        lines({Column{"ITEMNO", "Sıra No"}.readOnly(), Column{"STOCKPRICETYPEID", "Fiyat Tipi"}.choice().required().width(30),
+        list({Column{"STOCKGRADEID", "Stok Nitelik Ref."}.hidden(),
+              "STOCKNO",
+              Column{"STOCKNAME"}.width(36),
+              {"GRADENAME", "Nitelik Adı"}});
+        lines({Column{"ITEMNO", "Sıra No"}.readOnly(),
+               Column{"STOCKPRICETYPEID", "Fiyat Tipi"}.choice().required().width(30),
                Column{"PRICE", "Fiyat"}.format(priceFormat).width(14)});
         DetailUniqeField = "STOCKPRICETYPEID";
     }

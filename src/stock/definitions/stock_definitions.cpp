@@ -35,26 +35,53 @@ class TfrmStokTanim final : public TfrmUpEvrakTanim {
         const Column depot = Column{"DEPOTID", "Depo"}.choice(), exitDepot = Column{"DEPOTID", "Çıkış Depo"}.choice();
         const Column entryDepot = Column{"DEPOTIDENTRY", "Giriş Depo"}.choice();
         const Column sameLine{"SAMEACCSAMESATIR", "Muhasebe Aynı Hesaplar Aynı Satır"};
-        const Column noRecord{"NOTRANSNORECORD", "İşlemsiz Evrak Kesme"}, vat{"VAT", "Kdv"}, alert{"GLBALERTID", "Uyarı Ref."};
-        const std::vector<Column> ofSlips{number, payment, priceType, vatInOut, Column{"STOCKTRANSTYPE", "Stok Hareket"}.choice(),
-                                          {"AUTOACC", "Oto. Muh.Fişi"}, report, {"NOTCALCVAT", "Manuel Kdv"},
-                                          {"ACTENT", "Cariye Entegre"}, depot, sameLine};
+        const Column noRecord{"NOTRANSNORECORD", "İşlemsiz Evrak Kesme"}, vat{"VAT", "Kdv"},
+            alert{"GLBALERTID", "Uyarı Ref."};
+        const std::vector<Column> ofSlips{number,
+                                          payment,
+                                          priceType,
+                                          vatInOut,
+                                          Column{"STOCKTRANSTYPE", "Stok Hareket"}.choice(),
+                                          {"AUTOACC", "Oto. Muh.Fişi"},
+                                          report,
+                                          {"NOTCALCVAT", "Manuel Kdv"},
+                                          {"ACTENT", "Cariye Entegre"},
+                                          depot,
+                                          sameLine};
         std::vector<Column> ofExits = ofSlips;
         ofExits.push_back(vat);
 
-        declareLookup(documentTypes({302, "Stok Giriş", "Stok Giriş Fişleri"}, ofSlips), "STOCKTRANSTYPE", {}, "TRANSTYPE_302");
-        declareLookup(documentTypes({303, "Stok Çıkış", "Stok Çıkış Fişleri"}, ofExits), "STOCKTRANSTYPE", {}, "TRANSTYPE_303");
+        declareLookup(documentTypes({302, "Stok Giriş", "Stok Giriş Fişleri"}, ofSlips), "STOCKTRANSTYPE", {},
+                      "TRANSTYPE_302");
+        declareLookup(documentTypes({303, "Stok Çıkış", "Stok Çıkış Fişleri"}, ofExits), "STOCKTRANSTYPE", {},
+                      "TRANSTYPE_303");
         TupQuery& transfers = documentTypes({304, "Stok Transfer", "Stok Transfer Fişleri"},
-                                            {number, priceType, report, exitDepot, entryDepot,
-                                             {"NOTRANSRECORD", "İşlemsiz Trans.Fişi Kesmesin"}, {"LOTACTTRANS", "Cari Lot Transfer"},
-                                             {"LOTMERGE", "Yeni Lot Oluştur"}, noRecord});
+                                            {number,
+                                             priceType,
+                                             report,
+                                             exitDepot,
+                                             entryDepot,
+                                             {"NOTRANSRECORD", "İşlemsiz Trans.Fişi Kesmesin"},
+                                             {"LOTACTTRANS", "Cari Lot Transfer"},
+                                             {"LOTMERGE", "Yeni Lot Oluştur"},
+                                             noRecord});
         documentTypes({305, "Stok Virman", "Stok Virman Fişi"}, {number, priceType, report});
         documentTypes({315, "Malzeme Talepleri"}, {number, {"APPROVE", "Onay Kontrol Devrede"}});
         documentTypes({.root = 322, .caption = "Satınalma Talepleri", .hasNotes = true},
-                      {{"DESCRIPTION", "Açıklama"}, number, payment, priceType, vatInOut, depot, report,
-                       {"NOTRANSRECORD", "İşlemsiz Talep Kesmesin"}, {"MERGESAMESTOCKDEL", "İrsaliye > Fatura Stokları Birleştir"},
+                      {{"DESCRIPTION", "Açıklama"},
+                       number,
+                       payment,
+                       priceType,
+                       vatInOut,
+                       depot,
+                       report,
+                       {"NOTRANSRECORD", "İşlemsiz Talep Kesmesin"},
+                       {"MERGESAMESTOCKDEL", "İrsaliye > Fatura Stokları Birleştir"},
                        {"MERGESAMESTOCKORD", "Sipariş > Fatura Stokları Birleştir"},
-                       {"STOCKDUEDATE", "Fatura Vade Stok Vadelerinden"}, sameLine, vat, noRecord});
+                       {"STOCKDUEDATE", "Fatura Vade Stok Vadelerinden"},
+                       sameLine,
+                       vat,
+                       noRecord});
         documentTypes({306, "İmalat Fişi"}, {number, priceType, depot});
         TupQuery& packing = documentTypes({8081, "Paketleme ", "Paketleme"},
                                           {exitDepot, entryDepot, Column{"EMPLOYEEID", "Personel"}.choice(), alert});
@@ -64,14 +91,19 @@ class TfrmStokTanim final : public TfrmUpEvrakTanim {
     }
 
     void defineUnits() {
-        TupQuery& units = definition({"UNITID", "Birim Tanımları", "STOCKUNIT", "UNITID"},
-                                     {Column{"UNITNAME", "Adı"}.required().width(16), Column{"UNITCODE", "Uluslararası Kodu"}.width(20)});
+        TupQuery& units = definition(
+            {"UNITID", "Birim Tanımları", "STOCKUNIT", "UNITID"},
+            {Column{"UNITNAME", "Adı"}.required().width(16), Column{"UNITCODE", "Uluslararası Kodu"}.width(20)});
         deleteWhenUnused(units, "STOCKUNIT", "UNITID");
         toolbar(Button{"btnSimgeler", "Simgeler", [&units] { appendSymbol(units); }}.icon("star").hidden());
 
         TupQuery& conversions =
-            definition({.key = "StockUnitDef", .caption = "Birim Çevrimleri", .table = "STOCKUNITDEF", .order = "UNITID, UNITIDPARENT"},
-                       {Column{"UNITID", "Ana Birim"}.choice().required().width(16), Column{"UNITIDPARENT", "Birim"}.choice().required().width(16),
+            definition({.key = "StockUnitDef",
+                        .caption = "Birim Çevrimleri",
+                        .table = "STOCKUNITDEF",
+                        .order = "UNITID, UNITIDPARENT"},
+                       {Column{"UNITID", "Ana Birim"}.choice().required().width(16),
+                        Column{"UNITIDPARENT", "Birim"}.choice().required().width(16),
                         Column{"UNITMULT", "Çarpan"}.required(), Column{"UNITDIV", "Bölen"}.required()});
         declareLookup(conversions, "UNITIDPARENT", {}, "UNITID");
     }
@@ -89,28 +121,47 @@ class TfrmStokTanim final : public TfrmUpEvrakTanim {
                                     {Column{"GRADENAME", "Nitelik Adı"}.required().width(60)}),
                          "STOCKGRADEDEF", "GRADEID");
         deleteWhenUnused(definition({"Packages", "Paket Tanımları", "STOCKPACKAGE", "STOCKPACKAGEID"},
-                                    {Column{"PACKAGENAME", "Paket Adı"}.required().width(32), {"WIDTH", "En"}, {"LENGTH", "Boy"},
-                                     {"HEIGHT", "Yükseklik"}, {"WEIGHT", "Ağırlık"}}),
+                                    {Column{"PACKAGENAME", "Paket Adı"}.required().width(32),
+                                     {"WIDTH", "En"},
+                                     {"LENGTH", "Boy"},
+                                     {"HEIGHT", "Yükseklik"},
+                                     {"WEIGHT", "Ağırlık"}}),
                          "STOCKPACKAGE", "STOCKPACKAGEID");
-        deleteWhenUnused(definition({.key = "Departments",
-                                     .caption = "Departman Tanımları",
-                                     .sql = "SELECT * FROM STOCKDEPARTMAN WHERE ISNULL(COMPANYID, 0) IN (0, :COMPANYID) ORDER BY POSDEPARTMAN"},
-                                    {Column{"POSDEPARTMAN", "Departman"}.required().tag(TagNoLookup), {"VAT", "Kdv"},
-                                     Column{"DESCRIPTION", "Açıklama"}.width(40), {"TPOSDEPARTMAN", "Toptan Departmanı"}}),
-                         "STOCKDEPARTMAN", "POSDEPARTMAN");
+        deleteWhenUnused(
+            definition(
+                {.key = "Departments",
+                 .caption = "Departman Tanımları",
+                 .sql =
+                     "SELECT * FROM STOCKDEPARTMAN WHERE ISNULL(COMPANYID, 0) IN (0, :COMPANYID) ORDER BY POSDEPARTMAN"},
+                {Column{"POSDEPARTMAN", "Departman"}.required(),
+                 {"VAT", "Kdv"},
+                 Column{"DESCRIPTION", "Açıklama"}.width(40),
+                 {"TPOSDEPARTMAN", "Toptan Departmanı"}}),
+            "STOCKDEPARTMAN", "POSDEPARTMAN");
+        get<TupQuery>("qryDepartments")["POSDEPARTMAN"].Tag = TagNoLookup;
         deleteWhenUnused(definition({"Customs", "Gümrük Tarife İstatistik Pozisyonları", "GTYPE", "GTYPEID"},
-                                    {Column{"GTYPENO", "No"}.required().width(20), Column{"DESCRIPTION", "Açıklama"}.width(40),
-                                     Column{"UNITID", "Birim"}.choice(), {"RATE", "Oranı"}}),
+                                    {Column{"GTYPENO", "No"}.required().width(20),
+                                     Column{"DESCRIPTION", "Açıklama"}.width(40),
+                                     Column{"UNITID", "Birim"}.choice(),
+                                     {"RATE", "Oranı"}}),
                          "GTYPE", "GTYPEID");
         definition({.key = "Ports", .caption = "Com Port Tanımları", .table = "COMPORTLIST", .order = "COMPORT"},
-                   {Column{"COMPORT", "Port"}.required(), Column{"DESCRIPTION", "Açıklama"}.width(50), Column{"SUBEID", "Şube"}.choice()});
+                   {Column{"COMPORT", "Port"}.required(), Column{"DESCRIPTION", "Açıklama"}.width(50),
+                    Column{"SUBEID", "Şube"}.choice()});
     }
 
     void defineCategories() {
-        TupQuery& categories = definition(
-            {.key = "Categories", .caption = "Kategori Tanımları", .table = "STOCKCATEGORY", .order = "CATEGORY", .heading = "Kategori"}, {});
-        page(categories, Tree{categories, "ID", "PARENTID",
-                              {Column{"CATEGORY", "Kategori"}.required().width(44), {"MINQTY", "Min Miktar"},
+        TupQuery& categories = definition({.key = "Categories",
+                                           .caption = "Kategori Tanımları",
+                                           .table = "STOCKCATEGORY",
+                                           .order = "CATEGORY",
+                                           .heading = "Kategori"},
+                                          {});
+        page(categories, Tree{categories,
+                              "ID",
+                              "PARENTID",
+                              {Column{"CATEGORY", "Kategori"}.required().width(44),
+                               {"MINQTY", "Min Miktar"},
                                Column{"STOCKPRICETYPEID", "Fiyat Tipi"}.choice().width(24)}}
                              .hint("Bir kategoriyi taşımak için sürükleyip bırakın")
                              .named("trlCategories"));

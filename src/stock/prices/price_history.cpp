@@ -12,9 +12,10 @@ namespace {
 class TfrmStokFiyatLog final : public TfrmupDBForm {
 public:
     explicit TfrmStokFiyatLog(int stockId) {
-        qryMaster.SQL = "SELECT L.*, P.STOCKPRICETYPENAME FROM STOCKPRICELOG L JOIN (" + priceTypesSql(false) +
-                        ") P ON P.STOCKPRICETYPEID = L.STOCKPRICETYPEID WHERE L.STOCKID = :STOCKID AND P.BARRED = 0 AND " +
-                        AliasCompanyCond("L") + " ORDER BY L.TRANSDATE DESC, L.STOCKPRICETYPEID, L.ITEMNO DESC";
+        qryMaster.SQL =
+            "SELECT L.*, P.STOCKPRICETYPENAME FROM STOCKPRICELOG L JOIN (" + priceTypesSql(false) +
+            ") P ON P.STOCKPRICETYPEID = L.STOCKPRICETYPEID WHERE L.STOCKID = :STOCKID AND P.BARRED = 0 AND " +
+            AliasCompanyCond("L") + " ORDER BY L.TRANSDATE DESC, L.STOCKPRICETYPEID, L.ITEMNO DESC";
         qryMaster.ParamByName("STOCKID") = stockId;
     }
 
@@ -28,8 +29,12 @@ private:
         declareLookup(qryMaster, "INSERTUSERID", {}, "USERID");
         layout({
             Grid{qryMaster,
-                 {{"TRANSDATE", "Tarih"}, {"STOCKPRICETYPENAME", "Fiyat Tipi"}, Column{"PRICE", "Fiyat"}.format(priceFormat),
-                  {"CURRCODE", "Döviz"}, Column{"INSERTUSERID", "Ekleyen"}.choice(), {"INSERTDATE", "Ekleme Tarihi"},
+                 {{"TRANSDATE", "Tarih"},
+                  {"STOCKPRICETYPENAME", "Fiyat Tipi"},
+                  Column{"PRICE", "Fiyat"}.format(priceFormat),
+                  {"CURRCODE", "Döviz"},
+                  Column{"INSERTUSERID", "Ekleyen"}.choice(),
+                  {"INSERTDATE", "Ekleme Tarihi"},
                   Column{"ITEMNO", "Sıra No"}.hidden()}}
                 .readOnly()
                 .fitColumns()

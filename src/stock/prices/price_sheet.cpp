@@ -22,7 +22,8 @@ const QString storedPrefix = "STORED";
 
 const QString purchaseLines = QString(R"(
     FROM INVOICEITEM I JOIN INVOICE H ON H.COMPANYID = I.COMPANYID AND H.CPERIODID = I.CPERIODID AND H.RECEIPTID = I.RECEIPTID
-    WHERE I.COMPANYID = S.COMPANYID AND I.STOCKID = S.STOCKID AND H.TRANSTYPE = %1)").arg(kind::PurchaseInvoice);
+    WHERE I.COMPANYID = S.COMPANYID AND I.STOCKID = S.STOCKID AND H.TRANSTYPE = %1)")
+                                  .arg(kind::PurchaseInvoice);
 
 QString discountField(int place) { return QString("CONTDISC%1").arg(place); }
 
@@ -40,10 +41,12 @@ double priceWithMargin(double cost, double vatRate, double margin, int decimals)
 PriceSheet::PriceSheet(TupMemoryData& rows) : rows(rows) {
     for (const QString& name : splitNames("COMPANYID;STOCKID;ACTID;ADVROTATE"))
         rows.declare(name, ftInteger);
-    for (const QString& name : splitNames("STOCKNO;STOCKNAME;STOCKTYPENAME;BARCODE;GROUPCODE;SPECCODE1;SPECCODE2;SPECCODE3;"
-                                          "SPECCODE4;SPECCODE5;ACTNO;ACTNAME"))
+    for (const QString& name :
+         splitNames("STOCKNO;STOCKNAME;STOCKTYPENAME;BARCODE;GROUPCODE;SPECCODE1;SPECCODE2;SPECCODE3;"
+                    "SPECCODE4;SPECCODE5;ACTNO;ACTNAME"))
         rows.declare(name, ftWideString);
-    for (const QString& name : splitNames("SONALISFIYATI;SONALISFIYATIKDV;SONALISFIYATIKDVORAN;ADVRATE;STOREDADVRATE;CONTPRICE"))
+    for (const QString& name :
+         splitNames("SONALISFIYATI;SONALISFIYATIKDV;SONALISFIYATIKDVORAN;ADVRATE;STOREDADVRATE;CONTPRICE"))
         rows.declare(name, ftFloat);
     for (int place = 1; place <= discountCount; ++place)
         rows.declare(discountField(place), ftFloat);
@@ -71,14 +74,16 @@ void PriceSheet::declareType(int priceType) {
 }
 
 QString PriceSheet::sourceSql(const QString& condition, bool withLastPurchase) const {
-    QString columns = R"(S.COMPANYID, S.STOCKID, S.STOCKNO, S.STOCKNAME, S.STOCKTYPENAME, S.GROUPCODE, S.SPECCODE1, S.SPECCODE2,
+    QString columns =
+        R"(S.COMPANYID, S.STOCKID, S.STOCKNO, S.STOCKNAME, S.STOCKTYPENAME, S.GROUPCODE, S.SPECCODE1, S.SPECCODE2,
         S.SPECCODE3, S.SPECCODE4, S.SPECCODE5, S.ADVRATE, S.ADVRATE STOREDADVRATE, S.ADVROTATE,
         (SELECT TOP 1 BARCODE FROM STOCKBARCODES B WHERE B.COMPANYID = S.COMPANYID AND B.STOCKID = S.STOCKID ORDER BY ITEMNO) BARCODE)";
     QString tables = "VE_STOCK S";
     for (int type : types_) {
         columns += QString(", P%1.PRICE %2, P%1.PRICE %3%2").arg(QString::number(type), fieldOf(type), storedPrefix);
         tables += QString(" LEFT JOIN STOCKPRICE P%1 ON P%1.COMPANYID = S.COMPANYID AND P%1.STOCKID = S.STOCKID"
-                          " AND P%1.GRADEID = 0 AND P%1.STOCKPRICETYPEID = %1").arg(type);
+                          " AND P%1.GRADEID = 0 AND P%1.STOCKPRICETYPEID = %1")
+                      .arg(type);
     }
     if (withLastPurchase) {
         columns += ", L.*";
@@ -88,7 +93,8 @@ QString PriceSheet::sourceSql(const QString& condition, bool withLastPurchase) c
                   purchaseLines + " AND H.CPERIODID = " + session().PeriodIdText() +
                   " ORDER BY H.TRANSDATE DESC, H.RECEIPTID DESC, I.ITEMNO DESC) L";
     }
-    return "SELECT " + columns + " FROM " + tables + " WHERE " + allOf({AliasCompanyCond("S"), condition}) + " ORDER BY S.STOCKNO";
+    return "SELECT " + columns + " FROM " + tables + " WHERE " + allOf({AliasCompanyCond("S"), condition}) +
+           " ORDER BY S.STOCKNO";
 }
 
 void PriceSheet::load(const QList<int>& priceTypes, const SheetFilter& filter) {
@@ -123,7 +129,8 @@ void PriceSheet::addType(int priceType) {
     declareType(priceType);
     rows.forEach([&] {
         rows.Edit();
-        rows[fieldOf(priceType)] = rows[storedPrefix + fieldOf(priceType)] = GetStokPrice(rows["STOCKID"].AsInteger(), 0, priceType);
+        rows[fieldOf(priceType)] = rows[storedPrefix + fieldOf(priceType)] =
+            GetStokPrice(rows["STOCKID"].AsInteger(), 0, priceType);
         rows.Post();
     });
 }
@@ -160,9 +167,9 @@ void PriceSheet::marginChanged() {
     if (filling_ || rows["SONALISFIYATICALC"].AsFloat() == 0 || types_.isEmpty())
         return;
     const Override filling(filling_, true);
-    rows[fieldOf(types_.first())] =
-        priceWithMargin(rows[marginOnContract ? "CONTPRICECALC" : "SONALISFIYATI"].AsFloat(),
-                        rows["SONALISFIYATIKDVORAN"].AsFloat(), rows["ADVRATE"].AsFloat(), rows["ADVROTATE"].AsInteger());
+    rows[fieldOf(types_.first())] = priceWithMargin(
+        rows[marginOnContract ? "CONTPRICECALC" : "SONALISFIYATI"].AsFloat(), rows["SONALISFIYATIKDVORAN"].AsFloat(),
+        rows["ADVRATE"].AsFloat(), rows["ADVROTATE"].AsInteger());
 }
 
 void PriceSheet::priceChanged(const Field& price) {
@@ -220,8 +227,10 @@ void PriceSheet::save() {
 void PriceSheet::SatirFiyatlariniYaz() {
     const int stock = rows["STOCKID"].AsInteger();
     for (int type : types_) {
-        TupQuery price("SELECT * FROM STOCKPRICE WHERE STOCKID = :ID AND GRADEID = 0 AND STOCKPRICETYPEID = :TYPE AND " + CompanyCond(),
-                       stock, type);
+        TupQuery price(
+            "SELECT * FROM STOCKPRICE WHERE STOCKID = :ID AND GRADEID = 0 AND STOCKPRICETYPEID = :TYPE AND " +
+                CompanyCond(),
+            stock, type);
         const double typed = rows[fieldOf(type)].AsFloat();
         // A price that the user has left alone may have been changed by somebody else meanwhile.
         if (!price.IsEmpty() && typed == rows[storedPrefix + fieldOf(type)].AsFloat())
@@ -230,7 +239,8 @@ void PriceSheet::SatirFiyatlariniYaz() {
         if (price.State() == dsInsert) {
             price["STOCKID"] = stock;
             price["STOCKPRICETYPEID"] = type;
-            price["CURRCODE"] = db().scalar("SELECT CURRCODE FROM STOCKPRICETYPE WHERE STOCKPRICETYPEID = :TYPE AND " + CompanyCond(), type);
+            price["CURRCODE"] = db().scalar(
+                "SELECT CURRCODE FROM STOCKPRICETYPE WHERE STOCKPRICETYPEID = :TYPE AND " + CompanyCond(), type);
         }
         price["PRICE"] = typed;
         DNTableBeforePostEvent(price);

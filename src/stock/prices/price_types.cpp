@@ -10,9 +10,11 @@
 namespace kavrel {
 
 QString priceTypesSql(bool ordered) {
-    const QString barred = session().AdminMode ? "0" : QString(R"((
+    const QString barred = session().AdminMode ? "0"
+                                               : QString(R"((
         SELECT COUNT(*) FROM STOCKPRICETYPEACCESS A
-        WHERE A.COMPANYID = T.COMPANYID AND A.STOCKPRICETYPEID = T.STOCKPRICETYPEID AND A.USERID = %1))").arg(session().UserId);
+        WHERE A.COMPANYID = T.COMPANYID AND A.STOCKPRICETYPEID = T.STOCKPRICETYPEID AND A.USERID = %1))")
+                                                     .arg(session().UserId);
     return "SELECT T.*, " + barred + " BARRED FROM STOCKPRICETYPE T WHERE " + AliasCompanyCond("T") +
            (ordered ? " ORDER BY T.STOCKPRICETYPEID" : "");
 }
@@ -35,10 +37,13 @@ class TfrmStokFiyatTip final : public TfrmCardParaClass {
         card({.table = "VE_STOCKPRICETYPE", .key = "STOCKPRICETYPEID", .noun = "Fiyat"});
         group(codesGroup, Edit{"DUEDAY", "Vade"}, Choice{"VATINOUT", "Kdv D/H", {{false, "Hariç"}, {true, "Dahil"}}});
         list({"DUEDAY", "VATINOUT"});
-        pmIslemler.item("miKullaniciYetki", "Kullanıcılara Yetki Ver", [this] {
-            YetkiKontrol(*this, BTNDuzelt, true);
-            editBarredUsers("STOCKPRICETYPEACCESS", "STOCKPRICETYPEID", masterKey().AsInteger());
-        }).icon("users");
+        pmIslemler
+            .item("miKullaniciYetki", "Kullanıcılara Yetki Ver",
+                  [this] {
+                      YetkiKontrol(*this, BTNDuzelt, true);
+                      editBarredUsers("STOCKPRICETYPEACCESS", "STOCKPRICETYPEID", masterKey().AsInteger());
+                  })
+            .icon("users");
     }
 
     void MainPopupMenuOnPopup() override {

@@ -29,37 +29,55 @@ class TfrmStokFiyatTanim final : public RowEditingForm {
         declareLookup(tmpMaster, "STOCKID", {"STOCKNO", "STOCKNAME"});
         tmpMaster["STOCKID"].OnChange += [this] { sheet.fillRow(); };
 
-        const ChoiceItems types = readComboValues(
-            nullptr, "SELECT STOCKPRICETYPEID, STOCKPRICETYPENAME FROM (" + priceTypesSql(false) + ") T WHERE BARRED = 0 ORDER BY 1");
+        const ChoiceItems types =
+            readComboValues(nullptr, "SELECT STOCKPRICETYPEID, STOCKPRICETYPENAME FROM (" + priceTypesSql(false) +
+                                         ") T WHERE BARRED = 0 ORDER BY 1");
         layout({
             Columns{
                 Group{"Fiyat Seçim", Grid{tmpFiyatSecimi, {Column{"STOCKPRICETYPEID", "Fiyat Tipi"}.choice(types)}}
-                                         .fitColumns().newItemRow("Fiyat tipi eklemek için tıklayın").height(4).tag(1).named("grdFiyatSecimi")},
+                                         .fitColumns()
+                                         .newItemRow("Fiyat tipi eklemek için tıklayın")
+                                         .height(4)
+                                         .tag(1)
+                                         .named("grdFiyatSecimi")},
                 Group{"Satınalma Faturaları", DateEdit{edtBaslangic, "Baş.Tarihi"}, DateEdit{edtBitis, "Bitiş Tarihi"},
                       Check{cbSonSatinalma, "Son Satınalma Bilgisi Getir"},
                       Choice{cbBazFiyat, "Kar Uygulanacak Fiyat", {{"SAF", "SAF Fiyatı"}, {"SOZ", "Sözleşme Fiyatı"}}}
                           .value("SAF")
                           .onChange([this] { sheet.marginOnContract = cbBazFiyat.EditValue() == Value("SOZ"); })},
-                Group{"Stoklar", Edit{edtStokAdi, "Stok Adı İle Başlayanlar"}, Check{cbBos, "Boş liste oluştur"},
-                      Inline{Button{"btnGetListe", "Listeyi Oluştur", [this] { ListeOlustur(); }}.icon("list").primary(), Stretch{}},
-                      Label{"NOT : Yapılan değişiklikler kaydet butonuna basılmadan uygulanmaz"}.style(TextStyle::Warning).wrap()}},
+                Group{
+                    "Stoklar", Edit{edtStokAdi, "Stok Adı İle Başlayanlar"}, Check{cbBos, "Boş liste oluştur"},
+                    Inline{Button{"btnGetListe", "Listeyi Oluştur", [this] { ListeOlustur(); }}.icon("list").primary(),
+                           Stretch{}},
+                    Label{"NOT : Yapılan değişiklikler kaydet butonuna basılmadan uygulanmaz"}
+                        .style(TextStyle::Warning)
+                        .wrap()}},
             Grid{dsMaster, stockColumns()}.multiSelect().as(grid),
         });
         grid.view().OnEditing += [this] { YetkiKontrol(*this, BTNDuzelt, true); };
     }
 
     static std::vector<Column> stockColumns() {
-        const auto figure = [](const QString& field, const QString& caption) { return Column{field, caption}.readOnly().format(priceFormat); };
+        const auto figure = [](const QString& field, const QString& caption) {
+            return Column{field, caption}.readOnly().format(priceFormat);
+        };
         const auto highlight = [](GridColumn& column) { column.Color = QColor(0xFF, 0xF6, 0xDC); };
-        std::vector<Column> columns{
-            Column{"STOCKID", "Stok Ref."}.hidden(), Column{"STOCKNO", "Stok No"}.lookup().width(14),
-            Column{"STOCKNAME", "Stok Adı"}.lookup().width(28), Column{"ADVRATE", "Kar %"}.format(amountFormat),
-            figure("SONALISFIYATI", "SAF Kdvsiz").with(highlight), figure("SONALISFIYATIKDV", "SAF Kdv"),
-            figure("SONALISFIYATIKDVORAN", "SAV Kdv%"), figure("SONALISFIYATICALC", "SAF"), figure("CONTPRICE", "Söz.Fiyatı"),
-            figure("CONTPRICECALC", "Söz.Net Fiyat").with(highlight), Column{"BARCODE", "Barkod"}.readOnly(),
-            Column{"STOCKTYPENAME", "Stok Tipi"}.readOnly(), Column{"ACTID", "Son Alınan Cari Ref."}.readOnly().hidden(),
-            Column{"ACTNO", "Son Alınan Cari No"}.readOnly(), Column{"ACTNAME", "Son Alınan Cari Adı"}.readOnly(),
-            Column{"GROUPCODE", "Grup Kodu"}.readOnly().hidden()};
+        std::vector<Column> columns{Column{"STOCKID", "Stok Ref."}.hidden(),
+                                    Column{"STOCKNO", "Stok No"}.lookup().width(14),
+                                    Column{"STOCKNAME", "Stok Adı"}.lookup().width(28),
+                                    Column{"ADVRATE", "Kar %"}.format(amountFormat),
+                                    figure("SONALISFIYATI", "SAF Kdvsiz").with(highlight),
+                                    figure("SONALISFIYATIKDV", "SAF Kdv"),
+                                    figure("SONALISFIYATIKDVORAN", "SAV Kdv%"),
+                                    figure("SONALISFIYATICALC", "SAF"),
+                                    figure("CONTPRICE", "Söz.Fiyatı"),
+                                    figure("CONTPRICECALC", "Söz.Net Fiyat").with(highlight),
+                                    Column{"BARCODE", "Barkod"}.readOnly(),
+                                    Column{"STOCKTYPENAME", "Stok Tipi"}.readOnly(),
+                                    Column{"ACTID", "Son Alınan Cari Ref."}.readOnly().hidden(),
+                                    Column{"ACTNO", "Son Alınan Cari No"}.readOnly(),
+                                    Column{"ACTNAME", "Son Alınan Cari Adı"}.readOnly(),
+                                    Column{"GROUPCODE", "Grup Kodu"}.readOnly().hidden()};
         for (int n = 1; n <= 6; ++n)
             columns.push_back(figure(QString("CONTDISC%1").arg(n), QString("Söz.İsk%1").arg(n)));
         for (int n = 1; n <= 5; ++n)
@@ -105,7 +123,10 @@ class TfrmStokFiyatTanim final : public RowEditingForm {
 
     void addPriceColumn(int type) {
         const QString caption = viewOf(tmpFiyatSecimi)->column("STOCKPRICETYPEID").displayText(type);
-        Column{PriceSheet::fieldOf(type), caption}.format(priceFormat).width(12).build(grid.view())
+        Column{PriceSheet::fieldOf(type), caption}
+            .format(priceFormat)
+            .width(12)
+            .build(grid.view())
             .setIndex(grid.view().column("ADVRATE").Index());
     }
 

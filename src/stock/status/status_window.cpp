@@ -32,11 +32,12 @@ QString openQuantitiesSql() {
         JOIN ORDERSITEM I ON I.COMPANYID = B.COMPANYID AND I.CPERIODID = B.CPERIODID AND I.RECEIPTID = B.RECEIPTID AND I.ITEMNO = B.ITEMNO
         JOIN ORDERS H ON H.COMPANYID = B.COMPANYID AND H.CPERIODID = B.CPERIODID AND H.RECEIPTID = B.RECEIPTID
         WHERE B.STOCKID = :STOCKID AND H.STATUS = 2 AND I.STATUS = 2 AND B.QUANTITY > ISNULL(I.DQUANTITY, 0)
-          AND ISNULL(B.LASTDATE, GETDATE()) >= GETDATE() AND )" + AliasCompanyPeriodCond("B") + ")";
+          AND ISNULL(B.LASTDATE, GETDATE()) >= GETDATE() AND )" +
+                            AliasCompanyPeriodCond("B") + ")";
     const QString ofKind = "H.TRANSTYPE = %1";
     return "SELECT " + openQuantity("ORDERS", ofKind.arg(kind::SalesOrder)) + " SATIS, " +
-           openQuantity("ORDERS", ofKind.arg(kind::PurchaseOrder)) + " ALIM, " + openQuantity("STOCKREQ") + " MALZEME, " +
-           openQuantity("REQUEST") + " SATINALMA, " + blocked + " BLOK";
+           openQuantity("ORDERS", ofKind.arg(kind::PurchaseOrder)) + " ALIM, " + openQuantity("STOCKREQ") +
+           " MALZEME, " + openQuantity("REQUEST") + " SATINALMA, " + blocked + " BLOK";
 }
 
 QString waitingTransfersSql() {
@@ -44,12 +45,13 @@ QString waitingTransfersSql() {
         SELECT H.TRANSDATE, I.DEPOTIDEXIT, I.DEPOTIDENTRY, SUM(I.QUANTITY) QUANTITY
         FROM STOCKTRANSREC H JOIN STOCKTRANSRECITEM I
           ON I.COMPANYID = H.COMPANYID AND I.CPERIODID = H.CPERIODID AND I.RECEIPTID = H.RECEIPTID
-        WHERE I.STOCKID = :STOCKID AND ISNULL(H.APPROVE, 0) = 0 AND )" + AliasCompanyPeriodCond("H") +
-           " GROUP BY H.TRANSDATE, I.DEPOTIDEXIT, I.DEPOTIDENTRY ORDER BY H.TRANSDATE";
+        WHERE I.STOCKID = :STOCKID AND ISNULL(H.APPROVE, 0) = 0 AND )" +
+           AliasCompanyPeriodCond("H") + " GROUP BY H.TRANSDATE, I.DEPOTIDEXIT, I.DEPOTIDENTRY ORDER BY H.TRANSDATE";
 }
 
 QString groupedSql(const QString& groups, const QString& figures, const QString& condition = "1 = 1") {
-    return QString("SELECT %1, %2 FROM VE_STOCKTRANS T WHERE T.STOCKID = :STOCKID AND %3 AND %4 GROUP BY %1 ORDER BY %1")
+    return QString(
+               "SELECT %1, %2 FROM VE_STOCKTRANS T WHERE T.STOCKID = :STOCKID AND %3 AND %4 GROUP BY %1 ORDER BY %1")
         .arg(groups, figures, AliasCompanyCond("T"), condition);
 }
 
@@ -60,14 +62,16 @@ constexpr auto valueFigures = R"(
          WHEN SUM(QENTRY) > 0 THEN SUM(QENTRY * PRICE) / SUM(QENTRY) END AVGPRICE)";
 
 std::vector<Column> withValueColumns(std::vector<Column> columns) {
-    columns.insert(columns.end(),
-                   {{"TRANSTYPENAME", "Hareket Tip"}, Column{"QENTRY", "Giriş Miktar", Footer::Sum}.format(quantityFormat),
-                    Column{"QEXIT", "Çıkış Miktar", Footer::Sum}.format(quantityFormat),
-                    Column{"ENTRYTOTAL", "Giriş Tutar", Footer::Sum}.format(amountFormat),
-                    Column{"EXITTOTAL", "Çıkış Tutar", Footer::Sum}.format(amountFormat),
-                    Column{"MAXPRICE", "Maks. Fiyat"}.format(priceFormat), Column{"MINPRICE", "Min. Fiyat"}.format(priceFormat),
-                    {"MAXTRANSDATE", "Son Hareket Tarihi"}, {"MINTRANSDATE", "İlk Hareket Tarihi"},
-                    Column{"AVGPRICE", "Ortalama Fiyat"}.format(priceFormat)});
+    columns.insert(columns.end(), {{"TRANSTYPENAME", "Hareket Tip"},
+                                   Column{"QENTRY", "Giriş Miktar", Footer::Sum}.format(quantityFormat),
+                                   Column{"QEXIT", "Çıkış Miktar", Footer::Sum}.format(quantityFormat),
+                                   Column{"ENTRYTOTAL", "Giriş Tutar", Footer::Sum}.format(amountFormat),
+                                   Column{"EXITTOTAL", "Çıkış Tutar", Footer::Sum}.format(amountFormat),
+                                   Column{"MAXPRICE", "Maks. Fiyat"}.format(priceFormat),
+                                   Column{"MINPRICE", "Min. Fiyat"}.format(priceFormat),
+                                   {"MAXTRANSDATE", "Son Hareket Tarihi"},
+                                   {"MINTRANSDATE", "İlk Hareket Tarihi"},
+                                   Column{"AVGPRICE", "Ortalama Fiyat"}.format(priceFormat)});
     return columns;
 }
 
@@ -77,14 +81,16 @@ std::vector<Column> withValueColumns(std::vector<Column> columns) {
 class TfrmStokDurum final : public TfrmupDBForm, public StatementScreen {
     TupMemoryData& tmpCard = add<TupMemoryData>("tmpCard").with(
         {{"STOCKID", ftInteger}, {"STOCKNO", ftWideString, 50}, {"STOCKNAME", ftWideString, 150}});
-    TupQuery& qryGenel = ownQuery("qryGenel", balancesSql({}, QString("ISNULL(T.ROOT, 0) <> %1").arg(kind::StockTransfer)));
+    TupQuery& qryGenel =
+        ownQuery("qryGenel", balancesSql({}, QString("ISNULL(T.ROOT, 0) <> %1").arg(kind::StockTransfer)));
     TupQuery& qryDepo = ownQuery("qryDepo", depotBalancesSql());
     TupQuery& qryAcik = ownQuery("qryAcik", openQuantitiesSql());
     TupQuery& qryTransfer = ownQuery("qryTransfer", waitingTransfersSql());
     TupQuery& qryTrans = ownQuery("qryTrans", movementsSql("T.TRANSDATE >= :D1 AND T.TRANSDATE < :D2"));
     TupQuery& qryNitelik = ownQuery("qryNitelik", groupedSql("GRADENAME, DEPOTNO", quantitySums()));
     TupQuery& qryTip = ownQuery("qryTip", groupedSql("CPERIODID, GRADENAME, TRANSTYPE, TRANSTYPENAME", valueFigures));
-    TupQuery& qryCari = ownQuery("qryCari", groupedSql("ACTNO, ACTNAME, TRANSTYPE, TRANSTYPENAME", valueFigures, "ACTNO IS NOT NULL"));
+    TupQuery& qryCari =
+        ownQuery("qryCari", groupedSql("ACTNO, ACTNAME, TRANSTYPE, TRANSTYPENAME", valueFigures, "ACTNO IS NOT NULL"));
 
     TupPageControl& pcMain = add<TupPageControl>("pcMain");
     TupDateEdit &edtBaslangic = add<TupDateEdit>("edtBaslangic"), &edtBitis = add<TupDateEdit>("edtBitis");
@@ -101,19 +107,23 @@ class TfrmStokDurum final : public TfrmupDBForm, public StatementScreen {
             if (!OnLoadTmp && id.AsInteger() > 0)
                 showStock(id.AsInteger());
         };
-        layout({toolbar(), Inline{Lookup{"STOCKNO", "Stok No"}.width(24), Lookup{"STOCKNAME", "Stok Adı"}}.on(tmpCard), pcMain});
+        layout({toolbar(), Inline{Lookup{"STOCKNO", "Stok No"}.width(24), Lookup{"STOCKNAME", "Stok Adı"}}.on(tmpCard),
+                pcMain});
 
         tab("Genel Durum", {&qryGenel, &qryDepo, &qryAcik, &qryTransfer}, generalPage());
         tab("Stok Hareketleri", {&qryTrans}, movementsPage());
         tab("Nitelik Bilgileri", {&qryNitelik},
-            list(qryNitelik, withQuantityColumns({{"GRADENAME", "Nitelik"}, {"DEPOTNO", "Depo No"}}, "Giriş Toplam", "Çıkış Toplam")));
+            list(qryNitelik, withQuantityColumns({{"GRADENAME", "Nitelik"}, {"DEPOTNO", "Depo No"}}, "Giriş Toplam",
+                                                 "Çıkış Toplam")));
         tab("Hareket Tipleri", {&qryTip},
             list(qryTip, withValueColumns({Column{"CPERIODID", "Dönem"}.choice(), {"GRADENAME", "Nitelik"}})));
-        tab("Stok - Cari Bilgileri", {&qryCari}, list(qryCari, withValueColumns({{"ACTNO", "Cari No"}, {"ACTNAME", "Cari Adı"}})));
+        tab("Stok - Cari Bilgileri", {&qryCari},
+            list(qryCari, withValueColumns({{"ACTNO", "Cari No"}, {"ACTNAME", "Cari Adı"}})));
         pcMain.OnChange += [this] { pcMainChange(); };
 
         auto& operations = add<PopupMenu>("pmIslemler");
-        operations.item("miBakiyeHesapla", "Bakiye Hesapla", [this] { addRunningBalance(); }).icon("sum").Visible = YetkiVar;
+        operations.item("miBakiyeHesapla", "Bakiye Hesapla", [this] { addRunningBalance(); }).icon("sum").Visible =
+            YetkiVar;
         joinGridMenu(*this, operations);
     }
 
@@ -121,10 +131,14 @@ class TfrmStokDurum final : public TfrmupDBForm, public StatementScreen {
         Toolbar bar{Button{"btnKartiniAc", "Kartını Aç", [this] { openCard(); }}.icon("card"),
                     Button{"btnYenile", "Yenile", [this] { showStock(StockId); }}.icon("refresh"), Separator{}};
         for (const StockExtract& extract : stockExtracts()) {
-            Button button = Button{extract.button, extract.caption, [this, &extract] { printExtract(extract, StockId, false); }}.icon("print");
+            Button button = Button{
+                extract.button, extract.caption, [this, &extract] {
+                    printExtract(extract, StockId, false);
+                }}.icon("print");
             if (session().AdminMode || session().glbReportDesign) {
                 auto& menu = add<PopupMenu>(QString("pm") + extract.button);
-                menu.item(QString("miTasarla") + extract.button, "Tasarla", [this, &extract] { printExtract(extract, StockId, true); });
+                menu.item(QString("miTasarla") + extract.button, "Tasarla",
+                          [this, &extract] { printExtract(extract, StockId, true); });
                 button.menu(menu);
             }
             bar.add(button.hidden(!YetkiVar));
@@ -145,39 +159,44 @@ class TfrmStokDurum final : public TfrmupDBForm, public StatementScreen {
     }
 
     Item generalPage() {
-        const auto box = [](const char* field, const char* caption) -> Item { return Edit{field, caption}.format(quantityFormat).readOnly(); };
+        const auto box = [](const char* field, const char* caption) -> Item {
+            return Edit{field, caption}.format(quantityFormat).readOnly();
+        };
         for (const char* depot : {"DEPOTIDEXIT", "DEPOTIDENTRY"})
             declareLookup(qryTransfer, depot, {}, "DEPOTID");
         qryAcik.calculated("SATILABILIR", ftFloat);
-        qryAcik.OnCalcFields += [this] { qryAcik["SATILABILIR"] = qryGenel.sum("QREMINDER") - qryAcik["BLOK"].AsFloat(); };
+        qryAcik.OnCalcFields +=
+            [this] { qryAcik["SATILABILIR"] = qryGenel.sum("QREMINDER") - qryAcik["BLOK"].AsFloat(); };
         qryAcik.describe();
         const Column period = Column{"CPERIODID", "Dönem"}.choice().hidden(!session().HasOtherPeriods());
-        return Columns{
-            Rows{Group{"Genel Durum", list(qryGenel, withQuantityColumns({period})).fitColumns().height(4)},
-                 Group{"Depolar", list(qryDepo, depotColumns()).fitColumns()},
-                 Group{"Onay Bekleyen Transferler",
-                       list(qryTransfer, {{"TRANSDATE", "Tarih"}, Column{"DEPOTIDEXIT", "Çıkış Depo"}.choice(),
-                                          Column{"DEPOTIDENTRY", "Giriş Depo"}.choice(),
-                                          Column{"QUANTITY", "Miktar"}.format(quantityFormat)})
-                           .fitColumns()}
-                     .hidden(!TransferOnayli)}
-                .weight(3),
-            Group{"Açık Miktarlar", box("SATIS", "Satış Siparişi"), box("ALIM", "Alım Siparişi"), box("MALZEME", "Malzeme Talep"),
-                  box("SATINALMA", "Satınalma Talep"), box("BLOK", "Blok Miktar"), box("SATILABILIR", "Satılabilir Miktar"), Stretch{}}
-                .on(qryAcik)
-                .weight(1)};
+        return Columns{Rows{Group{"Genel Durum", list(qryGenel, withQuantityColumns({period})).fitColumns().height(4)},
+                            Group{"Depolar", list(qryDepo, depotColumns()).fitColumns()},
+                            Group{"Onay Bekleyen Transferler",
+                                  list(qryTransfer, {{"TRANSDATE", "Tarih"},
+                                                     Column{"DEPOTIDEXIT", "Çıkış Depo"}.choice(),
+                                                     Column{"DEPOTIDENTRY", "Giriş Depo"}.choice(),
+                                                     Column{"QUANTITY", "Miktar"}.format(quantityFormat)})
+                                      .fitColumns()}
+                                .hidden(!TransferOnayli)}
+                           .weight(3),
+                       Group{"Açık Miktarlar", box("SATIS", "Satış Siparişi"), box("ALIM", "Alım Siparişi"),
+                             box("MALZEME", "Malzeme Talep"), box("SATINALMA", "Satınalma Talep"),
+                             box("BLOK", "Blok Miktar"), box("SATILABILIR", "Satılabilir Miktar"), Stretch{}}
+                           .on(qryAcik)
+                           .weight(1)};
     }
 
     Item movementsPage() {
         const int stored = IniReadInteger("Program", daysSetting);
         std::vector<Column> columns = movementColumns();
         columns.push_back(Column::unbound("colBakiye", "Bakiye", EditKind::Number).format(quantityFormat).hidden());
-        return Rows{Inline{DateEdit{edtBaslangic, "Başlangıç"}.value(ServerDate().addDays(stored < 1 ? -defaultDays : -stored)),
-                           DateEdit{edtBitis, "Bitiş"}.value(ServerDate()),
-                           Button{"btnGetir", "Getir", [this] { read(qryTrans); }}.icon("search"), Stretch{}},
-                    list(qryTrans, columns).withView([](GridView& view) {
-                        view.OnSortingChanged += [&view] { view.setFocusedRowIndex(0); };
-                    })};
+        return Rows{
+            Inline{DateEdit{edtBaslangic, "Başlangıç"}.value(ServerDate().addDays(stored < 1 ? -defaultDays : -stored)),
+                   DateEdit{edtBitis, "Bitiş"}.value(ServerDate()),
+                   Button{"btnGetir", "Getir", [this] { read(qryTrans); }}.icon("search"), Stretch{}},
+            list(qryTrans, columns).withView([](GridView& view) {
+                view.OnSortingChanged += [&view] { view.setFocusedRowIndex(0); };
+            })};
     }
 
     void FormCreate() override {
@@ -217,8 +236,9 @@ class TfrmStokDurum final : public TfrmupDBForm, public StatementScreen {
 
     /// The balances in the second and third unit show for a stock that has these units.
     void showFurtherUnits() {
-        const sql::Result units =
-            db().select("SELECT UNITNAME FROM VE_STOCKUNITS WHERE STOCKID = :ID AND " + CompanyCond() + " ORDER BY ITEMNO", StockId);
+        const sql::Result units = db().select("SELECT UNITNAME FROM VE_STOCKUNITS WHERE STOCKID = :ID AND " +
+                                                  CompanyCond() + " ORDER BY ITEMNO",
+                                              StockId);
         for (const TupQuery* balances : {&qryGenel, &qryDepo, &qryNitelik}) {
             for (const size_t place : {0, 1}) {
                 GridColumn& column = viewOf(*balances)->column(QString("QREM%1").arg(place + 2));

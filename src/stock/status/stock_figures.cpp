@@ -25,7 +25,8 @@ QString pricePerUnit(const QString& price) {
 } // namespace
 
 QString quantitySums() {
-    QString sums = "SUM(T.QENTRY) QENTRY, SUM(T.QEXIT) QEXIT, ISNULL(SUM(T.QENTRY), 0) - ISNULL(SUM(T.QEXIT), 0) QREMINDER";
+    QString sums =
+        "SUM(T.QENTRY) QENTRY, SUM(T.QEXIT) QEXIT, ISNULL(SUM(T.QENTRY), 0) - ISNULL(SUM(T.QEXIT), 0) QREMINDER";
     for (const QString unit : {"2", "3"}) {
         const QString sum = "SUM(CASE WHEN %1 THEN ISNULL(T.QUANTITY" + unit + ", 0) ELSE 0 END)";
         sums += QString(", %1 QENTRY%3, %2 QEXIT%3, %1 - %2 QREM%3").arg(sum.arg(isEntry), sum.arg(isExit), unit);
@@ -36,7 +37,8 @@ QString quantitySums() {
 std::vector<Column> withQuantityColumns(std::vector<Column> first, const QString& entry, const QString& exit) {
     for (const QString unit : {"", "2", "3"}) {
         const auto add = [&](const QString& field, const QString& caption, bool shown) {
-            first.push_back(Column{field, (caption + " " + unit).trimmed(), Footer::Sum}.format(quantityFormat).hidden(!shown));
+            first.push_back(
+                Column{field, (caption + " " + unit).trimmed(), Footer::Sum}.format(quantityFormat).hidden(!shown));
         };
         add("QENTRY" + unit, entry, unit.isEmpty());
         add("QEXIT" + unit, exit, unit.isEmpty());
@@ -59,7 +61,8 @@ QString depotBalancesSql() { return balancesSql("T.DEPOTNO, T.DEPOTNAME"); }
 
 std::vector<Column> depotColumns() {
     return withQuantityColumns({Column{"CPERIODID", "Dönem"}.choice().hidden(!session().HasOtherPeriods()),
-                                {"DEPOTNO", "Depo No"}, {"DEPOTNAME", "Depo Adı"}});
+                                {"DEPOTNO", "Depo No"},
+                                {"DEPOTNAME", "Depo Adı"}});
 }
 
 QString movementsSql(const QString& condition) {
@@ -68,12 +71,19 @@ QString movementsSql(const QString& condition) {
 }
 
 std::vector<Column> movementColumns() {
-    std::vector<Column> columns{{"TRANSDATE", "Tarih"}, {"ITEMNO", "Sıra No"}, {"TRANSTYPENAME", "İşlem Tipi"},
-                                {"DESCRIPTION", "Açıklama"}, Column{"ROOT", "Kaynak"}.choice(), {"ROOTID", "Kaynak Ref."},
+    std::vector<Column> columns{{"TRANSDATE", "Tarih"},
+                                {"ITEMNO", "Sıra No"},
+                                {"TRANSTYPENAME", "İşlem Tipi"},
+                                {"DESCRIPTION", "Açıklama"},
+                                Column{"ROOT", "Kaynak"}.choice(),
+                                {"ROOTID", "Kaynak Ref."},
                                 Column{"QENTRY", "Giriş", Footer::Sum}.format(quantityFormat),
-                                Column{"QEXIT", "Çıkış", Footer::Sum}.format(quantityFormat), {"UNITNAME", "Birim"},
-                                Column{"PRICE", "Fiyat"}.format(priceFormat), Column{"TOTAL", "Tutar"}.format(amountFormat),
-                                {"DEPOTNAME", "Depo"}, {"VAT", "Kdv"},
+                                Column{"QEXIT", "Çıkış", Footer::Sum}.format(quantityFormat),
+                                {"UNITNAME", "Birim"},
+                                Column{"PRICE", "Fiyat"}.format(priceFormat),
+                                Column{"TOTAL", "Tutar"}.format(amountFormat),
+                                {"DEPOTNAME", "Depo"},
+                                {"VAT", "Kdv"},
                                 Column{"CALCPRICE", "Hsp. Fiyat"}.format(priceFormat).hidden(),
                                 Column{"CALCCURRPRICE", "Hsp. Döviz Fiyat"}.format(priceFormat).hidden()};
     const QStringList onRequest = splitNames(

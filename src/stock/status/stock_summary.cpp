@@ -17,7 +17,8 @@ QString movementLine(const QString& caption, const QString& side, const QString&
 }
 
 QString orderLine(const QString& caption, int orderKind) {
-    return QString(R"(N'%1', SUM(I.QUANTITY - ISNULL(I.DQUANTITY, 0)), SUM((I.QUANTITY - ISNULL(I.DQUANTITY, 0)) * I.PRICE)
+    return QString(
+               R"(N'%1', SUM(I.QUANTITY - ISNULL(I.DQUANTITY, 0)), SUM((I.QUANTITY - ISNULL(I.DQUANTITY, 0)) * I.PRICE)
         FROM ORDERS O JOIN ORDERSITEM I ON I.COMPANYID = O.COMPANYID AND I.CPERIODID = O.CPERIODID AND I.RECEIPTID = O.RECEIPTID
         WHERE I.STOCKID = :STOCKID AND I.STATUS = 2 AND O.TRANSTYPE = %2 AND %3)")
         .arg(caption, QString::number(orderKind), AliasCompanyPeriodCond("I"));
@@ -30,15 +31,18 @@ QString summarySql() {
         movementLine("Devir", "QENTRY", is(OpeningMovement)),
         movementLine("Satın Alma", "QENTRY", is(PurchaseMovement)),
         movementLine("Satış İade", "QENTRY", is(SalesReturnMovement)),
-        movementLine("Diğer Girişler", "QENTRY", otherThan.arg(OpeningMovement).arg(PurchaseMovement).arg(SalesReturnMovement)),
+        movementLine("Diğer Girişler", "QENTRY",
+                     otherThan.arg(OpeningMovement).arg(PurchaseMovement).arg(SalesReturnMovement)),
         movementLine("Girişler Toplam", "QENTRY", "1 = 1"),
         orderLine("Alış Siparişi", kind::PurchaseOrder),
         movementLine("Satış", "QEXIT", is(SalesMovement)),
         movementLine("Alış İade", "QEXIT", is(PurchaseReturnMovement)),
-        movementLine("Diğer Çıkışlar", "QEXIT", QString("ISNULL(TRANSTYPE, 0) NOT IN (%1, %2)").arg(SalesMovement).arg(PurchaseReturnMovement)),
+        movementLine("Diğer Çıkışlar", "QEXIT",
+                     QString("ISNULL(TRANSTYPE, 0) NOT IN (%1, %2)").arg(SalesMovement).arg(PurchaseReturnMovement)),
         movementLine("Çıkışlar Toplam", "QEXIT", "1 = 1"),
         orderLine("Satış Siparişi", kind::SalesOrder),
-        "N'Rezerve', ISNULL(QENTRY, 0) - ISNULL(QEXIT, 0), 0 FROM STOCKRESERVE WHERE STOCKID = :STOCKID AND STATUS = 2 AND " + CompanyCond(),
+        "N'Rezerve', ISNULL(QENTRY, 0) - ISNULL(QEXIT, 0), 0 FROM STOCKRESERVE WHERE STOCKID = :STOCKID AND STATUS = 2 AND " +
+            CompanyCond(),
     };
     QStringList selects;
     for (const QString& line : lines)
@@ -65,8 +69,9 @@ void markTotals(GridCell& cell) {
 StockSummary::StockSummary(Form& form)
     : form(form), qryOzet(query("qryOzet", summarySql())), qryDepo(query("qryOzetDepo", depotBalancesSql())),
       qryHareket(query("qryOzetHareket", movementsSql())), qryFiyatlar(query("qryOzetFiyat", pricesSql())),
-      qryBarkodlar(query("qryOzetBarkod", "SELECT BARCODE, UNITNAME FROM VE_STOCKBARCODES WHERE STOCKID = :STOCKID AND " +
-                                              CompanyCond() + " ORDER BY ITEMNO")) {}
+      qryBarkodlar(
+          query("qryOzetBarkod", "SELECT BARCODE, UNITNAME FROM VE_STOCKBARCODES WHERE STOCKID = :STOCKID AND " +
+                                     CompanyCond() + " ORDER BY ITEMNO")) {}
 
 TupQuery& StockSummary::query(const QString& name, const QString& sql) {
     TupQuery& made = form.add<TupQuery>(name).sql(sql);
@@ -75,21 +80,31 @@ TupQuery& StockSummary::query(const QString& name, const QString& sql) {
 }
 
 ContainerItem StockSummary::layout() {
-    const auto quiet = [](Grid grid, const QString& name) -> Item { return grid.readOnly().noTabStop().tag(1).named(name); };
-    const Grid summary = Grid{qryOzet, {{"ACIKLAMA", "Açıklama"}, Column{"MIKTAR", "Miktar"}.format(quantityFormat),
-                                        Column{"TUTAR", "Tutar"}.format(amountFormat)}}
+    const auto quiet = [](Grid grid, const QString& name) -> Item {
+        return grid.readOnly().noTabStop().tag(1).named(name);
+    };
+    const Grid summary = Grid{qryOzet,
+                              {{"ACIKLAMA", "Açıklama"},
+                               Column{"MIKTAR", "Miktar"}.format(quantityFormat),
+                               Column{"TUTAR", "Tutar"}.format(amountFormat)}}
                              .fitColumns()
                              .onDrawCell(markTotals);
-    return Group{"Stok Durum Bilgileri",
-                 Label{""}.bold().wrap().named("lblOzetStok"),
-                 Pages{Page{"Durum", quiet(summary, "grdOzet")}, Page{"Depo", quiet(Grid{qryDepo, depotColumns()}, "grdOzetDepo")},
-                       Page{"Hareketler", quiet(Grid{qryHareket, movementColumns()}, "grdOzetHareket")}}
-                     .named("pcOzet")
-                     .with([this](Container& pages) { static_cast<TupPageControl&>(pages).OnChange += [this] { loadPage(); }; }),
-                 Columns{quiet(Grid{qryFiyatlar, {{"STOCKPRICETYPENAME", "Fiyat Adı"}, Column{"PRICE", "Fiyat"}.format(priceFormat),
-                                                  {"CURRCODE", "Döviz"}}}
-                                   .fitColumns().height(4), "grdOzetFiyat"),
-                         quiet(Grid{qryBarkodlar, {{"BARCODE", "Barkod"}, {"UNITNAME", "Birim"}}}.fitColumns().height(4), "grdOzetBarkod")}}
+    return Group{
+        "Stok Durum Bilgileri", Label{""}.bold().wrap().named("lblOzetStok"),
+        Pages{Page{"Durum", quiet(summary, "grdOzet")},
+              Page{"Depo", quiet(Grid{qryDepo, depotColumns()}, "grdOzetDepo")},
+              Page{"Hareketler", quiet(Grid{qryHareket, movementColumns()}, "grdOzetHareket")}}
+            .named("pcOzet")
+            .with([this](Container& pages) { static_cast<TupPageControl&>(pages).OnChange += [this] { loadPage(); }; }),
+        Columns{quiet(Grid{qryFiyatlar,
+                           {{"STOCKPRICETYPENAME", "Fiyat Adı"},
+                            Column{"PRICE", "Fiyat"}.format(priceFormat),
+                            {"CURRCODE", "Döviz"}}}
+                          .fitColumns()
+                          .height(4),
+                      "grdOzetFiyat"),
+                quiet(Grid{qryBarkodlar, {{"BARCODE", "Barkod"}, {"UNITNAME", "Birim"}}}.fitColumns().height(4),
+                      "grdOzetBarkod")}}
         .named("pnlOzet");
 }
 

@@ -1,13 +1,13 @@
 // The barcodes of the stock card.
 #include "core/data/conditions.h"
+#include "core/data/field_copy.h"
 #include "core/data/keys.h"
 #include "core/data/number_series.h"
-#include "core/data/field_copy.h"
-#include "forms/base/record_checks.h"
 #include "core/messages/dialogs.h"
 #include "core/session/session.h"
 #include "core/session/system_parameters.h"
 #include "core/text/text.h"
+#include "forms/base/record_checks.h"
 #include "stock/library/barcodes.h"
 #include "stock/library/shelf_labels.h"
 #include "stock/stock_card/stock_card.h"
@@ -19,8 +19,9 @@ namespace {
 constexpr int BarcodePlu = 3, BarcodeScale = 4, BarcodeScaleByPiece = 6;
 constexpr int longestBarcode = 16;
 
-const ChoiceItems barcodeTypes{{BarcodeEan8, "EAN 8"},   {BarcodeEan13, "EAN 13"}, {BarcodePlu, "PLU"},
-                               {BarcodeScale, "TERAZİ"}, {BarcodeOther, "DİĞER"},  {BarcodeScaleByPiece, "TERAZİ (Adetli)"}};
+const ChoiceItems barcodeTypes{{BarcodeEan8, "EAN 8"},  {BarcodeEan13, "EAN 13"},
+                               {BarcodePlu, "PLU"},     {BarcodeScale, "TERAZİ"},
+                               {BarcodeOther, "DİĞER"}, {BarcodeScaleByPiece, "TERAZİ (Adetli)"}};
 
 /// A weighed article's barcode ends in its quantity; only the part before that names the stock.
 QString withoutQuantity(const QString& barcode) {
@@ -40,16 +41,23 @@ void TfrmStokKart::addBarcodePage() {
         get<GridView>("grd2TStockBarcodes").column("BARCODE").setEditValue(withCheckDigit(typed));
         row.Post();
     };
-    page("Barkodlar",
-         Grid{row,
-              {Column{"BARCODETYPE", "Barkod Tipi"}.choice(barcodeTypes).width(14),
-               Column{"BARCODE", "Barkod"}.width(18).onButton(complete).with([](GridColumn& it) { it.Properties.MaxLength = longestBarcode; }),
-               Column{"UNITID", "Birim"}.choice(), {"QUANTITY", "Miktar"}, Column{"STOCKPRICETYPEID", "Fiyat Tipi"}.choice(),
-               {"PRICE", "Fiyat"}, Column{"GRADENAME", "Nitelik Adı"}.lookup(), Column{"ACTNO", "Müşteri No"}.lookup(),
-               Column{"ACTNAME", "Müşteri Adı"}.lookup().hidden(), {"TERAZITUSNO", "Terazi Tuş No"}, {"OUTPRODUCT", "Dış Stok"},
-               {"DESCRIPTION", "Açıklama"}, Column{"ITEMNO", "İtem No"}.readOnly().hidden()}}
-             .view("grd2TStockBarcodes")
-             .named("grdStockBarcodes"));
+    page("Barkodlar", Grid{row,
+                           {Column{"BARCODETYPE", "Barkod Tipi"}.choice(barcodeTypes).width(14),
+                            Column{"BARCODE", "Barkod"}.width(18).onButton(complete).with(
+                                [](GridColumn& it) { it.Properties.MaxLength = longestBarcode; }),
+                            Column{"UNITID", "Birim"}.choice(),
+                            {"QUANTITY", "Miktar"},
+                            Column{"STOCKPRICETYPEID", "Fiyat Tipi"}.choice(),
+                            {"PRICE", "Fiyat"},
+                            Column{"GRADENAME", "Nitelik Adı"}.lookup(),
+                            Column{"ACTNO", "Müşteri No"}.lookup(),
+                            Column{"ACTNAME", "Müşteri Adı"}.lookup().hidden(),
+                            {"TERAZITUSNO", "Terazi Tuş No"},
+                            {"OUTPRODUCT", "Dış Stok"},
+                            {"DESCRIPTION", "Açıklama"},
+                            Column{"ITEMNO", "İtem No"}.readOnly().hidden()}}
+                          .view("grd2TStockBarcodes")
+                          .named("grdStockBarcodes"));
     row.OnNewRecord += [this, &row] {
         if (!isTyping())
             return;
@@ -94,7 +102,8 @@ void TfrmStokKart::checkBarcode() {
         MessageAbort("Yanlış Karakter Kullandınız.");
     row["BARCODE"] = barcode;
 
-    Value user = db().scalar("SELECT STOCKNO FROM VE_STOCKBARCODES WHERE BARCODE = :BARCODE AND STOCKID <> :ID AND " + CompanyCond(),
+    Value user = db().scalar("SELECT STOCKNO FROM VE_STOCKBARCODES WHERE BARCODE = :BARCODE AND STOCKID <> :ID AND " +
+                                 CompanyCond(),
                              barcode, stockId());
     // The table holds each barcode once, also within one stock.
     if (!IsUniqueGridRow("BARCODE", row))
@@ -108,8 +117,11 @@ void TfrmStokKart::takeNextNumber(int type, const QString& refusal) {
     commit();
     if (!row["BARCODE"].AsString().isEmpty())
         MessageAbort(refusal);
-    qint64 highest = db().scalar("SELECT MAX(TRY_CAST(BARCODE AS BIGINT)) FROM STOCKBARCODES WHERE BARCODETYPE = :TYPE AND " + CompanyCond(), type)
-                         .toInt64();
+    qint64 highest =
+        db().scalar("SELECT MAX(TRY_CAST(BARCODE AS BIGINT)) FROM STOCKBARCODES WHERE BARCODETYPE = :TYPE AND " +
+                        CompanyCond(),
+                    type)
+            .toInt64();
     for (int record = 0; record < row.rowCount(); ++record) {
         if (row.valueAt(record, row["BARCODETYPE"]).toInt() == type)
             highest = std::max(highest, row.valueAt(record, row["BARCODE"]).toString().toLongLong());
@@ -137,10 +149,13 @@ void TfrmStokKart::BarkodUret(const QString& typed) {
 }
 
 void TfrmStokKart::printLabel() {
-    TupQuery label(GetPosEtiketMasterSql({}, {}) + " WHERE A.STOCKID = :ID AND " + AliasCompanyCond("A"), listedStockId());
+    TupQuery label(GetPosEtiketMasterSql({}, {}) + " WHERE A.STOCKID = :ID AND " + AliasCompanyCond("A"),
+                   listedStockId());
     const TupQuery branch("SELECT * FROM SUBE WHERE SUBEID = :ID AND " + CompanyCond(), session().SUBEID);
     const int type = FieldValueOrDefault(label, "BARCODETYPE", 0).toInt();
-    int labelNo = type == BarcodeEan8 ? branch["EAN8LABELNO"].AsInteger() : type == BarcodeEan13 ? branch["EAN13LABELNO"].AsInteger() : 0;
+    int labelNo = type == BarcodeEan8    ? branch["EAN8LABELNO"].AsInteger()
+                  : type == BarcodeEan13 ? branch["EAN13LABELNO"].AsInteger()
+                                         : 0;
     if (labelNo == 0)
         labelNo = branch["DIGERLABELNO"].AsInteger();
     if (labelNo == 0)

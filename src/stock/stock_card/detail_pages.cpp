@@ -32,8 +32,8 @@ void TfrmStokKart::addUnitPage() {
     });
     page("Birimler", Grid{unit,
                           {Column{"UNITID", "Birim"}.choice().required().width(16),
-                           Column{"UNITMULT", "Çarpan"}.required().width(12), Column{"UNITDIV", "Bölen"}.required().width(12),
-                           main}}
+                           Column{"UNITMULT", "Çarpan"}.required().width(12),
+                           Column{"UNITDIV", "Bölen"}.required().width(12), main}}
                          .named("grdStockUnits"));
     unit.OnNewRecord += [this, &unit] {
         if (isTyping())
@@ -42,8 +42,10 @@ void TfrmStokKart::addUnitPage() {
     unit["UNITID"].OnChange += [this, &unit] {
         if (!isTyping())
             return;
-        const TupQuery known("SELECT UNITMULT, UNITDIV FROM STOCKUNITDEF WHERE UNITID = :MAIN AND UNITIDPARENT = :UNIT AND " + CompanyCond(),
-                             qryMaster["UNITID"].AsInteger(), unit["UNITID"].AsInteger());
+        const TupQuery known(
+            "SELECT UNITMULT, UNITDIV FROM STOCKUNITDEF WHERE UNITID = :MAIN AND UNITIDPARENT = :UNIT AND " +
+                CompanyCond(),
+            qryMaster["UNITID"].AsInteger(), unit["UNITID"].AsInteger());
         if (!known.IsEmpty())
             unit.copyRecordFrom(known);
     };
@@ -65,16 +67,20 @@ void TfrmStokKart::renumberUnits() {
 
 void TfrmStokKart::addAlternativePage() {
     declareLookup(tmpStockAlter, "STOCKIDALTER",
-                  {{"STOCKNOALTER", "STOCKNO"}, {"STOCKNAMEALTER", "STOCKNAME"}, {"STOCKIDALTERQREM", "QREM"}}, "STOCKID");
+                  {{"STOCKNOALTER", "STOCKNO"}, {"STOCKNAMEALTER", "STOCKNAME"}, {"STOCKIDALTERQREM", "QREM"}},
+                  "STOCKID");
     tmpStockAlter["STOCKIDALTER"].DisplayLabel = "Stok";
     page("Alternatif Stok Tanımları",
          Grid{tmpStockAlter,
               {Column{"STOCKNOALTER", "Stok No"}.lookup().required().width(18),
                Column{"STOCKNAMEALTER", "Stok Adı"}.lookup().width(36),
-               Column{"STOCKIDALTERQREM", "Stok Bakiye"}.readOnly().format(quantityFormat), {"PRIORITY", "Önceliği"},
-               {"UNITMULT", "Çarpan"}, {"UNITDIV", "Bölen"}}}
+               Column{"STOCKIDALTERQREM", "Stok Bakiye"}.readOnly().format(quantityFormat),
+               {"PRIORITY", "Önceliği"},
+               {"UNITMULT", "Çarpan"},
+               {"UNITDIV", "Bölen"}}}
              .named("grdStockAlter"),
-         Inline{Button{"btnCokluAlternatif", "Çoklu Alternatif Seç", [this] { chooseAlternatives(); }}.icon("select"), Stretch{}});
+         Inline{Button{"btnCokluAlternatif", "Çoklu Alternatif Seç", [this] { chooseAlternatives(); }}.icon("select"),
+                Stretch{}});
     checkRequired(tmpStockAlter);
     refuseRepeated(tmpStockAlter, "STOCKIDALTER");
 }
@@ -101,12 +107,13 @@ void TfrmStokKart::chooseAlternatives() {
 
 void TfrmStokKart::addCategoryPage() {
     tmpStockCategory.Tag = ManagedByScreen;
-    tmpStockCategory.with({{"ID", ftInteger}, {"PARENTID", ftInteger}, {"CATEGORY", ftWideString, 0, "Kategori"}, {"SEC", ftBoolean}})
+    tmpStockCategory
+        .with(
+            {{"ID", ftInteger}, {"PARENTID", ftInteger}, {"CATEGORY", ftWideString, 0, "Kategori"}, {"SEC", ftBoolean}})
         .Open();
-    page("Kategoriler", Tree{tmpStockCategory, "ID", "PARENTID", {Column{"CATEGORY"}.readOnly()}}
-                            .checks("SEC")
-                            .fitColumns()
-                            .named("trlCategories"));
+    page("Kategoriler",
+         Tree{tmpStockCategory, "ID", "PARENTID", {Column{"CATEGORY"}.readOnly()}}.checks("SEC").fitColumns().named(
+             "trlCategories"));
 }
 
 void TfrmStokKart::loadCategories() {
@@ -135,10 +142,11 @@ void TfrmStokKart::storeCategories() {
 // The rest
 
 void TfrmStokKart::addSmallPages() {
-    page("Nitelikler", Grid{tmpStockGrade,
-                            {Column{"GRADEID", "Nitelik"}.choice(gradeChoices()).required().width(30),
-                             Column{"QUANTITY", "Miktar"}.format(quantityFormat), Column{"PRICE", "Fiyat"}.format(priceFormat)}}
-                           .named("grdStockGrade"));
+    page("Nitelikler",
+         Grid{tmpStockGrade,
+              {Column{"GRADEID", "Nitelik"}.choice(gradeChoices()).required().width(30),
+               Column{"QUANTITY", "Miktar"}.format(quantityFormat), Column{"PRICE", "Fiyat"}.format(priceFormat)}}
+             .named("grdStockGrade"));
     checkRequired(tmpStockGrade);
     refuseRepeated(tmpStockGrade, "GRADEID");
     stored(tmpStockGrade).BeforePost += [](DataSet& grade) {
@@ -146,7 +154,7 @@ void TfrmStokKart::addSmallPages() {
             grade["STOCKGRADEID"] = GetMaxId("STOCKGRADE", "STOCKGRADEID");
     };
 
-    declareLookup(tmpStockCardAcc, "TRANSTYPE", {}, "TRANSTYPE_10");
+    declareLookup(tmpStockCardAcc, "TRANSTYPE", {}, "STOCKACCTRANSPAYTYPE");
     page("Muhasebe Kodları", Grid{tmpStockCardAcc,
                                   {Column{"TRANSTYPE", "Hareket Tipi"}.choice().required().width(26),
                                    Column{"ACCNO", "Hesap No"}.lookup().required().width(20),
@@ -156,14 +164,23 @@ void TfrmStokKart::addSmallPages() {
     refuseRepeated(tmpStockCardAcc, "TRANSTYPE");
 
     page("Paket Tipleri", Grid{tmpStockPackages,
-                               {Column{"STOCKPACKAGEID", "Paket Tipi"}.choice(), {"QTYSELECT", "Miktar Seç"},
-                                {"QUANTITY", "Miktar"}, Column{"ACTNO", "Cari No"}.lookup(),
-                                Column{"ACTNAME", "Cari Adı"}.lookup(), "DESCRIPTION", "SPECCODE", "GROUPCODE"}}
+                               {Column{"STOCKPACKAGEID", "Paket Tipi"}.choice(),
+                                {"QTYSELECT", "Miktar Seç"},
+                                {"QUANTITY", "Miktar"},
+                                Column{"ACTNO", "Cari No"}.lookup(),
+                                Column{"ACTNAME", "Cari Adı"}.lookup(),
+                                "DESCRIPTION",
+                                "SPECCODE",
+                                "GROUPCODE"}}
                               .named("grdStockPackages"))
         .TabVisible = false;
     page("Üretim Parametreleri", Grid{tmpStockPPM,
-                                      {{"ITEMNO", "Sıra No"}, {"PPMINMONTH", "Aylık"}, {"PPMINQUARTER", "Haftalık"},
-                                       {"PPMINHALF", "6 Aylık"}, {"PPMINYEAR", "Yıllık"}, {"PPMDESC", "Açıklama"}}}
+                                      {{"ITEMNO", "Sıra No"},
+                                       {"PPMINMONTH", "Aylık"},
+                                       {"PPMINQUARTER", "Haftalık"},
+                                       {"PPMINHALF", "6 Aylık"},
+                                       {"PPMINYEAR", "Yıllık"},
+                                       {"PPMDESC", "Açıklama"}}}
                                      .named("grdStockPPM"))
         .TabVisible = false;
 }

@@ -38,14 +38,13 @@ QString TfrmStokKart::openingRowsSql() {
 void TfrmStokKart::addOpeningPage() {
     DataSet& row = tmpStockDevir;
     declareLookup(row, "SID", {}, "SUBEID");
-    openingPage_ = &page("Devir", Grid{row,
-                                       {Column{"TRANSDATE", "Tarih"}.required(),
-                                        Column{"DEPOTID", "Depo"}.choice().required().width(22),
-                                        Column{"QENTRY", "Miktar", Footer::Sum}.format(quantityFormat).width(12),
-                                        Column{"PRICE", "Fiyat"}.format(priceFormat).width(12),
-                                        Column{"LOTNO", "Lot No"}.width(16), Column{"SID", "Şube"}.choice(),
-                                        Column{"DESCRIPTION", "Açıklama"}.width(36)}}
-                                      .named("grdStockDevir"));
+    openingPage_ = &page(
+        "Devir", Grid{row,
+                      {Column{"TRANSDATE", "Tarih"}.required(), Column{"DEPOTID", "Depo"}.choice().required().width(22),
+                       Column{"QENTRY", "Miktar", Footer::Sum}.format(quantityFormat).width(12),
+                       Column{"PRICE", "Fiyat"}.format(priceFormat).width(12), Column{"LOTNO", "Lot No"}.width(16),
+                       Column{"SID", "Şube"}.choice(), Column{"DESCRIPTION", "Açıklama"}.width(36)}}
+                     .named("grdStockDevir"));
     row.OnNewRecord += [this, &row] {
         if (!isTyping())
             return;

@@ -45,7 +45,8 @@ void TfrmStokKart::addPicturePage() {
     Field& picture = tmpStockPicture["STOCKPICTURE"];
     picture.OnValidate += [&picture] {
         if (picture.editedByUser() && exceedsLimits(picture.AsBytes()))
-            throw Error("Dosya Boyutu, Yüksekliği veya Genişliği Tanımlanmış sınırın üzerinde!\r\nVeri işleme devam edemez.");
+            throw Error(
+                "Dosya Boyutu, Yüksekliği veya Genişliği Tanımlanmış sınırın üzerinde!\r\nVeri işleme devam edemez.");
     };
     const auto whileEditing = [this, &picture](void (*command)(Field&)) {
         return [this, &picture, command] {
@@ -55,12 +56,15 @@ void TfrmStokKart::addPicturePage() {
     };
     const auto showLarge = [this] { ResimAc(stockId(), tmpStockPicture["GROUPCODE"].AsString()); };
     page("Stok Resimleri",
-         Columns{Grid{tmpStockPicture, {Column{"ITEMNO", "Sıra No"}.readOnly(), {"GROUPCODE", "Grup Kodu"}, {"STRETCH", "Sığdır"}}}
-                     .onDblClick(showLarge)
-                     .named("grdStockPicture"),
-                 Rows{Picture{"STOCKPICTURE"}.on(tmpStockPicture).hint("Resim yüklemek için sağ tıklayın"),
-                      Inline{Button{"btnOzelYapistir", "Özel (jpg/jpeg) Yapıştır", whileEditing(pasteAsJpeg)}.icon("paste"),
-                             Button{"btnSiyahBeyaz", "Siyah-Beyaz", whileEditing(makeBlackAndWhite)}.icon("palette"), Stretch{}}}});
+         Columns{
+             Grid{tmpStockPicture,
+                  {Column{"ITEMNO", "Sıra No"}.readOnly(), {"GROUPCODE", "Grup Kodu"}, {"STRETCH", "Sığdır"}}}
+                 .onDblClick(showLarge)
+                 .named("grdStockPicture"),
+             Rows{Picture{"STOCKPICTURE"}.on(tmpStockPicture).hint("Resim yüklemek için sağ tıklayın"),
+                  Inline{Button{"btnOzelYapistir", "Özel (jpg/jpeg) Yapıştır", whileEditing(pasteAsJpeg)}.icon("paste"),
+                         Button{"btnSiyahBeyaz", "Siyah-Beyaz", whileEditing(makeBlackAndWhite)}.icon("palette"),
+                         Stretch{}}}});
     stored(tmpStockPicture).BeforePost += [](DataSet& row) { TableMaxValue(row, "STOCKPICTURE", "ITEMNO;STOCKID"); };
 }
 

@@ -15,21 +15,33 @@ namespace {
 constexpr int RightContracts = 100013;
 
 std::vector<Column> contractColumns() {
-    std::vector<Column> columns{
-        Column{"ACTNO", "Cari No"}.lookup().required(), Column{"ACTNAME", "Cari Adı"}.lookup().width(26),
-        Column{"GRADENAME", "Nitelik Adı"}.lookup(), {"STOCKCODEACT", "Cari Hesap Stok No"},
-        {"CONTSTARTDATE", "Söz. Başlangıç Tarihi"}, {"CONTFINISHDATE", "Söz. Bitiş Tarihi"},
-        Column{"STOCKPRICETYPEID", "Fiyat Tipi"}.choice(), Column{"PRICE", "Fiyat"}.format(priceFormat),
-        Column{"CURRCODE", "Döviz"}.choice(), Column{"CURRPRICE", "Döviz Fiyatı"}.format(priceFormat)};
+    std::vector<Column> columns{Column{"ACTNO", "Cari No"}.lookup().required(),
+                                Column{"ACTNAME", "Cari Adı"}.lookup().width(26),
+                                Column{"GRADENAME", "Nitelik Adı"}.lookup(),
+                                {"STOCKCODEACT", "Cari Hesap Stok No"},
+                                {"CONTSTARTDATE", "Söz. Başlangıç Tarihi"},
+                                {"CONTFINISHDATE", "Söz. Bitiş Tarihi"},
+                                Column{"STOCKPRICETYPEID", "Fiyat Tipi"}.choice(),
+                                Column{"PRICE", "Fiyat"}.format(priceFormat),
+                                Column{"CURRCODE", "Döviz"}.choice(),
+                                Column{"CURRPRICE", "Döviz Fiyatı"}.format(priceFormat)};
     for (int n = 1; n <= 6; ++n)
         columns.push_back({QString("DISCOUNT%1").arg(n), QString("İsk%1 %").arg(n)});
-    columns.insert(columns.end(),
-                   {{"DELIVERYDAY", "Sevkiyat Gün"}, Column{"STOCKPACKAGEID", "Paket Tipi"}.choice(),
-                    {"PACKAGEQUANTITY", "Paket İçi Miktar"}, {"PROVIDEDURATION", "Temin Süre"},
-                    Column{"PROVIDEDURATIONTYPE", "Temin Süre Tip"}.choice(), {"PAYMENTDAY", "Ödeme Günü"},
-                    {"PAYMENTPERIOD", "İşlem tarihinden sonraki"}, Column{"PAYMENTPERIODTYPE", "Ödeme Aralığı"}.choice(),
-                    {"PAYMENTPERIODITEM", "Ayın Ödeme Haftası"}, {"PAYMENTPERIODDAY", "Haftanın Ödeme Günü"},
-                    Column{"NOTESID", "Not"}.hidden()});
+    columns.insert(
+        columns.end(),
+        {{"DELIVERYDAY", "Sevkiyat Gün"},
+         Column{"STOCKPACKAGEID", "Paket Tipi"}.choice(),
+         {"PACKAGEQUANTITY", "Paket İçi Miktar"},
+         {"PROVIDEDURATION", "Temin Süre"},
+         Column{"PROVIDEDURATIONTYPE", "Temin Süre Tip"}.choice(),
+         {"PAYMENTDAY", "Ödeme Günü"},
+         {"PAYMENTPERIOD", "İşlem tarihinden sonraki"},
+         Column{"PAYMENTPERIODTYPE", "Ödeme Aralığı"}.choice({{0, ""}, {1, "Hafta"}, {2, "Ay"}}),
+         Column{"PAYMENTPERIODITEM", "Ayın Ödeme Haftası"}.choice(
+             {{0, "İlk"}, {1, "İkinci"}, {2, "Üçüncü"}, {3, "Son"}}),
+         Column{"PAYMENTPERIODDAY", "Haftanın Ödeme Günü"}.choice(
+             {{0, ""}, {1, "Pazartesi"}, {2, "Salı"}, {3, "Çarşamba"}, {4, "Perşembe"}, {5, "Cuma"}, {6, "Günü"}}),
+         Column{"NOTESID", "Not"}.hidden()});
     for (int n = 1; n <= 4; ++n)
         columns.push_back(Column{QString("SPECCODE%1").arg(n), QString("Özel Kod %1").arg(n)}.hidden());
     for (int n = 1; n <= 5; ++n)
@@ -56,13 +68,14 @@ void TfrmStokKart::addPricePage() {
                 tmpStockPrice[name] = qryPriceTypes[name];
         }
     };
-    page("Fiyatlar", Grid{tmpStockPrice,
-                          {Column{"STOCKPRICETYPENAME", "Fiyat Adı"}.readOnly().width(28),
-                           Column{"PRICE", "Fiyat"}.format(priceFormat).width(14), Column{"CURRCODE", "Para Birimi"}.choice(),
-                           Column{"PRICEINVAT", "Kdv Dahil"}.readOnly().format(priceFormat).width(14),
-                           Column{"DESCRIPTION", "Açıklama"}.width(36), Column{"GRADENAME", "Nitelik Adı"}.readOnly()}}
-                         .fixedRows()
-                         .named("grdStockPrice"));
+    page("Fiyatlar",
+         Grid{tmpStockPrice,
+              {Column{"STOCKPRICETYPENAME", "Fiyat Adı"}.readOnly().width(28),
+               Column{"PRICE", "Fiyat"}.format(priceFormat).width(14), Column{"CURRCODE", "Para Birimi"}.choice(),
+               Column{"PRICEINVAT", "Kdv Dahil"}.readOnly().format(priceFormat).width(14),
+               Column{"DESCRIPTION", "Açıklama"}.width(36), Column{"GRADENAME", "Nitelik Adı"}.readOnly()}}
+             .fixedRows()
+             .named("grdStockPrice"));
 }
 
 void TfrmStokKart::calculateGrossPrice() {
@@ -124,7 +137,8 @@ void TfrmStokKart::checkContract() {
         contract["CONTSTARTDATE"] = session().glbPeriodStart;
     if (IsUniqueGridRow("ACTID;CONTSTARTDATE", contract))
         return;
-    const QString taken = "'" + contract["ACTNAME"].AsString() + " - " + contract["CONTSTARTDATE"].AsString() + "' Eklenmiş.";
+    const QString taken =
+        "'" + contract["ACTNAME"].AsString() + " - " + contract["CONTSTARTDATE"].AsString() + "' Eklenmiş.";
     contract.Cancel();
     MessageAbort(taken);
 }

@@ -31,7 +31,8 @@ bool hasRows(const QString& table, const QString& column, int id) {
 }
 
 void listOnly(TfrmUpKartForm& form, int stockId) {
-    MasterSorgula(form.qryMasterList, allOf({form.MasterWhere, QString("STOCKID = %1").arg(stockId)}), "%", ftWideString, {});
+    MasterSorgula(form.qryMasterList, allOf({form.MasterWhere, QString("STOCKID = %1").arg(stockId)}), "%",
+                  ftWideString, {});
     form.MasterListRun = false;
 }
 
@@ -55,7 +56,8 @@ void TfrmStokKart::define() {
     addPicturePage();
 
     pmIslemler.item("miBarkodYaz", "Barkod Yaz", [this] { printLabel(); }).icon("barcode");
-    pmIslemler.item("miFiyatTarihcesi", "Fiyat Tarihçesi", [this] { showPriceHistory(listedStockId()); }).icon("history");
+    pmIslemler.item("miFiyatTarihcesi", "Fiyat Tarihçesi", [this] { showPriceHistory(listedStockId()); })
+        .icon("history");
     qryMaster["STOCKNO"].OnChange += [this](Field& number) {
         // The card may be dropped, which cannot happen while its edit is storing the number.
         if (number.editedByUser() && qryMaster.State() == dsInsert)
@@ -71,7 +73,8 @@ void TfrmStokKart::define() {
 }
 
 TupMemoryData& TfrmStokKart::rowsOf(const QString& name, const QString& table, const QString& order) {
-    return detail(name, "SELECT * FROM " + table + " WHERE COMPANYID = :COMPANYID AND STOCKID = :STOCKID ORDER BY " + order);
+    return detail(name,
+                  "SELECT * FROM " + table + " WHERE COMPANYID = :COMPANYID AND STOCKID = :STOCKID ORDER BY " + order);
 }
 
 void TfrmStokKart::checkRequired(DataSet& rows) {
@@ -148,7 +151,8 @@ void TfrmStokKart::qryMasterAfterInsert() {
     for (const char* name : {"edtUNITID", "edtFOLLOWLOT", "edtFOLLOWSERIAL", "edtMATRIX", "grpMatrix"})
         get<Control>(name).Enabled = true;
     TfrmCardParaClass::qryMasterAfterInsert();
-    for (const auto& [field, parameter] : {std::pair{"VATSALES", "STOCKVATRATESALES"}, {"VATPURCHASE", "STOCKVATRATEPURCH"}}) {
+    for (const auto& [field, parameter] :
+         {std::pair{"VATSALES", "STOCKVATRATESALES"}, {"VATPURCHASE", "STOCKVATRATEPURCH"}}) {
         if (const QString rate = GetSysParam(parameter); !rate.isEmpty())
             qryMaster[field] = Value(rate).toDouble();
     }
@@ -186,7 +190,8 @@ void TfrmStokKart::takeFromWeb(const QString& barcode) {
     MsgUyar(session().ProgramName +
             " Web üzerinde kayıtlı bir barkod numarası girdiniz!\r\nkullanmak için gerekli değişiklikleri yapınız!");
     qryMaster["STOCKNAME"] = item.Name;
-    qryMaster["UNITID"] = SqlLookupField("STOCKUNIT", "UNITID", "COMPANYID;UNITNAME", {session().CompanyId, item.unit_});
+    qryMaster["UNITID"] =
+        SqlLookupField("STOCKUNIT", "UNITID", "COMPANYID;UNITNAME", {session().CompanyId, item.unit_});
     qryMaster["GROUPCODE"] = item.group_code;
     qryMaster["SPECCODE1"] = item.spec_code;
     qryMaster["DESCRIPTION"] = session().ProgramName + " web";
@@ -232,10 +237,12 @@ void TfrmStokKart::KayitYapistir(int kayitsayisi, bool yazdir) {
 void TfrmStokKart::checkNames() {
     if (qryMaster["STOCKNO"].AsString().contains('\'') || qryMaster["STOCKNAME"].AsString().contains('\''))
         MessageAbort("', # Gibi Harfleri Stok No ve Adında Kullanamazsınız");
-    const Value namesake =
-        db().scalar("SELECT TOP 1 STOCKNO FROM STOCK WHERE STOCKNAME = :NAME AND STOCKID <> :ID AND STATUS = :OPEN AND " + CompanyCond(),
-                    qryMaster["STOCKNAME"].value(), stockId(), StatusOpen);
-    if (!namesake.isNull() && !MsgSor(Format("Bu Stok Adında Başka Kayıt Var. Eminmisiniz?\r Stok No : %s", {namesake.toString()})))
+    const Value namesake = db().scalar(
+        "SELECT TOP 1 STOCKNO FROM STOCK WHERE STOCKNAME = :NAME AND STOCKID <> :ID AND STATUS = :OPEN AND " +
+            CompanyCond(),
+        qryMaster["STOCKNAME"].value(), stockId(), StatusOpen);
+    if (!namesake.isNull() &&
+        !MsgSor(Format("Bu Stok Adında Başka Kayıt Var. Eminmisiniz?\r Stok No : %s", {namesake.toString()})))
         throw Abort();
 }
 

@@ -14,7 +14,8 @@ void dropTextileTypes(Editor& type) {
     if (IsErpTypeIn("DB"))
         return;
     ChoiceItems items = type.Properties.Items();
-    std::erase_if(items, [](const ChoiceItem& item) { return ofWeaversAndDyers.contains(item.value.toString().toInt()); });
+    std::erase_if(items,
+                  [](const ChoiceItem& item) { return ofWeaversAndDyers.contains(item.value.toString().toInt()); });
     type.Properties.setItems(std::move(items));
 }
 
@@ -24,7 +25,8 @@ Item vatEdit(const QString& field, const QString& caption, const ChoiceItems& ra
 
 ChoiceItems vatRates() {
     ChoiceItems rates;
-    for (const Values& row : db().select("SELECT DISTINCT VAT FROM ACCVAT WHERE " + CompanyCond() + " ORDER BY 1").rows)
+    for (const Values& row :
+         db().select("SELECT DISTINCT RATE FROM ACCVAT WHERE " + CompanyCond() + " ORDER BY 1").rows)
         rates.push_back({row[0], QString::number(row[0].toDouble())});
     return rates;
 }
@@ -45,11 +47,16 @@ void TfrmStokKart::layOutList() {
     ShowMasterFields = "QRESERVE;QREM;UNITNAME;CURRCODE;STOCKNAME";
     AddCalcField = true;
     qryMaster.calculated("QTYREM", ftFloat);
-    list({Column{"STOCKNO"}.width(16), Column{"STOCKNAME"}.width(32), Column{"DESCRIPTION"}.hidden(),
-          Column{"CURRCODE"}.hidden(), {"UNITNAME", "Birim"}, Column{"QREM", "Bakiye"}.format(quantityFormat),
+    list({Column{"STOCKNO"}.width(16),
+          Column{"STOCKNAME"}.width(32),
+          Column{"DESCRIPTION"}.hidden(),
+          Column{"CURRCODE"}.hidden(),
+          {"UNITNAME", "Birim"},
+          Column{"QREM", "Bakiye"}.format(quantityFormat),
           Column{"QTYREM", "Kullanılabilir Bakiye"}.format(quantityFormat)});
-    for (const char* figure : {"QENTRY", "QEXIT", "QREM2", "QREM3", "QRESERVE", "DEBIT", "CREDIT", "REMTOTAL", "REMTYPENAME",
-                               "CURRDEBIT", "CURRCREDIT", "CURRREMTOTAL", "LASTPURCPRICE", "LASTPURCDATE"})
+    for (const char* figure :
+         {"QENTRY", "QEXIT", "QREM2", "QREM3", "QRESERVE", "DEBIT", "CREDIT", "REMTOTAL", "REMTYPENAME", "CURRDEBIT",
+          "CURRCREDIT", "CURRREMTOTAL", "LASTPURCPRICE", "LASTPURCDATE"})
         list({Column{figure}.hidden()});
 
     summary_ = &add<StockSummary>("summary", *this);
@@ -62,37 +69,40 @@ void TfrmStokKart::addOtherFactsPage() {
     for (const QString role : {"CUSTOMER", "SUPPLIER"})
         declareLookup(qryMaster, "ACTID" + role, {{"ACTNO" + role, "ACTNO"}, {"ACTNAME" + role, "ACTNAME"}}, "ACTID");
     const std::pair<const char*, const char*> lists[] = {
-        {"PSTOCKPRICETYPEID", "STOCKPRICETYPEID"}, {"SHELFLIFETYPE", "WARRANTYTYPE"}, {"ACCGROUPCODE", "SPECCODE"},
-        {"MATRIXID2", "MATRIXID"}, {"MATRIXID3", "MATRIXID"},
+        {"PSTOCKPRICETYPEID", "STOCKPRICETYPEID"},
+        {"SHELFLIFETYPE", "WARRANTYTYPE"},
+        {"ACCGROUPCODE", "SPECCODE"},
+        {"MATRIXID2", "MATRIXID"},
+        {"MATRIXID3", "MATRIXID"},
     };
     for (const auto& [field, definition] : lists)
         declareLookup(qryMaster, field, {}, definition);
 
-    page("Ayrıntılar",
-         Scroll{Columns{
-             Group{"Takip", Check{"FOLLOWLOT", "Lot Takibi"}, Check{"FOLLOWSERIAL", "Seri Takibi"},
-                   Check{"FOLLOWSERIALFREE", "Serbest Seri Takibi"},
-                   Check{"FOLLOWSTOREHOUSE", "Raf Takibi"}.named("edtRafTakip").disabled(),
-                   Check{"FOLLOWBARCODE", "Oto.Barkod Ver"}, Check{"MATRIX", "Matrisli"}, Check{"WEBSTOCK", "Web Stoğu"},
-                   Fields{Choice{"MATRIXID", "Boyut 1"}, Choice{"MATRIXID2", "Boyut 2"}, Choice{"MATRIXID3", "Boyut 3"}}
-                       .named("grpMatrix")},
-             Group{"Miktarlar ve Süreler", Edit{"QUANTITYMIN", "Min. Miktar"}, Edit{"QUANTITYMAX", "Maks. Miktar"},
-                   Edit{"ORDERSLEVEL", "Sipariş Seviyesi"}, Edit{"MINORDERQUANTITY", "Min. Sipariş"},
-                   Choice{"STOCKPACKAGEID", "Paket Tipi"}, Edit{"PACKAGEQUANTITY", "Paket İçi Miktar"},
-                   Inline{Edit{"WARRANTY", "Garanti"}, Choice{"WARRANTYTYPE"}},
-                   Inline{Edit{"SHELFLIFE", "Raf Ömrü"}, Choice{"SHELFLIFETYPE"}}, Lookup{"GTYPENO", "GTIP No"}},
-             Group{"Alış ve Satış", Choice{"STOCKPRICETYPEID", "Satış Fiyat Tipi"},
-                   Choice{"PSTOCKPRICETYPEID", "Alış Fiyat Tipi"}, Choice{"POSDEPARTMAN", "Departman"},
-                   Inline{Edit{"ADVRATE", "Kar %"}, Edit{"ADVROTATE", "Hane"}}, Lookup{"ACTNAMECUSTOMER", "Müşteri"},
-                   Edit{"CUSTOMERSTOCKNO", "Müşteri Stok No"}, Lookup{"ACTNAMESUPPLIER", "Satıcı"},
-                   Edit{"SUPPLIERSTOCKNO", "Satıcı Stok No"}, Choice{"ACCGROUPCODE", "Muh. Grup Kodu"}},
-         }});
+    page(
+        "Ayrıntılar",
+        Scroll{Columns{
+            Group{"Takip", Check{"FOLLOWLOT", "Lot Takibi"}, Check{"FOLLOWSERIAL", "Seri Takibi"},
+                  Check{"FOLLOWSERIALFREE", "Serbest Seri Takibi"},
+                  Check{"FOLLOWSTOREHOUSE", "Raf Takibi"}.named("edtRafTakip").disabled(),
+                  Check{"FOLLOWBARCODE", "Oto.Barkod Ver"}, Check{"MATRIX", "Matrisli"}, Check{"WEBSTOCK", "Web Stoğu"},
+                  Fields{Choice{"MATRIXID", "Boyut 1"}, Choice{"MATRIXID2", "Boyut 2"}, Choice{"MATRIXID3", "Boyut 3"}}
+                      .named("grpMatrix")},
+            Group{"Miktarlar ve Süreler", Edit{"QUANTITYMIN", "Min. Miktar"}, Edit{"QUANTITYMAX", "Maks. Miktar"},
+                  Edit{"ORDERSLEVEL", "Sipariş Seviyesi"}, Edit{"MINORDERQUANTITY", "Min. Sipariş"},
+                  Choice{"STOCKPACKAGEID", "Paket Tipi"}, Edit{"PACKAGEQUANTITY", "Paket İçi Miktar"},
+                  Inline{Edit{"WARRANTY", "Garanti"}, Choice{"WARRANTYTYPE"}},
+                  Inline{Edit{"SHELFLIFE", "Raf Ömrü"}, Choice{"SHELFLIFETYPE"}}, Lookup{"GTYPENO", "GTIP No"}},
+            Group{"Alış ve Satış", Choice{"STOCKPRICETYPEID", "Satış Fiyat Tipi"},
+                  Choice{"PSTOCKPRICETYPEID", "Alış Fiyat Tipi"}, Choice{"POSDEPARTMAN", "Departman"},
+                  Inline{Edit{"ADVRATE", "Kar %"}, Edit{"ADVROTATE", "Hane"}}, Lookup{"ACTNAMECUSTOMER", "Müşteri"},
+                  Edit{"CUSTOMERSTOCKNO", "Müşteri Stok No"}, Lookup{"ACTNAMESUPPLIER", "Satıcı"},
+                  Edit{"SUPPLIERSTOCKNO", "Satıcı Stok No"}, Choice{"ACCGROUPCODE", "Muh. Grup Kodu"}},
+        }});
 
     Fields left, right;
     for (int code = 3; code <= 10; ++code)
         (code <= 6 ? left : right).add(Choice{QString("SPECCODE%1").arg(code), QString("Özel Kod %1").arg(code)});
-    page("Kodlar ve Mesaj", Columns{left, right},
-         Group{" İşlem Yaparken Bu Mesajı Ver ", Memo{"MSG"}.maxLength(500)});
+    page("Kodlar ve Mesaj", Columns{left, right}, Group{" İşlem Yaparken Bu Mesajı Ver ", Memo{"MSG"}.maxLength(500)});
     qryMaster["MSG"].DisplayLabel = "Uyarı Mesajı";
 }
 

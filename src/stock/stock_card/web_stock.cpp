@@ -18,10 +18,14 @@ using Answer = QHash<QString, QString>;
 
 /// By their names on the wire, in the order of the calls.
 constexpr std::pair<const char*, QString TWebStockDef::*> facts[] = {
-    {"name", &TWebStockDef::Name},             {"unit", &TWebStockDef::unit_},
-    {"buy_ratio", &TWebStockDef::buy_ratio},   {"sell_ratio", &TWebStockDef::sell_ratio},
-    {"group_code", &TWebStockDef::group_code}, {"spec_code", &TWebStockDef::spec_code},
-    {"buy_price", &TWebStockDef::buy_price},   {"sell_price", &TWebStockDef::sell_price},
+    {"name", &TWebStockDef::Name},
+    {"unit", &TWebStockDef::unit_},
+    {"buy_ratio", &TWebStockDef::buy_ratio},
+    {"sell_ratio", &TWebStockDef::sell_ratio},
+    {"group_code", &TWebStockDef::group_code},
+    {"spec_code", &TWebStockDef::spec_code},
+    {"buy_price", &TWebStockDef::buy_price},
+    {"sell_price", &TWebStockDef::sell_price},
 };
 
 QString authCodeOf(const QString& barcode) {
@@ -52,7 +56,8 @@ Answer call(const QString& operation, const Arguments& arguments) {
     request.setHeader(QNetworkRequest::ContentTypeHeader, "text/xml; charset=utf-8");
     request.setRawHeader("SOAPAction", "\"KavrelApi#" + operation.toUtf8() + '"');
     request.setRawHeader("Authorization",
-                         "Basic " + ("kavrel:" + IniReadString("WebStock", "Password", "quorbex7315")).toUtf8().toBase64());
+                         "Basic " +
+                             ("kavrel:" + IniReadString("WebStock", "Password", "quorbex7315")).toUtf8().toBase64());
     request.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::SameOriginRedirectPolicy);
 
     QNetworkAccessManager network;

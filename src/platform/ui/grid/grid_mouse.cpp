@@ -44,6 +44,12 @@ Values distinctValues(const GridView& view, const GridColumn& column) {
 
 } // namespace
 
+int GridWidget::recordAt(const QPoint& point) {
+    ensureLayout();
+    const int line = hitAt(point).line;
+    return line >= 0 && line < view_->rows().lineCount() ? view_->rows().line(line).record : -1;
+}
+
 bool GridWidget::viewportEvent(QEvent* event) {
     const auto handle = [&](void (GridWidget::*handler)(const QMouseEvent&)) {
         guarded([&] {

@@ -43,6 +43,9 @@ public:
     QRect revealCell(int record, const GridColumn& column);
     QRect revealHeader(const GridColumn& column);
 
+    /// The record shown at a point of the viewport; -1 for none.
+    int recordAt(const QPoint& point);
+
     QSize sizeHint() const override { return {480, 220}; }
     QSize minimumSizeHint() const override { return {160, 90}; }
 
