@@ -1,0 +1,21 @@
+#pragma once
+
+#include "forms/base/data_form.h"
+
+/// The windows that the parameter screen opens.
+namespace kavrel {
+
+/// Where a new parameter goes.
+struct ParameterPlace {
+    int GroupId = 0;
+    int GroupType = 0;
+    int UserId = 0; ///< the form code of its module
+    QString TabSheetName;
+};
+
+void showNewParameterDialog(Form& owner, const ParameterPlace& place);
+
+/// Lists the changes of a group's parameters. `takenBack` runs after the user has undone one.
+void openParameterHistory(Form& owner, int groupId, std::function<void()> takenBack);
+
+} // namespace kavrel

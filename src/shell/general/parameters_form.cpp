@@ -1,0 +1,170 @@
+#include "core/data/conditions.h"
+#include "core/data/transactions.h"
+#include "core/lookups/definitions.h"
+#include "core/lookups/lookup_fields.h"
+#include "core/messages/dialogs.h"
+#include "core/screens/dispatcher.h"
+#include "core/session/session.h"
+#include "core/session/system_parameters.h"
+#include "shell/general/parameter_changes.h"
+#include "shell/general/parameter_windows.h"
+
+namespace kavrel {
+namespace {
+
+enum ParameterType { FractionParameter = 2, IntegerParameter = 3, DateParameter = 4 };
+
+FieldType fieldTypeOf(int parameterType) {
+    switch (parameterType) {
+    case FractionParameter: return ftFloat;
+    case IntegerParameter: return ftInteger;
+    case DateParameter: return ftDate;
+    default: return ftWideString;
+    }
+}
+
+/// Null for a text that does not fit the field's type.
+Value valueFor(const Field& field, const QString& text) {
+    try {
+        return text.isEmpty() || (field.isDate() && text == "0") ? Null : field.converted(text);
+    } catch (const Error&) {
+        return Null;
+    }
+}
+
+/// The parameters of one group, with a page for each section and an edit for each parameter.
+class TfrmGenelAyarlar final : public TfrmupDBForm {
+    struct Parameter {
+        int id;
+        Field* field;
+        QString standard;
+        Value shown; ///< as it was read; only what differs from it is stored
+    };
+
+    const int groupId = dispatcher().OnExecuteFormParam.toInt();
+    TupQuery& qryParams = ownQuery("qryParams", "SELECT * FROM UPSYSPARAM WHERE GROUPID = :GROUPID AND " + CompanyPeriodCond() +
+                                                    " ORDER BY ISNULL(TABSHEETNAME, ''), UPSYSPARAMID");
+    TupMemoryData& tmpValues = add<TupMemoryData>("tmpValues");
+    TupPageControl& pcAyarlar = add<TupPageControl>("pcAyarlar");
+    TupMemo& memAciklama = add<TupMemo>("memAciklama");
+    std::vector<Parameter> parameters;
+
+    void define() override {
+        Caption = "Genel Ayarlar";
+        Icon = "settings";
+        WindowSize = {820, 620};
+        tmpValues.Tag = ManagedByScreen;
+        pcAyarlar.setDefaultSource(&sourceOf(tmpValues));
+        layout({
+            pcAyarlar,
+            Memo{memAciklama, "Açıklama"}.readOnly().height(2).noTabStop().hidden(session().LangId != LangTurkish),
+            Buttons{Button{"btnVarsayilan", "Varsayılan", [this] { takeDefaults(); }}.icon("undo"),
+                    Button{"btnLog", "Log", [this] { showHistory(); }}.icon("history").hidden(!session().AdminMode),
+                    Button{"btnTamam", "Tamam", [this] { save(); }}.primary(), CancelButton{}.named("btnKapat")},
+        });
+        ParametreEkrani();
+    }
+
+    void ParametreEkrani() {
+        qryParams.open(groupId);
+        QString section;
+        Container* page = &addPage(section);
+        for (DataSet& row : qryParams) {
+            if (compareText(row["TABSHEETNAME"].AsString(), section) != 0)
+                page = &addPage(section = row["TABSHEETNAME"].AsString());
+            if (!tmpValues.has(row["PARAMNAME"].AsString()))
+                addEditor(*page, row);
+        }
+        if (pcAyarlar.PageCount() > 1 && get<Container>("sbAyar0").controls().empty())
+            pcAyarlar.setActivePageIndex(1);
+    }
+
+    Container& addPage(const QString& section) {
+        const int index = pcAyarlar.PageCount();
+        const ParameterPlace place{groupId, qryParams["GROUPTYPE"].AsInteger(), qryParams["USERID"].AsInteger(), section};
+        auto& menu = add<PopupMenu>(QString("pmAyar%1").arg(index));
+        menu.item(QString("miParametreEkle%1").arg(index), "Parametre Ekle", [this, place] { showNewParameterDialog(*this, place); });
+        TabSheet& sheet = pcAyarlar.addPage(QString("tsAyar%1").arg(index), section.isEmpty() ? "Genel" : section);
+        return static_cast<Container&>(sheet.append(Scroll{}.named(QString("sbAyar%1").arg(index)).menu(menu)));
+    }
+
+    void addEditor(Container& page, const DataSet& row) {
+        const QString name = row["PARAMNAME"].AsString();
+        const QString description = row["PARAMDESCRIPTION"].AsString();
+        Field& field = tmpValues.declare(name, fieldTypeOf(row["PARAMTYPE"].AsInteger()));
+        parameters.push_back({row["UPSYSPARAMID"].AsInteger(), &field, row["PARAMDEFAULT"].AsString(), Null});
+
+        Control& edit = page.append(editorFor(field, description.isEmpty() ? name : description).named("EDTUSR" + name).hint(name));
+        edit.OnEnter += [this, notes = row["NOTES"].AsString()] { memAciklama.setEditValue(notes); };
+    }
+
+    /// The name up to its first "_" is that of the lookup.
+    EditItem editorFor(Field& field, const QString& caption) {
+        const QString& name = field.FieldName();
+        if (field.isDate())
+            return DateEdit{name, caption};
+        if (isSecretSetting(name))
+            return Edit{name, caption}.password().width(36);
+        const LookupDefinition lookup = lookupDefinition(name.section(u'_', 0, 0));
+        const bool isSpecialCode = name.startsWith("SPECCODE_");
+        if (lookup.exists() || isSpecialCode)
+            declareLookup(tmpValues, name, {}, isSpecialCode ? name : lookup.name);
+        if (lookup.isValueList() || isSpecialCode)
+            return Choice{name, caption}.width(36);
+        return lookup.gridcolumntype == "B" ? Lookup{name, caption}.width(36) : Edit{name, caption}.width(36);
+    }
+
+    void FormCreate() override {
+        TfrmupDBForm::FormCreate();
+        TablesAutoEdit(true);
+        readValues();
+    }
+
+    void openDataSets() override {
+        tmpValues.Open();
+        tmpValues.Append();
+    }
+
+    /// Leaves what the user has changed meanwhile.
+    void readValues() {
+        qryParams.Requery();
+        for (Parameter& parameter : parameters) {
+            if (parameter.field->value() != parameter.shown || !qryParams.Locate("UPSYSPARAMID", parameter.id))
+                continue;
+            *parameter.field = valueFor(*parameter.field, qryParams["PARAMVALUE"].AsString());
+            parameter.shown = parameter.field->value();
+        }
+    }
+
+    void takeDefaults() {
+        if (!MsgSor(" Varsayılan ayarlara geri dönmek istediğinize eminmisiniz?"))
+            return;
+        for (const Parameter& parameter : parameters)
+            *parameter.field = valueFor(*parameter.field, parameter.standard);
+    }
+
+    void showHistory() {
+        openParameterHistory(*this, groupId, [this] { readValues(); });
+    }
+
+    void save() {
+        commit();
+        inTransaction([this] {
+            for (const Parameter& parameter : parameters) {
+                if (parameter.field->value() != parameter.shown)
+                    changeParameter(groupId, parameter.id, parameter.field->AsString());
+            }
+        });
+        Close();
+    }
+
+    void FormClose(TCloseAction& action) override {
+        TfrmupDBForm::FormClose(action);
+        LoadSysParams();
+    }
+};
+
+const RegisterForm<TfrmGenelAyarlar> registration{"TfrmGenelAyarlar"};
+
+} // namespace
+} // namespace kavrel
