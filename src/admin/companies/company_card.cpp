@@ -1,7 +1,7 @@
 #include "admin/companies/company_deletion.h"
 #include "admin/companies/company_pages.h"
 #include "admin/companies/period_choice.h"
-#include "admin/rights/menu_tree.h"
+#include "admin/rights/rights_tree.h"
 #include "core/data/keys.h"
 #include "core/data/queries.h"
 #include "core/messages/dialogs.h"
@@ -29,7 +29,7 @@ class TfrmSirketTanimlari final : public TfrmUpKartForm {
     TupMemoryData& tmpBanks =
         detail("CompanyBank", "SELECT * FROM VE_COMPANYBANK WHERE COMPANYID = :COMPANYID ORDER BY ITEMNO");
     TupMemoryData& tmpNotes = detail("Notes", "SELECT * FROM NOTES WHERE COMPANYID = :COMPANYID AND NOTESID = :NOTEID");
-    MenuTree& modules = add<MenuTree>("tmpModul");
+    RightsTree& modules = add<RightsTree>("tmpModul");
     Owned<TfrmDonemSecim> periodChoice;
     std::optional<DefinitionSource> definitionSource; ///< of the period that is being saved
 

@@ -45,13 +45,13 @@ const Kind kinds[] = {
 };
 
 struct TemplateList {
-    QString field, caption, type;
+    QString field, caption, type, standardFile;
 };
 const TemplateList templateLists[] = {
-    {"EINVXSLTFILE",    "e-Fatura xslt Dosyası",   "e-Invoice"},
-    {"EARCHXSLTFILE",   "e-Arşiv xslt Dosyası",    "e-Archive Invoice"},
-    {"EINVEXPXSLTFILE", "e-İhracat xslt Dosyası",  "e-Invoice Export"},
-    {"EDESXSLTFILE",    "e-İrsaliye xslt Dosyası", "e-Despatch"},
+    {"EINVXSLTFILE",    "e-Fatura xslt Dosyası",   "e-Invoice",         "Fatura.gorsel.xslt"},
+    {"EARCHXSLTFILE",   "e-Arşiv xslt Dosyası",    "e-Archive Invoice", "Fatura.gorsel.earsiv.xslt"},
+    {"EINVEXPXSLTFILE", "e-İhracat xslt Dosyası",  "e-Invoice Export",  "Fatura.gorsel.export.xslt"},
+    {"EDESXSLTFILE",    "e-İrsaliye xslt Dosyası", "e-Despatch",        "Irsaliye.gorsel.xslt"},
 };
 
 /// The account's columns, and the company's that they start from.
@@ -131,6 +131,10 @@ class TfrmeDocumentEntegrator final : public IntegratorForm {
             Page{"Görsel", Columns{templateChoices(), Picture{imgOnizleme}.readOnly().height(9)}}.named("tsGorsel"),
         });
 
+        qryEntegrator.OnNewRecord += [this] {
+            for (const TemplateList& list : templateLists)
+                qryEntegrator[list.field] = list.standardFile;
+        };
         qryEntegrator["COMPANYID"].OnChange += [this] { takeCompanyData(); };
         qryEntegrator["ENTEGRATORCODE"].OnChange += [this] { suggestMappingFile(); };
         qryEntegrator.OnFieldChange += [this] { showRow(); };
@@ -169,11 +173,13 @@ class TfrmeDocumentEntegrator final : public IntegratorForm {
             templates += findViewTemplates(session().ServerPrgPath + folder + "/XMLTemp/");
         Fields choices;
         for (const TemplateList& list : templateLists) {
-            ChoiceItems items{{"", ""}};
+            ChoiceItems items;
             for (const ViewTemplate& file : templates) {
                 if (file.type == list.type)
                     items.push_back({file.fileName, file.theme});
             }
+            if (std::ranges::count(items, Value(list.standardFile), &ChoiceItem::value) == 0)
+                items.push_back({list.standardFile, "Standart"});
             choices.add(Choice{list.field, list.caption, items}.with([this](CustomEdit& edit) {
                 const auto show = [this, &edit] { preview(edit.EditValue().toString()); };
                 edit.OnEnter += show;

@@ -26,7 +26,7 @@ constexpr std::pair<ButtonCode, const char*> commonRights[] = {
 AccountPage::AccountPage(Form& wizard, const QString& kind)
     : WizardPage(wizard), kind(kind), accounts(wizard.add<TupQuery>("q" + kind + 's')),
       related(wizard.add<TupQuery>("q" + kind + "Related").detailOf(accounts)),
-      tree(wizard.add<MenuTree>("tmp" + kind + "Yetki")) {
+      tree(wizard.add<RightsTree>("tmp" + kind + "Yetki")) {
     accounts.BeforePost += [this] { prepareAccountRow(accounts, isRole()); };
 }
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "admin/rights/menu_tree.h"
+#include "admin/rights/rights_tree.h"
 #include "admin/rights/wizard_page.h"
 
 namespace kavrel {
@@ -38,7 +38,7 @@ protected:
     const QString kind;
     TupQuery& accounts;
     TupQuery& related; ///< follows `accounts`; its statement has the company as :CI
-    MenuTree& tree;
+    RightsTree& tree;
     bool editingRights = false;
 
 private:

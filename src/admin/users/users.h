@@ -1,11 +1,10 @@
 #pragma once
 
 #include "admin/companies/companies.h"
+#include "shell/login/credentials.h"
 
 /// Users and roles, which all companies share, and where they may work. Refusals raise `Error`.
 namespace kavrel {
-
-inline const QString AdministratorCode = "ADMIN";
 
 /// Gives ADMIN the password that a new database lacks. Refuses an empty one, and refuses once ADMIN has one.
 void setFirstPassword(const QString& password);

@@ -6,8 +6,6 @@
 #include "core/settings/settings.h"
 #include "platform/os/error.h"
 
-#include <QNetworkProxy>
-
 namespace kavrel {
 namespace {
 
@@ -15,11 +13,6 @@ const QString Section = "Proxy";
 constexpr int UsualPort = 8080;
 
 } // namespace
-
-QNetworkProxy ProxySettings::networkProxy() const {
-    return useProxy ? QNetworkProxy(QNetworkProxy::HttpProxy, server, port, user, password)
-                    : QNetworkProxy(QNetworkProxy::NoProxy);
-}
 
 ProxySettings LoadProxySettings() {
     const IniFile ini = LoadIniFile(SettingsFilePath());

@@ -2,8 +2,6 @@
 
 #include <QString>
 
-class QNetworkProxy;
-
 namespace kavrel {
 
 /// The workstation's HTTP proxy for the web services of e-documents and e-ledgers.
@@ -14,9 +12,6 @@ struct ProxySettings {
     int port = 0;
     QString user;
     QString password;
-
-    /// A direct connection while it is switched off.
-    QNetworkProxy networkProxy() const;
 };
 
 /// Read from the settings file each time, so that any thread may ask and a change counts at once.

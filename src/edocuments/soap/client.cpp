@@ -1,6 +1,8 @@
 #include "edocuments/soap/client.h"
 
+#include "core/settings/proxy.h"
 #include <QRegularExpression>
+
 #include <curl/curl.h>
 
 namespace kavrel::soap {
@@ -78,6 +80,14 @@ QByteArray Client::post(const QString& operation, const QByteArray& envelope) co
     curl_easy_setopt(curl.get(), CURLOPT_URL, binding.address.toUtf8().constData());
     curl_easy_setopt(curl.get(), CURLOPT_PROTOCOLS_STR, "http,https");
     curl_easy_setopt(curl.get(), CURLOPT_NOPROXY, "localhost,127.0.0.1");
+    if (const ProxySettings proxy = LoadProxySettings(); proxy.useProxy) {
+        curl_easy_setopt(curl.get(), CURLOPT_PROXY, proxy.server.toUtf8().constData());
+        curl_easy_setopt(curl.get(), CURLOPT_PROXYPORT, long(proxy.port));
+        if (!proxy.user.isEmpty()) {
+            curl_easy_setopt(curl.get(), CURLOPT_PROXYUSERNAME, proxy.user.toUtf8().constData());
+            curl_easy_setopt(curl.get(), CURLOPT_PROXYPASSWORD, proxy.password.toUtf8().constData());
+        }
+    }
     curl_easy_setopt(curl.get(), CURLOPT_HTTPHEADER, headers.get());
     curl_easy_setopt(curl.get(), CURLOPT_POSTFIELDS, envelope.constData());
     curl_easy_setopt(curl.get(), CURLOPT_POSTFIELDSIZE, static_cast<long>(envelope.size()));

@@ -29,7 +29,8 @@ class TfrmOnayTanim final : public RowEditingForm {
         tmpSeviye["LVL"].ConstraintErrorMessage = "GLBAPPROVE";
         layout({
             Columns{grid(tmpKaynak, {Column{"ROOT", "Kaynak"}.choice().required()}),
-                    grid(tmpSeviye, {Column{"ITEMNO", "S.No"}.width(6), Column{"LVL", "Seviye"}.lookup().required().width(28)}),
+                    grid(tmpSeviye,
+                         {Column{"ITEMNO", "S.No"}.width(6), Column{"LVL", "Seviye"}.lookup().required().width(28)}),
                     grid(tmpPersonel, {Column{"EMPLOYEEID", "Personel"}.choice().required()})},
             Buttons{Button{"btnTamam", "Tamam", [this] { store(); }}.primary().tag(RightSave),
                     Button{"btnIptal", "İptal", [this] { Close(); }}},
@@ -38,13 +39,17 @@ class TfrmOnayTanim final : public RowEditingForm {
     }
 
     Item grid(TupMemoryData& rows, std::vector<Column> columns) {
-        return Grid{rows, std::move(columns)}.fitColumns().newItemRow().named("grd" + rows.Name.mid(3)).with([this, &rows](TupAdvGrid& shown) {
-            shown.OnEnter += [this, &rows] {
-                dsMaster.setDataSet(&rows);
-                SetButtons();
-            };
-            shown.OnExit += [&shown] { shown.view().finishRecord(); };
-        });
+        return Grid{rows, std::move(columns)}
+            .fitColumns()
+            .newItemRow()
+            .named("grd" + rows.Name.mid(3))
+            .with([this, &rows](TupAdvGrid& shown) {
+                shown.OnEnter += [this, &rows] {
+                    dsMaster.setDataSet(&rows);
+                    SetButtons();
+                };
+                shown.OnExit += [&shown] { shown.view().finishRecord(); };
+            });
     }
 
     void FormCreate() override {
@@ -62,7 +67,8 @@ class TfrmOnayTanim final : public RowEditingForm {
             if (!tmpKaynak.Locate("ROOT", each.kind))
                 tmpKaynak.append({{"ID", ++lastId}, {"OWNER", 0}, {"ROOT", each.kind}});
             if (!tmpSeviye.Locate("OWNER;LVL", {tmpKaynak["ID"], each.level}))
-                tmpSeviye.append({{"ID", ++lastId}, {"OWNER", tmpKaynak["ID"]}, {"ITEMNO", each.levelNumber}, {"LVL", each.level}});
+                tmpSeviye.append(
+                    {{"ID", ++lastId}, {"OWNER", tmpKaynak["ID"]}, {"ITEMNO", each.levelNumber}, {"LVL", each.level}});
             tmpPersonel.append({{"ID", ++lastId}, {"OWNER", tmpSeviye["ID"]}, {"EMPLOYEEID", each.employeeId}});
         }
     }
@@ -79,7 +85,8 @@ class TfrmOnayTanim final : public RowEditingForm {
             rows["ID"] = ++lastId;
             rows["OWNER"] = owner ? (*owner)["ID"].AsInteger() : 0;
             if (rows.has("ITEMNO"))
-                rows["ITEMNO"] = rows.rowCount() > 1 ? rows.valueAt(rows.rowCount() - 2, rows["ITEMNO"]).toInt() + 1 : 1;
+                rows["ITEMNO"] =
+                    rows.rowCount() > 1 ? rows.valueAt(rows.rowCount() - 2, rows["ITEMNO"]).toInt() + 1 : 1;
         };
         rows.BeforePost += [&rows, uniqueField] { refuseRepeat(rows, rows[uniqueField]); };
         for (Event<DataSet&>* change : {&rows.AfterPost, &rows.AfterDelete})

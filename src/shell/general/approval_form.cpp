@@ -23,7 +23,7 @@ class TfrmOnayEkrani final : public TfrmupDBForm {
                                           {"ACTNO", ftWideString},
                                           {"ACTNAME", ftWideString},
                                           {"DESCRIPTION", ftWideString},
-                                          {"GRANDTOTAL", ftCurrency}});
+                                          {"TOTAL", ftCurrency}});
 
     void define() override {
         Caption = "Onay Ekranı";
@@ -46,7 +46,7 @@ class TfrmOnayEkrani final : public TfrmupDBForm {
                                     {"ACTNO", "Cari No"},
                                     Column{"ACTNAME", "Cari Adı"}.width(30),
                                     Column{"DESCRIPTION", "Açıklama"}.width(26),
-                                    Column{"GRANDTOTAL", "Toplam", Footer::Sum}.format("#,##0.00").width(14)}}
+                                    Column{"TOTAL", "Toplam", Footer::Sum}.format("#,##0.00").width(14)}}
                                   .readOnly()
                                   .named("grdFisler")},
         });

@@ -20,8 +20,10 @@ QString approvedBy(const Approver& step) {
 
 std::vector<Approver> readApprovers() {
     std::vector<Approver> approvers;
-    for (DataSet& row : TupQuery("SELECT * FROM GLBAPPROVE WHERE " + CompanyCond() + " ORDER BY ROOT, ITEMNO, EMPITEMNO"))
-        approvers.push_back({row["ROOT"].AsInteger(), row["ITEMNO"].AsInteger(), row["LVL"].AsString(), row["EMPLOYEEID"].AsInteger()});
+    for (DataSet& row :
+         TupQuery("SELECT * FROM GLBAPPROVE WHERE " + CompanyCond() + " ORDER BY ROOT, ITEMNO, EMPITEMNO"))
+        approvers.push_back(
+            {row["ROOT"].AsInteger(), row["ITEMNO"].AsInteger(), row["LVL"].AsString(), row["EMPLOYEEID"].AsInteger()});
     return approvers;
 }
 
@@ -44,14 +46,17 @@ QString documentsToApprove(int kind, const QString& level, bool approved) {
     std::vector<Approver> chain = readApprovers();
     std::erase_if(chain, [&](const Approver& step) { return step.kind != kind; });
     const auto isOwn = [](const Approver& step) { return step.employeeId == session().EmployeeId; };
-    const auto own = std::ranges::find_if(chain, [&](const Approver& step) { return isOwn(step) && compareText(step.level, level) == 0; });
+    const auto own = std::ranges::find_if(
+        chain, [&](const Approver& step) { return isOwn(step) && compareText(step.level, level) == 0; });
     if (own == chain.end())
         throw Error("Bu seviyede onay yetkiniz yok.");
 
     const QString table = SqlLookupField("ISLEMLER", "BASLIKTABLO", "KAYNAK", {kind}).toString();
-    QString select = QString("SELECT * FROM %1 D WHERE %2 AND TRANSTYPE = %3 AND STATUS = %4 AND ")
-                         .arg(checkedName(table), CompanyPeriodCond(), QString::number(kind), QString::number(StatusOpen));
-    if (const auto previous = std::find_if_not(std::reverse_iterator(own), chain.rend(), isOwn); previous != chain.rend())
+    QString select =
+        QString("SELECT * FROM %1 D WHERE %2 AND TRANSTYPE = %3 AND STATUS = %4 AND ")
+            .arg(checkedName(table), CompanyPeriodCond(), QString::number(kind), QString::number(StatusOpen));
+    if (const auto previous = std::find_if_not(std::reverse_iterator(own), chain.rend(), isOwn);
+        previous != chain.rend())
         select += approvedBy(*previous) + " AND ";
     return select + (approved ? "" : "NOT ") + approvedBy(*own);
 }

@@ -16,7 +16,11 @@ class TfrmSubeTanimlari final : public TfrmupFisForm {
     void define() override {
         Caption = "Şube Tanımları";
         master({.table = "VE_SUBE", .key = "SUBEID", .lines = "VE_SUBEUSERS"});
-        list({{"SUBENO", "Şube No"}, {"SUBEADI", "Şube Adı"}, {"DEPOTID", "Depo"}, {"CASHNO", "Kasa No"}, {"ACTNO", "Cari No"}});
+        list({{"SUBENO", "Şube No"},
+              {"SUBEADI", "Şube Adı"},
+              {"DEPOTID", "Depo"},
+              {"CASHNO", "Kasa No"},
+              {"ACTNO", "Cari No"}});
         defineHeader();
         TsTabAyrinti1.Caption = "Kullanıcılar";
         lines({{"ITEMNO", "Sıra No"}, Column{"USERID", "Kullanıcı"}.choice().required().width(32)});
@@ -35,8 +39,9 @@ class TfrmSubeTanimlari final : public TfrmupFisForm {
               Choice{"RECEIPTTYPEEFA", "EFatura Evrak Türü"}.with(invoiceTypes),
               Choice{"RECEIPTTYPEEAR", "EArşiv Evrak Türü"}.with(invoiceTypes), Edit{"COMPMINID", "Başlangıç Kart Id"},
               Edit{"COMPMAXID", "Bitiş Kart Id"});
-        group("Etiket", Choice{"EAN8LABELNO", "Ean 8"}, Choice{"EAN13LABELNO", "Ean 13"}, Choice{"DIGERLABELNO", "Diğer"},
-              Edit{"BARKODYAZICIYOLU", "Barkod Yz.Yolu"}, Lookup{"GROUPCODE", "Grup Kodu"});
+        group("Etiket", Choice{"EAN8LABELNO", "Ean 8"}, Choice{"EAN13LABELNO", "Ean 13"},
+              Choice{"DIGERLABELNO", "Diğer"}, Edit{"BARKODYAZICIYOLU", "Barkod Yz.Yolu"},
+              Lookup{"GROUPCODE", "Grup Kodu"});
 
         declareLookup(qryMaster, "CURRCASHID", {{"CURRCASHNO", "CASHNO"}, {"CURRCASHNAME", "CASHNAME"}}, "CASHID");
         declareLookup(qryMaster, "TSTOCKPRICETYPEID", {}, "STOCKPRICETYPEID");
@@ -59,7 +64,8 @@ class TfrmSubeTanimlari final : public TfrmupFisForm {
 
         Fields firstLines, lastLines;
         for (int line = 1; line <= 6; ++line)
-            (line <= 4 ? firstLines : lastLines).add(Edit{QString("FISLOGO%1").arg(line), QString("%1. Satır").arg(line)});
+            (line <= 4 ? firstLines : lastLines)
+                .add(Edit{QString("FISLOGO%1").arg(line), QString("%1. Satır").arg(line)});
         lastLines.add(Edit{"VERGIDAIRESI", "Vergi Dairesi"}).add(Edit{"VERGINO", "Vergi No"});
         page("Fiş Logo Tanımları", Columns{firstLines, lastLines}.on(rowsOf("FisLogo", "VE_POSAYARFISLOGO")));
     }
@@ -84,7 +90,8 @@ class TfrmSubeTanimlari final : public TfrmupFisForm {
         page("Yemek Çeki Tanımları", Grid{rowsOf("YemekCek", "VE_POSYEMEKCEKTUS"), mealKeys}.named("grdYemekCek"),
              Label{" Not : Yemek tuşları 7 den başla 19 'da biter"}.style(TextStyle::Muted));
         page("Kredi Tuş Tanım", Grid{rowsOf("KrediTus", "VE_POSKREDITUS"), creditKeys}.named("grdKrediTus"));
-        page("Etiket Tuşları", Grid{rowsOf("EtiketTus", "VE_POSETIKETTUS"), card("STOCK", "Stok")}.named("grdEtiketTus"));
+        page("Etiket Tuşları",
+             Grid{rowsOf("EtiketTus", "VE_POSETIKETTUS"), card("STOCK", "Stok")}.named("grdEtiketTus"));
 
         std::vector<Column> currencyBoxes = card("CASH", "Kasa");
         currencyBoxes.front() = Column{"CURRCODE", "Döviz"}.choice().required();

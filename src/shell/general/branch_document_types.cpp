@@ -12,8 +12,10 @@ namespace {
 
 /// The type's columns, and the branch's that they follow.
 constexpr std::pair<const char*, const char*> fromBranch[] = {
-    {"DEPOTID", "DEPOTID"},    {"CURRCASHID", "CURRCASHID"}, {"CASHID", "CASHID"}, {"ACTID", "ACTID"},
-    {"DOCUMENTTYPE", "SUBENO"}, {"DESCRIPTION", "SUBEADI"},   {"SUBEID", "SUBEID"}, {"STOCKPRICETYPE", "STOCKPRICETYPEID"},
+    {"DEPOTID", "DEPOTID"},     {"CURRCASHID", "CURRCASHID"},
+    {"CASHID", "CASHID"},       {"ACTID", "ACTID"},
+    {"DOCUMENTTYPE", "SUBENO"}, {"DESCRIPTION", "SUBEADI"},
+    {"SUBEID", "SUBEID"},       {"STOCKPRICETYPE", "STOCKPRICETYPEID"},
 };
 
 void writeType(TupQuery& types, const DataSet& branch, int root) {
@@ -55,7 +57,8 @@ void handTypesToUsers(int branchId) {
 void buildBranchDocumentTypes(const DataSet& branch) {
     const int branchId = branch["SUBEID"].AsInteger();
     inTransaction([&] {
-        TupQuery types("SELECT * FROM DOCUMENTTYPE WHERE COMPANYID = :CI AND SUBEID = :SUBEID", session().CompanyId, branchId);
+        TupQuery types("SELECT * FROM DOCUMENTTYPE WHERE COMPANYID = :CI AND SUBEID = :SUBEID", session().CompanyId,
+                       branchId);
         for (DataSet& kind : TupQuery("SELECT ROOT FROM TRANSROOT"))
             writeType(types, branch, kind["ROOT"].AsInteger());
         handTypesToUsers(branchId);

@@ -25,7 +25,8 @@ CalendarPeriods monthsOf(int year) {
     for (QDate first(year, 1, 1); first.year() == year; first = first.addMonths(1)) {
         const QString name =
             TranslateText(formatDate(first.startOfDay(), "mmmm"), formClass, 0, -1, QString("Ay%1").arg(first.month()));
-        months.push_back({first.toString("yyyy.MM"), first.toString("yyyy ") + name, first, first.addMonths(1).addDays(-1)});
+        months.push_back(
+            {first.toString("yyyy.MM"), first.toString("yyyy ") + name, first, first.addMonths(1).addDays(-1)});
     }
     return months;
 }
@@ -61,7 +62,9 @@ class TfrmGlbPeriod final : public TfrmUpKartForm {
               {"STARTDATE", "Başlangıç"},
               {"FINISHDATE", "Bitiş"}});
         group("Dönem", Edit{"GLBPERIODNO", "Dönem No"}.required(), Edit{"GLBPERIODNAME", "Dönem Adı"},
-              Choice{"GLBPERIODTYPE", "Dönem Tipi", {{MonthlyPeriod, "Aylık"}, {WeeklyPeriod, "Haftalık"}, {DailyPeriod, "Günlük"}}},
+              Choice{"GLBPERIODTYPE",
+                     "Dönem Tipi",
+                     {{MonthlyPeriod, "Aylık"}, {WeeklyPeriod, "Haftalık"}, {DailyPeriod, "Günlük"}}},
               Choice{"STATUS", "Durum"});
         group(" Tarih Aralığı", DateEdit{"STARTDATE", "Başlangıç"}, DateEdit{"FINISHDATE", "Bitiş"});
         group("Diğer Bilgiler", Lookup{"GROUPCODE", "Grup Kodu"}, Lookup{"SPECCODE1", "Özel Kod 1"},
@@ -91,7 +94,9 @@ const RegisterForm<TfrmGlbPeriod> registration{"TfrmGlbPeriod"};
 } // namespace
 
 void generateCalendarPeriods(CalendarPeriodType type, int year) {
-    const CalendarPeriods periods = type == MonthlyPeriod ? monthsOf(year) : type == WeeklyPeriod ? weeksOf(year) : daysOf(year);
+    const CalendarPeriods periods = type == MonthlyPeriod  ? monthsOf(year)
+                                    : type == WeeklyPeriod ? weeksOf(year)
+                                                           : daysOf(year);
     inTransaction([&] {
         lockUntilCommit("calendar periods");
         TupQuery stored("SELECT * FROM GLBPERIOD WHERE " + CompanyPeriodCond());

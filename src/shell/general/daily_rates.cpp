@@ -46,7 +46,8 @@ std::optional<Rates> readLine(const QString& line, double multiplier) {
 std::map<QString, Rates> readRateFile(const QString& text) {
     const QStringList lines = text.split(u'\n');
     std::map<QString, Rates> found;
-    for (DataSet& currency : TupQuery("SELECT CURRCODE, INTERNETCODE, UNITMULT FROM GLBCURR WHERE INTERNETCODE <> ''")) {
+    for (DataSet& currency :
+         TupQuery("SELECT CURRCODE, INTERNETCODE, UNITMULT FROM GLBCURR WHERE INTERNETCODE <> ''")) {
         for (const QString& line : lines) {
             if (!line.startsWith(currency["INTERNETCODE"].AsString() + u' '))
                 continue;
@@ -119,7 +120,10 @@ bool storeRateFile(const QString& text, QDate day, const QString& origin) {
             const Rates inLira = isNational(currency) ? Par : fetched.at(currency);
             writeHistory(currency, inLira, origin);
             row.Edit();
-            assign(row, currency == system ? Par : isNational(system) ? inLira : against(inLira, fetched.at(system)),
+            assign(row,
+                   currency == system   ? Par
+                   : isNational(system) ? inLira
+                                        : against(inLira, fetched.at(system)),
                    "İnternetten Alındı");
         }
     });

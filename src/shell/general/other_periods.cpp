@@ -24,7 +24,8 @@ class TfrmSirketDonemIslem final : public TfrmupDBForm {
                 [](GridView& view) { view.ColumnSorting = false; });
         };
         layout({
-            Label{"Kullanılan Şirket & Dönem: " + session().CompanyName + " / " + session().DonemName}.style(TextStyle::Heading),
+            Label{"Kullanılan Şirket & Dönem: " + session().CompanyName + " / " + session().DonemName}.style(
+                TextStyle::Heading),
             Columns{periods(qryUserDonem, "Yetkili Oldukları Dönemler").named("grdUserDonem"),
                     Rows{Stretch{}, Button{"btnEkle", "Ekle", [this] { grant(); }}.icon("arrow_right"),
                          Button{"btnCikar", "Çıkar", [this] { withdraw(); }}.icon("arrow_left"), Stretch{}}
@@ -43,7 +44,8 @@ class TfrmSirketDonemIslem final : public TfrmupDBForm {
     }
 
     void withdraw() {
-        forSelected(qryComPerAccess, "DELETE FROM COMPERACCESS WHERE COMPANYID = :CI AND USERID = :UI AND CPERIODID = :CPI");
+        forSelected(qryComPerAccess,
+                    "DELETE FROM COMPERACCESS WHERE COMPANYID = :CI AND USERID = :UI AND CPERIODID = :CPI");
     }
 
     void forSelected(const TupQuery& rows, const QString& statement) {

@@ -16,7 +16,8 @@ namespace kavrel {
 void changeParameter(int groupId, int parameterId, const QString& value) {
     inTransaction([&] {
         lockUntilCommit("parameter history");
-        TupQuery parameter("SELECT * FROM UPSYSPARAM WHERE GROUPID = :GROUPID AND UPSYSPARAMID = :ID AND " + CompanyPeriodCond(),
+        TupQuery parameter("SELECT * FROM UPSYSPARAM WHERE GROUPID = :GROUPID AND UPSYSPARAMID = :ID AND " +
+                               CompanyPeriodCond(),
                            groupId, parameterId);
         if (parameter.IsEmpty())
             throw Error("Parametre bulunamadı.");
@@ -30,7 +31,8 @@ void changeParameter(int groupId, int parameterId, const QString& value) {
         history.copyRecordFrom(parameter);
         history["TRANSDATE"] = ServerNow();
         history["USERID"] = session().UserId;
-        history["ITEMNO"] = db().scalar("SELECT MAX(ITEMNO) + 1 FROM LOGUPSYSPARAM WHERE " + CompanyPeriodCond()).toInt();
+        history["ITEMNO"] =
+            db().scalar("SELECT MAX(ITEMNO) + 1 FROM LOGUPSYSPARAM WHERE " + CompanyPeriodCond()).toInt();
         history.Post();
 
         parameter["PARAMVALUE"] = value;

@@ -1,7 +1,6 @@
 #include "shell/general/parameter_windows.h"
 
 #include "core/messages/dialogs.h"
-#include "core/session/system_parameters.h"
 #include "forms/lists/list_form.h"
 #include "shell/general/parameter_changes.h"
 
@@ -55,7 +54,8 @@ private:
 
     static void copyTemplateStatements() {
         QStringList statements;
-        for (const Values& row : db().select("EXEC sp_generate_insertscripts 'UPSYSPARAM', ' WHERE COMPANYID = 0'").rows)
+        for (const Values& row :
+             db().select("EXEC sp_generate_insertscripts 'UPSYSPARAM', ' WHERE COMPANYID = 0'").rows)
             statements << row.front().toString();
         if (statements.isEmpty()) {
             MsgUyar("UPSYSPARAM kayıt bulunamadı.");
@@ -69,16 +69,18 @@ private:
 
 class TfrmLogGenelAyarlar final : public TfrmUpListForm {
 public:
-    TfrmLogGenelAyarlar(int groupId, std::function<void()> takenBack) : groupId(groupId), takenBack(std::move(takenBack)) {}
+    explicit TfrmLogGenelAyarlar(int groupId) : groupId(groupId) {}
 
 private:
     const int groupId;
-    const std::function<void()> takenBack;
 
     void define() override {
         Caption = "Log Listesi - Genel Ayarlar";
         Icon = "history";
-        master({.table = "LOGUPSYSPARAM", .key = "ITEMNO", .where = QString("GROUPID = %1").arg(groupId), .order = "TRANSDATE DESC"});
+        master({.table = "LOGUPSYSPARAM",
+                .key = "ITEMNO",
+                .where = QString("GROUPID = %1").arg(groupId),
+                .order = "TRANSDATE DESC"});
         list({Column{"TRANSDATE", "Tarih"}.kind(EditKind::DateTime),
               Column{"USERID", "Değiştiren"}.choice(),
               {"TABSHEETNAME", "Bölüm"},
@@ -102,9 +104,7 @@ private:
         if (qryMaster.IsEmpty())
             return;
         changeParameter(groupId, qryMaster["UPSYSPARAMID"].AsInteger(), qryMaster["PARAMVALUE"].AsString());
-        LoadSysParams();
         qryMaster.Requery();
-        takenBack();
     }
 };
 
@@ -114,8 +114,6 @@ void showNewParameterDialog(Form& owner, const ParameterPlace& place) {
     makeForm<TfrmGenelAyarEkle>(&owner, place)->ShowModal();
 }
 
-void openParameterHistory(Form& owner, int groupId, std::function<void()> takenBack) {
-    keepUntilClosed(makeForm<TfrmLogGenelAyarlar>(&owner, groupId, std::move(takenBack))).showAsChild();
-}
+void showParameterHistory(Form& owner, int groupId) { makeForm<TfrmLogGenelAyarlar>(&owner, groupId)->ShowModal(); }
 
 } // namespace kavrel

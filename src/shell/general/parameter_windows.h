@@ -15,7 +15,7 @@ struct ParameterPlace {
 
 void showNewParameterDialog(Form& owner, const ParameterPlace& place);
 
-/// Lists the changes of a group's parameters. `takenBack` runs after the user has undone one.
-void openParameterHistory(Form& owner, int groupId, std::function<void()> takenBack);
+/// Lists the changes of a group's parameters, and lets the user take them back.
+void showParameterHistory(Form& owner, int groupId);
 
 } // namespace kavrel

@@ -16,15 +16,22 @@ enum ParameterType { FractionParameter = 2, IntegerParameter = 3, DateParameter 
 
 FieldType fieldTypeOf(int parameterType) {
     switch (parameterType) {
-    case FractionParameter: return ftFloat;
-    case IntegerParameter: return ftInteger;
-    case DateParameter: return ftDate;
-    default: return ftWideString;
+    case FractionParameter:
+        return ftFloat;
+    case IntegerParameter:
+        return ftInteger;
+    case DateParameter:
+        return ftDate;
+    default:
+        return ftWideString;
     }
 }
 
-/// Null for a text that does not fit the field's type.
-Value valueFor(const Field& field, const QString& text) {
+/// Null for a text that does not fit the edit's list, or the type of its field.
+Value valueFor(const CustomEdit& edit, const QString& text) {
+    const Field& field = *edit.field();
+    if (edit.kind() == EditKind::Choice && edit.Properties.indexOf(text) < 0)
+        return Null;
     try {
         return text.isEmpty() || (field.isDate() && text == "0") ? Null : field.converted(text);
     } catch (const Error&) {
@@ -37,13 +44,15 @@ class TfrmGenelAyarlar final : public TfrmupDBForm {
     struct Parameter {
         int id;
         Field* field;
+        CustomEdit* edit;
         QString standard;
         Value shown; ///< as it was read; only what differs from it is stored
     };
 
     const int groupId = dispatcher().OnExecuteFormParam.toInt();
-    TupQuery& qryParams = ownQuery("qryParams", "SELECT * FROM UPSYSPARAM WHERE GROUPID = :GROUPID AND " + CompanyPeriodCond() +
-                                                    " ORDER BY ISNULL(TABSHEETNAME, ''), UPSYSPARAMID");
+    TupQuery& qryParams =
+        ownQuery("qryParams", "SELECT * FROM UPSYSPARAM WHERE GROUPID = :GROUPID AND " + CompanyPeriodCond() +
+                                  " ORDER BY ISNULL(TABSHEETNAME, ''), UPSYSPARAMID");
     TupMemoryData& tmpValues = add<TupMemoryData>("tmpValues");
     TupPageControl& pcAyarlar = add<TupPageControl>("pcAyarlar");
     TupMemo& memAciklama = add<TupMemo>("memAciklama");
@@ -81,9 +90,11 @@ class TfrmGenelAyarlar final : public TfrmupDBForm {
 
     Container& addPage(const QString& section) {
         const int index = pcAyarlar.PageCount();
-        const ParameterPlace place{groupId, qryParams["GROUPTYPE"].AsInteger(), qryParams["USERID"].AsInteger(), section};
+        const ParameterPlace place{groupId, qryParams["GROUPTYPE"].AsInteger(), qryParams["USERID"].AsInteger(),
+                                   section};
         auto& menu = add<PopupMenu>(QString("pmAyar%1").arg(index));
-        menu.item(QString("miParametreEkle%1").arg(index), "Parametre Ekle", [this, place] { showNewParameterDialog(*this, place); });
+        menu.item(QString("miParametreEkle%1").arg(index), "Parametre Ekle",
+                  [this, place] { showNewParameterDialog(*this, place); });
         TabSheet& sheet = pcAyarlar.addPage(QString("tsAyar%1").arg(index), section.isEmpty() ? "Genel" : section);
         return static_cast<Container&>(sheet.append(Scroll{}.named(QString("sbAyar%1").arg(index)).menu(menu)));
     }
@@ -92,9 +103,10 @@ class TfrmGenelAyarlar final : public TfrmupDBForm {
         const QString name = row["PARAMNAME"].AsString();
         const QString description = row["PARAMDESCRIPTION"].AsString();
         Field& field = tmpValues.declare(name, fieldTypeOf(row["PARAMTYPE"].AsInteger()));
-        parameters.push_back({row["UPSYSPARAMID"].AsInteger(), &field, row["PARAMDEFAULT"].AsString(), Null});
-
-        Control& edit = page.append(editorFor(field, description.isEmpty() ? name : description).named("EDTUSR" + name).hint(name));
+        const EditItem item =
+            editorFor(field, description.isEmpty() ? name : description).named("EDTUSR" + name).hint(name);
+        auto& edit = static_cast<CustomEdit&>(page.append(item));
+        parameters.push_back({row["UPSYSPARAMID"].AsInteger(), &field, &edit, row["PARAMDEFAULT"].AsString(), Null});
         edit.OnEnter += [this, notes = row["NOTES"].AsString()] { memAciklama.setEditValue(notes); };
     }
 
@@ -131,7 +143,7 @@ class TfrmGenelAyarlar final : public TfrmupDBForm {
         for (Parameter& parameter : parameters) {
             if (parameter.field->value() != parameter.shown || !qryParams.Locate("UPSYSPARAMID", parameter.id))
                 continue;
-            *parameter.field = valueFor(*parameter.field, qryParams["PARAMVALUE"].AsString());
+            *parameter.field = valueFor(*parameter.edit, qryParams["PARAMVALUE"].AsString());
             parameter.shown = parameter.field->value();
         }
     }
@@ -140,11 +152,12 @@ class TfrmGenelAyarlar final : public TfrmupDBForm {
         if (!MsgSor(" Varsayılan ayarlara geri dönmek istediğinize eminmisiniz?"))
             return;
         for (const Parameter& parameter : parameters)
-            *parameter.field = valueFor(*parameter.field, parameter.standard);
+            *parameter.field = valueFor(*parameter.edit, parameter.standard);
     }
 
     void showHistory() {
-        openParameterHistory(*this, groupId, [this] { readValues(); });
+        showParameterHistory(*this, groupId);
+        readValues();
     }
 
     void save() {

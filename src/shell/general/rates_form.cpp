@@ -39,17 +39,21 @@ private:
             return Column{field, caption}.format("#,##0.0000##").width(14);
         };
         layout({
-            Toolbar{move("btnOncekiHafta", "first", "Bir önceki hafta", -7), move("btnOncekiGun", "prior", "Bir önceki gün", -1),
+            Toolbar{move("btnOncekiHafta", "first", "Bir önceki hafta", -7),
+                    move("btnOncekiGun", "prior", "Bir önceki gün", -1),
                     DateEdit{EDTCURR_DATE}.noLabel().onChange([this] { showDay(); }),
-                    move("btnSonrakiGun", "next", "Bir sonraki gün", 1), move("btnSonrakiHafta", "last", "Bir sonraki hafta", 7),
-                    Separator{},
-                    Button{"btninternet", "İnternetten Al", [this] { btninternetClick(); }}.icon("globe").tag(RightEdit).disabled(!mayEdit),
-                    Button{BTNSec, "Seç", [this] { qryKur.CheckBrowseMode(); }}.icon("select").result(mrOk).hidden(), Stretch{},
-                    Button{"btnKapat", "Kapat", [this] { Close(); }}.icon("close").cancels()},
+                    move("btnSonrakiGun", "next", "Bir sonraki gün", 1),
+                    move("btnSonrakiHafta", "last", "Bir sonraki hafta", 7), Separator{},
+                    Button{"btninternet", "İnternetten Al", [this] { btninternetClick(); }}
+                        .icon("globe")
+                        .tag(RightEdit)
+                        .disabled(!mayEdit),
+                    Button{BTNSec, "Seç", [this] { qryKur.CheckBrowseMode(); }}.icon("select").result(mrOk).hidden(),
+                    Stretch{}, Button{"btnKapat", "Kapat", [this] { Close(); }}.icon("close").cancels()},
             Grid{qryKur,
-                 {Column{"CURRCODE", "Döviz"}.readOnly(), rate("CURRBUY", "Döviz Alış"), rate("CURRSELL", "Döviz Satış"),
-                  rate("CURREFFBUY", "Efektif Alış"), rate("CURREFFSELL", "Efektif Satış"),
-                  Column{"DESCRIPTION", "Kaynak"}.readOnly().width(24)}}
+                 {Column{"CURRCODE", "Döviz"}.readOnly(), rate("CURRBUY", "Döviz Alış"),
+                  rate("CURRSELL", "Döviz Satış"), rate("CURREFFBUY", "Efektif Alış"),
+                  rate("CURREFFSELL", "Efektif Satış"), Column{"DESCRIPTION", "Kaynak"}.readOnly().width(24)}}
                 .fixedRows()
                 .withView([mayEdit](GridView& view) { view.Editing = mayEdit; })
                 .named("grdKur"),

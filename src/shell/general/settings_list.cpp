@@ -6,12 +6,15 @@
 namespace kavrel {
 namespace {
 
-bool isListed(const QString& section) { return !sameName(section, "DATABASE") && section != "drivers32" && section != "MCI32"; }
+bool isListed(const QString& section) {
+    return !sameName(section, "DATABASE") && section != "drivers32" && section != "MCI32";
+}
 
 /// The entries of the workstation's settings file. A changed value is written at once.
 class TfrmParametreler final : public RowEditingForm {
-    TupMemoryData& tmpAyarlar = add<TupMemoryData>("tmpAyarlar")
-                                    .with({{"TABSHEETNAME", ftWideString}, {"PARAMDESCRIPTION", ftWideString}, {"PARAMVALUE", ftWideString}});
+    TupMemoryData& tmpAyarlar =
+        add<TupMemoryData>("tmpAyarlar")
+            .with({{"TABSHEETNAME", ftWideString}, {"PARAMDESCRIPTION", ftWideString}, {"PARAMVALUE", ftWideString}});
 
     void define() override {
         Caption = "Parametreler";

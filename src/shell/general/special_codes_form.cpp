@@ -2,7 +2,6 @@
 #include "core/data/queries.h"
 #include "core/data/standard_columns.h"
 #include "core/data/transactions.h"
-#include "core/lists/excel_paste.h"
 #include "core/messages/dialogs.h"
 #include "core/messages/translation.h"
 #include "core/session/session.h"
@@ -71,8 +70,10 @@ class TfrmOzelTanim final : public RowEditingForm, public SpecialCodeScreen {
                 .fitColumns()
                 .onDblClick([this] { MyButtonClick(&BTNSec); })
                 .named("grdGlbSpecDef"),
-            Inline{Button{"btnDilTanimlari", "Dil Tanımları", [this] { toggleTranslations(); }}.icon("globe"), Stretch{}},
-            Grid{qryTexts, {Column{"CODE", "Dil"}.choice().required().width(20), Column{"DESCRIPTION", "Açıklaması"}.width(44)}}
+            Inline{Button{"btnDilTanimlari", "Dil Tanımları", [this] { toggleTranslations(); }}.icon("globe"),
+                   Stretch{}},
+            Grid{qryTexts,
+                 {Column{"CODE", "Dil"}.choice().required().width(20), Column{"DESCRIPTION", "Açıklaması"}.width(44)}}
                 .fitColumns()
                 .newItemRow()
                 .height(5)
@@ -148,21 +149,16 @@ class TfrmOzelTanim final : public RowEditingForm, public SpecialCodeScreen {
         formerCode = qryCodes["CODE"].OldValue().toString();
 
         const QString ofList = CompanyCond() + " AND ROOT = :ROOT AND ROOTFIELD = :ROOTFIELD";
-        if (TableHasRecord("GLBSPECDEF", ofList + " AND CODE = :CODE AND ITEMNO <> :ITEMNO",
-                           {TableAdi, AlanAdi, code, qryCodes.State() == dsInsert ? -1 : qryCodes["ITEMNO"].AsInteger()}))
-            refuseTakenCode();
+        if (TableHasRecord(
+                "GLBSPECDEF", ofList + " AND CODE = :CODE AND ITEMNO <> :ITEMNO",
+                {TableAdi, AlanAdi, code, qryCodes.State() == dsInsert ? -1 : qryCodes["ITEMNO"].AsInteger()}))
+            MessageAbort("Bu Kod Tanımlı.");
         qryCodes["ROOT"] = TableAdi;
         qryCodes["ROOTFIELD"] = AlanAdi;
         if (qryCodes.State() == dsInsert)
-            qryCodes["ITEMNO"] = db().scalar("SELECT MAX(ITEMNO) FROM GLBSPECDEF WHERE " + ofList, TableAdi, AlanAdi).toInt() + 1;
+            qryCodes["ITEMNO"] =
+                db().scalar("SELECT MAX(ITEMNO) FROM GLBSPECDEF WHERE " + ofList, TableAdi, AlanAdi).toInt() + 1;
         DNTableBeforePostEvent(qryCodes);
-    }
-
-    [[noreturn]] void refuseTakenCode() {
-        if (!session().pastingFromExcel)
-            MessageAbort("Bu Kod Tanımlı.");
-        MsgUyar(QString("Bu Kod Tanımlı.(%1 - %2 eklenmedi.)").arg(currentCode(), qryCodes["DESCRIPTION"].AsString()));
-        throw SkipPastedRow();
     }
 
     void BTNSilClick() override {

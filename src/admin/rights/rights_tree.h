@@ -21,9 +21,9 @@ std::vector<MenuNode> readMenuNodes(MenuDepth depth);
 void MenuToNode(std::vector<MenuNode>& nodes, const MenuItem& item, MenuDepth depth, int parent = -1);
 
 /// The menu as rows for a tree list, each with a tick `ALLOWED` and a second one, `BYROLES`.
-class MenuTree : public TupMemoryData {
+class RightsTree : public TupMemoryData {
 public:
-    MenuTree();
+    RightsTree();
 
     void fill(std::vector<MenuNode> menu);
     Tree layout(std::vector<Column> columns) { return {*this, "NODE", "PARENT", std::move(columns)}; }

@@ -1,4 +1,4 @@
-#include "admin/rights/menu_tree.h"
+#include "admin/rights/rights_tree.h"
 
 #include "core/messages/translation.h"
 #include "shell/menu/menu_library.h"
@@ -40,7 +40,7 @@ void MenuToNode(std::vector<MenuNode>& nodes, const MenuItem& item, MenuDepth de
     }
 }
 
-MenuTree::MenuTree()
+RightsTree::RightsTree()
     : TupMemoryData({{"NODE", ftInteger},
                      {"PARENT", ftInteger},
                      {"CAPTION", ftWideString},
@@ -48,7 +48,7 @@ MenuTree::MenuTree()
                      {"BYROLES", ftBoolean}}),
       allowed(FieldByName("ALLOWED")) {}
 
-void MenuTree::fill(std::vector<MenuNode> menu) {
+void RightsTree::fill(std::vector<MenuNode> menu) {
     nodes_ = std::move(menu);
     const Quiet quiet(*this);
     EmptyTable();
@@ -61,7 +61,7 @@ void MenuTree::fill(std::vector<MenuNode> menu) {
     First();
 }
 
-void MenuTree::MenuGuncelle(const QString& tick, const std::function<bool(const MenuNode&)>& isOn) {
+void RightsTree::MenuGuncelle(const QString& tick, const std::function<bool(const MenuNode&)>& isOn) {
     CheckBrowseMode();
     const KeepPosition keep(*this);
     Field& field = FieldByName(tick);
@@ -69,13 +69,13 @@ void MenuTree::MenuGuncelle(const QString& tick, const std::function<bool(const 
         set(node, field, isOn(nodes_[node]));
 }
 
-void MenuTree::spreadDown(int node) {
+void RightsTree::spreadDown(int node) {
     CheckBrowseMode();
     const KeepPosition keep(*this);
     setBranch(node, ticked(node));
 }
 
-void MenuTree::NodeYetki(int node) {
+void RightsTree::NodeYetki(int node) {
     spreadDown(node);
     const KeepPosition keep(*this);
     for (int above = nodes_[node].parent; above >= 0 && !anyTicked(nodes_[above].children);
@@ -83,7 +83,7 @@ void MenuTree::NodeYetki(int node) {
         set(above, allowed, false);
 }
 
-void MenuTree::setAll(bool on, const QString& caption) {
+void RightsTree::setAll(bool on, const QString& caption) {
     CheckBrowseMode();
     const KeepPosition keep(*this);
     for (int node = 0; node < std::ssize(nodes_); ++node) {
@@ -92,7 +92,7 @@ void MenuTree::setAll(bool on, const QString& caption) {
     }
 }
 
-Rights MenuTree::denied() const {
+Rights RightsTree::denied() const {
     Rights rights;
     for (int node = 0; node < std::ssize(nodes_); ++node) {
         if (!ticked(node))
@@ -101,7 +101,7 @@ Rights MenuTree::denied() const {
     return rights;
 }
 
-void MenuTree::set(int node, Field& tick, bool on) {
+void RightsTree::set(int node, Field& tick, bool on) {
     if (valueAt(node, tick).toBool() == on)
         return;
     moveTo(node);
@@ -110,13 +110,13 @@ void MenuTree::set(int node, Field& tick, bool on) {
     Post();
 }
 
-void MenuTree::setBranch(int node, bool on) {
+void RightsTree::setBranch(int node, bool on) {
     set(node, allowed, on);
     for (const int child : nodes_[node].children)
         setBranch(child, on);
 }
 
-bool MenuTree::anyTicked(const std::vector<int>& some) const {
+bool RightsTree::anyTicked(const std::vector<int>& some) const {
     return std::ranges::any_of(some, [this](int node) { return ticked(node); });
 }
 

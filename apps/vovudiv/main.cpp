@@ -1,0 +1,38 @@
+#include "admin/companies/companies.h"
+#include "admin/startup/first_start.h"
+#include "core/messages/dialogs.h"
+#include "core/startup/startup.h"
+#include "platform/os/programs.h"
+#include "platform/ui/application.h"
+#include "shell/login/login.h"
+#include "shell/main_window/main_window.h"
+#include "shell/menu/menu_library.h"
+
+#include <QApplication>
+
+using namespace kavrel;
+
+namespace {
+
+void offerKavrel(Form& window) {
+    if (!MsgSor("Şirketiniz hazır. Kavrel'e ADMIN kullanıcısı ve şifreniz ile girebilirsiniz.\nKavrel açılsın mı?"))
+        return;
+    startProgram({QCoreApplication::applicationDirPath() + "/kavrel", QCoreApplication::arguments().mid(1)});
+    window.Close();
+}
+
+Owned<> makeWindow() {
+    const auto fillMenu = [](MenuItem& menu) { addMenuFile(menu, ":/admin/startup/vovudiv.menu"); };
+    Owned<> window = makeMainWindow({.fillMenu = fillMenu, .logOn = showAdministrationLogin});
+    if (!anyCompanyIsReady())
+        later([&shown = *window] { guideToFirstCompany([&shown] { offerKavrel(shown); }); });
+    return window;
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    const QApplication application(argc, argv);
+    setUpApplication();
+    return ApplicatioRun({.logOn = logOnToAdministration, .makeMainWindow = makeWindow});
+}
