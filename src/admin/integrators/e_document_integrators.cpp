@@ -154,18 +154,18 @@ class TfrmeDocumentEntegrator final : public IntegratorForm {
     }
 
     Item sendingOptions() {
-        Fields series{Edit{"TEMPCODE", "Template"}};
+        Fields series;
         for (const auto& [field, caption] : seriesOptions)
             series.add(Check{field, caption}.onChange([this, ticked = field] { keepOneSeriesOption(ticked); }));
 
-        Fields sending;
+        Fields dates, sending;
         for (const Kind& kind : kinds)
-            sending.add(DateEdit{kind.dateField, kind.dateCaption});
+            dates.add(DateEdit{kind.dateField, kind.dateCaption});
         sending.add(Check{"OFFLINE"})
             .add(Check{"AUTOSEND", "Otomatik Gönderim"})
             .add(Check{"EDOCSENDNOW", "e-Belge Kesildiğinde Gönderilsin"})
             .add(Check{"DOCSENDTODRAFT", "Kesilen Fatura(ları) Taslaklara Gönder"});
-        return Columns{series, sending};
+        return Rows{Columns{Fields{Edit{"TEMPCODE", "Template"}}, dates}, Columns{series, sending}};
     }
 
     Item templateChoices() {

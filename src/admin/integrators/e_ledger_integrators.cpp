@@ -15,7 +15,7 @@ class TfrmEDefterEntegrator final : public IntegratorForm {
                   {"CORPORATECODE", "Kurum Kodu"},
                   {"VKNO", "VKNO / TCKNO"},
                   {"SERVICEUSER", "Web Servis Kullanıcı"},
-                  Column{"SERVICEPASSWORD", "Web Servis Parola"}.kind(EditKind::Password).width(14),
+                  Column{"SERVICEPASSWORD", "Web Servis Parola"}.kind(EditKind::Password).width(18),
                   {"HOTFOLDERUSER", "Kullanıcı Adı"},
                   Column{"HOTFOLDERPASSWORD", "Parola"}.kind(EditKind::Password).width(14)});
 

@@ -87,7 +87,7 @@ private:
               {"PARAMNAME", "Parametre Adı"},
               {"PARAMDESCRIPTION", "Açıklama"},
               {"PARAMVALUE", "Önceki Değer"}});
-        footer(Memo{"NOTES"}.readOnly().height(3).on(qryMaster));
+        footer(Memo{"NOTES", "Not"}.readOnly().height(3).on(qryMaster));
         toolbar(Button{"btnGeriAl", "Geri Al", [this] { takeBack(); }}.icon("undo").tag(RightPostVoucher));
 
         dbgSorgulaTv.Editing = dbgSorgulaTv.Inserting = dbgSorgulaTv.Deleting = false;
