@@ -1,0 +1,56 @@
+#include "platform/data/formats.h"
+#include "tests/support/invoices/invoice_driver.h"
+#include "tests/support/printing/printed_pdf.h"
+#include "tests/support/trading/trading_test.h"
+
+namespace kavrel {
+namespace {
+
+class Printouts : public TradingTest {
+protected:
+    /// The pages of the document's usual template, by way of its print button.
+    QStringList printed(CardDriver document, const QString& name) {
+        QStringList pages;
+        whenShown("TfrmReportScr", [](Screen choice) { choice.click("btnEkran").close(); });
+        whenShown("TfrmReportPreview", [&](Screen preview) {
+            pages = exportedPages(*this, preview, name);
+            preview.close();
+        });
+        document.click("BTNYaz");
+        return pages;
+    }
+
+    static void expectOn(const QString& page, const QStringList& texts) {
+        for (const QString& text : texts)
+            EXPECT_TRUE(page.contains(text)) << text << " is not on: " << page;
+    }
+};
+
+TEST_F(Printouts, AShortInvoiceFitsOnePage) {
+    const QStringList pages = printed(
+        sell("120.001", {{"KALEM", 3}, {"DEFTER", 2, 22.5, {{"DISCOUNT1", "10"}}}, {"KAGIT", 1.5}}), "invoice_3");
+    ASSERT_EQ(pages.size(), 1);
+    expectOn(pages[0], {"Satış Faturası", "Akın Kırtasiye", "Kurşun Kalem", "135,00", "4,50", "22,05", "152,55",
+                        "YÜZELLİİKİ", "ELLİBEŞ"});
+}
+
+TEST_F(Printouts, ALongInvoiceCarriesItsSumFromPageToPage) {
+    const QStringList pages = printed(sell("120.001", TradeLines(300, {"KAGIT", 0.5})), "invoice_300");
+    ASSERT_GT(pages.size(), 4);
+    EXPECT_EQ(pages.join(' ').count("KAGIT"), 300);
+    expectOn(pages[1],
+             {"Birim Fiyat", "Nakli yekûn: " + formatNumber(pages[0].count("KAGIT") * 20.0, "#,##0.00"), "Sayfa 2 / "});
+    expectOn(pages.back(), {"6.000,00", "1.200,00", "7.200,00", "YEDİBİNİKİYÜZ"});
+}
+
+TEST_F(Printouts, EachKindOfGoodsDocumentHasItsTemplate) {
+    const std::pair<int, const char*> kinds[] = {
+        {201, "Satınalma Faturası"}, {102, "Satış İrsaliyesi"}, {302, "Stok Giriş Fişi"}};
+    for (const auto& [kind, title] : kinds) {
+        const auto document = issue(kind, kind == 102 ? "120.001" : "320.001", {{"DEFTER", 2, 15}});
+        expectOn(printed(document, QString("document_%1").arg(kind)).value(0), {title, "Çizgili Defter", "ADET"});
+    }
+}
+
+} // namespace
+} // namespace kavrel
