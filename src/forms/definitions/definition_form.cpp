@@ -61,6 +61,7 @@ TfrmupSablonTanim::TfrmupSablonTanim() {
     tabBOS.append(
         {Stretch{}, Label{"Sol Taraftaki Liste'den Seçiminizi Yapınız..."}.align(Qt::AlignCenter).bold(), Stretch{}});
     pnlPages.Weight = 3;
+    pcBaslik.Weight = 1;
     layout({Split{
         Tree{tmpModul, "ID", "PARENTID", {"ACIKLAMA"}}.readOnly().fitColumns().as(trlModul).weight(1),
         pnlPages,

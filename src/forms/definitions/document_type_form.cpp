@@ -34,9 +34,10 @@ TfrmUpEvrakTanim::TfrmUpEvrakTanim() {
     Inline strip;
     for (const DefaultBox& box : defaultBoxes())
         strip.add(Check{add<TupCheckBox>(box.name), box.caption}.onChange([this, &box] { storeDefault(box); }));
-    pnlDefaultDocument.append(
-        {strip.add(Stretch{}).named("pnlVarsayilanEvraklar"), Group{" Not ", Memo{memoNot}.height(4)}.named("gbNot")});
+    pnlDefaultDocument.append({strip.add(Stretch{}).named("pnlVarsayilanEvraklar"),
+                               Group{" Not ", Memo{memoNot}.noLabel().height(3)}.named("gbNot")});
     pnlDefaultDocument.Visible = false;
+    pnlDefaultDocument.Weight = 0;
     pnlPages.append(pnlDefaultDocument);
     pmIslemler.item("miKullaniciYetkileri", "Kullanıcı Yetkileri", [this] { miKullaniciYetkileriClick(); })
         .icon("users");

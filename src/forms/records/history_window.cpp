@@ -26,7 +26,13 @@ class TfrmHistory final : public TfrmupDBForm, public HistoryScreen {
         Caption = "Tarihçe";
         WindowSize = {1240, 680};
         layout({
-            Pages{Page{"İşlemler", Split{changeList().weight(2), Memo{"TRANS"}.readOnly().on(qryLogs).weight(1)}},
+            Pages{Page{"İşlemler", Split{changeList().weight(2), Memo{"TRANS"}
+                                                                     .readOnly()
+                                                                     .with([](CustomEdit& memo) {
+                                                                         static_cast<TupMemo&>(memo).Monospace = true;
+                                                                     })
+                                                                     .on(qryLogs)
+                                                                     .weight(1)}},
                   Page{"Geçmiş", documentList()}},
             Inline{Number{edtKeyValue, "Ref. No"}.format("0").width(10).value(0),
                    Number{edtTag, "Ekran No"}.format("0").width(10).value(0),

@@ -37,7 +37,7 @@ class TfrmStokFiyatTanim final : public RowEditingForm {
                 Group{"Fiyat Seçim", Grid{tmpFiyatSecimi, {Column{"STOCKPRICETYPEID", "Fiyat Tipi"}.choice(types)}}
                                          .fitColumns()
                                          .newItemRow("Fiyat tipi eklemek için tıklayın")
-                                         .height(4)
+                                         .height(6)
                                          .tag(1)
                                          .named("grdFiyatSecimi")},
                 Group{"Satınalma Faturaları", DateEdit{edtBaslangic, "Baş.Tarihi"}, DateEdit{edtBitis, "Bitiş Tarihi"},

@@ -47,8 +47,9 @@ void TfrmStokKart::layOutList() {
     ShowMasterFields = "QRESERVE;QREM;UNITNAME;CURRCODE;STOCKNAME";
     AddCalcField = true;
     qryMaster.calculated("QTYREM", ftFloat);
-    list({Column{"STOCKNO"}.width(16),
-          Column{"STOCKNAME"}.width(32),
+    list({Column{"STOCKNO"}.width(14),
+          Column{"STOCKNAME"}.width(28),
+          Column{"GROUPCODE"}.hidden(),
           Column{"DESCRIPTION"}.hidden(),
           Column{"CURRCODE"}.hidden(),
           {"UNITNAME", "Birim"},
