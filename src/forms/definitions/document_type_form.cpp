@@ -35,7 +35,7 @@ TfrmUpEvrakTanim::TfrmUpEvrakTanim() {
     for (const DefaultBox& box : defaultBoxes())
         strip.add(Check{add<TupCheckBox>(box.name), box.caption}.onChange([this, &box] { storeDefault(box); }));
     pnlDefaultDocument.append({strip.add(Stretch{}).named("pnlVarsayilanEvraklar"),
-                               Group{" Not ", Memo{memoNot}.noLabel().height(3)}.named("gbNot")});
+                               Group{" Not ", Memo{memoNot}.noLabel().height(3)}.named("gbNot").hidden()});
     pnlDefaultDocument.Visible = false;
     pnlDefaultDocument.Weight = 0;
     pnlPages.append(pnlDefaultDocument);

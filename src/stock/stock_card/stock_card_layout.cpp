@@ -38,6 +38,7 @@ void TfrmStokKart::layOutHeader() {
     group(cardGroup, Choice{"UNITID", "Birim"}.required());
     group(codesGroup, Choice{"DEPOTID", "Depo"}.required(),
           Inline{vatEdit("VATSALES", "Satış Kdv %", rates), vatEdit("VATPURCHASE", "Alış Kdv %", rates)});
+    group(codesGroup).Caption = "Kodlar, Depo ve Kdv";
     group(otherGroup, Edit{"STOCKNAME2", "Stok Adı 2"});
     qryMaster["DEPOTID"].Origin = "ISNULL(STATUS, 2) = 2";
     get<CustomEdit>("EDTTYPE").Properties.OnInitPopup += dropTextileTypes;
