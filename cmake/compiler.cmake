@@ -1,5 +1,5 @@
 option(KAVREL_SANITIZE "Build with the address and undefined-behaviour sanitizers" OFF)
-option(KAVREL_STRICT_LINK "Refuse libraries that leave a symbol undefined" OFF)
+option(KAVREL_STRICT_LINK "Refuse libraries that leave a symbol undefined" ON)
 
 # All code is compiled with one set of flags, because the precompiled header must match them.
 set(CMAKE_CXX_FLAGS_DEBUG "")
