@@ -1,0 +1,173 @@
+#include "core/session/passwords.h"
+#include "forms/slips/slip_form.h"
+#include "platform/data/database.h"
+#include "platform/ui/screen.h"
+#include "tests/support/books/small_firm.h"
+#include "tests/support/cards/card_driver.h"
+#include "tests/support/trading/trading_test.h"
+
+#include <QImage>
+#include <gmock/gmock.h>
+
+namespace kavrel {
+namespace {
+
+using testing::AllOf;
+using testing::Contains;
+using testing::ElementsAre;
+using testing::Not;
+
+class AccountCard : public TradingTest {
+protected:
+    CardDriver accounts = openCard("frmCARIKART", 401);
+
+    CardDriver& begin(const QString& number, const QString& name) {
+        return accounts.add().enter({{"ACTNO", number}, {"ACTNAME", name}});
+    }
+    static QStringList addressesOf(const QString& number) {
+        return rows(R"(
+            SELECT G.GLBADDRESSNAME, LEFT(G.ADDRESS1, 5), G.CITY, CASE WHEN G.GLBADDRESSID = A.ADDRESSID THEN 1 ELSE 0 END
+            FROM ACT A JOIN GLBADDRESS G ON G.CARDTYPE = 1 AND G.CARDID = A.ACTID
+            WHERE A.ACTNO = :NO ORDER BY G.GLBADDRESSID)",
+                    {number});
+    }
+    static QStringList offered(CardDriver& list, const QString& number) {
+        list.goTo("ACTNO", number);
+        list.card().GridEnter(list.card().dbgSorgula);
+        list.card().MainPopupMenuOnPopup();
+        QStringList names;
+        for (const MenuItem* item : list.card().all<MenuItem>()) {
+            if (item->usable())
+                names << item->Name;
+        }
+        return names;
+    }
+};
+
+TEST_F(AccountCard, KeepsItsAddressAsTheInvoiceAddress) {
+    const QString longerThanTheAddressTable = "Bağdat Caddesi, Çınarlı Sokak, Erguvan İş Merkezi B Blok No 12/4";
+    begin("120.003", "Deniz Yapı Ltd. Şti.")
+        .enter({{"ADDRESS1", longerThanTheAddressTable}, {"CITY", "İstanbul"}, {"WEBPASS", "gizli"}})
+        .enter({{"SCURREXCTYPE", "Döviz Alış"}, {"PAYMENTPERIODDAY", "Cuma"}})
+        .save();
+    accounts.change().enter({{"CITY", "Ankara"}}).save();
+    EXPECT_THAT(addressesOf("120.003"), ElementsAre("Fatura Adresi|Bağda|Ankara|1"));
+    accounts.change().enter({{"ADDRESS1", "Liman Yolu 3"}}).save();
+    EXPECT_THAT(addressesOf("120.003"), ElementsAre("Fatura Adresi|Bağda|Ankara|0", "Fatura Adresi|Liman|Ankara|1"));
+    EXPECT_THAT(rows("SELECT ACTTYPE, SCURREXCTYPE, PAYMENTPERIODDAY FROM ACT WHERE ACTNO = '120.003'"),
+                ElementsAre("500|9501|5"));
+    EXPECT_TRUE(passwordMatches(rows("SELECT WEBPASS FROM ACT WHERE ACTNO = '120.003'").value(0), "gizli"));
+
+    for (const char* page : {"Ayrıntılar", "Finans", "Adresler", "E-Belge", "Diğer"})
+        accounts.click(page).screenshot(QString("account_card_") + page);
+    accounts.toList().screenshot("account_list");
+}
+
+TEST_F(AccountCard, WarnsOfNamesakesAndWantsTheAddressOfAnEInvoiceUser) {
+    begin("120.003", "Deniz Yapı").enter({{"TAXNO", "9876543217"}}).save();
+    begin("120.004", "Deniz Yapı").enter({{"TAXNO", "9876543217"}});
+    expectMessage("Vergi Numarası Daha Önce Kullanılmış.");
+    answer(No).to("Cari Numarası : 120.003");
+    EXPECT_TRUE(accounts.save().editing());
+
+    accounts.enter({{"ACTNAME", "Deniz Gıda"}, {"TAXNO", ""}, {"CITY", "İzmir"}}).click("EFATURA");
+    expectMessage("Şehir, İlçe, Ülke");
+    accounts.save();
+    EXPECT_EQ(count("ACT", "ACTNO = '120.004'"), 0);
+    EXPECT_FALSE(accounts.enter({{"TOWN", "Konak"}, {"COUNTRY", "Türkiye"}}).save().editing());
+}
+
+TEST_F(AccountCard, OpensRenamesAndRemovesItsLedgerAccount) {
+    setSwitch("YESNO_ACTAUTOACCCREATE");
+    answer(Yes).to("Muhasebe Hesap Kaydı Yapılsın mı?");
+    expectMessage("Üst Hesap");
+    expectMessage("Otomatik Muhasebe Kodu Açılamadı");
+    EXPECT_TRUE(begin("120.77.1", "Deniz Yapı").save().editing());
+    EXPECT_EQ(count("ACT", "ACTNAME = 'Deniz Yapı'"), 0);
+
+    answer(Yes).to("Muhasebe Hesap Kaydı Yapılsın mı?");
+    accounts.enter({{"ACTNO", "120.003"}}).save();
+    answer(Yes).to("Eşitlensinmi?");
+    accounts.change().enter({{"ACTNAME", "Deniz Gıda"}}).save();
+    EXPECT_EQ(accounts.text("ACCNAME"), "Deniz Gıda");
+
+    begin("120.004", "Aynı Hesap").enter({{"ACCNO", "120.003"}}).save();
+    answer(Yes).to("sil");
+    accounts.goTo("ACTNO", "120.004").remove();
+    EXPECT_EQ(count("ACC", "ACCNO = '120.003'"), 1);
+    answer(Yes).to("sil");
+    expectMessage("'120.003 - Deniz Gıda' Nolu Muhasebe Hesabı Silindi");
+    accounts.goTo("ACTNO", "120.003").remove();
+    EXPECT_EQ(count("ACC", "ACCNO = '120.003'") + count("GLBADDRESS"), 0);
+}
+
+TEST_F(AccountCard, ReconciliationsBecomeMovementsThatKeepTheCard) {
+    begin("120.003", "Deniz Yapı")
+        .addRow("grdActEvents", {{"PROCESS", "Mutabakat"}, {"EVENTDATE", "30.06"}})
+        .addRow("grdActEvents", {{"EVENT", "Ziyaret"}, {"EVENTDATE", "01.07"}})
+        .save();
+    accounts.change().save().screenshot("account_events");
+    EXPECT_THAT(rows("SELECT ROOT, TRANSTYPE, DESCRIPTION, DAY(TRANSDATE), DEBIT + CREDIT FROM ACTTRANS"),
+                ElementsAre("401|331|Mutabakat Kaydı.|30|0.00"));
+
+    answer(Yes).to("sil");
+    expectMessage("Kart Hareket Grm. Silemezsiniz.");
+    accounts.goTo("ACTNO", "120.003").remove();
+    insert("STOCKSCALES", {{"ACTID", firm::Supplier}});
+    expectMessage("Kantar Fişlerinde Bu Cari Var Silemezsiniz");
+    accounts.goTo("ACTNO", "320.001").remove();
+    EXPECT_EQ(count("ACT"), 4);
+}
+
+TEST_F(AccountCard, HasOneDefaultBankAndCopiesGetRowsOfTheirOwn) {
+    begin("120.003", "Deniz Yapı")
+        .addRow("grdActBank", {{"ACTBANKNAME", "Ege Bankası"}})
+        .addRow("grdActBank", {{"ACTBANKNAME", "Toros Bankası"}})
+        .save();
+    accounts.change().clickCell("grdActBank", 0, "DEFAULTBANK").clickCell("grdActBank", 1, "DEFAULTBANK");
+    accounts.save().screenshot("account_banks");
+    EXPECT_THAT(rows("SELECT ITEMNO, DEFAULTBANK FROM ACTBANK"), ElementsAre("1|0", "2|1"));
+
+    accounts.goTo("ACTNO", "120.003").copy().enter({{"ACTNO", "120.004"}, {"ACTNAME", "Deniz Gıda"}}).save();
+    EXPECT_THAT(rows("SELECT COUNT(DISTINCT GLBADDRESSID), COUNT(DISTINCT CARDID) FROM GLBADDRESS"),
+                ElementsAre("2|2"));
+    EXPECT_EQ(count("ACTBANK"), 4);
+}
+
+TEST_F(AccountCard, PicturesOfANewCardAreSavedWithIt) {
+    const QTemporaryDir folder;
+    QImage grey(40, 30, QImage::Format_RGB32);
+    grey.fill(qRgb(100, 100, 100));
+    grey.save(folder.filePath("a.png"));
+
+    answerFile(folder.filePath("a.png"));
+    begin("120.003", "Deniz Yapı").click("btnResimEkle");
+    accounts.save().change();
+    answer(Yes).to("Siyah-Beyaz");
+    accounts.click("btnMono");
+    accounts.save().screenshot("account_pictures");
+    const Value stored = db().scalar("SELECT ACTPICTURE FROM ACTPICTURE WHERE ACTID = :ID", accounts["ACTID"].value());
+    EXPECT_EQ(QImage::fromData(stored.toBytes()).pixel(5, 5), qRgb(0, 0, 0));
+}
+
+TEST_F(AccountCard, CardAndConsoleStartTheDocumentsThatSuitTheAccount) {
+    db().execute("UPDATE ACT SET ACTTYPE = CASE WHEN ACTID = :ID THEN 501 ELSE 500 END", firm::Supplier);
+    CardDriver console = openCard("frmCariKonsol", 851);
+    console.screenshot("account_console");
+    for (CardDriver* list : {&accounts, &console}) {
+        const QStringList ofCustomer = offered(*list, "120.001"), ofSupplier = offered(*list, "320.001");
+        EXPECT_THAT(ofCustomer, AllOf(Contains("actfrmFaturalar_101"), Contains("actfrmFISPARACLASS_408"),
+                                      Contains("miCariExtre"), Not(Contains("actOdeme"))));
+        EXPECT_THAT(ofSupplier, AllOf(Contains("actfrmFISPARACLASS_403"), Not(Contains("actfrmFaturalar_101"))));
+    }
+    EXPECT_THAT(offered(console, "120.002"), Not(Contains("miKayitSil")));
+    console.doubleClickCell("dbgSorgula", 1, "ACTNO");
+    EXPECT_FALSE(console.card().isDetailPageShown());
+
+    console.chooseFromMenu("dbgSorgula", "Satış Faturaları");
+    const CardDriver invoice{*findForm("TfrmFaturalar")};
+    EXPECT_EQ(invoice["ACTNO"].AsString(), "120.002");
+}
+
+} // namespace
+} // namespace kavrel
