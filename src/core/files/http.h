@@ -8,4 +8,7 @@ namespace kavrel {
 /// except from https to http. A failure is logged and gives an empty text. The windows keep painting meanwhile.
 QString HttpGetText(const QString& address, const QString& fileToPost = {});
 
+/// Whether getting the address succeeds.
+bool httpAnswers(const QString& address);
+
 } // namespace kavrel

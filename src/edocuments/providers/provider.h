@@ -93,4 +93,7 @@ QString GetProviderCodeFilter(TDocumentType kind);
 /// Loads `ProviderList` with the company's accounts of the kind, and answers their default; null without any.
 ProviderRef GetDefaultEProvider(TDocumentType kind);
 
+/// The company's own name, number and address, without any account.
+tEProvider companyAsSender();
+
 } // namespace kavrel

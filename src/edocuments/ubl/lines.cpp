@@ -11,9 +11,16 @@ const TVergi NoVat{.Kodu = "0015", .Adi = "KDV"};
 
 void WriteTaxSubtotal(XmlNode total, TVergi tax, const TUBLDocument& doc) {
     const bool exported = doc.isEIhracat && !tax.isTevkifat;
-    if (exported)
-        tax = {NoVat.Kodu,       NoVat.Adi,         tax.Matrah.value_or(doc.KalemToplamTutar), 0, tax.Tutar, 0,
-               doc.MuafiyetKodu, doc.MuafiyetNedeni};
+    if (exported) {
+        tax.Matrah = tax.Matrah.value_or(doc.KalemToplamTutar);
+        // A sale to a traveller keeps its rate and its own exemption.
+        if (tax.Tutar == 0)
+            tax.Oran = 0;
+        if (!doc.MuafiyetKodu.isEmpty()) {
+            tax.MuafiyetKodu = doc.MuafiyetKodu;
+            tax.MuafiyetAciklama = doc.MuafiyetNedeni;
+        }
+    }
 
     const XmlNode node = total.add("cac:TaxSubtotal");
     if (tax.Matrah)

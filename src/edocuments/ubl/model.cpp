@@ -40,7 +40,7 @@ std::optional<TOlcuBirimleri> TOlcuBirimleri::of(const QString& code) {
     static const QStringList codes =
         QString("B32 BAS BX C62 CCT CLT CMK CMQ CMT CPR CS CT D30 D40 DAY GMS GRM GT HUR K20 K58 "
                 "K62 KGM KGS KH6 KJO KPR KSD KTM KWH KWT LPA LTR MLT MMQ MMT MON MTK MTQ MTR "
-                "NCL NCR NM3 PA PR R9 SET SM3 T3 TWH 26")
+                "NCL NCR NM3 PA PR R9 SET SM3 T3 TWH 26 TNE DZN ANN")
             .split(' ');
     TOlcuBirimleri unit;
     unit.unitCode = code.trimmed().toUpper().remove('_');

@@ -45,6 +45,8 @@ XmlNode XmlNode::operator[](const QString& path) const {
     return XmlNode(found);
 }
 
+XmlNode XmlNode::parent() const { return XmlNode(node ? node->parent : nullptr); }
+
 std::vector<XmlNode> XmlNode::children(const QString& name) const {
     std::vector<XmlNode> found;
     const Utf8 wanted(name);
@@ -106,12 +108,12 @@ void XmlNode::remove() const {
     xmlFreeNode(node);
 }
 
-XmlDocument::XmlDocument(const QByteArray& xml) {
+XmlDocument::XmlDocument(const QByteArray& xml, Blanks blanks) {
     const std::unique_ptr<xmlParserCtxt, decltype(&xmlFreeParserCtxt)> parser(xmlNewParserCtxt(), &xmlFreeParserCtxt);
     parser->sax->internalSubset = [](void* context, const xmlChar*, const xmlChar*, const xmlChar*) {
         xmlStopParser(static_cast<xmlParserCtxt*>(context));
     };
-    constexpr int options = XML_PARSE_NONET | XML_PARSE_NOBLANKS | XML_PARSE_NOERROR | XML_PARSE_NOWARNING;
+    const int options = XML_PARSE_NONET | XML_PARSE_NOCDATA | (blanks == DropBlanks ? XML_PARSE_NOBLANKS : 0) | XML_PARSE_NOERROR | XML_PARSE_NOWARNING;
     document.reset(
         xmlCtxtReadMemory(parser.get(), xml.constData(), static_cast<int>(xml.size()), nullptr, nullptr, options),
         xmlFreeDoc);

@@ -22,6 +22,7 @@ public:
 
     /// The first element on a path of names without prefixes: "Party/PostalAddress/CityName".
     XmlNode operator[](const QString& path) const;
+    XmlNode parent() const;
     /// The child elements of a name, or all of them.
     std::vector<XmlNode> children(const QString& name = {}) const;
 
@@ -46,8 +47,11 @@ private:
 
 class XmlDocument {
 public:
+    /// Of the white space between elements.
+    enum Blanks { DropBlanks, KeepBlanks };
+
     /// Fit for outside input: it loads nothing else, and refuses a document type declaration. Raises for bad XML.
-    explicit XmlDocument(const QByteArray& xml);
+    explicit XmlDocument(const QByteArray& xml, Blanks blanks = DropBlanks);
 
     XmlNode root() const;
     /// Indented UTF-8, without a declaration.

@@ -1,0 +1,26 @@
+#pragma once
+
+#include "edocuments/incoming/document_tables.h"
+#include "platform/data/port.h"
+
+namespace kavrel {
+
+/// The window that shows a document which was read from a file, and turns an incoming one into a purchase.
+class EDocumentViewer {
+public:
+    struct Request {
+        DocumentTables& tables;
+        QString uuid;
+        QString pdfFile;       ///< may be missing
+        QString deskClassName; ///< empty without a desk
+        bool outgoing = false;
+    };
+
+    virtual ~EDocumentViewer() = default;
+    /// Modal; answers how it was closed.
+    virtual int show(const Request& request) = 0;
+};
+
+inline Port<EDocumentViewer> eDocumentViewer{"e-Belge görüntüleyici"};
+
+} // namespace kavrel

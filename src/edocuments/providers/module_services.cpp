@@ -1,0 +1,139 @@
+// What a module offers integrators' modules and the desks besides building documents.
+#include "core/data/conditions.h"
+#include "core/session/session.h"
+#include "core/settings/proxy.h"
+#include "edocuments/incoming/document_viewer.h"
+#include "edocuments/providers/provider_module.h"
+#include "edocuments/rendering/pdf_window.h"
+#include "platform/os/files.h"
+#include "platform/os/paths.h"
+
+#include <QFileInfo>
+
+namespace kavrel {
+namespace {
+
+/// The `Tag` of the alias list while its choices are being rewritten.
+constexpr int RewritingChoices = -1;
+
+constexpr int FileMissing = -1, NoDocument = -2;
+
+} // namespace
+
+TdataModuleDocument::TdataModuleDocument() {
+    tmpGIBAdresList
+        .with({{"rowno", ftInteger, 0, "Sıra No"},
+               {"etiket", ftString, 0, "GİB Etiket"},
+               {"kamuKurulusu", ftBoolean, 0, "Kamu?"},
+               {"kayitZamani", ftString, 20, "Kayıt Zamanı"},
+               {"unvan", ftString, 0, "Ünvan"},
+               {"vergiTcKimlikNo", ftString, 20, "VKN"},
+               {"subeli", ftBoolean, 0, "Şube"},
+               {"Sec", ftBoolean, 0, "Seç"},
+               {"iseDesPatch", ftBoolean, 0, "e-İrsaliye"}})
+        .Open();
+    tmpHataliSonuc.with({{"SONUCKODU", ftString, 10}, {"ACIKLAMA", ftString, 200}}).Open();
+
+    const auto wasEdited = std::make_shared<bool>();
+    tmpGIBAdresList.BeforePost += [this, wasEdited] { *wasEdited = tmpGIBAdresList.State() == dsEdit; };
+    tmpGIBAdresList.AfterPost += [this, wasEdited] {
+        if (*wasEdited && tmpGIBAdresList.Tag != RewritingChoices && tmpGIBAdresList["Sec"].AsBoolean())
+            keepOneChosenAlias();
+    };
+}
+
+/// An invoice alias replaces the other invoice aliases; a dispatch alias replaces all.
+void TdataModuleDocument::keepOneChosenAlias() {
+    DataSet& aliases = tmpGIBAdresList;
+    const Bookmark chosen = aliases.GetBookmark();
+    const bool replacesAll = aliases["iseDesPatch"].AsBoolean();
+    aliases.Tag = RewritingChoices;
+    const auto done = qScopeGuard([&] { aliases.Tag = 0; });
+    aliases.forEach([&] {
+        if (aliases.GetBookmark() != chosen && aliases["Sec"].AsBoolean() &&
+            (replacesAll || !aliases["iseDesPatch"].AsBoolean())) {
+            aliases.Edit();
+            aliases["Sec"] = false;
+            aliases.Post();
+        }
+    });
+}
+
+std::unique_ptr<soap::Client> TdataModuleDocument::GeteDocLink(const QString& nameSpace, soap::Version version) {
+    soap::Binding binding{WSUrl, nameSpace, version, timeoutMilliseconds};
+    if (const ProxySettings proxy = LoadProxySettings(); proxy.useProxy)
+        binding.proxy = {proxy.server, proxy.port, proxy.user, proxy.password};
+    auto client = std::make_unique<soap::Client>(binding);
+    client->OnRequest += [this](const QString& operation, const QByteArray& request) {
+        SaveSOAPRequest(operation, request);
+    };
+    return client;
+}
+
+void TdataModuleDocument::SaveSOAPRequest(const QString& operation, const QByteArray& request) {
+    const QString name = QString("%1_%2_Before_%3.xml").arg(operation, FileTag).arg(ReceiptID);
+    try {
+        writeFile(eDocumentPath(eDocumentFolders().XmlOutFolder, name), request);
+    } catch (const Error&) {
+        writeFile(safeFileName(name), request);
+    }
+}
+
+int TdataModuleDocument::UBLDocumentReader(const QString& file, TDocumentType kind) {
+    if (!fileExists(file))
+        return FileMissing;
+    const QByteArray bytes = readFile(file);
+    if (bytes.trimmed().isEmpty())
+        return NoDocument;
+    readUblDocument(*this, XmlDocument(bytes).root(), kind);
+    GenerateSenderACTID();
+    qSatici_.Post();
+    return 0;
+}
+
+void TdataModuleDocument::GenerateSenderACTID() {
+    SaticiACTID = findSenderAccount(qSatici_["vergiNo"].AsString(), qSatici_["unvan"].AsString());
+    if (!qSatici_.editing())
+        qSatici_.Edit();
+    qSatici_["saticiACTID"] = SaticiACTID;
+}
+
+void TdataModuleDocument::ShowPdf(const QString& file, int receiptId, TDocumentType kind) {
+    ShowPdfForm(file, receiptId, kind);
+}
+
+int TdataModuleDocument::LoadDocumentFromFile(const QString& file, const QString& outgoingFolder, Component* desk) {
+    if (const int failure = LoadEkleBelge(file, desk))
+        return failure;
+    const QString name = QFileInfo(fileNameOf(file)).completeBaseName();
+    QString pdf = folderOf(file) + name + ".pdf";
+    if (!fileExists(pdf))
+        pdf = eDocumentPath(outgoingFolder.isEmpty() ? eDocumentFolders().DataInFolder : outgoingFolder, name + ".PDF");
+    return eDocumentViewer->show({*this, name, pdf, desk ? desk->ClassName() : "", !outgoingFolder.isEmpty()});
+}
+
+void SaveDocumentAttachment(const QString& uuid, const QString& path, const QString& root, qint64 rootId, bool remove) {
+    if (uuid.trimmed().isEmpty() || path.trimmed().isEmpty())
+        return;
+    // Two companies of one database may be the seller and the buyer of the same document.
+    const QString filed = " WHERE " + CompanyPeriodCond() + " AND DESCRIPTION = :UUID";
+    if (remove) {
+        db().execute("DELETE FROM DOCUMENTS" + filed + " AND ROOT = :ROOT AND ROOTID = :ID", uuid, root, rootId);
+        return;
+    }
+    TupQuery entry("SELECT * FROM DOCUMENTS" + filed, uuid);
+    const bool isOnRecord = entry["ROOT"].AsString() == root && entry["ROOTID"].AsLargeInt() == rootId;
+    entry.Edit();
+    if (!isOnRecord)
+        entry["ITEMNO"] = db().scalar("SELECT ISNULL(MAX(ITEMNO), 0) + 1 FROM DOCUMENTS WHERE ROOTID = :ID", rootId);
+    entry["COMPANYID"] = session().CompanyId;
+    entry["CPERIODID"] = session().CPeriodId;
+    entry["ROOT"] = root;
+    entry["ROOTID"] = rootId;
+    entry["DESCRIPTION"] = uuid;
+    entry["DOCUMENTPATH"] = path;
+    entry["LINK"] = false;
+    entry.Post();
+}
+
+} // namespace kavrel
