@@ -49,7 +49,7 @@ QString EDocStatusText(const QString& status, const QString& kindLabel) {
     return QString(status).remove("Server was unable to process request. --->").trimmed();
 }
 
-bool CheckInternetAccess(Button* button, const QString& address, const QString& message) {
+bool CheckInternetAccess(Control* button, const QString& address, const QString& message) {
     const bool wasEnabled = button && button->Enabled;
     if (wasEnabled)
         button->Enabled = false;

@@ -63,10 +63,11 @@ Value valueFor(const Field& field, const QString& text, const QString& dateMask)
 
 DocumentTables::DocumentTables() {
     qBaslik_.declare("faturaZamani", ftString, 8); // without fractions and a zone
-    define(qBaslik_, {{ftString, "faturaId faturaNo faturaTarihi faturaTipi faturaTuru paraBirimi dovizTarih faturaNot1 "
-                                 "faturaNot2 faturaNot3 faturaNot4 faturaNot5 faturaNot6 faturaNot7 faturaNot8 faturaNot9"},
-                      {ftFloat, "toplamMalHizmetMiktari toplamIskontoTutari toplamArtirimTutari vergiHaricToplam "
-                                "vergiDahilTutar yuvarlamaTutari odenecekTutar toplamVergiTutari dovizCarpan"}});
+    define(qBaslik_,
+           {{ftString, "faturaId faturaNo faturaTarihi faturaTipi faturaTuru paraBirimi dovizTarih faturaNot1 "
+                       "faturaNot2 faturaNot3 faturaNot4 faturaNot5 faturaNot6 faturaNot7 faturaNot8 faturaNot9"},
+            {ftFloat, "toplamMalHizmetMiktari toplamIskontoTutari toplamArtirimTutari vergiHaricToplam "
+                      "vergiDahilTutar yuvarlamaTutari odenecekTutar toplamVergiTutari dovizCarpan"}});
 
     const FieldGroup party{ftString, "vergiNo vergiDairesi subeAdi unvan ulke sehir ilce caddeSokak kasabaKoy binaAdi "
                                      "binaNo kapiNo postaKodu tel fax webSitesi eposta adi soyadi etiket"};
@@ -77,15 +78,17 @@ DocumentTables::DocumentTables() {
     define(qBaslikVergi_, {taxTexts, taxAmounts});
     define(qDetayVergi_, {taxTexts, taxAmounts, {ftInteger, "hesapOnceligi parent_id"}});
 
-    define(qDetay_, {{ftInteger, "siraNo UNIID STOCKID EXPREVID FIXTUREID"},
-                     {ftString, "aliciUrunKodu saticiUrunKodu ureticiUrunKodu markaAdi modelAdi urunAdi Tanim birimKodu "
-                                "iskontoArtirimNedeni not STOCKNO STOCKNAME EXPREVNO EXPREVNAME FIXTURENO FIXTURENAME "
-                                "STOCKDONUSUM IRSALIYENO ACTIONCODE SelectedIrsaliyeList SIPARISNO"},
-                     {ftFloat, "birimFiyat miktar malHizmetMiktari iskontoOrani iskontoTutari toplamVergiTutari "
-                               "DETAYMIKTARTOPLAM"}});
+    define(qDetay_,
+           {{ftInteger, "siraNo UNIID STOCKID EXPREVID FIXTUREID"},
+            {ftString, "aliciUrunKodu saticiUrunKodu ureticiUrunKodu markaAdi modelAdi urunAdi Tanim birimKodu "
+                       "iskontoArtirimNedeni not STOCKNO STOCKNAME EXPREVNO EXPREVNAME FIXTURENO FIXTURENAME "
+                       "STOCKDONUSUM IRSALIYENO ACTIONCODE SelectedIrsaliyeList SIPARISNO"},
+            {ftFloat, "birimFiyat miktar malHizmetMiktari iskontoOrani iskontoTutari toplamVergiTutari "
+                      "DETAYMIKTARTOPLAM"}});
 
     for (TupMemoryData* references : {&qSiparisler_, &qIrsaliyeler_})
-        define(*references, {{ftString, "ID"}, {ftDate, "ISSUEDATE"}, {ftBoolean, "RECORDED"}, {ftInteger, "RECEIPTID"}});
+        define(*references,
+               {{ftString, "ID"}, {ftDate, "ISSUEDATE"}, {ftBoolean, "RECORDED"}, {ftInteger, "RECEIPTID"}});
     define(qNotlar_, {{ftMemo, "Notlar"}});
 }
 
@@ -109,7 +112,9 @@ int findSenderAccount(const QString& taxNo, const QString& title) {
     if (account.IsEmpty())
         account.sql(select + "UPPER(ACTNAME) = UPPER(:KEY) ORDER BY STATUS, ACTID").open(title.trimmed());
     const int status = account["STATUS"].AsInteger();
-    return status == OpenStatus ? account["ACTID"].AsInteger() : status == ClosedStatus ? ClosedSenderAccount : NoSenderAccount;
+    return status == OpenStatus     ? account["ACTID"].AsInteger()
+           : status == ClosedStatus ? ClosedSenderAccount
+                                    : NoSenderAccount;
 }
 
 void SetFieldFromText(DataSet& table, const QString& field, const QString& text, const QString& dateMask) {

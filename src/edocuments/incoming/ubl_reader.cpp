@@ -18,7 +18,8 @@ constexpr Elements elementsOfKind[] = {
     {"InvoiceTypeCode", "AccountingSupplierParty", "BuyerCustomerParty", "AccountingCustomerParty", "InvoiceLine",
      "InvoicedQuantity"},
     {"InvoiceTypeCode", "AccountingSupplierParty", "AccountingCustomerParty", "", "InvoiceLine", "InvoicedQuantity"},
-    {"DespatchAdviceTypeCode", "DespatchSupplierParty", "DeliveryCustomerParty", "", "DespatchLine", "DeliveredQuantity"},
+    {"DespatchAdviceTypeCode", "DespatchSupplierParty", "DeliveryCustomerParty", "", "DespatchLine",
+     "DeliveredQuantity"},
     {"", "AccountingSupplierParty", "AccountingCustomerParty", "", "CreditNoteLine", "CreditedQuantity"},
 };
 

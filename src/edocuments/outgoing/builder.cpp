@@ -17,7 +17,9 @@ using namespace outgoing;
 
 constexpr int FirstSpecialBaseCode = 801, LastSpecialBaseCode = 812;
 
-QString currencyOf(const DataSet& header) { return firstFilled({header["CURRCODE"].AsString(), session().SystemDoviz}); }
+QString currencyOf(const DataSet& header) {
+    return firstFilled({header["CURRCODE"].AsString(), session().SystemDoviz});
+}
 
 double exchangeRateOf(const DataSet& header) {
     if (currencyOf(header) == session().SystemDoviz)

@@ -61,7 +61,8 @@ private:
     TAddress requireDeliveryAddress() const {
         const Address address(source, source.id("DELIVERYADDRESSID"));
         if (address.IsEmpty())
-            throw Error("İhracat veya Yolcu Beraber Faturaların Teslimat adresi zorunludur\nİlgili Faturayı düzenleyiniz");
+            throw Error(
+                "İhracat veya Yolcu Beraber Faturaların Teslimat adresi zorunludur\nİlgili Faturayı düzenleyiniz");
         return address.toUbl();
     }
 
@@ -138,7 +139,9 @@ private:
             return unitCodeOfStock(place);
         if (id("EXPREVID") > 0)
             return GetCompanyFieldValue("STOCKUNIT", "UNITCODE", "UNITID", id("UNITID"));
-        return db().scalar("SELECT UNITCODE FROM STOCKUNIT WHERE " + CompanyCond() + " AND LOWER(UNITNAME) = 'adet'").toString();
+        return db()
+            .scalar("SELECT UNITCODE FROM STOCKUNIT WHERE " + CompanyCond() + " AND LOWER(UNITNAME) = 'adet'")
+            .toString();
     }
 
     void fillQuantities(TKalem& line) {
@@ -213,7 +216,8 @@ private:
         line.IHRACAT = {.PackagingTypeCode = text("PACKINGTYPECODE"),
                         .PackagingID = text("PACKINGID"),
                         .Quantity = id("PQUANTITY"),
-                        .TransportModeCode = QString::number(std::max(source.id("TRANSPORTMODE") - TransportModeBase, 0)),
+                        .TransportModeCode =
+                            QString::number(std::max(source.id("TRANSPORTMODE") - TransportModeBase, 0)),
                         .IncoTerms = source.text("INCOTERMS"),
                         .RequiredCustomsID = customsCode.toString(),
                         .TeslimAdresi = deliveryAddress};
@@ -274,7 +278,8 @@ private:
     DataSet& rows = source.stored.qryDetay_;
     const QString exemption = describeCode("EXCLUDEREASON", source.text("EXCLUDEREASON"));
     const QString exciseName = firstFilled({describeCode("OTVTURU", source.text("OTVTURU")), "ÖTV"});
-    const bool recomputesVat = !doc.isEIhracat && !doc.Alici.VKNTCKN.isEmpty() && doc.Alici.VKNTCKN == SpecialBuyerTaxNo();
+    const bool recomputesVat =
+        !doc.isEIhracat && !doc.Alici.VKNTCKN.isEmpty() && doc.Alici.VKNTCKN == SpecialBuyerTaxNo();
     TAddress deliveryAddress;
     std::map<int, QStringList> stockUnits;
 };

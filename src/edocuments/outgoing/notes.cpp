@@ -90,8 +90,8 @@ void fillReferences(TUBLDocument& doc, const Source& source) {
             doc.Irsaliyeler.push_back({dispatch["RECEIPTNO"].AsString(), dispatch["TRANSDATE"].AsDate()});
     }
     for (DataSet& order : linked.sql(LinkedOrders + byDate).openWith(keys)) {
-        doc.Siparisler.push_back(
-            {firstFilled({order["DOCUMENTNO"].AsString(), order["RECEIPTNO"].AsString()}), order["TRANSDATE"].AsDate()});
+        doc.Siparisler.push_back({firstFilled({order["DOCUMENTNO"].AsString(), order["RECEIPTNO"].AsString()}),
+                                  order["TRANSDATE"].AsDate()});
     }
 }
 

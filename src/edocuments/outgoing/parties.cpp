@@ -15,7 +15,9 @@ QString streetOf(const DataSet& row) {
     return joined({row["ADDRESS1"].AsString(), row["ADDRESS2"].AsString(), row["ADDRESS3"].AsString()});
 }
 
-QString numberOf(const DataSet& account) { return firstFilled({account["TAXNO"].AsString(), account["TCNO"].AsString()}); }
+QString numberOf(const DataSet& account) {
+    return firstFilled({account["TAXNO"].AsString(), account["TCNO"].AsString()});
+}
 
 QString titleOf(const DataSet& account) {
     return firstFilled({account["ACTNAME"].AsString(), account["ACTNAME2"].AsString()});
@@ -202,18 +204,21 @@ void fillDriversAndPlates(TShipment& shipment, const Source& source) {
     items.sql("SELECT * FROM CARRIERITEM WHERE " + CompanyCond() +
               " AND CARRIERID = :ID AND ITEMNO IN (SELECT ID FROM _STRSPLITTOLIST(:ITEMS))"
               " ORDER BY SURUCUTCNO, SURUCUADI, SURUCUSOYADI, PLATENUMBER");
-    const auto chosen = [&](const char* list) -> DataSet& { return items.open(source.id("CARRIERID"), source.text(list)); };
+    const auto chosen = [&](const char* list) -> DataSet& {
+        return items.open(source.id("CARRIERID"), source.text(list));
+    };
 
     const QString title = "Şoför";
     for (DataSet& driver : chosen("DRIVERIDS")) {
-        shipment.DriverPersons.push_back(
-            {driver["SURUCUADI"].AsString(), driver["SURUCUSOYADI"].AsString(), title, driver["SURUCUTCNO"].AsString()});
+        shipment.DriverPersons.push_back({driver["SURUCUADI"].AsString(), driver["SURUCUSOYADI"].AsString(), title,
+                                          driver["SURUCUTCNO"].AsString()});
     }
     if (shipment.DriverPersons.empty())
         shipment.DriverPersons = {
             {source.text("DEFDRVNAME"), source.text("DEFDRVSURNAME"), title, source.text("DEFDRVTCNO")}};
 
-    for (const auto& [list, type] : {std::pair("VECHICLEIDS", TPlateNumber::Vehicle), {"DORSEIDS", TPlateNumber::Trailer}}) {
+    for (const auto& [list, type] :
+         {std::pair("VECHICLEIDS", TPlateNumber::Vehicle), {"DORSEIDS", TPlateNumber::Trailer}}) {
         for (DataSet& vehicle : chosen(list))
             shipment.PlateNumbers.push_back({vehicle["PLATENUMBER"].AsString(), type});
     }

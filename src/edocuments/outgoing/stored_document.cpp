@@ -32,7 +32,8 @@ StoredEDocument::StoredEDocument(TDocumentType kind, int receiptId) : kind(kind)
         .open(receiptId);
     if (qryBaslik.IsEmpty())
         throw Error(QString("%1 bulunamadı. (Fiş Ref. : %2)").arg(kindOf(kind).displayName).arg(receiptId));
-    qryDetay_.sql("SELECT * FROM " + view + "ITEM WHERE " + CompanyPeriodCond() + " AND RECEIPTID = :ID ORDER BY ITEMNO")
+    qryDetay_
+        .sql("SELECT * FROM " + view + "ITEM WHERE " + CompanyPeriodCond() + " AND RECEIPTID = :ID ORDER BY ITEMNO")
         .open(receiptId);
     qryAct.sql("SELECT * FROM ACT WHERE " + CompanyCond() + " AND ACTID = :ID").open(qryBaslik["ACTID"].value());
 

@@ -1,7 +1,6 @@
 // What a module offers integrators' modules and the desks besides building documents.
 #include "core/data/conditions.h"
 #include "core/session/session.h"
-#include "core/settings/proxy.h"
 #include "edocuments/incoming/document_viewer.h"
 #include "edocuments/providers/provider_module.h"
 #include "edocuments/rendering/pdf_window.h"
@@ -60,13 +59,9 @@ void TdataModuleDocument::keepOneChosenAlias() {
 }
 
 std::unique_ptr<soap::Client> TdataModuleDocument::GeteDocLink(const QString& nameSpace, soap::Version version) {
-    soap::Binding binding{WSUrl, nameSpace, version, timeoutMilliseconds};
-    if (const ProxySettings proxy = LoadProxySettings(); proxy.useProxy)
-        binding.proxy = {proxy.server, proxy.port, proxy.user, proxy.password};
-    auto client = std::make_unique<soap::Client>(binding);
-    client->OnRequest += [this](const QString& operation, const QByteArray& request) {
-        SaveSOAPRequest(operation, request);
-    };
+    auto client = std::make_unique<soap::Client>(soap::Binding{WSUrl, nameSpace, version, timeoutMilliseconds});
+    client->OnRequest +=
+        [this](const QString& operation, const QByteArray& request) { SaveSOAPRequest(operation, request); };
     return client;
 }
 

@@ -70,10 +70,14 @@ constexpr TextColumn textColumns[] = {
 };
 
 constexpr std::pair<bool P::*, const char*> flagColumns[] = {
-    {&P::IsDefault, "ISDEFAULT"},           {&P::TempFromReceipt, "TEMPFROMRECEIPT"},
-    {&P::SerieFromGroup, "SERIEFROMGROUP"}, {&P::SerieFromReceiptType, "SERIEFROMRECEIPTTYPE"},
-    {&P::TempManual, "TEMPMANUAL"},         {&P::eDocSendNow, "EDOCSENDNOW"},
-    {&P::DocSendToDraft, "DOCSENDTODRAFT"}, {&P::TestAccount, "TESTACCOUNT"},
+    {&P::IsDefault, "ISDEFAULT"},
+    {&P::TempFromReceipt, "TEMPFROMRECEIPT"},
+    {&P::SerieFromGroup, "SERIEFROMGROUP"},
+    {&P::SerieFromReceiptType, "SERIEFROMRECEIPTTYPE"},
+    {&P::TempManual, "TEMPMANUAL"},
+    {&P::eDocSendNow, "EDOCSENDNOW"},
+    {&P::DocSendToDraft, "DOCSENDTODRAFT"},
+    {&P::TestAccount, "TESTACCOUNT"},
     {&P::isOffLine, "OFFLINE"},
 };
 
@@ -106,7 +110,9 @@ QString companySelect() { return "SELECT * FROM COMPANY WHERE " + CompanyCond();
 
 QDateTime registration(const Field& date) { return date.AsFloat() > 0 ? date.AsDateTime() : QDateTime(); }
 
-void assumeRegistration(P& provider) { provider.RegisterDate = ServerDate().addDays(-AssumedRegistrationDays).startOfDay(); }
+void assumeRegistration(P& provider) {
+    provider.RegisterDate = ServerDate().addDays(-AssumedRegistrationDays).startOfDay();
+}
 
 void takeCompanyAddress(P& provider, const DataSet& company) {
     for (const TextColumn& text : textColumns) {

@@ -30,7 +30,9 @@ QString outgoingXmlPath(TDocumentType kind, bool offline, const QString& name) {
     return eDocumentPath(offline ? folders.XmlOutOffLineFolder : folders.XmlOutFolder, name + ".xml");
 }
 
-[[noreturn]] void lacks(const char* operation) { throw Error(QString("Entegratör bu işlemi desteklemiyor: %1").arg(operation)); }
+[[noreturn]] void lacks(const char* operation) {
+    throw Error(QString("Entegratör bu işlemi desteklemiyor: %1").arg(operation));
+}
 
 } // namespace
 
@@ -124,10 +126,10 @@ void TdataModuleDocument::UpdateDocumentStatus(const QString& uuid, const QStrin
     if (uuid.trimmed().isEmpty())
         return;
     const EDocumentKind& stored = kindOf(kind == dteDespatch ? dteDespatch : dteInvoice);
-    db().execute(QString("UPDATE %1 SET %2 = :STATUS, %3 = :TEXT WHERE %4 AND %5 = :UUID")
-                     .arg(stored.table, stored.stateColumn, stored.stateTextColumn, CompanyPeriodCond(),
-                          stored.uuidColumn),
-                 status, text.left(LongestStateText), uuid);
+    db().execute(
+        QString("UPDATE %1 SET %2 = :STATUS, %3 = :TEXT WHERE %4 AND %5 = :UUID")
+            .arg(stored.table, stored.stateColumn, stored.stateTextColumn, CompanyPeriodCond(), stored.uuidColumn),
+        status, text.left(LongestStateText), uuid);
 }
 
 QString TdataModuleDocument::eMsgAnalysis(const QString& message, const RErrMsg& document, bool keepMessage) {

@@ -56,7 +56,9 @@ public:
         xsltFreeSecurityPrefs(rules);
     }
 
-    [[noreturn]] void fail() const { throw Error(messages.isEmpty() ? "Stil dosyası uygulanamadı." : messages.trimmed()); }
+    [[noreturn]] void fail() const {
+        throw Error(messages.isEmpty() ? "Stil dosyası uygulanamadı." : messages.trimmed());
+    }
 
 private:
     xsltSecurityPrefs* rules = xsltNewSecurityPrefs();
@@ -108,8 +110,8 @@ QString TransformXmlToHtml(const QByteArray& xml, const QByteArray& styleSheet) 
 
     const auto context = owned(xsltNewTransformContext(sheet.get(), document.raw()), xsltFreeTransformContext);
     context->opLimit = MostTransformSteps;
-    const auto page =
-        owned(xsltApplyStylesheetUser(sheet.get(), document.raw(), nullptr, nullptr, nullptr, context.get()), xmlFreeDoc);
+    const auto page = owned(
+        xsltApplyStylesheetUser(sheet.get(), document.raw(), nullptr, nullptr, nullptr, context.get()), xmlFreeDoc);
     if (!page || context->state != XSLT_STATE_OK)
         sandbox.fail();
 

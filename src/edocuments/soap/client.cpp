@@ -35,15 +35,6 @@ size_t collect(char* bytes, size_t, size_t count, void* target) {
     return reply.append(bytes, static_cast<qsizetype>(count)).size() > LargestReply ? 0 : count;
 }
 
-void useProxy(CURL* curl, const Proxy& proxy) {
-    curl_easy_setopt(curl, CURLOPT_PROXY, proxy.server.toUtf8().constData());
-    curl_easy_setopt(curl, CURLOPT_PROXYPORT, static_cast<long>(proxy.port));
-    if (proxy.user.isEmpty())
-        return;
-    curl_easy_setopt(curl, CURLOPT_PROXYUSERNAME, proxy.user.toUtf8().constData());
-    curl_easy_setopt(curl, CURLOPT_PROXYPASSWORD, proxy.password.toUtf8().constData());
-}
-
 } // namespace
 
 void Client::exchange(const QString& operation, const std::function<void(XmlNode)>& fill,
@@ -104,8 +95,6 @@ QByteArray Client::post(const QString& operation, const QByteArray& envelope) co
     curl_easy_setopt(curl.get(), CURLOPT_NOSIGNAL, 1L);
     curl_easy_setopt(curl.get(), CURLOPT_WRITEFUNCTION, collect);
     curl_easy_setopt(curl.get(), CURLOPT_WRITEDATA, &reply);
-    if (binding.proxy)
-        useProxy(curl.get(), *binding.proxy);
 
     const CURLcode outcome = curl_easy_perform(curl.get());
     long sent = 0, status = 0;

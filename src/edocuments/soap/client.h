@@ -8,18 +8,11 @@ namespace kavrel::soap {
 
 enum class Version { Soap11, Soap12 };
 
-struct Proxy {
-    QString server;
-    int port = 0; ///< unless `server` names one
-    QString user, password;
-};
-
 struct Binding {
     QString address;
     QString nameSpace;
     Version version = Version::Soap11;
     int timeoutMilliseconds = 200'000;
-    std::optional<Proxy> proxy = {};
 };
 
 /// A call that gave no result.

@@ -227,8 +227,8 @@ struct TUBLDocument {
     // For the view only
     QStringList Not2;
     QString YazileBelgeTutari, MasterDescription1, MasterDescription2;
-    QString DescriptionToQRCodeValue; ///< as Base64
-    QString CompanyLogo, SignLogo; ///< JPEG pictures as Base64
+    QString DescriptionToQRCodeValue; ///< for the second QR code of a dispatch
+    QString CompanyLogo, SignLogo;    ///< JPEG pictures as Base64
     bool DocumentLineNote = false;
     std::vector<TBank> Banks;
 };

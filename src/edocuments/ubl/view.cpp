@@ -93,14 +93,18 @@ QString bankRows(const TUBLDocument& doc) {
     return rows;
 }
 
+QString scriptText(QString text) {
+    text.replace('\\', "\\\\").replace('\'', "\\'").replace('<', "\\x3C").replace('\r', "\\r").replace('\n', "\\n");
+    return '\'' + text + '\'';
+}
+
 /// The content of a second QR code, as an expression of the view's script.
 QString DescriptionToQRCodeValue(const QString& base64) {
     QStringList pieces;
-    for (QString part : QString::fromUtf8(DecodeBase64ToBytes(base64)).split(GroupSeparator)) {
+    for (const QString& part : QString::fromUtf8(DecodeBase64ToBytes(base64)).split(GroupSeparator)) {
         if (part == "\r\n")
             continue;
-        part.replace('\\', "\\\\").replace('\'', "\\'").replace('<', "\\x3C").replace('\r', "\\r").replace('\n', "\\n");
-        pieces << (part.isEmpty() ? "" : '\'' + part + "' + ") + "String.fromCharCode(29)";
+        pieces << (part.isEmpty() ? "" : scriptText(part) + " + ") + "String.fromCharCode(29)";
     }
     return pieces.join('+');
 }
@@ -110,8 +114,8 @@ void addDespatchValues(TReplacer& values, const TUBLDocument& doc) {
     if (hasQrCode)
         values.Add("[GS]", "29");
     values.Add("[_UCdelimiter]", ",");
-    values.Add("[QR2CodeValue]",
-               hasQrCode ? escaped(TurkishToAsciiCase(DescriptionToQRCodeValue(doc.MasterDescription1))) : "''");
+    values.Add("[QR2CodeValue]", escaped(TurkishToAsciiCase(hasQrCode ? DescriptionToQRCodeValue(doc.MasterDescription1)
+                                                                      : scriptText(doc.DescriptionToQRCodeValue))));
     values.Add("[DespatchNoteLine]", boolean(doc.DocumentLineNote));
     values.Add("[MasterDescription1]", hasQrCode ? "" : escaped(doc.MasterDescription1));
     values.Add("[MasterDescription2]", escaped(doc.MasterDescription2));

@@ -113,7 +113,8 @@ XmlDocument::XmlDocument(const QByteArray& xml, Blanks blanks) {
     parser->sax->internalSubset = [](void* context, const xmlChar*, const xmlChar*, const xmlChar*) {
         xmlStopParser(static_cast<xmlParserCtxt*>(context));
     };
-    const int options = XML_PARSE_NONET | XML_PARSE_NOCDATA | (blanks == DropBlanks ? XML_PARSE_NOBLANKS : 0) | XML_PARSE_NOERROR | XML_PARSE_NOWARNING;
+    const int options = XML_PARSE_NONET | XML_PARSE_NOCDATA | (blanks == DropBlanks ? XML_PARSE_NOBLANKS : 0) |
+                        XML_PARSE_NOERROR | XML_PARSE_NOWARNING;
     document.reset(
         xmlCtxtReadMemory(parser.get(), xml.constData(), static_cast<int>(xml.size()), nullptr, nullptr, options),
         xmlFreeDoc);
