@@ -14,18 +14,18 @@ using namespace kavrel;
 
 namespace {
 
-void offerKavrel(Form& window) {
+void offerKavrel() {
     if (!MsgSor("Şirketiniz hazır. Kavrel'e ADMIN kullanıcısı ve şifreniz ile girebilirsiniz.\nKavrel açılsın mı?"))
         return;
     startProgram({QCoreApplication::applicationDirPath() + "/kavrel", QCoreApplication::arguments().mid(1)});
-    window.Close();
+    QCoreApplication::exit();
 }
 
 Owned<> makeWindow() {
     const auto fillMenu = [](MenuItem& menu) { addMenuFile(menu, ":/admin/startup/vovudiv.menu"); };
     Owned<> window = makeMainWindow({.fillMenu = fillMenu, .logOn = showAdministrationLogin});
     if (!anyCompanyIsReady())
-        later([&shown = *window] { guideToFirstCompany([&shown] { offerKavrel(shown); }); });
+        later([] { guideToFirstCompany(offerKavrel); });
     return window;
 }
 

@@ -190,7 +190,8 @@ const RegisterForm<TfrmKullanici> companyLogin{"TfrmKullanici"};
 const RegisterForm<TfrmYonetimGirisi> administrationLogin{"TfrmYonetimGirisi"};
 
 bool showLogin() {
-    if (!TableHasRecord("COMPANY", "COMPANYTYPE = 1")) {
+    // A company counts once it has its period.
+    if (!TableHasRecord("COMPANY", "COMPANYTYPE = 2")) {
         offerToDefineCompany();
         return false;
     }
