@@ -63,7 +63,8 @@ void addDocumentTypes(int companyId, const Cards& cards) {
             WHERE KAYNAK < 900 AND KAYNAK NOT IN (SELECT ROOT FROM DOCUMENTTYPE WHERE COMPANYID = :CI))",
                                   companyId)) {
         const int module = kind["MODULID"].AsInteger();
-        const int prices = module == Sales ? cards.salesPrices : module == Purchasing ? cards.purchasePrices : 0;
+        // A purchase with a price type warns of every stock that has no price of it yet.
+        const int prices = module == Sales ? cards.salesPrices : 0;
         rows.push_back({companyId, kind["KAYNAK"], ++id, kind["ACCNAME"], kind["ACCNAME"], true, OpenAccountPayment,
                         module <= Stock ? cards.depot : 0, prices});
     }

@@ -82,7 +82,6 @@ TEST_F(RightsWizard, AUserDefinedHereIsRefusedInKavrel) {
     wizard.close();
 
     session().ProgramName = "KAVREL";
-    db().execute("UPDATE AUTUSERSPERIOD SET ISDEFAULT = 1");
     ASSERT_TRUE(logOnAutomatically({.userCode = "ALİ", .password = "parola"}));
     loadSession();
     expectMessage("Erişim Yetkiniz Yok");

@@ -73,10 +73,12 @@ void storePassword(DataSet& user, const QString& password) {
 }
 
 void assignPeriod(PeriodKey period, int userId) {
+    const bool isFirst =
+        period.companyId > 0 && !TableHasRecord("AUTUSERSPERIOD", "USERID = :ID AND COMPANYID > 0", {userId});
     db().execute(R"(
         IF NOT EXISTS (SELECT 1 FROM AUTUSERSPERIOD WHERE COMPANYID = :CI AND USERID = :ID AND ACCCOMPANYID = :CPI)
-            INSERT INTO AUTUSERSPERIOD (COMPANYID, USERID, ACCCOMPANYID) VALUES (:CI, :ID, :CPI))",
-                 period.companyId, userId, period.periodId);
+            INSERT INTO AUTUSERSPERIOD (COMPANYID, USERID, ACCCOMPANYID, ISDEFAULT) VALUES (:CI, :ID, :CPI, :FIRST))",
+                 period.companyId, userId, period.periodId, isFirst);
 }
 
 void removePeriod(PeriodKey period, int userId) {

@@ -28,7 +28,7 @@ void prepareAccountRow(DataSet& row, bool isRole);
 /// Puts a password into the user's row that is being edited.
 void storePassword(DataSet& user, const QString& password);
 
-/// Lets a user, or the members of a role, log on to a period.
+/// Lets a user, or the members of a role, log on to a period. The first one is what the log-on offers.
 void assignPeriod(PeriodKey period, int userId);
 void removePeriod(PeriodKey period, int userId);
 
