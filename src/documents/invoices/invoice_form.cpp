@@ -15,10 +15,10 @@
 #include "core/session/session.h"
 #include "core/session/system_parameters.h"
 #include "documents/invoices/export_details.h"
+#include "documents/invoices/instalment_lines.h"
 #include "documents/invoices/invoice_payments.h"
 #include "documents/invoices/invoice_ports.h"
 #include "documents/invoices/sales_prices.h"
-#include "documents/items/item_ports.h"
 #include "documents/links/line_links.h"
 #include "documents/links/source_links.h"
 #include "platform/data/formats.h"
@@ -122,7 +122,9 @@ void TfrmFaturalar::defineInvoiceLines() {
         lines({Column{"TMPSALESPRICE"}.width(10), Column{"TMPKAR"}.width(8)});
     }
 
+    tmpRootTrans.OnNewRecord += [this] { tmpRootTrans["ROOT"] = kind::InstalmentSale; };
     qryRootTrans.BeforePost += [this] {
+        qryRootTrans["TRANSDATE"] = qryMaster["TRANSDATE"];
         qryRootTrans["TROOTID"] = documentId();
         TableMaxValue(qryRootTrans, "ROOTTRANS", "TRANSITEMNO;ROOT;ROOTID");
     };
@@ -131,10 +133,8 @@ void TfrmFaturalar::defineInvoiceLines() {
 
 void TfrmFaturalar::defineInvoiceMenus() {
     const bool sells = isKind({SalesInvoice});
-    miIslemler
-        .item("miTaksitliSatis", "Taksitli Satış Seç",
-              [this] { lineTakeOver->takeOver(*this, LineSource::InstalmentSales); })
-        .Visible = sells && isSwitchOn("YESNO_TAKSITSATISNOSTOCKTRANS");
+    miIslemler.item("miTaksitliSatis", "Taksitli Satış Seç", [this] { takeInstalmentSaleLines(*this); }).Visible =
+        sells && isSwitchOn("YESNO_TAKSITSATISNOSTOCKTRANS");
     pmIslemler.item("actfrmFISPARACLASS_406", sells ? "Tahsilat Kasa" : "Ödeme Kasa", [this] { openMoneySlip(true); })
         .icon("money");
     pmIslemler

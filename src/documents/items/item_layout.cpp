@@ -4,6 +4,7 @@
 #include "core/lookups/lookup_fields.h"
 #include "core/lookups/value_lists.h"
 #include "core/messages/translation.h"
+#include "core/session/session.h"
 #include "documents/items/carriage.h"
 #include "documents/items/delivery_pages.h"
 #include "documents/items/invoice_codes.h"
@@ -19,11 +20,6 @@ namespace {
 using namespace kind;
 
 EditItem result(const QString& field, const QString& caption) { return Number{field, caption}.readOnly().noTabStop(); }
-
-/// Shown, but Enter passes it by.
-Column passedBy(Column column) {
-    return column.with([](GridColumn& built) { built.Focusing = false; });
-}
 
 /// The name of the stock's first or second further unit.
 Column furtherUnit(const QString& name, const QString& caption, int position) {
@@ -69,7 +65,7 @@ std::vector<Column> furtherLineColumns() {
         Column{"BUDGETNO", "Bütçe No"}.lookup(),
         Column{"BUDGETNAME", "Bütçe Adı"}.lookup(),
         Column{"STOREHOUSEID", "Raf"}.choice(),
-        Column{"VEHICLEID", "Araç"}.choice(),
+        Column{"VEHICLENO", "Araç"}.lookup(),
         {"VEHICLECOUNTSTART", "Başlangıç Sayacı"},
         {"VEHICLECOUNTEND", "Bitiş Sayacı"},
         {"GRAMS", "Gramaj"},
@@ -88,20 +84,32 @@ std::vector<Column> furtherLineColumns() {
 } // namespace
 
 void TfrmFISPARAMIKTARCLASS::defineHeaderEdits() {
-    group(cardGroup(), Edit{"TAXNO", "Vergi No"}.noTabStop(), Edit{"TAXOFFICE", "Vergi Dairesi"}.noTabStop());
+    // Three rows a group leave the most room for the lines.
+    const auto putBeside = [this](const QString& name, const Item& neighbour) {
+        Control& edit = get<Control>(name);
+        auto& row = static_cast<Container&>(insertBefore(edit, Inline{}));
+        row.append({edit, neighbour});
+    };
+    Control& status = get<Control>("EDTSTATUS");
+    status.Width = 6;
+    get<CustomEdit>("EDTSTATUS").upEditLabel.Visible = false;
+    putBeside("EDTTRANSDATE", status);
+
+    get<Control>("EDTCURREXC").Caption = "Kur";
+    putBeside("EDTCURRCODE", get<Control>("EDTCURREXC"));
+    // The other party's number follows the other party.
+    group(cardGroup(), get<Control>("EDTDOCUMENTNO"));
     group(currencyGroup, Choice{"STOCKPRICETYPEID", "Fiyat Tipi"}.named("EDTSTOCKPRICETYPEID"));
     group(otherGroup).prepend(Choice{"DEPOTID", "Depo"}.named("EDTDEPOTID"));
-
     for (Control* other : get<Container>("pnlHeaderGroups").controls())
-        other->Weight = other->Name == "gbCari" ? 4 : 3;
+        other->Weight = other->Name == "gbDovizbilgileri" ? 9 : 10;
 
     if (trMasterCaption == "Müşteri" || trMasterCaption == "Satıcı") {
         get<Control>("EDTEMPLOYEEID").Caption =
             TranslateText(trMasterCaption == "Müşteri" ? "Satıcı Kodu" : "Alıcı Kodu", ClassName());
     }
     // The status of an invoice or a stock receipt follows from what happens to it.
-    get<Control>("EDTSTATUS").Enabled =
-        isDispatch(Root.Root) || isKind({SalesOrder, SalesOffer, PurchaseOrder, PurchaseOffer});
+    status.Enabled = isDispatch(Root.Root) || isKind({SalesOrder, SalesOffer, PurchaseOrder, PurchaseOffer});
     qryMaster["STATUS"].LookupKeyFields.clear();
     FillSpecTypeCombo(dbgSorgulaTv.column("STATUS").Properties, {OpenOrClosedGroup, CancelledGroup});
 
@@ -112,27 +120,30 @@ void TfrmFISPARAMIKTARCLASS::defineHeaderEdits() {
 
 void TfrmFISPARAMIKTARCLASS::defineItemLines() {
     tmpDetail.calculated("UPDATEPURCHASEPRICE", ftFloat);
-    lines({Column{"ITEMNO", "Sıra"}.hidden(false).width(4), Column{lineCardNo().FieldName()}.width(12),
-           Column{lineCardName().FieldName()}.width(24)});
-    linesIfPresent({Column{"QUANTITY", "Miktar", Footer::Sum}.width(8),
-                    passedBy(Column{"UNITID", "Birim"}.choice().width(6)), Column{"PRICE", "Fiyat"}.width(10),
-                    Column{"DISCOUNT1", "İnd.%"}.format("0.##").width(5),
+    lines({Column{"ITEMNO", "No"}.hidden(false).width(5), Column{lineCardNo().FieldName()}.width(13),
+           Column{lineCardName().FieldName()}.width(26)});
+    linesIfPresent({Column{"QUANTITY", "Miktar", Footer::Sum}.width(8), Column{"UNITID", "Birim"}.choice().width(6),
+                    Column{"PRICE", "Fiyat"}.width(10), Column{"DISCOUNT1", "İnd.%"}.format("#.##").width(5),
                     Column{"VAT", "KDV%"}.format("0.##").width(5)},
                    "TOTAL");
-    lines({Column{"CURRPRICE", "Döviz Fiyat"}.width(10)}, "CURRDATE");
-    lines({Column{"DEPOTID", "Depo"}.choice().width(10)}, "DESCRIPTION");
+    lines({Column{"CURRPRICE", "Döviz Fiyat"}.width(10).hidden()}, "CURRDATE");
+    lines({Column{"DEPOTID", "Depo"}.choice().width(12)}, "DESCRIPTION");
     lines({Column{"TOTAL"}.width(12), Column{"CURRCODE"}.width(5), Column{"CURREXC"}.hidden(),
-           Column{"CURRTOTAL"}.hidden(), Column{"DESCRIPTION"}.width(18)});
+           Column{"CURRTOTAL"}.hidden(), Column{"DESCRIPTION"}.width(13)});
     linesIfPresent(furtherLineColumns());
     if (tmpDetail.has("STOCKID"))
         lines({furtherUnit("UNIT2NAME", "Birim 2", 1), furtherUnit("UNIT3NAME", "Birim 3", 2)});
 
-    DBGDetailBand.column("TOTAL").Required = false;
     tmpDetail["TOTAL"].Required = false;
-    for (const char* name : {"ITEMNO", "ACTIONCODE"}) {
+    // Enter stops only at what is usually typed; the arrow keys reach the rest.
+    for (const char* name : {"ITEMNO", "ACTIONCODE", "UNITID", "VAT", "TOTAL", "CURRCODE", "DEPOTID", "DESCRIPTION"}) {
         if (GridColumn* column = DBGDetailBand.findColumn(name))
             column->Focusing = false;
     }
+    tmpDetail["CURRCODE"].OnChange += [this](Field& currency) {
+        if (!currency.AsString().isEmpty() && currency.AsString() != session().SystemDoviz)
+            DBGDetailBand.column("CURRPRICE").Visible = true;
+    };
 }
 
 void TfrmFISPARAMIKTARCLASS::defineTotals() {
@@ -143,38 +154,39 @@ void TfrmFISPARAMIKTARCLASS::defineTotals() {
     auto& sums = get<Container>("gbEvrakToplam");
     sums.prepend(result("TAKEUPTAXSUM", "Tevkifat"));
     sums.prepend(result("VATSUM", "KDV"));
-    sums.Weight = -1;
-    for (Control* sum : sums.controls())
-        sum->Width = 0;
+    sums.Weight = 1;
+    sums.Width = 0;
 
     auto& band = get<Container>("pnlTotals");
     band.take(*band.controls().front());
     band.Arrange = Arrangement::Columns;
     band.append({
-        Group{"Ödeme Bilgileri",
+        Group{"",
               Inline{Choice{"PAYMENTTYPE", "Ödeme", {{PaymentOnAccount, "Açık"}, {PaymentAtOnce, "Kapalı"}}}
                          .named("EDTPAYMENTTYPE")
                          .width(9),
                      Choice{"GLBPAYMENTID", "Ödeme Tipi"}.named("EDTODEME")},
               Inline{Number{"DUEDAY", "Vade Gün"}.width(9), DateEdit{"DUEDATE", "Vade Tarihi"}.named("EDTDUEDATE")},
               Inline{Lookup{"CASHNO", "Kasa"}.named("EDTKASA"), result("CASHTOTAL", "Nakit").width(12)},
-              Inline{Lookup{"BANKNO", "K.Kart"}.named("EDTBANKA"),
+              Inline{Lookup{"BANKNO", "Kredi Kartı"}.named("EDTBANKA"),
                      Number{"BANKTOTAL", "Tutar"}.named("EDTBANKATUTAR").width(11),
                      Number{"PARTCOUNT", "Taksit"}.named("EDTTAKSITSAYISI").width(3)}}
             .named("gbOdeme")
-            .weight(9),
-        Group{"İndirimler",
-              Inline{Number{"DISCOUNT1", "İndirim 1 %"}.format("0.##").width(5), Number{"DISCOUNTTOTAL1"}},
-              Inline{Number{"DISCOUNT2", "İndirim 2 %"}.format("0.##").width(5), Number{"DISCOUNTTOTAL2"}},
+            .weight(11),
+        Group{"",
+              Inline{Number{"DISCOUNT1", "İndirim 1 %"}.format("0.##").width(5),
+                     Number{"DISCOUNTTOTAL1"}.placeholder("Tutar")},
+              Inline{Number{"DISCOUNT2", "İndirim 2 %"}.format("0.##").width(5),
+                     Number{"DISCOUNTTOTAL2"}.placeholder("Tutar")},
               Number{"CURRDISCOUNTTOTAL1", "Döviz İndirim"}, Number{"ROTATETOTAL", "Yuvarlama"}}
             .named("gbIndirimler")
             .weight(6),
-        Group{"Toplamlar",
-              Columns{Fields{result("PRODUCTSUMOUTVAT", "Mal Toplamı"), result("DISCOUNTSUMOUTVAT", "İndirim"),
-                             result("TAXPRIVATESUM", "ÖTV"), result("BREAKTOTALOUTVAT", "Ara Toplam")},
-                      sums}}
+        Group{"", Columns{Fields{result("PRODUCTSUMOUTVAT", "Mal Toplamı"), result("DISCOUNTSUMOUTVAT", "İndirim"),
+                                 result("TAXPRIVATESUM", "ÖTV"), result("BREAKTOTALOUTVAT", "Ara Toplam")}
+                              .weight(1),
+                          sums}}
             .named("gbToplamlar")
-            .weight(10),
+            .weight(11),
     });
     qryMaster["DISCOUNTTOTAL1"].DisplayLabel = "İnd. Tutar 1";
     qryMaster["DISCOUNTTOTAL2"].DisplayLabel = "İnd. Tutar 2";
@@ -189,7 +201,8 @@ void TfrmFISPARAMIKTARCLASS::defineItemPages() {
         .append({Lookup{"BUDGETNO", "Bütçe"}, DateEdit{"DELIVERYDATE", "Teslim Tarihi"},
                  DateEdit{"DUEOPSDATE", "Opsiyon Tarihi"}});
     auto& taxes = static_cast<Container&>(details.append(Group{
-        "Vergi Bilgileri", Inline{Number{"TAKEUPMULT", "Tevkifat Pay"}, Number{"TAKEUPDIV", "Payda"}},
+        "Vergi Bilgileri", Inline{Edit{"TAXNO", "Vergi No"}.width(11), Edit{"TAXOFFICE", "Dairesi"}},
+        Inline{Number{"TAKEUPMULT", "Tevkifat Pay"}, Number{"TAKEUPDIV", "Payda"}},
         Inline{Number{"STOPAJRATE", "Stopaj %"}, result("STOPAJ", "Tutar")}, DateEdit{"DUEDATEVAT", "KDV Vadesi"},
         Inline{Check{"MANUELVAT", "Manuel KDV"}.named("edtManuelKdv"),
                Check{"EXPORTENTRY", "İhraç Kayıtlı"}}}.named("gbVergi")));

@@ -112,11 +112,9 @@ void TfrmFISPARAMIKTARCLASS::wireItemLines() {
                 handler(field);
         };
     };
-    whenEntered("QUANTITY", [this](Field& quantity) {
+    whenEntered("QUANTITY", [](Field& quantity) {
         if (quantity.AsFloat() < 0)
             quantity = -quantity.AsFloat();
-        else if (!OnBaslikHesapla)
-            ShowSonIslem();
     });
     whenEntered("TAXPRIVATETOTAL", [this](Field& tax) {
         if (tax.editedByUser() || !OnSatirAlanDegisti)
@@ -187,6 +185,8 @@ void TfrmFISPARAMIKTARCLASS::TmpDetailSatirAlanDegisti(Field& changed) {
     if (tmpDetail.editing() && stockOf(tmpDetail) > 0 && (isQuantity(name) || namesStock(name) || isAmount(name))) {
         GetStockBilgi(stockOf(tmpDetail));
         takeFixedConsumptionTax(tmpDetail, qryStock);
+        if (!OnBaslikHesapla)
+            ShowSonIslem();
     }
 }
 

@@ -25,7 +25,7 @@ enum class LineSource {
     ContractedStocks,
     SubcontractingOrders,
     MaintenanceServices,
-    InstalmentSales,
+
 };
 
 class LineTakeOver {

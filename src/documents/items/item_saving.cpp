@@ -167,7 +167,7 @@ void TfrmFISPARAMIKTARCLASS::checkPayment() {
             MessageAbort("Kasa Seçiniz");
         if (lacksBank && isKind({BankExpense, BankIncome}))
             MessageAbort("Banka Seçiniz");
-    } else if (isKind({SalesInvoice, PurchaseInvoice}) || isIncomeOrExpenseSlip(Root.Root)) {
+    } else if (isInvoice(Root.Root) || isIncomeOrExpenseSlip(Root.Root)) {
         if (lacksCash && !SameFloat(GetBankTotal(), qryMaster["TOTAL"].AsFloat()))
             refuseAt("EDTKASA", "Kasa Seçiniz");
         if (lacksBank && GetBankTotal() > 0)

@@ -1,4 +1,6 @@
+#include "documents/invoices/card_plan_window.h"
 #include "documents/invoices/invoice_form.h"
+#include "documents/invoices/sales_prices.h"
 #include "tests/support/invoices/invoice_driver.h"
 #include "tests/support/trading/trading_test.h"
 
@@ -9,6 +11,7 @@ namespace {
 
 using testing::ElementsAre;
 using testing::IsEmpty;
+using testing::UnorderedElementsAre;
 
 class Invoices : public TradingTest {
 protected:
@@ -19,8 +22,7 @@ TEST_F(Invoices, AWholeSaleIsTypedWithoutTheMouse) {
     auto invoice = openDocuments(101);
     invoice.add().type("120.001\n");
     invoice.command("AltPanel");
-    invoice.type("KALEM\n\n3\n").press("Down");
-    invoice.type("DEFTER\n\n2\n22,5\n10\n").press("Down");
+    invoice.type("KALEM\n\n3\n\n\n").type("DEFTER\n\n2\n22,5\n10\n");
     invoice.screenshot("sales_invoice_typing");
     invoice.save().screenshot("sales_invoice");
 
@@ -52,6 +54,223 @@ TEST_F(Invoices, AnEditReplacesThePostingsAndADeleteRemovesThem) {
     EXPECT_THAT(movementsOf(101, id), IsEmpty());
     EXPECT_EQ(onHand("KALEM"), 100);
     EXPECT_EQ(count("INVOICE") + count("INVOICEITEM") + count("DCPLAN"), 0);
+}
+
+TEST_F(Invoices, CancellingGivesEverythingBackAndEndsTheDocument) {
+    auto invoice = sell("120.001", {{"KALEM", 3}});
+    const int id = idOf(invoice);
+    answer(Yes).to("iptal edilecek");
+    answerInput("Neden", "Yanlış müşteri");
+    invoice.toList().chooseFromMenu("dbgSorgula", "miEvrakIptal");
+
+    EXPECT_THAT(movementsOf(101, id), IsEmpty());
+    EXPECT_EQ(onHand("KALEM"), 100);
+    EXPECT_EQ(count("DCPLAN"), 0);
+    EXPECT_THAT(rows("SELECT STATUS, DESCRIPTION2 FROM INVOICE"), ElementsAre("4|Yanlış müşteri"));
+    EXPECT_THAT(invoice.listed({"STATUS"}), ElementsAre("İptal"));
+    EXPECT_FALSE(invoice.change().editing());
+}
+
+TEST_F(Invoices, ACancellationThatFailsLeavesTheDocumentPosted) {
+    auto invoice = sell("120.001", {{"KALEM", 3}});
+    db().execute("CREATE TRIGGER REFUSE ON INVOICE AFTER UPDATE AS RAISERROR('Kilitli', 16, 1)");
+    answer(Yes).to("iptal edilecek");
+    answerInput("Neden", "");
+    expectMessage("Kilitli");
+    invoice.toList().chooseFromMenu("dbgSorgula", "miEvrakIptal");
+    EXPECT_EQ(balanceOf("120.001"), 36);
+    EXPECT_EQ(onHand("KALEM"), 97);
+}
+
+TEST_F(Invoices, OneWithAVoucherCannotBeCancelled) {
+    setDocumentType(101, {{"AUTOACC", true}});
+    whenShown("TfrmMuhFisTmp", [](Screen voucher) { voucher.click("BTNKaydet"); });
+    auto invoice = sell("120.001", {{"KALEM", 3}});
+    EXPECT_THAT(voucherOf(101, idOf(invoice)), UnorderedElementsAre("120.001 B 36", "600.001 A 30", "391.020 A 6"));
+    expectMessage("Önce muhasebe fişini siliniz");
+    invoice.toList().chooseFromMenu("dbgSorgula", "miEvrakIptal");
+}
+
+TEST_F(Invoices, AForeignCurrencyIsPostedAtTheHeadersRate) {
+    auto invoice = sell("120.001", {{"KALEM", 10, 2.5}}, {{"CURRCODE", "USD"}});
+    invoice.screenshot("sales_invoice_in_dollars");
+    EXPECT_EQ(invoice.text("CURRTOTAL"), "30,00");
+    EXPECT_EQ(balanceOf("120.001"), 1200);
+
+    invoice.change().enter({{"CURREXC", "41"}}).save();
+    EXPECT_EQ(balanceOf("120.001"), 1230);
+}
+
+TEST_F(Invoices, ASaleForCashNeedsItsCashBoxAndARefusedOneWritesNothing) {
+    setSwitch("YESNO_BONUS");
+    auto invoice = draft(101, "120.001", {{"KALEM", 5}}, {{"PAYMENTTYPE", "Kapalı"}, {"BONUS", "4"}});
+    expectMessage("Kasa Seçiniz");
+    EXPECT_TRUE(invoice.save().editing());
+    EXPECT_EQ(count("INVOICE") + count("BONUSTRANS"), 0);
+
+    invoice.enter({{"BONUS", "0"}, {"CASHNO", "100.001"}}).save();
+    EXPECT_EQ(balanceOf("100.001"), 60);
+    EXPECT_EQ(balanceOf("120.001"), 0);
+
+    invoice.change().enter({{"PAYMENTTYPE", "Açık"}}).save();
+    EXPECT_EQ(invoice.text("CASHNO"), "");
+    EXPECT_EQ(balanceOf("100.001"), 0);
+    EXPECT_EQ(balanceOf("120.001"), 60);
+}
+
+TEST_F(Invoices, CardsPayTheirPartAndTheCashBoxTheRest) {
+    auto invoice = draft(101, "120.001", {{"KALEM", 10}}, forCash("100.001"));
+    invoice.addRow("dbgInvPayBanka", {{"BANKNO", "108.001"}, {"TOTAL", "30"}});
+    expectMessage("Kredi Kartlarına kayıt girilmez");
+    invoice.save().enter(byCard("108.001", 70));
+    EXPECT_EQ(invoice.text("CASHTOTAL"), "20,00");
+    invoice.screenshot("sales_invoice_by_card");
+
+    cardPlanReview.connect<CardPlanWindow>();
+    whenShown("TfrmKrediOdemePlani", [this](Screen plan) {
+        plan.clickCell("dbgPlan", 0, "TOTAL").type("69\n");
+        expectMessage("Toplam Tutar Yanlış. 70,00 TL");
+        plan.press("F6").clickCell("dbgPlan", 0, "TOTAL").type("70\n1,5").screenshot("card_plan");
+        plan.press("F6");
+    });
+    whenShown("TfrmKrediOdemePlani", [](Screen plan) { plan.press("F6"); });
+    invoice.save();
+    EXPECT_EQ(balanceOf("108.001"), 100);
+    EXPECT_EQ(balanceOf("100.001"), 20);
+    EXPECT_EQ(db().scalar("SELECT SUM(CUTTOTAL) FROM BANKTRANS").toDouble(), 1.5);
+}
+
+TEST_F(Invoices, ThePlanMustAddUpAndGivesTheAverageDueDate) {
+    auto invoice = draft(101, "120.001", {{"KALEM", 10}});
+    const auto inDays = [](int days) { return QDate::currentDate().addDays(days).toString("dd.MM.yyyy"); };
+    invoice.addRow("dbgDCPlan", {{"TRANSDATE", inDays(30)}, {"TOTAL", "30"}});
+    invoice.addRow("dbgDCPlan", {{"TRANSDATE", inDays(61)}, {"TOTAL", "80"}});
+    expectMessage("Planı Toplamı ile Fiş Toplamına Eşit Değil");
+    invoice.save().clickCell("dbgDCPlan", 1, "TOTAL").type("90\n").click("btnortVadeHesapla");
+    EXPECT_EQ(invoice.text("DUEDATE"), inDays(53));
+    invoice.screenshot("sales_invoice_plan");
+    EXPECT_FALSE(invoice.save().editing());
+    EXPECT_EQ(count("DCPLAN"), 2);
+}
+
+TEST_F(Invoices, DueDaysAndDueDateFollowEachOther) {
+    db().execute("UPDATE ACT SET PAYMENTDAY = 15");
+    auto invoice = draft(101, "120.001", {});
+    const QDate today = QDate::currentDate();
+    EXPECT_EQ(invoice["DUEDATE"].AsDate(), today.addDays(15));
+    expectMessage("Vade Tarihi İşlem Tarihinden Küçük");
+    invoice.enter({{"DUEDATE", today.addDays(-2).toString("dd.MM.yyyy")}});
+    EXPECT_EQ(invoice.text("DUEDAY"), "-2");
+}
+
+TEST_F(Invoices, TheCreditLimitHoldsASaleOnAccountButNotOneForCash) {
+    setParameter("STOKMIKTARKONTROL_RISKKONTROL", "921");
+    db().execute("UPDATE ACT SET CREDITLIMIT = 50");
+    auto invoice = draft(101, "120.001", {{"KALEM", 5}});
+    expectMessage("Limit");
+    EXPECT_TRUE(invoice.save().editing());
+    EXPECT_FALSE(invoice.enter(forCash("100.001")).save().editing());
+}
+
+TEST_F(Invoices, WhatOtherScreensMadeIsNotChangedHereAndADeclinedDeleteRemovesNothing) {
+    auto invoice = sell("120.001", {{"KALEM", 1}});
+    insert("RESTTAHSIL", {{"RECEIPTID", idOf(invoice)}});
+    db().execute("UPDATE INVOICE SET SALESTYPE = 3");
+    invoice.toList().card().qryMasterReOpen(-1);
+    expectMessage("Restaurant Menüsünden Oluşmuştur. Değiştiremezsiniz");
+    EXPECT_FALSE(invoice.change().editing());
+
+    answer(No).to("Silmek");
+    invoice.remove();
+    EXPECT_EQ(count("RESTTAHSIL"), 1);
+    answer(Yes).to("Silmek");
+    invoice.remove();
+    EXPECT_EQ(count("RESTTAHSIL"), 0);
+}
+
+TEST_F(Invoices, AFixedAssetTakesOneLineAndItsCardFollowsTheInvoice) {
+    insert("FIXTURE", {{"FIXTUREID", 7},
+                       {"FIXTURENO", "MASA"},
+                       {"FIXTURENAME", "Masa"},
+                       {"FIXTURETYPE", 117},
+                       {"VATSALES", 20},
+                       {"STATUS", 2}});
+    auto invoice = draft(101, "120.001", {});
+    invoice.addLine({{"ACTIONCODE", "Demirbaş"}, {"CARDNO", "MASA"}, {"QUANTITY", "3"}, {"PRICE", "500"}});
+    expectMessage("yeni satır olarak eklemelisiniz");
+    invoice.press("Down");
+    expectMessage("'Masa' Eklenmiş.");
+    invoice.addLine({{"ACTIONCODE", "Demirbaş"}, {"CARDNO", "MASA"}}).press("Down");
+    invoice.save();
+    EXPECT_EQ(balanceOf("120.001"), 600);
+    EXPECT_EQ(count("FIXTURE", "STATUS = 3 AND SALPRICE = 500 AND SALACTID = 61"), 1);
+
+    answer(Yes).to("Silmek");
+    invoice.remove();
+    EXPECT_EQ(count("FIXTURE", "STATUS = 2 AND SALPRICE IS NULL"), 1);
+}
+
+// Purchases
+
+TEST_F(Invoices, ThePurchasesExpensesAreSharedAmongItsGoods) {
+    auto invoice = draft(201, "320.001", {{"KALEM", 50}, {"KAGIT", 4, 25}}, {{"DOCUMENTNO", "A-17"}});
+    expectMessage("'Alış Fiyatı' fiyat tipi : 25 TL");
+    invoice.addLine({{"ACTIONCODE", "Gider"}, {"CARDNO", "770.001"}, {"PRICE", "40"}}).save();
+    invoice.screenshot("purchase_invoice");
+    EXPECT_EQ(balanceOf("320.001"), -528);
+    EXPECT_EQ(balanceOf("770.001"), 40);
+    EXPECT_EQ(onHand("KALEM"), 150);
+    invoice.change().save();
+    EXPECT_THAT(rows("SELECT MINUSCOST FROM INVOICEITEM WHERE STOCKID > 0 ORDER BY ITEMNO"), ElementsAre("30", "10"));
+    EXPECT_THAT(rows("SELECT STOCKID, COSTVALUE FROM COSTTRANS ORDER BY STOCKID"), ElementsAre("41|0.6", "43|2.5"));
+
+    // The next one, in the same window, must leave these costs alone.
+    invoice.add().enter({{"ACTNO", "320.001"}});
+    answer(No).to("daha önceden kayıt edilmiş");
+    invoice.enter({{"DOCUMENTNO", "A-17"}});
+    enterLine(invoice, {"DEFTER", 1});
+    answer(No).to("bu Evrak Nolu Kayıt yapılmıştır");
+    EXPECT_TRUE(invoice.save().editing());
+    answer(Yes).to("bu Evrak Nolu Kayıt yapılmıştır");
+    invoice.save();
+    EXPECT_EQ(count("INVOICE"), 2);
+    EXPECT_EQ(count("COSTTRANS"), 2);
+}
+
+TEST_F(Invoices, AnAmountCarriedOntoAPurchaseChangesItsCostUntilItIsDeleted) {
+    auto purchase = buy("320.001", {{"KALEM", 20}});
+    auto rebate = draft(101, "320.001", {});
+    rebate.addLine({{"ACTIONCODE", "Gelir"}, {"CARDNO", "602.001"}, {"PRICE", "100"}});
+    rebate.as<TfrmFaturalar>().tmpInvoiceTrans.append({{"RECEIPTID", idOf(purchase)},
+                                                       {"ITEMNO", 1},
+                                                       {"ROOTRECEIPTITEMNO", 1},
+                                                       {"QUANTITY", 20},
+                                                       {"QUANTITYTRANS", 100}});
+    rebate.save().change().save();
+    const QString costs = "SELECT OTHERCOST, FREIGHTPRICE FROM STOCKTRANS WHERE ROOT = 201";
+    EXPECT_THAT(rows("SELECT COSTVALUE, COSTQTY FROM COSTTRANS"), ElementsAre("-5|20"));
+    EXPECT_THAT(rows(costs), ElementsAre("100|5"));
+
+    expectMessage("Fiyat Farkı Kesilmiş");
+    purchase.change();
+    answer(Yes).to("Silmek");
+    rebate.remove();
+    EXPECT_EQ(count("COSTTRANS"), 0);
+    EXPECT_THAT(rows(costs), ElementsAre("0|0"));
+}
+
+TEST_F(Invoices, TheBuyerPricesTheGoodsForResale) {
+    EXPECT_EQ(proposedSalesPrice(10.29, 0, 20, 2), 12.35);
+    EXPECT_EQ(proposedSalesPrice(12.37, 0, 0, 2), 12.40);
+    EXPECT_EQ(proposedSalesPrice(12.30, 0, 0, 2), 12.30);
+    EXPECT_EQ(proposedSalesPrice(12.395, 0, 0, 3), 12.395);
+
+    setParameter("STOCKPRICETYPE_101", QString::number(firm::SalesPrices));
+    auto invoice = draft(201, "320.001", {{"KALEM", 1, 100}});
+    EXPECT_THAT(invoice.lines({"TMPSALESPRICE"}), ElementsAre("10,00"));
+    answerInput("Kar Marjını", "25");
+    invoice.clickCell("DBGDetail", 0, "QUANTITY").chooseFromMenu("DBGDetail", "miSatFiyatHesapla");
+    EXPECT_THAT(invoice.lines({"TMPSALESPRICE"}), ElementsAre("150,00"));
 }
 
 } // namespace

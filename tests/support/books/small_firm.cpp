@@ -78,7 +78,7 @@ void seedMoneyCards() {
     addMoneyCard("CASH", CashBox, 700, "100.001");
     addMoneyCard("CASH", OtherCashBox, 700, "100.002");
     addMoneyCard("BANK", Bank, 602, "102.001");
-    addMoneyCard("BANK", PosBank, 602, "108.001", {{"POSPAYMENTDAY", 30}});
+    addMoneyCard("BANK", PosBank, 602, "108.001", {{"BILLTYPE", 1410}, {"POSPAYMENTDAY", 30}});
     addMoneyCard("EXPREV", Rent, 801, "770.001", {{"VAT", 20}, {"VATINOUT", false}, {"UNITID", Piece}});
     addMoneyCard("EXPREV", Service, 800, "602.001", {{"VAT", 20}, {"VATINOUT", false}, {"UNITID", Piece}});
     addMoneyCard("WORKER", Worker, 0, "335.001");

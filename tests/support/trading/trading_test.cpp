@@ -1,6 +1,7 @@
 #include "tests/support/trading/trading_test.h"
 
 #include "core/data/transactions.h"
+#include "posting/engine/card_payments.h"
 #include "tests/support/books/books_check.h"
 
 namespace kavrel {
@@ -32,7 +33,10 @@ const QString debitLessCredit = "ISNULL(DEBIT, 0) - ISNULL(CREDIT, 0)";
 
 } // namespace
 
-TradingTest::TradingTest() { firm::seed(); }
+TradingTest::TradingTest() {
+    firm::seed();
+    cardPlanReview.disconnect(); // a card payment is posted as the bank's terms say, unseen
+}
 
 TradingTest::~TradingTest() {
     if (!db().isOpen() || InTransaction())

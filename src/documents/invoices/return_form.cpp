@@ -1,0 +1,230 @@
+// Return invoices and return dispatches, of sales and of purchases.
+
+#include "core/data/conditions.h"
+#include "core/messages/dialogs.h"
+#include "core/numbers/numbers.h"
+#include "core/screens/dispatcher.h"
+#include "core/session/session.h"
+#include "core/session/system_parameters.h"
+#include "documents/bonus/bonus_points.h"
+#include "documents/invoices/fixed_asset_cards.h"
+#include "documents/invoices/invoice_pickers.h"
+#include "documents/items/item_document.h"
+#include "documents/links/line_links.h"
+#include "documents/links/source_links.h"
+#include "documents/pickers/taken_lines.h"
+#include "documents/slips/slip_kinds.h"
+#include "platform/ui/screen.h"
+#include "stock/library/line_rows.h"
+
+namespace kavrel {
+namespace {
+
+using namespace kind;
+
+/// A return is usually made of lines of the party's invoices, whose returned quantity it keeps up to date.
+class TfrmFatIrsIade final : public TfrmFISPARAMIKTARCLASS {
+    bool takesGoodsBack() const { return isKind({SalesReturn, SalesReturnDispatch}); }
+
+    void define() override {
+        TfrmFISPARAMIKTARCLASS::define();
+        if (!isInvoice(Root.Root))
+            return;
+        const ChoiceItems types{
+            {PlainSale, "İade Faturası"}, {EInvoiceSale, "İade e-Fatura"}, {EArchiveSale, "İade e-Arşiv Fatura"}};
+        if (isKind({SalesReturn}))
+            get<Container>("gbHareket").append(Choice{"SALESTYPE", "Fatura Tipi", types}.named("cbSalesType"));
+        const bool onPaper = !session().iseDocCompany;
+        list({Column{"SALESTYPE", "Fatura Tipi"}.choice(types).hidden(onPaper),
+              Column{"EINVGUID", "E-Fatura GUID"}.hidden(), Column{"EARCHGUID", "E-Arşiv GUID"}.hidden(onPaper),
+              Column{"EINVSTATUS", "E-Fatura Durum"}.hidden(onPaper),
+              Column{"EINVSTATUSDESC", "E-Fatura Durum Açıklaması"}.hidden(onPaper), Column{"EINVTYPE"}.hidden()});
+        tmpDetail.calculated("REMQUANTITY", ftFloat);
+        lines({Column{"DQUANTITY", "Teslim Edilen Miktar"}.readOnly().hidden(),
+               Column{"REMQUANTITY", "Bakiye"}.hidden()});
+    }
+
+    void tmpDetailCalcFields() override {
+        TfrmFISPARAMIKTARCLASS::tmpDetailCalcFields();
+        if (Field* remainder = tmpDetail.FindField("REMQUANTITY"))
+            *remainder = tmpDetail["QUANTITY"].AsFloat() - tmpDetail["DQUANTITY"].AsFloat();
+    }
+
+    void TmpDetailSatirAlanDegisti(Field& field) override {
+        if (field.FieldName() == "QUANTITY" && !OnIslemSecim && qryMaster.editing() && tmpDetail.editing())
+            CheckSourceLinkedEdit(qryMaster, tmpDetail, tmpInvoiceTrans, Root.Root, "-Fatura");
+        TfrmFISPARAMIKTARCLASS::TmpDetailSatirAlanDegisti(field);
+    }
+
+    // Taking invoice lines over
+
+    /// The company may take back only what it has sold.
+    void DBGDetailEnter() override {
+        TfrmFISPARAMIKTARCLASS::DBGDetailEnter();
+        if (!isKind({SalesReturn}) || !isSwitchOn("YESNO_SATISFATIADEKONT"))
+            return;
+        DBGDetailBand.Editing = false;
+        DBGDetailBand.Inserting = false;
+        if (qryMaster.editing() && tmpDetail.RecordCount() == 0 && accountId() != 0)
+            miFaturaClick();
+    }
+
+    void miFaturaClick() override {
+        const Owned<> form = makeFormWithCode("TfrmFaturaSelect", InvoicePickerCode, this);
+        auto& picker = roleOf<TfrmFaturaSelect>(*form);
+        picker.tmpTrans = &tmpInvoiceTrans;
+        picker.DosyaHazirla(accountId(), takesGoodsBack() ? SalesInvoice : PurchaseInvoice,
+                            qryMaster["TRANSDATE"].AsDateTime());
+        if (picker.ShowModal() != mrOk)
+            return;
+
+        takeTermsOfSource(*this, picker.tmpSecilen, "INVOICE");
+        takeChosenLines(*this, picker,
+                        {.joinsEqualLines = DefMergeSameStockOrd,
+                         .keepsSourceRate = isSwitchOn("YESNO_KURLARBAGLIEVRAK_104"),
+                         .lineMissing = "Faturanın Detayına Ait Satır Bulunamadı İşlemleri yeniden yapınız",
+                         .beforeNewLine = [&] { takePaymentOf(picker.tmpSecilen); }});
+        askForLots();
+    }
+
+    void takePaymentOf(const DataSet& invoiceLine) {
+        qryMaster["PAYMENTTYPE"] = invoiceLine["PAYMENTTYPE"];
+        qryMaster["DEPOTID"] = invoiceLine["BDEPOTID"];
+        if (const qint64 days = qryMaster["TRANSDATE"].AsDate().daysTo(invoiceLine["BDUEDATE"].AsDate()); days > 0)
+            qryMaster["DUEDAY"] = days;
+    }
+
+    void askForLots() {
+        tmpDetail.forEach([this] {
+            GetStockBilgi(tmpDetail["STOCKID"].AsInteger());
+            if (!LotluTakip())
+                return;
+            const Override askedHere(OnBaslikHesapla, true);
+            if (takesGoodsBack())
+                StokLotGirisForm();
+            else
+                StokLotCikisForm();
+            tmpDetail.CheckBrowseMode();
+        });
+        BaslikHesapla();
+    }
+
+    // Saving
+
+    void btnKaydetClick() override {
+        if (!InKaydet && qryMaster.editing() && isReturnDispatch(Root.Root) &&
+            isSwitchOn(QString("YESNO_IADEIRSSIPARISDUZELT_%1").arg(Tag))) {
+            completeEntry();
+            BagliSiparisleriDuzenle();
+            checkLots();
+        }
+        TfrmFISPARAMIKTARCLASS::btnKaydetClick();
+    }
+
+    /// The rows of a table that belong to the dispatch line which the current line returns; none without one.
+    void openForReturnedLine(TupQuery& query, const QString& select) {
+        const bool linked = tmpDeliveryTrans.Locate("ROOTRECEIPTITEMNO", tmpDetail["ITEMNO"]);
+        query
+            .sql(select + " WHERE " + AliasCompanyCond("T") +
+                 " AND T.ROOT = :ROOT AND T.ROOTID = :ID AND T.ROOTRECEIPTITEMNO = :ITEMNO")
+            .open(takesGoodsBack() ? SalesDispatch : PurchaseDispatch,
+                  linked ? tmpDeliveryTrans["RECEIPTID"].AsInteger() : -1, tmpDeliveryTrans["ITEMNO"].AsInteger());
+    }
+
+    /// What comes back is owed again: each line links to the order of its dispatch line with a negative quantity.
+    void BagliSiparisleriDuzenle() {
+        tmpOrdersTrans.EmptyTable();
+        TupQuery orderLinks;
+        tmpDetail.forEach([&] {
+            openForReturnedLine(orderLinks, "SELECT * FROM ORDERSTRANS T");
+            if (orderLinks.RecordCount() != 1)
+                return;
+            tmpOrdersTrans.Append();
+            tmpOrdersTrans.copyRecordFrom(orderLinks, {"TRANSITEMNO", "ROOTRECEIPTNO", "TRANSDATE", "MANUELCLOSE"});
+            tmpOrdersTrans["ROOT"] = Root.Root;
+            tmpOrdersTrans["ROOTID"] = documentId();
+            tmpOrdersTrans["ROOTRECEIPTITEMNO"] = tmpDetail["ITEMNO"];
+            for (const char* name : {"QUANTITY", "QUANTITY2", "QUANTITY3"})
+                tmpOrdersTrans[name] = -tmpDetail[name].AsFloat();
+            tmpOrdersTrans.Post();
+        });
+    }
+
+    void checkLots() {
+        const StockSide side = takesGoodsBack() ? StockSide::Entry : StockSide::Exit;
+        const Field& quantity = tmpDetail["QUANTITY"];
+        const auto inLots = [&] { return sumOfLine(tmpStockLots, tmpDetail["ITEMNO"].AsInteger(), side); };
+        QStringList findings;
+        tmpDetail.forEach([&] {
+            GetStockBilgi(tmpDetail["STOCKID"].AsInteger());
+            if (!qryStock["FOLLOWLOT"].AsBoolean() || SameFloat(inLots(), quantity.AsFloat()))
+                return;
+            refillLots(side);
+            if (!SameFloat(inLots(), quantity.AsFloat())) {
+                findings << QStringList{QString::number(tmpDetail.RecNo()), quantity.DisplayText(),
+                                        quantity.textOf(inLots()), lineCardName().AsString()}
+                                .join('\t');
+            }
+        });
+        if (!findings.isEmpty()) {
+            MessageAbort("Lot Seçiniz\rSatır No\t" + quantity.DisplayLabel + "\tLot Miktar\t" +
+                         lineCardName().DisplayLabel + "\r" + findings.join('\r'));
+        }
+    }
+
+    /// Gives the line the lots of the dispatch line that it returns, as far as its quantity goes.
+    void refillLots(StockSide side) {
+        TupQuery lots;
+        openForReturnedLine(lots, "SELECT T.*, L.LOTNO, L.OPPLOTNO FROM STOCKLOTSTRANS T"
+                                  " JOIN STOCKLOTS L ON L.COMPANYID = T.COMPANYID AND L.STOCKLOTSID = T.STOCKLOTSID");
+        if (lots.IsEmpty())
+            return;
+        const Override loading(OnLoadTmp, true);
+        deleteRowsOfLine(tmpStockLots, tmpDetail["ITEMNO"].AsInteger(), side);
+        double remaining = tmpDetail["QUANTITY"].AsFloat();
+        for (DataSet& lot : lots) {
+            const double taken = lots.RecordCount() == 1 ? remaining : std::min(remaining, lot["QUANTITY"].AsFloat());
+            if (taken <= 0)
+                break;
+            remaining -= taken;
+            tmpStockLots.Append();
+            tmpStockLots.copyRecordFrom(lot, {"ROOT", "ROOTID"});
+            tmpStockLots["ROOTRECEIPTITEMNO"] = tmpDetail["ITEMNO"];
+            tmpStockLots["ENTRYEXIT"] = side;
+            for (const char* name : {"QUANTITY", "QUANTITY2", "QUANTITY3"})
+                tmpStockLots[name] = tmpDetail[name].AsFloat() * taken / tmpDetail["QUANTITY"].AsFloat();
+            tmpStockLots.Post();
+        }
+    }
+
+    void TransTableKaydet() override {
+        TfrmFISPARAMIKTARCLASS::TransTableKaydet();
+        KaynakSatirGuncelle("INVOICETRANS", Root.Root, documentId(), nullptr, "+");
+    }
+
+    void writeWithDocument() override {
+        TfrmFISPARAMIKTARCLASS::writeWithDocument();
+        if (isInvoice(Root.Root))
+            DemirbasKaydet(Root.Root, qryMaster, qryDetail);
+        SaveBonusUsed(qryMaster, Root.Root);
+        SaveBonusEarned(qryMaster, qryDetail, Root.Root);
+    }
+
+    // Deleting
+
+    void BTNSilClick() override {
+        DetayKayitAc();
+        if (qryInvoiceTrans.IsEmpty() || MsgSor("Faturalardan Gelen Satırlar var\rSilmek istediğinize Eminmisiniz?"))
+            TfrmFISPARAMIKTARCLASS::BTNSilClick();
+    }
+
+    void withdrawDocument() override {
+        TfrmFISPARAMIKTARCLASS::withdrawDocument();
+        DeleteDocBonusTrans(accountId(), Root.Root, documentId());
+    }
+};
+
+const RegisterForm<TfrmFatIrsIade> registration{"TfrmFatIrsIade"};
+
+} // namespace
+} // namespace kavrel

@@ -1,0 +1,159 @@
+#include "documents/pickers/taken_lines.h"
+
+#include "core/data/conditions.h"
+#include "core/lookups/definitions.h"
+#include "core/messages/dialogs.h"
+#include "core/numbers/numbers.h"
+#include "documents/items/item_document.h"
+#include "documents/pickers/quantity_picker.h"
+#include "platform/ui/application.h"
+
+namespace kavrel {
+namespace {
+
+/// What belongs to the source line alone, and to its fulfilment.
+const QStringList ownFields{"COMPANYID",    "CPERIODID",  "RECEIPTID",  "ITEMNO",   "DQUANTITY", "STATUS",
+                            "INSERTUSERID", "INSERTDATE", "EDITUSERID", "EDITDATE", "GLBALERTID"};
+
+class LineTaker {
+public:
+    LineTaker(TfrmFISPARAMIKTARCLASS& document, TfrmUpMiktarSecimClass& picker, const TakeOverRules& rules)
+        : document(document), picker(picker), rules(rules) {}
+
+    void dropUnticked() {
+        for (int row = links.rowCount() - 1; row >= 0; --row) {
+            links.moveTo(row);
+            if (chosen.findRow("RECEIPTID;ITEMNO", {links[picker.ReceiptId].value(), links[picker.ItemNo].value()}) >=
+                0)
+                continue;
+            if (line.Locate("ITEMNO", links[rules.lineField]))
+                addToLine(-links["QUANTITY"].AsFloat());
+            links.Delete();
+        }
+    }
+
+    void takeCurrentRow() {
+        const double quantity = chosen["SQUANTITY"].AsFloat();
+        if (links.Locate(picker.ReceiptId + ";" + picker.ItemNo,
+                         {chosen["RECEIPTID"].value(), chosen["ITEMNO"].value()})) {
+            if (!line.Locate("ITEMNO", links[rules.lineField]))
+                MessageAbort(rules.lineMissing);
+            addToLine(quantity - links["QUANTITY"].AsFloat());
+            links.Edit();
+        } else {
+            if (rules.joinsEqualLines && findEqualLine())
+                addToLine(quantity);
+            else
+                appendLine(quantity);
+            startLink();
+        }
+        links["QUANTITY"] = quantity;
+        links["MANUELCLOSE"] = chosen["MANUELCLOSE"].AsBoolean();
+        links.Post();
+    }
+
+private:
+    bool findEqualLine() {
+        for (int row = 0; row < line.rowCount(); ++row) {
+            const auto same = [&](const char* name) {
+                const Value& value = line.valueAt(row, line[name]);
+                return line[name].isNumber() ? SameFloat(value.toDouble(), chosen[name].AsFloat())
+                                             : value.toString() == chosen[name].AsString();
+            };
+            if (std::ranges::all_of(std::array{"STOCKID", "EXPREVID", "FIXTUREID", "GRADEID", "PROJECTID", "CURRCODE",
+                                               "PRICE", "CURRPRICE"},
+                                    [&](const char* name) { return !chosen.has(name) || same(name); })) {
+                line.moveTo(row);
+                return true;
+            }
+        }
+        return false;
+    }
+
+    void addToLine(double difference) {
+        const double quantity = line["QUANTITY"].AsFloat();
+        if (difference == 0)
+            return;
+        if (SameFloat(quantity, -difference))
+            return line.Delete();
+        line.Edit();
+        postWith(quantity + difference);
+    }
+
+    void appendLine(double quantity) {
+        if (rules.beforeNewLine)
+            rules.beforeNewLine();
+        line.Append();
+        {
+            const Override copying(line.Tag, TagFilledByCode);
+            line.copyRecordFrom(chosen,
+                                rules.keepsSourceRate ? ownFields : ownFields + QStringList{"CURRDATE", "CURREXC"});
+        }
+        if (!rules.keepsSourceRate)
+            document.OnDovizFieldChange(line["CURRCODE"]);
+        if (line["PRICE"].AsFloat() == 0 && line["TOTAL"].AsFloat() == 0 && line["STOCKID"].AsInteger() > 0) {
+            document.DetayTutarIslemleri(line["STOCKNO"]);
+            if (chosen["DEPOTID"].AsInteger() > 0)
+                line["DEPOTID"] = chosen["DEPOTID"];
+        }
+        postWith(quantity);
+    }
+
+    void postWith(double quantity) {
+        line["QUANTITY"] = quantity;
+        document.DetayTutarIslemleri(line["QUANTITY"]);
+        line.Post();
+    }
+
+    void startLink() {
+        links.Append();
+        links[picker.ReceiptId] = chosen["RECEIPTID"];
+        links[picker.ItemNo] = chosen["ITEMNO"];
+        links[rules.rootField] = document.Root.Root;
+        links[rules.idField] = document.documentId();
+        links[rules.lineField] = line["ITEMNO"];
+    }
+
+    TfrmFISPARAMIKTARCLASS& document;
+    TfrmUpMiktarSecimClass& picker;
+    const TakeOverRules& rules;
+    DataSet& line = document.tmpDetail;
+    DataSet& chosen = picker.tmpSecilen;
+    DataSet& links = *picker.tmpTrans;
+};
+
+} // namespace
+
+void takeChosenLines(TfrmFISPARAMIKTARCLASS& document, TfrmUpMiktarSecimClass& picker, const TakeOverRules& rules) {
+    document.tmpDetail.Cancel();
+    const auto recalculate = qScopeGuard([&] { guarded([&] { document.BaslikHesapla(); }); });
+    const Quiet quiet(document.tmpDetail);
+    const Override taking(document.OnIslemSecim, true);
+    const Override notLineByLine(document.OnBaslikHesapla, true);
+    LineTaker taker(document, picker, rules);
+    taker.dropUnticked();
+    picker.tmpSecilen.forEach([&] { taker.takeCurrentRow(); });
+}
+
+void takeTermsOfSource(TfrmFISPARAMIKTARCLASS& document, const DataSet& chosen, const QString& table,
+                       const QStringList& furtherFields) {
+    std::set<int> sources;
+    for (int row = 0; row < chosen.rowCount(); ++row)
+        sources.insert(chosen.valueAt(row, chosen["RECEIPTID"]).toInt());
+    if (sources.size() != 1)
+        return;
+    TupQuery source("SELECT * FROM " + checkedName(table) + " WHERE " + CompanyPeriodCond() + " AND RECEIPTID = :ID",
+                    *sources.begin());
+    DataSet& header = document.qryMaster;
+    const Override taking(document.OnIslemSecim, true);
+    const Override notYet(document.OnBaslikHesapla, true);
+    QStringList names{"CURRCODE", "DISCOUNT1", "DISCOUNT2", "DISCOUNTTOTAL1", "DISCOUNTTOTAL2"};
+    if (source["CURRDATE"].AsDate() == header["CURRDATE"].AsDate())
+        names << "CURREXC";
+    for (const QString& name : names + furtherFields) {
+        if (header[name].value() != source[name].value())
+            header[name] = source[name];
+    }
+}
+
+} // namespace kavrel

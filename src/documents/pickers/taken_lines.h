@@ -1,0 +1,31 @@
+#pragma once
+
+#include <QStringList>
+#include <functional>
+
+namespace kavrel {
+
+class DataSet;
+class TfrmFISPARAMIKTARCLASS;
+class TfrmUpMiktarSecimClass;
+
+/// How the lines chosen in a quantity picker become lines of a document.
+struct TakeOverRules {
+    /// The link rows' fields for the taking document, beside those that the picker knows.
+    QString rootField = "ROOT", idField = "ROOTID", lineField = "ROOTRECEIPTITEMNO";
+    bool joinsEqualLines = false;
+    bool keepsSourceRate = false;
+    QString lineMissing; ///< the message for a link whose line is gone
+    /// Runs before a line is added for the picker's current row.
+    std::function<void()> beforeNewLine = {};
+};
+
+/// Makes the document's lines and the picker's `tmpTrans` agree with what is ticked, and recalculates the header.
+void takeChosenLines(TfrmFISPARAMIKTARCLASS& document, TfrmUpMiktarSecimClass& picker, const TakeOverRules& rules);
+
+/// Before that: when all ticked lines are of one document of that table, gives the header its currency, its
+/// discounts and the `furtherFields`.
+void takeTermsOfSource(TfrmFISPARAMIKTARCLASS& document, const DataSet& chosen, const QString& table,
+                       const QStringList& furtherFields = {});
+
+} // namespace kavrel

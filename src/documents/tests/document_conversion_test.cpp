@@ -1,0 +1,83 @@
+#include "documents/links/document_conversion.h"
+
+#include "core/screens/rights.h"
+#include "documents/prices/price_difference.h"
+#include "documents/slips/money_slip.h"
+#include "documents/tests/support/loose_document.h"
+#include "tests/support/books/small_firm.h"
+
+#include <gmock/gmock.h>
+
+namespace kavrel {
+namespace {
+
+using testing::ElementsAre;
+using namespace firm;
+
+class DocumentConversion : public CompanyTest {
+protected:
+    DocumentConversion() { seed(); }
+};
+
+TEST_F(DocumentConversion, TheNewDocumentHasTheLinesButNotTheIdentityOfItsModel) {
+    LooseDocument order({{"RECEIPTID", 8},
+                         {"TRANSTYPE", 103},
+                         {"ACTID", Customer},
+                         {"NOTEID", 4},
+                         {"ACCCHECK", true},
+                         {"TRANSDATE", QDate::currentDate()}});
+    order.addLine({{"ITEMNO", 4},
+                   {"STOCKID", Pen},
+                   {"QUANTITY", 3},
+                   {"DQUANTITY", 1},
+                   {"PRICE", 9},
+                   {"CURRPRICE", 9},
+                   {"TOTAL", 27}});
+    order.addLine(
+        {{"ITEMNO", 9}, {"STOCKID", Paper}, {"QUANTITY", 1}, {"PRICE", 35}, {"CURRPRICE", 35}, {"TOTAL", 35}});
+
+    whenShown("TfrmFaturalar", [](Screen screen) {
+        auto& invoice = screen.as<TfrmFISCLASS>();
+        EXPECT_EQ(valuesOf(invoice.qryMaster, "RECEIPTID;TRANSTYPE;ACTNO;ACCCHECK"), "0|101|120.001|0");
+        EXPECT_EQ(invoice.qryMaster["NOTEID"].AsInteger(), 0);
+        EXPECT_THAT(rowsOf(invoice.tmpDetail, "ITEMNO;STOCKID;QUANTITY;DQUANTITY;TOTAL"),
+                    ElementsAre("1|41|3|0|27", "2|43|1|0|35"));
+        EXPECT_EQ(invoice.tmpNotes["NOTES"].AsString(), "Acele");
+        invoice.TablesCancel();
+        screen.close();
+    });
+    ConvertDocument(order, order.header, order.lines, "Acele", 101);
+
+    deny(101, RightRun);
+    expectMessage("Erişim Yetkiniz Yok.");
+    EXPECT_THROW(ConvertDocument(order, order.header, order.lines, {}, 101), Abort);
+}
+
+TEST_F(DocumentConversion, ConfirmedPriceDifferencesBecomeASalesInvoiceOnce) {
+    setSwitch("YESNO_OTOFIYATFARKI");
+    insert("ACTSTOCKCONT", {{"ACTID", Supplier},
+                            {"STOCKID", Pen},
+                            {"GRADEID", 0},
+                            {"CONTSTARTDATE", QDate(2026, 1, 1)},
+                            {"PRICE", 10},
+                            {"CURRCODE", "TL"}});
+    insert("INVOICE", {{"RECEIPTID", 1}, {"ACTID", Supplier}, {"TRANSDATE", QDate(2026, 3, 1)}});
+    TupQuery header("SELECT * FROM INVOICE");
+    LooseDocument purchase;
+    purchase.addLine({{"STOCKID", Pen}, {"STOCKNAME", "Kalem"}, {"QUANTITY", 10}, {"NETPRICE", 12}, {"NETTOTAL", 120}});
+
+    whenShown("TfrmFiyatFarkiFatOlustur", [](Screen window) { window.click("btnFiyatFarkiOlustur"); });
+    whenShown("TfrmFaturalar", [](Screen screen) {
+        auto& invoice = screen.as<TfrmFISCLASS>();
+        EXPECT_EQ(valuesOf(invoice.qryMaster, "ACTNO;DESCRIPTION"), "320.001|FİYAT FARKI FATURASI");
+        EXPECT_THAT(rowsOf(invoice.tmpDetail, "DESCRIPTION;QUANTITY;PRICE;TOTAL"), ElementsAre("FF-Kalem|10|2|20"));
+        invoice.TablesCancel();
+        screen.close();
+    });
+    CreateAutoPriceDiffInvoice(201, header, purchase.lines);
+    EXPECT_EQ(header["TRANSCODE"].AsString(), "FIYATFARKI");
+    CreateAutoPriceDiffInvoice(201, header, purchase.lines);
+}
+
+} // namespace
+} // namespace kavrel

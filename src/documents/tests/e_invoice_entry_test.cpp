@@ -1,0 +1,171 @@
+#include "core/data/transactions.h"
+#include "documents/items/carriage.h"
+#include "documents/items/e_document_port.h"
+#include "documents/items/item_document.h"
+#include "tests/support/invoices/invoice_driver.h"
+#include "tests/support/trading/trading_test.h"
+
+#include <gmock/gmock.h>
+
+namespace kavrel {
+namespace {
+
+using testing::ElementsAre;
+using testing::IsEmpty;
+
+/// Stands for the e-document module, and notes what it is told to send.
+struct Desk final : EDocumentHandling {
+    std::optional<RegisteredUser> registered;
+    QStringList sent;
+
+    void addMenuItems(Document&) override {}
+    void eIrsaliyeAlanlariniDoldur(Document&) override {}
+    void despatchTimeChanged(Document&) override {}
+    void SetDocumentTypeByAccount(Document&) override {}
+    QString CheckEDispatchRegistration(Document& document, const QString&, TupQuery&) override {
+        return document.headerCardName().AsString();
+    }
+    std::optional<RegisteredUser> findRegisteredUser(const QString&, TDocumentType) override { return registered; }
+    std::optional<ProviderSeries> defaultProvider(TDocumentType) override { return ProviderSeries{.fromGroup = true}; }
+    bool CheckSeriesDateOrder(Document&, const QString&, const QString&) override { return false; }
+    bool HasZeroVatWithoutExemption(Document&) override { return false; }
+    bool IsEDocumentLocked(Document&, int) override { return false; }
+    void SendeInvoice(Document& document) override {
+        EXPECT_FALSE(InTransaction());
+        sent << document.qryMaster["RECEIPTNO"].AsString();
+    }
+    void SendEDispatch(Document& document) override { SendeInvoice(document); }
+};
+
+class EInvoiceEntry : public TradingTest {
+protected:
+    EInvoiceEntry() {
+        session().iseDocCompany = true;
+        insert("EINVENTEGRATOR", {{"ENTEGRATORCODE", "DTP"}, {"EFATURAREGISTERDATE", QDate(2020, 1, 1)}});
+        insert("EINVENTEGRATOR",
+               {{"UNIID", 2}, {"ENTEGRATORCODE", "DTP_eIrsaliye"}, {"EIRSALIYEREGISTERDATE", QDate(2020, 1, 1)}});
+        db().execute("UPDATE ACT SET EFATURA = 1, GIBETIKET = 'urn:mail:pk' WHERE ACTID = :ID", firm::Customer);
+        setDocumentType(101, {{"EFAT", true}, {"ESERI", "KVR"}});
+        setDocumentType(102, {{"EDESPATCH", true}, {"ESERI", "IRS"}});
+    }
+    ~EInvoiceEntry() override { eDocumentHandling.disconnect(); }
+
+    static QString firstOf(const QString& series) {
+        return series + QString::number(QDate::currentDate().year()) + "000000001";
+    }
+
+    Desk& desk = eDocumentHandling.connect<Desk>();
+};
+
+TEST_F(EInvoiceEntry, AnInvoiceIsSentOnlyOnceItIsCommittedAndThenLocked) {
+    auto invoice = draft(101, "120.001", {{"KALEM", 1}});
+    db().execute("CREATE TRIGGER REFUSE ON ACTTRANS AFTER INSERT AS RAISERROR('Kilitli', 16, 1)");
+    expectMessage("Entegrasyonda Oluşan Uyarı");
+    expectMessage("İşlem Sırasında Hata");
+    invoice.save();
+    EXPECT_THAT(desk.sent, IsEmpty());
+    EXPECT_EQ(invoice.text("RECEIPTNO"), "");
+
+    db().execute("DROP TRIGGER REFUSE");
+    invoice.save();
+    EXPECT_THAT(desk.sent, ElementsAre(firstOf("KVR")));
+
+    db().execute("UPDATE INVOICE SET EINVGUID = 'x'");
+    session().EInvoiceAuth = false;
+    invoice.change();
+    EXPECT_FALSE(invoice.control("ACTNO").usable());
+    EXPECT_FALSE(invoice.grid("DBGDetail").canEdit());
+}
+
+TEST_F(EInvoiceEntry, AnAccountMustReceiveEInvoicesAndMayHaveJoinedMeanwhile) {
+    db().execute("UPDATE ACT SET TAXNO = '9876543210' WHERE ACTID = :ID", firm::OtherCustomer);
+    auto invoice = draft(101, "120.002", {{"KALEM", 1}});
+    expectMessage("Müşteri EFatura Müşterisi Değil");
+    EXPECT_TRUE(invoice.save().editing());
+
+    desk.registered = {"Deniz Ofis A.Ş.", "2024-03-05T10:00:00", "urn:mail:deniz"};
+    answer(Yes).to("e-fatura mükellefi olan caridir");
+    EXPECT_FALSE(invoice.enter({{"ACTNO", "120.001"}, {"ACTNO", "120.002"}}).save().editing());
+    EXPECT_EQ(count("ACT", "EFATURA = 1 AND GIBETIKET = 'urn:mail:deniz' AND EFATURAREGISTERDATE = '2024-03-05'"), 1);
+}
+
+TEST_F(EInvoiceEntry, AnExportStatesItsTermsAndSharesItsFreight) {
+    setDocumentType(101, {{"INVEXPORT", true}});
+    auto invoice = draft(101, "120.001", {{"KALEM", 3}, {"KAGIT", 0.25}});
+    EXPECT_EQ(invoice.text("VATSUM"), "0,00");
+    EXPECT_EQ(invoice["EXCLUDEREASON"].AsString(), "301");
+    expectMessage("Teslim Şartı belirtmelisiniz.");
+    invoice.save().enter({{"INCOTERMS", "CIF"}, {"TRANSPORTAMOUNT", "60"}, {"INSURANCEAMOUNT", "20"}});
+    expectMessage("Gönderilme Şekli belirtmelisiniz.");
+    invoice.save().click("EXWITHPASSENGER");
+    invoice.enter({{"PASSANGERFIRSTNAME", "Anna"},
+                   {"PASSANGERFAMILYNAME", "Berg"},
+                   {"NATIONALITYID", "DE"},
+                   {"PASSPORTNO", "C01"},
+                   {"PASSPORTDATE", "01.02.2020"}});
+    expectMessage("Aracı No belirtmelisiniz.");
+    invoice.save().enter({{"ACTNOBROKER", "120.001"}}).screenshot("export_invoice");
+    invoice.save().change();
+    EXPECT_EQ(invoice.text("ACTNOBROKER"), "120.001");
+    EXPECT_THAT(rows("SELECT FOBTOTAL FROM INVOICEITEM ORDER BY ITEMNO"), ElementsAre("60", "20"));
+}
+
+TEST_F(EInvoiceEntry, ThePublicSectorWantsClassifiedGoodsAndAReasonForMissingVat) {
+    setDocumentType(101, {{"ISGOVINVOICE", true}});
+    auto invoice = draft(101, "120.001", {{"KALEM", 1, {}, {{"VAT", "0"}}}}, {{"ACTNO_GOV", "120.001"}});
+    expectMessage("KALEM Nolu stoğun  Kamuya kesilen");
+    invoice.save();
+    db().execute("UPDATE STOCK SET CLASSIFICATIONCODE = '1'");
+    expectMessage("İstisna nedeni boş geçilemez.");
+    invoice.save().enter({{"EXCLUDEREASON", "301"}}).screenshot("invoice_header_page");
+    invoice.save().change().focus("SHIPPING").screenshot("invoice_page");
+    EXPECT_EQ(invoice.text("ACTNO_GOV") + ' ' + invoice.text("TAXNO_GOV"), "120.001 1234567890");
+    invoice.focus("EDTRECNAME").screenshot("invoice_receiver");
+}
+
+TEST_F(EInvoiceEntry, AnEDispatchNamesACarrierWithADriver) {
+    insert("CARRIER", {{"CARRIERID", 5}, {"ACTID", firm::Supplier}});
+    for (const auto& [number, surname] : {std::pair{1, ""}, {3, "Kaya"}, {12, "Demir"}}) {
+        insert("CARRIERITEM", {{"CARRIERID", 5},
+                               {"ITEMNO", number},
+                               {"SURUCUTCNO", "11111111111"},
+                               {"SURUCUADI", "Ali"},
+                               {"SURUCUSOYADI", surname},
+                               {"PLATENUMBER", QString("06 AB %1").arg(number)},
+                               {"KTIP", "A"}});
+    }
+    auto dispatch = draft(102, "120.001", {{"KALEM", 1}});
+    expectMessage("tanımlamalısınız");
+    dispatch.save().enter({{"CARRIERNO", "320.001"}});
+    expectMessage("en az bir sürücü");
+    dispatch.save().clickCell("dbgCarrierDrivers", 1, "Sec").screenshot("dispatch_carrier");
+    dispatch.save();
+    EXPECT_THAT(desk.sent, ElementsAre(firstOf("IRS")));
+    EXPECT_THAT(rows("SELECT CARRIERID, DRIVERIDS, ISEDOC FROM DELIVERY"), ElementsAre("5|12|1"));
+
+    dispatch.toList().change();
+    EXPECT_EQ(dispatch.text("CARRIERNO"), "320.001");
+    EXPECT_EQ(dispatch.as<TfrmFISPARAMIKTARCLASS>().carriage()->CarrierDrivers.findRow("Sec", {true}), 1);
+}
+
+TEST_F(EInvoiceEntry, OrOneOfTheAccountsOwnDrivers) {
+    insert("ACTCONTACTS", {{"ACTID", firm::Customer},
+                           {"ACTCONTACTID", 4},
+                           {"DESPATCHDRIVER", true},
+                           {"TCNO", "11111111111"},
+                           {"NAME", "Ali"},
+                           {"SURNAME", "Kaya"}});
+    auto dispatch = draft(102, "120.001", {{"KALEM", 1}});
+    const QString drivers = "dbgActContactsDrivers";
+    dispatch.clickCell(drivers, 0, "Sec");
+    expectMessage("sürücünün TC NO bilgisi");
+    dispatch.addRow(drivers, {{"SURUCUTCNO", "11111111111"}, {"SURUCUADI", "Veli"}, {"SURUCUSOYADI", "Can"}})
+        .press("Up");
+    dispatch.clickCell(drivers, 1, "SURUCUTCNO").type("22222222222\t").clickCell(drivers, 1, "Sec");
+    dispatch.save().change().save();
+    EXPECT_THAT(rows("SELECT DEFDRVNAME, DEFDRVTCNO FROM DELIVERY"), ElementsAre("Veli|22222222222"));
+    EXPECT_THAT(rows("SELECT ACTCONTACTID, NAME FROM ACTCONTACTS ORDER BY 1"), ElementsAre("4|Ali", "5|Veli"));
+}
+
+} // namespace
+} // namespace kavrel

@@ -1,0 +1,247 @@
+#include "documents/items/item_document.h"
+
+#include "core/screens/dispatcher.h"
+#include "forms/definitions/document_type_form.h"
+#include "tests/support/books/books_check.h"
+#include "tests/support/invoices/invoice_driver.h"
+#include "tests/support/trading/trading_test.h"
+
+#include <gmock/gmock.h>
+
+namespace kavrel {
+namespace {
+
+using testing::ElementsAre;
+using testing::IsEmpty;
+using Document = TfrmFISPARAMIKTARCLASS;
+
+using ItemDocuments = TradingTest;
+
+/// A kind, its account, and what three pens on it do to the stock and to the account.
+struct Trade {
+    int root;
+    const char* account;
+    double stock, balance;
+};
+
+void PrintTo(const Trade& trade, std::ostream* out) { *out << trade.root; }
+
+class EveryKind : public TradingTest, public testing::WithParamInterface<Trade> {};
+
+TEST_P(EveryKind, IsEnteredChangedCancelledAndDeleted) {
+    const Trade trade = GetParam();
+    const auto expectBooks = [&](double times) {
+        EXPECT_EQ(onHand("KALEM"), 100 + times * trade.stock);
+        EXPECT_EQ(balanceOf("120.001") + balanceOf("320.001"), times * trade.balance);
+        EXPECT_THAT(disagreementsInBooks(), IsEmpty());
+    };
+    setSwitch("YESNO_PRICEUPDATE_201");
+    auto document = issue(trade.root, trade.account, {{"KALEM", 3, 10}});
+    document.screenshot(QString("document_%1").arg(trade.root));
+    expectBooks(1);
+
+    document.change().clickCell("DBGDetail", 0, "QUANTITY").type("6\t");
+    document.save();
+    expectBooks(2);
+
+    answer(Yes).to("iptal edilecek");
+    answerInput("Neden", "");
+    document.toList().chooseFromMenu("dbgSorgula", "miEvrakIptal");
+    expectBooks(0);
+
+    document.add().enter({{"ACTNO", trade.account}});
+    enterLine(document, {"KALEM", 3, 10});
+    document.save();
+    expectBooks(1);
+    answer(Yes).to("Silmek");
+    document.remove();
+    expectBooks(0);
+    EXPECT_THAT(document.listed({"STATUS"}), ElementsAre("İptal"));
+}
+
+INSTANTIATE_TEST_SUITE_P(ItemDocuments, EveryKind,
+                         testing::Values(Trade{102, "120.001", -3, 0}, Trade{104, "120.001", 3, -36},
+                                         Trade{120, "120.001", 3, 0}, Trade{201, "320.001", 3, -36},
+                                         Trade{202, "320.001", 3, 0}, Trade{204, "320.001", -3, 36},
+                                         Trade{220, "320.001", -3, 0}, Trade{302, "", 3, 0}, Trade{303, "", -3, 0}));
+
+TEST_F(ItemDocuments, LotsAndSerialNumbersAreBoughtAndSold) {
+    db().execute("UPDATE STOCK SET FOLLOWLOT = 1 WHERE STOCKNO = 'KAGIT'");
+    db().execute("UPDATE STOCK SET FOLLOWSERIAL = 1 WHERE STOCKNO = 'DEFTER'");
+    setCounter("STOCKLOTNO", "L007");
+    whenShown("TfrmStockLotGir", [](Screen lots) { lots.click("btnOk"); });
+    whenShown("TfrmStockSeriGir",
+              [](Screen serials) { serials.fill("edSeriBaslangic", "SN10").click("btnNumarala").click("btnOk"); });
+    buy("320.001", {{"KAGIT", 10}, {"DEFTER", 2}});
+
+    whenShown("TfrmStockLotCik", [](Screen lots) { lots.click("btnFifoAyarla").click("btnOk"); });
+    whenShown("TfrmStockSeriCik",
+              [](Screen serials) { serials.doubleClickCell("dbgSeri", 0, "SERIESNO").click("btnOk"); });
+    auto sale = sell("120.001", {{"KAGIT", 4}, {"DEFTER", 1}});
+    sale.change().enter({{"DISCOUNT1", "10"}}).save();
+    const QString inLot = "SELECT SUM(QENTRY) - SUM(QEXIT) FROM STOCKTRANS WHERE STOCKLOTSID > 0";
+    const QString serials = "SELECT STATUS FROM STOCKSERIES ORDER BY SERIESNO";
+    EXPECT_THAT(rows(inLot), ElementsAre("6"));
+    EXPECT_THAT(rows(serials), ElementsAre("3", "2"));
+    EXPECT_EQ(count("INVOICE", "GLBALERTID > 0"), 0);
+
+    answer(Yes).to("iptal edilecek");
+    answerInput("Neden", "");
+    sale.toList().chooseFromMenu("dbgSorgula", "miEvrakIptal");
+    EXPECT_THAT(rows(inLot), ElementsAre("10"));
+    EXPECT_THAT(rows(serials), ElementsAre("2", "2"));
+}
+
+TEST_F(ItemDocuments, AQuantityIsPositive) {
+    auto slip = draft(303, "", {{"KALEM", -4}});
+    expectMessage("Satır Miktar 0 Olamaz");
+    slip.addLine({{"STOCKNO", "DEFTER"}, {"QUANTITY", "0"}}).press("Down");
+    slip.type("2\t");
+    EXPECT_THAT(slip.save().lines({"QUANTITY"}), ElementsAre("4", "2"));
+}
+
+TEST_F(ItemDocuments, ADispatchCanBePricedAtCostWithAMargin) {
+    issue(202, "320.001", {{"KALEM", 5, 10}});
+    setParameter("MALIYETTIPI_102", "3603");
+    setParameter("KARYUZDE_102", "20");
+    auto dispatch = draft(102, "120.001", {{"KALEM", 2}});
+    EXPECT_THAT(dispatch.lines({"PRICE", "TOTAL", "FQUANTITY3"}), ElementsAre("12,00|24,00|10"));
+}
+
+TEST_F(ItemDocuments, TheHeadersWarehouseAndPriceTypeGoToTheLinesWhenTheUserAgrees) {
+    auto dispatch = draft(102, "120.001", {{"KALEM", 2}, {"DEFTER", 1}});
+    answer(Yes).to("Detaydaki Depolar");
+    dispatch["DEPOTID"] = firm::BranchDepot;
+    answer(Yes).to("Fiyatları Tekrar oluşturulacak");
+    dispatch["STOCKPRICETYPEID"] = firm::PurchasePrices;
+    EXPECT_EQ(dispatch.slip().tmpDetail.sum("DEPOTID"), 2 * firm::BranchDepot);
+    EXPECT_EQ(dispatch.text("PRODUCTSUMOUTVAT"), "27,00");
+}
+
+TEST_F(ItemDocuments, AScannerAddsToTheLineOfItsCode) {
+    insert("STOCKBARCODES", {{"STOCKID", firm::Pen}, {"BARCODE", "8690001"}});
+    auto invoice = draft(101, "120.001", {});
+    GridColumn& barcode = invoice.slip().DBGDetailBand.column("BARCODE");
+    barcode.Visible = true;
+    invoice.command("AltPanel").slip().DBGDetailBand.setFocusedColumn(barcode);
+    invoice.type("8690001\n8690001\nDEFTER\n");
+    EXPECT_THAT(invoice.save().lines({"CARDNO", "QUANTITY", "TOTAL"}), ElementsAre("KALEM|2|20,00", "DEFTER|1|25,00"));
+    EXPECT_EQ(balanceOf("120.001"), 51.5);
+}
+
+TEST_F(ItemDocuments, AnInvoicedDispatchIsLockedAndGetsItsOwnPriceBackWithoutTheInvoice) {
+    auto dispatch = issue(102, "120.001", {{"KALEM", 4}});
+    auto invoice = draft(101, "120.001", {{"KALEM", 4, 12}});
+    auto other = draft(101, "120.001", {{"KALEM", 4}});
+    for (CardDriver* taker : {&invoice, &other}) {
+        taker->as<Document>().tmpDeliveryTrans.append({{"RECEIPTID", dispatch["RECEIPTID"].value()},
+                                                       {"ITEMNO", 1},
+                                                       {"ROOT", 101},
+                                                       {"ROOTRECEIPTITEMNO", 1},
+                                                       {"QUANTITY", 4}});
+    }
+    invoice.save();
+    EXPECT_EQ(onHand("KALEM"), 96);
+    expectMessage("İlgili İrsaliyeye ait fatura oluşturulmuş");
+    EXPECT_THAT(other.save().lines({"CARDNO"}), IsEmpty());
+    expectMessage("İrsaliye Faturalaşmış.");
+    dispatch.change();
+    expectMessage("İrsaliye Faturalaşmış. Silemezsiniz");
+    dispatch.remove();
+
+    answer(Yes).to("İrsaliyeden Gelen");
+    answer(Yes).to("Silmek");
+    invoice.remove();
+    EXPECT_THAT(rows("SELECT STATUS FROM DELIVERY"), ElementsAre("2"));
+    EXPECT_THAT(rows("SELECT PRICE, TOTAL FROM STOCKTRANS WHERE ROOT = 102"), ElementsAre("10|40.00"));
+}
+
+// Returns
+
+TEST_F(ItemDocuments, AReturnTakesInvoiceLinesAndKeepsCountOfThem) {
+    sell("120.001", {{"KALEM", 10, 9}, {"DEFTER", 2}}, {{"DISCOUNT1", "10"}});
+    auto refund = draft(104, "120.001", {});
+    whenShown("TfrmFaturaSelect", [](Screen picker) {
+        picker.clickCell("dbgSecilen", 1, "SEC").clickCell("dbgSecilen", 0, "SQUANTITY").type("4\t");
+        picker.screenshot("return_picker");
+        picker.click("BtnTamam");
+    });
+    refund.chooseFromMenu("DBGDetail", "miFatura");
+    EXPECT_THAT(refund.save().lines({"CARDNO", "QUANTITY", "TOTAL"}), ElementsAre("DEFTER|2|50,00", "KALEM|4|36,00"));
+    EXPECT_EQ(refund.text("TOTAL"), "88,38");
+    const QString returned = "SELECT ISNULL(DQUANTITY, 0), STATUS FROM INVOICEITEM WHERE RECEIPTID IN"
+                             " (SELECT RECEIPTID FROM INVOICE WHERE TRANSTYPE = 101) ORDER BY ITEMNO";
+    EXPECT_THAT(rows(returned), ElementsAre("4|2", "2|3"));
+
+    setSwitch("YESNO_SATISFATIADEKONT");
+    whenShown("TfrmFaturaSelect", [this](Screen picker) {
+        EXPECT_THAT(picker.rows("dbgSecilen", {"CARDNO", "QREM", "SQUANTITY"}),
+                    ElementsAre("KALEM|10|4", "DEFTER|2|2"));
+        expectMessage("Satış miktarından fazlasını");
+        picker.clickCell("dbgSecilen", 0, "SQUANTITY").type("12\t").clickCell("dbgSecilen", 1, "SEC").click("BtnTamam");
+    });
+    refund.change().chooseFromMenu("DBGDetail", "miFatura");
+    EXPECT_THAT(refund.save().lines({"CARDNO", "QUANTITY"}), ElementsAre("KALEM|10"));
+    EXPECT_THAT(rows(returned), ElementsAre("10|3", "0|2"));
+    EXPECT_EQ(onHand("KALEM"), 100);
+
+    answer(Yes).to("Faturalardan Gelen");
+    answer(Yes).to("Silmek");
+    refund.remove();
+    EXPECT_THAT(rows(returned), ElementsAre("0|2", "0|2"));
+}
+
+TEST_F(ItemDocuments, AReturnThatIsRefusedLeavesTheFixedAssetAlone) {
+    insert("FIXTURE", {{"FIXTUREID", 7}, {"FIXTURENO", "MASA"}, {"FIXTURETYPE", 117}, {"STATUS", 2}});
+    auto refund = draft(204, "320.001", {}, {{"PAYMENTTYPE", "Kapalı"}});
+    refund.addLine({{"ACTIONCODE", "Demirbaş"}, {"CARDNO", "MASA"}, {"PRICE", "500"}});
+    expectMessage("Kasa Seçiniz");
+    refund.save();
+    EXPECT_EQ(count("FIXTURE", "STATUS = 2"), 1);
+    refund.enter({{"CASHNO", "100.001"}}).save();
+    EXPECT_EQ(count("FIXTURE", "STATUS = 3 AND PURPRICE = 500"), 1);
+}
+
+TEST_F(ItemDocuments, AReturnDispatchOpensTheOrderBehindItAgain) {
+    setSwitch("YESNO_IADEIRSSIPARISDUZELT_120");
+    const StoredDocument order(103, {{"ACTID", firm::Customer}},
+                               {{{"STOCKID", firm::Pen}, {"QUANTITY", 5}, {"PRICE", 10}}});
+    auto dispatch = draft(102, "120.001", {{"KALEM", 5}});
+    dispatch.as<Document>().tmpOrdersTrans.append(
+        {{"RECEIPTID", order.id()}, {"ITEMNO", 1}, {"ROOT", 102}, {"ROOTRECEIPTITEMNO", 1}, {"QUANTITY", 5}});
+    setParameter("STOKMIKTARKONTROL_PRICEEDIT103", "921");
+    expectMessage("Bu satır Sipariş'den geliyor.");
+    dispatch.clickCell("DBGDetail", 0, "PRICE").type("1\t");
+    dispatch.save();
+    EXPECT_THAT(rows("SELECT DQUANTITY, STATUS FROM ORDERSITEM"), ElementsAre("5|3"));
+
+    auto back = draft(120, "120.001", {{"KALEM", 2}});
+    back.as<Document>().tmpDeliveryTrans.append({{"RECEIPTID", dispatch["RECEIPTID"].value()},
+                                                 {"ITEMNO", 1},
+                                                 {"ROOT", 120},
+                                                 {"ROOTRECEIPTITEMNO", 1},
+                                                 {"QUANTITY", 2}});
+    back.save();
+    EXPECT_THAT(rows("SELECT DQUANTITY, STATUS FROM ORDERSITEM"), ElementsAre("3|2"));
+}
+
+// Document types
+
+TEST_F(ItemDocuments, ASalesTypeIsOneKindOfEDocumentWithASeries) {
+    Screen types = (ExecuteForm(nullptr, "frmSatisTanimlari", 116), Screen(*dispatcher().lastOpened));
+    types.as<TfrmUpEvrakTanim>().SayfaGoster("DocumentType_101");
+    types.click("BTNDuzelt").click("edtINVEXPORT_101").click("edtISGOVINVOICE_101").click("edtEFAT_101");
+    types.fill("edtDISCOUNTACCID_101", "611.001");
+    expectMessage("e-Faturaya ait e-belge Serisini girin.");
+    types.click("BTNKaydet").fill("edtESERI_101", "KVR").click("BTNKaydet").screenshot("sales_document_types");
+    EXPECT_THAT(rows("SELECT INVEXPORT, ISGOVINVOICE, EFAT, DISCOUNTACCID FROM DOCUMENTTYPE WHERE ROOT = 101"),
+                ElementsAre(QString("0|1|1|%1").arg(firm::account("611.001"))));
+    EXPECT_EQ(types.text("edtACCIDSHIPPING_101"), "602.002");
+
+    Screen purchases = (ExecuteForm(nullptr, "frmSatinalmaTanimlari", 216), Screen(*dispatcher().lastOpened));
+    purchases.as<TfrmUpEvrakTanim>().SayfaGoster("DocumentType_219");
+    purchases.screenshot("purchase_document_types");
+}
+
+} // namespace
+} // namespace kavrel
