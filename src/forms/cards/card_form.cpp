@@ -50,6 +50,9 @@ void TfrmUpKartForm::wireMaster() {
     qryMaster.AfterDelete += [this] { qryMasterAfterDelete(); };
     qryMaster.AfterScroll += [this] { qryMasterAfterScroll(); };
     qryMaster.OnCalcFields += [this] { qryMasterCalcFields(qryMaster); };
+    // The edits ask whether they are writable when the state changes, which is before the After events.
+    for (Event<DataSet&>* ending : {&qryMaster.BeforePost, &qryMaster.BeforeCancel})
+        *ending += [this] { dsMaster.AutoEdit = false; };
     qryDocuments.BeforePost += [this] { qryDocumentsBeforePost(); };
 }
 
