@@ -32,7 +32,7 @@ QString totalText(const Node& column) {
 
 void addTotals(Node& owner, const std::vector<Node>& columns) {
     const auto firstTotal = std::ranges::find_if(columns, [](const Node& column) { return column.has("total"); });
-    if (firstTotal == columns.end())
+    if (firstTotal == columns.end() || (owner.has("totalCaption") && owner["totalCaption"].isEmpty()))
         return;
     std::vector<Node> cells;
     if (firstTotal != columns.begin()) {

@@ -148,6 +148,9 @@ void previewReport(Report& report, const TMailProperties& mail) {
 }
 
 void ShowReportWithCaption(std::unique_ptr<Report> report, const TMailProperties& mail) {
+    // Behind a modal window nobody could reach it.
+    if (activeForm() && activeForm()->isModal())
+        return previewReport(*report, mail);
     prepareWithProgress(*report);
     Form& preview = keepUntilClosed(makeForm<TfrmReportPreview>(nullptr, *report, mail));
     preview.adopt(std::move(report), "frxRapor");

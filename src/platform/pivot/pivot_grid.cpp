@@ -1,0 +1,182 @@
+#include "platform/pivot/pivot_grid.h"
+
+#include "platform/ui/look/theme.h"
+#include "platform/ui/screen.h"
+
+#include <QBarCategoryAxis>
+#include <QBarSeries>
+#include <QBarSet>
+#include <QChartView>
+#include <QValueAxis>
+
+namespace kavrel {
+namespace {
+
+constexpr int NotShown = -1;
+
+ChoiceItems areaChoices() {
+    return {{PivotArea::Row, "Satır"},
+            {PivotArea::Column, "Sütun"},
+            {PivotArea::Data, "Veri"},
+            {PivotArea::Filter, "Filtre"},
+            {NotShown, "Gizli"}};
+}
+
+ChoiceItems valueChoices(const DataSet& records, const PivotField& field) {
+    ChoiceItems items{{Null, "(Tümü)"}};
+    const PivotField alone{.FieldName = field.FieldName, .Area = PivotArea::Row};
+    for (const CrossTable::Row& row : crossTabulate(records, {alone}).rows)
+        items.push_back({row.keys[0], captionOfKeys(row.keys)});
+    return items;
+}
+
+/// The table's columns along the foot, and a colour for each of its rows.
+QChart* barChartOf(const CrossTable& table) {
+    const qsizetype columns = table.columns.size() - table.totalColumns;
+    auto* series = new QBarSeries;
+    for (const CrossTable::Row& row : table.rows) {
+        auto* bars = new QBarSet(captionOfKeys(row.keys).toHtmlEscaped());
+        bars->append(QList<qreal>(row.sums.begin(), row.sums.begin() + columns));
+        series->append(bars);
+    }
+    auto* chart = new QChart;
+    chart->addSeries(series);
+    chart->setLocale(QLocale::Turkish);
+    chart->setLocalizeNumbers(true);
+    chart->legend()->setAlignment(Qt::AlignBottom);
+
+    auto* across = new QBarCategoryAxis;
+    for (const QString& caption : table.columns.first(columns))
+        across->append(caption.toHtmlEscaped());
+    auto* amounts = new QValueAxis;
+    amounts->setLabelFormat("%.0f");
+    chart->addAxis(across, Qt::AlignBottom);
+    chart->addAxis(amounts, Qt::AlignLeft);
+    series->attachAxis(across);
+    series->attachAxis(amounts);
+    amounts->applyNiceNumbers();
+    return chart;
+}
+
+} // namespace
+
+PivotGrid::PivotGrid() {
+    chart.make = [this] {
+        auto* view = new QChartView(barChartOf(table_));
+        view->setRenderHint(QPainter::Antialiasing);
+        view->setBackgroundBrush(theme::surface);
+        return view;
+    };
+    append({Inline{}.as(pnlAlanlar),
+            Pages{Page{"Tablo", Grid{dsCells}.readOnly().as(grdPivot)}, Page{"Grafik", chart}}.named("pcPivot")});
+    view().AutoColumns = false;
+}
+
+void PivotGrid::load(DataSet& source, const std::vector<PivotField>& initialFields) {
+    records_.LoadFromDataSet(source);
+    if (fields_.empty() && !source.IsEmpty()) {
+        fields_ = initialFields;
+        addArrangers();
+    }
+    refresh();
+}
+
+const std::vector<PivotField>& PivotGrid::fields() {
+    for (PivotField& field : fields_) {
+        if (const GridColumn* column = view().findColumn(field.FieldName))
+            field.Width = column->Width;
+    }
+    return fields_;
+}
+
+void PivotGrid::setFields(std::vector<PivotField> fields) {
+    fields_ = std::move(fields);
+    refresh();
+}
+
+void PivotGrid::addArrangers() {
+    for (size_t index = 0; index < fields_.size(); ++index) {
+        auto& area = add<TupImageComboBox>("cmbAlan" + fields_[index].FieldName);
+        auto& only = add<TupImageComboBox>("cmbFiltre" + fields_[index].FieldName);
+        const auto move = [this, index, &area] { arrange(index, area.EditValue().toInt()); };
+        const auto filter = [this, index, &area, &only] {
+            fields_[index].only = only.EditValue();
+            arrange(index, area.EditValue().toInt());
+        };
+        pnlAlanlar.append({Choice{area, fields_[index].Caption, areaChoices()}.width(8).onChange(move),
+                           Choice{only}.noLabel().width(14).onChange(filter)});
+    }
+    pnlAlanlar.append(Stretch{});
+}
+
+/// A field that comes into an area stands after those that are there.
+void PivotGrid::arrange(size_t index, int choice) {
+    if (showingArrangement_)
+        return;
+    fields();
+    PivotField& field = fields_[index];
+    field.Visible = choice != NotShown;
+    if (const auto area = static_cast<PivotArea>(choice); field.Visible && area != field.Area) {
+        const auto others = fieldsIn(fields_, area);
+        field.AreaIndex = others.empty() ? 0 : others.back()->AreaIndex + 1;
+        field.Area = area;
+    }
+    refresh();
+}
+
+void PivotGrid::refresh() {
+    table_ = crossTabulate(records_, fields_);
+    showArrangement();
+    fillGrid();
+    drawChart();
+}
+
+void PivotGrid::showArrangement() {
+    const Override showing(showingArrangement_, true);
+    for (const PivotField& field : fields_) {
+        get<CustomEdit>("cmbAlan" + field.FieldName).setEditValue(field.Visible ? Value(field.Area) : NotShown);
+        auto& only = get<CustomEdit>("cmbFiltre" + field.FieldName);
+        only.Visible = field.Visible && field.Area == PivotArea::Filter;
+        if (only.Visible)
+            only.Properties.setItems(valueChoices(records_, field));
+    }
+}
+
+void PivotGrid::fillGrid() {
+    view().ClearItems();
+    cells_.Close();
+    cells_.clearFields();
+    if (table_.rows.empty())
+        return;
+    for (const PivotField* field : fieldsIn(fields_, PivotArea::Row)) {
+        cells_.declare(field->FieldName, records_[field->FieldName].DataType);
+        view().addColumn(field->FieldName, field->Caption).Width = field->Width;
+    }
+    for (const QString& caption : table_.columns) {
+        const QString name = QString("SUM%1").arg(cells_.FieldCount());
+        cells_.declare(name, ftFloat).DisplayFormat = "#,##0.00;-#,##0.00; ";
+        Column{name, caption, Footer::Sum}.build(view());
+    }
+    view().ShowFooter = true;
+
+    const Quiet quiet(cells_);
+    cells_.Open();
+    for (const CrossTable::Row& row : table_.rows) {
+        Values values = row.keys;
+        values.insert(values.end(), row.sums.begin(), row.sums.end());
+        cells_.Append();
+        for (size_t index = 0; index < values.size(); ++index)
+            *cells_.Fields()[index] = values[index];
+        cells_.Post();
+    }
+    cells_.First();
+}
+
+void PivotGrid::drawChart() {
+    if (auto* view = dynamic_cast<QChartView*>(chart.existingWidget())) {
+        const std::unique_ptr<QChart> former(view->chart());
+        view->setChart(barChartOf(table_));
+    }
+}
+
+} // namespace kavrel
