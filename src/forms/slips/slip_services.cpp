@@ -44,7 +44,7 @@ void writeShelfMovements(DataSet& chosen, bool exit) {
 bool TfrmupFisForm::OtomatikKapanmis(int VRoot, int vRootItemNo) {
     return !TableHasRecord("ACTREMTRANS", CompanyPeriodCond() + R"( AND (
                 (TROOT = :ROOT AND TROOTID = :ROOTID AND (:ITEMNO = 0 OR TROOTITEMNO = :ITEMNO)) OR
-                (ROOT = :ROOT AND ROOTID = :ROOTID AND (:ITEMNO = 0 OR TRANSITEMNO = :ITEMNO))))",
+                (ROOT = :ROOT AND ROOTID = :ROOTID AND (:ITEMNO = 0 OR ROOTITEMNO = :ITEMNO))))",
                            {VRoot, masterKey().AsInteger(), vRootItemNo});
 }
 

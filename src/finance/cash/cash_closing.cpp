@@ -1,0 +1,163 @@
+#include "core/data/books_lock.h"
+#include "core/data/conditions.h"
+#include "core/data/keys.h"
+#include "core/data/number_series.h"
+#include "core/data/standard_columns.h"
+#include "core/lookups/lookup_fields.h"
+#include "core/messages/dialogs.h"
+#include "core/numbers/rounding.h"
+#include "core/session/clock.h"
+#include "core/session/session.h"
+#include "core/systemlib/document_kinds.h"
+#include "forms/base/data_form.h"
+#include "forms/base/record_checks.h"
+#include "forms/printing/named_reports.h"
+#include "posting/engine/posting_engine.h"
+
+namespace kavrel {
+namespace {
+
+void appendInLira(TupQuery& table, int cashId, double amount) {
+    table.Append();
+    table["CASHID"] = cashId;
+    table["CURRCODE"] = session().SystemDoviz;
+    table["CURREXC"] = 1;
+    table["CURRDATE"] = ServerDate();
+    table["TOTAL"] = amount;
+    table["CURRTOTAL"] = amount;
+    DNTableBeforePostEvent(table);
+}
+
+/// Writes and posts a transfer slip of today. Such a slip debits the box of its header and credits those of its lines.
+void transferCash(int source, int target, double amount) {
+    TupQuery header("SELECT * FROM CASHRECEIPT WHERE 0 = 1"), line("SELECT * FROM CASHRECEIPTITEM WHERE 0 = 1");
+    const int id = GetMaxId("CASHRECEIPT", "RECEIPTID");
+    const QString drawn = KartNoDuzenle("RECEIPTNO_710");
+    const QString number = drawn.isEmpty() ? QString::number(id) : drawn;
+
+    appendInLira(header, target, amount);
+    header["RECEIPTID"] = id;
+    header["RECEIPTNO"] = number;
+    header["DOCUMENTNO"] = number;
+    header["TRANSDATE"] = ServerDate();
+    header["TRANSTYPE"] = kind::CashTransfer;
+    header["STATUS"] = StatusOpen;
+    CheckTransDateInPeriod(header, "CASHRECEIPT");
+    header.Post();
+
+    appendInLira(line, source, amount);
+    line["RECEIPTID"] = id;
+    line["ITEMNO"] = 1;
+    line["DESCRIPTION"] = "Kasa Kapatma";
+    line.Post();
+
+    postDocument({.Root = kind::CashTransfer,
+                  .RootId = id,
+                  .RootNo = number,
+                  .TransDate = header["TRANSDATE"].AsDateTime(),
+                  .TransType = kind::CashTransfer,
+                  .TableMaster = &header,
+                  .TableDetail = &line});
+}
+
+} // namespace
+
+/// Empties each cash box that names a transfer box into that one, by its balance in the books.
+class TfrmKasaKapama final : public TfrmupDBForm {
+    TupMemoryData& tmpKasaKapama = add<TupMemoryData>("tmpKasaKapama")
+                                       .with({{"CASHID", ftInteger, 0, "Kaynak Kasa Ref."},
+                                              {"CASHNO", ftWideString, 50, "Kaynak Kasa No"},
+                                              {"CASHNAME", ftWideString, 100, "Kaynak Kasa Adı"},
+                                              {"TOTAL", ftFloat, 0, "Borç Bakiye"},
+                                              {"TCASHID", ftInteger, 0, "Hedef Kasa Ref."},
+                                              {"TCASHNO", ftWideString, 50, "Hedef Kasa No"},
+                                              {"TCASHNAME", ftWideString, 100, "Hedef Kasa Adı"}});
+    TupFlatButton& BTNYaz = add<TupFlatButton>("BTNYaz");
+
+    void define() override {
+        Caption = "Kasa Kapatma";
+        WindowSize = {900, 420};
+        declareLookup(tmpKasaKapama, "TCASHID", {{"TCASHNO", "CASHNO"}, {"TCASHNAME", "CASHNAME"}}, "CASHID");
+        layout({
+            Grid{tmpKasaKapama,
+                 {Column{"CASHID"}.readOnly().hidden(), Column{"CASHNO"}.readOnly().width(16),
+                  Column{"CASHNAME"}.readOnly().width(30), Column{"TOTAL", {}, Footer::Sum}.width(16),
+                  Column{"TCASHID"}.readOnly().hidden(), Column{"TCASHNO"}.lookup().width(16),
+                  Column{"TCASHNAME"}.lookup().width(30)}}
+                .fixedRows()
+                .fitColumns()
+                .named("grdKasaKapama"),
+            Buttons{Button{BTNYaz, "Yazdır", [this] { BTNYazClick(); }}.icon("print").tag(RightPrint),
+                    Button{"BTNOK", "Kasa Virman Fişi Oluştur", [this] { BTNOKClick(); }}.icon("transfer"),
+                    CancelButton{"Kapat"}},
+        });
+    }
+
+    void FormCreate() override {
+        TfrmupDBForm::FormCreate();
+        TupQuery boxes(R"(
+            SELECT C.CASHID, C.CASHNO, C.CASHNAME, CASE WHEN C.REMTYPE = 551 THEN 0 ELSE ISNULL(C.REMTOTAL, 0) END TOTAL,
+                   T.CASHID TCASHID, T.CASHNO TCASHNO, T.CASHNAME TCASHNAME
+            FROM CASH C LEFT JOIN CASH T ON T.COMPANYID = C.COMPANYID AND T.CASHID = C.OPPOSITECASHID
+            WHERE C.COMPANYID = :CI AND C.OPPOSITECASHID > 0 ORDER BY C.CASHNO)",
+                       session().CompanyId);
+        tmpKasaKapama.LoadFromDataSet(boxes);
+        TablesAutoEdit(true);
+    }
+
+    void requireBoxes() {
+        commit();
+        tmpKasaKapama.CheckBrowseMode();
+        if (tmpKasaKapama.IsEmpty())
+            MessageAbort("Virman kasası tanımlanmış kasa yok.");
+    }
+
+    /// Stops on the row that is wrong.
+    void checkRows() {
+        for (DataSet& box : tmpKasaKapama) {
+            const int target = box["TCASHID"].AsInteger();
+            if (target == 0 || target == box["CASHID"].AsInteger())
+                MessageAbort(box["CASHNO"].AsString() + " için kendisinden başka bir hedef kasa seçiniz.");
+            if (box["TOTAL"].AsFloat() < 0)
+                MessageAbort(box["CASHNO"].AsString() + " için tutar eksi olamaz.");
+        }
+    }
+
+    void BTNOKClick() {
+        requireBoxes();
+        checkRows();
+        if (!MsgSor("Kasa Virman İşlemi Yapılacak. Eminmisiniz.") || !MsgSor("İşlemi Gerçekleşecek. Eminmisiniz."))
+            return;
+        try {
+            transact(Name, [this] {
+                lockBooks();
+                for (DataSet& box : tmpKasaKapama)
+                    transferCash(box["CASHID"].AsInteger(), box["TCASHID"].AsInteger(),
+                                 SimpleRoundTo(box["TOTAL"].AsFloat()));
+            });
+        } catch (const Error& error) {
+            MsgUyar("Hata Oluştu. Tekrar deneyiniz.\rHata : " + error.message(), mtError);
+            return;
+        }
+        MsgUyar("İşlem Başarı İle Tamamlandı.");
+        Close();
+    }
+
+    void BTNYazClick() {
+        YetkiKontrol(*this, BTNYaz, true);
+        requireBoxes();
+        QStringList ids;
+        tmpKasaKapama.forEach([&] { ids << tmpKasaKapama["CASHID"].AsString(); });
+        namedReports->RunReportByName({
+            .fileName = "KasaVirman.fr3",
+            .sql = "SELECT * FROM VT_KASAKARTI WHERE KASAKARTI_SIRKETID = :CI AND KASAKARTI_KASAID IN (" +
+                   ids.join(u',') + ") ORDER BY KASAKARTI_KASANO",
+            .parameters = {session().CompanyId},
+            .id = tmpKasaKapama["CASHID"].value(),
+        });
+    }
+};
+
+const RegisterForm<TfrmKasaKapama> cashClosing{"TfrmKasaKapama"};
+
+} // namespace kavrel

@@ -1,0 +1,68 @@
+#pragma once
+
+#include "core/systemlib/root_record.h"
+#include "forms/slips/slip_form.h"
+
+namespace kavrel {
+
+/// A slip whose lines each debit or credit one card of a ledger, with no other side. It writes its own movements,
+/// in the transaction of its save; a cancelled one has none.
+class DebitCreditSlip : public TfrmupFisForm {
+public:
+    struct Kind {
+        int root;
+        const char* caption;
+        const char* table; ///< of the header; that of the lines is this and "ITEM"
+        const char* card;  ///< the ledger: "ACT", "BANK", "CASH" or "WORKER"
+        const char* noun;  ///< what the user calls its cards
+        int movementType;
+    };
+    explicit DebitCreditSlip(const Kind& kind);
+
+    TRootRecord Root;
+
+    void Kaydet(DataSet& Dosya) override;
+    void btnKaydetClick() override;
+    /// Also numbers a slip that is being saved.
+    void StartTrans(const QString& FormName) override;
+
+protected:
+    static constexpr auto documentGroup = "Evrak Bilgileri", otherGroup = "Diğer Bilgiler";
+
+    void define() override;
+    /// Describes the stored slip in `Root`.
+    void fillRootRecord();
+    /// Whether no balance closing refers to the slip that is shown; warns when one does.
+    bool isFreeOfClosings();
+    bool isCancelled() const { return qryMaster["STATUS"].AsInteger() == StatusCancelled; }
+    void defaultDocumentNumber();
+
+    /// Asked with the totals up to date, before anything is written.
+    virtual bool userConfirmsSave() { return true; }
+    virtual void afterSaveCommitted() {}
+
+    void qryMasterAfterInsert() override;
+    void qryMasterBeforePost() override;
+    void tmpDetailAfterInsert() override;
+    void tmpDetailBeforePost() override;
+    void tmpDetailAfterPost() override;
+    void tmpDetailAfterDelete() override;
+    void qryDetailBeforePost() override;
+
+private:
+    void defineHeader();
+    void defineLines();
+    bool linesAreTyped() const;
+    bool lineIsBlank() const;
+    void takeCurrencyOfCard();
+    void followAmount(Field& changed);
+    void followRate();
+    void sumLines();
+    void Entegre();
+    void miBakiyeKapamaClick();
+
+    const Kind kind_;
+    bool OnDebitCreditChange = false;
+};
+
+} // namespace kavrel

@@ -1,0 +1,113 @@
+// The document types of the current-account, bank, cash and personnel slips.
+#include "core/lookups/lookup_fields.h"
+#include "forms/definitions/document_type_form.h"
+
+namespace kavrel {
+namespace {
+
+/// What a page edits besides the name, the description and the series.
+enum Setting { Voucher = 1, CashBox = 2, Employee = 4, Reversal = 8, Settlement = 16, NoPosting = 32 };
+
+struct TypePage {
+    int root;
+    const char* caption;
+    int settings = Voucher;
+};
+
+struct Area {
+    const char* caption;
+    const char* section;
+    std::vector<TypePage> pages;
+};
+
+// clang-format off
+const Area accountArea{"Cari Tanımlar", "Cari İşlemlerin Evrak Türleri", {
+    {403, "Nakit Ödeme",    Voucher | CashBox | Employee},
+    {404, "Giden Havale",   Voucher | CashBox},
+    {406, "Nakit Tahsilat", Voucher | CashBox | Employee},
+    {407, "Gelen Havale"},
+    {408, "Cari Virman",    Voucher | Reversal},
+    {414, "Cari Dekont"},
+}};
+const Area bankArea{"Banka Tanımları", "Banka İşlemlerinin Evrak Türleri", {
+    {602, "Gelen Havale"},
+    {603, "Giden Havale"},
+    {604, "Banka Virman"},
+    {611, "Banka Giderleri", Voucher | Settlement},
+    {615, "Banka Talimatları", 0},
+    {613, "Banka Gelirleri", Voucher | Settlement},
+    {606, "Kredi Kartı İle Ödeme"},
+    {605, "Kredi Kartı İle Tahsilat"},
+    {657, "Kredi Ödeme"},
+}};
+const Area cashArea{"Kasa Tanımları", "Kasa İşlemlerinin Evrak Türleri", {
+    {703, "Nakit Ödeme"},
+    {704, "Bankaya Yatan"},
+    {705, "Kasa Giderleri", Voucher | Settlement},
+    {707, "Nakit Tahsilat"},
+    {708, "Bankadan Çekilen"},
+    {709, "Kasa Gelirleri", Voucher | Settlement},
+    {710, "Kasa Virman"},
+}};
+const Area personnelArea{"Personel Tanımları", "Personel İşlemlerinin Evrak Türleri", {
+    {882, "Avans && Maaş Kasa"},
+    {883, "Maaş Tahakkuk", Voucher | NoPosting},
+    {884, "Avans && Maaş Banka"},
+}};
+// clang-format on
+
+std::vector<Column> columnsOf(const TypePage& page) {
+    const std::pair<Setting, Column> optional[] = {
+        {Voucher, {"AUTOACC", "Oto. Muh.Fişi"}},
+        {CashBox, Column{"CASHID", "Kasa"}.choice().width(18)},
+        {CashBox, Column{"CASHNO", "Kasa No"}.readOnly().width(10)},
+        {Employee, Column{"EMPLOYEEID", "Personel"}.choice().width(18)},
+        {Reversal, {"REVERSETRANS", "Ters Virman"}},
+        {Settlement, Column{"PAYMENTTYPE", "Açık / Kapalı"}.choice()},
+        {NoPosting, {"ACTENT", "Entegre İptal"}},
+    };
+    std::vector<Column> columns{Column{"DESCRIPTION", "Açıklama"}.width(22), Column{"RECEIPTNO", "Fiş No"}.width(12),
+                                Column{"DEFAULTDESC", "Öndeğer Açıklama"}.width(22)};
+    for (const auto& [setting, column] : optional) {
+        if (page.settings & setting)
+            columns.push_back(column);
+    }
+    return columns;
+}
+
+} // namespace
+
+class MoneyDocumentTypes : public TfrmUpEvrakTanim {
+protected:
+    void defineArea(const Area& area) {
+        Caption = area.caption;
+        section(area.section);
+        for (const TypePage& page : area.pages) {
+            TupQuery& types = documentTypes({page.root, page.caption}, columnsOf(page));
+            if (page.settings & CashBox) {
+                types.calculated("CASHNO", ftWideString, 30);
+                declareLookup(types, "CASHID", {"CASHNO"}, "CASHIDCB");
+            }
+        }
+    }
+};
+
+class TfrmCariTanimlar final : public MoneyDocumentTypes {
+    void define() override { defineArea(accountArea); }
+};
+class TfrmBankaTanimlari final : public MoneyDocumentTypes {
+    void define() override { defineArea(bankArea); }
+};
+class TfrmKasaTanimlari final : public MoneyDocumentTypes {
+    void define() override { defineArea(cashArea); }
+};
+class TfrmPersonelTanim final : public MoneyDocumentTypes {
+    void define() override { defineArea(personnelArea); }
+};
+
+const RegisterForm<TfrmCariTanimlar> accountDocumentTypes{"TfrmCariTanimlar"};
+const RegisterForm<TfrmBankaTanimlari> bankDocumentTypes{"TfrmBankaTanimlari"};
+const RegisterForm<TfrmKasaTanimlari> cashDocumentTypes{"TfrmKasaTanimlari"};
+const RegisterForm<TfrmPersonelTanim> personnelDocumentTypes{"TfrmPersonelTanim"};
+
+} // namespace kavrel
