@@ -21,24 +21,31 @@ constexpr int GeneralMenuCode = 900, BalanceClosingCode = 900035;
 constexpr int DaysOfClosingsShown = 180;
 
 const std::vector<Column> itemColumns{
-    Column{"TRANSDATE"}.width(10).sorted(), Column{"TRANSTYPENAME"}.width(16),
-    Column{"RECEIPTNO"}.width(11),          Column{"TOTAL", {}, Footer::Sum}.width(12),
-    Column{"CURRCODE"}.width(6),            Column{"CURRTOTAL"}.width(12),
-    Column{"DUEDATE"}.width(10),            Column{"CURREXC"}.width(10),
-    Column{"ROOTDOCUMENTNO"}.width(14),     Column{"DESCRIPTION"}.width(24),
-    Column{"RECEIPTID"}.hidden(),           Column{"GROUPCODE"}.hidden(),
-    Column{"SPECCODE1"}.hidden(),           Column{"SPECCODE2"}.hidden(),
+    Column{"TRANSDATE"}.width(10).sorted(),
+    Column{"TRANSTYPENAME"}.width(16),
+    Column{"RECEIPTNO"}.width(11),
+    Column{"TOTAL", {}, Footer::Sum}.width(12),
+    Column{"CURRCODE"}.width(6),
+    Column{"CURRTOTAL"}.width(12),
+    Column{"DUEDATE"}.width(10),
+    Column{"CURREXC"}.width(10),
+    Column{"ROOTDOCUMENTNO"}.width(14),
+    Column{"DESCRIPTION"}.width(24),
+    Column{"RECEIPTID"}.hidden(),
+    Column{"GROUPCODE"}.hidden(),
+    Column{"SPECCODE1"}.hidden(),
+    Column{"SPECCODE2"}.hidden(),
 };
 
 std::vector<Column> closingColumns() {
     std::vector<Column> columns;
     for (const auto& [side, band] : {std::pair<QString, QString>{"", "Kapanan İşlem"}, {"T", "Kapatan İşlem"}}) {
-        for (Column column :
-             {Column{side + "TRANSDATE"}.width(10), Column{side + "ISLEMADI"}.width(16), Column{side + "ROOTNO"}.width(11),
-              Column{side + "TOTAL", {}, Footer::Sum}.width(12), Column{side + "CURRCODE"}.width(6),
-              Column{side + "CURRTOTAL"}.width(12), Column{side + "CURREXC"}.hidden(),
-              Column{side + "ROOTDOCUMENTNO"}.hidden(), Column{side + "GROUPCODE"}.hidden(),
-              Column{side + "SPECCODE1"}.hidden(), Column{side + "SPECCODE2"}.hidden()})
+        for (Column column : {Column{side + "TRANSDATE"}.width(10), Column{side + "ISLEMADI"}.width(16),
+                              Column{side + "ROOTNO"}.width(11), Column{side + "TOTAL", {}, Footer::Sum}.width(12),
+                              Column{side + "CURRCODE"}.width(6), Column{side + "CURRTOTAL"}.width(12),
+                              Column{side + "CURREXC"}.hidden(), Column{side + "ROOTDOCUMENTNO"}.hidden(),
+                              Column{side + "GROUPCODE"}.hidden(), Column{side + "SPECCODE1"}.hidden(),
+                              Column{side + "SPECCODE2"}.hidden()})
             columns.push_back(column.band(band));
     }
     columns.push_back(Column{"DUEDATE"}.hidden().band("Kapanan İşlem"));

@@ -61,7 +61,8 @@ TupMemoryData& withClosingFields(TupMemoryData& closings) {
     closings.with(fields);
     for (FieldDef& field : fields)
         field.name.prepend('T');
-    closings.with(fields).with({{"ACTID", ftInteger}, {"TRANSITEMNO", ftInteger}, {"OTOCLOSE", ftBoolean, 0, "Otomatik"}});
+    closings.with(fields).with(
+        {{"ACTID", ftInteger}, {"TRANSITEMNO", ftInteger}, {"OTOCLOSE", ftBoolean, 0, "Otomatik"}});
     closings.Open();
     return closings;
 }

@@ -47,9 +47,10 @@ void recomputePaidTotals(const DataSet& closing) {
         paid.openWith(key);
         Values values{paid["TOTAL"], paid["CURRTOTAL"], paid["CURRCODE"]};
         values.insert(values.end(), key.begin(), key.end());
-        db().run("UPDATE ACTTRANS SET PAYMENTTOTAL = :PAID, PAYMENTCURRTOTAL = :CURRPAID, PAYMENTCURRCODE = :CODE WHERE" +
-                     movementCondition(),
-                 values);
+        db().run(
+            "UPDATE ACTTRANS SET PAYMENTTOTAL = :PAID, PAYMENTCURRTOTAL = :CURRPAID, PAYMENTCURRCODE = :CODE WHERE" +
+                movementCondition(),
+            values);
     }
 }
 
@@ -104,7 +105,8 @@ bool settlePlanOf(const DataSet& closing, const QString& side) {
         rest = SimpleRoundTo(rest - share);
         restInCurrency -= shareInCurrency;
 
-        TupQuery payment("SELECT * FROM DCPLANITEM WHERE DCPLANID = :ID ORDER BY ITEMNO", instalment["DCPLANID"].value());
+        TupQuery payment("SELECT * FROM DCPLANITEM WHERE DCPLANID = :ID ORDER BY ITEMNO",
+                         instalment["DCPLANID"].value());
         payment.Last();
         const int number = payment["ITEMNO"].AsInteger() + 1;
         payment.Append();

@@ -24,9 +24,9 @@ class TfrmBankaHavale final : public BankSlip {
                Column{"ACTBANKBILLNO", "Cari Hesap No"}.hidden()});
         if (!isKind({kind::OutgoingTransfer}))
             return;
-        totalsBefore(Group{" Gider Bilgileri ", Inline{Lookup{"EXPREVNO", "Gider No"}.width(14),
-                                                       Lookup{"EXPREVNAME", "Gider Adı"}.width(26),
-                                                       Number{"EXPREVTOTAL", "Gider Tutar"}.width(12)}}
+        totalsBefore(Group{" Gider Bilgileri ",
+                           Inline{Lookup{"EXPREVNO", "Gider No"}.width(14), Lookup{"EXPREVNAME", "Gider Adı"}.width(26),
+                                  Number{"EXPREVTOTAL", "Gider Tutar"}.width(12)}}
                          .named("gbGider"));
         qryMaster["EXPREVID"].DisplayLabel = "Gider Ref.";
         qryMaster["EXPREVTOTAL"].OnChange += [this] { TmpDetailSatirTopla(); };
@@ -109,9 +109,9 @@ class TfrmBankaPosIslem final : public BankSlip {
     void define() override {
         BankSlip::define();
         qryMaster.calculated("BANKTOTAL", ftFloat);
-        totalsBefore(Fields{Number{"PARTCOUNT", "Taksit Sayısı"},
-                            DateEdit{"DUEAVG", "Ortalama Vade"}.readOnly().noTabStop()}
-                         .width(30));
+        totalsBefore(
+            Fields{Number{"PARTCOUNT", "Taksit Sayısı"}, DateEdit{"DUEAVG", "Ortalama Vade"}.readOnly().noTabStop()}
+                .width(30));
         qryMaster["PARTCOUNT"].OnChange += [this] { qryMasterCURREXCChange(); };
     }
 

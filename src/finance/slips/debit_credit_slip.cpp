@@ -56,13 +56,14 @@ void DebitCreditSlip::defineHeader() {
 void DebitCreditSlip::defineLines() {
     const QString card = kind_.card, noun = kind_.noun;
     lines({Column{"ITEMNO", "Sıra No"}.readOnly().hidden(), Column{card + "ID", noun + " Ref."}.readOnly().hidden(),
-           Column{card + "NO", noun + " No"}.lookup().width(13), Column{card + "NAME", noun + " Adı"}.lookup().width(24),
-           Column{"DEBIT", "Borç", Footer::Sum}.width(13), Column{"CREDIT", "Alacak", Footer::Sum}.width(13),
-           Column{"DESCRIPTION", "Açıklama"}.width(22), Column{"DUEDATE", "Vade"}.width(11),
-           Column{"CURRCODE", "Döviz"}.choice().width(7), Column{"CURRDATE", "Döviz Tarihi"}.hidden(),
-           Column{"CURREXC", "Döviz Kuru"}.width(10), Column{"CURRDEBIT", "Döviz Borç"}.width(12),
-           Column{"CURRCREDIT", "Döviz Alacak"}.width(12), Column{"GROUPCODE", "Grup Kodu"}.lookup().hidden(),
-           Column{"SPECCODE1", "Özel 1"}.lookup().hidden(), Column{"SPECCODE2", "Özel 2"}.lookup().hidden()});
+           Column{card + "NO", noun + " No"}.lookup().width(13),
+           Column{card + "NAME", noun + " Adı"}.lookup().width(24), Column{"DEBIT", "Borç", Footer::Sum}.width(13),
+           Column{"CREDIT", "Alacak", Footer::Sum}.width(13), Column{"DESCRIPTION", "Açıklama"}.width(22),
+           Column{"DUEDATE", "Vade"}.width(11), Column{"CURRCODE", "Döviz"}.choice().width(7),
+           Column{"CURRDATE", "Döviz Tarihi"}.hidden(), Column{"CURREXC", "Döviz Kuru"}.width(10),
+           Column{"CURRDEBIT", "Döviz Borç"}.width(12), Column{"CURRCREDIT", "Döviz Alacak"}.width(12),
+           Column{"GROUPCODE", "Grup Kodu"}.lookup().hidden(), Column{"SPECCODE1", "Özel 1"}.lookup().hidden(),
+           Column{"SPECCODE2", "Özel 2"}.lookup().hidden()});
     // Only some ledgers have these.
     for (const auto& [field, caption] :
          {std::pair{"DUEDAY", "Vade Gün"}, {"DUETOTAL", "Vade Tutar"}, {"CUTTOTAL", "Kesinti Toplamı"}}) {
@@ -205,7 +206,8 @@ void DebitCreditSlip::StartTrans(const QString& FormName) {
     TfrmupFisForm::StartTrans(FormName);
     lockBooks();
     if (!OnDelete && qryMaster.editing() && qryMaster["RECEIPTNO"].AsString().trimmed().isEmpty())
-        qryMaster["RECEIPTNO"] = drawSlipNumber(qryMaster, {.kind = Root.Root, .formCode = Tag, .transType = Root.Root});
+        qryMaster["RECEIPTNO"] =
+            drawSlipNumber(qryMaster, {.kind = Root.Root, .formCode = Tag, .transType = Root.Root});
 }
 
 void DebitCreditSlip::fillRootRecord() {

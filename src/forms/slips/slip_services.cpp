@@ -73,11 +73,14 @@ void TfrmupFisForm::OtoBakiyeKapama(int VRoot) {
         return;
     const int document = masterKey().AsInteger();
     OtoBakiyeKapamaSil(VRoot, document, "Kaydet");
-    const bool ofHeader = qryMaster.has("ACTID");
-    if (ofHeader)
-        balanceCloser->closeAutomatically(VRoot, document, qryMaster["ACTID"].AsInteger());
-    if (qryDetail.has("ACTID") && (!ofHeader || hasRule(Tag, FormRule::ClosesLineAccountsToo)))
-        qryDetail.forEach([&] { balanceCloser->closeAutomatically(VRoot, document, qryDetail["ACTID"].AsInteger()); });
+    // Bank and cash slips have the column in their header too, but name their accounts on the lines.
+    const int ofHeader = FieldValueOrDefault(qryMaster, "ACTID", 0).toInt();
+    std::set<int> accounts{ofHeader};
+    if (qryDetail.has("ACTID") && (ofHeader == 0 || hasRule(Tag, FormRule::ClosesLineAccountsToo)))
+        qryDetail.forEach([&] { accounts.insert(qryDetail["ACTID"].AsInteger()); });
+    accounts.erase(0);
+    for (const int account : accounts)
+        balanceCloser->closeAutomatically(VRoot, document, account);
 }
 
 // Shelves

@@ -165,6 +165,9 @@ private:
         DataSet& row = *writer.EntTrans(
             {"EXPREV", Movement::Header, side, outgoing ? movement::Expense : movement::Income}, charge);
         row["CURR" + amountColumn(side)] = SafeDivide(charge, row["CURREXC"].AsFloat());
+        // The lines leave the charge out, but the bank pays it, as the voucher says. It belongs to no line.
+        if (DataSet* paid = writer.EntTrans({"BANK", Movement::Header, opposite(side), document.BANKTRANSTYPE}, charge))
+            (*paid)["ROOTRECEIPTITEMNO"] = 0;
     }
 
     void postHeader() {

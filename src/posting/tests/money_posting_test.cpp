@@ -74,7 +74,7 @@ TEST_F(MoneyPosting, EachKindPostsToItsLedgersOnceAndIsUndoneWhole) {
         {420, customer, hundred("CASHID", CashBox), "ACT 120.001 A 100 3519; CASH 100.001 B 100 3519"},
         {421, customer, hundred("CASHID", CashBox), "ACT 120.001 B 100 3518; CASH 100.001 A 100 3518"},
         {602, bank, hundred("ACTID", Customer), "ACT 120.001 A 100 3511; BANK 102.001 B 100 3511"},
-        {603, {{"BANKID", Bank}, {"EXPREVID", Rent}, {"EXPREVTOTAL", 7.5}}, hundred("ACTID", Supplier), "ACT 320.001 B 100 3512; BANK 102.001 A 100 3512; EXPREV 770.001 B 7.5 3542"},
+        {603, {{"BANKID", Bank}, {"EXPREVID", Rent}, {"EXPREVTOTAL", 7.5}}, hundred("ACTID", Supplier), "ACT 320.001 B 100 3512; BANK 102.001 A 100 3512; BANK 102.001 A 7.5 3512; EXPREV 770.001 B 7.5 3542"},
         {604, bank, hundred("BANKID", PosBank), "BANK 102.001 B 100 3537; BANK 108.001 A 100 3537"},
         {605, bank, hundred("ACTID", Customer), "ACT 120.001 A 100 3572; BANK 102.001 B 100 3572"},
         {606, bank, hundred("ACTID", Supplier), "ACT 320.001 B 100 3573; BANK 102.001 A 100 3573"},

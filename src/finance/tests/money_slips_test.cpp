@@ -1,0 +1,230 @@
+#include "tests/support/cards/card_driver.h"
+#include "tests/support/printing/printed_pdf.h"
+#include "tests/support/trading/trading_test.h"
+
+namespace kavrel {
+namespace {
+
+using testing::ElementsAre;
+using testing::HasSubstr;
+
+class MoneySlips : public TradingTest {
+protected:
+    MoneySlips() {
+        insert("DOCUMENTTYPE", {{"ROOT", 414},
+                                {"DOCUMENTTYPEID", firm::typeOf(414)},
+                                {"DOCUMENTTYPE", "Dekont"},
+                                {"RECEIPTNO", "414-00000"},
+                                {"DEFAULTDOCUMENTTYPE", true}});
+    }
+
+    static int idOf(const CardDriver& slip) { return slip["RECEIPTID"].AsInteger(); }
+    static QStringList movements(const CardDriver& slip) { return movementsOf(slip.card().ARoot, idOf(slip)); }
+
+    std::string printed(CardDriver& slip) {
+        QString text;
+        whenShown("TfrmReportPreview", [&](Screen preview) {
+            text = exportedPages(*this, preview, QString("slip_%1").arg(slip.card().ARoot)).join(u' ');
+            preview.close();
+        });
+        slip.card().miKayitYazdirClick(true);
+        return text.simplified().toStdString();
+    }
+
+    static CardDriver typeNote() {
+        CardDriver note = openCard("frmCariDekont", 414);
+        note.add().addLine({{"ACTNO", "120.001"}, {"DEBIT", "300"}, {"DESCRIPTION", "Vade farkı"}});
+        return note.addLine({{"ACCNO", "602.001"}, {"CREDIT", "300"}});
+    }
+
+    void remove(CardDriver& slip) {
+        answer(Yes).to("Silmek");
+        slip.remove();
+    }
+};
+
+TEST_F(MoneySlips, ANoteKeepsItsMovementsAndItsVoucherInStep) {
+    setDocumentType(414, {{"AUTOACC", true}});
+    whenShown("TfrmMuhFisTmp", [](Screen voucher) { voucher.click("BTNKaydet"); });
+    CardDriver note = typeNote().save();
+    note.screenshot("debit_credit_note");
+    EXPECT_THAT(rows("SELECT RECEIPTNO, DOCUMENTNO, DEBITSUM, CREDITSUM FROM ACTRECEIPTDC"),
+                ElementsAre("414-00001|414-00001|300.00|300.00"));
+    EXPECT_THAT(movements(note), ElementsAre("ACT 120.001 B 300 3545"));
+    EXPECT_THAT(voucherOf(414, idOf(note)), ElementsAre("120.001 B 300", "602.001 A 300"));
+    EXPECT_THAT(printed(note), HasSubstr("120.001 Akın Kırtasiye Vade farkı 300,00"));
+
+    answer(Yes).to("Muhasebe Fişi Silinsin mi");
+    note.click("btnMuhKayitSil");
+    setDocumentType(414, {{"AUTOACC", false}});
+    note.change().clickCell("DBGDetail", 0, "CREDIT").type("50\n");
+    answer(No).to("Borç Alacak Eşit Değil");
+    EXPECT_TRUE(note.save().editing());
+    answer(Yes).to("Borç Alacak Eşit Değil");
+    EXPECT_THAT(movements(note.save()), ElementsAre("ACT 120.001 A 50 3545"));
+
+    answer(Yes).to("Borç Alacak Eşit Değil");
+    note.change().enter({{"STATUS", "İptal"}}).save();
+    EXPECT_EQ(balanceOf("120.001"), 0);
+    remove(note);
+    EXPECT_EQ(count("ACTRECEIPTDC") + count("ACTRECEIPTDCITEM") + count("ACCRECEIPTITEM"), 0);
+}
+
+TEST_F(MoneySlips, ANoteIsNotSavedWithoutItsMovements) {
+    db().execute("CREATE TRIGGER REFUSE ON ACTTRANS AFTER INSERT AS RAISERROR('olmaz', 16, 1)");
+    expectMessage("olmaz");
+    CardDriver note = typeNote().save();
+    ASSERT_TRUE(note.editing());
+    EXPECT_EQ(count("ACTRECEIPTDC") + count("ACTRECEIPTDCITEM"), 0);
+
+    db().execute("DROP TRIGGER REFUSE");
+    note.addLine({{"DESCRIPTION", "boş satır"}}).save();
+    EXPECT_EQ(note.text("EDTNO"), "414-00001");
+    EXPECT_EQ(count("ACTRECEIPTDCITEM"), 2);
+    EXPECT_EQ(balanceOf("120.001"), 300);
+
+    note.copy().save();
+    EXPECT_EQ(balanceOf("120.001"), 600);
+}
+
+TEST_F(MoneySlips, ALineFollowsTheCurrencyOfItsCardAndItsRate) {
+    db().execute("UPDATE WORKER SET CURRCODE = 'USD'");
+    CardDriver slip = openCard("frmPersonelDevir", 887);
+    const QStringList amounts{"CURRCODE", "DEBIT", "CREDIT", "CURRDEBIT", "CURRCREDIT"};
+    slip.add().addLine({{"WORKERNO", "335.001"}, {"CREDIT", "80"}});
+    EXPECT_THAT(slip.lines(amounts), ElementsAre("USD|0,00|80,00|0,00|2,00"));
+    slip.clickCell("DBGDetail", 0, "CURRDEBIT").type("10\n");
+    EXPECT_THAT(slip.lines(amounts), ElementsAre("USD|400,00|0,00|10,00|0,00"));
+    slip.clickCell("DBGDetail", 0, "CURREXC").type("41\n");
+    slip.save();
+    EXPECT_THAT(rows("SELECT DEBIT, CURRDEBIT FROM WORKERTRANS"), ElementsAre("410.00|10.00"));
+}
+
+TEST_F(MoneySlips, EachLedgerHasItsCarryOver) {
+    const struct {
+        const char* form;
+        int code;
+        QString card, number;
+    } ledgers[] = {{"frmCariDevir", 415, "ACT", "120.001"},
+                   {"frmBankaDevir", 612, "BANK", "102.001"},
+                   {"frmKasaDevir", 711, "CASH", "100.001"},
+                   {"frmPersonelDevir", 887, "WORKER", "335.001"}};
+    for (const auto& [form, code, card, number] : ledgers) {
+        SCOPED_TRACE(form);
+        CardDriver slip = openCard(form, code);
+        slip.add().addLine({{card + "NO", number}, {"DEBIT", "100"}}).addLine({{"DEBIT", "7"}});
+        slip.addLine({{card + "NO", number}, {"CREDIT", "30,5"}}).save().change().save();
+        slip.screenshot(form);
+        EXPECT_EQ(slip["DEBITSUM"].AsFloat(), 107);
+        EXPECT_THAT(rows("SELECT ITEMNO, ROOTRECEIPTITEMNO, TRANSTYPE FROM " + card + "TRANS ORDER BY ITEMNO"),
+                    ElementsAre("1|1|3544", "2|3|3544"));
+        EXPECT_EQ(balanceOf(number), 69.5);
+        EXPECT_THAT(printed(slip), HasSubstr(number.toStdString()));
+        if (card == "BANK") {
+            db().execute("UPDATE BANKTRANS SET SENDVIRMAN = 1");
+            expectMessage("Fiş Virman Yapılmış");
+            EXPECT_FALSE(slip.change().editing());
+        }
+        if (card == "ACT")
+            answer(Yes).to("Detayındaki cari bilgiler");
+        remove(slip);
+        EXPECT_EQ(count(card + "TRANS") + count(card + "PASSITEM"), 0);
+    }
+}
+
+TEST_F(MoneySlips, ADocumentTypeTurnsATransferRound) {
+    Screen types = open("TfrmCariTanimlar");
+    types.screenshot("account_document_types");
+    types.clickCell("trlModul", 5, "ACIKLAMA")
+        .click("BTNYeni")
+        .type("TERS\n")
+        .clickCell("grdDocumentType_408", 1, "REVERSETRANS");
+    types.click("BTNKaydet");
+    ASSERT_THAT(rows("SELECT ROOT, REVERSETRANS FROM DOCUMENTTYPE WHERE DOCUMENTTYPE = 'TERS'"), ElementsAre("408|1"));
+
+    CardDriver transfer = openCard("frmCariVirman_408", 408);
+    transfer.add()
+        .enter({{"RECEIPTTYPE", "TERS"}, {"ACTNO", "120.001"}})
+        .addLine({{"ACTNO", "120.002"}, {"TOTAL", "40"}});
+    EXPECT_THAT(movements(transfer.save()), ElementsAre("ACT 120.001 A 40 3538", "ACT 120.002 B 40 3538"));
+    transfer.change().enter({{"RECEIPTTYPE", "408"}});
+    EXPECT_THAT(movements(transfer.save()), ElementsAre("ACT 120.001 B 40 3538", "ACT 120.002 A 40 3538"));
+}
+
+TEST_F(MoneySlips, TheFeeOfARemittanceLeavesTheBankToo) {
+    EXPECT_FALSE(openCard("frmBankaHavale_602", 602).card().FindComponent("gbGider"));
+    CardDriver slip = openCard("frmBankaHavale_603", 603);
+    slip.add().enter({{"BANKNO", "102.001"}}).addLine({{"ACTNO", "320.001"}, {"TOTAL", "1000"}});
+    slip.addLine({{"ACTNO", "120.002"}, {"TOTAL", "500"}}).enter({{"EXPREVTOTAL", "7,5"}});
+    expectMessage("gider kartı seçiniz");
+    slip.save().enter({{"EXPREVNO", "770.001"}}).save().screenshot("outgoing_remittance");
+    EXPECT_THAT(rows("SELECT TOTAL, CURRTOTAL FROM BANKRECEIPT"), ElementsAre("1507.50|1507.5"));
+    EXPECT_EQ(balanceOf("770.001"), 7.5);
+    EXPECT_EQ(balanceOf("102.001"), -1507.5);
+    EXPECT_THAT(printed(slip), HasSubstr("7,50 Genel Toplam: 1.507,50"));
+
+    whenShown("TfrmMuhFisTmp", [](Screen voucher) { voucher.click("BTNKaydet"); });
+    slip.click("btnMuhKayitAt");
+    EXPECT_EQ(ledgerBalanceOf("102.001"), -1507.5);
+}
+
+TEST_F(MoneySlips, ABankTransferLetsGoOfItsInstalmentsAndCardCollections) {
+    db().execute("UPDATE BANK SET BILLTYPE = 1410");
+    CardDriver collection = openCard("frmBankaPosIslem_605", 605);
+    collection.add().enter({{"BANKNO", "108.001"}}).addLine({{"ACTNO", "120.001"}, {"TOTAL", "90"}});
+    collection.enter({{"PARTCOUNT", "1"}}).save().screenshot("card_collection");
+    EXPECT_THAT(movements(collection), ElementsAre("ACT 120.001 A 90 3572", "BANK 108.001 B 90 3572"));
+    EXPECT_EQ(collection["DUEAVG"].AsDate(), QDate::currentDate().addDays(30));
+
+    CardDriver transfer = openCard("frmBankaVirman_604", 604);
+    transfer.add().enter({{"BANKNO", "102.001"}}).addLine({{"BANKNO", "108.001"}, {"TOTAL", "60"}});
+    transfer.addLine({{"BANKNO", "108.001"}, {"TOTAL", "30"}}).save();
+    db().execute("UPDATE BANKRECEIPTITEM SET BANKCREDITPERITEMNO = ITEMNO + 3 WHERE RECEIPTID = :ID", idOf(transfer));
+    for (const int instalment : {4, 5})
+        insert("BANKCREDITPER",
+               {{"BANKID", 7}, {"ITEMNO", instalment}, {"STATUS", 3}, {"BANKRECEIPTID", idOf(transfer)}});
+    db().execute("UPDATE BANKTRANS SET SENDVIRMAN = 1 WHERE ROOT = 605");
+    db().execute(R"(
+        INSERT INTO BANKPOSVIRMAN (COMPANYID, BANKID, TRANSDATE, ITEMNO, ROOT, ROOTID, ROOTRECEIPTITEMNO, TRANSITEMNO,
+                                   BANKROOT, BANKROOTID)
+        SELECT COMPANYID, BANKID, TRANSDATE, 1, ROOT, ROOTID, ROOTRECEIPTITEMNO, ITEMNO, 604, :ID
+        FROM BANKTRANS WHERE ROOT = 605)",
+                 idOf(transfer));
+    expectMessage("Fiş Virman Yapılmış");
+    EXPECT_FALSE(openCard("frmBankaPosIslem_605", 605).change().editing());
+
+    transfer = openCard("frmBankaVirman_604", 604);
+    transfer.change().slip().tmpDetail.Delete();
+    transfer.save();
+    EXPECT_THAT(rows("SELECT STATUS FROM BANKCREDITPER ORDER BY ITEMNO"), ElementsAre("2", "3"));
+    remove(transfer);
+    EXPECT_EQ(count("BANKCREDITPER", "STATUS = 2 AND BANKRECEIPTID = 0"), 2);
+    EXPECT_EQ(count("BANKPOSVIRMAN") + count("BANKTRANS", "SENDVIRMAN = 1"), 0);
+}
+
+TEST_F(MoneySlips, EveryReceiptPrintsBothItsCards) {
+    const std::map<QString, std::pair<QString, std::string>> cards{{"ACT", {"120.001", "Akın Kırtasiye"}},
+                                                                   {"CASH", {"100.001", "Merkez Kasa"}},
+                                                                   {"BANK", {"102.001", "Vadesiz Hesap"}},
+                                                                   {"EXPREV", {"770.001", "Kira Giderleri"}},
+                                                                   {"WORKER", {"335.001", "Deniz Usta"}}};
+    db().execute("UPDATE BANK SET BILLTYPE = 1410");
+    for (DataSet& kind : TupQuery(R"(
+            SELECT K.KAYNAK, K.BASLIKCARD, K.DETAYCARD FROM ISLEMLER K
+            WHERE K.KAYNAK IN (SELECT FORMID FROM REPORTSCR WHERE REPORTNAME = 'ParaFisi.fr3'))")) {
+        const QString code = kind["KAYNAK"].AsString(), lineCard = kind["DETAYCARD"].AsString().trimmed();
+        SCOPED_TRACE(code.toStdString());
+        const auto &ofHeader = cards.at(kind["BASLIKCARD"].AsString().trimmed()), &ofLine = cards.at(lineCard);
+        CardDriver slip = openCard("frmFISPARACLASS_" + code, code.toInt());
+        slip.add()
+            .enter({{"EDTCARDNO", ofHeader.first}})
+            .addLine({{lineCard + "NO", ofLine.first}, {"TOTAL", "1075,5"}});
+        EXPECT_THAT(
+            printed(slip.save()),
+            testing::AllOf(HasSubstr(ofHeader.second), HasSubstr(ofLine.second + " 1.075,50"), HasSubstr("YETMİŞBEŞ")));
+        slip.close();
+    }
+}
+
+} // namespace
+} // namespace kavrel
