@@ -40,7 +40,12 @@ public:
         typename Request::Reply reply{};
         exchange(
             Request::recordName, [&](XmlNode body) { write(body, request); },
-            [&](XmlNode result) { read(result, reply); });
+            [&](XmlNode result) {
+                // Members that are missing read as their defaults, and a record of nothing else as a success.
+                if (Record<typename Request::Reply> && result.children().empty())
+                    throw Error(result.name() + " boş.");
+                read(result, reply);
+            });
         return reply;
     }
 

@@ -1,0 +1,265 @@
+#include "core/data/conditions.h"
+#include "core/data/queries.h"
+#include "core/session/workstation.h"
+#include "core/systemlib/document_kinds.h"
+#include "edocuments/dtp/despatch_messages.h"
+#include "edocuments/dtp/dtp_module.h"
+#include "edocuments/dtp/invoice_messages.h"
+#include "edocuments/dtp/receipt_messages.h"
+#include "edocuments/rendering/rendering.h"
+#include "edocuments/sending/send_record.h"
+
+#include <QFile>
+
+namespace kavrel {
+
+using namespace dtp;
+
+struct TdmDTP::Outgoing {
+    int receiptId;
+    TDocumentType kind;
+    QString scenario;
+    bool offline;
+    QString alias = {}, existingEttn = {};
+};
+
+namespace {
+
+const QString Sent = "ok";
+const QString TrialAlias = "test@etiket";
+
+/// DTP puts a made-up UUID on a document whose own it could not use.
+bool isPlaceholder(const QString& uuid) { return uuid.contains("11-2222-33"); }
+
+/// A reply that neither refuses the document nor names it leaves open what became of it.
+template <class State>
+const State& listedDocument(const std::vector<State>& states) {
+    if (states.empty())
+        throw soap::CallError(soap::CallError::Kind::Unanswered, "Servisin yanıtında belge yok.");
+    return states.back();
+}
+
+QString takeAcceptance(SendRecord& record, const SendRecord::Acceptance& acceptance) {
+    record.markSent(acceptance);
+    return isPlaceholder(acceptance.uuid) ? sendFailure("Hatalı UID :" + acceptance.uuid) : Sent;
+}
+
+QString takeRefusal(SendRecord& record, const QString& reason) {
+    record.release();
+    return sendFailure(reason.isEmpty() ? "Bilinmeyen Hata !" : reason);
+}
+
+/// Names the company's other document that went out under this number; empty without one.
+QString holderOfNumber(TDocumentType type, int receiptId, const QString& number) {
+    static const QHash<int, QString> names{{kind::SalesInvoice, "Satış Faturası"},
+                                           {kind::PurchaseReturn, "Satınalma İade Faturası"},
+                                           {kind::SalesDispatch, "Satış İrsaliyesi"},
+                                           {kind::PurchaseReturnDispatch, "Satınalma İade İrsaliyesi"}};
+    const EDocumentKind& columns = kindOf(type);
+    const TupQuery holder(
+        QString("SELECT TRANSTYPE, RECEIPTID FROM %1 WHERE %2 AND DOCUMENTNO = :NO AND %3 <> '' "
+                "AND NOT (%4 AND RECEIPTID = :ID)")
+            .arg(columns.table, CompanyCond(), type == dteDespatch ? columns.uuidColumn : columns.envelopeColumn,
+                 PeriodCond()),
+        number, receiptId);
+    if (holder.IsEmpty())
+        return {};
+    return "\r\n(İlgili Fiş Ref. : " + holder["RECEIPTID"].AsString() + "," +
+           names.value(holder["TRANSTYPE"].AsInteger()) + ")";
+}
+
+/// DTP has a document of this number: an earlier attempt at this one, or another.
+QString takeDuplicate(SendRecord& record, const SendRecord::Acceptance& known, const QString& holder,
+                      const QString& reason) {
+    const bool isThisDocument =
+        holder.isEmpty() && !record.uuid().isEmpty() &&
+        (known.uuid == record.uuid() || (!known.number.isEmpty() && known.number == record.number()));
+    if (!isThisDocument)
+        return takeRefusal(record, reason + holder);
+    record.markSent(known);
+    return sendFailure(reason);
+}
+
+/// The replies to an e-invoice and to an e-dispatch differ only in their names.
+template <class Envelope, class State>
+QString takeEnvelope(SendRecord& record, TDocumentType kind, int receiptId, const Envelope& envelope,
+                     const std::vector<State>& states, QString State::*number) {
+    const auto acceptanceOf = [&](const State& state) {
+        return SendRecord::Acceptance{state.UUID, state.*number, envelope.InstanceIdentifier};
+    };
+    if (!refused(envelope)) {
+        const State& state = listedDocument(states);
+        return refused(state) ? takeRefusal(record, state.ServiceResultDescription)
+                              : takeAcceptance(record, acceptanceOf(state));
+    }
+    const QString& description = envelope.ServiceResultDescription;
+    if (states.empty())
+        return takeRefusal(record, description);
+
+    const State& state = states.front();
+    const bool isDispatch = kind == dteDespatch;
+    const QString reason = isDispatch || state.StatusDescription.isEmpty() ? description : state.StatusDescription;
+    const QString processed = (isDispatch ? "irsaliye" : "fatura") + QString(" daha önce işlenmiştir");
+    if (!lowerTurkish(description).contains(processed))
+        return takeRefusal(record, reason);
+    return takeDuplicate(record, acceptanceOf(state), holderOfNumber(kind, receiptId, state.*number), reason);
+}
+
+QString takeArchiveReply(SendRecord& record, const invoices::EArchiveStateResult& reply) {
+    if (refused(reply) && reply.Invoices.empty())
+        return takeRefusal(record, reply.ServiceResultDescription);
+
+    QStringList problems;
+    bool accepted = false;
+    listedDocument(reply.Invoices);
+    for (const invoices::InvoiceStateResult& state : reply.Invoices) {
+        if (refused(state)) {
+            problems << state.ServiceResultDescription + "Referans No (" + state.ReferenceNo + ")";
+        } else if (isPlaceholder(state.UUID)) {
+            problems << "Hatalı UID :" + state.UUID;
+        } else if (problems.isEmpty()) {
+            const QString number = state.InvoiceId.trimmed().isEmpty() ? state.ReferenceNo : state.InvoiceId;
+            record.markSent({state.UUID, number, reply.InstanceIdentifier});
+            accepted = true;
+        }
+    }
+    if (problems.isEmpty())
+        return Sent;
+    // With a made-up UUID the invoice may have been taken all the same, so it keeps its claim.
+    if (!accepted && refused(reply.Invoices.front()))
+        record.release();
+    if (!reply.ServiceResultDescription.isEmpty())
+        problems << "(" + reply.ServiceResultDescription + ")";
+    return "* Hata : [ \r" + problems.join(",\r\n") + " ]";
+}
+
+QString takeReceiptReply(SendRecord& record, const receipts::ReceiptPackResult& reply) {
+    if (refused(reply))
+        return takeRefusal(record, reply.ServiceResultDescription);
+    const receipts::ReceiptInfoResult& receipt = listedDocument(reply.Receipts);
+    if (refused(receipt))
+        return takeRefusal(record, receipt.ServiceResultDescription);
+    return takeAcceptance(record, {.uuid = receipt.UUID, .number = receipt.ReceiptId, .state = receipt.StatusDescription});
+}
+
+QString offlineCopyOf(TDocumentType kind, const QString& uuid) {
+    return eDocumentPath(foldersOf(kind).XmlOutOffLineFolder, uuid + ".xml");
+}
+
+bool isSendingSwitchedOff() {
+    if (FindParamIndex("/NOSEND") < 0)
+        return false;
+    MsgUyar("/NOSEND parametresi gönderimi Engelledi.");
+    return true;
+}
+
+} // namespace
+
+QString TdmDTP::SendeDocumentData(int receiptId, const QString&, const QString& alias, const QString& scenario,
+                                  TDocumentType kind, bool offline) {
+    return send({.receiptId = receiptId, .kind = kind, .scenario = scenario, .offline = offline, .alias = alias});
+}
+
+QString TdmDTP::SendEArchiveData(int receiptId, const QString& scenario, bool offline, const QString& existingEttn,
+                                 TDocumentType kind) {
+    return send(
+        {.receiptId = receiptId, .kind = kind, .scenario = scenario, .offline = offline, .existingEttn = existingEttn});
+}
+
+QString TdmDTP::send(const Outgoing& document) try {
+    const TDocumentType kind = document.kind;
+    DocumentType = kind;
+    FileTag = kindOf(kind).fileTag;
+    if (MakeDocumentQuery(document.receiptId, document.scenario, document.offline, kind).isEmpty())
+        return {};
+
+    SendRecord record(kind, document.receiptId);
+    if (record.wasSent() || (record.isUnanswered() && document.offline))
+        return sendFailure("Bu belge daha önce gönderilmiş.");
+    if (!document.offline && ticketOf(kind).isEmpty())
+        return sendFailure("Entegratörde oturum açılamadığı için belge gönderilmedi.");
+    if (record.isUnanswered() && confirmArrival(kind, record.uuid(), record))
+        return Sent;
+
+    QByteArray ubl;
+    try {
+        const QString ettn = record.isUnanswered() || document.existingEttn.isEmpty() ? record.uuid() : document.existingEttn;
+        ubl = GenerateEDocumentByte_Data(document.receiptId, document.scenario, kind, document.offline, ettn);
+    } catch (const Error& error) {
+        return sendFailure("UBL belge oluşturulamadı. (Hata : " + error.message() + ")");
+    }
+    if (document.offline)
+        return prepareOffline(kind, record);
+    if (document.alias.contains(TrialAlias) || isSendingSwitchedOff())
+        return Sent;
+    return deliver(document, ubl, record);
+} catch (const Error& error) {
+    return sendFailure(kindOf(document.kind).displayName + " Gönderim(SendeDocumentData) hatası : " + error.message());
+}
+
+QString TdmDTP::prepareOffline(TDocumentType kind, SendRecord& record) {
+    const QString problem =
+        RenderEDocumentPdf(offlineCopyOf(kind, UID), eDocumentPath(foldersOf(kind).DataOutOffLineFolder));
+    if (!problem.isEmpty())
+        return sendFailure(problem);
+    record.markOffline(UID);
+    return Sent;
+}
+
+QString TdmDTP::deliver(const Outgoing& document, const QByteArray& ubl, SendRecord& record) {
+    record.claim(UID);
+    try {
+        const QString result = post(document, ubl, record);
+        if (result == Sent && document.kind == dteArchiveInvoice)
+            QFile::remove(offlineCopyOf(document.kind, UID));
+        return result;
+    } catch (const soap::CallError& error) {
+        if (error.kind != soap::CallError::Kind::Unanswered) {
+            record.release();
+            throw;
+        }
+        try {
+            if (confirmArrival(document.kind, UID, record))
+                return Sent;
+        } catch (const soap::CallError&) {
+            // No answer to this either: the send's own error is the one to tell.
+        }
+        throw Error(error.message() + "\r\nBelge entegratöre ulaşmış olabilir; yeniden düzenlemeden önce durumunu "
+                                      "sorgulayın. ETTN : " + UID);
+    }
+}
+
+QString TdmDTP::post(const Outgoing& document, const QByteArray& ubl, SendRecord& record) {
+    const TDocumentType kind = document.kind;
+    if (kind == dteArchiveInvoice) {
+        return takeArchiveReply(
+            record, call(kind, invoices::SendEArchiveData{.FileType = invoices::File::UBL, .InvoiceRawData = ubl}));
+    }
+    if (kind == dteGrowers) {
+        return takeReceiptReply(record, call(kind, receipts::SendReceiptData{.FileType = receipts::File::UBL,
+                                                                             .ReceiptRawData = ubl,
+                                                                             .MapCode = "-1"}));
+    }
+    if (kind == dteDespatch) {
+        const auto reply = call(kind, despatches::SendDespatchData{.FileType = despatches::FileType::UBL,
+                                                                   .despatchRawData = ubl,
+                                                                   .ReceiverPostboxName = document.alias});
+        return takeEnvelope(record, kind, document.receiptId, reply, reply.Despatches,
+                            &despatches::DespatchStateResult::DespatchId);
+    }
+    const auto reply =
+        call(kind, invoices::SendUBLInvoice{.InvoiceRawData = ubl, .ReceiverPostBoxName = document.alias});
+    return takeEnvelope(record, kind, document.receiptId, reply, reply.Invoices,
+                        &invoices::InvoiceStateResult::InvoiceId);
+}
+
+bool TdmDTP::confirmArrival(TDocumentType kind, const QString& uuid, SendRecord& record) {
+    const DocumentState state = askState(kind, uuid);
+    if (!state.refusal.isEmpty() || state.lost)
+        return false;
+    record.markSent({uuid, state.number});
+    record.storeState(state.code, state.text, false);
+    return true;
+}
+
+} // namespace kavrel

@@ -1,0 +1,107 @@
+#include "edocuments/sending/send_record.h"
+
+#include "core/data/conditions.h"
+#include "core/data/queries.h"
+#include "core/data/transactions.h"
+
+namespace kavrel {
+namespace {
+
+// What an integrator writes is cut to its column: a long text must not cost the record of the send.
+constexpr int IdLength = 50, StateLength = 40, StateTextLength = 250;
+
+QString otherUuidColumn(TDocumentType kind) {
+    if (kind != dteInvoice && kind != dteArchiveInvoice)
+        return {};
+    return kindOf(kind == dteInvoice ? dteArchiveInvoice : dteInvoice).uuidColumn;
+}
+
+using Assignments = std::vector<std::pair<QString, QString>>;
+
+/// Columns without a name are those that the kind lacks. Answers the rows changed.
+int update(const QString& table, const Assignments& assignments, const QString& condition, const Values& keys = {}) {
+    QStringList settings;
+    Values values;
+    for (const auto& [column, text] : assignments) {
+        if (column.isEmpty())
+            continue;
+        settings << column + " = :" + column;
+        values.push_back(text);
+    }
+    values.insert(values.end(), keys.begin(), keys.end());
+    return db().run("UPDATE " + table + " SET " + settings.join(", ") + " WHERE " + condition, values).rowsAffected;
+}
+
+} // namespace
+
+QString sendFailure(const QString& reason) { return FailureMark + ' ' + reason; }
+
+bool isSendFailure(const QString& result) { return result.contains(FailureMark) || result.contains("* Hata :"); }
+
+SendRecord::SendRecord(TDocumentType kind, int receiptId) : kind_(kind), columns_(kindOf(kind)), receiptId_(receiptId) {
+    const TupQuery stored("SELECT * FROM " + columns_.table + " WHERE " + row());
+    if (stored.IsEmpty())
+        throw Error(QString("%1 bulunamadı (Fiş Ref. : %2).").arg(columns_.displayName).arg(receiptId));
+    const auto text = [&](const QString& column) { return column.isEmpty() ? QString() : stored[column].AsString(); };
+    uuid_ = text(columns_.uuidColumn);
+    otherUuid_ = text(otherUuidColumn(kind));
+    state_ = text(columns_.stateColumn);
+    envelope_ = text(columns_.envelopeColumn);
+    number_ = text("DOCUMENTNO");
+}
+
+QString SendRecord::row() const { return CompanyPeriodCond() + " AND RECEIPTID = " + QString::number(receiptId_); }
+
+bool SendRecord::wasSent() const {
+    return !(uuid_.isEmpty() && otherUuid_.isEmpty()) && state_ != OfflineState && !isUnanswered();
+}
+
+void SendRecord::takeOver(const QString& uuid, const QString& state, const QString& envelope) {
+    const int changed = update(
+        columns_.table,
+        {{columns_.uuidColumn, uuid},
+         {otherUuidColumn(kind_), ""},
+         {columns_.stateColumn, state},
+         {columns_.envelopeColumn, envelope}},
+        row() + QString(" AND ISNULL(%1, '') = :WASUUID AND ISNULL(%2, '') = :WASSTATE")
+                    .arg(columns_.uuidColumn, columns_.stateColumn),
+        {uuid_, state_});
+    if (changed != 1)
+        throw Error("Belge bu sırada başka bir kullanıcı tarafından gönderildi veya silindi.");
+}
+
+void SendRecord::markOffline(const QString& uuid) {
+    takeOver(uuid, OfflineState, kind_ == dteDespatch ? envelope_ : uuid);
+}
+
+void SendRecord::claim(const QString& uuid) {
+    if (InTransaction())
+        throw Error("Kaydı tamamlanmamış bir belge gönderilemez.");
+    takeOver(uuid, UnansweredState, envelope_);
+}
+
+void SendRecord::release() {
+    update(columns_.table,
+           {{columns_.uuidColumn, uuid_}, {otherUuidColumn(kind_), otherUuid_}, {columns_.stateColumn, state_}},
+           row() + " AND " + columns_.stateColumn + " = :CLAIMED", {UnansweredState});
+}
+
+void SendRecord::markSent(const Acceptance& acceptance) {
+    Assignments assignments{{columns_.stateColumn, acceptance.state.left(StateLength)},
+                            {columns_.envelopeColumn, acceptance.envelope.left(IdLength)}};
+    if (!acceptance.uuid.trimmed().isEmpty())
+        assignments.push_back({columns_.uuidColumn, acceptance.uuid.left(IdLength)});
+    if (!acceptance.number.trimmed().isEmpty())
+        assignments.push_back({"DOCUMENTNO", acceptance.number.left(IdLength)});
+    update(columns_.table, assignments, row());
+}
+
+void SendRecord::storeState(int code, const QString& text, bool lost) {
+    Assignments assignments{{columns_.stateColumn, QString::number(code)},
+                            {columns_.stateTextColumn, text.left(StateTextLength)}};
+    if (lost)
+        assignments.insert(assignments.end(), {{columns_.uuidColumn, ""}, {columns_.envelopeColumn, ""}});
+    update(columns_.table, assignments, row());
+}
+
+} // namespace kavrel
