@@ -23,6 +23,8 @@ constexpr const char* registrationConditions[] = {
     "EMUSTAHSILREGISTERDATE IS NOT NULL AND CHARINDEX('_eMustahsil', ENTEGRATORCODE) > 0",
 };
 
+} // namespace
+
 bool HasZeroVatLine(const DataSet& lines) {
     for (int row = 0; row < lines.rowCount(); ++row) {
         if (lines.valueAt(row, lines["VATTOTAL"]).toDouble() == 0)
@@ -30,8 +32,6 @@ bool HasZeroVatLine(const DataSet& lines) {
     }
     return false;
 }
-
-} // namespace
 
 bool IsEDocCompany() { return session().iseDocCompany && dispatcher().OnExecuteFormTag != serviceDeskCode; }
 

@@ -24,6 +24,7 @@ bool hasManualReceiver(const DataSet& header);
 /// True, after a warning, when the document type of an invoice does not suit its account. The field `FieldName` is then
 /// emptied.
 bool CheckEInvoiceDocType(DataSet& Header, bool isEInvoiceUser, int Root, const QString& FieldName);
+bool HasZeroVatLine(const DataSet& lines);
 /// Whether a document of one of these kinds has a line without VAT, or withheld VAT, and states no reason.
 bool ExemptionReasonMissing(const DataSet& Header, const DataSet& Lines, std::initializer_list<int> Kinds);
 

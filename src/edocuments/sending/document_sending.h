@@ -1,0 +1,13 @@
+#pragma once
+// Sending a document from its own screen, once its save has committed. Nothing here raises, and nothing that has gone
+// out is offered again.
+
+namespace kavrel {
+
+class TfrmFISPARAMIKTARCLASS;
+
+/// As an e-archive invoice, as an e-invoice, or not at all.
+void sendInvoiceOf(TfrmFISPARAMIKTARCLASS& form);
+void sendDispatchOf(TfrmFISPARAMIKTARCLASS& form);
+
+} // namespace kavrel

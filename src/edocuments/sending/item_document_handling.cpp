@@ -1,0 +1,203 @@
+// What the screens of invoices and dispatches ask about e-documents while a document is entered, saved or removed.
+#include "core/data/conditions.h"
+#include "core/data/queries.h"
+#include "core/edocuments/checks.h"
+#include "core/edocuments/tax_numbers.h"
+#include "core/messages/dialogs.h"
+#include "core/numbers/dates.h"
+#include "core/screens/rights.h"
+#include "core/session/clock.h"
+#include "core/session/session.h"
+#include "core/systemlib/document_kinds.h"
+#include "core/systemlib/receipt_types.h"
+#include "documents/items/e_document_port.h"
+#include "documents/items/e_document_rules.h"
+#include "documents/items/item_document.h"
+#include "edocuments/sending/document_sending.h"
+#include "edocuments/sending/registered_users.h"
+#include "forms/library/dispatch_type_picker.h"
+
+namespace kavrel {
+namespace {
+
+using namespace kind;
+using Document = TfrmFISPARAMIKTARCLASS;
+
+constexpr int NoticeMilliseconds = 1500;
+
+/// The despatch time is typed to the minute.
+constexpr int SecondsThatCountAsNow = 60;
+
+/// Takes a dispatch that should not have been written out of invoicing: it has gone out, so it cannot be deleted.
+void miIrsaliyeHataliGirildiClick(Document& document) {
+    if (document.qryMaster.editing() || document.documentId() == 0 || !MsgSor("Eminmisiniz?"))
+        return;
+    const int type = FaturalasmayanEvrakSec();
+    if (type < 0)
+        return;
+    const QString reason = ShowInputBox("Giriş", "Neden : ").value_or("");
+    // RECEIPTTYPE is what the invoice screens look at.
+    db().execute("UPDATE DELIVERY SET DOCUMENTTYPE = :NAME, RECEIPTTYPE = :TYPE, DESCRIPTION2 = :REASON WHERE " +
+                     CompanyPeriodCond() + " AND RECEIPTID = :ID",
+                 QString::number(type), type, reason.left(document.qryMaster["DESCRIPTION2"].Size), document.documentId());
+    document.qryMaster.Refresh();
+}
+
+/// For an account outside the e-invoice system. Nothing leaves the type as it is.
+std::optional<int> archiveTypeFor(const DataSet& account, int root) {
+    const QString taxNo = account["TAXNO"].AsString().trimmed(), identityNo = account["TCNO"].AsString().trimmed();
+    if (!taxNo.isEmpty() && identityNo.isEmpty() && !IsValidTaxNo(taxNo, true)) {
+        ShowCustomMessageDlg("Cari kartın " + alarming("vergi no bilgisini") + " kontrol edin.<br><b>" +
+                                 TaxNoWarningText(identityNo, taxNo) + "</b>",
+                             mtError, {mrOk});
+        return {};
+    }
+    return eArchiveRegistrations() > 0 ? std::optional(GetDefaultReceiptTypeEArs(root)) : std::nullopt;
+}
+
+std::optional<int> documentTypeFor(Document& document) {
+    const int root = document.Root.Root;
+    const bool invoices = document.isKind({SalesInvoice, PurchaseInvoice, PurchaseReturn});
+    if (!HasEDocIntegrator({invoices ? dteInvoice : dteDespatch})) {
+        return SqlLookupInt("DOCUMENTTYPE", "DOCUMENTTYPEID", "COMPANYID;DEFAULTDOCUMENTTYPE;ROOT",
+                            {session().CompanyId, true, root});
+    }
+    if (root == PurchaseInvoice)
+        return {};
+
+    const TupQuery account("SELECT EFATURA, EIRSALIYE, TAXNO, TCNO FROM ACT WHERE " + CompanyCond() + " AND ACTID = :ID",
+                           document.accountId());
+    const QString flag = invoices ? "EFATURA" : "EIRSALIYE";
+    if (account[flag].AsBoolean())
+        document.notify(flag + " Carisi Seçtiniz", NoticeMilliseconds);
+    if (!invoices)
+        return GetDefaultReceiptTypeEIrs(root);
+    return account[flag].AsBoolean() ? GetDefaultReceiptTypeEFat(root) : archiveTypeFor(account, root);
+}
+
+class ItemDocumentHandling final : public EDocumentHandling {
+    void addMenuItems(Document& document) override {
+        if (document.isKind({SalesDispatch})) {
+            document.pmIslemler
+                .item("miIrsaliyeHataliGirildi", "Hatalı Girilen İrsaliye İptali",
+                      [&document] { miIrsaliyeHataliGirildiClick(document); })
+                .hidden();
+        }
+    }
+
+    void eIrsaliyeAlanlariniDoldur(Document& document) override {
+        if (Field* time = document.qryMaster.FindField("ACTUALDESPATCHTIME"))
+            *time = ServerNow();
+    }
+
+    void despatchTimeChanged(Document& document) override {
+        const Field& time = document.qryMaster["ACTUALDESPATCHTIME"];
+        const QDateTime now = ServerNow();
+        if (time.IsNull() || time.AsDateTime().secsTo(now) < SecondsThatCountAsNow)
+            return;
+        MsgUyar("Sevk Zamanı (" + time.DisplayText() + "), " + time.textOf(now) +
+                " tarihininden büyük yada eşit olmalıdır.");
+        if (Control* edit = document.find<Control>("edSevkZamani"))
+            edit->SetFocus();
+    }
+
+    void SetDocumentTypeByAccount(Document& document) override {
+        if (document.accountId() == 0 || document.isKind({SalesReturn, SalesReturnDispatch, PurchaseDispatch}))
+            return;
+        Field& type = document.qryMaster["RECEIPTTYPE"];
+        if (const int suited = documentTypeFor(document).value_or(0); suited > 0 && suited != type.AsInteger())
+            type = suited;
+    }
+
+    QString CheckEDispatchRegistration(Document& document, const QString& taxId, TupQuery& account) override {
+        const QString name = document.headerCardName().AsString();
+        if (taxId.isEmpty() || !account.has("EIRSALIYE"))
+            return name;
+        if (account["EIRSALIYE"].AsBoolean()) {
+            if (!account["EIRSGIBETIKET"].AsString().isEmpty())
+                return name;
+            document.notify("GİB Etiketi olmayan bir e-irsaliye carisi seçtiniz.");
+        }
+        const std::optional<RegisteredUser> user = findRegisteredUser(taxId, dteDespatch);
+        if (!user)
+            return name;
+        if (!session().topluMesajGosterilsin &&
+            !AskYesNo("Seçtiğiniz cari bir e-irsaliye mükellefi olan caridir.\r\nCari bilgiler güncellensin mi ?\r\n"
+                      "Cari Ünvan   :" +
+                      user->unvan + "\r\nKayıt Tarihi :" + user->kayitZamani))
+            return name;
+        account.Edit();
+        if (account["NAME"].AsString().isEmpty())
+            account["NAME"] = user->unvan;
+        account["EIRSALIYE"] = true;
+        account["EIRSALIYEREGISTERDATE"] = ParseDateText(user->kayitZamani.trimmed().left(10));
+        account["EIRSGIBETIKET"] = user->etiket;
+        account.Post();
+        return account["NAME"].AsString();
+    }
+
+    std::optional<RegisteredUser> findRegisteredUser(const QString& taxId, TDocumentType kind) override {
+        // Without a number the register would answer with every taxpayer.
+        if (taxId.trimmed().isEmpty() || !HasEDocIntegrator({kind}))
+            return {};
+        const std::unique_ptr<AliasList> found =
+            LoadEDocProviders(taxId.trimmed(), {kind}, " GİB Portalından Mükellef Bilgisi Kontrol Ediliyor..");
+        if (!found || found->IsEmpty())
+            return {};
+        const DataSet& user = *found;
+        return RegisteredUser{user["unvan"].AsString(), user["kayitZamani"].AsString(), user["etiket"].AsString()};
+    }
+
+    std::optional<ProviderSeries> defaultProvider(TDocumentType kind) override {
+        const ProviderRef provider = GetDefaultEProvider(kind);
+        if (!provider)
+            return {};
+        return ProviderSeries{.fromType = provider->SerieFromReceiptType, .fromGroup = provider->SerieFromGroup};
+    }
+
+    bool CheckSeriesDateOrder(Document& document, const QString& series, const QString& table) override {
+        const QDate date = document.qryMaster["TRANSDATE"].AsDate();
+        if (document.qryMaster.State() != dsInsert && date == document.TRANSDATEVALUE.date())
+            return false;
+        const QDate last = db().scalar("SELECT MAX(TRANSDATE) FROM " + checkedName(table) + " WHERE " +
+                                           CompanyPeriodCond() + " AND RECEIPTNO LIKE :SERIES AND TRANSTYPE = :KIND",
+                                       likePrefix(series), document.Root.Root)
+                               .toDate();
+        if (!last.isValid() || date >= last)
+            return false;
+        document.InKaydet = false;
+        session().NotRec = true;
+        MsgUyar(QString("%1 Serili %2 için girdiğiniz %2 Tarihi,\r\n%3 tarihinden küçük olamaz !")
+                    .arg(series, table == "INVOICE" ? "fatura" : "irsaliye", last.toString("dd.MM.yyyy")));
+        return true;
+    }
+
+    bool HasZeroVatWithoutExemption(Document& document) override {
+        return document.qryMaster["EXCLUDEREASON"].AsString().isEmpty() && HasZeroVatLine(document.tmpDetail);
+    }
+
+    bool IsEDocumentLocked(Document& document, int operation) override {
+        if (!document.isKind({SalesInvoice, SalesReturn, PurchaseInvoice, PurchaseReturn}))
+            return false;
+        TupQuery& header = document.qryMaster;
+        header.Refresh();
+        const QString made = !header["EINVGUID"].AsString().isEmpty()    ? "EFatura"
+                             : !header["EARCHGUID"].AsString().isEmpty() ? "EArşiv"
+                                                                         : "";
+        if (made.isEmpty() || session().EInvoiceAuth || header["EINVSTATUS"].AsString() == OfflineState)
+            return false;
+        const QString act = operation == RightEdit     ? ",  düzenleme işlemini "
+                            : operation == RightDelete ? ",  silme işlemini "
+                                                       : "İşlem";
+        MsgUyar(made + " oluşturulmuş" + act + "yapamazsınız!");
+        return true;
+    }
+
+    void SendeInvoice(Document& document) override { sendInvoiceOf(document); }
+    void SendEDispatch(Document& document) override { sendDispatchOf(document); }
+};
+
+[[maybe_unused]] const auto& connected = eDocumentHandling.connect<ItemDocumentHandling>();
+
+} // namespace
+} // namespace kavrel

@@ -1,0 +1,95 @@
+#include "edocuments/sending/registered_users.h"
+
+#include "core/messages/dialogs.h"
+#include "core/messages/status.h"
+#include "documents/items/e_document_rules.h"
+#include "edocuments/providers/provider_module.h"
+#include "platform/ui/screen.h"
+
+#include <QScopeGuard>
+
+namespace kavrel {
+namespace {
+
+/// Its choice is the current row, or with `ticks` the ticked ones.
+class AliasWindow final : public Form {
+public:
+    AliasWindow(DataSet& aliases, const QString& caption, bool ticks) : aliases(aliases), title(caption), ticks(ticks) {}
+
+private:
+    void define() override {
+        Caption = title;
+        WindowSize = {640, 300};
+        const std::vector<Column> columns{Column{"Sec", "Seç"}.editable().hidden(!ticks),
+                                          Column{"etiket", "GİB Etiket"}.width(36),
+                                          Column{"unvan", "Ünvan"}.hidden(ticks),
+                                          {"kayitZamani", "Kayıt Zamanı"},
+                                          Column{"iseDesPatch", "e-İrsaliye"}.hidden(!ticks)};
+        layout({
+            Grid{aliases, columns}.readOnly().fitColumns().onDblClick([this] {
+                if (!ticks)
+                    ModalResult = mrOk;
+            }),
+            Buttons{OkButton{}, CancelButton{}},
+        });
+    }
+
+    DataSet& aliases;
+    QString title;
+    bool ticks;
+};
+
+QString captionFor(const QString& taxNo) { return '"' + taxNo + "\" için bulunan GİB Etiketleri"; }
+
+} // namespace
+
+std::unique_ptr<AliasList> LoadEDocProviders(const QString& taxNo, const TDocumentsType& kinds,
+                                             const QString& waitText) {
+    std::unique_ptr<AliasList> found;
+    bool hasProvider = false;
+    for (const TDocumentType kind : kinds) {
+        const ProviderRef provider = GetDefaultEProvider(kind);
+        if (!provider)
+            continue;
+        hasProvider = true;
+        const ProviderModule module = CreateEProviderModule(provider);
+        ShowBusyStatus(waitText);
+        const auto done = qScopeGuard(HideBusyStatus);
+        DataSet* aliases = module->GetCustomerByVN(taxNo, {kind});
+        if (!aliases)
+            continue;
+        if (!found)
+            found = std::make_unique<AliasList>();
+        for (const DataSet& alias : *aliases) {
+            found->Append();
+            found->copyRecordFrom(alias);
+            found->Post();
+        }
+        found->First();
+    }
+    if (!hasProvider) {
+        ShowCustomMessageDlg("Herhangi bir " + alarming("entegratör hesabı") + " bulunamadı.<br>" +
+                                 alarming("Lütfen Vovudiv yazılımından entegratör ayarlarını kontrol ediniz."),
+                             mtWarning);
+    }
+    return found;
+}
+
+std::optional<QString> SelectMusteriAlias(const QString& taxNo, TdataModuleDocument& module, const QString& usual,
+                                          TDocumentType kind) {
+    DataSet* aliases = module.GetKullaniciListesi(taxNo, {}, true, {kind});
+    if (!aliases || aliases->RecordCount() < 2)
+        return aliases && usual.isEmpty() ? (*aliases)["etiket"].AsString() : usual;
+    aliases->Locate("etiket", usual);
+    if (makeForm<AliasWindow>(*aliases, captionFor(taxNo), false)->ShowModal() != mrOk)
+        return {};
+    return (*aliases)["etiket"].AsString();
+}
+
+bool tickAliases(AliasList& aliases, const QString& caption) {
+    const bool confirmed = makeForm<AliasWindow>(aliases, caption, true)->ShowModal() == mrOk;
+    aliases.CheckBrowseMode();
+    return confirmed;
+}
+
+} // namespace kavrel
