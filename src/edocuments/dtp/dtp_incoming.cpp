@@ -58,10 +58,10 @@ void listRefusal(TupMemoryData& list, const Reply& reply) {
 } // namespace
 
 QString TdmDTP::savedListFile(TDocumentType kind, bool ofDesk) const {
-    return eDocumentPath(foldersOf(kind).SorgulaFolder,
-                         QString("%1_GelenBelgeler_%2_%3_%4.xml")
-                             .arg(GetWindowsUserName(), session().CompanyIdText(),
-                                  ofDesk ? Provider->Provider : QString(), QString::number(ofDesk ? Provider->UNIID : 0)));
+    return eDocumentPath(foldersOf(kind).SorgulaFolder, QString("%1_GelenBelgeler_%2_%3_%4.xml")
+                                                            .arg(GetWindowsUserName(), session().CompanyIdText(),
+                                                                 ofDesk ? Provider->Provider : QString(),
+                                                                 QString::number(ofDesk ? Provider->UNIID : 0)));
 }
 
 int TdmDTP::GetAvailableDocsByDate(const QDateTime& from, const QDateTime& to, Component* desk) {
@@ -103,7 +103,8 @@ int TdmDTP::GetEArchiveInvoicesByDate(const QDateTime& from, const QDateTime& to
             MsgUyar("Servise bağlantı kurulamadı!", mtWarning);
             return NoArchiveList;
         }
-        const auto reply = call(dteArchiveInvoice, invoices::GetEArchiveInvoicesByDate{.StartDate = from, .EndDate = to});
+        const auto reply =
+            call(dteArchiveInvoice, invoices::GetEArchiveInvoicesByDate{.StartDate = from, .EndDate = to});
         if (refused(reply) || reply.Invoices.empty())
             MsgUyar(reply.ServiceResultDescription, mtWarning);
         if (refused(reply)) {

@@ -49,9 +49,10 @@ QString TdmDTP::GetNewTicket(TDocumentType kind) {
     const auto service = serviceOf(kind);
     QString ticket;
     try {
-        ticket = kind == dteGrowers
-                     ? service->call(dtp::receipts::GetFormsAuthenticationToken{WSCorporateCode, WSUserName, WSPassword})
-                     : service->call(dtp::GetFormsAuthenticationTicket{WSCorporateCode, WSUserName, WSPassword});
+        ticket =
+            kind == dteGrowers
+                ? service->call(dtp::receipts::GetFormsAuthenticationToken{WSCorporateCode, WSUserName, WSPassword})
+                : service->call(dtp::GetFormsAuthenticationTicket{WSCorporateCode, WSUserName, WSPassword});
     } catch (const Error& error) {
         MsgUyar("* Hata : " + error.message());
     }

@@ -56,12 +56,11 @@ QString holderOfNumber(TDocumentType type, int receiptId, const QString& number)
                                            {kind::SalesDispatch, "Satış İrsaliyesi"},
                                            {kind::PurchaseReturnDispatch, "Satınalma İade İrsaliyesi"}};
     const EDocumentKind& columns = kindOf(type);
-    const TupQuery holder(
-        QString("SELECT TRANSTYPE, RECEIPTID FROM %1 WHERE %2 AND DOCUMENTNO = :NO AND %3 <> '' "
-                "AND NOT (%4 AND RECEIPTID = :ID)")
-            .arg(columns.table, CompanyCond(), type == dteDespatch ? columns.uuidColumn : columns.envelopeColumn,
-                 PeriodCond()),
-        number, receiptId);
+    const TupQuery holder(QString("SELECT TRANSTYPE, RECEIPTID FROM %1 WHERE %2 AND DOCUMENTNO = :NO AND %3 <> '' "
+                                  "AND NOT (%4 AND RECEIPTID = :ID)")
+                              .arg(columns.table, CompanyCond(),
+                                   type == dteDespatch ? columns.uuidColumn : columns.envelopeColumn, PeriodCond()),
+                          number, receiptId);
     if (holder.IsEmpty())
         return {};
     return "\r\n(İlgili Fiş Ref. : " + holder["RECEIPTID"].AsString() + "," +
@@ -139,7 +138,8 @@ QString takeReceiptReply(SendRecord& record, const receipts::ReceiptPackResult& 
     const receipts::ReceiptInfoResult& receipt = listedDocument(reply.Receipts);
     if (refused(receipt))
         return takeRefusal(record, receipt.ServiceResultDescription);
-    return takeAcceptance(record, {.uuid = receipt.UUID, .number = receipt.ReceiptId, .state = receipt.StatusDescription});
+    return takeAcceptance(record,
+                          {.uuid = receipt.UUID, .number = receipt.ReceiptId, .state = receipt.StatusDescription});
 }
 
 QString offlineCopyOf(TDocumentType kind, const QString& uuid) {
@@ -183,7 +183,8 @@ QString TdmDTP::send(const Outgoing& document) try {
 
     QByteArray ubl;
     try {
-        const QString ettn = record.isUnanswered() || document.existingEttn.isEmpty() ? record.uuid() : document.existingEttn;
+        const QString ettn =
+            record.isUnanswered() || document.existingEttn.isEmpty() ? record.uuid() : document.existingEttn;
         ubl = GenerateEDocumentByte_Data(document.receiptId, document.scenario, kind, document.offline, ettn);
     } catch (const Error& error) {
         return sendFailure("UBL belge oluşturulamadı. (Hata : " + error.message() + ")");
@@ -224,8 +225,10 @@ QString TdmDTP::deliver(const Outgoing& document, const QByteArray& ubl, SendRec
         } catch (const soap::CallError&) {
             // No answer to this either: the send's own error is the one to tell.
         }
-        throw Error(error.message() + "\r\nBelge entegratöre ulaşmış olabilir; yeniden düzenlemeden önce durumunu "
-                                      "sorgulayın. ETTN : " + UID);
+        throw Error(error.message() +
+                    "\r\nBelge entegratöre ulaşmış olabilir; yeniden düzenlemeden önce durumunu "
+                    "sorgulayın. ETTN : " +
+                    UID);
     }
 }
 

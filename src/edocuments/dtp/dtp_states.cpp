@@ -99,7 +99,8 @@ QString TdmDTP::RejectDocument(const QString& uuid, const QString& reason, const
     return showingErrors("RejectDocument", CallFailed, [&] {
         if (kind != dteDespatch)
             return record(call(kind, invoices::RejectInvoice{.UUID = id, .Description = reason}), dteInvoice, "Fatura");
-        const despatches::RejectDespatch request{.UUID = id, .TemplateCode = uuid.section(';', 1), .Description = reason};
+        const despatches::RejectDespatch request{
+            .UUID = id, .TemplateCode = uuid.section(';', 1), .Description = reason};
         return record(call(kind, request), dteDespatch, "İrsaliye");
     });
 }
@@ -113,7 +114,8 @@ QString TdmDTP::CancelInvoice(const QString& uuid) {
 
 QStringList TdmDTP::GetAvaliableApplicationResponses(TDocumentType kind) {
     return showingErrors("GetAvaliableApplicationResponses", QStringList(), [&] {
-        const auto reply = call(kind == dteArchiveInvoice ? kind : dteInvoice, invoices::GetAvailableApplicationResponses{});
+        const auto reply =
+            call(kind == dteArchiveInvoice ? kind : dteInvoice, invoices::GetAvailableApplicationResponses{});
         return refused(reply) ? QStringList{reply.ServiceResultDescription}
                               : QStringList(reply.Invoices.begin(), reply.Invoices.end());
     });

@@ -18,6 +18,7 @@ constexpr int RejectedByCompany = 9988;
 
 /// Adds the documents to an incoming list, or brings their rows up to date, with what the company's books say of them.
 /// The desk, which may be null, chooses between all and those that await an answer, and shows the progress.
-void DocumentToTmpTable(DataSet& list, TDocumentType kind, const std::vector<ListedDocument>& documents, Component* desk);
+void DocumentToTmpTable(DataSet& list, TDocumentType kind, const std::vector<ListedDocument>& documents,
+                        Component* desk);
 
 } // namespace kavrel

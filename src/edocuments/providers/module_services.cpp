@@ -12,50 +12,12 @@
 namespace kavrel {
 namespace {
 
-/// The `Tag` of the alias list while its choices are being rewritten.
-constexpr int RewritingChoices = -1;
-
 constexpr int FileMissing = -1, NoDocument = -2;
 
 } // namespace
 
 TdataModuleDocument::TdataModuleDocument() {
-    tmpGIBAdresList
-        .with({{"rowno", ftInteger, 0, "Sıra No"},
-               {"etiket", ftString, 0, "GİB Etiket"},
-               {"kamuKurulusu", ftBoolean, 0, "Kamu?"},
-               {"kayitZamani", ftString, 20, "Kayıt Zamanı"},
-               {"unvan", ftString, 0, "Ünvan"},
-               {"vergiTcKimlikNo", ftString, 20, "VKN"},
-               {"subeli", ftBoolean, 0, "Şube"},
-               {"Sec", ftBoolean, 0, "Seç"},
-               {"iseDesPatch", ftBoolean, 0, "e-İrsaliye"}})
-        .Open();
     tmpHataliSonuc.with({{"SONUCKODU", ftString, 10}, {"ACIKLAMA", ftString, 200}}).Open();
-
-    const auto wasEdited = std::make_shared<bool>();
-    tmpGIBAdresList.BeforePost += [this, wasEdited] { *wasEdited = tmpGIBAdresList.State() == dsEdit; };
-    tmpGIBAdresList.AfterPost += [this, wasEdited] {
-        if (*wasEdited && tmpGIBAdresList.Tag != RewritingChoices && tmpGIBAdresList["Sec"].AsBoolean())
-            keepOneChosenAlias();
-    };
-}
-
-/// An invoice alias replaces the other invoice aliases; a dispatch alias replaces all.
-void TdataModuleDocument::keepOneChosenAlias() {
-    DataSet& aliases = tmpGIBAdresList;
-    const Bookmark chosen = aliases.GetBookmark();
-    const bool replacesAll = aliases["iseDesPatch"].AsBoolean();
-    aliases.Tag = RewritingChoices;
-    const auto done = qScopeGuard([&] { aliases.Tag = 0; });
-    aliases.forEach([&] {
-        if (aliases.GetBookmark() != chosen && aliases["Sec"].AsBoolean() &&
-            (replacesAll || !aliases["iseDesPatch"].AsBoolean())) {
-            aliases.Edit();
-            aliases["Sec"] = false;
-            aliases.Post();
-        }
-    });
 }
 
 std::unique_ptr<soap::Client> TdataModuleDocument::GeteDocLink(const QString& nameSpace, soap::Version version) {

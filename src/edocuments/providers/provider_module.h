@@ -2,6 +2,7 @@
 
 #include "edocuments/incoming/document_tables.h"
 #include "edocuments/outgoing/stored_document.h"
+#include "edocuments/providers/alias_list.h"
 #include "edocuments/providers/contract.h"
 #include "edocuments/soap/client.h"
 
@@ -106,13 +107,9 @@ public:
     int SaticiACTID = NoSenderAccount;
     QString VergiTckCaption;
 
-    /// A taxpayer's aliases. Choosing one (`Sec`) takes back the choices that it replaces.
-    TupMemoryData tmpGIBAdresList;
+    AliasList tmpGIBAdresList;
     TupMemoryData tmpBaslik, tmpDetay; ///< without fields; for a module's own use
     TupMemoryData tmpHataliSonuc;
-
-private:
-    void keepOneChosenAlias();
 };
 
 /// `ReturnErrorCode` for a document that the integrator already has.

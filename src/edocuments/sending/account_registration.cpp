@@ -20,8 +20,8 @@ QString describe(DataSet& entries) {
     }
     entries.First();
     entries.Locate("iseDesPatch", false);
-    return "\r\n\r\nCari Ünvan\t: " + entries["unvan"].AsString() + "\r\nKayıt Tarihi\t: " +
-           entries["kayitZamani"].AsString() + dispatchLines;
+    return "\r\n\r\nCari Ünvan\t: " + entries["unvan"].AsString() +
+           "\r\nKayıt Tarihi\t: " + entries["kayitZamani"].AsString() + dispatchLines;
 }
 
 void record(const DataSet& entry, DataSet& account) {

@@ -31,7 +31,8 @@ const QDate BeforeEArchives(2010, 1, 1);
 QString customsAlias() { return IniReadString("eBelge", "GumrukEtiketi", "urn:mail:ihracatpk@gtb.gov.tr"); }
 
 bool isInvoiceReceiverManual(const DataSet& header, TDocumentType kind) {
-    return hasManualReceiver(header) && header["RECEIVER_GIBINVTAG"].AsString().isEmpty() == (kind == dteArchiveInvoice);
+    return hasManualReceiver(header) &&
+           header["RECEIVER_GIBINVTAG"].AsString().isEmpty() == (kind == dteArchiveInvoice);
 }
 
 void report(const QString& result) {
@@ -39,7 +40,8 @@ void report(const QString& result) {
         MsgUyar("Ticari Fatura da Cari Adı Soyadı mutlaka girilmiş olmalıdır.\r\n"
                 "Alıcı Cari Kartı CARIAD ve CARIAD2 alanlarını eksiksiz tamamlayınız !");
     else if (result.contains("href="))
-        ShowCustomMessageDlg(QString(result).replace(FailureMark, alarming(FailureMark)), mtError, {mrOk}, mrOk, {"Kapat"});
+        ShowCustomMessageDlg(QString(result).replace(FailureMark, alarming(FailureMark)), mtError, {mrOk}, mrOk,
+                             {"Kapat"});
     else if (!result.isEmpty())
         MsgUyar(result);
 }
@@ -101,13 +103,14 @@ private:
         if (!form.documentTypeValue(archived ? "EARS" : kind == dteInvoice ? "EFAT" : "EDESPATCH").toBool())
             return false;
         const QString bold = "<b>" + names.displayName + "</b>";
-        QString question = provider->isOffLine ? "Bu belge, <u><b>offline</b></u> " + (archived ? bold : names.displayName) +
-                                                     " olarak oluşturucaktır. Oluşturulsun mu?"
-                                               : "Bu belge, " + bold + " olarak gönderilsin mi?";
+        QString question = provider->isOffLine
+                               ? "Bu belge, <u><b>offline</b></u> " + (archived ? bold : names.displayName) +
+                                     " olarak oluşturucaktır. Oluşturulsun mu?"
+                               : "Bu belge, " + bold + " olarak gönderilsin mi?";
         if (archived && isInvoiceReceiverManual(header, kind)) {
-            const QString remark = QString("Carisi \"%1\" olan, %2 isimli müşteriye ait\r\n%3 oluşturuldu.")
-                                       .arg(form.headerCardName().AsString(), header["RECEIVER_NAME"].AsString(),
-                                            names.displayName);
+            const QString remark =
+                QString("Carisi \"%1\" olan, %2 isimli müşteriye ait\r\n%3 oluşturuldu.")
+                    .arg(form.headerCardName().AsString(), header["RECEIVER_NAME"].AsString(), names.displayName);
             question.prepend(FormatRichText(remark, true, Orange) + "\r\n");
         }
         return ShowCustomMessageDlg(question, mtConfirmation, {mrYes, mrNo}, mrYes) == mrYes;
@@ -137,7 +140,8 @@ private:
     }
 
     QString sendTo(const Receiver& to, const QString& alias, const QString& scenario) const {
-        return whileBusy([&] { return module->SendeDocumentData(id, to.taxNo, alias, scenario, kind, provider->isOffLine); });
+        return whileBusy(
+            [&] { return module->SendeDocumentData(id, to.taxNo, alias, scenario, kind, provider->isOffLine); });
     }
 
     // These answer "ok", a text to show, or an empty text when the user knows already.

@@ -39,7 +39,8 @@ void miIrsaliyeHataliGirildiClick(Document& document) {
     // RECEIPTTYPE is what the invoice screens look at.
     db().execute("UPDATE DELIVERY SET DOCUMENTTYPE = :NAME, RECEIPTTYPE = :TYPE, DESCRIPTION2 = :REASON WHERE " +
                      CompanyPeriodCond() + " AND RECEIPTID = :ID",
-                 QString::number(type), type, reason.left(document.qryMaster["DESCRIPTION2"].Size), document.documentId());
+                 QString::number(type), type, reason.left(document.qryMaster["DESCRIPTION2"].Size),
+                 document.documentId());
     document.qryMaster.Refresh();
 }
 
@@ -65,7 +66,8 @@ std::optional<int> documentTypeFor(Document& document) {
     if (root == PurchaseInvoice)
         return {};
 
-    const TupQuery account("SELECT EFATURA, EIRSALIYE, TAXNO, TCNO FROM ACT WHERE " + CompanyCond() + " AND ACTID = :ID",
+    const TupQuery account("SELECT EFATURA, EIRSALIYE, TAXNO, TCNO FROM ACT WHERE " + CompanyCond() +
+                               " AND ACTID = :ID",
                            document.accountId());
     const QString flag = invoices ? "EFATURA" : "EIRSALIYE";
     if (account[flag].AsBoolean())

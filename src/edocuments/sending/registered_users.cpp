@@ -14,7 +14,8 @@ namespace {
 /// Its choice is the current row, or with `ticks` the ticked ones.
 class AliasWindow final : public Form {
 public:
-    AliasWindow(DataSet& aliases, const QString& caption, bool ticks) : aliases(aliases), title(caption), ticks(ticks) {}
+    AliasWindow(DataSet& aliases, const QString& caption, bool ticks)
+        : aliases(aliases), title(caption), ticks(ticks) {}
 
 private:
     void define() override {
@@ -81,13 +82,13 @@ std::optional<QString> SelectMusteriAlias(const QString& taxNo, TdataModuleDocum
     if (!aliases || aliases->RecordCount() < 2)
         return aliases && usual.isEmpty() ? (*aliases)["etiket"].AsString() : usual;
     aliases->Locate("etiket", usual);
-    if (makeForm<AliasWindow>(*aliases, captionFor(taxNo), false)->ShowModal() != mrOk)
+    if (makeForm<AliasWindow>(nullptr, *aliases, captionFor(taxNo), false)->ShowModal() != mrOk)
         return {};
     return (*aliases)["etiket"].AsString();
 }
 
 bool tickAliases(AliasList& aliases, const QString& caption) {
-    const bool confirmed = makeForm<AliasWindow>(aliases, caption, true)->ShowModal() == mrOk;
+    const bool confirmed = makeForm<AliasWindow>(nullptr, aliases, caption, true)->ShowModal() == mrOk;
     aliases.CheckBrowseMode();
     return confirmed;
 }

@@ -57,15 +57,14 @@ bool SendRecord::wasSent() const {
 }
 
 void SendRecord::takeOver(const QString& uuid, const QString& state, const QString& envelope) {
-    const int changed = update(
-        columns_.table,
-        {{columns_.uuidColumn, uuid},
-         {otherUuidColumn(kind_), ""},
-         {columns_.stateColumn, state},
-         {columns_.envelopeColumn, envelope}},
-        row() + QString(" AND ISNULL(%1, '') = :WASUUID AND ISNULL(%2, '') = :WASSTATE")
-                    .arg(columns_.uuidColumn, columns_.stateColumn),
-        {uuid_, state_});
+    const int changed = update(columns_.table,
+                               {{columns_.uuidColumn, uuid},
+                                {otherUuidColumn(kind_), ""},
+                                {columns_.stateColumn, state},
+                                {columns_.envelopeColumn, envelope}},
+                               row() + QString(" AND ISNULL(%1, '') = :WASUUID AND ISNULL(%2, '') = :WASSTATE")
+                                           .arg(columns_.uuidColumn, columns_.stateColumn),
+                               {uuid_, state_});
     if (changed != 1)
         throw Error("Belge bu sırada başka bir kullanıcı tarafından gönderildi veya silindi.");
 }
