@@ -47,6 +47,8 @@ void loadEmployee(TfrmFinansLib& state) {
 
 } // namespace
 
+void reloadUserEmployee() { loadEmployee(session()); }
+
 void YetkileriDoldur() {
     QString select = "SELECT A.FORMID, A.BUTTONID FROM AUTACCESS A WHERE A.COMPANYID = :CI AND A.USERID = :UI";
     if (hasRoles())

@@ -29,6 +29,25 @@ QString hashPassword(const QString& password) {
     return QString::fromLatin1(hash);
 }
 
+QString hashEmployeePassword(const QString& password, int companyId) {
+    if (password.isEmpty())
+        return {};
+    constexpr auto passes = crypto_pwhash_argon2id_OPSLIMIT_INTERACTIVE;
+    constexpr size_t memory = crypto_pwhash_argon2id_MEMLIMIT_INTERACTIVE;
+    const QByteArray input = hashInput(password);
+    const QByteArray salt = QByteArray::number(companyId).rightJustified(crypto_pwhash_argon2id_SALTBYTES, '0');
+    QByteArray hash(32, 0);
+    if (crypto_pwhash_argon2id(reinterpret_cast<uchar*>(hash.data()), hash.size(), input.constData(), input.size(),
+                               reinterpret_cast<const uchar*>(salt.constData()), passes, memory,
+                               crypto_pwhash_argon2id_ALG_ARGON2ID13) != 0)
+        throw Error("Şifre için yeterli bellek ayrılamadı.");
+    // The standard notation, which passwordMatches reads.
+    return QString(crypto_pwhash_argon2id_STRPREFIX "v=19$m=%1,t=%2,p=1$%3$%4")
+        .arg(memory / 1024)
+        .arg(passes)
+        .arg(salt.toBase64(QByteArray::OmitTrailingEquals), hash.toBase64(QByteArray::OmitTrailingEquals));
+}
+
 bool passwordMatches(const QString& stored, const QString& typed) {
     if (stored.isEmpty())
         return typed.isEmpty();

@@ -7,6 +7,9 @@ namespace kavrel {
 
 /// The Argon2id hash to store in AUTUSERS.PASS (at most 128 characters). No password gives an empty text.
 QString hashPassword(const QString& password);
+/// For EMPLOYEE.PASS. Its salt is the company's, so that an employee can be found by the password alone.
+QString hashEmployeePassword(const QString& password, int companyId);
+
 /// Whether `typed` is the password behind `stored`. An empty `stored` takes only an empty password.
 bool passwordMatches(const QString& stored, const QString& typed);
 bool isPasswordHash(const QString& stored);

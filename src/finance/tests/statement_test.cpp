@@ -133,6 +133,17 @@ TEST_F(Statement, PrintsTheGoodsOfInvoicesAndCardsWithoutMovements) {
     });
 }
 
+TEST_F(Statement, EachPageBeginsWithTheBalanceOfThePageBefore) {
+    book("ACT", firm::Customer, day(1, 5), 1000);
+    for (int count = 0; count < 70; ++count)
+        book("ACT", firm::Customer, day(2, 1), 1);
+    onAccount(firm::Customer, [this](Screen statement) {
+        const QString text = QString::fromStdString(printed(statement, "btnEkstreYaz"));
+        const QRegularExpression carried(R"((1\.0[1-6]\d,00) B (?:(?!,00).)*Devreden bakiye: \1 B.*70,00 1.070,00 B)");
+        EXPECT_TRUE(text.contains(carried)) << text.toStdString();
+    });
+}
+
 TEST_F(Statement, TheSavedAnalysisServesAllAccounts) {
     for (const int card : {firm::Customer, firm::OtherCustomer}) {
         book("ACT", card, day(1, 5), card);

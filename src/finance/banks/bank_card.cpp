@@ -1,0 +1,235 @@
+#include "core/data/conditions.h"
+#include "core/lookups/definitions.h"
+#include "core/lookups/lookup_fields.h"
+#include "core/lookups/value_lists.h"
+#include "core/messages/dialogs.h"
+#include "core/screens/dispatcher.h"
+#include "finance/banks/pos_closing_port.h"
+#include "finance/cards/card_pieces.h"
+#include "platform/data/database.h"
+#include "platform/ui/screen.h"
+#include "stock/cards/card_class.h"
+
+namespace kavrel {
+namespace {
+
+/// `BANKTYPE`
+enum Level { BankLevel = 600, BranchLevel = 601, AccountLevel = 602 };
+/// `BILLTYPE`. Those from `CreditAccount` on hang under another account.
+enum AccountKind { CreditAccount = 1404, PosAccount = 1410, CompanyCard = 12001 };
+
+/// In the order in which they are checked.
+constexpr std::pair<const char*, const char*> requiredWhenEnabled[] = {
+    {"EDTBANKALAR", "Banka Tanımlamak Zorundasınız"},     {"EDTSUBELER", "Şube Tanımlamak Zorundasınız"},
+    {"edtBRANCHCODE", "Şube No Tanımlamak Zorundasınız"}, {"EDTBILLTYPE", "Hesap Tipip Tanımlamak Zorundasınız"},
+    {"edtBILLNO", "Hesap No Tanımlamak Zorundasınız"},    {"EDTBAGLIHESAP", "Hesap Tanımlamak Zorundasınız"},
+};
+
+/// Banks, their branches, and the accounts held there. Only accounts carry money.
+class TfrmBanka final : public TfrmCardParaClass {
+    TupMemoryData& tmpBankPosInfo =
+        detail("BankPosInfo", "SELECT * FROM BANKPOSINFO WHERE COMPANYID = :COMPANYID AND BANKID = :BANKID");
+
+    int level() { return qryMasterTYPE().AsInteger(); }
+    /// 0 for a bank or a branch.
+    int accountKind() { return level() == AccountLevel ? qryMaster["BILLTYPE"].AsInteger() : 0; }
+
+    void define() override {
+        Caption = "Banka Kartları";
+        card({.table = "VE_BANK", .key = "BANKID", .noun = "Banka"});
+        list({Column{"DESCRIPTION"}.hidden(), Column{"GROUPCODE"}.hidden(), Column{"BANKNAME"}.width(28),
+              Column{"BILLTYPE", "Hesap Tipi"}.choice()});
+        list(balanceColumns());
+        ShowMasterFields = "BILLTYPE";
+        totals(balanceLine());
+        toolbar(statementButton(*this, "BANK"));
+        page("Ayrıntılar",
+             Columns{placeGroup(), accountGroup(),
+                     Group{" İletişim Bilgileri ", Edit{"CONTACTNAME", "İlgili"}, contactFields(*this)}.named(
+                         "grpIletisim"),
+                     posGroup()});
+        page("Kredi Takip", Columns{creditTerms(), Rows{}, Rows{}});
+
+        pmIslemler.item("miPOSDetayTanmlari", "POS Detay Tanımları", [this] { miPOSDetayTanmlariClick(); });
+        pmIslemler.item("miPosBankaOtoVirman", "POS Hesabından Virman",
+                        [this] { posClosingWindow->transferCollections(*this, masterKey().AsInteger()); });
+        followChoices();
+    }
+
+    Item placeGroup() {
+        // Their items depend on each other, and are none of a lookup's.
+        const auto among = [](const char* field, const char* caption, const char* name) {
+            return Choice{field, caption}.named(name).tag(TagNoLookup);
+        };
+        return Group{"Banka ve Şube",
+                     among("PARENTBANK", "Banka", "EDTBANKALAR"),
+                     among("PARENTBRANCH", "Şube", "EDTSUBELER"),
+                     Edit{"BRANCHCODE", "Şube No"},
+                     Choice{"BILLTYPE", "Hesap Tipi"}.named("EDTBILLTYPE"),
+                     among("PARENTBILLID", "Bağlı Hesap", "EDTBAGLIHESAP")};
+    }
+
+    static Item accountGroup() {
+        return Group{"Hesap",
+                     Edit{"BILLNO", "Hesap No"},
+                     Edit{"IBANNO", "IBAN NO"},
+                     Edit{"SWIFTCODE", "Swift Kod"},
+                     Lookup{"ACCNO", "Muh.Hesap No"},
+                     Lookup{"ACCNAME", "Muh.Hesap Adı"},
+                     Number{"BSMV", "BSMV %"}};
+    }
+
+    Item posGroup() {
+        declareLookup(qryMaster, "BANKIDOPPOSITE", {{"BANKNOOPPOSITE", "BANKNO"}, {"BANKNAMEOPPOSITE", "BANKNAME"}},
+                      "BANKID");
+        tmpBankPosInfo.calculated("SUMRATE", ftFloat);
+        tmpBankPosInfo.OnCalcFields +=
+            [](DataSet& row) { row["SUMRATE"] = row["RATE"].AsFloat() + row["OTHERRATE"].AsFloat(); };
+        return Group{" Pos Tanımları  ",
+                     Inline{Lookup{"BANKNOOPPOSITE", "Virman Banka No"}.width(12),
+                            Lookup{"BANKNAMEOPPOSITE"}.hint("Virman Banka Adı")},
+                     Inline{Lookup{"EXPREVNO", "POS Gider No"}.width(12), Lookup{"EXPREVNAME"}.hint("POS Gider Adı")},
+                     Inline{Number{"POSPAYMENTDAY", "İlk Ödeme Günü"}.width(4),
+                            Number{"POSOTHERPAYDAY", "Diğer Ödeme Günleri"}.width(4),
+                            Check{"PARTPAYMENT", "Vadesinde Virman"}},
+                     Grid{tmpBankPosInfo,
+                          {Column{"MONTH", "Taksit Sayısı"}.required(),
+                           {"RATE", "Kesinti Oranı"},
+                           {"OTHERRATE", "Diğer Kesinti Oranları"},
+                           Column{"SUMRATE", "Toplam Kesinti"}.readOnly(),
+                           {"DESCRIPTION", "Açıklama"}}}
+                         .named("grdPos")
+                         .view("grdPosTv")}
+            .named("grpPos")
+            .weight(2);
+    }
+
+    static Item creditTerms() {
+        return Group{"Kredi Koşulları",
+                     DateEdit{"CREDITDATE", "Kredi Tarihi"},
+                     Number{"CREDITAMOUNT", "Kredi Tutarı"},
+                     Number{"INSTCOUNT", "Taksit Sayısı"},
+                     Number{"REFOUNDPERIOD", "Geri Ödeme Aralığı"},
+                     Number{"CREDITRATE", "Faiz Oranı"},
+                     Number{"RATEKKDF", "KKDF %"},
+                     Number{"RATEBSMV", "BSMV %"}};
+    }
+
+    void followChoices() {
+        for (const char* field : {"BANKTYPE", "BILLTYPE"})
+            qryMaster[field].OnChange += [this] { ApplyTypeRules(); };
+        qryMaster["PARENTBANK"].OnChange += [this] { offerAgain("EDTSUBELER"); };
+        qryMaster["PARENTBRANCH"].OnChange += [this] { offerAgain("EDTBAGLIHESAP"); };
+    }
+
+    /// What was chosen under the former bank or branch does not belong to the new one.
+    void offerAgain(const char* name) {
+        OpenLinkedAccounts();
+        if (auto& edit = get<CustomEdit>(name); edit.field()->AsInteger() != 0 && edit.ItemIndex() < 0)
+            *edit.field() = 0;
+    }
+
+    void ApplyTypeRules() {
+        const int kind = accountKind();
+        const bool takesCards = kind == PosAccount || kind == CompanyCard;
+        for (const char* edit : {"EDTBILLTYPE", "edtCURRCODE", "edtSWIFTCODE", "edtIBANNO", "edtBILLNO", "EDTSUBELER",
+                                 "edtACCNO", "edtACCNAME"})
+            get<Control>(edit).Enabled = level() == AccountLevel;
+        get<Control>("edtBRANCHCODE").Enabled = level() == BranchLevel;
+        get<Control>("EDTBANKALAR").Enabled = level() == BranchLevel || level() == AccountLevel;
+        get<Control>("EDTBAGLIHESAP").Enabled = kind >= CreditAccount && !takesCards;
+
+        get<Control>("grpPos").Visible = takesCards;
+        get<Control>("grpIletisim").Visible = group(codesGroup).Visible = !takesCards;
+        page("Kredi Takip").TabVisible = kind == CreditAccount;
+    }
+
+    /// Offers the banks, the branches of the chosen one, and the accounts there that may pay for this one.
+    void OpenLinkedAccounts() {
+        const auto offer = [this](const char* name, const QString& condition) {
+            auto& edit = get<CustomEdit>(name);
+            LoadComboValues(edit.Properties, edit.field(),
+                            QString("SELECT BANKID, BANKNAME FROM BANK WHERE %1 AND BANKID <> %2 AND %3 ORDER BY 2")
+                                .arg(CompanyCond(), QString::number(masterKey().AsInteger()), condition));
+        };
+        const int bank = qryMaster["PARENTBANK"].AsInteger(), branch = qryMaster["PARENTBRANCH"].AsInteger();
+        offer("EDTBANKALAR", QString("BANKTYPE = %1").arg(BankLevel));
+        offer("EDTSUBELER", QString("BANKTYPE = %1 AND PARENTID = %2").arg(BranchLevel).arg(bank));
+        offer("EDTBAGLIHESAP", QString("PARENTBANK = %1 AND PARENTBRANCH = %2 AND BILLTYPE IN (1400, 1401, 1402, 1404)")
+                                   .arg(bank)
+                                   .arg(branch));
+    }
+
+    void OnAfterScroll(DataSet& data) override {
+        TfrmCardParaClass::OnAfterScroll(data);
+        if (!isDetailPageShown())
+            return;
+        ApplyTypeRules();
+        OpenLinkedAccounts();
+    }
+
+    void qryMasterAfterInsert() override {
+        constexpr int kkdfRate = 15, bsmvRate = 5;
+        TfrmCardParaClass::qryMasterAfterInsert();
+        qryMaster["RATEKKDF"] = kkdfRate;
+        qryMaster["RATEBSMV"] = bsmvRate;
+        OpenLinkedAccounts();
+    }
+
+    void btnKaydetClick() override {
+        if (qryMaster.editing())
+            CheckRequiredFields();
+        TfrmCardParaClass::btnKaydetClick();
+    }
+
+    void CheckRequiredFields() {
+        for (const auto& [name, message] : requiredWhenEnabled) {
+            auto& edit = get<CustomEdit>(name);
+            const Field& field = *edit.field();
+            if (edit.Enabled && (field.isNumber() ? field.AsInteger() == 0 : field.AsString().trimmed().isEmpty())) {
+                edit.SetFocus();
+                MessageAbort(message);
+            }
+        }
+    }
+
+    void qryMasterBeforePost() override {
+        TfrmCardParaClass::qryMasterBeforePost();
+        if (level() == BranchLevel)
+            qryMaster["PARENTID"] = qryMaster["PARENTBANK"];
+        else if (level() == AccountLevel)
+            qryMaster["PARENTID"] = qryMaster[accountKind() < CreditAccount ? "PARENTBRANCH" : "PARENTBILLID"];
+    }
+
+    void qryMasterBeforeDelete() override {
+        TfrmCardParaClass::qryMasterBeforeDelete();
+        db().execute("DELETE FROM BANKCREDITPER WHERE " + CompanyCond() + " AND BANKID = :ID", masterKey().value());
+    }
+
+    void MainPopupMenuOnPopup() override {
+        TfrmCardParaClass::MainPopupMenuOnPopup();
+        showMenuItem("miPosBankaOtoVirman", currentView() == &dbgSorgulaTv && accountKind() == PosAccount);
+        showMenuItem("miPOSDetayTanmlari", currentViewIs("grdPosTv"));
+        enableMenuItem("miPOSDetayTanmlari", !qryMaster.editing());
+    }
+
+    /// Opens the instalment definition for the focused number of instalments, or starts one.
+    void miPOSDetayTanmlariClick() {
+        const Owned<> form = OpenCardFormByKey(this, "frmBankaPosInfo", "BANKID", false, masterKey().value());
+        auto& definitions = roleOf<TfrmUpKartForm>(*form);
+        if (definitions.qryMasterList.Locate("MONTH", tmpBankPosInfo["MONTH"].value())) {
+            definitions.BTNDuzelt.Click();
+        } else {
+            definitions.BTNYeni.Click();
+            definitions.qryMaster["DESCRIPTION"] = tmpBankPosInfo["DESCRIPTION"];
+            definitions.qryMaster["BANKID"] = masterKey();
+            definitions.qryMaster["MONTH"] = tmpBankPosInfo["MONTH"];
+        }
+        form->ShowModal();
+    }
+};
+
+const RegisterForm<TfrmBanka> bankCard{"TfrmBanka"};
+
+} // namespace
+} // namespace kavrel

@@ -1,0 +1,73 @@
+#include "platform/ui/screen.h"
+#include "tests/support/cards/card_driver.h"
+#include "tests/support/trading/trading_test.h"
+
+#include <gmock/gmock.h>
+
+namespace kavrel {
+namespace {
+
+using testing::ElementsAre;
+
+class BankCard : public TradingTest {
+protected:
+    CardDriver banks = openCard("frmBANKA", 601);
+
+    CardDriver& begin(const QString& name, const QString& level) {
+        return banks.add().enter({{"BANKNAME", name}, {"BANKTYPE", level}});
+    }
+    CardDriver& beginAccount(const QString& name, const QString& kind) {
+        return begin(name, "Hesap")
+            .enter({{"PARENTBANK", "Ege Bankası"}, {"PARENTBRANCH", "Konak"}, {"BILLTYPE", kind}, {"BILLNO", "4711"}});
+    }
+    void refused(const QString& message) {
+        expectMessage(message);
+        EXPECT_TRUE(banks.save().editing());
+    }
+    void SetUp() override {
+        begin("Ege Bankası", "Banka").save();
+        begin("Konak", "Şube").enter({{"PARENTBANK", "Ege Bankası"}, {"BRANCHCODE", "35"}}).save();
+    }
+};
+
+TEST_F(BankCard, EachLevelAsksForItsPlaceInTheTree) {
+    begin("Toros Bankası", "Banka").save();
+    begin("Vadesiz", "Hesap");
+    refused("Banka Tanımlamak");
+    banks.enter({{"PARENTBANK", "Ege Bankası"}, {"PARENTBRANCH", "Konak"}, {"PARENTBANK", "Toros Bankası"}});
+    refused("Şube Tanımlamak");
+    banks.enter({{"PARENTBANK", "Ege Bankası"}, {"PARENTBRANCH", "Konak"}});
+    refused("Hesap Tipip Tanımlamak");
+    banks.enter({{"BILLTYPE", "Mevduat Hesabı"}});
+    refused("Hesap No Tanımlamak");
+    banks.enter({{"BILLNO", "1"}, {"ACCNO", "102.001"}}).save().screenshot("bank_account");
+
+    beginAccount("Taşıt Kredisi", "Kredi Hesabı");
+    refused("Hesap Tanımlamak");
+    banks.enter({{"PARENTBILLID", "Vadesiz"}}).save().click("Kredi Takip").screenshot("bank_credit");
+    EXPECT_THAT(rows(R"(SELECT B.BANKNAME, P.BANKNAME, B.RATEKKDF, B.RATEBSMV
+                        FROM BANK B JOIN BANK P ON P.BANKID = B.PARENTID ORDER BY B.BANKID)"),
+                ElementsAre("Konak|Ege Bankası|15|5", "Vadesiz|Konak|15|5", "Taşıt Kredisi|Vadesiz|15|5"));
+
+    insert("BANKCREDITPER", {{"BANKID", banks["BANKID"].value()}, {"ITEMNO", 1}});
+    answer(Yes).to("sil");
+    banks.goTo("BANKNAME", "Taşıt Kredisi").remove().screenshot("bank_list");
+    EXPECT_EQ(count("BANKCREDITPER"), 0);
+}
+
+TEST_F(BankCard, APosAccountHasTermsInPlaceOfContacts) {
+    beginAccount("Kasa POS", "Pos Hesabı")
+        .enter({{"BANKNOOPPOSITE", "102.001"}, {"EXPREVNO", "770.001"}, {"POSPAYMENTDAY", "30"}})
+        .addRow("grdPos", {{"MONTH", "3"}, {"RATE", "1,5"}, {"OTHERRATE", "0,25"}})
+        .save();
+    banks.goTo("BANKNAME", "Konak").change();
+    EXPECT_FALSE(banks.control("grpPos").Visible());
+    banks.save().goTo("BANKNAME", "Kasa POS").change().screenshot("bank_pos");
+    EXPECT_FALSE(banks.control("grpIletisim").Visible());
+    EXPECT_EQ(banks.grid("grdPos").value(0, "SUMRATE"), Value(1.75));
+    EXPECT_THAT(rows("SELECT BANKIDOPPOSITE, EXPREVID, MONTH FROM BANK B JOIN BANKPOSINFO P ON P.BANKID = B.BANKID"),
+                ElementsAre("81|91|3"));
+}
+
+} // namespace
+} // namespace kavrel
