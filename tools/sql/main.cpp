@@ -1,3 +1,4 @@
+#include "platform/sql/server/databases.h"
 #include "platform/sql/syntax/parser.h"
 #include "tests/support/database/test_database.h"
 #include "tests/support/database/transcript.h"
@@ -31,10 +32,12 @@ int main(int argc, char** argv) {
     QCommandLineParser commandLine;
     commandLine.addHelpOption();
     commandLine.addOption({"emit", "Also shows the PostgreSQL text."});
+    commandLine.addOption({"sample", "Uses the database that `kavrel-sample --test-database sample` has made."});
     commandLine.process(application);
     try {
-        TestDatabase database;
-        runScript(database.connection(), commandLine.isSet("emit"));
+        const TestDatabase empty;
+        sql::Connection connection(commandLine.isSet("sample") ? sql::withDatabase(empty.address(), "sample") : empty.address());
+        runScript(connection, commandLine.isSet("emit"));
         return EXIT_SUCCESS;
     } catch (const Error& error) {
         qCritical().noquote() << error.message();

@@ -1,0 +1,25 @@
+#pragma once
+
+#include <span>
+
+namespace kavrel::sample {
+
+struct Account {
+    const char *number, *name, *taxNumber, *taxOffice, *street, *town, *city;
+};
+
+struct Stock {
+    const char *number, *name, *unit;
+    int vat;
+    double cost, price;
+};
+
+std::span<const Account> customers();
+std::span<const Account> suppliers();
+std::span<const Stock> stocks();
+
+/// Gives the session's company its ledger accounts, current accounts, cash box, bank, warehouses, stocks and prices,
+/// and its document types their number series.
+void addCards();
+
+} // namespace kavrel::sample

@@ -1,0 +1,120 @@
+#include "tools/sample/company/history.h"
+
+#include "core/data/conditions.h"
+#include "core/systemlib/document_kinds.h"
+#include "platform/data/formats.h"
+#include "tests/support/invoices/invoice_driver.h"
+#include "tools/sample/company/cards.h"
+#include "tools/sample/company/sample_company.h"
+
+namespace kavrel::sample {
+namespace {
+
+constexpr int Months = 3, DaysInMonth = 30;
+enum MoneySlip { BankPayment = 404, CashCollection = 406, BankCollection = 407 };
+
+/// Enters the documents of one month after the other. Quantities follow from the month and the card, so that every
+/// copy of the company has the same figures.
+class Clerk {
+public:
+    explicit Clerk(ScreenScript& user) : user(user) {}
+
+    void work(int ofMonth) {
+        month = ofMonth;
+        buyGoods();
+        sellGoods();
+        collect();
+        paySuppliers();
+    }
+
+private:
+    /// Each supplier delivers one half of the range.
+    void buyGoods() {
+        const size_t share = stocks().size() / suppliers().size();
+        for (int index = 0; const Account& supplier : suppliers()) {
+            TradeLines lines;
+            for (const Stock& stock : stocks().subspan(index * share, share))
+                lines.push_back({stock.number, 120.0 - 10 * month});
+            invoice(purchases, index++, supplier, lines);
+        }
+    }
+
+    void sellGoods() {
+        for (int index = 0; const Account& customer : customers()) {
+            TradeLines lines;
+            for (int line = 0; line < 3; ++line)
+                lines.push_back({stocks()[(3 * index + line + month) % stocks().size()].number,
+                                 30.0 + 5 * ((index + 2 * line + month) % 5)});
+            invoice(sales, 3 + 4 * index++, customer, lines);
+        }
+    }
+
+    /// One customer a month leaves his debt open, and one pays a part of it in cash.
+    void collect() {
+        const auto customer = [this](int index) { return customers()[(month + index) % customers().size()]; };
+        settle(cashCollections, 21, customer(1), "CASHNO", CashBox, 5000);
+        for (int index = 2; index < std::ssize(customers()); ++index)
+            settle(bankCollections, 21 + index, customer(index), "BANKNO", Bank, balanceOf(customer(index)));
+    }
+
+    void paySuppliers() {
+        for (int day = 27; const Account& supplier : suppliers())
+            settle(bankPayments, day++, supplier, "BANKNO", Bank, 20'000);
+    }
+
+    void invoice(CardDriver& form, int day, const Account& account, const TradeLines& lines) {
+        form.add().enter({{"TRANSDATE", dateOf(day)}, {"ACTNO", account.number}});
+        for (const TradeLine& line : lines)
+            enterLine(form, line);
+        saveWithVoucher(form);
+    }
+
+    void settle(CardDriver& form, int day, const Account& account, const char* field, const char* card, double amount) {
+        form.add().enter({{"TRANSDATE", dateOf(day)}, {"ACTNO", account.number}});
+        form.addLine({{field, card}, {"TOTAL", formatNumber(amount, "0.00")}});
+        saveWithVoucher(form);
+    }
+
+    void saveWithVoucher(CardDriver& form) {
+        if (form.save().editing())
+            throw Error(form.form().Caption() + " refused a document.");
+        postVoucher(user, form);
+    }
+
+    QString dateOf(int day) const { return firstTradingDay().addDays(month * DaysInMonth + day).toString("dd.MM.yyyy"); }
+
+    static double balanceOf(const Account& account) {
+        return db().scalar("SELECT DEBIT - CREDIT FROM ACT WHERE" + CompanyCond() + " AND ACTNO = :NO", account.number)
+            .toDouble();
+    }
+
+    static CardDriver openSlips(MoneySlip kind) { return openCard(QString("frmFISPARACLASS_%1").arg(kind), kind); }
+
+    ScreenScript& user;
+    int month = 0;
+    CardDriver purchases = openDocuments(kind::PurchaseInvoice), sales = openDocuments(kind::SalesInvoice);
+    CardDriver cashCollections = openSlips(CashCollection), bankCollections = openSlips(BankCollection),
+               bankPayments = openSlips(BankPayment);
+};
+
+} // namespace
+
+QDate firstTradingDay() { return QDate::currentDate().addDays(-Months * DaysInMonth); }
+
+void enterHistory(ScreenScript& user) {
+    Clerk clerk(user);
+    for (int month = 0; month < Months; ++month)
+        clerk.work(month);
+    user.closeAllForms();
+}
+
+void postVoucher(ScreenScript& user, CardDriver& document, const std::function<void(Screen)>& review) {
+    user.whenShown("TfrmMuhFisTmp", [review](Screen voucher) {
+        if (review)
+            review(voucher);
+        voucher.click("BTNKaydet");
+    });
+    document.click("btnMuhKayitAt");
+}
+
+} // namespace kavrel::sample

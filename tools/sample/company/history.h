@@ -1,0 +1,15 @@
+#pragma once
+
+#include "tests/support/cards/card_driver.h"
+
+namespace kavrel::sample {
+
+QDate firstTradingDay();
+
+/// Types three months of purchases, sales, collections and payments into their forms, each with its voucher.
+void enterHistory(ScreenScript& user);
+
+/// Presses the accounting button of a saved document, and saves the voucher after `review` has seen its window.
+void postVoucher(ScreenScript& user, CardDriver& document, const std::function<void(Screen)>& review = {});
+
+} // namespace kavrel::sample

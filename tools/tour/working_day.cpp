@@ -1,0 +1,315 @@
+#include "tools/tour/working_day.h"
+
+#include "core/data/conditions.h"
+#include "core/log/log.h"
+#include "core/screens/dispatcher.h"
+#include "edocuments/outgoing/stored_document.h"
+#include "edocuments/xml/xml_document.h"
+#include "platform/data/formats.h"
+#include "shell/login/login.h"
+#include "shell/main_window/main_window.h"
+#include "tests/support/books/books_check.h"
+#include "tests/support/invoices/invoice_driver.h"
+#include "tests/support/printing/printed_pdf.h"
+#include "tests/support/ubl/ubl_check.h"
+#include "tools/sample/company/history.h"
+#include "tools/sample/company/sample_company.h"
+#include "tools/tour/diary.h"
+
+#include <QPdfDocument>
+#include <QTreeWidget>
+
+namespace kavrel {
+namespace {
+
+enum MenuCode {
+    SalesInvoices = 101,
+    PurchaseInvoices = 201,
+    Stocks = 301,
+    Accounts = 401,
+    CashCollections = 406,
+    LedgerBooks = 904
+};
+
+constexpr QSize ScreenSize{1366, 768};
+constexpr auto Customer = "M-006", CustomerName = "Fırat Mimarlık Ltd. Şti.", CustomerTaxNo = "8888888889";
+constexpr auto Lamp = "BR-LAMBA", LampName = "Masa Lambası";
+constexpr auto InvoiceNo = "SF-00016";
+
+QString stored(const QString& table, const QString& number, const QString& amount, const QString& format = "#,##0.00") {
+    const QString select = QString("SELECT %2 FROM %1 WHERE %3 AND %1NO = :NO").arg(table, amount, CompanyCond());
+    return formatNumber(db().scalar(select, number).toDouble(), format);
+}
+
+QString balanceOf(const QString& table, const QString& number) { return stored(table, number, "DEBIT - CREDIT"); }
+
+QString onHand(const QString& stock) { return stored("STOCK", stock, "QREM", "#,##0.##"); }
+
+QImage firstPageOf(const QString& file) {
+    constexpr double Scale = 1.5;
+    QPdfDocument pdf;
+    pdf.load(file);
+    QImage page((pdf.pagePointSize(0) * Scale).toSize(), QImage::Format_RGB32);
+    page.fill(Qt::white);
+    QPainter(&page).drawImage(0, 0, pdf.render(0, page.size()));
+    return page;
+}
+
+class WorkingDay : ScreenScript {
+public:
+    explicit WorkingDay(const QDir& folder) : diary(folder) {}
+
+    void play() {
+        diary.step("Log on");
+        answer(No).to("Günlük Yedek");
+        whenShown("TfrmKullanici", [this](Screen login) { logOn(login); });
+        const auto makeWindow = [this] {
+            Owned<> made = makeMainWindow();
+            later([this, shown = made.get()] { workIn(*shown); });
+            return made;
+        };
+        EXPECT_EQ(ApplicatioRun({.logOn = showLogin, .makeMainWindow = makeWindow}), 0);
+        EXPECT_TRUE(reachedEvening) << "The day was not played to its end.";
+    }
+
+private:
+    void workIn(Form& shown) {
+        try {
+            window.emplace(shown);
+            lookAround();
+            addCustomer();
+            addStock();
+            buy();
+            sell();
+            postVoucher();
+            takePayment();
+            viewStatement();
+            //BALANCE
+            printInvoice();
+            writeEInvoice();
+            closeTheBooks();
+        } catch (const std::exception& error) {
+            ADD_FAILURE() << error.what();
+            diary.keep(shown.widget()->grab().toImage(), "failure");
+        }
+        QCoreApplication::exit();
+    }
+
+    void logOn(Screen login) {
+        login.type(QString("%1\n%2\n").arg(sample::UserCode, sample::Password));
+        diary.note("User", login.text("edtUserCode"));
+        diary.check("Company", login.text("edtCompany"), sample::CompanyCode);
+        diary.note("Period", login.text("edtDonem"));
+        diary.keep(login, "log_on");
+        login.press("Enter");
+    }
+
+    void lookAround() {
+        QWidget& frame = *window->form().widget()->window();
+        frame.showNormal();
+        frame.resize(ScreenSize);
+        diary.keep(*window, "main_window");
+    }
+
+    void addCustomer() {
+        diary.step("Add a customer");
+        CardDriver card = openFromMenu(Accounts);
+        card.add().enter({{"ACTNO", Customer},
+                          {"ACTNAME", CustomerName},
+                          {"ADDRESS1", "Kavak Sokak No 12"},
+                          {"TOWN", "Odunpazarı"},
+                          {"CITY", "Eskişehir"},
+                          {"COUNTRY", "Türkiye"},
+                          {"TAXOFFICE", "Yunusemre"},
+                          {"TAXNO", CustomerTaxNo},
+                          {"ACCNO", sample::CustomersAccount}});
+        save(card, "account_card");
+        diary.check("Listed last", card.search("ACTNO", "").listed({"ACTNO", "ACTNAME"}).filter("M-").value(5),
+                    Customer + QString("|") + CustomerName);
+        diary.keep(card, "account_list");
+        card.close();
+    }
+
+    void addStock() {
+        diary.step("Add a stock");
+        CardDriver card = openFromMenu(Stocks);
+        card.add().enter({{"STOCKNO", Lamp},
+                          {"STOCKNAME", LampName},
+                          {"UNITID", "ADET"},
+{"DEPOTID", "Merkez"},
+                          {"VATSALES", "20"},
+                          {"VATPURCHASE", "20"},
+                          {"ACCGROUPCODE", sample::GoodsGroup}});
+        card.clickCell("grdStockPrice", 0, "PRICE").type("400\t");
+        card.clickCell("grdStockPrice", 1, "PRICE").type("250\t");
+        save(card, "stock_card");
+        diary.note("Stock", card.text("STOCKNO") + u'|' + card.text("STOCKNAME"));
+        diary.check("Prices, and with VAT", card.rows("grdStockPrice", {"STOCKPRICETYPENAME", "PRICE", "PRICEINVAT"}),
+                    {"Satış Fiyatı|400,00|480,00", "Alış Fiyatı|250,00|300,00"});
+        diary.keep(card.search("STOCKNO", ""), "stock_list");
+        card.close();
+    }
+
+    void buy() {
+        diary.step("Buy 40 lamps");
+        CardDriver invoice = openFromMenu(PurchaseInvoices);
+        invoice.add().enter({{"ACTNO", "S-002"}});
+        enterLine(invoice, {Lamp, 40});
+        save(invoice, "purchase_invoice");
+        diary.check("Total with VAT", invoice.text("TOTAL"), "12.000,00");
+        diary.check("Lamps on hand", onHand(Lamp), "40");
+        checkVoucher(invoice, "purchase_voucher", {"153.01|10.000,00|0,00", "191|2.000,00|0,00", "320.01|0,00|12.000,00"});
+        invoice.close();
+    }
+
+    void sell() {
+        diary.step("Sell lamps, paper and notebooks");
+        sale = openFromMenu(SalesInvoices);
+        sale->add().type(Customer).press("Enter");
+        enterLine(*sale, {Lamp, 12, {}, {{"DISCOUNT1", "10"}}});
+        enterLine(*sale, {"KG-A4", 20});
+        enterLine(*sale, {"KG-DEFTER", 15});
+        save(*sale, "sales_invoice");
+        diary.check("Number", sale->text("RECEIPTNO"), InvoiceNo);
+        diary.check("Lines", sale->lines({"CARDNO", "QUANTITY", "PRICE", "TOTAL"}),
+                    {"BR-LAMBA|12|400,00|4.800,00", "KG-A4|20|165,00|3.300,00", "KG-DEFTER|15|48,50|727,50"});
+        diary.check("Discount", sale->text("DISCOUNTSUMOUTVAT"), "480,00");
+        diary.check("VAT", sale->text("VATSUM"), "1.596,75");
+        diary.check("Total", sale->text("TOTAL"), "9.944,25");
+        diary.check("Lamps on hand", onHand(Lamp), "28");
+        diary.check("The customer owes", balanceOf("ACT", Customer), "9.944,25");
+    }
+
+    void postVoucher() {
+        diary.step("Post the invoice's voucher");
+        checkVoucher(*sale, "sales_voucher", {"120.01|9.944,25|0,00", "600.01|0,00|8.347,50", "391|0,00|1.596,75"});
+        diary.keep(sale->toList(), "sales_invoice_list");
+    }
+
+    void takePayment() {
+        diary.step("Take a part of the payment in cash");
+        CardDriver slip = openFromMenu(CashCollections);
+        slip.add().enter({{"ACTNO", Customer}, {"DESCRIPTION", InvoiceNo + QString(" peşinatı")}});
+        slip.addLine({{"CASHNO", sample::CashBox}, {"TOTAL", "6000"}});
+        save(slip, "payment");
+        diary.check("The customer owes", balanceOf("ACT", Customer), "3.944,25");
+        diary.check("In the cash box", balanceOf("CASH", sample::CashBox), "21.000,00");
+        checkVoucher(slip, "payment_voucher", {"100.01|6.000,00|0,00", "120.01|0,00|6.000,00"});
+        slip.close();
+    }
+
+    void viewStatement() {
+        diary.step("View the customer's statement");
+        CardDriver accounts = openFromMenu(Accounts);
+        accounts.search("ACTNO", "M-");
+        showStatement(accounts, Customer, [this](Screen statement) {
+            diary.check("Debit, credit", statement.rows("grdHareket", {"DEBIT", "CREDIT"}),
+                        {"9.944,25|0,00", "0,00|6.000,00"});
+            diary.check("Balance", statement.text("edtBakiye"), "3.944,25");
+            diary.keep(statement, "statement");
+        });
+        showStatement(accounts, "M-001", [this](Screen statement) {
+            diary.check("Balance of M-001", statement.text("edtBakiye"), balanceOf("ACT", "M-001"));
+            diary.keep(statement, "older_statement");
+        });
+        accounts.close();
+    }
+
+    void showStatement(CardDriver& accounts, const QString& number, const std::function<void(Screen)>& look) {
+        whenShown("TfrmCariDurum", [look](Screen statement) {
+            look(statement.click("Hareketler"));
+            statement.press("Esc");
+        });
+        accounts.goTo("ACTNO", number).click("btnEkstre");
+    }
+
+    void printInvoice() {
+        diary.step("Print the invoice");
+        const QString file = diary.newFile("invoice.pdf");
+        whenShown("TfrmReportScr", [this](Screen choice) {
+            diary.keep(choice, "print_choice");
+            choice.click("btnEkran").close();
+        });
+        whenShown("TfrmReportPreview", [&](Screen preview) {
+            diary.keep(preview, "print_preview");
+            answerMenu("PDF");
+            answerFile(file);
+            preview.click("btnAktar").close();
+        });
+        sale->goTo("RECEIPTNO", InvoiceNo).click("BTNYaz");
+        const QStringList pages = pdfPages(file);
+        diary.check("Pages of invoice.pdf", QString::number(pages.size()), "1");
+        diary.checkHolds("Printed", pages.value(0), {InvoiceNo, CustomerName, LampName, "9.944,25"});
+        diary.keep(firstPageOf(file), "printout");
+    }
+
+    /// The sample company has no integrator, so the file is written as for one, and nothing is sent.
+    void writeEInvoice() {
+        diary.step("Write the e-invoice");
+        QFile file(diary.newFile("invoice.xml"));
+        writeEDocumentFile(dteInvoice, (*sale)["RECEIPTID"].AsInteger(), file.fileName());
+        const QByteArray xml = file.open(QFile::ReadOnly) ? file.readAll() : QByteArray();
+        const XmlDocument document(xml);
+        const XmlNode invoice = document.root();
+        diary.check("Buyer", invoice["AccountingCustomerParty/Party/PartyIdentification/ID"].text(), CustomerTaxNo);
+        diary.check("Lines", QString::number(invoice.children("InvoiceLine").size()), "3");
+        diary.check("VAT", invoice["TaxTotal/TaxAmount"].text(), "1596.75");
+        diary.check("Payable", invoice["LegalMonetaryTotal/PayableAmount"].text(), "9944.25");
+        if (!hasUblSchemas())
+            return diary.note("UBL-TR schema", "not checked: KAVREL_UBL_SCHEMAS names no folder");
+        const QString violations = ublViolations(xml);
+        diary.check("UBL-TR schema", violations.isEmpty() ? "valid" : violations, "valid");
+    }
+
+    void closeTheBooks() {
+        diary.step("Check the books");
+        const QStringList findings = disagreementsInBooks();
+        diary.check("Cards and movements", findings.isEmpty() ? QStringList{"agree"} : findings, {"agree"});
+        sale->close();
+        reachedEvening = true;
+    }
+
+    /// Puts the cursor of the side bar's tree on the entry, and presses Enter.
+    Screen openFromMenu(MenuCode code) {
+        auto& tree = *static_cast<QTreeWidget*>(window->control("menuTree").widget());
+        const auto entries = tree.findItems(QString("(%1)").arg(code), Qt::MatchEndsWith | Qt::MatchRecursive);
+        if (entries.isEmpty())
+            throw Error(QString("The menu has no entry %1.").arg(code));
+        window->focus("menuTree");
+        tree.collapseAll();
+        tree.setCurrentItem(entries.first());
+        window->press("Enter");
+        if (!dispatcher().lastOpened || dispatcher().lastOpened->Tag != code)
+            throw Error(entries.first()->text(0) + " did not open.");
+        return *dispatcher().lastOpened;
+    }
+
+    void save(CardDriver& form, const QString& picture) {
+        if (form.save().editing())
+            throw Error(form.form().Caption() + " did not save.");
+        diary.keep(form, picture);
+    }
+
+    void checkVoucher(CardDriver& document, const QString& picture, const QStringList& expected) {
+        sample::postVoucher(*this, document, [&](Screen voucher) {
+            diary.keep(voucher, picture);
+            diary.check("Voucher: debit, credit", voucher.rows({}, {"ACCNO", "DEBIT", "CREDIT"}), expected);
+        });
+        EXPECT_TRUE(document["ACCCHECK"].AsBoolean()) << "The document is not marked as posted.";
+    }
+
+    Diary diary;
+    std::optional<Screen> window;
+    std::optional<CardDriver> sale;
+    bool reachedEvening = false;
+};
+
+} // namespace
+
+void playWorkingDay(const QDir& folder) {
+    const auto watch = failureLoggedEvent() += [](const QString& text) { ADD_FAILURE() << text.toStdString(); };
+    const auto unwatch = qScopeGuard([&] { failureLoggedEvent() -= watch; });
+    WorkingDay(folder).play();
+}
+
+} // namespace kavrel
