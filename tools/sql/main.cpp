@@ -36,7 +36,8 @@ int main(int argc, char** argv) {
     commandLine.process(application);
     try {
         const TestDatabase empty;
-        sql::Connection connection(commandLine.isSet("sample") ? sql::withDatabase(empty.address(), "sample") : empty.address());
+        sql::Connection connection(commandLine.isSet("sample") ? sql::withDatabase(empty.address(), "sample")
+                                                               : empty.address());
         runScript(connection, commandLine.isSet("emit"));
         return EXIT_SUCCESS;
     } catch (const Error& error) {

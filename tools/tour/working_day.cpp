@@ -84,7 +84,7 @@ private:
             postVoucher();
             takePayment();
             viewStatement();
-            //BALANCE
+            // BALANCE
             printInvoice();
             writeEInvoice();
             closeTheBooks();
@@ -120,11 +120,14 @@ private:
                           {"TOWN", "Odunpazarı"},
                           {"CITY", "Eskişehir"},
                           {"COUNTRY", "Türkiye"},
+                          {"CONTACTNAME", "Selin Fırat"},
+                          {"EMAIL", "selin@firat.example"},
+                          {"PAYMENTDAY", "30"},
                           {"TAXOFFICE", "Yunusemre"},
                           {"TAXNO", CustomerTaxNo},
                           {"ACCNO", sample::CustomersAccount}});
         save(card, "account_card");
-        diary.check("Listed last", card.search("ACTNO", "").listed({"ACTNO", "ACTNAME"}).filter("M-").value(5),
+        diary.check("In the list", card.search("ACTNO", "").listed({"ACTNO", "ACTNAME"}).filter("M-").value(5),
                     Customer + QString("|") + CustomerName);
         diary.keep(card, "account_list");
         card.close();
@@ -136,9 +139,10 @@ private:
         card.add().enter({{"STOCKNO", Lamp},
                           {"STOCKNAME", LampName},
                           {"UNITID", "ADET"},
-{"DEPOTID", "Merkez"},
+                          {"DEPOTID", "Merkez"},
                           {"VATSALES", "20"},
                           {"VATPURCHASE", "20"},
+                          {"PSTOCKPRICETYPEID", "Alış"},
                           {"ACCGROUPCODE", sample::GoodsGroup}});
         card.clickCell("grdStockPrice", 0, "PRICE").type("400\t");
         card.clickCell("grdStockPrice", 1, "PRICE").type("250\t");
@@ -158,7 +162,8 @@ private:
         save(invoice, "purchase_invoice");
         diary.check("Total with VAT", invoice.text("TOTAL"), "12.000,00");
         diary.check("Lamps on hand", onHand(Lamp), "40");
-        checkVoucher(invoice, "purchase_voucher", {"153.01|10.000,00|0,00", "191|2.000,00|0,00", "320.01|0,00|12.000,00"});
+        checkVoucher(invoice, "purchase_voucher",
+                     {"153.01|10.000,00|0,00", "191|2.000,00|0,00", "320.01|0,00|12.000,00"});
         invoice.close();
     }
 
@@ -190,7 +195,7 @@ private:
         diary.step("Take a part of the payment in cash");
         CardDriver slip = openFromMenu(CashCollections);
         slip.add().enter({{"ACTNO", Customer}, {"DESCRIPTION", InvoiceNo + QString(" peşinatı")}});
-        slip.addLine({{"CASHNO", sample::CashBox}, {"TOTAL", "6000"}});
+        slip.addLine({{"CASHNO", sample::CashBox}, {"TOTAL", "6000"}, {"DESCRIPTION", "Peşinat"}});
         save(slip, "payment");
         diary.check("The customer owes", balanceOf("ACT", Customer), "3.944,25");
         diary.check("In the cash box", balanceOf("CASH", sample::CashBox), "21.000,00");
@@ -208,8 +213,8 @@ private:
             diary.check("Balance", statement.text("edtBakiye"), "3.944,25");
             diary.keep(statement, "statement");
         });
-        showStatement(accounts, "M-001", [this](Screen statement) {
-            diary.check("Balance of M-001", statement.text("edtBakiye"), balanceOf("ACT", "M-001"));
+        showStatement(accounts, "M-004", [this](Screen statement) {
+            diary.check("Balance of M-004", statement.text("edtBakiye"), "1.564,00");
             diary.keep(statement, "older_statement");
         });
         accounts.close();

@@ -89,6 +89,14 @@ ContainerItem StockSummary::layout() {
                                Column{"TUTAR", "Tutar"}.format(amountFormat)}}
                              .fitColumns()
                              .onDrawCell(markTotals);
+    const Grid prices =
+        Grid{qryFiyatlar,
+             {Column{"STOCKPRICETYPENAME", "Fiyat Adı"}.width(11),
+              Column{"PRICE", "Fiyat"}.format(priceFormat).width(9), Column{"CURRCODE", "Döviz"}.width(5)}}
+            .fitColumns()
+            .height(4);
+    const Grid barcodes =
+        Grid{qryBarkodlar, {Column{"BARCODE", "Barkod"}.width(14), Column{"UNITNAME", "Birim"}.width(5)}}.height(4);
     return Group{
         "Stok Durum Bilgileri", Label{""}.bold().wrap().named("lblOzetStok"),
         Pages{Page{"Durum", quiet(summary, "grdOzet")},
@@ -96,15 +104,7 @@ ContainerItem StockSummary::layout() {
               Page{"Hareketler", quiet(Grid{qryHareket, movementColumns()}, "grdOzetHareket")}}
             .named("pcOzet")
             .with([this](Container& pages) { static_cast<TupPageControl&>(pages).OnChange += [this] { loadPage(); }; }),
-        Columns{quiet(Grid{qryFiyatlar,
-                           {{"STOCKPRICETYPENAME", "Fiyat Adı"},
-                            Column{"PRICE", "Fiyat"}.format(priceFormat),
-                            {"CURRCODE", "Döviz"}}}
-                          .fitColumns()
-                          .height(4),
-                      "grdOzetFiyat"),
-                quiet(Grid{qryBarkodlar, {{"BARCODE", "Barkod"}, {"UNITNAME", "Birim"}}}.fitColumns().height(4),
-                      "grdOzetBarkod")}}
+        Columns{Rows{quiet(prices, "grdOzetFiyat")}.weight(3), Rows{quiet(barcodes, "grdOzetBarkod")}.weight(2)}}
         .named("pnlOzet");
 }
 

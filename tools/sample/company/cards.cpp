@@ -122,7 +122,8 @@ void addMoneyCards() {
 
 void addStock(const Stock& stock) {
     const Value salesPrices = idOf("STOCKPRICETYPE", "SATIS"), purchasePrices = idOf("STOCKPRICETYPE", "ALIS");
-    const Value unit = db().scalar("SELECT UNITID FROM STOCKUNIT WHERE" + CompanyCond() + " AND UNITNAME = :N", stock.unit);
+    const Value unit =
+        db().scalar("SELECT UNITID FROM STOCKUNIT WHERE" + CompanyCond() + " AND UNITNAME = :N", stock.unit);
     const int id = addCard("STOCK", stock.number, stock.name,
                            {{"STOCKTYPE", Goods},
                             {"UNITID", unit},

@@ -71,7 +71,7 @@ private:
 
     void settle(CardDriver& form, int day, const Account& account, const char* field, const char* card, double amount) {
         form.add().enter({{"TRANSDATE", dateOf(day)}, {"ACTNO", account.number}});
-        form.addLine({{field, card}, {"TOTAL", formatNumber(amount, "0.00")}});
+        form.addLine({{field, card}, {"TOTAL", formatNumber(amount, "0.00")}, {"DESCRIPTION", "Cari hesaba"}});
         saveWithVoucher(form);
     }
 
@@ -81,10 +81,13 @@ private:
         postVoucher(user, form);
     }
 
-    QString dateOf(int day) const { return firstTradingDay().addDays(month * DaysInMonth + day).toString("dd.MM.yyyy"); }
+    QString dateOf(int day) const {
+        return firstTradingDay().addDays(month * DaysInMonth + day).toString("dd.MM.yyyy");
+    }
 
     static double balanceOf(const Account& account) {
-        return db().scalar("SELECT DEBIT - CREDIT FROM ACT WHERE" + CompanyCond() + " AND ACTNO = :NO", account.number)
+        return db()
+            .scalar("SELECT DEBIT - CREDIT FROM ACT WHERE" + CompanyCond() + " AND ACTNO = :NO", account.number)
             .toDouble();
     }
 

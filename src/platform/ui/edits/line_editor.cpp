@@ -288,6 +288,9 @@ void LineEditor::focusInEvent(QFocusEvent* event) {
 
 void LineEditor::focusOutEvent(QFocusEvent* event) {
     QLineEdit::focusOutEvent(event);
+    // A text that is too long shows its start again; behind a popup or another window the typing will go on.
+    if (event->reason() != Qt::PopupFocusReason && event->reason() != Qt::ActiveWindowFocusReason)
+        setCursorPosition(0);
     if (focusChanged && editor() && !signalsBlocked())
         guarded(focusChanged);
 }
