@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/data/port.h"
+
 #include <QString>
 #include <array>
 
@@ -19,5 +21,13 @@ struct TMailProperties {
     bool NoSendedAlert = false;
     bool SkipACTAccounts = false;
 };
+
+class ReportMailer {
+public:
+    virtual ~ReportMailer() = default;
+    /// Opens the mail form with a file attached, offering the addresses of the accounts that the query names.
+    virtual void ShowSendMailForm(const QString& file, const TMailProperties& properties) = 0;
+};
+inline Port<ReportMailer> reportMailer{"E-posta ile gönderme"};
 
 } // namespace kavrel

@@ -17,14 +17,6 @@ public:
 };
 inline Port<ReportDesigner> reportDesigner{"Rapor tasarımı"};
 
-class ReportMailer {
-public:
-    virtual ~ReportMailer() = default;
-    /// Opens the mail form with a file attached, offering the addresses of the accounts that the query names.
-    virtual void ShowSendMailForm(const QString& file, const TMailProperties& properties) = 0;
-};
-inline Port<ReportMailer> reportMailer{"Raporu e-posta ile gönderme"};
-
 class DynamicAnalysis {
 public:
     virtual ~DynamicAnalysis() = default;

@@ -166,7 +166,11 @@
     <xsl:for-each select="cac:TaxTotal//cac:TaxCategory[cbc:TaxExemptionReasonCode]">
       <span class="label">Vergi istisnası: </span><xsl:value-of select="concat(cbc:TaxExemptionReasonCode, ' ', cbc:TaxExemptionReason)"/><br/>
     </xsl:for-each>
-    <xsl:for-each select="cbc:Note[@languageID]"><xsl:value-of select="."/><br/></xsl:for-each>
+    <!-- Only a dispatch lists its notes from the first to the last. -->
+    <xsl:for-each select="cbc:Note[@languageID]">
+      <xsl:sort select="position() * (2 * $dispatch - 1)" data-type="number"/>
+      <xsl:value-of select="."/><br/>
+    </xsl:for-each>
     <xsl:value-of select="$secondNote"/>
   </xsl:template>
 
