@@ -38,7 +38,9 @@ protected:
         EXPECT_EQ(RenderEDocumentPdf(name + ".xml", {}), "");
         view = pdfPages(name + ".pdf").join('\n').simplified().toStdString();
     }
-    void write(const CardDriver& saved, TDocumentType kind = dteInvoice) { write(saved["RECEIPTID"].AsInteger(), kind); }
+    void write(const CardDriver& saved, TDocumentType kind = dteInvoice) {
+        write(saved["RECEIPTID"].AsInteger(), kind);
+    }
 
     static QString texts(XmlNode node, const QStringList& paths) {
         QStringList found;
@@ -76,8 +78,13 @@ protected:
         return more;
     }
     static int addAddress() {
-        insert("GLBADDRESS", {{"GLBADDRESSID", 7}, {"CARDID", firm::Customer}, {"ADDRESS1", "Hafenstraße"},
-                              {"ADDRESS2", "8"}, {"TOWN", "Altona"}, {"CITY", "Hamburg"}, {"COUNTRY", "Almanya"}});
+        insert("GLBADDRESS", {{"GLBADDRESSID", 7},
+                              {"CARDID", firm::Customer},
+                              {"ADDRESS1", "Hafenstraße"},
+                              {"ADDRESS2", "8"},
+                              {"TOWN", "Altona"},
+                              {"CITY", "Hamburg"},
+                              {"COUNTRY", "Almanya"}});
         return 7;
     }
     static void makeExportType() { setDocumentType(101, {{"INVEXPORT", true}}); }
@@ -89,7 +96,8 @@ protected:
 
 TEST_F(Outgoing, Sale) {
     update("ACT", "ACTNO = '120.001'", {{"ACTNAME", "Ak & Kara <Ltd>"}});
-    insert("COMPANYBANK", {{"BANKA_ID", 1}, {"BANKA_ADI", "Deneme Bankası"}, {"CURRCODE", "TL"}, {"IBAN_NO", "TR120001"}});
+    insert("COMPANYBANK",
+           {{"BANKA_ID", 1}, {"BANKA_ADI", "Deneme Bankası"}, {"CURRCODE", "TL"}, {"IBAN_NO", "TR120001"}});
     const auto invoice = sell("120.001", {{"KALEM", 3}, {"DEFTER", 2, 22.5, {{"DISCOUNT1", "10"}}}, {"KAGIT", 1.255}});
     insert("NOTES", {{"NOTESID", 5}, {"NOTES", "Birinci & not\r\nİkinci not"}});
     update("INVOICE", "1 = 1", {{"NOTEID", 5}, {"EINVTYPE", 2}});
@@ -140,7 +148,8 @@ TEST_F(Outgoing, Exemption) {
 }
 
 TEST_F(Outgoing, ForeignCurrency) {
-    const auto invoice = sell("120.001", {{"KALEM", 3, {}, {{"CURRCODE", "USD"}, {"CURRPRICE", "2,5"}}}}, {{"CURRCODE", "USD"}});
+    const auto invoice =
+        sell("120.001", {{"KALEM", 3, {}, {{"CURRCODE", "USD"}, {"CURRPRICE", "2,5"}}}}, {{"CURRCODE", "USD"}});
     write(invoice);
     EXPECT_EQ(type(), "TEMELFATURA|SATIS|USD");
     EXPECT_EQ(root["PricingExchangeRate/CalculationRate"].text().toDouble(), firm::UsdRate);
@@ -154,9 +163,9 @@ TEST_F(Outgoing, Export) {
     makeExportType();
     insert("GTYPE", {{"GTYPEID", 3}, {"GTYPENO", "960810100000"}});
     update("STOCK", "1 = 1", {{"GTYPEID", 3}});
-    const int id = store(101,
-                         {{"CURRCODE", "USD"}, {"CURREXC", 40}, {"CURRTOTAL", 250}, {"INCOTERMS", "FOB"}, {"TRANSPORTMODE", 8001}},
-                         {pens(100, 100, {{"VAT", 0}, {"CURRPRICE", 2.5}, {"CURRTOTAL", 250}, {"PACKINGTYPECODE", "CT"}})});
+    const int id = store(
+        101, {{"CURRCODE", "USD"}, {"CURREXC", 40}, {"CURRTOTAL", 250}, {"INCOTERMS", "FOB"}, {"TRANSPORTMODE", 8001}},
+        {pens(100, 100, {{"VAT", 0}, {"CURRPRICE", 2.5}, {"CURRTOTAL", 250}, {"PACKINGTYPECODE", "CT"}})});
     EXPECT_THAT([&] { write(id); }, testing::ThrowsMessage<Error>(HasSubstr("Teslimat adresi zorunludur")));
 
     update("INVOICE", "1 = 1", {{"DELIVERYADDRESSID", addAddress()}});
@@ -173,9 +182,14 @@ TEST_F(Outgoing, Export) {
 TEST_F(Outgoing, Traveller) {
     makeExportType();
     write(store(101,
-                {{"EXWITHPASSENGER", true}, {"DELIVERYADDRESSID", addAddress()}, {"PASSANGERFIRSTNAME", "Anna"},
-                 {"PASSANGERFAMILYNAME", "Berg"}, {"NATIONALITYID", "Almanya"}, {"PASSPORTNO", "C01X"},
-                 {"PASSPORTDATE", QDate(2022, 3, 4)}, {"ACTIDBROKER", firm::OtherCustomer}},
+                {{"EXWITHPASSENGER", true},
+                 {"DELIVERYADDRESSID", addAddress()},
+                 {"PASSANGERFIRSTNAME", "Anna"},
+                 {"PASSANGERFAMILYNAME", "Berg"},
+                 {"NATIONALITYID", "Almanya"},
+                 {"PASSPORTNO", "C01X"},
+                 {"PASSPORTDATE", QDate(2022, 3, 4)},
+                 {"ACTIDBROKER", firm::OtherCustomer}},
                 {pens(10, 10)}));
     EXPECT_THAT(taxes(), ElementsAre("0015|100.00|20|20.00|501"));
     EXPECT_EQ(texts(root["BuyerCustomerParty/Party/Person"], {"NationalityID", "IdentityDocumentReference/IssueDate"}),
@@ -184,8 +198,11 @@ TEST_F(Outgoing, Traveller) {
 }
 
 TEST_F(Outgoing, Archive) {
-    write(store(101, {{"RECEIVER_NAME", "Can Er"}, {"RECEIVER_TAXNO", "11111111111"}, {"RECEIVER_CITY", "İzmir"},
-                      {"EARCHGUID", "0A0B0C0D-1111-4222-8333-444455556666"}},
+    write(store(101,
+                {{"RECEIVER_NAME", "Can Er"},
+                 {"RECEIVER_TAXNO", "11111111111"},
+                 {"RECEIVER_CITY", "İzmir"},
+                 {"EARCHGUID", "0A0B0C0D-1111-4222-8333-444455556666"}},
                 {pens(1, 50, {{"VAT", 0}})}),
           dteArchiveInvoice);
     EXPECT_EQ(type(), "EARSIVFATURA|ISTISNA|TRY");
@@ -197,9 +214,11 @@ TEST_F(Outgoing, Archive) {
 
 TEST_F(Outgoing, PublicBody) {
     insert("COMPANYBANK", {{"BANKA_ID", 1}, {"ITEMNO", 1}, {"IBAN_NO", "TR01"}, {"CURRCODE", "TL"}});
-    insert("COMPANYBANK", {{"BANKA_ID", 2}, {"ITEMNO", 2}, {"IBAN_NO", "TR02"}, {"CURRCODE", "TL"}, {"PUBLICUSE", true}});
-    write(store(101, {{"ISGOVINVOICE", true}, {"ACTID_GOV", firm::OtherCustomer}},
-                {{{"ACTIONCODE", "EXPREV"}, {"EXPREVID", firm::Service}, {"QUANTITY", 2}, {"PRICE", 50}, {"VAT", 20}}}));
+    insert("COMPANYBANK",
+           {{"BANKA_ID", 2}, {"ITEMNO", 2}, {"IBAN_NO", "TR02"}, {"CURRCODE", "TL"}, {"PUBLICUSE", true}});
+    write(
+        store(101, {{"ISGOVINVOICE", true}, {"ACTID_GOV", firm::OtherCustomer}},
+              {{{"ACTIONCODE", "EXPREV"}, {"EXPREVID", firm::Service}, {"QUANTITY", 2}, {"PRICE", 50}, {"VAT", 20}}}));
     EXPECT_EQ(type(), "KAMU|SATIS|TRY");
     EXPECT_EQ(texts(root["PaymentMeans/PayeeFinancialAccount"], {"ID", "CurrencyCode"}), "TR02|TRY");
     EXPECT_EQ(root["BuyerCustomerParty/Party/PartyIdentification/ID"].text(), "2345678901");
@@ -239,12 +258,20 @@ TEST_F(Outgoing, ALineIsCountedInItsChosenUnit) {
 
 TEST_F(Outgoing, Dispatch) {
     insert("CARRIER", {{"CARRIERID", 4}, {"ACTID", firm::Supplier}});
-    insert("CARRIERITEM", {{"CARRIERID", 4}, {"ITEMNO", 1}, {"SURUCUTCNO", "10000000146"}, {"SURUCUADI", "Ali"}, {"SURUCUSOYADI", "Yol"}});
+    insert("CARRIERITEM", {{"CARRIERID", 4},
+                           {"ITEMNO", 1},
+                           {"SURUCUTCNO", "10000000146"},
+                           {"SURUCUADI", "Ali"},
+                           {"SURUCUSOYADI", "Yol"}});
     for (const auto& [item, plate] : {std::pair(2, "34ABC12"), {3, "34DRS34"}, {4, "06YOK06"}})
         insert("CARRIERITEM", {{"CARRIERID", 4}, {"ITEMNO", item}, {"PLATENUMBER", plate}});
     const int order = store(103, {{"RECEIPTNO", "SIP1"}, {"DOCUMENTNO", "M-77"}}, {pens(10, 10, {{"DQUANTITY", 4}})});
     const int dispatch = store(102,
-                               {{"RECEIPTNO", "IRS1"}, {"CARRIERID", 4}, {"DRIVERIDS", "1"}, {"VECHICLEIDS", "2"}, {"DORSEIDS", "3"},
+                               {{"RECEIPTNO", "IRS1"},
+                                {"CARRIERID", 4},
+                                {"DRIVERIDS", "1"},
+                                {"VECHICLEIDS", "2"},
+                                {"DORSEIDS", "3"},
                                 {"ACTUALDESPATCHTIME", QDateTime(QDate(2026, 5, 6), QTime(14, 30))}},
                                {pens(4, 10)});
     insert("ORDERSTRANS", {{"RECEIPTID", order}, {"ROOT", 102}, {"ROOTID", dispatch}});
@@ -263,18 +290,32 @@ TEST_F(Outgoing, Dispatch) {
 }
 
 TEST_F(Outgoing, ADispatchWithoutACarrierNamesItsOwnDriver) {
-    write(store(220, {{"DEFDRVNAME", "Ece"}, {"DEFDRVSURNAME", "Tan"}, {"DEFDRVTCNO", "10000000146"}}, {pens(1, 6)}), dteDespatch);
+    write(store(220, {{"DEFDRVNAME", "Ece"}, {"DEFDRVSURNAME", "Tan"}, {"DEFDRVTCNO", "10000000146"}}, {pens(1, 6)}),
+          dteDespatch);
     EXPECT_THAT(each(root["Shipment/ShipmentStage"], "DriverPerson", {"FirstName", "Title"}), ElementsAre("Ece|Şoför"));
     EXPECT_EQ(root["Shipment/Delivery/DeliveryAddress/CityName"].text(), "Ankara");
 }
 
 TEST_F(Outgoing, ProducerReceipt) {
     update("ACT", "ACTNO = '320.001'", {{"TAXNO", ""}, {"TCNO", "10000000146"}, {"ACTNAME", "Hasan Ali Çiftçi"}});
-    insert("MUSTAHSIL", {{"RECEIPTID", 9}, {"RECEIPTNO", "MUS2026000000001"}, {"TRANSDATE", QDate::currentDate()},
-                         {"ACTID", firm::Supplier}, {"CURRCODE", "TL"}, {"PRODUCTSUM", 1000}, {"TOTAL", 970}});
-    insert("MUSTAHSILITEM", {{"RECEIPTID", 9}, {"ITEMNO", 1}, {"STOCKID", firm::Paper}, {"QUANTITY", 100}, {"PRICE", 10},
-                             {"TOTAL", 1000}, {"NETTOTAL", 1000}, {"STOPPAGERATE", 2}, {"STOPPAGETOTAL", 20},
-                             {"INSURANCERATE", 1}, {"INSURANCETOTAL", 10}});
+    insert("MUSTAHSIL", {{"RECEIPTID", 9},
+                         {"RECEIPTNO", "MUS2026000000001"},
+                         {"TRANSDATE", QDate::currentDate()},
+                         {"ACTID", firm::Supplier},
+                         {"CURRCODE", "TL"},
+                         {"PRODUCTSUM", 1000},
+                         {"TOTAL", 970}});
+    insert("MUSTAHSILITEM", {{"RECEIPTID", 9},
+                             {"ITEMNO", 1},
+                             {"STOCKID", firm::Paper},
+                             {"QUANTITY", 100},
+                             {"PRICE", 10},
+                             {"TOTAL", 1000},
+                             {"NETTOTAL", 1000},
+                             {"STOPPAGERATE", 2},
+                             {"STOPPAGETOTAL", 20},
+                             {"INSURANCERATE", 1},
+                             {"INSURANCETOTAL", 10}});
     write(9, dteGrowers);
     EXPECT_EQ(totals(), "1000.00|0|1000.00|1000.00|970.00");
     EXPECT_THAT(taxes(), ElementsAre("SGK_PRIM|1000.00|1|10.00|", "0003|1000.00|2|20.00|"));

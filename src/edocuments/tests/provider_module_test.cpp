@@ -102,7 +102,8 @@ TEST_F(Providers, Packages) {
     EXPECT_EQ(module->SendeDocumentData(id, {}, {}, "", dteInvoice, false), "");
     EXPECT_EQ(module->SendeDocumentData(id, {}, {}, "TEMELFATURA", dteInvoice, false), "ok");
     EXPECT_EQ(module->AliciVKN, "1234567890");
-    EXPECT_THAT([&] { module->MakeDocumentUBL(id, "YOK", false, {}, dteInvoice); }, ThrowsMessage<Error>(HasSubstr("Senaryo")));
+    EXPECT_THAT([&] { module->MakeDocumentUBL(id, "YOK", false, {}, dteInvoice); },
+                ThrowsMessage<Error>(HasSubstr("Senaryo")));
 
     const QByteArray zip = module->GenerateEfaturaZIP_Data(id, "TEMELFATURA", false, "U1", dteInvoice);
     EXPECT_EQ(module->HashMD5, QCryptographicHash::hash(zip, QCryptographicHash::Md5).toHex());
@@ -138,7 +139,8 @@ TEST_F(Providers, AnAnswerIsWrittenToItsDocumentOnly) {
     sale();
     module->UpdateDocumentStatus("U1", "RED", "RED:o'lmaz", dteInvoice);
     module->UpdateDocumentStatus("", "KABUL", "", dteInvoice);
-    EXPECT_THAT(rows("SELECT EINVSTATUS, EINVSTATUSDESC FROM INVOICE ORDER BY RECEIPTID"), ElementsAre("RED|RED:o'lmaz", "|"));
+    EXPECT_THAT(rows("SELECT EINVSTATUS, EINVSTATUSDESC FROM INVOICE ORDER BY RECEIPTID"),
+                ElementsAre("RED|RED:o'lmaz", "|"));
 }
 
 TEST_F(Providers, AWrittenInvoiceIsReadBackAndShown) {
@@ -149,10 +151,13 @@ TEST_F(Providers, AWrittenInvoiceIsReadBackAndShown) {
     update("ACT", "ACTNO = '320.001'", {{"TAXNO", OwnTaxNo}});
     eDocumentViewer.connect<Viewer>();
     EXPECT_EQ(module->LoadDocumentFromFile("yok.xml", {}, nullptr), -1);
-    EXPECT_EQ(module->LoadDocumentFromFile(saved(module->MakeDocumentUBL(sale(), "TEMELFATURA", false, "U1", dteInvoice)), {}, nullptr), 2);
+    EXPECT_EQ(module->LoadDocumentFromFile(
+                  saved(module->MakeDocumentUBL(sale(), "TEMELFATURA", false, "U1", dteInvoice)), {}, nullptr),
+              2);
     eDocumentViewer.disconnect();
 
-    EXPECT_THAT(listed(module->qBaslik_, {"faturaId", "faturaTipi", "paraBirimi", "odenecekTutar"}), ElementsAre("U1|SATIS|TRY|102"));
+    EXPECT_THAT(listed(module->qBaslik_, {"faturaId", "faturaTipi", "paraBirimi", "odenecekTutar"}),
+                ElementsAre("U1|SATIS|TRY|102"));
     EXPECT_THAT(listed(module->qSatici_, {"vergiNo", "sehir", "saticiACTID"}), ElementsAre(OwnTaxNo + "|İstanbul|63"));
     EXPECT_THAT(listed(module->qAlici_, {"vergiNo"}), ElementsAre("1234567890"));
     EXPECT_THAT(listed(module->qDetay_, {"siraNo", "saticiUrunKodu", "miktar", "birimKodu", "birimFiyat"}),
@@ -175,7 +180,8 @@ TEST_F(Providers, ASparseDocumentOfAPerson) {
         </Party></DespatchSupplierParty>
         <DespatchLine><DeliveredQuantity>1.250</DeliveredQuantity></DespatchLine><DespatchLine/></DespatchAdvice>)";
     ASSERT_EQ(module->UBLDocumentReader(saved(xml), dteDespatch), 0);
-    EXPECT_THAT(listed(module->qSatici_, {"vergiNo", "unvan", "sahis", "saticiACTID"}), ElementsAre("10000000146|Ali Er|True|63"));
+    EXPECT_THAT(listed(module->qSatici_, {"vergiNo", "unvan", "sahis", "saticiACTID"}),
+                ElementsAre("10000000146|Ali Er|True|63"));
     EXPECT_THAT(listed(module->qDetay_, {"miktar"}), ElementsAre("1.25", "1"));
     EXPECT_THAT(listed(module->qSiparisler_, {"ID", "ISSUEDATE"}), ElementsAre("S1|03.02.2026", "S2|04.02.2026"));
 
@@ -189,11 +195,14 @@ TEST_F(Providers, ASparseDocumentOfAPerson) {
 
     EXPECT_EQ(module->UBLDocumentReader(saved(""), dteInvoice), -2);
     EXPECT_THROW(module->UBLDocumentReader(saved(QByteArray(xml).replace("1.250", "çok")), dteDespatch), Error);
-    EXPECT_THROW(module->UBLDocumentReader(saved("<!DOCTYPE a [<!ENTITY e SYSTEM 'file:///etc/passwd'>]><a>&e;</a>"), dteInvoice), Error);
+    EXPECT_THROW(module->UBLDocumentReader(saved("<!DOCTYPE a [<!ENTITY e SYSTEM 'file:///etc/passwd'>]><a>&e;</a>"),
+                                           dteInvoice),
+                 Error);
 }
 
 TEST_F(Providers, AnAttachmentIsFiledOnce) {
-    insert("DOCUMENTS", {{"COMPANYID", 99}, {"ROOT", "VE_INVOICE"}, {"ROOTID", 3}, {"DESCRIPTION", "U1"}, {"DOCUMENTPATH", "x"}});
+    insert("DOCUMENTS",
+           {{"COMPANYID", 99}, {"ROOT", "VE_INVOICE"}, {"ROOTID", 3}, {"DESCRIPTION", "U1"}, {"DOCUMENTPATH", "x"}});
     const QString filed = "SELECT COMPANYID, ROOTID, DOCUMENTPATH FROM DOCUMENTS ORDER BY COMPANYID";
     SaveDocumentAttachment("U2", " ", "VE_INVOICE", 5);
     SaveDocumentAttachment("U1", "a.pdf", "VE_INVOICE", 5);

@@ -29,7 +29,8 @@ TEST(Rendering, AReceivedStyleSheetReachesNothing) {
     const QString remote = QString("http://127.0.0.1:%1/a.xml").arg(server.serverPort());
     writeFile(secret, styleSheet("gizli"));
 
-    EXPECT_THAT(TransformXmlToHtml("<a>Şişli</a>", styleSheet("<p><xsl:value-of select='a'/></p>")).toStdString(), HasSubstr("Şişli"));
+    EXPECT_THAT(TransformXmlToHtml("<a>Şişli</a>", styleSheet("<p><xsl:value-of select='a'/></p>")).toStdString(),
+                HasSubstr("Şişli"));
     for (const QByteArray& hostile : {
              styleSheet("<xsl:value-of select=\"document('" + secret + "')\"/>"),
              styleSheet("<xsl:value-of select=\"document('" + remote + "')\"/>"),
@@ -50,7 +51,8 @@ TEST(Rendering, APageShowsOnlyThePicturesThatItHolds) {
     picture.fill(Qt::red);
     picture.save(file);
     const auto isShown = [](const QString& address) {
-        return htmlToPdf(QString("<img src='%1'><table background='%1'><tr><td>a</td></tr></table>").arg(address)).contains("/Width 137");
+        return htmlToPdf(QString("<img src='%1'><table background='%1'><tr><td>a</td></tr></table>").arg(address))
+            .contains("/Width 137");
     };
     EXPECT_TRUE(isShown("data:image/png;base64," + readFile(file).toBase64()));
     EXPECT_FALSE(isShown(file));
@@ -68,7 +70,10 @@ TEST(Rendering, FailuresComeBackAsTexts) {
 
 TEST(DocumentFiles, TheKindIsToldByTheBeginning) {
     using enum DocFileKind;
-    for (const auto& [content, kind] : {std::pair("", PlainText), {"%PDF-1.4\n\xE2\xE3", Pdf}, {"<!DOCTYPE HTML>ş", Html}, {"PK\xE2\n<html>", OtherBinary}}) {
+    for (const auto& [content, kind] : {std::pair("", PlainText),
+                                        {"%PDF-1.4\n\xE2\xE3", Pdf},
+                                        {"<!DOCTYPE HTML>ş", Html},
+                                        {"PK\xE2\n<html>", OtherBinary}}) {
         writeFile("inen", content);
         EXPECT_EQ(DetectDocFileKind("inen"), kind) << content;
     }

@@ -76,8 +76,10 @@ QString receiverTable(const TMuhatap& buyer) {
     };
     QString table = "<hr/><hr/><table border=\"0\">\r\n<tbody>\r\n<tr>\r\n"
                     "<td colspan=\"3\" align=\"center\"><b>Teslimat Adresi</b><br/></td>\r\n</tr>\r\n";
-    for (const auto& [label, value] : rows)
-        table += "<tr>\r\n" + cells({label, ":", value}) + "</tr>\r\n";
+    for (const auto& [label, value] : rows) {
+        if (!value.isEmpty())
+            table += "<tr>\r\n" + cells({label, ":", value}) + "</tr>\r\n";
+    }
     return table + "</tbody>\r\n</table>\r\n";
 }
 

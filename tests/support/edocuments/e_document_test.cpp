@@ -26,7 +26,7 @@ EDocumentTest::EDocumentTest() {
 
 int EDocumentTest::addIntegrator(const QString& code, const Row& values) {
     const int id = count("EINVENTEGRATOR") + 701;
-    const char* registration = code.contains("_eArsiv")      ? "EARSIVREGISTERDATE"
+    const char* registration = code.contains("_eArsiv")       ? "EARSIVREGISTERDATE"
                                : code.contains("_eIrsaliye")  ? "EIRSALIYEREGISTERDATE"
                                : code.contains("_eMustahsil") ? "EMUSTAHSILREGISTERDATE"
                                                               : "EFATURAREGISTERDATE";

@@ -10,6 +10,7 @@
 
   <xsl:variable name="dispatch" select="boolean(/*/cac:DespatchLine)"/>
   <xsl:variable name="producer" select="boolean(/*/cac:CreditNoteLine)"/>
+  <xsl:variable name="discounted" select="boolean(/*/*/cac:AllowanceCharge[cbc:Amount != 0])"/>
   <xsl:variable name="showsLineNotes" select="'[IfExistsInvoiceNoteLineValue]' = 'true'"/>
   <xsl:variable name="secondNote">#NOTES2#</xsl:variable>
   <xsl:variable name="banks">[Banks]</xsl:variable>
@@ -29,6 +30,7 @@
           .name { font-size: 10pt; font-weight: bold; }
           .label { color: #667385; }
           .line, .bank_td, .bank_tdo { border-bottom: 1px solid #d9dee5; }
+          .consignee td { padding: 0 5px 0 0; }
           .payable { font-weight: bold; background-color: #e8edf3; }
         </style>
       </head>
@@ -45,14 +47,14 @@
           </tr>
           <tr>
             <td colspan="2">
-              <br/><span class="role">SAYIN</span><br/>
+              <br/><span class="role"><xsl:if test="$producer">MÜSTAHSİL</xsl:if><xsl:if test="not($producer)">SAYIN</xsl:if></span><br/>
               <xsl:apply-templates select="(cac:AccountingCustomerParty | cac:DeliveryCustomerParty | cac:BuyerCustomerParty)[last()]/cac:Party"/>
-              [ExtraDeliveryAddress]
+              <xsl:if test="'[UseDeliveryAddr]' = 'true'"><div class="consignee">[ExtraDeliveryAddress]</div></xsl:if>
             </td>
             <td><xsl:call-template name="facts"/></td>
           </tr>
+          <tr><td colspan="3"><span class="label">ETTN: </span><xsl:value-of select="cbc:UUID"/></td></tr>
         </table>
-        <p><span class="label">ETTN: </span><xsl:value-of select="cbc:UUID"/></p>
         <xsl:call-template name="lines"/>
         <br/>
         <table width="100%">
@@ -92,14 +94,22 @@
     <xsl:for-each select="cac:PartyTaxScheme/cac:TaxScheme/cbc:Name[string()]">
       <br/><span class="label">Vergi Dairesi: </span><xsl:value-of select="."/>
     </xsl:for-each>
+    <xsl:for-each select="cac:PartyLegalEntity/cbc:CompanyID[string()]">
+      <br/><span class="label">Vergi No: </span><xsl:value-of select="."/>
+    </xsl:for-each>
     <xsl:for-each select="cac:PartyIdentification/cbc:ID[string() and @schemeID != 'PARTYTYPE']">
       <br/><span class="label"><xsl:value-of select="@schemeID"/>: </span><xsl:value-of select="."/>
     </xsl:for-each>
   </xsl:template>
 
   <xsl:template match="cac:PostalAddress | cac:DeliveryAddress">
-    <xsl:value-of select="normalize-space(concat(cbc:StreetName, ' ', cbc:BuildingName, ' ', cbc:BuildingNumber))"/><br/>
-    <xsl:value-of select="normalize-space(concat(cbc:PostalZone, ' ', cbc:CitySubdivisionName, ' / ', cbc:CityName, ' ', cac:Country/cbc:Name))"/>
+    <xsl:variable name="street" select="normalize-space(concat(cbc:BuildingName, ' ', cbc:StreetName, ' ', cbc:BuildingNumber))"/>
+    <xsl:if test="$street"><xsl:value-of select="$street"/><br/></xsl:if>
+    <xsl:value-of select="concat(cbc:PostalZone, ' ')"/>
+    <xsl:for-each select="(cbc:CitySubdivisionName | cbc:CityName | cac:Country/cbc:Name)[string()]">
+      <xsl:if test="position() > 1"> / </xsl:if>
+      <xsl:value-of select="."/>
+    </xsl:for-each>
   </xsl:template>
 
   <!-- A labelled row, left out when there is no value. -->
@@ -125,9 +135,12 @@
     <table width="100%">
       <thead>
         <tr>
-          <th align="right">No</th><th align="left">Kod</th><th align="left" width="30%">Mal / Hizmet</th><th align="right">Miktar</th>
+          <th align="right" width="5%">No</th><th align="left" width="13%">Kod</th><th align="left" width="28%">Mal / Hizmet</th><th align="right">Miktar</th>
           <xsl:if test="not($dispatch)">
-            <th align="right">Birim Fiyat</th><th align="right">İskonto</th><th align="right">Vergi</th><th align="right">Tutar</th>
+            <th align="right">Birim Fiyat</th>
+            <xsl:if test="$discounted"><th align="right">İskonto</th></xsl:if>
+            <th align="right"><xsl:if test="$producer">Kesinti</xsl:if><xsl:if test="not($producer)">Vergi</xsl:if></th>
+            <th align="right">Tutar</th>
           </xsl:if>
         </tr>
       </thead>
@@ -137,16 +150,23 @@
           <td class="line"><xsl:value-of select="cac:Item/cac:SellersItemIdentification/cbc:ID"/></td>
           <td class="line">
             <xsl:value-of select="cac:Item/cbc:Name"/>
-            <xsl:for-each select="cbc:Note[$showsLineNotes] | cac:Delivery//cbc:RequiredCustomsID | cac:Delivery/cac:DeliveryTerms/cbc:ID">
-              <br/><span class="label"><xsl:value-of select="."/></span>
+            <xsl:for-each select="(cbc:Note[$showsLineNotes] | cac:Delivery//cbc:RequiredCustomsID | cac:Delivery/cac:DeliveryTerms/cbc:ID)[string()]">
+              <br/>
+              <span class="label">
+                <xsl:if test="self::cbc:ID">Teslim şartı: </xsl:if>
+                <xsl:if test="self::cbc:RequiredCustomsID">GTİP: </xsl:if>
+                <xsl:value-of select="."/>
+              </span>
             </xsl:for-each>
           </td>
           <td class="line" align="right"><xsl:apply-templates mode="value" select="cbc:InvoicedQuantity | cbc:DeliveredQuantity | cbc:CreditedQuantity"/></td>
           <xsl:if test="not($dispatch)">
             <td class="line" align="right"><xsl:value-of select="format-number(cac:Price/cbc:PriceAmount, '#.##0,00###', 'tr')"/></td>
-            <td class="line" align="right">
-              <xsl:for-each select="cac:AllowanceCharge"><xsl:value-of select="format-number(cbc:Amount, '#.##0,00', 'tr')"/></xsl:for-each>
-            </td>
+            <xsl:if test="$discounted">
+              <td class="line" align="right">
+                <xsl:for-each select="cac:AllowanceCharge[cbc:Amount != 0]"><xsl:value-of select="format-number(cbc:Amount, '#.##0,00', 'tr')"/></xsl:for-each>
+              </td>
+            </xsl:if>
             <td class="line" align="right">
               <xsl:for-each select="cac:TaxTotal/cac:TaxSubtotal">
                 <xsl:if test="position() > 1"><br/></xsl:if>
@@ -179,7 +199,7 @@
       <xsl:apply-templates mode="fact" select="cbc:LineExtensionAmount"><xsl:with-param name="label">Mal / Hizmet Toplamı</xsl:with-param></xsl:apply-templates>
       <xsl:apply-templates mode="fact" select="cbc:AllowanceTotalAmount[. != 0]"><xsl:with-param name="label">Toplam İskonto</xsl:with-param></xsl:apply-templates>
       <xsl:apply-templates mode="tax" select="../cac:TaxTotal/cac:TaxSubtotal"/>
-      <xsl:apply-templates mode="fact" select="cbc:TaxInclusiveAmount"><xsl:with-param name="label">Vergiler Dahil Toplam</xsl:with-param></xsl:apply-templates>
+      <xsl:apply-templates mode="fact" select="cbc:TaxInclusiveAmount[not($producer)]"><xsl:with-param name="label">Vergiler Dahil Toplam</xsl:with-param></xsl:apply-templates>
       <xsl:apply-templates mode="tax" select="../cac:WithholdingTaxTotal/cac:TaxSubtotal"/>
       <tr><td class="payable">Ödenecek Tutar</td><td class="payable" align="right"><xsl:apply-templates mode="value" select="cbc:PayableAmount"/></td></tr>
       <xsl:if test="../cbc:DocumentCurrencyCode != 'TRY'">
@@ -192,7 +212,10 @@
 
   <xsl:template match="cac:TaxSubtotal" mode="tax">
     <xsl:apply-templates mode="fact" select="cbc:TaxAmount">
-      <xsl:with-param name="label" select="concat(cac:TaxCategory/cac:TaxScheme/cbc:Name, ' (%', translate(cbc:Percent, '.', ','), ')')"/>
+      <xsl:with-param name="label">
+        <xsl:if test="parent::cac:WithholdingTaxTotal">KDV Tevkifatı, <xsl:value-of select="concat(.//cbc:TaxTypeCode, ' ')"/></xsl:if>
+        <xsl:value-of select="concat(cac:TaxCategory/cac:TaxScheme/cbc:Name, ' (%', translate(cbc:Percent, '.', ','), ')')"/>
+      </xsl:with-param>
     </xsl:apply-templates>
   </xsl:template>
 
@@ -232,7 +255,7 @@
   </xsl:template>
 
   <xsl:template mode="value" match="*[@unitCode]">
-    <xsl:variable name="names" select="';C62=Adet;KGM=kg;GRM=g;26=ton;LTR=lt;MTR=m;MTK=m²;MTQ=m³;BX=Kutu;PA=Paket;CT=Koli;PR=Çift;SET=Set;HUR=Saat;DAY=Gün;MON=Ay;'"/>
+    <xsl:variable name="names" select="';C62=Adet;KGM=kg;GRM=g;26=ton;TNE=ton;CMT=cm;DZN=Düzine;ANN=Yıl;KWH=kWh;LTR=lt;MTR=m;MTK=m²;MTQ=m³;BX=Kutu;PA=Paket;CT=Koli;PR=Çift;SET=Set;HUR=Saat;DAY=Gün;MON=Ay;'"/>
     <xsl:variable name="name" select="substring-before(substring-after($names, concat(';', @unitCode, '=')), ';')"/>
     <xsl:value-of select="concat(format-number(., '#.##0,####', 'tr'), '&#160;', $name, @unitCode[not($name)])"/>
   </xsl:template>
