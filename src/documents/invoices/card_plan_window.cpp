@@ -43,7 +43,7 @@ private:
         tmpPlan.CheckBrowseMode();
         if (SameFloat(tmpPlan.sum("TOTAL"), VToplamTutar))
             return;
-        // Without a rollback, and past the collected warnings: the save that waits for this window goes on.
+        // Without a rollback, and past the collected warnings: a save may be waiting for this window.
         ShowCustomMessageDlg("Toplam Tutar Yanlış. " + formatNumber(VToplamTutar, amountFormat) + " " +
                                  session().SystemDoviz + " Olması gerekiyor",
                              mtWarning, {mrOk});

@@ -201,7 +201,7 @@ EditItem editorOf(TupQuery& types, const Setting& setting, const QString& captio
 class TradeDocumentTypes : public TfrmUpEvrakTanim {
 protected:
     TupQuery& addKind(KindPage kind) {
-        std::vector<Column> columns{Column{"DESCRIPTION", "Açıklama"}.width(22),
+        std::vector<Column> columns{Column{"DOCUMENTTYPE"}.width(12), Column{"DESCRIPTION", "Açıklama"}.width(20),
                                     {"RECEIPTNO", "Fiş No"},
                                     Column{"PAYMENTTYPE", "Açık Kapalı"}.choice(),
                                     Column{"STOCKPRICETYPE", "Stok Fiyat Tipi"}.choice(),
@@ -222,24 +222,22 @@ protected:
                                .named(QString("edt%1_%2").arg(setting.column).arg(kind.page.root)));
         }
         types.describe();
-        ContainerItem below = Columns{};
-        addInColumns(below, edits);
-        addInColumns(below, ticks);
-        page(types, below);
+        page(types, Pages{Page{"Değerler", inThreeColumns(edits)}, Page{"Seçenekler", inThreeColumns(ticks)}}.weight(0));
+        viewOf(types)->ColumnAutoWidth = true;
         return types;
     }
 
 private:
-    /// As few columns as fit below the grid, of equal length.
-    static void addInColumns(ContainerItem& row, const std::vector<Item>& items) {
-        constexpr size_t longest = 8;
-        const size_t count = (items.size() + longest - 1) / longest;
-        for (size_t column = 0; column < count; ++column) {
+    static ContainerItem inThreeColumns(const std::vector<Item>& items) {
+        const size_t length = (items.size() + 2) / 3;
+        ContainerItem row = Columns{};
+        for (size_t column = 0; column < 3; ++column) {
             ContainerItem fields = Fields{};
-            for (size_t index = column * items.size() / count; index < (column + 1) * items.size() / count; ++index)
+            for (size_t index = column * length; index < std::min((column + 1) * length, items.size()); ++index)
                 fields.add(items[index]);
             row.add(fields);
         }
+        return row;
     }
 };
 

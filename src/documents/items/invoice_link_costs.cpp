@@ -56,6 +56,21 @@ void UpdateInvoiceLinkCosts(const DataSet& header, DataSet& storedLinks) {
     }
 }
 
+void describeChargedLines(DataSet& links) {
+    for (const char* name : {"RECEIPTNO", "STOCKNO", "STOCKNAME"})
+        links.calculated(name, ftWideString);
+    links.calculated("TOTAL", ftFloat);
+    links.OnCalcFields += [&links] {
+        TupQuery line(R"(
+            SELECT T.RECEIPTNO, I.STOCKNO, I.STOCKNAME, I.TOTAL FROM INVOICE T
+            JOIN VE_INVOICEITEM I ON I.COMPANYID = T.COMPANYID AND I.CPERIODID = T.CPERIODID AND I.RECEIPTID = T.RECEIPTID
+            WHERE T.COMPANYID = :CI AND T.CPERIODID = :CPI AND T.RECEIPTID = :ID AND I.ITEMNO = :ITEMNO)",
+                      session().CompanyId, session().CPeriodId, links["RECEIPTID"], links["ITEMNO"]);
+        for (const Field* field : line.Fields())
+            links[field->FieldName()] = *field;
+    };
+}
+
 // A line with several lots has a movement for each, so the totals go by the quantity moved.
 void restoreDispatchPrice(int dispatchId, int itemNo) {
     db().execute(R"(

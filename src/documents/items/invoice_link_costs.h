@@ -13,6 +13,9 @@ void UpdateStockTrans(int invoiceId, int itemNo = 0);
 /// After a save: does that for each of the document's stored links, and adds a cost movement for each.
 void UpdateInvoiceLinkCosts(const DataSet& header, DataSet& storedLinks);
 
+/// Gives a table of such links the calculated RECEIPTNO, STOCKNO, STOCKNAME and TOTAL of their invoice lines.
+void describeChargedLines(DataSet& links);
+
 /// Gives the stock movements of a sales dispatch's line their own price back, in place of an invoice's.
 void restoreDispatchPrice(int dispatchId, int itemNo);
 

@@ -8,6 +8,7 @@
 #include "documents/items/carriage.h"
 #include "documents/items/delivery_pages.h"
 #include "documents/items/invoice_codes.h"
+#include "documents/items/invoice_link_costs.h"
 #include "documents/items/item_document.h"
 #include "documents/slips/record_fields.h"
 #include "documents/slips/slip_kinds.h"
@@ -113,7 +114,7 @@ void TfrmFISPARAMIKTARCLASS::defineHeaderEdits() {
     qryMaster["STATUS"].LookupKeyFields.clear();
     FillSpecTypeCombo(dbgSorgulaTv.column("STATUS").Properties, {OpenOrClosedGroup, CancelledGroup});
 
-    list({Column{"DUEDATE", "Vade Tarihi"}.hidden(), Column{"CURRTOTAL", "Döviz Toplam", Footer::Sum}.hidden()});
+    list({Column{"GROUPCODE"}.hidden(), Column{headerCardName().FieldName()}.width(26), Column{"DUEDATE", "Vade Tarihi"}.hidden(), Column{"CURRTOTAL", "Döviz Toplam", Footer::Sum}.hidden()});
     if (hasCode({SalesDispatch, SalesReturnDispatch, PurchaseReturnDispatch}))
         list({Column{"EDESGUID", "E-İrsaliye GUID"}.hidden()});
 }
@@ -171,16 +172,14 @@ void TfrmFISPARAMIKTARCLASS::defineTotals() {
               Inline{Lookup{"BANKNO", "Kredi Kartı"}.named("EDTBANKA"),
                      Number{"BANKTOTAL", "Tutar"}.named("EDTBANKATUTAR").width(11),
                      Number{"PARTCOUNT", "Taksit"}.named("EDTTAKSITSAYISI").width(3)}}
-            .named("gbOdeme")
-            .weight(11),
+            .named("gbOdeme").weight(12),
         Group{"",
-              Inline{Number{"DISCOUNT1", "İndirim 1 %"}.format("0.##").width(5),
+              Inline{Number{"DISCOUNT1", "İndirim 1 %"}.format("0.##").width(4),
                      Number{"DISCOUNTTOTAL1"}.placeholder("Tutar")},
-              Inline{Number{"DISCOUNT2", "İndirim 2 %"}.format("0.##").width(5),
+              Inline{Number{"DISCOUNT2", "İndirim 2 %"}.format("0.##").width(4),
                      Number{"DISCOUNTTOTAL2"}.placeholder("Tutar")},
               Number{"CURRDISCOUNTTOTAL1", "Döviz İndirim"}, Number{"ROTATETOTAL", "Yuvarlama"}}
-            .named("gbIndirimler")
-            .weight(6),
+            .named("gbIndirimler").weight(7),
         Group{"", Columns{Fields{result("PRODUCTSUMOUTVAT", "Mal Toplamı"), result("DISCOUNTSUMOUTVAT", "İndirim"),
                                  result("TAXPRIVATESUM", "ÖTV"), result("BREAKTOTALOUTVAT", "Ara Toplam")}
                               .weight(1),
@@ -219,6 +218,9 @@ void TfrmFISPARAMIKTARCLASS::defineItemPages() {
     if (hasCode({SalesDispatch, PurchaseReturnDispatch}) || (Tag == ServiceDeskCode && isKind({SalesDispatch})))
         carriage_ = std::make_unique<Carriage>(*this, newPage("tsTasiyiciBilgisi", "Taşıyıcı Bilgisi"));
     delivery_ = std::make_unique<DeliveryPages>(*this, newPage("tsAdres", "Adresler"));
+    // Only income and expense documents show the invoice lines that they charge.
+    if (Root.DetayCard == "EXPREV")
+        describeChargedLines(tmpInvoiceTrans);
 }
 
 } // namespace kavrel

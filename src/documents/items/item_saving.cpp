@@ -18,6 +18,7 @@
 #include "documents/risk/credit_risk.h"
 #include "forms/base/form_ports.h"
 #include "posting/document_kinds.h"
+#include "posting/engine/card_payments.h"
 #include "posting/engine/cost_rows.h"
 #include "posting/engine/free_serials.h"
 #include "stock/serials/serial_dialogs.h"
@@ -60,6 +61,19 @@ void dropLinksWithoutLine(DataSet& links, const DataSet& lines) {
             links.Delete();
         }
     }
+}
+
+std::vector<kavrel::CardPayment> cardPaymentsOf(Document& document) {
+    const DataSet& header = document.qryMaster;
+    if (!GetPosRoot(document.Root.Root) || header["PAYMENTTYPE"].AsInteger() != PaymentAtOnce)
+        return {};
+    const auto paymentIn = [](const DataSet& row, const char* amount) {
+        return kavrel::CardPayment{row["BANKID"].AsInteger(), row["PARTCOUNT"].AsInteger(), row[amount].AsFloat()};
+    };
+    std::vector payments{paymentIn(header, "BANKTOTAL")};
+    if (auto* further = document.find<DataSet>("tmpInvPayBanka"))
+        further->forEach([&] { payments.push_back(paymentIn(*further, "TOTAL")); });
+    return payments;
 }
 
 bool anyLineHasVehicle(const DataSet& lines) { return lines.has("VEHICLEID") && lines.sum("VEHICLEID") > 0; }
@@ -123,6 +137,7 @@ void TfrmFISPARAMIKTARCLASS::btnKaydetClick() {
     if (linkedRequests)
         linkedRequests->BagliTalepleriGoster(*this);
 
+    const PlansReviewedAhead plans(cardPaymentsOf(*this), qryMaster["TRANSDATE"].AsDateTime());
     collectingWarnings([&] { transact(saveLevel, [&] { writeAndPost(freeSerials.get()); }); });
     if (qryMaster["STATUS"].AsInteger() == StatusOpen && isSwitchOnFor("YESNO_IRSAUTOFATURA_", *this))
         documentConversion->invoice(*this);
@@ -134,6 +149,8 @@ void TfrmFISPARAMIKTARCLASS::completeEntry() {
         Kaydet(tmpDetail);
     else
         tmpDetail.Cancel();
+    if (qryMaster["DUEDATE"].IsNull())
+        dueDaysChanged();
     recalculateNow();
 }
 
@@ -254,6 +271,9 @@ void TfrmFISPARAMIKTARCLASS::passPricesOn() {
 }
 
 void TfrmFISPARAMIKTARCLASS::afterSaveCommitted() {
+    // What follows has questions of its own, which a batch would not ask.
+    session().topluMesajGosterilsin = false;
+    TopluMsgUyarGoster();
     if (carriage_)
         carriage_->showDocument();
     TfrmFISPARACLASS::afterSaveCommitted();

@@ -11,7 +11,7 @@
 namespace kavrel {
 
 TfrmUpMiktarSecimClass::TfrmUpMiktarSecimClass() {
-    WindowSize = {1100, 540};
+    WindowSize = {1270, 540};
     tmpSecilen.with({{"SQUANTITY", ftFloat, 0, "Karşılanacak Miktar"},
                      {"SQUANTITY2", ftFloat, 0, "Karşılanacak Miktar 2"},
                      {"SQUANTITY3", ftFloat, 0, "Karşılanacak Miktar 3"},
@@ -38,18 +38,18 @@ void TfrmUpMiktarSecimClass::define() {
     list({{"RECEIPTNO", "Fiş No"},
           {"TRANSDATE", "Tarih"},
           Column{"ITEMNO", "Sıra No"}.hidden(),
-          Column{"CARDNO", "Kart No"}.width(12),
-          Column{"CARDNAME", "Kart Adı"}.width(22),
+          Column{"CARDNO", "Kart No"}.width(10),
+          Column{"CARDNAME", "Kart Adı"}.width(18),
           Column{"GRADENAME", "Nitelik"}.hidden(),
           {"QUANTITY", "Miktar"},
-          Column{"UNITID", "Birim"}.choice().width(6),
+          Column{"UNITID", "Birim"}.choice().hidden(),
           {"DQUANTITY", "Karşılanan Miktar"},
           {"QREM"},
           Column{"SQUANTITY", {}, Footer::Sum}.editable(),
           Column{"SQUANTITY2"}.editable().hidden(),
           Column{"SQUANTITY3"}.editable().hidden(),
           {"CURRPRICE", "Döviz Fiyatı"},
-          {"CURRCODE", "Döviz"},
+          Column{"CURRCODE", "Döviz"}.width(5),
           Column{"MANUELCLOSE"}.editable(),
           Column{"PROJECTNO", "Proje No"}.hidden(),
           Column{"ACCCOSTCENTERNO", "Masraf Merkez No"}.hidden()});

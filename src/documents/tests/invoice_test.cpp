@@ -1,4 +1,7 @@
+#include "core/data/transactions.h"
+#include "core/screens/dispatcher.h"
 #include "documents/invoices/card_plan_window.h"
+#include "documents/invoices/invoice_pickers.h"
 #include "documents/invoices/invoice_form.h"
 #include "documents/invoices/sales_prices.h"
 #include "tests/support/invoices/invoice_driver.h"
@@ -133,7 +136,9 @@ TEST_F(Invoices, CardsPayTheirPartAndTheCashBoxTheRest) {
         plan.press("F6").clickCell("dbgPlan", 0, "TOTAL").type("70\n1,5").screenshot("card_plan");
         plan.press("F6");
     });
-    whenShown("TfrmKrediOdemePlani", [](Screen plan) { plan.press("F6"); });
+    whenShown("TfrmKrediOdemePlani", [](Screen plan) {
+EXPECT_FALSE(InTransaction()) << "Other workstations would wait for this window.";
+plan.press("F6"); });
     invoice.save();
     EXPECT_EQ(balanceOf("108.001"), 100);
     EXPECT_EQ(balanceOf("100.001"), 20);
@@ -210,7 +215,56 @@ TEST_F(Invoices, AFixedAssetTakesOneLineAndItsCardFollowsTheInvoice) {
     EXPECT_EQ(count("FIXTURE", "STATUS = 2 AND SALPRICE IS NULL"), 1);
 }
 
+TEST_F(Invoices, TheGoodsOfInstalmentSalesAreInvoicedOnOneLine) {
+    setSwitch("YESNO_TAKSITSATISNOSTOCKTRANS");
+    const Row pens{{"STOCKID", firm::Pen}, {"QUANTITY", 3}, {"PRICE", 10}, {"CURRPRICE", 10}, {"STATUS", 2}};
+    const StoredDocument sale(112, {{"ACTID", firm::Customer}}, {pens, pens});
+    auto invoice = draft(101, "120.001", {});
+    whenShown("TfrmRootItemSelect", [](Screen picker) { picker.press("Space Down Space").click("BtnTamam"); });
+    invoice.chooseFromMenu("DBGDetail", "miTaksitliSatis");
+    EXPECT_THAT(invoice.save().lines({"CARDNO", "QUANTITY", "TOTAL"}), ElementsAre("KALEM|6|60,00"));
+    EXPECT_EQ(count("PARTYSALESITEM", "STATUS = 3 AND DQUANTITY = 3"), 2);
+    EXPECT_EQ(balanceOf("120.001"), 0) << "The instalment sale has charged the customer.";
+
+    answer(Yes).to("Taksitli Satıştan Gelen");
+    answer(Yes).to("Silmek");
+    invoice.remove();
+    EXPECT_EQ(count("PARTYSALESITEM", "STATUS = 2"), 2);
+}
+
+TEST_F(Invoices, TheCollectionOfAnInvoiceStartsFilledIn) {
+    setDocumentType(101, {{"CASHID", firm::CashBox}});
+    auto invoice = sell("120.001", {{"KALEM", 3}});
+    invoice.toList().chooseFromMenu("dbgSorgula", "Tahsilat Kasa");
+    CardDriver collection = Screen(*dispatcher().lastOpened);
+    EXPECT_EQ(collection.save().text("DESCRIPTION"), "101-00001 Nolu Fatura");
+    EXPECT_EQ(balanceOf("100.001"), 36);
+    EXPECT_EQ(balanceOf("120.001"), 0);
+}
+
+TEST_F(Invoices, TheFinderSearchesByTheStartOfTheNumber) {
+    for (const char* number : {"A1", "A10", "BA1"})
+        StoredDocument(201, {{"ACTID", firm::Supplier}, {"RECEIPTNO", number}}, {});
+    Screen finder = open("TfrmFaturaSec");
+    finder.as<TfrmFaturaSec>().FaturaTag = 201;
+    finder.fill("edtNumber", "A1").click("btnBul").screenshot("invoice_finder");
+    EXPECT_THAT(finder.rows("dbgSecilen", {"RECEIPTNO"}), UnorderedElementsAre("A1", "A10"));
+    finder.fill("ACTNAME", "Akın Kırtasiye").click("btnBul");
+    EXPECT_THAT(finder.rows("dbgSecilen", {"RECEIPTNO"}), IsEmpty());
+}
+
 // Purchases
+
+TEST_F(Invoices, ASuppliersNumberThatIsKnownOffersItsInvoice) {
+    auto invoice = buy("320.001", {{"KALEM", 1}}, {{"DOCUMENTNO", "A-17"}});
+    const int id = idOf(invoice);
+    answer(Yes).to("A-17 evrak numarası");
+    answer(Yes).to("Vazgeçmek");
+    invoice.add().enter({{"ACTNO", "320.001"}, {"DOCUMENTNO", "A-17"}});
+    settleEvents();
+    EXPECT_EQ(idOf(invoice), id);
+    EXPECT_THAT(invoice.lines({"CARDNO"}), ElementsAre("KALEM"));
+}
 
 TEST_F(Invoices, ThePurchasesExpensesAreSharedAmongItsGoods) {
     auto invoice = draft(201, "320.001", {{"KALEM", 50}, {"KAGIT", 4, 25}}, {{"DOCUMENTNO", "A-17"}});

@@ -97,4 +97,36 @@ CardPaymentPlan cardPaymentPlan(const CardPayment& given, const QDateTime& date)
     return plan;
 }
 
+// Reviews
+
+namespace {
+std::vector<std::pair<CardPayment, CardPaymentPlan>> reviewedAhead;
+}
+
+CardPaymentPlan reviewedPlan(const CardPayment& payment, const QDateTime& date) {
+    const auto known = std::ranges::find_if(reviewedAhead, [&](const auto& review) {
+        return review.first.bankId == payment.bankId && review.first.total == payment.total;
+    });
+    if (known != reviewedAhead.end()) {
+        const CardPaymentPlan plan = known->second;
+        reviewedAhead.erase(known);
+        return plan;
+    }
+    CardPaymentPlan plan = cardPaymentPlan(payment, date);
+    if (cardPlanReview)
+        cardPlanReview->review(payment, plan);
+    return plan;
+}
+
+PlansReviewedAhead::PlansReviewedAhead(const std::vector<CardPayment>& payments, const QDateTime& date) {
+    decltype(reviewedAhead) reviews;
+    for (const CardPayment& payment : payments) {
+        if (payment.bankId > 0 && payment.total != 0)
+            reviews.emplace_back(payment, reviewedPlan(payment, date));
+    }
+    reviewedAhead = std::move(reviews);
+}
+
+PlansReviewedAhead::~PlansReviewedAhead() { reviewedAhead.clear(); }
+
 } // namespace kavrel

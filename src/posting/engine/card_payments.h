@@ -50,4 +50,15 @@ public:
 };
 inline Port<CardPlanReview> cardPlanReview{"Kredi kartı ödeme planı"};
 
+/// The plan to post, as the user has reviewed it.
+CardPaymentPlan reviewedPlan(const CardPayment& payment, const QDateTime& date);
+
+/// Has the user review plans before a save locks the books. For as long as it lives, posting does not ask again.
+class [[nodiscard]] PlansReviewedAhead {
+public:
+    PlansReviewedAhead(const std::vector<CardPayment>& payments, const QDateTime& date);
+    PlansReviewedAhead(const PlansReviewedAhead&) = delete;
+    ~PlansReviewedAhead();
+};
+
 } // namespace kavrel

@@ -208,9 +208,7 @@ private:
     void KrediKartiTaksitYaz(const Movement& movement, const CardPayment& payment) {
         if (payment.total == 0)
             return;
-        CardPaymentPlan plan = cardPaymentPlan(payment, header["TRANSDATE"].AsDateTime());
-        if (cardPlanReview)
-            cardPlanReview->review(payment, plan);
+        const CardPaymentPlan plan = reviewedPlan(payment, header["TRANSDATE"].AsDateTime());
         for (const CardInstalment& instalment : plan.instalments) {
             DataSet& row = *writer.EntTrans(movement, instalment.TOTAL, payment.bankId);
             row["CUTTOTAL"] = instalment.CUTTOTAL;
