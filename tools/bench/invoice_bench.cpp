@@ -22,7 +22,7 @@ const Benchmark longInvoice{
                                              {"PRICE", 40},
                                              {"CURRPRICE", 40},
                                              {"VAT", 20}});
-        const StoredDocument stored(101, {{"ACTID", firm::Customer}}, lines);
+        const StoredDocument stored(101, {{"ACTID", firm::Customer}, {"CURRDATE", QDate::currentDate()}}, lines);
         CardDriver invoice = openDocuments(101);
         report("invoice.open_1000_lines", millisecondsOf([&] { invoice.change(); }), "ms");
         // A discount on the whole invoice makes every line depend on every other.

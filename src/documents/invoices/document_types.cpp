@@ -201,7 +201,8 @@ EditItem editorOf(TupQuery& types, const Setting& setting, const QString& captio
 class TradeDocumentTypes : public TfrmUpEvrakTanim {
 protected:
     TupQuery& addKind(KindPage kind) {
-        std::vector<Column> columns{Column{"DOCUMENTTYPE"}.width(12), Column{"DESCRIPTION", "Açıklama"}.width(20),
+        std::vector<Column> columns{Column{"DOCUMENTTYPE"}.width(12),
+                                    Column{"DESCRIPTION", "Açıklama"}.width(20),
                                     {"RECEIPTNO", "Fiş No"},
                                     Column{"PAYMENTTYPE", "Açık Kapalı"}.choice(),
                                     Column{"STOCKPRICETYPE", "Stok Fiyat Tipi"}.choice(),
@@ -222,7 +223,8 @@ protected:
                                .named(QString("edt%1_%2").arg(setting.column).arg(kind.page.root)));
         }
         types.describe();
-        page(types, Pages{Page{"Değerler", inThreeColumns(edits)}, Page{"Seçenekler", inThreeColumns(ticks)}}.weight(0));
+        page(types,
+             Pages{Page{"Değerler", inThreeColumns(edits)}, Page{"Seçenekler", inThreeColumns(ticks)}}.weight(0));
         viewOf(types)->ColumnAutoWidth = true;
         return types;
     }

@@ -119,7 +119,9 @@ void TfrmFaturalar::defineInvoiceLines() {
            Column{"INTERESTRATE", "Vade Farkı"}.hidden()});
     if (isKind({PurchaseInvoice})) {
         tmpDetail.with({{"TMPSALESPRICE", ftFloat, 0, "Satış Fiyatı"}, {"TMPKAR", ftFloat, 0, "Kar Oranı"}});
-        lines({Column{"TMPSALESPRICE"}.width(10), Column{"TMPKAR"}.width(8)});
+        lines({Column{"TMPSALESPRICE"}.width(10), Column{"TMPKAR"}.width(8), Column{"DESCRIPTION"}.hidden()});
+        for (const char* name : {"TMPSALESPRICE", "TMPKAR"})
+            DBGDetailBand.column(name).Focusing = false;
     }
 
     tmpRootTrans.OnNewRecord += [this] { tmpRootTrans["ROOT"] = kind::InstalmentSale; };
@@ -304,8 +306,9 @@ void TfrmFaturalar::openMoneySlip(bool inCash) {
                                                    : (inCash ? kind::AccountCashReceipt : kind::CardCollection);
     const int cashBox =
         qryMaster["CASHID"].AsInteger() > 0 ? qryMaster["CASHID"].AsInteger() : documentTypeValue("CASHID").toInt();
-    ExecuteFormNewRecord(QString("frmFISPARACLASS_%1").arg(slipKind));
+    ExecuteForm(nullptr, QString("frmFISPARACLASS_%1").arg(slipKind), slipKind);
     auto& slip = roleOf<TfrmFISPARACLASS>(*dispatcher().lastOpened);
+    slip.BTNYeniClick();
     const auto cardFor = [&](const QString& cardKind) {
         return cardKind == "ACT" ? accountId() : cardKind == "CASH" ? cashBox : 0;
     };

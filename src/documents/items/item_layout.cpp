@@ -114,15 +114,16 @@ void TfrmFISPARAMIKTARCLASS::defineHeaderEdits() {
     qryMaster["STATUS"].LookupKeyFields.clear();
     FillSpecTypeCombo(dbgSorgulaTv.column("STATUS").Properties, {OpenOrClosedGroup, CancelledGroup});
 
-    list({Column{"GROUPCODE"}.hidden(), Column{headerCardName().FieldName()}.width(26), Column{"DUEDATE", "Vade Tarihi"}.hidden(), Column{"CURRTOTAL", "Döviz Toplam", Footer::Sum}.hidden()});
+    list({Column{"GROUPCODE"}.hidden(), Column{headerCardName().FieldName()}.width(26),
+          Column{"DUEDATE", "Vade Tarihi"}.hidden(), Column{"CURRTOTAL", "Döviz Toplam", Footer::Sum}.hidden()});
     if (hasCode({SalesDispatch, SalesReturnDispatch, PurchaseReturnDispatch}))
         list({Column{"EDESGUID", "E-İrsaliye GUID"}.hidden()});
 }
 
 void TfrmFISPARAMIKTARCLASS::defineItemLines() {
     tmpDetail.calculated("UPDATEPURCHASEPRICE", ftFloat);
-    lines({Column{"ITEMNO", "No"}.hidden(false).width(5), Column{lineCardNo().FieldName()}.width(13),
-           Column{lineCardName().FieldName()}.width(26)});
+    lines({Column{"ITEMNO", "No"}.hidden(false).width(5), Column{lineCardNo().FieldName()}.width(12),
+           Column{lineCardName().FieldName()}.width(22)});
     linesIfPresent({Column{"QUANTITY", "Miktar", Footer::Sum}.width(8), Column{"UNITID", "Birim"}.choice().width(6),
                     Column{"PRICE", "Fiyat"}.width(10), Column{"DISCOUNT1", "İnd.%"}.format("#.##").width(5),
                     Column{"VAT", "KDV%"}.format("0.##").width(5)},
@@ -172,14 +173,16 @@ void TfrmFISPARAMIKTARCLASS::defineTotals() {
               Inline{Lookup{"BANKNO", "Kredi Kartı"}.named("EDTBANKA"),
                      Number{"BANKTOTAL", "Tutar"}.named("EDTBANKATUTAR").width(11),
                      Number{"PARTCOUNT", "Taksit"}.named("EDTTAKSITSAYISI").width(3)}}
-            .named("gbOdeme").weight(12),
+            .named("gbOdeme")
+            .weight(12),
         Group{"",
               Inline{Number{"DISCOUNT1", "İndirim 1 %"}.format("0.##").width(4),
                      Number{"DISCOUNTTOTAL1"}.placeholder("Tutar")},
               Inline{Number{"DISCOUNT2", "İndirim 2 %"}.format("0.##").width(4),
                      Number{"DISCOUNTTOTAL2"}.placeholder("Tutar")},
               Number{"CURRDISCOUNTTOTAL1", "Döviz İndirim"}, Number{"ROTATETOTAL", "Yuvarlama"}}
-            .named("gbIndirimler").weight(7),
+            .named("gbIndirimler")
+            .weight(7),
         Group{"", Columns{Fields{result("PRODUCTSUMOUTVAT", "Mal Toplamı"), result("DISCOUNTSUMOUTVAT", "İndirim"),
                                  result("TAXPRIVATESUM", "ÖTV"), result("BREAKTOTALOUTVAT", "Ara Toplam")}
                               .weight(1),

@@ -11,7 +11,7 @@
 namespace kavrel {
 
 TfrmUpMiktarSecimClass::TfrmUpMiktarSecimClass() {
-    WindowSize = {1270, 540};
+    WindowSize = {1340, 540};
     tmpSecilen.with({{"SQUANTITY", ftFloat, 0, "Karşılanacak Miktar"},
                      {"SQUANTITY2", ftFloat, 0, "Karşılanacak Miktar 2"},
                      {"SQUANTITY3", ftFloat, 0, "Karşılanacak Miktar 3"},
@@ -54,6 +54,7 @@ void TfrmUpMiktarSecimClass::define() {
           Column{"PROJECTNO", "Proje No"}.hidden(),
           Column{"ACCCOSTCENTERNO", "Masraf Merkez No"}.hidden()});
     dbgSecilenBand.MultiSelect = true;
+    dbgSecilenBand.ColumnAutoWidth = true;
 }
 
 void TfrmUpMiktarSecimClass::linesOf(const QString& table, const QString& condition, const QString& furtherColumns) {

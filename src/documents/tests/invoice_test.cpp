@@ -1,8 +1,8 @@
 #include "core/data/transactions.h"
 #include "core/screens/dispatcher.h"
 #include "documents/invoices/card_plan_window.h"
-#include "documents/invoices/invoice_pickers.h"
 #include "documents/invoices/invoice_form.h"
+#include "documents/invoices/invoice_pickers.h"
 #include "documents/invoices/sales_prices.h"
 #include "tests/support/invoices/invoice_driver.h"
 #include "tests/support/trading/trading_test.h"
@@ -137,8 +137,9 @@ TEST_F(Invoices, CardsPayTheirPartAndTheCashBoxTheRest) {
         plan.press("F6");
     });
     whenShown("TfrmKrediOdemePlani", [](Screen plan) {
-EXPECT_FALSE(InTransaction()) << "Other workstations would wait for this window.";
-plan.press("F6"); });
+        EXPECT_FALSE(InTransaction()) << "Other workstations would wait for this window.";
+        plan.press("F6");
+    });
     invoice.save();
     EXPECT_EQ(balanceOf("108.001"), 100);
     EXPECT_EQ(balanceOf("100.001"), 20);
