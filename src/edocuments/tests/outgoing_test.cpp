@@ -100,7 +100,7 @@ TEST_F(Outgoing, Sale) {
            {{"BANKA_ID", 1}, {"BANKA_ADI", "Deneme Bankası"}, {"CURRCODE", "TL"}, {"IBAN_NO", "TR120001"}});
     const auto invoice = sell("120.001", {{"KALEM", 3}, {"DEFTER", 2, 22.5, {{"DISCOUNT1", "10"}}}, {"KAGIT", 1.255}});
     insert("NOTES", {{"NOTESID", 5}, {"NOTES", "Birinci & not\r\nİkinci not"}});
-    update("INVOICE", "1 = 1", {{"NOTEID", 5}, {"EINVTYPE", 2}});
+    update("INVOICE", "1 = 1", {{"NOTEID", 5}, {"EINVTYPE", 2}, {"DESCRIPTION1", "Kapıda teslim"}});
     write(invoice);
 
     EXPECT_EQ(type(), "TICARIFATURA|SATIS|TRY");
@@ -111,7 +111,7 @@ TEST_F(Outgoing, Sale) {
     EXPECT_EQ(root.children("InvoiceLine").back()["InvoicedQuantity"].attribute("unitCode"), "KGM");
     EXPECT_EQ(root["AccountingSupplierParty/Party/PartyIdentification/ID"].text(), OwnTaxNo);
     EXPECT_THAT(view, AllOf(HasSubstr("Ak & Kara <Ltd>"), HasSubstr("140,79"), HasSubstr("TR120001"),
-                            HasSubstr("YALNIZ YÜZKIRK"), HasSubstr("Birinci & not İkinci not")));
+                            HasSubstr("YALNIZ YÜZKIRK"), HasSubstr("Birinci & not İkinci not Kapıda teslim")));
 }
 
 TEST_F(Outgoing, Return) {

@@ -191,6 +191,11 @@
       <xsl:sort select="position() * (2 * $dispatch - 1)" data-type="number"/>
       <xsl:value-of select="."/><br/>
     </xsl:for-each>
+    <xsl:variable name="description">
+      <xsl:if test="$dispatch">[MasterDescription1]</xsl:if>
+      <xsl:if test="not($dispatch)">[Description1]</xsl:if>
+    </xsl:variable>
+    <xsl:if test="string($description) and not(cbc:Note = $description)"><xsl:value-of select="$description"/><br/></xsl:if>
     <xsl:value-of select="$secondNote"/>
   </xsl:template>
 
