@@ -35,13 +35,13 @@ void Diary::checkHolds(const QString& what, const QString& text, const QStringLi
 }
 
 void Diary::keep(const QImage& picture, const QString& name) const {
-    const QString file = newFile(QString("%1_%2.png").arg(number, 2, 10, QChar(u'0')).arg(name));
-    EXPECT_TRUE(picture.save(file)) << "Cannot write " << file.toStdString();
+    const QString path = newFile(QString("%1_%2.png").arg(number, 2, 10, QChar(u'0')).arg(name));
+    EXPECT_TRUE(picture.save(path)) << "Cannot write " << path.toStdString();
 }
 
 QString Diary::newFile(const QString& name) const {
-    QFile::remove(folder.filePath(name));
-    return folder.filePath(name);
+    QFile::remove(file(name));
+    return file(name);
 }
 
 } // namespace kavrel

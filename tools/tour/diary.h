@@ -21,7 +21,8 @@ public:
     /// Pictures are numbered by their step: "03_stock_card.png".
     void keep(const QImage& picture, const QString& name) const;
     void keep(Screen screen, const QString& name) const { keep(screen.screenshot(name), name); }
-    /// Where a document goes. One of an earlier tour is removed.
+    QString file(const QString& name) const { return folder.filePath(name); }
+    /// The same, after one of an earlier tour is removed.
     QString newFile(const QString& name) const;
 
 private:

@@ -4,6 +4,7 @@
 #include "core/log/log.h"
 #include "core/screens/dispatcher.h"
 #include "edocuments/outgoing/stored_document.h"
+#include "edocuments/rendering/rendering.h"
 #include "edocuments/xml/xml_document.h"
 #include "platform/data/formats.h"
 #include "shell/login/login.h"
@@ -12,6 +13,7 @@
 #include "tests/support/invoices/invoice_driver.h"
 #include "tests/support/printing/printed_pdf.h"
 #include "tests/support/ubl/ubl_check.h"
+#include "tools/sample/company/cards.h"
 #include "tools/sample/company/history.h"
 #include "tools/sample/company/sample_company.h"
 #include "tools/tour/diary.h"
@@ -34,7 +36,7 @@ enum MenuCode {
 constexpr QSize ScreenSize{1366, 768};
 constexpr auto Customer = "M-006", CustomerName = "Fırat Mimarlık Ltd. Şti.", CustomerTaxNo = "8888888889";
 constexpr auto Lamp = "BR-LAMBA", LampName = "Masa Lambası";
-constexpr auto InvoiceNo = "SF-00016";
+const QString InvoiceNo = sample::salesInvoiceNumber(16);
 
 QString stored(const QString& table, const QString& number, const QString& amount, const QString& format = "#,##0.00") {
     const QString select = QString("SELECT %2 FROM %1 WHERE %3 AND %1NO = :NO").arg(table, amount, CompanyCond());
@@ -84,7 +86,6 @@ private:
             postVoucher();
             takePayment();
             viewStatement();
-            // BALANCE
             printInvoice();
             writeEInvoice();
             closeTheBooks();
@@ -194,7 +195,7 @@ private:
     void takePayment() {
         diary.step("Take a part of the payment in cash");
         CardDriver slip = openFromMenu(CashCollections);
-        slip.add().enter({{"ACTNO", Customer}, {"DESCRIPTION", InvoiceNo + QString(" peşinatı")}});
+        slip.add().enter({{"ACTNO", Customer}, {"DESCRIPTION", "Fatura peşinatı"}});
         slip.addLine({{"CASHNO", sample::CashBox}, {"TOTAL", "6000"}, {"DESCRIPTION", "Peşinat"}});
         save(slip, "payment");
         diary.check("The customer owes", balanceOf("ACT", Customer), "3.944,25");
@@ -230,36 +231,40 @@ private:
 
     void printInvoice() {
         diary.step("Print the invoice");
-        const QString file = diary.newFile("invoice.pdf");
+        QStringList pages;
         whenShown("TfrmReportScr", [this](Screen choice) {
             diary.keep(choice, "print_choice");
             choice.click("btnEkran").close();
         });
         whenShown("TfrmReportPreview", [&](Screen preview) {
             diary.keep(preview, "print_preview");
-            answerMenu("PDF");
-            answerFile(file);
-            preview.click("btnAktar").close();
+            pages = exportAs(preview, "invoice.pdf");
+            preview.close();
         });
         sale->goTo("RECEIPTNO", InvoiceNo).click("BTNYaz");
-        const QStringList pages = pdfPages(file);
         diary.check("Pages of invoice.pdf", QString::number(pages.size()), "1");
         diary.checkHolds("Printed", pages.value(0), {InvoiceNo, CustomerName, LampName, "9.944,25"});
-        diary.keep(firstPageOf(file), "printout");
+        diary.keep(firstPageOf(diary.file("invoice.pdf")), "printout");
     }
 
     /// The sample company has no integrator, so the file is written as for one, and nothing is sent.
     void writeEInvoice() {
         diary.step("Write the e-invoice");
-        QFile file(diary.newFile("invoice.xml"));
+        QFile file(diary.newFile("e_invoice.xml"));
         writeEDocumentFile(dteInvoice, (*sale)["RECEIPTID"].AsInteger(), file.fileName());
         const QByteArray xml = file.open(QFile::ReadOnly) ? file.readAll() : QByteArray();
         const XmlDocument document(xml);
         const XmlNode invoice = document.root();
+        diary.check("Number", invoice["ID"].text(), InvoiceNo);
         diary.check("Buyer", invoice["AccountingCustomerParty/Party/PartyIdentification/ID"].text(), CustomerTaxNo);
         diary.check("Lines", QString::number(invoice.children("InvoiceLine").size()), "3");
         diary.check("VAT", invoice["TaxTotal/TaxAmount"].text(), "1596.75");
         diary.check("Payable", invoice["LegalMonetaryTotal/PayableAmount"].text(), "9944.25");
+
+        const QString view = diary.newFile("e_invoice.pdf");
+        EXPECT_EQ(RenderEDocumentPdf(file.fileName(), {}).toStdString(), "");
+        diary.checkHolds("Its own view shows", pdfPages(view).value(0), {CustomerName, "9.944,25"});
+        diary.keep(firstPageOf(view), "e_invoice");
         if (!hasUblSchemas())
             return diary.note("UBL-TR schema", "not checked: KAVREL_UBL_SCHEMAS names no folder");
         const QString violations = ublViolations(xml);
@@ -293,6 +298,14 @@ private:
         if (form.save().editing())
             throw Error(form.form().Caption() + " did not save.");
         diary.keep(form, picture);
+    }
+
+    /// Answers the text of its pages.
+    QStringList exportAs(Screen preview, const QString& name) {
+        answerMenu("PDF");
+        answerFile(diary.newFile(name));
+        preview.click("btnAktar");
+        return pdfPages(diary.file(name));
     }
 
     void checkVoucher(CardDriver& document, const QString& picture, const QStringList& expected) {

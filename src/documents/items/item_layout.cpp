@@ -103,7 +103,7 @@ void TfrmFISPARAMIKTARCLASS::defineHeaderEdits() {
     group(currencyGroup, Choice{"STOCKPRICETYPEID", "Fiyat Tipi"}.named("EDTSTOCKPRICETYPEID"));
     group(otherGroup).prepend(Choice{"DEPOTID", "Depo"}.named("EDTDEPOTID"));
     for (Control* other : get<Container>("pnlHeaderGroups").controls())
-        other->Weight = other->Name == "gbDovizbilgileri" ? 9 : 10;
+        other->Weight = other->Name == "gbCari" ? 11 : other->Name == "gbDovizbilgileri" ? 9 : 10;
 
     if (trMasterCaption == "Müşteri" || trMasterCaption == "Satıcı") {
         get<Control>("EDTEMPLOYEEID").Caption =
@@ -129,9 +129,9 @@ void TfrmFISPARAMIKTARCLASS::defineItemLines() {
                     Column{"VAT", "KDV%"}.format("0.##").width(5)},
                    "TOTAL");
     lines({Column{"CURRPRICE", "Döviz Fiyat"}.width(10).hidden()}, "CURRDATE");
-    lines({Column{"DEPOTID", "Depo"}.choice().width(12)}, "DESCRIPTION");
+    lines({Column{"DEPOTID", "Depo"}.choice().width(11)}, "DESCRIPTION");
     lines({Column{"TOTAL"}.width(12), Column{"CURRCODE"}.width(5), Column{"CURREXC"}.hidden(),
-           Column{"CURRTOTAL"}.hidden(), Column{"DESCRIPTION"}.width(13)});
+           Column{"CURRTOTAL"}.hidden(), Column{"DESCRIPTION"}.width(17)});
     linesIfPresent(furtherLineColumns());
     if (tmpDetail.has("STOCKID"))
         lines({furtherUnit("UNIT2NAME", "Birim 2", 1), furtherUnit("UNIT3NAME", "Birim 3", 2)});

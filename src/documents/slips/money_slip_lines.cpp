@@ -58,7 +58,7 @@ void TfrmFISPARACLASS::defineMoneyLines() {
     if (lineCardStem == "CARD" && tmpDetail.has("ACTIONCODE")) {
         const ChoiceItems operations{
             {"STOCK", "Stok"}, {"EXPREV", isSalesKind(Root.Root) ? "Gelir" : "Gider"}, {"FIXTURE", "Demirbaş"}};
-        lines({Column{"ACTIONCODE", "İşlem"}.choice(operations).width(10)}, "CARDNO");
+        lines({Column{"ACTIONCODE", "İşlem"}.choice(operations).width(8)}, "CARDNO");
         tmpDetail["ACTIONCODE"].OnChange += [this] { tmpDetailACTIONCODEChange(); };
     }
     const auto ofCurrency = [this](GridColumn& column) { column.Editing = column.Focusing = Root.IslemDetayDoviz; };

@@ -76,7 +76,7 @@ void TfrmCariKart::addDetailsPage() {
     page("Ayrıntılar",
          Columns{
              Group{"Adres", addressFields()},
-             Group{"İletişim", Edit{"CONTACTNAME", "Şirket Yetkilisi"}, contactFields(*this)},
+             contactGroup(*this, "İletişim", "Şirket Yetkilisi"),
              Group{"Vergi ve Muhasebe", Edit{"ACTNAME2", "Cari Adı 2"}, Edit{"TAXOFFICE", "Vergi Dairesi"},
                    identity("TAXNO", "Vergi No"), Edit{"TAXCITY", "Vergi İli"}, identity("TCNO", "TC Kimlik No"),
                    Lookup{"ACCNO", "Muh.Hesap No"}, Lookup{"ACCNAME", "Muh.Hesap Adı"},

@@ -45,9 +45,7 @@ class TfrmBanka final : public TfrmCardParaClass {
         toolbar(statementButton(*this, "BANK"));
         page("Ayrıntılar",
              Columns{placeGroup(), accountGroup(),
-                     Group{" İletişim Bilgileri ", Edit{"CONTACTNAME", "İlgili"}, contactFields(*this)}.named(
-                         "grpIletisim"),
-                     posGroup()});
+                     contactGroup(*this, " İletişim Bilgileri ", "İlgili").named("grpIletisim"), posGroup()});
         page("Kredi Takip", Columns{creditTerms(), Rows{}, Rows{}});
 
         pmIslemler.item("miPOSDetayTanmlari", "POS Detay Tanımları", [this] { miPOSDetayTanmlariClick(); });

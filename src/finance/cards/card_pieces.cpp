@@ -76,8 +76,10 @@ ContainerItem addressFields() {
                   Edit{"COUNTRY", "Ülke"},     Edit{"REGION", "Bölge"}};
 }
 
-ContainerItem contactFields(Form& form) {
-    return Fields{
+ContainerItem contactGroup(Form& form, const QString& caption, const QString& contactCaption) {
+    return Group{
+        caption,
+        Edit{"CONTACTNAME", contactCaption},
         Edit{"PHONE1", "Telefon 1"},
         Edit{"PHONE2", "Telefon 2"},
         Edit{"FAX", "Faks"},

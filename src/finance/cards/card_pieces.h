@@ -16,8 +16,8 @@ Item balanceLine();
 
 /// ADDRESS1 to REGION.
 ContainerItem addressFields();
-/// PHONE1 to WEB. The buttons of the last two open the address.
-ContainerItem contactFields(Form& form);
+/// CONTACTNAME, then PHONE1 to WEB. The buttons of the last two open the address.
+ContainerItem contactGroup(Form& form, const QString& caption, const QString& contactCaption);
 /// A web address as a browser takes it: with "http://" in front unless it has a scheme.
 QString withWebScheme(const QString& address);
 

@@ -98,8 +98,7 @@ class TfrmCompShop final : public TfrmUpKartForm {
               Edit{"PRMACTNO", "Cari No"}.hint("Son kullanılan numara"));
         numberRows(tmpCompShopEmp);
         page("Ayrıntılar",
-             Columns{Group{" Adres Bilgisi", addressFields()},
-                     Group{"İletişim", Edit{"CONTACTNAME", "Yetkili"}, contactFields(*this)},
+             Columns{Group{" Adres Bilgisi", addressFields()}, contactGroup(*this, "İletişim", "Yetkili"),
                      Group{"Personeller", Grid{tmpCompShopEmp,
                                                {Column{"ITEMNO", "Sıra No"}.readOnly(),
                                                 Column{"EMPLOYEEID", "Personel"}.choice().required().width(26)}}

@@ -47,7 +47,7 @@ Item payGroup(DataSet& person) {
 
 Item addressAndContactGroups(Form& form) {
     return Columns{Group{"Adres", addressFields().add(Edit{"STATE", "Eyalet"})},
-                   Group{"İletişim", Edit{"CONTACTNAME", "İlgili"}, contactFields(form)}};
+                   contactGroup(form, "İletişim", "İlgili")};
 }
 
 void presetPerson(DataSet& person) { person["PAYMENTTYPE"] = GrossWage; }

@@ -91,12 +91,16 @@ ContainerItem StockSummary::layout() {
                              .onDrawCell(markTotals);
     const Grid prices =
         Grid{qryFiyatlar,
-             {Column{"STOCKPRICETYPENAME", "Fiyat Adı"}.width(11),
-              Column{"PRICE", "Fiyat"}.format(priceFormat).width(9), Column{"CURRCODE", "Döviz"}.width(5)}}
+             {Column{"STOCKPRICETYPENAME", "Fiyat Adı"}.width(10),
+              Column{"PRICE", "Fiyat"}.format(priceFormat).width(8), Column{"CURRCODE", "Döviz"}.width(6)}}
             .fitColumns()
-            .height(4);
+            .height(4)
+            .weight(7);
     const Grid barcodes =
-        Grid{qryBarkodlar, {Column{"BARCODE", "Barkod"}.width(14), Column{"UNITNAME", "Birim"}.width(5)}}.height(4);
+        Grid{qryBarkodlar, {Column{"BARCODE", "Barkod"}.width(13), Column{"UNITNAME", "Birim"}.width(6)}}
+            .fitColumns()
+            .height(4)
+            .weight(5);
     return Group{
         "Stok Durum Bilgileri", Label{""}.bold().wrap().named("lblOzetStok"),
         Pages{Page{"Durum", quiet(summary, "grdOzet")},
@@ -104,7 +108,7 @@ ContainerItem StockSummary::layout() {
               Page{"Hareketler", quiet(Grid{qryHareket, movementColumns()}, "grdOzetHareket")}}
             .named("pcOzet")
             .with([this](Container& pages) { static_cast<TupPageControl&>(pages).OnChange += [this] { loadPage(); }; }),
-        Columns{Rows{quiet(prices, "grdOzetFiyat")}.weight(3), Rows{quiet(barcodes, "grdOzetBarkod")}.weight(2)}}
+        Columns{quiet(prices, "grdOzetFiyat"), quiet(barcodes, "grdOzetBarkod")}}
         .named("pnlOzet");
 }
 

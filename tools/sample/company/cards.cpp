@@ -55,7 +55,7 @@ constexpr std::pair<int, const char*> accountsOfGoods[] = {
 };
 
 constexpr std::pair<int, const char*> numberSeries[] = {
-    {101, "SF"}, {102, "SI"}, {201, "AF"}, {202, "AI"}, {403, "KO"}, {404, "BO"}, {406, "KT"}, {407, "BT"},
+    {102, "SI"}, {201, "AF"}, {202, "AI"}, {403, "KO"}, {404, "BO"}, {406, "KT"}, {407, "BT"},
 };
 // clang-format on
 
@@ -141,9 +141,13 @@ void addStock(const Stock& stock) {
 }
 
 void startNumberSeries() {
+    const auto start = [](int root, const QString& last) {
+        db().execute("UPDATE DOCUMENTTYPE SET RECEIPTNO = :LAST WHERE" + CompanyCond() + " AND ROOT = :ROOT", last,
+                     root);
+    };
+    start(kind::SalesInvoice, salesInvoiceNumber(0));
     for (const auto& [root, prefix] : numberSeries)
-        db().execute("UPDATE DOCUMENTTYPE SET RECEIPTNO = :LAST WHERE" + CompanyCond() + " AND ROOT = :ROOT",
-                     prefix + QString("-00000"), root);
+        start(root, prefix + QString("-00000"));
 }
 
 } // namespace
@@ -153,6 +157,10 @@ std::span<const Account> customers() { return customerList; }
 std::span<const Account> suppliers() { return supplierList; }
 
 std::span<const Stock> stocks() { return stockList; }
+
+QString salesInvoiceNumber(int count) {
+    return QString("ORN%1%2").arg(QDate::currentDate().year()).arg(count, 9, 10, QChar(u'0'));
+}
 
 void addCards() {
     inTransaction([] {

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <QString>
+
 #include <span>
 
 namespace kavrel::sample {
@@ -17,6 +19,9 @@ struct Stock {
 std::span<const Account> customers();
 std::span<const Account> suppliers();
 std::span<const Stock> stocks();
+
+/// Of the form that an e-invoice's number must have: "ORN2026000000001".
+QString salesInvoiceNumber(int count);
 
 /// Gives the session's company its ledger accounts, current accounts, cash box, bank, warehouses, stocks and prices,
 /// and its document types their number series.
