@@ -1,0 +1,346 @@
+#include "core/files/files.h"
+#include "documents/items/item_document.h"
+#include "edocuments/rendering/rendering.h"
+#include "edocuments/sending/required_fields.h"
+#include "edocuments/sending/send_record.h"
+#include "edocuments/tests/dtp_service.h"
+#include "platform/os/files.h"
+#include "tests/support/invoices/invoice_driver.h"
+
+namespace kavrel {
+namespace {
+
+using namespace dtp;
+using namespace dtp::invoices;
+using testing::ElementsAre;
+
+MATCHER_P(Says, text, "") { return arg.contains(QString(text)); }
+
+QString uuidIn(const QByteArray& ubl) { return XmlDocument(ubl).root()["UUID"].text(); }
+QString numberIn(const QByteArray& ubl) { return XmlDocument(ubl).root()["ID"].text(); }
+
+class Sending : public DtpTest {
+protected:
+    Sending() {
+        acceptInvoices();
+        const QByteArray pdf = htmlToPdf("<h1>Belge</h1>");
+        server.on<GetInvoicePDF>([pdf](auto) { return InvoiceInfoResult{.ReturnValue = pdf}; });
+        server.on<GetEArchiveInvoice>([pdf](auto) { return InvoiceInfoResult{.ReturnValue = pdf}; });
+        server.on<GetInvoiceXML>([](auto) { return InvoiceInfoResult{.ReturnValue = "<Invoices><Invoice/></Invoices>"}; });
+        server.on<despatches::GetDespatch>([pdf](const auto& request) {
+            const QByteArray file = request.FileType == "PDF" ? pdf : "<Despatches><DespatchAdvice/></Despatches>";
+            return despatches::DespatchPackResult{.Despatches = {{.ReturnValue = file}}};
+        });
+    }
+
+    void acceptInvoices() {
+        server.on<SendUBLInvoice>([](const SendUBLInvoice& request) {
+            EXPECT_EQ(request.Ticket + '|' + request.CorporateCode, "bilet-42|KURUM");
+            const QByteArray& ubl = request.InvoiceRawData;
+            return EnvelopeStateResult{.Invoices = {{.UUID = uuidIn(ubl), .InvoiceId = numberIn(ubl)}},
+                                       .InstanceIdentifier = "zarf-1"};
+        });
+    }
+
+    template <class Request>
+    Request received(int position = 0) const {
+        Request request;
+        const XmlDocument envelope(server.requests(Request::recordName).at(position).body);
+        soap::read(envelope.root()["Body"][Request::recordName], request);
+        return request;
+    }
+
+    void expectPdf() {
+        whenShown("TfrmShowPDF", [](Screen window) { window.close(); });
+    }
+
+    /// A saved e-invoice that the user chose not to send.
+    int unsentInvoice() {
+        answer(No).to("e-Fatura");
+        return sell("120.001", {{"KALEM", 3}})["RECEIPTID"].AsInteger();
+    }
+
+    static QString send(int id, bool offline = false) {
+        return moduleFor(dteInvoice)->SendeDocumentData(id, RegisteredTaxNo, Mailbox, "TEMELFATURA", dteInvoice, offline);
+    }
+
+    static QString stored(const QString& columns, const QString& table = "INVOICE") {
+        return rows("SELECT " + columns + " FROM " + table + " ORDER BY RECEIPTID DESC").value(0);
+    }
+    static QString storedState() { return stored("ISNULL(EINVGUID, ''), ISNULL(EINVSTATUS, '')"); }
+
+    const QString firstNumber = QString("KVR%1000000001").arg(QDate::currentDate().year());
+};
+
+TEST_F(Sending, ASavedInvoiceGoesOutOnceAndKeepsItsState) {
+    // What the service is given has been committed: another workstation sees it, under its UUID.
+    server.on<SendUBLInvoice>([this](const SendUBLInvoice& request) {
+        const QString uuid = uuidIn(request.InvoiceRawData);
+        EXPECT_EQ(sql::Connection(address()).scalar("SELECT EINVGUID FROM INVOICE").toString(), uuid);
+        return EnvelopeStateResult{.Invoices = {{.UUID = uuid, .InvoiceId = firstNumber}}, .InstanceIdentifier = "zarf-1"};
+    });
+    answer(Yes).to("e-Fatura");
+    expectPdf();
+    auto invoice = sell("120.001", {{"KALEM", 3}});
+
+    const auto request = received<SendUBLInvoice>();
+    const QString uuid = uuidIn(request.InvoiceRawData);
+    EXPECT_EQ(request.ReceiverPostBoxName, Mailbox);
+    EXPECT_EQ(numberIn(request.InvoiceRawData), firstNumber);
+    EXPECT_EQ(XmlDocument(request.InvoiceRawData).root()["LegalMonetaryTotal/PayableAmount"].text(), "36.00");
+    EXPECT_EQ(stored("EINVGUID, EENVGUID, EINVSTATUS, DOCUMENTNO"), uuid + "|zarf-1||" + firstNumber);
+    EXPECT_EQ(invoice["EINVGUID"].AsString(), uuid);
+    EXPECT_THAT(rows("SELECT ROOT, DESCRIPTION FROM DOCUMENTS"), ElementsAre("VE_INVOICE|" + uuid));
+    const int id = invoice["RECEIPTID"].AsInteger();
+
+    expectMessage("düzenleme işlemini yapamazsınız!");
+    EXPECT_FALSE(invoice.change().editing());
+    expectMessage("silme işlemini yapamazsınız!");
+    invoice.remove();
+
+    session().EInvoiceAuth = true;
+    invoice.change().enter({{"DESCRIPTION", "Sonradan eklendi"}}).save();
+    EXPECT_THAT(send(id), Says("* Hata: Bu belge daha önce gönderilmiş."));
+    EXPECT_THAT(moduleFor(dteArchiveInvoice)->SendEArchiveData(id, "EARSIVFATURA", false, {}, dteArchiveInvoice),
+                Says("daha önce gönderilmiş"));
+    EXPECT_EQ(stored("EINVGUID, DESCRIPTION"), uuid + "|Sonradan eklendi");
+    EXPECT_EQ(callsOf("SendUBLInvoice"), 1);
+
+    const QStringList files = FindFilesRecursive(programFolder.path(), "*_Before_*");
+    ASSERT_FALSE(files.isEmpty());
+    for (const QString& file : files)
+        EXPECT_FALSE(readFile(file).contains("gizli") || readFile(file).contains("bilet-42")) << file.toStdString();
+}
+
+TEST_F(Sending, ARefusedInvoiceStaysSavedAndGoesOutWithItsNextSave) {
+    server.on<SendUBLInvoice>([](auto) {
+        return EnvelopeStateResult{.Invoices = {{.StatusDescription = "Şema hatası"}}, .ServiceResult = Result::Error};
+    });
+    answer(Yes).to("e-Fatura");
+    expectMessage("* Hata: Şema hatası");
+    auto invoice = sell("120.001", {{"KALEM", 3}});
+    EXPECT_EQ(storedState(), "|");
+    EXPECT_EQ(balanceOf("120.001"), 36);
+
+    acceptInvoices();
+    listMailboxes({"urn:mail:merkez@alici.example", Mailbox, "urn:mail:sube@alici.example"});
+    answer(Yes).to("e-Fatura");
+    whenShown("AliasWindow", [](Screen window) {
+        window.screenshot("mailbox_choice");
+        window.press("Down").click("Tamam");
+    });
+    expectPdf();
+    invoice.change().save();
+    EXPECT_EQ(received<SendUBLInvoice>(1).ReceiverPostBoxName, "urn:mail:sube@alici.example");
+    EXPECT_EQ(stored("EENVGUID"), "zarf-1");
+}
+
+TEST_F(Sending, WhatCertainlyDidNotArriveIsAFailureAndLeavesTheInvoiceUnsent) {
+    const int id = unsentInvoice();
+    const std::pair<SoapServer::Answer, const char*> refusals[]{
+        {SoapServer::fault("Bakımdayız"), "Bakımdayız"},
+        {{404, "yok"}, "HTTP 404"},
+        {SoapServer::result("SendUBLInvoice", "<ServiceResult>Error</ServiceResult>"), "Bilinmeyen Hata !"},
+    };
+    for (const auto& [reply, reason] : refusals) {
+        server.answerWith("SendUBLInvoice", reply);
+        const QString result = send(id);
+        EXPECT_TRUE(isSendFailure(result) && result.contains(reason)) << result.toStdString();
+        EXPECT_EQ(storedState(), "|");
+    }
+
+    db().execute("UPDATE EINVENTEGRATOR SET CORPORATECODE = 'BASKA'");
+    expectMessage("WSPassword : ***** Bilgileri İle Ticket Alınamadı");
+    EXPECT_TRUE(isSendFailure(send(id)));
+
+    db().execute("UPDATE EINVENTEGRATOR SET WSURL = 'http://127.0.0.1:1/'");
+    const ProviderModule module = moduleFor(dteInvoice);
+    eDocumentAuthorization(dteInvoice) = "bilet-42";
+    EXPECT_THAT(module->SendeDocumentData(id, RegisteredTaxNo, Mailbox, "TEMELFATURA", dteInvoice, false),
+                Says("* Hata: e-Fatura Gönderim(SendeDocumentData) hatası : Servise bağlanılamadı"));
+    db().execute("UPDATE EINVENTEGRATOR SET WSURL = ''");
+    EXPECT_THAT(send(id), Says("Özel Entegratör Tanımlarınız Eksik"));
+    EXPECT_EQ(storedState(), "|");
+    EXPECT_EQ(callsOf("SendUBLInvoice"), 3);
+}
+
+TEST_F(Sending, AnInvoiceThatMayHaveArrivedKeepsItsUuidUntilTheServiceSaysWhatBecameOfIt) {
+    const int id = unsentInvoice();
+    server.on<CheckInvoiceState>([](auto) { return InvoiceStateResult{Result::Error, "Fatura bulunamadı"}; });
+    const SoapServer::Answer nonAnswers[]{SoapServer::silence(),
+                                          {200, "<html>çöp"},
+                                          {502, "Bad Gateway"},
+                                          SoapServer::result("SendUBLInvoice", ""),
+                                          SoapServer::result("SendUBLInvoice", "<ServiceResult>Successful</ServiceResult>")};
+    int attempts = 0;
+    for (const SoapServer::Answer& reply : nonAnswers) {
+        server.answerWith("SendUBLInvoice", reply);
+        const QString result = send(id);
+        EXPECT_TRUE(isSendFailure(result) && result.contains("ulaşmış olabilir")) << result.toStdString();
+        EXPECT_EQ(storedState(), uuidIn(received<SendUBLInvoice>().InvoiceRawData) + "|YANITSIZ");
+        EXPECT_EQ(storedState(), uuidIn(received<SendUBLInvoice>(attempts++).InvoiceRawData) + "|YANITSIZ");
+    }
+
+    // While the service cannot be asked, nothing is sent; once it has the invoice, nothing need be.
+    server.answerWith("CheckInvoiceState", SoapServer::fault("Bakımdayız"));
+    EXPECT_TRUE(isSendFailure(send(id)));
+    server.on<CheckInvoiceState>([this](auto) {
+        return InvoiceStateResult{.InvoiceId = firstNumber, .StatusDescription = "Alıcıya ulaştı", .StatusCode = 22};
+    });
+    EXPECT_EQ(send(id), "ok");
+    EXPECT_EQ(stored("EINVSTATUS, EINVSTATUSDESC, DOCUMENTNO"), "22|Alıcıya ulaştı|" + firstNumber);
+    EXPECT_EQ(callsOf("SendUBLInvoice"), attempts);
+}
+
+TEST_F(Sending, OnlyOneOfTwoWorkstationsGetsToSendAndNeitherInsideATransaction) {
+    const int id = unsentInvoice();
+    {
+        const sql::Transaction unfinished(db());
+        EXPECT_THAT(send(id), Says("Kaydı tamamlanmamış"));
+    }
+    SendRecord slower(dteInvoice, id);
+    EXPECT_EQ(send(id), "ok");
+    EXPECT_THROW(slower.claim("another-uuid"), Error);
+    EXPECT_EQ(storedState(), uuidIn(received<SendUBLInvoice>().InvoiceRawData) + '|');
+    EXPECT_EQ(callsOf("SendUBLInvoice"), 1);
+}
+
+TEST_F(Sending, ANumberThatTheServiceHasAlreadyIsTracedToItsInvoice) {
+    const int first = unsentInvoice();
+    ASSERT_EQ(send(first), "ok");
+    const int second = unsentInvoice();
+    const auto knowAs = [this](const QString& number) {
+        server.on<SendUBLInvoice>([number](const SendUBLInvoice& request) {
+            return EnvelopeStateResult{{{.UUID = uuidIn(request.InvoiceRawData), .InvoiceId = number}},
+                                       Result::Error,
+                                       "FATURA DAHA ÖNCE İŞLENMİŞTİR",
+                                       "zarf-2"};
+        });
+    };
+    knowAs(firstNumber);
+    EXPECT_THAT(send(second), Says(QString("\r\n(İlgili Fiş Ref. : %1,Satış Faturası)").arg(first)));
+    EXPECT_EQ(storedState(), "|");
+
+    // Here it is the invoice itself that the service has, from an earlier attempt.
+    ASSERT_EQ(send(second, true), "ok");
+    knowAs("KVR-2");
+    send(second);
+    EXPECT_EQ(stored("EENVGUID, EINVSTATUS, DOCUMENTNO"), "zarf-2||KVR-2");
+}
+
+TEST_F(Sending, AnOfflineInvoiceStaysEditableAndIsSentLaterUnderItsUuid) {
+    db().execute("UPDATE EINVENTEGRATOR SET OFFLINE = 1");
+    answer(Yes).to("offline");
+    expectPdf();
+    auto invoice = sell("120.001", {{"KALEM", 3}});
+    const QString uuid = stored("EINVGUID");
+    EXPECT_EQ(stored("EENVGUID, EINVSTATUS"), uuid + "|OFFL");
+    EXPECT_EQ(callsOf("SendUBLInvoice"), 0);
+
+    db().execute("UPDATE EINVENTEGRATOR SET OFFLINE = 0");
+    answer(Yes).to("gönderilsin mi");
+    expectPdf();
+    invoice.change().save();
+    EXPECT_EQ(uuidIn(received<SendUBLInvoice>().InvoiceRawData), uuid);
+    EXPECT_EQ(storedState(), uuid + '|');
+}
+
+TEST_F(Sending, AnAccountOutsideTheSystemGetsAnArchiveInvoice) {
+    server.on<SendEArchiveData>([](auto) {
+        return EArchiveStateResult{{{Result::Error, "Adres eksik", {}, {}, {}, 0, 0, "R1"}, {.UUID = "u2"}}, {}, "Zarf"};
+    });
+    answer(Yes).to("e-Arsiv Fatura");
+    expectMessage("Adres eksikReferans No (R1)");
+    auto invoice = sell("120.002", {{"KALEM", 1}});
+    EXPECT_EQ(stored("RECEIPTTYPE, SALESTYPE, EARCHGUID"), QString("%1|5|").arg(ArchiveType));
+
+    server.on<SendEArchiveData>([](const SendEArchiveData& request) {
+        return EArchiveStateResult{.Invoices = {{.UUID = uuidIn(request.InvoiceRawData), .ReferenceNo = "R2"}},
+                                   .InstanceIdentifier = "zarf-3"};
+    });
+    answer(Yes).to("e-Arsiv Fatura");
+    expectPdf();
+    invoice.change().save();
+    const QByteArray ubl = received<SendEArchiveData>(1).InvoiceRawData;
+    EXPECT_EQ(XmlDocument(ubl).root()["ProfileID"].text(), "EARSIVFATURA");
+    EXPECT_EQ(stored("EARCHGUID, EENVGUID, DOCUMENTNO"), uuidIn(ubl) + "|zarf-3|R2");
+    expectMessage("EArşiv oluşturulmuş");
+    invoice.change();
+}
+
+TEST_F(Sending, ADispatchGoesOutOnceHoweverOftenItIsSaved) {
+    server.on<despatches::SendDespatchData>([](const auto& request) {
+        return despatches::EnvelopeStateResult{
+            .Despatches = {{.UUID = uuidIn(request.despatchRawData), .DespatchId = "IRS-1"}},
+            .InstanceIdentifier = "zarf-4"};
+    });
+    auto dispatch = draft(102, "120.001", {{"KALEM", 3}});
+    dispatch["DEFDRVNAME"] = "Ali";
+    dispatch["DEFDRVSURNAME"] = "Demir";
+    dispatch["DEFDRVTCNO"] = "10000000146";
+    expectMessage("tarihininden büyük yada eşit olmalıdır");
+    dispatch["ACTUALDESPATCHTIME"] = QDateTime::currentDateTime().addDays(-1);
+    answer(Yes).to("e-Irsaliye");
+    expectPdf();
+    dispatch.save();
+
+    const QString uuid = uuidIn(received<despatches::SendDespatchData>().despatchRawData);
+    EXPECT_EQ(stored("EDESGUID, EEDESGUID, EDESTYPE, DOCUMENTNO", "DELIVERY"), uuid + "|zarf-4|1|IRS-1");
+    EXPECT_LT(dispatch["ACTUALDESPATCHTIME"].AsDateTime().secsTo(QDateTime::currentDateTime()), 12 * 3600);
+    EXPECT_FALSE(dispatch.change().save().editing());
+    EXPECT_EQ(callsOf("SendDespatchData"), 1);
+    EXPECT_EQ(stored("EDESGUID", "DELIVERY"), uuid);
+}
+
+TEST_F(Sending, TheChecksOfASaveRefuseAnEarlierDateAndUnexplainedZeroVat) {
+    db().execute("UPDATE EINVENTEGRATOR SET EDOCSENDNOW = 0");
+    sell("120.001", {{"KALEM", 1}});
+    db().execute("UPDATE INVOICE SET TRANSDATE = DATEADD(DAY, 1, TRANSDATE)");
+    expectMessage("KVR Serili fatura için girdiğiniz fatura Tarihi");
+    EXPECT_TRUE(draft(101, "120.001", {{"KALEM", 1}}).save().editing());
+    db().execute("UPDATE INVOICE SET TRANSDATE = DATEADD(DAY, -1, TRANSDATE)");
+
+    expectMessage("istisna nedeni");
+    EXPECT_TRUE(draft(101, "120.002", {{"KALEM", 1, {}, {{"VAT", "0"}}}}).save().editing());
+    EXPECT_EQ(count("INVOICE"), 1);
+    EXPECT_EQ(callsOf("SendUBLInvoice"), 0);
+}
+
+TEST_F(Sending, WhatAnInvoiceLacksIsNamedBeforeItIsSent) {
+    unsentInvoice();
+    const auto lacks = [](TDocumentType kind) {
+        return CheckRequriedFields(TupQuery("SELECT * FROM VE_INVOICE"), GetDefaultEProvider(kind).get(), kind);
+    };
+    EXPECT_EQ(lacks(dteInvoice) + lacks(dteArchiveInvoice), "");
+    db().execute("UPDATE ACT SET TAXNO = '123456789', TCNO = '10000000146'");
+    EXPECT_EQ(lacks(dteInvoice), "Cari vergi numarasını kontrol edin.");
+
+    setDocumentType(101, {{"INVEXPORT", true}});
+    EXPECT_THAT(lacks(dteInvoice), Says("GTIP numarası belirtilmemiş"));
+    db().execute("UPDATE STOCK SET GTYPEID = 1");
+    EXPECT_EQ(lacks(dteInvoice), "");
+    db().execute("UPDATE STOCKUNIT SET UNITCODE = 'XX'");
+    EXPECT_THAT(lacks(dteInvoice), Says("'ADET' stok birimin uluslararası kodu 'XX' şeklide tanımlanmıştır."));
+    db().execute("UPDATE STOCK SET UNITID = 0");
+    EXPECT_THAT(lacks(dteArchiveInvoice), Says("Stok kartında, Stok birimi tanımlanmamış."));
+    db().execute("UPDATE EINVENTEGRATOR SET COMPANYNAME = ''");
+    EXPECT_THAT(lacks(dteInvoice), Says("şirket ünvanı tanımlı değildir"));
+}
+
+TEST_F(Sending, AStateIsWrittenBackAndAnUndeliverableInvoiceCanBeSentAgain) {
+    const int id = unsentInvoice();
+    ASSERT_EQ(send(id), "ok");
+    const QString sent = storedState();
+    server.on<CheckInvoiceState>([](auto) { return InvoiceStateResult{.ServiceResult = Result::Error, .ErrorCode = 7}; });
+    EXPECT_EQ(moduleFor(dteInvoice)->CheckeDocumentState(id, dteInvoice), "Hata : (7) ");
+    EXPECT_EQ(storedState(), sent);
+
+    server.on<CheckInvoiceState>(
+        [](auto) { return InvoiceStateResult{.StatusDescription = QString(400, u'ğ'), .StatusCode = 49}; });
+    EXPECT_THAT(moduleFor(dteInvoice)->CheckeDocumentState(id, dteInvoice), Says("Durumu : 49 ğ"));
+    EXPECT_EQ(storedState(), "|49");
+    EXPECT_EQ(send(id), "ok");
+}
+
+} // namespace
+} // namespace kavrel
