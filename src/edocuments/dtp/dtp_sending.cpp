@@ -28,7 +28,7 @@ namespace {
 const QString Sent = "ok";
 const QString TrialAlias = "test@etiket";
 
-/// DTP puts a made-up UUID on a document whose own it could not use.
+/// A reply with such a UUID does not name a real document.
 bool isPlaceholder(const QString& uuid) { return uuid.contains("11-2222-33"); }
 
 /// A reply that neither refuses the document nor names it leaves open what became of it.
@@ -124,7 +124,7 @@ QString takeArchiveReply(SendRecord& record, const invoices::EArchiveStateResult
     }
     if (problems.isEmpty())
         return Sent;
-    // With a made-up UUID the invoice may have been taken all the same, so it keeps its claim.
+    // Under a placeholder UUID the invoice may have been taken all the same, so it keeps its claim.
     if (!accepted && refused(reply.Invoices.front()))
         record.release();
     if (!reply.ServiceResultDescription.isEmpty())

@@ -1,5 +1,6 @@
 #include "core/files/files.h"
-#include "documents/items/item_document.h"
+#include "core/systemlib/document_kinds.h"
+#include "edocuments/dtp/receipt_messages.h"
 #include "edocuments/rendering/rendering.h"
 #include "edocuments/sending/required_fields.h"
 #include "edocuments/sending/send_record.h"
@@ -69,7 +70,7 @@ protected:
     }
     static QString storedState() { return stored("ISNULL(EINVGUID, ''), ISNULL(EINVSTATUS, '')"); }
 
-    const QString firstNumber = QString("KVR%1000000001").arg(QDate::currentDate().year());
+    const QString firstNumber = "KVR" + QString::number(QDate::currentDate().year()) + "000000001";
 };
 
 TEST_F(Sending, ASavedInvoiceGoesOutOnceAndKeepsItsState) {
@@ -290,6 +291,55 @@ TEST_F(Sending, ADispatchGoesOutOnceHoweverOftenItIsSaved) {
     EXPECT_FALSE(dispatch.change().save().editing());
     EXPECT_EQ(callsOf("SendDespatchData"), 1);
     EXPECT_EQ(stored("EDESGUID", "DELIVERY"), uuid);
+
+    // Only the service's word that it has no such dispatch makes it count as unsent.
+    for (const auto& [refusal, kept] : {std::pair{"Oturum geçersiz", uuid + '|'}, {"İrsaliye bulunamadı!", "|0"}}) {
+        server.on<despatches::CheckDespatchState>(
+            [text = refusal](auto) { return despatches::DespatchStateResult{Result::Error, text}; });
+        EXPECT_THAT(moduleFor(dteDespatch)->CheckeDocumentState(dispatch["RECEIPTID"].AsInteger(), dteDespatch),
+                    Says(refusal));
+        EXPECT_EQ(stored("EDESGUID, EDESSTATUS", "DELIVERY"), kept);
+    }
+}
+
+TEST_F(Sending, AnAccountThatHasJoinedSinceItsCardWasWrittenIsOfferedItsMailbox) {
+    update("ACT", "ACTNO = '120.001'", {{"EIRSALIYE", false}, {"EIRSGIBETIKET", ""}});
+    answer(Yes).to("e-irsaliye mükellefi");
+    draft(102, "120.001", {});
+    EXPECT_THAT(rows("SELECT EIRSALIYE, EIRSGIBETIKET FROM ACT WHERE ACTNO = '120.001'"),
+                ElementsAre(QString("1|") + Mailbox));
+}
+
+TEST_F(Sending, AnInvoiceForATypedReceiverGoesToThatReceiversMailbox) {
+    auto invoice = draft(101, "120.001", {{"KALEM", 1}});
+    invoice["RECEIVER_NAME"] = "Başka Alıcı A.Ş.";
+    invoice["RECEIVER_TAXNO"] = "2345678901";
+    invoice["RECEIVER_GIBINVTAG"] = "urn:mail:pk@baska.example";
+    answer(Yes).to("e-Fatura");
+    expectPdf();
+    invoice.save();
+    EXPECT_EQ(received<SendUBLInvoice>().ReceiverPostBoxName, "urn:mail:pk@baska.example");
+}
+
+TEST_F(Sending, AProducerReceiptGoesToItsOwnService) {
+    insert("MUSTAHSIL", {{"RECEIPTID", 9},
+                         {"TRANSTYPE", kind::ProducerReceipt},
+                         {"RECEIPTNO", "MUS2026000000001"},
+                         {"TRANSDATE", QDate::currentDate()},
+                         {"ACTID", firm::OtherCustomer},
+                         {"TOTAL", 100}});
+    insert("MUSTAHSILITEM", {{"RECEIPTID", 9}, {"ITEMNO", 1}, {"STOCKID", firm::Paper}, {"QUANTITY", 10}, {"PRICE", 10},
+                             {"TOTAL", 100}, {"NETTOTAL", 100}});
+    server.on<receipts::GetFormsAuthenticationToken>([](auto) { return "jeton"; });
+    server.on<receipts::SendReceiptData>([](const receipts::SendReceiptData& request) {
+        EXPECT_EQ(request.Ticket + request.MapCode, "jeton-1");
+        return receipts::ReceiptPackResult{
+            .Receipts = {{.UUID = "u-9", .ReceiptId = "MUS-9", .StatusDescription = QString(60, u'a')}}};
+    });
+    EXPECT_EQ(moduleFor(dteGrowers)->SendeDocumentData(9, {}, {}, "EARSIVBELGE", dteGrowers, false), "ok");
+    EXPECT_EQ(stored("EGROWGUID, DOCUMENTNO, EGROWSTATUS", "MUSTAHSIL"), "u-9|MUS-9|" + QString(40, u'a'));
+    EXPECT_TRUE(server.requests("SendReceiptData").at(0).headers.contains("application/soap+xml"));
+    db().execute("DELETE FROM MUSTAHSILITEM DELETE FROM MUSTAHSIL");
 }
 
 TEST_F(Sending, TheChecksOfASaveRefuseAnEarlierDateAndUnexplainedZeroVat) {
