@@ -21,12 +21,13 @@ private:
     void define() override {
         Caption = title;
         WindowSize = {640, 300};
-        const std::vector<Column> columns{// Posted at once, so that the tick which it replaces goes.
-Column{"Sec", "Seç"}.editable().hidden(!ticks).onChange([this] { aliases.CheckBrowseMode(); }),
-                                          Column{"etiket", "GİB Etiket"}.width(36),
-                                          Column{"unvan", "Ünvan"}.hidden(ticks),
-                                          {"kayitZamani", "Kayıt Zamanı"},
-                                          Column{"iseDesPatch", "e-İrsaliye"}.hidden(!ticks)};
+        const std::vector<Column> columns{
+            // Posted at once, so that the tick which it replaces goes.
+            Column{"Sec", "Seç"}.editable().hidden(!ticks).onChange([this] { aliases.CheckBrowseMode(); }),
+            Column{"etiket", "GİB Etiket"}.width(36),
+            Column{"unvan", "Ünvan"}.hidden(ticks),
+            {"kayitZamani", "Kayıt Zamanı"},
+            Column{"iseDesPatch", "e-İrsaliye"}.hidden(!ticks)};
         layout({
             Grid{aliases, columns}.readOnly().fitColumns().onDblClick([this] {
                 if (!ticks)

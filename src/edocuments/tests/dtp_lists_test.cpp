@@ -100,7 +100,8 @@ TEST_F(DtpLists, ADownloadedInvoiceIsFlattenedAndReadAndGarbageReplacesNothing) 
     EXPECT_THAT(rowsOf(module->tmpDetay, {line + "Item_Name", line + "TaxTotal_TaxSubTotals_Percent2"}),
                 ElementsAre("Kalem|1", "Kağıt|"));
 
-    for (const char* garbage : {"", "<Invoices>", R"(<!DOCTYPE a [<!ENTITY e SYSTEM "file:///etc/hostname">]><a><b>&e;</b></a>)"}) {
+    for (const char* garbage :
+         {"", "<Invoices>", R"(<!DOCTYPE a [<!ENTITY e SYSTEM "file:///etc/hostname">]><a><b>&e;</b></a>)"}) {
         serve(garbage);
         EXPECT_NE(module->GeteDocument("u-1", file, now, now, nullptr), "");
     }
@@ -130,15 +131,16 @@ TEST_F(DtpLists, TheRegisterMarksFurtherMailboxesAndComesZippedForDispatches) {
         server.on<despatches::GetEDespatchCustomerFullList>(
             [zip](auto) { return despatches::EDespatchCustomerFullListResult{.CompressedFile = zip}; });
     };
-    const QByteArray users = "<R><UserFullList><EDespatchUser><vkntckn>2</vkntckn><alias>d</alias><type>Kamu</type>"
-                             "<registertime>2021-07-01T00:00:00+03:00</registertime></EDespatchUser></UserFullList></R>";
+    const QByteArray users =
+        "<R><UserFullList><EDespatchUser><vkntckn>2</vkntckn><alias>d</alias><type>Kamu</type>"
+        "<registertime>2021-07-01T00:00:00+03:00</registertime></EDespatchUser></UserFullList></R>";
     serve(zipOf("EDespatchUsersFullList.xml", users));
     const ProviderModule module = moduleFor(dteInvoice);
     DataSet* list = module->GetKullaniciListesi({}, {}, true, {dteInvoice, dteDespatch});
     ASSERT_TRUE(list);
-    EXPECT_THAT(rowsOf(*list, {"etiket", "rowno", "subeli", "kamuKurulusu", "iseDesPatch", "kayitZamani"}),
-                ElementsAre("a|2|0|0|0|05.03.2019", "b1|1|0|0|0|05.03.2019", "b2|3|1|0|0|05.03.2019",
-                            "d|4|0|1|1|01.07.2021"));
+    EXPECT_THAT(
+        rowsOf(*list, {"etiket", "rowno", "subeli", "kamuKurulusu", "iseDesPatch", "kayitZamani"}),
+        ElementsAre("a|2|0|0|0|05.03.2019", "b1|1|0|0|0|05.03.2019", "b2|3|1|0|0|05.03.2019", "d|4|0|1|1|01.07.2021"));
 
     for (const QByteArray& zip : {zipOf("../EDespatchUsersFullList.xml", users), QByteArray("PK çöp"), QByteArray()}) {
         serve(zip);

@@ -27,7 +27,8 @@ protected:
         const QByteArray pdf = htmlToPdf("<h1>Belge</h1>");
         server.on<GetInvoicePDF>([pdf](auto) { return InvoiceInfoResult{.ReturnValue = pdf}; });
         server.on<GetEArchiveInvoice>([pdf](auto) { return InvoiceInfoResult{.ReturnValue = pdf}; });
-        server.on<GetInvoiceXML>([](auto) { return InvoiceInfoResult{.ReturnValue = "<Invoices><Invoice/></Invoices>"}; });
+        server.on<GetInvoiceXML>(
+            [](auto) { return InvoiceInfoResult{.ReturnValue = "<Invoices><Invoice/></Invoices>"}; });
         server.on<despatches::GetDespatch>([pdf](const auto& request) {
             const QByteArray file = request.FileType == "PDF" ? pdf : "<Despatches><DespatchAdvice/></Despatches>";
             return despatches::DespatchPackResult{.Despatches = {{.ReturnValue = file}}};
@@ -62,7 +63,8 @@ protected:
     }
 
     static QString send(int id, bool offline = false) {
-        return moduleFor(dteInvoice)->SendeDocumentData(id, RegisteredTaxNo, Mailbox, "TEMELFATURA", dteInvoice, offline);
+        return moduleFor(dteInvoice)
+            ->SendeDocumentData(id, RegisteredTaxNo, Mailbox, "TEMELFATURA", dteInvoice, offline);
     }
 
     static QString stored(const QString& columns, const QString& table = "INVOICE") {
@@ -78,7 +80,8 @@ TEST_F(Sending, ASavedInvoiceGoesOutOnceAndKeepsItsState) {
     server.on<SendUBLInvoice>([this](const SendUBLInvoice& request) {
         const QString uuid = uuidIn(request.InvoiceRawData);
         EXPECT_EQ(sql::Connection(address()).scalar("SELECT EINVGUID FROM INVOICE").toString(), uuid);
-        return EnvelopeStateResult{.Invoices = {{.UUID = uuid, .InvoiceId = firstNumber}}, .InstanceIdentifier = "zarf-1"};
+        return EnvelopeStateResult{.Invoices = {{.UUID = uuid, .InvoiceId = firstNumber}},
+                                   .InstanceIdentifier = "zarf-1"};
     });
     answer(Yes).to("e-Fatura");
     expectPdf();
@@ -168,11 +171,12 @@ TEST_F(Sending, WhatCertainlyDidNotArriveIsAFailureAndLeavesTheInvoiceUnsent) {
 TEST_F(Sending, AnInvoiceThatMayHaveArrivedKeepsItsUuidUntilTheServiceSaysWhatBecameOfIt) {
     const int id = unsentInvoice();
     server.on<CheckInvoiceState>([](auto) { return InvoiceStateResult{Result::Error, "Fatura bulunamadı"}; });
-    const SoapServer::Answer nonAnswers[]{SoapServer::silence(),
-                                          {200, "<html>çöp"},
-                                          {502, "Bad Gateway"},
-                                          SoapServer::result("SendUBLInvoice", ""),
-                                          SoapServer::result("SendUBLInvoice", "<ServiceResult>Successful</ServiceResult>")};
+    const SoapServer::Answer nonAnswers[]{
+        SoapServer::silence(),
+        {200, "<html>çöp"},
+        {502, "Bad Gateway"},
+        SoapServer::result("SendUBLInvoice", ""),
+        SoapServer::result("SendUBLInvoice", "<ServiceResult>Successful</ServiceResult>")};
     int attempts = 0;
     for (const SoapServer::Answer& reply : nonAnswers) {
         server.answerWith("SendUBLInvoice", reply);
@@ -248,7 +252,8 @@ TEST_F(Sending, AnOfflineInvoiceStaysEditableAndIsSentLaterUnderItsUuid) {
 
 TEST_F(Sending, AnAccountOutsideTheSystemGetsAnArchiveInvoice) {
     server.on<SendEArchiveData>([](auto) {
-        return EArchiveStateResult{{{Result::Error, "Adres eksik", {}, {}, {}, 0, 0, "R1"}, {.UUID = "u2"}}, {}, "Zarf"};
+        return EArchiveStateResult{
+            {{Result::Error, "Adres eksik", {}, {}, {}, 0, 0, "R1"}, {.UUID = "u2"}}, {}, "Zarf"};
     });
     answer(Yes).to("e-Arsiv Fatura");
     expectMessage("Adres eksikReferans No (R1)");
@@ -294,8 +299,9 @@ TEST_F(Sending, ADispatchGoesOutOnceHoweverOftenItIsSaved) {
 
     // Only the service's word that it has no such dispatch makes it count as unsent.
     for (const auto& [refusal, kept] : {std::pair{"Oturum geçersiz", uuid + '|'}, {"İrsaliye bulunamadı!", "|0"}}) {
-        server.on<despatches::CheckDespatchState>(
-            [text = refusal](auto) { return despatches::DespatchStateResult{Result::Error, text}; });
+        server.on<despatches::CheckDespatchState>([text = refusal](auto) {
+            return despatches::DespatchStateResult{Result::Error, text};
+        });
         EXPECT_THAT(moduleFor(dteDespatch)->CheckeDocumentState(dispatch["RECEIPTID"].AsInteger(), dteDespatch),
                     Says(refusal));
         EXPECT_EQ(stored("EDESGUID, EDESSTATUS", "DELIVERY"), kept);
@@ -328,8 +334,13 @@ TEST_F(Sending, AProducerReceiptGoesToItsOwnService) {
                          {"TRANSDATE", QDate::currentDate()},
                          {"ACTID", firm::OtherCustomer},
                          {"TOTAL", 100}});
-    insert("MUSTAHSILITEM", {{"RECEIPTID", 9}, {"ITEMNO", 1}, {"STOCKID", firm::Paper}, {"QUANTITY", 10}, {"PRICE", 10},
-                             {"TOTAL", 100}, {"NETTOTAL", 100}});
+    insert("MUSTAHSILITEM", {{"RECEIPTID", 9},
+                             {"ITEMNO", 1},
+                             {"STOCKID", firm::Paper},
+                             {"QUANTITY", 10},
+                             {"PRICE", 10},
+                             {"TOTAL", 100},
+                             {"NETTOTAL", 100}});
     server.on<receipts::GetFormsAuthenticationToken>([](auto) { return "jeton"; });
     server.on<receipts::SendReceiptData>([](const receipts::SendReceiptData& request) {
         EXPECT_EQ(request.Ticket + request.MapCode, "jeton-1");
@@ -381,7 +392,8 @@ TEST_F(Sending, AStateIsWrittenBackAndAnUndeliverableInvoiceCanBeSentAgain) {
     const int id = unsentInvoice();
     ASSERT_EQ(send(id), "ok");
     const QString sent = storedState();
-    server.on<CheckInvoiceState>([](auto) { return InvoiceStateResult{.ServiceResult = Result::Error, .ErrorCode = 7}; });
+    server.on<CheckInvoiceState>(
+        [](auto) { return InvoiceStateResult{.ServiceResult = Result::Error, .ErrorCode = 7}; });
     EXPECT_EQ(moduleFor(dteInvoice)->CheckeDocumentState(id, dteInvoice), "Hata : (7) ");
     EXPECT_EQ(storedState(), sent);
 
