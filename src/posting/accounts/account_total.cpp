@@ -16,7 +16,7 @@ double GetAccountTotal(int accountId, QDate first, QDate last) {
             FROM ACCRECEIPT H
             JOIN ACCRECEIPTITEM I ON I.COMPANYID = H.COMPANYID AND I.CPERIODID = H.CPERIODID AND I.RECEIPTID = H.RECEIPTID
             WHERE H.COMPANYID = :CI AND H.CPERIODID = :CPI AND H.TRANSDATE >= :FIRST AND H.TRANSDATE < :AFTER
-              AND I.ACCID IN (SELECT ACCID FROM ACC WHERE COMPANYID = :CI AND ACCNO LIKE :NUMBER))",
+              AND H.STATUS = 2 AND I.ACCID IN (SELECT ACCID FROM ACC WHERE COMPANYID = :CI AND ACCNO LIKE :NUMBER))",
                 session().CompanyId, session().CPeriodId, first, last.addDays(1), likePrefix(number))
         .toDouble();
 }

@@ -28,7 +28,8 @@ constexpr LedgerFields ledgers[] = {
 QString RuledDocument::sidesOf(const QString& card) const {
     const auto* ledger = std::ranges::find_if(ledgers, [&](const LedgerFields& fields) { return card == fields.card; });
     QString sides = ledger == std::end(ledgers) ? QString() : this->*ledger->sides;
-    if ((card == "ACT" && REVERSETRANS) || (card == "BANK" && belongsTo(*TableMaster, "TfrmKrediOdeme")))
+    const bool paysLoan = belongsTo(*TableMaster, "TfrmKrediOdeme") || (Root == LoanPaymentKind && REVERSETRANS);
+    if ((card == "ACT" && REVERSETRANS) || (card == "BANK" && paysLoan))
         std::ranges::reverse(sides);
     return sides;
 }

@@ -4,6 +4,9 @@
 
 namespace kavrel {
 
+/// Its bank sides are turned, by its form or by `REVERSETRANS`.
+inline constexpr int LoanPaymentKind = 657;
+
 /// A document with the row of ISLEMLER for its kind: its cards, and the types, sides and levels of its ledgers.
 struct RuledDocument : TRootRecord {
     int ACCSTOCKTRANSTYPE = 0; ///< The kind of the stock accounts on its voucher,

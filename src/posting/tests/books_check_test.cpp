@@ -4,9 +4,9 @@
 namespace kavrel {
 namespace {
 
-using Books = TradingTest;
+using BooksCheck = TradingTest;
 
-TEST_F(Books, TheCheckFindsEachKindOfDamage) {
+TEST_F(BooksCheck, TheCheckFindsEachKindOfDamage) {
     StoredDocument invoice(101, {{"ACTID", firm::Customer}},
                            {{{"STOCKID", firm::Pen}, {"QUANTITY", 3}, {"PRICE", 10}, {"VAT", 20}}});
     EXPECT_EQ(invoice.header["TOTAL"].AsFloat(), 36);

@@ -56,7 +56,8 @@ void insertStamped(const QString& table, std::vector<NamedValues> records) {
 
 void sumUp(int voucherId) {
     const QString ofVoucher = CompanyPeriodCond() + " AND RECEIPTID = :ID";
-    db().execute(QString(R"(UPDATE ACCRECEIPT SET DEBIT = (SELECT SUM(DEBIT) FROM ACCRECEIPTITEM WHERE %1),
+    db().execute(QString(R"(UPDATE ACCRECEIPT SET EDITDATE = GETDATE(),
+                                                  DEBIT = (SELECT SUM(DEBIT) FROM ACCRECEIPTITEM WHERE %1),
                                                   CREDIT = (SELECT SUM(CREDIT) FROM ACCRECEIPTITEM WHERE %1) WHERE %1)")
                      .arg(ofVoucher),
                  voucherId);

@@ -94,9 +94,9 @@ private:
         Column group = Column{"FISREF", "EDefter Fiş Id"}.hidden();
         return Grid{tmpDetail,
                     {Column{"ITEMNO", "Sıra No"}.readOnly().width(6), Column{"ACCNO", "Hesap Kodu"}.lookup().width(12),
-                     Column{"ACCNAME", "Hesap Adı"}.lookup().width(20), Column{"DESCRIPTION", "Açıklama"}.width(30),
-                     Column{"DEBIT", "Borç", Footer::Sum}.format(Money).sorted(SortOrder::Descending),
-                     Column{"CREDIT", "Alacak", Footer::Sum}.format(Money),
+                     Column{"ACCNAME", "Hesap Adı"}.lookup().width(20), Column{"DESCRIPTION", "Açıklama"}.width(28),
+                     Column{"DEBIT", "Borç", Footer::Sum}.format(Money).width(14).sorted(SortOrder::Descending),
+                     Column{"CREDIT", "Alacak", Footer::Sum}.format(Money).width(14),
                      Column{"ACCCOSTCENTERNO", "Masraf Merkezi"}.lookup().width(13),
                      Column{"CURRCODE", "Döviz"}.choice().width(6), Column{"CURREXC", "Döviz Kur"}.format("#,##0.0000"),
                      Column{"CURRDEBIT", "Döviz Borç"}.format(Money),

@@ -1,0 +1,214 @@
+#include "core/screens/dispatcher.h"
+#include "core/screens/navigation.h"
+#include "finance/books/book_statements.h"
+#include "posting/accounts/account_total.h"
+#include "posting/vouchers/voucher.h"
+#include "tests/support/printing/printed_pdf.h"
+#include "tests/support/trading/trading_test.h"
+
+namespace kavrel {
+namespace {
+
+using namespace firm;
+using testing::ElementsAre;
+using testing::HasSubstr;
+
+/// The cash box takes 500 at the opening and 100 in March, and pays 30 and 100 in May; a voucher of April is cancelled.
+class Books : public TradingTest {
+protected:
+    Books() {
+        voucher(1, "100.001", "320.001", 500, OpeningVoucher);
+        voucher(3, "100.001", "600.001", 100);
+        voucher(4, "100.001", "600.001", 999, OffsetVoucher, 4);
+        voucher(5, "770.001", "100.001", 30);
+        voucher(5, "770.001", "100.002", 100, OffsetVoucher, 2, "USD");
+    }
+
+    static QDate day(int month) { return {session().glbPeriodStart.date().year(), month, 10}; }
+
+    void voucher(int month, const QString& debited, const QString& credited, double total, int type = OffsetVoucher,
+                 int status = 2, const QString& currency = "TL") {
+        const int id = ++lastId;
+        insert("ACCRECEIPT", {{"RECEIPTID", id},
+                              {"RECEIPTNO", QString::number(id)},
+                              {"ACCBOOKNO", id},
+                              {"TRANSDATE", day(month)},
+                              {"TRANSTYPE", type},
+                              {"STATUS", status},
+                              {"DEBIT", total},
+                              {"CREDIT", total}});
+        for (const bool debit : {true, false}) {
+            const QString& number = debit ? debited : credited;
+            const double foreign = currency == "TL" ? total : total / UsdRate;
+            insert("ACCRECEIPTITEM", {{"RECEIPTID", id},
+                                      {"ITEMNO", debit ? 1 : 2},
+                                      {"ACCID", account(number)},
+                                      {"MAINCODE1", number.left(3)},
+                                      {"DESCRIPTION", QString("İşlem %1").arg(id)},
+                                      {"CURRCODE", currency},
+                                      {"DEBIT", debit * total},
+                                      {"CREDIT", !debit * total},
+                                      {"CURRDEBIT", debit * foreign},
+                                      {"CURRCREDIT", !debit * foreign}});
+        }
+    }
+
+    static QStringList result(const BookStatement& statement, const QStringList& columns) {
+        TupQuery query;
+        statement.openIn(query);
+        EXPECT_EQ(TupQuery(statement.withValues()).rowCount(), query.rowCount());
+        QStringList lines;
+        for (DataSet& row : query) {
+            QStringList cells;
+            for (const QString& column : columns)
+                cells += row[column].isNumber() && !row[column].IsNull() ? QString::number(row[column].AsFloat())
+                                                                         : row[column].AsString();
+            lines += cells.join(u'|');
+        }
+        return lines;
+    }
+
+    static Screen openBooks() {
+        ExecuteForm(nullptr, "frmMuhRapor", 904);
+        return *dispatcher().lastOpened.get();
+    }
+
+    std::string previewText(Screen preview, const QString& keepAs) {
+        preview.screenshot(keepAs);
+        const QString text = exportedPages(*this, preview).join(u' ').simplified();
+        preview.close();
+        return text.toStdString();
+    }
+
+    int lastId = 0;
+};
+
+TEST_F(Books, TheTrialBalanceSumsEachLevel) {
+    const BookRange cash{{}, {}, "1", "100.999"};
+    const QStringList amounts{"HESAPNO", "ALTHESAPMI", "BORC", "ALACAK", "BORCBAKIYE", "ALACAKBAKIYE"};
+    EXPECT_THAT(result(trialBalance(cash), amounts),
+                ElementsAre("1|0|600|130|470|0", "10|0|600|130|470|0", "100|0|600|130|470|0", "100.001|1|600|30|570|0",
+                            "100.002|1|0|100|0|100"));
+    EXPECT_THAT(result(trialBalance(cash, {.split = TrialBalanceOptions::ByMonth, .numberLength = 3}),
+                       {"AY", "BORC", "ALACAK"}),
+                ElementsAre("1|500|0", "3|100|0", "5|0|130"));
+    EXPECT_THAT(result(trialBalance(
+                           cash, {.split = TrialBalanceOptions::ByCurrency, .withoutOpening = true, .numberLength = 3}),
+                       {"CURRCODE", "BORC", "DOVIZALACAK"}),
+                ElementsAre("TL|100|30", "USD|0|2.5"));
+
+    voucher(6, "100.002", "320.001", 100);
+    db().execute("UPDATE ACC SET SPECCODE2 = 'K''1' WHERE ACCNO IN ('100.001', '100.002', '102.001')");
+    TrialBalanceOptions coded{.hidesIdle = false, .codes = {{"SPECCODE2", "K'1"}}};
+    EXPECT_THAT(result(trialBalance({}, coded), {"HESAPNO"}), ElementsAre("100.001", "100.002", "102.001"));
+    coded.hidesSettled = true;
+    EXPECT_THAT(result(trialBalance({day(3), day(5)}, coded), {"HESAPNO", "BORC"}),
+                ElementsAre("100.001|100", "100.002|0"));
+}
+
+TEST_F(Books, JournalAndLedgersLeaveCancelledVouchersOut) {
+    EXPECT_THAT(result(journal({day(2), day(5)}, 5), {"ACCNO", "TIPI", "TRANSTYPENAME"}),
+                ElementsAre("770|B|Mahsup", "770.001|B|Mahsup", "100|A|Mahsup", "100.002|A|Mahsup"));
+    EXPECT_THAT(result(generalLedger({day(2), day(5), "100", "100"}), {"ACCNO", "DEBIT", "CREDIT"}),
+                ElementsAre("100.001|100|0", "100.001|0|30", "100.002|0|100"));
+
+    const QStringList columns{"ACCNO", "BORCDEVIR", "ALACAKDEVIR", "CREDIT"};
+    EXPECT_THAT(result(subsidiaryLedger({day(5), day(6), "100", "600.001"}), columns),
+                ElementsAre("100.001|600|0|30", "100.002|0|0|100", "320.001|0|500|", "600.001|0|100|"));
+    EXPECT_THAT(result(subsidiaryLedger({day(5), day(6)}, {account("320.001")}), columns),
+                ElementsAre("320.001|0|500|"));
+    EXPECT_EQ(GetAccountTotal(account("600.001"), day(1), day(12)), 100);
+}
+
+TEST_F(Books, EveryBookIsPrintedAndShown) {
+    Screen books = openBooks();
+    books.screenshot("books");
+    for (const bool dotMatrix : {false, true}) {
+        books.edit("cbNoktaVuruslu").setEditValue(dotMatrix);
+        const auto printed = [&](const QString& name) {
+            books.click("btnYazdir");
+            return previewText(*findForm("TfrmReportPreview"), name + (dotMatrix ? "_dot_matrix" : ""));
+        };
+        books.click("Muavin Defter").fill("ACCNOSTART", "100").fill("STARTDATE", day(2).toString("dd.MM.yyyy"));
+        EXPECT_THAT(printed("subsidiary"), HasSubstr("30,00 570,00 B"));
+        books.click("Defteri Kebir");
+        EXPECT_THAT(printed("general_ledger"),
+                    AllOf(HasSubstr("100,00 470,00 B"), HasSubstr("Genel Toplam 730,00 730,00")));
+        books.click("Yevmiye Defteri");
+        EXPECT_THAT(printed("journal"), HasSubstr("Genel Toplam 730,00 730,00"));
+        books.click("Genel Mizan");
+        for (int type = 0; type < 6; ++type) {
+            books.edit("rgMizanTipi").setEditValue(type);
+            EXPECT_THAT(printed(QString("trial_balance_%1").arg(type)),
+                        HasSubstr(type == 1 ? "USD" : "Toplam 730,00 730,00"));
+        }
+    }
+
+    whenShown("TfrmSorguSonucu", [](Screen shown) {
+        shown.screenshot("trial_balance_on_screen");
+        EXPECT_THAT(shown.rows({}, {"HESAPNO", "BORCBAKIYE"}), testing::Contains("770|130,00"));
+        shown.close();
+    });
+    books.edit("rgMizanTipi").setEditValue(0);
+    books.click("BTNListe");
+    EXPECT_THAT(rows("SELECT DESCRIPTION FROM SQLQUERY WHERE LINKNAME = '890401'"), ElementsAre("Mizan"));
+}
+
+TEST_F(Books, WhatIsMissingOrFaultyStopsABook) {
+    Screen books = openBooks();
+    books.edit("rgMizanTipi").setEditValue(1);
+    books.edit("rgDvzMizanTip").setEditValue(2);
+    expectMessage("Döviz Seçiniz");
+    books.click("btnYazdir");
+    expectMessage("Lütfen Hesap Seçiniz!");
+    books.click("Muavin Defter").click("Seçili Hesaplar").click("btnYazdir").screenshot("books_accounts");
+    EXPECT_EQ(books.rows("grdHesaplar", {"ACCNO"}).mid(0, 2), QStringList({"100.001", "100.002"}));
+
+    db().execute("UPDATE ACCRECEIPTITEM SET DEBIT = 0 WHERE RECEIPTID = 2");
+    db().execute(
+        "INSERT INTO ACCRECEIPT (COMPANYID, CPERIODID, RECEIPTID, RECEIPTNO, TRANSDATE) VALUES (11, 13, 9, 'B', :D)",
+        day(7));
+    answer(No).to("Düzeltilmesi Gereken Fişler var.");
+    books.click("btnYazdir");
+    EXPECT_THAT(messages().last().simplified().toStdString(),
+                testing::ContainsRegex("Olmayan Fişler:.* No:B .*0 olan Fişler:.* No:2 .*Tutmayanlar:.* No:2 Devam"));
+    db().execute("UPDATE ACCRECEIPTITEM SET DEBIT = 100 WHERE RECEIPTID = 2 AND ITEMNO = 1");
+}
+
+TEST_F(Books, AnAccountsStatementRunsItsBalance) {
+    const int cash = db().scalar("SELECT ACCID FROM ACC WHERE ACCNO = '100'").toInt();
+    whenShown("TfrmMuhDurum", [&](Screen statement) {
+        statement.fill("edtBasTar", day(2).toString("dd.MM.yyyy")).click("btnGetir").screenshot("statement_months");
+        EXPECT_EQ(statement.text("BAKIYE") + statement.text("BAKIYENAME"), "470,00Borç");
+        EXPECT_THAT(statement.rows("grdAylik", {"BAKIYE", "CALCBAKIYE", "CALCBAKIYEADI"}),
+                    ElementsAre("100,00|100,00|Borç", "130,00|30,00|Alacak"));
+        statement.click("Hareketler").screenshot("statement_lines");
+        EXPECT_THAT(statement.rows("grdFisler", {"REMDEBIT", "REMCREDIT"}),
+                    ElementsAre("100,00|0,00", "70,00|0,00", "0,00|30,00"));
+
+        for (const auto& [button, balance] :
+             {std::pair("BTNYaz", "470,00 B"), {"BTNYazDovizli", "567,50 B"}, {"BTNYazTLDovizli", "470,00 B"}}) {
+            whenShown("TfrmRaporTarihKosul", [](Screen dates) {
+                dates.fill("edtBaslangic", day(2).toString("dd.MM.yyyy"))
+                    .fill("edtBitis", day(12).toString("dd.MM.yyyy"))
+                    .click("BtnTamam");
+            });
+            std::string printed;
+            const QString name = QString("statement_") + button;
+            whenShown("TfrmReportPreview", [&](Screen preview) { printed = previewText(preview, name); });
+            statement.click(button);
+            EXPECT_THAT(printed, AllOf(HasSubstr("Devir"), HasSubstr(balance)));
+        }
+        statement.close();
+    });
+    ExtreCagir("frmMuhDurum", "ACC", cash);
+
+    whenShown("TfrmMuhDurum", [&](Screen statement) {
+        EXPECT_EQ(statement.edit("edtBasTar").EditValue().toDate(), day(2));
+        statement.press("Esc");
+    });
+    ExtreCagir("frmMuhDurum", "ACC", cash);
+}
+
+} // namespace
+} // namespace kavrel

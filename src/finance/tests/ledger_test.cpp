@@ -1,0 +1,216 @@
+#include "core/screens/dispatcher.h"
+#include "core/session/clock.h"
+#include "finance/ledger/chart_of_accounts.h"
+#include "posting/vouchers/document_vouchers.h"
+#include "tests/support/cards/card_driver.h"
+#include "tests/support/trading/trading_test.h"
+
+namespace kavrel {
+namespace {
+
+using namespace firm;
+using testing::ElementsAre;
+
+class Ledger : public TradingTest {
+protected:
+    static CardDriver typeVoucher(const QString& debit = "100", const QString& credit = "100") {
+        CardDriver voucher = openCard("frmMUHFIS", 901);
+        voucher.add()
+            .addLine({{"ACCNO", "770.001"}, {"DEBIT", debit}})
+            .addLine({{"ACCNO", "100.001"}, {"CREDIT", credit}});
+        return voucher;
+    }
+    static Screen openScreen(const QString& name, int code) {
+        ExecuteForm(nullptr, name, code);
+        return *dispatcher().lastOpened.get();
+    }
+    static void postedSale() {
+        const StoredDocument sale(101, {{"ACTID", Customer}}, {{{"STOCKID", Pen}, {"QUANTITY", 1}, {"PRICE", 10}}});
+        FisParaMuhasebe(sale.root, true);
+    }
+};
+
+TEST_F(Ledger, TheChartKeepsItsTree) {
+    typeVoucher().save().close();
+    CardDriver chart = openCard("frmMUHHesap", 902);
+    chart.search("ACCNO", "770").goTo("ACCNO", "770.001").screenshot("chart_list");
+    chart.add();
+    EXPECT_EQ(chart.text("EDTNO"), "770.001.");
+    expectMessage("Lütfen Kur tipi giriniz!");
+    chart.enter({{"EDTNO", "770.001.1"}, {"EDTNAME", "Alt"}}).save();
+    expectMessage("Üst Hesap İşlem Görmüş");
+    expectMessage("Üst Hesap Çalışmıştır");
+    chart.enter({{"CURREXCTYPE", "Döviz Satış"}}).save();
+    expectMessage("Bu Hesap Kodu Kullanılmış");
+    chart.enter({{"EDTNO", "770.001"}}).save();
+    expectMessage("Tanımlı Üst Hesap Yok.");
+    chart.enter({{"EDTNO", "770.9.1"}}).save();
+    chart.enter({{"EDTNO", "770.002"}}).save();
+    EXPECT_EQ(count("ACC", "ACCNO = '770.002' AND STATUS = 2"), 1);
+
+    expectMessage("Alt Hesap Var.");
+    chart.goTo("ACCNO", "770").remove();
+    EXPECT_FALSE(chart.change().control("EDTNO").Enabled);
+    answer(Yes).to("");
+    chart.cancel();
+    expectMessage("Hareket Görmüş. Silemezsiniz");
+    chart.goTo("ACCNO", "770.001").remove();
+
+    chart.change().screenshot("chart_card");
+    chart.enter({{"EDTNO", "760.001"}, {"CURREXCTYPE", "Döviz Satış"}}).save();
+    EXPECT_THAT(rows("SELECT MAINCODE1 FROM ACCRECEIPTITEM"), ElementsAre("760", "100"));
+    EXPECT_EQ(ledgerBalanceOf("760"), 100);
+    EXPECT_EQ(ledgerBalanceOf("770"), 0);
+}
+
+TEST_F(Ledger, ABlankSeparatesLevelsToo) {
+    ASSERT_TRUE(MuhAltHesapEkle("760 01", "Reklam"));
+    CardDriver voucher = openCard("frmMUHFIS", 901);
+    voucher.add().addLine({{"ACCNO", "760 01"}, {"DEBIT", "5"}}).addLine({{"ACCNO", "100.001"}}).press("F9");
+    voucher.save();
+    EXPECT_EQ(ledgerBalanceOf("760"), 5);
+}
+
+TEST_F(Ledger, AVoucherMustBalanceToTheKurus) {
+    CardDriver voucher = typeVoucher("1000000", "1000000,05");
+    expectMessage("Fiş Bakiyesi Eşit Değil.");
+    voucher.save().screenshot("voucher");
+    EXPECT_EQ(voucher.text("REMAINDER") + voucher.text("REMAINDERNAME"), "0,05Alacak");
+
+    voucher.focus("DBGDetail").press("F9");
+    voucher.addLine({{"ACCNO", "120.001"}});
+    expectMessage("Fişte Borç ve Alacağı 0 satır var!");
+    voucher.save();
+    voucher.slip().tmpDetail.Delete();
+    voucher.save();
+    EXPECT_THAT(rows("SELECT TRANSTYPE, DEBIT, CREDIT FROM ACCRECEIPT"), ElementsAre("4203|1000000.00|1000000.00"));
+
+    const QString number = voucher["RECEIPTNO"].AsString();
+    voucher.add().enter({{"EDTNO", number}}).addLine({{"ACCNO", "100.001"}}).press("Alt+K");
+    voucher.addLine({{"ACCNO", "102.001"}, {"CURREXC", "40"}, {"DEBIT", "1"}, {"CURRCREDIT", "25000"}});
+    expectMessage("Yenisi veriliyor.");
+    voucher.save();
+    EXPECT_EQ(ledgerBalanceOf("100"), 0);
+    EXPECT_EQ(ledgerBalanceOf("102"), -1000000);
+}
+
+TEST_F(Ledger, ALineNeedsItsCostCentre) {
+    db().execute("UPDATE ACC SET ACCCOSTCENTERREQ = 1 WHERE ACCNO = '770.001'");
+    CardDriver voucher = openCard("frmMUHFIS", 901);
+    expectMessage("Masraf Merkezi Yazmanız Zorunlu");
+    voucher.add().addLine({{"ACCNO", "770.001"}, {"DEBIT", "5"}}).save();
+    expectMessage("Boş Fiş Kaydedemezsiniz!");
+    voucher.save();
+}
+
+TEST_F(Ledger, WhatCameFromADocumentOrIsLockedStays) {
+    postedSale();
+    CardDriver voucher = openCard("frmMUHFIS", 901);
+    expectMessage("Kaynaklarından Muhasebelerini Geri Alınız");
+    voucher.remove().change();
+    DataSet& line = voucher.slip().tmpDetail;
+    expectMessage("Değiştiremezsiniz");
+    line.Edit();
+    EXPECT_THROW(line["DEBIT"] = 11, Abort);
+    line.Cancel();
+    expectMessage("Silemezsiniz");
+    EXPECT_THROW(line.Delete(), Abort);
+    expectMessage("Fiş Türü Kapanış Olamaz!");
+    voucher.enter({{"TRANSTYPE", "Kapanış"}}).save();
+    voucher.enter({{"TRANSTYPE", "Tahsil"}}).save();
+    EXPECT_THAT(rows("SELECT ROOT, DEBIT FROM ACCRECEIPTITEM"), ElementsAre("101|10.00", "101|0.00"));
+
+    db().execute("UPDATE ACCRECEIPT SET EDEFTERLOCKED = 1");
+    expectMessage("E-Defter oluşturulmuş");
+    EXPECT_FALSE(voucher.change().editing());
+}
+
+TEST_F(Ledger, ADeletedVoucherCanBeRestored) {
+    CardDriver voucher = typeVoucher();
+    voucher.enter({{"EDTDESCRIPTION", "Kira"}}).save();
+    answer(Yes).to("sil");
+    voucher.remove();
+    EXPECT_EQ(ledgerBalanceOf("770"), 0);
+
+    whenShown("TfrmMuhFisSilinen", [](Screen deleted) {
+        deleted.screenshot("deleted_vouchers");
+        deleted.click("BTNSec");
+    });
+    voucher.add().chooseFromMenu("DBGDetail", "miSilinenFisler");
+    voucher.save();
+    EXPECT_THAT(rows("SELECT DESCRIPTION, STATUS, DEBIT FROM ACCRECEIPT"), ElementsAre("Kira|2|100.00"));
+    EXPECT_EQ(ledgerBalanceOf("770"), 100);
+}
+
+TEST_F(Ledger, AVatDefinitionIsKnownByRateAndKind) {
+    CardDriver vat = openCard("frmMuhAccVat", 917);
+    vat.screenshot("vat_list");
+    expectMessage("zaten var");
+    vat.add().enter({{"TRANSTYPE", "Satış Faturası"}, {"RATE", "20"}, {"ACCNO", "391.001"}}).save();
+    vat.enter({{"RATE", "0"}, {"TAKEACCNO", "360.001"}}).save().screenshot("vat_card");
+    vat.toList().change().enter({{"DESCRIPTION", "İstisna"}}).save();
+    EXPECT_THAT(rows("SELECT RATE, TRANSTYPE, TAKEACCID FROM ACCVAT WHERE DESCRIPTION = 'İstisna'"),
+                ElementsAre(QString("0.00|5501|%1").arg(account("360.001"))));
+
+    vat.toList().card().qryMasterList.Locate("RATE;TRANSTYPE", {10, 5503});
+    answer(Yes).to("sil");
+    vat.remove();
+    EXPECT_EQ(count("ACCVAT", "RATE = 10"), 13);
+    EXPECT_EQ(count("ACCVAT", "RATE = 10 AND TRANSTYPE = 5503"), 0);
+}
+
+TEST_F(Ledger, ACostCentreKeepsItsShares) {
+    insert("ACCCOSTCENTER",
+           {{"ACCCOSTCENTERID", 4}, {"ACCCOSTCENTERNO", "M1"}, {"ACCCOSTCENTERNAME", "Atölye"}, {"STATUS", 2}});
+    CardDriver centre = openCard("frmMASRAFMERKEZ", 903);
+    centre.add().enter({{"EDTNO", "M2"}, {"EDTNAME", "Yemekhane"}, {"ACCNO", "770.001"}});
+    centre.addRow("grdCostKey", {{"OPPACCCOSTCENTERNO", "M1"}, {"PERCENTAGE", "40"}}).save().screenshot("cost_centre");
+    EXPECT_THAT(rows("SELECT ACCCOSTCENTERID, ACCCOSTCENTERIDOPP, PERCENTAGE FROM ACCCOSTCENTERCOSTKEY"),
+                ElementsAre(centre["ACCCOSTCENTERID"].AsString() + "|4|40"));
+}
+
+TEST_F(Ledger, AccountsAndVouchersAreAssignedToKindsOfDocument) {
+    insert("GLBSPECDEF", {{"ROOT", "VE_ACT"}, {"ROOTFIELD", "ACCGROUPCODE"}, {"CODE", "BAYI"}});
+    Screen codes = openScreen("frmMuhGrupKodlari", 919);
+    codes.click("Cari").click("BTNYeni").type("BAYI\nSatış Faturaları\n");
+    codes.fill("cbEvrakTuruCari", "101").fill("edtCariACCNO", "120.002").click("BTNKaydet").screenshot("group_codes");
+    EXPECT_THAT(codes.rows("grdCari", {"EVRAKADI"}), ElementsAre("101-Satış Faturası"));
+    codes.close();
+    EXPECT_THAT(rows("SELECT ROOT, ITEMNO, ACCGROUPCODE, ROOTID, DOCUMENTTYPEID, ACCID FROM ACCGROUPCODES"),
+                ElementsAre(QString("2|1|BAYI|101|10101|%1").arg(account("120.002"))));
+
+    Screen defaults = openScreen("frmMuhKaynakFisTanim", 921);
+    for (const ChoiceItem& kind : defaults.grid().column("ROOTID").Properties.Items())
+        EXPECT_NE(kind.value, Value(102));
+    defaults.click("BTNYeni").type("Satış Faturaları\n").fill("cbEvrakTuruRoots", "101").fill("edtRECEIPTID", "7");
+    defaults.click("BTNKaydet").screenshot("default_vouchers");
+    postedSale();
+    EXPECT_THAT(rows("SELECT RECEIPTNO FROM ACCRECEIPT"), ElementsAre("7"));
+}
+
+TEST_F(Ledger, ABatchPostsWhatItCanAndUndoesIt) {
+    const Row pens{{"STOCKID", Pen}, {"QUANTITY", 1}, {"PRICE", 10}};
+    const StoredDocument sale(101, {{"ACTID", Customer}}, {pens}), withoutAccount(101, {}, {pens});
+    const StoredDocument transfer(408, {{"ACTID", Customer}}, {{{"ACTID", Supplier}, {"TOTAL", 3}}});
+    setDocumentType(408, {{"REVERSETRANS", true}});
+
+    Screen batch = openScreen("frmMuhTopluIslem", 932);
+    answer(Yes).to("Eminmisiniz");
+    expectMessage("1 evrak muhasebeleştirilemedi");
+    batch.click("btnMuhasebelestir").screenshot("batch_posting");
+    EXPECT_EQ(batch.text("lbToplam"), "Toplam Kayıt : 3");
+    EXPECT_EQ(ledgerBalanceOf("120.001"), 7);
+
+    batch.edit("rg").setEditValue(0);
+    answer(Yes).to("Eminmisiniz");
+    whenShown("TfrmMuhFisTmp", [](Screen review) { review.click("BTNKapat"); });
+    batch.click("btnMuhasebelestir");
+
+    batch.edit("rg").setEditValue(1);
+    answer(Yes).to("Eminmisiniz");
+    batch.click("btnGeriAl");
+    EXPECT_EQ(count("ACCRECEIPT"), 0);
+}
+
+} // namespace
+} // namespace kavrel
