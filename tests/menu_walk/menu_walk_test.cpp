@@ -1,26 +1,12 @@
 #include "core/messages/catalogue.h"
 #include "core/screens/dispatcher.h"
-#include "core/screens/form_registry.h"
 #include "forms/cards/card_form.h"
-#include "shell/menu/menu_library.h"
+#include "tests/menu_walk/stages.h"
 #include "tests/support/shell/main_window_driver.h"
 #include "tests/support/trading/trading_test.h"
 
 namespace kavrel {
 namespace {
-
-struct Stage {
-    const char* name;
-    QList<int> modules; ///< empty for those of no other stage
-};
-
-const Stage stages[] = {{"General", {10, 20}}, {"Sales", {100}},      {"Purchasing", {200}}, {"Stock", {300}},
-                        {"Finance", {399}},    {"Accounting", {900}}, {"Others", {}}};
-
-bool belongsTo(const Stage& stage, int module) {
-    const auto names = [module](const Stage& each) { return each.modules.contains(module); };
-    return stage.modules.isEmpty() ? std::ranges::none_of(stages, names) : names(stage);
-}
 
 /// Opens every screen that the menu offers. An SQL error, a logged failure or a dialog fails the test.
 class MenuWalk : public TradingTest, public testing::WithParamInterface<Stage> {
@@ -71,10 +57,8 @@ protected:
 TEST_P(MenuWalk, EveryScreenOpensAndCloses) {
     Screen window = openMainWindow();
     window.screenshot("main_window");
-    for (const MenuItem* entry : visibleEntries(mnuMenu())) {
-        if (belongsTo(GetParam(), moduleOf(*entry).Tag) && isFormRegistered(formClassOf(*entry)))
-            visit(*entry);
-    }
+    for (const MenuItem* entry : screensOf(GetParam()))
+        visit(*entry);
 }
 
 INSTANTIATE_TEST_SUITE_P(Modules, MenuWalk, testing::ValuesIn(stages),
