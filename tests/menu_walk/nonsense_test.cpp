@@ -17,7 +17,9 @@ struct Nonsense {
 const Nonsense kinds[] = {
     {"O'Neil %_[", "abc", "31.02.2026", true},
     {"x'); DROP TABLE STOCK --", "1e999", "'", false},
-    {QString(600, u'ğ'), "999999999999999", "01.01.9999", false},
+    {QString(600, u'ğ'), "1,2,3", "99", false},
+    {"A", "99999999999999", "0", false},
+    {"B", "1", "01.01.9999", false},
 };
 
 void expectNoSqlError(const QString& text) {
