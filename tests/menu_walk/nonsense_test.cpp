@@ -23,8 +23,9 @@ const Nonsense kinds[] = {
 };
 
 void expectNoSqlError(const QString& text) {
-    static const QRegularExpression ofTheServer("Incorrect syntax|Unclosed quotation|Invalid (column|object)|onver(sion|ting)|"
-                                                "truncated|overflow|out.of.range|Cannot insert|Violation of|\\(line \\d");
+    static const QRegularExpression ofTheServer(
+        "Incorrect syntax|Unclosed quotation|Invalid (column|object)|onver(sion|ting)|"
+        "truncated|overflow|out.of.range|Cannot insert|Violation of|\\(line \\d");
     EXPECT_FALSE(text.contains(ofTheServer)) << text.left(400);
 }
 
@@ -66,12 +67,17 @@ protected:
         const EditKind kind = editor.kind();
         const bool isText = kind == Text || kind == Memo || kind == Combo || kind == Password;
         const bool isDate = kind == Date || kind == DateTime || kind == Time;
-        if (!editor.canModify() || (!isText && !isDate && kind != Number) || (editor.Properties.PickerButton() && !nonsense.intoLookups))
+        if (!editor.canModify() || (!isText && !isDate && kind != Number) ||
+            (editor.Properties.PickerButton() && !nonsense.intoLookups))
             return;
         SCOPED_TRACE(editor.element().Name.toStdString());
         // An edit takes no more letters than its field holds.
-        const int room = editor.Properties.MaxLength() > 0 ? editor.Properties.MaxLength() : editor.field() ? editor.field()->Size : 0;
-        const QString typed = isText ? nonsense.text.left(room > 0 ? room : -1) : isDate ? nonsense.date : nonsense.number;
+        const int room = editor.Properties.MaxLength() > 0 ? editor.Properties.MaxLength()
+                         : editor.field()                  ? editor.field()->Size
+                                                           : 0;
+        const QString typed = isText   ? nonsense.text.left(room > 0 ? room : -1)
+                              : isDate ? nonsense.date
+                                       : nonsense.number;
         attempt([&] { editor.acceptFromUser(editor.parse(typed)); });
     }
 
@@ -92,7 +98,8 @@ protected:
                 attempt([&] { button->Click(); });
         };
         click("BTNYeni");
-        if (auto* card = dynamic_cast<TfrmUpKartForm*>(&form); card && card->qryMaster.editing() && card->qryMaster.has("RECEIPTID"))
+        if (auto* card = dynamic_cast<TfrmUpKartForm*>(&form);
+            card && card->qryMaster.editing() && card->qryMaster.has("RECEIPTID"))
             attempt([&] { giveACard(card->qryMaster); });
         fill(form, nonsense);
         click("BTNKaydet");
@@ -130,7 +137,8 @@ TEST_P(NonsenseWalk, EndsInAMessageOrACleanSave) {
     failureLoggedEvent() -= watch;
 }
 
-INSTANTIATE_TEST_SUITE_P(Modules, NonsenseWalk, testing::ValuesIn(stages), [](const auto& stage) { return stage.param.name; });
+INSTANTIATE_TEST_SUITE_P(Modules, NonsenseWalk, testing::ValuesIn(stages),
+                         [](const auto& stage) { return stage.param.name; });
 
 } // namespace
 } // namespace kavrel

@@ -12,7 +12,7 @@ struct Stage {
 };
 
 inline const Stage stages[] = {{"General", {10, 20}}, {"Sales", {100}},      {"Purchasing", {200}}, {"Stock", {300}},
-                        {"Finance", {399}},    {"Accounting", {900}}, {"Others", {}}};
+                               {"Finance", {399}},    {"Accounting", {900}}, {"Others", {}}};
 
 inline bool belongsTo(const Stage& stage, int module) {
     const auto names = [module](const Stage& each) { return each.modules.contains(module); };

@@ -8,6 +8,8 @@ namespace {
 
 /// Amounts keep at least four decimals while they are worked on; the column's own scale applies at the post.
 constexpr int CurrencyDecimals = 4;
+/// What the amount columns hold, with their decimals.
+constexpr int AmountDigits = 18;
 
 Value wholeNumber(const Field& field, const Value& given) {
     const qint64 number = given.toInt64();
@@ -23,6 +25,13 @@ Value finiteNumber(const Value& given) {
     if (!std::isfinite(given.toDouble()))
         throw Error("Sıfıra bölme ya da taşma.");
     return given.toDouble();
+}
+
+Value amount(const Field& field, const Value& given) {
+    const double number = finiteNumber(given).toDouble();
+    if (std::abs(number) >= std::pow(10.0, AmountDigits - std::min(field.Size, 8)))
+        throw Error(formatNumber(number, "#,##0") + " bu alan için çok büyük.");
+    return roundDecimal(number, std::max(field.Size, CurrencyDecimals));
 }
 
 Value plainText(const Value& given) {
@@ -94,7 +103,7 @@ Value Field::converted(const Value& given) const {
             return finiteNumber(given);
         case ftCurrency:
         case ftBCD:
-            return roundDecimal(finiteNumber(given).toDouble(), std::max(Size, CurrencyDecimals));
+            return amount(*this, given);
         case ftDate:
             return given.toDate();
         default:
