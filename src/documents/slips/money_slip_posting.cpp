@@ -105,6 +105,8 @@ void TfrmFISPARACLASS::post() {
         EntegreGeriAl(Root.Root, Root.RootId, QStringList{"STOCKTRANS"} + moneyAndItemMovements);
     else if (postsOnSave())
         postDocument(Root);
+    if (balanceCloser && !OtomatikKapanmis(Root.Root, 0))
+        balanceCloser->reattachClosings(Root.Root, Root.RootId);
 }
 
 void TfrmFISPARACLASS::afterSaveCommitted() {

@@ -1,4 +1,5 @@
 #include "core/lookups/lookup_fields.h"
+#include "finance/cards/card_pieces.h"
 #include "stock/cards/card_class.h"
 
 namespace kavrel {
@@ -12,21 +13,13 @@ class TfrmKasa final : public TfrmCardParaClass {
                       "CASHID");
         qryMaster["OPPOSITECASHID"].DisplayLabel = "Virman Kasa Ref.";
 
-        const auto balance = [](const char* field, const char* caption) {
-            return Number{field, caption}.readOnly().noTabStop();
-        };
-        const auto side = [](const char* field) {
-            return Choice{field, "Bakiye Tipi", {{0, ""}, {552, "Borç"}, {551, "Alacak"}}}.readOnly().noTabStop();
-        };
-        header(Columns{
-            Group{"Muhasebe ve Virman", Lookup{"ACCNO", "Muh. No"}, Lookup{"ACCNAME", "Muh. Adı"},
-                  Lookup{"OPPOSITECASHNO", "Virman Kasa No"}, Lookup{"OPPOSITECASHNAME", "Virman Kasa Adı"}},
-            Group{"Bakiye", balance("DEBIT", "Borç"), balance("CREDIT", "Alacak"), balance("REMTOTAL", "Bakiye"),
-                  side("REMTYPE")},
-            Group{"Döviz Bakiye", balance("CURRDEBIT", "Döviz Borç"), balance("CURRCREDIT", "Döviz Alacak"),
-                  balance("CURRREMTOTAL", "Döviz Bakiye"), side("CURRREMTYPE")},
-        });
-        list({{"DEBIT", "Borç", Footer::Sum}, {"CREDIT", "Alacak", Footer::Sum}, "REMTOTAL", "REMTYPE"});
+        header(Group{"Muhasebe ve Virman",
+                     Columns{Fields{Lookup{"ACCNO", "Muh. No"}, Lookup{"ACCNAME", "Muh. Adı"}},
+                             Fields{Lookup{"OPPOSITECASHNO", "Virman Kasa No"},
+                                    Lookup{"OPPOSITECASHNAME", "Virman Kasa Adı"}}}});
+        header(balanceLine());
+        list(balanceColumns());
+        toolbar(statementButton(*this, "CASH"));
     }
 };
 

@@ -22,11 +22,11 @@ constexpr int DaysOfClosingsShown = 180;
 
 const std::vector<Column> itemColumns{
     Column{"TRANSDATE"}.width(10).sorted(),
-    Column{"TRANSTYPENAME"}.width(16),
-    Column{"RECEIPTNO"}.width(11),
+    Column{"TRANSTYPENAME"}.width(14),
+    Column{"RECEIPTNO"}.width(10),
     Column{"TOTAL", {}, Footer::Sum}.width(12),
-    Column{"CURRCODE"}.width(6),
-    Column{"CURRTOTAL"}.width(12),
+    Column{"CURRCODE"}.width(5),
+    Column{"CURRTOTAL"}.width(11),
     Column{"DUEDATE"}.width(10),
     Column{"CURREXC"}.width(10),
     Column{"ROOTDOCUMENTNO"}.width(14),
@@ -118,7 +118,7 @@ private:
 
     Item closedItems() {
         return Group{"Kapanan İşlemler",
-                     Inline{DateEdit{edtTarih, "Bu tarihten"}
+                     Inline{DateEdit{edtTarih, "Bu tarihten"}.width(14).weight(0)
                                 .value(Value(ServerDate()).toDate().addDays(-DaysOfClosingsShown))
                                 .hint("Kapanan İşlemleri Seçili Tarihten Büyük ve Eşit Olanları Gösteririr..."),
                             Label{"sonraki"},
@@ -250,6 +250,7 @@ void closeOldestFirst(int accountId) {
 
 class Closer final : public BalanceCloser {
     void closeAutomatically(int root, int rootId, int actId) override { BakiyeKapat(root, rootId, actId, true); }
+    void reattachClosings(int root, int rootId) override { kavrel::reattachClosings(root, rootId); }
     void DeleteActRemTrans(int root, int rootId) override { kavrel::DeleteActRemTrans(root, rootId); }
     void DeleteDcPlan(int root, int rootId) override { kavrel::DeleteDcPlan(root, rootId); }
 };

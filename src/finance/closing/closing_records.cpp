@@ -185,8 +185,8 @@ void reattachClosings(int root, int rootId) {
             FROM ACTREMTRANS R JOIN ACTTRANS T
               ON T.COMPANYID = R.COMPANYID AND T.CPERIODID = R.CPERIODID AND T.ACTID = R.ACTID
              AND T.ROOT = R.%1ROOT AND T.ROOTID = R.%1ROOTID AND T.ROOTRECEIPTITEMNO = R.%1ROOTITEMNO
-            WHERE R.%1ROOT = :ROOT AND R.%1ROOTID = :ID AND %2)")
-                         .arg(side, AliasCompanyPeriodCond("R")),
+            WHERE R.%1ROOT = :ROOT AND R.%1ROOTID = :ID AND T.%3 > 0 AND %2)")
+                         .arg(side, AliasCompanyPeriodCond("R"), side == sourceSide ? "DEBIT" : "CREDIT"),
                      root, rootId);
     BakiyeKapatKaynaktan(root, rootId);
     BakiyeKapatHedeften(root, rootId);

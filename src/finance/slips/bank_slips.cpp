@@ -3,7 +3,6 @@
 #include "core/numbers/numbers.h"
 #include "core/systemlib/document_kinds.h"
 #include "documents/slips/money_slip.h"
-#include "finance/closing/closing_records.h"
 #include "finance/slips/pos_transfers.h"
 
 namespace kavrel {
@@ -65,14 +64,10 @@ class TfrmBankaHavale final : public BankSlip {
     }
 
     void btnKaydetClick() override {
-        if (InKaydet || !qryMaster.editing())
-            return BankSlip::btnKaydetClick();
         commit();
-        checkHeader();
-        transact(Name, [this] {
-            BankSlip::btnKaydetClick();
-            reattachClosings(Root.Root, documentId());
-        });
+        if (qryMaster.editing())
+            checkHeader();
+        BankSlip::btnKaydetClick();
     }
 };
 

@@ -56,8 +56,8 @@ void DebitCreditSlip::defineHeader() {
 void DebitCreditSlip::defineLines() {
     const QString card = kind_.card, noun = kind_.noun;
     lines({Column{"ITEMNO", "Sıra No"}.readOnly().hidden(), Column{card + "ID", noun + " Ref."}.readOnly().hidden(),
-           Column{card + "NO", noun + " No"}.lookup().width(13),
-           Column{card + "NAME", noun + " Adı"}.lookup().width(24), Column{"DEBIT", "Borç", Footer::Sum}.width(13),
+           Column{card + "NO", noun + " No"}.lookup().width(13).fixed(),
+           Column{card + "NAME", noun + " Adı"}.lookup().width(24).fixed(), Column{"DEBIT", "Borç", Footer::Sum}.width(13),
            Column{"CREDIT", "Alacak", Footer::Sum}.width(13), Column{"DESCRIPTION", "Açıklama"}.width(22),
            Column{"DUEDATE", "Vade"}.width(11), Column{"CURRCODE", "Döviz"}.choice().width(7),
            Column{"CURRDATE", "Döviz Tarihi"}.hidden(), Column{"CURREXC", "Döviz Kuru"}.width(10),

@@ -87,6 +87,10 @@ TEST_F(BalanceClosing, PaymentsCloseTheOldestInvoicesAndHoldThem) {
     remittance.change().addLine({{"ACTNO", "120.001"}, {"TOTAL", "4"}}).save();
     EXPECT_THAT(paid(), ElementsAre("120.00", "35.00", "100.00", "1.00", "50.00", "4.00"));
 
+    answer(Yes).to("Eminmisiniz");
+    remittance.toList().chooseFromMenu("pnlNav", "opluHareketOlutur1");
+    EXPECT_THAT(paid(), ElementsAre("120.00", "35.00", "100.00", "1.00", "50.00", "4.00"));
+
     remittance.change();
     expectMessage("Bakiye Kapama Yapılmış");
     EXPECT_THROW(remittance.slip().tmpDetail.Delete(), Abort);
@@ -113,6 +117,9 @@ TEST_F(BalanceClosing, InstalmentsGetTheirOwnShareAndOnlyOnceSaved) {
         window.click("btnEslestir");
         EXPECT_THAT(open(window, "grdKapanacak"), ElementsAre("160,00|160,00"));
         window.screenshot("balance_closing");
+        insert("INVOICEPAYMENTCS", {{"RECEIPTID", id}, {"ITEMNO", 1}, {"TOTAL", 100}});
+        window.chooseFromMenu("grdKapanacak", "miTaksitDetayi").screenshot("balance_closing_instalments");
+        EXPECT_THAT(window.rows("grdTaksit", {"TOTAL"}), ElementsAre("100,00"));
     });
     EXPECT_THAT(plan(), ElementsAre("0.00|0", "0.00|0"));
     EXPECT_EQ(count("ACTREMTRANS"), 0);

@@ -46,13 +46,15 @@ protected:
 TEST_F(MoneySlips, ANoteKeepsItsMovementsAndItsVoucherInStep) {
     setDocumentType(414, {{"AUTOACC", true}});
     whenShown("TfrmMuhFisTmp", [](Screen voucher) { voucher.click("BTNKaydet"); });
-    CardDriver note = typeNote().save();
+    insert("PROJECT", {{"PROJECTID", 9}, {"PROJECTNO", "P9"}, {"STATUS", 2}});
+    CardDriver note = typeNote().enter({{"PROJECTNO", "P9"}}).save();
+    EXPECT_EQ(count("ACTRECEIPTDCITEM", "PROJECTID = 9"), 2);
     note.screenshot("debit_credit_note");
     EXPECT_THAT(rows("SELECT RECEIPTNO, DOCUMENTNO, DEBITSUM, CREDITSUM FROM ACTRECEIPTDC"),
                 ElementsAre("414-00001|414-00001|300.00|300.00"));
     EXPECT_THAT(movements(note), ElementsAre("ACT 120.001 B 300 3545"));
     EXPECT_THAT(voucherOf(414, idOf(note)), ElementsAre("120.001 B 300", "602.001 A 300"));
-    EXPECT_THAT(printed(note), HasSubstr("120.001 Akın Kırtasiye Vade farkı 300,00"));
+    EXPECT_THAT(printed(note), HasSubstr("120.001 Akın Kırtasiye Vade farkı 300,00 602.001 Hizmet Gelirleri 300,00"));
 
     answer(Yes).to("Muhasebe Fişi Silinsin mi");
     note.click("btnMuhKayitSil");
@@ -134,7 +136,6 @@ TEST_F(MoneySlips, EachLedgerHasItsCarryOver) {
 
 TEST_F(MoneySlips, ADocumentTypeTurnsATransferRound) {
     Screen types = open("TfrmCariTanimlar");
-    types.screenshot("account_document_types");
     types.clickCell("trlModul", 5, "ACIKLAMA")
         .click("BTNYeni")
         .type("TERS\n")
@@ -149,6 +150,24 @@ TEST_F(MoneySlips, ADocumentTypeTurnsATransferRound) {
     EXPECT_THAT(movements(transfer.save()), ElementsAre("ACT 120.001 A 40 3538", "ACT 120.002 B 40 3538"));
     transfer.change().enter({{"RECEIPTTYPE", "408"}});
     EXPECT_THAT(movements(transfer.save()), ElementsAre("ACT 120.001 B 40 3538", "ACT 120.002 A 40 3538"));
+}
+
+TEST_F(MoneySlips, EachPageOfDocumentTypesHasItsOwnSettings) {
+    setDocumentType(403, {{"CASHID", firm::OtherCashBox}});
+    const struct {
+        const char* form;
+        int page, root;
+        QStringList fields;
+        QString shown;
+    } pages[] = {{"TfrmCariTanimlar", 1, 403, {"CASHID", "CASHNO"}, "Şube Kasa|100.002"},
+                 {"TfrmBankaTanimlari", 4, 611, {"PAYMENTTYPE"}, "Açık"},
+                 {"TfrmKasaTanimlari", 7, 710, {"RECEIPTNO"}, "710-00000"},
+                 {"TfrmPersonelTanim", 2, 883, {"DOCUMENTTYPE"}, "883"}};
+    for (const auto& page : pages) {
+        Screen types = open(page.form).clickCell("trlModul", page.page, "ACIKLAMA");
+        EXPECT_THAT(types.rows(QString("grdDocumentType_%1").arg(page.root), page.fields), ElementsAre(page.shown));
+        types.screenshot(page.form);
+    }
 }
 
 TEST_F(MoneySlips, TheFeeOfARemittanceLeavesTheBankToo) {

@@ -17,6 +17,8 @@ class BalanceCloser {
 public:
     virtual ~BalanceCloser() = default;
     virtual void closeAutomatically(int root, int rootId, int actId) = 0;
+    /// The document has been posted again: its closings pass to its new movements.
+    virtual void reattachClosings(int root, int rootId) = 0;
     virtual void DeleteActRemTrans(int root, int rootId) = 0;
     virtual void DeleteDcPlan(int root, int rootId) = 0;
 };
