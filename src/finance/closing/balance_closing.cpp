@@ -22,7 +22,7 @@ constexpr int DaysOfClosingsShown = 180;
 
 const std::vector<Column> itemColumns{
     Column{"TRANSDATE"}.width(10).sorted(),
-    Column{"TRANSTYPENAME"}.width(14),
+    Column{"TRANSTYPENAME"}.width(16),
     Column{"RECEIPTNO"}.width(10),
     Column{"TOTAL", {}, Footer::Sum}.width(12),
     Column{"CURRCODE"}.width(5),
@@ -124,7 +124,7 @@ private:
                             Label{"sonraki"},
                             Button{"btnTumunuGetir", "Tüm Kapanan İşlemlerini Getir", [this] { showAllClosings(); }},
                             Stretch{}},
-                     Grid{matcher.closings, closingColumns()}.readOnly().fitColumns().as(grdKapanan)}
+                     Grid{matcher.closings, closingColumns()}.readOnly().as(grdKapanan)}
             .weight(2);
     }
 

@@ -1,5 +1,4 @@
 // The document types of the current-account, bank, cash and personnel slips.
-#include "core/lookups/lookup_fields.h"
 #include "forms/definitions/document_type_form.h"
 
 namespace kavrel {
@@ -59,15 +58,15 @@ const Area personnelArea{"Personel Tanımları", "Personel İşlemlerinin Evrak 
 std::vector<Column> columnsOf(const TypePage& page) {
     const std::pair<Setting, Column> optional[] = {
         {Voucher, {"AUTOACC", "Oto. Muh.Fişi"}},
-        {CashBox, Column{"CASHID", "Kasa"}.choice().width(18)},
-        {CashBox, Column{"CASHNO", "Kasa No"}.readOnly().width(10)},
+        {CashBox, Column{"CASHNO", "Kasa No"}.lookup().width(10)},
+        {CashBox, Column{"CASHNAME", "Kasa Adı"}.lookup().width(16)},
         {Employee, Column{"EMPLOYEEID", "Personel"}.choice().width(18)},
         {Reversal, {"REVERSETRANS", "Ters Virman"}},
         {Settlement, Column{"PAYMENTTYPE", "Açık / Kapalı"}.choice()},
         {NoPosting, {"ACTENT", "Entegre İptal"}},
     };
-    std::vector<Column> columns{Column{"DESCRIPTION", "Açıklama"}.width(22), Column{"RECEIPTNO", "Fiş No"}.width(12),
-                                Column{"DEFAULTDESC", "Öndeğer Açıklama"}.width(22)};
+    std::vector<Column> columns{Column{"DOCUMENTTYPE"}.width(16), Column{"DESCRIPTION", "Açıklama"}.width(18), Column{"RECEIPTNO", "Fiş No"}.width(12),
+                                Column{"DEFAULTDESC", "Öndeğer Açıklama"}.width(18)};
     for (const auto& [setting, column] : optional) {
         if (page.settings & setting)
             columns.push_back(column);
@@ -84,10 +83,8 @@ protected:
         section(area.section);
         for (const TypePage& page : area.pages) {
             TupQuery& types = documentTypes({page.root, page.caption}, columnsOf(page));
-            if (page.settings & CashBox) {
-                types.calculated("CASHNO", ftWideString, 30);
-                declareLookup(types, "CASHID", {"CASHNO"}, "CASHIDCB");
-            }
+            if (page.settings & CashBox) // the view has its number and name
+                types.SQL.replace("FROM DOCUMENTTYPE", "FROM VE_DOCUMENTTYPE");
         }
     }
 };

@@ -159,7 +159,7 @@ TEST_F(MoneySlips, EachPageOfDocumentTypesHasItsOwnSettings) {
         int page, root;
         QStringList fields;
         QString shown;
-    } pages[] = {{"TfrmCariTanimlar", 1, 403, {"CASHID", "CASHNO"}, "Şube Kasa|100.002"},
+    } pages[] = {{"TfrmCariTanimlar", 1, 403, {"CASHNAME", "CASHNO"}, "Şube Kasa|100.002"},
                  {"TfrmBankaTanimlari", 4, 611, {"PAYMENTTYPE"}, "Açık"},
                  {"TfrmKasaTanimlari", 7, 710, {"RECEIPTNO"}, "710-00000"},
                  {"TfrmPersonelTanim", 2, 883, {"DOCUMENTTYPE"}, "883"}};
@@ -168,6 +168,9 @@ TEST_F(MoneySlips, EachPageOfDocumentTypesHasItsOwnSettings) {
         EXPECT_THAT(types.rows(QString("grdDocumentType_%1").arg(page.root), page.fields), ElementsAre(page.shown));
         types.screenshot(page.form);
     }
+    open("TfrmCariTanimlar").clickCell("trlModul", 1, "ACIKLAMA").click("BTNDuzelt")
+        .clickCell("grdDocumentType_403", 0, "CASHNO").type("100.001\n").click("BTNKaydet");
+    EXPECT_THAT(rows("SELECT CASHID FROM DOCUMENTTYPE WHERE ROOT = 403"), ElementsAre("71"));
 }
 
 TEST_F(MoneySlips, TheFeeOfARemittanceLeavesTheBankToo) {

@@ -155,7 +155,7 @@ void TfrmupSablonTanim::addNodes(const MenuItem& menu, int parentId) {
         const int id = tmpModul.RecordCount() + 1;
         tmpModul.append({{"ID", id},
                          {"PARENTID", parentId},
-                         {"ACIKLAMA", item->Caption()},
+                         {"ACIKLAMA", QString(item->Caption()).replace("&&", "&")},
                          {"PAGEKEY", item->Items().empty() ? item->Name.mid(3) : QString()}});
         addNodes(*item, id);
     }
