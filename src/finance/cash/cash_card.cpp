@@ -13,10 +13,9 @@ class TfrmKasa final : public TfrmCardParaClass {
                       "CASHID");
         qryMaster["OPPOSITECASHID"].DisplayLabel = "Virman Kasa Ref.";
 
-        header(Group{"Muhasebe ve Virman",
-                     Columns{Fields{Lookup{"ACCNO", "Muh. No"}, Lookup{"ACCNAME", "Muh. Adı"}},
-                             Fields{Lookup{"OPPOSITECASHNO", "Virman Kasa No"},
-                                    Lookup{"OPPOSITECASHNAME", "Virman Kasa Adı"}}}});
+        header(Group{"Muhasebe ve Virman", Columns{Fields{Lookup{"ACCNO", "Muh. No"}, Lookup{"ACCNAME", "Muh. Adı"}},
+                                                   Fields{Lookup{"OPPOSITECASHNO", "Virman Kasa No"},
+                                                          Lookup{"OPPOSITECASHNAME", "Virman Kasa Adı"}}}});
         header(balanceLine());
         list(balanceColumns());
         toolbar(statementButton(*this, "CASH"));

@@ -118,7 +118,9 @@ private:
 
     Item closedItems() {
         return Group{"Kapanan İşlemler",
-                     Inline{DateEdit{edtTarih, "Bu tarihten"}.width(14).weight(0)
+                     Inline{DateEdit{edtTarih, "Bu tarihten"}
+                                .width(14)
+                                .weight(0)
                                 .value(Value(ServerDate()).toDate().addDays(-DaysOfClosingsShown))
                                 .hint("Kapanan İşlemleri Seçili Tarihten Büyük ve Eşit Olanları Gösteririr..."),
                             Label{"sonraki"},

@@ -57,13 +57,13 @@ void DebitCreditSlip::defineLines() {
     const QString card = kind_.card, noun = kind_.noun;
     lines({Column{"ITEMNO", "Sıra No"}.readOnly().hidden(), Column{card + "ID", noun + " Ref."}.readOnly().hidden(),
            Column{card + "NO", noun + " No"}.lookup().width(13).fixed(),
-           Column{card + "NAME", noun + " Adı"}.lookup().width(24).fixed(), Column{"DEBIT", "Borç", Footer::Sum}.width(13),
-           Column{"CREDIT", "Alacak", Footer::Sum}.width(13), Column{"DESCRIPTION", "Açıklama"}.width(22),
-           Column{"DUEDATE", "Vade"}.width(11), Column{"CURRCODE", "Döviz"}.choice().width(7),
-           Column{"CURRDATE", "Döviz Tarihi"}.hidden(), Column{"CURREXC", "Döviz Kuru"}.width(10),
-           Column{"CURRDEBIT", "Döviz Borç"}.width(12), Column{"CURRCREDIT", "Döviz Alacak"}.width(12),
-           Column{"GROUPCODE", "Grup Kodu"}.lookup().hidden(), Column{"SPECCODE1", "Özel 1"}.lookup().hidden(),
-           Column{"SPECCODE2", "Özel 2"}.lookup().hidden()});
+           Column{card + "NAME", noun + " Adı"}.lookup().width(24).fixed(),
+           Column{"DEBIT", "Borç", Footer::Sum}.width(13), Column{"CREDIT", "Alacak", Footer::Sum}.width(13),
+           Column{"DESCRIPTION", "Açıklama"}.width(22), Column{"DUEDATE", "Vade"}.width(11),
+           Column{"CURRCODE", "Döviz"}.choice().width(7), Column{"CURRDATE", "Döviz Tarihi"}.hidden(),
+           Column{"CURREXC", "Döviz Kuru"}.width(10), Column{"CURRDEBIT", "Döviz Borç"}.width(12),
+           Column{"CURRCREDIT", "Döviz Alacak"}.width(12), Column{"GROUPCODE", "Grup Kodu"}.lookup().hidden(),
+           Column{"SPECCODE1", "Özel 1"}.lookup().hidden(), Column{"SPECCODE2", "Özel 2"}.lookup().hidden()});
     // Only some ledgers have these.
     for (const auto& [field, caption] :
          {std::pair{"DUEDAY", "Vade Gün"}, {"DUETOTAL", "Vade Tutar"}, {"CUTTOTAL", "Kesinti Toplamı"}}) {

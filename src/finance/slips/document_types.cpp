@@ -65,7 +65,8 @@ std::vector<Column> columnsOf(const TypePage& page) {
         {Settlement, Column{"PAYMENTTYPE", "Açık / Kapalı"}.choice()},
         {NoPosting, {"ACTENT", "Entegre İptal"}},
     };
-    std::vector<Column> columns{Column{"DOCUMENTTYPE"}.width(16), Column{"DESCRIPTION", "Açıklama"}.width(18), Column{"RECEIPTNO", "Fiş No"}.width(12),
+    std::vector<Column> columns{Column{"DOCUMENTTYPE"}.width(16), Column{"DESCRIPTION", "Açıklama"}.width(18),
+                                Column{"RECEIPTNO", "Fiş No"}.width(12),
                                 Column{"DEFAULTDESC", "Öndeğer Açıklama"}.width(18)};
     for (const auto& [setting, column] : optional) {
         if (page.settings & setting)
@@ -83,8 +84,10 @@ protected:
         section(area.section);
         for (const TypePage& page : area.pages) {
             TupQuery& types = documentTypes({page.root, page.caption}, columnsOf(page));
-            if (page.settings & CashBox) // the view has its number and name
-                types.SQL.replace("FROM DOCUMENTTYPE", "FROM VE_DOCUMENTTYPE");
+            if (page.settings & CashBox)
+                types.SQL.replace("FROM DOCUMENTTYPE", R"(FROM DOCUMENTTYPE OUTER APPLY (
+                    SELECT TOP 1 C.CASHNO, C.CASHNAME FROM CASH C
+                    WHERE C.COMPANYID = DOCUMENTTYPE.COMPANYID AND C.CASHID = DOCUMENTTYPE.CASHID) BOX)");
         }
     }
 };

@@ -168,8 +168,12 @@ TEST_F(MoneySlips, EachPageOfDocumentTypesHasItsOwnSettings) {
         EXPECT_THAT(types.rows(QString("grdDocumentType_%1").arg(page.root), page.fields), ElementsAre(page.shown));
         types.screenshot(page.form);
     }
-    open("TfrmCariTanimlar").clickCell("trlModul", 1, "ACIKLAMA").click("BTNDuzelt")
-        .clickCell("grdDocumentType_403", 0, "CASHNO").type("100.001\n").click("BTNKaydet");
+    open("TfrmCariTanimlar")
+        .clickCell("trlModul", 1, "ACIKLAMA")
+        .click("BTNDuzelt")
+        .clickCell("grdDocumentType_403", 0, "CASHNO")
+        .type("100.001\n")
+        .click("BTNKaydet");
     EXPECT_THAT(rows("SELECT CASHID FROM DOCUMENTTYPE WHERE ROOT = 403"), ElementsAre("71"));
 }
 
