@@ -85,6 +85,10 @@ void RowEditingForm::BTNDuzeltClick() {
 }
 
 void RowEditingForm::BTNKaydetClick() {
+    // Tab in the last cell begins another row, which is no record as long as it holds only its defaults.
+    commit();
+    if (DataSet& rows = *dsMaster.dataSet(); rows.State() == dsInsert && !rows.Modified())
+        return rows.Cancel();
     reportingFailure(*this, [this] { transact(Name, [this] { Kaydet(*dsMaster.dataSet()); }); });
 }
 
