@@ -113,7 +113,7 @@ void TfrmCariKart::addBankAndAddressPages() {
     page("Bankalar", Grid{tmpActBank,
                           {Column{"ITEMNO", "Sıra No"}.readOnly(),
                            Column{"ACTBANKNAME", "Banka Adı"}.width(22),
-                           {"BANKCODE", "Banka Kodu"},
+                           Column{"BANKCODE", "Banka Kodu"}.width(10),
                            {"BRANCHNO", "Şube No"},
                            Column{"BRANCHDESC", "Şube Adı"}.width(14),
                            Column{"BANKBILLNO", "Hesap No"}.width(14),

@@ -9,6 +9,10 @@
 namespace kavrel {
 namespace {
 
+QString withWebScheme(const QString& address) {
+    return address.startsWith("http") || address.startsWith("ftp") ? address : "http://" + address;
+}
+
 /// An edit whose button opens what `target` makes of its text.
 Item addressEdit(Form& form, const QString& fieldName, const QString& caption, const QString& icon,
                  QString (*target)(const QString&)) {
@@ -86,10 +90,6 @@ ContainerItem contactGroup(Form& form, const QString& caption, const QString& co
         Edit{"GSM", "Cep Tel."},
         addressEdit(form, "EMAIL", "E-Posta", "mail", [](const QString& to) -> QString { return "mailto:" + to; }),
         addressEdit(form, "WEB", "Web Adresi", "globe", withWebScheme)};
-}
-
-QString withWebScheme(const QString& address) {
-    return address.startsWith("http") || address.startsWith("ftp") ? address : "http://" + address;
 }
 
 void numberRows(TupMemoryData& rows) {

@@ -18,8 +18,6 @@ Item balanceLine();
 ContainerItem addressFields();
 /// CONTACTNAME, then PHONE1 to WEB. The buttons of the last two open the address.
 ContainerItem contactGroup(Form& form, const QString& caption, const QString& contactCaption);
-/// A web address as a browser takes it: with "http://" in front unless it has a scheme.
-QString withWebScheme(const QString& address);
 
 /// Gives each row that is posted without an ITEMNO the highest plus one.
 void numberRows(TupMemoryData& rows);

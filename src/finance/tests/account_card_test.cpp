@@ -164,9 +164,37 @@ TEST_F(AccountCard, CardAndConsoleStartTheDocumentsThatSuitTheAccount) {
     console.doubleClickCell("dbgSorgula", 1, "ACTNO");
     EXPECT_FALSE(console.card().isDetailPageShown());
 
-    console.chooseFromMenu("dbgSorgula", "Satış Faturaları");
-    const CardDriver invoice{*findForm("TfrmFaturalar")};
-    EXPECT_EQ(invoice["ACTNO"].AsString(), "120.002");
+    for (const auto& [entry, form] : {std::pair{"actfrmFaturalar_101", "TfrmFaturalar"},
+                                      {"actfrmFISPARAMIKTARCLASS_102", "TfrmFISPARAMIKTARCLASS"},
+                                      {"actfrmFatIrsIade_104", "TfrmFatIrsIade"},
+                                      {"actfrmFISPARACLASS_406", "TfrmFISPARACLASS"},
+                                      {"actfrmFISPARACLASS_408", "TfrmFISPARACLASS"}}) {
+        console.chooseFromMenu("dbgSorgula", entry);
+        EXPECT_EQ(CardDriver{*findForm(form)}["ACTNO"].AsString(), "120.002") << entry;
+    }
+}
+
+TEST_F(AccountCard, ConsoleStatementAndCardLeadToEachOther) {
+    CardDriver console = openCard("frmCariKonsol", 851);
+    whenShown("TfrmCariKart", [](Screen card) {
+        CardDriver{card}.enter({{"ACTNO", "120.003"}, {"ACTNAME", "Deniz Yapı"}}).save().close();
+    });
+    console.click("btnYeniCari");
+
+    const auto expectTheCard = [](Screen card) {
+        EXPECT_EQ(card.text("EDTNAME"), "Deniz Yapı");
+        card.close();
+    };
+    whenShown("TfrmCariKart", expectTheCard);
+    console.goTo("ACTNO", "120.003").click("btnCariBilgileri");
+    whenShown("TfrmCariDurum", [&](Screen statement) {
+        whenShown("TfrmCariKart", expectTheCard);
+        statement.click("btnKartAc").click("btnKapat");
+    });
+    console.click("btnEkstre");
+
+    whenShown("TfrmBakiyeKapama", [](Screen closing) { closing.close(); });
+    accounts.goTo("ACTNO", "120.001").chooseFromMenu("dbgSorgula", "miBakiyeKapama");
 }
 
 } // namespace

@@ -136,6 +136,7 @@ TEST_F(PaymentTerms, TermsKeepTheirLinesAndHolidaysAreNoPaymentDays) {
 
     Screen calendar = openCard("frmOdemeTakvimi", 52);
     calendar.click("BTNYeni").type("29.10.2026\t").click("BTNKaydet").screenshot("payment_calendar");
+    EXPECT_EQ(count("NOTWORKDAYS"), 1);
     EXPECT_TRUE(IsNonWorkingDay({2026, 10, 29}));
 }
 
