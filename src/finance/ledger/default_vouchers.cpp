@@ -1,5 +1,7 @@
 #include "core/data/conditions.h"
+#include "core/data/queries.h"
 #include "core/data/standard_columns.h"
+#include "core/messages/dialogs.h"
 #include "core/systemlib/document_kinds.h"
 #include "finance/ledger/kind_assignments.h"
 
@@ -20,7 +22,19 @@ class TfrmMuhKaynakFisTanim final : public KindAssignmentForm {
                    .named("grdRoots"));
         append(Columns{typeEdit(qryRoots, "Kaynak Evrak Türü"),
                        Number{"RECEIPTID", "Muhasebe Fiş No"}.format("0").on(qryRoots), Stretch{}});
+        qryRoots.BeforePost += [this] { refuseSecondDefinition(); };
         qryRoots.BeforePost += DNTableBeforePostEvent;
+    }
+
+    void refuseSecondDefinition() {
+        const Field& root = qryRoots["ROOTID"];
+        const Field& type = qryRoots["DOCUMENTTYPEID"];
+        const bool keepsItsKey = qryRoots.State() == dsEdit && root.AsInteger() == root.OldValue().toInt() &&
+                                 type.AsInteger() == type.OldValue().toInt();
+        if (!keepsItsKey &&
+            TableHasRecord("ACCRECEIPTROOT", CompanyPeriodCond() + " AND ROOTID = :ROOT AND DOCUMENTTYPEID = :TYPE",
+                           {root.AsInteger(), type.AsInteger()}))
+            MessageAbort("Bu Kaynak ve Evrak Türü İçin Zaten Bir Tanım Var.");
     }
 
     void BTNVazgecClick() override { Vazgec(qryRoots); }

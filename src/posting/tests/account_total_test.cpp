@@ -11,7 +11,7 @@ TEST_F(AccountTotal, TakesSubAccountsAndBothDays) {
     for (const auto& [id, number] : {std::pair{9001, "X60"}, {9002, "X60.01"}, {9003, "X61"}})
         insert("ACC", {{"ACCID", id}, {"ACCNO", number}});
     for (const int day : {1, 2, 3}) {
-        insert("ACCRECEIPT", {{"RECEIPTID", day}, {"TRANSDATE", QDateTime({2026, 3, day}, {14, 0})}});
+        insert("ACCRECEIPT", {{"RECEIPTID", day}, {"STATUS", 2}, {"TRANSDATE", QDateTime({2026, 3, day}, {14, 0})}});
         insert("ACCRECEIPTITEM", {{"RECEIPTID", day}, {"ITEMNO", 1}, {"ACCID", 9002}, {"CREDIT", 100 * day}});
         insert("ACCRECEIPTITEM", {{"RECEIPTID", day}, {"ITEMNO", 2}, {"ACCID", 9003}, {"DEBIT", 100 * day}});
     }
