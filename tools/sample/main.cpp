@@ -1,5 +1,6 @@
 #include "core/session/connection.h"
 #include "core/settings/settings.h"
+#include "core/startup/daily_backup.h"
 #include "platform/sql/server/databases.h"
 #include "tools/sample/company/sample_company.h"
 
@@ -22,6 +23,7 @@ void fill(const sql::Address& database) {
     sample::createCompanyIn(draft);
     sql::dropDatabase(database);
     sql::renameDatabase(draft, database.database);
+    stopDailyBackupCheck();
 }
 
 void provideInDataFolder() {

@@ -37,12 +37,14 @@ void DailyBackupCheck() {
     if (IniReadString(Section, AskKey) != "E")
         return;
     if (!MsgSor("Günlük Yedek Kontrolü Yapılsın mı?"))
-        return IniWriteString(Section, AskKey, "H");
+        return stopDailyBackupCheck();
     if (hasRecentBackup())
         return;
     MsgUyar("Günlük Yedek Bulunamadı Yedek Alınacak.");
     BackupDatabaseToday();
 }
+
+void stopDailyBackupCheck() { IniWriteString(Section, AskKey, "H"); }
 
 void BackupDatabaseToday() {
     const QString file = backupFileOf(db().address().database, QDate::currentDate());
