@@ -86,6 +86,7 @@ private:
             postVoucher();
             takePayment();
             viewStatement();
+            viewTrialBalance();
             printInvoice();
             writeEInvoice();
             closeTheBooks();
@@ -227,6 +228,27 @@ private:
             statement.press("Esc");
         });
         accounts.goTo("ACTNO", number).click("btnEkstre");
+    }
+
+    void viewTrialBalance() {
+        diary.step("View the trial balance");
+        Screen books = openFromMenu(LedgerBooks);
+        diary.keep(books, "ledger_books");
+        whenShown("TfrmSorguSonucu", [this](Screen result) {
+            const QStringList rows = result.rows({}, {"HESAPNO", "BORCBAKIYE", "ALACAKBAKIYE"});
+            diary.check("Balances: debit, credit", rows.filter(QRegularExpression(R"(^\d{3}\|)")),
+{"100|21.000,00|0,00", "102|94.699,84|0,00", "120|48.694,10|0,00", "153|235.588,00|0,00", "191|45.876,80|0,00", "320|0,00|161.464,80", "391|0,00|46.311,19", "600|0,00|238.082,75"});
+            diary.keep(result, "trial_balance");
+            result.close();
+        });
+        books.click("BTNListe");
+
+        books.click("btnYazdir");
+        Screen preview = *activeForm();
+        diary.checkHolds("Printed total", exportAs(preview, "trial_balance.pdf").join(u' '), {"921.558,58"});
+        diary.keep(preview, "trial_balance_preview");
+        preview.close();
+        books.close();
     }
 
     void printInvoice() {

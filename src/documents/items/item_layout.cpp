@@ -131,7 +131,7 @@ void TfrmFISPARAMIKTARCLASS::defineItemLines() {
     lines({Column{"CURRPRICE", "Döviz Fiyat"}.width(10).hidden()}, "CURRDATE");
     lines({Column{"DEPOTID", "Depo"}.choice().width(11)}, "DESCRIPTION");
     lines({Column{"TOTAL"}.width(12), Column{"CURRCODE"}.width(5), Column{"CURREXC"}.hidden(),
-           Column{"CURRTOTAL"}.hidden(), Column{"DESCRIPTION"}.width(17)});
+           Column{"CURRTOTAL"}.hidden(), Column{"DESCRIPTION"}.width(20)});
     linesIfPresent(furtherLineColumns());
     if (tmpDetail.has("STOCKID"))
         lines({furtherUnit("UNIT2NAME", "Birim 2", 1), furtherUnit("UNIT3NAME", "Birim 3", 2)});

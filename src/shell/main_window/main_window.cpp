@@ -83,6 +83,7 @@ private:
     Retranslation texts;
     CommandServer commandServer;
     QStringList listedCaptions;
+    const Form* formInFront = nullptr;
     int desktopOwner = -1; ///< the user whose layout is shown
 };
 
@@ -180,6 +181,9 @@ void TfrmMain::FormResize() {
     constexpr int RoomOfSideBarButton = 40;
     menuBar.fitInto(widget()->width() - RoomOfSideBarButton);
     frame.showForm(tabs.current());
+    // A list's record count says nothing about the next screen.
+    if (std::exchange(formInFront, tabs.current()) != tabs.current())
+        stbdurum.showStatus({});
 }
 
 void TfrmMain::FormCloseQuery(bool& canClose) {

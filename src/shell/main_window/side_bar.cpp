@@ -86,7 +86,7 @@ void SideBar::listWindows(const std::vector<Form*>& forms, const Form* current) 
     openForms.assign(forms.begin(), forms.end());
     std::vector<NavigationList::Link> links;
     for (const Form* form : forms)
-        links.push_back({QString::number(links.size()), form->Caption, form->Icon});
+        links.push_back({QString::number(links.size()), QString(form->Caption).replace("&&", "&"), form->Icon});
     listOpenForms.setLinks(links, QString::number(std::ranges::find(forms, current) - forms.begin()));
 }
 

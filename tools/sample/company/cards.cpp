@@ -15,7 +15,9 @@ namespace {
 
 using Cells = std::vector<std::pair<QString, Value>>;
 
-enum CardType { Customer = 500, Supplier = 501, CurrentBankAccount = 602, Cash = 700, Goods = 900, EitherSide = 1002 };
+enum CardType { Customer = 500, Supplier = 501, BankItself = 600, BankBranch = 601, BankAccount = 602, Cash = 700, Goods = 900, EitherSide = 1002 };
+constexpr int DepositAccount = 1400;
+/// `ROOT` of the rows of ACCGROUPCODES that are about stocks.
 constexpr int GroupsOfStocks = 1;
 
 // clang-format off
@@ -112,12 +114,17 @@ void addAccounts(std::span<const Account> accounts, CardType type, const QString
                  {"ACCID", idOf("ACC", ledgerAccount)}});
 }
 
+void addBankAccount() {
+    const int bank = addCard("BANK", "BNK", "Örnek Bankası", {{"BANKTYPE", BankItself}, {"CURRCODE", "TL"}});
+    const int branch = addCard("BANK", "SB-01", "Ulus Şubesi", {{"BANKTYPE", BankBranch}, {"CURRCODE", "TL"}, {"PARENTID", bank}, {"PARENTBANK", bank}, {"BRANCHCODE", "101"}});
+    addCard("BANK", Bank, "Vadesiz TL Hesabı", {{"BANKTYPE", BankAccount}, {"CURRCODE", "TL"}, {"PARENTID", branch}, {"PARENTBANK", bank}, {"PARENTBRANCH", branch}, {"BILLTYPE", DepositAccount}, {"BILLNO", "1000234"}, {"ACCID", idOf("ACC", "102.01")}});
+}
+
 void addMoneyCards() {
     addAccounts(customers(), Customer, CustomersAccount);
     addAccounts(suppliers(), Supplier, "320.01");
     addCard("CASH", CashBox, "Merkez Kasa", {{"CASHTYPE", Cash}, {"CURRCODE", "TL"}, {"ACCID", idOf("ACC", "100.01")}});
-    addCard("BANK", Bank, "Vadesiz TL Hesabı",
-            {{"BANKTYPE", CurrentBankAccount}, {"CURRCODE", "TL"}, {"ACCID", idOf("ACC", "102.01")}});
+    addBankAccount();
 }
 
 void addStock(const Stock& stock) {
