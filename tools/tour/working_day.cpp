@@ -237,7 +237,8 @@ private:
         whenShown("TfrmSorguSonucu", [this](Screen result) {
             const QStringList rows = result.rows({}, {"HESAPNO", "BORCBAKIYE", "ALACAKBAKIYE"});
             diary.check("Balances: debit, credit", rows.filter(QRegularExpression(R"(^\d{3}\|)")),
-{"100|21.000,00|0,00", "102|94.699,84|0,00", "120|48.694,10|0,00", "153|235.588,00|0,00", "191|45.876,80|0,00", "320|0,00|161.464,80", "391|0,00|46.311,19", "600|0,00|238.082,75"});
+                        {"100|21.000,00|0,00", "102|94.699,84|0,00", "120|48.694,10|0,00", "153|235.588,00|0,00",
+                         "191|45.876,80|0,00", "320|0,00|161.464,80", "391|0,00|46.311,19", "600|0,00|238.082,75"});
             diary.keep(result, "trial_balance");
             result.close();
         });

@@ -15,7 +15,16 @@ namespace {
 
 using Cells = std::vector<std::pair<QString, Value>>;
 
-enum CardType { Customer = 500, Supplier = 501, BankItself = 600, BankBranch = 601, BankAccount = 602, Cash = 700, Goods = 900, EitherSide = 1002 };
+enum CardType {
+    Customer = 500,
+    Supplier = 501,
+    BankItself = 600,
+    BankBranch = 601,
+    BankAccount = 602,
+    Cash = 700,
+    Goods = 900,
+    EitherSide = 1002
+};
 constexpr int DepositAccount = 1400;
 /// `ROOT` of the rows of ACCGROUPCODES that are about stocks.
 constexpr int GroupsOfStocks = 1;
@@ -116,8 +125,21 @@ void addAccounts(std::span<const Account> accounts, CardType type, const QString
 
 void addBankAccount() {
     const int bank = addCard("BANK", "BNK", "Örnek Bankası", {{"BANKTYPE", BankItself}, {"CURRCODE", "TL"}});
-    const int branch = addCard("BANK", "SB-01", "Ulus Şubesi", {{"BANKTYPE", BankBranch}, {"CURRCODE", "TL"}, {"PARENTID", bank}, {"PARENTBANK", bank}, {"BRANCHCODE", "101"}});
-    addCard("BANK", Bank, "Vadesiz TL Hesabı", {{"BANKTYPE", BankAccount}, {"CURRCODE", "TL"}, {"PARENTID", branch}, {"PARENTBANK", bank}, {"PARENTBRANCH", branch}, {"BILLTYPE", DepositAccount}, {"BILLNO", "1000234"}, {"ACCID", idOf("ACC", "102.01")}});
+    const int branch = addCard("BANK", "SB-01", "Ulus Şubesi",
+                               {{"BANKTYPE", BankBranch},
+                                {"CURRCODE", "TL"},
+                                {"PARENTID", bank},
+                                {"PARENTBANK", bank},
+                                {"BRANCHCODE", "101"}});
+    addCard("BANK", Bank, "Vadesiz TL Hesabı",
+            {{"BANKTYPE", BankAccount},
+             {"CURRCODE", "TL"},
+             {"PARENTID", branch},
+             {"PARENTBANK", bank},
+             {"PARENTBRANCH", branch},
+             {"BILLTYPE", DepositAccount},
+             {"BILLNO", "1000234"},
+             {"ACCID", idOf("ACC", "102.01")}});
 }
 
 void addMoneyCards() {
