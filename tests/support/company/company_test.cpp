@@ -14,6 +14,7 @@
 #include "platform/data/change_log.h"
 #include "schema/builtin/loader.h"
 #include "schema/tables/table_definition.h"
+#include "tests/support/company/workstation.h"
 
 namespace kavrel {
 namespace {
@@ -78,14 +79,7 @@ void createCompany(sql::Connection& connection) {
 CompanyTest::CompanyTest() : database(templateName(), createCompany) {
     qputenv("KAVREL_HOME", home.path().toUtf8());
     failureWatch = failureLoggedEvent() += [](const QString& text) { qWarning().noquote() << text; };
-    setCommandLine({"Kavrel"});
-    session() = {.ProgramName = "KAVREL"};
-    dispatcher() = {};
-    SystemIniOku();
-    connectTo(address());
-    forgetCaptions();
-    SetLanguage();
-    logOn();
+    startWorkstation(address());
 }
 
 CompanyTest::~CompanyTest() {
@@ -99,12 +93,20 @@ CompanyTest::~CompanyTest() {
     qputenv("KAVREL_HOME", formerHome);
 }
 
-void CompanyTest::logOn() {
+void startWorkstation(const sql::Address& address) {
+    setCommandLine({"Kavrel"});
+    session() = {.ProgramName = "KAVREL"};
+    dispatcher() = {};
+    SystemIniOku();
+    connectTo(address);
+    forgetCaptions();
+    SetLanguage();
+
     TfrmFinansLib& state = session();
-    state.CompanyId = CompanyId;
+    state.CompanyId = CompanyTest::CompanyId;
     state.CompanyName = "DENEME";
     state.CompanyCurrCode = "TL";
-    state.CPeriodId = PeriodId;
+    state.CPeriodId = CompanyTest::PeriodId;
     state.DonemName = firstDayOfYear().toString("yyyy");
     state.glbPeriodStart = firstDayOfYear();
     state.glbPeriodFinish = lastDayOfYear();

@@ -1,0 +1,177 @@
+#include "core/session/connection.h"
+#include "tests/support/books/books_check.h"
+#include "tests/support/database/durable_server.h"
+#include "tests/support/trading/trading_test.h"
+
+#include <QProcess>
+#include <QRandomGenerator>
+
+namespace kavrel {
+namespace {
+
+using testing::Each;
+using testing::IsEmpty;
+using testing::IsSubsetOf;
+using testing::UnorderedElementsAreArray;
+
+/// KAVREL_FULL_FAULTS=1 asks for the long run.
+int sized(int quick, int full) { return qEnvironmentVariableIsSet("KAVREL_FULL_FAULTS") ? full : quick; }
+
+/// Another process that sells one KALEM and one KAGIT an invoice; see clerk/main.cpp.
+class Workstation {
+public:
+    Workstation(const QString& name, int invoices) {
+        const sql::Address& server = db().address();
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert("KAVREL_HOME", home.path());
+        process.setProcessEnvironment(environment);
+        process.start(QCoreApplication::applicationDirPath() + "/test-clerk",
+                      {server.host, server.database, server.user, name, QString::number(invoices)});
+    }
+
+    void waitFor(const QString& event) {
+        while (!(output += process.readAllStandardOutput()).contains(event + u' '))
+            if (!process.waitForReadyRead(-1))
+                throw Error("The clerk never told " + event + ": " + output + process.readAllStandardError());
+    }
+
+    void kill() { process.kill(); }
+
+    /// Whether it has ended by itself, and well.
+    bool waitForEnd() {
+        process.waitForFinished(-1);
+        output += process.readAllStandardOutput();
+        return process.exitStatus() == QProcess::NormalExit && process.exitCode() == 0;
+    }
+
+    QString transcript() { return output + process.readAllStandardError(); }
+
+private:
+    QTemporaryDir home;
+    QProcess process;
+    QString output;
+};
+
+class InvoiceFaults : public TradingTest {
+protected:
+    InvoiceFaults() {
+        setDocumentType(101, {{"AUTOACC", true}});
+        setParameter("STOKMIKTARKONTROL_SMK", "921"); // a shortage blocks the sale
+        setOnHand(firm::Paper, 10'000);
+        setOnHand(firm::Pen, 10'000);
+    }
+
+    static void setOnHand(int stock, int quantity) {
+        db().execute("UPDATE STOCKTRANS SET QENTRY = :QUANTITY WHERE STOCKID = :ID", quantity, stock);
+    }
+
+    /// The marks of the invoices that the clerks told this of; with `part` 2, the messages that came with it.
+    QStringList told(const QString& event, int part = 1) const {
+        QStringList found;
+        for (const QString& line : transcript.split(u'\n'))
+            if (line.startsWith(event + u' '))
+                found += line.section(u' ', part, part == 1 ? 1 : -1);
+        return found;
+    }
+
+    static QStringList stored(const QString& condition = "1 = 1") {
+        return rows("SELECT DOCUMENTNO FROM INVOICE I WHERE " + condition);
+    }
+
+    /// The voucher follows the invoice in a transaction of its own, so it may be absent until it has been reported.
+    void expectWholeInvoices() const {
+        const QString ofInvoice = " WHERE ROOT = 101 AND ROOTID = I.RECEIPTID)";
+        const QString voucherDebit = "(SELECT ISNULL(SUM(DEBIT), 0) FROM ACCRECEIPTITEM" + ofInvoice;
+        for (const QString& figure :
+             QStringList{"I.TOTAL = 60", "(SELECT SUM(TOTAL) FROM INVOICEITEM WHERE RECEIPTID = I.RECEIPTID) = 50",
+                         "(SELECT SUM(QEXIT) FROM STOCKTRANS" + ofInvoice + " = 2",
+                         "(SELECT SUM(DEBIT) FROM ACTTRANS" + ofInvoice + " = 60", voucherDebit + " IN (0, 60)"})
+            EXPECT_THAT(stored("CASE WHEN " + figure + " THEN 1 ELSE 0 END = 0"), IsEmpty()) << figure;
+        EXPECT_EQ(count("INVOICEITEM"), 2 * count("INVOICE"));
+        EXPECT_THAT(told("saved"), IsSubsetOf(stored()));
+        EXPECT_THAT(told("booked"), IsSubsetOf(stored(voucherDebit + " = 60")));
+        EXPECT_THAT(disagreementsInBooks(), IsEmpty());
+    }
+
+    /// Answers the milliseconds that the invoice took, and those of its voucher.
+    std::array<qint64, 2> saveUndisturbed(const QString& name) {
+        Workstation clerk(name, 1);
+        clerk.waitFor("saving");
+        QElapsedTimer clock;
+        clock.start();
+        clerk.waitFor("saved");
+        const qint64 invoice = clock.restart();
+        EXPECT_TRUE(clerk.waitForEnd());
+        transcript += clerk.transcript();
+        EXPECT_TRUE(told("booked").contains(name + "-1")) << transcript;
+        return {invoice, clock.elapsed()};
+    }
+
+    /// The rounds aim at the invoice and at its voucher in turn, so both are hit however busy the machine is.
+    void strikeDuringSaves(int rounds, const std::function<void(Workstation&)>& strike) {
+        const auto durations = saveUndisturbed("first");
+        for (int round = 0; round < rounds; ++round) {
+            Workstation clerk(QString::number(round), 1);
+            clerk.waitFor(round % 2 == 0 ? "saving" : "saved");
+            QThread::msleep(QRandomGenerator::global()->bounded(durations[round % 2] + 1));
+            strike(clerk);
+            transcript += clerk.transcript();
+        }
+        saveUndisturbed("last"); // no lock was left behind
+    }
+
+    void TearDown() override {
+        std::cout << told("saving").size() << " saves begun, " << told("saved").size() << " reported as saved, "
+                  << told("booked").size() << " with their voucher, " << told("refused").size() << " refused\n";
+    }
+
+    QString transcript;
+};
+
+TEST_F(InvoiceFaults, EightWorkstationsSellTheSameStocksUntilOneRunsOut) {
+    constexpr int workstations = 8;
+    const int each = sized(4, 200), pens = workstations * each * 3 / 4;
+    setOnHand(firm::Pen, pens);
+
+    std::deque<Workstation> office;
+    for (int number = 0; number < workstations; ++number)
+        office.emplace_back(QString::number(number), each);
+    for (Workstation& clerk : office) {
+        EXPECT_TRUE(clerk.waitForEnd()) << clerk.transcript();
+        transcript += clerk.transcript();
+    }
+
+    EXPECT_EQ(onHand("KALEM"), 0);
+    EXPECT_THAT(told("booked"), UnorderedElementsAreArray(stored()));
+    EXPECT_EQ(told("booked").size(), pens);
+    EXPECT_EQ(told("refused").size(), workstations * each - pens);
+    EXPECT_THAT(told("refused", 2), Each(testing::Truly([](const QString& seen) { return seen.contains("EldekiStok"); })));
+    EXPECT_EQ(db().scalar("SELECT COUNT(DISTINCT RECEIPTNO) FROM INVOICE WHERE RECEIPTNO <> ''").toInt(), pens);
+    expectWholeInvoices();
+}
+
+TEST_F(InvoiceFaults, AKilledProgramLeavesItsInvoiceWholeOrNotAtAll) {
+    strikeDuringSaves(sized(6, 100), [](Workstation& clerk) {
+        clerk.kill();
+        clerk.waitForEnd();
+    });
+    expectWholeInvoices();
+}
+
+TEST_F(InvoiceFaults, AKilledServerKeepsEveryInvoiceThatWasReportedAsSaved) {
+    DurableServer server(address());
+    connectTo(server.address());
+    const auto leave = qScopeGuard([this] { connectTo(address()); });
+
+    strikeDuringSaves(sized(2, 20), [&](Workstation& clerk) {
+        server.crash();
+        EXPECT_TRUE(clerk.waitForEnd()) << clerk.transcript();
+        server.restart();
+    });
+    connectTo(server.address());
+    EXPECT_THAT(told("refused", 2), Each(testing::Ne(QString())));
+    expectWholeInvoices();
+}
+
+} // namespace
+} // namespace kavrel
