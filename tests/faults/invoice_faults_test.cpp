@@ -145,7 +145,8 @@ TEST_F(InvoiceFaults, EightWorkstationsSellTheSameStocksUntilOneRunsOut) {
     EXPECT_THAT(told("booked"), UnorderedElementsAreArray(stored()));
     EXPECT_EQ(told("booked").size(), pens);
     EXPECT_EQ(told("refused").size(), workstations * each - pens);
-    EXPECT_THAT(told("refused", 2), Each(testing::Truly([](const QString& seen) { return seen.contains("EldekiStok"); })));
+    EXPECT_THAT(told("refused", 2),
+                Each(testing::Truly([](const QString& seen) { return seen.contains("EldekiStok"); })));
     EXPECT_EQ(db().scalar("SELECT COUNT(DISTINCT RECEIPTNO) FROM INVOICE WHERE RECEIPTNO <> ''").toInt(), pens);
     expectWholeInvoices();
 }

@@ -13,15 +13,17 @@ namespace {
 
 QString askedPrefix;
 
-std::map<QString, std::function<void()>>& benchmarks() {
-    static std::map<QString, std::function<void()>> all;
+std::map<QStringList, std::function<void()>>& benchmarks() {
+    static std::map<QStringList, std::function<void()>> all;
     return all;
 }
 
+bool isAsked(const QString& name) { return name.startsWith(askedPrefix) || askedPrefix.startsWith(name); }
+
 int runAsked() {
     int ran = 0;
-    for (const auto& [name, run] : benchmarks()) {
-        if (name.startsWith(askedPrefix) || askedPrefix.startsWith(name)) {
+    for (const auto& [names, run] : benchmarks()) {
+        if (std::ranges::any_of(names, isAsked)) {
             run();
             ++ran;
         }
@@ -33,7 +35,9 @@ int runAsked() {
 
 } // namespace
 
-Benchmark::Benchmark(const QString& name, std::function<void()> run) { benchmarks()[name] = std::move(run); }
+Benchmark::Benchmark(const QString& name, std::function<void()> run) : Benchmark(QStringList{name}, std::move(run)) {}
+
+Benchmark::Benchmark(const QStringList& names, std::function<void()> run) { benchmarks()[names] = std::move(run); }
 
 void report(const QString& name, double value, const QString& unit) {
     if (!name.startsWith(askedPrefix))

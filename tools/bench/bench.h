@@ -1,6 +1,6 @@
 #pragma once
 
-#include <QString>
+#include <QStringList>
 #include <functional>
 
 namespace kavrel::bench {
@@ -8,6 +8,8 @@ namespace kavrel::bench {
 /// A group of figures. Define one at namespace scope; it runs when its name and the asked prefix agree.
 struct Benchmark {
     Benchmark(const QString& name, std::function<void()> run);
+    /// For figures of several names that come from one run.
+    Benchmark(const QStringList& names, std::function<void()> run);
 };
 
 /// Prints one figure. Its name begins with the name of its benchmark.

@@ -47,6 +47,7 @@ public:
 
 private:
     static void storeParameter(const QString& name, const QString& value, int groupType);
+    static void logOn();
 
     QTemporaryDir home;
     QByteArray formerHome = qgetenv("KAVREL_HOME");

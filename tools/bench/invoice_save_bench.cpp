@@ -1,0 +1,130 @@
+#include "core/screens/dispatcher.h"
+#include "core/screens/form_registry.h"
+#include "core/session/connection.h"
+#include "shell/menu/menu_library.h"
+#include "tests/support/database/durable_server.h"
+#include "tests/support/invoices/invoice_driver.h"
+#include "tests/support/shell/main_window_driver.h"
+#include "tests/support/trading/trading_test.h"
+#include "tools/bench/bench.h"
+#include "tools/bench/invoice_rows.h"
+
+#include <QWidget>
+
+namespace kavrel::bench {
+namespace {
+
+constexpr int Stocks = 1000, FirstStock = 1000, PastInvoices = 100'000;
+
+/// The small firm on a durable server, with automatic vouchers and the check against negative stock.
+class Firm : TradingTest {
+public:
+    Firm() {
+        addStocks();
+        setDocumentType(101, {{"AUTOACC", true}});
+        setParameter("STOKMIKTARKONTROL_SMK", "921");
+        server.emplace(address());
+        connectTo(server->address());
+    }
+
+    ~Firm() override {
+        closeAllForms();
+        connectTo(address());
+    }
+
+    /// From Kaydet until the voucher, which is shown for review and accepted at once, is committed too.
+    double saveMilliseconds(int lines, int runs) {
+        CardDriver invoice = openDocuments(101);
+        const auto save = [&] {
+            const qint64 before = db().statementCount();
+            whenShown("TfrmMuhFisTmp", [](Screen voucher) { voucher.click("BTNKaydet"); });
+            if (invoice.save().editing() || Test::HasFailure())
+                throw Error("The invoice was not saved.");
+            statements = db().statementCount() - before;
+        };
+        const double time = medianMilliseconds(runs, save, [&] { type(invoice, lines); });
+        lastInvoice = invoice["RECEIPTID"].AsInteger();
+        invoice.close();
+        return time;
+    }
+
+    void measureOpening() {
+        openMainWindow();
+        const auto entries = visibleEntries(mnuMenu());
+        const auto entry = std::ranges::find_if(entries, [](const MenuItem* each) { return each->Tag == 101; });
+        const auto open = [&] {
+            ExecuteMenu(**entry);
+            settleEvents();
+        };
+        report("open.invoice.first", millisecondsOf(open), "ms");
+        report("open.invoice", medianMilliseconds(7, open, [] { Screen(*dispatcher().lastOpened).close(); }), "ms");
+        report("memory.invoice", residentMegabytes(), "MB");
+    }
+
+    int lastInvoice = 0;
+    qint64 statements = 0;
+
+private:
+    void TestBody() override {}
+
+    static void addStocks() {
+        db().execute(R"(
+            DECLARE @ID INT = :FIRST
+            WHILE @ID < :FIRST + :STOCKS BEGIN
+                INSERT INTO STOCK (COMPANYID, STOCKID, STOCKNO, STOCKNAME, STOCKTYPE, STATUS, UNITID, DEPOTID, CURRCODE,
+                                   VATSALES, FOLLOWSTOCK, STOCKPRICETYPEID)
+                SELECT COMPANYID, @ID, CONCAT('S', @ID), CONCAT(STOCKNAME, ' ', @ID), STOCKTYPE, STATUS, UNITID, DEPOTID,
+                       CURRCODE, VATSALES, FOLLOWSTOCK, STOCKPRICETYPEID
+                FROM STOCK WHERE STOCKID = :MODEL
+                SET @ID = @ID + 1
+            END)",
+                     FirstStock, Stocks, firm::Pen);
+        for (const auto& [table, columns] : std::map<QString, QString>{
+                 {"STOCKPRICE", "COMPANYID, GRADEID, STOCKPRICETYPEID, CURRCODE, PRICE"},
+                 {"STOCKCARDACC", "COMPANYID, TRANSTYPE, ACCID"},
+                 {"STOCKTRANS", "COMPANYID, CPERIODID, TRANSDATE, ITEMNO, TRANSTYPE, ROOT, ROOTID, DEPOTID, GRADEID, "
+                                "STOCKLOTSID, UNITID, QENTRY, QEXIT, PRICE, TOTAL, CURRCODE, CURREXC"}})
+            db().execute(
+                QString("INSERT INTO %1 (STOCKID, %2) SELECT S.ID, %2 FROM %1, (SELECT STOCKID AS ID FROM STOCK "
+                        "WHERE STOCKID >= :FIRST) S WHERE STOCKID = :MODEL")
+                    .arg(table, columns),
+                FirstStock, firm::Pen);
+        db().execute("UPDATE STOCKTRANS SET QENTRY = 100000, TOTAL = 100000 * PRICE");
+    }
+
+    static void type(CardDriver& invoice, int lines) {
+        invoice.form().widget()->setUpdatesEnabled(false);
+        invoice.add().enter({{"ACTNO", "120.001"}});
+        for (int line = 0; line < lines; ++line)
+            invoice.addLine({{"CARDNO", "S" + QString::number(FirstStock + line)}, {"QUANTITY", "2"}});
+        invoice.form().widget()->setUpdatesEnabled(true);
+        settleEvents();
+    }
+
+    std::optional<DurableServer> server;
+};
+
+void measureSizes() {
+    Firm firm;
+    for (const auto& [lines, runs] : {std::pair{10, 15}, {100, 5}, {1000, 3}}) {
+        const QString size = QString::number(lines);
+        report("invoice." + size, firm.saveMilliseconds(lines, runs), "ms");
+        report("invoice." + size + ".statements", firm.statements, "count");
+        report("floor." + size, floorMilliseconds(db().address(), firm.lastInvoice, runs), "ms");
+    }
+}
+
+/// The figure without history is taken again, so that the two come from the same minutes of the machine.
+void measureWithHistory() {
+    Firm firm;
+    report("invoice.10.history.without", firm.saveMilliseconds(10, 15), "ms");
+    copyIntoHistory(db().address(), firm.lastInvoice, PastInvoices, FirstStock, Stocks);
+    firm.measureOpening();
+    report("invoice.10.history", firm.saveMilliseconds(10, 15), "ms");
+}
+
+const Benchmark sizes{QStringList{"floor", "invoice.10", "invoice.100", "invoice.1000"}, measureSizes};
+const Benchmark history{QStringList{"invoice.10.history", "open.invoice", "memory.invoice"}, measureWithHistory};
+
+} // namespace
+} // namespace kavrel::bench
