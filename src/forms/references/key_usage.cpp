@@ -32,6 +32,9 @@ std::optional<QString> tableHolding(const QString& column, const Value& value, b
     return {};
 }
 
+/// By whole names, so that "EMPLOYEESTOCK" does not stand for STOCK as well.
+bool isListed(const QString& table, const QString& tables) { return tables.split(u';').contains(table); }
+
 bool isFreeToDelete(const QString& column, const Value& value, const std::function<bool(const QString& table)>& isOwn) {
     const auto user = tableHolding(column, value, true, [&](const QString& table) {
         static const QStringList ignored{"LOGFILE", "PPROCYCLE", "STOCKUNIT", "MUNIT"};
@@ -46,16 +49,12 @@ bool isFreeToDelete(const QString& column, const Value& value, const std::functi
 } // namespace
 
 bool KayitVarmi(const QString& GonderenTablo, const QString& AlanAdi, const Value& Deger) {
-    return isFreeToDelete(AlanAdi, Deger, [&](const QString& table) { return GonderenTablo.contains(table); });
-}
-
-bool isKeyUnused(const QString& ownTable, const QString& column, const Value& value) {
-    return isFreeToDelete(column, value, [&](const QString& table) { return table == ownTable; });
+    return isFreeToDelete(AlanAdi, Deger, [&](const QString& table) { return isListed(table, GonderenTablo); });
 }
 
 bool KayitVarmiDegis(const QString& GonderenTablo, const QString& AlanAdi, const Value& Deger) {
     const auto user = tableHolding(AlanAdi, Deger, false, [&](const QString& table) {
-        return GonderenTablo.contains(table) || table == "LOGFILE";
+        return isListed(table, GonderenTablo) || table == "LOGFILE";
     });
     if (user)
         MsgUyar("Değiştirmek İstediğiniz Kayıt " + *user + " Tablosunda Var Değiştiremezisiniz.");

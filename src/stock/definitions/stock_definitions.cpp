@@ -180,7 +180,7 @@ class TfrmStokTanim final : public TfrmUpEvrakTanim {
     void deleteWhenUnused(TupQuery& page, const QString& table, const QString& column, const QString& ownColumn = {}) {
         deletable.insert(&page);
         page.BeforeDelete += [=, &page] {
-            if (!isKeyUnused(table, column, page[ownColumn.isEmpty() ? column : ownColumn]))
+            if (!KayitVarmi(table, column, page[ownColumn.isEmpty() ? column : ownColumn]))
                 throw Abort();
         };
     }
