@@ -5,6 +5,8 @@
 #include "core/data/number_series.h"
 #include "core/data/queries.h"
 #include "core/data/transactions.h"
+#include "core/edocuments/checks.h"
+#include "core/edocuments/provider_filters.h"
 #include "core/edocuments/tax_numbers.h"
 #include "core/messages/dialogs.h"
 #include "core/screens/dispatcher.h"
@@ -96,14 +98,14 @@ QString nextNumber(const DataSet& header, const Sequence& sequence, const QStrin
     return counted(itsYear.toInt() < year ? startOfYear : number);
 }
 
-/// The column of EINVENTEGRATOR that holds the registration for the way in which an invoice goes out.
-QString invoiceRegistration(const DataSet& header, const DataSet& account, int root, bool hasEArchive) {
+/// The way in which an invoice goes out.
+TDocumentType invoiceKind(const DataSet& header, const DataSet& account, int root, bool hasEArchive) {
     const auto filled = [&](const char* field) { return !FieldValueOrDefault(header, field, "").toString().isEmpty(); };
     const bool toUnlistedReceiver = root != kind::SalesReturn && filled("RECEIVER_NAME") && filled("RECEIVER_TAXNO") &&
                                     !filled("RECEIVER_GIBINVTAG");
     const bool identified = !account["TCNO"].AsString().isEmpty() || IsValidTaxNo(account["TAXNO"].AsString(), true);
     const bool archived = hasEArchive && (toUnlistedReceiver || (identified && !account["EFATURA"].AsBoolean()));
-    return archived ? "EARSIVREGISTERDATE" : "EFATURAREGISTERDATE";
+    return archived ? dteArchiveInvoice : dteInvoice;
 }
 
 class ActiveDocumentSeries final : public EDocumentSeries {
@@ -147,14 +149,12 @@ void EvrakNoOlustur(DataSet& header, const EDocumentNumbering& numbering) {
 }
 
 QString numberByDefaultProvider(DataSet& header, int root) {
-    const QString registered = "FROM EINVENTEGRATOR WHERE " + CompanyCond() + " AND %1 IS NOT NULL";
-    const int eArchiveCount = db().scalar("SELECT COUNT(*) " + registered.arg("EARSIVREGISTERDATE")).toInt();
+    const int eArchiveCount = eArchiveRegistrations();
     TupQuery account("SELECT EFATURA, TCNO, TAXNO FROM ACT WHERE " + CompanyCond() + " AND ACTID = :ID",
                      FieldValueOrDefault(header, "ACTID", 0));
-    const QString registration = isOutgoingInvoice(root) ? invoiceRegistration(header, account, root, eArchiveCount > 0)
-                                                         : "EIRSALIYEREGISTERDATE";
-    TupQuery provider("SELECT TOP 1 SERIEFROMGROUP, SERIEFROMRECEIPTTYPE " + registered.arg(registration) +
-                      " ORDER BY DEFAULTENT DESC, UNIID");
+    const TDocumentType kind = isOutgoingInvoice(root) ? invoiceKind(header, account, root, eArchiveCount > 0) : dteDespatch;
+    TupQuery provider("SELECT TOP 1 SERIEFROMGROUP, SERIEFROMRECEIPTTYPE FROM EINVENTEGRATOR WHERE " + CompanyCond() +
+                      providerFilters[kind] + " ORDER BY CASE WHEN ISDEFAULT = 1 THEN 0 ELSE 1 END, UNIID");
     if (provider.IsEmpty())
         return {};
     EvrakNoOlustur(header, {.kind = root,

@@ -1,6 +1,7 @@
 #include "edocuments/providers/provider.h"
 
 #include "core/data/conditions.h"
+#include "core/edocuments/provider_filters.h"
 #include "core/messages/dialogs.h"
 #include "core/session/clock.h"
 #include "core/session/session.h"
@@ -81,20 +82,9 @@ constexpr std::pair<bool P::*, const char*> flagColumns[] = {
     {&P::isOffLine, "OFFLINE"},
 };
 
-/// By `TDocumentType`.
-constexpr const char* kindFilters[] = {
-    " and charindex('eArsiv',ENTEGRATORCODE) < 1 and charindex('eIrsaliye',ENTEGRATORCODE) < 1"
-    " and EFATURAREGISTERDATE > 0",
-    " and charindex('eArsiv',ENTEGRATORCODE) > 0 and charindex('eIrsaliye',ENTEGRATORCODE) < 1"
-    " and EARSIVREGISTERDATE > 0 ",
-    " and charindex('eArsiv',ENTEGRATORCODE) < 1 and charindex('eIrsaliye',ENTEGRATORCODE) > 0"
-    " and EIRSALIYEREGISTERDATE > 0 and ISNULL(EFATURAREGISTERDATE,0) = 0",
-    " and charindex('eMustahsil',ENTEGRATORCODE) > 0 and EMUSTAHSILREGISTERDATE > 0 ",
-};
-
 QString looseKindFilter(TDocumentType kind) {
     if (kind == dteGrowers)
-        return kindFilters[kind];
+        return providerFilters[kind];
     if (kind == dteArchiveInvoice)
         return " and (charindex('eArsiv',ENTEGRATORCODE) > 0 or charindex('eArşiv',ENTEGRATORCODE) > 0)"
                " and EARSIVREGISTERDATE > 0 ";
@@ -216,8 +206,8 @@ void tProviderList::AddProviderFromDB(const QString& select) {
 
 void tProviderList::AddProviderFromDB(int companyId, TDocumentType kind) {
     thisCompanyID = companyId;
-    ProviderListFilter = CompanyCond() + ' ' + kindFilters[kind];
-    AddProviderFromDB(accountsOf(companyId, kindFilters[kind]) + " ORDER BY UNIID");
+    ProviderListFilter = CompanyCond() + ' ' + providerFilters[kind];
+    AddProviderFromDB(accountsOf(companyId, providerFilters[kind]) + " ORDER BY UNIID");
 }
 
 void tProviderList::AddProviderFromDB2(int companyId, TDocumentType kind, const QString& extraCondition) {
