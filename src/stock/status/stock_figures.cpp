@@ -22,6 +22,16 @@ QString pricePerUnit(const QString& price) {
         .arg(price);
 }
 
+/// The name of the stock's second or third unit, which are the first two of its further units.
+QString furtherUnitName(int unit) {
+    return QString(R"(
+        (SELECT MAX(U.UNITNAME) FROM VE_STOCKUNITS U WHERE U.COMPANYID = T.COMPANYID AND U.STOCKID = T.STOCKID
+            AND (SELECT COUNT(*) FROM STOCKUNITS E
+                 WHERE E.COMPANYID = U.COMPANYID AND E.STOCKID = U.STOCKID AND E.ITEMNO < U.ITEMNO) = %1) UNITNAME%2)")
+        .arg(unit - 2)
+        .arg(unit);
+}
+
 } // namespace
 
 QString quantitySums() {
@@ -66,7 +76,8 @@ std::vector<Column> depotColumns() {
 }
 
 QString movementsSql(const QString& condition) {
-    return "SELECT T.*, " + pricePerUnit("PRICE") + ", " + pricePerUnit("CURRPRICE") + " FROM VE_STOCKTRANS T" +
+    const QStringList calculated{pricePerUnit("PRICE"), pricePerUnit("CURRPRICE"), furtherUnitName(2), furtherUnitName(3)};
+    return "SELECT T.*, " + calculated.join(", ") + " FROM VE_STOCKTRANS T" +
            ofStock({condition}) + " ORDER BY T.TRANSDATE, T.ITEMNO";
 }
 
@@ -84,6 +95,8 @@ std::vector<Column> movementColumns() {
                                 Column{"TOTAL", "Tutar"}.format(amountFormat),
                                 {"DEPOTNAME", "Depo"},
                                 {"VAT", "Kdv"},
+                                Column{"UNITNAME2", "Birim 2"}.hidden(),
+                                Column{"UNITNAME3", "Birim 3"}.hidden(),
                                 Column{"CALCPRICE", "Hsp. Fiyat"}.format(priceFormat).hidden(),
                                 Column{"CALCCURRPRICE", "Hsp. Döviz Fiyat"}.format(priceFormat).hidden()};
     const QStringList onRequest = splitNames(

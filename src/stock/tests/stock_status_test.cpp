@@ -1,5 +1,6 @@
 #include "core/screens/navigation.h"
 #include "forms/printing/named_reports.h"
+#include "stock/status/stock_figures.h"
 #include "stock/tests/stock_test.h"
 
 #include <QScopeGuard>
@@ -75,6 +76,15 @@ TEST_F(StockStatus, TheWindowShowsBalancesAndMovements) {
         window.focus("grdTrans").chooseFromMenu("grdTrans", "miBakiyeHesapla").screenshot("stock_movements");
         EXPECT_THAT(window.rows("grdTrans", {"colBakiye"}), ElementsAre("50", "20", "50", "38"));
     });
+}
+
+TEST_F(StockStatus, MovementsNameTheFurtherUnitsInTheirOrder) {
+    insert("STOCKUNITS", {{"STOCKID", Pen}, {"UNITID", 3}, {"ITEMNO", 4}});
+    insert("STOCKUNITS", {{"STOCKID", Pen}, {"UNITID", 2}, {"ITEMNO", 7}});
+    const TupQuery movements(movementsSql(), int{Pen});
+    EXPECT_THAT(rows("SELECT UNITNAME FROM VE_STOCKUNITS ORDER BY ITEMNO"),
+                ElementsAre(movements["UNITNAME2"].AsString(), movements["UNITNAME3"].AsString()));
+    EXPECT_NE(movements["UNITNAME2"].AsString(), movements["UNITNAME3"].AsString());
 }
 
 TEST_F(StockStatus, FollowsATypedStockAndPrintsItsCardEvenWithoutMovements) {
