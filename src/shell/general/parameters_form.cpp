@@ -28,8 +28,7 @@ FieldType fieldTypeOf(int parameterType) {
 }
 
 /// Null for a text that does not fit the edit's list, or the type of its field.
-Value valueFor(const CustomEdit& edit, const QString& text) {
-    const Field& field = *edit.field();
+Value valueFor(const Field& field, const CustomEdit& edit, const QString& text) {
     if (edit.kind() == EditKind::Choice && edit.Properties.indexOf(text) < 0)
         return Null;
     try {
@@ -118,12 +117,22 @@ class TfrmGenelAyarlar final : public TfrmupDBForm {
         if (isSecretSetting(name))
             return Edit{name, caption}.password().width(36);
         const LookupDefinition lookup = lookupDefinition(name.section(u'_', 0, 0));
+        if (lookup.gridcolumntype == "B" && lookup.name.endsWith("ID"))
+            return cardEditor(name, caption, lookup);
         const bool isSpecialCode = name.startsWith("SPECCODE_");
         if (lookup.exists() || isSpecialCode)
             declareLookup(tmpValues, name, {}, isSpecialCode ? name : lookup.name);
         if (lookup.isValueList() || isSpecialCode)
             return Choice{name, caption}.width(36);
         return lookup.gridcolumntype == "B" ? Lookup{name, caption}.width(36) : Edit{name, caption}.width(36);
+    }
+
+    /// The parameter holds the card's id; the user sees and types its number.
+    EditItem cardEditor(const QString& name, const QString& caption, const LookupDefinition& lookup) {
+        const QString number = name + "_NO";
+        tmpValues.declare(number, ftWideString);
+        declareLookup(tmpValues, name, {{number, lookup.name.chopped(2) + "NO"}}, lookup.name);
+        return Lookup{number, caption}.width(36);
     }
 
     void FormCreate() override {
@@ -143,7 +152,7 @@ class TfrmGenelAyarlar final : public TfrmupDBForm {
         for (Parameter& parameter : parameters) {
             if (parameter.field->value() != parameter.shown || !qryParams.Locate("UPSYSPARAMID", parameter.id))
                 continue;
-            *parameter.field = valueFor(*parameter.edit, qryParams["PARAMVALUE"].AsString());
+            *parameter.field = valueFor(*parameter.field, *parameter.edit, qryParams["PARAMVALUE"].AsString());
             parameter.shown = parameter.field->value();
         }
     }
@@ -152,7 +161,7 @@ class TfrmGenelAyarlar final : public TfrmupDBForm {
         if (!MsgSor(" Varsayılan ayarlara geri dönmek istediğinize eminmisiniz?"))
             return;
         for (const Parameter& parameter : parameters)
-            *parameter.field = valueFor(*parameter.edit, parameter.standard);
+            *parameter.field = valueFor(*parameter.field, *parameter.edit, parameter.standard);
     }
 
     void showHistory() {

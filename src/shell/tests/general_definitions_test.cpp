@@ -56,6 +56,18 @@ TEST_F(GeneralDefinitions, EveryGroupOfParametersOpensAndSavesNothingUntouched) 
     EXPECT_EQ(count("LOGUPSYSPARAM"), 0);
 }
 
+TEST_F(GeneralDefinitions, AParameterThatNamesACardShowsItsNumberAndStoresItsId) {
+    insert("CASH", {{"CASHID", 7}, {"CASHNO", "K1"}});
+    insert("CASH", {{"CASHID", 8}, {"CASHNO", "K2"}});
+    setParameter("CASHID_511", "7");
+    inParameters("500", [](Screen screen) {
+        EXPECT_EQ(screen.text("EDTUSRCASHID_511"), "K1");
+        screen.fill("EDTUSRCASHID_503", "K2");
+    });
+    EXPECT_THAT(rows("SELECT PARAMNAME FROM LOGUPSYSPARAM"), ElementsAre("CASHID_503"));
+    EXPECT_EQ(GetSysParam("CASHID_503"), "8");
+}
+
 TEST_F(GeneralDefinitions, ParametersGetTheirDefaultsBack) {
     setParameter("ACCID_KAMBIYOKAR", "7");
     setParameter("BABSLIMIT", "1");
