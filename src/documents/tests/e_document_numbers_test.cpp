@@ -75,8 +75,11 @@ TEST_F(EDocumentNumbers, AMalformedLastNumberIsNamed) {
 TEST_F(EDocumentNumbers, TheAccountDecidesWhichProviderNumbers) {
     insert("ACT", {{"ACTID", 5}, {"ACTNO", "5"}, {"TAXNO", "1234567890"}});
     for (const int id : {1, 2})
-        insert("EINVENTEGRATOR", {{"UNIID", id}, {"ENTEGRATORCODE", "DTP_eArsiv"}, {"EARSIVREGISTERDATE", QDate(2020, 1, 1)},
-            {"ISDEFAULT", id == 2}, {"SERIEFROMRECEIPTTYPE", id == 2}});
+        insert("EINVENTEGRATOR", {{"UNIID", id},
+                                  {"ENTEGRATORCODE", "DTP_eArsiv"},
+                                  {"EARSIVREGISTERDATE", QDate(2020, 1, 1)},
+                                  {"ISDEFAULT", id == 2},
+                                  {"SERIEFROMRECEIPTTYPE", id == 2}});
     header(EArchive, 2024)["ACTID"] = 5;
     EXPECT_EQ(numberByDefaultProvider(invoice, 101), "A002024000000001");
     db().execute("UPDATE ACT SET EFATURA = 1");

@@ -43,7 +43,8 @@ TEST_F(Personnel, AnEmployeeLivesWithItsAccountAndMaintenanceRecord) {
     expectMessage("Personel Cari Kartı Var Silemezsiniz");
     employees.remove();
     db().execute("DELETE WORKER");
-    insert("STOCK", {{"STOCKID", 900}, {"STOCKNO", "S"}, {"EMPLOYEEID", db().scalar("SELECT EMPLOYEEID FROM EMPLOYEE")}});
+    insert("STOCK",
+           {{"STOCKID", 900}, {"STOCKNO", "S"}, {"EMPLOYEEID", db().scalar("SELECT EMPLOYEEID FROM EMPLOYEE")}});
     expectMessage("Tablosunda Var Silemezsiniz");
     employees.remove();
     db().execute("DELETE STOCK WHERE STOCKID = 900");

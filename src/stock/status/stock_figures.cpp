@@ -76,9 +76,10 @@ std::vector<Column> depotColumns() {
 }
 
 QString movementsSql(const QString& condition) {
-    const QStringList calculated{pricePerUnit("PRICE"), pricePerUnit("CURRPRICE"), furtherUnitName(2), furtherUnitName(3)};
-    return "SELECT T.*, " + calculated.join(", ") + " FROM VE_STOCKTRANS T" +
-           ofStock({condition}) + " ORDER BY T.TRANSDATE, T.ITEMNO";
+    const QStringList calculated{pricePerUnit("PRICE"), pricePerUnit("CURRPRICE"), furtherUnitName(2),
+                                 furtherUnitName(3)};
+    return "SELECT T.*, " + calculated.join(", ") + " FROM VE_STOCKTRANS T" + ofStock({condition}) +
+           " ORDER BY T.TRANSDATE, T.ITEMNO";
 }
 
 std::vector<Column> movementColumns() {
