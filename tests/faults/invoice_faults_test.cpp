@@ -39,7 +39,7 @@ public:
 
     /// Whether it has ended by itself, and well.
     bool waitForEnd() {
-        process.waitForFinished(-1);
+        process.waitForFinished(sized(180'000, -1));
         output += process.readAllStandardOutput();
         return process.exitStatus() == QProcess::NormalExit && process.exitCode() == 0;
     }

@@ -52,7 +52,8 @@ private:
                 return tell("booked");
         }
         seen += form.ClassName();
-        form.ModalResult = mrCancel;
+        // Any other answer has the reconnection tried again, without end.
+        form.ModalResult = form.ClassName() == "TfrmConnectionPending" ? mrAbort : mrCancel;
     }
 
     QString mark;
