@@ -53,10 +53,11 @@ protected:
         onStatement("frmCariDurum", "ACT", card, script);
     }
 
-    /// The text of a printout from February on, on one line.
-    std::string printed(Screen statement, const QString& button) {
+    /// The text of a printout up to the end of the year, on one line.
+    std::string printed(Screen statement, const QString& button, const QString& from = "01.02") {
         QString text;
-        whenShown("TfrmRaporTarihKosul", [](Screen dates) { dates.fill("edtBaslangic", "01.02").click("BtnTamam"); });
+        whenShown("TfrmRaporTarihKosul",
+                  [&](Screen dates) { dates.fill("edtBaslangic", from).fill("edtBitis", "31.12").click("BtnTamam"); });
         whenShown("TfrmReportPreview", [&](Screen preview) {
             text = exportedPages(*this, preview, statement.form().Name + "_" + button).join(' ');
             preview.close();
@@ -123,7 +124,8 @@ TEST_F(Statement, PrintsTheGoodsOfInvoicesAndCardsWithoutMovements) {
     book("ACT", firm::Supplier, day(1, 5), -70);
     onAccount(firm::Customer, [this](Screen statement) {
         for (const char* button : {"btnEkstreSt", "btnEkstreDvzSt"})
-            EXPECT_THAT(printed(statement, button), ContainsRegex("91,00 B.*KALEM.*3 x 10,00.*DEFTER.*2 x 25,00"));
+            EXPECT_THAT(printed(statement, button, "01.01"),
+                        ContainsRegex("91,00 B.*KALEM.*3 x 10,00.*DEFTER.*2 x 25,00"));
         whenShown("TfrmRaporTarihKosul", [](Screen dates) { dates.click("btnKapat"); });
         statement.click("btnEkstreYaz");
     });
