@@ -1,5 +1,10 @@
 # The outside libraries. A module names those that it calls under LIBRARIES.
 find_package(Qt6 6.4 REQUIRED COMPONENTS Core Gui Widgets Charts PrintSupport Network Svg Pdf Test)
+# Qt's test library names the absolute folders of each test target, which would give every work tree objects of
+# its own; no test looks for its data that way.
+get_target_property(test_definitions Qt6::Test INTERFACE_COMPILE_DEFINITIONS)
+list(FILTER test_definitions EXCLUDE REGEX "^QT_TESTCASE_")
+set_target_properties(Qt6::Test PROPERTIES INTERFACE_COMPILE_DEFINITIONS "${test_definitions}")
 find_package(GTest REQUIRED)
 find_package(OpenSSL REQUIRED)
 find_package(ZLIB REQUIRED)

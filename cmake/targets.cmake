@@ -40,7 +40,9 @@ function(_kavrel_add_resources target)
     # Format 1 holds no file times and the fixed seed fixes the order, so equal content gives an equal library.
     add_custom_command(OUTPUT resources.cpp DEPENDS ${list} ${ARGN} COMMENT "Packing the data files of ${folder}"
         COMMAND env QT_HASH_SEED=0 $<TARGET_FILE:Qt6::rcc> --format-version 1 --compress-algo zlib
-                --name ${target} -o resources.cpp ${list})
+                --name ${target} -o resources.cpp ${list}
+        # rcc names each file by its absolute path in a comment; without it every work tree shares the object.
+        COMMAND sed -i "s|^\\( *// \\)${CMAKE_SOURCE_DIR}/|\\1|" resources.cpp VERBATIM)
     target_sources(${target} PRIVATE resources.cpp)
 endfunction()
 
