@@ -37,22 +37,52 @@ protected:
         return *dispatcher().lastOpened.get();
     }
 
-    std::string textOf(Screen preview) {
-        const QString text = exportedPages(*this, preview).join(u' ').simplified();
+    std::string textOf(Screen preview, const QString& keepAs) {
+        const QString text = exportedPages(*this, preview, keepAs).join(u' ').simplified();
         preview.close();
         return text.toStdString();
     }
 
+    /// The tabs of the books, and the names of their pictures.
+    static inline const std::map<QString, QString> bookNames{
+        {"Yevmiye Defteri", "journal"}, {"Defteri Kebir", "general_ledger"}, {"Genel Mizan", "trial_balance"}};
+
     std::string printed(Screen books, const QString& book) {
         books.click(book).click("btnYazdir");
-        return textOf(*findForm("TfrmReportPreview"));
+        return textOf(*findForm("TfrmReportPreview"), "sale_to_books_" + bookNames.at(book));
+    }
+
+    QStringList shown(Screen books, const QString& book, const QStringList& columns) {
+        QStringList found;
+        whenShown("TfrmSorguSonucu", [&](Screen result) {
+            result.screenshot("sale_to_books_" + bookNames.at(book) + "_on_screen");
+            found = result.rows({}, columns);
+            result.close();
+        });
+        books.click(book).click("BTNListe");
+        return found;
+    }
+
+    /// Of rows "account|debit|credit"; with `mainOnly` of the main accounts alone, which carry all below them.
+    static QString totalsOf(const QStringList& rows, bool mainOnly) {
+        const QLocale turkish(QLocale::Turkish);
+        double debit = 0, credit = 0;
+        for (const QString& row : rows) {
+            const QStringList cells = row.split(u'|');
+            if (!mainOnly || !cells[0].contains(u'.')) {
+                debit += turkish.toDouble(cells[1]);
+                credit += turkish.toDouble(cells[2]);
+            }
+        }
+        return turkish.toString(debit, 'f', 2) + "|" + turkish.toString(credit, 'f', 2);
     }
 
     std::string printedStatement() {
         std::string text;
         whenShown("TfrmCariDurum", [&](Screen statement) {
             whenShown("TfrmRaporTarihKosul", [](Screen dates) { dates.click("BtnTamam"); });
-            whenShown("TfrmReportPreview", [&](Screen preview) { text = textOf(preview); });
+            whenShown("TfrmReportPreview", [&](Screen preview) { text = textOf(preview, "sale_to_books_statement"); });
+            statement.screenshot("sale_to_books_statement");
             statement.click("btnEkstreYaz").press("Esc");
         });
         ExtreCagir("frmCariDurum", "ACT", customerId());
@@ -93,13 +123,18 @@ TEST_F(SaleToBooks, TheStatementAndTheBooksAgreeWithTheDocuments) {
     EXPECT_THAT(printed(books, "Defteri Kebir"), AllOf(HasSubstr("25,00 B"), HasSubstr("Genel Toplam 325,00 325,00")));
     EXPECT_THAT(printed(books, "Genel Mizan"),
                 AllOf(HasSubstr("175,00 150,00 25,00"), HasSubstr("Toplam 325,00 325,00")));
-    whenShown("TfrmSorguSonucu", [](Screen shown) {
-        EXPECT_THAT(shown.rows({}, {"HESAPNO", "BORC", "ALACAK"}),
-                    IsSupersetOf({"100.001|100,00|0,00", "102.001|50,00|0,00", "120.003|175,00|150,00",
-                                  "391|0,00|25,00", "600.001|0,00|150,00"}));
-        shown.close();
-    });
-    books.click("BTNListe");
+    EXPECT_THAT(shown(books, "Genel Mizan", {"HESAPNO", "BORC", "ALACAK"}),
+                IsSupersetOf({"100.001|100,00|0,00", "102.001|50,00|0,00", "120.003|175,00|150,00", "391|0,00|25,00",
+                              "600.001|0,00|150,00"}));
+    const QStringList customerLines{"120.003|120,00|0,00", "120.003|55,00|0,00", "120.003|0,00|100,00",
+                                    "120.003|0,00|50,00"};
+    const QStringList journal = shown(books, "Yevmiye Defteri", {"ACCNO", "DEBIT", "CREDIT"});
+    EXPECT_THAT(journal, IsSupersetOf(customerLines));
+    EXPECT_EQ(totalsOf(journal, true), "325,00|325,00");
+    const QStringList ledger = shown(books, "Defteri Kebir", {"ACCNO", "DEBIT", "CREDIT"});
+    EXPECT_THAT(ledger, IsSupersetOf(customerLines));
+    EXPECT_EQ(ledger.filter("120.003|").size(), 4);
+    EXPECT_EQ(totalsOf(ledger, false), "325,00|325,00");
 }
 
 } // namespace

@@ -1,6 +1,7 @@
 #include "core/screens/dispatcher.h"
 #include "core/screens/navigation.h"
 #include "finance/books/book_statements.h"
+#include "platform/os/files.h"
 #include "posting/accounts/account_total.h"
 #include "posting/vouchers/voucher.h"
 #include "tests/support/printing/printed_pdf.h"
@@ -173,6 +174,23 @@ TEST_F(Books, WhatIsMissingOrFaultyStopsABook) {
     EXPECT_THAT(messages().last().simplified().toStdString(),
                 testing::ContainsRegex("Olmayan Fişler:.* No:B .*0 olan Fişler:.* No:2 .*Tutmayanlar:.* No:2 Devam"));
     db().execute("UPDATE ACCRECEIPTITEM SET DEBIT = 100 WHERE RECEIPTID = 2 AND ITEMNO = 1");
+}
+
+TEST_F(Books, AUsersOwnTemplateReadsTheFilterAndTheCompany) {
+    writeFile(session().ReportPath + "MhDefKebir.fr3", R"(<Report>
+        <Edit name="edtBaslangicTarih"/><Edit name="edEndDate"/><Edit name="EDTSIRKETID"/><Edit name="EDDONEMID"/>
+        <Page><ReportTitle>
+            <Text>[edtBaslangicTarih|dd.MM.yyyy]-[edEndDate|dd.MM.yyyy] Şirket [EDTSIRKETID] Dönem [EDDONEMID]</Text>
+        </ReportTitle></Page></Report>)");
+    Screen books = openBooks();
+    books.click("Defteri Kebir").fill("STARTDATE", day(2).toString("dd.MM.yyyy"));
+    books.click("btnYazdir");
+    EXPECT_EQ(previewText(*findForm("TfrmReportPreview"), "general_ledger_own"),
+              QString("%1-%2 Şirket %3 Dönem %4")
+                  .arg(day(2).toString("dd.MM.yyyy"), session().glbPeriodFinish.date().toString("dd.MM.yyyy"))
+                  .arg(session().CompanyId)
+                  .arg(session().CPeriodId)
+                  .toStdString());
 }
 
 TEST_F(Books, AnAccountsStatementRunsItsBalance) {
