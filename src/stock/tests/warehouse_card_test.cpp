@@ -6,10 +6,7 @@
 #include "tests/support/cards/card_driver.h"
 
 #include <QProcess>
-#include <QScopeGuard>
 #include <QThread>
-
-#include <iostream>
 
 namespace kavrel {
 namespace {
@@ -263,20 +260,6 @@ TEST_F(WarehouseCard, ShowsWhoChangedWhat) {
     depots.chooseFromMenu("dbgSorgula", "miKayitBilgisi");
 }
 
-// A second program, which the test below starts: it edits the first card until it is killed.
-TEST(SecondProgram, DISABLED_EditsAWarehouse) {
-    const QStringList server = qEnvironmentVariable("KAVREL_OTHER_PROGRAM").split('\n');
-    if (server.size() != 5)
-        GTEST_SKIP();
-    const ScreenScript script;
-    db().open({server[0], server[1].toInt(), server[2], server[3], server[4]});
-    session() = {
-        .ProgramName = "TAVELO", .CompanyId = CompanyTest::CompanyId, .UserId = CompanyTest::UserId, .AdminMode = true};
-    ASSERT_TRUE(openCard("frmDepo", DepotCard).change().editing());
-    std::cerr << "editing" << std::endl;
-    QThread::sleep(60);
-}
-
 TEST_F(WarehouseCard, ARecordThatAnotherProgramEditsIsRefusedUntilThatIsKilled) {
     const sql::Address& server = address();
     QProcess other;
@@ -287,10 +270,11 @@ TEST_F(WarehouseCard, ARecordThatAnotherProgramEditsIsRefusedUntilThatIsKilled) 
             '\n'));
     other.setProcessEnvironment(environment);
     other.setReadChannel(QProcess::StandardError);
-    other.start(QCoreApplication::applicationFilePath(),
-                {"--gtest_also_run_disabled_tests", "--gtest_filter=SecondProgram.*"});
-    while (!other.readAll().contains("editing"))
-        ASSERT_TRUE(other.waitForReadyRead(30000)) << other.readAllStandardOutput().toStdString();
+    // It edits the first card until it is killed; see second_program/main.cpp.
+    other.start(QCoreApplication::applicationDirPath() + "/test-warehouse-editor");
+    QByteArray told;
+    while (!(told += other.readAll()).contains("editing"))
+        ASSERT_TRUE(other.waitForReadyRead(30000)) << told.toStdString();
 
     CardDriver depots = openDepots();
     expectMessage("TAVELO Programı,\rAYSE Kullanıcısı tarafından Açılmış");
