@@ -57,8 +57,14 @@ Value Report::value(const QString& name) const {
 
 void Report::bind(const QString& name, DataSet& data) { dataSets[name.toUpper()] = &data; }
 
-void Report::addFunction(const QString& name, size_t argumentCount, Function function) {
+void Report::addFunction(const QString& name, size_t argumentCount, Function function,
+                         FunctionDeclaration declaration) {
     functions[name.toUpper()] = {argumentCount, std::move(function)};
+    std::erase_if(declarations, [&](const FunctionDeclaration& known) { return sameName(known.name, name); });
+    if (!declaration.declaration.isEmpty()) {
+        declaration.name = name;
+        declarations.push_back(std::move(declaration));
+    }
 }
 
 std::shared_ptr<const Pages> Report::PrepareReport() {

@@ -42,8 +42,19 @@ public:
     void bind(const QString& name, DataSet& data);
 
     using Function = std::function<Value(const Values&)>;
-    /// A call with fewer than `argumentCount` arguments is an error of the template.
-    void addFunction(const QString& name, size_t argumentCount, Function function);
+    /// How a designer lists a function of the program.
+    struct FunctionDeclaration {
+        QString name;
+        QString category;
+        QString declaration; ///< in Pascal, as the script would declare it
+        QString help;
+    };
+    /// A call with fewer than `argumentCount` arguments is an error of the template. A function without an answer
+    /// gives an empty value.
+    void addFunction(const QString& name, size_t argumentCount, Function function,
+                     FunctionDeclaration declaration = {});
+    /// The functions that were added with a declaration, in the order of adding.
+    const std::vector<FunctionDeclaration>& declaredFunctions() const { return declarations; }
 
     /// Lays the pages out. Raises with the place in the template when something in it fails.
     std::shared_ptr<const Pages> PrepareReport();
@@ -70,6 +81,7 @@ private:
     std::map<QString, NamedObject> objects; // these three by their names in capitals
     std::map<QString, Watched<DataSet>> dataSets;
     std::map<QString, std::pair<size_t, Function>> functions;
+    std::vector<FunctionDeclaration> declarations;
     std::shared_ptr<const Pages> prepared;
 };
 

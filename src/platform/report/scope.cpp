@@ -121,7 +121,7 @@ std::optional<Value> Scope::call(const QString& name, const Values& arguments) {
     const auto& [argumentCount, function] = found->second;
     if (arguments.size() < argumentCount)
         throw Error(QString("%1 için %2 değer gerekli.").arg(name).arg(argumentCount));
-    return function(arguments);
+    return function ? function(arguments) : Null;
 }
 
 } // namespace kavrel::report

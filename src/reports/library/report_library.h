@@ -17,7 +17,9 @@ QString findTemplate(const QString& fileName);
 /// Loads a template, and gives it the report functions and the session's values.
 /// Raises for one that is missing or broken.
 void LoadReportByName(Report& report, const QString& fileName);
+/// Gives a report the program's own functions, which a designer lists under `ReportFunctionCategory`.
 void AddReportFunctions(Report& report);
+inline constexpr auto ReportFunctionCategory = "k a v r e l Yardımcı Fonksiyonları";
 
 /// Runs the statement of the template's "edtView", which prepares what its queries read. A failure is only logged.
 void runViewStatement(const Report& report);
