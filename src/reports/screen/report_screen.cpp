@@ -3,12 +3,14 @@
 #include "core/data/transactions.h"
 #include "core/log/log.h"
 #include "core/messages/dialogs.h"
+#include "core/messages/translation.h"
 #include "core/screens/form_registry.h"
 #include "core/screens/rights.h"
 #include "core/session/clock.h"
 #include "core/session/session.h"
 #include "forms/base/root_form.h"
 #include "forms/dialogs/sql_text_window.h"
+#include "platform/os/files.h"
 #include "reports/filters/filter_panel.h"
 #include "reports/library/preview.h"
 #include "reports/library/report_library.h"
@@ -84,32 +86,47 @@ class TfrmReportClassFast final : public ReportListForm, public ReportScreen {
                     Page{"Filtre", filter.layout(),
                          Inline{Check{cbSirketFilter, "Şirket Filtre"}.value(true),
                                 Check{cbDonemFilter, "Dönem Filtre"}.value(true), Stretch{}}},
-                    Page{"Kayıtlı Filtreler", Grid{qryKayitliFiltre,
-                                                   {{"FILTERID", "Filtre Ref."},
-                                                    {"FILTERNAME", "Filtre Adı"},
-                                                    {"DESCRIPTION", "Açıklama"},
-                                                    {"DEFAULTFILTER", "Öncelikli"}}}
-                                                  .readOnly()
-                                                  .fitColumns()},
-                    Page{"Tarihçe", Grid{qryTarihce,
-                                         {{"TRANSDATE", "Tarih - Saat"},
-                                          {"EMPLOYEENAME", "Personel"},
-                                          {"WINDOWSUSER", "Kullanıcı"},
-                                          {"MACHINENAME", "Bilgisayar"},
-                                          {"FILTERID", "Filtre Ref."}}}
-                                        .readOnly()
-                                        .fitColumns()},
+                    Page{"Kayıtlı Filtreler && Tarihçe",
+                         Rows{Group{"Kayıtlı Filtreler", Grid{qryKayitliFiltre,
+                                                              {{"FILTERID", "Filtre Ref."},
+                                                               {"FILTERNAME", "Filtre Adı"},
+                                                               {"DESCRIPTION", "Açıklama"},
+                                                               {"DEFAULTFILTER", "Öncelikli"}}}
+                                                             .readOnly()
+                                                             .fitColumns()},
+                              Group{"Tarihçe", Grid{qryTarihce,
+                                                    {{"TRANSDATE", "Tarih - Saat"},
+                                                     {"EMPLOYEENAME", "Personel"},
+                                                     {"USERID", "Kullanıcı No"},
+                                                     {"WINDOWSUSER", "Kullanıcı"},
+                                                     {"MACHINENAME", "Bilgisayar"},
+                                                     {"FILTERID", "Filtre Ref."}}}
+                                                   .readOnly()
+                                                   .fitColumns()}}},
                 }
                     .as(pcFiltre)
                     .weight(3),
             },
         });
+        get<Control>("btnEkran").Hint = "Baski önizleme";
+        get<Control>("btnYazici").Hint = "Yazıcıya Gönder";
+        get<Control>("BTNSil").Hint = "Seçili butonu Sil";
+        MainPopupMenu.item("mniKullanicilaraEkle", "Kullanıcı Tanımlı Raporlara Ekle",
+                           [this] { onUserPage() ? removeFromUserList() : copyToUserList(); });
+        MainPopupMenu.item("mniWebReporaEkle", "Web Raporlarına Ekle", [this] { copyToWebReports(); });
+        MainPopupMenu.item("miSkKullanlanRaporlaraEkle", "Sık Kullanılan Raporlara Ekle", [this] { addToFrequent(); });
+        MainPopupMenu.separator();
         MainPopupMenu.item("mniNasilCalisir", "Nasıl Çalışır?", [this] { showHelp(); });
         MainPopupMenu.item("miKullaniciHaklari", "Kullanıcılara Yetki Ver", [this] { editAccess(); }).Visible =
             session().AdminMode;
         MainPopupMenu.item("miRaporuKaldir", "Raporu Listeden Kaldır", [this] { removeFromOwnList(); }).Visible =
             !session().AdminMode;
-        pcRaporlar.OnChange += [this] { NewLoadReport(); };
+        MainPopupMenu.OnPopup +=
+            [this](PopupMenu& menu) { menu.find("miSkKullanlanRaporlaraEkle")->Visible = Tag != FrequentReports; };
+        pcRaporlar.OnChange += [this] {
+            pcRaporlarChange();
+            NewLoadReport();
+        };
         pcFiltre.OnChange += [this] { readRecords(); };
     }
 
@@ -153,6 +170,15 @@ class TfrmReportClassFast final : public ReportListForm, public ReportScreen {
         qryStdReports.open(ReportSection, session().UserId);
         if (!qryUserReps.IsEmpty())
             pcRaporlar.setActivePageIndex(1);
+        pcRaporlarChange();
+    }
+
+    void pcRaporlarChange() {
+        MenuItem& mniKullanicilaraEkle = *MainPopupMenu.find("mniKullanicilaraEkle");
+        mniKullanicilaraEkle.Caption =
+            onUserPage() ? TranslateText("Kullanıcı Tanımlı Raporlardan Sil", Name, Tag, -1, "mniKullanicilaraEkle2")
+                         : TranslateText("Kullanıcı Tanımlı Raporlara Ekle", Name, Tag, -1, "mniKullanicilaraEkle1");
+        MainPopupMenu.find("mniWebReporaEkle")->Visible = !onUserPage();
         SetButtons();
     }
 
@@ -261,6 +287,64 @@ class TfrmReportClassFast final : public ReportListForm, public ReportScreen {
         list["USRDEF"] = onUserPage();
         list["USERID"] = session().UserId;
         TableMaxValue(list, "REPORTS", "SECTIONORDER;REPORTSECTION");
+    }
+
+    /// A standard report as the user's own, which they may then redesign. Its template is copied once.
+    void copyToUserList() {
+        if (qryStdReports.IsEmpty())
+            return;
+        const QString name = qryStdReports["REPORTNAME"].AsString();
+        const bool known = qryUserReps.Locate("REPORTNAME", name);
+        if (known && !MsgSor("Bu Rapor Önceden Eklenmiş Eminmisiniz?"))
+            return;
+        const QString target = ensureFolder(session().ReportPath + UserReportFolder) + QFileInfo(name).fileName();
+        if (!fileExists(target) && !findTemplate(name).isEmpty())
+            writeFile(target, readFile(findTemplate(name)));
+        const QStringList ownKeys = {"REPORTID", "REPORTSECTION", "SECTIONORDER", "USRDEF"};
+        known ? qryUserReps.Edit() : qryUserReps.Append();
+        qryUserReps.copyRecordFrom(qryStdReports, known ? ownKeys : QStringList{"REPORTID", "SECTIONORDER"});
+        qryUserReps["USRDEF"] = true;
+        if (!known) {
+            qryUserReps["REPORTID"] = std::max(1, GetMaxId("REPORTS", "REPORTID"));
+            TableMaxValue(qryUserReps, "REPORTS", "SECTIONORDER;REPORTSECTION");
+        }
+        qryUserReps.Post();
+        MsgUyar("İşlem Başarıyla Tamamlandı");
+    }
+
+    /// The row goes; the template stays, for it may serve another row.
+    void removeFromUserList() {
+        if (!qryUserReps.IsEmpty())
+            qryUserReps.Delete();
+    }
+
+    /// The folder from which the reporting service serves templates.
+    void copyToWebReports() {
+        requireReport();
+        const QString folder = session().RootPath + "Program/FastServer/reports/";
+        if (!folderExists(folder)) {
+            MsgUyar("Hedef Kalasör Bulunamadı.( Program\\FastServer\\reports)");
+            return;
+        }
+        const QString target = folder + QFileInfo(reportName()).fileName();
+        if (!fileExists(target) && !findTemplate(reportName()).isEmpty())
+            writeFile(target, readFile(findTemplate(reportName())));
+        MsgUyar("İşlem Başarıyla Tamamlandı");
+    }
+
+    /// A row of the user's own section of frequently used reports, which reads the same template.
+    void addToFrequent() {
+        requireReport();
+        TupQuery& list = ActiveData();
+        const Values row = list.snapshot();
+        list.Append();
+        list.restore(row);
+        list["REPORTID"] = std::max(1, GetMaxId("REPORTS", "REPORTID"));
+        list["REPORTSECTION"] = FrequentReports;
+        list["USERID"] = session().UserId;
+        TableMaxValue(list, "REPORTS", "SECTIONORDER;REPORTSECTION");
+        list.Post();
+        list.Requery();
     }
 
     void requireReport() {

@@ -78,6 +78,23 @@ TEST_F(MenuReports, ADeniedReportIsMissingFromTheUsersList) {
     EXPECT_THAT(openSection(106).rows("grdRapor", {"REPORTTITLE"}), ElementsAre("Stok Bazında Satışlar"));
 }
 
+TEST_F(MenuReports, AStandardReportBecomesTheUsersOwnOrAFrequentOne) {
+    Screen screen = openSection(413);
+    const QString title = screen.rows("grdRapor", {"REPORTTITLE"}).value(0);
+    expectMessage("İşlem Başarıyla Tamamlandı");
+    screen.chooseFromMenu("grdRapor", "Kullanıcı Tanımlı Raporlara Ekle");
+    screen.chooseFromMenu("grdRapor", "Sık Kullanılan Raporlara Ekle");
+    screen.close();
+    EXPECT_TRUE(fileExists(session().ReportPath + "KullaniciRapor/CariBakiyeListesi.fr3"));
+    EXPECT_EQ(count("REPORTS", QString("REPORTSECTION = 40 AND USERID = %1").arg(session().UserId)), 1);
+
+    screen = openSection(413);
+    EXPECT_THAT(screen.rows("grdKullanici", {"REPORTTITLE"}), ElementsAre(title));
+    EXPECT_TRUE(previewed(screen).contains("Işık'ın Yeri"));
+    screen.chooseFromMenu("grdKullanici", "Kullanıcı Tanımlı Raporlardan Sil").close();
+    EXPECT_EQ(count("REPORTS", "USRDEF = 1"), 0);
+}
+
 TEST_F(MenuReports, EveryStandardReportRuns) {
     const QTemporaryDir folder;
     for (const QString& name : rows("SELECT REPORTNAME FROM REPORTS"))
