@@ -130,6 +130,7 @@ private:
     void MailPreviewAsPdf() {
         const QTemporaryDir folder;
         TMailProperties properties = mail;
+        properties.SQLText = firstRowOnly(mail.SQLText.trimmed());
         properties.FileDisPlayName = suggestedFileName(report) + ".pdf";
         if (properties.Subject.isEmpty())
             properties.Subject = suggestedFileName(report);
@@ -141,6 +142,13 @@ private:
 };
 
 } // namespace
+
+QString firstRowOnly(const QString& sql) {
+    static const QRegularExpression plainSelect(R"(^SELECT\s(?!\s*TOP\s))", QRegularExpression::CaseInsensitiveOption);
+    if (sql.contains("distinct", Qt::CaseInsensitive) || !plainSelect.match(sql).hasMatch())
+        return sql;
+    return QString(sql).insert(6, " TOP 1 ");
+}
 
 void previewReport(Report& report, const TMailProperties& mail) {
     prepareWithProgress(report);

@@ -6,6 +6,7 @@
 #include "platform/data/query.h"
 #include "platform/os/files.h"
 #include "reports/filters/filter.h"
+#include "reports/library/preview.h"
 #include "reports/library/report_library.h"
 #include "tests/support/company/company_test.h"
 #include "tests/support/printing/printed_pdf.h"
@@ -93,6 +94,29 @@ TEST_F(MenuReports, AStandardReportBecomesTheUsersOwnOrAFrequentOne) {
     EXPECT_TRUE(previewed(screen).contains("Işık'ın Yeri"));
     screen.chooseFromMenu("grdKullanici", "Kullanıcı Tanımlı Raporlardan Sil").close();
     EXPECT_EQ(count("REPORTS", "USRDEF = 1"), 0);
+}
+
+TEST_F(MenuReports, AMailedPreviewGoesAsItsOwnPdfToTheFirstRowsAccount) {
+    struct Mailer : ReportMailer {
+        QString sql, subject;
+        QByteArray file;
+        void ShowSendMailForm(const QString& path, const TMailProperties& properties) override {
+            sql = properties.SQLText;
+            subject = properties.Subject;
+            file = readFile(path);
+        }
+    };
+    const Mailer& mailer = reportMailer.connect<Mailer>();
+    const auto disconnect = qScopeGuard([] { reportMailer.disconnect(); });
+    Screen screen = openSection(413);
+    screen.click("btnEkran");
+    Screen(*findForm("TfrmReportPreview")).click("btnEposta").close();
+    EXPECT_TRUE(mailer.sql.startsWith("SELECT TOP 1 ")) << mailer.sql;
+    EXPECT_EQ(mailer.subject, "Cari Bakiye Listesi");
+    EXPECT_TRUE(mailer.file.startsWith("%PDF"));
+
+    EXPECT_EQ(firstRowOnly("select distinct ACTID from ACT"), "select distinct ACTID from ACT");
+    EXPECT_EQ(firstRowOnly("SELECT TOP 5 * FROM ACT"), "SELECT TOP 5 * FROM ACT");
 }
 
 TEST_F(MenuReports, EveryStandardReportRuns) {
@@ -204,6 +228,13 @@ TEST(ReportFilter, DatesCoverWholeDaysAndValuesCannotChangeTheStatement) {
     EXPECT_THROW(conditionOf({false, "T.TOTAL", "=", "1 OR 1=1"}), Error);
     EXPECT_THROW(conditionOf({false, "T.NAME", "= '' OR 1 =", "1"}), Error);
     EXPECT_THROW(conditionOf({false, "1=1 OR T.NAME", "=", "a"}), Error);
+
+    const Filter saved = {{false, "T.NAME", "=", "FF"}, {true, "T.TOTAL", ">", "0xFF"}};
+    const Filter loaded = loadedFilter(storedFilter(saved), fields);
+    ASSERT_EQ(loaded.size(), 2u);
+    EXPECT_EQ(loaded[0].value, "FF");
+    EXPECT_TRUE(loaded[1].orPrevious);
+    EXPECT_EQ(loaded[1].value, "0xFF");
 }
 
 } // namespace
