@@ -65,7 +65,17 @@ TEST_F(MenuReports, AChosenFilterIsTheUsersDefaultAndNobodyElses) {
     whenShown("TfrmReportsFiltreKayit", [](Screen dialog) { dialog.fill("edtFiltreName", "Benim").click("btnOk"); });
     screen.chooseFromMenu("edFiltreKontrol", "miFiltreFarkliKaydet").chooseFromMenu("edFiltreKontrol", "Benim").close();
 
-    EXPECT_THAT(openSection(413).rows("edFiltreKontrol", {"VALUE"}), ElementsAre("STAFF"));
+    screen = openSection(413);
+    EXPECT_THAT(screen.rows("edFiltreKontrol", {"VALUE"}), ElementsAre("STAFF"));
+    if (QPrinterInfo::availablePrinterNames().isEmpty()) {
+        const QTemporaryDir folder;
+        answerFile(folder.filePath("bakiye.pdf"));
+        screen.click("btnYazici");
+        EXPECT_TRUE(fileExists(folder.filePath("bakiye.pdf")));
+        EXPECT_EQ(count("REPORTHISTORY", "REPORTWHR = 2 AND REPORTNAME = 'CariBakiyeListesi.fr3'"), 1);
+        EXPECT_EQ(count("REPORTFILTERS", "FILTERNAME = 'Son Çalışan Filtre'"), 1);
+    }
+    screen.click("Kayıtlı Filtreler && Tarihçe").screenshot("report_filters_and_history");
     EXPECT_EQ(count("REPORTFILTERS", "DEFAULTFILTER = 1"), 2);
 }
 
