@@ -135,8 +135,14 @@ void FilterPanel::LoadFiltre(int filterId) {
 
 void FilterPanel::FilterPopupMenuDoldur() {
     menu.Clear();
-    for (const DataSet& saved : TupQuery("SELECT FILTERID, FILTERNAME" + OfUsersReport, session().UserId, reportId)) {
+    // The filter of the last print stands above the named ones.
+    TupQuery filters("SELECT FILTERID, FILTERNAME, ISNULL(LASTSHOW, 0) LASTSHOW" + OfUsersReport +
+                         " ORDER BY ISNULL(LASTSHOW, 0) DESC, FILTERID DESC",
+                     session().UserId, reportId);
+    for (const DataSet& saved : filters) {
         const int id = saved["FILTERID"].AsInteger();
+        if (!saved["LASTSHOW"].AsBoolean() && !menu.find("miFiltreIdLast"))
+            menu.separator("miFiltreIdLast");
         menu.item(QString("miFiltreId%1").arg(id), saved["FILTERNAME"].AsString(), [this, id] { FilterClick(id); })
             .Checked = id == ActiveFilterId;
     }

@@ -74,6 +74,12 @@ TEST_F(MenuReports, AChosenFilterIsTheUsersDefaultAndNobodyElses) {
         EXPECT_TRUE(fileExists(folder.filePath("bakiye.pdf")));
         EXPECT_EQ(count("REPORTHISTORY", "REPORTWHR = 2 AND REPORTNAME = 'CariBakiyeListesi.fr3'"), 1);
         EXPECT_EQ(count("REPORTFILTERS", "FILTERNAME = 'Son Çalışan Filtre'"), 1);
+        screen.chooseFromMenu("edFiltreKontrol", "Son Çalışan Filtre");
+        QStringList items;
+        for (const MenuItem* item : screen.form().get<PopupMenu>("pmFiltre").Items())
+            items << item->Caption();
+        EXPECT_THAT(items.mid(0, 4), ElementsAre("Son Çalışan Filtre", "-", "Benim", "-"))
+            << items.join('|').toStdString();
     }
     screen.click("Kayıtlı Filtreler && Tarihçe").screenshot("report_filters_and_history");
     EXPECT_EQ(count("REPORTFILTERS", "DEFAULTFILTER = 1"), 2);
