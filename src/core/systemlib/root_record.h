@@ -4,13 +4,27 @@
 
 namespace kavrel {
 
+/// A text that keeps at most `Capacity` characters: the columns that the posting engine copies it into are no wider.
+template <qsizetype Capacity>
+class FixedText : public QString {
+public:
+    FixedText() = default;
+    FixedText(const QString& text) : QString(text.left(Capacity)) {}
+    FixedText(const char* text) : FixedText(QString::fromUtf8(text)) {}
+    FixedText& operator=(const QString& text) {
+        QString::operator=(text.left(Capacity));
+        return *this;
+    }
+    FixedText& operator=(const char* text) { return *this = QString::fromUtf8(text); }
+};
+
 /// One document while it is saved and posted. A document form fills it and hands it to the posting engine, which
 /// works on a copy. The datasets stay the form's.
 struct TRootRecord {
     // What the kind of document is like: its row of ISLEMLER
     int Root = 0;
-    QString BaslikCard;           ///< The header's card: "ACT", "STOCK", "CASH", "BANK", "EXPREV", "WORKER" or "ACC".
-    QString DetayCard;            ///< The lines' card, likewise.
+    FixedText<30> BaslikCard;     ///< The header's card: "ACT", "STOCK", "CASH", "BANK", "EXPREV", "WORKER" or "ACC".
+    FixedText<30> DetayCard;      ///< The lines' card, likewise.
     bool IslemDoviz = false;      ///< The header carries a currency.
     bool IslemDetayDoviz = false; ///< The lines do.
     bool DetayBos = false;        ///< A line needs no card.
@@ -20,22 +34,22 @@ struct TRootRecord {
     // whether the card is the header's ("B") or the lines' ("D").
     int ACTTRANSTYPE = 0, CASHTRANSTYPE = 0, BANKTRANSTYPE = 0;
     int STOCKTRANSTYPE = 0, EXPREVTRANSTYPE = 0, WORKERTRANSTYPE = 0;
-    QString ACTBA, CASHBA, BANKBA, STOCKBA, EXPREVBA, WORKERBA;
-    QString ACTBD, CASHBD, BANKBD, STOCKBD, EXPREVBD, WORKERBD;
+    FixedText<2> ACTBA, CASHBA, BANKBA, STOCKBA, EXPREVBA, WORKERBA;
+    FixedText<1> ACTBD, CASHBD, BANKBD, STOCKBD, EXPREVBD, WORKERBD;
 
     // The document
     int RootId = 0;
-    QString RootNo;
+    FixedText<30> RootNo;
     int RootCardId = 0; ///< The header's card.
     QDateTime TransDate;
     int TransType = 0;
-    QString Aciklama;
+    FixedText<100> Aciklama;
     DataSet* TableMaster = nullptr;
     DataSet* TableDetail = nullptr;
-    QString IslemDovizCurrCode;
+    FixedText<10> IslemDovizCurrCode;
     QDateTime IslemDovizCurrDate;
     double IslemDovizCurrExc = 0;
-    QString SystemCurrCode;
+    FixedText<6> SystemCurrCode;
 
     // How it is posted
     bool ACTCHECK = false;  ///< Current-account movements are made.

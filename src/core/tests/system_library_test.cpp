@@ -7,6 +7,7 @@
 #include "core/systemlib/cost_prices.h"
 #include "core/systemlib/payment_days.h"
 #include "core/systemlib/receipt_types.h"
+#include "core/systemlib/root_record.h"
 #include "core/systemlib/server_posting.h"
 #include "platform/data/memory_data.h"
 #include "tests/support/company/company_test.h"
@@ -74,6 +75,19 @@ TEST_F(SystemLibrary, EachCostMethodPricesTheSameSaleInItsOwnWay) {
     EXPECT_EQ(GetStokLifoFiyat(1, march(3)), 2);
     EXPECT_EQ(GetStokMaliyetData(1, CostFifo, march(4)).sum("QREM"), 10);
     EXPECT_EQ(GetStokSonAlis(1), 7);
+}
+
+TEST_F(SystemLibrary, ADocumentsDescriptorKeepsItsTextsToTheirColumns) {
+    TRootRecord record;
+    record.RootNo = QString(35, u'7');
+    record.STOCKBA = IslemlerQuery(306)["STOCKBA"].AsString(); // a transfer between two stocks
+    record.ACTBD = "BD";
+    record.Aciklama = QString(120, u'a');
+    const TRootRecord copy = record;
+    EXPECT_EQ(copy.RootNo, QString(30, u'7'));
+    EXPECT_EQ(copy.STOCKBA, "BA");
+    EXPECT_EQ(copy.ACTBD, "B");
+    EXPECT_EQ(copy.Aciklama.size(), 100);
 }
 
 TEST_F(SystemLibrary, AContractPriceTakesItsDiscountsInTurn) {

@@ -9,8 +9,8 @@ namespace {
 struct LedgerFields {
     const char* card;
     int TRootRecord::*type;
-    QString TRootRecord::*sides;
-    QString TRootRecord::*level;
+    FixedText<2> TRootRecord::*sides;
+    FixedText<1> TRootRecord::*level;
 };
 
 using R = TRootRecord;
@@ -27,7 +27,7 @@ constexpr LedgerFields ledgers[] = {
 
 QString RuledDocument::sidesOf(const QString& card) const {
     const auto* ledger = std::ranges::find_if(ledgers, [&](const LedgerFields& fields) { return card == fields.card; });
-    QString sides = ledger == std::end(ledgers) ? QString() : this->*ledger->sides;
+    QString sides = ledger == std::end(ledgers) ? QString() : QString(this->*ledger->sides);
     const bool paysLoan = belongsTo(*TableMaster, "TfrmKrediOdeme") || (Root == LoanPaymentKind && REVERSETRANS);
     if ((card == "ACT" && REVERSETRANS) || (card == "BANK" && paysLoan))
         std::ranges::reverse(sides);
@@ -46,8 +46,8 @@ std::optional<RuledDocument> withPostingRules(const TRootRecord& given) {
     for (const LedgerFields& ledger : ledgers) {
         const QString card = ledger.card;
         document.*ledger.type = rule[card + "TRANSTYPE"].AsInteger();
-        document.*ledger.sides = text(card + "BA").left(2);
-        document.*ledger.level = text(card + "BD").left(1);
+        document.*ledger.sides = text(card + "BA");
+        document.*ledger.level = text(card + "BD");
     }
     if (document.SystemCurrCode.isEmpty())
         document.SystemCurrCode = session().SystemDoviz;

@@ -25,6 +25,14 @@ Value stockCost(const Values& arguments) {
     return cost(arguments[0].toInt(), arguments[2].toInt(), arguments[1].toDate());
 }
 
+/// Templates give the stock, the movement's date and the moment it was entered; 0 for now.
+template <double (*price)(int stockId, QDate date, const QDateTime& inserted)>
+Value stockPriceAt(const Values& arguments) {
+    const Value& inserted = arguments[2];
+    const bool now = inserted.isNull() || (inserted.isNumber() && inserted.toDouble() == 0);
+    return price(arguments[0].toInt(), arguments[1].toDate(), now ? QDateTime() : inserted.toDateTime());
+}
+
 } // namespace
 
 void AddReportFunctions(Report& report) {
@@ -42,6 +50,8 @@ void AddReportFunctions(Report& report) {
     const QString inEnglish = "Rakamları İngilizce yazıya çevirir. Ör: 44 -> FORTYFOUR ";
     const QString ofLine =
         "\rEğer bir satırın maliyetini almak İstiyorsanız Harekerin Sıra Numarasını veriniz. İstemiyorsanız -1 yollayınız.";
+    const QString atEntry =
+        "\rHareketin Tarihini ve Kayıt Zamanını veriniz. Şu anki fiyat için Kayıt Zamanına 0 yollayınız.";
     const QString averageDue = "Bir Carinin Belli Tarihteki Bakiye Vadesinin Ortalamasını Verir";
     const QString opensSource = "Üzerinde Bulunulan Hareketin Fişini Açar.";
     const Entry functions[] = {
@@ -62,6 +72,15 @@ void AddReportFunctions(Report& report) {
         {"StokAgirlikliOrtalama", 3, stockCost<GetStockWeightedAvgCost>,
          "function StokAgirlikliOrtalama(var STOKID:Integer; var TARIH: TDateTime; var SIRANO : Integer): Extended",
          "Bir Stoğun Belli Tarihteki Tutar Ağırlıklı Maliyetini Verir" + ofLine},
+        {"StokFifoFiyat", 3, stockPriceAt<GetStockFifoPriceAt>,
+         "function StokFifoFiyat(var STOKID:Integer; var TARIH: TDateTime; var KAYITZAMANI: TDateTime): Extended",
+         "Bir Stoğun Hareketin Girildiği Andaki Fifo ya göre Birim Fiyatını Verir." + atEntry},
+        {"StokLifoFiyat", 3, stockPriceAt<GetStockLifoPriceAt>,
+         "function StokLifoFiyat(var STOKID:Integer; var TARIH: TDateTime; var KAYITZAMANI: TDateTime): Extended",
+         "Bir Stoğun Hareketin Girildiği Andaki Lifo ya göre Birim Fiyatını Verir." + atEntry},
+        {"StokAgirlikliOrtalamaFiyat", 3, stockPriceAt<GetStockWeightedAvgPriceAt>,
+         "function StokAgirlikliOrtalamaFiyat(var STOKID:Integer; var TARIH: TDateTime; var KAYITZAMANI: TDateTime): Extended",
+         "Bir Stoğun Hareketin Girildiği Andaki Tutar Ağırlıklı Birim Fiyatını Verir." + atEntry},
         {"CariBakiyeVade", 2, [](A a) { return GetActBalanceAvgDue(a[0].toInt(), a[1].toDate()); },
          "function CariBakiyeVade(var CARIID:Integer; var TARIH: TDateTime; var SIRANO : Integer): Extended",
          averageDue},
