@@ -69,5 +69,35 @@ TEST_F(BankCard, APosAccountHasTermsInPlaceOfContacts) {
                 ElementsAre("81|91|3"));
 }
 
+TEST_F(BankCard, AnInstalmentCountOfAPosAccountGetsItsOwnPlan) {
+    beginAccount("Kasa POS", "Pos Hesabı")
+        .addRow("grdPos", {{"MONTH", "3"}, {"DESCRIPTION", "Üç taksit"}})
+        .addRow("grdPos", {{"MONTH", "6"}})
+        .save();
+    const auto planFor = [&](int row, const std::function<void(CardDriver&)>& work) {
+        whenShown("TfrmBankaPosInfo", [&](CardDriver plan) {
+            work(plan);
+            plan.save().screenshot(QString("pos_instalments_%1").arg(row));
+            plan.close();
+        });
+        banks.clickCell("grdPos", row, "MONTH").chooseFromMenu("grdPos", "miPOSDetayTanmlari");
+    };
+    planFor(0, [](CardDriver& plan) {
+        EXPECT_EQ(plan["DESCRIPTION"].AsString(), "Üç taksit");
+        plan.addLine({{"PAYMENTDAY", "30"}, {"PERCENTAGE", "1,5"}})
+            .addLine({{"PAYMENTDAY", "60"}, {"PERCENTAGE", "1,5"}, {"ONETOTAL", "Taksitten"}});
+    });
+    planFor(0, [](CardDriver& plan) {
+        EXPECT_TRUE(plan.editing());
+        EXPECT_THAT(plan.lines({"ITEMNO", "PAYMENTDAY"}), ElementsAre("1|30", "2|60"));
+        plan.addLine({{"PAYMENTDAY", "90"}});
+    });
+    planFor(1, [](CardDriver& plan) { EXPECT_EQ(plan["MONTH"].AsInteger(), 6); });
+    EXPECT_THAT(rows(R"(SELECT B.BANKNAME, P.MONTH, COUNT(I.ITEMNO), MAX(I.ONETOTAL) FROM BANKPOS P
+                        JOIN BANK B ON B.BANKID = P.BANKID LEFT JOIN BANKPOSITEM I ON I.BANKPOSID = P.BANKPOSID
+                        GROUP BY B.BANKNAME, P.MONTH ORDER BY P.MONTH)"),
+                ElementsAre("Kasa POS|3|3|1", "Kasa POS|6|0|"));
+}
+
 } // namespace
 } // namespace kavrel
