@@ -104,6 +104,26 @@ TEST_F(DocumentSlip, AShortageRefusesTheSaveAndTheDelete) {
     EXPECT_EQ(onHand("DEFTER"), 5);
 }
 
+TEST_F(DocumentSlip, AnOpenBlockageRefusesTheSaveAndTheMinimumWarns) {
+    insert("ORDERS", {{"RECEIPTID", 1}, {"TRANSTYPE", Order}, {"STATUS", 2}});
+    insert("ORDERSITEM", {{"RECEIPTID", 1}, {"ITEMNO", 1}, {"STOCKID", 42}, {"QUANTITY", 45}, {"STATUS", 2}});
+    insert("STOCKBLOCKAGE", {{"RECEIPTID", 1}, {"ITEMNO", 1}, {"STOCKID", 42}, {"QUANTITY", 45}});
+    CardDriver exit = begin(Exit);
+    exit.addLine({{"CARDNO", "DEFTER"}, {"QUANTITY", "6"}});
+    expectMessage("'DEFTER' Stoğun Bakiye Yetersiz. \nBakiye : 50,0\nBloklanan : 45,0\nÇıkılacak : 6,0\nFark : -1,0");
+    exit.save();
+    ASSERT_TRUE(exit.editing());
+    EXPECT_EQ(onHand("DEFTER"), 50);
+
+    db().execute("UPDATE STOCK SET QUANTITYMIN = 48 WHERE STOCKID = 42");
+    setSwitch("YESNO_STKMINMIKTARKONTROL");
+    expectMessage("'DEFTER' Stok Seviyesi Min Miktar (48) Altına Düşüyor");
+    exit.clickCell("DBGDetail", 0, "QUANTITY").type("5\n");
+    exit.save();
+    EXPECT_FALSE(exit.editing());
+    EXPECT_EQ(onHand("DEFTER"), 45) << "the minimum only warns";
+}
+
 TEST_F(DocumentSlip, ALineFromADispatchIsGuardedAndClosesIt) {
     CardDriver dispatch = begin(Dispatch);
     dispatch.enter({{"EDTNO", "IRS1"}}).addLine({{"CARDNO", "KALEM"}, {"QUANTITY", "4"}}).save();

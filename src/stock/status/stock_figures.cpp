@@ -76,7 +76,10 @@ std::vector<Column> depotColumns() {
 }
 
 QString movementsSql(const QString& condition) {
-    const QStringList calculated{pricePerUnit("PRICE"), pricePerUnit("CURRPRICE"), furtherUnitName(2),
+    // The quantities of a movement are in the stock's main unit, whatever unit its line was typed in.
+    const QString mainUnitName = "(SELECT MAX(S.UNITNAME) FROM VE_STOCK S WHERE S.COMPANYID = T.COMPANYID"
+                                 " AND S.STOCKID = T.STOCKID) MAINUNITNAME";
+    const QStringList calculated{pricePerUnit("PRICE"), pricePerUnit("CURRPRICE"), mainUnitName, furtherUnitName(2),
                                  furtherUnitName(3)};
     return "SELECT T.*, " + calculated.join(", ") + " FROM VE_STOCKTRANS T" + ofStock({condition}) +
            " ORDER BY T.TRANSDATE, T.ITEMNO";
@@ -91,7 +94,7 @@ std::vector<Column> movementColumns() {
                                 {"ROOTID", "Kaynak Ref."},
                                 Column{"QENTRY", "Giriş", Footer::Sum}.format(quantityFormat),
                                 Column{"QEXIT", "Çıkış", Footer::Sum}.format(quantityFormat),
-                                {"UNITNAME", "Birim"},
+                                {"MAINUNITNAME", "Birim"},
                                 Column{"PRICE", "Fiyat"}.format(priceFormat),
                                 Column{"TOTAL", "Tutar"}.format(amountFormat),
                                 {"DEPOTNAME", "Depo"},

@@ -30,8 +30,8 @@ struct StockStatus : StockScreens {
         };
         move(40, 301, 3544, 1, 100, 5);
         move(3, 201, 3500, 1, 50, 6);
-        move(2, 304, 3530, 1, -30, 0);
-        move(2, 304, 3510, 2, 30, 0);
+        move(2, 304, 3539, 1, -30, 0);
+        move(2, 304, 3539, 2, 30, 0);
         move(0, 101, 3521, 2, -12, 10, 7);
         insert("ORDERS", {{"RECEIPTID", 1}, {"TRANSTYPE", 103}, {"STATUS", 2}});
         insert("ORDERSITEM", {{"RECEIPTID", 1},
@@ -71,10 +71,12 @@ TEST_F(StockStatus, TheWindowShowsBalancesAndMovements) {
         EXPECT_EQ(window.text("SATIS") + " " + window.text("BLOK") + " " + window.text("SATILABILIR"), "20 10 128");
         EXPECT_THAT(window.focus("grdCari").rows("grdCari", {"ACTNO", "EXITTOTAL", "AVGPRICE"}),
                     ElementsAre("120.01|120,00|10,00"));
-        EXPECT_EQ(window.focus("grdTip").rows("grdTip").size(), 5);
+        EXPECT_EQ(window.focus("grdTip").rows("grdTip").size(), 4);
         EXPECT_THAT(window.focus("grdNitelik").rows("grdNitelik", {"QREMINDER"}), ElementsAre("120", "18"));
         window.focus("grdTrans").chooseFromMenu("grdTrans", "miBakiyeHesapla").screenshot("stock_movements");
-        EXPECT_THAT(window.rows("grdTrans", {"colBakiye"}), ElementsAre("50", "20", "50", "38"));
+        // The rows carry no unit of their own; their quantities are in the stock's main unit.
+        EXPECT_THAT(window.rows("grdTrans", {"MAINUNITNAME", "colBakiye"}),
+                    ElementsAre("ADET|50", "ADET|20", "ADET|50", "ADET|38"));
     });
 }
 
