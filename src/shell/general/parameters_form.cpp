@@ -6,11 +6,16 @@
 #include "core/screens/dispatcher.h"
 #include "core/session/session.h"
 #include "core/session/system_parameters.h"
+#include "platform/ui/controls/panels.h"
 #include "shell/general/parameter_changes.h"
 #include "shell/general/parameter_windows.h"
 
+#include <QScrollArea>
+
 namespace kavrel {
 namespace {
+
+constexpr int TallestWindow = 620;
 
 enum ParameterType { FractionParameter = 2, IntegerParameter = 3, DateParameter = 4 };
 
@@ -60,7 +65,7 @@ class TfrmGenelAyarlar final : public TfrmupDBForm {
     void define() override {
         Caption = "Genel Ayarlar";
         Icon = "settings";
-        WindowSize = {820, 620};
+        WindowSize = {820, TallestWindow};
         tmpValues.Tag = ManagedByScreen;
         pcAyarlar.setDefaultSource(&sourceOf(tmpValues));
         layout({
@@ -133,6 +138,25 @@ class TfrmGenelAyarlar final : public TfrmupDBForm {
         tmpValues.declare(number, ftWideString);
         declareLookup(tmpValues, name, {{number, lookup.name.chopped(2) + "NO"}}, lookup.name);
         return Lookup{number, caption}.width(36);
+    }
+
+    void FormShow() override {
+        TfrmupDBForm::FormShow();
+        fitHeightToFullestPage();
+    }
+
+    /// A group of a few parameters gets a short window; a long one scrolls in the usual height. Only the page in front
+    /// has its editors yet, so the others are measured by their count of rows.
+    void fitHeightToFullestPage() {
+        std::size_t fullest = 1;
+        for (TupScrollBox* page : all<TupScrollBox>())
+            fullest = std::max(fullest, page->controls().size());
+        auto& shown = get<TupScrollBox>(QString("sbAyar%1").arg(pcAyarlar.ActivePageIndex()));
+        const auto* area = static_cast<const QScrollArea*>(shown.widget());
+        const auto rows = std::max<std::size_t>(shown.controls().size(), 1);
+        const auto content = int(area->widget()->sizeHint().height() * fullest / rows);
+        WindowSize.setHeight(
+            std::min(TallestWindow, widget()->sizeHint().height() - area->sizeHint().height() + content));
     }
 
     void FormCreate() override {
