@@ -4,6 +4,7 @@
 #include "documents/invoices/invoice_form.h"
 #include "documents/invoices/invoice_pickers.h"
 #include "documents/invoices/sales_prices.h"
+#include "tests/support/books/books_check.h"
 #include "tests/support/invoices/invoice_driver.h"
 #include "tests/support/trading/trading_test.h"
 
@@ -38,6 +39,67 @@ TEST_F(Invoices, AWholeSaleIsTypedWithoutTheMouse) {
     EXPECT_THAT(invoice.listed({"RECEIPTNO", "ACTNO", "TOTAL"}), ElementsAre("101-00001|120.001|80,55"));
     invoice.screenshot("sales_invoice_list");
 }
+
+/// How an invoice of three pens at 10 is paid, and where the 36 of its total go.
+struct Payment {
+    const char* name;
+    int root;
+    const char* account;
+    CardDriver::Entries header;  ///< typed with the new invoice
+    CardDriver::Entries doubled; ///< typed when it is changed to six pens
+    const char* payee;           ///< the card that takes the total
+    double perPen;               ///< what a pen moves on it, in lira
+};
+
+void PrintTo(const Payment& payment, std::ostream* out) { *out << payment.name; }
+
+class EveryPayment : public TradingTest, public testing::WithParamInterface<Payment> {};
+
+TEST_P(EveryPayment, IsEnteredChangedCancelledAndDeletedAndTheBooksAgree) {
+    const Payment payment = GetParam();
+    const double stockPerPen = payment.root == 101 ? -1 : 1;
+    const auto expectBooks = [&](int pens) {
+        EXPECT_EQ(onHand("KALEM"), 100 + stockPerPen * pens);
+        EXPECT_NEAR(balanceOf(payment.payee), pens * payment.perPen, 0.001);
+        if (QString(payment.payee) != payment.account)
+            EXPECT_EQ(balanceOf(payment.account), 0) << "Paid at once, the account stays even.";
+        EXPECT_THAT(disagreementsInBooks(), IsEmpty());
+    };
+    setSwitch("YESNO_PRICEUPDATE_201");
+    auto invoice = issue(payment.root, payment.account, {{"KALEM", 3, 10}}, payment.header);
+    expectBooks(3);
+
+    invoice.change().clickCell("DBGDetail", 0, "QUANTITY").type("6\t");
+    invoice.enter(payment.doubled).save();
+    expectBooks(6);
+
+    answer(Yes).to("iptal edilecek");
+    answerInput("Neden", "");
+    invoice.toList().chooseFromMenu("dbgSorgula", "miEvrakIptal");
+    expectBooks(0);
+
+    auto again = issue(payment.root, payment.account, {{"KALEM", 3, 10}}, payment.header);
+    expectBooks(3);
+    answer(Yes).to("Silmek");
+    again.remove();
+    expectBooks(0);
+    EXPECT_EQ(count("INVOICE"), 1) << "Only the cancelled one is left.";
+}
+
+const CardDriver::Entries inDollars{{"CURRCODE", "USD"}};
+
+INSTANTIATE_TEST_SUITE_P(
+    Invoices, EveryPayment,
+    testing::Values(
+        Payment{"sale_on_account", 101, "120.001", {}, {}, "120.001", 12},
+        Payment{"sale_in_dollars", 101, "120.001", inDollars, {}, "120.001", 12 * 40},
+        Payment{"sale_for_cash", 101, "120.001", forCash("100.001"), {}, "100.001", 12},
+        Payment{"sale_by_card", 101, "120.001", byCard("108.001", 36), byCard("108.001", 72), "108.001", 12},
+        Payment{"purchase_on_account", 201, "320.001", {}, {}, "320.001", -12},
+        Payment{"purchase_in_dollars", 201, "320.001", inDollars, {}, "320.001", -12 * 40},
+        Payment{"purchase_for_cash", 201, "320.001", forCash("100.001"), {}, "100.001", -12},
+        Payment{"purchase_by_card", 201, "320.001", byCard("108.001", 36), byCard("108.001", 72), "108.001", -12}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(Invoices, AnEditReplacesThePostingsAndADeleteRemovesThem) {
     auto invoice = sell("120.001", {{"KALEM", 3}, {"DEFTER", 2}});

@@ -22,9 +22,10 @@ struct Trade {
     int root;
     const char* account;
     double stock, balance;
+    CardDriver::Entries header = {};
 };
 
-void PrintTo(const Trade& trade, std::ostream* out) { *out << trade.root; }
+void PrintTo(const Trade& trade, std::ostream* out) { *out << trade.root << (trade.header.empty() ? "" : " USD"); }
 
 class EveryKind : public TradingTest, public testing::WithParamInterface<Trade> {};
 
@@ -36,7 +37,7 @@ TEST_P(EveryKind, IsEnteredChangedCancelledAndDeleted) {
         EXPECT_THAT(disagreementsInBooks(), IsEmpty());
     };
     setSwitch("YESNO_PRICEUPDATE_201");
-    auto document = issue(trade.root, trade.account, {{"KALEM", 3, 10}});
+    auto document = issue(trade.root, trade.account, {{"KALEM", 3, 10}}, trade.header);
     document.screenshot(QString("document_%1").arg(trade.root));
     expectBooks(1);
 
@@ -49,7 +50,7 @@ TEST_P(EveryKind, IsEnteredChangedCancelledAndDeleted) {
     document.toList().chooseFromMenu("dbgSorgula", "miEvrakIptal");
     expectBooks(0);
 
-    document.add().enter({{"ACTNO", trade.account}});
+    document.add().enter({{"ACTNO", trade.account}}).enter(trade.header);
     enterLine(document, {"KALEM", 3, 10});
     document.save();
     expectBooks(1);
@@ -65,6 +66,13 @@ INSTANTIATE_TEST_SUITE_P(ItemDocuments, EveryKind,
                                          Trade{202, "320.001", 3, 0}, Trade{204, "320.001", -3, 36},
                                          Trade{220, "320.001", -3, 0}, Trade{302, "", 3, 0}, Trade{303, "", -3, 0}));
 
+const CardDriver::Entries inDollars{{"CURRCODE", "USD"}};
+INSTANTIATE_TEST_SUITE_P(InDollars, EveryKind,
+                         testing::Values(Trade{102, "120.001", -3, 0, inDollars},
+                                         Trade{104, "120.001", 3, -36 * 40, inDollars},
+                                         Trade{202, "320.001", 3, 0, inDollars},
+                                         Trade{204, "320.001", -3, 36 * 40, inDollars}));
+
 TEST_F(ItemDocuments, LotsAndSerialNumbersAreBoughtAndSold) {
     db().execute("UPDATE STOCK SET FOLLOWLOT = 1 WHERE STOCKNO = 'KAGIT'");
     db().execute("UPDATE STOCK SET FOLLOWSERIAL = 1 WHERE STOCKNO = 'DEFTER'");
@@ -72,7 +80,7 @@ TEST_F(ItemDocuments, LotsAndSerialNumbersAreBoughtAndSold) {
     whenShown("TfrmStockLotGir", [](Screen lots) { lots.click("btnOk"); });
     whenShown("TfrmStockSeriGir",
               [](Screen serials) { serials.fill("edSeriBaslangic", "SN10").click("btnNumarala").click("btnOk"); });
-    buy("320.001", {{"KAGIT", 10}, {"DEFTER", 2}});
+    auto purchase = buy("320.001", {{"KAGIT", 10}, {"DEFTER", 2}});
 
     whenShown("TfrmStockLotCik", [](Screen lots) { lots.click("btnFifoAyarla").click("btnOk"); });
     whenShown("TfrmStockSeriCik",
@@ -90,6 +98,13 @@ TEST_F(ItemDocuments, LotsAndSerialNumbersAreBoughtAndSold) {
     sale.toList().chooseFromMenu("dbgSorgula", "miEvrakIptal");
     EXPECT_THAT(rows(inLot), ElementsAre("10"));
     EXPECT_THAT(rows(serials), ElementsAre("2", "2"));
+
+    answer(Yes).to("Silmek");
+    purchase.remove();
+    EXPECT_THAT(rows("SELECT ROOT, STOCKLOTSID FROM STOCKTRANS WHERE STOCKLOTSID > 0"), IsEmpty());
+    EXPECT_THAT(rows(serials), ElementsAre("3", "3")) << "Neither is in stock any more.";
+    EXPECT_EQ(onHand("KAGIT"), 200);
+    EXPECT_THAT(disagreementsInBooks(), IsEmpty());
 }
 
 TEST_F(ItemDocuments, AQuantityIsPositive) {
