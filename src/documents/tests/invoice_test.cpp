@@ -166,6 +166,21 @@ TEST_F(Invoices, AForeignCurrencyIsPostedAtTheHeadersRate) {
     EXPECT_EQ(balanceOf("120.001"), 1230);
 }
 
+TEST_F(Invoices, TheNoteStatesTheRateOfTheCurrencyThatTheInvoiceEndsIn) {
+    insert("GLBCURRTRANS", {{"CURRCODE", "EUR"},
+                            {"CURRDATE", QDate::currentDate()},
+                            {"CURRBUY", 45},
+                            {"CURRSELL", 45},
+                            {"CURREFFBUY", 45},
+                            {"CURREFFSELL", 45}});
+    const QString note = "SELECT NOTES FROM NOTES";
+    auto invoice = sell("120.001", {{"KALEM", 10, 2.5}}, {{"CURRCODE", "USD"}});
+    EXPECT_THAT(rows(note), ElementsAre("USD DÖVİZ KURU : 40 TL\r\n"));
+
+    invoice.change().enter({{"CURRCODE", "EUR"}}).save();
+    EXPECT_THAT(rows(note), ElementsAre("EUR DÖVİZ KURU : 45 TL\r\n"));
+}
+
 TEST_F(Invoices, ASaleForCashNeedsItsCashBoxAndARefusedOneWritesNothing) {
     setSwitch("YESNO_BONUS");
     auto invoice = draft(101, "120.001", {{"KALEM", 5}}, {{"PAYMENTTYPE", "Kapalı"}, {"BONUS", "4"}});
