@@ -4,8 +4,11 @@
 #include "core/lookups/value_lists.h"
 #include "core/messages/dialogs.h"
 #include "core/screens/dispatcher.h"
+#include "core/screens/form_making.h"
+#include "finance/banks/credit_plan.h"
 #include "finance/banks/pos_closing_port.h"
 #include "finance/cards/card_pieces.h"
+#include "forms/slips/slip_form.h"
 #include "platform/data/database.h"
 #include "platform/ui/screen.h"
 #include "stock/cards/card_class.h"
@@ -17,6 +20,10 @@ namespace {
 enum Level { BankLevel = 600, BranchLevel = 601, AccountLevel = 602 };
 /// `BILLTYPE`. Those from `CreditAccount` on hang under another account.
 enum AccountKind { CreditAccount = 1404, PosAccount = 1410, CompanyCard = 12001 };
+/// `BANKCREDITPER.STATUS`
+enum InstalmentState { InstalmentOpen = 2, InstalmentClosed = 3 };
+/// The slip that pays an instalment from the account that the credit account hangs under.
+constexpr int BankTransfer = 604;
 
 /// In the order in which they are checked.
 constexpr std::pair<const char*, const char*> requiredWhenEnabled[] = {
@@ -29,6 +36,8 @@ constexpr std::pair<const char*, const char*> requiredWhenEnabled[] = {
 class TfrmBanka final : public TfrmCardParaClass {
     TupMemoryData& tmpBankPosInfo =
         detail("BankPosInfo", "SELECT * FROM BANKPOSINFO WHERE COMPANYID = :COMPANYID AND BANKID = :BANKID");
+    TupMemoryData& tmpBankCreditPer =
+        detail("BankCreditPer", "SELECT * FROM VE_BANKCREDITPER WHERE COMPANYID = :COMPANYID AND BANKID = :BANKID");
 
     int level() { return qryMasterTYPE().AsInteger(); }
     /// 0 for a bank or a branch.
@@ -46,11 +55,12 @@ class TfrmBanka final : public TfrmCardParaClass {
         page("Ayrıntılar",
              Columns{placeGroup(), accountGroup(),
                      contactGroup(*this, " İletişim Bilgileri ", "İlgili").named("grpIletisim"), posGroup()});
-        page("Kredi Takip", Columns{creditTerms(), Rows{}, Rows{}});
+        page("Kredi Takip", Columns{creditGroup(), instalments()});
 
         pmIslemler.item("miPOSDetayTanmlari", "POS Detay Tanımları", [this] { miPOSDetayTanmlariClick(); });
         pmIslemler.item("miPosBankaOtoVirman", "POS Hesabından Virman",
                         [this] { posClosingWindow->transferCollections(*this, masterKey().AsInteger()); });
+        pmIslemler.item("miKrediKapat", "Kredi Kapat", [this] { miKrediKapatClick(); });
         followChoices();
     }
 
@@ -102,15 +112,31 @@ class TfrmBanka final : public TfrmCardParaClass {
             .weight(2);
     }
 
-    static Item creditTerms() {
-        return Group{"Kredi Koşulları",
-                     DateEdit{"CREDITDATE", "Kredi Tarihi"},
+    Item creditGroup() {
+        return Group{"Kredi Bilgisi ",
+                     DateEdit{"CREDITDATE", "Tarih"},
+                     Number{"CREDITRATE", "Oran %"},
                      Number{"CREDITAMOUNT", "Kredi Tutarı"},
                      Number{"INSTCOUNT", "Taksit Sayısı"},
-                     Number{"REFOUNDPERIOD", "Geri Ödeme Aralığı"},
-                     Number{"CREDITRATE", "Faiz Oranı"},
+                     Number{"REFOUNDPERIOD", "Periyot (Gün)"},
                      Number{"RATEKKDF", "KKDF %"},
-                     Number{"RATEBSMV", "BSMV %"}};
+                     Number{"RATEBSMV", "BSMV %"},
+                     Buttons{Button{"btnHesapla", "Hesapla", [this] { btnHesaplaClick(); }}.icon("calculator")}};
+    }
+
+    Item instalments() {
+        const auto amount = [](const char* field, const char* caption, Footer footer = Footer::Sum) {
+            return Column{field, caption, footer}.format("#,##0.00").readOnly();
+        };
+        return Grid{tmpBankCreditPer,
+                    {Column{"ITEMNO", "Taksit No"}.readOnly(), Column{"PAYMENTDATE", "Ödeme Vadesi"}.readOnly(),
+                     amount("CURRTOTAL", "Döviz Taksit Tutarı"), Column{"CURRCODE", "Para Birimi"}.readOnly(),
+                     amount("INTERESTTOTAL", "Faiz"), amount("TOTALKKDF", "KKDF Tutarı"),
+                     amount("TOTALBSMV", "BSMV Tutarı"), amount("REMCURRTOTAL", "Doviz Kalan", Footer::None),
+                     Column{"DESCRIPTION", "Açıklama"}.width(24), Column{"STATUS", "Durum"}.choice().readOnly()}}
+            .named("grdKredi")
+            .view("grdKrediTv")
+            .weight(3);
     }
 
     void followChoices() {
@@ -139,7 +165,12 @@ class TfrmBanka final : public TfrmCardParaClass {
 
         get<Control>("grpPos").Visible = takesCards;
         get<Control>("grpIletisim").Visible = group(codesGroup).Visible = !takesCards;
-        page("Kredi Takip").TabVisible = kind == CreditAccount;
+        ShowCreditPage();
+    }
+
+    void ShowCreditPage() { page("Kredi Takip").TabVisible = accountKind() == CreditAccount; }
+    bool isCreditPageActive() {
+        return isDetailPageShown() && pcAyrinti.ActivePage() == &page("Kredi Takip") && accountKind() == CreditAccount;
     }
 
     /// Offers the banks, the branches of the chosen one, and the accounts there that may pay for this one.
@@ -209,6 +240,124 @@ class TfrmBanka final : public TfrmCardParaClass {
         showMenuItem("miPosBankaOtoVirman", currentView() == &dbgSorgulaTv && accountKind() == PosAccount);
         showMenuItem("miPOSDetayTanmlari", currentViewIs("grdPosTv"));
         enableMenuItem("miPOSDetayTanmlari", !qryMaster.editing());
+        showMenuItem("miKrediKapat", isCreditPageActive() && !tmpBankCreditPer.IsEmpty() &&
+                                         tmpBankCreditPer["STATUS"].AsInteger() == InstalmentOpen);
+    }
+
+    // The credit
+
+    CreditTerms creditTerms() {
+        return {.drawn = qryMaster["CREDITDATE"].AsDate(),
+                .principal = qryMaster["CREDITAMOUNT"].AsFloat(),
+                .ratePer30Days = qryMaster["CREDITRATE"].AsFloat(),
+                .instalments = qryMaster["INSTCOUNT"].AsInteger(),
+                .periodDays = qryMaster["REFOUNDPERIOD"].AsInteger(),
+                .kkdf = qryMaster["RATEKKDF"].AsFloat(),
+                .bsmv = qryMaster["RATEBSMV"].AsFloat()};
+    }
+
+    bool HasClosedInstalment() {
+        for (int row = 0; row < tmpBankCreditPer.rowCount(); ++row)
+            if (tmpBankCreditPer.valueAt(row, tmpBankCreditPer["STATUS"]).toInt() == InstalmentClosed)
+                return true;
+        return false;
+    }
+
+    /// Refuses terms that give no plan, at the edit to mend.
+    void checkCreditTerms(const CreditTerms& terms) {
+        const auto refuse = [this](const char* edit, const char* message) {
+            get<Control>(edit).SetFocus();
+            MessageAbort(message);
+        };
+        if (!terms.drawn.isValid())
+            refuse("edtCREDITDATE", "Kredi tarihini giriniz.");
+        if (terms.principal <= 0 || terms.instalments <= 0)
+            refuse(terms.principal <= 0 ? "edtCREDITAMOUNT" : "edtINSTCOUNT",
+                   "Kredi tutarı ve taksit sayısı sıfırdan büyük olmalıdır.");
+        if (periodicRate(terms) <= 0)
+            refuse(terms.periodDays < 30 ? "edtREFOUNDPERIOD" : "edtCREDITRATE",
+                   "Oran sıfırdan büyük, periyot en az 30 gün olmalıdır.");
+    }
+
+    void btnHesaplaClick() {
+        if (!qryMaster.editing())
+            BTNDuzelt.Click();
+        commit();
+        const CreditTerms terms = creditTerms();
+        checkCreditTerms(terms);
+        if (!tmpBankCreditPer.IsEmpty() &&
+            !MsgSor(
+                "Kredi taksitleri yeniden hesaplanırken, önceki kayıtlar silecektir.\r\nKredi taksidi hesaplamasına "
+                "devam edilsin mi?"))
+            return;
+        if (HasClosedInstalment() && !MsgSor("Kredi taksitleri kapatma hareketi görmüş.\r\nYine de kredi taksidi "
+                                             "hesaplamasına devam etmek istiyor musunuz?"))
+            return;
+        tmpBankCreditPer.EmptyTable();
+        for (const CreditInstalment& due : creditPlan(terms)) {
+            tmpBankCreditPer.Append();
+            tmpBankCreditPer["COMPANYID"] = qryMaster["COMPANYID"];
+            tmpBankCreditPer["BANKID"] = masterKey();
+            tmpBankCreditPer["ITEMNO"] = due.number;
+            tmpBankCreditPer["STATUS"] = InstalmentOpen;
+            tmpBankCreditPer["CREDITRATE"] = terms.ratePer30Days;
+            tmpBankCreditPer["RATEKKDF"] = terms.kkdf;
+            tmpBankCreditPer["RATEBSMV"] = terms.bsmv;
+            tmpBankCreditPer["PAYMENTDATE"] = due.due;
+            tmpBankCreditPer["CURRTOTAL"] = due.amount;
+            tmpBankCreditPer["CURRCODE"] = qryMaster["CURRCODE"];
+            tmpBankCreditPer["INTERESTTOTAL"] = due.interest;
+            tmpBankCreditPer["TOTALKKDF"] = due.kkdf;
+            tmpBankCreditPer["TOTALBSMV"] = due.bsmv;
+            tmpBankCreditPer["REMCURRTOTAL"] = due.remaining;
+            tmpBankCreditPer.Post();
+        }
+        tmpBankCreditPer.First();
+    }
+
+    /// Pays the focused instalment by a transfer from the linked account, which the user sees and saves.
+    void miKrediKapatClick() {
+        if (tmpBankCreditPer.IsEmpty() || tmpBankCreditPer["STATUS"].AsInteger() != InstalmentOpen)
+            return;
+        const int itemNo = tmpBankCreditPer["ITEMNO"].AsInteger();
+        const Dispatch call("frmBankaVirman_" + QString::number(BankTransfer));
+        const Owned<> form = call.make(this);
+        auto& transfer = roleOf<TfrmupFisForm>(*form);
+        transfer.BTNYeni.Click();
+        transfer.BTNKaydet.ModalResult = mrOk;
+        // The document type brings its own defaults, which the instalment's values then replace.
+        chooseTransferType(transfer);
+        transfer.qryMaster["CURRCODE"] = qryMaster["CURRCODE"];
+        transfer.qryMaster["CURRDATE"] = tmpBankCreditPer["PAYMENTDATE"];
+        transfer.qryMaster["BANKID"] = masterKey();
+        transfer.tmpDetail.Append();
+        transfer.tmpDetail["BANKID"] = qryMaster["PARENTBILLID"];
+        transfer.tmpDetail["CURRTOTAL"] = tmpBankCreditPer["CURRTOTAL"];
+        transfer.tmpDetail["TOTAL"] = tmpBankCreditPer["CURRTOTAL"];
+        transfer.tmpDetail["BANKCREDITPERITEMNO"] = itemNo;
+        transfer.tmpDetail.Post();
+        if (form->ShowModal() != mrOk)
+            return;
+
+        const int receiptId = transfer.qryMaster["RECEIPTID"].AsInteger();
+        BTNDuzelt.Click();
+        if (tmpBankCreditPer.Locate("ITEMNO", itemNo)) {
+            tmpBankCreditPer.Edit();
+            tmpBankCreditPer["BANKRECEIPTID"] = receiptId;
+            tmpBankCreditPer["STATUS"] = InstalmentClosed;
+            tmpBankCreditPer.Post();
+        }
+        BTNKaydet.Click();
+        tmpBankCreditPer.Locate("ITEMNO", itemNo);
+    }
+
+    static void chooseTransferType(TfrmupFisForm& transfer) {
+        auto* types = transfer.find<CustomEdit>("EDTRECEIPTTYPE");
+        for (const ChoiceItem& item : types ? types->Properties.Items() : ChoiceItems{})
+            if (item.description.toUpper().contains("BANKA VIRMAN")) {
+                transfer.qryMaster["RECEIPTTYPE"] = item.value;
+                return;
+            }
     }
 
     /// Opens the instalment definition for the focused number of instalments, or starts one.

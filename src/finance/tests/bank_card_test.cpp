@@ -99,5 +99,45 @@ TEST_F(BankCard, AnInstalmentCountOfAPosAccountGetsItsOwnPlan) {
                 ElementsAre("Kasa POS|3|3|1", "Kasa POS|6|0|"));
 }
 
+TEST_F(BankCard, ACreditIsPlannedAndPaidInstalmentByInstalment) {
+    beginAccount("Vadesiz", "Mevduat Hesabı").save();
+    beginAccount("Taşıt Kredisi", "Kredi Hesabı").enter({{"PARENTBILLID", "Vadesiz"}}).click("Kredi Takip");
+    banks.enter({{"CREDITDATE", "15.01.2026"}, {"CREDITAMOUNT", "10000"}, {"INSTCOUNT", "12"}});
+    expectMessage("Oran sıfırdan büyük");
+    banks.click("btnHesapla");
+    banks.enter({{"CREDITRATE", "1"}, {"REFOUNDPERIOD", "30"}}).click("btnHesapla");
+    banks.save();
+    EXPECT_THAT(
+        rows(
+            "SELECT ITEMNO, CONVERT(VARCHAR(10), PAYMENTDATE, 120), CURRTOTAL, INTERESTTOTAL, ROUND(TOTALKKDF, 4), STATUS "
+            "FROM BANKCREDITPER WHERE ITEMNO IN (1, 12) ORDER BY ITEMNO"),
+        ElementsAre("1|2026-02-14|899.75|100|15|2", "12|2027-01-10|899.82|8.89|1.3335|2"));
+
+    const auto offersClosing = [&] {
+        banks.card().MainPopupMenuOnPopup();
+        return banks.card().get<MenuItem>("miKrediKapat").usable();
+    };
+    whenShown("TfrmBankaVirman", [](CardDriver transfer) {
+        EXPECT_THAT(transfer.lines({"BANKNAME", "TOTAL"}), ElementsAre("Vadesiz|899,75"));
+        EXPECT_EQ(transfer.slip().tmpDetail["BANKCREDITPERITEMNO"].AsInteger(), 1);
+        transfer.screenshot("bank_credit_payment");
+        transfer.save();
+    });
+    EXPECT_TRUE(offersClosing());
+    banks.clickCell("grdKredi", 0, "ITEMNO").chooseFromMenu("grdKredi", "miKrediKapat").screenshot("bank_credit_plan");
+    EXPECT_THAT(rows("SELECT C.ITEMNO, C.STATUS, R.TRANSTYPE FROM BANKCREDITPER C "
+                     "JOIN BANKRECEIPT R ON R.RECEIPTID = C.BANKRECEIPTID"),
+                ElementsAre("1|3|604"));
+    EXPECT_EQ(count("BANKTRANS", "ROOT = 604"), 2);
+    EXPECT_FALSE(offersClosing());
+
+    answer(Yes).to("önceki kayıtlar silecektir");
+    answer(No).to("kapatma hareketi görmüş");
+    banks.click("btnHesapla");
+    answer(Yes).to("Vazgeçmek");
+    banks.cancel();
+    EXPECT_EQ(count("BANKCREDITPER", "STATUS = 3"), 1);
+}
+
 } // namespace
 } // namespace kavrel
