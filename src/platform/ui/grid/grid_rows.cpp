@@ -6,6 +6,8 @@
 #include "platform/ui/grid/grid_filter.h"
 
 #include <QCollator>
+#include <functional>
+#include <thread>
 
 namespace kavrel {
 namespace {
@@ -25,21 +27,72 @@ private:
     Value computed_;
 };
 
-/// Each text's place in the order of compareText. Keys made once are far cheaper than collating each pair.
-std::vector<int> ranksOf(const QStringList& texts) {
+/// The collation keys of texts [first, last), trailing blanks ignored.
+std::vector<QCollatorSortKey> sortKeysOf(const QStringList& texts, qsizetype first, qsizetype last) {
     QCollator turkish{QLocale(QLocale::Turkish, QLocale::Turkey)};
     turkish.setCaseSensitivity(Qt::CaseInsensitive);
     std::vector<QCollatorSortKey> keys;
-    keys.reserve(texts.size());
-    for (QString text : texts) {
+    keys.reserve(last - first);
+    for (qsizetype index = first; index < last; ++index) {
+        QString text = texts[index];
         while (text.endsWith(' '))
             text.chop(1);
         keys.push_back(turkish.sortKey(text));
     }
+    return keys;
+}
 
+/// A long list is collated on several threads, each with a share of the texts and a collator of its own.
+qsizetype threadsFor(qsizetype count) {
+    constexpr qsizetype itemsPerThread = 10'000;
+    return std::clamp<qsizetype>(count / itemsPerThread, 1, std::max(1u, std::thread::hardware_concurrency()) / 2);
+}
+
+/// Calls work(part, first, last) for each of `parts` shares of [0, count), each on a thread of its own.
+void inParts(qsizetype parts, qsizetype count, const std::function<void(qsizetype, qsizetype, qsizetype)>& work) {
+    if (parts == 1)
+        return work(0, 0, count);
+    std::vector<std::thread> workers;
+    for (qsizetype part = 0; part < parts; ++part)
+        workers.emplace_back(work, part, count * part / parts, count * (part + 1) / parts);
+    for (std::thread& worker : workers)
+        worker.join();
+}
+
+std::vector<QCollatorSortKey> sortKeysOf(const QStringList& texts, qsizetype parts) {
+    std::vector<std::vector<QCollatorSortKey>> shares(parts);
+    inParts(parts, texts.size(),
+            [&](qsizetype part, qsizetype first, qsizetype last) { shares[part] = sortKeysOf(texts, first, last); });
+    std::vector<QCollatorSortKey> keys = std::move(shares[0]);
+    keys.reserve(texts.size());
+    for (qsizetype part = 1; part < parts; ++part)
+        std::ranges::move(shares[part], std::back_inserter(keys));
+    return keys;
+}
+
+/// Each text's place in the order of compareText. Keys made once are far cheaper than collating each pair.
+std::vector<int> ranksOf(const QStringList& texts) {
+    const qsizetype parts = threadsFor(texts.size());
+    const std::vector<QCollatorSortKey> keys = sortKeysOf(texts, parts);
+    const auto ordered = [&](int left, int right) { return keys[left] < keys[right]; };
+
+    // Each thread sorts its share, and the shares are then merged in pairs.
     std::vector<int> sorted(texts.size()), ranks(texts.size());
     std::iota(sorted.begin(), sorted.end(), 0);
-    std::sort(sorted.begin(), sorted.end(), [&](int left, int right) { return keys[left] < keys[right]; });
+    inParts(parts, texts.size(), [&](qsizetype, qsizetype first, qsizetype last) {
+        std::sort(sorted.begin() + first, sorted.begin() + last, ordered);
+    });
+    const auto bound = [&](qsizetype part) { return sorted.begin() + texts.size() * std::min(part, parts) / parts; };
+    for (qsizetype width = 1; width < parts; width *= 2) {
+        std::vector<std::thread> merges;
+        for (qsizetype part = 0; part + width < parts; part += 2 * width)
+            merges.emplace_back([&, part, width] {
+                std::inplace_merge(bound(part), bound(part + width), bound(part + 2 * width), ordered);
+            });
+        for (std::thread& merge : merges)
+            merge.join();
+    }
+
     for (size_t position = 1; position < sorted.size(); ++position) {
         const int text = sorted[position], before = sorted[position - 1];
         ranks[text] = ranks[before] + (keys[before] < keys[text]);

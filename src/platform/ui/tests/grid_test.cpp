@@ -89,6 +89,26 @@ TEST_F(Grids, SortsAsTurkishWithoutTouchingTheDataset) {
     EXPECT_EQ(sales["NO"].AsString(), "F5");
 }
 
+TEST_F(Grids, ALongListSortsAsOneCollatorWould) {
+    // Long lists are collated in shares on several threads: the merged order must be the whole list's.
+    const QStringList words{"ılık", "IŞIK",  "ışık",   "inci", "İnci", "çam",
+                            "Çay",  "şeker", "zeytin", "öğle", "Ödev", "ürün"};
+    sales.DisableControls();
+    for (int record = 0; record < 40'000; ++record)
+        sales.append({{"NO", QString::number(record)},
+                      {"CITY", words[(record * 7919) % words.size()] + QString::number((record * 104'729) % 997)}});
+    sales.EnableControls();
+
+    view.sortBy("CITY");
+    const std::vector<int> records = view.records();
+    ASSERT_EQ(records.size(), 40'005u);
+    for (size_t row = 1; row < records.size(); ++row)
+        ASSERT_LE(
+            compareText(view.value(records[row - 1], "CITY").toString(), view.value(records[row], "CITY").toString()),
+            0)
+            << "row " << row;
+}
+
 TEST_F(Grids, FilterTextsAndSums) {
     const std::tuple<const char*, const char*, const char*> cases[] = {
         {"CITY", "iz", "F1 F4 F5"},
