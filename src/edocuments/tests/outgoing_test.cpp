@@ -35,11 +35,26 @@ protected:
             EXPECT_EQ(ublViolations(xml), "");
         document.emplace(xml);
         root = document->root();
+        if (kind == dteInvoice || kind == dteArchiveInvoice)
+            expectStoredTotal(id);
         EXPECT_EQ(RenderEDocumentPdf(name + ".xml", {}), "");
         view = pdfPages(name + ".pdf").join('\n').simplified().toStdString();
     }
     void write(const CardDriver& saved, TDocumentType kind = dteInvoice) {
         write(saved["RECEIPTID"].AsInteger(), kind);
+    }
+
+    /// What the receiver is asked to pay is what the books hold, in the document's currency. Free and
+    /// export-registered sales pay less; their own test says how much.
+    void expectStoredTotal(int id) const {
+        const TupQuery stored("SELECT TOTAL, CURRTOTAL, CURRCODE, ISFREEINVOICE, EXPORTENTRY FROM INVOICE "
+                              "WHERE RECEIPTID = :ID",
+                              id);
+        if (stored["ISFREEINVOICE"].AsBoolean() || stored["EXPORTENTRY"].AsBoolean())
+            return;
+        const QString currency = stored["CURRCODE"].AsString();
+        const bool foreign = !currency.isEmpty() && currency != "TL" && currency != "TRY";
+        EXPECT_EQ(payable(), stored[foreign ? "CURRTOTAL" : "TOTAL"].AsFloat());
     }
 
     static QString texts(XmlNode node, const QStringList& paths) {

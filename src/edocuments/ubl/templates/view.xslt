@@ -183,7 +183,8 @@
 
   <xsl:template name="notes">
     <xsl:if test="not($dispatch)"><b>[Yazıile]</b><br/></xsl:if>
-    <xsl:for-each select="cac:TaxTotal//cac:TaxCategory[cbc:TaxExemptionReasonCode]">
+    <!-- An e-archive invoice names its exemption in a note already. -->
+    <xsl:for-each select="cac:TaxTotal//cac:TaxCategory[cbc:TaxExemptionReasonCode][not(../../../cbc:Note[contains(., 'İstisna Nedeni')])]">
       <span class="label">Vergi istisnası: </span><xsl:value-of select="concat(cbc:TaxExemptionReasonCode, ' ', cbc:TaxExemptionReason)"/><br/>
     </xsl:for-each>
     <!-- Only a dispatch lists its notes from the first to the last. -->
