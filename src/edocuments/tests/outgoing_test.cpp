@@ -35,8 +35,10 @@ protected:
             EXPECT_EQ(ublViolations(xml), "");
         document.emplace(xml);
         root = document->root();
-        if (kind == dteInvoice || kind == dteArchiveInvoice)
+        if (kind == dteInvoice || kind == dteArchiveInvoice) {
             expectStoredTotal(id);
+            expectTotalsAddUp();
+        }
         EXPECT_EQ(RenderEDocumentPdf(name + ".xml", {}), "");
         view = pdfPages(name + ".pdf").join('\n').simplified().toStdString();
     }
@@ -55,6 +57,26 @@ protected:
         const QString currency = stored["CURRCODE"].AsString();
         const bool foreign = !currency.isEmpty() && currency != "TL" && currency != "TRY";
         EXPECT_EQ(payable(), stored[foreign ? "CURRTOTAL" : "TOTAL"].AsFloat());
+    }
+
+    static qint64 kurus(XmlNode amount) { return std::llround(amount.text().toDouble() * 100); }
+    static qint64 sumOf(XmlNode parent, const QString& name, const QString& path) {
+        qint64 sum = 0;
+        for (const XmlNode node : parent.children(name))
+            sum += kurus(node[path]);
+        return sum;
+    }
+
+    /// The sums that a receiver's software recomputes, to the kuruş.
+    void expectTotalsAddUp() const {
+        const XmlNode total = root["LegalMonetaryTotal"];
+        EXPECT_EQ(sumOf(root, "InvoiceLine", "LineExtensionAmount"), kurus(total["LineExtensionAmount"]));
+        EXPECT_EQ(sumOf(root["TaxTotal"], "TaxSubtotal", "TaxAmount"), kurus(root["TaxTotal/TaxAmount"]));
+        EXPECT_EQ(kurus(total["LineExtensionAmount"]) - kurus(total["AllowanceTotalAmount"]) +
+                      kurus(total["ChargeTotalAmount"]),
+                  kurus(total["TaxExclusiveAmount"]));
+        EXPECT_EQ(kurus(total["TaxExclusiveAmount"]) + kurus(root["TaxTotal/TaxAmount"]),
+                  kurus(total["TaxInclusiveAmount"]));
     }
 
     static QString texts(XmlNode node, const QStringList& paths) {
@@ -127,6 +149,14 @@ TEST_F(Outgoing, Sale) {
     EXPECT_EQ(root["AccountingSupplierParty/Party/PartyIdentification/ID"].text(), OwnTaxNo);
     EXPECT_THAT(view, AllOf(HasSubstr("Ak & Kara <Ltd>"), HasSubstr("140,79"), HasSubstr("TR120001"),
                             HasSubstr("YALNIZ YÜZKIRK"), HasSubstr("Birinci & not İkinci not Kapıda teslim")));
+}
+
+TEST_F(Outgoing, AwkwardPricesStillAddUpToThePennyOfTheBooks) {
+    write(sell("120.001", {{"KALEM", 3, 0.335},
+                           {"DEFTER", 7, 1.115, {{"DISCOUNT1", "12,5"}}},
+                           {"KAGIT", 1.333, 2.99},
+                           {"KALEM", 11, 0.045}}));
+    EXPECT_EQ(root.children("InvoiceLine").size(), 4u);
 }
 
 TEST_F(Outgoing, Return) {
