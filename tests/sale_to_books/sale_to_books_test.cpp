@@ -1,6 +1,5 @@
 #include "core/screens/dispatcher.h"
 #include "core/screens/navigation.h"
-#include "finance/closing/balance_closing.h"
 #include "tests/support/invoices/invoice_driver.h"
 #include "tests/support/printing/printed_pdf.h"
 #include "tests/support/shell/main_window_driver.h"
@@ -25,11 +24,22 @@ protected:
     }
     static int customerId() { return db().scalar("SELECT ACTID FROM ACT WHERE ACTNO = '120.003'").toInt(); }
 
-    static void pay() {
+    /// Each payment is closed against the oldest open invoices in the window of its document.
+    void pay() {
         CardDriver receipt = openCard("frmFISPARACLASS_406", 406);
-        receipt.add().enter({{"ACTNO", "120.003"}}).addLine({{"CASHNO", "100.001"}, {"TOTAL", "100"}}).save().close();
+        receipt.add().enter({{"ACTNO", "120.003"}}).addLine({{"CASHNO", "100.001"}, {"TOTAL", "100"}}).save();
+        closeInItsWindow(receipt, "cash");
         CardDriver transfer = openCard("frmBankaHavale_602", 602);
-        transfer.add().enter({{"BANKNO", "102.001"}}).addLine({{"ACTNO", "120.003"}, {"TOTAL", "50"}}).save().close();
+        transfer.add().enter({{"BANKNO", "102.001"}}).addLine({{"ACTNO", "120.003"}, {"TOTAL", "50"}}).save();
+        closeInItsWindow(transfer, "transfer");
+    }
+
+    void closeInItsWindow(CardDriver& payment, const QString& name) {
+        whenShown("TfrmBakiyeKapama", [&](Screen window) {
+            window.click("btnTumunuKapat").screenshot("sale_to_books_closing_" + name);
+            window.click("btnKaydet").close();
+        });
+        payment.focus("DBGDetail").chooseFromMenu("DBGDetail", "miBakiyeKapama").close();
     }
 
     static Screen open(const QString& form, int code) {
@@ -106,7 +116,6 @@ TEST_F(SaleToBooks, TheStatementAndTheBooksAgreeWithTheDocuments) {
     invoice.click("btnMuhFisBul").close();
 
     pay();
-    BakiyeKapat(406, 0, customerId(), true);
     EXPECT_THAT(rows("SELECT DEBIT, PAYMENTTOTAL FROM ACTTRANS WHERE ROOT = 101 ORDER BY ROOTID"),
                 ElementsAre("120.00|120.00", "55.00|30.00"));
     EXPECT_THAT(printedStatement(), ContainsRegex("120,00 B.*175,00 B.* 75,00 B.* 25,00 B"));
