@@ -11,7 +11,7 @@ bool showLogin();
 /// The same without the window, into the user's default company. False when there is none, or after a refusal.
 bool logOnAutomatically(const AutomaticLogOn& who);
 
-/// Asks for the user only. Vovudiv admits administrators and users with DMACCESS; Kaydex admits every user.
+/// Asks for the user only. Vovudiv and Kaydex admit administrators and users with DMACCESS.
 bool showAdministrationLogin();
 
 /// Whether the built-in administrator has no password yet. Until Vovudiv has set one, every door refuses that user.

@@ -179,7 +179,8 @@ class TfrmYonetimGirisi final : public LoginWindow {
         if (edtUserCode.Text().trimmed().isEmpty())
             throw LogOnRefusal("Kullanıcı Adını Boş Geçemezsiniz...", LogOnRefusal::UserCode);
         const CheckedUser user = identifiedUser(edtUserCode.Text().trimmed(), edtSifre.Text());
-        if (!user.mayAdminister && !isSchemaManager())
+        // Kaydex changes the schema that every company works on, so it asks for the same right as Vovudiv.
+        if (!user.mayAdminister)
             throw LogOnRefusal("Yetkisiz kullanıcı girişi!", LogOnRefusal::UserCode);
         startSessionWithoutCompany(user);
         return true;

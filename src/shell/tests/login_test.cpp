@@ -143,18 +143,22 @@ TEST_F(Login, RefusesByTheRulesOfTheUserAndTheOffice) {
 
     db().execute("UPDATE AUTUSERS SET STATUS = 3 WHERE USERCODE = 'MEHMET'");
     EXPECT_EQ(refusalOf("MEHMET", "gizli"), "Kullanıcı Adı Geçersiz");
+    // A role has no password, which must not let anybody in under its code.
+    insert("AUTUSERS", {{"USERID", 41}, {"USERCODE", "SATIS"}, {"ROLES", true}, {"ADMIN", true}});
+    EXPECT_EQ(refusalOf("SATIS", ""), "Kullanıcı Adı Geçersiz");
     IniWriteString("Program", "MinSifreRakami", "6");
     EXPECT_EQ(refusalOf("YOK", "gizli"), "Şifre Uzunlunğu En Az 6 Karakter Olmalıdır.");
 }
 
-TEST_F(Login, VovudivAdmitsOnlyItsOwnUsersAndKaydexAll) {
-    session().ProgramName = "VOVUDIV";
-    expectMessage("Yetkisiz kullanıcı girişi!");
-    whenShown("TfrmYonetimGirisi", [](Screen login) { login.type("MEHMET\ngizli\n").press("Esc"); });
-    EXPECT_FALSE(showAdministrationLogin());
-
-    session().ProgramName = "KAYDEX";
-    whenShown("TfrmYonetimGirisi", [](Screen login) { login.type("MEHMET\ngizli\n"); });
+TEST_F(Login, VovudivAndKaydexAdmitOnlyTheirOwnUsers) {
+    for (const char* program : {"VOVUDIV", "KAYDEX"}) {
+        session().ProgramName = program;
+        expectMessage("Yetkisiz kullanıcı girişi!");
+        whenShown("TfrmYonetimGirisi", [](Screen login) { login.type("MEHMET\ngizli\n").press("Esc"); });
+        EXPECT_FALSE(showAdministrationLogin()) << program;
+    }
+    db().execute("UPDATE AUTUSERS SET DMACCESS = 1 WHERE USERCODE = 'MEHMET'");
+    whenShown("TfrmYonetimGirisi", [](Screen login) { login.type("mehmet\nGİZLİ\n"); });
     EXPECT_TRUE(showAdministrationLogin());
     EXPECT_EQ(session().UserCode, "MEHMET");
 }
