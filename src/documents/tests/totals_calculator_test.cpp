@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 #include <random>
+#include <set>
 
 namespace kavrel::totals {
 namespace {
@@ -78,11 +79,25 @@ TEST(TotalsCalculator, AgreesWithDocumentsWorkedByHand) {
          {item(100, 18)},
          "0 19.81 129.84",
          {"0 100 18.01"}},
-        {"five rates",
+        {"the rate of an empty line is counted; a fourth and a fifth rate keep their lines' kuruş",
          {},
-         {item(100, 1), item(100, 8), item(100, 10), item(100, 20), item(10.03, 18), item(10.03, 18)},
-         "0 42.61 462.67",
-         {"0 100 1", "0 100 8", "0 100 10", "0 100 20", "0 10.03 1.8", "0 10.03 1.81"}},
+         {{.empty = true, .vatRate = 5},
+          item(100, 1),
+          item(100, 8),
+          item(10.03, 18),
+          item(10.03, 18),
+          item(10.03, 18),
+          item(100, 20),
+          item(10.03, 20),
+          item(10.03, 20)},
+         "0 38.43 388.58",
+         {"0 0 0", "0 100 1", "0 100 8", "0 10.03 1.81", "0 10.03 1.81", "0 10.03 1.81", "0 100 20", "0 10.03 2.01",
+          "0 10.03 2.01"}},
+        {"a third rate is balanced",
+         {},
+         {item(100, 8), item(0.4, 1), item(0.4, 1), item(10.03, 18), item(10.03, 18), item(10.03, 18)},
+         "0 13.43 144.32",
+         {"0 100 8", "0 0.4 0.01", "0 0.4 0", "0 10.03 1.8", "0 10.03 1.81", "0 10.03 1.81"}},
         {"excise bears VAT",
          {},
          {{.quantity = 2, .total = 200, .vatRate = 20, .exciseRate = 6.7},
@@ -148,6 +163,17 @@ private:
     std::mt19937 random{2026};
 };
 
+/// Those of the lines and of the shipping; only the first three are balanced.
+size_t ratesOf(const Header& header, const std::vector<Line>& lines) {
+    std::set<double> rates;
+    for (const Line& line : lines)
+        if (line.vatRate != 0)
+            rates.insert(line.vatRate);
+    if (header.shipping > 0 && header.shippingVatRate > 0)
+        rates.insert(header.shippingVatRate);
+    return rates.size();
+}
+
 TEST(TotalsCalculator, TheLinesOfGeneratedDocumentsAddUpToTheHeader) {
     const auto kurus = [](double amount) { return std::llround(amount * 100); };
     DocumentMaker maker;
@@ -167,7 +193,8 @@ TEST(TotalsCalculator, TheLinesOfGeneratedDocumentsAddUpToTheHeader) {
         const long long shippingVat = kurus(header.vat) - vat;
         EXPECT_EQ(discount, kurus(header.discount));
         EXPECT_EQ(subtotal, kurus(header.subtotal));
-        EXPECT_LT(std::abs(shippingVat - header.shipping * header.shippingVatRate), 0.999);
+        if (ratesOf(header, lines) <= 3)
+            EXPECT_LT(std::abs(shippingVat - header.shipping * header.shippingVatRate), 0.999);
         EXPECT_EQ(payable + kurus(header.shipping) + shippingVat - kurus(header.withheldVat + header.withheldIncomeTax),
                   kurus(header.total));
         EXPECT_EQ(kurus(header.totalInCurrency * (header.inForeignCurrency ? header.exchangeRate : 1)),

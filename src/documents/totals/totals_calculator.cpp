@@ -14,6 +14,8 @@ namespace {
 using Sum = long double;
 
 constexpr double Kurus = 0.01;
+/// The rates whose lines take up the kuruş by which their VAT misses the VAT of the rate's sum.
+constexpr size_t BalancedRates = 3;
 
 /// A difference of large amounts keeps their binary noise, which must not decide a cut or a comparison.
 double tidy(Sum amount) { return static_cast<double>(std::round(amount * 1e9L) / 1e9L); }
@@ -64,6 +66,9 @@ private:
             const double own = IskontoBul(line.total, line.discounts);
             gross += line.total;
             discounts += own;
+            // Rates are numbered as they first appear, on any line.
+            if (line.vatRate != 0)
+                groupOf(line.vatRate);
             if (!line.empty) {
                 line.discount = own;
                 lines.push_back(&line);
@@ -154,10 +159,11 @@ private:
         }
         addShipping();
         Sum vat = 0;
-        for (VatGroup& group : groups) {
+        for (size_t number = 0; number < groups.size(); ++number) {
+            VatGroup& group = groups[number];
             group.vatDue = rounded(group.exactBase * group.rate / 100);
             vat += group.vatDue;
-            if (group.vatDue != 0) {
+            if (group.vatDue != 0 && number < BalancedRates) {
                 balanceVat(group);
                 balanceNet(group);
             }

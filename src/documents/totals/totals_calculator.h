@@ -61,8 +61,8 @@ struct Header {
     double baBsTotal = 0;
 };
 
-/// Fills in the results. VAT is due on the sum of each rate, so the lines take up the rounding differences, a kuruş
-/// at a time.
+/// Fills in the results. VAT is due on the sum of each rate, so the lines of the first three rates take up the
+/// rounding differences, a kuruş at a time; those of any further rate keep their own.
 void calculate(Header& header, std::span<Line> lines);
 
 } // namespace kavrel::totals
