@@ -265,10 +265,11 @@ TEST_F(Invoices, WhatOtherScreensMadeIsNotChangedHereAndADeclinedDeleteRemovesNo
 
     answer(No).to("Silmek");
     invoice.remove();
-    EXPECT_EQ(count("RESTTAHSIL"), 1);
+    EXPECT_EQ(count("RESTTAHSIL") + count("DCPLAN"), 2);
+    EXPECT_EQ(balanceOf("120.001"), 12);
     answer(Yes).to("Silmek");
     invoice.remove();
-    EXPECT_EQ(count("RESTTAHSIL"), 0);
+    EXPECT_EQ(count("RESTTAHSIL") + count("DCPLAN"), 0);
 }
 
 TEST_F(Invoices, AFixedAssetTakesOneLineAndItsCardFollowsTheInvoice) {
