@@ -246,6 +246,39 @@ TEST_F(Invoices, DueDaysAndDueDateFollowEachOther) {
     EXPECT_EQ(invoice.text("DUEDAY"), "-2");
 }
 
+TEST_F(Invoices, ALongInvoiceIsCalculatedOnDemandWhenTheUserAsksForIt) {
+    setSwitch("YESNO_BASLIKHESAPLA");
+    const std::vector<firm::Row> lines(30, {{"ACTIONCODE", "STOCK"},
+                                            {"STOCKID", firm::Pen},
+                                            {"UNITID", 2},
+                                            {"QUANTITY", 1},
+                                            {"PRICE", 10},
+                                            {"CURRPRICE", 10},
+                                            {"VAT", 20}});
+    const StoredDocument stored(101, {{"ACTID", firm::Customer}, {"CURRDATE", QDate::currentDate()}}, lines);
+    auto invoice = openDocuments(101);
+    EXPECT_EQ(invoice.change().text("TOTAL"), "360,00");
+    invoice.clickCell("DBGDetail", 0, "QUANTITY").type("2\t");
+    EXPECT_EQ(invoice.text("TOTAL"), "360,00");
+    EXPECT_EQ(invoice.click("lbEkranId").text("TOTAL"), "372,00");
+
+    invoice.clickCell("DBGDetail", 1, "QUANTITY").type("2\t");
+    invoice.save();
+    EXPECT_EQ(invoice.text("TOTAL"), "384,00");
+    EXPECT_EQ(balanceOf("120.001"), 384);
+}
+
+TEST_F(Invoices, PaidAtOnceItTakesTheCashBoxOfItsTypeAndOnAccountItLosesIt) {
+    setDocumentType(101, {{"CASHID", firm::CashBox}});
+    auto invoice = draft(101, "120.001", {{"KALEM", 1}});
+    EXPECT_EQ(invoice.enter({{"PAYMENTTYPE", "Kapalı"}}).text("CASHNO"), "100.001");
+    invoice.enter({{"BANKNO", "108.001"}, {"BANKTOTAL", "5"}, {"PAYMENTTYPE", "Açık"}});
+    EXPECT_EQ(invoice.text("CASHNO") + invoice.text("BANKNO") + invoice.text("BANKTOTAL"), "0,00");
+    EXPECT_EQ(invoice.enter({{"PAYMENTTYPE", "Kapalı"}}).text("CASHNO"), "100.001");
+    invoice.save();
+    EXPECT_EQ(balanceOf("100.001"), 12);
+}
+
 TEST_F(Invoices, TheCreditLimitHoldsASaleOnAccountButNotOneForCash) {
     setParameter("STOKMIKTARKONTROL_RISKKONTROL", "921");
     db().execute("UPDATE ACT SET CREDITLIMIT = 50");
