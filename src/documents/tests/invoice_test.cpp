@@ -352,6 +352,14 @@ TEST_F(Invoices, TheCollectionOfAnInvoiceStartsFilledIn) {
     EXPECT_EQ(collection.save().text("DESCRIPTION"), "101-00001 Nolu Fatura");
     EXPECT_EQ(balanceOf("100.001"), 36);
     EXPECT_EQ(balanceOf("120.001"), 0);
+
+    setDocumentType(201, {{"CASHID", firm::CashBox}});
+    auto purchase = buy("320.001", {{"KALEM", 3}});
+    purchase.toList().chooseFromMenu("dbgSorgula", "Ödeme Kasa");
+    CardDriver payment = Screen(*dispatcher().lastOpened);
+    EXPECT_EQ(payment.save().text("DESCRIPTION"), "201-00001 Nolu Fatura");
+    EXPECT_NEAR(balanceOf("100.001"), 36 - 21.6, 1e-9);
+    EXPECT_EQ(balanceOf("320.001"), 0);
 }
 
 TEST_F(Invoices, TheFinderSearchesByTheStartOfTheNumber) {
