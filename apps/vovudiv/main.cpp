@@ -15,7 +15,8 @@ using namespace kavrel;
 namespace {
 
 void offerKavrel() {
-    if (!MsgSor("Şirketiniz hazır. Kavrel'e ADMIN kullanıcısı ve şifreniz ile girebilirsiniz.\nKavrel açılsın mı?"))
+    if (!MsgSor("Şirketiniz hazır.\nKavrel'e ADMIN kullanıcısı ve belirlediğiniz şifre ile girebilirsiniz.\n\n"
+                "Kavrel açılsın mı?"))
         return;
     startProgram({QCoreApplication::applicationDirPath() + "/kavrel", QCoreApplication::arguments().mid(1)});
     QCoreApplication::exit();
