@@ -15,7 +15,7 @@ using namespace kavrel;
 namespace {
 
 void offerKavrel() {
-    if (!MsgSor("Şirketiniz hazır.\nKavrel'e ADMIN kullanıcısı ve belirlediğiniz şifre ile girebilirsiniz.\n\n"
+    if (!MsgSor("Şirketiniz hazır.\nKavrel'e ADMIN kullanıcısı ve şifrenizle girin.\n\n"
                 "Kavrel açılsın mı?"))
         return;
     startProgram({QCoreApplication::applicationDirPath() + "/kavrel", QCoreApplication::arguments().mid(1)});

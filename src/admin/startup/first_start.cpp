@@ -32,7 +32,7 @@ class TfrmIlkSifre final : public TfrmUpForm {
     void store() {
         const QString password = edtSifre.EditValue().toString().trimmed();
         if (password != edtSifreOnayi.EditValue().toString().trimmed())
-            MessageAbort("Yanlış Şifre Girişi.");
+            MessageAbort("Şifre ile onayı aynı değil. İkisine de aynı şifreyi yazın.", mtWarning);
         setFirstPassword(password);
         session().AdminMode = LoadUserProperties(AdministratorCode, password);
     }

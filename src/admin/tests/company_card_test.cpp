@@ -33,7 +33,7 @@ TEST_F(CompanyCard, TheFirstStartLeadsFromThePasswordToAWorkingCompany) {
         dialog.screenshot("first_password");
         expectMessage("Boş Geçemezsiniz");
         dialog.click("btnOk");
-        expectMessage("Yanlış Şifre Girişi.");
+        expectMessage("Şifre ile onayı aynı değil.");
         dialog.fill("edtSifre", "Gizli1").fill("edtSifreOnayi", "Gizli2").click("btnOk");
         dialog.fill("edtSifreOnayi", "Gizli1").click("btnOk");
     });
