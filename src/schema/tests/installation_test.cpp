@@ -209,6 +209,25 @@ TEST_F(Installation, PatchesCarryOldDataOver) {
     EXPECT_THAT(rows("SELECT TURKCE + '.' FROM LANGUAGEFILE"), ElementsAre("a b."));
 }
 
+TEST_F(Installation, AFailedPatchLeavesTheBalanceTriggersOn) {
+    for (const char* statement : {
+             "DROP TABLE ACTSTOCKCONT",
+             "CREATE TABLE ACTSTOCKCONT (COMPANYID INT, ACTID INT, STOCKID INT, CURRPRICE NVARCHAR(20))",
+             "INSERT INTO ACTSTOCKCONT VALUES (1, 1, 1, 'sayı değil')",
+             "INSERT INTO STOCK (COMPANYID, STOCKID) VALUES (1, 1)",
+         })
+        db.execute(statement);
+    UpgradeProgress unwatched;
+    SchemaUpgrade upgrade(db, unwatched);
+    upgrade.CreateDefaultFunction();
+    EXPECT_THAT(upgrade.report().errors, testing::SizeIs(1));
+    EXPECT_TRUE(AlanYok(db, "ACTSTOCKCONT", "GRADEID")) << "The patches are rolled back as a whole.";
+
+    db.execute("INSERT INTO STOCKTRANS (COMPANYID, CPERIODID, STOCKID, TRANSDATE, ITEMNO, QENTRY)"
+               " VALUES (1, 2, 1, '20260101', 1, 4)");
+    EXPECT_THAT(rows("SELECT QREM FROM STOCK"), ElementsAre("4"));
+}
+
 TEST_F(Installation, UserFormsLoseTheirIdentity) {
     db.execute(
         "CREATE TABLE USR_FORM_A (COMPANYID INT NOT NULL, ID INT IDENTITY, PRICE DECIMAL(9,2) DEFAULT 1.5, NOTE NVARCHAR(7))");
