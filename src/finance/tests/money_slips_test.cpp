@@ -228,6 +228,56 @@ TEST_F(MoneySlips, ABankTransferLetsGoOfItsInstalmentsAndCardCollections) {
     EXPECT_EQ(count("BANKPOSVIRMAN") + count("BANKTRANS", "SENDVIRMAN = 1"), 0);
 }
 
+TEST_F(MoneySlips, ThePosClosingMovesPaidCollectionsOnAndBooksTheirCommission) {
+    db().execute("UPDATE BANK SET BANKIDOPPOSITE = :BANK, EXPREVID = :RENT, POSPAYMENTDAY = 0 WHERE BANKID = :POS",
+                 firm::Bank, firm::Rent, firm::PosBank);
+    insert("BANKPOSINFO", {{"BANKID", firm::PosBank}, {"MONTH", 1}, {"RATE", 2}, {"OTHERRATE", 0.5}});
+    for (const char* total : {"1000", "500", "80"}) {
+        CardDriver collection = openCard("frmBankaPosIslem_605", 605);
+        collection.add().enter({{"BANKNO", "108.001"}}).addLine({{"ACTNO", "120.001"}, {"TOTAL", total}});
+        collection.enter({{"PARTCOUNT", "1"}}).save().close();
+    }
+    // The bank pays the last one next year, when this period is over.
+    db().execute(
+        "UPDATE BANKTRANS SET CUTTOTAL = 0, DUEDATE = DATEADD(YEAR, 1, DUEDATE) WHERE ROOT = 605 AND DEBIT = 80");
+    const QString due = rows("SELECT CONVERT(VARCHAR(10), MIN(DUEDATE), 120) FROM BANKTRANS WHERE ROOT = 605").value(0);
+
+    whenShown("TfrmPosIslemKapama", [this](Screen closing) {
+        EXPECT_THAT(closing.rows("grdVirmanOlusacak", {"TOTAL", "KESINTI"}),
+                    ElementsAre("1.000,00|25,00", "500,00|12,50", "80,00|0,00"));
+        expectMessage("İşlem Tarihi Dönem Aralığında Değil");
+        closing.clickCell("grdVirmanOlusacak", 2, "TOTAL").click("btnEkle").click("btnKaydet");
+        EXPECT_EQ(closing.rows("grdVirmanOlusacak", {"TOTAL"}).size(), 3);
+        closing.clickCell("grdVirmanOlusacak", 2, "TOTAL").click("BitBtn1");
+        closing.clickCell("grdVirmanOlusacak", 0, "TOTAL").click("btnEkle").click("btnEkle");
+        closing.screenshot("pos_closing");
+        closing.click("btnKaydet");
+        EXPECT_TRUE(closing.rows("grdVirmanOlusacak", {"TOTAL"}).isEmpty());
+        closing.close();
+    });
+    CardDriver banks = openCard("frmBANKA", 601);
+    banks.goTo("BANKNO", "108.001").chooseFromMenu("dbgSorgula", "miPosBankaOtoVirman");
+
+    EXPECT_THAT(
+        rows(
+            "SELECT TRANSTYPE, CONVERT(VARCHAR(10), TRANSDATE, 120), BANKID, TOTAL FROM BANKRECEIPT WHERE TRANSTYPE = 604"),
+        ElementsAre(QString("604|%1|%2|1462.50").arg(due).arg(firm::Bank)));
+    EXPECT_THAT(rows("SELECT I.BANKID, I.TOTAL FROM BANKRECEIPTITEM I JOIN BANKRECEIPT R ON R.RECEIPTID = I.RECEIPTID "
+                     "WHERE R.TRANSTYPE = 604 ORDER BY I.ITEMNO"),
+                ElementsAre(QString("%1|975.00").arg(firm::PosBank), QString("%1|487.50").arg(firm::PosBank)));
+    EXPECT_THAT(rows("SELECT R.TRANSTYPE, R.BANKID, I.EXPREVID, I.TOTAL FROM EXPREVRECEIPT R "
+                     "JOIN EXPREVRECEIPTITEM I ON I.RECEIPTID = R.RECEIPTID ORDER BY I.ITEMNO"),
+                ElementsAre(QString("611|%1|%2|25.00").arg(firm::PosBank).arg(firm::Rent),
+                            QString("611|%1|%2|12.50").arg(firm::PosBank).arg(firm::Rent)));
+    EXPECT_EQ(count("BANKTRANS", "ROOT = 605 AND SENDVIRMAN = 1"), 3);
+    EXPECT_EQ(count("BANKPOSVIRMAN", "BANKROOT = 604 AND EXPREVROOT = 611"), 2);
+    EXPECT_EQ(balanceOf("108.001"), 80 + 37.5 - 37.5);
+
+    CardDriver transfer = openCard("frmBankaVirman_604", 604);
+    remove(transfer);
+    EXPECT_EQ(count("BANKTRANS", "ROOT = 605 AND SENDVIRMAN = 1"), 1);
+}
+
 TEST_F(MoneySlips, EveryReceiptPrintsBothItsCards) {
     const std::map<QString, std::pair<QString, std::string>> cards{{"ACT", {"120.001", "Akın Kırtasiye"}},
                                                                    {"CASH", {"100.001", "Merkez Kasa"}},
