@@ -96,7 +96,7 @@ TEST_F(Grids, ALongListSortsAsOneCollatorWould) {
     sales.DisableControls();
     for (int record = 0; record < 40'000; ++record)
         sales.append({{"NO", QString::number(record)},
-                      {"CITY", words[(record * 7919) % words.size()] + QString::number((record * 104'729) % 997)}});
+                      {"CITY", words[(record * 7919) % words.size()] + QString::number((record * 31) % 997)}});
     sales.EnableControls();
 
     view.sortBy("CITY");
