@@ -1,5 +1,6 @@
 #include "core/session/clock.h"
 #include "core/session/session.h"
+#include "documents/slips/duplicate_vouchers.h"
 #include "documents/slips/money_slip.h"
 #include "tests/support/cards/card_driver.h"
 #include "tests/support/trading/trading_test.h"
@@ -150,6 +151,47 @@ TEST_F(MoneySlip, TheVoucherFollowsTheSaveAndLocksTheDocument) {
     EXPECT_EQ(count("ACTTRANS") + count("CASHTRANS"), 0);
     expectMessage("İptal Edilmiş İşleme");
     slip.click("btnMuhKayitAt");
+}
+
+TEST_F(MoneySlip, ADocumentBookedTwiceHoldsBackTheNextVoucherUntilItIsMendedOrClosed) {
+    setDocumentType(CashReceipt, {{"AUTOACC", true}});
+    const auto acceptVoucher = [this] {
+        whenShown("TfrmMuhFisTmp", [](Screen voucher) { voucher.click("BTNKaydet"); });
+    };
+    acceptVoucher();
+    CardDriver first = typeReceipt();
+    first.save();
+    const QString booked = first["RECEIPTID"].AsString();
+    // A second voucher with the same rows, as posting the receipt twice leaves it.
+    db().execute(R"(
+        SELECT * INTO #VOUCHER FROM ACCRECEIPT
+        SELECT * INTO #ROWS FROM ACCRECEIPTITEM
+        UPDATE #VOUCHER SET RECEIPTID = RECEIPTID + 100
+        UPDATE #ROWS SET RECEIPTID = RECEIPTID + 100
+        INSERT INTO ACCRECEIPT SELECT * FROM #VOUCHER
+        INSERT INTO ACCRECEIPTITEM SELECT * FROM #ROWS)");
+
+    CardDriver second = typeReceipt();
+    expectMessage("Ekran:406 Ref.No:" + booked);
+    second.save();
+    EXPECT_TRUE(messages().last().startsWith("          Mükerrer Muhasebe Kayıtları Var. \rFiş Kaynaklarından"));
+    const QString ofSecond = "ROOT = 406 AND ROOTID = " + second["RECEIPTID"].AsString();
+    EXPECT_EQ(count("ACCRECEIPTITEM", ofSecond), 0);
+
+    // A closing voucher puts what lies before it out of the check's reach.
+    db().execute("INSERT INTO ACCRECEIPT (COMPANYID, CPERIODID, RECEIPTID, RECEIPTNO, TRANSDATE, TRANSTYPE, STATUS) "
+                 "SELECT COMPANYID, CPERIODID, 900, 'K1', TRANSDATE, 4204, 2 FROM ACCRECEIPT WHERE RECEIPTID < 100");
+    acceptVoucher();
+    second.click("btnMuhKayitAt");
+    EXPECT_GT(count("ACCRECEIPTITEM", ofSecond), 0);
+
+    db().execute("DELETE FROM ACCRECEIPT WHERE RECEIPTID = 900");
+    expectMessage("Ekran:406 Ref.No:" + booked);
+    EXPECT_TRUE(MukerrerMuhasebeVarmi());
+    db().execute("DELETE FROM ACCRECEIPTITEM WHERE RECEIPTID BETWEEN 101 AND 899");
+    EXPECT_FALSE(MukerrerMuhasebeVarmi());
+    EXPECT_EQ(count("ACCRECEIPTDUPLICATE"), 0);
+    db().execute("DELETE FROM ACCRECEIPT WHERE RECEIPTID BETWEEN 101 AND 899");
 }
 
 TEST_F(MoneySlip, AnInstructionIsClosedWhileALineCarriesItOut) {

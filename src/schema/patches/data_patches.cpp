@@ -85,6 +85,17 @@ void patchMovements(Patcher& patch) {
                     "CURRDEBIT, CURRCREDIT, CURRCODE, CURRDATE, CURREXC, QENTRY, QEXIT, INSERTUSERID, INSERTDATE, EDITUSERID, EDITDATE"));
         patch.db.execute("UPDATE ACCRECEIPTITEM SET ISTRANS = 1 WHERE ROOT > 0");
     }
+    // The vouchers' trigger keeps this table from then on.
+    if (!patch.exists("ACCRECEIPTDUPLICATE") && patch.exists("ACCRECEIPTITEM")) {
+        if (patch.lacks("ACCRECEIPTITEM", "ROOTRECEIPTITEMNO"))
+            patch.updateTable("ACCRECEIPTITEM");
+        patch.updateTable("ACCRECEIPTDUPLICATE");
+        patch.db.execute(R"(
+            INSERT INTO ACCRECEIPTDUPLICATE (COMPANYID, ROOT, ROOTID, ROOTRECEIPTITEMNO)
+            SELECT DISTINCT COMPANYID, ROOT, ROOTID, ISNULL(ROOTRECEIPTITEMNO, 0) FROM ACCRECEIPTITEM
+            WHERE ROOT > 0 AND ROOTID IS NOT NULL
+            GROUP BY COMPANYID, ACCID, ROOT, ROOTID, ROOTRECEIPTITEMNO, ITEMNO HAVING COUNT(*) > 1)");
+    }
     patch.run({"DOCUMENTTYPE"}, "DELETE FROM DOCUMENTTYPE WHERE ROOT = 0");
     patch.run({"DELIVERY"}, "UPDATE DELIVERY SET STATUS = 2 WHERE STATUS = 0");
     patch.ensureFilled("ORDERSITEM", "CERTAIN", "BIT", "1");

@@ -5,7 +5,23 @@ BEGIN
     SET NOCOUNT ON;
     WITH LINES AS (
         SELECT * FROM (SELECT 1 AS DIRECTION, * FROM inserted UNION ALL SELECT -1, * FROM deleted) T WHERE $(line_counts))
-    $(post_voucher_lines)
+    $(post_voucher_lines);
+
+    -- ACCRECEIPTDUPLICATE: the rows of each document that the statement touched are counted again. The accounts are
+    -- locked by now, so a workstation that books the same rows waits for this one to commit, and then counts them too.
+    IF EXISTS (SELECT 1 FROM inserted WHERE ROOT > 0) OR EXISTS (SELECT 1 FROM deleted WHERE ROOT > 0)
+    BEGIN
+        DELETE D FROM ACCRECEIPTDUPLICATE D
+        JOIN (SELECT COMPANYID, ROOT, ROOTID FROM inserted UNION SELECT COMPANYID, ROOT, ROOTID FROM deleted) T
+          ON D.COMPANYID = T.COMPANYID AND D.ROOT = T.ROOT AND D.ROOTID = T.ROOTID;
+        INSERT INTO ACCRECEIPTDUPLICATE (COMPANYID, ROOT, ROOTID, ROOTRECEIPTITEMNO)
+        SELECT DISTINCT I.COMPANYID, I.ROOT, I.ROOTID, ISNULL(I.ROOTRECEIPTITEMNO, 0)
+        FROM (SELECT COMPANYID, ROOT, ROOTID FROM inserted WHERE ROOT > 0
+              UNION SELECT COMPANYID, ROOT, ROOTID FROM deleted WHERE ROOT > 0) T
+        JOIN ACCRECEIPTITEM I ON I.COMPANYID = T.COMPANYID AND I.ROOT = T.ROOT AND I.ROOTID = T.ROOTID
+        GROUP BY I.COMPANYID, I.ACCID, I.ROOT, I.ROOTID, I.ROOTRECEIPTITEMNO, I.ITEMNO
+        HAVING COUNT(*) > 1
+    END
 END
 GO
 
