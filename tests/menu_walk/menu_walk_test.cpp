@@ -1,6 +1,8 @@
 #include "core/messages/catalogue.h"
 #include "core/screens/dispatcher.h"
 #include "forms/cards/card_form.h"
+#include "forms/definitions/definition_form.h"
+#include "platform/data/memory_data.h"
 #include "tests/menu_walk/stages.h"
 #include "tests/support/shell/main_window_driver.h"
 #include "tests/support/trading/trading_test.h"
@@ -18,6 +20,8 @@ protected:
             screen.screenshot(picture);
             if (auto* card = dynamic_cast<TfrmUpKartForm*>(&screen.form()); card && card->BTNYeni.CanFocus())
                 startAndCancelRecord(screen, picture);
+            else if (dynamic_cast<TfrmupSablonTanim*>(&screen.form()))
+                chooseEveryEntry(screen, picture);
             else
                 turnPages(screen, picture);
             screen.close();
@@ -41,6 +45,15 @@ protected:
         answer(Yes).to(messageText("MsgVazgecOnay"));
         screen.click("BTNVazgec");
         EXPECT_FALSE(card.qryMaster.editing());
+    }
+
+    /// A definitions screen shows its pages by the entries of its tree, and keeps its tabs hidden.
+    static void chooseEveryEntry(Screen& screen, const QString& picture) {
+        auto& entries = screen.form().get<TupMemoryData>("tmpModul");
+        for (entries.First(); !entries.Eof(); entries.Next()) {
+            if (const QString key = entries["PAGEKEY"].AsString(); !key.isEmpty())
+                screen.screenshot(picture + "_" + key.section("__", 0, 0));
+        }
     }
 
     static void turnPages(Screen& screen, const QString& picture) {

@@ -40,13 +40,27 @@ int widthOfCharacters(int characters) {
     return characters * characterWidth + 2 * cellPadding;
 }
 
+namespace {
+
+int room(const QFontMetrics& metrics, QString text) {
+    // Digits are drawn all as wide as a zero.
+    return metrics.horizontalAdvance(text.left(80).replace('1', '0').replace('7', '0')) + 2 * cellPadding + 3;
+}
+
+/// Captions and footers are drawn bold.
+int emphasised(const QFontMetrics& metrics, const QString& text) { return room(metrics, text) * 16 / 15; }
+
+} // namespace
+
+int captionWidth(const GridColumn& column, const QFontMetrics& metrics) {
+    const GridView& view = column.view();
+    return view.ShowHeader ? emphasised(metrics, column.caption()) + roomForSortMark * (1 + view.ColumnFiltering) : 0;
+}
+
 int fittingWidth(const GridColumn& column, const QFontMetrics& metrics, int rows) {
     const GridView& view = column.view();
-    const auto room = [&](const QString& text) {
-        // Digits are drawn all as wide as a zero.
-        return metrics.horizontalAdvance(text.left(80).replace('1', '0').replace('7', '0')) + 2 * cellPadding + 3;
-    };
-    const auto emphasised = [&](const QString& text) { return room(text) * 16 / 15; };
+    const auto room = [&](const QString& text) { return kavrel::room(metrics, text); };
+    const auto emphasised = [&](const QString& text) { return kavrel::emphasised(metrics, text); };
 
     int cells = 0;
     for (int row = 0; row < std::min(rows, view.rowCount()) && column.kind() != EditKind::Check; ++row)
@@ -58,9 +72,7 @@ int fittingWidth(const GridColumn& column, const QFontMetrics& metrics, int rows
     if (column.Summary != Footer::None)
         cells = std::max(cells, emphasised(view.summaryText(column, view.summary(column, column.Summary))));
 
-    const int caption =
-        view.ShowHeader ? emphasised(column.caption()) + roomForSortMark * (1 + view.ColumnFiltering) : 0;
-    return std::clamp(std::max(cells, caption), 32, widestColumn);
+    return std::clamp(std::max(cells, captionWidth(column, metrics)), 32, widestColumn);
 }
 
 } // namespace kavrel

@@ -12,6 +12,9 @@ inline constexpr int cellPadding = 7;
 /// In pixels, for a column that shows so many average characters.
 int widthOfCharacters(int characters);
 
+/// The width that shows a column's caption in the header, with room for its marks; 0 without a header.
+int captionWidth(const GridColumn& column, const QFontMetrics& metrics);
+
 /// The width that shows a column's caption, its footer and the cells of its first rows.
 int fittingWidth(const GridColumn& column, const QFontMetrics& metrics, int rows);
 

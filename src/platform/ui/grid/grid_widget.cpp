@@ -105,6 +105,22 @@ void GridWidget::shareSpareWidth() {
     }
     if (!view_->ColumnAutoWidth)
         spare = std::clamp(spare, 0, boxes_.size() == 1 ? INT_MAX : sharing);
+    else if (spare < 0) {
+        // Too narrow a grid takes the room first from beyond the captions, so that they stay whole while they can.
+        std::vector<int> slack;
+        int totalSlack = 0;
+        for (const ColumnBox& box : boxes_)
+            totalSlack += slack.emplace_back(std::max(0, box.width - captionWidth(*box.column, fontMetrics())));
+        int taken = std::min(-spare, totalSlack);
+        spare += taken;
+        for (std::size_t index = 0; index < boxes_.size() && totalSlack > 0; ++index) {
+            const int cut = int(qint64(taken) * slack[index] / totalSlack);
+            totalSlack -= slack[index];
+            taken -= cut;
+            sharing -= cut;
+            boxes_[index].width -= cut;
+        }
+    }
     for (ColumnBox& box : boxes_) {
         if (!takesShare(box))
             continue;

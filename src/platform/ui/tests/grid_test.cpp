@@ -1,4 +1,5 @@
 #include "platform/os/files.h"
+#include "platform/ui/grid/column_widths.h"
 #include "platform/ui/grid/grid_output.h"
 #include "platform/ui/grid/grid_widget.h"
 #include "tests/support/screens/screen_test.h"
@@ -241,6 +242,26 @@ TEST_F(Grids, TheMouseResizesMovesGroupsAndFiltersColumns) {
     answerMenu("Adet");
     grid.showOwnMenu(grid.viewport()->mapToGlobal(header("NO").center()));
     EXPECT_EQ(view.summary(view.column("NO"), view.column("NO").Summary), Value(2));
+}
+
+TEST_F(Grids, AGridThatFitsItsColumnsKeepsTheirCaptionsWholeWhileThereIsRoom) {
+    auto& grid = *static_cast<GridWidget*>(view.grid().widget());
+    view.ColumnAutoWidth = true;
+    int captions = 0;
+    for (const GridColumn* column : view.visibleColumns())
+        captions += captionWidth(*column, grid.fontMetrics());
+    QWidget& window = *grid.window();
+    window.resize(window.width() + captions + 30 - grid.viewport()->width(), window.height());
+    settleEvents();
+    ASSERT_LT(grid.viewport()->width(), captions + 60) << "the window did not narrow the grid";
+
+    int shown = 0;
+    for (GridColumn* column : view.visibleColumns()) {
+        const int width = grid.revealHeader(*column).width();
+        EXPECT_GE(width, captionWidth(*column, grid.fontMetrics())) << column->FieldName().toStdString();
+        shown += width;
+    }
+    EXPECT_LE(shown, grid.viewport()->width());
 }
 
 TEST_F(Grids, AGridWithoutColumnsFollowsTheFields) {
