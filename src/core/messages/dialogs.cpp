@@ -189,8 +189,11 @@ QString StripTagsAndTrim(const QString& text, bool RemoveTags) {
     return (RemoveTags ? StripTags(text) : text).trimmed();
 }
 
-QString FormatRichText(const QString& text, bool Bold, std::optional<int> FontColor, std::optional<int> BackColor) {
+QString FormatRichText(const QString& text, bool Bold, std::optional<int> FontColor, std::optional<int> BackColor,
+                       std::optional<int> FontSize) {
     QString tagged = Bold ? "<b>" + text + "</b>" : text;
+    if (FontSize)
+        tagged = "<fs:" + QString::number(*FontSize) + u'>' + tagged + "</fs>";
     if (FontColor)
         tagged = "<fc:" + QString::number(*FontColor) + u'>' + tagged + "</fc>";
     if (BackColor)

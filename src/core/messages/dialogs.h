@@ -46,8 +46,8 @@ struct TDontAskAgain {
 
 QString StripTags(const QString& text);
 QString StripTagsAndTrim(const QString& text, bool RemoveTags = true);
-/// Wraps a text in the tags of formatted labels. Colours are numbers, red in the lowest byte.
+/// Wraps a text in the tags of formatted labels. Colours are numbers, red in the lowest byte; a size is in points.
 QString FormatRichText(const QString& text, bool Bold, std::optional<int> FontColor = {},
-                       std::optional<int> BackColor = {});
+                       std::optional<int> BackColor = {}, std::optional<int> FontSize = {});
 
 } // namespace kavrel

@@ -40,6 +40,7 @@ TEST(Text, DigitsAndTheRest) {
 TEST(Text, TagsAndPlaceholders) {
     EXPECT_EQ(StripTags("3 > 2 <b>kalın</b> 1 < 2"), "3 > 2 kalın 1 < 2");
     EXPECT_EQ(FormatRichText("x", true, 255), "<fc:255><b>x</b></fc>");
+    EXPECT_EQ(FormatRichText("x", true, 255, {}, 13), "<fc:255><fs:13><b>x</b></fs></fc>");
     EXPECT_EQ(Format("%% %s, %S %", {"%s", "b"}), "% %s, b %");
 }
 

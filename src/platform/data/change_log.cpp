@@ -28,6 +28,9 @@ QString label(const Field& field, int width) {
 QString entry(const Field& field, bool isDelete, bool isUpdate) {
     if (isUpdate)
         return changeEntry(field, field.OldValue());
+    // What the user could not change says nothing about the deleted record, but its number identifies it.
+    if (isDelete && field.ReadOnly && field.DataType != ftInteger)
+        return {};
     const QString text = logText(field, isDelete ? field.OldValue() : field.value());
     if (text.isEmpty() || text == u"0" || holdsSecret(field))
         return {};

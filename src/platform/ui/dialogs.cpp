@@ -8,6 +8,7 @@
 #include <QApplication>
 #include <QColorDialog>
 #include <QFileDialog>
+#include <QFontMetrics>
 #include <QLabel>
 #include <QMenu>
 #include <QPainter>
@@ -90,9 +91,36 @@ private:
         if (!message_.details.isEmpty())
             layout({Memo{""}.named("AcxMemo").value(message_.details).readOnly()});
         layout({buttons()});
-        WindowSize = scrolls || !message_.details.isEmpty() ? QSize(680, 420)
-                                                            : QSize(message_.text.size() > shortText ? 560 : 440, 0);
+        WindowSize = !message_.details.isEmpty() ? sizeForDetails()
+                     : scrolls                   ? largest()
+                                                 : QSize(message_.text.size() > shortText ? 560 : 440, 0);
     }
+
+    /// Half the window behind, as a list of warnings may be long; never less than a small dialog.
+    static QSize largest() {
+        const QWidget* behind = QApplication::activeWindow();
+        return behind ? (behind->size() / 2).expandedTo(smallest) : QSize(680, 420);
+    }
+
+    /// As large as the details need, so that a single warning does not stand alone in a large window.
+    QSize sizeForDetails() const {
+        // What the icon, the margins, the message, the buttons and the title bar take beside the memo.
+        constexpr int besideMemo = 48, aboveAndBelowMemo = 150;
+        const QSize most = largest();
+        const QFontMetrics metrics(QApplication::font());
+        const int memoWidth = most.width() - besideMemo;
+        int widest = 0, lines = 0;
+        for (const QString& line : QString(message_.details).replace("\r\n", "\n").replace('\r', '\n').split('\n')) {
+            const int width = metrics.horizontalAdvance(line);
+            widest = std::max(widest, width);
+            lines += std::max(1, (width + memoWidth - 1) / memoWidth);
+        }
+        return QSize(widest + besideMemo, lines * metrics.lineSpacing() + aboveAndBelowMemo)
+            .expandedTo(smallest)
+            .boundedTo(most);
+    }
+
+    static constexpr QSize smallest{420, 300};
 
     Buttons buttons() {
         Buttons line;
@@ -163,10 +191,13 @@ QString htmlTag(const QString& tag) {
         R"(^(/?(b|i|u|font)|br\s*/?|font(\s+(color|size|face)\s*=\s*("[#\w -]*"|'[#\w -]*'|[#\w+-]+))+\s*)$)",
         QRegularExpression::CaseInsensitiveOption);
     static const QRegularExpression coloured(R"(^(fc|bc):(-?\d+)$)");
+    static const QRegularExpression sized(R"(^fs:(\d{1,2})$)");
     if (plain.match(tag).hasMatch())
         return '<' + tag + '>';
-    if (tag == "/fc" || tag == "/bc")
+    if (tag == "/fc" || tag == "/bc" || tag == "/fs")
         return "</span>";
+    if (const auto match = sized.match(tag); match.hasMatch())
+        return QString("<span style=\"font-size:%1pt\">").arg(match.captured(1));
     if (const auto match = coloured.match(tag); match.hasMatch()) {
         const QColor color = colorFromNumber(match.captured(2).toLongLong());
         const QString property = match.captured(1) == "fc" ? "color" : "background-color";

@@ -72,7 +72,7 @@ Dialogs* setDialogs(Dialogs* replacement);
 /// "Evet", "Hayır", "Tamam", ...
 QString buttonCaption(TModalResult button);
 
-/// Turns a message into HTML. Line breaks and the tags b, i, u, br, font, fc:NUMBER and bc:NUMBER take
+/// Turns a message into HTML. Line breaks and the tags b, i, u, br, font, fc:NUMBER, bc:NUMBER and fs:POINTS take
 /// effect; everything else shows as it is written, so data inside a message cannot add links or images.
 QString toHtml(const QString& text);
 

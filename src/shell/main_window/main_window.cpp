@@ -188,7 +188,7 @@ void TfrmMain::FormResize() {
 
 void TfrmMain::FormCloseQuery(bool& canClose) {
     const QString question =
-        FormatRichText(TranslateText("Program Kapatılacak. Eminmisiniz?"), true, colorToNumber(theme::danger));
+        FormatRichText(TranslateText("Program Kapatılacak. Eminmisiniz?"), true, colorToNumber(theme::danger), {}, 13);
     canClose = ShowCustomMessageDlg(question, mtConfirmation, {mrYes, mrNo}, mrYes,
                                     {TranslateText("Kapat!"), TranslateText("İptal")}) == mrYes;
 }

@@ -139,6 +139,13 @@ TEST_F(Query, LogsTheChangesOfAFormButNoPassword) {
     change(depots, "NAME", "Yeni");
     EXPECT_EQ(stored("SELECT RECEIPTID, ID, TAG, USERID, TABLENAME, ACTION, TRANS FROM LOGS"),
               "1 DEPOTID 305 8 DEPOT Update qryMaster\r" + QString("Adı[NAME]").leftJustified(40) + "='Ana'>'Yeni'\r");
+
+    // A deleted record is told by its number and what the user could change.
+    depots["DEPOTID"].ReadOnly = depots["NAME"].ReadOnly = true;
+    depots.Delete();
+    EXPECT_EQ(stored("SELECT TRANS FROM LOGS WHERE ACTION = 'Delete'"),
+              "qryMaster\r" + QString("DEPOTID").leftJustified(40) + "='1'\r" + QString("RENT").leftJustified(40) +
+                  "='6'\r");
 }
 
 } // namespace

@@ -108,6 +108,8 @@ std::vector<double> ranksOf(const GridColumn& column, const std::vector<int>& re
     QStringList texts;
     CellReader read(column);
     const bool byDescription = column.kind() == EditKind::Choice;
+    textNumbers.reserve(qsizetype(records.size()));
+    textOfRecord.reserve(records.size());
 
     for (const int record : records) {
         const Value& value = read(record);
@@ -208,14 +210,18 @@ void GridRows::applyOrder() {
     if (keys.empty())
         return;
 
+    // Each key sorts stably what the keys after it have ordered: equal ranks keep their places.
     std::vector<std::pair<double, int>> ranked(order_.size());
+    std::vector<int> previous;
     for (auto key = keys.rbegin(); key != keys.rend(); ++key) {
         const std::vector<double> ranks = ranksOf(*key->column, order_, recordCount_);
         const double direction = key->order == SortOrder::Descending ? -1 : 1;
-        std::ranges::transform(order_, ranked.begin(),
-                               [&](int record) { return std::pair(direction * ranks[record], record); });
-        std::ranges::stable_sort(ranked, {}, &std::pair<double, int>::first);
-        std::ranges::transform(ranked, order_.begin(), &std::pair<double, int>::second);
+        for (int place = 0; place < int(order_.size()); ++place)
+            ranked[place] = {direction * ranks[order_[place]], place};
+        std::ranges::sort(ranked);
+        previous.swap(order_);
+        order_.resize(previous.size());
+        std::ranges::transform(ranked, order_.begin(), [&](const auto& rank) { return previous[rank.second]; });
     }
     // A new record has no values to be sorted by yet.
     if (data_->State() == dsInsert && view_.grouping().empty())

@@ -301,6 +301,28 @@ TEST_F(ScreenTest, AMessageAnswersToKeys) {
     setDialogs(script);
 }
 
+TEST_F(ScreenTest, AListOfWarningsIsAsLargeAsItsText) {
+    Dialogs windows;
+    Dialogs* script = setDialogs(&windows);
+    QStringList many;
+    for (int line = 1; line <= 60; ++line)
+        many << QString("%1. satırın stoğu eksiye düşüyor: KALEM-%1").arg(line);
+    std::vector<QSize> sizes;
+    for (const QString& details : {QString("Stok eksiye düşüyor."), many.join('\n')}) {
+        later([&sizes, shot = "warnings_" + QString::number(sizes.size())] {
+            Screen shown(*activeForm());
+            shown.screenshot(shot);
+            sizes.push_back(activeForm()->widget()->size());
+            shown.press("Enter");
+        });
+        windows.message({.text = "Uyarı Listesi!", .type = mtWarning, .details = details});
+    }
+    setDialogs(script);
+    ASSERT_EQ(sizes.size(), 2U);
+    EXPECT_EQ(sizes[0], QSize(420, 300));
+    EXPECT_GT(sizes[1].height(), 400);
+}
+
 TEST(ScreenScripts, FailOnWhatNobodyExpected) {
     EXPECT_NONFATAL_FAILURE((ScreenScript(), guarded([] { throw Error("Stok yok"); })), "Unexpected message: Stok yok");
     EXPECT_NONFATAL_FAILURE((ScreenScript(), qWarning("SQL error")), "Logged: SQL error");
@@ -312,6 +334,7 @@ TEST(MessageText, OnlyFormattingTagsTakeEffect) {
     EXPECT_EQ(toHtml("<b>a</b> < 5\r\n<font color=red size=14>b</font>"),
               "<b>a</b> &lt; 5<br><font color=red size=14>b</font>");
     EXPECT_EQ(toHtml("<fc:255>a</fc>"), "<span style=\"color:#ff0000\">a</span>");
+    EXPECT_EQ(toHtml("<fs:13>a</fs>"), "<span style=\"font-size:13pt\">a</span>");
     EXPECT_EQ(toHtml("<img src=x><a href=y>"), "&lt;img src=x&gt;&lt;a href=y&gt;");
 }
 
