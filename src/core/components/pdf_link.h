@@ -11,11 +11,11 @@ struct TPDFLink {
     static constexpr int NoBorderYet = -1;
     static constexpr int Green = 0x008000;
 
-    QString Title, TitleColor, Url;
+    QString Title, TitleColor, Url; ///< a colour is a name or "#rrggbb"; none is black
     int PosX = 0, PosY = 0;
     int BorderWidth = NoBorderYet;
     TPDFBorderStyle BorderStyle = bsSolid;
-    int BackgroundColor = 0;
+    int BackgroundColor = 0; ///< a colour number, red in the lowest byte
 };
 
 inline void SetPdfLinkBorder(TPDFLink& link, int width, TPDFBorderStyle style, int backgroundColor) {

@@ -25,6 +25,8 @@ QString components(const QColor& colour) {
     return QString("%1 %2 %3").arg(colour.redF()).arg(colour.greenF()).arg(colour.blueF());
 }
 
+QColor colourOfNumber(int number) { return QColor(number & 0xff, (number >> 8) & 0xff, (number >> 16) & 0xff); }
+
 /// A PDF file in memory, whose first page takes additions.
 class Document {
 public:
@@ -64,9 +66,9 @@ public:
                 .arg(link.PosY)
                 .arg(link.PosX + label.width() + padding)
                 .arg(link.PosY + label.height() - padding)
-                .arg(std::max(link.BorderWidth, 0))
+                .arg(link.BorderWidth)
                 .arg(QChar("SDBIU"[link.BorderStyle]))
-                .arg(link.BackgroundColor.isValid() ? components(link.BackgroundColor) : QString()));
+                .arg(components(colourOfNumber(link.BackgroundColor))));
         setText(annotation, "/T", link.Title);
         setText(annotation, "/Contents", link.Url);
         setText(entry(annotation, "/A", "<< /S /URI >>"), "/URI", QUrl(link.Url).toString(QUrl::FullyEncoded));
@@ -121,9 +123,11 @@ void AddPdfLink(const QString& fileName, const TPDFLink& link, bool leaveCopy, c
     if (!fileExists(fileName))
         return;
     const QString target = leaveCopy ? folderOf(fileName) + safeFileName(copyName) : fileName;
+    TPDFLink bordered = link;
+    EnsurePdfLinkBorder(bordered);
     Document document(readFile(fileName));
-    document.writeTitle(link);
-    document.addAnnotation(link);
+    document.writeTitle(bordered);
+    document.addAnnotation(bordered);
     writeFile(target, document.bytes());
     if (leaveCopy && openAfterSave)
         openWithDesktop(target);
