@@ -17,7 +17,7 @@ namespace {
 
 constexpr int TallestWindow = 620;
 
-enum ParameterType { FractionParameter = 2, IntegerParameter = 3, DateParameter = 4 };
+enum ParameterType { WholeNumberText = 1, FractionParameter = 2, IntegerParameter = 3, DateParameter = 4 };
 
 FieldType fieldTypeOf(int parameterType) {
     switch (parameterType) {
@@ -32,9 +32,12 @@ FieldType fieldTypeOf(int parameterType) {
     }
 }
 
-/// Null for a text that does not fit the edit's list, or the type of its field.
-Value valueFor(const Field& field, const CustomEdit& edit, const QString& text) {
+/// Null for a text that does not fit the edit's list, or the type of its field, or that should be a whole number
+/// and is not.
+Value valueFor(const Field& field, const CustomEdit& edit, const QString& text, bool wholeNumber) {
     if (edit.kind() == EditKind::Choice && edit.Properties.indexOf(text) < 0)
+        return Null;
+    if (bool whole = false; wholeNumber && (text.trimmed().toLongLong(&whole), !whole))
         return Null;
     try {
         return text.isEmpty() || (field.isDate() && text == "0") ? Null : field.converted(text);
@@ -50,7 +53,8 @@ class TfrmGenelAyarlar final : public TfrmupDBForm {
         Field* field;
         CustomEdit* edit;
         QString standard;
-        Value shown; ///< as it was read; only what differs from it is stored
+        bool wholeNumber; ///< held as text, shown only when it is a whole number
+        Value shown;      ///< as it was read; only what differs from it is stored
     };
 
     const int groupId = dispatcher().OnExecuteFormParam.toInt();
@@ -110,7 +114,11 @@ class TfrmGenelAyarlar final : public TfrmupDBForm {
         const EditItem item =
             editorFor(field, description.isEmpty() ? name : description).named("EDTUSR" + name).hint(name);
         auto& edit = static_cast<CustomEdit&>(page.append(item));
-        parameters.push_back({row["UPSYSPARAMID"].AsInteger(), &field, &edit, row["PARAMDEFAULT"].AsString(), Null});
+        const bool wholeNumber = row["PARAMTYPE"].AsInteger() == WholeNumberText && edit.kind() == EditKind::Text;
+        if (wholeNumber)
+            edit.Properties.Alignment = Qt::AlignRight;
+        parameters.push_back(
+            {row["UPSYSPARAMID"].AsInteger(), &field, &edit, row["PARAMDEFAULT"].AsString(), wholeNumber, Null});
         edit.OnEnter += [this, notes = row["NOTES"].AsString()] { memAciklama.setEditValue(notes); };
     }
 
@@ -176,7 +184,8 @@ class TfrmGenelAyarlar final : public TfrmupDBForm {
         for (Parameter& parameter : parameters) {
             if (parameter.field->value() != parameter.shown || !qryParams.Locate("UPSYSPARAMID", parameter.id))
                 continue;
-            *parameter.field = valueFor(*parameter.field, *parameter.edit, qryParams["PARAMVALUE"].AsString());
+            *parameter.field =
+                valueFor(*parameter.field, *parameter.edit, qryParams["PARAMVALUE"].AsString(), parameter.wholeNumber);
             parameter.shown = parameter.field->value();
         }
     }
@@ -185,7 +194,7 @@ class TfrmGenelAyarlar final : public TfrmupDBForm {
         if (!MsgSor(" Varsayılan ayarlara geri dönmek istediğinize eminmisiniz?"))
             return;
         for (const Parameter& parameter : parameters)
-            *parameter.field = valueFor(*parameter.field, *parameter.edit, parameter.standard);
+            *parameter.field = valueFor(*parameter.field, *parameter.edit, parameter.standard, parameter.wholeNumber);
     }
 
     void showHistory() {

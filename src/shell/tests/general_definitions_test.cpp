@@ -4,6 +4,7 @@
 #include "core/session/system_parameters.h"
 #include "core/settings/proxy.h"
 #include "core/settings/settings.h"
+#include "platform/ui/edits/edits.h"
 #include "shell/general/approvals.h"
 #include "shell/general/calendar_periods.h"
 #include "tests/support/cards/card_driver.h"
@@ -75,6 +76,18 @@ TEST_F(GeneralDefinitions, ParametersGetTheirDefaultsBack) {
     inParameters("900", [](Screen screen) { screen.click("btnVarsayilan").screenshot("parameters_ledger"); });
     EXPECT_EQ(GetSysParam("ACCID_KAMBIYOKAR"), "");
     EXPECT_EQ(GetSysParam("BABSLIMIT"), "5000");
+}
+
+TEST_F(GeneralDefinitions, AWholeNumberHeldAsTextStandsRightAndOnlyAsANumber) {
+    setParameter("STOCKVATRATESALES", "18");
+    setParameter("BARKODSTOKNOUZUNLUGU", "yedi");
+    inParameters("300", [](Screen screen) {
+        EXPECT_EQ(screen.text("EDTUSRSTOCKVATRATESALES"), "18");
+        EXPECT_EQ(screen.text("EDTUSRBARKODSTOKNOUZUNLUGU"), "");
+        EXPECT_EQ(screen.form().get<CustomEdit>("EDTUSRSTOCKVATRATESALES").alignment(), Qt::AlignRight);
+        EXPECT_EQ(screen.form().get<CustomEdit>("EDTUSRSTOCKNO").alignment(), Qt::AlignLeft);
+    });
+    EXPECT_EQ(count("LOGUPSYSPARAM"), 0);
 }
 
 TEST_F(GeneralDefinitions, ANewParameterReachesEveryPeriodOnce) {
