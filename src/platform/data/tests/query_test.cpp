@@ -1,4 +1,5 @@
 #include "platform/data/change_log.h"
+#include "platform/data/database.h"
 #include "platform/data/query.h"
 #include "tests/support/database/test_database.h"
 
@@ -121,6 +122,30 @@ TEST_F(Query, KeepsItsFieldsWhileClosedAndOverAnotherText) {
     EXPECT_FALSE(query.has("NAME"));
     query.sql("SELECT RENT, NAME FROM DEPOT").Requery();
     EXPECT_EQ(name.AsString(), "Ana");
+}
+
+TEST_F(Query, ALostConnectionIsClosedAndAnnouncedOnlyWhenAsked) {
+    int lost = 0;
+    const auto watch = connectionLostEvent() += [&] { ++lost; };
+    for (const bool autoDisconnect : {false, true}) {
+        sql::Connection own(database.address());
+        TupQuery depots;
+        depots.Connection = &own;
+        depots.AutoDisconnect = autoDisconnect;
+        int told = 0;
+        depots.OnConnectionLost += [&](TupQuery& query, const Error&) { told += &query == &depots; };
+        db().execute("KILL " + QString::number(own.processId()));
+
+        EXPECT_THROW(depots.sql("SELECT * FROM DEPOT").Open(), SqlError);
+        EXPECT_EQ(std::pair(told, lost), std::pair(int(autoDisconnect), int(autoDisconnect))) << autoDisconnect;
+    }
+    connectionLostEvent() -= watch;
+}
+
+TEST(TableOfAStatement, IsTheFirstAfterFrom) {
+    EXPECT_EQ(GetTableNameFromSQL("select A.*, B.X from dbo.STOCK A join UNIT B on B.ID = A.UNITID"), "dbo.STOCK");
+    EXPECT_EQ(GetTableNameFromSQL("SELECT * FROM\n  [VE_DEPOT] WHERE DEPOTID = :ID"), "VE_DEPOT");
+    EXPECT_EQ(GetTableNameFromSQL("SELECT GETDATE()"), "");
 }
 
 TEST_F(Query, LogsTheChangesOfAFormButNoPassword) {
