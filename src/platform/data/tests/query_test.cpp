@@ -52,6 +52,17 @@ TEST_F(Query, WritesThroughAViewAndNormalisesTheRecord) {
     EXPECT_EQ(stored("SELECT DEPOTID, NAME, RENT FROM DEPOT"), "2 Yedek 5.00 4 Üçünc 1.01");
 }
 
+TEST_F(Query, PostsNullsAsZerosAndAZeroMomentAsNull) {
+    db().execute("CREATE TABLE FLAGS (ID INT PRIMARY KEY, ACTIVE BIT, PPARENTID INT, AMOUNT FLOAT, NOTE NVARCHAR(5), "
+                 "STAMP DATETIME, DAY DATE)");
+    const QDate zero(1899, 12, 30);
+    TupQuery flags("SELECT * FROM FLAGS");
+    flags.append({{"ID", 1}, {"STAMP", QDateTime(zero, {})}, {"DAY", zero}});
+    EXPECT_EQ(stored("SELECT ACTIVE, AMOUNT, CONCAT('[', NOTE, ']'), ISNULL(PPARENTID, -1), "
+                     "CASE WHEN STAMP IS NULL THEN 'null' END, DAY FROM FLAGS"),
+              "0 0 [] -1 null 1899-12-30 00:00:00.000");
+}
+
 TEST_F(Query, WritesOnlyTheFirstTableOfAJoin) {
     TupQuery shelves("SELECT S.*, D.NAME, D.RENT FROM SHELF S JOIN DEPOT D ON D.DEPOTID = S.DEPOTID ORDER BY S.NAME");
     shelves.Edit();
