@@ -7,10 +7,12 @@
 #include "core/session/session.h"
 #include "core/session/system_parameters.h"
 #include "platform/ui/controls/panels.h"
+#include "platform/ui/look/theme.h"
 #include "shell/general/parameter_changes.h"
 #include "shell/general/parameter_windows.h"
 
 #include <QScrollArea>
+#include <QTabBar>
 
 namespace kavrel {
 namespace {
@@ -151,6 +153,16 @@ class TfrmGenelAyarlar final : public TfrmupDBForm {
     void FormShow() override {
         TfrmupDBForm::FormShow();
         fitHeightToFullestPage();
+        fitWidthToTabs();
+    }
+
+    /// A group of many sections widens the window, up to what a small screen holds, so that its tabs need no scrolling.
+    void fitWidthToTabs() {
+        constexpr int widest = 1280;
+        // The window is not laid out yet; beside its tabs it keeps its margins and the tabs' own padding.
+        constexpr int beside = 10 * theme::spacing;
+        if (const auto* tabs = pcAyarlar.widget()->findChild<QTabBar*>())
+            WindowSize.setWidth(std::clamp(tabs->sizeHint().width() + beside, WindowSize.width(), widest));
     }
 
     /// A group of a few parameters gets a short window; a long one scrolls in the usual height. Only the page in front

@@ -10,6 +10,8 @@
 #include "tests/support/cards/card_driver.h"
 #include "tests/support/company/company_test.h"
 
+#include <QTabBar>
+
 namespace kavrel {
 namespace {
 
@@ -88,6 +90,15 @@ TEST_F(GeneralDefinitions, AWholeNumberHeldAsTextStandsRightAndOnlyAsANumber) {
         EXPECT_EQ(screen.form().get<CustomEdit>("EDTUSRSTOCKNO").alignment(), Qt::AlignLeft);
     });
     EXPECT_EQ(count("LOGUPSYSPARAM"), 0);
+}
+
+TEST_F(GeneralDefinitions, AGroupOfManySectionsShowsAllItsTabs) {
+    inParameters("500", [](Screen screen) {
+        const auto* tabs = screen.form().widget()->findChild<QTabBar*>();
+        ASSERT_NE(tabs, nullptr);
+        EXPECT_GE(tabs->width(), tabs->sizeHint().width());
+        EXPECT_LE(screen.form().widget()->window()->width(), 1366);
+    });
 }
 
 TEST_F(GeneralDefinitions, ANewParameterReachesEveryPeriodOnce) {
