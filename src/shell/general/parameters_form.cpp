@@ -11,6 +11,7 @@
 #include "shell/general/parameter_changes.h"
 #include "shell/general/parameter_windows.h"
 
+#include <QGridLayout>
 #include <QScrollArea>
 #include <QTabBar>
 
@@ -174,7 +175,10 @@ class TfrmGenelAyarlar final : public TfrmupDBForm {
         auto& shown = get<TupScrollBox>(QString("sbAyar%1").arg(pcAyarlar.ActivePageIndex()));
         const auto* area = static_cast<const QScrollArea*>(shown.widget());
         const auto rows = std::max<std::size_t>(shown.controls().size(), 1);
-        const auto content = int(area->widget()->sizeHint().height() * fullest / rows);
+        // Rows are as high as those in front, and the gaps between them one fewer.
+        const auto* grid = qobject_cast<const QGridLayout*>(area->widget()->layout());
+        const int gap = grid ? std::max(grid->verticalSpacing(), 0) : 0;
+        const auto content = int((area->widget()->sizeHint().height() + gap) * fullest / rows) - gap;
         WindowSize.setHeight(
             std::min(TallestWindow, widget()->sizeHint().height() - area->sizeHint().height() + content));
     }

@@ -4,12 +4,16 @@
 #include "core/session/system_parameters.h"
 #include "core/settings/proxy.h"
 #include "core/settings/settings.h"
+#include "platform/ui/controls/pages.h"
+#include "platform/ui/controls/panels.h"
 #include "platform/ui/edits/edits.h"
 #include "shell/general/approvals.h"
 #include "shell/general/calendar_periods.h"
 #include "tests/support/cards/card_driver.h"
 #include "tests/support/company/company_test.h"
 
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QTabBar>
 
 namespace kavrel {
@@ -92,12 +96,21 @@ TEST_F(GeneralDefinitions, AWholeNumberHeldAsTextStandsRightAndOnlyAsANumber) {
     EXPECT_EQ(count("LOGUPSYSPARAM"), 0);
 }
 
-TEST_F(GeneralDefinitions, AGroupOfManySectionsShowsAllItsTabs) {
-    inParameters("500", [](Screen screen) {
+TEST_F(GeneralDefinitions, AGroupOfManySectionsShowsAllItsTabsAndTheRowsOfItsFullestPage) {
+    inParameters("800", [](Screen screen) {
         const auto* tabs = screen.form().widget()->findChild<QTabBar*>();
         ASSERT_NE(tabs, nullptr);
         EXPECT_GE(tabs->width(), tabs->sizeHint().width());
         EXPECT_LE(screen.form().widget()->window()->width(), 1366);
+
+        auto& pages = screen.form().get<TupPageControl>("pcAyarlar");
+        for (int index = 0; index < pages.PageCount(); ++index) {
+            pages.setActivePageIndex(index);
+            settleEvents();
+            const auto* area =
+                static_cast<QScrollArea*>(screen.form().get<TupScrollBox>(QString("sbAyar%1").arg(index)).widget());
+            EXPECT_EQ(area->verticalScrollBar()->maximum(), 0) << "page " << index;
+        }
     });
 }
 
