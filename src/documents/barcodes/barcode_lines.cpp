@@ -4,12 +4,12 @@
 #include "core/data/field_copy.h"
 #include "core/messages/dialogs.h"
 #include "core/session/session.h"
+#include "core/systemlib/document_kinds.h"
 #include "core/systemlib/weighed_barcodes.h"
 #include "documents/barcodes/code_lookup.h"
 #include "documents/slips/money_slip.h"
 #include "documents/slips/record_fields.h"
 #include "forms/slips/slip_ports.h"
-#include "posting/document_kinds.h"
 #include "stock/library/stock_facts.h"
 #include "stock/units/unit_conversion.h"
 

@@ -1,9 +1,9 @@
 #include "documents/barcodes/variant_lines.h"
 
 #include "core/data/field_copy.h"
+#include "core/systemlib/document_kinds.h"
 #include "documents/slips/document_slip.h"
 #include "forms/slips/slip_ports.h"
-#include "posting/document_kinds.h"
 #include "stock/library/stock_facts.h"
 
 namespace kavrel {

@@ -8,8 +8,8 @@
 #include "core/session/clock.h"
 #include "core/session/session.h"
 #include "core/session/system_parameters.h"
+#include "core/systemlib/document_kinds.h"
 #include "platform/data/query.h"
-#include "posting/document_kinds.h"
 
 #include <map>
 

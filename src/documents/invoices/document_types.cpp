@@ -6,9 +6,9 @@
 #include "core/lookups/value_lists.h"
 #include "core/messages/dialogs.h"
 #include "core/session/session.h"
+#include "core/systemlib/document_kinds.h"
 #include "forms/definitions/document_type_form.h"
 #include "platform/ui/screen.h"
-#include "posting/document_kinds.h"
 
 #include <QFileInfo>
 

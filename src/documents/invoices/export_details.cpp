@@ -7,10 +7,10 @@
 #include "core/lookups/value_lists.h"
 #include "core/messages/dialogs.h"
 #include "core/numbers/numbers.h"
+#include "core/systemlib/document_kinds.h"
 #include "documents/invoices/invoice_form.h"
 #include "documents/items/invoice_codes.h"
 #include "platform/ui/screen.h"
-#include "posting/document_kinds.h"
 
 namespace kavrel {
 namespace {

@@ -1,8 +1,8 @@
 #include "documents/invoices/fixed_asset_cards.h"
 
 #include "core/data/conditions.h"
+#include "core/systemlib/document_kinds.h"
 #include "forms/base/data_form.h"
-#include "posting/document_kinds.h"
 
 namespace kavrel {
 namespace {

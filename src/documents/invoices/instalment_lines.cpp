@@ -1,10 +1,10 @@
 #include "documents/invoices/instalment_lines.h"
 
 #include "core/screens/dispatcher.h"
+#include "core/systemlib/document_kinds.h"
 #include "documents/invoices/invoice_form.h"
 #include "documents/pickers/quantity_picker.h"
 #include "documents/pickers/taken_lines.h"
-#include "posting/document_kinds.h"
 
 namespace kavrel {
 namespace {

@@ -14,6 +14,7 @@
 #include "core/screens/dispatcher.h"
 #include "core/session/session.h"
 #include "core/session/system_parameters.h"
+#include "core/systemlib/document_kinds.h"
 #include "documents/invoices/export_details.h"
 #include "documents/invoices/instalment_lines.h"
 #include "documents/invoices/invoice_payments.h"
@@ -24,7 +25,6 @@
 #include "platform/data/formats.h"
 #include "platform/ui/screen.h"
 #include "platform/ui/timer.h"
-#include "posting/document_kinds.h"
 
 namespace kavrel {
 namespace {

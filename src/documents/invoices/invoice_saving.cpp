@@ -6,6 +6,7 @@
 #include "core/messages/dialogs.h"
 #include "core/screens/abort.h"
 #include "core/session/system_parameters.h"
+#include "core/systemlib/document_kinds.h"
 #include "documents/bonus/bonus_points.h"
 #include "documents/invoices/export_details.h"
 #include "documents/invoices/fixed_asset_cards.h"
@@ -16,7 +17,6 @@
 #include "documents/items/invoice_link_costs.h"
 #include "documents/links/source_links.h"
 #include "documents/prices/price_difference.h"
-#include "posting/document_kinds.h"
 
 namespace kavrel {
 namespace {

@@ -1,8 +1,8 @@
 #include "documents/invoices/purchase_costs.h"
 
 #include "core/numbers/numbers.h"
+#include "core/systemlib/document_kinds.h"
 #include "documents/invoices/invoice_form.h"
-#include "posting/document_kinds.h"
 #include "posting/engine/cost_rows.h"
 
 namespace kavrel {

@@ -5,9 +5,9 @@
 #include "core/numbers/numbers.h"
 #include "core/numbers/rounding.h"
 #include "core/session/system_parameters.h"
+#include "core/systemlib/document_kinds.h"
 #include "documents/invoices/invoice_form.h"
 #include "documents/prices/price_list_update.h"
-#include "posting/document_kinds.h"
 #include "stock/prices/price_list.h"
 
 #include <cmath>

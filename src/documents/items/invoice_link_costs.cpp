@@ -3,8 +3,8 @@
 #include "core/data/conditions.h"
 #include "core/numbers/numbers.h"
 #include "core/session/session.h"
+#include "core/systemlib/document_kinds.h"
 #include "platform/data/query.h"
-#include "posting/document_kinds.h"
 #include "posting/engine/cost_rows.h"
 
 namespace kavrel {

@@ -5,12 +5,12 @@
 #include "core/data/queries.h"
 #include "core/messages/dialogs.h"
 #include "core/screens/rights.h"
+#include "core/systemlib/document_kinds.h"
 #include "documents/items/e_document_port.h"
 #include "documents/items/e_document_rules.h"
 #include "documents/items/item_document.h"
 #include "documents/items/item_ports.h"
 #include "forms/base/form_ports.h"
-#include "posting/document_kinds.h"
 #include "posting/engine/cost_rows.h"
 #include "posting/engine/undo.h"
 

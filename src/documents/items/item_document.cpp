@@ -8,10 +8,10 @@
 #include "core/lookups/value_lists.h"
 #include "core/messages/dialogs.h"
 #include "core/session/system_parameters.h"
+#include "core/systemlib/document_kinds.h"
 #include "documents/items/carriage.h"
 #include "documents/items/delivery_pages.h"
 #include "platform/ui/timer.h"
-#include "posting/document_kinds.h"
 
 namespace kavrel {
 namespace {

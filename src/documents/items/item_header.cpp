@@ -6,6 +6,7 @@
 #include "core/lookups/value_lists.h"
 #include "core/messages/dialogs.h"
 #include "core/session/session.h"
+#include "core/systemlib/document_kinds.h"
 #include "core/systemlib/payment_days.h"
 #include "documents/items/carriage.h"
 #include "documents/items/delivery_pages.h"
@@ -16,7 +17,6 @@
 #include "documents/slips/record_fields.h"
 #include "documents/totals/document_totals.h"
 #include "forms/base/form_ports.h"
-#include "posting/document_kinds.h"
 
 namespace kavrel {
 namespace {

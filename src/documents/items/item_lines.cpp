@@ -7,6 +7,7 @@
 #include "core/numbers/rounding.h"
 #include "core/session/system_parameters.h"
 #include "core/systemlib/cost_prices.h"
+#include "core/systemlib/document_kinds.h"
 #include "documents/items/item_document.h"
 #include "documents/items/item_ports.h"
 #include "documents/links/line_links.h"
@@ -14,7 +15,6 @@
 #include "documents/totals/document_totals.h"
 #include "forms/base/record_checks.h"
 #include "platform/data/formats.h"
-#include "posting/document_kinds.h"
 #include "posting/engine/component_costs.h"
 #include "stock/prices/price_list.h"
 

@@ -3,11 +3,11 @@
 #include "core/messages/dialogs.h"
 #include "core/messages/translation.h"
 #include "core/screens/rights.h"
+#include "core/systemlib/document_kinds.h"
 #include "documents/items/e_document_port.h"
 #include "documents/items/item_document.h"
 #include "documents/items/item_ports.h"
 #include "platform/ui/screen.h"
-#include "posting/document_kinds.h"
 
 #include <QWidget>
 

@@ -4,8 +4,8 @@
 #include "core/data/field_copy.h"
 #include "core/numbers/numbers.h"
 #include "core/session/session.h"
+#include "core/systemlib/document_kinds.h"
 #include "documents/items/item_document.h"
-#include "posting/document_kinds.h"
 #include "stock/library/line_rows.h"
 
 namespace kavrel {

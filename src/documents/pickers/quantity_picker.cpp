@@ -4,8 +4,8 @@
 #include "core/data/field_copy.h"
 #include "core/data/queries.h"
 #include "core/session/session.h"
+#include "core/systemlib/document_kinds.h"
 #include "platform/ui/screen.h"
-#include "posting/document_kinds.h"
 #include "stock/units/unit_conversion.h"
 
 namespace kavrel {

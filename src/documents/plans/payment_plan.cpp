@@ -8,8 +8,8 @@
 #include "core/numbers/rounding.h"
 #include "core/session/clock.h"
 #include "core/session/session.h"
+#include "core/systemlib/document_kinds.h"
 #include "platform/data/query.h"
-#include "posting/document_kinds.h"
 
 namespace kavrel {
 namespace {

@@ -9,9 +9,9 @@
 #include "core/session/session.h"
 #include "core/session/system_parameters.h"
 #include "core/systemlib/cost_prices.h"
+#include "core/systemlib/document_kinds.h"
 #include "documents/prices/line_amounts.h"
 #include "documents/slips/record_fields.h"
-#include "posting/document_kinds.h"
 #include "stock/library/stock_facts.h"
 #include "stock/prices/line_price.h"
 

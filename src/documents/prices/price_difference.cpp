@@ -6,11 +6,11 @@
 #include "core/screens/dispatcher.h"
 #include "core/screens/form_making.h"
 #include "core/session/system_parameters.h"
+#include "core/systemlib/document_kinds.h"
 #include "documents/prices/contract_prices.h"
 #include "documents/prices/line_amounts.h"
 #include "documents/slips/document_slip.h"
 #include "platform/ui/screen.h"
-#include "posting/document_kinds.h"
 
 namespace kavrel {
 namespace {

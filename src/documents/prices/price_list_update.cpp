@@ -8,9 +8,9 @@
 #include "core/numbers/rounding.h"
 #include "core/session/session.h"
 #include "core/session/system_parameters.h"
+#include "core/systemlib/document_kinds.h"
 #include "documents/prices/line_amounts.h"
 #include "platform/data/formats.h"
-#include "posting/document_kinds.h"
 #include "stock/prices/price_list.h"
 
 namespace kavrel {

@@ -1,7 +1,7 @@
 #include "tests/support/invoices/invoice_driver.h"
 
+#include "core/systemlib/document_kinds.h"
 #include "platform/data/formats.h"
-#include "posting/document_kinds.h"
 
 #include <gtest/gtest.h>
 

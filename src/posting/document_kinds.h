@@ -1,3 +1,0 @@
-#pragma once
-
-#include "core/systemlib/document_kinds.h"
