@@ -172,8 +172,15 @@ void TfrmFISCLASS::afterSaveCommitted() {
 
 void TfrmFISCLASS::RollBackTrans() {
     const bool wasSaving = std::exchange(saveStage_, SaveStage::None) != SaveStage::None;
-    qryDetail.CancelBatch();
-    qryStockLotsTrans.CancelBatch();
+    // Dropping the batches reads again; a lost connection must not stop the rest of the rollback, or the document
+    // would stay on the screen as though it had been saved.
+    for (TupQuery* batch : {&qryDetail, &qryStockLotsTrans}) {
+        try {
+            batch->CancelBatch();
+        } catch (const Error& error) {
+            logFailure("RollBackTrans : ", error);
+        }
+    }
     TfrmupFisForm::RollBackTrans();
     if (!wasSaving)
         return;

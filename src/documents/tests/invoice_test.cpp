@@ -1,5 +1,6 @@
 #include "core/data/transactions.h"
 #include "core/screens/dispatcher.h"
+#include "core/session/connection.h"
 #include "documents/invoices/card_plan_window.h"
 #include "documents/invoices/invoice_form.h"
 #include "documents/invoices/invoice_pickers.h"
@@ -179,6 +180,21 @@ TEST_F(Invoices, TheNoteStatesTheRateOfTheCurrencyThatTheInvoiceEndsIn) {
 
     invoice.change().enter({{"CURRCODE", "EUR"}}).save();
     EXPECT_THAT(rows(note), ElementsAre("EUR DÖVİZ KURU : 45 TL\r\n"));
+}
+
+TEST_F(Invoices, ASaveThatLosesItsConnectionIsNotShownAsSaved) {
+    auto invoice = draft(101, "120.001", {{"KALEM", 5}});
+    DataSet& header = invoice.card().qryMaster;
+    const auto cut = header.AfterPost += [] { db().close(); };
+    expectLogged("the connection is closed");
+    expectMessage("İşlem Sırasında Hata oluştu");
+    expectMessage("Entegrasyonda Oluşan Uyarı");
+    invoice.save();
+    header.AfterPost -= cut;
+    EXPECT_FALSE(header.Active() && !invoice.editing());
+
+    connectTo(address());
+    EXPECT_EQ(count("INVOICE") + count("STOCKTRANS", "ROOT = 101"), 0);
 }
 
 TEST_F(Invoices, ASaleForCashNeedsItsCashBoxAndARefusedOneWritesNothing) {
