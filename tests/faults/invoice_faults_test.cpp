@@ -6,6 +6,8 @@
 #include <QProcess>
 #include <QRandomGenerator>
 
+#include <numeric>
+
 namespace kavrel {
 namespace {
 
@@ -36,6 +38,7 @@ public:
     }
 
     void kill() { process.kill(); }
+    bool running() const { return process.state() == QProcess::Running; }
 
     /// Whether it has ended by itself, and well.
     bool waitForEnd() {
@@ -91,6 +94,25 @@ protected:
         EXPECT_THAT(told("saved"), IsSubsetOf(stored()));
         EXPECT_THAT(told("booked"), IsSubsetOf(stored(voucherDebit + " = 60")));
         EXPECT_THAT(disagreementsInBooks(), IsEmpty());
+        // The stock check reads these sums; a lost update between workstations would let a sale through.
+        EXPECT_THAT(rows(R"(SELECT ISNULL(B.STOCKID, R.STOCKID), ISNULL(B.DEPOTID, R.DEPOTID), B.QREM, R.QREM
+                            FROM STOCKBALANCE B FULL JOIN STOCKBALANCE_RECOUNT R
+                                ON R.COMPANYID = B.COMPANYID AND R.STOCKID = B.STOCKID AND R.DEPOTID = B.DEPOTID
+                               AND R.STOCKLOTSID = B.STOCKLOTSID AND R.GRADEID = B.GRADEID AND R.CPERIODID = B.CPERIODID
+                            WHERE ISNULL(B.QREM, 0) <> ISNULL(R.QREM, 0) OR B.QREM < 0)"),
+                    IsEmpty());
+    }
+
+    /// What the struck saves left: none, the invoice without its voucher, or both.
+    void countOutcomes() {
+        QStringList begun = told("saving");
+        begun.removeAll("first-1");
+        begun.removeAll("last-1");
+        const QStringList whole =
+            stored("(SELECT COUNT(*) FROM ACCRECEIPTITEM WHERE ROOT = 101 AND ROOTID = I.RECEIPTID) > 0");
+        const QStringList there = stored();
+        for (const QString& mark : begun)
+            ++outcomes[whole.contains(mark) ? 2 : there.contains(mark) ? 1 : 0];
     }
 
     /// Answers the milliseconds that the invoice took, and those of its voucher.
@@ -108,24 +130,41 @@ protected:
     }
 
     /// The rounds aim at the invoice and at its voucher in turn, so both are hit however busy the machine is.
+    /// A strike that comes after the clerk has ended is no strike during a save, and the round is played again.
     void strikeDuringSaves(int rounds, const std::function<void(Workstation&)>& strike) {
         const auto durations = saveUndisturbed("first");
-        for (int round = 0; round < rounds; ++round) {
-            Workstation clerk(QString::number(round), 1);
+        for (int round = 0; round < rounds && late <= rounds; ++round) {
+            Workstation clerk(QString::number(round) + (late ? u'.' + QString::number(late) : QString()), 1);
             clerk.waitFor(round % 2 == 0 ? "saving" : "saved");
             QThread::msleep(QRandomGenerator::global()->bounded(durations[round % 2] + 1));
+            if (!clerk.running()) {
+                ++late;
+                --round;
+                clerk.waitForEnd();
+                continue;
+            }
             strike(clerk);
             transcript += clerk.transcript();
         }
+        EXPECT_LE(late, rounds) << "the clerks kept ending before the strike";
         saveUndisturbed("last"); // no lock was left behind
     }
 
     void TearDown() override {
         std::cout << told("saving").size() << " saves begun, " << told("saved").size() << " reported as saved, "
-                  << told("booked").size() << " with their voucher, " << told("refused").size() << " refused\n";
+                  << told("booked").size() << " with their voucher, " << told("refused").size() << " refused";
+        if (std::accumulate(outcomes.begin(), outcomes.end(), 0) > 0)
+            std::cout << "; the strikes left " << outcomes[0] << " without the invoice, " << outcomes[1]
+                      << " with the invoice alone and " << outcomes[2] << " with its voucher too, and " << late
+                      << " came after the save and were struck again";
+        std::cout << '\n';
+        if (HasFailure())
+            std::cout << transcript.toStdString();
     }
 
     QString transcript;
+    std::array<int, 3> outcomes{};
+    int late = 0;
 };
 
 TEST_F(InvoiceFaults, EightWorkstationsSellTheSameStocksUntilOneRunsOut) {
@@ -156,6 +195,7 @@ TEST_F(InvoiceFaults, AKilledProgramLeavesItsInvoiceWholeOrNotAtAll) {
         clerk.kill();
         clerk.waitForEnd();
     });
+    countOutcomes();
     expectWholeInvoices();
 }
 
@@ -170,7 +210,10 @@ TEST_F(InvoiceFaults, AKilledServerKeepsEveryInvoiceThatWasReportedAsSaved) {
         server.restart();
     });
     connectTo(server.address());
+    countOutcomes();
     EXPECT_THAT(told("refused", 2), Each(testing::Ne(QString())));
+    // The program lives on, so each save it began ends in one answer or the other.
+    EXPECT_THAT(told("saving"), UnorderedElementsAreArray(told("saved") + told("refused")));
     expectWholeInvoices();
 }
 

@@ -23,11 +23,15 @@ public:
             enterLine(invoice, {stock, 1});
 
         seen.clear();
+        saved = false;
         tell("saving");
         invoice.save();
-        if (invoice.editing()) {
+        // The voucher follows the commit, and a failure there leaves the saved invoice on the screen.
+        if (!saved && !invoice.editing() && invoice.card().qryMaster.Active())
+            tell("saved");
+        if (!saved) {
             tell("refused", seen.join(" / "));
-            if (db().isOpen())
+            if (db().isOpen() && invoice.editing())
                 invoice.cancel();
         } else if (!seen.isEmpty()) {
             tell("warned", seen.join(" / "));
@@ -35,7 +39,8 @@ public:
     }
 
 private:
-    void tell(const QString& event, const QString& text = {}) const {
+    void tell(const QString& event, const QString& text = {}) {
+        saved |= event == "saved";
         std::cout << (event + u' ' + mark + u' ' + text).simplified().toStdString() << std::endl;
     }
 
@@ -58,6 +63,7 @@ private:
 
     QString mark;
     QStringList seen;
+    bool saved = false;
 };
 
 void work(const QStringList& arguments) {
