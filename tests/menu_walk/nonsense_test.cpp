@@ -20,6 +20,8 @@ const Nonsense kinds[] = {
     {QString(600, u'ğ'), "1,2,3", "99", false},
     {"A", "99999999999999", "0", false},
     {"B", "1", "01.01.9999", false},
+    // A lookup takes any length, as a barcode may be longer than a code.
+    {"'); DELETE FROM STOCK --" + QString(600, u'ş'), "-,", "29.02.2027", true},
 };
 
 void expectNoSqlError(const QString& text) {
@@ -71,10 +73,12 @@ protected:
             (editor.Properties.PickerButton() && !nonsense.intoLookups))
             return;
         SCOPED_TRACE(editor.element().Name.toStdString());
-        // An edit takes no more letters than its field holds.
-        const int room = editor.Properties.MaxLength() > 0 ? editor.Properties.MaxLength()
-                         : editor.field()                  ? editor.field()->Size
-                                                           : 0;
+        // A line edit takes no more letters than its field holds; a memo and a lookup take them all.
+        const bool cuts = kind != Memo && !editor.Properties.PickerButton();
+        const int room = !cuts                               ? 0
+                         : editor.Properties.MaxLength() > 0 ? editor.Properties.MaxLength()
+                         : editor.field()                    ? editor.field()->Size
+                                                             : 0;
         const QString typed = isText   ? nonsense.text.left(room > 0 ? room : -1)
                               : isDate ? nonsense.date
                                        : nonsense.number;
