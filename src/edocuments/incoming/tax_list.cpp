@@ -1,4 +1,4 @@
-#include "edocuments/routines/tax_list.h"
+#include "edocuments/incoming/tax_list.h"
 
 #include "core/text/text.h"
 #include "platform/data/dataset.h"
