@@ -82,7 +82,8 @@ public:
     virtual void BaslikHesapla() = 0;
 };
 
-/// A form that numbers its lines across several saves (`TfrmTasiyiciBilgisi`).
+/// A form that numbers its lines across several saves, so that copied lines go on from its counter. It is meant for
+/// the carrier information (`TfrmTasiyiciBilgisi`), which is not built yet.
 class LineCountingScreen {
 public:
     virtual ~LineCountingScreen() = default;
