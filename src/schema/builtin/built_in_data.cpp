@@ -1,7 +1,8 @@
+#include "schema/builtin/built_in_data.h"
+
 #include "platform/os/files.h"
 #include "schema/builtin/loader.h"
 #include "schema/system_data/rowset_file.h"
-#include "schema/system_data/system_data.h"
 #include "schema/upgrade/upgrade.h"
 
 #include <QDir>

@@ -5,12 +5,6 @@
 /// The rows of the system tables. The caller holds the transaction, and hears of every failure.
 namespace kavrel::schema {
 
-class UpgradeProgress;
-
-/// Loads the rows that the program carries. Runs after the tables and routines are in place and before the report
-/// views, which take their names from these rows. `backupFolder` is empty when no backup is wanted.
-void loadBuiltInData(sql::Connection& db, UpgradeProgress& progress, const QString& backupFolder);
-
 /// The tables that update.xml in the folder names, in loading order; none without that file.
 QStringList listedDataFiles(const QString& folder);
 

@@ -1,7 +1,7 @@
+#include "schema/builtin/built_in_data.h"
 #include "schema/builtin/content.h"
 #include "schema/builtin/loader.h"
 #include "schema/builtin/typed_rows.h"
-#include "schema/system_data/system_data.h"
 #include "schema/tables/table_definition.h"
 #include "schema/upgrade/upgrade.h"
 #include "tests/support/schema/installed_database.h"

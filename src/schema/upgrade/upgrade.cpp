@@ -1,5 +1,6 @@
 #include "schema/upgrade/upgrade.h"
 
+#include "schema/builtin/built_in_data.h"
 #include "schema/patches/data_patches.h"
 #include "schema/system_data/system_data.h"
 #include "schema/tables/table_script.h"
