@@ -14,6 +14,7 @@
 #include "core/text/text.h"
 #include "forms/search/list_search.h"
 #include "stock/library/barcodes.h"
+#include "stock/library/stock_deletion.h"
 #include "stock/library/stock_facts.h"
 #include "stock/library/variant_cards.h"
 #include "stock/prices/price_history.h"
@@ -304,15 +305,7 @@ bool TfrmStokKart::mayDelete() {
 }
 
 void TfrmStokKart::qryMasterBeforeDelete() {
-    db().execute(R"(
-        DELETE FROM STOCKGRADEITEM WHERE COMPANYID = :CI
-          AND STOCKGRADEID IN (SELECT STOCKGRADEID FROM STOCKGRADE WHERE COMPANYID = :CI AND STOCKID = :ID)
-        DELETE FROM STOCKSERIES WHERE COMPANYID = :CI AND STOCKID = :ID
-        DELETE FROM STOCKMIXEDPACKAGE WHERE COMPANYID = :CI AND STOCKID = :ID
-        DELETE FROM STOCKMATRIXACCESS WHERE COMPANYID = :CI AND STOCKID = :ID
-        DELETE FROM STOCKALTER WHERE COMPANYID = :CI AND STOCKIDALTER = :ID
-        DELETE FROM STOCKMATRIX WHERE COMPANYID = :CI AND PARENTSTOCKID = :ID)",
-                 session().CompanyId, stockId());
+    deleteStockDependents(session().CompanyId, stockId());
     TfrmCardParaClass::qryMasterBeforeDelete();
 }
 

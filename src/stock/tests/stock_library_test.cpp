@@ -4,6 +4,7 @@
 #include "stock/library/grades.h"
 #include "stock/library/reservations.h"
 #include "stock/library/shelf_labels.h"
+#include "stock/library/stock_deletion.h"
 #include "stock/library/stock_facts.h"
 #include "stock/library/variant_cards.h"
 #include "stock/tests/stock_services_test.h"
@@ -175,6 +176,42 @@ TEST_F(StockLibrary, VariantCardsAreWrittenOnceAndKeptUpToDate) {
     MatrixStoklariGuncelle(variants, pen, true);
     EXPECT_THAT(cards(), ElementsAre(testing::Property(&QString::toStdString, testing::HasSubstr("|11|8690000000012")),
                                      testing::_));
+}
+
+TEST_F(StockLibrary, DeletingAStockTakesOnlyItsOwnDependentRows) {
+    // The column that names the stock, and the others that a row needs. A grade's id is its stock's, so that the
+    // grade prices of the other company carry the same id.
+    const std::vector<std::tuple<QString, QString, Row>> dependents{
+        {"STOCKGRADE", "STOCKID", {{"GRADEID", 1}}},
+        {"STOCKGRADEITEM", "STOCKGRADEID", {{"ITEMNO", 1}}},
+        {"STOCKSERIES", "STOCKID", {{"STOCKSERIESID", 1}}},
+        {"STOCKMIXEDPACKAGE", "STOCKID", {{"STOCKIDOTHER", 1}}},
+        {"STOCKMATRIXACCESS", "STOCKID", {{"MATRIXID", 1}, {"MATRIXUNIQID", 1}}},
+        {"STOCKALTER", "STOCKIDALTER", {{"STOCKID", 1}}},
+        {"STOCKMATRIX", "PARENTSTOCKID", {{"STOCKID", 1}}},
+    };
+    constexpr int OtherCompany = CompanyId + 1;
+    for (const auto& [company, stock] : {std::pair{CompanyId, Pen}, {CompanyId, Ink}, {OtherCompany, Pen}})
+        for (auto [table, column, row] : dependents) {
+            row.insert(row.end(), {{"COMPANYID", company}, {column, stock}});
+            if (table == "STOCKGRADE")
+                row.emplace_back("STOCKGRADEID", stock);
+            if (table == "STOCKMATRIX")
+                row.emplace_back("ITEMNO", stock);
+            insert(table, row);
+        }
+
+    deleteStockDependents(CompanyId, Pen);
+    for (const auto& [table, column, row] : dependents) {
+        // The grades themselves are rows of the card's page, which the card deletes.
+        const QStringList left = table == "STOCKGRADE" ? QStringList{QString::number(CompanyId)} : QStringList{};
+        EXPECT_EQ(rows("SELECT COMPANYID FROM " + table + " WHERE " + column + " = :ID AND COMPANYID = :CI",
+                       {Pen, CompanyId}),
+                  left)
+            << table;
+        EXPECT_EQ(count(table, column + " = " + QString::number(Ink)), 1) << table;
+        EXPECT_EQ(count(table, "COMPANYID = " + QString::number(OtherCompany)), 1) << table;
+    }
 }
 
 TEST_F(StockLibrary, ShelfLabelsCarryThePriceOfTheUsersBranch) {
