@@ -5,7 +5,7 @@
 #include "core/messages/dialogs.h"
 #include "core/screens/dispatcher.h"
 #include "core/screens/form_making.h"
-#include "finance/banks/credit_plan.h"
+#include "finance/banks/credit_instalments.h"
 #include "finance/banks/pos_closing_port.h"
 #include "finance/cards/card_pieces.h"
 #include "forms/slips/slip_form.h"
@@ -20,8 +20,6 @@ namespace {
 enum Level { BankLevel = 600, BranchLevel = 601, AccountLevel = 602 };
 /// `BILLTYPE`. Those from `CreditAccount` on hang under another account.
 enum AccountKind { CreditAccount = 1404, PosAccount = 1410, CompanyCard = 12001 };
-/// `BANKCREDITPER.STATUS`
-enum InstalmentState { InstalmentOpen = 2, InstalmentClosed = 3 };
 /// The slip that pays an instalment from the account that the credit account hangs under.
 constexpr int BankTransfer = 604;
 
@@ -240,28 +238,10 @@ class TfrmBanka final : public TfrmCardParaClass {
         showMenuItem("miPosBankaOtoVirman", currentView() == &dbgSorgulaTv && accountKind() == PosAccount);
         showMenuItem("miPOSDetayTanmlari", currentViewIs("grdPosTv"));
         enableMenuItem("miPOSDetayTanmlari", !qryMaster.editing());
-        showMenuItem("miKrediKapat", isCreditPageActive() && !tmpBankCreditPer.IsEmpty() &&
-                                         tmpBankCreditPer["STATUS"].AsInteger() == InstalmentOpen);
+        showMenuItem("miKrediKapat", isCreditPageActive() && currentInstalmentIsOpen(tmpBankCreditPer));
     }
 
     // The credit
-
-    CreditTerms creditTerms() {
-        return {.drawn = qryMaster["CREDITDATE"].AsDate(),
-                .principal = qryMaster["CREDITAMOUNT"].AsFloat(),
-                .ratePer30Days = qryMaster["CREDITRATE"].AsFloat(),
-                .instalments = qryMaster["INSTCOUNT"].AsInteger(),
-                .periodDays = qryMaster["REFOUNDPERIOD"].AsInteger(),
-                .kkdf = qryMaster["RATEKKDF"].AsFloat(),
-                .bsmv = qryMaster["RATEBSMV"].AsFloat()};
-    }
-
-    bool HasClosedInstalment() {
-        for (int row = 0; row < tmpBankCreditPer.rowCount(); ++row)
-            if (tmpBankCreditPer.valueAt(row, tmpBankCreditPer["STATUS"]).toInt() == InstalmentClosed)
-                return true;
-        return false;
-    }
 
     /// Refuses terms that give no plan, at the edit to mend.
     void checkCreditTerms(const CreditTerms& terms) {
@@ -283,41 +263,24 @@ class TfrmBanka final : public TfrmCardParaClass {
         if (!qryMaster.editing())
             BTNDuzelt.Click();
         commit();
-        const CreditTerms terms = creditTerms();
+        const CreditTerms terms = creditTermsOf(qryMaster);
         checkCreditTerms(terms);
         if (!tmpBankCreditPer.IsEmpty() &&
             !MsgSor(
                 "Kredi taksitleri yeniden hesaplanırken, önceki kayıtlar silecektir.\r\nKredi taksidi hesaplamasına "
                 "devam edilsin mi?"))
             return;
-        if (HasClosedInstalment() && !MsgSor("Kredi taksitleri kapatma hareketi görmüş.\r\nYine de kredi taksidi "
-                                             "hesaplamasına devam etmek istiyor musunuz?"))
+        if (hasClosedInstalment(tmpBankCreditPer) &&
+            !MsgSor("Kredi taksitleri kapatma hareketi görmüş.\r\nYine de kredi taksidi "
+                    "hesaplamasına devam etmek istiyor musunuz?"))
             return;
-        tmpBankCreditPer.EmptyTable();
-        for (const CreditInstalment& due : creditPlan(terms)) {
-            tmpBankCreditPer.Append();
-            tmpBankCreditPer["COMPANYID"] = qryMaster["COMPANYID"];
-            tmpBankCreditPer["BANKID"] = masterKey();
-            tmpBankCreditPer["ITEMNO"] = due.number;
-            tmpBankCreditPer["STATUS"] = InstalmentOpen;
-            tmpBankCreditPer["CREDITRATE"] = terms.ratePer30Days;
-            tmpBankCreditPer["RATEKKDF"] = terms.kkdf;
-            tmpBankCreditPer["RATEBSMV"] = terms.bsmv;
-            tmpBankCreditPer["PAYMENTDATE"] = due.due;
-            tmpBankCreditPer["CURRTOTAL"] = due.amount;
-            tmpBankCreditPer["CURRCODE"] = qryMaster["CURRCODE"];
-            tmpBankCreditPer["INTERESTTOTAL"] = due.interest;
-            tmpBankCreditPer["TOTALKKDF"] = due.kkdf;
-            tmpBankCreditPer["TOTALBSMV"] = due.bsmv;
-            tmpBankCreditPer["REMCURRTOTAL"] = due.remaining;
-            tmpBankCreditPer.Post();
-        }
+        fillCreditPlan(tmpBankCreditPer, qryMaster, terms);
         tmpBankCreditPer.First();
     }
 
     /// Pays the focused instalment by a transfer from the linked account, which the user sees and saves.
     void miKrediKapatClick() {
-        if (tmpBankCreditPer.IsEmpty() || tmpBankCreditPer["STATUS"].AsInteger() != InstalmentOpen)
+        if (!currentInstalmentIsOpen(tmpBankCreditPer))
             return;
         const int itemNo = tmpBankCreditPer["ITEMNO"].AsInteger();
         const Dispatch call("frmBankaVirman_" + QString::number(BankTransfer));
@@ -327,26 +290,13 @@ class TfrmBanka final : public TfrmCardParaClass {
         transfer.BTNKaydet.ModalResult = mrOk;
         // The document type brings its own defaults, which the instalment's values then replace.
         chooseTransferType(transfer);
-        transfer.qryMaster["CURRCODE"] = qryMaster["CURRCODE"];
-        transfer.qryMaster["CURRDATE"] = tmpBankCreditPer["PAYMENTDATE"];
-        transfer.qryMaster["BANKID"] = masterKey();
-        transfer.tmpDetail.Append();
-        transfer.tmpDetail["BANKID"] = qryMaster["PARENTBILLID"];
-        transfer.tmpDetail["CURRTOTAL"] = tmpBankCreditPer["CURRTOTAL"];
-        transfer.tmpDetail["TOTAL"] = tmpBankCreditPer["CURRTOTAL"];
-        transfer.tmpDetail["BANKCREDITPERITEMNO"] = itemNo;
-        transfer.tmpDetail.Post();
+        fillInstalmentTransfer(transfer.qryMaster, transfer.tmpDetail, qryMaster, tmpBankCreditPer);
         if (form->ShowModal() != mrOk)
             return;
 
         const int receiptId = transfer.qryMaster["RECEIPTID"].AsInteger();
         BTNDuzelt.Click();
-        if (tmpBankCreditPer.Locate("ITEMNO", itemNo)) {
-            tmpBankCreditPer.Edit();
-            tmpBankCreditPer["BANKRECEIPTID"] = receiptId;
-            tmpBankCreditPer["STATUS"] = InstalmentClosed;
-            tmpBankCreditPer.Post();
-        }
+        closeInstalment(tmpBankCreditPer, itemNo, receiptId);
         BTNKaydet.Click();
         tmpBankCreditPer.Locate("ITEMNO", itemNo);
     }
