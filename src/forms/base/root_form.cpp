@@ -22,9 +22,11 @@ void TfrmUpForm::FormKeyDown(KeyEvent& key) {
 }
 
 void showFormCode(Form& form, int formCode) {
-    const QString mark = QString("[%1]").arg(formCode);
-    if (formCode > 0 && !form.Caption->contains(mark))
-        form.Caption = form.Caption() + "  " + mark;
+    const QString code = QString::number(formCode);
+    // A report screen's caption already ends in its section, as "Raporlar - 754".
+    const bool shown = form.Caption->contains('[' + code + ']') || form.Caption->endsWith(" - " + code);
+    if (formCode > 0 && !shown)
+        form.Caption = form.Caption() + "  [" + code + ']';
 }
 
 } // namespace kavrel

@@ -15,7 +15,7 @@ protected:
     void FormCreate() override;
 };
 
-/// Ends the caption in "  [code]", once. Code 0 adds nothing.
+/// Ends the caption in "  [code]" unless it shows the code already. Code 0 adds nothing.
 void showFormCode(Form& form, int formCode);
 
 } // namespace kavrel

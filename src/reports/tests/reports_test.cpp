@@ -1,4 +1,5 @@
 #include "core/screens/dispatcher.h"
+#include "core/screens/form_registry.h"
 #include "core/screens/rights.h"
 #include "core/session/passwords.h"
 #include "core/session/session.h"
@@ -43,6 +44,12 @@ protected:
         return text;
     }
 };
+
+TEST_F(MenuReports, TheCaptionNamesTheSectionOnce) {
+    const MenuItem& entry = mnuMenu().item("actfrmReportClassFast_413", "Cari Raporları").tag(413);
+    ExecuteForm(&entry, "frmReportClassFast_413", 413);
+    EXPECT_EQ(findForm("TfrmReportClassFast")->Caption(), "Cari Raporları - 413");
+}
 
 TEST_F(MenuReports, AFilterWithAnOrStaysInsideTheCompany) {
     Screen screen = openSection(413);
