@@ -63,6 +63,13 @@ TEST_F(Ledger, TheChartKeepsItsTree) {
     EXPECT_EQ(ledgerBalanceOf("770"), 0);
 }
 
+TEST_F(Ledger, AnAccountThatNoLineReachedShowsZeroLikeItsParent) {
+    ASSERT_TRUE(MuhAltHesapEkle("770.002", "Aidat Giderleri"));
+    CardDriver chart = openCard("frmMUHHesap", 902);
+    EXPECT_THAT(chart.search("ACCNO", "770").listed({"ACCNO", "DEBIT", "CREDIT", "REMTOTAL"}),
+                ElementsAre("770|0,00|0,00|0,00", "770.001|0,00|0,00|0,00", "770.002|0,00|0,00|0,00"));
+}
+
 TEST_F(Ledger, ABlankSeparatesLevelsToo) {
     ASSERT_TRUE(MuhAltHesapEkle("760 01", "Reklam"));
     CardDriver voucher = openCard("frmMUHFIS", 901);

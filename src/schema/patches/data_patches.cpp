@@ -96,6 +96,11 @@ void patchMovements(Patcher& patch) {
             WHERE ROOT > 0 AND ROOTID IS NOT NULL
             GROUP BY COMPANYID, ACCID, ROOT, ROOTID, ROOTRECEIPTITEMNO, ITEMNO HAVING COUNT(*) > 1)");
     }
+    // An account that no line has reached shows a balance of 0, as the built-in chart does.
+    for (const QString column : {"DEBIT", "CREDIT", "REMTOTAL", "CURRDEBIT", "CURRCREDIT", "CURRREMTOTAL"})
+        patch.ensureFilled("ACC", column, "DECIMAL(18,2)", "0");
+    for (const QString column : {"QENTRY", "QEXIT", "QREM"})
+        patch.ensureFilled("ACC", column, "FLOAT", "0");
     patch.run({"DOCUMENTTYPE"}, "DELETE FROM DOCUMENTTYPE WHERE ROOT = 0");
     patch.run({"DELIVERY"}, "UPDATE DELIVERY SET STATUS = 2 WHERE STATUS = 0");
     patch.ensureFilled("ORDERSITEM", "CERTAIN", "BIT", "1");
