@@ -135,6 +135,8 @@ class TfrmMuhFis final : public TfrmFISCLASS {
     void qryMasterAfterInsert() override {
         TfrmFISCLASS::qryMasterAfterInsert();
         qryMaster["TRANSTYPE"] = OffsetVoucher;
+        // The totals of no lines, until the first line sums them.
+        qryMaster["DEBIT"] = qryMaster["CREDIT"] = 0;
         startEditing();
     }
 

@@ -101,6 +101,12 @@ TEST_F(Ledger, AVoucherMustBalanceToTheKurus) {
     EXPECT_EQ(ledgerBalanceOf("102"), -1000000);
 }
 
+TEST_F(Ledger, ANewVoucherShowsItsTotalsAsZero) {
+    CardDriver voucher = openCard("frmMUHFIS", 901);
+    voucher.add();
+    EXPECT_EQ(voucher.text("DEBIT") + ' ' + voucher.text("CREDIT") + ' ' + voucher.text("REMAINDER"), "0,00 0,00 0,00");
+}
+
 TEST_F(Ledger, ALineNeedsItsCostCentre) {
     db().execute("UPDATE ACC SET ACCCOSTCENTERREQ = 1 WHERE ACCNO = '770.001'");
     CardDriver voucher = openCard("frmMUHFIS", 901);
