@@ -28,8 +28,14 @@ struct Relation {
     std::vector<int> key;     ///< the primary key as indexes into `columns`, which is also the default order
     ast::QueryPtr definition; ///< of a view, to write through it
     bool isTable = true;      ///< false for views, system views and a trigger's `inserted` and `deleted`
+    /// Of rows handed in by the program: the text of each column's array, which `sql` reads where
+    /// `givenMarker(column)` stands, so that the text of the statement does not change with the values.
+    std::vector<QByteArray> given;
 };
 using RelationPtr = std::shared_ptr<const Relation>;
+
+/// Where `Relation::sql` reads the array of the given column; replaced by a `$n` before the statement is sent.
+inline QString givenMarker(int column) { return "$given" + QString::number(column) + '$'; }
 
 /// A function made by CREATE FUNCTION.
 struct UserFunction {

@@ -219,7 +219,8 @@ RelationPtr relationOfValues(const std::vector<Values>& rows, int width) {
         }
         relation.columns.push_back({.name = "C" + QString::number(column), .type = type});
         names << quotedName(relation.columns.back().name);
-        arrays << quotedText(QString::fromUtf8(arrayText(cells))) + "::" + postgresType(type) + "[]" +
+        relation.given.push_back(arrayText(cells));
+        arrays << givenMarker(column) + "::" + postgresType(type) + "[]" +
                       (type.isText() ? " COLLATE tsql.turkish" : "");
     }
     relation.sql = "(SELECT * FROM unnest(" + arrays.join(", ") + ") given (" + names.join(", ") + "))";

@@ -78,7 +78,7 @@ CatalogEntryPtr Interpreter::tableNamed(const QString& name) {
 }
 
 void Interpreter::run(Outcome& produced, const QString& text, const Values& parameters, const RelationPtr& rows) {
-    Frame batch{.program = rows ? std::make_shared<Program>(text) : programs.programOf(text)};
+    Frame batch{.program = programs.programOf(text)};
     if (std::ssize(parameters) < batch.program->valueCount)
         throw numberedError(8178, QString("The statement expects %1 parameter values, but %2 were supplied.")
                                       .arg(batch.program->valueCount)

@@ -28,7 +28,13 @@ public:
         if (!local)
             return CatalogEnvironment::relation(name);
         plan.tableVariables.emplace_back(foldName(name.name), local);
-        return local;
+        if (local->given.empty())
+            return local;
+        auto reading = std::make_shared<Relation>(*local);
+        for (int column = 0; column < std::ssize(local->given); ++column)
+            reading->sql.replace(givenMarker(column), bind({.variable = foldName(name.name), .given = column}).sql);
+        reading->given.clear();
+        return reading;
     }
 
     std::optional<TypedSql> variable(const QString& name) override {
@@ -64,7 +70,8 @@ public:
 private:
     TypedSql bind(const Plan::Binding& wanted) {
         auto found = std::ranges::find_if(plan.bindings, [&](const Plan::Binding& known) {
-            return known.parameter == wanted.parameter && known.variable == wanted.variable;
+            return known.parameter == wanted.parameter && known.variable == wanted.variable &&
+                   known.given == wanted.given;
         });
         if (found == plan.bindings.end())
             found = plan.bindings.insert(found, wanted);
@@ -106,6 +113,9 @@ std::shared_ptr<Plan> Interpreter::makePlan(const Compilation& compile, const Pl
 
 bool Interpreter::holds(const Plan& plan) const {
     const auto hasItsType = [this](const Plan::Binding& binding) {
+        // The types of given rows are in the text of their relation, which `isSameTable` compares.
+        if (binding.given >= 0)
+            return true;
         if (binding.parameter < 0) {
             const auto value = valueNamed(binding.variable);
             return value && value->type == binding.type;
@@ -127,10 +137,15 @@ bool Interpreter::holds(const Plan& plan) const {
 Arguments Interpreter::argumentsOf(const Plan& plan) const {
     Arguments arguments;
     arguments.reserve(plan.bindings.size());
-    for (const Plan::Binding& binding : plan.bindings)
-        arguments.emplace_back(binding.parameter < 0 ? valueNamed(binding.variable)->cell
-                                                     : frame->parameters[binding.parameter].cell,
-                               postgresOid(binding.type));
+    for (const Plan::Binding& binding : plan.bindings) {
+        if (binding.given >= 0)
+            // The relation's text casts the array to the type of its column.
+            arguments.emplace_back(frame->relations.value(binding.variable)->given.at(binding.given), 0);
+        else
+            arguments.emplace_back(binding.parameter < 0 ? valueNamed(binding.variable)->cell
+                                                         : frame->parameters[binding.parameter].cell,
+                                   postgresOid(binding.type));
+    }
     return arguments;
 }
 

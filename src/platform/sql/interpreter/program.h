@@ -12,6 +12,7 @@ struct Plan {
     struct Binding {
         QString variable;   ///< folded; empty for a parameter
         int parameter = -1; ///< its place among the batch's values
+        int given = -1;     ///< the column of the rows handed in as `variable`, read as an array
         Type type;
     };
 

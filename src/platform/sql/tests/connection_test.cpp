@@ -37,6 +37,31 @@ TEST_F(Connections, ValuesComeBackAsTheyWent) {
     EXPECT_EQ(db.select("SELECT * FROM T").rows, rows);
 }
 
+TEST_F(Connections, InsertedRowsTravelApartFromTheStatement) {
+    db.execute("CREATE TABLE T (I INT, S NVARCHAR(5), D DECIMAL(9,2))");
+    QStringList inserts;
+    db.observeEmittedSql([&](const QString& sql) {
+        if (sql.startsWith("INSERT"))
+            inserts << sql;
+    });
+    const QStringList columns = {"I", "S", "D"};
+    db.insertRows("T", columns, {{1, "a'b", Decimal{150, 2}}, {2, Null, Decimal{-1, 2}}});
+    db.insertRows("T", columns, {{3, "{x,}", Decimal{5, 2}}});
+    ASSERT_EQ(inserts.size(), 2);
+    EXPECT_EQ(inserts[0], inserts[1]);
+    EXPECT_FALSE(inserts[0].contains("a'b") || inserts[0].contains("a''b"));
+
+    // The same statement still checks each value where it is stored, and stores all rows or none.
+    EXPECT_THROW(db.insertRows("T", columns, {{4, "kısa", Decimal{0, 2}}, {5, "uzun metin", Decimal{0, 2}}}), SqlError);
+    EXPECT_THROW(db.insertRows("T", columns, {{6, "", Decimal{1'000'000'000, 0}}}), SqlError);
+    // Values of other types are converted as before.
+    db.insertRows("T", columns, {{"7", 42, 0.5}});
+    EXPECT_EQ(db.select("SELECT * FROM T ORDER BY I").rows, (std::vector<Values>{{1, "a'b", Decimal{150, 2}},
+                                                                                 {2, Null, Decimal{-1, 2}},
+                                                                                 {3, "{x,}", Decimal{5, 2}},
+                                                                                 {7, "42", Decimal{50, 2}}}));
+}
+
 TEST_F(Connections, OneTextServesValuesOfAnyType) {
     const QString text = "SELECT :A + :b + :a -- :NOT";
     EXPECT_EQ(parameterNames(text), QStringList({"A", "b"}));
