@@ -187,15 +187,16 @@ void TfrmFISCLASS::RollBackTrans() {
     // What the save had written or drawn is gone.
     NoteId = integerIn(qryMaster, "NOTEID");
     RiskKontrolYapildi = false;
-    try {
-        for (TupQuery* query : all<TupQuery>()) {
-            if (query->Active() && query->master() == &qryMaster) {
-                query->Cancel();
-                query->Requery();
-            }
+    // Each on its own: one that cannot be read closes, and is read again before the next save.
+    for (TupQuery* query : all<TupQuery>()) {
+        if (!query->Active() || query->master() != &qryMaster)
+            continue;
+        try {
+            query->Cancel();
+            query->Requery();
+        } catch (const Error& error) {
+            logFailure("RollBackTrans : ", error);
         }
-    } catch (const Error& error) {
-        logFailure("RollBackTrans : ", error);
     }
 }
 

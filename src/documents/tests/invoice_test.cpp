@@ -21,6 +21,17 @@ using testing::UnorderedElementsAre;
 class Invoices : public TradingTest {
 protected:
     static int idOf(const CardDriver& document) { return document["RECEIPTID"].AsInteger(); }
+
+    /// Saves with the connection closed as soon as the header is written, so that the save fails halfway.
+    void saveLosingTheConnection(CardDriver& document) {
+        DataSet& header = document.card().qryMaster;
+        const auto cut = header.AfterPost += [] { db().close(); };
+        expectLogged("the connection is closed");
+        expectMessage("İşlem Sırasında Hata oluştu");
+        expectMessage("Entegrasyonda Oluşan Uyarı");
+        document.save();
+        header.AfterPost -= cut;
+    }
 };
 
 TEST_F(Invoices, AWholeSaleIsTypedWithoutTheMouse) {
@@ -182,19 +193,61 @@ TEST_F(Invoices, TheNoteStatesTheRateOfTheCurrencyThatTheInvoiceEndsIn) {
     EXPECT_THAT(rows(note), ElementsAre("EUR DÖVİZ KURU : 45 TL\r\n"));
 }
 
-TEST_F(Invoices, ASaveThatLosesItsConnectionIsNotShownAsSaved) {
-    auto invoice = draft(101, "120.001", {{"KALEM", 5}});
-    DataSet& header = invoice.card().qryMaster;
-    const auto cut = header.AfterPost += [] { db().close(); };
-    expectLogged("the connection is closed");
-    expectMessage("İşlem Sırasında Hata oluştu");
-    expectMessage("Entegrasyonda Oluşan Uyarı");
-    invoice.save();
-    header.AfterPost -= cut;
-    EXPECT_FALSE(header.Active() && !invoice.editing());
+TEST_F(Invoices, ANewOneWhoseSaveLosesTheConnectionStaysAsTypedAndIsStoredOnceWhenConnectedAgain) {
+    auto invoice = draft(101, "120.001", {{"KALEM", 5}, {"DEFTER", 2, 22.5}}, {{"DOCUMENTNO", "A-17"}});
+    saveLosingTheConnection(invoice);
+    invoice.screenshot("sales_invoice_after_a_lost_connection");
+    EXPECT_TRUE(invoice.editing());
+    EXPECT_EQ(invoice.text("ACTNO"), "120.001");
+    EXPECT_EQ(invoice.text("DOCUMENTNO"), "A-17");
+    EXPECT_THAT(invoice.lines({"CARDNO", "QUANTITY", "PRICE"}), ElementsAre("KALEM|5|10,00", "DEFTER|2|22,50"));
 
-    connectTo(address());
+    timCheckConnectionTimer();
+    ASSERT_TRUE(db().isOpen());
     EXPECT_EQ(count("INVOICE") + count("STOCKTRANS", "ROOT = 101"), 0);
+    invoice.save();
+    EXPECT_FALSE(invoice.editing());
+    EXPECT_EQ(count("INVOICE"), 1);
+    EXPECT_EQ(count("STOCKTRANS", "ROOT = 101"), 2);
+    EXPECT_EQ(onHand("KALEM"), 95);
+    EXPECT_EQ(balanceOf("120.001"), 109.5);
+    EXPECT_THAT(disagreementsInBooks(), IsEmpty());
+    EXPECT_THAT(invoice.listed({"RECEIPTNO", "DOCUMENTNO", "TOTAL"}), ElementsAre("101-00001|A-17|109,50"));
+}
+
+TEST_F(Invoices, OneGivenUpAfterItsSaveLostTheConnectionLeavesNoLinesToTheNext) {
+    auto invoice = draft(101, "120.001", {{"KALEM", 5}});
+    saveLosingTheConnection(invoice);
+    timCheckConnectionTimer();
+    answer(Yes).to("Vazgeçmek");
+    invoice.cancel().add();
+    EXPECT_THAT(invoice.lines({"CARDNO"}), IsEmpty());
+    enterLine(invoice, {"DEFTER", 1});
+    invoice.enter({{"ACTNO", "120.001"}}).save();
+    EXPECT_EQ(count("STOCKTRANS", "ROOT = 101"), 1);
+    EXPECT_EQ(onHand("KALEM"), 100);
+}
+
+TEST_F(Invoices, AChangeWhoseSaveLosesTheConnectionStaysAsTypedAndReplacesTheStoredOneWhenConnectedAgain) {
+    auto invoice = sell("120.001", {{"KALEM", 3}});
+    invoice.change().clickCell("DBGDetail", 0, "QUANTITY").type("6\t");
+    invoice.enter({{"DOCUMENTNO", "B-2"}});
+    saveLosingTheConnection(invoice);
+    EXPECT_TRUE(invoice.editing());
+    EXPECT_EQ(invoice.text("DOCUMENTNO"), "B-2");
+    EXPECT_THAT(invoice.lines({"CARDNO", "QUANTITY"}), ElementsAre("KALEM|6"));
+
+    timCheckConnectionTimer();
+    ASSERT_TRUE(db().isOpen());
+    EXPECT_EQ(onHand("KALEM"), 97);
+    EXPECT_EQ(balanceOf("120.001"), 36);
+    invoice.save();
+    EXPECT_FALSE(invoice.editing());
+    EXPECT_EQ(count("INVOICE"), 1);
+    EXPECT_EQ(onHand("KALEM"), 94);
+    EXPECT_EQ(balanceOf("120.001"), 72);
+    EXPECT_THAT(disagreementsInBooks(), IsEmpty());
+    EXPECT_THAT(invoice.listed({"RECEIPTNO", "DOCUMENTNO", "TOTAL"}), ElementsAre("101-00001|B-2|72,00"));
 }
 
 TEST_F(Invoices, ASaleForCashNeedsItsCashBoxAndARefusedOneWritesNothing) {

@@ -104,6 +104,7 @@ public:
     virtual void qryMasterReOpen(int IdDeger);
     void SetMasterFieldCaption() override;
     void OnAfterScroll(DataSet& data) override;
+    void TableLoadAllTemp() override;
     void SetButtons() override;
     virtual void BaslikFocus();
     virtual void SetGridNewItemRow();
@@ -255,6 +256,7 @@ private:
     void SetMasterListDisplayLabel();
     void MasterTableOrderField();
     // card_saving.cpp
+    void readDetailsAgain();
     void settleDetailRows();
     void checkBeforeSave();
     void guardNumber();
@@ -277,6 +279,7 @@ private:
     std::unique_ptr<UserFields> userFields_;
     std::unique_ptr<ListSearch> search_;
     std::unique_ptr<TypedRecord> typed_;
+    std::vector<TupQuery*> detailsOpen_; ///< the record's queries that were open when its save began
     QStringList masterColumns_;
     QString lockName_;
     bool savePending_ = false; ///< the record is written, and waits for the outermost commit

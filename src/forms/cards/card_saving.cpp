@@ -127,6 +127,22 @@ void TfrmUpKartForm::btnKaydetClick() {
         finishSave();
 }
 
+/// A rollback without the connection leaves the record's queries closed, so that they read what is stored once it is
+/// back: before the next save writes rows to them.
+void TfrmUpKartForm::readDetailsAgain() {
+    for (TupQuery* query : detailsOpen_) {
+        if (!query->Active())
+            query->Open();
+    }
+    detailsOpen_.clear();
+}
+
+/// The memory tables of another record, or of a new one, must not keep the lines of one whose save was rolled back.
+void TfrmUpKartForm::TableLoadAllTemp() {
+    readDetailsAgain();
+    TfrmupDBForm::TableLoadAllTemp();
+}
+
 /// Stores what is being typed, posts the rows that the user has begun, and drops the untouched new ones.
 void TfrmUpKartForm::settleDetailRows() {
     commit();
@@ -266,8 +282,14 @@ void TfrmUpKartForm::StartTrans(const QString& FormName) {
     CheckTransDateInPeriod(qryMaster, MasterTblName);
 
     const bool outermost = !InTransaction();
-    if (outermost)
+    if (outermost) {
+        readDetailsAgain();
         typed_ = qryMaster.editing() ? std::make_unique<TypedRecord>(qryMaster) : nullptr;
+        for (TupQuery* query : all<TupQuery>()) {
+            if (query->Active() && query->master() == &qryMaster)
+                detailsOpen_.push_back(query);
+        }
+    }
     // Drawn before the transaction where possible, so that other users do not wait for the counter.
     if (FormName == saveLevel && masterKey().AsInteger() < 1)
         SetMasterAutoInc();
@@ -281,6 +303,7 @@ void TfrmUpKartForm::CommitTrans(const QString& FormName) {
         return;
     TfrmupDBForm::CommitTrans(FormName);
     typed_.reset();
+    detailsOpen_.clear();
     if (!AllToDelete)
         HideBusyStatus();
     if (std::exchange(savePending_, false)) {
@@ -298,10 +321,13 @@ void TfrmUpKartForm::RollBackTrans() {
         const Override loading(OnLoadTmp, true);
         try {
             typed->putBack();
-            TablesAutoEdit(true);
         } catch (const Error& error) {
+            // Without the connection the queries that follow the record close; they are read again before they are
+            // used.
             logFailure("RollBackTrans : ", error);
         }
+        if (qryMaster.editing())
+            TablesAutoEdit(true);
     }
     SetButtons();
 }

@@ -3,17 +3,20 @@
 namespace kavrel {
 
 TypedRecord::TypedRecord(TupQuery& record)
-    : record(record), values(record.snapshot()), isNew(record.State() == dsInsert) {}
+    : record(record), values(record.snapshot()), original(record.snapshotBeforeEdit()), bookmark(record.GetBookmark()),
+      isNew(record.State() == dsInsert) {}
 
 void TypedRecord::putBack() {
-    if (!record.editing()) {
-        // The handlers of a new or changed record would set defaults and load the stored details over the typed ones.
-        const Override<bool> silenced[] = {record.AfterScroll.suspend(), record.BeforeInsert.suspend(),
-                                           record.AfterInsert.suspend(), record.BeforeEdit.suspend(),
-                                           record.AfterEdit.suspend()};
-        record.Requery();
-        isNew ? record.Append() : record.Edit();
-    }
+    if (record.editing())
+        return record.restore(values);
+    if (record.Active() && record.editAgain(bookmark, isNew, original, values))
+        return;
+    // The save has read the query again, and the record has to be found as it is stored.
+    const Override<bool> silenced[] = {record.AfterScroll.suspend(), record.BeforeInsert.suspend(),
+                                       record.AfterInsert.suspend(), record.BeforeEdit.suspend(),
+                                       record.AfterEdit.suspend()};
+    record.Requery();
+    isNew ? record.Append() : record.Edit();
     record.restore(values);
 }
 

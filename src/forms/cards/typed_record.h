@@ -10,12 +10,15 @@ class TypedRecord {
 public:
     explicit TypedRecord(TupQuery& record);
 
-    /// After a rollback: has the query edit these values again, whether or not it had posted them.
+    /// After a rollback: has the query edit these values again, whether or not it had posted them. A posted record
+    /// is taken back in memory, so that a save that lost its connection leaves the typing on the screen.
     void putBack();
 
 private:
     TupQuery& record;
     const Values values;
+    const Values original; ///< what a changed record held when it was opened for change
+    const Bookmark bookmark;
     const bool isNew;
 };
 

@@ -139,6 +139,12 @@ public:
     /// The values of the current record, and putting them back into the record being edited, without events.
     Values snapshot() const;
     void restore(const Values& snapshot);
+    /// What the record being changed held before the change began; empty for a new record.
+    Values snapshotBeforeEdit() const;
+    /// After the store dropped a post of this record again, as a rolled-back transaction does: the record is edited
+    /// once more with `typed`, as a new one when `isNew`, else as a change of `original`. In memory and without
+    /// events; false, and no change, when the dataset is editing or the record is no longer among its rows.
+    bool editAgain(Bookmark record, bool isNew, const Values& original, const Values& typed);
 
     // Filter and order
 

@@ -260,4 +260,23 @@ void DataSet::restore(const Values& snapshot) {
     notify(Change::Values);
 }
 
+Values DataSet::snapshotBeforeEdit() const { return state == dsEdit ? beforeEdit.values : Values(); }
+
+bool DataSet::editAgain(Bookmark record, bool isNew, const Values& original, const Values& typed) {
+    requireOpen();
+    const int row = rowOf(record);
+    if (editing() || row < 0)
+        return false;
+    const bool moves = row != currentRow();
+    setCursor(row);
+    if (moves)
+        notify(Change::Position);
+    beforeEdit = isNew ? Record{} : Record{record, original};
+    current->values = typed;
+    setState(isNew ? dsInsert : dsEdit);
+    modified = true;
+    notify(Change::Values);
+    return true;
+}
+
 } // namespace kavrel

@@ -68,6 +68,38 @@ TEST_F(MemoryTable, ARefusalKeepsWhatWasEntered) {
     EXPECT_EQ(lines.sum("TOTAL"), 37.5);
 }
 
+/// As after a rolled-back save: the posts are taken back in memory, and the record is edited again as it was typed.
+TEST_F(MemoryTable, EditsAPostedRecordAgainWithoutReadingIt) {
+    lines.moveTo(1);
+    lines.Edit();
+    lines["TOTAL"] = 25;
+    const Bookmark changed = lines.GetBookmark();
+    const Values typed = lines.snapshot(), original = lines.snapshotBeforeEdit();
+    lines.Post();
+    lines.First();
+    EXPECT_TRUE(lines.editAgain(changed, false, original, typed));
+    EXPECT_EQ(lines.State(), dsEdit);
+    EXPECT_EQ(lines["NAME"].AsString(), "İnci");
+    EXPECT_EQ(lines["TOTAL"].AsFloat(), 25);
+    EXPECT_EQ(lines["TOTAL"].OldValue(), 20);
+    EXPECT_FALSE(lines.editAgain(changed, false, original, typed)) << "It is being edited already.";
+    lines.Cancel();
+    EXPECT_EQ(lines.sum("TOTAL"), 30.5);
+
+    lines.Append();
+    lines["NO"] = 4;
+    const Bookmark added = lines.GetBookmark();
+    const Values entered = lines.snapshot();
+    EXPECT_THAT(lines.snapshotBeforeEdit(), testing::IsEmpty());
+    lines.Post();
+    EXPECT_TRUE(lines.editAgain(added, true, {}, entered));
+    EXPECT_EQ(lines.State(), dsInsert);
+    EXPECT_EQ(lines["NO"].AsInteger(), 4);
+    lines.Cancel();
+    EXPECT_EQ(numbers(), "123");
+    EXPECT_FALSE(lines.editAgain(added, true, {}, entered)) << "The record is gone.";
+}
+
 TEST_F(MemoryTable, LocatesFiltersAndSortsAsTurkish) {
     EXPECT_TRUE(lines.Locate("NAME", "IŞIK"));
     EXPECT_FALSE(lines.Locate("NAME", "INCI"));
