@@ -5,6 +5,7 @@
 #include "core/data/number_series.h"
 #include "core/data/queries.h"
 #include "core/data/standard_columns.h"
+#include "core/data/transactions.h"
 #include "core/messages/dialogs.h"
 #include "core/session/session.h"
 #include "core/systemlib/receipt_types.h"
@@ -63,6 +64,8 @@ void logLink(int posAccount, const Slip& slip, int receiptId, const Collection& 
         log["ROOTID"] = collection.rootId;
         log["ROOTRECEIPTITEMNO"] = collection.rootItemNo;
         log["TRANSITEMNO"] = collection.itemNo;
+        // The day's next row number is read before it is written: another closing of the same day waits.
+        lockUntilCommit("BANKPOSVIRMAN");
         log["ITEMNO"] = db().scalar("SELECT ISNULL(MAX(ITEMNO), 0) + 1 FROM BANKPOSVIRMAN WHERE" + CompanyCond() +
                                         " AND BANKID = :BANK AND TRANSDATE = :DAY",
                                     posAccount, collection.due);
