@@ -23,13 +23,20 @@ QString outerText(QString sql) {
     return sql;
 }
 
-QRegularExpressionMatch findKeyword(const QString& sql, const QString& keyword) {
-    return QRegularExpression("(?<![\\w:@.])" + keyword + "\\b", QRegularExpression::CaseInsensitiveOption)
-        .match(outerText(sql));
+enum class Keyword { OrderBy, GroupBy, Where, Or };
+
+/// Each pattern is compiled once: a screen splits and joins many texts as it opens.
+QRegularExpressionMatch findKeyword(const QString& sql, Keyword keyword) {
+    static const auto pattern = [](const char* word) {
+        return QRegularExpression(QString(R"((?<![\w:@.])%1\b)").arg(word), QRegularExpression::CaseInsensitiveOption);
+    };
+    static const QRegularExpression patterns[] = {pattern(R"(ORDER\s+BY)"), pattern(R"(GROUP\s+BY)"), pattern("WHERE"),
+                                                  pattern("OR")};
+    return patterns[static_cast<int>(keyword)].match(outerText(sql));
 }
 
 /// Removes a clause and all that follows from `sql`, and returns it without its keyword.
-QString takeClause(QString& sql, const QString& keyword) {
+QString takeClause(QString& sql, Keyword keyword) {
     const auto found = findKeyword(sql, keyword);
     if (!found.hasMatch())
         return {};
@@ -47,16 +54,16 @@ QString bareCondition(QString condition) {
 } // namespace
 
 SelectText::SelectText(const QString& sql) : head(sql) {
-    order = takeClause(head, "ORDER\\s+BY");
-    if (const QString groups = takeClause(head, "GROUP\\s+BY"); !groups.isEmpty())
+    order = takeClause(head, Keyword::OrderBy);
+    if (const QString groups = takeClause(head, Keyword::GroupBy); !groups.isEmpty())
         grouping = "GROUP BY " + groups;
-    where = takeClause(head, "WHERE");
+    where = takeClause(head, Keyword::Where);
     head = head.trimmed();
 }
 
 void SelectText::addCondition(const QString& condition) {
     QString rest = condition;
-    const QString ownOrder = takeClause(rest, "ORDER\\s+BY");
+    const QString ownOrder = takeClause(rest, Keyword::OrderBy);
     if (order.isEmpty())
         order = ownOrder;
     where = allOf({where, rest});
@@ -77,7 +84,7 @@ QString allOf(const QStringList& conditions) {
     QStringList parts;
     for (const QString& condition : conditions)
         if (const QString part = bareCondition(condition); !part.isEmpty())
-            parts << (findKeyword(part, "OR").hasMatch() ? "(" + part + ")" : part);
+            parts << (findKeyword(part, Keyword::Or).hasMatch() ? "(" + part + ")" : part);
     return parts.join(" AND ");
 }
 
