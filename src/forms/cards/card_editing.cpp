@@ -1,5 +1,6 @@
 // Starting a new record, opening one for change, and cancelling.
 #include "core/data/field_copy.h"
+#include "core/log/log.h"
 #include "core/messages/dialogs.h"
 #include "core/session/clock.h"
 #include "core/session/session.h"
@@ -131,10 +132,38 @@ bool TfrmUpKartForm::AccControl() {
 }
 
 bool TfrmUpKartForm::zuqKayitAcikmi2(bool Ekle) {
-    return zuqKayitAcikMi(lockName_, QString::number(Tag), masterKey().AsString(), Ekle);
+    const QString key = masterKey().AsString();
+    const bool held = zuqKayitAcikMi(lockName_, QString::number(Tag), key, Ekle);
+    if (!Ekle || !held) {
+        claimedKey_ = Ekle ? key : QString();
+        claimLost_ = false;
+    }
+    return held;
 }
 
-void TfrmUpKartForm::releaseLocks() { zuqKayitAcikEkrandakileriSil(lockName_, QString::number(Tag)); }
+void TfrmUpKartForm::releaseLocks() {
+    zuqKayitAcikEkrandakileriSil(lockName_, QString::number(Tag));
+    claimedKey_.clear();
+    claimLost_ = false;
+}
+
+/// A new connection holds none of the lost one's claims, and another workstation may have claimed the record
+/// meanwhile; then the warning names it, and the save waits until it has let go.
+void TfrmUpKartForm::claimAgain() {
+    if (claimedKey_.isEmpty())
+        return;
+    try {
+        claimLost_ = zuqKayitAcikMi(lockName_, QString::number(Tag), claimedKey_, true);
+    } catch (const Error& error) {
+        WriteLog("Kayıt kilidi yeniden alınamadı: " + error.message());
+        claimLost_ = true;
+    }
+}
+
+void TfrmUpKartForm::requireClaim() {
+    if (claimLost_ && zuqKayitAcikmi2(true))
+        throw Abort();
+}
 
 int TfrmUpKartForm::DetailMaxNoFromGrid(const DataSet& Data, const QString& UniqField) {
     const Field& field = Data[UniqField];

@@ -9,6 +9,7 @@
 #include "core/messages/status.h"
 #include "core/screens/abort.h"
 #include "core/screens/dispatcher.h"
+#include "core/session/connection.h"
 #include "core/session/session.h"
 #include "forms/base/form_ports.h"
 #include "forms/cards/typed_record.h"
@@ -34,9 +35,13 @@ TfrmUpKartForm::TfrmUpKartForm()
     addMenuItems();
     wireMaster();
     wireList();
+    reconnectionWatch_ = reconnectedEvent() += [form = Watched<TfrmUpKartForm>(this)] {
+        if (form)
+            form->claimAgain();
+    };
 }
 
-TfrmUpKartForm::~TfrmUpKartForm() = default;
+TfrmUpKartForm::~TfrmUpKartForm() { reconnectedEvent() -= reconnectionWatch_; }
 
 void TfrmUpKartForm::wireMaster() {
     qryMaster.BeforeInsert += [this] { qryMasterBeforeInsert(); };

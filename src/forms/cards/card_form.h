@@ -271,6 +271,8 @@ private:
     // card_editing.cpp
     void showFirstPage();
     void releaseLocks();
+    void claimAgain();
+    void requireClaim();
     // card_services.cpp
     void qryDocumentsBeforePost();
     // card_keys.cpp
@@ -282,7 +284,10 @@ private:
     std::vector<TupQuery*> detailsOpen_; ///< the record's queries that were open when its save began
     QStringList masterColumns_;
     QString lockName_;
-    bool savePending_ = false; ///< the record is written, and waits for the outermost commit
+    QString claimedKey_;                ///< of the record that this window holds in the record locks
+    bool claimLost_ = false;            ///< another workstation took it while the connection was lost
+    EventBase::Id reconnectionWatch_{}; ///< claims it again on a new connection
+    bool savePending_ = false;          ///< the record is written, and waits for the outermost commit
     bool queriesComplete_ = false;
     bool silmeYapiliyor = false;
     bool DosyalarAcildi = false, SetImageComboRun = false, DetayAcildi = false;

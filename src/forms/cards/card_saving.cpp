@@ -166,6 +166,7 @@ void TfrmUpKartForm::checkBeforeSave() {
         RollbackAndAbort();
 
     tmrServerSnFarkiTimer();
+    requireClaim();
     if (RecordChangedByOthers(qryMaster))
         MessageAbort("Bu Kayıt Değişmiş. İşleme Devam Edemezsiniz.\rEkranı Kapatıp Açın");
     if (!hasRule(Tag, FormRule::RepeatsLineNumbers)) {

@@ -1,6 +1,7 @@
 // The warehouse card, and through it all that the card form and the master-data card base give a screen.
 #include "core/screens/dispatcher.h"
 #include "core/screens/form_codes.h"
+#include "core/session/connection.h"
 #include "platform/os/files.h"
 #include "platform/os/paths.h"
 #include "tests/support/cards/card_driver.h"
@@ -260,32 +261,111 @@ TEST_F(WarehouseCard, ShowsWhoChangedWhat) {
     depots.chooseFromMenu("dbgSorgula", "miKayitBilgisi");
 }
 
-TEST_F(WarehouseCard, ARecordThatAnotherProgramEditsIsRefusedUntilThatIsKilled) {
-    const sql::Address& server = address();
-    QProcess other;
-    auto environment = QProcessEnvironment::systemEnvironment();
-    environment.insert(
-        "KAVREL_OTHER_PROGRAM",
-        QStringList{server.host, QString::number(server.port), server.database, server.user, server.password}.join(
-            '\n'));
-    other.setProcessEnvironment(environment);
-    other.setReadChannel(QProcess::StandardError);
-    // It edits the first card until it is killed; see second_program/main.cpp.
-    other.start(QCoreApplication::applicationDirPath() + "/test-warehouse-editor");
+/// Another workstation, the program TAVELO, which opens the first warehouse for change; see second_program/main.cpp.
+class OtherWorkstation {
+public:
+    explicit OtherWorkstation(const sql::Address& server) {
+        auto environment = QProcessEnvironment::systemEnvironment();
+        environment.insert(
+            "KAVREL_OTHER_PROGRAM",
+            QStringList{server.host, QString::number(server.port), server.database, server.user, server.password}.join(
+                '\n'));
+        program.setProcessEnvironment(environment);
+        program.setReadChannel(QProcess::StandardError);
+        program.start(QCoreApplication::applicationDirPath() + "/test-warehouse-editor");
+    }
+    ~OtherWorkstation() { kill(); }
+
+    /// Whether it got the record, which it then keeps until it is killed.
+    bool changes() {
+        while (!(told += program.readAll()).contains("editing") && !told.contains("could not be changed")) {
+            if (!program.waitForReadyRead(30000)) {
+                ADD_FAILURE() << "The other workstation said: " << told.toStdString();
+                return false;
+            }
+        }
+        return told.contains("editing");
+    }
+
+    /// What it said on its standard error.
+    QString said() const { return QString::fromUtf8(told); }
+
+    /// Returns once its connection is gone from the server.
+    void kill() {
+        if (program.state() == QProcess::NotRunning)
+            return;
+        program.kill();
+        program.waitForFinished();
+        const QString itsConnection = "spid IN (SELECT SPID FROM USERSTCONN WHERE EXENAME = 'TAVELO')";
+        for (int tries = 0; tries < 200 && CompanyTest::count("master.dbo.sysprocesses", itsConnection) > 0; ++tries)
+            QThread::msleep(25);
+    }
+
+private:
+    QProcess program;
     QByteArray told;
-    while (!(told += other.readAll()).contains("editing"))
-        ASSERT_TRUE(other.waitForReadyRead(30000)) << told.toStdString();
+};
+
+TEST_F(WarehouseCard, ARecordThatAnotherProgramEditsIsRefusedUntilThatIsKilled) {
+    OtherWorkstation other(address());
+    ASSERT_TRUE(other.changes());
 
     CardDriver depots = openDepots();
     expectMessage("TAVELO Programı,\rAYSE Kullanıcısı tarafından Açılmış");
     EXPECT_FALSE(depots.change().editing());
 
     other.kill();
-    other.waitForFinished();
-    const QString itsConnection = "spid IN (SELECT SPID FROM USERSTCONN)";
-    for (int tries = 0; tries < 200 && count("master.dbo.sysprocesses", itsConnection) > 0; ++tries)
-        QThread::msleep(25);
     EXPECT_TRUE(depots.change().editing());
+}
+
+class WarehouseCardReconnecting : public WarehouseCard {
+protected:
+    /// As when the server ends the connection: the next statement finds it gone.
+    void killOwnConnection() {
+        sql::Connection(address()).execute("KILL " + QString::number(db().processId()));
+        expectLogged("DB bağlantı hatası");
+    }
+
+    static QString storedName() { return db().scalar("SELECT DEPOTNAME FROM DEPOT WHERE DEPOTID = 1").toString(); }
+};
+
+TEST_F(WarehouseCardReconnecting, TheRecordBeingChangedIsClaimedAgainOnTheNewConnection) {
+    CardDriver depots = openDepots();
+    depots.change().enter({{"DEPOTNAME", "Merkez Ana Depo"}});
+    killOwnConnection();
+    timCheckConnectionTimer();
+    ASSERT_TRUE(db().isOpen());
+
+    OtherWorkstation other(address());
+    EXPECT_FALSE(other.changes());
+    EXPECT_THAT(other.said().toStdString(), testing::HasSubstr("Bu Kayıtla İlgili işlem Yapamazsınız!"));
+    depots.save();
+    EXPECT_FALSE(depots.editing());
+    EXPECT_EQ(storedName(), "Merkez Ana Depo");
+    EXPECT_EQ(count("USERSTCONN"), 0);
+}
+
+TEST_F(WarehouseCardReconnecting, ARecordThatAnotherProgramTookMeanwhileIsNotSavedUntilItLetsGo) {
+    CardDriver depots = openDepots();
+    depots.change().enter({{"DEPOTNAME", "Merkez Ana Depo"}});
+    killOwnConnection();
+    OtherWorkstation other(address());
+    ASSERT_TRUE(other.changes());
+
+    expectMessage("Bu Kayıtla İlgili işlem Yapamazsınız! \rTAVELO Programı,\rAYSE Kullanıcısı tarafından Açılmış.");
+    timCheckConnectionTimer();
+    ASSERT_TRUE(db().isOpen());
+    expectMessage("TAVELO Programı,\rAYSE Kullanıcısı tarafından Açılmış");
+    depots.save();
+    depots.screenshot("card_claimed_by_another_workstation");
+    EXPECT_TRUE(depots.editing());
+    EXPECT_EQ(depots.text("DEPOTNAME"), "Merkez Ana Depo");
+    EXPECT_EQ(storedName(), "Merkez Depo");
+
+    other.kill();
+    depots.save();
+    EXPECT_FALSE(depots.editing());
+    EXPECT_EQ(storedName(), "Merkez Ana Depo");
 }
 
 } // namespace

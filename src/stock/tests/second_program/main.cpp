@@ -2,7 +2,7 @@
 //
 // Connects to the test's database, named in KAVREL_OTHER_PROGRAM as five lines (host, port, database, user, password),
 // opens the first warehouse for change as the program TAVELO, says "editing" on its standard error, and keeps the
-// record until it is killed.
+// record until it is killed. When it is refused, it says so with the messages that it was shown, and ends.
 
 #include "core/screens/form_codes.h"
 #include "core/session/session.h"
@@ -27,7 +27,7 @@ int main(int argc, char** argv) {
     startWorkstation({server[0], server[1].toInt(), server[2], server[3], server[4]});
     session().ProgramName = "TAVELO";
     if (!openCard("frmDepo", formcode::DepotCard).change().editing()) {
-        std::cerr << "the warehouse could not be changed" << std::endl;
+        std::cerr << "the warehouse could not be changed: " << script.messages().join(" / ").toStdString() << std::endl;
         return EXIT_FAILURE;
     }
     std::cerr << "editing" << std::endl;
