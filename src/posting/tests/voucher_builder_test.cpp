@@ -7,6 +7,7 @@
 #include "posting/vouchers/voucher_window.h"
 #include "tests/support/trading/trading_test.h"
 
+#include <QApplication>
 #include <thread>
 
 namespace kavrel {
@@ -167,6 +168,47 @@ TEST_F(Vouchers, TheUserCorrectsTheVoucherBeforeItIsSaved) {
     EXPECT_TRUE(FisParaMuhasebe(sale.root, false));
     EXPECT_THAT(voucherOf(101, sale.id()), ElementsAre("120.001 B 120", "601.001 A 90", "391.020 A 30"));
     EXPECT_THAT(vouchers(), ElementsAre("77|120.00"));
+}
+
+TEST_F(Vouchers, EachReviewShowsItsOwnVoucherAndAClosedOneLeavesNothing) {
+    VoucherBuilder large(sale.root, false);
+    const QString accounts[] = {"100.001", "102.001", "108.001", "120.001", "120.002",
+                                "600.001", "601.001", "602.001", "602.002", "391.020"};
+    for (int row = 0; row < 10; ++row)
+        large.SatirYazVal(sale.header, row < 5 ? Debit : Credit, account(accounts[row]), 1000.5 + 10 * row);
+    // The rows are costly to paint, and nothing changes between showing them and the user's first key.
+    struct GridPaintings : QObject {
+        int count = 0;
+        bool eventFilter(QObject* watched, QEvent* event) override {
+            const auto* viewport = qobject_cast<QWidget*>(watched);
+            const bool ofRows = viewport && viewport->parentWidget() &&
+                                viewport->parentWidget()->inherits("QAbstractScrollArea") && Control::of(viewport) &&
+                                Control::of(viewport)->Name == "DBGDetail";
+            count += event->type() == QEvent::Paint && ofRows;
+            return false;
+        }
+    } paintings;
+    qApp->installEventFilter(&paintings);
+    whenShown("TfrmMuhFisTmp", [&](Screen window) {
+        settleEvents();
+        EXPECT_EQ(paintings.count, 1);
+        qApp->removeEventFilter(&paintings);
+        EXPECT_EQ(window.rows().size(), 10);
+        EXPECT_EQ(window.text("DEBIT") + "|" + window.text("REMAINDER"), "5.102,50|250,00");
+        window.screenshot("voucher_window_ten_rows");
+        window.click("BTNKapat");
+    });
+    EXPECT_FALSE(large.finish());
+    EXPECT_EQ(count("ACCRECEIPT") + count("ACCRECEIPTITEM") + count("INVOICE", "ACCCHECK = 1"), 0);
+
+    whenShown("TfrmMuhFisTmp", [](Screen window) {
+        EXPECT_THAT(window.rows({}, {"ACCNO", "DEBIT", "CREDIT"}),
+                    ElementsAre("120.001|120,00|0,00", "600.001|0,00|100,00", "391.020|0,00|20,00"));
+        EXPECT_EQ(window.text("DEBIT") + "|" + window.text("REMAINDER"), "120,00|0,00");
+        window.click("BTNKaydet");
+    });
+    EXPECT_TRUE(FisParaMuhasebe(sale.root, false));
+    EXPECT_THAT(voucherOf(101, sale.id()), ElementsAre("120.001 B 120", "600.001 A 100", "391.020 A 20"));
 }
 
 TEST_F(Vouchers, RowsAreTypedIntoAStoredVoucherAndItIsPrinted) {

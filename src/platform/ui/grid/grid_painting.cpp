@@ -5,8 +5,10 @@
 #include "platform/ui/grid/grid_widget.h"
 #include "platform/ui/look/figures.h"
 #include "platform/ui/look/style.h"
+#include "platform/ui/look/text_lines.h"
 #include "platform/ui/look/theme.h"
 
+#include <QPaintEvent>
 #include <QPainter>
 #include <QScrollBar>
 
@@ -31,15 +33,13 @@ void paintLine(QPainter& painter, const QRect& room, const QString& text, Qt::Al
         return drawFigure(painter, startFor(width), text);
 
     constexpr int longest = 250;
-    QString line = text.left(longest).replace('\r', ' ').replace('\n', ' ');
-    // Measuring costs as much as drawing, so texts that surely fit are spared it.
-    const bool surelyFits = line.size() * metrics.height() * 0.8 < room.width();
-    int width = surelyFits && alignment == Qt::AlignLeft ? 0 : metrics.horizontalAdvance(line);
-    if (width > room.width()) {
-        line = metrics.elidedText(line, Qt::ElideRight, room.width());
-        width = metrics.horizontalAdvance(line);
+    QString shown = text.left(longest).replace('\r', ' ').replace('\n', ' ');
+    const TextLine* line = &laidOutLine(painter, shown);
+    if (line->width > room.width()) {
+        shown = elidedLine(painter, shown, room.width());
+        line = &laidOutLine(painter, shown);
     }
-    painter.drawText(startFor(width), line);
+    drawLine(painter, startFor(line->width), *line);
 }
 
 void paintText(QPainter& painter, const QRect& rect, const QString& text, const QColor& color,
@@ -79,13 +79,17 @@ QRect takeRight(QRect& rect, int width) {
 
 } // namespace
 
-void GridWidget::paintEvent(QPaintEvent*) {
+void GridWidget::paintEvent(QPaintEvent* event) {
     QPainter painter(viewport());
     painter.fillRect(viewport()->rect(), theme::surface);
     if (!view())
         return;
     try {
-        ensureLayout();
+        {
+            // What the layout changes is painted now; only a part left out of this painting must wait for the next.
+            const Override painting(paintingAll_, (QRegion(viewport()->rect()) - event->region()).isEmpty());
+            ensureLayout();
+        }
         const Strips all = strips();
         paintBody(painter, all.body);
         paintGroupBox(painter, all.groupBox);

@@ -278,7 +278,7 @@ void GridWidget::showLine(int line) {
     QScrollBar& bar = *verticalScrollBar();
     if (line >= 0)
         bar.setValue(std::clamp(bar.value(), line - linesInSight() + 1, line));
-    viewport()->update();
+    updateLater();
 }
 
 void GridWidget::showColumn(const GridColumn& column) {
@@ -322,7 +322,12 @@ void GridWidget::resizeEvent(QResizeEvent*) {
     viewport()->update();
 }
 
-void GridWidget::scrollContentsBy(int, int) { viewport()->update(); }
+void GridWidget::scrollContentsBy(int, int) { updateLater(); }
+
+void GridWidget::updateLater() {
+    if (!paintingAll_)
+        viewport()->update();
+}
 
 void GridWidget::focusInEvent(QFocusEvent*) { viewport()->update(); }
 

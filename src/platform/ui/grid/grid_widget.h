@@ -95,6 +95,8 @@ private:
     bool offers(NavigatorButton button) const;
     Hit hitAt(const QPoint& point) const;
     void showLine(int line);
+    /// Paints the viewport again, unless it is being painted whole now.
+    void updateLater();
     void placeEditor();
     void resizeEvent(QResizeEvent* event) override;
     void scrollContentsBy(int dx, int dy) override;
@@ -155,6 +157,7 @@ private:
     int fixedWidth_ = 0; ///< of the indicator and the fixed columns
     bool layoutStale_ = true;
     bool revealFocus_ = true;
+    bool paintingAll_ = false;
 
     int focusedGroupLine_ = -1;
     int anchorRecord_ = -1; ///< where a selection by Shift starts

@@ -1,0 +1,31 @@
+#pragma once
+
+#include <QGlyphRun>
+#include <QList>
+
+class QPainter;
+class QPointF;
+class QString;
+
+namespace kavrel {
+
+/// One line of text, laid out in a font as QPainter::drawText lays it out.
+struct TextLine {
+    QList<QGlyphRun> runs; ///< placed from the line's top left
+    double ascent = 0;
+    int width = 0; ///< as QFontMetrics::horizontalAdvance gives it
+};
+
+// Laying out a text costs several times as much as drawing its glyphs, and a grid draws the same texts again at
+// every repaint. So each text is laid out once a font and kept, as are its shortenings.
+
+/// The text in the painter's font. The reference is good until the next call.
+const TextLine& laidOutLine(const QPainter& painter, const QString& text);
+
+/// The text cut to the width with an ellipsis, as QFontMetrics::elidedText cuts it in the painter's font.
+QString elidedLine(const QPainter& painter, const QString& text, int width);
+
+/// With the painter's pen, from a point on the baseline.
+void drawLine(QPainter& painter, const QPointF& start, const TextLine& line);
+
+} // namespace kavrel
