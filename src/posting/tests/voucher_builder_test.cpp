@@ -130,6 +130,7 @@ TEST_F(Vouchers, ClosedDaysTakeNoVouchers) {
         return whyVoucherIsLocked(today.addDays(days).startOfDay(), closing).left(7);
     };
     db().execute("UPDATE COMPANY SET LASTAPPROVEACCDATE = :DAY WHERE COMPANYID = 12", today.addDays(-5));
+    EXPECT_THAT((QStringList{reason(-4), reason(-4, true)}), ElementsAre("", ""));
     storeVoucher(1, "1", today.addDays(-3), ClosingVoucher);
     storeVoucher(2, "1", today.addDays(-2), OpeningVoucher);
     EXPECT_THAT((QStringList{reason(-5), reason(-4), reason(-3), reason(-3, true), reason(-1, true)}),

@@ -19,10 +19,11 @@ bool isLockedForELedger(int root, int rootId) {
                 .isNull();
 }
 
-/// Invalid when there is none.
+/// Invalid when there is none. The type is written into the statement: planned for any type, the server walked the
+/// index of dates back through every voucher of the period when the type had none, as a closing voucher mostly has.
 QDateTime latestVoucher(VoucherType type, const QString& scope) {
     return db()
-        .scalar("SELECT MAX(TRANSDATE) FROM ACCRECEIPT WHERE" + scope + " AND TRANSTYPE = :TYPE", type)
+        .scalar("SELECT MAX(TRANSDATE) FROM ACCRECEIPT WHERE" + scope + " AND TRANSTYPE = " + QString::number(type))
         .toDateTime();
 }
 

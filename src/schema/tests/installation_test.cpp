@@ -92,6 +92,22 @@ TEST_F(Installation, ASecondRunChangesNothing) {
     EXPECT_FALSE(isUpToDate(db, stampOfThisProgram().date.addDays(1)));
 }
 
+TEST_F(Installation, ADatabaseGetsTheIndexesItLacks) {
+    db.execute("DROP INDEX IX_ACCRECEIPT_4 ON ACCRECEIPT  DROP INDEX IX_ACCRECEIPT_5 ON ACCRECEIPT");
+    const UpgradeReport report = upgradeDatabase(db);
+    EXPECT_THAT(report.errors, IsEmpty());
+    EXPECT_EQ(report.changes, 2);
+    QStringList indexes;
+    for (const StoredIndex& index : storedIndexes(db, "ACCRECEIPT"))
+        indexes << index.createStatement();
+    EXPECT_THAT(
+        indexes,
+        testing::IsSupersetOf({
+            "CREATE INDEX [IX_ACCRECEIPT_4] ON [ACCRECEIPT] ([COMPANYID], [CPERIODID], [TRANSTYPE], [TRANSDATE])",
+            "CREATE INDEX [IX_ACCRECEIPT_5] ON [ACCRECEIPT] ([COMPANYID], [EDEFTERLOCKED], [TRANSDATE])",
+        }));
+}
+
 /// A database of an earlier program, in use: CASHTRANS lacks a column, has one too narrow and one of another type,
 /// and carries a column, an index, a trigger and a view of its users.
 class Upgrade : public Installation {
