@@ -28,18 +28,26 @@ public:
         return medianMilliseconds(
             runs,
             [&] {
+                const qint64 before = db().statementCount();
                 whenShown("TfrmMuhFisTmp", [](Screen window) { window.click("BTNKapat"); });
                 if (voucher->finish() || Test::HasFailure())
                     throw Error("The closed voucher was saved.");
+                statements = db().statementCount() - before;
             },
             fill);
     }
+
+    qint64 statements = 0;
 
 private:
     void TestBody() override {}
 };
 
-const Benchmark review{"voucher.review", [] { report("voucher.review.10", Review().closingMilliseconds(31), "ms"); }};
+const Benchmark review{"voucher.review", [] {
+                           Review window;
+                           report("voucher.review.10", window.closingMilliseconds(31), "ms");
+                           report("voucher.review.10.statements", window.statements, "count");
+                       }};
 
 } // namespace
 } // namespace kavrel::bench

@@ -2,9 +2,7 @@
 
 #include "platform/data/field.h"
 #include "platform/ui/grid/grid.h"
-
-#include <QApplication>
-#include <QFontMetrics>
+#include "platform/ui/look/text_lines.h"
 
 namespace kavrel {
 namespace {
@@ -42,25 +40,25 @@ int widthOfCharacters(int characters) {
 
 namespace {
 
-int room(const QFontMetrics& metrics, QString text) {
+int room(const QFont& font, QString text) {
     // Digits are drawn all as wide as a zero.
-    return metrics.horizontalAdvance(text.left(80).replace('1', '0').replace('7', '0')) + 2 * cellPadding + 3;
+    return lineWidth(font, text.left(80).replace('1', '0').replace('7', '0')) + 2 * cellPadding + 3;
 }
 
 /// Captions and footers are drawn bold.
-int emphasised(const QFontMetrics& metrics, const QString& text) { return room(metrics, text) * 16 / 15; }
+int emphasised(const QFont& font, const QString& text) { return room(font, text) * 16 / 15; }
 
 } // namespace
 
-int captionWidth(const GridColumn& column, const QFontMetrics& metrics) {
+int captionWidth(const GridColumn& column, const QFont& font) {
     const GridView& view = column.view();
-    return view.ShowHeader ? emphasised(metrics, column.caption()) + roomForSortMark * (1 + view.ColumnFiltering) : 0;
+    return view.ShowHeader ? emphasised(font, column.caption()) + roomForSortMark * (1 + view.ColumnFiltering) : 0;
 }
 
-int fittingWidth(const GridColumn& column, const QFontMetrics& metrics, int rows) {
+int fittingWidth(const GridColumn& column, const QFont& font, int rows) {
     const GridView& view = column.view();
-    const auto room = [&](const QString& text) { return kavrel::room(metrics, text); };
-    const auto emphasised = [&](const QString& text) { return kavrel::emphasised(metrics, text); };
+    const auto room = [&](const QString& text) { return kavrel::room(font, text); };
+    const auto emphasised = [&](const QString& text) { return kavrel::emphasised(font, text); };
 
     int cells = 0;
     for (int row = 0; row < std::min(rows, view.rowCount()) && column.kind() != EditKind::Check; ++row)
@@ -72,7 +70,7 @@ int fittingWidth(const GridColumn& column, const QFontMetrics& metrics, int rows
     if (column.Summary != Footer::None)
         cells = std::max(cells, emphasised(view.summaryText(column, view.summary(column, column.Summary))));
 
-    return std::clamp(std::max(cells, captionWidth(column, metrics)), 32, widestColumn);
+    return std::clamp(std::max(cells, captionWidth(column, font)), 32, widestColumn);
 }
 
 } // namespace kavrel

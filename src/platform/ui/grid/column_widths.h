@@ -1,6 +1,6 @@
 #pragma once
 
-class QFontMetrics;
+class QFont;
 
 namespace kavrel {
 
@@ -13,9 +13,9 @@ inline constexpr int cellPadding = 7;
 int widthOfCharacters(int characters);
 
 /// The width that shows a column's caption in the header, with room for its marks; 0 without a header.
-int captionWidth(const GridColumn& column, const QFontMetrics& metrics);
+int captionWidth(const GridColumn& column, const QFont& font);
 
 /// The width that shows a column's caption, its footer and the cells of its first rows.
-int fittingWidth(const GridColumn& column, const QFontMetrics& metrics, int rows);
+int fittingWidth(const GridColumn& column, const QFont& font, int rows);
 
 } // namespace kavrel

@@ -71,7 +71,7 @@ void GridColumn::setGroupIndex(int level) {
 void GridColumn::ApplyBestFit() {
     constexpr int measuredRows = 1000;
     const QWidget* widget = view_->grid().existingWidget();
-    Width = fittingWidth(*this, QFontMetrics(widget ? widget->font() : QApplication::font()), measuredRows);
+    Width = fittingWidth(*this, widget ? widget->font() : QApplication::font(), measuredRows);
 }
 
 Field* GridColumn::field() const {

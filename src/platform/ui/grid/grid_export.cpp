@@ -5,7 +5,6 @@
 #include "platform/ui/grid/grid_table.h"
 
 #include <QApplication>
-#include <QFontMetrics>
 #include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QXmlStreamWriter>
@@ -120,7 +119,7 @@ void ExportGridToExcel(const QString& path, const GridView& view) {
     const QString draft = scratch.filePath("list.xlsx");
     Sheet sheet(draft);
     for (int index = 0; const GridColumn* column : table.columns())
-        sheet.setWidth(index++, fittingWidth(*column, QFontMetrics(QApplication::font()), 200) + cellPadding);
+        sheet.setWidth(index++, fittingWidth(*column, QApplication::font(), 200) + cellPadding);
     for (int row = 0; row < table.lineCount(); ++row) {
         for (int index = 0; const GridTable::Cell& cell : table.line(row).cells)
             sheet.write(row, index++, cell, cell.value.isNull() ? QString() : numberFormatOf(cell));

@@ -35,7 +35,7 @@ public:
         const QFontMetrics metrics(font_);
         lineHeight_ = metrics.height() + 6;
         for (int index = 0; const GridTable::Cell& caption : table_.line(0).cells) {
-            widths_.push_back(std::max(fittingWidth(*table_.columns()[index++], metrics, measuredRows),
+            widths_.push_back(std::max(fittingWidth(*table_.columns()[index++], font_, measuredRows),
                                        metrics.horizontalAdvance(caption.text) + 2 * cellPadding));
         }
     }

@@ -72,7 +72,7 @@ void GridWidget::measureColumns() {
     std::vector<ColumnBox> boxes;
     for (GridColumn* column : view_->visibleColumns()) {
         if (column->Width <= 0 && !fittedWidths_.contains(column)) {
-            const int width = fittingWidth(*column, fontMetrics(), measuredRows);
+            const int width = fittingWidth(*column, font(), measuredRows);
             fittedWidths_[column] = width;
         }
         const int band = column->BandIndex;
@@ -110,7 +110,7 @@ void GridWidget::shareSpareWidth() {
         std::vector<int> slack;
         int totalSlack = 0;
         for (const ColumnBox& box : boxes_)
-            totalSlack += slack.emplace_back(std::max(0, box.width - captionWidth(*box.column, fontMetrics())));
+            totalSlack += slack.emplace_back(std::max(0, box.width - captionWidth(*box.column, font())));
         int taken = std::min(-spare, totalSlack);
         spare += taken;
         for (std::size_t index = 0; index < boxes_.size() && totalSlack > 0; ++index) {

@@ -20,7 +20,7 @@ struct Kept {
 
 struct Face {
     QFont font;
-    int dpi;
+    int dpi; ///< of the device painted on; 0 for the font's own
     Qt::LayoutDirection direction;
 
     bool operator==(const Face&) const = default;
@@ -56,16 +56,15 @@ TextLine layOut(const Face& face, const QString& text) {
     return {layout.glyphRuns(), line.ascent(), qRound(line.horizontalAdvance())};
 }
 
-Kept& keptOf(const QPainter& painter, const QString& text) {
+Kept& keptOf(const Face& face, const QString& text) {
     Texts& all = texts();
-    const Face face = faceOf(painter);
     QHash<QString, Kept>& ofFace = all.byFace[face];
     if (const auto known = ofFace.find(text); known != ofFace.end())
         return *known;
     if (all.count >= mostKept) {
         all.byFace.clear();
         all.count = 0;
-        return keptOf(painter, text);
+        return keptOf(face, text);
     }
     ++all.count;
     return *ofFace.insert(text, {layOut(face, text)});
@@ -73,10 +72,12 @@ Kept& keptOf(const QPainter& painter, const QString& text) {
 
 } // namespace
 
-const TextLine& laidOutLine(const QPainter& painter, const QString& text) { return keptOf(painter, text).line; }
+const TextLine& laidOutLine(const QPainter& painter, const QString& text) { return keptOf(faceOf(painter), text).line; }
+
+int lineWidth(const QFont& font, const QString& text) { return keptOf({font, 0, Qt::LeftToRight}, text).line.width; }
 
 QString elidedLine(const QPainter& painter, const QString& text, int width) {
-    Kept& kept = keptOf(painter, text);
+    Kept& kept = keptOf(faceOf(painter), text);
     if (kept.elidedWidth != width) {
         kept.elided = painter.fontMetrics().elidedText(text, Qt::ElideRight, width);
         kept.elidedWidth = width;

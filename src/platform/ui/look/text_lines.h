@@ -3,6 +3,7 @@
 #include <QGlyphRun>
 #include <QList>
 
+class QFont;
 class QPainter;
 class QPointF;
 class QString;
@@ -21,6 +22,9 @@ struct TextLine {
 
 /// The text in the painter's font. The reference is good until the next call.
 const TextLine& laidOutLine(const QPainter& painter, const QString& text);
+
+/// The advance of the text in the font, as QFontMetrics::horizontalAdvance gives it.
+int lineWidth(const QFont& font, const QString& text);
 
 /// The text cut to the width with an ellipsis, as QFontMetrics::elidedText cuts it in the painter's font.
 QString elidedLine(const QPainter& painter, const QString& text, int width);

@@ -249,7 +249,7 @@ TEST_F(Grids, AGridThatFitsItsColumnsKeepsTheirCaptionsWholeWhileThereIsRoom) {
     view.ColumnAutoWidth = true;
     int captions = 0;
     for (const GridColumn* column : view.visibleColumns())
-        captions += captionWidth(*column, grid.fontMetrics());
+        captions += captionWidth(*column, grid.font());
     QWidget& window = *grid.window();
     window.resize(window.width() + captions + 30 - grid.viewport()->width(), window.height());
     settleEvents();
@@ -258,7 +258,7 @@ TEST_F(Grids, AGridThatFitsItsColumnsKeepsTheirCaptionsWholeWhileThereIsRoom) {
     int shown = 0;
     for (GridColumn* column : view.visibleColumns()) {
         const int width = grid.revealHeader(*column).width();
-        EXPECT_GE(width, captionWidth(*column, grid.fontMetrics())) << column->FieldName().toStdString();
+        EXPECT_GE(width, captionWidth(*column, grid.font())) << column->FieldName().toStdString();
         shown += width;
     }
     EXPECT_LE(shown, grid.viewport()->width());

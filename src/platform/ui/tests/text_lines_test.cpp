@@ -37,6 +37,7 @@ TEST_F(ScreenTest, ALaidOutLineLooksAndMeasuresAsThePaintersOwn) {
             };
             EXPECT_EQ(byLine(), byPainter) << text.toStdString();
             EXPECT_EQ(byLine(), byPainter) << "kept: " << text.toStdString();
+            EXPECT_EQ(lineWidth(font, text), metrics.horizontalAdvance(text));
             painted(font, [&](QPainter& painter) {
                 EXPECT_EQ(laidOutLine(painter, text).width, metrics.horizontalAdvance(text));
                 for (const int width : {40, 90, 5000})
