@@ -246,6 +246,32 @@ Code convert(const Code& value, const Type& type, const Conversion& conversion) 
     return result;
 }
 
+std::optional<QByteArray> convertedText(const QByteArray& value, const Type& from, const Type& to) {
+    const bool isWhole = from.isInteger();
+    if (!to.isText() || !(from.isText() || isWhole) || (to.size <= 0 && to.size != Type::unlimited))
+        return {};
+    // PostgreSQL counts characters, which in UTF-8 are the bytes that do not continue another.
+    const auto startsCharacter = [](char byte) { return (byte & 0xC0) != 0x80; };
+    const qsizetype characters = std::ranges::count_if(value, startsCharacter);
+    const bool fits = to.size == Type::unlimited || characters <= to.size;
+    if (isWhole && !fits)
+        return {};
+
+    const Type written = isWhole ? Type::varChar(textSize(from)) : from;
+    const bool padded = !isFixedSize(to) || (isFixedSize(written) && written.size == to.size);
+    QByteArray text = value;
+    if (!fits && (!padded || !surelyFits(written, to))) { // left() cuts, and so does rpad()
+        qsizetype end = 0;
+        for (qsizetype seen = 0; end < text.size(); ++end)
+            if (startsCharacter(text[end]) && seen++ == to.size)
+                break;
+        text.truncate(end);
+    }
+    if (!padded && characters < to.size)
+        text.append(QByteArray(to.size - characters, ' '));
+    return text;
+}
+
 Code asText(const Code& value) {
     return value.type.isText() ? value : convert(value, Type::varChar(value.type.isNull() ? 1 : textSize(value.type)));
 }

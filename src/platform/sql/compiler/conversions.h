@@ -18,6 +18,11 @@ struct Conversion {
 /// A value in another type, by T-SQL's rules.
 Code convert(const Code& value, const Type& type, const Conversion& conversion = {});
 
+/// What `convert` makes, as an assignment, of a text or a whole number given in PostgreSQL's text form, when that
+/// needs no server: the text cut to the length of `to` and a CHAR padded to it. Nothing where the server decides,
+/// as for a number too long for its text.
+std::optional<QByteArray> convertedText(const QByteArray& value, const Type& from, const Type& to);
+
 /// A value as a text of whatever length it needs.
 Code asText(const Code& value);
 

@@ -1,5 +1,6 @@
 #include "platform/sql/interpreter/datum.h"
 
+#include "platform/sql/compiler/conversions.h"
 #include "platform/sql/server/server_error.h"
 
 #include <charconv>
@@ -124,13 +125,31 @@ Datum Datum::of(const Value& value) {
     }
 }
 
+std::optional<Datum> Datum::ofLiteral(const ast::Expr& literal) {
+    switch (literal.kind) {
+    case ast::ExprKind::Null:
+        return Datum();
+    case ast::ExprKind::String:
+        // PostgreSQL cannot hold a zero character, and says so.
+        if (literal.text.contains(QChar(0)))
+            return {};
+        return Datum{literal.type, literal.text.toUtf8()};
+    case ast::ExprKind::Integer: {
+        bool isInt = false;
+        const int number = literal.text.toInt(&isInt);
+        return isInt ? std::optional(Datum::of(number)) : std::nullopt;
+    }
+    default:
+        return {};
+    }
+}
+
 std::optional<Datum> Datum::plainlyAs(const Type& target) const {
     const bool widensInteger = type.isInteger() && target.isInteger() && type.kind <= target.kind;
-    const bool isPadded = target.kind == TypeKind::Char || target.kind == TypeKind::NChar;
-    const bool fitsText = cell && type.isText() && target.isText() && !isPadded &&
-                          (target.size == Type::unlimited || cell->size() <= target.size);
-    if (!cell || type == target || widensInteger || fitsText)
+    if (!cell || type == target || widensInteger)
         return Datum{target, cell};
+    if (auto text = convertedText(*cell, type, target))
+        return Datum{target, std::move(*text)};
     return {};
 }
 

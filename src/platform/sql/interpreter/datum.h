@@ -12,6 +12,8 @@ struct Datum {
 
     static Datum of(const Value& value);
     static Datum of(int number) { return {{TypeKind::Int}, QByteArray::number(number)}; }
+    /// A NULL, a text or a whole number of the type INT as written, in the type that the compiler gives it.
+    static std::optional<Datum> ofLiteral(const ast::Expr& literal);
 
     QString text() const { return QString::fromUtf8(cell.value_or("")); }
     qint64 integer() const { return cell.value_or("").toLongLong(); }

@@ -87,7 +87,9 @@ private:
 
     // plans.cpp: compiling and evaluating
     PlanPtr planFor(const void* part, const Compilation& compile, const Type& target = {}, ast::ExprPtr kept = {});
-    std::shared_ptr<Plan> makePlan(const Compilation& compile, const Plan* earlier = nullptr);
+    std::shared_ptr<Plan> makePlan(const Compilation& compile, const Plan* earlier = nullptr,
+                                   const ast::Statement* statement = nullptr);
+    std::vector<int> shownBindingsOf(const Plan& plan, const std::vector<const ast::Expr*>& values) const;
     bool holds(const Plan& plan) const;
     Arguments argumentsOf(const Plan& plan) const;
     Rows send(const Plan& plan, const Arguments& arguments);
@@ -100,6 +102,7 @@ private:
     Datum convert(const Datum& value, const Type& type);
     Datum& variable(const QString& name);
     std::optional<Datum> valueNamed(const QString& folded) const;
+    std::optional<Datum> givenValue(const ast::Expr& value) const;
     std::optional<Datum> errorDetail(const QString& function) const;
 
     // data_statements.cpp; each answers its @@ROWCOUNT

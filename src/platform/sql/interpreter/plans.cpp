@@ -9,6 +9,29 @@ namespace {
 constexpr size_t mostVariants = 8;
 const Type anyText{TypeKind::NVarChar, Type::unlimited};
 
+/// The values of a SELECT that reads no table and assigns nothing, if they are all variables and parameters.
+std::vector<const ast::Expr*> shownValues(const ast::Statement& statement) {
+    const auto* select = statement.as<ast::SelectStatement>();
+    if (!select || select->into)
+        return {};
+    const ast::Query& query = *select->query;
+    const auto* body = std::get_if<ast::Select>(&query.body);
+    if (!body || !query.with.empty() || !query.orderBy.empty() || query.offset || query.fetch || query.forXml ||
+        body->distinct || body->top.count || body->from || body->where || !body->groupBy.empty() || body->having)
+        return {};
+    std::vector<const ast::Expr*> values;
+    for (const ast::SelectItem& item : body->items) {
+        const ast::ExprKind kind = item.value->kind;
+        if (!item.variable.isEmpty() || (kind != ast::ExprKind::Variable && kind != ast::ExprKind::Parameter))
+            return {};
+        values.push_back(item.value.get());
+    }
+    return values;
+}
+
+/// Whether the server writes values of the type just as the client holds them.
+bool keepsItsText(const Type& type) { return type.isInteger() || type.isText(); }
+
 /// The type of a value stored as it is does not matter when it is NULL, so one plan serves every pattern of NULLs.
 bool storesValues(const ast::Statement* statement) {
     return statement && (statement->as<ast::Insert>() || statement->as<ast::Update>());
@@ -90,8 +113,10 @@ PlanPtr Interpreter::planFor(const void* part, const Compilation& compile, const
         if (plan->target == target && holds(*plan))
             return plan;
 
+    const bool ofStatement = part == frame->statement;
     const auto plan =
-        makePlan(compile, !variants.empty() && storesValues(frame->statement) ? variants.front().get() : nullptr);
+        makePlan(compile, !variants.empty() && storesValues(frame->statement) ? variants.front().get() : nullptr,
+                 ofStatement ? frame->statement : nullptr);
     plan->target = target;
     plan->expression = std::move(kept);
     variants.insert(variants.begin(), plan);
@@ -100,7 +125,8 @@ PlanPtr Interpreter::planFor(const void* part, const Compilation& compile, const
     return plan;
 }
 
-std::shared_ptr<Plan> Interpreter::makePlan(const Compilation& compile, const Plan* earlier) {
+std::shared_ptr<Plan> Interpreter::makePlan(const Compilation& compile, const Plan* earlier,
+                                            const ast::Statement* statement) {
     auto plan = std::make_shared<Plan>();
     PlanEnvironment environment(*this, *plan, earlier);
     plan->compiled = compile(environment);
@@ -108,7 +134,33 @@ std::shared_ptr<Plan> Interpreter::makePlan(const Compilation& compile, const Pl
     // FOR UPDATE and its like keep locks.
     plan->isReadOnly = !plan->compiled.target && !plan->sql.contains(" FOR ");
     plan->entries = environment.usedEntries();
+    if (statement)
+        plan->shownBindings = shownBindingsOf(*plan, shownValues(*statement));
     return plan;
+}
+
+/// Empty unless each value is one binding, and the column has the binding's type.
+std::vector<int> Interpreter::shownBindingsOf(const Plan& plan, const std::vector<const ast::Expr*>& values) const {
+    const CompiledStatement& compiled = plan.compiled;
+    if (values.empty() || compiled.columns.size() != values.size() || !compiled.assignedVariables.isEmpty() ||
+        !compiled.rowSteps.empty() || !compiled.tableLocks.isEmpty() || compiled.target)
+        return {};
+    std::vector<int> shown;
+    for (size_t column = 0; column < values.size(); ++column) {
+        const ast::Expr& value = *values[column];
+        const auto isBoundHere = [&](const Plan::Binding& binding) {
+            if (binding.given >= 0)
+                return false;
+            if (value.kind == ast::ExprKind::Parameter)
+                return binding.parameter == frame->program->valueOfMarker.at(value.number);
+            return binding.parameter < 0 && binding.variable == foldName(value.text);
+        };
+        const auto found = std::ranges::find_if(plan.bindings, isBoundHere);
+        if (found == plan.bindings.end() || found->type != compiled.columns[column].type || !keepsItsText(found->type))
+            return {};
+        shown.push_back(static_cast<int>(found - plan.bindings.begin()));
+    }
+    return shown;
 }
 
 bool Interpreter::holds(const Plan& plan) const {
@@ -153,6 +205,12 @@ Rows Interpreter::send(const Plan& plan, const Arguments& arguments) {
     const CompiledStatement& compiled = plan.compiled;
     if (objects->observer)
         objects->observer(compiled.sql);
+    if (!plan.shownBindings.empty()) {
+        std::vector<Cell> row;
+        for (const int binding : plan.shownBindings)
+            row.push_back(arguments[binding].text);
+        return Rows::ofRow(row);
+    }
     if (compiled.tableLocks.isEmpty() && !compiled.writesIdentity)
         return plan.isReadOnly ? server->read(plan.sql, arguments) : server->write(plan.sql, arguments);
 
@@ -195,13 +253,15 @@ void Interpreter::withCurrentSchema(const std::function<void()>& work) {
 
 /// In its own type when `type` is Null.
 Datum Interpreter::evaluate(const ast::ExprPtr& value, const Type& type) {
-    std::optional<Datum> known;
     if (value->kind == ast::ExprKind::Variable)
-        known = valueNamed(foldName(value->text));
-    else if (value->kind == ast::ExprKind::Null)
-        known = Datum();
-    if (known)
-        return type.isNull() ? *known : convert(*known, type);
+        if (const auto known = valueNamed(foldName(value->text)))
+            return type.isNull() ? *known : convert(*known, type);
+    // A literal or a parameter needs the server only for a conversion that the client cannot make alike.
+    if (const auto known = givenValue(*value)) {
+        auto converted = type.isNull() ? known : known->plainlyAs(type);
+        if (converted)
+            return std::move(*converted);
+    }
 
     const Compilation compile = [&](Environment& environment) {
         const TypedSql result = type.isNull()
@@ -234,6 +294,16 @@ Datum Interpreter::convert(const Datum& value, const Type& type) {
     const QString sql = "SELECT " + convertSql({"($1::" + postgresColumnType(value.type) + ')', value.type}, type,
                                                Destination::Variable);
     return {type, server->read(sql.toUtf8(), {{value.cell, postgresOid(value.type)}}).cell(0, 0)};
+}
+
+/// The value of a literal, or of a parameter of the batch, as the compiler would type it.
+std::optional<Datum> Interpreter::givenValue(const ast::Expr& value) const {
+    if (value.kind != ast::ExprKind::Parameter)
+        return Datum::ofLiteral(value);
+    const int place = frame->program->valueOfMarker.at(value.number);
+    if (place >= std::ssize(frame->parameters))
+        return {};
+    return frame->parameters[place];
 }
 
 Datum& Interpreter::variable(const QString& name) {

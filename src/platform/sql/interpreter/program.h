@@ -23,6 +23,9 @@ struct Plan {
 
     QList<CatalogEntryPtr> entries;
     std::vector<std::pair<QString, RelationPtr>> tableVariables;
+    /// Of a SELECT that only shows variables and parameters, each in its own type: the binding of each column.
+    /// Their values are the row, so the server is not asked.
+    std::vector<int> shownBindings;
     std::optional<QString> identityInsert; ///< the setting, when it mattered
     Type target;                           ///< that an expression is converted to
     ast::ExprPtr expression;               ///< kept alive, because its address is the plan's key

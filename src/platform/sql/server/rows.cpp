@@ -6,6 +6,21 @@ namespace kavrel::sql {
 
 Rows::Rows(pg_result* result) : result(result, PQclear) {}
 
+Rows Rows::ofRow(const std::vector<Cell>& values) {
+    Rows rows(PQmakeEmptyPGresult(nullptr, PGRES_TUPLES_OK));
+    PGresult* made = rows.result.get();
+    std::vector<PGresAttDesc> columns(values.size(), PGresAttDesc{.name = const_cast<char*>("")});
+    if (!made || !PQsetResultAttrs(made, static_cast<int>(columns.size()), columns.data()))
+        throw std::bad_alloc();
+    for (int column = 0; column < std::ssize(values); ++column) {
+        const Cell& value = values[column];
+        if (!PQsetvalue(made, 0, column, value ? const_cast<char*>(value->constData()) : nullptr,
+                        value ? static_cast<int>(value->size()) : -1))
+            throw std::bad_alloc();
+    }
+    return rows;
+}
+
 int Rows::count() const { return PQntuples(result.get()); }
 int Rows::width() const { return PQnfields(result.get()); }
 int Rows::affected() const { return std::atoi(PQcmdTuples(result.get())); }

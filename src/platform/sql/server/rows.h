@@ -5,6 +5,7 @@
 #include <memory>
 #include <optional>
 #include <string_view>
+#include <vector>
 
 struct pg_result;
 
@@ -18,6 +19,8 @@ class Rows {
 public:
     Rows() = default;
     explicit Rows(pg_result* result); ///< takes it over
+    /// One row of text values, made without the server.
+    static Rows ofRow(const std::vector<Cell>& values);
 
     int count() const;
     int width() const;

@@ -163,5 +163,80 @@ TEST_F(Expressions, Choices) {
     });
 }
 
+// Literals and parameters that are assigned, handed to a procedure or shown as they are need no server. The same
+// value read through a subquery, which the server evaluates, is the reference.
+TEST_F(Expressions, TheClientConvertsAsTheServerDoes) {
+    const struct {
+        const char* type;
+        const char* value;
+        Value parameter;
+        const char* expected;
+    } cases[] = {
+        {"NVARCHAR(3)", "N'ğüşİı'", Null, "ğüş / [ğüş]"},
+        {"VARCHAR(10)", "'abc  '", Null, "abc   / [abc  ]"},
+        {"CHAR(3)", "'abcdef'", Null, "abc / [abc]"},
+        {"CHAR(5)", "'ab'", Null, "ab    / [ab   ]"},
+        {"NCHAR(4)", "N'ş'", Null, "ş    / [ş   ]"},
+        {"SYSNAME", "'public'", Null, "public / [public]"},
+        {"NVARCHAR(5)", ":P", "ışıklı yol", "ışıkl / [ışıkl]"},
+        {"CHAR(4)", ":P", "ab", "ab   / [ab  ]"},
+        {"NVARCHAR(1)", ":P", "😀x", "😀 / [😀]"},
+        {"VARCHAR(MAX)", ":P", "a'b ", "a'b  / [a'b ]"},
+        {"NVARCHAR(2)", ":P", "", " / []"},
+        {"CHAR(3)", ":P", Null, "NULL / []"},
+        {"VARCHAR(5)", "12345", Null, "12345 / [12345]"},
+        {"CHAR(7)", ":P", 12345, "12345   / [12345  ]"},
+        {"VARCHAR(2)", ":P", true, "1 / [1]"},
+        {"VARCHAR(5)", "123456", Null, "* / [*]"},
+        {"NVARCHAR(5)", ":P", 123456, "NULL / [] / ERROR 8115"},
+        {"BIGINT", "5", Null, "5 / [5]"},
+        {"INT", ":P", 3'000'000'000LL, "NULL / [] / ERROR 8115"},
+        {"TINYINT", "300", Null, "NULL / [] / ERROR 220"},
+        {"INT", "'abc'", Null, "ERROR 245"},
+        {"INT", ":P", "12", "12 / [12]"},
+        {"DECIMAL(5,2)", ":P", 1.005, "1.01 / [1.01]"},
+    };
+    // Rows as "a|b", results apart by " / ", and the failure's number, then its text unless `briefly`.
+    const auto answer = [&](const QString& batch, const Values& parameters, bool briefly) {
+        Outcome outcome;
+        QString failure;
+        try {
+            db.runInto(outcome, batch, parameters);
+        } catch (const SqlError& error) {
+            failure = "ERROR " + QString::number(error.number) + (briefly ? "" : ": " + error.message());
+        }
+        QStringList lines;
+        for (const Result& result : outcome.results)
+            for (const Values& row : result.rows) {
+                QStringList cells;
+                for (const Value& cell : row)
+                    cells << (cell.isNull() ? "NULL" : cell.toString());
+                lines << cells.join('|');
+            }
+        if (!failure.isEmpty())
+            lines << failure;
+        return lines.join(" / ");
+    };
+    for (const auto& [type, value, parameter, expected] : cases) {
+        const QString client = QString("DECLARE @v %1 = %2 SELECT @v SELECT CONCAT('[', @v, ']')").arg(type, value);
+        const QString server = QString("DECLARE @v %1 = (SELECT %2) SELECT @v FROM (SELECT 1 AS ONE) O "
+                                       "SELECT CONCAT('[', @v, ']')")
+                                   .arg(type, value);
+        const Values parameters = QString(value) == ":P" ? Values{parameter} : Values{};
+        EXPECT_EQ(answer(client, parameters, false), answer(server, parameters, false)) << client;
+        EXPECT_EQ(answer(client, parameters, true), expected) << client;
+    }
+
+    // A text given to a variable of a declared length, then shown, costs no statement at all.
+    const qint64 before = db.statementCount();
+    const Result shown = db.select("DECLARE @v NVARCHAR(3) = :P, @n INT = 7 SELECT @v AS V, @n N, :P", "abcd");
+    EXPECT_EQ(db.statementCount(), before);
+    EXPECT_EQ(shown.rows, (std::vector<Values>{{"abc", 7, "abcd"}}));
+    ASSERT_EQ(shown.columns.size(), 3);
+    EXPECT_EQ(std::tie(shown.columns[0].name, shown.columns[0].type, shown.columns[0].size),
+              std::tuple("V", DataType::NVarChar, 3));
+    EXPECT_EQ(shown.columns[1].type, DataType::Int);
+}
+
 } // namespace
 } // namespace kavrel::sql
