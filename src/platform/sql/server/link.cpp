@@ -11,6 +11,7 @@ constexpr int mostPrepared = 600;
 constexpr int mostRemembered = 20000;
 constexpr int cannotConnect = 53;
 
+const char* const beginTransaction = "BEGIN";
 const char* const setGuard = "SAVEPOINT guard";
 const char* const releaseGuard = "RELEASE guard";
 
@@ -114,8 +115,11 @@ Rows Link::exchange(const QByteArray& sql, const Arguments& arguments) {
 
     PGconn* server = connection.get();
     const int guardSteps = !needsGuard() ? 0 : guard == Guard::Outdated ? 2 : 1;
+    const bool begins = std::exchange(beginning, false);
     if (!isOpen() || !PQenterPipelineMode(server))
         return checked({});
+    if (begins)
+        PQsendQueryPrepared(server, beginTransaction, 0, nullptr, nullptr, nullptr, 0);
     if (guardSteps == 2)
         PQsendQueryPrepared(server, releaseGuard, 0, nullptr, nullptr, nullptr, 0);
     if (guardSteps > 0)
@@ -128,7 +132,7 @@ Rows Link::exchange(const QByteArray& sql, const Arguments& arguments) {
     Rows answer = finishPipeline(server, succeeded);
     // Returning to an older guard would silently undo earlier statements, so then the whole transaction goes.
     if (guardSteps > 0)
-        guard = succeeded >= guardSteps ? Guard::Current : Guard::Absent;
+        guard = succeeded >= guardSteps + begins ? Guard::Current : Guard::Absent;
     return checked(accepted ? std::move(answer) : Rows());
 }
 
@@ -158,18 +162,23 @@ QByteArray Link::preparedName(const QByteArray& sql, const std::vector<unsigned>
 void Link::forgetPrepared() {
     prepared.clear();
     preparedCount = 0;
-    for (const char* sql : {setGuard, releaseGuard})
+    for (const char* sql : {beginTransaction, setGuard, releaseGuard})
         checked(Rows(PQprepare(connection.get(), sql, sql, 0, nullptr)));
 }
 
 Rows Link::command(const QByteArray& sql) {
     ++sent;
-    return checked(Rows(PQexec(connection.get(), sql)));
+    const QByteArray commands = std::exchange(beginning, false) ? QByteArray(beginTransaction) + ';' + sql : sql;
+    return checked(Rows(PQexec(connection.get(), commands)));
+}
+
+void Link::requireOpen() const {
+    if (!isOpen())
+        throw connectionLostError(QString::fromUtf8(PQerrorMessage(connection.get())));
 }
 
 Rows Link::checked(Rows answer) {
-    if (!isOpen())
-        throw connectionLostError(QString::fromUtf8(PQerrorMessage(connection.get())));
+    requireOpen();
     if (!answer.handle())
         throw SqlError(SqlError::Kind::Other, 50000, QString::fromUtf8(PQerrorMessage(connection.get())).trimmed());
     if (!failed(answer))
@@ -231,19 +240,24 @@ void Link::atomically(const std::function<void()>& work) {
 }
 
 void Link::begin() {
+    requireOpen();
     guard = Guard::Absent;
-    command("BEGIN");
+    beginning = true;
 }
 
 void Link::commit() {
     guard = Guard::Absent;
-    command("COMMIT");
+    if (std::exchange(beginning, false))
+        requireOpen();
+    else
+        command("COMMIT");
     settingsOfTransaction.clear();
 }
 
 void Link::rollBack() {
     guard = Guard::Absent;
-    command("ROLLBACK");
+    if (!std::exchange(beginning, false))
+        command("ROLLBACK");
     restoreSettings();
 }
 
@@ -261,6 +275,8 @@ void Link::rollBackTo(const QString& savepoint) {
 }
 
 bool Link::inTransaction() const {
+    if (beginning)
+        return isOpen();
     const auto status = PQtransactionStatus(connection.get());
     return status == PQTRANS_INTRANS || status == PQTRANS_INERROR;
 }

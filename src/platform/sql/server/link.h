@@ -26,7 +26,8 @@ using Arguments = std::vector<Argument>;
 /// One libpq connection, which takes PostgreSQL's own SQL.
 ///
 /// A statement that fails leaves the transaction usable: it runs behind a savepoint, which is sent along with it.
-/// A statement that is repeated gets prepared.
+/// BEGIN travels with the first statement of its transaction, so that a transaction in which nothing happens costs
+/// nothing. A statement that is repeated gets prepared.
 class Link {
 public:
     explicit Link(const Address& address);
@@ -79,6 +80,7 @@ private:
     QByteArray preparedName(const QByteArray& sql, const std::vector<unsigned>& types);
     void forgetPrepared();
     Rows command(const QByteArray& sql);
+    void requireOpen() const;
     Rows checked(Rows answer);
     bool needsGuard() const;
     QByteArray guardCommands() const;
@@ -88,6 +90,7 @@ private:
     void restoreSettings();
 
     std::unique_ptr<pg_conn, void (*)(pg_conn*)> connection;
+    bool beginning = false; ///< BEGIN waits to go with the first statement of the transaction
     Guard guard = Guard::Absent;
     bool atomic = false;
     qint64 sent = 0;

@@ -152,6 +152,60 @@ TEST_F(Connections, TimeoutsAndLostConnections) {
     EXPECT_EQ(db.scalar("SELECT 1"), 1);
 }
 
+// BEGIN, the savepoint and the statement travel together; a failure still undoes only its own statement.
+TEST_F(Connections, AFailedStatementUndoesOnlyItselfAndTheTransactionGoesOn) {
+    db.execute("CREATE TABLE T (ID INT PRIMARY KEY, NAME NVARCHAR(5))");
+    const auto errorOf = [](const std::function<void()>& work) -> SqlError {
+        try {
+            work();
+        } catch (const SqlError& error) {
+            return error;
+        }
+        return {Kind::Other, 0, "no error"};
+    };
+
+    db.select("SELECT * FROM T"); // the catalogue has it now
+    qint64 before = db.statementCount();
+    Transaction save(db);
+    const SqlError first = errorOf([&] { db.execute("INSERT T VALUES (1, 'a'), (2, 'uzun metin')"); });
+    EXPECT_EQ(std::tie(first.number, first.kind), std::tuple(8152, Kind::Truncation));
+    EXPECT_EQ(db.statementCount() - before, 1);
+    db.execute("INSERT T VALUES (1, 'a')");
+    const SqlError twice = errorOf([&] { db.execute("UPDATE T SET NAME = 'b' INSERT T VALUES (3, 'c'), (1, 'x')"); });
+    EXPECT_EQ(twice.number, 2627);
+    EXPECT_THAT(twice.message().toStdString(),
+                testing::HasSubstr("in object 'dbo.T'. The duplicate key value is (1)."));
+    EXPECT_EQ(errorOf([&] { db.scalar("SELECT 1 / (ID - 1) FROM T"); }).number, 8134);
+    EXPECT_EQ(db.transactionCount(), 1);
+    db.execute("INSERT T VALUES (4, 'd')");
+    save.commit();
+    // The UPDATE before the failed INSERT of the same batch is kept, as on SQL Server.
+    EXPECT_EQ(db.select("SELECT * FROM T").rows, (std::vector<Values>{{1, "b"}, {4, "d"}}));
+
+    before = db.statementCount();
+    Transaction(db).commit();
+    { Transaction abandoned(db); }
+    EXPECT_EQ(db.statementCount(), before) << "a transaction in which nothing happened costs nothing";
+}
+
+TEST_F(Connections, ALostConnectionInTheMiddleOfAnExchange) {
+    db.execute("CREATE TABLE T (A INT)");
+    Transaction lost(db);
+    db.execute("INSERT T VALUES (1)");
+    // The guard is out of date now, so the next statement goes out behind RELEASE and SAVEPOINT in one exchange.
+    const QString killing = "KILL " + QString::number(db.processId());
+    auto killer = std::async(std::launch::async, [&] {
+        QThread::msleep(300);
+        Connection(database.address()).execute(killing);
+    });
+    EXPECT_EQ(failureOf([&] { db.execute("WAITFOR DELAY '00:00:05'"); }), Kind::ConnectionLost);
+    killer.get();
+    EXPECT_FALSE(db.isOpen());
+    EXPECT_EQ(failureOf([&] { lost.commit(); }), Kind::ConnectionLost);
+    db.open(db.address());
+    EXPECT_EQ(db.scalar("SELECT COUNT(*) FROM T"), 0);
+}
+
 TEST_F(Connections, BackupAndRestore) {
     const QTemporaryDir folder;
     const QString name = database.address().database, file = folder.filePath("it's a backup.dat");
