@@ -3,12 +3,14 @@
 #include "core/components/db_routines.h"
 #include "core/data/field_copy.h"
 #include "core/data/standard_columns.h"
+#include "core/data/transactions.h"
 #include "core/log/log.h"
 #include "core/lookups/definitions.h"
 #include "core/messages/dialogs.h"
 #include "core/messages/status.h"
 #include "core/messages/translation.h"
 #include "core/screens/screen_roles.h"
+#include "core/session/session.h"
 #include "core/text/text.h"
 
 namespace kavrel {
@@ -103,6 +105,43 @@ bool selectsRowsOf(TupQuery& detail, const DataSet& header) {
     });
 }
 
+/// The queries whose stored rows, under the parameters that they have now, the open transaction has deleted.
+struct DeletedRows {
+    int transaction = 0;
+    std::vector<std::pair<const TupQuery*, Values>> queries;
+};
+
+DeletedRows& deletedRows() {
+    static DeletedRows deleted;
+    return deleted;
+}
+
+Values parametersOf(TupQuery& query) {
+    Values values;
+    for (const QString& name : query.ParamNames())
+        values.push_back(query.ParamByName(name));
+    return values;
+}
+
+bool deletedInThisTransaction(TupQuery& query) {
+    const DeletedRows& deleted = deletedRows();
+    if (!InTransaction() || deleted.transaction != session().TransactionId)
+        return false;
+    const Values parameters = parametersOf(query);
+    return std::ranges::any_of(deleted.queries,
+                               [&](const auto& each) { return each.first == &query && each.second == parameters; });
+}
+
+void rememberDeleted(TupQuery& query) {
+    DeletedRows& deleted = deletedRows();
+    if (!InTransaction())
+        return;
+    if (deleted.transaction != session().TransactionId)
+        deleted = {.transaction = session().TransactionId};
+    std::erase_if(deleted.queries, [&](const auto& each) { return each.first == &query; });
+    deleted.queries.emplace_back(&query, parametersOf(query));
+}
+
 void logFailedOpening(DataSet& data, qsizetype index, const Error& error) {
     if (auto* query = dynamic_cast<TupQuery*>(&data)) {
         WriteLog(QString("**Indice = %1 %2 SQL.Text\r\n%3").arg(QString::number(index), data.Name, query->SQL));
@@ -154,6 +193,11 @@ void SaveTempTable(DataSet& Kaynak, DataSet& Hedef) {
 void DetaySil(TupQuery& Detay, DataSet& Baslik) {
     if (!Detay.Owner() || !Detay.Owner()->FindComponent("tmp" + Detay.Name.mid(3)))
         return;
+    // Nothing is stored under the key of a header that is not stored itself, and rows that this transaction has
+    // deleted are not there to be read again.
+    if (Detay.IsEmpty() && selectsRowsOf(Detay, Baslik) &&
+        (Baslik.State() == dsInsert || deletedInThisTransaction(Detay)))
+        return;
     DNDBRequery(Detay);
     if (!selectsRowsOf(Detay, Baslik))
         return;
@@ -162,6 +206,9 @@ void DetaySil(TupQuery& Detay, DataSet& Baslik) {
         if (!differsIn(Detay, Baslik, "COMPANYID") && !differsIn(Detay, Baslik, "CPERIODID"))
             Detay.Delete();
     }
+    if (Detay.BatchUpdates)
+        Detay.UpdateBatch();
+    rememberDeleted(Detay);
 }
 
 void SetFieldListReadOnlyFalse(DataSet& Dosya) {

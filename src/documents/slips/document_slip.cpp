@@ -20,6 +20,7 @@
 #include "documents/slips/slip_lots.h"
 #include "documents/slips/slip_serials.h"
 #include "forms/base/form_ports.h"
+#include "forms/cards/kept_detail_rows.h"
 #include "forms/library/source_links.h"
 
 namespace kavrel {
@@ -317,8 +318,19 @@ void TfrmFISCLASS::qryMasterAfterEdit() {
 }
 
 void TfrmFISCLASS::qryMasterBeforePost() {
-    assignIfPresent(qryMaster, "NOTEID", NoteId);
+    giveNoteToHeader();
     TfrmupFisForm::qryMasterBeforePost();
+}
+
+/// Before the header is posted, which would turn a null key of the note into 0 and read the notes again for it.
+void TfrmFISCLASS::giveNoteToHeader() {
+    // What the query holds is what is stored under the new key: the note that this save has just written, or none,
+    // which no note has.
+    const bool holdsTheNote =
+        qryNotes.Active() && !qryNotes.editing() &&
+        (qryNotes.RecordCount() == 1 ? integerIn(qryNotes, "NOTESID") == NoteId : qryNotes.IsEmpty() && NoteId == 0);
+    const KeptDetailRows written(holdsTheNote ? std::vector<TupQuery*>{&qryNotes} : std::vector<TupQuery*>{});
+    assignIfPresent(qryMaster, "NOTEID", NoteId);
 }
 
 void TfrmFISCLASS::qryMasterAfterPost() {

@@ -257,6 +257,7 @@ private:
     void defineMenus();
     void chooseLineCard();
     // document_slip.cpp
+    void giveNoteToHeader();
     void wireEvents();
     void wireLinks();
     void readKindSettings();

@@ -144,6 +144,8 @@ void TfrmFISCLASS::TableSaveAllTemp() {
     qryDetail.UpdateBatch();
     lots_->endWriting();
     serials_->endWriting();
+    if (qryMaster.editing())
+        giveNoteToHeader();
 }
 
 void TfrmFISCLASS::TransTableKaydet() {

@@ -11,6 +11,8 @@
 
 #include <gmock/gmock.h>
 
+#include <QRegularExpression>
+
 namespace kavrel {
 namespace {
 
@@ -500,6 +502,95 @@ TEST_F(Invoices, AnAmountCarriedOntoAPurchaseChangesItsCostUntilItIsDeleted) {
     rebate.remove();
     EXPECT_EQ(count("COSTTRANS"), 0);
     EXPECT_THAT(rows(costs), ElementsAre("0|0"));
+}
+
+/// Counts, table by table, the statements that read whole rows of the data sets that follow a card's header.
+class DetailReads {
+public:
+    explicit DetailReads(const CardDriver& card) {
+        TfrmUpKartForm& form = card.card();
+        for (const TupQuery* query : form.all<TupQuery>()) {
+            if (query->master() == &form.qryMaster)
+                counts[GetOrgTblName(GetTableNameFromSQL(query->SQL)).toUpper()] = 0;
+        }
+        db().observeEmittedSql([this](const QString& sql) {
+            static const QRegularExpression table(R"re(FROM dbo\."(\w+)" AS _t1\b)re");
+            // Those that find the source lines of the links order them by position.
+            if (!sql.startsWith(R"(SELECT _t1."COMPANYID")") || sql.contains("ORDER BY 3"))
+                return;
+            QSet<QString> tables;
+            for (auto match = table.globalMatch(sql); match.hasNext();)
+                tables << match.next().captured(1);
+            for (const QString& name : tables) {
+                if (const auto known = counts.find(name); known != counts.end())
+                    ++*known;
+            }
+        });
+    }
+    DetailReads(const DetailReads&) = delete;
+    DetailReads& operator=(const DetailReads&) = delete;
+    ~DetailReads() { db().observeEmittedSql({}); }
+
+    int of(const QString& table) const { return counts.value(table, -1); }
+    QStringList readMoreThan(int times) const {
+        QStringList tables;
+        for (const auto& [name, count] : counts.asKeyValueRange()) {
+            if (count > times)
+                tables << QString("%1 %2 times").arg(name).arg(count);
+        }
+        return tables;
+    }
+
+private:
+    QMap<QString, int> counts;
+};
+
+TEST_F(Invoices, ANewOneIsWrittenWithoutReadingItsLinesAndIsReadOnceForItsVoucher) {
+    auto plain = draft(101, "120.001", {{"KALEM", 3}, {"DEFTER", 2}});
+    {
+        const DetailReads reads(plain);
+        plain.save();
+        EXPECT_EQ(reads.of("INVOICEITEM"), 0);
+        EXPECT_THAT(reads.readMoreThan(1), IsEmpty());
+    }
+    EXPECT_THAT(plain.lines({"CARDNO", "QUANTITY"}), ElementsAre("KALEM|3", "DEFTER|2"));
+
+    setDocumentType(101, {{"AUTOACC", true}});
+    whenShown("TfrmMuhFisTmp", [](Screen voucher) { voucher.click("BTNKaydet"); });
+    auto posted = draft(101, "120.001", {{"KALEM", 2}, {"KAGIT", 1}});
+    {
+        const DetailReads reads(posted);
+        posted.save();
+        EXPECT_EQ(reads.of("INVOICEITEM"), 1) << "to build the voucher from what is stored";
+        EXPECT_EQ(reads.of("DELIVERYTRANS"), 1);
+        EXPECT_THAT(reads.readMoreThan(1), IsEmpty());
+    }
+    EXPECT_FALSE(posted.editing());
+    EXPECT_TRUE(posted["ACCCHECK"].AsBoolean());
+    EXPECT_TRUE(posted.card().btnMuhKayitSil.Enabled);
+    EXPECT_THAT(voucherOf(101, idOf(posted)), UnorderedElementsAre("120.001 B 72", "600.001 A 60", "391.020 A 12"));
+    EXPECT_THAT(posted.lines({"CARDNO", "QUANTITY"}), ElementsAre("KALEM|2", "KAGIT|1"));
+    EXPECT_THAT(disagreementsInBooks(), IsEmpty());
+}
+
+TEST_F(Invoices, AChangedOneReadsItsStoredLinesOnceAndTheLinesDeletedOnTheScreenAreGone) {
+    auto invoice = sell("120.001", {{"KALEM", 3}, {"DEFTER", 2}, {"KALEM", 1, 12}});
+    invoice.change().clickCell("DBGDetail", 0, "QUANTITY").type("6\t");
+    answer(Yes).to("silinsin");
+    invoice.clickCell("DBGDetail", 1, "QUANTITY").press("Ctrl+Del");
+    {
+        const DetailReads reads(invoice);
+        invoice.save();
+        EXPECT_EQ(reads.of("INVOICEITEM"), 1) << "to delete what is stored";
+        EXPECT_THAT(reads.readMoreThan(1), IsEmpty());
+    }
+    EXPECT_FALSE(invoice.editing());
+    EXPECT_THAT(invoice.lines({"CARDNO", "QUANTITY", "PRICE"}), ElementsAre("KALEM|6|10,00", "KALEM|1|12,00"));
+    EXPECT_THAT(rows("SELECT STOCKID, QUANTITY FROM INVOICEITEM ORDER BY ITEMNO"), ElementsAre("41|6", "41|1"));
+    EXPECT_EQ(onHand("KALEM"), 93);
+    EXPECT_EQ(onHand("DEFTER"), 50);
+    EXPECT_EQ(balanceOf("120.001"), 86.4);
+    EXPECT_THAT(disagreementsInBooks(), IsEmpty());
 }
 
 TEST_F(Invoices, TheBuyerPricesTheGoodsForResale) {

@@ -12,6 +12,7 @@
 #include "core/session/connection.h"
 #include "core/session/session.h"
 #include "forms/base/form_ports.h"
+#include "forms/cards/kept_detail_rows.h"
 #include "forms/cards/typed_record.h"
 #include "forms/cards/user_fields.h"
 #include "forms/search/list_search.h"
@@ -260,7 +261,7 @@ void TfrmUpKartForm::qryMasterReOpen(int IdDeger) {
     }
 }
 
-void TfrmUpKartForm::readMaster(int key) {
+void TfrmUpKartForm::readMaster(int key, bool keepsDetails) {
     const Override reading(OnMasterReOpen, true);
     // A list may hold records of other periods.
     const DataSet* known = key != 0 && masterKey().AsInteger() == key ? &qryMaster
@@ -272,8 +273,19 @@ void TfrmUpKartForm::readMaster(int key) {
             qryMaster.ParamByName(name) = known ? FieldValueOrDefault(*known, name, ofLogOn) : ofLogOn;
     }
     qryMaster.ParamByName(MasterAutoIncName) = key == 0 ? Null : Value(key);
+    KeptDetailRows details(keepsDetails ? detailsAtRest(false) : std::vector<TupQuery*>{});
     qryMaster.Requery();
+    details.readChanged();
     OnAfterScroll(qryMaster);
+}
+
+std::vector<TupQuery*> TfrmUpKartForm::detailsAtRest(bool emptyOnly) {
+    std::vector<TupQuery*> details;
+    for (TupQuery* query : all<TupQuery>()) {
+        if (query->master() == &qryMaster && query->Active() && !query->editing() && (!emptyOnly || query->IsEmpty()))
+            details.push_back(query);
+    }
+    return details;
 }
 
 void TfrmUpKartForm::OnAfterScroll(DataSet& data) {

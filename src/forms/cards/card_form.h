@@ -245,7 +245,10 @@ private:
     void turnToDetailPage();
     int listKey() const;
     void showPublicPayer();
-    void readMaster(int key);
+    /// With `keepsDetails`, the queries that follow it are read again only when their parameters change.
+    void readMaster(int key, bool keepsDetails = false);
+    /// The open queries that follow `qryMaster` without an edit of their own; with `emptyOnly`, those without rows.
+    std::vector<TupQuery*> detailsAtRest(bool emptyOnly);
     void moveInList(bool forward, bool toTheEnd);
     void SetVoucherButtons();
     // card_list.cpp

@@ -15,6 +15,7 @@
 #include "forms/base/form_rules.h"
 #include "forms/base/record_checks.h"
 #include "forms/cards/card_form.h"
+#include "forms/cards/kept_detail_rows.h"
 #include "forms/cards/number_check.h"
 #include "forms/cards/table_procedures.h"
 #include "forms/cards/typed_record.h"
@@ -268,6 +269,8 @@ void TfrmUpKartForm::SetMasterAutoInc() {
     Field& key = masterKey();
     if (!qryMaster.editing() || key.AutoIncrement || (qryMaster.State() == dsEdit && key.AsInteger() > 0))
         return;
+    // Nothing is stored under the key of a new record yet, so its empty queries need not be read again for it.
+    const KeptDetailRows unread(qryMaster.State() == dsInsert ? detailsAtRest(true) : std::vector<TupQuery*>{});
     if (session().CompanyStartId < 1)
         key = GetMaxId(GetOrgTblName(MasterTblName), MasterAutoIncName);
     else

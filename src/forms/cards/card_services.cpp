@@ -68,7 +68,9 @@ void TfrmUpKartForm::MuhasebeEntSonu() {
     MasterListRun = true;
     if (!isDetailPageShown() && !TopluIslem)
         qryMasterListReOpen(key);
-    readMaster(key);
+    // Making or taking back a voucher changes the document's header alone, and its details have just been read for
+    // it.
+    readMaster(key, isDetailPageShown() && qryMaster.Active() && masterKey().AsInteger() == key);
     SetButtons();
 }
 

@@ -285,6 +285,8 @@ void TupQuery::dataChanged(DataObserver::Change change, Field* field) {
         return;
     const Values before = parameterValues();
     takeMasterValues();
+    if (KeepsRowsWithMaster)
+        return;
     const bool holdsWork = editing() || (rowWriter && rowWriter->hasBatch());
     if (parameterValues() != before || (change != DataObserver::Change::Values && !holdsWork))
         Requery();

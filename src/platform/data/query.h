@@ -33,6 +33,9 @@ public:
     TupQuery& detailOf(DataSet& master);
     void detachFromMaster();
     DataSet* master() const { return masterData; }
+    /// While true, the master's values become the parameters without a reading: for a caller who knows that the rows
+    /// held are those stored under the new values, such as none under the key of a record that is not stored yet.
+    bool KeepsRowsWithMaster = false;
 
     // Parameters keep their values, by name, when the text changes.
     QStringList ParamNames() const;

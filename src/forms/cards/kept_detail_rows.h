@@ -1,0 +1,25 @@
+#pragma once
+
+#include "platform/data/query.h"
+
+namespace kavrel {
+
+/// Until the end of the scope, the queries take their master's values as their parameters without reading their rows
+/// again: for when the caller knows that the rows they hold are still those stored.
+class KeptDetailRows {
+public:
+    explicit KeptDetailRows(std::vector<TupQuery*> queries);
+    KeptDetailRows(const KeptDetailRows&) = delete;
+    KeptDetailRows& operator=(const KeptDetailRows&) = delete;
+    ~KeptDetailRows();
+
+    /// Ends the scope early, and reads those queries whose parameters have changed since it began.
+    void readChanged();
+
+private:
+    void release();
+
+    std::vector<std::pair<TupQuery*, Values>> queries;
+};
+
+} // namespace kavrel
