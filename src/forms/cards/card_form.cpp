@@ -74,9 +74,12 @@ void TfrmUpKartForm::master(const MasterTable& table) {
 }
 
 void TfrmUpKartForm::prepareQueries() {
+    // The description of the whole table serves the text narrowed to one record too.
+    const QString table = "SELECT * FROM " + MasterTblName + " (NOLOCK)";
+    qryMaster.sql(table).describe();
     masterColumns_.clear();
-    for (const sql::Column& column : db().select("SELECT * FROM " + MasterTblName + " WHERE 0 = 1").columns)
-        masterColumns_ << column.name.toUpper();
+    for (const QString& column : qryMaster.columnNames())
+        masterColumns_ << column.toUpper();
 
     QStringList keys{"COMPANYID", "CPERIODID", MasterAutoIncName.toUpper()};
     keys.removeDuplicates();
@@ -85,7 +88,7 @@ void TfrmUpKartForm::prepareQueries() {
         if (masterColumns_.contains(key))
             conditions << key + " = :" + key;
     }
-    qryMaster.sql("SELECT * FROM " + MasterTblName + " (NOLOCK) WHERE " + allOf(conditions)).describe();
+    qryMaster.sql(table + " WHERE " + allOf(conditions)).describe();
 }
 
 TupMemoryData& TfrmUpKartForm::detail(const QString& name, const QString& sql) {

@@ -112,6 +112,22 @@ TEST_F(SlipForm, SavesHeaderAndLinesAndRewritesThemAfterAChange) {
     EXPECT_EQ(count("DELIVERY") + count("DELIVERYITEM") + count("USERSTCONN"), 0);
 }
 
+TEST_F(SlipForm, OpeningAsksForTheColumnsOfTheHeaderAndOfTheLinesOnce) {
+    QStringList sent;
+    db().observeEmittedSql([&](const QString& sql) { sent << sql; });
+    const CardDriver slip = openCard("frmPricedSlip", SalesDispatch);
+    db().observeEmittedSql({});
+
+    const auto descriptionsOf = [&](const QString& table) {
+        return std::ranges::count_if(sent, [&](const QString& sql) {
+            return sql.contains("dbo.\"" + table + "\" AS") &&
+                   (sql.endsWith("LIMIT 0::int8") || sql.contains("(0 = 1)"));
+        });
+    };
+    EXPECT_EQ(descriptionsOf("DELIVERY"), 1);
+    EXPECT_EQ(descriptionsOf("DELIVERYITEM"), 1);
+}
+
 TEST_F(SlipForm, AFailedSaveWritesNothingAndKeepsWhatWasTypedAndTheLock) {
     CardDriver slip = typeSlip();
     std::vector<int> saved;

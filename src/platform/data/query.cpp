@@ -138,6 +138,12 @@ sql::Outcome TupQuery::run(const QString& text) {
 void TupQuery::describe() {
     if (Active() || SQL == describedText || SQL.trimmed().isEmpty())
         return;
+    // A text that only narrows or orders the rows of the one described has its columns.
+    if (const QString part = columnsPart(SQL);
+        FieldCount() > 0 && !part.isEmpty() && part == columnsPart(describedText)) {
+        describedText = SQL;
+        return;
+    }
     bindColumns(firstResult(run(withoutRows(SQL)), *this).columns);
 }
 
@@ -167,7 +173,8 @@ void TupQuery::load() {
 std::vector<Field*> TupQuery::bindColumns(const std::vector<sql::Column>& columns) {
     for (Field* field : Fields())
         field->BaseTable.clear();
-    const std::vector<Field*> bound = useColumns(distinctNames(columns));
+    columnNames_ = distinctNames(columns);
+    const std::vector<Field*> bound = useColumns(columnNames_);
     for (size_t place = 0; place < columns.size(); ++place) {
         const sql::Column& column = columns[place];
         Field& field = *bound[place];

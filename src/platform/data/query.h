@@ -59,7 +59,11 @@ public:
     /// Runs the text as a command and answers the rows affected.
     int ExecSQL();
 
+    /// Reads the columns of a closed query, unless those of the last description serve: its text has changed only
+    /// in its WHERE or ORDER BY, or not at all.
     void describe() override;
+    /// Of the last description or opening, in their order.
+    const QStringList& columnNames() const { return columnNames_; }
 
     /// The table that takes the changes. When empty, the one that most of the columns come from.
     QString UpdateTable;
@@ -103,6 +107,7 @@ private:
     mutable QString scannedText;
     mutable QStringList scannedNames;
     QString describedText;
+    QStringList columnNames_;
     std::unique_ptr<RowWriter> rowWriter;
 };
 

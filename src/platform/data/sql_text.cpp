@@ -3,6 +3,7 @@
 #include "platform/data/query.h"
 
 #include <QRegularExpression>
+#include <QSet>
 
 namespace kavrel {
 namespace {
@@ -16,18 +17,56 @@ QRegularExpressionMatch firstTable(const QString& text) {
     return from < 0 ? QRegularExpressionMatch() : table.match(text, from);
 }
 
-} // namespace
-
-qsizetype findKeyword(const QString& text, QStringView keyword, qsizetype from) {
+/// Calls `visit` with each word outside brackets, texts and comments, and where it stands, until it answers false.
+template <class Visit>
+void visitOutermostWords(const QString& text, qsizetype from, Visit visit) {
     static const QRegularExpression token(R"('[^']*'|"[^"]*"|\[[^\]]*\]|--[^\r\n]*|/\*[\s\S]*?\*/|[\w@#:.]+|[()])");
     int depth = 0;
     for (const auto& match : token.globalMatch(text, from)) {
         const QStringView word = match.capturedView();
         depth += (word == u"(") - (word == u")");
-        if (depth == 0 && word.compare(keyword, Qt::CaseInsensitive) == 0)
-            return match.capturedStart();
+        if (depth == 0 && word != u")" && !visit(word, match.capturedStart()))
+            return;
     }
-    return -1;
+}
+
+/// Words that give a SELECT other columns, or begin another statement of the batch.
+bool changesColumns(QStringView word) {
+    static const QSet<QString> words{"UNION",  "EXCEPT",  "INTERSECT", "GROUP",   "HAVING", "INTO",   "FOR",
+                                     "OPTION", "COMPUTE", "SELECT",    "INSERT",  "UPDATE", "DELETE", "MERGE",
+                                     "EXEC",   "EXECUTE", "DECLARE",   "SET",     "IF",     "WHILE",  "BEGIN",
+                                     "RETURN", "PRINT",   "TRUNCATE",  "DROP",    "CREATE", "ALTER",  "RAISERROR",
+                                     "THROW",  "WAITFOR", "COMMIT",    "ROLLBACK"};
+    return word.size() <= 9 && words.contains(word.toString().toUpper());
+}
+
+} // namespace
+
+qsizetype findKeyword(const QString& text, QStringView keyword, qsizetype from) {
+    qsizetype found = -1;
+    visitOutermostWords(text, from, [&](QStringView word, qsizetype place) {
+        if (word.compare(keyword, Qt::CaseInsensitive) != 0)
+            return true;
+        found = place;
+        return false;
+    });
+    return found;
+}
+
+QString columnsPart(const QString& text) {
+    bool first = true, plain = true;
+    qsizetype end = -1;
+    visitOutermostWords(text, 0, [&](QStringView word, qsizetype place) {
+        if (std::exchange(first, false))
+            plain = word.compare(u"SELECT", Qt::CaseInsensitive) == 0;
+        else if (changesColumns(word))
+            plain = false;
+        else if (end < 0 &&
+                 (word.compare(u"WHERE", Qt::CaseInsensitive) == 0 || word.compare(u"ORDER", Qt::CaseInsensitive) == 0))
+            end = place;
+        return plain;
+    });
+    return plain && !first ? text.left(end).simplified() : QString();
 }
 
 QString withoutRows(const QString& text) {

@@ -11,6 +11,10 @@ qsizetype findKeyword(const QString& text, QStringView keyword, qsizetype from =
 /// The text changed to give its columns and no rows, where a plain SELECT allows that; otherwise as it is.
 QString withoutRows(const QString& text);
 
+/// What decides the columns of a plain SELECT: its text before WHERE and ORDER BY, in single spaces. Two texts with
+/// the same one differ only in which rows they give and in what order. Empty for any other kind of text.
+QString columnsPart(const QString& text);
+
 /// The name by which the text refers to the first table after FROM: its alias, or else its own name.
 QString firstTableAlias(const QString& text);
 

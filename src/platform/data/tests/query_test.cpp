@@ -1,6 +1,7 @@
 #include "platform/data/change_log.h"
 #include "platform/data/database.h"
 #include "platform/data/query.h"
+#include "platform/data/sql_text.h"
 #include "tests/support/database/test_database.h"
 
 namespace kavrel {
@@ -135,6 +136,26 @@ TEST_F(Query, KeepsItsFieldsWhileClosedAndOverAnotherText) {
     EXPECT_EQ(name.AsString(), "Ana");
 }
 
+TEST_F(Query, ADescriptionServesTheTextsThatOnlyNarrowOrOrderItsRows) {
+    TupQuery query;
+    const auto statementsOfDescribing = [&](const QString& text) {
+        const qint64 before = db().statementCount();
+        query.sql(text).describe();
+        return db().statementCount() - before;
+    };
+    EXPECT_EQ(statementsOfDescribing("SELECT * FROM DEPOT (NOLOCK)"), 1);
+    EXPECT_EQ(statementsOfDescribing("SELECT * FROM DEPOT (NOLOCK) WHERE DEPOTID = :ID ORDER BY NAME"), 0);
+    EXPECT_EQ(query.columnNames(), QStringList({"DEPOTID", "NAME", "RENT", "USERPASSWORD"}));
+    EXPECT_EQ(query.open(2)["NAME"].AsString(), "Yedek");
+    query.Close();
+
+    EXPECT_EQ(statementsOfDescribing("SELECT NAME FROM DEPOT (NOLOCK) WHERE DEPOTID = :ID"), 1);
+    EXPECT_FALSE(query.has("RENT"));
+    EXPECT_EQ(statementsOfDescribing("SELECT * FROM SHELF WHERE DEPOTID = :ID"), 1);
+    EXPECT_EQ(query["SHELFNO"].DataType, ftInteger);
+    EXPECT_EQ(statementsOfDescribing("SELECT * FROM SHELF WHERE DEPOTID = :ID UNION SELECT * FROM SHELF"), 1);
+}
+
 TEST_F(Query, ALostConnectionIsClosedAndAnnouncedOnlyWhenAsked) {
     int lost = 0;
     const auto watch = connectionLostEvent() += [&] { ++lost; };
@@ -151,6 +172,26 @@ TEST_F(Query, ALostConnectionIsClosedAndAnnouncedOnlyWhenAsked) {
         EXPECT_EQ(std::pair(told, lost), std::pair(int(autoDisconnect), int(autoDisconnect))) << autoDisconnect;
     }
     connectionLostEvent() -= watch;
+}
+
+TEST(ColumnsOfAStatement, AreDecidedBeforeItsWhereAndOrder) {
+    const std::pair<const char*, const char*> cases[] = {
+        {"SELECT * FROM VE_DEPOT (NOLOCK) WHERE COMPANYID = :CI\n ORDER BY 2", "SELECT * FROM VE_DEPOT (NOLOCK)"},
+        {"select D.*,\n  S.NAME from DEPOT D join SHELF S on S.DEPOTID = D.DEPOTID order by 1",
+         "select D.*, S.NAME from DEPOT D join SHELF S on S.DEPOTID = D.DEPOTID"},
+        {"SELECT TOP 200 * FROM DEPOT WHERE NAME IN (SELECT NAME FROM SHELF) AND NAME <> 'UNION'",
+         "SELECT TOP 200 * FROM DEPOT"},
+        {"SELECT * FROM DEPOT", "SELECT * FROM DEPOT"},
+        {"SELECT * FROM DEPOT WHERE 1 = 1 UNION SELECT * FROM DEPOT", ""},
+        {"SELECT DEPOTID, COUNT(*) FROM SHELF WHERE NAME > '' GROUP BY DEPOTID", ""},
+        {"SELECT * INTO #COPY FROM DEPOT", ""},
+        {"SELECT * FROM DEPOT WHERE DEPOTID = 1 DELETE FROM DEPOT", ""},
+        {"WITH D AS (SELECT * FROM DEPOT) SELECT * FROM D", ""},
+        {"EXEC SP_DEPOTS", ""},
+        {"", ""},
+    };
+    for (const auto& [text, part] : cases)
+        EXPECT_EQ(columnsPart(text), part) << text;
 }
 
 TEST(TableOfAStatement, IsTheFirstAfterFrom) {
