@@ -284,7 +284,12 @@ public:
                 return false;
             }
         }
-        return told.contains("editing");
+        if (told.contains("editing"))
+            return true;
+        // A refusal ends it; what it was told follows.
+        program.waitForFinished();
+        told += program.readAll();
+        return false;
     }
 
     /// What it said on its standard error.
