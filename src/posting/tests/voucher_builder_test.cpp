@@ -203,8 +203,9 @@ TEST_F(Vouchers, EachReviewShowsItsOwnVoucherAndAClosedOneLeavesNothing) {
     EXPECT_EQ(count("ACCRECEIPT") + count("ACCRECEIPTITEM") + count("INVOICE", "ACCCHECK = 1"), 0);
 
     whenShown("TfrmMuhFisTmp", [](Screen window) {
-        EXPECT_THAT(window.rows({}, {"ACCNO", "DEBIT", "CREDIT"}),
-                    ElementsAre("120.001|120,00|0,00", "600.001|0,00|100,00", "391.020|0,00|20,00"));
+        EXPECT_THAT(
+            window.rows({}, {"ACCNO", "DEBIT", "CREDIT", "ACTNO", "ACTNAME"}),
+            ElementsAre("120.001|120,00|0,00|120.001|Akın Kırtasiye", "600.001|0,00|100,00||", "391.020|0,00|20,00||"));
         EXPECT_EQ(window.text("DEBIT") + "|" + window.text("REMAINDER"), "120,00|0,00");
         window.click("BTNKaydet");
     });

@@ -1,5 +1,6 @@
 #include "posting/vouchers/voucher_window.h"
 
+#include "core/components/db_routines.h"
 #include "core/data/conditions.h"
 #include "core/data/queries.h"
 #include "core/lookups/lookup_fields.h"
@@ -161,9 +162,11 @@ private:
     }
 
     static void addCardOf(std::vector<std::pair<QString, Value>>& values, const QString& card, int id) {
-        if (id > 0)
-            for (const QString& column : {card + "NO", card + "NAME"})
-                values.emplace_back(column, GetCompanyFieldValue(card, column, card + "ID", id));
+        if (id <= 0)
+            return;
+        const Values found =
+            DBLookupValues(card, card + "NO, " + card + "NAME", "COMPANYID;" + card + "ID", {session().CompanyId, id});
+        values.insert(values.end(), {{card + "NO", found[0].toString()}, {card + "NAME", found[1].toString()}});
     }
 
     void store() {
