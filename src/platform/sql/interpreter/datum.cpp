@@ -115,8 +115,11 @@ Datum Datum::of(const Value& value) {
     case Value::Kind::Text: {
         const QString& text = *value.getIf<QString>();
         // PostgreSQL cannot hold a zero character.
+        QByteArray bytes = text.toUtf8();
+        if (bytes.contains('\0'))
+            bytes.replace('\0', "");
         return {{TypeKind::NVarChar, text.size() <= longestNVarChar ? longestNVarChar : Type::unlimited},
-                text.toUtf8().replace('\0', "")};
+                std::move(bytes)};
     }
     case Value::Kind::DateTime:
         return {{TypeKind::DateTime}, value.toString().toLatin1()};

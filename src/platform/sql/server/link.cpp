@@ -110,7 +110,7 @@ Rows Link::exchange(const QByteArray& sql, const Arguments& arguments) {
         values.push_back(argument.text ? argument.text->constData() : nullptr);
         types.push_back(argument.type);
     }
-    const QByteArray name = preparedName(sql, types);
+    const auto [name, isNew] = preparedName(sql, types);
     const int count = static_cast<int>(arguments.size());
 
     PGconn* server = connection.get();
@@ -124,6 +124,9 @@ Rows Link::exchange(const QByteArray& sql, const Arguments& arguments) {
         PQsendQueryPrepared(server, releaseGuard, 0, nullptr, nullptr, nullptr, 0);
     if (guardSteps > 0)
         PQsendQueryPrepared(server, setGuard, 0, nullptr, nullptr, nullptr, 0);
+    // Behind the guard, because a statement that cannot be prepared ends the transaction too.
+    if (isNew)
+        PQsendPrepare(server, name, sql, count, types.data());
     const bool accepted = name.isEmpty()
                               ? PQsendQueryParams(server, sql, count, types.data(), values.data(), nullptr, nullptr, 0)
                               : PQsendQueryPrepared(server, name, count, values.data(), nullptr, nullptr, 0);
@@ -131,15 +134,18 @@ Rows Link::exchange(const QByteArray& sql, const Arguments& arguments) {
     int succeeded = 0;
     Rows answer = finishPipeline(server, succeeded);
     // Returning to an older guard would silently undo earlier statements, so then the whole transaction goes.
+    const int stepsBefore = guardSteps + begins;
     if (guardSteps > 0)
-        guard = succeeded >= guardSteps + begins ? Guard::Current : Guard::Absent;
+        guard = succeeded >= stepsBefore ? Guard::Current : Guard::Absent;
+    if (isNew && succeeded > stepsBefore)
+        prepared.insert(sql, {name, types});
     return checked(accepted ? std::move(answer) : Rows());
 }
 
-/// Empty when the statement is met for the first time.
-QByteArray Link::preparedName(const QByteArray& sql, const std::vector<unsigned>& types) {
+/// Empty when the statement is met for the first time; new when it is to be prepared now.
+Link::Preparation Link::preparedName(const QByteArray& sql, const std::vector<unsigned>& types) {
     if (const auto known = prepared.constFind(sql); known != prepared.cend() && known->types == types)
-        return known->name;
+        return {known->name};
 
     const size_t hash = qHash(sql);
     if (!seenOnce.contains(hash)) {
@@ -148,22 +154,21 @@ QByteArray Link::preparedName(const QByteArray& sql, const std::vector<unsigned>
         seenOnce.insert(hash);
         return {};
     }
-    renewGuard();
     if (preparedCount >= mostPrepared) {
+        renewGuard();
         command("DEALLOCATE ALL");
         forgetPrepared();
     }
-    const QByteArray name = "s" + QByteArray::number(++preparedCount);
-    checked(Rows(PQprepare(connection.get(), name, sql, static_cast<int>(types.size()), types.data())));
-    prepared.insert(sql, {name, types});
-    return name;
+    return {"s" + QByteArray::number(++preparedCount), true};
 }
 
 void Link::forgetPrepared() {
     prepared.clear();
     preparedCount = 0;
-    for (const char* sql : {beginTransaction, setGuard, releaseGuard})
+    for (const char* sql : {beginTransaction, setGuard, releaseGuard}) {
+        ++sent;
         checked(Rows(PQprepare(connection.get(), sql, sql, 0, nullptr)));
+    }
 }
 
 Rows Link::command(const QByteArray& sql) {
@@ -215,12 +220,16 @@ void Link::keepChanges() {
 void Link::recover() {
     if (!inTransaction())
         return;
-    if (guard == Guard::Absent || failed(Rows(PQexec(connection.get(), "ROLLBACK TO guard")))) {
-        PQclear(PQexec(connection.get(), "ROLLBACK"));
-        guard = Guard::Absent;
-    } else {
-        guard = Guard::Current;
+    ++sent;
+    if (guard != Guard::Absent) {
+        if (!failed(Rows(PQexec(connection.get(), "ROLLBACK TO guard")))) {
+            guard = Guard::Current;
+            return;
+        }
+        ++sent;
     }
+    PQclear(PQexec(connection.get(), "ROLLBACK"));
+    guard = Guard::Absent;
 }
 
 void Link::atomically(const std::function<void()>& work) {
@@ -322,11 +331,35 @@ int Link::processId() const { return PQbackendPID(connection.get()); }
 
 QString quotedIdentifier(const QString& name) { return '"' + QString(name).replace('"', "\"\"") + '"'; }
 
+/// Written in one go, because the rows of a long document are many thousand elements.
 QByteArray arrayText(const std::vector<Cell>& elements) {
-    QByteArrayList texts;
-    for (Cell element : elements)
-        texts << (element ? '"' + element->replace('\\', "\\\\").replace('"', "\\\"") + '"' : QByteArray("NULL"));
-    return '{' + texts.join(',') + '}';
+    qsizetype size = 2;
+    for (const Cell& element : elements)
+        size += element ? element->size() + 3 : 5;
+    QByteArray text;
+    text.reserve(size);
+    text += '{';
+    for (const Cell& element : elements) {
+        if (text.size() > 1)
+            text += ',';
+        if (!element) {
+            text += "NULL";
+            continue;
+        }
+        text += '"';
+        const auto isSpecial = [](char c) { return c == '\\' || c == '"'; };
+        for (auto next = element->cbegin(), end = element->cend(); next != end;) {
+            const auto special = std::find_if(next, end, isSpecial);
+            text.append(next, special - next);
+            if (special == end)
+                break;
+            text += '\\';
+            text += *special;
+            next = special + 1;
+        }
+        text += '"';
+    }
+    return text += '}';
 }
 
 QString arrayText(const QStringList& elements) {

@@ -64,7 +64,7 @@ public:
     void close() { connection.reset(); }
     bool isOpen() const;
     int processId() const;
-    qint64 statementCount() const { return sent; }
+    qint64 statementCount() const { return sent; } ///< exchanges with the server, each one round trip
 
 private:
     /// The savepoint that a failed statement returns to.
@@ -77,7 +77,11 @@ private:
 
     Rows run(const QByteArray& sql, const Arguments& arguments);
     Rows exchange(const QByteArray& sql, const Arguments& arguments);
-    QByteArray preparedName(const QByteArray& sql, const std::vector<unsigned>& types);
+    struct Preparation {
+        QByteArray name;
+        bool isNew = false;
+    };
+    Preparation preparedName(const QByteArray& sql, const std::vector<unsigned>& types);
     void forgetPrepared();
     Rows command(const QByteArray& sql);
     void requireOpen() const;

@@ -169,7 +169,7 @@ TEST_F(Connections, AFailedStatementUndoesOnlyItselfAndTheTransactionGoesOn) {
     Transaction save(db);
     const SqlError first = errorOf([&] { db.execute("INSERT T VALUES (1, 'a'), (2, 'uzun metin')"); });
     EXPECT_EQ(std::tie(first.number, first.kind), std::tuple(8152, Kind::Truncation));
-    EXPECT_EQ(db.statementCount() - before, 1);
+    EXPECT_EQ(db.statementCount() - before, 2) << "BEGIN, the savepoint and the INSERT, then back to the savepoint";
     db.execute("INSERT T VALUES (1, 'a')");
     const SqlError twice = errorOf([&] { db.execute("UPDATE T SET NAME = 'b' INSERT T VALUES (3, 'c'), (1, 'x')"); });
     EXPECT_EQ(twice.number, 2627);
@@ -204,6 +204,28 @@ TEST_F(Connections, ALostConnectionInTheMiddleOfAnExchange) {
     EXPECT_EQ(failureOf([&] { lost.commit(); }), Kind::ConnectionLost);
     db.open(db.address());
     EXPECT_EQ(db.scalar("SELECT COUNT(*) FROM T"), 0);
+}
+
+// A statement met for the second time is prepared in the same exchange, behind its savepoint.
+TEST_F(Connections, AStatementIsPreparedOnItsWay) {
+    Link link(database.address());
+    const qint64 opening = link.statementCount();
+    link.begin();
+    const QByteArray adding = "SELECT $1::int4 + 1";
+    for (int time = 0; time < 3; ++time)
+        EXPECT_EQ(link.read(adding, {qint64(time)}).integer(0), time + 1);
+    const QByteArray missing = "SELECT * FROM dbo.\"MISSING\"";
+    for (int time = 0; time < 3; ++time)
+        EXPECT_EQ(failureOf([&] { link.read(missing); }), Kind::UnknownObject);
+    EXPECT_TRUE(link.inTransaction());
+    const auto preparedAs = [&](const QByteArray& sql) {
+        return link.read("SELECT count(*) FROM pg_prepared_statements WHERE statement = $1", {QString(sql)}).integer(0);
+    };
+    EXPECT_EQ(preparedAs(adding), 1);
+    EXPECT_EQ(preparedAs(missing), 0);
+    // One exchange for each statement, and one to return to the guard after each failure.
+    EXPECT_EQ(link.statementCount() - opening, 11);
+    link.commit();
 }
 
 TEST_F(Connections, BackupAndRestore) {
