@@ -19,13 +19,12 @@ struct LogRow {
     QString text;
 };
 
-void write(const LogRow& row) {
+Values valuesOf(const LogRow& row) {
     constexpr int LongestTableName = 50;
-    db().execute(
-        "INSERT INTO LOGS (COMPANYID, RECEIPTID, ITEMNO, TAG, TRANSDATE, ID, USERID, PC, TABLENAME, ACTION, TRANS) "
-        "VALUES (:COMPANYID, :RECEIPTID, :ITEMNO, :TAG, :TRANSDATE, :ID, :USERID, :PC, :TABLENAME, :ACTION, :TRANS)",
-        session().CompanyId, row.recordId, row.itemNo, row.formCode, ServerNow(), row.id, session().UserId,
-        GetComputerName(), row.table.left(LongestTableName), row.action, row.text);
+    return {session().CompanyId, row.recordId,      row.itemNo,
+            row.formCode,        ServerNow(),       row.id,
+            session().UserId,    GetComputerName(), row.table.left(LongestTableName),
+            row.action,          row.text};
 }
 
 QString differences(const DataSet& now, const DataSet& before, int row) {
@@ -55,6 +54,7 @@ void AddLog(int VReceiptId, DataSet& Kaynak, DataSet& Hedef, const QString& VTra
                .id = InTransaction() && upUtils() ? upUtils()->VTransactionInfo : QString(),
                .table = query ? GetTableNameFromSQL(query->SQL) : QString(),
                .action = "Update"};
+    std::vector<Values> rows;
     Kaynak.forEach([&] {
         Values key;
         for (const QString& name : keys)
@@ -63,19 +63,20 @@ void AddLog(int VReceiptId, DataSet& Kaynak, DataSet& Hedef, const QString& VTra
         log.text = VTrans + (row >= 0 ? differences(Kaynak, Hedef, row) : QString());
         log.itemNo = row >= 0 && Hedef.has("ITEMNO") ? Hedef.valueAt(row, Hedef["ITEMNO"]) : Null;
         if (!log.text.isEmpty())
-            write(log);
+            rows.push_back(valuesOf(log));
     });
+    writeChangeLogRows(db(), rows);
 }
 
 void AddReportLog(const Component& senderForm, int reportID, const QString& reportName, ReportChange change,
                   const QString& description) {
     static const QStringList Actions{"", "New Report", "Changed Report Name", "Changed Report Design",
                                      "Changed Report Name and Design"};
-    write({.formCode = senderForm.Tag,
-           .recordId = reportID,
-           .table = reportName,
-           .action = Actions.value(int(change)),
-           .text = description});
+    writeChangeLogRows(db(), {valuesOf({.formCode = senderForm.Tag,
+                                        .recordId = reportID,
+                                        .table = reportName,
+                                        .action = Actions.value(int(change)),
+                                        .text = description})});
 }
 
 } // namespace kavrel

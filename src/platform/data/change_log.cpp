@@ -5,6 +5,8 @@
 #include <QRegularExpression>
 #include <QSysInfo>
 
+#include <memory>
+
 namespace kavrel {
 namespace {
 
@@ -45,6 +47,60 @@ QString changeText(const TupQuery& query, bool isDelete) {
             text += field == query.Fields().back() ? line : line + '\r';
     }
     return text;
+}
+
+const QStringList logColumns{"COMPANYID", "RECEIPTID", "ITEMNO",    "TAG",    "TRANSDATE", "ID",
+                             "USERID",    "PC",        "TABLENAME", "ACTION", "TRANS"};
+const QString insertLogRow =
+    "INSERT INTO LOGS (COMPANYID, RECEIPTID, ITEMNO, TAG, TRANSDATE, ID, USERID, PC, TABLENAME, ACTION, TRANS) "
+    "VALUES (:COMPANYID, :RECEIPTID, :ITEMNO, :TAG, :TRANSDATE, :ID, :USERID, :PC, :TABLENAME, :ACTION, :TRANS)";
+
+/// The log never stops the user's work, unless that work has lost its transaction.
+void writeTolerating(const std::function<void()>& write) {
+    try {
+        write();
+    } catch (const SqlError& error) {
+        if (error.kind == SqlError::Kind::Deadlock || error.kind == SqlError::Kind::ConnectionLost)
+            throw;
+    }
+}
+
+/// The rows that a transaction's queries log one after another wait for its next statement, and then go together.
+struct WaitingRows {
+    sql::Connection* connection = nullptr;
+    std::vector<Values> rows;
+};
+
+thread_local std::weak_ptr<WaitingRows> waitingRows;
+
+void writeWaiting(const WaitingRows& waiting) {
+    if (waiting.rows.size() > 1) {
+        bool written = false;
+        writeTolerating([&] {
+            waiting.connection->insertRows("LOGS", logColumns, waiting.rows);
+            written = true;
+        });
+        if (written)
+            return;
+    }
+    for (const Values& row : waiting.rows)
+        writeTolerating([&] { waiting.connection->run(insertLogRow, row); });
+}
+
+void writeLogRow(sql::Connection& connection, Values row) {
+    if (connection.transactionCount() == 0)
+        return writeTolerating([&] { connection.run(insertLogRow, row); });
+    auto waiting = waitingRows.lock();
+    if (!waiting || waiting->connection != &connection) {
+        waiting = std::make_shared<WaitingRows>(WaitingRows{.connection = &connection});
+        waitingRows = waiting;
+        connection.beforeNextStatement([waiting] {
+            if (waitingRows.lock() == waiting)
+                waitingRows.reset();
+            writeWaiting(*waiting);
+        });
+    }
+    waiting->rows.push_back(std::move(row));
 }
 
 const Field* recordIdField(const TupQuery& query) {
@@ -91,22 +147,28 @@ void WriteChangeLog(TupQuery& query, bool isDelete) {
 
     const Field* id = recordIdField(query);
     const Field* itemNo = query.FindField("ITEMNO");
-    try {
-        query.connection().execute(
-            "INSERT INTO LOGS (COMPANYID, RECEIPTID, ITEMNO, TAG, TRANSDATE, ID, USERID, PC, TABLENAME, ACTION, TRANS) "
-            "VALUES (:COMPANYID, :RECEIPTID, :ITEMNO, :TAG, :TRANSDATE, :ID, :USERID, :PC, :TABLENAME, :ACTION, :TRANS)",
-            upUtils()->VCompanyId, id ? id->value() : Null, itemNo ? Value(itemNo->AsInteger()) : Null,
-            query.Owner()->Tag, QDateTime::currentDateTime(), id ? Value(id->FieldName()) : Null, upUtils()->VUserId,
-            GetComputerName(), GetTableNameFromSQL(query.SQL),
-            isDelete                  ? "Delete"
-            : query.State() == dsEdit ? "Update"
-                                      : "Insert",
-            query.Name + '\r' + changes);
-    } catch (const SqlError& error) {
-        // The log never stops the user's work, unless that work has lost its transaction.
-        if (error.kind == SqlError::Kind::Deadlock || error.kind == SqlError::Kind::ConnectionLost)
-            throw;
+    writeLogRow(query.connection(),
+                {upUtils()->VCompanyId, id ? id->value() : Null, itemNo ? Value(itemNo->AsInteger()) : Null,
+                 query.Owner()->Tag, QDateTime::currentDateTime(), id ? Value(id->FieldName()) : Null,
+                 upUtils()->VUserId, GetComputerName(), GetTableNameFromSQL(query.SQL),
+                 isDelete                  ? "Delete"
+                 : query.State() == dsEdit ? "Update"
+                                           : "Insert",
+                 query.Name + '\r' + changes});
+}
+
+void writeChangeLogRows(sql::Connection& connection, const std::vector<Values>& rows) {
+    if (rows.size() > 1) {
+        try {
+            return connection.insertRows("LOGS", logColumns, rows);
+        } catch (const SqlError& error) {
+            if (error.kind == SqlError::Kind::Deadlock || error.kind == SqlError::Kind::ConnectionLost)
+                throw;
+        }
     }
+    // Row by row, so that the rows before a faulty one are written and its fault is raised.
+    for (const Values& row : rows)
+        connection.run(insertLogRow, row);
 }
 
 } // namespace kavrel

@@ -1,13 +1,18 @@
 #pragma once
 
+#include "platform/sql/value.h"
+
 #include <QString>
 #include <optional>
 
 namespace kavrel {
 
+namespace sql {
+class Connection;
+}
+
 class Field;
 class TupQuery;
-class Value;
 
 /// Who is logged on, for the change log.
 struct TupUtils {
@@ -29,7 +34,12 @@ bool holdsSecret(const Field& field);
 /// The log's line for a field that held `former`; empty when it is unchanged, or is not logged.
 QString changeEntry(const Field& field, const Value& former);
 
-/// Writes the pending post, or the delete, of the query's current record into `LOGS`.
+/// Writes the pending post, or the delete, of the query's current record into `LOGS`. Inside a transaction the row
+/// reaches the server with the transaction's next statement, together with the rows logged just before it.
 void WriteChangeLog(TupQuery& query, bool isDelete);
+
+/// Rows of `LOGS`, each with the values of COMPANYID, RECEIPTID, ITEMNO, TAG, TRANSDATE, ID, USERID, PC, TABLENAME,
+/// ACTION and TRANS, in one statement. A fault is raised, and the rows before the faulty one are written.
+void writeChangeLogRows(sql::Connection& connection, const std::vector<Values>& rows);
 
 } // namespace kavrel

@@ -38,6 +38,24 @@ public:
     Address lastAddress;
     int timeoutSeconds = 0;
     qint64 earlierStatements = 0;
+
+    /// The application locks that the open transaction holds already, and that transaction's serial.
+    QSet<QString> heldLocks;
+    qint64 locksOfTransaction = -1;
+
+    /// What `beforeNextStatement` holds back, and the serial of its transaction.
+    std::vector<std::function<void()>> deferred;
+    qint64 deferredIn = -1;
+
+    void sendDeferred() {
+        if (deferred.empty())
+            return;
+        const auto work = std::exchange(deferred, {});
+        if (!interpreter || interpreter->transactionCount() == 0 || interpreter->transactionSerial() != deferredIn)
+            return;
+        for (const auto& each : work)
+            each();
+    }
 };
 
 int Result::indexOf(QAnyStringView name) const {
@@ -75,12 +93,15 @@ void Connection::open(const Address& address) {
     const Address wanted = address; // it may be our own
     close();
     session->lastAddress = wanted;
+    session->heldLocks.clear();
+    session->deferred.clear();
     session->interpreter = std::make_unique<Interpreter>(wanted);
     if (session->timeoutSeconds != 0)
         session->interpreter->setCommandTimeout(session->timeoutSeconds);
 }
 
 void Connection::close() {
+    session->deferred.clear();
     session->earlierStatements = statementCount();
     session->lastAddress = address();
     session->interpreter.reset();
@@ -99,6 +120,7 @@ Outcome Connection::run(const QString& text, const Values& parameters) {
 }
 
 void Connection::runInto(Outcome& outcome, const QString& text, const Values& parameters) {
+    session->sendDeferred();
     session->opened().run(outcome, text, parameters);
 }
 
@@ -110,9 +132,20 @@ void Connection::insertRows(const QString& table, const QStringList& columns, co
     QStringList names;
     for (const QString& column : columns)
         names << bracketed(column);
+    session->sendDeferred();
     Outcome outcome;
     session->opened().run(outcome, "INSERT INTO " + table + " (" + names.join(", ") + ") SELECT * FROM @rows", {},
                           relationOfValues(rows, static_cast<int>(columns.size())));
+}
+
+void Connection::beforeNextStatement(std::function<void()> work) {
+    if (transactionCount() == 0)
+        return work();
+    const qint64 serial = session->interpreter->transactionSerial();
+    if (session->deferredIn != serial)
+        session->deferred.clear();
+    session->deferredIn = serial;
+    session->deferred.push_back(std::move(work));
 }
 
 std::shared_ptr<const TableInfo> Connection::tableInfo(const QString& name) {
@@ -123,7 +156,18 @@ std::shared_ptr<const TableInfo> Connection::tableInfo(const QString& name) {
 }
 
 void Connection::lockUntilCommit(const QString& resource) {
+    // The server keeps a transaction's lock until the transaction ends, so it is asked for each lock once.
+    const Interpreter& interpreter = session->opened();
+    const bool inTransaction = interpreter.transactionCount() > 0;
+    if (inTransaction && session->locksOfTransaction != interpreter.transactionSerial()) {
+        session->heldLocks.clear();
+        session->locksOfTransaction = interpreter.transactionSerial();
+    }
+    if (inTransaction && session->heldLocks.contains(resource))
+        return;
     execute("EXEC sp_getapplock :RESOURCE, 'Exclusive'", resource);
+    if (inTransaction && transactionCount() > 0)
+        session->heldLocks.insert(resource);
 }
 
 void Connection::doomTransaction(const QString& reason) {
@@ -171,8 +215,10 @@ bool Transaction::isOpen() const {
 
 Transaction::~Transaction() {
     try {
-        if (!finished && isOpen())
+        if (!finished && isOpen()) {
+            connection.session->deferred.clear();
             connection.session->interpreter->rollBack();
+        }
     } catch (const SqlError&) {
         // The connection is lost, and the transaction with it.
     }
@@ -182,6 +228,7 @@ void Transaction::commit() {
     finished = true;
     if (connection.isOpen() && !isOpen())
         throw numberedError(3902, "The transaction cannot be committed, because it was rolled back.");
+    connection.session->sendDeferred();
     connection.session->opened().commit();
 }
 

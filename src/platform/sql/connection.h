@@ -124,6 +124,11 @@ public:
     /// Inserts many rows into one table, with few statements.
     void insertRows(const QString& table, const QStringList& columns, const std::vector<Values>& rows);
 
+    /// Has `work` done just before the next statement that this connection sends or commits, inside the transaction
+    /// that is open now, so that writes which follow one another can go together. When that transaction ends first,
+    /// the work is dropped. Outside a transaction it is done at once.
+    void beforeNextStatement(std::function<void()> work);
+
     /// The definition of a table, from the cached catalogue; null when there is no such table.
     std::shared_ptr<const TableInfo> tableInfo(const QString& name);
 

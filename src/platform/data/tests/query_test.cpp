@@ -225,5 +225,67 @@ TEST_F(Query, LogsTheChangesOfAFormButNoPassword) {
                   "='6'\r");
 }
 
+TEST_F(Query, LogsTheRowsOfATransactionTogetherAsTheyWouldBeOneByOne) {
+    db().execute(R"(CREATE TABLE LOGS (COMPANYID INT, RECEIPTID INT, ITEMNO INT, TAG INT, TRANSDATE DATETIME,
+                    ID NVARCHAR(50), USERID INT, PC NVARCHAR(50), TABLENAME NVARCHAR(50), ACTION NVARCHAR(100),
+                    TRANS NTEXT, IDY INT IDENTITY))");
+    upUtils() = TupUtils{.VUserId = 8, .VCompanyId = 1};
+    Component form;
+    form.Tag = 305;
+    auto& depots = form.add<TupQuery>("qryMaster").sql("SELECT * FROM DEPOT").open();
+    auto& shelves = form.add<TupQuery>("qryShelves").sql("SELECT * FROM SHELF").open();
+    shelves.BatchUpdates = true;
+    // A depot with three shelves, and then an edit of the depot and of a shelf.
+    const auto save = [&] {
+        depots.append({{"DEPOTID", 3}, {"NAME", "Üç"}, {"RENT", 2.5}});
+        for (int shelf = 1; shelf <= 3; ++shelf)
+            shelves.append({{"DEPOTID", 3}, {"SHELFNO", shelf}, {"NAME", QString("Raf '%1").arg(shelf)}});
+        shelves.UpdateBatch();
+        change(depots, "RENT", 7);
+        change(shelves, "NAME", "Son");
+        shelves.UpdateBatch();
+    };
+    const auto logged = [] {
+        return stored("SELECT COMPANYID, RECEIPTID, ITEMNO, TAG, ID, USERID, PC, TABLENAME, ACTION, "
+                      "CAST(TRANS AS NVARCHAR(MAX)) FROM LOGS ORDER BY IDY");
+    };
+    const auto forget = [&] {
+        db().execute("DELETE FROM SHELF WHERE DEPOTID = 3 DELETE FROM DEPOT WHERE DEPOTID = 3 DELETE FROM LOGS");
+        depots.Requery();
+        shelves.Requery();
+    };
+
+    const qint64 start = db().statementCount();
+    save();
+    const qint64 alone = db().statementCount() - start;
+    const QString oneByOne = logged();
+    EXPECT_EQ(db().scalar("SELECT COUNT(*) FROM LOGS"), 6);
+    forget();
+    const QDateTime before = QDateTime::currentDateTime().addSecs(-1);
+    {
+        sql::Transaction transaction(db());
+        const qint64 begun = db().statementCount();
+        save();
+        EXPECT_LT(db().statementCount() - begun, alone);
+        transaction.commit();
+    }
+    EXPECT_EQ(logged(), oneByOne);
+    EXPECT_TRUE(db().scalar("SELECT MIN(TRANSDATE) FROM LOGS").toDateTime() >= before);
+
+    // What a rolled back transaction logged is gone; what waits when it commits goes with the commit.
+    forget();
+    {
+        sql::Transaction transaction(db());
+        save();
+    }
+    EXPECT_EQ(db().scalar("SELECT COUNT(*) FROM LOGS"), 0);
+    {
+        sql::Transaction transaction(db());
+        shelves.append({{"DEPOTID", 2}, {"SHELFNO", 9}, {"NAME", "Bekleyen"}});
+        transaction.commit();
+    }
+    EXPECT_EQ(db().scalar("SELECT ACTION FROM LOGS"), "Insert");
+}
+
 } // namespace
 } // namespace kavrel

@@ -123,6 +123,36 @@ TEST_F(Connections, ATransactionThatWasUndoneCannotCommit) {
     EXPECT_EQ(db.scalar("SELECT COUNT(*) + @@TRANCOUNT FROM T"), 0);
 }
 
+TEST_F(Connections, ATransactionAsksForEachLockOnce) {
+    const auto othersMayTake = [&](const QString& resource) {
+        Connection other(database.address());
+        Transaction theirs(other);
+        return other.scalar("DECLARE @r INT EXEC @r = sp_getapplock :NAME, 'Exclusive', @LockTimeout = 0 SELECT @r",
+                            resource) == Value(0);
+    };
+    {
+        Transaction first(db);
+        db.lockUntilCommit("books");
+        const qint64 sent = db.statementCount();
+        db.lockUntilCommit("books");
+        EXPECT_EQ(db.statementCount(), sent);
+        EXPECT_FALSE(othersMayTake("books"));
+        db.lockUntilCommit("numbers");
+        EXPECT_GT(db.statementCount(), sent);
+        EXPECT_FALSE(othersMayTake("numbers"));
+        first.commit();
+    }
+    // The next transaction holds nothing until it asks again, and a rolled back one neither.
+    EXPECT_TRUE(othersMayTake("books"));
+    for (int round = 0; round < 2; ++round) {
+        Transaction next(db);
+        const qint64 before = db.statementCount();
+        db.lockUntilCommit("books");
+        EXPECT_GT(db.statementCount(), before);
+        EXPECT_FALSE(othersMayTake("books"));
+    }
+}
+
 TEST_F(Connections, ADeadlockRollsItsVictimBack) {
     Connection other(database.address());
     db.execute("BEGIN TRAN");
