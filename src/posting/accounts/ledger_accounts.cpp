@@ -26,6 +26,36 @@ int stockSlipAccountKind(int root) {
     return root == kind::StockEntry ? StockPurchase : root == kind::StockExit ? StockSales : 0;
 }
 
+/// How `GetAccIdTransType` reads an account table.
+struct KindLookup {
+    KindLookup(const QString& TableName, const QString& WhereField, int TransType, const TRootRecord& ROOT)
+        : ofVat(TableName == "ACCVAT"), ofCostCentre(TableName == "ACCCOSTCENTER"),
+          accountKind(TransType != 0 || ofCostCentre ? TransType : stockSlipAccountKind(ROOT.Root)),
+          column(ofVat && ROOT.FiyatFarki ? "DIFFACCID" : "ACCID"),
+          companyWide(ofCostCentre || TableName == "STOCKCARDACC"),
+          cardTable(ROOT.DetayCard.isEmpty() ? WhereField.chopped(2) : checkedName(ROOT.DetayCard)) {}
+
+    /// A card without its own account takes that of its group code.
+    bool fallsBack() const {
+        return !ofVat && !ofCostCentre && accountKind != StockSalesDiscount && accountKind != StockPurchaseDiscount;
+    }
+
+    const bool ofVat, ofCostCentre;
+    const int accountKind;
+    const QString column;
+    const bool companyWide;
+    const QString cardTable;
+};
+
+/// The key of the table, for the first of several rows, as a scalar read finds it.
+QString inKeyOrder(const QString& table, const QString& alias) {
+    const auto info = db().tableInfo(table);
+    QStringList columns;
+    for (const QString& column : info ? info->primaryKey : QStringList())
+        columns << alias + '.' + checkedName(column);
+    return columns.isEmpty() ? QString() : " ORDER BY " + columns.join(", ");
+}
+
 } // namespace
 
 int GetAccID(const QString& ACCIDFieldNAme, const QString& TableName, int ID, const TRootRecord& ROOT) {
@@ -39,19 +69,61 @@ int GetAccID(const QString& ACCIDFieldNAme, const QString& TableName, int ID, co
 
 int GetAccIdTransType(const QString& TableName, const QString& WhereField, int CARDID, int TransType,
                       const TRootRecord& ROOT, const QString& AccIdField) {
-    const bool ofVat = TableName == "ACCVAT", ofCostCentre = TableName == "ACCCOSTCENTER";
-    const int accountKind = TransType != 0 || ofCostCentre ? TransType : stockSlipAccountKind(ROOT.Root);
+    const KindLookup lookup(TableName, WhereField, TransType, ROOT);
     const QString select = QString("SELECT %1 FROM %2 WHERE %3 AND %4 = :ID")
-                               .arg(ofVat && ROOT.FiyatFarki ? "DIFFACCID" : "ACCID", checkedName(TableName),
-                                    ofCostCentre || TableName == "STOCKCARDACC" ? CompanyCond() : CompanyPeriodCond(),
-                                    checkedName(WhereField));
-    const int own = (accountKind > 0 ? db().scalar(select + " AND TRANSTYPE = :KIND", CARDID, accountKind)
-                                     : db().scalar(select, CARDID))
+                               .arg(lookup.column, checkedName(TableName),
+                                    lookup.companyWide ? CompanyCond() : CompanyPeriodCond(), checkedName(WhereField));
+    const int own = (lookup.accountKind > 0 ? db().scalar(select + " AND TRANSTYPE = :KIND", CARDID, lookup.accountKind)
+                                            : db().scalar(select, CARDID))
                         .toInt();
-    if (own != 0 || ofVat || ofCostCentre || accountKind == StockSalesDiscount || accountKind == StockPurchaseDiscount)
+    if (own != 0 || !lookup.fallsBack())
         return own;
-    const QString cardTable = ROOT.DetayCard.isEmpty() ? WhereField.chopped(2) : checkedName(ROOT.DetayCard);
-    return groupAccount(cardTable, WhereField, CARDID, AccIdField, ROOT, CompanyPeriodCond());
+    return groupAccount(lookup.cardTable, WhereField, CARDID, AccIdField, ROOT, CompanyPeriodCond());
+}
+
+std::map<int, int> GetAccIdsTransType(const QString& TableName, const QString& WhereField,
+                                      const std::vector<int>& CARDIDs, int TransType, const TRootRecord& ROOT,
+                                      const QString& AccIdField) {
+    std::map<int, int> accounts;
+    if (CARDIDs.empty())
+        return accounts;
+    const KindLookup lookup(TableName, WhereField, TransType, ROOT);
+    const QString table = checkedName(TableName), key = checkedName(WhereField);
+    const QString own =
+        QString("SELECT TOP 1 T.%1 FROM %2 T WHERE %3 AND T.%4 = C.ID%5%6")
+            .arg(lookup.column, table, lookup.companyWide ? AliasCompanyCond("T") : AliasCompanyPeriodCond("T"), key,
+                 lookup.accountKind > 0 ? " AND T.TRANSTYPE = :KIND" : "", inKeyOrder(table, "T"));
+
+    // The same reading of the group code as `groupAccount`'s, for every card at once.
+    const DataSet* header = ROOT.TableMaster;
+    const bool byGroup = lookup.fallsBack() && header && header->has("RECEIPTTYPE") &&
+                         tableHasColumn(lookup.cardTable, "ACCGROUPCODE") && tableHasColumn(lookup.cardTable, key);
+    const QString ofGroup = byGroup ? QString(R"(SELECT TOP 1 G.%1 FROM ACCGROUPCODES G WHERE %2 AND G.ROOTID = :ROOT
+                             AND G.DOCUMENTTYPEID = :TYPE AND G.ACCGROUPCODE = (
+                                 SELECT TOP 1 S.ACCGROUPCODE FROM %3 S WHERE %4 AND S.%5 = C.ID%6)%7)")
+                                          .arg(checkedName(AccIdField), AliasCompanyPeriodCond("G"), lookup.cardTable,
+                                               AliasCompanyCond("S"), key, inKeyOrder(lookup.cardTable, "S"),
+                                               inKeyOrder("ACCGROUPCODES", "G"))
+                                    : "SELECT 0";
+
+    QStringList ids;
+    for (const int id : CARDIDs)
+        ids << QString::number(id);
+    const QString select = QString("SELECT C.ID, ISNULL((%1), 0), ISNULL((%2), 0) "
+                                   "FROM (SELECT DISTINCT CAST(value AS INT) AS ID FROM STRING_SPLIT(:IDS, ',')) C")
+                               .arg(own, ofGroup);
+    const std::map<QString, Value> named{
+        {"IDS", ids.join(u',')},
+        {"KIND", lookup.accountKind},
+        {"ROOT", ROOT.Root},
+        {"TYPE", byGroup ? QString::number((*header)["RECEIPTTYPE"].AsInteger()) : QString()}};
+    Values parameters;
+    for (const QString& name : sql::parameterNames(select))
+        parameters.push_back(named.at(name));
+    const sql::Outcome outcome = db().run(select, parameters);
+    for (const Values& row : outcome.results.at(0).rows)
+        accounts[row[0].toInt()] = row[1].toInt() != 0 ? row[1].toInt() : row[2].toInt();
+    return accounts;
 }
 
 } // namespace kavrel

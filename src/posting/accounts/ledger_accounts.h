@@ -2,6 +2,9 @@
 
 #include "core/systemlib/root_record.h"
 
+#include <map>
+#include <vector>
+
 /// The general-ledger account that a card posts to; 0 when it has none.
 namespace kavrel {
 
@@ -46,5 +49,10 @@ int GetAccID(const QString& ACCIDFieldNAme, const QString& TableName, int ID, co
 /// "ACCCOSTCENTERID". `TransType` 0 takes any kind. A stock without one takes `AccIdField` of its group code.
 int GetAccIdTransType(const QString& TableName, const QString& WhereField, int CARDID, int TransType,
                       const TRootRecord& ROOT, const QString& AccIdField = "ACCID");
+
+/// `GetAccIdTransType` for many cards at once, in one statement: each card's account by its id.
+std::map<int, int> GetAccIdsTransType(const QString& TableName, const QString& WhereField,
+                                      const std::vector<int>& CARDIDs, int TransType, const TRootRecord& ROOT,
+                                      const QString& AccIdField = "ACCID");
 
 } // namespace kavrel

@@ -167,6 +167,41 @@ TEST_F(DocumentVoucher, ACardWithoutAnAccountTakesThatOfItsGroup) {
     EXPECT_EQ(GetAccIdTransType("ACCVAT", "RATE", 20, VatOnSales, sale.root), 0);
 }
 
+TEST_F(DocumentVoucher, TheAccountsOfManyStocksAreThoseOfEachAlone) {
+    StoredDocument sale(101, customer, {pens});
+    db().execute("DELETE FROM STOCKCARDACC WHERE STOCKID = :NOTEBOOK AND TRANSTYPE = 3701 OR STOCKID = :PAPER",
+                 Notebook, Paper);
+    db().execute("UPDATE STOCK SET ACCGROUPCODE = CASE STOCKID WHEN :NOTEBOOK THEN 'S' ELSE 'P' END", Notebook);
+    insert("STOCKCARDACC", {{"STOCKID", Pen}, {"TRANSTYPE", StockSalesDiscount}, {"ACCID", account("610.001")}});
+    insert("ACCGROUPCODES", {{"ROOT", 1},
+                             {"ITEMNO", 1},
+                             {"ACCGROUPCODE", "S"},
+                             {"ROOTID", 101},
+                             {"DOCUMENTTYPEID", QString::number(typeOf(101))},
+                             {"ACCID", account("601.001")},
+                             {"ACCIDMATEXPREV", account("153.001")}});
+
+    const std::vector<int> stocks{Pen, Notebook, Paper, Pen, 9999};
+    const std::map<int, int> sold = GetAccIdsTransType("STOCKCARDACC", "STOCKID", stocks, StockSales, sale.root);
+    // Its own account, that of its group, none: one statement tells them all.
+    EXPECT_THAT(sold, ElementsAre(testing::Pair(Pen, account("600.001")), testing::Pair(Notebook, account("601.001")),
+                                  testing::Pair(Paper, 0), testing::Pair(9999, 0)));
+
+    const TRootRecord slip{.Root = 302}, transfer{.Root = 304};
+    const std::tuple<int, const TRootRecord*, const char*> cases[] = {{StockSales, &sale.root, "ACCIDMATEXPREV"},
+                                                                      {StockSalesDiscount, &sale.root, "ACCID"},
+                                                                      {0, &slip, "ACCID"},
+                                                                      {0, &transfer, "ACCID"},
+                                                                      {0, &sale.root, "ACCIDMATEXPREV"}};
+    for (const auto& [kind, document, column] : cases) {
+        const std::map<int, int> together =
+            GetAccIdsTransType("STOCKCARDACC", "STOCKID", stocks, kind, *document, column);
+        for (const int stock : stocks)
+            EXPECT_EQ(together.at(stock), GetAccIdTransType("STOCKCARDACC", "STOCKID", stock, kind, *document, column))
+                << "kind " << kind << ", root " << document->Root << ", " << column << ", stock " << stock;
+    }
+}
+
 TEST_F(DocumentVoucher, TheSpecialSlipsHaveRoutinesOfTheirOwn) {
     const Row debit{{"TRANSCODE", "ACT"}, {"CARDID", Customer}, {"DEBIT", 10}};
     const Row credit{{"TRANSCODE", "ACC"}, {"CARDID", account("360.001")}, {"CREDIT", 30}};

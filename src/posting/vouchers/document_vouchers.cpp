@@ -10,6 +10,33 @@ namespace {
 
 using enum LedgerSide;
 
+/// The stock accounts of all lines, looked up at once in each of the columns of the group code's fallback.
+class LineStockAccounts {
+public:
+    LineStockAccounts(const TRootRecord& document, int accountKind, const QStringList& columns)
+        : document(document), accountKind(accountKind) {
+        const DataSet& lines = *document.TableDetail;
+        std::vector<int> stocks;
+        for (int row = 0; row < lines.rowCount(); ++row)
+            stocks.push_back(lines.valueAt(row, lines["STOCKID"]).toInt());
+        for (const QString& column : columns)
+            accounts[column] = GetAccIdsTransType("STOCKCARDACC", "STOCKID", stocks, accountKind, document, column);
+    }
+
+    int of(int stock, const QString& column) const {
+        const std::map<int, int>& inColumn = accounts.at(column);
+        const auto found = inColumn.find(stock);
+        return found != inColumn.end()
+                   ? found->second
+                   : GetAccIdTransType("STOCKCARDACC", "STOCKID", stock, accountKind, document, column);
+    }
+
+private:
+    const TRootRecord& document;
+    const int accountKind;
+    std::map<QString, std::map<int, int>> accounts;
+};
+
 /// The rows of a general or production slip, merged by account, description and side.
 class GeneralRows {
 public:
@@ -31,11 +58,10 @@ public:
     }
 
     /// The component goes from its stock account to the account of material expenses.
-    void addComponentLine(int accountKind) {
+    void addComponentLine(const LineStockAccounts& accounts) {
         const QString description = "İMALAT FİŞİ - " + (*voucher.Root.TableMaster)["DOCUMENTNO"].AsString();
         for (const auto& [side, column] : {std::pair(Credit, "ACCID"), std::pair(Debit, "ACCIDMATEXPREV")}) {
-            const int account = GetAccIdTransType("STOCKCARDACC", "STOCKID", line["STOCKID"].AsInteger(), accountKind,
-                                                  voucher.Root, column);
+            const int account = accounts.of(line["STOCKID"].AsInteger(), column);
             VoucherRow& row = rowFor(account, description, side);
             row.add(line["TOTAL"].AsFloat());
             (side == Debit ? row.QENTRY : row.QEXIT) += line["QUANTITY"].AsFloat();
@@ -118,7 +144,8 @@ bool GenelFisMuhasebe(const TRootRecord& ROOT, bool TopluIslem) {
         ROOT.TableDetail->forEach([&] { rows.addCardLine(); });
     } else {
         const int accountKind = IslemlerQuery(ROOT.Root)["ACCSTOCKTRANSTYPE"].AsInteger();
-        ROOT.TableDetail->forEach([&] { rows.addComponentLine(accountKind); });
+        const LineStockAccounts accounts(voucher.Root, accountKind, {"ACCID", "ACCIDMATEXPREV"});
+        ROOT.TableDetail->forEach([&] { rows.addComponentLine(accounts); });
     }
     return voucher.finish();
 }
@@ -138,10 +165,10 @@ bool StokTransferFisiMuhasebe(const TRootRecord& ROOT, bool TopluIslem) {
     DataSet& line = *ROOT.TableDetail;
     const std::pair<LedgerSide, const char*> entries[] = {
         {Credit, "ACCID"}, {Debit, "ACCIDMATEXPREV"}, {Credit, "ACCIDMATEXPREV"}, {Debit, "ACCIDMATREFLECT"}};
+    const LineStockAccounts accounts(ROOT, 0, {"ACCID", "ACCIDMATEXPREV", "ACCIDMATREFLECT"});
     line.forEach([&] {
         for (const auto& [side, column] : entries) {
-            const int account =
-                GetAccIdTransType("STOCKCARDACC", "STOCKID", line["STOCKID"].AsInteger(), 0, ROOT, column);
+            const int account = accounts.of(line["STOCKID"].AsInteger(), column);
             voucher.KaynakAciklama = voucher.formulaText(side);
             voucher.SatirYaz(line, side, account, "TOTAL").ROOTRECEIPTITEMNO = line["ITEMNO"].AsInteger();
         }

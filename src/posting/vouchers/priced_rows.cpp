@@ -99,8 +99,25 @@ private:
     int accountByKind(const char* table, const char* key, int id, int accountKind) {
         const auto [known, isNew] = accountsByKind.try_emplace({table, id, accountKind});
         if (isNew)
-            known->second = GetAccIdTransType(table, key, id, accountKind, document);
+            known->second = std::string_view(table) == "STOCKCARDACC"
+                                ? stockAccountAmongLines(id, accountKind)
+                                : GetAccIdTransType(table, key, id, accountKind, document);
         return known->second;
+    }
+
+    /// Asked for one stock, the accounts of that kind are looked up for the stocks of all lines, as their card stands.
+    int stockAccountAmongLines(int stockId, int accountKind) {
+        auto& ofLines = stockAccountsOfLines[{accountKind, QString(document.DetayCard)}];
+        if (!ofLines) {
+            std::vector<int> stocks{stockId};
+            if (const Field* stock = line.FindField("STOCKID"))
+                for (int row = 0; row < line.rowCount(); ++row)
+                    stocks.push_back(line.valueAt(row, *stock).toInt());
+            ofLines = GetAccIdsTransType("STOCKCARDACC", "STOCKID", stocks, accountKind, document);
+        }
+        const auto found = ofLines->find(stockId);
+        return found != ofLines->end() ? found->second
+                                       : GetAccIdTransType("STOCKCARDACC", "STOCKID", stockId, accountKind, document);
     }
 
     int stockAccount(int accountKind) {
@@ -385,6 +402,7 @@ private:
     VoucherRow *discountRow = nullptr, *largestLineRow = nullptr, *lastVatRow = nullptr;
     double deductedVat = 0;
     std::map<std::tuple<std::string_view, int, int>, int> accountsByKind;
+    std::map<std::pair<int, QString>, std::optional<std::map<int, int>>> stockAccountsOfLines;
     std::map<int, TupQuery> expenseCards;
 };
 
