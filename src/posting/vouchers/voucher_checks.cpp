@@ -1,7 +1,6 @@
 #include "posting/vouchers/voucher_checks.h"
 
 #include "core/data/conditions.h"
-#include "core/ledger/account_rules.h"
 #include "core/numbers/rounding.h"
 #include "platform/data/formats.h"
 #include "posting/vouchers/voucher_builder.h"
@@ -13,7 +12,35 @@ namespace {
 
 enum BalanceType { DebitBalance = 1000, CreditBalance = 1001 };
 
-QString faultOfRow(const VoucherRow& row, const VoucherAccounts& accounts, std::set<int>& knownLeaves) {
+/// The accounts on the voucher that others begin with, as `MuhHesapAltVarmi` tells each, in one statement.
+std::set<int> parentAccounts(const VoucherBuilder& voucher, const VoucherAccounts& accounts) {
+    std::vector<int> ids;
+    QStringList tests;
+    Values numbers;
+    for (const VoucherRow& row : voucher.rows) {
+        const auto account = accounts.find(row.ACCID);
+        if (account == accounts.end() || account->second.number.isEmpty() || std::ranges::count(ids, row.ACCID))
+            continue;
+        const QString place = QString::number(ids.size());
+        tests +=
+            QString("SELECT %1 WHERE EXISTS (SELECT 1 FROM ACC WHERE%2 AND ACCNO <> :NO%1 AND LEFT(ACCNO, :SIZE%1) "
+                    "= :NO%1)")
+                .arg(place, CompanyPeriodCond());
+        ids.push_back(row.ACCID);
+        numbers.push_back(account->second.number);
+        numbers.push_back(account->second.number.size());
+    }
+    std::set<int> parents;
+    if (ids.empty())
+        return parents;
+    const sql::Outcome found = db().run(tests.join(" UNION ALL "), numbers);
+    for (const Values& row : found.results.at(0).rows)
+        parents.insert(ids.at(row[0].toInt()));
+    return parents;
+}
+
+QString faultOfRow(const VoucherRow& row, const VoucherAccounts& accounts, std::set<int>& knownLeaves,
+                   const std::function<const std::set<int>&()>& parents) {
     const auto account = accounts.find(row.ACCID);
     const bool exists = account != accounts.end();
     if (exists && account->second.needsCostCentre && row.ACCCOSTCENTERID == 0)
@@ -22,7 +49,7 @@ QString faultOfRow(const VoucherRow& row, const VoucherAccounts& accounts, std::
         return "- Değer Borç Alacak Olamaz";
     if (!exists)
         return "Hesap Kodu Yazılmamış Satırlar Var!";
-    if (knownLeaves.insert(row.ACCID).second && MuhHesapAltVarmi(account->second.number))
+    if (knownLeaves.insert(row.ACCID).second && parents().contains(row.ACCID))
         return account->second.number + " Bu Hesabın Alt Hesabı Var. Alt Hesap Seçiniz ";
     if (row.DEBIT == 0 && row.CREDIT == 0)
         return "Fişte Borç ve Alacağı 0 satır var!";
@@ -78,8 +105,14 @@ QString reversedBalances(const VoucherBuilder& voucher, const VoucherAccounts& a
 QStringList KayitKontrol(const VoucherBuilder& voucher, const VoucherAccounts& accounts) {
     QStringList faults;
     std::set<int> knownLeaves;
+    std::optional<std::set<int>> parents;
+    const auto parentsOnVoucher = [&]() -> const std::set<int>& {
+        if (!parents)
+            parents = parentAccounts(voucher, accounts);
+        return *parents;
+    };
     for (const VoucherRow& row : voucher.rows) {
-        if (const QString fault = faultOfRow(row, accounts, knownLeaves); !fault.isEmpty()) {
+        if (const QString fault = faultOfRow(row, accounts, knownLeaves, parentsOnVoucher); !fault.isEmpty()) {
             faults += fault;
             break;
         }
