@@ -156,6 +156,7 @@ public:
 
 protected:
     void FormCreate() override;
+    bool keepsDefaultsOf(const GridView& view) const override;
     void FormShow() override;
     void FormClose(TCloseAction& action) override;
 

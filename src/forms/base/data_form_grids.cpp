@@ -107,6 +107,12 @@ void TfrmupDBForm::GridGorunumDuzenle(const QString& Where, int TagNo) {
     }
 }
 
+/// Those that GridGorunumDuzenleGrid() will keep before it applies the saved layout.
+bool TfrmupDBForm::keepsDefaultsOf(const GridView& view) const {
+    const auto gridOf = [&](TupAdvGrid* grid) { return &grid->view() == &view; };
+    return Tag != 0 && view.dataSet() && std::ranges::any_of(GridList(), gridOf);
+}
+
 void TfrmupDBForm::GridGorunumDuzenleGrid(GridView& view, int TagNo) {
     if (TagNo == 0 || !view.dataSet())
         return;

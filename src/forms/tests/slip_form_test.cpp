@@ -128,6 +128,24 @@ TEST_F(SlipForm, OpeningAsksForTheColumnsOfTheHeaderAndOfTheLinesOnce) {
     EXPECT_EQ(descriptionsOf("DELIVERYITEM"), 1);
 }
 
+TEST_F(SlipForm, TheLinesComeBackToTheLayoutThatTheScreenWasDesignedWith) {
+    CardDriver slip = openCard("frmPricedSlip", SalesDispatch);
+    slip.add();
+    GridView& lines = slip.slip().DBGDetailBand;
+    const auto shown = [&] {
+        QStringList names;
+        for (const GridColumn* column : lines.visibleColumns())
+            names << column->FieldName();
+        return names;
+    };
+    const QStringList designed = shown();
+    lines.column("PRICE").setIndex(0);
+    lines.column("DESCRIPTION").Visible = false;
+    ASSERT_NE(shown(), designed);
+    slip.chooseFromMenu("DBGDetail", "Varsayılan Görünüm");
+    EXPECT_EQ(shown(), designed);
+}
+
 TEST_F(SlipForm, AFailedSaveWritesNothingAndKeepsWhatWasTypedAndTheLock) {
     CardDriver slip = typeSlip();
     std::vector<int> saved;

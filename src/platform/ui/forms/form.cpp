@@ -73,9 +73,19 @@ Form::~Form() {
 
 void Form::create() {
     define();
-    for (GridView* view : all<GridView>())
-        view->rememberDefaults();
+    std::vector<Watched<GridView>> keptLater;
+    for (GridView* view : all<GridView>()) {
+        if (keepsDefaultsOf(*view))
+            keptLater.emplace_back(view);
+        else
+            view->rememberDefaults();
+    }
     FormCreate();
+    // A view whose grid FormCreate() left alone still needs its defaults.
+    for (GridView* view : keptLater) {
+        if (view && !view->hasDefaults())
+            view->rememberDefaults();
+    }
 }
 
 void Form::prepareToDestroy() noexcept {

@@ -8,6 +8,7 @@
 namespace kavrel {
 
 class DataSet;
+class GridView;
 struct FormDeleter;
 
 /// What becomes of a form that is being closed.
@@ -99,6 +100,9 @@ protected:
     virtual void define() {}
     /// Runs when all classes have defined their share.
     virtual void FormCreate() {}
+    /// Whether FormCreate() keeps the designed layout of this view itself, before it applies the user's. Otherwise
+    /// the form keeps it once define() has run.
+    virtual bool keepsDefaultsOf(const GridView&) const { return false; }
     virtual void FormShow() {}
     virtual void FormActivate() {}
     virtual void FormCloseQuery(bool& /*canClose*/) {}

@@ -218,6 +218,7 @@ public:
     void restoreLayout(const QByteArray& layout);
     /// Keeps the present layout as the designed one. Forms do it once they are defined.
     void rememberDefaults() { defaults_ = saveLayout(); }
+    bool hasDefaults() const { return !defaults_.isEmpty(); }
     void RestoreDefaults() { restoreLayout(defaults_); }
 
     /// The arranged records, for the grid's own parts.
