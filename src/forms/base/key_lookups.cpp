@@ -26,7 +26,8 @@ bool isKey(const Field& field) {
 std::vector<Field*> dependentsOf(const Field& key) {
     std::vector<Field*> dependents;
     for (Field* field : key.dataSet().Fields()) {
-        if (field == &key || sameName(field->KeyFields, key.FieldName()))
+        // Most fields have no key: they are passed over without comparing names.
+        if (field == &key || (!field->KeyFields.isEmpty() && sameName(field->KeyFields, key.FieldName())))
             dependents.push_back(field);
     }
     return dependents;

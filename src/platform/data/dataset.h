@@ -62,6 +62,9 @@ public:
     Field* FindField(QAnyStringView name) const;
     bool has(QAnyStringView name) const { return FindField(name) != nullptr; }
     const std::vector<Field*>& Fields() const { return fields; }
+    /// Changes whenever a field is added, removed or renamed, and is never the same for two datasets, so that
+    /// a field found by name may be kept for as long as it stays.
+    quint64 fieldsStamp() const { return fieldListStamp; }
     int FieldCount() const { return static_cast<int>(fields.size()); }
 
     /// The field of this name, made if it is missing. It stays, with its settings and handlers, whatever the
@@ -222,7 +225,7 @@ private:
     void fieldsChanged();
     void indexFields();
     void assignField(Field& field, Value value, bool byUser);
-    void calculate(Record& record);
+    bool calculate(Record& record); ///< whether it changed a value
     void requireOpen() const;
     void requireValues() const;
     void beginInsert(bool atTheEnd);
@@ -239,6 +242,7 @@ private:
     std::vector<Field*> fields;
     std::vector<std::unique_ptr<Field>> ownedFields; ///< by slot; also those that the present query lacks
     std::vector<std::pair<uint, Field*>> fieldIndex; ///< an open hash table of `fields`
+    quint64 fieldListStamp = 0;
 
     std::vector<std::unique_ptr<Record>> records;
     std::vector<Record*> visible;
@@ -251,6 +255,7 @@ private:
     DataSetState state = dsInactive;
     bool modified = false;
     bool calculating = false;
+    bool calculationChanged = false; ///< by the running calculation
 
     std::function<bool()> filter;
     QString filterText, sortText;

@@ -1,6 +1,7 @@
 // The fields of a dataset: finding, declaring and assigning them.
 #include "platform/data/dataset.h"
 
+#include <atomic>
 #include <bit>
 
 namespace kavrel {
@@ -25,16 +26,18 @@ uint hashName(QAnyStringView name) {
 
 /// The usual case, a name spelled exactly as the field's, is settled without folding anything.
 bool namesField(QAnyStringView name, const QString& fieldName) {
-    if (name.size_bytes() == name.size() && name.size() == fieldName.size()) {
-        const auto* given = static_cast<const uchar*>(name.data());
-        const auto* own = fieldName.utf16();
-        qsizetype same = 0;
-        for (const qsizetype count = name.size(); same < count && given[same] == own[same];)
-            ++same;
-        if (same == name.size())
-            return true;
-    }
-    return sameName(name, fieldName);
+    const bool exactly = name.size() == fieldName.size() && name.visit([&](auto given) {
+        if constexpr (std::is_same_v<decltype(given), QUtf8StringView>) {
+            // Its bytes above ASCII are no characters of their own.
+            const QStringView own = fieldName;
+            return std::ranges::equal(given, own, [](char unit, QChar character) {
+                return static_cast<uchar>(unit) < 0x80 && character == QLatin1Char(unit);
+            });
+        } else {
+            return QStringView(fieldName) == given;
+        }
+    });
+    return exactly || sameName(name, fieldName);
 }
 
 } // namespace
@@ -64,6 +67,8 @@ Field& DataSet::FieldByName(QAnyStringView name) {
 }
 
 void DataSet::indexFields() {
+    static std::atomic<quint64> lastStamp = 0;
+    fieldListStamp = ++lastStamp;
     fieldIndex.assign(std::bit_ceil(fields.size() * 2 + 2), {});
     const size_t mask = fieldIndex.size() - 1;
     for (Field* field : fields) {
@@ -188,7 +193,12 @@ void DataSet::store(const Field& field, Value value) {
 }
 
 void DataSet::assignField(Field& field, Value value, bool byUser) {
-    if (calculating || (field.FieldKind == fkCalculated && current && !editing()))
+    if (calculating) {
+        const Value& held = current->at(field.slot);
+        calculationChanged |= held.kind() != value.kind() || held != value;
+        return store(field, std::move(value));
+    }
+    if (field.FieldKind == fkCalculated && current && !editing())
         return store(field, std::move(value));
     if (!editing())
         throw Error(QString("%1: kayıt düzenlenmezken '%2' alanına değer verilemez.").arg(Name, field.fieldName));
@@ -204,19 +214,22 @@ void DataSet::assignField(Field& field, Value value, bool byUser) {
         throw;
     }
     modified = true;
-    if (current)
-        calculate(*current);
-    notify(Change::Values, OnCalcFields.assigned() ? nullptr : &field);
+    // The bound controls hear of this field alone unless the calculation changed others as well: a header
+    // of a hundred edits would otherwise show itself again for each of its fields that code assigns.
+    const bool othersChanged = current && calculate(*current);
+    notify(Change::Values, othersChanged ? nullptr : &field);
     field.OnChange(field);
     OnFieldChange(field);
 }
 
-void DataSet::calculate(Record& record) {
+bool DataSet::calculate(Record& record) {
     if (!OnCalcFields.assigned())
-        return;
+        return false;
     const Override target(current, &record);
     const Override busy(calculating, true);
+    const Override changes(calculationChanged, false);
     OnCalcFields(*this);
+    return calculationChanged;
 }
 
 const Value& DataSet::valueAt(int row, const Field& field) const {

@@ -42,7 +42,9 @@ TupQuery& TupQuery::sql(const QString& text) {
 
 // Parameters
 
-QStringList TupQuery::ParamNames() const {
+QStringList TupQuery::ParamNames() const { return scannedParamNames(); }
+
+const QStringList& TupQuery::scannedParamNames() const {
     if (scannedText != SQL) {
         scannedNames = sql::parameterNames(SQL);
         scannedText = SQL;
@@ -51,7 +53,7 @@ QStringList TupQuery::ParamNames() const {
 }
 
 bool TupQuery::hasParam(QAnyStringView name) const {
-    return ParamNames().contains(name.toString(), Qt::CaseInsensitive);
+    return std::ranges::any_of(scannedParamNames(), [&](const QString& known) { return sameName(known, name); });
 }
 
 Value& TupQuery::ParamByName(QAnyStringView name) {

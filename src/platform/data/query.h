@@ -97,6 +97,7 @@ private:
     void dataSetDestroyed() override { masterData = nullptr; }
 
     sql::Outcome run(const QString& text);
+    const QStringList& scannedParamNames() const; ///< of the present text
     Values parameterValues();
     void takeMasterValues();
     std::vector<Field*> bindColumns(const std::vector<sql::Column>& columns);

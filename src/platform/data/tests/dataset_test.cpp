@@ -139,6 +139,54 @@ TEST_F(MemoryTable, CalculatesFieldsAndOutlivesClosing) {
     EXPECT_EQ(copy["NAME"].Size, 10);
 }
 
+TEST_F(MemoryTable, ControlsHearOfOneFieldUnlessTheCalculationChangedOthers) {
+    // Untyped, so that the calculation's values keep their kind.
+    Field& band = lines.calculated("BAND", ftUnknown);
+    lines.OnCalcFields += [&] {
+        const double total = lines["TOTAL"].AsFloat();
+        band = total >= 15 ? Value(2) : total == 13 ? Value(1.0) : Value(1);
+    };
+    TupDataSource source(lines);
+    QStringList heard;
+    source.OnDataChange += [&](Field* field) { heard << (field ? field->FieldName() : "*"); };
+
+    lines.First();
+    lines.Edit();
+    heard.clear();
+    lines["TOTAL"] = 12; // the band is worked out for the first time
+    lines["NAME"] = "Ilık";
+    lines["TOTAL"] = 11; // the band stays 1
+    lines["TOTAL"] = 13; // 1 as a fraction
+    lines["TOTAL"] = 16; // the band becomes 2
+    lines["TOTAL"] = 16;
+    EXPECT_EQ(heard.join(' '), "* NAME TOTAL * * TOTAL");
+    EXPECT_EQ(band.AsInteger(), 2);
+}
+
+TEST_F(MemoryTable, FindsFieldsByNameAsTheyComeAndGo) {
+    const Field* name = &lines["NAME"];
+    for (QAnyStringView spelling : {QAnyStringView("NAME"), QAnyStringView("name"), QAnyStringView(u"Name"),
+                                    QAnyStringView(QLatin1StringView("nAmE"))})
+        EXPECT_EQ(lines.FindField(spelling), name) << spelling.toString().toStdString();
+
+    const quint64 stamp = lines.fieldsStamp();
+    Field& amount = lines.declare("MİKTAR", ftFloat);
+    EXPECT_NE(lines.fieldsStamp(), stamp);
+    EXPECT_EQ(lines.FindField("MİKTAR"), &amount);
+    EXPECT_EQ(lines.FindField(u"MİKTAR"), &amount);
+    EXPECT_EQ(lines.FindField("MIKTAR"), nullptr);
+
+    lines.renameField(amount, "QUANTITY");
+    EXPECT_EQ(lines.FindField("MİKTAR"), nullptr);
+    EXPECT_EQ(lines.FindField("quantity"), &amount);
+    lines.removeField(amount);
+    EXPECT_EQ(lines.FindField("QUANTITY"), nullptr);
+    EXPECT_EQ(lines.FindField("NAME"), name);
+
+    TupMemoryData other{{{"NAME", ftWideString}}};
+    EXPECT_NE(other.fieldsStamp(), lines.fieldsStamp());
+}
+
 TEST_F(MemoryTable, DisabledControlsHearOnceAtTheEnd) {
     TupDataSource source(lines);
     int heard = 0;

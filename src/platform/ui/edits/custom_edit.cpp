@@ -37,6 +37,7 @@ CustomEdit::~CustomEdit() {
 
 void CustomEdit::bind(TupDataSource* source, const QString& fieldName) {
     fieldName_ = fieldName;
+    found_ = {};
     link_->setSource(source);
     typing_ = false;
     changed();
@@ -48,7 +49,11 @@ DataSet* CustomEdit::dataSet() const { return link_->dataSet(); }
 
 Field* CustomEdit::field() const {
     const DataSet* data = isBound() ? dataSet() : nullptr;
-    return data ? data->FindField(fieldName_) : nullptr;
+    if (!data)
+        return nullptr;
+    if (found_.data != data || found_.stamp != data->fieldsStamp())
+        found_ = {data, data->fieldsStamp(), data->FindField(fieldName_)};
+    return found_.field;
 }
 
 QString CustomEdit::Text() const {

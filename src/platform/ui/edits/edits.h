@@ -92,6 +92,12 @@ private:
 
     std::unique_ptr<DataLink> link_;
     QString fieldName_;
+    struct FoundField {
+        const DataSet* data = nullptr;
+        quint64 stamp = 0;
+        Field* field = nullptr;
+    };
+    mutable FoundField found_; ///< the bound field, asked after for each change of the record
     Value ownValue_;
     QPointer<QLabel> label_;
     quint64 typedRecord_ = 0;

@@ -354,5 +354,27 @@ TEST(EditLabels, StandOnTheSideThatIsAsked) {
     }
 }
 
+TEST(BoundEdits, FollowTheirFieldAsFieldsComeAndGo) {
+    TupMemoryData people{{{"CITY", ftString, 20}}};
+    TupDataSource source(people);
+    TupTextEdit edit;
+    edit.bind(&source, "CITY");
+    people.append({{"CITY", "İzmir"}});
+    EXPECT_EQ(edit.Text(), "İzmir");
+
+    people.removeField(people["CITY"]);
+    EXPECT_EQ(edit.Text(), "");
+    people.declare("CITY", ftString, 20);
+    people.Edit();
+    people["CITY"] = "Bursa";
+    people.Post();
+    EXPECT_EQ(edit.Text(), "Bursa");
+
+    people.renameField(people["CITY"], "TOWN");
+    EXPECT_EQ(edit.Text(), "");
+    edit.bind(&source, "town");
+    EXPECT_EQ(edit.Text(), "Bursa");
+}
+
 } // namespace
 } // namespace kavrel
