@@ -90,14 +90,17 @@ void GridWidget::paintEvent(QPaintEvent* event) {
             const Override painting(paintingAll_, (QRegion(viewport()->rect()) - event->region()).isEmpty());
             ensureLayout();
         }
+        // Qt shows only what lies in the region, so what lies wholly outside it is not painted at all.
+        const QRegion& region = event->region();
         const Strips all = strips();
-        paintBody(painter, all.body);
-        paintGroupBox(painter, all.groupBox);
-        paintBands(painter, all.bands);
-        paintHeader(painter, all.header);
-        paintFilterRow(painter, all.filter);
-        paintFooter(painter, all.footer);
-        paintStatus(painter, all.status);
+        const auto inRegion = [&](const QRect& strip) { return region.intersects(strip) ? strip : QRect(); };
+        paintBody(painter, all.body, region);
+        paintGroupBox(painter, inRegion(all.groupBox));
+        paintBands(painter, inRegion(all.bands));
+        paintHeader(painter, inRegion(all.header));
+        paintFilterRow(painter, inRegion(all.filter));
+        paintFooter(painter, inRegion(all.footer));
+        paintStatus(painter, inRegion(all.status));
         if (horizontalScrollBar()->value() > 0 && fixedWidth_ > indent)
             painter.fillRect(fixedWidth_ - 1, all.bands.top(), 1, all.status.top() - all.bands.top(), theme::border);
     } catch (const std::exception& error) {
@@ -193,13 +196,15 @@ void GridWidget::paintFilterRow(QPainter& painter, const QRect& strip) const {
     lineBelow(painter, strip, theme::border);
 }
 
-void GridWidget::paintBody(QPainter& painter, const QRect& strip) const {
+void GridWidget::paintBody(QPainter& painter, const QRect& strip, const QRegion& region) const {
     const GridRows& rows = view_->rows();
     const int first = verticalScrollBar()->value(), end = std::min(lineCount(), first + linesInSight() + 1);
     painter.save();
     painter.setClipRect(strip);
     for (int line = first; line < end; ++line) {
-        if (line >= rows.lineCount()) {
+        if (!region.intersects(lineRect(line) & strip)) {
+            continue;
+        } else if (line >= rows.lineCount()) {
             QRect rect = lineRect(line);
             paintIcon(painter, {4, rect.y(), indent - 4, rect.height()}, "add", theme::accent, 12);
             paintText(painter, rect.adjusted(indent, 0, 0, 0), view_->NewItemRowText, theme::muted);

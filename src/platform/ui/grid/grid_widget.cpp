@@ -329,9 +329,23 @@ void GridWidget::updateLater() {
         viewport()->update();
 }
 
-void GridWidget::focusInEvent(QFocusEvent*) { viewport()->update(); }
+void GridWidget::updateFocusLook() {
+    if (layoutStale_ || !view() || !view_->dataSet())
+        return viewport()->update();
+    // The focus shows only in the colour of the selected records and on the focused cell.
+    const GridRows& rows = view_->rows();
+    const int focused = focusedLine(), first = verticalScrollBar()->value();
+    const int end = std::min(rows.lineCount(), first + linesInSight() + 1);
+    for (int line = first; line < end; ++line) {
+        const GridRows::Line shown = rows.line(line);
+        if (line == focused || (shown.group < 0 && view_->isSelected(shown.record)))
+            viewport()->update(lineRect(line));
+    }
+}
 
-void GridWidget::focusOutEvent(QFocusEvent*) { viewport()->update(); }
+void GridWidget::focusInEvent(QFocusEvent*) { updateFocusLook(); }
+
+void GridWidget::focusOutEvent(QFocusEvent*) { updateFocusLook(); }
 
 void GridWidget::takeFocus() {
     editorOpen() ? editor_->setFocus(Qt::OtherFocusReason) : setFocus(Qt::OtherFocusReason);

@@ -97,6 +97,8 @@ private:
     void showLine(int line);
     /// Paints the viewport again, unless it is being painted whole now.
     void updateLater();
+    /// Paints again the lines that look otherwise with the focus than without it.
+    void updateFocusLook();
     void placeEditor();
     void resizeEvent(QResizeEvent* event) override;
     void scrollContentsBy(int dx, int dy) override;
@@ -111,7 +113,8 @@ private:
     void paintBands(QPainter& painter, const QRect& strip) const;
     void paintHeader(QPainter& painter, const QRect& strip) const;
     void paintFilterRow(QPainter& painter, const QRect& strip) const;
-    void paintBody(QPainter& painter, const QRect& strip) const;
+    /// The lines that lie in the region.
+    void paintBody(QPainter& painter, const QRect& strip, const QRegion& region) const;
     void paintRecord(QPainter& painter, int line) const;
     void paintCell(QPainter& painter, const GridCell& cell, QRect rect) const;
     void paintGroup(QPainter& painter, int line) const;

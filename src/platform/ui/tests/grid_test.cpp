@@ -264,6 +264,51 @@ TEST_F(Grids, AGridThatFitsItsColumnsKeepsTheirCaptionsWholeWhileThereIsRoom) {
     EXPECT_LE(shown, grid.viewport()->width());
 }
 
+/// The regions in which a widget is painted while something happens.
+struct Paintings : QObject {
+    explicit Paintings(QWidget& widget) { widget.installEventFilter(this); }
+    bool eventFilter(QObject*, QEvent* event) override {
+        if (event->type() == QEvent::Paint)
+            regions.push_back(static_cast<QPaintEvent*>(event)->region());
+        return false;
+    }
+    std::vector<QRegion> regions;
+};
+
+/// What the window shows now, painted in parts since it opened.
+QImage onScreen(QWidget& window) {
+    return window.screen()->grabWindow(window.winId()).toImage().convertToFormat(QImage::Format_RGB32);
+}
+
+QImage paintedAfresh(QWidget& window) { return window.grab().toImage().convertToFormat(QImage::Format_RGB32); }
+
+TEST_F(Grids, TheFocusRepaintsOnlyTheLinesThatShowIt) {
+    auto& grid = *static_cast<GridWidget*>(view.grid().widget());
+    QWidget& window = *grid.window();
+    view.setFocusedRowIndex(0);
+    view.select(0);
+    view.select(2);
+    view.select(4);
+    grid.setFocus();
+    settleEvents();
+    const QImage focused = onScreen(window);
+    EXPECT_EQ(focused, paintedAfresh(window));
+
+    const Paintings paintings(*grid.viewport());
+    grid.clearFocus();
+    settleEvents();
+    ASSERT_EQ(paintings.regions.size(), 1u);
+    QRegion lines;
+    for (const int record : {0, 2, 4}) {
+        const QRect cell = grid.revealCell(record, view.column("NO"));
+        lines += QRect(0, cell.y(), grid.viewport()->width(), cell.height());
+    }
+    EXPECT_EQ(paintings.regions.front(), lines);
+    const QImage unfocused = onScreen(window);
+    EXPECT_NE(unfocused, focused);
+    EXPECT_EQ(unfocused, paintedAfresh(window));
+}
+
 TEST_F(Grids, AGridWithoutColumnsFollowsTheFields) {
     screen.form().append(Grid{sales}.named("grdAll"));
     EXPECT_EQ(screen.grid("grdAll").columns().size(), 9);
