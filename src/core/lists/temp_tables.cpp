@@ -35,7 +35,8 @@ public:
         }
     }
 
-    void run() {
+    /// Whether every field of every record could be assigned.
+    bool run() {
         const Override filling(target.Tag, TagFilledByCode);
         const bool showsProgress = source.Tag == TagShowProgress;
         if (showsProgress)
@@ -47,6 +48,7 @@ public:
         }
         if (showsProgress)
             ProgressClose();
+        return complete;
     }
 
 private:
@@ -78,6 +80,7 @@ private:
         try {
             AssignFieldValue(to, from);
         } catch (const Error&) {
+            complete = false;
             MsgUyar(Format("%S - %S Alanı Atanamamıyor", {target.Name, to.FieldName()}));
         }
     }
@@ -92,6 +95,7 @@ private:
     DataSet& target;
     int lastItemNo;
     std::vector<std::pair<Field*, Field*>> pairs;
+    bool complete = true;
 };
 
 bool differsIn(const DataSet& detail, const DataSet& header, const char* name) {
@@ -159,11 +163,10 @@ void logFailedOpening(DataSet& data, qsizetype index, const Error& error) {
                error);
 }
 
-} // namespace
-
-void LoadTempTable(DataSet& Kaynak, DataSet& Hedef, bool Hedef_KayitlariSil) {
+/// `LoadTempTable`, answering whether every field of every record could be assigned.
+bool copyRecords(DataSet& Kaynak, DataSet& Hedef, bool Hedef_KayitlariSil) {
     if (!Kaynak.Active())
-        return;
+        return true;
     try {
         Vazgec(Hedef);
         Hedef.Open();
@@ -171,7 +174,7 @@ void LoadTempTable(DataSet& Kaynak, DataSet& Hedef, bool Hedef_KayitlariSil) {
         const Quiet quietTarget(Hedef);
         Kaynak.CheckBrowseMode();
         clearTarget(Hedef, Hedef_KayitlariSil);
-        RecordCopy(Kaynak, Hedef).run();
+        return RecordCopy(Kaynak, Hedef).run();
     } catch (const Abort&) {
         Vazgec(Hedef);
         throw;
@@ -186,8 +189,69 @@ void LoadTempTable(DataSet& Kaynak, DataSet& Hedef, bool Hedef_KayitlariSil) {
     }
 }
 
-void SaveTempTable(DataSet& Kaynak, DataSet& Hedef) {
-    LoadTempTable(Kaynak, Hedef, !sameName(Kaynak.Name, "qrySecilen"));
+bool emptiesTarget(const DataSet& source) { return !sameName(source.Name, "qrySecilen"); }
+
+/// The values of the visible rows, field by field, as a copy reads them.
+Values valuesOf(const DataSet& data) {
+    Values values;
+    values.reserve(static_cast<size_t>(data.rowCount()) * data.Fields().size());
+    for (int row = 0; row < data.rowCount(); ++row) {
+        for (const Field* field : data.Fields())
+            values.push_back(data.valueAt(row, *field));
+    }
+    return values;
+}
+
+bool sameValues(const Values& left, const Values& right) {
+    return std::ranges::equal(
+        left, right, [](const Value& one, const Value& other) { return one.kind() == other.kind() && one == other; });
+}
+
+/// Leaves the source where a copy leaves it: on its last record, at its end.
+void passOver(DataSet& source) {
+    const Quiet quiet(source);
+    source.CheckBrowseMode();
+    for (source.First(); !source.Eof(); source.Next()) {
+    }
+}
+
+} // namespace
+
+void LoadTempTable(DataSet& Kaynak, DataSet& Hedef, bool Hedef_KayitlariSil) {
+    copyRecords(Kaynak, Hedef, Hedef_KayitlariSil);
+}
+
+void SaveTempTable(DataSet& Kaynak, DataSet& Hedef) { LoadTempTable(Kaynak, Hedef, emptiesTarget(Kaynak)); }
+
+void LoadedTempTables::load(DataSet& source, DataSet& target, bool reuse) {
+    const auto known = std::ranges::find_if(copies, [&](const Copy& copy) { return copy.target.get() == &target; });
+    // A copy that shows its progress, or adds to what the target holds, is made each time.
+    const bool copiesAgain = !reuse || source.Tag == TagShowProgress || !emptiesTarget(source) || !source.Active();
+    if (known != copies.end() && !copiesAgain && holds(*known, source, target))
+        return passOver(source);
+    if (known != copies.end())
+        copies.erase(known);
+    if (!copyRecords(source, target, emptiesTarget(source)) || !source.Active() || !target.Active())
+        return;
+    copies.push_back({.source = &source,
+                      .target = &target,
+                      .sourceFields = source.fieldsStamp(),
+                      .sourceRows = source.rowCount(),
+                      .sourceValues = valuesOf(source)});
+}
+
+void LoadedTempTables::settle() {
+    for (Copy& copy : copies) {
+        if (!copy.targetRevision && copy.target)
+            copy.targetRevision = copy.target->revision();
+    }
+}
+
+bool LoadedTempTables::holds(const Copy& copy, DataSet& source, const DataSet& target) const {
+    // A table whose controls follow it would hear of a copy at once; held, it hears of both alike once it is free.
+    return copy.source.get() == &source && copy.targetRevision == target.revision() && target.Active() &&
+           !target.editing() && target.ControlsDisabled() && copy.sourceFields == source.fieldsStamp() &&
+           copy.sourceRows == source.rowCount() && !source.editing() && sameValues(copy.sourceValues, valuesOf(source));
 }
 
 void DetaySil(TupQuery& Detay, DataSet& Baslik) {

@@ -75,6 +75,141 @@ TEST_F(TempTables, ADatasetThatFailsToOpenDoesNotStopTheOthers) {
     EXPECT_FALSE(own.Active());
 }
 
+/// A form's loading: the memory table held while it is copied, and settled once it is free again.
+class LoadingAgain : public TempTables {
+public:
+    using TempTables::header, TempTables::qryLines, TempTables::tmpLines;
+
+protected:
+    LoadingAgain() {
+        db().execute("INSERT INTO LINES VALUES (11, 1, 1, 1.5), (11, 1, 2, 2)");
+        qryLines.Requery();
+    }
+
+    /// The rows that the load posted into the memory table.
+    int load(bool reuse = true) {
+        int posted = 0;
+        const auto counting = tmpLines.AfterPost += [&] { ++posted; };
+        {
+            const Quiet held(tmpLines);
+            loaded.load(qryLines, tmpLines, reuse);
+        }
+        loaded.settle();
+        tmpLines.AfterPost -= counting;
+        return posted;
+    }
+
+    QStringList shown() {
+        QStringList lines;
+        for (int row = 0; row < tmpLines.rowCount(); ++row)
+            lines << QString("%1|%2")
+                         .arg(tmpLines.valueAt(row, tmpLines["ITEMNO"]).toInt())
+                         .arg(tmpLines.valueAt(row, tmpLines["AMOUNT"]).toDouble());
+        return lines;
+    }
+
+    LoadedTempTables loaded;
+};
+
+struct Meanwhile {
+    const char* name;
+    std::function<void(LoadingAgain&)> happens;
+    bool reuse;
+    int posted; ///< by the second load
+    QStringList shown;
+};
+
+void PrintTo(const Meanwhile& meanwhile, std::ostream* out) { *out << meanwhile.name; }
+
+class AfterALoad : public LoadingAgain, public testing::WithParamInterface<Meanwhile> {};
+
+TEST_P(AfterALoad, TheNextCopiesOnlyWhenSomethingHasChanged) {
+    ASSERT_EQ(load(), 2);
+    GetParam().happens(*this);
+    EXPECT_EQ(load(GetParam().reuse), GetParam().posted);
+    EXPECT_EQ(shown(), GetParam().shown);
+    EXPECT_TRUE(qryLines.Eof()) << "the query is left at its end, as a copy leaves it";
+    EXPECT_EQ(qryLines.RecNo(), qryLines.rowCount());
+    EXPECT_FALSE(tmpLines.ControlsDisabled() || qryLines.ControlsDisabled());
+}
+
+const QStringList stored{"1|1.5", "2|2"};
+
+INSTANTIATE_TEST_SUITE_P(
+    TempTables, AfterALoad,
+    testing::Values(
+        Meanwhile{"Nothing", [](LoadingAgain&) {}, true, 0, stored},
+        Meanwhile{"TheSameRowsReadAgain", [](LoadingAgain& test) { test.qryLines.Requery(); }, true, 0, stored},
+        Meanwhile{"TheQueryMovedToItsFirstRow", [](LoadingAgain& test) { test.qryLines.First(); }, true, 0, stored},
+        Meanwhile{"AStoredValueChanged",
+                  [](LoadingAgain& test) {
+                      db().execute("UPDATE LINES SET AMOUNT = 7 WHERE ITEMNO = 2");
+                      test.qryLines.Requery();
+                  },
+                  true,
+                  2,
+                  {"1|1.5", "2|7"}},
+        Meanwhile{"AValueChangedInTheQuery",
+                  [](LoadingAgain& test) {
+                      test.qryLines.Edit();
+                      test.qryLines["AMOUNT"] = 4;
+                      test.qryLines.Post();
+                  },
+                  true,
+                  2,
+                  {"1|1.5", "2|4"}},
+        Meanwhile{"ARowWasStored",
+                  [](LoadingAgain& test) {
+                      db().execute("INSERT INTO LINES VALUES (11, 1, 3, 3)");
+                      test.qryLines.Requery();
+                  },
+                  true,
+                  3,
+                  {"1|1.5", "2|2", "3|3"}},
+        Meanwhile{
+            "TheQueryWasFiltered", [](LoadingAgain& test) { test.qryLines.setFilter("ITEMNO = 2"); }, true, 1, {"2|2"}},
+        Meanwhile{"ALineOfTheMemoryTableChanged",
+                  [](LoadingAgain& test) {
+                      test.tmpLines.Edit();
+                      test.tmpLines["AMOUNT"] = 9;
+                      test.tmpLines.Post();
+                  },
+                  true, 2, stored},
+        Meanwhile{"ALineWasBegunAndDropped",
+                  [](LoadingAgain& test) {
+                      test.tmpLines.Append();
+                      test.tmpLines.Cancel();
+                  },
+                  true, 2, stored},
+        Meanwhile{"TheMemoryTableWasEmptied", [](LoadingAgain& test) { test.tmpLines.EmptyTable(); }, true, 2, stored},
+        Meanwhile{"TheMemoryTableWasLoadedFromElsewhere",
+                  [](LoadingAgain& test) { LoadTempTable(test.header, test.tmpLines, true); }, true, 2, stored},
+        Meanwhile{"NothingButTheCallerDoesNotKeepTheRows", [](LoadingAgain&) {}, false, 2, stored}));
+
+TEST_F(LoadingAgain, AMemoryTableWhoseControlsFollowItIsCopiedEachTime) {
+    load();
+    loaded.load(qryLines, tmpLines, true);
+    EXPECT_EQ(shown(), stored);
+    int posted = 0;
+    tmpLines.AfterPost += [&] { ++posted; };
+    loaded.load(qryLines, tmpLines, true);
+    EXPECT_EQ(posted, 2);
+}
+
+TEST_F(LoadingAgain, AFieldThatCannotBeAssignedIsWarnedOfAtEachLoad) {
+    TupQuery& qryTexts = form.add<TupQuery>("qryTexts").sql("SELECT ITEMNO, 'çok' AS AMOUNT FROM LINES").open();
+    for (int load = 0; load < 2; ++load) {
+        expectMessage("tmpLines - AMOUNT Alanı Atanamamıyor");
+        expectMessage("tmpLines - AMOUNT Alanı Atanamamıyor");
+        {
+            const Quiet held(tmpLines);
+            loaded.load(qryTexts, tmpLines, true);
+        }
+        loaded.settle();
+        EXPECT_EQ(tmpLines.rowCount(), 2);
+    }
+}
+
 using RecordLog = CompanyTest;
 
 TEST_F(RecordLog, TheCardOfADocumentIsReadWhenItHasOnlyTheId) {

@@ -545,6 +545,19 @@ private:
     QMap<QString, int> counts;
 };
 
+/// Counts the lines that loading copies into the memory table of the lines.
+struct LinesCopied {
+    explicit LinesCopied(const CardDriver& document) : form(document.card()) {
+        counting = form.get<DataSet>("tmpDetail").AfterPost += [this] { count += form.OnLoadTmp; };
+    }
+    LinesCopied(const LinesCopied&) = delete;
+    ~LinesCopied() { form.get<DataSet>("tmpDetail").AfterPost -= counting; }
+
+    TfrmUpKartForm& form;
+    EventBase::Id counting;
+    int count = 0;
+};
+
 TEST_F(Invoices, ANewOneIsWrittenWithoutReadingItsLinesAndIsReadOnceForItsVoucher) {
     auto plain = draft(101, "120.001", {{"KALEM", 3}, {"DEFTER", 2}});
     {
@@ -560,10 +573,12 @@ TEST_F(Invoices, ANewOneIsWrittenWithoutReadingItsLinesAndIsReadOnceForItsVouche
     auto posted = draft(101, "120.001", {{"KALEM", 2}, {"KAGIT", 1}});
     {
         const DetailReads reads(posted);
+        const LinesCopied copied(posted);
         posted.save();
         EXPECT_EQ(reads.of("INVOICEITEM"), 1) << "to build the voucher from what is stored";
         EXPECT_EQ(reads.of("DELIVERYTRANS"), 1);
         EXPECT_THAT(reads.readMoreThan(1), IsEmpty());
+        EXPECT_EQ(copied.count, 2) << "the lines come to the screen once, as they are stored";
     }
     EXPECT_FALSE(posted.editing());
     EXPECT_TRUE(posted["ACCCHECK"].AsBoolean());
@@ -571,6 +586,30 @@ TEST_F(Invoices, ANewOneIsWrittenWithoutReadingItsLinesAndIsReadOnceForItsVouche
     EXPECT_THAT(voucherOf(101, idOf(posted)), UnorderedElementsAre("120.001 B 72", "600.001 A 60", "391.020 A 12"));
     EXPECT_THAT(posted.lines({"CARDNO", "QUANTITY"}), ElementsAre("KALEM|2", "KAGIT|1"));
     EXPECT_THAT(disagreementsInBooks(), IsEmpty());
+}
+
+TEST_F(Invoices, ShowWhatTheProcedureWroteToTheLinesAndWhatIsStoredAfterTheVoucher) {
+    db().execute("CREATE PROCEDURE VE_INVOICEPROC @RECEIPTIDSENDER INT AS "
+                 "UPDATE INVOICEITEM SET DESCRIPTION = CONCAT('Sevk ', ITEMNO) WHERE RECEIPTID = @RECEIPTIDSENDER");
+    setDocumentType(101, {{"AUTOACC", true}});
+    auto invoice = draft(101, "120.001", {{"KALEM", 2}, {"KAGIT", 1}});
+    // Whatever changes the lines on the screen while the voucher is reviewed, they show what is stored after it.
+    whenShown("TfrmMuhFisTmp", [&](Screen voucher) {
+        DataSet& lines = invoice.card().get<DataSet>("tmpDetail");
+        lines.First();
+        lines.Edit();
+        lines["DESCRIPTION"] = "Ekranda";
+        lines.Post();
+        voucher.click("BTNKaydet");
+    });
+    {
+        const LinesCopied copied(invoice);
+        invoice.save();
+        EXPECT_EQ(copied.count, 4) << "after the procedure, and again after the change on the screen";
+    }
+    EXPECT_THAT(invoice.lines({"CARDNO", "DESCRIPTION"}), ElementsAre("KALEM|Sevk 1", "KAGIT|Sevk 2"));
+    EXPECT_TRUE(invoice["ACCCHECK"].AsBoolean());
+    EXPECT_THAT(voucherOf(101, idOf(invoice)), UnorderedElementsAre("120.001 B 72", "600.001 A 60", "391.020 A 12"));
 }
 
 TEST_F(Invoices, AChangedOneReadsItsStoredLinesOnceAndTheLinesDeletedOnTheScreenAreGone) {

@@ -36,7 +36,8 @@ void describeIfPossible(DataSet& data) {
 } // namespace
 
 TfrmupDBForm::TfrmupDBForm()
-    : lookups_(std::make_unique<KeyLookups>(*this)), clipboard_(std::make_unique<RecordClipboard>(*this)) {
+    : lookups_(std::make_unique<KeyLookups>(*this)), clipboard_(std::make_unique<RecordClipboard>(*this)),
+      loadedTempTables_(std::make_unique<LoadedTempTables>()) {
     Tag = dispatcher().OnExecuteFormTag;
     addListMenuItems(MainPopupMenu);
     MainPopupMenu.OnPopup += [this] {

@@ -7,6 +7,7 @@
 namespace kavrel {
 
 class KeyLookups;
+class LoadedTempTables;
 class RecordClipboard;
 
 /// The `STATUS` of records and lines.
@@ -171,6 +172,10 @@ protected:
     /// The last step of the creation: value lists, pickers and saved views of the edits and grids.
     virtual void SetStartOtherComponent(int TagNo);
 
+    /// While set, loading the memory tables leaves alone those that still hold what they last copied from their
+    /// query: for a caller who has kept the rows of the queries since that copy.
+    bool KeepsLoadedTempTables = false;
+
 private:
     void NesneleriDuzenle();
     void SetMenuItemVeriAl();
@@ -182,6 +187,7 @@ private:
 
     std::unique_ptr<KeyLookups> lookups_;
     std::unique_ptr<RecordClipboard> clipboard_;
+    std::unique_ptr<LoadedTempTables> loadedTempTables_;
     Watched<GridView> currentView_;
     std::vector<Watched<DataSet>> heldDataSets_;
     std::vector<Watched<GridView>> heldViews_;

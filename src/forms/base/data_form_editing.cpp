@@ -183,19 +183,23 @@ void TfrmupDBForm::focusEditorOf(const Field& field) {
 // Memory tables
 
 void TfrmupDBForm::TableActionTemp(bool tmpKaydet) {
-    const HoldControls hold(*this);
-    for (DataSet* data : TableList()) {
-        const bool isSelection = tmpKaydet && sameName(data->Name, "qrySecilen");
-        if (data->Tag != 0 || !(isSelection || dynamic_cast<TupMemoryData*>(data)))
-            continue;
-        auto* partner = find<DataSet>((isSelection ? "tmp" : "qry") + data->Name.mid(3));
-        if (partner && tmpKaydet)
-            SaveTempTable(*data, *partner);
-        else if (partner)
-            SaveTempTable(*partner, *data);
-        if (partner && !tmpKaydet && data->Active())
-            data->First();
+    {
+        const HoldControls hold(*this);
+        for (DataSet* data : TableList()) {
+            const bool isSelection = tmpKaydet && sameName(data->Name, "qrySecilen");
+            if (data->Tag != 0 || !(isSelection || dynamic_cast<TupMemoryData*>(data)))
+                continue;
+            auto* partner = find<DataSet>((isSelection ? "tmp" : "qry") + data->Name.mid(3));
+            if (partner && tmpKaydet)
+                SaveTempTable(*data, *partner);
+            else if (partner)
+                loadedTempTables_->load(*partner, *data, KeepsLoadedTempTables);
+            if (partner && !tmpKaydet && data->Active())
+                data->First();
+        }
     }
+    if (!tmpKaydet)
+        loadedTempTables_->settle();
 }
 
 void TfrmupDBForm::TableLoadAllTemp() {

@@ -279,6 +279,8 @@ void TfrmUpKartForm::readMaster(int key, bool keepsDetails) {
     KeptDetailRows details(keepsDetails ? detailsAtRest(false) : std::vector<TupQuery*>{});
     qryMaster.Requery();
     details.readChanged();
+    // The memory tables were loaded from the kept rows; those that nothing has changed since need no copy again.
+    const Override reusing(KeepsLoadedTempTables, keepsDetails);
     OnAfterScroll(qryMaster);
 }
 
