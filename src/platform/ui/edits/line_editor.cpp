@@ -92,13 +92,30 @@ void LineEditor::configure(Editor* editor, bool readOnly) {
     if (length = length > 0 && !hasPicker_ ? length : unlimitedLength; length != maxLength())
         setMaxLength(length);
 
+    // An edit is configured again at each change of its record, so it asks to be painted only when what it shows
+    // changes. Qt does so by itself for what it draws, when the text, the state or the placeholder change; it would
+    // also for any alignment or margins given, even the same ones.
     setReadOnly(readOnly);
     setEchoMode(kind_ == EditKind::Password ? Password : Normal);
-    setAlignment((editor ? editor->alignment() : Qt::AlignLeft) | Qt::AlignVCenter);
+    if (const Qt::Alignment wanted = (editor ? editor->alignment() : Qt::AlignLeft) | Qt::AlignVCenter;
+        wanted != alignment())
+        setAlignment(wanted);
     setPlaceholderText(editor ? editor->Properties.Placeholder() : QString());
     const int buttons = int(hasPicker_) + int(!dropDownIcon().isEmpty());
-    setTextMargins(textMargin, 0, buttons > 0 ? buttons * buttonWidth : textMargin, 0);
-    update();
+    if (const QMargins margins(textMargin, 0, buttons > 0 ? buttons * buttonWidth : textMargin, 0);
+        margins != textMargins())
+        setTextMargins(margins);
+    if (const Decoration shown = decoration(); std::exchange(decoration_, shown) != shown)
+        update();
+    // The size hints follow the kind; and the rows of a screen are laid out again after each configuration, as they
+    // were when the margins were set each time. Where nothing moves, that paints nothing.
+    updateGeometry();
+}
+
+LineEditor::Decoration LineEditor::decoration() const {
+    if (!editor())
+        return {};
+    return {kind_ == EditKind::Color, dropDownIcon(), hasPicker_ ? editor()->Properties.PickerIcon() : QString()};
 }
 
 QString LineEditor::dropDownIcon() const {

@@ -29,7 +29,15 @@ public:
     QSize minimumSizeHint() const override;
 
 private:
+    /// What paintEvent draws over the text: the colour, the drop-down and the picker button.
+    struct Decoration {
+        bool colour = false;
+        QString dropDownIcon, pickerIcon;
+        bool operator==(const Decoration&) const = default;
+    };
+
     Editor* editor() const { return owner_ ? editor_ : nullptr; }
+    Decoration decoration() const;
     QString dropDownIcon() const;
     bool canDropDown() const { return kind_ == EditKind::Combo || !dropDownIcon().isEmpty(); }
     QRect dropDownRect() const;
@@ -52,6 +60,7 @@ private:
     EditKind kind_ = EditKind::Text;
     bool hasPicker_ = false;
     bool deleting_ = false;
+    Decoration decoration_;
     QPointer<QWidget> popup_;
 };
 

@@ -1,6 +1,8 @@
 #include "platform/ui/forms/form_tabs.h"
 #include "tests/support/screens/screen_test.h"
 
+#include <QApplication>
+#include <QScopeGuard>
 #include <gtest/gtest-spi.h>
 
 namespace kavrel {
@@ -175,6 +177,44 @@ TEST_F(Forms, PagesMakeTheirWidgetsWhenFirstShown) {
     pages.setHideTabs(true);
     EXPECT_TRUE(pages.addPage("tsLate", "Sonra").TabVisible);
     EXPECT_FALSE(pages.page(0).TabVisible);
+}
+
+TEST_F(Forms, AnEditIsPaintedAgainOnlyWhenWhatItShowsChanges) {
+    struct EditPaintings : QObject {
+        QStringList edits;
+        bool eventFilter(QObject* watched, QEvent* event) override {
+            if (event->type() == QEvent::Paint && watched->inherits("QLineEdit") &&
+                Control::of(static_cast<QWidget*>(watched)))
+                edits << Control::of(static_cast<QWidget*>(watched))->Name;
+            return false;
+        }
+        QStringList taken() {
+            settleEvents();
+            return std::exchange(edits, {});
+        }
+    } paintings;
+    const int flashTime = QApplication::cursorFlashTime();
+    QApplication::setCursorFlashTime(0); // the caret would repaint the focused edit at any time
+    const auto restore = qScopeGuard([&] { QApplication::setCursorFlashTime(flashTime); });
+    person.append({{"CODE", "A"}, {"NAME", "Ayşe"}, {"CITY", "Bursa"}, {"STATUS", 2}, {"LIMIT", 100}});
+    person.append({{"CODE", "B"}, {"NAME", "Ayşe"}, {"CITY", "Bursa"}, {"STATUS", 2}, {"LIMIT", 100}});
+    screen.click("grpIdentity");
+    settleEvents();
+    qApp->installEventFilter(&paintings);
+
+    // Each edit hears of the other record and configures itself again; only the code looks different.
+    person.First();
+    EXPECT_THAT(paintings.taken(), ElementsAre("edtCODE"));
+    person.Edit();
+    person.Post();
+    EXPECT_THAT(paintings.taken(), ElementsAre());
+    screen.edit("NAME").Properties.ReadOnly = true;
+    EXPECT_THAT(paintings.taken(), ElementsAre("edtNAME"));
+    screen.edit("CITY").Properties.PickerIcon = "calendar";
+    EXPECT_THAT(paintings.taken(), ElementsAre("edtCITY"));
+    screen.edit("LIMIT").Properties.Alignment = Qt::AlignLeft;
+    EXPECT_THAT(paintings.taken(), ElementsAre("edtLIMIT"));
+    qApp->removeEventFilter(&paintings);
 }
 
 TEST_F(Forms, ClosingCanBeRefusedAndFreesAChild) {
