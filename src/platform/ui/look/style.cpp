@@ -1,5 +1,6 @@
 #include "platform/ui/look/style.h"
 
+#include "platform/ui/look/kept_boxes.h"
 #include "platform/ui/look/theme.h"
 
 #include <QAbstractButton>
@@ -303,13 +304,9 @@ public:
 QStyle* createStyle() { return new Style; }
 
 void paintBox(QPainter& painter, const QRect& rect, const QColor& fill, const QColor& border, int radius) {
-    painter.save();
-    painter.setRenderHint(QPainter::Antialiasing);
-    painter.setPen(border.isValid() ? QPen(border) : QPen(Qt::NoPen));
-    painter.setBrush(fill.isValid() ? QBrush(fill) : QBrush());
-    const double inset = border.isValid() ? 0.5 : 0;
-    painter.drawRoundedRect(QRectF(rect).adjusted(inset, inset, -inset, -inset), radius, radius);
-    painter.restore();
+    const Box box{rect, fill, border, radius};
+    if (!paintKeptBox(painter, box))
+        drawBox(painter, box);
 }
 
 void paintCheckBox(QPainter& painter, const QRect& rect, Qt::CheckState state, bool enabled) {
