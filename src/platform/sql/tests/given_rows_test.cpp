@@ -1,0 +1,110 @@
+#include "platform/sql/interpreter/datum.h"
+
+#include <QLocale>
+
+namespace kavrel::sql {
+namespace {
+
+/// The server's text of a value as the program wrote it through Qt's own conversions.
+Cell textThroughQt(const Value& value, bool inBinaryColumn) {
+    if (value.isNull())
+        return {};
+    if (inBinaryColumn || value.kind() == Value::Kind::Bytes)
+        return "\\x" + value.toBytes().toHex();
+    switch (value.kind()) {
+    case Value::Kind::Float:
+        return QByteArray::number(value.toDouble(), 'g', QLocale::FloatingPointShortest);
+    case Value::Kind::Text:
+        return value.toString().toUtf8().replace('\0', "");
+    default:
+        return value.toString().toLatin1();
+    }
+}
+
+/// Each column of `rows` as an array of the texts that Qt's conversions give its values.
+void expectArraysThroughQt(const std::vector<Values>& rows, int width) {
+    const RelationPtr relation = relationOfValues(rows, width);
+    ASSERT_EQ(std::ssize(relation->given), width);
+    for (int column = 0; column < width; ++column) {
+        const bool binary = relation->columns[column].type.isBinary();
+        std::vector<Cell> cells;
+        for (const Values& row : rows)
+            cells.push_back(textThroughQt(row[column], binary));
+        EXPECT_EQ(relation->given[column], arrayText(cells)) << "column " << column;
+        if (rows.size() == 1 && !binary && !rows.front()[column].isNull())
+            EXPECT_EQ(Datum::of(rows.front()[column]).cell, cells.front()) << "column " << column;
+    }
+}
+
+TEST(GivenRows, WriteEachValueAsQtWouldHaveWrittenIt) {
+    const std::vector<Values> rows = {
+        {0, true, 2147483647, -2147483648LL, 9'223'372'036'854'775'807LL, 0.1, -1e-7},
+        {-1, false, Null, 2147483648LL, Null, 1e21, 123456.789},
+        {42, Null, 7, Null, -9'223'372'036'854'775'807LL - 1, Null, 0.0},
+    };
+    expectArraysThroughQt(rows, 7);
+
+    const std::vector<Values> decimals = {
+        {Decimal{0, 0}, Decimal{-5, 2}, Decimal{150, 2}, Decimal{1, 18}, Decimal{-999'999'999'999'999'999, 18}},
+        {Decimal{-1, 0}, Decimal{5, 4}, Decimal{100, 0}, Decimal{123'456'789, 3}, Decimal{1'000'000'000, 9}},
+    };
+    expectArraysThroughQt(decimals, 5);
+
+    const std::vector<Values> texts = {
+        {"a'b", R"(back\slash "quoted")", QString("zero") + QChar(0) + "char", "", "ğüşıöç İI"},
+        {"{x,}", QString(4001, 'x'), "NULL", Null, QByteArray("\x00\xff\"\\", 4)},
+    };
+    expectArraysThroughQt(texts, 5);
+
+    // A column that mixes bytes with other values is binary: the others go as the bytes of their text.
+    const std::vector<Values> mixed = {{QByteArray("ab"), 1, "x"}, {"metin", "2", 2.5}, {Decimal{-15, 1}, Null, true}};
+    expectArraysThroughQt(mixed, 3);
+    const RelationPtr relation = relationOfValues(mixed, 3);
+    EXPECT_TRUE(relation->columns[0].type.isBinary());
+    EXPECT_TRUE(relation->columns[1].type.isText());
+    EXPECT_TRUE(relation->columns[2].type.isText());
+}
+
+TEST(GivenRows, WriteEveryDateAsQDateAndQTimeDo) {
+    std::vector<Values> moments;
+    const auto add = [&](Value value) { moments.push_back({std::move(value)}); };
+    add(QDateTime({1899, 12, 30}, {0, 0}));
+    add(QDateTime({1899, 12, 29}, {6, 0}));
+    add(QDateTime({1900, 2, 28}, {23, 59, 59, 999}));
+    add(QDateTime({1900, 3, 1}, {0, 0, 0, 1}));
+    add(QDateTime({2000, 2, 29}, {12, 30, 45, 50}));
+    add(QDateTime({2024, 12, 31}, {23, 59, 59, 999}));
+    add(QDateTime({1600, 3, 1}, {1, 2, 3, 4}));
+    add(QDateTime({1582, 10, 10}, {0, 0}));
+    add(QDateTime({1, 1, 1}, {0, 0}));
+    add(QDateTime({9999, 12, 31}, {23, 59, 59, 999}));
+    add(Moment{-1});
+    add(Moment{1});
+    // Outside the years 1 to 9999 as well.
+    add(QDateTime({10000, 1, 1}, {0, 0}));
+    add(QDateTime({-1, 12, 31}, {10, 0}));
+    add(Moment{-700'000LL * 86'400'000});
+    // Every 61st day and a changing time from the year 1 to the year 9999.
+    const QDate first(1, 1, 1);
+    for (qint64 day = 0, last = first.daysTo(QDate(9999, 12, 31)); day <= last; day += 61)
+        add(QDateTime(first.addDays(day), QTime::fromMSecsSinceStartOfDay(static_cast<int>(day * 7919 % 86'400'000))));
+    expectArraysThroughQt(moments, 1);
+    for (const Values& row : moments)
+        if (row.front().toDate().year() > 0 && row.front().toDate().year() < 10000)
+            ASSERT_EQ(Datum::of(row.front()).cell, row.front().toString().toLatin1())
+                << row.front().toMoment().milliseconds;
+}
+
+TEST(GivenRows, ReadTheirArraysThroughOneTextForTheSameTypes) {
+    const RelationPtr first = relationOfValues({{1, "a", Null}}, 3);
+    const RelationPtr second = relationOfValues({{2, "bb", Null}, {3, "c", Null}}, 3);
+    EXPECT_EQ(first->sql, second->sql);
+    EXPECT_EQ(first->sql, "(SELECT * FROM unnest($given0$::int4[], $given1$::bpchar[] COLLATE tsql.turkish, "
+                          "$given2$::int4[]) given (\"C0\", \"C1\", \"C2\"))");
+    EXPECT_NE(relationOfValues({{1LL << 40, "a", Null}}, 3)->sql, first->sql);
+    EXPECT_THROW(relationOfValues({{1, 2}}, 3), std::out_of_range);
+    EXPECT_THROW(relationOfValues({{1}, {std::nan("")}}, 1), SqlError);
+}
+
+} // namespace
+} // namespace kavrel::sql
