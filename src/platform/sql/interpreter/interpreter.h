@@ -103,6 +103,7 @@ private:
     Datum& variable(const QString& name);
     std::optional<Datum> valueNamed(const QString& folded) const;
     std::optional<Datum> givenValue(const ast::Expr& value) const;
+    std::optional<Datum> joinedText(const ast::Expr& value) const;
     std::optional<Datum> errorDetail(const QString& function) const;
 
     // data_statements.cpp; each answers its @@ROWCOUNT

@@ -29,6 +29,43 @@ std::vector<const ast::Expr*> shownValues(const ast::Statement& statement) {
     return values;
 }
 
+/// Whether the condition compares two different whole numbers for equality, as `WHERE 0 = 1` does.
+bool isNeverTrue(const ast::Expr* condition) {
+    if (!condition || condition->kind != ast::ExprKind::Compare || condition->text != u"=")
+        return false;
+    const ast::Expr& left = *condition->operands.at(0);
+    const ast::Expr& right = *condition->operands.at(1);
+    bool isLeftNumber = false, isRightNumber = false;
+    const qint64 leftNumber = left.text.toLongLong(&isLeftNumber);
+    const qint64 rightNumber = right.text.toLongLong(&isRightNumber);
+    return left.kind == ast::ExprKind::Integer && right.kind == ast::ExprKind::Integer && isLeftNumber &&
+           isRightNumber && leftNumber != rightNumber;
+}
+
+/// A SELECT of columns whose WHERE is never true, which therefore has no rows: `SELECT * FROM T WHERE 0 = 1`,
+/// by which the program learns the columns of a table. Anything that makes a row of nothing (an aggregate,
+/// GROUP BY, a set operation, FOR XML) or that assigns or locks is left to the server.
+bool selectsNothing(const ast::Statement& statement) {
+    const auto* select = statement.as<ast::SelectStatement>();
+    if (!select || select->into)
+        return false;
+    const ast::Query& query = *select->query;
+    const auto* body = std::get_if<ast::Select>(&query.body);
+    if (!body || query.forXml || !body->groupBy.empty() || body->having || !isNeverTrue(body->where.get()))
+        return false;
+    return std::ranges::all_of(body->items, [](const ast::SelectItem& item) {
+        const ast::ExprKind kind = item.value->kind;
+        return item.variable.isEmpty() && (kind == ast::ExprKind::Star || kind == ast::ExprKind::Column);
+    });
+}
+
+/// The characters of a text in UTF-8, as PostgreSQL counts them.
+qsizetype charactersOf(const QByteArray& text) {
+    return std::ranges::count_if(text, [](char byte) { return (byte & 0xC0) != 0x80; });
+}
+
+bool isVariableText(const Type& type) { return type.kind == TypeKind::VarChar || type.kind == TypeKind::NVarChar; }
+
 /// Whether the server writes values of the type just as the client holds them.
 bool keepsItsText(const Type& type) { return type.isInteger() || type.isText(); }
 
@@ -136,6 +173,10 @@ std::shared_ptr<Plan> Interpreter::makePlan(const Compilation& compile, const Pl
     plan->entries = environment.usedEntries();
     if (statement)
         plan->shownBindings = shownBindingsOf(*plan, shownValues(*statement));
+    const CompiledStatement& compiled = plan->compiled;
+    plan->answersNothing = statement && plan->isReadOnly && selectsNothing(*statement) &&
+                           compiled.assignedVariables.isEmpty() && compiled.rowSteps.empty() &&
+                           compiled.tableLocks.isEmpty();
     return plan;
 }
 
@@ -211,6 +252,8 @@ Rows Interpreter::send(const Plan& plan, const Arguments& arguments) {
             row.push_back(arguments[binding].text);
         return Rows::ofRow(row);
     }
+    if (plan.answersNothing)
+        return {};
     if (compiled.tableLocks.isEmpty() && !compiled.writesIdentity)
         return plan.isReadOnly ? server->read(plan.sql, arguments) : server->write(plan.sql, arguments);
 
@@ -262,6 +305,11 @@ Datum Interpreter::evaluate(const ast::ExprPtr& value, const Type& type) {
         if (converted)
             return std::move(*converted);
     }
+    // So does a text joined from such texts, such as a statement that a procedure puts together.
+    if (!type.isNull())
+        if (const auto joined = joinedText(*value))
+            if (auto converted = joined->plainlyAs(type))
+                return std::move(*converted);
 
     const Compilation compile = [&](Environment& environment) {
         const TypedSql result = type.isNull()
@@ -304,6 +352,40 @@ std::optional<Datum> Interpreter::givenValue(const ast::Expr& value) const {
     if (place >= std::ssize(frame->parameters))
         return {};
     return frame->parameters[place];
+}
+
+/// A text that joins string literals, parameters and variables of the types VARCHAR and NVARCHAR with `+` and
+/// QUOTENAME, as the server would join it; NULL when a part is NULL.
+std::optional<Datum> Interpreter::joinedText(const ast::Expr& value) const {
+    using enum ast::ExprKind;
+    if (value.kind == String || value.kind == Parameter || value.kind == Variable) {
+        const auto known = value.kind == Variable ? valueNamed(foldName(value.text)) : givenValue(value);
+        if (!known || !isVariableText(known->type))
+            return {};
+        return Datum{anyText, known->cell};
+    }
+    if (value.kind == Arithmetic && value.text == u"+" && value.operands.size() == 2) {
+        const auto left = joinedText(*value.operands[0]);
+        const auto right = left ? joinedText(*value.operands[1]) : std::nullopt;
+        if (!right)
+            return {};
+        return Datum{anyText, left->cell && right->cell ? std::optional(*left->cell + *right->cell) : std::nullopt};
+    }
+    // QUOTENAME with brackets, as tsql.quotename writes it.
+    const auto isBracket = [](const ast::ExprPtr& mark) {
+        return mark->kind == String && (mark->text == u"[" || mark->text == u"]");
+    };
+    if (value.kind != Call || value.text.compare(u"QUOTENAME", Qt::CaseInsensitive) != 0 ||
+        !value.qualifier.isEmpty() || value.window || value.distinct || value.operands.empty() ||
+        value.operands.size() > 2 || (value.operands.size() == 2 && !isBracket(value.operands[1])))
+        return {};
+    const auto name = joinedText(*value.operands[0]);
+    if (!name)
+        return {};
+    constexpr qsizetype longestName = 128;
+    if (!name->cell || charactersOf(*name->cell) > longestName)
+        return Datum{anyText};
+    return Datum{anyText, '[' + QByteArray(*name->cell).replace("]", "]]") + ']'};
 }
 
 Datum& Interpreter::variable(const QString& name) {

@@ -26,6 +26,8 @@ struct Plan {
     /// Of a SELECT that only shows variables and parameters, each in its own type: the binding of each column.
     /// Their values are the row, so the server is not asked.
     std::vector<int> shownBindings;
+    /// Of a SELECT that reads only columns under a condition that is never true: its rows, none, are known.
+    bool answersNothing = false;
     std::optional<QString> identityInsert; ///< the setting, when it mattered
     Type target;                           ///< that an expression is converted to
     ast::ExprPtr expression;               ///< kept alive, because its address is the plan's key

@@ -62,6 +62,65 @@ TEST_F(Connections, InsertedRowsTravelApartFromTheStatement) {
                                                                                  {7, "42", Decimal{50, 2}}}));
 }
 
+TEST_F(Connections, ASelectUnderAConditionNeverTrueIsAnsweredWithoutTheServer) {
+    db.execute("CREATE TABLE T (A INT IDENTITY PRIMARY KEY, S NVARCHAR(5)) INSERT T VALUES ('x')");
+    const auto columnsOf = [](const Result& result) {
+        std::vector<std::tuple<QString, DataType, int, bool, bool, QString>> columns;
+        for (const Column& column : result.columns)
+            columns.emplace_back(column.name, column.type, column.size, column.nullable, column.identity,
+                                 column.baseTable + '.' + column.baseColumn);
+        return columns;
+    };
+    const auto sentFor = [&](const QString& text) {
+        const qint64 before = db.statementCount();
+        const Result result = db.select(text);
+        EXPECT_TRUE(result.rows.empty()) << text;
+        return std::pair(columnsOf(result), db.statementCount() - before);
+    };
+    Connection other(database.address());
+    for (int round = 0; round < 2; ++round) {
+        const auto [asked, askedSent] = sentFor("SELECT * FROM T WHERE 1 = 1 AND 0 = 1");
+        const auto [known, knownSent] = sentFor("SELECT * FROM T WHERE 0 = 1");
+        EXPECT_EQ(known, asked);
+        EXPECT_GE(askedSent, 1);
+        EXPECT_EQ(knownSent, 0);
+        EXPECT_EQ(sentFor("SELECT S, T.A FROM T WHERE 1 = 0 ORDER BY A").second, 0);
+        // A change of the table that another connection makes is seen at once.
+        EXPECT_EQ(known.size(), 2 + round);
+        other.execute("ALTER TABLE T ADD B" + QString::number(round) + " DATETIME");
+    }
+    // What makes a row of nothing, and what cannot be read, is the server's.
+    EXPECT_EQ(db.select("SELECT COUNT(*) FROM T WHERE 0 = 1").rows, std::vector<Values>{{0}});
+    EXPECT_EQ(db.select("SELECT MAX(A) FROM T WHERE 0 = 1").rows, std::vector<Values>{{Null}});
+    EXPECT_EQ(db.select("SELECT * FROM T WHERE 1 = 1").rows.size(), 1);
+    EXPECT_THAT([&] { db.select("SELECT * FROM MISSING WHERE 0 = 1"); },
+                testing::Throws<SqlError>(testing::Field(&SqlError::number, 208)));
+    EXPECT_THAT([&] { db.select("SELECT NOPE FROM T WHERE 0 = 1"); },
+                testing::Throws<SqlError>(testing::Field(&SqlError::number, 207)));
+}
+
+TEST_F(Connections, TextsJoinedFromKnownTextsAreJoinedAsTheServerJoinsThem) {
+    const QString joined = "N'<' + QUOTENAME(@T) + '>' + QUOTENAME(@T, ']') + @T";
+    const QString batch = "DECLARE @T VARCHAR(150) = :T DECLARE @S NVARCHAR(MAX) = " + joined +
+                          " DECLARE @C VARCHAR(4) = 'ab' + @T SELECT @S, " + joined +
+                          ", @C, CAST('ab' + @T AS VARCHAR(4))";
+    for (const Value& name : {Value("ACCRECEIPT"), Value("a]]b[c"), Value("şğü İı"), Value("sonda  "), Value(""),
+                              Value(Null), Value(QString(128, u'ç')), Value(QString(129, 'x'))}) {
+        const qint64 before = db.statementCount();
+        const Result result = db.select(batch, name);
+        // Only the SELECT's own texts go to the server.
+        EXPECT_EQ(db.statementCount() - before, 1) << name.toString().toStdString();
+        ASSERT_EQ(result.rows.size(), 1);
+        EXPECT_EQ(result.rows[0][0], result.rows[0][1]) << name.toString().toStdString();
+        EXPECT_EQ(result.rows[0][2], result.rows[0][3]) << name.toString().toStdString();
+    }
+    EXPECT_EQ(db.scalar("DECLARE @T VARCHAR(9) = 'a]b' DECLARE @S NVARCHAR(MAX) = N'x' + QUOTENAME(@T) SELECT @S"),
+              "x[a]]b]");
+    // Anything else is still joined by the server, with its own conversions.
+    EXPECT_EQ(db.scalar("DECLARE @S NVARCHAR(MAX) = N'x' + QUOTENAME('a', '\"') + LOWER('B') SELECT @S"), "x\"a\"b");
+    EXPECT_EQ(db.scalar("DECLARE @N INT = 5 DECLARE @S NVARCHAR(MAX) = N'x' + CAST(@N AS VARCHAR(3)) SELECT @S"), "x5");
+}
+
 TEST_F(Connections, OneTextServesValuesOfAnyType) {
     const QString text = "SELECT :A + :b + :a -- :NOT";
     EXPECT_EQ(parameterNames(text), QStringList({"A", "b"}));
