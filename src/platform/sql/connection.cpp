@@ -69,6 +69,13 @@ QStringList parameterNames(const QString& text) {
     QStringList names;
     if (!text.contains(':'))
         return names;
+    // The names are the text's alone, so what is kept can never be stale; a screen asks again for the same texts.
+    constexpr qsizetype mostKept = 2000;
+    thread_local QHash<QString, QStringList> known;
+    if (const auto found = known.constFind(text); found != known.cend())
+        return *found;
+    if (known.size() >= mostKept)
+        known.clear();
     try {
         QSet<QString> seen;
         for (const Token& token : tokenize(text)) {
@@ -79,8 +86,9 @@ QStringList parameterNames(const QString& text) {
         }
     } catch (const SqlError&) {
         // A text may be unfinished while it is edited. Running it reports the fault.
+        return names;
     }
-    return names;
+    return known[text] = names;
 }
 
 Connection::Connection() : session(std::make_unique<Session>()) {}

@@ -124,6 +124,10 @@ TEST_F(Connections, TextsJoinedFromKnownTextsAreJoinedAsTheServerJoinsThem) {
 TEST_F(Connections, OneTextServesValuesOfAnyType) {
     const QString text = "SELECT :A + :b + :a -- :NOT";
     EXPECT_EQ(parameterNames(text), QStringList({"A", "b"}));
+    // Each text keeps its own names, as it spells them.
+    EXPECT_EQ(parameterNames("SELECT :x, :X"), QStringList{"x"});
+    EXPECT_EQ(parameterNames("SELECT :X, :x"), QStringList{"X"});
+    EXPECT_EQ(parameterNames("SELECT :x, :X"), QStringList{"x"});
     for (int repeat = 0; repeat < 3; ++repeat) {
         EXPECT_EQ(db.scalar(text, 1, 2), 4);
         EXPECT_EQ(db.scalar(text, "1", "2"), "121");
