@@ -214,22 +214,6 @@ void appendCell(QByteArray& text, const Value& value) {
     }
 }
 
-/// An element of an array as the server reads it: quoted, with quotes and backslashes escaped.
-void appendElement(QByteArray& array, const QByteArray& cell) {
-    array += '"';
-    const auto isSpecial = [](char c) { return c == '\\' || c == '"'; };
-    for (auto next = cell.cbegin(), end = cell.cend(); next != end;) {
-        const auto special = std::find_if(next, end, isSpecial);
-        array.append(next, special - next);
-        if (special == end)
-            break;
-        array += '\\';
-        array += *special;
-        next = special + 1;
-    }
-    array += '"';
-}
-
 /// One type that holds every value of a column: the widest among numbers, and text for any other mixture.
 Type commonType(const std::vector<Values>& rows, int column) {
     Type common;
@@ -263,11 +247,11 @@ QByteArray columnArray(const std::vector<Values>& rows, int column, const Type& 
             requireFinite(value);
             cell.clear();
             appendCell(cell, value.toBytes());
-            appendElement(array, cell);
+            appendArrayElement(array, cell);
         } else if (kind == Value::Kind::Text || kind == Value::Kind::Bytes) {
             cell.clear();
             appendCell(cell, value);
-            appendElement(array, cell);
+            appendArrayElement(array, cell);
         } else {
             // Numbers and dates have no quote or backslash.
             array += '"';

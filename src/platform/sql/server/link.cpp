@@ -346,20 +346,24 @@ QByteArray arrayText(const std::vector<Cell>& elements) {
             text += "NULL";
             continue;
         }
-        text += '"';
-        const auto isSpecial = [](char c) { return c == '\\' || c == '"'; };
-        for (auto next = element->cbegin(), end = element->cend(); next != end;) {
-            const auto special = std::find_if(next, end, isSpecial);
-            text.append(next, special - next);
-            if (special == end)
-                break;
-            text += '\\';
-            text += *special;
-            next = special + 1;
-        }
-        text += '"';
+        appendArrayElement(text, *element);
     }
     return text += '}';
+}
+
+void appendArrayElement(QByteArray& array, QByteArrayView element) {
+    array += '"';
+    const auto isSpecial = [](char c) { return c == '\\' || c == '"'; };
+    for (auto next = element.begin(), end = element.end(); next != end;) {
+        const auto special = std::find_if(next, end, isSpecial);
+        array.append(next, special - next);
+        if (special == end)
+            break;
+        array += '\\';
+        array += *special;
+        next = special + 1;
+    }
+    array += '"';
 }
 
 QString arrayText(const QStringList& elements) {

@@ -111,5 +111,7 @@ QString quotedIdentifier(const QString& name);
 /// The text form of an array, for an `Argument`.
 QByteArray arrayText(const std::vector<Cell>& elements);
 QString arrayText(const QStringList& elements);
+/// One element of `arrayText`, not null: in double quotes, with double quotes and backslashes escaped.
+void appendArrayElement(QByteArray& array, QByteArrayView element);
 
 } // namespace kavrel::sql
