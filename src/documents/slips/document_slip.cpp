@@ -377,8 +377,9 @@ void TfrmFISCLASS::OnAfterScroll(DataSet& data) {
 
 void TfrmFISCLASS::TableLoadAllTemp() {
     TfrmupFisForm::TableLoadAllTemp();
-    lots_->load();
-    serials_->load();
+    // Like the lines, those who keep them keep the lots and serial numbers that were read with them.
+    lots_->load(KeepsLoadedTempTables);
+    serials_->load(KeepsLoadedTempTables);
     lastLine_->hide();
 }
 

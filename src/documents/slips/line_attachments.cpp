@@ -38,7 +38,10 @@ void LineAttachments::dropThoseOfOtherStocks() {
         dropThoseOfLine();
 }
 
-void LineAttachments::loadStored() {
+void LineAttachments::loadStored(bool keepsRows) {
+    if (keepsRows && holdsLastReading())
+        return;
+    lastReading.reset();
     rows.Cancel();
     rows.EmptyTable();
     if (slip.documentId() == 0 || !slip.tmpDetail.has("STOCKID"))
@@ -46,6 +49,14 @@ void LineAttachments::loadStored() {
     TupQuery stored(storedRows.arg(slip.Root.Root) + " AND " + AliasCompanyCond("A") + " AND A.CPERIODID = :PERIOD",
                     slip.documentId(), slip.qryMaster["CPERIODID"]);
     rows.LoadFromDataSet(stored);
+    lastReading = {slip.documentId(), slip.qryMaster["CPERIODID"].value(), rows.revision(), rows.currentRow()};
+}
+
+/// Any change of the rows, their fields or their order grows their revision.
+bool LineAttachments::holdsLastReading() const {
+    return lastReading && rows.Active() && !rows.editing() && lastReading->document == slip.documentId() &&
+           lastReading->period == slip.qryMaster["CPERIODID"].value() && lastReading->revision == rows.revision() &&
+           lastReading->row == rows.currentRow();
 }
 
 bool LineAttachments::isFromDispatch(int itemNo) const {

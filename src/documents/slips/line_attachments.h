@@ -2,6 +2,8 @@
 
 #include "stock/library/line_rows.h"
 
+#include <optional>
+
 namespace kavrel {
 
 class TfrmFISCLASS;
@@ -20,8 +22,10 @@ protected:
     LineAttachments(TfrmFISCLASS& slip, TupMemoryData& rows, QString storedRows);
 
     int itemNo() const;
-    /// Replaces the rows by the document's stored ones.
-    void loadStored();
+    /// Replaces the rows by the document's stored ones. With `keepsRows`, for a caller who knows that nothing has
+    /// written them since, leaves the rows of the last reading of this document while nothing has changed or moved
+    /// them in memory.
+    void loadStored(bool keepsRows);
     /// Whether the line was taken over from a dispatch, which has moved its goods already.
     bool isFromDispatch(int itemNo) const;
     /// Fills a table with that dispatch's rows for the current line.
@@ -35,7 +39,16 @@ protected:
     TupMemoryData& rows;
 
 private:
+    struct Reading {
+        int document;
+        Value period;
+        quint64 revision;
+        int row;
+    };
+    bool holdsLastReading() const;
+
     const QString storedRows;
+    std::optional<Reading> lastReading;
 };
 
 } // namespace kavrel

@@ -52,7 +52,7 @@ SlipLots::SlipLots(TfrmFISCLASS& form) : LineAttachments(form, form.tmpStockLots
         WHERE COMPANYID = :COMPANYID AND CPERIODID = :CPERIODID AND ROOT = :QROOT AND ROOTID = :RECEIPTID)";
 }
 
-void SlipLots::load() { loadStored(); }
+void SlipLots::load(bool keepsRows) { loadStored(keepsRows); }
 
 TupQuery& SlipLots::storedMovements() {
     return slip.qryStockLotsTrans.open(session().CompanyId, session().CPeriodId, slip.Root.Root, slip.documentId());

@@ -13,7 +13,8 @@ class SlipLots : public LineAttachments {
 public:
     explicit SlipLots(TfrmFISCLASS& slip);
 
-    void load();
+    /// The document's stored rows; with `keepsRows`, see `loadStored`.
+    void load(bool keepsRows = false);
     /// The document's rows of STOCKLOTSTRANS, read anew.
     TupQuery& storedMovements();
 

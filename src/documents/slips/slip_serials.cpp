@@ -39,7 +39,7 @@ SlipSerials::SlipSerials(TfrmFISCLASS& form) : LineAttachments(form, form.tmpSto
     movements.SQL = "SELECT * FROM STOCKSERIESTRANS WHERE 0 = 1";
 }
 
-void SlipSerials::load() { loadStored(); }
+void SlipSerials::load(bool keepsRows) { loadStored(keepsRows); }
 
 // A row
 

@@ -12,7 +12,8 @@ class SlipSerials : public LineAttachments {
 public:
     explicit SlipSerials(TfrmFISCLASS& slip);
 
-    void load();
+    /// The document's stored rows; with `keepsRows`, see `loadStored`.
+    void load(bool keepsRows = false);
     /// Aborts when a serial number that this line brought in has left since; without a line, one of the document.
     void SeriKullanilmismi(int SiraNo = 0) const;
 

@@ -504,15 +504,18 @@ TEST_F(Invoices, AnAmountCarriedOntoAPurchaseChangesItsCostUntilItIsDeleted) {
     EXPECT_THAT(rows(costs), ElementsAre("0|0"));
 }
 
-/// Counts, table by table, the statements that read whole rows of the data sets that follow a card's header.
+/// Counts, table by table, the statements that read whole rows of the data sets that follow a card's header, and of
+/// the other tables named.
 class DetailReads {
 public:
-    explicit DetailReads(const CardDriver& card) {
+    explicit DetailReads(const CardDriver& card, const QStringList& others = {}) {
         TfrmUpKartForm& form = card.card();
         for (const TupQuery* query : form.all<TupQuery>()) {
             if (query->master() == &form.qryMaster)
                 counts[GetOrgTblName(GetTableNameFromSQL(query->SQL)).toUpper()] = 0;
         }
+        for (const QString& table : others)
+            counts[table] = 0;
         db().observeEmittedSql([this](const QString& sql) {
             static const QRegularExpression table(R"re(FROM dbo\."(\w+)" AS _t1\b)re");
             // Those that find the source lines of the links order them by position.
@@ -572,12 +575,14 @@ TEST_F(Invoices, ANewOneIsWrittenWithoutReadingItsLinesAndIsReadOnceForItsVouche
     whenShown("TfrmMuhFisTmp", [](Screen voucher) { voucher.click("BTNKaydet"); });
     auto posted = draft(101, "120.001", {{"KALEM", 2}, {"KAGIT", 1}});
     {
-        const DetailReads reads(posted);
+        const DetailReads reads(posted, {"STOCKLOTSTRANS", "STOCKSERIESTRANS"});
         const LinesCopied copied(posted);
         posted.save();
         EXPECT_EQ(reads.of("INVOICEITEM"), 1) << "to build the voucher from what is stored";
         EXPECT_EQ(reads.of("DELIVERYTRANS"), 1);
-        EXPECT_THAT(reads.readMoreThan(1), IsEmpty());
+        EXPECT_EQ(reads.of("STOCKSERIESTRANS"), 1) << "the serial numbers, as the lines";
+        EXPECT_THAT(reads.readMoreThan(1), ElementsAre("STOCKLOTSTRANS 2 times"))
+            << "once before the lots of the lines are written, once after the commit";
         EXPECT_EQ(copied.count, 2) << "the lines come to the screen once, as they are stored";
     }
     EXPECT_FALSE(posted.editing());
@@ -593,13 +598,17 @@ TEST_F(Invoices, ShowWhatTheProcedureWroteToTheLinesAndWhatIsStoredAfterTheVouch
                  "UPDATE INVOICEITEM SET DESCRIPTION = CONCAT('Sevk ', ITEMNO) WHERE RECEIPTID = @RECEIPTIDSENDER");
     setDocumentType(101, {{"AUTOACC", true}});
     auto invoice = draft(101, "120.001", {{"KALEM", 2}, {"KAGIT", 1}});
-    // Whatever changes the lines on the screen while the voucher is reviewed, they show what is stored after it.
+    // Whatever changes the lines or their lots on the screen while the voucher is reviewed, they show what is stored
+    // after it.
     whenShown("TfrmMuhFisTmp", [&](Screen voucher) {
         DataSet& lines = invoice.card().get<DataSet>("tmpDetail");
         lines.First();
         lines.Edit();
         lines["DESCRIPTION"] = "Ekranda";
         lines.Post();
+        TupMemoryData lot({{"ROOTRECEIPTITEMNO", ftInteger}});
+        lot.append({{"ROOTRECEIPTITEMNO", 1}});
+        invoice.card().get<TupMemoryData>("tmpStockLots").LoadFromDataSet(lot);
         voucher.click("BTNKaydet");
     });
     {
@@ -608,6 +617,7 @@ TEST_F(Invoices, ShowWhatTheProcedureWroteToTheLinesAndWhatIsStoredAfterTheVouch
         EXPECT_EQ(copied.count, 4) << "after the procedure, and again after the change on the screen";
     }
     EXPECT_THAT(invoice.lines({"CARDNO", "DESCRIPTION"}), ElementsAre("KALEM|Sevk 1", "KAGIT|Sevk 2"));
+    EXPECT_TRUE(invoice.card().get<DataSet>("tmpStockLots").IsEmpty()) << "no lots are stored";
     EXPECT_TRUE(invoice["ACCCHECK"].AsBoolean());
     EXPECT_THAT(voucherOf(101, idOf(invoice)), UnorderedElementsAre("120.001 B 72", "600.001 A 60", "391.020 A 12"));
 }
