@@ -38,6 +38,19 @@ Value valueFor(const Field& target, const Field& source) {
     return source.value();
 }
 
+/// Whether `NullsToDefaults` gives the field a value.
+bool takesDefault(const Field& field) {
+    return field.IsNull() && field.dataSet().editing() && (field.isNumber() || holdsText(field));
+}
+
+/// Whether anyone could see a value that the field holds only until code assigns it again: its own handlers or
+/// those of its dataset, or the bound controls and details, which hear nothing while the controls are disabled.
+bool passingValueIsSeen(const Field& field) {
+    const DataSet& data = field.dataSet();
+    return field.OnValidate.assigned() || field.OnChange.assigned() || data.OnFieldChange.assigned() ||
+           !data.ControlsDisabled();
+}
+
 double numberIn(const QString& text) {
     const QString signedDigits = QString(text).removeIf(
         [](QChar character) { return !character.isDigit() && !QStringView(u",.-").contains(character); });
@@ -90,11 +103,25 @@ void AppendAllRecords(DataSet& source, DataSet& target) {
 void AssignFieldValue(Field& target, Field& source) {
     if (!target.dataSet().editing() && target.FieldKind != fkCalculated)
         return;
-    if (!(target.IsNull() && source.IsNull()) && !source.FieldName().endsWith("ID"))
-        NullsToDefaults({&source, &target});
+    // The default that a null target takes is replaced at once below. When nobody can see it there, the target goes
+    // straight to its value, or to its default when that fails: the calculated fields follow the last value anyway.
+    bool skipsDefault = false;
+    if (!(target.IsNull() && source.IsNull()) && !source.FieldName().endsWith(u"ID")) {
+        NullsToDefaults({&source});
+        skipsDefault = takesDefault(target) && !passingValueIsSeen(target);
+        if (!skipsDefault)
+            NullsToDefaults({&target});
+    }
     const Value value = valueFor(target, source);
-    if (!value.isNull() || !target.IsNull())
+    if (!skipsDefault && value.isNull() && target.IsNull())
+        return;
+    try {
         target = value;
+    } catch (...) {
+        if (skipsDefault)
+            NullsToDefaults({&target});
+        throw;
+    }
 }
 
 void AssignFieldValueAndPost(Field& target, Field& source) {
@@ -107,7 +134,7 @@ void AssignFieldValueAndPost(Field& target, Field& source) {
 
 void NullsToDefaults(std::initializer_list<Field*> fields) {
     for (Field* field : fields) {
-        if (!field->IsNull() || !field->dataSet().editing() || !(field->isNumber() || holdsText(*field)))
+        if (!takesDefault(*field))
             continue;
         const Override defaulting(field->Tag, DefaultingTag);
         *field = field->isNumber() ? Value(0) : Value("");

@@ -137,5 +137,55 @@ TEST(FieldCopy, FitsEachValueToItsTarget) {
     EXPECT_EQ(target.snapshot(), (Values{"Kurşu", 0, Null, 8, 1}));
 }
 
+/// The default of a null target is replaced at once by the copied value. Unless a handler or an observer can see it
+/// there, it is left out: the target ends the same, and its calculation runs once, from the last value.
+TEST(FieldCopy, ADefaultThatNobodySeesIsLeftOut) {
+    const QDateTime dayZero({1899, 12, 30}, {});
+    const std::tuple<FieldType, Value, FieldType, int, Value> cases[] = {
+        {ftString, "Kurşun kalem", ftString, 5, "Kurşu"},
+        {ftInteger, 4, ftInteger, 0, 4},
+        {ftFloat, 0.0, ftBCD, 2, 0},
+        {ftString, "", ftFloat, 0, 0},
+        {ftString, "abc", ftInteger, 0, 0}, // refused, so the target keeps its default
+        {ftDateTime, dayZero, ftString, 10, Null},
+        {ftMemo, "not", ftWideString, 0, "not"},
+        {ftInteger, 7, ftMemo, 0, "7"},
+    };
+    for (const auto& [from, given, to, size, expected] : cases) {
+        TupMemoryData source({{"VALUE", from}});
+        source.append({{"VALUE", given}});
+        const auto copy = [&](bool seen) {
+            TupMemoryData target({{"VALUE", to, size}});
+            int calculations = 0;
+            Value calculatedFrom;
+            target.OnCalcFields += [&] {
+                ++calculations;
+                calculatedFrom = target["VALUE"].value();
+            };
+            if (seen)
+                target["VALUE"].OnChange += [] {};
+            target.Append();
+            const Quiet quiet(target);
+            QString refusal;
+            try {
+                AssignFieldValue(target["VALUE"], source["VALUE"]);
+            } catch (const Error& error) {
+                refusal = error.message();
+            }
+            return std::tuple{target["VALUE"].value(), calculatedFrom, target.Modified(), refusal, calculations};
+        };
+        const auto [value, calculatedFrom, modified, refusal, calculations] = copy(false);
+        const auto seen = copy(true);
+        const QString label = given.toString() + " into a field of type " + QString::number(to);
+        EXPECT_EQ(value, expected) << label.toStdString();
+        EXPECT_EQ(value.kind(), std::get<0>(seen).kind()) << label.toStdString();
+        EXPECT_EQ(std::tuple(value, calculatedFrom, modified, refusal),
+                  std::tuple(std::get<0>(seen), std::get<1>(seen), std::get<2>(seen), std::get<3>(seen)))
+            << label.toStdString();
+        EXPECT_EQ(calculations, 1) << label.toStdString();
+        EXPECT_EQ(std::get<4>(seen), refusal.isEmpty() ? 2 : 1) << label.toStdString();
+    }
+}
+
 } // namespace
 } // namespace kavrel

@@ -198,6 +198,8 @@ private:
     std::unique_ptr<Carriage> carriage_;
     std::unique_ptr<DeliveryPages> delivery_;
     QString tmpBarCode; ///< of the line before this edit
+    // The calculation of the lines runs after each assignment to a line.
+    KeptField lineNetPrice{tmpDetail, "NETPRICE"}, linePurchasePrice{tmpDetail, "UPDATEPURCHASEPRICE"};
     bool saving_ = false;
 };
 

@@ -149,7 +149,7 @@ void TfrmFISPARAMIKTARCLASS::tmpDetailAfterInsert() {
 
 void TfrmFISPARAMIKTARCLASS::tmpDetailBeforeEdit() { tmpBarCode = tmpDetail["BARCODE"].AsString(); }
 
-void TfrmFISPARAMIKTARCLASS::tmpDetailCalcFields() { tmpDetail["UPDATEPURCHASEPRICE"] = tmpDetail["NETPRICE"]; }
+void TfrmFISPARAMIKTARCLASS::tmpDetailCalcFields() { *linePurchasePrice = *lineNetPrice; }
 
 void TfrmFISPARAMIKTARCLASS::tmpDetailCARDIDChange(Field& Sender) {
     if (!InKayitYapistir && CanChange && stockOf(tmpDetail) > 0) {

@@ -5,6 +5,7 @@
 #include <QRegularExpression>
 #include <QSysInfo>
 
+#include <cmath>
 #include <memory>
 
 namespace kavrel {
@@ -12,6 +13,20 @@ namespace {
 
 bool isLogged(const Field& field) {
     return field.FieldKind == fkData && (field.isText() || field.isNumber() || field.DataType == ftBoolean);
+}
+
+/// Whether `logText` gives nothing or "0", which a new or deleted record leaves out, told without writing the text.
+bool logsAsNothing(const Value& value) {
+    switch (value.kind()) {
+    case Value::Kind::Null:
+        return true;
+    case Value::Kind::Integer:
+        return value.toInt64() == 0;
+    case Value::Kind::Float:
+        return value.toDouble() == 0 && !std::signbit(value.toDouble());
+    default:
+        return false;
+    }
 }
 
 QString logText(const Field& field, const Value& value) {
@@ -33,7 +48,10 @@ QString entry(const Field& field, bool isDelete, bool isUpdate) {
     // What the user could not change says nothing about the deleted record, but its number identifies it.
     if (isDelete && field.ReadOnly && field.DataType != ftInteger)
         return {};
-    const QString text = logText(field, isDelete ? field.OldValue() : field.value());
+    const Value& value = isDelete ? field.OldValue() : field.value();
+    if (logsAsNothing(value))
+        return {};
+    const QString text = logText(field, value);
     if (text.isEmpty() || text == u"0" || holdsSecret(field))
         return {};
     return isDelete ? label(field, 40) + "='" + text + "'" : label(field, 30) + "= " + text;
@@ -43,8 +61,11 @@ QString changeText(const TupQuery& query, bool isDelete) {
     QString text;
     for (const Field* field : query.Fields()) {
         const QString line = isLogged(*field) ? entry(*field, isDelete, !isDelete && query.State() == dsEdit) : "";
-        if (!line.isEmpty())
-            text += field == query.Fields().back() ? line : line + '\r';
+        if (line.isEmpty())
+            continue;
+        text += line;
+        if (field != query.Fields().back())
+            text += u'\r';
     }
     return text;
 }

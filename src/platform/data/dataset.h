@@ -266,6 +266,23 @@ private:
     quint64 revisionCount = 0;
 };
 
+/// A field found by name once and kept for as long as the dataset's fields stay the same, for code that asks for
+/// it again and again, such as the handler of calculated fields. Raises as `FieldByName` when there is none.
+class KeptField {
+public:
+    KeptField(DataSet& data, QString name) : data(data), name(std::move(name)) {}
+    Field& operator*() { return get(); }
+    Field* operator->() { return &get(); }
+
+private:
+    Field& get();
+
+    DataSet& data;
+    QString name;
+    quint64 stamp = 0; ///< of the fields among which `field` was found
+    Field* field = nullptr;
+};
+
 /// Keeps bound controls and details still until the end of the scope.
 class [[nodiscard]] Quiet {
 public:

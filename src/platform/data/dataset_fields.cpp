@@ -3,25 +3,80 @@
 
 #include <atomic>
 #include <bit>
+#include <cstring>
 
 namespace kavrel {
 namespace {
 
-/// Of the ASCII letters only, without their case, so that it is the same in every encoding.
-template <class Unit>
-uint hashUnits(const Unit* units, qsizetype count) {
-    uint hash = 2166136261u;
-    for (qsizetype i = 0; i < count; ++i) {
-        if (const uint unit = units[i]; unit < 0x80)
-            hash = (hash ^ (unit | 0x20)) * 16777619u;
+/// Eight units of a name at a time, of the ASCII ones only and without their case, so that the hash is the same in
+/// every encoding. Units past the end count as zero.
+class AsciiWords {
+public:
+    explicit AsciiWords(QAnyStringView name) : name(name) {}
+
+    /// False after the last word.
+    bool next(quint64& word) {
+        word = 0;
+        int filled = 0;
+        while (filled < 8 && place < name.size()) {
+            if (name.size_bytes() == name.size())
+                filled = takeBytes(static_cast<const uchar*>(name.data()), word, filled);
+            else
+                filled = takeUnits(static_cast<const char16_t*>(name.data()), word, filled);
+        }
+        return filled > 0;
     }
-    return hash ^ (hash >> 15);
-}
+
+private:
+    static constexpr quint64 Lower = 0x2020202020202020ull, High = 0x8080808080808080ull;
+
+    int takeBytes(const uchar* units, quint64& word, int filled) {
+        if (filled == 0 && place + 8 <= name.size()) {
+            quint64 eight;
+            std::memcpy(&eight, units + place, 8);
+            if ((eight & High) == 0) {
+                place += 8;
+                word = eight | Lower;
+                return 8;
+            }
+        }
+        return takeOne(units[place++], word, filled);
+    }
+
+    int takeUnits(const char16_t* units, quint64& word, int filled) {
+        if ((filled == 0 || filled == 4) && place + 4 <= name.size()) {
+            quint64 four;
+            std::memcpy(&four, units + place, 8);
+            if ((four & 0xFF80FF80FF80FF80ull) == 0) {
+                four = (four | (four >> 8)) & 0x0000FFFF0000FFFFull;
+                four = (four | (four >> 16)) & 0x00000000FFFFFFFFull;
+                place += 4;
+                word |= (four | (Lower >> 32)) << (8 * filled);
+                return filled + 4;
+            }
+        }
+        return takeOne(units[place++], word, filled);
+    }
+
+    static int takeOne(uint unit, quint64& word, int filled) {
+        if (unit >= 0x80)
+            return filled;
+        word |= quint64(unit | 0x20) << (8 * filled);
+        return filled + 1;
+    }
+
+    QAnyStringView name;
+    qsizetype place = 0;
+};
 
 uint hashName(QAnyStringView name) {
-    if (name.size_bytes() == name.size())
-        return hashUnits(static_cast<const uchar*>(name.data()), name.size());
-    return hashUnits(static_cast<const char16_t*>(name.data()), name.size());
+    quint64 hash = 0x9E3779B97F4A7C15ull;
+    AsciiWords words(name);
+    for (quint64 word; words.next(word);) {
+        hash = (hash ^ word) * 0xFF51AFD7ED558CCDull;
+        hash ^= hash >> 32;
+    }
+    return static_cast<uint>(hash ^ (hash >> 29));
 }
 
 /// The usual case, a name spelled exactly as the field's, is settled without folding anything.
@@ -63,6 +118,15 @@ Field& DataSet::FieldByName(QAnyStringView name) {
     }
     if (!field)
         throw Error(QString("%1: '%2' alanı bulunamadı.").arg(Name.isEmpty() ? ClassName() : Name, name.toString()));
+    return *field;
+}
+
+Field& KeptField::get() {
+    // A field is destroyed only when it is removed or all are cleared, and either gives the fields a new stamp.
+    if (!field || stamp != data.fieldsStamp()) {
+        field = &data.FieldByName(name);
+        stamp = data.fieldsStamp();
+    }
     return *field;
 }
 

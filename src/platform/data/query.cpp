@@ -59,6 +59,15 @@ bool TupQuery::hasParam(QAnyStringView name) const {
 Value& TupQuery::ParamByName(QAnyStringView name) {
     if (!hasParam(name))
         throw Error(QString("%1: '%2' parametresi bulunamadı.").arg(Name, name.toString()));
+    return parameter(name);
+}
+
+Value& TupQuery::parameter(QAnyStringView name) {
+    // Mostly asked for by a name of the text, which is how the value was kept.
+    for (const auto& [known, value] : parameters) {
+        if (known.size() == name.size() && QAnyStringView(known) == name)
+            return *value;
+    }
     for (const auto& [known, value] : parameters) {
         if (sameName(known, name))
             return *value;
@@ -75,9 +84,11 @@ void TupQuery::setParams(const Values& values) {
 }
 
 Values TupQuery::parameterValues() {
+    const QStringList& names = scannedParamNames();
     Values values;
-    for (const QString& name : ParamNames())
-        values.push_back(ParamByName(name));
+    values.reserve(names.size());
+    for (const QString& name : names)
+        values.push_back(parameter(name));
     return values;
 }
 
@@ -175,8 +186,20 @@ void TupQuery::load() {
 std::vector<Field*> TupQuery::bindColumns(const std::vector<sql::Column>& columns) {
     for (Field* field : Fields())
         field->BaseTable.clear();
-    columnNames_ = distinctNames(columns);
-    const std::vector<Field*> bound = useColumns(columnNames_);
+    // A query is mostly read again with the columns that it had: their names and fields are those of the last time,
+    // unless a field has come, gone or been renamed since.
+    const bool sameNames = std::ranges::equal(columns, givenColumnNames_, {}, &sql::Column::name);
+    if (!sameNames) {
+        givenColumnNames_.clear();
+        for (const sql::Column& column : columns)
+            givenColumnNames_ << column.name;
+        columnNames_ = distinctNames(columns);
+    }
+    const std::vector<Field*> bound =
+        sameNames && boundStamp_ == fieldsStamp()
+            ? std::vector<Field*>(Fields().begin(), Fields().begin() + static_cast<qsizetype>(columns.size()))
+            : useColumns(columnNames_);
+    boundStamp_ = fieldsStamp();
     for (size_t place = 0; place < columns.size(); ++place) {
         const sql::Column& column = columns[place];
         Field& field = *bound[place];
@@ -274,7 +297,7 @@ void TupQuery::takeMasterValues() {
         return;
     for (const QString& name : ParamNames()) {
         if (const Field* field = masterData->FindField(name))
-            ParamByName(name) = field->value();
+            parameter(name) = field->value();
     }
 }
 

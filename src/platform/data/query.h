@@ -98,6 +98,7 @@ private:
 
     sql::Outcome run(const QString& text);
     const QStringList& scannedParamNames() const; ///< of the present text
+    Value& parameter(QAnyStringView name);        ///< of a name that the text has
     Values parameterValues();
     void takeMasterValues();
     std::vector<Field*> bindColumns(const std::vector<sql::Column>& columns);
@@ -109,6 +110,8 @@ private:
     mutable QStringList scannedNames;
     QString describedText;
     QStringList columnNames_;
+    QStringList givenColumnNames_; ///< by the statement, before they were made distinct
+    quint64 boundStamp_ = 0;       ///< of the fields after the columns were last bound
     std::unique_ptr<RowWriter> rowWriter;
 };
 

@@ -185,6 +185,37 @@ TEST_F(MemoryTable, FindsFieldsByNameAsTheyComeAndGo) {
 
     TupMemoryData other{{{"NAME", ftWideString}}};
     EXPECT_NE(other.fieldsStamp(), lines.fieldsStamp());
+
+    // Long names, and letters outside ASCII, at every place of the eight that are hashed together.
+    for (const QString& own : {QString("UPDATEPURCHASEPRICE"), QString("İSKONTOTUTARI_2"), QString("ÇARPANI.ŞUBE.ÖĞE"),
+                               QString("AĞIRLIKÇARPANIBİRİM3")}) {
+        Field& field = other.declare(own, ftFloat);
+        QString lower = own;
+        std::ranges::transform(lower, lower.begin(),
+                               [](QChar unit) { return unit.unicode() < 0x80 ? unit.toLower() : unit; });
+        const QByteArray utf8 = own.toUtf8(), lowerUtf8 = lower.toUtf8();
+        for (QAnyStringView spelling :
+             {QAnyStringView(own), QAnyStringView(utf8), QAnyStringView(lower), QAnyStringView(lowerUtf8)})
+            EXPECT_EQ(other.FindField(spelling), &field) << own.toStdString();
+        if (own.contains(u'İ'))
+            EXPECT_EQ(other.FindField(QString(own).replace(u'İ', u'I')), nullptr) << own.toStdString();
+    }
+}
+
+TEST_F(MemoryTable, AKeptFieldIsFoundAgainWhenTheFieldsChange) {
+    KeptField total(lines, "TOTAL");
+    EXPECT_EQ(&*total, &lines["TOTAL"]);
+    lines.renameField(lines["TOTAL"], "SUM");
+    EXPECT_THROW(*total, Error);
+    Field& again = lines.declare("TOTAL", ftFloat);
+    EXPECT_EQ(total->DataType, ftFloat);
+    lines.removeField(again);
+    lines.removeField(lines["SUM"]);
+    EXPECT_THROW(*total, Error);
+    lines.clearFields();
+    lines.declare("TOTAL", ftInteger);
+    EXPECT_EQ(&*total, &lines["TOTAL"]);
+    EXPECT_EQ(total->DataType, ftInteger);
 }
 
 TEST_F(MemoryTable, DisabledControlsHearOnceAtTheEnd) {

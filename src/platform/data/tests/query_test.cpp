@@ -136,6 +136,37 @@ TEST_F(Query, KeepsItsFieldsWhileClosedAndOverAnotherText) {
     EXPECT_EQ(name.AsString(), "Ana");
 }
 
+TEST_F(Query, ReadingAgainBindsTheColumnsToTheFieldsOfNow) {
+    TupQuery shelves("SELECT S.*, D.NAME FROM SHELF S JOIN DEPOT D ON D.DEPOTID = S.DEPOTID ORDER BY S.SHELFNO, 1");
+    Field& depotName = shelves["NAME_1"];
+    const auto fieldNames = [&] {
+        QStringList names;
+        for (const Field* field : shelves.Fields())
+            names << field->FieldName();
+        return names.join(' ');
+    };
+    const std::tuple<const char*, std::function<void()>, const char*> changes[] = {
+        {"nothing", [] {}, "DEPOTID SHELFNO NAME NAME_1"},
+        {"a declared field", [&] { shelves.declare("NOTE", ftString); }, "DEPOTID SHELFNO NAME NAME_1 NOTE"},
+        {"a removed column", [&] { shelves.removeField(shelves["SHELFNO"]); }, "DEPOTID SHELFNO NAME NAME_1 NOTE"},
+        {"a renamed column", [&] { shelves.renameField(shelves["NAME"], "SHELFNAME"); },
+         "DEPOTID SHELFNO NAME NAME_1 NOTE"},
+        {"another text", [&] { shelves.SQL = "SELECT NAME, SHELFNO FROM SHELF ORDER BY NAME"; }, "NAME SHELFNO NOTE"},
+        {"the first text", [&] { shelves.SQL.replace("SELECT NAME, SHELFNO FROM SHELF", "SELECT * FROM SHELF"); },
+         "DEPOTID SHELFNO NAME NOTE"},
+    };
+    for (const auto& [change, make, expected] : changes) {
+        make();
+        shelves.Requery();
+        EXPECT_EQ(fieldNames(), expected) << change;
+        EXPECT_EQ(shelves["NAME"].AsString(), "A") << change;
+        EXPECT_EQ(shelves["SHELFNO"].AsInteger(), 1) << change;
+        EXPECT_EQ(shelves["SHELFNO"].BaseTable, "SHELF") << change;
+        if (shelves.has("NAME_1"))
+            EXPECT_EQ(&shelves["NAME_1"], &depotName) << change;
+    }
+}
+
 TEST_F(Query, ADescriptionServesTheTextsThatOnlyNarrowOrOrderItsRows) {
     TupQuery query;
     const auto statementsOfDescribing = [&](const QString& text) {
@@ -223,6 +254,24 @@ TEST_F(Query, LogsTheChangesOfAFormButNoPassword) {
     EXPECT_EQ(stored("SELECT TRANS FROM LOGS WHERE ACTION = 'Delete'"),
               "qryMaster\r" + QString("DEPOTID").leftJustified(40) + "='1'\r" + QString("RENT").leftJustified(40) +
                   "='6'\r");
+}
+
+TEST_F(Query, LogsANewRecordWithoutItsEmptyAndZeroValues) {
+    db().execute(
+        R"(CREATE TABLE LOGS (COMPANYID INT, RECEIPTID INT, ITEMNO INT, TAG INT, TRANSDATE DATETIME, ID NVARCHAR(30),
+                    USERID INT, PC NVARCHAR(30), TABLENAME NVARCHAR(30), ACTION NVARCHAR(9), TRANS NTEXT)
+           CREATE TABLE AMOUNTS (ID INT PRIMARY KEY, A FLOAT, B FLOAT, C FLOAT, D INT, E BIT, F NVARCHAR(5),
+                                 G DECIMAL(18,2), H DECIMAL(18,2), I FLOAT))");
+    upUtils() = TupUtils{.VUserId = 8, .VCompanyId = 1};
+    Component form;
+    form.Tag = 305;
+    auto& amounts = form.add<TupQuery>("qryAmounts").sql("SELECT * FROM AMOUNTS").open();
+    amounts.append(
+        {{"ID", 1}, {"A", 0.0}, {"B", -0.0}, {"C", 0.5}, {"D", 0}, {"E", false}, {"F", ""}, {"G", 0}, {"H", -2.25}});
+    const auto entry = [](const char* name, const char* text) { return QString(name).leftJustified(30) + "= " + text; };
+    EXPECT_EQ(stored("SELECT TRANS FROM LOGS"), QStringList({"qryAmounts", entry("ID", "1"), entry("C", "0,5"),
+                                                             entry("E", "False"), entry("H", "-2,25") + '\r'})
+                                                    .join('\r'));
 }
 
 TEST_F(Query, LogsTheRowsOfATransactionTogetherAsTheyWouldBeOneByOne) {
