@@ -8,6 +8,7 @@
 #include "platform/ui/look/text_lines.h"
 #include "platform/ui/look/theme.h"
 
+#include <QPaintEngine>
 #include <QPaintEvent>
 #include <QPainter>
 #include <QScrollBar>
@@ -77,7 +78,127 @@ QRect takeRight(QRect& rect, int width) {
     return {rect.right() - 2, rect.y(), width, rect.height()};
 }
 
+/// Whether text drawn into an image of the format comes out as on the screen, which draws it through the widget.
+/// Where the screen smooths glyphs by the colours of its subpixels and images in grey, it does not.
+bool imagesShowTextAsTheScreen(const QFont& font, qreal ratio, QImage::Format format) {
+    struct Sample final : QWidget {
+        void paintEvent(QPaintEvent*) override {
+            QPainter painter(this);
+            draw(painter);
+        }
+        void draw(QPainter& painter) const {
+            painter.setFont(font());
+            painter.setPen(theme::text);
+            drawLine(painter, {3.5, 17}, laidOutLine(painter, "Ağ Şİ 1.234,50"));
+        }
+    };
+    static QHash<QString, bool> known;
+    const QString key = QString("%1|%2|%3").arg(font.key()).arg(ratio).arg(int(format));
+    if (const auto found = known.find(key); found != known.end())
+        return *found;
+    Sample sample;
+    sample.setFont(font);
+    sample.resize(120, 24);
+    const auto blank = [&] {
+        QImage image(sample.size() * ratio, format);
+        image.setDevicePixelRatio(ratio);
+        image.setDotsPerMeterX(qRound(sample.logicalDpiX() / 0.0254));
+        image.setDotsPerMeterY(qRound(sample.logicalDpiY() / 0.0254));
+        image.fill(theme::surface);
+        return image;
+    };
+    QImage onScreen = blank(), inImage = blank();
+    sample.render(&onScreen, {}, {}, {});
+    QPainter painter(&inImage);
+    sample.draw(painter);
+    painter.end();
+    return known[key] = onScreen == inImage;
+}
+
 } // namespace
+
+/// Paints a part of the grid, a line of the body or the header, on a painter, or only notes each step and what it
+/// takes, so that the part can be copied from its last painting while its notes stay the same. Every drawing of
+/// such a part goes through it.
+class GridWidget::Sketch {
+public:
+    /// Paints the part `within` on the painter, unless it is null, whose clip is `clip`.
+    Sketch(QPainter* painter, const QRect& clip, const QRect& within, const QByteArray& look)
+        : painter_(painter), clip_(clip), within_(within), notes_(look) {}
+
+    const QByteArray& notes() const { return notes_; }
+    const QRect& clip() const { return clip_; }
+
+    void setClip(const QRect& clip) {
+        note('c', clip & within_); // only that shows
+        clip_ = clip;
+        if (painter_)
+            painter_->setClipRect(clip);
+    }
+    void fill(const QRect& rect, const QColor& color) {
+        note('f', rect, color);
+        if (painter_)
+            painter_->fillRect(rect, color);
+    }
+    void text(const QRect& rect, const QString& text, const QColor& color, Qt::Alignment alignment, bool bold) {
+        note('t', rect, text, color, int(alignment), bold);
+        if (painter_)
+            paintText(*painter_, rect, text, color, alignment, bold);
+    }
+    void icon(const QRect& rect, const QString& name, const QColor& color, int size = 14) {
+        note('i', rect, name, color, size);
+        if (painter_)
+            paintIcon(*painter_, rect, name, color, size);
+    }
+    void checkBox(const QRect& rect, Qt::CheckState state, bool enabled) {
+        note('x', rect, int(state), enabled);
+        if (painter_)
+            paintCheckBox(*painter_, rect, state, enabled);
+    }
+    void box(const QRect& rect, const QColor& fill, const QColor& border, int radius) {
+        note('b', rect, fill, border, radius);
+        if (painter_)
+            paintBox(*painter_, rect, fill, border, radius);
+    }
+    void picture(const QRect& rect, const QByteArray& bytes) {
+        note('p', rect, bytes);
+        if (!painter_)
+            return;
+        const QImage picture = QImage::fromData(bytes);
+        QRect target({}, picture.size().scaled(rect.size() - QSize(4, 4), Qt::KeepAspectRatio));
+        target.moveCenter(rect.center());
+        painter_->drawImage(target, picture);
+    }
+
+private:
+    template <class... T>
+    void note(char step, const T&... values) {
+        notes_.append(step);
+        (add(values), ...);
+    }
+    void add(int value) { notes_.append(reinterpret_cast<const char*>(&value), sizeof value); }
+    void add(bool value) { notes_.append(char(value)); }
+    void add(const QRect& rect) {
+        for (const int each : {rect.x(), rect.y(), rect.width(), rect.height()})
+            add(each);
+    }
+    void add(const QColor& color) {
+        const quint64 value = color.isValid() ? color.rgba64() : 0;
+        notes_.append(reinterpret_cast<const char*>(&value), sizeof value).append(char(color.isValid()));
+    }
+    void add(const QString& text) {
+        add(int(text.size()));
+        notes_.append(reinterpret_cast<const char*>(text.utf16()), text.size() * sizeof(char16_t));
+    }
+    void add(const QByteArray& bytes) {
+        add(int(bytes.size()));
+        notes_.append(bytes);
+    }
+
+    QPainter* painter_;
+    QRect clip_, within_;
+    QByteArray notes_;
+};
 
 void GridWidget::paintEvent(QPaintEvent* event) {
     QPainter painter(viewport());
@@ -94,6 +215,7 @@ void GridWidget::paintEvent(QPaintEvent* event) {
         const QRegion& region = event->region();
         const Strips all = strips();
         const auto inRegion = [&](const QRect& strip) { return region.intersects(strip) ? strip : QRect(); };
+        look_ = lookOfParts(painter);
         paintBody(painter, all.body, region);
         paintGroupBox(painter, inRegion(all.groupBox));
         paintBands(painter, inRegion(all.bands));
@@ -103,6 +225,11 @@ void GridWidget::paintEvent(QPaintEvent* event) {
         paintStatus(painter, inRegion(all.status));
         if (horizontalScrollBar()->value() > 0 && fixedWidth_ > indent)
             painter.fillRect(fixedWidth_ - 1, all.bands.top(), 1, all.status.top() - all.bands.top(), theme::border);
+        // After a painting in part, the pictures of the other parts in sight are kept as well.
+        const bool whole = (QRegion(viewport()->rect()) - region).isEmpty();
+        if (!whole && kept_.size() + painted_.size() <= 2 * (linesInSight() + 2))
+            painted_.insert(kept_);
+        kept_ = std::exchange(painted_, {});
     } catch (const std::exception& error) {
         // A dialog cannot open while painting.
         qWarning("Painting %s: %s", qPrintable(view_->Name), error.what());
@@ -113,16 +240,22 @@ void GridWidget::forColumnsInSight(QPainter& painter, const QRect& strip,
                                    const std::function<void(GridColumn&, const QRect&)>& paint) const {
     const QRect bounds = painter.hasClipping() ? painter.clipBoundingRect().toRect() : viewport()->rect();
     painter.save();
-    bool scrolling = false;
+    forColumnsInSight(
+        strip, [&] { painter.setClipRect(bounds.adjusted(fixedWidth_, 0, 0, 0)); }, paint);
+    painter.restore();
+}
+
+void GridWidget::forColumnsInSight(const QRect& strip, const std::function<void()>& scrolling,
+                                   const std::function<void(GridColumn&, const QRect&)>& paint) const {
+    bool scrolled = false;
     for (const ColumnBox& box : std::vector(boxes_)) {
         const QRect span = spanOf(box, strip);
         if (!box.fixed && (span.right() < fixedWidth_ || span.left() > strip.right()))
             continue;
-        if (!box.fixed && !std::exchange(scrolling, true))
-            painter.setClipRect(bounds.adjusted(fixedWidth_, 0, 0, 0));
+        if (!box.fixed && !std::exchange(scrolled, true))
+            scrolling();
         paint(*box.column, span);
     }
-    painter.restore();
 }
 
 void GridWidget::paintGroupBox(QPainter& painter, const QRect& strip) const {
@@ -163,23 +296,27 @@ void GridWidget::paintBands(QPainter& painter, const QRect& strip) const {
 void GridWidget::paintHeader(QPainter& painter, const QRect& strip) const {
     if (strip.isEmpty())
         return;
-    painter.fillRect(strip, theme::subtle);
-    forColumnsInSight(painter, strip, [&](GridColumn& column, QRect rect) {
-        if (drag_ == Drag::Moving && draggedColumn_ == &column)
-            painter.fillRect(rect, theme::selection);
-        else if (drag_ == Drag::Moving && rect.contains(dragPoint_))
-            painter.fillRect(rect, theme::hover);
-        lineRight(painter, rect, theme::line);
+    paintKept(painter, viewport()->rect(), strip, [&](Sketch& sketch) {
+        sketch.fill(strip, theme::subtle);
+        const auto scrolling = [&] { sketch.setClip(viewport()->rect().adjusted(fixedWidth_, 0, 0, 0)); };
+        forColumnsInSight(strip, scrolling, [&](GridColumn& column, QRect rect) {
+            if (drag_ == Drag::Moving && draggedColumn_ == &column)
+                sketch.fill(rect, theme::selection);
+            else if (drag_ == Drag::Moving && rect.contains(dragPoint_))
+                sketch.fill(rect, theme::hover);
+            sketch.fill({rect.right(), rect.y(), 1, rect.height()}, theme::line);
 
-        const bool filtered = std::ranges::count(view_->filter(), &column, &GridCondition::column) > 0;
-        if (view_->ColumnFiltering)
-            paintIcon(painter, takeRight(rect, indent - 2), "filter", filtered ? theme::accent : theme::disabled, 12);
-        if (column.sortOrder() != SortOrder::None)
-            paintIcon(painter, takeRight(rect, 14),
-                      column.sortOrder() == SortOrder::Ascending ? "arrow_up" : "arrow_down", theme::accent, 12);
-        paintText(painter, rect, column.caption(), filtered ? theme::accent : theme::muted, column.alignment(), true);
+            const bool filtered = std::ranges::count(view_->filter(), &column, &GridCondition::column) > 0;
+            if (view_->ColumnFiltering)
+                sketch.icon(takeRight(rect, indent - 2), "filter", filtered ? theme::accent : theme::disabled, 12);
+            if (column.sortOrder() != SortOrder::None)
+                sketch.icon(takeRight(rect, 14), column.sortOrder() == SortOrder::Ascending ? "arrow_up" : "arrow_down",
+                            theme::accent, 12);
+            sketch.text(rect, column.caption(), filtered ? theme::accent : theme::muted, column.alignment(), true);
+        });
+        sketch.setClip(viewport()->rect());
+        sketch.fill({strip.x(), strip.bottom(), strip.width(), 1}, theme::border);
     });
-    lineBelow(painter, strip, theme::border);
 }
 
 void GridWidget::paintFilterRow(QPainter& painter, const QRect& strip) const {
@@ -211,7 +348,7 @@ void GridWidget::paintBody(QPainter& painter, const QRect& strip, const QRegion&
         } else if (rows.line(line).group >= 0) {
             paintGroup(painter, line);
         } else {
-            paintRecord(painter, line);
+            paintKept(painter, strip, lineRect(line), [&](Sketch& sketch) { paintRecord(sketch, line); });
         }
     }
     if (end == 0)
@@ -219,9 +356,60 @@ void GridWidget::paintBody(QPainter& painter, const QRect& strip, const QRegion&
     painter.restore();
 }
 
-void GridWidget::paintRecord(QPainter& painter, int line) const {
+QByteArray GridWidget::lookOfParts(const QPainter& painter) const {
+    const QPaintDevice* target = painter.paintEngine() ? painter.paintEngine()->paintDevice() : nullptr;
+    if (!keepsPictures || !target || target->devType() != QInternal::Image)
+        return {};
+    const QImage::Format format = static_cast<const QImage*>(target)->format();
+    const qreal ratio = painter.device()->devicePixelRatioF();
+    if (!imagesShowTextAsTheScreen(painter.font(), ratio, format))
+        return {};
+    return QString("%1|%2|%3|%4|%5|%6|")
+        .arg(painter.font().key())
+        .arg(ratio)
+        .arg(int(format))
+        .arg(painter.device()->logicalDpiX())
+        .arg(painter.device()->logicalDpiY())
+        .arg(int(painter.layoutDirection()))
+        .toUtf8();
+}
+
+void GridWidget::paintKept(QPainter& painter, const QRect& clip, const QRect& rect,
+                           const std::function<void(Sketch&)>& paint) const {
+    if (look_.isEmpty()) {
+        Sketch direct(&painter, clip, rect, {});
+        painter.save();
+        paint(direct);
+        return painter.restore();
+    }
+    Sketch noting(nullptr, clip, rect, look_);
+    paint(noting);
+    QImage kept = kept_.value(noting.notes());
+    if (kept.isNull()) {
+        // The same painting as on the screen, onto what the viewport is filled with.
+        const qreal ratio = painter.device()->devicePixelRatioF();
+        const QImage::Format format = static_cast<const QImage*>(painter.paintEngine()->paintDevice())->format();
+        kept = QImage(rect.size() * ratio, format);
+        kept.setDevicePixelRatio(ratio);
+        kept.setDotsPerMeterX(qRound(painter.device()->logicalDpiX() / 0.0254));
+        kept.setDotsPerMeterY(qRound(painter.device()->logicalDpiY() / 0.0254));
+        kept.fill(theme::surface);
+        QPainter onKept(&kept);
+        onKept.setFont(painter.font());
+        onKept.setLayoutDirection(painter.layoutDirection());
+        onKept.setRenderHints(painter.renderHints());
+        onKept.translate(-rect.topLeft());
+        onKept.setClipRect(clip);
+        Sketch drawing(&onKept, clip, rect, look_);
+        paint(drawing);
+    }
+    painter.drawImage(rect.topLeft(), kept);
+    painted_.insert(noting.notes(), kept);
+}
+
+void GridWidget::paintRecord(Sketch& sketch, int line) const {
     const GridRows::Line shown = view_->rows().line(line);
-    const QRect strip = lineRect(line);
+    const QRect strip = lineRect(line), body = sketch.clip();
     const bool focused = line == focusedLine(), active = hasFocus() || editorOpen();
     const bool selected = view_->isSelected(shown.record) && (focused || view_->MultiSelect);
     const QColor highlight = view_->SelectionColor->isValid() ? view_->SelectionColor()
@@ -231,69 +419,66 @@ void GridWidget::paintRecord(QPainter& painter, int line) const {
         focused && active && view_->CellSelect && boxes_.size() > 1 ? view_->FocusedColumn() : nullptr;
 
     if (selected)
-        painter.fillRect(strip, highlight);
-    forColumnsInSight(painter, strip, [&](GridColumn& column, const QRect& rect) {
+        sketch.fill(strip, highlight);
+    const auto scrolling = [&] { sketch.setClip(body.adjusted(fixedWidth_, 0, 0, 0)); };
+    forColumnsInSight(strip, scrolling, [&](GridColumn& column, const QRect& rect) {
         const GridCell cell = view_->cell(shown.record, column, selected);
         if (cell.background.isValid())
-            painter.fillRect(rect, selected ? cell.background.darker(108) : cell.background);
+            sketch.fill(rect, selected ? cell.background.darker(108) : cell.background);
         QRect content = rect;
         if (view_->rows().isTree() && &column == boxes_.front().column) {
             const QRect tick = tickRect(line);
             if (shown.expandable)
-                paintIcon(painter, expanderRect(line), shown.expanded ? "down" : "next", theme::muted, 12);
+                sketch.icon(expanderRect(line), shown.expanded ? "down" : "next", theme::muted, 12);
             if (!tick.isNull())
-                paintCheckBox(painter, tick, Qt::CheckState(tree()->checkState(shown.record)), isEnabled());
+                sketch.checkBox(tick, Qt::CheckState(tree()->checkState(shown.record)), isEnabled());
             content.setLeft((tick.isNull() ? expanderRect(line) : tick).right() - 2);
         }
-        paintCell(painter, cell, content);
+        paintCell(sketch, cell, content);
         if (boxes_.size() > 1)
-            lineRight(painter, rect, cellLine);
+            sketch.fill({rect.right(), rect.y(), 1, rect.height()}, cellLine);
         if (&column == focusedColumn)
-            paintBox(painter, rect.adjusted(0, 0, -1, -1), {}, theme::accent, 2);
+            sketch.box(rect.adjusted(0, 0, -1, -1), {}, theme::accent, 2);
     });
+    sketch.setClip(body);
     if (view_->HorizontalLines)
-        lineBelow(painter, strip, cellLine);
+        sketch.fill({strip.x(), strip.bottom(), strip.width(), 1}, cellLine);
     if (focused && view_->Indicator) {
         const DataSetState state = view_->dataSet()->State();
-        paintIcon(painter, {1, strip.y(), indent, strip.height() - 1},
-                  state == dsInsert ? "add"
-                  : state == dsEdit ? "edit"
-                                    : "next",
-                  theme::accent, 11);
+        sketch.icon({1, strip.y(), indent, strip.height() - 1},
+                    state == dsInsert ? "add"
+                    : state == dsEdit ? "edit"
+                                      : "next",
+                    theme::accent, 11);
     }
 }
 
-void GridWidget::paintCell(QPainter& painter, const GridCell& cell, QRect rect) const {
+void GridWidget::paintCell(Sketch& sketch, const GridCell& cell, QRect rect) const {
     const GridColumn& column = cell.column;
     const QColor ink = !isEnabled() ? theme::disabled : cell.color.isValid() ? cell.color : theme::text;
     switch (column.kind()) {
     case EditKind::Check:
-        return paintCheckBox(painter, rect,
-                             column.isChecked(view_->value(cell.record, column)) ? Qt::Checked : Qt::Unchecked,
-                             isEnabled() && view_->Editing && column.Editing);
+        return sketch.checkBox(rect, column.isChecked(view_->value(cell.record, column)) ? Qt::Checked : Qt::Unchecked,
+                               isEnabled() && view_->Editing && column.Editing);
     case EditKind::Color:
         if (const Value color = view_->value(cell.record, column); color.isNumber())
-            paintBox(painter, rect.adjusted(cellPadding, 4, -cellPadding, -5), colorFromNumber(color.toInt64()),
-                     theme::border, 2);
+            sketch.box(rect.adjusted(cellPadding, 4, -cellPadding, -5), colorFromNumber(color.toInt64()), theme::border,
+                       2);
         return;
-    case EditKind::Picture: {
-        const QImage picture = QImage::fromData(view_->value(cell.record, column).toBytes());
-        QRect target({}, picture.size().scaled(rect.size() - QSize(4, 4), Qt::KeepAspectRatio));
-        target.moveCenter(rect.center());
-        return painter.drawImage(target, picture);
-    }
+    case EditKind::Picture:
+        return sketch.picture(rect, view_->value(cell.record, column).toBytes());
     default:
         break;
     }
     if (!cell.icon.isEmpty()) {
-        paintIcon(painter, {rect.x() + 5, rect.y(), indent, rect.height()}, cell.icon,
-                  cell.color.isValid() ? cell.color : theme::muted);
+        sketch.icon({rect.x() + 5, rect.y(), indent, rect.height()}, cell.icon,
+                    cell.color.isValid() ? cell.color : theme::muted);
         rect.setLeft(rect.left() + indent + 2);
     }
     if (cell.record == view_->focusedRecord() && hasFocus() && column.Properties.PickerButton &&
         &column == view_->FocusedColumn())
-        paintIcon(painter, takeRight(rect, indent), column.Properties.PickerIcon, theme::muted);
-    paintText(painter, rect, cell.text, ink, column.alignment(), cell.bold);
+        sketch.icon(takeRight(rect, indent), column.Properties.PickerIcon, theme::muted);
+    sketch.text(rect, cell.text, ink, column.alignment(), cell.bold);
 }
 
 void GridWidget::paintGroup(QPainter& painter, int line) const {

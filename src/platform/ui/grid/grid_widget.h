@@ -3,6 +3,7 @@
 #include "platform/ui/grid/grid_rows.h"
 
 #include <QAbstractScrollArea>
+#include <QImage>
 
 namespace kavrel {
 
@@ -45,6 +46,11 @@ public:
 
     /// The record shown at a point of the viewport; -1 for none.
     int recordAt(const QPoint& point);
+
+    /// Whether grids copy the lines and the header that look as at their last painting from pictures kept of them.
+    /// Tests compare the pictures with parts painted afresh.
+    static inline bool keepsPictures = true;
+    int keptPictureCount() const { return int(kept_.size()); }
 
     QSize sizeHint() const override { return {480, 220}; }
     QSize minimumSizeHint() const override { return {160, 90}; }
@@ -107,7 +113,11 @@ private:
 
     // Painting
     void paintEvent(QPaintEvent* event) override;
+    class Sketch;
     void forColumnsInSight(QPainter& painter, const QRect& strip,
+                           const std::function<void(GridColumn&, const QRect&)>& paint) const;
+    /// Calls `scrolling` before the first column that moves with the scroll bar.
+    void forColumnsInSight(const QRect& strip, const std::function<void()>& scrolling,
                            const std::function<void(GridColumn&, const QRect&)>& paint) const;
     void paintGroupBox(QPainter& painter, const QRect& strip) const;
     void paintBands(QPainter& painter, const QRect& strip) const;
@@ -115,8 +125,13 @@ private:
     void paintFilterRow(QPainter& painter, const QRect& strip) const;
     /// The lines that lie in the region.
     void paintBody(QPainter& painter, const QRect& strip, const QRegion& region) const;
-    void paintRecord(QPainter& painter, int line) const;
-    void paintCell(QPainter& painter, const GridCell& cell, QRect rect) const;
+    /// What the pictures of parts are kept for: the font, the device and the format; empty where they cannot be.
+    QByteArray lookOfParts(const QPainter& painter) const;
+    /// Copies the part `rect` from the kept picture of a painting with the same notes, or else paints and keeps it.
+    void paintKept(QPainter& painter, const QRect& clip, const QRect& rect,
+                   const std::function<void(Sketch&)>& paint) const;
+    void paintRecord(Sketch& sketch, int line) const;
+    void paintCell(Sketch& sketch, const GridCell& cell, QRect rect) const;
     void paintGroup(QPainter& painter, int line) const;
     void paintFooter(QPainter& painter, const QRect& strip) const;
     void paintStatus(QPainter& painter, const QRect& strip) const;
@@ -161,6 +176,10 @@ private:
     bool layoutStale_ = true;
     bool revealFocus_ = true;
     bool paintingAll_ = false;
+    /// The pictures of the parts last painted, by the notes that they were painted from. A picture is used only for
+    /// a part whose notes, of every step of its painting and the look, are the same; so any change shows.
+    mutable QHash<QByteArray, QImage> kept_, painted_;
+    mutable QByteArray look_;
 
     int focusedGroupLine_ = -1;
     int anchorRecord_ = -1; ///< where a selection by Shift starts

@@ -309,6 +309,52 @@ TEST_F(Grids, TheFocusRepaintsOnlyTheLinesThatShowIt) {
     EXPECT_EQ(unfocused, paintedAfresh(window));
 }
 
+TEST_F(Grids, APartCopiedFromItsLastPaintingLooksAsOnePaintedAfresh) {
+    auto& grid = *static_cast<GridWidget*>(view.grid().widget());
+    QWidget& window = *grid.window();
+    // Away from the focused record, so that only the value changes on its line.
+    const auto edit = [&](int record, const QString& field, const Value& value) {
+        view.forEach({record}, [&] {
+            sales.Edit();
+            sales[field] = value;
+            sales.Post();
+        });
+    };
+    const std::pair<const char*, std::function<void()>> changes[] = {
+        {"nothing", [] {}},
+        {"a city", [&] { edit(1, "CITY", "Van"); }},
+        {"a total made red", [&] { edit(3, "TOTAL", -7.5); }},
+        {"a tick", [&] { edit(0, "PAID", true); }},
+        {"a record moved to", [&] { view.focusRecord(4); }},
+        {"more selected", [&] { view.select(2); }},
+        {"the focus left", [&] { grid.clearFocus(); }},
+        {"the focus came back", [&] { grid.setFocus(); }},
+        {"another order", [&] { view.sortBy("TOTAL"); }},
+        {"a caption", [&] { view.column("CITY").Caption = "İl"; }},
+        {"buttons that filter", [&] { view.ColumnFiltering = true; }},
+        {"a wider column", [&] { view.column("CITY").Width = 140; }},
+        {"a record being edited", [&] { sales.Edit(), sales["NOTE"] = "x"; }},
+        {"a disabled grid", [&] { view.grid().Enabled = false; }},
+        {"a narrower window, scrolled",
+         [&] {
+             window.resize(360, window.height());
+             grid.revealCell(0, view.column("PAID"));
+         }},
+    };
+    grid.setFocus();
+    for (const auto& [change, make] : changes) {
+        make();
+        settleEvents();
+        const QImage shown = onScreen(window);
+        EXPECT_GT(grid.keptPictureCount(), 0) << "after " << change;
+        GridWidget::keepsPictures = false;
+        const QImage fresh = paintedAfresh(window);
+        GridWidget::keepsPictures = true;
+        EXPECT_EQ(shown, fresh) << "after " << change;
+        grid.viewport()->repaint(); // to keep the pictures of the lines again
+    }
+}
+
 TEST_F(Grids, AGridWithoutColumnsFollowsTheFields) {
     screen.form().append(Grid{sales}.named("grdAll"));
     EXPECT_EQ(screen.grid("grdAll").columns().size(), 9);
