@@ -216,6 +216,7 @@ void GridWidget::paintEvent(QPaintEvent* event) {
         const Strips all = strips();
         const auto inRegion = [&](const QRect& strip) { return region.intersects(strip) ? strip : QRect(); };
         look_ = lookOfParts(painter);
+        painted_.clear(); // of a painting that an error cut short
         paintBody(painter, all.body, region);
         paintGroupBox(painter, inRegion(all.groupBox));
         paintBands(painter, inRegion(all.bands));
