@@ -5,6 +5,7 @@
 #include "platform/ui/dialogs.h"
 #include "platform/ui/forms/form_list.h"
 #include "platform/ui/forms/forms.h"
+#include "platform/ui/forms/painting_behind.h"
 #include "platform/ui/grid/grid_view.h"
 #include "platform/ui/look/theme.h"
 
@@ -56,6 +57,16 @@ private:
 
     Watched<Form> form_;
 };
+
+/// The window that a modal window was placed over.
+QWidget* windowBehind(const QWidget& modal) {
+    const QWindow* parent = modal.windowHandle() ? modal.windowHandle()->transientParent() : nullptr;
+    for (QWidget* window : parent ? QApplication::topLevelWidgets() : QWidgetList()) {
+        if (window->windowHandle() == parent)
+            return window;
+    }
+    return nullptr;
+}
 
 } // namespace
 
@@ -122,6 +133,9 @@ TModalResult Form::ShowModal() {
             Hide();
     });
     present(Mode::Modal);
+    std::optional<PaintingBehind> coveredPainting;
+    if (QWidget* behind = showing_ ? windowBehind(*widget()) : nullptr)
+        coveredPainting.emplace(*widget(), *behind);
     if (!settleModalResult())
         dialogs().runModal(*this);
     return self && ModalResult != mrNone ? ModalResult : mrCancel;

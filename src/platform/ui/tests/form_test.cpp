@@ -5,6 +5,8 @@
 #include <QScopeGuard>
 #include <gtest/gtest-spi.h>
 
+#include <QLabel>
+
 namespace kavrel {
 namespace {
 
@@ -299,6 +301,69 @@ TEST_F(ScreenTest, ADialogStaysOpenWhileItsCheckRaises) {
 
     whenShown("TfrmAmount", [](Screen screen) { screen.type("abc").click("btnCancel"); });
     EXPECT_EQ(dialog->ShowModal(), mrCancel);
+}
+
+/// What the modal window hides waits, and is painted as it shows again with what it holds by then.
+TEST_F(ScreenTest, AModalWindowPutsOffPaintingWhatItHides) {
+    class TfrmCover final : public Form {
+        void define() override {
+            WindowSize = {400, 300};
+            layout({Buttons{OkButton{}}});
+        }
+    };
+    struct Paintings : QObject {
+        std::map<const QObject*, int> count;
+        bool eventFilter(QObject* watched, QEvent* event) override {
+            count[watched] += event->type() == QEvent::Paint;
+            return false;
+        }
+    } paintings;
+
+    QWidget behind;
+    behind.resize(700, 500);
+    const auto label = [&](const QRect& bounds) {
+        auto* made = new QLabel("Önce", &behind);
+        made->setGeometry(bounds);
+        return made;
+    };
+    // The cover lies over (150, 100) to (550, 400).
+    QLabel *hidden = label({300, 235, 100, 30}), *straddling = label({120, 235, 100, 30}),
+           *seen = label({10, 10, 100, 30});
+    behind.show();
+    behind.activateWindow();
+    settleEvents();
+    qApp->installEventFilter(&paintings);
+    const auto relabel = [&](const QString& text) {
+        for (QLabel* each : {hidden, straddling, seen})
+            each->setText(text);
+        settleEvents();
+    };
+
+    whenShown("TfrmCover", [&](Screen cover) {
+        paintings.count.clear();
+        relabel("Sonra");
+        EXPECT_THAT((std::vector{paintings.count[hidden], paintings.count[straddling], paintings.count[seen]}),
+                    ElementsAre(0, 1, 1));
+        // Grabbing the window paints all of it.
+        behind.grab();
+        EXPECT_EQ(paintings.count[hidden], 1);
+
+        relabel("Yine");
+        QWidget& window = *cover.form().widget();
+        window.move(window.pos() + QPoint(0, 150));
+        settleEvents();
+        EXPECT_EQ(paintings.count[hidden], 2) << "moving the cover uncovers it";
+
+        window.move(window.pos() - QPoint(0, 150));
+        relabel("Son");
+        EXPECT_EQ(paintings.count[hidden], 2);
+        cover.click("btnOk");
+    });
+    EXPECT_EQ(makeForm<TfrmCover>()->ShowModal(), mrOk);
+    settleEvents();
+    qApp->removeEventFilter(&paintings);
+    EXPECT_EQ(paintings.count[hidden], 3);
+    EXPECT_EQ(hidden->text(), "Son");
 }
 
 TEST_F(ScreenTest, ChildFormsShareTheMainWindowAsTabs) {

@@ -1,0 +1,74 @@
+#include "platform/ui/forms/painting_behind.h"
+
+#include "platform/data/event.h"
+
+#include <QApplication>
+#include <QPaintEvent>
+
+namespace kavrel {
+
+PaintingBehind::PaintingBehind(QWidget& modal, QWidget& behind) : modal_(&modal), behind_(&behind) {
+    qApp->installEventFilter(this);
+}
+
+PaintingBehind::~PaintingBehind() {
+    qApp->removeEventFilter(this);
+    paintWaiting();
+}
+
+bool PaintingBehind::eventFilter(QObject* watched, QEvent* event) {
+    switch (event->type()) {
+    case QEvent::UpdateRequest:
+        if (watched != behind_ || painting_)
+            return false;
+        {
+            // The window paints what has changed in it. Its widgets receive their paint events inside.
+            const Override painting(painting_, true);
+            static_cast<QObject*>(behind_.data())->event(event);
+        }
+        return true;
+    case QEvent::Paint:
+        if (auto* widget = watched->isWidgetType() ? static_cast<QWidget*>(watched) : nullptr;
+            painting_ && widget && hides(*widget)) {
+            const auto waiting =
+                std::ranges::find_if(waiting_, [widget](const Waiting& each) { return each.widget == widget; });
+            const QRegion& region = static_cast<QPaintEvent*>(event)->region();
+            if (waiting == waiting_.end())
+                waiting_.push_back({widget, region});
+            else
+                waiting->region += region;
+            return true;
+        }
+        return false;
+    case QEvent::Move:
+    case QEvent::Resize:
+    case QEvent::Hide:
+    case QEvent::WindowStateChange: {
+        // What moves may uncover a widget that waits, or carry its old pixels into sight.
+        const auto* widget = watched->isWidgetType() ? static_cast<QWidget*>(watched) : nullptr;
+        if (!waiting_.empty() && widget && (widget == modal_ || widget->window() == behind_))
+            paintWaiting();
+        return false;
+    }
+    default:
+        return false;
+    }
+}
+
+bool PaintingBehind::hides(const QWidget& widget) const {
+    const QWidget* modal = modal_;
+    if (!modal || !modal->isVisible() || modal->isMinimized() || widget.window() != behind_)
+        return false;
+    const bool opaque =
+        !modal->testAttribute(Qt::WA_TranslucentBackground) && modal->windowOpacity() >= 1 && modal->mask().isEmpty();
+    return opaque && modal->geometry().contains(QRect(widget.mapToGlobal(QPoint()), widget.size()));
+}
+
+void PaintingBehind::paintWaiting() {
+    for (const auto& [widget, region] : std::exchange(waiting_, {})) {
+        if (widget)
+            widget->update(region);
+    }
+}
+
+} // namespace kavrel
