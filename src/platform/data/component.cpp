@@ -1,6 +1,7 @@
 #include "platform/data/component.h"
 
 #include <QStringList>
+#include <atomic>
 #include <cxxabi.h>
 
 namespace kavrel {
@@ -18,6 +19,17 @@ QStringList splitNames(const QString& list) {
     return names;
 }
 
+namespace {
+
+quint64 newStamp() {
+    static std::atomic<quint64> lastStamp = 0;
+    return ++lastStamp;
+}
+
+} // namespace
+
+Component::Component() : listStamp(newStamp()) {}
+
 Component::~Component() {
     aliveToken.reset();
     destroyComponents();
@@ -27,6 +39,7 @@ void Component::destroyComponents() {
     while (!ownedComponents.empty()) {
         const auto newest = std::move(ownedComponents.back());
         ownedComponents.pop_back();
+        componentsChanged();
         newest->aliveToken.reset();
     }
 }
@@ -41,6 +54,7 @@ Component& Component::adopt(std::unique_ptr<Component> component, const QString&
     Component& added = *ownedComponents.emplace_back(std::move(component));
     added.Name = name;
     added.ownedBy = this;
+    componentsChanged();
     added.adopted();
     return added;
 }
@@ -52,11 +66,37 @@ std::unique_ptr<Component> Component::release(Component& component) {
         return nullptr;
     auto released = std::move(*place);
     ownedComponents.erase(place);
+    componentsChanged();
     released->ownedBy = nullptr;
     return released;
 }
 
-std::vector<Component*> Component::Components() const { return all<Component>(); }
+std::vector<Component*> Component::Components() const {
+    std::vector<Component*> owned;
+    owned.reserve(ownedComponents.size());
+    for (const auto& component : ownedComponents)
+        owned.push_back(component.get());
+    return owned;
+}
+
+void Component::componentsChanged() { listStamp = newStamp(); }
+
+const std::vector<void*>& Component::ownedOfClass(const std::type_info& kind, void* (*cast)(Component*)) const {
+    if (allCacheStamp != listStamp) {
+        allCache.clear();
+        allCacheStamp = listStamp;
+    }
+    for (const CachedAll& cached : allCache) {
+        if (*cached.type == kind)
+            return cached.components;
+    }
+    CachedAll& found = allCache.emplace_back(&kind);
+    for (const auto& component : ownedComponents) {
+        if (void* typed = cast(component.get()))
+            found.components.push_back(typed);
+    }
+    return found.components;
+}
 
 Component* Component::FindComponent(QAnyStringView name) const {
     const QString wanted = name.toString();

@@ -5,6 +5,8 @@
 
 #include <QString>
 
+#include <typeinfo>
+
 namespace kavrel {
 
 /// Whether two names of components, fields or tables are the same, ignoring the case of ASCII letters.
@@ -16,7 +18,7 @@ QStringList splitNames(const QString& list);
 /// A named object in a tree of owners. An owner destroys its components, the newest first.
 class Component {
 public:
-    Component() = default;
+    Component();
     Component(const Component&) = delete;
     Component& operator=(const Component&) = delete;
     virtual ~Component();
@@ -55,16 +57,20 @@ public:
         return *found;
     }
 
-    /// The owned components of a class.
+    /// The owned components of a class, in the order of their creation.
     template <class T>
     std::vector<T*> all() const {
-        std::vector<T*> found;
-        for (const auto& component : ownedComponents) {
-            if (auto* typed = dynamic_cast<T*>(component.get()))
-                found.push_back(typed);
-        }
-        return found;
+        const std::vector<void*>& found =
+            ownedOfClass(typeid(T), [](Component* component) -> void* { return dynamic_cast<T*>(component); });
+        std::vector<T*> typed;
+        typed.reserve(found.size());
+        for (void* component : found)
+            typed.push_back(static_cast<T*>(component));
+        return typed;
     }
+
+    /// Moves whenever a component is added to this one or leaves it, and is never the same for two owners.
+    quint64 componentsStamp() const { return listStamp; }
 
     /// The nearest owner of a class, or null.
     template <class T>
@@ -88,9 +94,24 @@ protected:
 
 private:
     [[noreturn]] void raiseMissingComponent(QAnyStringView name) const;
+    void componentsChanged();
+    /// The owned components that `cast` takes, as it gives them; kept until the list changes.
+    const std::vector<void*>& ownedOfClass(const std::type_info& kind, void* (*cast)(Component*)) const;
+
+    /// The answers of `all` by class, kept for as long as `listStamp` stays the same: adopting, releasing (and so
+    /// moving to another owner) and destroying a component move it. A component's class does not change while it is
+    /// listed, since it joins the list once built and leaves it before it is destroyed, and a rename changes no
+    /// answer. `all` hands out copies, so that a caller may add or remove components while it goes through one.
+    struct CachedAll {
+        const std::type_info* type;
+        std::vector<void*> components;
+    };
 
     Component* ownedBy = nullptr;
     std::vector<std::unique_ptr<Component>> ownedComponents;
+    quint64 listStamp;
+    mutable quint64 allCacheStamp = 0;
+    mutable std::vector<CachedAll> allCache;
     mutable std::shared_ptr<void> aliveToken;
 };
 

@@ -1,0 +1,117 @@
+#include "platform/data/component.h"
+
+#include <functional>
+
+namespace kavrel {
+namespace {
+
+class Listener {
+public:
+    virtual ~Listener() = default;
+    int heard = 0;
+};
+
+/// A component whose second base lies at another address than the component, as in an observer.
+class Part : public Component, public Listener {};
+
+class Piece : public Component {};
+
+/// Asks its owner for its parts when it goes, as a control asks its form.
+class Witness : public Component {
+public:
+    ~Witness() override {
+        if (Owner() && seen)
+            *seen = Owner()->all<Part>();
+    }
+    std::vector<Part*>* seen = nullptr;
+};
+
+std::vector<Component*> asComponents(const std::vector<Part*>& parts) { return {parts.begin(), parts.end()}; }
+
+TEST(Components, KeepTheirClassesAnswersRightAsTheListChanges) {
+    Component form;
+    Component other;
+    auto& first = form.add<Part>("first");
+    form.add<Piece>("piece");
+    auto& second = form.add<Part>("second");
+    ASSERT_EQ(asComponents(form.all<Part>()), (std::vector<Component*>{&first, &second}));
+    // Each Listener is the same object as its Part, at its own address.
+    ASSERT_EQ(form.all<Listener>(), (std::vector<Listener*>{&first, &second}));
+    ASSERT_NE(static_cast<void*>(static_cast<Listener*>(&first)), static_cast<void*>(&first));
+
+    struct Case {
+        const char* change;
+        std::function<void()> make;
+        std::function<std::vector<Component*>()> parts; // what a fresh look at the list finds
+    };
+    Part* third = nullptr;
+    const std::vector<Case> cases = {
+        {"added", [&] { third = &form.add<Part>("third"); },
+         [&] {
+             return std::vector<Component*>{&first, &second, third};
+         }},
+        {"renamed",
+         [&] {
+             third->Name = "renamed";
+             EXPECT_EQ(form.find<Part>("renamed"), third);
+             EXPECT_EQ(form.find<Part>("third"), nullptr);
+         },
+         [&] {
+             return std::vector<Component*>{&first, &second, third};
+         }},
+        {"re-parented", [&] { other.adopt(form.release(first), "first"); },
+         [&] {
+             return std::vector<Component*>{&second, third};
+         }},
+        {"destroyed", [&] { form.destroy(*third); }, [&] { return std::vector<Component*>{&second}; }},
+        {"released", [&] { auto kept = form.release(second); }, [&] { return std::vector<Component*>{}; }},
+    };
+    for (const Case& test : cases) {
+        const quint64 before = form.componentsStamp();
+        test.make();
+        EXPECT_EQ(asComponents(form.all<Part>()), test.parts()) << test.change;
+        std::vector<Listener*> listeners;
+        for (Component* part : test.parts())
+            listeners.push_back(static_cast<Part*>(part));
+        EXPECT_EQ(form.all<Listener>(), listeners) << test.change;
+        if (std::string(test.change) != "renamed")
+            EXPECT_NE(form.componentsStamp(), before) << test.change;
+    }
+    EXPECT_EQ(form.find<Part>("renamed"), nullptr);
+    EXPECT_EQ(form.find<Part>("third"), nullptr);
+    EXPECT_EQ(asComponents(other.all<Part>()), std::vector<Component*>{&first});
+    EXPECT_EQ(first.Owner(), &other);
+    EXPECT_NE(form.componentsStamp(), other.componentsStamp());
+}
+
+TEST(Components, OfAClassCanBeGoneThroughWhileTheListChanges) {
+    Component form;
+    form.add<Part>("first");
+    form.add<Part>("second");
+    std::vector<QString> visited;
+    for (Part* part : form.all<Part>()) {
+        form.add<Part>(part->Name + " again"); // as a grid adds its view to the form when it is first used
+        form.all<Listener>();                  // and something else asks the form about another class
+        visited.push_back(part->Name);
+    }
+    EXPECT_EQ(visited, (std::vector<QString>{"first", "second"}));
+    EXPECT_EQ(form.all<Part>().size(), 4u);
+}
+
+TEST(Components, ThatGoWithTheirOwnerAreNoLongerAmongItsParts) {
+    std::vector<Part*> seenByTheLast;
+    std::vector<Part*> seenByTheFirst;
+    {
+        Component form;
+        form.add<Witness>("first").seen = &seenByTheFirst;
+        form.add<Part>("early");
+        form.add<Part>("late");
+        ASSERT_EQ(form.all<Part>().size(), 2u);
+        form.add<Witness>("last").seen = &seenByTheLast;
+    } // the newest go first
+    EXPECT_EQ(seenByTheLast.size(), 2u);
+    EXPECT_TRUE(seenByTheFirst.empty());
+}
+
+} // namespace
+} // namespace kavrel
