@@ -1,5 +1,7 @@
 #include "platform/sql/routines/routine_body.h"
 
+#include "platform/sql/routines/single_row.h"
+
 #include "platform/sql/server/server_error.h"
 #include "platform/sql/syntax/parser.h"
 
@@ -299,6 +301,17 @@ QString RoutineBody::emitAssignments(const CompiledStatement& compiled) {
     }
     for (const ast::SetVariable& step : compiled.rowSteps)
         steps += emitNode(step);
+
+    const auto* select = current->as<ast::SelectStatement>();
+    if (select && givesOneRowAtMost(*select->query, *this)) {
+        // PL/pgSQL clears its targets when there is no row, so the variables take the row only when there is one.
+        const QString fetch = compiled.sql + "\nINTO " + namesOf(row) + ";\n";
+        if (!countsRows)
+            return fetch + "IF FOUND THEN\n" + steps + "END IF;\n";
+        const QString count = newVariable("int4");
+        return fetch + "GET DIAGNOSTICS " + count + " = ROW_COUNT;\nIF FOUND THEN\n" + steps + "END IF;\n" +
+               countRows(count);
+    }
 
     const QString loop = "FOR " + namesOf(row) + " IN " + compiled.sql + " LOOP\n" + steps;
     if (!countsRows)

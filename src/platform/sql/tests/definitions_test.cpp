@@ -169,5 +169,34 @@ TEST_F(Definitions, Triggers) {
     });
 }
 
+// A row that the primary key fixes is fetched at once; any other WHERE still keeps the last row of the loop.
+TEST_F(Definitions, AssignmentsFromARowOfTheKey) {
+    play({
+        {"CREATE TABLE T (K1 INT, K2 NVARCHAR(4), V NVARCHAR(9), PRIMARY KEY (K1, K2)) "
+         "INSERT T VALUES (1, 'a', 'first'), (1, 'b', NULL), (2, '01', 'zero one'), (3, 'ı', 'dotless') "
+         "CREATE TABLE U (K NVARCHAR(4) PRIMARY KEY, V NVARCHAR(9)) INSERT U VALUES ('1', 'one'), ('01', 'zero one')"},
+        {"CREATE FUNCTION LOOKUP(@K1 INT, @K2 NVARCHAR(4)) RETURNS NVARCHAR(9) AS BEGIN DECLARE @S NVARCHAR(4) = 'none' "
+         "SELECT @S = V FROM T WHERE K1 = @K1 AND K2 = @K2 RETURN @S END"},
+        {"CREATE FUNCTION COUNTED(@K1 INT, @K2 NVARCHAR(4)) RETURNS NVARCHAR(20) AS BEGIN DECLARE @S NVARCHAR(9) "
+         "SELECT @S = T.V FROM T WHERE @K2 = T.K2 AND T.K1 = @K1 AND V IS NOT NULL "
+         "RETURN CONCAT(@@ROWCOUNT, ':', ISNULL(@S, 'null')) END"},
+        {"CREATE FUNCTION BYNUMBER(@K INT) RETURNS NVARCHAR(20) AS BEGIN DECLARE @S NVARCHAR(9) "
+         "SELECT @S = V FROM U WHERE K = @K RETURN @@ROWCOUNT END"},
+        {"CREATE FUNCTION BYTEXT(@K1 VARCHAR(9)) RETURNS NVARCHAR(20) AS BEGIN DECLARE @S NVARCHAR(9) "
+         "SELECT @S = V FROM T WHERE K1 = @K1 AND K2 = 'a' RETURN CONCAT(@@ROWCOUNT, ':', @S) END"},
+        {"CREATE FUNCTION PARTLY(@K1 INT) RETURNS NVARCHAR(20) AS BEGIN DECLARE @S NVARCHAR(9), @N INT = 0 "
+         "SELECT @S = V, @N = @N + 1 FROM T WHERE K1 = @K1 RETURN CONCAT(@N, ':', @S) END"},
+        // the value cut to the variable; a NULL value; no row; a NULL key; the key in another case
+        {"SELECT dbo.LOOKUP(1, 'a'), ISNULL(dbo.LOOKUP(1, 'b'), 'null'), dbo.LOOKUP(1, 'c'), dbo.LOOKUP(NULL, 'a'), "
+         "dbo.LOOKUP(1, 'A'), dbo.LOOKUP(3, 'I'), dbo.LOOKUP(3, 'i')",
+         "firs|null|none|none|firs|dotl|none"},
+        {"SELECT dbo.COUNTED(1, 'a'), dbo.COUNTED(1, 'b'), dbo.COUNTED(2, '01 ')", "1:first|0:null|1:zero one"},
+        // Texts compared as numbers can find several rows: '1' and '01' are both 1.
+        {"SELECT dbo.BYNUMBER(1), dbo.BYNUMBER(2), dbo.BYTEXT(' 1'), dbo.BYTEXT('2'), dbo.PARTLY(2)",
+         "2|0|1:first|0:|1:zero one"},
+        {"UPDATE T SET V = 'changed' WHERE K1 = 1 AND K2 = 'a' SELECT dbo.LOOKUP(1, 'a')", "chan"},
+    });
+}
+
 } // namespace
 } // namespace kavrel::sql
