@@ -3,6 +3,7 @@
 #include "posting/engine/posting_engine.h"
 #include "posting/vouchers/document_vouchers.h"
 #include "posting/vouchers/voucher_builder.h"
+#include "posting/vouchers/voucher_checks.h"
 #include "posting/vouchers/voucher_locks.h"
 #include "posting/vouchers/voucher_window.h"
 #include "tests/support/trading/trading_test.h"
@@ -86,6 +87,35 @@ TEST_F(Vouchers, AFaultyVoucherIsRefusedWithItsReason) {
         EXPECT_THAT(voucher.refusal.toStdString(), HasSubstr(fault.reason));
     }
     EXPECT_EQ(count("ACCRECEIPT"), 0);
+}
+
+// A sub-account is any other account of the period whose number begins with the account's, in the letters'
+// own order: 1200 counts under 120, and small and capital letters are the same.
+TEST_F(Vouchers, SubAccountsAreThoseWhoseNumbersBeginWithTheAccounts) {
+    const QStringList chart = {"Z5",  "Z50",   "Z500.01", "Z501",   "Z51",   "Z8.1",  "Z8.1.2",
+                               "Z81", "Z9",    "Z9A",     "Zış",    "ZIŞ.1", "Zİ",    "Zi1",
+                               "Z2İ", "Z2i.1", "Z7..",    "Z7...1", "Z3 A",  "Z3 AB", "Z6"};
+    std::map<QString, int> ids;
+    for (const QString& number : chart) {
+        ids[number] = 900 + static_cast<int>(ids.size());
+        insert("ACC", {{"ACCID", ids[number]}, {"ACCNO", number}});
+    }
+    // The same numbers elsewhere do not count.
+    insert("ACC", {{"ACCID", 990}, {"ACCNO", "Z60"}, {"CPERIODID", PeriodId + 1}});
+    insert("ACC", {{"ACCID", 991}, {"ACCNO", "Z601"}, {"COMPANYID", CompanyId + 1}});
+    insert("ACC", {{"ACCID", 992}, {"ACCNO", "Z8.1.3"}, {"CPERIODID", PeriodId + 1}});
+    const auto hasSubAccounts = [&](const QString& number) {
+        VoucherBuilder voucher(sale.root, true);
+        fill(voucher);
+        for (VoucherRow& row : voucher.rows)
+            row.ACCID = ids.at(number);
+        return KayitKontrol(voucher, accountsOn(voucher)).join(' ').contains("Bu Hesabın Alt Hesabı Var");
+    };
+    QStringList parents;
+    for (const QString& number : chart)
+        if (hasSubAccounts(number))
+            parents << number;
+    EXPECT_THAT(parents, ElementsAre("Z5", "Z50", "Z8.1", "Z9", "Zış", "Zİ", "Z2İ", "Z7..", "Z3 A"));
 }
 
 TEST_F(Vouchers, AGroupThatFailsTakesTheOthersWithIt) {

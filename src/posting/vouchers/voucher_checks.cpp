@@ -12,7 +12,18 @@ namespace {
 
 enum BalanceType { DebitBalance = 1000, CreditBalance = 1001 };
 
-/// The accounts on the voucher that others begin with, as `MuhHesapAltVarmi` tells each, in one statement.
+/// Whether every number that begins with `number` sorts from it up to `number` followed by U+FFFF, which the
+/// collation of texts places above every other character. That holds unless the last character of `number` and the
+/// next one of a longer number make one letter of the collation, as `I` and a combining dot above do; no digit or
+/// dot starts such a pair.
+bool sortsBeforeItsSubAccounts(const QString& number) {
+    const QChar last = number.back();
+    return (last >= u'0' && last <= u'9') || last == u'.';
+}
+
+/// The accounts on the voucher that others begin with, as `MuhHesapAltVarmi` tells each, in one statement. A range
+/// of the account number lets the index of the period's numbers find the candidates; the beginning is still
+/// compared, so the range only narrows the search.
 std::set<int> parentAccounts(const VoucherBuilder& voucher, const VoucherAccounts& accounts) {
     std::vector<int> ids;
     QStringList tests;
@@ -21,14 +32,19 @@ std::set<int> parentAccounts(const VoucherBuilder& voucher, const VoucherAccount
         const auto account = accounts.find(row.ACCID);
         if (account == accounts.end() || account->second.number.isEmpty() || std::ranges::count(ids, row.ACCID))
             continue;
+        const QString& number = account->second.number;
         const QString place = QString::number(ids.size());
-        tests +=
-            QString("SELECT %1 WHERE EXISTS (SELECT 1 FROM ACC WHERE%2 AND ACCNO <> :NO%1 AND LEFT(ACCNO, :SIZE%1) "
-                    "= :NO%1)")
-                .arg(place, CompanyPeriodCond());
+        const QString range = sortsBeforeItsSubAccounts(number)
+                                  ? QString(" AND ACCNO >= :NO%1 AND ACCNO < :ABOVE%1").arg(place)
+                                  : QString();
+        tests += QString("SELECT %1 WHERE EXISTS (SELECT 1 FROM ACC WHERE%2%3 AND ACCNO <> :NO%1 AND "
+                         "LEFT(ACCNO, :SIZE%1) = :NO%1)")
+                     .arg(place, CompanyPeriodCond(), range);
         ids.push_back(row.ACCID);
-        numbers.push_back(account->second.number);
-        numbers.push_back(account->second.number.size());
+        numbers.push_back(number);
+        if (!range.isEmpty())
+            numbers.push_back(number + QChar(0xFFFF));
+        numbers.push_back(number.size());
     }
     std::set<int> parents;
     if (ids.empty())
