@@ -64,13 +64,17 @@ void MovementSet::numberDay(const Value& date, const std::vector<Values*>& unnum
     const bool ranged = card == "STOCK";
     const int start = ranged ? std::max(session().CompanyStartId, 0) : 0;
     const int stop = ranged && session().CompanyStopId > 0 ? session().CompanyStopId : INT_MAX;
+    // The server counts the parts of a known text and assumes ten of an unknown one, so for a single card it would
+    // find the general plan dearer than one made for the values, and plan the statement at every execution.
+    const QString ids = cards.size() == 1 ? "SELECT CAST(:CARDS AS INT) AS ID"
+                                          : "SELECT CAST(value AS INT) AS ID FROM STRING_SPLIT(:CARDS, ',')";
     const sql::Result highest =
         db().select(QString(R"(
         SELECT C.ID, (SELECT MAX(ITEMNO) FROM %1TRANS
                       WHERE COMPANYID = :CI AND CPERIODID = :CPI AND %1ID = C.ID
                         AND TRANSDATE = CAST(:TRANSDATE AS SMALLDATETIME) AND ITEMNO > :FIRSTNO AND ITEMNO < :LASTNO)
-        FROM (SELECT CAST(value AS INT) AS ID FROM STRING_SPLIT(:CARDS, ',')) C)")
-                        .arg(card),
+        FROM (%2) C)")
+                        .arg(card, ids),
                     session().CompanyId, session().CPeriodId, date, start, stop, cards.join(u','));
 
     std::map<int, int> lastNumber;
