@@ -1,5 +1,7 @@
 #include "schema/tests/schema_test.h"
 
+#include "platform/sql/server/link.h"
+#include "schema/upgrade/stamp.h"
 #include "schema/upgrade/stored_schema.h"
 #include "schema/upgrade/upgrade.h"
 
@@ -90,6 +92,26 @@ TEST_F(Installation, ASecondRunChangesNothing) {
     EXPECT_EQ(GetLastSchemaUpdateDate(db, stampOfThisProgram().name), stampOfThisProgram().date);
     EXPECT_TRUE(isUpToDate(db, stampOfThisProgram().date));
     EXPECT_FALSE(isUpToDate(db, stampOfThisProgram().date.addDays(1)));
+}
+
+// Another build may compile a routine's text into other code for the server; the upgrade replaces that code.
+TEST_F(Installation, ADatabaseOfAnotherBuildGetsItsRoutinesCompiledAnew) {
+    db.execute("INSERT INTO STOCK (COMPANYID, STOCKID, STOCKNO) VALUES (1, 5, 'KALEM')");
+    sql::Link server(database.address());
+    const sql::Rows function = server.read("SELECT oid::regprocedure::text, pg_get_function_result(oid) FROM pg_proc "
+                                           "WHERE proname = 'GETSTOCKSTOCKNO'");
+    server.script("CREATE OR REPLACE FUNCTION " + function.text(0, 0) + " RETURNS " + function.text(0, 1) +
+                  " LANGUAGE plpgsql STABLE AS $$BEGIN RETURN 'old'; END$$;"
+                  "UPDATE kavrel.objects SET details = jsonb_set(details, '{compiled}', '\"old\"') "
+                  "WHERE name = 'GETSTOCKSTOCKNO'");
+    if (server.inTransaction())
+        server.commit();
+    db.execute("UPDATE SCHEMAFINGERPRINT SET FINGERPRINT = 'another build'");
+    ASSERT_EQ(db.scalar("SELECT dbo.GETSTOCKSTOCKNO(1, 5)").toString(), "old");
+
+    EXPECT_THAT(upgradeDatabase(db).errors, IsEmpty());
+    EXPECT_EQ(db.scalar("SELECT dbo.GETSTOCKSTOCKNO(1, 5)").toString(), "KALEM");
+    EXPECT_TRUE(hasThisSchema(db));
 }
 
 TEST_F(Installation, ADatabaseGetsTheIndexesItLacks) {
