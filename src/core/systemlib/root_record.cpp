@@ -1,9 +1,26 @@
 #include "core/systemlib/root_record.h"
 
 #include "core/data/queries.h"
+#include "platform/data/database.h"
 
 namespace kavrel {
 
-TupQuery& IslemlerQuery(int root) { return GetDynamicQuery("SELECT * FROM ISLEMLER WHERE KAYNAK = :ROOT").open(root); }
+// The kinds change when the schema manager loads the built-in rows; a trigger announces that, and the row is kept
+// until then (see KeptSelect), or until the next call asks for another kind.
+TupQuery& IslemlerQuery(int root) {
+    TupQuery& query = GetDynamicQuery("SELECT * FROM ISLEMLER WHERE KAYNAK = :ROOT");
+    thread_local int keptRoot = 0;
+    thread_local quint64 keptMark = 0;
+    const quint64 mark = db().rowsChangeMark({"ISLEMLER"});
+    if (mark != 0 && mark == keptMark && root == keptRoot && query.Active()) {
+        query.First();
+        return query;
+    }
+    keptMark = 0;
+    query.open(root);
+    keptRoot = root;
+    keptMark = mark;
+    return query;
+}
 
 } // namespace kavrel

@@ -73,7 +73,8 @@ struct TRootRecord {
     int ITEMDUEDAY = 0;
 };
 
-/// The row of ISLEMLER for a kind of document, until the next call; empty for an unknown kind.
+/// The row of ISLEMLER for a kind of document, until the next call; empty for an unknown kind. It is read again only
+/// when another kind is asked for or the rows of ISLEMLER have changed.
 TupQuery& IslemlerQuery(int root);
 
 } // namespace kavrel

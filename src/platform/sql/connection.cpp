@@ -183,6 +183,10 @@ void Connection::doomTransaction(const QString& reason) {
         session->interpreter->doom(numberedError(3930, reason));
 }
 
+quint64 Connection::rowsChangeMark(const QStringList& tables) {
+    return isOpen() ? session->interpreter->rowsChangeMark(tables) : 0;
+}
+
 int Connection::transactionCount() const { return session->interpreter ? session->interpreter->transactionCount() : 0; }
 
 int Connection::processId() const { return session->interpreter ? session->interpreter->link().processId() : 0; }

@@ -138,6 +138,11 @@ public:
     /// Makes the open transaction's outermost commit roll back and raise `reason`. Does nothing outside one.
     void doomTransaction(const QString& reason);
 
+    /// A number that changes whenever this connection learns of a change of the rows of one of these tables: from
+    /// the server's announcement that a transaction committed one, or from a write of its own. What was read from
+    /// the tables can be kept while it stays; interpreter/row_changes.cpp says when it changes. 0 when closed.
+    quint64 rowsChangeMark(const QStringList& tables);
+
     int transactionCount() const;  ///< @@TRANCOUNT, without a round trip
     int processId() const;         ///< @@SPID
     qint64 statementCount() const; ///< statements sent to the server so far

@@ -1,5 +1,6 @@
 #include "posting/engine/descriptions.h"
 
+#include "core/data/kept_select.h"
 #include "core/data/queries.h"
 #include "core/messages/translation.h"
 #include "core/session/session.h"
@@ -14,11 +15,12 @@ constexpr int DefaultPieceLength = 200;
 
 DescriptionFormula::DescriptionFormula(const TRootRecord& document, const QString& TransTable)
     : header(document.TableMaster), line(document.TableDetail) {
-    const sql::Result stored = db().select(R"(
+    // Kept by company, kind and table until the formulas change (KeptSelect): a save reads them for three tables.
+    thread_local KeptSelect formulas({"DESCFORMULA", "DESCFORMULAITEM"}, R"(
         SELECT I.BA, I.FIELDNAME, I.[LENGTH] FROM DESCFORMULA F
         JOIN DESCFORMULAITEM I ON I.COMPANYID = F.COMPANYID AND I.DESCFORMULAID = F.DESCFORMULAID
-        WHERE F.COMPANYID = :CI AND F.FORMID = :ROOT AND F.TRANSTABLE = :TRANSTABLE ORDER BY I.ITEMNO)",
-                                           session().CompanyId, document.Root, TransTable);
+        WHERE F.COMPANYID = :CI AND F.FORMID = :ROOT AND F.TRANSTABLE = :TRANSTABLE ORDER BY I.ITEMNO)");
+    const sql::Result& stored = formulas.rows({session().CompanyId, document.Root, TransTable});
     for (const Values& row : stored.rows) {
         const QString name = row[1].toString().trimmed(); // such as "ACTNAME-B"
         const int length = row[2].toInt();
@@ -55,7 +57,7 @@ QString GetHareketAciklama(const TRootRecord& ROOT, const QString& TransTable, c
 }
 
 QString documentKindName(int root) {
-    const QString name = db().scalar("SELECT ACCNAME FROM ISLEMLER WHERE KAYNAK = :ROOT", root).toString();
+    const QString name = IslemlerQuery(root)["ACCNAME"].AsString();
     return TranslateText(name, "TfrmEntegrasyon", 0, -1, "KaynakAdi" + QString::number(root));
 }
 

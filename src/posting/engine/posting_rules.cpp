@@ -35,7 +35,7 @@ QString RuledDocument::sidesOf(const QString& card) const {
 }
 
 std::optional<RuledDocument> withPostingRules(const TRootRecord& given) {
-    const TupQuery rule("SELECT * FROM ISLEMLER WHERE KAYNAK = :ROOT", given.Root);
+    const DataSet& rule = IslemlerQuery(given.Root);
     if (rule.IsEmpty())
         return {};
     const auto text = [&](const QString& column) { return rule[column].AsString().trimmed(); };

@@ -6,6 +6,7 @@
 #include "posting/engine/general_slip.h"
 #include "posting/engine/posting_engine.h"
 #include "posting/engine/undo.h"
+#include "tests/support/database/announcements.h"
 #include "tests/support/trading/trading_test.h"
 
 namespace kavrel {
@@ -193,6 +194,44 @@ TEST_F(MoneyPosting, DescriptionsFollowTheCompanysFormula) {
 
     db().execute("UPDATE TRANSROOT SET DETAILDES = 'DESCRIPTION,2; SPECCODE1; DOCUMENTNO; ACCNAME' WHERE ROOT = 406");
     EXPECT_EQ(GetLineDesc(slip.root, true), "Oc-M7-Nakit Tahsilat");
+}
+
+TEST_F(MoneyPosting, TheFormulaAndTheKindAreKeptUntilTheyChangeHereOrOnAnotherWorkstation) {
+    const StoredDocument slip(406, {{"ACTID", Customer}, {"DOCUMENTNO", "M7"}},
+                              {{{"CASHID", CashBox}, {"TOTAL", 5}, {"DESCRIPTION", "Ocak"}}});
+    insert("DESCFORMULA", {{"DESCFORMULAID", 1}, {"FORMID", 406}, {"TRANSTABLE", "CASHTRANS"}});
+    insert("DESCFORMULAITEM", {{"DESCFORMULAID", 1}, {"ITEMNO", 1}, {"FIELDNAME", "ACTNAME-B"}, {"LENGTH", 4}});
+    const auto descriptions = [&] {
+        posted(slip);
+        return rows("SELECT DESCRIPTION FROM CASHTRANS UNION ALL SELECT DESCRIPTION FROM ACTTRANS");
+    };
+    EXPECT_THAT(descriptions(), ElementsAre("Akın", "Ocak-M7-Nakit Tahsilat"));
+
+    int reads = 0;
+    db().observeEmittedSql(
+        [&](const QString& sql) { reads += sql.contains(R"("ISLEMLER")") || sql.contains("DESCFORMULA"); });
+    EXPECT_THAT(descriptions(), ElementsAre("Akın", "Ocak-M7-Nakit Tahsilat"));
+    EXPECT_EQ(reads, 0) << "neither the formula nor the kind is asked for again";
+
+    sql::Connection other(db().address());
+    const quint64 formula = db().rowsChangeMark({"DESCFORMULAITEM"}), kind = db().rowsChangeMark({"ISLEMLER"});
+    other.execute("UPDATE DESCFORMULAITEM SET [LENGTH] = 2");
+    other.execute("UPDATE ISLEMLER SET ACCNAME = 'Kasa Tahsilatı' WHERE KAYNAK = 406");
+    changedMark(db(), {"DESCFORMULAITEM"}, formula);
+    changedMark(db(), {"ISLEMLER"}, kind);
+    EXPECT_THAT(descriptions(), ElementsAre("Ak", "Ocak-M7-Kasa Tahsilatı"));
+
+    // Its own changes count at once, and one that is rolled back leaves nothing behind.
+    db().execute("UPDATE DESCFORMULAITEM SET [LENGTH] = 3");
+    EXPECT_THAT(descriptions(), ElementsAre("Akı", "Ocak-M7-Kasa Tahsilatı"));
+    {
+        sql::Transaction undone(db());
+        db().execute("UPDATE ISLEMLER SET ACCNAME = 'Geri' WHERE KAYNAK = 406");
+        db().execute("UPDATE DESCFORMULAITEM SET [LENGTH] = 1");
+        EXPECT_THAT(descriptions(), ElementsAre("A", "Ocak-M7-Geri"));
+    }
+    EXPECT_THAT(descriptions(), ElementsAre("Akı", "Ocak-M7-Kasa Tahsilatı"));
+    db().observeEmittedSql({});
 }
 
 TEST_F(MoneyPosting, WhatCannotBePostedLeavesTheBooksAsTheyWere) {

@@ -4,6 +4,7 @@
 #include "schema/upgrade/stamp.h"
 #include "schema/upgrade/stored_schema.h"
 #include "schema/upgrade/upgrade.h"
+#include "tests/support/database/announcements.h"
 
 namespace kavrel::schema {
 namespace {
@@ -112,6 +113,22 @@ TEST_F(Installation, ADatabaseOfAnotherBuildGetsItsRoutinesCompiledAnew) {
     EXPECT_THAT(upgradeDatabase(db).errors, IsEmpty());
     EXPECT_EQ(db.scalar("SELECT dbo.GETSTOCKSTOCKNO(1, 5)").toString(), "KALEM");
     EXPECT_TRUE(hasThisSchema(db));
+}
+
+TEST_F(Installation, AnUpgradeAddsTheTriggersThatAnnounceChangedDefinitions) {
+    const QStringList tables{"DESCFORMULA", "DESCFORMULAITEM", "ISLEMLER"};
+    for (const QString& table : tables)
+        db.execute("DROP TRIGGER TR_" + table + "_ANNOUNCE");
+    EXPECT_THAT(upgradeDatabase(db).errors, IsEmpty());
+    EXPECT_THAT(rows("SELECT name FROM sys.triggers WHERE name LIKE '%[_]ANNOUNCE' ORDER BY name"),
+                ElementsAre("TR_DESCFORMULA_ANNOUNCE", "TR_DESCFORMULAITEM_ANNOUNCE", "TR_ISLEMLER_ANNOUNCE"));
+
+    sql::Connection other(db.address());
+    for (const QString& table : tables) {
+        const quint64 before = other.rowsChangeMark({table});
+        db.execute("DELETE FROM " + table + " WHERE 1 = 0");
+        EXPECT_NE(changedMark(other, {table}, before), before) << table;
+    }
 }
 
 TEST_F(Installation, ADatabaseGetsTheIndexesItLacks) {

@@ -2,6 +2,7 @@
 
 #include "core/messages/dialogs.h"
 #include "core/numbers/numbers.h"
+#include "core/systemlib/root_record.h"
 #include "platform/data/database.h"
 #include "platform/data/formats.h"
 
@@ -26,12 +27,13 @@ std::vector<int> lotsOfSide(std::vector<int> lots, const LineGrouping& grouping)
 } // namespace
 
 std::optional<StockSide> stockSideOf(int root) {
-    const Value isEntry = db().scalar(R"(
-        SELECT ISNULL(GIRISMI, 0) FROM ISLEMLER WHERE KAYNAK = :ROOT AND 'STOCK' IN (BASLIKCARD, DETAYCARD) AND TRANSVARMI = 1)",
-                                      root);
-    if (isEntry.isNull())
+    const DataSet& kind = IslemlerQuery(root);
+    const auto isStock = [&](const char* card) {
+        return kind[card].AsString().trimmed().compare(u"STOCK", Qt::CaseInsensitive) == 0;
+    };
+    if (kind.IsEmpty() || kind["TRANSVARMI"].AsInteger() != 1 || !(isStock("BASLIKCARD") || isStock("DETAYCARD")))
         return {};
-    return isEntry.toBool() ? StockSide::Entry : StockSide::Exit;
+    return kind["GIRISMI"].AsBoolean() ? StockSide::Entry : StockSide::Exit;
 }
 
 double lineQuantity(const DataSet& lines, int row) {

@@ -128,7 +128,7 @@ RelationPtr Catalog::systemView(const ast::ObjectName& name) {
 
 bool Catalog::followAnnouncements(bool poll) {
     bool dropped = false;
-    for (const QString& key : server.takeNotifications(poll))
+    for (const QString& key : server.takeNotifications("catalog", poll))
         dropped |= forget(key);
     return dropped;
 }
@@ -151,6 +151,8 @@ bool Catalog::forget(const QString& key) {
     const CatalogEntryPtr entry = entries.take(key);
     if (entry)
         entry->stale = true;
+    if (forgotten)
+        forgotten(key);
     for (const QString& view : viewsUsing.take(key))
         forget(view);
     return entry != nullptr;

@@ -71,7 +71,8 @@ public:
     /// Sends a definition to the server.
     void define(const QString& sql);
 
-    std::function<void(const QString&)> observer; ///< sees the PostgreSQL text of definitions and statements
+    std::function<void(const QString&)> observer;  ///< sees the PostgreSQL text of definitions and statements
+    std::function<void(const QString&)> forgotten; ///< hears the key of each entry that is dropped
 
 private:
     std::vector<StoredObject> selectLocked(const QByteArray& condition, const Arguments& arguments);

@@ -70,6 +70,8 @@ int Interpreter::runData(const ast::Statement& statement, bool isRepeatable) {
     const auto [plan, rows] =
         query([&]() -> PlanPtr { return isRepeatable ? planFor(&statement, compile) : makePlan(compile); });
     const CompiledStatement& compiled = plan->compiled;
+    if (compiled.target)
+        wroteRows(compiled.target->name);
 
     if (!compiled.assignedVariables.isEmpty())
         assignRows(compiled, rows);

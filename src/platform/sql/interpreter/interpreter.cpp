@@ -56,7 +56,10 @@ void Interpreter::connect(const Address& address) {
     if (objects)
         known->observer = objects->observer;
     objects = std::move(known);
+    objects->forgotten = [this](const QString& key) { rowsChanged(key); };
     server = std::move(opened);
+    server->script("LISTEN rows");
+    forgetRowChanges();
     location = address;
     hasTemporaryTables = false;
     if (timeoutSeconds != 0)
@@ -93,6 +96,7 @@ void Interpreter::run(Outcome& produced, const QString& text, const Values& para
     deadline = timeoutSeconds > 0 ? QDeadlineTimer(timeoutSeconds * 1000LL) : QDeadlineTimer(QDeadlineTimer::Forever);
     firstError.reset();
     objects->followAnnouncements(true);
+    followRowAnnouncements(false);
     try {
         runFrame(batch, batch.program->batch.statements);
     } catch (const Failure&) {
@@ -164,6 +168,8 @@ Interpreter::Flow Interpreter::step(const ast::Statement& statement) {
             } else if constexpr (requires { this->perform(node); }) {
                 perform(node);
             } else {
+                if constexpr (std::same_as<Node, ast::Truncate>)
+                    wroteRows(objects->keyOf(node.table));
                 changeSchema([&] { applyDefinition(*objects, node); });
             }
             rowCount = rows;

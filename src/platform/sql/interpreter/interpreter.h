@@ -19,6 +19,9 @@ public:
     /// Null unless it is a stored table.
     CatalogEntryPtr tableNamed(const QString& name);
 
+    /// A number that is new after each change of these tables' rows that this connection knows of (row_changes.cpp).
+    quint64 rowsChangeMark(const QStringList& tables);
+
     const Address& address() const { return location; }
     Link& link() const { return *server; }
     Catalog& catalog() const { return *objects; }
@@ -148,6 +151,13 @@ private:
     StoredObject makeTable(const ast::CreateTable& statement);
     void dropTemporaryTables(const Frame& ended);
 
+    // row_changes.cpp
+    void followRowAnnouncements(bool poll);
+    void rowsChanged(const QString& table);
+    void wroteRows(const QString& table);
+    void settleWrittenRows();
+    void forgetRowChanges();
+
     // administration.cpp
     void perform(const ast::SetOption& setting);
     void perform(const ast::CreateDatabase& statement);
@@ -176,6 +186,10 @@ private:
     bool hasTemporaryTables = false;
 
     // Of the session
+    QHash<QString, quint64> rowChanges; ///< by table, in capitals
+    quint64 allRowsChanged = 0;
+    QSet<QString> rowsWritten; ///< by the transaction `rowsWrittenIn`
+    qint64 rowsWrittenIn = 0;
     Options options;
     TransactionState transaction;
     qint64 transactionsBegun = 0;

@@ -73,6 +73,8 @@ void Interpreter::undo(const std::function<void()>& rollback) {
             kept.emplace_back(&table, server->read("SELECT " + table.rowsCall().toUtf8()).cell(0, 0));
     rollback();
     objects->rolledBack();
+    for (const QString& table : std::as_const(rowsWritten))
+        rowsChanged(table);
     for (const auto& [table, rows] : kept)
         server->write("SELECT " + table->resetCall("$1").toUtf8(), {{rows, 0}});
 }

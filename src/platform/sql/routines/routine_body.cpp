@@ -260,6 +260,16 @@ QString RoutineBody::emitNode(const ast::Fetch& fetch) {
     return code + "END IF;\n";
 }
 
+/// A trigger calls no procedure but sp_announce_change, which tells the connections that listen on the channel `rows`,
+/// once the transaction commits, that the rows of its table have changed. The server sends one announcement for a
+/// transaction however often it is made.
+QString RoutineBody::emitNode(const ast::Execute& call) {
+    if (!triggerTable || foldName(call.procedure.name) != u"SP_ANNOUNCE_CHANGE" || !call.arguments.empty() ||
+        !call.resultVariable.isEmpty())
+        failAt(current->position, 443, "This statement cannot be used within a function or trigger.");
+    return "PERFORM pg_notify('rows', " + quotedText(foldName(triggerTable->name)) + ");\n";
+}
+
 QString RoutineBody::emitData() {
     const auto* select = current->as<ast::SelectStatement>();
     const auto* insert = current->as<ast::Insert>();

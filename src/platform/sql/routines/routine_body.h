@@ -65,6 +65,7 @@ private:
     QString emitNode(const ast::DeclareCursor& cursor);
     QString emitNode(const ast::CursorControl& control);
     QString emitNode(const ast::Fetch& fetch);
+    QString emitNode(const ast::Execute& call);
     QString emitData();
     QString emitAssignments(const CompiledStatement& compiled);
 

@@ -312,16 +312,18 @@ void Link::restoreSettings() {
         configure(setting.key(), setting.value());
 }
 
-QStringList Link::takeNotifications(bool poll) {
-    // The server holds notifications back during a transaction.
+QStringList Link::takeNotifications(const QByteArray& channel, bool poll, bool ownToo) {
     if (poll && !inTransaction())
         PQconsumeInput(connection.get());
-    QStringList payloads;
     while (PGnotify* notification = PQnotifies(connection.get())) {
-        if (notification->be_pid != processId())
-            payloads << QString::fromUtf8(notification->extra);
+        notifications[notification->relname]
+            << std::pair(QString::fromUtf8(notification->extra), notification->be_pid == processId());
         PQfreemem(notification);
     }
+    QStringList payloads;
+    for (const auto& [payload, isOwn] : notifications.take(channel))
+        if (ownToo || !isOwn)
+            payloads << payload;
     return payloads;
 }
 

@@ -58,8 +58,9 @@ public:
     const Settings& settings() const { return configured; }
     void revertTo(const Settings& earlier);
 
-    /// What other connections announced with NOTIFY since the last call. With `poll`, the socket is read first.
-    QStringList takeNotifications(bool poll);
+    /// What other connections announced with NOTIFY on `channel` since the last call, and this one too with
+    /// `ownToo`. With `poll`, the socket is read first. The server holds them back during a transaction.
+    QStringList takeNotifications(const QByteArray& channel, bool poll, bool ownToo = false);
 
     void close() { connection.reset(); }
     bool isOpen() const;
@@ -100,6 +101,7 @@ private:
     qint64 sent = 0;
     QSet<size_t> seenOnce;
     QHash<QByteArray, Prepared> prepared;
+    QHash<QByteArray, QList<std::pair<QString, bool>>> notifications; ///< payload and whether it is our own, by channel
     int preparedCount = 0;
     Settings configured;
     Settings settingsOfTransaction;

@@ -2,6 +2,7 @@
 #include "platform/sql/server/databases.h"
 #include "platform/sql/server/link.h"
 #include "platform/sql/tests/server_fixture.h"
+#include "tests/support/database/announcements.h"
 
 #include <future>
 
@@ -169,6 +170,48 @@ TEST_F(Connections, CachedStatementsFollowAnotherWorkstationsChanges) {
     const qint64 before = db.statementCount();
     db.select("SELECT * FROM V");
     EXPECT_EQ(db.statementCount() - before, 1);
+}
+
+TEST_F(Connections, ATableWhoseTriggerAnnouncesItsRowsChangesItsMarkWithEachChange) {
+    db.execute("CREATE TABLE T (A INT) CREATE TABLE U (A INT) INSERT T VALUES (1)");
+    db.execute("CREATE TRIGGER TR_T ON T AFTER INSERT, UPDATE, DELETE AS EXEC sp_announce_change");
+    play({{"EXEC sp_announce_change", "ERROR 2812"},
+          {"CREATE FUNCTION F() RETURNS INT AS BEGIN EXEC sp_announce_change RETURN 1 END", "ERROR 443"}});
+    Connection other(database.address());
+    quint64 mark = db.rowsChangeMark({"T"});
+    const quint64 ofU = db.rowsChangeMark({"U"});
+
+    other.execute("INSERT U VALUES (1)");
+    {
+        Transaction uncommitted(other);
+        other.execute("UPDATE T SET A = 2");
+        EXPECT_EQ(changedMark(db, {"T", "U"}, mark, 200), mark) << "nothing is committed, and U has no trigger";
+    }
+    other.execute("UPDATE T SET A = 3");
+    const quint64 announced = changedMark(db, {"T"}, mark);
+    EXPECT_NE(std::exchange(mark, announced), announced);
+    EXPECT_EQ(db.rowsChangeMark({"U"}), ofU);
+    EXPECT_EQ(db.rowsChangeMark({"t", "U"}), mark) << "the latest of both";
+
+    // Its own writes, at once and again when they are undone.
+    {
+        Transaction undone(db);
+        db.execute("UPDATE T SET A = 4");
+        EXPECT_NE(std::exchange(mark, db.rowsChangeMark({"T"})), mark);
+        EXPECT_EQ(db.scalar("SELECT A FROM T"), 4);
+        EXPECT_EQ(db.rowsChangeMark({"T"}), mark);
+    }
+    EXPECT_NE(std::exchange(mark, db.rowsChangeMark({"T"})), mark);
+    db.execute("DELETE FROM T");
+    EXPECT_NE(std::exchange(mark, db.rowsChangeMark({"T"})), mark);
+    db.execute("TRUNCATE TABLE T");
+    EXPECT_NE(std::exchange(mark, db.rowsChangeMark({"T"})), mark);
+
+    other.execute("ALTER TABLE U ADD B INT");
+    EXPECT_NE(changedMark(db, {"U"}, ofU), ofU) << "a changed table has other rows";
+    mark = db.rowsChangeMark({"T"});
+    db.open(db.address());
+    EXPECT_NE(db.rowsChangeMark({"T"}), mark) << "what was announced meanwhile is lost";
 }
 
 TEST_F(Connections, ATransactionThatWasUndoneCannotCommit) {
