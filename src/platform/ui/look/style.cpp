@@ -1,6 +1,7 @@
 #include "platform/ui/look/style.h"
 
 #include "platform/ui/look/kept_boxes.h"
+#include "platform/ui/look/text_lines.h"
 #include "platform/ui/look/theme.h"
 
 #include <QAbstractButton>
@@ -141,6 +142,19 @@ public:
         default:
             return QProxyStyle::styleHint(hint, option, widget, result);
         }
+    }
+
+    /// As Fusion draws it, through the kept lines where they can. The disabled look comes with the palette's group.
+    void drawItemText(QPainter* painter, const QRect& rect, int flags, const QPalette& palette, bool /*enabled*/,
+                      const QString& text, QPalette::ColorRole role) const override {
+        if (text.isEmpty())
+            return;
+        const QPen pen = painter->pen();
+        if (role != QPalette::NoRole)
+            painter->setPen(QPen(palette.brush(role), pen.widthF()));
+        if (!drawKeptText(*painter, rect, flags, text))
+            painter->drawText(rect, flags, text);
+        painter->setPen(pen);
     }
 
     QSize sizeFromContents(ContentsType type, const QStyleOption* option, const QSize& contents,

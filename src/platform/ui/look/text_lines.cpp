@@ -6,11 +6,22 @@
 #include <QPainter>
 #include <QTextLayout>
 
+#include <optional>
+
 namespace kavrel {
 namespace {
 
 /// Enough for the pages of several grids; beyond it all is laid out afresh.
 constexpr qsizetype mostKept = 4096;
+
+/// Longer texts of labels and buttons are laid out afresh, so that none of them takes much room.
+constexpr qsizetype longestKept = 250;
+
+/// The flags of QPainter::drawText that the kept lines follow.
+constexpr int keptFlags = (Qt::AlignHorizontal_Mask & ~Qt::AlignJustify) |
+                          (Qt::AlignVertical_Mask & ~Qt::AlignBaseline) | Qt::TextSingleLine | Qt::TextDontClip |
+                          Qt::TextShowMnemonic | Qt::TextHideMnemonic | Qt::TextIncludeTrailingSpaces |
+                          Qt::TextForceLeftToRight | Qt::TextLongestVariant;
 
 struct Kept {
     TextLine line;
@@ -53,7 +64,8 @@ TextLine layOut(const Face& face, const QString& text) {
     layout.endLayout();
     if (!line.isValid())
         return {};
-    return {layout.glyphRuns(), line.ascent(), qRound(line.horizontalAdvance())};
+    return {layout.glyphRuns(),       line.ascent(),          line.descent(), qRound(line.horizontalAdvance()),
+            line.horizontalAdvance(), line.naturalTextWidth()};
 }
 
 Kept& keptOf(const Face& face, const QString& text) {
@@ -70,7 +82,90 @@ Kept& keptOf(const Face& face, const QString& text) {
     return *ofFace.insert(text, {layOut(face, text)});
 }
 
+void drawFromTop(QPainter& painter, const QPointF& top, const TextLine& line) {
+    for (const QGlyphRun& run : line.runs)
+        painter.drawGlyphRun(top, run);
+}
+
+/// Whether the painter would lay the text out in more than one line, or give a character a meaning of its own.
+bool breaksOrTabs(const QString& text) {
+    return std::any_of(text.begin(), text.end(), [](QChar c) {
+        switch (c.unicode()) {
+        case u'\t':
+        case u'\n':
+        case u'\r':
+        case u'\x9c': // divides variants of a text by length
+        case QChar::LineSeparator:
+        case QChar::ParagraphSeparator:
+        case QChar::ObjectReplacementCharacter:
+            return true;
+        default:
+            return false;
+        }
+    });
+}
+
+/// The text that QPainter::drawText shows, without the marks of mnemonics; none where it would underline one.
+std::optional<QString> withoutMnemonics(const QString& text, int flags) {
+    if (!(flags & (Qt::TextShowMnemonic | Qt::TextHideMnemonic)) || !text.contains(u'&'))
+        return text;
+    if (!(flags & Qt::TextHideMnemonic))
+        return {};
+    QString shown;
+    for (qsizetype at = 0; at < text.size(); ++at) {
+        if (text[at] == u'&' && ++at == text.size())
+            break;
+        shown += text[at];
+    }
+    return shown;
+}
+
+/// The offset that QPainter::drawText gives a line of that width in the room.
+double offsetIn(double room, double width, int flags, Qt::Alignment right, Qt::Alignment centre) {
+    return flags & right ? room - width : flags & centre ? (room - width) / 2 : 0;
+}
+
+/// The painter places a line at a point in 26.6 fixed point, cut towards zero.
+double inFixedPoint(double position) { return double(int(position * 64)) / 64; }
+
 } // namespace
+
+bool drawKeptText(QPainter& painter, const QRect& rect, int flags, const QString& text) {
+    const QFont& font = painter.font();
+    // Images paint in the direction of their texts; that of the window's texts is left to right.
+    const Qt::LayoutDirection direction =
+        flags & Qt::TextForceLeftToRight ? Qt::LeftToRight : painter.layoutDirection();
+    const bool leftToRight =
+        direction == Qt::LeftToRight || (direction == Qt::LayoutDirectionAuto && !text.isRightToLeft());
+    if (!painter.isActive() || (flags & ~keptFlags) || !leftToRight || text.size() > longestKept || font.underline() ||
+        font.overline() || font.strikeOut() || breaksOrTabs(text))
+        return false;
+    const std::optional<QString> shown = withoutMnemonics(text, flags);
+    if (!shown)
+        return false;
+    if (shown->isEmpty() || painter.pen().style() == Qt::NoPen)
+        return true;
+
+    const Face face{font, painter.device() ? painter.device()->logicalDpiY() : 0, direction};
+    const TextLine& line = keptOf(face, *shown).line;
+    const QRectF room(rect);
+    const double height = line.ascent + line.descent;
+    const double down = offsetIn(room.height(), height, flags, Qt::AlignBottom, Qt::AlignVCenter);
+    const QRectF bounds(room.x() + offsetIn(room.width(), line.naturalWidth, flags, Qt::AlignRight, Qt::AlignHCenter),
+                        room.y() + down, line.naturalWidth, height);
+    const QPointF top(
+        inFixedPoint(room.x() + offsetIn(room.width(), line.advance, flags, Qt::AlignRight, Qt::AlignHCenter)),
+        inFixedPoint(room.y() + down));
+    if (flags & Qt::TextDontClip || room.contains(bounds)) {
+        drawFromTop(painter, top, line);
+        return true;
+    }
+    painter.save();
+    painter.setClipRect(room, Qt::IntersectClip);
+    drawFromTop(painter, top, line);
+    painter.restore();
+    return true;
+}
 
 const TextLine& laidOutLine(const QPainter& painter, const QString& text) { return keptOf(faceOf(painter), text).line; }
 
@@ -86,9 +181,7 @@ QString elidedLine(const QPainter& painter, const QString& text, int width) {
 }
 
 void drawLine(QPainter& painter, const QPointF& start, const TextLine& line) {
-    const QPointF top = start - QPointF(0, line.ascent);
-    for (const QGlyphRun& run : line.runs)
-        painter.drawGlyphRun(top, run);
+    drawFromTop(painter, start - QPointF(0, line.ascent), line);
 }
 
 } // namespace kavrel

@@ -6,6 +6,7 @@
 class QFont;
 class QPainter;
 class QPointF;
+class QRect;
 class QString;
 
 namespace kavrel {
@@ -14,7 +15,10 @@ namespace kavrel {
 struct TextLine {
     QList<QGlyphRun> runs; ///< placed from the line's top left
     double ascent = 0;
-    int width = 0; ///< as QFontMetrics::horizontalAdvance gives it
+    double descent = 0;
+    int width = 0;           ///< as QFontMetrics::horizontalAdvance gives it
+    double advance = 0;      ///< the same, not rounded
+    double naturalWidth = 0; ///< without trailing spaces
 };
 
 // Laying out a text costs several times as much as drawing its glyphs, and a grid draws the same texts again at
@@ -31,5 +35,10 @@ QString elidedLine(const QPainter& painter, const QString& text, int width);
 
 /// With the painter's pen, from a point on the baseline.
 void drawLine(QPainter& painter, const QPointF& start, const TextLine& line);
+
+/// Draws the text as QPainter::drawText(rect, flags, text) does, with the same pixels, from the kept line. It
+/// takes one line with hidden mnemonics in a plain font, left to right; for anything else (wrapping, tabs, several
+/// lines, underlined mnemonics or fonts, right to left, an inactive painter) it draws nothing and returns false.
+bool drawKeptText(QPainter& painter, const QRect& rect, int flags, const QString& text);
 
 } // namespace kavrel
