@@ -17,11 +17,11 @@ constexpr qsizetype mostKept = 4096;
 /// Longer texts of labels and buttons are laid out afresh, so that none of them takes much room.
 constexpr qsizetype longestKept = 250;
 
-/// The flags of QPainter::drawText that the kept lines follow.
+/// The flags of QPainter::drawText that the kept lines follow. Tabs that would be expanded are left to the painter.
 constexpr int keptFlags = (Qt::AlignHorizontal_Mask & ~Qt::AlignJustify) |
                           (Qt::AlignVertical_Mask & ~Qt::AlignBaseline) | Qt::TextSingleLine | Qt::TextDontClip |
                           Qt::TextShowMnemonic | Qt::TextHideMnemonic | Qt::TextIncludeTrailingSpaces |
-                          Qt::TextForceLeftToRight | Qt::TextLongestVariant;
+                          Qt::TextForceLeftToRight | Qt::TextLongestVariant | Qt::TextExpandTabs;
 
 struct Kept {
     TextLine line;

@@ -97,7 +97,8 @@ TEST_F(ScreenTest, KeptTextsInARectangleLookAsThePaintersOwn) {
     const int flagsOf[] = {Qt::AlignLeft | Qt::AlignVCenter,
                            Qt::AlignRight | Qt::AlignVCenter | Qt::TextHideMnemonic | Qt::TextShowMnemonic,
                            Qt::AlignCenter | Qt::TextHideMnemonic,
-                           Qt::AlignLeft | Qt::AlignTop | Qt::TextForceLeftToRight | Qt::TextHideMnemonic,
+                           Qt::AlignLeft | Qt::AlignTop | Qt::TextForceLeftToRight | Qt::TextExpandTabs |
+                               Qt::TextHideMnemonic,
                            Qt::AlignHCenter | Qt::AlignBottom | Qt::TextSingleLine,
                            Qt::AlignRight | Qt::AlignBottom | Qt::TextDontClip,
                            Qt::AlignLeading | Qt::AlignVCenter | Qt::TextIncludeTrailingSpaces};
