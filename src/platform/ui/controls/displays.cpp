@@ -3,6 +3,7 @@
 #include "platform/ui/application.h"
 #include "platform/ui/controls/panels.h"
 #include "platform/ui/dialogs.h"
+#include "platform/ui/look/kept_label.h"
 #include "platform/ui/look/theme.h"
 
 #include <QLabel>
@@ -12,13 +13,13 @@
 namespace kavrel {
 namespace {
 
-class ClickableLabel final : public QLabel {
+class ClickableLabel final : public KeptLabel {
 public:
     explicit ClickableLabel(TupLabel& label) : label_(&label) {}
 
 private:
     void mouseReleaseEvent(QMouseEvent* event) override {
-        QLabel::mouseReleaseEvent(event);
+        KeptLabel::mouseReleaseEvent(event);
         if (label_)
             guarded([this] { label_->OnClick(*label_); });
     }

@@ -4,6 +4,7 @@
 #include "platform/ui/application.h"
 #include "platform/ui/controls/arrangement.h"
 #include "platform/ui/layout.h"
+#include "platform/ui/look/kept_label.h"
 #include "platform/ui/look/style.h"
 #include "platform/ui/look/theme.h"
 
@@ -38,7 +39,7 @@ public:
         layout->addWidget(content, 1);
     }
 
-    QLabel* title = new QLabel(this);
+    QLabel* title = new KeptLabel(this);
     QWidget* content = new QWidget(this);
 
 private:

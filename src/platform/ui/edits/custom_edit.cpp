@@ -1,5 +1,6 @@
 #include "platform/ui/edits/data_link.h"
 #include "platform/ui/edits/edits.h"
+#include "platform/ui/look/kept_label.h"
 #include "platform/ui/look/theme.h"
 
 #include <QLabel>
@@ -180,7 +181,7 @@ QWidget* CustomEdit::labelWidget() {
     if (!upEditLabel.Visible || (Caption->isEmpty() && !isBound()))
         return nullptr;
     if (!label_) {
-        label_ = new QLabel;
+        label_ = new KeptLabel;
         label_->setMinimumHeight(theme::controlHeight);
         QPalette palette;
         palette.setColor(QPalette::Active, QPalette::WindowText, theme::muted);

@@ -125,37 +125,47 @@ double offsetIn(double room, double width, int flags, Qt::Alignment right, Qt::A
     return flags & right ? room - width : flags & centre ? (room - width) / 2 : 0;
 }
 
+/// The text as QPainter::drawText shows it, where a kept line in one font and direction can show it.
+std::optional<QString> shownInOneLine(const QFont& font, Qt::LayoutDirection direction, int flags,
+                                      const QString& text) {
+    const bool leftToRight =
+        direction == Qt::LeftToRight || (direction == Qt::LayoutDirectionAuto && !text.isRightToLeft());
+    if ((flags & ~keptFlags) || !leftToRight || text.size() > longestKept || font.underline() || font.overline() ||
+        font.strikeOut() || breaksOrTabs(text))
+        return {};
+    return withoutMnemonics(text, flags);
+}
+
+/// Where QPainter::drawText places the line's box in the room.
+QRectF boundsIn(const QRectF& room, const TextLine& line, int flags) {
+    const double height = line.ascent + line.descent;
+    return {room.x() + offsetIn(room.width(), line.naturalWidth, flags, Qt::AlignRight, Qt::AlignHCenter),
+            room.y() + offsetIn(room.height(), height, flags, Qt::AlignBottom, Qt::AlignVCenter), line.naturalWidth,
+            height};
+}
+
 /// The painter places a line at a point in 26.6 fixed point, cut towards zero.
 double inFixedPoint(double position) { return double(int(position * 64)) / 64; }
 
 } // namespace
 
 bool drawKeptText(QPainter& painter, const QRect& rect, int flags, const QString& text) {
-    const QFont& font = painter.font();
     // Images paint in the direction of their texts; that of the window's texts is left to right.
     const Qt::LayoutDirection direction =
         flags & Qt::TextForceLeftToRight ? Qt::LeftToRight : painter.layoutDirection();
-    const bool leftToRight =
-        direction == Qt::LeftToRight || (direction == Qt::LayoutDirectionAuto && !text.isRightToLeft());
-    if (!painter.isActive() || (flags & ~keptFlags) || !leftToRight || text.size() > longestKept || font.underline() ||
-        font.overline() || font.strikeOut() || breaksOrTabs(text))
-        return false;
-    const std::optional<QString> shown = withoutMnemonics(text, flags);
-    if (!shown)
+    const std::optional<QString> shown = shownInOneLine(painter.font(), direction, flags, text);
+    if (!painter.isActive() || !shown)
         return false;
     if (shown->isEmpty() || painter.pen().style() == Qt::NoPen)
         return true;
 
-    const Face face{font, painter.device() ? painter.device()->logicalDpiY() : 0, direction};
+    const Face face{painter.font(), painter.device() ? painter.device()->logicalDpiY() : 0, direction};
     const TextLine& line = keptOf(face, *shown).line;
     const QRectF room(rect);
-    const double height = line.ascent + line.descent;
-    const double down = offsetIn(room.height(), height, flags, Qt::AlignBottom, Qt::AlignVCenter);
-    const QRectF bounds(room.x() + offsetIn(room.width(), line.naturalWidth, flags, Qt::AlignRight, Qt::AlignHCenter),
-                        room.y() + down, line.naturalWidth, height);
+    const QRectF bounds = boundsIn(room, line, flags);
     const QPointF top(
         inFixedPoint(room.x() + offsetIn(room.width(), line.advance, flags, Qt::AlignRight, Qt::AlignHCenter)),
-        inFixedPoint(room.y() + down));
+        inFixedPoint(bounds.y()));
     if (flags & Qt::TextDontClip || room.contains(bounds)) {
         drawFromTop(painter, top, line);
         return true;
@@ -165,6 +175,14 @@ bool drawKeptText(QPainter& painter, const QRect& rect, int flags, const QString
     drawFromTop(painter, top, line);
     painter.restore();
     return true;
+}
+
+std::optional<QRect> keptBoundingRect(const QFont& font, const QRect& rect, int flags, const QString& text) {
+    // Without a painter, text is measured left to right.
+    const std::optional<QString> shown = shownInOneLine(font, Qt::LeftToRight, flags, text);
+    if (!shown || shown->isEmpty())
+        return {};
+    return boundsIn(rect, keptOf({font, 0, Qt::LeftToRight}, *shown).line, flags).toAlignedRect();
 }
 
 const TextLine& laidOutLine(const QPainter& painter, const QString& text) { return keptOf(faceOf(painter), text).line; }

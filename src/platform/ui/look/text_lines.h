@@ -2,11 +2,13 @@
 
 #include <QGlyphRun>
 #include <QList>
+#include <QRect>
+
+#include <optional>
 
 class QFont;
 class QPainter;
 class QPointF;
-class QRect;
 class QString;
 
 namespace kavrel {
@@ -40,5 +42,9 @@ void drawLine(QPainter& painter, const QPointF& start, const TextLine& line);
 /// takes one line with hidden mnemonics in a plain font, left to right; for anything else (wrapping, tabs, several
 /// lines, underlined mnemonics or fonts, right to left, an inactive painter) it draws nothing and returns false.
 bool drawKeptText(QPainter& painter, const QRect& rect, int flags, const QString& text);
+
+/// What QFontMetrics(font).boundingRect(rect, flags, text) gives, from the kept line; none for the texts that
+/// drawKeptText leaves to the painter, and for an empty one.
+std::optional<QRect> keptBoundingRect(const QFont& font, const QRect& rect, int flags, const QString& text);
 
 } // namespace kavrel

@@ -83,7 +83,7 @@ QList<QFont> fontsOfLabels() {
     return {QApplication::font(), bold, title, italic};
 }
 
-TEST_F(ScreenTest, KeptTextsInARectangleLookAsThePaintersOwn) {
+TEST_F(ScreenTest, KeptTextsInARectangleLookAndMeasureAsThePaintersOwn) {
     const QString texts[] = {"Kaydet",
                              " Kaydet ▾",
                              "Şirket ğüşıöç İĞÜŞÖÇ",
@@ -145,6 +145,12 @@ TEST_F(ScreenTest, KeptTextsInARectangleLookAsThePaintersOwn) {
                         };
                         ASSERT_EQ(differing(kept, byPainter), 0) << where();
                         ASSERT_EQ(differing(again, byPainter), 0) << where();
+                        if (scale == 1 && transform.isIdentity()) {
+                            const std::optional<QRect> bounds = keptBoundingRect(font, room, flags, text);
+                            ASSERT_EQ(bounds.has_value(), text != "&") << where();
+                            if (bounds)
+                                EXPECT_EQ(*bounds, QFontMetrics(font).boundingRect(room, flags, text)) << where();
+                        }
                     }
 }
 
