@@ -29,6 +29,9 @@ void clearTarget(DataSet& target, bool emptiesMemory) {
 class RecordCopy {
 public:
     RecordCopy(DataSet& source, DataSet& target) : source(source), target(target), lastItemNo(highestItemNo()) {
+        // Most of a form's memory tables are empty on a save: their fields need not be matched.
+        if (source.IsEmpty())
+            return;
         for (Field* from : source.Fields()) {
             if (Field* to = target.FindField(from->FieldName()); to && from->InUpdate)
                 pairs.emplace_back(from, to);

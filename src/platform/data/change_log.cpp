@@ -2,6 +2,7 @@
 
 #include "platform/data/query.h"
 
+#include <QHash>
 #include <QRegularExpression>
 #include <QSysInfo>
 
@@ -124,6 +125,30 @@ void writeLogRow(sql::Connection& connection, Values row) {
     waiting->rows.push_back(std::move(row));
 }
 
+/// What a thread has worked out once for a text that comes again with each row it logs: a query's text, a column's
+/// name. Forgets all when it holds many, so that a long session does not keep every text that it met.
+template <class Answer>
+class KeptAnswers {
+public:
+    template <class Work>
+    const Answer& of(const QString& text, Work work) {
+        if (const auto kept = answers.constFind(text); kept != answers.cend())
+            return *kept;
+        if (answers.size() >= limit)
+            answers.clear();
+        return *answers.insert(text, work(text));
+    }
+
+private:
+    static constexpr qsizetype limit = 512;
+    QHash<QString, Answer> answers;
+};
+
+QString tableOf(const TupQuery& query) {
+    thread_local KeptAnswers<QString> tables;
+    return tables.of(query.SQL, GetTableNameFromSQL);
+}
+
 const Field* recordIdField(const TupQuery& query) {
     static const QStringList qualifiers = {"COMPANYID", "CPERIODID", "ITEMNO"};
     for (const Field* field : query.Fields()) {
@@ -148,7 +173,10 @@ QString GetComputerName() {
 bool holdsSecret(const Field& field) {
     static const QRegularExpression secretName("PASSW|PASS$|PSW|PWD|SIFRE|PAROLA|SECRET|TOKEN|APIKEY",
                                                QRegularExpression::CaseInsensitiveOption);
-    return field.Secret || (field.isText() && secretName.match(field.FieldName()).hasMatch());
+    thread_local KeptAnswers<bool> secretNames;
+    return field.Secret || (field.isText() && secretNames.of(field.FieldName(), [](const QString& name) {
+               return secretName.match(name).hasMatch();
+           }));
 }
 
 QString changeEntry(const Field& field, const Value& former) {
@@ -171,7 +199,7 @@ void WriteChangeLog(TupQuery& query, bool isDelete) {
     writeLogRow(query.connection(),
                 {upUtils()->VCompanyId, id ? id->value() : Null, itemNo ? Value(itemNo->AsInteger()) : Null,
                  query.Owner()->Tag, QDateTime::currentDateTime(), id ? Value(id->FieldName()) : Null,
-                 upUtils()->VUserId, GetComputerName(), GetTableNameFromSQL(query.SQL),
+                 upUtils()->VUserId, GetComputerName(), tableOf(query),
                  isDelete                  ? "Delete"
                  : query.State() == dsEdit ? "Update"
                                            : "Insert",

@@ -256,6 +256,49 @@ TEST_F(Query, LogsTheChangesOfAFormButNoPassword) {
                   "='6'\r");
 }
 
+// The table's name and whether a column holds a secret are worked out once for each text: each row must still get
+// those of its own query as it reads now, and a password column stays out however often it changes.
+TEST_F(Query, EachLoggedRowNamesTheTableThatItsQueryReadsThen) {
+    db().execute(
+        R"(CREATE TABLE LOGS (COMPANYID INT, RECEIPTID INT, ITEMNO INT, TAG INT, TRANSDATE DATETIME, ID NVARCHAR(30),
+                    USERID INT, PC NVARCHAR(30), TABLENAME NVARCHAR(30), ACTION NVARCHAR(9), TRANS NTEXT,
+                    IDY INT IDENTITY))");
+    upUtils() = TupUtils{.VUserId = 8, .VCompanyId = 1};
+    Component form;
+    form.Tag = 305;
+    auto& first = form.add<TupQuery>("qryFirst").sql("SELECT * FROM DEPOT").open();
+    auto& second = form.add<TupQuery>("qrySecond").sql("SELECT * FROM SHELF").open();
+    struct Case {
+        TupQuery* query;
+        const char* sql; ///< read anew before the change, when given
+        const char* field;
+        const char* value;
+        const char* logged;
+    };
+    const Case cases[] = {
+        {&first, nullptr, "USERPASSWORD", "gizli", ""},
+        {&first, nullptr, "NAME", "Bir", "DEPOT Update"},
+        {&second, nullptr, "NAME", "İki", "SHELF Update"},
+        {&first, nullptr, "USERPASSWORD", "başka", ""},
+        {&first, "SELECT * FROM SHELF WHERE DEPOTID = 2", "NAME", "Üç", "SHELF Update"},
+        {&second, "SELECT * FROM [DEPOT]", "NAME", "Dört", "DEPOT Update"},
+        {&second, nullptr, "USERPASSWORD", "gizli", ""},
+    };
+    int rows = 0;
+    for (const Case& each : cases) {
+        if (each.sql) {
+            each.query->Close();
+            each.query->sql(each.sql).open();
+        }
+        change(*each.query, each.field, each.value);
+        const QString last =
+            stored(QString("SELECT TOP 1 TABLENAME, ACTION FROM LOGS WHERE IDY > %1 ORDER BY IDY").arg(rows));
+        EXPECT_EQ(last, each.logged) << each.query->Name << " " << each.field;
+        rows += !last.isEmpty();
+    }
+    EXPECT_EQ(db().scalar("SELECT COUNT(*) FROM LOGS WHERE TRANS LIKE '%gizli%' OR TRANS LIKE '%başka%'"), 0);
+}
+
 TEST_F(Query, LogsANewRecordWithoutItsEmptyAndZeroValues) {
     db().execute(
         R"(CREATE TABLE LOGS (COMPANYID INT, RECEIPTID INT, ITEMNO INT, TAG INT, TRANSDATE DATETIME, ID NVARCHAR(30),
