@@ -10,7 +10,9 @@ namespace kavrel {
 
 QSize KeptLabel::sizeHint() const {
     ensurePolished();
-    return sizeForWidth(-1).value_or(QLabel::sizeHint());
+    if (const std::optional<QSize> hint = sizeForWidth(-1))
+        return *hint;
+    return QLabel::sizeHint();
 }
 
 QSize KeptLabel::minimumSizeHint() const {
