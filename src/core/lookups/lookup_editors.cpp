@@ -179,12 +179,16 @@ void setUpLookups(Component& form) {
     std::vector<CustomEdit*> choices;
     std::vector<CustomEdit*> texts;
     std::vector<GridColumn*> columns;
+    std::vector<const Field*> fields;
     for (Editor* editor : editorsOf(form)) {
+        if (const Field* field = editor->field(); field && field->Tag != TagNoLookup)
+            fields.push_back(field);
         if (auto* column = dynamic_cast<GridColumn*>(editor))
             columns.push_back(column);
         else if (auto* edit = dynamic_cast<TupTextEdit*>(editor))
             (edit->Properties.Kind == EditKind::Choice ? choices : texts).push_back(edit);
     }
+    const ChoiceBatch lists(fields);
     SetImageCombo(choices);
     SetGridColumn(columns, "InStart");
     SetGridColumn(columns);

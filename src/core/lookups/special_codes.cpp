@@ -68,6 +68,15 @@ QString rootOfUserDetail(const QString& name) {
     return "USR" + (rest.startsWith('_') ? rest.mid(1) : rest);
 }
 
+const QString plainText =
+    "CASE WHEN ISNULL(DESCRIPTION, '') IN (CODE, '') THEN CODE ELSE CODE + '-' + DESCRIPTION END CODEDESC";
+const QString describedText = "CODE + '-' + ISNULL(DESCRIPTION, '') CODE1";
+
+QString codesOf(const SpecialCodeList& list) {
+    return QString("FROM GLBSPECDEF WHERE %1 AND ROOT = %2 AND ROOTFIELD = %3")
+        .arg(CompanyCond(), QuoteStr(list.root), QuoteStr(list.rootField));
+}
+
 int windowCodeFor(const Field& field) {
     constexpr qint64 shift = 100000;
     if (field.Tag >= 1)
@@ -119,14 +128,21 @@ QString specialCodeStatement(const Field& field) {
     const CodeKind kind = codeKindOf(field);
     if (kind == CodeKind::None)
         return {};
-    const SpecialCodeList list = specialCodeListOf(field);
-    const QString rows = QString("FROM GLBSPECDEF WHERE %1 AND ROOT = %2 AND ROOTFIELD = %3")
-                             .arg(CompanyCond(), QuoteStr(list.root), QuoteStr(list.rootField));
+    const QString rows = codesOf(specialCodeListOf(field));
     if (kind == CodeKind::Described)
-        return "SELECT CODE, CODE + '-' + ISNULL(DESCRIPTION, '') CODE1 " + rows + " ORDER BY CODE1";
-    return "SELECT CODE, CASE WHEN ISNULL(DESCRIPTION, '') IN (CODE, '') THEN CODE ELSE CODE + '-' + DESCRIPTION END "
-           "CODEDESC " +
-           rows + " ORDER BY 1";
+        return "SELECT CODE, " + describedText + ' ' + rows + " ORDER BY CODE1";
+    return "SELECT CODE, " + plainText + ' ' + rows + " ORDER BY 1";
+}
+
+std::optional<ChoicePart> specialCodePart(const Field& field) {
+    const CodeKind kind = codeKindOf(field);
+    if (kind == CodeKind::None)
+        return {};
+    // Where the order of the texts ties, the table's key orders the rows of a list by their item numbers.
+    const QString rows = codesOf(specialCodeListOf(field));
+    if (kind == CodeKind::Described)
+        return ChoicePart{"described special codes", "CODE, " + describedText + ", ITEMNO " + rows, "CODE1, ITEMNO"};
+    return ChoicePart{"special codes", "CODE, " + plainText + ", ITEMNO " + rows, "CODE, ITEMNO"};
 }
 
 QString OzelTanimlar(const Field& obj) {

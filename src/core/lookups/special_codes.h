@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/lookups/value_lists.h"
+
 #include <QStringList>
 
 /// Special codes: short lists that each company keeps in GLBSPECDEF for a table and a field.
@@ -21,6 +23,9 @@ QString TabloAdiBul(const Field& Fld);
 SpecialCodeList specialCodeListOf(const Field& field);
 /// The statement that lists the codes of a field; empty when it takes no special code.
 QString specialCodeStatement(const Field& field);
+
+/// The field's list as a part of a batch; none when it takes no special code.
+std::optional<ChoicePart> specialCodePart(const Field& field);
 
 /// Lets the user maintain the codes of a field, and answers the chosen one; empty when cancelled.
 QString OzelTanimlar(const Field& obj);

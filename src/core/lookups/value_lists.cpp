@@ -11,6 +11,11 @@
 #include "core/session/session.h"
 #include "platform/data/query.h"
 
+#include <QRegularExpression>
+
+#include <map>
+#include <set>
+
 namespace kavrel {
 namespace {
 
@@ -61,17 +66,93 @@ QString withOrigin(const QString& statement, const Field* field) {
     return select.text();
 }
 
+bool asksForColumn(const Field& field) {
+    return !field.LookupResultField.isEmpty() && field.LookupResultField != field.LookupKeyFields;
+}
+
 /// The column whose text stands for a value: the one that the field asks for, else the second.
 const Field& shownColumn(DataSet& rows, const Field* field) {
     const std::vector<Field*>& columns = rows.Fields();
-    const bool asksForColumn =
-        field && !field->LookupResultField.isEmpty() && field->LookupResultField != field->LookupKeyFields;
-    if (asksForColumn && &rows[field->LookupResultField] != columns.front())
+    if (field && asksForColumn(*field) && &rows[field->LookupResultField] != columns.front())
         return rows[field->LookupResultField];
     return *columns[columns.size() > 1 ? 1 : 0];
 }
 
+/// The lists of a held batch by their statements, with the rows of those that were read.
+struct HeldBatch {
+    std::map<QString, ChoicePart> parts;
+    std::map<QString, ChoiceItems> rows;
+    std::set<QString> readFamilies;
+};
+
+/// The innermost batch is the one that lists are taken from.
+std::vector<HeldBatch> heldBatches;
+
+/// A list of system types as the lookups of type_lists define it: of some groups, or of some types among them.
+std::optional<ChoicePart> typeListPart(const QString& statement) {
+    static const QRegularExpression typeList(
+        R"(^SELECT UPSYSSPECTYPEID, DESCRIPTION\s+(FROM VE_UPSYSSPECTYPE\s+WHERE )"
+        R"(GROUPID ?(?:= ?\d+|IN \([\d, ]+\))(?: AND UPSYSSPECTYPEID IN \([\d, ]+\))?))"
+        R"(\s+ORDER BY (?:UPSYSSPECTYPEID|1)$)");
+    const QRegularExpressionMatch match = typeList.match(statement);
+    if (!match.hasMatch())
+        return {};
+    return ChoicePart{"system types", "UPSYSSPECTYPEID, DESCRIPTION " + match.captured(1), "UPSYSSPECTYPEID"};
+}
+
+/// The text that `readComboValues` reads for the field, with its part; none when the list is read alone.
+std::optional<std::pair<QString, ChoicePart>> batchedListOf(const Field& field) {
+    if (std::optional<ChoicePart> codes = specialCodePart(field))
+        return std::pair{specialCodeStatement(field), *codes};
+    const LookupDefinition definition = lookupDefinition(field);
+    if (!definition.sql.contains("VE_UPSYSSPECTYPE"))
+        return {};
+    const QString statement = withTranslatedTypes(ComboSorgusuHazirla(definition).SQL);
+    if (std::optional<ChoicePart> types = typeListPart(statement))
+        return std::pair{statement, *types};
+    return {};
+}
+
+/// Reads the lists of one family with one statement, each a part of a UNION with its own number.
+void readFamily(HeldBatch& batch, const QString& family) {
+    batch.readFamilies.insert(family);
+    std::vector<QString> statements;
+    QStringList parts;
+    QString order;
+    for (const auto& [statement, part] : batch.parts) {
+        if (part.family != family)
+            continue;
+        parts << QString("SELECT %1 LISTNO, %2").arg(statements.size()).arg(part.select);
+        order = part.order;
+        statements.push_back(statement);
+    }
+    TupQuery rows(parts.join(" UNION ALL ") + " ORDER BY LISTNO, " + order);
+    const Field& number = *rows.Fields()[0];
+    const Field& stored = *rows.Fields()[1];
+    const Field& shown = *rows.Fields()[2];
+    for (rows.First(); !rows.Eof(); rows.Next())
+        batch.rows[statements[static_cast<size_t>(number.AsInteger())]].push_back({stored.value(), shown.AsString()});
+}
+
+std::optional<ChoiceItems> takeBatched(const QString& statement) {
+    if (heldBatches.empty())
+        return {};
+    HeldBatch& batch = heldBatches.back();
+    const auto part = batch.parts.find(statement);
+    if (part == batch.parts.end())
+        return {};
+    if (!batch.readFamilies.contains(part->second.family))
+        readFamily(batch, part->second.family);
+    auto rows = batch.rows.extract(statement);
+    batch.parts.erase(part);
+    return rows ? std::move(rows.mapped()) : ChoiceItems();
+}
+
 ChoiceItems readRows(const Field* field, const QString& statement) {
+    if (field && !asksForColumn(*field)) {
+        if (std::optional<ChoiceItems> batched = takeBatched(statement))
+            return std::move(*batched);
+    }
     TupQuery rows(statement);
     const Field& stored = *rows.Fields().front();
     const Field& shown = shownColumn(rows, field);
@@ -105,6 +186,18 @@ class LookupCatalog final : public FieldCatalog {
 [[maybe_unused]] const auto& catalog = fieldCatalog.connect<LookupCatalog>();
 
 } // namespace
+
+ChoiceBatch::ChoiceBatch(const std::vector<const Field*>& fields) {
+    HeldBatch& batch = heldBatches.emplace_back();
+    for (const Field* field : fields) {
+        if (field->Origin.isEmpty() && !asksForColumn(*field)) {
+            if (std::optional<std::pair<QString, ChoicePart>> list = batchedListOf(*field))
+                batch.parts.try_emplace(list->first, list->second);
+        }
+    }
+}
+
+ChoiceBatch::~ChoiceBatch() { heldBatches.pop_back(); }
 
 ValueListSource ComboSorgusuHazirla(const Field& Fld) {
     const QString specialCodes = specialCodeStatement(Fld);

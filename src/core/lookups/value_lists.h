@@ -18,6 +18,26 @@ struct ValueListSource {
     QString ComboType; ///< "C", "CB", "B" or empty
 };
 
+/// A list that can be read together with the others of its family, as one part of a UNION.
+struct ChoicePart {
+    QString family; ///< the lists of a family have the same columns
+    QString select; ///< "stored, shown[, more] FROM ... WHERE ...", without SELECT and without an order
+    QString order;  ///< the columns, by their names, that order the rows of the list as its own statement does
+};
+
+/// While it lives, the first value list that is read for one of `fields` reads those of all of them that its family
+/// can read together, with one statement a family: the special codes of GLBSPECDEF, the system types of
+/// VE_UPSYSSPECTYPE. Each list is then taken from there once, with the rows, order and texts of its own statement; a
+/// list narrowed by the row, or shown by another of its columns, is read alone. A form holds one while it sets up its
+/// lookups, so that every new form still shows the current choices.
+class ChoiceBatch {
+public:
+    explicit ChoiceBatch(const std::vector<const Field*>& fields);
+    ~ChoiceBatch();
+    ChoiceBatch(const ChoiceBatch&) = delete;
+    ChoiceBatch& operator=(const ChoiceBatch&) = delete;
+};
+
 /// The statement of a field's value list, for the current company, period and user, in its order.
 ValueListSource ComboSorgusuHazirla(const Field& Fld);
 ValueListSource ComboSorgusuHazirla(const LookupDefinition& definition);

@@ -95,6 +95,121 @@ TEST_F(LookupDefinitions, SpecialCodesAreListedAndCopiedOnce) {
     EXPECT_EQ(GetSpecCodeDescription("VE_COPY", "GROUPCODE", "B"), "Bayi");
 }
 
+TEST_F(LookupDefinitions, TheChoicesOfAFormAreReadTogetherWithTheSameRows) {
+    const struct {
+        const char *root, *rootField;
+        int itemNo;
+        const char* code;
+        Value text;
+    } codes[] = {
+        {"VE_ACT", "GROUPCODE", 1, "Ş", "Şube"},    {"VE_ACT", "GROUPCODE", 2, "S", "Satış"},
+        {"VE_ACT", "GROUPCODE", 3, "Ç", Null},      {"VE_ACT", "GROUPCODE", 4, "C", "C"},
+        {"VE_ACT", "GROUPCODE", 5, "İ", "İzmir"},   {"VE_ACT", "GROUPCODE", 6, "I", "Iğdır"},
+        {"VE_ACT", "SPECCODE1", 1, "TEK", "Tekli"}, {"VE_STOCK", "SPECCODE1", 1, "B", "Beyaz"},
+        {"VE_STOCK", "SPECCODE1", 2, "A", "Ağır"},  {"GENEL", "RENK", 1, "K", "Kırmızı"},
+        {"GENEL", "RENK", 2, "G", "Gri"},           {"Line", "DGROUPCODE", 1, "Y", "Yeşil"},
+        {"Line", "DGROUPCODE", 2, "YA", Null},
+    };
+    for (const auto& code : codes)
+        insert("GLBSPECDEF", {{"COMPANYID", CompanyId},
+                              {"ROOT", code.root},
+                              {"ROOTFIELD", code.rootField},
+                              {"ITEMNO", code.itemNo},
+                              {"CODE", code.code},
+                              {"DESCRIPTION", code.text}});
+    insert("GLBSPECDEF", {{"COMPANYID", 99},
+                          {"ROOT", "VE_ACT"},
+                          {"ROOTFIELD", "GROUPCODE"},
+                          {"ITEMNO", 9},
+                          {"CODE", "X"},
+                          {"DESCRIPTION", "Başka şirket"}});
+    insert("DEPOT", {{"DEPOTID", 1}, {"DEPOTNO", "A"}, {"DEPOTNAME", "Depo A"}, {"STATUS", 2}});
+    insert("UPSYSSPECTYPE", {{"UPSYSSPECTYPEID", 99002}, {"GROUPID", 990}, {"DESCRIPTION", "Işık ve Çiğdem"}});
+    insert("UPSYSSPECTYPE", {{"UPSYSSPECTYPEID", 99001}, {"GROUPID", 990}, {"DESCRIPTION", "İğne"}});
+    insert("UPSYSSPECTYPE", {{"UPSYSSPECTYPEID", 99101}, {"GROUPID", 992}, {"DESCRIPTION", "Tek"}});
+    for (const auto& [name, group] : {std::pair{"TURLER", 990}, {"BOSGRUP", 991}, {"TEKTUR", 992}})
+        insert("COMBO", {{"COMBOID", 90000 + group},
+                         {"COMBONAME", name},
+                         {"COMBOSQL", QString("SELECT UPSYSSPECTYPEID, DESCRIPTION FROM VE_UPSYSSPECTYPE WHERE "
+                                              "GROUPID=%1")
+                                          .arg(group)},
+                         {"ORDERTEXT", "ORDER BY UPSYSSPECTYPEID"},
+                         {"GRIDCOLUMNTYPE", "C"}});
+    LoadCombo();
+
+    // Lists of special codes of both kinds and of system types, with one row or none, some narrowed by the row, and a
+    // value list of cards.
+    const struct {
+        const char *field, *definition, *origin;
+    } fields[] = {
+        {"GROUPCODEACT", "SPECCODE", ""},
+        {"SPECCODE1ACT", "SPECCODE", ""},
+        {"SPECCODE1STOCK", "SPECCODE", ""},
+        {"SPECCODE2ACT", "SPECCODE", ""},
+        {"RENKLER", "SPECCODE_RENK", ""},
+        {"DGROUPCODE", "DSPECCODE_RENK", ""},
+        {"SPECCODE2STOCK", "SPECCODE", "CODE <> 'B'"},
+        {"DEPOTID", "", ""},
+        {"TURU", "TURLER", ""},
+        {"BOS", "BOSGRUP", ""},
+        {"TEK", "TEKTUR", ""},
+        {"DURUM", "STATUS", ""},
+        {"CINS", "TRANSTYPE_100_101", ""},
+        {"ISLEM", "TRANSTYPE_305", ""},
+        {"TURU2", "TURLER", "UPSYSSPECTYPEID > 99001"},
+    };
+    std::vector<const Field*> declared;
+    for (const auto& given : fields) {
+        const bool isCode = QString(given.definition).contains("SPECCODE");
+        Field& field = row.declare(given.field, isCode ? ftWideString : ftInteger);
+        field.LookupKeyFields = given.definition;
+        field.Origin = given.origin;
+        declared.push_back(&field);
+    }
+    row.Open();
+    row.append({});
+
+    std::vector<QStringList> alone;
+    for (const Field* field : declared)
+        alone.push_back(choicesOf(*field));
+    EXPECT_THAT(alone[0], ElementsAre("=", "C=C", "Ç=Ç", "I=I-Iğdır", "İ=İ-İzmir", "S=S-Satış", "Ş=Ş-Şube"));
+    EXPECT_THAT(alone[1], ElementsAre("=", "TEK=TEK-Tekli"));
+    EXPECT_THAT(alone[2], ElementsAre("=", "A=A-Ağır", "B=B-Beyaz"));
+    EXPECT_THAT(alone[3], ElementsAre("="));
+    EXPECT_THAT(alone[4], ElementsAre("=", "G=G-Gri", "K=K-Kırmızı"));
+    EXPECT_THAT(alone[5], ElementsAre("=", "Y=Y-Yeşil", "YA=YA-"));
+    EXPECT_THAT(alone[6], ElementsAre("="));
+    EXPECT_THAT(alone[7], ElementsAre("0=", "1=Depo A"));
+    EXPECT_THAT(alone[8], ElementsAre("0=", "99001=İğne", "99002=Işık ve Çiğdem"));
+    EXPECT_THAT(alone[9], ElementsAre("0="));
+    EXPECT_THAT(alone[10], ElementsAre("0=", "99101=Tek"));
+    EXPECT_THAT(alone[11], ElementsAre("0=", "2=Aktif", "3=Pasif"));
+    EXPECT_THAT(alone[14], ElementsAre("0=", "99002=Işık ve Çiğdem"));
+
+    const qint64 before = db().statementCount();
+    std::vector<QStringList> together;
+    {
+        const ChoiceBatch batch(declared);
+        for (const Field* field : declared)
+            together.push_back(choicesOf(*field));
+        // A list is taken from the batch once; read again, it is current.
+        insert("GLBSPECDEF", {{"COMPANYID", CompanyId},
+                              {"ROOT", "VE_ACT"},
+                              {"ROOTFIELD", "SPECCODE1"},
+                              {"ITEMNO", 2},
+                              {"CODE", "YENİ"},
+                              {"DESCRIPTION", Null}});
+        EXPECT_THAT(choicesOf(row["SPECCODE1ACT"]), ElementsAre("=", "TEK=TEK-Tekli", "YENİ=YENİ"));
+    }
+    EXPECT_EQ(together, alone);
+    // One statement for the plain codes, one for the described and one for the system types; the two narrowed lists
+    // and the value list alone; then the insert and the list read again.
+    EXPECT_EQ(db().statementCount() - before, 3 + 3 + 2);
+
+    const ChoiceBatch unused(declared);
+    EXPECT_EQ(db().statementCount() - before, 8);
+}
+
 TEST_F(LookupDefinitions, TheQuickSearchShowsBalancesOnlyWithTheStatementRight) {
     for (const QString card : {"ACT", "STOCK", "CASH", "BANK", "EXPREV", "ACC"}) {
         declareLookup(row, card + "ID", {{card + "NO", card + "NO"}, {card + "NAME", card + "NAME"}});
