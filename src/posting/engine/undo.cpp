@@ -15,13 +15,26 @@ const QStringList movementTables{"ACTTRANS",    "CASHTRANS",      "BANKTRANS",  
                                  "WORKERTRANS", "STOCKTRANS",     "TSTOCKTRANS",      "BSTOCKTRANS",
                                  "CSTRANS",     "STOCKLOTSTRANS", "STOCKSERIESTRANS", "COSTTRANS"};
 
-void deleteMovements(const QString& table, int root, int rootId) {
+QString rowsOfDocument(const QString& table) {
     // A cheque's movements outlive the period.
     const QString scope = table == "CSTRANS" ? CompanyCond() : CompanyPeriodCond();
-    const QString rows = " FROM " + table + " WHERE" + scope + " AND ROOT = :ROOT AND ROOTID = :ROOTID";
-    // Most of these tables have nothing of the document, and even an empty DELETE runs the balance triggers.
-    if (!db().scalar("SELECT TOP 1 1" + rows, root, rootId).isNull())
-        db().execute("DELETE" + rows, root, rootId);
+    return " FROM " + table + " WHERE" + scope + " AND ROOT = :ROOT AND ROOTID = :ROOTID";
+}
+
+/// Deletes the document's movements from those of `tables` that have any. Most have none, and even an empty DELETE
+/// runs the balance triggers, so one statement first asks which of them have rows of it.
+void deleteMovements(const QStringList& tables, int root, int rootId) {
+    if (tables.isEmpty())
+        return;
+    QStringList asks;
+    for (qsizetype index = 0; index < tables.size(); ++index)
+        asks << QString("SELECT %1 N WHERE EXISTS (SELECT 1%2)").arg(index).arg(rowsOfDocument(tables[index]));
+    std::vector<bool> hasRows(static_cast<size_t>(tables.size()));
+    for (const Values& row : db().select(asks.join(" UNION ALL "), root, rootId).rows)
+        hasRows[static_cast<size_t>(row.at(0).toInt())] = true;
+    for (qsizetype index = 0; index < tables.size(); ++index)
+        if (hasRows[static_cast<size_t>(index)])
+            db().execute("DELETE" + rowsOfDocument(tables[index]), root, rootId);
 }
 
 class EngineUndo final : public PostingUndo {
@@ -45,8 +58,10 @@ void EntegreGeriAl(int VRoot, int VRootId, const QStringList& Tablolar) {
     if (VRoot != 0)
         inTransaction([&] {
             lockBooks();
+            QStringList known;
             for (auto table = Tablolar.begin(); table != unknown; ++table)
-                deleteMovements(table->toUpper(), VRoot, VRootId);
+                known << table->toUpper();
+            deleteMovements(known, VRoot, VRootId);
         });
     if (unknown != Tablolar.end())
         MsgUyar(*unknown + "Dosyasının Entegresi Geri Alınmıyor");

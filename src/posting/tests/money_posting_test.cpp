@@ -19,6 +19,7 @@ namespace {
 
 using namespace firm;
 using testing::ElementsAre;
+using testing::HasSubstr;
 using testing::IsEmpty;
 
 const Row threePens{{"STOCKID", Pen}, {"QUANTITY", 3}, {"PRICE", 10}, {"VAT", 20}};
@@ -232,6 +233,26 @@ TEST_F(MoneyPosting, TheFormulaAndTheKindAreKeptUntilTheyChangeHereOrOnAnotherWo
     }
     EXPECT_THAT(descriptions(), ElementsAre("Akı", "Ocak-M7-Kasa Tahsilatı"));
     db().observeEmittedSql({});
+}
+
+TEST_F(MoneyPosting, UndoingAsksOnceWhichTablesHoldTheDocumentsMovements) {
+    StoredDocument invoice(101, {{"ACTID", Customer}}, {threePens});
+    posted(invoice);
+    ASSERT_EQ(onHand("KALEM"), 97);
+    std::vector<std::string> questions, deletes;
+    db().observeEmittedSql([&](const QString& sql) {
+        if (sql.contains(R"("ROOTID")"))
+            (sql.startsWith("DELETE") ? deletes : questions).push_back(sql.toStdString());
+    });
+    EntegreGeriAl(101, invoice.id(), {"ACTTRANS", "CASHTRANS", "BANKTRANS", "StockTrans", "CSTRANS", "COSTTRANS"});
+    db().observeEmittedSql({});
+    EXPECT_THAT(questions, ElementsAre(HasSubstr("EXISTS")));
+    EXPECT_THAT(deletes, ElementsAre(HasSubstr(R"(dbo."ACTTRANS")"), HasSubstr(R"(dbo."STOCKTRANS")")));
+    EXPECT_EQ(rows("SELECT COUNT(*) FROM ACTTRANS WHERE ROOT = 101 UNION ALL SELECT COUNT(*) FROM STOCKTRANS "
+                   "WHERE ROOT = 101"),
+              QStringList({"0", "0"}));
+    EXPECT_EQ(onHand("KALEM"), 100);
+    EXPECT_EQ(balanceOf("120.001"), 0);
 }
 
 TEST_F(MoneyPosting, WhatCannotBePostedLeavesTheBooksAsTheyWere) {
