@@ -1,11 +1,13 @@
 #include "core/checks/stock_counts.h"
 
 #include "core/data/field_copy.h"
+#include "core/data/kept_select.h"
 #include "core/data/queries.h"
 #include "core/messages/dialogs.h"
 #include "core/session/clock.h"
 #include "core/session/session.h"
 
+#include <map>
 #include <set>
 
 namespace kavrel {
@@ -61,6 +63,18 @@ QStringList countsSince(const QDateTime& moment, const Places& places) {
     return counts;
 }
 
+/// Whether the kind's counts lock the action. The locks change only when the built-in rows are loaded, so the
+/// answer is kept until the rows of STOCKCOUNTLOOK change.
+bool countsLock(const QString& flag, int root) {
+    thread_local std::map<QString, KeptSelect> locks;
+    KeptSelect& lock =
+        locks
+            .try_emplace(flag, QStringList{"STOCKCOUNTLOOK"},
+                         QString("SELECT TOP 1 1 FROM STOCKCOUNTLOOK WHERE ROOT = :ROOT AND %1 = 1").arg(flag))
+            .first->second;
+    return !lock.rows({QString::number(root)}).rows.empty();
+}
+
 } // namespace
 
 void zuqSayimVarmi(int zuqRoot, DocumentAction Islem, DataSet& header, DataSet* savedLines, DataSet* editedLines,
@@ -73,8 +87,7 @@ void zuqSayimVarmi(int zuqRoot, DocumentAction Islem, DataSet& header, DataSet* 
     addPlace(places, header, header.currentRow());
 
     const auto& [flag, refusal] = Locks[int(Islem)];
-    if (places.empty() ||
-        !TableHasRecord("STOCKCOUNTLOOK", QString("ROOT = :ROOT AND %1 = 1").arg(flag), {QString::number(zuqRoot)}))
+    if (places.empty() || !countsLock(flag, zuqRoot))
         return;
     const QDateTime inserted = FieldValueOrDefault(header, "INSERTDATE", Null).toDateTime();
     const QStringList counts =

@@ -141,8 +141,9 @@ std::optional<ChoicePart> specialCodePart(const Field& field) {
     // Where the order of the texts ties, the table's key orders the rows of a list by their item numbers.
     const QString rows = codesOf(specialCodeListOf(field));
     if (kind == CodeKind::Described)
-        return ChoicePart{"described special codes", "CODE, " + describedText + ", ITEMNO " + rows, "CODE1, ITEMNO"};
-    return ChoicePart{"special codes", "CODE, " + plainText + ", ITEMNO " + rows, "CODE, ITEMNO"};
+        return ChoicePart{
+            "described special codes", "CODE, " + describedText + ", ITEMNO " + rows, "CODE1, ITEMNO", {"GLBSPECDEF"}};
+    return ChoicePart{"special codes", "CODE, " + plainText + ", ITEMNO " + rows, "CODE, ITEMNO", {"GLBSPECDEF"}};
 }
 
 QString OzelTanimlar(const Field& obj) {

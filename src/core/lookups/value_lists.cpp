@@ -78,6 +78,51 @@ const Field& shownColumn(DataSet& rows, const Field* field) {
     return *columns[columns.size() > 1 ? 1 : 0];
 }
 
+/// Rows read over tables whose triggers announce their changes (announced_definitions.sql), kept by their statement
+/// while the rows of those tables stay as they were; a change by any workstation, or a write or rollback of this one,
+/// has them read again. Bounded, and each thread keeps its own.
+template <class Rows>
+class KeptRows {
+public:
+    const Rows& rows(const QString& key, const QStringList& tables, const std::function<Rows()>& read) {
+        // Taken before reading, so that a change that comes with the answer drops it the next time.
+        const quint64 mark = db().rowsChangeMark(tables);
+        if (const auto found = kept.constFind(key); mark != 0 && found != kept.cend() && found->mark == mark)
+            return found->rows;
+        if (kept.size() >= mostKept)
+            kept.clear();
+        Answer& answer = kept[key];
+        answer.mark = 0;
+        answer.rows = read();
+        answer.mark = mark;
+        return answer.rows;
+    }
+
+private:
+    static constexpr qsizetype mostKept = 500;
+    struct Answer {
+        quint64 mark = 0;
+        Rows rows;
+    };
+    QHash<QString, Answer> kept;
+};
+
+/// The tables of lists that are kept when a list reads one of them alone, with no more than a plain condition.
+const QStringList announcedListTables{"GLBCURR", "GLBSPECDEF", "UPSYSSPECTYPE"};
+
+/// The table of a statement that reads one of `announcedListTables` and nothing else: no join, no subquery, no
+/// function, nor a view.
+QString announcedTableOf(const QString& statement) {
+    static const QRegularExpression plainList(
+        R"(^SELECT\s[^()]*?\sFROM\s+(\w+)(?:\s+WHERE\s[^()]*?)?(?:\s+ORDER BY\s[^()]*)?$)",
+        QRegularExpression::CaseInsensitiveOption);
+    const QRegularExpressionMatch match = plainList.match(statement.trimmed());
+    if (!match.hasMatch())
+        return {};
+    const QString table = match.captured(1).toUpper();
+    return announcedListTables.contains(table) ? table : QString();
+}
+
 /// The lists of a held batch by their statements, with the rows of those that were read.
 struct HeldBatch {
     std::map<QString, ChoicePart> parts;
@@ -97,7 +142,10 @@ std::optional<ChoicePart> typeListPart(const QString& statement) {
     const QRegularExpressionMatch match = typeList.match(statement);
     if (!match.hasMatch())
         return {};
-    return ChoicePart{"system types", "UPSYSSPECTYPEID, DESCRIPTION " + match.captured(1), "UPSYSSPECTYPEID"};
+    QStringList tables{"UPSYSSPECTYPE"};
+    if (statement.contains("LANGUAGEFILE"))
+        tables << "LANGUAGEFILE";
+    return ChoicePart{"system types", "UPSYSSPECTYPEID, DESCRIPTION " + match.captured(1), "UPSYSSPECTYPEID", tables};
 }
 
 /// The text that `readComboValues` reads for the field, with its part; none when the list is read alone.
@@ -117,21 +165,33 @@ std::optional<std::pair<QString, ChoicePart>> batchedListOf(const Field& field) 
 void readFamily(HeldBatch& batch, const QString& family) {
     batch.readFamilies.insert(family);
     std::vector<QString> statements;
-    QStringList parts;
+    QStringList parts, tables;
     QString order;
     for (const auto& [statement, part] : batch.parts) {
         if (part.family != family)
             continue;
         parts << QString("SELECT %1 LISTNO, %2").arg(statements.size()).arg(part.select);
         order = part.order;
+        for (const QString& table : part.tables)
+            if (!tables.contains(table))
+                tables << table;
         statements.push_back(statement);
     }
-    TupQuery rows(parts.join(" UNION ALL ") + " ORDER BY LISTNO, " + order);
-    const Field& number = *rows.Fields()[0];
-    const Field& stored = *rows.Fields()[1];
-    const Field& shown = *rows.Fields()[2];
-    for (rows.First(); !rows.Eof(); rows.Next())
-        batch.rows[statements[static_cast<size_t>(number.AsInteger())]].push_back({stored.value(), shown.AsString()});
+    const QString statement = parts.join(" UNION ALL ") + " ORDER BY LISTNO, " + order;
+    thread_local KeptRows<std::vector<ChoiceItems>> keptFamilies;
+    const std::vector<ChoiceItems>& lists = keptFamilies.rows(statement, tables, [&] {
+        std::vector<ChoiceItems> read(statements.size());
+        TupQuery rows(statement);
+        const Field& number = *rows.Fields()[0];
+        const Field& stored = *rows.Fields()[1];
+        const Field& shown = *rows.Fields()[2];
+        for (rows.First(); !rows.Eof(); rows.Next())
+            read[static_cast<size_t>(number.AsInteger())].push_back({stored.value(), shown.AsString()});
+        return read;
+    });
+    for (size_t list = 0; list < statements.size(); ++list)
+        if (!lists[list].empty())
+            batch.rows[statements[list]] = lists[list];
 }
 
 std::optional<ChoiceItems> takeBatched(const QString& statement) {
@@ -148,11 +208,7 @@ std::optional<ChoiceItems> takeBatched(const QString& statement) {
     return rows ? std::move(rows.mapped()) : ChoiceItems();
 }
 
-ChoiceItems readRows(const Field* field, const QString& statement) {
-    if (field && !asksForColumn(*field)) {
-        if (std::optional<ChoiceItems> batched = takeBatched(statement))
-            return std::move(*batched);
-    }
+ChoiceItems readRowsNow(const Field* field, const QString& statement) {
     TupQuery rows(statement);
     const Field& stored = *rows.Fields().front();
     const Field& shown = shownColumn(rows, field);
@@ -160,6 +216,24 @@ ChoiceItems readRows(const Field* field, const QString& statement) {
     for (rows.First(); !rows.Eof(); rows.Next())
         items.push_back({stored.value(), shown.AsString()});
     return items;
+}
+
+/// `tables` are all that the statement reads, when it reads only tables that announce their changes.
+ChoiceItems readRows(const Field* field, const QString& statement, QStringList tables = {}) {
+    if (field && !asksForColumn(*field)) {
+        if (std::optional<ChoiceItems> batched = takeBatched(statement))
+            return std::move(*batched);
+    }
+    if (tables.isEmpty()) {
+        if (const QString table = announcedTableOf(statement); !table.isEmpty())
+            tables << table;
+    }
+    if (tables.isEmpty())
+        return readRowsNow(field, statement);
+    // Which column is shown depends on the field.
+    const QString key = statement + QChar(0x1f) + (field && asksForColumn(*field) ? field->LookupResultField : "");
+    thread_local KeptRows<ChoiceItems> keptLists;
+    return keptLists.rows(key, tables, [&] { return readRowsNow(field, statement); });
 }
 
 void recordForTranslators(const ChoiceItems& items, const Field* field) {
@@ -212,8 +286,13 @@ ValueListSource ComboSorgusuHazirla(const LookupDefinition& definition) {
     return {select.text(), definition.gridcolumntype};
 }
 
-ChoiceItems readComboValues(const Field* Fld, const QString& SQL) {
-    ChoiceItems items = readRows(Fld, withTranslatedTypes(withOrigin(SQL, Fld)));
+namespace {
+
+ChoiceItems readComboValuesOf(const Field* Fld, const QString& SQL, QStringList tables) {
+    const QString narrowed = withOrigin(SQL, Fld);
+    if (narrowed != SQL)
+        tables.clear();
+    ChoiceItems items = readRows(Fld, withTranslatedTypes(narrowed), tables);
     recordForTranslators(items, Fld);
     const QStringList icons = iconsOf(Fld ? lookupDefinition(*Fld).imgname : QString());
     for (size_t row = 0; row < items.size(); ++row)
@@ -222,8 +301,16 @@ ChoiceItems readComboValues(const Field* Fld, const QString& SQL) {
     return items;
 }
 
+} // namespace
+
+ChoiceItems readComboValues(const Field* Fld, const QString& SQL) { return readComboValuesOf(Fld, SQL, {}); }
+
 void LoadComboValues(EditProperties& Sender, const Field* Fld, const QString& SQL) {
     Sender.setItems(readComboValues(Fld, SQL));
+}
+
+void LoadKeptComboValues(EditProperties& Sender, const Field* Fld, const QString& SQL, const QStringList& tables) {
+    Sender.setItems(readComboValuesOf(Fld, SQL, tables));
 }
 
 void LoadComboValuesDefault(EditProperties& Sender, const Field* Fld, const QString& SQL) {
@@ -240,7 +327,8 @@ void FillSpecTypeCombo(EditProperties& Sender, const std::vector<int>& groupIds)
     ChoiceItems items = readRows(
         nullptr,
         QString("SELECT UPSYSSPECTYPEID, %1 FROM VE_UPSYSSPECTYPE WHERE GROUPID IN (%2) ORDER BY UPSYSSPECTYPEID")
-            .arg(text, groups.join(',')));
+            .arg(text, groups.join(',')),
+        {"UPSYSSPECTYPE"});
     items.insert(items.begin(), {0, {}});
     Sender.setItems(std::move(items));
 }

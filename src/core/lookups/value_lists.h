@@ -23,13 +23,15 @@ struct ChoicePart {
     QString family; ///< the lists of a family have the same columns
     QString select; ///< "stored, shown[, more] FROM ... WHERE ...", without SELECT and without an order
     QString order;  ///< the columns, by their names, that order the rows of the list as its own statement does
+    QStringList tables; ///< all that it reads; each announces its changes, so that the rows can be kept until then
 };
 
 /// While it lives, the first value list that is read for one of `fields` reads those of all of them that its family
 /// can read together, with one statement a family: the special codes of GLBSPECDEF, the system types of
 /// VE_UPSYSSPECTYPE. Each list is then taken from there once, with the rows, order and texts of its own statement; a
 /// list narrowed by the row, or shown by another of its columns, is read alone. A form holds one while it sets up its
-/// lookups, so that every new form still shows the current choices.
+/// lookups. The rows of a family, like those of a list over one table whose changes are announced, are kept until the
+/// rows of its tables change (`sql::Connection::rowsChangeMark`), so every new form still shows the current choices.
 class ChoiceBatch {
 public:
     explicit ChoiceBatch(const std::vector<const Field*>& fields);
@@ -45,6 +47,9 @@ ValueListSource ComboSorgusuHazirla(const LookupDefinition& definition);
 /// The rows of a statement as choices, after an empty one; translated, filtered by the field's `Origin`, with icons.
 ChoiceItems readComboValues(const Field* Fld, const QString& SQL);
 void LoadComboValues(EditProperties& Sender, const Field* Fld, const QString& SQL);
+/// The same, kept until the rows of `tables` change: they must be all that the statement reads, and announce their
+/// changes. A field narrowed by its row (`Origin`) reads its list anew.
+void LoadKeptComboValues(EditProperties& Sender, const Field* Fld, const QString& SQL, const QStringList& tables);
 /// Only the rows, as they are.
 void LoadComboValuesDefault(EditProperties& Sender, const Field* Fld, const QString& SQL);
 

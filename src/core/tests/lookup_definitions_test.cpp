@@ -6,6 +6,7 @@
 #include "core/lookups/value_lists.h"
 #include "platform/data/memory_data.h"
 #include "tests/support/company/company_test.h"
+#include "tests/support/database/announcements.h"
 
 namespace kavrel {
 namespace {
@@ -53,6 +54,46 @@ TEST_F(LookupDefinitions, AValueListHasTheCompanysRowsNarrowedByOriginAndFilter)
 
     EXPECT_EQ(GetComboValue("DEPOTID", "DEPOTID", "DEPOTNO", 2), "A");
     EXPECT_EQ(GetComboValue("DEPOTID", "DEPOTID", "NOSUCH", 2), "");
+}
+
+TEST_F(LookupDefinitions, AListOfATableThatAnnouncesItsChangesIsKeptUntilItsRowsChange) {
+    insert("GLBCURR", {{"CURRCODE", "XTS"}, {"CURRNAME", "Deneme"}});
+    const auto names = [](const QString& statement) {
+        QStringList all;
+        for (const ChoiceItem& item : readComboValues(nullptr, statement))
+            all << item.description;
+        return all;
+    };
+    const QString currencies = "SELECT CURRCODE, CURRNAME FROM GLBCURR WHERE CURRCODE = 'XTS' ORDER BY 1";
+    auto sent = [&, count = db().statementCount()](const QString& statement) mutable {
+        const QStringList read = names(statement);
+        return std::pair(read, db().statementCount() - std::exchange(count, db().statementCount()));
+    };
+    EXPECT_EQ(sent(currencies), std::pair(QStringList{"", "Deneme"}, qint64(1)));
+    EXPECT_EQ(sent(currencies), std::pair(QStringList{"", "Deneme"}, qint64(0)));
+
+    sql::Connection other(db().address());
+    const quint64 mark = db().rowsChangeMark({"GLBCURR"});
+    other.execute("UPDATE GLBCURR SET CURRNAME = 'Başka' WHERE CURRCODE = 'XTS'");
+    changedMark(db(), {"GLBCURR"}, mark);
+    EXPECT_EQ(sent(currencies), std::pair(QStringList{"", "Başka"}, qint64(1)));
+
+    // Its own changes count at once, and one that is rolled back leaves nothing behind.
+    {
+        sql::Transaction undone(db());
+        db().execute("UPDATE GLBCURR SET CURRNAME = 'Geri' WHERE CURRCODE = 'XTS'");
+        EXPECT_THAT(names(currencies), ElementsAre("", "Geri"));
+    }
+    EXPECT_THAT(names(currencies), ElementsAre("", "Başka"));
+
+    // Another table, a join or a function is read each time.
+    for (const QString& statement :
+         {QString("SELECT DEPOTID, DEPOTNAME FROM DEPOT ORDER BY 1"),
+          QString("SELECT CURRCODE, CURRNAME FROM GLBCURR WHERE CURRCODE IN (SELECT CURRCODE FROM STOCK)"),
+          QString("SELECT CURRCODE, UPPER(CURRNAME) FROM GLBCURR ORDER BY 1")}) {
+        sent(statement);
+        EXPECT_EQ(sent(statement).second, 1) << statement.toStdString();
+    }
 }
 
 TEST_F(LookupDefinitions, EveryBuiltInValueListRuns) {

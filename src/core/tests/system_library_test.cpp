@@ -11,6 +11,7 @@
 #include "core/systemlib/server_posting.h"
 #include "platform/data/memory_data.h"
 #include "tests/support/company/company_test.h"
+#include "tests/support/database/announcements.h"
 
 namespace kavrel {
 namespace {
@@ -206,6 +207,18 @@ TEST_F(SystemLibrary, AnApprovedCountFreezesTheDocumentsBeforeIt) {
     TupMemoryData posted({{"ROOTRECEIPTITEMNO", ftInteger}, {"QUANTITY", ftFloat}});
     posted.append({{"ROOTRECEIPTITEMNO", 1}, {"QUANTITY", 2}});
     save({9, 59}, 4, &posted);
+
+    // The kinds that counts lock are kept until another workstation changes them.
+    sql::Connection other(db().address());
+    const quint64 mark = db().rowsChangeMark({"STOCKCOUNTLOOK"});
+    other.execute("UPDATE STOCKCOUNTLOOK SET SSAVE = 0 WHERE ROOT = '101'");
+    changedMark(db(), {"STOCKCOUNTLOOK"}, mark);
+    save({9, 59}, 4);
+    const quint64 unlocked = db().rowsChangeMark({"STOCKCOUNTLOOK"});
+    other.execute("UPDATE STOCKCOUNTLOOK SET SSAVE = 1 WHERE ROOT = '101'");
+    changedMark(db(), {"STOCKCOUNTLOOK"}, unlocked);
+    expectMessage("05.03.2026 Tarihli Sayımda KALEM : Kalem");
+    EXPECT_THROW(save({9, 59}, 4), Abort);
     db().execute("UPDATE STOCKCOUNT SET APPROVE = 0");
     save({9, 59}, 4);
 }

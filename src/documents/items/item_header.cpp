@@ -208,9 +208,10 @@ void TfrmFISPARAMIKTARCLASS::OdemeTipiDoldur() {
         return;
     const QString ofAccount =
         QString("SELECT GLBPAYMENTID FROM ACTGLBPAYMENT WHERE %1 AND ACTID = %2").arg(CompanyCond()).arg(accountId());
-    LoadComboValues(terms->Properties, &qryMaster["GLBPAYMENTID"],
-                    "SELECT GLBPAYMENTID, DESCRIPTION FROM GLBPAYMENT WHERE " + CompanyCond() +
-                        " AND (GLBPAYMENTID IN (" + ofAccount + ") OR NOT EXISTS (" + ofAccount + "))");
+    LoadKeptComboValues(terms->Properties, &qryMaster["GLBPAYMENTID"],
+                        "SELECT GLBPAYMENTID, DESCRIPTION FROM GLBPAYMENT WHERE " + CompanyCond() +
+                            " AND (GLBPAYMENTID IN (" + ofAccount + ") OR NOT EXISTS (" + ofAccount + "))",
+                        {"GLBPAYMENT", "ACTGLBPAYMENT"});
 }
 
 // Dates

@@ -22,6 +22,7 @@
 #include "forms/base/form_ports.h"
 #include "forms/cards/kept_detail_rows.h"
 #include "forms/library/source_links.h"
+#include "platform/data/database.h"
 
 namespace kavrel {
 namespace {
@@ -229,8 +230,10 @@ Value TfrmFISCLASS::documentTypeValue(const QString& column) const {
     const int type = integerIn(qryMaster, "RECEIPTTYPE");
     if (type == 0)
         return Null;
-    if (!qryDocumentType.Active() || qryDocumentType.ParamByName("ID").toInt() != type)
+    if (!qryDocumentType.Active() || qryDocumentType.ParamByName("ID").toInt() != type) {
+        documentTypeMark = db().rowsChangeMark({"DOCUMENTTYPE"});
         qryDocumentType.open(session().CompanyId, type);
+    }
     return FieldValueOrDefault(qryDocumentType, column, Null);
 }
 
@@ -242,7 +245,9 @@ int TfrmFISCLASS::GetDefaultPriceType() {
 }
 
 void TfrmFISCLASS::SetDefaultSetting() {
-    qryDocumentType.Close(); // the type may have been redefined meanwhile
+    // The type may have been redefined meanwhile, here or on another workstation.
+    if (const quint64 mark = db().rowsChangeMark({"DOCUMENTTYPE"}); mark == 0 || mark != documentTypeMark)
+        qryDocumentType.Close();
     if (integerIn(qryMaster, "RECEIPTTYPE") == 0) {
         readKindSettings();
     } else {

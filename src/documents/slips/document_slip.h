@@ -284,6 +284,7 @@ private:
     std::unique_ptr<LineMenus> lineMenus_;
     TupQuery& qryDocumentType =
         ownQuery("qryDocumentType", "SELECT * FROM DOCUMENTTYPE WHERE COMPANYID = :COMPANYID AND DOCUMENTTYPEID = :ID");
+    mutable quint64 documentTypeMark = 0; ///< of the rows of DOCUMENTTYPE, as qryDocumentType was read
     enum class SaveStage { None, Begun, Written } saveStage_ = SaveStage::None;
 };
 

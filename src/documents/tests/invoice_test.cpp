@@ -6,6 +6,7 @@
 #include "documents/invoices/invoice_pickers.h"
 #include "documents/invoices/sales_prices.h"
 #include "tests/support/books/books_check.h"
+#include "tests/support/database/announcements.h"
 #include "tests/support/invoices/invoice_driver.h"
 #include "tests/support/trading/trading_test.h"
 
@@ -348,6 +349,18 @@ TEST_F(Invoices, PaidAtOnceItTakesTheCashBoxOfItsTypeAndOnAccountItLosesIt) {
     EXPECT_EQ(invoice.enter({{"PAYMENTTYPE", "Kapalı"}}).text("CASHNO"), "100.001");
     invoice.save();
     EXPECT_EQ(balanceOf("100.001"), 12);
+}
+
+TEST_F(Invoices, TheNextRecordTakesTheTypesSettingsAsAnotherWorkstationChangedThem) {
+    auto invoice = draft(101, "120.001", {{"KALEM", 1}});
+    invoice.save();
+    sql::Connection other(db().address());
+    const quint64 mark = db().rowsChangeMark({"DOCUMENTTYPE"});
+    other.execute("UPDATE DOCUMENTTYPE SET CASHID = :CASH WHERE DOCUMENTTYPEID = :TYPE", firm::CashBox,
+                  firm::typeOf(101));
+    changedMark(db(), {"DOCUMENTTYPE"}, mark);
+    invoice.add().enter({{"ACTNO", "120.001"}});
+    EXPECT_EQ(invoice.enter({{"PAYMENTTYPE", "Kapalı"}}).text("CASHNO"), "100.001");
 }
 
 TEST_F(Invoices, TheCreditLimitHoldsASaleOnAccountButNotOneForCash) {

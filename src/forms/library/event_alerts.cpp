@@ -1,6 +1,7 @@
 #include "forms/library/event_alerts.h"
 
 #include "core/data/field_copy.h"
+#include "core/data/kept_select.h"
 #include "core/data/keys.h"
 #include "core/session/clock.h"
 #include "core/session/session.h"
@@ -29,6 +30,12 @@ void schedule(DataSet& pattern, int root, int recordId) {
 } // namespace
 
 void EventToAlert(int Root, RecordEvent EventType, int ReceiptId) {
+    // Most kinds have no alert for the event. The alerts are kept until their rows change; only their patterns are read
+    // each time, as firing an alert adds entries.
+    thread_local KeptSelect alerts({"GLBALERTS"}, R"(SELECT TOP 1 1 FROM GLBALERTS
+        WHERE COMPANYID = :CI AND TRANSROOT = :ROOT AND EVENTTYPE = :EVENT AND TRIGTYPE = :TRIGTYPE)");
+    if (alerts.rows({session().CompanyId, Root, int(EventType), FiredByCardEvent}).rows.empty())
+        return;
     // An alert's first entry that belongs to no record is its pattern.
     for (DataSet& pattern : TupQuery(R"(
             SELECT * FROM JELTSCHEDULER WHERE COMPANYID = :CI AND JELTSCHEDULERID IN (

@@ -12,6 +12,7 @@
 #include "platform/data/memory_data.h"
 #include "platform/os/files.h"
 #include "tests/support/company/company_test.h"
+#include "tests/support/database/announcements.h"
 #include "tests/support/mail/smtp_server.h"
 
 #include <QtNetwork/QTcpServer>
@@ -79,6 +80,23 @@ TEST_F(Library, AnEventSchedulesTheAlertsThatHaveAPattern) {
     EventToAlert(401, RecordDeleted, 77);
     EXPECT_THAT(rows("SELECT GLBALERTID, ROOTID, REMINDERMINUTES FROM JELTSCHEDULER WHERE ROOT = 401 ORDER BY ROOTID"),
                 ElementsAre("1|77|0", "1|78|0"));
+}
+
+TEST_F(Library, AnEventWithoutAlertsAsksNothingAgainUntilAnAlertIsAddedOnAnotherWorkstation) {
+    EventToAlert(401, RecordAdded, 76);
+    const qint64 before = db().statementCount();
+    EventToAlert(401, RecordAdded, 76);
+    EXPECT_EQ(db().statementCount(), before);
+
+    insert("JELTSCHEDULER", {{"JELTSCHEDULERID", 1}, {"GLBALERTID", 1}, {"REMINDERMINUTES", 15}});
+    sql::Connection other(db().address());
+    const quint64 mark = db().rowsChangeMark({"GLBALERTS"});
+    other.execute(
+        "INSERT INTO GLBALERTS (COMPANYID, GLBALERTID, TRANSROOT, EVENTTYPE, TRIGTYPE) VALUES (:CI, 1, 401, 1, 1)",
+        session().CompanyId);
+    changedMark(db(), {"GLBALERTS"}, mark);
+    EventToAlert(401, RecordAdded, 77);
+    EXPECT_THAT(rows("SELECT GLBALERTID, ROOTID FROM JELTSCHEDULER WHERE ROOT = 401"), ElementsAre("1|77"));
 }
 
 TEST_F(Library, ChangedLinesAreLoggedWithoutSecrets) {

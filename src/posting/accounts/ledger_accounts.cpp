@@ -1,6 +1,7 @@
 #include "posting/accounts/ledger_accounts.h"
 
 #include "core/data/conditions.h"
+#include "core/data/kept_select.h"
 #include "core/data/queries.h"
 #include "core/systemlib/document_kinds.h"
 
@@ -56,6 +57,18 @@ QString inKeyOrder(const QString& table, const QString& alias) {
     return columns.isEmpty() ? QString() : " ORDER BY " + columns.join(", ");
 }
 
+/// The accounts of the VAT rates change rarely: they are kept until the rows of ACCVAT change.
+int keptVatAccount(const QString& select, int rate, int accountKind) {
+    const bool ofKind = accountKind > 0;
+    const QString statement = ofKind ? select + " AND TRANSTYPE = :KIND" : select;
+    thread_local std::map<QString, KeptSelect> kept;
+    if (kept.size() >= 100)
+        kept.clear();
+    KeptSelect& accounts = kept.try_emplace(statement, QStringList{"ACCVAT"}, statement).first->second;
+    const sql::Result& rows = accounts.rows(ofKind ? Values{rate, accountKind} : Values{rate});
+    return rows.rows.empty() || rows.rows.front().empty() ? 0 : rows.rows.front().front().toInt();
+}
+
 } // namespace
 
 int GetAccID(const QString& ACCIDFieldNAme, const QString& TableName, int ID, const TRootRecord& ROOT) {
@@ -73,9 +86,11 @@ int GetAccIdTransType(const QString& TableName, const QString& WhereField, int C
     const QString select = QString("SELECT %1 FROM %2 WHERE %3 AND %4 = :ID")
                                .arg(lookup.column, checkedName(TableName),
                                     lookup.companyWide ? CompanyCond() : CompanyPeriodCond(), checkedName(WhereField));
-    const int own = (lookup.accountKind > 0 ? db().scalar(select + " AND TRANSTYPE = :KIND", CARDID, lookup.accountKind)
-                                            : db().scalar(select, CARDID))
-                        .toInt();
+    const int own = lookup.ofVat ? keptVatAccount(select, CARDID, lookup.accountKind)
+                                 : (lookup.accountKind > 0
+                                        ? db().scalar(select + " AND TRANSTYPE = :KIND", CARDID, lookup.accountKind)
+                                        : db().scalar(select, CARDID))
+                                       .toInt();
     if (own != 0 || !lookup.fallsBack())
         return own;
     return groupAccount(lookup.cardTable, WhereField, CARDID, AccIdField, ROOT, CompanyPeriodCond());

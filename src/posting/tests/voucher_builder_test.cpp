@@ -1,11 +1,14 @@
 #include "core/session/clock.h"
 #include "forms/base/form_ports.h"
+#include "posting/accounts/ledger_accounts.h"
 #include "posting/engine/posting_engine.h"
+#include "posting/vouchers/document_tables.h"
 #include "posting/vouchers/document_vouchers.h"
 #include "posting/vouchers/voucher_builder.h"
 #include "posting/vouchers/voucher_checks.h"
 #include "posting/vouchers/voucher_locks.h"
 #include "posting/vouchers/voucher_window.h"
+#include "tests/support/database/announcements.h"
 #include "tests/support/trading/trading_test.h"
 
 #include <QApplication>
@@ -175,6 +178,32 @@ TEST_F(Vouchers, ClosedDaysTakeNoVouchers) {
 
     ASSERT_TRUE(FisParaMuhasebe(StoredDocument(101, customer, {pens}).root, true));
     EXPECT_EQ(db().scalar("SELECT MAX(TRANSDATE) FROM ACCRECEIPT").toDate(), today.addDays(1));
+}
+
+TEST_F(Vouchers, WhatEachVoucherReadsOfTheDefinitionsIsKeptUntilAnotherWorkstationChangesIt) {
+    const QDateTime day = ServerDate().addDays(-4).startOfDay();
+    const auto readings = [&] {
+        return QStringList{whyVoucherIsLocked(day, false).left(7),
+                           QString::number(GetAccIdTransType("ACCVAT", "RATE", 20, VatOnSales, sale.root)),
+                           documentTableOf(101).table + '.' + documentTableOf(101).idField};
+    };
+    const QStringList first = readings();
+    ASSERT_THAT(first, ElementsAre("", QString::number(account("391.020")), "INVOICE.RECEIPTID"));
+    const qint64 before = db().statementCount();
+    EXPECT_EQ(readings(), first);
+    EXPECT_EQ(db().statementCount() - before, 1) << "only the latest closing voucher is asked for again";
+
+    sql::Connection other(db().address());
+    const QStringList tables{"COMPANY", "ACCVAT", "TRANSROOT"};
+    std::vector<quint64> marks;
+    for (const QString& table : tables)
+        marks.push_back(db().rowsChangeMark({table}));
+    other.execute("UPDATE COMPANY SET LASTAPPROVEACCDATE = :DAY WHERE COMPANYID = 12", day.addDays(1));
+    other.execute("UPDATE ACCVAT SET ACCID = NULL WHERE RATE = 20 AND TRANSTYPE = :KIND", VatOnSales);
+    other.execute("UPDATE TRANSROOT SET MASTERIDFIELD = 'INVOICEID' WHERE ROOT = 101");
+    for (size_t table = 0; table < marks.size(); ++table)
+        changedMark(db(), {tables[table]}, marks[table]);
+    EXPECT_THAT(readings(), ElementsAre("Onaylı ", "0", "INVOICE.INVOICEID"));
 }
 
 TEST_F(Vouchers, TheUserCorrectsTheVoucherBeforeItIsSaved) {

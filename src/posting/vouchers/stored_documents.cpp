@@ -6,16 +6,17 @@
 #include "core/systemlib/document_kinds.h"
 #include "posting/engine/posting_rules.h"
 #include "posting/record_values.h"
+#include "posting/vouchers/document_tables.h"
 #include "posting/vouchers/document_vouchers.h"
 #include "posting/vouchers/voucher_locks.h"
 
 namespace kavrel {
 
 PostableDocument::PostableDocument(int root, int rootId) {
-    const TupQuery source("SELECT MASTERTABLE, MASTERIDFIELD FROM TRANSROOT WHERE ROOT = :ROOT", root);
-    const QString table = checkedName(source["MASTERTABLE"].AsString().trimmed());
+    const DocumentTable kind = documentTableOf(root);
+    const QString table = checkedName(kind.table.trimmed());
     const QString ofDocument =
-        " WHERE" + CompanyPeriodCond() + " AND " + checkedName(source["MASTERIDFIELD"].AsString().trimmed()) + " = :ID";
+        " WHERE" + CompanyPeriodCond() + " AND " + checkedName(kind.idField.trimmed()) + " = :ID";
     header.sql("SELECT * FROM VE_" + table + ofDocument).open(rootId);
     // A freelance receipt has no lines.
     lines.sql(table.startsWith("SMM") ? header.SQL : "SELECT * FROM VE_" + table + "ITEM" + ofDocument)

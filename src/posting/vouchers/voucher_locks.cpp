@@ -1,6 +1,7 @@
 #include "posting/vouchers/voucher_locks.h"
 
 #include "core/data/conditions.h"
+#include "core/data/kept_select.h"
 #include "core/messages/dialogs.h"
 #include "core/session/session.h"
 #include "platform/data/database.h"
@@ -28,8 +29,10 @@ QDateTime latestVoucher(VoucherType type, const QString& scope) {
 }
 
 QString whyDateIsClosed(const QDateTime& date, bool closingVoucher) {
-    const QDateTime approved =
-        db().scalar("SELECT LASTAPPROVEACCDATE FROM COMPANY WHERE COMPANYID = :ID", session().CPeriodId).toDateTime();
+    // Kept until the rows of COMPANY change, as each voucher asks for it.
+    thread_local KeptSelect approvals({"COMPANY"}, "SELECT LASTAPPROVEACCDATE FROM COMPANY WHERE COMPANYID = :ID");
+    const sql::Result& approval = approvals.rows({session().CPeriodId});
+    const QDateTime approved = approval.rows.empty() ? QDateTime() : approval.rows.front().at(0).toDateTime();
     if (approved.isValid() && approved >= date)
         return "Onaylı Yevmiye Tarihinden Önceki Fişlerde İşlem Yapamazsınız";
     if (closingVoucher) {

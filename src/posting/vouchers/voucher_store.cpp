@@ -1,6 +1,8 @@
 // The vouchers in the database: writing, finding and deleting those of a document.
 #include "posting/vouchers/voucher_store.h"
 
+#include "posting/vouchers/document_tables.h"
+
 #include "core/data/books_lock.h"
 #include "core/data/conditions.h"
 #include "core/data/keys.h"
@@ -65,15 +67,15 @@ void sumUp(int voucherId) {
 
 /// 0 takes the mark off.
 void markDocument(const TRootRecord& document, int voucherId) {
-    const TupQuery source("SELECT MASTERTABLE, MASTERIDFIELD FROM TRANSROOT WHERE ROOT = :ROOT", document.Root);
-    const QString table = source["MASTERTABLE"].AsString();
+    const DocumentTable kind = documentTableOf(document.Root);
+    const QString& table = kind.table;
     if (table.isEmpty() || !tableHasColumn(table, "ACCCHECK"))
         return;
     const bool stamped = voucherId != 0 && tableHasColumn(table, "EDITDATE");
     db().execute(QString("UPDATE %1 SET ACCCHECK = :POSTED, ACCRECEIPTID = :VOUCHER %2 WHERE %3 AND %4 = :ID")
                      .arg(checkedName(table), stamped ? ", EDITDATE = GETDATE()" : "",
                           tableHasColumn(table, "CPERIODID") ? CompanyPeriodCond() : CompanyCond(),
-                          checkedName(source["MASTERIDFIELD"].AsString())),
+                          checkedName(kind.idField)),
                  voucherId != 0, voucherId, document.RootId);
 }
 

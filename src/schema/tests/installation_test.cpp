@@ -116,12 +116,16 @@ TEST_F(Installation, ADatabaseOfAnotherBuildGetsItsRoutinesCompiledAnew) {
 }
 
 TEST_F(Installation, AnUpgradeAddsTheTriggersThatAnnounceChangedDefinitions) {
-    const QStringList tables{"DESCFORMULA", "DESCFORMULAITEM", "ISLEMLER"};
-    for (const QString& table : tables)
+    const QStringList tables{"ACCVAT",       "ACTGLBPAYMENT", "COMPANY",        "DESCFORMULA", "DESCFORMULAITEM",
+                             "DOCUMENTTYPE", "GLBALERTS",     "GLBCURR",        "GLBPAYMENT",  "GLBSPECDEF",
+                             "ISLEMLER",     "LANGUAGEFILE",  "STOCKCOUNTLOOK", "TRANSROOT",   "UPSYSSPECTYPE"};
+    QStringList triggers;
+    for (const QString& table : tables) {
         db.execute("DROP TRIGGER TR_" + table + "_ANNOUNCE");
+        triggers << "TR_" + table + "_ANNOUNCE";
+    }
     EXPECT_THAT(upgradeDatabase(db).errors, IsEmpty());
-    EXPECT_THAT(rows("SELECT name FROM sys.triggers WHERE name LIKE '%[_]ANNOUNCE' ORDER BY name"),
-                ElementsAre("TR_DESCFORMULA_ANNOUNCE", "TR_DESCFORMULAITEM_ANNOUNCE", "TR_ISLEMLER_ANNOUNCE"));
+    EXPECT_EQ(rows("SELECT name FROM sys.triggers WHERE name LIKE '%[_]ANNOUNCE' ORDER BY name"), triggers);
 
     sql::Connection other(db.address());
     for (const QString& table : tables) {
