@@ -110,14 +110,17 @@ private:
 /// The tables of lists that are kept when a list reads one of them alone, with no more than a plain condition.
 const QStringList announcedListTables{"GLBCURR", "GLBSPECDEF", "UPSYSSPECTYPE"};
 
-/// The table of a statement that reads one of `announcedListTables` and nothing else: no join, no subquery, no
-/// function, nor a view.
+/// The table of a statement that reads one of `announcedListTables` and nothing else: no join, union, subquery,
+/// function, view, variable, parameter or value of the session or the clock.
 QString announcedTableOf(const QString& statement) {
     static const QRegularExpression plainList(
-        R"(^SELECT\s[^()]*?\sFROM\s+(\w+)(?:\s+WHERE\s[^()]*?)?(?:\s+ORDER BY\s[^()]*)?$)",
+        R"(^SELECT\s[^()@:]*?\sFROM\s+(\w+)(?:\s+WHERE\s[^()@:]*?)?(?:\s+ORDER BY\s[^()@:]*)?$)",
+        QRegularExpression::CaseInsensitiveOption);
+    static const QRegularExpression more(
+        R"(\b(?:FROM|JOIN|APPLY|UNION|EXCEPT|INTERSECT|CURRENT_\w*|SESSION_USER|SYSTEM_USER|USER)\b)",
         QRegularExpression::CaseInsensitiveOption);
     const QRegularExpressionMatch match = plainList.match(statement.trimmed());
-    if (!match.hasMatch())
+    if (!match.hasMatch() || statement.count(more) != 1)
         return {};
     const QString table = match.captured(1).toUpper();
     return announcedListTables.contains(table) ? table : QString();

@@ -90,7 +90,9 @@ TEST_F(LookupDefinitions, AListOfATableThatAnnouncesItsChangesIsKeptUntilItsRows
     for (const QString& statement :
          {QString("SELECT DEPOTID, DEPOTNAME FROM DEPOT ORDER BY 1"),
           QString("SELECT CURRCODE, CURRNAME FROM GLBCURR WHERE CURRCODE IN (SELECT CURRCODE FROM STOCK)"),
-          QString("SELECT CURRCODE, UPPER(CURRNAME) FROM GLBCURR ORDER BY 1")}) {
+          QString("SELECT CURRCODE, UPPER(CURRNAME) FROM GLBCURR ORDER BY 1"),
+          QString("SELECT CURRCODE, CURRNAME FROM GLBCURR WHERE 1 = 1 UNION SELECT DEPOTNO, DEPOTNAME FROM DEPOT"),
+          QString("SELECT CURRCODE, CURRNAME FROM GLBCURR WHERE CURRCODE <> CURRENT_USER")}) {
         sent(statement);
         EXPECT_EQ(sent(statement).second, 1) << statement.toStdString();
     }
