@@ -108,9 +108,17 @@ TEST_F(Installation, ADatabaseOfAnotherBuildGetsItsRoutinesCompiledAnew) {
     if (server.inTransaction())
         server.commit();
     db.execute("UPDATE SCHEMAFINGERPRINT SET FINGERPRINT = 'another build'");
-    ASSERT_EQ(db.scalar("SELECT dbo.GETSTOCKSTOCKNO(1, 5)").toString(), "old");
+    // Statements of the program read the row in place of calling the lookup, so the server's own function is asked.
+    const auto serverAnswer = [&] {
+        const QString answer = server.read("SELECT dbo.\"GETSTOCKSTOCKNO\"(1, 5)").text(0).trimmed();
+        if (server.inTransaction())
+            server.commit();
+        return answer;
+    };
+    ASSERT_EQ(serverAnswer(), "old");
 
     EXPECT_THAT(upgradeDatabase(db).errors, IsEmpty());
+    EXPECT_EQ(serverAnswer(), "KALEM");
     EXPECT_EQ(db.scalar("SELECT dbo.GETSTOCKSTOCKNO(1, 5)").toString(), "KALEM");
     EXPECT_TRUE(hasThisSchema(db));
 }

@@ -3,6 +3,7 @@
 #include "platform/sql/catalog/catalog_environment.h"
 #include "platform/sql/catalog/installation.h"
 #include "platform/sql/catalog/system_views.h"
+#include "platform/sql/routines/inline_call.h"
 #include "platform/sql/server/server_error.h"
 #include "platform/sql/syntax/parser.h"
 
@@ -107,11 +108,19 @@ UserFunctionPtr Catalog::functionOf(CatalogEntry& entry) {
     if (!entry.function && entry.object && entry.object->isFunction()) {
         const ast::Batch batch = parseBatch(entry.object->source);
         const auto& definition = *batch.statements.front()->as<ast::CreateFunction>();
-        entry.function = std::make_shared<UserFunction>(
-            UserFunction{.sql = entry.object->sql(),
-                         .parameters = definition.parameters,
-                         .returns = definition.returns,
-                         .columns = {entry.object->columns.begin(), entry.object->columns.end()}});
+        UserFunction function{.sql = entry.object->sql(),
+                              .parameters = definition.parameters,
+                              .returns = definition.returns,
+                              .columns = {entry.object->columns.begin(), entry.object->columns.end()}};
+        // A function that calls itself meets this one, which it calls.
+        entry.function = std::make_shared<UserFunction>(function);
+        if (const auto inlined = inlineCall(*this, *entry.object, definition)) {
+            function.inlined = inlined->sql;
+            entry.function = std::make_shared<UserFunction>(std::move(function));
+            // Its text holds what it reads, so it goes when they change.
+            for (const QString& key : inlined->uses)
+                viewsUsing[key] << entry.key;
+        }
     }
     return entry.function;
 }

@@ -84,7 +84,7 @@ private:
     Link& server;
     QString database;
     QHash<QString, CatalogEntryPtr> entries;
-    QHash<QString, QSet<QString>> viewsUsing;
+    QHash<QString, QSet<QString>> viewsUsing; ///< and the functions whose text is set into their callers
     QHash<QString, RelationPtr> systemViews;
     QSet<QString> touched; ///< by the open transaction
 };

@@ -75,11 +75,25 @@ Code Binder::userCall(const Expr& call, Scope& scope) {
     if (!function || function->returns.isNull())
         failAt(call.position, mistake::unknownUserFunction,
                QString("Cannot find the scalar function \"%1.%2\".").arg(call.qualifier, call.text));
-    return {function->sql + userArguments(*function, name, call.operands, scope), function->returns};
+    const QStringList arguments = argumentList(*function, name, call.operands, scope);
+    if (function->inlined.isEmpty())
+        return {function->sql + '(' + arguments.join(", ") + ')', function->returns};
+
+    // The text holds no character 2 but in its markers; the arguments are set in after it was split.
+    QString sql;
+    const QStringList pieces = function->inlined.split(QChar(2));
+    for (qsizetype piece = 0; piece < pieces.size(); ++piece)
+        sql += piece % 2 == 0 ? pieces[piece] : '(' + arguments[pieces[piece].toInt() - 1] + ')';
+    return {'(' + sql + ')', function->returns};
 }
 
 QString Binder::userArguments(const UserFunction& function, const ast::ObjectName& name,
                               std::span<const ast::ExprPtr> arguments, Scope& scope) {
+    return '(' + argumentList(function, name, arguments, scope).join(", ") + ')';
+}
+
+QStringList Binder::argumentList(const UserFunction& function, const ast::ObjectName& name,
+                                 std::span<const ast::ExprPtr> arguments, Scope& scope) {
     if (arguments.size() < function.parameters.size())
         failAt(name.position, mistake::tooFewArguments,
                QString("An insufficient number of arguments were supplied for the function %1.").arg(name.name));
@@ -92,7 +106,7 @@ QString Binder::userArguments(const UserFunction& function, const ast::ObjectNam
         const ast::ExprPtr& argument = arguments[i]->kind == ExprKind::Default ? parameter.value : arguments[i];
         given << stored(argument ? convert(value(*argument, scope), parameter.type) : nullOf(parameter.type));
     }
-    return '(' + given.join(", ") + ')';
+    return given;
 }
 
 QString Binder::window(const ast::Window& window, const QString& function, Scope& scope) {

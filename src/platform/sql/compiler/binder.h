@@ -43,7 +43,7 @@ public:
     Environment& environment() { return m_environment; }
     const QStringList& tableLocks() const { return m_tableLocks; }
     void lockTable(const Relation& relation);
-    QString newAlias() { return "_t" + QString::number(++m_aliases); }
+    QString newAlias() { return m_environment.aliasPrefix() + QString::number(++m_aliases); }
 
     // bind_expressions.cpp
     Code value(const ast::Expr& expression, Scope& scope);
@@ -105,6 +105,8 @@ private:
     Code userCall(const ast::Expr& call, Scope& scope);
     QString userArguments(const UserFunction& function, const ast::ObjectName& name,
                           std::span<const ast::ExprPtr> arguments, Scope& scope);
+    QStringList argumentList(const UserFunction& function, const ast::ObjectName& name,
+                             std::span<const ast::ExprPtr> arguments, Scope& scope);
     QString window(const ast::Window& window, const QString& function, Scope& scope);
     QStringList orderKeys(const std::vector<ast::OrderItem>& items, Scope& scope);
 

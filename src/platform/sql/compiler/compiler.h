@@ -43,8 +43,14 @@ struct UserFunction {
     std::vector<ast::VariableDefinition> parameters;
     Type returns;                        ///< of a scalar function
     std::vector<RelationColumn> columns; ///< of a table function
+    /// Of a scalar function whose value is one expression: that expression, with `argumentMarker(n)` where the n-th
+    /// argument goes, each once, so that a call costs no call on the server. Empty for any other function.
+    QString inlined;
 };
 using UserFunctionPtr = std::shared_ptr<const UserFunction>;
+
+/// Where an argument goes in `UserFunction::inlined`.
+inline QString argumentMarker(int position) { return QString("\x02%1\x02").arg(position); }
 
 /// PostgreSQL text with the T-SQL type of its value.
 struct TypedSql {
@@ -83,6 +89,10 @@ public:
 
     /// Whether SET IDENTITY_INSERT is on for the table.
     virtual bool identityInsert(const Relation& /*table*/) { return false; }
+
+    /// How the tables of the statement are named in PostgreSQL, followed by a number. Text that is set into another
+    /// statement's subquery needs names of its own, which cannot hide that statement's tables.
+    virtual QString aliasPrefix() const { return "_t"; }
 };
 
 /// One PostgreSQL statement, with what its runner needs to know.

@@ -1,5 +1,6 @@
 #include "platform/sql/catalog/catalog_environment.h"
 #include "platform/sql/ddl/definitions.h"
+#include "platform/sql/routines/inline_call.h"
 #include "platform/sql/routines/routine_scripts.h"
 #include "platform/sql/server/server_error.h"
 #include "platform/sql/syntax/parser.h"
@@ -80,6 +81,9 @@ void bindFunction(Catalog& catalog, StoredObject& function, const ast::CreateFun
     QString outline = declaration(definition.returns) + describe(function.columns);
     for (const ast::VariableDefinition& parameter : definition.parameters)
         outline += ';' + declaration(parameter.type) + (parameter.value ? '=' + function.source : QString());
+    // Callers hold the text of such a call, so they are compiled again when it changes.
+    if (const auto inlined = inlineCall(catalog, function, definition))
+        outline += ';' + inlined->sql;
     const bool existed = !function.compiled.isEmpty();
     const bool signatureChanged = std::exchange(function.signature, script.signature) != script.signature;
     function.outline = digest(outline);

@@ -169,6 +169,94 @@ TEST_F(Definitions, Triggers) {
     });
 }
 
+// A function that returns one expression, or the value of one row that the key fixes, is read in the calling
+// statement itself. Each case has a twin that is called as before: the same body after a statement that does nothing.
+TEST_F(Definitions, FunctionsOfOneValueGiveWhatTheirCallGave) {
+    play({{"CREATE TABLE T (K1 INT, K2 SMALLINT, N NVARCHAR(9), D DECIMAL(9, 3), F FLOAT, W DATETIME, C CHAR(4), "
+           "PRIMARY KEY (K1, K2)) "
+           "INSERT T VALUES (1, 1, 'Işık  ', 12.345, 1.5, '2026-12-31 10:00', 'ab'), (1, 2, NULL, NULL, NULL, NULL, NULL), "
+           "(2, 1, 'ıi', -0.5, 1e10, '1900-01-01', 'x') "
+           "CREATE TABLE ARGS (A INT, B INT) INSERT ARGS VALUES (1, 1), (1, 2), (2, 1), (3, 3), (NULL, 1)"}});
+    const auto lookup = [](const char* result, const char* variable, const char* value) {
+        return QString("RETURNS %1 AS BEGIN DECLARE @V %2 SELECT @V = %3 FROM T WHERE K1 = @A AND K2 = @B RETURN @V END")
+            .arg(result, variable, value);
+    };
+    const std::pair<QString, bool> cases[] = {
+        // the body, whether its result is a text
+        {lookup("NVARCHAR(3)", "NVARCHAR(9)", "N"), true},       // cut to the result
+        {lookup("NVARCHAR(20)", "NVARCHAR(4)", "N"), true},      // cut to the variable
+        {lookup("NVARCHAR(20)", "NVARCHAR(20)", "N + C"), true}, // trailing blanks kept, NULL joined
+        {lookup("INT", "DECIMAL(9, 1)", "D"), false},            // rounded, then cut to a whole number
+        {lookup("VARCHAR(30)", "DATETIME", "W"), true},          // a date as text
+        {lookup("FLOAT", "FLOAT", "F / 3"), false},
+        {lookup("NVARCHAR(12)", "NVARCHAR(12)",
+                "CASE WHEN EXISTS (SELECT 1 FROM T X WHERE X.K1 = T.K2 + 1) THEN C ELSE N END"),
+         true},
+        {"RETURNS NVARCHAR(5) AS BEGIN RETURN (SELECT N FROM T WHERE K1 = @A AND K2 = @B) END", true},
+        {"RETURNS DECIMAL(5, 2) AS BEGIN RETURN @A * 1.005 + @B / 3 END", false},
+        {"RETURNS INT AS BEGIN RETURN (SELECT COUNT(*) FROM T WHERE K1 >= @A) + @B END", false},
+    };
+    QStringList calls;
+    for (int index = 0; index < std::ssize(cases); ++index) {
+        const QString name = "F" + QString::number(index), parameters = "(@A INT, @B SMALLINT) ";
+        const auto& [body, isText] = cases[index];
+        db.execute("CREATE FUNCTION " + name + parameters + body);
+        db.execute("CREATE FUNCTION " + name + "CALLED" + parameters +
+                   QString(body).replace(" AS BEGIN ", " AS BEGIN IF 1 = 0 RETURN NULL "));
+        QStringList forms = {"dbo.%1(A, B)", "DATALENGTH(dbo.%1(A, B))"};
+        if (isText)
+            forms << "CASE WHEN dbo.%1(A, B) = N'IŞIK' THEN 'equal' END";
+        for (const QString& form : forms)
+            calls << form.arg(name) << form.arg(name + "CALLED");
+    }
+    QStringList emitted;
+    db.observeEmittedSql([&](const QString& sql) { emitted << sql; });
+    const Result result = db.select("SELECT " + calls.join(", ") + " FROM ARGS");
+    db.observeEmittedSql({});
+
+    ASSERT_EQ(result.rows.size(), 5u);
+    for (const Values& row : result.rows)
+        for (size_t column = 0; column < row.size(); column += 2) {
+            EXPECT_EQ(row[column].kind(), row[column + 1].kind()) << calls[column];
+            EXPECT_EQ(row[column].toString(), row[column + 1].toString()) << calls[column];
+        }
+    EXPECT_EQ(result.rows[0][0].toString(), "Işı");
+    EXPECT_EQ(result.rows[0][3 * 6].toString(), "12");
+    const QString statement = emitted.join('\n');
+    EXPECT_FALSE(statement.contains("dbo.\"F1\"(")) << statement;
+    EXPECT_TRUE(statement.contains("dbo.\"F1CALLED\"(")) << statement;
+}
+
+// The callers' text follows a change of the function and of what it reads, on this connection and on another.
+TEST_F(Definitions, CallersOfAFunctionOfOneValueFollowItsChanges) {
+    Connection other(database.address());
+    play({
+        {"CREATE TABLE T (ID INT PRIMARY KEY, NAME NVARCHAR(9)) INSERT T VALUES (1, 'one')"},
+        {"CREATE FUNCTION NAMEOF(@ID INT) RETURNS NVARCHAR(9) AS BEGIN DECLARE @S NVARCHAR(9) "
+         "SELECT @S = NAME FROM T WHERE ID = @ID RETURN @S END"},
+        {"CREATE VIEW VE_T AS SELECT ID, dbo.NAMEOF(ID) SHOWN FROM T"},
+        {"CREATE FUNCTION SHOWNOF(@ID INT) RETURNS NVARCHAR(20) AS BEGIN RETURN (SELECT SHOWN FROM VE_T WHERE ID = @ID) END"},
+        {"CREATE FUNCTION TWICE(@ID INT) RETURNS NVARCHAR(40) AS BEGIN DECLARE @S NVARCHAR(40) "
+         "SELECT @S = dbo.SHOWNOF(ID) + dbo.SHOWNOF(ID) FROM T WHERE ID = @ID RETURN @S END"},
+        {"CREATE TABLE LOG (ID INT, SHOWN NVARCHAR(40)) CREATE TRIGGER KEEP ON T AFTER UPDATE AS "
+         "INSERT LOG SELECT ID, dbo.TWICE(ID) FROM inserted"},
+    });
+    play(other, {{"SELECT SHOWN, dbo.TWICE(ID) FROM VE_T", "one|oneone"}});
+    play({
+        {"ALTER FUNCTION NAMEOF(@ID INT) RETURNS NVARCHAR(9) AS BEGIN RETURN 'new' END"},
+        {"UPDATE T SET NAME = 'uno' SELECT SHOWN, dbo.TWICE(ID) FROM VE_T SELECT SHOWN FROM LOG", "new|newnew / newnew"},
+    });
+    play(other, {{"SELECT SHOWN, dbo.TWICE(ID) FROM VE_T", "new|newnew"}});
+    play({
+        {"ALTER FUNCTION NAMEOF(@ID INT) RETURNS NVARCHAR(9) AS BEGIN DECLARE @S NVARCHAR(9) "
+         "SELECT @S = NAME FROM T WHERE ID = @ID RETURN @S END"},
+        {"UPDATE T SET NAME = '7' ALTER TABLE T ALTER COLUMN NAME INT UPDATE T SET NAME = NAME + 1 "
+         "SELECT SHOWN FROM LOG ORDER BY SHOWN",
+         "77 / 88 / newnew"},
+    });
+    play(other, {{"SELECT SHOWN, dbo.TWICE(ID) FROM VE_T", "8|88"}});
+}
+
 // A row that the primary key fixes is fetched at once; any other WHERE still keeps the last row of the loop.
 TEST_F(Definitions, AssignmentsFromARowOfTheKey) {
     play({
