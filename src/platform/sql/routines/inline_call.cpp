@@ -77,6 +77,12 @@ std::optional<QString> lookedUpValue(const ast::Statements& body, const ast::Cre
     return returnedValue(*body[2], definition, environment);
 }
 
+/// A volatile function would keep PostgreSQL from merging a view that shows the value into its reader, which then
+/// computes every column of the view.
+bool isStable(const QString& sql) {
+    return !sql.contains("random()") && !sql.contains("gen_random_uuid()");
+}
+
 bool takesEachArgumentOnce(const QString& sql, size_t arguments) {
     if (sql.count(QChar(2)) != 2 * qsizetype(arguments))
         return false;
@@ -104,7 +110,7 @@ std::optional<InlineCall> inlineCall(Catalog& catalog, const StoredObject& funct
             sql = returnedValue(*body.front(), definition, environment);
         else if (body.size() == 3)
             sql = lookedUpValue(body, definition, environment);
-        if (!sql || !takesEachArgumentOnce(*sql, definition.parameters.size()))
+        if (!sql || !isStable(*sql) || !takesEachArgumentOnce(*sql, definition.parameters.size()))
             return {};
         return InlineCall{*sql, environment.usedKeys()};
     } catch (const SqlError& error) {

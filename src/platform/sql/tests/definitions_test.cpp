@@ -209,9 +209,18 @@ TEST_F(Definitions, FunctionsOfOneValueGiveWhatTheirCallGave) {
         for (const QString& form : forms)
             calls << form.arg(name) << form.arg(name + "CALLED");
     }
+    // These are still called: a text parameter, a volatile value, @@ROWCOUNT, two statements.
+    db.execute("CREATE FUNCTION NAMED(@N NVARCHAR(9)) RETURNS NVARCHAR(9) AS BEGIN RETURN @N END "
+               "CREATE FUNCTION RANDOM(@A INT) RETURNS INT AS BEGIN RETURN @A + CAST(RAND() * 0 AS INT) END "
+               "CREATE FUNCTION COUNTED(@A INT) RETURNS INT AS BEGIN RETURN @@ROWCOUNT + @A END "
+               "CREATE FUNCTION TWOSTEPS(@A INT) RETURNS INT AS BEGIN SET @A = @A + 1 RETURN @A END");
+    const QStringList called = {"NAMED", "RANDOM", "COUNTED", "TWOSTEPS"};
+    calls << "dbo.NAMED(N)" << "dbo.NAMED(N)" << "dbo.RANDOM(A)" << "A" << "dbo.COUNTED(A)" << "A"
+          << "dbo.TWOSTEPS(A) - 1" << "A";
+
     QStringList emitted;
     db.observeEmittedSql([&](const QString& sql) { emitted << sql; });
-    const Result result = db.select("SELECT " + calls.join(", ") + " FROM ARGS");
+    const Result result = db.select("SELECT " + calls.join(", ") + " FROM ARGS, (SELECT TOP 1 N FROM T) N");
     db.observeEmittedSql({});
 
     ASSERT_EQ(result.rows.size(), 5u);
@@ -225,6 +234,8 @@ TEST_F(Definitions, FunctionsOfOneValueGiveWhatTheirCallGave) {
     const QString statement = emitted.join('\n');
     EXPECT_FALSE(statement.contains("dbo.\"F1\"(")) << statement;
     EXPECT_TRUE(statement.contains("dbo.\"F1CALLED\"(")) << statement;
+    for (const QString& name : called)
+        EXPECT_TRUE(statement.contains("dbo.\"" + name + "\"(")) << name;
 }
 
 // The callers' text follows a change of the function and of what it reads, on this connection and on another.
