@@ -76,7 +76,7 @@ Code Binder::userCall(const Expr& call, Scope& scope) {
         failAt(call.position, mistake::unknownUserFunction,
                QString("Cannot find the scalar function \"%1.%2\".").arg(call.qualifier, call.text));
     const QStringList arguments = argumentList(*function, name, call.operands, scope);
-    if (function->inlined.isEmpty())
+    if (function->inlined.isEmpty() || !m_environment.readsTables())
         return {function->sql + '(' + arguments.join(", ") + ')', function->returns};
 
     // The text holds no character 2 but in its markers; the arguments are set in after it was split.

@@ -93,6 +93,31 @@ public:
     /// How the tables of the statement are named in PostgreSQL, followed by a number. Text that is set into another
     /// statement's subquery needs names of its own, which cannot hide that statement's tables.
     virtual QString aliasPrefix() const { return "_t"; }
+
+    /// Whether a call may be written as the function's value (`UserFunction::inlined`), which can read tables.
+    virtual bool readsTables() const { return true; }
+};
+
+/// The names of another environment, for a default, a check, a computed column or the filter of an index, where
+/// PostgreSQL reads no table: calls stay calls.
+class DefinitionEnvironment : public Environment {
+public:
+    explicit DefinitionEnvironment(Environment& names) : names(names) {}
+
+    RelationPtr relation(const ast::ObjectName& name) override { return names.relation(name); }
+    UserFunctionPtr function(const ast::ObjectName& name) override { return names.function(name); }
+    std::optional<TypedSql> variable(const QString& name) override { return names.variable(name); }
+    std::optional<TypedSql> parameter(const QString& name, int index) override { return names.parameter(name, index); }
+    std::optional<TypedSql> systemFunction(const QString& name, const std::vector<TypedSql>& arguments) override {
+        return names.systemFunction(name, arguments);
+    }
+    std::optional<QString> columnUpdated(const QString& column) override { return names.columnUpdated(column); }
+    bool identityInsert(const Relation& table) override { return names.identityInsert(table); }
+    QString aliasPrefix() const override { return names.aliasPrefix(); }
+    bool readsTables() const override { return false; }
+
+private:
+    Environment& names;
 };
 
 /// One PostgreSQL statement, with what its runner needs to know.

@@ -27,7 +27,8 @@ void build(Catalog& catalog, const StoredObject& table, const StoredObject& inde
     if (index.unique)
         sql += " NULLS NOT DISTINCT";
     if (filter) {
-        CatalogEnvironment environment(catalog);
+        CatalogEnvironment names(catalog);
+        DefinitionEnvironment environment(names);
         const Relation row = table.relation();
         sql += " WHERE " + compileCondition(*filter, environment, &row);
     }

@@ -80,7 +80,8 @@ void addColumns(StoredObject& table, const ast::TableDefinition& definition, Env
         if (!column.computed)
             continue;
         const Relation row = table.relation();
-        table.columns[table.columnIndex(column.name)].type = compileValue(*column.computed, environment, &row).type;
+        DefinitionEnvironment definitionNames(environment);
+        table.columns[table.columnIndex(column.name)].type = compileValue(*column.computed, definitionNames, &row).type;
     }
     for (const ast::Constraint& constraint : definition.constraints)
         if (constraint.kind == Kind::PrimaryKey)
@@ -108,7 +109,8 @@ QString columnClause(const StoredObject& table, const ast::ColumnDefinition& def
     clause += column.identity ? identityClause(column) : postgresColumnType(column.type);
     if (definition.computed) {
         const Relation row = table.relation();
-        clause += " GENERATED ALWAYS AS (" + compileValue(*definition.computed, environment, &row).sql + ") STORED";
+        DefinitionEnvironment definitionNames(environment);
+        clause += " GENERATED ALWAYS AS (" + compileValue(*definition.computed, definitionNames, &row).sql + ") STORED";
     }
     if (definition.defaultValue && withDefault)
         clause += " DEFAULT " + defaultExpression(*definition.defaultValue, column.type, environment);
@@ -116,7 +118,8 @@ QString columnClause(const StoredObject& table, const ast::ColumnDefinition& def
 }
 
 QString defaultExpression(const ast::Expr& value, const Type& type, Environment& environment) {
-    return '(' + compileValueAs(value, type, Destination::Column, environment) + ')';
+    DefinitionEnvironment definitionNames(environment);
+    return '(' + compileValueAs(value, type, Destination::Column, definitionNames) + ')';
 }
 
 QString constraintClause(const StoredObject& table, const ast::Constraint& constraint, Environment& environment) {
@@ -129,7 +132,8 @@ QString constraintClause(const StoredObject& table, const ast::Constraint& const
         return "FOREIGN KEY " + keyList(table, constraint.columns) + referenceClause(constraint, environment);
     case Kind::Check: {
         const Relation row = table.relation();
-        return "CHECK (" + compileCondition(*constraint.expression, environment, &row) + ')';
+        DefinitionEnvironment definitionNames(environment);
+        return "CHECK (" + compileCondition(*constraint.expression, definitionNames, &row) + ')';
     }
     default:
         throw unsupportedError("DEFAULT ... FOR outside ALTER TABLE");
