@@ -4,6 +4,7 @@
 
 #include <QColor>
 #include <map>
+#include <optional>
 #include <set>
 
 namespace kavrel {
@@ -49,6 +50,22 @@ struct GridCondition {
 struct GridSortKey {
     GridColumn* column = nullptr;
     SortOrder order = SortOrder::Ascending;
+};
+
+/// A view's layout, by the names of its columns: what saveLayout() writes as JSON.
+struct GridLayout {
+    struct Column {
+        QString name, caption;
+        int width = 0;
+        bool visible = true, hidden = false, editing = true;
+        int band = 0;
+        Footer summary = Footer::None;
+        QString summaryFormat;
+    };
+    std::vector<Column> columns;
+    std::vector<std::pair<QString, SortOrder>> sorting;
+    QStringList grouping;
+    std::vector<std::pair<const char*, bool>> switches;
 };
 
 /// What a grid shows of a dataset: columns, order, filter, groups, sums and selection. It all works
@@ -217,9 +234,9 @@ public:
     QByteArray saveLayout() const;
     void restoreLayout(const QByteArray& layout);
     /// Keeps the present layout as the designed one. Forms do it once they are defined.
-    void rememberDefaults() { defaults_ = saveLayout(); }
-    bool hasDefaults() const { return !defaults_.isEmpty(); }
-    void RestoreDefaults() { restoreLayout(defaults_); }
+    void rememberDefaults() { defaults_ = layout(); }
+    bool hasDefaults() const { return defaults_.has_value(); }
+    void RestoreDefaults();
 
     /// The arranged records, for the grid's own parts.
     GridRows& rows() const;
@@ -241,6 +258,8 @@ private:
     bool onBlankRecord() const;
     void deleteForUser();
     void rearrange();
+    GridLayout layout() const;
+    void applyLayout(const GridLayout& layout);
 
     TupAdvGrid* grid_ = nullptr;
     std::unique_ptr<DataLink> link_;
@@ -256,7 +275,8 @@ private:
     std::map<std::pair<const GridColumn*, quint64>, Value> unboundValues_;
     quint64 lastFocused_ = 0;
     quint64 blankRecord_ = 0; ///< Begun by the user, who has entered nothing yet.
-    QByteArray defaults_;
+    /// Kept as it stands rather than as JSON: every new form keeps its grids' defaults, and few restore them.
+    std::optional<GridLayout> defaults_;
     int updates_ = 0;
 };
 

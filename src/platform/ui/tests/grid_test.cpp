@@ -367,8 +367,13 @@ TEST_F(Grids, AGridWithoutColumnsFollowsTheFields) {
 
 TEST_F(Grids, ALayoutIsSavedAndTheDesignedOneComesBack) {
     const QStringList designed = screen.rows();
+    const QByteArray designedLayout = view.saveLayout();
     view.column("TOTAL").setIndex(0);
     view.column("DATE").Visible = false;
+    view.column("CITY").Caption = "Kent";
+    view.column("CITY").Width = 31;
+    view.column("NO").Summary = Footer::Count;
+    view.FilterRow = !view.FilterRow;
     view.groupBy({&view.column("CITY")});
     view.sortBy("TOTAL", SortOrder::Descending);
     const QStringList changed = screen.rows();
@@ -376,8 +381,10 @@ TEST_F(Grids, ALayoutIsSavedAndTheDesignedOneComesBack) {
 
     view.RestoreDefaults();
     EXPECT_EQ(screen.rows(), designed);
+    EXPECT_EQ(view.saveLayout(), designedLayout);
     view.restoreLayout(layout);
     EXPECT_EQ(screen.rows(), changed);
+    EXPECT_EQ(view.saveLayout(), layout);
     EXPECT_NE(changed, designed);
 }
 
