@@ -4,6 +4,7 @@
 #include "platform/ui/grid/grid.h"
 #include "platform/ui/grid/grid_widget.h"
 #include "platform/ui/look/figures.h"
+#include "platform/ui/look/kept_glyphs.h"
 #include "platform/ui/look/style.h"
 #include "platform/ui/look/text_lines.h"
 #include "platform/ui/look/theme.h"
@@ -76,43 +77,6 @@ void lineRight(QPainter& painter, const QRect& rect, const QColor& color) {
 QRect takeRight(QRect& rect, int width) {
     rect.setRight(rect.right() - width);
     return {rect.right() - 2, rect.y(), width, rect.height()};
-}
-
-/// Whether text drawn into an image of the format comes out as on the screen, which draws it through the widget.
-/// Where the screen smooths glyphs by the colours of its subpixels and images in grey, it does not.
-bool imagesShowTextAsTheScreen(const QFont& font, qreal ratio, QImage::Format format) {
-    struct Sample final : QWidget {
-        void paintEvent(QPaintEvent*) override {
-            QPainter painter(this);
-            draw(painter);
-        }
-        void draw(QPainter& painter) const {
-            painter.setFont(font());
-            painter.setPen(theme::text);
-            drawLine(painter, {3.5, 17}, laidOutLine(painter, "Ağ Şİ 1.234,50"));
-        }
-    };
-    static QHash<QString, bool> known;
-    const QString key = QString("%1|%2|%3").arg(font.key()).arg(ratio).arg(int(format));
-    if (const auto found = known.find(key); found != known.end())
-        return *found;
-    Sample sample;
-    sample.setFont(font);
-    sample.resize(120, 24);
-    const auto blank = [&] {
-        QImage image(sample.size() * ratio, format);
-        image.setDevicePixelRatio(ratio);
-        image.setDotsPerMeterX(qRound(sample.logicalDpiX() / 0.0254));
-        image.setDotsPerMeterY(qRound(sample.logicalDpiY() / 0.0254));
-        image.fill(theme::surface);
-        return image;
-    };
-    QImage onScreen = blank(), inImage = blank();
-    sample.render(&onScreen, {}, {}, {});
-    QPainter painter(&inImage);
-    sample.draw(painter);
-    painter.end();
-    return known[key] = onScreen == inImage;
 }
 
 } // namespace
@@ -363,7 +327,7 @@ QByteArray GridWidget::lookOfParts(const QPainter& painter) const {
         return {};
     const QImage::Format format = static_cast<const QImage*>(target)->format();
     const qreal ratio = painter.device()->devicePixelRatioF();
-    if (!imagesShowTextAsTheScreen(painter.font(), ratio, format))
+    if (!imagesShowTextAsWidgets(painter.font(), ratio, format))
         return {};
     return QString("%1|%2|%3|%4|%5|%6|")
         .arg(painter.font().key())

@@ -1,5 +1,8 @@
 #include "platform/ui/look/figures.h"
 
+#include "platform/ui/look/kept_glyphs.h"
+#include "platform/ui/look/text_lines.h"
+
 #include <QGlyphRun>
 #include <QPainter>
 #include <QRawFont>
@@ -9,23 +12,71 @@ namespace {
 
 const QString figureSigns = "0123456789.,:-%() ";
 
+/// Enough for the pages of several grids; beyond it all are placed afresh.
+constexpr qsizetype mostPlaced = 4096;
+
 struct Glyphs {
     QRawFont font;
     QList<quint32> indexes;
     QList<QPointF> advances;
+    QHash<QString, TextLine> placed; ///< from the start on the baseline
 
     double roomOf(qsizetype sign) const { return advances[sign < 10 ? 0 : sign].x(); }
 };
 
-const Glyphs& glyphsOf(const QFont& font) {
-    static auto& known = *new QHash<QFont, Glyphs>; // fonts must not be freed after the application
-    Glyphs& glyphs = known[font];
+struct Fonts {
+    QHash<QFont, Glyphs> byFont;
+    qsizetype placed = 0;
+};
+
+Fonts& fonts() {
+    static auto& known = *new Fonts; // fonts must not be freed after the application
+    return known;
+}
+
+Glyphs& glyphsOf(const QFont& font) {
+    Glyphs& glyphs = fonts().byFont[font];
     if (glyphs.indexes.isEmpty()) {
         glyphs.font = QRawFont::fromFont(font);
         glyphs.indexes = glyphs.font.glyphIndexesForString(figureSigns);
         glyphs.advances = glyphs.font.advancesForGlyphIndexes(glyphs.indexes);
     }
     return glyphs;
+}
+
+TextLine placedIn(const Glyphs& glyphs, const QString& figure) {
+    QList<quint32> indexes;
+    QList<QPointF> positions;
+    double x = 0;
+    for (const QChar sign : figure) {
+        const qsizetype at = figureSigns.indexOf(sign);
+        indexes << glyphs.indexes[at];
+        positions << QPointF(x + (glyphs.roomOf(at) - glyphs.advances[at].x()) / 2, 0);
+        x += glyphs.roomOf(at);
+    }
+    QGlyphRun run;
+    run.setRawFont(glyphs.font);
+    run.setGlyphIndexes(indexes);
+    run.setPositions(positions);
+    TextLine line;
+    line.runs = {run};
+    line.id = newLineId();
+    return line;
+}
+
+/// The figure's glyphs in the font, placed once.
+const TextLine& placed(const QFont& font, const QString& figure) {
+    Fonts& all = fonts();
+    if (Glyphs& glyphs = glyphsOf(font); glyphs.placed.contains(figure))
+        return *glyphs.placed.find(figure);
+    if (all.placed >= mostPlaced) {
+        for (Glyphs& each : all.byFont)
+            each.placed.clear();
+        all.placed = 0;
+    }
+    ++all.placed;
+    Glyphs& glyphs = glyphsOf(font);
+    return *glyphs.placed.insert(figure, placedIn(glyphs, figure));
 }
 
 } // namespace
@@ -43,21 +94,11 @@ double figureWidth(const QFont& font, const QString& figure) {
 }
 
 void drawFigure(QPainter& painter, const QPointF& start, const QString& figure) {
-    const Glyphs& glyphs = glyphsOf(painter.font());
-    QList<quint32> indexes;
-    QList<QPointF> positions;
-    double x = 0;
-    for (const QChar sign : figure) {
-        const qsizetype at = figureSigns.indexOf(sign);
-        indexes << glyphs.indexes[at];
-        positions << QPointF(x + (glyphs.roomOf(at) - glyphs.advances[at].x()) / 2, 0);
-        x += glyphs.roomOf(at);
-    }
-    QGlyphRun run;
-    run.setRawFont(glyphs.font);
-    run.setGlyphIndexes(indexes);
-    run.setPositions(positions);
-    painter.drawGlyphRun(start, run);
+    const TextLine& line = placed(painter.font(), figure);
+    if (paintKeptGlyphs(painter, start, line))
+        return;
+    for (const QGlyphRun& run : line.runs)
+        painter.drawGlyphRun(start, run);
 }
 
 } // namespace kavrel

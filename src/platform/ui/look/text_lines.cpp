@@ -1,5 +1,7 @@
 #include "platform/ui/look/text_lines.h"
 
+#include "platform/ui/look/kept_glyphs.h"
+
 #include <QFontMetrics>
 #include <QHash>
 #include <QPaintDevice>
@@ -64,8 +66,8 @@ TextLine layOut(const Face& face, const QString& text) {
     layout.endLayout();
     if (!line.isValid())
         return {};
-    return {layout.glyphRuns(),       line.ascent(),          line.descent(), qRound(line.horizontalAdvance()),
-            line.horizontalAdvance(), line.naturalTextWidth()};
+    return {layout.glyphRuns(),       line.ascent(),           line.descent(), qRound(line.horizontalAdvance()),
+            line.horizontalAdvance(), line.naturalTextWidth(), newLineId()};
 }
 
 Kept& keptOf(const Face& face, const QString& text) {
@@ -83,6 +85,8 @@ Kept& keptOf(const Face& face, const QString& text) {
 }
 
 void drawFromTop(QPainter& painter, const QPointF& top, const TextLine& line) {
+    if (paintKeptGlyphs(painter, top, line))
+        return;
     for (const QGlyphRun& run : line.runs)
         painter.drawGlyphRun(top, run);
 }

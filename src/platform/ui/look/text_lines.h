@@ -18,9 +18,11 @@ struct TextLine {
     QList<QGlyphRun> runs; ///< placed from the line's top left
     double ascent = 0;
     double descent = 0;
-    int width = 0;           ///< as QFontMetrics::horizontalAdvance gives it
-    double advance = 0;      ///< the same, not rounded
-    double naturalWidth = 0; ///< without trailing spaces
+    int width = 0;                     ///< as QFontMetrics::horizontalAdvance gives it
+    double advance = 0;                ///< the same, not rounded
+    double naturalWidth = 0;           ///< without trailing spaces
+    quint64 id = 0;                    ///< none but this line has it
+    mutable std::optional<QRectF> ink; ///< the bounds of the glyphs from the top left, once they are asked for
 };
 
 // Laying out a text costs several times as much as drawing its glyphs, and a grid draws the same texts again at
