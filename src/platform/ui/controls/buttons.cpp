@@ -2,6 +2,7 @@
 
 #include "platform/ui/application.h"
 #include "platform/ui/forms/form.h"
+#include "platform/ui/look/kept_tool_button.h"
 #include "platform/ui/look/theme.h"
 
 #include <QPushButton>
@@ -64,7 +65,7 @@ void TupFlatButton::handleKey(KeyEvent& key) {
 QWidget* TupFlatButton::createWidget() {
     QAbstractButton* button = nullptr;
     if (inToolbar(*this) && !Default) {
-        auto* flat = new QToolButton;
+        auto* flat = new KeptToolButton;
         flat->setAutoRaise(true);
         button = flat;
     } else {

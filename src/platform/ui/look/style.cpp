@@ -255,6 +255,10 @@ public:
             if (has(*option, State_MouseOver))
                 paintBox(*painter, option->rect.adjusted(2, 2, -2, -2), theme::border, {}, 2);
             return;
+        case CE_ToolButtonLabel:
+            if (drawToolButtonLabel(*static_cast<const QStyleOptionToolButton*>(option), *painter, widget))
+                return;
+            break;
         case CE_ProgressBarGroove:
             return paintBox(*painter, option->rect, theme::line);
         case CE_ProgressBarContents: {
@@ -270,6 +274,54 @@ public:
             break;
         }
         QProxyStyle::drawControl(element, option, painter, widget);
+    }
+
+    /// Draws the label of a tool button as Fusion does, measuring its text from the kept lines, where it is one line
+    /// that fits, beside its icon or alone; the others are left to Fusion, which shortens them.
+    bool drawToolButtonLabel(const QStyleOptionToolButton& button, QPainter& painter, const QWidget* widget) const {
+        const bool alone =
+            (button.icon.isNull() && !button.text.isEmpty()) || button.toolButtonStyle == Qt::ToolButtonTextOnly;
+        if (button.text.isEmpty() || (button.features & QStyleOptionToolButton::Arrow) ||
+            (!alone && button.toolButtonStyle != Qt::ToolButtonTextBesideIcon) ||
+            std::ranges::any_of(button.text, [](QChar c) { return c.category() == QChar::Other_Control; }))
+            return false;
+        QRect rect = button.rect, room = rect;
+        if (!alone) {
+            // The icon as Fusion places it, from its own pixmap's size.
+            const QIcon::Mode mode = !has(button, State_Enabled)                                    ? QIcon::Disabled
+                                     : has(button, State_MouseOver) && has(button, State_AutoRaise) ? QIcon::Active
+                                                                                                    : QIcon::Normal;
+            const QSize icon = button.icon.actualSize(rect.size().boundedTo(button.iconSize), mode,
+                                                      has(button, State_On) ? QIcon::On : QIcon::Off);
+            room.adjust(icon.width() + 4, 0, 0, 0);
+        }
+        if (lineWidth(button.font, button.text) > room.width())
+            return false;
+        const int shiftX = has(button, State_Sunken) || has(button, State_On)
+                               ? proxy()->pixelMetric(PM_ButtonShiftHorizontal, &button, widget)
+                               : 0;
+        const int shiftY = has(button, State_Sunken) || has(button, State_On)
+                               ? proxy()->pixelMetric(PM_ButtonShiftVertical, &button, widget)
+                               : 0;
+        // Fusion draws the icon; without the text it measures nothing.
+        QStyleOptionToolButton bare = button;
+        bare.text.clear();
+        QProxyStyle::drawControl(CE_ToolButtonLabel, &bare, &painter, widget);
+        painter.setFont(button.font);
+        int flags = Qt::TextShowMnemonic;
+        if (!proxy()->styleHint(SH_UnderlineShortcut, &button, widget))
+            flags |= Qt::TextHideMnemonic;
+        if (alone) {
+            rect.translate(shiftX, shiftY);
+            proxy()->drawItemText(&painter, rect, flags | Qt::AlignCenter, button.palette, has(button, State_Enabled),
+                                  button.text, QPalette::ButtonText);
+        } else {
+            room.translate(shiftX, shiftY);
+            proxy()->drawItemText(&painter, visualRect(button.direction, rect, room),
+                                  flags | Qt::AlignLeft | Qt::AlignVCenter, button.palette, has(button, State_Enabled),
+                                  button.text, QPalette::ButtonText);
+        }
+        return true;
     }
 
     /// Scroll bars have no arrows: the whole length is the track.
