@@ -109,6 +109,11 @@ TEST(KeptBoxes, GiveThePixelsOfDrawing) {
         {{0, 0, 40, 20}, translucentFill, translucentBorder, 6},
         {{0, 0, 40, 20}, theme::surface, translucentBorder, 6},
         {{0, 0, 3, 3}, theme::accent, theme::border, 4},
+        // As large as panels and grids: their corners are kept, and their sides stretched.
+        {{0, 0, 700, 300}, {}, theme::border, 2},
+        {{0, 0, 520, 260}, theme::surface, theme::line, 4},
+        {{0, 0, 1100, 130}, theme::window, {}, 6},
+        {{0, 0, 640, 220}, translucentFill, theme::border, 4},
     };
     const std::vector<Placement> placements = {
         {"at the edge", {0, 0}, {0, 0}, {0, 0}, Clip::None, false},
@@ -141,11 +146,10 @@ TEST(KeptBoxes, GiveThePixelsOfDrawing) {
             ASSERT_TRUE(copied == drawn) << qPrintable(
                 QString("%1, painting %2: %3").arg(painting.name()).arg(time).arg(differences(copied, drawn)));
         }
+        // Over a pattern too, whose every pixel below the corners is kept with the image.
         const bool opaque = painting.box.fill.alpha() == 255 && painting.box.border.alpha() == 255;
-        if (painting.below && opaque && painting.box.rect.width() >= 4 && painting.place.inside)
+        if (opaque && painting.box.rect.width() >= 4 && painting.place.inside)
             EXPECT_TRUE(kept) << qPrintable(painting.name()) << ": the third painting of the same box is a copy";
-        if (!painting.below)
-            EXPECT_FALSE(kept) << qPrintable(painting.name()) << ": a box that blends with a pattern is drawn";
     }
 }
 
