@@ -83,7 +83,8 @@ QRect takeRight(QRect& rect, int width) {
 
 /// Paints a part of the grid, a line of the body or the header, on a painter, or only notes each step and what it
 /// takes, so that the part can be copied from its last painting while its notes stay the same. Every drawing of
-/// such a part goes through it.
+/// such a part goes through it. Noting also keeps the steps, so that a part whose picture is missing is painted from
+/// them without working out its cells again.
 class GridWidget::Sketch {
 public:
     /// Paints the part `within` on the painter, unless it is null, whose clip is `clip`.
@@ -96,45 +97,82 @@ public:
     void setClip(const QRect& clip) {
         note('c', clip & within_); // only that shows
         clip_ = clip;
-        if (painter_)
-            painter_->setClipRect(clip);
+        take({.kind = 'c', .rect = clip});
     }
     void fill(const QRect& rect, const QColor& color) {
         note('f', rect, color);
-        if (painter_)
-            painter_->fillRect(rect, color);
+        take({.kind = 'f', .rect = rect, .color = color});
     }
     void text(const QRect& rect, const QString& text, const QColor& color, Qt::Alignment alignment, bool bold) {
         note('t', rect, text, color, int(alignment), bold);
-        if (painter_)
-            paintText(*painter_, rect, text, color, alignment, bold);
+        take({.kind = 't', .rect = rect, .color = color, .text = text, .number = int(alignment), .flag = bold});
     }
     void icon(const QRect& rect, const QString& name, const QColor& color, int size = 14) {
         note('i', rect, name, color, size);
-        if (painter_)
-            paintIcon(*painter_, rect, name, color, size);
+        take({.kind = 'i', .rect = rect, .color = color, .text = name, .number = size});
     }
     void checkBox(const QRect& rect, Qt::CheckState state, bool enabled) {
         note('x', rect, int(state), enabled);
-        if (painter_)
-            paintCheckBox(*painter_, rect, state, enabled);
+        take({.kind = 'x', .rect = rect, .number = int(state), .flag = enabled});
     }
     void box(const QRect& rect, const QColor& fill, const QColor& border, int radius) {
         note('b', rect, fill, border, radius);
-        if (painter_)
-            paintBox(*painter_, rect, fill, border, radius);
+        take({.kind = 'b', .rect = rect, .color = fill, .other = border, .number = radius});
     }
     void picture(const QRect& rect, const QByteArray& bytes) {
         note('p', rect, bytes);
-        if (!painter_)
-            return;
-        const QImage picture = QImage::fromData(bytes);
-        QRect target({}, picture.size().scaled(rect.size() - QSize(4, 4), Qt::KeepAspectRatio));
-        target.moveCenter(rect.center());
-        painter_->drawImage(target, picture);
+        take({.kind = 'p', .rect = rect, .bytes = bytes});
+    }
+
+    /// Paints on the painter the steps that were only noted.
+    void paintNoted(QPainter& painter) const {
+        for (const Step& step : steps_)
+            paint(painter, step);
     }
 
 private:
+    struct Step {
+        char kind;
+        QRect rect;
+        QColor color, other;
+        QString text;
+        int number = 0;
+        bool flag = false;
+        QByteArray bytes;
+    };
+
+    void take(Step&& step) {
+        if (painter_)
+            paint(*painter_, step);
+        else
+            steps_.push_back(std::move(step));
+    }
+
+    static void paint(QPainter& painter, const Step& step) {
+        switch (step.kind) {
+        case 'c':
+            return painter.setClipRect(step.rect);
+        case 'f':
+            return painter.fillRect(step.rect, step.color);
+        case 't':
+            return paintText(painter, step.rect, step.text, step.color, Qt::Alignment(step.number), step.flag);
+        case 'i':
+            return paintIcon(painter, step.rect, step.text, step.color, step.number);
+        case 'x':
+            return paintCheckBox(painter, step.rect, Qt::CheckState(step.number), step.flag);
+        case 'b':
+            return paintBox(painter, step.rect, step.color, step.other, step.number);
+        case 'p': {
+            const QImage picture = QImage::fromData(step.bytes);
+            QRect target({}, picture.size().scaled(step.rect.size() - QSize(4, 4), Qt::KeepAspectRatio));
+            target.moveCenter(step.rect.center());
+            return painter.drawImage(target, picture);
+        }
+        default:
+            return;
+        }
+    }
+
     template <class... T>
     void note(char step, const T&... values) {
         notes_.append(step);
@@ -162,6 +200,7 @@ private:
     QPainter* painter_;
     QRect clip_, within_;
     QByteArray notes_;
+    std::vector<Step> steps_;
 };
 
 void GridWidget::paintEvent(QPaintEvent* event) {
@@ -365,8 +404,7 @@ void GridWidget::paintKept(QPainter& painter, const QRect& clip, const QRect& re
         onKept.setRenderHints(painter.renderHints());
         onKept.translate(-rect.topLeft());
         onKept.setClipRect(clip);
-        Sketch drawing(&onKept, clip, rect, look_);
-        paint(drawing);
+        noting.paintNoted(onKept);
     }
     painter.drawImage(rect.topLeft(), kept);
     painted_.insert(noting.notes(), kept);
