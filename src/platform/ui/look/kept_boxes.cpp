@@ -13,7 +13,7 @@ namespace kavrel {
 namespace {
 
 constexpr qsizetype keptBytes = 8 << 20;
-constexpr qint64 largestKept = 1024 * 128; // device pixels; a panel's box is drawn, its inside is a plain fill anyway
+constexpr qint64 largestKept = 1024 * 128; // device pixels; a panel's box is stretched, its inside is a plain fill
 constexpr qsizetype seenCost = 64;
 // Drawing traces a box otherwise within two device pixels of the edge of the device, or when it is smaller than
 // four logical pixels: then its pixels also depend on where it lies. Elsewhere they do not.
