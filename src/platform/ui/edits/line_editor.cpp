@@ -4,6 +4,7 @@
 #include "platform/ui/application.h"
 #include "platform/ui/dialogs.h"
 #include "platform/ui/look/style.h"
+#include "platform/ui/look/text_lines.h"
 #include "platform/ui/look/theme.h"
 
 #include <QApplication>
@@ -12,6 +13,7 @@
 #include <QListWidget>
 #include <QPainter>
 #include <QScreen>
+#include <QStyleOptionFrame>
 #include <QTextCharFormat>
 
 namespace kavrel {
@@ -251,8 +253,61 @@ QWidget* LineEditor::makeCalendar() {
     return calendar;
 }
 
+bool LineEditor::paintShownText() {
+    const QString shown = text();
+    if (byQt_ || hasFocus() || hasSelectedText() || echoMode() != Normal || !inputMask().isEmpty() ||
+        !actions().isEmpty() || (shown.isEmpty() && !placeholderText().isEmpty()) ||
+        layoutDirection() != Qt::LeftToRight || shown.endsWith(u' '))
+        return false;
+    const TextLine* line = shown.isEmpty() ? nullptr : plainLine(font(), shown);
+    if (!shown.isEmpty() && !line)
+        return false;
+
+    // The steps of QLineEdit's painting for a text that fits.
+    constexpr int verticalMargin = 1, horizontalMargin = 2;
+    QStyleOptionFrame panel;
+    initStyleOption(&panel);
+    const QRect room = style()->subElementRect(QStyle::SE_LineEditContents, &panel, this).marginsRemoved(textMargins());
+    const QFontMetrics metrics = fontMetrics();
+    const int height = std::max(shown.isEmpty() ? 0 : textHeight(font(), shown), metrics.height());
+    const Qt::Alignment aligned = QStyle::visualAlignment(layoutDirection(), alignment());
+    const int vertical = aligned & Qt::AlignVertical_Mask,
+              horizontal = aligned & ~(Qt::AlignAbsolute | Qt::AlignVertical_Mask);
+    const int top = vertical == Qt::AlignBottom ? room.y() + room.height() - height - verticalMargin
+                    : vertical == Qt::AlignTop  ? room.y() + verticalMargin
+                                                : room.y() + (room.height() - height + 1) / 2;
+    const QRect lineRect(room.x() + horizontalMargin, top, room.width() - 2 * horizontalMargin, height);
+    const int used = line ? qRound(line->naturalWidth) + 1 : 1;
+    if (used > lineRect.width())
+        return false;
+    const int scroll = horizontal == Qt::AlignRight     ? used - lineRect.width() + 1
+                       : horizontal == Qt::AlignHCenter ? (used - lineRect.width()) / 2
+                                                        : 0;
+
+    QPainter painter(this);
+    style()->drawPrimitive(QStyle::PE_PanelLineEdit, &panel, &painter, this);
+    if (!line)
+        return paintedShownText_ = true;
+    painter.setClipRect(room);
+    painter.setPen(palette().text().color());
+    const QPointF start(lineRect.x() - scroll, lineRect.y() - qRound(line->ascent) + metrics.ascent() + line->ascent);
+    drawLine(painter, start, *line);
+    return paintedShownText_ = true;
+}
+
+void LineEditor::placeTextAsQt() {
+    if (!std::exchange(paintedShownText_, false) || !isVisible())
+        return;
+    const Override painting(byQt_, true);
+    QImage scratch(size(), QImage::Format_ARGB32_Premultiplied);
+    render(&scratch, {}, {}, {});
+}
+
 void LineEditor::paintEvent(QPaintEvent* event) {
-    QLineEdit::paintEvent(event);
+    if (!paintShownText()) {
+        paintedShownText_ = false;
+        QLineEdit::paintEvent(event);
+    }
     if (!editor())
         return;
     QPainter painter(this);
@@ -277,11 +332,22 @@ void LineEditor::keyPressEvent(QKeyEvent* event) {
 }
 
 void LineEditor::mousePressEvent(QMouseEvent* event) {
+    placeTextAsQt();
     const bool opensList = dropDownRect().contains(event->pos()) || (kind_ == EditKind::Choice && !isReadOnly());
     if (event->button() != Qt::LeftButton || (!opensList && !pickerRect().contains(event->pos())))
         QLineEdit::mousePressEvent(event);
     else if (!pickerRect().contains(event->pos()))
         guarded([this] { dropDown(); });
+}
+
+void LineEditor::mouseDoubleClickEvent(QMouseEvent* event) {
+    placeTextAsQt();
+    QLineEdit::mouseDoubleClickEvent(event);
+}
+
+void LineEditor::dragEnterEvent(QDragEnterEvent* event) {
+    placeTextAsQt();
+    QLineEdit::dragEnterEvent(event);
 }
 
 void LineEditor::mouseReleaseEvent(QMouseEvent* event) {

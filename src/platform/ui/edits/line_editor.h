@@ -47,7 +47,15 @@ private:
     QWidget* makeList();
     QWidget* makeCalendar();
 
+    /// Paints the edit as QLineEdit paints it where it shows its whole text in one line, unfocused and unselected,
+    /// from the kept lines; QLineEdit measures the text's height at each painting. False for all else.
+    bool paintShownText();
+    /// QLineEdit places the text for the mouse where it last painted it; this has it paint once where it did not.
+    void placeTextAsQt();
+
     void paintEvent(QPaintEvent* event) override;
+    void mouseDoubleClickEvent(QMouseEvent* event) override;
+    void dragEnterEvent(QDragEnterEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
@@ -60,6 +68,8 @@ private:
     EditKind kind_ = EditKind::Text;
     bool hasPicker_ = false;
     bool deleting_ = false;
+    bool paintedShownText_ = false;
+    bool byQt_ = false;
     Decoration decoration_;
     QPointer<QWidget> popup_;
 };

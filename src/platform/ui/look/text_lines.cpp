@@ -29,6 +29,7 @@ struct Kept {
     TextLine line;
     int elidedWidth = -1;
     QString elided;
+    std::optional<int> height; ///< of the glyphs' bounds, once asked for
 };
 
 struct Face {
@@ -190,6 +191,21 @@ std::optional<QRect> keptBoundingRect(const QFont& font, const QRect& rect, int 
 }
 
 const TextLine& laidOutLine(const QPainter& painter, const QString& text) { return keptOf(faceOf(painter), text).line; }
+
+const TextLine* plainLine(const QFont& font, const QString& text) {
+    if (shownInOneLine(font, Qt::LeftToRight, 0, text) != text)
+        return nullptr;
+    return &keptOf({font, 0, Qt::LeftToRight}, text).line;
+}
+
+int textHeight(const QFont& font, const QString& text) {
+    if (text.size() > longestKept)
+        return QFontMetrics(font).boundingRect(text).height();
+    Kept& kept = keptOf({font, 0, Qt::LeftToRight}, text);
+    if (!kept.height)
+        kept.height = QFontMetrics(font).boundingRect(text).height();
+    return *kept.height;
+}
 
 int lineWidth(const QFont& font, const QString& text) { return keptOf({font, 0, Qt::LeftToRight}, text).line.width; }
 
