@@ -257,7 +257,7 @@ bool LineEditor::paintShownText() {
     const QString shown = text();
     if (byQt_ || hasFocus() || hasSelectedText() || echoMode() != Normal || !inputMask().isEmpty() ||
         !actions().isEmpty() || (shown.isEmpty() && !placeholderText().isEmpty()) ||
-        layoutDirection() != Qt::LeftToRight || shown.endsWith(u' '))
+        layoutDirection() != Qt::LeftToRight || (!shown.isEmpty() && shown.back().isSpace()))
         return false;
     const TextLine* line = shown.isEmpty() ? nullptr : plainLine(font(), shown);
     if (!shown.isEmpty() && !line)

@@ -31,6 +31,7 @@ TEST_F(ScreenTest, AnEditShowsItsTextAsQLineEditDoes) {
         {""},
         {"", Qt::AlignLeft | Qt::AlignVCenter, "Aranacak metin"},
         {"  boşluklu  "},
+        {"Sonunda\u00a0"},
         {"Sekme\tile"},
         {"Uzun bir açıklama, kutusuna sığmayacak kadar uzun bir metin"},
     };
