@@ -37,38 +37,61 @@ QString logText(const Field& field, const Value& value) {
                                                  : value.toString();
 }
 
-QString label(const Field& field, int width) {
-    const bool captioned = field.DisplayLabel != field.FieldName();
-    return (captioned ? field.DisplayLabel + '[' + field.FieldName() + ']' : field.FieldName()).leftJustified(width);
+/// Appends the field's name, with its caption when it has one, padded to `width`.
+void appendLabel(QString& text, const Field& field, qsizetype width) {
+    const qsizetype start = text.size();
+    if (field.DisplayLabel != field.FieldName())
+        text.append(field.DisplayLabel).append(u'[').append(field.FieldName()).append(u']');
+    else
+        text.append(field.FieldName());
+    if (text.size() - start < width)
+        text.resize(start + width, u' ');
 }
 
-/// The field's line of the change text; empty when it has nothing to tell.
-QString entry(const Field& field, bool isDelete, bool isUpdate) {
+/// Appends the line of a field that held `former`; false, and nothing appended, when it is unchanged or not logged.
+bool appendChange(QString& text, const Field& field, const Value& former) {
+    const QString before = logText(field, former);
+    const QString now = logText(field, field.value());
+    if (!isLogged(field) || before == now || field.FieldName() == u"EDITDATE" || holdsSecret(field))
+        return false;
+    appendLabel(text, field, 40);
+    text.append(u"='").append(before).append(u"'>'").append(now).append(u'\'');
+    return true;
+}
+
+/// Appends the field's line of the change text; false, and nothing appended, when it has nothing to tell.
+bool appendEntry(QString& text, const Field& field, bool isDelete, bool isUpdate) {
     if (isUpdate)
-        return changeEntry(field, field.OldValue());
+        return appendChange(text, field, field.OldValue());
     // What the user could not change says nothing about the deleted record, but its number identifies it.
     if (isDelete && field.ReadOnly && field.DataType != ftInteger)
-        return {};
+        return false;
     const Value& value = isDelete ? field.OldValue() : field.value();
     if (logsAsNothing(value))
-        return {};
-    const QString text = logText(field, value);
-    if (text.isEmpty() || text == u"0" || holdsSecret(field))
-        return {};
-    return isDelete ? label(field, 40) + "='" + text + "'" : label(field, 30) + "= " + text;
+        return false;
+    const QString shown = logText(field, value);
+    if (shown.isEmpty() || shown == u"0" || holdsSecret(field))
+        return false;
+    appendLabel(text, field, isDelete ? 40 : 30);
+    if (isDelete)
+        text.append(u"='").append(shown).append(u'\'');
+    else
+        text.append(u"= ").append(shown);
+    return true;
 }
 
+/// The query's name and its lines, each written once into the one text; empty when no field has a line.
 QString changeText(const TupQuery& query, bool isDelete) {
-    QString text;
+    QString text = query.Name + u'\r';
+    const qsizetype start = text.size();
+    const bool isUpdate = !isDelete && query.State() == dsEdit;
     for (const Field* field : query.Fields()) {
-        const QString line = isLogged(*field) ? entry(*field, isDelete, !isDelete && query.State() == dsEdit) : "";
-        if (line.isEmpty())
+        if (!isLogged(*field) || !appendEntry(text, *field, isDelete, isUpdate))
             continue;
-        text += line;
         if (field != query.Fields().back())
             text += u'\r';
     }
-    return text;
+    return text.size() == start ? QString() : text;
 }
 
 const QStringList logColumns{"COMPANYID", "RECEIPTID", "ITEMNO",    "TAG",    "TRANSDATE", "ID",
@@ -180,11 +203,9 @@ bool holdsSecret(const Field& field) {
 }
 
 QString changeEntry(const Field& field, const Value& former) {
-    const QString before = logText(field, former);
-    const QString now = logText(field, field.value());
-    if (!isLogged(field) || before == now || field.FieldName() == u"EDITDATE" || holdsSecret(field))
-        return {};
-    return label(field, 40) + "='" + before + "'>'" + now + "'";
+    QString text;
+    appendChange(text, field, former);
+    return text;
 }
 
 void WriteChangeLog(TupQuery& query, bool isDelete) {
@@ -203,7 +224,7 @@ void WriteChangeLog(TupQuery& query, bool isDelete) {
                  isDelete                  ? "Delete"
                  : query.State() == dsEdit ? "Update"
                                            : "Insert",
-                 query.Name + '\r' + changes});
+                 changes});
 }
 
 void writeChangeLogRows(sql::Connection& connection, const std::vector<Values>& rows) {
