@@ -161,7 +161,11 @@ void TupQuery::describe() {
 }
 
 void TupQuery::load() {
-    rowWriter.reset();
+    // Most readings bring the columns of the last: the writer is checked against them before it writes again.
+    if (rowWriter) {
+        rowWriter->forgetRows();
+        writerUnchecked_ = true;
+    }
     takeMasterValues();
     sql::Result result = firstResult(run(SQL), *this);
     const std::vector<Field*> columns = bindColumns(result.columns);
@@ -229,6 +233,8 @@ void TupQuery::CloseConnectionInternal() {
 // Writing
 
 RowWriter& TupQuery::writer() {
+    if (rowWriter && std::exchange(writerUnchecked_, false) && !rowWriter->fits())
+        rowWriter.reset();
     if (!rowWriter)
         rowWriter = std::make_unique<RowWriter>(*this);
     return *rowWriter;

@@ -113,6 +113,7 @@ private:
     QStringList givenColumnNames_; ///< by the statement, before they were made distinct
     quint64 boundStamp_ = 0;       ///< of the fields after the columns were last bound
     std::unique_ptr<RowWriter> rowWriter;
+    bool writerUnchecked_ = false; ///< the rows were read again since it last wrote
 };
 
 /// The first table after FROM in a text; empty when there is none.

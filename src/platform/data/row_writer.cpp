@@ -39,7 +39,12 @@ void RowWriter::ColumnValues::add(const QString& column, const Value& value) {
 }
 
 RowWriter::RowWriter(TupQuery& query)
-    : query(query), tableName(query.UpdateTable.isEmpty() ? tableOfMostColumns(query) : query.UpdateTable) {
+    : query(query), fieldsStamp(query.fieldsStamp()), updateTable(query.UpdateTable),
+      sqlText(query.UpdateTable.isEmpty() ? query.SQL : QString()),
+      tableName(query.UpdateTable.isEmpty() ? tableOfMostColumns(query) : query.UpdateTable) {
+    sources.reserve(query.Fields().size());
+    for (const Field* field : query.Fields())
+        sources.push_back({field, field->BaseTable, field->BaseColumn, field->FieldKind, field->AutoIncrement});
     if (!tableName.isEmpty())
         table = query.connection().tableInfo(tableName);
     if (!table)
@@ -61,6 +66,26 @@ RowWriter::RowWriter(TupQuery& query)
         key.clear();
     if (key.empty() && identity)
         key = {identity};
+}
+
+bool RowWriter::fits() const {
+    if (query.fieldsStamp() != fieldsStamp || query.UpdateTable != updateTable ||
+        (updateTable.isEmpty() && query.SQL != sqlText) || query.Fields().size() != sources.size())
+        return false;
+    for (size_t place = 0; place < sources.size(); ++place) {
+        const Field& field = *query.Fields()[place];
+        const Source& source = sources[place];
+        if (&field != source.field || field.FieldKind != source.kind || field.AutoIncrement != source.autoIncrement ||
+            field.BaseColumn != source.baseColumn || field.BaseTable != source.baseTable)
+            return false;
+    }
+    // A table described again, as after a change of its columns, gives a new description.
+    return query.connection().tableInfo(tableName) == table;
+}
+
+void RowWriter::forgetRows() {
+    hiddenKeys.reset();
+    batch.clear();
 }
 
 /// Makes the record hold what the table will hold.
@@ -189,13 +214,17 @@ void RowWriter::insert(const ColumnValues& row) {
         query.connection().run(QString("INSERT INTO %1 DEFAULT VALUES").arg(tableName));
         return;
     }
-    QString columns, places;
-    for (qsizetype place = 0; place < row.columns.size(); ++place) {
-        columns += ", " + bracketed(row.columns[place]);
-        places += ", :V" + QString::number(place);
+    // The records of a query mostly fill the same columns, so the statement is written again only for others.
+    if (row.columns != insertColumns || insertText.isEmpty()) {
+        QString columns, places;
+        for (qsizetype place = 0; place < row.columns.size(); ++place) {
+            columns += ", " + bracketed(row.columns[place]);
+            places += ", :V" + QString::number(place);
+        }
+        insertText = QString("INSERT INTO %1 (%2) VALUES (%3)").arg(tableName, columns.mid(2), places.mid(2));
+        insertColumns = row.columns;
     }
-    query.connection().run(QString("INSERT INTO %1 (%2) VALUES (%3)").arg(tableName, columns.mid(2), places.mid(2)),
-                           row.values);
+    query.connection().run(insertText, row.values);
 }
 
 void RowWriter::perform(const Write& write) {

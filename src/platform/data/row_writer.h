@@ -20,6 +20,12 @@ public:
     /// The fields that hold the table's whole key; empty when the query does not select it.
     const std::vector<Field*>& keyFields() const { return key; }
 
+    /// Whether the query would give a new writer the same columns: the same fields, read from the same columns of
+    /// the same table. A writer that fits serves a new reading of the query once it has forgotten the rows.
+    bool fits() const;
+    /// Drops the keys found among the rows read, and the batch, as a new reading of the query does.
+    void forgetRows();
+
 private:
     struct ColumnValues {
         QStringList columns;
@@ -42,12 +48,25 @@ private:
     void findHiddenKeys();
     void followKeyChange(const ColumnValues& set);
 
+    /// What a field told the writer when it was made.
+    struct Source {
+        const Field* field;
+        QString baseTable, baseColumn;
+        TFieldKind kind;
+        bool autoIncrement;
+    };
+
     TupQuery& query;
+    quint64 fieldsStamp;
+    QString updateTable, sqlText;
+    std::vector<Source> sources;
     std::shared_ptr<const sql::TableInfo> table;
     QString tableName;
     std::vector<Field*> stored, key;
     Field* identity = nullptr;
 
+    QStringList insertColumns; ///< of the last record inserted alone
+    QString insertText;        ///< its statement
     std::optional<std::map<Bookmark, Values>> hiddenKeys;
     std::vector<Write> batch;
 };

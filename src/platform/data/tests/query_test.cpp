@@ -93,6 +93,17 @@ TEST_F(Query, RefusesToHitAnotherNumberOfRowsThanOne) {
     EXPECT_EQ(depots["NAME"].AsString(), "Yok");
 }
 
+TEST_F(Query, InsertsEachRecordIntoTheColumnsThatItFills) {
+    db().execute("CREATE TABLE VISIT (ID INT PRIMARY KEY, DAY DATETIME, NOTE NVARCHAR(5))");
+    TupQuery visits("SELECT * FROM VISIT");
+    const QDateTime day({2026, 3, 1}, {});
+    visits.append({{"ID", 1}, {"DAY", day}, {"NOTE", "ilk"}});
+    visits.append({{"ID", 2}, {"NOTE", "gün"}});
+    visits.append({{"ID", 3}, {"DAY", day}});
+    EXPECT_EQ(stored("SELECT ID, CASE WHEN DAY IS NULL THEN 'yok' ELSE 'var' END, NOTE FROM VISIT ORDER BY ID"),
+              "1 var ilk 2 yok gün 3 var ");
+}
+
 TEST_F(Query, ReadsBackAnIdentity) {
     db().execute("CREATE TABLE NOTE (ID INT IDENTITY (7, 1) NOT NULL, BODY NVARCHAR(9))");
     TupQuery notes("SELECT * FROM NOTE");
@@ -165,6 +176,35 @@ TEST_F(Query, ReadingAgainBindsTheColumnsToTheFieldsOfNow) {
         if (shelves.has("NAME_1"))
             EXPECT_EQ(&shelves["NAME_1"], &depotName) << change;
     }
+}
+
+// A query keeps what it learnt of its table's columns over its readings, while they bring the same columns.
+TEST_F(Query, WritesWhereItReadsNowAfterEachReading) {
+    db().execute("SELECT * INTO SHELFCOPY FROM SHELF ALTER TABLE SHELFCOPY ADD PRIMARY KEY (DEPOTID, SHELFNO)");
+    TupQuery shelves("SELECT * FROM SHELF WHERE DEPOTID = 1 ORDER BY SHELFNO");
+    const std::tuple<const char*, std::function<void()>, const char*, const char*> readings[] = {
+        {"the same text", [] {}, "SHELF", "1"},
+        {"another table of the same columns", [&] { shelves.SQL.replace("SHELF ", "SHELFCOPY "); }, "SHELFCOPY", "2"},
+        {"a column more", [&] { db().execute("ALTER TABLE SHELFCOPY ADD NOTE NVARCHAR(5)"); }, "SHELFCOPY", "3"},
+        {"the first table again", [&] { shelves.SQL.replace("SHELFCOPY ", "SHELF "); }, "SHELF", "4"},
+    };
+    for (const auto& [reading, make, table, name] : readings) {
+        make();
+        shelves.Requery();
+        change(shelves, "NAME", name);
+        if (shelves.has("NOTE"))
+            change(shelves, "NOTE", "not");
+        EXPECT_EQ(stored(QString("SELECT NAME FROM %1 WHERE DEPOTID = 1 AND SHELFNO = 1").arg(table)), name) << reading;
+    }
+    EXPECT_EQ(stored("SELECT NAME, ISNULL(NOTE, '-') FROM SHELFCOPY ORDER BY DEPOTID, SHELFNO"), "3 not B - C -");
+
+    // Rows waiting in a batch go with the rows that they were posted among.
+    shelves.BatchUpdates = true;
+    shelves.append({{"DEPOTID", 1}, {"SHELFNO", 5}, {"NAME", "E"}});
+    shelves.Requery();
+    shelves.append({{"DEPOTID", 1}, {"SHELFNO", 6}, {"NAME", "F"}});
+    shelves.UpdateBatch();
+    EXPECT_EQ(stored("SELECT SHELFNO FROM SHELF WHERE DEPOTID = 1"), "1 2 6");
 }
 
 TEST_F(Query, ADescriptionServesTheTextsThatOnlyNarrowOrOrderItsRows) {
