@@ -168,12 +168,22 @@ void KeyLookups::fill(Field& key, Field& changed) {
 void KeyLookups::refreshShownFields(DataSet& data) {
     if (OnLookUpKeyFieldChange)
         return;
+    // This runs with each calculation of the record. The fields that show what a key finds are calculated ones that
+    // name their key, a few among all: they are gathered once, and each key looks among them alone.
+    std::vector<Field*> showing;
+    for (Field* field : data.Fields()) {
+        if (field->FieldKind == fkCalculated && !field->KeyFields.isEmpty())
+            showing.push_back(field);
+    }
     for (Field* field : data.Fields()) {
         const auto wired = keys.find(field);
         if (wired == keys.end() || field->KeyFields.isEmpty())
             continue;
-        std::vector<Field*> shown = dependentsOf(*field);
-        std::erase_if(shown, [](const Field* dependent) { return dependent->FieldKind != fkCalculated; });
+        std::vector<Field*> shown;
+        for (Field* dependent : showing) {
+            if (dependent == field || sameName(dependent->KeyFields, field->FieldName()))
+                shown.push_back(dependent);
+        }
         if (shown.empty())
             continue;
 

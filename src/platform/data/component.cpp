@@ -6,7 +6,19 @@
 
 namespace kavrel {
 
+namespace {
+
+bool isUtf8(QAnyStringView text) {
+    return text.visit([](auto view) { return std::is_same_v<decltype(view), QUtf8StringView>; });
+}
+
+} // namespace
+
 bool sameName(QAnyStringView left, QAnyStringView right) {
+    // Without regard to case a character still matches one character: texts of one unit a character, as Latin-1 and
+    // UTF-16 are, differ when their lengths do. Only UTF-8 gives a character more units.
+    if (!isUtf8(left) && !isUtf8(right) && left.size() != right.size())
+        return false;
     return QAnyStringView::compare(left, right, Qt::CaseInsensitive) == 0;
 }
 

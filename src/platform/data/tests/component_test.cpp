@@ -28,6 +28,28 @@ public:
 
 std::vector<Component*> asComponents(const std::vector<Part*>& parts) { return {parts.begin(), parts.end()}; }
 
+// Names of one length or of another, in each encoding that code passes them in.
+TEST(Names, AreTheSameWithoutRegardToCase) {
+    const QString stock = "STOCKID", mixed = "StockId", dotted = QString::fromUtf8(u8"İŞ"), longer = "STOCKIDS";
+    const struct {
+        QAnyStringView left, right;
+        bool same;
+    } cases[] = {
+        {stock, mixed, true},
+        {stock, "stockid", true},
+        {QLatin1StringView("StockID"), stock, true},
+        {QUtf8StringView(u8"stockid"), mixed, true},
+        {QUtf8StringView(u8"İş"), dotted, true},
+        {QUtf8StringView(u8"İŞ"), QLatin1StringView("IS"), false},
+        {stock, longer, false},
+        {longer, QLatin1StringView("STOCKID"), false},
+        {QUtf8StringView(u8"STOCKIDS"), stock, false},
+        {QString(), "", true},
+    };
+    for (const auto& each : cases)
+        EXPECT_EQ(sameName(each.left, each.right), each.same) << each.left.toString() << " " << each.right.toString();
+}
+
 TEST(Components, KeepTheirClassesAnswersRightAsTheListChanges) {
     Component form;
     Component other;
