@@ -137,6 +137,36 @@ TEST(FieldCopy, FitsEachValueToItsTarget) {
     EXPECT_EQ(target.snapshot(), (Values{"Kurşu", 0, Null, 8, 1}));
 }
 
+// Copies between the same datasets find the fields of each as they are at that copy.
+TEST(FieldCopy, FindsTheFieldsOfEachCopyAsTheyAreThen) {
+    TupMemoryData source({{"A", ftInteger}, {"B", ftInteger}, {"C", ftInteger}});
+    source.append({{"A", 1}, {"B", 2}, {"C", 3}});
+    const auto copied = [&](TupMemoryData& target) {
+        target.Append();
+        KarsilikliAlanYaz(source, target);
+        return target.snapshot();
+    };
+    TupMemoryData target({{"A", ftInteger}, {"B", ftInteger}});
+    EXPECT_EQ(copied(target), (Values{1, 2}));
+    target.declare("C", ftInteger);
+    EXPECT_EQ(copied(target), (Values{1, 2, 3}));
+    source.renameField(source["B"], "D");
+    EXPECT_EQ(copied(target), (Values{1, Null, 3}));
+    target.removeField(target["A"]);
+    EXPECT_EQ(copied(target), (Values{Null, Null, 3})); // by the fields' slots, so the removed one reads as null
+    // A handler that adds a field to the target while the copy goes on.
+    target.declare("A", ftInteger).OnChange += [&](Field&) {
+        if (!target.has("E"))
+            target.declare("E", ftInteger);
+    };
+    EXPECT_EQ(copied(target)[2], 3);
+    // Another target in the place of one that is gone.
+    for (const auto& [name, value] : {std::pair{"A", 1}, {"C", 3}, {"D", 2}}) {
+        TupMemoryData other({{name, ftInteger}});
+        EXPECT_EQ(copied(other), (Values{value})) << name;
+    }
+}
+
 /// The default of a null target is replaced at once by the copied value. Unless a handler or an observer can see it
 /// there, it is left out: the target ends the same, and its calculation runs once, from the last value.
 TEST(FieldCopy, ADefaultThatNobodySeesIsLeftOut) {
