@@ -102,11 +102,22 @@ TupMemoryData& TfrmUpKartForm::detail(const QString& name, const QString& sql) {
 TupQuery& TfrmUpKartForm::stored(const TupMemoryData& table) const { return get<TupQuery>("qry" + table.Name.mid(3)); }
 
 void TfrmUpKartForm::linkToMaster(TupQuery& query) {
-    query.BeforePost += [this, &query] {
+    // The links are read from the statement's text again only when the text has changed since the last post.
+    struct Links {
+        bool read = false;
+        QString text;
+        std::vector<std::pair<QString, QString>> names; ///< of the query's column and of the master's parameter
+    };
+    query.BeforePost += [this, &query, links = Links{}]() mutable {
         static const QRegularExpression link(R"((\w+)\s*=\s*:(\w+))");
-        for (const auto& found : link.globalMatch(query.SQL)) {
-            Field* own = query.FindField(found.captured(1));
-            const Field* ofMaster = qryMaster.FindField(found.captured(2));
+        if (!links.read || links.text != query.SQL) {
+            links = {.read = true, .text = query.SQL};
+            for (const auto& found : link.globalMatch(query.SQL))
+                links.names.emplace_back(found.captured(1), found.captured(2));
+        }
+        for (const auto& [ownName, masterName] : links.names) {
+            Field* own = query.FindField(ownName);
+            const Field* ofMaster = qryMaster.FindField(masterName);
             if (own && ofMaster && !ofMaster->IsNull() && ofMaster->AsString() != "0")
                 *own = *ofMaster;
         }
