@@ -43,6 +43,22 @@ public:
     QSet<QString> heldLocks;
     qint64 locksOfTransaction = -1;
 
+    /// The statement of `insertRows` for a table and its columns, which depends on them alone.
+    QHash<std::pair<QString, QStringList>, QString> insertions;
+
+    const QString& insertionInto(const QString& table, const QStringList& columns) {
+        const std::pair key(table, columns);
+        if (const auto found = insertions.constFind(key); found != insertions.cend())
+            return *found;
+        QStringList names;
+        for (const QString& column : columns)
+            names << bracketed(column);
+        constexpr qsizetype mostKept = 500;
+        if (insertions.size() >= mostKept)
+            insertions.clear();
+        return insertions[key] = "INSERT INTO " + table + " (" + names.join(", ") + ") SELECT * FROM @rows";
+    }
+
     /// What `beforeNextStatement` holds back, and the serial of its transaction.
     std::vector<std::function<void()>> deferred;
     qint64 deferredIn = -1;
@@ -137,13 +153,10 @@ void Connection::insertRows(const QString& table, const QStringList& columns, co
         return;
     if (std::ranges::any_of(rows, [&](const Values& row) { return std::ssize(row) != columns.size(); }))
         throw numberedError(213, "The number of supplied values does not match the columns of '" + table + "'.");
-    QStringList names;
-    for (const QString& column : columns)
-        names << bracketed(column);
     session->sendDeferred();
     Outcome outcome;
-    session->opened().run(outcome, "INSERT INTO " + table + " (" + names.join(", ") + ") SELECT * FROM @rows", {},
-                          relationOfValues(rows, static_cast<int>(columns.size())));
+    const QString text = session->insertionInto(table, columns);
+    session->opened().run(outcome, text, {}, relationOfValues(rows, static_cast<int>(columns.size())));
 }
 
 void Connection::beforeNextStatement(std::function<void()> work) {

@@ -4,7 +4,12 @@
 #include "platform/sql/server/server_error.h"
 
 #include <QHash>
+#include <bit>
 #include <charconv>
+
+#ifdef __SSE2__
+#include <emmintrin.h>
+#endif
 
 namespace kavrel::sql {
 namespace {
@@ -52,21 +57,71 @@ Moment momentIn(std::string_view text) {
             (colon == text.npos ? 0 : millisecondsIn(text.substr(colon - 2)))};
 }
 
-Value valueIn(std::string_view text, const Type& type) {
-    if (type.isText())
+/// How the server's text of a column is read, chosen once a column rather than for each value.
+enum class Reading { Text, Bit, Integer, Float, Decimal, Time, Moment, Binary, Other };
+
+Reading readingOf(const Type& type) {
+    switch (type.kind) {
+    case TypeKind::Char:
+    case TypeKind::VarChar:
+    case TypeKind::NChar:
+    case TypeKind::NVarChar:
+    case TypeKind::Text:
+    case TypeKind::NText:
+        return Reading::Text;
+    case TypeKind::Bit:
+        return Reading::Bit;
+    case TypeKind::Null:
+    case TypeKind::TinyInt:
+    case TypeKind::SmallInt:
+    case TypeKind::Int:
+    case TypeKind::BigInt:
+        return Reading::Integer;
+    case TypeKind::Real:
+    case TypeKind::Float:
+        return Reading::Float;
+    case TypeKind::SmallMoney:
+    case TypeKind::Money:
+    case TypeKind::Decimal:
+        return Reading::Decimal;
+    case TypeKind::Time:
+        return Reading::Time;
+    case TypeKind::Date:
+    case TypeKind::SmallDateTime:
+    case TypeKind::DateTime:
+    case TypeKind::DateTime2:
+        return Reading::Moment;
+    case TypeKind::Binary:
+    case TypeKind::VarBinary:
+    case TypeKind::Image:
+        return Reading::Binary;
+    case TypeKind::UniqueIdentifier:
+        break;
+    }
+    return Reading::Other;
+}
+
+Value valueIn(std::string_view text, Reading reading) {
+    switch (reading) {
+    case Reading::Text:
         return QString::fromUtf8(text);
-    if (type.kind == TypeKind::Bit)
+    case Reading::Bit:
         return text != "0";
-    if (type.isInteger() || type.isNull())
+    case Reading::Integer:
         return numberIn<qint64>(text);
-    if (type.isFloat())
+    case Reading::Float:
         return numberIn<double>(text);
-    if (type.isDecimal())
+    case Reading::Decimal:
         return decimalIn(text);
-    if (type.isTemporal())
-        return type.kind == TypeKind::Time ? Moment{millisecondsIn(text)} : momentIn(text);
-    if (type.isBinary())
+    case Reading::Time:
+        return Moment{millisecondsIn(text)};
+    case Reading::Moment:
+        return momentIn(text);
+    case Reading::Binary:
         return QByteArray::fromHex(QByteArray::fromRawData(text.data() + 2, text.size() - 2));
+    case Reading::Other:
+        break;
+    }
     return QString::fromUtf8(text).toUpper();
 }
 
@@ -105,15 +160,11 @@ Type typeOf(const Value& value) {
     }
 }
 
-template <class Number>
-void appendNumber(QByteArray& text, Number number) {
-    char digits[24];
-    const auto end = std::to_chars(std::begin(digits), std::end(digits), number).ptr;
-    text.append(digits, end - digits);
-}
+/// The room that `writeFixed` needs at most: "-2.2250738585072014e-308".
+constexpr qsizetype longestFixedText = 24;
 
 /// As `Value::toString` writes it, but without making a text first.
-void appendDecimal(QByteArray& text, Decimal number) {
+char* writeDecimal(char* out, Decimal number) {
     const quint64 magnitude = number.units < 0 ? 0 - static_cast<quint64>(number.units) : number.units;
     char digits[24];
     const qsizetype length = std::to_chars(std::begin(digits), std::end(digits), magnitude).ptr - digits;
@@ -124,21 +175,23 @@ void appendDecimal(QByteArray& text, Decimal number) {
     std::copy_n(digits, length, padded + zeros);
     const qsizetype whole = zeros + length - number.scale;
     if (number.units < 0)
-        text += '-';
-    text.append(padded, whole);
+        *out++ = '-';
+    out = std::copy_n(padded, whole, out);
     if (number.scale > 0) {
-        text += '.';
-        text.append(padded + whole, number.scale);
+        *out++ = '.';
+        out = std::copy_n(padded + whole, number.scale, out);
     }
+    return out;
 }
 
-void appendTwoDigits(char* place, int number) {
+void writeTwoDigits(char* place, int number) {
     place[0] = static_cast<char>('0' + number / 10);
     place[1] = static_cast<char>('0' + number % 10);
 }
 
-/// yyyy-mm-dd hh:mm:ss.zzz, as `Value::toString` writes it through QDate and QTime.
-void appendMoment(QByteArray& text, Moment moment) {
+/// yyyy-mm-dd hh:mm:ss.zzz, as `Value::toString` writes it through QDate and QTime; null outside the years 1 to
+/// 9999, where QDate writes no ISO date.
+char* writeMoment(char* out, Moment moment) {
     const qint64 milliseconds = (moment.milliseconds % millisecondsPerDay + millisecondsPerDay) % millisecondsPerDay;
     const qint64 days = (moment.milliseconds - milliseconds) / millisecondsPerDay;
     // Days to a date of the proleptic Gregorian calendar, counted in eras of 400 years that begin on 1 March.
@@ -152,30 +205,40 @@ void appendMoment(QByteArray& text, Moment moment) {
     const int day = static_cast<int>(dayOfYear - (153 * shiftedMonth + 2) / 5 + 1);
     const int month = static_cast<int>(shiftedMonth < 10 ? shiftedMonth + 3 : shiftedMonth - 9);
     const qint64 year = yearOfEra + era * 400 + (month <= 2);
-    // QDate writes no ISO date outside these years, and has no year 0.
-    if (year < 1 || year > 9999) {
-        text += Value(moment).toString().toLatin1();
-        return;
-    }
-    char written[23];
-    appendTwoDigits(written, static_cast<int>(year / 100));
-    appendTwoDigits(written + 2, static_cast<int>(year % 100));
-    written[4] = '-';
-    appendTwoDigits(written + 5, month);
-    written[7] = '-';
-    appendTwoDigits(written + 8, day);
-    written[10] = ' ';
+    if (year < 1 || year > 9999)
+        return nullptr;
+    writeTwoDigits(out, static_cast<int>(year / 100));
+    writeTwoDigits(out + 2, static_cast<int>(year % 100));
+    out[4] = '-';
+    writeTwoDigits(out + 5, month);
+    out[7] = '-';
+    writeTwoDigits(out + 8, day);
+    out[10] = ' ';
     const int seconds = static_cast<int>(milliseconds / 1000);
-    appendTwoDigits(written + 11, seconds / 3600);
-    written[13] = ':';
-    appendTwoDigits(written + 14, seconds / 60 % 60);
-    written[16] = ':';
-    appendTwoDigits(written + 17, seconds % 60);
-    written[19] = '.';
+    writeTwoDigits(out + 11, seconds / 3600);
+    out[13] = ':';
+    writeTwoDigits(out + 14, seconds / 60 % 60);
+    out[16] = ':';
+    writeTwoDigits(out + 17, seconds % 60);
+    out[19] = '.';
     const int fraction = static_cast<int>(milliseconds % 1000);
-    written[20] = static_cast<char>('0' + fraction / 100);
-    appendTwoDigits(written + 21, fraction % 100);
-    text.append(written, sizeof written);
+    out[20] = static_cast<char>('0' + fraction / 100);
+    writeTwoDigits(out + 21, fraction % 100);
+    return out + 23;
+}
+
+/// As `QByteArray::number(number, 'g', QLocale::FloatingPointShortest)` writes it; null where only Qt can. Below
+/// 10^15 both write the shortest text that reads back as the same number, in the shorter of the two forms; above,
+/// Qt rounds the digits of a whole number.
+char* writeFloat(char* out, double number) {
+    constexpr double sameTextBelow = 1e15;
+    if (number == 0) {
+        *out = '0'; // -0 too
+        return out + 1;
+    }
+    if (!(std::fabs(number) < sameTextBelow))
+        return nullptr;
+    return std::to_chars(out, out + longestFixedText, number).ptr;
 }
 
 void requireFinite(const Value& value) {
@@ -183,34 +246,149 @@ void requireFinite(const Value& value) {
         throw numberedError(8115, "The supplied value is not a valid instance of data type float.");
 }
 
+/// The server's text of a boolean, a number or a date, which has no quote or backslash, into the room of
+/// `longestFixedText`; null when Qt's own conversion has to write it (`fixedThroughQt`).
+char* writeFixed(char* out, const Value& value) {
+    switch (value.kind()) {
+    case Value::Kind::Boolean:
+        *out = *value.getIf<bool>() ? '1' : '0';
+        return out + 1;
+    case Value::Kind::Integer:
+        return std::to_chars(out, out + longestFixedText, *value.getIf<qint64>()).ptr;
+    case Value::Kind::Float:
+        requireFinite(value);
+        return writeFloat(out, *value.getIf<double>());
+    case Value::Kind::Decimal:
+        return writeDecimal(out, *value.getIf<Decimal>());
+    default:
+        return writeMoment(out, *value.getIf<Moment>());
+    }
+}
+
+QByteArray fixedThroughQt(const Value& value) {
+    if (const double* number = value.getIf<double>())
+        return QByteArray::number(*number, 'g', QLocale::FloatingPointShortest);
+    return value.toString().toLatin1();
+}
+
+#ifdef __SSE2__
+/// How many of the next eight units need only narrowing to a byte: ASCII, not zero, and with `asElement` neither a
+/// quote nor a backslash. All eight are written to `out` narrowed, whatever their count.
+int writePlainUnits(char* out, const char16_t* units, bool asElement) {
+    const __m128i eight = _mm_loadu_si128(reinterpret_cast<const __m128i*>(units));
+    const __m128i zero = _mm_setzero_si128();
+    const __m128i ascii = _mm_cmpeq_epi16(_mm_and_si128(eight, _mm_set1_epi16(static_cast<short>(0xFF80))), zero);
+    __m128i special = _mm_cmpeq_epi16(eight, zero);
+    if (asElement)
+        special = _mm_or_si128(special, _mm_or_si128(_mm_cmpeq_epi16(eight, _mm_set1_epi16('"')),
+                                                     _mm_cmpeq_epi16(eight, _mm_set1_epi16('\\'))));
+    const unsigned plain = static_cast<unsigned>(_mm_movemask_epi8(_mm_andnot_si128(special, ascii)));
+    _mm_storel_epi64(reinterpret_cast<__m128i*>(out), _mm_packus_epi16(eight, eight));
+    return std::countr_one(plain) / 2;
+}
+#endif
+
+/// The UTF-8 of a text, as `QString::toUtf8` writes it, without the zero characters that PostgreSQL cannot hold;
+/// with `asElement` also with a backslash before each double quote and backslash, as `appendArrayElement` writes it.
+/// `out` has room for three bytes a character. Null when the text holds a surrogate, which `textThroughQt` writes.
+char* writeText(char* out, QStringView value, bool asElement) {
+    const char16_t* next = value.utf16();
+    const char16_t* const end = next + value.size();
+    while (next != end) {
+#ifdef __SSE2__
+        // Most texts are mostly plain: eight units at a time.
+        if (end - next >= 8) {
+            const int plain = writePlainUnits(out, next, asElement);
+            next += plain;
+            out += plain;
+            if (plain == 8)
+                continue;
+        }
+#endif
+        const char16_t unit = *next++;
+        if (unit < 0x80) {
+            if (unit == 0)
+                continue;
+            if (asElement && (unit == u'"' || unit == u'\\'))
+                *out++ = '\\';
+            *out++ = static_cast<char>(unit);
+        } else if (unit < 0x800) {
+            *out++ = static_cast<char>(0xC0 | (unit >> 6));
+            *out++ = static_cast<char>(0x80 | (unit & 0x3F));
+        } else if (unit < 0xD800 || unit > 0xDFFF) {
+            *out++ = static_cast<char>(0xE0 | (unit >> 12));
+            *out++ = static_cast<char>(0x80 | ((unit >> 6) & 0x3F));
+            *out++ = static_cast<char>(0x80 | (unit & 0x3F));
+        } else {
+            return nullptr;
+        }
+    }
+    return out;
+}
+
+/// Qt's own conversion decides what becomes of surrogate pairs and of lone halves.
+QByteArray textThroughQt(QStringView value, bool asElement) {
+    QByteArray bytes = value.toUtf8();
+    bytes.replace('\0', "");
+    if (asElement)
+        bytes.replace('\\', "\\\\").replace('"', "\\\"");
+    return bytes;
+}
+
+/// A text that is written at its end through a pointer, which grows it as `QByteArray::append` would.
+class TextWriter {
+public:
+    explicit TextWriter(qsizetype expected) { text.resize(std::max<qsizetype>(expected, 16)); }
+
+    /// Where `size` bytes can be written, which `advance` then keeps.
+    char* room(qsizetype size) {
+        if (used + size > text.size())
+            text.resize(std::max(used + size, text.size() * 2));
+        return text.data() + used;
+    }
+    void advance(const char* end) { used = end - text.constData(); }
+    void add(char character) {
+        *room(1) = character;
+        ++used;
+    }
+    void add(QByteArrayView bytes) { advance(std::copy(bytes.begin(), bytes.end(), room(bytes.size()))); }
+
+    QByteArray take() {
+        text.truncate(used);
+        return std::move(text);
+    }
+
+private:
+    QByteArray text;
+    qsizetype used = 0;
+};
+
 /// The server's text of a value that is not null, as `Datum::of` gives it.
 void appendCell(QByteArray& text, const Value& value) {
     switch (value.kind()) {
     case Value::Kind::Null:
         return;
-    case Value::Kind::Boolean:
-        text += *value.getIf<bool>() ? '1' : '0';
-        return;
-    case Value::Kind::Integer:
-        return appendNumber(text, *value.getIf<qint64>());
-    case Value::Kind::Float:
-        requireFinite(value);
-        text += QByteArray::number(*value.getIf<double>(), 'g', QLocale::FloatingPointShortest);
-        return;
-    case Value::Kind::Decimal:
-        return appendDecimal(text, *value.getIf<Decimal>());
     case Value::Kind::Text: {
-        // PostgreSQL cannot hold a zero character.
-        QByteArray bytes = value.getIf<QString>()->toUtf8();
-        if (bytes.contains('\0'))
-            bytes.replace('\0', "");
-        text += bytes;
+        const QString& characters = *value.getIf<QString>();
+        const qsizetype start = text.size();
+        text.resize(start + characters.size() * 3);
+        if (const char* end = writeText(text.data() + start, characters, false)) {
+            text.truncate(end - text.constData());
+        } else {
+            text.truncate(start);
+            text += textThroughQt(characters, false);
+        }
         return;
     }
-    case Value::Kind::DateTime:
-        return appendMoment(text, *value.getIf<Moment>());
-    default:
+    case Value::Kind::Bytes:
         text += "\\x" + value.getIf<QByteArray>()->toHex();
+        return;
+    default:
+        char fixed[longestFixedText];
+        if (const char* end = writeFixed(fixed, value))
+            text.append(fixed, end - fixed);
+        else
+            text += fixedThroughQt(value);
     }
 }
 
@@ -230,40 +408,83 @@ Type commonType(const std::vector<Values>& rows, int column) {
     return common;
 }
 
+/// What an element of an array takes at most, in quotes, and with the comma before it; but for binaries and
+/// surrogates, which grow the array as they need.
+qsizetype roomForElement(const Value& value) {
+    const QString* text = value.getIf<QString>();
+    return 1 + (text ? text->size() * 3 + 2 : value.isNull() ? 4 : longestFixedText + 2);
+}
+
+/// Room for the whole array at once, so that it is not copied as it grows.
+qsizetype roomForArray(const std::vector<Values>& rows, int column) {
+    qsizetype room = 2;
+    for (const Values& row : rows)
+        room += roomForElement(row[column]);
+    return room;
+}
+
 /// The text of a column's array, as `arrayText` writes the cells that `Datum::of` gives its values.
 QByteArray columnArray(const std::vector<Values>& rows, int column, const Type& type) {
-    QByteArray array;
-    array.reserve(static_cast<qsizetype>(rows.size()) * 8 + 2);
-    array += '{';
+    TextWriter array(roomForArray(rows, column));
+    array.add('{');
     QByteArray cell;
+    const bool isBinary = type.isBinary();
+    bool isFirst = true;
     for (const Values& row : rows) {
-        if (array.size() > 1)
-            array += ',';
+        if (!std::exchange(isFirst, false))
+            array.add(',');
         const Value& value = row[column];
         const Value::Kind kind = value.kind();
         if (kind == Value::Kind::Null) {
-            array += "NULL";
-        } else if (type.isBinary() && kind != Value::Kind::Bytes) {
+            array.add("NULL");
+        } else if (kind == Value::Kind::Bytes || isBinary) {
             requireFinite(value);
             cell.clear();
-            appendCell(cell, value.toBytes());
-            appendArrayElement(array, cell);
-        } else if (kind == Value::Kind::Text || kind == Value::Kind::Bytes) {
-            cell.clear();
-            appendCell(cell, value);
-            appendArrayElement(array, cell);
+            appendCell(cell, kind == Value::Kind::Bytes ? value : value.toBytes());
+            array.add('"');
+            for (const char byte : std::as_const(cell)) {
+                if (byte == '\\' || byte == '"')
+                    array.add('\\');
+                array.add(byte);
+            }
+            array.add('"');
+        } else if (kind == Value::Kind::Text) {
+            const QString& characters = *value.getIf<QString>();
+            char* out = array.room(roomForElement(value));
+            *out++ = '"';
+            if (char* end = writeText(out, characters, true)) {
+                *end++ = '"';
+                array.advance(end);
+            } else {
+                array.add('"');
+                array.add(textThroughQt(characters, true));
+                array.add('"');
+            }
         } else {
             // Numbers and dates have no quote or backslash.
-            array += '"';
-            appendCell(array, value);
-            array += '"';
+            char* out = array.room(roomForElement(value));
+            *out++ = '"';
+            if (char* end = writeFixed(out, value)) {
+                *end++ = '"';
+                array.advance(end);
+            } else {
+                array.add('"');
+                array.add(fixedThroughQt(value));
+                array.add('"');
+            }
         }
     }
-    return array += '}';
+    array.add('}');
+    return array.take();
 }
 
-/// The text of a relation over arrays of these types, which does not change with their values.
-QString relationText(const std::vector<Type>& types) {
+/// The text of a relation over arrays of these types and its columns, which do not change with the values.
+struct RelationShape {
+    QString sql;
+    std::vector<RelationColumn> columns;
+};
+
+const RelationShape& relationShape(const std::vector<Type>& types) {
     // A pure function of the types, so what is kept is never stale.
     QByteArray key;
     key.reserve(std::ssize(types) * 3 * qsizetype(sizeof(int)));
@@ -271,31 +492,44 @@ QString relationText(const std::vector<Type>& types) {
         const int parts[] = {static_cast<int>(type.kind), type.size, type.scale};
         key.append(reinterpret_cast<const char*>(parts), sizeof parts);
     }
-    thread_local QHash<QByteArray, QString> known;
+    thread_local QHash<QByteArray, RelationShape> known;
     if (const auto found = known.constFind(key); found != known.cend())
         return *found;
 
+    RelationShape shape;
     QStringList arrays, names;
     for (int column = 0; column < std::ssize(types); ++column) {
         const Type& type = types[column];
-        names << quotedName("C" + QString::number(column));
+        const QString name = "C" + QString::number(column);
+        shape.columns.push_back({.name = name, .type = type});
+        names << quotedName(name);
         arrays << givenMarker(column) + "::" + postgresType(type) + "[]" +
                       (type.isText() ? " COLLATE tsql.turkish" : "");
     }
+    shape.sql = "(SELECT * FROM unnest(" + arrays.join(", ") + ") given (" + names.join(", ") + "))";
     constexpr qsizetype mostKept = 500;
     if (known.size() >= mostKept)
         known.clear();
-    return known[key] = "(SELECT * FROM unnest(" + arrays.join(", ") + ") given (" + names.join(", ") + "))";
+    return known[key] = std::move(shape);
 }
 
 } // namespace
 
 Datum Datum::of(const Value& value) {
-    if (value.isNull())
+    switch (value.kind()) {
+    case Value::Kind::Null:
         return {};
-    QByteArray text;
-    appendCell(text, value);
-    return {typeOf(value), std::move(text)};
+    case Value::Kind::Text:
+    case Value::Kind::Bytes: {
+        QByteArray text;
+        appendCell(text, value);
+        return {typeOf(value), std::move(text)};
+    }
+    default:
+        char fixed[longestFixedText];
+        const char* end = writeFixed(fixed, value);
+        return {typeOf(value), end ? QByteArray(fixed, end - fixed) : fixedThroughQt(value)};
+    }
 }
 
 std::optional<Datum> Datum::ofLiteral(const ast::Expr& literal) {
@@ -377,12 +611,32 @@ Column describeColumn(const RelationColumn& column) {
             .baseColumn = column.baseColumn};
 }
 
-Values readRow(const Rows& rows, int row, const std::vector<RelationColumn>& columns) {
+namespace {
+
+std::vector<Reading> readingsOf(const std::vector<RelationColumn>& columns) {
+    std::vector<Reading> readings;
+    readings.reserve(columns.size());
+    for (const RelationColumn& column : columns)
+        readings.push_back(readingOf(column.type));
+    return readings;
+}
+
+Values readRow(const Rows& rows, int row, const std::vector<Reading>& readings,
+               std::vector<std::optional<std::string_view>>& texts) {
+    texts.resize(readings.size());
+    rows.texts(row, texts);
     Values values;
-    values.reserve(columns.size());
-    for (int column = 0; column < std::ssize(columns); ++column)
-        values.push_back(rows.isNull(row, column) ? Value() : valueIn(rows.raw(row, column), columns[column].type));
+    values.reserve(readings.size());
+    for (size_t column = 0; column < readings.size(); ++column)
+        values.push_back(texts[column] ? valueIn(*texts[column], readings[column]) : Value());
     return values;
+}
+
+} // namespace
+
+Values readRow(const Rows& rows, int row, const std::vector<RelationColumn>& columns) {
+    std::vector<std::optional<std::string_view>> texts;
+    return readRow(rows, row, readingsOf(columns), texts);
 }
 
 Result readResult(const Rows& rows, const std::vector<RelationColumn>& columns) {
@@ -390,23 +644,25 @@ Result readResult(const Rows& rows, const std::vector<RelationColumn>& columns) 
     result.columns.reserve(columns.size());
     for (const RelationColumn& column : columns)
         result.columns.push_back(describeColumn(column));
-    result.rows.reserve(rows.count());
-    for (int row = 0; row < rows.count(); ++row)
-        result.rows.push_back(readRow(rows, row, columns));
+    const std::vector<Reading> readings = readingsOf(columns);
+    const int count = rows.count();
+    result.rows.reserve(count);
+    std::vector<std::optional<std::string_view>> texts;
+    for (int row = 0; row < count; ++row)
+        result.rows.push_back(readRow(rows, row, readings, texts));
     return result;
 }
 
 RelationPtr relationOfValues(const std::vector<Values>& rows, int width) {
-    Relation relation{.name = "rows", .isTable = false};
     std::vector<Type> types;
     types.reserve(width);
+    for (int column = 0; column < width; ++column)
+        types.push_back(commonType(rows, column));
+    const RelationShape& shape = relationShape(types);
+    Relation relation{.name = "rows", .sql = shape.sql, .columns = shape.columns, .isTable = false};
     relation.given.reserve(width);
-    for (int column = 0; column < width; ++column) {
-        const Type& type = types.emplace_back(commonType(rows, column));
-        relation.columns.push_back({.name = "C" + QString::number(column), .type = type});
-        relation.given.push_back(columnArray(rows, column, type));
-    }
-    relation.sql = relationText(types);
+    for (int column = 0; column < width; ++column)
+        relation.given.push_back(columnArray(rows, column, types[column]));
     return std::make_shared<Relation>(std::move(relation));
 }
 

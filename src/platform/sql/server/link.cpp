@@ -312,7 +312,7 @@ void Link::restoreSettings() {
         configure(setting.key(), setting.value());
 }
 
-QStringList Link::takeNotifications(const QByteArray& channel, bool poll, bool ownToo) {
+QStringList Link::takeNotifications(QByteArrayView channel, bool poll, bool ownToo) {
     if (poll && !inTransaction())
         PQconsumeInput(connection.get());
     while (PGnotify* notification = PQnotifies(connection.get())) {
@@ -321,7 +321,9 @@ QStringList Link::takeNotifications(const QByteArray& channel, bool poll, bool o
         PQfreemem(notification);
     }
     QStringList payloads;
-    for (const auto& [payload, isOwn] : notifications.take(channel))
+    if (notifications.isEmpty())
+        return payloads;
+    for (const auto& [payload, isOwn] : notifications.take(channel.toByteArray()))
         if (ownToo || !isOwn)
             payloads << payload;
     return payloads;

@@ -60,7 +60,7 @@ public:
 
     /// What other connections announced with NOTIFY on `channel` since the last call, and this one too with
     /// `ownToo`. With `poll`, the socket is read first. The server holds them back during a transaction.
-    QStringList takeNotifications(const QByteArray& channel, bool poll, bool ownToo = false);
+    QStringList takeNotifications(QByteArrayView channel, bool poll, bool ownToo = false);
 
     void close() { connection.reset(); }
     bool isOpen() const;

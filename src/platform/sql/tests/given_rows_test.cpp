@@ -1,6 +1,7 @@
 #include "platform/sql/interpreter/datum.h"
 
 #include <QLocale>
+#include <random>
 
 namespace kavrel::sql {
 namespace {
@@ -63,6 +64,53 @@ TEST(GivenRows, WriteEachValueAsQtWouldHaveWrittenIt) {
     EXPECT_TRUE(relation->columns[0].type.isBinary());
     EXPECT_TRUE(relation->columns[1].type.isText());
     EXPECT_TRUE(relation->columns[2].type.isText());
+}
+
+/// Both the arrays and a single value, whose text is written without going through Qt.
+void expectEachThroughQt(const std::vector<Values>& rows) {
+    expectArraysThroughQt(rows, 1);
+    for (const Values& row : rows)
+        ASSERT_EQ(Datum::of(row.front()).cell, textThroughQt(row.front(), false)) << ::testing::PrintToString(row.front());
+}
+
+TEST(GivenRows, WriteFloatsAsQtWould) {
+    std::vector<Values> floats;
+    for (const double number :
+         {-0.0, 1e15, -1e15, 1e15 - 1, 999'999'999'999'999.9, 1e16, 123'456'789'012'345.6, 9'007'199'254'740'993.0,
+          1e-4, 1e-5, -1.5e-7, 5e-324, 2.5e-310, 1.7976931348623157e308, 0.30000000000000004, 1e5, 1e6, 1234567.0,
+          12'300'000.0, 12.34, -0.005})
+        floats.push_back({number});
+    // Any bit pattern, and amounts with few decimals, as prices and quantities have.
+    std::mt19937_64 random(16);
+    while (floats.size() < 60'000) {
+        const double pattern = std::bit_cast<double>(random());
+        if (std::isfinite(pattern))
+            floats.push_back({pattern});
+        floats.push_back({static_cast<double>(static_cast<qint64>(random() % 100'000'000'000'000)) / 100});
+        floats.push_back({std::ldexp(static_cast<double>(random() % 1'000'000), static_cast<int>(random() % 120) - 60)});
+    }
+    expectEachThroughQt(floats);
+}
+
+TEST(GivenRows, WriteTextsAsQtWould) {
+    const QChar high(0xD83D), low(0xDE00);
+    expectEachThroughQt({
+        {"ascii only"},
+        {"ğüşıöç İI €‚ ﷽ \uFFFF"},
+        {QString("quote \" and \\ back") + QChar(0) + "slash"},
+        {QString("pair ") + high + low + " \"ğ\\"},
+        {QString("lone ") + high + " and " + low},
+        {QString(low) + high},
+        {QString(QChar(0)) + QChar(0)},
+        {""},
+        {QString(5000, QChar(0x20AC))},
+    });
+    // Each kind of character at each place of a longer text, which is written several characters at a time.
+    std::vector<Values> placed;
+    for (const QChar odd : {QChar(0), QChar('"'), QChar('\\'), QChar(0x7F), QChar(0x80), QChar(0x11F), QChar(0x20AC), high, low})
+        for (int place = 0; place < 20; ++place)
+            placed.push_back({QString(place, 'a') + odd + QString(19 - place, 'z')});
+    expectEachThroughQt(placed);
 }
 
 TEST(GivenRows, WriteEveryDateAsQDateAndQTimeDo) {
