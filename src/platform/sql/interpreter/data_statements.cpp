@@ -76,7 +76,7 @@ int Interpreter::runData(const ast::Statement& statement, bool isRepeatable) {
     if (!compiled.assignedVariables.isEmpty())
         assignRows(compiled, rows);
     else if (!compiled.columns.empty())
-        outcome->results.push_back(readResult(rows, compiled.columns));
+        outcome->results.push_back(readResult(rows, plan->layout));
     if (!compiled.target)
         return rows.count();
     if (statement.as<ast::Insert>() && rows.affected() > 0)

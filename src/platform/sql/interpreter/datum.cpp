@@ -12,6 +12,10 @@
 #endif
 
 namespace kavrel::sql {
+
+/// Chosen once a column rather than for each value.
+enum class Reading : unsigned char { Text, Bit, Integer, Float, Decimal, Time, Moment, Binary, Other };
+
 namespace {
 
 constexpr int longestNVarChar = 4000;
@@ -57,8 +61,6 @@ Moment momentIn(std::string_view text) {
             (colon == text.npos ? 0 : millisecondsIn(text.substr(colon - 2)))};
 }
 
-/// How the server's text of a column is read, chosen once a column rather than for each value.
-enum class Reading { Text, Bit, Integer, Float, Decimal, Time, Moment, Binary, Other };
 
 Reading readingOf(const Type& type) {
     switch (type.kind) {
@@ -338,7 +340,7 @@ QByteArray textThroughQt(QStringView value, bool asElement) {
 /// A text that is written at its end through a pointer, which grows it as `QByteArray::append` would.
 class TextWriter {
 public:
-    explicit TextWriter(qsizetype expected) { text.resize(std::max<qsizetype>(expected, 16)); }
+    explicit TextWriter(qsizetype expected) : text(std::max<qsizetype>(expected, 16), Qt::Uninitialized) {}
 
     /// Where `size` bytes can be written, which `advance` then keeps.
     char* room(qsizetype size) {
@@ -392,11 +394,22 @@ void appendCell(QByteArray& text, const Value& value) {
     }
 }
 
-/// One type that holds every value of a column: the widest among numbers, and text for any other mixture.
-Type commonType(const std::vector<Values>& rows, int column) {
+/// What an element of an array takes at most, in quotes, and with the comma before it; but for binaries and
+/// surrogates, which grow the array as they need.
+qsizetype roomForElement(const Value& value) {
+    const QString* text = value.getIf<QString>();
+    return 1 + (text ? text->size() * 3 + 2 : value.isNull() ? 4 : longestFixedText + 2);
+}
+
+/// One type that holds every value of a column: the widest among numbers, and text for any other mixture; and the
+/// room for the column's array, so that it is not copied as it grows.
+std::pair<Type, qsizetype> commonTypeAndRoom(const std::vector<Values>& rows, int column) {
     Type common;
+    qsizetype room = 2;
     for (const Values& row : rows) {
-        const Type type = typeOf(row.at(column));
+        const Value& value = row.at(column);
+        room += roomForElement(value);
+        const Type type = typeOf(value);
         if (type.isNull())
             continue;
         if (common.isNull() || common.kind == type.kind || (common.isNumber() && type.isNumber()))
@@ -405,27 +418,12 @@ Type commonType(const std::vector<Values>& rows, int column) {
             common = {common.isBinary() || type.isBinary() ? TypeKind::VarBinary : TypeKind::NVarChar};
     }
     common.size = common.isDecimal() ? 38 : common.isText() || common.isBinary() ? Type::unlimited : 0;
-    return common;
-}
-
-/// What an element of an array takes at most, in quotes, and with the comma before it; but for binaries and
-/// surrogates, which grow the array as they need.
-qsizetype roomForElement(const Value& value) {
-    const QString* text = value.getIf<QString>();
-    return 1 + (text ? text->size() * 3 + 2 : value.isNull() ? 4 : longestFixedText + 2);
-}
-
-/// Room for the whole array at once, so that it is not copied as it grows.
-qsizetype roomForArray(const std::vector<Values>& rows, int column) {
-    qsizetype room = 2;
-    for (const Values& row : rows)
-        room += roomForElement(row[column]);
-    return room;
+    return {common, room};
 }
 
 /// The text of a column's array, as `arrayText` writes the cells that `Datum::of` gives its values.
-QByteArray columnArray(const std::vector<Values>& rows, int column, const Type& type) {
-    TextWriter array(roomForArray(rows, column));
+QByteArray columnArray(const std::vector<Values>& rows, int column, const Type& type, qsizetype room) {
+    TextWriter array(room);
     array.add('{');
     QByteArray cell;
     const bool isBinary = type.isBinary();
@@ -639,30 +637,44 @@ Values readRow(const Rows& rows, int row, const std::vector<RelationColumn>& col
     return readRow(rows, row, readingsOf(columns), texts);
 }
 
-Result readResult(const Rows& rows, const std::vector<RelationColumn>& columns) {
-    Result result;
-    result.columns.reserve(columns.size());
+ResultLayout layoutOf(const std::vector<RelationColumn>& columns) {
+    ResultLayout layout;
+    layout.columns.reserve(columns.size());
     for (const RelationColumn& column : columns)
-        result.columns.push_back(describeColumn(column));
-    const std::vector<Reading> readings = readingsOf(columns);
+        layout.columns.push_back(describeColumn(column));
+    layout.readings = readingsOf(columns);
+    return layout;
+}
+
+Result readResult(const Rows& rows, const std::vector<RelationColumn>& columns) {
+    return readResult(rows, layoutOf(columns));
+}
+
+Result readResult(const Rows& rows, const ResultLayout& layout) {
+    Result result{.columns = layout.columns};
     const int count = rows.count();
     result.rows.reserve(count);
     std::vector<std::optional<std::string_view>> texts;
     for (int row = 0; row < count; ++row)
-        result.rows.push_back(readRow(rows, row, readings, texts));
+        result.rows.push_back(readRow(rows, row, layout.readings, texts));
     return result;
 }
 
 RelationPtr relationOfValues(const std::vector<Values>& rows, int width) {
     std::vector<Type> types;
+    std::vector<qsizetype> rooms;
     types.reserve(width);
-    for (int column = 0; column < width; ++column)
-        types.push_back(commonType(rows, column));
+    rooms.reserve(width);
+    for (int column = 0; column < width; ++column) {
+        const auto [type, room] = commonTypeAndRoom(rows, column);
+        types.push_back(type);
+        rooms.push_back(room);
+    }
     const RelationShape& shape = relationShape(types);
     Relation relation{.name = "rows", .sql = shape.sql, .columns = shape.columns, .isTable = false};
     relation.given.reserve(width);
     for (int column = 0; column < width; ++column)
-        relation.given.push_back(columnArray(rows, column, types[column]));
+        relation.given.push_back(columnArray(rows, column, types[column], rooms[column]));
     return std::make_shared<Relation>(std::move(relation));
 }
 

@@ -27,8 +27,19 @@ unsigned postgresOid(const Type& type);
 
 Column describeColumn(const RelationColumn& column);
 
+/// How a column's text is read.
+enum class Reading : unsigned char;
+
+/// How the rows of a result are described and read, which follows from its columns alone.
+struct ResultLayout {
+    std::vector<Column> columns;
+    std::vector<Reading> readings;
+};
+ResultLayout layoutOf(const std::vector<RelationColumn>& columns);
+
 /// The first `columns.size()` columns of the rows.
 Result readResult(const Rows& rows, const std::vector<RelationColumn>& columns);
+Result readResult(const Rows& rows, const ResultLayout& layout);
 Values readRow(const Rows& rows, int row, const std::vector<RelationColumn>& columns);
 
 /// Rows of the program's own as something to select from.

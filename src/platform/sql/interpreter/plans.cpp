@@ -167,6 +167,7 @@ std::shared_ptr<Plan> Interpreter::makePlan(const Compilation& compile, const Pl
     auto plan = std::make_shared<Plan>();
     PlanEnvironment environment(*this, *plan, earlier);
     plan->compiled = compile(environment);
+    plan->layout = layoutOf(plan->compiled.columns);
     plan->sql = plan->compiled.sql.toUtf8();
     // FOR UPDATE and its like keep locks.
     plan->isReadOnly = !plan->compiled.target && !plan->sql.contains(" FOR ");
@@ -230,14 +231,22 @@ bool Interpreter::holds(const Plan& plan) const {
 Arguments Interpreter::argumentsOf(const Plan& plan) const {
     Arguments arguments;
     arguments.reserve(plan.bindings.size());
+    // The columns of given rows follow one another.
+    const QString* givenName = nullptr;
+    const Relation* given = nullptr;
     for (const Plan::Binding& binding : plan.bindings) {
-        if (binding.given >= 0)
+        if (binding.given >= 0) {
+            if (!givenName || *givenName != binding.variable) {
+                givenName = &binding.variable;
+                given = frame->relations.value(binding.variable).get();
+            }
             // The relation's text casts the array to the type of its column.
-            arguments.emplace_back(frame->relations.value(binding.variable)->given.at(binding.given), 0);
-        else
+            arguments.emplace_back(given->given.at(binding.given), 0);
+        } else {
             arguments.emplace_back(binding.parameter < 0 ? valueNamed(binding.variable)->cell
                                                          : frame->parameters[binding.parameter].cell,
                                    postgresOid(binding.type));
+        }
     }
     return arguments;
 }

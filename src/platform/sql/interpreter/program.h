@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/sql/catalog/catalog.h"
+#include "platform/sql/interpreter/datum.h"
 
 #include <unordered_map>
 
@@ -17,6 +18,7 @@ struct Plan {
     };
 
     CompiledStatement compiled;
+    ResultLayout layout; ///< of `compiled.columns`
     QByteArray sql;
     bool isReadOnly = false;
     std::vector<Binding> bindings;
@@ -57,6 +59,9 @@ private:
     QHash<QString, ProgramPtr> recent;
     QHash<QString, ProgramPtr> earlier;
     qsizetype recentSize = 0;
+    /// The programs of `recent` by the address of the text that asked for them, which each keeps alive, so that
+    /// the same address is the same text: a caller that runs the same text again need not have it hashed again.
+    std::unordered_map<const QChar*, std::pair<QString, ProgramPtr>> recentAt;
 };
 
 /// Calls `visit` for each statement, nested ones included, but not for those of routines being defined.

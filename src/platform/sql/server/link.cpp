@@ -97,6 +97,7 @@ Rows Link::run(const QByteArray& sql, const Arguments& arguments) {
         // A prepared statement is refused once the types of its result have changed.
         if (error.sqlState != "0A000" || !prepared.remove(sql) || atomic)
             throw;
+        preparedAt.clear();
         return exchange(sql, arguments);
     }
 }
@@ -137,15 +138,25 @@ Rows Link::exchange(const QByteArray& sql, const Arguments& arguments) {
     const int stepsBefore = guardSteps + begins;
     if (guardSteps > 0)
         guard = succeeded >= stepsBefore ? Guard::Current : Guard::Absent;
-    if (isNew && succeeded > stepsBefore)
+    if (isNew && succeeded > stepsBefore) {
         prepared.insert(sql, {name, types});
+        preparedAt.clear();
+    }
     return checked(accepted ? std::move(answer) : Rows());
 }
 
 /// Empty when the statement is met for the first time; new when it is to be prepared now.
 Link::Preparation Link::preparedName(const QByteArray& sql, const std::vector<unsigned>& types) {
-    if (const auto known = prepared.constFind(sql); known != prepared.cend() && known->types == types)
+    if (const auto seen = preparedAt.find(sql.constData());
+        seen != preparedAt.end() && seen->second.first.size() == sql.size() && seen->second.second.types == types)
+        return {seen->second.second.name};
+    if (const auto known = prepared.constFind(sql); known != prepared.cend() && known->types == types) {
+        constexpr size_t mostAddresses = 2 * mostPrepared;
+        if (preparedAt.size() >= mostAddresses)
+            preparedAt.clear();
+        preparedAt.insert_or_assign(sql.constData(), std::pair(sql, *known));
         return {known->name};
+    }
 
     const size_t hash = qHash(sql);
     if (!seenOnce.contains(hash)) {
@@ -164,6 +175,7 @@ Link::Preparation Link::preparedName(const QByteArray& sql, const std::vector<un
 
 void Link::forgetPrepared() {
     prepared.clear();
+    preparedAt.clear();
     preparedCount = 0;
     for (const char* sql : {beginTransaction, setGuard, releaseGuard}) {
         ++sent;

@@ -7,6 +7,7 @@
 #include <QSet>
 
 #include <functional>
+#include <unordered_map>
 
 struct pg_conn;
 
@@ -101,6 +102,10 @@ private:
     qint64 sent = 0;
     QSet<size_t> seenOnce;
     QHash<QByteArray, Prepared> prepared;
+    /// What `prepared` holds for the texts looked up lately, by their address, so that a long text that is sent
+    /// again is not hashed again. Each keeps its text alive, so that the same address is the same text. Emptied
+    /// whenever `prepared` changes.
+    std::unordered_map<const char*, std::pair<QByteArray, Prepared>> preparedAt;
     QHash<QByteArray, QList<std::pair<QString, bool>>> notifications; ///< payload and whether it is our own, by channel
     int preparedCount = 0;
     Settings configured;

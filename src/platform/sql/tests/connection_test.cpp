@@ -63,6 +63,36 @@ TEST_F(Connections, InsertedRowsTravelApartFromTheStatement) {
                                                                                  {7, "42", Decimal{50, 2}}}));
 }
 
+TEST_F(Connections, InsertedRowsFollowChangesOfTheirTableAndSession) {
+    Connection other(database.address());
+    db.execute("CREATE TABLE T (ID INT IDENTITY, I INT, S NVARCHAR(5))");
+    const QStringList columns = {"I", "S"};
+    // Twice, so that the statement is prepared.
+    db.insertRows("T", columns, {{1, "abc"}});
+    db.insertRows("T", columns, {{2, "abcd"}});
+    other.execute("ALTER TABLE T ALTER COLUMN I DECIMAL(5,1) ALTER TABLE T ALTER COLUMN S NVARCHAR(10)");
+    db.insertRows("T", columns, {{2.5, "abcdefgh"}});
+    EXPECT_THROW(db.insertRows("T", {"ID", "I"}, {{9, 0}}), SqlError);
+    db.execute("SET IDENTITY_INSERT T ON");
+    db.insertRows("T", {"ID", "I"}, {{9, 0}});
+    db.execute("SET IDENTITY_INSERT T OFF");
+    EXPECT_THROW(db.insertRows("T", {"ID", "I"}, {{10, 0}}), SqlError);
+    EXPECT_EQ(db.select("SELECT ID, I, S FROM T ORDER BY ID").rows,
+              (std::vector<Values>{{1, Decimal{10, 1}, "abc"},
+                                   {2, Decimal{20, 1}, "abcd"},
+                                   {3, Decimal{25, 1}, "abcdefgh"},
+                                   {9, Decimal{0, 1}, Null}}));
+
+    // A temporary table made anew with other columns.
+    db.execute("CREATE TABLE #W (A INT)");
+    db.insertRows("#W", {"A"}, {{1}});
+    db.insertRows("#W", {"A"}, {{2}});
+    db.execute("DROP TABLE #W CREATE TABLE #W (A NVARCHAR(3))");
+    db.insertRows("#W", {"A"}, {{"xyz"}});
+    EXPECT_THROW(db.insertRows("#W", {"A"}, {{"wxyz"}}), SqlError);
+    EXPECT_EQ(db.select("SELECT A FROM #W").rows, (std::vector<Values>{{"xyz"}}));
+}
+
 TEST_F(Connections, ASelectUnderAConditionNeverTrueIsAnsweredWithoutTheServer) {
     db.execute("CREATE TABLE T (A INT IDENTITY PRIMARY KEY, S NVARCHAR(5)) INSERT T VALUES ('x')");
     const auto columnsOf = [](const Result& result) {
@@ -170,6 +200,31 @@ TEST_F(Connections, CachedStatementsFollowAnotherWorkstationsChanges) {
     const qint64 before = db.statementCount();
     db.select("SELECT * FROM V");
     EXPECT_EQ(db.statementCount() - before, 1);
+}
+
+TEST_F(Connections, ATextThatItsCallerKeepsFollowsChangesToo) {
+    Connection other(database.address());
+    other.execute("CREATE TABLE T (A INT) INSERT T VALUES (1) EXEC('CREATE PROCEDURE P AS SELECT A FROM T')");
+    const QString reading = "SELECT * FROM T", calling = "EXEC P";
+    const auto rowsOf = [&](const QString& text) { return db.select(text).rows; };
+    for (int time = 0; time < 3; ++time) {
+        EXPECT_EQ(rowsOf(reading), (std::vector<Values>{{1}}));
+        EXPECT_EQ(rowsOf(calling), (std::vector<Values>{{1}}));
+    }
+    other.execute("ALTER TABLE T ADD B NVARCHAR(3) DEFAULT 'b' WITH VALUES");
+    other.execute("DROP PROCEDURE P");
+    other.execute("CREATE PROCEDURE P AS SELECT B FROM T");
+    for (int time = 0; time < 2; ++time) {
+        EXPECT_EQ(rowsOf(reading), (std::vector<Values>{{1, "b"}}));
+        EXPECT_EQ(rowsOf(calling), (std::vector<Values>{{"b"}}));
+    }
+    // A temporary table made anew under the same name.
+    const QString temporary = "SELECT * FROM #W";
+    db.execute("CREATE TABLE #W (A INT) INSERT #W VALUES (1)");
+    EXPECT_EQ(rowsOf(temporary), (std::vector<Values>{{1}}));
+    EXPECT_EQ(rowsOf(temporary), (std::vector<Values>{{1}}));
+    db.execute("DROP TABLE #W CREATE TABLE #W (C NVARCHAR(3)) INSERT #W VALUES ('c')");
+    EXPECT_EQ(rowsOf(temporary), (std::vector<Values>{{"c"}}));
 }
 
 TEST_F(Connections, ATableWhoseTriggerAnnouncesItsRowsChangesItsMarkWithEachChange) {
@@ -362,6 +417,21 @@ TEST_F(Connections, AStatementIsPreparedOnItsWay) {
     // One exchange for each statement, and one to return to the guard after each failure.
     EXPECT_EQ(link.statementCount() - opening, 11);
     link.commit();
+
+    // The same text with values of another type is prepared apart, and so is a text whose rows changed their type.
+    const QByteArray echo = "SELECT $1";
+    for (int time = 0; time < 3; ++time)
+        EXPECT_EQ(link.read(echo, {{QByteArray("1"), 23}}).columnType(0), 23u);
+    for (int time = 0; time < 3; ++time)
+        EXPECT_EQ(link.read(echo, {{QByteArray("x"), 25}}).columnType(0), 25u);
+    link.script("CREATE TABLE dbo.\"T\" (\"A\" int)");
+    const QByteArray reading = "SELECT * FROM dbo.\"T\"";
+    for (int time = 0; time < 2; ++time)
+        EXPECT_EQ(link.read(reading).columnType(0), 23u);
+    link.script("ALTER TABLE dbo.\"T\" ALTER COLUMN \"A\" TYPE text");
+    for (int time = 0; time < 2; ++time)
+        EXPECT_EQ(link.read(reading).columnType(0), 25u);
+    EXPECT_EQ(preparedAs(reading), 2);
 }
 
 TEST_F(Connections, BackupAndRestore) {
