@@ -46,30 +46,17 @@ public:
     /// The statement of `insertRows` for a table and its columns, which depends on them alone.
     QHash<std::pair<QString, QStringList>, QString> insertions;
 
-    /// The same by the address of the list of columns, which each keeps alive, so that the same address is the
-    /// same list: most callers keep their list, and it need not be hashed again.
-    std::unordered_map<const QString*, std::pair<QStringList, std::pair<QString, QString>>> insertionsAt;
-
-    QString insertionInto(const QString& table, const QStringList& columns) {
-        constexpr qsizetype mostKept = 500;
-        const auto seen = insertionsAt.find(columns.constData());
-        if (seen != insertionsAt.end() && seen->second.first.size() == columns.size() &&
-            seen->second.second.first == table)
-            return seen->second.second.second;
+    const QString& insertionInto(const QString& table, const QStringList& columns) {
         const std::pair key(table, columns);
-        auto found = insertions.constFind(key);
-        if (found == insertions.cend()) {
-            QStringList names;
-            for (const QString& column : columns)
-                names << bracketed(column);
-            if (insertions.size() >= mostKept)
-                insertions.clear();
-            found = insertions.insert(key, "INSERT INTO " + table + " (" + names.join(", ") + ") SELECT * FROM @rows");
-        }
-        if (std::ssize(insertionsAt) >= mostKept)
-            insertionsAt.clear();
-        insertionsAt.insert_or_assign(columns.constData(), std::pair(columns, std::pair(table, *found)));
-        return *found;
+        if (const auto found = insertions.constFind(key); found != insertions.cend())
+            return *found;
+        QStringList names;
+        for (const QString& column : columns)
+            names << bracketed(column);
+        constexpr qsizetype mostKept = 500;
+        if (insertions.size() >= mostKept)
+            insertions.clear();
+        return insertions[key] = "INSERT INTO " + table + " (" + names.join(", ") + ") SELECT * FROM @rows";
     }
 
     /// What `beforeNextStatement` holds back, and the serial of its transaction.

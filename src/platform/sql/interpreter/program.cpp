@@ -22,22 +22,13 @@ Program::Program(const QString& text) : text(text), batch(parseBatch(text)) {
 
 /// When the recent generation is full it becomes the earlier one, from which a program is saved by being used.
 ProgramPtr ProgramCache::programOf(const QString& text) {
-    if (const auto seen = recentAt.find(text.constData());
-        seen != recentAt.end() && seen->second.first.size() == text.size())
-        return seen->second.second;
-    if (ProgramPtr known = recent.value(text)) {
-        // A text made anew for each run has a new address each time.
-        if (std::ssize(recentAt) >= 2 * mostPrograms)
-            recentAt.clear();
-        recentAt.insert_or_assign(text.constData(), std::pair(text, known));
+    if (ProgramPtr known = recent.value(text))
         return known;
-    }
     ProgramPtr program = earlier.take(text);
     if (!program)
         program = std::make_shared<Program>(text);
     if (recent.size() >= mostPrograms || recentSize >= mostCharacters) {
         earlier = std::exchange(recent, {});
-        recentAt.clear();
         recentSize = 0;
     }
     recent.insert(text, program);

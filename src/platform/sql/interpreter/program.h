@@ -59,9 +59,6 @@ private:
     QHash<QString, ProgramPtr> recent;
     QHash<QString, ProgramPtr> earlier;
     qsizetype recentSize = 0;
-    /// The programs of `recent` by the address of the text that asked for them, which each keeps alive, so that
-    /// the same address is the same text: a caller that runs the same text again need not have it hashed again.
-    std::unordered_map<const QChar*, std::pair<QString, ProgramPtr>> recentAt;
 };
 
 /// Calls `visit` for each statement, nested ones included, but not for those of routines being defined.
