@@ -61,7 +61,6 @@ Moment momentIn(std::string_view text) {
             (colon == text.npos ? 0 : millisecondsIn(text.substr(colon - 2)))};
 }
 
-
 Reading readingOf(const Type& type) {
     switch (type.kind) {
     case TypeKind::Char:
@@ -257,9 +256,12 @@ char* writeFixed(char* out, const Value& value) {
         return out + 1;
     case Value::Kind::Integer:
         return std::to_chars(out, out + longestFixedText, *value.getIf<qint64>()).ptr;
-    case Value::Kind::Float:
-        requireFinite(value);
-        return writeFloat(out, *value.getIf<double>());
+    case Value::Kind::Float: {
+        const double number = *value.getIf<double>();
+        if (!std::isfinite(number))
+            requireFinite(value);
+        return writeFloat(out, number);
+    }
     case Value::Kind::Decimal:
         return writeDecimal(out, *value.getIf<Decimal>());
     default:
