@@ -1,6 +1,7 @@
 #include "platform/sql/connection.h"
 
 #include "platform/sql/interpreter/interpreter.h"
+#include "platform/sql/server/link.h"
 #include "platform/sql/server/server_error.h"
 #include "platform/sql/syntax/lexer.h"
 
@@ -63,6 +64,45 @@ public:
     std::vector<std::function<void()>> deferred;
     qint64 deferredIn = -1;
 
+    /// Locks of `lockUntilCommit` that wait to go with the next statement, and the serial of their transaction.
+    QStringList locksAhead;
+    qint64 locksAheadIn = -1;
+
+    bool locksAheadStand() const {
+        return !locksAhead.empty() && interpreter && interpreter->transactionCount() > 0 &&
+               interpreter->transactionSerial() == locksAheadIn;
+    }
+
+    /// Runs `work` with the locks that wait given to the server's next statement. Those that it did not take wait on.
+    void withLocksAhead(const std::function<void()>& work) {
+        if (!locksAheadStand()) {
+            locksAhead.clear();
+            return work();
+        }
+        for (const QString& resource : locksAhead)
+            interpreter->lockBeforeNextStatement(resource);
+        bool done = false;
+        const auto settle = qScopeGuard([&] {
+            if (!interpreter)
+                return locksAhead.clear();
+            Link& server = interpreter->link();
+            if (server.hasSentBefore())
+                return server.dropSentBefore();
+            const QStringList taken = std::exchange(locksAhead, {});
+            // After a failure the locks may or may not be held; asking again is harmless.
+            if (!done || interpreter->transactionCount() == 0 || interpreter->transactionSerial() != locksAheadIn)
+                return;
+            if (locksOfTransaction != locksAheadIn) {
+                heldLocks.clear();
+                locksOfTransaction = locksAheadIn;
+            }
+            for (const QString& resource : taken)
+                heldLocks.insert(resource);
+        });
+        work();
+        done = true;
+    }
+
     void sendDeferred() {
         if (deferred.empty())
             return;
@@ -119,6 +159,7 @@ void Connection::open(const Address& address) {
     session->lastAddress = wanted;
     session->heldLocks.clear();
     session->deferred.clear();
+    session->locksAhead.clear();
     session->interpreter = std::make_unique<Interpreter>(wanted);
     if (session->timeoutSeconds != 0)
         session->interpreter->setCommandTimeout(session->timeoutSeconds);
@@ -126,6 +167,7 @@ void Connection::open(const Address& address) {
 
 void Connection::close() {
     session->deferred.clear();
+    session->locksAhead.clear();
     session->earlierStatements = statementCount();
     session->lastAddress = address();
     session->interpreter.reset();
@@ -145,7 +187,8 @@ Outcome Connection::run(const QString& text, const Values& parameters) {
 
 void Connection::runInto(Outcome& outcome, const QString& text, const Values& parameters) {
     session->sendDeferred();
-    session->opened().run(outcome, text, parameters);
+    Interpreter& interpreter = session->opened();
+    session->withLocksAhead([&] { interpreter.run(outcome, text, parameters); });
 }
 
 void Connection::insertRows(const QString& table, const QStringList& columns, const std::vector<Values>& rows) {
@@ -156,7 +199,10 @@ void Connection::insertRows(const QString& table, const QStringList& columns, co
     session->sendDeferred();
     Outcome outcome;
     const QString text = session->insertionInto(table, columns);
-    session->opened().run(outcome, text, {}, relationOfValues(rows, static_cast<int>(columns.size())));
+    Interpreter& interpreter = session->opened();
+    session->withLocksAhead([&] {
+        interpreter.run(outcome, text, {}, relationOfValues(rows, static_cast<int>(columns.size())));
+    });
 }
 
 void Connection::beforeNextStatement(std::function<void()> work) {
@@ -179,16 +225,25 @@ std::shared_ptr<const TableInfo> Connection::tableInfo(const QString& name) {
 void Connection::lockUntilCommit(const QString& resource) {
     // The server keeps a transaction's lock until the transaction ends, so it is asked for each lock once.
     const Interpreter& interpreter = session->opened();
-    const bool inTransaction = interpreter.transactionCount() > 0;
-    if (inTransaction && session->locksOfTransaction != interpreter.transactionSerial()) {
+    if (interpreter.transactionCount() == 0) {
+        execute("EXEC sp_getapplock :RESOURCE, 'Exclusive'", resource);
+        return;
+    }
+    if (session->locksOfTransaction != interpreter.transactionSerial()) {
         session->heldLocks.clear();
         session->locksOfTransaction = interpreter.transactionSerial();
     }
-    if (inTransaction && session->heldLocks.contains(resource))
+    if (session->heldLocks.contains(resource) || (session->locksAheadStand() && session->locksAhead.contains(resource)))
         return;
-    execute("EXEC sp_getapplock :RESOURCE, 'Exclusive'", resource);
-    if (inTransaction && transactionCount() > 0)
-        session->heldLocks.insert(resource);
+    // What was held back goes first, as it did before a lock of its own.
+    session->sendDeferred();
+    if (interpreter.transactionCount() == 0)
+        return;
+    // Nothing is read here before the lock is taken: it goes with the next statement, or alone before the commit.
+    if (!session->locksAheadStand())
+        session->locksAhead.clear();
+    session->locksAheadIn = interpreter.transactionSerial();
+    session->locksAhead << resource;
 }
 
 void Connection::doomTransaction(const QString& reason) {
@@ -242,6 +297,7 @@ Transaction::~Transaction() {
     try {
         if (!finished && isOpen()) {
             connection.session->deferred.clear();
+            connection.session->locksAhead.clear();
             connection.session->interpreter->rollBack();
         }
     } catch (const SqlError&) {
@@ -250,6 +306,11 @@ Transaction::~Transaction() {
 }
 
 void Transaction::commit() {
+    // The outermost commit takes the locks that no statement took along, one exchange each; when one fails, the
+    // transaction is still this one's to roll back.
+    if (connection.transactionCount() == 1 && isOpen() && connection.session->locksAheadStand())
+        for (const QString& resource : std::exchange(connection.session->locksAhead, {}))
+            connection.execute("EXEC sp_getapplock :RESOURCE, 'Exclusive'", resource);
     finished = true;
     if (connection.isOpen() && !isOpen())
         throw numberedError(3902, "The transaction cannot be committed, because it was rolled back.");

@@ -97,10 +97,15 @@ void Interpreter::run(Outcome& produced, const QString& text, const Values& para
     firstError.reset();
     objects->followAnnouncements(true);
     followRowAnnouncements(false);
+    const Options optionsBefore = options;
     try {
         runFrame(batch, batch.program->batch.statements);
     } catch (const Failure&) {
         // It is `firstError`, or came after it.
+    } catch (const Link::FailedBefore& failure) {
+        options = optionsBefore;
+        produced = Outcome();
+        failBefore(failure.error);
     }
     if (firstError)
         throw *firstError;
@@ -184,6 +189,19 @@ Interpreter::Flow Interpreter::step(const ast::Statement& statement) {
         reportStatementError(error);
         return Flow::Next;
     }
+}
+
+/// What a lock that was asked for in a batch of its own would have done on failing, before this batch began.
+void Interpreter::failBefore(const ServerError& error) {
+    if (error.endsTransaction && transactionCount() > 0)
+        rollBack();
+    if (!server->inTransaction())
+        objects->rolledBack();
+    lastError = error.number;
+    rowCount = 0;
+    if (options.abortOnError && transactionCount() > 0)
+        rollBack();
+    throw SqlError(error);
 }
 
 void Interpreter::reportStatementError(const SqlError& error) {

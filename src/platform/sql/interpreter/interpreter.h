@@ -31,6 +31,11 @@ public:
     int transactionCount() const { return server->inTransaction() ? transaction.count : 0; }
     qint64 transactionSerial() const { return transactionsBegun; }
     void begin(const QString& name = {});
+
+    /// Has the transaction's exclusive lock of `resource` taken just before the next statement that goes to the
+    /// server. When taking it fails, that statement's batch stops before it runs, as if the lock had been asked for
+    /// in a batch of its own.
+    void lockBeforeNextStatement(const QString& resource);
     void commit();
     void rollBack(const QString& name = {});
     void doom(const SqlError& reason);
@@ -71,6 +76,7 @@ private:
     Flow step(const ast::Statement& statement);
     void report(Failure failure, bool isOwnMessage, bool endsBatch);
     void reportStatementError(const SqlError& error);
+    [[noreturn]] void failBefore(const ServerError& error);
     Flow flow(const ast::Block& block);
     Flow flow(const ast::If& branch);
     Flow flow(const ast::While& loop);

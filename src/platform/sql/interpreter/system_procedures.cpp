@@ -111,6 +111,10 @@ int Interpreter::getApplicationLock(const Frame& given) {
     return Granted;
 }
 
+void Interpreter::lockBeforeNextStatement(const QString& resource) {
+    server->sendBefore("SELECT pg_advisory_xact_lock(hashtextextended($1, 0))", {resource});
+}
+
 /// The lock of a transaction lasts to its end in any case.
 int Interpreter::releaseApplicationLock(const Frame& given) {
     if (!isOwnedBySession(given))

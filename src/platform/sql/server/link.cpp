@@ -85,6 +85,7 @@ Rows Link::write(const QByteArray& sql, const Arguments& arguments) {
 }
 
 void Link::script(const QString& sql) {
+    sendAheadAlone();
     renewGuard();
     command(sql.toUtf8());
     keepChanges();
@@ -117,14 +118,44 @@ Rows Link::exchange(const QByteArray& sql, const Arguments& arguments) {
     PGconn* server = connection.get();
     const int guardSteps = !needsGuard() ? 0 : guard == Guard::Outdated ? 2 : 1;
     const bool begins = std::exchange(beginning, false);
+    const auto before = std::exchange(ahead, {});
+    const bool guardsEach = !atomic && inTransaction();
     if (!isOpen() || !PQenterPipelineMode(server))
         return checked({});
+    // The position of each step in the pipeline, so that the first failure tells whose it is.
+    int steps = 0;
+    std::vector<int> savepointsAt, aheadAt;
+    if (guardsEach && guardSteps == 0 && !before.empty())
+        savepointsAt.push_back(-1); // the guard that stands already
+    const auto send = [&](const char* prepared) {
+        PQsendQueryPrepared(server, prepared, 0, nullptr, nullptr, nullptr, 0);
+        if (prepared == setGuard)
+            savepointsAt.push_back(steps);
+        ++steps;
+    };
     if (begins)
-        PQsendQueryPrepared(server, beginTransaction, 0, nullptr, nullptr, nullptr, 0);
+        send(beginTransaction);
     if (guardSteps == 2)
-        PQsendQueryPrepared(server, releaseGuard, 0, nullptr, nullptr, nullptr, 0);
+        send(releaseGuard);
     if (guardSteps > 0)
-        PQsendQueryPrepared(server, setGuard, 0, nullptr, nullptr, nullptr, 0);
+        send(setGuard);
+    for (const auto& [text, given] : before) {
+        std::vector<const char*> texts;
+        std::vector<unsigned> typesGiven;
+        for (const Argument& argument : given) {
+            texts.push_back(argument.text ? argument.text->constData() : nullptr);
+            typesGiven.push_back(argument.type);
+        }
+        PQsendQueryParams(server, text, static_cast<int>(given.size()), typesGiven.data(), texts.data(), nullptr,
+                          nullptr, 0);
+        aheadAt.push_back(steps++);
+        // It keeps what it took, as a statement of its own would, when the next one fails.
+        if (guardsEach) {
+            send(releaseGuard);
+            send(setGuard);
+        }
+    }
+    const int stepsBefore = steps;
     // Behind the guard, because a statement that cannot be prepared ends the transaction too.
     if (isNew)
         PQsendPrepare(server, name, sql, count, types.data());
@@ -135,14 +166,37 @@ Rows Link::exchange(const QByteArray& sql, const Arguments& arguments) {
     int succeeded = 0;
     Rows answer = finishPipeline(server, succeeded);
     // Returning to an older guard would silently undo earlier statements, so then the whole transaction goes.
-    const int stepsBefore = guardSteps + begins;
-    if (guardSteps > 0)
-        guard = succeeded >= stepsBefore ? Guard::Current : Guard::Absent;
+    if (!savepointsAt.empty()) {
+        // The guard that stands is the last one set before the failure, unless the failure was in setting one.
+        const bool failedSettingOne = std::ranges::count(savepointsAt, succeeded) > 0;
+        const bool setOne = std::ranges::any_of(savepointsAt, [&](int at) { return at < succeeded; });
+        guard = setOne && !failedSettingOne ? Guard::Current : Guard::Absent;
+    }
     if (isNew && succeeded > stepsBefore) {
         prepared.insert(sql, {name, types});
         preparedAt.clear();
     }
+    if (!aheadAt.empty() && succeeded <= aheadAt.back()) {
+        try {
+            checked(std::move(answer));
+        } catch (const ServerError& error) {
+            throw FailedBefore{error};
+        }
+    }
     return checked(accepted ? std::move(answer) : Rows());
+}
+
+void Link::sendBefore(const QByteArray& sql, Arguments arguments) { ahead.emplace_back(sql, std::move(arguments)); }
+
+/// The old way, one exchange each, when no statement follows that they could go with.
+void Link::sendAheadAlone() {
+    for (auto& [sql, arguments] : std::exchange(ahead, {})) {
+        try {
+            write(sql, arguments);
+        } catch (const ServerError& error) {
+            throw FailedBefore{error};
+        }
+    }
 }
 
 /// Empty when the statement is met for the first time; new when it is to be prepared now.
@@ -166,6 +220,7 @@ Link::Preparation Link::preparedName(const QByteArray& sql, const std::vector<un
         return {};
     }
     if (preparedCount >= mostPrepared) {
+        sendAheadAlone();
         renewGuard();
         command("DEALLOCATE ALL");
         forgetPrepared();
@@ -247,6 +302,7 @@ void Link::recover() {
 void Link::atomically(const std::function<void()>& work) {
     if (atomic)
         return work();
+    sendAheadAlone();
 
     const bool ownTransaction = !inTransaction();
     ownTransaction ? begin() : renewGuard();
@@ -267,6 +323,7 @@ void Link::begin() {
 }
 
 void Link::commit() {
+    sendAheadAlone();
     guard = Guard::Absent;
     if (std::exchange(beginning, false))
         requireOpen();
@@ -276,6 +333,7 @@ void Link::commit() {
 }
 
 void Link::rollBack() {
+    ahead.clear();
     guard = Guard::Absent;
     if (!std::exchange(beginning, false))
         command("ROLLBACK");
@@ -283,12 +341,14 @@ void Link::rollBack() {
 }
 
 void Link::save(const QString& savepoint) {
+    sendAheadAlone();
     const QByteArray commands = guardCommands() + "SAVEPOINT " + quotedIdentifier(savepoint).toUtf8();
     guard = Guard::Absent;
     command(commands);
 }
 
 void Link::rollBackTo(const QString& savepoint) {
+    sendAheadAlone();
     renewGuard();
     command("ROLLBACK TO " + quotedIdentifier(savepoint).toUtf8());
     guard = Guard::Absent;

@@ -2,6 +2,7 @@
 
 #include "platform/sql/connection.h"
 #include "platform/sql/server/rows.h"
+#include "platform/sql/server/server_error.h"
 
 #include <QHash>
 #include <QSet>
@@ -36,6 +37,18 @@ public:
     /// A statement that changes nothing and keeps no lock, so that the next one can share its savepoint.
     Rows read(const QByteArray& sql, const Arguments& arguments = {});
     Rows write(const QByteArray& sql, const Arguments& arguments = {});
+
+    /// Has a statement that waits for a lock go with the next one, in the same exchange and just before it, each
+    /// behind its own guard as if it were sent alone. Where no statement follows it goes alone: before a commit, a
+    /// savepoint or a script. A rollback drops it.
+    void sendBefore(const QByteArray& sql, Arguments arguments);
+    bool hasSentBefore() const { return !ahead.empty(); } ///< what `sendBefore` holds still waits
+    void dropSentBefore() { ahead.clear(); }
+
+    /// What is raised when a statement of `sendBefore` fails; the statement that it went with did not run.
+    struct FailedBefore {
+        ServerError error;
+    };
 
     /// Any number of statements without arguments.
     void script(const QString& sql);
@@ -94,6 +107,7 @@ private:
     void keepChanges();
     void recover();
     void restoreSettings();
+    void sendAheadAlone();
 
     std::unique_ptr<pg_conn, void (*)(pg_conn*)> connection;
     bool beginning = false; ///< BEGIN waits to go with the first statement of the transaction
@@ -110,6 +124,7 @@ private:
     int preparedCount = 0;
     Settings configured;
     Settings settingsOfTransaction;
+    std::vector<std::pair<QByteArray, Arguments>> ahead; ///< of `sendBefore`
 };
 
 /// A name in double quotes, exactly as it is given.

@@ -291,27 +291,89 @@ TEST_F(Connections, ATransactionAsksForEachLockOnce) {
         return other.scalar("DECLARE @r INT EXEC @r = sp_getapplock :NAME, 'Exclusive', @LockTimeout = 0 SELECT @r",
                             resource) == Value(0);
     };
+    db.execute("CREATE TABLE T (N INT)");
+    db.scalar("SELECT COUNT(*) FROM T"); // the definition is known from now on
+    const auto exchangesOf = [&](const std::function<void()>& work) {
+        const qint64 before = db.statementCount();
+        work();
+        return db.statementCount() - before;
+    };
     {
         Transaction first(db);
-        db.lockUntilCommit("books");
-        const qint64 sent = db.statementCount();
-        db.lockUntilCommit("books");
-        EXPECT_EQ(db.statementCount(), sent);
+        // A lock goes with the statement that follows it.
+        EXPECT_EQ(exchangesOf([&] {
+                      db.lockUntilCommit("books");
+                      db.lockUntilCommit("books");
+                      db.execute("INSERT T VALUES (1)");
+                  }),
+                  1);
         EXPECT_FALSE(othersMayTake("books"));
-        db.lockUntilCommit("numbers");
-        EXPECT_GT(db.statementCount(), sent);
+        EXPECT_EQ(exchangesOf([&] {
+                      db.lockUntilCommit("books");
+                      db.lockUntilCommit("numbers");
+                      db.lockUntilCommit("counter");
+                      db.scalar("SELECT COUNT(*) FROM T");
+                  }),
+                  1);
         EXPECT_FALSE(othersMayTake("numbers"));
+        EXPECT_FALSE(othersMayTake("counter"));
+        // One that nothing follows is taken before the commit.
+        db.lockUntilCommit("last");
         first.commit();
     }
     // The next transaction holds nothing until it asks again, and a rolled back one neither.
     EXPECT_TRUE(othersMayTake("books"));
     for (int round = 0; round < 2; ++round) {
         Transaction next(db);
-        const qint64 before = db.statementCount();
         db.lockUntilCommit("books");
-        EXPECT_GT(db.statementCount(), before);
+        EXPECT_EQ(exchangesOf([&] { db.execute("INSERT T VALUES (2)"); }), 1);
         EXPECT_FALSE(othersMayTake("books"));
     }
+    EXPECT_EQ(db.scalar("SELECT COUNT(*) FROM T"), 1);
+}
+
+TEST_F(Connections, ALockThatNoStatementFollowsIsStillTakenOrDropped) {
+    Connection other(database.address());
+    other.execute("BEGIN TRAN");
+    other.lockUntilCommit("books");
+    other.execute("SELECT 1");
+    db.setCommandTimeout(1);
+    {
+        Transaction waiting(db);
+        db.lockUntilCommit("books");
+        // Its timeout comes from the commit, which then does not happen.
+        EXPECT_THROW(waiting.commit(), SqlError);
+    }
+    EXPECT_EQ(db.transactionCount(), 0);
+    {
+        Transaction dropped(db);
+        db.lockUntilCommit("books");
+    }
+    other.execute("ROLLBACK");
+    db.setCommandTimeout(0);
+}
+
+TEST_F(Connections, AFailedLockStopsTheStatementItWentWith) {
+    db.execute("CREATE TABLE T (N INT)");
+    Connection other(database.address());
+    other.execute("BEGIN TRAN");
+    other.lockUntilCommit("books");
+    other.execute("SELECT 1");
+    db.setCommandTimeout(1);
+    Transaction save(db);
+    db.execute("INSERT T VALUES (1)");
+    db.lockUntilCommit("books");
+    // The batch stops before its first statement, and its own TRY does not catch the lock's failure.
+    EXPECT_THAT([&] { db.execute("BEGIN TRY INSERT T VALUES (2) END TRY BEGIN CATCH INSERT T VALUES (3) END CATCH"); },
+                testing::Throws<SqlError>(testing::Field(&SqlError::number, -2)));
+    other.execute("ROLLBACK");
+    db.setCommandTimeout(0);
+    // The transaction goes on, with what came before the lock; the lock is asked for again.
+    EXPECT_EQ(db.transactionCount(), 1);
+    db.lockUntilCommit("books");
+    db.execute("INSERT T VALUES (4)");
+    save.commit();
+    EXPECT_EQ(db.select("SELECT N FROM T ORDER BY N").rows, (std::vector<Values>{{1}, {4}}));
 }
 
 TEST_F(Connections, ADeadlockRollsItsVictimBack) {
@@ -320,10 +382,20 @@ TEST_F(Connections, ADeadlockRollsItsVictimBack) {
     other.execute("BEGIN TRAN");
     db.lockUntilCommit("first");
     other.lockUntilCommit("second");
+    db.execute("SELECT 1");
+    other.execute("SELECT 1");
     play({{"DECLARE @r INT EXEC @r = sp_getapplock 'second', 'Exclusive', @LockTimeout = 0 SELECT @r", "-1"}});
 
-    auto theirs = std::async(std::launch::async, [&] { return failureOf([&] { other.lockUntilCommit("first"); }); });
-    const auto ours = failureOf([&] { db.lockUntilCommit("second"); });
+    auto theirs = std::async(std::launch::async, [&] {
+        return failureOf([&] {
+            other.lockUntilCommit("first");
+            other.execute("SELECT 1");
+        });
+    });
+    const auto ours = failureOf([&] {
+        db.lockUntilCommit("second");
+        db.execute("SELECT 1");
+    });
     EXPECT_THAT((std::vector{ours, theirs.get()}), testing::UnorderedElementsAre(Kind::Deadlock, std::nullopt));
     EXPECT_EQ(db.transactionCount() + other.transactionCount(), 1);
 }
