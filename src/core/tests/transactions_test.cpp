@@ -66,11 +66,18 @@ TEST_F(Saving, TheVictimOfADeadlockStoresNeitherHalf) {
         db().open(address());
         Transaction transaction{db()};
         write(id);
+        // A lock is taken with the statement that follows it.
         lockUntilCommit(first);
+        db().scalar("SELECT 1");
         for (++holding; holding < 2;)
             std::this_thread::yield();
         runWithoutRaising(
-            Access::Read, [&] { lockUntilCommit(second); }, [](const Error&) {});
+            Access::Read,
+            [&] {
+                lockUntilCommit(second);
+                db().scalar("SELECT 1");
+            },
+            [](const Error&) {});
         write(id + 1);
         try {
             transaction.commit();
