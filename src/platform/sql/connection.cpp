@@ -73,6 +73,19 @@ public:
                interpreter->transactionSerial() == locksAheadIn;
     }
 
+    /// Takes the locks that wait, one exchange each, as they were taken before they could go with a statement.
+    /// What `beforeNextStatement` held back since then stays behind them.
+    void sendLocksAlone() {
+        if (!locksAheadStand())
+            return locksAhead.clear();
+        for (const QString& resource : std::exchange(locksAhead, {})) {
+            Outcome ignored;
+            interpreter->run(ignored, "EXEC sp_getapplock :RESOURCE, 'Exclusive'", {Value(resource)});
+            if (locksOfTransaction == locksAheadIn && interpreter->transactionSerial() == locksAheadIn)
+                heldLocks.insert(resource);
+        }
+    }
+
     /// Runs `work` with the locks that wait given to the server's next statement. Those that it did not take wait on.
     void withLocksAhead(const std::function<void()>& work) {
         if (!locksAheadStand()) {
@@ -216,6 +229,8 @@ void Connection::beforeNextStatement(std::function<void()> work) {
 }
 
 std::shared_ptr<const TableInfo> Connection::tableInfo(const QString& name) {
+    // The catalogue may be read here, and a caller may have locked what it is about to look up.
+    session->sendLocksAlone();
     const CatalogEntryPtr entry = session->opened().tableNamed(name);
     if (entry && !entry->info)
         entry->info = describeTable(*entry->object);
@@ -308,9 +323,8 @@ Transaction::~Transaction() {
 void Transaction::commit() {
     // The outermost commit takes the locks that no statement took along, one exchange each; when one fails, the
     // transaction is still this one's to roll back.
-    if (connection.transactionCount() == 1 && isOpen() && connection.session->locksAheadStand())
-        for (const QString& resource : std::exchange(connection.session->locksAhead, {}))
-            connection.execute("EXEC sp_getapplock :RESOURCE, 'Exclusive'", resource);
+    if (connection.transactionCount() == 1 && isOpen())
+        connection.session->sendLocksAlone();
     finished = true;
     if (connection.isOpen() && !isOpen())
         throw numberedError(3902, "The transaction cannot be committed, because it was rolled back.");

@@ -351,6 +351,14 @@ TEST_F(Connections, ALockThatNoStatementFollowsIsStillTakenOrDropped) {
     }
     other.execute("ROLLBACK");
     db.setCommandTimeout(0);
+    // Reading the catalogue takes it first, since the caller may have locked what it looks up.
+    Transaction looking(db);
+    db.lockUntilCommit("definitions");
+    db.tableInfo("T");
+    Transaction theirs(other);
+    EXPECT_EQ(other.scalar("DECLARE @r INT EXEC @r = sp_getapplock 'definitions', 'Exclusive', @LockTimeout = 0 "
+                           "SELECT @r"),
+              -1);
 }
 
 TEST_F(Connections, AFailedLockStopsTheStatementItWentWith) {
