@@ -116,6 +116,15 @@ public:
         done = true;
     }
 
+    /// Locks asked for before the held back work was are taken first, alone: that work may tolerate failures of
+    /// its own, and must not swallow a lock's.
+    void sendDeferredAfterLocks() {
+        if (!deferred.empty() && interpreter && interpreter->transactionCount() > 0 &&
+            interpreter->transactionSerial() == deferredIn)
+            sendLocksAlone();
+        sendDeferred();
+    }
+
     void sendDeferred() {
         if (deferred.empty())
             return;
@@ -199,7 +208,7 @@ Outcome Connection::run(const QString& text, const Values& parameters) {
 }
 
 void Connection::runInto(Outcome& outcome, const QString& text, const Values& parameters) {
-    session->sendDeferred();
+    session->sendDeferredAfterLocks();
     Interpreter& interpreter = session->opened();
     session->withLocksAhead([&] { interpreter.run(outcome, text, parameters); });
 }
@@ -209,7 +218,7 @@ void Connection::insertRows(const QString& table, const QStringList& columns, co
         return;
     if (std::ranges::any_of(rows, [&](const Values& row) { return std::ssize(row) != columns.size(); }))
         throw numberedError(213, "The number of supplied values does not match the columns of '" + table + "'.");
-    session->sendDeferred();
+    session->sendDeferredAfterLocks();
     Outcome outcome;
     const QString text = session->insertionInto(table, columns);
     Interpreter& interpreter = session->opened();
