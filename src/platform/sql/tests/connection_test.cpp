@@ -374,14 +374,24 @@ TEST_F(Connections, AFailedLockStopsTheStatementItWentWith) {
     // The batch stops before its first statement, and its own TRY does not catch the lock's failure.
     EXPECT_THAT([&] { db.execute("BEGIN TRY INSERT T VALUES (2) END TRY BEGIN CATCH INSERT T VALUES (3) END CATCH"); },
                 testing::Throws<SqlError>(testing::Field(&SqlError::number, -2)));
+    // Work held back since the lock, which tolerates its own failures, does not swallow the lock's.
+    db.lockUntilCommit("books");
+    db.beforeNextStatement([&] {
+        try {
+            db.execute("INSERT T VALUES (5)");
+        } catch (const SqlError&) {
+        }
+    });
+    EXPECT_THAT([&] { db.execute("INSERT T VALUES (6)"); },
+                testing::Throws<SqlError>(testing::Field(&SqlError::number, -2)));
     other.execute("ROLLBACK");
     db.setCommandTimeout(0);
-    // The transaction goes on, with what came before the lock; the lock is asked for again.
+    // The transaction goes on, with what came before the lock and the work held back; the lock is asked for again.
     EXPECT_EQ(db.transactionCount(), 1);
     db.lockUntilCommit("books");
     db.execute("INSERT T VALUES (4)");
     save.commit();
-    EXPECT_EQ(db.select("SELECT N FROM T ORDER BY N").rows, (std::vector<Values>{{1}, {4}}));
+    EXPECT_EQ(db.select("SELECT N FROM T ORDER BY N").rows, (std::vector<Values>{{1}, {4}, {5}}));
 }
 
 TEST_F(Connections, ADeadlockRollsItsVictimBack) {
