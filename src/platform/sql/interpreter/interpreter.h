@@ -108,6 +108,7 @@ private:
     QString textOf(const ast::ExprPtr& value);
     int integerOf(const ast::ExprPtr& value);
     bool isTrue(const ast::ExprPtr& condition);
+    std::optional<bool> knownComparison(const ast::Expr& condition) const;
     Datum convert(const Datum& value, const Type& type);
     Datum& variable(const QString& name);
     std::optional<Datum> valueNamed(const QString& folded) const;

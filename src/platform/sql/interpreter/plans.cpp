@@ -337,12 +337,49 @@ int Interpreter::integerOf(const ast::ExprPtr& value) {
 }
 
 bool Interpreter::isTrue(const ast::ExprPtr& condition) {
+    if (const auto known = knownComparison(*condition)) {
+        rowCount = lastError = 0;
+        return *known;
+    }
     const Compilation compile = [&](Environment& environment) {
         return CompiledStatement{"SELECT " + compileCondition(*condition, environment)};
     };
     const bool answer = query([&] { return planFor(condition.get(), compile); }).second.isTrue(0);
     rowCount = lastError = 0;
     return answer;
+}
+
+/// A comparison of two whole numbers that the interpreter holds, such as `@@ROWCOUNT = 0` after a statement, needs
+/// no server. Nothing when either is NULL or anything else.
+std::optional<bool> Interpreter::knownComparison(const ast::Expr& condition) const {
+    if (condition.kind != ast::ExprKind::Compare || condition.operands.size() != 2)
+        return {};
+    const auto wholeNumber = [this](const ast::Expr& value) -> std::optional<qint64> {
+        const auto known = value.kind == ast::ExprKind::Variable  ? valueNamed(foldName(value.text))
+                           : value.kind == ast::ExprKind::Integer ? Datum::ofLiteral(value)
+                                                                  : std::nullopt;
+        if (!known || !known->type.isInteger() || !known->cell)
+            return {};
+        return known->integer();
+    };
+    const auto left = wholeNumber(*condition.operands[0]);
+    const auto right = left ? wholeNumber(*condition.operands[1]) : std::nullopt;
+    if (!right)
+        return {};
+    const QString& comparison = condition.text;
+    if (comparison == u"=")
+        return *left == *right;
+    if (comparison == u"<>")
+        return *left != *right;
+    if (comparison == u"<")
+        return *left < *right;
+    if (comparison == u"<=")
+        return *left <= *right;
+    if (comparison == u">")
+        return *left > *right;
+    if (comparison == u">=")
+        return *left >= *right;
+    return {};
 }
 
 Datum Interpreter::convert(const Datum& value, const Type& type) {

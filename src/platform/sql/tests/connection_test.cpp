@@ -152,6 +152,37 @@ TEST_F(Connections, TextsJoinedFromKnownTextsAreJoinedAsTheServerJoinsThem) {
     EXPECT_EQ(db.scalar("DECLARE @N INT = 5 DECLARE @S NVARCHAR(MAX) = N'x' + CAST(@N AS VARCHAR(3)) SELECT @S"), "x5");
 }
 
+// An IF that compares whole numbers held by the batch decides without the server, and as the server would.
+TEST_F(Connections, AConditionOnKnownWholeNumbersIsDecidedWithoutTheServer) {
+    db.execute("CREATE TABLE T (A INT) INSERT T VALUES (1), (2)");
+    const QString values = "DECLARE @I INT = :I, @B BIGINT = :B, @S SMALLINT = 3, @F BIT = 1, @N INT, @YES INT = 1, "
+                           "@NO INT = 0 UPDATE T SET A = A ";
+    const std::pair<const char*, bool> conditions[] = {
+        {"@I = 2", true},   {"@I <> 2", true},  {"@I != 2", true},           {"@I < 3", true},
+        {"@I <= 2", true},  {"@I > 2", true},   {"@I >= 3", true},           {"@I !< 3", true},
+        {"@I !> 2", true},  {"@I < @B", true},  {"@B <= @I", true},          {"@S >= @I", true},
+        {"@F = 1", true},   {"0 = @F", true},   {"@@ROWCOUNT = 2", true},    {"@N = 0", false},
+        {"@N <> 0", false}, {"-1 < @I", false}, {"@I = 2 AND @S = 3", false}};
+    const auto answer = [&](const QString& batch, const Values& given) {
+        return db.run(batch, given).results.at(0).rows.at(0).at(0);
+    };
+    for (const Values& given : {Values{2, 5'000'000'000LL}, Values{3, -1}, Values{Null, 3}}) {
+        const qint64 before = db.statementCount();
+        db.run(values + "SELECT @YES", given);
+        const qint64 alone = db.statementCount() - before;
+        for (const auto& [condition, isKnown] : conditions) {
+            const qint64 start = db.statementCount();
+            const Value decided = answer(values + "IF " + condition + " SELECT @YES ELSE SELECT @NO", given);
+            const qint64 sent = db.statementCount() - start;
+            const Value byServer = answer(values + "SELECT CASE WHEN " + condition + " THEN 1 ELSE 0 END", given);
+            EXPECT_EQ(decided, byServer) << condition << ' ' << given[0].toString().toStdString();
+            // A NULL is left to the server.
+            EXPECT_EQ(sent - alone, isKnown && !(given[0].isNull() && QString(condition).contains("@I")) ? 0 : 1)
+                << condition << ' ' << given[0].toString().toStdString();
+        }
+    }
+}
+
 TEST_F(Connections, OneTextServesValuesOfAnyType) {
     const QString text = "SELECT :A + :b + :a -- :NOT";
     EXPECT_EQ(parameterNames(text), QStringList({"A", "b"}));
