@@ -111,6 +111,20 @@ TEST_F(Numbering, LineNumbersStayInsideTheRangeOfTheBranch) {
     EXPECT_THROW(nextLine(CompanyId), Error);
 }
 
+// The counter is raised over the keys in use in one statement, and only outside a transaction is there a COMMIT.
+TEST_F(Numbering, AKeyIsDrawnInOneStatement) {
+    EXPECT_EQ(GetMaxId("CARD", "CARDID"), 2);
+    qint64 before = db().statementCount();
+    EXPECT_EQ(GetMaxId("CARD", "CARDID"), 3);
+    EXPECT_EQ(db().statementCount() - before, 2) << "BEGIN goes with the statement, and COMMIT follows";
+    inTransaction([&] {
+        insert("CARD", {{"CARDID", 7}});
+        before = db().statementCount();
+        EXPECT_EQ(GetMaxId("CARD", "CARDID"), 9);
+        EXPECT_EQ(db().statementCount() - before, 1);
+    });
+}
+
 TEST_F(Numbering, EightProcessesNeverDrawTheSame) {
     constexpr int Processes = 8;
     constexpr int Draws = 25;

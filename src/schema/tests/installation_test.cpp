@@ -123,6 +123,23 @@ TEST_F(Installation, ADatabaseOfAnotherBuildGetsItsRoutinesCompiledAnew) {
     EXPECT_TRUE(hasThisSchema(db));
 }
 
+// A database of an older program has the key counter that asked the server four times for a key.
+TEST_F(Installation, AnUpgradeReplacesAnOlderKeyCounter) {
+    db.execute("ALTER PROCEDURE GETTABLEMAXVALUE (@TBLNAME VARCHAR(150), @COLNAME VARCHAR(150), @SONUC INT OUTPUT) AS "
+               "SET @SONUC = -1");
+    const QString draw = "DECLARE @ID INT EXEC GETTABLEMAXVALUE 'INVOICE', 'RECEIPTID', @ID OUTPUT SELECT @ID";
+    ASSERT_EQ(db.scalar(draw), -1);
+
+    EXPECT_THAT(upgradeDatabase(db).errors, IsEmpty());
+    db.execute("INSERT INTO INVOICE (COMPANYID, CPERIODID, RECEIPTID) VALUES (9, 10, 40)");
+    db.execute("BEGIN TRANSACTION");
+    EXPECT_EQ(db.scalar(draw), 42);
+    const qint64 before = db.statementCount();
+    EXPECT_EQ(db.scalar(draw), 43);
+    EXPECT_EQ(db.statementCount() - before, 1) << "once the catalogue knows the new text";
+    db.execute("COMMIT TRANSACTION");
+}
+
 TEST_F(Installation, AnUpgradeAddsTheTriggersThatAnnounceChangedDefinitions) {
     const QStringList tables{"ACCVAT",       "ACTGLBPAYMENT", "COMPANY",        "DESCFORMULA", "DESCFORMULAITEM",
                              "DOCUMENTTYPE", "GLBALERTS",     "GLBCURR",        "GLBPAYMENT",  "GLBSPECDEF",

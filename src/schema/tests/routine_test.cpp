@@ -1,5 +1,7 @@
 #include "schema/tests/schema_test.h"
 
+#include <future>
+
 namespace kavrel::schema {
 namespace {
 
@@ -48,12 +50,76 @@ TEST_F(Routines, GiveTheExpectedAnswers) {
     EXPECT_THAT(rows("SELECT COMPANYID, RATE FROM GLBVAT"), ElementsAre("77|20"));
 }
 
-TEST_F(Routines, KeysStayAboveThoseInUse) {
-    const QString draw = "DECLARE @ID INT EXEC GETTABLEMAXVALUE 'INVOICE', 'RECEIPTID', @ID OUTPUT SELECT @ID";
-    EXPECT_THAT(rows(draw), ElementsAre("2"));
+class Keys : public Routines {
+protected:
+    static int draw(sql::Connection& connection, const QString& table) {
+        return connection.scalar("DECLARE @ID INT EXEC GETTABLEMAXVALUE :T, 'RECEIPTID', @ID OUTPUT SELECT @ID", table)
+            .toInt();
+    }
+
+    QStringList counters() {
+        return rows(
+            "SELECT TABLENAME, FIELDNAME, MAXVALUE FROM FIELDMAXVALUE WHERE TABLENAME IN ('INVOICE', 'ACCRECEIPT')"
+            " ORDER BY TABLENAME");
+    }
+};
+
+TEST_F(Keys, StayAboveThoseInUseAndAboveTheCounter) {
+    db.execute("DELETE FROM FIELDMAXVALUE WHERE TABLENAME IN ('INVOICE', 'ACCRECEIPT')");
+    EXPECT_EQ(draw(db, "INVOICE"), 2);
+    EXPECT_THAT(counters(), ElementsAre("INVOICE|RECEIPTID|2"));
     db.execute("INSERT INTO INVOICE (COMPANYID, CPERIODID, RECEIPTID) VALUES (9, 10, 50)");
-    EXPECT_THAT(rows(draw), ElementsAre("52"));
-    EXPECT_THAT(rows(draw), ElementsAre("53"));
+    EXPECT_EQ(draw(db, "INVOICE"), 52);
+    EXPECT_EQ(draw(db, "INVOICE"), 53);
+    db.execute("UPDATE FIELDMAXVALUE SET MAXVALUE = 100 WHERE TABLENAME = 'INVOICE'");
+    EXPECT_EQ(draw(db, "INVOICE"), 101);
+
+    // The first key of a column whose table has rows.
+    db.execute("INSERT INTO ACCRECEIPT (COMPANYID, CPERIODID, RECEIPTID) VALUES (9, 10, 70)");
+    db.execute("BEGIN TRANSACTION");
+    EXPECT_EQ(draw(db, "ACCRECEIPT"), 72);
+    EXPECT_EQ(db.transactionCount(), 1);
+    db.execute("ROLLBACK TRANSACTION");
+    EXPECT_THAT(counters(), ElementsAre("INVOICE|RECEIPTID|101"));
+    EXPECT_EQ(draw(db, "ACCRECEIPT"), 72);
+    EXPECT_THAT(counters(), ElementsAre("ACCRECEIPT|RECEIPTID|72", "INVOICE|RECEIPTID|101"));
+}
+
+// A name that is no table's or column's fails inside the procedure's transaction, which must not stay open.
+TEST_F(Keys, AWrongNameFailsAndLeavesTheTransactionsAsTheyWere) {
+    const std::pair<const char*, const char*> names[] = {
+        {"NOPE", "RECEIPTID"}, {"INVOICE", "NOPE"}, {"INVOICE]; DELETE FROM INVOICE; --", "RECEIPTID"}};
+    db.execute("INSERT INTO INVOICE (COMPANYID, CPERIODID, RECEIPTID) VALUES (9, 10, 50)");
+    const QString draw = "DECLARE @ID INT EXEC GETTABLEMAXVALUE :T, :C, @ID OUTPUT";
+    for (const auto& [table, column] : names) {
+        EXPECT_THROW(db.execute(draw, table, column), sql::SqlError) << table;
+        EXPECT_EQ(db.transactionCount(), 0) << table;
+        db.execute("BEGIN TRANSACTION UPDATE INVOICE SET STATUS = 3");
+        EXPECT_THROW(db.execute(draw, table, column), sql::SqlError) << table;
+        EXPECT_EQ(db.transactionCount(), 1) << table;
+        db.execute("COMMIT TRANSACTION");
+        EXPECT_THAT(rows("SELECT RECEIPTID, STATUS FROM INVOICE"), ElementsAre("50|3")) << table;
+        db.execute("UPDATE INVOICE SET STATUS = 0");
+    }
+    EXPECT_THAT(rows("SELECT TABLENAME FROM FIELDMAXVALUE WHERE TABLENAME NOT IN (SELECT name FROM sys.tables)"),
+                IsEmpty());
+}
+
+TEST_F(Keys, OnlyDrawersOfTheSameCounterWaitForEachOther) {
+    using namespace std::chrono_literals;
+    draw(db, "ACCRECEIPT");
+    sql::Connection second(database.address()), third(database.address());
+    db.execute("BEGIN TRANSACTION");
+    const int first = draw(db, "INVOICE");
+    auto sameCounter = std::async(std::launch::async, [&] { return draw(second, "INVOICE"); });
+    auto otherCounter = std::async(std::launch::async, [&] { return draw(third, "ACCRECEIPT"); });
+    const auto other = otherCounter.wait_for(20s);
+    const auto same = sameCounter.wait_for(500ms);
+    db.execute("COMMIT TRANSACTION");
+    EXPECT_EQ(other, std::future_status::ready) << "another counter does not wait";
+    EXPECT_EQ(same, std::future_status::timeout) << "the same counter waits for the commit";
+    EXPECT_EQ(sameCounter.get(), first + 1);
+    otherCounter.get();
 }
 
 TEST_F(Routines, NumbersContinueTheirSeries) {

@@ -1,22 +1,37 @@
--- Draws the next key of a column. One statement raises the counter and lifts it over the keys in use,
--- so two callers never get the same key, and only callers of the same counter wait for each other.
+-- Draws the next key of a column. One statement reads the highest key in use and raises the counter over it and
+-- over its last value, so two callers never get the same key, and only callers of the same counter wait for each other.
 CREATE PROCEDURE GETTABLEMAXVALUE (@TBLNAME VARCHAR(150), @COLNAME VARCHAR(150), @SONUC INT OUTPUT) AS
 BEGIN
-    DECLARE @FREE INT, @COUNTERS INT
-    DECLARE @SQL NVARCHAR(MAX) = N'SELECT @FREE = ISNULL(MAX(' + QUOTENAME(@COLNAME) + N'), 0) + 1 FROM ' + QUOTENAME(@TBLNAME)
-    EXEC sp_executesql @SQL, N'@FREE INT OUTPUT', @FREE OUTPUT
+    DECLARE @OPEN INT = @@TRANCOUNT
+    DECLARE @SQL NVARCHAR(MAX) = N'UPDATE FIELDMAXVALUE SET @SONUC = MAXVALUE = CASE WHEN MAXVALUE + 1 >= USED.FREE '
+        + N'THEN MAXVALUE + 1 ELSE USED.FREE + 1 END FROM (SELECT ISNULL(MAX(' + QUOTENAME(@COLNAME) + N'), 0) + 1 AS FREE'
+        + N' FROM ' + QUOTENAME(@TBLNAME) + N') USED WHERE TABLENAME = @TBLNAME AND FIELDNAME = @COLNAME'
+    DECLARE @PARAMETERS NVARCHAR(100) = N'@TBLNAME VARCHAR(150), @COLNAME VARCHAR(150), @SONUC INT OUTPUT'
 
-    BEGIN TRANSACTION
-    IF NOT EXISTS (SELECT 1 FROM FIELDMAXVALUE WHERE TABLENAME = @TBLNAME AND FIELDNAME = @COLNAME)
-    BEGIN
-        SELECT @COUNTERS = COUNT(*) FROM FIELDMAXVALUE WITH (TABLOCKX) WHERE TABLENAME = @TBLNAME AND FIELDNAME = @COLNAME
-        IF @COUNTERS = 0
-            INSERT INTO FIELDMAXVALUE (TABLENAME, FIELDNAME) VALUES (@TBLNAME, @COLNAME)
-    END
-    UPDATE FIELDMAXVALUE SET MAXVALUE = CASE WHEN MAXVALUE + 1 >= @FREE THEN MAXVALUE + 1 ELSE @FREE + 1 END
-    WHERE TABLENAME = @TBLNAME AND FIELDNAME = @COLNAME
-    SELECT @SONUC = MAXVALUE FROM FIELDMAXVALUE WHERE TABLENAME = @TBLNAME AND FIELDNAME = @COLNAME
-    COMMIT TRANSACTION
+    BEGIN TRY
+        BEGIN TRANSACTION
+        EXEC sp_executesql @SQL, @PARAMETERS, @TBLNAME, @COLNAME, @SONUC OUTPUT
+        -- The column's first key. Its first callers make its counter one after another, under a lock of their own:
+        -- the UPDATE has taken its share of the table, and a lock of the whole table would wait for the others'.
+        IF @@ROWCOUNT = 0
+        BEGIN
+            DECLARE @FIRSTUSE NVARCHAR(255) = N'FIELDMAXVALUE ' + UPPER(@TBLNAME + N'.' + @COLNAME)
+            EXEC sp_getapplock @FIRSTUSE, 'Exclusive'
+            IF NOT EXISTS (SELECT 1 FROM FIELDMAXVALUE WHERE TABLENAME = @TBLNAME AND FIELDNAME = @COLNAME)
+                INSERT INTO FIELDMAXVALUE (TABLENAME, FIELDNAME) VALUES (@TBLNAME, @COLNAME)
+            EXEC sp_executesql @SQL, @PARAMETERS, @TBLNAME, @COLNAME, @SONUC OUTPUT
+        END
+        COMMIT TRANSACTION
+    END TRY
+    BEGIN CATCH
+        -- A name that is not a table's or column's fails inside the transaction: the caller's is left as it was.
+        IF @@TRANCOUNT > @OPEN
+            IF @OPEN = 0
+                ROLLBACK TRANSACTION
+            ELSE
+                COMMIT TRANSACTION
+        THROW
+    END CATCH
 END
 GO
 
