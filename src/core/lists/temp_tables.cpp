@@ -205,9 +205,28 @@ Values valuesOf(const DataSet& data) {
     return values;
 }
 
-bool sameValues(const Values& left, const Values& right) {
-    return std::ranges::equal(
-        left, right, [](const Value& one, const Value& other) { return one.kind() == other.kind() && one == other; });
+/// Whether the data's visible rows hold `values`, as `valuesOf` gives them, without copying its own.
+bool holdsValues(const DataSet& data, const Values& values) {
+    if (values.size() != static_cast<size_t>(data.rowCount()) * data.Fields().size())
+        return false;
+    auto expected = values.begin();
+    for (int row = 0; row < data.rowCount(); ++row) {
+        for (const Field* field : data.Fields()) {
+            const Value& held = data.valueAt(row, *field);
+            if (held.kind() != expected->kind() || held != *expected)
+                return false;
+            ++expected;
+        }
+    }
+    return true;
+}
+
+/// Whether copying would leave the target as it is: an empty source into a memory table that holds no record, not
+/// even a filtered one, and is not being edited. A copy that shows its progress still shows it.
+bool copiesNothing(const DataSet& source, const DataSet& target) {
+    return source.Active() && source.IsEmpty() && !source.editing() && source.Tag != TagShowProgress &&
+           emptiesTarget(source) && dynamic_cast<const TupMemoryData*>(&target) && target.Active() &&
+           target.IsEmpty() && !target.editing() && !target.Filtered();
 }
 
 /// Leaves the source where a copy leaves it: on its last record, at its end.
@@ -234,7 +253,9 @@ void LoadedTempTables::load(DataSet& source, DataSet& target, bool reuse) {
         return passOver(source);
     if (known != copies.end())
         copies.erase(known);
-    if (!copyRecords(source, target, emptiesTarget(source)) || !source.Active() || !target.Active())
+    if (copiesNothing(source, target))
+        passOver(source);
+    else if (!copyRecords(source, target, emptiesTarget(source)) || !source.Active() || !target.Active())
         return;
     copies.push_back({.source = &source,
                       .target = &target,
@@ -254,7 +275,7 @@ bool LoadedTempTables::holds(const Copy& copy, DataSet& source, const DataSet& t
     // A table whose controls follow it would hear of a copy at once; held, it hears of both alike once it is free.
     return copy.source.get() == &source && copy.targetRevision == target.revision() && target.Active() &&
            !target.editing() && target.ControlsDisabled() && copy.sourceFields == source.fieldsStamp() &&
-           copy.sourceRows == source.rowCount() && !source.editing() && sameValues(copy.sourceValues, valuesOf(source));
+           copy.sourceRows == source.rowCount() && !source.editing() && holdsValues(source, copy.sourceValues);
 }
 
 void DetaySil(TupQuery& Detay, DataSet& Baslik) {

@@ -78,7 +78,7 @@ TEST_F(TempTables, ADatasetThatFailsToOpenDoesNotStopTheOthers) {
 /// A form's loading: the memory table held while it is copied, and settled once it is free again.
 class LoadingAgain : public TempTables {
 public:
-    using TempTables::header, TempTables::qryLines, TempTables::tmpLines;
+    using TempTables::addLine, TempTables::header, TempTables::qryLines, TempTables::tmpLines;
 
 protected:
     LoadingAgain() {
@@ -209,6 +209,45 @@ TEST_F(LoadingAgain, AFieldThatCannotBeAssignedIsWarnedOfAtEachLoad) {
         EXPECT_EQ(tmpLines.rowCount(), 2);
     }
 }
+
+struct EmptyLoad {
+    const char* name;
+    std::function<void(LoadingAgain&)> before; ///< with the stored lines gone
+    bool copies;                               ///< whether the memory table is emptied, and so changes
+};
+
+void PrintTo(const EmptyLoad& load, std::ostream* out) { *out << load.name; }
+
+class NothingStored : public LoadingAgain, public testing::WithParamInterface<EmptyLoad> {};
+
+TEST_P(NothingStored, LeavesAMemoryTableThatHoldsNothingAsItIs) {
+    db().execute("DELETE FROM LINES");
+    qryLines.Requery();
+    GetParam().before(*this);
+    const quint64 revision = tmpLines.revision();
+    EXPECT_EQ(load(false), 0);
+    EXPECT_EQ(tmpLines.revision() != revision, GetParam().copies);
+    EXPECT_TRUE(qryLines.Eof());
+    tmpLines.setFilter("");
+    EXPECT_TRUE(tmpLines.IsEmpty() && !tmpLines.editing());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    TempTables, NothingStored,
+    testing::Values(EmptyLoad{"AlreadyEmpty", [](LoadingAgain& test) { test.tmpLines.EmptyTable(); }, false},
+                    EmptyLoad{"HoldingLines", [](LoadingAgain& test) { test.addLine(1, 5); }, true},
+                    EmptyLoad{"HidingItsLinesByAFilter",
+                              [](LoadingAgain& test) {
+                                  test.addLine(1, 5);
+                                  test.tmpLines.setFilter("ITEMNO = 2");
+                              },
+                              true},
+                    EmptyLoad{"WithALineBegun",
+                              [](LoadingAgain& test) {
+                                  test.tmpLines.EmptyTable();
+                                  test.tmpLines.Append();
+                              },
+                              true}));
 
 using RecordLog = CompanyTest;
 
