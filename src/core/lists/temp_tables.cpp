@@ -28,7 +28,10 @@ void clearTarget(DataSet& target, bool emptiesMemory) {
 /// Appends the records of one dataset to another.
 class RecordCopy {
 public:
-    RecordCopy(DataSet& source, DataSet& target) : source(source), target(target), lastItemNo(highestItemNo()) {
+    /// `quietly`: the calculated fields of the target, whose controls are disabled while it is filled, are worked out
+    /// only where a handler of it could see them, and once each record is complete.
+    RecordCopy(DataSet& source, DataSet& target, bool quietly = false)
+        : source(source), target(target), quietly(quietly), lastItemNo(highestItemNo()) {
         // Most of a form's memory tables are empty on a save: their fields need not be matched.
         if (source.IsEmpty())
             return;
@@ -69,8 +72,14 @@ private:
 
     void appendRecord() {
         target.Append();
-        for (const auto& [from, to] : pairs)
-            copyField(*from, *to);
+        if (quietly) {
+            const DeferredCalculation once(target);
+            for (const auto& [from, to] : pairs)
+                copyField(*from, *to);
+        } else {
+            for (const auto& [from, to] : pairs)
+                copyField(*from, *to);
+        }
         if (dynamic_cast<TupQuery*>(&target)) {
             DNTableBeforePostEvent(target);
             if (Field* itemNo = target.FindField("ITEMNO"); itemNo && itemNo->AsInteger() == 0)
@@ -96,6 +105,7 @@ private:
 
     DataSet& source;
     DataSet& target;
+    bool quietly;
     int lastItemNo;
     std::vector<std::pair<Field*, Field*>> pairs;
     bool complete = true;
@@ -167,7 +177,7 @@ void logFailedOpening(DataSet& data, qsizetype index, const Error& error) {
 }
 
 /// `LoadTempTable`, answering whether every field of every record could be assigned.
-bool copyRecords(DataSet& Kaynak, DataSet& Hedef, bool Hedef_KayitlariSil) {
+bool copyRecords(DataSet& Kaynak, DataSet& Hedef, bool Hedef_KayitlariSil, bool quietly = false) {
     if (!Kaynak.Active())
         return true;
     try {
@@ -177,7 +187,7 @@ bool copyRecords(DataSet& Kaynak, DataSet& Hedef, bool Hedef_KayitlariSil) {
         const Quiet quietTarget(Hedef);
         Kaynak.CheckBrowseMode();
         clearTarget(Hedef, Hedef_KayitlariSil);
-        return RecordCopy(Kaynak, Hedef).run();
+        return RecordCopy(Kaynak, Hedef, quietly).run();
     } catch (const Abort&) {
         Vazgec(Hedef);
         throw;
@@ -255,7 +265,8 @@ void LoadedTempTables::load(DataSet& source, DataSet& target, bool reuse) {
         copies.erase(known);
     if (copiesNothing(source, target))
         passOver(source);
-    else if (!copyRecords(source, target, emptiesTarget(source)) || !source.Active() || !target.Active())
+    else if (!copyRecords(source, target, emptiesTarget(source), dynamic_cast<const TupMemoryData*>(&target)) ||
+             !source.Active() || !target.Active())
         return;
     copies.push_back({.source = &source,
                       .target = &target,

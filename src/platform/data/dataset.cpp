@@ -302,6 +302,7 @@ void DataSet::Post() {
     if (!editing())
         throw Error(QString("%1: düzenlenen bir kayıt yok.").arg(Name));
     UpdateRecord();
+    settleCalculation();
     if (editing())
         beforePost();
     if (!editing())
@@ -324,6 +325,7 @@ void DataSet::Post() {
 void DataSet::Cancel() {
     if (!editing())
         return;
+    settleCalculation();
     BeforeCancel(*this);
     if (!editing())
         return;
@@ -485,6 +487,13 @@ void finishScope(int errorsAtStart, Step step) {
 }
 
 } // namespace
+
+DeferredCalculation::~DeferredCalculation() noexcept(false) {
+    if (--data.deferringCalculation > 0)
+        return;
+    finishScope(pendingErrors, [&] { data.settleCalculation(); });
+    data.calculationPending = false;
+}
 
 Quiet::~Quiet() noexcept(false) {
     finishScope(pendingErrors, [&] { data.EnableControls(); });

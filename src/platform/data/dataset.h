@@ -219,6 +219,7 @@ protected:
 
 private:
     friend class Field;
+    friend class DeferredCalculation;
     using Change = DataObserver::Change;
 
     Field& makeField(const QString& name);
@@ -226,6 +227,7 @@ private:
     void indexFields();
     void assignField(Field& field, Value value, bool byUser);
     bool calculate(Record& record); ///< whether it changed a value
+    void settleCalculation();
     void requireOpen() const;
     void requireValues() const;
     void beginInsert(bool atTheEnd);
@@ -256,6 +258,8 @@ private:
     bool modified = false;
     bool calculating = false;
     bool calculationChanged = false; ///< by the running calculation
+    int deferringCalculation = 0;    ///< scopes of `DeferredCalculation`
+    bool calculationPending = false; ///< an assignment has not been followed by the calculation yet
 
     std::function<bool()> filter;
     QString filterText, sortText;
@@ -281,6 +285,22 @@ private:
     QString name;
     quint64 stamp = 0; ///< of the fields among which `field` was found
     Field* field = nullptr;
+};
+
+/// Until the end of the scope, for code that fills a record field by field with the controls disabled: an assignment
+/// that nobody can see (the field has no `OnValidate` or `OnChange`, the dataset no `OnFieldChange`) does not work out
+/// the calculated fields at once. They are worked out, from the values as they are then, before the next field that
+/// has a handler is assigned, before the record is posted or given up, and at the end of the scope, so that each
+/// handler sees what it would have seen, and the record ends with the same values.
+class [[nodiscard]] DeferredCalculation {
+public:
+    explicit DeferredCalculation(DataSet& data) : data(data) { ++data.deferringCalculation; }
+    DeferredCalculation(const DeferredCalculation&) = delete;
+    ~DeferredCalculation() noexcept(false);
+
+private:
+    DataSet& data;
+    int pendingErrors = std::uncaught_exceptions();
 };
 
 /// Keeps bound controls and details still until the end of the scope.

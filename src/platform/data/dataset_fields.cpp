@@ -268,6 +268,10 @@ void DataSet::assignField(Field& field, Value value, bool byUser) {
         throw Error(QString("%1: kayıt düzenlenmezken '%2' alanına değer verilemez.").arg(Name, field.fieldName));
 
     const Override origin(field.userIsEditing, byUser);
+    const bool unseen = deferringCalculation > 0 && ControlsDisabled() && !field.OnValidate.assigned() &&
+                        !field.OnChange.assigned() && !OnFieldChange.assigned();
+    if (!unseen)
+        settleCalculation();
     const Value previous = field.OnValidate.assigned() ? field.value() : Null;
     store(field, std::move(value));
     try {
@@ -278,12 +282,21 @@ void DataSet::assignField(Field& field, Value value, bool byUser) {
         throw;
     }
     modified = true;
+    if (unseen && current) {
+        calculationPending |= OnCalcFields.assigned();
+        return notify(Change::Values, nullptr);
+    }
     // The bound controls hear of this field alone unless the calculation changed others as well: a header
     // of a hundred edits would otherwise show itself again for each of its fields that code assigns.
     const bool othersChanged = current && calculate(*current);
     notify(Change::Values, othersChanged ? nullptr : &field);
     field.OnChange(field);
     OnFieldChange(field);
+}
+
+void DataSet::settleCalculation() {
+    if (std::exchange(calculationPending, false) && current && editing())
+        calculate(*current);
 }
 
 bool DataSet::calculate(Record& record) {

@@ -163,6 +163,59 @@ TEST_F(MemoryTable, ControlsHearOfOneFieldUnlessTheCalculationChangedOthers) {
     EXPECT_EQ(band.AsInteger(), 2);
 }
 
+/// What the handlers of a record saw while code filled it, and how often its calculated field was worked out.
+struct Filling {
+    QStringList seen;
+    int calculations = 0;
+    QString stored;
+};
+
+Filling fill(bool deferred, bool cancels) {
+    TupMemoryData rows{{{"A", ftFloat}, {"B", ftFloat}, {"C", ftFloat}, {"D", ftFloat}}};
+    Field& sum = rows.calculated("SUM", ftFloat);
+    Filling filling;
+    rows.OnCalcFields += [&] {
+        ++filling.calculations;
+        sum = rows["A"].AsFloat() + rows["B"].AsFloat() + rows["C"].AsFloat() + rows["D"].AsFloat();
+    };
+    const auto see = [&](const char* by) { filling.seen << QString("%1:%2").arg(by).arg(sum.AsFloat()); };
+    rows["C"].OnValidate += [&] { see("validating C"); };
+    rows["C"].OnChange += [&] { see("C changed"); };
+    rows.BeforePost += [&] { see("posting"); };
+    rows.BeforeCancel += [&] { see("cancelling"); };
+    const Quiet quiet(rows);
+    for (int record = 1; record <= 2; ++record) {
+        rows.Append();
+        {
+            const std::optional<DeferredCalculation> once = deferred ? std::optional<DeferredCalculation>(rows)
+                                                                     : std::nullopt;
+            rows["A"] = record;
+            rows["B"] = 10 * record;
+            rows["C"] = 100 * record;
+            rows["D"] = 1000 * record;
+            if (record == 2 && cancels)
+                rows.Cancel();
+        }
+        see("filled");
+        if (rows.editing())
+            rows.Post();
+    }
+    rows.forEach([&] { filling.stored += rows["SUM"].AsString() + " "; });
+    return filling;
+}
+
+TEST(DeferredCalculation, HandlersSeeWhatTheyWouldHaveSeenAndTheRecordsEndTheSame) {
+    for (const bool cancels : {false, true}) {
+        const Filling atOnce = fill(false, cancels), deferred = fill(true, cancels);
+        EXPECT_EQ(deferred.seen, atOnce.seen) << cancels;
+        EXPECT_EQ(deferred.stored, atOnce.stored) << cancels;
+        EXPECT_LT(deferred.calculations, atOnce.calculations) << cancels;
+    }
+    EXPECT_EQ(fill(false, false).seen.join(' '),
+              "validating C:11 C changed:111 filled:1111 posting:1111 validating C:22 C changed:222 filled:2222 "
+              "posting:2222");
+}
+
 TEST_F(MemoryTable, FindsFieldsByNameAsTheyComeAndGo) {
     const Field* name = &lines["NAME"];
     for (QAnyStringView spelling : {QAnyStringView("NAME"), QAnyStringView("name"), QAnyStringView(u"Name"),
