@@ -8,6 +8,11 @@ set_target_properties(Qt6::Test PROPERTIES INTERFACE_COMPILE_DEFINITIONS "${test
 find_package(GTest REQUIRED)
 find_package(OpenSSL REQUIRED)
 find_package(ZLIB REQUIRED)
+# The programs and tests allocate through mimalloc, which spends about a tenth of the instructions that the C
+# library's allocator does on a save's many small strings and values. The sanitizers bring allocators of their own.
+if(NOT KAVREL_SANITIZE)
+    find_package(mimalloc 2.0 REQUIRED)
+endif()
 
 find_package(PkgConfig REQUIRED)
 pkg_check_modules(pq REQUIRED IMPORTED_TARGET libpq)

@@ -7,7 +7,17 @@
 #include <QTemporaryDir>
 #include <QThread>
 
+#include <dlfcn.h>
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
+
+#if defined(__SANITIZE_ADDRESS__)
+#define KAVREL_OWN_ALLOCATOR 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define KAVREL_OWN_ALLOCATOR 1
+#endif
+#endif
 
 namespace kavrel {
 namespace {
@@ -23,6 +33,15 @@ protected:
     QTemporaryDir folder;
     QString home = folder.path() + '/';
 };
+
+TEST(Allocator, MallocComesFromMimalloc) {
+#ifdef KAVREL_OWN_ALLOCATOR
+    GTEST_SKIP() << "The sanitizers bring an allocator of their own";
+#endif
+    Dl_info where{};
+    ASSERT_NE(dladdr(dlsym(RTLD_DEFAULT, "malloc"), &where), 0);
+    EXPECT_THAT(where.dli_fname, testing::HasSubstr("mimalloc"));
+}
 
 using Paths = InDataFolder;
 using Files = InDataFolder;
