@@ -1,8 +1,9 @@
 #include "platform/ui/look/kept_boxes.h"
 
+#include "platform/ui/look/raster_target.h"
+
 #include <QCache>
 #include <QImage>
-#include <QPaintEngine>
 #include <QPainter>
 
 #include <functional>
@@ -138,15 +139,8 @@ struct Landing {
 };
 
 std::optional<Landing> landingOf(const QPainter& painter, const QRect& rect) {
-    const QPaintEngine* engine = painter.paintEngine();
-    if (!engine || engine->type() != QPaintEngine::Raster ||
-        painter.compositionMode() != QPainter::CompositionMode_SourceOver || painter.opacity() != 1.0)
-        return {};
-    const QPaintDevice* device = engine->paintDevice();
-    if (!device || device->devType() != QInternal::Image)
-        return {};
-    const auto* target = static_cast<const QImage*>(device);
-    if (target->format() != QImage::Format_ARGB32_Premultiplied && target->format() != QImage::Format_RGB32)
+    const QImage* target = plainRasterTarget(painter);
+    if (!target)
         return {};
 
     const QTransform& toDevice = painter.deviceTransform();

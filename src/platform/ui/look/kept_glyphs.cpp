@@ -1,10 +1,10 @@
 #include "platform/ui/look/kept_glyphs.h"
 
+#include "platform/ui/look/raster_target.h"
 #include "platform/ui/look/text_lines.h"
 #include "platform/ui/look/theme.h"
 
 #include <QCache>
-#include <QPaintEngine>
 #include <QPainter>
 #include <QWidget>
 
@@ -61,16 +61,10 @@ struct Landing {
 };
 
 std::optional<Landing> landingOf(const QPainter& painter) {
-    const QPaintEngine* engine = painter.paintEngine();
-    if (!engine || engine->type() != QPaintEngine::Raster ||
-        painter.compositionMode() != QPainter::CompositionMode_SourceOver || painter.opacity() != 1.0 ||
-        painter.pen().style() == Qt::NoPen || painter.pen().brush().style() != Qt::SolidPattern)
+    if (painter.pen().style() == Qt::NoPen || painter.pen().brush().style() != Qt::SolidPattern)
         return {};
-    const QPaintDevice* device = engine->paintDevice();
-    if (!device || device->devType() != QInternal::Image)
-        return {};
-    const auto* target = static_cast<const QImage*>(device);
-    if (target->format() != QImage::Format_ARGB32_Premultiplied && target->format() != QImage::Format_RGB32)
+    const QImage* target = plainRasterTarget(painter);
+    if (!target)
         return {};
     // The world moves by whole pixels, and the device scales and moves by whole pixels too.
     const QTransform& world = painter.worldTransform();
