@@ -1,3 +1,4 @@
+#include "core/data/transactions.h"
 #include "core/session/clock.h"
 #include "forms/base/form_ports.h"
 #include "posting/accounts/ledger_accounts.h"
@@ -7,6 +8,7 @@
 #include "posting/vouchers/voucher_builder.h"
 #include "posting/vouchers/voucher_checks.h"
 #include "posting/vouchers/voucher_locks.h"
+#include "posting/vouchers/voucher_store.h"
 #include "posting/vouchers/voucher_window.h"
 #include "tests/support/database/announcements.h"
 #include "tests/support/trading/trading_test.h"
@@ -61,6 +63,24 @@ TEST_F(Vouchers, RowsJoinTheDaysVoucherOrGetTheNextNumberAndLeaveAgain) {
     postingUndo->deleteVoucher({.Root = 101}, second.id(), second.header);
     EXPECT_EQ(count("ACCRECEIPT"), 2);
     EXPECT_EQ(ledgerBalanceOf("120"), 0);
+}
+
+TEST_F(Vouchers, TheDocumentsVouchersAreLookedForOnceUnderTheLockAndARefusalLeavesNothing) {
+    int lookups = 0;
+    db().observeEmittedSql([&](const QString& sql) {
+        lookups += sql.contains(R"(dbo."ACCRECEIPTITEM")") && sql.contains(R"(min(_t1."ITEMNO"))");
+    });
+    ASSERT_TRUE(FisParaMuhasebe(sale.root, true));
+    EXPECT_EQ(lookups, 1);
+    db().observeEmittedSql({});
+
+    // The checks keep their order: a second voucher of the document is refused for that, even when it is empty too.
+    VoucherBuilder empty(sale.root, true);
+    expectMessage(DocumentHasVoucher);
+    EXPECT_FALSE(empty.save());
+    EXPECT_EQ(empty.refusal, DocumentHasVoucher);
+    EXPECT_FALSE(InTransaction());
+    EXPECT_EQ(count("ACCRECEIPT"), 1);
 }
 
 TEST_F(Vouchers, AFaultyVoucherIsRefusedWithItsReason) {

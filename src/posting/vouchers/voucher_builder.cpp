@@ -197,24 +197,42 @@ bool VoucherBuilder::save() {
     if (session().edefterSirketi && needsVoucherDescription(Root.Root) && header.DESCRIPTION.trimmed().isEmpty())
         return refuse({messageText("MsgAlanBosGecilemez", {"Açıklama"})});
     movePastLockedDays();
-    if (MuhasebeFisiVar(Root.Root, Root.RootId))
-        return refuse({DocumentHasVoucher});
-    if (const QString locked = whyVoucherIsLocked(header.TRANSDATE); !locked.isEmpty())
-        return refuse({locked});
-    if (rows.empty())
-        return refuse({"Boş Fiş Kaydedemezsiniz!"});
-    if (const QStringList faults = KayitKontrol(*this, facts); !faults.isEmpty())
-        return refuse(faults, !TopluIslem);
-    if (const QString unbalanced = unbalancedGroup(*this); !unbalanced.isEmpty())
-        return refuse({unbalanced});
 
+    // The rest is checked under the lock of the books, where another workstation's voucher of the document or its
+    // closing of the books cannot come between the checks and the writing; the user is told after the lock.
+    std::optional<Refusal> refused;
+    int stored = 0;
     runWithoutRaising(
-        Access::Write, [&] { savedId = storeVoucher(*this, facts); },
+        Access::Write,
+        [&] {
+            stored = storeVoucher(*this, facts, [&] {
+                refused = refusalUnderLock(facts);
+                return !refused;
+            });
+        },
         [&](const Error& error) {
             refusal = error.message();
             ShowCustomMessageDlg(" Hata Oluştu.\rHata : " + refusal, mtError, {mrOk});
         });
+    if (refused)
+        return refuse(refused->reasons, refused->tell);
+    if (refusal.isEmpty())
+        savedId = stored;
     return refusal.isEmpty();
+}
+
+std::optional<VoucherBuilder::Refusal> VoucherBuilder::refusalUnderLock(const VoucherAccounts& facts) const {
+    if (MuhasebeFisiVar(Root.Root, Root.RootId))
+        return Refusal{{DocumentHasVoucher}};
+    if (const QString locked = whyVoucherIsLocked(header.TRANSDATE); !locked.isEmpty())
+        return Refusal{{locked}};
+    if (rows.empty())
+        return Refusal{{"Boş Fiş Kaydedemezsiniz!"}};
+    if (const QStringList faults = KayitKontrol(*this, facts); !faults.isEmpty())
+        return Refusal{faults, !TopluIslem};
+    if (const QString unbalanced = unbalancedGroup(*this); !unbalanced.isEmpty())
+        return Refusal{{unbalanced}};
+    return {};
 }
 
 } // namespace kavrel

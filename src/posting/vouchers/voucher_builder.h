@@ -3,9 +3,11 @@
 #include "core/systemlib/root_record.h"
 #include "posting/engine/descriptions.h"
 #include "posting/vouchers/voucher.h"
+#include "posting/vouchers/voucher_checks.h"
 
 #include <deque>
 #include <map>
+#include <optional>
 
 namespace kavrel {
 
@@ -72,7 +74,13 @@ public:
     bool reversesBalance = false;
 
 private:
+    struct Refusal {
+        QStringList reasons;
+        bool tell = true;
+    };
     bool refuse(const QStringList& reasons, bool tell = true);
+    /// What the books, as they stand under their lock, and the rows say against saving.
+    std::optional<Refusal> refusalUnderLock(const VoucherAccounts& facts) const;
     void movePastLockedDays();
     void useCurrenciesOfAccounts();
     VoucherRow& addTo(DataSet& source, LedgerSide side, int account, double amount, bool byCostCentre);

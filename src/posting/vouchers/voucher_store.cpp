@@ -212,13 +212,12 @@ sql::Result vouchersOf(int root, int rootId) {
 
 } // namespace
 
-int storeVoucher(const VoucherBuilder& voucher, const VoucherAccounts& accounts) {
+int storeVoucher(const VoucherBuilder& voucher, const VoucherAccounts& accounts, const std::function<bool()>& allowed) {
     int voucherId = 0;
     inTransaction([&] {
         lockBooks();
-        // Another workstation may have posted the document since the checks.
-        if (MuhasebeFisiVar(voucher.Root.Root, voucher.Root.RootId))
-            throw Error(DocumentHasVoucher);
+        if (!allowed())
+            return;
         VoucherStore store(voucher, accounts);
         for (const VoucherGroup& group : voucher.groups())
             voucherId = store.store(group);
