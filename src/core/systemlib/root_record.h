@@ -62,6 +62,10 @@ struct TRootRecord {
     int FasonDepotId = 0;         ///< whose warehouse this is.
     bool KartUpdateYapma = false; ///< Card balances are left alone.
 
+    /// The header's row of DOCUMENTTYPE as the form read it, with the mark of DOCUMENTTYPE then; null when unknown.
+    const DataSet* DocumentType = nullptr;
+    quint64 DocumentTypeMark = 0;
+
     // The movement that the posting engine is writing
     DataSet* Kaynak = nullptr;
     DataSet* Hedef = nullptr;

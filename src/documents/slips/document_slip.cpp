@@ -237,6 +237,13 @@ Value TfrmFISCLASS::documentTypeValue(const QString& column) const {
     return FieldValueOrDefault(qryDocumentType, column, Null);
 }
 
+void TfrmFISCLASS::handOnDocumentType(TRootRecord& document) const {
+    const bool read = integerIn(qryMaster, "RECEIPTTYPE") != 0 && qryDocumentType.Active() &&
+                      qryDocumentType.ParamByName("ID").toInt() == integerIn(qryMaster, "RECEIPTTYPE");
+    document.DocumentType = read ? &qryDocumentType : nullptr;
+    document.DocumentTypeMark = read ? documentTypeMark : 0;
+}
+
 int TfrmFISCLASS::GetDefaultReceiptType() { return kavrel::GetDefaultReceiptType(Root.Root); }
 
 int TfrmFISCLASS::GetDefaultPriceType() {

@@ -95,6 +95,8 @@ public:
     int documentId() const { return qryMaster[MasterAutoIncName].AsInteger(); } ///< 0 until a new one is saved
     /// A column of the header's document type; null without one.
     Value documentTypeValue(const QString& column) const;
+    /// Lends the row that `documentTypeValue` has read to the posting of the document, which need not read it again.
+    void handOnDocumentType(TRootRecord& document) const;
     /// The fields that the grid's card columns show: those of the kind's line card, or the CARD fields.
     Field& lineCard() { return tmpDetail[lineCardStem + "ID"]; }
     Field& lineCardNo() { return tmpDetail[lineCardStem + "NO"]; }

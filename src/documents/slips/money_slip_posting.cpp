@@ -58,6 +58,7 @@ void TfrmFISPARACLASS::fillRootRecord() {
     Root.YurtDisi = documentTypeValue("INVEXPORT").toBool();
     Root.AUTOACC = hasType ? documentTypeValue("AUTOACC").toBool() : DefOtoAcc;
     Root.FasonSevk = CutingType;
+    handOnDocumentType(Root);
 }
 
 bool TfrmFISPARACLASS::EvrakBagli(const QString& DosyaAdi) {

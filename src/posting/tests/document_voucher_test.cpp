@@ -92,6 +92,31 @@ TEST_F(DocumentVoucher, DiscountsGoToTheTypesAccountOrToTheStocks) {
               "120.001 B 158.6; 611.001 B 4; 600.001 A 150; 610.001 B 10; 391.020 A 18; 391.010 A 4.6");
 }
 
+TEST_F(DocumentVoucher, TheTypeThatTheFormHasReadServesUntilTheTypesChange) {
+    setDocumentType(101, {{"DISCOUNTACCID", account("611.001")}});
+    const std::vector<Row> lines{with(pens, {{"DISCOUNTTOTAL", 10}})};
+    StoredDocument alone(101, customer, lines), lent(101, customer, lines), later(101, customer, lines);
+    const quint64 mark = db().rowsChangeMark({"DOCUMENTTYPE"});
+    const TupQuery read("SELECT * FROM DOCUMENTTYPE WHERE DOCUMENTTYPEID = :ID", typeOf(101));
+    for (StoredDocument* document : {&lent, &later}) {
+        document->root.DocumentType = &read;
+        document->root.DocumentTypeMark = mark;
+    }
+    int reads = 0;
+    db().observeEmittedSql([&](const QString& sql) { reads += sql.contains(R"(dbo."DOCUMENTTYPE")"); });
+    const QString ofItsOwn = voucher(alone);
+    EXPECT_THAT(ofItsOwn.toStdString(), testing::HasSubstr("611.001 B 10"));
+    EXPECT_EQ(std::exchange(reads, 0), 1);
+    EXPECT_EQ(voucher(lent), ofItsOwn);
+    EXPECT_EQ(reads, 0) << "the row that the form lent is taken";
+
+    setDocumentType(101, {{"DISCOUNTACCID", account("602.002")}});
+    reads = 0;
+    EXPECT_THAT(voucher(later).toStdString(), testing::HasSubstr("602.002 B 10"));
+    EXPECT_EQ(reads, 1) << "the types have changed since the form read its row";
+    db().observeEmittedSql({});
+}
+
 TEST_F(DocumentVoucher, AnELedgerCompanyGetsAVoucherForEachPayment) {
     session().edefterSirketi = true;
     const StoredDocument sale(101, with(with(customer, inCash), {{"BANKID", PosBank}, {"BANKTOTAL", 20}}), {pens});

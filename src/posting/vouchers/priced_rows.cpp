@@ -385,9 +385,20 @@ private:
             largestLineRow->add(excess);
     }
 
+    /// The row that the document's form has read, unless DOCUMENTTYPE has changed since or it is of another type.
+    const DataSet& typeOfDocument() {
+        const int type = optionalId(header, "RECEIPTTYPE");
+        const DataSet* given = document.DocumentType;
+        const quint64 mark = given ? db().rowsChangeMark({"DOCUMENTTYPE"}) : 0;
+        if (given && given->Active() && mark != 0 && mark == document.DocumentTypeMark &&
+            given->has("DOCUMENTTYPEID") && (*given)["DOCUMENTTYPEID"].AsInteger() == type)
+            return *given;
+        return ownType.emplace("SELECT * FROM DOCUMENTTYPE WHERE" + CompanyCond() + " AND DOCUMENTTYPEID = :ID", type);
+    }
+
     const int root = document.Root;
-    const TupQuery documentType{"SELECT * FROM DOCUMENTTYPE WHERE" + CompanyCond() + " AND DOCUMENTTYPEID = :ID",
-                                optionalId(header, "RECEIPTTYPE")};
+    std::optional<TupQuery> ownType;
+    const DataSet& documentType = typeOfDocument();
     const bool settled = optionalId(header, "PAYMENTTYPE") == SettledAtOnce;
     /// For the e-ledger, the invoice and each of its payments are vouchers of their own.
     const bool pairsPayments = session().edefterSirketi && isInvoice(root);
