@@ -20,9 +20,9 @@ struct ValueListSource {
 
 /// A list that can be read together with the others of its family, as one part of a UNION.
 struct ChoicePart {
-    QString family; ///< the lists of a family have the same columns
-    QString select; ///< "stored, shown[, more] FROM ... WHERE ...", without SELECT and without an order
-    QString order;  ///< the columns, by their names, that order the rows of the list as its own statement does
+    QString family;     ///< the lists of a family have the same columns
+    QString select;     ///< "stored, shown[, more] FROM ... WHERE ...", without SELECT and without an order
+    QString order;      ///< the columns, by their names, that order the rows of the list as its own statement does
     QStringList tables; ///< all that it reads; each announces its changes, so that the rows can be kept until then
 };
 

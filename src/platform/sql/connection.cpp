@@ -222,9 +222,8 @@ void Connection::insertRows(const QString& table, const QStringList& columns, co
     Outcome outcome;
     const QString text = session->insertionInto(table, columns);
     Interpreter& interpreter = session->opened();
-    session->withLocksAhead([&] {
-        interpreter.run(outcome, text, {}, relationOfValues(rows, static_cast<int>(columns.size())));
-    });
+    session->withLocksAhead(
+        [&] { interpreter.run(outcome, text, {}, relationOfValues(rows, static_cast<int>(columns.size()))); });
 }
 
 void Connection::beforeNextStatement(std::function<void()> work) {

@@ -187,8 +187,8 @@ Filling fill(bool deferred, bool cancels) {
     for (int record = 1; record <= 2; ++record) {
         rows.Append();
         {
-            const std::optional<DeferredCalculation> once = deferred ? std::optional<DeferredCalculation>(rows)
-                                                                     : std::nullopt;
+            const std::optional<DeferredCalculation> once =
+                deferred ? std::optional<DeferredCalculation>(rows) : std::nullopt;
             rows["A"] = record;
             rows["B"] = 10 * record;
             rows["C"] = 100 * record;

@@ -70,8 +70,8 @@ std::optional<QString> lookedUpValue(const ast::Statements& body, const ast::Cre
     if (!givesOneRowAtMost(*select->query, environment))
         return {};
     const CompiledStatement assignment = compileStatement(*body[1], environment);
-    if (assignment.assignedVariables.size() != 1 || !assignment.rowSteps.empty() ||
-        !assignment.tableLocks.isEmpty() || assignment.sql.contains(unread) || assignment.sql.contains(" FOR "))
+    if (assignment.assignedVariables.size() != 1 || !assignment.rowSteps.empty() || !assignment.tableLocks.isEmpty() ||
+        assignment.sql.contains(unread) || assignment.sql.contains(" FOR "))
         return {};
     environment.declare(variable.name, {'(' + assignment.sql + ')', variable.type});
     return returnedValue(*body[2], definition, environment);
@@ -79,9 +79,7 @@ std::optional<QString> lookedUpValue(const ast::Statements& body, const ast::Cre
 
 /// A volatile function would keep PostgreSQL from merging a view that shows the value into its reader, which then
 /// computes every column of the view.
-bool isStable(const QString& sql) {
-    return !sql.contains("random()") && !sql.contains("gen_random_uuid()");
-}
+bool isStable(const QString& sql) { return !sql.contains("random()") && !sql.contains("gen_random_uuid()"); }
 
 bool takesEachArgumentOnce(const QString& sql, size_t arguments) {
     if (sql.count(QChar(2)) != 2 * qsizetype(arguments))

@@ -172,13 +172,15 @@ TEST_F(Definitions, Triggers) {
 // A function that returns one expression, or the value of one row that the key fixes, is read in the calling
 // statement itself. Each case has a twin that is called as before: the same body after a statement that does nothing.
 TEST_F(Definitions, FunctionsOfOneValueGiveWhatTheirCallGave) {
-    play({{"CREATE TABLE T (K1 INT, K2 SMALLINT, N NVARCHAR(9), D DECIMAL(9, 3), F FLOAT, W DATETIME, C CHAR(4), "
-           "PRIMARY KEY (K1, K2)) "
-           "INSERT T VALUES (1, 1, 'Işık  ', 12.345, 1.5, '2026-12-31 10:00', 'ab'), (1, 2, NULL, NULL, NULL, NULL, NULL), "
-           "(2, 1, 'ıi', -0.5, 1e10, '1900-01-01', 'x') "
-           "CREATE TABLE ARGS (A INT, B INT) INSERT ARGS VALUES (1, 1), (1, 2), (2, 1), (3, 3), (NULL, 1)"}});
+    play(
+        {{"CREATE TABLE T (K1 INT, K2 SMALLINT, N NVARCHAR(9), D DECIMAL(9, 3), F FLOAT, W DATETIME, C CHAR(4), "
+          "PRIMARY KEY (K1, K2)) "
+          "INSERT T VALUES (1, 1, 'Işık  ', 12.345, 1.5, '2026-12-31 10:00', 'ab'), (1, 2, NULL, NULL, NULL, NULL, NULL), "
+          "(2, 1, 'ıi', -0.5, 1e10, '1900-01-01', 'x') "
+          "CREATE TABLE ARGS (A INT, B INT) INSERT ARGS VALUES (1, 1), (1, 2), (2, 1), (3, 3), (NULL, 1)"}});
     const auto lookup = [](const char* result, const char* variable, const char* value) {
-        return QString("RETURNS %1 AS BEGIN DECLARE @V %2 SELECT @V = %3 FROM T WHERE K1 = @A AND K2 = @B RETURN @V END")
+        return QString(
+                   "RETURNS %1 AS BEGIN DECLARE @V %2 SELECT @V = %3 FROM T WHERE K1 = @A AND K2 = @B RETURN @V END")
             .arg(result, variable, value);
     };
     const std::pair<QString, bool> cases[] = {
@@ -215,8 +217,14 @@ TEST_F(Definitions, FunctionsOfOneValueGiveWhatTheirCallGave) {
                "CREATE FUNCTION COUNTED(@A INT) RETURNS INT AS BEGIN RETURN @@ROWCOUNT + @A END "
                "CREATE FUNCTION TWOSTEPS(@A INT) RETURNS INT AS BEGIN SET @A = @A + 1 RETURN @A END");
     const QStringList called = {"NAMED", "RANDOM", "COUNTED", "TWOSTEPS"};
-    calls << "dbo.NAMED(N)" << "dbo.NAMED(N)" << "dbo.RANDOM(A)" << "A" << "dbo.COUNTED(A)" << "A"
-          << "dbo.TWOSTEPS(A) - 1" << "A";
+    calls << "dbo.NAMED(N)"
+          << "dbo.NAMED(N)"
+          << "dbo.RANDOM(A)"
+          << "A"
+          << "dbo.COUNTED(A)"
+          << "A"
+          << "dbo.TWOSTEPS(A) - 1"
+          << "A";
 
     QStringList emitted;
     db.observeEmittedSql([&](const QString& sql) { emitted << sql; });
@@ -260,7 +268,8 @@ TEST_F(Definitions, CallersOfAFunctionOfOneValueFollowItsChanges) {
     play(other, {{"SELECT SHOWN, dbo.TWICE(ID) FROM VE_T", "one|oneone"}});
     play({
         {"ALTER FUNCTION NAMEOF(@ID INT) RETURNS NVARCHAR(9) AS BEGIN RETURN 'new' END"},
-        {"UPDATE T SET NAME = 'uno' SELECT SHOWN, dbo.TWICE(ID) FROM VE_T SELECT SHOWN FROM LOG", "new|newnew / newnew"},
+        {"UPDATE T SET NAME = 'uno' SELECT SHOWN, dbo.TWICE(ID) FROM VE_T SELECT SHOWN FROM LOG",
+         "new|newnew / newnew"},
     });
     play(other, {{"SELECT SHOWN, dbo.TWICE(ID) FROM VE_T", "new|newnew"}});
     play({

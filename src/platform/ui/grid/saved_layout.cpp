@@ -89,15 +89,9 @@ QByteArray GridView::saveLayout() const {
     QJsonArray columns, sorting, grouping;
     for (const GridLayout::Column& column : kept.columns) {
         columns << QJsonObject{
-            {"name", column.name},
-            {"caption", column.caption},
-            {"width", column.width},
-            {"visible", column.visible},
-            {"hidden", column.hidden},
-            {"editing", column.editing},
-            {"band", column.band},
-            {"summary", int(column.summary)},
-            {"summaryFormat", column.summaryFormat},
+            {"name", column.name},       {"caption", column.caption},      {"width", column.width},
+            {"visible", column.visible}, {"hidden", column.hidden},        {"editing", column.editing},
+            {"band", column.band},       {"summary", int(column.summary)}, {"summaryFormat", column.summaryFormat},
         };
     }
     for (const auto& [name, order] : kept.sorting)
