@@ -25,9 +25,12 @@ Identity identityOf(const std::function<const Value&(size_t column)>& value) {
 
 std::multimap<Identity, int> storedNumbers(const TRootRecord& document) {
     const QStringList columns(identityColumns.begin(), identityColumns.end());
-    const sql::Result stored = db().select("SELECT " + columns.join(", ") + ", ITEMNO FROM STOCKTRANS WHERE" +
-                                               CompanyPeriodCond() + " AND ROOT = :ROOT AND ROOTID = :ROOTID",
-                                           document.Root, document.RootId);
+    // The kind stands in the text: as a parameter, the server guesses it matches a large share of the movements, so
+    // its general plan looks dearer than one for the values and it would plan the statement at every save.
+    const sql::Result stored =
+        db().select("SELECT " + columns.join(", ") + ", ITEMNO FROM STOCKTRANS WHERE" + CompanyPeriodCond() +
+                        " AND ROOT = " + QString::number(document.Root) + " AND ROOTID = :ROOTID",
+                    document.RootId);
     std::multimap<Identity, int> numbers;
     for (const Values& row : stored.rows)
         numbers.emplace(identityOf([&](size_t column) -> const Value& { return row[column]; }), row.back().toInt());
