@@ -97,6 +97,9 @@ class TfrmGenelAyarlar final : public TfrmupDBForm {
         }
         if (pcAyarlar.PageCount() > 1 && get<Container>("sbAyar0").controls().empty())
             pcAyarlar.setActivePageIndex(1);
+        // A module may have no settings yet; its window says so rather than stand empty.
+        if (parameters.empty())
+            page->append(Label{"Bu bölümün ayarı yok."}.named("lblAyarYok").style(TextStyle::Muted));
     }
 
     Container& addPage(const QString& section) {

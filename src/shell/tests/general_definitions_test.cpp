@@ -63,6 +63,15 @@ TEST_F(GeneralDefinitions, EveryGroupOfParametersOpensAndSavesNothingUntouched) 
     EXPECT_EQ(count("LOGUPSYSPARAM"), 0);
 }
 
+TEST_F(GeneralDefinitions, AGroupWithoutParametersSaysSo) {
+    inParameters("7000", [](Screen screen) {
+        screen.screenshot("parameters_none");
+        EXPECT_TRUE(screen.control("lblAyarYok").usable());
+        EXPECT_EQ(screen.text("lblAyarYok"), "Bu bölümün ayarı yok.");
+    });
+    inParameters("30", [](Screen screen) { EXPECT_EQ(screen.form().find<Control>("lblAyarYok"), nullptr); });
+}
+
 TEST_F(GeneralDefinitions, AParameterThatNamesACardShowsItsNumberAndStoresItsId) {
     insert("CASH", {{"CASHID", 7}, {"CASHNO", "K1"}});
     insert("CASH", {{"CASHID", 8}, {"CASHNO", "K2"}});
