@@ -142,6 +142,24 @@ TEST_F(MenuReports, AMailedPreviewGoesAsItsOwnPdfToTheFirstRowsAccount) {
     EXPECT_EQ(firstRowOnly("SELECT TOP 5 * FROM ACT"), "SELECT TOP 5 * FROM ACT");
 }
 
+TEST_F(MenuReports, AChequeListHoldsOnlyItsKindOfPaper) {
+    insert("CS", {{"CSID", 1},
+                  {"CSTYPE", 502},
+                  {"CSNO", "MC-1"},
+                  {"ACTID", 1},
+                  {"BANKNAME", "Ege Bankası"},
+                  {"DUEDATE", QDate(2026, 3, 31)},
+                  {"CURRCODE", "TL"},
+                  {"TOTAL", 1250}});
+    insert("CS", {{"CSID", 2}, {"CSTYPE", 506}, {"CSNO", "FC-1"}, {"ACTID", 3}, {"TOTAL", 90}});
+    Screen screen = openSection(520);
+    const QString text = previewed(screen);
+    EXPECT_TRUE(text.contains("MC-1") && text.contains("Işık'ın Yeri") && text.contains("31.03.2026") &&
+                text.contains("1.250,00"))
+        << text;
+    EXPECT_FALSE(text.contains("FC-1")) << text;
+}
+
 TEST_F(MenuReports, EveryStandardReportRuns) {
     const QTemporaryDir folder;
     for (const QString& name : rows("SELECT REPORTNAME FROM REPORTS"))
