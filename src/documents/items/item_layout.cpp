@@ -102,8 +102,13 @@ void TfrmFISPARAMIKTARCLASS::defineHeaderEdits() {
     group(cardGroup(), get<Control>("EDTDOCUMENTNO"));
     group(currencyGroup, Choice{"STOCKPRICETYPEID", "Fiyat Tipi"}.named("EDTSTOCKPRICETYPEID"));
     group(otherGroup).prepend(Choice{"DEPOTID", "Depo"}.named("EDTDEPOTID"));
-    for (Control* other : get<Container>("pnlHeaderGroups").controls())
-        other->Weight = other->Name == "gbCari" ? 11 : other->Name == "gbDovizbilgileri" ? 9 : 10;
+    // A document type shows as "202-Satınalma İrsaliyesi-(202)", longer than any other value of the header.
+    for (Control* other : get<Container>("pnlHeaderGroups").controls()) {
+        other->Weight = other->Name == "gbCari"             ? 11
+                        : other->Name == "gbDovizbilgileri" ? 8
+                        : other->Caption() == documentGroup ? 12
+                                                            : 9;
+    }
 
     if (trMasterCaption == "Müşteri" || trMasterCaption == "Satıcı") {
         get<Control>("EDTEMPLOYEEID").Caption =
