@@ -33,6 +33,9 @@ bool isListed(const MenuItem& item) {
            item.Tag < firstCommandTag;
 }
 
+/// A page's caption escapes an ampersand for its tab; the heading above the page shows the text itself.
+QString headingOf(const TabSheet& sheet) { return QString(sheet.Caption()).replace("&&", "&"); }
+
 void refuseUsedDocumentType(int typeId) {
     const sql::Result tables = db().select(R"(
         SELECT O.name FROM sysobjects O JOIN syscolumns C ON C.id = O.id
@@ -165,7 +168,7 @@ void TfrmupSablonTanim::followTree() {
     if (const QString key = tmpModul["PAGEKEY"].AsString(); !key.isEmpty()) {
         SayfaGoster(key);
         get<Control>("lblPage").Caption =
-            key.contains("__") ? tmpModul["ACIKLAMA"].AsString() : pcBaslik.ActivePage()->Caption();
+            key.contains("__") ? tmpModul["ACIKLAMA"].AsString() : headingOf(*pcBaslik.ActivePage());
         return;
     }
     pcBaslik.setActivePage(tabBOS);
@@ -187,7 +190,7 @@ void TfrmupSablonTanim::SayfaGoster(const QString& pageKey) {
     if (!parameter.isEmpty())
         paramname = parameter;
     pcBaslik.setActivePage(*sheet);
-    get<Control>("lblPage").Caption = sheet->Caption();
+    get<Control>("lblPage").Caption = headingOf(*sheet);
 
     auto* query = find<TupQuery>("qry" + key);
     MasterTblName = parameter;

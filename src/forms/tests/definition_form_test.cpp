@@ -12,7 +12,7 @@ class TfrmTrialDefinitions final : public TfrmUpEvrakTanim {
     void define() override {
         Caption = "Tanımlar";
         section("Evrak Türleri");
-        documentTypes({.root = 7101, .caption = "Fatura", .hasNotes = true},
+        documentTypes({.root = 7101, .caption = "Fatura && İade", .hasNotes = true},
                       {{"DESCRIPTION", "Açıklama"}, {"EFAT", "e-Fatura"}});
         section("Diğer");
         definition({"Units", "Birimler", "STOCKUNIT", "UNITID"}, {Column{"UNITNAME", "Adı"}.required()});
@@ -53,6 +53,7 @@ TEST_F(Definitions, TheButtonsWorkOnThePageThatTheTreeChose) {
                 testing::AllOf(testing::Contains("KOLİ"), testing::Not(testing::Contains("YABANCI"))));
 
     screen.clickCell("trlModul", 1, "ACIKLAMA");
+    EXPECT_EQ(screen.text("lblPage"), "Fatura & İade");
     screen.add().type("İhracat\t");
     screen.save().screenshot("document_types");
     EXPECT_EQ(
