@@ -91,15 +91,19 @@ void TfrmFaturalar::defineInvoicePage() {
                    Choice{"ACTGROUPCODE", "Cari Grup Kodu", accountGroups()},
                    Choice{"PAYMENTBANKID", "Banka Hesap", paymentBanks()},
                    Check{"ISFREEINVOICE", "Bedelsiz Faturadır"}.named("cbIsFreeInvoice")}
-                 .named("gbFatura"),
+                 .named("gbFatura")
+                 .weight(3),
              Group{"Ek Tutarlar", Choice{"CURRCODESHIPPING", "Nakliye Döviz Kodu"},
                    Number{"CURRSHIPPING", "Nakliye Döviz Tutarı"}, Number{"SHIPPING", "Nakliye"},
                    Number{"INTEREST", "Vade Farkı"}, Number{"ROTATECURRTOTAL", "Doviz Toplam Yuvarla (+-)"},
                    Number{"BONUS", "Bonus"}}
-                 .named("gbEkTutarlar"),
+                 .named("gbEkTutarlar")
+                 .weight(3),
              Group{"e-Belge", Edit{"EINVGUID", "E-Fatura GUID"}.readOnly(),
                    Edit{"EARCHGUID", "E-Arşiv GUID"}.readOnly(), Edit{"EINVSTATUS", "E-Fatura Durum"}.readOnly(),
-                   Edit{"EINVSTATUSDESC", "E-Fatura Durum Açıklaması"}.readOnly()},
+                   Edit{"EINVSTATUSDESC", "E-Fatura Durum Açıklaması"}.readOnly()}
+                 // A GUID of 36 characters is shown whole.
+                 .weight(5),
          });
     declareLookup(qryMaster, "CURRCODESHIPPING", {}, "CURRCODE");
     if (sells) {
