@@ -52,6 +52,9 @@ void TfrmFISPARACLASS::define() {
     totals(
         Fields{amount("TOTAL", "Toplam").bold(), amount("CURRTOTAL", "Döviz Toplam")}.width(34).named("gbEvrakToplam"));
     TotalToStrFld = "TOTAL";
+    // A document type shows as "884-Avans Maaş - Banka-(884)", longer than any other value of the header.
+    for (Control* group : get<Container>("pnlHeaderGroups").controls())
+        group->Weight = group->Caption() == documentGroup ? 12 : group->Name == "gbCari" ? 10 : 9;
 
     int place = dbgSorgulaTv.column("TRANSDATE").Index();
     for (const Column& column : {Column{headerCardNo().FieldName()}, Column{headerCardName().FieldName()}.width(30),
