@@ -34,6 +34,7 @@ constexpr struct {
     {0, "frmGenelAyarlar", Opening::Modal},
     {0, "frmProAyarlar", Opening::Child},
     {0, "frmDilSecimi", Opening::Child},
+    {0, "frmKur", Opening::Child},
     {0, "frmUserForm", Opening::UserDefined},
 };
 

@@ -235,6 +235,13 @@ TEST_F(Shell, ExternalToolsAreRenumberedAndStartedWithTheSession) {
     EXPECT_EQ(readFile(output), "11 12 21\n");
 }
 
+TEST_F(Shell, TheDailyRatesOpenInsideTheMainWindow) {
+    Screen window = openMainWindow();
+    choose("actfrmKur");
+    EXPECT_TRUE(findForm("TfrmKur")->isChild());
+    EXPECT_THAT(openCodes(window), ElementsAre(21));
+}
+
 TEST_F(Shell, ShortcutsAreTakenByPressingThemAndCanBeReset) {
     openMainWindow();
     choose("actfrmProAyarlar");
