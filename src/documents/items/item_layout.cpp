@@ -102,12 +102,13 @@ void TfrmFISPARAMIKTARCLASS::defineHeaderEdits() {
     group(cardGroup(), get<Control>("EDTDOCUMENTNO"));
     group(currencyGroup, Choice{"STOCKPRICETYPEID", "Fiyat Tipi"}.named("EDTSTOCKPRICETYPEID"));
     group(otherGroup).prepend(Choice{"DEPOTID", "Depo"}.named("EDTDEPOTID"));
-    // A document type shows as "202-Satınalma İrsaliyesi-(202)", longer than any other value of the header.
+    // A document type shows as "204-Satınalma İade Fat.-(204)", longer than any other value of the header, and the
+    // warehouse beside its two buttons; the currency, its date and its rate need the least room.
     for (Control* other : get<Container>("pnlHeaderGroups").controls()) {
         other->Weight = other->Name == "gbCari"             ? 11
-                        : other->Name == "gbDovizbilgileri" ? 8
-                        : other->Caption() == documentGroup ? 12
-                                                            : 9;
+                        : other->Name == "gbDovizbilgileri" ? 6
+                        : other->Caption() == documentGroup ? 13
+                                                            : 10;
     }
 
     if (trMasterCaption == "Müşteri" || trMasterCaption == "Satıcı") {
