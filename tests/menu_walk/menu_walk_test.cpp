@@ -3,12 +3,45 @@
 #include "forms/cards/card_form.h"
 #include "forms/definitions/definition_form.h"
 #include "platform/data/memory_data.h"
+#include "platform/ui/controls/control.h"
 #include "tests/menu_walk/stages.h"
 #include "tests/support/shell/main_window_driver.h"
 #include "tests/support/trading/trading_test.h"
 
+#include <QLineEdit>
+#include <QStyle>
+
 namespace kavrel {
 namespace {
+
+/// The room that a one-line edit leaves its text, beside its buttons and inside its frame and Qt's own margin.
+int roomForText(const QLineEdit& edit) {
+    const int frame = edit.style()->pixelMetric(QStyle::PM_DefaultFrameWidth, nullptr, &edit);
+    return edit.contentsRect().marginsRemoved(edit.textMargins()).width() - 2 * frame - 4;
+}
+
+/// The component name of a control's widget, for a failure's message.
+QString nameOf(const QWidget& widget) {
+    const Control* control = Control::of(&widget);
+    return control ? control->Name : widget.objectName();
+}
+
+/// Every edit in sight shows its whole value; the one with the focus may scroll as the user types.
+void expectWholeTexts(const Screen& screen, const QString& picture) {
+    for (const QLineEdit* edit : screen.form().widget()->findChildren<QLineEdit*>()) {
+        if (!edit->isVisible() || edit->hasFocus() || edit->text().isEmpty())
+            continue;
+        EXPECT_LE(edit->fontMetrics().horizontalAdvance(edit->text()), roomForText(*edit))
+            << picture.toStdString() << ": " << nameOf(*edit).toStdString() << " \"" << edit->text().toStdString()
+            << "\"";
+    }
+}
+
+/// Keeps a picture of the screen, and checks what it shows.
+void shoot(Screen& screen, const QString& picture) {
+    screen.screenshot(picture);
+    expectWholeTexts(screen, picture);
+}
 
 /// Opens every screen that the menu offers. An SQL error, a logged failure or a dialog fails the test.
 class MenuWalk : public TradingTest, public testing::WithParamInterface<Stage> {
@@ -17,7 +50,7 @@ protected:
         SCOPED_TRACE(entry.Name.toStdString());
         const QString picture = QString("menu_%1_%2").arg(entry.Tag, 4, 10, QChar(u'0')).arg(entry.Name.mid(3));
         const auto look = [this, picture](Screen screen) {
-            screen.screenshot(picture);
+            shoot(screen, picture);
             if (auto* card = dynamic_cast<TfrmUpKartForm*>(&screen.form()); card && card->BTNYeni.CanFocus())
                 startAndCancelRecord(screen, picture);
             else if (dynamic_cast<TfrmupSablonTanim*>(&screen.form()))
@@ -39,7 +72,7 @@ protected:
 
     void startAndCancelRecord(Screen& screen, const QString& picture) {
         auto& card = screen.as<TfrmUpKartForm>();
-        screen.click("BTNYeni").screenshot(picture + "_new");
+        shoot(screen.click("BTNYeni"), picture + "_new");
         EXPECT_EQ(card.qryMaster.State(), dsInsert);
         turnPages(screen, picture);
         answer(Yes).to(messageText("MsgVazgecOnay"));
@@ -52,7 +85,7 @@ protected:
         auto& entries = screen.form().get<TupMemoryData>("tmpModul");
         for (entries.First(); !entries.Eof(); entries.Next()) {
             if (const QString key = entries["PAGEKEY"].AsString(); !key.isEmpty())
-                screen.screenshot(picture + "_" + key.section("__", 0, 0));
+                shoot(screen, picture + "_" + key.section("__", 0, 0));
         }
     }
 
@@ -62,7 +95,7 @@ protected:
             if (!pages || !page->TabVisible || !page->usable() || page->CanFocus() || pages->HideTabs())
                 continue;
             EXPECT_TRUE(guarded([&] { pages->setActivePage(*page); }));
-            screen.screenshot(picture + "_page" + QString::number(++number));
+            shoot(screen, picture + "_page" + QString::number(++number));
         }
     }
 };
