@@ -160,6 +160,109 @@ TEST_F(MenuReports, AChequeListHoldsOnlyItsKindOfPaper) {
     EXPECT_FALSE(text.contains("FC-1")) << text;
 }
 
+/// A section's standard list, a row that it shows with what it shows of it, and a row that it leaves out.
+struct SectionList {
+    int section;
+    const char* table;
+    CompanyTest::Row shown;
+    QStringList texts;
+    CompanyTest::Row left = {};
+};
+
+void PrintTo(const SectionList& list, std::ostream* out) { *out << list.section; }
+
+class StandardLists : public MenuReports, public testing::WithParamInterface<SectionList> {};
+
+TEST_P(StandardLists, ShowTheRowsOfTheirSection) {
+    const SectionList& list = GetParam();
+    insert(list.table, list.shown);
+    if (!list.left.empty())
+        insert(list.table, list.left);
+    Screen screen = openSection(list.section);
+    const QString text = previewed(screen);
+    for (const QString& expected : list.texts)
+        EXPECT_TRUE(text.contains(expected)) << expected.toStdString() << " in " << text.toStdString();
+    EXPECT_FALSE(text.contains("LEFT")) << text.toStdString();
+}
+
+CompanyTest::Row document(int kind, const char* number) {
+    return {
+        {"RECEIPTID", 1}, {"TRANSTYPE", kind}, {"RECEIPTNO", number}, {"ACTID", 1}, {"TRANSDATE", QDate(2026, 2, 3)},
+        {"STATUS", 2},    {"TOTAL", 1180},     {"VATSUM", 180}};
+}
+
+/// Another document, of another kind or cancelled (status 4), which the list must leave out.
+CompanyTest::Row leftOut(int kind, int status = 2) {
+    return {{"RECEIPTID", 2}, {"TRANSTYPE", kind}, {"RECEIPTNO", "LEFT-1"}, {"STATUS", status}};
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    MenuReports, StandardLists,
+    testing::Values(
+        SectionList{
+            108, "ORDERS", document(103, "SS-1"), {"SS-1", "Işık'ın Yeri", "03.02.2026", "1.180,00"}, leftOut(203)},
+        SectionList{209, "ORDERS", document(203, "SA-1"), {"SA-1", "1.180,00"}, leftOut(103)},
+        SectionList{109, "SALESOFFER", document(111, "ST-1"), {"ST-1", "180,00"}, leftOut(111, 4)},
+        SectionList{214, "PURCHOFFER", document(213, "AT-1"), {"AT-1", "1.180,00"}},
+        SectionList{122, "INVOICE", document(104, "SIF-1"), {"SIF-1", "Işık'ın Yeri"}, leftOut(204)},
+        SectionList{223, "INVOICE", document(204, "AIF-1"), {"AIF-1"}, leftOut(204, 4)},
+        SectionList{123, "DELIVERY", document(120, "SII-1"), {"SII-1"}, leftOut(220)},
+        SectionList{224, "DELIVERY", document(220, "AII-1"), {"AII-1"}, leftOut(120)},
+        SectionList{
+            210,
+            "REQUEST",
+            {{"RECEIPTID", 1}, {"TRANSTYPE", 322}, {"RECEIPTNO", "T-1"}, {"STATUS", 2}, {"DESCRIPTION", "Kâğıt lazım"}},
+            {"T-1", "Kâğıt lazım"},
+            leftOut(322, 4)},
+        SectionList{519,
+                    "CS",
+                    {{"CSID", 1}, {"CSTYPE", 506}, {"CSNO", "FC-1"}, {"ACTID", 3}, {"TOTAL", 90}},
+                    {"FC-1", "Ege Kâğıt", "90,00"},
+                    {{"CSID", 2}, {"CSTYPE", 502}, {"CSNO", "LEFT-1"}}},
+        SectionList{518,
+                    "CS",
+                    {{"CSID", 1}, {"CSTYPE", 510}, {"CSNO", "MS-1"}, {"DUEDATE", QDate(2026, 5, 1)}},
+                    {"MS-1", "01.05.2026"},
+                    {{"CSID", 2}, {"CSTYPE", 514}, {"CSNO", "LEFT-1"}}},
+        SectionList{521, "CS", {{"CSID", 1}, {"CSTYPE", 514}, {"CSNO", "FS-1"}}, {"FS-1"}},
+        SectionList{805,
+                    "EXPREV",
+                    {{"EXPREVID", 1}, {"EXPREVNO", "770.1"}, {"EXPREVNAME", "Kira"}, {"DEBIT", 900}},
+                    {"770.1", "Kira", "900,00"}},
+        SectionList{886,
+                    "WORKER",
+                    {{"WORKERID", 1}, {"WORKERNO", "335.1"}, {"WORKERNAME", "Deniz Usta"}, {"CREDIT", 300}},
+                    {"335.1", "Deniz Usta", "300,00"}},
+        SectionList{943,
+                    "FIXTURE",
+                    {{"FIXTUREID", 1}, {"FIXTURENO", "D-1"}, {"FIXTURENAME", "Forklift"}, {"PURPRICE", 50000}},
+                    {"D-1", "Forklift", "50.000,00"},
+                    {{"FIXTUREID", 2}, {"FIXTURENO", "LEFT-1"}, {"SALDATE", QDate(2026, 1, 5)}}},
+        SectionList{899,
+                    "VEHICLE",
+                    {{"VEHICLEID", 1}, {"VEHICLENO", "34 KV 12"}, {"VEHICLENAME", "Kamyonet"}},
+                    {"34 KV 12", "Kamyonet"}},
+        SectionList{2511,
+                    "CRMCONTACTS",
+                    {{"CRMCONTACTSID", 1}, {"FIRSTNAME", "Ayşe"}, {"LASTNAME", "Kaya"}, {"GSM", "0532 111 22 33"}},
+                    {"Ayşe", "Kaya", "0532 111 22 33"}},
+        SectionList{4120, "STOCKSCALES", {{"STOCKSCALESID", 1}, {"RECEIPTNO", "K-1"}, {"NET", 1500}}, {"K-1", "1.500"}},
+        SectionList{2637,
+                    "EMPLOYEE",
+                    {{"EMPLOYEEID", 1}, {"EMPLOYEENO", "P-1"}, {"EMPLOYEENAME", "Deniz Usta"}},
+                    {"P-1", "Deniz Usta"}},
+        SectionList{911,
+                    "ACCRECEIPT",
+                    {{"RECEIPTID", 1},
+                     {"TRANSTYPE", 4203},
+                     {"RECEIPTNO", "M-1"},
+                     {"TRANSDATE", QDate(2026, 1, 31)},
+                     {"ACCBOOKNO", 7},
+                     {"DESCRIPTION", "Kira tahakkuku"},
+                     {"DEBIT", 900},
+                     {"CREDIT", 900}},
+                    {"31.01.2026", "M-1", "Mahsup", "Kira tahakkuku", "900,00"}}));
+
 TEST_F(MenuReports, EveryStandardReportRuns) {
     const QTemporaryDir folder;
     for (const QString& name : rows("SELECT REPORTNAME FROM REPORTS"))
