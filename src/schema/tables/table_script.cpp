@@ -8,23 +8,6 @@ QString bracketed(const QString& name) { return '[' + name + ']'; }
 
 QString columnList(const QStringList& names) { return "([" + names.join("], [") + "])"; }
 
-/// The columns that select a lookup's row; each is a parameter of its function.
-QStringList lookupParameters(const TableDefinition& table, const LookupDefinition& lookup) {
-    QStringList parameters;
-    if (table.column("COMPANYID"))
-        parameters << "COMPANYID";
-    // Callers look a ledger account up without knowing its period.
-    if (table.column("CPERIODID") && table.name != "ACC")
-        parameters << "CPERIODID";
-    return parameters + lookup.keys;
-}
-
-QString lookupResultType(const TableDefinition& table, const LookupDefinition& lookup) {
-    if (lookup.result == LookupDefinition::Result::TypeText)
-        return "NVARCHAR(30)";
-    return table.column(lookup.column)->type();
-}
-
 QString lookupExpression(const TableDefinition& table, const LookupDefinition& lookup) {
     switch (lookup.result) {
     case LookupDefinition::Result::TypeText:
@@ -40,6 +23,22 @@ QString lookupExpression(const TableDefinition& table, const LookupDefinition& l
 }
 
 } // namespace
+
+QStringList lookupParameters(const TableDefinition& table, const LookupDefinition& lookup) {
+    QStringList parameters;
+    if (table.column("COMPANYID"))
+        parameters << "COMPANYID";
+    // Callers look a ledger account up without knowing its period.
+    if (table.column("CPERIODID") && table.name != "ACC")
+        parameters << "CPERIODID";
+    return parameters + lookup.keys;
+}
+
+QString lookupResultType(const TableDefinition& table, const LookupDefinition& lookup) {
+    if (lookup.result == LookupDefinition::Result::TypeText)
+        return "NVARCHAR(30)";
+    return table.column(lookup.column)->type();
+}
 
 QString columnDeclaration(const ColumnDefinition& column) {
     QString text = bracketed(column.name) + ' ' + column.type();

@@ -18,6 +18,12 @@ QString tableScript(const TableDefinition& table);
 /// "GET" + table + column.
 QString lookupFunctionName(const TableDefinition& table, const LookupDefinition& lookup);
 
+/// The columns that select a lookup's row; each is a parameter of its function, in this order.
+QStringList lookupParameters(const TableDefinition& table, const LookupDefinition& lookup);
+
+/// The type that a lookup function returns.
+QString lookupResultType(const TableDefinition& table, const LookupDefinition& lookup);
+
 /// The whole "CREATE FUNCTION ..." text of a lookup function.
 QString lookupFunctionScript(const TableDefinition& table, const LookupDefinition& lookup);
 
