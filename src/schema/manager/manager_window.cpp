@@ -76,7 +76,7 @@ class TfrmMain final : public Form {
                 statusPanel("Sunucu", session().ServerName == "-" ? "Yerel" : session().ServerName),
                 statusPanel("Veritabanı", db().address().database),
                 statusPanel("Kullanıcı", session().UserCode),
-                Label{lblSonuc}.style(TextStyle::Warning),
+                Label{lblSonuc},
                 Stretch{},
             }
                 .named("stbdurum"),
@@ -267,7 +267,7 @@ class TfrmMain final : public Form {
         if (!XmlFileLoad(db(), folder, table))
             throw Error(folder + table + ".xml dosyası bulunamadı.");
         transaction.commit();
-        lblSonuc.Caption = tablesDone;
+        tellOutcome(tablesDone);
     }
 
     void PatchesAndGenerateGLobals() {
@@ -277,7 +277,7 @@ class TfrmMain final : public Form {
     bool backUp() {
         try {
             const BusyCursor busy;
-            lblSonuc.Caption = "Yedek alındı: " + QFileInfo(YedekAl()).fileName();
+            tellOutcome("Yedek alındı: " + QFileInfo(YedekAl()).fileName());
             return true;
         } catch (const Error& error) {
             MsgUyar("Hata Oluştu : " + error.message(), mtError);
@@ -299,14 +299,20 @@ class TfrmMain final : public Form {
     bool showOutcome(const UpgradeReport& report, const QString& success) {
         if (!report.errors.isEmpty()) {
             const int count = int(report.errors.size());
-            lblSonuc.Caption = QString("İşlem tamamlanamadı: %1 hata").arg(count);
+            tellOutcome(QString("İşlem tamamlanamadı: %1 hata").arg(count), true);
             dialogs().message({.text = report.errors[0],
                                .type = mtError,
                                .details = count > 1 ? report.errors.join('\n') : QString()});
         } else {
-            lblSonuc.Caption = report.stopped ? "İşlem durduruldu" : success;
+            tellOutcome(report.stopped ? "İşlem durduruldu" : success, report.stopped);
         }
         return report.succeeded();
+    }
+
+    /// The line beside the server's name: red only for what went wrong or was left undone.
+    void tellOutcome(const QString& text, bool trouble = false) {
+        lblSonuc.Style = trouble ? TextStyle::Warning : TextStyle::Normal;
+        lblSonuc.Caption = text;
     }
 };
 

@@ -89,6 +89,7 @@ TEST_F(Kaydex, TheWindowInstallsAnEmptyDatabase) {
     answer(Yes).to("Başlatılsın mı");
     screen.click("btnGuncelle");
     EXPECT_EQ(screen.text("lblSonuc"), "Güncelleştirme İşlemi Başarı İle Tamamlandı");
+    EXPECT_EQ(window->get<TupLabel>("lblSonuc").Style(), TextStyle::Normal) << "Success is not written as a warning.";
     EXPECT_TRUE(isStamped());
     screen.screenshot("kaydex");
 }
