@@ -2,6 +2,7 @@
 
 #include "core/data/keys.h"
 #include "core/data/queries.h"
+#include "core/systemlib/document_kinds.h"
 #include "forms/base/data_form.h"
 
 namespace kavrel {
@@ -9,7 +10,7 @@ namespace {
 
 enum PriceKind { SalesPrice = 1700, PurchasePrice = 1701 };
 constexpr int OpenAccountPayment = 5000;
-enum Module { Sales = 100, Purchasing = 200, Stock = 300 };
+enum Module { Sales = 100, Purchasing = 200, Stock = 300, CurrentAccounts = 400 };
 
 /// The ledger accounts of the VAT of each kind of movement, and of the part of it that is withheld.
 struct VatAccounts {
@@ -58,9 +59,17 @@ void addDocumentTypes(int companyId, const Cards& cards) {
     // Copied types keep their ids, so the new ones follow the company's highest.
     int id = db().scalar("SELECT MAX(DOCUMENTTYPEID) FROM DOCUMENTTYPE WHERE COMPANYID = :CI", companyId).toInt();
     std::vector<Values> rows;
-    for (DataSet& kind : TupQuery(R"(
-            SELECT KAYNAK, MODULID, ACCNAME FROM ISLEMLER
-            WHERE KAYNAK < 900 AND KAYNAK NOT IN (SELECT ROOT FROM DOCUMENTTYPE WHERE COMPANYID = :CI))",
+    // The kinds that the posting rules know, the accounting voucher among the ledger's, and the debit and credit
+    // note, which posts its movements itself and so has no rule.
+    for (DataSet& kind : TupQuery(QString(R"(
+            SELECT KAYNAK, MODULID, ACCNAME FROM (
+                SELECT KAYNAK, MODULID, ACCNAME FROM ISLEMLER WHERE KAYNAK < 900 OR KAYNAK = %1
+                UNION ALL
+                SELECT ROOT, %2, DESCRIPTION FROM TRANSROOT WHERE ROOT = %3) KINDS
+            WHERE KAYNAK NOT IN (SELECT ROOT FROM DOCUMENTTYPE WHERE COMPANYID = :CI))")
+                                      .arg(kind::Voucher)
+                                      .arg(CurrentAccounts)
+                                      .arg(kind::DebitNote),
                                   companyId)) {
         const int module = kind["MODULID"].AsInteger();
         // A purchase with a price type warns of every stock that has no price of it yet.

@@ -48,6 +48,15 @@ TEST_F(CompanySetUp, ANewCompanyHasWhatItsFirstInvoiceNeeds) {
                 ElementsAre(QString("0|%1").arg(id), QString("%1|%2").arg(id).arg(period)));
 }
 
+TEST_F(CompanySetUp, AnEarlierCompanyGetsTheTypesItLacksWithItsNextPeriod) {
+    insert("DOCUMENTTYPE", {{"ROOT", 414}, {"DOCUMENTTYPEID", 7}, {"DOCUMENTTYPE", "Borç Dekontu"}});
+    giveStandardDefinitions({CompanyId, 13});
+    EXPECT_THAT(rows("SELECT ROOT, DOCUMENTTYPE, ISNULL(DEFAULTDOCUMENTTYPE, 0) FROM DOCUMENTTYPE "
+                     "WHERE COMPANYID = :CI AND ROOT IN (101, 414, 901) ORDER BY ROOT",
+                     {CompanyId}),
+                ElementsAre("101|Satış Faturası|1", "414|Borç Dekontu|0", "901|Muhasebe Fişi|1"));
+}
+
 TEST_F(CompanySetUp, ARefusedPeriodLeavesNoCompany) {
     NewCompany twin = company("AK");
     twin.periodCode = "deneme";
