@@ -84,6 +84,8 @@ void DebitCreditSlip::defineLines() {
 void DebitCreditSlip::qryMasterAfterInsert() {
     TfrmupFisForm::qryMasterAfterInsert();
     qryMaster["TRANSTYPE"] = Root.Root;
+    // The totals of no lines, until the first line sums them.
+    qryMaster["DEBITSUM"] = qryMaster["CREDITSUM"] = 0;
 }
 
 void DebitCreditSlip::qryMasterBeforePost() {

@@ -113,8 +113,9 @@ TEST_F(MoneySlips, EachLedgerHasItsCarryOver) {
                    {"frmPersonelDevir", 887, "WORKER", "335.001"}};
     for (const auto& [form, code, card, number] : ledgers) {
         SCOPED_TRACE(form);
-        CardDriver slip = openCard(form, code);
-        slip.add().addLine({{card + "NO", number}, {"DEBIT", "100"}}).addLine({{"DEBIT", "7"}});
+        CardDriver slip = openCard(form, code).add();
+        EXPECT_EQ(slip.text("DEBITSUM") + ' ' + slip.text("CREDITSUM"), QString("0,00 0,00"));
+        slip.addLine({{card + "NO", number}, {"DEBIT", "100"}}).addLine({{"DEBIT", "7"}});
         slip.addLine({{card + "NO", number}, {"CREDIT", "30,5"}}).save().change().save();
         slip.screenshot(form);
         EXPECT_EQ(slip["DEBITSUM"].AsFloat(), 107);
