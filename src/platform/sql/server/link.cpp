@@ -173,7 +173,7 @@ Rows Link::exchange(const QByteArray& sql, const Arguments& arguments) {
         guard = setOne && !failedSettingOne ? Guard::Current : Guard::Absent;
     }
     if (isNew && succeeded > stepsBefore) {
-        prepared.insert(sql, {name, types});
+        prepared[sql].push_back({name, types});
         preparedAt.clear();
     }
     if (!aheadAt.empty() && succeeded <= aheadAt.back()) {
@@ -199,18 +199,25 @@ void Link::sendAheadAlone() {
     }
 }
 
-/// Empty when the statement is met for the first time; new when it is to be prepared now.
+/// Empty when the statement is met for the first time; new when it is to be prepared now. A text that comes with
+/// arguments of other types is prepared once more, and each of its preparations is kept.
 Link::Preparation Link::preparedName(const QByteArray& sql, const std::vector<unsigned>& types) {
+    const auto ofTypes = [&](const Signatures& signatures) -> const Prepared* {
+        const auto found = std::ranges::find(signatures, types, &Prepared::types);
+        return found == signatures.end() ? nullptr : &*found;
+    };
     if (const auto seen = preparedAt.find(sql.constData());
-        seen != preparedAt.end() && seen->second.first.size() == sql.size() && seen->second.second.types == types)
-        return {seen->second.second.name};
-    if (const auto known = prepared.constFind(sql); known != prepared.cend() && known->types == types) {
-        constexpr size_t mostAddresses = 2 * mostPrepared;
-        if (preparedAt.size() >= mostAddresses)
-            preparedAt.clear();
-        preparedAt.insert_or_assign(sql.constData(), std::pair(sql, *known));
-        return {known->name};
-    }
+        seen != preparedAt.end() && seen->second.first.size() == sql.size())
+        if (const Prepared* known = ofTypes(seen->second.second))
+            return {known->name};
+    if (const auto known = prepared.constFind(sql); known != prepared.cend())
+        if (const Prepared* signature = ofTypes(*known)) {
+            constexpr size_t mostAddresses = 2 * mostPrepared;
+            if (preparedAt.size() >= mostAddresses)
+                preparedAt.clear();
+            preparedAt.insert_or_assign(sql.constData(), std::pair(sql, *known));
+            return {signature->name};
+        }
 
     const size_t hash = qHash(sql);
     if (!seenOnce.contains(hash)) {

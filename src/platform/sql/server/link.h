@@ -89,6 +89,8 @@ private:
         QByteArray name;
         std::vector<unsigned> types;
     };
+    /// The statements prepared for one text, one for each list of argument types that it was sent with.
+    using Signatures = std::vector<Prepared>;
 
     Rows run(const QByteArray& sql, const Arguments& arguments);
     Rows exchange(const QByteArray& sql, const Arguments& arguments);
@@ -115,11 +117,11 @@ private:
     bool atomic = false;
     qint64 sent = 0;
     QSet<size_t> seenOnce;
-    QHash<QByteArray, Prepared> prepared;
+    QHash<QByteArray, Signatures> prepared;
     /// What `prepared` holds for the texts looked up lately, by their address, so that a long text that is sent
     /// again is not hashed again. Each keeps its text alive, so that the same address is the same text. Emptied
     /// whenever `prepared` changes.
-    std::unordered_map<const char*, std::pair<QByteArray, Prepared>> preparedAt;
+    std::unordered_map<const char*, std::pair<QByteArray, Signatures>> preparedAt;
     QHash<QByteArray, QList<std::pair<QString, bool>>> notifications; ///< payload and whether it is our own, by channel
     int preparedCount = 0;
     Settings configured;

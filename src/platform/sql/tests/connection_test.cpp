@@ -539,12 +539,16 @@ TEST_F(Connections, AStatementIsPreparedOnItsWay) {
     EXPECT_EQ(link.statementCount() - opening, 11);
     link.commit();
 
-    // The same text with values of another type is prepared apart, and so is a text whose rows changed their type.
+    // The same text with values of another type is prepared apart, once for each type, however the types take
+    // turns; so is a text whose rows changed their type.
     const QByteArray echo = "SELECT $1";
     for (int time = 0; time < 3; ++time)
         EXPECT_EQ(link.read(echo, {{QByteArray("1"), 23}}).columnType(0), 23u);
-    for (int time = 0; time < 3; ++time)
+    for (int time = 0; time < 3; ++time) {
         EXPECT_EQ(link.read(echo, {{QByteArray("x"), 25}}).columnType(0), 25u);
+        EXPECT_EQ(link.read(echo, {{QByteArray("2"), 23}}).integer(0), 2);
+    }
+    EXPECT_EQ(preparedAs(echo), 2);
     link.script("CREATE TABLE dbo.\"T\" (\"A\" int)");
     const QByteArray reading = "SELECT * FROM dbo.\"T\"";
     for (int time = 0; time < 2; ++time)
