@@ -101,12 +101,16 @@ const QString insertLogRow =
     "VALUES (:COMPANYID, :RECEIPTID, :ITEMNO, :TAG, :TRANSDATE, :ID, :USERID, :PC, :TABLENAME, :ACTION, :TRANS)";
 
 /// The log never stops the user's work, unless that work has lost its transaction.
+void tolerate(const SqlError& error) {
+    if (error.kind == SqlError::Kind::Deadlock || error.kind == SqlError::Kind::ConnectionLost)
+        throw error;
+}
+
 void writeTolerating(const std::function<void()>& write) {
     try {
         write();
     } catch (const SqlError& error) {
-        if (error.kind == SqlError::Kind::Deadlock || error.kind == SqlError::Kind::ConnectionLost)
-            throw;
+        tolerate(error);
     }
 }
 
@@ -118,18 +122,15 @@ struct WaitingRows {
 
 thread_local std::weak_ptr<WaitingRows> waitingRows;
 
-void writeWaiting(const WaitingRows& waiting) {
-    if (waiting.rows.size() > 1) {
-        bool written = false;
-        writeTolerating([&] {
-            waiting.connection->insertRows("LOGS", logColumns, waiting.rows);
-            written = true;
-        });
-        if (written)
-            return;
-    }
-    for (const Values& row : waiting.rows)
-        writeTolerating([&] { waiting.connection->run(insertLogRow, row); });
+/// The rows go together, and row by row when that fails, so that the rows before a faulty one are written.
+sql::HeldWrite writeOf(const std::shared_ptr<WaitingRows>& waiting) {
+    if (waiting->rows.size() == 1)
+        return {.text = insertLogRow, .parameters = waiting->rows.front(), .failed = tolerate};
+    return {.table = "LOGS", .columns = logColumns, .rows = waiting->rows, .failed = [waiting](const SqlError& error) {
+                tolerate(error);
+                for (const Values& row : waiting->rows)
+                    writeTolerating([&] { waiting->connection->run(insertLogRow, row); });
+            }};
 }
 
 void writeLogRow(sql::Connection& connection, Values row) {
@@ -139,10 +140,10 @@ void writeLogRow(sql::Connection& connection, Values row) {
     if (!waiting || waiting->connection != &connection) {
         waiting = std::make_shared<WaitingRows>(WaitingRows{.connection = &connection});
         waitingRows = waiting;
-        connection.beforeNextStatement([waiting] {
+        connection.writeBeforeNextStatement([waiting] {
             if (waitingRows.lock() == waiting)
                 waitingRows.reset();
-            writeWaiting(*waiting);
+            return writeOf(waiting);
         });
     }
     waiting->rows.push_back(std::move(row));

@@ -60,9 +60,136 @@ public:
         return insertions[key] = "INSERT INTO " + table + " (" + names.join(", ") + ") SELECT * FROM @rows";
     }
 
-    /// What `beforeNextStatement` holds back, and the serial of its transaction.
-    std::vector<std::function<void()>> deferred;
+    /// What `beforeNextStatement` and `writeBeforeNextStatement` hold back, and the serial of its transaction.
+    struct Deferred {
+        std::function<void()> work;
+        std::function<HeldWrite()> provide; ///< called once, when the write is due
+        std::optional<HeldWrite> write;
+        qint64 tag = -1; ///< while the write goes ahead of a statement
+    };
+    std::vector<Deferred> deferred;
     qint64 deferredIn = -1;
+    qint64 lastTag = -1;
+
+    bool deferredStand() const {
+        return interpreter && interpreter->transactionCount() > 0 && interpreter->transactionSerial() == deferredIn;
+    }
+
+    static HeldWrite& due(Deferred& waiting) {
+        if (!waiting.write)
+            waiting.write = waiting.provide();
+        return *waiting.write;
+    }
+
+    /// Runs `statement`, a run of a batch of `text`, with the writes that wait in its exchange when they can go
+    /// there, and else after what waits.
+    void runStatement(const QString& text, const std::function<void(Interpreter&)>& statement) {
+        while (heldCanGoWith(text)) {
+            sendLocksAlone();
+            std::optional<std::pair<HeldWrite, SqlError>> failure;
+            {
+                const auto settle = qScopeGuard([this] { settleHeldWrites(); });
+                try {
+                    failure = holdWaitingWrites();
+                    if (!failure) {
+                        statement(*interpreter);
+                        return;
+                    }
+                } catch (const Link::FailedBefore& failed) {
+                    failure = takeHeldWrite(failed);
+                }
+            }
+            // The statement did not run. Its sender hears of the failure first, as it would have before the writes
+            // behind it, which then go with the statement.
+            auto behind = std::exchange(deferred, {});
+            failure->first.failed(failure->second);
+            if (!deferredStand())
+                continue; // the transaction ended, and what waited with it
+            behind.insert(behind.end(), std::make_move_iterator(deferred.begin()),
+                          std::make_move_iterator(deferred.end()));
+            deferred = std::move(behind);
+        }
+        sendDeferredAfterLocks();
+        Interpreter& running = opened();
+        withLocksAhead([&] { statement(running); });
+    }
+
+    bool heldCanGoWith(const QString& text) {
+        if (deferred.empty() || !deferredStand() ||
+            std::ranges::any_of(deferred, [](const Deferred& waiting) { return bool(waiting.work); }))
+            return false;
+        try {
+            return interpreter->isOneDataStatement(text);
+        } catch (const SqlError&) {
+            return false; // running it reports the fault, after what waits
+        }
+    }
+
+    /// Hands the writes that wait to the link, to go with the next exchange. One that cannot wait runs now; the
+    /// failure of one that ran is answered.
+    std::optional<std::pair<HeldWrite, SqlError>> holdWaitingWrites() {
+        for (auto waiting = deferred.begin(); waiting != deferred.end();) {
+            HeldWrite& write = due(*waiting);
+            waiting->tag = ++lastTag;
+            try {
+                if (holdWrite(write, waiting->tag)) {
+                    ++waiting;
+                    continue;
+                }
+            } catch (const SqlError& error) {
+                std::pair failed(std::move(write), error);
+                deferred.erase(waiting);
+                return failed;
+            }
+            waiting = deferred.erase(waiting);
+        }
+        return {};
+    }
+
+    bool holdWrite(const HeldWrite& write, qint64 tag) {
+        if (write.table.isEmpty())
+            return interpreter->holdWrite(write.text, write.parameters, nullptr, tag);
+        const QString text = insertionInto(write.table, write.columns);
+        return interpreter->holdWrite(text, {}, relationOfValues(write.rows, static_cast<int>(write.columns.size())),
+                                      tag);
+    }
+
+    std::pair<HeldWrite, SqlError> takeHeldWrite(const Link::FailedBefore& failed) {
+        const auto found = std::ranges::find(deferred, failed.tag, &Deferred::tag);
+        if (found == deferred.end() || failed.tag < 0)
+            throw SqlError(failed.error);
+        std::pair taken(std::move(*found->write), SqlError(failed.error));
+        deferred.erase(found);
+        return taken;
+    }
+
+    /// Those that went ahead and ran are done; those that did not go wait on.
+    void settleHeldWrites() {
+        if (!interpreter)
+            return deferred.clear();
+        Link& server = interpreter->link();
+        if (server.hasSentBefore())
+            server.dropSentBefore();
+        const qint64 ran = server.lastSentBefore();
+        std::erase_if(deferred, [&](const Deferred& waiting) { return waiting.tag >= 0 && waiting.tag <= ran; });
+        for (Deferred& waiting : deferred)
+            waiting.tag = -1;
+    }
+
+    /// A write that cannot go with a statement runs as a batch of its own, as its sender would have run it.
+    void writeAlone(HeldWrite& write) {
+        // Locks asked for before it go first, so that its sender does not take their failure for its own.
+        sendLocksAlone();
+        Outcome ignored;
+        try {
+            if (write.table.isEmpty())
+                return opened().run(ignored, write.text, write.parameters);
+            const QString text = insertionInto(write.table, write.columns);
+            opened().run(ignored, text, {}, relationOfValues(write.rows, static_cast<int>(write.columns.size())));
+        } catch (const SqlError& error) {
+            write.failed(error);
+        }
+    }
 
     /// Locks of `lockUntilCommit` that wait to go with the next statement, and the serial of their transaction.
     QStringList locksAhead;
@@ -128,11 +255,11 @@ public:
     void sendDeferred() {
         if (deferred.empty())
             return;
-        const auto work = std::exchange(deferred, {});
-        if (!interpreter || interpreter->transactionCount() == 0 || interpreter->transactionSerial() != deferredIn)
+        auto work = std::exchange(deferred, {});
+        if (!deferredStand())
             return;
-        for (const auto& each : work)
-            each();
+        for (Deferred& each : work)
+            each.work ? each.work() : writeAlone(due(each));
     }
 };
 
@@ -208,9 +335,8 @@ Outcome Connection::run(const QString& text, const Values& parameters) {
 }
 
 void Connection::runInto(Outcome& outcome, const QString& text, const Values& parameters) {
-    session->sendDeferredAfterLocks();
-    Interpreter& interpreter = session->opened();
-    session->withLocksAhead([&] { interpreter.run(outcome, text, parameters); });
+    session->opened();
+    session->runStatement(text, [&](Interpreter& interpreter) { interpreter.run(outcome, text, parameters); });
 }
 
 void Connection::insertRows(const QString& table, const QStringList& columns, const std::vector<Values>& rows) {
@@ -218,12 +344,11 @@ void Connection::insertRows(const QString& table, const QStringList& columns, co
         return;
     if (std::ranges::any_of(rows, [&](const Values& row) { return std::ssize(row) != columns.size(); }))
         throw numberedError(213, "The number of supplied values does not match the columns of '" + table + "'.");
-    session->sendDeferredAfterLocks();
+    session->opened();
     Outcome outcome;
     const QString text = session->insertionInto(table, columns);
-    Interpreter& interpreter = session->opened();
-    session->withLocksAhead(
-        [&] { interpreter.run(outcome, text, {}, relationOfValues(rows, static_cast<int>(columns.size()))); });
+    const RelationPtr given = relationOfValues(rows, static_cast<int>(columns.size()));
+    session->runStatement(text, [&](Interpreter& interpreter) { interpreter.run(outcome, text, {}, given); });
 }
 
 void Connection::beforeNextStatement(std::function<void()> work) {
@@ -233,7 +358,19 @@ void Connection::beforeNextStatement(std::function<void()> work) {
     if (session->deferredIn != serial)
         session->deferred.clear();
     session->deferredIn = serial;
-    session->deferred.push_back(std::move(work));
+    session->deferred.push_back({.work = std::move(work)});
+}
+
+void Connection::writeBeforeNextStatement(std::function<HeldWrite()> provide) {
+    if (transactionCount() == 0) {
+        HeldWrite write = provide();
+        return session->writeAlone(write);
+    }
+    const qint64 serial = session->interpreter->transactionSerial();
+    if (session->deferredIn != serial)
+        session->deferred.clear();
+    session->deferredIn = serial;
+    session->deferred.push_back({.provide = std::move(provide)});
 }
 
 std::shared_ptr<const TableInfo> Connection::tableInfo(const QString& name) {

@@ -71,6 +71,18 @@ struct TableInfo {
     QStringList primaryKey;
 };
 
+/// A write whose sender needs to hear of it only when it fails: a batch of one INSERT, UPDATE or DELETE, or rows
+/// to insert into a table as `Connection::insertRows` does.
+struct HeldWrite {
+    QString text;
+    Values parameters;
+    QString table; ///< when it inserts `rows`, in place of a text
+    QStringList columns;
+    std::vector<Values> rows;
+    /// Hears of the failure, once the write was undone, and before the statement that it went ahead of runs.
+    std::function<void(const SqlError&)> failed;
+};
+
 /// Where a database is.
 struct Address {
     QString host; ///< a server's name, or the folder of a socket
@@ -128,6 +140,11 @@ public:
     /// that is open now, so that writes which follow one another can go together. When that transaction ends first,
     /// the work is dropped. Outside a transaction it is done at once.
     void beforeNextStatement(std::function<void()> work);
+
+    /// As `beforeNextStatement`, for the write that `provide` makes when it is due. When the next statement is one
+    /// SELECT, INSERT, UPDATE or DELETE and nothing but such writes waits, they go to the server in its exchange,
+    /// just before it; when one fails, that statement runs after its `failed`, with those that were behind it.
+    void writeBeforeNextStatement(std::function<HeldWrite()> provide);
 
     /// The definition of a table, from the cached catalogue; null when there is no such table.
     std::shared_ptr<const TableInfo> tableInfo(const QString& name);

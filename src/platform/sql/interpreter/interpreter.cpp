@@ -52,6 +52,8 @@ Interpreter::~Interpreter() {
 
 void Interpreter::connect(const Address& address) {
     auto opened = std::make_unique<Link>(address);
+    opened->aheadRan = [this](qint64 tag, const Rows& rows) { heldWriteRan(tag, rows); };
+    heldIdentities.clear();
     auto known = std::make_unique<Catalog>(*opened, address.database);
     if (objects)
         known->observer = objects->observer;
@@ -95,20 +97,46 @@ void Interpreter::run(Outcome& produced, const QString& text, const Values& para
     outcome = &produced;
     deadline = timeoutSeconds > 0 ? QDeadlineTimer(timeoutSeconds * 1000LL) : QDeadlineTimer(QDeadlineTimer::Forever);
     firstError.reset();
-    objects->followAnnouncements(true);
-    followRowAnnouncements(false);
     const Options optionsBefore = options;
     try {
+        // Reading the news of the catalogue is an exchange, which takes along what waits to go first.
+        objects->followAnnouncements(true);
+        followRowAnnouncements(false);
         runFrame(batch, batch.program->batch.statements);
     } catch (const Failure&) {
         // It is `firstError`, or came after it.
     } catch (const Link::FailedBefore& failure) {
         options = optionsBefore;
         produced = Outcome();
-        failBefore(failure.error);
+        if (failure.tag < 0)
+            failBefore(failure.error);
+        // A held write's sender hears of its failure, and this batch did not run.
+        settleFailureBefore(failure.error);
+        throw;
     }
     if (firstError)
         throw *firstError;
+}
+
+bool Interpreter::holdWrite(const QString& text, const Values& parameters, const RelationPtr& rows, qint64 tag) {
+    holdingAs = tag;
+    held = false;
+    const auto stopHolding = qScopeGuard([this] { holdingAs.reset(); });
+    Outcome ignored;
+    run(ignored, text, parameters, rows);
+    return held;
+}
+
+bool Interpreter::isOneDataStatement(const QString& text) {
+    const ast::Statements& statements = programs.programOf(text)->batch.statements;
+    if (statements.size() != 1)
+        return false;
+    const ast::Statement& statement = *statements.front();
+    if (const auto* select = statement.as<ast::SelectStatement>())
+        return !select->into;
+    if (const auto* insert = statement.as<ast::Insert>())
+        return !insert->execute;
+    return statement.as<ast::Update>() || statement.as<ast::Delete>();
 }
 
 void Interpreter::runFrame(Frame& called, const ast::Statements& body) {
@@ -193,6 +221,11 @@ Interpreter::Flow Interpreter::step(const ast::Statement& statement) {
 
 /// What a lock that was asked for in a batch of its own would have done on failing, before this batch began.
 void Interpreter::failBefore(const ServerError& error) {
+    settleFailureBefore(error);
+    throw SqlError(error);
+}
+
+void Interpreter::settleFailureBefore(const ServerError& error) {
     if (error.endsTransaction && transactionCount() > 0)
         rollBack();
     if (!server->inTransaction())
@@ -201,7 +234,6 @@ void Interpreter::failBefore(const ServerError& error) {
     rowCount = 0;
     if (options.abortOnError && transactionCount() > 0)
         rollBack();
-    throw SqlError(error);
 }
 
 void Interpreter::reportStatementError(const SqlError& error) {

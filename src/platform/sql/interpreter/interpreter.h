@@ -16,6 +16,16 @@ public:
     /// Raises the first error that no CATCH took. `rows` can be read in the batch as the table variable @rows.
     void run(Outcome& outcome, const QString& text, const Values& parameters, const RelationPtr& rows = nullptr);
 
+    /// Has a batch of one INSERT, UPDATE or DELETE that returns nothing go to the server with its next statement,
+    /// through `Link::sendBefore` under `tag`, and answers true; any other batch runs now, and false. Its
+    /// failure is then raised as `Link::FailedBefore` with that tag, after what the failure of the batch on its own
+    /// would have done to the transaction.
+    bool holdWrite(const QString& text, const Values& parameters, const RelationPtr& rows, qint64 tag);
+
+    /// Whether a batch is one SELECT, INSERT, UPDATE or DELETE, which does nothing that other statements could
+    /// see before it goes to the server.
+    bool isOneDataStatement(const QString& text);
+
     /// Null unless it is a stored table.
     CatalogEntryPtr tableNamed(const QString& name);
 
@@ -77,6 +87,10 @@ private:
     void report(Failure failure, bool isOwnMessage, bool endsBatch);
     void reportStatementError(const SqlError& error);
     [[noreturn]] void failBefore(const ServerError& error);
+    void settleFailureBefore(const ServerError& error);
+    bool isHoldable(const Plan& plan) const;
+    void heldWriteRan(qint64 tag, const Rows& rows);
+    static bool readsWhatWritesSet(const Plan& plan);
     Flow flow(const ast::Block& block);
     Flow flow(const ast::If& branch);
     Flow flow(const ast::While& loop);
@@ -209,6 +223,9 @@ private:
     Cell scopeIdentity;
 
     // Of the running batch
+    std::optional<qint64> holdingAs; ///< the tag of `holdWrite`, until its batch's first statement goes
+    bool held = false;               ///< whether that statement was held
+    QSet<qint64> heldIdentities;     ///< the tags of held INSERTs that draw an identity
     Frame* frame = nullptr;
     Outcome* outcome = nullptr;
     QDeadlineTimer deadline;

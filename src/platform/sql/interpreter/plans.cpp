@@ -263,6 +263,13 @@ Rows Interpreter::send(const Plan& plan, const Arguments& arguments) {
     }
     if (plan.answersNothing)
         return {};
+    if (const auto tag = std::exchange(holdingAs, std::nullopt); tag && isHoldable(plan)) {
+        server->sendBefore(plan.sql, arguments, *tag);
+        if (compiled.returnsIdentity)
+            heldIdentities.insert(*tag);
+        held = true;
+        return {};
+    }
     if (compiled.tableLocks.isEmpty() && !compiled.writesIdentity)
         return plan.isReadOnly ? server->read(plan.sql, arguments) : server->write(plan.sql, arguments);
 
@@ -277,6 +284,38 @@ Rows Interpreter::send(const Plan& plan, const Arguments& arguments) {
     return rows;
 }
 
+/// A write whose rows nobody reads, of the only statement of its batch, into a stored table, so that nothing but
+/// its failure and the identity that it draws can come of it later.
+bool Interpreter::isHoldable(const Plan& plan) const {
+    const CompiledStatement& compiled = plan.compiled;
+    if (frame->depth > 0 || frame->program->batch.statements.size() != 1 || !compiled.target)
+        return false;
+    const bool drawsIdentity = std::ranges::any_of(compiled.target->columns, &RelationColumn::identity);
+    return compiled.target->sql.startsWith("dbo.") && compiled.columns.empty() &&
+           compiled.assignedVariables.isEmpty() && compiled.rowSteps.empty() && compiled.tableLocks.isEmpty() &&
+           !compiled.writesIdentity &&
+           (!drawsIdentity || compiled.returnsIdentity || !frame->statement->as<ast::Insert>());
+}
+
+bool Interpreter::readsWhatWritesSet(const Plan& plan) {
+    static const QStringList set{"@@IDENTITY", "SCOPE_IDENTITY", "@@ROWCOUNT", "ROWCOUNT_BIG"};
+    return std::ranges::any_of(plan.bindings, [](const Plan::Binding& binding) {
+        return binding.parameter < 0 && set.contains(binding.variable);
+    });
+}
+
+/// A held write sets the count and the identity as it would have alone, before the statement that it went with.
+void Interpreter::heldWriteRan(qint64 tag, const Rows& rows) {
+    rowCount = rows.affected();
+    lastError = 0;
+    if (heldIdentities.isEmpty())
+        return;
+    if (heldIdentities.remove(tag) && rowCount > 0)
+        lastIdentity = scopeIdentity = rows.cell(rows.count() - 1, rows.width() - 1);
+    // Tags run in their order, so a lower one was dropped and never runs.
+    heldIdentities.removeIf([tag](qint64 earlier) { return earlier < tag; });
+}
+
 std::pair<PlanPtr, Rows> Interpreter::query(const std::function<PlanPtr()>& provide) {
     std::pair<PlanPtr, Rows> answer;
     withCurrentSchema([&] {
@@ -284,6 +323,9 @@ std::pair<PlanPtr, Rows> Interpreter::query(const std::function<PlanPtr()>& prov
         // The news of another connection's change may arrive together with the rows.
         do {
             plan = provide();
+            // Held writes would set the counts and the identity only in the exchange, after the statement read them.
+            if (server->hasSentBefore() && readsWhatWritesSet(*plan))
+                server->sendAheadAlone();
             rows = send(*plan, argumentsOf(*plan));
         } while (objects->followAnnouncements(false) && plan->isReadOnly && !holds(*plan));
     });

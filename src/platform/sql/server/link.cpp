@@ -45,8 +45,9 @@ PGconn* connectTo(const Address& address) {
 
 bool failed(const Rows& answer) { return PQresultStatus(answer.handle()) == PGRES_FATAL_ERROR; }
 
-/// Reads a pipeline to its end, and answers its first error or else its last result.
-Rows finishPipeline(PGconn* connection, int& succeeded) {
+/// Reads a pipeline to its end, and answers its first error or else its last result. `kept` gets the results of
+/// the steps that ran.
+Rows finishPipeline(PGconn* connection, int& succeeded, std::vector<Rows>* kept = nullptr) {
     Rows answer;
     PQpipelineSync(connection);
     while (PQstatus(connection) == CONNECTION_OK) {
@@ -60,6 +61,8 @@ Rows finishPipeline(PGconn* connection, int& succeeded) {
             continue;
         answer = std::move(result);
         succeeded += !failed(answer);
+        if (kept && !failed(answer))
+            kept->push_back(answer);
     }
     PQexitPipelineMode(connection);
     return answer;
@@ -139,7 +142,7 @@ Rows Link::exchange(const QByteArray& sql, const Arguments& arguments) {
         send(releaseGuard);
     if (guardSteps > 0)
         send(setGuard);
-    for (const auto& [text, given] : before) {
+    for (const auto& [text, given, tag] : before) {
         std::vector<const char*> texts;
         std::vector<unsigned> typesGiven;
         for (const Argument& argument : given) {
@@ -164,7 +167,9 @@ Rows Link::exchange(const QByteArray& sql, const Arguments& arguments) {
                               : PQsendQueryPrepared(server, name, count, values.data(), nullptr, nullptr, 0);
     ++sent;
     int succeeded = 0;
-    Rows answer = finishPipeline(server, succeeded);
+    const bool tells = aheadRan && std::ranges::any_of(before, [](const Ahead& each) { return each.tag >= 0; });
+    std::vector<Rows> results;
+    Rows answer = finishPipeline(server, succeeded, tells ? &results : nullptr);
     // Returning to an older guard would silently undo earlier statements, so then the whole transaction goes.
     if (!savepointsAt.empty()) {
         // The guard that stands is the last one set before the failure, unless the failure was in setting one.
@@ -172,30 +177,43 @@ Rows Link::exchange(const QByteArray& sql, const Arguments& arguments) {
         const bool setOne = std::ranges::any_of(savepointsAt, [&](int at) { return at < succeeded; });
         guard = setOne && !failedSettingOne ? Guard::Current : Guard::Absent;
     }
+    for (size_t each = 0; each < aheadAt.size() && aheadAt[each] < succeeded; ++each) {
+        lastTagRun = std::max(lastTagRun, before[each].tag);
+        if (tells && before[each].tag >= 0)
+            aheadRan(before[each].tag, results.at(aheadAt[each]));
+    }
     if (isNew && succeeded > stepsBefore) {
         prepared[sql].push_back({name, types});
         preparedAt.clear();
     }
     if (!aheadAt.empty() && succeeded <= aheadAt.back()) {
+        // A step before a statement that failed is taken for that statement's, which did not run either.
+        const auto failing = std::ranges::lower_bound(aheadAt, succeeded) - aheadAt.begin();
         try {
             checked(std::move(answer));
         } catch (const ServerError& error) {
-            throw FailedBefore{error};
+            throw FailedBefore{error, before[failing].tag};
         }
     }
     return checked(accepted ? std::move(answer) : Rows());
 }
 
-void Link::sendBefore(const QByteArray& sql, Arguments arguments) { ahead.emplace_back(sql, std::move(arguments)); }
+void Link::sendBefore(const QByteArray& sql, Arguments arguments, qint64 tag) {
+    ahead.push_back({sql, std::move(arguments), tag});
+}
 
 /// The old way, one exchange each, when no statement follows that they could go with.
 void Link::sendAheadAlone() {
-    for (auto& [sql, arguments] : std::exchange(ahead, {})) {
+    for (auto& [sql, arguments, tag] : std::exchange(ahead, {})) {
+        Rows answer;
         try {
-            write(sql, arguments);
+            answer = write(sql, arguments);
         } catch (const ServerError& error) {
-            throw FailedBefore{error};
+            throw FailedBefore{error, tag};
         }
+        lastTagRun = std::max(lastTagRun, tag);
+        if (aheadRan && tag >= 0)
+            aheadRan(tag, answer);
     }
 }
 

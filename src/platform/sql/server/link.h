@@ -38,16 +38,23 @@ public:
     Rows read(const QByteArray& sql, const Arguments& arguments = {});
     Rows write(const QByteArray& sql, const Arguments& arguments = {});
 
-    /// Has a statement that waits for a lock go with the next one, in the same exchange and just before it, each
-    /// behind its own guard as if it were sent alone. Where no statement follows it goes alone: before a commit, a
-    /// savepoint or a script. A rollback drops it.
-    void sendBefore(const QByteArray& sql, Arguments arguments);
+    /// Has a statement whose answer nobody waits for, such as one that waits for a lock, go with the next one, in
+    /// the same exchange and just before it, each behind its own guard as if it were sent alone. Where no
+    /// statement follows it goes alone: before a commit, a savepoint or a script. A rollback drops it. `tag`
+    /// tells the caller which one failed.
+    void sendBefore(const QByteArray& sql, Arguments arguments, qint64 tag = -1);
     bool hasSentBefore() const { return !ahead.empty(); } ///< what `sendBefore` holds still waits
+    void sendAheadAlone();                                ///< what `sendBefore` holds, now, one exchange each
+    qint64 lastSentBefore() const { return lastTagRun; }  ///< the highest tag of those that ran
+    /// Hears of the answer of each one with a tag that ran, in their order, before the statement they went with.
+    std::function<void(qint64 tag, const Rows& answer)> aheadRan;
     void dropSentBefore() { ahead.clear(); }
 
-    /// What is raised when a statement of `sendBefore` fails; the statement that it went with did not run.
+    /// What is raised when a statement of `sendBefore` fails, with its tag. Those before it ran, and neither those
+    /// after it nor the statement that it went with did.
     struct FailedBefore {
         ServerError error;
+        qint64 tag = -1;
     };
 
     /// Any number of statements without arguments.
@@ -109,7 +116,6 @@ private:
     void keepChanges();
     void recover();
     void restoreSettings();
-    void sendAheadAlone();
 
     std::unique_ptr<pg_conn, void (*)(pg_conn*)> connection;
     bool beginning = false; ///< BEGIN waits to go with the first statement of the transaction
@@ -126,7 +132,13 @@ private:
     int preparedCount = 0;
     Settings configured;
     Settings settingsOfTransaction;
-    std::vector<std::pair<QByteArray, Arguments>> ahead; ///< of `sendBefore`
+    struct Ahead {
+        QByteArray sql;
+        Arguments arguments;
+        qint64 tag = -1;
+    };
+    std::vector<Ahead> ahead; ///< of `sendBefore`
+    qint64 lastTagRun = -1;
 };
 
 /// A name in double quotes, exactly as it is given.

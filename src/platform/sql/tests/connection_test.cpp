@@ -425,6 +425,76 @@ TEST_F(Connections, AFailedLockStopsTheStatementItWentWith) {
     EXPECT_EQ(db.select("SELECT N FROM T ORDER BY N").rows, (std::vector<Values>{{1}, {4}, {5}}));
 }
 
+// A write whose sender hears of it only when it fails goes with the next statement, in its exchange. When it fails,
+// its sender hears of it before that statement and the writes behind it run, and they run after.
+TEST_F(Connections, AHeldWriteGoesWithTheNextStatement) {
+    db.execute("CREATE TABLE T (N INT PRIMARY KEY)");
+    db.execute("CREATE TABLE L (N INT, NAME NVARCHAR(3), IDY INT IDENTITY)");
+    db.scalar("SELECT (SELECT COUNT(*) FROM T) + (SELECT COUNT(*) FROM L)"); // the definitions are known now
+    const auto count = [&](const QString& table) { return db.scalar("SELECT COUNT(*) FROM " + table).toInt(); };
+    QStringList heard;
+    const auto log = [&](int number, const QString& name) {
+        db.writeBeforeNextStatement([&, number, name] {
+            return HeldWrite{.text = "INSERT L (N, NAME) VALUES (:N, :NAME)",
+                             .parameters = {number, name},
+                             .failed = [&, number](const SqlError& error) {
+                                 heard << QString("%1 failed with %2; L %3, T %4")
+                                              .arg(number)
+                                              .arg(error.number)
+                                              .arg(count("L"))
+                                              .arg(count("T"));
+                             }};
+        });
+    };
+    const auto exchangesOf = [&](const std::function<void()>& work) {
+        const qint64 before = db.statementCount();
+        work();
+        return db.statementCount() - before;
+    };
+
+    Transaction save(db);
+    db.execute("INSERT T VALUES (1)");
+    EXPECT_EQ(exchangesOf([&] {
+                  log(1, "a");
+                  db.writeBeforeNextStatement([] {
+                      return HeldWrite{.table = "L", .columns = {"N", "NAME"}, .rows = {{2, "b"}, {3, "c"}}};
+                  });
+                  db.execute("INSERT T VALUES (2)");
+              }),
+              1);
+    // The identity that they drew is known after it, and one that a statement reads goes before it, alone.
+    EXPECT_EQ(db.scalar("SELECT @@IDENTITY").toInt(), 3);
+    log(4, "d");
+    EXPECT_EQ(db.select("SELECT SCOPE_IDENTITY(), @@ROWCOUNT").rows, (std::vector<Values>{{4, 1}}));
+
+    log(5, "e");
+    log(6, "too long");
+    log(7, "g");
+    db.execute("INSERT T VALUES (3)");
+    EXPECT_EQ(heard, QStringList{"6 failed with 8152; L 5, T 2"});
+    // A failure of the statement is its own, after the writes before it.
+    log(8, "h");
+    EXPECT_EQ(failureOf([&] { db.execute("INSERT T VALUES (3)"); }), Kind::DuplicateKey);
+    EXPECT_EQ(db.transactionCount(), 1);
+    // A statement answered without the server leaves them waiting; a batch of several statements and a commit take
+    // them alone first, as they would any work held back.
+    log(9, "i");
+    EXPECT_EQ(exchangesOf([&] { db.select("SELECT * FROM T WHERE 0 = 1"); }), 0);
+    db.execute("DECLARE @N INT = 4 INSERT T VALUES (@N)");
+    log(10, "j");
+    save.commit();
+    EXPECT_EQ(db.select("SELECT N FROM L ORDER BY N").rows,
+              (std::vector<Values>{{1}, {2}, {3}, {4}, {5}, {7}, {8}, {9}, {10}}));
+    EXPECT_EQ(db.select("SELECT N FROM T ORDER BY N").rows, (std::vector<Values>{{1}, {2}, {3}, {4}}));
+    // A rollback drops them.
+    {
+        Transaction undone(db);
+        log(11, "k");
+    }
+    EXPECT_EQ(count("L"), 9);
+    EXPECT_EQ(heard.size(), 1);
+}
+
 TEST_F(Connections, ADeadlockRollsItsVictimBack) {
     Connection other(database.address());
     db.execute("BEGIN TRAN");
