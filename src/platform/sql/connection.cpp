@@ -376,10 +376,16 @@ void Connection::writeBeforeNextStatement(std::function<HeldWrite()> provide) {
 std::shared_ptr<const TableInfo> Connection::tableInfo(const QString& name) {
     // The catalogue may be read here, and a caller may have locked what it is about to look up.
     session->sendLocksAlone();
-    const CatalogEntryPtr entry = session->opened().tableNamed(name);
+    const CatalogEntryPtr entry = session->opened().objectNamed(name, ObjectType::Table);
     if (entry && !entry->info)
         entry->info = describeTable(*entry->object);
     return entry ? entry->info : nullptr;
+}
+
+QString Connection::procedureSource(const QString& name) {
+    session->sendLocksAlone();
+    const CatalogEntryPtr entry = session->opened().objectNamed(name, ObjectType::Procedure);
+    return entry ? entry->object->source : QString();
 }
 
 void Connection::lockUntilCommit(const QString& resource) {

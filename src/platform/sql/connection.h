@@ -149,6 +149,10 @@ public:
     /// The definition of a table, from the cached catalogue; null when there is no such table.
     std::shared_ptr<const TableInfo> tableInfo(const QString& name);
 
+    /// The CREATE PROCEDURE text of a stored procedure, from the cached catalogue, which drops it as soon as this
+    /// or another connection is known to have changed it; empty when there is no such procedure.
+    QString procedureSource(const QString& name);
+
     /// Waits until no other transaction holds the lock of that name, and holds it until this one ends.
     void lockUntilCommit(const QString& resource);
 

@@ -73,13 +73,13 @@ void Interpreter::setCommandTimeout(int seconds) {
     timeoutSeconds = seconds;
 }
 
-CatalogEntryPtr Interpreter::tableNamed(const QString& name) {
+CatalogEntryPtr Interpreter::objectNamed(const QString& name, ObjectType type) {
     const auto parsed = parseObjectName(name);
     if (!parsed)
         return nullptr;
     objects->followAnnouncements(true);
     CatalogEntryPtr entry = objects->find(objects->keyOf(*parsed));
-    return entry->object && entry->object->type == ObjectType::Table ? entry : nullptr;
+    return entry->object && entry->object->type == type ? entry : nullptr;
 }
 
 void Interpreter::run(Outcome& produced, const QString& text, const Values& parameters, const RelationPtr& rows) {

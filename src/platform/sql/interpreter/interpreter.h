@@ -26,8 +26,8 @@ public:
     /// see before it goes to the server.
     bool isOneDataStatement(const QString& text);
 
-    /// Null unless it is a stored table.
-    CatalogEntryPtr tableNamed(const QString& name);
+    /// Null unless it is a stored object of that type.
+    CatalogEntryPtr objectNamed(const QString& name, ObjectType type);
 
     /// A number that is new after each change of these tables' rows that this connection knows of (row_changes.cpp).
     quint64 rowsChangeMark(const QStringList& tables);

@@ -258,6 +258,40 @@ TEST_F(Connections, ATextThatItsCallerKeepsFollowsChangesToo) {
     EXPECT_EQ(rowsOf(temporary), (std::vector<Values>{{"c"}}));
 }
 
+// The text of a procedure is asked of the server once, and again only after this or another connection changed it.
+TEST_F(Connections, AProceduresTextIsKeptUntilItChanges) {
+    Connection other(database.address());
+    // Another connection's change is heard of a moment after its commit.
+    const auto heardOfOther = [&] {
+        const QString stored = other.scalar("SELECT OBJECT_DEFINITION(OBJECT_ID('P', 'P'))").toString();
+        for (const QDeadlineTimer patience(5000); db.procedureSource("P") != stored && !patience.hasExpired();)
+            QThread::msleep(10);
+        return db.procedureSource("P");
+    };
+    const auto exchangesOf = [&](const std::function<void()>& work) {
+        const qint64 before = db.statementCount();
+        work();
+        return db.statementCount() - before;
+    };
+    EXPECT_EQ(db.procedureSource("P"), "");
+    EXPECT_EQ(exchangesOf([&] { EXPECT_EQ(db.procedureSource("P"), ""); }), 0);
+    other.execute("CREATE PROCEDURE P @ASENDER INT AS SELECT @ASENDER");
+    EXPECT_THAT(heardOfOther().toStdString(), testing::HasSubstr("@ASENDER INT AS"));
+    EXPECT_EQ(exchangesOf([&] { EXPECT_THAT(db.procedureSource("P").toStdString(), testing::HasSubstr("@ASENDER")); }),
+              0);
+    other.execute("ALTER PROCEDURE P @BSENDER INT = 1 AS SELECT @BSENDER");
+    EXPECT_THAT(heardOfOther().toStdString(), testing::HasSubstr("@BSENDER INT = 1"));
+    db.execute("DROP PROCEDURE P");
+    EXPECT_EQ(db.procedureSource("P"), "");
+    db.execute("CREATE PROCEDURE P @CSENDER INT AS SELECT @CSENDER");
+    EXPECT_THAT(db.procedureSource("P").toStdString(), testing::HasSubstr("@CSENDER"));
+    other.execute("DROP PROCEDURE P");
+    EXPECT_EQ(heardOfOther(), "");
+    // Only a procedure has one.
+    db.execute("CREATE TABLE P (A INT)");
+    EXPECT_EQ(db.procedureSource("P"), "");
+}
+
 TEST_F(Connections, ATableWhoseTriggerAnnouncesItsRowsChangesItsMarkWithEachChange) {
     db.execute("CREATE TABLE T (A INT) CREATE TABLE U (A INT) INSERT T VALUES (1)");
     db.execute("CREATE TRIGGER TR_T ON T AFTER INSERT, UPDATE, DELETE AS EXEC sp_announce_change");
