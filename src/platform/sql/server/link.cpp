@@ -142,6 +142,9 @@ Rows Link::exchange(const QByteArray& sql, const Arguments& arguments) {
         send(releaseGuard);
     if (guardSteps > 0)
         send(setGuard);
+    // Those that go ahead are prepared as the statement is, in the pipeline; what they prepare is known once it ran.
+    std::vector<std::pair<int, Signature>> preparing;
+    std::vector<bool> aheadWasPrepared;
     for (const auto& [text, given, tag] : before) {
         std::vector<const char*> texts;
         std::vector<unsigned> typesGiven;
@@ -149,8 +152,16 @@ Rows Link::exchange(const QByteArray& sql, const Arguments& arguments) {
             texts.push_back(argument.text ? argument.text->constData() : nullptr);
             typesGiven.push_back(argument.type);
         }
-        PQsendQueryParams(server, text, static_cast<int>(given.size()), typesGiven.data(), texts.data(), nullptr,
-                          nullptr, 0);
+        const int count = static_cast<int>(given.size());
+        const Preparation preparation = preparedAhead(text, typesGiven, preparing);
+        if (preparation.isNew) {
+            PQsendPrepare(server, preparation.name, text, count, typesGiven.data());
+            preparing.push_back({steps++, {text, {preparation.name, typesGiven}}});
+        }
+        aheadWasPrepared.push_back(!preparation.name.isEmpty() && !preparation.isNew);
+        preparation.name.isEmpty()
+            ? PQsendQueryParams(server, text, count, typesGiven.data(), texts.data(), nullptr, nullptr, 0)
+            : PQsendQueryPrepared(server, preparation.name, count, texts.data(), nullptr, nullptr, 0);
         aheadAt.push_back(steps++);
         // It keeps what it took, as a statement of its own would, when the next one fails.
         if (guardsEach) {
@@ -182,16 +193,27 @@ Rows Link::exchange(const QByteArray& sql, const Arguments& arguments) {
         if (tells && before[each].tag >= 0)
             aheadRan(before[each].tag, results.at(aheadAt[each]));
     }
-    if (isNew && succeeded > stepsBefore) {
+    for (const auto& [at, signature] : preparing)
+        if (at < succeeded)
+            prepared[signature.first].push_back(signature.second);
+    if (isNew && succeeded > stepsBefore)
         prepared[sql].push_back({name, types});
+    if (isNew || !preparing.empty())
         preparedAt.clear();
-    }
     if (!aheadAt.empty() && succeeded <= aheadAt.back()) {
         // A step before a statement that failed is taken for that statement's, which did not run either.
         const auto failing = std::ranges::lower_bound(aheadAt, succeeded) - aheadAt.begin();
         try {
             checked(std::move(answer));
         } catch (const ServerError& error) {
+            // As in `run`: a prepared statement whose rows changed their type is prepared anew, and what did not
+            // run goes again.
+            if (error.sqlState == "0A000" && aheadWasPrepared[failing] && guard == Guard::Current &&
+                prepared.remove(before[failing].sql)) {
+                preparedAt.clear();
+                ahead.insert(ahead.begin(), before.begin() + failing, before.end());
+                return exchange(sql, arguments);
+            }
             throw FailedBefore{error, before[failing].tag};
         }
     }
@@ -217,9 +239,8 @@ void Link::sendAheadAlone() {
     }
 }
 
-/// Empty when the statement is met for the first time; new when it is to be prepared now. A text that comes with
-/// arguments of other types is prepared once more, and each of its preparations is kept.
-Link::Preparation Link::preparedName(const QByteArray& sql, const std::vector<unsigned>& types) {
+/// The name of the statement prepared for a text and the types of its arguments; empty when there is none.
+QByteArray Link::knownName(const QByteArray& sql, const std::vector<unsigned>& types) {
     const auto ofTypes = [&](const Signatures& signatures) -> const Prepared* {
         const auto found = std::ranges::find(signatures, types, &Prepared::types);
         return found == signatures.end() ? nullptr : &*found;
@@ -227,29 +248,56 @@ Link::Preparation Link::preparedName(const QByteArray& sql, const std::vector<un
     if (const auto seen = preparedAt.find(sql.constData());
         seen != preparedAt.end() && seen->second.first.size() == sql.size())
         if (const Prepared* known = ofTypes(seen->second.second))
-            return {known->name};
+            return known->name;
     if (const auto known = prepared.constFind(sql); known != prepared.cend())
         if (const Prepared* signature = ofTypes(*known)) {
             constexpr size_t mostAddresses = 2 * mostPrepared;
             if (preparedAt.size() >= mostAddresses)
                 preparedAt.clear();
             preparedAt.insert_or_assign(sql.constData(), std::pair(sql, *known));
-            return {signature->name};
+            return signature->name;
         }
+    return {};
+}
 
+/// Whether a text that is not prepared is met for the second time, and remembers it as met.
+bool Link::isMetAgain(const QByteArray& sql) {
     const size_t hash = qHash(sql);
-    if (!seenOnce.contains(hash)) {
-        if (seenOnce.size() >= mostRemembered)
-            seenOnce.clear();
-        seenOnce.insert(hash);
+    if (seenOnce.contains(hash))
+        return true;
+    if (seenOnce.size() >= mostRemembered)
+        seenOnce.clear();
+    seenOnce.insert(hash);
+    return false;
+}
+
+/// Empty when the statement is met for the first time; new when it is to be prepared now. A text that comes with
+/// arguments of other types is prepared once more, and each of its preparations is kept.
+Link::Preparation Link::preparedName(const QByteArray& sql, const std::vector<unsigned>& types) {
+    if (QByteArray known = knownName(sql, types); !known.isEmpty())
+        return {known};
+    if (!isMetAgain(sql))
         return {};
-    }
     if (preparedCount >= mostPrepared) {
         sendAheadAlone();
         renewGuard();
         command("DEALLOCATE ALL");
         forgetPrepared();
     }
+    return {"s" + QByteArray::number(++preparedCount), true};
+}
+
+/// As `preparedName`, for a statement that goes ahead of another. When no name is left it goes unprepared, for
+/// making room would drop what the pipeline holds already. `preparing` are those prepared ahead of it.
+Link::Preparation Link::preparedAhead(const QByteArray& sql, const std::vector<unsigned>& types,
+                                      const std::vector<std::pair<int, Signature>>& preparing) {
+    if (QByteArray known = knownName(sql, types); !known.isEmpty())
+        return {known};
+    for (const auto& [at, signature] : preparing)
+        if (signature.first == sql && signature.second.types == types)
+            return {signature.second.name};
+    if (!isMetAgain(sql) || preparedCount >= mostPrepared)
+        return {};
     return {"s" + QByteArray::number(++preparedCount), true};
 }
 

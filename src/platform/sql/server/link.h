@@ -105,7 +105,13 @@ private:
         QByteArray name;
         bool isNew = false;
     };
+    /// A text and what is prepared for it.
+    using Signature = std::pair<QByteArray, Prepared>;
+    QByteArray knownName(const QByteArray& sql, const std::vector<unsigned>& types);
+    bool isMetAgain(const QByteArray& sql);
     Preparation preparedName(const QByteArray& sql, const std::vector<unsigned>& types);
+    Preparation preparedAhead(const QByteArray& sql, const std::vector<unsigned>& types,
+                              const std::vector<std::pair<int, Signature>>& preparing);
     void forgetPrepared();
     Rows command(const QByteArray& sql);
     void requireOpen() const;

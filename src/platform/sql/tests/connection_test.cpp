@@ -661,6 +661,23 @@ TEST_F(Connections, AStatementIsPreparedOnItsWay) {
     for (int time = 0; time < 2; ++time)
         EXPECT_EQ(link.read(reading).columnType(0), 25u);
     EXPECT_EQ(preparedAs(reading), 2);
+
+    // So is one that goes ahead of another; when its rows changed their type, it is prepared anew and goes again.
+    const QByteArray ahead = "SELECT \"A\" FROM dbo.\"T\" WHERE \"A\" IS NULL";
+    const auto goAhead = [&] {
+        link.begin();
+        link.sendBefore(ahead, {});
+        const qint64 result = link.read(adding, {qint64(1)}).integer(0);
+        link.commit();
+        return result;
+    };
+    for (int time = 0; time < 3; ++time)
+        EXPECT_EQ(goAhead(), 2);
+    EXPECT_EQ(preparedAs(ahead), 1);
+    link.script("ALTER TABLE dbo.\"T\" ALTER COLUMN \"A\" TYPE int4 USING \"A\"::int4");
+    for (int time = 0; time < 2; ++time)
+        EXPECT_EQ(goAhead(), 2);
+    EXPECT_EQ(preparedAs(ahead), 2);
 }
 
 TEST_F(Connections, BackupAndRestore) {
