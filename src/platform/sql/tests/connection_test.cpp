@@ -529,6 +529,43 @@ TEST_F(Connections, AHeldWriteGoesWithTheNextStatement) {
     EXPECT_EQ(heard.size(), 1);
 }
 
+// A held write that a deadlock ends is heard of at the statement after it, which does not run, and nothing commits.
+TEST_F(Connections, AHeldWriteThatEndsTheTransactionStopsTheStatementAfterIt) {
+    db.execute("CREATE TABLE T (K INT PRIMARY KEY, N INT) INSERT T VALUES (1, 0), (2, 0) CREATE TABLE U (N INT)");
+    db.scalar("SELECT (SELECT COUNT(*) FROM T) + (SELECT COUNT(*) FROM U)"); // the definitions are known now
+    Connection other(database.address());
+    std::optional<int> heard;
+    std::optional<Kind> ours;
+    {
+        Transaction save(db);
+        db.execute("UPDATE T SET N = 1 WHERE K = 1");
+        other.execute("BEGIN TRAN UPDATE T SET N = 2 WHERE K = 2");
+        db.writeBeforeNextStatement([&] {
+            return HeldWrite{.text = "UPDATE T SET N = 1 WHERE K = 2", .failed = [&](const SqlError& error) {
+                                 heard = error.number;
+                                 throw error;
+                             }};
+        });
+        auto theirs = std::async(std::launch::async, [&] {
+            QThread::msleep(200); // ours waits first
+            return failureOf([&] { other.execute("UPDATE T SET N = 2 WHERE K = 1"); });
+        });
+        ours = failureOf([&] { db.execute("INSERT U VALUES (1)"); });
+        EXPECT_THAT((std::vector{ours, theirs.get()}), testing::UnorderedElementsAre(Kind::Deadlock, std::nullopt));
+        if (other.transactionCount() > 0)
+            other.execute("COMMIT");
+        if (ours) {
+            EXPECT_EQ(heard, 1205);
+            EXPECT_EQ(db.transactionCount(), 0);
+            EXPECT_THROW(save.commit(), SqlError);
+        } else {
+            save.commit();
+        }
+    }
+    EXPECT_EQ(db.scalar("SELECT COUNT(*) FROM U"), ours ? 0 : 1);
+    EXPECT_EQ(db.scalar("SELECT N FROM T WHERE K = 2"), ours ? 2 : 1);
+}
+
 TEST_F(Connections, ADeadlockRollsItsVictimBack) {
     Connection other(database.address());
     db.execute("BEGIN TRAN");
