@@ -137,6 +137,9 @@ public:
                     continue;
                 }
             } catch (const SqlError& error) {
+                // It failed before it reached the server, so those held before it go now, as they would have gone
+                // before it. When one of them fails, it is heard of first, and this one is tried again after it.
+                interpreter->sendHeldAlone();
                 std::pair failed(std::move(write), error);
                 deferred.erase(waiting);
                 return failed;

@@ -127,6 +127,15 @@ bool Interpreter::holdWrite(const QString& text, const Values& parameters, const
     return held;
 }
 
+void Interpreter::sendHeldAlone() {
+    try {
+        server->sendAheadAlone();
+    } catch (const Link::FailedBefore& failure) {
+        settleFailureBefore(failure.error);
+        throw;
+    }
+}
+
 bool Interpreter::isOneDataStatement(const QString& text) {
     const ast::Statements& statements = programs.programOf(text)->batch.statements;
     if (statements.size() != 1)

@@ -22,6 +22,9 @@ public:
     /// would have done to the transaction.
     bool holdWrite(const QString& text, const Values& parameters, const RelationPtr& rows, qint64 tag);
 
+    /// Sends what `holdWrite` holds now, one exchange each; a failure is raised as a held write's is.
+    void sendHeldAlone();
+
     /// Whether a batch is one SELECT, INSERT, UPDATE or DELETE, which does nothing that other statements could
     /// see before it goes to the server.
     bool isOneDataStatement(const QString& text);

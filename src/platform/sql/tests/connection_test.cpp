@@ -504,8 +504,13 @@ TEST_F(Connections, AHeldWriteGoesWithTheNextStatement) {
     log(5, "e");
     log(6, "too long");
     log(7, "g");
+    // One that fails before it reaches the server is heard of after those before it were written.
+    db.writeBeforeNextStatement([&] {
+        return HeldWrite{.text = "INSERT L (N, NAME) VALUES (",
+                         .failed = [&](const SqlError&) { heard << QString("unreadable; L %1").arg(count("L")); }};
+    });
     db.execute("INSERT T VALUES (3)");
-    EXPECT_EQ(heard, QStringList{"6 failed with 8152; L 5, T 2"});
+    EXPECT_EQ(heard, (QStringList{"6 failed with 8152; L 5, T 2", "unreadable; L 6"}));
     // A failure of the statement is its own, after the writes before it.
     log(8, "h");
     EXPECT_EQ(failureOf([&] { db.execute("INSERT T VALUES (3)"); }), Kind::DuplicateKey);
@@ -526,7 +531,7 @@ TEST_F(Connections, AHeldWriteGoesWithTheNextStatement) {
         log(11, "k");
     }
     EXPECT_EQ(count("L"), 9);
-    EXPECT_EQ(heard.size(), 1);
+    EXPECT_EQ(heard.size(), 2);
 }
 
 // A held write that a deadlock ends is heard of at the statement after it, which does not run, and nothing commits.
