@@ -592,7 +592,7 @@ TEST_F(Invoices, ANewOneIsWrittenWithoutReadingItsLinesAndIsReadOnceForItsVouche
         const LinesCopied copied(posted);
         posted.save();
         EXPECT_EQ(reads.of("INVOICEITEM"), 1) << "to build the voucher from what is stored";
-        EXPECT_EQ(reads.of("DELIVERYTRANS"), 1);
+        EXPECT_EQ(reads.of("DELIVERYTRANS"), 0) << "the empty links are asked about together";
         EXPECT_EQ(reads.of("STOCKSERIESTRANS"), 1) << "the serial numbers, as the lines";
         EXPECT_THAT(reads.readMoreThan(1), ElementsAre("STOCKLOTSTRANS 2 times"))
             << "once before the lots of the lines are written, once after the commit";
@@ -633,6 +633,39 @@ TEST_F(Invoices, ShowWhatTheProcedureWroteToTheLinesAndWhatIsStoredAfterTheVouch
     EXPECT_TRUE(invoice.card().get<DataSet>("tmpStockLots").IsEmpty()) << "no lots are stored";
     EXPECT_TRUE(invoice["ACCCHECK"].AsBoolean());
     EXPECT_THAT(voucherOf(101, idOf(invoice)), UnorderedElementsAre("120.001 B 72", "600.001 A 60", "391.020 A 12"));
+}
+
+TEST_F(Invoices, AfterTheCommitOneStatementFindsTheEmptyLinksThatTheProcedureFilled) {
+    db().execute(
+        "CREATE PROCEDURE VE_INVOICEPROC @RECEIPTIDSENDER INT AS "
+        "INSERT INTO ROOTTRANS (COMPANYID, ROOT, ROOTID, ROOTITEMNO, TRANSITEMNO, TROOT, TROOTID, TROOTITEMNO, "
+        "QUANTITY) SELECT COMPANYID, 112, 5, 1, 1, TRANSTYPE, RECEIPTID, 1, 3 FROM INVOICE "
+        "WHERE RECEIPTID = @RECEIPTIDSENDER");
+    setDocumentType(101, {{"AUTOACC", true}});
+    whenShown("TfrmMuhFisTmp", [](Screen voucher) { voucher.click("BTNKaydet"); });
+    auto invoice = draft(101, "120.001", {{"KALEM", 2}});
+    int asked = 0, linksRead = 0;
+    db().observeEmittedSql([&](const QString& sql) {
+        asked += sql.contains(" WHERE EXISTS (SELECT _t1.");
+        linksRead += sql.startsWith(R"(SELECT _t1."COMPANYID")") && sql.contains(R"(FROM dbo."ROOTTRANS")");
+    });
+    invoice.save();
+    db().observeEmittedSql({});
+    EXPECT_EQ(asked, 1) << "for all the links that held no rows";
+    EXPECT_EQ(linksRead, 1) << "those that the procedure wrote";
+    const auto& links = invoice.card().get<DataSet>("qryRootTrans");
+    ASSERT_EQ(links.rowCount(), 1);
+    EXPECT_EQ(links["QUANTITY"].AsInteger(), 3);
+    EXPECT_TRUE(invoice.card().get<DataSet>("qryOrdersTrans").IsEmpty());
+
+    // A link stored meanwhile, here or on another workstation, shows when the record is read again.
+    db().execute("DROP PROCEDURE VE_INVOICEPROC");
+    const int id = idOf(invoice);
+    insert("ORDERSTRANS",
+           {{"RECEIPTID", 7}, {"ITEMNO", 1}, {"ROOT", 101}, {"ROOTID", id}, {"ROOTRECEIPTITEMNO", 1}, {"QUANTITY", 2}});
+    invoice.card().MuhasebeFisiVar(false);
+    EXPECT_EQ(invoice.card().get<DataSet>("qryOrdersTrans").rowCount(), 1);
+    EXPECT_EQ(invoice.card().get<DataSet>("qryRootTrans").rowCount(), 1);
 }
 
 TEST_F(Invoices, AChangedOneReadsItsStoredLinesOnceAndTheLinesDeletedOnTheScreenAreGone) {

@@ -287,9 +287,13 @@ void TfrmUpKartForm::readMaster(int key, bool keepsDetails) {
             qryMaster.ParamByName(name) = known ? FieldValueOrDefault(*known, name, ofLogOn) : ofLogOn;
     }
     qryMaster.ParamByName(MasterAutoIncName) = key == 0 ? Null : Value(key);
-    KeptDetailRows details(keepsDetails ? detailsAtRest(false) : std::vector<TupQuery*>{});
+    // Most of the details that hold no rows have none stored either, so one statement finds those that have.
+    KeptDetailRows details(detailsAtRest(!keepsDetails));
     qryMaster.Requery();
-    details.readChanged();
+    if (keepsDetails)
+        details.readChanged();
+    else
+        details.readThoseWithRows();
     // The memory tables were loaded from the kept rows; those that nothing has changed since need no copy again.
     const Override reusing(KeepsLoadedTempTables, keepsDetails);
     OnAfterScroll(qryMaster);

@@ -1,7 +1,27 @@
 #include "forms/cards/kept_detail_rows.h"
 
+#include "core/session/connection.h"
+
+#include <map>
+#include <set>
+
 namespace kavrel {
 namespace {
+
+/// A subquery may not be ordered, nor hold more than one statement.
+bool askableInside(const QString& text) {
+    const QStringView statement = QStringView(text).trimmed();
+    if (!statement.startsWith(u"SELECT", Qt::CaseInsensitive) ||
+        (statement.size() > 6 && statement[6].isLetterOrNumber()) || text.contains(u';'))
+        return false;
+    for (qsizetype at = text.indexOf(u"ORDER", 0, Qt::CaseInsensitive); at >= 0;
+         at = text.indexOf(u"ORDER", at + 5, Qt::CaseInsensitive)) {
+        const QStringView rest = QStringView(text).mid(at + 5);
+        if (!rest.isEmpty() && rest.front().isSpace() && rest.trimmed().startsWith(u"BY", Qt::CaseInsensitive))
+            return false;
+    }
+    return true;
+}
 
 Values parametersOf(TupQuery& query) {
     Values values;
@@ -30,6 +50,49 @@ void KeptDetailRows::readChanged() {
     release();
     for (const auto& [query, before] : std::exchange(queries, {})) {
         if (parametersOf(*query) != before)
+            query->Requery();
+    }
+}
+
+void KeptDetailRows::readThoseWithRows() {
+    release();
+    const auto kept = std::exchange(queries, {});
+    // Queries that share a parameter's name must share its value, since the statement gives the name one.
+    std::map<QString, Value> values;
+    QStringList asks;
+    std::vector<TupQuery*> asked;
+    std::set<TupQuery*> toRead;
+    for (const auto& [query, before] : kept) {
+        if (!query->Active())
+            continue;
+        std::map<QString, Value> own;
+        bool agrees = &query->connection() == &db() && askableInside(query->SQL);
+        for (const QString& name : query->ParamNames()) {
+            const QString key = name.toUpper();
+            own[key] = query->ParamByName(name);
+            if (const auto known = values.find(key); known != values.end() && known->second != own[key])
+                agrees = false;
+        }
+        if (!agrees) {
+            toRead.insert(query);
+            continue;
+        }
+        values.merge(own);
+        // A comment at the end of the text must not take the parenthesis with it.
+        asks << QString("SELECT %1 N WHERE EXISTS (%2\n)").arg(asked.size()).arg(query->SQL);
+        asked.push_back(query);
+    }
+    if (!asked.empty()) {
+        const QString text = asks.join(" UNION ALL ");
+        Values parameters;
+        for (const QString& name : sql::parameterNames(text))
+            parameters.push_back(values.at(name.toUpper()));
+        const sql::Outcome found = db().run(text, parameters);
+        for (const Values& row : found.results.at(0).rows)
+            toRead.insert(asked.at(static_cast<size_t>(row.at(0).toInt())));
+    }
+    for (const auto& [query, before] : kept) {
+        if (toRead.contains(query))
             query->Requery();
     }
 }

@@ -16,6 +16,10 @@ public:
     /// Ends the scope early, and reads those queries whose parameters have changed since it began.
     void readChanged();
 
+    /// Ends the scope early, for queries that held no rows: one statement asks which of them have rows stored under
+    /// their present parameters, and only those are read. The others stay empty, as reading them would leave them.
+    void readThoseWithRows();
+
 private:
     void release();
 
