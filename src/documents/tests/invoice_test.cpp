@@ -613,7 +613,10 @@ TEST_F(Invoices, ShowWhatTheProcedureWroteToTheLinesAndWhatIsStoredAfterTheVouch
     auto invoice = draft(101, "120.001", {{"KALEM", 2}, {"KAGIT", 1}});
     // Whatever changes the lines or their lots on the screen while the voucher is reviewed, they show what is stored
     // after it.
+    QStringList shownDuringReview;
     whenShown("TfrmMuhFisTmp", [&](Screen voucher) {
+        // The invoice stays in sight behind the voucher, and already shows what is stored.
+        shownDuringReview = invoice.lines({"CARDNO", "DESCRIPTION"});
         DataSet& lines = invoice.card().get<DataSet>("tmpDetail");
         lines.First();
         lines.Edit();
@@ -629,9 +632,16 @@ TEST_F(Invoices, ShowWhatTheProcedureWroteToTheLinesAndWhatIsStoredAfterTheVouch
         invoice.save();
         EXPECT_EQ(copied.count, 4) << "after the procedure, and again after the change on the screen";
     }
+    EXPECT_THAT(shownDuringReview, ElementsAre("KALEM|Sevk 1", "KAGIT|Sevk 2"));
     EXPECT_THAT(invoice.lines({"CARDNO", "DESCRIPTION"}), ElementsAre("KALEM|Sevk 1", "KAGIT|Sevk 2"));
     EXPECT_TRUE(invoice.card().get<DataSet>("tmpStockLots").IsEmpty()) << "no lots are stored";
     EXPECT_TRUE(invoice["ACCCHECK"].AsBoolean());
+    // The voucher marks the header and stamps its time, so the header shows what is stored after it.
+    const Values stored =
+        db().select("SELECT ACCRECEIPTID, EDITDATE FROM INVOICE WHERE RECEIPTID = :ID", idOf(invoice)).rows.at(0);
+    EXPECT_GT(stored[0].toInt(), 0);
+    EXPECT_EQ(invoice["ACCRECEIPTID"].AsInteger(), stored[0].toInt());
+    EXPECT_EQ(invoice["EDITDATE"].value().toString(), stored[1].toString());
     EXPECT_THAT(voucherOf(101, idOf(invoice)), UnorderedElementsAre("120.001 B 72", "600.001 A 60", "391.020 A 12"));
 }
 
