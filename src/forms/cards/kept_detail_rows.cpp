@@ -2,6 +2,7 @@
 
 #include "core/session/connection.h"
 
+#include <QHash>
 #include <map>
 #include <set>
 
@@ -9,7 +10,7 @@ namespace kavrel {
 namespace {
 
 /// A subquery may not be ordered, nor hold more than one statement.
-bool askableInside(const QString& text) {
+bool scanAskableInside(const QString& text) {
     const QStringView statement = QStringView(text).trimmed();
     if (!statement.startsWith(u"SELECT", Qt::CaseInsensitive) ||
         (statement.size() > 6 && statement[6].isLetterOrNumber()) || text.contains(u';'))
@@ -21,6 +22,18 @@ bool askableInside(const QString& text) {
             return false;
     }
     return true;
+}
+
+/// A form's details keep their texts, and each reading of the record asks about them again. Texts that are made
+/// anew for each record would only fill the memory, so the verdicts start again now and then.
+bool askableInside(const QString& text) {
+    constexpr qsizetype kept = 1000;
+    thread_local QHash<QString, bool> verdicts;
+    if (const auto known = verdicts.constFind(text); known != verdicts.cend())
+        return *known;
+    if (verdicts.size() >= kept)
+        verdicts.clear();
+    return *verdicts.insert(text, scanAskableInside(text));
 }
 
 Values parametersOf(TupQuery& query) {
@@ -57,37 +70,38 @@ void KeptDetailRows::readChanged() {
 void KeptDetailRows::readThoseWithRows() {
     release();
     const auto kept = std::exchange(queries, {});
-    // Queries that share a parameter's name must share its value, since the statement gives the name one.
+    // Queries that share a parameter's name must share its value, since the statement gives the name one. The
+    // statement's parameters appear part by part, each part's in its own order, and so take their values.
     std::map<QString, Value> values;
+    Values parameters;
     QStringList asks;
     std::vector<TupQuery*> asked;
     std::set<TupQuery*> toRead;
     for (const auto& [query, before] : kept) {
         if (!query->Active())
             continue;
-        std::map<QString, Value> own;
+        std::vector<std::pair<QString, Value>> own;
         bool agrees = &query->connection() == &db() && askableInside(query->SQL);
         for (const QString& name : query->ParamNames()) {
-            const QString key = name.toUpper();
-            own[key] = query->ParamByName(name);
-            if (const auto known = values.find(key); known != values.end() && known->second != own[key])
+            own.emplace_back(name.toUpper(), query->ParamByName(name));
+            if (const auto known = values.find(own.back().first);
+                known != values.end() && known->second != own.back().second)
                 agrees = false;
         }
         if (!agrees) {
             toRead.insert(query);
             continue;
         }
-        values.merge(own);
+        for (auto& [key, value] : own) {
+            if (values.emplace(key, value).second)
+                parameters.push_back(std::move(value));
+        }
         // A comment at the end of the text must not take the parenthesis with it.
         asks << QString("SELECT %1 N WHERE EXISTS (%2\n)").arg(asked.size()).arg(query->SQL);
         asked.push_back(query);
     }
     if (!asked.empty()) {
-        const QString text = asks.join(" UNION ALL ");
-        Values parameters;
-        for (const QString& name : sql::parameterNames(text))
-            parameters.push_back(values.at(name.toUpper()));
-        const sql::Outcome found = db().run(text, parameters);
+        const sql::Outcome found = db().run(asks.join(" UNION ALL "), parameters);
         for (const Values& row : found.results.at(0).rows)
             toRead.insert(asked.at(static_cast<size_t>(row.at(0).toInt())));
     }
