@@ -2,12 +2,12 @@
 #include "core/data/conditions.h"
 #include "core/data/queries.h"
 #include "core/data/transactions.h"
-#include "core/messages/catalogue.h"
 #include "core/session/session.h"
 #include "documents/slips/duplicate_vouchers.h"
 #include "documents/slips/money_slip.h"
 #include "documents/slips/record_fields.h"
 #include "documents/slips/slip_kinds.h"
+#include "documents/slips/voucher_writing.h"
 #include "forms/base/form_ports.h"
 #include "forms/cards/card_tools.h"
 #include "forms/slips/slip_ports.h"
@@ -184,12 +184,7 @@ void TfrmFISPARACLASS::btnMuhKayitAtClick() {
     if (!session().edefterSirketi && MukerrerMuhasebeVarmi())
         throw Abort();
     fillRootRecord();
-    try {
-        FisParaMuhasebe(Root, TopluIslem);
-        MuhasebeEntSonu();
-    } catch (const Error& error) {
-        MsgUyar(messageText("MsgHataOlustuTekrarDeneyiniz") + error.message());
-    }
+    writeVoucher(*this, [this] { FisParaMuhasebe(Root, TopluIslem); });
 }
 
 } // namespace kavrel

@@ -1,10 +1,10 @@
 #include "core/data/queries.h"
 #include "core/data/transactions.h"
-#include "core/messages/catalogue.h"
 #include "core/messages/dialogs.h"
 #include "core/session/system_parameters.h"
 #include "core/systemlib/document_kinds.h"
 #include "core/systemlib/receipt_types.h"
+#include "documents/slips/voucher_writing.h"
 #include "finance/slips/debit_credit_slip.h"
 #include "forms/base/record_checks.h"
 #include "posting/engine/movement_types.h"
@@ -124,12 +124,7 @@ private:
         }
         CheckTransDateInPeriod(qryMaster, MasterTblName);
         fillRootRecord();
-        try {
-            CariDekontMuhasebe(Root, TopluIslem);
-            MuhasebeEntSonu();
-        } catch (const Error& error) {
-            MsgUyar(messageText("MsgHataOlustuTekrarDeneyiniz") + error.message());
-        }
+        writeVoucher(*this, [this] { CariDekontMuhasebe(Root, TopluIslem); });
     }
 
     void btnMuhKayitSilClick() {
