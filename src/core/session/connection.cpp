@@ -13,6 +13,7 @@
 #include "platform/data/database.h"
 #include "platform/sql/server/cluster.h"
 #include "platform/sql/server/databases.h"
+#include "platform/sql/server/opening.h"
 #include "platform/ui/application.h"
 #include "platform/ui/forms/forms.h"
 
@@ -55,12 +56,7 @@ sql::Address serverAddress(const TfrmFinansLib& state) {
     return address;
 }
 
-bool editSettings() {
-    if (!isFormRegistered(SettingsDialog) || makeForm(SettingsDialog)->ShowModal() != mrOk)
-        return false;
-    SystemIniOku();
-    return true;
-}
+QString quoted(const QString& name) { return u'"' + name + u'"'; }
 
 bool tryToReconnect() {
     const sql::Address address = db().address();
@@ -97,6 +93,31 @@ sql::Address configuredAddress() {
     return privateAddress(state.DataBaseName);
 }
 
+QString refusalText(const Error& error) {
+    const auto* refusal = dynamic_cast<const sql::SqlError*>(&error);
+    const TfrmFinansLib& state = session();
+    switch (refusal && refusal->kind == sql::SqlError::Kind::ConnectionLost ? refusal->number : 0) {
+    case sql::ServerNotFound:
+        return "Veritabanı sunucusuna bağlanılamadı: " + quoted(state.ServerName) +
+               ".\nSunucunun adını ve açık olduğunu denetleyiniz.";
+    case sql::LoginFailed:
+        return "Sunucu " + quoted(state.SqlConnectWindows ? GetWindowsUserName() : state.SQlUserName) +
+               " kullanıcısı ile oturum açılmasını reddetti.\nKullanıcı kodunu ve şifreyi denetleyiniz.";
+    case sql::DatabaseNotOpened:
+        return quoted(state.DataBaseName) + " veritabanı açılamadı: sunucuda yok ya da bu kullanıcı ona "
+                                            "bağlanamıyor.\nVeritabanını Kaydex kurar.";
+    default:
+        return error.message();
+    }
+}
+
+bool editDatabaseSettings() {
+    if (!isFormRegistered(SettingsDialog) || makeForm(SettingsDialog)->ShowModal() != mrOk)
+        return false;
+    SystemIniOku();
+    return true;
+}
+
 void connectTo(const sql::Address& address) {
     session().SessionSpid = "0";
     db().close();
@@ -120,13 +141,13 @@ bool Baglan() {
             return true;
         } catch (const Error& error) {
             WriteLog("DB bağlantı hatası, Mesaj:" + error.message());
-            dialogs().message({.text = error.message(), .type = mtError});
+            dialogs().message({.text = refusalText(error), .type = mtError});
         }
-    } while (editSettings());
+    } while (editDatabaseSettings());
     return false;
 }
 
-bool DatabaseAyar() { return editSettings() && Baglan(); }
+bool DatabaseAyar() { return editDatabaseSettings() && Baglan(); }
 
 void SetLang() {
     session().LangId = IniReadInteger("GORUNUM", "Dil", LangTurkish);

@@ -12,6 +12,11 @@ namespace kavrel {
 sql::Address configuredAddress();
 /// Opens the connection and takes its process id and the server's clock. Raises on failure.
 void connectTo(const sql::Address& address);
+/// What the user is told of a connection that failed: the server was not reached, refused the login or lacks the
+/// database. The server's own words belong in the log.
+QString refusalText(const Error& error);
+/// Shows the database settings dialog; when it is accepted, reads the settings again.
+bool editDatabaseSettings();
 /// Closes it for good: it is not made again.
 void disconnectDatabase();
 

@@ -1,6 +1,7 @@
 #include "core/startup/startup.h"
 
 #include "core/files/files.h"
+#include "core/log/log.h"
 #include "core/session/connection.h"
 #include "core/session/workstation.h"
 #include "core/settings/cipher.h"
@@ -111,11 +112,25 @@ TEST_F(StartUp, LogsOnFromTheCommandLineOrTheDomain) {
     EXPECT_EQ(path(), "AYSE: main");
 }
 
-TEST_F(StartUp, AnUnreachableServerEndsTheProgramWithItsMessage) {
-    WriteSystemIni("DataBase", "DatabaseName", "olmayan");
-    expectMessage("olmayan");
-    EXPECT_EQ(start(), 0);
-    EXPECT_EQ(path(), "");
+TEST_F(StartUp, AFailedConnectionIsToldInTurkishAndLoggedInTheServersWords) {
+    const struct {
+        const char* key;
+        QString value, shown, logged;
+    } cases[] = {
+        {"DatabaseName", "olmayan", "\"olmayan\" veritabanı açılamadı", "3D000"},
+        {"SQLUserName", "kimse", "\"kimse\" kullanıcısı ile oturum açılmasını reddetti", "28000"},
+        {"ServerName", address().host + ",1", "Veritabanı sunucusuna bağlanılamadı", ".s.PGSQL.1"},
+    };
+    for (const auto& failure : cases) {
+        SCOPED_TRACE(failure.key);
+        writeFile(SettingsFilePath(), settingsText().toUtf8());
+        WriteSystemIni("DataBase", failure.key, failure.value);
+        expectMessage(failure.shown);
+        EXPECT_EQ(start(), 0);
+        EXPECT_EQ(path(), "");
+        const QString log = readTextFile(LogFileName());
+        EXPECT_TRUE(log.contains(failure.logged)) << log.right(300);
+    }
 }
 
 TEST_F(StartUp, ResetsTheMenuAndDropsStrayTables) {

@@ -1,5 +1,6 @@
 #include "platform/sql/server/link.h"
 
+#include "platform/sql/server/opening.h"
 #include "platform/sql/server/server_error.h"
 
 #include <libpq-fe.h>
@@ -9,7 +10,7 @@ namespace {
 
 constexpr int mostPrepared = 600;
 constexpr int mostRemembered = 20000;
-constexpr int cannotConnect = 53;
+constexpr int secondsToConnect = 15;
 
 const char* const beginTransaction = "BEGIN";
 const char* const setGuard = "SAVEPOINT guard";
@@ -27,7 +28,7 @@ PGconn* connectTo(const Address& address) {
         {"user", address.user},
         {"password", address.password},
         {"client_encoding", "UTF8"},
-        {"connect_timeout", "15"},
+        {"connect_timeout", QString::number(secondsToConnect)},
         {"keepalives_idle", "60"},
         {"application_name", QCoreApplication::applicationName()},
         {"options", sessionOptions},
@@ -40,7 +41,7 @@ PGconn* connectTo(const Address& address) {
     }
     names.push_back(nullptr);
     values.push_back(nullptr);
-    return PQconnectdbParams(names.data(), values.data(), 0);
+    return openConnection(names, values, secondsToConnect);
 }
 
 bool failed(const Rows& answer) { return PQresultStatus(answer.handle()) == PGRES_FATAL_ERROR; }
@@ -72,8 +73,7 @@ Rows finishPipeline(PGconn* connection, int& succeeded, std::vector<Rows>* kept 
 
 Link::Link(const Address& address) : connection(connectTo(address), PQfinish) {
     if (!isOpen())
-        throw SqlError(SqlError::Kind::ConnectionLost, cannotConnect,
-                       QString::fromUtf8(PQerrorMessage(connection.get())).trimmed());
+        throw refusalOf(connection.get());
     PQsetNoticeProcessor(
         connection.get(), [](void*, const char*) {}, nullptr);
     forgetPrepared();
