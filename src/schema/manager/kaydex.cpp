@@ -65,17 +65,6 @@ int upgradeUnattended(const QStringList& arguments) {
     return succeeded ? 0 : ExitFailed;
 }
 
-/// A database on a named server may not exist yet; when the server cannot be reached, the settings dialog follows.
-bool connect() {
-    try {
-        connectAndCreateDatabase();
-        return true;
-    } catch (const Error& error) {
-        WriteLog(error.message());
-        return Baglan();
-    }
-}
-
 bool wasUpgradedByNewerProgram() {
     const ProgramStamp program = stampOfThisProgram();
     const QDate stamped = GetLastSchemaUpdateDate(db(), program.name);
@@ -91,7 +80,7 @@ bool logOn() { return !hasUsers() || makeForm("TfrmYonetimGirisi")->ShowModal() 
 
 int showManager() {
     readSettings();
-    if (!connect())
+    if (!connectOrAskForSettings())
         return ExitFailed;
     SetLang();
     if (hasUsers())
@@ -115,9 +104,29 @@ int runUnattended(const QStringList& arguments) {
     try {
         readSettings();
         return upgradeUnattended(arguments);
+    } catch (const Error& error) {
+        WriteLog(error.message());
+        tell("Hata Oluştu : " + refusalText(error));
+        return ExitFailed;
     } catch (const std::exception& error) {
         tell("Hata Oluştu : " + QString::fromUtf8(error.what()));
         return ExitFailed;
+    }
+}
+
+bool connectOrAskForSettings() {
+    for (;;) {
+        try {
+            connectAndCreateDatabase();
+            return true;
+        } catch (const Error& error) {
+            WriteLog("DB bağlantı hatası, Mesaj:" + error.message());
+            dialogs().message(
+                {.text = "İşlem Sırasında Hata oluştu. Tekrar deneyiniz. \nHata : \n" + refusalText(error),
+                 .type = mtError});
+        }
+        if (!editDatabaseSettings())
+            return false;
     }
 }
 

@@ -17,4 +17,8 @@ int runUnattended(const QStringList& arguments);
 
 int runManager();
 
+/// Connects to the database that the settings name, and creates it when it does not exist yet. After a failure it
+/// shows the error and the database settings dialog, and tries again for as long as the user accepts that dialog.
+bool connectOrAskForSettings();
+
 } // namespace kavrel::schema

@@ -5,6 +5,7 @@
 #include "core/settings/settings.h"
 #include "platform/data/database.h"
 #include "platform/sql/server/databases.h"
+#include "platform/ui/forms/forms.h"
 #include "platform/ui/timer.h"
 #include "schema/manager/manager_window.h"
 #include "schema/upgrade/stamp.h"
@@ -16,6 +17,12 @@
 
 namespace kavrel::schema {
 namespace {
+
+/// The shell's dialog, reduced to its result: the test writes the settings.
+class TfrmDatabaseAyarlari final : public Form {
+    void define() override { layout({Buttons{OkButton{}, CancelButton{}}}); }
+};
+const RegisterForm<TfrmDatabaseAyarlari> settingsDialog{"TfrmDatabaseAyarlari"};
 
 class Kaydex : public ScreenTest {
 protected:
@@ -69,6 +76,27 @@ TEST_F(Kaydex, UnattendedItCreatesTheDatabaseAndFailsAloud) {
     EXPECT_FALSE(isStamped());
     EXPECT_EQ(backupsIn("Yedek"), 1);
     EXPECT_EQ(backupsIn("web/data"), 1);
+}
+
+TEST_F(Kaydex, TheDatabaseNamedInTheSettingsDialogIsCreated) {
+    const TestDatabase database;
+    sql::dropDatabase(database.address());
+    sql::Address unreachable = database.address();
+    unreachable.port = 1;
+    configure(unreachable);
+    expectMessage("İşlem Sırasında Hata oluştu. Tekrar deneyiniz. \nHata : \nVeritabanı sunucusuna bağlanılamadı");
+    whenShown("TfrmDatabaseAyarlari", [&](Screen dialog) {
+        configure(database.address());
+        dialog.click("btnOk");
+    });
+    ASSERT_TRUE(connectOrAskForSettings());
+    EXPECT_TRUE(sql::databaseExists(database.address()));
+    EXPECT_EQ(db().address().database, database.address().database);
+
+    configure(unreachable);
+    expectMessage("bağlanılamadı");
+    whenShown("TfrmDatabaseAyarlari", [](Screen dialog) { dialog.click("btnCancel"); });
+    EXPECT_FALSE(connectOrAskForSettings());
 }
 
 TEST_F(Kaydex, TheWindowInstallsAnEmptyDatabase) {
