@@ -24,13 +24,15 @@ bool enter(const CheckedUser& user, int companyId, int periodId) {
     return startSession(user, companyId, periodId);
 }
 
-void offerToDefineCompany() {
+/// Whether Vovudiv was started. Without it the log-on window still leads to the database settings.
+bool offerToDefineCompany() {
     if (!AskYesNo("Bu veritabanında henüz şirket tanımlanmamış.\nŞirketler, dönemler ve kullanıcılar Vovudiv (Sistem "
                   "Yönetimi) programında tanımlanır.\n\nVovudiv şimdi "
                   "açılsın mı?"))
-        return;
+        return false;
     const int profile = FindParamIndex("/PROFILE");
     startProgram({folderOf(GetModulePath()) + "vovudiv", profile < 0 ? QStringList() : QStringList{ParamStr(profile)}});
+    return true;
 }
 
 } // namespace
@@ -192,10 +194,8 @@ const RegisterForm<TfrmYonetimGirisi> administrationLogin{"TfrmYonetimGirisi"};
 
 bool showLogin() {
     // A company counts once it has its period.
-    if (!TableHasRecord("COMPANY", "COMPANYTYPE = 2")) {
-        offerToDefineCompany();
+    if (!TableHasRecord("COMPANY", "COMPANYTYPE = 2") && offerToDefineCompany())
         return false;
-    }
     return makeForm<TfrmKullanici>()->ShowModal() == mrOk;
 }
 

@@ -163,10 +163,15 @@ TEST_F(Login, VovudivAndKaydexAdmitOnlyTheirOwnUsers) {
     EXPECT_EQ(session().UserCode, "MEHMET");
 }
 
-TEST_F(Login, WithoutACompanyItPointsToVovudiv) {
+TEST_F(Login, WithoutACompanyItPointsToVovudivAndElseLogsOnAsEver) {
     db().execute("DELETE COMPANY");
     answer(No).to("Vovudiv şimdi açılsın mı?");
-    EXPECT_FALSE(showLogin());
+    bool shown = false;
+    EXPECT_FALSE(logOn([&](Screen login) {
+        shown = true;
+        login.press("Esc");
+    }));
+    EXPECT_TRUE(shown);
 }
 
 TEST_F(Login, WarnsOfAFullDiskAndOfAMissingIntegrator) {
