@@ -4,6 +4,7 @@
 
 #include <QCache>
 #include <QImage>
+#include <QPaintEngine>
 #include <QPainter>
 
 #include <functional>
@@ -112,20 +113,31 @@ QImage keptImage(const Box& box, int scale, QImage::Format format, const Shape& 
     return image;
 }
 
-/// The target's pixels that the box blends with, in the order of the shape's, if they are all opaque. `moved`
-/// gives the target's pixel of a pixel of the shape.
-std::optional<QList<QRgb>> opaqueBelow(const QImage& target, const QPoint& at, const Shape& shape,
-                                       const std::function<QPoint(const QPoint&)>& moved = {}) {
+/// Stands for a pixel outside the system clip, which neither drawing nor a copy changes.
+constexpr QRgb unpainted = 0xff000000;
+
+/// The target's pixels that the box blends with, in the order of the shape's, if they are all opaque or lie outside
+/// the system clip: a widget's painting leaves out its opaque children, which are painted over it afterwards, and
+/// there the target holds whatever was left before. `moved` gives the target's pixel of a pixel of the shape.
+std::optional<QList<QRgb>> opaqueBelow(const QPainter& painter, const QImage& target, const QPoint& at,
+                                       const Shape& shape, const std::function<QPoint(const QPoint&)>& moved = {}) {
     QList<QRgb> below;
     below.reserve(shape.blended.size());
+    std::optional<QRegion> painted; // in device pixels; empty for all of them
     for (QPoint offset : shape.blended) {
         if (moved)
             offset = moved(offset);
-        const QRgb pixel =
-            reinterpret_cast<const QRgb*>(target.constScanLine(at.y() + offset.y()))[at.x() + offset.x()];
-        if (qAlpha(pixel) != 255)
+        const QPoint pixel = at + offset;
+        const QRgb colour = reinterpret_cast<const QRgb*>(target.constScanLine(pixel.y()))[pixel.x()];
+        if (qAlpha(colour) == 255) {
+            below.append(colour);
+            continue;
+        }
+        if (!painted)
+            painted = painter.paintEngine()->systemClip();
+        if (painted->isEmpty() || painted->contains(pixel))
             return {};
-        below.append(pixel);
+        below.append(unpainted);
     }
     return below;
 }
@@ -269,8 +281,8 @@ bool paintStretched(QPainter& painter, const Box& box, const Landing& landing, K
     }
     if (!stretched.blendsAtCornersOnly(*shape))
         return false;
-    std::optional<QList<QRgb>> below =
-        opaqueBelow(*landing.target, landing.at, *shape, [&](const QPoint& pixel) { return stretched.moved(pixel); });
+    std::optional<QList<QRgb>> below = opaqueBelow(painter, *landing.target, landing.at, *shape,
+                                                   [&](const QPoint& pixel) { return stretched.moved(pixel); });
     if (!below)
         return false;
     const ImageKey imageKey{key, landing.target->format(), std::move(*below)};
@@ -319,7 +331,7 @@ bool paintKeptBox(QPainter& painter, const Box& box) {
             return false;
         shape = known;
     }
-    std::optional<QList<QRgb>> below = opaqueBelow(*landing->target, landing->at, *shape);
+    std::optional<QList<QRgb>> below = opaqueBelow(painter, *landing->target, landing->at, *shape);
     if (!below)
         return false;
     const ImageKey imageKey{key, landing->target->format(), std::move(*below)};

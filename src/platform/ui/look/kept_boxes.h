@@ -26,7 +26,8 @@ void drawBox(QPainter& painter, const Box& box);
 /// Paints the box from its kept image and returns true; or paints nothing and returns false where a copy could
 /// differ from drawing: another transformation than a move by whole pixels and a scale of 1 or 2, another
 /// composition or opacity, a device that is not an image in memory of 32-bit pixels, a box that reaches past it, a
-/// large box of a translucent colour, or what lies below the box's rounded corners is not opaque.
+/// large box of a translucent colour, or what lies below the box's rounded corners is not opaque where the painting
+/// may change it (inside the device's system clip).
 bool paintKeptBox(QPainter& painter, const Box& box);
 
 } // namespace kavrel

@@ -1,6 +1,7 @@
 #include "platform/ui/look/kept_boxes.h"
 #include "platform/ui/look/theme.h"
 
+#include <QPaintEngine>
 #include <QPainter>
 #include <QPicture>
 #include <gtest/gtest.h>
@@ -151,6 +152,54 @@ TEST(KeptBoxes, GiveThePixelsOfDrawing) {
         if (opaque && painting.box.rect.width() >= 4 && painting.place.inside)
             EXPECT_TRUE(kept) << qPrintable(painting.name()) << ": the third painting of the same box is a copy";
     }
+}
+
+TEST(KeptBoxes, LeaveOutWhatTheSystemClipLeavesOut) {
+    // A frame around an opaque child, as a grid's around its viewport: the child is left out of the frame's painting
+    // and painted afterwards, so below the frame's inner corners lies whatever the window held before, here nothing.
+    for (const Box& box : {Box{{10, 8, 180, 40}, {}, theme::border, 2}, Box{{10, 8, 900, 400}, {}, theme::border, 2}}) {
+        for (const qreal scale : {1.0, 2.0}) {
+            const QRect child = box.rect.adjusted(1, 1, -1, -1);
+            const auto paint = [&](bool& kept, bool keeping) {
+                QImage image((box.rect.size() + QSize(20, 16)) * scale, QImage::Format_RGB32);
+                image.setDevicePixelRatio(scale);
+                image.fill(theme::window);
+                for (int y = int(child.top() * scale); y < int((child.bottom() + 1) * scale); ++y)
+                    std::fill_n(reinterpret_cast<QRgb*>(image.scanLine(y)) + int(child.left() * scale),
+                                int(child.width() * scale), 0);
+                image.paintEngine()->setSystemClip(
+                    QTransform::fromScale(scale, scale).map(QRegion(image.rect()) - child));
+                QPainter painter(&image);
+                kept = keeping && paintKeptBox(painter, box);
+                if (!kept)
+                    drawBox(painter, box);
+                painter.end();
+                image.paintEngine()->setSystemClip({});
+                return image;
+            };
+            bool kept = false;
+            const QImage drawn = paint(kept, false);
+            for (int time = 1; time <= 3; ++time) {
+                const QImage copied = paint(kept, true);
+                ASSERT_TRUE(copied == drawn) << box.rect.width() << " at scale " << scale << ", painting " << time
+                                             << ": " << qPrintable(differences(copied, drawn));
+            }
+            EXPECT_TRUE(kept) << box.rect.width() << " at scale " << scale;
+        }
+    }
+
+    // Inside the system clip, a pixel below that is not opaque still leaves the box to drawing.
+    const Box box{{10, 8, 180, 40}, {}, theme::border, 2};
+    bool kept = true;
+    for (int time = 1; time <= 3; ++time) {
+        QImage image(220, 70, QImage::Format_ARGB32_Premultiplied);
+        image.fill(theme::window);
+        image.setPixel(box.rect.topLeft() + QPoint(1, 1), 0);
+        image.paintEngine()->setSystemClip(QRegion(image.rect()));
+        QPainter painter(&image);
+        kept = paintKeptBox(painter, box);
+    }
+    EXPECT_FALSE(kept);
 }
 
 TEST(KeptBoxes, AreDrawnWhereACopyCouldDiffer) {
