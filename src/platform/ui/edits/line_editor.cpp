@@ -253,13 +253,14 @@ QWidget* LineEditor::makeCalendar() {
     return calendar;
 }
 
-bool LineEditor::paintShownText() {
+bool LineEditor::paintShownText(std::optional<QPainter>& painter) {
     const QString shown = text();
     if (byQt_ || hasFocus() || hasSelectedText() || echoMode() != Normal || !inputMask().isEmpty() ||
         !actions().isEmpty() || (shown.isEmpty() && !placeholderText().isEmpty()) ||
         layoutDirection() != Qt::LeftToRight || (!shown.isEmpty() && shown.back().isSpace()))
         return false;
-    const TextLine* line = shown.isEmpty() ? nullptr : plainLine(font(), shown);
+    int inkHeight = 0;
+    const TextLine* line = shown.isEmpty() ? nullptr : plainLine(font(), shown, &inkHeight);
     if (!shown.isEmpty() && !line)
         return false;
 
@@ -269,7 +270,7 @@ bool LineEditor::paintShownText() {
     initStyleOption(&panel);
     const QRect room = style()->subElementRect(QStyle::SE_LineEditContents, &panel, this).marginsRemoved(textMargins());
     const QFontMetrics metrics = fontMetrics();
-    const int height = std::max(shown.isEmpty() ? 0 : textHeight(font(), shown), metrics.height());
+    const int height = std::max(inkHeight, metrics.height());
     const Qt::Alignment aligned = QStyle::visualAlignment(layoutDirection(), alignment());
     const int vertical = aligned & Qt::AlignVertical_Mask,
               horizontal = aligned & ~(Qt::AlignAbsolute | Qt::AlignVertical_Mask);
@@ -284,14 +285,14 @@ bool LineEditor::paintShownText() {
                        : horizontal == Qt::AlignHCenter ? (used - lineRect.width()) / 2
                                                         : 0;
 
-    QPainter painter(this);
-    style()->drawPrimitive(QStyle::PE_PanelLineEdit, &panel, &painter, this);
+    painter.emplace(this);
+    style()->drawPrimitive(QStyle::PE_PanelLineEdit, &panel, &*painter, this);
     if (!line)
         return paintedShownText_ = true;
-    painter.setClipRect(room);
-    painter.setPen(palette().text().color());
+    painter->setClipRect(room);
+    painter->setPen(palette().text().color());
     const QPointF start(lineRect.x() - scroll, lineRect.y() - qRound(line->ascent) + metrics.ascent() + line->ascent);
-    drawLine(painter, start, *line);
+    drawLine(*painter, start, *line);
     return paintedShownText_ = true;
 }
 
@@ -304,21 +305,30 @@ void LineEditor::placeTextAsQt() {
 }
 
 void LineEditor::paintEvent(QPaintEvent* event) {
-    if (!paintShownText()) {
+    std::optional<QPainter> painter;
+    if (!paintShownText(painter)) {
         paintedShownText_ = false;
         QLineEdit::paintEvent(event);
     }
     if (!editor())
         return;
-    QPainter painter(this);
+    const bool coloured = kind_ == EditKind::Color && !text().isEmpty();
+    const QString icon = dropDownIcon();
+    if (!coloured && icon.isEmpty() && !hasPicker_)
+        return;
+    // The text's painter, without the text's clip, or else one of its own.
+    if (painter)
+        painter->setClipping(false);
+    else
+        painter.emplace(this);
     const QColor ink = isEnabled() && !isReadOnly() ? theme::muted : theme::disabled;
-    if (kind_ == EditKind::Color && !text().isEmpty())
-        paintBox(painter, QRect(4, 4, dropDownRect().left() - 6, height() - 8),
+    if (coloured)
+        paintBox(*painter, QRect(4, 4, dropDownRect().left() - 6, height() - 8),
                  colorFromNumber(text().remove('.').toLongLong()), theme::border, 2);
-    if (!dropDownIcon().isEmpty())
-        paintIcon(painter, dropDownRect(), dropDownIcon(), ink);
+    if (!icon.isEmpty())
+        paintIcon(*painter, dropDownRect(), icon, ink);
     if (hasPicker_)
-        paintIcon(painter, pickerRect(), editor()->Properties.PickerIcon, ink);
+        paintIcon(*painter, pickerRect(), editor()->Properties.PickerIcon, ink);
 }
 
 void LineEditor::keyPressEvent(QKeyEvent* event) {

@@ -5,6 +5,10 @@
 #include <QLineEdit>
 #include <QPointer>
 
+#include <optional>
+
+class QPainter;
+
 namespace kavrel {
 
 /// The widget of one-line edits and of a grid's cell editor: a text with a drop-down list or calendar
@@ -48,8 +52,9 @@ private:
     QWidget* makeCalendar();
 
     /// Paints the edit as QLineEdit paints it where it shows its whole text in one line, unfocused and unselected,
-    /// from the kept lines; QLineEdit measures the text's height at each painting. False for all else.
-    bool paintShownText();
+    /// from the kept lines, with the painter that it makes; QLineEdit measures the text's height at each painting.
+    /// False for all else.
+    bool paintShownText(std::optional<QPainter>& painter);
     /// QLineEdit places the text for the mouse where it last painted it; this has it paint once where it did not.
     void placeTextAsQt();
 

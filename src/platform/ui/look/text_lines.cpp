@@ -192,19 +192,15 @@ std::optional<QRect> keptBoundingRect(const QFont& font, const QRect& rect, int 
 
 const TextLine& laidOutLine(const QPainter& painter, const QString& text) { return keptOf(faceOf(painter), text).line; }
 
-const TextLine* plainLine(const QFont& font, const QString& text) {
+const TextLine* plainLine(const QFont& font, const QString& text, int* height) {
     if (shownInOneLine(font, Qt::LeftToRight, 0, text) != text)
         return nullptr;
-    return &keptOf({font, 0, Qt::LeftToRight}, text).line;
-}
-
-int textHeight(const QFont& font, const QString& text) {
-    if (text.size() > longestKept)
-        return QFontMetrics(font).boundingRect(text).height();
     Kept& kept = keptOf({font, 0, Qt::LeftToRight}, text);
-    if (!kept.height)
+    if (height && !kept.height)
         kept.height = QFontMetrics(font).boundingRect(text).height();
-    return *kept.height;
+    if (height)
+        *height = *kept.height;
+    return &kept.line;
 }
 
 int lineWidth(const QFont& font, const QString& text) { return keptOf({font, 0, Qt::LeftToRight}, text).line.width; }

@@ -38,11 +38,9 @@ int lineWidth(const QFont& font, const QString& text);
 QString elidedLine(const QPainter& painter, const QString& text, int width);
 
 /// The text in the font for its own resolution, left to right, as a QLineEdit lays out its text; none where a kept
-/// line cannot show it as one line.
-const TextLine* plainLine(const QFont& font, const QString& text);
-
-/// What QFontMetrics(font).boundingRect(text).height() gives, measured once.
-int textHeight(const QFont& font, const QString& text);
+/// line cannot show it as one line. With `height`, also what QFontMetrics(font).boundingRect(text).height() gives,
+/// measured once.
+const TextLine* plainLine(const QFont& font, const QString& text, int* height = nullptr);
 
 /// With the painter's pen, from a point on the baseline.
 void drawLine(QPainter& painter, const QPointF& start, const TextLine& line);
