@@ -14,6 +14,8 @@
 #include <QPainter>
 #include <QScrollBar>
 
+#include <cstring>
+
 namespace kavrel {
 namespace {
 
@@ -89,7 +91,13 @@ class GridWidget::Sketch {
 public:
     /// Paints the part `within` on the painter, unless it is null, whose clip is `clip`.
     Sketch(QPainter* painter, const QRect& clip, const QRect& within, const QByteArray& look)
-        : painter_(painter), clip_(clip), within_(within), notes_(look) {}
+        : painter_(painter), clip_(clip), within_(within) {
+        if (!painter) {
+            // Noting a line of a dozen cells takes about a kilobyte.
+            notes_.reserve(look.size() + 2048);
+            notes_.append(look);
+        }
+    }
 
     const QByteArray& notes() const { return notes_; }
     const QRect& clip() const { return clip_; }
@@ -173,27 +181,52 @@ private:
         }
     }
 
+    /// Gathers the fixed parts of a note, so that the notes grow by a few appends a step.
+    struct Packed {
+        char bytes[64];
+        int used = 0;
+
+        void put(const void* value, int size) {
+            Q_ASSERT(used + size <= int(sizeof bytes));
+            std::memcpy(bytes + used, value, size);
+            used += size;
+        }
+    };
+
     template <class... T>
     void note(char step, const T&... values) {
-        notes_.append(step);
-        (add(values), ...);
+        if (painter_)
+            return; // painted at once, from no notes
+        Packed packed;
+        packed.put(&step, 1);
+        (add(packed, values), ...);
+        notes_.append(packed.bytes, packed.used);
     }
-    void add(int value) { notes_.append(reinterpret_cast<const char*>(&value), sizeof value); }
-    void add(bool value) { notes_.append(char(value)); }
-    void add(const QRect& rect) {
+    void add(Packed& packed, int value) { packed.put(&value, sizeof value); }
+    void add(Packed& packed, bool value) {
+        const char flag = value;
+        packed.put(&flag, 1);
+    }
+    void add(Packed& packed, const QRect& rect) {
         for (const int each : {rect.x(), rect.y(), rect.width(), rect.height()})
-            add(each);
+            add(packed, each);
     }
-    void add(const QColor& color) {
+    void add(Packed& packed, const QColor& color) {
         const quint64 value = color.isValid() ? color.rgba64() : 0;
-        notes_.append(reinterpret_cast<const char*>(&value), sizeof value).append(char(color.isValid()));
+        packed.put(&value, sizeof value);
+        add(packed, color.isValid());
     }
-    void add(const QString& text) {
-        add(int(text.size()));
+    // What has no fixed size follows what came before it.
+    void add(Packed& packed, const QString& text) {
+        add(packed, int(text.size()));
+        notes_.append(packed.bytes, packed.used);
+        packed.used = 0;
         notes_.append(reinterpret_cast<const char*>(text.utf16()), text.size() * sizeof(char16_t));
     }
-    void add(const QByteArray& bytes) {
-        add(int(bytes.size()));
+    void add(Packed& packed, const QByteArray& bytes) {
+        add(packed, int(bytes.size()));
+        notes_.append(packed.bytes, packed.used);
+        packed.used = 0;
         notes_.append(bytes);
     }
 
