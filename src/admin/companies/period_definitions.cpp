@@ -4,7 +4,7 @@
 #include "core/data/keys.h"
 #include "core/data/queries.h"
 #include "core/data/transactions.h"
-#include "core/systemlib/user_tables.h"
+#include "core/data/user_tables.h"
 #include "schema/builtin/loader.h"
 
 namespace kavrel {

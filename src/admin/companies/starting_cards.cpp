@@ -2,7 +2,7 @@
 
 #include "core/data/keys.h"
 #include "core/data/queries.h"
-#include "core/systemlib/document_kinds.h"
+#include "core/documents/document_kinds.h"
 #include "forms/base/data_form.h"
 
 namespace kavrel {

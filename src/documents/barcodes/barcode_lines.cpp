@@ -1,11 +1,11 @@
 #include "documents/barcodes/barcode_lines.h"
 
+#include "core/barcodes/weighed_barcodes.h"
 #include "core/data/conditions.h"
 #include "core/data/field_copy.h"
+#include "core/documents/document_kinds.h"
 #include "core/messages/dialogs.h"
 #include "core/session/session.h"
-#include "core/systemlib/document_kinds.h"
-#include "core/systemlib/weighed_barcodes.h"
 #include "documents/barcodes/code_lookup.h"
 #include "documents/slips/money_slip.h"
 #include "documents/slips/record_fields.h"

@@ -1,7 +1,7 @@
 #include "documents/barcodes/code_lookup.h"
 
+#include "core/barcodes/weighed_barcodes.h"
 #include "core/session/session.h"
-#include "core/systemlib/weighed_barcodes.h"
 #include "platform/data/query.h"
 
 namespace kavrel {

@@ -1,7 +1,7 @@
 #include "documents/barcodes/variant_lines.h"
 
 #include "core/data/field_copy.h"
-#include "core/systemlib/document_kinds.h"
+#include "core/documents/document_kinds.h"
 #include "documents/slips/document_slip.h"
 #include "forms/slips/slip_ports.h"
 #include "stock/library/stock_facts.h"

@@ -4,11 +4,11 @@
 #include "core/data/keys.h"
 #include "core/data/standard_columns.h"
 #include "core/data/transactions.h"
+#include "core/documents/document_kinds.h"
 #include "core/screens/screen_roles.h"
 #include "core/session/clock.h"
 #include "core/session/session.h"
 #include "core/session/system_parameters.h"
-#include "core/systemlib/document_kinds.h"
 #include "platform/data/query.h"
 
 #include <map>

@@ -1,12 +1,12 @@
 // The document types of sales and of purchases: what each kind of document can have preset, and checked.
 
 #include "core/data/conditions.h"
+#include "core/documents/document_kinds.h"
 #include "core/lookups/definitions.h"
 #include "core/lookups/lookup_fields.h"
 #include "core/lookups/value_lists.h"
 #include "core/messages/dialogs.h"
 #include "core/session/session.h"
-#include "core/systemlib/document_kinds.h"
 #include "forms/definitions/document_type_form.h"
 #include "platform/ui/screen.h"
 

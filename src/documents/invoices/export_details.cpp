@@ -2,12 +2,12 @@
 
 #include "core/data/conditions.h"
 #include "core/data/queries.h"
+#include "core/documents/document_kinds.h"
 #include "core/edocuments/checks.h"
 #include "core/lookups/lookup_fields.h"
 #include "core/lookups/value_lists.h"
 #include "core/messages/dialogs.h"
 #include "core/numbers/numbers.h"
-#include "core/systemlib/document_kinds.h"
 #include "documents/invoices/invoice_form.h"
 #include "documents/items/invoice_codes.h"
 #include "platform/ui/screen.h"

@@ -1,7 +1,7 @@
 #include "documents/invoices/fixed_asset_cards.h"
 
 #include "core/data/conditions.h"
-#include "core/systemlib/document_kinds.h"
+#include "core/documents/document_kinds.h"
 #include "forms/base/data_form.h"
 
 namespace kavrel {

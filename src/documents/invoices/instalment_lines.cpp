@@ -1,7 +1,7 @@
 #include "documents/invoices/instalment_lines.h"
 
+#include "core/documents/document_kinds.h"
 #include "core/screens/dispatcher.h"
-#include "core/systemlib/document_kinds.h"
 #include "documents/invoices/invoice_form.h"
 #include "documents/pickers/quantity_picker.h"
 #include "documents/pickers/taken_lines.h"

@@ -2,11 +2,11 @@
 
 #include "core/data/conditions.h"
 #include "core/data/queries.h"
+#include "core/documents/document_kinds.h"
 #include "core/lookups/value_lists.h"
 #include "core/messages/dialogs.h"
 #include "core/screens/abort.h"
 #include "core/session/system_parameters.h"
-#include "core/systemlib/document_kinds.h"
 #include "documents/bonus/bonus_points.h"
 #include "documents/invoices/export_details.h"
 #include "documents/invoices/fixed_asset_cards.h"

@@ -1,7 +1,7 @@
 #include "documents/invoices/purchase_costs.h"
 
+#include "core/documents/document_kinds.h"
 #include "core/numbers/numbers.h"
-#include "core/systemlib/document_kinds.h"
 #include "documents/invoices/invoice_form.h"
 #include "posting/engine/cost_rows.h"
 

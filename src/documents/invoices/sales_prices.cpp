@@ -1,11 +1,11 @@
 #include "documents/invoices/sales_prices.h"
 
+#include "core/documents/document_kinds.h"
 #include "core/messages/dialogs.h"
 #include "core/messages/translation.h"
 #include "core/numbers/numbers.h"
 #include "core/numbers/rounding.h"
 #include "core/session/system_parameters.h"
-#include "core/systemlib/document_kinds.h"
 #include "documents/invoices/invoice_form.h"
 #include "documents/prices/price_list_update.h"
 #include "stock/prices/price_list.h"

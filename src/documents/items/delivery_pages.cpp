@@ -1,7 +1,7 @@
 #include "documents/items/delivery_pages.h"
 
 #include "core/data/conditions.h"
-#include "core/systemlib/document_kinds.h"
+#include "core/documents/document_kinds.h"
 #include "documents/items/e_document_rules.h"
 #include "documents/items/item_document.h"
 #include "forms/addresses/address_frame.h"

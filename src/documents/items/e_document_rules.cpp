@@ -2,11 +2,11 @@
 
 #include "core/data/conditions.h"
 #include "core/data/queries.h"
+#include "core/documents/receipt_types.h"
 #include "core/edocuments/checks.h"
 #include "core/edocuments/tax_numbers.h"
 #include "core/messages/dialogs.h"
 #include "core/session/session.h"
-#include "core/systemlib/receipt_types.h"
 #include "documents/items/carriage.h"
 #include "documents/items/e_document_port.h"
 #include "documents/items/item_document.h"

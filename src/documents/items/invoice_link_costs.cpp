@@ -1,9 +1,9 @@
 #include "documents/items/invoice_link_costs.h"
 
 #include "core/data/conditions.h"
+#include "core/documents/document_kinds.h"
 #include "core/numbers/numbers.h"
 #include "core/session/session.h"
-#include "core/systemlib/document_kinds.h"
 #include "platform/data/query.h"
 #include "posting/engine/cost_rows.h"
 

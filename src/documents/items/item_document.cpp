@@ -3,12 +3,12 @@
 #include "documents/items/item_document.h"
 
 #include "core/data/field_copy.h"
+#include "core/documents/document_kinds.h"
 #include "core/edocuments/checks.h"
 #include "core/edocuments/setup_check.h"
 #include "core/lookups/value_lists.h"
 #include "core/messages/dialogs.h"
 #include "core/session/system_parameters.h"
-#include "core/systemlib/document_kinds.h"
 #include "documents/items/carriage.h"
 #include "documents/items/delivery_pages.h"
 #include "platform/ui/timer.h"

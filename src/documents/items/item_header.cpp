@@ -1,13 +1,13 @@
 // What follows when the header of a document with priced lines changes.
 
+#include "core/accounts/payment_days.h"
 #include "core/data/conditions.h"
 #include "core/data/field_copy.h"
 #include "core/data/queries.h"
+#include "core/documents/document_kinds.h"
 #include "core/lookups/value_lists.h"
 #include "core/messages/dialogs.h"
 #include "core/session/session.h"
-#include "core/systemlib/document_kinds.h"
-#include "core/systemlib/payment_days.h"
 #include "documents/items/carriage.h"
 #include "documents/items/delivery_pages.h"
 #include "documents/items/e_document_port.h"

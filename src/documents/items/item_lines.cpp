@@ -1,13 +1,13 @@
 // Entering priced lines.
 
+#include "core/costs/cost_prices.h"
 #include "core/data/field_copy.h"
+#include "core/documents/document_kinds.h"
 #include "core/lookups/typed_codes.h"
 #include "core/messages/dialogs.h"
 #include "core/numbers/numbers.h"
 #include "core/numbers/rounding.h"
 #include "core/session/system_parameters.h"
-#include "core/systemlib/cost_prices.h"
-#include "core/systemlib/document_kinds.h"
 #include "documents/items/item_document.h"
 #include "documents/items/item_ports.h"
 #include "documents/links/line_links.h"

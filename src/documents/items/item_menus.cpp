@@ -1,9 +1,9 @@
 // The commands in the menus of a document with priced lines.
 
+#include "core/documents/document_kinds.h"
 #include "core/messages/dialogs.h"
 #include "core/messages/translation.h"
 #include "core/screens/rights.h"
-#include "core/systemlib/document_kinds.h"
 #include "documents/items/e_document_port.h"
 #include "documents/items/item_document.h"
 #include "documents/items/item_ports.h"

@@ -2,9 +2,9 @@
 
 #include "core/data/conditions.h"
 #include "core/data/field_copy.h"
+#include "core/documents/document_kinds.h"
 #include "core/numbers/numbers.h"
 #include "core/session/session.h"
-#include "core/systemlib/document_kinds.h"
 #include "documents/items/item_document.h"
 #include "stock/library/line_rows.h"
 

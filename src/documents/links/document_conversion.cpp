@@ -1,8 +1,8 @@
 #include "documents/links/document_conversion.h"
 
 #include "core/data/field_copy.h"
+#include "core/documents/document_kinds.h"
 #include "core/screens/form_making.h"
-#include "core/systemlib/document_kinds.h"
 #include "documents/slips/document_slip.h"
 
 namespace kavrel {

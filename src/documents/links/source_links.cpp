@@ -3,9 +3,9 @@
 #include "core/data/books_lock.h"
 #include "core/data/conditions.h"
 #include "core/data/transactions.h"
+#include "core/documents/document_kinds.h"
 #include "core/session/clock.h"
 #include "core/session/session.h"
-#include "core/systemlib/document_kinds.h"
 #include "forms/library/mould_movements.h"
 #include "platform/data/query.h"
 

@@ -5,13 +5,13 @@
 #include "core/data/number_series.h"
 #include "core/data/queries.h"
 #include "core/data/transactions.h"
+#include "core/documents/document_kinds.h"
 #include "core/edocuments/checks.h"
 #include "core/edocuments/provider_filters.h"
 #include "core/edocuments/tax_numbers.h"
 #include "core/messages/dialogs.h"
 #include "core/screens/dispatcher.h"
 #include "core/session/session.h"
-#include "core/systemlib/document_kinds.h"
 #include "platform/data/memory_data.h"
 
 #include <QRegularExpression>

@@ -3,10 +3,10 @@
 #include "core/data/field_copy.h"
 #include "core/data/number_series.h"
 #include "core/data/queries.h"
+#include "core/documents/binders.h"
+#include "core/documents/document_kinds.h"
 #include "core/session/session.h"
 #include "core/session/system_parameters.h"
-#include "core/systemlib/binders.h"
-#include "core/systemlib/document_kinds.h"
 #include "documents/numbering/e_document_numbers.h"
 
 namespace kavrel {

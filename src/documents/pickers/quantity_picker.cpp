@@ -3,8 +3,8 @@
 #include "core/data/conditions.h"
 #include "core/data/field_copy.h"
 #include "core/data/queries.h"
+#include "core/documents/document_kinds.h"
 #include "core/session/session.h"
-#include "core/systemlib/document_kinds.h"
 #include "platform/ui/screen.h"
 #include "stock/units/unit_conversion.h"
 

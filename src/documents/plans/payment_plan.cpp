@@ -3,12 +3,12 @@
 #include "core/data/field_copy.h"
 #include "core/data/keys.h"
 #include "core/data/standard_columns.h"
+#include "core/documents/document_kinds.h"
 #include "core/messages/dialogs.h"
 #include "core/numbers/numbers.h"
 #include "core/numbers/rounding.h"
 #include "core/session/clock.h"
 #include "core/session/session.h"
-#include "core/systemlib/document_kinds.h"
 #include "platform/data/query.h"
 
 namespace kavrel {

@@ -2,11 +2,11 @@
 
 #include "core/data/conditions.h"
 #include "core/data/field_copy.h"
+#include "core/documents/document_kinds.h"
 #include "core/numbers/rounding.h"
 #include "core/screens/dispatcher.h"
 #include "core/screens/form_making.h"
 #include "core/session/system_parameters.h"
-#include "core/systemlib/document_kinds.h"
 #include "documents/prices/contract_prices.h"
 #include "documents/prices/line_amounts.h"
 #include "documents/slips/document_slip.h"

@@ -1,11 +1,11 @@
 #include "documents/risk/credit_risk.h"
 
 #include "core/data/conditions.h"
+#include "core/documents/document_kinds.h"
 #include "core/messages/dialogs.h"
 #include "core/numbers/rounding.h"
 #include "core/session/session.h"
 #include "core/session/system_parameters.h"
-#include "core/systemlib/document_kinds.h"
 #include "forms/base/form_ports.h"
 #include "platform/data/formats.h"
 #include "platform/data/query.h"

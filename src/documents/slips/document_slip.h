@@ -1,7 +1,7 @@
 #pragma once
 
+#include "core/documents/root_record.h"
 #include "core/messages/dialogs.h"
-#include "core/systemlib/root_record.h"
 #include "forms/slips/slip_form.h"
 
 namespace kavrel {

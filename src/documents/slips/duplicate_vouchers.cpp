@@ -1,8 +1,8 @@
 #include "documents/slips/duplicate_vouchers.h"
 
+#include "core/documents/document_kinds.h"
 #include "core/messages/dialogs.h"
 #include "core/session/session.h"
-#include "core/systemlib/document_kinds.h"
 #include "platform/data/query.h"
 
 namespace kavrel {

@@ -1,7 +1,7 @@
 #include "documents/slips/last_line_panel.h"
 
 #include "core/data/field_copy.h"
-#include "core/systemlib/document_kinds.h"
+#include "core/documents/document_kinds.h"
 #include "documents/slips/document_slip.h"
 #include "platform/data/formats.h"
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/systemlib/document_kinds.h"
+#include "core/documents/document_kinds.h"
 
 /// The families of document kinds that the slips treat alike.
 namespace kavrel::kind {

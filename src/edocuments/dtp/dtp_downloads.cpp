@@ -1,4 +1,4 @@
-#include "core/systemlib/document_kinds.h"
+#include "core/documents/document_kinds.h"
 #include "edocuments/dtp/despatch_messages.h"
 #include "edocuments/dtp/document_xml.h"
 #include "edocuments/dtp/dtp_module.h"

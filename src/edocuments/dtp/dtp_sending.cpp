@@ -1,7 +1,7 @@
 #include "core/data/conditions.h"
 #include "core/data/queries.h"
+#include "core/documents/document_kinds.h"
 #include "core/session/workstation.h"
-#include "core/systemlib/document_kinds.h"
 #include "edocuments/dtp/despatch_messages.h"
 #include "edocuments/dtp/dtp_module.h"
 #include "edocuments/dtp/invoice_messages.h"

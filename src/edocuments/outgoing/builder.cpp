@@ -2,11 +2,11 @@
 #include "edocuments/outgoing/builder.h"
 
 #include "core/data/conditions.h"
+#include "core/documents/document_kinds.h"
 #include "core/numbers/amount_in_words.h"
 #include "core/numbers/numbers.h"
 #include "core/numbers/rounding.h"
 #include "core/session/session.h"
-#include "core/systemlib/document_kinds.h"
 #include "core/text/text.h"
 #include "edocuments/routines/codes.h"
 

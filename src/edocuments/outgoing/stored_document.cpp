@@ -1,9 +1,9 @@
 #include "edocuments/outgoing/stored_document.h"
 
 #include "core/data/conditions.h"
+#include "core/documents/document_kinds.h"
 #include "core/edocuments/checks.h"
 #include "core/settings/settings.h"
-#include "core/systemlib/document_kinds.h"
 #include "edocuments/outgoing/builder.h"
 #include "platform/os/files.h"
 

@@ -1,6 +1,8 @@
 // What the screens of invoices and dispatches ask about e-documents while a document is entered, saved or removed.
 #include "core/data/conditions.h"
 #include "core/data/queries.h"
+#include "core/documents/document_kinds.h"
+#include "core/documents/receipt_types.h"
 #include "core/edocuments/checks.h"
 #include "core/edocuments/tax_numbers.h"
 #include "core/messages/dialogs.h"
@@ -8,8 +10,6 @@
 #include "core/screens/rights.h"
 #include "core/session/clock.h"
 #include "core/session/session.h"
-#include "core/systemlib/document_kinds.h"
-#include "core/systemlib/receipt_types.h"
 #include "documents/items/e_document_port.h"
 #include "documents/items/e_document_rules.h"
 #include "documents/items/item_document.h"

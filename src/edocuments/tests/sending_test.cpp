@@ -1,5 +1,5 @@
+#include "core/documents/document_kinds.h"
 #include "core/files/files.h"
-#include "core/systemlib/document_kinds.h"
 #include "edocuments/dtp/receipt_messages.h"
 #include "edocuments/rendering/rendering.h"
 #include "edocuments/sending/required_fields.h"

@@ -1,8 +1,8 @@
 #include "core/data/conditions.h"
 #include "core/data/queries.h"
 #include "core/data/standard_columns.h"
+#include "core/documents/document_kinds.h"
 #include "core/messages/dialogs.h"
-#include "core/systemlib/document_kinds.h"
 #include "finance/ledger/kind_assignments.h"
 
 namespace kavrel {

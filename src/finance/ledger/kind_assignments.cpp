@@ -1,7 +1,7 @@
 #include "finance/ledger/kind_assignments.h"
 
+#include "core/documents/receipt_types.h"
 #include "core/lookups/value_lists.h"
-#include "core/systemlib/receipt_types.h"
 
 namespace kavrel {
 namespace {

@@ -1,7 +1,7 @@
 // Remittances, transfers between bank accounts, and card collections and payments.
 #include "core/data/conditions.h"
+#include "core/documents/document_kinds.h"
 #include "core/numbers/numbers.h"
-#include "core/systemlib/document_kinds.h"
 #include "documents/slips/money_slip.h"
 #include "finance/slips/pos_transfers.h"
 

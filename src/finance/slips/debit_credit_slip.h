@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/systemlib/root_record.h"
+#include "core/documents/root_record.h"
 #include "forms/slips/slip_form.h"
 
 namespace kavrel {

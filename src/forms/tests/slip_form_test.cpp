@@ -1,7 +1,7 @@
 #include "core/data/transactions.h"
+#include "core/documents/root_record.h"
 #include "core/screens/abort.h"
 #include "core/screens/dispatcher.h"
-#include "core/systemlib/root_record.h"
 #include "forms/base/form_ports.h"
 #include "forms/slips/slip_ports.h"
 #include "tests/support/cards/card_driver.h"

@@ -3,7 +3,7 @@
 #include "core/data/conditions.h"
 #include "core/data/kept_select.h"
 #include "core/data/queries.h"
-#include "core/systemlib/document_kinds.h"
+#include "core/documents/document_kinds.h"
 
 namespace kavrel {
 namespace {

@@ -1,9 +1,9 @@
 #include "posting/engine/card_payments.h"
 
+#include "core/documents/document_kinds.h"
 #include "core/numbers/numbers.h"
 #include "core/numbers/rounding.h"
 #include "core/session/session.h"
-#include "core/systemlib/document_kinds.h"
 #include "platform/data/query.h"
 #include "posting/record_values.h"
 

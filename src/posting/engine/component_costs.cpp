@@ -1,8 +1,8 @@
 #include "posting/engine/component_costs.h"
 
+#include "core/costs/cost_prices.h"
 #include "core/session/session.h"
 #include "core/session/system_parameters.h"
-#include "core/systemlib/cost_prices.h"
 #include "platform/data/database.h"
 #include "posting/engine/movement_types.h"
 

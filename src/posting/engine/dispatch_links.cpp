@@ -1,7 +1,7 @@
 #include "posting/engine/dispatch_links.h"
 
 #include "core/data/conditions.h"
-#include "core/systemlib/document_kinds.h"
+#include "core/documents/document_kinds.h"
 #include "posting/engine/movement_set.h"
 #include "posting/engine/movement_types.h"
 #include "posting/engine/undo.h"

@@ -3,7 +3,7 @@
 #include "core/data/field_copy.h"
 #include "core/data/standard_columns.h"
 #include "core/data/transactions.h"
-#include "core/systemlib/document_kinds.h"
+#include "core/documents/document_kinds.h"
 #include "posting/engine/movement_rows.h"
 #include "posting/engine/movement_types.h"
 #include "posting/engine/undo.h"

@@ -1,8 +1,8 @@
 #include "posting/engine/movement_writer.h"
 
 #include "core/data/field_copy.h"
+#include "core/documents/document_kinds.h"
 #include "core/numbers/rounding.h"
-#include "core/systemlib/document_kinds.h"
 #include "posting/engine/card_payments.h"
 #include "posting/engine/movement_types.h"
 #include "posting/engine/posting_engine.h"

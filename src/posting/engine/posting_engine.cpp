@@ -2,9 +2,9 @@
 
 #include "core/data/queries.h"
 #include "core/data/transactions.h"
+#include "core/documents/document_kinds.h"
 #include "core/numbers/numbers.h"
 #include "core/numbers/rounding.h"
-#include "core/systemlib/document_kinds.h"
 #include "forms/base/form_ports.h"
 #include "posting/engine/card_payments.h"
 #include "posting/engine/dispatch_links.h"

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/systemlib/root_record.h"
+#include "core/documents/root_record.h"
 #include "platform/data/memory_data.h"
 
 /// Turns a saved document into its movements, by the rules of its kind in ISLEMLER. Each routine takes part in the

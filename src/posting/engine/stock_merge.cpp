@@ -2,8 +2,8 @@
 
 #include "core/data/conditions.h"
 #include "core/data/transactions.h"
+#include "core/documents/root_record.h"
 #include "core/session/session.h"
-#include "core/systemlib/root_record.h"
 #include "posting/engine/movement_set.h"
 #include "posting/engine/undo.h"
 #include "posting/record_values.h"

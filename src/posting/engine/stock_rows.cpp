@@ -1,10 +1,10 @@
 #include "posting/engine/stock_rows.h"
 
+#include "core/costs/cost_prices.h"
 #include "core/data/conditions.h"
+#include "core/documents/document_kinds.h"
 #include "core/numbers/numbers.h"
 #include "core/session/system_parameters.h"
-#include "core/systemlib/cost_prices.h"
-#include "core/systemlib/document_kinds.h"
 #include "posting/engine/component_costs.h"
 #include "posting/engine/movement_types.h"
 #include "posting/engine/posting_engine.h"

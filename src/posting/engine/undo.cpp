@@ -2,9 +2,9 @@
 
 #include "core/data/conditions.h"
 #include "core/data/transactions.h"
+#include "core/documents/root_record.h"
 #include "core/messages/dialogs.h"
 #include "core/session/session.h"
-#include "core/systemlib/root_record.h"
 #include "forms/base/form_ports.h"
 #include "posting/vouchers/document_vouchers.h"
 

@@ -1,6 +1,6 @@
 #include "posting/vouchers/document_vouchers.h"
 
-#include "core/systemlib/document_kinds.h"
+#include "core/documents/document_kinds.h"
 #include "posting/accounts/ledger_accounts.h"
 #include "posting/record_values.h"
 #include "posting/vouchers/document_rows.h"

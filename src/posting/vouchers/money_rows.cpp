@@ -1,4 +1,4 @@
-#include "core/systemlib/document_kinds.h"
+#include "core/documents/document_kinds.h"
 #include "posting/record_values.h"
 #include "posting/vouchers/document_rows.h"
 

@@ -2,10 +2,10 @@
 // the other side gets the lines and their taxes.
 #include "core/data/conditions.h"
 #include "core/data/queries.h"
+#include "core/documents/document_kinds.h"
 #include "core/numbers/rounding.h"
 #include "core/session/clock.h"
 #include "core/session/session.h"
-#include "core/systemlib/document_kinds.h"
 #include "posting/accounts/ledger_accounts.h"
 #include "posting/engine/card_payments.h"
 #include "posting/record_values.h"

@@ -2,8 +2,8 @@
 
 #include "core/data/conditions.h"
 #include "core/data/queries.h"
+#include "core/documents/document_kinds.h"
 #include "core/session/session.h"
-#include "core/systemlib/document_kinds.h"
 #include "posting/engine/posting_rules.h"
 #include "posting/record_values.h"
 #include "posting/vouchers/document_tables.h"

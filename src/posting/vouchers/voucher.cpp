@@ -1,7 +1,7 @@
 #include "posting/vouchers/voucher.h"
 
+#include "core/documents/document_kinds.h"
 #include "core/numbers/rounding.h"
-#include "core/systemlib/document_kinds.h"
 #include "platform/data/dataset.h"
 
 #include <span>

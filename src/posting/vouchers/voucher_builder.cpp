@@ -2,6 +2,7 @@
 
 #include "core/data/conditions.h"
 #include "core/data/transactions.h"
+#include "core/documents/document_kinds.h"
 #include "core/log/log.h"
 #include "core/messages/catalogue.h"
 #include "core/messages/dialogs.h"
@@ -9,7 +10,6 @@
 #include "core/numbers/rounding.h"
 #include "core/session/session.h"
 #include "core/session/system_parameters.h"
-#include "core/systemlib/document_kinds.h"
 #include "posting/accounts/ledger_accounts.h"
 #include "posting/record_values.h"
 #include "posting/vouchers/document_vouchers.h"

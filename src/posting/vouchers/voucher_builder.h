@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/systemlib/root_record.h"
+#include "core/documents/root_record.h"
 #include "posting/engine/descriptions.h"
 #include "posting/vouchers/voucher.h"
 #include "posting/vouchers/voucher_checks.h"

@@ -1,9 +1,9 @@
 #include "core/data/queries.h"
+#include "core/documents/receipt_types.h"
 #include "core/lookups/definitions.h"
 #include "core/lookups/value_lists.h"
 #include "core/messages/dialogs.h"
 #include "core/session/session.h"
-#include "core/systemlib/receipt_types.h"
 #include "forms/base/data_form.h"
 #include "shell/general/approvals.h"
 

@@ -1,6 +1,6 @@
+#include "core/documents/document_kinds.h"
+#include "core/documents/receipt_types.h"
 #include "core/lookups/lookup_fields.h"
-#include "core/systemlib/document_kinds.h"
-#include "core/systemlib/receipt_types.h"
 #include "forms/slips/slip_form.h"
 #include "shell/general/branch_document_types.h"
 

@@ -3,8 +3,8 @@
 #include "core/data/keys.h"
 #include "core/data/standard_columns.h"
 #include "core/data/transactions.h"
+#include "core/documents/document_kinds.h"
 #include "core/session/session.h"
-#include "core/systemlib/document_kinds.h"
 #include "platform/data/query.h"
 
 namespace kavrel {

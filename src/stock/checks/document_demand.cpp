@@ -1,8 +1,8 @@
 #include "stock/checks/document_demand.h"
 
+#include "core/documents/root_record.h"
 #include "core/messages/dialogs.h"
 #include "core/numbers/numbers.h"
-#include "core/systemlib/root_record.h"
 #include "platform/data/database.h"
 #include "platform/data/formats.h"
 

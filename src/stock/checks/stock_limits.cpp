@@ -1,12 +1,12 @@
 #include "stock/checks/stock_limits.h"
 
 #include "core/data/books_lock.h"
+#include "core/documents/document_kinds.h"
 #include "core/messages/dialogs.h"
 #include "core/numbers/rounding.h"
 #include "core/session/clock.h"
 #include "core/session/session.h"
 #include "core/session/system_parameters.h"
-#include "core/systemlib/document_kinds.h"
 #include "platform/data/formats.h"
 #include "platform/data/query.h"
 #include "stock/checks/document_demand.h"

@@ -3,10 +3,10 @@
 #include "core/data/conditions.h"
 #include "core/data/field_copy.h"
 #include "core/data/queries.h"
+#include "core/documents/document_kinds.h"
 #include "core/lookups/quick_search.h"
 #include "core/session/session.h"
 #include "core/session/system_parameters.h"
-#include "core/systemlib/document_kinds.h"
 #include "stock/library/quantities.h"
 #include "stock/library/stock_facts.h"
 

@@ -1,12 +1,12 @@
 #include "stock/prices/line_price.h"
 
+#include "core/accounts/payment_days.h"
 #include "core/data/field_copy.h"
 #include "core/data/queries.h"
+#include "core/documents/document_kinds.h"
 #include "core/messages/catalogue.h"
 #include "core/messages/dialogs.h"
 #include "core/session/session.h"
-#include "core/systemlib/document_kinds.h"
-#include "core/systemlib/payment_days.h"
 #include "stock/prices/price_list.h"
 
 namespace kavrel {

@@ -4,10 +4,10 @@
 #include "core/data/select_text.h"
 #include "core/data/standard_columns.h"
 #include "core/data/transactions.h"
+#include "core/documents/document_kinds.h"
 #include "core/messages/status.h"
 #include "core/numbers/rounding.h"
 #include "core/session/session.h"
-#include "core/systemlib/document_kinds.h"
 #include "platform/data/query.h"
 #include "stock/prices/price_list.h"
 

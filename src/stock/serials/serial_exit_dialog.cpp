@@ -1,7 +1,7 @@
 #include "core/data/field_copy.h"
+#include "core/documents/document_kinds.h"
 #include "core/messages/dialogs.h"
 #include "core/session/session.h"
-#include "core/systemlib/document_kinds.h"
 #include "stock/library/dialog_making.h"
 #include "stock/library/line_rows_dialog.h"
 #include "stock/library/stock_facts.h"

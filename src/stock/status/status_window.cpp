@@ -1,4 +1,5 @@
 #include "core/data/conditions.h"
+#include "core/documents/document_kinds.h"
 #include "core/lookups/lookup_fields.h"
 #include "core/screens/dispatcher.h"
 #include "core/screens/form_codes.h"
@@ -6,7 +7,6 @@
 #include "core/session/session.h"
 #include "core/session/system_parameters.h"
 #include "core/settings/settings.h"
-#include "core/systemlib/document_kinds.h"
 #include "forms/base/row_editing_form.h"
 #include "platform/data/formats.h"
 #include "stock/library/stock_facts.h"

@@ -1,8 +1,8 @@
 #include "stock/status/stock_summary.h"
 
 #include "core/data/conditions.h"
+#include "core/documents/document_kinds.h"
 #include "core/session/session.h"
-#include "core/systemlib/document_kinds.h"
 #include "forms/base/data_form.h"
 #include "platform/ui/look/theme.h"
 #include "stock/prices/price_types.h"

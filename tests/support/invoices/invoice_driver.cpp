@@ -1,6 +1,6 @@
 #include "tests/support/invoices/invoice_driver.h"
 
-#include "core/systemlib/document_kinds.h"
+#include "core/documents/document_kinds.h"
 #include "platform/data/formats.h"
 
 #include <gtest/gtest.h>

@@ -5,8 +5,8 @@
 #include "core/data/queries.h"
 #include "core/data/standard_columns.h"
 #include "core/data/transactions.h"
+#include "core/documents/document_kinds.h"
 #include "core/session/session.h"
-#include "core/systemlib/document_kinds.h"
 #include "forms/base/data_form.h"
 #include "tools/sample/company/sample_company.h"
 

@@ -1,7 +1,7 @@
 #include "tools/sample/company/history.h"
 
 #include "core/data/conditions.h"
-#include "core/systemlib/document_kinds.h"
+#include "core/documents/document_kinds.h"
 #include "platform/data/formats.h"
 #include "tests/support/invoices/invoice_driver.h"
 #include "tools/sample/company/cards.h"

@@ -1,4 +1,4 @@
-#include "core/systemlib/binders.h"
+#include "core/documents/binders.h"
 
 #include "core/data/number_series.h"
 #include "core/data/transactions.h"

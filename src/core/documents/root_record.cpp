@@ -1,4 +1,4 @@
-#include "core/systemlib/root_record.h"
+#include "core/documents/root_record.h"
 
 #include "core/data/queries.h"
 #include "platform/data/database.h"

@@ -1,4 +1,4 @@
-#include "core/systemlib/cost_prices.h"
+#include "core/costs/cost_prices.h"
 
 #include "core/data/queries.h"
 #include "core/numbers/numbers.h"

@@ -1,4 +1,4 @@
-#include "core/systemlib/payment_days.h"
+#include "core/accounts/payment_days.h"
 
 #include "core/data/queries.h"
 #include "core/session/session.h"

@@ -1,4 +1,4 @@
-#include "core/systemlib/receipt_types.h"
+#include "core/documents/receipt_types.h"
 
 #include "core/screens/rights.h"
 #include "core/session/session.h"

@@ -1,4 +1,4 @@
-#include "core/systemlib/cheque_positions.h"
+#include "core/cheques/cheque_positions.h"
 
 #include "core/session/session.h"
 #include "platform/data/query.h"

@@ -1,4 +1,4 @@
-#include "core/systemlib/weighed_barcodes.h"
+#include "core/barcodes/weighed_barcodes.h"
 
 #include "core/session/system_parameters.h"
 #include "core/text/text.h"

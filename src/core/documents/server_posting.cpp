@@ -1,4 +1,4 @@
-#include "core/systemlib/server_posting.h"
+#include "core/documents/server_posting.h"
 
 #include "core/data/books_lock.h"
 #include "core/session/session.h"

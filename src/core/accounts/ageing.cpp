@@ -1,4 +1,4 @@
-#include "core/systemlib/ageing.h"
+#include "core/accounts/ageing.h"
 
 #include "core/data/transactions.h"
 #include "core/session/session.h"

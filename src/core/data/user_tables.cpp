@@ -1,4 +1,4 @@
-#include "core/systemlib/user_tables.h"
+#include "core/data/user_tables.h"
 
 #include "core/data/conditions.h"
 #include "core/data/transactions.h"
