@@ -17,6 +17,8 @@
 #include "forms/base/key_lookups.h"
 #include "forms/base/record_clipboard.h"
 #include "forms/base/root_form.h"
+#include "platform/ui/grid/grid_column.h"
+#include "platform/ui/grid/grid_view.h"
 
 namespace kavrel {
 namespace {
@@ -121,6 +123,44 @@ void TfrmupDBForm::FormClose(TCloseAction& action) {
     // Whoever opened the form for a record still has to read it.
     if (isChild() && Secim != "E")
         action = caFree;
+}
+
+void TfrmupDBForm::FormKept() {
+    Form::FormKept();
+    keptViews_.clear();
+    for (const GridView* view : all<GridView>()) {
+        const GridColumn* focused = view->FocusedColumn();
+        const QString focusedName = !focused                         ? QString()
+                                    : focused->FieldName().isEmpty() ? focused->Name
+                                                                     : focused->FieldName();
+        keptViews_.push_back({view->saveLayout(), focusedName});
+    }
+}
+
+/// As FormCreate() left it: the datasets neither edited nor editable, and the grids as they were laid out then.
+void TfrmupDBForm::FormReuse() {
+    Form::FormReuse();
+    discard();
+    for (DataSet* data : TableList()) {
+        if (data->editing())
+            data->Cancel();
+    }
+    TablesAutoEdit(false);
+    currentView_ = nullptr;
+    MainPopupMenu.PopupComponent = nullptr;
+    if (lists().ActiveGridView && lists().ActiveGridView->form() == this)
+        lists().ActiveGridView = nullptr;
+    const std::vector<GridView*> views = all<GridView>();
+    for (size_t index = 0; index < views.size() && index < keptViews_.size(); ++index) {
+        GridView& view = *views[index];
+        if (view.IsEditing())
+            view.HideEdit(false);
+        view.ClearFilter();
+        view.ClearSelection();
+        view.restoreLayout(keptViews_[index].layout);
+        if (GridColumn* focused = view.findColumn(keptViews_[index].focusedColumn))
+            view.setFocusedColumn(*focused);
+    }
 }
 
 void TfrmupDBForm::FormKeyDown(KeyEvent& key) {

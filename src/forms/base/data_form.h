@@ -160,6 +160,8 @@ protected:
     bool keepsDefaultsOf(const GridView& view) const override;
     void FormShow() override;
     void FormClose(TCloseAction& action) override;
+    void FormKept() override;
+    void FormReuse() override;
 
     /// A query that the form neither opens nor saves.
     TupQuery& ownQuery(const QString& name, const QString& sql = {});
@@ -191,6 +193,12 @@ private:
     Watched<GridView> currentView_;
     std::vector<Watched<DataSet>> heldDataSets_;
     std::vector<Watched<GridView>> heldViews_;
+    /// For a kept form, what each view (in the order of `all<GridView>()`) showed when it was kept.
+    struct KeptView {
+        QByteArray layout;
+        QString focusedColumn;
+    };
+    std::vector<KeptView> keptViews_;
     QString DataSetControlsOwner, GridControlsSetOwner;
     int transactionId_ = 0;
     int SonSure = 0;

@@ -11,6 +11,7 @@
 #include "core/session/session.h"
 #include "core/settings/settings.h"
 #include "platform/sql/server/link.h"
+#include "platform/ui/forms/kept_forms.h"
 #include "shell/language/language_tables.h"
 #include "shell/login/choice_dialogs.h"
 
@@ -140,6 +141,8 @@ bool startSession(const CheckedUser& user, int companyId, int periodId) {
     if (!branch)
         return false;
 
+    // What was kept was made for the user and company before.
+    dropKeptForms();
     TfrmFinansLib& state = session();
     auto goBack = qScopeGuard([former = state] { session() = former; });
     RegisterMessageTexts();

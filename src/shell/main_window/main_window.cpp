@@ -12,6 +12,7 @@
 #include "forms/library/card_facts.h"
 #include "forms/printing/named_reports.h"
 #include "platform/ui/forms/form_tabs.h"
+#include "platform/ui/forms/kept_forms.h"
 #include "platform/ui/look/theme.h"
 #include "platform/ui/screen.h"
 #include "platform/ui/timer.h"
@@ -317,6 +318,7 @@ bool TfrmMain::closeScreens() {
 void TfrmMain::changeUser() {
     if (!closeScreens())
         return;
+    dropKeptForms();
     SaveDesktop();
     // The command's own code must not show in the captions of the log-on's windows.
     dispatcher().OnExecuteFormTag = 0;

@@ -11,6 +11,7 @@
 
 #include <QApplication>
 #include <QCloseEvent>
+#include <QGuiApplication>
 #include <QLayout>
 #include <QScreen>
 #include <QWidget>
@@ -99,6 +100,28 @@ void Form::create() {
     }
 }
 
+void Form::keep() {
+    keptState_ = WindowState;
+    FormKept();
+}
+
+void Form::reuse() {
+    Hide();
+    ModalResult = mrNone;
+    if (QWidget* window = existingWidget(); window && window->isWindow()) {
+        // The user may have maximized or resized it; a new one starts as the form wishes.
+        window->setWindowState(Qt::WindowNoState);
+        window->setProperty("wishedState", QVariant());
+        // Where no window manager takes the focus back from a hidden window, it stays the focus window and would
+        // not be activated again as it shows: its platform window is made again then instead.
+        if (QWindow* handle = window->windowHandle(); handle && QGuiApplication::focusWindow() == handle)
+            handle->destroy();
+    }
+    WindowState = keptState_;
+    FormReuse();
+    active_ = nullptr;
+}
+
 void Form::prepareToDestroy() noexcept {
     if (std::exchange(destroying_, true))
         return;
@@ -177,7 +200,11 @@ void Form::placeWindow() {
     QWidget* behind = QApplication::activeWindow();
     Qt::WindowFlags flags = isModal() ? Qt::Dialog : Qt::Window;
     flags.setFlag(Qt::WindowStaysOnTopHint, StayOnTop);
-    window.setParent(nullptr, flags);
+    // A form kept from an earlier showing has its window already; making it anew would lose its activation.
+    const bool placedBefore = !window.parentWidget() && window.windowType() == (flags & Qt::WindowType_Mask) &&
+                              window.windowFlags().testFlag(Qt::WindowStaysOnTopHint) == StayOnTop;
+    if (!placedBefore)
+        window.setParent(nullptr, flags);
     window.setWindowModality(isModal() ? Qt::ApplicationModal : Qt::NonModal);
 
     QSize size = window.sizeHint().expandedTo({narrowestDialog, 0});

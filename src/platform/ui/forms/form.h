@@ -87,6 +87,11 @@ public:
     void prepareToDestroy() noexcept;
     /// Makes this the active form and runs FormActivate(). The form host calls it.
     void activate();
+    /// Readies a form to be kept hidden between its showings (kept_forms.h): runs FormKept().
+    void keep();
+    /// Puts a kept form back as it was when it was kept, for its next showing: no focus, the window's state and
+    /// placing as a new form's, then FormReuse().
+    void reuse();
 
     Component& scope() override { return *this; }
     bool grows() const override { return true; }
@@ -110,6 +115,10 @@ protected:
     virtual void FormClose(TCloseAction&) {}
     /// The last moment at which the whole object exists.
     virtual void FormDestroy() {}
+    /// The form is to be kept for its next showings: it notes what the user may change in it.
+    virtual void FormKept() {}
+    /// Before a kept form is shown again: it puts back what the user may have changed, and drops its data.
+    virtual void FormReuse() {}
 
     QWidget* createWidget() override;
     void updateWidget() override;
@@ -135,6 +144,7 @@ private:
     bool leaving_ = false;
     int focusRequests_ = 0;
     Watched<Control> active_;
+    TWindowState keptState_ = wsNormal;
 };
 
 } // namespace kavrel
