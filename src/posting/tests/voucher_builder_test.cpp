@@ -1,6 +1,7 @@
 #include "core/data/transactions.h"
 #include "core/session/clock.h"
 #include "forms/base/form_ports.h"
+#include "platform/ui/forms/kept_forms.h"
 #include "posting/accounts/ledger_accounts.h"
 #include "posting/engine/posting_engine.h"
 #include "posting/vouchers/document_tables.h"
@@ -14,6 +15,7 @@
 #include "tests/support/trading/trading_test.h"
 
 #include <QApplication>
+#include <QImage>
 #include <thread>
 
 namespace kavrel {
@@ -290,6 +292,80 @@ TEST_F(Vouchers, EachReviewShowsItsOwnVoucherAndAClosedOneLeavesNothing) {
     });
     EXPECT_TRUE(FisParaMuhasebe(sale.root, false));
     EXPECT_THAT(voucherOf(101, sale.id()), ElementsAre("120.001 B 120", "600.001 A 100", "391.020 A 20"));
+}
+
+TEST_F(Vouchers, TheWindowKeptForTheNextVoucherShowsItAsANewWindowWould) {
+    VoucherBuilder large(sale.root, false);
+    const QString accounts[] = {"100.001", "102.001", "108.001", "120.001", "120.002",
+                                "600.001", "601.001", "602.001", "602.002", "391.020"};
+    for (int row = 0; row < 10; ++row)
+        large.SatirYazVal(sale.header, row < 5 ? Debit : Credit, account(accounts[row]), 1000.5 + 10 * row);
+    // All that a user may leave behind in a review that they close.
+    whenShown("TfrmMuhFisTmp", [](Screen window) {
+        window.fill("DESCRIPTION", "Yazılan").clickHeader({}, "ACCNO").clickCell({}, 9, "DESCRIPTION").type("Satır");
+        window.grid().column("ACCNAME").Width = 300;
+        window.grid().setFilterText(window.grid().column("ACCNO"), "60");
+        window.grid().dataSet()->Delete();
+        window.form().widget()->resize(700, 400);
+        window.form().widget()->setWindowState(Qt::WindowMaximized);
+        window.focus("DOCUMENTNO").type("12").click("BTNKapat");
+    });
+    EXPECT_FALSE(large.finish());
+    ASSERT_TRUE(isFormKept("TfrmMuhFisTmp"));
+
+    int reviews = 0;
+    // Finishes a voucher of three rows for the document, and answers what its review showed when it opened.
+    const auto review = [&](const StoredDocument& document, const std::function<void(Screen&)>& close,
+                            bool saves = false) {
+        QImage picture;
+        whenShown("TfrmMuhFisTmp", [&](Screen window) {
+            settleEvents();
+            picture = window.screenshot(QString("voucher_window_kept_%1").arg(++reviews));
+            EXPECT_THAT(window.rows({}, {"ACCNO", "DEBIT", "CREDIT", "DESCRIPTION"}), testing::SizeIs(3));
+            EXPECT_EQ(window.text("DEBIT") + "|" + window.text("DESCRIPTION") + "|" + window.text("DOCUMENTNO"),
+                      "120,00||");
+            close(window);
+        });
+        VoucherBuilder voucher(document.root, false);
+        fill(voucher, 120, 100);
+        voucher.SatirYazVal(document.header, Credit, account("391.020"), 20);
+        EXPECT_EQ(voucher.finish(), saves);
+        return picture;
+    };
+    const auto escape = [](Screen& window) { window.press("Esc"); };
+    const auto kapat = [](Screen& window) { window.click("BTNKapat"); };
+    const auto kaydet = [](Screen& window) { window.click("BTNKaydet"); };
+    const QImage kept = review(sale, escape);
+    dropKeptForms();
+    EXPECT_FALSE(isFormKept("TfrmMuhFisTmp"));
+    const QImage made = review(sale, escape);
+    EXPECT_FALSE(made.isNull());
+    EXPECT_EQ(kept, made) << "the kept window shows what a new one does";
+    EXPECT_EQ(review(sale, kapat), made);
+
+    // A layout that another workstation saves is seen by the next review.
+    sql::Connection other(db().address());
+    const quint64 before = db().rowsChangeMark({"FIELDDISPLAY"});
+    other.execute(R"(INSERT INTO FIELDDISPLAY (USERID, TABLENAME, QRYNAME, FIELDNAME, LANGID, CAPTION, WIDTH, VISIBLED)
+                     SELECT :USERID, '900016', 'DBGDetailTV', 'DESCRIPTION', 0, 'Satır Notu', 200, 1)",
+                  session().UserId);
+    changedMark(db(), {"FIELDDISPLAY"}, before);
+    const QImage saved = review(
+        sale,
+        [](Screen& window) {
+            EXPECT_EQ(window.grid().column("DESCRIPTION").Caption(), "Satır Notu");
+            window.click("BTNKaydet");
+        },
+        true);
+    EXPECT_NE(saved, made);
+    EXPECT_TRUE(isFormKept("TfrmMuhFisTmp"));
+
+    const StoredDocument another(101, customer, {pens});
+    const QImage afterSaving = review(another, escape);
+    dropKeptForms();
+    EXPECT_EQ(afterSaving, review(another, escape)) << "a saved review leaves it ready too";
+    review(another, kaydet, true);
+    EXPECT_THAT(vouchers(), ElementsAre("1|120.00", "2|120.00"));
 }
 
 TEST_F(Vouchers, RowsAreTypedIntoAStoredVoucherAndItIsPrinted) {

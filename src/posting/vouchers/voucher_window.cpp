@@ -17,6 +17,7 @@
 #include "forms/base/form_ports.h"
 #include "forms/library/card_facts.h"
 #include "platform/data/memory_data.h"
+#include "platform/ui/forms/kept_forms.h"
 #include "posting/vouchers/voucher_builder.h"
 #include "posting/vouchers/voucher_checks.h"
 
@@ -125,6 +126,14 @@ private:
         TablesAutoEdit(true);
         if (eLedger)
             WindowState = wsMaximized;
+    }
+
+    void FormReuse() override {
+        TfrmupDBForm::FormReuse();
+        const Override emptying(OnLoadTmp, true);
+        tmpDetail.EmptyTable();
+        tmpMaster.EmptyTable();
+        voucher = nullptr;
     }
 
     void FormKeyDown(KeyEvent& key) override {
@@ -289,13 +298,36 @@ private:
     }
 };
 
+/// Everything that making the window read: a window kept from a save before serves while all of it stays.
+QString madeFrom() {
+    // The choices, the translated captions, the saved layout of the rows and their colour rules.
+    static const QStringList tables{"GLBCURR",      "GLBSPECDEF",   "UPSYSSPECTYPE",
+                                    "LANGUAGEFILE", "FIELDDISPLAY", "GLBSCRCONDITION"};
+    const quint64 mark = db().rowsChangeMark(tables);
+    if (mark == 0)
+        return {};
+    const TfrmFinansLib& state = session();
+    return QStringList{QString::number(mark),
+                       QString::number(state.UserId),
+                       QString::number(state.CompanyId),
+                       QString::number(state.CPeriodId),
+                       QString::number(state.LangId),
+                       QString::number(state.AdminMode),
+                       QString::number(state.edefterSirketi),
+                       state.FormAcilisTipi,
+                       QString::number(isSwitchOn("YESNO_MUHFISHESAPDOVIZKULLAN"))}
+        .join('|');
+}
+
 } // namespace
 
 bool reviewVoucher(VoucherBuilder& voucher) {
-    const auto window = [] {
+    const auto make = [] {
         const Override opening(dispatcher().OnExecuteFormTag, FormCode);
         return makeForm<TfrmMuhFisTmp>();
-    }();
+    };
+    const QString made = madeFrom();
+    const auto window = made.isEmpty() ? make() : keptForm<TfrmMuhFisTmp>(made, make);
     return window->review(voucher);
 }
 
