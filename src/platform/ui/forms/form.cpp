@@ -59,6 +59,15 @@ private:
     Watched<Form> form_;
 };
 
+/// The user may have changed the window's state since the form last wished one, so only a new wish is passed on.
+void wishWindowState(QWidget& window, TWindowState state) {
+    if (window.property("wishedState").toInt() == state)
+        return;
+    window.setProperty("wishedState", int(state));
+    constexpr Qt::WindowState states[] = {Qt::WindowNoState, Qt::WindowMinimized, Qt::WindowMaximized};
+    window.setWindowState(states[state]);
+}
+
 /// The window that a modal window was placed over.
 QWidget* windowBehind(const QWidget& modal) {
     const QWindow* parent = modal.windowHandle() ? modal.windowHandle()->transientParent() : nullptr;
@@ -108,16 +117,17 @@ void Form::keep() {
 void Form::reuse() {
     Hide();
     ModalResult = mrNone;
+    WindowState = keptState_;
     if (QWidget* window = existingWidget(); window && window->isWindow()) {
         // The user may have maximized or resized it; a new one starts as the form wishes.
-        window->setWindowState(Qt::WindowNoState);
         window->setProperty("wishedState", QVariant());
+        window->setWindowState(Qt::WindowNoState);
+        wishWindowState(*window, WindowState);
         // Where no window manager takes the focus back from a hidden window, it stays the focus window and would
         // not be activated again as it shows: its platform window is made again then instead.
         if (QWindow* handle = window->windowHandle(); handle && QGuiApplication::focusWindow() == handle)
             handle->destroy();
     }
-    WindowState = keptState_;
     FormReuse();
     active_ = nullptr;
 }
@@ -298,12 +308,7 @@ void Form::updateWidget() {
         formHost()->childChanged(*this);
         return;
     }
-    // The user may have changed the state since, so only a new wish is passed on.
-    if (window.property("wishedState").toInt() != WindowState) {
-        window.setProperty("wishedState", int(WindowState()));
-        constexpr Qt::WindowState states[] = {Qt::WindowNoState, Qt::WindowMinimized, Qt::WindowMaximized};
-        window.setWindowState(states[WindowState]);
-    }
+    wishWindowState(window, WindowState);
 }
 
 } // namespace kavrel

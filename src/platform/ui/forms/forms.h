@@ -7,6 +7,8 @@ namespace kavrel {
 /// Destroys a form unless its owner has done so already.
 struct FormDeleter {
     std::weak_ptr<void> lifetime;
+    /// Held by the pointers to a kept form (kept_forms.h): the form is in use while one of them lives.
+    std::shared_ptr<void> lease;
     void operator()(Form* form) const;
 };
 /// A form that lives as long as this pointer: a modal dialog, or a hidden form that code drives.

@@ -8,12 +8,14 @@ namespace {
 struct KeptForm {
     Owned<> form;
     QString madeFrom;
+    /// The lease of the pointers that were handed out.
+    std::weak_ptr<void> lent;
 };
 
 struct KeptForms {
     std::map<std::type_index, KeptForm> byClass;
-    /// Dropped while they were showing; destroyed once they are hidden.
-    std::vector<Owned<>> dropped;
+    /// Dropped while they were in use; destroyed once they are not.
+    std::vector<KeptForm> dropped;
 };
 
 // Never destroyed, as the forms themselves are not: see forms.cpp.
@@ -23,18 +25,20 @@ KeptForms& keptForms() {
 }
 
 /// Whether its owner has destroyed it already, as closing all forms does.
-bool isGone(const Owned<>& form) { return form.get_deleter().lifetime.expired(); }
+bool isGone(const KeptForm& kept) { return kept.form.get_deleter().lifetime.expired(); }
+
+bool isInUse(const KeptForm& kept) { return !kept.lent.expired() || kept.form->Showing(); }
 
 /// Also forgets the forms that are gone.
-void destroyHiddenDropped() {
+void destroyDroppedOnes() {
     auto& state = keptForms();
-    std::erase_if(state.dropped, [](Owned<>& form) {
-        if (isGone(form))
-            form.release();
-        return !form || !form->Showing();
+    std::erase_if(state.dropped, [](KeptForm& kept) {
+        if (isGone(kept))
+            kept.form.release();
+        return !kept.form || !isInUse(kept);
     });
     for (auto kept = state.byClass.begin(); kept != state.byClass.end();) {
-        if (isGone(kept->second.form)) {
+        if (isGone(kept->second)) {
             kept->second.form.release();
             kept = state.byClass.erase(kept);
         } else {
@@ -43,50 +47,54 @@ void destroyHiddenDropped() {
     }
 }
 
+Owned<> lend(KeptForm& kept) {
+    auto lease = std::make_shared<bool>();
+    kept.lent = lease;
+    return Owned<>(kept.form.get(), FormDeleter{.lease = std::move(lease)});
+}
+
 } // namespace
 
 namespace detail {
 
-Form* takeKeptForm(const std::type_info& type, const QString& madeFrom) {
-    destroyHiddenDropped();
+Owned<> takeKeptForm(const std::type_info& type, const QString& madeFrom) {
+    destroyDroppedOnes();
     auto& byClass = keptForms().byClass;
     const auto kept = byClass.find(type);
-    if (kept == byClass.end() || kept->second.form->Showing())
+    if (kept == byClass.end() || isInUse(kept->second))
         return nullptr;
-    if (kept->second.madeFrom == madeFrom)
-        return kept->second.form.get();
-    byClass.erase(kept);
-    return nullptr;
+    if (kept->second.madeFrom != madeFrom) {
+        byClass.erase(kept);
+        return nullptr;
+    }
+    kept->second.form->reuse();
+    return lend(kept->second);
 }
 
-bool keepForm(const std::type_info& type, Owned<> form, const QString& madeFrom) {
-    destroyHiddenDropped();
+Owned<> keepForm(const std::type_info& type, Owned<> form, const QString& madeFrom) {
+    destroyDroppedOnes();
     auto& byClass = keptForms().byClass;
-    if (byClass.contains(type)) {
-        // The one kept is in use further up; this one lives as long as its caller holds it.
-        form.release();
-        return false;
-    }
+    // The one kept is in use further up; this one lives as long as its caller holds it.
+    if (byClass.contains(type))
+        return form;
     form->keep();
-    byClass.emplace(type, KeptForm{std::move(form), madeFrom});
-    return true;
+    return lend(byClass.emplace(type, KeptForm{std::move(form), madeFrom}).first->second);
 }
 
 } // namespace detail
 
 void dropKeptForms() {
-    destroyHiddenDropped();
+    destroyDroppedOnes();
     auto& state = keptForms();
     for (auto& [type, kept] : state.byClass) {
-        if (kept.form->Showing())
-            state.dropped.push_back(std::move(kept.form));
+        if (isInUse(kept))
+            state.dropped.push_back(std::move(kept));
     }
     state.byClass.clear();
-    destroyHiddenDropped();
 }
 
 bool isFormKept(const QString& className) {
-    destroyHiddenDropped();
+    destroyDroppedOnes();
     return std::ranges::any_of(keptForms().byClass,
                                [&](const auto& kept) { return kept.second.form->ClassName() == className; });
 }

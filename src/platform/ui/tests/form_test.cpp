@@ -1,4 +1,5 @@
 #include "platform/ui/forms/form_tabs.h"
+#include "platform/ui/forms/kept_forms.h"
 #include "tests/support/screens/screen_test.h"
 
 #include <QApplication>
@@ -301,6 +302,52 @@ TEST_F(ScreenTest, ADialogStaysOpenWhileItsCheckRaises) {
 
     whenShown("TfrmAmount", [](Screen screen) { screen.type("abc").click("btnCancel"); });
     EXPECT_EQ(dialog->ShowModal(), mrCancel);
+}
+
+/// A dialog that wishes to open maximized, as forms do when the user's settings say so.
+class TfrmKeptAmount final : public Form {
+public:
+    TupCurrencyEdit& edtAmount = add<TupCurrencyEdit>("edtAmount");
+
+    void define() override {
+        WindowState = wsMaximized;
+        layout({Number{edtAmount, "Tutar"}, Buttons{OkButton{}, CancelButton{}}});
+    }
+};
+
+TEST_F(ScreenTest, AKeptFormServesWhileWhatItWasMadeFromHoldsAndOneCallerAtATime) {
+    const std::function make = [] { return makeForm<TfrmKeptAmount>(); };
+    const auto review = [&](const QString& madeFrom) {
+        const auto dialog = keptForm<TfrmKeptAmount>(madeFrom, make);
+        whenShown("TfrmKeptAmount", [](Screen screen) {
+            EXPECT_TRUE(screen.form().widget()->isMaximized());
+            screen.form().widget()->setWindowState(Qt::WindowNoState);
+            screen.press("Esc");
+        });
+        EXPECT_EQ(dialog->ShowModal(), mrCancel);
+        return Watched<Form>(dialog.get());
+    };
+    const Watched<Form> first = review("1");
+    EXPECT_TRUE(first && isFormKept("TfrmKeptAmount"));
+    EXPECT_EQ(review("1"), first) << "restored by the user, it opens maximized again";
+
+    {
+        const auto held = keptForm<TfrmKeptAmount>("1", make);
+        EXPECT_EQ(held.get(), first);
+        const Watched<Form> another = review("1");
+        EXPECT_NE(another, first);
+        EXPECT_FALSE(another) << "one made while the kept one is held is not kept";
+        dropKeptForms();
+        EXPECT_TRUE(first) << "the holder still uses it";
+        EXPECT_FALSE(isFormKept("TfrmKeptAmount"));
+    }
+    const Watched<Form> second = review("1");
+    EXPECT_FALSE(first) << "dropped, it went once it was no longer held";
+    EXPECT_TRUE(second);
+    EXPECT_NE(review("2"), second);
+    EXPECT_FALSE(second) << "made from something else, it is not handed out again";
+    dropKeptForms();
+    EXPECT_FALSE(isFormKept("TfrmKeptAmount"));
 }
 
 /// What the modal window hides waits, and is painted as it shows again with what it holds by then.
