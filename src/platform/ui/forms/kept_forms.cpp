@@ -67,7 +67,13 @@ Owned<> takeKeptForm(const std::type_info& type, const QString& madeFrom) {
         byClass.erase(kept);
         return nullptr;
     }
-    kept->second.form->reuse();
+    try {
+        kept->second.form->reuse();
+    } catch (...) {
+        // Half put back, it is not handed out again.
+        byClass.erase(kept);
+        throw;
+    }
     return lend(kept->second);
 }
 
