@@ -133,7 +133,7 @@ void TfrmupDBForm::FormKept() {
         const QString focusedName = !focused                         ? QString()
                                     : focused->FieldName().isEmpty() ? focused->Name
                                                                      : focused->FieldName();
-        keptViews_.push_back({view->saveLayout(), focusedName});
+        keptViews_.push_back({view->layout(), focusedName});
     }
 }
 
@@ -157,7 +157,7 @@ void TfrmupDBForm::FormReuse() {
             view.HideEdit(false);
         view.ClearFilter();
         view.ClearSelection();
-        view.restoreLayout(keptViews_[index].layout);
+        view.applyLayout(keptViews_[index].layout);
         if (GridColumn* focused = view.findColumn(keptViews_[index].focusedColumn))
             view.setFocusedColumn(*focused);
     }

@@ -195,7 +195,7 @@ private:
     std::vector<Watched<GridView>> heldViews_;
     /// For a kept form, what each view (in the order of `all<GridView>()`) showed when it was kept.
     struct KeptView {
-        QByteArray layout;
+        GridLayout layout;
         QString focusedColumn;
     };
     std::vector<KeptView> keptViews_;

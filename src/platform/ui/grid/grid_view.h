@@ -230,7 +230,10 @@ public:
 
     // Layout
 
-    /// Order, widths, visibility, sorting, groups, sums and panels, as JSON.
+    /// Order, widths, visibility, sorting, groups, sums and panels.
+    GridLayout layout() const;
+    void applyLayout(const GridLayout& layout);
+    /// The same as JSON.
     QByteArray saveLayout() const;
     void restoreLayout(const QByteArray& layout);
     /// Keeps the present layout as the designed one. Forms do it once they are defined.
@@ -258,8 +261,6 @@ private:
     bool onBlankRecord() const;
     void deleteForUser();
     void rearrange();
-    GridLayout layout() const;
-    void applyLayout(const GridLayout& layout);
 
     TupAdvGrid* grid_ = nullptr;
     std::unique_ptr<DataLink> link_;
