@@ -17,7 +17,8 @@ namespace kavrel {
 template <class T>
 Owned<T> keptForm(const QString& madeFrom, const std::function<Owned<T>()>& make);
 
-/// Destroys the kept forms: at log-off and when the company changes. One that is in use goes once it is not.
+/// Destroys the kept forms: at log-off and when the company changes. One that is in use is destroyed by a later call
+/// here, once it is not.
 void dropKeptForms();
 /// Whether a form of that class is kept, for tests.
 bool isFormKept(const QString& className);
