@@ -112,8 +112,19 @@ const std::vector<void*>& Component::ownedOfClass(const std::type_info& kind, vo
 
 Component* Component::FindComponent(QAnyStringView name) const {
     const QString wanted = name.toString();
+    if (wanted.isEmpty())
+        return nullptr;
+    // A form owns hundreds of components, many of names as long as this one: most are refused by their last
+    // character, since two ASCII characters that differ by more than their case differ in every case.
+    const char16_t last = wanted.back().unicode();
     for (const auto& component : ownedComponents) {
-        if (component->Name.size() == wanted.size() && !wanted.isEmpty() && sameName(component->Name, wanted))
+        const QString& own = component->Name;
+        if (own.size() != wanted.size())
+            continue;
+        const char16_t ownLast = own.back().unicode();
+        if (ownLast != last && ownLast < 0x80 && last < 0x80 && (ownLast | 0x20) != (last | 0x20))
+            continue;
+        if (own == wanted || sameName(own, wanted))
             return component.get();
     }
     return nullptr;

@@ -50,6 +50,28 @@ TEST(Names, AreTheSameWithoutRegardToCase) {
         EXPECT_EQ(sameName(each.left, each.right), each.same) << each.left.toString() << " " << each.right.toString();
 }
 
+// Many names of one length, ending alike or not, in every case; the first that matches is the one found.
+TEST(Components, AreFoundByTheirNameWithoutRegardToCase) {
+    Component form;
+    Piece& lines = form.add<Piece>("qryLines");
+    Piece& linez = form.add<Piece>("qryLinez");
+    Piece& first = form.add<Piece>("edtKod1");
+    form.add<Piece>("EDTKOD1");
+    Piece& dotted = form.add<Piece>(QString::fromUtf8(u8"edtKodİ"));
+    Piece& symbol = form.add<Piece>("edt@");
+    const struct {
+        QAnyStringView name;
+        Component* found;
+    } cases[] = {
+        {"qryLines", &lines},  {"QRYLINES", &lines}, {QString("qrylineZ"), &linez},
+        {"edtkod1", &first},   {"EDTKOD1", &first},  {QUtf8StringView(u8"EDTKODİ"), &dotted},
+        {"edt@", &symbol},     {"edt`", nullptr},    {"qryLine", nullptr},
+        {"qryLinex", nullptr}, {"", nullptr},
+    };
+    for (const auto& each : cases)
+        EXPECT_EQ(form.FindComponent(each.name), each.found) << each.name.toString();
+}
+
 TEST(Components, KeepTheirClassesAnswersRightAsTheListChanges) {
     Component form;
     Component other;
