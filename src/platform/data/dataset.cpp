@@ -445,14 +445,20 @@ void DataSet::removeObserver(DataObserver& observer) { std::erase(observers, &ob
 
 void DataSet::notify(Change change, Field* field) {
     revisionCount += change != Change::Position;
-    missedChange = ControlsDisabled();
-    if (!missedChange)
-        tellEach(observers, [&](DataObserver& observer) { observer.dataChanged(change, field); });
+    if (ControlsDisabled()) {
+        missedChange = true;
+        missedLayout |= change == Change::Layout;
+        return;
+    }
+    missedChange = missedLayout = false;
+    tellEach(observers, [&](DataObserver& observer) { observer.dataChanged(change, field); });
 }
 
 void DataSet::EnableControls() {
+    // Values, states and moves are all covered by rows that may differ: a grid then need not take its columns'
+    // fields again, as it does when the dataset was opened or closed or its fields changed meanwhile.
     if (disabledCount > 0 && --disabledCount == 0 && missedChange)
-        notify(Change::Layout);
+        notify(missedLayout ? Change::Layout : Change::Rows);
 }
 
 EventBase* DataSet::eventNamed(QAnyStringView name) {

@@ -18,8 +18,9 @@ using Bookmark = quint64;
 class DataObserver {
 public:
     enum class Change {
-        Layout,   ///< opened, closed, fields added or removed, or controls enabled again: anything may differ
-        Rows,     ///< rows came, went or changed their order; the current row may be another
+        Layout,   ///< opened, closed, fields added or removed: anything may differ
+        Rows,     ///< rows came, went or changed their order; the current row may be another. Also what controls
+                  ///< enabled again hear of the changes that they missed, unless one of them was a layout
         Position, ///< another row is current
         State,    ///< editing began or ended
         Values,   ///< of the current row: of one field, or of any when the field is null
@@ -266,7 +267,7 @@ private:
 
     std::vector<DataObserver*> observers;
     int disabledCount = 0;
-    bool missedChange = false;
+    bool missedChange = false, missedLayout = false; ///< while the controls were disabled
     quint64 revisionCount = 0;
 };
 

@@ -283,6 +283,76 @@ TEST_F(MemoryTable, DisabledControlsHearOnceAtTheEnd) {
     EXPECT_EQ(heard, 1);
 }
 
+/// What was missed while the controls were disabled comes as rows that may differ, or as a new layout when the
+/// dataset was opened or closed or its fields changed meanwhile; the data source's handlers run as for any change.
+TEST_F(MemoryTable, DisabledControlsHearOfRowsOrOfALayoutAtTheEnd) {
+    struct Recorder final : DataObserver {
+        QList<Change> heard;
+        void dataChanged(Change change, Field*) override { heard << change; }
+    };
+    using Change = DataObserver::Change;
+    const struct {
+        const char* what;
+        std::function<void(DataSet&)> change;
+        QList<Change> heard;
+        int stateChanges;
+    } cases[] = {
+        {"nothing", [](DataSet&) {}, {}, 0},
+        {"moves", [](DataSet& data) { data.Last(); }, {Change::Rows}, 0},
+        {"a posted change",
+         [](DataSet& data) {
+             data.Edit();
+             data["NAME"] = "Ilgın";
+             data.Post();
+         },
+         {Change::Rows},
+         0},
+        {"an edit left open", [](DataSet& data) { data.Edit(); }, {Change::Rows}, 1},
+        {"a deletion and a move",
+         [](DataSet& data) {
+             data.Delete();
+             data.First();
+         },
+         {Change::Rows},
+         0},
+        {"closing and opening",
+         [](DataSet& data) {
+             data.Close();
+             data.Open();
+         },
+         {Change::Layout},
+         0},
+        {"a field declared", [](DataSet& data) { data.declare("CODE", ftString, 5); }, {Change::Layout}, 0},
+    };
+    for (const auto& each : cases) {
+        TupMemoryData data({{"NO", ftInteger}, {"NAME", ftWideString, 10}});
+        data.append({{"NO", 1}, {"NAME", "Işık"}});
+        data.append({{"NO", 2}, {"NAME", "İnci"}});
+        data.First();
+        TupDataSource source(data);
+        Recorder recorder;
+        data.addObserver(recorder);
+        int dataChanges = 0, stateChanges = 0;
+        source.OnDataChange += [&] { ++dataChanges; };
+        source.OnStateChange += [&] { ++stateChanges; };
+        {
+            const Quiet quiet(data);
+            each.change(data);
+            EXPECT_TRUE(recorder.heard.isEmpty()) << each.what;
+        }
+        EXPECT_EQ(recorder.heard, each.heard) << each.what;
+        EXPECT_EQ(dataChanges, each.heard.size()) << each.what;
+        EXPECT_EQ(stateChanges, each.stateChanges) << each.what;
+        // The next change is told at once, and the next quiet scope starts afresh.
+        data.Cancel();
+        recorder.heard.clear();
+        data.First();
+        { const Quiet quiet(data); }
+        EXPECT_EQ(recorder.heard, QList<Change>{Change::Position}) << each.what;
+        data.removeObserver(recorder);
+    }
+}
+
 TEST_F(MemoryTable, SurvivesARowsetFile) {
     lines.declare("Son Tarih", ftDateTime);
     lines.Edit();

@@ -7,6 +7,7 @@
 #include <gtest/gtest-spi.h>
 
 #include <QLabel>
+#include <QLineEdit>
 
 namespace kavrel {
 namespace {
@@ -218,6 +219,39 @@ TEST_F(Forms, AnEditIsPaintedAgainOnlyWhenWhatItShowsChanges) {
     screen.edit("LIMIT").Properties.Alignment = Qt::AlignLeft;
     EXPECT_THAT(paintings.taken(), ElementsAre("edtLIMIT"));
     qApp->removeEventFilter(&paintings);
+}
+
+TEST_F(Forms, AnEditShowsAtTheEndWhatChangedWhileItsControlsWereDisabled) {
+    person.append({{"CODE", "A"}, {"NAME", "Ayşe"}});
+    person.append({{"CODE", "B"}, {"NAME", "Burak"}});
+    person.First();
+    settleEvents();
+    const auto shown = [&](const QString& field) {
+        QWidget* widget = screen.edit(field).widget();
+        auto* line = qobject_cast<QLineEdit*>(widget);
+        return (line ? line : widget->findChild<QLineEdit*>())->text();
+    };
+    QStringList states;
+    form.sourceOf(person).OnStateChange += [&] { states << QString::number(person.State()); };
+    {
+        const Quiet quiet(person);
+        person.Edit();
+        person["NAME"] = "Ayla";
+        person.Post();
+        person.Last();
+        person.First();
+        EXPECT_EQ(shown("NAME"), "Ayşe");
+    }
+    EXPECT_EQ(shown("NAME"), "Ayla");
+    EXPECT_TRUE(states.isEmpty()) << "the state is the one before";
+    {
+        const Quiet quiet(person);
+        person.Last();
+        person.Edit();
+    }
+    EXPECT_EQ(shown("CODE"), "B");
+    EXPECT_EQ(states, QStringList{QString::number(dsEdit)});
+    person.Cancel();
 }
 
 TEST_F(Forms, ClosingCanBeRefusedAndFreesAChild) {
