@@ -72,6 +72,29 @@ TEST(Components, AreFoundByTheirNameWithoutRegardToCase) {
         EXPECT_EQ(form.FindComponent(each.name), each.found) << each.name.toString();
 }
 
+// Whatever their last characters, ASCII or not, names are found as a search through all of them by `sameName` finds
+// them: the Kelvin sign and the long s are the same as k and s without regard to case.
+TEST(Components, AreFoundAsEveryNameComparedWouldFindThem) {
+    QString lasts;
+    for (char16_t character = 0x20; character < 0x7f; ++character)
+        lasts += QChar(character);
+    lasts += QString::fromUtf8(u8"ıİşŞçÇßſ\u212A");
+    Component form;
+    for (const QChar last : lasts)
+        form.add<Piece>(QString("edt") + last);
+    for (const QChar last : lasts) {
+        for (const QString& wanted :
+             {QString("EDT") + last, QString("edt") + last.toUpper(), QString("eDt") + last.toLower()}) {
+            Component* expected = nullptr;
+            for (Component* each : form.Components()) {
+                if (!expected && sameName(each->Name, wanted))
+                    expected = each;
+            }
+            EXPECT_EQ(form.FindComponent(wanted), expected) << wanted;
+        }
+    }
+}
+
 TEST(Components, KeepTheirClassesAnswersRightAsTheListChanges) {
     Component form;
     Component other;
