@@ -211,6 +211,9 @@ void DataSet::forEach(const std::function<void()>& visit) {
 void DataSet::setState(DataSetState newState) {
     state = newState;
     modified = false;
+    // Counted before the controls hear of it, since they may look at once.
+    if (editing())
+        editBegan = revisionCount + 1;
     notify(Change::State);
 }
 
@@ -247,6 +250,7 @@ void DataSet::beginInsert(bool atTheEnd) {
     setCursor(row);
     beforeEdit = {};
     state = dsInsert;
+    editBegan = revisionCount + 1;
     try {
         // The controls must know of the row before they hear of its values.
         const Override still(disabledCount, disabledCount + 1);

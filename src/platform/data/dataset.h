@@ -120,6 +120,8 @@ public:
     double sum(QAnyStringView fieldName) const;
     /// Grows with every change of fields, rows or values, also while the controls are disabled.
     quint64 revision() const { return revisionCount; }
+    /// The revision at which the record that is being edited began to be edited.
+    quint64 editRevision() const { return editBegan; }
 
     // Editing
 
@@ -268,7 +270,7 @@ private:
     std::vector<DataObserver*> observers;
     int disabledCount = 0;
     bool missedChange = false, missedLayout = false; ///< while the controls were disabled
-    quint64 revisionCount = 0;
+    quint64 revisionCount = 0, editBegan = 0;
 };
 
 /// A field found by name once and kept for as long as the dataset's fields stay the same, for code that asks for

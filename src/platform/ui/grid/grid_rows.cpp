@@ -146,8 +146,10 @@ void GridRows::refresh() {
         return;
 
     const Bookmark edited = records > 0 && data->editing() ? data->GetBookmark() : 0;
-    // Beginning an edit is one revision. More than that may have changed other records as well.
-    const bool sameEdit = edited != 0 && (edited == editedRecord_ || revision == revision_ + 1);
+    // Beginning an edit is one revision. More than that may have changed other records as well, unless the edit that
+    // was under way then still is: a record posted and edited again meanwhile is another edit.
+    const bool sameEdit =
+        edited != 0 && ((edited == editedRecord_ && data->editRevision() <= revision_) || revision == revision_ + 1);
     const bool keepsOrder = !stale_ && data == data_ && records == recordCount_ && sameEdit;
     data_ = data;
     revision_ = revision;

@@ -146,6 +146,44 @@ TEST_F(Grids, RowsAreTrueWhileControlsAreDisabled) {
     EXPECT_EQ(view.sum("TOTAL"), 15475.2);
 }
 
+// A record posted and edited again is another edit: rows that changed meanwhile are arranged again, whether the
+// controls heard of each change or of what they missed at the end. A grid without columns takes a field declared
+// while they were disabled.
+TEST_F(Grids, RowsAreArrangedAgainWhenTheRecordThatWasEditedIsEditedAgain) {
+    screen.form().append(Grid{sales}.named("grdAll"));
+    view.sortBy("TOTAL");
+    const struct {
+        bool quietly;
+        double total;
+        const char* numbers;
+    } cases[] = {{false, 20000, "F4 F5 F1 F3 F2"}, {true, 1000, "F4 F5 F2 F1 F3"}};
+    for (const auto& [quietly, total, expected] : cases) {
+        sales.First();
+        sales.Edit();
+        numbers();
+        {
+            std::optional<Quiet> quiet;
+            if (quietly)
+                quiet.emplace(sales);
+            sales.Post();
+            sales.Next();
+            sales.Edit();
+            sales["TOTAL"] = total;
+            sales.Post();
+            sales.First();
+            sales.Edit();
+        }
+        EXPECT_EQ(numbers(), expected) << quietly;
+        EXPECT_EQ(view.value(view.focusedRecord(), "NO"), Value("F1"));
+        sales.Cancel();
+    }
+    {
+        const Quiet quiet(sales);
+        sales.declare("CODE", ftString, 5);
+    }
+    EXPECT_EQ(screen.grid("grdAll").columns().size(), 10);
+}
+
 TEST_F(Grids, LinesAreEnteredByKeyboard) {
     screen.press("Ctrl+End Down").type("F6\nVan\n5.3.2026\n2\n7,5\n").press("Space Enter");
     EXPECT_EQ(sales.State(), dsInsert);
