@@ -353,6 +353,43 @@ TEST_F(MemoryTable, DisabledControlsHearOfRowsOrOfALayoutAtTheEnd) {
     }
 }
 
+/// An observer told of a change may add observers, which hear of the next one, and remove others, which hear of it no
+/// more: with a few observers and with more than a data source mostly has.
+TEST_F(MemoryTable, ObserversComeAndGoWhileTheyAreTold) {
+    struct Counter final : DataObserver {
+        int heard = 0;
+        std::function<void()> onChange;
+        void dataChanged(Change, Field*) override {
+            ++heard;
+            if (onChange)
+                std::exchange(onChange, {})();
+        }
+    };
+    for (const int count : {3, 50}) {
+        TupMemoryData data({{"NO", ftInteger}});
+        std::vector<Counter> counters(count);
+        Counter added;
+        for (Counter& counter : counters)
+            data.addObserver(counter);
+        counters[1].onChange = [&] {
+            data.removeObserver(counters[0]);
+            data.removeObserver(counters[2]);
+            data.addObserver(added);
+        };
+        data.append({{"NO", 1}});
+        const int changes = counters[1].heard;
+        EXPECT_GT(changes, 1) << count;
+        EXPECT_EQ(counters[0].heard, 1) << count;
+        EXPECT_EQ(counters[2].heard, 0) << count;
+        EXPECT_EQ(added.heard, changes - 1) << count;
+        for (int each = 3; each < count; ++each)
+            EXPECT_EQ(counters[each].heard, changes) << count << " " << each;
+        for (Counter& counter : counters)
+            data.removeObserver(counter);
+        data.removeObserver(added);
+    }
+}
+
 TEST_F(MemoryTable, SurvivesARowsetFile) {
     lines.declare("Son Tarih", ftDateTime);
     lines.Edit();
