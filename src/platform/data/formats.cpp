@@ -8,22 +8,26 @@
 namespace kavrel {
 namespace {
 
-QString grouped(QString digits) {
-    for (qsizetype place = digits.size() - 3; place > 0; place -= 3)
-        digits.insert(place, '.');
-    return digits;
-}
-
 bool isPlaceholder(QChar letter) { return letter == '#' || letter == '0' || letter == ',' || letter == '.'; }
 
-QString literal(QStringView text) { return text.toString().remove('"').remove('\''); }
+/// A text of a pattern, without its quotes.
+void appendLiteral(QString& text, QStringView part) {
+    for (const QChar letter : part) {
+        if (letter != '"' && letter != '\'')
+            text += letter;
+    }
+}
 
-/// One section of a pattern: a text, the digits' placeholders, a text.
+/// One section of a pattern: a text, the digits' placeholders, a text. Edits and grids format each number that they
+/// show through here, so the text is written at once, without a string for each of its parts.
 QString formatMagnitude(double magnitude, QStringView section) {
     const qsizetype start = std::ranges::find_if(section, isPlaceholder) - section.begin();
     const qsizetype end = std::find_if_not(section.begin() + start, section.end(), isPlaceholder) - section.begin();
-    if (start == end)
-        return literal(section);
+    QString text;
+    if (start == end) {
+        appendLiteral(text, section);
+        return text;
+    }
 
     const QStringView digits = section.mid(start, end - start);
     const qsizetype point = digits.contains('.') ? digits.indexOf('.') : digits.size();
@@ -32,14 +36,27 @@ QString formatMagnitude(double magnitude, QStringView section) {
     const qsizetype leastDecimals = decimals.lastIndexOf('0') + 1;
 
     const QString plain = QString::number(roundDecimal(magnitude, mostDecimals), 'f', mostDecimals);
-    QString whole = plain.section('.', 0, 0).rightJustified(digits.left(point).count('0'), '0');
-    QString fraction = plain.section('.', 1);
+    const qsizetype dot = plain.indexOf('.');
+    const QStringView whole = dot < 0 ? QStringView(plain) : QStringView(plain).left(dot);
+    QStringView fraction = dot < 0 ? QStringView() : QStringView(plain).mid(dot + 1);
     while (fraction.size() > leastDecimals && fraction.endsWith('0'))
         fraction.chop(1);
-    if (digits.contains(','))
-        whole = grouped(whole);
-    return literal(section.left(start)) + whole + (fraction.isEmpty() ? "" : ',' + fraction) +
-           literal(section.mid(end));
+    // The whole part is padded with zeros to the pattern's and, when it groups, parted by thousands.
+    const qsizetype zeros = std::max(digits.left(point).count('0') - whole.size(), qsizetype(0));
+    const qsizetype wholeLength = zeros + whole.size();
+    const bool groups = digits.contains(',');
+
+    text.reserve(section.size() + wholeLength + wholeLength / 3 + fraction.size() + 1);
+    appendLiteral(text, section.left(start));
+    for (qsizetype place = 0; place < wholeLength; ++place) {
+        if (groups && place > 0 && (wholeLength - place) % 3 == 0)
+            text += '.';
+        text += place < zeros ? QChar('0') : whole[place - zeros];
+    }
+    if (!fraction.isEmpty())
+        text.append(',').append(fraction);
+    appendLiteral(text, section.mid(end));
+    return text;
 }
 
 /// The same pattern in Qt's letters.
@@ -83,15 +100,23 @@ QString formatNumber(double number, const QString& pattern) {
         const int wholeDigits = std::abs(number) < 1 ? 1 : static_cast<int>(std::log10(std::abs(number))) + 1;
         return formatNumber(number, "0." + QString(std::clamp(15 - wholeDigits, 0, 10), '#'));
     }
-    const auto sections = QStringView(pattern).split(';');
-    if (number == 0 && sections.size() > 2)
-        return formatMagnitude(0, sections[2]);
+    // The sections for positive numbers, for negative ones and for zero, as far as the pattern has them.
+    const QStringView all(pattern);
+    const qsizetype first = all.indexOf(';');
+    const QStringView positive = first < 0 ? all : all.left(first);
+    const QStringView rest = first < 0 ? QStringView() : all.mid(first + 1);
+    const qsizetype second = first < 0 ? -1 : rest.indexOf(';');
+    const QStringView negative = second < 0 ? rest : rest.left(second);
+    if (number == 0 && second >= 0) {
+        const QStringView zero = rest.mid(second + 1);
+        return formatMagnitude(0, zero.left(zero.indexOf(';')));
+    }
     if (number >= 0)
-        return formatMagnitude(number + 0.0, sections[0]);
-    if (sections.size() > 1 && !sections[1].isEmpty())
-        return formatMagnitude(-number, sections[1]);
-    const QString magnitude = formatMagnitude(-number, sections[0]);
-    return magnitude == formatMagnitude(0, sections[0]) ? magnitude : '-' + magnitude;
+        return formatMagnitude(number + 0.0, positive);
+    if (first >= 0 && !negative.isEmpty())
+        return formatMagnitude(-number, negative);
+    const QString magnitude = formatMagnitude(-number, positive);
+    return magnitude == formatMagnitude(0, positive) ? magnitude : '-' + magnitude;
 }
 
 QString formatDate(const QDateTime& moment, const QString& pattern) {

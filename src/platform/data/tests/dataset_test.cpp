@@ -423,9 +423,17 @@ TEST(Formats, WriteNumbersAndDates) {
         {0, "0;(0);-", "-"},
         {18, "%0", "%18"},
         {0.1 + 0.2, "", "0,3"},
+        {1234.5, "'$'#,##0.00;-'$'#,##0.00;'sıfır'", "$1.234,50"},
+        {-1234.5, "'$'#,##0.00;-'$'#,##0.00;'sıfır'", "-$1.234,50"},
+        {0, "'$'#,##0.00;-'$'#,##0.00;'sıfır'", "sıfır"},
+        {0, "a;b;c;d", "c"},
+        {42, "000000", "000042"},
+        {42, "0,000", "0.042"},
+        {7, "#,##0.00 TL", "7,00 TL"},
+        {1e20, "#,##0", "100.000.000.000.000.000.000"},
     };
     for (const auto& [number, pattern, expected] : cases)
-        EXPECT_EQ(formatNumber(number, pattern), expected);
+        EXPECT_EQ(formatNumber(number, QString::fromUtf8(pattern)), expected) << number << ' ' << pattern;
     EXPECT_EQ(formatDate(QDateTime({2026, 2, 3}, {4, 5}), "dd mmmm yyyy hh:mm"), "03 Şubat 2026 04:05");
 }
 
