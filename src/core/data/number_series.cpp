@@ -152,6 +152,10 @@ QString KartNoDuzenle(const QString& KartNoAdi, const QString& KartNo, const QSt
 }
 
 QString KartNoDuzenleTipli(int ReceiptType, const QString& KartNo) {
+    return KartNoDuzenleTipli(ReceiptType, KartNo, EDocSeriesNo);
+}
+
+QString KartNoDuzenleTipli(int ReceiptType, const QString& KartNo, const std::function<QString()>& electronicNumber) {
     const int companyId = session().CompanyId;
     const QString ofType = " WHERE COMPANYID = :CI AND DOCUMENTTYPEID = :ID";
     QString number;
@@ -165,7 +169,7 @@ QString KartNoDuzenleTipli(int ReceiptType, const QString& KartNo) {
         if (!number.isEmpty())
             db().execute("UPDATE DOCUMENTTYPE SET RECEIPTNO = :NO" + ofType, number, companyId, ReceiptType);
     });
-    return electronic ? EDocSeriesNo() : number;
+    return electronic ? electronicNumber() : number;
 }
 
 QString GetKartLastNo(const QString& TblName, const QString& AlanAdi, const QString& Deger, int ReceiptType) {

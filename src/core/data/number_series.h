@@ -4,6 +4,8 @@
 
 #include <QString>
 
+#include <functional>
+
 /// The numbers of cards and documents: a prefix and a tail of digits that keeps its width, such as FTR0041.
 /// A counter is locked while it is drawn from, so two workstations never get the same number.
 namespace kavrel {
@@ -19,6 +21,8 @@ QString KartNoDuzenle(const QString& KartNoAdi, const QString& KartNo = {}, cons
                       bool UpdateCounter = true);
 /// The same for the series of a document type, whose counter always moves. E-document types ask their integrator's.
 QString KartNoDuzenleTipli(int ReceiptType, const QString& KartNo = {});
+/// The same, with the number of an e-document type from `electronicNumber`, which is asked after the type was read.
+QString KartNoDuzenleTipli(int ReceiptType, const QString& KartNo, const std::function<QString()>& electronicNumber);
 
 /// The number to use for a new card or document, given what was typed (`Deger`): from the field's counter, the
 /// document type's series or the table's own numbers. Never one that is taken, when something was typed.

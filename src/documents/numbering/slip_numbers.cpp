@@ -26,12 +26,10 @@ constexpr struct {
 QString fromCounter(int transType) { return KartNoDuzenle("RECEIPTNO_" + QString::number(transType)); }
 
 QString fromDocumentType(DataSet& header, int type, int formCode) {
-    // The series of e-documents is asked for this header, which need not be that of the active window.
-    if (TableHasRecord("DOCUMENTTYPE",
-                       "COMPANYID = :CI AND DOCUMENTTYPEID = :ID AND (EFAT = 1 OR EARS = 1 OR EDESPATCH = 1)",
-                       {session().CompanyId, type}))
-        return session().iseDocCompany ? numberByDefaultProvider(header, formCode) : QString();
-    return KartNoDuzenleTipli(type);
+    // The series of e-documents is asked for this header, which need not be that of the active window. Whether the
+    // type is one is read with its number, under the lock of its number.
+    return KartNoDuzenleTipli(
+        type, {}, [&] { return session().iseDocCompany ? numberByDefaultProvider(header, formCode) : QString(); });
 }
 
 } // namespace

@@ -1,7 +1,10 @@
 #include "documents/numbering/e_document_numbers.h"
 
 #include "core/edocuments/tax_numbers.h"
+#include "core/session/session.h"
+#include "documents/numbering/slip_numbers.h"
 #include "platform/data/query.h"
+#include "platform/sql/connection.h"
 #include "tests/support/company/company_test.h"
 
 namespace kavrel {
@@ -84,6 +87,37 @@ TEST_F(EDocumentNumbers, TheAccountDecidesWhichProviderNumbers) {
     EXPECT_EQ(numberByDefaultProvider(invoice, 101), "A002024000000001");
     db().execute("UPDATE ACT SET EFATURA = 1");
     EXPECT_EQ(numberByDefaultProvider(invoice, 101), "");
+}
+
+TEST_F(EDocumentNumbers, ASlipTakesTheSeriesOfItsTypeOrItsProvidersNumber) {
+    insert("DOCUMENTTYPE", {{"ROOT", 101}, {"DOCUMENTTYPEID", 9}, {"DOCUMENTTYPE", "S"}, {"RECEIPTNO", "S009"}});
+    insert("ACT", {{"ACTID", 5}, {"ACTNO", "5"}, {"TAXNO", "1234567890"}});
+    for (const int id : {1, 2})
+        insert("EINVENTEGRATOR", {{"UNIID", id},
+                                  {"ENTEGRATORCODE", "DTP_eArsiv"},
+                                  {"EARSIVREGISTERDATE", QDate(2020, 1, 1)},
+                                  {"ISDEFAULT", id == 2},
+                                  {"SERIEFROMRECEIPTTYPE", id == 2}});
+    const SlipNumbering sales{.kind = 101, .formCode = 101, .transType = 101};
+    const auto typeNumber = [](int type) {
+        return db().scalar("SELECT RECEIPTNO FROM DOCUMENTTYPE WHERE DOCUMENTTYPEID = :ID", type).toString();
+    };
+    const auto reset = qScopeGuard([] { session().iseDocCompany = false; });
+    Transaction save{db()};
+
+    EXPECT_EQ(drawSlipNumber(header(9, 2024), sales), "S010");
+    // Whether the type is an e-document's is read with its number: that read, with its lock, and the update.
+    const qint64 before = db().statementCount();
+    EXPECT_EQ(drawSlipNumber(header(9, 2024), sales), "S011");
+    EXPECT_EQ(db().statementCount() - before, 2);
+    EXPECT_EQ(typeNumber(9), "S011");
+
+    session().iseDocCompany = true;
+    header(EArchive, 2024)["ACTID"] = 5;
+    EXPECT_EQ(drawSlipNumber(invoice, sales), "A002024000000001");
+    session().iseDocCompany = false;
+    EXPECT_EQ(drawSlipNumber(header(EArchive, 2024), sales), "000001") << "from the counter of the kind";
+    EXPECT_EQ(typeNumber(EArchive), "");
 }
 
 TEST(TaxNumbers, HaveCheckDigits) {
