@@ -119,7 +119,7 @@ public:
             std::ranges::any_of(deferred, [](const Deferred& waiting) { return bool(waiting.work); }))
             return false;
         try {
-            return interpreter->isOneDataStatement(text);
+            return interpreter->canFollowHeldWrites(text);
         } catch (const SqlError&) {
             return false; // running it reports the fault, after what waits
         }

@@ -141,9 +141,9 @@ public:
     /// the work is dropped. Outside a transaction it is done at once.
     void beforeNextStatement(std::function<void()> work);
 
-    /// As `beforeNextStatement`, for the write that `provide` makes when it is due. When the next statement is one
-    /// SELECT, INSERT, UPDATE or DELETE and nothing but such writes waits, they go to the server in its exchange,
-    /// just before it; when one fails, that statement runs after its `failed`, with those that were behind it.
+    /// As `beforeNextStatement`, for the write that `provide` makes when it is due. When nothing but such writes
+    /// waits, they go to the server in the first exchange of the next batch, just before its statement; when one
+    /// fails, that batch runs after its `failed`, with those that were behind it, as if it had not begun.
     void writeBeforeNextStatement(std::function<HeldWrite()> provide);
 
     /// The definition of a table, from the cached catalogue; null when there is no such table.

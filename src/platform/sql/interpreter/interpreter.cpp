@@ -98,6 +98,9 @@ void Interpreter::run(Outcome& produced, const QString& text, const Values& para
     deadline = timeoutSeconds > 0 ? QDeadlineTimer(timeoutSeconds * 1000LL) : QDeadlineTimer(QDeadlineTimer::Forever);
     firstError.reset();
     const Options optionsBefore = options;
+    std::optional<SessionState> before;
+    if (server->holdsTagged())
+        before = sessionState();
     try {
         // Reading the news of the catalogue is an exchange, which takes along what waits to go first.
         objects->followAnnouncements(true);
@@ -110,6 +113,9 @@ void Interpreter::run(Outcome& produced, const QString& text, const Values& para
         produced = Outcome();
         if (failure.tag < 0)
             failBefore(failure.error);
+        // It runs again once the write's sender has heard of it, as if it had not begun.
+        if (before)
+            restore(*before);
         // A held write's sender hears of its failure, and this batch did not run.
         settleFailureBefore(failure.error);
         throw;
@@ -136,16 +142,39 @@ void Interpreter::sendHeldAlone() {
     }
 }
 
-bool Interpreter::isOneDataStatement(const QString& text) {
-    const ast::Statements& statements = programs.programOf(text)->batch.statements;
-    if (statements.size() != 1)
-        return false;
-    const ast::Statement& statement = *statements.front();
-    if (const auto* select = statement.as<ast::SelectStatement>())
-        return !select->into;
-    if (const auto* insert = statement.as<ast::Insert>())
-        return !insert->execute;
-    return statement.as<ast::Update>() || statement.as<ast::Delete>();
+bool Interpreter::canFollowHeldWrites(const QString& text) {
+    programs.programOf(text);
+    return true;
+}
+
+Interpreter::SessionState Interpreter::sessionState() const {
+    return {.transaction = transaction,
+            .transactionsBegun = transactionsBegun,
+            .globalCursors = globalCursors,
+            .rowCount = rowCount,
+            .lastError = lastError,
+            .fetchStatus = fetchStatus,
+            .cursorRows = cursorRows,
+            .lastIdentity = lastIdentity,
+            .scopeIdentity = scopeIdentity};
+}
+
+void Interpreter::restore(const SessionState& state) {
+    transaction = state.transaction;
+    transactionsBegun = state.transactionsBegun;
+    globalCursors = state.globalCursors;
+    rowCount = state.rowCount;
+    lastError = state.lastError;
+    fetchStatus = state.fetchStatus;
+    cursorRows = state.cursorRows;
+    lastIdentity = state.lastIdentity;
+    scopeIdentity = state.scopeIdentity;
+}
+
+void Interpreter::sendHeldBeforeReading(QStringView folded) const {
+    static constexpr QStringView set[] = {u"@@IDENTITY", u"SCOPE_IDENTITY", u"@@ROWCOUNT", u"ROWCOUNT_BIG", u"@@ERROR"};
+    if (server->holdsTagged() && std::ranges::count(set, folded))
+        server->sendAheadAlone();
 }
 
 void Interpreter::runFrame(Frame& called, const ast::Statements& body) {

@@ -25,9 +25,10 @@ public:
     /// Sends what `holdWrite` holds now, one exchange each; a failure is raised as a held write's is.
     void sendHeldAlone();
 
-    /// Whether a batch is one SELECT, INSERT, UPDATE or DELETE, which does nothing that other statements could
-    /// see before it goes to the server.
-    bool isOneDataStatement(const QString& text);
+    /// Whether a batch can take held writes along in its first exchange: one that parses. What it does on this side
+    /// before that exchange is undone when one of them fails there, so that it can run again; what it reads of the
+    /// counts and the identity that they set, and a rollback, take them alone first.
+    bool canFollowHeldWrites(const QString& text);
 
     /// Null unless it is a stored object of that type.
     CatalogEntryPtr objectNamed(const QString& name, ObjectType type);
@@ -177,6 +178,23 @@ private:
 
     // row_changes.cpp
     void followRowAnnouncements(bool poll);
+    /// What a batch changes on this side before its first exchange.
+    struct SessionState {
+        TransactionState transaction;
+        qint64 transactionsBegun = 0;
+        Cursors globalCursors;
+        int rowCount = 0;
+        int lastError = 0;
+        int fetchStatus = -1;
+        int cursorRows = 0;
+        Cell lastIdentity;
+        Cell scopeIdentity;
+    };
+    SessionState sessionState() const;
+    void restore(const SessionState& state);
+    /// Held writes set these, so one that waits goes first, alone.
+    void sendHeldBeforeReading(QStringView folded) const;
+
     void rowsChanged(const QString& table);
     void wroteRows(const QString& table);
     void settleWrittenRows();

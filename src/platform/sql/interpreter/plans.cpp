@@ -298,7 +298,7 @@ bool Interpreter::isHoldable(const Plan& plan) const {
 }
 
 bool Interpreter::readsWhatWritesSet(const Plan& plan) {
-    static const QStringList set{"@@IDENTITY", "SCOPE_IDENTITY", "@@ROWCOUNT", "ROWCOUNT_BIG"};
+    static const QStringList set{"@@IDENTITY", "SCOPE_IDENTITY", "@@ROWCOUNT", "ROWCOUNT_BIG", "@@ERROR"};
     return std::ranges::any_of(plan.bindings, [](const Plan::Binding& binding) {
         return binding.parameter < 0 && set.contains(binding.variable);
     });
@@ -487,6 +487,7 @@ Datum& Interpreter::variable(const QString& name) {
 std::optional<Datum> Interpreter::valueNamed(const QString& folded) const {
     if (const auto found = frame->variables.constFind(folded); found != frame->variables.cend())
         return *found;
+    sendHeldBeforeReading(folded);
 
     const std::pair<QStringView, int> counters[] = {
         {u"@@ROWCOUNT", rowCount},

@@ -59,6 +59,9 @@ void Interpreter::rollBack(const QString& name) {
         undo([&] { server->rollBackTo("user " + name); });
         transaction.savepoints.resize(savepoint + 1);
     } else if (name.isEmpty() || name == transaction.name) {
+        // Held writes would be dropped unheard of; their senders hear of a failure as they did before the batch.
+        if (frame && server->holdsTagged())
+            server->sendAheadAlone();
         undo([&] { server->rollBack(); });
     } else {
         throw numberedError(6401, "Cannot roll back " + name + ". No transaction or savepoint of that name was found.");

@@ -44,8 +44,12 @@ public:
     /// tells the caller which one failed.
     void sendBefore(const QByteArray& sql, Arguments arguments, qint64 tag = -1);
     bool hasSentBefore() const { return !ahead.empty(); } ///< what `sendBefore` holds still waits
-    void sendAheadAlone();                                ///< what `sendBefore` holds, now, one exchange each
-    qint64 lastSentBefore() const { return lastTagRun; }  ///< the highest tag of those that ran
+    /// Whether one with a tag waits among them.
+    bool holdsTagged() const {
+        return std::ranges::any_of(ahead, [](const Ahead& each) { return each.tag >= 0; });
+    }
+    void sendAheadAlone();                               ///< what `sendBefore` holds, now, one exchange each
+    qint64 lastSentBefore() const { return lastTagRun; } ///< the highest tag of those that ran
     /// Hears of the answer of each one with a tag that ran, in their order, before the statement they went with.
     std::function<void(qint64 tag, const Rows& answer)> aheadRan;
     void dropSentBefore() { ahead.clear(); }

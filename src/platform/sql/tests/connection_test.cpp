@@ -515,11 +515,11 @@ TEST_F(Connections, AHeldWriteGoesWithTheNextStatement) {
     log(8, "h");
     EXPECT_EQ(failureOf([&] { db.execute("INSERT T VALUES (3)"); }), Kind::DuplicateKey);
     EXPECT_EQ(db.transactionCount(), 1);
-    // A statement answered without the server leaves them waiting; a batch of several statements and a commit take
-    // them alone first, as they would any work held back.
+    // A statement answered without the server leaves them waiting for the next one; a commit takes them alone first,
+    // as it would any work held back.
     log(9, "i");
     EXPECT_EQ(exchangesOf([&] { db.select("SELECT * FROM T WHERE 0 = 1"); }), 0);
-    db.execute("DECLARE @N INT = 4 INSERT T VALUES (@N)");
+    EXPECT_EQ(exchangesOf([&] { db.execute("DECLARE @N INT = 4 INSERT T VALUES (@N)"); }), 1);
     log(10, "j");
     save.commit();
     EXPECT_EQ(db.select("SELECT N FROM L ORDER BY N").rows,
@@ -532,6 +532,58 @@ TEST_F(Connections, AHeldWriteGoesWithTheNextStatement) {
     }
     EXPECT_EQ(count("L"), 9);
     EXPECT_EQ(heard.size(), 2);
+}
+
+// A batch of several statements takes held writes along in its first exchange. When one fails there, what the batch
+// did on this side before it is undone, and the batch runs once, after the write's sender has heard of it.
+TEST_F(Connections, AHeldWriteGoesWithTheFirstStatementOfABatch) {
+    db.execute("CREATE TABLE L (N INT PRIMARY KEY) CREATE TABLE C (N INT) INSERT C VALUES (0)");
+    db.scalar("SELECT (SELECT COUNT(*) FROM L) + (SELECT COUNT(*) FROM C)"); // the definitions are known now
+    QStringList heard;
+    const auto log = [&](int number) {
+        db.writeBeforeNextStatement([&, number] {
+            return HeldWrite{
+                .text = "INSERT L VALUES (:N)", .parameters = {number}, .failed = [&, number](const SqlError& error) {
+                    heard << QString("%1 failed with %2").arg(number).arg(error.number);
+                }};
+        });
+    };
+    const auto exchangesOf = [&](const std::function<void()>& work) {
+        const qint64 before = db.statementCount();
+        work();
+        return db.statementCount() - before;
+    };
+    // As a key is drawn: a nested transaction, an update and its count.
+    const QString draw = "DECLARE @K INT BEGIN TRAN UPDATE C SET @K = N = N + 1 IF @@ROWCOUNT = 0 SET @K = -1 "
+                         "COMMIT TRAN SELECT @K, @@TRANCOUNT";
+
+    Transaction save(db);
+    log(1);
+    EXPECT_EQ(exchangesOf([&] { EXPECT_EQ(db.select(draw).rows, (std::vector<Values>{{1, 1}})); }), 1);
+    log(1);
+    EXPECT_EQ(db.select(draw).rows, (std::vector<Values>{{2, 1}}));
+    EXPECT_EQ(heard, QStringList{"1 failed with 2627"});
+    EXPECT_EQ(db.transactionCount(), 1);
+    EXPECT_EQ(db.scalar("SELECT N FROM C"), 2);
+    // What a held write sets is read after it, also on this side.
+    log(2);
+    EXPECT_EQ(db.select("DECLARE @R INT = @@ROWCOUNT IF @R = 1 SELECT @R, COUNT(*) FROM L").rows,
+              (std::vector<Values>{{1, 2}}));
+    EXPECT_EQ(failureOf([&] { db.execute("INSERT L VALUES (1)"); }), Kind::DuplicateKey);
+    log(3);
+    EXPECT_EQ(db.scalar("SELECT @@ERROR"), 0);
+    save.commit();
+    EXPECT_EQ(db.select("SELECT N FROM L ORDER BY N").rows, (std::vector<Values>{{1}, {2}, {3}}));
+    // One that fails before a rollback is heard of, as it was before the batch.
+    {
+        Transaction undone(db);
+        log(3);
+        log(4);
+        db.execute("ROLLBACK");
+        EXPECT_EQ(db.transactionCount(), 0);
+    }
+    EXPECT_EQ(heard, (QStringList{"1 failed with 2627", "3 failed with 2627"}));
+    EXPECT_EQ(db.select("SELECT N FROM L ORDER BY N").rows, (std::vector<Values>{{1}, {2}, {3}}));
 }
 
 // A held write that a deadlock ends is heard of at the statement after it, which does not run, and nothing commits.
