@@ -42,6 +42,13 @@ public:
                 throw Error("The invoice was not saved.");
             statements = db().statementCount() - before;
         };
+        // For its first executions on a connection the server plans a prepared statement for the values that it is
+        // given, so that a workstation's first seven invoices take longer; the figure is of those that follow, as the
+        // floor's is of its statements once they are prepared.
+        for (; warmUps < firstSavesOfAConnection; ++warmUps) {
+            type(invoice, lines);
+            save();
+        }
         const double time = medianMilliseconds(runs, save, [&] { type(invoice, lines); });
         lastInvoice = invoice["RECEIPTID"].AsInteger();
         invoice.close();
@@ -65,6 +72,9 @@ public:
     qint64 statements = 0;
 
 private:
+    static constexpr int firstSavesOfAConnection = 8;
+    int warmUps = 0;
+
     void TestBody() override {}
 
     static void addStocks() {
