@@ -606,6 +606,19 @@ TEST_F(Invoices, ANewOneIsWrittenWithoutReadingItsLinesAndIsReadOnceForItsVouche
     EXPECT_THAT(disagreementsInBooks(), IsEmpty());
 }
 
+TEST_F(Invoices, AFailureAfterTheCommitLeavesTheInvoiceSavedOnce) {
+    auto invoice = draft(101, "120.001", {{"KALEM", 2}});
+    // Giving the record's claim back is the first statement after the commit.
+    db().execute("CREATE TRIGGER REFUSE ON USERSTCONN AFTER DELETE AS RAISERROR('olmaz', 16, 1)");
+    expectLogged("olmaz");
+    invoice.save();
+    db().execute("DROP TRIGGER REFUSE");
+    EXPECT_FALSE(invoice.editing()) << "the screen shows the invoice as saved, not as typed to be saved again";
+    invoice.save();
+    EXPECT_EQ(count("INVOICE"), 1);
+    EXPECT_EQ(count("INVOICEITEM"), 1);
+}
+
 TEST_F(Invoices, ShowWhatTheProcedureWroteToTheLinesAndWhatIsStoredAfterTheVoucher) {
     db().execute("CREATE PROCEDURE VE_INVOICEPROC @RECEIPTIDSENDER INT AS "
                  "UPDATE INVOICEITEM SET DESCRIPTION = CONCAT('Sevk ', ITEMNO) WHERE RECEIPTID = @RECEIPTIDSENDER");

@@ -312,7 +312,13 @@ void TfrmUpKartForm::CommitTrans(const QString& FormName) {
         HideBusyStatus();
     if (std::exchange(savePending_, false)) {
         RunSqlProcedure();
-        finishSave();
+        // The record is stored: a failure to give its claim back, as with a lost connection, must not take the save
+        // back on the screen and have the user save it a second time.
+        try {
+            finishSave();
+        } catch (const Error& error) {
+            logFailure("CommitTrans : ", error);
+        }
     }
 }
 
