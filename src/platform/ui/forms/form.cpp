@@ -28,7 +28,23 @@ class FormWindow final : public QWidget {
 public:
     explicit FormWindow(Form& form) : form_(&form) {}
 
+    /// Asks again for the painting that waited: a window that stays shown paints it, a hidden one forgets it.
+    void paintWhatWaited() {
+        if (std::exchange(paintingWaits_, false))
+            QCoreApplication::postEvent(this, new QEvent(QEvent::UpdateRequest), Qt::LowEventPriority);
+    }
+
 private:
+    // A modal window whose result is settled paints nothing more: it hides at once, and the next showing paints it
+    // all. What the work that closed it changed, a grid's rows, a button let go, would otherwise paint unseen.
+    bool event(QEvent* event) override {
+        if (event->type() == QEvent::UpdateRequest && isWindow() && form() && form()->closesUnseen()) {
+            paintingWaits_ = true;
+            return true;
+        }
+        return QWidget::event(event);
+    }
+
     Form* form() const { return signalsBlocked() ? nullptr : form_.get(); }
 
     // The form moves the focus itself.
@@ -57,6 +73,7 @@ private:
     }
 
     Watched<Form> form_;
+    bool paintingWaits_ = false;
 };
 
 /// The user may have changed the window's state since the form last wished one, so only a new wish is passed on.
@@ -281,6 +298,8 @@ bool Form::settleModalResult() {
         guarded([&] { closed = closeNow(); });
         if (!closed)
             ModalResult = mrNone;
+        if (auto* window = dynamic_cast<FormWindow*>(existingWidget()))
+            window->paintWhatWaited();
     }
     return !showing_;
 }
@@ -293,6 +312,8 @@ void Form::Hide() {
         formHost()->removeChild(*this);
     if (existingWidget())
         existingWidget()->hide();
+    if (auto* window = dynamic_cast<FormWindow*>(existingWidget()))
+        window->paintWhatWaited();
 }
 
 void Form::notify(const QString& text, int milliseconds) { dialogs().notice(*this, text, milliseconds); }

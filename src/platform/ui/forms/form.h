@@ -81,6 +81,9 @@ public:
     void dispatchKeyFromChild(KeyEvent& key);
     /// Closes a modal form whose ModalResult is set, and returns whether it is closed.
     bool settleModalResult();
+    /// A modal form whose ModalResult is set, and that is not asking whether it may close: its window goes before
+    /// anyone could see what it paints now.
+    bool closesUnseen() const { return showing_ && isModal() && ModalResult != mrNone && !closing_; }
     /// Runs define() and FormCreate(). The functions of forms.h call it.
     void create();
     /// Runs FormDestroy(), once. The functions of forms.h call it.

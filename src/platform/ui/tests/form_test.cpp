@@ -8,6 +8,7 @@
 
 #include <QLabel>
 #include <QLineEdit>
+#include <QScreen>
 
 namespace kavrel {
 namespace {
@@ -445,6 +446,71 @@ TEST_F(ScreenTest, AModalWindowPutsOffPaintingWhatItHides) {
     qApp->removeEventFilter(&paintings);
     EXPECT_EQ(paintings.count[hidden], 3);
     EXPECT_EQ(hidden->text(), "Son");
+}
+
+/// A dialog whose Tamam changes what it shows, as a review's save does to its rows.
+class TfrmClosingAmount final : public Form {
+public:
+    TupCurrencyEdit& edtAmount = add<TupCurrencyEdit>("edtAmount");
+    bool mayClose = true;
+
+    void define() override {
+        WindowSize = {400, 200};
+        layout({Number{edtAmount, "Tutar"}, Buttons{OkButton{[this] { edtAmount.setEditValue(99); }}}});
+    }
+    void FormCloseQuery(bool& canClose) override { canClose = mayClose; }
+};
+
+/// What a modal window would paint once its result is settled goes unseen, so it is not painted; a window that
+/// refuses to close paints it then, and the next showing shows all of the window.
+TEST_F(ScreenTest, AModalWindowThatClosesPaintsNothingMore) {
+    struct Paintings : QObject {
+        int count = 0;
+        bool eventFilter(QObject*, QEvent* event) override {
+            count += event->type() == QEvent::Paint;
+            return false;
+        }
+    } paintings;
+    const auto onScreen = [](QWidget& window) {
+        settleEvents();
+        return window.screen()->grabWindow(window.winId()).toImage().convertToFormat(QImage::Format_RGB32);
+    };
+    const auto painted = [](QWidget& window) { return window.grab().toImage().convertToFormat(QImage::Format_RGB32); };
+    const auto dialog = makeForm<TfrmClosingAmount>();
+    QWidget* edit = nullptr;
+
+    dialog->mayClose = false;
+    whenShown("TfrmClosingAmount", [&](Screen screen) {
+        QWidget& window = *screen.form().widget();
+        edit = dialog->edtAmount.widget();
+        screen.fill("edtAmount", "12,5");
+        EXPECT_EQ(onScreen(window), painted(window));
+        edit->installEventFilter(&paintings);
+        screen.click("btnOk");
+        EXPECT_EQ(paintings.count, 0) << "settled, the window is about to go";
+        EXPECT_FALSE(screen.form().settleModalResult());
+        EXPECT_EQ(onScreen(window), painted(window)) << "refused, it paints what it held back";
+        EXPECT_GT(paintings.count, 0);
+        EXPECT_EQ(screen.text("edtAmount"), "99");
+
+        dialog->mayClose = true;
+        screen.fill("edtAmount", "5");
+        paintings.count = 0;
+        screen.click("btnOk");
+        EXPECT_EQ(paintings.count, 0);
+    });
+    EXPECT_EQ(dialog->ShowModal(), mrOk);
+    edit->removeEventFilter(&paintings);
+
+    whenShown("TfrmClosingAmount", [&](Screen screen) {
+        QWidget& window = *screen.form().widget();
+        EXPECT_EQ(screen.text("edtAmount"), "99");
+        EXPECT_EQ(onScreen(window), painted(window)) << "shown again, it paints all of it";
+        screen.fill("edtAmount", "7");
+        EXPECT_EQ(onScreen(window), painted(window)) << "and what changes then";
+        screen.press("Esc");
+    });
+    EXPECT_EQ(dialog->ShowModal(), mrCancel);
 }
 
 TEST_F(ScreenTest, ChildFormsShareTheMainWindowAsTabs) {
