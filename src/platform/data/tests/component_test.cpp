@@ -63,7 +63,7 @@ TEST(Components, AreFoundByTheirNameWithoutRegardToCase) {
         QAnyStringView name;
         Component* found;
     } cases[] = {
-        {"qryLines", &lines},  {"QRYLINES", &lines}, {QString("qrylineZ"), &linez},
+        {"qryLines", &lines},  {"QRYLINES", &lines}, {u"qrylineZ", &linez},
         {"edtkod1", &first},   {"EDTKOD1", &first},  {QUtf8StringView(u8"EDTKODİ"), &dotted},
         {"edt@", &symbol},     {"edt`", nullptr},    {"qryLine", nullptr},
         {"qryLinex", nullptr}, {"", nullptr},
