@@ -14,8 +14,9 @@ public:
     QByteArray sqlState;
     bool endsTransaction = false; ///< a deadlock, or ROLLBACK in a trigger
 
-    /// Whether a statement compiled for an older schema could have caused it.
-    bool suggestsSchemaChange() const { return sqlState.startsWith("42"); }
+    /// Whether a statement compiled for an older schema could have caused it: a name that is gone, or a value
+    /// checked or converted for a column as it was, such as a text for the width that it had.
+    bool suggestsSchemaChange() const { return sqlState.startsWith("42") || sqlState.startsWith("22"); }
 };
 
 /// The error of that SQL Server number, with the kind that the number implies.

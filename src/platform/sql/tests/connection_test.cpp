@@ -93,6 +93,23 @@ TEST_F(Connections, InsertedRowsFollowChangesOfTheirTableAndSession) {
     EXPECT_EQ(db.select("SELECT A FROM #W").rows, (std::vector<Values>{{"xyz"}}));
 }
 
+TEST_F(Connections, AWriteThatFailsUnderAnOlderTableTriesOnceMoreWithTheNewOne) {
+    Connection other(database.address());
+    db.execute("CREATE TABLE T (I INT, S NVARCHAR(5))");
+    db.insertRows("T", {"I", "S"}, {{1, "abc"}});
+    db.run("INSERT T VALUES (:I, :S)", {2, "abcd"});
+    // The server tells a connection of another's change only between its transactions.
+    db.execute("BEGIN TRAN");
+    db.select("SELECT 1");
+    other.execute("ALTER TABLE T ALTER COLUMN S NVARCHAR(10)");
+    db.insertRows("T", {"I", "S"}, {{3, "abcdefgh"}});
+    db.run("INSERT T VALUES (:I, :S)", {4, "abcdefghi"});
+    EXPECT_EQ(failureOf([&] { db.insertRows("T", {"I", "S"}, {{5, "abcdefghijk"}}); }), Kind::Truncation);
+    db.execute("COMMIT");
+    EXPECT_EQ(db.select("SELECT I, S FROM T ORDER BY I").rows,
+              (std::vector<Values>{{1, "abc"}, {2, "abcd"}, {3, "abcdefgh"}, {4, "abcdefghi"}}));
+}
+
 TEST_F(Connections, ASelectUnderAConditionNeverTrueIsAnsweredWithoutTheServer) {
     db.execute("CREATE TABLE T (A INT IDENTITY PRIMARY KEY, S NVARCHAR(5)) INSERT T VALUES ('x')");
     const auto columnsOf = [](const Result& result) {
@@ -110,13 +127,17 @@ TEST_F(Connections, ASelectUnderAConditionNeverTrueIsAnsweredWithoutTheServer) {
     };
     Connection other(database.address());
     for (int round = 0; round < 2; ++round) {
+        // A change of the table that another connection makes is seen as soon as its news arrives, a moment
+        // after the commit, with no statement of its own.
+        for (const QDeadlineTimer patience(5000);
+             sentFor("SELECT * FROM T WHERE 0 = 1").first.size() != 2 + round && !patience.hasExpired();)
+            QThread::msleep(10);
         const auto [asked, askedSent] = sentFor("SELECT * FROM T WHERE 1 = 1 AND 0 = 1");
         const auto [known, knownSent] = sentFor("SELECT * FROM T WHERE 0 = 1");
         EXPECT_EQ(known, asked);
         EXPECT_GE(askedSent, 1);
         EXPECT_EQ(knownSent, 0);
         EXPECT_EQ(sentFor("SELECT S, T.A FROM T WHERE 1 = 0 ORDER BY A").second, 0);
-        // A change of the table that another connection makes is seen at once.
         EXPECT_EQ(known.size(), 2 + round);
         other.execute("ALTER TABLE T ADD B" + QString::number(round) + " DATETIME");
     }
@@ -679,7 +700,8 @@ TEST_F(Connections, AFailedStatementUndoesOnlyItselfAndTheTransactionGoesOn) {
     Transaction save(db);
     const SqlError first = errorOf([&] { db.execute("INSERT T VALUES (1, 'a'), (2, 'uzun metin')"); });
     EXPECT_EQ(std::tie(first.number, first.kind), std::tuple(8152, Kind::Truncation));
-    EXPECT_EQ(db.statementCount() - before, 2) << "BEGIN, the savepoint and the INSERT, then back to the savepoint";
+    EXPECT_EQ(db.statementCount() - before, 3)
+        << "BEGIN, the savepoint and the INSERT, then back to the savepoint, and whether the table is as it was";
     db.execute("INSERT T VALUES (1, 'a')");
     const SqlError twice = errorOf([&] { db.execute("UPDATE T SET NAME = 'b' INSERT T VALUES (3, 'c'), (1, 'x')"); });
     EXPECT_EQ(twice.number, 2627);
