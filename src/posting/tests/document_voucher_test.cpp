@@ -55,6 +55,7 @@ TEST_F(DocumentVoucher, EachFamilyOfDocumentsHasItsRows) {
         {"shipping", 101, with(customer, {{"SHIPPING", 30}, {"VATSUM", 23}}), {pens}, 4203, "120.001 B 153; 602.002 A 30; 391.010 A 3; 600.001 A 100; 391.020 A 20"},
         {"withheld, first line untaxed", 101, with(customer, {{"TAKEUPTAXSUM", 14}}), {untaxed, pens}, 4203, "120.001 B 146; 391.020 A 6; 600.001 A 140"},
         {"export-registered", 101, with(customer, {{"EXPORTENTRY", true}}), {specialTax}, 4203, "120.001 B 100; 600.001 A 95; 391.020 A 21; 192.001 B 21; 360.002 A 5"},
+        {"export-registered, cash and card", 101, with(with(customer, inCash), {{"EXPORTENTRY", true}, {"BANKID", PosBank}, {"BANKTOTAL", 10}}), {pens}, 4201, "600.001 A 100; 391.020 A 20; 192.001 B 20; 108.001 B 10; 100.001 B 90"},
         {"export-registered purchase", 201, with(with(supplier, inCash), {{"EXPORTENTRY", true}}), {pens}, 4202, "153.001 B 100; 191.020 B 20; 192.001 A 20; 100.001 A 100"},
         {"purchase, withheld", 201, with(supplier, {{"TAKEUPTAXSUM", 14}, {"STOPAJ", 3}}), {pens}, 4203, "320.001 A 103; 360.001 A 14; 360.002 A 3; 153.001 B 100; 191.020 B 20"},
         {"return, withheld", 104, with(customer, {{"TAKEUPTAXSUM", 8.33}}), {pens, notebooks}, 4203, "120.001 A 166.67; 610.001 B 150; 191.020 B 13.34; 191.010 B 3.33"},

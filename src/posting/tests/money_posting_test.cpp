@@ -145,6 +145,17 @@ TEST_F(MoneyPosting, FreeAndExportRegisteredSalesOweLess) {
     EXPECT_EQ(posted(exported), "ACT 120.001 B 30 3522; ACT 120.001 A 30 3519");
     EXPECT_THAT(rows("SELECT VAT, VATTOTAL FROM STOCKTRANS WHERE ROOT = 101 AND ROOTID = :ID", {exported.id()}),
                 ElementsAre("0.00|0"));
+    // What the buyer pays at once goes into the cash box without the taxes too, beside what the card took.
+    const StoredDocument exportedForCash(101,
+                                         {{"ACTID", Customer},
+                                          {"EXPORTENTRY", true},
+                                          {"PAYMENTTYPE", 5001},
+                                          {"CASHID", CashBox},
+                                          {"BANKID", PosBank},
+                                          {"BANKTOTAL", 10}},
+                                         {threePens});
+    EXPECT_EQ(posted(exportedForCash),
+              "ACT 120.001 B 30 3522; ACT 120.001 A 30 3551; CASH 100.001 B 20 3519; BANK 108.001 B 10 3551");
 }
 
 TEST_F(MoneyPosting, ForeignAmountsAreRoundedByTheRuleOfTheirRow) {
