@@ -77,7 +77,7 @@ void MovementWriter::write() {
 
 void MovementWriter::fillMoney(DataSet& row, const Movement& movement, double amount) {
     ParaYaz(row, movement, isFree(movement) ? 0 : amount);
-    if (isExportSale() && !isFree(movement) &&
+    if (isExportRegistered() && !isFree(movement) &&
         (movement.card == "ACT" || movement.card == "WORKER" || movement.card == "CASH"))
         leaveOutExportTaxes(row, movement.side);
     describe(row, movement);
@@ -159,8 +159,13 @@ bool MovementWriter::isExportSale() const {
     return document.Root == kind::SalesInvoice && optionalFlag(header, "EXPORTENTRY");
 }
 
-/// The buyer of an export-registered sale neither owes nor pays its taxes, so what he pays in cash is less by them
-/// too (a card takes what was charged to it).
+bool MovementWriter::isExportRegistered() const {
+    return kind::among(document.Root, {kind::SalesInvoice, kind::PurchaseInvoice}) &&
+           optionalFlag(header, "EXPORTENTRY");
+}
+
+/// The buyer neither owes nor pays the taxes of an export-registered invoice, so what he pays in cash is less by
+/// them too (a card takes what was charged to it).
 void MovementWriter::leaveOutExportTaxes(DataSet& row, LedgerSide side) const {
     const double vat = header["VATSUM"].AsFloat(), specialTax = header["TAXPRIVATESUM"].AsFloat();
     if (vat <= 0 && specialTax <= 0)

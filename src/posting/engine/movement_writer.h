@@ -45,6 +45,8 @@ public:
     bool isExportSale() const;
 
 private:
+    /// An export-registered sale, or the exporter's purchase of the goods: neither buyer pays their taxes.
+    bool isExportRegistered() const;
     DataSet& sourceOf(const Movement& movement) const { return movement.source == Movement::Header ? header : line; }
     int cardOf(const QString& card, const Movement& movement) const;
     double amountOf(const Movement& movement) const;

@@ -156,6 +156,10 @@ TEST_F(MoneyPosting, FreeAndExportRegisteredSalesOweLess) {
                                          {threePens});
     EXPECT_EQ(posted(exportedForCash),
               "ACT 120.001 B 30 3522; ACT 120.001 A 30 3551; CASH 100.001 B 20 3519; BANK 108.001 B 10 3551");
+    // So does the exporter who buys the goods.
+    const StoredDocument bought(
+        201, {{"ACTID", Supplier}, {"EXPORTENTRY", true}, {"PAYMENTTYPE", 5001}, {"CASHID", CashBox}}, {threePens});
+    EXPECT_EQ(posted(bought), "ACT 320.001 A 30 3501; ACT 320.001 B 30 3518; CASH 100.001 A 30 3518");
 }
 
 TEST_F(MoneyPosting, ForeignAmountsAreRoundedByTheRuleOfTheirRow) {
