@@ -88,7 +88,7 @@ void LotSelection::spreadFromTheTop(bool ticking) {
         depot = rowDepot;
         list.Edit();
         fillRow();
-        list["LINEQUANTITY"] = std::min(list["LINEQUANTITY"].AsFloat(), freeQuantity(list, list.currentRow()));
+        leaveReservedQuantities();
         if (ticking)
             list["SELECT"] = true;
         else
@@ -106,6 +106,18 @@ void LotSelection::fillRow() {
         const double share = std::min(needed, list["QREM" + UnitSuffixes[unit]].AsFloat());
         quantity = exceeds(share, 0) ? withoutBinaryNoise(share) : 0;
     }
+}
+
+/// Takes from the row being edited no more than others have left unreserved, in the same measure in every unit.
+void LotSelection::leaveReservedQuantities() {
+    const double share = list["LINEQUANTITY"].AsFloat(), free = freeQuantity(list, list.currentRow());
+    if (!exceeds(share, free))
+        return;
+    for (size_t unit = 1; unit < UnitSuffixes.size(); ++unit) {
+        Field& quantity = list[lineField(unit)];
+        quantity = withoutBinaryNoise(quantity.AsFloat() * free / share);
+    }
+    list["LINEQUANTITY"] = free;
 }
 
 void LotSelection::clearQuantities() {

@@ -37,6 +37,7 @@ private:
     void spreadFromTheTop(bool ticking);
     void clearQuantities();
     void fillRow();
+    void leaveReservedQuantities();
     void takeAllOfRow();
     void followLots();
     void tickChanged();

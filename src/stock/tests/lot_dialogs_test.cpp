@@ -63,6 +63,20 @@ TEST_F(LotExit, TheFirstLineIsSpreadOverTheOldestLotsOnOffer) {
     EXPECT_THAT(exitRows(), ElementsAre("1|L2|10|20", "1|L1|2|4"));
 }
 
+TEST_F(LotExit, WhatOthersHaveReservedOfALotStaysInEveryUnit) {
+    insert("STOCKRESERVE", {{"STOCKRESERVEID", 70},
+                            {"STOCKID", Pen},
+                            {"STOCKLOTSID", 2},
+                            {"DEPOTID", MainDepot},
+                            {"QENTRY", 3},
+                            {"STATUS", 2},
+                            {"ROOT", 103},
+                            {"ROOTID", 70},
+                            {"ROOTRECEIPTITEMNO", 1}});
+    EXPECT_TRUE(choose([](Screen dialog) { dialog.click("btnOk"); }));
+    EXPECT_THAT(exitRows(), ElementsAre("1|L2|7|14", "1|L1|4|8", "1|L3|1|2"));
+}
+
 TEST_F(LotExit, AnEditedDocumentGetsBackItsOwnQuantityOnceAndNoOneElses) {
     request.newDocument = false;
     move(Pen, -3, {{"STOCKLOTSID", 2}, {"ROOTID", 8}});
