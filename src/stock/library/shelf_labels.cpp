@@ -40,7 +40,8 @@ QString GetPosEtiketMasterSql(const QString& Tip2, const QString& Tip3) {
                dbo.GETSTOCKPRICEPRICE(A.COMPANYID, A.STOCKID, 0, %3) AS PRIC3
         FROM VE_STOCK A
         LEFT JOIN STOCKBARCODES B ON B.COMPANYID = A.COMPANYID AND B.STOCKID = A.STOCKID
-        LEFT JOIN STOCKPRICE C ON C.COMPANYID = A.COMPANYID AND C.STOCKID = A.STOCKID AND C.STOCKPRICETYPEID = %1
+        LEFT JOIN STOCKPRICE C ON C.COMPANYID = A.COMPANYID AND C.STOCKID = A.STOCKID AND C.GRADEID = 0
+                              AND C.STOCKPRICETYPEID = %1
         )")
         .arg(branchPriceType.toInt())
         .arg(priceTypeIn(Tip2))

@@ -219,6 +219,7 @@ TEST_F(StockLibrary, ShelfLabelsCarryThePriceOfTheUsersBranch) {
     insert("SUBE", {{"SUBEID", 3}, {"SUBENO", "S3"}, {"STOCKPRICETYPEID", 1}});
     for (const int type : {1, 2})
         insert("STOCKPRICE", {{"STOCKID", Ink}, {"GRADEID", 0}, {"STOCKPRICETYPEID", type}, {"PRICE", 10 * type}});
+    insert("STOCKPRICE", {{"STOCKID", Ink}, {"GRADEID", 4}, {"STOCKPRICETYPEID", 1}, {"PRICE", 99}});
     session().SUBEID = 3;
     TupQuery labels(GetPosEtiketMasterSql("2", "") + " WHERE A.STOCKID = :INK", Ink);
     EXPECT_THAT(contents(labels, "STOCKNO;POSTARTILI;PRICE;PRI2"), ElementsAre("BOYA|E|10|20"));
