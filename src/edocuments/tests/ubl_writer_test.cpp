@@ -116,6 +116,32 @@ TEST(UblWriter, MergesTaxesByRateAndKeepsAnExemption) {
     EXPECT_EQ(textsOf(xml.root(), "Note", ""), QStringList({"B", "20:112.50", "10:50.00", "0:30.00", "A"}));
 }
 
+TEST(UblWriter, TheTaxSubtotalsComeToTheirTotalInAnyCurrency) {
+    struct Case {
+        std::vector<std::pair<double, double>> taxes; ///< rate and amount, a line each
+        const char *total, *subtotals;
+    };
+    const Case cases[] = {
+        {{{20, 4.05}, {10, 16.04}}, "20.09", "16.04|4.05"},
+        {{{10, 0.7155}, {20, 0.9985}}, "1.71", "0.71|1.00"},
+        {{{1, 0.0147}, {10, 0.0148}, {20, 0.0149}}, "0.04", "0.01|0.01|0.02"},
+        {{{1, 0.3362}, {10, 0.3361}, {20, 0.3362}}, "1.01", "0.34|0.33|0.34"},
+    };
+    for (const auto& [taxes, total, subtotals] : cases) {
+        TUBLDocument doc = sale();
+        doc.BelgeParaBirimi = "USD";
+        doc.Kalemler.clear();
+        for (const auto& [rate, amount] : taxes) {
+            doc.Kalemler.push_back(line(static_cast<int>(doc.Kalemler.size()) + 1, 10, rate));
+            doc.Kalemler.back().Vergiler[0].Tutar = amount;
+        }
+        const XmlDocument xml(WriteUBLDocument(doc, {}));
+        const XmlNode taxTotal = xml.root()["TaxTotal"];
+        EXPECT_EQ(taxTotal["TaxAmount"].text(), total) << total;
+        EXPECT_EQ(textsOf(taxTotal, "TaxSubtotal", "TaxAmount").join('|'), subtotals) << total;
+    }
+}
+
 TEST(UblWriter, WritesTheWithheldAmountAsTheWithholdingTotal) {
     TUBLDocument doc = sale();
     doc.Tipi = TBelgeTipi::TEVKIFAT;

@@ -1,3 +1,4 @@
+#include "core/numbers/rounding.h"
 #include "edocuments/ubl/writing.h"
 #include "platform/data/formats.h"
 #include "platform/sql/error.h"
@@ -153,9 +154,35 @@ TVergiler groupedTaxes(const TUBLDocument& doc) {
     return taxes.empty() ? TVergiler{NoVat} : taxes;
 }
 
+namespace {
+
+/// Amounts in another currency than the lira come with more decimals. Rounded one by one, the subtotals could
+/// miss their rounded sum, which the receiver checks; those that rounding moved furthest take up the difference.
+TVergiler withBalancedAmounts(TVergiler taxes) {
+    const auto cents = [](double amount) { return std::llround(SimpleRoundTo(amount) * 100); };
+    qint64 missing = cents(taxes.ToplamVergi());
+    for (const TVergi& tax : taxes)
+        missing -= cents(tax.Tutar);
+    while (missing != 0) {
+        const int step = missing > 0 ? 1 : -1;
+        // How far the exact amount lies beyond its rounded one, in the direction of the step.
+        const auto beyond = [&](const TVergi& tax) { return step * (tax.Tutar * 100 - cents(tax.Tutar)); };
+        TVergi* furthest = nullptr;
+        for (TVergi& tax : taxes) {
+            if (tax.Tutar != 0 && (!furthest || beyond(tax) > beyond(*furthest)))
+                furthest = &tax;
+        }
+        furthest->Tutar = (cents(furthest->Tutar) + step) / 100.0;
+        missing -= step;
+    }
+    return taxes;
+}
+
+} // namespace
+
 void WriteTaxTotal(XmlNode node, const TVergiler& taxes, const TUBLDocument& doc) {
     addAmount(node.clear(), "cbc:TaxAmount", taxes.ToplamVergi(), doc);
-    for (const TVergi& tax : taxes)
+    for (const TVergi& tax : withBalancedAmounts(taxes))
         WriteTaxSubtotal(node, tax, doc);
 }
 
