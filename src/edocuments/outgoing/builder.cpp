@@ -130,8 +130,10 @@ void fillTotals(TUBLDocument& doc, const Source& source) {
 
     doc.TLOdenecekTutar = source.number("TOTAL");
     doc.OdenecekTutar = rate == 1 ? doc.TLOdenecekTutar : source.number("CURRTOTAL");
-    doc.VergiDahilTutar = growers ? doc.KalemToplamTutar : doc.OdenecekTutar;
-    doc.TLVergiDahilTutar = growers ? doc.TLKalemToplamTutar : doc.TLOdenecekTutar;
+    const double rounding = isInvoice ? source.number("ROTATETOTAL") : 0;
+    doc.YuvarlamaTutari = rounding / rate + (isInvoice && rate != 1 ? source.number("ROTATECURRTOTAL") : 0);
+    doc.VergiDahilTutar = growers ? doc.KalemToplamTutar : doc.OdenecekTutar - doc.YuvarlamaTutari;
+    doc.TLVergiDahilTutar = growers ? doc.TLKalemToplamTutar : doc.TLOdenecekTutar - rounding;
     if (doc.Tipi == TBelgeTipi::TEVKIFAT) // as the writer raises the amount in the document's currency
         doc.TLVergiDahilTutar += source.number("TAKEUPTAXSUM") + doc.StopajTutar * rate;
 

@@ -56,7 +56,8 @@ protected:
             return;
         const QString currency = stored["CURRCODE"].AsString();
         const bool foreign = !currency.isEmpty() && currency != "TL" && currency != "TRY";
-        EXPECT_EQ(payable(), stored[foreign ? "CURRTOTAL" : "TOTAL"].AsFloat());
+        // A total in another currency is held with more decimals.
+        EXPECT_EQ(std::llround(payable() * 100), std::llround(stored[foreign ? "CURRTOTAL" : "TOTAL"].AsFloat() * 100));
     }
 
     static qint64 kurus(XmlNode amount) { return std::llround(amount.text().toDouble() * 100); }
@@ -202,6 +203,28 @@ TEST_F(Outgoing, ForeignCurrency) {
     EXPECT_EQ(payable(), invoice["CURRTOTAL"].AsFloat());
     EXPECT_EQ(root["InvoiceLine/Price/PriceAmount"].text().toDouble(), 2.5);
     EXPECT_THAT(view, HasSubstr("360,00 TL"));
+}
+
+TEST_F(Outgoing, AwkwardForeignAmountsStillAddUpToTheCent) {
+    const auto usd = [](const char* price, CardDriver::Entries more = {}) {
+        more.insert(more.begin(), {{"CURRCODE", "USD"}, {"CURRPRICE", price}});
+        return more;
+    };
+    const auto invoice = sell("120.001",
+                              {{"KALEM", 3, {}, usd("0,33")},
+                               {"DEFTER", 7, {}, usd("1,17", {{"DISCOUNT1", "12,5"}})},
+                               {"KAGIT", 1.333, {}, usd("2,99")}},
+                              {{"CURRCODE", "USD"}, {"CURREXC", "38,1234"}});
+    write(invoice);
+    EXPECT_EQ(totals(), "13.17|1.02|12.15|13.86|13.86");
+    EXPECT_THAT(taxes(), ElementsAre("0015|7.17|10|0.72|", "0015|4.98|20|0.99|"));
+}
+
+TEST_F(Outgoing, ARoundingTypedOnTheInvoiceIsPaidButNotTaxed) {
+    write(sell("120.001", {{"KALEM", 3}, {"KAGIT", 1.255}}, {{"ROTATETOTAL", "0,03"}}));
+    EXPECT_EQ(totals(), "80.20|0|80.20|96.24|96.27");
+    EXPECT_EQ(root["LegalMonetaryTotal/PayableRoundingAmount"].text(), "0.03");
+    EXPECT_THAT(view, AllOf(HasSubstr("Yuvarlama 0,03"), HasSubstr("96,27")));
 }
 
 TEST_F(Outgoing, Export) {

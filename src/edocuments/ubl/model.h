@@ -209,6 +209,7 @@ struct TUBLDocument {
     QString BelgeParaBirimi = "TRY";
     double CurrExchange = 1;
     double KalemToplamTutar = 0, VergiDahilTutar = 0, VergiHaricTutar = 0, ToplamIndirim = 0, OdenecekTutar = 0;
+    double YuvarlamaTutari = 0; ///< typed on the invoice, paid with it, and no part of its goods or taxes
     double TLKalemToplamTutar = 0, TLVergiDahilTutar = 0, TLVergiHaricTutar = 0, TLToplamIndirim = 0,
            TLOdenecekTutar = 0;
     double Navlun = 0, Sigorta = 0;

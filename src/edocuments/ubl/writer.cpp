@@ -242,6 +242,9 @@ private:
             root["LegalMonetaryTotal"][name]
                 .setText(FloatToDotStr(amount, 2))
                 .setAttribute("currencyID", doc.BelgeParaBirimi);
+        if (const XmlNode payable = root["LegalMonetaryTotal/PayableAmount"]; payable && doc.YuvarlamaTutari != 0)
+            payable.addBefore("cbc:PayableRoundingAmount", FloatToDotStr(doc.YuvarlamaTutari, 2))
+                .setAttribute("currencyID", doc.BelgeParaBirimi);
 
         root["TaxTotal"]
             .addBefore("cac:PricingExchangeRate/cbc:SourceCurrencyCode", doc.BelgeParaBirimi)

@@ -207,6 +207,7 @@
       <xsl:apply-templates mode="tax" select="../cac:TaxTotal/cac:TaxSubtotal"/>
       <xsl:apply-templates mode="fact" select="cbc:TaxInclusiveAmount[not($producer)]"><xsl:with-param name="label">Vergiler Dahil Toplam</xsl:with-param></xsl:apply-templates>
       <xsl:apply-templates mode="tax" select="../cac:WithholdingTaxTotal/cac:TaxSubtotal"/>
+      <xsl:apply-templates mode="fact" select="cbc:PayableRoundingAmount"><xsl:with-param name="label">Yuvarlama</xsl:with-param></xsl:apply-templates>
       <tr><td class="payable">Ödenecek Tutar</td><td class="payable" align="right"><xsl:apply-templates mode="value" select="cbc:PayableAmount"/></td></tr>
       <xsl:if test="../cbc:DocumentCurrencyCode != 'TRY'">
         <tr><td class="label">Mal / Hizmet Toplamı (TL)</td><td align="right">MalHizmetToplamTL TL</td></tr>
