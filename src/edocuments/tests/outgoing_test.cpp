@@ -180,6 +180,13 @@ TEST_F(Outgoing, Withholding) {
     EXPECT_THAT(view, HasSubstr("Makine, Teçhizat"));
 }
 
+TEST_F(Outgoing, AWithheldInvoiceCountsItsDiscountOnce) {
+    write(sell("120.001", {{"KALEM", 10, 100, {{"DISCOUNT1", "10"}}}},
+               {{"TAKEUPMULT", "7"}, {"TAKEUPDIV", "10"}, {"EXCLUDEREASON", "603"}}));
+    EXPECT_EQ(totals(), "1000.00|100.00|900.00|1080.00|954.00");
+    EXPECT_THAT(taxes("WithholdingTaxTotal"), ElementsAre("603|180.00|70|126.00|"));
+}
+
 TEST_F(Outgoing, WithholdingOfOneLineOnly) {
     write(store(101, {{"TAKEUPTAXSUM", 10}}, {pens(10, 10, {{"TAKEUPTAXSUMITEM", 10}}), pens(5, 10)}));
     EXPECT_THAT(taxes("WithholdingTaxTotal"), ElementsAre("650|20.00|50|10.00|"));

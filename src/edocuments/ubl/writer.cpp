@@ -232,7 +232,8 @@ private:
 
         const double heldBack = withheld ? doc.StopajTutar + (doc.Tevkifat ? doc.Tevkifat->Tutar : 0) : 0;
         const std::pair<const char*, double> amounts[] = {
-            {"LineExtensionAmount", withheld ? doc.VergiHaricTutar : doc.KalemToplamTutar},
+            // Of the goods before their discounts, also when VAT is withheld: the discounts follow on their own.
+            {"LineExtensionAmount", doc.KalemToplamTutar},
             {"TaxExclusiveAmount", doc.VergiHaricTutar},
             {"TaxInclusiveAmount", doc.VergiDahilTutar + heldBack},
             {"AllowanceTotalAmount", doc.ToplamIndirim},
