@@ -7,6 +7,7 @@
 #include "core/lists/temp_tables.h"
 #include "core/lookups/definitions.h"
 #include "core/numbers/currency.h"
+#include "core/numbers/rounding.h"
 #include "core/session/session.h"
 #include "documents/numbering/slip_numbers.h"
 #include "finance/closing/balance_closing.h"
@@ -136,6 +137,8 @@ void DebitCreditSlip::followAmount(Field& changed) {
     const QString own = debit ? "DEBIT" : "CREDIT", other = debit ? "CREDIT" : "DEBIT";
     const Value amount = changed.value();
     Iliskili3Alan(changed, amount, tmpDetail[own], tmpDetail["CURR" + own], tmpDetail["CURREXC"]);
+    // The line is stored to the kuruş; the header's totals and the movements must sum what is stored.
+    tmpDetail[own] = MyRound(tmpDetail[own].AsFloat(), RoundToKurus);
     // A zero that is typed or pasted on the empty side must not wipe the amount on the other.
     if (amount.toDouble() != 0) {
         tmpDetail[other] = 0;

@@ -102,6 +102,22 @@ TEST_F(MoneySlips, ALineFollowsTheCurrencyOfItsCardAndItsRate) {
     EXPECT_THAT(rows("SELECT DEBIT, CURRDEBIT FROM WORKERTRANS"), ElementsAre("410.00|10.00"));
 }
 
+TEST_F(MoneySlips, AnAmountInCurrencyIsKeptToTheKurus) {
+    db().execute("UPDATE WORKER SET CURRCODE = 'USD'");
+    CardDriver slip = openCard("frmPersonelDevir", 887).add();
+    for (int line = 0; line < 3; ++line) {
+        slip.addLine({{"WORKERNO", "335.001"}, {"CURRDEBIT", "1"}});
+        slip.clickCell("DBGDetail", line, "CURREXC").type("10,004\n");
+    }
+    slip.addLine({{"WORKERNO", "335.001"}, {"CURRCREDIT", "1"}});
+    slip.clickCell("DBGDetail", 3, "CURREXC").type("10,006\n");
+    EXPECT_THAT(slip.lines({"DEBIT", "CREDIT"}), ElementsAre("10,00|0,00", "10,00|0,00", "10,00|0,00", "0,00|10,01"));
+    slip.save();
+    // The totals are those of the lines and of the movements, as they are stored.
+    EXPECT_THAT(rows("SELECT DEBITSUM, CREDITSUM FROM WORKERPASS"), ElementsAre("30.00|10.01"));
+    EXPECT_THAT(rows("SELECT SUM(DEBIT), SUM(CREDIT) FROM WORKERTRANS"), ElementsAre("30.00|10.01"));
+}
+
 TEST_F(MoneySlips, EachLedgerHasItsCarryOver) {
     const struct {
         const char* form;
