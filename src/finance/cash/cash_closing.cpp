@@ -12,7 +12,10 @@
 #include "forms/base/data_form.h"
 #include "forms/base/record_checks.h"
 #include "forms/printing/named_reports.h"
+#include "platform/data/database.h"
 #include "posting/engine/posting_engine.h"
+
+#include <map>
 
 namespace kavrel {
 namespace {
@@ -73,6 +76,7 @@ class TfrmKasaKapama final : public TfrmupDBForm {
                                               {"TCASHNO", ftWideString, 50, "Hedef Kasa No"},
                                               {"TCASHNAME", ftWideString, 100, "Hedef Kasa Adı"}});
     TupFlatButton& BTNYaz = add<TupFlatButton>("BTNYaz");
+    std::map<int, double> listedBalances; ///< of the boxes, as the list read them
 
     void define() override {
         Caption = "Kasa Kapatma";
@@ -102,7 +106,24 @@ class TfrmKasaKapama final : public TfrmupDBForm {
             WHERE C.COMPANYID = :CI AND C.OPPOSITECASHID > 0 ORDER BY C.CASHNO)",
                        session().CompanyId);
         tmpKasaKapama.LoadFromDataSet(boxes);
+        for (DataSet& box : boxes)
+            listedBalances[box["CASHID"].AsInteger()] = box["TOTAL"].AsFloat();
         TablesAutoEdit(true);
+    }
+
+    /// Another closing, or any slip, may have moved the money of a box since the list was read.
+    void requireListedBalances() {
+        for (DataSet& box : tmpKasaKapama) {
+            const int id = box["CASHID"].AsInteger();
+            const double now = db().scalar(R"(
+                SELECT CASE WHEN REMTYPE = 551 THEN 0 ELSE ISNULL(REMTOTAL, 0) END FROM CASH
+                WHERE COMPANYID = :CI AND CASHID = :ID)",
+                                           session().CompanyId, id)
+                                   .toDouble();
+            if (SimpleRoundTo(now) != SimpleRoundTo(listedBalances[id]))
+                throw Error(box["CASHNO"].AsString() +
+                            " kasasının bakiyesi bu arada değişmiş. Ekranı kapatıp tekrar açınız.");
+        }
     }
 
     void requireBoxes() {
@@ -131,6 +152,7 @@ class TfrmKasaKapama final : public TfrmupDBForm {
         try {
             transact(Name, [this] {
                 lockBooks();
+                requireListedBalances();
                 for (DataSet& box : tmpKasaKapama)
                     transferCash(box["CASHID"].AsInteger(), box["TCASHID"].AsInteger(),
                                  SimpleRoundTo(box["TOTAL"].AsFloat()));

@@ -60,5 +60,15 @@ TEST_F(CashBoxes, ClosingIsAllOrNothing) {
     EXPECT_EQ(balanceOf("100.001"), 1250);
 }
 
+TEST_F(CashBoxes, AListThatAnotherClosingHasOutdatedMovesNothing) {
+    Screen outdated = open("TfrmKasaKapama");
+    expectMessage("Başarı İle");
+    confirmed(open("TfrmKasaKapama"));
+    expectMessage("100.001 kasasının bakiyesi");
+    EXPECT_TRUE(confirmed(outdated).isOpen());
+    EXPECT_EQ(count("CASHRECEIPT"), 2);
+    EXPECT_THAT(rows("SELECT DEBIT - CREDIT FROM CASH ORDER BY CASHNO"), ElementsAre("0.00", "1250.00", "-300.00"));
+}
+
 } // namespace
 } // namespace kavrel
