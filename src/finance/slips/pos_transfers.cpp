@@ -146,14 +146,16 @@ int writeSlip(int posAccount, const Slip& slip, const std::vector<Collection>& c
 CollectionsMoved moveOnCollections(int posAccount, const std::vector<Collection>& collections, QDate transferDate) {
     if (collections.empty())
         return {};
+    // Claimed first: another closing that has moved a collection on since it was listed holds it, or has done so.
+    for (const Collection& collection : collections)
+        if (db().execute("UPDATE BANKTRANS SET SENDVIRMAN = 1 WHERE" + CompanyPeriodCond() +
+                             " AND BANKID = :BANK AND ROOT = :ROOT AND ROOTID = :ID AND ROOTRECEIPTITEMNO = :LINE"
+                             " AND ITEMNO = :ITEMNO AND ISNULL(SENDVIRMAN, 0) = 0",
+                         posAccount, collection.root, collection.rootId, collection.rootItemNo, collection.itemNo) == 0)
+            throw Error("Seçilen tahsilatlardan biri bu arada virman yapılmış. Listeden tekrar seçiniz.");
     CollectionsMoved moved;
     const Slip transfer{BankTransfer, "BANKRECEIPT", "BANK", posCardLink(posAccount, "BANKIDOPPOSITE"), posAccount};
     moved.transferId = writeSlip(posAccount, transfer, collections, transferDate);
-    for (const Collection& collection : collections)
-        db().execute("UPDATE BANKTRANS SET SENDVIRMAN = 1 WHERE" + CompanyPeriodCond() +
-                         " AND BANKID = :BANK AND ROOT = :ROOT AND ROOTID = :ID AND ROOTRECEIPTITEMNO = :LINE"
-                         " AND ITEMNO = :ITEMNO",
-                     posAccount, collection.root, collection.rootId, collection.rootItemNo, collection.itemNo);
     const bool withCommission =
         std::ranges::any_of(collections, [](const Collection& collection) { return collection.commission != 0; });
     const Slip expense{BankExpense, "EXPREVRECEIPT", "EXPREV", posAccount, posCardLink(posAccount, "EXPREVID")};

@@ -295,6 +295,26 @@ TEST_F(MoneySlips, ThePosClosingMovesPaidCollectionsOnAndBooksTheirCommission) {
     EXPECT_EQ(count("BANKTRANS", "ROOT = 605 AND SENDVIRMAN = 1"), 1);
 }
 
+TEST_F(MoneySlips, ACollectionMovedOnMeanwhileIsNotMovedAgain) {
+    db().execute("UPDATE BANK SET BANKIDOPPOSITE = :BANK, EXPREVID = :RENT, POSPAYMENTDAY = 0 WHERE BANKID = :POS",
+                 firm::Bank, firm::Rent, firm::PosBank);
+    CardDriver collection = openCard("frmBankaPosIslem_605", 605);
+    collection.add().enter({{"BANKNO", "108.001"}}).addLine({{"ACTNO", "120.001"}, {"TOTAL", "1000"}});
+    collection.enter({{"PARTCOUNT", "1"}}).save().close();
+
+    whenShown("TfrmPosIslemKapama", [this](Screen closing) {
+        closing.clickCell("grdVirmanOlusacak", 0, "TOTAL").click("btnEkle");
+        // The closing of another workstation.
+        db().execute("UPDATE BANKTRANS SET SENDVIRMAN = 1 WHERE ROOT = 605");
+        expectMessage("bu arada virman yapılmış");
+        closing.click("btnKaydet");
+        EXPECT_TRUE(closing.rows("grdVirmanOlusacak", {"TOTAL"}).isEmpty());
+        closing.close();
+    });
+    openCard("frmBANKA", 601).goTo("BANKNO", "108.001").chooseFromMenu("dbgSorgula", "miPosBankaOtoVirman");
+    EXPECT_EQ(count("BANKRECEIPT", "TRANSTYPE = 604") + count("BANKPOSVIRMAN") + count("BANKTRANS", "ROOT = 604"), 0);
+}
+
 TEST_F(MoneySlips, EveryReceiptPrintsBothItsCards) {
     const std::map<QString, std::pair<QString, std::string>> cards{{"ACT", {"120.001", "Akın Kırtasiye"}},
                                                                    {"CASH", {"100.001", "Merkez Kasa"}},
