@@ -121,6 +121,12 @@ class TfrmBankaPosIslem final : public BankSlip {
         refuseWhenTransferred(Root.Root, documentId());
         BankSlip::BTNDuzeltClick();
     }
+
+    // Deleting would take back a collection whose money a transfer has already moved on.
+    void qryMasterBeforeDelete() override {
+        refuseWhenTransferred(Root.Root, documentId());
+        BankSlip::qryMasterBeforeDelete();
+    }
 };
 
 const RegisterForm<TfrmBankaHavale> remittance{"TfrmBankaHavale"};

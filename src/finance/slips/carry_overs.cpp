@@ -56,6 +56,12 @@ private:
         refuseWhenTransferred(Root.Root, masterKey().AsInteger());
         TfrmClassDevir::BTNDuzeltClick();
     }
+
+    // Deleting would take back an opening balance whose money a transfer has already moved on.
+    void qryMasterBeforeDelete() override {
+        refuseWhenTransferred(Root.Root, masterKey().AsInteger());
+        TfrmClassDevir::qryMasterBeforeDelete();
+    }
 };
 
 class TfrmKasaDevir final : public TfrmClassDevir {

@@ -143,6 +143,10 @@ TEST_F(MoneySlips, EachLedgerHasItsCarryOver) {
             db().execute("UPDATE BANKTRANS SET SENDVIRMAN = 1");
             expectMessage("Fiş Virman Yapılmış");
             EXPECT_FALSE(slip.change().editing());
+            expectMessage("Fiş Virman Yapılmış");
+            remove(slip);
+            EXPECT_EQ(count("BANKPASS"), 1);
+            db().execute("UPDATE BANKTRANS SET SENDVIRMAN = 0");
         }
         if (card == "ACT")
             answer(Yes).to("Detayındaki cari bilgiler");
@@ -235,6 +239,10 @@ TEST_F(MoneySlips, ABankTransferLetsGoOfItsInstalmentsAndCardCollections) {
                  idOf(transfer));
     expectMessage("Fiş Virman Yapılmış");
     EXPECT_FALSE(openCard("frmBankaPosIslem_605", 605).change().editing());
+    // Its money is on the bank account now: the transfer goes first.
+    expectMessage("Fiş Virman Yapılmış");
+    remove(collection);
+    EXPECT_EQ(count("BANKRECEIPT", "TRANSTYPE = 605"), 1);
 
     transfer = openCard("frmBankaVirman_604", 604);
     transfer.change().slip().tmpDetail.Delete();
