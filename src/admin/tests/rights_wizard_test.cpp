@@ -99,7 +99,7 @@ TEST_F(RightsWizard, PasswordsAreCheckedAndKept) {
         .click("btnUserDuzelt")
         .fill("edtEmail", "ali@example.com")
         .click("btnUserKaydet");
-    EXPECT_TRUE(checkUserPassword("ALI", "eski"));
+    EXPECT_TRUE(checkUserPassword(userIdOf("ALI"), "eski"));
 
     wizard.click("btnUserDuzelt").click("COMPLEXPASS");
     expectMessage("en az 8 karakter");
@@ -107,7 +107,7 @@ TEST_F(RightsWizard, PasswordsAreCheckedAndKept) {
     expectMessage("Yanlış Şifre Girişi.");
     wizard.fill("edtSifre", "Uzun-Parola1!").click("btnUserKaydet");
     wizard.fill("edtSifreOnayi", "Uzun-Parola1!").click("btnUserKaydet");
-    EXPECT_TRUE(checkUserPassword("ALI", "Uzun-Parola1!"));
+    EXPECT_TRUE(checkUserPassword(userIdOf("ALI"), "Uzun-Parola1!"));
 }
 
 TEST_F(RightsWizard, ARolesRightsReachItsUsersAndCanBeCopied) {

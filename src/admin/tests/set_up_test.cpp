@@ -24,8 +24,8 @@ TEST_F(CompanySetUp, TheFirstPasswordIsSetOnlyOnce) {
     EXPECT_THROW(setFirstPassword("  "), Error);
     setFirstPassword("Gizli-1");
     EXPECT_THROW(setFirstPassword("başka"), Error);
-    EXPECT_TRUE(checkUserPassword("ADMIN", "gizli-1"));
-    EXPECT_FALSE(checkUserPassword("ADMIN", ""));
+    EXPECT_TRUE(checkUserPassword(userIdOf("ADMIN"), "gizli-1"));
+    EXPECT_FALSE(checkUserPassword(userIdOf("ADMIN"), ""));
 }
 
 TEST_F(CompanySetUp, ANewCompanyHasWhatItsFirstInvoiceNeeds) {
@@ -126,7 +126,7 @@ TEST_F(CompanySetUp, ARoleBringsItsRightsOnlyWhenItIsNewToTheUser) {
     const int user = createUser({"ALI", "Ali Can", "parola"});
     const int role = createRole("SATIS", "Satış");
     EXPECT_THROW(createUser({"satıs", "Aynı kod", "x"}), Error);
-    EXPECT_TRUE(checkUserPassword("ALI", "PAROLA"));
+    EXPECT_TRUE(checkUserPassword(user, "PAROLA"));
 
     setDeniedRights(CompanyId, role, {{201, RightMenu}});
     setDeniedRights(CompanyId, user, {{101, RightDelete}});

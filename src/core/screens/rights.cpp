@@ -81,17 +81,22 @@ void requireRight(int formCode, int buttonCode) {
 }
 
 bool LoadUserProperties(const QString& PUserName, const QString& PPassword) {
-    if (!checkUserPassword(PUserName, PPassword)) {
+    // A code may stand on several rows; only an active person logs on, and by his own password.
+    const int userId = db().scalar(R"(
+        SELECT USERID FROM AUTUSERS WHERE USERCODE = :CODE AND ISNULL(ROLES, 0) = 0 AND ISNULL(STATUS, 0) <> 3
+        ORDER BY USERID)",
+                                   PUserName)
+                           .toInt();
+    if (userId == 0 || !checkUserPassword(userId, PPassword)) {
         MsgUyar(GetResourceString("MsgKullaniciYok"));
         return false;
     }
-    loadIdentifiedUser(PUserName, PPassword);
+    loadIdentifiedUser(userId, PUserName, PPassword);
     return true;
 }
 
-void loadIdentifiedUser(const QString& userCode, const QString& password) {
-    TupQuery user("SELECT USERID, USERNAME, EINVOICEAUTH FROM AUTUSERS WHERE USERCODE = :CODE ORDER BY USERID",
-                  userCode);
+void loadIdentifiedUser(int userId, const QString& userCode, const QString& password) {
+    TupQuery user("SELECT USERID, USERNAME, EINVOICEAUTH FROM AUTUSERS WHERE USERID = :ID", userId);
     TfrmFinansLib& state = session();
     state.UserId = user["USERID"].AsInteger();
     state.UserName = user["USERNAME"].AsString();

@@ -4,8 +4,8 @@
 
 namespace kavrel {
 
-/// LoadUserProperties for a user who has been identified already, by a password or by the domain.
-void loadIdentifiedUser(const QString& userCode, const QString& password);
+/// LoadUserProperties for the user of that id, who has been identified already, by a password or by the domain.
+void loadIdentifiedUser(int userId, const QString& userCode, const QString& password);
 
 /// Reads the user's employee record and its approval limits into the session again.
 void reloadUserEmployee();

@@ -57,8 +57,8 @@ bool passwordMatches(const QString& stored, const QString& typed) {
 
 bool isPasswordHash(const QString& stored) { return stored.startsWith(crypto_pwhash_argon2id_STRPREFIX); }
 
-bool checkUserPassword(const QString& userCode, const QString& typed) {
-    TupQuery user("SELECT USERID, PASS, CODE FROM AUTUSERS WHERE USERCODE = :USERCODE", userCode);
+bool checkUserPassword(int userId, const QString& typed) {
+    TupQuery user("SELECT USERID, PASS, CODE FROM AUTUSERS WHERE USERID = :ID", userId);
     if (user.IsEmpty())
         return false;
     QString stored = user["PASS"].AsString();

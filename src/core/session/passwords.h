@@ -16,9 +16,9 @@ bool isPasswordHash(const QString& stored);
 /// At least eight characters, among them one each of A-Z, a-z, 0-9 and !#%&*@.
 bool IsStrongPassword(const QString& password);
 
-/// Whether the user of that code has that password; false for an unknown code. A password that an administrator
+/// Whether the user of that id has that password; false for an unknown id. A password that an administrator
 /// put into the table as plain text (CODE is off) is replaced by its hash first.
-bool checkUserPassword(const QString& userCode, const QString& typed);
+bool checkUserPassword(int userId, const QString& typed);
 /// Stores the hash and the time of the change.
 void setUserPassword(const QString& userCode, const QString& password);
 

@@ -57,12 +57,12 @@ TEST_F(SessionData, TheClockFollowsTheServerAndTheCompanysZone) {
 
 TEST_F(SessionData, APlainPasswordIsHashedAtTheFirstAttempt) {
     db().execute("UPDATE AUTUSERS SET PASS = 'gizli', CODE = 0");
-    EXPECT_FALSE(checkUserPassword("AYSE", "yanlış"));
+    EXPECT_FALSE(checkUserPassword(UserId, "yanlış"));
     EXPECT_EQ(count("AUTUSERS", "USERCODE = 'AYSE' AND CODE = 1 AND PASS LIKE '$argon2id$%'"), 1);
-    EXPECT_TRUE(checkUserPassword("AYSE", "GİZLİ"));
+    EXPECT_TRUE(checkUserPassword(UserId, "GİZLİ"));
     setUserPassword("AYSE", "");
-    EXPECT_TRUE(checkUserPassword("AYSE", ""));
-    EXPECT_FALSE(checkUserPassword("KIMSE", ""));
+    EXPECT_TRUE(checkUserPassword(UserId, ""));
+    EXPECT_FALSE(checkUserPassword(UserId + 1000, ""));
 }
 
 TEST_F(SessionData, AmountsInWords) {

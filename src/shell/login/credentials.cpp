@@ -53,7 +53,7 @@ CheckedUser identifiedUser(const QString& userCode, const QString& password) {
         throw LogOnRefusal("ADMIN kullanıcısının şifresi henüz belirlenmedi. Şifreyi belirlemek için Vovudiv "
                            "(Sistem Yönetimi) programını çalıştırınız.",
                            LogOnRefusal::UserCode);
-    if (!checkUserPassword(user.code, password))
+    if (!checkUserPassword(user.id, password))
         throw LogOnRefusal("Hatalı Şifre! Lütfen tekrar deneyiniz.", LogOnRefusal::Password);
     user.password = password;
     return user;

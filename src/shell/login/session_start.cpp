@@ -74,7 +74,7 @@ void enterPeriod(TfrmFinansLib& state, int periodId) {
 }
 
 void enterUser(TfrmFinansLib& state, const CheckedUser& user) {
-    loadIdentifiedUser(user.code, user.password);
+    loadIdentifiedUser(user.id, user.code, user.password);
     state.AdminMode = user.admin;
     state.glbCSAccess = user.CSACCESS;
     state.glbReportDesign = user.REPORTDESIGN;

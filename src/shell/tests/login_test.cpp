@@ -1,3 +1,4 @@
+#include "core/screens/rights.h"
 #include "core/session/clock.h"
 #include "core/session/passwords.h"
 #include "core/settings/ini_file.h"
@@ -148,6 +149,23 @@ TEST_F(Login, RefusesByTheRulesOfTheUserAndTheOffice) {
     EXPECT_EQ(refusalOf("SATIS", ""), "Kullanıcı Adı Geçersiz");
     IniWriteString("Program", "MinSifreRakami", "6");
     EXPECT_EQ(refusalOf("YOK", "gizli"), "Şifre Uzunlunğu En Az 6 Karakter Olmalıdır.");
+}
+
+TEST_F(Login, OtherRowsUnderTheSameCodeLendNeitherPasswordNorIdentity) {
+    // The table allows a code twice: older programs left roles and former staff under the codes of today's users.
+    insert("AUTUSERS", {{"USERID", 45}, {"USERCODE", "KASA"}, {"ROLES", true}});
+    insert("AUTUSERS", {{"USERID", 46}, {"USERCODE", "KASA"}, {"STATUS", 3}, {"PASS", "eski"}});
+    insert("AUTUSERS", {{"USERID", 47}, {"USERCODE", "KASA"}, {"PASS", "gizli"}});
+    insert("AUTUSERSPERIOD", {{"USERID", 47}, {"ACCCOMPANYID", PeriodId}, {"ISDEFAULT", true}});
+    for (const char* password : {"", "eski"})
+        EXPECT_EQ(refusalOf("KASA", password), "Hatalı Şifre! Lütfen tekrar deneyiniz.") << password;
+
+    ASSERT_TRUE(logOnAutomatically({"KASA", "gizli"}));
+    EXPECT_EQ(session().UserId, 47);
+    expectMessage("Tanımlı Kullanıcı Bulunamadı");
+    EXPECT_FALSE(LoadUserProperties("KASA", ""));
+    ASSERT_TRUE(LoadUserProperties("KASA", "gizli"));
+    EXPECT_EQ(session().UserId, 47);
 }
 
 TEST_F(Login, VovudivAndKaydexAdmitOnlyTheirOwnUsers) {
