@@ -34,7 +34,10 @@ class TfrmIlkSifre final : public TfrmUpForm {
         if (password != edtSifreOnayi.EditValue().toString().trimmed())
             MessageAbort("Şifre ile onayı aynı değil. İkisine de aynı şifreyi yazın.", mtWarning);
         setFirstPassword(password);
-        session().AdminMode = LoadUserProperties(AdministratorCode, password);
+        // The program must not open for nobody, with nothing denied.
+        if (!LoadUserProperties(AdministratorCode, password))
+            throw Abort();
+        session().AdminMode = true;
     }
 };
 

@@ -59,6 +59,17 @@ TEST_F(CompanyCard, TheFirstStartLeadsFromThePasswordToAWorkingCompany) {
     EXPECT_EQ(count("AUTUSERSPERIOD", "USERID = 1"), 2);
 }
 
+TEST_F(CompanyCard, AFirstPasswordThatLogsNobodyOnOpensNothing) {
+    db().execute("UPDATE AUTUSERS SET STATUS = 3 WHERE USERCODE = 'ADMIN'");
+    expectMessage("Tanımlı Kullanıcı Bulunamadı");
+    whenShown("TfrmIlkSifre", [](Screen dialog) {
+        dialog.fill("edtSifre", "Gizli1").fill("edtSifreOnayi", "Gizli1").click("btnOk");
+        EXPECT_TRUE(dialog.isOpen());
+        dialog.press("Esc");
+    });
+    EXPECT_FALSE(logOnToAdministration());
+}
+
 TEST_F(CompanyCard, StoresACompanyWithItsListsAndRefusesWhatClashes) {
     auto card = openCompanies();
     card.add().enter(
