@@ -69,9 +69,9 @@ bool checkUserPassword(int userId, const QString& typed) {
     return passwordMatches(stored, typed);
 }
 
-void setUserPassword(const QString& userCode, const QString& password) {
-    if (db().execute("UPDATE AUTUSERS SET PASS = :PASS, CODE = 1, PASSLASTCHANGE = :NOW WHERE USERCODE = :USERCODE",
-                     hashPassword(password), ServerNow(), userCode) == 0)
+void setUserPassword(int userId, const QString& password) {
+    if (db().execute("UPDATE AUTUSERS SET PASS = :PASS, CODE = 1, PASSLASTCHANGE = :NOW WHERE USERID = :ID",
+                     hashPassword(password), ServerNow(), userId) == 0)
         throw Error("Kullanıcı Adı Geçersiz");
 }
 

@@ -19,7 +19,7 @@ bool IsStrongPassword(const QString& password);
 /// Whether the user of that id has that password; false for an unknown id. A password that an administrator
 /// put into the table as plain text (CODE is off) is replaced by its hash first.
 bool checkUserPassword(int userId, const QString& typed);
-/// Stores the hash and the time of the change.
-void setUserPassword(const QString& userCode, const QString& password);
+/// Stores the hash and the time of the change for the user of that id.
+void setUserPassword(int userId, const QString& password);
 
 } // namespace kavrel

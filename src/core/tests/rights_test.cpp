@@ -49,7 +49,7 @@ TEST_F(Rights, ARefusalRollsBackAndAbortsEvenInsideAFormula) {
 
 TEST_F(Rights, LoggingOnLoadsTheEmployeeAndAWrongPasswordChangesNothing) {
     insert("AUTUSERS", {{"USERID", 22}, {"USERCODE", "O'NEIL"}, {"USERNAME", "Can"}});
-    setUserPassword("O'NEIL", "Gizli");
+    setUserPassword(22, "Gizli");
     insert("EMPLOYEE",
            {{"EMPLOYEEID", 7}, {"EMPLOYEETYPE", 0}, {"USERID", 22}, {"SIGNLIMIT", 1500.5}, {"CURRCODE", "USD"}});
 

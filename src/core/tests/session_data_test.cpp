@@ -60,7 +60,7 @@ TEST_F(SessionData, APlainPasswordIsHashedAtTheFirstAttempt) {
     EXPECT_FALSE(checkUserPassword(UserId, "yanlış"));
     EXPECT_EQ(count("AUTUSERS", "USERCODE = 'AYSE' AND CODE = 1 AND PASS LIKE '$argon2id$%'"), 1);
     EXPECT_TRUE(checkUserPassword(UserId, "GİZLİ"));
-    setUserPassword("AYSE", "");
+    setUserPassword(UserId, "");
     EXPECT_TRUE(checkUserPassword(UserId, ""));
     EXPECT_FALSE(checkUserPassword(UserId + 1000, ""));
 }

@@ -53,7 +53,7 @@ void TfrmSifreDegistir::storeForUser(const QString& password) const {
     checkPasswordLength(password);
     if (user.code == AdministratorCode && password.isEmpty())
         MessageAbort("Şifre Tanımlamak Zorundasınız.");
-    setUserPassword(user.code, password);
+    setUserPassword(user.id, password);
 }
 
 const RegisterForm<TfrmSifreDegistir> passwordDialog{"TfrmSifreDegistir"};

@@ -166,6 +166,14 @@ TEST_F(Login, OtherRowsUnderTheSameCodeLendNeitherPasswordNorIdentity) {
     EXPECT_FALSE(LoadUserProperties("KASA", ""));
     ASSERT_TRUE(LoadUserProperties("KASA", "gizli"));
     EXPECT_EQ(session().UserId, 47);
+
+    const auto dialog = makeForm<TfrmSifreDegistir>();
+    dialog->KullaniciKodu = "KASA";
+    whenShown("TfrmSifreDegistir", [](Screen screen) { screen.type("gizli\nyeni\nyeni\n"); });
+    EXPECT_EQ(dialog->ShowModal(), mrOk);
+    EXPECT_THAT(rows("SELECT USERID FROM AUTUSERS WHERE USERCODE = 'KASA' AND PASSLASTCHANGE IS NOT NULL"),
+                ElementsAre("47"))
+        << "the others keep theirs";
 }
 
 TEST_F(Login, VovudivAndKaydexAdmitOnlyTheirOwnUsers) {
