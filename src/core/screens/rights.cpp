@@ -19,6 +19,8 @@ constexpr int defaultApprovalSteps = 4;
 
 /// Pairs of a form code and a button code.
 std::set<std::pair<int, int>> NotYetki;
+/// False while the user's denials could not be read: they are not those of the user before him.
+bool rightsRead = true;
 
 bool hasRoles() {
     return TableHasRecord(
@@ -50,6 +52,7 @@ void loadEmployee(TfrmFinansLib& state) {
 void reloadUserEmployee() { loadEmployee(session()); }
 
 void YetkileriDoldur() {
+    rightsRead = false;
     QString select = "SELECT A.FORMID, A.BUTTONID FROM AUTACCESS A WHERE A.COMPANYID = :CI AND A.USERID = :UI";
     if (hasRoles())
         select += R"( AND EXISTS (
@@ -57,14 +60,16 @@ void YetkileriDoldur() {
             JOIN AUTUSERSROLES M ON M.COMPANYID = R.COMPANYID AND M.ROLEID = R.USERID
             WHERE M.COMPANYID = :CI AND M.USERID = :UI AND R.FORMID = A.FORMID AND R.BUTTONID = A.BUTTONID))";
 
-    // Read first: after a failure the user must not be left with every right.
     const sql::Result denied = db().select(select, session().CompanyId, session().UserId);
     NotYetki.clear();
     for (const Values& row : denied.rows)
         NotYetki.emplace(row[0].toInt(), row[1].toInt());
+    rightsRead = true;
 }
 
-bool GetYetki(int FormTag, int ButonTag) { return session().AdminMode || !NotYetki.contains({FormTag, ButonTag}); }
+bool GetYetki(int FormTag, int ButonTag) {
+    return session().AdminMode || (rightsRead && !NotYetki.contains({FormTag, ButonTag}));
+}
 
 bool YetkiKontrol(const Component& frm, const Component& Sender, bool IslemKes) {
     const bool allowed = GetYetki(frm.Tag, Sender.Tag);

@@ -28,7 +28,7 @@ enum ButtonCode {
 constexpr int statementCodeOf(int cardFormCode) { return cardFormCode * 1000 + 1; }
 
 /// Reads what the user is denied in the current company. For a member of roles that is only what one of the roles
-/// is denied as well.
+/// is denied as well. When that fails, everything is denied to him until it is read.
 void YetkileriDoldur();
 
 bool GetYetki(int FormTag, int ButonTag);

@@ -34,6 +34,18 @@ TEST_F(Rights, AMemberOfARoleIsDeniedOnlyWhatTheRoleIsDeniedToo) {
     EXPECT_TRUE(GetYetki(401, RightDelete));
 }
 
+TEST_F(Rights, RightsThatCannotBeReadAreNotTheFormerUsers) {
+    // A change of user from an administrator, who had nothing denied, to a clerk.
+    YetkileriDoldur();
+    session().AdminMode = false;
+    db().execute("DROP TABLE AUTUSERSROLES");
+    EXPECT_THROW(YetkileriDoldur(), Error);
+    EXPECT_FALSE(GetYetki(401, RightAdd));
+    EXPECT_FALSE(GetYetki(401, RightMenu));
+    session().AdminMode = true;
+    EXPECT_TRUE(GetYetki(401, RightAdd));
+}
+
 TEST_F(Rights, ARefusalRollsBackAndAbortsEvenInsideAFormula) {
     deny(401, RightRun);
     db().execute("BEGIN TRAN; DELETE COMBO");
