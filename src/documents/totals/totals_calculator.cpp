@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <map>
 #include <vector>
 
 namespace kavrel::totals {
@@ -99,11 +100,14 @@ private:
         return lastShare > 0 ? discount + (total - discount) * lastShare : discount;
     }
 
-    /// The first line with a discount takes what the rounded ones differ from their exact sum.
+    /// The first line with a discount takes what the rounded ones differ from their exact sum. When every line's share
+    /// is below half a kuruş, the first line that has a share takes it, or the lines would not add up to the header.
     void balanceDiscounts() {
         header.discount = rounded(exactDiscounts);
         header.subtotal = tidy(header.gross - header.discount);
-        const auto first = std::ranges::find_if(lines, [](const Line* line) { return line->discount > 0; });
+        auto first = std::ranges::find_if(lines, [](const Line* line) { return line->discount > 0; });
+        if (first == lines.end())
+            first = std::ranges::find_if(lines, [&](const Line* line) { return exactDiscountOf[line] > 0; });
         if (first != lines.end())
             (*first)->discount = tidy((*first)->discount + header.discount - sumOf(&Line::discount));
     }
@@ -113,6 +117,7 @@ private:
     void calculateLine(Line& line) {
         const Sum discount = withHeaderDiscounts(line.total, line.discount);
         exactDiscounts += discount;
+        exactDiscountOf[&line] = discount;
         line.discount = rounded(discount);
         if (line.exchangeRate > 0)
             line.discountInCurrency = line.discount / line.exchangeRate;
@@ -306,6 +311,7 @@ private:
     double ownDiscounts = 0; ///< of the lines, without the header's
     double remainder = 0;
     Sum exactDiscounts = 0;
+    std::map<const Line*, Sum> exactDiscountOf; ///< of the lines that are not empty
     double includedVat = 0;
     double netOutsideBaBs = 0; ///< before any kuruş is moved
 };
