@@ -2,6 +2,9 @@
 
 #include "core/data/field_copy.h"
 #include "core/screens/shortcuts.h"
+#include "forms/cards/typed_record.h"
+
+#include <optional>
 
 namespace kavrel {
 
@@ -87,9 +90,21 @@ void RowEditingForm::BTNDuzeltClick() {
 void RowEditingForm::BTNKaydetClick() {
     // Tab in the last cell begins another row, which is no record as long as it holds only its defaults.
     commit();
-    if (DataSet& rows = *dsMaster.dataSet(); rows.State() == dsInsert && !rows.Modified())
+    DataSet& rows = *dsMaster.dataSet();
+    if (rows.State() == dsInsert && !rows.Modified())
         return rows.Cancel();
-    reportingFailure(*this, [this] { transact(Name, [this] { Kaydet(*dsMaster.dataSet()); }); });
+    // A failure after the row was written takes the write back, and the row has to be typed again to be saved.
+    auto* query = dynamic_cast<TupQuery*>(&rows);
+    std::optional<TypedRecord> typed;
+    if (query && query->editing())
+        typed.emplace(*query);
+    try {
+        reportingFailure(*this, [this, &rows] { transact(Name, [this, &rows] { Kaydet(rows); }); });
+    } catch (...) {
+        if (typed && !rows.editing())
+            guarded([&typed] { typed->putBack(); });
+        throw;
+    }
 }
 
 void RowEditingForm::BTNVazgecClick() {

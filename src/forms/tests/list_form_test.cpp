@@ -63,6 +63,37 @@ TEST_F(ListForm, AddsEditsAndDeletesButRefusesATakenNumber) {
     EXPECT_EQ(count("DEPOT", "DEPOTNO = 'D200'"), 0);
 }
 
+TEST_F(ListForm, ARowWhoseSaveFailsAfterItsWriteStaysTypedAndIsSavedNextTime) {
+    auto list = openList();
+    DataSet& shown = list.as<TfrmUpListForm>().qryMaster;
+    bool failing = false;
+    shown.AfterPost += [&] {
+        if (std::exchange(failing, false))
+            throw Error("disk dolu");
+    };
+    const auto saveFailingOnce = [&] {
+        failing = true;
+        expectMessage("disk dolu");
+        list.save();
+    };
+
+    list.add().type("D300\tYeni");
+    saveFailingOnce();
+    EXPECT_EQ(count("DEPOT", "DEPOTNO = 'D300'"), 0);
+    EXPECT_EQ(shown.State(), dsInsert);
+    EXPECT_EQ(shown["DEPOTNAME"].AsString(), "Yeni");
+    list.save();
+    EXPECT_EQ(count("DEPOT", "DEPOTNO = 'D300' AND DEPOTNAME = 'Yeni'"), 1);
+
+    list.change().clickCell("dbgSorgula", 3, "DESCRIPTION").type("değişti");
+    saveFailingOnce();
+    EXPECT_EQ(count("DEPOT", "DESCRIPTION = 'değişti'"), 0);
+    EXPECT_EQ(shown.State(), dsEdit);
+    EXPECT_EQ(shown["DESCRIPTION"].AsString(), "değişti");
+    list.save();
+    EXPECT_EQ(count("DEPOT", "DEPOTNO = 'D300' AND DESCRIPTION = 'değişti'"), 1);
+}
+
 TEST_F(ListForm, SpreadsAValueDownOnlyWithTheRightToEdit) {
     auto list = openList();
     answer(Yes).to("Eminmisiniz");
