@@ -92,6 +92,22 @@ void checkItemNumbers(const GridView& view) {
         MessageAbort(rows->Name.mid(3) + " Tablosunda Aynı Sıra Nolu Kayıt Var");
 }
 
+/// The next number of a counter that no other record of the kind holds. A counter falls behind the numbers that were
+/// typed in, and passes over them here as a typed number that is taken is replaced.
+QString drawFreeNumber(TfrmUpKartForm& form, Field& number, const QString& counter) {
+    QString drawn = KartNoDuzenle(counter);
+    if (AllowDuplicateNumbers())
+        return drawn;
+    for (QString last; !drawn.isEmpty() && drawn != last;) {
+        lockUntilCommit("number " + form.MasterTblName + " " + upperTurkish(drawn));
+        number = drawn;
+        if (!isNumberTaken(form))
+            break;
+        last = std::exchange(drawn, KartNoDuzenle(counter));
+    }
+    return drawn;
+}
+
 } // namespace
 
 void TfrmUpKartForm::btnKaydetClick() {
@@ -243,7 +259,8 @@ void TfrmUpKartForm::qryMasterBeforePost() {
     if (masterKey().AsInteger() == 0)
         SetMasterAutoInc();
     if (Field* number = qryMaster.FindField(numberFieldOf(*this)); upFis && number && number->AsString().isEmpty()) {
-        const QString drawn = KartNoDuzenle(QString("%1_%2").arg(number->FieldName()).arg(numberingCode(Tag)));
+        const QString drawn =
+            drawFreeNumber(*this, *number, QString("%1_%2").arg(number->FieldName()).arg(numberingCode(Tag)));
         *number = drawn.isEmpty() ? masterKey().AsString() : drawn;
     }
     userFields_->applyFormulas();

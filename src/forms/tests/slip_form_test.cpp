@@ -235,6 +235,15 @@ TEST_F(SlipForm, ATakenNumberIsReplacedOnSalesAndAskedAboutOnPurchases) {
     EXPECT_THAT(rows("SELECT RECEIPTNO FROM DELIVERY ORDER BY RECEIPTID"), ElementsAre("A1", "IRS0008", "A1"));
 }
 
+TEST_F(SlipForm, ADrawnNumberPassesOverThoseTypedInBeforeIt) {
+    for (const char* typed : {"IRS0008", "IRS0009"})
+        typeSlip().enter({{"RECEIPTNO", typed}}).save();
+    typeSlip().save();
+    typeSlip().save();
+    EXPECT_THAT(rows("SELECT RECEIPTNO FROM DELIVERY ORDER BY RECEIPTID"),
+                ElementsAre("IRS0008", "IRS0009", "IRS0010", "IRS0011"));
+}
+
 TEST_F(SlipForm, LooksUpBarcodesAndRatesAndShowsTheCardsWarnings) {
     insert("STOCKBARCODES", {{"STOCKID", 2}, {"ITEMNO", 1}, {"UNITID", 1}, {"BARCODE", "8690001"}});
     insert("GLBCURRTRANS",
