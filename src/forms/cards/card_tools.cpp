@@ -79,7 +79,7 @@ void editAndSaveAll(TfrmUpKartForm& form) {
     });
 }
 
-void spreadValueDown(GridView& view) {
+void spreadValueDown(GridView& view, const std::function<void(const std::function<void()>&)>& writing) {
     Field* shown = view.FocusedColumn() ? view.FocusedColumn()->field() : nullptr;
     if (!shown || shown->FieldKind != fkData || !MsgSor("Eminmisiniz?"))
         return;
@@ -92,11 +92,14 @@ void spreadValueDown(GridView& view) {
     const Value value = field.value();
     std::vector<int> below = view.records();
     below.erase(below.begin(), below.begin() + view.FocusedRowIndex() + 1);
-    view.forEach(below, [&] {
-        rows.Edit();
-        field.enter(value);
-        rows.Post();
-    });
+    const auto spread = [&] {
+        view.forEach(below, [&] {
+            rows.Edit();
+            field.enter(value);
+            rows.Post();
+        });
+    };
+    writing ? writing(spread) : spread();
 }
 
 void enterStockFormula(TfrmUpKartForm& form) {

@@ -19,8 +19,9 @@ void removeAllVouchers(TfrmUpKartForm& form);
 /// From the current row on.
 void editAndSaveAll(TfrmUpKartForm& form);
 
-/// "Değer Yay": gives the rows below the focused cell its value, after a question.
-void spreadValueDown(GridView& view);
+/// "Değer Yay": gives the rows below the focused cell its value, after a question. The rows are written through
+/// `writing`, which may bracket them.
+void spreadValueDown(GridView& view, const std::function<void(const std::function<void()>&)>& writing = {});
 
 /// Lets the user work the quantity of the focused row out of its stock's formula.
 void enterStockFormula(TfrmUpKartForm& form);

@@ -56,7 +56,7 @@ void TfrmUpListForm::layOut() {
     layout({search_->layout().named("pnlSorgu1").add(Stretch{}), dbgSorgula});
     pmIslemler.item("miDegerYay", "Değer Yay", [this] {
         requireChangeable(BTNDuzelt);
-        spreadValueDown(*currentView());
+        spreadValueDown(*currentView(), [this](const std::function<void()>& writing) { writeAllOrNone(writing); });
     });
 }
 
@@ -149,6 +149,23 @@ void TfrmUpListForm::SetButtons() {
     for (Control* control :
          std::initializer_list<Control*>{&BTNFirst, &BTNPrior, &BTNNext, &BTNLast, &get<Control>("pnlSorgu1")})
         control->Enabled = !qryMaster.editing();
+}
+
+/// Rows that are written one after the other are stored together: when one of them refuses, the others are taken
+/// back, and the list is read again to show what is stored.
+void TfrmUpListForm::writeAllOrNone(const std::function<void()>& writing) {
+    const Value focused = FieldValueOrDefault(qryMaster, MasterAutoIncName, Null);
+    try {
+        transact(Name, writing);
+    } catch (...) {
+        guarded([&] {
+            qryMaster.Cancel();
+            qryMaster.Requery();
+            if (!focused.isNull())
+                qryMaster.Locate(MasterAutoIncName, focused);
+        });
+        throw;
+    }
 }
 
 void TfrmUpListForm::FormKeyDown(KeyEvent& key) {

@@ -83,6 +83,7 @@ private:
     void layOut();
     void wireList();
     void requireChangeable(const TupFlatButton& command);
+    void writeAllOrNone(const std::function<void()>& writing);
     void moveInList(bool forward, bool toTheEnd);
     void FlashOnTimer(Timer& timer);
 

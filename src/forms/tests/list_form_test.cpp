@@ -108,6 +108,18 @@ TEST_F(ListForm, SpreadsAValueDownOnlyWithTheRightToEdit) {
     EXPECT_FALSE(list.as<TfrmUpListForm>().qryMaster.editing());
 }
 
+TEST_F(ListForm, AValueIsSpreadOverAllTheRowsBelowOrOverNone) {
+    insert("DEPOT", {{"DEPOTID", 105}, {"DEPOTNAME", "Numarasız"}});
+    auto list = openList();
+    answer(Yes).to("Eminmisiniz");
+    expectMessage("Depo No - [DEPOTNO]");
+    list.clickCell("dbgSorgula", 0, "DEPOTNAME").chooseFromMenu("dbgSorgula", "miDegerYay");
+    EXPECT_THAT(rows("SELECT DEPOTNAME FROM DEPOT WHERE COMPANYID = 11 ORDER BY DEPOTID"),
+                ElementsAre("Ana", "Işık'ın", "Ana", "Numarasız"));
+    EXPECT_FALSE(list.as<TfrmUpListForm>().qryMaster.editing());
+    EXPECT_THAT(list.rows("dbgSorgula", {"DEPOTNAME"}), ElementsAre("Ana", "Işık'ın", "Ana", "Numarasız"));
+}
+
 TEST_F(ListForm, KeepsTheDocumentRoots) {
     auto roots = openList("frmRootTanim");
     roots.add().type("77001\tDeneme");
