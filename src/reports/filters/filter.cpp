@@ -210,10 +210,11 @@ DateRange filteredDates(const Filter& filter, const FilterFields& fields, QDate 
             QStringList{"blank", "filled", "<>"}.contains(criterion.test))
             continue;
         const DateRange days = daysOf(criterion, *field, today);
+        // A strict bound leaves its own day out, as the condition does.
         if (!criterion.test.startsWith('<'))
-            range.from = days.from;
+            range.from = criterion.test == ">" ? days.to.addDays(1) : days.from;
         if (!criterion.test.startsWith('>'))
-            range.to = days.to;
+            range.to = criterion.test == "<" ? days.from.addDays(-1) : days.to;
     }
     return range;
 }

@@ -381,5 +381,32 @@ TEST(ReportFilter, DatesCoverWholeDaysAndValuesCannotChangeTheStatement) {
     EXPECT_EQ(loaded[1].value, "0xFF");
 }
 
+// The report's first and last day are those of the rows that the filter lets through, so that what a statement
+// carries in from before its first day neither leaves out nor repeats a day.
+TEST(ReportFilter, TheReportsDaysAreThoseThatTheFilterLetsThrough) {
+    const FilterFields fields = {{"T.TRANSDATE", "Tarih", ftDateTime}, {"T.DUEDATE", "Vade", ftDate}};
+    const QDate today(2026, 1, 15);
+    const struct {
+        Filter filter;
+        QDate from, to;
+    } cases[] = {
+        {{{false, "T.TRANSDATE", ">", "10.01.2026"}}, {2026, 1, 11}, {}},
+        {{{false, "T.TRANSDATE", ">=", "10.01.2026"}}, {2026, 1, 10}, {}},
+        {{{false, "T.TRANSDATE", "<", "10.01.2026"}}, {}, {2026, 1, 9}},
+        {{{false, "T.TRANSDATE", "<=", "10.01.2026"}}, {}, {2026, 1, 10}},
+        {{{false, "T.TRANSDATE", ">", "31.12.2025"}, {false, "T.TRANSDATE", "<", "01.02.2026"}},
+         {2026, 1, 1},
+         {2026, 1, 31}},
+        {{{false, "T.TRANSDATE", "between", "20.01.2026", "05.01.2026"}}, {2026, 1, 5}, {2026, 1, 20}},
+        {{{false, "T.TRANSDATE", "thisMonth"}}, {2026, 1, 1}, {2026, 1, 31}},
+        {{{false, "T.DUEDATE", ">", "10.01.2026"}}, {}, {}},
+    };
+    for (const auto& [filter, from, to] : cases) {
+        const DateRange days = filteredDates(filter, fields, today);
+        EXPECT_EQ(days.from, from) << describeFilter(filter, fields).toStdString();
+        EXPECT_EQ(days.to, to) << describeFilter(filter, fields).toStdString();
+    }
+}
+
 } // namespace
 } // namespace kavrel
