@@ -119,6 +119,26 @@ TEST_F(Statement, PrintsRunningBalancesFromWhatIsCarriedForward) {
     }
 }
 
+// A movement may leave its other side empty; what is carried forward still counts it, as the card's balance does.
+TEST_F(Statement, CarriesForwardAMovementWithAnEmptySide) {
+    const std::tuple<const char*, const char*, int> cards[] = {{"frmCariDurum", "ACT", firm::Customer},
+                                                               {"frmKasaDurum", "CASH", firm::CashBox},
+                                                               {"frmBankaDurum", "BANK", firm::Bank},
+                                                               {"frmPersonelDurum", "WORKER", firm::Worker}};
+    for (const auto& [form, table, card] : cards) {
+        SCOPED_TRACE(form);
+        book(table, card, day(1, 5), 1000);
+        book(table, card, day(1, 6), -300);
+        book(table, card, day(2, 3), -100);
+        db().execute(QString("UPDATE %1TRANS SET CREDIT = NULL, CURRCREDIT = NULL WHERE DEBIT = 1000").arg(table));
+        db().execute(QString("UPDATE %1TRANS SET DEBIT = NULL, CURRDEBIT = NULL WHERE CREDIT = 300").arg(table));
+        onStatement(form, table, card, [this](Screen statement) {
+            EXPECT_EQ(statement.text("edtBakiye"), "600,00");
+            EXPECT_THAT(printed(statement, "btnEkstreYaz"), ContainsRegex("Devreden bakiye: 700,00 B.*600,00 B"));
+        });
+    }
+}
+
 TEST_F(Statement, PrintsTheGoodsOfInvoicesAndCardsWithoutMovements) {
     sell("120.001", {{"KALEM", 3}, {"DEFTER", 2}});
     book("ACT", firm::Supplier, day(1, 5), -70);
