@@ -204,8 +204,12 @@ TEST_F(Books, AnAccountsStatementRunsItsBalance) {
         EXPECT_THAT(statement.rows("grdFisler", {"REMDEBIT", "REMCREDIT"}),
                     ElementsAre("100,00|0,00", "70,00|0,00", "0,00|30,00"));
 
+        // Amounts in different currencies have no sum: each currency runs a balance of its own.
         for (const auto& [button, balance] :
-             {std::pair("BTNYaz", "470,00 B"), {"BTNYazDovizli", "567,50 B"}, {"BTNYazTLDovizli", "470,00 B"}}) {
+             {std::pair("BTNYaz", "Devir 500,00 .* 470,00 B Toplam 600,00 130,00"),
+              {"BTNYazDovizli", "TL Devir TL 500,00 .* 570,00 B Toplam TL 600,00 30,00 USD .* USD 2,50 2,50 A Toplam"},
+              {"BTNYazTLDovizli",
+               "Devir .* 30,00 570,00 B TL 30,00 570,00 B Toplam TL .* 100,00 100,00 A USD 2,50 2,50 A"}}) {
             whenShown("TfrmRaporTarihKosul", [](Screen dates) {
                 dates.fill("edtBaslangic", day(2).toString("dd.MM.yyyy"))
                     .fill("edtBitis", day(12).toString("dd.MM.yyyy"))
@@ -215,7 +219,7 @@ TEST_F(Books, AnAccountsStatementRunsItsBalance) {
             const QString name = QString("statement_") + button;
             whenShown("TfrmReportPreview", [&](Screen preview) { printed = previewText(preview, name); });
             statement.click(button);
-            EXPECT_THAT(printed, AllOf(HasSubstr("Devir"), HasSubstr(balance)));
+            EXPECT_THAT(printed, testing::ContainsRegex(balance));
         }
         statement.close();
     });
