@@ -360,6 +360,21 @@ TEST_F(DocumentPrinting, AUsersOwnDefaultTemplateReadsTheReportingViewsBehindIts
     recordPrinter->printAtOnce(invoice, {}, true);
 }
 
+// The shipping's VAT stands on no line, yet each rate's base and VAT must add up to the document's.
+TEST_F(DocumentPrinting, AnInvoicesVatByRateHoldsTheShipping) {
+    const PrintRequest invoice = invoiceOf(1);
+    insert("DOCUMENTTYPE", {{"ROOT", 101}, {"DOCUMENTTYPEID", 3}, {"DOCUMENTTYPE", "Nakliyeli"}, {"SHIPPINGVAT", 18}});
+    db().execute("UPDATE INVOICE SET RECEIPTTYPE = 3, SHIPPING = 10.03, VATSUM = 3.81, TOTAL = 23.84");
+    header.Requery();
+    whenShown("TfrmReportPreview", [&](Screen preview) {
+        EXPECT_THAT(exportedPages(*this, preview, "invoice_shipping").join(' ').simplified().toStdString(),
+                    testing::ContainsRegex("KDV 3,81 .*%18 KDV matrahı 10,03, vergisi 1,81 "
+                                           "%20 KDV matrahı 10,00, vergisi 2,00"));
+        preview.close();
+    });
+    recordPrinter->printAtOnce(invoice, "Fatura.fr3", true);
+}
+
 TEST(ReportFilter, DatesCoverWholeDaysAndValuesCannotChangeTheStatement) {
     const FilterFields fields = {{"T.TRANSDATE", "Tarih", ftDateTime}, {"T.NAME", "Ad"}, {"T.TOTAL", "Tutar", ftBCD}};
     const QDate today(2026, 1, 15);
