@@ -313,6 +313,29 @@ TEST_F(Installation, AFailedPatchLeavesTheBalanceTriggersOn) {
     EXPECT_THAT(rows("SELECT QREM FROM STOCK"), ElementsAre("4"));
 }
 
+// A database of a build that kept no stock balances by warehouse and lot gets its history counted once the trigger
+// that keeps them is set, whichever command sets it, before any workstation can post with it.
+TEST_F(Installation, TheTriggerThatKeepsStockBalancesComesWithTheirHistory) {
+    const QString movement =
+        "INSERT INTO STOCKTRANS (COMPANYID, CPERIODID, STOCKID, TRANSDATE, ITEMNO, DEPOTID, QENTRY)"
+        " VALUES (1, 2, 1, '20260101', %1, 1, %2)";
+    const QString balances = "SELECT DEPOTID, CAST(QREM AS FLOAT) FROM STOCKBALANCE WHERE QREM <> 0 ORDER BY 1";
+    db.execute("INSERT INTO STOCK (COMPANYID, STOCKID) VALUES (1, 1)");
+    db.execute("DROP TRIGGER TR_STOCKTRANS_CARDUPDATE  DROP VIEW STOCKBALANCE_RECOUNT  DROP TABLE STOCKBALANCE");
+    db.execute(movement.arg(1).arg(10));
+
+    UpgradeProgress unwatched;
+    SchemaUpgrade tablesOnly(db, unwatched);
+    tablesOnly.updateTables({findTable("STOCKBALANCE")});
+    tablesOnly.SetupTriggers();
+    EXPECT_THAT(tablesOnly.report().errors, IsEmpty());
+    EXPECT_THAT(rows(balances), ElementsAre("1|10"));
+
+    db.execute(movement.arg(2).arg(3));
+    EXPECT_THAT(upgradeDatabase(db).errors, IsEmpty());
+    EXPECT_THAT(rows(balances), ElementsAre("1|13"));
+}
+
 TEST_F(Installation, UserFormsLoseTheirIdentity) {
     db.execute(
         "CREATE TABLE USR_FORM_A (COMPANYID INT NOT NULL, ID INT IDENTITY, PRICE DECIMAL(9,2) DEFAULT 1.5, NOTE NVARCHAR(7))");

@@ -23,8 +23,12 @@ QHash<QString, QSet<QString>> indexNamesByTable(sql::Connection& db) {
     return names;
 }
 
-/// For a database that has movements from before the table was kept.
-void fillStockBalances(sql::Connection& db) {
+/// For a database that has movements from before the table was kept. It runs in the transaction that sets the trigger
+/// which keeps the table, so that no movement reaches the table before its history does, whichever command sets it.
+void fillStockBalances(sql::Connection& db, ObjectWriter& writer) {
+    if (!tableExists(db, "STOCKBALANCE"))
+        return;
+    writer.write(*findRoutine("STOCKBALANCE_RECOUNT"));
     db.execute(R"(
         IF NOT EXISTS (SELECT 1 FROM STOCKBALANCE)
             INSERT INTO STOCKBALANCE (COMPANYID, STOCKID, STOCKLOTSID, DEPOTID, GRADEID, CPERIODID, QREM)
@@ -60,7 +64,6 @@ void SchemaUpgrade::RunFullUpgrade(const ProgramStamp& stamp, const SystemDataOp
     XmlGuncelle(data);
     updateViews(tables);
     SetupTriggers();
-    attempt([&] { fillStockBalances(db); });
     GenerateGlobals();
     attempt([&] { refreshKeyCounters(db); });
     if (report().succeeded())
@@ -171,6 +174,7 @@ void SchemaUpgrade::SetupTriggers() {
             }
             for (const QString table : {"ORDERS", "DELIVERY", "INVOICE", "PJOBORDERPROT", "PRECEIPTOT"})
                 dropIfPresent("TRIGGER", "TR_" + table + "_FIELD_MAX_VALUE_CONTROL");
+            fillStockBalances(db, writer);
         },
         "Trigger oluşturmada Hata:");
 }
