@@ -80,11 +80,12 @@ private:
     }
 
     void endPage() {
-        if (!sheet.footer || !begins(*sheet.footer))
-            return;
-        Slab slab = layOut(*sheet.footer);
-        top = sheet.body.bottom() - slab.height;
-        put(*sheet.footer, std::move(slab));
+        // The totals of the page start again also after a page whose footer is not shown.
+        if (sheet.footer && begins(*sheet.footer)) {
+            Slab slab = layOut(*sheet.footer);
+            top = sheet.body.bottom() - slab.height;
+            put(*sheet.footer, std::move(slab));
+        }
         restart(sheet.footer.get());
     }
 

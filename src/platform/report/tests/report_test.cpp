@@ -58,6 +58,14 @@ TEST_F(Reporting, CarriesTotalsOverPageBreaks) {
                                   "devir 10,40|başlık|15,50|5,10 3/3"}));
 }
 
+TEST_F(Reporting, APageTotalCountsItsOwnPageAlsoAfterAPageWithoutFooter) {
+    addLines(5);
+    const QStringList pages = run(R"(<Page height="50" margin="0">
+        <Data dataset="QRapor"><Row height="15"><Text>[TOTAL]</Text></Row></Data>
+        <PageFooter height="5" visible="Page > 1"><Text>sayfa [SUM(TOTAL)] [COUNT()]</Text></PageFooter></Page>)");
+    EXPECT_EQ(pages, QStringList({"1,10|2,10|3,10", "4,10|5,10|sayfa 9,20 2"}));
+}
+
 TEST_F(Reporting, ATextLongerThanAPageLosesNoWord) {
     const QStringList pages = run("<Page width='40' height='40' margin='2'><Band><Text>" +
                                   QByteArray("söz ").repeated(300) + "</Text></Band></Page>");
