@@ -195,7 +195,12 @@ private:
     void printRows(Section& section, Source& source, const std::vector<int>& rows) {
         source.line = 0;
         scope.moveTo(source, rows.front());
+        const size_t pagesBefore = pages.pages.size();
+        const bool onFreshPage = top <= freshTop;
         print(section.header.get(), RoomForARow);
+        // A header that begins a page leaves it fresh, as the repeated one does on the pages after.
+        if (onFreshPage || pages.pages.size() != pagesBefore)
+            freshTop = top;
         repeatedHeaders.push_back(section.header.get());
 
         Values openKeys;

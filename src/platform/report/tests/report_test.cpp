@@ -66,6 +66,14 @@ TEST_F(Reporting, APageTotalCountsItsOwnPageAlsoAfterAPageWithoutFooter) {
     EXPECT_EQ(pages, QStringList({"1,10|2,10|3,10", "4,10|5,10|sayfa 9,20 2"}));
 }
 
+TEST_F(Reporting, AGroupThatStartsANewPageLeavesNoPageWithOnlyHeaders) {
+    addLines(4);
+    const QStringList pages = run(R"(<Page><PageHeader><Text>antet</Text></PageHeader>
+        <Data dataset="QRapor"><Header><Text>başlık</Text></Header>
+        <Group by="KIND"><Header newPage="1"><Text>[KIND]</Text></Header></Group><Row><Text>[TOTAL]</Text></Row></Data></Page>)");
+    EXPECT_EQ(pages, QStringList({"antet|başlık|Çay|1,10|2,10", "antet|başlık|Şeker|3,10|4,10"}));
+}
+
 TEST_F(Reporting, ATextLongerThanAPageLosesNoWord) {
     const QStringList pages = run("<Page width='40' height='40' margin='2'><Band><Text>" +
                                   QByteArray("söz ").repeated(300) + "</Text></Band></Page>");
