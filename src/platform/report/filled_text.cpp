@@ -31,7 +31,10 @@ QString formatted(const Value& value, const QString& format, bool hideZero) {
         return {};
     if (format.isEmpty() && value.kind() == Value::Kind::Integer)
         return value.toString();
-    return formatNumber(value.toDouble(), format.isEmpty() ? "#,##0.00" : format);
+    const QString pattern = format.isEmpty() ? "#,##0.00" : format;
+    const QString text = formatNumber(value.toDouble(), pattern);
+    // A remainder too small for the format is printed as a zero, and hidden as one.
+    return hideZero && text == formatNumber(0, pattern) ? QString() : text;
 }
 
 } // namespace

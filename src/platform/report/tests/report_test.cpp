@@ -74,6 +74,24 @@ TEST_F(Reporting, AGroupThatStartsANewPageLeavesNoPageWithOnlyHeaders) {
     EXPECT_EQ(pages, QStringList({"antet|başlık|Çay|1,10|2,10", "antet|başlık|Şeker|3,10|4,10"}));
 }
 
+TEST_F(Reporting, HideZeroHidesWhatWouldBePrintedAsZero) {
+    const std::pair<const char*, const char*> cases[] = {
+        {"[0]", ""},
+        {"[0.1 * 3 - 0.3]", ""},
+        {"[0.004]", ""},
+        {"[-0.001]", ""},
+        {"[0.00004|#,##0.####]", ""},
+        {"[0.005]", "0,01"},
+        {"[0.0001|#,##0.####]", "0,0001"},
+        {"[-2.5]", "-2,50"},
+        {"[1 - 1] TL", " TL"},
+    };
+    for (const auto& [text, shown] : cases) {
+        const QStringList pages = run(QByteArray("<Page><Band><Text hideZero='1'>") + text + "</Text></Band></Page>");
+        EXPECT_EQ(pages.value(0), QString(shown)) << text;
+    }
+}
+
 TEST_F(Reporting, ATextLongerThanAPageLosesNoWord) {
     const QStringList pages = run("<Page width='40' height='40' margin='2'><Band><Text>" +
                                   QByteArray("söz ").repeated(300) + "</Text></Band></Page>");
