@@ -2,6 +2,8 @@
 
 #include "platform/data/formats.h"
 
+#include <charconv>
+
 namespace kavrel {
 namespace {
 
@@ -36,6 +38,15 @@ std::optional<Value> readOperand(const GridColumn& column, const QString& text) 
     return Value(text);
 }
 
+/// The number to the 15 digits that a double holds; what lies beyond them is the noise of binary fractions, as in
+/// 0.1 + 0.2, and no figure that a user typed or saw.
+double significant(double number) {
+    char digits[32];
+    const auto written = std::to_chars(digits, digits + sizeof digits, number, std::chars_format::scientific, 14);
+    std::from_chars(digits, written.ptr, number);
+    return number;
+}
+
 /// Compares a cell with an operand as the user sees them: a day without a time stands for all of that
 /// day, an empty number is 0, and a choice is its description when the operand is typed text.
 std::function<int(const Value&)> comparerTo(const GridColumn& column, const Value& operand) {
@@ -56,9 +67,15 @@ std::function<int(const Value&)> comparerTo(const GridColumn& column, const Valu
             return compareText(column.displayText(value), text);
         };
     }
-    return [operand](const Value& value) {
-        return compareValues(value.isNull() && operand.isNumber() ? Value(0) : value, operand);
-    };
+    if (operand.isNumber()) {
+        return [operand, wanted = significant(operand.toDouble())](const Value& value) {
+            if (value.kind() != Value::Kind::Float && value.kind() != Value::Kind::Decimal)
+                return compareValues(value.isNull() ? Value(0) : value, operand);
+            const double held = significant(value.toDouble());
+            return held < wanted ? -1 : int(held > wanted);
+        };
+    }
+    return [operand](const Value& value) { return compareValues(value, operand); };
 }
 
 /// Turkish lower case in which ı counts as i, since codes are often typed without the Turkish letters.

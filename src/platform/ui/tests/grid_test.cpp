@@ -137,6 +137,33 @@ TEST_F(Grids, FilterTextsAndSums) {
     EXPECT_EQ(sales.RecordCount(), 5);
 }
 
+TEST_F(Grids, AFilterFindsTheFigureThatIsShownDespiteBinaryNoise) {
+    sales.Locate("NO", "F2");
+    sales.Edit();
+    sales["QUANTITY"] = 0.1 + 0.2;
+    sales["TOTAL"] = 12345678.1 + 0.2; // 12345678.299999999
+    sales.Post();
+    const std::tuple<const char*, const char*, const char*> cases[] = {
+        {"QUANTITY", "0,3", "F2"},
+        {"QUANTITY", "<=0,3", "F2"},
+        {"QUANTITY", ">0,3", "F1 F3 F4 F5"},
+        {"QUANTITY", "<>0,3", "F1 F3 F4 F5"},
+        {"TOTAL", "12.345.678,3", "F2"},
+        {"TOTAL", "15000..12.345.678,3", "F2 F3"},
+        {"TOTAL", "<12.345.678,3", "F1 F3 F4 F5"},
+        {"TOTAL", ">=12.345.678,3", "F2"},
+        {"TOTAL", "12.345.678,31", ""},
+    };
+    for (const auto& [field, text, expected] : cases) {
+        view.ClearFilter();
+        view.setFilterText(view.column(field), text);
+        EXPECT_EQ(numbers(), expected) << field << ' ' << text;
+    }
+    view.ClearFilter();
+    view.setFilterText(view.column("QUANTITY"), "0,3");
+    screen.screenshot("grid_filter_noise");
+}
+
 TEST_F(Grids, RowsAreTrueWhileControlsAreDisabled) {
     view.sortBy("TOTAL");
     const Quiet quiet(sales);
