@@ -107,13 +107,19 @@ QString formatNumber(double number, const QString& pattern) {
     const QStringView rest = first < 0 ? QStringView() : all.mid(first + 1);
     const qsizetype second = first < 0 ? -1 : rest.indexOf(';');
     const QStringView negative = second < 0 ? rest : rest.left(second);
+    const bool ownNegative = first >= 0 && !negative.isEmpty();
+    // A number is written by how it shows: one that rounds to nothing, such as the noise left in a balance, is zero.
+    if (const QStringView section = number < 0 && ownNegative ? negative : positive;
+        number != 0 && std::abs(number) < 0.5 && std::ranges::any_of(section, isPlaceholder) &&
+        formatMagnitude(std::abs(number), section) == formatMagnitude(0, section))
+        number = 0;
     if (number == 0 && second >= 0) {
         const QStringView zero = rest.mid(second + 1);
         return formatMagnitude(0, zero.left(zero.indexOf(';')));
     }
     if (number >= 0)
         return formatMagnitude(number + 0.0, positive);
-    if (first >= 0 && !negative.isEmpty())
+    if (ownNegative)
         return formatMagnitude(-number, negative);
     const QString magnitude = formatMagnitude(-number, positive);
     return magnitude == formatMagnitude(0, positive) ? magnitude : '-' + magnitude;

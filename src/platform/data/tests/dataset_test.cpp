@@ -431,6 +431,14 @@ TEST(Formats, WriteNumbersAndDates) {
         {42, "0,000", "0.042"},
         {7, "#,##0.00 TL", "7,00 TL"},
         {1e20, "#,##0", "100.000.000.000.000.000.000"},
+        // What shows as zero is zero, without a sign and in the zero's own section.
+        {-0.001, "#,##0.00;-#,##0.00; ", " "},
+        {0.3 - 0.1 - 0.2, "#,##0.00;(#,##0.00);'sıfır'", "sıfır"},
+        {0.004, "0.00;(0.00);-", "-"},
+        {-0.004, "0.00;(0.00)", "0,00"},
+        {-0.4, "0;(0)", "0"},
+        {-0.005, "0.00;(0.00);-", "(0,01)"},
+        {0.5, "'a';'b';'c'", "a"},
     };
     for (const auto& [number, pattern, expected] : cases)
         EXPECT_EQ(formatNumber(number, QString::fromUtf8(pattern)), expected) << number << ' ' << pattern;
