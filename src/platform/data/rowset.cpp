@@ -52,6 +52,9 @@ void writeSchema(QXmlStreamWriter& xml, const DataSet& data) {
         xml.writeEmptyElement(SchemaSpace, "datatype");
         xml.writeAttribute(TypeSpace, "type", typeName(field->DataType));
         xml.writeAttribute(TypeSpace, "maxLength", QString::number(field->isText() ? field->Size : 0));
+        // The decimals of an exact number, or they would be cut to the four of an amount when read.
+        if (field->DataType == ftBCD)
+            xml.writeAttribute(TypeSpace, "scale", QString::number(field->Size));
         xml.writeEndElement();
     }
     xml.writeEndElement();
@@ -102,7 +105,9 @@ void loadRowset(TupMemoryData& data, const QByteArray& text) {
                 &read.declare(name.isEmpty() ? attribute : name.toString(), ftWideString);
         } else if (xml.name() == u"datatype" && described) {
             described->DataType = typeNamed(attributes.value(TypeSpace, "type"));
-            described->Size = described->isText() ? attributes.value(TypeSpace, "maxLength").toInt() : 0;
+            described->Size = described->isText()            ? attributes.value(TypeSpace, "maxLength").toInt()
+                              : described->DataType == ftBCD ? attributes.value(TypeSpace, "scale").toInt()
+                                                             : 0;
         } else if (xml.name() == u"row") {
             read.Append();
             for (const QXmlStreamAttribute& attribute : attributes) {

@@ -392,15 +392,20 @@ TEST_F(MemoryTable, ObserversComeAndGoWhileTheyAreTold) {
 
 TEST_F(MemoryTable, SurvivesARowsetFile) {
     lines.declare("Son Tarih", ftDateTime);
+    lines.declare("PRICE", ftBCD, 5);
+    lines.declare("RATE", ftBCD, 8);
     lines.Edit();
     lines["Son Tarih"] = QDateTime({2026, 12, 31}, {23, 59});
     lines["NAME"] = "<a&'b\n>";
+    lines["PRICE"] = 1.23456;
+    lines["RATE"] = 36.12345678;
     lines.Post();
 
     TupMemoryData loaded;
     loadRowset(loaded, saveRowset(lines));
     loaded.Last();
     EXPECT_EQ(loaded.snapshot(), lines.snapshot());
+    EXPECT_EQ(loaded["RATE"].Size, 8);
     EXPECT_THROW(loadRowset(loaded, "<xml><row"), Error);
     EXPECT_EQ(loaded.RecordCount(), 3);
 }
