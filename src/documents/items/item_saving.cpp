@@ -199,13 +199,19 @@ void TfrmFISPARAMIKTARCLASS::refuseAt(const QString& controlName, const QString&
 }
 
 void TfrmFISPARAMIKTARCLASS::StartTrans(const QString& FormName) {
-    const bool givesCredit =
-        qryMaster["PAYMENTTYPE"].AsInteger() == PaymentOnAccount || isKind({SalesOrder, SalesOffer});
-    if (FormName == saveLevel && !OnDelete && !RiskKontrolYapildi && accountId() > 0 && givesCredit &&
-        isRiskChecked()) {
-        RiskKontrolYapildi =
-            CariRiskKontrol(accountId(), qryMaster["TRANSTYPE"].AsInteger(), qryMaster["TOTAL"].AsFloat() - EskiTutar,
-                            qryMaster["CURRTOTAL"].AsFloat() - EskiKurTutar);
+    const auto givesCredit = [this](const Value& paymentType) {
+        return paymentType.toInt() == PaymentOnAccount || isKind({SalesOrder, SalesOffer});
+    };
+    const Field& paymentType = qryMaster["PAYMENTTYPE"];
+    if (FormName == saveLevel && !OnDelete && !RiskKontrolYapildi && accountId() > 0 &&
+        givesCredit(paymentType.value()) && isRiskChecked()) {
+        // The stored total weighs on the account already only when it was owed there; moved onto the account by this
+        // change, the whole of it is new.
+        const bool wasOwedHere = qryMaster.State() == dsEdit && qryMaster["ACTID"].OldValue().toInt() == accountId() &&
+                                 givesCredit(paymentType.OldValue());
+        RiskKontrolYapildi = CariRiskKontrol(accountId(), qryMaster["TRANSTYPE"].AsInteger(),
+                                             qryMaster["TOTAL"].AsFloat() - (wasOwedHere ? EskiTutar : 0),
+                                             qryMaster["CURRTOTAL"].AsFloat() - (wasOwedHere ? EskiKurTutar : 0));
         if (!RiskKontrolYapildi)
             throw Abort();
     }

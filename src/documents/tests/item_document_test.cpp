@@ -107,6 +107,30 @@ TEST_F(ItemDocuments, LotsAndSerialNumbersAreBoughtAndSold) {
     EXPECT_THAT(disagreementsInBooks(), IsEmpty());
 }
 
+/// A change that puts a saved sale on another account, or on account at all, is checked for its whole total.
+TEST_F(ItemDocuments, AChangedSaleIsCheckedAgainstTheAccountThatNowOwesIt) {
+    setParameter("STOKMIKTARKONTROL_RISKKONTROL", "921");
+    db().execute("UPDATE ACT SET CREDITLIMIT = 50 WHERE ACTID = " + QString::number(firm::OtherCustomer));
+    const struct {
+        const char* account;
+        CardDriver::Entries before, change;
+    } cases[] = {
+        {"120.001", {}, {{"ACTNO", "120.002"}}},
+        {"120.002", forCash("100.001"), {{"PAYMENTTYPE", "Açık"}}},
+    };
+    for (const auto& [account, before, change] : cases) {
+        SCOPED_TRACE(account);
+        auto invoice = issue(101, account, {{"KALEM", 5}}, before);
+        expectMessage("Kredi Limiti aşıldı");
+        EXPECT_TRUE(invoice.change().enter(change).save().editing());
+        answer(Yes).to("Vazgeçmek");
+        invoice.cancel();
+    }
+    // Growing on its own account counts only the growth.
+    auto invoice = issue(101, "120.002", {{"KALEM", 4}});
+    EXPECT_FALSE(invoice.change().enter({{"DESCRIPTION", "Yeniden"}}).save().editing());
+}
+
 TEST_F(ItemDocuments, AQuantityIsPositive) {
     auto slip = draft(303, "", {{"KALEM", -4}});
     expectMessage("Satır Miktar 0 Olamaz");
