@@ -1,6 +1,7 @@
 // Return invoices and return dispatches, of sales and of purchases.
 
 #include "core/data/conditions.h"
+#include "core/data/queries.h"
 #include "core/messages/dialogs.h"
 #include "core/numbers/numbers.h"
 #include "core/screens/dispatcher.h"
@@ -200,6 +201,21 @@ class TfrmFatIrsIade final : public TfrmFISPARAMIKTARCLASS {
     void TransTableKaydet() override {
         TfrmFISPARAMIKTARCLASS::TransTableKaydet();
         KaynakSatirGuncelle("INVOICETRANS", Root.Root, documentId(), nullptr, "+");
+        refuseReturningMoreThanSold();
+    }
+
+    /// The picker keeps to what is left of a line, but another workstation may have taken some of that back since.
+    void refuseReturningMoreThanSold() {
+        if (!isKind({SalesReturn}) || !isSwitchOn("YESNO_SATISFATIADEKONT"))
+            return;
+        const bool beyondSale = TableHasRecord("INVOICEITEM I", AliasCompanyPeriodCond("I") + R"( AND EXISTS (
+                SELECT 1 FROM INVOICETRANS L
+                WHERE L.COMPANYID = I.COMPANYID AND L.CPERIODID = I.CPERIODID AND L.RECEIPTID = I.RECEIPTID
+                  AND L.ITEMNO = I.ITEMNO AND L.ROOT = :ROOT AND L.ROOTID = :ID)
+              AND CAST(ISNULL(I.DQUANTITY, 0) AS DECIMAL(28, 5)) > CAST(ISNULL(I.QUANTITY, 0) AS DECIMAL(28, 5)))",
+                                               {Root.Root, documentId()});
+        if (beyondSale)
+            MessageAbort("Satış miktarından fazlasını iade alamazsınız!");
     }
 
     void writeWithDocument() override {

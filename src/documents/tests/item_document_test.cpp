@@ -1,4 +1,5 @@
 #include "documents/items/item_document.h"
+#include "documents/links/source_links.h"
 
 #include "core/screens/dispatcher.h"
 #include "forms/definitions/document_type_form.h"
@@ -228,6 +229,40 @@ TEST_F(ItemDocuments, AReturnTakesInvoiceLinesAndKeepsCountOfThem) {
     answer(Yes).to("Silmek");
     refund.remove();
     EXPECT_THAT(rows(returned), ElementsAre("0|2", "0|2"));
+}
+
+TEST_F(ItemDocuments, WhatAnotherWorkstationTookBackMeanwhileCannotBeReturnedAgain) {
+    const auto sale = sell("120.001", {{"KALEM", 10}});
+    auto refund = draft(104, "120.001", {});
+    whenShown("TfrmFaturaSelect",
+              [](Screen picker) { picker.clickCell("dbgSecilen", 0, "SQUANTITY").type("6\t").click("BtnTamam"); });
+    refund.chooseFromMenu("DBGDetail", "miFatura");
+    setSwitch("YESNO_SATISFATIADEKONT");
+
+    // Another return of 6 pens of the same line is saved while this one is typed.
+    const int invoiceId = sale["RECEIPTID"].AsInteger();
+    insert("INVOICETRANS", {{"RECEIPTID", invoiceId},
+                            {"ITEMNO", 1},
+                            {"TRANSITEMNO", 9},
+                            {"ROOT", 104},
+                            {"ROOTID", 900},
+                            {"ROOTRECEIPTITEMNO", 1},
+                            {"QUANTITY", 6}});
+    KaynakSatirGuncelle("INVOICETRANS", 104, 900, nullptr, "+");
+
+    expectMessage("Satış miktarından fazlasını iade alamazsınız!");
+    EXPECT_TRUE(refund.save().editing());
+    const QString returned =
+        "SELECT ISNULL(DQUANTITY, 0), STATUS FROM INVOICEITEM WHERE RECEIPTID = " + QString::number(invoiceId);
+    EXPECT_THAT(rows(returned), ElementsAre("6|2"));
+    EXPECT_EQ(count("INVOICETRANS"), 1);
+
+    // What is left may go back.
+    whenShown("TfrmFaturaSelect",
+              [](Screen picker) { picker.clickCell("dbgSecilen", 0, "SQUANTITY").type("4\t").click("BtnTamam"); });
+    refund.chooseFromMenu("DBGDetail", "miFatura");
+    EXPECT_FALSE(refund.save().editing());
+    EXPECT_THAT(rows(returned), ElementsAre("10|3"));
 }
 
 TEST_F(ItemDocuments, AReturnThatIsRefusedLeavesTheFixedAssetAlone) {
