@@ -34,8 +34,10 @@ void copyExcept(DataSet& from, DataSet& to, const QStringList& own) {
 }
 
 void EvrakDetayAktar(TfrmFISCLASS& form, DataSet& header, DataSet& lines, int root) {
+    // The new document is open and is numbered in its own series when it is saved.
     copyExcept(header, form.qryMaster,
-               {"NOTEID", "ACCRECEIPTID", "EINVGUID", "EENVGUID", "EARCHGUID", "EINVSTATUS", "EINVSTATUSDESC"});
+               {"NOTEID", "ACCRECEIPTID", "EINVGUID", "EENVGUID", "EARCHGUID", "EINVSTATUS", "EINVSTATUSDESC",
+                "RECEIPTNO", "STATUS"});
     form.qryMaster["RECEIPTID"] = 0;
     form.qryMaster["TRANSTYPE"] = root;
     if (form.qryMaster.has("ACCCHECK"))
@@ -48,7 +50,7 @@ void EvrakDetayAktar(TfrmFISCLASS& form, DataSet& header, DataSet& lines, int ro
         line.Append();
         if (line.has("ACTIONCODE"))
             line["ACTIONCODE"] = "STOCK";
-        copyExcept(lines, line, {"RECEIPTID", "DQUANTITY", "DQUANTITYTRANS"});
+        copyExcept(lines, line, {"RECEIPTID", "DQUANTITY", "DQUANTITYTRANS", "STATUS"});
         line["ITEMNO"] = form.DetailItemNo = itemNo;
         line.Post();
     });

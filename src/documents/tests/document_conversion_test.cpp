@@ -25,11 +25,14 @@ TEST_F(DocumentConversion, TheNewDocumentHasTheLinesButNotTheIdentityOfItsModel)
                          {"ACTID", Customer},
                          {"NOTEID", 4},
                          {"ACCCHECK", true},
+                         {"RECEIPTNO", "SP0007"},
+                         {"STATUS", 3},
                          {"TRANSDATE", QDate::currentDate()}});
     order.addLine({{"ITEMNO", 4},
                    {"STOCKID", Pen},
                    {"QUANTITY", 3},
                    {"DQUANTITY", 1},
+                   {"STATUS", 3},
                    {"PRICE", 9},
                    {"CURRPRICE", 9},
                    {"TOTAL", 27}});
@@ -38,10 +41,12 @@ TEST_F(DocumentConversion, TheNewDocumentHasTheLinesButNotTheIdentityOfItsModel)
 
     whenShown("TfrmFaturalar", [](Screen screen) {
         auto& invoice = screen.as<TfrmFISCLASS>();
-        EXPECT_EQ(valuesOf(invoice.qryMaster, "RECEIPTID;TRANSTYPE;ACTNO;ACCCHECK"), "0|101|120.001|0");
+        // A closed order makes an open invoice, which is numbered in its own series when it is saved.
+        EXPECT_EQ(valuesOf(invoice.qryMaster, "RECEIPTID;TRANSTYPE;ACTNO;ACCCHECK;RECEIPTNO;STATUS"),
+                  "0|101|120.001|0||2");
         EXPECT_EQ(invoice.qryMaster["NOTEID"].AsInteger(), 0);
-        EXPECT_THAT(rowsOf(invoice.tmpDetail, "ITEMNO;STOCKID;QUANTITY;DQUANTITY;TOTAL"),
-                    ElementsAre("1|41|3|0|27", "2|43|1|0|35"));
+        EXPECT_THAT(rowsOf(invoice.tmpDetail, "ITEMNO;STOCKID;QUANTITY;DQUANTITY;TOTAL;STATUS"),
+                    ElementsAre("1|41|3|0|27|", "2|43|1|0|35|"));
         EXPECT_EQ(invoice.tmpNotes["NOTES"].AsString(), "Acele");
         invoice.TablesCancel();
         screen.close();
