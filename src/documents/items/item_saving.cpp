@@ -207,8 +207,8 @@ void TfrmFISPARAMIKTARCLASS::StartTrans(const QString& FormName) {
         givesCredit(paymentType.value()) && isRiskChecked()) {
         // The stored total weighs on the account already only when it was owed there; moved onto the account by this
         // change, the whole of it is new.
-        const bool wasOwedHere = qryMaster.State() == dsEdit && qryMaster["ACTID"].OldValue().toInt() == accountId() &&
-                                 givesCredit(paymentType.OldValue());
+        const bool wasOwedHere =
+            qryMaster["ACTID"].OldValue().toInt() == accountId() && givesCredit(paymentType.OldValue());
         RiskKontrolYapildi = CariRiskKontrol(accountId(), qryMaster["TRANSTYPE"].AsInteger(),
                                              qryMaster["TOTAL"].AsFloat() - (wasOwedHere ? EskiTutar : 0),
                                              qryMaster["CURRTOTAL"].AsFloat() - (wasOwedHere ? EskiKurTutar : 0));
