@@ -28,12 +28,26 @@ QString existingSpelling(const QString& folder, const QString& name) {
     return name;
 }
 
+/// The rest of a path below a drive or the network: as on Windows, ".." goes no higher than where it starts.
+QString belowRoot(const QString& rest) {
+    QStringList names;
+    for (const QString& name : rest.split(u'/', Qt::SkipEmptyParts)) {
+        if (name == "..") {
+            if (!names.isEmpty())
+                names.removeLast();
+        } else if (name != ".") {
+            names << name;
+        }
+    }
+    return names.join(u'/');
+}
+
 QString absolutePath(const QString& written) {
     QString path = QString(written).replace(u'\\', u'/');
     if (written.startsWith("\\\\"))
-        return dataFolder() + "Network" + QDir::cleanPath(path.mid(1));
+        return dataFolder() + "Network/" + belowRoot(path.mid(2));
     if (path.size() >= 2 && path[1] == u':' && path[0].isLetter())
-        return dataFolder() + "Drives/" + path[0].toUpper() + '/' + path.mid(2);
+        return dataFolder() + "Drives/" + path[0].toUpper() + '/' + belowRoot(path.mid(2));
     return path.startsWith(u'/') ? path : dataFolder() + path;
 }
 

@@ -18,7 +18,8 @@ QString dataFolder();
 /// | `C:\Veri.txt`        | `<data folder>/Drives/C/Veri.txt`     |
 /// | `\\depo\ortak\a.txt` | `<data folder>/Network/depo/ortak/a.txt` |
 ///
-/// A name that exists only in other letter case takes that spelling. A closing separator is kept; empty stays empty.
+/// As on Windows, ".." climbs no higher than a path's drive or the network. A name that exists only in other letter
+/// case takes that spelling. A closing separator is kept; empty stays empty.
 QString nativePath(const QString& path);
 
 /// The folder part with its closing separator, of either kind; empty for a bare name.

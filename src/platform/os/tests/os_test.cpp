@@ -54,6 +54,9 @@ TEST_F(Paths, WindowsPathsAreMappedAndFindTheExistingSpelling) {
         {R"(C:\Veri.txt)", home + "Drives/C/Veri.txt"},
         {R"(d:\ebyn\\beyan\)", home + "Drives/D/ebyn/beyan/"},
         {R"(\\depo\ortak\a.txt)", home + "Network/depo/ortak/a.txt"},
+        {R"(C:\..\..\SYSTEM.INI)", home + "Drives/C/SYSTEM.INI"},
+        {R"(c:Yedek\..\..\x\)", home + "Drives/C/x/"},
+        {R"(\\depo\..\..\..\a.txt)", home + "Network/a.txt"},
         {home + R"(RAPOR\IRSALIYE.FR3)", home + "Rapor/İrsaliye.fr3"},
         {R"(rapor\Yeni\a.fr3)", home + "Rapor/Yeni/a.fr3"},
     };
