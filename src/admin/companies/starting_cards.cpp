@@ -99,6 +99,10 @@ void repointDocumentTypes(int companyId, const Cards& cards) {
                 .arg(cards.purchasePrices));
     for (const QString table : {"ACT", "CASH", "BANK", "PROJECT"})
         repoint(table + "ID", table, "0");
+    // The entry depot of a transfer, and the cash desks of the collections and payments, are chosen again.
+    repoint("DEPOTIDENTRY", "DEPOT", "0");
+    for (const QString column : {"CASHIDC", "CASHIDS", "CURRCASHID"})
+        repoint(column, "CASH", "0");
 }
 
 void addVatAccounts(PeriodKey period) {

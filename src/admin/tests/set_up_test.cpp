@@ -75,6 +75,13 @@ TEST_F(CompanySetUp, CopiedDefinitionsNameTheCardsOfTheNewCompany) {
     insert("ACC", {{"ACCID", 900}, {"ACCNO", "391.20"}, {"DEBIT", 50}});
     insert("ACCVAT", {{"RATE", 20}, {"TRANSTYPE", 5501}, {"ACCID", 900}, {"DIFFACCID", 900}});
     insert("DOCUMENTTYPE", {{"ROOT", 101}, {"DOCUMENTTYPEID", 5}, {"EMPLOYEEID", 7}, {"DEPOTID", 77}, {"ACTID", 8}});
+    insert("DOCUMENTTYPE", {{"ROOT", 302},
+                            {"DOCUMENTTYPEID", 6},
+                            {"DEPOTID", 77},
+                            {"DEPOTIDENTRY", 78},
+                            {"CASHIDC", 9},
+                            {"CASHIDS", 9},
+                            {"CURRCASHID", 9}});
     insert("KULLANICIALANLAR", {{"TABLOADI", "VE_STOCK_301_11"}, {"ALANADI", "RENK"}});
     insert("KULLANICIALANLAR", {{"TABLOADI", "VE_ACT_401_111"}, {"ALANADI", "YABANCI"}});
     db().execute("CREATE TABLE USRVE_STOCK_301_11 (STOCKID INT, RENK NVARCHAR(10))");
@@ -96,6 +103,10 @@ TEST_F(CompanySetUp, CopiedDefinitionsNameTheCardsOfTheNewCompany) {
     EXPECT_THAT(rows("SELECT T.EMPLOYEEID, T.ACTID, DEPOTNO FROM DOCUMENTTYPE T JOIN DEPOT D ON D.DEPOTID = T.DEPOTID "
                      "WHERE T.COMPANYID >= 40 AND ROOT = 101 ORDER BY T.COMPANYID"),
                 ElementsAre("7|0|MERKEZ", "0|0|MERKEZ"));
+    // The cards of the company that the types came from are not the new company's.
+    EXPECT_THAT(rows("SELECT T.DEPOTIDENTRY, T.CASHIDC, T.CASHIDS, T.CURRCASHID, DEPOTNO FROM DOCUMENTTYPE T "
+                     "JOIN DEPOT D ON D.DEPOTID = T.DEPOTID WHERE T.COMPANYID >= 40 AND ROOT = 302"),
+                ElementsAre("0|0|0|0|MERKEZ", "0|0|0|0|MERKEZ"));
     EXPECT_EQ(deniedRights(40, UserId), (Rights{{101, RightDelete}}));
     EXPECT_EQ(count("AUTUSERSPERIOD", "COMPANYID = 40 AND ACCCOMPANYID = 41"), 1);
     EXPECT_THAT(rows("SELECT TABLOADI FROM KULLANICIALANLAR WHERE TABLOADI LIKE '%40'"),
