@@ -7,7 +7,10 @@
 #include "core/messages/dialogs.h"
 #include "core/messages/status.h"
 #include "core/messages/translation.h"
+#include "core/screens/abort.h"
+#include "core/screens/rights.h"
 #include "forms/cards/card_form.h"
+#include "platform/ui/application.h"
 
 #include <QScopeGuard>
 
@@ -330,13 +333,26 @@ class TfrmSirketTanimlari final : public TfrmUpKartForm {
             const Override asked(PMasterTopluSil, true);
             if (MsgSor(" Eminmisiniz?"))
                 TfrmUpKartForm::BTNSilClick();
-        } else if (MsgSor("Şirketin Silinmesi Gerekli Bilgileri Var Eminmisiniz?") &&
-                   MsgSor("Şirkete Ait Tüm Bilgiler Geri Dönülemez Şekilde Silinecek. Eminmisiniz?")) {
-            deleteWithAllData(id);
+        } else if (claimForDeletion(id)) {
             qryMasterReOpen(-1);
             qryMasterListReOpen();
         }
         offerCompanies();
+    }
+
+    /// Like the card base's deletion, taking all the data waits until nobody else has the record open, and asks
+    /// only the user who may delete it.
+    bool claimForDeletion(int id) {
+        DetayKayitAc();
+        YetkiKontrol(*this, BTNSil, true);
+        if (masterKey().AsInteger() != id || zuqKayitAcikmi2(true))
+            throw Abort();
+        const auto release = qScopeGuard([this] { guarded([this] { zuqKayitAcikmi2(false); }); });
+        if (!MsgSor("Şirketin Silinmesi Gerekli Bilgileri Var Eminmisiniz?") ||
+            !MsgSor("Şirkete Ait Tüm Bilgiler Geri Dönülemez Şekilde Silinecek. Eminmisiniz?"))
+            return false;
+        deleteWithAllData(id);
+        return true;
     }
 
     void qryMasterBeforeDelete() override {

@@ -1,6 +1,10 @@
 #include "admin/startup/first_start.h"
 #include "admin/tests/administration_test.h"
 #include "admin/users/users.h"
+#include "forms/locks/record_locks.h"
+
+#include <future>
+#include <thread>
 
 namespace kavrel {
 namespace {
@@ -150,6 +154,30 @@ TEST_F(CompanyCard, DeletingAsksTwiceWhenDataWouldGo) {
     card.goTo("COMPANYID", 30).remove();
     EXPECT_THAT(card.listed({"COMPANYNO"}), ElementsAre("DENEME"));
     EXPECT_EQ(count("COMPANY"), 1);
+}
+
+TEST_F(CompanyCard, APeriodThatAnotherWorkstationHoldsIsNotDeleted) {
+    std::promise<void> claimed, released;
+    std::jthread other([&, address = address()] {
+        db().open(address);
+        zuqKayitAcikMi("elsewhere", "151", QString::number(PeriodId), true);
+        claimed.set_value();
+        released.get_future().wait();
+        zuqKayitAcikMi("elsewhere", "151", QString::number(PeriodId), false);
+    });
+    claimed.get_future().wait();
+    auto card = openCompanies();
+    expectMessage("Bu Kayıtla İlgili işlem Yapamazsınız");
+    card.goTo("COMPANYID", PeriodId).remove();
+    released.set_value();
+    other.join();
+    EXPECT_GT(count("ACC"), 0);
+    EXPECT_EQ(count("COMPANY", QString("COMPANYID = %1").arg(PeriodId)), 1);
+
+    answer(Yes).to("Silinmesi Gerekli");
+    answer(Yes).to("Geri Dönülemez");
+    card.remove();
+    EXPECT_EQ(count("ACC") + count("USERSTCONN"), 0);
 }
 
 } // namespace
