@@ -1,6 +1,7 @@
 #include "admin/companies/period_definitions.h"
 
 #include "admin/companies/starting_cards.h"
+#include "core/data/conditions.h"
 #include "core/data/keys.h"
 #include "core/data/queries.h"
 #include "core/data/transactions.h"
@@ -86,12 +87,27 @@ private:
         return ids && !value.isNull() ? ids->value(value.toInt()) : value;
     }
 
-    /// A parameter that names a card, such as ACCID_KAMBIYOKAR.
+    /// A parameter that names a card, such as ACCID_KAMBIYOKAR or DEPOTID_101.
     void moveParameter(const QString& name, Value& value) const {
-        if (const QHash<int, int>* ids = matchesFor(name.section(u'_', 0, 0))) {
+        const QString column = name.section(u'_', 0, 0);
+        if (const QHash<int, int>* ids = matchesFor(column)) {
             const int id = ids->value(value.toString().toInt());
             value = id == 0 ? QString() : QString::number(id);
+        } else if (isCardOfAnotherCompany(column, value.toString().toInt())) {
+            value = QString();
         }
+    }
+
+    /// The cards that are not matched by number, such as depots and cash desks, are not copied: the target company
+    /// chooses its own.
+    bool isCardOfAnotherCompany(const QString& column, int id) const {
+        if (id <= 0 || !column.endsWith("ID"))
+            return false;
+        const QString table = column.chopped(2);
+        if (!tableHasColumn(table, column) || !tableHasColumn(table, "COMPANYID"))
+            return false;
+        return !TableHasRecord(checkedName(table), checkedName(column) + " = :ID AND COMPANYID = :CI",
+                               {id, target.companyId});
     }
 
     /// The card that a column refers to shows in its name: ACCID, TAKEACCID, ACCIDSTOPPAGE.

@@ -86,6 +86,8 @@ TEST_F(CompanySetUp, CopiedDefinitionsNameTheCardsOfTheNewCompany) {
     insert("KULLANICIALANLAR", {{"TABLOADI", "VE_ACT_401_111"}, {"ALANADI", "YABANCI"}});
     db().execute("CREATE TABLE USRVE_STOCK_301_11 (STOCKID INT, RENK NVARCHAR(10))");
     setParameter("ACCID_KAMBIYOKAR", "900");
+    for (const auto& [name, value] : {std::pair{"DEPOTID_101", "77"}, {"CASHID_503", "9"}, {"UNITID_M3_330", "9"}})
+        setParameter(name, value);
     deny(101, RightDelete);
     for (const int id : {40, 50})
         insert("COMPANY", {{"COMPANYID", id}, {"COMPANYTYPE", 1}, {"CURRCODE", "TL"}});
@@ -99,6 +101,10 @@ TEST_F(CompanySetUp, CopiedDefinitionsNameTheCardsOfTheNewCompany) {
                 ElementsAre(account + '|' + account, "0|0"));
     EXPECT_THAT(rows("SELECT PARAMVALUE FROM UPSYSPARAM WHERE COMPANYID >= 40 AND PARAMNAME = 'ACCID_KAMBIYOKAR'"),
                 ElementsAre(account, ""));
+    // A depot or cash desk of the other company is chosen again; what is no card stays.
+    EXPECT_THAT(rows("SELECT PARAMNAME, PARAMVALUE FROM UPSYSPARAM WHERE COMPANYID = 40 "
+                     "AND PARAMNAME IN ('DEPOTID_101', 'CASHID_503', 'UNITID_M3_330') ORDER BY PARAMNAME"),
+                ElementsAre("CASHID_503|", "DEPOTID_101|", "UNITID_M3_330|9"));
     EXPECT_THAT(rows("SELECT COMPANYID, EMPLOYEEID FROM DEPARTMAN WHERE COMPANYID >= 40"), ElementsAre("40|7"));
     EXPECT_THAT(rows("SELECT T.EMPLOYEEID, T.ACTID, DEPOTNO FROM DOCUMENTTYPE T JOIN DEPOT D ON D.DEPOTID = T.DEPOTID "
                      "WHERE T.COMPANYID >= 40 AND ROOT = 101 ORDER BY T.COMPANYID"),
