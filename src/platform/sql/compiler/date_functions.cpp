@@ -68,10 +68,12 @@ Code datePartFunction(const BuiltinCall& call, const QString& partName, const st
     const Codes& arguments = call.arguments;
     if (call.name == u"DATEADD") {
         call.require(2, 2);
+        const Type type = arguments[1].type.isTemporal() ? arguments[1].type : Type{TypeKind::DateTime};
         const QString sum = fill(u"({0} + {1} * INTERVAL '{2}')",
                                  {moment(arguments[1]), convert(arguments[0], {TypeKind::Int}).sql, part.interval});
-        return convert({sum, {TypeKind::DateTime2}},
-                       arguments[1].type.isTemporal() ? arguments[1].type : Type{TypeKind::DateTime});
+        if (type.kind == TypeKind::Time) // a time goes round the clock
+            return convert({sum, {TypeKind::DateTime2}}, type);
+        return convert({fill(u"tsql.date_sum({0}, '{1}')", {sum, typeName(type.kind)}), {TypeKind::DateTime2}}, type);
     }
     if (call.name.startsWith(u"DATEDIFF")) {
         call.require(2, 2);

@@ -56,6 +56,19 @@ BEGIN
     PERFORM tsql.fail(242, format('The conversion of ''%s'' to a datetime data type resulted in an out-of-range value.', value));
 END $$;
 
+-- A sum of DATEADD beyond the years 1 to 9999 is an overflow, not a date that no reader understands.
+-- The check is written in SQL so that the planner puts it in place of the call.
+CREATE OR REPLACE FUNCTION tsql.date_overflow(value timestamp, type_name text) RETURNS timestamp
+LANGUAGE plpgsql IMMUTABLE STRICT PARALLEL SAFE AS $$
+BEGIN
+    PERFORM tsql.fail(517, format('Adding a value to a ''%s'' column caused an overflow.', type_name));
+    RETURN NULL;
+END $$;
+
+CREATE OR REPLACE FUNCTION tsql.date_sum(value timestamp, type_name text) RETURNS timestamp
+LANGUAGE sql IMMUTABLE PARALLEL SAFE
+RETURN CASE WHEN value >= '0001-01-01' AND value < '10000-01-01' THEN value ELSE tsql.date_overflow(value, type_name) END;
+
 CREATE OR REPLACE FUNCTION tsql.date_picture(style int) RETURNS text LANGUAGE plpgsql IMMUTABLE STRICT PARALLEL SAFE AS $$
 DECLARE
     year_digits text := CASE WHEN style < 100 THEN 'YY' ELSE 'YYYY' END;
