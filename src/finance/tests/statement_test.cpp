@@ -94,12 +94,14 @@ TEST_F(Statement, SumsByCurrencyAndTypeAndAveragesDueDates) {
     EXPECT_THROW(ExtreCagir("frmCariDurum", "ACT", firm::Customer), Abort);
 }
 
+/// The statement screens of the four card kinds, with their movement table and a card of each.
+const std::tuple<const char*, const char*, int> statementCards[] = {{"frmCariDurum", "ACT", firm::Customer},
+                                                                    {"frmKasaDurum", "CASH", firm::CashBox},
+                                                                    {"frmBankaDurum", "BANK", firm::Bank},
+                                                                    {"frmPersonelDurum", "WORKER", firm::Worker}};
+
 TEST_F(Statement, PrintsRunningBalancesFromWhatIsCarriedForward) {
-    const std::tuple<const char*, const char*, int> cards[] = {{"frmCariDurum", "ACT", firm::Customer},
-                                                               {"frmKasaDurum", "CASH", firm::CashBox},
-                                                               {"frmBankaDurum", "BANK", firm::Bank},
-                                                               {"frmPersonelDurum", "WORKER", firm::Worker}};
-    for (const auto& [form, table, card] : cards) {
+    for (const auto& [form, table, card] : statementCards) {
         SCOPED_TRACE(form);
         book(table, card, day(1, 5), 1000);
         book(table, card, day(1, 6), 400, "USD");
@@ -121,11 +123,7 @@ TEST_F(Statement, PrintsRunningBalancesFromWhatIsCarriedForward) {
 
 // A movement may leave its other side empty; what is carried forward still counts it, as the card's balance does.
 TEST_F(Statement, CarriesForwardAMovementWithAnEmptySide) {
-    const std::tuple<const char*, const char*, int> cards[] = {{"frmCariDurum", "ACT", firm::Customer},
-                                                               {"frmKasaDurum", "CASH", firm::CashBox},
-                                                               {"frmBankaDurum", "BANK", firm::Bank},
-                                                               {"frmPersonelDurum", "WORKER", firm::Worker}};
-    for (const auto& [form, table, card] : cards) {
+    for (const auto& [form, table, card] : statementCards) {
         SCOPED_TRACE(form);
         book(table, card, day(1, 5), 1000);
         book(table, card, day(1, 6), -300);
