@@ -144,10 +144,10 @@ void fillTotals(TUBLDocument& doc, const Source& source) {
         doc.TLOdenecekTutar -= source.number("VATSUM");
     }
 
+    // Under the terms that bear them, freight and insurance are part of the goods' prices, as the lines show.
     if (doc.isEIhracat) {
         doc.Navlun = std::max(source.number("TRANSPORTAMOUNT"), 0.0);
         doc.Sigorta = std::max(source.number("INSURANCEAMOUNT"), 0.0);
-        doc.KalemToplamTutar -= doc.Navlun + doc.Sigorta;
     }
     doc.YazileBelgeTutari =
         "YALNIZ " + TotalToStrParaBirim(SimpleRoundTo(doc.OdenecekTutar), currencyOf(source.stored.qryBaslik));

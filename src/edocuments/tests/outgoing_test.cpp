@@ -254,6 +254,23 @@ TEST_F(Outgoing, Export) {
               "Hamburg|960810100000|1");
 }
 
+TEST_F(Outgoing, AnExportsFreightAndInsuranceArePartOfItsGoods) {
+    makeExportType();
+    const auto invoice = issue(
+        101, "120.001", {{"KALEM", 100}, {"KAGIT", 25}},
+        {{"INCOTERMS", "CIF"}, {"TRANSPORTMODE", "Denizyolu"}, {"TRANSPORTAMOUNT", "60"}, {"INSURANCEAMOUNT", "20"}});
+    update("INVOICE", "1 = 1", {{"DELIVERYADDRESSID", addAddress()}});
+    write(invoice);
+    EXPECT_EQ(totals(), "2000.00|0|2000.00|2000.00|2000.00");
+    // Each line's price is its value on board, its freight and its insurance.
+    EXPECT_THAT(each(root, "InvoiceLine",
+                     {"LineExtensionAmount", "Delivery/Shipment/GoodsItem/FreeOnBoardValueAmount",
+                      "Delivery/Shipment/GoodsItem/DeclaredForCarriageValueAmount",
+                      "Delivery/Shipment/GoodsItem/InsuranceValueAmount"}),
+                ElementsAre("1000.00|960.00|30.00|10.00", "1000.00|960.00|30.00|10.00"));
+    EXPECT_THAT(view, AllOf(HasSubstr("NAVLUN : 60"), HasSubstr("2.000,00")));
+}
+
 TEST_F(Outgoing, Traveller) {
     makeExportType();
     write(store(101,
