@@ -134,7 +134,7 @@ void fillTotals(TUBLDocument& doc, const Source& source) {
     doc.YuvarlamaTutari = rounding / rate + (isInvoice && rate != 1 ? source.number("ROTATECURRTOTAL") : 0);
     doc.VergiDahilTutar = growers ? doc.KalemToplamTutar : doc.OdenecekTutar - doc.YuvarlamaTutari;
     doc.TLVergiDahilTutar = growers ? doc.TLKalemToplamTutar : doc.TLOdenecekTutar - rounding;
-    if (doc.Tipi == TBelgeTipi::TEVKIFAT) // as the writer raises the amount in the document's currency
+    if (doc.Tipi == TBelgeTipi::TEVKIFAT || doc.Tipi == TBelgeTipi::TEVKIFATIADE) // as the writer raises its amount
         doc.TLVergiDahilTutar += source.number("TAKEUPTAXSUM") + doc.StopajTutar * rate;
 
     if (isInvoice && source.flag("ISFREEINVOICE")) {

@@ -193,6 +193,16 @@ TEST_F(Outgoing, WithholdingOfOneLineOnly) {
     EXPECT_EQ(totals(), "150.00|0|150.00|180.00|170.00");
 }
 
+TEST_F(Outgoing, AWithheldReturnShowsWhatItHoldsBack) {
+    const auto back = issue(204, "320.001", {{"KALEM", 10, 100}},
+                            {{"TAKEUPMULT", "7"}, {"TAKEUPDIV", "10"}, {"EXCLUDEREASON", "603"}});
+    write(back);
+    EXPECT_EQ(type(), "TEMELFATURA|TEVKIFATIADE|TRY");
+    EXPECT_EQ(totals(), "1000.00|0|1000.00|1200.00|1060.00");
+    EXPECT_EQ(payable(), back["TOTAL"].AsFloat());
+    EXPECT_THAT(taxes("WithholdingTaxTotal"), ElementsAre("603|200.00|70|140.00|"));
+}
+
 TEST_F(Outgoing, Exemption) {
     write(store(101, {{"EXCLUDEREASON", "223"}}, {pens(10, 10, {{"VAT", 0}})}));
     EXPECT_EQ(type(), "TEMELFATURA|ISTISNA|TRY");

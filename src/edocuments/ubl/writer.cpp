@@ -221,7 +221,8 @@ private:
     }
 
     void writeTotals() {
-        const bool withheld = doc.Tipi == TBelgeTipi::TEVKIFAT;
+        // A return with withholding states it as a sale with withholding does, or its totals would not add up.
+        const bool withheld = doc.Tipi == TBelgeTipi::TEVKIFAT || doc.Tipi == TBelgeTipi::TEVKIFATIADE;
         if (withheld && doc.Tevkifat) {
             TVergi withholding = *doc.Tevkifat;
             withholding.isTevkifat = true;
