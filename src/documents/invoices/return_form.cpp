@@ -10,6 +10,7 @@
 #include "documents/bonus/bonus_points.h"
 #include "documents/invoices/fixed_asset_cards.h"
 #include "documents/invoices/invoice_pickers.h"
+#include "documents/invoices/returned_discounts.h"
 #include "documents/items/item_document.h"
 #include "documents/links/line_links.h"
 #include "documents/links/source_links.h"
@@ -80,12 +81,26 @@ class TfrmFatIrsIade final : public TfrmFISPARAMIKTARCLASS {
             return;
 
         takeTermsOfSource(*this, picker.tmpSecilen, "INVOICE");
+        if (const std::optional<int> invoice = onlySource(picker.tmpSecilen))
+            takeShareOfFixedDiscounts(*invoice, picker.tmpSecilen);
         takeChosenLines(*this, picker,
                         {.joinsEqualLines = DefMergeSameStockOrd,
                          .keepsSourceRate = isSwitchOn("YESNO_KURLARBAGLIEVRAK_104"),
                          .lineMissing = "Faturanın Detayına Ait Satır Bulunamadı İşlemleri yeniden yapınız",
                          .beforeNewLine = [&] { takePaymentOf(picker.tmpSecilen); }});
         askForLots();
+    }
+
+    /// The invoice's discount rates hold for a part of it as they stand; its fixed amounts go by the part.
+    void takeShareOfFixedDiscounts(int invoiceId, const DataSet& chosen) {
+        const FixedDiscounts share = returnedFixedDiscounts(invoiceId, chosen, Root.Root, documentId());
+        const Override taking(OnIslemSecim, true);
+        const Override notYet(OnBaslikHesapla, true);
+        for (const auto& [name, amount] :
+             {std::pair{"DISCOUNTTOTAL1", share.first}, {"DISCOUNTTOTAL2", share.second}}) {
+            if (qryMaster[name].AsFloat() != amount)
+                qryMaster[name] = amount;
+        }
     }
 
     void takePaymentOf(const DataSet& invoiceLine) {

@@ -135,15 +135,20 @@ void takeChosenLines(TfrmFISPARAMIKTARCLASS& document, TfrmUpMiktarSecimClass& p
     picker.tmpSecilen.forEach([&] { taker.takeCurrentRow(); });
 }
 
-void takeTermsOfSource(TfrmFISPARAMIKTARCLASS& document, const DataSet& chosen, const QString& table,
-                       const QStringList& furtherFields) {
+std::optional<int> onlySource(const DataSet& chosen) {
     std::set<int> sources;
     for (int row = 0; row < chosen.rowCount(); ++row)
         sources.insert(chosen.valueAt(row, chosen["RECEIPTID"]).toInt());
-    if (sources.size() != 1)
+    return sources.size() == 1 ? std::optional(*sources.begin()) : std::nullopt;
+}
+
+void takeTermsOfSource(TfrmFISPARAMIKTARCLASS& document, const DataSet& chosen, const QString& table,
+                       const QStringList& furtherFields) {
+    const std::optional<int> sourceId = onlySource(chosen);
+    if (!sourceId)
         return;
     TupQuery source("SELECT * FROM " + checkedName(table) + " WHERE " + CompanyPeriodCond() + " AND RECEIPTID = :ID",
-                    *sources.begin());
+                    *sourceId);
     DataSet& header = document.qryMaster;
     const Override taking(document.OnIslemSecim, true);
     const Override notYet(document.OnBaslikHesapla, true);

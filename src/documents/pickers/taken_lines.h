@@ -2,6 +2,7 @@
 
 #include <QStringList>
 #include <functional>
+#include <optional>
 
 namespace kavrel {
 
@@ -22,6 +23,9 @@ struct TakeOverRules {
 
 /// Makes the document's lines and the picker's `tmpTrans` agree with what is ticked, and recalculates the header.
 void takeChosenLines(TfrmFISPARAMIKTARCLASS& document, TfrmUpMiktarSecimClass& picker, const TakeOverRules& rules);
+
+/// The document that all ticked lines are of; none when they are of several.
+std::optional<int> onlySource(const DataSet& chosen);
 
 /// Before that: when all ticked lines are of one document of that table, gives the header its currency, its
 /// discounts and the `furtherFields`.

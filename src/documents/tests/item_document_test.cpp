@@ -299,6 +299,83 @@ TEST_F(ItemDocuments, AReturnDispatchOpensTheOrderBehindItAgain) {
     EXPECT_THAT(rows("SELECT DQUANTITY, STATUS FROM ORDERSITEM"), ElementsAre("3|2"));
 }
 
+/// A sale with header discounts, and returns of it in turn: each the picker's row and the quantity given back.
+struct Returns {
+    const char* name;
+    TradeLines sold;
+    CardDriver::Entries discounts;
+    std::vector<std::pair<int, double>> givenBack;
+    /// Of each return: DISCOUNT1, DISCOUNTTOTAL1, DISCOUNTTOTAL2, DISCOUNTSUM and BREAKTOTAL.
+    std::vector<QString> expected;
+};
+
+void PrintTo(const Returns& returns, std::ostream* out) { *out << returns.name; }
+
+class ReturnedDiscounts : public TradingTest, public testing::WithParamInterface<Returns> {};
+
+/// Rates hold for any part of a sale as they stand. A fixed amount goes back with the part that is returned, as the
+/// sale spread it over its lines, and returns of everything give back exactly the whole amount.
+TEST_P(ReturnedDiscounts, GoWithThePartThatIsReturned) {
+    const Returns& returns = GetParam();
+    sell("120.001", returns.sold, returns.discounts);
+    std::vector<QString> taken;
+    for (const auto& [row, quantity] : returns.givenBack) {
+        auto refund = draft(104, "120.001", {});
+        whenShown("TfrmFaturaSelect", [row, quantity](Screen picker) {
+            picker.clickCell("dbgSecilen", row, "SQUANTITY").type(QString::number(quantity) + "\t").click("BtnTamam");
+        });
+        refund.chooseFromMenu("DBGDetail", "miFatura");
+        refund.save();
+        QStringList amounts;
+        for (const char* name : {"DISCOUNT1", "DISCOUNTTOTAL1", "DISCOUNTTOTAL2", "DISCOUNTSUM", "BREAKTOTAL"})
+            amounts << refund[name].DisplayText();
+        taken.push_back(amounts.join('|'));
+    }
+    EXPECT_THAT(taken, testing::ElementsAreArray(returns.expected));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    ItemDocuments, ReturnedDiscounts,
+    testing::Values(
+        Returns{"a rate", {{"KALEM", 3, 10}}, {{"DISCOUNT1", "10"}}, {{0, 1}}, {"10,00|0,00|0,00|1,00|9,00"}},
+        Returns{"an amount at once",
+                {{"KALEM", 3, 10}},
+                {{"DISCOUNTTOTAL1", "10"}},
+                {{0, 3}},
+                {"0,00|10,00|0,00|10,00|20,00"}},
+        Returns{"an amount in thirds",
+                {{"KALEM", 3, 10}},
+                {{"DISCOUNTTOTAL1", "10"}},
+                {{0, 1}, {0, 1}, {0, 1}},
+                {"0,00|3,33|0,00|3,33|6,67", "0,00|3,34|0,00|3,34|6,66", "0,00|3,33|0,00|3,33|6,67"}},
+        Returns{"amounts and a rate",
+                {{"KALEM", 3, 10}},
+                {{"DISCOUNTTOTAL1", "1"}, {"DISCOUNT1", "10"}, {"DISCOUNTTOTAL2", "5"}},
+                {{0, 2}, {0, 1}},
+                {"10,00|0,67|3,33|5,93|14,07", "10,00|0,33|1,67|2,97|7,03"}},
+        Returns{"an amount over a discounted line",
+                {{"KALEM", 10, 10}, {"DEFTER", 2, 25, {{"DISCOUNT1", "20"}}}},
+                {{"DISCOUNTTOTAL1", "15"}},
+                {{1, 2}, {0, 10}},
+                {"0,00|4,29|0,00|14,29|35,71", "0,00|10,71|0,00|10,71|89,29"}}));
+
+/// What the return itself took before is taken again, not counted as given back by another.
+TEST_F(ItemDocuments, AChangedReturnTakesTheShareOfAllItNowGivesBack) {
+    sell("120.001", {{"KALEM", 3, 10}}, {{"DISCOUNTTOTAL1", "10"}});
+    auto refund = draft(104, "120.001", {});
+    const auto giveBack = [&](const char* quantity) {
+        whenShown("TfrmFaturaSelect", [quantity](Screen picker) {
+            picker.clickCell("dbgSecilen", 0, "SQUANTITY").type(quantity).click("BtnTamam");
+        });
+        refund.chooseFromMenu("DBGDetail", "miFatura");
+        return refund.save().text("DISCOUNTTOTAL1");
+    };
+    EXPECT_EQ(giveBack("1\t"), "3,33");
+    refund.screenshot("return_with_part_of_discount");
+    refund.change();
+    EXPECT_EQ(giveBack("3\t"), "10,00");
+}
+
 // Document types
 
 TEST_F(ItemDocuments, ASalesTypeIsOneKindOfEDocumentWithASeries) {
