@@ -84,6 +84,8 @@ void TfrmFISPARAMIKTARCLASS::BTNSilClick() {
         return;
     if (IrsaliyeBaglimi())
         MessageAbort("İrsaliye Faturalaşmış. Silemezsiniz");
+    if (hasReturns())
+        MessageAbort("Faturadan İade Yapılmış. Silemezsiniz");
     if (!isLockedAsEDocument(*this, RightDelete))
         TfrmFISPARACLASS::BTNSilClick();
 }
@@ -144,6 +146,8 @@ void TfrmFISPARAMIKTARCLASS::miEvrakIptalClick() {
         MessageAbort("Bu Dönemde İşlem Yapamazsınız.");
     if (IrsaliyeBaglimi())
         MessageAbort("İrsaliye Faturalaşmış.");
+    if (hasReturns())
+        MessageAbort("Faturadan İade Yapılmış.");
     if (!BakiyeKapamaKontrol(Root.Root) ||
         !MsgSor("Bu evrak iptal edilecek. Evrak üzerinde birdaha işlem yapamazsınız. \rEminmisiniz?"))
         return;
@@ -159,6 +163,15 @@ void TfrmFISPARAMIKTARCLASS::miEvrakIptalClick() {
     qryMasterListReOpen(id);
     qryMasterReOpen(id);
     SetButtons();
+}
+
+/// A return keeps the invoice lines that it gives back: without them it would credit what the books no longer sold.
+bool TfrmFISPARAMIKTARCLASS::hasReturns() {
+    return isKind({SalesInvoice, PurchaseInvoice}) &&
+           TableHasRecord("INVOICETRANS",
+                          CompanyPeriodCond() + " AND RECEIPTID = :ID AND ROOT IN (:SALES, :SALESDISPATCH, :PURCHASES,"
+                                                " :PURCHASEDISPATCH)",
+                          {documentId(), SalesReturn, SalesReturnDispatch, PurchaseReturn, PurchaseReturnDispatch});
 }
 
 void TfrmFISPARAMIKTARCLASS::cancelDocument(const QString& reason) {

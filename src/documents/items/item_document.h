@@ -193,6 +193,7 @@ private:
     void writeAndPost(DataSet* freeSerials);
     void passPricesOn();
     // item_commands.cpp
+    bool hasReturns();
     void cancelDocument(const QString& reason);
 
     std::unique_ptr<Carriage> carriage_;

@@ -376,6 +376,46 @@ TEST_F(ItemDocuments, AChangedReturnTakesTheShareOfAllItNowGivesBack) {
     EXPECT_EQ(giveBack("3\t"), "10,00");
 }
 
+/// The returns would stay linked to nothing, and credit the party with goods that the books no longer sold.
+TEST_F(ItemDocuments, AnInvoiceWithReturnsIsNeitherDeletedNorCancelled) {
+    const struct {
+        int sale, giveBack;
+        const char* account;
+        double pens;
+    } kinds[] = {{101, 104, "120.001", 93}, {201, 204, "320.001", 107}};
+    for (const auto& [sale, giveBack, account, pens] : kinds) {
+        SCOPED_TRACE(sale);
+        auto invoice = issue(sale, account, {{"KALEM", 10}});
+        auto refund = draft(giveBack, account, {});
+        whenShown("TfrmFaturaSelect",
+                  [](Screen picker) { picker.clickCell("dbgSecilen", 0, "SQUANTITY").type("3\t").click("BtnTamam"); });
+        refund.chooseFromMenu("DBGDetail", "miFatura");
+        refund.save();
+        const QString returned = QString("SELECT L.ROOT, L.QUANTITY, I.DQUANTITY, H.STATUS FROM INVOICETRANS L"
+                                         " JOIN INVOICEITEM I ON I.RECEIPTID = L.RECEIPTID AND I.ITEMNO = L.ITEMNO"
+                                         " JOIN INVOICE H ON H.RECEIPTID = I.RECEIPTID WHERE H.TRANSTYPE = %1")
+                                     .arg(sale);
+        const QString kept = QString("%1|3|3|2").arg(giveBack);
+
+        expectMessage("Faturadan İade Yapılmış. Silemezsiniz");
+        invoice.remove();
+        expectMessage("Faturadan İade Yapılmış.");
+        invoice.toList().chooseFromMenu("dbgSorgula", "miEvrakIptal");
+        EXPECT_THAT(rows(returned), ElementsAre(kept));
+        EXPECT_EQ(onHand("KALEM"), pens);
+
+        // Without its return, it may go.
+        answer(Yes).to("Faturalardan Gelen");
+        answer(Yes).to("Silmek");
+        refund.remove();
+        answer(Yes).to("Silmek");
+        invoice.remove();
+        EXPECT_EQ(count("INVOICE", QString("TRANSTYPE = %1").arg(sale)), 0);
+        EXPECT_EQ(count("INVOICETRANS"), 0);
+        EXPECT_EQ(onHand("KALEM"), 100);
+    }
+}
+
 // Document types
 
 TEST_F(ItemDocuments, ASalesTypeIsOneKindOfEDocumentWithASeries) {
