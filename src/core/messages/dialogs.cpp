@@ -14,6 +14,7 @@
 #include "core/text/text.h"
 #include "platform/data/change_log.h"
 #include "platform/data/query.h"
+#include "platform/ui/question_transaction.h"
 
 #include <QRegularExpression>
 
@@ -43,6 +44,16 @@ int keyOfCard(Form* form) {
     return key && key->isNumber() ? key->AsInteger() : 0;
 }
 
+/// What the user answers counts only while the transaction in which the question was asked is open: the work that
+/// asked must write nothing more once it is gone. This holds for any implementation of the dialogs.
+template <class Wait>
+auto answered(Wait wait) {
+    const QuestionTransaction asked;
+    auto answer = wait();
+    asked.requireOpen();
+    return answer;
+}
+
 /// The user has seen the message, so a failure to record it must not take its place.
 void record(const QString& text, bool answer) {
     runWithoutRaising(
@@ -54,22 +65,25 @@ TModalResult showStyled(const QString& text, TMsgDlgType type, std::vector<TModa
                         TModalResult defaultButton, const QStringList& captions) {
     const auto count = qsizetype(buttons.size());
     const bool hasDefault = std::find(buttons.begin(), buttons.end(), defaultButton) != buttons.end();
-    const TModalResult result =
-        dialogs().message({.text = text,
-                           .type = type,
-                           .buttons = std::move(buttons),
-                           .defaultButton = hasDefault ? defaultButton : mrNone,
-                           .captions = captions.size() >= count ? captions.first(count) : QStringList()});
+    const TModalResult result = answered([&] {
+        return dialogs().message({.text = text,
+                                  .type = type,
+                                  .buttons = std::move(buttons),
+                                  .defaultButton = hasDefault ? defaultButton : mrNone,
+                                  .captions = captions.size() >= count ? captions.first(count) : QStringList()});
+    });
     session().LastDialogResult = result;
     return result;
 }
 
 bool ask(const QString& question, TModalResult defaultButton, const QString& title = {}) {
-    return dialogs().message({.text = question,
-                              .type = mtConfirmation,
-                              .buttons = {mrYes, mrNo},
-                              .defaultButton = defaultButton,
-                              .title = title}) == mrYes;
+    return answered([&] {
+               return dialogs().message({.text = question,
+                                         .type = mtConfirmation,
+                                         .buttons = {mrYes, mrNo},
+                                         .defaultButton = defaultButton,
+                                         .title = title});
+           }) == mrYes;
 }
 
 } // namespace
@@ -92,7 +106,7 @@ bool MsgUyar(const QString& text, TMsgDlgType type, const std::vector<TModalResu
     if (state.pastingFromExcel || state.topluMesajGosterilsin)
         state.topluMesajList << "---------------" << StripTagsAndTrim(RemoveChar(text, u'\r'));
     else if (buttons.empty())
-        accepted = dialogs().message({.text = text, .type = type}) == mrOk;
+        accepted = answered([&] { return dialogs().message({.text = text, .type = type}); }) == mrOk;
     else
         accepted = showStyled(text, type, buttons, defaultButton, captions) == mrOk;
     record(text, accepted);
@@ -177,7 +191,8 @@ bool AskYesNo(const QString& Question, bool DefaultYes) {
 }
 
 std::optional<QString> ShowInputBox(const QString& caption, const QString& prompt, const QString& text, bool masked) {
-    return dialogs().input({.title = caption, .prompt = prompt, .text = text, .password = masked});
+    return answered(
+        [&] { return dialogs().input({.title = caption, .prompt = prompt, .text = text, .password = masked}); });
 }
 
 QString StripTags(const QString& text) {

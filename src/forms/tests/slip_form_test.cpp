@@ -1,9 +1,12 @@
 #include "core/data/transactions.h"
 #include "core/documents/root_record.h"
+#include "core/messages/dialogs.h"
 #include "core/screens/abort.h"
 #include "core/screens/dispatcher.h"
+#include "core/session/connection.h"
 #include "forms/base/form_ports.h"
 #include "forms/slips/slip_ports.h"
+#include "platform/ui/application.h"
 #include "tests/support/cards/card_driver.h"
 
 #include <QScopeGuard>
@@ -177,6 +180,92 @@ TEST_F(SlipForm, AFailedSaveWritesNothingAndKeepsWhatWasTypedAndTheLock) {
     EXPECT_EQ(storedLines().size(), 3);
     EXPECT_EQ(count("USERSTCONN"), 0);
     EXPECT_EQ(saved.size(), 2);
+}
+
+/// The server ends the connection, and a timer's statement finds it lost: the program's error handler rolls back and
+/// connects again. Here this happens while the user is being asked.
+void loseTheConnection(const sql::Address& server) {
+    sql::Connection(server).execute("KILL " + QString::number(db().processId()));
+    const ErrorHandler formerHandler = setErrorHandler(AppEventsException);
+    guarded([] { db().scalar("SELECT 1"); });
+    setErrorHandler(formerHandler);
+}
+
+/// Loses the connection while the message that contains `question` waits for its answer.
+class ConnectionLostDuringQuestion final : public Dialogs {
+public:
+    ConnectionLostDuringQuestion(QString question, sql::Address server)
+        : question(std::move(question)), server(std::move(server)), former(setDialogs(this)) {}
+    ~ConnectionLostDuringQuestion() override { setDialogs(former); }
+
+    TModalResult message(const Message& shown) override {
+        if (!question.isEmpty() && shown.text.contains(question))
+            loseTheConnection(std::exchange(server, {}));
+        return former->message(shown);
+    }
+
+    void runModal(Form& form) override { former->runModal(form); }
+
+private:
+    const QString question;
+    sql::Address server;
+    Dialogs* const former;
+};
+
+class TfrmShortageList final : public Form {
+    void define() override { Caption = "Eksik Stoklar"; }
+};
+
+TEST_F(SlipForm, AnAnswerThatComesAfterTheConnectionWasMadeAgainEndsTheSaveWithNothingWritten) {
+    expectLogged("DB bağlantı hatası");
+    enum Wait { NumberQuestion, QuestionAfterTheWrites, WindowAfterTheWrites };
+    typeSlip().enter({{"RECEIPTNO", "A1"}}).save().close();
+    for (const Wait wait : {NumberQuestion, QuestionAfterTheWrites, WindowAfterTheWrites}) {
+        SCOPED_TRACE(wait);
+        CardDriver slip = typeSlip(wait == NumberQuestion ? PurchaseDispatch : SalesDispatch);
+        if (wait == NumberQuestion)
+            slip.enter({{"RECEIPTNO", "A1"}});
+        std::vector<int> saved;
+        slip.card().OnRecSave += [&](int key) { saved.push_back(key); };
+        slip.as<TfrmSampleSlip>().afterWriting = [&] {
+            if (wait == QuestionAfterTheWrites)
+                MsgSor("Fiş Yazdırılsın mı?");
+            if (wait == WindowAfterTheWrites)
+                makeForm<TfrmShortageList>()->ShowModal();
+            db().execute("UPDATE ACT SET MSG = 'yazıldı'");
+        };
+        const int before = count("DELIVERY");
+        {
+            const QString question = wait == NumberQuestion ? "Devam etmek" : "Yazdırılsın mı";
+            const ConnectionLostDuringQuestion lost(wait == WindowAfterTheWrites ? QString() : question, address());
+            if (wait == WindowAfterTheWrites)
+                whenShown("TfrmShortageList", [&](Screen list) {
+                    loseTheConnection(address());
+                    list.close();
+                });
+            else
+                answer(Yes).to(question);
+            expectMessage("Son işleminiz tamamlanmadı");
+            expectMessage("İşlem tamamlanmadan geri alındı");
+            slip.save();
+        }
+        ASSERT_TRUE(db().isOpen());
+        EXPECT_EQ(count("DELIVERY"), before);
+        EXPECT_EQ(count("ACT", "MSG = 'yazıldı'"), 0) << "written outside of the transaction";
+        EXPECT_THAT(saved, IsEmpty());
+        EXPECT_EQ(slip.card().qryMaster.State(), dsInsert);
+        EXPECT_EQ(slip.text("DESCRIPTION"), "Şubat'ın %18'i");
+        EXPECT_THAT(slip.lines({"STOCKNO", "QUANTITY"}), ElementsAre("KALEM|3", "SİLGİ|2"));
+
+        slip.as<TfrmSampleSlip>().afterWriting = {};
+        if (wait == NumberQuestion)
+            answer(Yes).to("Devam etmek");
+        slip.save();
+        EXPECT_EQ(count("DELIVERY"), before + 1);
+        EXPECT_EQ(saved.size(), 1);
+        slip.close();
+    }
+    EXPECT_EQ(count("DELIVERYITEM"), 8);
 }
 
 TEST_F(SlipForm, NeverCommitsTheTransactionOfAnotherForm) {

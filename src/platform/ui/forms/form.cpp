@@ -8,6 +8,7 @@
 #include "platform/ui/forms/painting_behind.h"
 #include "platform/ui/grid/grid_view.h"
 #include "platform/ui/look/theme.h"
+#include "platform/ui/question_transaction.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -186,8 +187,11 @@ TModalResult Form::ShowModal() {
     std::optional<PaintingBehind> coveredPainting;
     if (QWidget* behind = showing_ ? windowBehind(*widget()) : nullptr)
         coveredPainting.emplace(*widget(), *behind);
-    if (!settleModalResult())
+    if (!settleModalResult()) {
+        const QuestionTransaction asked;
         dialogs().runModal(*this);
+        asked.requireOpen();
+    }
     return self && ModalResult != mrNone ? ModalResult : mrCancel;
 }
 
