@@ -6,6 +6,7 @@
 #include "core/data/queries.h"
 #include "core/data/transactions.h"
 #include "core/data/user_tables.h"
+#include "core/session/system_parameters.h"
 #include "schema/builtin/loader.h"
 
 namespace kavrel {
@@ -87,8 +88,14 @@ private:
         return ids && !value.isNull() ? ids->value(value.toInt()) : value;
     }
 
-    /// A parameter that names a card, such as ACCID_KAMBIYOKAR or DEPOTID_101.
+    /// A parameter that names a card, such as ACCID_KAMBIYOKAR or DEPOTID_101. A secret that an older version stored
+    /// in the clear is enciphered in the copy.
     void moveParameter(const QString& name, Value& value) const {
+        if (isSecretSetting(name)) {
+            if (!value.isNull())
+                value = storedParameterValue(name, parameterValue(name, value.toString()));
+            return;
+        }
         const QString column = name.section(u'_', 0, 0);
         if (const QHash<int, int>* ids = matchesFor(column)) {
             const int id = ids->value(value.toString().toInt());

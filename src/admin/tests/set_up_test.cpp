@@ -4,6 +4,7 @@
 #include "admin/users/users.h"
 #include "core/screens/rights.h"
 #include "core/session/passwords.h"
+#include "core/settings/cipher.h"
 #include "tests/support/company/company_test.h"
 
 namespace kavrel {
@@ -88,6 +89,7 @@ TEST_F(CompanySetUp, CopiedDefinitionsNameTheCardsOfTheNewCompany) {
     setParameter("ACCID_KAMBIYOKAR", "900");
     for (const auto& [name, value] : {std::pair{"DEPOTID_101", "77"}, {"CASHID_503", "9"}, {"UNITID_M3_330", "9"}})
         setParameter(name, value);
+    setParameter("STOKONAYSIFRESI", "eski-sifre");
     deny(101, RightDelete);
     for (const int id : {40, 50})
         insert("COMPANY", {{"COMPANYID", id}, {"COMPANYTYPE", 1}, {"CURRCODE", "TL"}});
@@ -105,6 +107,11 @@ TEST_F(CompanySetUp, CopiedDefinitionsNameTheCardsOfTheNewCompany) {
     EXPECT_THAT(rows("SELECT PARAMNAME, PARAMVALUE FROM UPSYSPARAM WHERE COMPANYID = 40 "
                      "AND PARAMNAME IN ('DEPOTID_101', 'CASHID_503', 'UNITID_M3_330') ORDER BY PARAMNAME"),
                 ElementsAre("CASHID_503|", "DEPOTID_101|", "UNITID_M3_330|9"));
+    // A secret that an older version stored in the clear is copied enciphered.
+    for (const QString& stored :
+         rows("SELECT PARAMVALUE FROM UPSYSPARAM WHERE COMPANYID >= 40 AND PARAMNAME = 'STOKONAYSIFRESI'"))
+        EXPECT_EQ(LibDecryptString(stored), "eski-sifre");
+    EXPECT_EQ(count("UPSYSPARAM", "COMPANYID >= 40 AND PARAMNAME = 'STOKONAYSIFRESI'"), 2);
     EXPECT_THAT(rows("SELECT COMPANYID, EMPLOYEEID FROM DEPARTMAN WHERE COMPANYID >= 40"), ElementsAre("40|7"));
     EXPECT_THAT(rows("SELECT T.EMPLOYEEID, T.ACTID, DEPOTNO FROM DOCUMENTTYPE T JOIN DEPOT D ON D.DEPOTID = T.DEPOTID "
                      "WHERE T.COMPANYID >= 40 AND ROOT = 101 ORDER BY T.COMPANYID"),

@@ -1,9 +1,13 @@
 #include "core/session/system_parameters.h"
 
 #include "core/session/session.h"
+#include "core/settings/cipher.h"
+#include "core/text/text.h"
 #include "platform/data/database.h"
+#include "platform/os/error.h"
 
 #include <QHash>
+#include <QRegularExpression>
 
 namespace kavrel {
 namespace {
@@ -26,7 +30,7 @@ void LoadSysParams() {
         ORDER BY PARAMVALUE DESC)",
                                            state.CompanyId, state.CPeriodId);
     for (const Values& row : result.rows)
-        parameters().insert(row[0].toString().toUpper(), row[1].toString());
+        parameters().insert(row[0].toString().toUpper(), parameterValue(row[0].toString(), row[1].toString()));
     state.edefterSirketi =
         db().scalar("SELECT EDEFTERSIRKETI FROM COMPANY WHERE COMPANYID = :CI", state.CompanyId).toBool();
 }
@@ -38,5 +42,24 @@ qint64 GetSysParamInt(const QString& name) { return GetSysParam(name).toLongLong
 bool IsParamYes(const QString& value) { return value == ParamYes; }
 
 bool isSwitchOn(const QString& name) { return IsParamYes(GetSysParam(name)); }
+
+bool isSecretSetting(const QString& name) {
+    static const QRegularExpression secret("^(?!YESNO_).*(PAROLA|SIFRE|PASS|PSW|PWD|SECRET|TOKEN|APIKEY)");
+    return UpperAsciiTurkish(name).contains(secret);
+}
+
+QString storedParameterValue(const QString& name, const QString& value) {
+    return isSecretSetting(name) ? LibEncryptString(value) : value;
+}
+
+QString parameterValue(const QString& name, const QString& stored) {
+    if (!isSecretSetting(name))
+        return stored;
+    try {
+        return LibDecryptString(stored);
+    } catch (const Error&) {
+        return stored;
+    }
+}
 
 } // namespace kavrel

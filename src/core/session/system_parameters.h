@@ -20,4 +20,12 @@ bool IsParamYes(const QString& value);
 /// Whether the switch of that name is on: `isSwitchOn("YESNO_BASLIKHESAPLA")`.
 bool isSwitchOn(const QString& name);
 
+/// Whether a parameter or a key of the settings file holds something that no screen may show. Such a parameter is
+/// stored enciphered, in its rows and in their history.
+bool isSecretSetting(const QString& name);
+/// The form of a value in UPSYSPARAM and LOGUPSYSPARAM.
+QString storedParameterValue(const QString& name, const QString& value);
+/// The value of a stored one. A secret that does not decipher was stored in the clear by an older version, and stands.
+QString parameterValue(const QString& name, const QString& stored);
+
 } // namespace kavrel

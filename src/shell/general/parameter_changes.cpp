@@ -7,11 +7,19 @@
 #include "core/data/transactions.h"
 #include "core/session/clock.h"
 #include "core/session/session.h"
-#include "core/text/text.h"
-
-#include <QRegularExpression>
 
 namespace kavrel {
+namespace {
+
+/// A secret's enciphered form is longer than its text, and one cut to the column could not be read back.
+void storeValue(DataSet& row, const QString& name, const QString& value) {
+    const QString stored = storedParameterValue(name, value);
+    if (isSecretSetting(name) && row["PARAMVALUE"].Size > 0 && stored.size() > row["PARAMVALUE"].Size)
+        throw Error(name + " parametresinin değeri saklanamayacak kadar uzun.");
+    row["PARAMVALUE"] = stored;
+}
+
+} // namespace
 
 void changeParameter(int groupId, int parameterId, const QString& value) {
     inTransaction([&] {
@@ -21,7 +29,9 @@ void changeParameter(int groupId, int parameterId, const QString& value) {
                            groupId, parameterId);
         if (parameter.IsEmpty())
             throw Error("Parametre bulunamadı.");
-        if (parameter["PARAMVALUE"].AsString() == value)
+        const QString name = parameter["PARAMNAME"].AsString();
+        const QString former = parameterValue(name, parameter["PARAMVALUE"].AsString());
+        if (former == value)
             return;
         parameter.Edit();
         DNTableBeforePostEvent(parameter);
@@ -29,13 +39,15 @@ void changeParameter(int groupId, int parameterId, const QString& value) {
         TupQuery history("SELECT * FROM LOGUPSYSPARAM WHERE 0 = 1");
         history.Append();
         history.copyRecordFrom(parameter);
+        if (isSecretSetting(name))
+            storeValue(history, name, former);
         history["TRANSDATE"] = ServerNow();
         history["USERID"] = session().UserId;
         history["ITEMNO"] =
             db().scalar("SELECT MAX(ITEMNO) + 1 FROM LOGUPSYSPARAM WHERE " + CompanyPeriodCond()).toInt();
         history.Post();
 
-        parameter["PARAMVALUE"] = value;
+        storeValue(parameter, name, value);
         parameter.Post();
     });
 }
@@ -45,6 +57,7 @@ void addParameter(DataSet& row) {
         if (TableHasRecord("UPSYSPARAM", "PARAMNAME = :NAME", {row["PARAMNAME"].value()}))
             throw Error(row["PARAMNAME"].AsString() + " adında bir parametre zaten var.");
         TableMaxValue(row, "UPSYSPARAM", "UPSYSPARAMID;GROUPID");
+        const QString name = row["PARAMNAME"].AsString();
         DNTableBeforePostEvent(row);
 
         std::vector<Values> owners = db().select("SELECT PARENTID, COMPANYID FROM COMPANY WHERE PARENTID > 0").rows;
@@ -53,16 +66,13 @@ void addParameter(DataSet& row) {
         for (const Values& owner : owners) {
             copies.Append();
             copies.copyRecordFrom(row);
+            if (isSecretSetting(name))
+                storeValue(copies, name, row["PARAMVALUE"].AsString());
             copies["COMPANYID"] = owner[0];
             copies["CPERIODID"] = owner[1];
             copies.Post();
         }
     });
-}
-
-bool isSecretSetting(const QString& name) {
-    static const QRegularExpression secret("^(?!YESNO_).*(PAROLA|SIFRE|PASS|PSW|PWD|SECRET|TOKEN|APIKEY)");
-    return UpperAsciiTurkish(name).contains(secret);
 }
 
 } // namespace kavrel

@@ -103,7 +103,8 @@ private:
         YetkiKontrol(*Owner(), get<Component>("btnGeriAl"), true);
         if (qryMaster.IsEmpty())
             return;
-        changeParameter(groupId, qryMaster["UPSYSPARAMID"].AsInteger(), qryMaster["PARAMVALUE"].AsString());
+        changeParameter(groupId, qryMaster["UPSYSPARAMID"].AsInteger(),
+                        parameterValue(qryMaster["PARAMNAME"].AsString(), qryMaster["PARAMVALUE"].AsString()));
         qryMaster.Requery();
     }
 };

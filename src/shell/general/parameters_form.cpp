@@ -203,8 +203,8 @@ class TfrmGenelAyarlar final : public TfrmupDBForm {
         for (Parameter& parameter : parameters) {
             if (parameter.field->value() != parameter.shown || !qryParams.Locate("UPSYSPARAMID", parameter.id))
                 continue;
-            *parameter.field =
-                valueFor(*parameter.field, *parameter.edit, qryParams["PARAMVALUE"].AsString(), parameter.wholeNumber);
+            const QString value = parameterValue(parameter.field->FieldName(), qryParams["PARAMVALUE"].AsString());
+            *parameter.field = valueFor(*parameter.field, *parameter.edit, value, parameter.wholeNumber);
             parameter.shown = parameter.field->value();
         }
     }

@@ -2,6 +2,7 @@
 #include "core/screens/dispatcher.h"
 #include "core/session/session.h"
 #include "core/session/system_parameters.h"
+#include "core/settings/cipher.h"
 #include "core/settings/proxy.h"
 #include "core/settings/settings.h"
 #include "platform/ui/controls/pages.h"
@@ -9,6 +10,7 @@
 #include "platform/ui/edits/edits.h"
 #include "shell/general/approvals.h"
 #include "shell/general/calendar_periods.h"
+#include "shell/general/parameter_changes.h"
 #include "tests/support/cards/card_driver.h"
 #include "tests/support/company/company_test.h"
 
@@ -135,6 +137,51 @@ TEST_F(GeneralDefinitions, ANewParameterReachesEveryPeriodOnce) {
     EXPECT_THAT(rows("SELECT COMPANYID, CPERIODID, GROUPID, PARAMVALUE FROM UPSYSPARAM WHERE PARAMNAME = 'YESNO_YENI'"),
                 ElementsAre("0|0|30|20", "11|12|30|20"));
     EXPECT_TRUE(clipboardText().contains("YESNO_YENI"));
+}
+
+TEST_F(GeneralDefinitions, ASecretParameterIsStoredAndLoggedOnlyEnciphered) {
+    const QString ofPeriod = QString(" FROM UPSYSPARAM WHERE PARAMNAME = 'STOKONAYSIFRESI' AND COMPANYID = %1 AND "
+                                     "CPERIODID = %2")
+                                 .arg(session().CompanyId)
+                                 .arg(session().CPeriodId);
+    // As an older version stored it.
+    setParameter("STOKONAYSIFRESI", "eski-sifre");
+    EXPECT_EQ(GetSysParam("STOKONAYSIFRESI"), "eski-sifre");
+    inParameters("4150", [](Screen screen) {
+        EXPECT_EQ(screen.edit("EDTUSRSTOKONAYSIFRESI").EditValue(), Value("eski-sifre"));
+        screen.fill("EDTUSRSTOKONAYSIFRESI", "yeni-sifre").screenshot("parameters_secret");
+    });
+    EXPECT_EQ(GetSysParam("STOKONAYSIFRESI"), "yeni-sifre");
+    EXPECT_EQ(LibDecryptString(rows("SELECT PARAMVALUE" + ofPeriod).at(0)), "yeni-sifre");
+    EXPECT_EQ(LibDecryptString(rows("SELECT PARAMVALUE FROM LOGUPSYSPARAM").at(0)), "eski-sifre");
+
+    // Deciphered, an unchanged secret is no change; taken back, it is enciphered again.
+    inParameters("4150", [](Screen) {});
+    EXPECT_EQ(count("LOGUPSYSPARAM"), 1);
+    EXPECT_THROW(changeParameter(4150, 5, QString(400, u'ş')), Error);
+    EXPECT_EQ(LibDecryptString(rows("SELECT PARAMVALUE" + ofPeriod).at(0)), "yeni-sifre");
+    whenShown("TfrmLogGenelAyarlar", [](Screen history) {
+        history.screenshot("parameter_history_secret");
+        history.click("btnGeriAl").close();
+    });
+    inParameters("4150", [](Screen screen) { screen.click("btnLog"); });
+    EXPECT_EQ(GetSysParam("STOKONAYSIFRESI"), "eski-sifre");
+    EXPECT_EQ(LibDecryptString(rows("SELECT PARAMVALUE" + ofPeriod).at(0)), "eski-sifre");
+    for (const QString& stored : rows("SELECT PARAMVALUE FROM LOGUPSYSPARAM") + rows("SELECT PARAMVALUE" + ofPeriod))
+        EXPECT_FALSE(stored.contains("sifre")) << stored;
+
+    whenShown("TfrmGenelAyarEkle", [this](Screen dialog) {
+        expectMessage("hafızaya kopyalandı");
+        dialog.fill("PARAMNAME", "TERMINALPASSWORD").fill("PARAMVALUE", "gizli").click("btnOk");
+    });
+    inParameters("30", [](Screen screen) { screen.chooseFromMenu("sbAyar0", "Parametre Ekle"); });
+    const QStringList added = rows("SELECT PARAMVALUE FROM UPSYSPARAM WHERE PARAMNAME = 'TERMINALPASSWORD'");
+    ASSERT_EQ(added.size(), 2);
+    for (const QString& stored : added)
+        EXPECT_EQ(LibDecryptString(stored), "gizli");
+    inParameters("30",
+                 [](Screen screen) { EXPECT_EQ(screen.edit("EDTUSRTERMINALPASSWORD").EditValue(), Value("gizli")); });
+    EXPECT_EQ(GetSysParam("TERMINALPASSWORD"), "gizli");
 }
 
 TEST_F(GeneralDefinitions, ASpecialCodeTakesItsRecordsAlongButNeverMergesThem) {
