@@ -77,21 +77,21 @@ TEST_F(ListForm, ARowWhoseSaveFailsAfterItsWriteStaysTypedAndIsSavedNextTime) {
         list.save();
     };
 
+    // The typed value stays on the screen, unstored, and the next save stores it.
+    const auto keptAndSavedNextTime = [&](DataSetState state, const char* field, const QString& typed) {
+        saveFailingOnce();
+        const QString stored = QString("DEPOTNO = 'D300' AND %1 = '%2'").arg(field, typed);
+        EXPECT_EQ(count("DEPOT", stored), 0);
+        EXPECT_EQ(count("DEPOT", "DEPOTNO = 'D300'"), state == dsInsert ? 0 : 1);
+        EXPECT_EQ(shown.State(), state);
+        EXPECT_EQ(shown[field].AsString(), typed);
+        list.save();
+        EXPECT_EQ(count("DEPOT", stored), 1);
+    };
     list.add().type("D300\tYeni");
-    saveFailingOnce();
-    EXPECT_EQ(count("DEPOT", "DEPOTNO = 'D300'"), 0);
-    EXPECT_EQ(shown.State(), dsInsert);
-    EXPECT_EQ(shown["DEPOTNAME"].AsString(), "Yeni");
-    list.save();
-    EXPECT_EQ(count("DEPOT", "DEPOTNO = 'D300' AND DEPOTNAME = 'Yeni'"), 1);
-
+    keptAndSavedNextTime(dsInsert, "DEPOTNAME", "Yeni");
     list.change().clickCell("dbgSorgula", 3, "DESCRIPTION").type("değişti");
-    saveFailingOnce();
-    EXPECT_EQ(count("DEPOT", "DESCRIPTION = 'değişti'"), 0);
-    EXPECT_EQ(shown.State(), dsEdit);
-    EXPECT_EQ(shown["DESCRIPTION"].AsString(), "değişti");
-    list.save();
-    EXPECT_EQ(count("DEPOT", "DEPOTNO = 'D300' AND DESCRIPTION = 'değişti'"), 1);
+    keptAndSavedNextTime(dsEdit, "DESCRIPTION", "değişti");
 }
 
 TEST_F(ListForm, SpreadsAValueDownOnlyWithTheRightToEdit) {

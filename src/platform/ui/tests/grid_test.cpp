@@ -72,6 +72,16 @@ class Grids : public ScreenTest {
 protected:
     QString numbers() const { return screen.rows("grdSales", {"NO"}).join(' '); }
 
+    /// A filter typed over a column, and the rows that it leaves, each on its own.
+    using FilterCase = std::tuple<const char*, const char*, const char*>;
+    void expectFilters(std::initializer_list<FilterCase> cases) {
+        for (const auto& [field, text, expected] : cases) {
+            view.ClearFilter();
+            view.setFilterText(view.column(field), text);
+            EXPECT_EQ(numbers(), expected) << field << ' ' << text;
+        }
+    }
+
     Screen screen = open<TfrmSales>();
     DataSet& sales = screen.as<TfrmSales>().tmpSales;
     GridView& view = screen.grid();
@@ -111,7 +121,7 @@ TEST_F(Grids, ALongListSortsAsOneCollatorWould) {
 }
 
 TEST_F(Grids, FilterTextsAndSums) {
-    const std::tuple<const char*, const char*, const char*> cases[] = {
+    expectFilters({
         {"CITY", "iz", "F1 F4 F5"},
         {"CITY", "iz*", "F1 F4"},
         {"CITY", "=ÇORUM", "F2"},
@@ -123,12 +133,7 @@ TEST_F(Grids, FilterTextsAndSums) {
         {"STATUS", "kapa", "F1 F4"},
         {"PAID", "h", "F1 F4"},
         {"NO", "yok", ""},
-    };
-    for (const auto& [field, text, expected] : cases) {
-        view.ClearFilter();
-        view.setFilterText(view.column(field), text);
-        EXPECT_EQ(numbers(), expected) << field << ' ' << text;
-    }
+    });
 
     view.ClearFilter();
     screen.clickCell("grdSales", 2, "CITY").press("Ctrl+F").type("izm\n");
@@ -143,7 +148,7 @@ TEST_F(Grids, AFilterFindsTheFigureThatIsShownDespiteBinaryNoise) {
     sales["QUANTITY"] = 0.1 + 0.2;
     sales["TOTAL"] = 12345678.1 + 0.2; // 12345678.299999999
     sales.Post();
-    const std::tuple<const char*, const char*, const char*> cases[] = {
+    expectFilters({
         {"QUANTITY", "0,3", "F2"},
         {"QUANTITY", "<=0,3", "F2"},
         {"QUANTITY", ">0,3", "F1 F3 F4 F5"},
@@ -153,12 +158,7 @@ TEST_F(Grids, AFilterFindsTheFigureThatIsShownDespiteBinaryNoise) {
         {"TOTAL", "<12.345.678,3", "F1 F3 F4 F5"},
         {"TOTAL", ">=12.345.678,3", "F2"},
         {"TOTAL", "12.345.678,31", ""},
-    };
-    for (const auto& [field, text, expected] : cases) {
-        view.ClearFilter();
-        view.setFilterText(view.column(field), text);
-        EXPECT_EQ(numbers(), expected) << field << ' ' << text;
-    }
+    });
     view.ClearFilter();
     view.setFilterText(view.column("QUANTITY"), "0,3");
     screen.screenshot("grid_filter_noise");
