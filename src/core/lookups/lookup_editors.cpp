@@ -106,8 +106,8 @@ void loadChoices(Editor& editor, const QString& statement) {
 
 void makeChoice(Editor& editor, const ValueListSource& list, bool mayShowButton) {
     editor.Properties.Kind = EditKind::Choice;
-    if (wiringOf(editor).loadedStatement != list.SQL && !hasOwnChoices(editor))
-        loadChoices(editor, list.SQL);
+    if (wiringOf(editor).loadedStatement != list.ordered() && !hasOwnChoices(editor))
+        loadChoices(editor, list.ordered());
     attachPicker(editor, mayShowButton && list.ComboType != "C");
     attachKeys(editor);
 }
@@ -220,7 +220,7 @@ void SetGridColumn(const std::vector<GridColumn*>& List, const QString& Where) {
 }
 
 void reloadValueList(Editor& editor) {
-    const QString statement = valueListOf(editor).SQL;
+    const QString statement = valueListOf(editor).ordered();
     if (!statement.isEmpty() && !hasOwnChoices(editor))
         loadChoices(editor, statement);
 }

@@ -158,7 +158,7 @@ std::optional<std::pair<QString, ChoicePart>> batchedListOf(const Field& field) 
     const LookupDefinition definition = lookupDefinition(field);
     if (!definition.sql.contains("VE_UPSYSSPECTYPE"))
         return {};
-    const QString statement = withTranslatedTypes(ComboSorgusuHazirla(definition).SQL);
+    const QString statement = withTranslatedTypes(ComboSorgusuHazirla(definition).ordered());
     if (std::optional<ChoicePart> types = typeListPart(statement))
         return std::pair{statement, *types};
     return {};
@@ -255,7 +255,7 @@ class LookupCatalog final : public FieldCatalog {
         // A data form sets its lookups up itself, once its fields are all declared.
         if (!db().isOpen() || screenOf<DataScreen>(field.dataSet()))
             return {};
-        const QString statement = ComboSorgusuHazirla(field).SQL;
+        const QString statement = ComboSorgusuHazirla(field).ordered();
         return statement.isEmpty() ? ChoiceItems() : readComboValues(&field, statement);
     }
 };
@@ -285,8 +285,9 @@ ValueListSource ComboSorgusuHazirla(const LookupDefinition& definition) {
     if (definition.sql.isEmpty())
         return {};
     SelectText select(definition.sql);
-    select.addCondition(allOf(conditionsOf(definition)) + ' ' + definition.orderText);
-    return {select.text(), definition.gridcolumntype};
+    if (const QString conditions = allOf(conditionsOf(definition)); !conditions.isEmpty())
+        select.addCondition(conditions);
+    return {select.text(), definition.gridcolumntype.trimmed(), definition.orderText.trimmed()};
 }
 
 namespace {

@@ -13,9 +13,14 @@ struct LookupDefinition;
 ///     const Override onlyActive(ComboSQLFilter, {"EMPLOYEEID;STATUS=2"});
 inline QStringList ComboSQLFilter;
 
+/// A value list: its statement ends after its conditions, so that a caller may narrow it further; the list is read
+/// in the definition's order, which `ordered()` appends.
 struct ValueListSource {
     QString SQL;       ///< empty when the field has no list
     QString ComboType; ///< "C", "CB", "B" or empty
+    QString Order;     ///< the definition's ORDER BY clause, or empty
+
+    QString ordered() const { return Order.isEmpty() || SQL.isEmpty() ? SQL : SQL + ' ' + Order; }
 };
 
 /// A list that can be read together with the others of its family, as one part of a UNION.
@@ -40,7 +45,7 @@ public:
     ChoiceBatch& operator=(const ChoiceBatch&) = delete;
 };
 
-/// The statement of a field's value list, for the current company, period and user, in its order.
+/// The statement of a field's value list, for the current company, period and user; its order apart.
 ValueListSource ComboSorgusuHazirla(const Field& Fld);
 ValueListSource ComboSorgusuHazirla(const LookupDefinition& definition);
 

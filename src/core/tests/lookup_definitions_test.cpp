@@ -19,7 +19,7 @@ class LookupDefinitions : public CompanyTest {
 protected:
     static QStringList choicesOf(const Field& field) {
         QStringList choices;
-        for (const ChoiceItem& item : readComboValues(&field, ComboSorgusuHazirla(field).SQL))
+        for (const ChoiceItem& item : readComboValues(&field, ComboSorgusuHazirla(field).ordered()))
             choices << item.value.toString() + '=' + item.description;
         return choices;
     }
@@ -51,6 +51,15 @@ TEST_F(LookupDefinitions, AValueListHasTheCompanysRowsNarrowedByOriginAndFilter)
 
     const Override filter(ComboSQLFilter, {"DEPOTID;DEPOTID > 1", "EMPLOYEEID;1 = 0"});
     EXPECT_THAT(choicesOf(row["DEPOTID"]), ElementsAre("0=", "3=Depo C'"));
+
+    // The statement ends after its conditions, so a caller can narrow it further; the list comes in its order.
+    const ValueListSource list = ComboSorgusuHazirla(row["DEPOTID"]);
+    EXPECT_THAT(list.SQL.toStdString(), Not(HasSubstr("ORDER BY")));
+    EXPECT_THAT(list.SQL.toStdString(), HasSubstr("DEPOTID > 1"));
+    EXPECT_EQ(list.Order, "ORDER BY DEPOTNO");
+    std::vector<ChoiceItem> narrowed = readComboValues(nullptr, list.SQL + " AND DEPOTNO <> 'A' " + list.Order);
+    ASSERT_EQ(narrowed.size(), 2u);
+    EXPECT_EQ(narrowed[1].description, "Depo C'");
 
     EXPECT_EQ(GetComboValue("DEPOTID", "DEPOTID", "DEPOTNO", 2), "A");
     EXPECT_EQ(GetComboValue("DEPOTID", "DEPOTID", "NOSUCH", 2), "");
@@ -100,7 +109,7 @@ TEST_F(LookupDefinitions, AListOfATableThatAnnouncesItsChangesIsKeptUntilItsRows
 
 TEST_F(LookupDefinitions, EveryBuiltInValueListRuns) {
     for (const QString& name : rows("SELECT COMBONAME FROM COMBO WHERE COMBOSQL <> ''"))
-        EXPECT_NO_THROW(readComboValues(nullptr, ComboSorgusuHazirla(lookupDefinition(name)).SQL)) << name;
+        EXPECT_NO_THROW(readComboValues(nullptr, ComboSorgusuHazirla(lookupDefinition(name)).ordered())) << name;
 }
 
 TEST_F(LookupDefinitions, AFieldFindsItsListOfSpecialCodes) {

@@ -5,6 +5,7 @@
 
 #include <QString>
 #include <optional>
+#include <vector>
 
 namespace kavrel {
 
@@ -13,9 +14,10 @@ class TupQuery;
 
 /// A taxpayer in the revenue administration's register of e-document users.
 struct RegisteredUser {
-    QString unvan;       ///< title
-    QString kayitZamani; ///< when it was registered
-    QString etiket;      ///< the label of its mailbox
+    QString unvan;           ///< title
+    QString kayitZamani;     ///< when it was registered
+    QString etiket;          ///< the label of its mailbox
+    bool isDispatch = false; ///< the mailbox receives e-dispatches
 };
 
 /// Where a provider takes the series of a document's number from.
@@ -42,6 +44,8 @@ public:
     virtual QString CheckEDispatchRegistration(Document& document, const QString& taxId, TupQuery& account) = 0;
     /// Nothing when no integrator knows the number.
     virtual std::optional<RegisteredUser> findRegisteredUser(const QString& taxId, TDocumentType kind) = 0;
+    /// Every mailbox of e-invoices and e-dispatches that the integrators list for the number, in their order.
+    virtual std::vector<RegisteredUser> registeredMailboxes(const QString& taxId) = 0;
 
     // Before a save, an edit or a delete
     /// Of the default provider; nothing without one.

@@ -241,17 +241,16 @@ QString AdjustEDocumentType(Document& document) {
     if (taxId.isEmpty() || !header.editing() || !handlesEDocuments(document))
         return {};
 
-    const auto takeMailbox = [&](TDocumentType kind, const char* labelField) {
-        if (const std::optional<RegisteredUser> user = eDocumentHandling->findRegisteredUser(taxId, kind)) {
-            if (header["RECEIVER_NAME"].AsString().isEmpty())
-                header["RECEIVER_NAME"] = user->unvan;
-            header[labelField] = user->etiket;
-        }
-    };
-    if (document.isKind({SalesInvoice, SalesOrder, PurchaseReturn}))
-        takeMailbox(dteInvoice, "RECEIVER_GIBINVTAG");
-    if (document.isKind({SalesDispatch, SalesOrder, PurchaseReturnDispatch}))
-        takeMailbox(dteDespatch, "RECEIVER_GIBDESTAG");
+    // Each mailbox in turn: the name comes from the first that has one, and the last mailbox of a kind stands.
+    const bool takesInvoices = document.isKind({SalesInvoice, SalesOrder, PurchaseReturn});
+    const bool takesDispatches = document.isKind({SalesDispatch, SalesOrder, PurchaseReturnDispatch});
+    for (const RegisteredUser& user : eDocumentHandling->registeredMailboxes(taxId)) {
+        if (user.isDispatch ? !takesDispatches : !takesInvoices)
+            continue;
+        if (header["RECEIVER_NAME"].AsString().isEmpty())
+            header["RECEIVER_NAME"] = user.unvan;
+        header[user.isDispatch ? "RECEIVER_GIBDESTAG" : "RECEIVER_GIBINVTAG"] = user.etiket;
+    }
     if (document.isKind({SalesOrder}))
         return {};
 

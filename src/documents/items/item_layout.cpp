@@ -50,7 +50,7 @@ std::vector<Column> furtherLineColumns() {
         Column{"STOCKPRICETYPEID", "Fiyat Tipi"}.choice(),
         {"VATINOUT", "KDV Dahil"},
         {"VATTOTAL", "KDV Tutarı", Footer::Sum},
-        {"TAXPRIVATE", "ÖTV %"},
+        Column{"TAXPRIVATE", "ÖTV %"}.format("#,##0.00###"),
         {"TAXPRIVATETOTAL", "ÖTV Tutarı", Footer::Sum},
         Column{"DISCOUNTTOTAL", "İndirim Tutarı", Footer::Sum}.readOnly(),
         Column{"NETPRICE", "Net Fiyat"}.readOnly(),

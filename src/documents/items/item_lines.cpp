@@ -116,6 +116,8 @@ void TfrmFISPARAMIKTARCLASS::wireItemLines() {
         if (quantity.AsFloat() < 0)
             quantity = -quantity.AsFloat();
     });
+    // A rate worked out from a typed amount keeps the five decimals that it is cut at.
+    tmpDetail["TAXPRIVATE"].Size = 5;
     whenEntered("TAXPRIVATETOTAL", [this](Field& tax) {
         if (tax.editedByUser() || !OnSatirAlanDegisti)
             tmpDetail["TAXPRIVATE"] = MyRound(SafeDivide(tax.AsFloat(), tmpDetail["NETTOTAL"].AsFloat()) * 100, 5);

@@ -76,11 +76,16 @@ const QString ofDocument = inPeriod + " AND RECEIPTID = :RECEIPTID";
 const QString ofLine = ofDocument + " AND ITEMNO = :ITEMNO";
 const QString takenByDocument = " AND ROOT = :ROOT AND ROOTID = :ROOTID";
 
-/// Five decimals, so that the binary noise of a sum leaves no line open.
+/// A line recomputed from all its links closes when they reach its quantity exactly.
 QString lineStatus(const QString& closedByHand = "1 = 0") {
+    return "CASE WHEN ISNULL(QUANTITY, 0) > ISNULL(DQUANTITY, 0) AND NOT (" + closedByHand + ") THEN 2 ELSE 3 END";
+}
+
+/// A line that a document's links add to or take from compares at five decimals, so that the binary noise of the
+/// running quantity leaves no line open.
+QString lineStatusAtFiveDecimals() {
     return "CASE WHEN CAST(ISNULL(QUANTITY, 0) AS DECIMAL(28, 5)) > CAST(ISNULL(DQUANTITY, 0) AS DECIMAL(28, 5))"
-           " AND NOT (" +
-           closedByHand + ") THEN 2 ELSE 3 END";
+           " THEN 2 ELSE 3 END";
 }
 
 QString headerStatus(const QString& linesOfDocument) {
@@ -198,7 +203,9 @@ void updateLines(const Source& source, DataSet& links, bool adding, bool ownQuan
                 source, link, ofAllLinks, ownQuantityOnly ? std::optional(row["QUANTITY"].AsFloat()) : std::nullopt);
 
         const bool closedByHand = adding && row["MANUELCLOSE"].AsBoolean();
-        execute("UPDATE " + source.lines + " SET STATUS = " + (closedByHand ? "3" : lineStatus()) + ofLine, link);
+        execute("UPDATE " + source.lines + " SET STATUS = " + (closedByHand ? "3" : lineStatusAtFiveDecimals()) +
+                    ofLine,
+                link);
     }
     updateHeaders(source, documents, true);
 }

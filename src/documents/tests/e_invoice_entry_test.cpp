@@ -16,6 +16,7 @@ using testing::IsEmpty;
 /// Stands for the e-document module, and notes what it is told to send.
 struct Desk final : EDocumentHandling {
     std::optional<RegisteredUser> registered;
+    std::vector<RegisteredUser> mailboxes;
     QStringList sent;
 
     void addMenuItems(Document&) override {}
@@ -26,6 +27,7 @@ struct Desk final : EDocumentHandling {
         return document.headerCardName().AsString();
     }
     std::optional<RegisteredUser> findRegisteredUser(const QString&, TDocumentType) override { return registered; }
+    std::vector<RegisteredUser> registeredMailboxes(const QString&) override { return mailboxes; }
     std::optional<ProviderSeries> defaultProvider(TDocumentType) override { return ProviderSeries{.fromGroup = true}; }
     bool CheckSeriesDateOrder(Document&, const QString&, const QString&) override { return false; }
     bool HasZeroVatWithoutExemption(Document&) override { return false; }
@@ -87,6 +89,24 @@ TEST_F(EInvoiceEntry, AnAccountMustReceiveEInvoicesAndMayHaveJoinedMeanwhile) {
     answer(Yes).to("e-fatura mükellefi olan caridir");
     EXPECT_FALSE(invoice.enter({{"ACTNO", "120.001"}, {"ACTNO", "120.002"}}).save().editing());
     EXPECT_EQ(count("ACT", "EFATURA = 1 AND GIBETIKET = 'urn:mail:deniz' AND EFATURAREGISTERDATE = '2024-03-05'"), 1);
+}
+
+TEST_F(EInvoiceEntry, AManualReceiverTakesTheFirstNameAndTheLastMailboxOfItsKind) {
+    desk.mailboxes = {{"", "", "urn:mail:ilk", false},
+                      {"Deniz Ofis A.Ş.", "", "urn:mail:ikinci", false},
+                      {"Deniz Lojistik", "", "urn:mail:irsaliye", true},
+                      {"Başka Ünvan", "", "urn:mail:son", false}};
+    auto invoice = draft(101, "120.001", {{"KALEM", 1}});
+    invoice.enter({{"RECEIVER_TAXNO", "2345678901"}});
+    EXPECT_EQ(invoice["RECEIVER_NAME"].AsString(), "Deniz Ofis A.Ş.");
+    EXPECT_EQ(invoice["RECEIVER_GIBINVTAG"].AsString(), "urn:mail:son");
+    EXPECT_EQ(invoice["RECEIVER_GIBDESTAG"].AsString(), "");
+
+    auto dispatch = draft(102, "120.001", {{"KALEM", 1}});
+    dispatch.enter({{"RECEIVER_TAXNO", "2345678901"}});
+    EXPECT_EQ(dispatch["RECEIVER_NAME"].AsString(), "Deniz Lojistik");
+    EXPECT_EQ(dispatch["RECEIVER_GIBDESTAG"].AsString(), "urn:mail:irsaliye");
+    EXPECT_EQ(dispatch["RECEIVER_GIBINVTAG"].AsString(), "");
 }
 
 TEST_F(EInvoiceEntry, AnExportStatesItsTermsAndSharesItsFreight) {

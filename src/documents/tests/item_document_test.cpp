@@ -140,6 +140,15 @@ TEST_F(ItemDocuments, AQuantityIsPositive) {
     EXPECT_THAT(slip.save().lines({"QUANTITY"}), ElementsAre("4", "2"));
 }
 
+TEST_F(ItemDocuments, ATypedConsumptionTaxAmountGivesTheRateCutAtFiveDecimals) {
+    auto invoice = draft(101, "120.001", {});
+    for (const char* name : {"TAXPRIVATE", "TAXPRIVATETOTAL"})
+        invoice.slip().DBGDetailBand.column(name).Visible = true;
+    enterLine(invoice, {"KALEM", 3, 10, {{"TAXPRIVATETOTAL", "20"}}});
+    EXPECT_EQ(invoice.lines({"TAXPRIVATE", "TAXPRIVATETOTAL"}), QStringList{"66,66666|20,00"});
+    EXPECT_DOUBLE_EQ(invoice.slip().tmpDetail["TAXPRIVATE"].AsFloat(), 66.66666);
+}
+
 TEST_F(ItemDocuments, ADispatchCanBePricedAtCostWithAMargin) {
     issue(202, "320.001", {{"KALEM", 5, 10}});
     setParameter("MALIYETTIPI_102", "3603");

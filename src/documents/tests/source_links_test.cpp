@@ -56,14 +56,25 @@ TEST_F(SourceLinks, AnOrderClosesWithItsLastDeliveryAndOpensWhenThatGoes) {
     withLinks(SetTransTableKeys, "ORDERSTRANS", 1);
     EXPECT_EQ(stateOf("ORDERS"), "2 0.1|2 3|3");
 
-    link("ORDERSTRANS", 101, 2, 1, 0.7); // in binary, the sum stays below 0.8
+    link("ORDERSTRANS", 101, 2, 1, 0.7); // in binary, the sum stays below 0.8, so the line stays open
     withLinks(SetTransTableKeys, "ORDERSTRANS", 2);
-    EXPECT_EQ(stateOf("ORDERS"), "3 0.8|3 3|3");
+    EXPECT_EQ(stateOf("ORDERS"), "2 0.8|2 3|3");
+    link("ORDERSTRANS", 101, 3, 1, 0.00001);
+    withLinks(SetTransTableKeys, "ORDERSTRANS", 3);
+    EXPECT_EQ(stateOf("ORDERS"), "3 0.80001|3 3|3");
     EXPECT_EQ(count("ORDERS", "COMPANYID = 99 AND STATUS = 4"), 1);
 
     withLinks(DeleteTransLinks, "ORDERSTRANS", 1);
-    EXPECT_EQ(stateOf("ORDERS"), "2 0.7|2 0|2");
-    EXPECT_EQ(count("ORDERSTRANS"), 1);
+    EXPECT_EQ(stateOf("ORDERS"), "2 0.70001|2 0|2");
+    EXPECT_EQ(count("ORDERSTRANS"), 2);
+}
+
+TEST_F(SourceLinks, AMaterialRequestLineClosesAtFiveDecimals) {
+    source("STOCKREQ", {0.8});
+    link("STOCKREQTRANS", 303, 1, 1, 0.1);
+    link("STOCKREQTRANS", 303, 1, 1, 0.7);
+    KaynakSatirGuncelle("STOCKREQTRANS", 303, 1, nullptr, "+");
+    EXPECT_EQ(stateOf("STOCKREQ"), "3 0.8|3");
 }
 
 TEST_F(SourceLinks, AFailedUpdateRaisesAndKeepsTheLinks) {

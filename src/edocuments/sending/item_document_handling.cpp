@@ -150,6 +150,20 @@ class ItemDocumentHandling final : public EDocumentHandling {
         return RegisteredUser{user["unvan"].AsString(), user["kayitZamani"].AsString(), user["etiket"].AsString()};
     }
 
+    std::vector<RegisteredUser> registeredMailboxes(const QString& taxId) override {
+        if (taxId.trimmed().isEmpty() || !HasEDocIntegrator({dteInvoice, dteDespatch}))
+            return {};
+        const std::unique_ptr<AliasList> found = LoadEDocProviders(
+            taxId.trimmed(), {dteInvoice, dteDespatch}, " GİB Portalından Mükellef Bilgisi Kontrol Ediliyor..");
+        std::vector<RegisteredUser> mailboxes;
+        if (found) {
+            for (const DataSet& user : *found)
+                mailboxes.push_back({user["unvan"].AsString(), user["kayitZamani"].AsString(),
+                                     user["etiket"].AsString(), user["iseDesPatch"].AsBoolean()});
+        }
+        return mailboxes;
+    }
+
     std::optional<ProviderSeries> defaultProvider(TDocumentType kind) override {
         const ProviderRef provider = GetDefaultEProvider(kind);
         if (!provider)

@@ -182,10 +182,10 @@ BookStatement generalLedger(const BookRange& range, bool accountBeforeDescriptio
 }
 
 BookStatement subsidiaryLedger(const BookRange& range, const QList<int>& accountIds) {
-    // An opening voucher carries all that came before it.
+    // An opening voucher carries all that came before it; one after the first day carries nothing of the range.
     const QDate opened = db().scalar("SELECT MAX(TRANSDATE) FROM ACCRECEIPT WHERE" + CompanyPeriodCond() +
-                                         " AND TRANSTYPE = :TYPE AND STATUS = 2",
-                                     OpeningVoucher)
+                                         " AND TRANSTYPE = :TYPE AND STATUS = 2 AND TRANSDATE <= :START",
+                                     OpeningVoucher, range.from)
                              .toDate();
     QStringList ids;
     for (const int id : accountIds)

@@ -121,6 +121,17 @@ TEST_F(Books, JournalAndLedgersLeaveCancelledVouchersOut) {
     EXPECT_EQ(GetAccountTotal(account("600.001"), day(1), day(12)), 100);
 }
 
+TEST_F(Books, ASubsidiaryLedgerCarriesFromTheLastOpeningBeforeItsFirstDay) {
+    voucher(7, "100.001", "320.001", 40, OpeningVoucher);
+    const QStringList columns{"ACCNO", "BORCDEVIR", "ALACAKDEVIR"};
+    EXPECT_THAT(result(subsidiaryLedger({day(5), day(6)}, {account("100.001")}), columns),
+                ElementsAre("100.001|600|0"));
+    EXPECT_THAT(result(subsidiaryLedger({day(8), day(9)}, {account("100.001")}), columns), ElementsAre("100.001|40|0"));
+    // The balances of the chart count from the period's last opening; the fixture's books count from its first.
+    db().execute("DELETE FROM ACCRECEIPTITEM WHERE RECEIPTID = :ID", lastId);
+    db().execute("DELETE FROM ACCRECEIPT WHERE RECEIPTID = :ID", lastId);
+}
+
 TEST_F(Books, EveryBookIsPrintedAndShown) {
     Screen books = openBooks();
     books.screenshot("books");

@@ -204,9 +204,12 @@ QString filterCondition(const Filter& filter, const FilterFields& fields, QDate 
 DateRange filteredDates(const Filter& filter, const FilterFields& fields, QDate today) {
     static const QRegularExpression documentDate(R"([_.]TARIH|TRANSDATE|STARTDATE|STARTTIME)");
     DateRange range;
-    for (const Criterion& criterion : filter) {
+    for (size_t at = 0; at < filter.size(); ++at) {
+        const Criterion& criterion = filter[at];
+        // Only a criterion of the top level bounds the report; one of a group joined by "veya" may not hold.
+        const bool inGroup = criterion.orPrevious || (at + 1 < filter.size() && filter[at + 1].orPrevious);
         const FilterField* field = fieldNamed(fields, criterion.field);
-        if (!field || !isDate(*field) || !field->name.contains(documentDate) ||
+        if (inGroup || !field || !isDate(*field) || !field->name.contains(documentDate) ||
             QStringList{"blank", "filled", "<>"}.contains(criterion.test))
             continue;
         const DateRange days = daysOf(criterion, *field, today);

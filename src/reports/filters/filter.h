@@ -29,7 +29,7 @@ const std::vector<std::pair<QString, QString>>& filterTests();
 /// Empty for no criteria. Raises for a value that is none of its field's type, and for a field that is not offered.
 QString filterCondition(const Filter& filter, const FilterFields& fields, QDate today);
 
-/// The days that the last criterion on a document's date covers.
+/// The days that the last criterion on a document's date covers, of those at the top level: outside a group.
 DateRange filteredDates(const Filter& filter, const FilterFields& fields, QDate today);
 
 /// The filter in the user's words, for the head of a report.

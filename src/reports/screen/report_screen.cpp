@@ -225,8 +225,11 @@ class TfrmReportClassFast final : public ReportListForm, public ReportScreen {
         const Filter criteria = filter.criteria();
         const QString RaporFiltre = filterCondition(criteria, filter.fields(), ServerDate());
         const DateRange dates = filteredDates(criteria, filter.fields(), ServerDate());
-        report->setValue("edtBaslangicTarih", dates.from);
-        report->setValue("edtBitisTarih", dates.to);
+        // A day that the filter does not give leaves the template's own.
+        if (dates.from.isValid())
+            report->setValue("edtBaslangicTarih", dates.from);
+        if (dates.to.isValid())
+            report->setValue("edtBitisTarih", dates.to);
         if (report::NamedObject* shown = report->FindObject("edtFiltre"))
             shown->value =
                 shown->kind == "Text" ? describeFilter(criteria, filter.fields()).replace('[', "[[") : RaporFiltre;

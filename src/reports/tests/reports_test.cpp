@@ -415,6 +415,12 @@ TEST(ReportFilter, TheReportsDaysAreThoseThatTheFilterLetsThrough) {
         {{{false, "T.TRANSDATE", "between", "20.01.2026", "05.01.2026"}}, {2026, 1, 5}, {2026, 1, 20}},
         {{{false, "T.TRANSDATE", "thisMonth"}}, {2026, 1, 1}, {2026, 1, 31}},
         {{{false, "T.DUEDATE", ">", "10.01.2026"}}, {}, {}},
+        // A criterion of a group may not hold, so only those of the top level count.
+        {{{false, "T.TRANSDATE", ">=", "05.01.2026"},
+          {false, "T.TRANSDATE", "<", "01.01.2026"},
+          {true, "T.TRANSDATE", "thisMonth"}},
+         {2026, 1, 5},
+         {}},
     };
     for (const auto& [filter, from, to] : cases) {
         const DateRange days = filteredDates(filter, fields, today);

@@ -50,7 +50,7 @@ class TfrmOnayEkrani final : public TfrmupDBForm {
                                   .readOnly()
                                   .named("grdFisler")},
         });
-        LoadComboValues(edtKaynak.Properties, nullptr, ComboSorgusuHazirla(lookupDefinition("ROOTAPPROVE")).SQL);
+        LoadComboValues(edtKaynak.Properties, nullptr, ComboSorgusuHazirla(lookupDefinition("ROOTAPPROVE")).ordered());
     }
 
     void FormCreate() override {
