@@ -176,6 +176,36 @@ void fillPictures(TUBLDocument& doc) {
     doc.SignLogo = company["COMPANYSIGNLOGO"].AsBytes().toBase64();
 }
 
+/// What the rules of an export, a passenger's invoice and a dispatch want filled is refused empty, before it is
+/// written, so that no receiver gets an empty element.
+void refuseMissingFields(const TUBLDocument& doc) {
+    const auto require = [](const QString& value, const QString& field) {
+        if (value.trimmed().isEmpty())
+            throw Error(field + " belirtmelisiniz.");
+    };
+    const bool exported = doc.Senaryo == TFaturaSenaryo::IHRACAT;
+    int number = 0;
+    for (const TKalem& line : doc.Kalemler) {
+        const QString ofLine = QString("%1. satırın ").arg(++number);
+        if (!doc.isEIhracat || !line.IHRACAT)
+            continue;
+        require(line.IHRACAT->PackagingTypeCode, ofLine + "Kap Cinsini");
+        require(line.IHRACAT->IncoTerms, "Teslim Şartı");
+        if (exported) {
+            require(line.IHRACAT->RequiredCustomsID, ofLine + "stoğunun GTİP Numarasını");
+            require(line.IHRACAT->TeslimAdresi.PostalZone, "Teslim adresinin Posta Kodunu");
+        }
+    }
+    if (doc.Senaryo == TFaturaSenaryo::YOLCUBERABERFATURA)
+        require(doc.Alici.TuristAraciGibetiket, "Aracı kurumun GİB Etiketini");
+    if (doc.DokumanTipi == dteDespatch) {
+        require(doc.Shipment.DeliveryAddress ? doc.Shipment.DeliveryAddress->PostalZone : QString(),
+                "Teslim adresinin Posta Kodunu");
+        require(doc.Shipment.ActualDespatchDate, "Fiili Sevk Tarihini");
+        require(doc.Shipment.ActualDespatchTime, "Fiili Sevk Saatini");
+    }
+}
+
 } // namespace
 
 TUBLDocument buildUblDocument(StoredEDocument& stored, const tEProvider& sender, TFaturaSenaryo scenario,
@@ -200,6 +230,7 @@ TUBLDocument buildUblDocument(StoredEDocument& stored, const tEProvider& sender,
     fillReferences(doc, source);
     fillNotes(doc, source);
     fillPictures(doc);
+    refuseMissingFields(doc);
     return doc;
 }
 

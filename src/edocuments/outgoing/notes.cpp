@@ -21,6 +21,12 @@ const QString LinkedOrders = R"(
                              LinkedDispatches + R"() L) S ON S.ROOT = T.ROOT AND S.ROOTID = T.ROOTID
         WHERE T.COMPANYID = :CI AND T.CPERIODID = :CPI))";
 
+/// Those that a return takes lines of. A supplier's invoice is known by its own number.
+const QString ReturnedInvoices = R"(
+    SELECT I.DOCUMENTNO, I.RECEIPTNO, I.TRANSDATE FROM INVOICE I
+    WHERE I.COMPANYID = :CI AND I.CPERIODID = :CPI AND I.RECEIPTID IN (
+        SELECT RECEIPTID FROM INVOICETRANS WHERE COMPANYID = :CI AND CPERIODID = :CPI AND ROOT = :ROOT AND ROOTID = :ID))";
+
 QStringList linesOf(QString text) { return text.isEmpty() ? QStringList() : text.remove('\r').split('\n'); }
 
 QString addressLine(const Address& address) {
@@ -88,6 +94,12 @@ void fillReferences(TUBLDocument& doc, const Source& source) {
     if (source.stored.isInvoice()) {
         for (DataSet& dispatch : linked.sql(LinkedDispatches + byDate).openWith(keys))
             doc.Irsaliyeler.push_back({dispatch["RECEIPTNO"].AsString(), dispatch["TRANSDATE"].AsDate()});
+    }
+    if (source.stored.isInvoice() && (doc.Tipi == TBelgeTipi::IADE || doc.Tipi == TBelgeTipi::TEVKIFATIADE)) {
+        for (DataSet& invoice : linked.sql(ReturnedInvoices + byDate).openWith(keys))
+            doc.ReturnedInvoices.push_back(
+                {firstFilled({invoice["DOCUMENTNO"].AsString(), invoice["RECEIPTNO"].AsString()}),
+                 invoice["TRANSDATE"].AsDate()});
     }
     for (DataSet& order : linked.sql(LinkedOrders + byDate).openWith(keys)) {
         doc.Siparisler.push_back({firstFilled({order["DOCUMENTNO"].AsString(), order["RECEIPTNO"].AsString()}),

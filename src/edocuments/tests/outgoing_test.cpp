@@ -9,6 +9,8 @@
 #include "tests/support/printing/printed_pdf.h"
 #include "tests/support/ubl/ubl_check.h"
 
+#include <QRegularExpression>
+
 namespace kavrel {
 namespace {
 
@@ -22,17 +24,27 @@ protected:
     Outgoing() {
         for (const char* code : {"DTP", "DTP_eArsiv", "DTP_eIrsaliye", "DTP_eMustahsil"})
             addIntegrator(code);
-        update("ACT", "1 = 1", {{"COUNTRY", "Türkiye"}, {"ADDRESS1", "Atatürk Bulvarı 5"}});
+        update("ACT", "1 = 1", {{"COUNTRY", "Türkiye"}, {"ADDRESS1", "Atatürk Bulvarı 5"}, {"POSTALCODE", "06420"}});
     }
 
     /// Writes, validates and renders the document. With $KAVREL_SCREENSHOTS, its files are kept there.
     void write(int id, TDocumentType kind = dteInvoice) {
         const QString folder = withTrailingSlash(qEnvironmentVariable("KAVREL_SCREENSHOTS", dataFolder()));
         const QString name = folder + testing::UnitTest::GetInstance()->current_test_info()->name();
+        // Numbered as an e-document is, by its series, year and counter.
+        const QString table = kind == dteDespatch ? "DELIVERY" : kind == dteGrowers ? "MUSTAHSIL" : "INVOICE";
+        const QString number = db().scalar("SELECT RECEIPTNO FROM " + table + " WHERE RECEIPTID = :ID", id).toString();
+        if (!QRegularExpression("^[A-Z0-9]{3}20[0-9]{11}$").match(number).hasMatch())
+            db().execute("UPDATE " + table + " SET RECEIPTNO = :NO WHERE RECEIPTID = :ID",
+                         QString("KVR%1%2").arg(QDate::currentDate().year()).arg(id, 9, 10, QChar('0')), id);
         writeEDocumentFile(kind, id, name + ".xml");
         const QByteArray xml = readFile(name + ".xml");
-        if (hasUblSchemas())
+        if (hasUblSchemas()) {
             EXPECT_EQ(ublViolations(xml), "");
+            // The e-archive has rules of its own.
+            if (kind != dteArchiveInvoice)
+                EXPECT_EQ(schematronViolations(xml), "");
+        }
         document.emplace(xml);
         root = document->root();
         if (kind == dteInvoice || kind == dteArchiveInvoice) {
@@ -41,6 +53,15 @@ protected:
         }
         EXPECT_EQ(RenderEDocumentPdf(name + ".xml", {}), "");
         view = pdfPages(name + ".pdf").join('\n').simplified().toStdString();
+    }
+    /// A purchase return that takes the whole of the invoice's first line.
+    CardDriver returnOf(const CardDriver& invoice, const CardDriver::Entries& header = {}) {
+        auto back = draft(204, invoice.text("ACTNO"), {}, header);
+        whenShown("TfrmFaturaSelect",
+                  [](Screen picker) { picker.clickCell("dbgSecilen", 0, "SEC").click("BtnTamam"); });
+        back.chooseFromMenu("DBGDetail", "miFatura");
+        EXPECT_FALSE(back.save().editing());
+        return back;
     }
     void write(const CardDriver& saved, TDocumentType kind = dteInvoice) {
         write(saved["RECEIPTID"].AsInteger(), kind);
@@ -122,6 +143,7 @@ protected:
                               {"ADDRESS2", "8"},
                               {"TOWN", "Altona"},
                               {"CITY", "Hamburg"},
+                              {"POSTALCODE", "22767"},
                               {"COUNTRY", "Almanya"}});
         return 7;
     }
@@ -134,21 +156,23 @@ protected:
 
 TEST_F(Outgoing, Sale) {
     update("ACT", "ACTNO = '120.001'", {{"ACTNAME", "Ak & Kara <Ltd>"}});
-    insert("COMPANYBANK",
-           {{"BANKA_ID", 1}, {"BANKA_ADI", "Deneme Bankası"}, {"CURRCODE", "TL"}, {"IBAN_NO", "TR120001"}});
+    insert("COMPANYBANK", {{"BANKA_ID", 1},
+                           {"BANKA_ADI", "Deneme Bankası"},
+                           {"CURRCODE", "TL"},
+                           {"IBAN_NO", "TR330006100519786457841326"}});
     const auto invoice = sell("120.001", {{"KALEM", 3}, {"DEFTER", 2, 22.5, {{"DISCOUNT1", "10"}}}, {"KAGIT", 1.255}});
     insert("NOTES", {{"NOTESID", 5}, {"NOTES", "Birinci & not\r\nİkinci not"}});
     update("INVOICE", "1 = 1", {{"NOTEID", 5}, {"EINVTYPE", 2}, {"DESCRIPTION1", "Kapıda teslim"}});
     write(invoice);
 
     EXPECT_EQ(type(), "TICARIFATURA|SATIS|TRY");
-    EXPECT_EQ(root["ID"].text(), invoice["RECEIPTNO"].AsString());
+    EXPECT_THAT(rows("SELECT RECEIPTNO FROM INVOICE"), ElementsAre(root["ID"].text()));
     EXPECT_EQ(totals(), "125.20|4.50|120.70|140.79|140.79");
     EXPECT_EQ(payable(), invoice["TOTAL"].AsFloat());
     EXPECT_THAT(taxes(), ElementsAre("0015|40.50|10|4.05|", "0015|80.20|20|16.04|"));
     EXPECT_EQ(root.children("InvoiceLine").back()["InvoicedQuantity"].attribute("unitCode"), "KGM");
     EXPECT_EQ(root["AccountingSupplierParty/Party/PartyIdentification/ID"].text(), OwnTaxNo);
-    EXPECT_THAT(view, AllOf(HasSubstr("Ak & Kara <Ltd>"), HasSubstr("140,79"), HasSubstr("TR120001"),
+    EXPECT_THAT(view, AllOf(HasSubstr("Ak & Kara <Ltd>"), HasSubstr("140,79"), HasSubstr("TR330006100519786457841326"),
                             HasSubstr("YALNIZ YÜZKIRK"), HasSubstr("Birinci & not İkinci not Kapıda teslim")));
 }
 
@@ -161,11 +185,13 @@ TEST_F(Outgoing, AwkwardPricesStillAddUpToThePennyOfTheBooks) {
 }
 
 TEST_F(Outgoing, Return) {
-    const auto back = issue(204, "320.001", {{"KALEM", 5, 6}});
+    const auto back = returnOf(buy("320.001", {{"KALEM", 5, 6}}, {{"DOCUMENTNO", "ABC2026000000123"}}));
     write(back);
     EXPECT_EQ(type(), "TEMELFATURA|IADE|TRY");
     EXPECT_EQ(totals(), "30.00|0|30.00|36.00|36.00");
     EXPECT_EQ(payable(), back["TOTAL"].AsFloat());
+    const XmlNode returned = root["BillingReference/InvoiceDocumentReference"];
+    EXPECT_EQ(returned["ID"].text() + ' ' + returned["DocumentTypeCode"].text(), "ABC2026000000123 İADE");
 }
 
 TEST_F(Outgoing, Withholding) {
@@ -193,14 +219,17 @@ TEST_F(Outgoing, WithholdingOfOneLineOnly) {
     EXPECT_EQ(totals(), "150.00|0|150.00|180.00|170.00");
 }
 
-TEST_F(Outgoing, AWithheldReturnShowsWhatItHoldsBack) {
-    const auto back = issue(204, "320.001", {{"KALEM", 10, 100}},
-                            {{"TAKEUPMULT", "7"}, {"TAKEUPDIV", "10"}, {"EXCLUDEREASON", "603"}});
+TEST_F(Outgoing, AWithheldReturnHoldsBackWithoutAWithholdingTotal) {
+    const CardDriver::Entries withheld{{"TAKEUPMULT", "7"}, {"TAKEUPDIV", "10"}, {"EXCLUDEREASON", "603"}};
+    expectMessage("Olarak Değiştirildi");
+    const auto back =
+        returnOf(buy("320.001", {{"KALEM", 10, 100}}, {{"TAKEUPMULT", "7"}, {"TAKEUPDIV", "10"}}), withheld);
     write(back);
     EXPECT_EQ(type(), "TEMELFATURA|TEVKIFATIADE|TRY");
     EXPECT_EQ(totals(), "1000.00|0|1000.00|1200.00|1060.00");
     EXPECT_EQ(payable(), back["TOTAL"].AsFloat());
-    EXPECT_THAT(taxes("WithholdingTaxTotal"), ElementsAre("603|200.00|70|140.00|"));
+    EXPECT_FALSE(root["WithholdingTaxTotal"]);
+    EXPECT_EQ(root["BillingReference/InvoiceDocumentReference/DocumentTypeCode"].text(), "İADE");
 }
 
 TEST_F(Outgoing, Exemption) {
@@ -270,6 +299,12 @@ TEST_F(Outgoing, AnExportsFreightAndInsuranceArePartOfItsGoods) {
         101, "120.001", {{"KALEM", 100}, {"KAGIT", 25}},
         {{"INCOTERMS", "CIF"}, {"TRANSPORTMODE", "Denizyolu"}, {"TRANSPORTAMOUNT", "60"}, {"INSURANCEAMOUNT", "20"}});
     update("INVOICE", "1 = 1", {{"DELIVERYADDRESSID", addAddress()}});
+    // What the rules of an export want is refused empty, with its field named, before anything is written.
+    EXPECT_THAT([&] { write(invoice); }, testing::ThrowsMessage<Error>(HasSubstr("1. satırın Kap Cinsini")));
+    update("INVOICEITEM", "1 = 1", {{"PACKINGTYPECODE", "CT"}});
+    EXPECT_THAT([&] { write(invoice); }, testing::ThrowsMessage<Error>(HasSubstr("stoğunun GTİP Numarasını")));
+    insert("GTYPE", {{"GTYPEID", 3}, {"GTYPENO", "960810100000"}});
+    update("STOCK", "1 = 1", {{"GTYPEID", 3}});
     write(invoice);
     EXPECT_EQ(totals(), "2000.00|0|2000.00|2000.00|2000.00");
     // Each line's price is its value on board, its freight and its insurance.
@@ -283,16 +318,21 @@ TEST_F(Outgoing, AnExportsFreightAndInsuranceArePartOfItsGoods) {
 
 TEST_F(Outgoing, Traveller) {
     makeExportType();
-    write(store(101,
-                {{"EXWITHPASSENGER", true},
-                 {"DELIVERYADDRESSID", addAddress()},
-                 {"PASSANGERFIRSTNAME", "Anna"},
-                 {"PASSANGERFAMILYNAME", "Berg"},
-                 {"NATIONALITYID", "Almanya"},
-                 {"PASSPORTNO", "C01X"},
-                 {"PASSPORTDATE", QDate(2022, 3, 4)},
-                 {"ACTIDBROKER", firm::OtherCustomer}},
-                {pens(10, 10)}));
+    const int id = store(101,
+                         {{"EXWITHPASSENGER", true},
+                          {"DELIVERYADDRESSID", addAddress()},
+                          {"PASSANGERFIRSTNAME", "Anna"},
+                          {"PASSANGERFAMILYNAME", "Berg"},
+                          {"NATIONALITYID", "Almanya"},
+                          {"PASSPORTNO", "C01X"},
+                          {"PASSPORTDATE", QDate(2022, 3, 4)},
+                          {"ACTIDBROKER", firm::OtherCustomer},
+                          {"INCOTERMS", "EXW"}},
+                         {pens(10, 10, {{"PACKINGTYPECODE", "CT"}})});
+    EXPECT_THAT([&] { write(id); }, testing::ThrowsMessage<Error>(HasSubstr("Aracı kurumun GİB Etiketini")));
+    update("ACT", "ACTID = " + QString::number(firm::OtherCustomer),
+           {{"GIBETIKET", "urn:mail:defaultpk@araci.com.tr"}});
+    write(id);
     EXPECT_THAT(taxes(), ElementsAre("0015|100.00|20|20.00|501"));
     EXPECT_EQ(texts(root["BuyerCustomerParty/Party/Person"], {"NationalityID", "IdentityDocumentReference/IssueDate"}),
               "DE|2022-03-04");
@@ -315,14 +355,19 @@ TEST_F(Outgoing, Archive) {
 }
 
 TEST_F(Outgoing, PublicBody) {
-    insert("COMPANYBANK", {{"BANKA_ID", 1}, {"ITEMNO", 1}, {"IBAN_NO", "TR01"}, {"CURRCODE", "TL"}});
     insert("COMPANYBANK",
-           {{"BANKA_ID", 2}, {"ITEMNO", 2}, {"IBAN_NO", "TR02"}, {"CURRCODE", "TL"}, {"PUBLICUSE", true}});
+           {{"BANKA_ID", 1}, {"ITEMNO", 1}, {"IBAN_NO", "TR020001000999901234567890"}, {"CURRCODE", "TL"}});
+    insert("COMPANYBANK", {{"BANKA_ID", 2},
+                           {"ITEMNO", 2},
+                           {"IBAN_NO", "TR420004600012345678901234"},
+                           {"CURRCODE", "TL"},
+                           {"PUBLICUSE", true}});
     write(
         store(101, {{"ISGOVINVOICE", true}, {"ACTID_GOV", firm::OtherCustomer}},
               {{{"ACTIONCODE", "EXPREV"}, {"EXPREVID", firm::Service}, {"QUANTITY", 2}, {"PRICE", 50}, {"VAT", 20}}}));
     EXPECT_EQ(type(), "KAMU|SATIS|TRY");
-    EXPECT_EQ(texts(root["PaymentMeans/PayeeFinancialAccount"], {"ID", "CurrencyCode"}), "TR02|TRY");
+    EXPECT_EQ(texts(root["PaymentMeans/PayeeFinancialAccount"], {"ID", "CurrencyCode"}),
+              "TR420004600012345678901234|TRY");
     EXPECT_EQ(root["BuyerCustomerParty/Party/PartyIdentification/ID"].text(), "2345678901");
     EXPECT_EQ(texts(root["InvoiceLine"], {"InvoicedQuantity", "Item/Name", "Item/OriginCountry/IdentificationCode"}),
               "2.0000|Hizmet Gelirleri|TR");
@@ -369,7 +414,7 @@ TEST_F(Outgoing, Dispatch) {
         insert("CARRIERITEM", {{"CARRIERID", 4}, {"ITEMNO", item}, {"PLATENUMBER", plate}});
     const int order = store(103, {{"RECEIPTNO", "SIP1"}, {"DOCUMENTNO", "M-77"}}, {pens(10, 10, {{"DQUANTITY", 4}})});
     const int dispatch = store(102,
-                               {{"RECEIPTNO", "IRS1"},
+                               {{"RECEIPTNO", "IRS2026000000001"},
                                 {"CARRIERID", 4},
                                 {"DRIVERIDS", "1"},
                                 {"VECHICLEIDS", "2"},
@@ -387,13 +432,16 @@ TEST_F(Outgoing, Dispatch) {
     insert("DELIVERYTRANS", {{"RECEIPTID", dispatch}, {"ROOT", 101}, {"ROOTID", invoice}});
     StoredEDocument stored(dteInvoice, invoice);
     const TUBLDocument model = buildUblDocument(stored, companyAsSender(), TFaturaSenaryo::TEMELFATURA);
-    EXPECT_THAT(model.Irsaliyeler, ElementsAre(testing::Field(&TUBLIrsaliye::IrsaliyeNo, "IRS1")));
+    EXPECT_THAT(model.Irsaliyeler, ElementsAre(testing::Field(&TUBLIrsaliye::IrsaliyeNo, "IRS2026000000001")));
     EXPECT_THAT(model.Siparisler, ElementsAre(testing::Field(&TUBLSiparis::EvrakNo, "M-77")));
 }
 
 TEST_F(Outgoing, ADispatchWithoutACarrierNamesItsOwnDriver) {
-    write(store(220, {{"DEFDRVNAME", "Ece"}, {"DEFDRVSURNAME", "Tan"}, {"DEFDRVTCNO", "10000000146"}}, {pens(1, 6)}),
-          dteDespatch);
+    const int id =
+        store(220, {{"DEFDRVNAME", "Ece"}, {"DEFDRVSURNAME", "Tan"}, {"DEFDRVTCNO", "10000000146"}}, {pens(1, 6)});
+    EXPECT_THAT([&] { write(id, dteDespatch); }, testing::ThrowsMessage<Error>(HasSubstr("Fiili Sevk Tarihini")));
+    update("DELIVERY", "1 = 1", {{"ACTUALDESPATCHTIME", QDateTime(QDate(2026, 5, 6), QTime(9, 15))}});
+    write(id, dteDespatch);
     EXPECT_THAT(each(root["Shipment/ShipmentStage"], "DriverPerson", {"FirstName", "Title"}), ElementsAre("Ece|Şoför"));
     EXPECT_EQ(root["Shipment/Delivery/DeliveryAddress/CityName"].text(), "Ankara");
 }

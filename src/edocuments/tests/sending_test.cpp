@@ -23,6 +23,7 @@ QString numberIn(const QByteArray& ubl) { return XmlDocument(ubl).root()["ID"].t
 class Sending : public DtpTest {
 protected:
     Sending() {
+        update("ACT", "1 = 1", {{"POSTALCODE", "06420"}});
         acceptInvoices();
         const QByteArray pdf = htmlToPdf("<h1>Belge</h1>");
         server.on<GetInvoicePDF>([pdf](auto) { return InvoiceInfoResult{.ReturnValue = pdf}; });

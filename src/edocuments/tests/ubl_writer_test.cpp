@@ -28,6 +28,7 @@ TUBLDocument sale(TDocumentType kind = dteInvoice) {
         party->StreetName = "Gül Sokak";
         party->Ilce = "Merkez";
         party->Il = "Bolu";
+        party->PostalZone = "14100";
         party->UlkeKodu = CountryNameToCode(party->Ulke = "Türkiye");
     }
     doc.Kalemler = {line(1, 100, 20), line(2, 50, 10), line(3, 12.5, 20)};
@@ -51,7 +52,23 @@ TEST(UblWriter, EveryKindOfDocumentIsValid) {
         doc.Senaryo = scenario;
         doc.isEIhracat = true;
         doc.Gumruk_Mustesarligi.VKNTCKN = "1460415308";
-        doc.Kalemler[0].IHRACAT = TDelivery{"BX", "1", 2, "3", "FOB", "960910000000"};
+        doc.Gumruk_Mustesarligi.Unvan = "Gümrük ve Ticaret Bakanlığı Gümrükler Genel Müdürlüğü";
+        doc.Gumruk_Mustesarligi.Ilce = "Çankaya";
+        doc.Gumruk_Mustesarligi.Il = "Ankara";
+        doc.Gumruk_Mustesarligi.Ulke = "Türkiye";
+        const TAddress port{"Liman Caddesi", {}, "1", "Konak", "İzmir", "35210", "Türkiye"};
+        for (TKalem& item : doc.Kalemler)
+            item.IHRACAT = TDelivery{"BX", "1", 2, "3", "FOB", "960910000000", port};
+        if (scenario == TFaturaSenaryo::YOLCUBERABERFATURA) {
+            doc.Alici.TuristAdi = "Anna";
+            doc.Alici.TuristSoyadi = "Berg";
+            doc.Alici.TuristUyruk = "DE";
+            doc.Alici.PasaportNo = "C01X00T47";
+            doc.Alici.PasaportTarihi = "2020-02-01";
+            doc.Alici.TuristAraciUnvan = "Vergi İade Aracı A.Ş.";
+            doc.Alici.TuristAraciVergiNo = "1234567890";
+            doc.Alici.TuristAraciGibetiket = "urn:mail:defaultpk@araci.com.tr";
+        }
     };
     const std::tuple<const char*, TDocumentType, std::function<void(TUBLDocument&)>> cases[] = {
         {"with references", dteInvoice,
@@ -70,7 +87,11 @@ TEST(UblWriter, EveryKindOfDocumentIsValid) {
         {"public", dteInvoice,
          [](TUBLDocument& doc) {
              doc.KamuFaturasi = true;
-             doc.SirketIban = {{"TR00", "TRY"}};
+             doc.SirketIban = {{"TR330006100519786457841326", "TRY"}};
+             for (TKalem& item : doc.Kalemler) {
+                 item.Mensei = {"TR", "Türkiye"};
+                 item.SinifKodu = "17.23.13";
+             }
          }},
         {"export", dteInvoice, [&](TUBLDocument& doc) { abroad(doc, TFaturaSenaryo::IHRACAT); }},
         {"tourist", dteInvoice, [&](TUBLDocument& doc) { abroad(doc, TFaturaSenaryo::YOLCUBERABERFATURA); }},
@@ -81,13 +102,15 @@ TEST(UblWriter, EveryKindOfDocumentIsValid) {
          }},
         {"dispatch", dteDespatch,
          [](TUBLDocument& doc) {
+             doc.Tipi = TBelgeTipi::SEVK;
              doc.Notlar = {"A", "B"};
              doc.Siparisler = {{"S1", doc.Tarih}, {"S2", doc.Tarih}};
              doc.Gonderici.SubeBilgisi.BranchName = "Şube";
              doc.Shipment = {.TAXNO = "1111111111",
-                             .DeliveryAddress = TAddress{},
+                             .DeliveryAddress = TAddress{"Gül Sokak", {}, "5", "Merkez", "Bolu", "14100", "Türkiye"},
                              .ActualDespatchDate = "2026-03-05",
-                             .DriverPersons = {{"Ali", "Can"}},
+                             .ActualDespatchTime = "10:30:00",
+                             .DriverPersons = {{"Ali", "Can", "Şoför", "10000000146"}},
                              .PlateNumbers = {{"34A1"}, {"34A2"}, {"34D1", 'D'}, {"34D2", 'D'}}};
          }},
         {"producer receipt", dteGrowers, [](TUBLDocument& doc) { doc.Notlar = {"Not"}; }},
@@ -97,6 +120,8 @@ TEST(UblWriter, EveryKindOfDocumentIsValid) {
         change(doc);
         const QByteArray xml = WriteUBLDocument(doc, {});
         EXPECT_EQ(ublViolations(xml), "") << name;
+        if (kind != dteArchiveInvoice)
+            EXPECT_EQ(schematronViolations(xml), "") << name;
         EXPECT_TRUE(embeddedViewOf(xml).contains("Kurşun kalem")) << name;
     }
 }

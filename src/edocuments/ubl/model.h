@@ -179,6 +179,12 @@ struct TUBLIrsaliye {
     QDate Tarih;
 };
 
+/// An invoice that a return gives goods back of.
+struct TReturnedInvoice {
+    QString number;
+    QDate date;
+};
+
 struct TUBLDocument {
     /// Without an existing ETTN it gets a new one.
     explicit TUBLDocument(TDocumentType kind, const QString& existingETTN = {});
@@ -217,6 +223,7 @@ struct TUBLDocument {
     QStringList Notlar;
     std::vector<TUBLSiparis> Siparisler;
     std::vector<TUBLIrsaliye> Irsaliyeler;
+    std::vector<TReturnedInvoice> ReturnedInvoices; ///< of a return
     std::vector<TIban> SirketIban;
     std::optional<TCashRegisterInfo> YazarKasaBilgisi;
     TShipment Shipment;

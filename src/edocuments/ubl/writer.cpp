@@ -185,6 +185,11 @@ private:
         }
         for (const TUBLIrsaliye& dispatch : doc.Irsaliyeler)
             identified(anchor.addAfter("cac:DespatchDocumentReference"), dispatch.IrsaliyeNo, dateText(dispatch.Tarih));
+        // A return names each invoice that it gives goods back of.
+        for (const TReturnedInvoice& invoice : doc.ReturnedInvoices)
+            identified(anchor.addAfter("cac:BillingReference/cac:InvoiceDocumentReference"), invoice.number,
+                       dateText(invoice.date))
+                .add("cbc:DocumentTypeCode", "İADE");
         if (doc.isEArchive && doc.YazarKasaBilgisi)
             writeFiscalReceipt(anchor.addAfter("cac:BillingReference/cac:AdditionalDocumentReference"),
                                *doc.YazarKasaBilgisi);
@@ -223,7 +228,8 @@ private:
     void writeTotals() {
         // A return with withholding states it as a sale with withholding does, or its totals would not add up.
         const bool withheld = doc.Tipi == TBelgeTipi::TEVKIFAT || doc.Tipi == TBelgeTipi::TEVKIFATIADE;
-        if (withheld && doc.Tevkifat) {
+        // The rules admit a withholding total on a sale with withholding, not on its return.
+        if (doc.Tipi == TBelgeTipi::TEVKIFAT && doc.Tevkifat) {
             TVergi withholding = *doc.Tevkifat;
             withholding.isTevkifat = true;
             WriteTaxTotal(root["WithholdingTaxTotal"], {withholding}, doc);

@@ -4,7 +4,10 @@
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QRegularExpression>
 #include <libxml/xmlschemas.h>
+#include <libxml/xpathInternals.h>
+#include <libxslt/extensions.h>
 #include <libxslt/transform.h>
 #include <libxslt/xsltutils.h>
 
@@ -25,6 +28,43 @@ auto owned(T* object, void (*release)(T*)) {
     return std::unique_ptr<T, void (*)(T*)>(object, release);
 }
 
+// The two functions of XPath 2.0 that the compiled schematron still calls, in its namespace for them.
+const xmlChar* const xpath2 = reinterpret_cast<const xmlChar*>("urn:kavrel:xpath2");
+
+QString popText(xmlXPathParserContextPtr context) {
+    xmlChar* text = xmlXPathPopString(context);
+    const QString result = QString::fromUtf8(reinterpret_cast<const char*>(text));
+    xmlFree(text);
+    return result;
+}
+
+/// matches(value, pattern[, flags]): whether the pattern is found anywhere in the value.
+void matches(xmlXPathParserContextPtr context, int arguments) {
+    if (arguments < 2 || arguments > 3) {
+        xmlXPathSetArityError(context);
+        return;
+    }
+    const QString flags = arguments == 3 ? popText(context) : QString();
+    const QString pattern = popText(context), value = popText(context);
+    QRegularExpression expression(pattern);
+    if (flags.contains('i'))
+        expression.setPatternOptions(QRegularExpression::CaseInsensitiveOption);
+    valuePush(context, xmlXPathNewBoolean(expression.match(value).hasMatch()));
+}
+
+/// exists(nodes): whether there is any.
+void exists(xmlXPathParserContextPtr context, int arguments) {
+    if (arguments != 1) {
+        xmlXPathSetArityError(context);
+        return;
+    }
+    xmlXPathObjectPtr nodes = valuePop(context);
+    const bool any = nodes && nodes->type == XPATH_NODESET ? !xmlXPathNodeSetIsEmpty(nodes->nodesetval)
+                                                           : nodes && xmlXPathCastToBoolean(nodes);
+    xmlXPathFreeObject(nodes);
+    valuePush(context, xmlXPathNewBoolean(any));
+}
+
 } // namespace
 
 bool hasUblSchemas() { return !schemaFolder().isEmpty(); }
@@ -43,6 +83,43 @@ QString ublViolations(const QByteArray& xml) {
     xmlSchemaSetValidStructuredErrors(validator.get(), collect, &violations);
     xmlSchemaValidateDoc(validator.get(), document.raw());
     return violations;
+}
+
+QString schematronViolations(const QByteArray& xml) {
+    static const bool registered = [] {
+        xsltRegisterExtModuleFunction(reinterpret_cast<const xmlChar*>("matches"), xpath2, matches);
+        xsltRegisterExtModuleFunction(reinterpret_cast<const xmlChar*>("exists"), xpath2, exists);
+        return true;
+    }();
+    (void)registered;
+    static const QString file = schemaFolder() + "/schematron/ubl-tr-main.xsl";
+    const auto sheet =
+        owned(xsltParseStylesheetFile(reinterpret_cast<const xmlChar*>(file.toUtf8().constData())), xsltFreeStylesheet);
+    if (!sheet)
+        return "Cannot read " + file;
+    const XmlDocument document(xml);
+    const auto report = owned(xsltApplyStylesheet(sheet.get(), document.raw(), nullptr), xmlFreeDoc);
+    if (!report)
+        return "The schematron did not run";
+
+    xmlChar* text = nullptr;
+    int size = 0;
+    xsltSaveResultToString(&text, &size, report.get(), sheet.get());
+    const XmlDocument svrl(QByteArray(reinterpret_cast<const char*>(text), size));
+    xmlFree(text);
+    QStringList broken;
+    // The location names each element by its local name and namespace; the names alone say enough.
+    static const QRegularExpression localName("local-name\\(\\)='(\\w+)'[^\\]]*\\](\\[\\d+\\])?");
+    for (const XmlNode& failed : svrl.root().children("failed-assert")) {
+        // This copy's code list lacks the withholding code 650, which its list of percents admits.
+        if (failed["text"].text().contains("'650'"))
+            continue;
+        QStringList path;
+        for (const QRegularExpressionMatch& step : localName.globalMatch(failed.attribute("location")))
+            path << step.captured(1) + step.captured(2);
+        broken << failed["text"].text().simplified() + " (" + path.join('/') + ')';
+    }
+    return broken.join('\n');
 }
 
 QString embeddedViewOf(const QByteArray& xml) {

@@ -11,6 +11,10 @@ bool hasUblSchemas();
 /// What the official schema of its kind has against a document; empty when it is valid.
 QString ublViolations(const QByteArray& xml);
 
+/// The rules of the revenue administration's schematron that the document breaks, one a line with the element that
+/// each fired on; empty when it keeps them all.
+QString schematronViolations(const QByteArray& xml);
+
 /// The HTML that the document's embedded style sheet makes of it.
 QString embeddedViewOf(const QByteArray& xml);
 
