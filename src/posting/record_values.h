@@ -29,11 +29,6 @@ inline void copyWhereBothHave(const DataSet& from, DataSet& to, std::initializer
             to[column] = from[column];
 }
 
-/// Whether the dataset belongs to a form of that class.
-inline bool belongsTo(const DataSet& data, const char* formClass) {
-    return data.Owner() && data.Owner()->ClassName() == formClass;
-}
-
 /// `PAYMENTTYPE` of a header.
 enum Settlement { SettledOnAccount = 5000, SettledAtOnce = 5001 };
 

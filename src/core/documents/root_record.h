@@ -18,8 +18,9 @@ public:
     FixedText& operator=(const char* text) { return *this = QString::fromUtf8(text); }
 };
 
-/// One document while it is saved and posted. A document form fills it and hands it to the posting engine, which
-/// works on a copy. The datasets stay the form's.
+/// One document while it is saved and posted, as the screen describes it: a form fills it and hands it to the posting
+/// engine, which reads it and keeps its own working state. The rules of its kind (cards, sides and levels of each
+/// ledger) are the engine's `PostingRules`, read from ISLEMLER. The datasets stay the form's.
 struct TRootRecord {
     // What the kind of document is like: its row of ISLEMLER
     int Root = 0;
@@ -30,25 +31,14 @@ struct TRootRecord {
     bool DetayBos = false;        ///< A line needs no card.
     bool Girismi = false;         ///< An incoming document.
 
-    // For each ledger: the type of its movements (0: none); their side, "B" debit, "A" credit or "BA" both; and
-    // whether the card is the header's ("B") or the lines' ("D").
-    int ACTTRANSTYPE = 0, CASHTRANSTYPE = 0, BANKTRANSTYPE = 0;
-    int STOCKTRANSTYPE = 0, EXPREVTRANSTYPE = 0, WORKERTRANSTYPE = 0;
-    FixedText<2> ACTBA, CASHBA, BANKBA, STOCKBA, EXPREVBA, WORKERBA;
-    FixedText<1> ACTBD, CASHBD, BANKBD, STOCKBD, EXPREVBD, WORKERBD;
-
     // The document
     int RootId = 0;
     FixedText<30> RootNo;
-    int RootCardId = 0; ///< The header's card.
     QDateTime TransDate;
     int TransType = 0;
     FixedText<100> Aciklama;
     DataSet* TableMaster = nullptr;
     DataSet* TableDetail = nullptr;
-    FixedText<10> IslemDovizCurrCode;
-    QDateTime IslemDovizCurrDate;
-    double IslemDovizCurrExc = 0;
     FixedText<6> SystemCurrCode;
 
     // How it is posted
@@ -56,25 +46,19 @@ struct TRootRecord {
     bool WORKERENT = false; ///< Personnel movements are made.
     bool AUTOACC = false;   ///< The accounting voucher follows the save.
     bool REVERSETRANS = false;
-    bool FiyatFarki = false;      ///< A price-difference document.
-    bool YurtDisi = false;        ///< An export document.
-    bool FasonSevk = false;       ///< A dispatch to a subcontractor,
-    int FasonDepotId = 0;         ///< whose warehouse this is.
-    bool KartUpdateYapma = false; ///< Card balances are left alone.
+    bool FiyatFarki = false; ///< A price-difference document.
+    bool YurtDisi = false;   ///< An export document.
+    bool FasonSevk = false;  ///< A dispatch to a subcontractor,
+    int FasonDepotId = 0;    ///< whose warehouse this is.
+    /// What the screen knows of its document. The posting engine asks nothing of the form that hands the document
+    /// over; a screen sets these in its own description of the document.
+    bool LoanPayment = false;            ///< A loan paid back: the bank sides are the other way round.
+    bool ItemisedExpense = false;        ///< An itemised expense receipt: its money is posted from the header.
+    bool PostedByInstalmentSale = false; ///< Lines taken from an instalment sale, which has posted the money.
 
     /// The header's row of DOCUMENTTYPE as the form read it, with the mark of DOCUMENTTYPE then; null when unknown.
     const DataSet* DocumentType = nullptr;
     quint64 DocumentTypeMark = 0;
-
-    // The movement that the posting engine is writing
-    DataSet* Kaynak = nullptr;
-    DataSet* Hedef = nullptr;
-    QString DEBITCREDIT; ///< "B" debit, "A" credit.
-    double ITEMTOTAL = 0;
-    double CURRITEMTOTAL = 0;
-    QDateTime ITEMDUEDATE;
-    QDateTime ITEMDUEOPSDATE;
-    int ITEMDUEDAY = 0;
 };
 
 /// The row of ISLEMLER for a kind of document, until the next call; empty for an unknown kind. It is read again only

@@ -81,13 +81,9 @@ TEST_F(SystemLibrary, EachCostMethodPricesTheSameSaleInItsOwnWay) {
 TEST_F(SystemLibrary, ADocumentsDescriptorKeepsItsTextsToTheirColumns) {
     TRootRecord record;
     record.RootNo = QString(35, u'7');
-    record.STOCKBA = IslemlerQuery(306)["STOCKBA"].AsString(); // a transfer between two stocks
-    record.ACTBD = "BD";
     record.Aciklama = QString(120, u'a');
     const TRootRecord copy = record;
     EXPECT_EQ(copy.RootNo, QString(30, u'7'));
-    EXPECT_EQ(copy.STOCKBA, "BA");
-    EXPECT_EQ(copy.ACTBD, "B");
     EXPECT_EQ(copy.Aciklama.size(), 100);
 }
 

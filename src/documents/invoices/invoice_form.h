@@ -54,6 +54,7 @@ protected:
     void DBGDetailEnter() override;
 
     void writeWithDocument() override;
+    void describeForPosting(TRootRecord& document) override;
     void afterSaveCommitted() override;
     void withdrawDocument() override;
 

@@ -157,6 +157,12 @@ void TfrmFaturalar::writeWithDocument() {
     }
 }
 
+void TfrmFaturalar::describeForPosting(TRootRecord& document) {
+    TfrmFISPARAMIKTARCLASS::describeForPosting(document);
+    document.PostedByInstalmentSale =
+        !qryRootTrans.IsEmpty() && qryRootTrans.findRow("ROOT", {kind::InstalmentSale}) >= 0;
+}
+
 void TfrmFaturalar::afterSaveCommitted() {
     TfrmFISPARAMIKTARCLASS::afterSaveCommitted();
     CreateAutoPriceDiffInvoice(Root.Root, qryMaster, tmpDetail);

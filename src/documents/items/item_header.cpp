@@ -129,7 +129,6 @@ void TfrmFISPARAMIKTARCLASS::qryMasterRECEIPTTYPEChange() {
         return;
 
     if (qryMaster["RECEIPTTYPE"].AsInteger() != 0) {
-        Root.STOCKTRANSTYPE = documentTypeValue("STOCKTRANSTYPE").toInt();
         qryMaster["PAYMENTTYPE"] = DefPAYMENTTYPE;
         for (const char* name : {"EXPORTENTRY", "TAKEUPDIV", "TAKEUPMULT", "BUDGETID"}) {
             if (const Value setting = documentTypeValue(name); setting.toDouble() != qryMaster[name].AsFloat())

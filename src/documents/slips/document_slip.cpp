@@ -90,7 +90,6 @@ void TfrmFISCLASS::IslemFisiniDuzenle() {
     Root.IslemDetayDoviz = definition["DETAYDOVIZ"].AsBoolean();
     Root.DetayBos = definition["DETAYBOS"].AsBoolean();
     Root.Girismi = definition["GIRISMI"].AsBoolean();
-    Root.ACTBA = definition["ACTBA"].AsString().trimmed();
     FisTransTypeList = definition["KAYNAK"].AsString();
     Caption = TranslateText(definition["ISLEMADI"].AsString(), ClassName(), Tag, -1, "Caption");
 

@@ -73,6 +73,9 @@ protected:
     bool mixesLineCards() override;
     /// False for a document that this level must not post.
     virtual bool postsOnSave();
+    /// Adds to `document` what only this screen knows of it (such as `PostedByInstalmentSale`), for the posting
+    /// engine, which asks nothing of the screen. `fillRootRecord` ends with it.
+    virtual void describeForPosting(TRootRecord& document);
 
     void upFormBeforeCreate() override;
     void afterSaveCommitted() override;

@@ -34,6 +34,19 @@ bool RafTakipliStokVarmi(const DataSet& lines) {
                           CompanyCond() + " AND FOLLOWSTOREHOUSE = 1 AND STOCKID IN (" + stockIdsOf(lines) + ")");
 }
 
+/// The header shows what posting has made of its card payments. The form has finished with its header: storing this
+/// must not set its rules and its lines in motion again.
+void storeAverageDueDate(DataSet& header, const std::optional<QDateTime>& date) {
+    if (!date || !header.has("DUEAVG"))
+        return;
+    const Quiet quiet(header);
+    const Override<bool> muted[] = {header.BeforeEdit.suspend(), header.AfterEdit.suspend(),
+                                    header.BeforePost.suspend(), header.AfterPost.suspend()};
+    header.Edit();
+    header["DUEAVG"] = *date;
+    header.Post();
+}
+
 /// Before a window opens, the user must have seen what the save had to say.
 void showCollectedWarnings() {
     session().topluMesajGosterilsin = false;
@@ -59,7 +72,10 @@ void TfrmFISPARACLASS::fillRootRecord() {
     Root.AUTOACC = hasType ? documentTypeValue("AUTOACC").toBool() : DefOtoAcc;
     Root.FasonSevk = CutingType;
     handOnDocumentType(Root);
+    describeForPosting(Root);
 }
+
+void TfrmFISPARACLASS::describeForPosting(TRootRecord&) {}
 
 bool TfrmFISPARACLASS::EvrakBagli(const QString& DosyaAdi) {
     return TableHasRecord(checkedName(DosyaAdi), CompanyPeriodCond() + " AND RECEIPTID = :ID", {documentId()});
@@ -105,7 +121,7 @@ void TfrmFISPARACLASS::post() {
     if (isCancelled(qryMaster))
         EntegreGeriAl(Root.Root, Root.RootId, QStringList{"STOCKTRANS"} + moneyAndItemMovements);
     else if (postsOnSave())
-        postDocument(Root);
+        storeAverageDueDate(qryMaster, postDocument(Root).averageDueDate);
     if (balanceCloser && !OtomatikKapanmis(Root.Root, 0))
         balanceCloser->reattachClosings(Root.Root, Root.RootId);
 }

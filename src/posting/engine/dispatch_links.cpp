@@ -56,20 +56,23 @@ void DispatchLinks::revalueExpense(const Movement& movement) {
     for (const Link& link : sources)
         quantity += link.quantity;
 
-    lockBooks();
     for (const Link& link : sources) {
-        TupQuery row("SELECT * FROM EXPREVTRANS WHERE" + CompanyPeriodCond() +
-                         " AND ROOT = :ROOT AND ROOTID = :ROOTID AND ROOTRECEIPTITEMNO = :LINE AND EXPREVID = :CARD",
-                     dispatchKind, link.dispatchId, link.dispatchLine, writer.line["EXPREVID"].AsInteger());
-        if (row.IsEmpty())
+        auto row = std::make_unique<TupQuery>(
+            "SELECT * FROM EXPREVTRANS WHERE" + CompanyPeriodCond() +
+                " AND ROOT = :ROOT AND ROOTID = :ROOTID AND ROOTRECEIPTITEMNO = :LINE AND EXPREVID = :CARD",
+            dispatchKind, link.dispatchId, link.dispatchLine, writer.line["EXPREVID"].AsInteger());
+        if (row->IsEmpty())
             continue;
-        row.Edit();
-        writer.rewrite(row, movement, quantity > 0 ? link.quantity / quantity : 1.0 / sources.size());
-        row.Post();
+        row->Edit();
+        writer.rewrite(*row, movement, quantity > 0 ? link.quantity / quantity : 1.0 / sources.size());
+        revaluedExpenses.push_back(std::move(row));
     }
 }
 
 void DispatchLinks::write() {
+    for (const std::unique_ptr<TupQuery>& row : revaluedExpenses)
+        row->Post();
+    revaluedExpenses.clear();
     if (prices.empty())
         return;
     const QString linkedRows = " FROM STOCKTRANS S JOIN (SELECT DISTINCT RECEIPTID, ITEMNO FROM DELIVERYTRANS WHERE" +

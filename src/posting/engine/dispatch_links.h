@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/data/query.h"
 #include "posting/engine/movement_writer.h"
 
 namespace kavrel {
@@ -14,7 +15,7 @@ public:
     bool coverLine() const;
     /// The current line's prices will go to the stock movements of its dispatch lines.
     void revalueStock();
-    /// Gives the current line's amount to the income or expense movements of its dispatch lines.
+    /// Gives the current line's amount to the income or expense movements of its dispatch lines, for `write`.
     void revalueExpense(const Movement& movement);
     /// The books must be locked.
     void write();
@@ -34,8 +35,9 @@ private:
 
     MovementWriter& writer;
     const int dispatchKind;
-    std::map<int, std::vector<Link>> links;       ///< by the invoice's line
-    std::map<std::pair<int, int>, Prices> prices; ///< by dispatch and line
+    std::map<int, std::vector<Link>> links;                  ///< by the invoice's line
+    std::map<std::pair<int, int>, Prices> prices;            ///< by dispatch and line
+    std::vector<std::unique_ptr<TupQuery>> revaluedExpenses; ///< each in its edit
 };
 
 } // namespace kavrel

@@ -5,7 +5,6 @@
 #include "core/numbers/rounding.h"
 #include "posting/engine/card_payments.h"
 #include "posting/engine/movement_types.h"
-#include "posting/engine/posting_engine.h"
 #include "posting/record_values.h"
 
 namespace kavrel {
@@ -36,18 +35,16 @@ void defaultDueDate(DataSet& row, const DataSet& header) {
 }
 
 void markAsPaid(DataSet& row) {
-    EntegreAdim = "5";
     row["PAYMENTTOTAL"] = row["CREDIT"].AsFloat() + row["DEBIT"].AsFloat();
     row["PAYMENTCURRTOTAL"] = row["CURRCREDIT"].AsFloat() + row["CURRDEBIT"].AsFloat();
     row["PAYMENTCURRCODE"] = row["CURRCODE"];
-    EntegreAdim = "6";
 }
 
 } // namespace
 
 QString amountColumn(LedgerSide side) { return side == LedgerSide::Debit ? "DEBIT" : "CREDIT"; }
 
-MovementWriter::MovementWriter(const TRootRecord& document)
+MovementWriter::MovementWriter(const RuledDocument& document)
     : document(document), header(*document.TableMaster), line(*document.TableDetail), DetayCard(document.DetayCard),
       paidByCard(GetPosRoot(document.Root) ? GetKrediOdemeTutar(header) : 0), settled(isSettled(document)),
       DefKaynakAdi(documentKindName(document.Root)) {}
@@ -68,6 +65,11 @@ DataSet* MovementWriter::EntTrans(const Movement& movement, std::optional<double
 void MovementWriter::rewrite(DataSet& row, const Movement& movement, double share) {
     CardIdAdd(row, movement);
     fillMoney(row, movement, amountOf(movement) * share);
+}
+
+const DataSet* MovementWriter::rowsOf(const QString& card) const {
+    const auto rows = ledgers.find(card);
+    return rows == ledgers.end() || rows->second.IsEmpty() ? nullptr : &rows->second;
 }
 
 void MovementWriter::write() {
@@ -147,12 +149,10 @@ void MovementWriter::ParaYaz(DataSet& row, const Movement& movement, double amou
     }
     const bool foreign = row["CURRCODE"].AsString() != document.SystemCurrCode;
     const QString own = amountColumn(movement.side), other = amountColumn(opposite(movement.side));
-    EntegreAdim = "1";
     row[own] = amount;
     row["CURR" + own] = foreign ? inCurrency(amount, row) : amount;
     row[other] = 0;
     row["CURR" + other] = 0;
-    EntegreAdim = "2";
 }
 
 bool MovementWriter::isExportSale() const {
@@ -170,11 +170,9 @@ void MovementWriter::leaveOutExportTaxes(DataSet& row, LedgerSide side) const {
     const double vat = header["VATSUM"].AsFloat(), specialTax = header["TAXPRIVATESUM"].AsFloat();
     if (vat <= 0 && specialTax <= 0)
         return;
-    EntegreAdim = "3";
     const QString column = amountColumn(side);
     row[column] = RoundTo(row[column].AsFloat() - vat - specialTax, -2);
     row["CURR" + column] = inCurrency(row[column].AsFloat(), row);
-    EntegreAdim = "4";
 }
 
 bool MovementWriter::isFree(const Movement& movement) const {

@@ -2,6 +2,7 @@
 
 #include "posting/engine/descriptions.h"
 #include "posting/engine/movement_rows.h"
+#include "posting/engine/posting_rules.h"
 #include "posting/ledger_side.h"
 
 namespace kavrel {
@@ -24,9 +25,9 @@ struct Movement {
 /// until `write`. A row is left in its edit for the caller to correct, and is posted with the next.
 class MovementWriter {
 public:
-    explicit MovementWriter(const TRootRecord& document);
+    explicit MovementWriter(const RuledDocument& document);
 
-    const TRootRecord& document;
+    const RuledDocument& document;
     DataSet &header, &line;
     QString DetayCard; ///< What the current line is.
     const double paidByCard;
@@ -36,6 +37,8 @@ public:
     DataSet* EntTrans(const Movement& movement, std::optional<double> amount = {}, int cardId = 0);
     /// Gives a stored movement that is being edited a share of the current line's amount.
     void rewrite(DataSet& row, const Movement& movement, double share);
+    /// The money movements of a ledger; null when there are none.
+    const DataSet* rowsOf(const QString& card) const;
     void write();
 
     // The steps that stock movements share.

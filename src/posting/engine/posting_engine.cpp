@@ -21,14 +21,6 @@ namespace {
 /// The levels of a ledger's rule.
 const QString FromHeader = "B", FromLines = "D";
 
-/// The last document had nothing to be posted by, so `tmpStockTrans` says nothing about its stock.
-thread_local bool lastWasPassedOver = false;
-
-bool comesFromInstalmentSale(const DataSet& header) {
-    const DataSet* sources = header.Owner() ? header.Owner()->find<DataSet>("qryRootTrans") : nullptr;
-    return sources && !sources->IsEmpty() && sources->findRow("ROOT", {kind::InstalmentSale}) >= 0;
-}
-
 void applyExceptions(RuledDocument& document) {
     const DataSet& header = *document.TableMaster;
     if (kind::isStockSlip(document.Root) && optionalId(header, "RECEIPTTYPE") > 0)
@@ -36,7 +28,7 @@ void applyExceptions(RuledDocument& document) {
             document.STOCKTRANSTYPE = type;
 
     if (kind::isIncomeOrExpenseSlip(document.Root)) {
-        const bool itemised = belongsTo(header, "TfrmExprevReceiptMiktar");
+        const bool itemised = document.ItemisedExpense;
         if (itemised || optionalAmount(header, "TAKEUPTAXSUM") > 0)
             document.ACTBD = FromHeader;
         // Line by line, the cash box would also get what is owed on account or was paid by card.
@@ -45,27 +37,41 @@ void applyExceptions(RuledDocument& document) {
             document.CASHBD = FromHeader;
     }
     // The instalment sale has posted the money already.
-    if (comesFromInstalmentSale(header))
+    if (document.PostedByInstalmentSale)
         document.ACTBD = document.WORKERBD = document.BANKBD = document.EXPREVBD = document.CASHBD = {};
 }
 
-/// One run of the engine. All movements are made in memory first, so the books are locked only while they are written.
+} // namespace
+
+/// One run of the engine: its working state, from the first movement made to the last written.
 class Posting {
 public:
-    explicit Posting(const RuledDocument& document) : document(document) {}
-
-    void run() {
-        {
-            const KeepPosition position(line);
-            for (line.First(); !line.Eof(); line.Next())
-                postLine();
-            postTransferCharge();
-            postHeader();
-        }
-        EntegreGeriAl(document.Root, document.RootId, moneyAndItemMovements + QStringList{"CSTRANS"});
-        writer.write();
-        dispatches.write();
+    explicit Posting(const RuledDocument& given) : document(given) {
+        const KeepPosition position(line);
+        for (line.First(); !line.Eof(); line.Next())
+            postLine();
+        postTransferCharge();
+        postHeader();
+        stockRows.CheckBrowseMode();
     }
+
+    void write() {
+        inTransaction([&] {
+            EntegreGeriAl(document.Root, document.RootId, moneyAndItemMovements + QStringList{"CSTRANS"});
+            writer.write();
+            dispatches.write();
+            mergeStockMovements(document, stockRows);
+        });
+        stockRows.EmptyTable();
+    }
+
+    const DataSet* of(const QString& card) const {
+        if (card == "STOCK")
+            return stockRows.IsEmpty() ? nullptr : &stockRows;
+        return writer.rowsOf(card);
+    }
+
+    std::optional<QDateTime> averageDueDate;
 
 private:
     /// Nothing when the ledger's rule has no side at that position.
@@ -144,7 +150,6 @@ private:
         if (row["CURRCODE"].AsString() != header["CURRCODE"].AsString())
             return;
         const double rate = header["CURREXC"].AsFloat();
-        EntegreAdim = transfer ? "7" : "9";
         row["CURREXC"] = rate;
         if (rate > 0 && transfer) {
             row["CURRDEBIT"] = SimpleRoundTo(row["DEBIT"].AsFloat() / rate);
@@ -152,7 +157,6 @@ private:
             row["CURRDEBIT"] = MyRound(row["DEBIT"].AsFloat() / rate, RoundToKurus);
             row["CURRCREDIT"] = MyRound(row["CREDIT"].AsFloat() / rate, RoundToKurus);
         }
-        EntegreAdim = transfer ? "8" : "10";
     }
 
     void postTransferCharge() {
@@ -214,61 +218,52 @@ private:
             row["CUTTOTAL"] = instalment.CUTTOTAL;
             row["DUEDATE"] = instalment.TRANSDATE;
         }
-        if (header.has("DUEAVG"))
-            storeAverageDueDate(plan.DUEAVG);
+        averageDueDate = plan.DUEAVG;
     }
 
-    /// The form has finished with its header: posting it must not set its rules and its lines in motion again.
-    void storeAverageDueDate(const QDateTime& date) {
-        const Quiet quiet(header);
-        const Override<bool> muted[] = {header.BeforeEdit.suspend(), header.AfterEdit.suspend(),
-                                        header.BeforePost.suspend(), header.AfterPost.suspend()};
-        header.Edit();
-        header["DUEAVG"] = date;
-        header.Post();
-    }
-
-    const RuledDocument& document;
+    const RuledDocument document;
     DataSet &header = *document.TableMaster, &line = *document.TableDetail;
     MovementWriter writer{document};
-    StockRows stock{writer};
+    MovementRows stockRows{"STOCK"};
+    StockRows stock{writer, stockRows};
     DispatchLinks dispatches{writer};
 };
 
-} // namespace
+DocumentMovements::DocumentMovements(std::unique_ptr<Posting> posting) : posting(std::move(posting)) {}
+DocumentMovements::DocumentMovements(DocumentMovements&&) noexcept = default;
+DocumentMovements& DocumentMovements::operator=(DocumentMovements&&) noexcept = default;
+DocumentMovements::~DocumentMovements() = default;
 
-TupMemoryData& tmpStockTrans() {
-    thread_local MovementRows rows("STOCK");
-    return rows;
+const DataSet* DocumentMovements::of(const QString& card) const { return posting->of(card); }
+
+std::optional<QDateTime> DocumentMovements::averageDueDate() const { return posting->averageDueDate; }
+
+void DocumentMovements::write() { posting->write(); }
+
+std::optional<DocumentMovements> movementsFor(const TRootRecord& document, const PostingRules& rules) {
+    if (document.RootId == 0)
+        return {};
+    RuledDocument ruled(document, rules);
+    applyExceptions(ruled);
+    return DocumentMovements(std::make_unique<Posting>(ruled));
 }
 
-TupMemoryData& startStockRows() {
-    lastWasPassedOver = false;
-    tmpStockTrans().CloseOpen();
-    return tmpStockTrans();
+std::optional<DocumentMovements> movementsFor(const TRootRecord& document) {
+    const std::optional<PostingRules> rules = document.RootId == 0 ? std::nullopt : postingRulesOf(document.Root);
+    return rules ? movementsFor(document, *rules) : std::nullopt;
 }
 
-void EntegreUygula(const TRootRecord& ROOT) {
-    startStockRows();
-    std::optional<RuledDocument> document = ROOT.RootId == 0 ? std::nullopt : withPostingRules(ROOT);
-    lastWasPassedOver = !document;
-    if (!document)
-        return;
-    applyExceptions(*document);
-    inTransaction([&] { Posting(*document).run(); });
-}
-
-void StockEntegreUygula(const TRootRecord& ROOT) {
-    tmpStockTrans().CheckBrowseMode();
-    if (!lastWasPassedOver || !tmpStockTrans().IsEmpty())
-        mergeStockMovements(ROOT, tmpStockTrans());
-}
-
-void postDocument(const TRootRecord& ROOT) {
+PostedDocument postDocument(const TRootRecord& document) {
+    PostedDocument posted;
     inTransaction([&] {
-        EntegreUygula(ROOT);
-        StockEntegreUygula(ROOT);
+        if (std::optional<DocumentMovements> movements = movementsFor(document)) {
+            movements->write();
+            posted.averageDueDate = movements->averageDueDate();
+        }
     });
+    return posted;
 }
+
+void StockEntegreUygula(const TRootRecord& ROOT, const DataSet& prepared) { mergeStockMovements(ROOT, prepared); }
 
 } // namespace kavrel

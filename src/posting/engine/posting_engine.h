@@ -1,33 +1,59 @@
 #pragma once
 
 #include "core/documents/root_record.h"
-#include "platform/data/memory_data.h"
 
-/// Turns a saved document into its movements, by the rules of its kind in ISLEMLER. Each routine takes part in the
-/// caller's transaction, or runs in one of its own, and raises on failure. The triggers of the movement tables keep
-/// the cards' balances.
-///
-/// The header's form, if it has one, counts in three ways: a row of kind 112 in its `qryRootTrans` leaves the money
-/// unposted, a TfrmExprevReceiptMiktar posts money from the header, and a TfrmKrediOdeme turns the bank sides.
+#include <memory>
+
+/// Turns a saved document into its movements, by the rules of its kind in ISLEMLER. The engine reads the document as
+/// its screen describes it in a `TRootRecord`, and asks nothing of the form behind it: what only the screen knows
+/// (a loan payment, an itemised expense receipt, lines taken from an instalment sale) is a field of the description.
+/// It makes all movements in memory first, so the books are locked only while they are written.
 namespace kavrel {
 
-/// Replaces the document's money movements, and prepares its stock movements in `tmpStockTrans`. `TableMaster` stands
-/// on the stored header and `TableDetail` holds the stored lines. Does nothing for `RootId` 0.
-void EntegreUygula(const TRootRecord& ROOT);
+struct PostingRules;
+class Posting;
 
-/// Makes the rows of `tmpStockTrans` the document's stock movements. One that was there before, with the same stock,
-/// lot, warehouse, line, side and date, keeps its number; the others are numbered here.
-void StockEntegreUygula(const TRootRecord& ROOT);
+/// The movements of one document, made and not yet written: what the engine writes into the books for it.
+class DocumentMovements {
+public:
+    DocumentMovements(DocumentMovements&&) noexcept;
+    DocumentMovements& operator=(DocumentMovements&&) noexcept;
+    ~DocumentMovements();
 
-/// Both, all or nothing.
-void postDocument(const TRootRecord& ROOT);
+    /// The movements of a ledger ("ACT", "CASH", "BANK", "EXPREV", "WORKER" or "STOCK"), with the columns of its
+    /// table and not yet numbered; null when there are none.
+    const DataSet* of(const QString& card) const;
+    /// The average due date of what was paid by card, for the header's `DUEAVG`; nothing without a card payment.
+    std::optional<QDateTime> averageDueDate() const;
 
-/// The prepared stock movements, with the columns of STOCKTRANS.
-TupMemoryData& tmpStockTrans();
-/// The same, emptied: for a document that prepares its stock movements itself.
-TupMemoryData& startStockRows();
+    /// Replaces the document's money movements by these, gives the dispatch lines of an invoice their invoiced
+    /// amounts, and makes the stock movements the document's (one that was there before, with the same stock, lot,
+    /// warehouse, line, side and date, keeps its number). All or nothing; once.
+    void write();
 
-/// The last step that the engine reached, "1" to "10", for an error report.
-inline thread_local QString EntegreAdim;
+private:
+    friend std::optional<DocumentMovements> movementsFor(const TRootRecord&, const PostingRules&);
+    explicit DocumentMovements(std::unique_ptr<Posting> posting);
+
+    std::unique_ptr<Posting> posting;
+};
+
+/// Nothing for `RootId` 0 or a kind without rules. `TableMaster` stands on the stored header and `TableDetail` holds
+/// the stored lines; the form may hand its own datasets or any others. Writes nothing.
+std::optional<DocumentMovements> movementsFor(const TRootRecord& document);
+/// By the given rules instead of those of the document's kind.
+std::optional<DocumentMovements> movementsFor(const TRootRecord& document, const PostingRules& rules);
+
+/// What posting answers the screen: what it is to show in its header.
+struct PostedDocument {
+    std::optional<QDateTime> averageDueDate; ///< for `DUEAVG`
+};
+
+/// Makes the document's movements and writes them, all or nothing. A document without rules keeps its movements.
+PostedDocument postDocument(const TRootRecord& document);
+
+/// Makes the rows of `prepared` (the columns of STOCKTRANS) the document's stock movements: for a document that
+/// prepares them itself.
+void StockEntegreUygula(const TRootRecord& ROOT, const DataSet& prepared);
 
 } // namespace kavrel

@@ -7,7 +7,6 @@
 #include "core/session/system_parameters.h"
 #include "posting/engine/component_costs.h"
 #include "posting/engine/movement_types.h"
-#include "posting/engine/posting_engine.h"
 #include "posting/record_values.h"
 #include "stock/units/unit_conversion.h"
 
@@ -18,8 +17,8 @@ constexpr int LotEntry = 1;
 
 } // namespace
 
-StockRows::StockRows(MovementWriter& writer)
-    : writer(writer), document(writer.document), line(writer.line), row(tmpStockTrans()) {
+StockRows::StockRows(MovementWriter& writer, DataSet& rows)
+    : writer(writer), document(writer.document), line(writer.line), row(rows) {
     if (document.DetayCard != "STOCK")
         return;
     const sql::Result stored = db().select(

@@ -4,11 +4,11 @@
 
 namespace kavrel {
 
-/// Prepares the stock movements of a document in `tmpStockTrans`: one for a line or for each of its lots, and those
-/// that follow from a price difference, a subcontractor or a mixed box.
+/// Prepares the stock movements of a document in `rows` (the columns of STOCKTRANS): one for a line or for each of its
+/// lots, and those that follow from a price difference, a subcontractor or a mixed box.
 class StockRows {
 public:
-    explicit StockRows(MovementWriter& writer);
+    StockRows(MovementWriter& writer, DataSet& rows);
 
     /// For the document's current line.
     void addLine(LedgerSide side);
@@ -42,7 +42,7 @@ private:
     void setPrice(double price, double total);
 
     MovementWriter& writer;
-    const TRootRecord& document;
+    const RuledDocument& document;
     DataSet &line, &row;
     std::map<int, std::vector<Lot>> lots; ///< by line
     std::map<int, std::vector<Component>> components;

@@ -11,10 +11,6 @@
 
 namespace kavrel {
 
-// The engine knows these two forms by their class names.
-class TfrmKrediOdeme : public Component {};
-class TfrmExprevReceiptMiktar : public Component {};
-
 namespace {
 
 using namespace firm;
@@ -30,13 +26,6 @@ protected:
         postDocument(document.root);
         return movementsOf(document.root.Root, document.id()).join("; ");
     }
-
-    template <class Form>
-    void moveTo(StoredDocument& document) {
-        forms.add<Form>("form").adopt(document.form.release(document.header), "qryMaster");
-    }
-
-    Component forms;
 };
 
 TEST_F(MoneyPosting, EachKindPostsToItsLedgersOnceAndIsUndoneWhole) {
@@ -112,25 +101,24 @@ TEST_F(MoneyPosting, EachKindPostsToItsLedgersOnceAndIsUndoneWhole) {
     EXPECT_EQ(onHand("KALEM"), 100);
 }
 
-TEST_F(MoneyPosting, TheFormAndTheTypeTurnSidesAndLevels) {
+TEST_F(MoneyPosting, TheScreensDescriptionAndTheTypeTurnSidesAndLevels) {
     StoredDocument transfer(408, {{"ACTID", Customer}}, {{{"ACTID", Supplier}, {"TOTAL", 5}}});
     transfer.root.REVERSETRANS = true;
     EXPECT_EQ(posted(transfer), "ACT 120.001 A 5 3538; ACT 320.001 B 5 3538");
 
     StoredDocument loan(657, {{"BANKID", Bank}}, {{{"BANKID", PosBank}, {"TOTAL", 5}}});
-    moveTo<TfrmKrediOdeme>(loan);
+    loan.root.LoanPayment = true;
     EXPECT_EQ(posted(loan), "BANK 102.001 A 5 3537; BANK 108.001 B 5 3537");
 
     const Row included{{"EXPREVID", Service}, {"QUANTITY", 1}, {"PRICE", 120}, {"VAT", 20}, {"VATINOUT", true}};
     StoredDocument income(802, {{"ACTID", Customer}}, {included, included});
     const QString earned = "EXPREV 602.001 A 100 3543; EXPREV 602.001 A 100 3543";
     EXPECT_EQ(posted(income), "ACT 120.001 B 120 3543; ACT 120.001 B 120 3543; " + earned);
-    moveTo<TfrmExprevReceiptMiktar>(income);
+    income.root.ItemisedExpense = true;
     EXPECT_EQ(posted(income), "ACT 120.001 B 240 3543; " + earned);
 
     StoredDocument fromInstalments(101, {{"ACTID", Customer}}, {threePens});
-    fromInstalments.form.add<TupMemoryData>("qryRootTrans", std::vector<FieldDef>{{"ROOT", ftInteger}})
-        .append({{"ROOT", 112}});
+    fromInstalments.root.PostedByInstalmentSale = true;
     EXPECT_EQ(posted(fromInstalments), "");
     EXPECT_EQ(onHand("KALEM"), 97);
 }
@@ -181,10 +169,12 @@ TEST_F(MoneyPosting, CardPaymentsFollowTheBanksPlanAndBelongToInvoicesOnly) {
     const Row byCard{{"ACTID", Customer}, {"PAYMENTTYPE", 5001}, {"CASHID", CashBox},
                      {"BANKID", PosBank}, {"BANKTOTAL", 100},    {"PARTCOUNT", 3}};
     StoredDocument invoice(101, byCard, {{{"STOCKID", Pen}, {"QUANTITY", 20}, {"PRICE", 10}}});
-    posted(invoice);
+    const PostedDocument paid = postDocument(invoice.root);
     EXPECT_THAT(rows("SELECT DEBIT, CUTTOTAL, DATEDIFF(DAY, TRANSDATE, DUEDATE) FROM BANKTRANS"),
                 ElementsAre("33.33|1.00|30", "33.33|1.00|60", "33.34|1.00|90"));
-    EXPECT_THAT(rows("SELECT DATEDIFF(DAY, TRANSDATE, DUEAVG) FROM INVOICE"), ElementsAre("60"));
+    ASSERT_TRUE(paid.averageDueDate);
+    EXPECT_EQ(invoice.root.TransDate.daysTo(*paid.averageDueDate), 60);
+    EXPECT_THAT(rows("SELECT DUEAVG FROM INVOICE"), ElementsAre("")) << "the screen stores what it shows";
 
     insert("INVOICEPAYMENTBANK", {{"RECEIPTID", invoice.id()}, {"ITEMNO", 1}, {"BANKID", Bank}, {"TOTAL", 40}});
     posted(invoice);

@@ -1,6 +1,7 @@
 #include "core/session/clock.h"
 #include "posting/engine/cost_rows.h"
 #include "posting/engine/free_serials.h"
+#include "posting/engine/movement_rows.h"
 #include "posting/engine/posting_engine.h"
 #include "tests/support/trading/trading_test.h"
 
@@ -146,10 +147,10 @@ TEST_F(StockPosting, AMixedBoxIsMadeAsItIsSold) {
 
 TEST_F(StockPosting, ASlipCanPrepareItsOwnMovements) {
     const StoredDocument transfer(304, {}, {});
-    startStockRows();
+    MovementRows prepared("STOCK");
     for (const auto& [depot, column] : {std::pair(MainDepot, "QEXIT"), {BranchDepot, "QENTRY"}})
-        tmpStockTrans().append({{"STOCKID", Pen}, {"TRANSDATE", ServerDate()}, {"DEPOTID", depot}, {column, 8}});
-    StockEntegreUygula(transfer.root);
+        prepared.append({{"STOCKID", Pen}, {"TRANSDATE", ServerDate()}, {"DEPOTID", depot}, {column, 8}});
+    StockEntegreUygula(transfer.root, prepared);
     EXPECT_EQ(onHand("KALEM", MainDepot), 92);
     EXPECT_EQ(onHand("KALEM", BranchDepot), 8);
 }

@@ -1,0 +1,290 @@
+#include "core/session/clock.h"
+#include "core/session/session.h"
+#include "platform/data/memory_data.h"
+#include "posting/engine/posting_engine.h"
+#include "posting/engine/posting_rules.h"
+#include "tests/support/trading/trading_test.h"
+
+namespace kavrel {
+namespace {
+
+using namespace firm;
+using testing::ElementsAre;
+using testing::IsEmpty;
+
+FieldType typeOf(const Value& value) {
+    switch (value.kind()) {
+    case Value::Kind::Boolean:
+        return ftBoolean;
+    case Value::Kind::Integer:
+        return ftInteger;
+    case Value::Kind::Float:
+    case Value::Kind::Decimal:
+        return ftFloat;
+    case Value::Kind::DateTime:
+        return ftDateTime;
+    default:
+        return ftWideString;
+    }
+}
+
+/// A document as its screen describes it, with its header and lines in memory: no form, and nothing stored. The
+/// header's TOTAL is that of its lines with their VAT, unless it is given.
+class Described {
+public:
+    static constexpr int Id = 7001;
+
+    Described(int kind, const Row& headerValues, const std::vector<Row>& lineValues) {
+        double total = 0;
+        std::vector<Row> lines = lineValues;
+        for (int number = 1; Row & line : lines) {
+            line.emplace_back("ITEMNO", number++);
+            for (const auto& [column, value] : line)
+                total += column == "TOTAL" || column == "VATTOTAL" ? value.toDouble() : 0;
+        }
+        Row header = headerValues;
+        for (const auto& [column, value] :
+             Row{{"TOTAL", total}, {"CURRCODE", session().SystemDoviz}, {"CURREXC", 1.0}, {"TRANSDATE", ServerDate()}})
+            if (std::ranges::none_of(header, [&](const auto& given) { return given.first == column; }))
+                header.emplace_back(column, value);
+        fill(this->header, {header});
+        fill(this->lines, lines);
+        root = {.Root = kind,
+                .RootId = Id,
+                .RootNo = "D1",
+                .TransDate = ServerDate().startOfDay(),
+                .TransType = kind,
+                .TableMaster = &this->header,
+                .TableDetail = &this->lines,
+                .ACTCHECK = true,
+                .WORKERENT = true};
+    }
+
+    TupMemoryData header, lines;
+    TRootRecord root;
+
+private:
+    /// The fields are those that the rows name, typed by their first value.
+    static void fill(TupMemoryData& table, const std::vector<Row>& rows) {
+        std::vector<FieldDef> fields;
+        for (const Row& row : rows)
+            for (const auto& [column, value] : row)
+                if (std::ranges::none_of(fields, [&](const FieldDef& field) { return field.name == column; }))
+                    fields.push_back({column, typeOf(value)});
+        table.with(fields).Open();
+        for (const Row& row : rows)
+            table.append(row);
+    }
+};
+
+/// "ACT 61 B 36 3522": ledger, card, side, amount and type; "0" for an amount of nothing.
+QStringList money(const DocumentMovements& movements) {
+    QStringList found;
+    for (const char* card : {"ACT", "CASH", "BANK", "EXPREV", "WORKER"}) {
+        const DataSet* rows = movements.of(card);
+        for (int row = 0; rows && row < rows->rowCount(); ++row) {
+            const auto at = [&](const QString& column) { return rows->valueAt(row, (*rows)[column]); };
+            const double debit = at("DEBIT").toDouble(), credit = at("CREDIT").toDouble();
+            const QString amount = debit != 0    ? "B " + QString::number(debit)
+                                   : credit != 0 ? "A " + QString::number(credit)
+                                                 : "0";
+            found << QString("%1 %2 %3 %4")
+                         .arg(card, at(QString(card) + "ID").toString(), amount, at("TRANSTYPE").toString());
+        }
+    }
+    return found;
+}
+
+/// "41|0|3|30|3521": stock, entry, exit, value and type.
+QStringList stock(const DocumentMovements& movements) {
+    QStringList found;
+    const DataSet* rows = movements.of("STOCK");
+    for (int row = 0; rows && row < rows->rowCount(); ++row) {
+        QStringList values;
+        for (const char* column : {"STOCKID", "QENTRY", "QEXIT", "TOTAL", "TRANSTYPE"})
+            values << QString::number(rows->valueAt(row, (*rows)[column]).toDouble());
+        found << values.join(u'|');
+    }
+    return found;
+}
+
+class PostingEngine : public TradingTest {
+protected:
+    static DocumentMovements made(const Described& document) {
+        std::optional<DocumentMovements> movements = movementsFor(document.root);
+        if (!movements)
+            throw Error("no movements");
+        return std::move(*movements);
+    }
+
+    static QStringList stored(const QString& table) {
+        return rows("SELECT COUNT(*) FROM " + table + " WHERE ROOTID = :ID", {Described::Id});
+    }
+};
+
+// Three pens at 10 with 20 % VAT: 30 of goods and 36 owed. What is paid at once is 30 in cash and 6 by card.
+const Row pens{{"STOCKID", Pen}, {"QUANTITY", 3},   {"NETPRICE", 10},      {"NETTOTAL", 30},
+               {"TOTAL", 30},    {"VATTOTAL", 6.0}, {"DEPOTID", MainDepot}};
+const auto paidAtOnce = [](int account) {
+    return Row{{"ACTID", account}, {"PAYMENTTYPE", 5001}, {"CASHID", CashBox}, {"BANKID", PosBank}, {"BANKTOTAL", 6}};
+};
+const auto hundred = [](const char* column, int card) { return Row{{column, card}, {"TOTAL", 100}}; };
+// 100 of income or expense with 20 of VAT on top: the card gets 100, whoever pays gets 120.
+const auto taxed = [](int card) {
+    return Row{{"EXPREVID", card}, {"TOTAL", 100}, {"VATTOTAL", 20.0}, {"VATINOUT", false}};
+};
+const Row customer{{"ACTID", Customer}}, supplier{{"ACTID", Supplier}}, bank{{"BANKID", Bank}},
+    cash{{"CASHID", CashBox}};
+
+TEST_F(PostingEngine, EachKindGivesTheMovementsOfItsRulesFromItsDescriptionAlone) {
+    const struct {
+        int kind;
+        Row header, line;
+        QString money, stock = {};
+    } cases[] = {
+        // clang-format off
+        {101, customer, pens, "ACT 61 B 36 3522", "41|0|3|30|3521"},
+        {101, paidAtOnce(Customer), pens, "ACT 61 B 36 3522; ACT 61 A 36 3551; CASH 71 B 30 3519; BANK 82 B 6 3551", "41|0|3|30|3521"},
+        {102, customer, pens, "", "41|0|3|30|3521"},
+        {104, customer, pens, "ACT 61 A 36 3524", "41|3|0|30|3523"},
+        {104, paidAtOnce(Customer), pens, "ACT 61 A 36 3524; ACT 61 B 36 3551; CASH 71 A 30 3518; BANK 82 A 6 104", "41|3|0|30|3523"},
+        {112, customer, pens, "ACT 61 B 36 3522"},
+        {120, customer, pens, "", "41|3|0|30|3523"},
+        {201, supplier, pens, "ACT 63 A 36 3501", "41|3|0|30|3500"},
+        {201, paidAtOnce(Supplier), pens, "ACT 63 A 36 3501; ACT 63 B 36 3551; CASH 71 A 30 3518; BANK 82 A 6 3564", "41|3|0|30|3500"},
+        {202, supplier, pens, "", "41|3|0|30|3500"},
+        {204, supplier, pens, "ACT 63 B 36 3503", "41|0|3|30|3502"},
+        {219, {{"ACTID", Supplier}, {"PAYMENTTYPE", 5001}, {"CASHID", CashBox}}, pens, "ACT 63 A 36 3563; ACT 63 B 36 3518; CASH 71 A 36 3518", "41|3|0|30|3563"},
+        {220, supplier, pens, "", "41|0|3|30|3502"},
+        {302, supplier, pens, "ACT 63 A 36 3578", "41|3|0|30|3578"},
+        {303, customer, pens, "ACT 61 B 36 3579", "41|0|3|30|3579"},
+        {306, {}, pens, "", "41|3|0|30|3500"},
+        {403, supplier, hundred("CASHID", CashBox), "ACT 63 B 100 3518; CASH 71 A 100 3518"},
+        {404, supplier, hundred("BANKID", Bank), "ACT 63 B 100 3512; BANK 81 A 100 3512"},
+        {406, customer, hundred("CASHID", CashBox), "ACT 61 A 100 3519; CASH 71 B 100 3519"},
+        {407, customer, hundred("BANKID", Bank), "ACT 61 A 100 3511; BANK 81 B 100 3511"},
+        {408, customer, hundred("ACTID", Supplier), "ACT 61 B 100 3538; ACT 63 A 100 3538"},
+        {420, customer, hundred("CASHID", CashBox), "ACT 61 A 100 3519; CASH 71 B 100 3519"},
+        {421, customer, hundred("CASHID", CashBox), "ACT 61 B 100 3518; CASH 71 A 100 3518"},
+        {602, bank, hundred("ACTID", Customer), "ACT 61 A 100 3511; BANK 81 B 100 3511"},
+        {603, {{"BANKID", Bank}, {"EXPREVID", Rent}, {"EXPREVTOTAL", 7.5}}, hundred("ACTID", Supplier), "ACT 63 B 100 3512; BANK 81 A 100 3512; BANK 81 A 7.5 3512; EXPREV 91 B 7.5 3542"},
+        {604, bank, hundred("BANKID", PosBank), "BANK 81 B 100 3537; BANK 82 A 100 3537"},
+        {605, bank, hundred("ACTID", Customer), "ACT 61 A 100 3572; BANK 81 B 100 3572"},
+        {606, bank, hundred("ACTID", Supplier), "ACT 63 B 100 3573; BANK 81 A 100 3573"},
+        {611, bank, taxed(Rent), "BANK 81 A 120 3542; EXPREV 91 B 100 3542"},
+        {613, bank, taxed(Service), "BANK 81 B 120 3543; EXPREV 92 A 100 3543"},
+        {657, bank, hundred("BANKID", PosBank), "BANK 81 B 100 3537; BANK 82 A 100 3537"},
+        {703, cash, hundred("ACTID", Supplier), "ACT 63 B 100 3518; CASH 71 A 100 3518"},
+        {704, cash, hundred("BANKID", Bank), "CASH 71 A 100 3520; BANK 81 B 100 3520"},
+        {705, cash, taxed(Rent), "CASH 71 A 120 3518; EXPREV 91 B 100 3542"},
+        {707, cash, hundred("ACTID", Customer), "ACT 61 A 100 3519; CASH 71 B 100 3519"},
+        {708, cash, hundred("BANKID", Bank), "CASH 71 B 100 3517; BANK 81 A 100 3517"},
+        {709, cash, taxed(Service), "CASH 71 B 120 3519; EXPREV 92 A 100 3543"},
+        {710, cash, hundred("CASHID", OtherCashBox), "CASH 71 B 100 3536; CASH 72 A 100 3536"},
+        {802, customer, taxed(Service), "ACT 61 B 120 3543; EXPREV 92 A 100 3543"},
+        {803, supplier, taxed(Rent), "ACT 63 A 120 3542; EXPREV 91 B 100 3542"},
+        {804, supplier, taxed(Rent), "ACT 63 B 120 3577; EXPREV 91 A 100 3577"},
+        {806, customer, taxed(Service), "ACT 61 A 120 3576; EXPREV 92 B 100 3576"},
+        {882, cash, hundred("WORKERID", Worker), "CASH 71 A 100 3581; WORKER 95 B 100 3581"},
+        {883, {{"EXPREVID", Rent}}, hundred("WORKERID", Worker), "EXPREV 91 B 100 3542; WORKER 95 A 100 3559"},
+        {884, bank, hundred("WORKERID", Worker), "BANK 81 A 100 3582; WORKER 95 B 100 3582"},
+        // clang-format on
+    };
+    for (const auto& given : cases) {
+        SCOPED_TRACE(given.kind);
+        const Described document(given.kind, given.header, {given.line});
+        const DocumentMovements movements = made(document);
+        EXPECT_EQ(money(movements).join("; "), given.money);
+        EXPECT_EQ(stock(movements).join("; "), given.stock);
+    }
+    // Made in memory: nothing is in the books.
+    for (const char* table : {"ACTTRANS", "CASHTRANS", "BANKTRANS", "EXPREVTRANS", "WORKERTRANS", "STOCKTRANS"})
+        EXPECT_THAT(stored(table), ElementsAre("0")) << table;
+}
+
+TEST_F(PostingEngine, KindsThatPostNothingGiveNothingAndTheUnknownAreLeftAlone) {
+    for (int kind : {103, 111, 203, 205, 213, 322, 615, 752, 753, 901, 942, 7537}) {
+        SCOPED_TRACE(kind);
+        const DocumentMovements movements = made({kind, customer, {pens}});
+        EXPECT_THAT(money(movements), IsEmpty());
+        EXPECT_THAT(stock(movements), IsEmpty());
+    }
+    Described unsaved(101, customer, {pens});
+    unsaved.root.RootId = 0;
+    EXPECT_FALSE(movementsFor(unsaved.root));
+    EXPECT_FALSE(movementsFor(Described(999, customer, {pens}).root));
+}
+
+TEST_F(PostingEngine, WhatTheScreenKnowsIsPartOfTheDescription) {
+    Described transfer(408, customer, {hundred("ACTID", Supplier)});
+    transfer.root.REVERSETRANS = true;
+    EXPECT_THAT(money(made(transfer)), ElementsAre("ACT 61 A 100 3538", "ACT 63 B 100 3538"));
+
+    Described loan(657, bank, {hundred("BANKID", PosBank)});
+    loan.root.LoanPayment = true;
+    EXPECT_THAT(money(made(loan)), ElementsAre("BANK 81 A 100 3537", "BANK 82 B 100 3537"));
+
+    // Line by line, each of two incomes is owed; itemised, the header owes their sum.
+    Described income(802, customer, {taxed(Service), taxed(Service)});
+    income.root.ItemisedExpense = true;
+    EXPECT_THAT(money(made(income)), ElementsAre("ACT 61 B 240 3543", "EXPREV 92 A 100 3543", "EXPREV 92 A 100 3543"));
+
+    // The instalment sale has posted the money; the goods still leave.
+    Described fromInstalments(101, customer, {pens});
+    fromInstalments.root.PostedByInstalmentSale = true;
+    const DocumentMovements taken = made(fromInstalments);
+    EXPECT_THAT(money(taken), IsEmpty());
+    EXPECT_THAT(stock(taken), ElementsAre("41|0|3|30|3521"));
+
+    // A price difference moves value, and the goods go back at none.
+    Described difference(201, supplier, {pens});
+    difference.root.FiyatFarki = true;
+    EXPECT_THAT(stock(made(difference)), ElementsAre("41|3|0|30|3500", "41|0|3|0|3500"));
+
+    // A dispatch to a subcontractor takes the goods out of our warehouse and into theirs.
+    Described subcontracted(102, customer, {pens});
+    subcontracted.root.FasonSevk = true;
+    subcontracted.root.FasonDepotId = BranchDepot;
+    const DocumentMovements sent = made(subcontracted);
+    EXPECT_THAT(stock(sent), ElementsAre("41|0|3|30|3521", "41|3|0|30|3521"));
+    EXPECT_EQ(sent.of("STOCK")->valueAt(1, (*sent.of("STOCK"))["DEPOTID"]).toInt(), BranchDepot);
+}
+
+TEST_F(PostingEngine, RulesGivenByHandAreFollowedAndATypeOfNothingIsTheDocumentsOwn) {
+    PostingRules rules{.BaslikCard = "ACT", .DetayCard = "CASH"};
+    rules.ACTBA = "BAB"; // kept to the width of their columns
+    rules.ACTBD = "DB";
+    const PostingRules copy = rules;
+    EXPECT_EQ(copy.ACTBA, "BA");
+    EXPECT_EQ(copy.ACTBD, "D");
+    EXPECT_EQ(postingRulesOf(306)->STOCKBA, "BA"); // a transfer between two stocks
+
+    rules.ACTBA = "B";
+    rules.CASHBA = "B";
+    rules.CASHBD = "D";
+    rules.CASHTRANSTYPE = 3519;
+
+    const Described slip(406, customer, {hundred("CASHID", CashBox)});
+    EXPECT_THAT(money(*movementsFor(slip.root, rules)), ElementsAre("ACT 61 B 100 406", "CASH 71 B 100 3519"));
+}
+
+TEST_F(PostingEngine, WhatItReturnsIsWhatItWritesAndOnlyWhenItIsWritten) {
+    const StoredDocument invoice(101, paidAtOnce(Customer),
+                                 {{{"STOCKID", Pen}, {"QUANTITY", 3}, {"PRICE", 10}, {"VAT", 20}}});
+    DocumentMovements movements = *movementsFor(invoice.root);
+    EXPECT_THAT(money(movements),
+                ElementsAre("ACT 61 B 36 3522", "ACT 61 A 36 3551", "CASH 71 B 30 3519", "BANK 82 B 6 3551"));
+    EXPECT_THAT(stock(movements), ElementsAre("41|0|3|30|3521"));
+    ASSERT_TRUE(movements.averageDueDate());
+    EXPECT_THAT(movementsOf(101, invoice.id()), IsEmpty());
+    EXPECT_EQ(onHand("KALEM"), 100);
+
+    movements.write();
+    EXPECT_THAT(movementsOf(101, invoice.id()), ElementsAre("ACT 120.001 B 36 3522", "ACT 120.001 A 36 3551",
+                                                            "CASH 100.001 B 30 3519", "BANK 108.001 B 6 3551"));
+    EXPECT_EQ(onHand("KALEM"), 97);
+    EXPECT_EQ(balanceOf("120.001"), 0);
+}
+
+} // namespace
+} // namespace kavrel
