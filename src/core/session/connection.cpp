@@ -107,6 +107,9 @@ QString refusalText(const Error& error) {
         return quoted(state.DataBaseName) + " veritabanı açılamadı: sunucuda yok ya da bu kullanıcı ona "
                                             "bağlanamıyor.\nVeritabanını Kaydex kurar.";
     default:
+        // The server's own words go to the log; the user learns that the work was not done.
+        if (refusal && refusal->kind == sql::SqlError::Kind::ConnectionLost)
+            return "Veritabanı sunucu bağlantısı kayboldu; işleminiz kaydedilmedi.";
         return error.message();
     }
 }

@@ -13,7 +13,7 @@ sql::Address configuredAddress();
 /// Opens the connection and takes its process id and the server's clock. Raises on failure.
 void connectTo(const sql::Address& address);
 /// What the user is told of a connection that failed: the server was not reached, refused the login or lacks the
-/// database. The server's own words belong in the log.
+/// database, or the connection was lost during the work. The server's own words belong in the log.
 QString refusalText(const Error& error);
 /// Shows the database settings dialog; when it is accepted, reads the settings again.
 bool editDatabaseSettings();

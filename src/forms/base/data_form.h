@@ -223,7 +223,8 @@ private:
 };
 
 /// Runs a save. When it fails, the form rolls back, the user gets the standard message unless it was an abort, and
-/// the caller a `ReportedFailure`. Levels may nest; the message shows once.
+/// the caller a `ReportedFailure`; a lost connection is told in Turkish, with the server's text in the log. Levels may
+/// nest; the message shows once. After a failure the memory tables hold again what they held before the save.
 void reportingFailure(TfrmupDBForm& form, const std::function<void()>& save);
 
 /// Stock warnings show only while this is set; code that fills many lines clears it meanwhile.

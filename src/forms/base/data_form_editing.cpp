@@ -8,11 +8,13 @@
 #include "core/messages/catalogue.h"
 #include "core/messages/dialogs.h"
 #include "core/screens/abort.h"
+#include "core/session/connection.h"
 #include "core/session/session.h"
 #include "forms/base/data_form.h"
 #include "forms/base/form_rules.h"
 #include "forms/base/key_lookups.h"
 #include "forms/base/record_clipboard.h"
+#include "forms/base/working_tables.h"
 
 namespace kavrel {
 namespace {
@@ -260,14 +262,30 @@ void TfrmupDBForm::transact(const QString& FormName, const std::function<void()>
 }
 
 void reportingFailure(TfrmupDBForm& form, const std::function<void()>& save) {
+    std::optional<WorkingTables> before;
+    if (!InTransaction())
+        before.emplace(form);
     try {
         save();
+    } catch (const ReportedFailure&) {
+        form.RollBackTrans();
+        if (before)
+            before->putBack();
+        throw;
     } catch (const Abort&) {
         form.RollBackTrans();
         throw;
     } catch (const std::exception& failure) {
         form.RollBackTrans();
-        MsgUyar(messageText("MsgHataOlustuTekrarDeneyiniz") + QString::fromUtf8(failure.what()), mtError);
+        if (before)
+            before->putBack();
+        QString text = QString::fromUtf8(failure.what());
+        if (const auto* lost = dynamic_cast<const sql::SqlError*>(&failure);
+            lost && lost->kind == sql::SqlError::Kind::ConnectionLost) {
+            WriteLog("DB bağlantı hatası, Mesaj:" + text);
+            text = refusalText(*lost);
+        }
+        MsgUyar(messageText("MsgHataOlustuTekrarDeneyiniz") + text, mtError);
         throw ReportedFailure(failure);
     }
 }
