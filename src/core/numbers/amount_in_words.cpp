@@ -59,29 +59,39 @@ QString turkishWords(qint64 number) {
     return words;
 }
 
+QString wholeUnit(const UnitNames& units) {
+    return units.whole.isEmpty() ? u' ' + session().SystemDoviz + ". " : u' ' + units.whole + u' ';
+}
+
+/// A document never says nothing: a zero amount is "SIFIR" of the whole unit, a negative one begins with "EKSİ".
 QString turkishAmount(double total, const QString& currency) {
     const Amount amount = splitMagnitude(total);
-    if (SimpleRoundTo(total) < 0)
-        throw Error(ConversionError);
     const UnitNames units = unitNamesOf(currency);
     QString text;
     if (amount.whole > 0)
-        text = turkishWords(amount.whole) + u' ' +
-               (units.whole.isEmpty() ? session().SystemDoviz + u'.' : units.whole) + u' ';
+        text = turkishWords(amount.whole) + wholeUnit(units);
     if (amount.hundredths > 0)
         text += turkishBelow1000(amount.hundredths) + hundredthSuffix(units);
-    return text;
+    if (text.isEmpty())
+        return messageText("MsgSIFIR") + wholeUnit(units);
+    return SimpleRoundTo(total) < 0 ? messageText("MsgEKSI") + u' ' + text : text;
 }
 
 QString NumberWordsBelow1000(int number) {
     static constexpr std::array BelowTwenty{
-        "",    "one",    "two",    "three",    "four",     "five",    "six",     "seven",     "eight",     "nine",
-        "ten", "eleven", "twelve", "thirteen", "fourteen", "fifteen", "sixteen", "seventeen", "eightteen", "nineteen"};
-    static constexpr std::array Tens{"",      "",      "twenty",  "thirty", "fourty",
+        "",    "one",    "two",    "three",    "four",     "five",    "six",     "seven",     "eight",    "nine",
+        "ten", "eleven", "twelve", "thirteen", "fourteen", "fifteen", "sixteen", "seventeen", "eighteen", "nineteen"};
+    static constexpr std::array Tens{"",      "",      "twenty",  "thirty", "forty",
                                      "fifty", "sixty", "seventy", "eighty", "ninety"};
     const int rest = number % 100;
-    const QString hundreds = number >= 100 ? BelowTwenty[number / 100] + QString("hundred") : QString();
-    return hundreds + Tens[rest / 10] + BelowTwenty[rest < 20 ? rest : rest % 10];
+    QStringList words;
+    if (number >= 100)
+        words << BelowTwenty[number / 100] + QString(" hundred");
+    if (rest >= 20)
+        words << Tens[rest / 10] + (rest % 10 ? u'-' + QString(BelowTwenty[rest % 10]) : QString());
+    else if (rest > 0)
+        words << BelowTwenty[rest];
+    return words.join(u' ');
 }
 
 QString asciiCapitals(QString text) {
@@ -107,29 +117,35 @@ QString TotalToStrParaBirim(double TOTAL, const QString& ParaBirim) {
 
 QString RakamToYaziEng(double TOTAL, const QString& ParaBirim) {
     const Amount amount = splitMagnitude(TOTAL);
-    QString whole = (SimpleRoundTo(TOTAL) < 0 ? "Minus" : "") + NumberToEnglishWords(amount.whole);
-    QString hundredths = NumberToEnglishWords(amount.hundredths);
-    if (!ParaBirim.isEmpty()) {
-        const UnitNames units = unitNamesOf(ParaBirim);
-        whole += units.whole.isEmpty() ? session().SystemDoviz : units.whole;
-        if (!hundredths.isEmpty())
-            hundredths += hundredthSuffix(units);
+    QStringList words{amount.whole > 0 || amount.hundredths == 0 ? NumberToEnglishWords(amount.whole) : QString()};
+    if (SimpleRoundTo(TOTAL) < 0)
+        words.prepend("minus");
+    const UnitNames units = ParaBirim.isEmpty() ? UnitNames{} : unitNamesOf(ParaBirim);
+    if (!ParaBirim.isEmpty() && !words.back().isEmpty())
+        words << (units.whole.isEmpty() ? session().SystemDoviz : units.whole);
+    if (amount.hundredths > 0) {
+        words << NumberToEnglishWords(amount.hundredths);
+        if (!ParaBirim.isEmpty())
+            words << (units.hundredth.isEmpty() ? "KR." : units.hundredth);
     }
-    return asciiCapitals(whole + hundredths);
+    words.removeAll(QString());
+    return asciiCapitals(words.join(u' '));
 }
 
 QString NumberToEnglishWords(qint64 number) {
     if (number < 0)
-        return "Minus" + NumberToEnglishWords(-number);
-    if (number > 999'999'999)
-        throw Error("Can't express more than 999,999,999 in words");
+        return "minus " + NumberToEnglishWords(-number);
+    if (number == 0)
+        return "zero";
     QStringList groups;
-    for (const char* groupName : {"", "thousand", "million"}) {
+    for (const char* groupName : {"", " thousand", " million", " billion", " trillion"}) {
         if (number % 1000 > 0)
             groups.prepend(NumberWordsBelow1000(int(number % 1000)) + groupName);
         number /= 1000;
     }
-    return groups.join(", ");
+    if (number > 0)
+        throw Error(ConversionError);
+    return groups.join(u' ');
 }
 
 } // namespace kavrel

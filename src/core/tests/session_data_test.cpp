@@ -72,14 +72,28 @@ TEST_F(SessionData, AmountsInWords) {
                                         {2001000, "İKİMİLYONBİN Lira "},
                                         {1e9, "BİRMİLYAR Lira "},
                                         {0.995, "BİR Lira "},
-                                        {0.004, ""},
-                                        {-10, "Çevrim Hatası"}})
-        EXPECT_EQ(TotalToStrParaBirim(amount, "DNM"), words);
+                                        {0.004, "SIFIR Lira "},
+                                        {0, "SIFIR Lira "},
+                                        {-10.5, "EKSİ ON Lira ELLİ Kuruş"},
+                                        {1e15, "Çevrim Hatası"}})
+        EXPECT_EQ(TotalToStrParaBirim(amount, "DNM"), words) << amount;
     EXPECT_EQ(TotalToStrParaBirim(5.05, "YOK"), "BEŞ TL. BEŞ KR. ");
-    EXPECT_EQ(RakamToYaziEng(121.05), "ONEHUNDREDTWENTYONEFIVE");
-    EXPECT_EQ(RakamToYaziEng(-12.5), "MINUSTWELVEFIFTY");
-    EXPECT_EQ(RakamToYaziEng(2005, "DNM"), "TWOTHOUSAND, FIVELIRA");
-    EXPECT_THROW(RakamToYaziEng(1e9), Error);
+    EXPECT_EQ(TotalToStrParaBirim(0, "YOK"), "SIFIR TL. ");
+}
+
+TEST_F(SessionData, AmountsInEnglishWords) {
+    insert("GLBCURR", {{"CURRCODE", "DLR"}, {"INTEGERDESC", "Dollar"}, {"DECIMALDESC", "Cent"}});
+    for (const auto& [amount, currency, words] : {std::tuple{121.05, "", "ONE HUNDRED TWENTY-ONE FIVE"},
+                                                  {-12.5, "", "MINUS TWELVE FIFTY"},
+                                                  {2005, "DLR", "TWO THOUSAND FIVE DOLLAR"},
+                                                  {18.40, "DLR", "EIGHTEEN DOLLAR FORTY CENT"},
+                                                  {1'000'000'014, "DLR", "ONE BILLION FOURTEEN DOLLAR"},
+                                                  {3'200'000'000'000, "", "THREE TRILLION TWO HUNDRED BILLION"},
+                                                  {0.75, "DLR", "SEVENTY-FIVE CENT"},
+                                                  {0, "DLR", "ZERO DOLLAR"},
+                                                  {0, "", "ZERO"}})
+        EXPECT_EQ(RakamToYaziEng(amount, currency), words) << amount;
+    EXPECT_THROW(RakamToYaziEng(1e15), Error);
 }
 
 TEST_F(SessionData, AMissingRateIsAskedOfTheUser) {
