@@ -167,13 +167,41 @@ TEST_F(Outgoing, Sale) {
 
     EXPECT_EQ(type(), "TICARIFATURA|SATIS|TRY");
     EXPECT_THAT(rows("SELECT RECEIPTNO FROM INVOICE"), ElementsAre(root["ID"].text()));
-    EXPECT_EQ(totals(), "125.20|4.50|120.70|140.79|140.79");
+    EXPECT_EQ(totals(), "120.70|0|120.70|140.79|140.79");
     EXPECT_EQ(payable(), invoice["TOTAL"].AsFloat());
     EXPECT_THAT(taxes(), ElementsAre("0015|40.50|10|4.05|", "0015|80.20|20|16.04|"));
     EXPECT_EQ(root.children("InvoiceLine").back()["InvoicedQuantity"].attribute("unitCode"), "KGM");
     EXPECT_EQ(root["AccountingSupplierParty/Party/PartyIdentification/ID"].text(), OwnTaxNo);
     EXPECT_THAT(view, AllOf(HasSubstr("Ak & Kara <Ltd>"), HasSubstr("140,79"), HasSubstr("TR330006100519786457841326"),
                             HasSubstr("YALNIZ YÜZKIRK"), HasSubstr("Birinci & not İkinci not Kapıda teslim")));
+}
+
+TEST_F(Outgoing, ALineIsWorthWhatRemainsAfterItsDiscount) {
+    write(sell("120.001", {{"KALEM", 12, 400, {{"DISCOUNT1", "10"}}}}));
+    EXPECT_EQ(
+        texts(root["InvoiceLine"], {"LineExtensionAmount", "AllowanceCharge/Amount", "AllowanceCharge/BaseAmount"}),
+        "4320.00|480.00|4800.00");
+    EXPECT_EQ(totals(), "4320.00|0|4320.00|5184.00|5184.00");
+    EXPECT_THAT(view, HasSubstr("4.320,00"));
+    EXPECT_THAT(view, Not(HasSubstr("4.800,00")));
+}
+
+TEST_F(Outgoing, TheSenderNamesOnlyTheRegistryNumbersThatItsCardHolds) {
+    const auto identifiers = [this] {
+        QStringList schemes;
+        for (const XmlNode id : root["AccountingSupplierParty/Party"].children("PartyIdentification"))
+            schemes << id["ID"].attribute("schemeID") + '=' + id["ID"].text();
+        return schemes;
+    };
+    const auto invoice = sell("120.001", {{"KALEM", 1}});
+    write(invoice);
+    EXPECT_EQ(identifiers(), QStringList{"VKN=" + OwnTaxNo});
+    update("COMPANY", "COMPANYID = " + QString::number(session().CompanyId),
+           {{"MERSISNO", "0123456789000015"}, {"TICSICILNO", "123456-5"}});
+    write(invoice);
+    EXPECT_EQ(identifiers(), QStringList({"VKN=" + OwnTaxNo, "MERSISNO=0123456789000015", "TICARETSICILNO=123456-5"}));
+    for (const XmlNode note : root.children("Note"))
+        EXPECT_FALSE(note.text().contains(QRegularExpression("^\\d+:\\d"))) << note.text();
 }
 
 TEST_F(Outgoing, AwkwardPricesStillAddUpToThePennyOfTheBooks) {
@@ -209,7 +237,7 @@ TEST_F(Outgoing, Withholding) {
 TEST_F(Outgoing, AWithheldInvoiceCountsItsDiscountOnce) {
     write(sell("120.001", {{"KALEM", 10, 100, {{"DISCOUNT1", "10"}}}},
                {{"TAKEUPMULT", "7"}, {"TAKEUPDIV", "10"}, {"EXCLUDEREASON", "603"}}));
-    EXPECT_EQ(totals(), "1000.00|100.00|900.00|1080.00|954.00");
+    EXPECT_EQ(totals(), "900.00|0|900.00|1080.00|954.00");
     EXPECT_THAT(taxes("WithholdingTaxTotal"), ElementsAre("603|180.00|70|126.00|"));
 }
 
@@ -262,7 +290,7 @@ TEST_F(Outgoing, AwkwardForeignAmountsStillAddUpToTheCent) {
                                {"KAGIT", 1.333, {}, usd("2,99")}},
                               {{"CURRCODE", "USD"}, {"CURREXC", "38,1234"}});
     write(invoice);
-    EXPECT_EQ(totals(), "13.17|1.02|12.15|13.86|13.86");
+    EXPECT_EQ(totals(), "12.15|0|12.15|13.86|13.86");
     EXPECT_THAT(taxes(), ElementsAre("0015|7.17|10|0.72|", "0015|4.98|20|0.99|"));
 }
 
@@ -379,9 +407,9 @@ TEST_F(Outgoing, TheTotalsAddUpWithIncludedVatExciseAndShipping) {
                 {pens(10, 12, {{"VATINOUT", true}, {"DISCOUNT1", 10}, {"DISCOUNTTOTAL", 12}}),
                  pens(10, 10, {{"TAXPRIVATE", 20}, {"TAXPRIVATETOTAL", 20}})}));
     EXPECT_THAT(each(root, "InvoiceLine", {"Price/PriceAmount", "LineExtensionAmount", "AllowanceCharge/Amount"}),
-                ElementsAre("10.00000|100.00|10.00", "10.00000|100.00|0", "50.00000|50.00|"));
+                ElementsAre("10.00000|90.00|10.00", "10.00000|100.00|0", "50.00000|50.00|"));
     EXPECT_THAT(taxes(), ElementsAre("0015|260.00|20|52.00|", "0074|100.00|20|20.00|"));
-    EXPECT_EQ(totals(), "250.00|10.00|240.00|312.00|312.00");
+    EXPECT_EQ(totals(), "240.00|0|240.00|312.00|312.00");
 }
 
 TEST_F(Outgoing, FreeAndExportRegisteredSalesPayLess) {

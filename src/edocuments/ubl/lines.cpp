@@ -127,7 +127,8 @@ void WriteLine(XmlNode root, const TKalem& line, const TUBLDocument& doc, const 
     const bool growers = doc.DokumanTipi == dteGrowers;
     const XmlNode node = addLineStart(root, growers ? "cac:CreditNoteLine" : "cac:InvoiceLine", line);
     addQuantity(node, growers ? "cbc:CreditedQuantity" : "cbc:InvoicedQuantity", line.Miktar, line);
-    addAmount(node, "cbc:LineExtensionAmount", line.Tutar, doc);
+    // The amount after the line's allowance, as UBL defines it; the allowance names `Tutar` as its base.
+    addAmount(node, "cbc:LineExtensionAmount", growers ? line.Tutar : line.netTutar(), doc);
     if (line.IHRACAT)
         addExportDelivery(node, line, doc);
     if (line.IndirimTutar && !growers)

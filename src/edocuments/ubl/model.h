@@ -156,6 +156,8 @@ struct TKalem {
     double BirimFiyat = 0, Tutar = 0;
     double IndirimCarpan = 0; ///< the discount rate as a factor
     std::optional<double> IndirimTutar;
+    /// What UBL calls the line's amount: `Tutar` less the line's own allowance.
+    double netTutar() const { return Tutar - IndirimTutar.value_or(0); }
     QString DigerIndOranlari;
     TVergiler Vergiler;
 

@@ -17,6 +17,12 @@ void addIdentification(XmlNode party, const QString& scheme, const QString& id) 
     party.add("cac:PartyIdentification/cbc:ID", id).setAttribute("schemeID", scheme);
 }
 
+/// A registry number that the company's card lacks is left out: an empty identifier is refused by receivers.
+void addIdentificationIfKnown(XmlNode party, const QString& scheme, const QString& id) {
+    if (!id.trimmed().isEmpty())
+        addIdentification(party, scheme, id.trimmed());
+}
+
 void addNumber(XmlNode node, const TMuhatap& party) {
     if (party.VKNTCKN.size() != CompanyNumberLength && !isPerson(party)) {
         throw Error(QString("%1 vergi ya da kimlik numarası 10 veya 11 hane olmalı: '%2' (%3)")
@@ -156,8 +162,8 @@ void WriteParty(XmlNode role, const TMuhatap& party, const TUBLDocument& doc) {
     node.add("cbc:WebsiteURI", party.WebURI);
     addNumber(node, party);
     if (isSender && !isDespatch) {
-        addIdentification(node, "MERSISNO", party.MerSisNo);
-        addIdentification(node, "TICARETSICILNO", party.TicSicNo);
+        addIdentificationIfKnown(node, "MERSISNO", party.MerSisNo);
+        addIdentificationIfKnown(node, "TICARETSICILNO", party.TicSicNo);
     }
     if (!isPerson(party))
         node.add("cac:PartyName/cbc:Name", party.Unvan);

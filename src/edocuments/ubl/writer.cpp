@@ -1,6 +1,7 @@
 // Fills the skeleton of a document kind, drops what does not apply, and adds what repeats.
 #include "edocuments/ubl/writing.h"
 
+#include "core/numbers/rounding.h"
 #include "platform/sql/error.h"
 
 namespace kavrel {
@@ -238,17 +239,27 @@ private:
         }
 
         const double heldBack = withheld ? doc.StopajTutar + (doc.Tevkifat ? doc.Tevkifat->Tutar : 0) : 0;
+        // The goods are the sum of the lines after their own allowances; what the document adds or takes off beyond
+        // them is its charge or allowance, so that goods - allowance + charge is the amount without tax.
+        const bool growers = doc.DokumanTipi == dteGrowers;
+        double goods = 0;
+        for (const TKalem& line : doc.Kalemler)
+            goods += SimpleRoundTo(growers ? line.Tutar : line.netTutar());
+        const double beyondLines = SimpleRoundTo(SimpleRoundTo(doc.VergiHaricTutar) - goods);
         const std::pair<const char*, double> amounts[] = {
-            // Of the goods before their discounts, also when VAT is withheld: the discounts follow on their own.
-            {"LineExtensionAmount", doc.KalemToplamTutar},
+            {"LineExtensionAmount", goods},
             {"TaxExclusiveAmount", doc.VergiHaricTutar},
             {"TaxInclusiveAmount", doc.VergiDahilTutar + heldBack},
-            {"AllowanceTotalAmount", doc.ToplamIndirim},
+            {"AllowanceTotalAmount", std::max(0.0, -beyondLines)},
             {"PayableAmount", doc.OdenecekTutar},
         };
         for (const auto& [name, amount] : amounts)
             root["LegalMonetaryTotal"][name]
                 .setText(FloatToDotStr(amount, 2))
+                .setAttribute("currencyID", doc.BelgeParaBirimi);
+        if (beyondLines > 0)
+            root["LegalMonetaryTotal/AllowanceTotalAmount"]
+                .addAfter("cbc:ChargeTotalAmount", FloatToDotStr(beyondLines, 2))
                 .setAttribute("currencyID", doc.BelgeParaBirimi);
         if (const XmlNode payable = root["LegalMonetaryTotal/PayableAmount"]; payable && doc.YuvarlamaTutari != 0)
             payable.addBefore("cbc:PayableRoundingAmount", FloatToDotStr(doc.YuvarlamaTutari, 2))
@@ -260,11 +271,8 @@ private:
             .addAfter("cbc:CalculationRate", FloatToDotStr(doc.CurrExchange, RateDecimals));
 
         const TVergiler taxes = groupedTaxes(doc);
+        // The bases per rate stand in the tax subtotals; as notes such as "20:7620.00" the receiver would read them.
         WriteTaxTotal(root["TaxTotal"], taxes, doc);
-        for (const TVergi& tax : taxes) {
-            if (isInvoice && !doc.isEIhracat && tax.Oran)
-                root["Note"].addAfter("cbc:Note", rateText(*tax.Oran) + ':' + FloatToDotStr(*tax.Matrah, 2));
-        }
     }
 
     const XmlNode root;
