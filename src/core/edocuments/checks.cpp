@@ -78,7 +78,10 @@ bool ExemptionReasonMissing(const DataSet& Header, const DataSet& Lines, std::in
     if (!Header.has("EXCLUDEREASON") || !Header["EXCLUDEREASON"].AsString().isEmpty() ||
         std::ranges::count(Kinds, Header["TRANSTYPE"].AsInteger()) == 0)
         return false;
-    return Header["TAKEUPTAXSUM"].AsFloat() > 0 || Header["VATSUM"].AsFloat() == 0 || HasZeroVatLine(Lines);
+    // Where the document names its withholding in a field of its own, that field answers for the withholding.
+    const bool withholdingNamed = Header.has("TAKEUPCODE") && !Header["TAKEUPCODE"].AsString().trimmed().isEmpty();
+    return (Header["TAKEUPTAXSUM"].AsFloat() > 0 && !withholdingNamed) || Header["VATSUM"].AsFloat() == 0 ||
+           HasZeroVatLine(Lines);
 }
 
 QString TaxNoWarningText(const QString& identityNumber, const QString& taxNumber) {

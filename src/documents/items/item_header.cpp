@@ -14,6 +14,7 @@
 #include "documents/items/e_document_rules.h"
 #include "documents/items/item_document.h"
 #include "documents/items/item_ports.h"
+#include "documents/items/withholding_codes.h"
 #include "documents/slips/record_fields.h"
 #include "documents/totals/document_totals.h"
 #include "forms/base/form_ports.h"
@@ -47,6 +48,7 @@ void TfrmFISPARAMIKTARCLASS::wireHeader() {
         if (!InToplamlariHesapla)
             qryMaster["DISCOUNTTOTAL1"] = qryMaster["CURRDISCOUNTTOTAL1"].AsFloat() * qryMaster["CURREXC"].AsFloat();
     });
+    whenEdited("TAKEUPCODE", [this] { proposeWithholdingShare(qryMaster); });
     whenEdited("PAYMENTTYPE", [this] { PaymentTypeAyarla(); });
     whenEdited("DUEDAY", [this] { dueDaysChanged(); });
     whenEdited("DUEDATE", [this] { dueDateChanged(); });

@@ -214,6 +214,8 @@ void TfrmFISPARAMIKTARCLASS::defineItemPages() {
         Inline{Number{"STOPAJRATE", "Stopaj %"}, result("STOPAJ", "Tutar")}, DateEdit{"DUEDATEVAT", "KDV Vadesi"},
         Inline{Check{"MANUELVAT", "Manuel KDV"}.named("edtManuelKdv"),
                Check{"EXPORTENTRY", "İhraç Kayıtlı"}}}.named("gbVergi")));
+    if (hasCode({SalesInvoice, SalesReturn, PurchaseInvoice, PurchaseReturn}))
+        taxes.append({invoiceCodeChoice("TAKEUPCODE", "Tevkifat Kodu").named("cbTevkifatKodu")});
     if (hasCode({SalesInvoice, SalesReturn, PurchaseReturn})) {
         taxes.append({invoiceCodeChoice("EXCLUDEREASON", "İstisna Nedeni").named("upMuafiyetSecim"),
                       invoiceCodeChoice("OTVTURU", "ÖTV Türü").named("cbOTVTuru")});

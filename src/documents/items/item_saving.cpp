@@ -13,6 +13,7 @@
 #include "documents/items/invoice_link_costs.h"
 #include "documents/items/item_document.h"
 #include "documents/items/item_ports.h"
+#include "documents/items/withholding_codes.h"
 #include "documents/links/source_links.h"
 #include "documents/prices/contract_prices.h"
 #include "documents/prices/price_list_update.h"
@@ -123,6 +124,7 @@ void TfrmFISPARAMIKTARCLASS::btnKaydetClick() {
     completeEntry();
     session().NotRec = false;
     checkEDocumentDetails(*this);
+    checkWithholding(*this);
     checkOrderLinks();
     checkPayment();
     const std::unique_ptr<TupMemoryData> freeSerials = askForFreeSerials(*this);

@@ -87,9 +87,11 @@ void fillWithholding(TUBLDocument& doc, const Source& source) {
             vat += line["TAKEUPTAXSUMITEM"].AsFloat() > 0 ? line["VATTOTAL"].AsFloat() : 0;
         share = SafeDivide(withheld, vat);
     }
-    const QString code = source.text("EXCLUDEREASON").trimmed();
+    // Invoices stored before withholding had a field of its own kept its code among the exemption reasons.
+    const QString own = source.text("TAKEUPCODE").trimmed(),
+                  code = own.isEmpty() ? source.text("EXCLUDEREASON").trimmed() : own;
     doc.Tevkifat = {.Kodu = code.isEmpty() ? "650" : code,
-                    .Adi = code.isEmpty() ? "Diğerleri" : describeCode("EXCLUDEREASON", code),
+                    .Adi = code.isEmpty() ? "Diğerleri" : describeCode("TAKEUPCODE", code),
                     .Matrah = vat / source.rate,
                     .Oran = share * 100,
                     .Tutar = withheld / source.rate,

@@ -224,7 +224,7 @@ TEST_F(Outgoing, Return) {
 
 TEST_F(Outgoing, Withholding) {
     const auto invoice =
-        sell("120.001", {{"KALEM", 10, 100}}, {{"TAKEUPMULT", "7"}, {"TAKEUPDIV", "10"}, {"EXCLUDEREASON", "603"}});
+        sell("120.001", {{"KALEM", 10, 100}}, {{"TAKEUPMULT", "7"}, {"TAKEUPDIV", "10"}, {"TAKEUPCODE", "603"}});
     write(invoice);
     EXPECT_EQ(type(), "TEMELFATURA|TEVKIFAT|TRY");
     EXPECT_EQ(totals(), "1000.00|0|1000.00|1200.00|1060.00");
@@ -236,7 +236,7 @@ TEST_F(Outgoing, Withholding) {
 
 TEST_F(Outgoing, AWithheldInvoiceCountsItsDiscountOnce) {
     write(sell("120.001", {{"KALEM", 10, 100, {{"DISCOUNT1", "10"}}}},
-               {{"TAKEUPMULT", "7"}, {"TAKEUPDIV", "10"}, {"EXCLUDEREASON", "603"}}));
+               {{"TAKEUPMULT", "7"}, {"TAKEUPDIV", "10"}, {"TAKEUPCODE", "603"}}));
     EXPECT_EQ(totals(), "900.00|0|900.00|1080.00|954.00");
     EXPECT_THAT(taxes("WithholdingTaxTotal"), ElementsAre("603|180.00|70|126.00|"));
 }
@@ -248,10 +248,9 @@ TEST_F(Outgoing, WithholdingOfOneLineOnly) {
 }
 
 TEST_F(Outgoing, AWithheldReturnHoldsBackWithoutAWithholdingTotal) {
-    const CardDriver::Entries withheld{{"TAKEUPMULT", "7"}, {"TAKEUPDIV", "10"}, {"EXCLUDEREASON", "603"}};
+    const CardDriver::Entries withheld{{"TAKEUPMULT", "7"}, {"TAKEUPDIV", "10"}, {"TAKEUPCODE", "603"}};
     expectMessage("Olarak Değiştirildi");
-    const auto back =
-        returnOf(buy("320.001", {{"KALEM", 10, 100}}, {{"TAKEUPMULT", "7"}, {"TAKEUPDIV", "10"}}), withheld);
+    const auto back = returnOf(buy("320.001", {{"KALEM", 10, 100}}, withheld), withheld);
     write(back);
     EXPECT_EQ(type(), "TEMELFATURA|TEVKIFATIADE|TRY");
     EXPECT_EQ(totals(), "1000.00|0|1000.00|1200.00|1060.00");

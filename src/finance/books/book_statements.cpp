@@ -169,6 +169,15 @@ BookStatement journal(const BookRange& range, int firstNumber, JournalOrder orde
     return statement;
 }
 
+int unnumberedVouchers(const BookRange& range) {
+    BookStatement statement;
+    statement.text = "SELECT COUNT(*) AS N FROM ACCRECEIPT H WHERE" + AliasCompanyPeriodCond("H") +
+                     " AND H.STATUS = 2 AND ISNULL(H.ACCBOOKNO, 0) = 0" + dateCondition(statement, range);
+    TupQuery count;
+    statement.openIn(count);
+    return count["N"].AsInteger();
+}
+
 BookStatement generalLedger(const BookRange& range, bool accountBeforeDescription) {
     const bool allNumbered = !TableHasRecord("ACCRECEIPT", CompanyCond() + " AND ACCBOOKNO = 0");
     BookStatement statement;

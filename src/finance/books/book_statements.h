@@ -55,6 +55,10 @@ BookStatement subsidiaryLedger(const BookRange& range, const QList<int>& account
 /// text for the user; empty when there are none.
 QString faultyVouchers(const BookRange& range);
 
+/// How many of the period's open vouchers between the dates have no journal number yet: a print of them is not the
+/// journal, and says so.
+int unnumberedVouchers(const BookRange& range);
+
 /// "FROM ... WHERE ...": the lines I of the period's open vouchers H between the dates.
 QString voucherLines(BookStatement& statement, const BookRange& range, const QString& joins = {});
 

@@ -26,12 +26,14 @@ struct TrialBalanceType {
     const char *caption, *templateName;
     TrialBalanceOptions::Split split;
     bool choosesCurrency = false;
+    bool withQuantities =
+        false; ///< only where the accounts are of one kind of goods: lamps and kilograms do not add up
 };
 constexpr TrialBalanceType trialBalanceTypes[] = {
     {"Yerel Para", "Mizan", TrialBalanceOptions::None},
     {"Dövizli", "mizanD", TrialBalanceOptions::ByCurrency, true},
     {"Yerel Para + Dövizli", "mizanYD", TrialBalanceOptions::ByCurrency, true},
-    {"Miktarlı", "mizanM", TrialBalanceOptions::None},
+    {"Miktarlı", "mizanM", TrialBalanceOptions::None, false, true},
     {"Özet Mizan", "mizanO", TrialBalanceOptions::ByMonth},
     {"Kesin Mizan", "mizanKesin", TrialBalanceOptions::ByCurrency},
 };
@@ -42,6 +44,7 @@ struct Book {
     BookStatement statement;
     std::vector<Column> columns; ///< on the screen
     std::vector<std::pair<QString, Value>> values = {};
+    bool numbered = false; ///< a legal book, whose print says when vouchers have no journal number yet
 };
 
 Column amount(const char* field, const char* caption) { return Column{field, caption}.format("#,##0.00").width(15); }
@@ -72,6 +75,7 @@ class TfrmMuhRapor final : public TfrmupDBForm {
     TupPageControl &pcMain = add<TupPageControl>("pcMain"), &pcMuavin = add<TupPageControl>("pcMuavin");
     TupDBCheckBox& cbNoktaVuruslu = add<TupDBCheckBox>("cbNoktaVuruslu");
     TupTextEdit& edtYevmiyeNo = add<TupTextEdit>("edtYevmiyeNo");
+    TupDBCheckBox& cbOnayliYazdir = add<TupDBCheckBox>("cbOnayliYazdir");
 
     void define() override {
         Caption = "Defterler && Raporlar";
@@ -164,7 +168,8 @@ class TfrmMuhRapor final : public TfrmupDBForm {
         return Page{
             "Yevmiye Defteri",
             Pages{Page{"Defter Basımı", Choice{"SIRA", "Sıralama", orders}.named("DBSIRALA").width(66).on(tmpSorgu),
-                       Number{edtYevmiyeNo, "Başlangıç Yevmiye No"}.format("0").width(12)}}
+                       Number{edtYevmiyeNo, "Başlangıç Yevmiye No"}.format("0").width(12),
+                       Check{cbOnayliYazdir, "Onaylı Yazdır"}}}
                 .named("pcYevmiye")};
     }
 
@@ -271,7 +276,7 @@ class TfrmMuhRapor final : public TfrmupDBForm {
             book.columns.insert(
                 book.columns.end(),
                 {{"CURRCODE", "Döviz"}, amount("DOVIZBORC", "Döviz Borç"), amount("DOVIZALACAK", "Döviz Alacak")});
-        else
+        else if (type.withQuantities)
             book.columns.insert(book.columns.end(),
                                 {amount("GIRISMIKTAR", "Giren Miktar"), amount("CIKISMIKTAR", "Çıkan Miktar")});
         if (const QString title = tmpMizan["BASLIK"].AsString(); !title.isEmpty())
@@ -303,8 +308,12 @@ class TfrmMuhRapor final : public TfrmupDBForm {
     }
 
     Book KebirYazdir() {
-        return {"Kebir", "MhDefKebir", generalLedger(range(), tmpSorgu["SIRA"].AsInteger() == 1),
-                lineColumns({{"MAINCODE1", "Kebir Kodu"}, {"ACCBOOKNO", "Yev. No"}})};
+        return {"Kebir",
+                "MhDefKebir",
+                generalLedger(range(), tmpSorgu["SIRA"].AsInteger() == 1),
+                lineColumns({{"MAINCODE1", "Kebir Kodu"}, {"ACCBOOKNO", "Yev. No"}}),
+                {},
+                true};
     }
 
     /// Unless the user says where, the journal goes on after what has been printed as approved.
@@ -323,7 +332,18 @@ class TfrmMuhRapor final : public TfrmupDBForm {
             "YevmiyeDefteri",
             journal(range(), first, static_cast<JournalOrder>(tmpSorgu["SIRA"].AsInteger())),
             lineColumns({{"ACCBOOKNO", "Yev. No"}, {"TRANSTYPENAME", "Fiş Tipi"}}),
-            {{"edtYevmiyeDevirTutar", carried != 0 ? carried : -1}, {"PARAMMUHFISBASLIK_YEVMIYENO_START", lastNumber}}};
+            {{"edtYevmiyeDevirTutar", carried != 0 ? carried : -1}, {"PARAMMUHFISBASLIK_YEVMIYENO_START", lastNumber}},
+            true};
+    }
+
+    /// The journal printed for the books holds only numbered vouchers: until they are numbered, it is refused.
+    void refuseUnnumberedApprovedJournal() {
+        if (pcMain.ActivePageIndex() != JournalTab || !cbOnayliYazdir.EditValue().toBool())
+            return;
+        if (const int unnumbered = unnumberedVouchers(range()); unnumbered > 0)
+            MessageAbort(QString("Tarih aralığında yevmiye numarası verilmemiş %1 fiş var. Onaylı yevmiye defteri, "
+                                 "fişler Yevmiye Numaralandır ile numaralandıktan sonra basılır.")
+                             .arg(unnumbered));
     }
 
     // Output
@@ -341,6 +361,7 @@ class TfrmMuhRapor final : public TfrmupDBForm {
             MessageAbort("Başlangıç Tarihi Belirtmediniz!");
         if (!FisBakiyeKontrol())
             return;
+        refuseUnnumberedApprovedJournal();
         using Self = TfrmMuhRapor;
         static constexpr std::array books{&Self::MizanYazdir, &Self::MuavinYazdir, &Self::KebirYazdir,
                                           &Self::YevmiyeYazdir};
@@ -359,6 +380,8 @@ class TfrmMuhRapor final : public TfrmupDBForm {
         RaporaTarihAta(*report);
         for (const auto& [name, value] : book.values)
             report->setValue(name, value);
+        if (book.numbered)
+            report->setValue("edtNumarasizFis", unnumberedVouchers(range()));
         {
             const BusyCursor busy;
             runViewStatement(*report);

@@ -7,12 +7,15 @@
 #include "tests/support/printing/printed_pdf.h"
 #include "tests/support/trading/trading_test.h"
 
+#include <QRegularExpression>
+
 namespace kavrel {
 namespace {
 
 using namespace firm;
 using testing::ElementsAre;
 using testing::HasSubstr;
+using testing::Not;
 
 /// The cash box takes 500 at the opening and 100 in March, and pays 30 and 100 in May; a voucher of April is cancelled.
 class Books : public TradingTest {
@@ -72,6 +75,12 @@ protected:
     static Screen openBooks() {
         ExecuteForm(nullptr, "frmMuhRapor", 904);
         return *dispatcher().lastOpened.get();
+    }
+
+    QStringList previewPages(Screen preview, const QString& keepAs) {
+        const QStringList pages = exportedPages(*this, preview, keepAs);
+        preview.close();
+        return pages;
     }
 
     std::string previewText(Screen preview, const QString& keepAs) {
@@ -164,6 +173,52 @@ TEST_F(Books, EveryBookIsPrintedAndShown) {
     books.edit("rgMizanTipi").setEditValue(0);
     books.click("BTNListe");
     EXPECT_THAT(rows("SELECT DESCRIPTION FROM SQLQUERY WHERE LINKNAME = '890401'"), ElementsAre("Mizan"));
+}
+
+TEST_F(Books, ABookOfUnnumberedVouchersSaysSoAndIsNotPrintedAsApproved) {
+    db().execute("UPDATE ACCRECEIPT SET ACCBOOKNO = 0 WHERE RECEIPTID = 2");
+    EXPECT_EQ(unnumberedVouchers({day(2), day(5)}), 1);
+    EXPECT_EQ(unnumberedVouchers({day(5), day(5)}), 0);
+    Screen books = openBooks();
+    const auto printed = [&](const QString& name) {
+        books.click("btnYazdir");
+        return previewText(*findForm("TfrmReportPreview"), name);
+    };
+    books.click("Defteri Kebir");
+    EXPECT_THAT(printed("general_ledger_unnumbered"), HasSubstr("NUMARALANMAMIŞ DÖKÜM: 1 fişe"));
+    books.click("Yevmiye Defteri");
+    EXPECT_THAT(printed("journal_unnumbered"), AllOf(HasSubstr("NUMARALANMAMIŞ DÖKÜM: 1 fişe"),
+                                                     HasSubstr("Yevmiye No verilmemiş"), HasSubstr("Yevmiye No: 4")));
+
+    books.edit("cbOnayliYazdir").setEditValue(true);
+    expectMessage("Tarih aralığında yevmiye numarası verilmemiş 1 fiş var.");
+    books.click("btnYazdir");
+    EXPECT_EQ(findForm("TfrmReportPreview"), nullptr);
+
+    db().execute("UPDATE ACCRECEIPT SET ACCBOOKNO = 2 WHERE RECEIPTID = 2");
+    EXPECT_THAT(printed("journal_numbered"), Not(HasSubstr("NUMARALANMAMIŞ")));
+}
+
+/// The foot of each page carries the totals so far, and the head of the next page brings them; an entry is printed
+/// whole on one page, with its total.
+TEST_F(Books, TheJournalCarriesItsTotalsFromPageToPage) {
+    for (int entry = 0; entry < 60; ++entry)
+        voucher(6, "770.001", "100.001", 10 + entry);
+    Screen books = openBooks();
+    books.click("Yevmiye Defteri").click("btnYazdir");
+    const QStringList pages = previewPages(*findForm("TfrmReportPreview"), "journal_pages");
+    ASSERT_GT(pages.size(), 2);
+    const QRegularExpression carried("Nakli Yekün ([\\d.,]+) ([\\d.,]+)"),
+        brought("Önceki Sayfadan Devreden ([\\d.,]+) ([\\d.,]+)");
+    for (int page = 0; page + 1 < pages.size(); ++page) {
+        const QRegularExpressionMatch foot = carried.match(pages[page]), head = brought.match(pages[page + 1]);
+        ASSERT_TRUE(foot.hasMatch() && head.hasMatch()) << page;
+        EXPECT_EQ(foot.captured(1), head.captured(1)) << page;
+        EXPECT_EQ(foot.captured(1), foot.captured(2)) << page;
+        // Every entry that begins on a page ends there with its total.
+        EXPECT_EQ(pages[page].count("Yevmiye No:"), pages[page].count("Madde Toplamı")) << page;
+    }
+    EXPECT_THAT(pages.back().toStdString(), HasSubstr("Genel Toplam"));
 }
 
 TEST_F(Books, WhatIsMissingOrFaultyStopsABook) {

@@ -216,8 +216,11 @@ private:
                 closeGroups(section, kept);
                 scope.moveTo(source, rows[place]);
             }
-            for (size_t level = kept; level < keys.size(); ++level)
+            for (size_t level = kept; level < keys.size(); ++level) {
+                if (section.groups[level].keepTogether)
+                    keepTogether(section, source, rows, place, level);
                 print(section.groups[level].header.get(), RoomForARow);
+            }
             openKeys = std::move(keys);
             printRow(section, source);
         }
@@ -226,6 +229,40 @@ private:
         repeatedHeaders.pop_back();
         restart(section.footer.get());
         restart(section.row.get());
+    }
+
+    double heightOf(Band* band) { return band && band->content.visible() ? layOut(*band).height : 0; }
+
+    /// Begins a new page when the group from `place` on does not fit on this one but would on a fresh one. Only its
+    /// own header, rows and footer are measured, without running their scripts.
+    void keepTogether(Section& section, Source& source, const std::vector<int>& rows, size_t place, size_t level) {
+        if (top <= freshTop)
+            return;
+        const auto keysUpTo = [&] {
+            Values keys;
+            for (size_t outer = 0; outer <= level; ++outer)
+                keys.push_back(section.groups[outer].key.evaluate(scope));
+            return keys;
+        };
+        const Values own = keysUpTo();
+        const Group& group = section.groups[level];
+        double height = heightOf(group.header.get());
+        size_t end = place;
+        for (; end < rows.size(); ++end) {
+            scope.moveTo(source, rows[end]);
+            if (!std::ranges::equal(keysUpTo(), own, [](const Value& left, const Value& right) {
+                    return compareValues(left, right) == 0;
+                }))
+                break;
+            height += heightOf(section.row.get());
+            if (top + height > bottom + 0.01 && height > bottom - freshTop)
+                break; // longer than a page: it is split anyway
+        }
+        scope.moveTo(source, rows[std::max(end, place + 1) - 1]);
+        height += heightOf(group.footer.get());
+        scope.moveTo(source, rows[place]);
+        if (top + height > bottom + 0.01 && height <= bottom - freshTop)
+            breakPage();
     }
 
     void printRow(Section& section, Source& source) {

@@ -19,6 +19,7 @@ using BandPointer = std::unique_ptr<Band>; ///< null where the template has no s
 struct Group {
     script::Expression key;
     BandPointer header, footer;
+    bool keepTogether = false; ///< its rows begin on the next page rather than leave its footer alone on it
 };
 
 /// The rows of a dataset with their bands; or, without a dataset, just `row` printed once.

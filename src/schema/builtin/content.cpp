@@ -1,6 +1,7 @@
 #include "schema/builtin/content.h"
 
 #include "platform/os/error.h"
+#include "platform/os/paths.h"
 #include "schema/tables/table_definition.h"
 
 #include <QHash>
@@ -29,6 +30,8 @@ DataRows translated(const QString& topic) {
 DataRows parameters() {
     DataRows rows = readDataRows("parameters");
     for (DataRow& row : rows) {
+        // A folder that a parameter names as "{data}/..." lies in the user's data folder.
+        row["PARAMVALUE"].replace("{data}", dataFolder());
         setWhenEmpty(row, "PARAMDEFAULT", row["PARAMVALUE"]);
         setWhenEmpty(row, "TABSHEETNAME", "");
         row.insert({{"GROUPITEMID", "0"}, {"USERID", "0"}, {"CHANGEUSER", "0"}});
@@ -164,6 +167,7 @@ DataRows invoiceCodes() {
     for (DataRow& row : rows) {
         row.insert({{"ROOT", "VE_INVOICE"}, {"ITEMNO", QString::number(++counts[row["ROOTFIELD"]])}});
         setWhenEmpty(row, "DESCRIPTION", row["CODE"]);
+        row["GROUPCODE1"] = row.take("share"); // a withholding code's share of the VAT
     }
     return rows;
 }

@@ -79,7 +79,7 @@ void UpdateIstisnaNedenleri(sql::Connection& db) {
         return;
     sql::Transaction replace{db};
     db.execute("DELETE FROM GLBSPECDEF WHERE COMPANYID = 0 AND ROOT = 'VE_INVOICE' "
-               "AND ROOTFIELD IN ('EXCLUDEREASON', 'IHRACATREASON', 'INCOTERMS')");
+               "AND ROOTFIELD IN ('EXCLUDEREASON', 'TAKEUPCODE', 'IHRACATREASON', 'INCOTERMS')");
     insertShipped(db, "GLBSPECDEF", {{"COMPANYID", "0"}});
     replace.commit();
 }

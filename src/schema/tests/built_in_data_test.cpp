@@ -80,6 +80,27 @@ TEST(BuiltInFiles, EveryAccountHasItsParentAndContraAccountsTheOtherSide) {
         EXPECT_EQ(types[credit], "1001") << credit;
 }
 
+/// The invoice code lists, as the revenue administration publishes them: each list in its own field.
+TEST(BuiltInFiles, ExemptionAndWithholdingCodesAreKeptApartWithTheirShares) {
+    QMap<QString, DataRow> exemptions, withholdings;
+    for (const DataRow& row : builtInRows("GLBSPECDEF"))
+        (row["ROOTFIELD"] == "TAKEUPCODE" ? withholdings : exemptions)[row["ROOTFIELD"] + row["CODE"]] = row;
+    for (const QString code : {"324", "325", "326", "327", "328", "351", "801", "806", "812"})
+        EXPECT_TRUE(exemptions.contains("EXCLUDEREASON" + code)) << code;
+    EXPECT_TRUE(exemptions["EXCLUDEREASON220"]["DESCRIPTION"].contains("15.07.2023 Tarihinden Önce Edinilmiş"));
+    for (const QString& key : exemptions.keys())
+        EXPECT_FALSE(key.startsWith("EXCLUDEREASON6")) << key;
+
+    const std::pair<const char*, const char*> shares[] = {{"601", "4/10"}, {"602", "9/10"}, {"603", "7/10"},
+                                                          {"604", "5/10"}, {"624", "2/10"}, {"625", "3/10"},
+                                                          {"626", "2/10"}, {"627", "5/10"}, {"650", ""}};
+    for (const auto& [code, share] : shares)
+        EXPECT_EQ(withholdings.value(QString("TAKEUPCODE") + code)["GROUPCODE1"], share) << code;
+    for (const DataRow& row : withholdings)
+        EXPECT_TRUE(row["CODE"].startsWith('6')) << row["CODE"];
+    EXPECT_EQ(withholdings.size(), 28);
+}
+
 class BuiltInData : public testing::Test {
 protected:
     static constexpr int Company = 5, Period = 6;

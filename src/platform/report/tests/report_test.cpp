@@ -58,6 +58,23 @@ TEST_F(Reporting, CarriesTotalsOverPageBreaks) {
                                   "devir 10,40|başlık|15,50|5,10 3/3"}));
 }
 
+TEST_F(Reporting, AGroupKeptTogetherNeverLeavesItsTotalAloneOnAPage) {
+    addLines(3);
+    const auto pages = [this](int height, bool together) {
+        return run(QString(R"(<Page height="%1" margin="0"><Data dataset="QRapor">
+            <Group by="KIND" keepTogether="%2"><Header height="5"><Text>[KIND]</Text></Header>
+            <Footer height="5"><Text>toplam [SUM(TOTAL)]</Text></Footer></Group>
+            <Row height="10"><Text>[TOTAL]</Text></Row></Data></Page>)")
+                       .arg(height)
+                       .arg(together)
+                       .toUtf8());
+    };
+    EXPECT_EQ(pages(45, false), QStringList({"Çay|1,10|2,10|toplam 3,20|Şeker|3,10", "toplam 3,10"}));
+    EXPECT_EQ(pages(45, true), QStringList({"Çay|1,10|2,10|toplam 3,20", "Şeker|3,10|toplam 3,10"}));
+    // A group longer than a page is split where it must be, and only there.
+    EXPECT_EQ(pages(25, true), QStringList({"Çay|1,10|2,10", "toplam 3,20|Şeker|3,10|toplam 3,10"}));
+}
+
 TEST_F(Reporting, APageTotalCountsItsOwnPageAlsoAfterAPageWithoutFooter) {
     addLines(5);
     const QStringList pages = run(R"(<Page height="50" margin="0">
