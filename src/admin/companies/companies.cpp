@@ -7,6 +7,7 @@
 #include "core/data/standard_columns.h"
 #include "core/data/transactions.h"
 #include "forms/base/data_form.h"
+#include "schema/builtin/company_rows.h"
 
 namespace kavrel {
 namespace {
@@ -69,6 +70,7 @@ PeriodKey createCompany(const NewCompany& company) {
                           {"STARTDATE", company.start},
                           {"FINISHDATE", company.finish}});
         giveStandardDefinitions(key);
+        schema::addBuiltInCompanyRows(db());
     });
     return key;
 }

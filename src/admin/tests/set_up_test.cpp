@@ -47,6 +47,9 @@ TEST_F(CompanySetUp, ANewCompanyHasWhatItsFirstInvoiceNeeds) {
                 ElementsAre("191", "391"));
     EXPECT_THAT(rows("SELECT COMPANYID, ACCCOMPANYID FROM AUTUSERSPERIOD WHERE USERID = 1"),
                 ElementsAre(QString("0|%1").arg(id), QString("%1|%2").arg(id).arg(period)));
+    // Built-in rows of each company, which the next upgrade would otherwise be the first to add.
+    EXPECT_THAT(rows("SELECT PSTOPCAUSENO FROM PSTOPCAUSE WHERE COMPANYID = :CI ORDER BY PSTOPCAUSEID", {id}),
+                ElementsAre("XX2", "XX1", "XX"));
 }
 
 TEST_F(CompanySetUp, AnEarlierCompanyGetsTheTypesItLacksWithItsNextPeriod) {

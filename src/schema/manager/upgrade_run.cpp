@@ -9,14 +9,45 @@
 #include "platform/sql/server/databases.h"
 #include "schema/upgrade/stored_schema.h"
 
+#include <QRegularExpression>
+
 namespace kavrel::schema {
 namespace {
 
+/// How many upgrade backups of a database a folder keeps; the oldest go once a new one is written.
+constexpr auto KeptBackupsKey = "Saklanacak Guncelleme Yedegi";
+constexpr int KeptBackupsByDefault = 5;
+
+/// The time of the backup's start, to the second, as its name carries it after the database's.
+constexpr auto BackupTime = "yyyy MM dd hh mm ss";
+
+/// Takes away the oldest upgrade backups of the database beyond the number that the settings keep; 0 keeps all.
+void removeOldBackups(const QString& folder, const QString& database) {
+    const int kept = IniReadInteger("Backup", KeptBackupsKey, KeptBackupsByDefault);
+    if (kept <= 0)
+        return;
+    // Only names that a backup of this database was given: other files in the folder are the user's.
+    const QRegularExpression ours('^' + QRegularExpression::escape(safeFileName(database)) +
+                                      R"(\d{4}( \d{2}){4,5}(-\d+)?\.dat$)",
+                                  QRegularExpression::CaseInsensitiveOption);
+    QFileInfoList backups;
+    for (const QFileInfo& file : QDir(folder).entryInfoList(QDir::Files, QDir::Time))
+        if (ours.match(file.fileName()).hasMatch())
+            backups << file;
+    for (qsizetype old = kept; old < backups.size(); ++old)
+        QFile::remove(backups[old].absoluteFilePath());
+}
+
+/// A backup never replaces another: a run repeated within the same second gets a name of its own.
 QString backUpInto(const QString& folder) {
     const sql::Address& address = db().address();
-    const QString time = QDateTime::currentDateTime().toString("yyyy MM dd hh mm");
-    const QString file = ensureFolder(session().RootPath + folder) + safeFileName(address.database + time + ".dat");
+    const QString path = ensureFolder(session().RootPath + folder);
+    const QString name = safeFileName(address.database + QDateTime::currentDateTime().toString(BackupTime));
+    QString file = path + name + ".dat";
+    for (int number = 2; QFileInfo::exists(file); ++number)
+        file = path + name + '-' + QString::number(number) + ".dat";
     sql::backupDatabase(address, file);
+    removeOldBackups(path, address.database);
     return file;
 }
 

@@ -247,6 +247,14 @@ TEST_F(Upgrade, AStoppedRunIsNotStamped) {
     EXPECT_FALSE(isStamped());
 }
 
+TEST_F(Upgrade, AWorkTableLeftBehindBlocksNoRebuildAndKeepsItsRows) {
+    db.execute(
+        "CREATE TABLE XTempBackup (ID INT PRIMARY KEY, NOTE NVARCHAR(20)) INSERT XTempBackup VALUES (1, 'eski')");
+    EXPECT_THAT(upgradeDatabase(db).errors, IsEmpty());
+    expectUpgraded();
+    EXPECT_THAT(rows("SELECT ID, NOTE FROM XTempBackup"), ElementsAre("1|eski"));
+}
+
 TEST_F(Upgrade, KilledInTheMiddleOfARebuildItLosesNothing) {
     sql::Connection doomed(database.address());
     const int process = doomed.processId();

@@ -7,7 +7,14 @@
 namespace kavrel::schema {
 namespace {
 
-const QString workTable = "XTempBackup";
+/// The old table's name during its rebuild. A table of that name that another run or a user left behind is no
+/// concern of this one: it is left as it is, and the work table takes the next free name.
+QString freeWorkTable(sql::Connection& db) {
+    QString name = "XTempBackup";
+    for (int number = 2; ObjectVarmi(db, name); ++number)
+        name = "XTempBackup" + QString::number(number);
+    return name;
+}
 
 std::vector<IndexDefinition> indexesOf(const TableDefinition& table) {
     auto indexes = table.indexes;
@@ -27,7 +34,8 @@ QString initialValue(const TableDefinition& table, const ColumnDefinition& defin
 }
 
 /// Numbers may be rounded to the new type. Any other conversion must keep each value.
-void refuseLossyConversion(sql::Connection& db, const sql::Column& from, const sql::Column& to) {
+void refuseLossyConversion(sql::Connection& db, const QString& workTable, const sql::Column& from,
+                           const sql::Column& to) {
     if (isNumber(from.type) && isNumber(to.type))
         return;
     const QString name = bracketed(from.name);
@@ -45,7 +53,8 @@ void refuseLossyConversion(sql::Connection& db, const sql::Column& from, const s
 }
 
 /// Copies the rows of the work table into the new table.
-void KayitlariAt(sql::Connection& db, const sql::TableInfo& old, const TableDefinition& table) {
+void KayitlariAt(sql::Connection& db, const QString& workTable, const sql::TableInfo& old,
+                 const TableDefinition& table) {
     QStringList columns, values;
     bool copiesIdentity = false;
     const auto target = storedTable(db, table.name);
@@ -55,7 +64,7 @@ void KayitlariAt(sql::Connection& db, const sql::TableInfo& old, const TableDefi
             value = bracketed(source->name);
             copiesIdentity |= column.identity;
             if (typeOf(*source) != typeOf(column)) {
-                refuseLossyConversion(db, *source, column);
+                refuseLossyConversion(db, workTable, *source, column);
                 value = "CAST(" + value + " AS " + typeOf(column) + ')';
             }
         } else {
@@ -145,13 +154,14 @@ void reattach(sql::Connection& db, const TableDefinition& table, const Attachmen
 void rebuild(sql::Connection& db, const sql::TableInfo& old, const TableDefinition& table, bool keepOwnColumns) {
     const Attachments attachments = detach(db, table.name);
     prepareOldRows(db, old);
+    const QString workTable = freeWorkTable(db);
     db.execute("EXEC sp_rename :OLD, :NEW", table.name, workTable);
     db.execute(createTableStatement(table));
     for (const sql::Column& column : old.columns) {
         if (keepOwnColumns && !table.column(column.name))
             db.execute("ALTER TABLE " + table.name + " ADD " + bracketed(column.name) + ' ' + typeOf(column));
     }
-    KayitlariAt(db, old, table);
+    KayitlariAt(db, workTable, old, table);
     db.execute("DROP TABLE " + workTable);
     if (table.name == "PPRODUCTPLANITEM" && tableExists(db, "PPRODUCTPLANWS"))
         ReplaceCyclePeriod(db);

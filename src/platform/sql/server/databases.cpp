@@ -5,6 +5,13 @@
 #include "platform/sql/server/server_error.h"
 
 #include <cstdio>
+#include <cstring>
+
+#include <fcntl.h>
+#include <signal.h>
+#include <sys/file.h>
+#include <sys/prctl.h>
+#include <unistd.h>
 
 namespace kavrel::sql {
 namespace {
@@ -28,10 +35,33 @@ void runClient(const QString& program, const Address& address, const QStringList
 
     QProcess process;
     process.setProcessEnvironment(environment);
+    // A program killed while it waits for its client takes the client with it.
+    const pid_t parent = ::getpid();
+    process.setChildProcessModifier([parent] {
+        ::prctl(PR_SET_PDEATHSIG, SIGKILL);
+        if (::getppid() != parent)
+            ::_exit(EXIT_FAILURE);
+    });
     process.start(postgresProgram(program), QStringList{"--no-password"} + arguments);
     if (!process.waitForFinished(-1) || process.exitStatus() != QProcess::NormalExit || process.exitCode() != 0)
         throw numberedError(backupFailed, program + " is terminating abnormally. " +
                                               QString::fromUtf8(process.readAllStandardError()).trimmed());
+}
+
+/// A `.part` archive that no backup holds is what a killed program left behind. Other files are not ours.
+void removeStaleParts(const QString& folder) {
+    for (const QFileInfo& part : QDir(folder).entryInfoList({"*.part"}, QDir::Files | QDir::Hidden)) {
+        const QByteArray path = QFile::encodeName(part.absoluteFilePath());
+        const int descriptor = ::open(path, O_RDONLY | O_CLOEXEC | O_NOFOLLOW);
+        if (descriptor < 0)
+            continue;
+        char start[5] = {};
+        const bool isArchive =
+            part.size() == 0 || (::read(descriptor, start, 5) == 5 && !std::memcmp(start, "PGDMP", 5));
+        if (isArchive && ::flock(descriptor, LOCK_EX | LOCK_NB) == 0)
+            ::unlink(path);
+        ::close(descriptor);
+    }
 }
 
 } // namespace
@@ -72,7 +102,17 @@ void dropDatabase(const Address& address) {
 
 void backupDatabase(const Address& address, const QString& file) {
     const QString unfinished = QFileInfo(file).absoluteFilePath() + ".part";
-    const auto cleanUp = qScopeGuard([&] { QFile::remove(unfinished); });
+    removeStaleParts(QFileInfo(unfinished).absolutePath());
+    // Locked while the archive is written, so that no other backup takes it for a stale one.
+    const int writing = ::open(QFile::encodeName(unfinished), O_WRONLY | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0600);
+    if (writing < 0)
+        throw numberedError(backupFailed, "Cannot open backup device '" + file + "'. " + qt_error_string(errno));
+    const auto cleanUp = qScopeGuard([&] {
+        QFile::remove(unfinished);
+        ::close(writing);
+    });
+    if (::flock(writing, LOCK_EX | LOCK_NB) != 0)
+        throw numberedError(backupFailed, "Cannot open backup device '" + file + "': another backup writes it.");
     runClient("pg_dump", address, {"--format=custom", "--exclude-table=tempdb.*", "--file=" + unfinished});
     if (std::rename(QFile::encodeName(unfinished), QFile::encodeName(file)) != 0)
         throw numberedError(backupFailed, "Cannot open backup device '" + file + "'. " + qt_error_string(errno));

@@ -19,7 +19,9 @@ void renameDatabase(const Address& address, const QString& newName);
 /// Ends its connections too. It need not exist.
 void dropDatabase(const Address& address);
 
-/// Writes a pg_dump archive on this machine. An older file of that name is replaced only by a complete backup.
+/// Writes a pg_dump archive on this machine. An older file of that name is replaced only by a complete backup. The
+/// client dies with this program; the `.part` archives that a killed program left in the folder go when the next
+/// backup into it starts.
 void backupDatabase(const Address& address, const QString& file);
 
 /// Creates the database from a backup. One of that name is replaced only by a complete restore, and only while

@@ -4,10 +4,12 @@
 #include "core/session/session.h"
 #include "core/settings/settings.h"
 #include "platform/data/database.h"
+#include "platform/os/files.h"
 #include "platform/sql/server/databases.h"
 #include "platform/ui/forms/forms.h"
 #include "platform/ui/timer.h"
 #include "schema/manager/manager_window.h"
+#include "schema/manager/upgrade_run.h"
 #include "schema/upgrade/stamp.h"
 #include "schema/upgrade/stored_schema.h"
 #include "tests/support/schema/installed_database.h"
@@ -76,6 +78,25 @@ TEST_F(Kaydex, UnattendedItCreatesTheDatabaseAndFailsAloud) {
     EXPECT_FALSE(isStamped());
     EXPECT_EQ(backupsIn("Yedek"), 1);
     EXPECT_EQ(backupsIn("web/data"), 1);
+}
+
+TEST_F(Kaydex, ABackupNeverReplacesAnotherAndTheOldestGoBeyondTheNumberKept) {
+    const TestDatabase database;
+    configure(database.address());
+    connectTo(database.address());
+    IniWriteString("Backup", "Saklanacak Guncelleme Yedegi", "2");
+    const QString folder = ensureFolder(session().RootPath + "Yedek");
+    for (const QString& other : {"notlar.dat", "BASKA2026 01 05 10 00 00.dat"}) {
+        QFile file(folder + other);
+        ASSERT_TRUE(file.open(QFile::WriteOnly));
+    }
+
+    // Repeated within a minute, as after an interrupted upgrade.
+    const QStringList taken{YedekAl(), YedekAl(), YedekAl()};
+    EXPECT_EQ(QSet<QString>(taken.begin(), taken.end()).size(), 3);
+    EXPECT_FALSE(QFile::exists(taken[0]));
+    EXPECT_TRUE(QFile::exists(taken[1]) && QFile::exists(taken[2]));
+    EXPECT_EQ(backupsIn("Yedek"), 4) << "The files of the user and of other databases stay.";
 }
 
 TEST_F(Kaydex, TheDatabaseNamedInTheSettingsDialogIsCreated) {
