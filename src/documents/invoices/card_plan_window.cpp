@@ -66,7 +66,7 @@ void CardPlanWindow::review(const CardPayment& payment, CardPaymentPlan& plan) {
     if (window->ShowModal() != mrOk)
         return;
     auto instalment = plan.instalments.begin();
-    for (DataSet& row : window->tmpPlan) {
+    for (DataRow row : window->tmpPlan.rows()) {
         instalment->TRANSDATE = row["TRANSDATE"].AsDateTime();
         instalment->TOTAL = row["TOTAL"].AsFloat();
         instalment->CUTTOTAL = row["CUTTOTAL"].AsFloat();

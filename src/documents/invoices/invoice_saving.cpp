@@ -131,7 +131,7 @@ void TfrmFaturalar::EvrakNoKontrol() {
 
 void TfrmFaturalar::TransDosyalariniSil() {
     if (isKind({SalesInvoice})) {
-        for (DataSet& link : qryDeliveryTrans)
+        for (DataRow link : qryDeliveryTrans.rows())
             restoreDispatchPrice(link["RECEIPTID"].AsInteger(), link["ITEMNO"].AsInteger());
     }
     // An asset that this edit has taken off the invoice must not stay sold, or bought.
@@ -242,7 +242,7 @@ void TfrmFaturalar::withdrawDocument() {
     if (spread.IsEmpty())
         return;
     db().execute("DELETE FROM SPRICEDIFF WHERE MRECEIPTID = :ID", documentId());
-    for (DataSet& line : spread)
+    for (DataRow line : spread.rows())
         invoicePriceDifferences->FiyatDuzenle(line["RECEIPTID"].AsInteger(), line["ITEMNO"].AsInteger());
 }
 

@@ -44,7 +44,7 @@ void UpdateStockTrans(int invoiceId, int itemNo) {
 void UpdateInvoiceLinkCosts(const DataSet& header, DataSet& storedLinks) {
     const int root = header["TRANSTYPE"].AsInteger();
     const int sign = BoolToSign(!kind::among(root, {kind::SalesInvoice, kind::Income}));
-    for (DataSet& link : storedLinks) {
+    for (DataRow link : storedLinks.rows()) {
         const int invoiceId = link["RECEIPTID"].AsInteger(), itemNo = link["ITEMNO"].AsInteger();
         UpdateStockTrans(invoiceId, itemNo);
         const Value stock = db().scalar("SELECT STOCKID FROM INVOICEITEM WHERE " + CompanyPeriodCond() +

@@ -83,7 +83,7 @@ void fillWithholding(TUBLDocument& doc, const Source& source) {
     double share = SafeDivide(source.number("TAKEUPMULT"), source.number("TAKEUPDIV"));
     if (share == 0) { // the lines name their own shares
         vat = 0;
-        for (DataSet& line : source.stored.qryDetay_)
+        for (DataRow line : source.stored.qryDetay_.rows())
             vat += line["TAKEUPTAXSUMITEM"].AsFloat() > 0 ? line["VATTOTAL"].AsFloat() : 0;
         share = SafeDivide(withheld, vat);
     }

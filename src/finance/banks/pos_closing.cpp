@@ -127,8 +127,7 @@ private:
 
     std::vector<Collection> picked() {
         std::vector<Collection> rows;
-        tmpAktarimYapilacak.forEach([&] {
-            const DataSet& row = tmpAktarimYapilacak;
+        for (DataRow row : tmpAktarimYapilacak.rows())
             rows.push_back({.root = row["ROOT"].AsInteger(),
                             .rootId = row["ROOTID"].AsInteger(),
                             .rootItemNo = row["ROOTRECEIPTITEMNO"].AsInteger(),
@@ -136,7 +135,6 @@ private:
                             .due = row["DUEDATE"].AsDate(),
                             .total = row["TOTAL"].AsFloat(),
                             .commission = row["KESINTI"].AsFloat()});
-        });
         return rows;
     }
 

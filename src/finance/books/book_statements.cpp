@@ -242,7 +242,7 @@ QString faultyVouchers(const BookRange& range) {
                                          {"HASZEROLINE", "Fişte Borç ve Alacak 0 olan Fişler: "},
                                          {"UNBALANCED", "Fiş Toplamı Tutmayanlar: "}}) {
         QStringList entries;
-        for (DataSet& voucher : vouchers)
+        for (DataRow voucher : vouchers.rows())
             if (voucher[fault].AsInteger() == 1)
                 entries += " Tarih:" + formatDate(voucher["TRANSDATE"].AsDateTime()) +
                            " No:" + voucher["RECEIPTNO"].AsString();

@@ -106,14 +106,14 @@ class TfrmKasaKapama final : public TfrmupDBForm {
             WHERE C.COMPANYID = :CI AND C.OPPOSITECASHID > 0 ORDER BY C.CASHNO)",
                        session().CompanyId);
         tmpKasaKapama.LoadFromDataSet(boxes);
-        for (DataSet& box : boxes)
+        for (DataRow box : boxes.rows())
             listedBalances[box["CASHID"].AsInteger()] = box["TOTAL"].AsFloat();
         TablesAutoEdit(true);
     }
 
     /// Another closing, or any slip, may have moved the money of a box since the list was read.
     void requireListedBalances() {
-        for (DataSet& box : tmpKasaKapama) {
+        for (DataRow box : tmpKasaKapama.rows()) {
             const int id = box["CASHID"].AsInteger();
             const double now = db().scalar(R"(
                 SELECT CASE WHEN REMTYPE = 551 THEN 0 ELSE ISNULL(REMTOTAL, 0) END FROM CASH
@@ -153,7 +153,7 @@ class TfrmKasaKapama final : public TfrmupDBForm {
             transact(Name, [this] {
                 lockBooks();
                 requireListedBalances();
-                for (DataSet& box : tmpKasaKapama)
+                for (DataRow box : tmpKasaKapama.rows())
                     transferCash(box["CASHID"].AsInteger(), box["TCASHID"].AsInteger(),
                                  SimpleRoundTo(box["TOTAL"].AsFloat()));
             });
@@ -169,7 +169,8 @@ class TfrmKasaKapama final : public TfrmupDBForm {
         YetkiKontrol(*this, BTNYaz, true);
         requireBoxes();
         QStringList ids;
-        tmpKasaKapama.forEach([&] { ids << tmpKasaKapama["CASHID"].AsString(); });
+        for (DataRow box : tmpKasaKapama.rows())
+            ids << box["CASHID"].AsString();
         namedReports->RunReportByName({
             .fileName = "KasaVirman.fr3",
             .sql = "SELECT * FROM VT_KASAKARTI WHERE KASAKARTI_SIRKETID = :CI AND KASAKARTI_KASAID IN (" +

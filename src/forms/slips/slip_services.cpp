@@ -77,7 +77,8 @@ void TfrmupFisForm::OtoBakiyeKapama(int VRoot) {
     const int ofHeader = FieldValueOrDefault(qryMaster, "ACTID", 0).toInt();
     std::set<int> accounts{ofHeader};
     if (qryDetail.has("ACTID") && (ofHeader == 0 || hasRule(Tag, FormRule::ClosesLineAccountsToo)))
-        qryDetail.forEach([&] { accounts.insert(qryDetail["ACTID"].AsInteger()); });
+        for (DataRow line : qryDetail.rows())
+            accounts.insert(line["ACTID"].AsInteger());
     accounts.erase(0);
     for (const int account : accounts)
         balanceCloser->closeAutomatically(VRoot, document, account);

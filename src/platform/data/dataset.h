@@ -38,10 +38,36 @@ protected:
     ~DataObserver() = default;
 };
 
+class DataRows;
+
+/// A field's value in one row of `DataSet::rows()`, read as the field reads the value of its current row.
+class RowValue {
+public:
+    RowValue(const Field& field, const Value& content) : field(field), content(content) {}
+
+    const Value& value() const { return content; }
+    operator const Value&() const { return content; }
+    bool IsNull() const { return content.isNull(); }
+    int AsInteger() const { return content.toInt(); }
+    qint64 AsLargeInt() const { return content.toInt64(); }
+    double AsFloat() const { return content.toDouble(); }
+    bool AsBoolean() const { return content.toBool(); }
+    QString AsString() const { return field.stringOf(content); }
+    QDateTime AsDateTime() const { return content.toDateTime(); }
+    QDate AsDate() const { return content.toDate(); }
+    QString DisplayText() const { return field.textOf(content); }
+
+private:
+    const Field& field;
+    const Value& content;
+};
+
 /// Records with a cursor and an edit buffer: the common face of queries and memory tables.
 ///
-///     for (DataSet& line : qryLines)          // moves the cursor from the first record past the last
+///     for (DataRow line : qryLines.rows())          // reads; moves no cursor, posts nothing, fires nothing
 ///         total += line["TOTAL"].AsFloat();
+///     for (DataSet& line : qryLines)                // moves the cursor from the first record past the last
+///         line.Edit(), line["TOTAL"] = 0;
 class DataSet : public Component {
 public:
     ~DataSet() override;
@@ -118,6 +144,8 @@ public:
     int rowOf(Bookmark bookmark) const; ///< -1 when the record is gone or filtered out
     int findRow(const QString& fieldNames, const Values& values, LocateOption option = loWhole) const;
     double sum(QAnyStringView fieldName) const;
+    /// Each row as a `DataRow`, for code that only reads. The rows are counted when the loop begins.
+    DataRows rows() const;
     /// Grows with every change of fields, rows or values, also while the controls are disabled.
     quint64 revision() const { return revisionCount; }
     /// The revision at which the record that is being edited began to be edited.
@@ -272,6 +300,45 @@ private:
     bool missedChange = false, missedLayout = false; ///< while the controls were disabled
     quint64 revisionCount = 0, editBegan = 0;
 };
+
+/// One row of a dataset, read without moving its cursor.
+class DataRow {
+public:
+    DataRow(const DataSet& data, int row) : data(&data), row(row) {}
+
+    RowValue operator[](QAnyStringView name) const { return (*this)[(*data)[name]]; }
+    RowValue operator[](const Field& field) const { return {field, data->valueAt(row, field)}; }
+    int index() const { return row; } ///< from 0, as `valueAt` counts
+    Bookmark bookmark() const { return data->bookmarkAt(row); }
+    const DataSet& dataSet() const { return *data; }
+
+private:
+    const DataSet* data;
+    int row;
+};
+
+/// The rows of `DataSet::rows()`.
+class DataRows {
+public:
+    struct Iterator {
+        DataRow operator*() const { return {*data, row}; }
+        void operator++() { ++row; }
+        bool operator!=(const Iterator& other) const { return row != other.row; }
+        const DataSet* data;
+        int row;
+    };
+
+    explicit DataRows(const DataSet& data) : data(data), count(data.rowCount()) {}
+    Iterator begin() const { return {&data, 0}; }
+    Iterator end() const { return {&data, count}; }
+    int size() const { return count; }
+
+private:
+    const DataSet& data;
+    int count;
+};
+
+inline DataRows DataSet::rows() const { return DataRows(*this); }
 
 /// A field found by name once and kept for as long as the dataset's fields stay the same, for code that asks for
 /// it again and again, such as the handler of calculated fields. Raises as `FieldByName` when there is none.

@@ -60,8 +60,7 @@ const Value& Field::value() const {
 
 const Value& Field::OldValue() const { return parent.editing() ? parent.beforeEdit.at(slot) : value(); }
 
-QString Field::AsString() const {
-    const Value& content = value();
+QString Field::stringOf(const Value& content) const {
     switch (content.kind()) {
     case Value::Kind::Boolean:
         return content.toBool() ? "True" : "False";

@@ -76,7 +76,7 @@ public:
     qint64 AsLargeInt() const { return value().toInt64(); }
     double AsFloat() const { return value().toDouble(); }
     bool AsBoolean() const { return value().toBool(); }
-    QString AsString() const; ///< 1234.5, 31.12.2026, True; see `DisplayText` for the user's form
+    QString AsString() const { return stringOf(value()); } ///< 1234.5, 31.12.2026, True; see `DisplayText`
     QDateTime AsDateTime() const { return value().toDateTime(); }
     QDate AsDate() const { return value().toDate(); }
     QByteArray AsBytes() const { return value().toBytes(); }
@@ -93,6 +93,7 @@ public:
 
     QString DisplayText() const { return textOf(value()); }
     QString textOf(const Value& shown) const;     ///< by `DisplayFormat`
+    QString stringOf(const Value& shown) const;   ///< as `AsString` gives it
     QString editTextOf(const Value& shown) const; ///< by `EditFormat`, or with all its digits
     Value parse(const QString& typed) const;      ///< raises with a message for the user
     Value converted(const Value& given) const;    ///< as assignment would store it

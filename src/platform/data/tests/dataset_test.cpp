@@ -390,6 +390,43 @@ TEST_F(MemoryTable, ObserversComeAndGoWhileTheyAreTold) {
     }
 }
 
+/// Reading every row, as a total does in the middle of an edit, leaves the edit, the cursor and the listeners alone.
+TEST_F(MemoryTable, ReadingTheRowsMovesNothingPostsNothingAndFiresNothing) {
+    struct Counter final : DataObserver {
+        int heard = 0, flushed = 0;
+        void dataChanged(Change, Field*) override { ++heard; }
+        void flushEdit() override { ++flushed; }
+    } observer;
+    lines.moveTo(1);
+    lines.Edit();
+    lines["TOTAL"] = 25;
+    lines.addObserver(observer);
+    QStringList fired;
+    for (const char* name : {"BeforeScroll", "AfterScroll", "BeforePost", "AfterPost", "BeforeCancel", "OnCalcFields"})
+        *static_cast<Event<DataSet&>*>(lines.eventNamed(name)) += [&fired, name] { fired << name; };
+    const quint64 revision = lines.revision();
+
+    QStringList read;
+    double total = 0;
+    for (DataRow line : lines.rows()) {
+        read << line["NAME"].AsString() + "=" + line["TOTAL"].AsString();
+        total += line[lines["TOTAL"]].AsFloat();
+    }
+    EXPECT_EQ(read.join(' '), "Işık=10.5 İnci=25 Çam=");
+    EXPECT_EQ(total, 35.5);
+    EXPECT_EQ(lines.rows().size(), 3);
+    EXPECT_EQ(lines.State(), dsEdit);
+    EXPECT_TRUE(lines.Modified());
+    EXPECT_EQ(lines.RecNo(), 2);
+    EXPECT_EQ(lines.revision(), revision);
+    EXPECT_EQ(fired, QStringList());
+    EXPECT_EQ(observer.heard + observer.flushed, 0);
+
+    lines.Cancel();
+    EXPECT_EQ(lines.sum("TOTAL"), 30.5); // the edit was never posted
+    lines.removeObserver(observer);
+}
+
 TEST_F(MemoryTable, SurvivesARowsetFile) {
     lines.declare("Son Tarih", ftDateTime);
     lines.declare("PRICE", ftBCD, 5);
