@@ -70,7 +70,6 @@ bool CheckEInvoiceDocType(DataSet& Header, bool isEInvoiceUser, int Root, const 
                            : "Müşteri EFatura Müşterisi Değil, EArşiv Evrak Türü Seçiniz");
     if (Field* field = Header.FindField(FieldName))
         field->Clear();
-    session().NotRec = true;
     return true;
 }
 

@@ -65,15 +65,13 @@ TModalResult showStyled(const QString& text, TMsgDlgType type, std::vector<TModa
                         TModalResult defaultButton, const QStringList& captions) {
     const auto count = qsizetype(buttons.size());
     const bool hasDefault = std::find(buttons.begin(), buttons.end(), defaultButton) != buttons.end();
-    const TModalResult result = answered([&] {
+    return answered([&] {
         return dialogs().message({.text = text,
                                   .type = type,
                                   .buttons = std::move(buttons),
                                   .defaultButton = hasDefault ? defaultButton : mrNone,
                                   .captions = captions.size() >= count ? captions.first(count) : QStringList()});
     });
-    session().LastDialogResult = result;
-    return result;
 }
 
 bool ask(const QString& question, TModalResult defaultButton, const QString& title = {}) {
@@ -99,8 +97,6 @@ bool MsgUyar(const QString& text, TMsgDlgType type, const std::vector<TModalResu
     }
     if (!state.pastingFromExcel)
         HideCrmQuickSearchForms();
-    if (!buttons.empty())
-        state.LastDialogResult = -1;
 
     bool accepted = false;
     if (state.pastingFromExcel || state.topluMesajGosterilsin)
@@ -177,7 +173,6 @@ void collectingWarnings(const std::function<void()>& batch) {
 
 TModalResult ShowCustomMessageDlg(const QString& text, TMsgDlgType type, std::vector<TModalResult> buttons,
                                   TModalResult defaultButton, const QStringList& captions) {
-    session().LastDialogResult = -1;
     if (buttons.empty())
         buttons = {mrOk};
     // A question keeps its buttons even without styled dialogs: the user must be able to say no.

@@ -10,8 +10,8 @@
 /// Everything that a program says to its user or asks. Warnings and answers are recorded in UPEVENTMSG.
 namespace kavrel {
 
-/// Shows a warning, or collects it while a batch runs. True when the user closed it with OK; with other buttons, the
-/// answer is in the session's `LastDialogResult`.
+/// Shows a warning, or collects it while a batch runs. True when the user closed it with OK; a question that needs to
+/// know which other button was chosen is a `ShowCustomMessageDlg`, which returns it.
 bool MsgUyar(const QString& text, TMsgDlgType type = mtConfirmation, const std::vector<TModalResult>& buttons = {},
              const QStringList& captions = {}, TModalResult defaultButton = mrOk);
 /// Asks; true for Yes.

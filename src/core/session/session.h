@@ -17,7 +17,6 @@ struct TfrmFinansLib {
     int LangId = LangTurkish;
     bool RunLang = false; ///< The texts shown are recorded for the translators.
     bool UseLanguageFileFromBusinessData = false;
-    bool NotRec = false;
 
     // The settings file; "-" is an unset value
     QString ServerName = "-";
@@ -69,7 +68,6 @@ struct TfrmFinansLib {
 
     // The branch and the shop
     int SUBEID = 0;
-    int tmpSUBEID = 0;
     int CompanyStartId = 0; ///< The branch's keys lie strictly between these two; 0 is no limit.
     int CompanyStopId = 0;
     int CompShopId = 0;
@@ -106,7 +104,6 @@ struct TfrmFinansLib {
     bool topluMesajGosterilsin = false; ///< Warnings are collected.
     QStringList topluMesajList;
     bool HtmlDialogsActive = false;
-    int LastDialogResult = -1;
 
     QString CompanyIdText() const { return QString::number(CompanyId); }
     QString PeriodIdText() const { return QString::number(CPeriodId); }

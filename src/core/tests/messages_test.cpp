@@ -52,7 +52,8 @@ TEST_F(Messages, ABatchShowsItsWarningsOnceAtItsEnd) {
 TEST_F(Messages, AQuestionCanBeRefusedWithoutStyledDialogs) {
     answer(No).to("Kapat");
     EXPECT_EQ(ShowCustomMessageDlg("<b>Kapat</b>", mtConfirmation, {mrYes, mrNo}), mrNo);
-    EXPECT_EQ(session().LastDialogResult, mrNo);
+    answer(No).to("Kapat");
+    EXPECT_FALSE(MsgUyar("Kapat", mtConfirmation, {mrYes, mrNo})); // only OK is a yes
 }
 
 TEST_F(Messages, TheDateRangeBecomesACondition) {

@@ -146,15 +146,14 @@ void giveNumber(Document& document, const ProviderSeries& provider, int eArchive
                                         .renumber = document.qryMaster.State() == dsInsert});
 }
 
-TDocumentType kindOfInvoice(Document& document, const DataSet& account) {
+TDocumentType kindOfInvoice(Document& document, const DataSet& account, int eArchiveCount) {
     const DataSet& header = document.qryMaster;
     const bool receiverHasNoMailbox = !document.isKind({SalesReturn}) && hasManualReceiver(header) &&
                                       header["RECEIVER_GIBINVTAG"].AsString().isEmpty();
     const bool accountHasNoMailbox =
         !account["EFATURA"].AsBoolean() &&
         (!account["TCNO"].AsString().isEmpty() || IsValidTaxNo(account["TAXNO"].AsString(), true));
-    return session().glbEArchiveCount > 0 && (receiverHasNoMailbox || accountHasNoMailbox) ? dteArchiveInvoice
-                                                                                           : dteInvoice;
+    return eArchiveCount > 0 && (receiverHasNoMailbox || accountHasNoMailbox) ? dteArchiveInvoice : dteInvoice;
 }
 
 QString seriesOf(const Document& document, const ProviderSeries& provider) {
@@ -166,25 +165,26 @@ QString seriesOf(const Document& document, const ProviderSeries& provider) {
 
 void numberInvoice(Document& document) {
     DataSet& header = document.qryMaster;
-    session().glbEArchiveCount = eArchiveRegistrations();
+    // Counted again, as another workstation may have registered for e-archive since the log-on.
+    const int eArchiveCount = eArchiveRegistrations();
     const DataSet& account = accountOf(document);
     const bool isUser = account["EFATURA"].AsBoolean();
-    const std::optional<ProviderSeries> provider = eDocumentHandling->defaultProvider(kindOfInvoice(document, account));
+    const std::optional<ProviderSeries> provider =
+        eDocumentHandling->defaultProvider(kindOfInvoice(document, account, eArchiveCount));
     if (!provider)
         throw Error("e-Fatura Provider atanmamış!");
     if (CheckEInvoiceDocType(header, isUser, document.Root.Root, "RECEIPTNO"))
         throw Abort();
-    if (!isUser && session().glbEArchiveCount == 0 && (document.isKind({SalesReturn}) || !hasManualReceiver(header)))
+    if (!isUser && eArchiveCount == 0 && (document.isKind({SalesReturn}) || !hasManualReceiver(header)))
         return;
 
     if (!IsNonEDocType(header["RECEIPTTYPE"].AsInteger()) && (provider->fromGroup || provider->fromType) &&
         eDocumentHandling->CheckSeriesDateOrder(document, seriesOf(document, *provider), "INVOICE"))
         throw Abort();
-    giveNumber(document, *provider, session().glbEArchiveCount);
+    giveNumber(document, *provider, eArchiveCount);
 
     if (document.hasCode({SalesInvoice}) && header["SALESTYPE"].AsInteger() == EArchiveSale &&
         eDocumentHandling->HasZeroVatWithoutExemption(document)) {
-        session().NotRec = true;
         MessageAbort("Detay bilgilerinde bir veya birden fazla mal/hizmetin KDV tutarı 0 olarak girilmiş.\r\n"
                      "0 KDV için bir istisna nedeni belirtmelisiniz.");
     }

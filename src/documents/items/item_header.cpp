@@ -247,8 +247,8 @@ void TfrmFISPARAMIKTARCLASS::qryMasterTRANSDATEChange() {
     qryMaster["DUEDAY"] = givesDays ? GetActPaymentDays(accountId(), qryMaster["TRANSDATE"].AsDate()) : 0;
 
     if (accountId() > 0 && tmpDetail.has("STOCKID")) {
-        const Override notAskedYet(session().LastDialogResult, -1);
-        changeEachLine([this] { SozlesmeFiyatDegisikligiKontrolEt(tmpDetail); });
+        TModalResult answerForAllLines = mrNone;
+        changeEachLine([&] { SozlesmeFiyatDegisikligiKontrolEt(tmpDetail, answerForAllLines); });
     }
 }
 

@@ -122,7 +122,6 @@ void TfrmFISPARAMIKTARCLASS::btnKaydetClick() {
     const Override running(saving_, true);
 
     completeEntry();
-    session().NotRec = false;
     checkEDocumentDetails(*this);
     checkWithholding(*this);
     checkOrderLinks();

@@ -122,8 +122,8 @@ public:
     /// Asks `VMesaj`, and writes the header's value of the field into all lines. 0 counts only with `Bos_Olabilir`.
     void DetaydakiAlaniDegistir(const QString& VAlanAdi, const QString& VMesaj, bool Bos_Olabilir = false);
     /// Offers the account's contract price for the current line. An answer for all lines stays in
-    /// `session().LastDialogResult`, which the caller sets to -1 before and after its pass.
-    void SozlesmeFiyatDegisikligiKontrolEt(DataSet& tmpDetay);
+    /// `answerForAllLines`, which the caller sets to `mrNone` before its pass over the lines.
+    void SozlesmeFiyatDegisikligiKontrolEt(DataSet& tmpDetay, TModalResult& answerForAllLines);
     /// True, after listing them, when lines in lira have two different prices.
     bool CheckPriceWithCurrPrice();
     void BirimCevir(bool Cevir);

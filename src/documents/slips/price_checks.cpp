@@ -11,7 +11,6 @@
 namespace kavrel {
 namespace {
 
-constexpr int NoAnswer = -1;
 constexpr TModalResult Update = mrYes, Keep = mrNo, UpdateAll = mrNoToAll, KeepAll = mrYesToAll;
 
 /// Tells the item documents that the price was set by code, on a line that may not be in edit yet.
@@ -32,7 +31,7 @@ TModalResult askAbout(const DataSet& line, double price, const QString& currency
 
 } // namespace
 
-void offerContractPrice(TfrmFISCLASS& slip, DataSet& line) {
+void offerContractPrice(TfrmFISCLASS& slip, DataSet& line, TModalResult& answerForAllLines) {
     const DataSet& contract = validContracts(integerIn(slip.qryMaster, "ACTID"), integerIn(line, "STOCKID"),
                                              slip.qryMaster["TRANSDATE"].AsDateTime());
     if (contract.IsEmpty())
@@ -43,8 +42,9 @@ void offerContractPrice(TfrmFISCLASS& slip, DataSet& line) {
     if (price == line["CURRPRICE"].AsFloat() && currency == line["CURRCODE"].AsString())
         return;
 
-    int& remembered = session().LastDialogResult;
-    const int answer = remembered == UpdateAll || remembered == KeepAll ? remembered : askAbout(line, price, currency);
+    TModalResult& remembered = answerForAllLines;
+    const TModalResult answer =
+        remembered == UpdateAll || remembered == KeepAll ? remembered : askAbout(line, price, currency);
     if (answer == Update || answer == UpdateAll) {
         line.Edit();
         line["CURRCODE"] = currency;
@@ -52,7 +52,7 @@ void offerContractPrice(TfrmFISCLASS& slip, DataSet& line) {
         const Override byCode(line["CURRPRICE"].Tag, PriceSetByCodeTag);
         slip.TmpDetailSatirAlanDegisti(line["CURRPRICE"]);
     }
-    remembered = answer == UpdateAll || answer == KeepAll ? answer : NoAnswer;
+    remembered = answer == UpdateAll || answer == KeepAll ? answer : mrNone;
 }
 
 bool reportUnequalLiraPrices(const DataSet& lines) {

@@ -184,7 +184,9 @@ void TfrmFISCLASS::HizliToplam(const QString& MasterAlanlar, const QString& Deta
     HizliToplamDataSet(qryMaster, tmpDetail, MasterAlanlar, DetayAlanlar);
 }
 
-void TfrmFISCLASS::SozlesmeFiyatDegisikligiKontrolEt(DataSet& tmpDetay) { offerContractPrice(*this, tmpDetay); }
+void TfrmFISCLASS::SozlesmeFiyatDegisikligiKontrolEt(DataSet& tmpDetay, TModalResult& answerForAllLines) {
+    offerContractPrice(*this, tmpDetay, answerForAllLines);
+}
 
 bool TfrmFISCLASS::CheckPriceWithCurrPrice() { return reportUnequalLiraPrices(tmpDetail); }
 

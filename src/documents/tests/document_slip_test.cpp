@@ -293,7 +293,8 @@ TEST_F(DocumentSlip, AnAnswerForAllLinesIsNotAskedAgain) {
     TfrmFISCLASS& form = formOf(slip);
     answer(No).to("Sözleşme Fiyatı");
     answer(mrNoToAll).to("Sözleşme Fiyatı"); // the third button, "Tümünü Güncelle"
-    form.tmpDetail.forEach([&] { form.SozlesmeFiyatDegisikligiKontrolEt(form.tmpDetail); });
+    TModalResult answerForAllLines = mrNone;
+    form.tmpDetail.forEach([&] { form.SozlesmeFiyatDegisikligiKontrolEt(form.tmpDetail, answerForAllLines); });
     EXPECT_THAT(slip.lines({"TOTAL"}), ElementsAre("20,00", "16,00", "16,00"));
 
     EXPECT_FALSE(form.CheckPriceWithCurrPrice());

@@ -182,7 +182,6 @@ class ItemDocumentHandling final : public EDocumentHandling {
         if (!last.isValid() || date >= last)
             return false;
         document.InKaydet = false;
-        session().NotRec = true;
         MsgUyar(QString("%1 Serili %2 için girdiğiniz %2 Tarihi,\r\n%3 tarihinden küçük olamaz !")
                     .arg(series, table == "INVOICE" ? "fatura" : "irsaliye", last.toString("dd.MM.yyyy")));
         return true;

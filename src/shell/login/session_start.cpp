@@ -89,7 +89,6 @@ void enterWorkplace(TfrmFinansLib& state, int branchId) {
     TupQuery branch("SELECT COMPMINID, COMPMAXID FROM SUBE WHERE COMPANYID = :CI AND SUBEID = :ID AND :ID <> 0",
                     state.CompanyId, branchId);
     state.SUBEID = branchId;
-    state.tmpSUBEID = NoBranch;
     state.CompanyStartId = branch["COMPMINID"].AsInteger();
     state.CompanyStopId = branch["COMPMAXID"].AsInteger();
     state.CompShopId = db().scalar("SELECT COMPSHOPID FROM COMPSHOPEMP WHERE COMPANYID = :CI AND EMPLOYEEID = :ID "

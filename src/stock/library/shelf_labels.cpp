@@ -12,13 +12,13 @@ namespace {
 /// The user's own branch; a user without one chooses. 0 in a company without branches.
 int workingBranch() {
     if (session().SUBEID != 0)
-        return session().tmpSUBEID = session().SUBEID;
+        return session().SUBEID;
     if (!TableHasRecord("SUBE", CompanyCond()))
         return 0;
     const Owned<> choice = makeForm("TfrmSubeSec");
     if (choice->ShowModal() != mrOk)
         RollbackAndAbort();
-    return session().tmpSUBEID = choice->get<CustomEdit>("cb").EditValue().toInt();
+    return choice->get<CustomEdit>("cb").EditValue().toInt();
 }
 
 int priceTypeIn(const QString& text) { return text.trimmed().isEmpty() ? -1 : Value(text).toInt(); }
