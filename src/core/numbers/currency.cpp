@@ -57,6 +57,11 @@ double DovizKur(const Value& Tarih, const Value& Doviz, const QString& KurField)
     }
 }
 
+bool isLocalCurrency(const QString& code) {
+    static const QStringList lira{"TL", "TRY", "TRL"};
+    return code == session().SystemDoviz || lira.contains(code);
+}
+
 QString GetCompanyCurrencyCode() {
     const QString code = db().scalar(R"(
         SELECT C.UNICODE FROM COMPANY F JOIN GLBCURR C ON C.CURRCODE = F.CURRCODE WHERE F.COMPANYID = :CI)",

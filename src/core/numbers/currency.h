@@ -24,6 +24,9 @@ public:
 };
 inline Port<ExchangeRateEntry> exchangeRateEntry{"Döviz kuru girişi"};
 
+/// Whether the code names the company's own money: its system currency, or one of the codes of the lira.
+bool isLocalCurrency(const QString& code);
+
 /// The international code of the company's currency.
 QString GetCompanyCurrencyCode();
 

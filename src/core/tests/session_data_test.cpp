@@ -112,6 +112,22 @@ TEST_F(SessionData, AMissingRateIsAskedOfTheUser) {
     exchangeRateEntry.disconnect();
 }
 
+/// The system currency is local money, and so is the lira by any of its codes; the check of an e-invoice's line
+/// currencies and the prices of lines ask the same question.
+TEST_F(SessionData, LocalMoneyIsTheSystemCurrencyOrTheLira) {
+    for (const auto& [system, code, local] : {std::tuple("TL", "TL", true),
+                                              {"TL", "TRY", true},
+                                              {"TL", "TRL", true},
+                                              {"TL", "USD", false},
+                                              {"TL", "", false},
+                                              {"YTL", "YTL", true},
+                                              {"YTL", "TL", true},
+                                              {"YTL", "tl", false}}) {
+        const Override currency(session().SystemDoviz, QString(system));
+        EXPECT_EQ(isLocalCurrency(code), local) << system << " " << code;
+    }
+}
+
 TEST_F(SessionData, LinesTakeTheStampOfTheirCard) {
     struct Card : Component, CardScreen {
         void DetayKayitAc() override {}

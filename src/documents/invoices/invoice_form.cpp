@@ -247,7 +247,7 @@ void TfrmFaturalar::shippingChanged(const QString& fieldName) {
         return;
     const Override following(NakliyeHesapla, true);
     const QString currency = qryMaster["CURRCODESHIPPING"].AsString();
-    if (currency.isEmpty() || currency == session().SystemDoviz) {
+    if (currency.isEmpty() || isLocalCurrency(currency)) {
         if (fieldName == "CURRSHIPPING")
             qryMaster["SHIPPING"] = qryMaster["CURRSHIPPING"];
         else

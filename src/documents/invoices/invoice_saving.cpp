@@ -5,6 +5,7 @@
 #include "core/documents/document_kinds.h"
 #include "core/lookups/value_lists.h"
 #include "core/messages/dialogs.h"
+#include "core/numbers/currency.h"
 #include "core/screens/abort.h"
 #include "core/session/system_parameters.h"
 #include "documents/bonus/bonus_points.h"
@@ -89,7 +90,7 @@ void TfrmFaturalar::btnKaydetClick() {
 
 void TfrmFaturalar::checkLineCurrencies() {
     const QString currency = qryMaster["CURRCODE"].AsString();
-    if (!isKind({SalesInvoice}) || QStringList{"TL", "TRY", "TRL"}.contains(currency))
+    if (!isKind({SalesInvoice}) || isLocalCurrency(currency))
         return;
     GetACTBilgi(accountId(), false);
     if (!qryACT["EFATURA"].AsBoolean())

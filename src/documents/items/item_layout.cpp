@@ -4,6 +4,7 @@
 #include "core/lookups/lookup_fields.h"
 #include "core/lookups/value_lists.h"
 #include "core/messages/translation.h"
+#include "core/numbers/currency.h"
 #include "core/session/session.h"
 #include "documents/items/carriage.h"
 #include "documents/items/delivery_pages.h"
@@ -149,7 +150,7 @@ void TfrmFISPARAMIKTARCLASS::defineItemLines() {
             column->Focusing = false;
     }
     tmpDetail["CURRCODE"].OnChange += [this](Field& currency) {
-        if (!currency.AsString().isEmpty() && currency.AsString() != session().SystemDoviz)
+        if (!currency.AsString().isEmpty() && !isLocalCurrency(currency.AsString()))
             DBGDetailBand.column("CURRPRICE").Visible = true;
     };
 }

@@ -3,6 +3,7 @@
 #include "core/data/conditions.h"
 #include "core/data/field_copy.h"
 #include "core/documents/document_kinds.h"
+#include "core/numbers/currency.h"
 #include "core/numbers/numbers.h"
 #include "core/session/session.h"
 #include "documents/items/item_document.h"
@@ -20,7 +21,7 @@ bool findLineToJoin(TfrmFISPARAMIKTARCLASS& document, const DataSet& orderLine) 
             return lines[name].isNumber() ? SameFloat(value.toDouble(), orderLine[name].AsFloat())
                                           : value.toString() == orderLine[name].AsString();
         };
-        const char* price = orderLine["CURRCODE"].AsString() == session().SystemDoviz ? "PRICE" : "CURRPRICE";
+        const char* price = isLocalCurrency(orderLine["CURRCODE"].AsString()) ? "PRICE" : "CURRPRICE";
         if (std::ranges::all_of(std::array{"STOCKID", "DESCRIPTION", "GRADEID", "PROJECTID", "CURRCODE", "BUDGETID",
                                            "VEHICLEID", price},
                                 same)) {

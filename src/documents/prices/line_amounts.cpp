@@ -2,6 +2,7 @@
 
 #include "core/data/field_copy.h"
 #include "core/lookups/quick_search.h"
+#include "core/numbers/currency.h"
 #include "core/numbers/numbers.h"
 #include "core/numbers/rounding.h"
 #include "core/session/session.h"
@@ -19,7 +20,7 @@ void store(DataSet& line, const char* name, double amount) {
 
 bool headerIsInLocalMoney(const DataSet& line) {
     const DataSet* header = line.Owner() ? line.Owner()->find<DataSet>("qryMaster") : nullptr;
-    return header && FieldValueOrDefault(*header, "CURRCODE", "").toString() == session().SystemDoviz;
+    return header && isLocalCurrency(FieldValueOrDefault(*header, "CURRCODE", "").toString());
 }
 
 /// A line with a quantity. The amounts are worked out here first, since their fields may round them.
@@ -123,7 +124,7 @@ double fabricWeight(const DataSet& line) {
 
 } // namespace
 
-bool isInLocalMoney(const QString& currency) { return currency.isEmpty() || currency == session().SystemDoviz; }
+bool isInLocalMoney(const QString& currency) { return currency.isEmpty() || isLocalCurrency(currency); }
 
 Field& pricedQuantity(DataSet& line) {
     Field* selected = line.FindField("QUANTITY" + FieldValueOrDefault(line, "QTYSELECT", "").toString().trimmed());

@@ -1,5 +1,6 @@
 #include "documents/slips/line_menus.h"
 
+#include "core/numbers/currency.h"
 #include "core/session/session.h"
 #include "documents/slips/document_slip.h"
 #include "documents/slips/record_fields.h"
@@ -40,7 +41,7 @@ void LineMenus::takePrice(const ListPrice& price) {
     line.Edit();
     if (!price.CURRCODE.isEmpty() && price.CURRCODE != line["CURRCODE"].AsString())
         line["CURRCODE"] = price.CURRCODE;
-    const bool foreign = !price.CURRCODE.isEmpty() && price.CURRCODE != session().SystemDoviz;
+    const bool foreign = !price.CURRCODE.isEmpty() && !isLocalCurrency(price.CURRCODE);
     Field& field = line[foreign ? "CURRPRICE" : "PRICE"];
     field = price.PRICE;
     slip.TmpDetailSatirAlanDegisti(field);

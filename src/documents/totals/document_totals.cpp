@@ -125,7 +125,7 @@ Header readHeader(DataSet& data) {
     header.withholding = {numberOrZero(data, "TAKEUPMULT"), numberOrZero(data, "TAKEUPDIV")};
     header.withholdsVat = data.has("TAKEUPDIV");
     header.withholdsIncomeTax = data.has("STOPAJRATE");
-    header.inForeignCurrency = data["CURRCODE"].AsString() != session().SystemDoviz;
+    header.inForeignCurrency = !isLocalCurrency(data["CURRCODE"].AsString());
     header.producerReceipt = data.Owner() && data.Owner()->ClassName() == "TfrmMustahsil";
     return header;
 }

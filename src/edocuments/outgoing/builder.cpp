@@ -4,6 +4,7 @@
 #include "core/data/conditions.h"
 #include "core/documents/document_kinds.h"
 #include "core/numbers/amount_in_words.h"
+#include "core/numbers/currency.h"
 #include "core/numbers/numbers.h"
 #include "core/numbers/rounding.h"
 #include "core/session/session.h"
@@ -22,7 +23,7 @@ QString currencyOf(const DataSet& header) {
 }
 
 double exchangeRateOf(const DataSet& header) {
-    if (currencyOf(header) == session().SystemDoviz)
+    if (isLocalCurrency(currencyOf(header)))
         return 1;
     if (header["CURREXC"].AsFloat() <= 0)
         throw Error("Belgenin döviz kuru girilmemiş.");

@@ -118,7 +118,7 @@ void TfrmupDBForm::OnDovizFieldChange(Field& Sender) {
     if (!row.has("CURRDATE") || !row.has("CURREXC") || !row.has("CURRCODE"))
         return;
     const QString currency = row["CURRCODE"].AsString();
-    if (currency == session().SystemDoviz)
+    if (isLocalCurrency(currency))
         row["CURREXC"] = 1;
     else if (!currency.isEmpty() && !row["CURRDATE"].IsNull())
         row["CURREXC"] = DovizKur(row["CURRDATE"], currency, rateColumnOf(*this, row));

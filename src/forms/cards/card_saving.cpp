@@ -7,6 +7,7 @@
 #include "core/log/log.h"
 #include "core/messages/dialogs.h"
 #include "core/messages/status.h"
+#include "core/numbers/currency.h"
 #include "core/screens/abort.h"
 #include "core/screens/record_log.h"
 #include "core/session/clock.h"
@@ -40,7 +41,7 @@ void giveDefaultPaymentType(DataSet& record) {
 void noteExchangeRate(const DataSet& invoice, DataSet* notes) {
     const QString mark = " DÖVİZ KURU : ";
     const QString currency = FieldValueOrDefault(invoice, "CURRCODE", "").toString();
-    if (!notes || !invoice.has("CURREXC") || currency.isEmpty() || currency == session().SystemDoviz)
+    if (!notes || !invoice.has("CURREXC") || currency.isEmpty() || isLocalCurrency(currency))
         return;
     const QString text = (*notes)["NOTES"].AsString();
     if (text.contains(mark))

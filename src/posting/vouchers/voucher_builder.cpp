@@ -155,7 +155,7 @@ void VoucherBuilder::useCurrenciesOfAccounts() {
     for (VoucherRow& row : rows) {
         const QString currency = facts.contains(row.ACCID) ? facts.at(row.ACCID).currency : QString();
         if (!currency.isEmpty() && currency != row.CURRCODE)
-            row.setCurrency(currency, currency == session().SystemDoviz ? 1 : storedRate(header.TRANSDATE, currency));
+            row.setCurrency(currency, isLocalCurrency(currency) ? 1 : storedRate(header.TRANSDATE, currency));
     }
 }
 

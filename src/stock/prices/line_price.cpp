@@ -6,6 +6,7 @@
 #include "core/documents/document_kinds.h"
 #include "core/messages/catalogue.h"
 #include "core/messages/dialogs.h"
+#include "core/numbers/currency.h"
 #include "core/session/session.h"
 #include "stock/prices/price_list.h"
 
@@ -178,7 +179,7 @@ private:
 
 /// The price of the newest movement of these kinds in a currency; null without one.
 Value lastPrice(int stock, const QString& currency, const QString& kinds) {
-    const QString column = currency == session().SystemDoviz ? "PRICE" : "CURRPRICE";
+    const QString column = isLocalCurrency(currency) ? "PRICE" : "CURRPRICE";
     return db().scalar(QString(R"(
         SELECT TOP 1 ISNULL(%1, 0) FROM STOCKTRANS
         WHERE COMPANYID = :COMPANYID AND STOCKID = :STOCKID AND CURRCODE = :CURRCODE AND ROOT IN (%2) AND PRICE > 0
