@@ -118,13 +118,10 @@ void TfrmUpKartForm::btnVazgecClick() {
 
 void TfrmUpKartForm::qryMasterAfterCancel() { TablesAutoEdit(false); }
 
-bool TfrmUpKartForm::DonemIslemKontrol() {
-    const int period = FieldValueOrDefault(qryMaster, "CPERIODID", 0).toInt();
-    return period == 0 || period == session().CPeriodId;
-}
+bool TfrmUpKartForm::DonemIslemKontrol() { return isOfThisPeriod(qryMaster); }
 
 bool TfrmUpKartForm::AccControl() {
-    if (!FieldValueOrDefault(qryMaster, "ACCCHECK", false).toBool())
+    if (!isPostedToLedger(qryMaster))
         return true;
     zuqKayitAcikmi2(false);
     MsgUyar("Kayıt Muhasebeleşmiş!");

@@ -100,7 +100,7 @@ QString drawFreeNumber(TfrmUpKartForm& form, Field& number, const QString& count
     if (AllowDuplicateNumbers())
         return drawn;
     for (QString last; !drawn.isEmpty() && drawn != last;) {
-        lockUntilCommit("number " + form.MasterTblName + " " + upperTurkish(drawn));
+        lockNumber(form.MasterTblName, drawn);
         number = drawn;
         if (!isNumberTaken(form))
             break;
@@ -206,7 +206,7 @@ void TfrmUpKartForm::guardNumber() {
     const Field* number = qryMaster.FindField(MasterNoField);
     if (!number || number->AsString().isEmpty() || !number->changed())
         return;
-    lockUntilCommit("number " + MasterTblName + " " + upperTurkish(number->AsString()));
+    lockNumber(MasterTblName, number->AsString());
     if (!MasterNoKontrol() && !AllowDuplicateNumbers())
         settleTakenNumber(*this);
 }

@@ -9,6 +9,7 @@
 #include "core/settings/settings.h"
 #include "core/text/text.h"
 #include "forms/base/form_rules.h"
+#include "forms/base/record_checks.h"
 #include "forms/cards/card_form.h"
 
 namespace kavrel {
@@ -22,36 +23,10 @@ QString numberFieldOf(const TfrmUpKartForm& form) {
 }
 
 bool isNumberTaken(TfrmUpKartForm& form) {
-    DataSet& record = form.qryMaster;
-    const Field* number = record.FindField(numberFieldOf(form));
-    if (!number || number->AsString().isEmpty() || hasRule(form.Tag, FormRule::NumberNotChecked))
-        return false;
-
-    QStringList conditions;
-    Values values;
-    const auto where = [&](const QString& test, const Value& value) {
-        conditions << QString("%1 :P%2").arg(test).arg(values.size());
-        values.push_back(value);
-    };
-    where(number->FieldName() + " =", *number);
-    if (record.State() == dsEdit)
-        where(form.MasterAutoIncName + " <>", form.masterKey());
-    for (const QString kind : {"TRANSTYPE", "CSTYPE"}) {
-        if (record.has(kind))
-            where(record[kind].isNumber() ? "ISNULL(" + kind + ", 0) =" : kind + " =",
-                  record[kind].isNumber() ? Value(record[kind].AsInteger()) : record[kind].value());
-    }
-    if (hasRule(form.Tag, FormRule::NumberUniquePerDay))
-        where("TRANSDATE =", record["TRANSDATE"]);
-    if (hasRule(form.Tag, FormRule::NumberUniquePerYear))
-        where("YEAR(TRANSDATE) =", record["TRANSDATE"].AsDate().year());
-    if (hasRule(form.Tag, FormRule::NumberUniqueAmongOpen))
-        where("STATUS =", StatusOpen);
-    if (record.has("COMPANYID") && form.MasterAutoIncName != "COMPANYID")
-        conditions << CompanyCond();
-    if (record.has("CPERIODID"))
-        conditions << PeriodCond();
-    return TableHasRecord(form.MasterTblName, allOf(conditions), values);
+    return isNumberTaken(form.qryMaster, {.table = form.MasterTblName,
+                                          .numberField = numberFieldOf(form),
+                                          .keyField = form.MasterAutoIncName,
+                                          .formCode = form.Tag});
 }
 
 void settleTakenNumber(TfrmUpKartForm& form) {

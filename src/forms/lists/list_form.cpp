@@ -17,6 +17,7 @@
 #include "core/text/text.h"
 #include "forms/base/form_ports.h"
 #include "forms/base/form_rules.h"
+#include "forms/base/record_checks.h"
 #include "forms/cards/card_tools.h"
 #include "forms/search/list_search.h"
 #include "platform/ui/timer.h"
@@ -186,15 +187,13 @@ void TfrmUpListForm::MainPopupMenuOnPopup() {
 // The row
 
 bool TfrmUpListForm::AccControl() {
-    const bool posted = FieldValueOrDefault(qryMaster, "ACCCHECK", false).toBool();
+    const bool posted = isPostedToLedger(qryMaster);
     if (posted)
         MsgUyar("Kayıt Muhasebeleşmiş!");
     return !posted;
 }
 
-bool TfrmUpListForm::DonemIslemKontrol() {
-    return !qryMaster.has("CPERIODID") || qryMaster["CPERIODID"].AsInteger() == session().CPeriodId;
-}
+bool TfrmUpListForm::DonemIslemKontrol() { return isOfThisPeriod(qryMaster); }
 
 void TfrmUpListForm::requireChangeable(const TupFlatButton& command) {
     if (!qryMaster.Connection && !DonemIslemKontrol())
@@ -250,25 +249,10 @@ bool TfrmUpListForm::MasterNoKontrol() {
     MasterNoField = numberFieldOf(MasterAutoIncName);
     if (MasterAutoIncName.isEmpty() || !qryMaster.has(MasterNoField))
         return true;
-    QStringList series{MasterNoField, "TRANSTYPE"};
-    if (hasRule(Tag, FormRule::NumberUniquePerDay))
-        series << "TRANSDATE";
-
-    QStringList conditions{qryMaster.has("COMPANYID") ? CompanyCond() : "",
-                           qryMaster.has("CPERIODID") ? PeriodCond() : ""};
-    Values values;
-    for (const QString& name : series) {
-        if (qryMaster.has(name)) {
-            conditions << name + " = :" + name;
-            values.push_back(qryMaster[name]);
-        }
-    }
-    if (qryMaster.State() == dsEdit) {
-        conditions << MasterAutoIncName + " <> :OWNKEY";
-        values.push_back(qryMaster[MasterAutoIncName].OldValue());
-    }
-    lockUntilCommit(MasterTblName + "." + MasterNoField);
-    return !TableHasRecord(MasterTblName, allOf(conditions), values);
+    lockNumber(MasterTblName, qryMaster[MasterNoField].AsString());
+    return !isNumberTaken(
+        qryMaster,
+        {.table = MasterTblName, .numberField = MasterNoField, .keyField = MasterAutoIncName, .formCode = Tag});
 }
 
 void TfrmUpListForm::qryMasterBeforePost() {
