@@ -90,6 +90,9 @@ std::optional<Type> typeNamed(const QString& name, std::optional<int> size, std:
         return Type{kind, 0, moneyScale};
     case TypeKind::Float:
         return Type{size && *size <= realMantissaBits ? TypeKind::Real : kind};
+    case TypeKind::Time:
+    case TypeKind::DateTime2:
+        return Type::fractional(kind, size.value_or(Type::mostFractionDigits));
     default:
         return Type{kind};
     }
@@ -108,6 +111,8 @@ QString declaration(const Type& type) {
         return name + QString("(%1,%2)").arg(type.size).arg(type.scale);
     if (hasSize(type.kind))
         return name + '(' + (type.size == Type::unlimited ? QString("max") : QString::number(type.size)) + ')';
+    if (type.hasFraction() && type.scale != Type::mostFractionDigits)
+        return name + QString("(%1)").arg(type.scale);
     return name;
 }
 

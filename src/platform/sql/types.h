@@ -43,10 +43,14 @@ struct Type {
 
     TypeKind kind = TypeKind::Null;
     int size = 0;  ///< characters of a text, bytes of a binary, digits of a DECIMAL; otherwise 0
-    int scale = 0; ///< decimals of a DECIMAL or MONEY
+    int scale = 0; ///< decimals of a DECIMAL or MONEY; digits of a second's fraction of a TIME or DATETIME2
+
+    /// Of a TIME or DATETIME2 by default. PostgreSQL keeps six of them; a seventh is always 0.
+    static constexpr int mostFractionDigits = 7;
 
     static Type varChar(int size = unlimited) { return {TypeKind::VarChar, size}; }
     static Type decimal(int precision, int scale) { return {TypeKind::Decimal, precision, scale}; }
+    static constexpr Type fractional(TypeKind kind, int digits = mostFractionDigits) { return {kind, 0, digits}; }
 
     bool isNull() const { return kind == TypeKind::Null; }
     bool isText() const;
@@ -56,6 +60,7 @@ struct Type {
     bool isFloat() const { return kind == TypeKind::Real || kind == TypeKind::Float; }
     bool isNumber() const { return kind >= TypeKind::Bit && kind <= TypeKind::Float; }
     bool isTemporal() const { return kind >= TypeKind::Time; }
+    bool hasFraction() const { return kind == TypeKind::Time || kind == TypeKind::DateTime2; }
 
     bool operator==(const Type&) const = default;
 };

@@ -28,6 +28,8 @@ QJsonObject toJson(const StoredColumn& column) {
                                {"required", !column.nullable},
                                {"identity", column.identity},
                                {"formula", column.formula}});
+    if (column.type.hasFraction()) // 0 is a precision too, which `sparse` would leave out
+        json.insert("digits", column.type.scale);
     if (column.identity) {
         json.insert("seed", column.counter.seed);
         json.insert("increment", column.counter.increment);
@@ -39,6 +41,8 @@ StoredColumn columnFrom(const QJsonObject& json) {
     StoredColumn column;
     column.name = json[u"name"].toString();
     column.type = {typeNamed(json[u"type"].toString())->kind, json[u"size"].toInt(), json[u"scale"].toInt()};
+    if (column.type.hasFraction())
+        column.type.scale = json[u"digits"].toInt(Type::mostFractionDigits);
     column.nullable = !json[u"required"].toBool();
     column.identity = json[u"identity"].toBool();
     if (column.identity)

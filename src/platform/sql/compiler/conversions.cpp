@@ -13,6 +13,7 @@ constexpr int longestNVarChar = 4000;
 constexpr int longestNumberText = 41;
 constexpr int guidLength = 36;
 constexpr int varlenaHeader = 4; ///< PostgreSQL counts it in a type modifier
+constexpr int keptFractionDigits = 6;
 
 bool isFixedSize(const Type& type) {
     return type.kind == TypeKind::Char || type.kind == TypeKind::NChar || type.kind == TypeKind::Binary;
@@ -107,8 +108,9 @@ private:
             return sql + "::text";
         if (m_from.isTemporal()) {
             const bool isClassic = m_from.kind == TypeKind::DateTime || m_from.kind == TypeKind::SmallDateTime;
-            return fill(u"tsql.date_text({0}, {1}, '{2}')",
-                        {timestamp(), style(isClassic ? "0" : "121"), typeName(m_from.kind)});
+            return fill(u"tsql.date_text({0}, {1}, '{2}', {3})",
+                        {timestamp(), style(isClassic ? "0" : "121"), typeName(m_from.kind),
+                         QString::number(m_from.hasFraction() ? m_from.scale : -1)});
         }
         if (!m_from.isBinary())
             return "upper(" + sql + "::text)";
@@ -161,15 +163,44 @@ private:
         return m_from.kind == TypeKind::Date ? sql + "::timestamp" : sql;
     }
 
+    /// The digits of a second's fraction that a value of the type can have.
+    static int fractionDigits(const Type& type) {
+        switch (type.kind) {
+        case TypeKind::Time:
+        case TypeKind::DateTime2:
+            return type.scale;
+        case TypeKind::DateTime:
+            return 3;
+        case TypeKind::Date:
+        case TypeKind::SmallDateTime:
+            return 0;
+        default:
+            return keptFractionDigits;
+        }
+    }
+
+    /// Rounded to the target's digits, of which PostgreSQL keeps six.
+    QString withFraction(const QString& sql) const {
+        if (m_to.scale >= std::min(fractionDigits(m_from), keptFractionDigits))
+            return sql;
+        return sql + "::" + postgresType(m_to) + '(' + QString::number(m_to.scale) + ')';
+    }
+
     QString toTemporal() const {
         const bool isExact = m_from.kind == TypeKind::Date || m_from.kind == TypeKind::SmallDateTime;
-        if (m_to.kind == TypeKind::Date || m_to.kind == TypeKind::Time)
-            return timestamp() + "::" + postgresType(m_to);
-        if (isExact || m_to.kind == TypeKind::DateTime2)
-            return timestamp();
+        if (m_to.kind == TypeKind::Date)
+            return timestamp() + "::date";
+        if (m_to.kind == TypeKind::Time)
+            return withFraction(timestamp() + "::time");
+        if (m_to.kind == TypeKind::DateTime2)
+            return withFraction(timestamp());
         if (m_to.kind == TypeKind::SmallDateTime)
-            return fill(u"date_trunc('minute', {0} + INTERVAL '30.001 seconds')", {timestamp()});
-        return timestamp() + "::timestamp(3)";
+            return isExact ? timestamp()
+                           : fill(u"date_trunc('minute', {0} + INTERVAL '30.001 seconds')", {timestamp()});
+        if (isExact || m_from.kind == TypeKind::DateTime)
+            return timestamp();
+        return fill(u"tsql.to_classic({0}, '{1}', {2})",
+                    {timestamp(), m_from.isNull() ? "varchar" : typeName(m_from.kind), leniency()});
     }
 
     /// A value of another family as the number that it stands for.

@@ -8,6 +8,7 @@ namespace {
 
 /// In the expressions, {0} is the date-time and {1} the first day of the week.
 struct DatePart {
+    enum Holder { Date, Time } holder; ///< the part of a date-time that has it
     QStringList names;
     const char* interval;           ///< what DATEADD adds
     const char16_t* number;         ///< DATEPART
@@ -19,30 +20,46 @@ const DatePart& datePartNamed(const QString& name, const ast::Position& position
     constexpr auto days = u"({0}::date - DATE '0001-01-01')";
     constexpr auto weeks = u"(({0}::date - DATE '0001-01-01' + 1) / 7)"; // from Sunday, whatever @@DATEFIRST is
     static const std::vector<DatePart> parts{
-        {{"YEAR", "YY", "YYYY"}, "1 year", u"date_part('year', {0})", u"date_part('year', {0})"},
-        {{"QUARTER", "QQ", "Q"}, "3 months", u"date_part('quarter', {0})", u"(tsql.month_number({0}) / 3)"},
-        {{"MONTH", "MM", "M"},
+        {DatePart::Date, {"YEAR", "YY", "YYYY"}, "1 year", u"date_part('year', {0})", u"date_part('year', {0})"},
+        {DatePart::Date,
+         {"QUARTER", "QQ", "Q"},
+         "3 months",
+         u"date_part('quarter', {0})",
+         u"(tsql.month_number({0}) / 3)"},
+        {DatePart::Date,
+         {"MONTH", "MM", "M"},
          "1 month",
          u"date_part('month', {0})",
          u"tsql.month_number({0})",
          u"tsql.format_date({0}, 'MMMM', tsql.culture())"},
-        {{"DAYOFYEAR", "DY", "Y"}, "1 day", u"date_part('doy', {0})", days},
-        {{"DAY", "DD", "D"}, "1 day", u"date_part('day', {0})", days},
-        {{"WEEK", "WK", "WW"}, "7 days", u"tsql.week_of({0}, {1})", weeks},
-        {{"ISO_WEEK", "ISOWK", "ISOWW"}, "7 days", u"date_part('week', {0})", weeks},
-        {{"WEEKDAY", "DW", "W"},
+        {DatePart::Date, {"DAYOFYEAR", "DY", "Y"}, "1 day", u"date_part('doy', {0})", days},
+        {DatePart::Date, {"DAY", "DD", "D"}, "1 day", u"date_part('day', {0})", days},
+        {DatePart::Date, {"WEEK", "WK", "WW"}, "7 days", u"tsql.week_of({0}, {1})", weeks},
+        {DatePart::Date, {"ISO_WEEK", "ISOWK", "ISOWW"}, "7 days", u"date_part('week', {0})", weeks},
+        {DatePart::Date,
+         {"WEEKDAY", "DW", "W"},
          "1 day",
          u"((date_part('isodow', {0})::int4 + 7 - {1}) % 7 + 1)",
          days,
          u"tsql.format_date({0}, 'dddd', tsql.culture())"},
-        {{"HOUR", "HH"}, "1 hour", u"date_part('hour', {0})", u"floor(extract(epoch FROM {0}) / 3600)"},
-        {{"MINUTE", "MI", "N"}, "1 minute", u"date_part('minute', {0})", u"floor(extract(epoch FROM {0}) / 60)"},
-        {{"SECOND", "SS", "S"}, "1 second", u"floor(date_part('second', {0}))", u"floor(extract(epoch FROM {0}))"},
-        {{"MILLISECOND", "MS"},
+        {DatePart::Time, {"HOUR", "HH"}, "1 hour", u"date_part('hour', {0})", u"floor(extract(epoch FROM {0}) / 3600)"},
+        {DatePart::Time,
+         {"MINUTE", "MI", "N"},
+         "1 minute",
+         u"date_part('minute', {0})",
+         u"floor(extract(epoch FROM {0}) / 60)"},
+        {DatePart::Time,
+         {"SECOND", "SS", "S"},
+         "1 second",
+         u"floor(date_part('second', {0}))",
+         u"floor(extract(epoch FROM {0}))"},
+        {DatePart::Time,
+         {"MILLISECOND", "MS"},
          "1 millisecond",
          u"(floor(extract(milliseconds FROM {0})) % 1000)",
          u"floor(extract(epoch FROM {0}) * 1000)"},
-        {{"MICROSECOND", "MCS"},
+        {DatePart::Time,
+         {"MICROSECOND", "MCS"},
          "1 microsecond",
          u"(extract(microseconds FROM {0}) % 1000000)",
          u"(extract(epoch FROM {0}) * 1000000)"},
@@ -54,7 +71,16 @@ const DatePart& datePartNamed(const QString& name, const ast::Position& position
     failAt(position, mistake::unknownDatePart, QString("'%1' is not a recognized date part.").arg(name));
 }
 
-QString moment(const Code& value) { return convert(value, {TypeKind::DateTime2}).sql; }
+QString moment(const Code& value) { return convert(value, Type::fractional(TypeKind::DateTime2)).sql; }
+
+/// A DATE has no hours, and a TIME no days.
+void requirePartOf(const DatePart& part, const Code& value, const BuiltinCall& call) {
+    const TypeKind lacking = part.holder == DatePart::Date ? TypeKind::Time : TypeKind::Date;
+    if (value.type.kind == lacking)
+        failAt(call.position, mistake::datePartOfType,
+               QString("The datepart %1 is not supported by date function %2 for data type %3.")
+                   .arg(part.names[0].toLower(), call.name.toLower(), typeName(lacking)));
+}
 
 } // namespace
 
@@ -68,12 +94,15 @@ Code datePartFunction(const BuiltinCall& call, const QString& partName, const st
     const Codes& arguments = call.arguments;
     if (call.name == u"DATEADD") {
         call.require(2, 2);
+        requirePartOf(part, arguments[1], call);
         const Type type = arguments[1].type.isTemporal() ? arguments[1].type : Type{TypeKind::DateTime};
         const QString sum = fill(u"({0} + {1} * INTERVAL '{2}')",
                                  {moment(arguments[1]), convert(arguments[0], {TypeKind::Int}).sql, part.interval});
         if (type.kind == TypeKind::Time) // a time goes round the clock
-            return convert({sum, {TypeKind::DateTime2}}, type);
-        return convert({fill(u"tsql.date_sum({0}, '{1}')", {sum, typeName(type.kind)}), {TypeKind::DateTime2}}, type);
+            return convert({sum, Type::fractional(TypeKind::DateTime2)}, type);
+        return convert(
+            {fill(u"tsql.date_sum({0}, '{1}')", {sum, typeName(type.kind)}), Type::fractional(TypeKind::DateTime2)},
+            type);
     }
     if (call.name.startsWith(u"DATEDIFF")) {
         call.require(2, 2);
@@ -83,6 +112,7 @@ Code datePartFunction(const BuiltinCall& call, const QString& partName, const st
                 type};
     }
     call.require(1, 1);
+    requirePartOf(part, arguments[0], call);
     const QStringList values{moment(arguments[0]),
                              QStringView(part.number).contains(u"{1}") ? firstWeekday() : QString()};
     const QString number = fill(part.number, values) + "::int4";

@@ -72,16 +72,20 @@ const QHash<QString, Simple>& simpleFunctions() {
         {"SQUARE", {"f", floating, u"power({0}, 2)"}},
         {"TAN", {"f", floating, u"tan({0})"}},
 
-        {"CURRENT_TIMESTAMP", {"", dateTime, u"statement_timestamp()::timestamp(3)"}},
+        {"CURRENT_TIMESTAMP", {"", dateTime, u"tsql.ticks_of(statement_timestamp()::timestamp)"}},
         {"DATEFROMPARTS", {"iii", date, u"make_date({0}, {1}, {2})"}},
         {"DATETIMEFROMPARTS", {"iiiiiii", dateTime, u"make_timestamp({0}, {1}, {2}, {3}, {4}, {5} + {6} / 1000.0)"}},
         {"DAY", {"d", integer, u"date_part('day', {0})::int4"}},
-        {"EOMONTH", {"di", date, u"((date_trunc('month', {0}) + ({1} + 1) * INTERVAL '1 month')::date - 1)", {"0"}}},
-        {"GETDATE", {"", dateTime, u"statement_timestamp()::timestamp(3)"}},
-        {"GETUTCDATE", {"", dateTime, u"timezone('UTC', statement_timestamp())::timestamp(3)"}},
+        {"EOMONTH",
+         {"di",
+          date,
+          u"((tsql.date_sum(date_trunc('month', {0}) + {1} * INTERVAL '1 month', 'date') + INTERVAL '1 month')::date - 1)",
+          {"0"}}},
+        {"GETDATE", {"", dateTime, u"tsql.ticks_of(statement_timestamp()::timestamp)"}},
+        {"GETUTCDATE", {"", dateTime, u"tsql.ticks_of(timezone('UTC', statement_timestamp()))"}},
         {"MONTH", {"d", integer, u"date_part('month', {0})::int4"}},
-        {"SYSDATETIME", {"", {TypeKind::DateTime2}, u"statement_timestamp()::timestamp"}},
-        {"SYSUTCDATETIME", {"", {TypeKind::DateTime2}, u"timezone('UTC', statement_timestamp())"}},
+        {"SYSDATETIME", {"", Type::fractional(TypeKind::DateTime2), u"statement_timestamp()::timestamp"}},
+        {"SYSUTCDATETIME", {"", Type::fractional(TypeKind::DateTime2), u"timezone('UTC', statement_timestamp())"}},
         {"YEAR", {"d", integer, u"date_part('year', {0})::int4"}},
 
         {"NEWID", {"", {TypeKind::UniqueIdentifier}, u"gen_random_uuid()"}},
@@ -105,7 +109,7 @@ QString argumentAs(char letter, const Code& value, Collation collation = Collati
     case 'f':
         return convert(value, floating).sql;
     default:
-        return convert(value, {TypeKind::DateTime2}).sql;
+        return convert(value, Type::fractional(TypeKind::DateTime2)).sql;
     }
 }
 

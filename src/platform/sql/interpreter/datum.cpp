@@ -46,10 +46,13 @@ Value decimalIn(std::string_view text) {
     return Decimal{negative ? -number.units : number.units, number.scale};
 }
 
-/// hh:mm:ss[.ffffff]
+/// hh:mm:ss[.ffffff]. Digits past the millisecond are cut, so that no value passes into the next day.
 qint64 millisecondsIn(std::string_view time) {
     const int minutes = numberIn<int>(time) * 60 + numberIn<int>(time.substr(3));
-    return minutes * 60'000LL + std::llround(numberIn<double>(time.substr(6)) * 1000);
+    qint64 milliseconds = (minutes * 60LL + numberIn<int>(time.substr(6, 2))) * 1000;
+    for (size_t digit = 9, unit = 100; digit < time.size() && unit > 0; ++digit, unit /= 10)
+        milliseconds += (time[digit] - '0') * unit;
+    return milliseconds;
 }
 
 /// yyyy-mm-dd[ hh:mm:ss[.ffffff]]

@@ -401,7 +401,8 @@ int Interpreter::perform(const ast::SetVariable& assignment) {
 void Interpreter::perform(const ast::Print& print) { outcome->messages << textOf(print.value); }
 
 void Interpreter::perform(const ast::WaitFor& wait) {
-    server->read("SELECT pg_sleep_for($1::time::interval)", {evaluate(wait.delay, {TypeKind::Time}).text()});
+    server->read("SELECT pg_sleep_for($1::time::interval)",
+                 {evaluate(wait.delay, Type::fractional(TypeKind::Time)).text()});
 }
 
 } // namespace kavrel::sql

@@ -47,6 +47,7 @@ constexpr int tooManyArguments = 8144;
 constexpr int unnamedColumn = 8155;
 constexpr int duplicateColumn = 8156;
 constexpr int columnListSize = 8158;
+constexpr int datePartOfType = 9810;
 constexpr int unsupported = 40514;
 
 } // namespace kavrel::sql::mistake

@@ -31,8 +31,10 @@ BEGIN
     RETURN NULL;
 END $$;
 
+-- Whether the text converts to some number. A sign or a currency symbol that MONEY takes, or both in either order,
+-- may stand alone.
 CREATE OR REPLACE FUNCTION tsql.isnumeric(value text) RETURNS int LANGUAGE sql IMMUTABLE PARALLEL SAFE
-RETURN coalesce(value ~ '^ *([-+$.,]|[-+]?\$?([0-9][0-9,]*\.?[0-9]*|\.[0-9]+)([eEdD][-+]?[0-9]{1,3})?) *$', false)::int;
+RETURN coalesce(value ~ '^\s*([-+.,]|[$¢£¤¥৲৳฿៛₠-₱﷼﹩＄￠￡￥￦][-+]?|[-+][$¢£¤¥৲৳฿៛₠-₱﷼﹩＄￠￡￥￦]|([$¢£¤¥৲৳฿៛₠-₱﷼﹩＄￠￡￥￦][-+]?|[-+][$¢£¤¥৲৳฿៛₠-₱﷼﹩＄￠￡￥￦]?)?([0-9][0-9,]*\.?[0-9]*|\.[0-9]+)([eEdD][-+]?[0-9]{1,3})?)\s*$', false)::int;
 
 CREATE OR REPLACE FUNCTION tsql.within(value numeric, low numeric, high numeric, lenient boolean) RETURNS numeric
 LANGUAGE plpgsql IMMUTABLE STRICT PARALLEL SAFE AS $$

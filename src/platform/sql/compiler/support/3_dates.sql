@@ -42,7 +42,7 @@ DECLARE
 BEGIN
     IF d[1] >= 1 AND d[2] BETWEEN 1 AND 12 AND d[3] >= 1 AND hours < 24 AND minutes < 60 AND seconds < 60 THEN
         hours := CASE lower(t[6]) WHEN 'am' THEN hours % 12 WHEN 'pm' THEN hours % 12 + 12 ELSE hours END;
-        seconds := seconds + CASE t[4] WHEN '.' THEN ('0.' || t[5])::float8 WHEN ':' THEN t[5]::int / 1000.0 ELSE 0 END;
+        seconds := seconds + CASE t[4] WHEN '.' THEN ('0.' || left(t[5], 6))::float8 WHEN ':' THEN t[5]::int / 1000.0 ELSE 0 END;
         result := make_date(d[1], d[2], 1) + (d[3] - 1);
         IF extract(month FROM result) = d[2] THEN
             RETURN result + make_interval(hours => hours, mins => minutes, secs => seconds);
@@ -56,7 +56,26 @@ BEGIN
     PERFORM tsql.fail(242, format('The conversion of ''%s'' to a datetime data type resulted in an out-of-range value.', value));
 END $$;
 
--- A sum of DATEADD beyond the years 1 to 9999 is an overflow, not a date that no reader understands.
+-- A DATETIME counts in ticks of 1/300 second, which it shows rounded to the millisecond: .000, .003, .007.
+CREATE OR REPLACE FUNCTION tsql.ticks_of(value timestamp) RETURNS timestamp LANGUAGE sql IMMUTABLE PARALLEL SAFE
+RETURN date_trunc('second', value)
+       + round(round((extract(microseconds FROM value) % 1000000) * 0.0003) / 0.3) * INTERVAL '1 millisecond';
+
+CREATE OR REPLACE FUNCTION tsql.classic_overflow(from_type text) RETURNS timestamp
+LANGUAGE plpgsql IMMUTABLE STRICT PARALLEL SAFE AS $$
+BEGIN
+    PERFORM tsql.fail(242, format('The conversion of a %s data type to a datetime data type resulted in an out-of-range value.', from_type));
+    RETURN NULL;
+END $$;
+
+-- A value as a DATETIME, whose years start at 1753.
+CREATE OR REPLACE FUNCTION tsql.to_classic(value timestamp, from_type text, lenient boolean) RETURNS timestamp
+LANGUAGE sql IMMUTABLE PARALLEL SAFE
+RETURN CASE WHEN value >= '1753-01-01' THEN tsql.ticks_of(value)
+            WHEN value < '1753-01-01' AND NOT lenient THEN tsql.classic_overflow(from_type) END;
+
+-- A sum of DATEADD beyond the type's years (1 to 9999, from 1753 for a DATETIME) is an overflow, not a date that no
+-- reader understands.
 -- The check is written in SQL so that the planner puts it in place of the call.
 CREATE OR REPLACE FUNCTION tsql.date_overflow(value timestamp, type_name text) RETURNS timestamp
 LANGUAGE plpgsql IMMUTABLE STRICT PARALLEL SAFE AS $$
@@ -67,7 +86,10 @@ END $$;
 
 CREATE OR REPLACE FUNCTION tsql.date_sum(value timestamp, type_name text) RETURNS timestamp
 LANGUAGE sql IMMUTABLE PARALLEL SAFE
-RETURN CASE WHEN value >= '0001-01-01' AND value < '10000-01-01' THEN value ELSE tsql.date_overflow(value, type_name) END;
+RETURN CASE WHEN value >= CASE type_name WHEN 'datetime' THEN '1753-01-01'::timestamp WHEN 'smalldatetime' THEN '1900-01-01'
+                                         ELSE '0001-01-01' END
+                 AND value < CASE type_name WHEN 'smalldatetime' THEN '2079-06-07'::timestamp ELSE '10000-01-01' END
+            THEN value ELSE tsql.date_overflow(value, type_name) END;
 
 CREATE OR REPLACE FUNCTION tsql.date_picture(style int) RETURNS text LANGUAGE plpgsql IMMUTABLE STRICT PARALLEL SAFE AS $$
 DECLARE
@@ -103,8 +125,9 @@ BEGIN
     RETURN picture;
 END $$;
 
--- CONVERT of a date or time to text. A DATE leaves the style's time out, and a TIME its date.
-CREATE OR REPLACE FUNCTION tsql.date_text(value timestamp, style int, type_name text) RETURNS text
+-- CONVERT of a date or time to text. A DATE leaves the style's time out, and a TIME its date. A TIME or DATETIME2
+-- shows `digits` decimals of its seconds; the others pass -1.
+CREATE OR REPLACE FUNCTION tsql.date_text(value timestamp, style int, type_name text, digits int) RETURNS text
 LANGUAGE plpgsql IMMUTABLE STRICT PARALLEL SAFE AS $$
 DECLARE
     picture text := tsql.date_picture(style);
@@ -113,10 +136,16 @@ BEGIN
     IF type_name = 'date' THEN
         picture := regexp_replace(picture, '( |"T")HH.*', '');
     ELSIF type_name = 'time' THEN
-        picture := regexp_replace(coalesce(substring(picture FROM 'HH.*'), picture), '\.MS', '.US"0"');
+        picture := coalesce(substring(picture FROM 'HH.*'), picture);
+    END IF;
+    IF digits >= 0 THEN
+        picture := replace(picture, '.MS', '.US"0"');
     END IF;
     result := to_char(value, picture);
-    RETURN CASE WHEN style % 100 IN (0, 9, 22) THEN regexp_replace(result, ' 0(?=[0-9][ :])', '  ', 'g')
+    IF digits >= 0 AND digits < 7 THEN
+        result := regexp_replace(result, '(:[0-9]{2})\.([0-9]{' || digits || '})[0-9]*', CASE WHEN digits = 0 THEN '\1' ELSE '\1.\2' END);
+    END IF;
+    RETURN CASE WHEN style % 100 IN (0, 9, 22) THEN regexp_replace(result, '(^| )0(?=[0-9][ :])', '\1 ', 'g')
                 WHEN style % 100 IN (26, 27) THEN regexp_replace(result, '\.0+$', '') ELSE result END;
 END $$;
 
