@@ -246,9 +246,14 @@ QString Binder::limit(const ast::Top& top, const QString& rows, const Scope* out
     if (!top.count)
         return {};
     Scope scope{outer};
-    const Code count = value(*top.count, scope);
+    Code count = value(*top.count, scope);
+    if (count.type.isNull())
+        failAt(top.count->position, mistake::rowCountType,
+               "The number of rows provided for a TOP or FETCH clauses row count parameter must be an integer.");
     if (top.percent && count.literal == u"100")
         return {};
+    if (!count.literal) // PostgreSQL takes a limit of NULL for none
+        count.sql = fill(u"coalesce({0}, tsql.missing_row_count())", {count.sql});
     const QString number = top.percent ? fill(u"(SELECT ceil(count(*) * {0}::numeric / 100) FROM ({1}) AS {2})",
                                               {convert(count, {TypeKind::Float}).sql, rows, newAlias()})
                                        : convert(count, {TypeKind::BigInt}).sql;

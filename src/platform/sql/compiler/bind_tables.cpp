@@ -29,9 +29,11 @@ void requireDistinctNames(const QString& table, const std::vector<RelationColumn
 }
 
 void addSource(Scope& scope, Source source, const ast::Position& position) {
-    if (scope.find(source.name))
+    if (const Source* other = scope.find(source.name))
         failAt(position, mistake::duplicateAlias,
-               QString("The name '%1' is specified multiple times in a FROM clause.").arg(source.name));
+               QString("The objects \"%1\" and \"%2\" in the FROM clause have the same exposed names. Use "
+                       "correlation names to distinguish them.")
+                   .arg(other->name, source.name));
     scope.sources.push_back(std::move(source));
 }
 

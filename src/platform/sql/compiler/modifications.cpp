@@ -385,7 +385,8 @@ CompiledStatement bindInsert(const ast::Insert& statement, Binder& binder, const
     const auto identity =
         std::find_if(columns.begin(), columns.end(), [](const RelationColumn& column) { return column.identity; });
     if (options.returnIdentity && identity != columns.end() && !result.writesIdentity && !statement.outputInto) {
-        result.sql += (statement.output.empty() ? " RETURNING " : ", ") + written + '.' + quotedName(identity->name);
+        result.sql += QString(statement.output.empty() ? " RETURNING " : ", ") + "tsql.own_identity(" + written + '.' +
+                      quotedName(identity->name) + ')';
         result.returnsIdentity = true;
     }
     return result;

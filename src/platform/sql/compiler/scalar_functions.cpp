@@ -136,7 +136,12 @@ Code textPart(const BuiltinCall& call) {
     const bool isSubstring = call.name == u"SUBSTRING";
     call.require(isSubstring ? 3 : 2, isSubstring ? 3 : 2);
     const Code& length = call.arguments.back();
-    const bool isBinary = isSubstring && call.arguments[0].type.isBinary();
+    const Type& given = call.arguments[0].type;
+    if (isSubstring && !given.isText() && !given.isBinary() && !given.isNull())
+        failAt(call.arguments[0].position, mistake::argumentType,
+               QString("Argument data type %1 is invalid for argument 1 of substring function.")
+                   .arg(typeName(given.kind)));
+    const bool isBinary = isSubstring && given.isBinary();
     const Code whole = isBinary ? call.arguments[0] : asText(call.arguments[0]);
     const QString start = isSubstring ? argumentAs('i', call.arguments[1]) + ", " : QString();
     const QString sql =

@@ -30,6 +30,10 @@ void checkNewColumn(const StoredObject& table, const ast::ColumnDefinition& colu
     const bool isWhole = column.type.isInteger() || (column.type.isDecimal() && column.type.scale == 0);
     if (column.identity && !isWhole)
         failAt(column.position, 2749, "Identity column '" + column.name + "' must be of a whole-number type.");
+    if (column.identity && column.nullable.value_or(false))
+        failAt(column.position, 8147,
+               "Could not create IDENTITY attribute on nullable column '" + column.name + "', table '" + table.name +
+                   "'.");
 }
 
 void setPrimaryKey(StoredObject& table, const ast::Constraint& key) {

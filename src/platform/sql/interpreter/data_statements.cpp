@@ -90,7 +90,8 @@ void Interpreter::afterInsert(const CompiledStatement& compiled, const Rows& row
         lastIdentity = scopeIdentity = rows.cell(rows.count() - 1, rows.width() - 1);
     else if (!compiled.writesIdentity && std::ranges::any_of(table.columns, &RelationColumn::identity))
         lastIdentity = scopeIdentity =
-            server->read("SELECT currval(counter) FROM kavrel.identity_of($1)", {table.sql}).cell(0, 0);
+            server->read("SELECT tsql.own_identity(currval(counter)) FROM kavrel.identity_of($1)", {table.sql})
+                .cell(0, 0);
     analyseWhenTemporary(*server, table, rows.affected());
 }
 
@@ -136,6 +137,7 @@ int Interpreter::insertResults(const ast::Insert& insert) {
     Outcome produced;
     {
         const QScopedValueRollback capturing(outcome, &produced);
+        const QScopedValueRollback guarding(insertExecTransactions, std::optional(transactionCount()));
         step(*insert.execute);
     }
     outcome->messages << produced.messages;

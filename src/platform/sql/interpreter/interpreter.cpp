@@ -360,10 +360,13 @@ Interpreter::Flow Interpreter::flow(const ast::RaiseError& error) {
                                  return CompiledStatement{"SELECT " + raisedMessage(error, environment)};
                              });
                          }).second.text(0);
-    if (severity <= highestInformationSeverity)
+    if (severity <= highestInformationSeverity) {
         outcome->messages << text;
-    else
+        rowCount = 0;
+        lastError = error.setsError ? userError : 0;
+    } else {
         report({.error = {Kind::Raised, userError, text}, .severity = severity, .state = state}, true, false);
+    }
     return Flow::Next;
 }
 

@@ -247,6 +247,8 @@ private:
     std::optional<qint64> holdingAs; ///< the tag of `holdWrite`, until its batch's first statement goes
     bool held = false;               ///< whether that statement was held
     QSet<qint64> heldIdentities;     ///< the tags of held INSERTs that draw an identity
+    /// Inside INSERT ... EXEC: the transactions open when it began, which its procedure may not end.
+    std::optional<int> insertExecTransactions;
     Frame* frame = nullptr;
     Outcome* outcome = nullptr;
     QDeadlineTimer deadline;

@@ -504,8 +504,12 @@ std::optional<Datum> Interpreter::valueNamed(const QString& folded) const {
     for (const auto& [name, number] : counters)
         if (folded == name)
             return Datum::of(number);
-    if (folded == u"@@IDENTITY" || folded == u"SCOPE_IDENTITY")
-        return Datum{Type::decimal(38, 0), folded.startsWith('@') ? lastIdentity : scopeIdentity};
+    if (folded == u"SCOPE_IDENTITY")
+        return Datum{Type::decimal(38, 0), scopeIdentity};
+    if (folded == u"@@IDENTITY") { // a trigger that drew one since the session's own last left it on the server
+        const Rows drawn = server->read("SELECT nullif(current_setting('tsql.identity', true), '')");
+        return Datum{Type::decimal(38, 0), drawn.isNull(0, 0) ? lastIdentity : drawn.cell(0, 0)};
+    }
     return errorDetail(folded);
 }
 

@@ -6,12 +6,19 @@ namespace kavrel::sql {
 
 void Interpreter::perform(const ast::TransactionControl& control) {
     const QString name = control.name.startsWith('@') ? variable(control.name).text() : control.name;
+    const bool isToSavepoint = transaction.savepoints.contains(name) && !name.isEmpty();
     switch (control.action) {
     case ast::TransactionControl::Action::Begin:
         return begin(name);
     case ast::TransactionControl::Action::Commit:
+        if (insertExecTransactions && transactionCount() <= *insertExecTransactions)
+            throw numberedError(
+                3916,
+                "Cannot use the COMMIT statement within an INSERT-EXEC statement unless BEGIN TRANSACTION is used first.");
         return commit();
     case ast::TransactionControl::Action::Rollback:
+        if (insertExecTransactions && !isToSavepoint)
+            throw numberedError(3915, "Cannot use the ROLLBACK statement within an INSERT-EXEC statement.");
         return rollBack(name);
     case ast::TransactionControl::Action::Save:
         if (transactionCount() == 0)

@@ -289,6 +289,12 @@ QString RoutineBody::emitData() {
         code = compiled.sql + ";\n" +
                (countsRows ? "GET DIAGNOSTICS " + variables["@@ROWCOUNT"].sql + " = ROW_COUNT;\n" : QString());
 
+    const auto drawsIdentity = [&] {
+        return current->as<ast::Insert>() && !compiled.writesIdentity &&
+               std::ranges::any_of(compiled.target->columns, &RelationColumn::identity);
+    };
+    if (triggerTable && compiled.target && drawsIdentity()) // for the session's @@IDENTITY
+        code += "IF FOUND THEN\n    PERFORM set_config('tsql.identity', lastval()::text, false);\nEND IF;\n";
     if (triggerTable && compiled.target && compiled.target->sql == triggerTable->sql) {
         writesOwnTable = true;
         const QString mark = QString("PERFORM set_config('kavrel.writing_%1', ").arg(routine.id);

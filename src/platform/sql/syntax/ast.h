@@ -521,6 +521,7 @@ struct RaiseError {
     ExprPtr severity;
     ExprPtr state;
     std::vector<ExprPtr> arguments;
+    bool setsError = false; ///< WITH SETERROR: @@ERROR is its number whatever the severity
 };
 
 /// All null for a bare THROW, which raises the caught error again.

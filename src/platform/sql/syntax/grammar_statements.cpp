@@ -398,9 +398,11 @@ Grammar::Node Grammar::raiseError() {
     const std::vector<ExprPtr> given = arguments();
     if (given.size() < 3)
         fail();
+    RaiseError result{given[0], given[1], given[2], {given.begin() + 3, given.end()}};
     if (atAny({"LOG", "NOWAIT", "SETERROR"}, 1) && accept("WITH"))
-        list([this] { return word(); });
-    return RaiseError{given[0], given[1], given[2], {given.begin() + 3, given.end()}};
+        for (const QString& option : list([this] { return word(); }))
+            result.setsError = result.setsError || option.compare("SETERROR", Qt::CaseInsensitive) == 0;
+    return result;
 }
 
 Grammar::Node Grammar::throwStatement() {

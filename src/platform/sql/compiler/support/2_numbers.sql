@@ -123,3 +123,17 @@ BEGIN
     RETURN CASE WHEN value < 0 THEN '-' ELSE '' END || custom[1]
            || CASE WHEN turkish THEN translate(digits, '.,', ',.') ELSE digits END || custom[4];
 END $$;
+
+-- An identity that a statement of the session drew itself. @@IDENTITY reads what a trigger drew after it.
+CREATE OR REPLACE FUNCTION tsql.own_identity(value anyelement) RETURNS anyelement LANGUAGE plpgsql VOLATILE AS $$
+BEGIN
+    PERFORM set_config('tsql.identity', '', false);
+    RETURN value;
+END $$;
+
+-- TOP of a NULL. Volatile, so that it is called only when the count is NULL.
+CREATE OR REPLACE FUNCTION tsql.missing_row_count() RETURNS bigint LANGUAGE plpgsql VOLATILE AS $$
+BEGIN
+    PERFORM tsql.fail(1060, 'The number of rows provided for a TOP or FETCH clauses row count parameter must be an integer.');
+    RETURN NULL;
+END $$;
