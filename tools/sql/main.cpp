@@ -7,21 +7,30 @@ using namespace kavrel;
 
 namespace {
 
-void runScript(sql::Connection& connection, bool showsEmittedSql) {
-    QTextStream input(stdin), output(stdout), diagnostics(stderr);
+/// Whether every batch ran.
+bool runScript(sql::Connection& connection, bool showsEmittedSql) {
+    QFile input;
+    if (!input.open(stdin, QIODevice::ReadOnly))
+        throw Error("The standard input cannot be read.");
+    const QString script = sql::decodeScript(input.readAll());
+    QTextStream output(stdout), diagnostics(stderr);
+    bool ranAll = true;
     if (showsEmittedSql)
         connection.observeEmittedSql(
             [&](const QString& sql) { output << "-- " << QString(sql).replace('\n', "\n-- ") << '\n'; });
 
-    for (const QString& batch : sql::splitBatches(input.readAll())) {
+    for (const QString& batch : sql::splitBatches(script)) {
         QStringList messages;
-        for (const QString& line : transcriptOf(connection, batch, &messages))
+        bool failed = false;
+        for (const QString& line : transcriptOf(connection, batch, &messages, &failed))
             output << line << '\n';
+        ranAll = ranAll && !failed;
         output.flush();
         for (const QString& message : messages)
             diagnostics << message << Qt::endl;
     }
     connection.observeEmittedSql({});
+    return ranAll;
 }
 
 } // namespace
@@ -38,8 +47,7 @@ int main(int argc, char** argv) {
         const TestDatabase empty;
         sql::Connection connection(commandLine.isSet("sample") ? sql::withDatabase(empty.address(), "sample")
                                                                : empty.address());
-        runScript(connection, commandLine.isSet("emit"));
-        return EXIT_SUCCESS;
+        return runScript(connection, commandLine.isSet("emit")) ? EXIT_SUCCESS : EXIT_FAILURE;
     } catch (const Error& error) {
         qCritical().noquote() << error.message();
         return EXIT_FAILURE;

@@ -16,7 +16,7 @@ QString shown(const Value& value, const sql::Column& column) {
 
 } // namespace
 
-QStringList transcriptOf(sql::Connection& connection, const QString& batch, QStringList* messages) {
+QStringList transcriptOf(sql::Connection& connection, const QString& batch, QStringList* messages, bool* failed) {
     sql::Outcome outcome;
     QStringList failure;
     try {
@@ -26,6 +26,8 @@ QStringList transcriptOf(sql::Connection& connection, const QString& batch, QStr
     }
     if (messages)
         *messages = outcome.messages;
+    if (failed)
+        *failed = !failure.isEmpty();
 
     QStringList lines;
     for (const sql::Result& result : outcome.results) {

@@ -44,10 +44,9 @@ const QHash<QString, Simple>& simpleFunctions() {
         {"PARSENAME", {"ti", likeFirst, u"nullif(btrim(split_part({0}, '.', - nullif({1}, 0)), '[]'), '')"}},
         {"PATINDEX", {"ss", integer, u"tsql.patindex({0}, {1})"}},
         {"QUOTENAME", {"tt", {TypeKind::NVarChar, 258}, u"tsql.quotename({0}, {1})", {"'['"}}},
-        {"REPLICATE", {"ti", longLikeFirst, u"tsql.replicate({0}, {1})"}},
         {"REVERSE", {"t", likeFirst, u"reverse({0})"}},
         {"RTRIM", {"t", likeFirst, u"rtrim({0})"}},
-        {"SPACE", {"i", {TypeKind::VarChar, longText}, u"tsql.replicate(' ', {0})"}},
+        {"SPACE", {"i", {TypeKind::VarChar, longText}, u"tsql.replicate(' ', {0}, 8000)"}},
         {"STR", {"fii", {TypeKind::VarChar, longText}, u"tsql.str({0}, {1}, {2})", {"10", "0"}}},
         {"STUFF", {"tiit", longLikeFirst, u"tsql.stuff({0}, {1}, {2}, {3})"}},
         {"TRANSLATE", {"ttt", likeFirst, u"translate({0}, {1}, {2})"}},
@@ -154,6 +153,16 @@ Code textPart(const BuiltinCall& call) {
         most > 0 && most <= longText)
         type.size = type.size == Type::unlimited ? most : std::min(type.size, most);
     return plainText(sql, textLike(type, type.size), whole.collation);
+}
+
+/// Cut at 8,000 bytes unless its text is a MAX.
+Code replicate(const BuiltinCall& call) {
+    call.require(2, 2);
+    const Code text = asText(call.arguments[0]);
+    const Type type = textLike(text.type, longText);
+    return plainText(fill(u"tsql.replicate({0}, {1}, {2})",
+                          {plain(text), argumentAs('i', call.arguments[1]), QString::number(type.size)}),
+                     type, text.collation);
 }
 
 Code replace(const BuiltinCall& call) {
@@ -350,9 +359,9 @@ std::optional<Code> scalarFunction(const BuiltinCall& call) {
         {"ISNULL", isNull},         {"ISNUMERIC", isNumeric},
         {"LEFT", textPart},         {"NULLIF", nullIf},
         {"POWER", power},           {"RAND", rand},
-        {"REPLACE", replace},       {"RIGHT", textPart},
-        {"ROUND", round},           {"SIGN", ofNumber},
-        {"SUBSTRING", textPart},
+        {"REPLACE", replace},       {"REPLICATE", replicate},
+        {"RIGHT", textPart},        {"ROUND", round},
+        {"SIGN", ofNumber},         {"SUBSTRING", textPart},
     };
     if (const auto function = special.value(call.name))
         return function(call);

@@ -4,6 +4,7 @@
 namespace kavrel::sql::mistake {
 
 constexpr int syntax = 102;
+constexpr int nameTooLong = 103;
 constexpr int orderByNotSelected = 104;
 constexpr int unclosedQuote = 105;
 constexpr int orderPosition = 108;

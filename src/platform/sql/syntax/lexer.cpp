@@ -6,6 +6,8 @@
 namespace kavrel::sql {
 namespace {
 
+constexpr qsizetype longestName = 128;
+
 bool isDigit(QChar c) { return c >= u'0' && c <= u'9'; }
 
 bool isHexDigit(QChar c) { return isDigit(c) || (c >= u'a' && c <= u'f') || (c >= u'A' && c <= u'F'); }
@@ -28,6 +30,13 @@ public:
             if (!atEnd())
                 read(token);
             token.end = m_offset;
+            const bool isName = token.kind == TokenKind::Word || token.kind == TokenKind::QuotedName ||
+                                token.kind == TokenKind::Variable;
+            if (isName && token.text.size() > longestName)
+                failAt(token.position, mistake::nameTooLong,
+                       QString("The identifier that starts with '%1' is too long. Maximum length is %2.")
+                           .arg(token.text.left(longestName))
+                           .arg(longestName));
         } while (tokens.back().kind != TokenKind::End);
         return tokens;
     }
@@ -56,6 +65,8 @@ private:
 
     void skipBlanksAndComments() {
         while (!atEnd()) {
+            if (peek().isNull())
+                failAt(here(), mistake::syntax, "The batch holds the character 0, which T-SQL does not take.");
             if (peek().isSpace() || peek() < u' ' || peek() == QChar::ByteOrderMark) {
                 take();
             } else if (at('-', '-')) {
@@ -121,6 +132,10 @@ private:
             if (atEnd())
                 failAt(token.position, mistake::unclosedQuote,
                        QString("Unclosed quotation mark after the character string '%1'.").arg(token.text.left(40)));
+            if (peek().isNull())
+                failAt(here(), mistake::syntax,
+                       kind == TokenKind::QuotedName ? QString("A name cannot hold the character 0.")
+                                                     : QString("A text cannot hold the character 0."));
             const QChar c = take();
             if (c == closing) {
                 if (peek() != closing)
@@ -129,8 +144,6 @@ private:
             }
             token.text += c;
         }
-        if (kind == TokenKind::QuotedName && token.text.contains(QChar(0)))
-            failAt(token.position, mistake::syntax, "A name cannot hold the character 0.");
     }
 
     // A number ends at its last digit, so "1AND" is two tokens.

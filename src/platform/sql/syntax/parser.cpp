@@ -89,6 +89,40 @@ QStringList splitBatches(const QString& script) {
     return batches;
 }
 
+QString decodeScript(const QByteArray& bytes) {
+    const auto* data = reinterpret_cast<const unsigned char*>(bytes.constData());
+    const qsizetype size = bytes.size();
+    int line = 1, column = 1, offset = 0; // the column and offset count UTF-16 units, as the lexer's do
+    for (qsizetype at = 0; at < size;) {
+        const unsigned char lead = data[at];
+        const int following = lead < 0x80                    ? 0
+                              : lead >= 0xC2 && lead <= 0xDF ? 1
+                              : (lead & 0xF0) == 0xE0        ? 2
+                              : lead >= 0xF0 && lead <= 0xF4 ? 3
+                                                             : -1;
+        char32_t code = following > 0 ? lead & (0x3F >> following) : lead;
+        bool valid = following >= 0 && at + following < size;
+        for (int next = 1; valid && next <= following; ++next) {
+            valid = (data[at + next] & 0xC0) == 0x80;
+            code = (code << 6) | (data[at + next] & 0x3F);
+        }
+        // None written longer than it needs, and no half of a surrogate pair.
+        static constexpr char32_t least[] = {0, 0x80, 0x800, 0x10000};
+        valid = valid && code >= least[std::max(following, 0)] && code <= 0x10FFFF && (code < 0xD800 || code > 0xDFFF);
+        if (!valid)
+            failAt({offset, line, column}, mistake::syntax,
+                   QString("The byte 0x%1 at offset %2 of the script is not UTF-8.")
+                       .arg(QString::number(lead, 16).toUpper().rightJustified(2, u'0'))
+                       .arg(at));
+        const int units = following == 3 ? 2 : 1;
+        offset += units;
+        column = lead == '\n' ? 1 : column + units;
+        line += lead == '\n';
+        at += following + 1;
+    }
+    return QString::fromUtf8(bytes);
+}
+
 void failAt(const ast::Position& position, int number, const QString& message) {
     throw SqlError(kindOf(number), number,
                    message + QString(" (line %1, column %2)").arg(position.line).arg(position.column));

@@ -22,6 +22,10 @@ std::optional<ast::ObjectName> parseObjectName(const QString& text);
 /// Cuts a script at its GO lines, leaving out batches that are blank.
 QStringList splitBatches(const QString& script);
 
+/// A script read as bytes. A byte that starts no character of UTF-8 is an error at its line, column and byte, rather
+/// than a character that nobody typed.
+QString decodeScript(const QByteArray& bytes);
+
 /// Throws the SQL error `number` (SQL Server's), with the position added to the message.
 [[noreturn]] void failAt(const ast::Position& position, int number, const QString& message);
 

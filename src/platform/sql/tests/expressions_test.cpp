@@ -80,6 +80,12 @@ TEST_F(Expressions, TextIsTurkish) {
          "000|NULL| ba|a .|a 1|[a]]]"},
         {"SELECT ASCII('Ş'), CHAR(222), UNICODE(N'Ş'), NCHAR(350), PATINDEX('%[0-9]%', 'ab12'), PATINDEX('b%', 'ab')",
          "222|Ş|350|Ş|3|0"},
+        {"SELECT NCHAR(55296)", "ERROR 40514"},
+        {"SELECT NCHAR(57343)", "ERROR 40514"},
+        {"SELECT UNICODE(NCHAR(55295)), UNICODE(NCHAR(57344)), LEN(REPLICATE('ab', 2000000000)), "
+         "LEN(REPLICATE(N'ab', 2000000000)), LEN(REPLICATE(CAST('ab' AS VARCHAR(MAX)), 100000)), DATALENGTH(SPACE(9000))",
+         "55295|57344|8000|4000|200000|8000"},
+        {"SELECT LEN(REPLICATE(CAST('ab' AS VARCHAR(MAX)), 2000000000))", "ERROR 40514"},
         {"SELECT CAST('abc' AS VARCHAR(2)), CAST('a' AS CHAR(3)) + '.', ISNULL(CAST(NULL AS VARCHAR(2)), 'abc'), 'c:\\a''b'",
          "ab|a  .|ab|c:\\a'b"},
     });

@@ -59,6 +59,47 @@ TEST(Parser, SaysWhereItFails) {
     EXPECT_EQ(failure("SELECT 1 GRANT ALL TO X").second, "GRANT is not supported. (line 1, column 10)");
 }
 
+TEST(Parser, RefusesWhatNoTextOrNameCanHold) {
+    const QString longest(128, u'n');
+    EXPECT_NO_THROW(parseBatch(QString("SELECT 1 AS [%1], 2 AS %1 DECLARE @%2 INT").arg(longest, longest.left(127))));
+    const std::tuple<const char*, const char*, QString> cases[] = {
+        {"SELECT 1 AS [%1n]", "(line 1, column 13)", longest},
+        {"SELECT 1 FROM\n  %1n", "(line 2, column 3)", longest},
+        {"DECLARE @%1 INT", "(line 1, column 9)", '@' + longest.left(127)},
+    };
+    for (const auto& [batch, where, start] : cases) {
+        const auto [number, message] = failure(QString(batch).arg(longest));
+        EXPECT_EQ(number, 103) << batch;
+        EXPECT_EQ(message,
+                  "The identifier that starts with '" + start + "' is too long. Maximum length is 128. " + where)
+            << batch;
+    }
+    EXPECT_EQ(failure(QString("SELECT 'a") + QChar(0) + "b'"),
+              std::pair(102, QString("A text cannot hold the character 0. (line 1, column 10)")));
+    EXPECT_EQ(failure(QString("SELECT 1\n") + QChar(0)).second,
+              "The batch holds the character 0, which T-SQL does not take. (line 2, column 1)");
+}
+
+TEST(Parser, ReadsOnlyUtf8) {
+    EXPECT_EQ(decodeScript("SELECT 'ş', N'😀'"), QString("SELECT 'ş', N'😀'"));
+    const std::pair<QByteArray, const char*> cases[] = {
+        {"SELECT 'a\xFF'", "The byte 0xFF at offset 9 of the script is not UTF-8. (line 1, column 10)"},
+        {"GO\nSELECT [\xC3x]", "The byte 0xC3 at offset 11 of the script is not UTF-8. (line 2, column 9)"},
+        {"SELECT '\xC0\x80'", "The byte 0xC0 at offset 8 of the script is not UTF-8. (line 1, column 9)"},
+        {"SELECT N'\xF0\x9F\x98\x80\xED\xA0\x80'", // a whole pair, then half of one written alone
+         "The byte 0xED at offset 13 of the script is not UTF-8. (line 1, column 12)"},
+        {"SELECT '\xE2\x82'", "The byte 0xE2 at offset 8 of the script is not UTF-8. (line 1, column 9)"},
+    };
+    for (const auto& [bytes, message] : cases) {
+        try {
+            decodeScript(bytes);
+            ADD_FAILURE() << bytes.toStdString();
+        } catch (const SqlError& error) {
+            EXPECT_EQ(QString::fromUtf8(error.what()), message) << bytes.toHex().toStdString();
+        }
+    }
+}
+
 TEST(Parser, RefusesNestingThatWouldExhaustTheStack) {
     for (const auto& [start, step] : {std::pair{"SELECT ", "("},
                                       {"SELECT 1", "+1"},

@@ -150,8 +150,19 @@ BEGIN
     RETURN length;
 END $$;
 
-CREATE OR REPLACE FUNCTION tsql.replicate(value text, times int) RETURNS text LANGUAGE sql IMMUTABLE PARALLEL SAFE
-RETURN CASE WHEN times >= 0 THEN repeat(value, times) END;
+CREATE OR REPLACE FUNCTION tsql.too_long(function_name text, characters bigint) RETURNS text
+LANGUAGE plpgsql IMMUTABLE STRICT PARALLEL SAFE AS $$
+BEGIN
+    PERFORM tsql.fail(40514, format('%s would make a text of %s characters, beyond the 1 GB that a text can hold.', function_name, characters));
+    RETURN NULL;
+END $$;
+
+-- `most` characters at most, or -1 for a MAX.
+CREATE OR REPLACE FUNCTION tsql.replicate(value text, times int, most int) RETURNS text LANGUAGE sql IMMUTABLE PARALLEL SAFE
+RETURN CASE WHEN times < 0 THEN NULL
+            WHEN most >= 0 THEN left(repeat(value, least(times, most / greatest(length(value), 1) + 1)), most)
+            WHEN octet_length(value)::bigint * times < 1073741800 THEN repeat(value, times)
+            ELSE tsql.too_long('REPLICATE', length(value)::bigint * times) END;
 
 CREATE OR REPLACE FUNCTION tsql.stuff(value text, start int, count int, inserted text) RETURNS text
 LANGUAGE plpgsql IMMUTABLE PARALLEL SAFE AS $$
@@ -176,8 +187,16 @@ RETURN CASE WHEN code = 0 THEN '' WHEN code BETWEEN 1 AND 255 THEN convert_from(
 CREATE OR REPLACE FUNCTION tsql.from_code_page(value bytea) RETURNS text LANGUAGE sql STABLE PARALLEL SAFE
 RETURN convert_from(rtrim(value, '\x00'::bytea), 'WIN1254');
 
+-- Half of a pair of UTF-16 units has no character of its own, which a text in UTF-8 could hold.
+CREATE OR REPLACE FUNCTION tsql.lone_surrogate(code int) RETURNS text LANGUAGE plpgsql IMMUTABLE STRICT PARALLEL SAFE AS $$
+BEGIN
+    PERFORM tsql.fail(40514, format('NCHAR(%s) is half of a surrogate pair, which a text cannot hold alone.', code));
+    RETURN NULL;
+END $$;
+
 CREATE OR REPLACE FUNCTION tsql.nchar_of(code int) RETURNS text LANGUAGE sql IMMUTABLE PARALLEL SAFE
-RETURN CASE WHEN code = 0 THEN '' WHEN code BETWEEN 1 AND 1114111 THEN chr(code) END;
+RETURN CASE WHEN code = 0 THEN '' WHEN code BETWEEN 55296 AND 57343 THEN tsql.lone_surrogate(code)
+            WHEN code BETWEEN 1 AND 1114111 THEN chr(code) END;
 
 CREATE OR REPLACE FUNCTION tsql.ascii_of(value text) RETURNS int LANGUAGE plpgsql IMMUTABLE STRICT PARALLEL SAFE AS $$
 BEGIN
