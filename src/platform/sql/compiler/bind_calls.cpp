@@ -69,6 +69,18 @@ Code Binder::call(const Expr& call, Scope& scope) {
 Code Binder::userCall(const Expr& call, Scope& scope) {
     const ast::ObjectName name{{}, call.qualifier, call.text, call.position};
     const UserFunctionPtr function = m_environment.function(name);
+    // SQL Server's own functions that this layer lacks.
+    static const QStringList lacking{"SWITCHOFFSET",
+                                     "TODATETIMEOFFSET",
+                                     "SYSDATETIMEOFFSET",
+                                     "DATETIMEOFFSETFROMPARTS",
+                                     "SQL_VARIANT_PROPERTY",
+                                     "JSON_VALUE",
+                                     "JSON_QUERY",
+                                     "JSON_MODIFY",
+                                     "ISJSON"};
+    if (!function && call.qualifier.isEmpty() && lacking.contains(foldName(call.text)))
+        failAt(call.position, mistake::unsupported, QString("%1 is not supported.").arg(foldName(call.text)));
     if (!function && call.qualifier.isEmpty())
         failAt(call.position, mistake::unknownFunction,
                QString("'%1' is not a recognized built-in function name.").arg(call.text));

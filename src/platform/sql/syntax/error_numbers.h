@@ -32,6 +32,7 @@ constexpr int tooFewArguments = 313;
 constexpr int unknownCollation = 448;
 constexpr int identityInsertOff = 544;
 constexpr int badSize = 1001;
+constexpr int badScale = 1002;
 constexpr int numberRange = 1007;
 constexpr int duplicateAlias = 1013;
 constexpr int rowCountType = 1060;

@@ -30,6 +30,8 @@ Grammar::Node Grammar::alter() {
         return alterTable();
     if (accept("INDEX"))
         return alterIndex();
+    if (at(TokenKind::Word) && !at("DATABASE"))
+        unsupported("ALTER " + foldName(peek().text));
     expect("DATABASE");
     AlterDatabase result{name(), {}};
     if (accept("SET"))
@@ -70,6 +72,8 @@ Grammar::Node Grammar::drop() {
             return Drop{kind, list([this] { return objectName(); }), ifExists};
         }
     }
+    if (at(TokenKind::Word))
+        unsupported("DROP " + foldName(peek().text));
     fail();
 }
 

@@ -185,6 +185,8 @@ ExprPtr Grammar::factor() {
         return finish(std::move(node));
     }
     ExprPtr operand = primary();
+    if (at("AT") && at("TIME", 1))
+        unsupported("AT TIME ZONE");
     if (!accept("COLLATE"))
         return operand;
     Expr node = start(ExprKind::Collate);
@@ -200,6 +202,8 @@ ExprPtr Grammar::primary() {
         return caseExpression();
     if (atAny({"CAST", "TRY_CAST", "CONVERT", "TRY_CONVERT"}) && at("(", 1))
         return conversion();
+    if (atAny({"PARSE", "TRY_PARSE"}) && at("(", 1))
+        unsupported(foldName(peek().text));
     if (atName() || (atAny({"LEFT", "RIGHT"}) && at("(", 1)))
         return columnOrCall();
     return literal();
@@ -424,6 +428,13 @@ Type Grammar::type(int defaultSize) {
         expect(")");
     }
     const std::optional<Type> found = typeNamed(named, size, scale, defaultSize);
+    static const QStringList lacking{"DATETIMEOFFSET", "SQL_VARIANT", "HIERARCHYID",
+                                     "GEOMETRY",       "GEOGRAPHY",   "ROWVERSION"};
+    if (!found && lacking.contains(foldName(named)))
+        failAt(where, mistake::unsupported, QString("The type %1 is not supported.").arg(named));
+    if (found && found->hasFraction() && found->scale > Type::mostFractionDigits)
+        failAt(where, mistake::badScale,
+               QString("Specified scale %1 is invalid for '%2' data type.").arg(found->scale).arg(named));
     if (!found)
         failAt(where, mistake::unknownType, QString("Cannot find data type %1.").arg(named));
     if (!hasValidSize(*found))

@@ -112,6 +112,8 @@ void Grammar::queryTail(Query& query) {
             unsupported("This option of FOR XML PATH");
     }
     accept("FOR", "BROWSE");
+    if (at("FOR") && atAny({"JSON", "XML"}, 1))
+        unsupported("FOR " + foldName(peek(1).text));
     if (at("COMPUTE"))
         unsupported("COMPUTE");
     queryHints();

@@ -80,6 +80,27 @@ TEST(Parser, RefusesWhatNoTextOrNameCanHold) {
               "The batch holds the character 0, which T-SQL does not take. (line 2, column 1)");
 }
 
+// What the layer does not take is refused by its name, where it stands, before anything of the batch runs.
+TEST(Parser, RefusesWhatItLacksByName) {
+    const std::pair<const char*, const char*> cases[] = {
+        {"CREATE SCHEMA sales", "CREATE SCHEMA is not supported. (line 1, column 8)"},
+        {"DROP SCHEMA sales", "DROP SCHEMA is not supported. (line 1, column 6)"},
+        {"ALTER SCHEMA sales TRANSFER dbo.T", "ALTER SCHEMA is not supported. (line 1, column 7)"},
+        {"CREATE TYPE CODE FROM VARCHAR(20)", "CREATE TYPE is not supported. (line 1, column 8)"},
+        {"CREATE TYPE LINES AS TABLE (ID INT)", "CREATE TYPE is not supported. (line 1, column 8)"},
+        {"DROP TYPE CODE", "DROP TYPE is not supported. (line 1, column 6)"},
+        {"DECLARE @d DATETIMEOFFSET(3)", "The type DATETIMEOFFSET is not supported. (line 1, column 12)"},
+        {"SELECT CAST(1 AS sql_variant)", "The type sql_variant is not supported. (line 1, column 18)"},
+        {"SELECT\n  GETDATE() AT TIME ZONE 'UTC'", "AT TIME ZONE is not supported. (line 2, column 13)"},
+        {"SELECT TRY_PARSE('1' AS INT USING 'tr-TR')", "TRY_PARSE is not supported. (line 1, column 8)"},
+        {"SELECT PARSE('1' AS INT)", "PARSE is not supported. (line 1, column 8)"},
+        {"SELECT 1 AS A FOR JSON AUTO", "FOR JSON is not supported. (line 1, column 15)"},
+        {"DECLARE @t TIME(8)", "Specified scale 8 is invalid for 'TIME' data type. (line 1, column 12)"},
+    };
+    for (const auto& [batch, message] : cases)
+        EXPECT_EQ(failure(batch).second, message) << batch;
+}
+
 TEST(Parser, ReadsOnlyUtf8) {
     EXPECT_EQ(decodeScript("SELECT 'ş', N'😀'"), QString("SELECT 'ş', N'😀'"));
     const std::pair<QByteArray, const char*> cases[] = {

@@ -30,18 +30,25 @@ BEGIN
                  p[2]::int, p[3]::int];
 END $$;
 
+-- The time of day may follow the date, as "14:07:09.120", "2:07PM" or "2 PM", and a time-zone offset the time, which
+-- is left out, as SQL Server does for the types without one.
 CREATE OR REPLACE FUNCTION tsql.to_datetime(value text, style int, lenient boolean) RETURNS timestamp
 LANGUAGE plpgsql IMMUTABLE STRICT PARALLEL SAFE AS $$
 DECLARE
-    t text[] := regexp_match(value, '(?:^| +|T)([0-9]{1,2}):([0-9]{1,2})(?::([0-9]{1,2})(?:([.:])([0-9]{1,9}))?)? *([AaPp][Mm])?Z? *$');
-    d int[] := tsql.date_parts(btrim(CASE WHEN t IS NULL THEN value ELSE regexp_replace(value, '(^| |T)[0-9]{1,2}:.*$', '') END), style);
-    hours int := coalesce(t[1]::int, 0);
+    clock CONSTANT text := '(?:^| +|T)([0-9]{1,2}):([0-9]{1,2})(?::([0-9]{1,2})(?:([.:])([0-9]{1,9}))?)? *([AaPp][Mm])? *(?:Z|[-+][0-9]{1,2}:[0-9]{2})? *$';
+    hour_only CONSTANT text := '(?:^| +)([0-9]{1,2}) *([AaPp][Mm]) *$';
+    t text[] := regexp_match(value, clock);
+    h text[] := CASE WHEN t IS NULL THEN regexp_match(value, hour_only) END;
+    d int[] := tsql.date_parts(btrim(CASE WHEN t IS NOT NULL THEN regexp_replace(value, clock, '')
+                                          WHEN h IS NOT NULL THEN regexp_replace(value, hour_only, '')
+                                          ELSE value END), style);
+    hours int := coalesce(t[1]::int, h[1]::int, 0);
     minutes int := coalesce(t[2]::int, 0);
     seconds float8 := coalesce(t[3]::int, 0);
     result timestamp;
 BEGIN
     IF d[1] >= 1 AND d[2] BETWEEN 1 AND 12 AND d[3] >= 1 AND hours < 24 AND minutes < 60 AND seconds < 60 THEN
-        hours := CASE lower(t[6]) WHEN 'am' THEN hours % 12 WHEN 'pm' THEN hours % 12 + 12 ELSE hours END;
+        hours := CASE lower(coalesce(t[6], h[2])) WHEN 'am' THEN hours % 12 WHEN 'pm' THEN hours % 12 + 12 ELSE hours END;
         seconds := seconds + CASE t[4] WHEN '.' THEN ('0.' || left(t[5], 6))::float8 WHEN ':' THEN t[5]::int / 1000.0 ELSE 0 END;
         result := make_date(d[1], d[2], 1) + (d[3] - 1);
         IF extract(month FROM result) = d[2] THEN
