@@ -43,6 +43,35 @@ TEST_F(Printouts, ALongInvoiceCarriesItsSumFromPageToPage) {
     expectOn(pages.back(), {"6.000,00", "1.200,00", "7.200,00", "YEDİBİNİKİYÜZ"});
 }
 
+TEST_F(Printouts, AnInvoiceNamesTheDeliveryAndTheSellersRegistry) {
+    const auto invoice = sell("120.001", {{"DEFTER", 12, 400, {{"DISCOUNT1", "10"}}}});
+    const QString day = invoice["TRANSDATE"].AsDate().toString("dd.MM.yyyy");
+    QString page = printed(invoice, "invoice_on_paper").value(0);
+    expectOn(page,
+             {"Satış Faturası", "Teslim Tarihi: " + day, "İrsaliye yerine geçer.", "4.320,00", "4.800,00", "480,00"});
+    EXPECT_FALSE(page.contains("Ticaret Sicil")) << page;
+    EXPECT_FALSE(page.contains("MERSİS")) << page;
+    EXPECT_FALSE(page.contains("ETTN")) << page;
+
+    const auto dispatch = issue(102, "120.001", {{"DEFTER", 12, 400}});
+    insert("INVOICETRANS", {{"RECEIPTID", invoice["RECEIPTID"].AsInteger()},
+                            {"ITEMNO", 1},
+                            {"TRANSITEMNO", 1},
+                            {"ROOT", 102},
+                            {"ROOTID", dispatch["RECEIPTID"].AsInteger()},
+                            {"ROOTRECEIPTITEMNO", 1},
+                            {"QUANTITY", 12}});
+    db().execute("UPDATE COMPANY SET TICSICILNO = '123456-5', TICSICILYERI = 'İstanbul', "
+                 "MERSISNO = '0123456789000015' WHERE COMPANYID = :ID",
+                 session().CompanyId);
+    db().execute("UPDATE INVOICE SET SALESTYPE = 5, EARCHGUID = '5F0C2A4E-1B7D-4C55-9A0E-3D2B1C4E5F60'");
+    page = printed(invoice, "invoice_e_archive").value(0);
+    expectOn(page, {"e-Arşiv Fatura", "ETTN: 5F0C2A4E-1B7D-4C55-9A0E-3D2B1C4E5F60",
+                    "Düzenlenme Saati:", "İrsaliye No: " + dispatch["RECEIPTNO"].AsString(),
+                    "İstanbul Ticaret Sicil No: 123456-5", "MERSİS No: 0123456789000015"});
+    EXPECT_FALSE(page.contains("İrsaliye yerine geçer")) << page;
+}
+
 TEST_F(Printouts, EachKindOfGoodsDocumentHasItsTemplate) {
     const std::pair<int, const char*> kinds[] = {
         {201, "Satınalma Faturası"}, {102, "Satış İrsaliyesi"}, {302, "Stok Giriş Fişi"}};

@@ -44,7 +44,8 @@ Item generalInformation() {
         Group{"Vergi ve Sicil", Inline{Edit{"TAXOFFICE", "Vergi Daire / No"}, Edit{"TAXNO"}.width(12).hint("Vergi No")},
               Edit{"TAXOFFICECODE", "Vergi Dairesi Kodu"}, Edit{"TAXCITY", "Vergi Dairesi İli"},
               Edit{"TCKIMLIKNO", "TC Kimlik No"}.format("0;0; "), Edit{"TICSICILNO", "Ticaret Sicil No"},
-              Edit{"MERSISNO", "Mersis No"}, Edit{"EDICODE", "EDI Kodu"}},
+              Edit{"TICSICILYERI", "Ticaret Sicil Müdürlüğü"}, Edit{"MERSISNO", "Mersis No"},
+              Edit{"EDICODE", "EDI Kodu"}},
     };
 }
 
