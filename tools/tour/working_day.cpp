@@ -87,6 +87,7 @@ private:
             takePayment();
             viewStatement();
             viewTrialBalance();
+            printBooks();
             printInvoice();
             writeEInvoice();
             closeTheBooks();
@@ -140,6 +141,7 @@ private:
         CardDriver card = openFromMenu(Stocks);
         card.add().enter({{"STOCKNO", Lamp},
                           {"STOCKNAME", LampName},
+                          {"STOCKTYPE", "Ticari Mal"},
                           {"UNITID", "ADET"},
                           {"DEPOTID", "Merkez"},
                           {"VATSALES", "20"},
@@ -237,8 +239,9 @@ private:
         whenShown("TfrmSorguSonucu", [this](Screen result) {
             const QStringList rows = result.rows({}, {"HESAPNO", "BORCBAKIYE", "ALACAKBAKIYE"});
             diary.check("Balances: debit, credit", rows.filter(QRegularExpression(R"(^\d{3}\|)")),
-                        {"100|21.000,00|0,00", "102|94.699,84|0,00", "120|48.694,10|0,00", "153|235.588,00|0,00",
-                         "191|45.876,80|0,00", "320|0,00|161.464,80", "391|0,00|46.311,19", "600|0,00|238.082,75"});
+                        {"100|21.000,00|0,00", "102|344.699,84|0,00", "120|48.694,10|0,00", "153|235.588,00|0,00",
+                         "191|45.876,80|0,00", "320|0,00|161.464,80", "391|0,00|46.311,19", "500|0,00|250.000,00",
+                         "600|0,00|238.082,75"});
             diary.keep(result, "trial_balance");
             result.close();
         });
@@ -246,9 +249,26 @@ private:
 
         books.click("btnYazdir");
         Screen preview = *activeForm();
-        diary.checkHolds("Printed total", exportAs(preview, "trial_balance.pdf").join(u' '), {"921.558,58"});
+        diary.checkHolds("Printed total", exportAs(preview, "trial_balance.pdf").join(u' '), {"1.171.558,58"});
         diary.keep(preview, "trial_balance_preview");
         preview.close();
+        books.close();
+    }
+
+    /// The sample's vouchers have no journal numbers yet: the prints say so on every page.
+    void printBooks() {
+        diary.step("Print the journal and the general ledger");
+        Screen books = openFromMenu(LedgerBooks);
+        for (const auto& [tab, file] : {std::pair("Yevmiye Defteri", "journal"), {"Defteri Kebir", "general_ledger"}}) {
+            books.click(tab).click("btnYazdir");
+            Screen preview = *activeForm();
+            const QStringList pages = exportAs(preview, file + QString(".pdf"));
+            diary.note("Pages", QString::number(pages.size()));
+            diary.checkHolds("First page", pages.value(0), {"NUMARALANMAMIŞ DÖKÜM", "Nakli Yekün"});
+            diary.checkHolds("Second page", pages.value(1), {"NUMARALANMAMIŞ DÖKÜM", "Önceki Sayfadan Devreden"});
+            diary.keep(firstPageOf(diary.file(file + QString(".pdf"))), file);
+            preview.close();
+        }
         books.close();
     }
 
@@ -266,7 +286,9 @@ private:
         });
         sale->goTo("RECEIPTNO", InvoiceNo).click("BTNYaz");
         diary.check("Pages of invoice.pdf", QString::number(pages.size()), "1");
-        diary.checkHolds("Printed", pages.value(0), {InvoiceNo, CustomerName, LampName, "9.944,25"});
+        diary.checkHolds(
+            "Printed", pages.value(0),
+            {InvoiceNo, CustomerName, LampName, "4.320,00", "9.944,25", "Teslim Tarihi", "İrsaliye yerine geçer"});
         diary.keep(firstPageOf(diary.file("invoice.pdf")), "printout");
     }
 
@@ -281,6 +303,8 @@ private:
         diary.check("Number", invoice["ID"].text(), InvoiceNo);
         diary.check("Buyer", invoice["AccountingCustomerParty/Party/PartyIdentification/ID"].text(), CustomerTaxNo);
         diary.check("Lines", QString::number(invoice.children("InvoiceLine").size()), "3");
+        diary.check("The lamps after their discount", invoice["InvoiceLine/LineExtensionAmount"].text(), "4320.00");
+        diary.check("Goods", invoice["LegalMonetaryTotal/LineExtensionAmount"].text(), "8347.50");
         diary.check("VAT", invoice["TaxTotal/TaxAmount"].text(), "1596.75");
         diary.check("Payable", invoice["LegalMonetaryTotal/PayableAmount"].text(), "9944.25");
 

@@ -78,6 +78,18 @@ TEST_F(DocumentVoucher, EachFamilyOfDocumentsHasItsRows) {
     }
 }
 
+TEST_F(DocumentVoucher, ALineNamesTheAccountAndTheDocumentAsFarAsItsColumnHolds) {
+    const QString longName = "Karadeniz Kırtasiye ve Büro Malzemeleri Ticaret Limited Şirketi";
+    db().execute("UPDATE ACT SET ACTNAME = :NAME WHERE ACTID = :ID", longName, Customer);
+    const Row collected{{"CASHID", CashBox}, {"TOTAL", 100}};
+    EXPECT_TRUE(FisParaMuhasebe(StoredDocument(406, with(customer, {{"RECEIPTNO", "KT-7"}}), {collected}).root, true));
+    const QString kind = rows("SELECT ACCNAME FROM ISLEMLER WHERE KAYNAK = 406").value(0).trimmed();
+    const QString numberAndKind = "-KT-7-" + kind;
+    const QString expected = longName.left(50 - numberAndKind.size()).trimmed() + numberAndKind;
+    EXPECT_THAT(rows("SELECT DESCRIPTION FROM ACCRECEIPTITEM"), ElementsAre(expected, expected));
+    EXPECT_GT(expected.indexOf("-KT-7"), 20);
+}
+
 TEST_F(DocumentVoucher, DiscountsGoToTheTypesAccountOrToTheStocks) {
     const std::vector<Row> lines{with(pens, {{"DISCOUNTTOTAL", 10}}), with(notebooks, {{"DISCOUNTTOTAL", 4}})};
     EXPECT_EQ(voucher({101, customer, lines}), "120.001 B 158.6; 600.001 A 136; 391.020 A 18; 391.010 A 4.6");

@@ -21,7 +21,6 @@ namespace kavrel {
 namespace {
 
 constexpr int DescriptionLength = 50;
-constexpr int NameInDescription = 20;
 /// The values of MUHFISTERSBAKIYE.
 const QString Warn = "920", Stop = "921";
 
@@ -95,7 +94,9 @@ QString VoucherBuilder::SatirAciklama2() const {
         return own;
     const QString name = optionalText(line && !document.has("ACTNAME") ? *line : document, "ACTNAME");
     const QString numberAndKind = optionalText(document, "RECEIPTNO") + u'-' + KaynakAdi;
-    return name.isEmpty() ? numberAndKind : name.left(NameInDescription) + u'-' + numberAndKind;
+    // The books show whose and which document a line is: the name gives way, and only as far as the column needs.
+    const int roomForName = std::max<int>(0, DescriptionLength - numberAndKind.size() - 1);
+    return name.isEmpty() ? numberAndKind : name.trimmed().left(roomForName).trimmed() + u'-' + numberAndKind;
 }
 
 int VoucherBuilder::accountOf(const QString& card, int id, const QString& column) {

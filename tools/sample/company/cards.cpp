@@ -22,7 +22,7 @@ enum CardType {
     BankBranch = 601,
     BankAccount = 602,
     Cash = 700,
-    Goods = 900,
+    TradeGoods = 910,
     EitherSide = 1002
 };
 constexpr int DepositAccount = 1400;
@@ -57,7 +57,7 @@ constexpr Stock stockList[] = {
 constexpr std::pair<const char*, const char*> ledgerAccounts[] = {
     {"100.01", "Merkez Kasa"}, {"102.01", "Vadesiz TL Hesabı"}, {CustomersAccount, "Yurtiçi Alıcılar"},
     {"153.01", "Büro Malzemeleri"}, {"320.01", "Yurtiçi Satıcılar"}, {"600.01", "Büro Malzemesi Satışları"},
-    {"610.01", "Satıştan İadeler"},
+    {"610.01", "Satıştan İadeler"}, {CapitalAccount, "Ödenmiş Sermaye"},
 };
 
 constexpr std::pair<int, const char*> accountsOfGoods[] = {
@@ -154,7 +154,7 @@ void addStock(const Stock& stock) {
     const Value unit =
         db().scalar("SELECT UNITID FROM STOCKUNIT WHERE" + CompanyCond() + " AND UNITNAME = :N", stock.unit);
     const int id = addCard("STOCK", stock.number, stock.name,
-                           {{"STOCKTYPE", Goods},
+                           {{"STOCKTYPE", TradeGoods},
                             {"UNITID", unit},
                             {"DEPOTID", idOf("DEPOT", "MERKEZ")},
                             {"CURRCODE", "TL"},

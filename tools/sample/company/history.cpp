@@ -11,6 +11,8 @@ namespace kavrel::sample {
 namespace {
 
 constexpr int Months = 3, DaysInMonth = 30;
+constexpr double Capital = 250'000;
+constexpr int VoucherForm = 901;
 enum MoneySlip { BankPayment = 404, CashCollection = 406, BankCollection = 407 };
 
 /// Enters the documents of one month after the other. Quantities follow from the month and the card, so that every
@@ -71,7 +73,7 @@ private:
 
     void settle(CardDriver& form, int day, const Account& account, const char* field, const char* card, double amount) {
         form.add().enter({{"TRANSDATE", dateOf(day)}, {"ACTNO", account.number}});
-        form.addLine({{field, card}, {"TOTAL", formatNumber(amount, "0.00")}, {"DESCRIPTION", "Cari hesaba"}});
+        form.addLine({{field, card}, {"TOTAL", formatNumber(amount, "0.00")}});
         saveWithVoucher(form);
     }
 
@@ -100,11 +102,26 @@ private:
                bankPayments = openSlips(BankPayment);
 };
 
+/// The partners pay the capital into the bank on the first day, before anything is traded.
+void openTheBooks() {
+    CardDriver voucher = openCard("frmMUHFIS", VoucherForm);
+    voucher.add().enter({{"TRANSDATE", firstTradingDay().toString("dd.MM.yyyy")},
+                         {"TRANSTYPE", "Açılış"},
+                         {"EDTDESCRIPTION", "Açılış fişi"}});
+    voucher.addLine({{"ACCNO", "102.01"}, {"DEBIT", formatNumber(Capital, "0.00")}, {"DESCRIPTION", "Sermaye ödemesi"}})
+        .addLine(
+            {{"ACCNO", CapitalAccount}, {"CREDIT", formatNumber(Capital, "0.00")}, {"DESCRIPTION", "Ödenmiş sermaye"}});
+    if (voucher.save().editing())
+        throw Error("The opening voucher was refused.");
+    voucher.close();
+}
+
 } // namespace
 
 QDate firstTradingDay() { return QDate::currentDate().addDays(-Months * DaysInMonth); }
 
 void enterHistory(ScreenScript& user) {
+    openTheBooks();
     Clerk clerk(user);
     for (int month = 0; month < Months; ++month)
         clerk.work(month);

@@ -12,7 +12,7 @@ inline constexpr auto Password = "ornek";
 
 inline constexpr auto CashBox = "K-01", Bank = "B-01";
 /// The ledger account of all customers, and the group code that gives a stock its ledger accounts.
-inline constexpr auto CustomersAccount = "120.01", GoodsGroup = "TİCARİ MAL";
+inline constexpr auto CustomersAccount = "120.01", GoodsGroup = "TİCARİ MAL", CapitalAccount = "500.01";
 
 /// Writes it into an installed database without a company. It types the documents into their forms, so it needs a
 /// QApplication, and leaves the program disconnected. Raises when a form refuses or the books disagree.
