@@ -45,7 +45,11 @@ Item generalInformation() {
               Edit{"TAXOFFICECODE", "Vergi Dairesi Kodu"}, Edit{"TAXCITY", "Vergi Dairesi İli"},
               Edit{"TCKIMLIKNO", "TC Kimlik No"}.format("0;0; "), Edit{"TICSICILNO", "Ticaret Sicil No"},
               Edit{"TICSICILYERI", "Ticaret Sicil Müdürlüğü"}, Edit{"MERSISNO", "Mersis No"},
-              Edit{"EDICODE", "EDI Kodu"}},
+              Edit{"EDICODE", "EDI Kodu"},
+              // The chart of a new period holds the cost accounts of this choice only.
+              Choice{"COSTACCOUNTS",
+                     "Maliyet Hesapları",
+                     {{"7/A", "7/A: fonksiyon esaslı (71-78)"}, {"7/B", "7/B: çeşit esaslı (79)"}}}},
     };
 }
 

@@ -211,12 +211,13 @@ void TfrmFISPARAMIKTARCLASS::defineItemPages() {
                  DateEdit{"DUEOPSDATE", "Opsiyon Tarihi"}});
     auto& taxes = static_cast<Container&>(details.append(Group{
         "Vergi Bilgileri", Inline{Edit{"TAXNO", "Vergi No"}.width(11), Edit{"TAXOFFICE", "Dairesi"}},
-        Inline{Number{"TAKEUPMULT", "Tevkifat Pay"}, Number{"TAKEUPDIV", "Payda"}},
+        Inline{Number{"TAKEUPMULT", "Tevkifat Pay"}, Number{"TAKEUPDIV", "Payda"}}.named("pnlTevkifat"),
         Inline{Number{"STOPAJRATE", "Stopaj %"}, result("STOPAJ", "Tutar")}, DateEdit{"DUEDATEVAT", "KDV Vadesi"},
         Inline{Check{"MANUELVAT", "Manuel KDV"}.named("edtManuelKdv"),
                Check{"EXPORTENTRY", "İhraç Kayıtlı"}}}.named("gbVergi")));
     if (hasCode({SalesInvoice, SalesReturn, PurchaseInvoice, PurchaseReturn}))
-        taxes.append({invoiceCodeChoice("TAKEUPCODE", "Tevkifat Kodu").named("cbTevkifatKodu")});
+        Container::insertAfter(get<Control>("pnlTevkifat"),
+                               invoiceCodeChoice("TAKEUPCODE", "Tevkifat Kodu").named("cbTevkifatKodu"));
     if (hasCode({SalesInvoice, SalesReturn, PurchaseReturn})) {
         taxes.append({invoiceCodeChoice("EXCLUDEREASON", "İstisna Nedeni").named("upMuafiyetSecim"),
                       invoiceCodeChoice("OTVTURU", "ÖTV Türü").named("cbOTVTuru")});

@@ -14,6 +14,7 @@
 #include "tests/support/screens/screen_driver.h"
 
 #include <QPrinterInfo>
+#include <QRegularExpression>
 
 namespace kavrel {
 namespace {
@@ -57,6 +58,10 @@ TEST_F(MenuReports, AFilterWithAnOrStaysInsideTheCompany) {
     screen.screenshot("report_screen");
     const QString text = previewed(screen);
     EXPECT_TRUE(text.contains("Işık'ın Yeri") && text.contains("Ege Kâğıt") && text.contains("1.507,50")) << text;
+    // A list of balances says when they were.
+    EXPECT_TRUE(text.contains(
+        QRegularExpression(QDate::currentDate().toString("dd\\.MM\\.yyyy") + " \\d\\d:\\d\\d itibarıyla bakiyeler")))
+        << text;
     EXPECT_FALSE(text.contains("Çınar") || text.contains("Başka")) << text;
 
     screen.click("cbSirketFilter");

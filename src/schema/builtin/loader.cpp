@@ -55,6 +55,15 @@ void addStartingRows(sql::Connection& db) {
     ensureAdministrator(db);
 }
 
+/// A company keeps its costs either by function (7/A: 71 to 78) or by kind (7/B: 79, with 70 to link them to cost
+/// accounting); its chart holds the accounts of its choice, by default 7/A.
+bool belongsToOtherCostOption(const QString& number, const QString& option) {
+    if (!number.startsWith(u'7') || number.size() < 2)
+        return false;
+    const bool byKind = number.startsWith("70") || number.startsWith("79");
+    return byKind != (option == "7/B");
+}
+
 } // namespace
 
 void zuqParamYukle(sql::Connection& db, const BeforeTableLoad& beforeTable) {
@@ -106,7 +115,15 @@ void loadStandardDefinitions(sql::Connection& db, int companyId, int periodId) {
 
 void loadStandardChart(sql::Connection& db, int companyId, int periodId) {
     sql::Transaction load{db};
-    replacePeriodRows(db, "ACC", companyId, periodId);
+    const QString option =
+        db.scalar("SELECT COSTACCOUNTS FROM COMPANY WHERE COMPANYID = :COMPANY", companyId).toString().trimmed();
+    DataRows chart;
+    for (const DataRow& row : builtInRows("ACC"))
+        if (!belongsToOtherCostOption(row["ACCNO"], option))
+            chart.push_back(row);
+    db.execute("DELETE FROM ACC WHERE COMPANYID = :COMPANY AND CPERIODID = :PERIOD", companyId, periodId);
+    const Rowset rows = typedRows("ACC", chart, ownerCells(companyId, periodId));
+    db.insertRows("ACC", rows.columns, rows.rows);
     load.commit();
 }
 

@@ -140,6 +140,23 @@ protected:
     }
 };
 
+TEST_F(BuiltInData, APeriodsChartHoldsTheCostAccountsThatItsCompanyChose) {
+    const auto chartOf = [this](int company, const QString& costs) {
+        db.execute("INSERT INTO COMPANY (COMPANYID, COMPANYTYPE, PARENTID, COSTACCOUNTS) VALUES (:C, 1, 0, :O), "
+                   "(:P, 2, :C, NULL)",
+                   company, costs, company + 1);
+        loadStandardDefinitions(db, company, company + 1);
+        QStringList kept;
+        for (const char* number : {"7", "700", "710", "770", "790", "799", "600"})
+            if (db.scalar("SELECT COUNT(*) FROM ACC WHERE COMPANYID = :C AND ACCNO = :N", company, number).toInt())
+                kept << number;
+        return kept.join(' ');
+    };
+    EXPECT_EQ(chartOf(5, ""), "7 710 770 600");
+    EXPECT_EQ(chartOf(7, "7/A"), "7 710 770 600");
+    EXPECT_EQ(chartOf(9, "7/B"), "7 700 790 799 600");
+}
+
 TEST_F(BuiltInData, EveryLookupOpensWithItsColumns) {
     for (const DataRow& lookup : builtInRows("COMBO")) {
         if (!lookup["COMBOSQL"].isEmpty()) {
