@@ -286,9 +286,9 @@ private:
         });
         sale->goTo("RECEIPTNO", InvoiceNo).click("BTNYaz");
         diary.check("Pages of invoice.pdf", QString::number(pages.size()), "1");
-        diary.checkHolds(
-            "Printed", pages.value(0),
-            {InvoiceNo, CustomerName, LampName, "4.320,00", "9.944,25", "Teslim Tarihi", "İrsaliye yerine geçer"});
+        diary.checkHolds("Printed", pages.value(0),
+                         {InvoiceNo, CustomerName, LampName, "4.320,00", "9.944,25", "Teslim Tarihi",
+                          "İrsaliye yerine geçer", "Ankara Ticaret Sicil No: 123456", "MERSİS No: 0123456789000015"});
         diary.keep(firstPageOf(diary.file("invoice.pdf")), "printout");
     }
 

@@ -49,6 +49,7 @@ TEST_F(CompanyCard, TheFirstStartLeadsFromThePasswordToAWorkingCompany) {
     guideToFirstCompany([&] { ++finished; });
     CardDriver card = Screen(*findForm("TfrmSirketTanimlari"));
     card.type("AK\tAk Ticaret A.Ş.\t").screenshot("first_company");
+    card.enter({{"COSTACCOUNTS", "7/B"}}).focus("COSTACCOUNTS").screenshot("first_company_costs");
     card.save();
     card.screenshot("first_period");
     EXPECT_EQ(finished, 0);
@@ -61,6 +62,10 @@ TEST_F(CompanyCard, TheFirstStartLeadsFromThePasswordToAWorkingCompany) {
                 ElementsAre("Ak Ticaret A.Ş.|" + year + "|1|" + year));
     EXPECT_EQ(count("DEPOT"), 1);
     EXPECT_EQ(count("AUTUSERSPERIOD", "USERID = 1"), 2);
+    // The company keeps its costs by kind: its period's chart has 79 and none of 71 to 78.
+    const QString ofAk = "COMPANYID IN (SELECT COMPANYID FROM COMPANY WHERE COMPANYNO = 'AK') AND ";
+    EXPECT_EQ(count("ACC", ofAk + "ACCNO = '790'"), 1);
+    EXPECT_EQ(count("ACC", ofAk + "ACCNO IN ('710', '720', '730', '770', '780')"), 0);
 }
 
 TEST_F(CompanyCard, AFirstPasswordThatLogsNobodyOnOpensNothing) {
