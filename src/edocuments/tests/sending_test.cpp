@@ -7,6 +7,7 @@
 #include "edocuments/tests/dtp_service.h"
 #include "platform/os/files.h"
 #include "tests/support/invoices/invoice_driver.h"
+#include "tests/support/ubl/ubl_check.h"
 
 namespace kavrel {
 namespace {
@@ -36,10 +37,19 @@ protected:
         });
     }
 
+    /// What goes out keeps the schemas and the rules of the revenue administration.
+    static void expectValid(const QByteArray& ubl) {
+        if (!hasUblSchemas())
+            return;
+        EXPECT_EQ(ublViolations(ubl), "");
+        EXPECT_EQ(schematronViolations(ubl), "");
+    }
+
     void acceptInvoices() {
         server.on<SendUBLInvoice>([](const SendUBLInvoice& request) {
             EXPECT_EQ(request.Ticket + '|' + request.CorporateCode, "bilet-42|KURUM");
             const QByteArray& ubl = request.InvoiceRawData;
+            expectValid(ubl);
             return EnvelopeStateResult{.Invoices = {{.UUID = uuidIn(ubl), .InvoiceId = numberIn(ubl)}},
                                        .InstanceIdentifier = "zarf-1"};
         });
@@ -80,6 +90,7 @@ TEST_F(Sending, ASavedInvoiceGoesOutOnceAndKeepsItsState) {
     // What the service is given has been committed: another workstation sees it, under its UUID.
     server.on<SendUBLInvoice>([this](const SendUBLInvoice& request) {
         const QString uuid = uuidIn(request.InvoiceRawData);
+        expectValid(request.InvoiceRawData);
         EXPECT_EQ(sql::Connection(address()).scalar("SELECT EINVGUID FROM INVOICE").toString(), uuid);
         return EnvelopeStateResult{.Invoices = {{.UUID = uuid, .InvoiceId = firstNumber}},
                                    .InstanceIdentifier = "zarf-1"};
@@ -277,6 +288,7 @@ TEST_F(Sending, AnAccountOutsideTheSystemGetsAnArchiveInvoice) {
 
 TEST_F(Sending, ADispatchGoesOutOnceHoweverOftenItIsSaved) {
     server.on<despatches::SendDespatchData>([](const auto& request) {
+        expectValid(request.despatchRawData);
         return despatches::EnvelopeStateResult{
             .Despatches = {{.UUID = uuidIn(request.despatchRawData), .DespatchId = "IRS-1"}},
             .InstanceIdentifier = "zarf-4"};
