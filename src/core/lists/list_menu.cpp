@@ -1,4 +1,5 @@
 #include "core/lists/list_menu.h"
+#include "core/screens/form_registry.h"
 
 #include "core/lists/excel_paste.h"
 #include "core/lists/grid_layouts.h"
@@ -102,9 +103,12 @@ void addViewItems(MenuItem& menu) {
     command(menu, "mniGridKaydet", "Görünümü Kaydet", saveLayout);
     command(menu, "miVarsayilanAyarlar", "Varsayılan Görünüm", resetGridLayout);
     menu.separator();
-    command(menu, "miKosulluRenkTanim", "Koşullu Renk Tanımlama", editColourRules);
-    command(menu, "miKosulluMesajTanimlari", "Koşullu Mesaj Tanımları",
-            [](GridView& view) { customListTools->ShowEventConditions(view, formCodeOf(view)); });
+    command(menu, "miKosulluRenkTanim", "Koşullu Renk Tanımlama", editColourRules).Enabled =
+        isFormRegistered("TfrmGlbScrCondition");
+    // What a program lacks is offered disabled.
+    command(menu, "miKosulluMesajTanimlari", "Koşullu Mesaj Tanımları", [](GridView& view) {
+        customListTools->ShowEventConditions(view, formCodeOf(view));
+    }).Enabled = bool(customListTools);
     command(menu, "miListeGorunumDegistir", "Liste Görünüm Değiştir", editStyle).hidden();
     menu.separator();
     command(menu, "miGridMode", "Gelişmiş Liste Modu", toggle(&GridView::GridMode));
@@ -116,7 +120,7 @@ void addViewItems(MenuItem& menu) {
 }
 
 void addPrintItems(MenuItem& menu) {
-    command(menu, "miOzetTabloGen", "Özet Tablo", showPivotTable);
+    command(menu, "miOzetTabloGen", "Özet Tablo", showPivotTable).Enabled = isFormRegistered("TfrmDorvOzetTablo");
     command(menu, "miListeOnizleme", "Önizleme", previewGrid);
     menu.item("miListeTasarla", "Tasarla", designGridPrint);
     menu.item("miSayfaYapisi", "Sayfa Yapısı", setUpGridPage);
@@ -177,7 +181,7 @@ void addListMenuItems(PopupMenu& menu) {
     command(menu, "mnTumunuSec", "Tümünü Seç", [](GridView& view) { tickAll(view, true); }).hidden();
     command(menu, "mnTumunuKaldir", "Tümünü Kaldır", [](GridView& view) { tickAll(view, false); }).hidden();
     command(menu, "miListeYenile", "Listeyi Yenile", reloadList);
-    command(menu, "miAnaliz", "Analiz", showAnalysis);
+    command(menu, "miAnaliz", "Analiz", showAnalysis).Enabled = bool(customListTools);
     command(menu, "miKayitBilgisi", "Kayıt Bilgisi", [](GridView& view) { recordWindows->ShowRecordInfo(view); });
 }
 

@@ -1,6 +1,7 @@
 // Setting a document with priced lines up, and showing its state.
 
 #include "documents/items/item_document.h"
+#include "documents/items/item_ports.h"
 
 #include "core/data/field_copy.h"
 #include "core/documents/document_kinds.h"
@@ -191,7 +192,7 @@ void TfrmFISPARAMIKTARCLASS::SetButtons() {
     TfrmFISPARACLASS::SetButtons();
     if (TopluIslem || !qryMaster.Active())
         return;
-    get<Control>("BTNBarkod").Enabled = qryMaster.editing();
+    get<Control>("BTNBarkod").Enabled = qryMaster.editing() && barcodeWindow;
     const DataSet& shown = isDetailPageShown() ? qryMaster : qryMasterList;
     if (FieldValueOrDefault(shown, "STATUS", 0).toInt() == StatusCancelled)
         BTNDuzelt.Enabled = false;

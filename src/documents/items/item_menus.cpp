@@ -82,7 +82,8 @@ void TfrmFISPARAMIKTARCLASS::defineItemMenus() {
         Button{"BTNBarkod", "",
                [this] { barcodeWindow->ShowBarcodeEntryForm(tmpDetail, pcAyrinti.widget()->mapToGlobal(QPoint())); }}
             .icon("barcode")
-            .hint("Barkod Giriş"));
+            .hint("Barkod Giriş")
+            .disabled(!barcodeWindow));
 }
 
 void TfrmFISPARAMIKTARCLASS::miFaturaClick() { lineTakeOver->takeOver(*this, LineSource::Invoices); }

@@ -4,6 +4,7 @@
 #include "core/data/queries.h"
 #include "core/messages/dialogs.h"
 #include "core/screens/dispatcher.h"
+#include "core/screens/form_registry.h"
 #include "core/screens/navigation.h"
 #include "core/screens/rights.h"
 #include "documents/slips/slip_ports.h"
@@ -29,8 +30,10 @@ void TfrmCariKart::addOperations() {
     pmIslemler.separator();
     pmIslemler.item("miBakiyeKapama", "Bakiye Kapama",
                     [this] { balanceClosingWindow->BakiyeKapat(ClosingWithoutDocument, 0, masterKey().AsInteger()); });
-    pmIslemler.item("miCRMGonder", "CRM'e Gönder", [this] { miCRMGonderClick(); });
-    pmIslemler.item("miSMSGonder", "SMS Gönder", [this] { miSMSGonderClick(); }).icon("message");
+    pmIslemler.item("miCRMGonder", "CRM'e Gönder", [this] { miCRMGonderClick(); }).Enabled =
+        isFormRegistered("TfrmCRMCONTACTS");
+    pmIslemler.item("miSMSGonder", "SMS Gönder", [this] { miSMSGonderClick(); }).icon("message").Enabled =
+        isFormRegistered("TfrmSMSGonder");
 }
 
 void TfrmCariKart::MainPopupMenuOnPopup() {

@@ -1,6 +1,7 @@
 #include "finance/accounts/account_documents.h"
 
 #include "core/screens/dispatcher.h"
+#include "core/screens/form_registry.h"
 #include "finance/accounts/account_records.h"
 #include "forms/slips/slip_form.h"
 #include "platform/ui/screen.h"
@@ -73,9 +74,11 @@ void addAccountDocuments(TfrmUpKartForm& form) {
     form.pmIslemler.separator();
     const auto add = [&form](MenuItem& menu, const char* submenu) {
         for (const Entry& entry : entries) {
+            // A document that this program lacks is offered disabled.
             if (QString(entry.submenu) == submenu)
                 menu.item(itemName(entry), entry.caption,
-                          [&form, &entry] { actPopupMenu(entry, form.masterKey().AsInteger()); });
+                          [&form, &entry] { actPopupMenu(entry, form.masterKey().AsInteger()); })
+                    .Enabled = isFormRegistered('T' + QString(entry.form).section('_', 0, 0));
         }
     };
     add(form.pmIslemler, nullptr);

@@ -3,6 +3,7 @@
 #include "core/lookups/value_lists.h"
 #include "core/messages/dialogs.h"
 #include "core/screens/dispatcher.h"
+#include "core/screens/form_registry.h"
 #include "core/session/session.h"
 #include "finance/books/book_statements.h"
 #include "forms/base/data_form.h"
@@ -88,10 +89,14 @@ class TfrmMuhRapor final : public TfrmupDBForm {
                         .icon("table")
                         .hint("Ekrana Göster")
                         .tag(RightOpenVoucher),
-                    Button{"BTNDesign", "Tasarla", runs(Output::Design)}.icon("palette").hint("Tasarım modunda aç"),
+                    Button{"BTNDesign", "Tasarla", runs(Output::Design)}
+                        .icon("palette")
+                        .hint("Tasarım modunda aç")
+                        .disabled(!reportDesigner),
                     Button{"btnEDefter", "e-Defter", [] { ExecuteForm(nullptr, "frmEDefterTakip", ELedgerFormCode); }}
                         .icon("ledger")
-                        .hint("eDefter Yönetimini Aç..."),
+                        .hint("eDefter Yönetimini Aç...")
+                        .disabled(!isFormRegistered("TfrmEDefterTakip")),
                     Stretch{}, Button{"BTNOK", "Kapat", [this] { Close(); }}.icon("close").cancels()},
             Columns{Fields{DateEdit{"STARTDATE", "Başlangıç Tarihi"}, DateEdit{"ENDDATE", "Bitiş Tarihi"},
                            Check{cbNoktaVuruslu, "Nokta Vuruşlu Yaz"}},

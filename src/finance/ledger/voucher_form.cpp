@@ -93,8 +93,10 @@ class TfrmMuhFis final : public TfrmFISCLASS {
 
     void defineMenu() {
         pmIslemler.item("miSilinenFisler", "Silinen Fişler", [this] { miSilinenFislerClick(); });
-        pmIslemler.item("miYansitma", "Yansıtma Fiş Şablonu Seç",
-                        [this] { reflectionTemplates->reflectInto(qryMaster, tmpDetail); });
+        pmIslemler
+            .item("miYansitma", "Yansıtma Fiş Şablonu Seç",
+                  [this] { reflectionTemplates->reflectInto(qryMaster, tmpDetail); })
+            .Enabled = bool(reflectionTemplates);
         pmIslemler.item("miFistekiMiktarlariSifirla", "Fişteki Miktarları Sıfırla", [this] { zeroQuantities(); });
     }
 
@@ -112,8 +114,8 @@ class TfrmMuhFis final : public TfrmFISCLASS {
         if (!mayType())
             showMenuItem("miGridKayitKopyala", false);
         enableMenuItem("miSilinenFisler", currentView() == &DBGDetailBand && GetYetki(Tag, RightDeletedVouchers));
-        for (const char* item : {"miYansitma", "miFistekiMiktarlariSifirla"})
-            enableMenuItem(item, qryMaster.editing());
+        enableMenuItem("miYansitma", qryMaster.editing() && reflectionTemplates);
+        enableMenuItem("miFistekiMiktarlariSifirla", qryMaster.editing());
     }
 
     // The header

@@ -113,8 +113,10 @@ void TfrmUpKartForm::addMenuItems() {
     pmIslemler.item("miKayitDuzelt", "Düzelt", click(BTNDuzelt)).icon("edit");
     pmIslemler.item("miKayitSil", "Sil", click(BTNSil)).icon("delete");
     pmIslemler.item("miKayitDokuman", "Dökümanlar", click(BTNDocuments)).icon("attachment");
-    pmIslemler.item("miFirmaTanimliAlanlar", "Firma Tanımlı Alan", [this] { miFirmaTanimliAlanlarClick(); });
-    pmIslemler.item("miFirmaTanimliTablo", "Firma Tanımlı Tablo", [this] { cardCustomiser->defineTables(*this); });
+    pmIslemler.item("miFirmaTanimliAlanlar", "Firma Tanımlı Alan", [this] { miFirmaTanimliAlanlarClick(); }).Enabled =
+        bool(cardCustomiser);
+    pmIslemler.item("miFirmaTanimliTablo", "Firma Tanımlı Tablo", [this] { cardCustomiser->defineTables(*this); })
+        .Enabled = bool(cardCustomiser);
     pmIslemler.item("miDegerYay", "Değer Yay", [this] { spreadValueDown(*currentView()); }).hidden();
     pmIslemler.separator("miKayitCizgi2");
     pmIslemler.item("miKayitYazdir", "Yazdir", [this] { miKayitYazdirClick(); }).icon("print");

@@ -1,5 +1,6 @@
 // The lines of a slip: their grid, defaults, numbers and checks.
 #include "forms/slips/slip_form.h"
+#include "forms/slips/slip_ports.h"
 
 #include "core/data/field_copy.h"
 #include "core/data/select_text.h"
@@ -276,6 +277,8 @@ void TfrmupFisForm::MainPopupMenuOnPopup() {
     enableMenuItem("miBakiyeKapama", !qryMaster.editing());
     showMenuItem("miRafaYerletir", onList && hasRule(Tag, FormRule::OffersShelfPlacement));
     showMenuItem("miRafCik", onList && hasRule(Tag, FormRule::OffersShelfExit));
+    for (const char* shelves : {"miRafaYerletir", "miRafCik"})
+        enableMenuItem(shelves, bool(shelfChooser));
 
     // The lots and serial numbers of a line are not copied with it.
     if (onLines && tmpDetail.has("STOCKID")) {

@@ -7,12 +7,15 @@
 
 #include <QApplication>
 #include <QColorDialog>
+#include <QDir>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QFontMetrics>
 #include <QLabel>
 #include <QMenu>
 #include <QPainter>
 #include <QRegularExpression>
+#include <QStandardPaths>
 #include <QTimer>
 
 namespace kavrel {
@@ -227,9 +230,33 @@ std::optional<QString> Dialogs::input(const InputRequest& request) {
     return form->ShowModal() == mrOk ? std::optional(form->answer.Text()) : std::nullopt;
 }
 
+namespace {
+
+QString& lastFolderUsed() {
+    static QString folder;
+    return folder;
+}
+
+} // namespace
+
+QString startingPathOf(const QString& given) {
+    if (!given.isEmpty() && QFileInfo(given).isAbsolute())
+        return given;
+    QString folder = lastFolderUsed();
+    if (folder.isEmpty() || !QDir(folder).exists())
+        folder = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+    return given.isEmpty() ? folder : QDir(folder).filePath(given);
+}
+
+void rememberFolderOf(const QStringList& chosen) {
+    if (!chosen.isEmpty())
+        lastFolderUsed() =
+            QFileInfo(chosen.front()).isDir() ? chosen.front() : QFileInfo(chosen.front()).absolutePath();
+}
+
 QStringList Dialogs::chooseFiles(const FileRequest& request) {
     const ArrowCursor arrow;
-    QFileDialog dialog(QApplication::activeWindow(), request.title, request.path, request.filter);
+    QFileDialog dialog(QApplication::activeWindow(), request.title, startingPathOf(request.path), request.filter);
     constexpr QFileDialog::FileMode modes[] = {QFileDialog::ExistingFile, QFileDialog::ExistingFiles,
                                                QFileDialog::AnyFile, QFileDialog::Directory};
     dialog.setFileMode(modes[request.kind]);
@@ -238,7 +265,9 @@ QStringList Dialogs::chooseFiles(const FileRequest& request) {
         dialog.setAcceptMode(QFileDialog::AcceptSave);
         dialog.setDefaultSuffix(QRegularExpression(R"(\*\.(\w+))").match(request.filter).captured(1));
     }
-    return dialog.exec() == QDialog::Accepted ? dialog.selectedFiles() : QStringList();
+    const QStringList chosen = dialog.exec() == QDialog::Accepted ? dialog.selectedFiles() : QStringList();
+    rememberFolderOf(chosen);
+    return chosen;
 }
 
 std::optional<QColor> Dialogs::chooseColor(const QColor& current) {

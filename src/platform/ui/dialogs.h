@@ -69,6 +69,12 @@ Dialogs& dialogs();
 /// Puts another implementation in place (null: the real windows) and returns the former one.
 Dialogs* setDialogs(Dialogs* replacement);
 
+/// Where a file dialog starts: a folder or file given in full as it is; otherwise, a bare file name too, in the
+/// folder last chosen in a file dialog, or else the user's documents, never the program's working folder.
+QString startingPathOf(const QString& given);
+/// Notes the folder of what the user chose, for the next file dialog.
+void rememberFolderOf(const QStringList& chosen);
+
 /// "Evet", "Hayır", "Tamam", ...
 QString buttonCaption(TModalResult button);
 

@@ -25,7 +25,7 @@ Button ReportListForm::rowButton(const QString& name, const QString& hint, const
 
 Item ReportListForm::reportToolbar(const Item& extra) {
     auto& pmYeni = add<PopupMenu>("pmYeni");
-    pmYeni.item("miYeniRapor", "Yeni Rapor Ekle", [this] { design({}); });
+    pmYeni.item("miYeniRapor", "Yeni Rapor Ekle", [this] { design({}); }).Enabled = bool(reportDesigner);
     pmYeni.item("miVarolanRapor", "Varolan Raporu Ekle", [this] { addExistingReport(); });
     const auto deleteRow = [this] {
         if (SilmeOnay())
@@ -64,6 +64,7 @@ void ReportListForm::SetButtons() {
         get<Control>(name).Enabled = browsing && !list.IsEmpty();
     for (const char* name : {"BTNKaydet", "BTNVazgec", "btnDesign"})
         get<Control>(name).Enabled = list.editing();
+    get<Control>("btnDesign").Enabled = list.editing() && reportDesigner;
 }
 
 void ReportListForm::FormKeyDown(KeyEvent& key) {

@@ -75,7 +75,10 @@ class TfrmReportClassFast final : public ReportListForm, public ReportScreen {
         Icon = "chart";
         SorgulariHazirla();
         layout({
-            reportToolbar(Button{"btnAnaliz", "Ekrana Göster", [this] { analyse(); }}.icon("table").tag(RightPrint)),
+            reportToolbar(Button{"btnAnaliz", "Ekrana Göster", [this] { analyse(); }}
+                              .icon("table")
+                              .tag(RightPrint)
+                              .disabled(!dynamicAnalysis)),
             Split{
                 Rows{Pages{Page{"Standart", reportList(qryStdReports, "grdRapor")},
                            Page{"Kullanıcı Tanımlı", reportList(qryUserReps, "grdKullanici")}}
