@@ -3,15 +3,37 @@
 #include "core/data/conditions.h"
 #include "core/data/field_copy.h"
 #include "core/data/transactions.h"
+#include "platform/data/database.h"
 #include "platform/data/query.h"
 #include "posting/engine/movement_set.h"
 #include "posting/engine/undo.h"
 
 namespace kavrel {
+namespace {
+
+/// The fields of a movement table, read from the table once for as long as its definition stays: each posting makes
+/// a set of rows for each ledger that it touches.
+TupMemoryData& fieldsOf(const QString& table) {
+    struct Fields {
+        std::shared_ptr<const sql::TableInfo> definition;
+        std::unique_ptr<TupMemoryData> model;
+    };
+    thread_local std::map<QString, Fields> known;
+    const std::shared_ptr<const sql::TableInfo> definition = db().tableInfo(table);
+    Fields& fields = known[table];
+    if (!fields.model || !definition || fields.definition != definition) {
+        TupQuery columns("SELECT * FROM " + table + " WHERE 0 = 1");
+        fields.model = std::make_unique<TupMemoryData>();
+        fields.model->copyFieldsFrom(columns);
+        fields.definition = definition;
+    }
+    return *fields.model;
+}
+
+} // namespace
 
 MovementRows::MovementRows(const QString& card) : card(card) {
-    TupQuery table("SELECT * FROM " + checkedName(card + "TRANS") + " WHERE 0 = 1");
-    copyFieldsFrom(table);
+    copyFieldsFrom(fieldsOf(checkedName(card + "TRANS")));
     Open();
 }
 
