@@ -165,13 +165,20 @@ TEST_F(Books, EveryBookIsPrintedAndShown) {
         }
     }
 
-    whenShown("TfrmSorguSonucu", [](Screen shown) {
-        shown.screenshot("trial_balance_on_screen");
-        EXPECT_THAT(shown.rows({}, {"HESAPNO", "BORCBAKIYE"}), testing::Contains("770|130,00"));
-        shown.close();
-    });
-    books.edit("rgMizanTipi").setEditValue(0);
-    books.click("BTNListe");
+    // Only the quantity trial balance adds up quantities, which are of one kind of goods in an account.
+    for (const int type : {0, 3}) {
+        whenShown("TfrmSorguSonucu", [type](Screen shown) {
+            shown.screenshot(QString("trial_balance_on_screen_%1").arg(type));
+            EXPECT_THAT(shown.rows({}, {"HESAPNO", "BORCBAKIYE"}), testing::Contains("770|130,00"));
+            QStringList fields;
+            for (const GridColumn* column : shown.grid().visibleColumns())
+                fields << column->FieldName();
+            EXPECT_EQ(fields.contains("GIRISMIKTAR"), type == 3) << fields.join(' ').toStdString();
+            shown.close();
+        });
+        books.edit("rgMizanTipi").setEditValue(type);
+        books.click("BTNListe");
+    }
     EXPECT_THAT(rows("SELECT DESCRIPTION FROM SQLQUERY WHERE LINKNAME = '890401'"), ElementsAre("Mizan"));
 }
 
