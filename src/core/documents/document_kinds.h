@@ -41,6 +41,7 @@ enum : int {
     BankExpense = 611,
     BankIncome = 613,
     BankInstruction = 615,
+    CashPayment = 703,
     CashExpense = 705,
     CashWithdrawal = 708,
     CashIncome = 709,

@@ -168,13 +168,15 @@ Owned<> makeFormWithCode(const QString& className, int formCode, Component* owne
 
 void clickButton(Form& form, const QString& name) { form.get<TupFlatButton>(name).Click(); }
 
-void ExecuteForm(const Element* Sender, const QString& FormName, int VTag) {
-    if (isCheckNoConnection())
-        return timCheckConnectionTimer();
+Form* ExecuteForm(const Element* Sender, const QString& FormName, int VTag) {
+    if (isCheckNoConnection()) {
+        timCheckConnectionTimer();
+        return nullptr;
+    }
     const Dispatch call(FormName, VTag);
     const Opening opening = openingOf(call);
     if (opening != Opening::UserDefined && ranAsCommand(call))
-        return;
+        return nullptr;
 
     Watched<Form> form = opening == Opening::OneInstance ? FindOpenChildByCode(call.code()) : nullptr;
     if (form) {
@@ -184,13 +186,14 @@ void ExecuteForm(const Element* Sender, const QString& FormName, int VTag) {
             form->WindowState = wsNormal;
     } else if (opening == Opening::Modal) {
         makeForMenu(call, Sender)->ShowModal();
-        return;
+        return nullptr;
     } else {
         form = &keepUntilClosed(makeForMenu(call, Sender));
     }
     present(*form, opening);
     if (dispatcher().StartNewRec && form && form->FindComponent("BTNYeni"))
         clickButton(*form, "BTNYeni");
+    return form.get();
 }
 
 void ExecuteFormModal(const Element* Sender, const QString& FormName, int VTag) {

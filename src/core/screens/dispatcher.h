@@ -36,8 +36,9 @@ int CurrentFormCode();
 void SetOnExecuteFormTagFormParam(QString& FormName, int VTag);
 
 /// Opens a screen for a menu entry, or runs the main window's command of that name. `Sender`, which may be null,
-/// gives report screens and user forms their caption.
-void ExecuteForm(const Element* Sender, const QString& FormName, int VTag = 0);
+/// gives report screens and user forms their caption. Answers the screen that is shown; null for a command, for a
+/// modal screen, which has closed, and without a connection.
+Form* ExecuteForm(const Element* Sender, const QString& FormName, int VTag = 0);
 void ExecuteFormModal(const Element* Sender, const QString& FormName, int VTag = 0);
 
 /// A field of a new record: one value is assigned, several become its only choices.

@@ -22,9 +22,10 @@
 #include "documents/invoices/sales_prices.h"
 #include "documents/links/line_links.h"
 #include "documents/links/source_links.h"
+#include "documents/slips/money_slip_requests.h"
+#include "documents/slips/slip_ports.h"
 #include "platform/data/formats.h"
 #include "platform/ui/screen.h"
-#include "platform/ui/timer.h"
 
 namespace kavrel {
 namespace {
@@ -168,18 +169,27 @@ void TfrmFaturalar::MainPopupMenuOnPopup() {
 
 void TfrmFaturalar::FormShow() {
     TfrmFISPARAMIKTARCLASS::FormShow();
-    if (!hasCode({PurchaseInvoice}) || eInvWithDespatches.empty() || find<Timer>("Timer1"))
+    offerNamedDispatches();
+}
+
+void TfrmFaturalar::qryMasterCARDIDChange(Field& Sender) {
+    TfrmFISPARAMIKTARCLASS::qryMasterCARDIDChange(Sender);
+    offerNamedDispatches();
+}
+
+/// An incoming e-invoice has named its dispatches: they are offered once, when the shown invoice has its account.
+void TfrmFaturalar::offerNamedDispatches() {
+    if (namedDispatchesOffered_ || !hasCode({PurchaseInvoice}) || eInvWithDespatches.empty() || !Showing() ||
+        accountId() < 1)
         return;
-    // An incoming e-invoice has named its dispatches; they can be picked once it has its account.
-    Timer& timer = add<Timer>("Timer1");
-    timer.OnTimer += [this, &timer] {
-        if (!Showing() || accountId() < 1)
+    namedDispatchesOffered_ = true;
+    // Not while the form is still being shown, or the account's edit is still storing its value.
+    later([form = Watched(this)] {
+        if (!form || !form->Showing())
             return;
-        timer.stop();
-        DBGDetail.SetFocus();
-        get<MenuItem>("miIrsaliye").Click();
-    };
-    timer.start(1000);
+        form->DBGDetail.SetFocus();
+        sourceLinePicker->pickDispatchLines(*form);
+    });
 }
 
 void TfrmFaturalar::OnAfterScroll(DataSet& data) {
@@ -305,28 +315,14 @@ void TfrmFaturalar::openMoneySlip(bool inCash) {
     DetayKayitAc();
     if (qryMaster.IsEmpty())
         return;
-    constexpr int cashPayment = 703;
-    const int slipKind = isKind({PurchaseInvoice}) ? (inCash ? cashPayment : kind::AccountBankPayment)
-                                                   : (inCash ? kind::AccountCashReceipt : kind::CardCollection);
     const int cashBox =
         qryMaster["CASHID"].AsInteger() > 0 ? qryMaster["CASHID"].AsInteger() : documentTypeValue("CASHID").toInt();
-    ExecuteForm(nullptr, QString("frmFISPARACLASS_%1").arg(slipKind), slipKind);
-    auto& slip = roleOf<TfrmFISPARACLASS>(*dispatcher().lastOpened);
-    slip.BTNYeniClick();
-    const auto cardFor = [&](const QString& cardKind) {
-        return cardKind == "ACT" ? accountId() : cardKind == "CASH" ? cashBox : 0;
-    };
-
-    slip.headerCard() = cardFor(slip.Root.BaslikCard);
-    slip.qryMaster["DESCRIPTION"] = qryMaster["DOCUMENTNO"].AsString() + " Nolu Fatura";
-    slip.DBGDetail.SetFocus();
-    slip.tmpDetail.Append();
-    slip.lineCard() = cardFor(slip.Root.DetayCard);
-    slip.tmpDetail["TOTAL"] = qryMaster["TOTAL"];
-    slip.TmpDetailSatirAlanDegisti(slip.tmpDetail["TOTAL"]);
-    // Without its cash box or bank the line waits for the user to name one.
-    if (slip.lineCard().AsInteger() > 0)
-        slip.tmpDetail.Post();
+    startMoneySlip({.kind = isKind({PurchaseInvoice}) ? (inCash ? kind::CashPayment : kind::AccountBankPayment)
+                                                      : (inCash ? kind::AccountCashReceipt : kind::CardCollection),
+                    .accountId = accountId(),
+                    .cashBoxId = cashBox,
+                    .description = qryMaster["DOCUMENTNO"].AsString() + " Nolu Fatura",
+                    .total = qryMaster["TOTAL"].value()});
 }
 
 double TfrmFaturalar::GetBankTotal() { return TfrmFISPARAMIKTARCLASS::GetBankTotal() + tmpInvPayBanka.sum("TOTAL"); }
@@ -339,7 +335,7 @@ void TfrmFaturalar::DBGDetailEnter() {
         isSwitchOn(QString("YESNO_SHOWDELIVERY_%1").arg(Root.Root)) &&
         hasOpenDispatch(accountId(), isKind({SalesInvoice}) ? kind::SalesDispatch : kind::PurchaseDispatch,
                         qryMaster["TRANSDATE"].AsDateTime()))
-        get<MenuItem>("miIrsaliye").Click();
+        sourceLinePicker->pickDispatchLines(*this);
 }
 
 void TfrmFaturalar::TmpDetailSatirAlanDegisti(Field& field) {

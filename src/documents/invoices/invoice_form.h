@@ -62,6 +62,7 @@ protected:
     void qryMasterAfterEdit() override;
     void qryMasterBeforeDelete() override;
     void qryMasterRECEIPTTYPEChange() override;
+    void qryMasterCARDIDChange(Field& Sender) override;
     void tmpDetailBeforePost() override;
     void tmpDetailBeforeCancel() override;
 
@@ -75,6 +76,7 @@ private:
     void noteCurrency();
     void offerEarlierInvoice(const QString& fieldName, const QString& noun);
     void openMoneySlip(bool inCash);
+    void offerNamedDispatches();
     void checkStockUnit();
     // invoice_saving.cpp
     void checkLineCurrencies();
@@ -85,6 +87,7 @@ private:
     std::unique_ptr<ExportDetails> export_;
     std::unique_ptr<InvoicePayments> payments_;
     bool NakliyeHesapla = false;
+    bool namedDispatchesOffered_ = false;
 };
 
 } // namespace kavrel

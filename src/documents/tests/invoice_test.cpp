@@ -5,6 +5,7 @@
 #include "documents/invoices/invoice_form.h"
 #include "documents/invoices/invoice_pickers.h"
 #include "documents/invoices/sales_prices.h"
+#include "documents/slips/slip_ports.h"
 #include "tests/support/books/books_check.h"
 #include "tests/support/database/announcements.h"
 #include "tests/support/invoices/invoice_driver.h"
@@ -444,6 +445,33 @@ TEST_F(Invoices, TheCollectionOfAnInvoiceStartsFilledIn) {
     EXPECT_EQ(payment.save().text("DESCRIPTION"), "201-00001 Nolu Fatura");
     EXPECT_NEAR(balanceOf("100.001"), 36 - 21.6, 1e-9);
     EXPECT_EQ(balanceOf("320.001"), 0);
+}
+
+/// A purchase invoice made from an incoming e-invoice offers the dispatches that it names as soon as it has its
+/// account, and only once; other invoices do not.
+TEST_F(Invoices, TheDispatchesOfAnIncomingEInvoiceAreOfferedOnceItHasItsAccount) {
+    struct Picker : SourceLinePicker {
+        QStringList offered;
+        void pickDispatchLines(TfrmFISCLASS& slip) override { offered << slip.qryMaster["ACTNO"].AsString(); }
+        void pickMaterialRequestLines(TfrmFISCLASS&) override {}
+    };
+    Picker& picker = sourceLinePicker.connect<Picker>();
+    for (const auto& [root, account] : {std::pair(101, "120.001"), {201, "320.001"}}) {
+        auto invoice = openDocuments(root);
+        invoice.add();
+        invoice.as<TfrmFISCLASS>().eInvWithDespatches = {"IRS0001"};
+        settleEvents();
+        EXPECT_THAT(picker.offered, IsEmpty()) << "without an account";
+        invoice.enter({{"ACTNO", account}});
+        settleEvents();
+        EXPECT_EQ(picker.offered.size(), root == 201) << "as soon as it has its account";
+        invoice.enter({{"ACTNO", account}});
+        settleEvents();
+        answer(Yes).to("Vazgeç");
+        invoice.cancel();
+    }
+    EXPECT_THAT(picker.offered, ElementsAre("320.001"));
+    sourceLinePicker.disconnect();
 }
 
 TEST_F(Invoices, TheFinderSearchesByTheStartOfTheNumber) {
