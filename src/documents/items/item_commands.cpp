@@ -108,9 +108,9 @@ void TfrmFISPARAMIKTARCLASS::qryMasterBeforeDelete() {
 
 void TfrmFISPARAMIKTARCLASS::withdrawDocument() {
     if (linkedRequests)
-        linkedRequests->dnBagliTalepler(*this, true);
+        linkedRequests->dnBagliTalepler(asRecord(), tmpBagliTalepler, true);
     if (reservations && isKind({SalesInvoice, SalesDispatch}))
-        reservations->StokReserveSil(*this);
+        reservations->StokReserveSil(Root.Root, documentId());
     if (documentCalendar)
         documentCalendar->DeleteDocSchedulerEvents(Root.Root, documentId(), 0);
     if (vehicleTracking && hasCode({SalesDispatch}))
@@ -120,7 +120,7 @@ void TfrmFISPARAMIKTARCLASS::withdrawDocument() {
 
 void TfrmFISPARAMIKTARCLASS::qryMasterAfterDelete() {
     if (linkedRequests)
-        linkedRequests->dnSetTalepReqStatus(*this);
+        linkedRequests->dnSetTalepReqStatus(tmpBagliTalepler);
     TfrmFISPARACLASS::qryMasterAfterDelete();
 }
 
@@ -155,7 +155,7 @@ void TfrmFISPARAMIKTARCLASS::miEvrakIptalClick() {
 
     TableLoadAllTemp();
     if (linkedRequests)
-        linkedRequests->BagliTalepleriGoster(*this);
+        linkedRequests->BagliTalepleriGoster(asRecord());
     reportingFailure(*this, [&] {
         const Override takingBack(OnDelete, true);
         transact("miEvrakIptal", [&] { cancelDocument(reason); });
@@ -193,7 +193,7 @@ void TfrmFISPARAMIKTARCLASS::cancelDocument(const QString& reason) {
 
     SetMultiplier(false, true, false);
     if (linkedRequests)
-        linkedRequests->dnSetTalepReqStatus(*this);
+        linkedRequests->dnSetTalepReqStatus(tmpBagliTalepler);
 }
 
 } // namespace kavrel

@@ -44,6 +44,17 @@ void warnAboutEDocumentSetup(Form& form) {
 TfrmFISPARAMIKTARCLASS::TfrmFISPARAMIKTARCLASS() = default;
 TfrmFISPARAMIKTARCLASS::~TfrmFISPARAMIKTARCLASS() = default;
 
+ItemDocumentRecord TfrmFISPARAMIKTARCLASS::asRecord() {
+    return {.kind = Root.Root,
+            .id = documentId(),
+            .header = qryMaster,
+            .lines = tmpDetail,
+            .storedLines = qryDetail,
+            .orderLinks = tmpOrdersTrans,
+            .offerLinks = tmpTeklifTrans,
+            .requestLinks = tmpTalepTrans};
+}
+
 QString TfrmFISPARAMIKTARCLASS::offerLinkTable() const {
     return among(ARoot, {SalesReturn, SalesOffer, PurchaseInvoice, PurchaseDispatch, PurchaseOrder, PurchaseOffer})
                ? "PURCHTRANS"

@@ -6,6 +6,7 @@ namespace kavrel {
 
 class Carriage;
 class DeliveryPages;
+struct ItemDocumentRecord;
 
 /// `PAYMENTTYPE`
 enum PaymentType { PaymentOnAccount = 5000, PaymentAtOnce = 5001 };
@@ -45,6 +46,11 @@ public:
     TupQuery& qryInvoiceTrans = stored(tmpInvoiceTrans);
     TupMemoryData& tmpBakimTrans = linkTable("BakimTrans", "MSERVICETRANS"); ///< maintenance services
     TupQuery& qryBakimTrans = stored(tmpBakimTrans);
+    /// The purchase requests behind the offer and request links, noted before a change for after it.
+    TupMemoryData& tmpBagliTalepler = add<TupMemoryData>("tmpBagliTalepler");
+
+    /// What the features behind `item_ports.h` are given of this document.
+    ItemDocumentRecord asRecord();
 
     // Settings of the kind and of the document type
     bool DefMergeSameStockOrd = false; ///< an order line joins an equal line

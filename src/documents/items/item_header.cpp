@@ -73,7 +73,7 @@ void TfrmFISPARAMIKTARCLASS::qryMasterAfterInsert() {
     qryMaster["PAYMENTTYPE"] = DefPAYMENTTYPE;
     pcMainChange();
     if (linkedRequests)
-        linkedRequests->dnBagliTalepler(*this, true);
+        linkedRequests->dnBagliTalepler(asRecord(), tmpBagliTalepler, true);
     if (carriage_)
         carriage_->showDocument();
 }
@@ -87,7 +87,7 @@ void TfrmFISPARAMIKTARCLASS::qryMasterAfterEdit() {
     TfrmFISPARACLASS::qryMasterAfterEdit();
     // What the stored document touches must be brought up to date too, should this edit leave it.
     if (linkedRequests)
-        linkedRequests->dnBagliTalepler(*this, true);
+        linkedRequests->dnBagliTalepler(asRecord(), tmpBagliTalepler, true);
     if (budgetUpdater)
         budgetUpdater->collectBudgets(Root.Root, UpdateBudgetList, qryMaster, &qryDetail);
 }

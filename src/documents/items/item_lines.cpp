@@ -198,7 +198,7 @@ void TfrmFISPARAMIKTARCLASS::guardLinkedLine(const QString& fieldName) {
         CheckSourceLinkedEdit(qryMaster, tmpDetail, links, Root.Root, source);
     };
     if (namesStock(fieldName)) {
-        if (isLinked(tmpDetail, tmpOrdersTrans) && (!lineTakeOver || lineTakeOver->orderLineHasStock(*this)))
+        if (isLinked(tmpDetail, tmpOrdersTrans) && (!lineTakeOver || lineTakeOver->orderLineHasStock(asRecord())))
             guard(tmpOrdersTrans, "Sipariş");
         guard(tmpTeklifTrans, "Teklif");
         guard(tmpTalepTrans, "-Talep");
@@ -206,7 +206,7 @@ void TfrmFISPARAMIKTARCLASS::guardLinkedLine(const QString& fieldName) {
     } else if (!isQuantity(fieldName)) {
         return;
     }
-    if (reservations && !reservations->ToleransaBak(*this)) {
+    if (reservations && !reservations->ToleransaBak(asRecord())) {
         tmpDetail.Cancel();
         throw Abort();
     }

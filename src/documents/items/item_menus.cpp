@@ -68,7 +68,7 @@ void TfrmFISPARAMIKTARCLASS::defineItemMenus() {
 
     pmIslemler.item("miSozlesmeliStoklar", "Sözleşmeli Stoklar", takeOver(LineSource::ContractedStocks));
     pmIslemler.item("miTalepButceFiyatKontrol", "Seçilen Fişlerindeki Fiyatları Karşılaştır",
-                    [this] { lineTakeOver->compareRequestPrices(*this); });
+                    [this] { lineTakeOver->compareRequestPrices(asRecord()); });
     pmIslemler.item("miFaturalastir", "Faturalaştır", [this] { documentConversion->invoice(*this); });
     pmIslemler.item("miEvrakDonustur", "Evrağı Dönüştür").hidden();
     pmIslemler.item("miEvrakIptal", "Evrak İptal Et", [this] { miEvrakIptalClick(); })

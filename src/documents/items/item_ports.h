@@ -12,6 +12,18 @@ namespace kavrel {
 class DataSet;
 class TfrmFISPARAMIKTARCLASS;
 
+/// A document with priced lines as the features behind these ports see it, in place of its screen.
+struct ItemDocumentRecord {
+    int kind = 0; ///< its `ROOT`
+    int id = 0;   ///< 0 until a new one is saved
+    DataSet& header;
+    DataSet& lines; ///< in memory; the current one is the line at hand
+    DataSet& storedLines;
+    DataSet& orderLinks; ///< of the lines to the order lines that they deliver
+    DataSet& offerLinks;
+    DataSet& requestLinks; ///< to purchase request lines
+};
+
 /// What the lines of a document can be taken from.
 enum class LineSource {
     Orders,
@@ -31,14 +43,16 @@ enum class LineSource {
 class LineTakeOver {
 public:
     virtual ~LineTakeOver() = default;
+    /// Adds the lines that the user picks through the document's own line entry, which applies its rules to each.
     virtual void takeOver(TfrmFISPARAMIKTARCLASS& document, LineSource source) = 0;
     /// Whether the order line behind the current line names a stock, which may then not be changed.
-    virtual bool orderLineHasStock(TfrmFISPARAMIKTARCLASS& document) = 0;
+    virtual bool orderLineHasStock(const ItemDocumentRecord& document) = 0;
     /// Shows the prices of a purchase order beside those of its requests.
-    virtual void compareRequestPrices(TfrmFISPARAMIKTARCLASS& document) = 0;
+    virtual void compareRequestPrices(const ItemDocumentRecord& document) = 0;
 };
 inline Port<LineTakeOver> lineTakeOver{"Başka evraktan satır alma"};
 
+/// Works on the screen: it reads the dispatches selected in its list, and fills its menu.
 class DocumentConversion {
 public:
     virtual ~DocumentConversion() = default;
@@ -63,9 +77,11 @@ class Reservations {
 public:
     virtual ~Reservations() = default;
     /// False, after telling the user, when the current line exceeds what its order tolerates.
-    virtual bool ToleransaBak(TfrmFISPARAMIKTARCLASS& document) = 0;
-    virtual void SetQReserve(TfrmFISPARAMIKTARCLASS& document) = 0;
-    virtual void StokReserveSil(TfrmFISPARAMIKTARCLASS& document) = 0;
+    virtual bool ToleransaBak(const ItemDocumentRecord& document) = 0;
+    /// Writes what the stored lines consume of the stock reserved for their orders.
+    virtual void SetQReserve(const ItemDocumentRecord& document) = 0;
+    /// Gives back what the document of this kind and key consumed.
+    virtual void StokReserveSil(int kind, int documentId) = 0;
 };
 inline Port<Reservations> reservations{"Rezervasyon"};
 
@@ -74,21 +90,23 @@ class Subcontracting {
 public:
     virtual ~Subcontracting() = default;
     /// Before a save: checks the materials that come back, and gives lots to lines without. Aborts to refuse.
-    virtual void prepare(TfrmFISPARAMIKTARCLASS& document) = 0;
+    virtual void prepare(const ItemDocumentRecord& document) = 0;
     /// In the save of a purchase dispatch: uses up the materials of what was received.
-    virtual void consumeMaterials(TfrmFISPARAMIKTARCLASS& document) = 0;
+    virtual void consumeMaterials(const ItemDocumentRecord& document) = 0;
 };
 inline Port<Subcontracting> subcontracting{"Fason işlemleri"};
 
-/// The purchase requests behind a document's offer and request links. Observes.
+/// The purchase requests behind a document's offer and request links. Observes. `noted` is the document's table of
+/// the requests that it has noted, with the `RECEIPTID` and `ITEMNO` of their lines.
 class LinkedRequests {
 public:
     virtual ~LinkedRequests() = default;
-    /// Adds those behind the stored links to the ones noted for this form; `anew` forgets those first.
-    virtual void dnBagliTalepler(TfrmFISPARAMIKTARCLASS& document, bool anew) = 0;
-    virtual void BagliTalepleriGoster(TfrmFISPARAMIKTARCLASS& document) = 0;
+    /// Adds those behind the stored links to the noted ones; `anew` forgets those first.
+    virtual void dnBagliTalepler(const ItemDocumentRecord& document, DataSet& noted, bool anew) = 0;
+    /// Shows the lines of a purchase order whose quantity or price differs from that of its requests.
+    virtual void BagliTalepleriGoster(const ItemDocumentRecord& document) = 0;
     /// Brings the status of the noted requests up to date.
-    virtual void dnSetTalepReqStatus(TfrmFISPARAMIKTARCLASS& document) = 0;
+    virtual void dnSetTalepReqStatus(DataSet& noted) = 0;
 };
 inline Port<LinkedRequests> linkedRequests{"Satınalma talepleri"};
 
@@ -124,7 +142,7 @@ inline Port<VehicleTracking> vehicleTracking{"Araç takibi"};
 class CustomerDataFiles {
 public:
     virtual ~CustomerDataFiles() = default;
-    virtual void write(TfrmFISPARAMIKTARCLASS& document) = 0;
+    virtual void write(const ItemDocumentRecord& document) = 0;
 };
 inline Port<CustomerDataFiles> customerDataFiles{"Müşteri veri dosyaları"};
 

@@ -132,11 +132,11 @@ void TfrmFISPARAMIKTARCLASS::btnKaydetClick() {
         tmpOrdersTrans.EmptyTable();
     dropLinksWithoutLine(tmpTalepTrans, tmpDetail);
     if (subcontracting)
-        subcontracting->prepare(*this);
+        subcontracting->prepare(asRecord());
     if (carriage_)
         carriage_->noteChoicesInHeader();
     if (linkedRequests)
-        linkedRequests->BagliTalepleriGoster(*this);
+        linkedRequests->BagliTalepleriGoster(asRecord());
 
     const PlansReviewedAhead plans(cardPaymentsOf(*this), qryMaster["TRANSDATE"].AsDateTime());
     collectingWarnings([&] { transact(saveLevel, [&] { writeAndPost(freeSerials.get()); }); });
@@ -227,7 +227,7 @@ void TfrmFISPARAMIKTARCLASS::giveNumber() {
 void TfrmFISPARAMIKTARCLASS::writeAndPost(DataSet* freeSerials) {
     if (qryMaster.State() == dsEdit) {
         if (reservations && isKind({SalesInvoice, SalesDispatch}))
-            reservations->StokReserveSil(*this);
+            reservations->StokReserveSil(Root.Root, documentId());
         CostTransDelete(Root.Root, documentId());
     }
     TfrmFISPARACLASS::btnKaydetClick();
@@ -241,7 +241,7 @@ void TfrmFISPARAMIKTARCLASS::writeAndPost(DataSet* freeSerials) {
 void TfrmFISPARAMIKTARCLASS::writeWithDocument() {
     const bool inForce = qryMaster["STATUS"].AsInteger() != StatusCancelled;
     if (reservations && (isKind({StockExit}) || (inForce && isKind({SalesInvoice, SalesDispatch}))))
-        reservations->SetQReserve(*this);
+        reservations->SetQReserve(asRecord());
     if (vehicleTracking && isKind({SalesDispatch})) {
         if (anyLineHasVehicle(qryDetail))
             vehicleTracking->AracTakipKayit(qryMaster, qryDetail, Root.Root);
@@ -249,14 +249,14 @@ void TfrmFISPARAMIKTARCLASS::writeWithDocument() {
             vehicleTracking->AracTakipKayitSil(qryMaster, Root.Root);
     }
     if (subcontracting && isKind({PurchaseDispatch}))
-        subcontracting->consumeMaterials(*this);
+        subcontracting->consumeMaterials(asRecord());
     if (carriage_ && isKind({SalesDispatch}))
         carriage_->SaveAccountDrivers();
     if (hasCode({SalesInvoice, Income}))
         UpdateInvoiceLinkCosts(qryMaster, qryInvoiceTrans);
     if (linkedRequests) {
-        linkedRequests->dnBagliTalepler(*this, false);
-        linkedRequests->dnSetTalepReqStatus(*this);
+        linkedRequests->dnBagliTalepler(asRecord(), tmpBagliTalepler, false);
+        linkedRequests->dnSetTalepReqStatus(tmpBagliTalepler);
     }
     passPricesOn();
 }
@@ -285,7 +285,7 @@ void TfrmFISPARAMIKTARCLASS::afterSaveCommitted() {
         carriage_->showDocument();
     TfrmFISPARACLASS::afterSaveCommitted();
     if (customerDataFiles && isKind({SalesInvoice, SalesDispatch}))
-        customerDataFiles->write(*this);
+        customerDataFiles->write(asRecord());
     sendEDocument(*this);
 }
 
