@@ -88,9 +88,7 @@ void fillWithholding(TUBLDocument& doc, const Source& source) {
             vat += line["TAKEUPTAXSUMITEM"].AsFloat() > 0 ? line["VATTOTAL"].AsFloat() : 0;
         share = SafeDivide(withheld, vat);
     }
-    // Invoices stored before withholding had a field of its own kept its code among the exemption reasons.
-    const QString own = source.text("TAKEUPCODE").trimmed(),
-                  code = own.isEmpty() ? source.text("EXCLUDEREASON").trimmed() : own;
+    const QString code = source.text("TAKEUPCODE").trimmed();
     doc.Tevkifat = {.Kodu = code.isEmpty() ? "650" : code,
                     .Adi = code.isEmpty() ? "Diğerleri" : describeCode("TAKEUPCODE", code),
                     .Matrah = vat / source.rate,

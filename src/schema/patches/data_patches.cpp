@@ -223,6 +223,10 @@ void patchWithholding(Patcher& patch) {
          {"MUSTAHSIL", "DELIVERY", "INVOICE", "ORDERS", "SALESOFFER", "PURCHOFFER", "STOCKRECEIPT"})
         AddStopajRateColumn(patch, table);
     RepairBankPosVirman(patch);
+    // Withholding codes were kept among the exemption reasons; they have a field of their own now.
+    if (patch.has("INVOICE", "EXCLUDEREASON") && patch.AddColumnWithDefault("INVOICE", "TAKEUPCODE", "NVARCHAR(20)"))
+        patch.db.execute("UPDATE INVOICE SET TAKEUPCODE = EXCLUDEREASON, EXCLUDEREASON = NULL "
+                         "WHERE EXCLUDEREASON LIKE '6%'");
 }
 
 void seedStopCauses(Patcher& patch) {
