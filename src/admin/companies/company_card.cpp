@@ -17,7 +17,6 @@
 namespace kavrel {
 namespace {
 
-const QString saveLevel = "frmSirketTanimlari";
 constexpr int BankIdsPerCompany = 1000;
 
 constexpr const char* companyControls[] = {"edtCURRCODE",    "gbSirketlerArasi",  "edtADVANCESECURITY",
@@ -285,9 +284,7 @@ class TfrmSirketTanimlari final : public TfrmUpKartForm {
             masterKey() = newCompanyId();
     }
 
-    void btnKaydetClick() override {
-        if (!qryMaster.editing())
-            return;
+    void prepareSave() override {
         try {
             checkCompanyRow(qryMaster);
         } catch (const Error& refusal) {
@@ -298,10 +295,14 @@ class TfrmSirketTanimlari final : public TfrmUpKartForm {
                 periodChoice = makeForm<TfrmDonemSecim>(this);
             definitionSource = periodChoice->ask();
         }
-        transact(saveLevel, [this] {
-            TfrmUpKartForm::btnKaydetClick();
-            linkAdministrator(qryMaster);
-        });
+    }
+
+    void writeWithRecord() override {
+        TfrmUpKartForm::writeWithRecord();
+        linkAdministrator(qryMaster);
+    }
+
+    void afterSave() override {
         offerCompanies();
         qryMasterListReOpen(masterKey().value());
     }

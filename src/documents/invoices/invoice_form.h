@@ -37,7 +37,6 @@ public:
 
     void BTNYeniClick() override;
     void BTNDuzeltClick() override;
-    void btnKaydetClick() override;
     void btnVazgecClick() override;
     void BTNSilClick() override;
 
@@ -55,7 +54,9 @@ protected:
 
     void writeWithDocument() override;
     void describeForPosting(TRootRecord& document) override;
+    void prepareSave() override;
     void afterSaveCommitted() override;
+    void afterSave() override;
     void withdrawDocument() override;
 
     void qryMasterAfterInsert() override;

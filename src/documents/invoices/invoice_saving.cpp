@@ -63,9 +63,7 @@ QString whyDispatchIsTaken(int dispatchId, int invoiceId) {
 
 // Saving
 
-void TfrmFaturalar::btnKaydetClick() {
-    if (InKaydet || !qryMaster.editing())
-        return TfrmFISPARAMIKTARCLASS::btnKaydetClick();
+void TfrmFaturalar::prepareSave() {
     completeEntry();
     if (CheckPriceWithCurrPrice())
         throw Abort();
@@ -79,8 +77,11 @@ void TfrmFaturalar::btnKaydetClick() {
     EvrakNoKontrol();
     if (isKind({PurchaseInvoice}))
         shareExpensesAmongLines(*this);
+    TfrmFISPARAMIKTARCLASS::prepareSave();
+}
 
-    TfrmFISPARAMIKTARCLASS::btnKaydetClick();
+void TfrmFaturalar::afterSave() {
+    TfrmFISPARAMIKTARCLASS::afterSave();
     // Opened by the e-invoice desk for this one document.
     if (!qryMaster.editing() && BTNKaydet.ModalResult == mrOk && isSwitchOn("YESNO_EFATURA")) {
         AutoClose = true;

@@ -127,14 +127,13 @@ class TfrmFatIrsIade final : public TfrmFISPARAMIKTARCLASS {
 
     // Saving
 
-    void btnKaydetClick() override {
-        if (!InKaydet && qryMaster.editing() && isReturnDispatch(Root.Root) &&
-            isSwitchOn(QString("YESNO_IADEIRSSIPARISDUZELT_%1").arg(Tag))) {
+    void prepareSave() override {
+        if (isReturnDispatch(Root.Root) && isSwitchOn(QString("YESNO_IADEIRSSIPARISDUZELT_%1").arg(Tag))) {
             completeEntry();
             BagliSiparisleriDuzenle();
             checkLots();
         }
-        TfrmFISPARAMIKTARCLASS::btnKaydetClick();
+        TfrmFISPARAMIKTARCLASS::prepareSave();
     }
 
     /// The rows of a table that belong to the dispatch line which the current line returns; none without one.

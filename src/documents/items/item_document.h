@@ -23,8 +23,8 @@ inline constexpr int RightCancelDocument = 100013;
 /// A document with priced lines of goods, services or fixed assets. As it stands it is the screen of dispatches and
 /// stock receipts; invoices, returns, orders and offers derive from it, so it knows their kinds too.
 ///
-/// A descendant adds to a save in three places: checks before its base's `btnKaydetClick`, writes in
-/// `writeWithDocument`, and whatever leaves the database in `afterSaveCommitted`.
+/// A descendant adds to a save in three places: checks in `prepareSave`, writes in `writeWithDocument`, and whatever
+/// leaves the database in `afterSaveCommitted`.
 class TfrmFISPARAMIKTARCLASS : public TfrmFISPARACLASS, public ItemDocumentScreen {
 public:
     TfrmFISPARAMIKTARCLASS();
@@ -76,7 +76,7 @@ public:
     DeliveryPages& deliveryPages() const { return *delivery_; }
 
     /// Opens the cash and card edits of a document that is paid at once, and empties them otherwise.
-    virtual void PaymentTypeAyarla();
+    void PaymentTypeAyarla();
     /// The part of the total that is paid by card.
     virtual double GetBankTotal();
     void OdemeTipiDoldur();
@@ -96,7 +96,6 @@ public:
 
     void BTNYeniClick() override;
     void BTNDuzeltClick() override;
-    void btnKaydetClick() override;
     void BTNSilClick() override;
     /// Takes the postings and links of the list's document back, and marks it as cancelled.
     void miEvrakIptalClick();
@@ -131,9 +130,15 @@ protected:
     /// Stores what is being typed, and brings the totals up to date: what the checks of a save need first.
     void completeEntry();
     void giveNumber() override;
+    void prepareSave() override;
+    /// The warnings of the save are collected, and shown together at its end.
+    void aroundSave(const std::function<void()>& save) override;
+    void beforeWriting() override;
+    void writeWithRecord() override;
     /// Inside the transaction of a save, once the document is written and posted.
     virtual void writeWithDocument();
     void afterSaveCommitted() override;
+    void afterSave() override;
     /// Inside the transaction of a delete or of a cancellation, while the stored lines and links are still there.
     virtual void withdrawDocument();
     /// A command of the menu that takes lines over from another kind of document.
@@ -196,7 +201,6 @@ private:
     // item_saving.cpp
     void checkOrderLinks();
     void checkPayment();
-    void writeAndPost(DataSet* freeSerials);
     void passPricesOn();
     // item_commands.cpp
     bool hasReturns();
@@ -207,7 +211,7 @@ private:
     QString tmpBarCode; ///< of the line before this edit
     // The calculation of the lines runs after each assignment to a line.
     KeptField lineNetPrice{tmpDetail, "NETPRICE"}, linePurchasePrice{tmpDetail, "UPDATEPURCHASEPRICE"};
-    bool saving_ = false;
+    std::unique_ptr<TupMemoryData> freeSerials_; ///< the serial numbers that the running save takes out of stock
 };
 
 } // namespace kavrel

@@ -30,8 +30,6 @@ namespace {
 using namespace kind;
 using Document = TfrmFISPARAMIKTARCLASS;
 
-const QString saveLevel = "frmFISPARAMIKTARCLASS";
-
 /// The DELIVERYSTATUS of a delivery plan that no document has taken.
 constexpr int readyToDeliver = 15076;
 
@@ -114,19 +112,13 @@ QString calendarTextOfLine(Document& order) {
 
 } // namespace
 
-void TfrmFISPARAMIKTARCLASS::btnKaydetClick() {
-    if (InKaydet || saving_)
-        return;
-    if (!qryMaster.editing())
-        return TfrmFISPARACLASS::btnKaydetClick();
-    const Override running(saving_, true);
-
+void TfrmFISPARAMIKTARCLASS::prepareSave() {
     completeEntry();
     checkEDocumentDetails(*this);
     checkWithholding(*this);
     checkOrderLinks();
     checkPayment();
-    const std::unique_ptr<TupMemoryData> freeSerials = askForFreeSerials(*this);
+    freeSerials_ = askForFreeSerials(*this);
 
     if (isKind({PurchaseDispatch}) && qryMaster["STATUS"].AsInteger() == StatusCancelled)
         tmpOrdersTrans.EmptyTable();
@@ -137,9 +129,16 @@ void TfrmFISPARAMIKTARCLASS::btnKaydetClick() {
         carriage_->noteChoicesInHeader();
     if (linkedRequests)
         linkedRequests->BagliTalepleriGoster(asRecord());
+    TfrmFISPARACLASS::prepareSave();
+}
 
+void TfrmFISPARAMIKTARCLASS::aroundSave(const std::function<void()>& save) {
     const PlansReviewedAhead plans(cardPaymentsOf(*this), qryMaster["TRANSDATE"].AsDateTime());
-    collectingWarnings([&] { transact(saveLevel, [&] { writeAndPost(freeSerials.get()); }); });
+    collectingWarnings([&] { TfrmFISPARACLASS::aroundSave(save); });
+}
+
+void TfrmFISPARAMIKTARCLASS::afterSave() {
+    TfrmFISPARACLASS::afterSave();
     if (qryMaster["STATUS"].AsInteger() == StatusOpen && isSwitchOnFor("YESNO_IRSAUTOFATURA_", *this))
         documentConversion->invoice(*this);
 }
@@ -204,7 +203,7 @@ void TfrmFISPARAMIKTARCLASS::StartTrans(const QString& FormName) {
         return paymentType.toInt() == PaymentOnAccount || isKind({SalesOrder, SalesOffer});
     };
     const Field& paymentType = qryMaster["PAYMENTTYPE"];
-    if (FormName == saveLevel && !OnDelete && !RiskKontrolYapildi && accountId() > 0 &&
+    if (FormName == saveTransaction && !OnDelete && !RiskKontrolYapildi && accountId() > 0 &&
         givesCredit(paymentType.value()) && isRiskChecked()) {
         // The stored total weighs on the account already only when it was owed there; moved onto the account by this
         // change, the whole of it is new.
@@ -224,14 +223,18 @@ void TfrmFISPARAMIKTARCLASS::giveNumber() {
     TfrmFISPARACLASS::giveNumber();
 }
 
-void TfrmFISPARAMIKTARCLASS::writeAndPost(DataSet* freeSerials) {
+void TfrmFISPARAMIKTARCLASS::beforeWriting() {
     if (qryMaster.State() == dsEdit) {
         if (reservations && isKind({SalesInvoice, SalesDispatch}))
             reservations->StokReserveSil(Root.Root, documentId());
         CostTransDelete(Root.Root, documentId());
     }
-    TfrmFISPARACLASS::btnKaydetClick();
-    if (freeSerials) {
+    TfrmFISPARACLASS::beforeWriting();
+}
+
+void TfrmFISPARAMIKTARCLASS::writeWithRecord() {
+    TfrmFISPARACLASS::writeWithRecord();
+    if (const std::unique_ptr<TupMemoryData> freeSerials = std::move(freeSerials_)) {
         SerbestStokSeriKayit(qryMaster["TRANSDATE"].AsDateTime(), Root.Root, documentId(), accountId(),
                              qryMaster["RECEIPTNO"].AsString(), *freeSerials);
     }

@@ -143,7 +143,6 @@ void TfrmFISCLASS::wireEvents() {
     const std::pair<const char*, void (TfrmFISCLASS::*)()> changes[] = {
         {"RECEIPTTYPE", &TfrmFISCLASS::qryMasterRECEIPTTYPEChange},
         {"TRANSDATE", &TfrmFISCLASS::qryMasterTRANSDATEChange},
-        {"TRANSTYPE", &TfrmFISCLASS::qryMasterTRANSTYPEChange},
         {"PROJECTID", &TfrmFISCLASS::qryMasterPROJECTIDChange},
     };
     for (const auto& change : changes) {

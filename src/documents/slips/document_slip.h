@@ -23,8 +23,9 @@ class SlipSerials;
 ///         page(headerPage, Edit{"DESCRIPTION2"});
 ///     }
 ///
-/// A save is a chain of `btnKaydetClick` overrides, each of which wraps its base's in `transact`; the outermost
-/// commits. A level that refuses throws `Abort`, so the levels around it never go on after a refusal.
+/// Its save fills the hooks of the card form's: the record is checked once the books are locked and the document
+/// has its number, and the link rows are deleted before it is written and written after it. A level that refuses
+/// throws `Abort`, so that nothing after it runs.
 ///
 /// A line's card is in the fields of its kind (STOCKID, STOCKNO, STOCKNAME). CARDID, CARDNO and CARDNAME repeat them.
 class TfrmFISCLASS : public TfrmupFisForm {
@@ -104,10 +105,10 @@ public:
 
     // Set-up
     /// Takes the tables, the cards and the caption from ISLEMLER. `define()` runs it.
-    virtual void IslemFisiniDuzenle();
-    virtual void ReceiptTypeCombosunuDoldur(int root);
-    virtual int GetDefaultReceiptType();
-    virtual int GetDefaultPriceType();
+    void IslemFisiniDuzenle();
+    void ReceiptTypeCombosunuDoldur(int root);
+    int GetDefaultReceiptType();
+    int GetDefaultPriceType();
     /// Reads the settings of the document type, whenever it changes or another document is shown.
     virtual void SetDefaultSetting();
 
@@ -118,7 +119,7 @@ public:
     virtual void TmpDetailSatirTopla() {} ///< a line was posted or deleted
     virtual void BaslikHesapla() {}
     /// Sets the header fields ("A;B") to the sums of the line fields.
-    virtual void HizliToplam(const QString& MasterAlanlar, const QString& DetayAlanlar);
+    void HizliToplam(const QString& MasterAlanlar, const QString& DetayAlanlar);
     /// Asks `VMesaj`, and writes the header's value of the field into all lines. 0 counts only with `Bos_Olabilir`.
     void DetaydakiAlaniDegistir(const QString& VAlanAdi, const QString& VMesaj, bool Bos_Olabilir = false);
     /// Offers the account's contract price for the current line. An answer for all lines stays in
@@ -144,20 +145,19 @@ public:
     /// Whether the stock in `qryStock` needs lots on this document.
     bool LotluTakip();
     void tmpStockLotsDoldur();
-    virtual void StokLotGirisForm(bool fromMenu = false);
+    void StokLotGirisForm(bool fromMenu = false);
     /// True when the line's lots are settled.
     bool StokLotCikisForm(bool fromMenu = false);
     virtual void StokLotGir();
-    virtual void StokLotCik();
+    void StokLotCik();
     void StokSeriGirForm(bool fromMenu = false);
     void StokSeriCikForm(bool fromMenu = false);
-    virtual void StokSeriGir(DataSet& storedLine);
-    virtual void StokSeriCik();
+    void StokSeriGir(DataSet& storedLine);
+    void StokSeriCik();
 
     // The document
     void BTNYeniClick() override;
     void BTNDuzeltClick() override;
-    void btnKaydetClick() override;
     void btnVazgecClick() override;
     void BTNSilClick() override;
     /// Also numbers a document that is being saved.
@@ -166,9 +166,9 @@ public:
     void RollBackTrans() override;
     /// Only the checks, which abort; descendants build the voucher after them.
     virtual void btnMuhKayitAtClick();
-    virtual void btnMuhKayitSilClick();
-    virtual void btnMuhFisBulClick();
-    virtual void miBakiyeKapamaClick();
+    void btnMuhKayitSilClick();
+    void btnMuhFisBulClick();
+    void miBakiyeKapamaClick();
     /// After the save of a payment: lets the user match it with open items, when the company does that by hand.
     void BakiyeKapa();
 
@@ -212,8 +212,10 @@ protected:
     /// Gives the document that is being saved a number, unless it has one. It runs once, inside the transaction, so
     /// this is the place for `EvrakNoOlustur`.
     virtual void giveNumber();
-    /// A save has been committed. Nothing that fails here undoes it.
-    virtual void afterSaveCommitted();
+    void aroundSave(const std::function<void()>& save) override;
+    void beforeWriting() override;
+    void writeWithRecord() override;
+    void afterSaveCommitted() override;
 
     virtual void pcMainChange() {}
     virtual void pcAyrintiChange();
@@ -230,8 +232,7 @@ protected:
     void qryMasterBeforeDelete() override;
     virtual void qryMasterRECEIPTTYPEChange();
     virtual void qryMasterTRANSDATEChange();
-    virtual void qryMasterTRANSTYPEChange() {}
-    virtual void qryMasterPROJECTIDChange();
+    void qryMasterPROJECTIDChange();
 
     void tmpDetailBeforeInsert() override;
     void tmpDetailAfterInsert() override;

@@ -55,8 +55,6 @@ public:
 
     void Kaydet(DataSet& Dosya) override;
     void BTNDuzeltClick() override;
-    /// Saves and posts. The automatic voucher and the shelves follow the outermost commit.
-    void btnKaydetClick() override;
     void BTNSilClick() override;
     void BTNYazClick() override;
     void btnMuhKayitAtClick() override;
@@ -72,12 +70,15 @@ protected:
     /// True when the stored lines have ACTIONCODE.
     bool mixesLineCards() override;
     /// False for a document that this level must not post.
-    virtual bool postsOnSave();
+    bool postsOnSave();
     /// Adds to `document` what only this screen knows of it (such as `PostedByInstalmentSale`), for the posting
     /// engine, which asks nothing of the screen. `fillRootRecord` ends with it.
     virtual void describeForPosting(TRootRecord& document);
 
     void upFormBeforeCreate() override;
+    void prepareSave() override;
+    /// Posts the document. The automatic voucher and the shelves follow the commit.
+    void writeWithRecord() override;
     void afterSaveCommitted() override;
 
     void qryMasterAfterInsert() override;
@@ -90,7 +91,7 @@ protected:
     void tmpDetailAfterInsert() override;
     void tmpDetailAfterCancel() override;
     /// Empties the card, and narrows the card and budget lookups to the new kind.
-    virtual void tmpDetailACTIONCODEChange();
+    void tmpDetailACTIONCODEChange();
     /// On lines with ACTIONCODE, also takes the card's description, unit, currency and VAT; at every level.
     void tmpDetailCARDIDChange(Field& Sender) override;
     bool lineLacksCard() override;

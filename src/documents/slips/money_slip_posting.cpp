@@ -90,28 +90,25 @@ bool TfrmFISPARACLASS::EvraktaStokTransferFisiSecildi() const {
 
 // Saving
 
-void TfrmFISPARACLASS::btnKaydetClick() {
-    if (InKaydet)
-        return;
-    if (!qryMaster.editing())
-        return TfrmFISCLASS::btnKaydetClick();
+void TfrmFISPARACLASS::prepareSave() {
     commit();
     if (tmpDetail.Modified())
         Kaydet(tmpDetail);
-    transact("frmFISPARACLASS", [this] {
-        TfrmFISCLASS::btnKaydetClick();
-        const Override saving(InKaydet, true);
-        trace("Entegre Öncesi");
-        try {
-            post();
-        } catch (const Error& error) {
-            RollBackTrans();
-            MsgUyar(error.message());
-            MsgUyar("Entegrasyonda Oluşan Uyarı Sebebi İle Programı Kapayıp Açın");
-            throw;
-        }
-        trace("Entegre Sonrası");
-    });
+    TfrmFISCLASS::prepareSave();
+}
+
+void TfrmFISPARACLASS::writeWithRecord() {
+    TfrmFISCLASS::writeWithRecord();
+    trace("Entegre Öncesi");
+    try {
+        post();
+    } catch (const Error& error) {
+        RollBackTrans();
+        MsgUyar(error.message());
+        MsgUyar("Entegrasyonda Oluşan Uyarı Sebebi İle Programı Kapayıp Açın");
+        throw;
+    }
+    trace("Entegre Sonrası");
 }
 
 bool TfrmFISPARACLASS::postsOnSave() { return !EvraktaStokTransferFisiSecildi(); }

@@ -44,31 +44,30 @@ bool isPayment(int root) {
 
 // Saving
 
-void TfrmFISCLASS::btnKaydetClick() {
-    if (InKaydet)
-        return;
-    if (!qryMaster.editing())
-        return TfrmupFisForm::btnKaydetClick();
+void TfrmFISCLASS::aroundSave(const std::function<void()>& save) {
     try {
-        transact("TfrmFISCLASS", [this] {
-            {
-                const Override saving(InKaydet, true);
-                checkRequiredFields();
-                checkStock();
-                TransDosyalariniSil();
-                if (qryMaster.State() == dsEdit && fillsShelves(Root.Root))
-                    RafGirisSil(Root.Root, documentId());
-            }
-            TfrmupFisForm::btnKaydetClick();
-            const Override saving(InKaydet, true);
-            TransTableKaydet();
-            // Inside another form's transaction this one will not hear of the commit.
-            saveStage_ = ownsTransaction(ConnectionTransFormName) ? SaveStage::Written : SaveStage::None;
-        });
+        TfrmupFisForm::aroundSave(save);
     } catch (...) {
         ExceptionAddress = eaRecordingException;
         throw;
     }
+}
+
+/// With the books locked, so that the stock that it counts on stays until the commit.
+void TfrmFISCLASS::beforeWriting() {
+    checkRequiredFields();
+    checkStock();
+    TransDosyalariniSil();
+    if (qryMaster.State() == dsEdit && fillsShelves(Root.Root))
+        RafGirisSil(Root.Root, documentId());
+    TfrmupFisForm::beforeWriting();
+}
+
+void TfrmFISCLASS::writeWithRecord() {
+    TfrmupFisForm::writeWithRecord();
+    TransTableKaydet();
+    // Inside another form's transaction this one will not hear of the commit.
+    saveStage_ = ownsTransaction(ConnectionTransFormName) ? SaveStage::Written : SaveStage::None;
 }
 
 void TfrmFISCLASS::StartTrans(const QString& FormName) {
@@ -156,15 +155,13 @@ void TfrmFISCLASS::TransTableKaydet() {
 }
 
 void TfrmFISCLASS::CommitTrans(const QString& FormName) {
-    const bool endsSave = ownsTransaction(FormName) && saveStage_ == SaveStage::Written;
+    if (ownsTransaction(FormName) && saveStage_ == SaveStage::Written)
+        saveStage_ = SaveStage::None;
     TfrmupFisForm::CommitTrans(FormName);
-    if (!endsSave)
-        return;
-    saveStage_ = SaveStage::None;
-    guarded([this] { afterSaveCommitted(); });
 }
 
 void TfrmFISCLASS::afterSaveCommitted() {
+    TfrmupFisForm::afterSaveCommitted();
     try {
         inTransaction([this] { OtoBakiyeKapama(Root.Root); });
     } catch (const Error& error) {

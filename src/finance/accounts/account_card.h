@@ -8,10 +8,13 @@ namespace kavrel {
 /// movements and any new ledger account, or not at all.
 class TfrmCariKart final : public TfrmCardParaClass {
 public:
-    void btnKaydetClick() override;
     void BTNSilClick() override;
     void TableSaveAllTemp() override;
     void MainPopupMenuOnPopup() override;
+
+protected:
+    void prepareSave() override;
+    void afterSave() override;
 
 private:
     TupMemoryData& tmpActBank = rowsOf("ActBank", "VE_ACTBANK");

@@ -72,18 +72,18 @@ void TfrmCariKart::qryMasterAfterInsert() {
     TfrmCardParaClass::qryMasterAfterInsert();
 }
 
-void TfrmCariKart::btnKaydetClick() {
-    if (InKaydet || !qryMaster.editing())
-        return TfrmCardParaClass::btnKaydetClick();
+void TfrmCariKart::prepareSave() {
     if (qryMaster.State() == dsInsert)
         warnOfNamesakes();
     requireEInvoiceAddress();
     if (!BosKontrol(qryMaster))
         throw Abort();
     opensLedgerAccount_ = lacksLedgerAccount(qryMaster) && (TopluIslem || MsgSor("Muhasebe Hesap Kaydı Yapılsın mı?"));
+    TfrmCardParaClass::prepareSave();
+}
 
-    TfrmCardParaClass::btnKaydetClick();
-
+void TfrmCariKart::afterSave() {
+    TfrmCardParaClass::afterSave();
     tmpActAdres.LoadFromDataSet(stored(tmpActAdres));
     if (offerLedgerAccountName(qryMaster))
         qryMaster.Requery();

@@ -203,10 +203,9 @@ class TfrmBanka final : public TfrmCardParaClass {
         OpenLinkedAccounts();
     }
 
-    void btnKaydetClick() override {
-        if (qryMaster.editing())
-            CheckRequiredFields();
-        TfrmCardParaClass::btnKaydetClick();
+    void prepareSave() override {
+        CheckRequiredFields();
+        TfrmCardParaClass::prepareSave();
     }
 
     void CheckRequiredFields() {

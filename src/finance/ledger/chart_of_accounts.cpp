@@ -85,9 +85,7 @@ class TfrmMuhHesap final : public TfrmCardParaClass {
         EDTNO.Enabled = qryMaster.State() != dsEdit || !MuhHesapAltVarmi(formerNumber);
     }
 
-    void btnKaydetClick() override {
-        if (!qryMaster.editing())
-            return TfrmCardParaClass::btnKaydetClick();
+    void prepareSave() override {
         commit();
         if (qryMaster["CURREXCTYPE"].AsInteger() == 0)
             MessageAbort("Lütfen Kur tipi giriniz!");
@@ -97,7 +95,7 @@ class TfrmMuhHesap final : public TfrmCardParaClass {
             MessageAbort("Bu Hesap Kodu Kullanılmış Lütfen Hesap Kodunu Değiştiriniz.");
         if (number() != formerNumber && !MuhHesapSeviye(number()))
             throw Abort();
-        TfrmCardParaClass::btnKaydetClick();
+        TfrmCardParaClass::prepareSave();
     }
 
     void qryMasterAfterPost() override {

@@ -52,14 +52,15 @@ class TfrmMuhAccVat final : public TfrmUpKartForm {
         qryMasterList.Locate("RATE;TRANSTYPE", shown);
     }
 
-    void btnKaydetClick() override {
+    void prepareSave() override {
         commit();
-        if (qryMaster.editing() && (qryMaster["RATE"].changed() || qryMaster["TRANSTYPE"].changed()) &&
+        if ((qryMaster["RATE"].changed() || qryMaster["TRANSTYPE"].changed()) &&
             TableHasRecord("ACCVAT", CompanyPeriodCond() + " AND RATE = ISNULL(:RATE, 0) AND TRANSTYPE = :KIND",
                            keyOf(qryMaster)))
             MessageAbort("Bu oran ve işlem tipi için tanım zaten var.");
-        reportingFailure(*this, [this] { TfrmUpKartForm::btnKaydetClick(); });
     }
+
+    void aroundSave(const std::function<void()>& save) override { reportingFailure(*this, save); }
 };
 
 const RegisterForm<TfrmMuhAccVat> vatAccounts{"TfrmMuhAccVat"};

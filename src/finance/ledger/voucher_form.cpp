@@ -339,21 +339,27 @@ class TfrmMuhFis final : public TfrmFISCLASS {
         return sound;
     }
 
-    void btnKaydetClick() override {
-        if (InKaydet || !qryMaster.editing())
-            return TfrmFISCLASS::btnKaydetClick();
+    void prepareSave() override {
         commit();
         if (tmpDetail.State() == dsInsert && tmpDetail["ACCID"].AsInteger() == 0)
             tmpDetail.Cancel();
         tmpDetail.CheckBrowseMode();
         if (!maySave())
             throw Abort();
+        TfrmFISCLASS::prepareSave();
+    }
+
+    void aroundSave(const std::function<void()>& save) override {
         try {
-            transact("frmMUHFIS", [this] { TfrmFISCLASS::btnKaydetClick(); });
+            TfrmFISCLASS::aroundSave(save);
         } catch (const Error& error) {
             MsgUyar(" Hata Oluştu. Tekrar deneyiniz.\rHata : " + error.message(), mtError);
             throw ReportedFailure(error);
         }
+    }
+
+    void afterSave() override {
+        TfrmFISCLASS::afterSave();
         accountShown = 0;
     }
 

@@ -127,12 +127,14 @@ class TfrmPersonel final : public TfrmCardClass {
         presetPerson(qryMaster);
     }
 
-    void btnKaydetClick() override {
-        if (qryMaster.editing()) {
-            CheckPasswordUnique();
-            qryMasterNAME() = fullName(qryMaster);
-        }
-        TfrmCardClass::btnKaydetClick();
+    void prepareSave() override {
+        CheckPasswordUnique();
+        qryMasterNAME() = fullName(qryMaster);
+        TfrmCardClass::prepareSave();
+    }
+
+    void afterSave() override {
+        TfrmCardClass::afterSave();
         reloadUserEmployee();
     }
 

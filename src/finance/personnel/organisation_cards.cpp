@@ -76,8 +76,8 @@ class TfrmDepartman final : public TfrmCardClass {
         qryBudget.open(masterKey().value());
     }
 
-    void btnKaydetClick() override {
-        TfrmCardClass::btnKaydetClick();
+    void afterSave() override {
+        TfrmCardClass::afterSave();
         reloadUserEmployee();
     }
 };

@@ -40,12 +40,9 @@ class TfrmPersonelKart final : public TfrmUpKartForm {
         qryMaster["WORKERNO"] = EskiNo = KartNoDuzenle(series);
     }
 
-    void btnKaydetClick() override {
-        if (qryMaster.editing())
-            qryMaster["WORKERNAME"] = fullName(qryMaster);
-        TfrmUpKartForm::btnKaydetClick();
-        EskiNo.clear();
-    }
+    void prepareSave() override { qryMaster["WORKERNAME"] = fullName(qryMaster); }
+
+    void afterSave() override { EskiNo.clear(); }
 
     void qryMasterAfterCancel() override {
         TfrmUpKartForm::qryMasterAfterCancel();

@@ -14,9 +14,9 @@ class TfrmCariVirman final : public TfrmFISPARACLASS {
         readReverseFlag();
     }
 
-    void btnKaydetClick() override {
+    void prepareSave() override {
         readReverseFlag();
-        TfrmFISPARACLASS::btnKaydetClick();
+        TfrmFISPARACLASS::prepareSave();
     }
 
     void readReverseFlag() { Root.REVERSETRANS = documentTypeValue("REVERSETRANS").toBool(); }

@@ -63,11 +63,10 @@ class TfrmBankaHavale final : public BankSlip {
             BakiyeKapamaKontrolItem(Root.Root, 0);
     }
 
-    void btnKaydetClick() override {
+    void prepareSave() override {
         commit();
-        if (qryMaster.editing())
-            checkHeader();
-        BankSlip::btnKaydetClick();
+        checkHeader();
+        BankSlip::prepareSave();
     }
 };
 
@@ -83,13 +82,10 @@ class TfrmBankaVirman final : public BankSlip {
                      StatusOpen, documentId());
     }
 
-    void btnKaydetClick() override {
-        if (InKaydet || qryMaster.State() != dsEdit)
-            return BankSlip::btnKaydetClick();
-        transact(Name, [this] {
-            BankSlip::btnKaydetClick();
+    void writeWithRecord() override {
+        BankSlip::writeWithRecord();
+        if (InEditMode)
             reopenInstalments();
-        });
     }
 
     void qryMasterBeforeDelete() override {

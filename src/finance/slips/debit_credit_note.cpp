@@ -80,6 +80,8 @@ private:
     }
 
     void afterSaveCommitted() override {
+        if (isCancelled())
+            return;
         if (documentTypeValue("AUTOACC").toBool())
             guarded([this] { btnMuhKayitAtClick(); });
         inTransaction([this] { OtoBakiyeKapama(Root.Root); });

@@ -190,21 +190,19 @@ void DebitCreditSlip::Kaydet(DataSet& Dosya) {
     TfrmupFisForm::Kaydet(Dosya);
 }
 
-void DebitCreditSlip::btnKaydetClick() {
-    if (InKaydet || !qryMaster.editing())
-        return TfrmupFisForm::btnKaydetClick();
+void DebitCreditSlip::prepareSave() {
     commit();
     Kaydet(tmpDetail);
     sumLines();
     if (!userConfirmsSave())
         throw Abort();
-    transact(Name, [this] {
-        TfrmupFisForm::btnKaydetClick();
-        if (!isCancelled())
-            Entegre();
-    });
+    TfrmupFisForm::prepareSave();
+}
+
+void DebitCreditSlip::writeWithRecord() {
+    TfrmupFisForm::writeWithRecord();
     if (!isCancelled())
-        afterSaveCommitted();
+        Entegre();
 }
 
 void DebitCreditSlip::StartTrans(const QString& FormName) {

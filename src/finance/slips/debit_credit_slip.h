@@ -22,7 +22,6 @@ public:
     TRootRecord Root;
 
     void Kaydet(DataSet& Dosya) override;
-    void btnKaydetClick() override;
     /// Also numbers a slip that is being saved.
     void StartTrans(const QString& FormName) override;
 
@@ -39,7 +38,8 @@ protected:
 
     /// Asked with the totals up to date, before anything is written.
     virtual bool userConfirmsSave() { return true; }
-    virtual void afterSaveCommitted() {}
+    void prepareSave() override;
+    void writeWithRecord() override;
 
     void qryMasterAfterInsert() override;
     void qryMasterBeforePost() override;

@@ -35,7 +35,8 @@ struct MasterTable {
 ///     };
 ///
 /// Each of these words adds to what the bases have declared. The buttons' and `qryMaster`'s handlers are virtual;
-/// an override calls its base's.
+/// an override calls its base's. The save is not: a screen fills its hooks (`prepareSave`, `writeWithRecord`,
+/// `afterSave` and the others below).
 class TfrmUpKartForm : public TfrmupDBForm, public CardScreen {
 public:
     TfrmUpKartForm();
@@ -97,7 +98,7 @@ public:
     // Pages and navigation
     void showDetailPage() override;
     bool isDetailPageShown() const override;
-    virtual void btnDetayAcClick();
+    void btnDetayAcClick();
     /// On the list page, loads the current row's record into `qryMaster`.
     void DetayKayitAc() override;
     /// Loads the record of this key; 0 is that of the list's row, and a negative one leaves `qryMaster` empty.
@@ -107,24 +108,25 @@ public:
     void TableLoadAllTemp() override;
     void SetButtons() override;
     virtual void BaslikFocus();
-    virtual void SetGridNewItemRow();
+    void SetGridNewItemRow();
     virtual void BTNSecClick();
     void GetMasterNoValue();
     void SetMasterWhereNoStartSql();
 
     // The list
     virtual void qryMasterListReOpen(const Value& KeyValue = {});
-    virtual void SetMasterListShowFields(int TagNo);
+    void SetMasterListShowFields(int TagNo);
     void rebuildListColumns() override;
     virtual void btnGetirClick();
-    virtual void KayitAra(const QString& Aranan);
-    virtual void btnSorgulaClick();
+    void KayitAra(const QString& Aranan);
+    void btnSorgulaClick();
 
     // The record. Refusals end in an `Abort`.
     virtual void BTNYeniClick();
     virtual void BTNDuzeltClick();
-    /// Raises when the save fails, with everything rolled back and the user's entries in place.
-    virtual void btnKaydetClick();
+    /// The save, one sequence for every card and document; the levels fill its hooks (below). Raises when the save
+    /// fails, with everything rolled back and the user's entries in place.
+    void btnKaydetClick();
     virtual void btnVazgecClick();
     virtual void BTNSilClick();
     void StartTrans(const QString& FormName) override;
@@ -149,19 +151,19 @@ public:
     void MuhasebeEntSonu();
 
     // Documents, notes and printing
-    virtual void BTNDocumentsClick();
+    void BTNDocumentsClick();
     void GetNotes(int NoteId);
     virtual void BTNYazClick();
     /// Prints, or previews, the usual report without asking.
-    virtual void miKayitYazdirClick(bool preview = false);
-    virtual PrintRequest RaporEkraniHazirla();
-    virtual QString Get_Master_TableName();
-    virtual QString Get_Detail_TableName();
+    void miKayitYazdirClick(bool preview = false);
+    PrintRequest RaporEkraniHazirla();
+    QString Get_Master_TableName();
+    QString Get_Detail_TableName();
 
     void FormKeyDown(KeyEvent& key) override;
     void MainPopupMenuOnPopup() override;
     void KayitYapistir(int kayitsayisi, bool yazdir) override;
-    virtual void SetMenuItemGonderOlay();
+    void SetMenuItemGonderOlay();
     virtual void miFirmaTanimliAlanlarClick();
     /// Opens the default values of the header, or of the lines.
     void miOndegerDuzenle(bool ofMaster);
@@ -208,6 +210,28 @@ protected:
     void openDataSets() override;
     void SetStartOtherComponent(int) override {} // put off until the detail page is first shown
 
+    // The hooks of the save, in the order in which `btnKaydetClick` runs them:
+    //   prepareSave          checks and questions; nothing is locked yet
+    //   aroundSave           wraps all that follows, to collect warnings or report failures
+    //   StartTrans           the transaction: the period, the key, the locks and the document's number
+    //   beforeWriting        checks that must hold until the commit, and removing what the new rows replace
+    //   (the record)         its lines settled and checked, its number guarded, the header and details written
+    //   writeWithRecord      what is written with the record: links, postings, dependent rows
+    //   afterSaveCommitted   what cannot be rolled back; nothing that fails there undoes the save
+    //   afterSave            the screen catches up with the saved record
+    // A card checks its record before the transaction, a slip once its number is drawn.
+    // A level calls its base's hook last in `prepareSave` and `beforeWriting`, and first in the others: the screen
+    // asks before its bases, and writes after them.
+    /// The name of the transaction that the save opens, as its `StartTrans` hears it.
+    static constexpr auto saveTransaction = "frmUpKartForm";
+    virtual void prepareSave() {}
+    virtual void aroundSave(const std::function<void()>& save) { save(); }
+    virtual bool checksAfterNumbering() const { return false; }
+    virtual void beforeWriting() {}
+    virtual void writeWithRecord() {}
+    virtual void afterSaveCommitted() {}
+    virtual void afterSave() {}
+
     virtual void qryMasterBeforeInsert();
     virtual void qryMasterAfterInsert();
     virtual void qryMasterBeforeEdit() {}
@@ -217,7 +241,7 @@ protected:
     virtual void qryMasterAfterCancel();
     virtual void qryMasterBeforeDelete();
     virtual void qryMasterAfterDelete();
-    virtual void qryMasterAfterScroll();
+    void qryMasterAfterScroll();
     virtual void qryMasterCalcFields(DataSet& data);
     virtual void qryMasterListAfterScroll();
     virtual void dsMasterStateChange();
@@ -262,6 +286,8 @@ private:
     void readDetailsAgain();
     void settleDetailRows();
     void checkBeforeSave();
+    void checkRecord();
+    void writeWhole();
     void guardNumber();
     void writeRecord();
     void takePostingsBack();
@@ -291,6 +317,8 @@ private:
     bool claimLost_ = false;            ///< another workstation took it while the connection was lost
     EventBase::Id reconnectionWatch_{}; ///< claims it again on a new connection
     bool savePending_ = false;          ///< the record is written, and waits for the outermost commit
+    bool saveRunning_ = false;          ///< `btnKaydetClick` is running
+    bool numberSettled_ = false;        ///< the running save has checked its number before the transaction
     bool queriesComplete_ = false;
     bool silmeYapiliyor = false;
     bool DosyalarAcildi = false, SetImageComboRun = false, DetayAcildi = false;

@@ -23,13 +23,13 @@
 #include "forms/cards/user_fields.h"
 #include "forms/library/event_alerts.h"
 #include "platform/data/formats.h"
+#include "platform/ui/application.h"
 
 #include <QRegularExpression>
 
 namespace kavrel {
 namespace {
 
-const QString saveLevel = "frmUpKartForm";
 const QString defaultPaymentType = "5000";
 
 void giveDefaultPaymentType(DataSet& record) {
@@ -112,37 +112,56 @@ QString drawFreeNumber(TfrmUpKartForm& form, Field& number, const QString& count
 } // namespace
 
 void TfrmUpKartForm::btnKaydetClick() {
-    if (InKaydet)
+    if (InKaydet || saveRunning_)
         return;
     if (!qryMaster.editing())
         return finishSave();
+    const Override running(saveRunning_, true);
     YetkiKontrol(*this, BTNKaydet, true);
     ExceptionAddress = eaDefault;
-    const Override saving(InKaydet, true);
     InEditMode = qryMaster.State() == dsEdit;
 
+    prepareSave();
+    aroundSave([this] {
+        if (!checksAfterNumbering())
+            checkRecord();
+        try {
+            const BusyCursor busy;
+            transact(saveTransaction, [this] { writeWhole(); });
+        } catch (...) {
+            if (session().edefterSirketi && hasRule(Tag, FormRule::RedrawsNumberForELedger) &&
+                qryMaster.State() == dsInsert && qryMaster.has("RECEIPTNO"))
+                qryMaster["RECEIPTNO"] = "";
+            throw;
+        }
+        // Inside another form's transaction this form will not hear of the commit.
+        if (!ownsTransaction(ConnectionTransFormName) && std::exchange(savePending_, false))
+            finishSave();
+    });
+    afterSave();
+}
+
+/// The lines settled, the record's fields and rows checked, and a number that is taken replaced or accepted.
+void TfrmUpKartForm::checkRecord() {
+    const Override saving(InKaydet, true);
     settleDetailRows();
     checkBeforeSave();
-    const bool numberSettled = !MasterNoKontrol() && !AllowDuplicateNumbers();
-    if (numberSettled)
+    numberSettled_ = !MasterNoKontrol() && !AllowDuplicateNumbers();
+    if (numberSettled_)
         settleTakenNumber(*this);
-    try {
-        const BusyCursor busy;
-        transact(saveLevel, [&] {
-            if (!numberSettled)
-                guardNumber();
-            writeRecord();
-            savePending_ = true;
-        });
-    } catch (...) {
-        if (session().edefterSirketi && hasRule(Tag, FormRule::RedrawsNumberForELedger) &&
-            qryMaster.State() == dsInsert && qryMaster.has("RECEIPTNO"))
-            qryMaster["RECEIPTNO"] = "";
-        throw;
-    }
-    // Inside another form's transaction this form will not hear of the commit.
-    if (!ownsTransaction(ConnectionTransFormName) && std::exchange(savePending_, false))
-        finishSave();
+}
+
+/// Inside the save's transaction, whose `StartTrans` has drawn the key, locked what it needs and numbered the record.
+void TfrmUpKartForm::writeWhole() {
+    const Override saving(InKaydet, true);
+    beforeWriting();
+    if (checksAfterNumbering())
+        checkRecord();
+    if (!numberSettled_)
+        guardNumber();
+    writeRecord();
+    savePending_ = true;
+    writeWithRecord();
 }
 
 /// A rollback without the connection leaves the record's queries closed, so that they read what is stored once it is
@@ -313,7 +332,7 @@ void TfrmUpKartForm::StartTrans(const QString& FormName) {
         }
     }
     // Drawn before the transaction where possible, so that other users do not wait for the counter.
-    if (FormName == saveLevel && masterKey().AsInteger() < 1)
+    if (FormName == saveTransaction && masterKey().AsInteger() < 1)
         SetMasterAutoInc();
     TfrmupDBForm::StartTrans(FormName);
     if (outermost && !AllToDelete)
@@ -337,6 +356,7 @@ void TfrmUpKartForm::CommitTrans(const QString& FormName) {
         } catch (const Error& error) {
             logFailure("CommitTrans : ", error);
         }
+        guarded([this] { afterSaveCommitted(); });
     }
 }
 

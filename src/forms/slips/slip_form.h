@@ -42,13 +42,13 @@ public:
     /// A field of the current line changed. The document bases recalculate here.
     void TmpDetailSatirAlanDegisti(Field&) override {}
     void CalcFormulaField(const QStringList& VFieldList);
-    virtual void KullaniciTanimliAlanOlustur();
+    void KullaniciTanimliAlanOlustur();
     /// False when no entry wizard is defined for the lines.
     bool UserWizardFormDetailShow();
-    virtual void BarcodeDegisimi(const QString& Barcode);
+    void BarcodeDegisimi(const QString& Barcode);
 
     // The backup of unsaved lines
-    virtual void DetayYedekAl();
+    void DetayYedekAl();
     void DetayYedekSil();
     void DetayYedegeDon();
 
@@ -77,12 +77,14 @@ protected:
 
     void FormCreate() override;
     void prepareQueries() override;
+    /// A document gets its number inside the save's transaction, and is checked with it.
+    bool checksAfterNumbering() const override { return true; }
     void qryMasterAfterEdit() override;
     void qryMasterAfterCancel() override;
 
     virtual void tmpDetailBeforeInsert();
     virtual void tmpDetailAfterInsert();
-    virtual void tmpDetailAfterEdit();
+    void tmpDetailAfterEdit();
     virtual void tmpDetailBeforePost();
     virtual void tmpDetailAfterPost();
     virtual void tmpDetailBeforeCancel();

@@ -5,6 +5,7 @@
 #include "core/screens/dispatcher.h"
 #include "core/session/connection.h"
 #include "forms/base/form_ports.h"
+#include "forms/slips/slip_form.h"
 #include "forms/slips/slip_ports.h"
 #include "platform/ui/application.h"
 #include "tests/support/cards/card_driver.h"
@@ -17,17 +18,16 @@ namespace {
 using testing::ElementsAre;
 using testing::IsEmpty;
 
-/// A dispatch as the document bases build theirs: its save is a level around that of the base.
+/// A dispatch as the document bases build theirs: it writes more with the record, in the save's transaction.
 class TfrmSampleSlip : public TfrmupFisForm {
 public:
     std::function<void()> afterWriting;
 
-    void btnKaydetClick() override {
-        transact("TfrmSampleSlip", [this] {
-            TfrmupFisForm::btnKaydetClick();
-            if (afterWriting)
-                afterWriting();
-        });
+protected:
+    void writeWithRecord() override {
+        TfrmupFisForm::writeWithRecord();
+        if (afterWriting)
+            afterWriting();
     }
 
 protected:

@@ -103,14 +103,9 @@ class TfrmSubeTanimlari final : public TfrmupFisForm {
         get<Control>("edtSUBENO").Enabled = qryMaster.State() != dsEdit;
     }
 
-    void btnKaydetClick() override {
-        if (!qryMaster.editing())
-            return;
-        const BusyCursor busy;
-        transact("frmSubeTanimlari", [this] {
-            TfrmupFisForm::btnKaydetClick();
-            buildBranchDocumentTypes(qryMaster);
-        });
+    void writeWithRecord() override {
+        TfrmupFisForm::writeWithRecord();
+        buildBranchDocumentTypes(qryMaster);
     }
 };
 

@@ -179,9 +179,7 @@ void TfrmCardClass::qryMasterBeforePost() {
         qryMaster["STATUS"] = StatusClosed;
 }
 
-void TfrmCardClass::btnKaydetClick() {
-    reportingFailure(*this, [this] { TfrmUpKartForm::btnKaydetClick(); });
-}
+void TfrmCardClass::aroundSave(const std::function<void()>& save) { reportingFailure(*this, save); }
 
 void TfrmCardClass::FormClose(TCloseAction& action) {
     if (qryMaster.State() == dsInsert && !EskiNo.isEmpty())

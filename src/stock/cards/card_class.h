@@ -40,13 +40,13 @@ public:
     Field& qryMasterTYPE() { return qryMaster[fields_.type]; }
 
     void BTNYeniClick() override;
-    /// Reports a failure itself, and then raises `ReportedFailure`.
-    void btnKaydetClick() override;
     void TableLoadAllTemp() override;
     void TableSaveAllTemp() override;
     void BaslikFocus() override;
 
 protected:
+    /// A failed save is reported here, and then raises `ReportedFailure`.
+    void aroundSave(const std::function<void()>& save) override;
     /// Comes first in `define()`, in place of `master()`.
     virtual void card(const CardTable& table);
 

@@ -247,10 +247,8 @@ void TfrmStokKart::checkNames() {
         throw Abort();
 }
 
-void TfrmStokKart::btnKaydetClick() {
-    if (!qryMaster.editing() || InKaydet)
-        return TfrmCardParaClass::btnKaydetClick();
-    const bool isOwnNewCard = qryMaster.State() == dsInsert && !b_webden_geldi;
+void TfrmStokKart::prepareSave() {
+    isOwnNewCard_ = qryMaster.State() == dsInsert && !b_webden_geldi;
     if (!InKayitYapistir)
         storeCategories();
     dropEmptyOpeningRows();
@@ -260,23 +258,31 @@ void TfrmStokKart::btnKaydetClick() {
         throw Abort();
     renumberUnits();
     checkNames();
+    TfrmCardParaClass::prepareSave();
+}
 
-    reportingFailure(*this, [this] {
+void TfrmStokKart::aroundSave(const std::function<void()>& save) {
+    TfrmCardParaClass::aroundSave([&] {
         // The barred prices are saved as they were read.
         tmpStockPrice.filterBy(nullptr);
         const auto hideAgain = qScopeGuard([this] { guarded([this] { YetkisiOlmayanFiyatlariSil(); }); });
         PriceTypeEkle();
-        transact(Name, [this] {
-            if (!tmpStockDevir.IsEmpty() || !stored(tmpStockDevir).IsEmpty())
-                lockBooks();
-            TfrmCardParaClass::btnKaydetClick();
-        });
+        save();
     });
+}
 
+void TfrmStokKart::beforeWriting() {
+    if (!tmpStockDevir.IsEmpty() || !stored(tmpStockDevir).IsEmpty())
+        lockBooks();
+    TfrmCardParaClass::beforeWriting();
+}
+
+void TfrmStokKart::afterSave() {
+    TfrmCardParaClass::afterSave();
     // The database has worked out the balances, the names and the lots.
     qryMaster.Requery();
     TableLoadAllTemp();
-    if (isOwnNewCard)
+    if (isOwnNewCard_)
         sendToWeb();
     updateVariants();
     if (isModal())

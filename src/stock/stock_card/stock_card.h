@@ -24,7 +24,6 @@ public:
     TupMemoryData& tmpStockCategory = add<TupMemoryData>("tmpStockCategory"); ///< the company's tree, with ticks
 
     void BTNYeniClick() override;
-    void btnKaydetClick() override;
     void btnGetirClick() override;
     void KayitKopyala() override;
     void KayitYapistir(int kayitsayisi, bool yazdir) override;
@@ -33,6 +32,10 @@ public:
     void MainPopupMenuOnPopup() override;
 
 protected:
+    void prepareSave() override;
+    void aroundSave(const std::function<void()>& save) override;
+    void beforeWriting() override;
+    void afterSave() override;
     void define() override;
     void FormShow() override;
     void qryMasterAfterInsert() override;
@@ -96,6 +99,7 @@ private:
     StockSummary* summary_ = nullptr;
     TabSheet* openingPage_ = nullptr;
     bool b_webden_geldi = false;
+    bool isOwnNewCard_ = false; ///< the running save is of a new card typed in here
 };
 
 } // namespace kavrel

@@ -28,11 +28,15 @@ class TfrmDepo final : public TfrmCardClass {
 
     bool mayDelete() override { return KayitVarmi("DEPOT;DEPOTTRANSAUTH", "DEPOTID", masterKey()); }
 
-    void btnKaydetClick() override {
+    void prepareSave() override {
         if (qryMaster["MRPDEPOT"].AsBoolean())
             MsgUyar("Bu alan seçilir ise Mrp hesaplarında sadece seçili olan depolar bakiyeleri kullanılır. Hiç bir "
                     "depoda seçim yapılmaz ise ilgili stoğun stok kartındaki depo bakiyesi kullanılır. ");
-        TfrmCardClass::btnKaydetClick();
+        TfrmCardClass::prepareSave();
+    }
+
+    void afterSave() override {
+        TfrmCardClass::afterSave();
         if (qryMaster["STATUS"].AsInteger() == StatusClosed)
             MsgUyar("Depo Durum bilgisi Pasif olduğu için bu deponun seçili olduğu Stok Kartlarının Depo bilgilerini "
                     "kontrol ediniz. ");
