@@ -1,5 +1,6 @@
 #include "core/log/log.h"
 #include "core/session/connection.h"
+#include "forms/cards/card_form.h"
 #include "platform/os/files.h"
 #include "tests/support/books/books_check.h"
 #include "tests/support/database/durable_server.h"

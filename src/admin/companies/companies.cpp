@@ -6,7 +6,7 @@
 #include "core/data/queries.h"
 #include "core/data/standard_columns.h"
 #include "core/data/transactions.h"
-#include "forms/base/data_form.h"
+#include "forms/base/record_names.h"
 #include "schema/builtin/company_rows.h"
 
 namespace kavrel {

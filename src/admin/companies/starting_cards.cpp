@@ -3,7 +3,7 @@
 #include "core/data/keys.h"
 #include "core/data/queries.h"
 #include "core/documents/document_kinds.h"
-#include "forms/base/data_form.h"
+#include "forms/base/record_names.h"
 
 namespace kavrel {
 namespace {

@@ -2,7 +2,7 @@
 #include "admin/users/users.h"
 #include "core/messages/dialogs.h"
 #include "core/messages/translation.h"
-#include "forms/base/data_form.h"
+#include "forms/base/record_names.h"
 
 namespace kavrel {
 namespace {

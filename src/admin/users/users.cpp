@@ -6,7 +6,7 @@
 #include "core/data/transactions.h"
 #include "core/session/clock.h"
 #include "core/session/passwords.h"
-#include "forms/base/data_form.h"
+#include "forms/base/record_names.h"
 
 namespace kavrel {
 namespace {

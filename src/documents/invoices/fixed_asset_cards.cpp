@@ -2,7 +2,8 @@
 
 #include "core/data/conditions.h"
 #include "core/documents/document_kinds.h"
-#include "forms/base/data_form.h"
+#include "forms/base/record_names.h"
+#include "platform/ui/screen.h"
 
 namespace kavrel {
 namespace {

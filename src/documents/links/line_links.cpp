@@ -5,8 +5,9 @@
 #include "core/messages/dialogs.h"
 #include "core/screens/abort.h"
 #include "core/session/session.h"
-#include "forms/base/data_form.h"
+#include "forms/base/record_names.h"
 #include "forms/library/mould_movements.h"
+#include "platform/ui/screen.h"
 
 #include <QScopeGuard>
 

@@ -8,7 +8,7 @@
 #include "core/screens/form_codes.h"
 #include "core/session/clock.h"
 #include "core/session/system_parameters.h"
-#include "forms/base/data_form.h"
+#include "forms/base/record_names.h"
 #include "platform/data/database.h"
 #include "posting/engine/movement_rows.h"
 

@@ -10,8 +10,8 @@
 #include "core/messages/dialogs.h"
 #include "core/session/session.h"
 #include "documents/totals/document_totals.h"
-#include "forms/base/data_form.h"
 #include "forms/base/record_checks.h"
+#include "forms/base/record_names.h"
 #include "posting/engine/posting_engine.h"
 
 namespace kavrel {

@@ -1,4 +1,5 @@
 #include "finance/closing/balance_closing.h"
+#include "forms/slips/slip_form.h"
 
 #include "tests/support/invoices/invoice_driver.h"
 #include "tests/support/trading/trading_test.h"

@@ -1,6 +1,7 @@
 #include "core/screens/dispatcher.h"
 #include "core/session/clock.h"
 #include "finance/ledger/chart_of_accounts.h"
+#include "forms/slips/slip_form.h"
 #include "posting/vouchers/document_vouchers.h"
 #include "tests/support/cards/card_driver.h"
 #include "tests/support/trading/trading_test.h"

@@ -1,3 +1,4 @@
+#include "forms/slips/slip_form.h"
 #include "tests/support/cards/card_driver.h"
 #include "tests/support/printing/printed_pdf.h"
 #include "tests/support/trading/trading_test.h"

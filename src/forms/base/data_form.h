@@ -2,6 +2,7 @@
 
 #include "core/screens/rights.h"
 #include "core/screens/screen_roles.h"
+#include "forms/base/record_names.h"
 #include "platform/ui/screen.h"
 
 namespace kavrel {
@@ -9,12 +10,6 @@ namespace kavrel {
 class KeyLookups;
 class LoadedTempTables;
 class RecordClipboard;
-
-/// The `STATUS` of records and lines.
-enum RecordStatus { StatusOpen = 2, StatusClosed = 3, StatusCancelled = 4 };
-
-/// The `Tag` of a dataset. Only those with 0 are opened, loaded, saved and copied by the form.
-enum DataSetTag { ManagedByScreen = 1, RequiredFieldsOnlyWarn = 605 };
 
 struct TWhichFormCloseRequest {
     QString FormName;
@@ -74,13 +69,13 @@ public:
     void Ekle(DataSet& Dosya);
     void Degistir(DataSet& Dosya);
     virtual void Kaydet(DataSet& Dosya);
-    virtual void Sil(DataSet& Dosya);
-    virtual void Vazgec(DataSet& Dosya);
+    void Sil(DataSet& Dosya);
+    void Vazgec(DataSet& Dosya);
     void TablesCancel();
-    virtual void TablesAutoEdit(bool Value);
+    void TablesAutoEdit(bool Value);
     virtual void TableLoadAllTemp();
     virtual void TableSaveAllTemp();
-    virtual void DataSetAfterInsert(DataSet& data);
+    void DataSetAfterInsert(DataSet& data);
     virtual void OnAfterScroll(DataSet& data);
     void SetButtons() override {}
 
@@ -100,8 +95,8 @@ public:
     void transact(const QString& FormName, const std::function<void()>& work);
 
     // Lookups and rates. A key field's own `OnChange` handlers run after its dependents are filled.
-    virtual void OnKeyFieldChange(Field& Sender);
-    virtual void OnCalcFields(DataSet& data);
+    void OnKeyFieldChange(Field& Sender);
+    void OnCalcFields(DataSet& data);
     virtual void OnDovizFieldChange(Field& Sender);
     void LookupKeyFieldChange(Field& Sender);
     /// Wires the key, currency and number fields of a dataset that was added after the form's creation.
@@ -112,26 +107,26 @@ public:
     void GetStockBilgi(int STOCKID, bool keepWhenUnchanged = true) override;
 
     // Grids and their menu
-    virtual void GridEnter(TupAdvGrid& grid);
+    void GridEnter(TupAdvGrid& grid);
     /// The view of this form that last had the focus or the menu; null before that.
     GridView* currentView() const { return currentView_; }
     bool currentViewIs(const QString& name) const;
     /// Gives a grid that was added after the form's creation the menu and the house settings.
     void wireGrid(TupAdvGrid& grid);
     /// Applies the user's saved views: with "InStart" that of the list, else those of the other grids.
-    virtual void GridGorunumDuzenle(const QString& Where, int TagNo);
-    virtual void GridGorunumDuzenleGrid(GridView& view, int TagNo);
+    void GridGorunumDuzenle(const QString& Where, int TagNo);
+    void GridGorunumDuzenleGrid(GridView& view, int TagNo);
     virtual void MainPopupMenuOnPopup();
     MenuItem* GetMenuItem(const QString& ItemName) const { return find<MenuItem>(ItemName); }
     /// Shows or hides, enables or disables the menu item of that name, if the form has one.
     void showMenuItem(const QString& ItemName, bool visible) const;
     void enableMenuItem(const QString& ItemName, bool enabled) const;
-    virtual void MenuItemVeriAlOlay(int definitionId);
+    void MenuItemVeriAlOlay(int definitionId);
     /// Clicks a button or menu item for a shortcut, if the user could.
     void MyButtonClick(Component* Sender);
 
     // Copy and paste of the record, or of the focused line
-    virtual void miKayitKopyalaClick();
+    void miKayitKopyalaClick();
     virtual void KayitKopyala();
     virtual void KayitYapistir(int kayitsayisi, bool yazdir);
 
@@ -152,7 +147,7 @@ public:
 
     void MesajGosterNoWait(const QString& Mesaj, int WaitSure = 0) { notify(Mesaj, WaitSure); }
     QString GetZaman();
-    virtual void SetDil();
+    void SetDil();
     void FormKeyDown(KeyEvent& key) override;
 
 protected:
@@ -206,11 +201,6 @@ private:
 
 /// Gives a list the font size that the user has chosen with Ctrl and the keypad's plus and minus.
 void applyListFont(TupAdvGrid& grid);
-
-/// "VE_STOCK" gives "STOCK".
-QString GetOrgTblName(const QString& TableName);
-/// "STOCKID" gives "STOCKNO".
-QString numberFieldOf(const QString& keyField);
 
 /// A failure that the user has been told about. It ends the operation as an abort does, and keeps its text.
 class ReportedFailure : public Abort {

@@ -1,9 +1,10 @@
 #include "forms/grids/colour_rules.h"
 
 #include "core/session/system_parameters.h"
-#include "forms/base/data_form.h"
+#include "forms/base/record_names.h"
 #include "platform/data/query.h"
 #include "platform/ui/look/theme.h"
+#include "platform/ui/screen.h"
 
 namespace kavrel {
 namespace {

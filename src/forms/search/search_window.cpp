@@ -3,7 +3,7 @@
 #include "core/data/transactions.h"
 #include "core/messages/captions.h"
 #include "core/messages/dialogs.h"
-#include "forms/base/data_form.h"
+#include "forms/base/record_names.h"
 #include "forms/dialogs/user_list.h"
 #include "forms/search/saved_queries.h"
 #include "platform/data/query.h"

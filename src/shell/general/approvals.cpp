@@ -5,7 +5,7 @@
 #include "core/data/standard_columns.h"
 #include "core/data/transactions.h"
 #include "core/session/session.h"
-#include "forms/base/data_form.h"
+#include "forms/base/record_names.h"
 
 namespace kavrel {
 namespace {

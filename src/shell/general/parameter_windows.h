@@ -1,9 +1,11 @@
 #pragma once
 
-#include "forms/base/data_form.h"
+#include <QString>
 
 /// The windows that the parameter screen opens.
 namespace kavrel {
+
+class Form;
 
 /// Where a new parameter goes.
 struct ParameterPlace {

@@ -6,6 +6,7 @@
 #include "core/screens/dispatcher.h"
 #include "core/session/session.h"
 #include "core/session/system_parameters.h"
+#include "forms/base/data_form.h"
 #include "platform/ui/controls/panels.h"
 #include "platform/ui/look/theme.h"
 #include "shell/general/parameter_changes.h"

@@ -5,6 +5,7 @@
 #include "core/settings/cipher.h"
 #include "core/settings/proxy.h"
 #include "core/settings/settings.h"
+#include "forms/slips/slip_form.h"
 #include "platform/ui/controls/pages.h"
 #include "platform/ui/controls/panels.h"
 #include "platform/ui/edits/edits.h"

@@ -6,7 +6,8 @@
 #include "core/data/transactions.h"
 #include "core/messages/dialogs.h"
 #include "core/session/session.h"
-#include "forms/base/data_form.h"
+#include "forms/base/record_names.h"
+#include "platform/ui/screen.h"
 #include "stock/library/barcodes.h"
 
 namespace kavrel {

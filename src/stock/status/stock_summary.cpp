@@ -3,7 +3,7 @@
 #include "core/data/conditions.h"
 #include "core/documents/document_kinds.h"
 #include "core/session/session.h"
-#include "forms/base/data_form.h"
+#include "forms/base/record_names.h"
 #include "platform/ui/look/theme.h"
 #include "stock/prices/price_types.h"
 #include "stock/status/stock_figures.h"

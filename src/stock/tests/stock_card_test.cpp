@@ -1,4 +1,5 @@
 #include "core/settings/settings.h"
+#include "forms/slips/slip_form.h"
 #include "stock/tests/stock_test.h"
 
 #include <QTcpServer>

@@ -2,6 +2,7 @@
 #include "core/screens/dispatcher.h"
 #include "core/screens/form_codes.h"
 #include "core/session/connection.h"
+#include "forms/slips/slip_form.h"
 #include "platform/os/files.h"
 #include "platform/os/paths.h"
 #include "tests/support/cards/card_driver.h"

@@ -4,6 +4,7 @@
 // output what a user would see: "saving MARK", then "saved MARK" and "booked MARK", or "refused MARK MESSAGES".
 
 #include "core/session/connection.h"
+#include "forms/slips/slip_form.h"
 #include "tests/support/company/workstation.h"
 #include "tests/support/invoices/invoice_driver.h"
 

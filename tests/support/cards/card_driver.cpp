@@ -3,8 +3,17 @@
 #include "core/screens/dispatcher.h"
 #include "core/screens/shortcuts.h"
 #include "forms/search/list_search.h"
+#include "forms/slips/slip_form.h"
 
 namespace kavrel {
+
+TfrmUpKartForm& CardDriver::card() const { return as<TfrmUpKartForm>(); }
+
+TfrmupFisForm& CardDriver::slip() const { return as<TfrmupFisForm>(); }
+
+Field& CardDriver::operator[](const QString& field) const { return card().qryMaster[field]; }
+
+bool CardDriver::editing() const { return card().qryMaster.editing(); }
 
 CardDriver& CardDriver::toList() {
     if (card().isDetailPageShown())

@@ -1,9 +1,12 @@
 #pragma once
 
-#include "forms/slips/slip_form.h"
 #include "tests/support/company/company_test.h"
 
 namespace kavrel {
+
+class Field;
+class TfrmUpKartForm;
+class TfrmupFisForm;
 
 /// Works a card or slip form by its keys, as a clerk does.
 ///
@@ -17,11 +20,12 @@ public:
 
     CardDriver(Screen screen) : Screen(screen) {}
 
-    TfrmUpKartForm& card() const { return as<TfrmUpKartForm>(); }
-    TfrmupFisForm& slip() const { return as<TfrmupFisForm>(); }
+    /// The form, for whoever includes its header.
+    TfrmUpKartForm& card() const;
+    TfrmupFisForm& slip() const;
     /// A field of the record that is shown.
-    Field& operator[](const QString& field) const { return card().qryMaster[field]; }
-    bool editing() const { return card().qryMaster.editing(); }
+    Field& operator[](const QString& field) const;
+    bool editing() const;
 
     // The list. These turn to it first.
     CardDriver& toList();

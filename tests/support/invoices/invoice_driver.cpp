@@ -1,4 +1,5 @@
 #include "tests/support/invoices/invoice_driver.h"
+#include "forms/slips/slip_form.h"
 
 #include "core/documents/document_kinds.h"
 #include "platform/data/formats.h"

@@ -7,7 +7,7 @@
 #include "core/data/transactions.h"
 #include "core/documents/document_kinds.h"
 #include "core/session/session.h"
-#include "forms/base/data_form.h"
+#include "forms/base/record_names.h"
 #include "tools/sample/company/sample_company.h"
 
 namespace kavrel::sample {

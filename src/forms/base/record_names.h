@@ -1,0 +1,18 @@
+#pragma once
+
+#include <QString>
+
+namespace kavrel {
+
+/// The `STATUS` of records and lines.
+enum RecordStatus { StatusOpen = 2, StatusClosed = 3, StatusCancelled = 4 };
+
+/// The `Tag` of a dataset. Only those with 0 are opened, loaded, saved and copied by the form.
+enum DataSetTag { ManagedByScreen = 1, RequiredFieldsOnlyWarn = 605 };
+
+/// "VE_STOCK" gives "STOCK".
+QString GetOrgTblName(const QString& TableName);
+/// "STOCKID" gives "STOCKNO".
+QString numberFieldOf(const QString& keyField);
+
+} // namespace kavrel
