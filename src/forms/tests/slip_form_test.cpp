@@ -22,12 +22,37 @@ using testing::IsEmpty;
 class TfrmSampleSlip : public TfrmupFisForm {
 public:
     std::function<void()> afterWriting;
+    QStringList hooksRun; ///< each with "+" when it ran inside a transaction
+    QString refusingHook;
 
 protected:
+    void prepareSave() override {
+        run("prepareSave");
+        TfrmupFisForm::prepareSave();
+    }
+    void beforeWriting() override {
+        run("beforeWriting");
+        TfrmupFisForm::beforeWriting();
+    }
     void writeWithRecord() override {
         TfrmupFisForm::writeWithRecord();
+        run("writeWithRecord");
         if (afterWriting)
             afterWriting();
+    }
+    void afterSaveCommitted() override {
+        TfrmupFisForm::afterSaveCommitted();
+        run("afterSaveCommitted");
+    }
+    void afterSave() override {
+        TfrmupFisForm::afterSave();
+        run("afterSave");
+    }
+
+    void run(const QString& hook) {
+        hooksRun << hook + (InTransaction() ? "+" : "");
+        if (hook == refusingHook)
+            MessageAbort("Kaydedilemez: " + hook);
     }
 
 protected:
@@ -113,6 +138,32 @@ TEST_F(SlipForm, SavesHeaderAndLinesAndRewritesThemAfterAChange) {
     answer(Yes).to("Silmek");
     slip.remove();
     EXPECT_EQ(count("DELIVERY") + count("DELIVERYITEM") + count("USERSTCONN"), 0);
+}
+
+TEST_F(SlipForm, ASaveRunsItsHooksInOrderAndARefusalInAnyOfThemWritesNothing) {
+    const QStringList all = {"prepareSave", "beforeWriting+", "writeWithRecord+", "afterSaveCommitted", "afterSave"};
+    for (const int refused : {0, 1, 2}) {
+        const QString hook = all[refused].chopped(refused == 0 ? 0 : 1);
+        SCOPED_TRACE(hook.toStdString());
+        CardDriver slip = typeSlip();
+        auto& sample = slip.as<TfrmSampleSlip>();
+        sample.refusingHook = hook;
+        expectMessage("Kaydedilemez: " + hook);
+        slip.save();
+        EXPECT_EQ(sample.hooksRun, all.mid(0, refused + 1));
+        EXPECT_EQ(count("DELIVERY") + count("DELIVERYITEM"), 0);
+        EXPECT_EQ(slip.card().qryMaster.State(), dsInsert);
+        EXPECT_THAT(slip.lines({"STOCKNO", "QUANTITY"}), ElementsAre("KALEM|3", "SİLGİ|2"));
+
+        sample.hooksRun.clear();
+        sample.refusingHook.clear();
+        slip.save();
+        EXPECT_EQ(sample.hooksRun, all);
+        EXPECT_EQ(count("DELIVERY"), 1);
+        answer(Yes).to("Silmek");
+        slip.remove();
+        slip.close();
+    }
 }
 
 TEST_F(SlipForm, OpeningAsksForTheColumnsOfTheHeaderAndOfTheLinesOnce) {
