@@ -112,9 +112,12 @@ void TfrmFISPARAMIKTARCLASS::wireItemLines() {
                 handler(field);
         };
     };
-    whenEntered("QUANTITY", [](Field& quantity) {
-        if (quantity.AsFloat() < 0)
+    whenEntered("QUANTITY", [this](Field& quantity) {
+        // The kind of the document says which way the goods go, so a quantity is never below zero; the user is told.
+        if (quantity.AsFloat() < 0) {
             quantity = -quantity.AsFloat();
+            notify("Miktar eksi olamaz; " + quantity.AsString() + " olarak alındı.");
+        }
     });
     // A rate worked out from a typed amount keeps the five decimals that it is cut at.
     tmpDetail["TAXPRIVATE"].Size = 5;

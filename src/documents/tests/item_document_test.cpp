@@ -138,6 +138,21 @@ TEST_F(ItemDocuments, AQuantityIsPositive) {
     slip.addLine({{"STOCKNO", "DEFTER"}, {"QUANTITY", "0"}}).press("Down");
     slip.type("2\t");
     EXPECT_THAT(slip.save().lines({"QUANTITY"}), ElementsAre("4", "2"));
+    EXPECT_THAT(notices(), testing::Contains("Miktar eksi olamaz; 4 olarak alındı."));
+}
+
+TEST_F(ItemDocuments, TheKeyOfTheLinesWorksFromEveryHeaderField) {
+    auto invoice = draft(101, "120.001", {{"KALEM", 1}});
+    int tried = 0;
+    for (CustomEdit* edit : invoice.slip().all<CustomEdit>()) {
+        if (!edit->field() || &edit->field()->dataSet() != &invoice.slip().qryMaster || !edit->CanFocus())
+            continue;
+        SCOPED_TRACE(edit->Name.toStdString());
+        invoice.focus(edit->Name).press("Ctrl+D");
+        EXPECT_TRUE(invoice.slip().DBGDetail.Focused());
+        ++tried;
+    }
+    EXPECT_GT(tried, 5);
 }
 
 TEST_F(ItemDocuments, ATypedConsumptionTaxAmountGivesTheRateCutAtFiveDecimals) {

@@ -51,8 +51,8 @@ void addPicture(TupMemoryData& pictures, TupDBImage& image) {
 } // namespace
 
 std::vector<Column> balanceColumns() {
-    return {{"DEBIT", "Borç"},
-            {"CREDIT", "Alacak"},
+    return {{"DEBIT", "Borç", Footer::Sum},
+            {"CREDIT", "Alacak", Footer::Sum},
             {"REMTOTAL", "Bakiye"},
             Column{"REMTYPE", "Bakiye Adı"}.choice(),
             Column{"CURRDEBIT", "Döviz Borç"}.hidden(),

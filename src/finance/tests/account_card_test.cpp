@@ -4,6 +4,7 @@
 #include "platform/ui/screen.h"
 #include "tests/support/books/small_firm.h"
 #include "tests/support/cards/card_driver.h"
+#include "tests/support/invoices/invoice_driver.h"
 #include "tests/support/trading/trading_test.h"
 
 #include <QImage>
@@ -148,6 +149,19 @@ TEST_F(AccountCard, PicturesOfANewCardAreSavedWithIt) {
     accounts.save().screenshot("account_pictures");
     const Value stored = db().scalar("SELECT ACTPICTURE FROM ACTPICTURE WHERE ACTID = :ID", accounts["ACTID"].value());
     EXPECT_EQ(QImage::fromData(stored.toBytes()).pixel(5, 5), qRgb(0, 0, 0));
+}
+
+TEST_F(AccountCard, TheListSumsTheDebitsAndCreditsOfTheAccountsThatItShows) {
+    sell("120.001", {{"KALEM", 3}});
+    expectMessage("Olarak Değiştirildi");
+    buy("320.001", {{"KALEM", 2, 5}});
+    CardDriver list = openCard("frmCARIKART", 401);
+    const GridView& shown = list.card().dbgSorgulaTv;
+    EXPECT_EQ(shown.column("DEBIT").Summary(), Footer::Sum);
+    EXPECT_EQ(shown.sum("DEBIT"), db().scalar("SELECT SUM(DEBIT) FROM ACT").toDouble());
+    EXPECT_EQ(shown.sum("CREDIT"), db().scalar("SELECT SUM(CREDIT) FROM ACT").toDouble());
+    EXPECT_GT(shown.sum("CREDIT"), 0);
+    list.screenshot("account_list_totals");
 }
 
 TEST_F(AccountCard, CardAndConsoleStartTheDocumentsThatSuitTheAccount) {

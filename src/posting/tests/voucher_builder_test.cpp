@@ -93,7 +93,16 @@ TEST_F(Vouchers, AFaultyVoucherIsRefusedWithItsReason) {
         const char* reason;
         bool shownInBulk = false;
     } faults[] = {
-        {[](auto& voucher) { voucher.rows[0].ACCID = 0; }, "Hesap Kodu Yazılmamış"},
+        {[](auto& voucher) {
+             voucher.rows[0].ACCID = 0;
+             voucher.rows[0].ROOTRECEIPTITEMNO = 2;
+         },
+         "Hesap Kodu Yazılmamış Satırlar Var! (2. satır: 120.001 Akın Kırtasiye)"},
+        {[](auto& voucher) {
+             voucher.rows[1].ACCID = 0;
+             voucher.rows[1].DESCRIPTION = "Kurşun Kalem";
+         },
+         "Hesap Kodu Yazılmamış Satırlar Var! (1. satır: Kurşun Kalem)"},
         {[=](auto& voucher) { voucher.rows[0].ACCID = parent; }, "120 Bu Hesabın Alt Hesabı Var"},
         {[](auto& voucher) { voucher.rows[0].ACCID = account("770.001"); }, "Masraf Merkezi"},
         {[](auto& voucher) { voucher.rows[0].add(-6); }, "- Değer"},

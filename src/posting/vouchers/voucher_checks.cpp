@@ -3,6 +3,7 @@
 #include "core/data/conditions.h"
 #include "core/numbers/rounding.h"
 #include "platform/data/formats.h"
+#include "platform/data/query.h"
 #include "posting/vouchers/voucher_builder.h"
 
 #include <set>
@@ -55,6 +56,17 @@ std::set<int> parentAccounts(const VoucherBuilder& voucher, const VoucherAccount
     return parents;
 }
 
+/// The document's line that a voucher row comes from, and the card that it names, for a message.
+QString lineOf(const VoucherRow& row) {
+    QString card = row.DESCRIPTION.trimmed();
+    if (row.ACTID > 0) {
+        const TupQuery account("SELECT ACTNO, ACTNAME FROM ACT WHERE " + CompanyCond() + " AND ACTID = :ID", row.ACTID);
+        if (!account.IsEmpty())
+            card = account["ACTNO"].AsString() + ' ' + account["ACTNAME"].AsString();
+    }
+    return QString("(%1. satır%2)").arg(row.ROOTRECEIPTITEMNO).arg(card.isEmpty() ? "" : ": " + card);
+}
+
 QString faultOfRow(const VoucherRow& row, const VoucherAccounts& accounts, std::set<int>& knownLeaves,
                    const std::function<const std::set<int>&()>& parents) {
     const auto account = accounts.find(row.ACCID);
@@ -64,7 +76,7 @@ QString faultOfRow(const VoucherRow& row, const VoucherAccounts& accounts, std::
     if (row.DEBIT < 0 || row.CREDIT < 0)
         return "- Değer Borç Alacak Olamaz";
     if (!exists)
-        return "Hesap Kodu Yazılmamış Satırlar Var!";
+        return "Hesap Kodu Yazılmamış Satırlar Var! " + lineOf(row);
     if (knownLeaves.insert(row.ACCID).second && parents().contains(row.ACCID))
         return account->second.number + " Bu Hesabın Alt Hesabı Var. Alt Hesap Seçiniz ";
     if (row.DEBIT == 0 && row.CREDIT == 0)

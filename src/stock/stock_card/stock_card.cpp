@@ -157,6 +157,12 @@ void TfrmStokKart::qryMasterAfterInsert() {
         if (const QString rate = GetSysParam(parameter); !rate.isEmpty())
             qryMaster[field] = Value(rate).toDouble();
     }
+    // A company with one warehouse keeps every stock there.
+    if (qryMaster["DEPOTID"].AsInteger() == 0) {
+        const TupQuery depots("SELECT COUNT(*) N, MIN(DEPOTID) DEPOTID FROM DEPOT WHERE " + CompanyCond());
+        if (depots["N"].AsInteger() == 1)
+            qryMaster["DEPOTID"] = depots["DEPOTID"].value();
+    }
 }
 
 void TfrmStokKart::qryMasterAfterEdit() {

@@ -57,6 +57,16 @@ TEST_F(StockCard, IsEnteredWithUnitsBarcodesPricesAndAnOpeningBalance) {
     EXPECT_EQ(stocks.save()["QREM"].AsFloat(), 80);
 }
 
+TEST_F(StockCard, ANewOneTakesTheOnlyWarehouse) {
+    auto stocks = openStocks();
+    EXPECT_EQ(stocks.add()["DEPOTID"].AsInteger(), 0);
+    answer(Yes).to("Vazgeçmek");
+    stocks.cancel();
+    db().execute("DELETE FROM DEPOT WHERE DEPOTID = 2");
+    EXPECT_EQ(stocks.add()["DEPOTID"].AsInteger(), 1);
+    stocks.screenshot("stock_card_only_warehouse");
+}
+
 TEST_F(StockCard, RefusesWrongAndTakenBarcodes) {
     auto stocks = openStocks();
     stocks.add().enter({{"STOCKNO", "S2"}});

@@ -7,6 +7,7 @@
 #include <libpq-fe.h>
 #include <pwd.h>
 #include <signal.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -120,7 +121,8 @@ QString firstLineOf(const QString& path) {
 
 } // namespace
 
-Cluster::Cluster(const QString& folder, Mode mode) : folder(QDir(folder).absolutePath()), mode(mode) {}
+Cluster::Cluster(const QString& folder, Mode mode, const QString& programs)
+    : folder(QDir(folder).absolutePath()), mode(mode), programs(programs) {}
 
 Address Cluster::start(const QString& database) const {
     makePrivateFolder(folder);
@@ -130,14 +132,41 @@ Address Cluster::start(const QString& database) const {
         if (!QFile::exists(folder + "/data"))
             create();
         waitUntilReady(host);
+    } else if (runsOlderPrograms()) {
+        const FileLock lock(folder + "/start.lock");
+        if (runsOlderPrograms())
+            restart(host);
     }
     return {.host = host, .port = port, .database = database, .user = owner};
+}
+
+/// The server notes when it started in the third line of its pid file. An upgrade replaces the programs' files, or
+/// the links to them.
+bool Cluster::runsOlderPrograms() const {
+    QFile pidFile(folder + "/data/postmaster.pid");
+    if (!pidFile.open(QFile::ReadOnly))
+        return false;
+    const QList<QByteArray> lines = pidFile.readAll().split('\n');
+    const qint64 started = lines.value(2).trimmed().toLongLong();
+    const QString program = postgresProgram("postgres", firstLineOf(folder + "/data/PG_VERSION"), programs);
+    struct stat link {
+    }, file{};
+    if (started <= 0 || lstat(QFile::encodeName(program), &link) != 0 || stat(QFile::encodeName(program), &file) != 0)
+        return false;
+    return std::max(link.st_mtime, file.st_mtime) > started;
+}
+
+void Cluster::restart(const QString& host) const {
+    stop();
+    if (ping(host) == PQPING_OK)
+        throw Error("Veritabanı sunucusu güncellendi; lütfen programı yeniden başlatınız.");
+    waitUntilReady(host);
 }
 
 /// Under another name first, so that an interrupted creation leaves nothing that looks like a cluster.
 void Cluster::create() const {
     QDir(folder + "/new").removeRecursively();
-    QStringList commandLine = {postgresProgram("initdb"),
+    QStringList commandLine = {postgresProgram("initdb", {}, programs),
                                "--pgdata=" + inheritedFolder + "/new",
                                QString("--username=") + owner,
                                "--auth-local=trust",
@@ -151,7 +180,7 @@ void Cluster::create() const {
 }
 
 void Cluster::launch() const {
-    QStringList commandLine = {postgresProgram("postgres", firstLineOf(folder + "/data/PG_VERSION")),
+    QStringList commandLine = {postgresProgram("postgres", firstLineOf(folder + "/data/PG_VERSION"), programs),
                                "-D",
                                inheritedFolder + "/data",
                                "-p",
@@ -196,8 +225,8 @@ void Cluster::fail(const QString& what) const {
     throw Error(what + ": " + QString::fromUtf8(lastLine) + "\n(" + log.fileName() + ")");
 }
 
-QString postgresProgram(const QString& name, const QString& version) {
-    const QDir installed("/usr/lib/postgresql");
+QString postgresProgram(const QString& name, const QString& version, const QString& programs) {
+    const QDir installed(programs.isEmpty() ? Cluster::defaultPrograms : programs);
     QStringList versions =
         version.isEmpty() ? installed.entryList(QDir::Dirs | QDir::NoDotAndDotDot) : QStringList{version};
     std::ranges::sort(versions, std::greater(), [](const QString& text) { return text.toDouble(); });

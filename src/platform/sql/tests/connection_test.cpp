@@ -846,5 +846,41 @@ TEST(PrivateCluster, KeepsItsDataInAPrivateFolderOfAnyName) {
     EXPECT_FALSE(QFile::permissions(folder) & (QFile::ExeGroup | QFile::ExeOther));
 }
 
+// An upgrade of the server's packages replaces its programs and libraries under a running server, which then cannot
+// load them. Here a folder of links stands in for the installed programs, and the upgrade renews a link.
+TEST(PrivateCluster, RestartsAServerThatRunsProgramsOlderThanThoseInstalled) {
+    const QTemporaryDir home;
+    // The server's account, when the tests run as root, reaches the programs through this folder.
+    QFile::setPermissions(home.path(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner | QFile::ExeOther);
+    QDir installed = QFileInfo(postgresProgram("postgres")).dir();
+    installed.cdUp();
+    const QString stood = home.filePath("programs/" + installed.dirName() + "/bin");
+    QDir().mkpath(stood);
+    const auto install = [&](const char* name) {
+        QFile::remove(stood + '/' + name);
+        ASSERT_TRUE(QFile::link(postgresProgram(name), stood + '/' + name));
+    };
+    for (const char* name : {"postgres", "initdb"})
+        install(name);
+    const Cluster cluster(home.filePath("server"), Cluster::Mode::Disposable, home.filePath("programs"));
+    const auto stop = qScopeGuard([&] { cluster.stop(); });
+    const auto postmaster = [&] {
+        cluster.start("postgres");
+        QFile pidFile(home.filePath("server/data/postmaster.pid"));
+        return pidFile.open(QFile::ReadOnly) ? pidFile.readLine().trimmed().toInt() : 0;
+    };
+
+    const int first = postmaster();
+    ASSERT_GT(first, 0);
+    EXPECT_EQ(postmaster(), first);
+
+    QThread::sleep(1); // the server notes its start to the second
+    install("postgres");
+    const int second = postmaster();
+    EXPECT_NE(second, first);
+    EXPECT_EQ(Connection(cluster.start("postgres")).scalar("SELECT 1"), 1);
+    EXPECT_EQ(postmaster(), second);
+}
+
 } // namespace
 } // namespace kavrel::sql
