@@ -165,7 +165,7 @@ QString seriesOf(const Document& document, const ProviderSeries& provider) {
 
 void numberInvoice(Document& document) {
     DataSet& header = document.qryMaster;
-    // Counted again, as another workstation may have registered for e-archive since the log-on.
+    // Counted anew for each number, not taken from the log-on.
     const int eArchiveCount = eArchiveRegistrations();
     const DataSet& account = accountOf(document);
     const bool isUser = account["EFATURA"].AsBoolean();

@@ -24,9 +24,9 @@ const RegisterProviderModule<PlainModule> registered("TdmEDM");
 
 struct TfrmEFaturaGelen : Component {};
 
-QStringList listed(DataSet& table, const QStringList& fields) {
+QStringList listed(const DataSet& table, const QStringList& fields) {
     QStringList rows;
-    for (DataSet& row : table) {
+    for (DataRow row : table.rows()) {
         QStringList values;
         for (const QString& field : fields)
             values << row[field].AsString();

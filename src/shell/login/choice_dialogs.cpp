@@ -73,7 +73,7 @@ void TfrmSubeSec::offerBranchesOf(int companyId, int userId) {
 
 void TfrmSubeSec::listBranches() {
     ChoiceItems branches;
-    for (DataSet& row : qrySube)
+    for (DataRow row : qrySube.rows())
         branches.push_back({row["SUBEID"].value(), row["SUBENO"].AsString() + " - " + row["SUBEADI"].AsString()});
     cb.Properties.setItems(branches);
     cb.setEditValue(branches.empty() ? Value() : branches.front().value);
