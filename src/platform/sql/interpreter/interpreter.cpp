@@ -13,6 +13,9 @@ using Kind = SqlError::Kind;
 constexpr int userError = 50000;
 constexpr int highestInformationSeverity = 10;
 
+/// Statements at most in a batch whose plans are kept for when it runs again.
+constexpr size_t longestRepeatedBatch = 200;
+
 /// After these errors SQL Server goes on with the next statement; any other ends the batch.
 bool endsOnlyItsStatement(const SqlError& error) {
     static constexpr int numbers[] = {201, 512, 544, 545, 2812, 3701, 3902, 3903, 6401, 8144, 16905, 16916, 16917};
@@ -205,8 +208,13 @@ void Interpreter::declareVariables(const ast::Statements& body) {
 }
 
 Interpreter::Flow Interpreter::runAll(const ast::Statements& statements) {
+    // A script's statements run once each, so that keeping their plans would only cost memory.
+    const bool isScript = frame->depth == 0 && &statements == &frame->program->batch.statements &&
+                          statements.size() > longestRepeatedBatch;
     for (auto next = statements.begin(); next != statements.end(); ++next) {
         const Flow result = step(**next);
+        if (isScript)
+            frame->program->plans.clear();
         if (result == Flow::Next)
             continue;
         if (result != Flow::Goto)

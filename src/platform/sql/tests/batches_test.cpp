@@ -83,6 +83,17 @@ TEST_F(Batches, StatementsThatSqlServerRefuses) {
     });
 }
 
+// A script's statements forget their plans once they ran; a cursor, a jump back and a repeated statement still work.
+TEST_F(Batches, ALongScriptRunsAsAShortOne) {
+    QString script =
+        "DECLARE @i INT = 0, @n NVARCHAR(5) DECLARE c CURSOR FOR SELECT NAME FROM T ORDER BY ID OPEN c again: ";
+    for (int id = 10; id < 310; ++id)
+        script += QString("INSERT T VALUES (%1 + @i, 'n') ").arg(id * 10);
+    script += "SET @i += 1 IF @i < 3 GOTO again FETCH c INTO @n CLOSE c DEALLOCATE c "
+              "SELECT @n, COUNT(*), SUM(ID) % 1000 FROM T WHERE NAME = 'n'";
+    play({{qPrintable(script), "a|900|400"}});
+}
+
 TEST_F(Batches, TransactionsNestAndSurviveAFailedStatement) {
     play({
         {"BEGIN TRAN INSERT T VALUES (4, 'd') BEGIN TRAN SELECT @@TRANCOUNT", "2"},
