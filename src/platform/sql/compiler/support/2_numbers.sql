@@ -125,11 +125,10 @@ BEGIN
 END $$;
 
 -- An identity that a statement of the session drew itself. @@IDENTITY reads what a trigger drew after it.
-CREATE OR REPLACE FUNCTION tsql.own_identity(value anyelement) RETURNS anyelement LANGUAGE plpgsql VOLATILE AS $$
-BEGIN
-    PERFORM set_config('tsql.identity', '', false);
-    RETURN value;
-END $$;
+-- In SQL, so that the planner puts its body in place of the call.
+CREATE OR REPLACE FUNCTION tsql.own_identity(value anyelement) RETURNS anyelement LANGUAGE sql VOLATILE AS $$
+    SELECT CASE WHEN set_config('tsql.identity', '', false) = '' THEN value END
+$$;
 
 -- TOP of a NULL. Volatile, so that it is called only when the count is NULL.
 CREATE OR REPLACE FUNCTION tsql.missing_row_count() RETURNS bigint LANGUAGE plpgsql VOLATILE AS $$
