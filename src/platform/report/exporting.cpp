@@ -1,4 +1,5 @@
 #include "platform/os/files.h"
+#include "platform/os/spreadsheet_numbers.h"
 #include "platform/report/pages.h"
 
 #include <QBuffer>
@@ -142,6 +143,7 @@ QByteArray asXlsx(const Table& table) {
     }
     if (const lxw_error error = workbook_close(book))
         throw Error(QString("Excel dosyası yazılamadı: %1").arg(lxw_strerror(error)));
+    writeNumbersAtTheirPrecision(path);
     return readFile(path);
 }
 
@@ -163,7 +165,10 @@ QByteArray asSpreadsheetXml(const Table& table) {
             xml.writeAttribute(space, "Index", QString::number(column + 1));
             xml.writeStartElement(space, "Data");
             xml.writeAttribute(space, "Type", box->value.isNumber() ? "Number" : "String");
-            xml.writeCharacters(box->value.isNumber() ? box->value.toString() : box->text());
+            const bool fraction = box->value.kind() == Value::Kind::Float || box->value.kind() == Value::Kind::Decimal;
+            xml.writeCharacters(!box->value.isNumber() ? box->text()
+                                : fraction             ? numberAtItsPrecision(box->value.toDouble())
+                                                       : box->value.toString());
             xml.writeEndElement();
             xml.writeEndElement();
         }

@@ -1,5 +1,6 @@
 #include "platform/data/field.h"
 #include "platform/os/files.h"
+#include "platform/os/spreadsheet_numbers.h"
 #include "platform/ui/grid/column_widths.h"
 #include "platform/ui/grid/grid_output.h"
 #include "platform/ui/grid/grid_table.h"
@@ -125,6 +126,7 @@ void ExportGridToExcel(const QString& path, const GridView& view) {
             sheet.write(row, index++, cell, cell.value.isNull() ? QString() : numberFormatOf(cell));
     }
     sheet.close();
+    writeNumbersAtTheirPrecision(draft);
     writeFile(path, readFile(draft));
 }
 
@@ -160,7 +162,11 @@ void ExportGridToXML(const QString& path, const GridView& view) {
             xml.writeStartElement("cell");
             xml.writeAttribute("field", column.FieldName().isEmpty() ? column.Name : column.FieldName());
             xml.writeAttribute("caption", column.caption());
-            xml.writeCharacters(QString(cell.value.isNull() ? cell.text : cell.value.toString()).remove(unwritable));
+            const QString value = cell.value.isNull() ? cell.text
+                                  : cell.value.kind() == Value::Kind::Float || cell.value.kind() == Value::Kind::Decimal
+                                      ? numberAtItsPrecision(cell.value.toDouble())
+                                      : cell.value.toString();
+            xml.writeCharacters(QString(value).remove(unwritable));
             xml.writeEndElement();
         }
         xml.writeEndElement();

@@ -7,12 +7,15 @@
 #include <QApplication>
 #include <QTemporaryDir>
 #include <QtTest/QTest>
+#include <zip.h>
 
 namespace kavrel {
 namespace {
 
+using testing::AllOf;
 using testing::ElementsAre;
 using testing::HasSubstr;
+using testing::Not;
 
 class TfrmSales final : public Form {
 public:
@@ -484,6 +487,33 @@ TEST_F(Grids, GroupsFoldAndExportsShowThemExpanded) {
         EXPECT_THAT(readFile(folder.filePath("list")).toStdString(), HasSubstr(content));
         EXPECT_THROW(write(folder.filePath("a.txt/list"), view), Error);
     }
+}
+
+/// The text of the first sheet of a workbook.
+QString firstSheetOf(const QString& workbook) {
+    int failure = 0;
+    zip_t* archive = zip_open(QFile::encodeName(workbook), ZIP_RDONLY, &failure);
+    zip_file_t* sheet = archive ? zip_fopen(archive, "xl/worksheets/sheet1.xml", 0) : nullptr;
+    QByteArray text(1 << 20, '\0');
+    const zip_int64_t size = sheet ? zip_fread(sheet, text.data(), text.size()) : 0;
+    if (sheet)
+        zip_fclose(sheet);
+    if (archive)
+        zip_discard(archive);
+    return QString::fromUtf8(text.left(std::max<zip_int64_t>(size, 0)));
+}
+
+TEST_F(Grids, ExportsWriteNumbersAtTheirPrecision) {
+    sales.Edit();
+    sales["TOTAL"] = 81767.85;
+    sales.Post();
+    const QTemporaryDir folder;
+    ExportGridToExcel(folder.filePath("list.xlsx"), view);
+    EXPECT_THAT(firstSheetOf(folder.filePath("list.xlsx")).toStdString(),
+                AllOf(HasSubstr("<v>81767.85</v>"), Not(HasSubstr("81767.850000"))));
+    ExportGridToXML(folder.filePath("list.xml"), view);
+    EXPECT_THAT(readFile(folder.filePath("list.xml")).toStdString(),
+                AllOf(HasSubstr(">81767.85<"), Not(HasSubstr("81767.850000"))));
 }
 
 TEST_F(Grids, ThePreviewOpensItsDesigner) {
