@@ -71,24 +71,23 @@ TfrmFaturalar::~TfrmFaturalar() = default;
 void TfrmFaturalar::define() {
     TfrmFISPARAMIKTARCLASS::define();
     defineInvoicePage();
-    payments_ = std::make_unique<InvoicePayments>(
-        *this, page(isKind({SalesInvoice}) ? "Tahsilat Planı" : "Ödeme Planı"), page("Kredi Kartları"));
+    payments_ = std::make_unique<InvoicePayments>(*this, page(sells() ? "Tahsilat Planı" : "Ödeme Planı"),
+                                                  page("Kredi Kartları"));
     defineInvoiceLines();
-    if (isKind({SalesInvoice}))
+    if (sells())
         export_ = std::make_unique<ExportDetails>(*this, page("eİHracat"), page("Ödeme Yapacak Kurum"));
     for (const char* last : {"Not", "Bağlı Evrak Detayı"})
         pcAyrinti.place(page(last));
     defineInvoiceMenus();
     wireInvoiceHeader();
-    if (incomingInvoiceViewer && isKind({PurchaseInvoice}))
+    if (incomingInvoiceViewer && !sells())
         incomingInvoiceViewer->attach(*this);
 }
 
 void TfrmFaturalar::defineInvoicePage() {
-    const bool sells = isKind({SalesInvoice});
     page("Fatura Bilgileri",
          Columns{
-             Group{"Fatura", Choice{"SALESTYPE", "Fatura Tipi", salesTypes()}.named("cbFatTipi").hidden(!sells),
+             Group{"Fatura", Choice{"SALESTYPE", "Fatura Tipi", salesTypes()}.named("cbFatTipi").hidden(!sells()),
                    Choice{"ACTGROUPCODE", "Cari Grup Kodu", accountGroups()},
                    Choice{"PAYMENTBANKID", "Banka Hesap", paymentBanks()},
                    Check{"ISFREEINVOICE", "Bedelsiz Faturadır"}.named("cbIsFreeInvoice")}
@@ -107,12 +106,12 @@ void TfrmFaturalar::defineInvoicePage() {
                  .weight(5),
          });
     declareLookup(qryMaster, "CURRCODESHIPPING", {}, "CURRCODE");
-    if (sells) {
+    if (sells()) {
         get<Control>("EDTODEME").Caption = "Tahsilat Tipi";
         list({{"SALESTYPE", "Fatura Tipi"}, Column{"EXCLUDEREASON", "Muafiyet Sebebi"}.hidden()});
     }
     const bool electronic = session().iseDocCompany;
-    list({Column{"EINVGUID"}.hidden(!electronic), Column{"EARCHGUID"}.hidden(!electronic || !sells)});
+    list({Column{"EINVGUID"}.hidden(!electronic), Column{"EARCHGUID"}.hidden(!electronic || !sells())});
     // Under the e-ledger a payment is a document of its own.
     get<Control>("EDTPAYMENTTYPE").Enabled = !session().edefterSirketi;
 }
@@ -122,7 +121,7 @@ void TfrmFaturalar::defineInvoiceLines() {
     lines({Column{"DIFFPRICEPER", "FF %"}.hidden(), Column{"DIFFPRICEUNIT", "FF Fiyat"}.hidden(),
            Column{"DIFFPRICETOTAL", "FF Tutar", Footer::Sum}.hidden(), Column{"MINUSCOST", "Mal Fazlası"}.hidden(),
            Column{"INTERESTRATE", "Vade Farkı"}.hidden()});
-    if (isKind({PurchaseInvoice})) {
+    if (!sells()) {
         tmpDetail.with({{"TMPSALESPRICE", ftFloat, 0, "Satış Fiyatı"}, {"TMPKAR", ftFloat, 0, "Kar Oranı"}});
         lines({Column{"TMPSALESPRICE"}.width(10), Column{"TMPKAR"}.width(8), Column{"DESCRIPTION"}.hidden()});
         for (const char* name : {"TMPSALESPRICE", "TMPKAR"})
@@ -139,13 +138,12 @@ void TfrmFaturalar::defineInvoiceLines() {
 }
 
 void TfrmFaturalar::defineInvoiceMenus() {
-    const bool sells = isKind({SalesInvoice});
     miIslemler.item("miTaksitliSatis", "Taksitli Satış Seç", [this] { takeInstalmentSaleLines(*this); }).Visible =
-        sells && isSwitchOn("YESNO_TAKSITSATISNOSTOCKTRANS");
-    pmIslemler.item("actfrmFISPARACLASS_406", sells ? "Tahsilat Kasa" : "Ödeme Kasa", [this] { openMoneySlip(true); })
+        sells() && isSwitchOn("YESNO_TAKSITSATISNOSTOCKTRANS");
+    pmIslemler.item("actfrmFISPARACLASS_406", sells() ? "Tahsilat Kasa" : "Ödeme Kasa", [this] { openMoneySlip(true); })
         .icon("money");
     pmIslemler
-        .item("actfrmFISPARACLASS_605", sells ? "Tahsilat Kredi Kartı" : "Ödeme Banka",
+        .item("actfrmFISPARACLASS_605", sells() ? "Tahsilat Kredi Kartı" : "Ödeme Banka",
               [this] { openMoneySlip(false); })
         .icon("card");
 
@@ -161,7 +159,7 @@ void TfrmFaturalar::defineInvoiceMenus() {
 void TfrmFaturalar::MainPopupMenuOnPopup() {
     TfrmFISPARAMIKTARCLASS::MainPopupMenuOnPopup();
     for (const char* name : {"miSatFiyatIslemleri", "miMalFazlasi", "miKarZararAnalizi"})
-        showMenuItem(name, isKind({PurchaseInvoice}) && currentView() == &DBGDetailBand);
+        showMenuItem(name, !sells() && currentView() == &DBGDetailBand);
     enableMenuItem("miTaksitliSatis", qryMaster.editing());
     for (const char* name : {"actfrmFISPARACLASS_406", "actfrmFISPARACLASS_605"})
         enableMenuItem(name, !qryMaster.editing());
@@ -179,8 +177,7 @@ void TfrmFaturalar::qryMasterCARDIDChange(Field& Sender) {
 
 /// An incoming e-invoice has named its dispatches: they are offered once, when the shown invoice has its account.
 void TfrmFaturalar::offerNamedDispatches() {
-    if (namedDispatchesOffered_ || !hasCode({PurchaseInvoice}) || eInvWithDespatches.empty() || !Showing() ||
-        accountId() < 1)
+    if (namedDispatchesOffered_ || sells() || eInvWithDespatches.empty() || !Showing() || accountId() < 1)
         return;
     namedDispatchesOffered_ = true;
     // Not while the form is still being shown, or the account's edit is still storing its value.
@@ -227,7 +224,7 @@ void TfrmFaturalar::qryMasterAfterEdit() {
     TfrmFISPARAMIKTARCLASS::qryMasterAfterEdit();
     const bool wasSent = qryMaster["EINVGUID"].AsString().isEmpty() != qryMaster["EARCHGUID"].AsString().isEmpty() &&
                          qryMaster["EINVSTATUS"].AsString() != "OFFL";
-    BaslikDuzenlenebilir(!isKind({SalesInvoice}) || !wasSent || session().EInvoiceAuth);
+    BaslikDuzenlenebilir(!sells() || !wasSent || session().EInvoiceAuth);
 }
 
 void TfrmFaturalar::BaslikDuzenlenebilir(bool Enabled) {
@@ -288,7 +285,7 @@ void TfrmFaturalar::noteCurrency() {
 
 void TfrmFaturalar::offerEarlierInvoice(const QString& fieldName, const QString& noun) {
     const QString number = qryMaster[fieldName].AsString();
-    if (!isKind({PurchaseInvoice}) || qryMaster.State() != dsInsert || number.isEmpty())
+    if (sells() || qryMaster.State() != dsInsert || number.isEmpty())
         return;
     const int earlier = db().scalar("SELECT RECEIPTID FROM INVOICE WHERE " + CompanyPeriodCond() +
                                         " AND TRANSTYPE = :KIND AND ACTID = :ACTID AND " + fieldName + " = :NUMBER",
@@ -317,8 +314,8 @@ void TfrmFaturalar::openMoneySlip(bool inCash) {
         return;
     const int cashBox =
         qryMaster["CASHID"].AsInteger() > 0 ? qryMaster["CASHID"].AsInteger() : documentTypeValue("CASHID").toInt();
-    startMoneySlip({.kind = isKind({PurchaseInvoice}) ? (inCash ? kind::CashPayment : kind::AccountBankPayment)
-                                                      : (inCash ? kind::AccountCashReceipt : kind::CardCollection),
+    startMoneySlip({.kind = !sells() ? (inCash ? kind::CashPayment : kind::AccountBankPayment)
+                                     : (inCash ? kind::AccountCashReceipt : kind::CardCollection),
                     .accountId = accountId(),
                     .cashBoxId = cashBox,
                     .description = qryMaster["DOCUMENTNO"].AsString() + " Nolu Fatura",
@@ -333,7 +330,7 @@ void TfrmFaturalar::DBGDetailEnter() {
     TfrmFISPARAMIKTARCLASS::DBGDetailEnter();
     if (qryMaster.editing() && tmpDetail.RecordCount() == 0 && accountId() > 0 &&
         isSwitchOn(QString("YESNO_SHOWDELIVERY_%1").arg(Root.Root)) &&
-        hasOpenDispatch(accountId(), isKind({SalesInvoice}) ? kind::SalesDispatch : kind::PurchaseDispatch,
+        hasOpenDispatch(accountId(), sells() ? kind::SalesDispatch : kind::PurchaseDispatch,
                         qryMaster["TRANSDATE"].AsDateTime()))
         sourceLinePicker->pickDispatchLines(*this);
 }
@@ -351,7 +348,7 @@ void TfrmFaturalar::TmpDetailSatirAlanDegisti(Field& field) {
     if (!OnIslemSecim && (namesStock || name.startsWith("QUANTITY")))
         CheckTargetLinkedEdit(qryMaster, tmpDetail, tmpRootTrans, Root.Root, kind::InstalmentSale,
                               "-Taksitli Satıştan");
-    if (!isKind({PurchaseInvoice}))
+    if (sells())
         return;
     if (namesStock || name == "PRICE" || name == "CURRPRICE")
         GetSatisFiyati(*this);
@@ -369,8 +366,8 @@ void TfrmFaturalar::checkStockUnit() {
     if (tmpDetail["STOCKID"].AsInteger() < 1 || tmpDetail["UNITID"].AsInteger() > 0)
         return;
     GetACTBilgi(accountId());
-    const bool iseArchive = IsEDocCompany() && accountId() > 0 && !qryACT["EFATURA"].AsBoolean() &&
-                            isKind({SalesInvoice}) && eArchiveRegistrations() > 0;
+    const bool iseArchive =
+        IsEDocCompany() && accountId() > 0 && !qryACT["EFATURA"].AsBoolean() && sells() && eArchiveRegistrations() > 0;
     if (iseArchive) {
         tmpDetail.Cancel();
         MessageAbort("Stoğun Ana Birimi tanımlanmamış.\r\neArşiv Fatura gönderiminde tanımlamalak zorunludur.");

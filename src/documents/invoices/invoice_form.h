@@ -13,6 +13,9 @@ public:
     TfrmFaturalar();
     ~TfrmFaturalar() override;
 
+    /// The screen serves the sales invoice and the purchase invoice.
+    bool sells() const { return kindHas(KindTrait::Sale); }
+
     /// When the invoice falls due, part by part.
     TupMemoryData& tmpDCPlan = detail("DCPlan", R"(
         SELECT * FROM DCPLAN

@@ -71,11 +71,11 @@ void TfrmFaturalar::prepareSave() {
     checkDispatchesStillOpen();
     if (export_)
         export_->prepareSave();
-    if (invoicePriceDifferences && isKind({PurchaseInvoice}))
+    if (invoicePriceDifferences && !sells())
         invoicePriceDifferences->SozlesmeFiyatFarki(*this);
     payments_->prepareSave();
     EvrakNoKontrol();
-    if (isKind({PurchaseInvoice}))
+    if (!sells())
         shareExpensesAmongLines(*this);
     TfrmFISPARAMIKTARCLASS::prepareSave();
 }
@@ -91,7 +91,7 @@ void TfrmFaturalar::afterSave() {
 
 void TfrmFaturalar::checkLineCurrencies() {
     const QString currency = qryMaster["CURRCODE"].AsString();
-    if (!isKind({SalesInvoice}) || isLocalCurrency(currency))
+    if (!sells() || isLocalCurrency(currency))
         return;
     GetACTBilgi(accountId(), false);
     if (!qryACT["EFATURA"].AsBoolean())
@@ -122,7 +122,7 @@ void TfrmFaturalar::checkDispatchesStillOpen() {
 
 void TfrmFaturalar::EvrakNoKontrol() {
     const QString number = qryMaster["DOCUMENTNO"].AsString();
-    if (isKind({PurchaseInvoice}) && !number.isEmpty() &&
+    if (!sells() && !number.isEmpty() &&
         TableHasRecord("INVOICE",
                        CompanyPeriodCond() +
                            " AND TRANSTYPE = :KIND AND RECEIPTID <> :ID AND ACTID = :ACTID AND DOCUMENTNO = :NUMBER",
@@ -132,7 +132,7 @@ void TfrmFaturalar::EvrakNoKontrol() {
 }
 
 void TfrmFaturalar::TransDosyalariniSil() {
-    if (isKind({SalesInvoice})) {
+    if (sells()) {
         for (DataRow link : qryDeliveryTrans.rows())
             restoreDispatchPrice(link["RECEIPTID"].AsInteger(), link["ITEMNO"].AsInteger());
     }
@@ -152,7 +152,7 @@ void TfrmFaturalar::writeWithDocument() {
     SaveBonusUsed(qryMaster, Root.Root);
     SaveBonusEarned(qryMaster, qryDetail, Root.Root);
     DemirbasKaydet(Root.Root, qryMaster, qryDetail);
-    if (isKind({PurchaseInvoice})) {
+    if (!sells()) {
         if (InEditMode)
             UpdateStockTrans(documentId());
         GiderMaliyetDagit(documentId(), qryDetail);
@@ -196,7 +196,7 @@ void TfrmFaturalar::BTNDuzeltClick() {
 
 /// Whether another document has corrected what this purchase cost.
 bool TfrmFaturalar::FiyatFarkiKesilmis() const {
-    return isKind({PurchaseInvoice}) &&
+    return !sells() &&
            TableHasRecord("COSTTRANS", CompanyPeriodCond() + " AND ROOT = :KIND AND ROOTID = :ID AND TROOT <> :KIND",
                           {Root.Root, documentId()});
 }
@@ -250,7 +250,7 @@ void TfrmFaturalar::withdrawDocument() {
 
 void TfrmFaturalar::qryMasterBeforeDelete() {
     TfrmFISPARAMIKTARCLASS::qryMasterBeforeDelete();
-    if (!isKind({SalesInvoice}))
+    if (!sells())
         return;
     for (const QString table : {"RESTTAHSIL", "RESTTAHSILPARA", "RESTTAHSILURUN"})
         db().execute("DELETE FROM " + table + " WHERE " + CompanyCond() + " AND RECEIPTID = :ID", documentId());

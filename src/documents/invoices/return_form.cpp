@@ -26,7 +26,7 @@ using namespace kind;
 
 /// A return is usually made of lines of the party's invoices, whose returned quantity it keeps up to date.
 class TfrmFatIrsIade final : public TfrmFISPARAMIKTARCLASS {
-    bool takesGoodsBack() const { return isKind({SalesReturn, SalesReturnDispatch}); }
+    bool takesGoodsBack() const { return kindHas(KindTrait::Sale); }
 
     void define() override {
         TfrmFISPARAMIKTARCLASS::define();
@@ -34,7 +34,7 @@ class TfrmFatIrsIade final : public TfrmFISPARAMIKTARCLASS {
             return;
         const ChoiceItems types{
             {PlainSale, "İade Faturası"}, {EInvoiceSale, "İade e-Fatura"}, {EArchiveSale, "İade e-Arşiv Fatura"}};
-        if (isKind({SalesReturn}))
+        if (Root.Root == SalesReturn)
             get<Container>("gbHareket").append(Choice{"SALESTYPE", "Fatura Tipi", types}.named("cbSalesType"));
         const bool onPaper = !session().iseDocCompany;
         list({Column{"SALESTYPE", "Fatura Tipi"}.choice(types).hidden(onPaper),
@@ -63,7 +63,7 @@ class TfrmFatIrsIade final : public TfrmFISPARAMIKTARCLASS {
     /// The company may take back only what it has sold.
     void DBGDetailEnter() override {
         TfrmFISPARAMIKTARCLASS::DBGDetailEnter();
-        if (!isKind({SalesReturn}) || !isSwitchOn("YESNO_SATISFATIADEKONT"))
+        if (Root.Root != SalesReturn || !isSwitchOn("YESNO_SATISFATIADEKONT"))
             return;
         DBGDetailBand.Editing = false;
         DBGDetailBand.Inserting = false;
@@ -128,7 +128,8 @@ class TfrmFatIrsIade final : public TfrmFISPARAMIKTARCLASS {
     // Saving
 
     void prepareSave() override {
-        if (isReturnDispatch(Root.Root) && isSwitchOn(QString("YESNO_IADEIRSSIPARISDUZELT_%1").arg(Tag))) {
+        if (kindHas(KindTrait::ReturnsDispatchedGoods) &&
+            isSwitchOn(QString("YESNO_IADEIRSSIPARISDUZELT_%1").arg(Tag))) {
             completeEntry();
             BagliSiparisleriDuzenle();
             checkLots();
@@ -220,7 +221,7 @@ class TfrmFatIrsIade final : public TfrmFISPARAMIKTARCLASS {
 
     /// The picker keeps to what is left of a line, but another workstation may have taken some of that back since.
     void refuseReturningMoreThanSold() {
-        if (!isKind({SalesReturn}) || !isSwitchOn("YESNO_SATISFATIADEKONT"))
+        if (Root.Root != SalesReturn || !isSwitchOn("YESNO_SATISFATIADEKONT"))
             return;
         const bool beyondSale = TableHasRecord("INVOICEITEM I", AliasCompanyPeriodCond("I") + R"( AND EXISTS (
                 SELECT 1 FROM INVOICETRANS L

@@ -121,7 +121,7 @@ void Carriage::showDocument() {
 void Carriage::CARRIERIDChange() {
     DataSet& header = document.qryMaster;
     loadCarrierItems();
-    if (!header.editing() || header["CARRIERID"].AsInteger() < 1 || document.Tag == ServiceDeskCode)
+    if (!header.editing() || header["CARRIERID"].AsInteger() < 1 || document.screenHas(FormRule::CarrierWithoutDrivers))
         return;
     for (const auto& field : driverFields)
         header[field.header].Clear();
@@ -228,7 +228,7 @@ void Carriage::takeChosenDriver() {
     if (!header.editing())
         return;
     header["CARRIERID"] = 0;
-    if (document.Tag == ServiceDeskCode)
+    if (document.screenHas(FormRule::CarrierWithoutDrivers))
         return;
     for (const auto& field : driverFields)
         header[field.header] = drivers["Sec"].AsBoolean() ? drivers[field.listed].value() : Null;

@@ -35,7 +35,7 @@ DeliveryPages::DeliveryPages(TfrmFISPARAMIKTARCLASS& document, TabSheet& page)
             "pcAdres"));
 
     using namespace kind;
-    if (document.hasCode({SalesInvoice, SalesDispatch, SalesOrder, PurchaseReturn}))
+    if (document.screenHas(FormRule::TakesManualReceiver))
         addManualReceiver();
     else
         document.get<TupPageControl>("pcAdres").setHideTabs(true);

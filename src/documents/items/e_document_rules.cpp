@@ -24,7 +24,7 @@ bool invoicesElectronically(const Document& document) {
 }
 
 bool dispatchesElectronically(const Document& document) {
-    return document.isKind({SalesDispatch, PurchaseReturnDispatch}) && handlesEDocuments(document) &&
+    return document.kindHas(KindTrait::IssuesEDispatch) && handlesEDocuments(document) &&
            HasEDocIntegrator({dteDespatch});
 }
 
@@ -88,12 +88,12 @@ void takeRegistration(Document& document, TupQuery& account) {
         header["EDESTYPE"] = account["EIRSALIYETYPE"];
         if (!account["EIRSALIYE"].AsBoolean())
             lookUpAsDispatchUser();
-    } else if (document.hasCode({PurchaseReturn}) && invoicesElectronically(document)) {
+    } else if (document.screenHas(FormRule::ChecksAccountTaxNumber) && invoicesElectronically(document)) {
         warnAboutTaxNumber(account);
         header["EINVTYPE"] = account["EFATURATYPE"];
         if (!account["EFATURA"].AsBoolean() && !taxId.isEmpty())
             MukellefKontrol(taxId, account);
-    } else if (document.hasCode({SalesInvoice, PurchaseInvoice})) {
+    } else if (document.screenHas(FormRule::RegistersInvoiceAccount)) {
         header["EINVTYPE"] = account["EFATURATYPE"];
         if (account["EFATURA"].AsBoolean() && account["GIBETIKET"].AsString().isEmpty())
             document.notify("GİB Etiketi olmayan bir e-fatura carisi seçtiniz.");
@@ -106,8 +106,7 @@ void takeRegistration(Document& document, TupQuery& account) {
 
 void checkManualReceiver(Document& document) {
     const DataSet& header = document.qryMaster;
-    if (!document.hasCode({SalesInvoice, SalesDispatch, SalesOrder, PurchaseReturn}) ||
-        header["RECEIVER_TAXNO"].AsString().isEmpty())
+    if (!document.screenHas(FormRule::TakesManualReceiver) || header["RECEIVER_TAXNO"].AsString().isEmpty())
         return;
     const bool isKnown =
         !header["RECEIVER_GIBINVTAG"].AsString().isEmpty() && !header["RECEIVER_GIBDESTAG"].AsString().isEmpty();
@@ -120,8 +119,8 @@ void checkManualReceiver(Document& document) {
 /// Whether the provider wants the series of the document type, which has none.
 bool GrupUnutuldumu(Document& document) {
     DataSet& header = document.qryMaster;
-    const bool goesToAccount =
-        document.isKind({PurchaseReturn}) || (document.isKind({SalesInvoice}) && !hasManualReceiver(header));
+    const bool goesToAccount = document.kindHas(KindTrait::IssuesEInvoice) &&
+                               (document.kindHas(KindTrait::SeriesIgnoresReceiver) || !hasManualReceiver(header));
     if (!goesToAccount || IsNonEDocType(header["RECEIPTTYPE"].AsInteger()))
         return false;
     const std::optional<ProviderSeries> provider = eDocumentHandling->defaultProvider(dteInvoice);
@@ -148,8 +147,8 @@ void giveNumber(Document& document, const ProviderSeries& provider, int eArchive
 
 TDocumentType kindOfInvoice(Document& document, const DataSet& account, int eArchiveCount) {
     const DataSet& header = document.qryMaster;
-    const bool receiverHasNoMailbox = !document.isKind({SalesReturn}) && hasManualReceiver(header) &&
-                                      header["RECEIVER_GIBINVTAG"].AsString().isEmpty();
+    const bool receiverHasNoMailbox = !document.kindHas(KindTrait::EInvoiceIgnoresReceiver) &&
+                                      hasManualReceiver(header) && header["RECEIVER_GIBINVTAG"].AsString().isEmpty();
     const bool accountHasNoMailbox =
         !account["EFATURA"].AsBoolean() &&
         (!account["TCNO"].AsString().isEmpty() || IsValidTaxNo(account["TAXNO"].AsString(), true));
@@ -175,7 +174,8 @@ void numberInvoice(Document& document) {
         throw Error("e-Fatura Provider atanmamış!");
     if (CheckEInvoiceDocType(header, isUser, document.Root.Root, "RECEIPTNO"))
         throw Abort();
-    if (!isUser && eArchiveCount == 0 && (document.isKind({SalesReturn}) || !hasManualReceiver(header)))
+    if (!isUser && eArchiveCount == 0 &&
+        (document.kindHas(KindTrait::EInvoiceIgnoresReceiver) || !hasManualReceiver(header)))
         return;
 
     if (!IsNonEDocType(header["RECEIPTTYPE"].AsInteger()) && (provider->fromGroup || provider->fromType) &&
@@ -183,7 +183,7 @@ void numberInvoice(Document& document) {
         throw Abort();
     giveNumber(document, *provider, eArchiveCount);
 
-    if (document.hasCode({SalesInvoice}) && header["SALESTYPE"].AsInteger() == EArchiveSale &&
+    if (document.screenHas(FormRule::ChoosesEArchiveSale) && header["SALESTYPE"].AsInteger() == EArchiveSale &&
         eDocumentHandling->HasZeroVatWithoutExemption(document)) {
         MessageAbort("Detay bilgilerinde bir veya birden fazla mal/hizmetin KDV tutarı 0 olarak girilmiş.\r\n"
                      "0 KDV için bir istisna nedeni belirtmelisiniz.");
@@ -203,7 +203,7 @@ void numberDispatch(Document& document) {
 int documentTypeForReceiver(const Document& document) {
     const int root = document.Root.Root;
     const DataSet& header = document.qryMaster;
-    if (document.isKind({SalesDispatch, PurchaseReturnDispatch}))
+    if (document.kindHas(KindTrait::IssuesEDispatch))
         return GetDefaultReceiptTypeEIrs(root);
     if (!hasManualReceiver(header))
         return SqlLookupInt("DOCUMENTTYPE", "DOCUMENTTYPEID", "COMPANYID;DEFAULTDOCUMENTTYPE;ROOT",
@@ -215,7 +215,7 @@ int documentTypeForReceiver(const Document& document) {
 } // namespace
 
 bool handlesEDocuments(const Document& document) {
-    return eDocumentHandling && IsEDocCompany() && document.Tag != ServiceDeskCode;
+    return eDocumentHandling && IsEDocCompany() && !document.screenHas(FormRule::WithoutEDocuments);
 }
 
 void takeTaxDetails(Document& document) {
@@ -231,7 +231,7 @@ void takeTaxDetails(Document& document) {
     if (!handlesEDocuments(document))
         return;
     takeRegistration(document, account);
-    if (isInvoice(document.Root.Root) || isDispatch(document.Root.Root))
+    if (document.kindHas(KindTrait::TypeFollowsAccount))
         eDocumentHandling->SetDocumentTypeByAccount(document);
 }
 
@@ -242,8 +242,8 @@ QString AdjustEDocumentType(Document& document) {
         return {};
 
     // Each mailbox in turn: the name comes from the first that has one, and the last mailbox of a kind stands.
-    const bool takesInvoices = document.isKind({SalesInvoice, SalesOrder, PurchaseReturn});
-    const bool takesDispatches = document.isKind({SalesDispatch, SalesOrder, PurchaseReturnDispatch});
+    const bool takesInvoices = document.kindHas(KindTrait::ReceiverHasInvoiceMailbox);
+    const bool takesDispatches = document.kindHas(KindTrait::ReceiverHasDispatchMailbox);
     for (const RegisteredUser& user : eDocumentHandling->registeredMailboxes(taxId)) {
         if (user.isDispatch ? !takesDispatches : !takesInvoices)
             continue;
@@ -251,7 +251,7 @@ QString AdjustEDocumentType(Document& document) {
             header["RECEIVER_NAME"] = user.unvan;
         header[user.isDispatch ? "RECEIVER_GIBDESTAG" : "RECEIVER_GIBINVTAG"] = user.etiket;
     }
-    if (document.isKind({SalesOrder}))
+    if (document.kindHas(KindTrait::PassesReceiverOn))
         return {};
 
     if (const int type = documentTypeForReceiver(document); type != header["RECEIPTTYPE"].AsInteger()) {
@@ -267,7 +267,7 @@ void checkEDocumentDetails(Document& document) {
         return;
     if (isEDispatch(document))
         document.carriage()->requireDriver();
-    if (document.hasCode({PurchaseReturn}) && invoicesElectronically(document) &&
+    if (document.screenHas(FormRule::NeedsExemptionReason) && invoicesElectronically(document) &&
         ExemptionReasonMissing(document.qryMaster, document.tmpDetail, {PurchaseReturn}))
         document.refuseAt("upMuafiyetSecim", "İstisna nedeni boş geçilemez.");
     checkManualReceiver(document);
@@ -276,7 +276,7 @@ void checkEDocumentDetails(Document& document) {
 }
 
 void numberEDocument(Document& document) {
-    if (document.isKind({SalesInvoice, SalesReturn, PurchaseReturn}) && invoicesElectronically(document))
+    if (document.kindHas(KindTrait::NumberedAsEInvoice) && invoicesElectronically(document))
         numberInvoice(document);
     else if (isEDispatch(document))
         numberDispatch(document);
@@ -285,7 +285,7 @@ void numberEDocument(Document& document) {
 void sendEDocument(Document& document) {
     if (dispatchesElectronically(document))
         eDocumentHandling->SendEDispatch(document);
-    else if (document.isKind({SalesInvoice, PurchaseReturn}) && invoicesElectronically(document))
+    else if (document.kindHas(KindTrait::IssuesEInvoice) && invoicesElectronically(document))
         eDocumentHandling->SendeInvoice(document);
 }
 

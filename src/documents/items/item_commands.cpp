@@ -54,7 +54,7 @@ void TfrmFISPARAMIKTARCLASS::BTNDuzeltClick() {
     if (qryMaster["STATUS"].AsInteger() == StatusCancelled)
         return;
     TRANSDATEVALUE = qryMaster["TRANSDATE"].AsDateTime();
-    if (isKind({SalesDispatch}))
+    if (kindHas(KindTrait::MatchesOrdersOnlyUnlinked))
         showMenuItem("miSiparisEsle", qryOrdersTrans.IsEmpty());
     if (!goesOnDespite({{qryPDeliveryTrans, "Üretim Sevkiyatından"},
                         {qryStockTransRecTrans, "Stok Transfer Fişlerinden"},
@@ -63,7 +63,7 @@ void TfrmFISPARAMIKTARCLASS::BTNDuzeltClick() {
         return;
     if (IrsaliyeBaglimi())
         MessageAbort("İrsaliye Faturalaşmış.");
-    if (isKind({SalesOrder, PurchaseOrder}) && qryMaster["STATUS"].AsInteger() == StatusClosed &&
+    if (kindHas(KindTrait::ClosedMeansDelivered) && qryMaster["STATUS"].AsInteger() == StatusClosed &&
         EvrakBagli("ORDERSTRANS"))
         MessageAbort("Sipariş İrsaliyeleşmiş veya Faturalaşmış.Değiştiremezsiniz");
     if (!isLockedAsEDocument(*this, RightEdit))
@@ -95,13 +95,13 @@ void TfrmFISPARAMIKTARCLASS::qryMasterBeforeDelete() {
     const auto run = [this](const QString& statement, const QString& key) {
         db().execute(statement + " WHERE " + CompanyPeriodCond() + " AND " + key + " = :ID", documentId());
     };
-    if (isKind({SalesDispatch})) {
+    if (kindHas(KindTrait::ShelfExitsGoWithCancel)) {
         db().execute("DELETE STOREHOUSETRANS WHERE " + CompanyCond() + " AND ROOT = :ROOT AND ROOTID = :ID", Root.Root,
                      documentId());
     }
-    if (hasCode({SalesDispatch}))
+    if (screenHas(FormRule::ReleasesFabricRolls))
         run("UPDATE PROLLPRO SET STATUS = 2", "TRANSFERID");
-    if (hasCode({PurchaseDispatch}))
+    if (screenHas(FormRule::ReleasesPackages))
         run("UPDATE PPACKAGE SET DELIVERYID = 0", "DELIVERYID");
     TfrmFISPARACLASS::qryMasterBeforeDelete();
 }
@@ -109,11 +109,11 @@ void TfrmFISPARAMIKTARCLASS::qryMasterBeforeDelete() {
 void TfrmFISPARAMIKTARCLASS::withdrawDocument() {
     if (linkedRequests)
         linkedRequests->dnBagliTalepler(asRecord(), tmpBagliTalepler, true);
-    if (reservations && isKind({SalesInvoice, SalesDispatch}))
+    if (reservations && kindHas(KindTrait::DeliversReservations))
         reservations->StokReserveSil(Root.Root, documentId());
     if (documentCalendar)
         documentCalendar->DeleteDocSchedulerEvents(Root.Root, documentId(), 0);
-    if (vehicleTracking && hasCode({SalesDispatch}))
+    if (vehicleTracking && kindHas(KindTrait::TracksVehicles))
         vehicleTracking->AracTakipKayitSil(qryMaster, Root.Root);
     CostTransDelete(Root.Root, documentId());
 }
@@ -167,7 +167,7 @@ void TfrmFISPARAMIKTARCLASS::miEvrakIptalClick() {
 
 /// A return keeps the invoice lines that it gives back: without them it would credit what the books no longer sold.
 bool TfrmFISPARAMIKTARCLASS::hasReturns() {
-    return isKind({SalesInvoice, PurchaseInvoice}) &&
+    return kindHas(KindTrait::GivesLinesToReturns) &&
            TableHasRecord("INVOICETRANS",
                           CompanyPeriodCond() + " AND RECEIPTID = :ID AND ROOT IN (:SALES, :SALESDISPATCH, :PURCHASES,"
                                                 " :PURCHASEDISPATCH)",

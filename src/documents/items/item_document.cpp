@@ -56,19 +56,15 @@ ItemDocumentRecord TfrmFISPARAMIKTARCLASS::asRecord() {
 }
 
 QString TfrmFISPARAMIKTARCLASS::offerLinkTable() const {
-    return among(ARoot, {SalesReturn, SalesOffer, PurchaseInvoice, PurchaseDispatch, PurchaseOrder, PurchaseOffer})
-               ? "PURCHTRANS"
-               : "SALESTRANS";
+    return hasTrait(ARoot, KindTrait::OfferLinksInPurchaseTable) ? "PURCHTRANS" : "SALESTRANS";
 }
-
-bool TfrmFISPARAMIKTARCLASS::hasCode(std::initializer_list<int> formCodes) const { return among(Tag, formCodes); }
 
 int TfrmFISPARAMIKTARCLASS::accountId() const { return qryMaster["ACTID"].AsInteger(); }
 
 void TfrmFISPARAMIKTARCLASS::define() {
-    if (isKind({SalesInvoice, SalesDispatch, SalesOrder, SalesOffer}))
+    if (kindHas(KindTrait::AccountIsCustomer))
         trMasterCaption = "Müşteri";
-    else if (isKind({SalesReturn, PurchaseInvoice, PurchaseDispatch, PurchaseOrder, PurchaseReturn, PurchaseOffer}))
+    else if (kindHas(KindTrait::AccountIsSupplier))
         trMasterCaption = "Satıcı";
     TfrmFISPARACLASS::define();
 
@@ -81,22 +77,20 @@ void TfrmFISPARAMIKTARCLASS::define() {
     wireItemLines();
 }
 
-bool TfrmFISPARAMIKTARCLASS::mixesLineCards() { return !isStockSlip(Tag) && TfrmFISPARACLASS::mixesLineCards(); }
+bool TfrmFISPARAMIKTARCLASS::mixesLineCards() {
+    return !kindHas(KindTrait::StockLinesOnly) && TfrmFISPARACLASS::mixesLineCards();
+}
 
 void TfrmFISPARAMIKTARCLASS::IslemKartiniDuzenle() {
     TfrmFISPARACLASS::IslemKartiniDuzenle();
-    if (isKind({StockEntry, StockExit, StockTransfer})) {
+    if (kindHas(KindTrait::HeaderCardOptional)) {
         get<CustomEdit>("EDTCARDNO").Required = false;
         for (Field* field : {&headerCard(), &headerCardNo(), &headerCardName()})
             field->Required = false;
     }
 }
 
-void TfrmFISPARAMIKTARCLASS::upFormBeforeCreate() {
-    TfrmFISPARACLASS::upFormBeforeCreate();
-    if (isKind({SalesOrder, PurchaseOrder}))
-        qryMaster.calculated("ACCCHECK", ftBoolean); // an order gets no voucher, and so no buttons for one
-}
+void TfrmFISPARAMIKTARCLASS::upFormBeforeCreate() { TfrmFISPARACLASS::upFormBeforeCreate(); }
 
 void TfrmFISPARAMIKTARCLASS::upFormAfterCreate() {
     TfrmFISPARACLASS::upFormAfterCreate();
@@ -113,21 +107,10 @@ void TfrmFISPARAMIKTARCLASS::readSettings() {
     readVatIncluded(Root.Root, DefVATINOUT);
     DefStockDueDate = isSwitchOn("YESNO_STOCKDUEDATE_" + ofKind);
     DefMergeSameStockOrd = isSwitchOn("YESNO_MERGESAMESTOCKORD_" + ofKind);
-    PSiparisSecimKDVSifirla = isSwitchOn(QString("YESNO_SIPKDVYOK_%1").arg(Tag));
 
-    const bool choosesSupplier = isKind({PurchaseInvoice, PurchaseDispatch, PurchaseOrder, PurchaseOffer});
-    OnayliTedKontrol = choosesSupplier && isSwitchOn("YESNO_APPSUPPLIER");
-    OnayliTedSozKontrol = choosesSupplier && isSwitchOn("YESNO_APPSUPPLIERSTOCKCONT");
-
-    const bool sells = Root.Root < 200;
-    DefSiparisOnay = isSwitchOn(sells ? "YESNO_APPROVE_103" : "YESNO_APPROVE_203");
-    DefToleransOnay = isSwitchOn(sells ? "YESNO_TOLERANS_103" : "YESNO_TOLERANS_203");
-    DefTeklifOnay = isSwitchOn(sells ? "YESNO_APPROVE_111" : "YESNO_APPROVE_213");
-    DefSatinalmaTalepOnay = isSwitchOn("YESNO_APPROVE_322");
-
-    if (isKind({StockExit, SalesDispatch}))
+    if (kindHas(KindTrait::PricedAtCost))
         MaliyetTipi = static_cast<int>(GetSysParamInt("MALIYETTIPI_" + ofKind));
-    if (isKind({SalesDispatch}))
+    if (kindHas(KindTrait::MarksUpCostPrices))
         KarYuzde = static_cast<double>(GetSysParamInt("KARYUZDE_102"));
 }
 
@@ -149,9 +132,9 @@ void TfrmFISPARAMIKTARCLASS::FormShow() {
     if (!tmpDetail.has("BUDGETNO"))
         return;
     QString budgets;
-    if (isKind({SalesOrder, SalesInvoice, SalesReturn, Income, IncomeReturn, BankIncome, CashIncome}))
+    if (kindHas(KindTrait::UsesIncomeBudgets))
         budgets = "(BUDGETTYPE IN (6402,6404))";
-    else if (isKind({PurchaseOrder, PurchaseInvoice, PurchaseReturn, Expense, ExpenseReturn, BankExpense, CashExpense}))
+    else if (kindHas(KindTrait::UsesExpenseBudgets))
         budgets = "(BUDGETTYPE IN (6401,6403))";
     else
         return;
@@ -178,7 +161,7 @@ void TfrmFISPARAMIKTARCLASS::OnAfterScroll(DataSet& data) {
     delivery_->refresh();
     if (carriage_) {
         carriage_->showDocument();
-        if (isKind({SalesDispatch}) && HasEDocIntegrator({dteDespatch}))
+        if (kindHas(KindTrait::ChecksCarrierForEDispatch) && HasEDocIntegrator({dteDespatch}))
             carriage_->SetEDispatchCarrierTab();
     }
 }

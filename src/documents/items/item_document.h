@@ -54,13 +54,9 @@ public:
 
     // Settings of the kind and of the document type
     bool DefMergeSameStockOrd = false; ///< an order line joins an equal line
-    bool OnayliTedKontrol = false;     ///< only approved suppliers,
-    bool OnayliTedSozKontrol = false;  ///< and only stocks that they have a contract for
-    bool DefSiparisOnay = false, DefToleransOnay = false, DefTeklifOnay = false, DefSatinalmaTalepOnay = false;
-    bool PSiparisSecimKDVSifirla = false; ///< order lines lose their VAT
-    int MaliyetTipi = 0;                  ///< the cost method that prices the lines; 0 for none
-    double KarYuzde = 0;                  ///< the margin on such prices
-    bool Exportentry = false;             ///< an export sale, whose lines have no VAT
+    int MaliyetTipi = 0;               ///< the cost method that prices the lines; 0 for none
+    double KarYuzde = 0;               ///< the margin on such prices
+    bool Exportentry = false;          ///< an export sale, whose lines have no VAT
 
     bool MiktarElleDegismedi = false; ///< a changed quantity leaves the request links alone
     bool isFromInComingEDoc = false;
@@ -68,7 +64,6 @@ public:
     bool PEskiOnayDurum = false; ///< APPROVE before this edit
     QDateTime TRANSDATEVALUE;    ///< the date before this edit
 
-    bool hasCode(std::initializer_list<int> formCodes) const;
     /// 0 where the header's card is not an account.
     int accountId() const;
     /// The carrier and the drivers; null unless the document is a dispatch that can have them.

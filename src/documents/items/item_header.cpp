@@ -52,7 +52,7 @@ void TfrmFISPARAMIKTARCLASS::wireHeader() {
     whenEdited("PAYMENTTYPE", [this] { PaymentTypeAyarla(); });
     whenEdited("DUEDAY", [this] { dueDaysChanged(); });
     whenEdited("DUEDATE", [this] { dueDateChanged(); });
-    if (isKind({SalesOrder, PurchaseOrder}))
+    if (kindHas(KindTrait::FallsDueFromDelivery))
         whenEdited("DELIVERYDATE", [this] { dueDaysChanged(); });
     whenEdited("DEPOTID", [this] { DetaydakiAlaniDegistir("DEPOTID", "Detaydaki Depolar Değişsin mi?"); });
     whenEdited("STOCKPRICETYPEID", [this] { repriceByHeaderPriceType(); });
@@ -101,7 +101,7 @@ void TfrmFISPARAMIKTARCLASS::qryMasterCARDIDChange(Field& Sender) {
     takeTaxDetails(*this);
     delivery_->takeDefaultAddresses();
     OdemeTipiDoldur();
-    if (isKind({SalesInvoice}) && !InDataKurtar && !repriceForAccount())
+    if (kindHas(KindTrait::RepricesForAccount) && !InDataKurtar && !repriceForAccount())
         return;
     if (carriage_)
         carriage_->LoadAccountDrivers();
@@ -218,7 +218,7 @@ void TfrmFISPARAMIKTARCLASS::OdemeTipiDoldur() {
 // Dates
 
 QDate TfrmFISPARAMIKTARCLASS::dueBase() {
-    const QDate delivery = isKind({SalesOrder, PurchaseOrder}) ? qryMaster["DELIVERYDATE"].AsDate() : QDate();
+    const QDate delivery = kindHas(KindTrait::FallsDueFromDelivery) ? qryMaster["DELIVERYDATE"].AsDate() : QDate();
     return delivery.isValid() ? delivery : qryMaster["TRANSDATE"].AsDate();
 }
 
@@ -243,7 +243,7 @@ void TfrmFISPARAMIKTARCLASS::qryMasterTRANSDATEChange() {
     TfrmFISPARACLASS::qryMasterTRANSDATEChange();
     if (!qryMaster.editing() || OnLoadTmp || qryMaster["TRANSDATE"].IsNull())
         return;
-    const bool givesDays = accountId() > 0 && !isKind({SalesReturn, PurchaseReturn});
+    const bool givesDays = accountId() > 0 && !kindHas(KindTrait::NoPaymentDays);
     qryMaster["DUEDAY"] = givesDays ? GetActPaymentDays(accountId(), qryMaster["TRANSDATE"].AsDate()) : 0;
 
     if (accountId() > 0 && tmpDetail.has("STOCKID")) {

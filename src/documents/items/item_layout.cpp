@@ -117,13 +117,13 @@ void TfrmFISPARAMIKTARCLASS::defineHeaderEdits() {
             TranslateText(trMasterCaption == "Müşteri" ? "Satıcı Kodu" : "Alıcı Kodu", ClassName());
     }
     // The status of an invoice or a stock receipt follows from what happens to it.
-    status.Enabled = isDispatch(Root.Root) || isKind({SalesOrder, SalesOffer, PurchaseOrder, PurchaseOffer});
+    status.Enabled = kindHas(KindTrait::StatusSetByUser);
     qryMaster["STATUS"].LookupKeyFields.clear();
     FillSpecTypeCombo(dbgSorgulaTv.column("STATUS").Properties, {OpenOrClosedGroup, CancelledGroup});
 
     list({Column{"GROUPCODE"}.hidden(), Column{headerCardName().FieldName()}.width(26),
           Column{"DUEDATE", "Vade Tarihi"}.hidden(), Column{"CURRTOTAL", "Döviz Toplam", Footer::Sum}.hidden()});
-    if (hasCode({SalesDispatch, SalesReturnDispatch, PurchaseReturnDispatch}))
+    if (screenHas(FormRule::ListsEDispatchGuid))
         list({Column{"EDESGUID", "E-İrsaliye GUID"}.hidden()});
 }
 
@@ -215,10 +215,10 @@ void TfrmFISPARAMIKTARCLASS::defineItemPages() {
         Inline{Number{"STOPAJRATE", "Stopaj %"}, result("STOPAJ", "Tutar")}, DateEdit{"DUEDATEVAT", "KDV Vadesi"},
         Inline{Check{"MANUELVAT", "Manuel KDV"}.named("edtManuelKdv"),
                Check{"EXPORTENTRY", "İhraç Kayıtlı"}}}.named("gbVergi")));
-    if (hasCode({SalesInvoice, SalesReturn, PurchaseInvoice, PurchaseReturn}))
+    if (screenHas(FormRule::StatesWithholdingCode))
         Container::insertAfter(get<Control>("pnlTevkifat"),
                                invoiceCodeChoice("TAKEUPCODE", "Tevkifat Kodu").named("cbTevkifatKodu"));
-    if (hasCode({SalesInvoice, SalesReturn, PurchaseReturn})) {
+    if (screenHas(FormRule::StatesTaxExemption)) {
         taxes.append({invoiceCodeChoice("EXCLUDEREASON", "İstisna Nedeni").named("upMuafiyetSecim"),
                       invoiceCodeChoice("OTVTURU", "ÖTV Türü").named("cbOTVTuru")});
     }
@@ -228,7 +228,7 @@ void TfrmFISPARAMIKTARCLASS::defineItemPages() {
         pcAyrinti.place(added, page(headerPage).PageIndex() + 1);
         return added;
     };
-    if (hasCode({SalesDispatch, PurchaseReturnDispatch}) || (Tag == ServiceDeskCode && isKind({SalesDispatch})))
+    if (screenHas(FormRule::HasCarrierTab))
         carriage_ = std::make_unique<Carriage>(*this, newPage("tsTasiyiciBilgisi", "Taşıyıcı Bilgisi"));
     delivery_ = std::make_unique<DeliveryPages>(*this, newPage("tsAdres", "Adresler"));
     // Only income and expense documents show the invoice lines that they charge.

@@ -160,8 +160,8 @@ void TfrmFISPARAMIKTARCLASS::tmpDetailCARDIDChange(Field& Sender) {
     if (!InKayitYapistir && CanChange && stockOf(tmpDetail) > 0) {
         GetStockBilgi(stockOf(tmpDetail));
         const bool atPurchaseRate =
-            (Root.Girismi && !isKind({SalesReturn})) || isKind({PurchaseReturn, PurchaseReturnDispatch});
-        const bool isExport = Exportentry && hasCode({SalesInvoice});
+            (Root.Girismi && !kindHas(KindTrait::TakesVatOfSale)) || kindHas(KindTrait::TakesVatOfPurchase);
+        const bool isExport = Exportentry && screenHas(FormRule::ExportSaleWithoutVat);
         tmpDetail["VAT"] = isExport ? 0 : qryStock[atPurchaseRate ? "VATPURCHASE" : "VATSALES"].AsFloat();
         tmpDetail["TAXPRIVATE"] = qryStock["TAXPRIVATE"];
     }
@@ -309,7 +309,7 @@ void TfrmFISPARAMIKTARCLASS::checkLineHasSource() {
 
 void TfrmFISPARAMIKTARCLASS::checkLineValues() {
     const double quantity = tmpDetail["QUANTITY"].AsFloat();
-    if (isKind({PurchaseOrder}) && stockOf(tmpDetail) > 0) {
+    if (kindHas(KindTrait::ChecksMinimumOrder) && stockOf(tmpDetail) > 0) {
         GetStockBilgi(stockOf(tmpDetail));
         if (const double minimum = qryStock["MINORDERQUANTITY"].AsFloat(); quantity < minimum)
             MsgUyar("Stoğun Minimum Sipariş Miktarı Var. Min. Sipariş Miktarı :" + formatNumber(minimum, "###.##"));
@@ -327,7 +327,7 @@ void TfrmFISPARAMIKTARCLASS::checkLineValues() {
             QString(" '%1' Alanını Boş Geçemezsiniz.").arg(tmpDetail[hasCard ? "TOTAL" : "DESCRIPTION"].DisplayLabel));
     }
 
-    checkVehicleCounters(tmpDetail, isKind({SalesInvoice, SalesDispatch}));
+    checkVehicleCounters(tmpDetail, kindHas(KindTrait::NeedsVehicleCounters));
     if (quantity == 0) {
         DBGDetailBand.setFocusedColumn(DBGDetailBand.column("QUANTITY"));
         MessageAbort("Satır Miktar 0 Olamaz");
@@ -341,7 +341,7 @@ void TfrmFISPARAMIKTARCLASS::checkLineValues() {
 void TfrmFISPARAMIKTARCLASS::tmpDetailBeforeDelete() {
     if (OnLoadTmp || OnIslemSecim)
         return;
-    if (isKind({SalesDispatch, PurchaseDispatch}) && qryMaster["STATUS"].AsInteger() == StatusClosed &&
+    if (kindHas(KindTrait::ClosedMeansInvoiced) && qryMaster["STATUS"].AsInteger() == StatusClosed &&
         EvrakBagli("DELIVERYTRANS"))
         MessageAbort("Bu İrsaliye Faturalaşmış Satırı Silemezsiniz");
     TfrmFISPARACLASS::tmpDetailBeforeDelete();

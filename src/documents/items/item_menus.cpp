@@ -1,6 +1,5 @@
 // The commands in the menus of a document with priced lines.
 
-#include "core/documents/document_kinds.h"
 #include "core/messages/dialogs.h"
 #include "core/messages/translation.h"
 #include "core/screens/rights.h"
@@ -10,42 +9,29 @@
 #include "platform/ui/screen.h"
 
 #include <QWidget>
+#include <optional>
 
 namespace kavrel {
 namespace {
 
-using namespace kind;
-
-/// An item of "İşlemler" that takes lines over.
+/// An item of "İşlemler" that takes lines over, for the kinds that have its trait.
 struct TakeOverItem {
     const char* name;
     const char* caption;
     LineSource source;
-    std::vector<int> kinds;
+    std::optional<KindTrait> kind;
 };
 
 const std::vector<TakeOverItem>& takeOverItems() {
+    using enum KindTrait;
     static const std::vector<TakeOverItem> items{
-        {"miTeklif",
-         "Teklif Seç",
-         LineSource::Offers,
-         {SalesInvoice, SalesDispatch, SalesOrder, PurchaseInvoice, PurchaseDispatch, PurchaseOrder, StockEntry,
-          StockExit, BankExpense, BankIncome, CashExpense, CashIncome, Income, Expense, ExpenseReturn, IncomeReturn}},
-        {"miTalep",
-         "Satınalma Talebi Seç",
-         LineSource::PurchaseRequests,
-         {PurchaseInvoice, PurchaseDispatch, PurchaseOrder, PurchaseOffer}},
-        {"miStokTransfer",
-         "Stok Transfer Fişleri",
-         LineSource::Transfers,
-         {SalesInvoice, SalesDispatch, PurchaseInvoice, PurchaseDispatch, StockEntry, StockExit}},
-        {"miUretimSevkIslemi", "Sevk İşlemleri", LineSource::DeliveryPlans, {SalesInvoice, SalesDispatch, StockExit}},
+        {"miTeklif", "Teklif Seç", LineSource::Offers, TakesLinesFromOffers},
+        {"miTalep", "Satınalma Talebi Seç", LineSource::PurchaseRequests, TakesLinesFromPurchaseRequests},
+        {"miStokTransfer", "Stok Transfer Fişleri", LineSource::Transfers, TakesLinesFromTransfers},
+        {"miUretimSevkIslemi", "Sevk İşlemleri", LineSource::DeliveryPlans, TakesLinesFromDeliveryPlans},
         {"miUretimFason", "Fason İşemirleri", LineSource::SubcontractingOrders, {}}, // shown by the document type
-        {"miBakimServisi", "Bakım Servisi Seç", LineSource::MaintenanceServices, {SalesDispatch}},
-        {"miFiyatFarki",
-         "Fiyat Farkı Faturası Seç",
-         LineSource::PriceDifferences,
-         {Income, ExpenseReturn, SalesInvoice}},
+        {"miBakimServisi", "Bakım Servisi Seç", LineSource::MaintenanceServices, TakesLinesFromMaintenance},
+        {"miFiyatFarki", "Fiyat Farkı Faturası Seç", LineSource::PriceDifferences, TakesLinesFromPriceDifferences},
     };
     return items;
 }
@@ -58,13 +44,12 @@ void TfrmFISPARAMIKTARCLASS::defineItemMenus() {
     };
     get<MenuItem>("miSiparis").OnClick += takeOver(LineSource::Orders);
     miIslemler.item("miFatura", "Fatura Seç", [this] { miFaturaClick(); }).Visible =
-        isKind({SalesReturn, SalesReturnDispatch, PurchaseReturn, PurchaseReturnDispatch, ServiceDeskCode});
+        screenHas(FormRule::TakesLinesFromInvoices);
     for (const TakeOverItem& item : takeOverItems()) {
-        miIslemler.item(item.name, item.caption, takeOver(item.source)).Visible =
-            std::ranges::count(item.kinds, Root.Root) > 0;
+        miIslemler.item(item.name, item.caption, takeOver(item.source)).Visible = item.kind && kindHas(*item.kind);
     }
     miIslemler.item("miSiparisEsle", "Sipariş Eşleştir", takeOver(LineSource::OrderMatching)).Visible =
-        isKind({SalesInvoice, SalesDispatch, PurchaseInvoice, PurchaseDispatch});
+        kindHas(KindTrait::MatchesOrders);
 
     pmIslemler.item("miSozlesmeliStoklar", "Sözleşmeli Stoklar", takeOver(LineSource::ContractedStocks));
     pmIslemler.item("miTalepButceFiyatKontrol", "Seçilen Fişlerindeki Fiyatları Karşılaştır",
@@ -96,9 +81,8 @@ void TfrmFISPARAMIKTARCLASS::MainPopupMenuOnPopup() {
 
     showMenuItem("miEvrakIptal", onList && GetYetki(Tag, RightCancelDocument));
     enableMenuItem("miEvrakIptal",
-                   status == StatusOpen || (status == StatusClosed && !isKind({SalesDispatch, PurchaseDispatch})));
-    showMenuItem("miFaturalastir", onList && hasCode({SalesDispatch, SalesReturnDispatch, PurchaseDispatch,
-                                                      PurchaseReturnDispatch, ServiceDeskCode}));
+                   status == StatusOpen || (status == StatusClosed && !kindHas(KindTrait::ClosedMeansInvoiced)));
+    showMenuItem("miFaturalastir", onList && screenHas(FormRule::OffersInvoicing));
     enableMenuItem("miFaturalastir", status == StatusOpen);
     showMenuItem("miEvrakDonustur", documentConversion && !editing);
     if (documentConversion)
@@ -106,7 +90,7 @@ void TfrmFISPARAMIKTARCLASS::MainPopupMenuOnPopup() {
 
     miIslemler.Visible = onLines;
     showMenuItem("miSozlesmeliStoklar", onLines);
-    showMenuItem("miTalepButceFiyatKontrol", onLines && hasCode({PurchaseOrder}));
+    showMenuItem("miTalepButceFiyatKontrol", onLines && screenHas(FormRule::ComparesRequestPrices));
     for (const char* name : {"miFatura", "miSozlesmeliStoklar"})
         enableMenuItem(name, editing);
     for (const TakeOverItem& item : takeOverItems())

@@ -90,9 +90,10 @@ std::vector<std::pair<int, int>> linesCharged(const DataSet& links) {
 
 QString calendarCaptionOf(Document& document) {
     DataSet& header = document.qryMaster;
-    const QString title = document.isKind({SalesInvoice})      ? "Satış Faturası: "
-                          : document.isKind({PurchaseInvoice}) ? "Satınalma Faturası : "
-                                                               : "";
+    // The calendar names the invoices' kind; other documents go without a title.
+    static const QHash<int, QString> titles{{SalesInvoice, "Satış Faturası: "},
+                                            {PurchaseInvoice, "Satınalma Faturası : "}};
+    const QString title = titles.value(document.Root.Root);
     if (!header.has("ACTNAME"))
         return title;
     return title + QStringList{header["RECEIPTNO"].AsString(), header["CURRTOTAL"].DisplayText(),
@@ -120,7 +121,7 @@ void TfrmFISPARAMIKTARCLASS::prepareSave() {
     checkPayment();
     freeSerials_ = askForFreeSerials(*this);
 
-    if (isKind({PurchaseDispatch}) && qryMaster["STATUS"].AsInteger() == StatusCancelled)
+    if (kindHas(KindTrait::CancelReleasesOrders) && qryMaster["STATUS"].AsInteger() == StatusCancelled)
         tmpOrdersTrans.EmptyTable();
     dropLinksWithoutLine(tmpTalepTrans, tmpDetail);
     if (subcontracting)
@@ -160,7 +161,8 @@ void TfrmFISPARAMIKTARCLASS::checkOrderLinks() {
     if (!tmpPDeliveryTrans.IsEmpty() && tmpOrdersTrans.IsEmpty() && isSwitchOnFor("YESNO_URETIMSEVKSIPESLE_", *this))
         MessageAbort("Sevk İşlemlerinden Seçim Yaptınız.Sipariş Eşleştirmeden İşlem Yapamazsınız.");
 
-    const bool wholeQuantity = isKind({SalesDispatch}) && isSwitchOn("YESNO_SIPARISSECIMMIKTAR_102");
+    const bool wholeQuantity =
+        kindHas(KindTrait::TakesWholeOrderQuantity) && isSwitchOn("YESNO_SIPARISSECIMMIKTAR_102");
     const bool everyLine = !EvraktaStokTransferFisiSecildi() && isSwitchOnFor("YESNO_NOORDERSRECORD_", *this);
     if (!wholeQuantity && !everyLine)
         return;
@@ -180,11 +182,11 @@ void TfrmFISPARAMIKTARCLASS::checkOrderLinks() {
 void TfrmFISPARAMIKTARCLASS::checkPayment() {
     const bool lacksCash = qryMaster["CASHID"].AsInteger() == 0, lacksBank = qryMaster["BANKID"].AsInteger() == 0;
     if (qryMaster["PAYMENTTYPE"].AsInteger() != PaymentAtOnce) {
-        if (lacksCash && isKind({CashExpense, CashIncome}))
+        if (lacksCash && kindHas(KindTrait::PaysByCash))
             MessageAbort("Kasa Seçiniz");
-        if (lacksBank && isKind({BankExpense, BankIncome}))
+        if (lacksBank && kindHas(KindTrait::PaysByBank))
             MessageAbort("Banka Seçiniz");
-    } else if (isInvoice(Root.Root) || isIncomeOrExpenseSlip(Root.Root)) {
+    } else if (kindHas(KindTrait::MayBePaidAtOnce)) {
         if (lacksCash && !SameFloat(GetBankTotal(), qryMaster["TOTAL"].AsFloat()))
             refuseAt("EDTKASA", "Kasa Seçiniz");
         if (lacksBank && GetBankTotal() > 0)
@@ -200,7 +202,7 @@ void TfrmFISPARAMIKTARCLASS::refuseAt(const QString& controlName, const QString&
 
 void TfrmFISPARAMIKTARCLASS::StartTrans(const QString& FormName) {
     const auto givesCredit = [this](const Value& paymentType) {
-        return paymentType.toInt() == PaymentOnAccount || isKind({SalesOrder, SalesOffer});
+        return paymentType.toInt() == PaymentOnAccount || kindHas(KindTrait::CountsAsCredit);
     };
     const Field& paymentType = qryMaster["PAYMENTTYPE"];
     if (FormName == saveTransaction && !OnDelete && !RiskKontrolYapildi && accountId() > 0 &&
@@ -225,7 +227,7 @@ void TfrmFISPARAMIKTARCLASS::giveNumber() {
 
 void TfrmFISPARAMIKTARCLASS::beforeWriting() {
     if (qryMaster.State() == dsEdit) {
-        if (reservations && isKind({SalesInvoice, SalesDispatch}))
+        if (reservations && kindHas(KindTrait::DeliversReservations))
             reservations->StokReserveSil(Root.Root, documentId());
         CostTransDelete(Root.Root, documentId());
     }
@@ -243,19 +245,20 @@ void TfrmFISPARAMIKTARCLASS::writeWithRecord() {
 
 void TfrmFISPARAMIKTARCLASS::writeWithDocument() {
     const bool inForce = qryMaster["STATUS"].AsInteger() != StatusCancelled;
-    if (reservations && (isKind({StockExit}) || (inForce && isKind({SalesInvoice, SalesDispatch}))))
+    if (reservations &&
+        (kindHas(KindTrait::IssuesReservedStock) || (inForce && kindHas(KindTrait::DeliversReservations))))
         reservations->SetQReserve(asRecord());
-    if (vehicleTracking && isKind({SalesDispatch})) {
+    if (vehicleTracking && kindHas(KindTrait::TracksVehicles)) {
         if (anyLineHasVehicle(qryDetail))
             vehicleTracking->AracTakipKayit(qryMaster, qryDetail, Root.Root);
         else
             vehicleTracking->AracTakipKayitSil(qryMaster, Root.Root);
     }
-    if (subcontracting && isKind({PurchaseDispatch}))
+    if (subcontracting && kindHas(KindTrait::ReceivesSubcontractedWork))
         subcontracting->consumeMaterials(asRecord());
-    if (carriage_ && isKind({SalesDispatch}))
+    if (carriage_ && kindHas(KindTrait::KeepsAccountDrivers))
         carriage_->SaveAccountDrivers();
-    if (hasCode({SalesInvoice, Income}))
+    if (screenHas(FormRule::ChargesLinkedInvoices))
         UpdateInvoiceLinkCosts(qryMaster, qryInvoiceTrans);
     if (linkedRequests) {
         linkedRequests->dnBagliTalepler(asRecord(), tmpBagliTalepler, false);
@@ -268,14 +271,14 @@ void TfrmFISPARAMIKTARCLASS::writeWithDocument() {
 void TfrmFISPARAMIKTARCLASS::passPricesOn() {
     const HoldControls hold(*this);
     const QDateTime date = qryMaster["TRANSDATE"].AsDateTime();
-    if (isKind({PurchaseInvoice, StockEntry})) {
+    if (kindHas(KindTrait::PassesPurchasePricesOn)) {
         if (!isSwitchOn("YESNO_PRICEUPDATE_201")) {
             UpdateStockPricesFromInvoice(Root.Root, tmpDetail, static_cast<int>(GetSysParamInt("STOCKPRICETYPE_201")),
                                          "UPDATEPURCHASEPRICE");
         }
         if (accountId() > 0 && isSwitchOn("YESNO_CARISOZ_201"))
             UpdateContractPrices(accountId(), tmpDetail, isSwitchOn("YESNO_CARISOZUPDATE"), date);
-    } else if (isKind({SalesInvoice}) && isSwitchOn("YESNO_CARISOZ_101")) {
+    } else if (kindHas(KindTrait::PassesSalesPricesOn) && isSwitchOn("YESNO_CARISOZ_101")) {
         UpdateContractPrices(accountId(), tmpDetail, isSwitchOn("YESNO_CARISOZUPDATE_101"), date);
     }
 }
@@ -287,7 +290,7 @@ void TfrmFISPARAMIKTARCLASS::afterSaveCommitted() {
     if (carriage_)
         carriage_->showDocument();
     TfrmFISPARACLASS::afterSaveCommitted();
-    if (customerDataFiles && isKind({SalesInvoice, SalesDispatch}))
+    if (customerDataFiles && kindHas(KindTrait::WritesCustomerDataFiles))
         customerDataFiles->write(asRecord());
     sendEDocument(*this);
 }
@@ -330,14 +333,8 @@ void TfrmFISPARAMIKTARCLASS::StokLotGir() {
     TfrmFISPARACLASS::StokLotGir();
     if (!LotluTakip())
         return;
-    constexpr int quantitiesDiffer = 1, lacksSubcontract = 2;
-    const double quantity = qryDetail["QUANTITY"].AsFloat();
-    int alert = SameFloat(quantity, MiktarToplam) ? 0 : quantitiesDiffer;
-    if (alert == 0 && FasonCari) {
-        alert = SameFloat(quantity, FasonMiktar) ? 0 : quantitiesDiffer;
-        if (tmpFasonTrans.findRow("ROOTRECEIPTITEMNO", {qryDetail["ITEMNO"].value()}) < 0)
-            alert += lacksSubcontract;
-    }
+    constexpr int quantitiesDiffer = 1;
+    const int alert = SameFloat(qryDetail["QUANTITY"].AsFloat(), MiktarToplam) ? 0 : quantitiesDiffer;
     qryDetail["GLBALERTID"] = alert;
     if (alert != 0)
         qryMaster["GLBALERTID"] = alert;
@@ -347,7 +344,7 @@ void TfrmFISPARAMIKTARCLASS::StokLotGir() {
 
 void TfrmFISPARAMIKTARCLASS::qryMasterBeforePost() {
     TfrmFISPARACLASS::qryMasterBeforePost();
-    if (documentCalendar && !isKind({SalesOrder})) {
+    if (documentCalendar && !kindHas(KindTrait::ScheduledByLine)) {
         documentCalendar->SaveDocSchedulerEvent(qryMaster, {.root = Root.Root,
                                                             .rootId = documentId(),
                                                             .date = qryMaster["DUEDATE"].AsDateTime(),
@@ -358,7 +355,7 @@ void TfrmFISPARAMIKTARCLASS::qryMasterBeforePost() {
 
 void TfrmFISPARAMIKTARCLASS::qryDetailBeforePost() {
     TfrmFISPARACLASS::qryDetailBeforePost();
-    if (!isKind({SalesOrder}) || !isSwitchOn("YESNO_SCHEDULERENABLED"))
+    if (!kindHas(KindTrait::ScheduledByLine) || !isSwitchOn("YESNO_SCHEDULERENABLED"))
         return;
     if (qryDetail["DELIVERYDATE"].IsNull())
         qryDetail["DELIVERYDATE"] = qryMaster["DELIVERYDATE"];
@@ -375,7 +372,7 @@ void TfrmFISPARAMIKTARCLASS::qryDetailBeforePost() {
 
 void TfrmFISPARAMIKTARCLASS::qryDetailBeforeDelete() {
     TfrmFISPARACLASS::qryDetailBeforeDelete();
-    if (documentCalendar && isKind({SalesOrder}))
+    if (documentCalendar && kindHas(KindTrait::ScheduledByLine))
         documentCalendar->DeleteDocSchedulerEvents(Root.Root, documentId(), qryDetail["ITEMNO"].AsInteger());
 }
 

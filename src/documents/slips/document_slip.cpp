@@ -61,8 +61,6 @@ TfrmFISCLASS::TfrmFISCLASS()
 
 TfrmFISCLASS::~TfrmFISCLASS() = default;
 
-bool TfrmFISCLASS::isKind(std::initializer_list<int> kinds) const { return among(Root.Root, kinds); }
-
 // Creation
 
 void TfrmFISCLASS::define() {
@@ -98,8 +96,7 @@ void TfrmFISCLASS::IslemFisiniDuzenle() {
                 .key = "RECEIPTID",
                 .lines = definition["DETAYTABLO"].AsString(),
                 .where = allOf({MasterWhere, "TRANSTYPE = " + FisTransTypeList})});
-    // These never get an accounting voucher.
-    if (qryMaster.has("ACCCHECK") && (isDispatch(Root.Root) || isKind({SalesOffer, PurchaseOffer, PurchaseRequest})))
+    if (qryMaster.has("ACCCHECK") && kindHas(KindTrait::GetsNoVoucher))
         qryMaster.calculated("ACCCHECK", ftBoolean);
 }
 
@@ -179,18 +176,16 @@ void TfrmFISCLASS::FormCreate() {
 
     trace("FisClass Show Başı 3");
     upFormAfterCreate();
-    const bool cardMayLack = Root.DetayBos || isDispatch(Root.Root) ||
-                             isKind({SalesOrder, PurchaseOrder, SalesReturn, PurchaseReturn, PurchaseRequest});
+    const bool cardMayLack = Root.DetayBos || kindHas(KindTrait::LineCardOptional);
     if (!cardMayLack && !lineCardKind().isEmpty())
         lineCard().Required = true;
     trace("FisClass Show Sonu");
 }
 
 void TfrmFISCLASS::upFormBeforeCreate() {
-    showMenuItem("miSiparis", isKind({SalesInvoice, SalesDispatch, PurchaseInvoice, PurchaseDispatch, StockEntry,
-                                      StockExit, StockTransfer, MaterialRequest, PurchaseRequest}));
-    showMenuItem("miIrsaliye", isInvoice(Root.Root) || isReturnDispatch(Root.Root) || isKind({ProducerReceipt}));
-    showMenuItem("miStokTalep", isKind({StockExit, StockTransfer, PurchaseRequest}));
+    showMenuItem("miSiparis", kindHas(KindTrait::TakesLinesFromOrders));
+    showMenuItem("miIrsaliye", kindHas(KindTrait::TakesLinesFromDispatches));
+    showMenuItem("miStokTalep", kindHas(KindTrait::TakesLinesFromMaterialRequests));
     readKindSettings();
     DefStockPriceTypeAyar = GetSysParamInt(ofKind("STOCKPRICETYPE_", Root.Root));
     restrictProjects();
@@ -204,9 +199,9 @@ void TfrmFISCLASS::readKindSettings() {
 
 void TfrmFISCLASS::restrictProjects() {
     enum ProjectUse { Any, Purchases, Sales };
-    const ProjectUse use = Root.Root / 100 == 1 || isKind({StockExit})    ? Sales
-                           : Root.Root / 100 == 2 || isKind({StockEntry}) ? Purchases
-                                                                          : Any;
+    const ProjectUse use = kindHas(KindTrait::UsesSalesProjects)      ? Sales
+                           : kindHas(KindTrait::UsesPurchaseProjects) ? Purchases
+                                                                      : Any;
     for (Field* number : {qryMaster.FindField("PROJECTNO"), tmpDetail.FindField("PROJECTNO")}) {
         if (number && use != Any)
             number->Origin = QString(" (SALESPURCHASE = %1 OR ISNULL(SALESPURCHASE, 0) = 0)").arg(use);
@@ -218,7 +213,7 @@ void TfrmFISCLASS::upFormAfterCreate() {
     PYESNO_MOVEDUEDATE = isSwitchOn("YESNO_MOVEDUEDATE_203");
     DefMalzemeTalepOnay = isSwitchOn("YESNO_APPROVE_315");
     GradeLotSel = isSwitchOn("YESNO_GRADELOTSELECT");
-    LotNoFisNoDan = isKind({PurchaseInvoice, PurchaseDispatch}) && isSwitchOn("YESNO_LOTNODOCITEM202");
+    LotNoFisNoDan = kindHas(KindTrait::NumbersLotsAfterDocument) && isSwitchOn("YESNO_LOTNODOCITEM202");
     Root.FasonDepotId = FasonDepotID = GetSysParamInt("DEPOTID_FASON_IMALAT");
 }
 
@@ -355,8 +350,7 @@ void TfrmFISCLASS::qryMasterAfterPost() {
 
 void TfrmFISCLASS::qryMasterTRANSDATEChange() {
     const QDateTime date = qryMaster["TRANSDATE"].AsDateTime();
-    // An order falls due from its delivery.
-    if (!isKind({SalesOrder, PurchaseOrder}))
+    if (!kindHas(KindTrait::FallsDueFromDelivery))
         assignIfPresent(qryMaster, "DUEDATE", date.addDays(integerIn(qryMaster, "DUEDAY")));
     // An incoming e-invoice states its own rate.
     if (!Owner() || Owner()->ClassName() != "TfrmEFaturaGelen")
@@ -417,13 +411,13 @@ void TfrmFISCLASS::MainPopupMenuOnPopup() {
         enableMenuItem(picker, qryMaster.editing());
     showMenuItem("miUretimFason", CutingType);
 
-    const int root = Root.Root;
     const bool onStockLine = currentView() == &DBGDetailBand && tmpDetail.has("STOCKID");
-    const bool lacksLots = isKind({StockTransfer, MaterialRequest, BankInstruction}) || root / 100 == 5 ||
-                           (root >= 800 && root <= 950) || (isKind({PurchaseOrder}) && !CutingType);
+    const bool lacksLots =
+        kindHas(KindTrait::KeepsNoLots) || (kindHas(KindTrait::LotsOnlyWhenSubcontracted) && !CutingType);
     showMenuItem("miLotlar", onStockLine && !lacksLots);
     showMenuItem("miLotlarCizgi", onStockLine && !lacksLots);
-    showMenuItem("miStockSeriBilgi", onStockLine && (entersSerials(root) || issuesSerials(root)));
+    showMenuItem("miStockSeriBilgi",
+                 onStockLine && (kindHas(KindTrait::EntersSerials) || kindHas(KindTrait::IssuesSerials)));
     if (onStockLine) {
         GetStockBilgi(tmpDetail["STOCKID"].AsInteger());
         enableMenuItem("miStockSeriBilgi", qryStock["FOLLOWSERIAL"].AsBoolean());

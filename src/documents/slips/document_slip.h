@@ -2,6 +2,7 @@
 
 #include "core/documents/root_record.h"
 #include "core/messages/dialogs.h"
+#include "forms/base/form_rules.h"
 #include "forms/slips/slip_form.h"
 
 namespace kavrel {
@@ -57,7 +58,7 @@ public:
     // Settings of the kind and of the document type
     QString FisTransTypeList;
     QString StokKontol; ///< what a negative stock leads to
-    int DefTransType = 0, OldTransType = 0;
+    int DefTransType = 0;
     int DefCashId = 0, DefDepotID = 0;
     int DefStockPriceType = 0;      ///< in force
     int DefStockPriceTypeAyar = 0;  ///< of the system parameter
@@ -72,7 +73,6 @@ public:
     bool DefMergeSameStockDel = false; ///< a dispatch line joins an equal line
     bool DefMalzemeTalepOnay = false;  ///< material requests need approval
     bool PYESNO_MOVEDUEDATE = false;
-    bool KurDegeriBagliEvraktanGelecek = false; ///< lines keep the rate of their source
     bool AskAboutPriceChange = false;
     TDontAskAgain DontAskAgain; ///< the answer to that question
 
@@ -84,7 +84,6 @@ public:
     bool HavuzSecim = false, FasonSecim = false, StokAktarimModule = false; ///< from a pool, a subcontract, a transfer
     bool PLotEnabled = true;                                                ///< false keeps the lot dialogs shut
     bool RiskKontrolYapildi = false;
-    bool FasonCari = false; ///< the account is a subcontractor
 
     double EskiTutar = 0, EskiKurTutar = 0;   ///< TOTAL and CURRTOTAL before this edit
     double MiktarToplam = 0, FasonMiktar = 0; ///< of the lots just written for a line
@@ -92,7 +91,9 @@ public:
     QString Notes2;
     Values eInvWithDespatches, eDesWithOrders;
 
-    bool isKind(std::initializer_list<int> kinds) const;
+    /// What the document's kind is and does, and what its screen does; `form_rules.cpp` tells each kind's.
+    bool kindHas(KindTrait trait) const { return hasTrait(Root.Root, trait); }
+    bool screenHas(FormRule rule) const { return hasRule(Tag, rule); }
     int documentId() const { return qryMaster[MasterAutoIncName].AsInteger(); } ///< 0 until a new one is saved
     /// A column of the header's document type; null without one.
     Value documentTypeValue(const QString& column) const;

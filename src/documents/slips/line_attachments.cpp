@@ -60,7 +60,7 @@ bool LineAttachments::holdsLastReading() const {
 }
 
 bool LineAttachments::isFromDispatch(int itemNo) const {
-    return !kind::isReturnDispatch(slip.Root.Root) && rowOfLine(slip.tmpDeliveryTrans, itemNo) >= 0;
+    return !slip.kindHas(KindTrait::ReturnsDispatchedGoods) && rowOfLine(slip.tmpDeliveryTrans, itemNo) >= 0;
 }
 
 void LineAttachments::loadFromDispatch(TupMemoryData& shown, StockSide side) const {

@@ -207,7 +207,7 @@ QString LinkedDocuments::targetsStatement() const {
         return Block{.from = joined(links, "INVOICE", "B.RECEIPTID = A.ROOTID"),
                      .where = ofThis + (applies ? "" : " AND 0 = 1")};
     };
-    std::vector<Block> blocks{invoicesBy("DELIVERYTRANS", isDispatch(root))};
+    std::vector<Block> blocks{invoicesBy("DELIVERYTRANS", hasTrait(root, KindTrait::InvoicedLater))};
     if (root == PurchaseDispatch)
         blocks.push_back({.from = "PMANAPPROWT A",
                           .where = "A.ROOT = :KIND AND A.ROOTID = :ID",
@@ -223,7 +223,7 @@ QString LinkedDocuments::targetsStatement() const {
                           .number = "A.ROOTRECEIPTNO",
                           .documentNumber = "A.ROOTRECEIPTNO",
                           .date = "A.TRANSDATE"});
-    if (isReturnDispatch(root) || among(root, {SalesReturn, PurchaseReturn}))
+    if (hasTrait(root, KindTrait::ReturnsInvoicedGoods))
         blocks.push_back(invoicesBy("INVOICETRANS", true));
     return unionOf(blocks);
 }

@@ -27,9 +27,8 @@ QString nounOf(const QString& cardKind) {
 }
 
 /// Under the e-ledger, the document number of these is the other party's, or the printed one.
-bool documentNumberIsTyped(int root) {
-    return session().edefterSirketi &&
-           among(root, {101, 104, 105, 112, 201, 204, 219, 503, 504, 507, 508, 705, 802, 803, 804, 806, 809, 811});
+bool documentNumberIsTyped(int formCode) {
+    return session().edefterSirketi && hasRule(formCode, FormRule::RedrawsNumberForELedger);
 }
 
 } // namespace
@@ -102,7 +101,7 @@ void TfrmFISPARACLASS::IslemKartiniDuzenle() {
     declareLookup(qryMaster, key,
                   {{headerCardNo().FieldName(), Root.BaslikCard + "NO"},
                    {headerCardName().FieldName(), Root.BaslikCard + "NAME"}},
-                  isKind({CardCollection, CardPayment}) ? key + "POS" : key);
+                  kindHas(KindTrait::HeaderBankIsCardTerminal) ? key + "POS" : key);
     headerCard().Required = true;
 
     const auto name = [this](Field& field, const QString& label) {
@@ -123,17 +122,16 @@ void TfrmFISPARACLASS::upFormBeforeCreate() {
     const int paymentType = GetSysParamInt("PAYMENTTYPE_" + ofKind);
     DefPAYMENTTYPE = paymentType != 0 ? paymentType : OpenAccountPayment;
     DefOtoAcc = isSwitchOn("YESNO_AUTOACC_" + ofKind);
-    DefActCheck = isInvoice(Root.Root) || isIncomeOrExpenseSlip(Root.Root) ||
-                  isKind({InstalmentSale, ProducerReceipt, CashExpense});
+    DefActCheck = kindHas(KindTrait::PostsToAccount);
     TfrmFISCLASS::upFormBeforeCreate();
 }
 
 void TfrmFISPARACLASS::MainPopupMenuOnPopup() {
     TfrmFISCLASS::MainPopupMenuOnPopup();
     const bool onLines = currentView() == &DBGDetailBand;
-    if (takesBankInstructions(Root.Root) || isKind({BankInstruction}) || isIncomeOrExpenseSlip(Root.Root))
+    if (kindHas(KindTrait::OffersLineCommands))
         miIslemler.Visible = onLines;
-    showMenuItem("miBankaTalimat", onLines && takesBankInstructions(Root.Root));
+    showMenuItem("miBankaTalimat", onLines && kindHas(KindTrait::TakesBankInstructions));
     enableMenuItem("miBankaTalimat", qryMaster.editing());
 }
 
@@ -183,7 +181,7 @@ void TfrmFISPARACLASS::qryMasterAfterEdit() {
 }
 
 void TfrmFISPARACLASS::qryMasterBeforePost() {
-    if (qryMaster["DOCUMENTNO"].AsString().isEmpty() && !documentNumberIsTyped(Root.Root))
+    if (qryMaster["DOCUMENTNO"].AsString().isEmpty() && !documentNumberIsTyped(Tag))
         qryMaster["DOCUMENTNO"] = qryMaster["RECEIPTNO"];
     TfrmFISCLASS::qryMasterBeforePost();
 }

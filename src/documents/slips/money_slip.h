@@ -27,7 +27,6 @@ public:
     bool DefStockDueDate = false;
     bool DefActCheck = false; ///< the document posts to the current account
     bool DefOtoAcc = false;   ///< without a document type, the voucher follows the save
-    bool EvrakIrsaliyeden = false;
     bool DovizChange = false;
 
     /// ACTID, ACTNO and ACTNAME when the header's card is an account. Their edits are EDTCARDNO and EDTCARDNAME.

@@ -57,7 +57,7 @@ void takeCardDetails(DataSet& line, const QString& cardKind, int formCode) {
 void TfrmFISPARACLASS::defineMoneyLines() {
     if (lineCardStem == "CARD" && tmpDetail.has("ACTIONCODE")) {
         const ChoiceItems operations{
-            {"STOCK", "Stok"}, {"EXPREV", isSalesKind(Root.Root) ? "Gelir" : "Gider"}, {"FIXTURE", "Demirbaş"}};
+            {"STOCK", "Stok"}, {"EXPREV", kindHas(KindTrait::Sale) ? "Gelir" : "Gider"}, {"FIXTURE", "Demirbaş"}};
         lines({Column{"ACTIONCODE", "İşlem"}.choice(operations).width(8)}, "CARDNO");
         tmpDetail["ACTIONCODE"].OnChange += [this] { tmpDetailACTIONCODEChange(); };
     }
@@ -76,7 +76,7 @@ void TfrmFISPARACLASS::tmpDetailAfterInsert() {
         return;
     if (qryMaster.editing() && tmpDetail["DESCRIPTION"].AsString().isEmpty())
         tmpDetail["DESCRIPTION"] = DefaultAciklama;
-    if (isKind({AccountCashPayment, AccountCashReceipt}) && DefCashId > 0)
+    if (kindHas(KindTrait::LinesTakeDefaultCash) && DefCashId > 0)
         assignIfPresent(tmpDetail, "CASHID", DefCashId);
     assignIfPresent(tmpDetail, "ACTIONCODE", lineCardKind());
 }
@@ -99,7 +99,7 @@ void TfrmFISPARACLASS::tmpDetailACTIONCODEChange() {
             assignIfPresent(tmpDetail, stem + "NAME", "");
         }
     }
-    filterLookups(tmpDetail, lineCardKind(), isSalesKind(Root.Root));
+    filterLookups(tmpDetail, lineCardKind(), kindHas(KindTrait::Sale));
 }
 
 void TfrmFISPARACLASS::tmpDetailCARDIDChange(Field& Sender) {
@@ -117,8 +117,8 @@ void TfrmFISPARACLASS::tmpDetailCARDIDChange(Field& Sender) {
 }
 
 bool TfrmFISPARACLASS::lineLacksCard() {
-    return !BeforeShowOnloadEBelge &&
-           (TfrmFISCLASS::lineLacksCard() || (isStockSlip(Root.Root) && integerIn(tmpDetail, "STOCKID") == 0));
+    return !BeforeShowOnloadEBelge && (TfrmFISCLASS::lineLacksCard() ||
+                                       (kindHas(KindTrait::StockLinesOnly) && integerIn(tmpDetail, "STOCKID") == 0));
 }
 
 void TfrmFISPARACLASS::TmpDetailSatirAlanDegisti(Field& field) {
@@ -141,13 +141,13 @@ void TfrmFISPARACLASS::Kaydet(DataSet& Dosya) {
 
 void TfrmFISPARACLASS::qryDetailBeforePost() {
     TfrmFISCLASS::qryDetailBeforePost();
-    if (takesBankInstructions(Root.Root))
+    if (kindHas(KindTrait::TakesBankInstructions))
         setInstructionStatus(qryDetail["GLBALERTID"].AsInteger(), StatusClosed);
 }
 
 void TfrmFISPARACLASS::qryDetailBeforeDelete() {
     TfrmFISCLASS::qryDetailBeforeDelete();
-    if (takesBankInstructions(Root.Root))
+    if (kindHas(KindTrait::TakesBankInstructions))
         setInstructionStatus(qryDetail["GLBALERTID"].AsInteger(), StatusOpen);
 }
 

@@ -24,9 +24,9 @@ bool isCancelled(const DataSet& header) { return integerIn(header, "STATUS") == 
 
 /// The menu item that follows the save of a form's document; null when its goods do not move on the shelves.
 const char* shelfCommandOf(int formCode) {
-    if (fillsShelves(formCode) || among(formCode, {8023, 8046, 8047, 8081}))
+    if (hasTrait(formCode, KindTrait::FillsShelves))
         return "miRafaYerletir";
-    return among(formCode, {SalesDispatch, StockExit}) ? "miRafCik" : nullptr;
+    return hasTrait(formCode, KindTrait::TakesFromShelves) ? "miRafCik" : nullptr;
 }
 
 bool RafTakipliStokVarmi(const DataSet& lines) {
@@ -65,8 +65,8 @@ void TfrmFISPARACLASS::fillRootRecord() {
     Root.TableMaster = &qryMaster;
     Root.TableDetail = &qryDetail;
     Root.SystemCurrCode = session().SystemDoviz;
-    Root.ACTCHECK = isStockSlip(Root.Root) && hasType ? toAccount : DefActCheck;
-    Root.WORKERENT = !(isKind({WageAccrual}) && toAccount);
+    Root.ACTCHECK = kindHas(KindTrait::PostsToAccountByType) && hasType ? toAccount : DefActCheck;
+    Root.WORKERENT = !(kindHas(KindTrait::AccruesWages) && toAccount);
     Root.FiyatFarki = documentTypeValue("PRICEDIFF").toBool();
     Root.YurtDisi = documentTypeValue("INVEXPORT").toBool();
     Root.AUTOACC = hasType ? documentTypeValue("AUTOACC").toBool() : DefOtoAcc;
@@ -81,7 +81,7 @@ bool TfrmFISPARACLASS::EvrakBagli(const QString& DosyaAdi) {
     return TableHasRecord(checkedName(DosyaAdi), CompanyPeriodCond() + " AND RECEIPTID = :ID", {documentId()});
 }
 
-bool TfrmFISPARACLASS::IrsaliyeBaglimi() { return isDispatch(Root.Root) && EvrakBagli("DELIVERYTRANS"); }
+bool TfrmFISPARACLASS::IrsaliyeBaglimi() { return kindHas(KindTrait::InvoicedLater) && EvrakBagli("DELIVERYTRANS"); }
 
 bool TfrmFISPARACLASS::EvraktaStokTransferFisiSecildi() const {
     const auto* transfers = find<DataSet>("tmpStockTransRecTrans");
@@ -178,7 +178,7 @@ void TfrmFISPARACLASS::BTNSilClick() {
 
 void TfrmFISPARACLASS::BTNYazClick() {
     DetayKayitAc();
-    if (isInvoice(qryMaster["TRANSTYPE"].AsInteger())) {
+    if (hasTrait(qryMaster["TRANSTYPE"].AsInteger(), KindTrait::PrintAsksForEInvoiceAccount)) {
         GetACTBilgi(integerIn(qryMaster, "ACTID"), false);
         if (qryACT["EFATURA"].AsBoolean() &&
             !MsgSor("EFatura Müşterisine Fatura/İade Faturası Yazdırmak İstiyorsunuz.\r\n"

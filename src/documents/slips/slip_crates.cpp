@@ -13,7 +13,7 @@ namespace kavrel {
 
 void PStrongBoxTrans_Islemleri(TfrmFISCLASS& slip) {
     DataSet& crates = slip.tmpPStrongBoxTrans;
-    if (!kind::isDispatch(slip.Root.Root) || !crateEntry)
+    if (!slip.kindHas(KindTrait::CarriesCrates) || !crateEntry)
         return;
     if (crates.IsEmpty() &&
         !TableHasRecord("PSTRONGBOXSTOCK", CompanyCond() + " AND STOCKID IN (" + stockIdsOf(slip.tmpDetail) + ")"))
@@ -31,7 +31,7 @@ void PStrongBoxTrans_Islemleri(TfrmFISCLASS& slip) {
 
 void completeCrateMovement(TfrmFISCLASS& slip) {
     DataSet& movement = slip.qryPStrongBoxTrans;
-    const bool leaves = slip.isKind({kind::SalesDispatch, kind::PurchaseReturnDispatch});
+    const bool leaves = slip.kindHas(KindTrait::ShipsGoods);
     movement["ACTID"] = integerIn(slip.qryMaster, "ACTID");
     movement["ENTRYEXIT"] = leaves ? StockSide::Exit : StockSide::Entry;
     TableMaxValue(movement, "PSTRONGBOXTRANS", "PSTRONGBOXTRANSID");

@@ -142,14 +142,13 @@ void TfrmFISCLASS::defineMenus() {
     miIslemler.item("miStokTalep", "Malzeme Talebi Seç", [this] { sourceLinePicker->pickMaterialRequestLines(*this); });
 
     pmIslemler.item("miStockSeriBilgi", "Seri Bilgisi",
-                    [this] { kind::issuesSerials(Root.Root) ? StokSeriCikForm(true) : StokSeriGirForm(true); });
+                    [this] { kindHas(KindTrait::IssuesSerials) ? StokSeriCikForm(true) : StokSeriGirForm(true); });
     pmIslemler.item("miLotlar", "Lot Bilgisi", [this] {
         if (!qryMaster.editing())
             tmpStockLotsDoldur();
-        if (kind::entersLots(Root.Root))
+        if (kindHas(KindTrait::EntersLots))
             StokLotGirisForm(true);
-        // A subcontractor uses lots of ours up for what he delivers.
-        if (kind::issuesLots(Root.Root) || (isKind({kind::PurchaseDispatch, kind::PurchaseOrder}) && CutingType))
+        if (kindHas(KindTrait::IssuesLots) || (kindHas(KindTrait::SubcontractorUsesOurLots) && CutingType))
             StokLotCikisForm(true);
     });
     pmIslemler.separator("miLotlarCizgi");

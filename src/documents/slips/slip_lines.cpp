@@ -124,7 +124,7 @@ void TfrmFISCLASS::TmpDetailSatirAlanDegisti(Field& field) {
     const QString& name = field.FieldName();
     if (OnIslemSecim || (name != "QUANTITY" && name != "STOCKNO" && name != "STOCKNAME"))
         return;
-    const bool linkFollows = kind::isReturnDispatch(Root.Root) && name == "QUANTITY";
+    const bool linkFollows = kindHas(KindTrait::ReturnsDispatchedGoods) && name == "QUANTITY";
     CheckSourceLinkedEdit(qryMaster, tmpDetail, tmpStokTalepTrans, Root.Root, "-Malzeme Talep");
     CheckSourceLinkedEdit(qryMaster, tmpDetail, tmpDeliveryTrans, Root.Root, linkFollows ? "-İrsaliye" : "İrsaliye");
 }
@@ -231,7 +231,7 @@ void TfrmFISCLASS::tmpDetailBeforePost() {
         RollbackAndAbort();
     }
     TfrmupFisForm::tmpDetailBeforePost();
-    if (qryMaster.editing() && !OnBaslikHesapla && !InToplamlariHesapla && !OnLoadEBelge && !OnLoadTmp)
+    if (qryMaster.editing() && !OnBaslikHesapla && !InToplamlariHesapla && !OnLoadTmp)
         askForLotsAndSerials();
 }
 
@@ -245,9 +245,9 @@ void TfrmFISCLASS::askForLotsAndSerials() {
         return;
     GetStockBilgi(stock);
     const bool hasSerials = qryStock["FOLLOWSERIAL"].AsBoolean();
-    if (LotluTakip() && kind::entersLots(Root.Root))
+    if (LotluTakip() && kindHas(KindTrait::EntersLots))
         StokLotGirisForm();
-    else if (LotluTakip() && kind::asksForExitLots(Root.Root))
+    else if (LotluTakip() && kindHas(KindTrait::AsksForExitLots))
         StokLotCikisForm();
     if (hasSerials && !OnSatirAlanDegisti)
         serials_->askForLine();
@@ -273,7 +273,7 @@ void TfrmFISCLASS::tmpDetailBeforeDelete() {
     TfrmupFisForm::tmpDetailBeforeDelete();
     if (OnLoadTmp || OnIslemSecim)
         return;
-    if (kind::isPurchaseEntry(Root.Root) && serials_->lineHasAny())
+    if (kindHas(KindTrait::CreatesSerials) && serials_->lineHasAny())
         serials_->SeriKullanilmismi(tmpDetail["ITEMNO"].AsInteger());
     TransTableBeforeDelete();
     lots_->dropThoseOfLine();
@@ -293,7 +293,8 @@ void TfrmFISCLASS::TransTableBeforeDelete() {
     DeleteSourceLinksOfLine(qryMaster, tmpDetail, tmpStokTalepTrans, Root.Root,
                             "Bu Satır Malzeme Taleplerinden Oluşturulmuş.");
     DeleteSourceLinksOfLine(qryMaster, tmpDetail, tmpDeliveryTrans, Root.Root,
-                            isKind({kind::PurchaseReturnDispatch}) ? "" : " Bu Satır İrsaliyeden Oluşturulmuş.");
+                            kindHas(KindTrait::DeletesDispatchLinesSilently) ? ""
+                                                                             : " Bu Satır İrsaliyeden Oluşturulmuş.");
 }
 
 void TfrmFISCLASS::tmpDetailAfterDelete() {

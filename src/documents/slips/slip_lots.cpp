@@ -65,7 +65,7 @@ void SlipLots::startRow() {
         return;
     // A document that only issues lots overwrites the number, and must not use one up.
     rows["LOTNO"] = slip.LotNoFisNoDan ? lotNumberOfLine(slip.qryMaster, itemNo())
-                                       : KartNoDuzenle("STOCKLOTNO", {}, {}, kind::entersLots(slip.Root.Root));
+                                       : KartNoDuzenle("STOCKLOTNO", {}, {}, slip.kindHas(KindTrait::EntersLots));
     rows["ROOTRECEIPTITEMNO"] = itemNo();
     rows["ENTRYEXIT"] = Entry;
     for (const char* key : {"STOCKID", "GRADEID"})
@@ -77,8 +77,8 @@ void SlipLots::checkRow() {
         rows["FASON"] = false;
     if (slip.OnLoadTmp)
         return;
-    const bool takesStockOfLine = kind::isPurchaseEntry(slip.Root.Root) || slip.isKind({kind::StockTransfer});
-    if (takesStockOfLine && rows["ENTRYEXIT"].value() != Exit && rows["ROOTRECEIPTITEMNO"].AsInteger() == itemNo()) {
+    if (slip.kindHas(KindTrait::EntryLotsTakeLineStock) && rows["ENTRYEXIT"].value() != Exit &&
+        rows["ROOTRECEIPTITEMNO"].AsInteger() == itemNo()) {
         for (const char* key : {"STOCKID", "GRADEID"})
             rows[key] = integerIn(slip.tmpDetail, key);
     }
@@ -185,7 +185,7 @@ bool SlipLots::askForExits(bool fromMenu) {
         (fromMenu && rowsOfLine(rows, itemNo(), Exit).empty()))
         return false;
     MsgUyar("Satır Miktarı Kadar Lot Çıkışı Yapmalısınız. ");
-    if (slip.isKind({kind::SalesOrder}))
+    if (slip.kindHas(KindTrait::ReservesLots))
         return false;
     line.Cancel();
     throw Abort();
@@ -249,18 +249,17 @@ void SlipLots::endWriting() {
 }
 
 void SlipLots::writeLine() {
-    const int root = slip.Root.Root;
     const int number = slip.qryDetail["ITEMNO"].AsInteger();
     const bool needsLots = trackedStocks.contains(slip.qryDetail["STOCKID"].AsInteger()) && !isFromDispatch(number);
     const auto has = [&](StockSide side) { return !rowsOfLine(rows, number, side).empty(); };
 
-    if (kind::entersLots(root) && (needsLots || has(Entry)))
+    if (slip.kindHas(KindTrait::EntersLots) && (needsLots || has(Entry)))
         slip.StokLotGir();
-    const bool issues = kind::issuesLots(root) || root == kind::MaterialRequest;
-    const bool mayUseUp = root == kind::PurchaseDispatch || slip.CutingType;
+    const bool issues = slip.kindHas(KindTrait::IssuesLots) || slip.kindHas(KindTrait::RequestsLots);
+    const bool mayUseUp = slip.kindHas(KindTrait::MayUseUpOurLots) || slip.CutingType;
     if ((issues && needsLots) || ((issues || mayUseUp) && has(Exit)))
         slip.StokLotCik();
-    if (root == kind::SalesDispatch && slip.CutingType && slip.LotMerge) {
+    if (slip.kindHas(KindTrait::MergesLotsForSubcontractor) && slip.CutingType && slip.LotMerge) {
         mergeIntoSubcontractLot();
         slip.StokLotGir();
     }
@@ -335,7 +334,7 @@ void SlipLots::writeExits() {
         issued += quantityOf(movements);
         movements.Post();
     });
-    if (!slip.isKind({kind::SalesOrder}))
+    if (!slip.kindHas(KindTrait::ReservesLots))
         assignIfPresent(line, "GLBALERTID", SameFloat(issued, quantityOf(line)) ? 0 : LotsDiffer);
     if (integerIn(line, "GLBALERTID") == LotsDiffer)
         assignIfPresent(slip.qryMaster, "GLBALERTID", LotsDiffer);

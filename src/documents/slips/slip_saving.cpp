@@ -32,12 +32,9 @@ using namespace kind;
 constexpr int GeneralMenuCode = 900, RightCloseBalances = 900035;
 
 bool hasShelfMovements(int root, int id) {
-    return fillsShelves(root) ? RafGirisiVarmi(root, id) : root == StockExit && RafCikisiVarmi(root, id);
-}
-
-bool isPayment(int root) {
-    return among(root,
-                 {403, 404, 406, 407, 408, 414, 503, 504, 507, 508, 511, 512, 515, 516, 602, 603, 605, 606, 703, 707});
+    return hasTrait(root, KindTrait::FillsShelves)
+               ? RafGirisiVarmi(root, id)
+               : hasTrait(root, KindTrait::DeletesShelfExits) && RafCikisiVarmi(root, id);
 }
 
 } // namespace
@@ -58,7 +55,7 @@ void TfrmFISCLASS::beforeWriting() {
     checkRequiredFields();
     checkStock();
     TransDosyalariniSil();
-    if (qryMaster.State() == dsEdit && fillsShelves(Root.Root))
+    if (qryMaster.State() == dsEdit && kindHas(KindTrait::FillsShelves))
         RafGirisSil(Root.Root, documentId());
     TfrmupFisForm::beforeWriting();
 }
@@ -89,7 +86,7 @@ void TfrmFISCLASS::askBeforeSaving() {
     if (tmpDetail.editing())
         tmpDetail.CheckBrowseMode();
     PStrongBoxTrans_Islemleri(*this);
-    if (qryMaster.State() == dsEdit && fillsShelves(Root.Root) && RafGirisiVarmi(Root.Root, documentId()) &&
+    if (qryMaster.State() == dsEdit && kindHas(KindTrait::FillsShelves) && RafGirisiVarmi(Root.Root, documentId()) &&
         !MsgSor("Bu fişe ait Raf hareketleri mevcut! Devam ederseniz raf hareketleri silinecek!"))
         throw Abort();
     if (tmpDetail.has("STOCKID"))
@@ -122,7 +119,7 @@ void TfrmFISCLASS::checkStock() {
 void TfrmFISCLASS::TransDosyalariniSil() {
     if (documentId() == 0)
         return;
-    if (!isReturnDispatch(Root.Root))
+    if (!kindHas(KindTrait::ReturnsDispatchedGoods))
         DeleteTransLinks(qryDeliveryTrans, "DELIVERYTRANS");
     for (DataSet& link : qryStokTalepTrans) {
         if (isMouldLink(link))
@@ -148,7 +145,7 @@ void TfrmFISCLASS::TableSaveAllTemp() {
 }
 
 void TfrmFISCLASS::TransTableKaydet() {
-    if (!isReturnDispatch(Root.Root))
+    if (!kindHas(KindTrait::ReturnsDispatchedGoods))
         SetTransTableKeys(qryDeliveryTrans, "DELIVERYTRANS");
     if (!tmpStokTalepTrans.IsEmpty())
         KaynakSatirGuncelle("STOCKREQTRANS", Root.Root, documentId(), nullptr, "+");
@@ -218,8 +215,8 @@ void TfrmFISCLASS::BTNDuzeltClick() {
     if (qryMaster.editing() || qryMaster.IsEmpty() || !userAcceptsLinks("Değiştirmek"))
         return;
     zuqSayimVarmi(ARoot, DocumentAction::Change, qryMaster, &qryDetail, nullptr, &qryDeliveryTrans);
-    if (fillsShelves(Root.Root)) {
-        if (Root.Root != StockEntry && RafCikisiVarmi(Root.Root, documentId())) {
+    if (kindHas(KindTrait::FillsShelves)) {
+        if (kindHas(KindTrait::RefusesEditAfterShelfExits) && RafCikisiVarmi(Root.Root, documentId())) {
             MsgUyar("Raf'a yerleştirilmiş satırlarda hareket var, Değiştiremezsiniz!");
             return;
         }
@@ -251,7 +248,7 @@ void TfrmFISCLASS::BTNSilClick() {
     DetayKayitAc();
     if (qryMaster.editing() || qryMaster.IsEmpty())
         return;
-    if (isPurchaseEntry(Root.Root))
+    if (kindHas(KindTrait::CreatesSerials))
         serials_->SeriKullanilmismi();
     if (!userAcceptsLinks("Silmek"))
         return;
@@ -330,15 +327,15 @@ void TfrmFISCLASS::miBakiyeKapamaClick() {
     const bool ofHeader = integerIn(qryMaster, "ACTID") > 0;
     if (ofHeader)
         balanceClosingWindow->BakiyeKapat(Root.Root, documentId(), qryMaster["ACTID"].AsInteger());
-    if (!ofHeader || isKind({AccountTransfer}))
+    if (!ofHeader || screenHas(FormRule::ClosesLineAccountsToo))
         balanceClosingWindow->BakiyeKapat(Root.Root, documentId(), integerIn(tmpDetail, "ACTID"));
 }
 
 void TfrmFISCLASS::BakiyeKapa() {
-    if (!balanceClosingWindow || !isPayment(Root.Root) || !isSwitchOn("YESNO_BAKIYEKAPA") ||
+    if (!balanceClosingWindow || !kindHas(KindTrait::SettlesOpenItems) || !isSwitchOn("YESNO_BAKIYEKAPA") ||
         isSwitchOn("YESNO_OTOBAKIYEKAPA"))
         return;
-    const bool byLine = isKind({IncomingTransfer, OutgoingTransfer});
+    const bool byLine = kindHas(KindTrait::ClosesByLine);
     tmpDetail.forEach([&] {
         if (OtomatikKapanmis(Root.Root, byLine ? tmpDetail["ITEMNO"].AsInteger() : 0))
             miBakiyeKapamaClick();

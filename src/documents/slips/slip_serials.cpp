@@ -61,8 +61,7 @@ void SlipSerials::startRow() {
 }
 
 void SlipSerials::refuseDeletingUsed() const {
-    if (slip.OnLoadTmp || slip.documentId() == 0 ||
-        !slip.isKind({kind::PurchaseInvoice, kind::PurchaseDispatch, kind::SalesReturn}))
+    if (slip.OnLoadTmp || slip.documentId() == 0 || !slip.kindHas(KindTrait::RefusesDeletingUsedSerials))
         return;
     const int elsewhere = db().scalar("SELECT COUNT(*) FROM STOCKSERIESTRANS WHERE " + CompanyPeriodCond() +
                                           " AND STOCKSERIESID = :SERIAL AND NOT (ROOT = :ROOT AND ROOTID = :ID)",
@@ -88,8 +87,8 @@ void SlipSerials::SeriKullanilmismi(int SiraNo) const {
 // The dialogs
 
 void SlipSerials::askForLine() {
-    const bool issues = kind::issuesSerials(slip.Root.Root);
-    if (!issues && !kind::entersSerials(slip.Root.Root))
+    const bool issues = slip.kindHas(KindTrait::IssuesSerials);
+    if (!issues && !slip.kindHas(KindTrait::EntersSerials))
         return;
     if (!bulunanStokSeriNo.isEmpty())
         takeScanned(std::exchange(bulunanStokSeriNo, {}));
@@ -164,9 +163,9 @@ void SlipSerials::giveLineQuantity(std::optional<int> count) {
 void SlipSerials::writeLine() {
     if (rows.IsEmpty())
         return;
-    if (kind::entersSerials(slip.Root.Root) || slip.isKind({kind::StockTransfer}))
+    if (slip.kindHas(KindTrait::EntersSerials) || slip.kindHas(KindTrait::MovesBetweenWarehouses))
         slip.StokSeriGir(slip.qryDetail);
-    if (kind::issuesSerials(slip.Root.Root) && slip.qryDetail["QUANTITY"].AsFloat() > 0)
+    if (slip.kindHas(KindTrait::IssuesSerials) && slip.qryDetail["QUANTITY"].AsFloat() > 0)
         slip.StokSeriCik();
 }
 
@@ -201,7 +200,7 @@ void SlipSerials::writeExits() {
         if (TupQuery(serialsOfStock("STOCKSERIESID = :ID"), line["STOCKID"], serialId).IsEmpty())
             return;
         StokSeriHareketYaz(line, serialId, Exit);
-        if (slip.isKind({kind::StockTransfer}))
+        if (slip.kindHas(KindTrait::MovesBetweenWarehouses))
             StokSeriHareketYaz(line, serialId, Entry);
     });
 }
@@ -214,7 +213,7 @@ void SlipSerials::StokSeriHareketYaz(const DataSet& line, int serialId, StockSid
     movements["STOCKSERIESID"] = serialId;
     movements["STOCKID"] = line["STOCKID"];
     movements["ACTID"] = FieldValueOrDefault(slip.qryMaster, "ACTID", rows["ACTID"]);
-    movements["DEPOTID"] = integerIn(line, slip.isKind({kind::StockTransfer}) ? ofTransfer : "DEPOTID");
+    movements["DEPOTID"] = integerIn(line, slip.kindHas(KindTrait::MovesBetweenWarehouses) ? ofTransfer : "DEPOTID");
     movements.Post();
 }
 

@@ -58,12 +58,12 @@ std::optional<int> archiveTypeFor(const DataSet& account, int root) {
 
 std::optional<int> documentTypeFor(Document& document) {
     const int root = document.Root.Root;
-    const bool invoices = document.isKind({SalesInvoice, PurchaseInvoice, PurchaseReturn});
+    const bool invoices = !document.kindHas(KindTrait::IssuesEDispatch);
     if (!HasEDocIntegrator({invoices ? dteInvoice : dteDespatch})) {
         return SqlLookupInt("DOCUMENTTYPE", "DOCUMENTTYPEID", "COMPANYID;DEFAULTDOCUMENTTYPE;ROOT",
                             {session().CompanyId, true, root});
     }
-    if (root == PurchaseInvoice)
+    if (document.kindHas(KindTrait::ArrivesAsEInvoice))
         return {};
 
     const TupQuery account("SELECT EFATURA, EIRSALIYE, TAXNO, TCNO FROM ACT WHERE " + CompanyCond() +
@@ -79,7 +79,7 @@ std::optional<int> documentTypeFor(Document& document) {
 
 class ItemDocumentHandling final : public EDocumentHandling {
     void addMenuItems(Document& document) override {
-        if (document.isKind({SalesDispatch})) {
+        if (document.kindHas(KindTrait::OffersEDispatchCancel)) {
             document.pmIslemler
                 .item("miIrsaliyeHataliGirildi", "Hatalı Girilen İrsaliye İptali",
                       [&document] { miIrsaliyeHataliGirildiClick(document); })
@@ -104,7 +104,7 @@ class ItemDocumentHandling final : public EDocumentHandling {
     }
 
     void SetDocumentTypeByAccount(Document& document) override {
-        if (document.accountId() == 0 || document.isKind({SalesReturn, SalesReturnDispatch, PurchaseDispatch}))
+        if (document.accountId() == 0 || !document.kindHas(KindTrait::TypeFollowsAccount))
             return;
         Field& type = document.qryMaster["RECEIPTTYPE"];
         if (const int suited = documentTypeFor(document).value_or(0); suited > 0 && suited != type.AsInteger())
@@ -192,7 +192,7 @@ class ItemDocumentHandling final : public EDocumentHandling {
     }
 
     bool IsEDocumentLocked(Document& document, int operation) override {
-        if (!document.isKind({SalesInvoice, SalesReturn, PurchaseInvoice, PurchaseReturn}))
+        if (!document.kindHas(KindTrait::LockedOnceEInvoiced))
             return false;
         TupQuery& header = document.qryMaster;
         header.Refresh();

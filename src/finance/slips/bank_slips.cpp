@@ -21,7 +21,7 @@ class TfrmBankaHavale final : public BankSlip {
         BankSlip::define();
         lines({Column{"ACTBANKNAME", "Cari Banka Adı"}, Column{"ACTBANKBRANCH", "Cari Banka Şubesi"}.hidden(),
                Column{"ACTBANKBILLNO", "Cari Hesap No"}.hidden()});
-        if (!isKind({kind::OutgoingTransfer}))
+        if (Root.Root != kind::OutgoingTransfer)
             return;
         totalsBefore(Group{" Gider Bilgileri ",
                            Inline{Lookup{"EXPREVNO", "Gider No"}.width(14), Lookup{"EXPREVNAME", "Gider Adı"}.width(26),

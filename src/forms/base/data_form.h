@@ -42,13 +42,12 @@ public:
     bool OnKaydet = false; ///< writing the record and its details
     bool OnDelete = false;
     bool OnDisVeriAl = false;     ///< importing a file
-    bool OnLoadEBelge = false;    ///< taking in an e-document
     bool OnBaslikHesapla = false; ///< recalculating the header
     bool OnGridGorunum = false;   ///< applying a saved grid view
     bool InKayitKopya = false;
     bool InKayitYapistir = false;
     bool inFormClosing = false;
-    bool IsInsert = false, IsEdit = false; ///< what the last post of the master was
+    bool IsInsert = false; ///< what the last post of the master was
 
     // Switches
     bool AllToDelete = false;        ///< deleting asks nothing
@@ -56,7 +55,6 @@ public:
     bool OnKayitKopyalaOzel = false; ///< `KayitYapistir` makes as many copies as it is told
     bool CanChange = true;           ///< for handlers that must not run inside themselves
     bool BeforeShowOnloadEBelge = false;
-    bool FromExcelClipBoard = false;
     bool DetaySatirToplama = false;
     bool MasterGridLoad = false, DetailGridLoad = false; ///< the user has saved a view of that grid
 
@@ -216,8 +214,5 @@ private:
 /// the caller a `ReportedFailure`; a lost connection is told in Turkish, with the server's text in the log. Levels may
 /// nest; the message shows once. After a failure the memory tables hold again what they held before the save.
 void reportingFailure(TfrmupDBForm& form, const std::function<void()>& save);
-
-/// Stock warnings show only while this is set; code that fills many lines clears it meanwhile.
-inline bool StockWarningEnabled = true;
 
 } // namespace kavrel

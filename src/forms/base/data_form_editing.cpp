@@ -122,22 +122,13 @@ void TfrmupDBForm::applySavedDefaults(DataSet& data, const GridView& view) {
 
 // Questions and checks
 
-bool TfrmupDBForm::VazgecOnay() {
-    const bool yes = MsgSor(messageText("MsgVazgecOnay"), false);
-    if (!yes && OnLoadEBelge)
-        ExceptionAddress = eaRecordingException;
-    return yes;
-}
+bool TfrmupDBForm::VazgecOnay() { return MsgSor(messageText("MsgVazgecOnay"), false); }
 
 bool TfrmupDBForm::SilmeOnay() { return AllToDelete || MsgSor(messageText("MsgSilmeOnay")); }
 
 TWhichFormCloseRequest TfrmupDBForm::CikisOnay(const QString& FormName) {
     if (Form* asked = findForm(FormName); asked && asked->WindowState == wsMinimized)
         asked->WindowState = wsNormal;
-    if (OnLoadEBelge && ExceptionAddress == eaRecordingException) {
-        ExceptionAddress = eaDefault; // the user has just declined to cancel
-        return {FormName, false};
-    }
     return {FormName, MsgSor(messageText("MsgCikisOnay"), false)};
 }
 

@@ -44,7 +44,7 @@ void showCardWarning(const Field& key, int formCode) {
     if (!isSwitchOn("YESNO_CARISTOKUYARISIVER") || hasRule(formCode, FormRule::NoCardWarnings))
         return;
     const QString& name = key.FieldName();
-    if (name == "STOCKID" && key.AsInteger() > 0 && StockWarningEnabled && !hasRule(formCode, FormRule::NoStockWarning))
+    if (name == "STOCKID" && key.AsInteger() > 0 && !hasRule(formCode, FormRule::NoStockWarning))
         showCardMessage("STOCK", "Stok", key.AsInteger());
     if (name == "ACTID" && key.AsInteger() > 0 && !hasRule(formCode, FormRule::NoAccountWarning))
         showCardMessage("ACT", "Cari", key.AsInteger());

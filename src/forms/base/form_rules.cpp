@@ -1,14 +1,16 @@
 #include "forms/base/form_rules.h"
 
 #include <algorithm>
+#include <bitset>
 #include <limits>
 #include <map>
+#include <unordered_map>
 #include <vector>
 
 namespace kavrel {
 namespace {
 
-/// One form code, or a range of them with both ends included.
+/// One code, or a range of them with both ends included.
 struct Codes {
     Codes(int code) : first(code), last(code) {}
     Codes(int from, int to) : first(from), last(to) {}
@@ -19,60 +21,343 @@ struct Codes {
 
 constexpr int andAbove = std::numeric_limits<int>::max();
 
+/// A rule of the screens or a trait of the kinds, so that one row can list both.
+struct Rule {
+    Rule(FormRule rule) : ofScreen(true), value(static_cast<int>(rule)) {}
+    Rule(KindTrait trait) : ofScreen(false), value(static_cast<int>(trait)) {}
+
+    bool ofScreen;
+    int value;
+};
+
+struct Row {
+    Codes codes;
+    std::vector<Rule> rules;
+};
+
+// Each code is a screen's form code and, for documents, the kind (ROOT) of the same number. A code can be in several
+// rows: it has the rules of all of them. A new kind of document is a new row.
 // clang-format off
-const std::map<FormRule, std::vector<Codes>>& ruleTable() {
+const std::vector<Row>& table() {
     using enum FormRule;
-    static const std::map<FormRule, std::vector<Codes>> table{
-        {NumberNotChecked,           {{4500, 5000}, 8085, 8201}},  // weaving and dyeing, fabric packaging, cost types
-        {NumberUniquePerYear,        {101, 102}},                  // sales invoices and dispatches
-        {NumberUniquePerDay,         {901}},                       // accounting vouchers
-        {NumberUniqueAmongOpen,      {902}},                       // chart of accounts
-        {NumberIsReceiptNo,          {2503}},                      // events
-        {AsksOnDuplicateNumber,      {201, 202, 304, 8007, 8112}}, // the number may be somebody else's
-        {RemembersDuplicateNumber,   {201, 202}},                  // purchase invoices and dispatches
-        {RedrawsNumberForELedger,    {101, 104, 105, 112, 201, 204, 219, 503, 504, 507, 508, 705, {802, 804}, 806, 809, 811}},
+    using enum KindTrait;
+    static const std::vector<Row> rows{
+        // Ranges of codes
+        {{100, 199}, {UsesSalesProjects}},
+        {{101, 198}, {UsesSalesRate}},
+        {{200, 299}, {UsesPurchaseProjects}},
+        {{201, 298}, {UsesPurchaseRate}},
+        {{401, 998}, {RemembersLineDescription}},  // money slips,
+        {{401, 801}, {CarriesLineDescription}},  // ... but for the income and expense slips
+        {{807, 998}, {CarriesLineDescription}},
+        {{500, 599}, {KeepsNoLots}},  // cheques and notes
+        {{800, 950}, {KeepsNoLots}},  // income and expense, ledger
+        {{1000, andAbove}, {ELedgerDateOptional}},  // no documents
+        {{4500, 5000}, {NumberNotChecked}},  // weaving and dyeing
 
-        {NotesExchangeRate,          {101}},                       // sales invoices
-        {RepeatsLineNumbers,         {8002}},                      // product trees
-        {ELedgerDateOptional,        {305, 408, 604, 710, 901, {1000, andAbove}}}, // transfers, vouchers, non-documents
-        {NoRecordLog,                {325}},                       // stock count entries
-        {ResetsMasterCopy,           {2502}},                      // after a failed check of required fields
-        {DeletesDespiteMovements,    {502, 506, 510, 514, 776}},   // cheque and note cards, budget
+        // Sales
+        // sales invoice
+        {101, {NumberUniquePerYear, RedrawsNumberForELedger, NotesExchangeRate, SendsToOtherCompany, SeparatesSendItem,
+               KeepsLineBackup, StatesTaxExemption, StatesWithholdingCode, TakesManualReceiver, ExportSaleWithoutVat,
+               ChargesLinkedInvoices, ChoosesEArchiveSale, RegistersInvoiceAccount,
+               Sale, AccountIsCustomer, PostsToAccount, UsesIncomeBudgets, MayBePaidAtOnce, NeedsVehicleCounters,
+               RepricesForAccount, TakesLinesFromOrders, TakesLinesFromDispatches, TakesLinesFromOffers,
+               TakesLinesFromTransfers, TakesLinesFromDeliveryPlans, TakesLinesFromPriceDifferences, MatchesOrders,
+               GivesLinesToReturns, PrintAsksForEInvoiceAccount, DeliversReservations, WritesCustomerDataFiles,
+               PassesSalesPricesOn, IssuesEInvoice, NumberedAsEInvoice, ReceiverHasInvoiceMailbox, TypeFollowsAccount,
+               LockedOnceEInvoiced, IssuesSerials, IssuesLots, AsksForExitLots}},
+        // sales dispatch
+        {102, {NumberUniquePerYear, KeepsLineBackup, NoAutomaticClosing, OffersShelfExit, OffersInvoicing,
+               ListsEDispatchGuid, TakesManualReceiver, HasCarrierTab, ReleasesFabricRolls,
+               Sale, AccountIsCustomer, GetsNoVoucher, LineCardOptional, StatusSetByUser, PricedAtCost,
+               MarksUpCostPrices, NeedsVehicleCounters, TakesLinesFromOrders, TakesLinesFromOffers,
+               TakesLinesFromTransfers, TakesLinesFromDeliveryPlans, TakesLinesFromMaintenance, MatchesOrders,
+               MatchesOrdersOnlyUnlinked, TakesWholeOrderQuantity, InvoicedLater, ClosedMeansInvoiced,
+               DeliversReservations, TracksVehicles, KeepsAccountDrivers, WritesCustomerDataFiles, IssuesEDispatch,
+               ReceiverHasDispatchMailbox, ChecksCarrierForEDispatch, OffersEDispatchCancel, TypeFollowsAccount,
+               IssuesSerials, IssuesLots, AsksForExitLots, MergesLotsForSubcontractor, CarriesCrates, ShipsGoods,
+               TakesFromShelves, ShelfExitsGoWithCancel}},
+        // sales order
+        {103, {SendsToOtherCompany, KeepsLineBackup, NoAutomaticClosing, TakesManualReceiver,
+               Sale, AccountIsCustomer, GetsNoVoucher, UsesIncomeBudgets, CountsAsCredit, FallsDueFromDelivery,
+               LineCardOptional, StatusSetByUser, TakesLinesFromOffers, ClosedMeansDelivered, ScheduledByLine,
+               ReceiverHasInvoiceMailbox, ReceiverHasDispatchMailbox, PassesReceiverOn, IssuesLots, ReservesLots}},
+        // sales return invoice
+        {104, {RedrawsNumberForELedger, SendsToOtherCompany, SeparatesSendItem, KeepsLineBackup, OffersBalanceClosing,
+               OffersShelfPlacement, TakesLinesFromInvoices, StatesTaxExemption, StatesWithholdingCode,
+               Sale, AccountIsSupplier, PostsToAccount, UsesIncomeBudgets, NoPaymentDays, MayBePaidAtOnce,
+               LineCardOptional, TakesVatOfSale, OfferLinksInPurchaseTable, TakesLinesFromDispatches,
+               PrintAsksForEInvoiceAccount, ReturnsInvoicedGoods, NumberedAsEInvoice, EInvoiceIgnoresReceiver,
+               LockedOnceEInvoiced, EntersSerials, EntersLots, RefusesDeletingUsedSerials, FillsShelves,
+               RefusesEditAfterShelfExits}},
+        {105, {RedrawsNumberForELedger}},  // retail sale
+        // sales offer
+        {111, {KeepsLineBackup, NoAutomaticClosing,
+               Sale, AccountIsCustomer, GetsNoVoucher, CountsAsCredit, StatusSetByUser, OfferLinksInPurchaseTable}},
+        // instalment sale
+        {112, {RedrawsNumberForELedger, KeepsClosings, NoAutomaticClosing,
+               PostsToAccount}},
+        // sales return dispatch
+        {120, {KeepsLineBackup, OffersShelfPlacement, TakesLinesFromInvoices, OffersInvoicing, ListsEDispatchGuid,
+               Sale, GetsNoVoucher, LineCardOptional, StatusSetByUser, TakesLinesFromDispatches, InvoicedLater,
+               ReturnsInvoicedGoods, ReturnsDispatchedGoods, EntersSerials, EntersLots, CarriesCrates, FillsShelves,
+               RefusesEditAfterShelfExits}},
 
-        {NoCardWarnings,             {900016}},
-        {NoStockWarning,             {301}},                       // the stock card itself
-        {NoAccountWarning,           {401, 8015, 80151}},          // among them the account card itself
-        {UsesSalesRate,              {{101, 198}}},
-        {UsesPurchaseRate,           {{201, 298}}},
+        // Purchases
+        // purchase invoice
+        {201, {AsksOnDuplicateNumber, RedrawsNumberForELedger, SendsToOtherCompany, SeparatesSendItem, KeepsLineBackup,
+               StatesWithholdingCode, RegistersInvoiceAccount,
+               AccountIsSupplier, PostsToAccount, UsesExpenseBudgets, MayBePaidAtOnce, OfferLinksInPurchaseTable,
+               TakesLinesFromOrders, TakesLinesFromDispatches, TakesLinesFromOffers, TakesLinesFromPurchaseRequests,
+               TakesLinesFromTransfers, MatchesOrders, GivesLinesToReturns, PrintAsksForEInvoiceAccount,
+               PassesPurchasePricesOn, TypeFollowsAccount, ArrivesAsEInvoice, LockedOnceEInvoiced, CreatesSerials,
+               EntersSerials, EntersLots, EntryLotsTakeLineStock, RefusesDeletingUsedSerials,
+               NumbersLotsAfterDocument}},
+        // purchase dispatch
+        {202, {AsksOnDuplicateNumber, KeepsLineBackup, NoAutomaticClosing, OffersShelfPlacement, OffersInvoicing,
+               ReleasesPackages,
+               AccountIsSupplier, GetsNoVoucher, LineCardOptional, StatusSetByUser, OfferLinksInPurchaseTable,
+               TakesLinesFromOrders, TakesLinesFromOffers, TakesLinesFromPurchaseRequests, TakesLinesFromTransfers,
+               MatchesOrders, InvoicedLater, ClosedMeansInvoiced, CancelReleasesOrders, ReceivesSubcontractedWork,
+               CreatesSerials, EntersSerials, EntersLots, EntryLotsTakeLineStock, RefusesDeletingUsedSerials,
+               SubcontractorUsesOurLots, NumbersLotsAfterDocument, MayUseUpOurLots, CarriesCrates, FillsShelves,
+               RefusesEditAfterShelfExits}},
+        // purchase order
+        {203, {SendsToOtherCompany, KeepsLineBackup, NoAutomaticClosing, ComparesRequestPrices,
+               AccountIsSupplier, GetsNoVoucher, UsesExpenseBudgets, FallsDueFromDelivery, LineCardOptional,
+               StatusSetByUser, OfferLinksInPurchaseTable, ChecksMinimumOrder, TakesLinesFromOffers,
+               TakesLinesFromPurchaseRequests, ClosedMeansDelivered, SubcontractorUsesOurLots,
+               LotsOnlyWhenSubcontracted}},
+        // purchase return invoice
+        {204, {RedrawsNumberForELedger, SendsToOtherCompany, SeparatesSendItem, KeepsLineBackup, OffersBalanceClosing,
+               TakesLinesFromInvoices, StatesTaxExemption, StatesWithholdingCode, TakesManualReceiver,
+               ChecksAccountTaxNumber, NeedsExemptionReason,
+               AccountIsSupplier, PostsToAccount, UsesExpenseBudgets, NoPaymentDays, MayBePaidAtOnce, LineCardOptional,
+               TakesVatOfPurchase, TakesLinesFromDispatches, PrintAsksForEInvoiceAccount, ReturnsInvoicedGoods,
+               IssuesEInvoice, NumberedAsEInvoice, ReceiverHasInvoiceMailbox, SeriesIgnoresReceiver, TypeFollowsAccount,
+               LockedOnceEInvoiced, IssuesSerials, IssuesLots}},
+        // purchase offer
+        {213, {KeepsLineBackup, NoAutomaticClosing,
+               AccountIsSupplier, GetsNoVoucher, StatusSetByUser, OfferLinksInPurchaseTable,
+               TakesLinesFromPurchaseRequests}},
+        // producer receipt
+        {219, {RedrawsNumberForELedger,
+               PostsToAccount, TakesLinesFromDispatches, EntersLots}},
+        // purchase return dispatch
+        {220, {KeepsLineBackup, TakesLinesFromInvoices, OffersInvoicing, ListsEDispatchGuid, HasCarrierTab,
+               GetsNoVoucher, LineCardOptional, StatusSetByUser, TakesVatOfPurchase, TakesLinesFromDispatches,
+               InvoicedLater, ReturnsInvoicedGoods, ReturnsDispatchedGoods, DeletesDispatchLinesSilently,
+               IssuesEDispatch, ReceiverHasDispatchMailbox, TypeFollowsAccount, IssuesSerials, IssuesLots,
+               CarriesCrates, ShipsGoods}},
 
-        {NoRecordItemsInMenu,        {2708}},                      // personnel definitions
-        {NoRecordCopy,               {332, 502, 506, 510, 514}},   // recipes, cheque and note cards
-        {LinesNotCopied,             {7523}},
-        {AsksPasteCount,             {2704, 8038}},
-        {AsksPasteCountUnlessGiven,  {8022, 8081}},
-        {AsksStartDateOnPaste,       {351}},
-        {SendsToOtherCompany,        {101, 103, 104, 201, 203, 204, 322, {602, 606}, 611, 613, {802, 804}, 806}},
-        {SeparatesSendItem,          {101, 104, 201, 204, 802, 803}},
-        {JournalList,                {950}},
+        // Stock
+        {301, {NoStockWarning, HasLanguageNames}},  // the stock card
+        // stock entry
+        {302, {OffersShelfPlacement,
+               PostsToAccountByType, UsesPurchaseProjects, HeaderCardOptional, StockLinesOnly, TakesLinesFromOrders,
+               TakesLinesFromOffers, TakesLinesFromTransfers, PassesPurchasePricesOn, CreatesSerials, EntersSerials,
+               EntersLots, EntryLotsTakeLineStock, FillsShelves}},
+        // stock exit
+        {303, {OffersShelfExit,
+               PostsToAccountByType, UsesSalesProjects, HeaderCardOptional, StockLinesOnly, PricedAtCost,
+               TakesLinesFromOrders, TakesLinesFromMaterialRequests, TakesLinesFromOffers, TakesLinesFromTransfers,
+               TakesLinesFromDeliveryPlans, IssuesReservedStock, IssuesSerials, IssuesLots, AsksForExitLots,
+               TakesFromShelves, DeletesShelfExits}},
+        // stock transfer
+        {304, {AsksOnDuplicateNumber, OffersShelfPlacement,
+               HeaderCardOptional, TakesLinesFromOrders, TakesLinesFromMaterialRequests, IssuesSerials, IssuesLots,
+               EntryLotsTakeLineStock, MovesBetweenWarehouses, KeepsNoLots, FillsShelves, RefusesEditAfterShelfExits}},
+        {305, {ELedgerDateOptional, OffersShelfPlacement, OffersShelfExit}},  // stock to stock
+        {306, {IssuesSerials, IssuesLots, AsksForExitLots}},  // production
+        {315, {TakesLinesFromOrders, KeepsNoLots, RequestsLots}},  // material request
+        // purchase request
+        {322, {SendsToOtherCompany,
+               GetsNoVoucher, LineCardOptional, TakesLinesFromOrders, TakesLinesFromMaterialRequests}},
+        {325, {NoRecordLog}},  // stock count entries
+        {332, {NoRecordCopy, DropsLineWithoutOtherStock}},  // recipes
+        {333, {IssuesSerials, IssuesLots, AsksForExitLots}},  // other stock exits
+        {334, {DropsLineWithoutOtherStock}},  // package definitions
+        {351, {AsksStartDateOnPaste}},
 
-        {KeepsLineBackup,            {{101, 104}, 111, 120, {201, 204}, 213, 220}}, // sales and purchase documents
-        {RemembersLineDescription,   {{401, 998}}},                // money slips
-        {CarriesLineDescription,     {{401, 801}, {807, 998}}},    // ... but for income and expense slips
-        {DropsLineWithoutOtherStock, {332, 334}},                  // recipes, package definitions
-        {ChangesDespiteClosings,     {602, 603}},                  // bank transfers
-        {KeepsClosings,              {112}},                       // instalment sales
-        {NoAutomaticClosing,         {102, 103, 111, 112, 202, 203, 213}}, // dispatches, orders, offers, instalments
-        {ClosesLineAccountsToo,      {408}},                       // current-account transfer
-        {OffersBalanceClosing,       {104, 204, 403, 404, {406, 408}, 414, 415, 503, 507, 511, 515, 602, 603, 605, 606,
-                                      703, 707, {802, 804}, 806}},
-        {OffersShelfPlacement,       {104, 120, 202, 302, 304, 305, 8023, 8046, 8047, 8081}},
-        {OffersShelfExit,            {102, 303, 305}},
+        // Current accounts
+        {401, {NoAccountWarning}},  // the account card
+        // cash payment
+        {403, {OffersBalanceClosing,
+               LinesTakeDefaultCash, SettlesOpenItems}},
+        // bank payment
+        {404, {OffersBalanceClosing,
+               SettlesOpenItems}},
+        // cash receipt
+        {406, {OffersBalanceClosing,
+               LinesTakeDefaultCash, SettlesOpenItems}},
+        // bank receipt
+        {407, {OffersBalanceClosing,
+               SettlesOpenItems}},
+        // account transfer
+        {408, {ELedgerDateOptional, ClosesLineAccountsToo, OffersBalanceClosing,
+               SettlesOpenItems}},
+        // debit note
+        {414, {OffersBalanceClosing,
+               SettlesOpenItems}},
+        {415, {OffersBalanceClosing}},
 
-        {HasLanguageNames,           {301, 8041, 8102, 8103, 8106}},
+        // Cheques and notes
+        {502, {DeletesDespiteMovements, NoRecordCopy}},  // cheque and note cards
+        {503, {RedrawsNumberForELedger, OffersBalanceClosing,
+               SettlesOpenItems}},
+        {504, {RedrawsNumberForELedger,
+               SettlesOpenItems}},
+        {506, {DeletesDespiteMovements, NoRecordCopy}},
+        {507, {RedrawsNumberForELedger, OffersBalanceClosing,
+               SettlesOpenItems}},
+        {508, {RedrawsNumberForELedger,
+               SettlesOpenItems}},
+        {510, {DeletesDespiteMovements, NoRecordCopy}},
+        {511, {OffersBalanceClosing,
+               SettlesOpenItems}},
+        {512, {SettlesOpenItems}},
+        {514, {DeletesDespiteMovements, NoRecordCopy}},
+        {515, {OffersBalanceClosing,
+               SettlesOpenItems}},
+        {516, {SettlesOpenItems}},
+
+        // Banks
+        // incoming transfer
+        {602, {SendsToOtherCompany, ChangesDespiteClosings, OffersBalanceClosing,
+               SettlesOpenItems, ClosesByLine}},
+        // outgoing transfer
+        {603, {SendsToOtherCompany, ChangesDespiteClosings, OffersBalanceClosing,
+               SettlesOpenItems, ClosesByLine, TakesBankInstructions, OffersLineCommands}},
+        // bank transfer
+        {604, {ELedgerDateOptional, SendsToOtherCompany,
+               TakesBankInstructions, OffersLineCommands}},
+        // card collection
+        {605, {SendsToOtherCompany, OffersBalanceClosing,
+               HeaderBankIsCardTerminal, SettlesOpenItems}},
+        // card payment
+        {606, {SendsToOtherCompany, OffersBalanceClosing,
+               HeaderBankIsCardTerminal, SettlesOpenItems}},
+        // bank expense
+        {611, {SendsToOtherCompany,
+               UsesExpenseBudgets, PaysByBank, TakesLinesFromOffers}},
+        // bank income
+        {613, {SendsToOtherCompany,
+               UsesIncomeBudgets, PaysByBank, TakesLinesFromOffers}},
+        {615, {OffersLineCommands, KeepsNoLots}},  // bank instruction
+
+        // Cash
+        {703, {OffersBalanceClosing,
+               SettlesOpenItems}},
+        // cash expense
+        {705, {RedrawsNumberForELedger,
+               PostsToAccount, UsesExpenseBudgets, PaysByCash, TakesLinesFromOffers}},
+        {707, {OffersBalanceClosing,
+               SettlesOpenItems}},
+        {708, {TakesBankInstructions, OffersLineCommands}},  // cash withdrawal
+        {709, {UsesIncomeBudgets, PaysByCash, TakesLinesFromOffers}},  // cash income
+        {710, {ELedgerDateOptional}},  // cash transfer
+        {776, {DeletesDespiteMovements}},  // budget
+
+        // Income and expense
+        // income
+        {802, {RedrawsNumberForELedger, SendsToOtherCompany, SeparatesSendItem, OffersBalanceClosing,
+               ChargesLinkedInvoices,
+               PostsToAccount, UsesIncomeBudgets, MayBePaidAtOnce, OffersLineCommands, TakesLinesFromOffers,
+               TakesLinesFromPriceDifferences}},
+        // expense
+        {803, {RedrawsNumberForELedger, SendsToOtherCompany, SeparatesSendItem, OffersBalanceClosing,
+               PostsToAccount, UsesExpenseBudgets, MayBePaidAtOnce, OffersLineCommands, TakesLinesFromOffers}},
+        // expense return
+        {804, {RedrawsNumberForELedger, SendsToOtherCompany, OffersBalanceClosing,
+               PostsToAccount, UsesExpenseBudgets, MayBePaidAtOnce, OffersLineCommands, TakesLinesFromOffers,
+               TakesLinesFromPriceDifferences}},
+        // income return
+        {806, {RedrawsNumberForELedger, SendsToOtherCompany, OffersBalanceClosing,
+               PostsToAccount, UsesIncomeBudgets, MayBePaidAtOnce, OffersLineCommands, TakesLinesFromOffers}},
+        {809, {RedrawsNumberForELedger}},  // freelance receipts
+        {811, {RedrawsNumberForELedger}},
+        {883, {AccruesWages}},
+
+        // Ledger
+        {901, {NumberUniquePerDay, ELedgerDateOptional}},  // accounting vouchers
+        {902, {NumberUniqueAmongOpen}},  // chart of accounts
+        {950, {JournalList}},
+
+        // Others
+        {2502, {ResetsMasterCopy}},  // after a failed check of required fields
+        {2503, {NumberIsReceiptNo}},  // events
+        {2704, {AsksPasteCount}},
+        {2708, {NoRecordItemsInMenu}},  // personnel definitions
+        {7523, {LinesNotCopied}},
+        // the service desk, a sales dispatch of its own
+        {7524, {TakesLinesFromInvoices, OffersInvoicing, HasCarrierTab, CarrierWithoutDrivers, WithoutEDocuments}},
+        {8002, {RepeatsLineNumbers}},  // product trees
+        {8007, {AsksOnDuplicateNumber}},
+        {8015, {NoAccountWarning}},
+        {8022, {AsksPasteCountUnlessGiven}},
+        {8023, {OffersShelfPlacement,
+                FillsShelves}},
+        {8038, {AsksPasteCount}},
+        {8041, {HasLanguageNames}},
+        {8046, {OffersShelfPlacement,
+                FillsShelves}},
+        {8047, {OffersShelfPlacement,
+                FillsShelves}},
+        {8081, {AsksPasteCountUnlessGiven, OffersShelfPlacement,
+                FillsShelves}},
+        {8085, {NumberNotChecked}},  // fabric packaging
+        {8102, {HasLanguageNames}},
+        {8103, {HasLanguageNames}},
+        {8106, {HasLanguageNames}},
+        {8112, {AsksOnDuplicateNumber}},
+        {8201, {NumberNotChecked}},  // cost types
+        {80151, {NoAccountWarning}},
+        {900016, {NoCardWarnings}},
     };
-    return table;
+    return rows;
 }
 // clang-format on
+
+/// The rules of one code, and the ranges of codes with theirs. Rules and traits share a set; traits follow the rules.
+class Index {
+public:
+    static constexpr std::size_t screenRules = static_cast<std::size_t>(FormRule::HasLanguageNames) + 1;
+    using Set = std::bitset<screenRules + static_cast<std::size_t>(KindTrait::ShelfExitsGoWithCancel) + 1>;
+
+    Index() {
+        for (const Row& row : table()) {
+            Set set;
+            for (const Rule rule : row.rules)
+                set.set(position(rule));
+            if (row.codes.first == row.codes.last)
+                ofCode_[row.codes.first] |= set;
+            else
+                ranges_.push_back({row.codes, set});
+        }
+    }
+
+    bool has(int code, Rule rule) const {
+        const std::size_t at = position(rule);
+        if (const auto found = ofCode_.find(code); found != ofCode_.end() && found->second.test(at))
+            return true;
+        return std::ranges::any_of(ranges_, [&](const auto& range) {
+            return range.first.first <= code && code <= range.first.last && range.second.test(at);
+        });
+    }
+
+private:
+    static std::size_t position(Rule rule) {
+        return static_cast<std::size_t>(rule.value) + (rule.ofScreen ? 0 : screenRules);
+    }
+
+    std::unordered_map<int, Set> ofCode_;
+    std::vector<std::pair<Codes, Set>> ranges_;
+};
+
+const Index& index() {
+    static const Index built;
+    return built;
+}
 
 template <class T>
 T lookUp(const std::map<int, T>& table, int formCode, T otherwise) {
@@ -82,10 +367,9 @@ T lookUp(const std::map<int, T>& table, int formCode, T otherwise) {
 
 } // namespace
 
-bool hasRule(int formCode, FormRule rule) {
-    return std::ranges::any_of(ruleTable().at(rule),
-                               [&](Codes codes) { return codes.first <= formCode && formCode <= codes.last; });
-}
+bool hasRule(int formCode, FormRule rule) { return index().has(formCode, rule); }
+
+bool hasTrait(int kind, KindTrait trait) { return index().has(kind, trait); }
 
 int numberingCode(int formCode) { return lookUp<int>({{8022, 2011}, {8023, 2010}, {8028, 2010}}, formCode, formCode); }
 

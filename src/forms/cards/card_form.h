@@ -88,8 +88,6 @@ public:
     bool MasterListRun = false;                       ///< the list is out of date
     bool OnMasterReOpen = false;
     bool OnAfScrl = false;
-    bool IgnoreCheckDoubleMasterNo = false; ///< the user accepted a number that is in use
-    bool DovizKurunuNotaBas = false;
 
     Field& masterKey() { return qryMaster[MasterAutoIncName]; }
     UserFields& userFields() { return *userFields_; }

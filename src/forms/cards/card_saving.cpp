@@ -274,7 +274,7 @@ void TfrmUpKartForm::TablesDelete() {
 
 void TfrmUpKartForm::qryMasterBeforePost() {
     IsInsert = qryMaster.State() == dsInsert;
-    IsEdit = OnEdit = !IsInsert;
+    OnEdit = !IsInsert;
     SetStatus();
     if (masterKey().AsInteger() == 0)
         SetMasterAutoInc();

@@ -31,11 +31,9 @@ bool isNumberTaken(TfrmUpKartForm& form) {
 
 void settleTakenNumber(TfrmUpKartForm& form) {
     Field& number = form.qryMaster[numberFieldOf(form)];
-    form.IgnoreCheckDoubleMasterNo = false;
     if (hasRule(form.Tag, FormRule::AsksOnDuplicateNumber)) {
         if (!MsgSor(Format("Aynı %s'ya ait başka kayıt var.\rDevam etmek istermisiniz.", {number.DisplayLabel})))
             RollbackAndAbort();
-        form.IgnoreCheckDoubleMasterNo = hasRule(form.Tag, FormRule::RemembersDuplicateNumber);
         return;
     }
 

@@ -114,7 +114,7 @@ void TfrmupFisForm::KullaniciTanimliAlanOlustur() {
 
 void TfrmupFisForm::BTNYeniClick() {
     TfrmUpKartForm::BTNYeniClick();
-    if (Showing() && !InKayitYapistir && !OnLoadEBelge && qryMaster.State() == dsInsert)
+    if (Showing() && !InKayitYapistir && qryMaster.State() == dsInsert)
         DetayYedegeDon();
 }
 
@@ -223,7 +223,7 @@ void TfrmupFisForm::tmpDetailBeforeCancel() {
 }
 
 void TfrmupFisForm::tmpDetailAfterPost() {
-    if (!OnLoadTmp && !OnBaslikHesapla && !OnLoadEBelge)
+    if (!OnLoadTmp && !OnBaslikHesapla)
         DetayYedekAl();
 }
 
