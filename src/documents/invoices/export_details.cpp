@@ -100,7 +100,7 @@ bool ExportDetails::goesToSocialSecurity() const {
 
 void ExportDetails::IhracatAyarla() {
     const DataSet& header = invoice.qryMaster;
-    const bool isExport = invoice.Exportentry = invoice.documentTypeValue("INVEXPORT").toBool();
+    const bool isExport = invoice.Exportentry = invoice.documentType().exportInvoice;
     exportPage.TabVisible = isExport;
     payerPage.TabVisible = header["ISGOVINVOICE"].AsBoolean();
     invoice.get<Control>("gbYolcu").Visible = header["EXWITHPASSENGER"].AsBoolean();
@@ -115,11 +115,11 @@ void ExportDetails::IhracatAyarla() {
 
 void ExportDetails::takeDocumentType() {
     DataSet& header = invoice.qryMaster;
-    if (invoice.documentTypeValue("INVEXPORT").toBool())
+    if (invoice.documentType().exportInvoice)
         header["EXCLUDEREASON"] = exemptAsExport;
     else if (header.State() == dsInsert)
         header["EXCLUDEREASON"].Clear();
-    header["ISGOVINVOICE"] = invoice.documentTypeValue("ISGOVINVOICE").toBool();
+    header["ISGOVINVOICE"] = invoice.documentType().governmentInvoice;
 }
 
 void ExportDetails::TeslimSartiAyarla() {

@@ -312,8 +312,7 @@ void TfrmFaturalar::openMoneySlip(bool inCash) {
     DetayKayitAc();
     if (qryMaster.IsEmpty())
         return;
-    const int cashBox =
-        qryMaster["CASHID"].AsInteger() > 0 ? qryMaster["CASHID"].AsInteger() : documentTypeValue("CASHID").toInt();
+    const int cashBox = qryMaster["CASHID"].AsInteger() > 0 ? qryMaster["CASHID"].AsInteger() : documentType().cashId;
     startMoneySlip({.kind = !sells() ? (inCash ? kind::CashPayment : kind::AccountBankPayment)
                                      : (inCash ? kind::AccountCashReceipt : kind::CardCollection),
                     .accountId = accountId(),

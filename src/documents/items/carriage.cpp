@@ -104,7 +104,7 @@ void Carriage::layOut() {
 bool Carriage::SetEDispatchCarrierTab() {
     if (!IsEDocCompany())
         return false;
-    const bool isEDispatch = document.documentTypeValue("EDESPATCH").toBool();
+    const bool isEDispatch = document.documentType().eDispatch;
     page.TabVisible = isEDispatch;
     if (document.qryMaster.editing())
         document.qryMaster["ISEDOC"] = isEDispatch;

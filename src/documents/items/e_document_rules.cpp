@@ -129,7 +129,7 @@ bool GrupUnutuldumu(Document& document) {
     const bool isUser = accountOf(document)["EFATURA"].AsBoolean();
     if (CheckEInvoiceDocType(header, isUser, document.Root.Root, "RECEIPTNO"))
         return true;
-    if (!isUser || !document.documentTypeValue("ESERI").toString().isEmpty())
+    if (!isUser || !document.documentType().eDocumentSeries.isEmpty())
         return false;
     MsgUyar("eFatura 'Evrak Türü Belge Seri Nodan Seri Oluştur' seçilmiş\r\n"
             "Lütfen Evrak Tanımlarıdan EBelge Seri No Tanımlayıp Tekrar Deneyin !");
@@ -157,8 +157,8 @@ TDocumentType kindOfInvoice(Document& document, const DataSet& account, int eArc
 
 QString seriesOf(const Document& document, const ProviderSeries& provider) {
     if (provider.fromGroup)
-        return document.documentTypeValue("ESERI").toString();
-    const QString letters = document.documentTypeValue("DOCUMENTTYPE").toString().left(3);
+        return document.documentType().eDocumentSeries;
+    const QString letters = document.documentType().code.left(3);
     return letters.isEmpty() ? "DDD" : letters;
 }
 

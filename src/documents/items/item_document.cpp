@@ -121,10 +121,10 @@ void TfrmFISPARAMIKTARCLASS::SetDefaultSetting() {
         DefMergeSameStockOrd = isSwitchOn(QString("YESNO_MERGESAMESTOCKORD_%1").arg(Root.Root));
         return;
     }
-    DefPAYMENTTYPE = documentTypeValue("PAYMENTTYPE").toInt() == PaymentAtOnce ? PaymentAtOnce : PaymentOnAccount;
-    DefVATINOUT = documentTypeValue("VATINOUT").toBool();
-    DefVat = documentTypeValue("VAT").toInt();
-    DefMergeSameStockOrd = documentTypeValue("MERGESAMESTOCKORD").toBool();
+    DefPAYMENTTYPE = documentType().paymentType == PaymentAtOnce ? PaymentAtOnce : PaymentOnAccount;
+    DefVATINOUT = documentType().vatIncluded;
+    DefVat = documentType().vat;
+    DefMergeSameStockOrd = documentType().mergesOrderLines;
 }
 
 void TfrmFISPARAMIKTARCLASS::FormShow() {

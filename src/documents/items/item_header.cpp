@@ -131,13 +131,17 @@ void TfrmFISPARAMIKTARCLASS::qryMasterRECEIPTTYPEChange() {
         return;
 
     if (qryMaster["RECEIPTTYPE"].AsInteger() != 0) {
+        const DocumentType& type = documentType();
         qryMaster["PAYMENTTYPE"] = DefPAYMENTTYPE;
-        for (const char* name : {"EXPORTENTRY", "TAKEUPDIV", "TAKEUPMULT", "BUDGETID"}) {
-            if (const Value setting = documentTypeValue(name); setting.toDouble() != qryMaster[name].AsFloat())
+        for (const auto& [name, setting] : {std::pair{"EXPORTENTRY", type.exportEntry},
+                                            {"TAKEUPDIV", type.takeUpDiv},
+                                            {"TAKEUPMULT", type.takeUpMult},
+                                            {"BUDGETID", type.budgetId}}) {
+            if (setting.toDouble() != qryMaster[name].AsFloat())
                 qryMaster[name] = setting;
         }
         qryMaster["DESCRIPTION"] =
-            (qryMaster["DESCRIPTION"].AsString() + ' ' + documentTypeValue("DEFAULTDESC").toString()).trimmed();
+            (qryMaster["DESCRIPTION"].AsString() + ' ' + documentType().defaultDescription).trimmed();
         if (Root.BaslikCard != "CASH")
             qryMaster["CASHID"] = DefPAYMENTTYPE == PaymentAtOnce ? DefCashId : 0;
     }
@@ -146,7 +150,7 @@ void TfrmFISPARAMIKTARCLASS::qryMasterRECEIPTTYPEChange() {
 }
 
 void TfrmFISPARAMIKTARCLASS::applyDocumentTypeToLines() {
-    const int priceType = documentTypeValue("STOCKPRICETYPE").toInt();
+    const int priceType = documentType().stockPriceType;
     bool reprices = false;
     if (priceType > 0 && isStockLine(tmpDetail) && tmpDetail["STOCKPRICETYPEID"].AsInteger() != priceType) {
         const QString name = GetCompanyFieldValue("STOCKPRICETYPE", "STOCKPRICETYPENO", "STOCKPRICETYPEID", priceType);

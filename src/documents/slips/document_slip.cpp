@@ -219,15 +219,17 @@ void TfrmFISCLASS::upFormAfterCreate() {
 
 // The document type
 
-Value TfrmFISCLASS::documentTypeValue(const QString& column) const {
+const DocumentType& TfrmFISCLASS::documentType() const {
+    static const DocumentType none;
     const int type = integerIn(qryMaster, "RECEIPTTYPE");
     if (type == 0)
-        return Null;
+        return none;
     if (!qryDocumentType.Active() || qryDocumentType.ParamByName("ID").toInt() != type) {
         documentTypeMark = db().rowsChangeMark({"DOCUMENTTYPE"});
         qryDocumentType.open(session().CompanyId, type);
+        documentType_ = qryDocumentType.IsEmpty() ? DocumentType{} : DocumentType::of(qryDocumentType);
     }
-    return FieldValueOrDefault(qryDocumentType, column, Null);
+    return documentType_;
 }
 
 void TfrmFISCLASS::handOnDocumentType(TRootRecord& document) const {
@@ -251,36 +253,38 @@ void TfrmFISCLASS::SetDefaultSetting() {
     if (integerIn(qryMaster, "RECEIPTTYPE") == 0) {
         readKindSettings();
     } else {
-        DefMergeSameStockDel = documentTypeValue("MERGESAMESTOCKDEL").toBool();
-        DefStockPriceTypeEvrak = documentTypeValue("STOCKPRICETYPE").toInt();
-        DefDepotID = documentTypeValue("DEPOTID").toInt();
+        DefMergeSameStockDel = documentType().mergesDispatchLines;
+        DefStockPriceTypeEvrak = documentType().stockPriceType;
+        DefDepotID = documentType().depotId;
     }
-    DefCashId = documentTypeValue("CASHID").toInt();
-    CutingType = documentTypeValue("CUTINGTYPE").toBool();
-    LotMerge = documentTypeValue("LOTMERGE").toBool();
-    IslemsizKayitYok = documentTypeValue("NOTRANSRECORD").toBool();
-    IslemsizEvrakYok = documentTypeValue("NOTRANSNORECORD").toBool();
+    const DocumentType& type = documentType();
+    DefCashId = type.cashId;
+    CutingType = type.subcontracting;
+    LotMerge = type.mergesLots;
+    IslemsizKayitYok = type.stockLinesNeedSource;
+    IslemsizEvrakYok = type.linesNeedSource;
 }
 
 void TfrmFISCLASS::qryMasterRECEIPTTYPEChange() {
     SetDefaultSetting();
     if (integerIn(qryMaster, "RECEIPTTYPE") == 0)
         return;
-    for (const auto& [field, column] : {std::pair{"SID", "SUBEID"},
-                                        {"DEPOTID", "DEPOTID"},
-                                        {"DEPOTIDEXIT", "DEPOTID"},
-                                        {"DEPOTIDENTRY", "DEPOTIDENTRY"}}) {
-        if (const int id = documentTypeValue(column).toInt(); id > 0)
+    const DocumentType& type = documentType();
+    for (const auto& [field, id] : {std::pair{"SID", type.branchId},
+                                    {"DEPOTID", type.depotId},
+                                    {"DEPOTIDEXIT", type.depotId},
+                                    {"DEPOTIDENTRY", type.entryDepotId}}) {
+        if (id > 0)
             assignIfPresent(qryMaster, field, id);
     }
     if (FindComponent("edtManuelKdv"))
-        assignIfPresent(qryMaster, "MANUELVAT", documentTypeValue("NOTCALCVAT").toBool());
+        assignIfPresent(qryMaster, "MANUELVAT", type.manualVat);
     if (!InKayitYapistir)
         takeNoteOfDocumentType();
 }
 
 void TfrmFISCLASS::takeNoteOfDocumentType() {
-    const QString standard = documentTypeValue("NOTES").toString();
+    const QString standard = documentType().notes;
     if (standard.isEmpty() || !tmpNotes.Active())
         return;
     const QString present = tmpNotes["NOTES"].AsString();

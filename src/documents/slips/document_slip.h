@@ -2,6 +2,7 @@
 
 #include "core/documents/root_record.h"
 #include "core/messages/dialogs.h"
+#include "documents/slips/document_type.h"
 #include "forms/base/form_rules.h"
 #include "forms/slips/slip_form.h"
 
@@ -95,9 +96,9 @@ public:
     bool kindHas(KindTrait trait) const { return hasTrait(Root.Root, trait); }
     bool screenHas(FormRule rule) const { return hasRule(Tag, rule); }
     int documentId() const { return qryMaster[MasterAutoIncName].AsInteger(); } ///< 0 until a new one is saved
-    /// A column of the header's document type; null without one.
-    Value documentTypeValue(const QString& column) const;
-    /// Lends the row that `documentTypeValue` has read to the posting of the document, which need not read it again.
+    /// The settings of the header's document type; all empty without one.
+    const DocumentType& documentType() const;
+    /// Lends the row that `documentType` has read to the posting of the document, which need not read it again.
     void handOnDocumentType(TRootRecord& document) const;
     /// The fields that the grid's card columns show: those of the kind's line card, or the CARD fields.
     Field& lineCard() { return tmpDetail[lineCardStem + "ID"]; }
@@ -289,6 +290,7 @@ private:
     TupQuery& qryDocumentType =
         ownQuery("qryDocumentType", "SELECT * FROM DOCUMENTTYPE WHERE COMPANYID = :COMPANYID AND DOCUMENTTYPEID = :ID");
     mutable quint64 documentTypeMark = 0; ///< of the rows of DOCUMENTTYPE, as qryDocumentType was read
+    mutable DocumentType documentType_;   ///< as read from qryDocumentType
     enum class SaveStage { None, Begun, Written } saveStage_ = SaveStage::None;
 };
 

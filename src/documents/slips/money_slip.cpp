@@ -139,7 +139,7 @@ void TfrmFISPARACLASS::MainPopupMenuOnPopup() {
 
 void TfrmFISPARACLASS::SetDefaultSetting() {
     TfrmFISCLASS::SetDefaultSetting();
-    GroupCodeAct = documentTypeValue("GROUPCODEACT").toString();
+    GroupCodeAct = documentType().accountGroup;
     if (Root.BaslikCard == "ACT")
         restrictAccountsToGroup();
 }
@@ -161,8 +161,8 @@ void TfrmFISPARACLASS::qryMasterRECEIPTTYPEChange() {
     TfrmFISCLASS::qryMasterRECEIPTTYPEChange();
     if (qryMaster["RECEIPTTYPE"].AsInteger() == 0)
         return;
-    DefaultAciklama = documentTypeValue("DEFAULTDESC").toString();
-    Root.FiyatFarki = documentTypeValue("PRICEDIFF").toBool();
+    DefaultAciklama = documentType().defaultDescription;
+    Root.FiyatFarki = documentType().priceDifference;
 }
 
 // The header

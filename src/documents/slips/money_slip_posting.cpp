@@ -57,7 +57,7 @@ void showCollectedWarnings() {
 
 void TfrmFISPARACLASS::fillRootRecord() {
     const bool hasType = integerIn(qryMaster, "RECEIPTTYPE") != 0;
-    const bool toAccount = documentTypeValue("ACTENT").toBool();
+    const bool toAccount = documentType().postsToAccount;
     Root.RootId = documentId();
     Root.RootNo = qryMaster["RECEIPTNO"].AsString().left(30);
     Root.TransDate = qryMaster["TRANSDATE"].AsDateTime();
@@ -67,9 +67,9 @@ void TfrmFISPARACLASS::fillRootRecord() {
     Root.SystemCurrCode = session().SystemDoviz;
     Root.ACTCHECK = kindHas(KindTrait::PostsToAccountByType) && hasType ? toAccount : DefActCheck;
     Root.WORKERENT = !(kindHas(KindTrait::AccruesWages) && toAccount);
-    Root.FiyatFarki = documentTypeValue("PRICEDIFF").toBool();
-    Root.YurtDisi = documentTypeValue("INVEXPORT").toBool();
-    Root.AUTOACC = hasType ? documentTypeValue("AUTOACC").toBool() : DefOtoAcc;
+    Root.FiyatFarki = documentType().priceDifference;
+    Root.YurtDisi = documentType().exportInvoice;
+    Root.AUTOACC = hasType ? documentType().automaticVoucher : DefOtoAcc;
     Root.FasonSevk = CutingType;
     handOnDocumentType(Root);
     describeForPosting(Root);

@@ -316,9 +316,7 @@ void TfrmFISCLASS::qryDetailBeforePost() {
 
 // Lots and serial numbers
 
-bool TfrmFISCLASS::LotluTakip() {
-    return qryStock["FOLLOWLOT"].AsBoolean() && !documentTypeValue("PRICEDIFF").toBool();
-}
+bool TfrmFISCLASS::LotluTakip() { return qryStock["FOLLOWLOT"].AsBoolean() && !documentType().priceDifference; }
 void TfrmFISCLASS::tmpStockLotsDoldur() { lots_->load(); }
 void TfrmFISCLASS::StokLotGirisForm(bool fromMenu) { lots_->askForEntries(fromMenu); }
 bool TfrmFISCLASS::StokLotCikisForm(bool fromMenu) { return lots_->askForExits(fromMenu); }

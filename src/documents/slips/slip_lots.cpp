@@ -160,7 +160,7 @@ void SlipLots::askForEntries(bool fromMenu) {
 
 bool SlipLots::askForExits(bool fromMenu) {
     DataSet& line = slip.tmpDetail;
-    if (!slip.PLotEnabled || slip.documentTypeValue("PRICEDIFF").toBool())
+    if (!slip.PLotEnabled || slip.documentType().priceDifference)
         return false;
     if (isFromDispatch(itemNo())) {
         if (TupMemoryData shown(lotRowFields()); fromMenu) {
@@ -236,7 +236,7 @@ void SlipLots::beginWriting() {
     if (!slip.tmpDetail.has("STOCKID"))
         return;
     storedMovements();
-    if (slip.documentTypeValue("PRICEDIFF").toBool())
+    if (slip.documentType().priceDifference)
         return;
     for (DataSet& stock : TupQuery("SELECT STOCKID FROM STOCK WHERE " + CompanyCond() +
                                    " AND FOLLOWLOT = 1 AND STOCKID IN (" + stockIdsOf(slip.tmpDetail) + ")"))
@@ -324,7 +324,7 @@ int SlipLots::storeLot(const DataSet& line) {
 void SlipLots::writeExits() {
     DataSet& line = slip.qryDetail;
     DataSet& movements = slip.qryStockLotsTrans;
-    if (slip.documentTypeValue("PRICEDIFF").toBool())
+    if (slip.documentType().priceDifference)
         return;
     double issued = 0;
     forEachOfLine(line["ITEMNO"].AsInteger(), Exit, [&] {

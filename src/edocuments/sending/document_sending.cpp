@@ -100,7 +100,8 @@ private:
 
     bool isConfirmed() const {
         const bool archived = kind == dteArchiveInvoice;
-        if (!form.documentTypeValue(archived ? "EARS" : kind == dteInvoice ? "EFAT" : "EDESPATCH").toBool())
+        const DocumentType& type = form.documentType();
+        if (!(archived ? type.eArchive : kind == dteInvoice ? type.eInvoice : type.eDispatch))
             return false;
         const QString bold = "<b>" + names.displayName + "</b>";
         QString question = provider->isOffLine

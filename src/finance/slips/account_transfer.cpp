@@ -19,7 +19,7 @@ class TfrmCariVirman final : public TfrmFISPARACLASS {
         TfrmFISPARACLASS::prepareSave();
     }
 
-    void readReverseFlag() { Root.REVERSETRANS = documentTypeValue("REVERSETRANS").toBool(); }
+    void readReverseFlag() { Root.REVERSETRANS = documentType().reverses; }
 };
 
 const RegisterForm<TfrmCariVirman> accountTransfer{"TfrmCariVirman"};
