@@ -13,7 +13,7 @@ LastLinePanel::LastLinePanel(TfrmFISCLASS& form) : slip(form), label(form.add<Tu
 }
 
 void LastLinePanel::show() {
-    if (slip.Root.Root != kind::SalesInvoice || slip.lineCard().AsInteger() == 0)
+    if (!slip.kindHas(KindTrait::ShowsLastSaleOfCard) || slip.lineCard().AsInteger() == 0)
         return;
     const DataSet& line = slip.tmpDetail;
     QString text = FieldValueOrDefault(line, "BARCODE", "").toString() + slip.lineCardNo().AsString() + "|" +

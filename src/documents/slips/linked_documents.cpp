@@ -5,6 +5,8 @@
 #include "documents/slips/document_slip.h"
 #include "documents/slips/slip_kinds.h"
 
+#include <optional>
+
 namespace kavrel {
 namespace {
 
@@ -53,7 +55,7 @@ struct Source {
     bool perPeriod = true;
     const char* date = "B.TRANSDATE";
     const char* only = "1 = 1";
-    std::vector<int> kinds = {}; ///< all when empty
+    std::optional<KindTrait> shownFor = {}; ///< the kinds that have the trait; all without one
 };
 
 const Source linkedSources[] = {
@@ -80,7 +82,7 @@ const Source linkedSources[] = {
      .key = "MSERVICEID",
      .perPeriod = false,
      .date = "B.STARTDATE",
-     .kinds = {SalesDispatch}},
+     .shownFor = KindTrait::TakesLinesFromMaintenance},
     {.label = "Üretim İşemri-Fason",
      .translationKey = "",
      .links = "PJOBORDERTRANSE",
@@ -88,7 +90,7 @@ const Source linkedSources[] = {
      .root = "8022",
      .documentNumber = "B.RECEIPTNO",
      .only = "B.RECEIPTTYPE = 15175",
-     .kinds = {SalesDispatch, PurchaseDispatch}},
+     .shownFor = KindTrait::TakesLinesFromSubcontracting},
 };
 
 Block blockOf(const Source& source, const QString& label) {
@@ -174,14 +176,14 @@ QString LinkedDocuments::sourcesStatement() const {
     };
     std::vector<Block> blocks;
     for (const Source& source : linkedSources) {
-        if (source.kinds.empty() || std::ranges::count(source.kinds, slip.Root.Root))
+        if (!source.shownFor || slip.kindHas(*source.shownFor))
             blocks.push_back(blockOf(source, label(source.label, source.translationKey)));
     }
     blocks.push_back({.from = joined("ROOTTRANS", "DORVSERVICE", "B.DORVSERVICEID = A.ROOTID"),
                       .where = "A.TROOT = :KIND AND A.TROOTID = :ID",
                       .number = "B.DORVSERVICENO",
                       .documentNumber = "''"});
-    if (slip.Root.Root == PurchaseRequest)
+    if (slip.kindHas(KindTrait::LinksProductionOrders))
         blocks.push_back(
             {.from = joined("REQUESTITEM", "PORDERS", "B.CPERIODID = A.CPERIODID AND B.PORDERSID = A.ROOTID"),
              .where = "A.ROOT = 8021 AND A.RECEIPTID = :ID AND " + AliasPeriodInCond("A"),
@@ -208,7 +210,7 @@ QString LinkedDocuments::targetsStatement() const {
                      .where = ofThis + (applies ? "" : " AND 0 = 1")};
     };
     std::vector<Block> blocks{invoicesBy("DELIVERYTRANS", hasTrait(root, KindTrait::InvoicedLater))};
-    if (root == PurchaseDispatch)
+    if (hasTrait(root, KindTrait::LinksProductionApprovals))
         blocks.push_back({.from = "PMANAPPROWT A",
                           .where = "A.ROOT = :KIND AND A.ROOTID = :ID",
                           .place = "DBO.GETROOTVALUE(8046)",

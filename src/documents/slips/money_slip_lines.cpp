@@ -109,7 +109,7 @@ void TfrmFISPARACLASS::tmpDetailCARDIDChange(Field& Sender) {
         const Override unresolved(CanChange, false);
         takeCardDetails(tmpDetail, lineCardKind(), Tag);
     }
-    if (Tag == SalesInvoice && Sender.FieldName() == "STOCKID" && documentType().wholesale) {
+    if (screenHas(FormRule::WholesaleTakesPurchaseVat) && Sender.FieldName() == "STOCKID" && documentType().wholesale) {
         GetStockBilgi(Sender.AsInteger());
         assignIfPresent(tmpDetail, "VAT", qryStock["VATPURCHASE"]);
     }

@@ -20,8 +20,6 @@ namespace {
 
 /// The tag of a field whose change starts the edit of header and line.
 constexpr int StartsEditTag = 1020;
-/// The retail sales slip, which has no variant window.
-constexpr int RetailSlipCode = 105;
 
 /// The kinds of card among which a line with ACTIONCODE chooses.
 const QStringList mixedCardKinds{"STOCK", "EXPREV", "FIXTURE"};
@@ -92,7 +90,7 @@ void TfrmFISCLASS::tmpDetailCARDIDChange(Field& Sender) {
     const bool byCode = BarkodluGiris || OnDisVeriAl || OnLoadTmp || OnIslemSecim || InKayitYapistir || FasonSecim ||
                         HavuzSecim || StokAktarimModule;
     const bool oneOfSeveral = Sender.Tag == MultipleChoiceTag;
-    if (!byCode && !oneOfSeveral && Tag != RetailSlipCode && Tag != kind::InstalmentSale && lineCardKind() == "STOCK" &&
+    if (!byCode && !oneOfSeveral && !screenHas(FormRule::NoMatrixStockLines) && lineCardKind() == "STOCK" &&
         tmpDetail.State() == dsInsert && EnterMatrixStockLines(tmpDetail))
         throw Abort(); // the line whose stock was being chosen is gone
 }

@@ -168,8 +168,9 @@ bool SlipLots::askForExits(bool fromMenu) {
             chooseExitLots(slip, {.line = line,
                                   .lots = shown,
                                   .Tarih = slip.qryMaster["TRANSDATE"].AsDateTime(),
-                                  .SenderTag = slip.Tag == kind::PurchaseReturn ? kind::PurchaseReturnDispatch
-                                                                                : kind::SalesDispatch,
+                                  .SenderTag = slip.kindHas(KindTrait::InvoicesReturnDispatches)
+                                                   ? kind::PurchaseReturnDispatch
+                                                   : kind::SalesDispatch,
                                   .SenderActID = integerIn(slip.qryMaster, "ACTID"),
                                   .editable = false,
                                   .IrsaliyeToFatura = true});

@@ -57,45 +57,48 @@ const std::vector<Row>& table() {
 
         // Sales
         // sales invoice
-        {101, {NumberUniquePerYear, RedrawsNumberForELedger, NotesExchangeRate, SendsToOtherCompany, SeparatesSendItem,
-               KeepsLineBackup, StatesTaxExemption, StatesWithholdingCode, TakesManualReceiver, ExportSaleWithoutVat,
-               ChargesLinkedInvoices, ChoosesEArchiveSale, RegistersInvoiceAccount,
+        {101, {NumberUniquePerYear, RedrawsNumberForELedger, NotesExchangeRate, SendsToOtherCompany,
+               SeparatesSendItem, KeepsLineBackup, StatesTaxExemption, StatesWithholdingCode, TakesManualReceiver,
+               ExportSaleWithoutVat, ChargesLinkedInvoices, WholesaleTakesPurchaseVat, ChoosesEArchiveSale,
+               RegistersInvoiceAccount,
                Sale, AccountIsCustomer, PostsToAccount, UsesIncomeBudgets, MayBePaidAtOnce, NeedsVehicleCounters,
                RepricesForAccount, TakesLinesFromOrders, TakesLinesFromDispatches, TakesLinesFromOffers,
                TakesLinesFromTransfers, TakesLinesFromDeliveryPlans, TakesLinesFromPriceDifferences, MatchesOrders,
-               GivesLinesToReturns, PrintAsksForEInvoiceAccount, DeliversReservations, WritesCustomerDataFiles,
-               PassesSalesPricesOn, IssuesEInvoice, NumberedAsEInvoice, ReceiverHasInvoiceMailbox, TypeFollowsAccount,
-               LockedOnceEInvoiced, IssuesSerials, IssuesLots, AsksForExitLots}},
+               GivesLinesToReturns, PrintAsksForEInvoiceAccount, ShowsLastSaleOfCard, DeliversReservations,
+               WritesCustomerDataFiles, PassesSalesPricesOn, IssuesEInvoice, NumberedAsEInvoice,
+               ReceiverHasInvoiceMailbox, TypeFollowsAccount, LockedOnceEInvoiced, IssuesSerials, IssuesLots,
+               AsksForExitLots}},
         // sales dispatch
         {102, {NumberUniquePerYear, KeepsLineBackup, NoAutomaticClosing, OffersShelfExit, OffersInvoicing,
                ListsEDispatchGuid, TakesManualReceiver, HasCarrierTab, ReleasesFabricRolls,
                Sale, AccountIsCustomer, GetsNoVoucher, LineCardOptional, StatusSetByUser, PricedAtCost,
                MarksUpCostPrices, NeedsVehicleCounters, TakesLinesFromOrders, TakesLinesFromOffers,
-               TakesLinesFromTransfers, TakesLinesFromDeliveryPlans, TakesLinesFromMaintenance, MatchesOrders,
-               MatchesOrdersOnlyUnlinked, TakesWholeOrderQuantity, InvoicedLater, ClosedMeansInvoiced,
-               DeliversReservations, TracksVehicles, KeepsAccountDrivers, WritesCustomerDataFiles, IssuesEDispatch,
-               ReceiverHasDispatchMailbox, ChecksCarrierForEDispatch, OffersEDispatchCancel, TypeFollowsAccount,
-               IssuesSerials, IssuesLots, AsksForExitLots, MergesLotsForSubcontractor, CarriesCrates, ShipsGoods,
-               TakesFromShelves, ShelfExitsGoWithCancel}},
+               TakesLinesFromTransfers, TakesLinesFromDeliveryPlans, TakesLinesFromMaintenance,
+               TakesLinesFromSubcontracting, MatchesOrders, MatchesOrdersOnlyUnlinked, TakesWholeOrderQuantity,
+               InvoicedLater, ClosedMeansInvoiced, DeliversReservations, TracksVehicles, KeepsAccountDrivers,
+               WritesCustomerDataFiles, IssuesEDispatch, ReceiverHasDispatchMailbox, ChecksCarrierForEDispatch,
+               OffersEDispatchCancel, TypeFollowsAccount, IssuesSerials, IssuesLots, AsksForExitLots,
+               MergesLotsForSubcontractor, CarriesCrates, ShipsGoods, TakesFromShelves, ShelfExitsGoWithCancel}},
         // sales order
         {103, {SendsToOtherCompany, KeepsLineBackup, NoAutomaticClosing, TakesManualReceiver,
                Sale, AccountIsCustomer, GetsNoVoucher, UsesIncomeBudgets, CountsAsCredit, FallsDueFromDelivery,
                LineCardOptional, StatusSetByUser, TakesLinesFromOffers, ClosedMeansDelivered, ScheduledByLine,
                ReceiverHasInvoiceMailbox, ReceiverHasDispatchMailbox, PassesReceiverOn, IssuesLots, ReservesLots}},
         // sales return invoice
-        {104, {RedrawsNumberForELedger, SendsToOtherCompany, SeparatesSendItem, KeepsLineBackup, OffersBalanceClosing,
-               OffersShelfPlacement, TakesLinesFromInvoices, StatesTaxExemption, StatesWithholdingCode,
+        {104, {RedrawsNumberForELedger, SendsToOtherCompany, SeparatesSendItem, KeepsLineBackup,
+               OffersBalanceClosing, OffersShelfPlacement, TakesLinesFromInvoices, StatesTaxExemption,
+               StatesWithholdingCode,
                Sale, AccountIsSupplier, PostsToAccount, UsesIncomeBudgets, NoPaymentDays, MayBePaidAtOnce,
                LineCardOptional, TakesVatOfSale, OfferLinksInPurchaseTable, TakesLinesFromDispatches,
                PrintAsksForEInvoiceAccount, ReturnsInvoicedGoods, NumberedAsEInvoice, EInvoiceIgnoresReceiver,
                LockedOnceEInvoiced, EntersSerials, EntersLots, RefusesDeletingUsedSerials, FillsShelves,
                RefusesEditAfterShelfExits}},
-        {105, {RedrawsNumberForELedger}},  // retail sale
+        {105, {RedrawsNumberForELedger, NoMatrixStockLines}},  // retail sale
         // sales offer
         {111, {KeepsLineBackup, NoAutomaticClosing,
                Sale, AccountIsCustomer, GetsNoVoucher, CountsAsCredit, StatusSetByUser, OfferLinksInPurchaseTable}},
         // instalment sale
-        {112, {RedrawsNumberForELedger, KeepsClosings, NoAutomaticClosing,
+        {112, {RedrawsNumberForELedger, KeepsClosings, NoAutomaticClosing, NoMatrixStockLines,
                PostsToAccount}},
         // sales return dispatch
         {120, {KeepsLineBackup, OffersShelfPlacement, TakesLinesFromInvoices, OffersInvoicing, ListsEDispatchGuid,
@@ -105,8 +108,8 @@ const std::vector<Row>& table() {
 
         // Purchases
         // purchase invoice
-        {201, {AsksOnDuplicateNumber, RedrawsNumberForELedger, SendsToOtherCompany, SeparatesSendItem, KeepsLineBackup,
-               StatesWithholdingCode, RegistersInvoiceAccount,
+        {201, {AsksOnDuplicateNumber, RedrawsNumberForELedger, SendsToOtherCompany, SeparatesSendItem,
+               KeepsLineBackup, StatesWithholdingCode, RegistersInvoiceAccount,
                AccountIsSupplier, PostsToAccount, UsesExpenseBudgets, MayBePaidAtOnce, OfferLinksInPurchaseTable,
                TakesLinesFromOrders, TakesLinesFromDispatches, TakesLinesFromOffers, TakesLinesFromPurchaseRequests,
                TakesLinesFromTransfers, MatchesOrders, GivesLinesToReturns, PrintAsksForEInvoiceAccount,
@@ -118,10 +121,10 @@ const std::vector<Row>& table() {
                ReleasesPackages,
                AccountIsSupplier, GetsNoVoucher, LineCardOptional, StatusSetByUser, OfferLinksInPurchaseTable,
                TakesLinesFromOrders, TakesLinesFromOffers, TakesLinesFromPurchaseRequests, TakesLinesFromTransfers,
-               MatchesOrders, InvoicedLater, ClosedMeansInvoiced, CancelReleasesOrders, ReceivesSubcontractedWork,
-               CreatesSerials, EntersSerials, EntersLots, EntryLotsTakeLineStock, RefusesDeletingUsedSerials,
-               SubcontractorUsesOurLots, NumbersLotsAfterDocument, MayUseUpOurLots, CarriesCrates, FillsShelves,
-               RefusesEditAfterShelfExits}},
+               TakesLinesFromSubcontracting, MatchesOrders, LinksProductionApprovals, InvoicedLater,
+               ClosedMeansInvoiced, CancelReleasesOrders, ReceivesSubcontractedWork, CreatesSerials, EntersSerials,
+               EntersLots, EntryLotsTakeLineStock, RefusesDeletingUsedSerials, SubcontractorUsesOurLots,
+               NumbersLotsAfterDocument, MayUseUpOurLots, CarriesCrates, FillsShelves, RefusesEditAfterShelfExits}},
         // purchase order
         {203, {SendsToOtherCompany, KeepsLineBackup, NoAutomaticClosing, ComparesRequestPrices,
                AccountIsSupplier, GetsNoVoucher, UsesExpenseBudgets, FallsDueFromDelivery, LineCardOptional,
@@ -129,13 +132,14 @@ const std::vector<Row>& table() {
                TakesLinesFromPurchaseRequests, ClosedMeansDelivered, SubcontractorUsesOurLots,
                LotsOnlyWhenSubcontracted}},
         // purchase return invoice
-        {204, {RedrawsNumberForELedger, SendsToOtherCompany, SeparatesSendItem, KeepsLineBackup, OffersBalanceClosing,
-               TakesLinesFromInvoices, StatesTaxExemption, StatesWithholdingCode, TakesManualReceiver,
-               ChecksAccountTaxNumber, NeedsExemptionReason,
-               AccountIsSupplier, PostsToAccount, UsesExpenseBudgets, NoPaymentDays, MayBePaidAtOnce, LineCardOptional,
-               TakesVatOfPurchase, TakesLinesFromDispatches, PrintAsksForEInvoiceAccount, ReturnsInvoicedGoods,
-               IssuesEInvoice, NumberedAsEInvoice, ReceiverHasInvoiceMailbox, SeriesIgnoresReceiver, TypeFollowsAccount,
-               LockedOnceEInvoiced, IssuesSerials, IssuesLots}},
+        {204, {RedrawsNumberForELedger, SendsToOtherCompany, SeparatesSendItem, KeepsLineBackup,
+               OffersBalanceClosing, TakesLinesFromInvoices, StatesTaxExemption, StatesWithholdingCode,
+               TakesManualReceiver, ChecksAccountTaxNumber, NeedsExemptionReason,
+               AccountIsSupplier, PostsToAccount, UsesExpenseBudgets, NoPaymentDays, MayBePaidAtOnce,
+               LineCardOptional, TakesVatOfPurchase, TakesLinesFromDispatches, PrintAsksForEInvoiceAccount,
+               InvoicesReturnDispatches, ReturnsInvoicedGoods, IssuesEInvoice, NumberedAsEInvoice,
+               ReceiverHasInvoiceMailbox, SeriesIgnoresReceiver, TypeFollowsAccount, LockedOnceEInvoiced,
+               IssuesSerials, IssuesLots}},
         // purchase offer
         {213, {KeepsLineBackup, NoAutomaticClosing,
                AccountIsSupplier, GetsNoVoucher, StatusSetByUser, OfferLinksInPurchaseTable,
@@ -172,7 +176,8 @@ const std::vector<Row>& table() {
         {315, {TakesLinesFromOrders, KeepsNoLots, RequestsLots}},  // material request
         // purchase request
         {322, {SendsToOtherCompany,
-               GetsNoVoucher, LineCardOptional, TakesLinesFromOrders, TakesLinesFromMaterialRequests}},
+               GetsNoVoucher, LineCardOptional, TakesLinesFromOrders, TakesLinesFromMaterialRequests,
+               LinksProductionOrders}},
         {325, {NoRecordLog}},  // stock count entries
         {332, {NoRecordCopy, DropsLineWithoutOtherStock}},  // recipes
         {333, {IssuesSerials, IssuesLots, AsksForExitLots}},  // other stock exits

@@ -55,24 +55,26 @@ enum class FormRule {
     OffersShelfExit,
 
     // Item documents
-    TakesLinesFromInvoices,  ///< "Fatura Seç": a return takes the lines of the invoice that it returns
-    OffersInvoicing,         ///< "Faturalaştır" on the list: a dispatch becomes an invoice
-    ComparesRequestPrices,   ///< the prices of the chosen purchase requests, on a purchase order
-    ListsEDispatchGuid,      ///< the list shows the e-dispatch's GUID
-    StatesTaxExemption,      ///< the header names an exemption reason and a special consumption tax kind
-    StatesWithholdingCode,   ///< the header names the code of its VAT withholding
-    TakesManualReceiver,     ///< the delivery may go to a receiver typed on the document
-    HasCarrierTab,           ///< carrier, vehicles and drivers travel with the document
-    CarrierWithoutDrivers,   ///< the carrier's drivers are not offered, nor taken into the header
-    ExportSaleWithoutVat,    ///< an export sale has no VAT on its lines
-    ChargesLinkedInvoices,   ///< the costs of the invoices that it charges follow its save
-    ReleasesFabricRolls,     ///< deleting the dispatch gives its rolls back to production
-    ReleasesPackages,        ///< deleting the dispatch frees the packages that it received
-    WithoutEDocuments,       ///< never an e-document, even in an e-document company
-    ChoosesEArchiveSale,     ///< the sales type may make it an e-archive invoice, which then needs VAT reasons
-    RegistersInvoiceAccount, ///< notes whether its account receives e-invoices
-    ChecksAccountTaxNumber,  ///< ... and first checks the account's tax number
-    NeedsExemptionReason,    ///< an e-invoice with a line without VAT names the reason
+    TakesLinesFromInvoices,    ///< "Fatura Seç": a return takes the lines of the invoice that it returns
+    OffersInvoicing,           ///< "Faturalaştır" on the list: a dispatch becomes an invoice
+    ComparesRequestPrices,     ///< the prices of the chosen purchase requests, on a purchase order
+    ListsEDispatchGuid,        ///< the list shows the e-dispatch's GUID
+    StatesTaxExemption,        ///< the header names an exemption reason and a special consumption tax kind
+    StatesWithholdingCode,     ///< the header names the code of its VAT withholding
+    TakesManualReceiver,       ///< the delivery may go to a receiver typed on the document
+    HasCarrierTab,             ///< carrier, vehicles and drivers travel with the document
+    CarrierWithoutDrivers,     ///< the carrier's drivers are not offered, nor taken into the header
+    ExportSaleWithoutVat,      ///< an export sale has no VAT on its lines
+    ChargesLinkedInvoices,     ///< the costs of the invoices that it charges follow its save
+    ReleasesFabricRolls,       ///< deleting the dispatch gives its rolls back to production
+    ReleasesPackages,          ///< deleting the dispatch frees the packages that it received
+    WithoutEDocuments,         ///< never an e-document, even in an e-document company
+    WholesaleTakesPurchaseVat, ///< with a wholesale type, a stock line takes the stock's purchase VAT
+    NoMatrixStockLines,        ///< a stock with variants is not entered as a matrix of lines
+    ChoosesEArchiveSale,       ///< the sales type may make it an e-archive invoice, which then needs VAT reasons
+    RegistersInvoiceAccount,   ///< notes whether its account receives e-invoices
+    ChecksAccountTaxNumber,    ///< ... and first checks the account's tax number
+    NeedsExemptionReason,      ///< an e-invoice with a line without VAT names the reason
 
     // Master-data cards
     HasLanguageNames,
@@ -127,12 +129,17 @@ enum class KindTrait {
     TakesLinesFromDeliveryPlans,
     TakesLinesFromMaintenance,
     TakesLinesFromPriceDifferences,
+    TakesLinesFromSubcontracting, ///< subcontracting work orders of production
     MatchesOrders,                ///< "Sipariş Eşleştir"
     MatchesOrdersOnlyUnlinked,    ///< ... which an edit offers only while it has no order links
     TakesWholeOrderQuantity,      ///< a line taken from an order may be required to take all of it
+    LinksProductionOrders,        ///< production orders take lines of it
+    LinksProductionApprovals,     ///< production approves what it brings
     GivesLinesToReturns,          ///< returns take lines of it, which it then keeps
     InvoicedLater,                ///< a dispatch, which invoices take lines of
     PrintAsksForEInvoiceAccount,  ///< printing it for an account that takes e-invoices asks first
+    InvoicesReturnDispatches,     ///< the dispatches that it invoices are purchase return dispatches
+    ShowsLastSaleOfCard,          ///< a panel shows what the line's card was last sold at
     ReturnsInvoicedGoods,         ///< gives back goods of invoices, which it shows among its links
     ReturnsDispatchedGoods,       ///< gives back what a dispatch brought; its links to it are the return's own
     DeletesDispatchLinesSilently, ///< a line taken from a dispatch goes without a question
