@@ -144,8 +144,10 @@ public:
     int rowOf(Bookmark bookmark) const; ///< -1 when the record is gone or filtered out
     int findRow(const QString& fieldNames, const Values& values, LocateOption option = loWhole) const;
     double sum(QAnyStringView fieldName) const;
-    /// Each row as a `DataRow`, for code that only reads. The rows are counted when the loop begins.
-    DataRows rows() const;
+    /// Each row as a `DataRow`, for code that only reads. The rows are counted when the loop begins. Not of a
+    /// temporary, which would be gone before the loop's first row.
+    DataRows rows() const&;
+    DataRows rows() const&& = delete;
     /// Grows with every change of fields, rows or values, also while the controls are disabled.
     quint64 revision() const { return revisionCount; }
     /// The revision at which the record that is being edited began to be edited.
@@ -338,7 +340,7 @@ private:
     int count;
 };
 
-inline DataRows DataSet::rows() const { return DataRows(*this); }
+inline DataRows DataSet::rows() const& { return DataRows(*this); }
 
 /// A field found by name once and kept for as long as the dataset's fields stay the same, for code that asks for
 /// it again and again, such as the handler of calculated fields. Raises as `FieldByName` when there is none.

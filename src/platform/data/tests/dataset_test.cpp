@@ -390,6 +390,11 @@ TEST_F(MemoryTable, ObserversComeAndGoWhileTheyAreTold) {
     }
 }
 
+template <class Data>
+concept ReadsRowsOf = requires(Data&& data) { std::forward<Data>(data).rows(); };
+// The rows of a temporary would be gone before the loop's first row.
+static_assert(ReadsRowsOf<TupMemoryData&> && ReadsRowsOf<const TupMemoryData&> && !ReadsRowsOf<TupMemoryData>);
+
 /// Reading every row, as a total does in the middle of an edit, leaves the edit, the cursor and the listeners alone.
 TEST_F(MemoryTable, ReadingTheRowsMovesNothingPostsNothingAndFiresNothing) {
     struct Counter final : DataObserver {
