@@ -29,6 +29,9 @@ struct TMailForm {
     QString Subject;
     QString Body;
     bool isHTML = false;
+    /// Asked for a mail that goes without the form. The desktop's mail program is still handed a draft, because
+    /// it cannot be made to send one by itself.
+    bool MSODirectSend = false;
     TSMTPSettings SMTPSettings;
     std::vector<TAttachments> Attachments;
     bool NoSendedAlert = false; ///< the user is not told the outcome

@@ -58,6 +58,14 @@ QByteArray attachmentPart(const MailAttachment& attachment) {
            encodedContent(attachment.content);
 }
 
+/// A name in double quotes, or in the single quotes that the mail form writes.
+QString unquoted(QString name) {
+    name = name.remove(u'"').trimmed();
+    if (name.size() >= 2 && name.startsWith(u'\'') && name.endsWith(u'\''))
+        name = name.mid(1, name.size() - 2).trimmed();
+    return name;
+}
+
 QByteArray uniqueText() { return QUuid::createUuid().toByteArray(QUuid::Id128); }
 
 QByteArray recipientsAndContent(const Mail& mail) {
@@ -90,9 +98,8 @@ std::vector<MailAddress> parseMailAddresses(const QString& list) {
         if (text.isEmpty())
             continue;
         const QRegularExpressionMatch parts = named.match(text);
-        addresses.push_back(parts.hasMatch()
-                                ? MailAddress{parts.captured(2).trimmed(), parts.captured(1).remove(u'"').trimmed()}
-                                : MailAddress{text});
+        addresses.push_back(parts.hasMatch() ? MailAddress{parts.captured(2).trimmed(), unquoted(parts.captured(1))}
+                                             : MailAddress{text});
         checkedAddress(addresses.back().address);
     }
     return addresses;
