@@ -1,3 +1,4 @@
+#include "core/log/log.h"
 #include "core/settings/cipher.h"
 #include "core/settings/settings.h"
 #include "forms/library/calculations.h"
@@ -15,6 +16,7 @@
 #include "tests/support/database/announcements.h"
 #include "tests/support/mail/smtp_server.h"
 
+#include <QTest>
 #include <QtNetwork/QTcpServer>
 #include <QtNetwork/QTcpSocket>
 
@@ -169,6 +171,65 @@ TEST(OfficeMail, GoesThroughTheServerOfTheSettings) {
     EXPECT_THAT(server.deliveries()[0].to, ElementsAre("a@example.com", "b@example.com"));
     EXPECT_TRUE(server.deliveries()[0].text.contains("text/html"));
     QFile::remove(SettingsFilePath());
+}
+
+/// The alert mails of the settings' server: who logs on, how many mails go, and what becomes of a failure.
+TEST(OfficeMail, AlertsGoInTheBackgroundAndTheirFailuresAreLogged) {
+    const SmtpServer server; // STARTTLS, as on any port but 465
+    const auto restore = qScopeGuard([] { QFile::remove(SettingsFilePath()); });
+    const auto settle = [&](size_t mails) {
+        return QTest::qWaitFor([&] { return server.deliveries().size() >= mails; }, 10000);
+    };
+    QStringList logged;
+    const auto watch = failureLoggedEvent() += [&](const QString& text) { logged << text; };
+    const auto unwatch = qScopeGuard([&] { failureLoggedEvent() -= watch; });
+    const auto configure = [&](const QString& authentication, const QString& switchKey, const QString& port) {
+        QFile::remove(SettingsFilePath());
+        for (const auto& [key, value] : {std::pair<QString, QString>{"SmtpServerName", server.address().host},
+                                         {"SmtpServerPort", port},
+                                         {"SmtpServerUser", "ofis@example.com"},
+                                         {"SmtpServerPassword", LibEncryptString(SmtpServer::password)},
+                                         {"AlertServerEmailAddr", "uyari@example.com"},
+                                         {"AuthenticationType", authentication},
+                                         {"SmtpAuthentication", switchKey}})
+            WriteSystemIni("AlertService", key, value);
+        IniWriteString("Mail", "TrustedCertificates", server.address().trustedCertificates);
+    };
+    const QString port = QString::number(server.address().port);
+
+    // The service's kind of encryption in AuthenticationType no longer turns the log-on off.
+    configure("ctAutomatic", "", port);
+    SendMailAsync("sef@example.com", "gizli@example.com", {}, 0, "Stok eksi", "Uyarı", "a@example.com");
+    ASSERT_TRUE(settle(1)) << logged.join(u'\n').toStdString();
+    auto mail = server.deliveries()[0];
+    EXPECT_EQ(mail.user, "ofis@example.com");
+    EXPECT_EQ(mail.from, "uyari@example.com");
+    EXPECT_THAT(mail.to, ElementsAre("a@example.com", "sef@example.com", "gizli@example.com"));
+    EXPECT_TRUE(mail.text.contains("Cc: sef@example.com"));
+    EXPECT_FALSE(mail.text.contains("gizli"));
+    EXPECT_TRUE(mail.text.contains("Importance: high"));
+
+    // One mail a recipient, without log-on when the switch says so.
+    configure("E", "H", port);
+    SendMailAsync({}, {}, {}, 1, "Stok eksi", "Uyarı", "a@example.com; b@example.com;");
+    ASSERT_TRUE(settle(3));
+    for (const size_t sent : {1, 2}) {
+        EXPECT_TRUE(server.deliveries()[sent].user.isEmpty());
+        EXPECT_EQ(server.deliveries()[sent].to.size(), 1);
+    }
+    EXPECT_TRUE(logged.isEmpty()) << logged.join('\n').toStdString();
+
+    // Refused by the server, or no port: nothing is sent, and the log says why.
+    configure("", "", port);
+    WriteSystemIni("AlertService", "SmtpServerPassword", LibEncryptString("yanlış"));
+    SendMailAsync({}, {}, {}, 0, "Stok eksi", "Uyarı", "a@example.com");
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !logged.isEmpty(); }, 10000));
+    EXPECT_TRUE(logged.back().contains("535")) << logged.back().toStdString();
+    configure("", "", "");
+    SendMailAsync({}, {}, {}, 0, "Stok eksi", "Uyarı", "a@example.com");
+    ASSERT_EQ(logged.size(), 2);
+    EXPECT_TRUE(logged.back().contains("SmtpServerPort"));
+    EXPECT_EQ(server.deliveries().size(), 3);
 }
 
 /// Has the folder "kasa". Of its files of 2500 bytes, "yarim" breaks off.

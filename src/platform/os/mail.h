@@ -26,6 +26,8 @@ struct Mail {
     bool isHtml = false;
     std::vector<MailAttachment> attachments = {};
     bool urgent = false;
+    std::vector<MailAddress> cc = {};
+    std::vector<MailAddress> bcc = {}; ///< receive the mail without any header naming them
 };
 
 struct MailServer {

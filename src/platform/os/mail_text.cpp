@@ -72,8 +72,14 @@ QByteArray recipientsAndContent(const Mail& mail) {
     QByteArrayList recipients;
     for (const MailAddress& recipient : mail.to)
         recipients << mailbox(recipient);
-    QByteArray text = header("To", recipients.join(",\r\n ")) + header("Subject", encodedWords(mail.subject)) +
-                      header("MIME-Version", "1.0");
+    QByteArray text = header("To", recipients.join(",\r\n "));
+    if (!mail.cc.empty()) {
+        QByteArrayList copies;
+        for (const MailAddress& copy : mail.cc)
+            copies << mailbox(copy);
+        text += header("Cc", copies.join(",\r\n "));
+    }
+    text += header("Subject", encodedWords(mail.subject)) + header("MIME-Version", "1.0");
     if (mail.urgent)
         text += header("X-Priority", "2") + header("Importance", "high");
     if (mail.attachments.empty())

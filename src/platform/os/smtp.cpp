@@ -58,16 +58,24 @@ void setServer(CURL* transfer, const MailServer& server) {
 }
 
 TextList recipientsOf(const Mail& mail) {
-    curl_slist* list = nullptr;
-    for (const MailAddress& recipient : mail.to)
-        list = curl_slist_append(list, ('<' + recipient.address.toLatin1() + '>').constData());
-    return {list, curl_slist_free_all};
+    TextList list(nullptr, curl_slist_free_all);
+    for (const auto* group : {&mail.to, &mail.cc, &mail.bcc}) {
+        for (const MailAddress& recipient : *group) {
+            parseMailAddresses(recipient.address); // raises for one that could speak to the server itself
+            const QByteArray path = '<' + recipient.address.toLatin1() + '>';
+            if (curl_slist* longer = curl_slist_append(list.get(), path.constData())) {
+                list.release();
+                list.reset(longer);
+            }
+        }
+    }
+    return list;
 }
 
 } // namespace
 
 void sendMail(const Mail& mail, const MailServer& server) {
-    if (mail.to.empty())
+    if (mail.to.empty() && mail.cc.empty() && mail.bcc.empty())
         throw Error("Epostanın alıcısı yok.");
     QBuffer message;
     message.setData(composeMail(mail));
