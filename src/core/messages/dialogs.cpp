@@ -146,16 +146,30 @@ void MsgLogKaydet(const QString& text, bool ACevap) {
 void TopluMsgUyarGoster(const QString& Msg, bool SM, int TMInterVal) {
     if (isReconnectDialogShown())
         return;
-    const QString text = Msg.isEmpty() ? std::exchange(session().topluMesajList, {}).join(u'\n') : Msg;
+    const QStringList collected = Msg.isEmpty() ? std::exchange(session().topluMesajList, {}) : QStringList();
+    const QString text = Msg.isEmpty() ? collected.join(u'\n') : Msg;
     if (text.isEmpty())
         return;
     if (revealsLostConnection(text))
         return checkConnectionLater();
+    // One warning needs no list, nor the line that would part it from the next.
+    if (collected.size() == 2 && collected.front().startsWith("-----")) {
+        dialogs().message({.text = collected.back(), .type = mtWarning, .closeAfter = SM ? 0 : TMInterVal});
+        return;
+    }
     dialogs().message({.text = "Uyarı Listesi!",
                        .type = mtWarning,
                        .title = "Kavrel Uyarı Listesi",
                        .details = text,
                        .closeAfter = SM ? 0 : TMInterVal});
+}
+
+void ShowOneError(const QString& text) {
+    if (isReconnectDialogShown() || text.isEmpty())
+        return;
+    if (revealsLostConnection(text))
+        return checkConnectionLater();
+    dialogs().message({.text = text, .type = mtError});
 }
 
 void collectingWarnings(const std::function<void()>& batch) {

@@ -23,6 +23,9 @@ void MsgLogKaydet(const QString& text, bool ACevap);
 /// Shows a long text, or without one the collected warnings, in the list window. Unless it is modal (`SM`), it closes
 /// by itself after `TMInterVal` milliseconds.
 void TopluMsgUyarGoster(const QString& Msg = {}, bool SM = true, int TMInterVal = 20000);
+/// One error, with the error's icon, in a plain message box; as TopluMsgUyarGoster, nothing while the connection
+/// is being made again.
+void ShowOneError(const QString& text);
 /// Runs a batch, and shows its warnings together at the end, also when it fails.
 void collectingWarnings(const std::function<void()>& batch);
 

@@ -205,7 +205,7 @@ void AppEventsException(const std::exception& error) {
     const QString text = QString::fromUtf8(error.what());
     if (!keptConnected || db().isOpen()) {
         WriteLog(text);
-        return TopluMsgUyarGoster(text);
+        return ShowOneError(text);
     }
     WriteLog("DB bağlantı hatası, Mesaj:" + text);
     RollBackTrans();

@@ -1,4 +1,6 @@
 #include "core/messages/dialogs.h"
+#include "core/session/connection.h"
+#include "platform/ui/application.h"
 
 #include "core/data/transactions.h"
 #include "core/messages/captions.h"
@@ -36,6 +38,22 @@ TEST_F(Messages, AnAbortUndoesTheSaveButNotItsOwnRecord) {
     EXPECT_THROW(MessageAbort("Stok yetersiz"), Abort);
     EXPECT_EQ(count("GLBCURR", "CURRCODE = 'DNM'"), 0);
     EXPECT_THAT(recorded(), ElementsAre("AYSE|Stok yetersiz|Evet"));
+}
+
+TEST_F(Messages, AnErrorIsShownAloneAndNotAsAListOfWarnings) {
+    expectMessage("Stok yetersiz");
+    const ErrorHandler former = setErrorHandler(AppEventsException);
+    EXPECT_FALSE(guarded([] { throw Error("Stok yetersiz"); }));
+    setErrorHandler(former);
+    ASSERT_EQ(messages().size(), 1);
+    EXPECT_EQ(messages().front(), "Stok yetersiz");
+}
+
+TEST_F(Messages, ABatchOfOneWarningShowsItPlainly) {
+    expectMessage("Tek uyarı");
+    collectingWarnings([] { MsgUyar("Tek uyarı"); });
+    ASSERT_EQ(messages().size(), 1);
+    EXPECT_EQ(messages().front(), "Tek uyarı");
 }
 
 TEST_F(Messages, ABatchShowsItsWarningsOnceAtItsEnd) {
