@@ -3,6 +3,8 @@
 #include "core/screens/rights.h"
 #include "core/session/passwords.h"
 #include "core/session/session.h"
+#include "core/settings/cipher.h"
+#include "core/settings/settings.h"
 #include "forms/base/form_ports.h"
 #include "platform/data/query.h"
 #include "platform/os/files.h"
@@ -10,6 +12,7 @@
 #include "reports/library/preview.h"
 #include "reports/library/report_library.h"
 #include "tests/support/company/company_test.h"
+#include "tests/support/mail/smtp_server.h"
 #include "tests/support/printing/printed_pdf.h"
 #include "tests/support/screens/screen_driver.h"
 
@@ -124,24 +127,33 @@ TEST_F(MenuReports, AStandardReportBecomesTheUsersOwnOrAFrequentOne) {
     EXPECT_EQ(count("REPORTS", "USRDEF = 1"), 0);
 }
 
-TEST_F(MenuReports, AMailedPreviewGoesAsItsOwnPdfToTheFirstRowsAccount) {
-    struct Mailer : ReportMailer {
-        QString sql, subject;
-        QByteArray file;
-        void ShowSendMailForm(const QString& path, const TMailProperties& properties) override {
-            sql = properties.SQLText;
-            subject = properties.Subject;
-            file = readFile(path);
-        }
-    };
-    const Mailer& mailer = reportMailer.connect<Mailer>();
-    const auto disconnect = qScopeGuard([] { reportMailer.disconnect(); });
+TEST_F(MenuReports, AMailedPreviewGoesAsItsOwnPdf) {
+    const SmtpServer server;
+    IniWriteString("Mail", "pmGMAILHost", server.address().host);
+    IniWriteString("Mail", "pmGMAILPort", QString::number(server.address().port));
+    IniWriteString("Mail", "TrustedCertificates", server.address().trustedCertificates);
+    db().execute("UPDATE AUTUSERS SET PMGMAIL = :V, PMLASTUSE = 'pmGMAIL' WHERE USERCODE = :CODE",
+                 LibEncryptString(QString("Ofis;;ofis@firma.test;;") + SmtpServer::password), session().UserCode);
+    db().execute("UPDATE AUTUSERS SET EMAILADDR = 'muhasebe@firma.test', STATUS = 2 WHERE USERCODE = :CODE",
+                 session().UserCode);
+
     Screen screen = openSection(413);
     screen.click("btnEkran");
+    whenShown("TfrmSendMail", [](Screen form) {
+        // A list covers many accounts, so its mail goes to users.
+        EXPECT_THAT(form.rows("grdKulEposta", {"EPOSTA"}), ElementsAre("muhasebe@firma.test"));
+        form.click("btnTumunuSec").screenshot("mailed_preview");
+        form.click("Gönder");
+    });
+    answer(Yes).to("gönderilsin mi");
+    expectMessage("Epostanız gönderildi.");
     Screen(*findForm("TfrmReportPreview")).click("btnEposta").close();
-    EXPECT_TRUE(mailer.sql.startsWith("SELECT TOP 1 ")) << mailer.sql;
-    EXPECT_EQ(mailer.subject, "Cari Bakiye Listesi");
-    EXPECT_TRUE(mailer.file.startsWith("%PDF"));
+
+    ASSERT_EQ(server.deliveries().size(), 1);
+    const SmtpServer::Delivery mail = server.deliveries().front();
+    EXPECT_THAT(mail.to, ElementsAre("muhasebe@firma.test"));
+    EXPECT_TRUE(mail.text.contains("Listesi.pdf")) << mail.text.left(2000).toStdString();
+    EXPECT_TRUE(mail.text.contains(QByteArray("%PDF").toBase64().left(4)));
 
     EXPECT_EQ(firstRowOnly("select distinct ACTID from ACT"), "select distinct ACTID from ACT");
     EXPECT_EQ(firstRowOnly("SELECT TOP 5 * FROM ACT"), "SELECT TOP 5 * FROM ACT");
