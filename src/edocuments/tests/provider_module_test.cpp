@@ -1,12 +1,19 @@
+#include "core/settings/cipher.h"
+#include "core/settings/settings.h"
 #include "edocuments/incoming/dispatch_references.h"
 #include "edocuments/incoming/document_viewer.h"
 #include "edocuments/providers/provider_module.h"
+#include "edocuments/rendering/pdf_window.h"
 #include "edocuments/rendering/rendering.h"
 #include "platform/os/files.h"
 #include "platform/os/paths.h"
 #include "tests/support/edocuments/e_document_test.h"
+#include "tests/support/mail/smtp_server.h"
 
 #include <QCryptographicHash>
+#include <QPainter>
+#include <QPdfWriter>
+#include <QTemporaryDir>
 #include <zip.h>
 
 namespace kavrel {
@@ -236,6 +243,39 @@ TEST(DispatchReferences, AShortRecordRepeatsTheOneBefore) {
     EXPECT_EQ(list.IndexOf("B"), list.IndexOf(2));
     EXPECT_TRUE(ParseIrsRecList(" ").empty());
     EXPECT_THROW(ParseIrsRecList("A:x"), Error);
+}
+
+TEST_F(Providers, AShownDocumentGoesByMailAsItsNumberedPdf) {
+    const int id = sale();
+    const QString receiptNo = GetDataAsString("SELECT RECEIPTNO FROM INVOICE WHERE RECEIPTID = :ID", {id});
+    db().execute("UPDATE ACT SET EMAIL = 'muhasebe@alici.test' WHERE ACTID = :ACTID", firm::Customer);
+    const SmtpServer server;
+    IniWriteString("Mail", "pmGMAILHost", server.address().host);
+    IniWriteString("Mail", "pmGMAILPort", QString::number(server.address().port));
+    IniWriteString("Mail", "TrustedCertificates", server.address().trustedCertificates);
+    db().execute("UPDATE AUTUSERS SET PMGMAIL = :V, PMLASTUSE = 'pmGMAIL' WHERE USERCODE = :CODE",
+                 LibEncryptString(QString("Ofis;;ofis@firma.test;;") + SmtpServer::password), session().UserCode);
+    const QTemporaryDir folder;
+    const QString file = folder.filePath("belge.pdf");
+    {
+        QPdfWriter pdf(file);
+        QPainter painter(&pdf);
+        painter.drawText(100, 100, "Fatura");
+    }
+
+    whenShown("TfrmShowPDF", [](Screen window) { window.click("SendMail").click("BTNKapat"); });
+    whenShown("TfrmSendMail", [](Screen form) {
+        EXPECT_THAT(form.rows("grdCariEposta", {"EPOSTA"}), testing::Contains("muhasebe@alici.test"));
+        form.click("btnTumunuSec").click("Gönder");
+    });
+    answer(Yes).to("gönderilsin mi");
+    expectMessage("Epostanız gönderildi.");
+    ShowPdfForm(file, id, dteInvoice);
+
+    ASSERT_EQ(server.deliveries().size(), 1);
+    EXPECT_THAT(server.deliveries()[0].to, testing::Contains("muhasebe@alici.test"));
+    EXPECT_TRUE(server.deliveries()[0].text.contains(("Fatura-" + receiptNo + ".pdf").toUtf8().toPercentEncoding()));
+    EXPECT_TRUE(fileExists(file));
 }
 
 } // namespace
