@@ -151,12 +151,15 @@ void TfrmUpKartForm::checkRecord() {
         settleTakenNumber(*this);
 }
 
-/// Inside the save's transaction, whose `StartTrans` has drawn the key, locked what it needs and numbered the record.
+/// Inside the save's transaction, whose `StartTrans` has locked what it needs and numbered the record.
 void TfrmUpKartForm::writeWhole() {
     const Override saving(InKaydet, true);
     beforeWriting();
-    if (checksAfterNumbering())
+    if (checksAfterNumbering()) {
         checkRecord();
+        if (masterKey().AsInteger() < 1)
+            SetMasterAutoInc();
+    }
     if (!numberSettled_)
         guardNumber();
     writeRecord();
@@ -331,8 +334,9 @@ void TfrmUpKartForm::StartTrans(const QString& FormName) {
                 detailsOpen_.push_back(query);
         }
     }
-    // Drawn before the transaction where possible, so that other users do not wait for the counter.
-    if (FormName == saveTransaction && masterKey().AsInteger() < 1)
+    // A card's key is drawn before the transaction, so that other users do not wait for the counter; a slip's once
+    // it is checked (`writeWhole`), so that a new one has nothing stored under its key to remove first.
+    if (FormName == saveTransaction && !checksAfterNumbering() && masterKey().AsInteger() < 1)
         SetMasterAutoInc();
     TfrmupDBForm::StartTrans(FormName);
     if (outermost && !AllToDelete)
