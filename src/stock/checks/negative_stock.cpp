@@ -64,7 +64,7 @@ public:
         // Other workstations must not wait while the user reads.
         if (blocks)
             RollBackTrans();
-        showShortages();
+        showShortages(!blocks);
         return !blocks;
     }
 
@@ -132,7 +132,7 @@ private:
                         session().CompanyId));
     }
 
-    void showShortages() const {
+    void showShortages(bool goesOn) const {
         QStringList rows;
         for (const auto& [key, balance, quantity] : shortages)
             rows << QString::asprintf("(%d, %d, %d, %d, %.8f, %.8f)", key.stock, key.depot, key.grade, key.lot, balance,
@@ -147,7 +147,7 @@ private:
             ORDER BY S.STOCKNO, D.DEPOTNO, L.LOTNO)")
                           .arg(rows.join(", ")),
                       session().CompanyId);
-        ShowStokBakiyeUyariListesi(list, root, rootId);
+        ShowStokBakiyeUyariListesi(list, root, rootId, {.goesOn = goesOn, .deleting = deleting});
     }
 
     const int root, rootId;

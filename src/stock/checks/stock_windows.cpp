@@ -25,8 +25,8 @@ Buttons closeButton() {
 
 class TfrmEldekiStokMiktarlari final : public TfrmupDBForm {
 public:
-    TfrmEldekiStokMiktarlari(DataSet& shortages, int root, int rootId)
-        : tmpStokUyariListesi(add<TupMemoryData>("tmpStokUyariListesi")), Root(root), RootId(rootId) {
+    TfrmEldekiStokMiktarlari(DataSet& shortages, int root, int rootId, ShortageOutcome outcome)
+        : tmpStokUyariListesi(add<TupMemoryData>("tmpStokUyariListesi")), Root(root), RootId(rootId), Outcome(outcome) {
         tmpStokUyariListesi.Tag = ManagedByScreen;
         tmpStokUyariListesi.LoadFromDataSet(shortages);
     }
@@ -34,6 +34,7 @@ public:
 private:
     TupMemoryData& tmpStokUyariListesi;
     const int Root, RootId;
+    const ShortageOutcome Outcome;
 
     TupQuery& qryExtreDepo = ownQuery("qryExtreDepo", R"(
         SELECT B.*, D.DEPOTNO, D.DEPOTNAME, G.GRADENAME, L.LOTNO, B.QENTRY - B.QEXIT AS QREMINDER,
@@ -55,9 +56,20 @@ private:
     void define() override {
         Caption = "Stok Eldeki Miktarlar";
         WindowSize = {820, 540};
-        layout({SplitRows{shortageGrid(), Group{" Depo Bazında Bakiyeler ", balanceGrid()}}, closeButton()});
+        layout({Label{explanation()}.wrap().named("lblAciklama"),
+                SplitRows{shortageGrid(), Group{" Depo Bazında Bakiyeler ", balanceGrid()}}, closeButton()});
         tmpStokUyariListesi.AfterScroll += [this] { showBalances(); };
         showBalances();
+    }
+
+    /// What the window shows, and what happens once it is closed.
+    QString explanation() const {
+        const QString shown = "Bu belge, aşağıdaki stokların bakiyesini eksiye düşürüyor; altta seçili stokun depo "
+                              "bazında bakiyeleri görünür. ";
+        if (Outcome.goesOn)
+            return shown + (Outcome.deleting ? "Kapattığınızda silme sürer." : "Kapattığınızda kayıt sürer.");
+        return shown + (Outcome.deleting ? "Kapattığınızda belge silinmez."
+                                         : "Kapattığınızda belge kaydedilmez; miktarları düzeltip yeniden kaydedin.");
     }
 
     Grid shortageGrid() {
@@ -149,8 +161,8 @@ private:
     }
 };
 
-void ShowStokBakiyeUyariListesi(DataSet& shortages, int Root, int RootId) {
-    makeDialog<TfrmEldekiStokMiktarlari>(onHandWindowCode, nullptr, shortages, Root, RootId)->ShowModal();
+void ShowStokBakiyeUyariListesi(DataSet& shortages, int Root, int RootId, ShortageOutcome outcome) {
+    makeDialog<TfrmEldekiStokMiktarlari>(onHandWindowCode, nullptr, shortages, Root, RootId, outcome)->ShowModal();
 }
 
 void StokMiktarUyarisi(int StokId) {

@@ -17,10 +17,14 @@ protected:
     bool maySave(int root, int id = 0) { return StokMiktarKontrol(header, lines, &lots, &links, root, id, false); }
     bool mayDelete(int root, int id) { return StokMiktarKontrol(header, lines, &lots, &links, root, id, true); }
 
-    /// Stock, warehouse, lot, balance and quantity of each.
-    void expectShortages(const QStringList& expected) {
-        whenShown("TfrmEldekiStokMiktarlari", [expected](Screen window) {
+    /// Stock, warehouse, lot, balance and quantity of each; the window's sentence ends by what follows it.
+    void expectShortages(const QStringList& expected, const QString& next = {}) {
+        whenShown("TfrmEldekiStokMiktarlari", [expected, next](Screen window) {
             EXPECT_EQ(window.rows("grdUyari", {"STOCKNO", "DEPOTNO", "LOTNO", "QREM", "QEXIT"}), expected);
+            EXPECT_FALSE(window.form().Caption().isEmpty());
+            EXPECT_TRUE(window.text("lblAciklama").startsWith("Bu belge, aşağıdaki stokların bakiyesini"));
+            if (!next.isEmpty())
+                EXPECT_TRUE(window.text("lblAciklama").endsWith(next)) << window.text("lblAciklama");
             window.press("F3");
         });
     }
@@ -78,10 +82,11 @@ TEST_F(StockChecks, TheParametersChooseBetweenSilenceWarningAndRefusal) {
     setParameter("STOKMIKTARKONTROL_SMK", "");
     EXPECT_TRUE(maySave(Sale));
     setParameter("STOKMIKTARKONTROL_SMK", "920");
-    expectShortages({"KALEM|ANA||0,00|1,00"});
+    expectShortages({"KALEM|ANA||0,00|1,00"}, "Kapattığınızda kayıt sürer.");
     EXPECT_TRUE(maySave(Sale));
     setSwitch("YESNO_LOTNOREQ");
-    expectShortages({"KALEM|ANA||0,00|1,00"});
+    expectShortages({"KALEM|ANA||0,00|1,00"},
+                    "Kapattığınızda belge kaydedilmez; miktarları düzeltip yeniden kaydedin.");
     EXPECT_FALSE(maySave(Sale));
 
     EXPECT_TRUE(maySave(103)) << "an order moves nothing";
@@ -96,7 +101,7 @@ TEST_F(StockChecks, ASavedDocumentIsJudgedWithoutItsOwnMovements) {
     addLine(Pen, 10);
     EXPECT_TRUE(maySave(Sale, 7));
     EXPECT_TRUE(maySave(Purchase, 7));
-    expectShortages({"KALEM|ANA||-8,00|10,00"});
+    expectShortages({"KALEM|ANA||-8,00|10,00"}, "Kapattığınızda belge silinmez.");
     EXPECT_FALSE(mayDelete(Purchase, 7));
 
     lines.EmptyTable();
