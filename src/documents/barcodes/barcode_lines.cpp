@@ -9,6 +9,7 @@
 #include "documents/barcodes/code_lookup.h"
 #include "documents/slips/money_slip.h"
 #include "documents/slips/record_fields.h"
+#include "forms/base/form_rules.h"
 #include "forms/slips/slip_ports.h"
 #include "stock/library/stock_facts.h"
 #include "stock/units/unit_conversion.h"
@@ -18,12 +19,10 @@ namespace {
 
 enum LotSide { LotEntry = 1, LotExit = 2 };
 
-bool belongsTo(const DataSet& lines, const char* formClass) {
-    return lines.Owner() && lines.Owner()->ClassName() == formClass;
-}
+bool screenHas(const DataSet& lines, FormRule rule) { return lines.Owner() && hasRule(lines.Owner()->Tag, rule); }
 
 QString quantityFieldOf(const DataSet& lines) {
-    return belongsTo(lines, "TfrmStokSayim") ? "QUANTITYCOUNT" : "QUANTITY";
+    return screenHas(lines, FormRule::ScansIntoCountedQuantity) ? "QUANTITYCOUNT" : "QUANTITY";
 }
 
 [[noreturn]] void refuseUnknownCode(DataSet& lines) {
@@ -171,11 +170,11 @@ private:
         bulunanStokSeriNo = found.serialNo;
         lines["STOCKID"] = found.stockId;
         assignIfPresent(lines, "BARCODE", found.code);
-        if (belongsTo(lines, "TfrmStokVirman")) {
+        if (screenHas(lines, FormRule::ScanFillsLineKeepingSide)) {
             const Value side = lines["TRANSTYPE"];
             tellForm("STOCKNO");
             lines["TRANSTYPE"] = side;
-        } else if (isMoneySlip || belongsTo(lines, "TfrmStokTransfer")) {
+        } else if (isMoneySlip || screenHas(lines, FormRule::ScanFillsLine)) {
             tellForm("STOCKNO");
         }
         return lines.editing();

@@ -357,7 +357,7 @@ void TfrmFISCLASS::qryMasterTRANSDATEChange() {
     if (!kindHas(KindTrait::FallsDueFromDelivery))
         assignIfPresent(qryMaster, "DUEDATE", date.addDays(integerIn(qryMaster, "DUEDAY")));
     // An incoming e-invoice states its own rate.
-    if (!Owner() || Owner()->ClassName() != "TfrmEFaturaGelen")
+    if (!Owner() || !hasRule(Owner()->Tag, FormRule::KeepsStatedRates))
         assignIfPresent(qryMaster, "CURRDATE", date);
 }
 

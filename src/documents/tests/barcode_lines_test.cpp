@@ -79,6 +79,15 @@ TEST_F(BarcodeLines, EachKindOfCodeFindsItsStockAndRepeatsAddUp) {
     EXPECT_EQ(valuesOf(document.lines, "BARCODE"), "");
 }
 
+TEST_F(BarcodeLines, ACountScreenCountsWhatIsScanned) {
+    document.Tag = 325;
+    document.lines.declare("QUANTITYCOUNT", ftFloat);
+    barcode("869001", Pen);
+    scan("869001");
+    scan("869001");
+    EXPECT_THAT(rowsOf(document.lines, "STOCKID;QUANTITYCOUNT"), ElementsAre("41|2"));
+}
+
 TEST_F(BarcodeLines, ALotBringsItsBalanceAndNoMore) {
     expectMessage("Lota ait bakiye olmadığından satır silindi!");
     scan("L1", BranchDepot);

@@ -47,6 +47,16 @@ TEST_F(DocumentTotals, FillEveryDerivedFieldOfAForeignInvoice) {
     EXPECT_EQ(valuesOf(invoice.header, "BREAKTOTALOUTVAT;PRODUCTSUMOUTVAT;DISCOUNTSUMOUTVAT"), "1298.5|1803.47|504.97");
 }
 
+TEST_F(DocumentTotals, AProducerReceiptReportsItsGrossAmountToTheTaxOffice) {
+    for (const auto& [formCode, reported] : {std::pair{101, "1080"}, {219, "1000"}}) {
+        LooseDocument invoice({{"DISCOUNT1", 10}});
+        invoice.Tag = formCode;
+        invoice.addLine({{"QUANTITY", 1}, {"TOTAL", 1000}, {"VAT", 20}});
+        ToplamlariHesapla(invoice.header, invoice.lines, true);
+        EXPECT_EQ(valuesOf(invoice.header, "TOTAL;BABSTOTAL"), QString("1080|") + reported) << formCode;
+    }
+}
+
 TEST_F(DocumentTotals, PostOnlyTheLinesThatChangeAndKeepTheCursor) {
     LooseDocument invoice;
     invoice.lines.declare("CARDID", ftInteger);

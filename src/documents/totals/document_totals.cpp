@@ -9,6 +9,7 @@
 #include "core/session/session.h"
 #include "documents/prices/line_amounts.h"
 #include "documents/totals/totals_calculator.h"
+#include "forms/base/form_rules.h"
 #include "platform/data/dataset.h"
 
 namespace kavrel {
@@ -126,7 +127,7 @@ Header readHeader(DataSet& data) {
     header.withholdsVat = data.has("TAKEUPDIV");
     header.withholdsIncomeTax = data.has("STOPAJRATE");
     header.inForeignCurrency = !isLocalCurrency(data["CURRCODE"].AsString());
-    header.producerReceipt = data.Owner() && data.Owner()->ClassName() == "TfrmMustahsil";
+    header.producerReceipt = data.Owner() && hasRule(data.Owner()->Tag, FormRule::BaBsTotalIsGross);
     return header;
 }
 

@@ -145,7 +145,7 @@ const std::vector<Row>& table() {
                AccountIsSupplier, GetsNoVoucher, StatusSetByUser, OfferLinksInPurchaseTable,
                TakesLinesFromPurchaseRequests}},
         // producer receipt
-        {219, {RedrawsNumberForELedger,
+        {219, {RedrawsNumberForELedger, BaBsTotalIsGross,
                PostsToAccount, TakesLinesFromDispatches, EntersLots}},
         // purchase return dispatch
         {220, {KeepsLineBackup, TakesLinesFromInvoices, OffersInvoicing, ListsEDispatchGuid, HasCarrierTab,
@@ -168,17 +168,17 @@ const std::vector<Row>& table() {
                TakesLinesFromDeliveryPlans, IssuesReservedStock, IssuesSerials, IssuesLots, AsksForExitLots,
                TakesFromShelves, DeletesShelfExits}},
         // stock transfer
-        {304, {AsksOnDuplicateNumber, OffersShelfPlacement,
+        {304, {AsksOnDuplicateNumber, OffersShelfPlacement, ScanFillsLine,
                HeaderCardOptional, TakesLinesFromOrders, TakesLinesFromMaterialRequests, IssuesSerials, IssuesLots,
                EntryLotsTakeLineStock, MovesBetweenWarehouses, KeepsNoLots, FillsShelves, RefusesEditAfterShelfExits}},
-        {305, {ELedgerDateOptional, OffersShelfPlacement, OffersShelfExit}},  // stock to stock
+        {305, {ELedgerDateOptional, OffersShelfPlacement, OffersShelfExit, ScanFillsLineKeepingSide}},  // stock to stock
         {306, {IssuesSerials, IssuesLots, AsksForExitLots}},  // production
         {315, {TakesLinesFromOrders, KeepsNoLots, RequestsLots}},  // material request
         // purchase request
         {322, {SendsToOtherCompany,
                GetsNoVoucher, LineCardOptional, TakesLinesFromOrders, TakesLinesFromMaterialRequests,
                LinksProductionOrders}},
-        {325, {NoRecordLog}},  // stock count entries
+        {325, {NoRecordLog, ScansIntoCountedQuantity}},  // stock count entries
         {332, {NoRecordCopy, DropsLineWithoutOtherStock}},  // recipes
         {333, {IssuesSerials, IssuesLots, AsksForExitLots}},  // other stock exits
         {334, {DropsLineWithoutOtherStock}},  // package definitions
@@ -282,6 +282,9 @@ const std::vector<Row>& table() {
         {809, {RedrawsNumberForELedger}},  // freelance receipts
         {811, {RedrawsNumberForELedger}},
         {883, {AccruesWages}},
+
+        {961, {KeepsStatedRates}},  // incoming e-invoices
+        {1003, {KeepsStatedRates}},
 
         // Ledger
         {901, {NumberUniquePerDay, ELedgerDateOptional}},  // accounting vouchers

@@ -75,6 +75,13 @@ enum class FormRule {
     RegistersInvoiceAccount,   ///< notes whether its account receives e-invoices
     ChecksAccountTaxNumber,    ///< ... and first checks the account's tax number
     NeedsExemptionReason,      ///< an e-invoice with a line without VAT names the reason
+    BaBsTotalIsGross,          ///< the total reported to the tax office is the gross amount, as on a producer receipt
+    KeepsStatedRates,          ///< the documents that it opens keep the currency date and VAT that the e-invoice states
+
+    // Scanned codes
+    ScansIntoCountedQuantity, ///< a scanned code adds to the counted quantity, not to the quantity
+    ScanFillsLineKeepingSide, ///< a scanned stock fills its line as a typed one does, and the line keeps its side
+    ScanFillsLine,            ///< a scanned stock fills its line as a typed one does
 
     // Master-data cards
     HasLanguageNames,

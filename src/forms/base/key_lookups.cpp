@@ -6,6 +6,7 @@
 #include "core/log/log.h"
 #include "core/lookups/definitions.h"
 #include "forms/base/data_form.h"
+#include "forms/base/form_rules.h"
 
 namespace kavrel {
 
@@ -156,7 +157,7 @@ void KeyLookups::fill(Field& key, Field& changed) {
         if (!found)
             clearDependent(*field);
         // An incoming e-invoice states its own VAT rate.
-        else if (field->FieldName() == "VAT" && form.Owner() && form.Owner()->ClassName() == "TfrmEFaturaGelen")
+        else if (field->FieldName() == "VAT" && form.Owner() && hasRule(form.Owner()->Tag, FormRule::KeepsStatedRates))
             continue;
         else if (Field& source = finder.valueFor(*field, record); source.AsString() != field->AsString())
             AssignFieldValue(*field, source);
