@@ -1,5 +1,6 @@
 // The hand terminals and tills that take their data from the company's folder of exchange files.
 #include "core/session/session.h"
+#include "core/settings/cipher.h"
 #include "forms/cards/card_form.h"
 #include "platform/data/database.h"
 
@@ -25,7 +26,7 @@ class TfrmElTerminali final : public TfrmUpKartForm {
         TsTabAyrinti1.append(Columns{
             Fields{Edit{"IPADDRESS", "IP Adresi"}, Edit{"ALERTSERVER", "Alert Server"},
                    Edit{"MIKTARLIBARKOD", "Miktarlı Barkod"}, Edit{"BARCODEACTCH", "Barkod Başlangıç Karakteri"},
-                   Edit{"TERMAUTPASS", "Terminal yetki Şifresi"}.password()},
+                   Edit{"TERMAUTPASS", "Terminal yetki Şifresi"}.password().maxLength(10)},
             Fields{Check{"LOTLUISLEM", "Lotlu İşlem"}, Check{"BARCODEACTSEL", "Cari Seçimi Barkoddan"},
                    Choice{"POSMESSAGE", "Kasa Durum", terminalStates}.readOnly(),
                    DateEdit{"SONVERIALMAZAMANI", "Son Veri Alma Zamanı"}.kind(EditKind::DateTime).readOnly()}});
@@ -42,6 +43,23 @@ class TfrmElTerminali final : public TfrmUpKartForm {
                                Fields{Label{"SATIN ALMA"}, Edit{"SALMAFAT", "Fatura"}, Edit{"SALMAIRS", "İrsaliye"},
                                       Edit{"SALMASIP", "Sipariş"}, Edit{"SALMATEK", "Teklif"}}}}});
         toolbar(Button{"upButton1", "Kasa Veri Gönder", [this] { upButton1Click(); }}.icon("send"));
+    }
+
+    // The terminal's password has to be read back for the terminal, so it is stored enciphered, never in the clear.
+    void qryMasterBeforePost() override {
+        TfrmUpKartForm::qryMasterBeforePost();
+        Field& password = qryMaster["TERMAUTPASS"];
+        if (!password.AsString().isEmpty() && !isEnciphered(password.AsString()))
+            password = LibEncryptString(password.AsString());
+    }
+
+    static bool isEnciphered(const QString& text) {
+        try {
+            LibDecryptString(text);
+            return true;
+        } catch (const Error&) {
+            return false;
+        }
     }
 
     /// Tells the selected terminals that fresh data waits for them.

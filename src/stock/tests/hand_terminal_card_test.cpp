@@ -1,5 +1,6 @@
 // The hand terminal definitions, and the flag that tells a terminal that fresh data waits for it.
 #include "core/session/session.h"
+#include "core/settings/cipher.h"
 #include "tests/support/cards/card_driver.h"
 
 namespace kavrel {
@@ -41,10 +42,16 @@ TEST_F(HandTerminals, SendingFlagsExactlyTheSelectedTerminalsOfThePeriod) {
                             "T3|Kasanın Veri Alması Bekleniyor", "T4|Kasanın Veri Alması Bekleniyor"));
     terminals.screenshot("hand_terminals");
 
-    terminals.add().enter({{"ELTERMINALINO", "T9"}, {"IPADDRESS", "10.0.0.9"}}).save();
+    terminals.add().enter({{"ELTERMINALINO", "T9"}, {"IPADDRESS", "10.0.0.9"}, {"TERMAUTPASS", "Gizli-42"}}).save();
     terminals.screenshot("hand_terminal_card");
     EXPECT_THAT(rows("SELECT ELTERMINALINO, IPADDRESS, POSMESSAGE FROM ELTERMINALI WHERE ELTERMINALIID > 4"),
                 ElementsAre("T9|10.0.0.9|"));
+    const QString password = rows("SELECT TERMAUTPASS FROM ELTERMINALI WHERE ELTERMINALIID > 4").value(0);
+    EXPECT_NE(password, "Gizli-42");
+    EXPECT_EQ(LibDecryptString(password), "Gizli-42");
+    terminals.change().enter({{"DESCRIPTION", "Sevkiyat"}}).save(); // saved again, it is not enciphered twice
+    EXPECT_EQ(LibDecryptString(rows("SELECT TERMAUTPASS FROM ELTERMINALI WHERE ELTERMINALIID > 4").value(0)),
+              "Gizli-42");
 }
 
 } // namespace
