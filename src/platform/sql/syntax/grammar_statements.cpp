@@ -30,6 +30,7 @@ Statements Grammar::statements() {
 }
 
 StatementPtr Grammar::statement() {
+    forgetTaken();
     const Nesting nesting(*this);
     while (accept(";")) {
     }

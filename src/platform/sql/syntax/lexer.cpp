@@ -16,29 +16,27 @@ bool startsWord(QChar c) { return c.isLetter() || c == u'_' || c == u'#'; }
 
 bool continuesWord(QChar c) { return startsWord(c) || isDigit(c) || c == u'$' || c == u'@' || c.isMark(); }
 
-class Lexer {
-public:
-    explicit Lexer(const QString& text) : m_text(text) {}
+} // namespace
 
-    std::vector<Token> run() {
-        std::vector<Token> tokens;
-        tokens.reserve(m_text.size() / 6 + 2);
-        do {
-            skipBlanksAndComments();
-            Token& token = tokens.emplace_back();
-            token.position = here();
-            if (!atEnd())
-                read(token);
-            token.end = m_offset;
-            const bool isName = token.kind == TokenKind::Word || token.kind == TokenKind::QuotedName ||
-                                token.kind == TokenKind::Variable;
-            if (isName && token.text.size() > longestName)
-                failAt(token.position, mistake::nameTooLong,
-                       QString("The identifier that starts with '%1' is too long. Maximum length is %2.")
-                           .arg(token.text.left(longestName))
-                           .arg(longestName));
-        } while (tokens.back().kind != TokenKind::End);
-        return tokens;
+class Lexer::Reader {
+public:
+    explicit Reader(const QString& text) : m_text(text) {}
+
+    Token next() {
+        skipBlanksAndComments();
+        Token token;
+        token.position = here();
+        if (!atEnd())
+            read(token);
+        token.end = m_offset;
+        const bool isName =
+            token.kind == TokenKind::Word || token.kind == TokenKind::QuotedName || token.kind == TokenKind::Variable;
+        if (isName && token.text.size() > longestName)
+            failAt(token.position, mistake::nameTooLong,
+                   QString("The identifier that starts with '%1' is too long. Maximum length is %2.")
+                       .arg(token.text.left(longestName))
+                       .arg(longestName));
+        return token;
     }
 
 private:
@@ -196,8 +194,20 @@ private:
     int m_lineStart = 0;
 };
 
-} // namespace
+Lexer::Lexer(const QString& text) : m_reader(std::make_unique<Reader>(text)) {}
 
-std::vector<Token> tokenize(const QString& text) { return Lexer(text).run(); }
+Lexer::~Lexer() = default;
+
+Token Lexer::next() { return m_reader->next(); }
+
+std::vector<Token> tokenize(const QString& text) {
+    std::vector<Token> tokens;
+    tokens.reserve(text.size() / 6 + 2);
+    Lexer lexer(text);
+    do
+        tokens.push_back(lexer.next());
+    while (tokens.back().kind != TokenKind::End);
+    return tokens;
+}
 
 } // namespace kavrel::sql

@@ -2,6 +2,7 @@
 
 #include "platform/sql/syntax/ast.h"
 
+#include <memory>
 #include <string>
 
 namespace kavrel::sql {
@@ -27,6 +28,19 @@ struct Token {
     std::string key; ///< what the grammar matches: a word in capitals, or a symbol; otherwise empty
     ast::Position position;
     int end = 0; ///< the offset behind it
+};
+
+/// Reads the tokens of a text one after another; after the last it gives the End token again and again.
+class Lexer {
+public:
+    explicit Lexer(const QString& text);
+    ~Lexer();
+
+    Token next();
+
+private:
+    class Reader;
+    std::unique_ptr<Reader> m_reader;
 };
 
 /// The tokens of a text, without blanks and comments; the last is of kind End.

@@ -31,28 +31,52 @@ bool isReserved(std::string_view key) {
 
 } // namespace
 
-TokenStream::TokenStream(const QString& text) : m_text(text), m_tokens(tokenize(text)) {
-    const int last = int(m_tokens.size()) - 1;
-    m_closing.assign(m_tokens.size(), last);
-    std::vector<int> open;
-    for (int i = 0; i < last; ++i) {
-        if (m_tokens[i].key == "(") {
-            open.push_back(i);
-        } else if (m_tokens[i].key == ")" && !open.empty()) {
-            m_closing[open.back()] = i;
+// The text is read through once here, so that a mistake that the lexer finds anywhere is told before any of the
+// grammar's, and then again as the grammar asks for tokens, so that the tokens of the whole text are never held at
+// once.
+TokenStream::TokenStream(const QString& text) : m_text(text), m_lexer(m_text) {
+    Lexer check(m_text);
+    std::vector<size_t> open;
+    for (Token next = check.next();; next = check.next(), ++m_count) {
+        if (next.kind == TokenKind::End)
+            break;
+        if (next.key == "(") {
+            open.push_back(m_brackets.size());
+            m_brackets.emplace_back(m_count, -1);
+        } else if (next.key == ")" && !open.empty()) {
+            m_brackets[open.back()].second = m_count;
             open.pop_back();
         }
     }
+    for (auto& [opening, partner] : m_brackets)
+        if (partner < 0)
+            partner = m_count;
+    ++m_count;
 }
 
-const Token& TokenStream::peek(int ahead) const {
-    return m_tokens[std::min<size_t>(m_next + ahead, m_tokens.size() - 1)];
+const Token& TokenStream::token(int index) const {
+    index = std::min(index, m_count - 1);
+    while (m_first + int(m_window.size()) <= index)
+        m_window.push_back(m_lexer.next());
+    return m_window[index - m_first];
 }
+
+int TokenStream::closingOf(int opening) const {
+    const auto found = std::lower_bound(m_brackets.begin(), m_brackets.end(), std::pair(opening, -1));
+    return found != m_brackets.end() && found->first == opening ? found->second : m_count - 1;
+}
+
+void TokenStream::forgetTaken() {
+    for (; m_depth == 0 && m_first < m_next - 1 && !m_window.empty(); ++m_first)
+        m_window.pop_front();
+}
+
+const Token& TokenStream::peek(int ahead) const { return token(m_next + ahead); }
 
 const Token& TokenStream::take() {
     if (atEnd())
         fail();
-    return m_tokens[m_next++];
+    return token(m_next++);
 }
 
 bool TokenStream::atAny(Keys keys, int ahead) const {
@@ -69,7 +93,7 @@ bool TokenStream::atBracketedQuery() const {
         return false;
     int ahead = 1;
     for (; at("(", ahead); ++ahead) {
-        const int behindPartner = m_closing[m_next + ahead] + 1 - m_next;
+        const int behindPartner = closingOf(m_next + ahead) + 1 - m_next;
         if (!atAny({"UNION", "EXCEPT", "INTERSECT", "ORDER", ")"}, behindPartner))
             return false;
     }
@@ -159,16 +183,16 @@ QStringList TokenStream::nameList() {
 void TokenStream::skipBrackets() {
     if (!at("("))
         fail();
-    m_next = m_closing[m_next];
+    m_next = closingOf(m_next);
     expect(")");
 }
 
 int TokenStream::lengthFrom(const ast::Position& start) const {
-    return m_next == 0 ? 0 : std::max(0, m_tokens[m_next - 1].end - start.offset);
+    return m_next == 0 ? 0 : std::max(0, token(m_next - 1).end - start.offset);
 }
 
 void TokenStream::fail() const {
-    const Token& near = atEnd() && m_next > 0 ? m_tokens[m_next - 1] : peek();
+    const Token& near = atEnd() && m_next > 0 ? token(m_next - 1) : peek();
     failAt(near.position, mistake::syntax, QString("Incorrect syntax near '%1'.").arg(near.text.left(60)));
 }
 

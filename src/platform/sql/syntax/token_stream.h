@@ -2,6 +2,7 @@
 
 #include "platform/sql/syntax/lexer.h"
 
+#include <deque>
 #include <initializer_list>
 #include <string_view>
 
@@ -77,10 +78,22 @@ public:
 
     [[noreturn]] void failTooDeep() const;
 
+    /// Between the statements of a batch: lets go of the tokens taken, so that those of one statement at most are
+    /// held at once. Inside a statement it does nothing.
+    void forgetTaken();
+
 private:
+    /// The token at `index`, read when first asked for; past the end, the End token.
+    const Token& token(int index) const;
+    int closingOf(int opening) const;
+
     QString m_text;
-    std::vector<Token> m_tokens;
-    std::vector<int> m_closing; ///< for an opening bracket, the index of its partner
+    int m_count = 0; ///< of the text's tokens, the End token included
+    /// For each opening bracket in order, its index and that of its partner (the End token's if it has none).
+    std::vector<std::pair<int, int>> m_brackets;
+    mutable Lexer m_lexer;
+    mutable std::deque<Token> m_window; ///< the tokens read and not yet let go of
+    int m_first = 0;                    ///< the index of the window's first token
     int m_next = 0;
     int m_depth = 0;
 };
