@@ -2,6 +2,7 @@
 
 #include "platform/data/dataset.h"
 #include "platform/data/formats.h"
+#include "platform/data/typed_text.h"
 
 namespace kavrel {
 namespace {
@@ -144,13 +145,21 @@ QString Field::editTextOf(const Value& shown) const {
     return textOf(shown);
 }
 
+void Field::refuseUnfitText(const QString& typed, int longest) const {
+    if (longest > 0 && characterCount(typed) > longest)
+        throw Error(QString("%1 en çok %2 karakter olabilir.").arg(DisplayLabel).arg(longest));
+    if (hasLoneSurrogate(typed))
+        throw Error(QString("%1 alanına yazılan metinde geçersiz bir karakter var.").arg(DisplayLabel));
+    if (Code && hasCodeRefusedCharacter(typed))
+        throw Error(QString("%1 bir koddur: tırnak, %, _, [, ], sekme ve satır sonu alamaz.").arg(DisplayLabel));
+}
+
 Value Field::parse(const QString& typed) const {
     const auto refusal = [&](const QString& kind) {
-        return Error(QString("%1: '%2' geçerli bir %3 değil.").arg(DisplayLabel, typed, kind));
+        return Error(QString("%1: '%2' geçerli bir %3 değil.").arg(DisplayLabel, quotedInMessage(typed), kind));
     };
     if (!isNumber() && !isDate() && DataType != ftBoolean) {
-        if (isText() && Size > 0 && typed.size() > Size)
-            throw Error(QString("%1 en çok %2 karakter olabilir.").arg(DisplayLabel).arg(Size));
+        refuseUnfitText(typed, isText() ? Size : 0);
         return typed;
     }
     if (typed.trimmed().isEmpty())

@@ -48,6 +48,7 @@ struct FieldProperties {
     bool Required = false; ///< posting a null raises
     bool Secret = false;   ///< kept out of the change log, as are fields named like a password
     bool InUpdate = true;  ///< false: neither written to the database nor copied with its record
+    bool Code = false;     ///< a card's number, which searches take as a pattern: see `hasCodeRefusedCharacter`
 
     DataSet* LookupDataSet = nullptr;
 
@@ -96,7 +97,10 @@ public:
     QString stringOf(const Value& shown) const;   ///< as `AsString` gives it
     QString editTextOf(const Value& shown) const; ///< by `EditFormat`, or with all its digits
     Value parse(const QString& typed) const;      ///< raises with a message for the user
-    Value converted(const Value& given) const;    ///< as assignment would store it
+    /// Refuses what no text field stores as typed: more characters than `longest` (0: any number), half of a
+    /// surrogate pair, or in a code a character that it never takes. The message names the field.
+    void refuseUnfitText(const QString& typed, int longest) const;
+    Value converted(const Value& given) const; ///< as assignment would store it
 
     bool isText() const { return DataType >= ftString && DataType <= ftWideString; }
     bool isInteger() const { return DataType >= ftSmallint && DataType <= ftLargeint; }

@@ -4,6 +4,7 @@
 #include "platform/data/column_types.h"
 #include "platform/data/row_writer.h"
 #include "platform/data/sql_text.h"
+#include "platform/data/typed_text.h"
 
 namespace kavrel {
 namespace {
@@ -245,9 +246,10 @@ void TupQuery::beforePost() {
         if (field->FieldKind != fkData || field->FieldName() == u"PPARENTID")
             continue;
         if (!field->IsNull()) {
+            // What code assigns is cut to the column, in characters; what the user types was refused before.
             if (const auto* text = field->value().getIf<QString>();
-                text && field->isText() && field->Size > 0 && text->size() > field->Size)
-                store(*field, text->left(field->Size));
+                text && field->isText() && field->Size > 0 && characterCount(*text) > field->Size)
+                store(*field, firstCharacters(*text, field->Size));
         } else if (field->isText()) {
             store(*field, "");
         } else if (field->isNumber() || field->DataType == ftBoolean) {

@@ -53,6 +53,8 @@ void TfrmCardClass::card(const CardTable& table) {
     }
     offer(otherGroup, "STATUS", Choice{"STATUS", "Durum"}.required(), true);
     offer(otherGroup, "CANCELDATE", DateEdit{"CANCELDATE", "İptal Tarihi"}, false);
+    if (Field* number = qryMaster.FindField(fields_.number))
+        number->Code = true;
     addNumberMenu();
 }
 

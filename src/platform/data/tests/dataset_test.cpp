@@ -458,6 +458,10 @@ TEST_F(MemoryTable, RefusesNonsenseInTheUsersWords) {
     EXPECT_THROW(lines["NO"].parse("1,5"), Error);
     EXPECT_THROW(lines["NO"].parse("99999999999"), Error);
     EXPECT_THROW(lines["NAME"].parse("on bir harf"), Error);
+    // Lengths are in characters: an emoji is one, though it takes two UTF-16 units.
+    EXPECT_EQ(lines["NAME"].parse(QString("😀").repeated(10)), QString("😀").repeated(10));
+    EXPECT_THROW(lines["NAME"].parse(QString("😀").repeated(11)), Error);
+    EXPECT_THROW(lines["NAME"].parse(QString("a") + QChar(0xD83D)), Error);
 }
 
 TEST(Formats, WriteNumbersAndDates) {

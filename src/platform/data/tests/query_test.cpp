@@ -64,6 +64,14 @@ TEST_F(Query, PostsNullsAsZerosAndAZeroMomentAsNull) {
               "0 0 [] -1 null 1899-12-30 00:00:00.000");
 }
 
+TEST_F(Query, CutsWhatCodeAssignsToTheColumnInCharactersNeverInsideOne) {
+    TupQuery depots("SELECT * FROM DEPOT WHERE DEPOTID = 1");
+    change(depots, "NAME", "ab😀😀😀");
+    EXPECT_EQ(stored("SELECT NAME FROM DEPOT WHERE DEPOTID = 1"), "ab😀😀😀");
+    change(depots, "NAME", "abc😀😀😀");
+    EXPECT_EQ(stored("SELECT NAME FROM DEPOT WHERE DEPOTID = 1"), "abc😀😀");
+}
+
 TEST_F(Query, WritesOnlyTheFirstTableOfAJoin) {
     TupQuery shelves("SELECT S.*, D.NAME, D.RENT FROM SHELF S JOIN DEPOT D ON D.DEPOTID = S.DEPOTID ORDER BY S.NAME");
     shelves.Edit();

@@ -2,6 +2,7 @@
 
 #include "platform/data/data_source.h"
 #include "platform/data/formats.h"
+#include "platform/data/typed_text.h"
 
 namespace kavrel {
 namespace {
@@ -156,8 +157,10 @@ Value Editor::parse(const QString& text) const {
     if (typedAs == EditKind::Time)
         return trimmed.isEmpty() ? Null : parseTime(trimmed);
     if (const Field* bound = field();
-        bound && !(bound->isText() && (typedAs == EditKind::Number || isDateKind(typedAs))))
+        bound && !(bound->isText() && (typedAs == EditKind::Number || isDateKind(typedAs)))) {
+        refuseUnfitText(*bound, text);
         return bound->parse(Properties.UpperCase ? upperTurkish(text) : text);
+    }
 
     if (typedAs == EditKind::Number || typedAs == EditKind::Color) {
         if (const auto number = readNumber(trimmed); number || trimmed.isEmpty())
@@ -170,6 +173,16 @@ Value Editor::parse(const QString& text) const {
         throw Error(QString("'%1' geçerli bir tarih değil.").arg(trimmed));
     }
     return Properties.UpperCase ? upperTurkish(text) : text;
+}
+
+/// A paste is refused whole rather than cut, and the edit keeps it for correcting.
+void Editor::refuseUnfitText(const Field& bound, const QString& text) const {
+    if (bound.isNumber() || bound.isDate() || bound.DataType == ftBoolean)
+        return;
+    if (kind() != EditKind::Memo && hasControlCharacter(text))
+        throw Error(QString("%1 tek satırlık bir alandır: sekme ve satır sonu alamaz.").arg(bound.DisplayLabel));
+    // A lookup also takes what is longer than its code, such as a barcode, and finds the card by it.
+    bound.refuseUnfitText(text, Properties.MaxLength() > 0 && !Properties.PickerButton ? Properties.MaxLength() : 0);
 }
 
 Value Editor::parseChoice(const QString& text) const {
@@ -188,7 +201,8 @@ Value Editor::parseChoice(const QString& text) const {
         return beginning->value;
     if (const int index = Properties.indexOf(text); index >= 0)
         return choices()[index].value;
-    throw Error(QString("'%1' listede yok.").arg(text));
+    const QString label = field() ? field()->DisplayLabel : element_->Caption();
+    throw Error(QString("%1: '%2' listede yok.").arg(label, quotedInMessage(text)));
 }
 
 bool Editor::isChecked(const Value& value) const {

@@ -49,7 +49,7 @@ struct EditProperties {
     Property<bool> DropDownButton;     ///< Without it, Alt+Down still opens the list of a Combo.
     Property<QString> DisplayFormat;   ///< "###,##0.00"; empty means the field's.
     Property<Qt::Alignment> Alignment; ///< None: by the kind.
-    Property<int> MaxLength;           ///< 0 means the field's size.
+    Property<int> MaxLength;           ///< longer text is refused; 0 means the field's size
     Property<bool> UpperCase;
     Property<QString> Placeholder;
     /// What a tick box stores in a field that is not Boolean. Null means true and false.
@@ -136,6 +136,7 @@ protected:
 
 private:
     Value parseChoice(const QString& text) const;
+    void refuseUnfitText(const Field& bound, const QString& text) const;
 
     Element* element_;
     mutable bool askedCatalog_ = false;

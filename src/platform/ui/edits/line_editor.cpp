@@ -87,12 +87,10 @@ void LineEditor::configure(Editor* editor, bool readOnly) {
     kind_ = editor ? editor->kind() : EditKind::Text;
     hasPicker_ = editor && editor->Properties.PickerButton;
 
-    int length = editor ? editor->Properties.MaxLength() : 0;
-    if (length == 0 && editor && editor->field() && editor->field()->isText() && kind_ != EditKind::Choice)
-        length = editor->field()->Size;
-    // A lookup also takes what is longer than its code, such as a barcode.
-    if (length = length > 0 && !hasPicker_ ? length : unlimitedLength; length != maxLength())
-        setMaxLength(length);
+    // Longer text is refused with a message when it is committed, and stays here to be corrected; a cut at the
+    // widget would drop the end of a paste without a word.
+    if (maxLength() != unlimitedLength)
+        setMaxLength(unlimitedLength);
 
     // An edit is configured again at each change of its record, so it asks to be painted only when what it shows
     // changes. Qt does so by itself for what it draws, when the text, the state or the placeholder change; it would
