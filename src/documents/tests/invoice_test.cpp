@@ -13,6 +13,7 @@
 
 #include <gmock/gmock.h>
 
+#include <QLineEdit>
 #include <QRegularExpression>
 
 namespace kavrel {
@@ -54,6 +55,24 @@ TEST_F(Invoices, AWholeSaleIsTypedWithoutTheMouse) {
     EXPECT_EQ(onHand("KALEM"), 97);
     EXPECT_THAT(invoice.listed({"RECEIPTNO", "ACTNO", "TOTAL"}), ElementsAre("101-00001|120.001|80,55"));
     invoice.screenshot("sales_invoice_list");
+}
+
+TEST_F(Invoices, ALongAccountNameShowsItsBeginningInTheHeader) {
+    const QString name = "Karadeniz Ereğli Demir Çelik Hırdavat Nalburiye İnşaat Malzemeleri Sanayi ve Ticaret "
+                         "Limited Şirketi";
+    db().execute("UPDATE ACT SET ACTNAME = :NAME WHERE ACTNO = '120.001'", name);
+    auto invoice = openDocuments(101);
+    invoice.add().type("120.001\n");
+    invoice.screenshot("sales_invoice_long_account_name");
+    QWidget* widget = invoice.edit("ACTNAME").widget();
+    auto* line = qobject_cast<QLineEdit*>(widget) ? qobject_cast<QLineEdit*>(widget) : widget->findChild<QLineEdit*>();
+    ASSERT_NE(line, nullptr);
+    const QLineEdit& shown = *line;
+    EXPECT_EQ(shown.text(), name);
+    EXPECT_EQ(shown.cursorPosition(), 0) << "the name is scrolled to its end";
+
+    invoice.save();
+    EXPECT_EQ(shown.cursorPosition(), 0);
 }
 
 /// How an invoice of three pens at 10 is paid, and where the 36 of its total go.

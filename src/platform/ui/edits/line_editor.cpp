@@ -375,6 +375,13 @@ void LineEditor::focusInEvent(QFocusEvent* event) {
     if (focusChanged && editor() && !signalsBlocked())
         guarded(focusChanged);
     QLineEdit::focusInEvent(event);
+    if (hasSelectedText() && selectedText() == text())
+        selectFromStart();
+}
+
+void LineEditor::selectFromStart() {
+    // Selected backwards, the cursor stays at the start, and a text too long for the edit shows its beginning.
+    setSelection(int(text().size()), -int(text().size()));
 }
 
 void LineEditor::focusOutEvent(QFocusEvent* event) {

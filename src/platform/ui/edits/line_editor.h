@@ -26,6 +26,8 @@ public:
     /// Uses the keys that open the list and press the picker button.
     void handleKey(KeyEvent& key);
     void dropDown();
+    /// Selects the whole text with the cursor at its start.
+    void selectFromStart();
     bool droppedDown() const { return popup_ && popup_->isVisible(); }
     QRect pickerRect() const;
 

@@ -12,7 +12,7 @@ LineEditor* lineOf(const Control& edit) { return static_cast<LineEditor*>(edit.e
 
 void TupTextEdit::SelectAll() {
     if (LineEditor* line = lineOf(*this))
-        line->selectAll();
+        line->selectFromStart();
 }
 
 void TupTextEdit::dropDown() {
@@ -70,7 +70,7 @@ void TupTextEdit::showValue(const Value& value) {
     if (line.text() == text)
         return;
     line.setText(text);
-    line.hasFocus() ? line.selectAll() : line.setCursorPosition(0);
+    line.hasFocus() ? line.selectFromStart() : line.setCursorPosition(0);
 }
 
 TupCurrencyEdit::TupCurrencyEdit() { Properties.Kind = EditKind::Number; }
