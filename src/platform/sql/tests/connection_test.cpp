@@ -71,6 +71,11 @@ TEST_F(Connections, InsertedRowsFollowChangesOfTheirTableAndSession) {
     db.insertRows("T", columns, {{1, "abc"}});
     db.insertRows("T", columns, {{2, "abcd"}});
     other.execute("ALTER TABLE T ALTER COLUMN I DECIMAL(5,1) ALTER TABLE T ALTER COLUMN S NVARCHAR(10)");
+    // The news of the change comes a moment after its commit. A write that comes before it fails and runs again,
+    // which draws the identity twice: wait for it, so that the rows follow the table as it is told.
+    for (const QDeadlineTimer patience(5000);
+         db.select("SELECT S FROM T WHERE 0 = 1").columns.at(0).size != 10 && !patience.hasExpired();)
+        QThread::msleep(10);
     db.insertRows("T", columns, {{2.5, "abcdefgh"}});
     EXPECT_THROW(db.insertRows("T", {"ID", "I"}, {{9, 0}}), SqlError);
     db.execute("SET IDENTITY_INSERT T ON");
