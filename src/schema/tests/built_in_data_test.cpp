@@ -1,3 +1,4 @@
+#include "platform/os/paths.h"
 #include "schema/builtin/built_in_data.h"
 #include "schema/builtin/content.h"
 #include "schema/builtin/loader.h"
@@ -30,6 +31,15 @@ TEST(BuiltInFiles, SectionsFillTheCellsThatARowLeavesOut) {
     EXPECT_THROW(parseDataRows("test", "A\n1 | 2"), Error);
     EXPECT_THROW(typedRows("GLBCURR", {{{"CURRCODE", "TOO LONG"}}}), Error);
     EXPECT_THROW(typedRows("GLBCURR", {{{"NOSUCH", "1"}}}), Error);
+}
+
+TEST(BuiltInFiles, TheDeclarationFolderLiesInTheUsersDataFolder) {
+    const DataRows& parameters = builtInRows("UPSYSPARAM");
+    const auto folder =
+        std::ranges::find_if(parameters, [](const DataRow& row) { return row["PARAMNAME"] == "EBEYANDIZIN"; });
+    ASSERT_NE(folder, parameters.end());
+    EXPECT_EQ((*folder)["PARAMVALUE"], dataFolder() + "/Beyannameler/");
+    EXPECT_EQ((*folder)["PARAMDEFAULT"], (*folder)["PARAMVALUE"]);
 }
 
 TEST(BuiltInFiles, PostingRulesUseTypesOfTheRightGroup) {
