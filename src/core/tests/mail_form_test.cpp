@@ -1,6 +1,5 @@
 #include "core/mail/mail_form.h"
 
-#include "core/settings/settings.h"
 #include "platform/os/files.h"
 #include "tests/support/company/company_test.h"
 #include "tests/support/mail/smtp_server.h"
@@ -11,9 +10,7 @@ namespace {
 class MailForm : public CompanyTest {
 protected:
     MailForm() {
-        IniWriteString("Mail", "pmGMAILHost", server.address().host);
-        IniWriteString("Mail", "pmGMAILPort", QString::number(server.address().port));
-        IniWriteString("Mail", "TrustedCertificates", server.address().trustedCertificates);
+        useMailServer(server.address());
         writeFile("rapor.pdf", "%PDF");
     }
 

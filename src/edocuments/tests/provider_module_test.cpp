@@ -1,5 +1,3 @@
-#include "core/settings/cipher.h"
-#include "core/settings/settings.h"
 #include "edocuments/incoming/dispatch_references.h"
 #include "edocuments/incoming/document_viewer.h"
 #include "edocuments/providers/provider_module.h"
@@ -250,11 +248,8 @@ TEST_F(Providers, AShownDocumentGoesByMailAsItsNumberedPdf) {
     const QString receiptNo = GetDataAsString("SELECT RECEIPTNO FROM INVOICE WHERE RECEIPTID = :ID", {id});
     db().execute("UPDATE ACT SET EMAIL = 'muhasebe@alici.test' WHERE ACTID = :ACTID", firm::Customer);
     const SmtpServer server;
-    IniWriteString("Mail", "pmGMAILHost", server.address().host);
-    IniWriteString("Mail", "pmGMAILPort", QString::number(server.address().port));
-    IniWriteString("Mail", "TrustedCertificates", server.address().trustedCertificates);
-    db().execute("UPDATE AUTUSERS SET PMGMAIL = :V, PMLASTUSE = 'pmGMAIL' WHERE USERCODE = :CODE",
-                 LibEncryptString(QString("Ofis;;ofis@firma.test;;") + SmtpServer::password), session().UserCode);
+    useMailServer(server.address());
+    storeMailAccount("Ofis", "ofis@firma.test", SmtpServer::password);
     const QTemporaryDir folder;
     const QString file = folder.filePath("belge.pdf");
     {

@@ -1,7 +1,5 @@
 #include "forms/dialogs/send_mail_form.h"
 
-#include "core/settings/cipher.h"
-#include "core/settings/settings.h"
 #include "platform/os/files.h"
 #include "tests/support/company/company_test.h"
 #include "tests/support/mail/smtp_server.h"
@@ -21,9 +19,7 @@ using testing::ElementsAre;
 class SendMail : public CompanyTest {
 protected:
     SendMail() {
-        IniWriteString("Mail", "pmGMAILHost", server.address().host);
-        IniWriteString("Mail", "pmGMAILPort", QString::number(server.address().port));
-        IniWriteString("Mail", "TrustedCertificates", server.address().trustedCertificates);
+        useMailServer(server.address());
         storeAccount(SmtpServer::password);
         insert("ACT", {{"ACTID", 7}, {"ACTNO", "C-7"}, {"ACTNAME", "Deniz Ltd."}, {"EMAIL", "muhasebe@deniz.test"}});
         insert("ACTCONTACTS", {{"ACTID", 7},
@@ -47,10 +43,7 @@ protected:
         writeFile(file, "%PDF-fatura");
     }
 
-    static void storeAccount(const QString& password) {
-        db().execute("UPDATE AUTUSERS SET PMGMAIL = :V, PMLASTUSE = 'pmGMAIL' WHERE USERCODE = :CODE",
-                     LibEncryptString("Firma;;satis@firma.test;;" + password), session().UserCode);
-    }
+    static void storeAccount(const QString& password) { storeMailAccount("Firma", "satis@firma.test", password); }
 
     static TMailProperties invoiceOf(const QString& account = "7") {
         return {.TableName = "ACT", .SelectFields = "ACTID, 'F-001' RECEIPTNO", .WhereCondition = "ACTID = " + account};

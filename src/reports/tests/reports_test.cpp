@@ -3,8 +3,6 @@
 #include "core/screens/rights.h"
 #include "core/session/passwords.h"
 #include "core/session/session.h"
-#include "core/settings/cipher.h"
-#include "core/settings/settings.h"
 #include "forms/base/form_ports.h"
 #include "platform/data/query.h"
 #include "platform/os/files.h"
@@ -129,11 +127,8 @@ TEST_F(MenuReports, AStandardReportBecomesTheUsersOwnOrAFrequentOne) {
 
 TEST_F(MenuReports, AMailedPreviewGoesAsItsOwnPdf) {
     const SmtpServer server;
-    IniWriteString("Mail", "pmGMAILHost", server.address().host);
-    IniWriteString("Mail", "pmGMAILPort", QString::number(server.address().port));
-    IniWriteString("Mail", "TrustedCertificates", server.address().trustedCertificates);
-    db().execute("UPDATE AUTUSERS SET PMGMAIL = :V, PMLASTUSE = 'pmGMAIL' WHERE USERCODE = :CODE",
-                 LibEncryptString(QString("Ofis;;ofis@firma.test;;") + SmtpServer::password), session().UserCode);
+    useMailServer(server.address());
+    storeMailAccount("Ofis", "ofis@firma.test", SmtpServer::password);
     db().execute("UPDATE AUTUSERS SET EMAILADDR = 'muhasebe@firma.test', STATUS = 2 WHERE USERCODE = :CODE",
                  session().UserCode);
 

@@ -9,6 +9,7 @@
 #include "core/session/connection.h"
 #include "core/session/system_parameters.h"
 #include "core/session/workstation.h"
+#include "core/settings/cipher.h"
 #include "core/settings/settings.h"
 #include "core/startup/startup.h"
 #include "platform/data/change_log.h"
@@ -151,6 +152,17 @@ int CompanyTest::count(const QString& table, const QString& condition) {
 void CompanyTest::setParameter(const QString& name, const QString& value) { storeParameter(name, value, 0); }
 
 void CompanyTest::setSwitch(const QString& name, bool on) { setParameter(name, on ? ParamYes : "21"); }
+
+void CompanyTest::useMailServer(const MailServer& server) {
+    IniWriteString("Mail", "pmGMAILHost", server.host);
+    IniWriteString("Mail", "pmGMAILPort", QString::number(server.port));
+    IniWriteString("Mail", "TrustedCertificates", server.trustedCertificates);
+}
+
+void CompanyTest::storeMailAccount(const QString& name, const QString& address, const QString& password) {
+    db().execute("UPDATE AUTUSERS SET PMGMAIL = :V, PMLASTUSE = 'pmGMAIL' WHERE USERCODE = :CODE",
+                 LibEncryptString(name + ";;" + address + ";;" + password), session().UserCode);
+}
 
 void CompanyTest::setCounter(const QString& name, const QString& lastNumber) {
     storeParameter(name, lastNumber, NumberSeriesGroup);

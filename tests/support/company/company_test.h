@@ -2,6 +2,7 @@
 
 #include "core/data/queries.h"
 #include "core/session/session.h"
+#include "platform/os/mail.h"
 #include "tests/support/schema/installed_database.h"
 #include "tests/support/screens/screen_test.h"
 
@@ -41,6 +42,10 @@ public:
     static void setCounter(const QString& name, const QString& lastNumber);
     /// Makes the user an ordinary one, who is denied this right besides those denied before.
     static void deny(int formCode, int buttonCode);
+    /// Sends the user's office mail (the sender "pmGMAIL") through `server`, trusting its certificate.
+    static void useMailServer(const MailServer& server);
+    /// Stores the user's office mail account, enciphered as the mail form stores it, as the one used last.
+    static void storeMailAccount(const QString& name, const QString& address, const QString& password);
 
     /// Where a second workstation would connect.
     const sql::Address& address() const { return database.address(); }
