@@ -2,10 +2,12 @@
 #include "core/lookups/lookup_fields.h"
 #include "core/lookups/value_lists.h"
 #include "core/messages/dialogs.h"
+#include "core/numbers/rounding.h"
 #include "core/screens/dispatcher.h"
 #include "core/screens/form_registry.h"
 #include "core/session/session.h"
 #include "finance/books/book_statements.h"
+#include "finance/books/journal_numbering.h"
 #include "forms/base/data_form.h"
 #include "platform/data/memory_data.h"
 #include "reports/library/preview.h"
@@ -20,6 +22,8 @@ constexpr int ELedgerFormCode = 950;
 const QStringList accountCodes{"GROUPCODE", "SPECCODE1", "SPECCODE2", "SPECCODE3", "SPECCODE4"};
 
 enum Tab { TrialBalanceTab, SubsidiaryTab, GeneralLedgerTab, JournalTab };
+enum JournalPage { NumberingPage, PrintingPage };
+enum NumberingKind { NumbersVouchers, NumbersJournal };
 enum class Output { Preview, Screen, Design };
 enum CurrencyBasis { AccountCurrencies, RatesOfDay, FixedRate };
 
@@ -72,7 +76,19 @@ class TfrmMuhRapor final : public TfrmupDBForm {
         {"CURREXC", ftFloat}, {"MIZANTIPI", ftInteger}, {"DVZMIZANTIPI", ftInteger}});
     TupMemoryData& tmpHesaplar = add<TupMemoryData>("tmpHesaplar").with({
         {"SEC", ftBoolean}, {"ACCID", ftInteger}, {"ACCNO", ftWideString, 50}, {"ACCNAME", ftWideString, 100}});
+    /// The approved journal's state, as the period's row keeps it.
+    TupMemoryData& tmpCompany = add<TupMemoryData>("tmpCompany").with({
+        {"LASTAPPROVERECEIPTID", ftInteger}, {"LASTAPPROVEACCDATE", ftDateTime}, {"LASTAPPROVEACCTOTAL", ftFloat},
+        {"RECEIPTNO", ftWideString, 30}, {"TRANSDATE", ftDateTime}, {"TRANSTYPE", ftInteger},
+        {"TRANSTYPENAME", ftWideString, 50}, {"ACCBOOKNO", ftInteger}, {"EDEFTERSIRKETI", ftBoolean}});
     // clang-format on
+    TupPageControl& pcYevmiye = add<TupPageControl>("pcYevmiye");
+    TupTextEdit& edNo = add<TupTextEdit>("edNo");
+    TupDateEdit& edtSonYevmiyeTarih = add<TupDateEdit>("edtSonYevmiyeTarih");
+    TupDBRadioGroup &rgSiralamaTip = add<TupDBRadioGroup>("rgSiralamaTip"),
+                    &rgNumaraTipi = add<TupDBRadioGroup>("rgNumaraTipi");
+    ELedgerEntry eLedger;
+    int firstAllowedNumber = 1;
     TupPageControl &pcMain = add<TupPageControl>("pcMain"), &pcMuavin = add<TupPageControl>("pcMuavin");
     TupDBCheckBox& cbNoktaVuruslu = add<TupDBCheckBox>("cbNoktaVuruslu");
     TupTextEdit& edtYevmiyeNo = add<TupTextEdit>("edtYevmiyeNo");
@@ -165,21 +181,84 @@ class TfrmMuhRapor final : public TfrmupDBForm {
                         .as(pcMuavin)};
     }
 
-    Item journalPage() {
+    Item journalPage() { return Page{"Yevmiye Defteri", Pages{numberingPage(), printingPage()}.as(pcYevmiye)}; }
+
+    Item numberingPage() {
+        return Page{
+            "Fiş Numaralandır",
+            Columns{Fields{Number{edNo, "Başlangıç No"}.format("0").width(12),
+                           DateEdit{edtSonYevmiyeTarih, "Son Yevmiye Tarih"}.readOnly()},
+                    Group{"Sıralama Tipi",
+                          Radio{rgSiralamaTip, "", numbered({"Fiş Numaralandır", "Yevmiye Numaralandır"}), 1}
+                              .value(NumbersVouchers)
+                              .noLabel()},
+                    Group{"Seçim", Radio{rgNumaraTipi, "",
+                                         numbered({"Günlük Fiş Numaralama", "Günlük Fiş Numaralama (Fiş Tipine Göre)",
+                                                   "Aylık Fiş Numaralama", "Yıllık Fiş Numaralama"}),
+                                         1}
+                                       .value(-1)
+                                       .noLabel()}},
+            Inline{Button{"btnNumarala", "Numarala", [this] { btnNumaralaClick(); }}.icon("ledger"), Stretch{}}};
+    }
+
+    Item printingPage() {
         const ChoiceItems orders = numbered({"Yevmiye No (Yevmiye No,Fiş Ref, Fiş Tipi,Hesap No,Fiş Detay Sıra)",
                                              "Düzenli (Yevmiye No,Kaynak,KaynakID,Alacak-Borc)",
                                              "Fiş Giriş Sıralı (Fiş Tarih - Ref - Detay Sıra)",
                                              "Fiş No Sıralı (Fiş No -Tarih - Ref, Detay Sıra)"});
-        return Page{
-            "Yevmiye Defteri",
-            Pages{Page{"Defter Basımı", Choice{"SIRA", "Sıralama", orders}.named("DBSIRALA").width(66).on(tmpSorgu),
-                       Number{edtYevmiyeNo, "Başlangıç Yevmiye No"}.format("0").width(12),
-                       Check{cbOnayliYazdir, "Onaylı Yazdır"}}}
-                .named("pcYevmiye")};
+        return Page{"Defter Basımı",
+                    Columns{Fields{Choice{"SIRA", "Sıralama", orders}.named("DBSIRALA").width(66).on(tmpSorgu),
+                                   Number{edtYevmiyeNo, "Başlangıç Yevmiye No"}.format("0").width(12),
+                                   Check{cbOnayliYazdir, "Onaylı Yazdır"}}
+                                .named("pnlYazdirmaSecenekleri")
+                                .weight(2),
+                            Group{"Onaylı Yevmiye",
+                                  Fields{Lookup{"RECEIPTNO", "Onaylı Fiş No"}.width(14),
+                                         DateEdit{"TRANSDATE", "Onaylı Fiş Tarihi"}.readOnly(),
+                                         Edit{"TRANSTYPENAME", "Onaylı Fiş Tipi"}.readOnly(),
+                                         Number{"ACCBOOKNO", "Onaylı Yevmiye No"}.readOnly(),
+                                         DateEdit{"LASTAPPROVEACCDATE", "Son Onaylı Yevmiye Tarihi"},
+                                         Number{"LASTAPPROVEACCTOTAL", "Son Onaylı Yevmiye Toplamı"}.format("#,##0.00")}
+                                      .named("pnlOnayli")
+                                      .on(tmpCompany),
+                                  Inline{Button{"BTNDuzelt", "Düzelt", [this] { editApproved(true); }}
+                                             .icon("edit")
+                                             .hint("Kayıt Değişikliği")
+                                             .tag(RightEdit),
+                                         Button{"BTNKaydet", "Kaydet", [this] { editApproved(false); }}
+                                             .icon("save")
+                                             .hint("Kaydet")
+                                             .tag(RightSave),
+                                         Stretch{}}}}};
     }
 
     void wire() {
-        pcMain.OnChange += [this] { MizanAyarlari(); };
+        pcMain.OnChange += [this] {
+            MizanAyarlari();
+            if (pcMain.ActivePageIndex() == JournalTab)
+                enterJournal();
+            enableWhatApplies();
+        };
+        pcYevmiye.OnChange += [this] {
+            if (pcYevmiye.ActivePageIndex() == PrintingPage)
+                continueAfterApproved();
+            enableWhatApplies();
+        };
+        tmpSorgu["STARTDATE"].OnChange += [this](Field& start) {
+            if (!CanChange || pcMain.ActivePageIndex() != JournalTab || start.IsNull())
+                return;
+            const QDate from = start.AsDate();
+            if (from.month() == 1)
+                startNumberingAt(1, 1);
+            if (const QDate to = tmpSorgu["ENDDATE"].AsDate(); to.isValid() && from > to)
+                tmpSorgu["ENDDATE"] = QDate(from.year(), from.month(), from.daysInMonth());
+        };
+        rgSiralamaTip.Properties.OnEditValueChanged += [this](Editor&) { enableWhatApplies(); };
+        declareLookup(tmpCompany, "LASTAPPROVERECEIPTID", {"RECEIPTNO", "TRANSDATE", "TRANSTYPE", "ACCBOOKNO"});
+        tmpCompany["TRANSTYPE"].OnChange += [this](Field& type) {
+            tmpCompany["TRANSTYPENAME"] =
+                type.IsNull() ? Value() : db().scalar("SELECT dbo.GETTYPEVALUE(:T)", type.value());
+        };
         pcMuavin.OnChange += [this] {
             loadSelectableAccounts();
             enableWhatApplies();
@@ -196,6 +275,10 @@ class TfrmMuhRapor final : public TfrmupDBForm {
         TfrmupDBForm::FormCreate();
         TablesAutoEdit(true);
         MizanAyarlari();
+        loadApproved();
+        editApproved(false);
+        // Printing is what the tab is mostly opened for.
+        pcYevmiye.setActivePageIndex(PrintingPage);
     }
 
     void MizanAyarlari() {
@@ -228,6 +311,155 @@ class TfrmMuhRapor final : public TfrmupDBForm {
         get<Control>("edtCURRCODE").Enabled = inCurrency && basis != AccountCurrencies;
         get<Control>("edtCURREXC").Enabled = inCurrency && basis == FixedRate;
         get<Control>("pnlHesapAraligi").Enabled = pcMain.ActivePageIndex() != JournalTab && !picksAccounts();
+        get<Control>("rgNumaraTipi").Enabled = rgSiralamaTip.EditValue().toInt() == NumbersVouchers;
+        const bool numbering = pcMain.ActivePageIndex() == JournalTab && pcYevmiye.ActivePageIndex() == NumberingPage;
+        for (const char* button : {"btnYazdir", "BTNListe", "BTNDesign"})
+            get<Control>(button).Enabled = !numbering && (button != QString("BTNDesign") || reportDesigner);
+    }
+
+    // Numbering and the approved journal
+
+    void startNumberingAt(int number, int least) {
+        edNo.setEditValue(number);
+        firstAllowedNumber = least;
+    }
+
+    /// Numbering goes on after the last e-ledger that was sent.
+    void enterJournal() {
+        eLedger = lastELedgerEntry();
+        startNumberingAt(eLedger.lastNumber + 1, eLedger.lastNumber + 1);
+        const Override quiet(CanChange, false);
+        if (eLedger.found && eLedger.periodEnd.isValid()) {
+            tmpSorgu["STARTDATE"] = eLedger.periodEnd.addDays(1);
+            tmpSorgu["ENDDATE"] = session().glbPeriodFinish;
+            edtSonYevmiyeTarih.setEditValue(eLedger.periodEnd);
+        }
+        if (tmpSorgu["STARTDATE"].AsDate().month() == 1)
+            startNumberingAt(1, 1);
+        const bool editing = tmpCompany.State() != dsBrowse;
+        tmpCompany.Edit();
+        tmpCompany["EDEFTERSIRKETI"] =
+            db().scalar("SELECT ISNULL(EDEFTERSIRKETI, 0) FROM COMPANY WHERE COMPANYID = :ID", session().CompanyId)
+                .toBool();
+        if (!editing)
+            tmpCompany.Post();
+    }
+
+    /// The journal is printed on from the day after the last voucher printed as approved.
+    void continueAfterApproved() {
+        if (const QDate approved = tmpCompany["LASTAPPROVEACCDATE"].AsDate(); approved.isValid())
+            tmpSorgu["STARTDATE"] = approved.addDays(1);
+    }
+
+    void btnNumaralaClick() {
+        commit();
+        requireRight(Tag, RightEdit);
+        const NumberingRequest request{
+            tmpSorgu["STARTDATE"].AsDate(), tmpSorgu["ENDDATE"].AsDate(),
+            rgSiralamaTip.EditValue().toInt() == NumbersJournal ? NumberingTarget::JournalNumbers
+                                                                : NumberingTarget::VoucherNumbers,
+            static_cast<NumberRestart>(rgNumaraTipi.EditValue().toInt()), edNo.EditValue().toInt()};
+        if (!request.from.isValid() || !request.to.isValid())
+            MessageAbort("Başlangıç ve Bitiş Tarihleri belirtilmelidir.");
+        if (request.first < std::max(1, firstAllowedNumber) && !tmpCompany["EDEFTERSIRKETI"].AsBoolean())
+            MessageAbort(QString("Başlangıç No en az %1 olmalıdır.").arg(std::max(1, firstAllowedNumber)));
+        showUnpostedDocuments(request);
+        if (tmpCompany["EDEFTERSIRKETI"].AsBoolean())
+            if (const QString refusal = eLedgerRefusal(request, eLedger); !refusal.isEmpty())
+                MessageAbort(refusal);
+        if (const QString obstacles = numberingObstacles(request.from, request.to); !obstacles.isEmpty())
+            MessageAbort(obstacles);
+        if (!MsgSor("Numaralandırma İşlemini Yapmak İstediğinize Eminmisiniz?"))
+            return;
+        if (const int kind = rgSiralamaTip.EditValue().toInt(); kind != NumbersVouchers && kind != NumbersJournal)
+            MessageAbort("Numarlandırma Fiş veya Yevmiye Numarası olarak Seçilmelidir!");
+        try {
+            const BusyCursor busy;
+            numberVouchers(request);
+        } catch (const Error& error) {
+            MessageAbort("Numaralandırma esnasında Hata :" + error.message());
+        }
+        MsgUyar("Numarlandırma Tamamlandı!", mtInformation);
+    }
+
+    /// Documents of the range that have no voucher yet: the user sees them, and numbering goes on.
+    void showUnpostedDocuments(const NumberingRequest& request) {
+        BookStatement unposted;
+        unposted.text = "EXEC DBO.PROC_MUHHESAP_KONTROL " + unposted.parameter(session().CompanyId) + ", 0, " +
+                        unposted.parameter(request.from) + ", " +
+                        unposted.parameter(QDateTime(request.to.addDays(1), {}).addSecs(-1));
+        TupQuery found;
+        unposted.openIn(found);
+        if (!found.IsEmpty())
+            EkranGoster("Muhasebeleşmemiş Kayıtlar", unposted.withValues(), Tag * 100 + 7, {});
+    }
+
+    void loadApproved() {
+        const TupQuery period("SELECT LASTAPPROVERECEIPTID, LASTAPPROVEACCDATE, LASTAPPROVEACCTOTAL FROM COMPANY "
+                              "WHERE COMPANYID = :ID",
+                              session().CPeriodId);
+        const Override quiet(CanChange, false);
+        tmpCompany.CloseOpen();
+        tmpCompany.Append();
+        for (const char* column : {"LASTAPPROVERECEIPTID", "LASTAPPROVEACCDATE", "LASTAPPROVEACCTOTAL"})
+            tmpCompany[column] = period[column].value();
+        const TupQuery voucher("SELECT RECEIPTNO, TRANSDATE, TRANSTYPE, ACCBOOKNO FROM VE_ACCRECEIPT WHERE" +
+                                   CompanyPeriodCond() + " AND RECEIPTID = :ID",
+                               period["LASTAPPROVERECEIPTID"].AsInteger());
+        for (const char* column : {"RECEIPTNO", "TRANSDATE", "TRANSTYPE", "ACCBOOKNO"})
+            tmpCompany[column] = voucher.IsEmpty() ? Value() : voucher[column].value();
+        tmpCompany["TRANSTYPENAME"] =
+            voucher.IsEmpty() ? Value() : db().scalar("SELECT dbo.GETTYPEVALUE(:T)", voucher["TRANSTYPE"].value());
+        tmpCompany.Post();
+    }
+
+    /// The user may correct what was printed as approved; the period's row keeps it.
+    void editApproved(bool editing) {
+        if (!editing && tmpCompany.State() != dsBrowse) {
+            requireRight(Tag, RightSave);
+            storeApproved();
+        }
+        if (editing) {
+            requireRight(Tag, RightEdit);
+            tmpCompany.Edit();
+        }
+        get<Control>("pnlOnayli").Enabled = editing;
+        get<Control>("pnlYazdirmaSecenekleri").Enabled = !editing;
+        get<Control>("BTNDuzelt").Enabled = !editing;
+        get<Control>("BTNKaydet").Enabled = editing;
+    }
+
+    void storeApproved() {
+        if (tmpCompany.State() != dsBrowse)
+            tmpCompany.Post();
+        db().execute("UPDATE COMPANY SET LASTAPPROVERECEIPTID = :VOUCHER, LASTAPPROVEACCDATE = :DAY, "
+                     "LASTAPPROVEACCTOTAL = :TOTAL WHERE COMPANYID = :ID",
+                     tmpCompany["LASTAPPROVERECEIPTID"].value(), tmpCompany["LASTAPPROVEACCDATE"].value(),
+                     tmpCompany["LASTAPPROVEACCTOTAL"].value(), session().CPeriodId);
+        loadApproved();
+    }
+
+    /// After an approved journal, the period remembers its last voucher and its total, so that the next one goes on.
+    void approvePrinted(const TupQuery& printed, double carried) {
+        int lastVoucher = 0;
+        double total = carried > 0 ? carried : 0;
+        for (DataRow line : printed.rows()) {
+            if (line["ACCNO"].AsString() != line["ALTHESAP"].AsString())
+                continue;
+            total += line["DEBIT"].AsFloat();
+            lastVoucher = line["RECEIPTID"].AsInteger();
+        }
+        if (lastVoucher <= 0 || !MsgSor("Yevmiye Rakamlarını Onaylıyormusunuz?"))
+            return;
+        const QDateTime day =
+            db().scalar("SELECT TRANSDATE FROM ACCRECEIPT WHERE" + CompanyPeriodCond() + " AND RECEIPTID = :ID",
+                        lastVoucher)
+                .toDateTime();
+        tmpCompany.Edit();
+        tmpCompany["LASTAPPROVERECEIPTID"] = lastVoucher;
+        tmpCompany["LASTAPPROVEACCDATE"] = day;
+        tmpCompany["LASTAPPROVEACCTOTAL"] = MyRound(total, RoundToKurus);
+        storeApproved();
     }
 
     /// In the order of their numbers, an account's first sub-account follows it at once.
@@ -342,8 +574,10 @@ class TfrmMuhRapor final : public TfrmupDBForm {
     }
 
     /// The journal printed for the books holds only numbered vouchers: until they are numbered, it is refused.
+    bool approving() { return pcMain.ActivePageIndex() == JournalTab && cbOnayliYazdir.EditValue().toBool(); }
+
     void refuseUnnumberedApprovedJournal() {
-        if (pcMain.ActivePageIndex() != JournalTab || !cbOnayliYazdir.EditValue().toBool())
+        if (!approving())
             return;
         if (const int unnumbered = unnumberedVouchers(range()); unnumbered > 0)
             MessageAbort(QString("Tarih aralığında yevmiye numarası verilmemiş %1 fiş var. Onaylı yevmiye defteri, "
@@ -396,7 +630,10 @@ class TfrmMuhRapor final : public TfrmupDBForm {
         }
         if (design)
             reportDesigner->design(*report, session().ReportPath + fileName);
-        else
+        else if (approving()) {
+            previewReport(*report);
+            approvePrinted(report->get<TupQuery>("qryRapor"), report->value("edtYevmiyeDevirTutar").toDouble());
+        } else
             ShowReportWithCaption(std::move(report));
     }
 

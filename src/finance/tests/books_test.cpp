@@ -1,6 +1,7 @@
 #include "core/screens/dispatcher.h"
 #include "core/screens/navigation.h"
 #include "finance/books/book_statements.h"
+#include "finance/books/journal_numbering.h"
 #include "platform/os/files.h"
 #include "posting/accounts/account_total.h"
 #include "posting/vouchers/voucher.h"
@@ -203,7 +204,127 @@ TEST_F(Books, ABookOfUnnumberedVouchersSaysSoAndIsNotPrintedAsApproved) {
     EXPECT_EQ(findForm("TfrmReportPreview"), nullptr);
 
     db().execute("UPDATE ACCRECEIPT SET ACCBOOKNO = 2 WHERE RECEIPTID = 2");
-    EXPECT_THAT(printed("journal_numbered"), Not(HasSubstr("NUMARALANMAMIŞ")));
+    std::string approved;
+    whenShown("TfrmReportPreview", [&](Screen preview) { approved = previewText(preview, "journal_numbered"); });
+    answer(No).to("Yevmiye Rakamlarını Onaylıyormusunuz?");
+    books.click("btnYazdir");
+    EXPECT_THAT(approved, Not(HasSubstr("NUMARALANMAMIŞ")));
+}
+
+/// Voucher numbers start again by day, by day and type, by month or never; journal numbers run over the open vouchers
+/// in the order of their date, type and entry, and a cancelled voucher gives up its number.
+TEST_F(Books, TheVouchersOfARangeAreNumbered) {
+    voucher(5, "100.001", "600.001", 10, CollectionVoucher);
+    Screen books = openBooks();
+    books.click("Yevmiye Defteri").click("Fiş Numaralandır");
+    const auto numbers = [](const char* column) {
+        return rows(QString("SELECT %1 FROM ACCRECEIPT WHERE CPERIODID = %2 ORDER BY TRANSDATE, TRANSTYPE, RECEIPTID")
+                        .arg(column)
+                        .arg(session().CPeriodId));
+    };
+    const struct {
+        int kind, restart, first;
+        QStringList voucherNumbers;
+    } cases[] = {
+        {0, 0, 5, {"000005", "000001", "000001", "000001", "000002", "000003"}},
+        {0, 1, 5, {"000005", "000001", "000001", "000001", "000001", "000002"}},
+        {0, 2, 1, {"000001", "000001", "000001", "000001", "000002", "000003"}},
+        {0, -1, 1234565, {"1234565", "1234566", "1234567", "1234568", "1234569", "1234570"}},
+    };
+    for (const auto& numbering : cases) {
+        books.edit("rgSiralamaTip").setEditValue(numbering.kind);
+        books.edit("rgNumaraTipi").setEditValue(numbering.restart);
+        books.edit("edNo").setEditValue(numbering.first);
+        answer(Yes).to("Numaralandırma İşlemini Yapmak İstediğinize Eminmisiniz?");
+        expectMessage("Numarlandırma Tamamlandı!");
+        books.click("btnNumarala");
+        EXPECT_EQ(numbers("RECEIPTNO"), numbering.voucherNumbers) << numbering.restart;
+    }
+    books.screenshot("journal_numbering");
+
+    books.edit("rgSiralamaTip").setEditValue(1);
+    EXPECT_FALSE(books.edit("rgNumaraTipi").Enabled());
+    books.edit("edNo").setEditValue(120);
+    answer(Yes).to("Numaralandırma İşlemini Yapmak İstediğinize Eminmisiniz?");
+    expectMessage("Numarlandırma Tamamlandı!");
+    books.click("btnNumarala");
+    EXPECT_THAT(numbers("ACCBOOKNO"), ElementsAre("120", "121", "0", "122", "123", "124"));
+    EXPECT_THAT(numbers("RECEIPTNO").first(2), ElementsAre("1234565", "1234566"));
+}
+
+TEST_F(Books, VouchersWithoutTypeOrDateStopTheNumbering) {
+    db().execute("UPDATE ACCRECEIPT SET TRANSTYPE = NULL WHERE RECEIPTID = 2");
+    db().execute("INSERT INTO ACCRECEIPT (COMPANYID, CPERIODID, RECEIPTID, RECEIPTNO, TRANSTYPE) "
+                 "VALUES (11, 12, 9, 'T', 4203)");
+    Screen books = openBooks();
+    books.click("Yevmiye Defteri").click("Fiş Numaralandır");
+    const auto framed = [](const QString& heading) {
+        const QString stars(heading.size(), u'*');
+        return stars + "\r\n" + heading + "\r\n" + stars + "\r\n";
+    };
+    expectMessage("Numaralandırmaya devam edilemiyor.\r\n\r\n" + framed("Fiş Tipi tanımsız olanlar mevcut : ") +
+                  "Fiş No : 2 / Fiş Ref. : 2\r\n" + framed("Fiş Tarihi tanımsız olanlar mevcut : ") +
+                  "Fiş No : T / Fiş Ref. : 9\r\n");
+    books.click("btnNumarala");
+    EXPECT_EQ(db().scalar("SELECT RECEIPTNO FROM ACCRECEIPT WHERE RECEIPTID = 4").toString(), "4");
+}
+
+TEST_F(Books, AnELedgerCompanyNumbersOnlyAfterWhatItSent) {
+    const ELedgerEntry sent{true, QDate(2026, 2, 28), 800};
+    const auto refusal = [&](QDate from, int first) {
+        return eLedgerRefusal({from, from.addMonths(1), NumberingTarget::JournalNumbers, NumberRestart::None, first},
+                              sent);
+    };
+    EXPECT_EQ(refusal({2026, 3, 1}, 500), "Numaralandırma kıstaslara uygun değil.\r\n800 değerinden küçük olamaz !");
+    EXPECT_EQ(refusal({2026, 3, 1}, 801), "");
+    EXPECT_EQ(refusal({2026, 2, 1}, 801),
+              "Numaralandırma kıstaslara uygun değil.\r\nBaşlangıç Tarihi son Yevmiye tarihinden küçük olamaz !");
+    EXPECT_EQ(refusal({2027, 1, 1}, 1), "");
+
+    db().execute("UPDATE COMPANY SET EDEFTERSIRKETI = 1 WHERE COMPANYID = :ID", session().CompanyId);
+    db().execute(
+        "INSERT INTO EDEFTERLIST (UNIID, VKNO, PERIODSTART, PERIODEND, DEFTER, DEFTERTURU, LASTYEVMIYE, COMPANYID) "
+        "VALUES (1, '1', :START, :END, 'Yevmiye', 'Yevmiye', 3, :COMPANY)",
+        day(2).toString("yyyy-MM-01"), day(2).toString("yyyy-MM-28"), session().CompanyId);
+    Screen books = openBooks();
+    books.click("Yevmiye Defteri").click("Fiş Numaralandır");
+    EXPECT_EQ(books.edit("edNo").EditValue().toInt(), 4);
+    EXPECT_EQ(books.edit("STARTDATE").EditValue().toDate(), QDate(day(3).year(), 3, 1));
+    books.edit("rgSiralamaTip").setEditValue(1);
+    books.edit("edNo").setEditValue(2);
+    expectMessage("Numaralandırma kıstaslara uygun değil.\r\n3 değerinden küçük olamaz !");
+    books.click("btnNumarala");
+}
+
+/// What an approved print ends with is kept on the period, and the next approved print goes on from there.
+TEST_F(Books, AnApprovedJournalRemembersWhereItEnded) {
+    Screen books = openBooks();
+    books.click("Yevmiye Defteri").click("Defter Basımı").edit("cbOnayliYazdir").setEditValue(true);
+    whenShown("TfrmReportPreview", [](Screen preview) { preview.close(); });
+    answer(Yes).to("Yevmiye Rakamlarını Onaylıyormusunuz?");
+    books.click("btnYazdir");
+    const TupQuery period("SELECT * FROM COMPANY WHERE COMPANYID = :ID", session().CPeriodId);
+    EXPECT_EQ(period["LASTAPPROVERECEIPTID"].AsInteger(), 5);
+    EXPECT_EQ(period["LASTAPPROVEACCDATE"].AsDate(), day(5));
+    EXPECT_EQ(period["LASTAPPROVEACCTOTAL"].AsFloat(), 730);
+    EXPECT_EQ(books.text("ACCBOOKNO"), "5");
+    books.screenshot("approved_journal");
+
+    // The accountant corrects the approved state by hand.
+    books.click("BTNDuzelt").fill("LASTAPPROVEACCTOTAL", "700").click("BTNKaydet");
+    EXPECT_EQ(
+        db().scalar("SELECT LASTAPPROVEACCTOTAL FROM COMPANY WHERE COMPANYID = :ID", session().CPeriodId).toDouble(),
+        700);
+
+    voucher(6, "770.001", "100.001", 40);
+    books.click("Fiş Numaralandır").click("Defter Basımı");
+    EXPECT_EQ(books.edit("STARTDATE").EditValue().toDate(), day(5).addDays(1));
+    std::string printed;
+    whenShown("TfrmReportPreview", [&](Screen preview) { printed = previewText(preview, "approved_journal_next"); });
+    answer(No).to("Yevmiye Rakamlarını Onaylıyormusunuz?");
+    books.click("btnYazdir");
+    EXPECT_THAT(printed, AllOf(HasSubstr("Onaylı Defterden Devreden 700,00 700,00"), HasSubstr("Yevmiye No: 6"),
+                               Not(HasSubstr("Yevmiye No: 5"))));
 }
 
 /// The foot of each page carries the totals so far, and the head of the next page brings them; an entry is printed

@@ -1,0 +1,122 @@
+#include "finance/books/journal_numbering.h"
+
+#include "core/data/books_lock.h"
+#include "core/data/conditions.h"
+#include "core/session/session.h"
+#include "platform/data/query.h"
+
+namespace kavrel {
+namespace {
+
+constexpr int PaddedLength = 6;
+
+QString listed(const QString& conditions, const QDate& from = {}, const QDate& to = {}) {
+    TupQuery vouchers("SELECT RECEIPTNO, RECEIPTID FROM ACCRECEIPT WHERE" + CompanyPeriodCond() + conditions +
+                      " ORDER BY TRANSDATE, RECEIPTID");
+    if (from.isValid()) {
+        vouchers.ParamByName("FROM") = from;
+        vouchers.ParamByName("TO") = to.addDays(1);
+    }
+    vouchers.Requery();
+    QString text;
+    for (DataRow voucher : vouchers.rows())
+        text +=
+            "Fiş No : " + voucher["RECEIPTNO"].AsString() + " / Fiş Ref. : " + voucher["RECEIPTID"].AsString() + "\r\n";
+    return text;
+}
+
+/// A heading framed above and below by rows of asterisks as long as itself.
+QString framed(const QString& heading) {
+    const QString stars(heading.size(), u'*');
+    return stars + "\r\n" + heading + "\r\n" + stars + "\r\n";
+}
+
+QString restartPartition(NumberRestart restart) {
+    switch (restart) {
+    case NumberRestart::Daily:
+        return "PARTITION BY CAST(TRANSDATE AS DATE) ";
+    case NumberRestart::DailyByType:
+        return "PARTITION BY CAST(TRANSDATE AS DATE), TRANSTYPE ";
+    case NumberRestart::Monthly:
+        return "PARTITION BY MONTH(TRANSDATE) ";
+    default:
+        return {};
+    }
+}
+
+} // namespace
+
+ELedgerEntry lastELedgerEntry() {
+    const TupQuery latest("SELECT TOP 1 PERIODEND, LASTYEVMIYE FROM EDEFTERLIST WHERE COMPANYID = :COMPANYID "
+                          "ORDER BY PERIODSTART DESC",
+                          session().CompanyId);
+    if (latest.IsEmpty())
+        return {};
+    return {true, QDate::fromString(latest["PERIODEND"].AsString().trimmed(), "yyyy-MM-dd"),
+            latest["LASTYEVMIYE"].AsInteger()};
+}
+
+QString eLedgerRefusal(const NumberingRequest& request, const ELedgerEntry& entry) {
+    // A new year begins its journal at 1 again; within a year, numbers already sent may not be given twice.
+    if (request.first < entry.lastNumber && request.from.month() != 1 &&
+        !(entry.periodEnd.isValid() && entry.periodEnd.year() < request.from.year()))
+        return QString("Numaralandırma kıstaslara uygun değil.\r\n%1 değerinden küçük olamaz !").arg(entry.lastNumber);
+    if (entry.found && request.from <= entry.periodEnd)
+        return "Numaralandırma kıstaslara uygun değil.\r\nBaşlangıç Tarihi son Yevmiye tarihinden küçük olamaz !";
+    return {};
+}
+
+QString numberingObstacles(const QDate& from, const QDate& to) {
+    const QString untyped =
+        listed(" AND TRANSDATE >= :FROM AND TRANSDATE < :TO AND ISNULL(TRANSTYPE, 0) = 0", from, to);
+    const QString undated = listed(" AND TRANSDATE IS NULL");
+    if (untyped.isEmpty() && undated.isEmpty())
+        return {};
+    const QString typeHeading = "Fiş Tipi tanımsız olanlar mevcut : ",
+                  dateHeading = "Fiş Tarihi tanımsız olanlar mevcut : ";
+    QString text = "Numaralandırmaya devam edilemiyor.\r\n\r\n";
+    if (!untyped.isEmpty())
+        text += framed(typeHeading) + untyped;
+    if (!undated.isEmpty())
+        text += framed(dateHeading) + undated;
+    return text;
+}
+
+QString paddedVoucherNumber(int counter) {
+    const QString digits = QString::number(counter);
+    return digits.size() < PaddedLength ? digits.rightJustified(PaddedLength, u'0') : digits;
+}
+
+void numberVouchers(const NumberingRequest& request) {
+    const QString order = "ORDER BY TRANSDATE, TRANSTYPE, INSERTDATE, RECEIPTID";
+    const QString inRange = AliasCompanyPeriodCond("R") + " AND R.TRANSDATE >= :FROM AND R.TRANSDATE < :TO";
+    inTransaction([&] {
+        lockBooks();
+        if (request.target == NumberingTarget::JournalNumbers) {
+            db().execute("UPDATE R SET ACCBOOKNO = 0 FROM ACCRECEIPT R WHERE" + inRange + " AND R.STATUS <> 2",
+                         request.from, request.to.addDays(1));
+            db().execute(R"(UPDATE R SET ACCBOOKNO = :FIRST - 1 + N.SEQ
+                FROM ACCRECEIPT R JOIN (SELECT COMPANYID, CPERIODID, RECEIPTID, ROW_NUMBER() OVER ()" +
+                             order + R"() AS SEQ FROM ACCRECEIPT R WHERE)" + inRange + R"( AND R.STATUS = 2) N
+                  ON N.COMPANYID = R.COMPANYID AND N.CPERIODID = R.CPERIODID AND N.RECEIPTID = R.RECEIPTID)",
+                         request.first, request.from, request.to.addDays(1));
+            return;
+        }
+        // The first run continues from the number asked; every later one starts from 1. Runs are unbroken in this
+        // order, so a voucher belongs to the first exactly when its place in the run is its place in the range.
+        const QString number = "CASE WHEN N.SEQ = N.RUNSEQ THEN :FIRST - 1 + N.RUNSEQ ELSE N.RUNSEQ END";
+        db().execute(QString(R"(UPDATE R SET RECEIPTNO =
+                CASE WHEN LEN(CAST(%1 AS VARCHAR(12))) < %2
+                     THEN RIGHT(REPLICATE('0', %2) + CAST(%1 AS VARCHAR(12)), %2) ELSE CAST(%1 AS VARCHAR(12)) END
+            FROM ACCRECEIPT R JOIN (SELECT COMPANYID, CPERIODID, RECEIPTID, ROW_NUMBER() OVER (%3) AS SEQ,
+                                           ROW_NUMBER() OVER (%4%3) AS RUNSEQ
+                                    FROM ACCRECEIPT R WHERE %5) N
+              ON N.COMPANYID = R.COMPANYID AND N.CPERIODID = R.CPERIODID AND N.RECEIPTID = R.RECEIPTID)")
+                         .arg(number)
+                         .arg(PaddedLength)
+                         .arg(order, restartPartition(request.restart), inRange),
+                     request.first, request.from, request.to.addDays(1));
+    });
+}
+
+} // namespace kavrel
