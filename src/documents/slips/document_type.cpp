@@ -46,6 +46,10 @@ DocumentType DocumentType::of(const DataSet& row) {
         .takeUpDiv = value("TAKEUPDIV"),
         .takeUpMult = value("TAKEUPMULT"),
         .budgetId = value("BUDGETID"),
+        .toleranceRate = value("TOLERANSRATE").toDouble(),
+        .toleranceQuantity = value("TOLERANSQTY").toDouble(),
+        .toleranceRateUnder = value("TOLERANSRATEMIN").toDouble(),
+        .toleranceQuantityUnder = value("TOLERANSQTYMIN").toDouble(),
     };
 }
 

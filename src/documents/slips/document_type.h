@@ -44,6 +44,9 @@ struct DocumentType {
     bool eDispatch = false;            ///< EDESPATCH
     /// Header values that the type gives a document, as they stand: EXPORTENTRY, TAKEUPDIV, TAKEUPMULT, BUDGETID.
     Value exportEntry, takeUpDiv, takeUpMult, budgetId;
+    /// What an order of the type may be delivered over and under, as a percentage and as a quantity: TOLERANSRATE,
+    /// TOLERANSQTY, TOLERANSRATEMIN, TOLERANSQTYMIN.
+    double toleranceRate = 0, toleranceQuantity = 0, toleranceRateUnder = 0, toleranceQuantityUnder = 0;
 
     /// The settings in the current row; columns that the row lacks stay empty.
     static DocumentType of(const DataSet& row);

@@ -1,0 +1,335 @@
+// Sales orders taken from customers and purchase orders given to suppliers. An order posts nothing: later dispatches
+// and invoices take its lines over, and their links keep what was delivered of each line.
+
+#include "documents/orders/order_form.h"
+
+#include "core/data/conditions.h"
+#include "core/data/queries.h"
+#include "core/documents/document_kinds.h"
+#include "core/edocuments/checks.h"
+#include "core/lookups/definitions.h"
+#include "core/messages/dialogs.h"
+#include "core/numbers/numbers.h"
+#include "core/screens/dispatcher.h"
+#include "core/session/clock.h"
+#include "core/session/session.h"
+#include "core/session/system_parameters.h"
+#include "documents/items/item_ports.h"
+#include "documents/links/line_links.h"
+#include "documents/orders/order_rules.h"
+#include "documents/prices/line_amounts.h"
+#include "documents/slips/document_type.h"
+#include "platform/ui/screen.h"
+
+namespace kavrel {
+namespace {
+
+/// `TRANSPORTTIMETYPE` of an account: the unit of its transport time.
+enum TransportUnit { Days = 4400, Months = 4401, Years = 4402, Hours = 4403, Minutes = 4404, Seconds = 4405 };
+
+/// The work orders of subcontracting take order lines too, but do not deliver them.
+constexpr int SubcontractWorkOrder = 8024;
+
+/// When goods must leave to arrive on `delivery`; none for a unit that is not known.
+std::optional<QDateTime> shippingDate(const QDateTime& delivery, int amount, int unit) {
+    switch (unit) {
+    case Days:
+        return delivery.addDays(-amount);
+    case Months:
+        return delivery.addMonths(-amount);
+    case Years:
+        return delivery.addYears(-amount);
+    case Hours:
+        return delivery.addSecs(-3600LL * amount);
+    case Minutes:
+        return delivery.addSecs(-60LL * amount);
+    case Seconds:
+        return delivery.addSecs(-amount);
+    default:
+        return std::nullopt;
+    }
+}
+
+bool isBlankDate(const Field& date) {
+    return date.IsNull() || !date.AsDateTime().isValid() || date.AsDate().year() < 1900;
+}
+
+} // namespace
+
+TfrmOrders::TfrmOrders() = default;
+TfrmOrders::~TfrmOrders() = default;
+
+void TfrmOrders::define() {
+    TfrmFISPARAMIKTARCLASS::define();
+    if (purchases())
+        offerRejection(*this);
+    page("Sipariş Bilgileri",
+         Columns{Group{"Tolerans", Number{"TOLERANSRATE", "Tolerans [+] %"}, Number{"TOLERANSQTY", "Tolerans Mik. [+]"},
+                       Number{"TOLRATENEGATIVE", "Tolerans [-] %"}, Number{"TOLQTYNEGATIVE", "Tolerans Mik. [-]"}}
+                     .named("gbTolerans"),
+                 Group{"Onay", Check{"APPROVE2", "I.Onay"}, Check{"APPROVE3", "II.Onay"}, Check{"APPROVE", "Son Onay"},
+                       Edit{"REJECTREASON", "Red Gerekçe"}.readOnly()}
+                     .named("gbOnay"),
+                 Stretch{}});
+    qryMaster["DELIVERYDATE"].DisplayLabel = "Teslim Tarih";
+    qryMaster["REJECTREASON"].DisplayLabel = "Red Gerekçe";
+    list({{"DELIVERYDATE", "Teslim Tarih"}, Column{"APPROVE", "Son Onay"}.hidden()});
+    defineOrderLines();
+    definePaymentPlan();
+    wireOrder();
+}
+
+void TfrmOrders::defineOrderLines() {
+    tmpDetail.calculated("REMQUANTITY", ftFloat).DisplayLabel = "Bakiye";
+    tmpDetail.calculated("DQUANTITYPERCENT", ftFloat).DisplayLabel = "Teslim %";
+    tmpDetail["REFUSECAUSE"].DisplayLabel = "Red Sebebi";
+    lines({Column{"DELIVERYDATE", "Teslim Tarihi"}.width(10),
+           Column{"DQUANTITY", "Teslim Edilen Miktar", Footer::Sum}.readOnly().width(9),
+           Column{"REMQUANTITY", "Bakiye", Footer::Sum}.readOnly().width(8),
+           Column{"DQUANTITYPERCENT", "Teslim %"}.format("0.##").readOnly().hidden(),
+           Column{"STATUS", "Durum"}.choice().width(7),
+           Column{"REFUSECAUSE", "Red Sebebi"}.choice().hidden(!purchases()),
+           Column{"SHIPPINGDATE", "Yükleme Tarihi"}.hidden(), Column{"WDELIVERYDATE", "İstenen Tarih"}.hidden(),
+           Column{"CERTAIN", "Kesinleşmiş"}.hidden(), Column{"OPPORDERSNO", "Karşı Sip. No"}.hidden(),
+           Column{"GLBPERIODID", "Dönem"}.choice().hidden(), Column{"TOLERANSRATE", "Tolerans % [+]"}.hidden(),
+           Column{"TOLERANSQTY", "Tolerans Mik.[+]"}.hidden(), Column{"TOLRATENEGATIVE", "Tolerans % [-]"}.hidden(),
+           Column{"TOLQTYNEGATIVE", "Tolerans Mik.[-]"}.hidden(), Column{"PRODUCTWDTH", "İstenen En"}.hidden(),
+           Column{"WEAVQUANTITY", "İstenen Gramaj"}.hidden(), Column{"HEIGHT", "Boy"}.hidden()},
+          "DESCRIPTION");
+}
+
+void TfrmOrders::definePaymentPlan() {
+    page(sells() ? "Tahsilat Planı" : "Ödeme Planı",
+         Grid{tmpDCPlanOrders,
+              {Column{"TRANSDATE", "Tarih"}.required(),
+               {"CODE", "Kod"},
+               Column{"DESCRIPTION", "Açıklama"}.width(30),
+               Column{"CURRCODE", "Döviz"}.choice(),
+               {"CURRDATE", "Döviz Tarih"},
+               {"CURREXC", "Döviz Kuru"},
+               {"CURRTOTAL", "Döviz Tutar"},
+               {"TOTAL", "Tutar", Footer::Sum},
+               Column{"PAYMENTTOTAL", "Ödenen Tutar", Footer::Sum}.readOnly().hidden(),
+               Column{"ITEMNO", "Sıra No"}.readOnly().hidden()}}
+             .fitColumns()
+             .named("dbgDCPlanOrders"))
+        .Name = "tabOdemePlani";
+
+    DataSet& plan = tmpDCPlanOrders;
+    plan.AfterInsert += [this, &plan] {
+        if (OnLoadTmp)
+            return;
+        const Override copying(plan.Tag, TagFilledByCode);
+        plan["ITEMNO"] = ++OdemePlanSiraNo;
+        for (const char* name : {"CURRCODE", "CURRDATE", "CURREXC"})
+            plan[name] = qryMaster[name];
+    };
+    for (const char* name : {"TOTAL", "CURRTOTAL", "CURREXC"}) {
+        plan[name].OnChange += [this, &plan](Field& changed) {
+            if (OnLoadTmp || planInStep_ || plan.Tag == TagFilledByCode)
+                return;
+            const Override inStep(planInStep_, true);
+            RecalcLineAmounts(changed);
+        };
+    }
+    qryDCPlanOrders.BeforePost += [this] {
+        qryDCPlanOrders["COMPANYID"] = session().CompanyId;
+        qryDCPlanOrders["CPERIODID"] = session().CPeriodId;
+        qryDCPlanOrders["ROOT"] = qryMaster["TRANSTYPE"];
+        qryDCPlanOrders["ROOTID"] = qryMaster["RECEIPTID"];
+    };
+}
+
+void TfrmOrders::wireOrder() {
+    whenEdited("DELIVERYDATE", [this] { offerDeliveryDateToLines(*this); });
+    whenEdited("STATUS", [this] { ApplyStatusToLines(qryMaster, tmpDetail, EskiStatus, "Siparişler"); });
+    for (const char* name : {"TOLERANSRATE", "TOLERANSQTY", "TOLRATENEGATIVE", "TOLQTYNEGATIVE"}) {
+        whenEdited(name, [this, name] {
+            if (isSwitchOn("YESNO_TOLERANS_" + QString::number(Tag)))
+                DetaydakiAlaniDegistir(name, "Detaydaki Tolerans Değerleri Değişsin mi?", true);
+        });
+    }
+    for (const char* name : {"APPROVE", "APPROVE2", "APPROVE3"}) {
+        qryMaster[name].OnChange += [this](Field& approval) {
+            if (qryMaster.editing() && !OnLoadTmp)
+                OnayKontrol(approval);
+        };
+    }
+
+    const auto whenTyped = [this](const char* name, std::function<void()> handler) {
+        tmpDetail[name].OnChange += [this, handler] {
+            if (!OnLoadTmp && !OnIslemSecim)
+                handler();
+        };
+    };
+    whenTyped("DELIVERYDATE", [this] {
+        if (const auto date = shippingDate(tmpDetail["DELIVERYDATE"].AsDateTime(), TransPortDay, TransPortType))
+            tmpDetail["SHIPPINGDATE"] = *date;
+    });
+    whenTyped("GLBPERIODID", [this] {
+        const int period = tmpDetail["GLBPERIODID"].AsInteger();
+        if (period <= 0)
+            return;
+        const Value finish =
+            db().scalar("SELECT FINISHDATE FROM GLBPERIOD WHERE " + CompanyCond() + " AND GLBPERIODID = :ID", period);
+        if (!finish.isNull())
+            tmpDetail["DELIVERYDATE"] = finish;
+    });
+    whenTyped("STATUS", [this] { settleLineRejection(tmpDetail, Get_Detail_TableName()); });
+}
+
+// The account
+
+void TfrmOrders::readTransportTime() {
+    TransPortDay = TransPortType = 0;
+    if (accountId() == 0)
+        return;
+    TupQuery account("SELECT TRANSPORTTIME, TRANSPORTTIMETYPE FROM ACT WHERE " + CompanyCond() + " AND ACTID = :ID",
+                     accountId());
+    if (!account.IsEmpty()) {
+        TransPortDay = account["TRANSPORTTIME"].AsInteger();
+        TransPortType = account["TRANSPORTTIMETYPE"].AsInteger();
+    }
+}
+
+void TfrmOrders::qryMasterCARDIDChange(Field& Sender) {
+    TfrmFISPARAMIKTARCLASS::qryMasterCARDIDChange(Sender);
+    readTransportTime();
+}
+
+// The header
+
+void TfrmOrders::qryMasterAfterInsert() {
+    TfrmFISPARAMIKTARCLASS::qryMasterAfterInsert();
+    OdemePlanSiraNo = 0;
+    qryMaster["STATUS"] = StatusOpen;
+    qryMaster["PARTYSIZE"] = 0;
+    if (qryMaster["DELIVERYDATE"].IsNull())
+        qryMaster["DELIVERYDATE"] = qryMaster["TRANSDATE"];
+}
+
+void TfrmOrders::qryMasterBeforeEdit() {
+    TfrmFISPARAMIKTARCLASS::qryMasterBeforeEdit();
+    OdemePlanSiraNo = 0;
+    for (int row = 0; row < tmpDCPlanOrders.rowCount(); ++row)
+        OdemePlanSiraNo = std::max(OdemePlanSiraNo, tmpDCPlanOrders.valueAt(row, tmpDCPlanOrders["ITEMNO"]).toInt());
+}
+
+void TfrmOrders::qryMasterTRANSDATEChange() {
+    TfrmFISPARAMIKTARCLASS::qryMasterTRANSDATEChange();
+    if (qryMaster.editing() && !OnLoadTmp)
+        qryMaster["DELIVERYDATE"] = qryMaster["TRANSDATE"];
+}
+
+void TfrmOrders::qryMasterRECEIPTTYPEChange() {
+    TfrmFISPARAMIKTARCLASS::qryMasterRECEIPTTYPEChange();
+    if (!qryMaster.editing() || OnLoadTmp || qryMaster["RECEIPTTYPE"].AsInteger() == 0)
+        return;
+    const DocumentType& type = documentType();
+    for (const auto& [name, value] : {std::pair{"TOLERANSRATE", type.toleranceRate},
+                                      {"TOLERANSQTY", type.toleranceQuantity},
+                                      {"TOLRATENEGATIVE", type.toleranceRateUnder},
+                                      {"TOLQTYNEGATIVE", type.toleranceQuantityUnder}}) {
+        if (!SameFloat(qryMaster[name].AsFloat(), value) || qryMaster[name].IsNull())
+            qryMaster[name] = value;
+    }
+}
+
+void TfrmOrders::BTNYeniClick() {
+    TfrmFISPARAMIKTARCLASS::BTNYeniClick();
+    EskiStatus = StatusOpen;
+}
+
+void TfrmOrders::BTNDuzeltClick() {
+    if (sells() && TableHasRecord("STOCKBLOCKAGE", CompanyPeriodCond() + " AND ORDERSID = :ID", {documentId()}))
+        MessageAbort("Stok Bloklama İşlemi Var.");
+    TfrmFISPARAMIKTARCLASS::BTNDuzeltClick();
+    if (!qryMaster.editing())
+        return;
+    readTransportTime();
+    EskiStatus = qryMaster["STATUS"].AsInteger();
+}
+
+void TfrmOrders::BTNSilClick() {
+    if (documentId() != 0 &&
+        TableHasRecord("ORDERSTRANS", CompanyPeriodCond() + " AND RECEIPTID = :ID AND ROOT <> :WORKORDER",
+                       {documentId(), SubcontractWorkOrder}))
+        MessageAbort("Sipariş İrsaliyeleşmiş veya Faturalaşmış.Silemezsiniz");
+    TfrmFISPARAMIKTARCLASS::BTNSilClick();
+}
+
+// The lines
+
+void TfrmOrders::tmpDetailAfterInsert() {
+    TfrmFISPARAMIKTARCLASS::tmpDetailAfterInsert();
+    if (OnLoadTmp)
+        return;
+    for (const char* name : {"DELIVERYDATE", "TOLERANSRATE", "TOLERANSQTY", "TOLRATENEGATIVE", "TOLQTYNEGATIVE"})
+        tmpDetail[name] = qryMaster[name];
+    tmpDetail["CERTAIN"] = true;
+    tmpDetail["STATUS"] = StatusOpen;
+    tmpDetail["DQUANTITY"] = 0;
+}
+
+void TfrmOrders::tmpDetailBeforePost() {
+    if (InKayitYapistir) {
+        tmpDetail["DQUANTITY"] = 0;
+        tmpDetail["PPROTREEID"] = 0;
+        tmpDetail["GRADEID"] = 0;
+    }
+    if (tmpDetail["STATUS"].IsNull())
+        tmpDetail["STATUS"] = StatusOpen;
+    TfrmFISPARAMIKTARCLASS::tmpDetailBeforePost();
+}
+
+void TfrmOrders::tmpDetailCalcFields() {
+    TfrmFISPARAMIKTARCLASS::tmpDetailCalcFields();
+    const double ordered = tmpDetail["QUANTITY"].AsFloat(), delivered = tmpDetail["DQUANTITY"].AsFloat();
+    tmpDetail["REMQUANTITY"] = ordered - delivered;
+    tmpDetail["DQUANTITYPERCENT"] = ordered == 0 || delivered == 0 ? 0.0 : delivered / ordered * 100;
+}
+
+// Saving
+
+void TfrmOrders::prepareSave() {
+    completeEntry();
+    if (sells() && session().iseDocCompany) {
+        const bool manualReceiver = !qryMaster["RECEIVER_GIBINVTAG"].AsString().isEmpty() ||
+                                    !qryMaster["RECEIVER_GIBDESTAG"].AsString().isEmpty();
+        if (manualReceiver && !qryMaster["RECEIVER_TAXNO"].AsString().isEmpty() &&
+            qryMaster["RECEIVER_TAXOFFICE"].AsString().isEmpty())
+            refuseAt("RECEIVER_TAXOFFICE",
+                     "Teslimat Adresini (Manuel) kullanımında, vergi dairesi belirtilmesi zorunludur.");
+    }
+    if (isBlankDate(qryMaster["DELIVERYDATE"]))
+        refuseAt("EDTDELIVERYDATE", "Teslim Tarihi Hatalı veya Eksik\nLütfen tamamlayınız...");
+    tmpDCPlanOrders.CheckBrowseMode();
+    const double planned = tmpDCPlanOrders.sum("TOTAL");
+    if (planned > 0 && !SameFloat(planned, qryMaster["TOTAL"].AsFloat()))
+        MessageAbort("Ödeme/Tahsilat Planı Toplamı ile Fiş Toplamına Eşit Değil.");
+    if (qryMaster.State() == dsInsert && ServerDate() > qryMaster["DELIVERYDATE"].AsDate())
+        refuseAt("EDTDELIVERYDATE", "Teslim tarihi bugünden önceki tarih olamaz.");
+    TfrmFISPARAMIKTARCLASS::prepareSave();
+}
+
+// Commands
+
+void TfrmOrders::MainPopupMenuOnPopup() {
+    TfrmFISPARAMIKTARCLASS::MainPopupMenuOnPopup();
+    for (const char* name : {"btnMuhKayitAt", "btnMuhKayitSil", "btnMuhFisBul"})
+        if (Control* button = find<Control>(name))
+            button->Visible = button->Enabled = false;
+}
+
+void TfrmOrders::SetButtons() {
+    TfrmFISPARAMIKTARCLASS::SetButtons();
+    for (const char* name : {"btnMuhKayitAt", "btnMuhKayitSil", "btnMuhFisBul"})
+        if (Control* button = find<Control>(name))
+            button->Visible = button->Enabled = false;
+}
+
+namespace {
+const RegisterForm<TfrmOrders> registration{"TfrmOrders"};
+} // namespace
+
+} // namespace kavrel

@@ -1,0 +1,56 @@
+#pragma once
+
+#include "documents/items/item_document.h"
+
+namespace kavrel {
+
+/// Sales orders (103) and purchase orders (203).
+class TfrmOrders : public TfrmFISPARAMIKTARCLASS {
+public:
+    TfrmOrders();
+    ~TfrmOrders() override;
+
+    bool sells() const { return kindHas(KindTrait::Sale); }
+    bool purchases() const { return !sells(); }
+
+    /// When the order is to be paid, or collected, part by part.
+    TupMemoryData& tmpDCPlanOrders = detail("DCPlanOrders", R"(
+        SELECT * FROM DCPLANORDERS
+        WHERE COMPANYID = :COMPANYID AND CPERIODID = :CPERIODID AND ROOT = :TRANSTYPE AND ROOTID = :RECEIPTID
+        ORDER BY ITEMNO)");
+    TupQuery& qryDCPlanOrders = stored(tmpDCPlanOrders);
+
+    int EskiStatus = StatusOpen; ///< the header's status before this edit
+    int TransPortDay = 0;        ///< the account's transport time ...
+    int TransPortType = 0;       ///< ... and its unit
+    int OdemePlanSiraNo = 0;     ///< the last number of the payment plan
+
+    void BTNYeniClick() override;
+    void BTNDuzeltClick() override;
+    void BTNSilClick() override;
+    void MainPopupMenuOnPopup() override;
+    void SetButtons() override;
+
+protected:
+    void define() override;
+    void prepareSave() override;
+
+    void qryMasterAfterInsert() override;
+    void qryMasterBeforeEdit() override;
+    void qryMasterCARDIDChange(Field& Sender) override;
+    void qryMasterRECEIPTTYPEChange() override;
+    void qryMasterTRANSDATEChange() override;
+    void tmpDetailAfterInsert() override;
+    void tmpDetailBeforePost() override;
+    void tmpDetailCalcFields() override;
+
+private:
+    void defineOrderLines();
+    void definePaymentPlan();
+    void wireOrder();
+    void readTransportTime();
+
+    bool planInStep_ = false;
+};
+
+} // namespace kavrel

@@ -1,0 +1,53 @@
+#include "documents/orders/order_rules.h"
+
+#include "core/data/conditions.h"
+#include "core/data/queries.h"
+#include "core/lookups/lookup_fields.h"
+#include "core/messages/dialogs.h"
+#include "core/session/session.h"
+#include "documents/items/item_document.h"
+#include "platform/ui/screen.h"
+
+namespace kavrel {
+
+void offerRejection(TfrmFISPARAMIKTARCLASS& document) {
+    declareLookup(document.qryMaster, "STATUS", {}, "STATUSPR");
+    declareLookup(document.tmpDetail, "STATUS", {}, "STATUSPR");
+}
+
+void settleLineRejection(DataSet& lines, const QString& lineTable) {
+    Field& reason = lines["REFUSECAUSE"];
+    if (lines["STATUS"].AsInteger() != StatusRejected) {
+        if (!reason.IsNull())
+            reason.Clear();
+        return;
+    }
+    if (!reason.AsString().isEmpty())
+        return;
+    const QString label = reason.DisplayLabel.isEmpty() ? QString("Red Sebebi") : reason.DisplayLabel;
+    const QString answer = ShowInputBox(label, label).value_or(QString()).trimmed();
+    if (answer.isEmpty())
+        return;
+    const QString known = "FROM GLBSPECDEF WHERE " + CompanyCond() + " AND ROOT = :ROOT AND ROOTFIELD = 'REFUSECAUSE'";
+    if (!TableHasRecord("GLBSPECDEF",
+                        CompanyCond() + " AND ROOT = :ROOT AND ROOTFIELD = 'REFUSECAUSE' AND CODE = :CODE",
+                        {lineTable, answer})) {
+        const int itemNo = db().scalar("SELECT ISNULL(MAX(ITEMNO), 0) + 1 " + known, lineTable).toInt();
+        db().execute("INSERT INTO GLBSPECDEF (COMPANYID, ROOT, ROOTFIELD, ITEMNO, CODE, DESCRIPTION)"
+                     " VALUES (:CI, :ROOT, 'REFUSECAUSE', :ITEMNO, :CODE, :DESCRIPTION)",
+                     session().CompanyId, lineTable, itemNo, answer, answer);
+    }
+    reason = answer;
+}
+
+void offerDeliveryDateToLines(TfrmFISPARAMIKTARCLASS& document) {
+    DataSet& lines = document.tmpDetail;
+    lines.CheckBrowseMode();
+    if (document.OnLoadTmp || lines.IsEmpty() || !MsgSor("Detaylardaki Teslim Tarihleri Güncellensin mi?"))
+        return;
+    const Value date = document.qryMaster["DELIVERYDATE"].value();
+    document.changeEachLine([&] { lines["DELIVERYDATE"] = date; });
+    lines.First();
+}
+
+} // namespace kavrel

@@ -1,0 +1,24 @@
+#pragma once
+
+#include <QString>
+
+/// What an order and an offer do alike while they are typed.
+namespace kavrel {
+
+class DataSet;
+class TfrmFISPARAMIKTARCLASS;
+
+/// The status that refuses an order or an offer; purchases only.
+inline constexpr int StatusRejected = 15111;
+
+/// A purchase order or offer may be rejected: its header and lines offer the status "Red" too.
+void offerRejection(TfrmFISPARAMIKTARCLASS& document);
+
+/// For a line whose status has changed: a rejected line without a reason asks for one, which joins the special codes of
+/// the lines' table; any other status forgets the reason.
+void settleLineRejection(DataSet& lines, const QString& lineTable);
+
+/// The header's delivery date changed: asks whether the lines take it too.
+void offerDeliveryDateToLines(TfrmFISPARAMIKTARCLASS& document);
+
+} // namespace kavrel
