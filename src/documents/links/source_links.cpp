@@ -144,7 +144,7 @@ void recomputeLines(const Source& source, const std::vector<Link>& links) {
         "EXISTS (SELECT 1 FROM " + source.links + ofLine + takenByDocument + " AND MANUELCLOSE = 1)";
     std::set<int> documents;
     for (const Link& link : links) {
-        setDelivered(source, link, '(' + linkedQuantity(source) + ')');
+        setDelivered(source, link, "ISNULL((" + linkedQuantity(source) + "), 0)");
         execute("UPDATE " + source.lines + " SET STATUS = " + lineStatus(closedByHand) + ofLine, link);
         documents.insert(link.receiptId);
     }

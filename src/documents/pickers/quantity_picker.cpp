@@ -103,6 +103,7 @@ QString TfrmUpMiktarSecimClass::SecimSqlHazirla(int SelectRoot, const QString& S
 // Loading
 
 void TfrmUpMiktarSecimClass::DosyaHazirla(int ACTID, int TRANSTYPE, const QDateTime& TRANSDATE) {
+    MasterTransDate = TRANSDATE;
     TfrmUpSecimClass::DosyaHazirla(ACTID, TRANSTYPE, TRANSDATE);
     dbgSecilenBand.Editing = TRANSDATE.isValid();
 }

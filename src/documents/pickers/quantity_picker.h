@@ -18,6 +18,8 @@ public:
     QString ReceiptId = "RECEIPTID", ItemNo = "ITEMNO";
     /// What the caller has taken already counts as delivered, so that more can be taken beside it.
     bool SipBol = false;
+    /// The date of the calling document.
+    QDateTime MasterTransDate;
 
     /// Offers the open lines of any kind of document that is linked through ROOTTRANS, or with a condition on
     /// RECEIPTID all lines of those documents. Answers the kind's header table.

@@ -34,8 +34,21 @@ public:
 
     void takeCurrentRow() {
         const double quantity = chosen["SQUANTITY"].AsFloat();
-        if (links.Locate(picker.ReceiptId + ";" + picker.ItemNo,
-                         {chosen["RECEIPTID"].value(), chosen["ITEMNO"].value()})) {
+        double linked = 0;
+        if (rules.onlyAdds) {
+            if (rules.joinsEqualLines && findEqualLine())
+                addToLine(quantity);
+            else
+                appendLine(quantity);
+            const QString keys = picker.ReceiptId + ";" + picker.ItemNo + ";" + rules.lineField;
+            if (links.Locate(keys, {chosen["RECEIPTID"].value(), chosen["ITEMNO"].value(), line["ITEMNO"].value()})) {
+                linked = links["QUANTITY"].AsFloat();
+                links.Edit();
+            } else {
+                startLink();
+            }
+        } else if (links.Locate(picker.ReceiptId + ";" + picker.ItemNo,
+                                {chosen["RECEIPTID"].value(), chosen["ITEMNO"].value()})) {
             if (!line.Locate("ITEMNO", links[rules.lineField]))
                 MessageAbort(rules.lineMissing);
             addToLine(quantity - links["QUANTITY"].AsFloat());
@@ -47,7 +60,7 @@ public:
                 appendLine(quantity);
             startLink();
         }
-        links["QUANTITY"] = quantity;
+        links["QUANTITY"] = linked + quantity;
         links["MANUELCLOSE"] = chosen["MANUELCLOSE"].AsBoolean();
         links.Post();
     }
@@ -131,7 +144,8 @@ void takeChosenLines(TfrmFISPARAMIKTARCLASS& document, TfrmUpMiktarSecimClass& p
     const Override taking(document.OnIslemSecim, true);
     const Override notLineByLine(document.OnBaslikHesapla, true);
     LineTaker taker(document, picker, rules);
-    taker.dropUnticked();
+    if (!rules.onlyAdds)
+        taker.dropUnticked();
     picker.tmpSecilen.forEach([&] { taker.takeCurrentRow(); });
 }
 

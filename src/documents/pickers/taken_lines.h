@@ -15,6 +15,9 @@ struct TakeOverRules {
     /// The link rows' fields for the taking document, beside those that the picker knows.
     QString rootField = "ROOT", idField = "ROOTID", lineField = "ROOTRECEIPTITEMNO";
     bool joinsEqualLines = false;
+    /// A source line may be taken again in further parts: the links that the document has stay as they are, and each
+    /// take adds to them.
+    bool onlyAdds = false;
     bool keepsSourceRate = false;
     QString lineMissing; ///< the message for a link whose line is gone
     /// Runs before a line is added for the picker's current row.

@@ -55,5 +55,41 @@ TEST_F(Orders, ANewOrderIsRefusedWithoutAFutureDeliveryDateOrWithAPlanThatDoesNo
     EXPECT_EQ(count("DCPLANORDERS", "ROOT = 203 AND TOTAL = 72 AND ITEMNO = 1"), 1);
 }
 
+TEST_F(Orders, ADispatchDeliversPartOfAnOrderThroughThePicker) {
+    const auto delivered = [] { return rows("SELECT DQUANTITY, STATUS FROM ORDERSITEM ORDER BY ITEMNO"); };
+    order(103, "120.001", {{"KALEM", 10}, {"DEFTER", 4, 25}});
+    auto dispatch = draft(102, "120.001", {});
+    whenShown("TfrmOrderSelection", [](Screen picker) {
+        EXPECT_THAT(picker.rows("dbgSecilen", {"CARDNO", "QUANTITY", "QREM"}),
+                    ElementsAre("KALEM|10|10", "DEFTER|4|4"));
+        picker.clickCell("dbgSecilen", 1, "SEC").clickCell("dbgSecilen", 0, "SQUANTITY").type("6\t");
+        picker.screenshot("order_picker");
+        picker.click("BtnTamam");
+    });
+    dispatch.chooseFromMenu("DBGDetail", "miSiparis");
+    EXPECT_THAT(dispatch.lines({"CARDNO", "QUANTITY", "PRICE"}), ElementsAre("DEFTER|4|25,00", "KALEM|6|10,00"))
+        << "in the order of ticking";
+    dispatch.save();
+    EXPECT_THAT(delivered(), ElementsAre("6|2", "4|3"));
+    EXPECT_EQ(onHand("KALEM"), 94);
+
+    whenShown("TfrmOrderSelection", [](Screen picker) {
+        EXPECT_THAT(picker.rows("dbgSecilen", {"CARDNO", "DQUANTITY", "SQUANTITY", "SEC"}),
+                    ElementsAre("KALEM|0|6|Evet", "DEFTER|0|4|Evet"))
+            << "what the dispatch took is open again for it";
+        picker.clickCell("dbgSecilen", 0, "SQUANTITY").type("8\t").click("BtnTamam");
+    });
+    dispatch.change().chooseFromMenu("DBGDetail", "miSiparis");
+    dispatch.save();
+    EXPECT_THAT(delivered(), ElementsAre("8|2", "4|3"));
+    EXPECT_EQ(onHand("KALEM"), 92);
+
+    answer(Yes).to("Siparişlerden");
+    answer(Yes).to("Kaydı Silmek");
+    dispatch.remove();
+    EXPECT_THAT(delivered(), ElementsAre("0|2", "0|2"));
+    EXPECT_EQ(onHand("KALEM"), 100);
+}
+
 } // namespace
 } // namespace kavrel

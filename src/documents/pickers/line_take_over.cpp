@@ -1,0 +1,244 @@
+// "Sipariş Seç" and "Teklif Seç": a document takes over open lines of its account's orders or offers, each tied to
+// its source line by a link row, and the source's delivered quantity follows from those rows when it is saved.
+
+#include "core/data/conditions.h"
+#include "core/data/field_copy.h"
+#include "core/data/queries.h"
+#include "core/documents/document_kinds.h"
+#include "core/screens/dispatcher.h"
+#include "core/session/session.h"
+#include "core/session/system_parameters.h"
+#include "documents/items/item_document.h"
+#include "documents/items/item_ports.h"
+#include "documents/items/order_lines.h"
+#include "documents/pickers/order_picker.h"
+#include "documents/pickers/taken_lines.h"
+#include "platform/ui/screen.h"
+
+#include <QScopeGuard>
+
+namespace kavrel {
+namespace {
+
+using namespace kind;
+
+/// Sales documents and stock exits take sales orders; purchases and stock entries purchase orders.
+bool takesFromSales(int root) { return root < 200 || root == StockExit; }
+
+/// The switch of that name followed by "103" or "203", by the side of the document.
+bool switchOfSide(const QString& name, int root) { return isSwitchOn(name + (takesFromSales(root) ? "103" : "203")); }
+
+/// Exchange rates come from the linked documents.
+bool ratesFromSource() {
+    return isSwitchOn("YESNO_KURLARBAGLIEVRAKLARDAN") || isSwitchOn("YESNO_KURLARBAGLIEVRAK_103");
+}
+
+class OrderTakeOver {
+public:
+    explicit OrderTakeOver(TfrmFISPARAMIKTARCLASS& document) : document(document), root(document.Root.Root) {}
+
+    void run() {
+        const Owned<> form = makeFormWithCode("TfrmOrderSelection", OrderPickerCode, &document);
+        auto& picker = roleOf<TfrmOrderSelection>(*form);
+        picker.PRoot = root;
+        if (switchOfSide("YESNO_APPROVE_", root))
+            picker.narrow("T.APPROVE = 1");
+        if (among(root, {PurchaseInvoice, PurchaseDispatch, PurchaseOrder}) && isSwitchOn("YESNO_APPSUPPLIERSTOCKCONT"))
+            picker.narrow("I.STOCKID IN (SELECT STOCKID FROM ACTSTOCKCONT WHERE " + AliasCompanyCond("ACTSTOCKCONT") +
+                          " AND ACTID = " + QString::number(document.accountId()) + ")");
+        if (among(root, {SalesDispatch, PurchaseDispatch, StockEntry}) &&
+            isSwitchOn("YESNO_ORDERSONLYCERTAIN_" + QString::number(root)))
+            picker.narrow("(I.CERTAIN = 1 OR I.CERTAIN IS NULL)");
+        picker.tmpTrans = &document.tmpOrdersTrans;
+        picker.SipBol = switchOfSide("YESNO_SIPBOL_", root);
+        picker.DosyaHazirla(document.accountId(), takesFromSales(root) ? SalesOrder : PurchaseOrder,
+                            document.qryMaster["TRANSDATE"].AsDateTime());
+        if (picker.ShowModal() != mrOk)
+            return;
+        take(picker);
+    }
+
+private:
+    void take(TfrmOrderSelection& picker) {
+        DataSet& chosen = picker.tmpSecilen;
+        DataSet& header = document.qryMaster;
+        if (among(document.Tag, {SalesInvoice, SalesDispatch}) && !chosen.IsEmpty()) {
+            chosen.Last();
+            CopyFieldsContaining(chosen, header, "RECEIVER_");
+        }
+        const std::optional<int> onlyOrder = onlySource(chosen);
+        const double orderedGoods = onlyOrder ? takeTermsOfOrder(*onlyOrder) : 0;
+
+        takeChosenLines(document, picker,
+                        {.joinsEqualLines = document.DefMergeSameStockOrd,
+                         .onlyAdds = picker.SipBol,
+                         .keepsSourceRate = ratesFromSource(),
+                         .lineMissing = "Sipariş Detayına Ait Satır Bulunamadı İşlemleri yeniden yapınız",
+                         .beforeNewLine = [&] { header["PAYMENTTYPE"] = chosen["PAYMENTTYPE"]; }});
+        finishLines(chosen);
+
+        QList<int> orders;
+        for (int row = 0; row < chosen.rowCount(); ++row)
+            if (const int id = chosen.valueAt(row, chosen["RECEIPTID"]).toInt(); !orders.contains(id))
+                orders << id;
+        takeOrderNotes(document, orders);
+        if (onlyOrder && orderedGoods > 0)
+            shareDiscounts(orderedGoods);
+        document.DBGDetail.SetFocus();
+    }
+
+    /// The header of the one order that all lines come from gives its terms. Answers its goods' sum.
+    double takeTermsOfOrder(int orderId) {
+        TupQuery order("SELECT * FROM ORDERS WHERE " + CompanyPeriodCond() + " AND RECEIPTID = :ID", orderId);
+        if (order.IsEmpty())
+            return 0;
+        DataSet& header = document.qryMaster;
+        const Override taking(document.OnIslemSecim, true);
+        const Override notYet(document.OnBaslikHesapla, true);
+        QStringList names{"DUEDAY",    "DISCOUNTTOTAL1", "DISCOUNTTOTAL2",    "DISCOUNT1",
+                          "DISCOUNT2", "ADDRESSID",      "DELIVERYADDRESSID", "ROTATETOTAL"};
+        if (ratesFromSource())
+            names << "CURRCODE"
+                  << "CURREXC";
+        if (order["CURRDISCOUNTTOTAL1"].AsFloat() > 0)
+            names << "CURRDISCOUNTTOTAL1";
+        for (const QString& name : names)
+            if (header.has(name) && header[name].value() != order[name].value())
+                header[name] = order[name];
+        if (among(root, {PurchaseInvoice, PurchaseDispatch}) && isSwitchOn("YESNO_MOVEDUEDATE_203") &&
+            header["TRANSDATE"].AsDateTime() < order["DUEDATE"].AsDateTime())
+            header["DUEDATE"] = order["DUEDATE"];
+        takePaymentPlan(orderId);
+        return order["PRODUCTSUM"].AsFloat();
+    }
+
+    /// An invoice without a payment plan of its own takes the order's.
+    void takePaymentPlan(int orderId) {
+        auto* plan = document.find<DataSet>("tmpDCPlan");
+        if (!plan || !plan->IsEmpty() || !isInvoice(root))
+            return;
+        for (DataSet& row : TupQuery("SELECT * FROM DCPLANORDERS WHERE " + CompanyPeriodCond() +
+                                         " AND ROOT = :ROOT AND ROOTID = :ID ORDER BY ITEMNO",
+                                     takesFromSales(root) ? SalesOrder : PurchaseOrder, orderId)) {
+            plan->Append();
+            KarsilikliAlanYaz(row, *plan);
+            plan->Post();
+        }
+    }
+
+    /// What only an order line tells: lots reserved for it, and VAT that is typed by hand.
+    void finishLines(const DataSet& chosen) {
+        DataSet& lines = document.tmpDetail;
+        DataSet& links = document.tmpOrdersTrans;
+        const bool withoutVat = document.qryMaster["MANUELVAT"].AsBoolean() &&
+                                isSwitchOn("YESNO_SIPKDVYOK_" + QString::number(document.Tag));
+        const Override taking(document.OnIslemSecim, true);
+        for (int row = 0; row < chosen.rowCount(); ++row) {
+            const int order = chosen.valueAt(row, chosen["RECEIPTID"]).toInt();
+            const int item = chosen.valueAt(row, chosen["ITEMNO"]).toInt();
+            const int link = links.findRow("RECEIPTID;ITEMNO", {order, item});
+            if (link < 0 || !lines.Locate("ITEMNO", links.valueAt(link, links["ROOTRECEIPTITEMNO"])))
+                continue;
+            if (withoutVat) {
+                lines.Edit();
+                lines["VATTOTAL"] = 0;
+                lines.Post();
+            }
+            if (takesFromSales(root) && !isInvoice(root) && document.find<DataSet>("tmpStockLots"))
+                takeReservedLots(document, order, item);
+        }
+    }
+
+    /// A part of one order takes the same part of its fixed discounts.
+    void shareDiscounts(double orderedGoods) {
+        double taken = 0;
+        const DataSet& lines = document.tmpDetail;
+        for (int row = 0; row < lines.rowCount(); ++row)
+            taken += lines.valueAt(row, lines["PRICE"]).toDouble() * lines.valueAt(row, lines["QUANTITY"]).toDouble();
+        DataSet& header = document.qryMaster;
+        const Override notYet(document.OnBaslikHesapla, true);
+        for (const char* name : {"DISCOUNTTOTAL1", "DISCOUNTTOTAL2"})
+            if (header[name].AsFloat() > 0)
+                header[name] = header[name].AsFloat() * taken / orderedGoods;
+        document.BaslikHesapla();
+    }
+
+    TfrmFISPARAMIKTARCLASS& document;
+    const int root;
+};
+
+void takeOfferLines(TfrmFISPARAMIKTARCLASS& document) {
+    const int root = document.Root.Root;
+    const int offerKind = takesFromSales(root) ? SalesOffer : PurchaseOffer;
+    const Owned<> form = makeFormWithCode("TfrmTeklifSelect", OrderPickerCode, &document);
+    auto& picker = roleOf<TfrmTeklifSelect>(*form);
+    picker.PRoot = root;
+    if (isSwitchOn(offerKind == SalesOffer ? "YESNO_APPROVE_111" : "YESNO_APPROVE_213"))
+        picker.narrow("T.APPROVE = 1");
+    picker.tmpTrans = &document.tmpTeklifTrans;
+    picker.DosyaHazirla(document.accountId(), offerKind, document.qryMaster["TRANSDATE"].AsDateTime());
+    if (picker.ShowModal() != mrOk)
+        return;
+    takeTermsOfSource(document, picker.tmpSecilen, offerKind == SalesOffer ? "SALESOFFER" : "PURCHOFFER");
+    takeChosenLines(document, picker,
+                    {.joinsEqualLines = document.DefMergeSameStockOrd,
+                     .keepsSourceRate = ratesFromSource(),
+                     .lineMissing = "Teklif Detayına Ait Satır Bulunamadı İşlemleri yeniden yapınız"});
+    document.DBGDetail.SetFocus();
+}
+
+class TakeOver final : public LineTakeOver {
+    void takeOver(TfrmFISPARAMIKTARCLASS& document, LineSource source) override {
+        switch (source) {
+        case LineSource::Orders:
+            return OrderTakeOver(document).run();
+        case LineSource::Offers:
+            return takeOfferLines(document);
+        default:
+            raiseMissingFeature(missing(source));
+        }
+    }
+
+    bool orderLineHasStock(const ItemDocumentRecord& document) override {
+        const int link = document.orderLinks.findRow("ROOTRECEIPTITEMNO", {document.lines["ITEMNO"].value()});
+        if (link < 0)
+            return false;
+        return db().scalar("SELECT STOCKID FROM ORDERSITEM WHERE " + CompanyPeriodCond() +
+                               " AND RECEIPTID = :ID AND ITEMNO = :ITEMNO",
+                           document.orderLinks.valueAt(link, document.orderLinks["RECEIPTID"]),
+                           document.orderLinks.valueAt(link, document.orderLinks["ITEMNO"]))
+                   .toInt() > 0;
+    }
+
+    void compareRequestPrices(const ItemDocumentRecord&) override { raiseMissingFeature("Satınalma talepleri"); }
+
+    static const char* missing(LineSource source) {
+        switch (source) {
+        case LineSource::OrderMatching:
+            return "Sipariş eşleştirme";
+        case LineSource::PurchaseRequests:
+            return "Satınalma talepleri";
+        case LineSource::Transfers:
+            return "Stok transfer fişlerinden satır alma";
+        case LineSource::DeliveryPlans:
+            return "Üretim sevk işlemleri";
+        case LineSource::Invoices:
+            return "Faturadan satır alma";
+        case LineSource::PriceDifferences:
+            return "Fiyat farkı faturaları";
+        case LineSource::ContractedStocks:
+            return "Sözleşmeli stoklar";
+        case LineSource::SubcontractingOrders:
+            return "Fason iş emirleri";
+        case LineSource::MaintenanceServices:
+            return "Bakım servisi";
+        default:
+            return "Başka evraktan satır alma";
+        }
+    }
+};
+
+[[maybe_unused]] const auto& connected = lineTakeOver.connect<TakeOver>();
+
+} // namespace
+} // namespace kavrel

@@ -1,0 +1,187 @@
+#include "documents/pickers/order_picker.h"
+
+#include "core/documents/document_kinds.h"
+#include "core/messages/dialogs.h"
+#include "core/session/system_parameters.h"
+#include "documents/pickers/tolerance.h"
+#include "platform/ui/screen.h"
+
+#include <cmath>
+
+namespace kavrel {
+namespace {
+
+const QString receiverColumns = R"(, T.RECEIVER_NAME, T.RECEIVER_PHONE, T.RECEIVER_GSM, T.RECEIVER_TAXNO,
+    T.RECEIVER_TAXOFFICE, T.RECEIVER_EMAIL, T.RECEIVER_ADDRESS1, T.RECEIVER_ADDRESS2, T.RECEIVER_POSTCODE,
+    T.RECEIVER_TOWN, T.RECEIVER_CITY, T.RECEIVER_REGION, T.RECEIVER_STATE, T.RECEIVER_COUNTRY, T.RECEIVER_GIBINVTAG,
+    T.RECEIVER_GIBDESTAG)";
+
+/// Open lines of open documents whose type does not keep them from being invoiced.
+const QString openLines = R"(I.STATUS = 2 AND T.STATUS = 2
+    AND ISNULL((SELECT NOTINVOICE FROM DOCUMENTTYPE D
+                WHERE D.COMPANYID = T.COMPANYID AND D.DOCUMENTTYPEID = T.RECEIPTTYPE), 0) <> 1)";
+
+QString furtherColumns(const QString& table) {
+    return ", T.ACTNO, T.ACTNAME" + (table == "ORDERS" ? receiverColumns : QString());
+}
+
+} // namespace
+
+TfrmOrderSelection::TfrmOrderSelection() {
+    tmpSecilen.BeforePost += [this] { tmpSecilenBeforePost(); };
+    tmpSecilen["MANUELCLOSE"].OnChange += [this](Field& close) {
+        if (close.editedByUser())
+            manuelCloseClicked = true;
+    };
+    edBarkod.OnKeyDown += [this](Control&, KeyEvent& key) {
+        if (key.is("Enter")) {
+            key.swallow();
+            tickByBarcode();
+        }
+    };
+}
+
+QString TfrmOrderSelection::sourceTable(int sourceKind) const {
+    using namespace kind;
+    return among(sourceKind, {SalesDispatch, PurchaseDispatch}) ? "DELIVERY" : "ORDERS";
+}
+
+void TfrmOrderSelection::define() {
+    Caption = "Sipariş Seçimi";
+    linesOf(sourceTable(kind::SalesOrder), "1 = 0", furtherColumns("ORDERS"));
+    TfrmUpMiktarSecimClass::define();
+    for (const Column& column :
+         {Column{"RECEIPTNO", "Sipariş No"}, Column{"DELIVERYDATE", "Teslim Tarihi"},
+          Column{"TOLERANSRATE", "Tolerans % [+]"}.hidden(), Column{"TOLERANSQTY", "Tolerans Mik. [+]"}.hidden(),
+          Column{"TOLRATENEGATIVE", "Tolerans % [-]"}.hidden(), Column{"TOLQTYNEGATIVE", "Tolerans Mik. [-]"}.hidden(),
+          Column{"ACTNAME", "Cari Adı"}.hidden()})
+        column.build(dbgSecilenBand);
+    header(
+        Inline{Edit{edBarkod, "Sipariş Barkod"}.width(20).hint("Sipariş numarası, tire ve satır numarası"), Stretch{}});
+}
+
+void TfrmOrderSelection::narrow(const QString& condition) { conditions_ << "(" + condition + ")"; }
+
+void TfrmOrderSelection::DosyaHazirla(int ACTID, int TRANSTYPE, const QDateTime& TRANSDATE) {
+    DefToleransOnay = isSwitchOn(TRANSTYPE > 199 ? "YESNO_TOLERANS_203" : "YESNO_TOLERANS_103");
+    const QString table = sourceTable(TRANSTYPE);
+    linesOf(table, (QStringList{openLines} + conditions_).join(" AND "), furtherColumns(table));
+    tmpSecilen.EmptyTable();
+    TfrmUpMiktarSecimClass::DosyaHazirla(ACTID, TRANSTYPE, TRANSDATE);
+}
+
+// What the user takes
+
+void TfrmOrderSelection::tmpSecilenBeforePost() {
+    const auto refuse = [this] {
+        const Override quiet(OnLoadTmp, true);
+        tmpSecilen["SQUANTITY"] = 0;
+        tmpSecilen["MANUELCLOSE"] = false;
+        tmpSecilen["SEC"] = false;
+        manuelCloseClicked = false;
+        throw Abort();
+    };
+    if (OnLoadTmp)
+        return;
+    const double taking = tmpSecilen["SQUANTITY"].AsFloat();
+    if (taking > tmpSecilen["QREM"].AsFloat() + 1e-9 && !DefToleransOnay &&
+        isSwitchOn("YESNO_SIPARISSECIMMIKTAR_102")) {
+        MsgUyar("Karşılanacak Miktar Kalan Miktardan Büyük Olamaz.");
+        refuse();
+    }
+    if (!manuelCloseClicked && taking > 0 && !withinTolerance())
+        refuse();
+    if (checksDeliveryDates() && PRoot != kind::StockTransfer && tmpSecilen["SEC"].AsBoolean() &&
+        isSwitchOn("YESNO_SIPARISSECIMTARIH_" + QString::number(PRoot)) &&
+        tmpSecilen["DELIVERYDATE"].AsDateTime() > MasterTransDate &&
+        !MsgSor("İleri Tarihli bir sipariş seçtiniz. Sipariş Tarihini Kontrol Ediniz. Eminmisiniz?"))
+        refuse();
+    manuelCloseClicked = false;
+}
+
+bool TfrmOrderSelection::withinTolerance() {
+    const Tolerances tolerances{tmpSecilen["TOLERANSRATE"].AsFloat(), tmpSecilen["TOLERANSQTY"].AsFloat(),
+                                tmpSecilen["TOLRATENEGATIVE"].AsFloat(), tmpSecilen["TOLQTYNEGATIVE"].AsFloat()};
+    const auto closeByHand = [this](bool close) {
+        if (tmpSecilen["MANUELCLOSE"].AsBoolean() != close) {
+            const Override quiet(OnLoadTmp, true);
+            tmpSecilen["MANUELCLOSE"] = close;
+        }
+    };
+    switch (judgeQuantity(tmpSecilen["QUANTITY"].AsFloat(), tmpSecilen["DQUANTITY"].AsFloat(),
+                          tmpSecilen["SQUANTITY"].AsFloat(), tolerances, DefToleransOnay)) {
+    case ToleranceVerdict::TakesTheRest:
+        closeByHand(true);
+        return true;
+    case ToleranceVerdict::Partial:
+        closeByHand(false);
+        return true;
+    case ToleranceVerdict::WithinBand:
+        closeByHand(MsgSor("Tolerans Aralığına girdi\rSipariş Manuel Kapatılsın mı?"));
+        return true;
+    case ToleranceVerdict::TooMuch:
+        closeByHand(false);
+        MsgUyar("Girilen miktar Tolerans Değerlerinden büyük!");
+        return false;
+    }
+    return true;
+}
+
+/// An unticked line of a ticked line's stock that is due earlier.
+bool TfrmOrderSelection::earlierLineLeftOut() {
+    const Field &ticked = tmpSecilen["SEC"], &stock = tmpSecilen["STOCKID"], &due = tmpSecilen["DELIVERYDATE"];
+    for (int row = 0; row < tmpSecilen.rowCount(); ++row) {
+        if (!tmpSecilen.valueAt(row, ticked).toBool())
+            continue;
+        const int stockId = tmpSecilen.valueAt(row, stock).toInt();
+        const QDateTime date = tmpSecilen.valueAt(row, due).toDateTime();
+        for (int other = 0; other < tmpSecilen.rowCount() && stockId != 0; ++other) {
+            const QDateTime earlier = tmpSecilen.valueAt(other, due).toDateTime();
+            if (!tmpSecilen.valueAt(other, ticked).toBool() && tmpSecilen.valueAt(other, stock).toInt() == stockId &&
+                earlier.isValid() && earlier < date) {
+                MsgUyar(date.toString("dd.MM.yyyy") + "Tarihinden Önce Sipariş Var.");
+                return true;
+            }
+        }
+    }
+    return false;
+}
+
+void TfrmOrderSelection::FormCloseQuery(bool& canClose) {
+    TfrmUpMiktarSecimClass::FormCloseQuery(canClose);
+    if (canClose && ModalResult == mrOk && isSwitchOn("YESNO_SIPARISSECIMTARIH_" + QString::number(PRoot)) &&
+        earlierLineLeftOut())
+        canClose = false;
+}
+
+/// An order's number, a hyphen and the number of its line.
+void TfrmOrderSelection::tickByBarcode() {
+    const QString scanned = edBarkod.Text().trimmed();
+    const qsizetype hyphen = scanned.indexOf('-');
+    bool isNumber = false;
+    const int line = hyphen < 0 ? 0 : scanned.mid(hyphen + 1).toInt(&isNumber);
+    if (isNumber && tmpSecilen.Locate("RECEIPTNO;ITEMNO", {scanned.left(hyphen), line}))
+        tick();
+    edBarkod.SelectAll();
+}
+
+// Offers
+
+void TfrmTeklifSelect::define() {
+    TfrmOrderSelection::define();
+    Caption = "Teklif Seçimi";
+    linesOf("SALESOFFER", "1 = 0", furtherColumns("SALESOFFER"));
+    for (const Column& column : {Column{"RECEIPTNO", "Teklif No"}, Column{"DQUANTITY", "İşlem Yapılan Miktar"}})
+        column.build(dbgSecilenBand);
+}
+
+QString TfrmTeklifSelect::sourceTable(int sourceKind) const {
+    return sourceKind == kind::SalesOffer ? "SALESOFFER" : "PURCHOFFER";
+}
+
+namespace {
+const RegisterForm<TfrmOrderSelection> orders{"TfrmOrderSelection"};
+const RegisterForm<TfrmTeklifSelect> offers{"TfrmTeklifSelect"};
+} // namespace
+
+} // namespace kavrel
