@@ -9,6 +9,7 @@
 #include "tests/support/trading/trading_test.h"
 
 #include <QRegularExpression>
+#include <QScopeGuard>
 
 namespace kavrel {
 namespace {
@@ -325,6 +326,93 @@ TEST_F(Books, AnApprovedJournalRemembersWhereItEnded) {
     books.click("btnYazdir");
     EXPECT_THAT(printed, AllOf(HasSubstr("Onaylı Defterden Devreden 700,00 700,00"), HasSubstr("Yevmiye No: 6"),
                                Not(HasSubstr("Yevmiye No: 5"))));
+}
+
+/// The closing voucher brings each account back to nothing on a line of its own; the next period's opening voucher
+/// copies it with its sides swapped, so that the new year's trial balance begins where the old one ended.
+TEST_F(Books, AYearIsClosedAndTheNextOpenedFromIt) {
+    const QDate lastDay = session().glbPeriodFinish.date();
+    const QStringList balances{"HESAPNO", "BORCBAKIYE", "ALACAKBAKIYE"};
+    TrialBalanceOptions leaves{.hidesSettled = true, .numberLength = 7};
+    const QStringList closed = result(trialBalance({}, leaves), balances);
+    ASSERT_THAT(closed,
+                ElementsAre("100.001|570|0", "100.002|0|100", "320.001|0|500", "600.001|0|100", "770.001|130|0"));
+
+    ExecuteForm(nullptr, "frmMuhKapanis", 924);
+    Screen closing = *dispatcher().lastOpened.get();
+    closing.fill("DESCRIPTION", "Yıl sonu kapanışı");
+    answer(Yes).to("Dövizli çalışan hesaplarla ilgili kur değerlemesi yaptınız mı?");
+    expectMessage("İşlem Başarıyla Tamamlandı");
+    closing.click("BTNSec");
+    closing.screenshot("closing_voucher");
+    EXPECT_FALSE(closing.control("BTNSec").Enabled());
+    const int closingId = closing.edit("RECEIPTID").EditValue().toInt();
+    EXPECT_THAT(rows("SELECT C.ACCNO + ' ' + CAST(I.DEBIT AS VARCHAR) + ' ' + CAST(I.CREDIT AS VARCHAR) + ' ' + "
+                     "I.CURRCODE + ' ' + CAST(I.CURREXC AS VARCHAR) FROM ACCRECEIPTITEM I JOIN ACC C ON C.ACCID = "
+                     "I.ACCID AND C.CPERIODID = I.CPERIODID WHERE I.RECEIPTID = :ID ORDER BY I.ITEMNO",
+                     {closingId}),
+                ElementsAre("100.001 0.00 570.00 TL 1", "100.002 100.00 0.00 TL 1", "320.001 500.00 0.00 TL 1",
+                            "600.001 100.00 0.00 TL 1", "770.001 0.00 130.00 TL 1"));
+    EXPECT_THAT(result(trialBalance({}, leaves), balances), testing::IsEmpty());
+    EXPECT_EQ(db().scalar("SELECT TRANSTYPE FROM ACCRECEIPT WHERE RECEIPTID = :ID", closingId).toInt(), ClosingVoucher);
+
+    ExecuteForm(nullptr, "frmMuhKapanis", 924);
+    Screen again = *dispatcher().lastOpened.get();
+    expectMessage("Bu Yıla ait Kapanış fişi vardır!");
+    again.click("BTNSec");
+    again.close();
+
+    // The next period, with the chart of this one but for one account.
+    const int oldPeriod = session().CPeriodId, newPeriod = oldPeriod + 100;
+    const QDate firstDay = lastDay.addDays(1);
+    db().execute("INSERT INTO COMPANY (COMPANYID, COMPANYTYPE, COMPANYNO, PARENTID, STARTDATE, FINISHDATE, STATUS) "
+                 "VALUES (:ID, 2, :NO, :COMPANY, :START, :FINISH, 2)",
+                 newPeriod, QString::number(firstDay.year()), session().CompanyId, firstDay,
+                 firstDay.addYears(1).addDays(-1));
+    db().execute("SELECT * INTO #CHART FROM ACC WHERE CPERIODID = :OLD; UPDATE #CHART SET CPERIODID = :NEW; "
+                 "INSERT INTO ACC SELECT * FROM #CHART WHERE ACCNO <> '770.001'",
+                 oldPeriod, newPeriod);
+    db().execute("UPDATE ACCRECEIPT SET ACCBOOKNO = 7, EDEFTERLOCKED = 1 WHERE RECEIPTID = :ID", closingId);
+    session().CPeriodId = newPeriod;
+    session().glbPeriodStart = QDateTime(firstDay, {});
+    session().glbPeriodFinish = QDateTime(firstDay.addYears(1).addDays(-1), {});
+    const auto backToTheOldPeriod = qScopeGuard([&] {
+        session().CPeriodId = oldPeriod;
+        session().glbPeriodStart = QDateTime(lastDay.addYears(-1).addDays(1), {});
+        session().glbPeriodFinish = QDateTime(lastDay, {});
+    });
+
+    ExecuteForm(nullptr, "frmMuhAcilis", 923);
+    Screen opening = *dispatcher().lastOpened.get();
+    expectMessage("Bu Şirket & Döneme ait Kapanış fişi bulunamadı.");
+    opening.click("BTNSec");
+    opening.edit("COMPANYID").setEditValue(session().CompanyId);
+    opening.edit("CPERIODID").setEditValue(oldPeriod);
+    opening.fill("DESCRIPTION", "Açılış");
+    expectMessage("Bu dönemin hesap planında olmayan hesaplar var, önce hesap planına ekleyiniz: 770.001");
+    opening.click("BTNSec");
+    EXPECT_EQ(rows("SELECT COUNT(*) FROM ACCRECEIPT WHERE CPERIODID = :P", {newPeriod}), QStringList{"0"});
+
+    db().execute("INSERT INTO ACC SELECT * FROM #CHART WHERE ACCNO = '770.001'");
+    expectMessage("İşlem Başarıyla Tamamlandı");
+    opening.click("BTNSec");
+    opening.screenshot("opening_voucher");
+    EXPECT_EQ(opening.text("RECEIPTID"), QString::number(closingId));
+    EXPECT_EQ(result(trialBalance({}, leaves), balances), closed);
+    const TupQuery opened("SELECT * FROM ACCRECEIPT WHERE CPERIODID = :P", newPeriod);
+    EXPECT_EQ(opened["TRANSTYPE"].AsInteger(), OpeningVoucher);
+    EXPECT_EQ(opened["TRANSDATE"].AsDate(), firstDay);
+    EXPECT_EQ(opened["RECEIPTNO"].AsString(), QString::number(closingId));
+    EXPECT_EQ(opened["ACCBOOKNO"].AsInteger(), 0);
+    EXPECT_FALSE(opened["EDEFTERLOCKED"].AsBoolean());
+    EXPECT_EQ(opened["DESCRIPTION"].AsString(), "Açılış");
+
+    expectMessage("Bu Yıla Açılış Fişi Oluşturulmuş.");
+    opening.click("BTNSec");
+    opening.close();
+    db().execute("DELETE FROM ACCRECEIPTITEM WHERE CPERIODID = :P; DELETE FROM ACCRECEIPT WHERE CPERIODID = :P; "
+                 "DELETE FROM ACC WHERE CPERIODID = :P",
+                 newPeriod);
 }
 
 /// The foot of each page carries the totals so far, and the head of the next page brings them; an entry is printed

@@ -1,0 +1,52 @@
+#pragma once
+
+#include <QDate>
+#include <QString>
+
+/// The vouchers that end a year of the books and begin the next.
+namespace kavrel {
+
+/// Gives each account of the company without a kind of rate one: effective buying for cash, cheques and banks, else
+/// buying.
+void giveDefaultRateKinds();
+
+/// The accounts with sub-accounts whose kind of rate is not chosen, as the lines of a warning; empty when there are
+/// none. The closing voucher values each account at the rate of its kind.
+QString accountsWithoutRateKind();
+
+struct ClosingRequest {
+    QDate day;
+    QString description;
+    bool ignoresCurrencyBalances = false; ///< closes whatever has a local balance
+    bool carriesNoCurrency = false;       ///< its lines have no foreign amounts
+};
+
+struct StoredVoucher {
+    int id = 0;
+    QString number;
+};
+
+/// Whether the period has an open voucher of this kind in the year of the day.
+bool hasVoucherOfYear(int type, const QDate& day);
+
+/// Reverses the balance of each account between the first day of the year and the day, each on a line of its own, in
+/// one voucher of kind 4204 and one transaction. Only open vouchers count, as in the books.
+StoredVoucher makeClosingVoucher(const ClosingRequest& request);
+
+struct OpeningRequest {
+    int companyId = 0, periodId = 0; ///< of the closed period
+    QDate day;
+    QString description;
+};
+
+/// The latest open closing voucher of the period; id 0 when there is none.
+StoredVoucher latestClosingVoucher(int companyId, int periodId);
+
+/// The account numbers of the closing voucher that the current period's chart lacks, joined by ", ".
+QString accountsMissingForOpening(const OpeningRequest& request, int closingId);
+
+/// Copies the closing voucher into the current period with its sides swapped, as a voucher of kind 4200. It is a new
+/// voucher of the books: it has no journal number yet, and is not locked for the e-ledger.
+StoredVoucher makeOpeningVoucher(const OpeningRequest& request, int closingId);
+
+} // namespace kavrel
