@@ -7,6 +7,7 @@
 #include "tests/support/shell/main_window_driver.h"
 #include "tests/support/trading/trading_test.h"
 #include "tools/bench/bench.h"
+#include "tools/bench/bench_stocks.h"
 #include "tools/bench/invoice_rows.h"
 
 #include <QWidget>
@@ -20,7 +21,7 @@ constexpr int Stocks = 1000, FirstStock = 1000, PastInvoices = 100'000;
 class Firm : TradingTest {
 public:
     Firm() {
-        addStocks();
+        addStocks(FirstStock, Stocks, 100000);
         setDocumentType(101, {{"AUTOACC", true}});
         setParameter("STOKMIKTARKONTROL_SMK", "921");
         server.emplace(address());
@@ -76,31 +77,6 @@ private:
     int warmUps = 0;
 
     void TestBody() override {}
-
-    static void addStocks() {
-        db().execute(R"(
-            DECLARE @ID INT = :FIRST
-            WHILE @ID < :FIRST + :STOCKS BEGIN
-                INSERT INTO STOCK (COMPANYID, STOCKID, STOCKNO, STOCKNAME, STOCKTYPE, STATUS, UNITID, DEPOTID, CURRCODE,
-                                   VATSALES, FOLLOWSTOCK, STOCKPRICETYPEID)
-                SELECT COMPANYID, @ID, CONCAT('S', @ID), CONCAT(STOCKNAME, ' ', @ID), STOCKTYPE, STATUS, UNITID, DEPOTID,
-                       CURRCODE, VATSALES, FOLLOWSTOCK, STOCKPRICETYPEID
-                FROM STOCK WHERE STOCKID = :MODEL
-                SET @ID = @ID + 1
-            END)",
-                     FirstStock, Stocks, firm::Pen);
-        for (const auto& [table, columns] : std::map<QString, QString>{
-                 {"STOCKPRICE", "COMPANYID, GRADEID, STOCKPRICETYPEID, CURRCODE, PRICE"},
-                 {"STOCKCARDACC", "COMPANYID, TRANSTYPE, ACCID"},
-                 {"STOCKTRANS", "COMPANYID, CPERIODID, TRANSDATE, ITEMNO, TRANSTYPE, ROOT, ROOTID, DEPOTID, GRADEID, "
-                                "STOCKLOTSID, UNITID, QENTRY, QEXIT, PRICE, TOTAL, CURRCODE, CURREXC"}})
-            db().execute(
-                QString("INSERT INTO %1 (STOCKID, %2) SELECT S.ID, %2 FROM %1, (SELECT STOCKID AS ID FROM STOCK "
-                        "WHERE STOCKID >= :FIRST) S WHERE STOCKID = :MODEL")
-                    .arg(table, columns),
-                FirstStock, firm::Pen);
-        db().execute("UPDATE STOCKTRANS SET QENTRY = 100000, TOTAL = 100000 * PRICE");
-    }
 
     static void type(CardDriver& invoice, int lines) {
         invoice.form().widget()->setUpdatesEnabled(false);

@@ -3,13 +3,14 @@
 #include "tests/support/database/durable_server.h"
 #include "tests/support/trading/trading_test.h"
 #include "tools/bench/bench.h"
+#include "tools/bench/bench_stocks.h"
 
 #include <QProcess>
 
 namespace kavrel::bench {
 namespace {
 
-constexpr int Lines = 10, Invoices = 100, Office = 50;
+constexpr int FirstStock = 1000, Lines = 10, Invoices = 100, Office = 50;
 /// The longest wait of a clerk between two invoices. With 50 of them at work the server and the machine then serve
 /// about as many saves a second as an office makes, rather than as many as 50 programs could send without end.
 constexpr int PauseMilliseconds = 3000;
@@ -20,27 +21,7 @@ public:
     Shop() {
         setDocumentType(101, {{"AUTOACC", true}});
         setParameter("STOKMIKTARKONTROL_SMK", "921");
-        db().execute(R"(
-            DECLARE @ID INT = 1000
-            WHILE @ID < 1000 + :LINES BEGIN
-                INSERT INTO STOCK (COMPANYID, STOCKID, STOCKNO, STOCKNAME, STOCKTYPE, STATUS, UNITID, DEPOTID, CURRCODE,
-                                   VATSALES, FOLLOWSTOCK, STOCKPRICETYPEID)
-                SELECT COMPANYID, @ID, CONCAT('S', @ID), CONCAT(STOCKNAME, ' ', @ID), STOCKTYPE, STATUS, UNITID, DEPOTID,
-                       CURRCODE, VATSALES, FOLLOWSTOCK, STOCKPRICETYPEID
-                FROM STOCK WHERE STOCKID = :MODEL
-                SET @ID = @ID + 1
-            END)",
-                     Lines, firm::Pen);
-        for (const auto& [table, columns] : std::map<QString, QString>{
-                 {"STOCKPRICE", "COMPANYID, GRADEID, STOCKPRICETYPEID, CURRCODE, PRICE"},
-                 {"STOCKCARDACC", "COMPANYID, TRANSTYPE, ACCID"},
-                 {"STOCKTRANS", "COMPANYID, CPERIODID, TRANSDATE, ITEMNO, TRANSTYPE, ROOT, ROOTID, DEPOTID, GRADEID, "
-                                "STOCKLOTSID, UNITID, QENTRY, QEXIT, PRICE, TOTAL, CURRCODE, CURREXC"}})
-            db().execute(QString("INSERT INTO %1 (STOCKID, %2) SELECT S.ID, %2 FROM %1, (SELECT STOCKID AS ID FROM "
-                                 "STOCK WHERE STOCKID >= 1000) S WHERE STOCKID = :MODEL")
-                             .arg(table, columns),
-                         firm::Pen);
-        db().execute("UPDATE STOCKTRANS SET QENTRY = 1000000, TOTAL = 1000000 * PRICE");
+        addStocks(FirstStock, Lines, 1000000);
         server.emplace(address());
     }
 
