@@ -67,6 +67,35 @@ TEST_F(Vouchers, RowsJoinTheDaysVoucherOrGetTheNextNumberAndLeaveAgain) {
     EXPECT_EQ(ledgerBalanceOf("120"), 0);
 }
 
+// Only the texts that can hold a number as high as the latest voucher's are read as numbers; the answer is the same.
+TEST_F(Vouchers, ANewVoucherTakesTheHighestWholeNumberOfTheDayAndTypePlusOne) {
+    const struct {
+        QStringList numbers; ///< of the day's vouchers, the last one the latest
+        const char* next;
+    } cases[] = {
+        {{}, "1"},
+        {{"120", "7"}, "121"},
+        {{"0150", "+160", " 170", "99"}, "171"},
+        {{"58", "61", "57"}, "62"},
+        {{"15", "A-3"}, "16"},
+        {{"4", "-2"}, "5"},
+        {{"99999999999999999999", "5"}, "6"},
+        {{"X"}, "1"},
+    };
+    for (const auto& [numbers, next] : cases) {
+        db().execute("DELETE FROM ACCRECEIPT");
+        int id = 100;
+        for (const QString& number : numbers)
+            storeVoucher(++id, number, ServerDate());
+        // Neither another day's voucher nor another type's counts.
+        storeVoucher(++id, "900", ServerDate().addDays(-1));
+        storeVoucher(++id, "800", ServerDate(), OffsetVoucher + 1);
+        ASSERT_TRUE(FisParaMuhasebe(sale.root, true));
+        EXPECT_THAT(vouchers(), ElementsAre(QString(next) + "|120.00")) << numbers.join(' ').toStdString();
+        ASSERT_TRUE(MuhasebeGeriYeni(sale.root));
+    }
+}
+
 TEST_F(Vouchers, TheDocumentsVouchersAreLookedForOnceUnderTheLockAndARefusalLeavesNothing) {
     int lookups = 0;
     db().observeEmittedSql([&](const QString& sql) {
