@@ -7,13 +7,18 @@
 #include "core/screens/form_registry.h"
 #include "core/session/session.h"
 #include "finance/books/book_statements.h"
+#include "finance/books/financial_statements.h"
+#include "finance/books/income_table.h"
 #include "finance/books/journal_numbering.h"
 #include "forms/base/data_form.h"
 #include "platform/data/memory_data.h"
+#include "platform/os/files.h"
+#include "platform/os/paths.h"
 #include "reports/library/preview.h"
 #include "reports/library/report_library.h"
 #include "reports/library/report_ports.h"
 #include "reports/library/result_screen.h"
+#include <QFile>
 
 namespace kavrel {
 namespace {
@@ -21,7 +26,7 @@ namespace {
 constexpr int ELedgerFormCode = 950;
 const QStringList accountCodes{"GROUPCODE", "SPECCODE1", "SPECCODE2", "SPECCODE3", "SPECCODE4"};
 
-enum Tab { TrialBalanceTab, SubsidiaryTab, GeneralLedgerTab, JournalTab };
+enum Tab { TrialBalanceTab, SubsidiaryTab, GeneralLedgerTab, JournalTab, BalanceSheetTab, IncomeStatementTab };
 enum JournalPage { NumberingPage, PrintingPage };
 enum NumberingKind { NumbersVouchers, NumbersJournal };
 enum class Output { Preview, Screen, Design };
@@ -87,6 +92,18 @@ class TfrmMuhRapor final : public TfrmupDBForm {
     TupDateEdit& edtSonYevmiyeTarih = add<TupDateEdit>("edtSonYevmiyeTarih");
     TupDBRadioGroup &rgSiralamaTip = add<TupDBRadioGroup>("rgSiralamaTip"),
                     &rgNumaraTipi = add<TupDBRadioGroup>("rgNumaraTipi");
+    TupDBMemo& memDipNot = add<TupDBMemo>("memDipNot");
+    TupImageComboBox& cbDonem = add<TupImageComboBox>("cbDonem");
+    TupPageControl& pcGelirTablosu = add<TupPageControl>("pcGelirTablosu");
+    // clang-format off
+    TupMemoryData& tmpGelirTablosu = add<TupMemoryData>("tmpGelirTablosu").with({
+        {"PERIOD", ftInteger}, {"ACCID", ftInteger}, {"ACCNO", ftWideString, 50}, {"ACCNAME", ftWideString, 100},
+        {"RATE", ftFloat}, {"DEBIT", ftFloat}, {"CREDIT", ftFloat}, {"KACCID", ftInteger},
+        {"KACCNO", ftWideString, 50}, {"KACCNAME", ftWideString, 100}, {"KDEBIT", ftFloat}, {"KCREDIT", ftFloat}});
+    TupMemoryData& tmpGelirTablosuOnceki = add<TupMemoryData>("tmpGelirTablosuOnceki").with({
+        {"PERIOD", ftInteger}, {"ACCID", ftInteger}, {"ACCNO", ftWideString, 50}, {"ACCNAME", ftWideString, 100},
+        {"DEBIT", ftFloat}, {"CREDIT", ftFloat}});
+    // clang-format on
     ELedgerEntry eLedger;
     int firstAllowedNumber = 1;
     TupPageControl &pcMain = add<TupPageControl>("pcMain"), &pcMuavin = add<TupPageControl>("pcMuavin");
@@ -127,7 +144,7 @@ class TfrmMuhRapor final : public TfrmupDBForm {
                                             .named("KebirSirala")
                                             .width(40)}
                       .on(tmpSorgu),
-                  journalPage()}
+                  journalPage(), balanceSheetPage(), incomeStatementPage()}
                 .as(pcMain),
         });
         wire();
@@ -183,6 +200,41 @@ class TfrmMuhRapor final : public TfrmupDBForm {
 
     Item journalPage() { return Page{"Yevmiye Defteri", Pages{numberingPage(), printingPage()}.as(pcYevmiye)}; }
 
+    Item balanceSheetPage() {
+        return Page{
+            "  Bilanço", Memo{memDipNot, "Dip Not"}.height(10),
+            Inline{Button{"btnDipNotKaydet", "Dip Not Kaydet", [this] { saveFootnote(); }}.icon("save"), Stretch{}}};
+    }
+
+    Item incomeStatementPage() {
+        const auto amount = [](const char* field, const char* caption) {
+            return Column{field, caption}.format("#,##0.00").width(11);
+        };
+        return Page{
+            "  Gelir Tablosu",
+            Inline{Choice{cbDonem, "Dönem", {{1, "1 - Dönem"}, {2, "2 - Dönem"}, {3, "3 - Dönem"}, {4, "4 - Dönem"}}}
+                       .value(1)
+                       .width(14),
+                   Button{"btnTekrarHesapla", "Tabloyu Tekrar Hesapla", [this] { recompute(); }}.icon("refresh"),
+                   Button{"btnGelirTablosuKaydet", "Kaydet", [this] { saveTable(); }}.icon("save").tag(RightSave),
+                   Stretch{}},
+            Pages{Page{"Cari Dönem",
+                       Grid{tmpGelirTablosu,
+                            {Column{"ACCNO", "Hesap No"}.lookup().width(14),
+                             Column{"ACCNAME", "Hesap Adı"}.lookup().width(20),
+                             Column{"RATE", "Oran"}.format("0.##").width(7), amount("DEBIT", "Borç"),
+                             amount("CREDIT", "Alacak"), Column{"KACCNO", "Karşı Hesap No"}.lookup().width(14),
+                             Column{"KACCNAME", "Karşı Hesap Adı"}.lookup().width(17), amount("KDEBIT", "Karşı Borç"),
+                             amount("KCREDIT", "Karşı Alacak")}}
+                           .named("grdGelirTablosu")},
+                  Page{"Önceki Dönem", Grid{tmpGelirTablosuOnceki,
+                                            {Column{"ACCNO", "Hesap No"}.lookup().width(14),
+                                             Column{"ACCNAME", "Hesap Adı"}.lookup().width(30), amount("DEBIT", "Borç"),
+                                             amount("CREDIT", "Alacak")}}
+                                           .named("grdGelirTablosuOnceki")}}
+                .as(pcGelirTablosu)};
+    }
+
     Item numberingPage() {
         return Page{
             "Fiş Numaralandır",
@@ -237,6 +289,8 @@ class TfrmMuhRapor final : public TfrmupDBForm {
             MizanAyarlari();
             if (pcMain.ActivePageIndex() == JournalTab)
                 enterJournal();
+            if (pcMain.ActivePageIndex() == IncomeStatementTab)
+                applyQuarter();
             enableWhatApplies();
         };
         pcYevmiye.OnChange += [this] {
@@ -253,6 +307,15 @@ class TfrmMuhRapor final : public TfrmupDBForm {
             if (const QDate to = tmpSorgu["ENDDATE"].AsDate(); to.isValid() && from > to)
                 tmpSorgu["ENDDATE"] = QDate(from.year(), from.month(), from.daysInMonth());
         };
+        pcGelirTablosu.OnChange += [this] { enableWhatApplies(); };
+        declareLookup(tmpGelirTablosu, "ACCID", {"ACCNO", "ACCNAME"});
+        declareLookup(tmpGelirTablosu, "KACCID", {{"KACCNO", "ACCNO"}, {"KACCNAME", "ACCNAME"}}, "ACCID");
+        declareLookup(tmpGelirTablosuOnceki, "ACCID", {"ACCNO", "ACCNAME"});
+        tmpGelirTablosu.OnNewRecord += [this](DataSet& row) {
+            row["RATE"] = 100;
+            row["PERIOD"] = chosenQuarter();
+        };
+        tmpGelirTablosuOnceki.OnNewRecord += [](DataSet& row) { row["PERIOD"] = PreviousPeriodRows; };
         rgSiralamaTip.Properties.OnEditValueChanged += [this](Editor&) { enableWhatApplies(); };
         declareLookup(tmpCompany, "LASTAPPROVERECEIPTID", {"RECEIPTNO", "TRANSDATE", "TRANSTYPE", "ACCBOOKNO"});
         tmpCompany["TRANSTYPE"].OnChange += [this](Field& type) {
@@ -277,6 +340,9 @@ class TfrmMuhRapor final : public TfrmupDBForm {
         MizanAyarlari();
         loadApproved();
         editApproved(false);
+        loadIncomeTable(tmpGelirTablosu, tmpGelirTablosuOnceki);
+        if (QFile::exists(footnoteFile()))
+            memDipNot.setEditValue(QString::fromUtf8(readFile(footnoteFile())));
         // Printing is what the tab is mostly opened for.
         pcYevmiye.setActivePageIndex(PrintingPage);
     }
@@ -310,7 +376,8 @@ class TfrmMuhRapor final : public TfrmupDBForm {
         get<Control>("rgDvzMizanTip").Enabled = inCurrency;
         get<Control>("edtCURRCODE").Enabled = inCurrency && basis != AccountCurrencies;
         get<Control>("edtCURREXC").Enabled = inCurrency && basis == FixedRate;
-        get<Control>("pnlHesapAraligi").Enabled = pcMain.ActivePageIndex() != JournalTab && !picksAccounts();
+        get<Control>("pnlHesapAraligi").Enabled = pcMain.ActivePageIndex() < JournalTab && !picksAccounts();
+        get<Control>("btnTekrarHesapla").Visible = pcGelirTablosu.ActivePageIndex() == 0;
         get<Control>("rgNumaraTipi").Enabled = rgSiralamaTip.EditValue().toInt() == NumbersVouchers;
         const bool numbering = pcMain.ActivePageIndex() == JournalTab && pcYevmiye.ActivePageIndex() == NumberingPage;
         for (const char* button : {"btnYazdir", "BTNListe", "BTNDesign"})
@@ -573,6 +640,62 @@ class TfrmMuhRapor final : public TfrmupDBForm {
             true};
     }
 
+    Book BilancoYazdir() {
+        return {"Bilanço",
+                "Bilanco",
+                balanceSheet(tmpSorgu["ENDDATE"].AsDate()),
+                {Column{"SINIFADI", "Sınıf"}.width(24), Column{"GRUPADI", "Grup"}.width(30),
+                 Column{"HESAPNO", "Hesap"}.width(8), Column{"HESAPADI", "Hesap Adı"}.width(36),
+                 amount("CARI", "Cari Dönem"), amount("ONCEKI", "Önceki Dönem")},
+                {{"memDipNot", memDipNot.EditValue()}}};
+    }
+
+    Book GelirTablosu() {
+        return {"Gelir Tablosu",
+                "GelirTablosu",
+                incomeStatement(range()),
+                {Column{"KOD", "Hesap"}.width(8), Column{"HESAPADI", "Hesap Adı"}.width(36), amount("BORC", "Borç"),
+                 amount("ALACAK", "Alacak"), amount("ONCEKIBORC", "Önceki Borç"),
+                 amount("ONCEKIALACAK", "Önceki Alacak")}};
+    }
+
+    // The balance sheet's footnote and the income table
+
+    static QString footnoteFile() { return dataFolder() + "/BilancoNot.txt"; }
+
+    void saveFootnote() {
+        commit();
+        writeFile(footnoteFile(), memDipNot.EditValue().toString().toUtf8());
+    }
+
+    int chosenQuarter() { return std::clamp(cbDonem.EditValue().toInt(), 1, 4); }
+
+    /// The quarter runs from the first of January of this calendar year to the end of its last month.
+    void applyQuarter() {
+        const int quarter = chosenQuarter(), year = QDate::currentDate().year();
+        const Override quiet(CanChange, false);
+        tmpSorgu["STARTDATE"] = QDate(year, 1, 1);
+        const QDate lastMonth(year, quarter * 3, 1);
+        tmpSorgu["ENDDATE"] = QDate(year, quarter * 3, lastMonth.daysInMonth());
+        tmpGelirTablosu.setFilter(QString("PERIOD = %1").arg(quarter));
+    }
+
+    void saveTable() {
+        commit();
+        requireRight(Tag, RightSave);
+        tmpGelirTablosu.CheckBrowseMode();
+        tmpGelirTablosuOnceki.CheckBrowseMode();
+        saveIncomeTable(tmpGelirTablosu, tmpGelirTablosuOnceki);
+        loadIncomeTable(tmpGelirTablosu, tmpGelirTablosuOnceki);
+        tmpGelirTablosu.setFilter(QString("PERIOD = %1").arg(chosenQuarter()));
+    }
+
+    void recompute() {
+        commit();
+        tmpGelirTablosu.CheckBrowseMode();
+        recomputeIncomeTable(tmpGelirTablosu, tmpSorgu["STARTDATE"].AsDate(), tmpSorgu["ENDDATE"].AsDate());
+    }
+
     /// The journal printed for the books holds only numbered vouchers: until they are numbered, it is refused.
     bool approving() { return pcMain.ActivePageIndex() == JournalTab && cbOnayliYazdir.EditValue().toBool(); }
 
@@ -602,8 +725,8 @@ class TfrmMuhRapor final : public TfrmupDBForm {
             return;
         refuseUnnumberedApprovedJournal();
         using Self = TfrmMuhRapor;
-        static constexpr std::array books{&Self::MizanYazdir, &Self::MuavinYazdir, &Self::KebirYazdir,
-                                          &Self::YevmiyeYazdir};
+        static constexpr std::array books{&Self::MizanYazdir,   &Self::MuavinYazdir,  &Self::KebirYazdir,
+                                          &Self::YevmiyeYazdir, &Self::BilancoYazdir, &Self::GelirTablosu};
         const int tab = pcMain.ActivePageIndex();
         const Book book = (this->*books.at(tab))();
         if (output == Output::Screen)

@@ -1,6 +1,8 @@
 #include "core/screens/dispatcher.h"
 #include "core/screens/navigation.h"
 #include "finance/books/book_statements.h"
+#include "finance/books/financial_statements.h"
+#include "finance/books/income_table.h"
 #include "finance/books/journal_numbering.h"
 #include "platform/os/files.h"
 #include "posting/accounts/account_total.h"
@@ -48,7 +50,9 @@ protected:
             const double foreign = currency == "TL" ? total : total / UsdRate;
             insert("ACCRECEIPTITEM", {{"RECEIPTID", id},
                                       {"ITEMNO", debit ? 1 : 2},
-                                      {"ACCID", account(number)},
+                                      {"ACCID", db().scalar("SELECT ACCID FROM ACC WHERE COMPANYID = :C AND "
+                                                            "CPERIODID = :P AND ACCNO = :NO",
+                                                            session().CompanyId, session().CPeriodId, number)},
                                       {"MAINCODE1", number.left(3)},
                                       {"DESCRIPTION", QString("İşlem %1").arg(id)},
                                       {"CURRCODE", currency},
@@ -413,6 +417,94 @@ TEST_F(Books, AYearIsClosedAndTheNextOpenedFromIt) {
     db().execute("DELETE FROM ACCRECEIPTITEM WHERE CPERIODID = :P; DELETE FROM ACCRECEIPT WHERE CPERIODID = :P; "
                  "DELETE FROM ACC WHERE CPERIODID = :P",
                  newPeriod);
+}
+
+/// The statements of the position and of the result agree with the trial balance: what the classes 6 and 7 have not
+/// carried to the result yet stands among the resources; the previous period's figures stand beside.
+TEST_F(Books, TheBalanceSheetAndTheIncomeStatementAgreeWithTheTrialBalance) {
+    const int period = session().CPeriodId, previous = period + 200;
+    const QDate start = session().glbPeriodStart.date();
+    db().execute("INSERT INTO COMPANY (COMPANYID, COMPANYTYPE, COMPANYNO, PARENTID, STARTDATE, FINISHDATE, STATUS) "
+                 "VALUES (:ID, 2, 'ONCEKI', :COMPANY, :START, :FINISH, 2)",
+                 previous, session().CompanyId, start.addYears(-1), start.addDays(-1));
+    db().execute("SELECT * INTO #CHART FROM ACC WHERE CPERIODID = :OLD; UPDATE #CHART SET CPERIODID = :NEW; "
+                 "INSERT INTO ACC SELECT * FROM #CHART",
+                 period, previous);
+    const auto removingThePreviousPeriod = qScopeGuard([previous] {
+        db().execute("DELETE FROM ACCRECEIPTITEM WHERE CPERIODID = :P; DELETE FROM ACCRECEIPT WHERE CPERIODID = :P; "
+                     "DELETE FROM ACC WHERE CPERIODID = :P; DELETE FROM COMPANY WHERE COMPANYID = :P",
+                     previous);
+    });
+    session().CPeriodId = previous;
+    voucher(3, "100.001", "600.001", 250);
+    db().execute("UPDATE ACCRECEIPT SET TRANSDATE = DATEADD(YEAR, -1, TRANSDATE) WHERE CPERIODID = :P", previous);
+    session().CPeriodId = period;
+    EXPECT_EQ(previousPeriodId(), previous);
+
+    const QDate lastDay = session().glbPeriodFinish.date();
+    EXPECT_THAT(result(balanceSheet(lastDay), {"TARAF", "SINIF", "GRUP", "GRUPSIRA", "HESAPNO", "CARI", "ONCEKI"}),
+                ElementsAre("A|1|10|1|100|470|250", "P|3|32|2|320|500|0", "P|5|59|6||-30|250"));
+    // The sheet balances as the trial balance does.
+    EXPECT_EQ(result(trialBalance({}, {.numberLength = 1}), {"HESAPNO", "BORCBAKIYE"}).first(), "1|470");
+    EXPECT_THAT(result(incomeStatement({start, lastDay}), {"KOD", "GRUP", "BORC", "ALACAK", "ONCEKIALACAK"}),
+                testing::IsSupersetOf({"6|6|0|100|250", "60|60|0|100|250", "600|60|0|100|250", "610|61|0|0|0"}));
+
+    // A voucher that carries the result to 690 is no part of what was earned.
+    voucher(12, "600.001", "690", 100);
+    EXPECT_THAT(result(incomeStatement({start, lastDay}), {"KOD", "BORC", "ALACAK"}), testing::Contains("600|0|100"));
+
+    Screen books = openBooks();
+    books.click("Bilanço").fill("memDipNot", "Stoklar sayım ile teyit edilmiştir.").click("btnDipNotKaydet");
+    books.screenshot("balance_sheet_tab");
+    const auto printed = [&](const QString& name) {
+        books.click("btnYazdir");
+        return previewPages(*findForm("TfrmReportPreview"), name).join(u' ').simplified().toStdString();
+    };
+    EXPECT_THAT(printed("balance_sheet"), AllOf(HasSubstr("I. DÖNEN VARLIKLAR"), HasSubstr("A. HAZIR DEĞERLER"),
+                                                HasSubstr("AKTİF (VARLIKLAR) TOPLAMI 470,00 250,00"),
+                                                HasSubstr("PASİF (KAYNAKLAR) TOPLAMI 470,00 250,00"),
+                                                HasSubstr("Stoklar sayım ile teyit edilmiştir.")));
+    books.click("Gelir Tablosu");
+    books.fill("STARTDATE", start.toString("dd.MM.yyyy")).fill("ENDDATE", lastDay.toString("dd.MM.yyyy"));
+    EXPECT_THAT(printed("income_statement"),
+                AllOf(HasSubstr("A. BRÜT SATIŞLAR"), HasSubstr("C. NET SATIŞLAR 100,00 250,00"),
+                      HasSubstr("DÖNEM NET KARI VEYA ZARARI 100,00 250,00")));
+}
+
+/// Each quarter row of the income table takes its share of its account's balance, and its counter account the same
+/// on the other side; a row without accounts is dropped when the table is saved.
+TEST_F(Books, TheIncomeTableTakesItsSharesOfTheBalances) {
+    const auto id = [](const QString& number) {
+        return db().scalar("SELECT ACCID FROM ACC WHERE CPERIODID = :P AND ACCNO = :NO", session().CPeriodId, number);
+    };
+    int row = 0;
+    for (const auto& [period, number, rate, counter] : {std::tuple(1, "600", 100, "690"),
+                                                        {1, "100", 50, "690"},
+                                                        {2, "770", 100, "690"},
+                                                        {1, "", 100, ""},
+                                                        {PreviousPeriodRows, "600", 0, ""}})
+        insert("INCOMETABLE", {{"INCOMETABLEID", ++row},
+                               {"PERIOD", period},
+                               {"ACCID", QString(number).isEmpty() ? Value() : id(number)},
+                               {"RATE", rate},
+                               {"DEBIT", 7},
+                               {"KACCID", QString(counter).isEmpty() ? Value() : id(counter)}});
+    Screen books = openBooks();
+    books.click("Gelir Tablosu");
+    const int year = QDate::currentDate().year();
+    EXPECT_EQ(books.edit("STARTDATE").EditValue().toDate(), QDate(year, 1, 1));
+    EXPECT_EQ(books.edit("ENDDATE").EditValue().toDate(), QDate(year, 3, 31));
+    EXPECT_THAT(books.rows("grdGelirTablosu", {"ACCNO", "KACCNO"}), ElementsAre("600|690", "100|690", "|"));
+    books.click("btnTekrarHesapla").screenshot("income_table");
+    EXPECT_THAT(books.rows("grdGelirTablosu", {"ACCNO", "DEBIT", "CREDIT", "KDEBIT", "KCREDIT"}),
+                ElementsAre("600|7,00|100,00|100,00|7,00", "100|300,00|||300,00", "|7,00|||"));
+    books.click("btnGelirTablosuKaydet");
+    EXPECT_THAT(rows("SELECT CAST(PERIOD AS VARCHAR) + ' ' + CAST(DEBIT AS VARCHAR) + ' ' + CAST(KCREDIT AS VARCHAR) "
+                     "FROM INCOMETABLE ORDER BY PERIOD, INCOMETABLEID"),
+                ElementsAre("1 7 7", "1 300 300", "2 7 7", "5 7 0"));
+    books.click("Önceki Dönem");
+    EXPECT_THAT(books.rows("grdGelirTablosuOnceki", {"ACCNO", "DEBIT"}), ElementsAre("600|7,00"));
+    EXPECT_FALSE(books.control("btnTekrarHesapla").Visible());
 }
 
 /// The foot of each page carries the totals so far, and the head of the next page brings them; an entry is printed
