@@ -60,7 +60,7 @@ Interpreter::Flow Interpreter::flow(const ast::Execute& execute) {
 
 Interpreter::Flow Interpreter::flow(const ast::ExecuteText& execute) {
     Frame called{.program = programs.programOf(textOf(execute.text))};
-    runNested(called, called.program->batch.statements);
+    runNested(called);
     return Flow::Next;
 }
 
@@ -68,7 +68,7 @@ int Interpreter::callProcedure(const QString& source, std::span<const ast::Argum
     Frame called{.program = programs.programOf(source)};
     const auto& procedure = *called.program->batch.statements.front()->as<ast::CreateProcedure>();
     called.procedure = procedure.name.name;
-    return call(called, procedure.parameters, arguments, [&] { runNested(called, procedure.body); });
+    return call(called, procedure.parameters, arguments, [&] { runNested(called, &procedure.body); });
 }
 
 /// Gives `called` its parameters, runs `body`, and hands the OUTPUT values back.
@@ -94,7 +94,7 @@ int Interpreter::call(Frame& called, const std::vector<ast::VariableDefinition>&
     return called.returnValue;
 }
 
-void Interpreter::runNested(Frame& called, const ast::Statements& body) {
+void Interpreter::runNested(Frame& called, const ast::Statements* body) {
     called.caller = frame;
     called.depth = frame->depth + 1;
     if (called.depth > deepestNesting)

@@ -13,9 +13,6 @@ using Kind = SqlError::Kind;
 constexpr int userError = 50000;
 constexpr int highestInformationSeverity = 10;
 
-/// Statements at most in a batch whose plans are kept for when it runs again.
-constexpr size_t longestRepeatedBatch = 200;
-
 /// After these errors SQL Server goes on with the next statement; any other ends the batch.
 bool endsOnlyItsStatement(const SqlError& error) {
     static constexpr int numbers[] = {201, 512, 544, 545, 2812, 3701, 3902, 3903, 6401, 8144, 16905, 16916, 16917};
@@ -108,7 +105,7 @@ void Interpreter::run(Outcome& produced, const QString& text, const Values& para
         // Reading the news of the catalogue is an exchange, which takes along what waits to go first.
         objects->followAnnouncements(true);
         followRowAnnouncements(false);
-        runFrame(batch, batch.program->batch.statements);
+        runFrame(batch);
     } catch (const Failure&) {
         // It is `firstError`, or came after it.
     } catch (const Link::FailedBefore& failure) {
@@ -180,10 +177,19 @@ void Interpreter::sendHeldBeforeReading(QStringView folded) const {
         server->sendAheadAlone();
 }
 
-void Interpreter::runFrame(Frame& called, const ast::Statements& body) {
+void Interpreter::runFrame(Frame& called, const ast::Statements* body) {
     const QScopedValueRollback inside(frame, &called);
-    declareVariables(body);
-    const Flow ending = runAll(body);
+    const Program& program = *called.program;
+    if (body)
+        forEachStatement(*body, [this](const ast::Statement& statement) {
+            if (const auto* declaration = statement.as<ast::Declare>())
+                for (const ast::VariableDefinition& definition : declaration->variables)
+                    declare({definition.name, definition.type, bool(definition.table), statement.position});
+        });
+    else
+        std::ranges::for_each(program.variables, [this](const DeclaredVariable& variable) { declare(variable); });
+
+    const Flow ending = body ? runAll(*body) : program.isLong() ? runLong() : runAll(program.batch.statements);
     if (ending == Flow::Break || ending == Flow::Continue)
         throw numberedError(135, "Cannot use BREAK or CONTINUE outside the scope of a WHILE statement.");
     if (ending == Flow::Goto)
@@ -192,29 +198,16 @@ void Interpreter::runFrame(Frame& called, const ast::Statements& body) {
 }
 
 /// A variable belongs to the whole batch, even if its DECLARE is skipped or repeated.
-void Interpreter::declareVariables(const ast::Statements& body) {
-    forEachStatement(body, [this](const ast::Statement& statement) {
-        const auto* declaration = statement.as<ast::Declare>();
-        if (!declaration)
-            return;
-        for (const ast::VariableDefinition& definition : declaration->variables) {
-            if (frame->variables.contains(foldName(definition.name)))
-                failAt(statement.position, 134,
-                       "The variable name '" + definition.name + "' has already been declared.");
-            if (!definition.table)
-                frame->variables.insert(foldName(definition.name), {definition.type});
-        }
-    });
+void Interpreter::declare(const DeclaredVariable& variable) {
+    if (frame->variables.contains(foldName(variable.name)))
+        failAt(variable.position, 134, "The variable name '" + variable.name + "' has already been declared.");
+    if (!variable.isTable)
+        frame->variables.insert(foldName(variable.name), {variable.type});
 }
 
 Interpreter::Flow Interpreter::runAll(const ast::Statements& statements) {
-    // A script's statements run once each, so that keeping their plans would only cost memory.
-    const bool isScript = frame->depth == 0 && &statements == &frame->program->batch.statements &&
-                          statements.size() > longestRepeatedBatch;
     for (auto next = statements.begin(); next != statements.end(); ++next) {
         const Flow result = step(**next);
-        if (isScript)
-            frame->program->plans.clear();
         if (result == Flow::Next)
             continue;
         if (result != Flow::Goto)
@@ -225,6 +218,23 @@ Interpreter::Flow Interpreter::runAll(const ast::Statements& statements) {
         });
         if (next == statements.end())
             return result;
+    }
+    return Flow::Next;
+}
+
+/// Reads each statement of a long batch again as it comes to run, and lets go of its tree and plans once it ran.
+Interpreter::Flow Interpreter::runLong() {
+    Program& program = *frame->program;
+    for (size_t next = 0; next < program.starts.size(); ++next) {
+        const Flow result = step(*program.statement(next));
+        frame->statement = nullptr;
+        program.plans.clear();
+        if (result == Flow::Next)
+            continue;
+        const auto label = program.labels.constFind(foldName(wantedLabel));
+        if (result != Flow::Goto || label == program.labels.cend())
+            return result;
+        next = *label;
     }
     return Flow::Next;
 }

@@ -84,9 +84,11 @@ private:
 
     // interpreter.cpp: control flow and errors
     void connect(const Address& address);
-    void runFrame(Frame& called, const ast::Statements& body);
-    void declareVariables(const ast::Statements& body);
+    /// Runs `body`, or without it the whole of the frame's program.
+    void runFrame(Frame& called, const ast::Statements* body = nullptr);
+    void declare(const DeclaredVariable& variable);
     Flow runAll(const ast::Statements& statements);
+    Flow runLong();
     Flow step(const ast::Statement& statement);
     void report(Failure failure, bool isOwnMessage, bool endsBatch);
     void reportStatementError(const SqlError& error);
@@ -157,7 +159,7 @@ private:
     int callProcedure(const QString& source, std::span<const ast::Argument> arguments);
     int call(Frame& called, const std::vector<ast::VariableDefinition>& parameters,
              std::span<const ast::Argument> arguments, const std::function<void()>& body);
-    void runNested(Frame& called, const ast::Statements& body);
+    void runNested(Frame& called, const ast::Statements* body = nullptr);
 
     // system_procedures.cpp
     std::optional<int> callSystemProcedure(const QString& name, std::span<const ast::Argument> arguments);

@@ -288,7 +288,7 @@ Rows Interpreter::send(const Plan& plan, const Arguments& arguments) {
 /// its failure and the identity that it draws can come of it later.
 bool Interpreter::isHoldable(const Plan& plan) const {
     const CompiledStatement& compiled = plan.compiled;
-    if (frame->depth > 0 || frame->program->batch.statements.size() != 1 || !compiled.target)
+    if (frame->depth > 0 || frame->program->statementCount() != 1 || !compiled.target)
         return false;
     const bool drawsIdentity = std::ranges::any_of(compiled.target->columns, &RelationColumn::identity);
     return compiled.target->sql.startsWith("dbo.") && compiled.columns.empty() &&

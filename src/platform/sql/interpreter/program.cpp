@@ -1,16 +1,40 @@
 #include "platform/sql/interpreter/program.h"
 
-#include "platform/sql/syntax/parser.h"
-
 namespace kavrel::sql {
 namespace {
 
 constexpr int mostPrograms = 500;
 constexpr int mostCharacters = 400'000;
 
+/// Statements at most in a batch whose tree is kept.
+constexpr size_t longestKeptBatch = 200;
+
 } // namespace
 
-Program::Program(const QString& text) : text(text), batch(parseBatch(text)) {
+Program::Program(const QString& text) : text(text) {
+    ast::Statements kept;
+    batch.parameters = readBatch(text, [&](ast::StatementPtr statement, const StatementStart& start) {
+        const size_t index = starts.size();
+        starts.push_back(start);
+        if (const auto* label = statement->as<ast::Label>(); label && !labels.contains(foldName(label->name)))
+            labels.insert(foldName(label->name), index);
+        forEachStatement({statement}, [&](const ast::Statement& nested) {
+            if (const auto* declaration = nested.as<ast::Declare>())
+                for (const ast::VariableDefinition& definition : declaration->variables)
+                    variables.push_back({definition.name, definition.type, bool(definition.table), nested.position});
+        });
+        if (index < longestKeptBatch)
+            kept.push_back(std::move(statement));
+        else
+            kept.clear();
+    });
+    if (starts.size() <= longestKeptBatch) {
+        batch.statements = std::move(kept);
+        starts.clear();
+        labels.clear();
+    }
+    variables.shrink_to_fit();
+
     QHash<QString, int> named;
     for (const QString& name : batch.parameters) {
         const int place = name.isEmpty() ? valueCount : named.value(foldName(name), valueCount);
@@ -20,6 +44,11 @@ Program::Program(const QString& text) : text(text), batch(parseBatch(text)) {
     }
 }
 
+ast::StatementPtr Program::statement(size_t index) const {
+    const int end = index + 1 < starts.size() ? starts[index + 1].position.offset : int(text.size());
+    return readStatement(text, starts[index], end);
+}
+
 /// When the recent generation is full it becomes the earlier one, from which a program is saved by being used.
 ProgramPtr ProgramCache::programOf(const QString& text) {
     if (ProgramPtr known = recent.value(text))
@@ -27,6 +56,9 @@ ProgramPtr ProgramCache::programOf(const QString& text) {
     ProgramPtr program = earlier.take(text);
     if (!program)
         program = std::make_shared<Program>(text);
+    // A long batch runs once, and a long text would push all the others out.
+    if (program->isLong() || text.size() > mostCharacters)
+        return program;
     if (recent.size() >= mostPrograms || recentSize >= mostCharacters) {
         earlier = std::exchange(recent, {});
         recentSize = 0;

@@ -2,7 +2,9 @@
 
 #include "platform/sql/catalog/catalog.h"
 #include "platform/sql/interpreter/datum.h"
+#include "platform/sql/syntax/parser.h"
 
+#include <deque>
 #include <unordered_map>
 
 namespace kavrel::sql {
@@ -36,12 +38,33 @@ struct Plan {
 };
 using PlanPtr = std::shared_ptr<const Plan>;
 
+/// A variable that a DECLARE of a batch names, nested ones included.
+struct DeclaredVariable {
+    QString name;
+    Type type;
+    bool isTable = false;
+    ast::Position position; ///< of its DECLARE
+};
+
 /// A parsed batch, and the plans of those parts of it that have run.
+///
+/// A short batch keeps its tree, and with it the plans for when it runs again. A long one is a script that runs once:
+/// it is checked whole, and then read again a statement at a time as it runs, so that no more than one statement's
+/// tree is held. Of it the program keeps where each statement starts, the labels that a GOTO may jump to, and the
+/// variables that its DECLAREs name.
 struct Program {
     explicit Program(const QString& text);
 
+    bool isLong() const { return !starts.empty(); }
+    size_t statementCount() const { return isLong() ? starts.size() : batch.statements.size(); }
+    /// Of a long batch, read again.
+    ast::StatementPtr statement(size_t index) const;
+
     QString text;
-    ast::Batch batch;
+    ast::Batch batch;                  ///< of a long batch, only its `parameters`
+    std::deque<StatementStart> starts; ///< which grows without being copied
+    QHash<QString, size_t> labels;     ///< folded, of the statements of a long batch that are not nested
+    std::vector<DeclaredVariable> variables;
     std::vector<int> valueOfMarker; ///< for each `:name` or `?`, its place among the batch's values
     int valueCount = 0;
 

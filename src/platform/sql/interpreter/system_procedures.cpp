@@ -67,8 +67,7 @@ int Interpreter::executeSql(std::span<const ast::Argument> arguments) {
     Frame called{.program = programs.programOf(textOf(arguments[0].value))};
     const QString parameters = arguments.size() > 1 ? textOf(arguments[1].value).trimmed() : QString();
     return call(called, parameters.isEmpty() ? std::vector<ast::VariableDefinition>() : parseParameterList(parameters),
-                arguments.subspan(std::min<size_t>(arguments.size(), 2)),
-                [&] { runNested(called, called.program->batch.statements); });
+                arguments.subspan(std::min<size_t>(arguments.size(), 2)), [&] { runNested(called); });
 }
 
 int Interpreter::rename(const Frame& given) {

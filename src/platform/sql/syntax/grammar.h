@@ -2,6 +2,8 @@
 
 #include "platform/sql/syntax/token_stream.h"
 
+#include <functional>
+
 namespace kavrel::sql {
 
 /// The grammar of T-SQL, by recursive descent: each function reads what it is named for.
@@ -10,6 +12,11 @@ public:
     using TokenStream::TokenStream;
 
     ast::Batch batch();
+    /// Reads a batch a statement at a time, handing each to `read` with the number of markers before it, and
+    /// answers the names of all its markers.
+    QStringList eachStatement(const std::function<void(ast::StatementPtr, int markersBefore)>& read);
+    /// The statement at the start of the text, which `eachStatement` read with `markersBefore`.
+    ast::StatementPtr statementOfBatch(bool isFirst, int markersBefore);
     /// A value or a condition.
     ast::ExprPtr expression();
     Type type(int defaultSize = 1);
@@ -75,6 +82,7 @@ private:
     void queryHints();
 
     // grammar_statements.cpp
+    bool atFirstCall() const;
     ast::Statements statements();
     ast::StatementPtr statement();
     ast::StatementPtr located(Node node, const ast::Position& start) const;
@@ -139,7 +147,8 @@ private:
     QStringList remainingWords();
 
     QStringList m_parameters;
-    int m_tableLinks = 0; ///< joins and pivots of the statement being read, each of which deepens its tree
+    int m_markersBefore = 0; ///< in the batch, when the text read is a statement of it
+    int m_tableLinks = 0;    ///< joins and pivots of the statement being read, each of which deepens its tree
 };
 
 } // namespace kavrel::sql

@@ -235,7 +235,7 @@ ExprPtr Grammar::literal() {
         break;
     case TokenKind::Parameter:
         node.kind = ExprKind::Parameter;
-        node.number = int(m_parameters.size());
+        node.number = m_markersBefore + int(m_parameters.size());
         m_parameters << node.text;
         break;
     default:

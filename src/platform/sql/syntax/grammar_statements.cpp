@@ -8,18 +8,36 @@ using namespace ast;
 
 Batch Grammar::batch() {
     Batch result;
-    // The first statement may call a procedure without EXEC.
-    if (atName() && !at(":", 1) && !atAny({"THROW", "ENABLE", "DISABLE"})) {
-        const Position where = position();
-        result.statements.push_back(located(procedureCall(), where));
-    }
-    for (StatementPtr& next : statements())
-        result.statements.push_back(std::move(next));
-    if (!atEnd())
-        fail();
-    result.parameters = m_parameters;
+    result.parameters = eachStatement([&](StatementPtr next, int) { result.statements.push_back(std::move(next)); });
     return result;
 }
+
+QStringList Grammar::eachStatement(const std::function<void(ast::StatementPtr, int)>& read) {
+    if (atFirstCall()) {
+        const Position where = position();
+        read(located(procedureCall(), where), 0);
+    }
+    while (!atEnd() && !at("END")) {
+        const int markersBefore = int(m_parameters.size());
+        if (!accept(";"))
+            read(statement(), markersBefore);
+    }
+    if (!atEnd())
+        fail();
+    return m_parameters;
+}
+
+StatementPtr Grammar::statementOfBatch(bool isFirst, int markersBefore) {
+    m_markersBefore = markersBefore;
+    if (isFirst && atFirstCall()) {
+        const Position where = position();
+        return located(procedureCall(), where);
+    }
+    return statement();
+}
+
+// The first statement of a batch may call a procedure without EXEC.
+bool Grammar::atFirstCall() const { return atName() && !at(":", 1) && !atAny({"THROW", "ENABLE", "DISABLE"}); }
 
 Statements Grammar::statements() {
     Statements body;

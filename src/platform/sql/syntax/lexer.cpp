@@ -20,7 +20,9 @@ bool continuesWord(QChar c) { return startsWord(c) || isDigit(c) || c == u'$' ||
 
 class Lexer::Reader {
 public:
-    explicit Reader(const QString& text) : m_text(text) {}
+    Reader(const QString& text, const ast::Position& start, int end)
+        : m_text(text), m_end(end < 0 ? int(text.size()) : end), m_offset(start.offset), m_line(start.line),
+          m_lineStart(start.offset - start.column + 1) {}
 
     Token next() {
         skipBlanksAndComments();
@@ -40,8 +42,8 @@ public:
     }
 
 private:
-    bool atEnd() const { return m_offset >= m_text.size(); }
-    QChar peek(int ahead = 0) const { return m_offset + ahead < m_text.size() ? m_text[m_offset + ahead] : QChar(); }
+    bool atEnd() const { return m_offset >= m_end; }
+    QChar peek(int ahead = 0) const { return m_offset + ahead < m_end ? m_text[m_offset + ahead] : QChar(); }
     bool at(char first, char second) const { return peek() == QLatin1Char(first) && peek(1) == QLatin1Char(second); }
     ast::Position here() const { return {m_offset, m_line, m_offset - m_lineStart + 1}; }
 
@@ -189,12 +191,14 @@ private:
     }
 
     const QString& m_text;
-    int m_offset = 0;
-    int m_line = 1;
-    int m_lineStart = 0;
+    int m_end;
+    int m_offset;
+    int m_line;
+    int m_lineStart;
 };
 
-Lexer::Lexer(const QString& text) : m_reader(std::make_unique<Reader>(text)) {}
+Lexer::Lexer(const QString& text, const ast::Position& start, int end)
+    : m_reader(std::make_unique<Reader>(text, start, end)) {}
 
 Lexer::~Lexer() = default;
 

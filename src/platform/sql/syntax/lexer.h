@@ -30,10 +30,12 @@ struct Token {
     int end = 0; ///< the offset behind it
 };
 
-/// Reads the tokens of a text one after another; after the last it gives the End token again and again.
+/// Reads the tokens of a text one after another; after the last it gives the End token again and again. It may
+/// read a part of the text only, from `start` to the offset `end` (-1: to the end of the text), and then counts
+/// lines, columns and offsets as in the whole text.
 class Lexer {
 public:
-    explicit Lexer(const QString& text);
+    explicit Lexer(const QString& text, const ast::Position& start = {}, int end = -1);
     ~Lexer();
 
     Token next();

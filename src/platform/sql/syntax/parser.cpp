@@ -4,6 +4,8 @@
 #include "platform/sql/syntax/error_numbers.h"
 #include "platform/sql/syntax/grammar.h"
 
+#include <QStringDecoder>
+
 namespace kavrel::sql {
 namespace {
 
@@ -35,6 +37,18 @@ SqlError::Kind kindOf(int number) {
 } // namespace
 
 ast::Batch parseBatch(const QString& text) { return Grammar(text).batch(); }
+
+QStringList readBatch(const QString& text, const std::function<void(ast::StatementPtr, const StatementStart&)>& read) {
+    bool isFirst = true;
+    return Grammar(text).eachStatement([&](ast::StatementPtr statement, int markersBefore) {
+        const StatementStart start{statement->position, markersBefore, std::exchange(isFirst, false)};
+        read(std::move(statement), start);
+    });
+}
+
+ast::StatementPtr readStatement(const QString& text, const StatementStart& start, int end) {
+    return Grammar(text, start.position, end).statementOfBatch(start.isFirst, start.markersBefore);
+}
 
 ast::ExprPtr parseExpression(const QString& text) {
     return parseWhole(text, [](Grammar& grammar) { return grammar.expression(); });
@@ -71,26 +85,59 @@ std::optional<ast::ObjectName> parseObjectName(const QString& text) {
     return ast::ObjectName{parts.value(count - 3), parts.value(count - 2), parts.last().trimmed(), {}};
 }
 
-QStringList splitBatches(const QString& script) {
-    QStringList batches;
-    QString batch;
-    const auto endBatch = [&] {
-        if (!batch.trimmed().isEmpty())
-            batches << batch;
-        batch.clear();
+namespace {
+
+template <class View>
+std::vector<std::pair<qsizetype, qsizetype>> batchesIn(View script) {
+    std::vector<std::pair<qsizetype, qsizetype>> batches;
+    qsizetype batchStart = 0;
+    const auto endBatch = [&](qsizetype end) {
+        if (!script.sliced(batchStart, end - batchStart).trimmed().isEmpty())
+            batches.emplace_back(batchStart, end);
     };
-    for (const QStringView line : QStringView(script).split(u'\n')) {
-        if (line.trimmed().compare(u"GO", Qt::CaseInsensitive) == 0)
-            endBatch();
-        else
-            batch.append(line).append(u'\n');
+    for (qsizetype lineStart = 0; lineStart < script.size();) {
+        const qsizetype feed = script.indexOf('\n', lineStart);
+        const qsizetype lineEnd = feed < 0 ? script.size() : feed + 1;
+        const View line = script.sliced(lineStart, lineEnd - lineStart).trimmed();
+        if (line.size() == 2 && (line[0] == 'G' || line[0] == 'g') && (line[1] == 'O' || line[1] == 'o')) {
+            endBatch(lineStart);
+            batchStart = lineEnd;
+        }
+        lineStart = lineEnd;
     }
-    endBatch();
+    endBatch(script.size());
     return batches;
 }
 
-QString decodeScript(const QByteArray& bytes) {
-    const auto* data = reinterpret_cast<const unsigned char*>(bytes.constData());
+} // namespace
+
+std::vector<std::pair<qsizetype, qsizetype>> batchesOf(QStringView script) { return batchesIn(script); }
+
+std::vector<std::pair<qsizetype, qsizetype>> batchesOf(QByteArrayView script) { return batchesIn(script); }
+
+QStringList splitBatches(const QString& script) {
+    QStringList batches;
+    for (const auto& [start, end] : batchesOf(script)) {
+        batches << script.mid(start, end - start);
+        if (!batches.last().endsWith(u'\n'))
+            batches.last() += u'\n';
+    }
+    return batches;
+}
+
+QString batchOf(QByteArrayView script, const std::pair<qsizetype, qsizetype>& place) {
+    const QByteArrayView bytes = script.sliced(place.first, place.second - place.first);
+    // Made in one piece: a long batch is most of what a script costs.
+    QString batch(bytes.size() + 1, Qt::Uninitialized);
+    QChar* end = QStringDecoder(QStringDecoder::Utf8).appendToBuffer(batch.data(), bytes);
+    if (end == batch.data() || end[-1] != u'\n')
+        *end++ = u'\n';
+    batch.truncate(end - batch.data());
+    return batch;
+}
+
+void checkScript(QByteArrayView bytes) {
+    const auto* data = reinterpret_cast<const unsigned char*>(bytes.data());
     const qsizetype size = bytes.size();
     int line = 1, column = 1, offset = 0; // the column and offset count UTF-16 units, as the lexer's do
     for (qsizetype at = 0; at < size;) {
@@ -120,6 +167,10 @@ QString decodeScript(const QByteArray& bytes) {
         line += lead == '\n';
         at += following + 1;
     }
+}
+
+QString decodeScript(const QByteArray& bytes) {
+    checkScript(bytes);
     return QString::fromUtf8(bytes);
 }
 

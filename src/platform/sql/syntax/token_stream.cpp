@@ -33,13 +33,15 @@ bool isReserved(std::string_view key) {
 
 // The text is read through once here, so that a mistake that the lexer finds anywhere is told before any of the
 // grammar's, and then again as the grammar asks for tokens, so that the tokens of the whole text are never held at
-// once.
-TokenStream::TokenStream(const QString& text) : m_text(text), m_lexer(m_text) {
-    Lexer check(m_text);
+// once. The tokens of a part, which is one statement, are kept as they are read the first time.
+TokenStream::TokenStream(const QString& text, const ast::Position& start, int end)
+    : m_text(text), m_lexer(m_text, start, end) {
+    const bool keepsTokens = end >= 0;
+    std::optional<Lexer> checker;
+    Lexer& check = keepsTokens ? m_lexer : checker.emplace(m_text, start, end);
     std::vector<size_t> open;
     for (Token next = check.next();; next = check.next(), ++m_count) {
-        if (next.kind == TokenKind::End)
-            break;
+        const bool isEnd = next.kind == TokenKind::End;
         if (next.key == "(") {
             open.push_back(m_brackets.size());
             m_brackets.emplace_back(m_count, -1);
@@ -47,6 +49,10 @@ TokenStream::TokenStream(const QString& text) : m_text(text), m_lexer(m_text) {
             m_brackets[open.back()].second = m_count;
             open.pop_back();
         }
+        if (keepsTokens)
+            m_window.push_back(std::move(next));
+        if (isEnd)
+            break;
     }
     for (auto& [opening, partner] : m_brackets)
         if (partner < 0)

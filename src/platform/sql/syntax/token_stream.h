@@ -14,7 +14,8 @@ public:
     using Key = std::string_view;
     using Keys = std::initializer_list<Key>;
 
-    explicit TokenStream(const QString& text);
+    /// Reads the text from `start` to the offset `end`, -1 for all of it, as the lexer does.
+    explicit TokenStream(const QString& text, const ast::Position& start = {}, int end = -1);
 
     const Token& peek(int ahead = 0) const;
     const Token& take();

@@ -94,6 +94,33 @@ TEST_F(Batches, ALongScriptRunsAsAShortOne) {
     play({{qPrintable(script), "a|900|400"}});
 }
 
+// A batch of more than 200 statements is checked whole and then read again statement by statement as it runs. It
+// means what it would mean read whole: each case gives its answer with and without 250 statements in its middle.
+TEST_F(Batches, ALongBatchMeansWhatAShortOneDoes) {
+    const QString padding = QString(" SET NOCOUNT OFF").repeated(250) + ' ';
+    const std::tuple<const char*, const char*, const char*> cases[] = {
+        {"DECLARE @i INT = 0 again: SET @i += 1", "IF @i < 3 GOTO again SELECT @i", "3"},
+        {"GOTO ahead SELECT 'never'", "SELECT 'never' ahead: SELECT 'after'", "after"},
+        {"DECLARE @i INT = 0 back:", "IF @i < 2 BEGIN SET @i += 1 GOTO back END SELECT @i", "2"},
+        {"SELECT 1", "GOTO nowhere", "1 / ERROR 133"},
+        {"SELECT 1", "BREAK", "1 / ERROR 135"},
+        {"IF 1 = 0 BEGIN DECLARE @x INT = 5 END", "SELECT @x", "NULL"},
+        {"INSERT T VALUES (9, 'z') DECLARE @a INT", "DECLARE @a INT", "ERROR 134"},
+        {"INSERT T VALUES (9, 'z')", "SELECT FROM T", "ERROR 102"},
+        {"SELECT * FROM NOWHERE", "SELECT 'never'", "ERROR 208"},
+        {"BEGIN TRY SELECT 1 / 0 END TRY BEGIN CATCH SELECT ERROR_NUMBER() END CATCH", "SELECT 'on'", "8134 / on"},
+        {"sp_executesql N'SELECT 7'", "SELECT 8", "7 / 8"},
+        {"EXEC('DECLARE @i INT = 0 a: SET @i += 1", "IF @i < 2 GOTO a SELECT @i') SELECT COUNT(*) FROM T", "2 / 3"},
+    };
+    for (const auto& [start, end, expected] : cases) {
+        EXPECT_EQ(answerOf(db, start + QString(' ') + end), QString(expected)) << start;
+        EXPECT_EQ(answerOf(db, start + padding + end), QString(expected)) << start;
+    }
+    const Outcome outcome = db.run("SELECT :a" + padding + "SELECT :b, ?, :a", {1, 2, 3});
+    ASSERT_EQ(outcome.results.size(), 2u);
+    EXPECT_EQ(outcome.results[1].rows, (std::vector<Values>{{2, 3, 1}}));
+}
+
 TEST_F(Batches, TransactionsNestAndSurviveAFailedStatement) {
     play({
         {"BEGIN TRAN INSERT T VALUES (4, 'd') BEGIN TRAN SELECT @@TRANCOUNT", "2"},

@@ -1,4 +1,5 @@
 #include "platform/sql/syntax/parser.h"
+#include "tests/support/database/test_database.h"
 
 #include <gtest/gtest.h>
 
@@ -60,6 +61,26 @@ TEST(ParserMemory, ALongBatchHoldsLittleBeyondItsTree) {
     ASSERT_EQ(parsed.statements.size(), 20'000u);
     // Less than the text itself; the tokens of the whole batch took fourteen times as much.
     EXPECT_LT(beyondTree, batch.size() * qsizetype(sizeof(QChar))) << "the tree takes " << tree << " bytes";
+}
+
+// A long batch is checked whole, then read again a statement at a time as it runs: what it holds beyond its text
+// is where each statement starts. Its trees, kept, took twenty times the text.
+TEST(BatchMemory, ALongBatchHoldsLittleBeyondItsText) {
+    TestDatabase database;
+    Connection& db = database.connection();
+    db.execute("CREATE TABLE T (ID INT PRIMARY KEY, NAME NVARCHAR(20), PRICE DECIMAL(9, 2))");
+    QString batch = "SET NOCOUNT ON\n";
+    for (int id = 0; id < 10'000; ++id)
+        batch += QString("INSERT T VALUES (%1, N'name of %1', %2.25)\n").arg(id).arg(id % 1000);
+    db.execute("SELECT 1"); // the connection's own first needs
+
+    const long long before = heldBytes;
+    mostHeldBytes = before;
+    db.execute(batch);
+    const long long most = mostHeldBytes - before;
+
+    EXPECT_EQ(db.scalar("SELECT COUNT(*) FROM T").toInt(), 10'000);
+    EXPECT_LT(most, batch.size() * qsizetype(sizeof(QChar)) / 2) << "the text takes " << batch.size() * 2 << " bytes";
 }
 
 } // namespace
