@@ -12,17 +12,18 @@ bool runScript(sql::Connection& connection, bool showsEmittedSql) {
     QFile input;
     if (!input.open(stdin, QIODevice::ReadOnly))
         throw Error("The standard input cannot be read.");
-    const QString script = sql::decodeScript(input.readAll());
+    const QByteArray script = input.readAll();
+    sql::checkScript(script);
     QTextStream output(stdout), diagnostics(stderr);
     bool ranAll = true;
     if (showsEmittedSql)
         connection.observeEmittedSql(
             [&](const QString& sql) { output << "-- " << QString(sql).replace('\n', "\n-- ") << '\n'; });
 
-    for (const QString& batch : sql::splitBatches(script)) {
+    for (const auto& place : sql::batchesOf(script)) {
         QStringList messages;
         bool failed = false;
-        for (const QString& line : transcriptOf(connection, batch, &messages, &failed))
+        for (const QString& line : transcriptOf(connection, sql::batchOf(script, place), &messages, &failed))
             output << line << '\n';
         ranAll = ranAll && !failed;
         output.flush();
