@@ -1,0 +1,184 @@
+#include "finance/assets/depreciation_plan.h"
+#include "tests/support/cards/card_driver.h"
+#include "tests/support/trading/trading_test.h"
+
+#include <gmock/gmock.h>
+
+namespace kavrel {
+namespace {
+
+using testing::ElementsAre;
+using testing::ElementsAreArray;
+
+QStringList planOf(int method, const QDate& purchased, double price, int years) {
+    QStringList rows;
+    double sum = 0;
+    for (const PlannedQuarter& row : depreciationPlan({method, purchased, price, years})) {
+        rows << QString("%1/%2 %3").arg(row.year).arg(row.quarter).arg(row.amount, 0, 'f', 2);
+        sum += row.amount;
+    }
+    if (!rows.isEmpty())
+        rows << QString("= %1").arg(sum, 0, 'f', 2);
+    return rows;
+}
+
+TEST(DepreciationPlan, EachMethodChargesTheWholePriceOverTheUsefulLife) {
+    // The purchase year is depreciated whole: its first row gathers the quarters up to the purchase.
+    EXPECT_THAT(planOf(117, {2026, 8, 15}, 8000, 2),
+                ElementsAre("2026/3 3000.00", "2026/4 1000.00", "2027/1 1000.00", "2027/2 1000.00", "2027/3 1000.00",
+                            "2027/4 1000.00", "= 8000.00"));
+    EXPECT_EQ(planOf(117, {2026, 2, 1}, 1200, 3).size(), 13);
+    // Thirds of a price do not divide: the kuruş are spread so that the rows still add up.
+    EXPECT_THAT(planOf(117, {2026, 1, 5}, 1000, 3).mid(0, 4),
+                ElementsAre("2026/1 83.33", "2026/2 83.34", "2026/3 83.33", "2026/4 83.33"));
+    EXPECT_EQ(planOf(117, {2026, 1, 5}, 1000, 3).last(), "= 1000.00");
+    // Twice the straight-line rate on what remains, at most half, and the last year takes the rest.
+    EXPECT_THAT(planOf(118, {2026, 11, 3}, 10000, 5),
+                ElementsAre("2026/4 4000.00", "2027/1 600.00", "2027/2 600.00", "2027/3 600.00", "2027/4 600.00",
+                            "2028/1 360.00", "2028/2 360.00", "2028/3 360.00", "2028/4 360.00", "2029/1 216.00",
+                            "2029/2 216.00", "2029/3 216.00", "2029/4 216.00", "2030/1 324.00", "2030/2 324.00",
+                            "2030/3 324.00", "2030/4 324.00", "= 10000.00"));
+    EXPECT_EQ(planOf(118, {2026, 4, 1}, 1000, 2).first(), "2026/2 250.00"); // 100 % is capped at half
+    EXPECT_TRUE(planOf(119, {2026, 4, 1}, 1000, 2).isEmpty());
+    EXPECT_TRUE(planOf(117, {2026, 4, 1}, 1000, 0).isEmpty());
+}
+
+class FixedAssets : public TradingTest {
+protected:
+    static constexpr int Asset = 9101, Accumulated = 9102, Expense = 9103;
+
+    FixedAssets() {
+        for (const auto& [id, number, name] :
+             std::vector<std::tuple<int, QString, QString>>{{Asset, "255.001", "Demirbaşlar"},
+                                                            {Accumulated, "257.001", "Birikmiş Amortismanlar"},
+                                                            {Expense, "770.002", "Amortisman Giderleri"}})
+            insert("ACC", {{"ACCID", id},
+                           {"ACCNO", number},
+                           {"ACCNAME", name},
+                           {"ACCTYPE", 1002},
+                           {"STATUS", 2},
+                           {"CURRCODE", "TL"}});
+    }
+
+    /// The company's default codes, typed into their screen.
+    void defaultCodes() {
+        Screen codes = open("TfrmFixCodes");
+        EXPECT_EQ(count("FIXTURECODES"), 1); // made when the screen opens
+        codes.click("BTNDuzelt")
+            .fill("edtACCNO", "770.002")
+            .fill("edtACCNO1", "255.001")
+            .fill("edtACCNO2", "257.001")
+            .click("BTNKaydet");
+        codes.screenshot("fixture_codes");
+        codes.close();
+        EXPECT_THAT(rows("SELECT ACCID, ACCID1, ACCID2 FROM FIXTURECODES"), ElementsAre("9103|9101|9102"));
+    }
+
+    CardDriver newCard(const QString& number, const QString& name) {
+        CardDriver card = openCard("frmFixture", 941);
+        card.add().enter({{"FIXTURENO", number},
+                          {"FIXTURENAME", name},
+                          {"STATUS", "Aktif"},
+                          {"PURDATE", "15.08.2026"},
+                          {"PURPRICE", "8000"},
+                          {"ENDYEAR", "2"},
+                          {"AMORTRATE", "50"}});
+        return card;
+    }
+
+    static QStringList plan(const QString& number) {
+        return rows("SELECT C.YEAR, C.PERIOD, C.CALCVALUE FROM FIXTURECALC C JOIN FIXTURE F ON F.FIXTUREID = "
+                    "C.FIXTUREID WHERE F.FIXTURENO = :NO ORDER BY C.ITEMNO",
+                    {number});
+    }
+};
+
+TEST_F(FixedAssets, AQuarterOfDepreciationComesFromThePlansAndGoesToTheBooks) {
+    defaultCodes();
+    CardDriver card = newCard("D001", "Forklift").save();
+    EXPECT_THAT(rows("SELECT FIXTURETYPE, VATPURCHASE, VATSALES, ACCID, ACCID1, ACCID2 FROM FIXTURE"),
+                ElementsAre("117|18.00|18.00|9103|9101|9102"));
+    card.click("btnDemirbasHesapla").click("Amortisman Tablosu").screenshot("fixture_plan");
+    EXPECT_THAT(plan("D001"), ElementsAre("2026|3|3000.00", "2026|4|1000.00", "2027|1|1000.00", "2027|2|1000.00",
+                                          "2027|3|1000.00", "2027|4|1000.00"));
+    EXPECT_FALSE(card.control("btnDemirbasHesapla").Enabled());
+    newCard("D002", "Eski Masa").enter({{"STATUS", "Pasif"}}).save().click("btnDemirbasHesapla");
+
+    CardDriver quarter = openCard("frmDemDonem", 942);
+    quarter.add().enter({{"FIXYEAR", "2026"}, {"FIXPERIOD", "4"}}).click("btnHazirla");
+    EXPECT_THAT(quarter.lines({"FIXTURENO", "TOTAL", "CUMULATIVE", "NETTOTAL"}),
+                ElementsAre("D001|1.000,00|3.000,00|4.000,00")); // the card out of use gets no line
+    quarter.save().screenshot("periodic_depreciation");
+    EXPECT_EQ(quarter.text("edtDONEMTARIH"), "31.12.2026");
+    EXPECT_THAT(rows("SELECT RECEIPTNO, FIXYEAR, FIXPERIOD FROM FIXTURERECEIPT"), ElementsAre("D 2026-4|2026|4"));
+    EXPECT_THAT(rows("SELECT LASTCUMULATIVE, LASTNETTOTAL FROM FIXTURE WHERE FIXTURENO = 'D001'"),
+                ElementsAre("1000.00|7000.00"));
+
+    whenShown("TfrmMuhFisTmp", [](Screen voucher) { voucher.click("BTNKaydet"); });
+    quarter.click("btnMuhKayitAt");
+    const int id = quarter["RECEIPTID"].AsInteger();
+    EXPECT_THAT(voucherOf(942, id), ElementsAre("770.002 B 1000", "257.001 A 1000"));
+
+    // One document for a quarter, in any period of the company.
+    quarter.add().enter({{"FIXYEAR", "2026"}, {"FIXPERIOD", "4"}}).click("btnHazirla");
+    expectMessage("Bu dönem ve yıl için Dönemsel Amortisman oluşturulmuş!");
+    EXPECT_TRUE(quarter.save().editing());
+    answer(Yes).to("Vazgeçmek");
+    quarter.cancel();
+
+    // Once a quarter is depreciated the plan's figures stay, and the card stays.
+    card.toList().goTo("FIXTURENO", "D001").change();
+    expectMessage("Bu alanı değiştirmenize izin verilmedi");
+    card.enter({{"ENDYEAR", "4"}});
+    EXPECT_EQ(card["ENDYEAR"].AsInteger(), 2);
+    answer(Yes).to("Vazgeçmek");
+    card.cancel();
+    expectMessage("Bu kartı silmenize izin verilmedi!");
+    card.remove();
+    EXPECT_EQ(count("FIXTURE"), 2);
+
+    answer(Yes).to("Muhasebe Fişi Silinsin mi");
+    quarter.toList().goTo("RECEIPTID", id).click("btnMuhKayitSil");
+    EXPECT_EQ(count("ACCRECEIPTITEM"), 0);
+}
+
+TEST_F(FixedAssets, AChangedPlanIsBuiltAgainOnSave) {
+    CardDriver card = newCard("D001", "Forklift").save().click("btnDemirbasHesapla");
+    card.change().enter({{"FIXTURETYPE", "Azalan Bakiyeler"}, {"PURDATE", "10.01.2026"}});
+    expectMessage("Amortisman hesabı tekrar yapılacak");
+    card.save();
+    EXPECT_THAT(plan("D001"),
+                ElementsAreArray(QStringList{"2026|1|1000.00", "2026|2|1000.00", "2026|3|1000.00", "2026|4|1000.00",
+                                             "2027|1|1000.00", "2027|2|1000.00", "2027|3|1000.00", "2027|4|1000.00"}));
+
+    // A name that another card has is asked about; a quote in it is refused, a "#" in the number is not.
+    CardDriver second = newCard("D#2", "Forklift");
+    answer(No).to("Bu Demirbaş Adında Başka Kayıt Var");
+    EXPECT_TRUE(second.save().editing());
+    answer(Yes).to("Bu Demirbaş Adında Başka Kayıt Var");
+    EXPECT_FALSE(second.save().editing());
+    CardDriver quoted = newCard("D004", "Masa 'A'");
+    expectMessage("', # Gibi Harfleri Stok No ve Adında Kullanamazsınız");
+    EXPECT_TRUE(quoted.save().editing());
+    answer(Yes).to("Vazgeçmek");
+    quoted.cancel();
+
+    // Nothing to depreciate without the purchase.
+    CardDriver third = newCard("D003", "Dolap").enter({{"PURPRICE", "0"}}).save();
+    expectMessage("Alış Tarihi veya Aliş Fiyatı girilmemiş!");
+    third.click("btnDemirbasHesapla");
+    EXPECT_TRUE(plan("D003").isEmpty());
+}
+
+TEST_F(FixedAssets, AttachedStockMustBeOnHandAndFree) {
+    CardDriver first = newCard("D001", "Raf").addRow("grdFixtureStok", {{"STOCKNO", "KALEM"}, {"QUANTITY", "60"}});
+    first.save();
+    EXPECT_THAT(rows("SELECT STOCKID, QUANTITY FROM FIXTURESTOCK"), ElementsAre("41|60"));
+    CardDriver second = newCard("D002", "Dolap");
+    expectMessage("Girilen miktar stok miktarından fazla olamaz.");
+    second.addRow("grdFixtureStok", {{"STOCKNO", "KALEM"}, {"QUANTITY", "41"}}).save();
+    EXPECT_EQ(count("FIXTURESTOCK"), 1);
+}
+
+} // namespace
+} // namespace kavrel
