@@ -46,6 +46,7 @@ class TfrmFixture final : public TfrmCardParaClass {
     void define() override {
         Caption = "Demirbaş Kartları";
         card({.table = "VE_FIXTURE", .key = "FIXTUREID", .noun = "Demirbaş"});
+        group(cardGroup, Choice{"FIXTURETYPE", "Demirbaş Tipi"}.required().named("EDTTYPE").width(18));
         group(purchaseGroup, DateEdit{"PURDATE", "Alış Tarihi"}, Edit{"PURNO", "Fatura No"}.disabled(),
               Lookup{"ACTNO", "Satıcı"}, Lookup{"ACTNAME", "Satıcı Adı"}, Number{"PURPRICE", "Alış Fiyatı"},
               Number{"VATPURCHASE", "Alış KDV"});
