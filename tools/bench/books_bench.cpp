@@ -1,4 +1,5 @@
 #include "finance/books/book_statements.h"
+#include "finance/books/financial_statements.h"
 #include "tests/support/trading/trading_test.h"
 #include "tools/bench/bench.h"
 #include "tools/bench/direct_statement.h"
@@ -41,6 +42,11 @@ const Benchmark books{"books", [] {
                           report("books.trial_balance.accounts", accounts.rowCount(), "rows");
                           report("books.trial_balance.libpq", bare, "ms");
                           report("books.trial_balance.ratio", layered / bare, "x");
+                          TupQuery sheet;
+                          const double balanceSheetTime = medianMilliseconds(
+                              7, [&] { balanceSheet(session().glbPeriodFinish.date()).openIn(sheet); });
+                          report("books.balance_sheet", balanceSheetTime, "ms");
+                          report("books.balance_sheet.rows", sheet.rowCount(), "rows");
                           direct.command(R"sql(TRUNCATE dbo."ACCRECEIPT", dbo."ACCRECEIPTITEM")sql");
                       }};
 
