@@ -1,6 +1,7 @@
 #include "core/screens/dispatcher.h"
 #include "core/session/clock.h"
 #include "finance/ledger/chart_of_accounts.h"
+#include "finance/ledger/ledger_ports.h"
 #include "forms/slips/slip_form.h"
 #include "posting/vouchers/document_vouchers.h"
 #include "tests/support/cards/card_driver.h"
@@ -100,6 +101,45 @@ TEST_F(Ledger, AVoucherMustBalanceToTheKurus) {
     voucher.save();
     EXPECT_EQ(ledgerBalanceOf("100"), 0);
     EXPECT_EQ(ledgerBalanceOf("102"), -1000000);
+}
+
+/// A template line moves the balance of its account to the counter account when the balance is of the side it asks
+/// for; the voucher being edited is not part of that balance.
+TEST_F(Ledger, AReflectionTemplateMovesABalanceToItsCounterAccount) {
+    typeVoucher("130", "130").save();
+    CardDriver templates = openCard("frmMuhYansitTanim", 933);
+    templates.add()
+        .enter({{"RECEIPTNO", "Y1"}, {"DESCRIPTION", "Giderlerin yansıtılması"}})
+        .addLine({{"FACCNO", "770.001"}, {"TACCNO", "320.001"}})
+        .addLine({{"FACCNO", "770.001"}, {"TACCNO", "100.001"}})
+        .save()
+        .screenshot("reflection_template");
+    db().execute("UPDATE MYANSTANIMITEM SET YANSOLUSTUR = CASE ITEMNO WHEN 1 THEN 1 ELSE 0 END, "
+                 "YUZDE = CASE ITEMNO WHEN 1 THEN 50 ELSE 100 END");
+
+    CardDriver voucher = openCard("frmMUHFIS", 901);
+    voucher.add();
+    const auto reflecting = [&] {
+        whenShown("TfrmMuhYansSecim", [](Screen picker) {
+            picker.screenshot("reflection_picker");
+            EXPECT_THAT(picker.rows("grdSatirlar", {"FACCNO", "TACCNO"}),
+                        ElementsAre("770.001|320.001", "770.001|100.001"));
+            picker.clickCell("grdSablonlar", 0, "SELECT").click("btnOk");
+        });
+        reflectionTemplates->reflectInto(voucher.slip().qryMaster, voucher.slip().tmpDetail);
+    };
+    reflecting();
+    EXPECT_EQ(voucher["DESCRIPTION"].AsString(), "Giderlerin yansıtılması");
+    // Half of the debit balance moves; the line that asks for a credit balance makes nothing.
+    EXPECT_THAT(voucher.rows("DBGDetail", {"ACCNO", "DEBIT", "CREDIT"}),
+                ElementsAre("770.001|0,00|65,00", "320.001|65,00|0,00"));
+    voucher.save();
+    voucher.change();
+    reflecting();
+    EXPECT_THAT(voucher.rows("DBGDetail", {"ACCNO", "DEBIT", "CREDIT"}),
+                ElementsAre("770.001|0,00|65,00", "320.001|65,00|0,00", "770.001|0,00|65,00", "320.001|65,00|0,00"));
+    answer(Yes).to("Vazgeçmek İstediğinize Eminmisiniz?");
+    voucher.cancel();
 }
 
 TEST_F(Ledger, ANewVoucherShowsItsTotalsAsZero) {
