@@ -55,6 +55,12 @@ struct TRootRecord {
     bool LoanPayment = false;            ///< A loan paid back: the bank sides are the other way round.
     bool ItemisedExpense = false;        ///< An itemised expense receipt: its money is posted from the header.
     bool PostedByInstalmentSale = false; ///< Lines taken from an instalment sale, which has posted the money.
+    bool CarriedOver = false;            ///< Brought over from an earlier period: no current-account movements.
+    /// Each line of `TableDetail` is one movement that the screen has settled, as cheques and notes do by the rules of
+    /// their movements: `LEDGER` ("ACT", "CASH" or "BANK"), `SIDE` ("B" or "A"), the card in its column, `TOTAL`,
+    /// `CURRCODE`, `CURREXC`, `CURRDATE`, `CURRAMOUNT`, `TRANSTYPE`, `DESCRIPTION` and the paper's line `ITEMNO`.
+    /// The rules say which ledgers and sides it may post to.
+    bool SettledMovements = false;
 
     /// The header's row of DOCUMENTTYPE as the form read it, with the mark of DOCUMENTTYPE then; null when unknown.
     const DataSet* DocumentType = nullptr;

@@ -192,6 +192,8 @@ void MovementWriter::describe(DataSet& row, const Movement& movement) {
 }
 
 QString MovementWriter::defaultDescription(const DataSet& source) const {
+    if (document.SettledMovements)
+        return optionalText(line, "DESCRIPTION");
     QString number = optionalText(header, "DOCUMENTNO");
     if (number.isEmpty() && header.has("DOCUMENTNO"))
         number = optionalText(header, "RECEIPTNO");

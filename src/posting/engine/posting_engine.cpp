@@ -39,6 +39,8 @@ void applyExceptions(RuledDocument& document) {
     // The instalment sale has posted the money already.
     if (document.PostedByInstalmentSale)
         document.ACTBD = document.WORKERBD = document.BANKBD = document.EXPREVBD = document.CASHBD = {};
+    if (document.CarriedOver)
+        document.ACTBA = document.ACTBD = {};
 }
 
 } // namespace
@@ -48,6 +50,11 @@ class Posting {
 public:
     explicit Posting(const RuledDocument& given) : document(given) {
         const KeepPosition position(line);
+        if (document.SettledMovements) {
+            for (line.First(); !line.Eof(); line.Next())
+                postSettledLine();
+            return;
+        }
         for (line.First(); !line.Eof(); line.Next())
             postLine();
         postTransferCharge();
@@ -99,6 +106,21 @@ private:
             postExpenseOfLine();
         if (document.STOCKBD == FromLines && writer.DetayCard == "STOCK")
             postStockOfLine();
+    }
+
+    /// A movement that the screen has settled, as its rules allow: a cheque's or a note's.
+    void postSettledLine() {
+        const QString card = line["LEDGER"].AsString().trimmed();
+        const auto side = sideOfLetter(line["SIDE"].AsString().trimmed());
+        if (!side || !document.sidesOf(card).contains(letterOf(*side)))
+            return;
+        DataSet* row = writer.EntTrans({card, Movement::LineCard, *side, line["TRANSTYPE"].AsInteger()},
+                                       line["TOTAL"].AsFloat(), line[card + "ID"].AsInteger());
+        if (!row)
+            return;
+        // The slip has valued the movement: a paper in its own currency, an account in the slip's.
+        copyWhereBothHave(line, *row, {"CURRCODE", "CURREXC", "CURRDATE"});
+        (*row)["CURR" + amountColumn(*side)] = line["CURRAMOUNT"].AsFloat();
     }
 
     /// A transfer has two sides, and the second is that of the line's own card.

@@ -172,6 +172,63 @@ DataRows invoiceCodes() {
     return rows;
 }
 
+/// The image of a cheque movement's rule in CSENT.DETAY: short strings are a length byte and their characters in
+/// (capacity + 1) bytes, integers 32 bits little-endian, flags a byte; 140 bytes in all.
+class ChequeRuleImage {
+public:
+    QByteArray bytes = QByteArray(140, '\0');
+
+    void integer(int offset, const QString& text) {
+        const quint32 value = text.toUInt();
+        for (int byte = 0; byte < 4; ++byte)
+            bytes[offset + byte] = static_cast<char>((value >> (8 * byte)) & 0xFF);
+    }
+    void flag(int offset, bool on) { bytes[offset] = on ? 1 : 0; }
+    void text(int offset, int capacity, const QString& value) {
+        const QByteArray latin = value.trimmed().toLatin1();
+        if (latin.size() > capacity)
+            throw Error("cheque_rules.rows: too long a value: " + value);
+        bytes[offset] = static_cast<char>(latin.size());
+        bytes.replace(offset + 1, latin.size(), latin);
+    }
+};
+
+/// "B 3513" into the side and the type; "M/LP" into the debit and the credit place.
+std::pair<QString, QString> halves(const QString& cell, QChar separator) {
+    return {cell.section(separator, 0, 0).trimmed(), cell.section(separator, 1).trimmed()};
+}
+
+DataRows chequeRules() {
+    DataRows rows = readDataRows("cheque_rules");
+    for (DataRow& row : rows) {
+        ChequeRuleImage image;
+        image.integer(0, row.take("to"));
+        const struct {
+            const char* ledger;
+            int sides, type, debitPlace, creditPlace;
+        } ledgers[] = {{"ACT", 21, 32, 64, 61}, {"BANK", 24, 40, 55, 58}, {"CASH", 27, 36, 49, 52}};
+        for (const auto& ledger : ledgers) {
+            const auto [sides, type] = halves(row.take(ledger.ledger), u' ');
+            const auto [debit, credit] = halves(row.take(QString(ledger.ledger) + "YER"), u'/');
+            image.text(ledger.sides, 2, sides);
+            image.integer(ledger.type, type);
+            image.text(ledger.debitPlace, 2, debit);
+            image.text(ledger.creditPlace, 2, credit);
+        }
+        const QStringList asks = row.take("asks").split(u',', Qt::SkipEmptyParts);
+        image.flag(44, asks.contains("ACT"));
+        image.flag(45, asks.contains("CASH"));
+        image.flag(46, asks.contains("BANK"));
+        image.text(47, 1, row.take("holder"));
+        const auto [debitAccount, creditAccount] = halves(row.take("voucher"), u'/');
+        image.text(67, 4, debitAccount);
+        image.text(72, 4, creditAccount);
+        image.text(77, 60, row.take("from"));
+        row.insert({{"DETAY", QString::fromLatin1(image.bytes.toHex())}, {"COMPANYID", "0"}, {"CPERIODID", "0"}});
+    }
+    return rows;
+}
+
 DataRows chartOfAccounts() {
     const QHash<QString, QString> accountTypes{{"B", "1000"}, {"A", "1001"}, {"BA", "1002"}};
     DataRows rows = readDataRows("chart_of_accounts");
@@ -191,6 +248,7 @@ const std::map<QString, DataRows>& allContent() {
         {"ACC", chartOfAccounts()},
         {"APPROVETABLE", readDataRows("approval_kinds")},
         {"COMBO", lookups()},
+        {"CSENT", chequeRules()},
         {"CRMFRMOBJECTS", freeFieldCaptions()},
         {"GLBCURR", readDataRows("currencies")},
         {"GLBERRORS", errorNumbers()},

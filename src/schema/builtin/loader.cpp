@@ -28,6 +28,9 @@ void replacePeriodRows(sql::Connection& db, const QString& table, int companyId,
 void refreshTable(sql::Connection& db, const QString& table) {
     if (table == "UPSYSPARAM") {
         zuqUpSysParamAktar(db);
+    } else if (table == "CSENT") {
+        // A company's own rules stay.
+        MergeChequeRules(db, shippedRows(table));
     } else if (table == "CRMFRMOBJECTS") {
         mergeRows(db, table, shippedRows(table), {"FORMNAME", "OBJNAME"}, Existing::Overwrite);
     } else {
@@ -72,7 +75,7 @@ void zuqParamYukle(sql::Connection& db, const BeforeTableLoad& beforeTable) {
     if (db.tableInfo("GLBSPECDEF"))
         UpdateIstisnaNedenleri(db);
     for (const QString table : {"GLBTABLEDESC", "ISLEMLER", "CRMFRMOBJECTS", "GLBERRORS", "TRANSROOT", "UPSYSPARAM",
-                                "UPSYSSPECTYPE", "COMBO", "STOCKCOUNTLOOK"}) {
+                                "UPSYSSPECTYPE", "COMBO", "STOCKCOUNTLOOK", "CSENT"}) {
         if (!db.tableInfo(table))
             continue;
         if (beforeTable)

@@ -21,6 +21,8 @@ Value typedValue(const ColumnDefinition& column, const QString& text) {
     }
     if (text.isEmpty())
         return Null;
+    if (column.typeName.endsWith("BINARY"))
+        return QByteArray::fromHex(text.toLatin1());
     const Value number(text);
     if (column.typeName == "BIT")
         return number.toInt() != 0;

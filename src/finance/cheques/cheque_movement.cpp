@@ -1,0 +1,519 @@
+// The slips that move cheques and notes on from the position they hold: endorsed, sent to a bank, collected,
+// returned, bounced, protested, paid.
+#include "core/data/conditions.h"
+#include "core/data/keys.h"
+#include "core/data/standard_columns.h"
+#include "core/lookups/lookup_fields.h"
+#include "core/messages/dialogs.h"
+#include "core/numbers/currency.h"
+#include "core/numbers/rounding.h"
+#include "core/session/clock.h"
+#include "core/session/session.h"
+#include "finance/cheques/cheque_slip.h"
+#include "finance/cheques/movement_postings.h"
+#include "platform/data/formats.h"
+#include "posting/cheques/cheque_rules.h"
+#include "posting/cheques/last_place.h"
+#include "posting/engine/undo.h"
+#include "posting/vouchers/stored_documents.h"
+
+namespace kavrel {
+namespace {
+
+using namespace movement_kind;
+
+/// A kind of movement slip: the papers of one kind, and the kinds of movement that they may make.
+struct MovementSlipKind {
+    int root;
+    const char* caption;
+    int cardKind;
+    int firstKind, lastKind;
+    const char* kindList;   ///< the lookup of its kinds of movement
+    const char* cardLookup; ///< the lookup of its papers
+    const char* positions;  ///< the lookup of their positions
+    const char* word;
+    const char* noun;
+};
+
+constexpr MovementSlipKind customerChequeMoves{
+    504, "Müşteri Çek Hareket Bordrosu", 502, 2300, 2399, "CSTRANSTYPECC", "CSIDCC", "LASTPOSITIONCC", "ÇEK", "Çek"};
+constexpr MovementSlipKind ownChequeMoves{
+    508, "Firma Çek Hareket Bordrosu", 506, 2400, 2499, "CSTRANSTYPECCO", "CSIDCCO", "LASTPOSITIONCCO", "ÇEK", "Çek"};
+constexpr MovementSlipKind customerNoteMoves{
+    512,    "Müşteri Senet Hareket Bordrosu", 510, 2500, 2599, "CSTRANSTYPECS", "CSIDCS", "LASTPOSITIONCS", "SENET",
+    "Senet"};
+constexpr MovementSlipKind ownNoteMoves{
+    516,    "Firma Senet Hareket Bordrosu", 514, 2600, 2699, "CSTRANSTYPECSO", "CSIDCSO", "LASTPOSITIONCSO", "SENET",
+    "Senet"};
+
+/// A movement's share of a paper's plan: paid in, or taken back.
+int paymentSign(int kind) {
+    for (const int paying : {2300, 2303, 2304, 2400, 2401, 2500, 2503, 2504, 2601, 2605})
+        if (kind == paying)
+            return 1;
+    for (const int returning : {2310, 2402, 2505, 2602})
+        if (kind == returning)
+            return -1;
+    return 0;
+}
+
+bool askedWhenNotDue(int kind) {
+    for (const int collecting : {2303, 2304, 2400, 2401, 2503, 2504, 2601})
+        if (kind == collecting)
+            return true;
+    return false;
+}
+
+/// Moves papers of one kind, a line each, to the position of the slip's kind of movement.
+class TfrmCekSenHarClass : public ChequeSlip {
+public:
+    explicit TfrmCekSenHarClass(const MovementSlipKind& kind) : ChequeSlip(kind.root, kind.word), kind(kind) {}
+
+private:
+    const MovementSlipKind& kind;
+    TCSTRANSTYPE CSTRANSTYPE; ///< the rule of the header's kind of movement
+    QString OldMasterCurr;
+    QDateTime OldTransDate;
+    bool OnLineRule = false;
+
+    int movementKind() const { return qryMaster["TRANSTYPE"].AsInteger(); }
+
+    void define() override {
+        defineSlip(kind.caption, "VE_CSRECEIPTTRANS");
+        qryMasterList.sql("SELECT * FROM VE_CSRECEIPTTRANS WHERE" + CompanyPeriodCond() +
+                          QString(" AND TRANSTYPE >= %1 AND TRANSTYPE <= %2").arg(kind.firstKind).arg(kind.lastKind));
+        insertBefore(get<Control>("EDTTRANSDATE"), Choice{"TRANSTYPE", "Tip"}.required().named("EDTTRANSTYPE"));
+        qryMaster["TRANSTYPE"].LookupKeyFields = kind.kindList;
+        group("Hareket Bilgileri", Lookup{"ACTNO", "Cari No"}.named("EDTACTNO"),
+              Lookup{"ACTNAME", "Cari Adı"}.named("EDTACTNAME"), Lookup{"CASHNO", "Kasa No"}.named("EDTCASHNO"),
+              Lookup{"CASHNAME", "Kasa Adı"}.named("EDTCASHNAME"), Lookup{"BANKNO", "Banka No"}.named("EDTBANKNO"),
+              Lookup{"BANKNAME", "Banka Adı"}.named("EDTBANKNAME"),
+              Number{"PARTCOUNT", "Taksit Sayısı"}.named("EDTPARTCOUNT"));
+        list({Column{"TRANSTYPE", "Tip"}.choice()});
+        defineLines();
+
+        qryMaster["TRANSTYPE"].OnChange += [this] { kindChanged(); };
+        qryMaster["TRANSDATE"].OnChange += [this] { redated(); };
+        qryMaster["CURREXC"].OnChange += [this] { spreadRate(); };
+        for (const char* card : {"ACT", "CASH", "BANK"})
+            qryMaster[QString(card) + "ID"].OnChange += [this, card] { takeCurrencyOf(card); };
+        tmpDetail.BeforeDelete += [this] {
+            if (!OnLoadTmp && qryMaster.editing() && !InKaydet && Silinmez())
+                throw Abort();
+        };
+    }
+
+    void defineLines() {
+        const QString noun = kind.noun;
+        lines({Column{"ITEMNO", "Sıra No"}.readOnly().hidden(), Column{"CSID", noun + " Ref."}.readOnly().hidden(),
+               Column{"CSNO", noun + " No"}.lookup().width(12),
+               Column{"BANKCHEQUENO", "Banka " + noun + " No"}.width(12),
+               Column{"DUEDATE", "Vade"}.readOnly().width(11),
+               Column{"LASTPOSITION", "Pozisyonu"}.choice().readOnly().width(12),
+               Column{"CSCURRCODE", noun + " Döviz Kodu"}.readOnly().width(7),
+               Column{"CSCURRTOTAL", noun + " Döviz Tutarı"}.readOnly().width(12),
+               Column{"CURREXC", "Döviz Kuru"}.width(9), Column{"TOTAL", "Tutar", Footer::Sum}.width(13),
+               Column{"BANKNAME", "Banka Adı"}.readOnly().width(14), Column{"DESCRIPTION", "Açıklama"}.width(18)});
+        declareLookup(tmpDetail, "CSID", {{"CSNO", "CSNO"}, {"BANKCHEQUENO", "BANKCHEQUENO"}}, kind.cardLookup);
+        tmpDetail["LASTPOSITION"].LookupKeyFields = kind.positions;
+        tmpDetail["CSID"].OnChange += [this] { cardChosen(); };
+        tmpDetail["CURREXC"].OnChange += [this] {
+            if (linesAreTyped() && !OnLineRule && tmpDetail.editing())
+                tmpDetail["TOTAL"] = RoundTo(tmpDetail["CSCURRTOTAL"].AsFloat() * tmpDetail["CURREXC"].AsFloat(), -2);
+        };
+    }
+
+    // The kind of movement
+
+    /// Loads the rule of the header's kind, and shows the cards that it asks for.
+    void TransTypeAyarla() {
+        ReadCSEntDetail(movementKind(), CSTRANSTYPE);
+        const std::tuple<const char*, bool> cards[] = {
+            {"ACT", CSTRANSTYPE.ACTVISIBLE}, {"CASH", CSTRANSTYPE.CASHVISIBLE}, {"BANK", CSTRANSTYPE.BANKVISIBLE}};
+        for (const auto& [card, shown] : cards) {
+            for (const char* part : {"NO", "NAME"})
+                get<Control>(QString("EDT") + card + part).Visible = shown;
+            Field& id = qryMaster[QString(card) + "ID"];
+            id.Required = shown;
+            if (!shown && qryMaster.editing() && id.AsInteger() != 0)
+                id = 0;
+        }
+        const bool instalments = movementKind() == ChequeByCard || movementKind() == NoteByCard;
+        get<Control>("EDTPARTCOUNT").Visible = instalments;
+        if (!instalments && qryMaster.editing() && qryMaster["PARTCOUNT"].AsInteger() != 0)
+            qryMaster["PARTCOUNT"] = 0;
+        QStringList admitted{"-1"};
+        for (const int position : CSTRANSTYPE.positions())
+            admitted << QString::number(position);
+        // The picker offers only the papers that the movement may take.
+        for (const char* field : {"CSNO", "BANKCHEQUENO", "CSID"})
+            tmpDetail[field].Origin = "LASTPOSITION IN (" + admitted.join(", ") + ")";
+        DBGDetailBand.column("TOTAL").Editing = movementKind() == NoteCollectedInCash;
+    }
+
+    void kindChanged() {
+        if (OnLoadTmp)
+            return;
+        TransTypeAyarla();
+    }
+
+    void qryMasterAfterInsert() override {
+        ChequeSlip::qryMasterAfterInsert();
+        qryMaster["TRANSTYPE"] = 0;
+        qryMaster["CURRCODE"] = session().SystemDoviz;
+        qryMaster["CURREXC"] = 1;
+        qryMaster["CURRDATE"] = qryMaster["TRANSDATE"];
+        OldMasterCurr.clear();
+        OldTransDate = {};
+        TransTypeAyarla();
+    }
+
+    void qryMasterAfterEdit() override {
+        ChequeSlip::qryMasterAfterEdit();
+        OldMasterCurr = qryMaster["CURRCODE"].AsString();
+        OldTransDate = qryMaster["TRANSDATE"].AsDateTime();
+        TransTypeAyarla();
+    }
+
+    void qryMasterListAfterScroll() override {
+        ChequeSlip::qryMasterListAfterScroll();
+        if (!qryMaster.IsEmpty())
+            ReadCSEntDetail(movementKind(), CSTRANSTYPE);
+    }
+
+    void takeCurrencyOf(const QString& card) {
+        const int id = qryMaster[card + "ID"].AsInteger();
+        if (!linesAreTyped() || id == 0)
+            return;
+        const QString currency =
+            db().scalar("SELECT CURRCODE FROM " + card + " WHERE" + CompanyCond() + " AND " + card + "ID = :ID", id)
+                .toString()
+                .trimmed();
+        if (currency.isEmpty() || currency == qryMaster["CURRCODE"].AsString())
+            return;
+        qryMaster["CURRCODE"] = currency;
+        qryMaster["CURREXC"] =
+            isLocalCurrency(currency) ? 1.0 : storedRate(qryMaster["CURRDATE"].AsDateTime(), currency);
+    }
+
+    /// Lines in the header's former currency take its rate.
+    void spreadRate() {
+        if (!linesAreTyped())
+            return;
+        const Override following(OnLineRule, true);
+        tmpDetail.forEach([&] {
+            if (tmpDetail["CSCURRCODE"].AsString() != OldMasterCurr)
+                return;
+            tmpDetail.Edit();
+            tmpDetail["CURRDATE"] = qryMaster["CURRDATE"];
+            tmpDetail["CURREXC"] = qryMaster["CURREXC"];
+            tmpDetail["TOTAL"] = RoundTo(tmpDetail["CSCURRTOTAL"].AsFloat() * qryMaster["CURREXC"].AsFloat(), -2);
+            tmpDetail.Post();
+        });
+        OldMasterCurr = qryMaster["CURRCODE"].AsString();
+    }
+
+    // The lines
+
+    void tmpDetailBeforeInsert() override {
+        if (qryMaster.editing() && !OnLoadTmp && movementKind() == 0) {
+            MsgUyar("Tip Seçiniz");
+            throw Abort();
+        }
+        ChequeSlip::tmpDetailBeforeInsert();
+    }
+
+    /// Whether the paper may make this movement on the slip's date; says why not.
+    bool mayMove(int cheque, const QString& number) {
+        const QString paper = number.isEmpty() ? QString() : number + " Nolu " + KartName + ": ";
+        const int later =
+            db().scalar("SELECT COUNT(*) FROM CSTRANS WHERE" + CompanyCond() +
+                            " AND CSID = :ID AND TRANSDATE > :DATE AND NOT (ROOT = :ROOT AND ROOTID = :RID)",
+                        cheque, qryMaster["TRANSDATE"].value(), kind.root, masterKey().AsInteger())
+                .toInt();
+        if (later > 0) {
+            MsgUyar(paper + "Çekin İleri Tarihlerde İşlemleri Var İşlem Yapamazsınız");
+            return false;
+        }
+        const int position =
+            lastPlaceOf(qryMaster, kind.root, cheque, "POZİSYON", ExcludedDocument{kind.root, masterKey().AsInteger()});
+        if (!CSTRANSTYPE.admits(position)) {
+            MsgUyar(paper + "Pozisyon uygun değil");
+            return false;
+        }
+        return true;
+    }
+
+    void cardChosen() {
+        const int cheque = tmpDetail["CSID"].AsInteger();
+        if (!linesAreTyped() || OnLineRule || !tmpDetail.editing() || cheque == 0)
+            return;
+        const Override following(OnLineRule, true);
+        if (!mayMove(cheque, {})) {
+            tmpDetail["CSID"] = 0;
+            return;
+        }
+        const TupQuery card("SELECT * FROM VE_CS WHERE" + CompanyCond() + " AND CSID = :ID", cheque);
+        const std::pair<const char*, const char*> taken[] = {
+            {"CSNO", "CSNO"},           {"BANKCHEQUENO", "BANKCHEQUENO"},
+            {"DUEDATE", "DUEDATE"},     {"LASTPOSITION", "LASTPOSITION"},
+            {"CSCURRCODE", "CURRCODE"}, {"CSCURRTOTAL", "CURRTOTAL"},
+            {"CSCURREXC", "CURREXC"},   {"CSCURRDATE", "CURRDATE"},
+            {"CSTOTAL", "TOTAL"},       {"BANKNAME", "BANKNAME"},
+            {"ACTID", "ACTID"}};
+        for (const auto& [line, column] : taken)
+            if (tmpDetail.has(line))
+                tmpDetail[line] = card[column].value();
+        const QString currency = card["CURRCODE"].AsString();
+        tmpDetail["CURRDATE"] = QDateTime(ServerDate(), QTime());
+        const double rate = isLocalCurrency(currency) ? 1.0 : storedRate(tmpDetail["CURRDATE"].AsDateTime(), currency);
+        tmpDetail["CURREXC"] = rate;
+        tmpDetail["TOTAL"] = RoundTo(card["CURRTOTAL"].AsFloat() * rate, -2);
+        const QDate due = card["DUEDATE"].AsDateTime().date();
+        if (askedWhenNotDue(movementKind()) && due > qryMaster["TRANSDATE"].AsDateTime().date() &&
+            !MsgSor(QString("Bu %1 in Vadesi Gelmemiş Eminmisiniz?").arg(KartName))) {
+            tmpDetail["CSID"] = 0;
+            return;
+        }
+    }
+
+    void tmpDetailBeforePost() override {
+        if (!OnLoadTmp && qryMaster.editing()) {
+            if (tmpDetail["CSID"].AsInteger() == 0) {
+                tmpDetail.Cancel();
+                throw Abort();
+            }
+            if (isLocalCurrency(tmpDetail["CSCURRCODE"].AsString()) && tmpDetail["CURREXC"].AsFloat() != 1) {
+                tmpDetail["CURREXC"] = 1;
+                MsgUyar("Çek " + session().SystemDoviz + " Çeki olduğu için Döviz Kuru 1 Yapıldı");
+            }
+            if (movementKind() == NoteCollectedInCash && isLocalCurrency(tmpDetail["CSCURRCODE"].AsString()))
+                limitPartialPayment();
+        }
+        ChequeSlip::tmpDetailBeforePost();
+    }
+
+    /// A note is paid in part up to what is left of it.
+    void limitPartialPayment() {
+        const double left = RoundTo(
+            tmpDetail["CSCURREXC"].AsFloat() * tmpDetail["CSCURRTOTAL"].AsFloat() -
+                MovementPostings::partialPayments(tmpDetail["CSID"].AsInteger(), kind.root, masterKey().AsInteger()),
+            -2);
+        if (tmpDetail["TOTAL"].AsFloat() <= left)
+            return;
+        tmpDetail["TOTAL"] = left;
+        MsgUyar("Kalan Ödeme Tutarından Büyük Tutar Girdiniz\r\n" +
+                QString("Tutar : %1 Olarak Değiştirildi.").arg(formatNumber(left, "###,###.00")));
+        throw Abort();
+    }
+
+    // Moved papers
+
+    /// The paper of the current line has moved on since this slip, and the user may not change that.
+    bool Silinmez() {
+        if (mayChangeMovedPapers())
+            return false;
+        const int cheque = tmpDetail["CSID"].AsInteger();
+        int expected = CSTRANSTYPE.LastPosition;
+        const bool partial = movementKind() == NoteCollectedInCash &&
+                             RoundTo(tmpDetail["CSCURRTOTAL"].AsFloat() * tmpDetail["CURREXC"].AsFloat(), -2) !=
+                                 RoundTo(tmpDetail["TOTAL"].AsFloat(), -2);
+        if (partial && MovementPostings::partialPayments(cheque) <
+                           RoundTo(tmpDetail["CSCURRTOTAL"].AsFloat() * tmpDetail["CURREXC"].AsFloat(), -2))
+            expected = lastPlaceOf(qryMaster, kind.root, cheque, "POZİSYON",
+                                   ExcludedDocument{kind.root, masterKey().AsInteger()});
+        const int now =
+            db().scalar("SELECT LASTPOSITION FROM CS WHERE" + CompanyCond() + " AND CSID = :ID", cheque).toInt();
+        if (now <= 0 || now == expected)
+            return false;
+        MsgUyar(
+            QString("%1 Nolu %2 Hareket Görmüş Bordroyu Silemezsiniz!").arg(tmpDetail["CSNO"].AsString(), KartName));
+        return true;
+    }
+
+    /// A later slip of this kind has moved the paper of the current line.
+    bool movedByLaterSlip() {
+        const sql::Result slips = db().select("SELECT ROOTID FROM CSTRANS WHERE" + CompanyCond() +
+                                                  " AND CSID = :ID AND ROOT = :ROOT ORDER BY ROOTID",
+                                              tmpDetail["CSID"].AsInteger(), kind.root);
+        const int own = masterKey().AsInteger();
+        for (size_t row = 0; row < slips.rows.size(); ++row)
+            if (slips.rows[row][0].toInt() == own)
+                return row + 1 < slips.rows.size() && slips.rows[row + 1][0].toInt() != own;
+        return false;
+    }
+
+    bool anyLineRefuses(bool laterSlips, const char* message) {
+        bool refused = false;
+        tmpDetail.forEach([&] {
+            if (refused)
+                return;
+            if (Silinmez())
+                refused = true;
+            else if (laterSlips && movedByLaterSlip()) {
+                MsgUyar(QString(message).arg(tmpDetail["CSNO"].AsString(), KartName));
+                refused = true;
+            }
+        });
+        return refused;
+    }
+
+    void BTNDuzeltClick() override {
+        DetayKayitAc();
+        ReadCSEntDetail(movementKind(), CSTRANSTYPE);
+        if (anyLineRefuses(false, ""))
+            return;
+        ChequeSlip::BTNDuzeltClick();
+    }
+
+    void BTNSilClick() override {
+        DetayKayitAc();
+        ReadCSEntDetail(movementKind(), CSTRANSTYPE);
+        if (anyLineRefuses(true, "%1 Nolu %2 Hareket Görmüş Bordroyu Silemezsiniz!"))
+            return;
+        ChequeSlip::BTNSilClick();
+    }
+
+    void redated() {
+        if (OnLoadTmp || !qryMaster.editing() || masterKey().AsInteger() <= 0 || !OldTransDate.isValid() ||
+            qryMaster["TRANSDATE"].AsDateTime() == OldTransDate)
+            return;
+        if (anyLineRefuses(true, "%1 Nolu %2 Hareket Görmüş Değiştiremezsiniz!"))
+            qryMaster["TRANSDATE"] = OldTransDate;
+    }
+
+    // Saving
+
+    void prepareSave() override {
+        commit();
+        Kaydet(tmpDetail);
+        TransTypeAyarla();
+        sumLines();
+        if (movementKind() == 0)
+            MessageAbort("Tip Seçiniz");
+        const std::tuple<const char*, bool, const char*> cards[] = {
+            {"ACTID", CSTRANSTYPE.ACTVISIBLE, "Cari Seçiniz"},
+            {"CASHID", CSTRANSTYPE.CASHVISIBLE, "Kasa Seçiniz"},
+            {"BANKID", CSTRANSTYPE.BANKVISIBLE, "Banka Seçmek Zorundasınız"}};
+        for (const auto& [field, asked, message] : cards)
+            if (asked && qryMaster[field].AsInteger() < 1)
+                MessageAbort(message);
+        ChequeSlip::prepareSave();
+    }
+
+    /// Under the books' lock: each paper still stands where the movement may take it from. Another workstation may
+    /// have moved it since the line was typed.
+    void beforeWriting() override {
+        for (const DataRow line : tmpDetail.rows())
+            if (!mayMove(line["CSID"].AsInteger(), line["CSNO"].AsString()))
+                throw Abort();
+        removePlanPayments();
+        ChequeSlip::beforeWriting();
+    }
+
+    void writeWithRecord() override {
+        ChequeSlip::writeWithRecord();
+        MovementPostings(qryMaster, qryDetail, kind.root, KartName).write();
+        addPlanPayments();
+        refreshPlans(cardsOfSlip());
+    }
+
+    QStringList cardsOfSlip() {
+        QStringList cards{"0"};
+        for (const DataRow line : qryDetail.rows())
+            cards << QString::number(line["CSID"].AsInteger());
+        return cards;
+    }
+
+    /// The payments that the slip's last save booked against its papers' plans.
+    void removePlanPayments() {
+        if (masterKey().AsInteger() <= 0)
+            return;
+        db().execute("DELETE FROM DCPLANITEM WHERE ROOT = :ROOT AND ROOTID = :ID AND DCPLANID IN (SELECT DCPLANID FROM "
+                     "DCPLAN WHERE" +
+                         CompanyCond() + ")",
+                     kind.root, masterKey().AsInteger());
+    }
+
+    void addPlanPayments() {
+        const int sign = paymentSign(movementKind());
+        if (sign == 0)
+            return;
+        TupQuery payment("SELECT * FROM DCPLANITEM WHERE 0 = 1");
+        for (const DataRow line : qryDetail.rows()) {
+            const int plan = db().scalar("SELECT TOP 1 DCPLANID FROM DCPLAN WHERE" + CompanyCond() +
+                                             " AND CSID = :ID ORDER BY DCPLANID DESC",
+                                         line["CSID"].AsInteger())
+                                 .toInt();
+            if (plan <= 0)
+                continue;
+            payment.Append();
+            payment["DCPLANID"] = plan;
+            payment["ITEMNO"] =
+                db().scalar("SELECT ISNULL(MAX(ITEMNO), 0) + 1 FROM DCPLANITEM WHERE DCPLANID = :ID", plan).toInt();
+            payment["PAYMENTDATE"] = line["DUEDATE"].value();
+            payment["PAYMENTTOTAL"] = line["TOTAL"].AsFloat() * sign;
+            payment["CURREXC"] = line["CURREXC"].value();
+            payment["CURRCODE"] = line["CSCURRCODE"].value();
+            const double rate = line["CURREXC"].AsFloat();
+            payment["CURRTOTAL"] = payment["PAYMENTCURRTOTAL"] =
+                rate > 0 ? RoundTo(line["TOTAL"].AsFloat() * sign / rate, -2) : 0.0;
+            payment["ROOT"] = kind.root;
+            payment["ROOTID"] = masterKey();
+            payment["ROOTITEMNO"] = line["ITEMNO"].value();
+            payment.Post();
+        }
+    }
+
+    /// A plan counts as paid once its paper stands where it has been paid, whatever its payments say.
+    static void refreshPlans(const QStringList& cards) {
+        const QString paid = "(SELECT LASTPOSITION FROM CS WHERE CS.COMPANYID = DCPLAN.COMPANYID AND CS.CSID = "
+                             "DCPLAN.CSID) IN (1501, 1502, 1508, 3101, 3301, 3302, 3308, 3401)";
+        db().execute("UPDATE DCPLAN SET PAYMENTTOTAL = CASE WHEN " + paid + " THEN TOTAL ELSE 0 END, " +
+                     "PAYMENTCURRTOTAL = CASE WHEN " + paid + " THEN CURRTOTAL ELSE 0 END, " + "STATUS = CASE WHEN " +
+                     paid + " THEN 1 ELSE 0 END WHERE" + CompanyCond() + " AND CSID IN (" + cards.join(",") + ")");
+    }
+
+    // Deleting
+
+    void qryMasterBeforeDelete() override {
+        ChequeSlip::qryMasterBeforeDelete();
+        const QStringList cards = cardsOfSlip();
+        removePlanPayments();
+        EntegreGeriAl(kind.root, masterKey().AsInteger(), {"ACTTRANS", "CASHTRANS", "BANKTRANS", "CSTRANS"});
+        // Each paper goes back to where its history, without this slip, leaves it.
+        db().execute("UPDATE CS SET LASTPOSITION = ISNULL((SELECT TOP 1 T.LASTPOSITION FROM CSTRANS T WHERE "
+                     "T.COMPANYID = CS.COMPANYID AND T.CSID = CS.CSID ORDER BY T.TRANSDATE DESC, T.ROOT DESC, "
+                     "T.ROOTID DESC), LASTPOSITION), PAYMENTTOTAL = (SELECT ISNULL(SUM(T.TOTAL), 0) FROM CSTRANS T "
+                     "WHERE T.COMPANYID = CS.COMPANYID AND T.CSID = CS.CSID AND ISNULL(T.PARTPAY, 0) = 1) WHERE" +
+                     CompanyCond() + " AND CSID IN (" + cards.join(",") + ")");
+        refreshPlans(cards);
+    }
+
+    bool makeVoucher() override { return chequeVouchers->CSHareketMuhasebe(Root, TopluIslem); }
+};
+
+class TfrmCekMusHar final : public TfrmCekSenHarClass {
+public:
+    TfrmCekMusHar() : TfrmCekSenHarClass(customerChequeMoves) {}
+};
+class TfrmCekFirHar final : public TfrmCekSenHarClass {
+public:
+    TfrmCekFirHar() : TfrmCekSenHarClass(ownChequeMoves) {}
+};
+class TfrmSenMusHar final : public TfrmCekSenHarClass {
+public:
+    TfrmSenMusHar() : TfrmCekSenHarClass(customerNoteMoves) {}
+};
+class TfrmSenFirmaHar final : public TfrmCekSenHarClass {
+public:
+    TfrmSenFirmaHar() : TfrmCekSenHarClass(ownNoteMoves) {}
+};
+
+const RegisterForm<TfrmCekMusHar> customerChequeMovement{"TfrmCekMusHar"};
+const RegisterForm<TfrmCekFirHar> ownChequeMovement{"TfrmCekFirHar"};
+const RegisterForm<TfrmSenMusHar> customerNoteMovement{"TfrmSenMusHar"};
+const RegisterForm<TfrmSenFirmaHar> ownNoteMovement{"TfrmSenFirmaHar"};
+
+} // namespace
+} // namespace kavrel

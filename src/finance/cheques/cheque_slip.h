@@ -1,0 +1,52 @@
+#pragma once
+
+#include "core/documents/root_record.h"
+#include "forms/slips/slip_form.h"
+
+namespace kavrel {
+
+/// What the slips of cheques and notes share: a header that names the slip's date, number, party and currency, lines
+/// that each are a paper, the number drawn in the save's transaction, and the accounting voucher after it.
+class ChequeSlip : public TfrmupFisForm {
+public:
+    TRootRecord Root;
+
+    void StartTrans(const QString& FormName) override;
+
+protected:
+    static constexpr auto documentGroup = "Evrak Bilgileri", otherGroup = "Diğer Bilgiler";
+
+    ChequeSlip(int root, const QString& cardWord);
+
+    const QString KartName; ///< "ÇEK" or "SENET", in messages
+
+    /// `view` is that of the header; the lines' is this and "ITEM".
+    void defineSlip(const QString& caption, const QString& view);
+    /// Describes the stored slip in `Root`.
+    void fillRootRecord();
+    bool isCarryOver() const { return qryMaster["ERA"].AsBoolean(); }
+    bool linesAreTyped() const;
+    /// The header's amount of its lines and their amount-weighted due date.
+    void sumLines();
+    /// The user may change papers that have moved on.
+    static bool mayChangeMovedPapers();
+
+    /// The voucher of the stored slip, by its kind's routine.
+    virtual bool makeVoucher() = 0;
+    virtual bool automaticVoucher() const;
+
+    void qryMasterBeforePost() override;
+    void tmpDetailAfterPost() override;
+    void tmpDetailAfterDelete() override;
+    void qryDetailBeforePost() override;
+    void qryMasterBeforeDelete() override;
+    void afterSaveCommitted() override;
+
+private:
+    void btnMuhKayitAtClick();
+    void btnMuhKayitSilClick();
+    void btnMuhFisBulClick();
+    void requireChangeableVoucher();
+};
+
+} // namespace kavrel
