@@ -478,7 +478,13 @@ private:
 
     void qryMasterBeforeDelete() override {
         ChequeSlip::qryMasterBeforeDelete();
-        const QStringList cards = cardsOfSlip();
+        // The lines may be gone already; the history knows the slip's papers.
+        QStringList cards{"0"};
+        for (const Values& row :
+             db().select("SELECT CSID FROM CSTRANS WHERE" + CompanyCond() + " AND ROOT = :ROOT AND ROOTID = :ID",
+                         kind.root, masterKey().AsInteger())
+                 .rows)
+            cards << row.at(0).toString();
         removePlanPayments();
         EntegreGeriAl(kind.root, masterKey().AsInteger(), {"ACTTRANS", "CASHTRANS", "BANKTRANS", "CSTRANS"});
         // Each paper goes back to where its history, without this slip, leaves it.

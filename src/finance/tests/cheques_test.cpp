@@ -1,3 +1,4 @@
+#include "core/data/transactions.h"
 #include "forms/slips/slip_form.h"
 #include "posting/vouchers/stored_documents.h"
 #include "tests/support/cards/card_driver.h"
@@ -90,28 +91,231 @@ protected:
     }
 };
 
-TEST_F(Cheques, ACustomerChequeIsReceivedAndEndorsedToASupplier) {
-    CardDriver entry = receive("frmCekMusGiris", 503, {{"ACTNO", "120.001"}, {"CASHNO", "100.001"}},
+/// The story of a customer's cheques, from their entry to the last of their positions.
+TEST_F(Cheques, CustomerChequesGoThroughTheirPositionsAndTheBooksFollow) {
+    const QString portfolio = "100.001";
+    CardDriver entry = receive("frmCekMusGiris", 503, {{"ACTNO", "120.001"}, {"CASHNO", portfolio}},
                                {{{"CSNO", "MC-1"}, {"DUEDAY", "30"}, {"TOTAL", "1000"}},
-                                {{"CSNO", "MC-2"}, {"DUEDAY", "90"}, {"TOTAL", "3000"}}});
+                                {{"CSNO", "MC-2"}, {"DUEDAY", "90"}, {"TOTAL", "3000"}},
+                                {{"CSNO", "MC-3"}, {"DUEDAY", "60"}, {"TOTAL", "500"}},
+                                {{"CSNO", "MC-4"}, {"DUEDAY", "60"}, {"TOTAL", "700"}}});
     ASSERT_FALSE(entry.editing());
     entry.screenshot("customer_cheque_entry");
-    EXPECT_EQ(entry.text("TOTAL"), "4.000,00");
-    EXPECT_THAT(movements(entry), ElementsAre("ACT 120.001 A 1000 3514", "ACT 120.001 A 3000 3514",
-                                              "CASH 100.001 B 1000 3514", "CASH 100.001 B 3000 3514"));
-    EXPECT_EQ(historyOf("MC-1"), "1500 | 1500");
-    EXPECT_EQ(balanceOf("120.001"), -4000);
+    // 30 x 1000 + 90 x 3000 + 60 x 500 + 60 x 700 = 372000 kuruş-days over 5200: 71.5 days, rounded to 72.
+    EXPECT_EQ(entry["DUEAVG"].AsDateTime().date(), entry["TRANSDATE"].AsDateTime().date().addDays(72));
+    EXPECT_EQ(balanceOf("120.001"), -5200);
+    EXPECT_EQ(balanceOf(portfolio), 5200);
+    EXPECT_THAT(rows("SELECT DCTYPE, TOTAL FROM DCPLAN ORDER BY TOTAL"),
+                ElementsAre("A|500.00", "A|700.00", "A|1000.00", "A|3000.00"));
 
-    CardDriver endorsement = move("frmCekMusHar", 504, {{"TRANSTYPE", "Ciro Etme"}, {"ACTNO", "320.001"}}, {"MC-1"});
-    ASSERT_FALSE(endorsement.editing());
-    endorsement.screenshot("customer_cheque_endorsement");
-    EXPECT_THAT(movements(endorsement), ElementsAre("ACT 320.001 B 1000 3513", "CASH 100.001 A 1000 3513"));
+    // Typed again, a paper keeps its card and its history row; the ledgers are written anew.
+    entry.change().clickCell("DBGDetail", 2, "TOTAL").type("600\n");
+    entry.save();
+    EXPECT_EQ(balanceOf("120.001"), -5300);
+    EXPECT_EQ(count("CS") + count("CSTRANS"), 8);
+    EXPECT_EQ(historyOf("MC-3"), "1500 | 1500");
+
+    CardDriver endorsed = move("frmCekMusHar", 504, {{"TRANSTYPE", "Ciro Etme"}, {"ACTNO", "320.001"}}, {"MC-1"});
+    endorsed.screenshot("customer_cheque_endorsement");
+    EXPECT_THAT(movements(endorsed), ElementsAre("ACT 320.001 B 1000 3513", "CASH 100.001 A 1000 3513"));
     EXPECT_EQ(historyOf("MC-1"), "1500 1502 | 1502");
+    EXPECT_EQ(balanceOf("320.001"), 1000);
+    EXPECT_EQ(balanceOf(portfolio), 4300);
+
+    CardDriver sent = move("frmCekMusHar", 504, {{"TRANSTYPE", "Tahsile Gönderme"}, {"BANKNO", "102.001"}}, {"MC-2"});
+    CardDriver collateral =
+        move("frmCekMusHar", 504, {{"TRANSTYPE", "Teminata Gönderme"}, {"BANKNO", "108.001"}}, {"MC-4"});
+    EXPECT_EQ(balanceOf("102.001"), 3000);
+    EXPECT_EQ(balanceOf("108.001"), 700);
+    EXPECT_EQ(balanceOf(portfolio), 600);
+
+    answer(Yes).to("Vadesi Gelmemiş");
+    CardDriver collected = move("frmCekMusHar", 504, {{"TRANSTYPE", "Tahsil Banka"}, {"BANKNO", "102.001"}}, {"MC-2"});
+    EXPECT_EQ(historyOf("MC-2"), "1500 1503 1501 | 1501");
+    EXPECT_EQ(balanceOf("102.001"), 3000);
+    // A paper that is collected has paid its instalment of the plan.
+    EXPECT_THAT(rows("SELECT PAYMENTTOTAL FROM DCPLAN WHERE TOTAL = 3000"), ElementsAre("3000.00"));
+
+    // The bank sent back what it held as collateral.
+    CardDriver back = move("frmCekMusHar", 504, {{"TRANSTYPE", "Portföye İade"}, {"CASHNO", portfolio}}, {"MC-4"});
+    EXPECT_EQ(historyOf("MC-4"), "1500 1504 1500 | 1500");
+    EXPECT_EQ(balanceOf("108.001"), 0);
+    EXPECT_EQ(balanceOf(portfolio), 1300);
+
+    CardDriver bounced = move("frmCekMusHar", 504, {{"TRANSTYPE", "Karşılıksız"}}, {"MC-3"});
+    EXPECT_EQ(balanceOf("120.001"), -5300 + 600);
+    CardDriver enforced = move("frmCekMusHar", 504, {{"TRANSTYPE", "İcraya Verme"}}, {"MC-3"});
+    EXPECT_EQ(historyOf("MC-3"), "1500 1506 1507 | 1507");
+    CardDriver returned = move("frmCekMusHar", 504, {{"TRANSTYPE", "Müşteriye İade"}}, {"MC-4"});
+    EXPECT_EQ(historyOf("MC-4"), "1500 1504 1500 1508 | 1508");
+    EXPECT_EQ(balanceOf("120.001"), -5300 + 600 + 700);
+    EXPECT_EQ(balanceOf(portfolio), 0);
+    returned.screenshot("customer_cheque_movements");
+
+    // A paper that has moved on keeps its line and its slip.
+    expectMessage("MC-1 Nolu ÇEK Hareket Görmüş Değiştiremezsiniz!");
+    entry.change().clickCell("DBGDetail", 0, "TOTAL").type("5\n");
+    answer(Yes).to("Vazgeçmek");
+    entry.cancel();
+    expectMessage("MC-2 Nolu ÇEK Hareket Görmüş Bordroyu Silemezsiniz!");
+    sent.remove();
+    EXPECT_EQ(count("CSRECEIPTTRANS"), 8);
+
+    // The endorsement changed to another account replaces its movements; deleted, it puts the paper back where the
+    // movement before it left it.
+    endorsed.change().enter({{"ACTNO", "120.002"}}).save();
+    EXPECT_THAT(movements(endorsed), ElementsAre("ACT 120.002 B 1000 3513", "CASH 100.001 A 1000 3513"));
+    EXPECT_EQ(historyOf("MC-1"), "1500 1502 | 1502");
+    answer(Yes).to("Silmek");
+    endorsed.remove();
+    EXPECT_EQ(historyOf("MC-1"), "1500 | 1500");
+    EXPECT_EQ(balanceOf("120.002"), 0);
+    EXPECT_EQ(count("ACTTRANS", "ROOT = 504 AND ACTID = 62"), 0);
+
+    // The vouchers say what the ledgers say.
+    insert("ACC", {{"ACCID", 9128},
+                   {"ACCNO", "128.001"},
+                   {"ACCNAME", "Karşılıksız Çekler"},
+                   {"ACCTYPE", 1002},
+                   {"CURRCODE", "TL"},
+                   {"STATUS", 2}});
+    setParameter("ACCID_KARSILIKSIZCEK", "9128");
+    for (CardDriver* slip : {&entry, &sent, &collateral, &collected, &back, &bounced, &returned})
+        EXPECT_TRUE(PostableDocument(slip->card().ARoot, idOf(*slip)).makeVoucher(true));
+    for (const QString& card : {QString("102.001"), QString("108.001"), QString("320.001"), portfolio})
+        EXPECT_EQ(ledgerBalanceOf(card), balanceOf(card)) << card.toStdString();
+    EXPECT_EQ(ledgerBalanceOf("128.001"), 600);
+}
+
+/// The company's own cheques and notes, in lira and in dollars, from their issue to their payment.
+TEST_F(Cheques, OwnChequesAndNotesAreIssuedAndPaid) {
+    CardDriver cheques = receive("frmCekFirCik", 507, {{"ACTNO", "320.001"}, {"BANKNO", "102.001"}},
+                                 {{{"CSNO", "FC-1"}, {"DUEDAY", "0"}, {"TOTAL", "2000"}}});
+    EXPECT_THAT(movements(cheques), ElementsAre("ACT 320.001 B 2000 3506", "BANK 102.001 A 2000 3506"));
+    CardDriver notes = receive("frmSenFirCik", 515,
+                               {{"ACTNO", "320.001"}, {"CASHNO", "100.001"}, {"CURRCODE", "USD"}, {"CURREXC", "40"}},
+                               {{{"CSNO", "FS-1"}, {"DUEDAY", "0"}, {"CURRTOTAL", "50"}}});
+    notes.screenshot("own_note_issue");
+    EXPECT_THAT(movements(notes), ElementsAre("ACT 320.001 B 2000 3527", "CASH 100.001 A 2000 3527"));
+    EXPECT_THAT(rows("SELECT CURRCODE, CURRDEBIT FROM ACTTRANS WHERE ROOT = 515"), ElementsAre("USD|50.00"));
+    EXPECT_EQ(historyOf("FS-1"), "3400 | 3400");
+
+    CardDriver paidCheque =
+        move("frmCekFirHar", 508, {{"TRANSTYPE", "Bankadan Ödeme"}, {"BANKNO", "102.001"}}, {"FC-1"});
+    CardDriver paidNote =
+        move("frmSenFirmaHar", 516, {{"TRANSTYPE", "Kasadan Ödeme"}, {"CASHNO", "100.002"}}, {"FS-1"});
+    EXPECT_EQ(historyOf("FC-1"), "3100 3101 | 3101");
+    EXPECT_EQ(historyOf("FS-1"), "3400 3401 | 3401");
+    EXPECT_EQ(balanceOf("102.001"), -2000);
+    EXPECT_EQ(balanceOf("100.001"), 0);
+    EXPECT_EQ(balanceOf("100.002"), -2000);
+    EXPECT_THAT(rows("SELECT CURRCODE, CURRCREDIT FROM CASHTRANS WHERE ROOT = 516 AND CREDIT > 0"),
+                ElementsAre("USD|50.00"));
+    // Paid papers have paid their plans.
+    EXPECT_THAT(rows("SELECT DCTYPE, PAYMENTTOTAL FROM DCPLAN ORDER BY TOTAL"), ElementsAre("B|2000.00", "B|2000.00"));
+    for (CardDriver* slip : {&cheques, &notes, &paidCheque, &paidNote})
+        EXPECT_TRUE(PostableDocument(slip->card().ARoot, idOf(*slip)).makeVoucher(true));
+    for (const char* card : {"102.001", "100.001", "100.002", "320.001"})
+        EXPECT_EQ(ledgerBalanceOf(card), balanceOf(card)) << QString(card).toStdString();
+}
+
+TEST_F(Cheques, AChequeInDollarsIsCollectedWithItsExchangeDifferenceInTheVoucher) {
+    for (const auto& [id, number, name] :
+         {std::tuple{9646, "646.001", "Kambiyo Karları"}, {9656, "656.001", "Kambiyo Zararları"}})
+        insert("ACC", {{"ACCID", id},
+                       {"ACCNO", number},
+                       {"ACCNAME", name},
+                       {"ACCTYPE", 1002},
+                       {"CURRCODE", "TL"},
+                       {"STATUS", 2}});
+    setParameter("ACCID_KAMBIYOKAR", "9646");
+    setParameter("ACCID_KAMBIYOZARAR", "9656");
+    setParameter("YESNO_CEKKAMBIYO", "20");
+    receive("frmCekMusGiris", 503,
+            {{"ACTNO", "120.002"}, {"CASHNO", "100.001"}, {"CURRCODE", "USD"}, {"CURREXC", "30"}},
+            {{{"CSNO", "USD-1"}, {"DUEDAY", "0"}, {"CURRTOTAL", "100"}}});
+    EXPECT_EQ(balanceOf("120.002"), -3000);
+    // Collected at the day's rate of 40.
+    CardDriver collected = move("frmCekMusHar", 504, {{"TRANSTYPE", "Tahsil Kasa"}, {"CASHNO", "100.001"}}, {"USD-1"});
+    EXPECT_THAT(collected.lines({"CSCURRCODE", "CURREXC", "TOTAL"}), ElementsAre("USD|40|4.000,00"));
+    EXPECT_THAT(rows("SELECT CURRCODE, DEBIT, CURRDEBIT, CREDIT, CURRCREDIT FROM CASHTRANS WHERE ROOT = 504"),
+                ElementsAre("USD|0.00|0.00|4000.00|100.00", "USD|4000.00|100.00|0.00|0.00"));
+    EXPECT_TRUE(PostableDocument(504, idOf(collected)).makeVoucher(true));
+    EXPECT_THAT(voucherOf(504, idOf(collected)), ElementsAre("100.001 B 4000", "100.001 A 3000", "646.001 A 1000"));
+}
+
+/// Another workstation moves the paper out of the portfolio while this one has it on a slip.
+TEST_F(Cheques, APaperCannotBeMovedFromAPositionThatAnotherWorkstationMovedItOutOf) {
+    receive("frmCekMusGiris", 503, {{"ACTNO", "120.001"}, {"CASHNO", "100.001"}},
+            {{{"CSNO", "MC-9"}, {"DUEDAY", "0"}, {"TOTAL", "250"}}});
+    CardDriver here = openCard("frmCekMusHar", 504).add().enter({{"TRANSTYPE", "Ciro Etme"}, {"ACTNO", "320.001"}});
+    here.addLine({{"CSNO", "MC-9"}});
+    {
+        sql::Connection other(db().address());
+        sql::Transaction elsewhere(other);
+        const int cheque = other.scalar("SELECT CSID FROM CS WHERE CSNO = 'MC-9'").toInt();
+        other.execute("INSERT INTO CSTRANS (COMPANYID, CSID, TRANSDATE, ITEMNO, LASTPOSITION, ROOT, ROOTID, ACTID) "
+                      "SELECT COMPANYID, CSID, TRANSDATE, 2, 1503, 504, 777, 0 FROM CS WHERE CSID = :ID",
+                      cheque);
+        other.execute("UPDATE CS SET LASTPOSITION = 1503 WHERE CSID = :ID", cheque);
+        elsewhere.commit();
+    }
+    expectMessage("MC-9 Nolu ÇEK: Pozisyon uygun değil");
+    here.save();
+    EXPECT_TRUE(here.editing());
+    EXPECT_THAT(here.lines({"CSNO"}), ElementsAre("MC-9"));
+    EXPECT_EQ(count("CSRECEIPTTRANS") + count("ACTTRANS", "ROOT = 504"), 0);
+    EXPECT_EQ(historyOf("MC-9"), "1500 1503 | 1503");
+    answer(Yes).to("Vazgeçmek");
+    here.cancel();
+    db().execute("DELETE FROM CSTRANS WHERE ROOT = 504 AND ROOTID = 777");
+}
+
+TEST_F(Cheques, ASaveThatFailsWritesNothingAndKeepsTheSlipAsTyped) {
+    receive("frmCekMusGiris", 503, {{"ACTNO", "120.001"}, {"CASHNO", "100.001"}},
+            {{{"CSNO", "MC-5"}, {"DUEDAY", "0"}, {"TOTAL", "250"}}});
+    db().execute("CREATE TRIGGER REFUSE ON CASHTRANS AFTER INSERT AS RAISERROR('olmaz', 16, 1)");
+    expectMessage("olmaz");
+    CardDriver endorsed = move("frmCekMusHar", 504, {{"TRANSTYPE", "Ciro Etme"}, {"ACTNO", "320.001"}}, {"MC-5"});
+    EXPECT_TRUE(endorsed.editing());
+    EXPECT_THAT(endorsed.lines({"CSNO", "TOTAL"}), ElementsAre("MC-5|250,00"));
+    EXPECT_EQ(historyOf("MC-5"), "1500 | 1500");
+    EXPECT_EQ(count("CSRECEIPTTRANS") + count("ACTTRANS", "ROOT = 504"), 0);
+    db().execute("DROP TRIGGER REFUSE");
+    endorsed.save();
+    EXPECT_EQ(historyOf("MC-5"), "1500 1502 | 1502");
+
+    // A number that the kind has already.
+    expectMessage("MC-5\r\nNolu Evrak(lar) Var. Tekrar Giriniz.");
+    CardDriver again = receive("frmCekMusGiris", 503, {{"ACTNO", "120.001"}, {"CASHNO", "100.001"}},
+                               {{{"CSNO", "MC-5"}, {"DUEDAY", "0"}, {"TOTAL", "10"}}});
+    EXPECT_TRUE(again.editing());
+    EXPECT_EQ(count("CS"), 1);
+}
+
+TEST_F(Cheques, ACarryOverBringsPapersInWithoutTheCurrentAccountOrAVoucher) {
+    CardDriver slip = openCard("frmSenMusGir", 511).add().enter({{"ACTNO", "120.001"}, {"CASHNO", "100.001"}});
+    slip.click("ERA");
+    slip.addLine({{"DUEDAY", "10"}, {"TOTAL", "80"}}).save();
+    EXPECT_THAT(movements(slip), ElementsAre("CASH 100.001 B 80 3533"));
+    // Numbered by the kind's counter.
+    EXPECT_THAT(rows("SELECT CSNO, LASTPOSITION FROM CS"), ElementsAre("MS000001|3300"));
+    expectMessage("Devir İşlemi. Muhasebe Fişi Oluşturamazsınız");
+    slip.click("btnMuhKayitAt");
+    EXPECT_EQ(count("ACCRECEIPTITEM"), 0);
+
+    answer(Yes).to("Silmek");
+    slip.remove();
+    EXPECT_EQ(count("CS") + count("CSTRANS") + count("CASHTRANS") + count("DCPLAN"), 0);
 }
 
 TEST_F(Cheques, EachRuleMovesItsPaperAndPostsItsRowsAndVoucher) {
-    insert("ACC", {{"ACCID", 9128}, {"ACCNO", "128.001"}, {"ACCNAME", "Karşılıksız Çekler"}, {"ACCTYPE", 1002},
-                   {"CURRCODE", "TL"}, {"STATUS", 2}});
+    insert("ACC", {{"ACCID", 9128},
+                   {"ACCNO", "128.001"},
+                   {"ACCNAME", "Karşılıksız Çekler"},
+                   {"ACCTYPE", 1002},
+                   {"CURRCODE", "TL"},
+                   {"STATUS", 2}});
     setParameter("ACCID_KARSILIKSIZCEK", "9128");
     const Entries toSupplier{{"ACTNO", "320.001"}}, toBank{{"BANKNO", "102.001"}}, toPos{{"BANKNO", "108.001"}},
         toOtherCash{{"CASHNO", "100.002"}}, toCash{{"CASHNO", "100.001"}}, none{};
