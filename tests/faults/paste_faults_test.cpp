@@ -175,9 +175,10 @@ TEST_F(Pastes, ATaxNumberTooLongIsRefusedOnTheAccountCardAndTheInvoiceAlikeAndKe
                   QString("%1 en çok %2 karakter olabilir.").arg(taxNumber.DisplayLabel).arg(taxNumber.Size));
         EXPECT_EQ(screen.text("TAXNO"), pasted);
 
-        // The edit still holds the paste, so the save is refused by it, with one message and no second from the save.
+        // The edit still holds the paste, so the save stops at it, without telling the same a second time.
         screen.save();
-        EXPECT_EQ(witness.seen.size(), told + 2) << witness.seen.mid(told).join(" / ").toStdString();
+        EXPECT_EQ(witness.seen.size(), told + 1) << witness.seen.mid(told).join(" / ").toStdString();
+        EXPECT_TRUE(screen.edit("TAXNO").Focused());
         EXPECT_TRUE(screen.editing());
         EXPECT_EQ(screen.text("TAXNO"), pasted) << "Kept for correcting";
         screen.focus("TAXNO").press("Ctrl+A Del Tab");

@@ -84,8 +84,6 @@ public:
     void whenEdited(const QString& fieldName, std::function<void()> handler);
     /// Opens each line, calls `change` and posts it; then recalculates the header once.
     void changeEachLine(const std::function<void()>& change);
-    /// Puts the focus on a control, where the form has it, then warns and aborts.
-    [[noreturn]] void refuseAt(const QString& controlName, const QString& message);
     /// What the rows of a link table have taken for a line.
     static double TransToplamMiktar(const DataSet& ADataSet, int AItemNo);
 

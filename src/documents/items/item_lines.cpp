@@ -323,15 +323,13 @@ void TfrmFISPARAMIKTARCLASS::checkLineValues() {
     }
     // Goods may go free of charge; income and expenses may not.
     if (Root.DetayCard != "STOCK" && (hasCard ? !hasTotal : !hasDescription)) {
-        MessageAbort(
-            QString(" '%1' Alanını Boş Geçemezsiniz.").arg(tmpDetail[hasCard ? "TOTAL" : "DESCRIPTION"].DisplayLabel));
+        const Field& missing = tmpDetail[hasCard ? "TOTAL" : "DESCRIPTION"];
+        refuseAt(missing, QString(" '%1' Alanını Boş Geçemezsiniz.").arg(missing.DisplayLabel));
     }
 
     checkVehicleCounters(tmpDetail, kindHas(KindTrait::NeedsVehicleCounters));
-    if (quantity == 0) {
-        DBGDetailBand.setFocusedColumn(DBGDetailBand.column("QUANTITY"));
-        MessageAbort("Satır Miktar 0 Olamaz");
-    }
+    if (quantity == 0)
+        refuseAt(tmpDetail["QUANTITY"], "Satır Miktar 0 Olamaz");
     if (lineCardKind() == "FIXTURE")
         checkFixedAsset(tmpDetail);
 }

@@ -183,21 +183,15 @@ void TfrmFISPARAMIKTARCLASS::checkPayment() {
     const bool lacksCash = qryMaster["CASHID"].AsInteger() == 0, lacksBank = qryMaster["BANKID"].AsInteger() == 0;
     if (qryMaster["PAYMENTTYPE"].AsInteger() != PaymentAtOnce) {
         if (lacksCash && kindHas(KindTrait::PaysByCash))
-            MessageAbort("Kasa Seçiniz");
+            refuseAt("EDTKASA", "Kasa Seçiniz");
         if (lacksBank && kindHas(KindTrait::PaysByBank))
-            MessageAbort("Banka Seçiniz");
+            refuseAt("EDTBANKA", "Banka Seçiniz");
     } else if (kindHas(KindTrait::MayBePaidAtOnce)) {
         if (lacksCash && !SameFloat(GetBankTotal(), qryMaster["TOTAL"].AsFloat()))
             refuseAt("EDTKASA", "Kasa Seçiniz");
         if (lacksBank && GetBankTotal() > 0)
             refuseAt("EDTBANKA", "Banka Seçmek Zorundasınız");
     }
-}
-
-void TfrmFISPARAMIKTARCLASS::refuseAt(const QString& controlName, const QString& message) {
-    if (auto* control = find<Control>(controlName); control && control->usable() && Showing())
-        control->SetFocus();
-    MessageAbort(message);
 }
 
 void TfrmFISPARAMIKTARCLASS::StartTrans(const QString& FormName) {

@@ -103,9 +103,12 @@ void TfrmCariKart::warnOfNamesakes() {
 
 void TfrmCariKart::requireEInvoiceAddress() {
     const auto isBlank = [this](const char* field) { return qryMaster[field].AsString().trimmed().isEmpty(); };
-    if (!isBlank("ACTNO") && qryMaster["EFATURA"].AsBoolean() &&
-        (isBlank("TOWN") || isBlank("CITY") || isBlank("COUNTRY")))
-        MessageAbort("Şehir, İlçe, Ülke Alanlarıni Boş Geçemezsiniz!");
+    if (isBlank("ACTNO") || !qryMaster["EFATURA"].AsBoolean())
+        return;
+    for (const char* field : {"CITY", "TOWN", "COUNTRY"}) {
+        if (isBlank(field))
+            refuseAt(qryMaster[field], "Şehir, İlçe, Ülke Alanlarıni Boş Geçemezsiniz!");
+    }
 }
 
 void TfrmCariKart::TableSaveAllTemp() {

@@ -83,6 +83,12 @@ public:
     /// Whether all required fields are filled; 0 and false count as empty. With `DisplayMsg` a failure lists them,
     /// focuses the first and rolls back.
     bool BosKontrol(DataSet& data, bool DisplayMsg = true);
+    /// Puts the focus on the editor of the field at fault, where the form shows one, then tells why and aborts.
+    [[noreturn]] void refuseAt(const Field& field, const QString& message);
+    /// The same with the control named, where the form has it and it can take the focus.
+    [[noreturn]] void refuseAt(const QString& controlName, const QString& message);
+    /// Puts the focus on the editor of the field that a refusal names, when the field is one of this form's.
+    void focusFieldAtFault(const FieldError& error);
 
     // Transactions. Only the level that opened one commits it; any rollback ends all of it.
     virtual void StartTrans(const QString& FormName);
@@ -178,6 +184,7 @@ private:
     void TableActionTemp(bool tmpKaydet);
     void applySavedDefaults(DataSet& data, const GridView& view);
     void focusEditorOf(const Field& field);
+    void focusEditorOf(const DataSet& data, const QString& fieldName);
     void resizeListFont(KeyEvent& key);
 
     std::unique_ptr<KeyLookups> lookups_;

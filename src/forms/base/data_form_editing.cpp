@@ -159,18 +159,40 @@ bool TfrmupDBForm::BosKontrol(DataSet& data, bool DisplayMsg) {
     return goesOn;
 }
 
-void TfrmupDBForm::focusEditorOf(const Field& field) {
-    const QString& name = field.FieldName();
+void TfrmupDBForm::focusEditorOf(const Field& field) { focusEditorOf(field.dataSet(), field.FieldName()); }
+
+void TfrmupDBForm::focusEditorOf(const DataSet& data, const QString& name) {
     for (const QString& wanted : {name.endsWith("ID") ? numberFieldOf(name) : name, name}) {
         for (CustomEdit* edit : all<CustomEdit>()) {
-            if (edit->dataSet() == &field.dataSet() && sameName(edit->DataField(), wanted) && edit->usable())
+            if (edit->dataSet() == &data && sameName(edit->DataField(), wanted) && edit->usable())
                 return edit->SetFocus();
         }
     }
-    if (GridView* view = viewOf(field.dataSet())) {
-        if (GridColumn* column = view->findColumn(name); column && column->Visible)
-            view->setFocusedColumn(*column);
-    }
+    GridView* view = viewOf(data);
+    GridColumn* column = view ? view->findColumn(name) : nullptr;
+    if (!column || !column->Visible)
+        return;
+    view->setFocusedColumn(*column);
+    if (view->grid().usable())
+        view->grid().SetFocus();
+}
+
+void TfrmupDBForm::refuseAt(const Field& field, const QString& message) {
+    if (Showing())
+        focusEditorOf(field);
+    MessageAbort(message);
+}
+
+void TfrmupDBForm::refuseAt(const QString& controlName, const QString& message) {
+    if (auto* control = find<Control>(controlName); control && control->usable() && Showing())
+        control->SetFocus();
+    MessageAbort(message);
+}
+
+void TfrmupDBForm::focusFieldAtFault(const FieldError& error) {
+    const auto ours = [&](const DataSet* data) { return data == error.dataSet; };
+    if (Showing() && std::ranges::any_of(all<DataSet>(), ours))
+        focusEditorOf(*error.dataSet, error.fieldName);
 }
 
 // Memory tables
@@ -270,6 +292,8 @@ void reportingFailure(TfrmupDBForm& form, const std::function<void()>& save) {
         form.RollBackTrans();
         if (before)
             before->putBack();
+        if (const auto* atFault = dynamic_cast<const FieldError*>(&failure))
+            form.focusFieldAtFault(*atFault);
         QString text = QString::fromUtf8(failure.what());
         if (const auto* lost = dynamic_cast<const sql::SqlError*>(&failure);
             lost && lost->kind == sql::SqlError::Kind::ConnectionLost) {

@@ -284,6 +284,7 @@ private:
     void readDetailsAgain();
     void settleDetailRows();
     void checkBeforeSave();
+    void saveChecked();
     void checkRecord();
     void writeWhole();
     void guardNumber();

@@ -121,6 +121,16 @@ void TfrmUpKartForm::btnKaydetClick() {
     ExceptionAddress = eaDefault;
     InEditMode = qryMaster.State() == dsEdit;
 
+    try {
+        saveChecked();
+    } catch (const FieldError& refusal) {
+        // The user reads why, and then corrects it where it is.
+        focusFieldAtFault(refusal);
+        throw;
+    }
+}
+
+void TfrmUpKartForm::saveChecked() {
     prepareSave();
     aroundSave([this] {
         if (!checksAfterNumbering())

@@ -298,7 +298,7 @@ void DataSet::CheckBrowseMode() {
 void DataSet::requireValues() const {
     for (const Field* field : fields) {
         if (field->Required && field->FieldKind == fkData && !field->AutoIncrement && field->IsNull())
-            throw Error(QString("%1 alanı boş bırakılamaz.").arg(field->DisplayLabel));
+            throw FieldError(*field, QString("%1 alanı boş bırakılamaz.").arg(field->DisplayLabel));
     }
 }
 

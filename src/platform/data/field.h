@@ -128,4 +128,14 @@ private:
     mutable Value lookedUp;
 };
 
+/// A refusal that names the field at fault, so that the screen can put the focus on its editor.
+class FieldError : public Error {
+public:
+    FieldError(const Field& field, const QString& message)
+        : Error(message), dataSet(&field.dataSet()), fieldName(field.FieldName()) {}
+
+    const DataSet* dataSet;
+    QString fieldName;
+};
+
 } // namespace kavrel

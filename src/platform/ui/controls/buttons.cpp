@@ -41,6 +41,7 @@ void TupFlatButton::Click() {
 void TupFlatButton::press() {
     const Watched<TupFlatButton> self(this);
     if (Form* owner = form()) {
+        const auto command = owner->runningCommand();
         if (Cancel)
             owner->discard();
         else if (TabStop && CanFocus())

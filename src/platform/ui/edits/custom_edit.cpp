@@ -1,5 +1,6 @@
 #include "platform/ui/edits/data_link.h"
 #include "platform/ui/edits/edits.h"
+#include "platform/ui/forms/form.h"
 #include "platform/ui/look/kept_label.h"
 #include "platform/ui/look/theme.h"
 
@@ -87,6 +88,7 @@ void CustomEdit::storeFromUser(const Value& value) { store(value, true); }
 
 void CustomEdit::store(const Value& value, bool byUser) {
     typing_ = false;
+    refusedText_.clear();
     const Watched<CustomEdit> self(this);
     const auto show = qScopeGuard([&] {
         if (self && existingWidget())
@@ -135,7 +137,20 @@ void CustomEdit::commit() {
     // Beginning the edit asks the controls for their input too, but this one is not finished.
     if (!typing_ || storing_)
         return;
-    const Value value = typedValue();
+    Value value;
+    try {
+        value = typedValue();
+    } catch (const Error&) {
+        // The user is told once: a command that meets the same refused typing stops here without a second message.
+        const Form* owner = form();
+        const bool told = std::exchange(refusedText_, typedText()) == typedText();
+        if (told && owner && owner->inCommand()) {
+            SetFocus();
+            throw Abort();
+        }
+        throw;
+    }
+    refusedText_.clear();
     typing_ = false;
     const Watched<CustomEdit> self(this);
     try {
@@ -149,6 +164,7 @@ void CustomEdit::commit() {
 
 void CustomEdit::discard() {
     typing_ = false;
+    refusedText_.clear();
     if (existingWidget())
         showValue(EditValue());
 }

@@ -101,6 +101,7 @@ private:
     Value ownValue_;
     QPointer<QLabel> label_;
     quint64 typedRecord_ = 0;
+    QString refusedText_; ///< typing that was refused, and has not changed since
     bool typing_ = false;
     bool storing_ = false;
 };

@@ -68,6 +68,11 @@ public:
     void leaveFor(const Control* control);
     /// Moves to the next or previous control in reading order.
     void SelectNext(bool forward = true);
+    /// Whether a command of the user's is running (a button, a menu item, a key that the form takes), which takes
+    /// the typed input on its way, rather than the user moving the focus.
+    bool inCommand() const { return inCommand_; }
+    /// Marks what follows as such a command.
+    [[nodiscard]] Override<bool> runningCommand() { return {inCommand_, true}; }
     /// Hands what the user has typed in the active control to its data.
     void commit() override;
     void discard() override;
@@ -145,6 +150,7 @@ private:
     bool closing_ = false;
     bool destroying_ = false;
     bool leaving_ = false;
+    bool inCommand_ = false;
     int focusRequests_ = 0;
     Watched<Control> active_;
     TWindowState keptState_ = wsNormal;

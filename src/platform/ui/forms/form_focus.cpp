@@ -116,7 +116,10 @@ void Form::dispatchKey(KeyEvent& key) {
 
     const Watched<Form> self(this);
     const auto pending = [&] { return self && showing_ && !key.swallowed(); };
-    FormKeyDown(key);
+    {
+        const auto command = runningCommand();
+        FormKeyDown(key);
+    }
     if (pending() && active_)
         active_->announceKey(key);
     if (pending() && pressShortcut(key))
@@ -131,12 +134,14 @@ void Form::dispatchKey(KeyEvent& key) {
 }
 
 void Form::dispatchKeyFromChild(KeyEvent& key) {
+    const auto command = runningCommand();
     FormKeyDown(key);
     if (!key.swallowed() && pressShortcut(key))
         key.swallow();
 }
 
 bool Form::pressShortcut(const KeyEvent& key) {
+    const auto command = runningCommand();
     if (auto* button = findButton(*this, [&](const TupFlatButton& each) { return key.is(each.ShortCut); })) {
         button->press();
         return true;

@@ -89,17 +89,29 @@ TEST_F(Forms, ARecordIsEnteredAndSavedByKeyboard) {
     EXPECT_EQ(screen.text("STATUS"), "Aktif");
 }
 
-TEST_F(Forms, BadInputKeepsTheFocusAndStopsTheButton) {
+TEST_F(Forms, BadInputKeepsTheFocusAndStopsTheButtonTellingItOnce) {
     screen.fill("CODE", "A").focus("SINCE").type("31.02.2026");
-    for (const auto& leave :
-         std::vector<std::function<void()>>{[&] { screen.press("Tab"); }, [&] { screen.click("btnSave"); },
-                                            [&] { screen.click("NAME"); }, [&] { screen.click("tsPhoto"); }}) {
+    const auto refused = [&](const QString& typed) {
+        EXPECT_TRUE(screen.edit("SINCE").Focused());
+        EXPECT_EQ(screen.text("SINCE"), typed);
+        EXPECT_EQ(person.State(), dsInsert);
+    };
+    for (const auto& leave : std::vector<std::function<void()>>{
+             [&] { screen.press("Tab"); }, [&] { screen.click("NAME"); }, [&] { screen.click("tsPhoto"); }}) {
         expectMessage("31.02.2026");
         leave();
-        EXPECT_TRUE(screen.edit("SINCE").Focused());
-        EXPECT_EQ(screen.text("SINCE"), "31.02.2026");
-        EXPECT_EQ(person.State(), dsInsert);
+        refused("31.02.2026");
     }
+    // The button meets what the user has been told already: it stops at the edit without a second message.
+    screen.click("btnSave").press("F2");
+    refused("31.02.2026");
+
+    // Other typing that is refused too is told again.
+    screen.press("End BackSpace").type("7");
+    expectMessage("31.02.2027");
+    screen.click("btnSave");
+    refused("31.02.2027");
+
     screen.press("Esc").click("btnSave");
     EXPECT_EQ(person.RecordCount(), 1);
 }
