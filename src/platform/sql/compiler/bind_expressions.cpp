@@ -148,6 +148,8 @@ Code Binder::bareValue(const Expr& expression, Scope& scope) {
         return call(expression, scope);
     case ExprKind::Cast:
         return cast(expression, scope);
+    case ExprKind::Parse:
+        return parse(expression, scope);
     case ExprKind::Case:
     case ExprKind::SimpleCase:
         return caseValue(expression, scope);
@@ -186,6 +188,37 @@ Code Binder::cast(const Expr& expression, Scope& scope) {
     result.nullable = true;
     if (result.type.isNumber())
         result.literal.reset();
+    return result;
+}
+
+/// PARSE reads numbers and date-times, in the cultures en-US and tr-TR (compiler/support/4_parse.sql).
+Code Binder::parse(const Expr& expression, Scope& scope) {
+    const Codes operands = values(expression.operands, scope);
+    const Type& type = expression.type;
+    const QString function = expression.lenient ? "TRY_PARSE" : "PARSE";
+    if ((!type.isNumber() && !type.isTemporal()) || type.kind == TypeKind::Bit)
+        failAt(expression.position, mistake::invalidType,
+               QString("Invalid data type %1 in function %2.").arg(typeName(type.kind), function));
+    for (const Code& operand : operands)
+        if (!operand.type.isText() && !operand.type.isNull())
+            failAt(operand.position, mistake::argumentType,
+                   QString("Argument data type %1 is invalid for argument %2 of %3 function.")
+                       .arg(typeName(operand.type.kind))
+                       .arg(&operand == &operands[0] ? 1 : 3)
+                       .arg(function.toLower()));
+    const auto* culture = operands.size() > 1 ? &operands[1] : nullptr;
+    if (culture && culture->literal && culture->literal->compare(u"en-US", Qt::CaseInsensitive) != 0 &&
+        culture->literal->compare(u"tr-TR", Qt::CaseInsensitive) != 0)
+        failAt(culture->position, mistake::unsupported,
+               QString("PARSE in the culture '%1' is not supported.").arg(*culture->literal));
+    const QString sql = fill(u"tsql.{0}({1}, {2}, {3}, {4})",
+                             {type.isTemporal() ? "parse_date" : "parse_number", plain(asText(operands[0])),
+                              quotedText(typeName(type.kind)), culture ? plain(asText(*culture)) : "NULL::text",
+                              expression.lenient ? "true" : "false"});
+    const Code parsed =
+        type.isTemporal() ? Code{sql, Type::fractional(TypeKind::DateTime2)} : plainText(sql, Type::varChar());
+    Code result = convert(parsed, type, {expression.lenient ? Conversion::Mode::TryCast : Conversion::Mode::Cast});
+    result.nullable = true;
     return result;
 }
 

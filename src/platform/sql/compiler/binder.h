@@ -95,6 +95,7 @@ private:
     Codes values(std::span<const ast::ExprPtr> expressions, Scope& scope);
     Code parameter(const ast::Expr& marker);
     Code cast(const ast::Expr& expression, Scope& scope);
+    Code parse(const ast::Expr& expression, Scope& scope);
     Code caseValue(const ast::Expr& expression, Scope& scope);
     BoundQuery singleColumn(const ast::Expr& owner, Scope& scope);
     QString bareCondition(const ast::Expr& expression, Scope& scope);

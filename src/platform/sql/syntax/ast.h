@@ -67,6 +67,7 @@ enum class ExprKind {
     Arithmetic, ///< text: + - * / % & | ^
     Call,       ///< text: the function; qualifier: its schema; distinct, window. A date part is a Column operand.
     Cast,       ///< CAST and CONVERT. operands: value [, style]; type; lenient for TRY_CAST and TRY_CONVERT
+    Parse,      ///< PARSE. operands: value [, culture]; type; lenient for TRY_PARSE
     Case,       ///< operands: condition, result, ... [, else]
     SimpleCase, ///< operands: subject, value, result, ... [, else]
     Collate,    ///< text: the collation

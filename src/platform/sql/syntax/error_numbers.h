@@ -40,6 +40,7 @@ constexpr int undeclaredTable = 1087;
 constexpr int unknownType = 2715;
 constexpr int unboundName = 4104;
 constexpr int missingOver = 10753;
+constexpr int invalidType = 10761;
 constexpr int unknownUserFunction = 4121;
 constexpr int conditionExpected = 4145;
 constexpr int notUpdatable = 4405;

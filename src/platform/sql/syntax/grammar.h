@@ -43,6 +43,7 @@ private:
     ast::ExprPtr xmlValue(ast::Expr subquery);
     ast::ExprPtr caseExpression();
     ast::ExprPtr conversion();
+    ast::ExprPtr parse();
     ast::ExprPtr columnOrCall();
     ast::ExprPtr call(ast::Expr function);
     std::vector<ast::ExprPtr> arguments();

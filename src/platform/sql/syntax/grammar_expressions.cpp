@@ -203,7 +203,7 @@ ExprPtr Grammar::primary() {
     if (atAny({"CAST", "TRY_CAST", "CONVERT", "TRY_CONVERT"}) && at("(", 1))
         return conversion();
     if (atAny({"PARSE", "TRY_PARSE"}) && at("(", 1))
-        unsupported(foldName(peek().text));
+        return parse();
     if (atName() || (atAny({"LEFT", "RIGHT"}) && at("(", 1)))
         return columnOrCall();
     return literal();
@@ -308,6 +308,19 @@ ExprPtr Grammar::conversion() {
         if (accept(","))
             node.operands.push_back(value());
     }
+    expect(")");
+    return finish(std::move(node));
+}
+
+ExprPtr Grammar::parse() {
+    Expr node = start(ExprKind::Parse);
+    node.lenient = word() == u"TRY_PARSE";
+    expect("(");
+    node.operands.push_back(value());
+    expect("AS");
+    node.type = type(defaultCastSize);
+    if (accept("USING"))
+        node.operands.push_back(value());
     expect(")");
     return finish(std::move(node));
 }

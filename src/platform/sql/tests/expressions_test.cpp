@@ -212,6 +212,43 @@ TEST_F(Expressions, TheSessionChoosesLanguageAndDateOrder) {
     play({{"SET DATEFORMAT dmy", ""}, {probe, "March|1|3|1.5"}, {"SET LANGUAGE Turkish", ""}, {probe, "Mart|7|3|1,5"}});
 }
 
+// PARSE reads as .NET does: whole numbers and decimals with signs before or after and thousands, FLOAT with an
+// exponent but no thousands, MONEY with the currency sign and brackets; dates in the culture's order or with its
+// names of months and weekdays, whose weekday must be right.
+TEST_F(Expressions, ParseReadsTheCulturesOfEnglishAndTurkish) {
+    play({
+        {"SELECT PARSE('1,234.50' AS DECIMAL(10,2)), PARSE(' -12 ' AS INT), PARSE('5-' AS INT), PARSE('1.0' AS TINYINT), "
+         "PARSE('1.5e3' AS FLOAT), PARSE('($1,234.50)' AS MONEY USING 'en-US')",
+         "1234.50|-12|-5|1|1500|-1234.5000"},
+        {"SELECT PARSE('1.234,56' AS DECIMAL(10,2) USING 'tr-TR'), PARSE('1234,5' AS FLOAT USING 'TR-tr'), "
+         "PARSE('-₺12,5' AS SMALLMONEY USING 'tr-TR')",
+         "1234.56|1234.5|-12.5000"},
+        {"SELECT TRY_PARSE('1.5' AS INT), TRY_PARSE('3000000000' AS INT), TRY_PARSE('256' AS TINYINT), "
+         "TRY_PARSE('1,5' AS FLOAT), TRY_PARSE('$5' AS DECIMAL(3,0)), TRY_PARSE('5-' AS REAL), TRY_PARSE('' AS INT)",
+         "NULL|NULL|NULL|NULL|NULL|NULL|NULL"},
+        {"SELECT CONVERT(VARCHAR(30), PARSE('Monday, 13 December 2010' AS DATETIME2 USING 'en-US'), 121), "
+         "PARSE('13 Aralık 2010 Pazartesi' AS DATE USING 'tr-TR'), PARSE('Dec 13, 2010 10:30 PM' AS DATETIME), "
+         "CONVERT(VARCHAR(30), PARSE('13.12.2010 14:30:15.257' AS DATETIME2(2) USING 'tr-TR'), 121)",
+         "2010-12-13 00:00:00.0000000|2010-12-13|2010-12-13 22:30:00.000|2010-12-13 14:30:15.26"},
+        {"SELECT PARSE('12/13/2010' AS DATE), PARSE('2010-12-13T08:05:31' AS SMALLDATETIME), PARSE('10 PM' AS TIME), "
+         "PARSE('Aralık 2010' AS DATE USING 'tr-TR'), PARSE('11:59:59.999 PM' AS TIME(0))",
+         "2010-12-13|2010-12-13 08:06:00.000|22:00:00.000|2010-12-01|00:00:00.000"},
+        {"SELECT TRY_PARSE('Tuesday, 13 December 2010' AS DATE), TRY_PARSE('13/12/2010' AS DATE USING 'en-US'), "
+         "TRY_PARSE('30.02.2010' AS DATE USING 'tr-TR'), TRY_PARSE('13:00 PM' AS TIME), TRY_PARSE('abc' AS DATE), "
+         "TRY_PARSE(NULL AS INT)",
+         "NULL|NULL|NULL|NULL|NULL|NULL"},
+        {"SET LANGUAGE Turkish SELECT PARSE('1,5' AS DECIMAL(3,1)), PARSE('5.1.2024' AS DATE) SET LANGUAGE us_english",
+         "1.5|2024-01-05"},
+        {"SELECT PARSE('abc' AS INT)", "ERROR 9819"},
+        {"SELECT PARSE('31.12.2024' AS DATE USING 'en-US')", "ERROR 9819"},
+        {"SELECT PARSE('1' AS INT USING 'de-DE')", "ERROR 40514"},
+        {"DECLARE @culture VARCHAR(9) = 'fr-FR' SELECT TRY_PARSE('1' AS INT USING @culture)", "ERROR 40514"},
+        {"SELECT PARSE('1' AS VARCHAR(5))", "ERROR 10761"},
+        {"SELECT PARSE('1' AS BIT)", "ERROR 10761"},
+        {"SELECT PARSE(1 AS INT)", "ERROR 8116"},
+    });
+}
+
 TEST_F(Expressions, Choices) {
     play({
         {"SELECT ISNULL(NULL, 'a'), ISNULL(CAST(NULL AS INT), 2.9), COALESCE(NULL, 1, 2.5), NULLIF(0, 0), NULLIF('a ', 'A'), NULLIF(1, '2')",

@@ -92,8 +92,7 @@ TEST(Parser, RefusesWhatItLacksByName) {
         {"DECLARE @d DATETIMEOFFSET(3)", "The type DATETIMEOFFSET is not supported. (line 1, column 12)"},
         {"SELECT CAST(1 AS sql_variant)", "The type sql_variant is not supported. (line 1, column 18)"},
         {"SELECT\n  GETDATE() AT TIME ZONE 'UTC'", "AT TIME ZONE is not supported. (line 2, column 13)"},
-        {"SELECT TRY_PARSE('1' AS INT USING 'tr-TR')", "TRY_PARSE is not supported. (line 1, column 8)"},
-        {"SELECT PARSE('1' AS INT)", "PARSE is not supported. (line 1, column 8)"},
+        {"SELECT PARSE('1' AS DATETIMEOFFSET)", "The type DATETIMEOFFSET is not supported. (line 1, column 21)"},
         {"SELECT 1 AS A FOR JSON AUTO", "FOR JSON is not supported. (line 1, column 15)"},
         {"DECLARE @t TIME(8)", "Specified scale 8 is invalid for 'TIME' data type. (line 1, column 12)"},
     };
