@@ -113,8 +113,8 @@ private:
         qryMaster["CURRCODE"] = session().SystemDoviz;
         qryMaster["CURREXC"] = 1;
         qryMaster["CURRDATE"] = qryMaster["TRANSDATE"];
-        if (*kind.defaultCash)
-            qryMaster["CASHID"] = GetSysParam(kind.defaultCash).trimmed().toInt();
+        if (const int cash = *kind.defaultCash ? GetSysParam(kind.defaultCash).trimmed().toInt() : 0; cash > 0)
+            qryMaster["CASHID"] = cash;
     }
 
     void redateLines() {

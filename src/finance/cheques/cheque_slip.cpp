@@ -1,6 +1,7 @@
 #include "finance/cheques/cheque_slip.h"
 
 #include "core/data/books_lock.h"
+#include "core/data/queries.h"
 #include "core/documents/receipt_types.h"
 #include "core/lookups/definitions.h"
 #include "core/messages/dialogs.h"
@@ -28,7 +29,9 @@ void ChequeSlip::defineSlip(const QString& caption, const QString& view) {
           {"CURRCODE", "Döviz"},
           {"DESCRIPTION", "Açıklama"},
           {"ACCCHECK", "Muh.Kayıt"}});
-    group(documentGroup, DateEdit{"TRANSDATE", "Tarih"}.required().named("EDTTRANSDATE"),
+    const auto offersTypes = [this](CustomEdit& edit) { LoadReceiptType(edit.Properties, Root.Root); };
+    group(documentGroup, Choice{"RECEIPTTYPE", "Evrak Türü"}.named("EDTRECEIPTTYPE").with(offersTypes),
+          DateEdit{"TRANSDATE", "Tarih"}.required().named("EDTTRANSDATE"),
           Edit{"RECEIPTNO", "Bordro No"}.named("EDTNO"), Edit{"DOCUMENTNO", "Evrak No"}.named("EDTDOCUMENTNO"));
     group("Döviz Bilgileri", Choice{"CURRCODE", "Döviz"}.named("EDTCURRCODE"),
           DateEdit{"CURRDATE", "Döviz Tarih"}.named("EDTCURRDATE"), Number{"CURREXC", "Döviz Kur"}.named("EDTCURREXC"));
@@ -111,7 +114,21 @@ void ChequeSlip::fillRootRecord() {
 
 // The accounting voucher
 
-bool ChequeSlip::automaticVoucher() const { return isSwitchOn("YESNO_AUTOACC_" + QString::number(Root.Root)); }
+/// By the slip's document type, else by the kind's parameter.
+bool ChequeSlip::automaticVoucher() const {
+    if (const int type = qryMaster["RECEIPTTYPE"].AsInteger(); type > 0)
+        return GetDocumentTypeValue(type, "AUTOACC").toBool();
+    return isSwitchOn("YESNO_AUTOACC_" + QString::number(Root.Root));
+}
+
+void ChequeSlip::qryMasterAfterInsert() {
+    TfrmupFisForm::qryMasterAfterInsert();
+    if (const int type = GetDefaultReceiptType(Root.Root); type > 0) {
+        qryMaster["RECEIPTTYPE"] = type;
+        if (const int cash = GetDocumentTypeValue(type, "CASHID").toInt(); cash > 0 && qryMaster.has("CASHID"))
+            qryMaster["CASHID"] = cash;
+    }
+}
 
 void ChequeSlip::afterSaveCommitted() {
     TfrmupFisForm::afterSaveCommitted();

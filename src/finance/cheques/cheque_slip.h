@@ -35,6 +35,7 @@ protected:
     virtual bool makeVoucher() = 0;
     virtual bool automaticVoucher() const;
 
+    void qryMasterAfterInsert() override;
     void qryMasterBeforePost() override;
     void tmpDetailAfterPost() override;
     void tmpDetailAfterDelete() override;

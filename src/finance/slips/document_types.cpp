@@ -1,4 +1,4 @@
-// The document types of the current-account, bank, cash and personnel slips.
+// The document types of the current-account, bank, cash, personnel and cheque slips.
 #include "forms/definitions/document_type_form.h"
 
 namespace kavrel {
@@ -53,6 +53,16 @@ const Area personnelArea{"Personel Tanımları", "Personel İşlemlerinin Evrak 
     {883, "Maaş Tahakkuk", Voucher | NoPosting},
     {884, "Avans && Maaş Banka"},
 }};
+const Area chequeArea{"Çek Senet Tanımları", "Banka İşlemlerin Evrak Türleri", {
+    {503, "Müşteri Çek Giriş",      Voucher | CashBox},
+    {507, "Firma Çek Çıkış"},
+    {511, "Müşteri Senet Giriş",    Voucher | CashBox},
+    {515, "Firma Senet Çıkış",      Voucher | CashBox | Settlement},
+    {504, "Müşteri Çek Har.Bor."},
+    {508, "Firma Çek Har.Bor."},
+    {512, "Müşteri Senet Har.Bor."},
+    {516, "Firma Senet Har.Bor."},
+}};
 // clang-format on
 
 std::vector<Column> columnsOf(const TypePage& page) {
@@ -104,10 +114,14 @@ class TfrmKasaTanimlari final : public MoneyDocumentTypes {
 class TfrmPersonelTanim final : public MoneyDocumentTypes {
     void define() override { defineArea(personnelArea); }
 };
+class TfrmCekSenetTanim final : public MoneyDocumentTypes {
+    void define() override { defineArea(chequeArea); }
+};
 
 const RegisterForm<TfrmCariTanimlar> accountDocumentTypes{"TfrmCariTanimlar"};
 const RegisterForm<TfrmBankaTanimlari> bankDocumentTypes{"TfrmBankaTanimlari"};
 const RegisterForm<TfrmKasaTanimlari> cashDocumentTypes{"TfrmKasaTanimlari"};
 const RegisterForm<TfrmPersonelTanim> personnelDocumentTypes{"TfrmPersonelTanim"};
+const RegisterForm<TfrmCekSenetTanim> chequeDocumentTypes{"TfrmCekSenetTanim"};
 
 } // namespace kavrel

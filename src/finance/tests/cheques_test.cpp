@@ -309,6 +309,69 @@ TEST_F(Cheques, ACarryOverBringsPapersInWithoutTheCurrentAccountOrAVoucher) {
     EXPECT_EQ(count("CS") + count("CSTRANS") + count("CASHTRANS") + count("DCPLAN"), 0);
 }
 
+TEST_F(Cheques, APaperEnteredOnItsCardHasItsOwnHistoryRow) {
+    CardDriver card = openCard("frmCekMus", 502)
+                          .add()
+                          .enter({{"CSNO", "ESKI-1"},
+                                  {"CSNAME", "Devreden çek"},
+                                  {"ACTNO", "120.001"},
+                                  {"CASHNO", "100.001"},
+                                  {"TOTAL", "150"}});
+    card.save();
+    ASSERT_FALSE(card.editing());
+    card.screenshot("customer_cheque_card");
+    const int cheque = card["CSID"].AsInteger();
+    EXPECT_THAT(rows("SELECT ITEMNO, ROOT, ROOTID, LASTPOSITION, TOTAL FROM CSTRANS"),
+                ElementsAre(QString("1|502|%1|1500|150.00").arg(cheque)));
+    card.change().enter({{"TOTAL", "175"}}).save();
+    EXPECT_THAT(rows("SELECT ITEMNO, TOTAL FROM CSTRANS"), ElementsAre("1|175.00"));
+
+    // Once moved, its amount and the card stay.
+    move("frmCekMusHar", 504, {{"TRANSTYPE", "Ciro Etme"}, {"ACTNO", "320.001"}}, {"ESKI-1"});
+    expectMessage("Çek Tutarını değiştiremezsiniz");
+    card.change().enter({{"TOTAL", "200"}}).save();
+    EXPECT_TRUE(card.editing());
+    answer(Yes).to("Vazgeçmek");
+    card.cancel();
+    expectMessage("Çek Hareket Görmüş Silemezsiniz");
+    card.remove();
+    card.screenshot("customer_cheque_card_history");
+
+    // A paper of a slip is removed with its slip's line.
+    receive("frmCekMusGiris", 503, {{"ACTNO", "120.001"}, {"CASHNO", "100.001"}},
+            {{{"CSNO", "MC-7"}, {"DUEDAY", "0"}, {"TOTAL", "90"}}});
+    CardDriver cards = openCard("frmCekMus", 502);
+    cards.goTo("CSNO", "MC-7");
+    expectMessage("Kartın Kaynağı Burası Değil Kartı Kaynağından Geri Alınız ");
+    cards.remove();
+    EXPECT_EQ(count("CS"), 2);
+}
+
+TEST_F(Cheques, TheDefinitionsOfTheSlipsHaveTheirScreens) {
+    CardDriver books = openCard("frmCekDefteri", 523)
+                           .add()
+                           .enter({{"CSBOOKNO", "FC000100"},
+                                   {"CSBOOKNAME", "Vadesiz Hesap Defteri"},
+                                   {"BANKNO", "102.001"},
+                                   {"BANKCHEQUENO", "A-4410"},
+                                   {"DESCRIPTION", "50 yaprak"}});
+    books.save();
+    books.screenshot("cheque_books");
+    EXPECT_THAT(rows("SELECT CSBOOKNO, BANKID, BANKCHEQUENO FROM CSBOOK"), ElementsAre("FC000100|81|A-4410"));
+
+    receive("frmCekMusGiris", 503, {{"ACTNO", "120.001"}, {"CASHNO", "100.001"}},
+            {{{"CSNO", "MC-8"}, {"KESIDECI", "Ayşe Yılmaz"}, {"DUEDAY", "0"}, {"TOTAL", "90"}}});
+    EXPECT_THAT(rows("SELECT KESIDECI, BLACKLIST FROM CSKESIDE"), ElementsAre("Ayşe Yılmaz|0"));
+    db().execute("UPDATE CSKESIDE SET BLACKLIST = 1");
+    setParameter("STOKMIKTARKONTROL_BLACKLIST", "921");
+    expectMessage("Kara Listede Bulunan Keşideciye Ait Çek Girişi Yaptınız.\r\nKeşideci:Ayşe Yılmaz");
+    EXPECT_TRUE(receive("frmCekMusGiris", 503, {{"ACTNO", "120.001"}, {"CASHNO", "100.001"}},
+                        {{{"CSNO", "MC-9"}, {"KESIDECI", "Ayşe Yılmaz"}, {"DUEDAY", "0"}, {"TOTAL", "90"}}})
+                    .editing());
+    openCard("frmKesideci", 524).screenshot("drawers");
+    openCard("frmCekSenetTanim", 530).screenshot("cheque_document_types");
+}
+
 TEST_F(Cheques, EachRuleMovesItsPaperAndPostsItsRowsAndVoucher) {
     insert("ACC", {{"ACCID", 9128},
                    {"ACCNO", "128.001"},
