@@ -250,6 +250,7 @@ const std::map<QString, DataRows>& allContent() {
         {"COMBO", lookups()},
         {"CSENT", chequeRules()},
         {"CRMFRMOBJECTS", freeFieldCaptions()},
+        {"EBEYANKDV1COMBO", readDataRows("declaration_codes")},
         {"GLBCURR", readDataRows("currencies")},
         {"GLBERRORS", errorNumbers()},
         {"GLBFIELDTITLES", fieldTitles()},

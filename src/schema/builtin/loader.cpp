@@ -113,7 +113,14 @@ void loadStandardDefinitions(sql::Connection& db, int companyId, int periodId) {
     loadStandardChart(db, companyId, periodId);
     replacePeriodRows(db, "UPSYSPARAM", companyId, periodId);
     loadStandardUnitsAndRates(db, companyId);
+    loadStandardDeclarationCodes(db, companyId, periodId);
     load.commit();
+}
+
+void loadStandardDeclarationCodes(sql::Connection& db, int companyId, int periodId) {
+    // The declarations read the code lists of every period of the company, so a company takes them once.
+    if (db.scalar("SELECT COUNT(*) FROM EBEYANKDV1COMBO WHERE COMPANYID = :COMPANY", companyId).toInt() == 0)
+        insertShipped(db, "EBEYANKDV1COMBO", ownerCells(companyId, periodId));
 }
 
 void loadStandardChart(sql::Connection& db, int companyId, int periodId) {

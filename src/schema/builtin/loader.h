@@ -27,5 +27,7 @@ void loadStandardDefinitions(sql::Connection& db, int companyId, int periodId);
 /// The parts of `loadStandardDefinitions`, for a period that copies the rest from another.
 void loadStandardChart(sql::Connection& db, int companyId, int periodId);
 void loadStandardUnitsAndRates(sql::Connection& db, int companyId);
+/// The code lists of the tax declarations, for a company that has none.
+void loadStandardDeclarationCodes(sql::Connection& db, int companyId, int periodId);
 
 } // namespace kavrel::schema
