@@ -77,5 +77,15 @@ TEST_F(BankRegisters, ARealisedPaymentOrderStaysAsItIs) {
     EXPECT_EQ(rows("SELECT COUNT(*) FROM BANKDIRECTION"), QStringList{"1"});
 }
 
+TEST_F(BankRegisters, TheCompaniesThatUseCreditsHaveTheirCards) {
+    CardDriver companies = openCard("frmBankaKrediSirket", 653);
+    companies.add()
+        .enter({{"BANKCREDITCYNO", "K1"}, {"BANKCREDITCYNAME", "Deneme Lojistik"}})
+        .save()
+        .screenshot("credit_companies");
+    EXPECT_THAT(rows("SELECT BANKCREDITCYNO + ' ' + BANKCREDITCYNAME FROM BANKCREDITCY"),
+                ElementsAre("K1 Deneme Lojistik"));
+}
+
 } // namespace
 } // namespace kavrel
