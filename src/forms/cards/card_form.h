@@ -288,6 +288,7 @@ private:
     void checkRecord();
     void writeWhole();
     void guardNumber();
+    QString lockChangedNumber();
     void writeRecord();
     void takePostingsBack();
     void finishSave();

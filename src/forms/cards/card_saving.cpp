@@ -165,12 +165,15 @@ void TfrmUpKartForm::checkRecord() {
 void TfrmUpKartForm::writeWhole() {
     const Override saving(InKaydet, true);
     beforeWriting();
+    QString locked;
     if (checksAfterNumbering()) {
+        // Locked before the record's checks look at it, the number is checked once and stays free until the commit.
+        locked = lockChangedNumber();
         checkRecord();
         if (masterKey().AsInteger() < 1)
             SetMasterAutoInc();
     }
-    if (!numberSettled_)
+    if (!numberSettled_ && (locked.isEmpty() || locked != qryMaster[MasterNoField].AsString()))
         guardNumber();
     writeRecord();
     savePending_ = true;
@@ -228,6 +231,16 @@ void TfrmUpKartForm::checkBeforeSave() {
         throw Abort();
 }
 
+/// The number that a new or changed record is to be stored under, locked until the commit; empty when there is none.
+QString TfrmUpKartForm::lockChangedNumber() {
+    MasterNoField = numberFieldOf(*this);
+    const Field* number = qryMaster.FindField(MasterNoField);
+    if (!number || number->AsString().isEmpty() || !number->changed())
+        return {};
+    lockNumber(MasterTblName, number->AsString());
+    return number->AsString();
+}
+
 bool TfrmUpKartForm::MasterNoKontrol() {
     MasterNoField = numberFieldOf(*this);
     return !isNumberTaken(*this);
@@ -235,10 +248,8 @@ bool TfrmUpKartForm::MasterNoKontrol() {
 
 /// Two users who save the same new number at the same moment both pass the first check; one of them waits here.
 void TfrmUpKartForm::guardNumber() {
-    const Field* number = qryMaster.FindField(MasterNoField);
-    if (!number || number->AsString().isEmpty() || !number->changed())
+    if (lockChangedNumber().isEmpty())
         return;
-    lockNumber(MasterTblName, number->AsString());
     if (!MasterNoKontrol() && !AllowDuplicateNumbers())
         settleTakenNumber(*this);
 }
