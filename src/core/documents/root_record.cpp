@@ -4,6 +4,24 @@
 #include "platform/data/database.h"
 
 namespace kavrel {
+namespace {
+
+const QStringList movementTables{"STOCKTRANS",  "TSTOCKTRANS", "BSTOCKTRANS", "ACTTRANS", "CASHTRANS",
+                                 "EXPREVTRANS", "BANKTRANS",   "WORKERTRANS", "CSTRANS",  "ACTREMTRANS"};
+
+} // namespace
+
+quint64 markOfMovementTables() { return db().rowsChangeMark(movementTables); }
+
+// Marks only grow, and any write to a table gives it a new one: a table whose mark is not above the one taken as the
+// save began has not been written since.
+bool nothingStoredUnder(const TRootRecord& document, const QStringList& tables) {
+    if (document.FirstSaveMark == 0 || document.RootId <= 0)
+        return false;
+    if (!std::ranges::all_of(tables, [](const QString& table) { return movementTables.contains(table); }))
+        return false;
+    return db().rowsChangeMark(tables) <= document.FirstSaveMark;
+}
 
 // The kinds change when the schema manager loads the built-in rows; a trigger announces that, and the row is kept
 // until then (see KeptSelect), or until the next call asks for another kind.

@@ -65,7 +65,18 @@ struct TRootRecord {
     /// The header's row of DOCUMENTTYPE as the form read it, with the mark of DOCUMENTTYPE then; null when unknown.
     const DataSet* DocumentType = nullptr;
     quint64 DocumentTypeMark = 0;
+
+    /// For a document that the running save stores for the first time, under a key that its transaction draws: the
+    /// mark of the movement tables as that transaction began (`markOfMovementTables`). Zero otherwise.
+    quint64 FirstSaveMark = 0;
 };
+
+/// The connection's mark of the tables that movements and closings are stored in, for `TRootRecord::FirstSaveMark`.
+quint64 markOfMovementTables();
+
+/// Whether the document has nothing stored in any of `tables`, which are among the movement tables: the running save
+/// stores it for the first time and has written none of them since it began. The posting then need not ask.
+bool nothingStoredUnder(const TRootRecord& document, const QStringList& tables);
 
 /// The row of ISLEMLER for a kind of document, until the next call; empty for an unknown kind. It is read again only
 /// when another kind is asked for or the rows of ISLEMLER have changed.

@@ -119,7 +119,7 @@ void TfrmFISPARACLASS::post() {
         EntegreGeriAl(Root.Root, Root.RootId, QStringList{"STOCKTRANS"} + moneyAndItemMovements);
     else if (postsOnSave())
         storeAverageDueDate(qryMaster, postDocument(Root).averageDueDate);
-    if (balanceCloser && !OtomatikKapanmis(Root.Root, 0))
+    if (balanceCloser && !nothingStoredUnder(Root, {"ACTREMTRANS"}) && !OtomatikKapanmis(Root.Root, 0))
         balanceCloser->reattachClosings(Root.Root, Root.RootId);
 }
 

@@ -75,6 +75,8 @@ void TfrmFISCLASS::StartTrans(const QString& FormName) {
     if (beginsSave || OnDelete)
         lockBooks();
     if (beginsSave) {
+        // A new document gets its key in this transaction: nothing is stored under it yet.
+        Root.FirstSaveMark = qryMaster.State() == dsInsert && documentId() < 1 ? markOfMovementTables() : 0;
         saveStage_ = SaveStage::Begun;
         giveNumber();
     }
@@ -152,8 +154,10 @@ void TfrmFISCLASS::TransTableKaydet() {
 }
 
 void TfrmFISCLASS::CommitTrans(const QString& FormName) {
-    if (ownsTransaction(FormName) && saveStage_ == SaveStage::Written)
+    if (ownsTransaction(FormName) && saveStage_ == SaveStage::Written) {
         saveStage_ = SaveStage::None;
+        Root.FirstSaveMark = 0;
+    }
     TfrmupFisForm::CommitTrans(FormName);
 }
 
@@ -168,6 +172,7 @@ void TfrmFISCLASS::afterSaveCommitted() {
 
 void TfrmFISCLASS::RollBackTrans() {
     const bool wasSaving = std::exchange(saveStage_, SaveStage::None) != SaveStage::None;
+    Root.FirstSaveMark = 0;
     // Dropping the batches reads again; a lost connection must not stop the rest of the rollback, or the document
     // would stay on the screen as though it had been saved.
     for (TupQuery* batch : {&qryDetail, &qryStockLotsTrans}) {

@@ -64,7 +64,9 @@ public:
 
     void write() {
         inTransaction([&] {
-            EntegreGeriAl(document.Root, document.RootId, moneyAndItemMovements + QStringList{"CSTRANS"});
+            const QStringList earlier = moneyAndItemMovements + QStringList{"CSTRANS"};
+            if (!nothingStoredUnder(document, earlier))
+                EntegreGeriAl(document.Root, document.RootId, earlier);
             writer.write();
             dispatches.write();
             mergeStockMovements(document, stockRows);

@@ -74,7 +74,8 @@ void mergeStockMovements(const TRootRecord& document, const DataSet& prepared) {
     stamp(movements, document);
     inTransaction([&] {
         lockBooks();
-        const auto numbers = storedNumbers(document);
+        const auto numbers =
+            nothingStoredUnder(document, {"STOCKTRANS"}) ? std::multimap<Identity, int>() : storedNumbers(document);
         keepNumbers(movements, numbers);
         movements.number();
         if (!numbers.empty())

@@ -1,3 +1,5 @@
+#include "core/data/transactions.h"
+#include "core/documents/root_record.h"
 #include "core/session/clock.h"
 #include "posting/engine/cost_rows.h"
 #include "posting/engine/free_serials.h"
@@ -63,6 +65,29 @@ TEST_F(StockPosting, UnchangedMovementsKeepTheirNumbers) {
     first.lines.Delete();
     EXPECT_THAT(posted(first, columns), IsEmpty());
     EXPECT_EQ(onHand("KALEM"), 96);
+}
+
+// A save that stores a document for the first time skips the look for what is stored under it, only while the save
+// has written nothing there itself.
+TEST_F(StockPosting, AFirstSaveLooksForStoredMovementsOnceItHasWrittenSome) {
+    StoredDocument sale(101, customer, {item(Pen, 1), item(Pen, 2)});
+    inTransaction([&] {
+        sale.root.FirstSaveMark = markOfMovementTables();
+        EXPECT_TRUE(nothingStoredUnder(sale.root, {"STOCKTRANS", "ACTREMTRANS"}));
+        EXPECT_FALSE(nothingStoredUnder(sale.root, {"INVOICEITEM"})) << "not a movement table";
+        insert("STOCKTRANS", {{"STOCKID", Pen},
+                              {"ROOT", sale.root.Root},
+                              {"ROOTID", sale.id()},
+                              {"ROOTRECEIPTITEMNO", 1},
+                              {"TRANSDATE", sale.root.TransDate},
+                              {"QEXIT", 5}});
+        EXPECT_FALSE(nothingStoredUnder(sale.root, {"STOCKTRANS"}));
+        EXPECT_TRUE(nothingStoredUnder(sale.root, {"ACTREMTRANS"}));
+        postDocument(sale.root);
+    });
+    EXPECT_THAT(stockRows(sale, "ROOTRECEIPTITEMNO, QEXIT"), ElementsAre("1|1", "2|2"));
+    sale.root.FirstSaveMark = 0;
+    EXPECT_FALSE(nothingStoredUnder(sale.root, {"ACTREMTRANS"}));
 }
 
 TEST_F(StockPosting, ALineGoesByItsLotsAndTheRestWithoutOne) {
