@@ -39,6 +39,7 @@ constexpr int rowCountType = 1060;
 constexpr int undeclaredTable = 1087;
 constexpr int unknownType = 2715;
 constexpr int unboundName = 4104;
+constexpr int tooManyRows = 10738;
 constexpr int missingOver = 10753;
 constexpr int invalidType = 10761;
 constexpr int unknownUserFunction = 4121;

@@ -148,8 +148,9 @@ private:
     QStringList remainingWords();
 
     QStringList m_parameters;
-    int m_markersBefore = 0; ///< in the batch, when the text read is a statement of it
-    int m_tableLinks = 0;    ///< joins and pivots of the statement being read, each of which deepens its tree
+    int m_markersBefore = 0;       ///< in the batch, when the text read is a statement of it
+    bool m_valuesOfInsert = false; ///< whether the VALUES to come are those of an INSERT
+    int m_tableLinks = 0;          ///< joins and pivots of the statement being read, each of which deepens its tree
 };
 
 } // namespace kavrel::sql

@@ -1,4 +1,6 @@
+#include "platform/sql/syntax/error_numbers.h"
 #include "platform/sql/syntax/grammar.h"
+#include "platform/sql/syntax/parser.h"
 
 namespace kavrel::sql {
 
@@ -141,13 +143,23 @@ Select Grammar::select(Into* into) {
     return result;
 }
 
+// The VALUES of an INSERT hold 1000 rows at most, a table of values any number.
 Values Grammar::values() {
+    constexpr size_t mostInsertedRows = 1000;
+    const bool ofInsert = std::exchange(m_valuesOfInsert, false);
+    const Position where = position();
     expect("VALUES");
-    return {list([this] {
+    Values result;
+    do {
         if (at(")", 1))
             fail();
-        return arguments();
-    })};
+        if (ofInsert && result.rows.size() == mostInsertedRows)
+            failAt(where, mistake::tooManyRows,
+                   "The number of row value expressions in the INSERT statement exceeds the maximum allowed number of "
+                   "1000 row values.");
+        result.rows.push_back(arguments());
+    } while (accept(","));
+    return result;
 }
 
 Top Grammar::top() {

@@ -185,7 +185,7 @@ Grammar::Node Grammar::insert(Insert statement) {
     if (acceptAny({"EXEC", "EXECUTE"}))
         statement.execute = located(execute(), where);
     else if (!accept("DEFAULT", "VALUES"))
-        statement.source = query();
+        statement.source = (m_valuesOfInsert = at("VALUES"), query());
     return statement;
 }
 

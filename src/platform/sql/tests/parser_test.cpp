@@ -120,6 +120,17 @@ TEST(Parser, ReadsOnlyUtf8) {
     }
 }
 
+// SQL Server takes 1000 rows at most in the VALUES of an INSERT, and stops reading there.
+TEST(Parser, AnInsertTakesAThousandRowsOfValues) {
+    const QString thousand = QStringList(1000, "(1, 'a')").join(", ");
+    EXPECT_EQ(
+        failure("SET NOCOUNT ON\nINSERT T (A, B) VALUES " + thousand + ", (2, 'b')"),
+        std::pair(10738, QString("The number of row value expressions in the INSERT statement exceeds the maximum "
+                                 "allowed number of 1000 row values. (line 2, column 17)")));
+    EXPECT_EQ(parseBatch("INSERT T VALUES " + thousand).statements.size(), 1u);
+    EXPECT_EQ(parseBatch("INSERT T SELECT * FROM (VALUES " + thousand + ", (2, 'b')) V (A, B)").statements.size(), 1u);
+}
+
 TEST(Parser, RefusesNestingThatWouldExhaustTheStack) {
     for (const auto& [start, step] : {std::pair{"SELECT ", "("},
                                       {"SELECT 1", "+1"},
