@@ -142,6 +142,63 @@ TEST_F(Ledger, AReflectionTemplateMovesABalanceToItsCounterAccount) {
     voucher.cancel();
 }
 
+/// Each tab of the accounting checks lists what its check finds, and nothing else.
+TEST_F(Ledger, TheAccountingChecksFindWhatIsWrong) {
+    postedSale();
+    const int sale = db().scalar("SELECT ROOTID FROM ACCRECEIPTITEM WHERE ROOT = 101").toInt();
+    const auto accountId = [](const QString& number) {
+        return db().scalar("SELECT ACCID FROM ACC WHERE CPERIODID = :P AND ACCNO = :NO", session().CPeriodId, number);
+    };
+    insert("ACCRECEIPT", {{"RECEIPTID", 900},
+                          {"RECEIPTNO", "900"},
+                          {"TRANSTYPE", 4203},
+                          {"STATUS", 2},
+                          {"TRANSDATE", ServerDate()},
+                          {"DEBIT", 50},
+                          {"CREDIT", 40}});
+    for (const auto& [item, account, debit, root, rootId] : {std::tuple(1, accountId("100"), 40, 0, 0),
+                                                             {2, accountId("600.001"), 0, 101, 99999},
+                                                             {3, Value(7777), 0, 0, 0}})
+        insert("ACCRECEIPTITEM", {{"RECEIPTID", 900},
+                                  {"ITEMNO", item},
+                                  {"ACCID", account},
+                                  {"DEBIT", debit},
+                                  {"CREDIT", item == 2 ? 40 : 0},
+                                  {"ROOT", root},
+                                  {"ROOTID", rootId}});
+    insert("ACCRECEIPTITEM", {{"RECEIPTID", 901}, {"ITEMNO", 1}, {"ACCID", accountId("100.001")}, {"DEBIT", 1}});
+    // The sale's voucher lines point elsewhere for a while.
+    db().execute("UPDATE ACCRECEIPTITEM SET ROOTID = ROOTID + 50000 WHERE ROOT = 101 AND ROOTID = :ID", sale);
+    insert("ACC", {{"ACCID", 8001}, {"ACCNO", "1.1"}, {"ACCNAME", "Kısa"}});
+    insert("ACC", {{"ACCID", 8002}, {"ACCNO", "120.01"}, {"ACCNAME", "Kısa Alt"}});
+
+    Screen checks = openScreen("frmMuhKontrol", 925);
+    EXPECT_THAT(checks.form().Caption().toStdString(), testing::EndsWith("[925]"));
+    int tab = 0; // the captions of the tabs are wider than the window
+    const auto found = [&](const QString& caption, const QString& grid, const QStringList& fields) {
+        SCOPED_TRACE(caption.toStdString());
+        dynamic_cast<TupPageControl&>(checks.control("pcKontrol")).setActivePageIndex(tab++);
+        checks.click("btnKontrol");
+        return checks.rows(grid, fields);
+    };
+    EXPECT_THAT(found("1. Çalışan Üst Hesaplar", "grdKontrol1", {"RECEIPTID", "ACCNO"}), ElementsAre("900|100"));
+    EXPECT_THAT(found("2. Hesap Planındaki Yanlış Tanımlamalar", "grdKontrol2", {"ACCNO"}),
+                testing::IsSupersetOf({"1.1", "120.001", "120.01"}));
+    EXPECT_THAT(found("3. Muhasebeleşmiş Görünüp Muhasebe Fişi Silinenler", "grdKontrol3", {"ROOT", "TABLENAME"}),
+                ElementsAre("Satış Faturaları|Fatura Başlık"));
+    checks.screenshot("accounting_checks");
+    EXPECT_THAT(found("4. Başlık Fişi Silinip Detayı Silinmeyenler", "grdKontrol4", {"RECEIPTID"}), ElementsAre("901"));
+    EXPECT_THAT(found("5. Hesap Silinmiş Hareketi Olanlar", "grdKontrol5", {"RECEIPTID"}), ElementsAre("900"));
+    EXPECT_THAT(found("6. Muhasebe Fişi Görünüp Kaynağı Silinenler", "grdKontrol6", {"RECEIPTID", "ROOTID"}),
+                testing::IsSupersetOf({QString("900|99999"), QString("2|%1").arg(sale + 50000)}));
+    EXPECT_THAT(found("7. Bakiyesi Tutmayan Muhasebe Fişleri", "grdKontrol7", {"RECEIPTID", "DDEBIT", "DCREDIT"}),
+                ElementsAre("900|40,00|40,00"));
+    db().execute(
+        "DELETE FROM ACCRECEIPTITEM WHERE RECEIPTID IN (900, 901); DELETE FROM ACCRECEIPT WHERE RECEIPTID = 900; "
+        "DELETE FROM ACC WHERE ACCID IN (8001, 8002)");
+    db().execute("UPDATE ACCRECEIPTITEM SET ROOTID = :ID WHERE ROOT = 101 AND ROOTID = :MOVED", sale, sale + 50000);
+}
+
 TEST_F(Ledger, ANewVoucherShowsItsTotalsAsZero) {
     CardDriver voucher = openCard("frmMUHFIS", 901);
     voucher.add();
