@@ -376,10 +376,14 @@ void MovementPostings::writeHistory(const std::map<int, int>& itemNumbers) {
         if (!holder.isEmpty())
             for (const auto& [column, code] : holders)
                 history[column] = holder == code ? header[column].AsInteger() : 0;
-        // A note paid in part stays where it was until it is paid in full.
+        // A note paid in part stays where it was until it is paid in full,
+        // with whoever held it, so that its last place is still the portfolio's.
         if (partial && partialPayments(cheque, root, receiptId) + lines["TOTAL"].AsFloat() <
-                           RoundTo(lines["CURREXC"].AsFloat() * lines["CSCURRTOTAL"].AsFloat(), -2))
+                           RoundTo(lines["CURREXC"].AsFloat() * lines["CSCURRTOTAL"].AsFloat(), -2)) {
+            for (const char* column : {"CASHID", "ACTID", "BANKID"})
+                history[column] = lastPlace(cheque, column);
             history["LASTPOSITION"] = lastPlace(cheque, Position);
+        }
         DNTableBeforePostEvent(history);
         history.Post();
 

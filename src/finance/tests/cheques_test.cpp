@@ -309,6 +309,38 @@ TEST_F(Cheques, ACarryOverBringsPapersInWithoutTheCurrentAccountOrAVoucher) {
     EXPECT_EQ(count("CS") + count("CSTRANS") + count("CASHTRANS") + count("DCPLAN"), 0);
 }
 
+TEST_F(Cheques, ANoteIsCollectedInPartsAndStaysInThePortfolioUntilItIsPaid) {
+    receive("frmSenMusGir", 511, {{"ACTNO", "120.001"}, {"CASHNO", "100.001"}},
+            {{{"CSNO", "MS-1"}, {"DUEDAY", "0"}, {"TOTAL", "1000"}}});
+    const auto collect = [](const QString& amount) {
+        CardDriver slip =
+            openCard("frmSenMusHar", 512).add().enter({{"TRANSTYPE", "Tahsil Kasa"}, {"CASHNO", "100.002"}});
+        slip.addLine({{"CSNO", "MS-1"}, {"TOTAL", amount}});
+        return slip.save();
+    };
+    collect("400");
+    EXPECT_EQ(historyOf("MS-1"), "3300 3300 | 3300");
+    EXPECT_THAT(rows("SELECT PAYMENTTOTAL FROM CS"), ElementsAre("400.00"));
+    EXPECT_EQ(balanceOf("100.002"), 400);
+
+    // More than is left is lowered to what is left, and the user posts again.
+    expectMessage("Kalan Ödeme Tutarından Büyük Tutar Girdiniz\r\nTutar : 600,00 Olarak Değiştirildi.");
+    CardDriver rest = collect("700");
+    EXPECT_TRUE(rest.editing());
+    EXPECT_THAT(rest.lines({"TOTAL"}), ElementsAre("600,00"));
+    rest.save();
+    EXPECT_EQ(historyOf("MS-1"), "3300 3300 3301 | 3301");
+    EXPECT_THAT(rows("SELECT PAYMENTTOTAL FROM CS"), ElementsAre("1000.00"));
+    EXPECT_EQ(balanceOf("100.002"), 1000);
+    EXPECT_EQ(balanceOf("100.001"), 0);
+
+    // Without its last payment the note is paid in part again.
+    answer(Yes).to("Silmek");
+    rest.remove();
+    EXPECT_EQ(historyOf("MS-1"), "3300 3300 | 3300");
+    EXPECT_THAT(rows("SELECT PAYMENTTOTAL FROM CS"), ElementsAre("400.00"));
+}
+
 TEST_F(Cheques, APaperEnteredOnItsCardHasItsOwnHistoryRow) {
     CardDriver card = openCard("frmCekMus", 502)
                           .add()
