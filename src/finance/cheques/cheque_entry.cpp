@@ -4,6 +4,7 @@
 #include "core/data/keys.h"
 #include "core/data/number_series.h"
 #include "core/data/standard_columns.h"
+#include "core/lookups/lookup_fields.h"
 #include "core/messages/dialogs.h"
 #include "core/numbers/currency.h"
 #include "core/numbers/rounding.h"
@@ -12,6 +13,7 @@
 #include "core/session/system_parameters.h"
 #include "documents/plans/payment_plan.h"
 #include "finance/cheques/cheque_slip.h"
+#include "finance/cheques/sequential_entry.h"
 #include "forms/base/record_names.h"
 #include "posting/engine/posting_engine.h"
 #include "posting/engine/undo.h"
@@ -31,14 +33,16 @@ struct EntryKind {
     const char* noun;  ///< in captions
     int selfEndorse;   ///< of a new line
     const char* defaultCash;
+    const char* source; ///< what the slip does, in descriptions and captions
 };
 
-constexpr EntryKind customerCheques{503,         "Müşteri Çek Giriş Bordrosu", 502, 1500, "CASH", "ÇEK", "Çek", 1600,
-                                    "CASHID_503"};
-constexpr EntryKind ownCheques{507, "Firma Çek Çıkış Bordrosu", 506, 3100, "BANK", "ÇEK", "Çek", 1600, ""};
+constexpr EntryKind customerCheques{
+    503, "Müşteri Çek Giriş Bordrosu", 502, 1500, "CASH", "ÇEK", "Çek", 1600, "CASHID_503", "Çek Girişi"};
+constexpr EntryKind ownCheques{507, "Firma Çek Çıkış Bordrosu", 506, 3100, "BANK", "ÇEK", "Çek", 1600, "", "Çek Çıkış"};
 constexpr EntryKind customerNotes{
     511, "Müşteri Senet Giriş Bordrosu", 510, 3300, "CASH", "SENET", "Senet", 3200, "CASHID_511"};
-constexpr EntryKind ownNotes{515, "Firma Senet Çıkış Bordrosu", 514, 3400, "CASH", "SENET", "Senet", 1600, ""};
+constexpr EntryKind ownNotes{515,          "Firma Senet Çıkış Bordrosu", 514, 3400, "CASH", "SENET", "Senet", 1600, "",
+                             "Senet Çıkış"};
 
 constexpr int LowestRisk = 1900;
 
@@ -76,6 +80,8 @@ private:
                 qryMaster["CURREXC"] = 1;
         };
         tmpDetail.BeforeEdit += [this] { refuseMovedLine(false); };
+        pmIslemler.item("miSiraliGiris", QString("Sıralı ") + kind.source, [this] { miSiraliGirisClick(); });
+        pmIslemler.item("miSonNoGetir", "Son No Getir", [this] { miSonNoGetirClick(); });
         tmpDetail.BeforeDelete += [this] { refuseMovedLine(true); };
     }
 
@@ -88,6 +94,11 @@ private:
                Column{"CURREXC", "Çekin Döviz Kuru"}.width(9), Column{"CURRTOTAL", "Çekin Döviz Tutarı"}.width(13)});
         if (kind.root == customerCheques.root)
             lines({Column{"KESIDECI", "Keşideci"}.width(18), Column{"IBANNO", "Iban No"}.hidden()});
+        if (kind.root == ownCheques.root) {
+            lines({Column{"CSBOOKID", "Çek Defteri"}.lookup().width(10)}, "CSNO");
+            declareLookup(tmpDetail, "CSBOOKID");
+            tmpDetail["CSBOOKID"].OnChange += [this] { takeFromChequeBook(); };
+        }
         lines({Column{"BANKNAME", "Banka Adı"}.width(14), Column{"BANKBRANCH", "Banka Şube"}.width(10),
                Column{"BANKCITY", "Banka Şehir"}.hidden(), Column{"BANKBILLNO", "Banka Hesap No"}.hidden(),
                Column{"NAMEENDORSE", "Ciro Eden"}.hidden(), Column{"TAXNOENDORSE", "Ciro Eden Vergi No"}.hidden(),
@@ -103,6 +114,32 @@ private:
             tmpDetail[amount].OnChange += [this](Field& changed) { followAmount(changed); };
         tmpDetail["DUEDATE"].OnChange += [this] { followDueDate(); };
         tmpDetail["DUEDAY"].OnChange += [this] { followDueDays(); };
+    }
+
+    // Filling the lines
+
+    void MainPopupMenuOnPopup() override {
+        ChequeSlip::MainPopupMenuOnPopup();
+        const bool onLines = currentView() == &DBGDetailBand;
+        showMenuItem("miSiraliGiris", onLines);
+        enableMenuItem("miSiraliGiris", qryMaster.editing());
+        showMenuItem("miSonNoGetir", onLines && qryMaster.editing());
+    }
+
+    void miSiraliGirisClick() {
+        if (!qryMaster.editing())
+            return;
+        enterPapersInSequence(tmpDetail, qryMaster["TRANSDATE"].AsDateTime().date(), QString("Sıralı ") + kind.source,
+                              Tag);
+    }
+
+    void miSonNoGetirClick() {
+        if (!qryMaster.editing() || tmpDetail.IsEmpty())
+            return;
+        if (!tmpDetail.editing())
+            tmpDetail.Edit();
+        tmpDetail["CSNO"] = GetKartLastNoNoLength("CS", "CSTYPE = " + QString::number(kind.cardKind), "CSNO",
+                                                  tmpDetail["CSNO"].AsString());
     }
 
     // The header
@@ -165,6 +202,26 @@ private:
         tmpDetail["CURREXC"] = isLocalCurrency(qryMaster["CURRCODE"].AsString()) ? 1.0 : qryMaster["CURREXC"].AsFloat();
     }
 
+    /// The next cheque of the book: its bank, its printed serial, which the book keeps at once, and its number.
+    void takeFromChequeBook() {
+        const int book = tmpDetail["CSBOOKID"].AsInteger();
+        if (OnLoadTmp || book <= 0 || !tmpDetail.editing())
+            return;
+        const TupQuery data("SELECT CSBOOKNO, BANKNAME, BANKBRANCH, BANKCITY, BANKBILLNO, BANKCHEQUENO FROM VE_CSBOOK "
+                            "WHERE" +
+                                CompanyCond() + " AND CSBOOKID = :ID",
+                            book);
+        if (data.IsEmpty())
+            return;
+        const QString serial = nextSerialNumber(data["BANKCHEQUENO"].AsString().trimmed());
+        db().execute("UPDATE CSBOOK SET BANKCHEQUENO = :SERIAL WHERE" + CompanyCond() + " AND CSBOOKID = :ID", serial,
+                     book);
+        tmpDetail["BANKCHEQUENO"] = serial;
+        for (const char* column : {"BANKNAME", "BANKBRANCH", "BANKCITY", "BANKBILLNO"})
+            tmpDetail[column] = data[column].value();
+        tmpDetail["CSNO"] = incrementedNumber(data["CSBOOKNO"].AsString().trimmed());
+    }
+
     void followAmount(Field& changed) {
         if (!linesAreTyped() || OnLineRule || !tmpDetail.editing())
             return;
@@ -203,6 +260,11 @@ private:
                 MsgUyar("Vade Tarihi Geçmiş!");
         }
         ChequeSlip::tmpDetailBeforePost();
+        // The book keeps the last number that it gave.
+        if (!OnLoadTmp && tmpDetail.has("CSBOOKID") && tmpDetail["CSBOOKID"].AsInteger() > 0 &&
+            !tmpDetail["CSNO"].AsString().trimmed().isEmpty())
+            db().execute("UPDATE CSBOOK SET CSBOOKNO = :NO WHERE" + CompanyCond() + " AND CSBOOKID = :ID",
+                         tmpDetail["CSNO"].AsString(), tmpDetail["CSBOOKID"].AsInteger());
     }
 
     /// A paper that a movement slip has moved on keeps its line.

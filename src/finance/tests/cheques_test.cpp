@@ -1,4 +1,5 @@
 #include "core/data/transactions.h"
+#include "finance/cheques/sequential_entry.h"
 #include "forms/slips/slip_form.h"
 #include "posting/vouchers/stored_documents.h"
 #include "tests/support/cards/card_driver.h"
@@ -377,6 +378,56 @@ TEST_F(Cheques, APaperEnteredOnItsCardHasItsOwnHistoryRow) {
     expectMessage("Kartın Kaynağı Burası Değil Kartı Kaynağından Geri Alınız ");
     cards.remove();
     EXPECT_EQ(count("CS"), 2);
+}
+
+TEST(ChequeNumbers, ARunFallsDueMonthByMonthOrDayByDay) {
+    const QDate january10(2027, 1, 10), march1(2027, 3, 1);
+    EXPECT_EQ(nextDueDate(january10, 5, 0), QDate(2027, 2, 5));
+    EXPECT_EQ(nextDueDate(QDate(2027, 2, 5), 5, 0), QDate(2027, 3, 5));
+    // The 31st of February runs into March.
+    EXPECT_EQ(nextDueDate(january10, 31, 0), QDate(2027, 3, 3));
+    EXPECT_EQ(nextDueDate(march1, 0, 30), QDate(2027, 3, 31));
+    EXPECT_EQ(nextDueDate(march1, 0, 0), march1);
+
+    const std::pair<const char*, const char*> serials[] = {{"A100", "A101"},  {"A109", "A110"}, {"0099", "0100"},
+                                                           {"A999", "A1000"}, {"ABC", "ABC"},   {"", ""}};
+    for (const auto& [serial, next] : serials)
+        EXPECT_EQ(nextSerialNumber(serial), next) << serial;
+}
+
+TEST_F(Cheques, ARunOfNotesIsEnteredAtOnceAndOwnChequesComeFromTheirBook) {
+    whenShown("TfrmCekSenetSiraliGiris", [](Screen dialog) {
+        dialog.fill("EDTAYGUNU", "5").fill("EDTTUTAR", "250").fill("EDTADET", "3").fill("EDTBANKNAME", "Ziraat");
+        dialog.screenshot("sequential_entry");
+        dialog.click("btnOlustur");
+    });
+    CardDriver notes = openCard("frmSenMusGir", 511).add().enter({{"ACTNO", "120.001"}, {"CASHNO", "100.001"}});
+    notes.slip().MainPopupMenuOnPopup();
+    notes.card().get<MenuItem>("miSiraliGiris").Click();
+    const QDate today = notes["TRANSDATE"].AsDateTime().date(),
+                second(today.addMonths(1).year(), today.addMonths(1).month(), 5);
+    EXPECT_THAT(notes.lines({"CSNO", "TOTAL", "BANKNAME", "DUEDATE"}),
+                ElementsAre("MS000001|250,00|Ziraat|" + today.toString("dd.MM.yyyy"),
+                            "MS000002|250,00|Ziraat|" + second.toString("dd.MM.yyyy"),
+                            "MS000003|250,00|Ziraat|" + nextDueDate(second, 5, 0).toString("dd.MM.yyyy")));
+    notes.save();
+    EXPECT_EQ(balanceOf("100.001"), 750);
+
+    insert("CSBOOK", {{"CSBOOKID", 5},
+                      {"CSBOOKNO", "FC000100"},
+                      {"CSBOOKNAME", "Defter"},
+                      {"BANKID", firm::Bank},
+                      {"BANKCHEQUENO", "0099"},
+                      {"DESCRIPTION", "Defter"},
+                      {"STATUS", 2}});
+    CardDriver cheques = openCard("frmCekFirCik", 507).add().enter({{"ACTNO", "320.001"}, {"BANKNO", "102.001"}});
+    cheques.addLine({{"CSBOOKID", "5"}, {"DUEDAY", "0"}, {"TOTAL", "300"}});
+    cheques.addLine({{"CSBOOKID", "5"}, {"DUEDAY", "0"}, {"TOTAL", "400"}});
+    EXPECT_THAT(cheques.lines({"CSNO", "BANKCHEQUENO", "BANKNAME"}),
+                ElementsAre("FC000101|0100|Vadesiz Hesap", "FC000102|0101|Vadesiz Hesap"));
+    cheques.save();
+    EXPECT_THAT(rows("SELECT CSBOOKNO, BANKCHEQUENO FROM CSBOOK"), ElementsAre("FC000102|0101"));
+    EXPECT_EQ(balanceOf("102.001"), -700);
 }
 
 TEST_F(Cheques, TheDefinitionsOfTheSlipsHaveTheirScreens) {
