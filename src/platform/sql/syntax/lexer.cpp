@@ -125,25 +125,33 @@ private:
         }
     }
 
+    // Taken from the text in one piece, so that a long literal costs no more than its length.
     void readQuoted(Token& token, TokenKind kind, QChar closing) {
         token.kind = kind;
         take();
+        const int start = m_offset;
+        bool hasDoubles = false;
+        const auto content = [&](int end) {
+            QString text = m_text.mid(start, end - start);
+            return hasDoubles ? text.replace(QString(2, closing), QString(closing)) : text;
+        };
         while (true) {
             if (atEnd())
                 failAt(token.position, mistake::unclosedQuote,
-                       QString("Unclosed quotation mark after the character string '%1'.").arg(token.text.left(40)));
+                       QString("Unclosed quotation mark after the character string '%1'.")
+                           .arg(content(m_offset).left(40)));
             if (peek().isNull())
                 failAt(here(), mistake::syntax,
                        kind == TokenKind::QuotedName ? QString("A name cannot hold the character 0.")
                                                      : QString("A text cannot hold the character 0."));
-            const QChar c = take();
-            if (c == closing) {
+            if (take() == closing) {
                 if (peek() != closing)
                     break;
                 take();
+                hasDoubles = true;
             }
-            token.text += c;
         }
+        token.text = content(m_offset - 1);
     }
 
     // A number ends at its last digit, so "1AND" is two tokens.
