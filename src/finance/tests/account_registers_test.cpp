@@ -1,0 +1,50 @@
+#include "core/screens/dispatcher.h"
+#include "forms/lists/list_form.h"
+#include "tests/support/cards/card_driver.h"
+#include "tests/support/trading/trading_test.h"
+
+#include <gmock/gmock.h>
+
+namespace kavrel {
+namespace {
+
+using testing::ElementsAre;
+
+class AccountRegisters : public TradingTest {};
+
+/// A change of the ledger account is read back with its number and name; the account stays where it was.
+TEST_F(AccountRegisters, TheListEntryShowsANewLedgerAccountAtOnce) {
+    ExecuteForm(nullptr, "frmCariListeGiris", 430);
+    Screen list = *dispatcher().lastOpened.get();
+    TupQuery& accounts = list.as<TfrmUpListForm>().qryMaster;
+    ASSERT_TRUE(accounts.Locate("ACTNO", "120.001"));
+    accounts.Edit();
+    accounts["PHONE1"] = "02321112233";
+    accounts["ACCID"] =
+        db().scalar("SELECT ACCID FROM ACC WHERE CPERIODID = :P AND ACCNO = '120.002'", session().CPeriodId);
+    accounts.Post();
+    list.screenshot("account_list_entry");
+    EXPECT_EQ(accounts["ACTNO"].AsString(), "120.001");
+    EXPECT_EQ(accounts["ACCNO"].AsString(), "120.002");
+    EXPECT_THAT(rows("SELECT A.PHONE1 + ' ' + C.ACCNO FROM ACT A JOIN ACC C ON C.ACCID = A.ACCID AND C.CPERIODID = "
+                     ":P WHERE A.ACTNO = '120.001'",
+                     {session().CPeriodId}),
+                ElementsAre("02321112233 120.002"));
+}
+
+TEST_F(AccountRegisters, ALawsuitIsKeptInItsPeriod) {
+    CardDriver cases = openCard("frmDavaIcraTakip", 0);
+    cases.add()
+        .enter({{"DAVATURU", "İcra Takibi"},
+                {"ACTNO", "120.001"},
+                {"DOSYANO", "2026/114"},
+                {"DAVADEGERI", "12.500"},
+                {"DAVAKONUSU", "Ödenmeyen faturalar"}})
+        .save()
+        .screenshot("lawsuit");
+    EXPECT_THAT(rows("SELECT DAVATURU + ' ' + DOSYANO + ' ' + CAST(CPERIODID AS VARCHAR) FROM DAVATAKIP"),
+                ElementsAre(QString("İcra Takibi 2026/114 %1").arg(session().CPeriodId)));
+}
+
+} // namespace
+} // namespace kavrel
