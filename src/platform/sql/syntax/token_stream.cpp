@@ -73,8 +73,11 @@ int TokenStream::closingOf(int opening) const {
 }
 
 void TokenStream::forgetTaken() {
-    for (; m_depth == 0 && m_first < m_next - 1 && !m_window.empty(); ++m_first)
-        m_window.pop_front();
+    if (m_depth > 0)
+        return;
+    const int taken = std::clamp(m_next - 1 - m_first, 0, int(m_window.size()));
+    m_window.erase(m_window.begin(), m_window.begin() + taken);
+    m_first += taken;
 }
 
 const Token& TokenStream::peek(int ahead) const { return token(m_next + ahead); }

@@ -2,7 +2,6 @@
 
 #include "platform/sql/syntax/lexer.h"
 
-#include <deque>
 #include <initializer_list>
 #include <string_view>
 
@@ -93,8 +92,10 @@ private:
     /// For each opening bracket in order, its index and that of its partner (the End token's if it has none).
     std::vector<std::pair<int, int>> m_brackets;
     mutable Lexer m_lexer;
-    mutable std::deque<Token> m_window; ///< the tokens read and not yet let go of
-    int m_first = 0;                    ///< the index of the window's first token
+    /// The tokens read and not yet let go of. Reading one may move the others, so that a token's reference lasts
+    /// until the next is read.
+    mutable std::vector<Token> m_window;
+    int m_first = 0; ///< the index of the window's first token
     int m_next = 0;
     int m_depth = 0;
 };
