@@ -77,6 +77,8 @@ private:
     bool OnLineRule = false;
 
     int movementKind() const { return qryMaster["TRANSTYPE"].AsInteger(); }
+    /// Only a paper endorsed to an account adds to its risk.
+    bool checksCreditRisk() const override { return movementKind() == CustomerChequeEndorsed; }
 
     void define() override {
         defineSlip(kind.caption, "VE_CSRECEIPTTRANS");

@@ -9,6 +9,7 @@
 #include "core/session/session.h"
 #include "core/session/system_parameters.h"
 #include "documents/numbering/slip_numbers.h"
+#include "documents/risk/credit_risk.h"
 #include "documents/slips/voucher_writing.h"
 #include "forms/base/record_checks.h"
 #include "posting/vouchers/document_vouchers.h"
@@ -94,6 +95,16 @@ void ChequeSlip::qryDetailBeforePost() {
 }
 
 void ChequeSlip::StartTrans(const QString& FormName) {
+    // The account's limits and black list, once a save, for what the slip adds since it was last stored.
+    if (FormName == saveTransaction && !OnDelete && checksCreditRisk() && isRiskChecked() &&
+        qryMaster["ACTID"].AsInteger() > 0) {
+        const bool sameAccount = qryMaster["ACTID"].OldValue().toInt() == qryMaster["ACTID"].AsInteger();
+        const auto added = [&](const char* total) {
+            return qryMaster[total].AsFloat() - (sameAccount ? qryMaster[total].OldValue().toDouble() : 0);
+        };
+        if (!CariRiskKontrol(qryMaster["ACTID"].AsInteger(), Root.Root, added("TOTAL"), added("CURRTOTAL")))
+            throw Abort();
+    }
     TfrmupFisForm::StartTrans(FormName);
     lockBooks();
     if (!OnDelete && qryMaster.editing() && qryMaster["RECEIPTNO"].AsString().trimmed().isEmpty())

@@ -34,6 +34,8 @@ protected:
     /// The voucher of the stored slip, by its kind's routine.
     virtual bool makeVoucher() = 0;
     virtual bool automaticVoucher() const;
+    /// Whether the save asks the account's credit risk.
+    virtual bool checksCreditRisk() const { return true; }
 
     void qryMasterAfterInsert() override;
     void qryMasterBeforePost() override;

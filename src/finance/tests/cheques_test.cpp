@@ -286,12 +286,43 @@ TEST_F(Cheques, ASaveThatFailsWritesNothingAndKeepsTheSlipAsTyped) {
     endorsed.save();
     EXPECT_EQ(historyOf("MC-5"), "1500 1502 | 1502");
 
+    // An account on the black list takes no endorsement.
+    db().execute("UPDATE ACT SET BLACKLIST = 1 WHERE ACTID = :ID", firm::Supplier);
+    setParameter("STOKMIKTARKONTROL_BLACKLIST", "921");
+    receive("frmCekMusGiris", 503, {{"ACTNO", "120.001"}, {"CASHNO", "100.001"}},
+            {{{"CSNO", "MC-6"}, {"DUEDAY", "0"}, {"TOTAL", "250"}}});
+    // Told once when it is chosen, and again when the save refuses it.
+    expectMessage("'Cem Kağıtçılık'");
+    expectMessage("'Cem Kağıtçılık' Kara Liste. İşlem yapamazsınız!");
+    EXPECT_TRUE(move("frmCekMusHar", 504, {{"TRANSTYPE", "Ciro Etme"}, {"ACTNO", "320.001"}}, {"MC-6"}).editing());
+    EXPECT_EQ(historyOf("MC-6"), "1500 | 1500");
+    setParameter("STOKMIKTARKONTROL_BLACKLIST", "");
+
     // A number that the kind has already.
     expectMessage("MC-5\r\nNolu Evrak(lar) Var. Tekrar Giriniz.");
     CardDriver again = receive("frmCekMusGiris", 503, {{"ACTNO", "120.001"}, {"CASHNO", "100.001"}},
                                {{{"CSNO", "MC-5"}, {"DUEDAY", "0"}, {"TOTAL", "10"}}});
     EXPECT_TRUE(again.editing());
-    EXPECT_EQ(count("CS"), 1);
+    EXPECT_EQ(count("CS"), 2);
+}
+
+TEST_F(Cheques, TheVoucherFollowsTheSaveOrTheButton) {
+    setDocumentType(503, {{"AUTOACC", true}});
+    whenShown("TfrmMuhFisTmp", [](Screen voucher) {
+        voucher.screenshot("cheque_entry_voucher");
+        voucher.click("BTNKaydet");
+    });
+    CardDriver entry = receive("frmCekMusGiris", 503, {{"ACTNO", "120.001"}, {"CASHNO", "100.001"}},
+                               {{{"CSNO", "MC-1"}, {"BANKCHEQUENO", "A-77"}, {"DUEDAY", "0"}, {"TOTAL", "1000"}}});
+    EXPECT_THAT(voucherOf(503, idOf(entry)), ElementsAre("100.001 B 1000", "120.001 A 1000"));
+    EXPECT_THAT(rows("SELECT DESCRIPTION FROM ACCRECEIPTITEM"),
+                ElementsAre("Akın Kırtasiye-A-77 Nolu Çek Girişi", "Akın Kırtasiye-A-77 Nolu Çek Girişi"));
+
+    CardDriver endorsed = move("frmCekMusHar", 504, {{"TRANSTYPE", "Ciro Etme"}, {"ACTNO", "320.001"}}, {"MC-1"});
+    whenShown("TfrmMuhFisTmp", [](Screen voucher) { voucher.click("BTNKaydet"); });
+    endorsed.click("btnMuhKayitAt");
+    EXPECT_THAT(voucherOf(504, idOf(endorsed)), ElementsAre("320.001 B 1000", "100.001 A 1000"));
+    EXPECT_EQ(ledgerBalanceOf("100.001"), 0);
 }
 
 TEST_F(Cheques, ACarryOverBringsPapersInWithoutTheCurrentAccountOrAVoucher) {
