@@ -6,12 +6,15 @@
 #include "core/screens/dispatcher.h"
 #include "core/screens/form_registry.h"
 #include "core/session/session.h"
+#include "core/session/system_parameters.h"
 #include "finance/books/book_statements.h"
+#include "finance/books/final_trial_balance.h"
 #include "finance/books/financial_statements.h"
 #include "finance/books/income_table.h"
 #include "finance/books/journal_numbering.h"
 #include "forms/base/data_form.h"
 #include "platform/data/memory_data.h"
+#include "platform/os/code_pages.h"
 #include "platform/os/files.h"
 #include "platform/os/paths.h"
 #include "reports/library/preview.h"
@@ -31,6 +34,7 @@ enum JournalPage { NumberingPage, PrintingPage };
 enum NumberingKind { NumbersVouchers, NumbersJournal };
 enum class Output { Preview, Screen, Design };
 enum CurrencyBasis { AccountCurrencies, RatesOfDay, FixedRate };
+constexpr int FinalTrialBalanceType = 5;
 
 struct TrialBalanceType {
     const char *caption, *templateName;
@@ -171,6 +175,9 @@ class TfrmMuhRapor final : public TfrmupDBForm {
                           Check{"KAPANISFISI", "Kapanış fişi hariç"}, Check{"ACILISFISI", "Açılış fişi hariç"},
                           Number{"HESAPUZUNLUGU", "Hesap Uzunluğu"}.width(6)},
                     Group{"Hesap Kodları", codes}},
+            Inline{
+                Button{"btnKesinMizanXML", "Kesin Mizan XML Kaydet", [this] { btnKesinMizanXMLClick(); }}.icon("save"),
+                Stretch{}},
             Group{"Dövizli Mizan Tipi",
                   Columns{Radio{"DVZMIZANTIPI", "",
                                 numbered({"Hesap Dövizleri Üzerinden", "Seçili Döviz Hareket Tarihi Kurları Üzerinden",
@@ -374,6 +381,7 @@ class TfrmMuhRapor final : public TfrmupDBForm {
         const bool inCurrency = chosenType().choosesCurrency;
         const int basis = tmpMizan["DVZMIZANTIPI"].AsInteger();
         get<Control>("rgDvzMizanTip").Enabled = inCurrency;
+        get<Control>("btnKesinMizanXML").Enabled = &chosenType() == &trialBalanceTypes[FinalTrialBalanceType];
         get<Control>("edtCURRCODE").Enabled = inCurrency && basis != AccountCurrencies;
         get<Control>("edtCURREXC").Enabled = inCurrency && basis == FixedRate;
         get<Control>("pnlHesapAraligi").Enabled = pcMain.ActivePageIndex() < JournalTab && !picksAccounts();
@@ -657,6 +665,31 @@ class TfrmMuhRapor final : public TfrmupDBForm {
                 {Column{"KOD", "Hesap"}.width(8), Column{"HESAPADI", "Hesap Adı"}.width(36), amount("BORC", "Borç"),
                  amount("ALACAK", "Alacak"), amount("ONCEKIBORC", "Önceki Borç"),
                  amount("ONCEKIALACAK", "Önceki Alacak")}};
+    }
+
+    /// The final trial balance goes to the revenue administration only when no main account has a balance on the side
+    /// that its nature forbids.
+    void btnKesinMizanXMLClick() {
+        commit();
+        QString folder = GetSysParam("EBEYANDIZIN").trimmed();
+        if (!folder.endsWith(u'/') && !folder.endsWith(u'\\'))
+            folder += u'/';
+        stampUniformChart();
+        const QString code = finalTrialBalanceCode();
+        const QDate from = tmpSorgu["STARTDATE"].AsDate(), to = tmpSorgu["ENDDATE"].AsDate();
+        if (!from.isValid() || !to.isValid())
+            MessageAbort("Başlangıç ve Bitiş Tarihleri belirtilmelidir.");
+        const std::vector<FinalTrialBalanceRow> rows = finalTrialBalance(from, to);
+        QStringList problems;
+        for (const FinalTrialBalanceRow& row : rows)
+            if (!row.problem.isEmpty())
+                problems += row.problem;
+        if (!problems.isEmpty())
+            MessageAbort("Borç Alacak bakiyelerinde sorunlu hesaplar var Kesin Mizan Hazırlanmadı.: \r" +
+                         problems.join(u'\r'));
+        const QString file = folder + code + ".XML";
+        writeFile(nativePath(file), toCodePage(finalTrialBalanceFile(rows, code, from.year()).join("\r\n") + "\r\n"));
+        MsgUyar(file + " kaydedildi.", mtInformation);
     }
 
     // The balance sheet's footnote and the income table

@@ -4,6 +4,7 @@
 #include "core/session/session.h"
 #include "core/session/system_parameters.h"
 #include "finance/declarations/babs_lines.h"
+#include "finance/declarations/taxpayer_block.h"
 #include "forms/slips/slip_form.h"
 #include "platform/os/code_pages.h"
 #include "platform/os/files.h"
@@ -349,9 +350,7 @@ class TfrmeBeyanBABS final : public TfrmupFisForm {
                              session().CompanyId, qryMaster["EBEYANBABSID"].AsInteger(), upper, threshold());
         QStringList text;
         const auto put = [&](const QString& element, const QString& value) {
-            text << "<" + element + ">" +
-                        value.trimmed().toHtmlEscaped().replace("&quot;", "\"").replace("&#39;", "'") + "</" + element +
-                        ">";
+            text << declarationElement(element, value);
         };
         const auto of = [&](const char* column) { return company[column].AsString(); };
         text << R"(<?xml version="1.0" encoding="ISO-8859-9"?>)"
@@ -367,58 +366,7 @@ class TfrmeBeyanBABS final : public TfrmupFisForm {
         put("ay", QString::number(month));
         text << "</donem>"
              << "</idari>";
-        const auto taxpayer = [&] {
-            put("vergiNo", of("TAXNO"));
-            put("soyadi", of("COMPANYNAME"));
-            put("adi", of("COMPANYNAME2"));
-            put("ticSicilNo", of("TICSICILNO"));
-            put("eposta", of("EMAIL"));
-            put("alanKodu", of("PHONEAREACODE"));
-            put("telNo", of("PHONE1"));
-        };
-        text << "<mukellef>";
-        taxpayer();
-        text << "</mukellef>"
-             << R"(<hsv sifat="kendisi">)";
-        taxpayer();
-        text << "</hsv>"
-             << "<duzenleyen>";
-        for (const auto& [element, column] :
-             std::initializer_list<std::pair<const char*, const char*>>{{"vergiNo", "MMVERGINO"},
-                                                                        {"soyadi", "MMSOYADI"},
-                                                                        {"adi", "MMADI"},
-                                                                        {"ticSicilNo", "MMTICSICILINO"},
-                                                                        {"tcKimlikNo", "MMTCKIMLIKNO"},
-                                                                        {"eposta", "MMEMAIL"},
-                                                                        {"alanKodu", "MMALANKODU"},
-                                                                        {"telNo", "MMTELNO"}})
-            put(element, of(column));
-        text << "</duzenleyen>"
-             << "<gonderen>";
-        for (const auto& [element, column] :
-             std::initializer_list<std::pair<const char*, const char*>>{{"vergiNo", "MMVERGINO"},
-                                                                        {"soyadi", "MMSOYADI"},
-                                                                        {"adi", "MMADI"},
-                                                                        {"tcKimlikNo", "MMTCKIMLIKNO"},
-                                                                        {"ticSicilNo", "MMTICSICILINO"},
-                                                                        {"eposta", "MMEMAIL"},
-                                                                        {"alanKodu", "MMALANKODU"},
-                                                                        {"telNo", "MMTELNO"}})
-            put(element, of(column));
-        text << "</gonderen>"
-             << "<ymm>";
-        for (const auto& [element, column] :
-             std::initializer_list<std::pair<const char*, const char*>>{{"vergiNo", "YMMVERGINO"},
-                                                                        {"soyadi", "YMMSOYADI"},
-                                                                        {"adi", "YMMADI"},
-                                                                        {"ticSicilNo", "YMMTICSICILINO"},
-                                                                        {"eposta", "YMMEMAIL"},
-                                                                        {"alanKodu", "YMMALANKODU"},
-                                                                        {"telNo", "YMMTELNO"}})
-            put(element, of(column));
-        text << "</ymm>"
-             << "</genel>"
-             << "<ozel>";
+        text << taxpayerBlock(company) << "<ozel>";
         const QString list = side == "ba" ? "alisBildirimi" : "satisBildirimi";
         text << "<" + list + ">";
         qint64 total = 0, serial = 0;

@@ -1,14 +1,17 @@
 #include "core/screens/dispatcher.h"
 #include "core/screens/navigation.h"
 #include "finance/books/book_statements.h"
+#include "finance/books/final_trial_balance.h"
 #include "finance/books/financial_statements.h"
 #include "finance/books/income_table.h"
 #include "finance/books/journal_numbering.h"
+#include "platform/os/code_pages.h"
 #include "platform/os/files.h"
 #include "posting/accounts/account_total.h"
 #include "posting/vouchers/voucher.h"
 #include "tests/support/printing/printed_pdf.h"
 #include "tests/support/trading/trading_test.h"
+#include <QTemporaryDir>
 
 #include <QRegularExpression>
 #include <QScopeGuard>
@@ -505,6 +508,43 @@ TEST_F(Books, TheIncomeTableTakesItsSharesOfTheBalances) {
     books.click("Önceki Dönem");
     EXPECT_THAT(books.rows("grdGelirTablosuOnceki", {"ACCNO", "DEBIT"}), ElementsAre("600|7,00"));
     EXPECT_FALSE(books.control("btnTekrarHesapla").Visible());
+}
+
+/// The main accounts are stamped with their nature first; the file is written only when none has a balance on a side
+/// that its nature forbids, and lists each with its totals and balances.
+TEST_F(Books, TheFinalTrialBalanceFileWantsTheResultClosed) {
+    const QTemporaryDir folder;
+    setParameter("EBEYANDIZIN", folder.path());
+    db().execute("DELETE FROM ACC WHERE ACCNO = '193'");
+    Screen books = openBooks();
+    EXPECT_FALSE(books.control("btnKesinMizanXML").Enabled());
+    books.edit("rgMizanTipi").setEditValue(5);
+    expectMessage(
+        "Borç Alacak bakiyelerinde sorunlu hesaplar var Kesin Mizan Hazırlanmadı.: \r"
+        "600 YURTİÇİ SATIŞLAR Borç  0.00 Alacak  100.00\r770 GENEL YÖNETİM GİDERLERİ Borç  130.00 Alacak  0.00");
+    books.click("btnKesinMizanXML");
+    EXPECT_THAT(rows("SELECT ACCNO + ' ' + CAST(ACCTYPE AS VARCHAR) + ' ' + CAST(PRECISEBALANCE AS VARCHAR) FROM ACC "
+                     "WHERE ACCNO IN ('100', '193', '320', '600') ORDER BY ACCNO"),
+                ElementsAre("100 1000 1", "193 1000 1", "320 1001 1", "600 1002 1"));
+
+    // The result carried to the balance sheet, the lines of a cancelled voucher left out.
+    voucher(12, "600.001", "590", 100);
+    voucher(12, "591", "770.001", 130);
+    voucher(12, "100.001", "320.001", 5.005, OffsetVoucher, 4);
+    db().execute("UPDATE COMPANY SET TYPEOFTAXID = 25001 WHERE COMPANYID = :ID", session().CompanyId);
+    expectMessage(folder.path() + "/KESINMIZANK_1.XML kaydedildi.");
+    books.click("btnKesinMizanXML");
+    const QString file = fromCodePage(readFile(folder.path() + "/KESINMIZANK_1.XML"));
+    EXPECT_THAT(file.toStdString(),
+                AllOf(HasSubstr(R"(<beyanname kodVer="KESINMIZANK_1")"), HasSubstr("<tip>yillik</tip>"),
+                      HasSubstr("<hesapKodu>100</hesapKodu>\r\n<borcToplami>600</borcToplami>\r\n"
+                                "<alacakToplami>130</alacakToplami>\r\n<borcKalani>470</borcKalani>\r\n"
+                                "<alacakKalani>null</alacakKalani>"),
+                      HasSubstr("<hesapKodu>600</hesapKodu>\r\n<borcToplami>100</borcToplami>\r\n"
+                                "<alacakToplami>100</alacakToplami>\r\n<borcKalani>null</borcKalani>"),
+                      HasSubstr("</ymm>\r\n</genel>\r\n<ozel>"), testing::EndsWith("</beyanname>\r\n")));
+    EXPECT_EQ(declarationAmount(10.5), "10.5");
+    EXPECT_EQ(declarationAmount(0), "null");
 }
 
 /// The foot of each page carries the totals so far, and the head of the next page brings them; an entry is printed
