@@ -1,21 +1,20 @@
 #include "edocuments/routines/codes.h"
 
+#include "core/lookups/countries.h"
 #include "core/messages/dialogs.h"
 #include "core/session/session.h"
 #include "platform/data/database.h"
 
-#include <QFile>
 #include <QHash>
 
 namespace kavrel {
 
 QString CountryNameToCode(const QString& name) {
     static const QHash<QString, QString> codes = [] {
-        QFile file(":/edocuments/routines/countries.tsv");
-        file.open(QIODevice::ReadOnly);
         QHash<QString, QString> byName;
-        for (const QString& line : QString(file.readAll()).split('\n', Qt::SkipEmptyParts))
-            byName.insert(line.section('\t', 1), line.section('\t', 0, 0));
+        for (const Country& country : countryList())
+            if (!country.iso.isEmpty() && !byName.contains(country.name))
+                byName.insert(country.name, country.iso);
         return byName;
     }();
     return codes.value(name);

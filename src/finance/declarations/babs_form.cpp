@@ -1,5 +1,7 @@
 #include "core/data/conditions.h"
 #include "core/data/queries.h"
+#include "core/data/transactions.h"
+#include "core/lookups/countries.h"
 #include "core/messages/dialogs.h"
 #include "core/session/session.h"
 #include "core/session/system_parameters.h"
@@ -79,6 +81,7 @@ class TfrmeBeyanBABS final : public TfrmupFisForm {
     TupMemoryData& tmpSent = add<TupMemoryData>("tmpSent").like(tmpDetail);
     TupFlatButton& btnHazirla = add<TupFlatButton>("btnHazirla");
     TupFlatButton& btnCreateXML = add<TupFlatButton>("btnCreateXML");
+    TupFlatButton& btnUlkeKodlari = add<TupFlatButton>("btnUlkeKodlari");
 
     void define() override {
         Caption = "Ba Bs Beyyanname Hazırla";
@@ -136,6 +139,7 @@ class TfrmeBeyanBABS final : public TfrmupFisForm {
                    .style(TextStyle::Muted));
         toolbar(Button{btnHazirla, "Hazırla", [this] { btnHazirlaClick(); }}.icon("calculator"));
         toolbar(Button{btnCreateXML, "XML Oluştur", [this] { btnCreateXMLClick(); }}.icon("export"));
+        toolbar(Button{btnUlkeKodlari, "Ülke Kodlarını Oluştur", [] { seedCountryCodes(); }}.icon("add"));
         for (TupTextEdit* edit : {&edtLimit, &edtNumber})
             edit->Properties.OnChange += [this] {
                 if (edtLimit.Text().trimmed().isEmpty())
@@ -150,6 +154,7 @@ class TfrmeBeyanBABS final : public TfrmupFisForm {
         if (const QString folder = edtFolder.Text().trimmed(); !folder.isEmpty())
             QDir().mkpath(nativePath(folder));
         TfrmupFisForm::FormCreate();
+        btnUlkeKodlari.Visible = countryRows() < 100;
         readSummary();
     }
 
@@ -317,6 +322,37 @@ class TfrmeBeyanBABS final : public TfrmupFisForm {
             account = contact["ACTID"].AsInteger();
         }
         return {addresses.join(','), account};
+    }
+
+    // Country codes
+
+    static int countryRows() {
+        return SqlSelectInt("SELECT COUNT(*) FROM GLBSPECDEF WHERE COMPANYID = :CI AND ROOT = 'GENEL' AND "
+                            "ROOTFIELD = 'COUNTRY'",
+                            {session().CompanyId});
+    }
+
+    /// Gives the company a country row, with its Form Ba/Bs code, for each country of the list that it lacks. The
+    /// name is kept as long as an account's country can be, so that the same name also finds its e-document code.
+    static void seedCountryCodes() {
+        inTransaction([] {
+            lockUntilCommit("GLBSPECDEF COUNTRY");
+            int itemNo = SqlSelectInt("SELECT ISNULL(MAX(ITEMNO), 0) FROM GLBSPECDEF WHERE COMPANYID = :CI AND "
+                                      "ROOT = 'GENEL' AND ROOTFIELD = 'COUNTRY'",
+                                      {session().CompanyId});
+            for (const Country& country : countryList()) {
+                const QString name = country.name.left(30);
+                if (country.babsCode.isEmpty() ||
+                    TableHasRecord("GLBSPECDEF",
+                                   "COMPANYID = :CI AND ROOT = 'GENEL' AND ROOTFIELD = 'COUNTRY' AND CODE = :CODE",
+                                   {session().CompanyId, name}))
+                    continue;
+                db().execute(R"(
+                    INSERT INTO GLBSPECDEF (COMPANYID, ROOT, ROOTFIELD, ITEMNO, CODE, DESCRIPTION, INSERTUSERID, INSERTDATE)
+                    VALUES (:CI, 'GENEL', 'COUNTRY', :ITEMNO, :CODE, :DESCRIPTION, :USERID, GETDATE()))",
+                             session().CompanyId, ++itemNo, name, country.babsCode, session().UserId);
+            }
+        });
     }
 
     // The files

@@ -1,3 +1,4 @@
+#include "core/lookups/countries.h"
 #include "finance/declarations/babs_lines.h"
 #include "platform/os/code_pages.h"
 #include "platform/os/files.h"
@@ -133,6 +134,18 @@ TEST_F(Babs, AMonthsFormsComeFromItsInvoicesAndAreWrittenInTheTurkishCodePage) {
     answer(No).to("Daha Önce Hazırlanmış Liste Silinecek");
     babs.click("btnHazirla");
     EXPECT_EQ(babs.lines({"UNVAN"}).size(), 2);
+}
+
+TEST_F(Babs, CountryCodesAreSeededOnceFromTheListThatEDocumentsUseToo) {
+    CardDriver babs = openCard("frmeBeyanBABS", 927);
+    babs.click("btnUlkeKodlari").click("btnUlkeKodlari");
+    const QString countries = "COMPANYID = 11 AND ROOT = 'GENEL' AND ROOTFIELD = 'COUNTRY'";
+    EXPECT_EQ(count("GLBSPECDEF", countries), 258);
+    EXPECT_THAT(
+        rows("SELECT CODE, DESCRIPTION FROM GLBSPECDEF WHERE " + countries +
+             " AND DESCRIPTION IN ('052', '465', '400', '048') ORDER BY DESCRIPTION"),
+        ElementsAre("Yugoslavya (eskiYugoslavyaCumh|048", "Türkiye|052", "Birleşik Devletler|400", "Saint Lucia|465"));
+    EXPECT_EQ(countryList().size(), 267); // the countries of either list
 }
 
 } // namespace
