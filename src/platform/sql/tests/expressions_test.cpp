@@ -212,7 +212,7 @@ TEST_F(Expressions, TheSessionChoosesLanguageAndDateOrder) {
     play({{"SET DATEFORMAT dmy", ""}, {probe, "March|1|3|1.5"}, {"SET LANGUAGE Turkish", ""}, {probe, "Mart|7|3|1,5"}});
 }
 
-// PARSE reads as .NET does: whole numbers and decimals with signs before or after and thousands, FLOAT with an
+// PARSE reads as SQL Server's does: whole numbers and decimals with signs before or after and thousands, FLOAT with an
 // exponent but no thousands, MONEY with the currency sign and brackets; dates in the culture's order or with its
 // names of months and weekdays, whose weekday must be right.
 TEST_F(Expressions, ParseReadsTheCulturesOfEnglishAndTurkish) {
