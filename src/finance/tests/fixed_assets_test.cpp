@@ -1,4 +1,5 @@
 #include "finance/assets/depreciation_plan.h"
+#include "tests/support/books/small_firm.h"
 #include "tests/support/cards/card_driver.h"
 #include "tests/support/trading/trading_test.h"
 
@@ -102,6 +103,26 @@ TEST_F(FixedAssets, AQuarterOfDepreciationComesFromThePlansAndGoesToTheBooks) {
     EXPECT_THAT(plan("D001"), ElementsAre("2026|3|3000.00", "2026|4|1000.00", "2027|1|1000.00", "2027|2|1000.00",
                                           "2027|3|1000.00", "2027|4|1000.00"));
     EXPECT_FALSE(card.control("btnDemirbasHesapla").Enabled());
+    // The invoice that bought it lists among its movements; a cancelled one does not.
+    for (const auto& [id, status] : {std::pair{1, 2}, {2, 4}}) {
+        insert("INVOICE", {{"RECEIPTID", id},
+                           {"RECEIPTNO", QString("A-%1").arg(id)},
+                           {"TRANSTYPE", 201},
+                           {"STATUS", status},
+                           {"ACTID", firm::Supplier},
+                           {"TRANSDATE", QDate(2026, 8, 15)}});
+        insert("INVOICEITEM", {{"RECEIPTID", id},
+                               {"ITEMNO", 1},
+                               {"FIXTUREID", card["FIXTUREID"].value()},
+                               {"QUANTITY", 1},
+                               {"PRICE", 8000},
+                               {"TOTAL", 8000}});
+    }
+    CardDriver shown = openCard("frmFixture", 941);
+    shown.goTo("FIXTURENO", "D001").command("DetayAc").click("Demirbaş Hareketleri").screenshot("fixture_movements");
+    EXPECT_THAT(shown.rows("grdMovements", {"RECEIPTNO", "ACTNAME", "TOTAL"}),
+                ElementsAre("A-1|Cem Kağıtçılık|8.000,00"));
+    shown.close();
     newCard("D002", "Eski Masa").enter({{"STATUS", "Pasif"}}).save().click("btnDemirbasHesapla");
 
     CardDriver quarter = openCard("frmDemDonem", 942);
