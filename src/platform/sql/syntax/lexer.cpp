@@ -16,6 +16,18 @@ bool startsWord(QChar c) { return c.isLetter() || c == u'_' || c == u'#'; }
 
 bool continuesWord(QChar c) { return startsWord(c) || isDigit(c) || c == u'$' || c == u'@' || c.isMark(); }
 
+/// `foldName(word)` in UTF-8, made without a detour where the word is ASCII, as nearly every word is.
+std::string keyOf(const QString& word) {
+    std::string key(word.size(), '\0');
+    for (qsizetype i = 0; i < word.size(); ++i) {
+        const char16_t c = word[i].unicode();
+        if (c >= 0x80)
+            return foldName(word).toStdString();
+        key[i] = char(c >= u'a' && c <= u'z' ? c - (u'a' - u'A') : c);
+    }
+    return key;
+}
+
 } // namespace
 
 class Lexer::Reader {
@@ -112,7 +124,7 @@ private:
         } else if (startsWord(c)) {
             token.kind = TokenKind::Word;
             token.text = takeWhile(continuesWord);
-            token.key = foldName(token.text).toStdString();
+            token.key = keyOf(token.text);
         } else if (c == u'@') {
             token.kind = TokenKind::Variable;
             token.text = takeWhile(continuesWord);
