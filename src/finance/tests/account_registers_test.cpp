@@ -1,4 +1,5 @@
 #include "core/screens/dispatcher.h"
+#include "core/session/clock.h"
 #include "forms/lists/list_form.h"
 #include "tests/support/cards/card_driver.h"
 #include "tests/support/trading/trading_test.h"
@@ -44,6 +45,21 @@ TEST_F(AccountRegisters, ALawsuitIsKeptInItsPeriod) {
         .screenshot("lawsuit");
     EXPECT_THAT(rows("SELECT DAVATURU + ' ' + DOSYANO + ' ' + CAST(CPERIODID AS VARCHAR) FROM DAVATAKIP"),
                 ElementsAre(QString("İcra Takibi 2026/114 %1").arg(session().CPeriodId)));
+}
+
+/// A new plan is dated today, and its lines begin and end at its midnight until the user says otherwise.
+TEST_F(AccountRegisters, AJobPlanListsTheVisitsOfADay) {
+    insert("EMPLOYEE", {{"EMPLOYEEID", 77},
+                        {"EMPLOYEETYPE", 1},
+                        {"EMPLOYEENO", "P77"},
+                        {"EMPLOYEENAME", "Deniz Kara"},
+                        {"STATUS", 2}});
+    CardDriver plans = openCard("frmIsPlanlari", 0);
+    plans.add().enter({{"EMPLOYEEID", "Deniz Kara"}}).addLine({{"ACTNO", "120.001"}, {"CONTACTNOTE", "Yeni katalog"}});
+    plans.save().screenshot("job_plan");
+    EXPECT_THAT(rows("SELECT A.ACTNO + ' ' + CONVERT(VARCHAR(16), I.STARTTIME, 120) + ' ' + I.CONTACTNOTE FROM "
+                     "DORVJOBPLANITEM I JOIN ACT A ON A.ACTID = I.ACTID"),
+                ElementsAre("120.001 " + ServerDate().toString("yyyy-MM-dd") + " 00:00 Yeni katalog"));
 }
 
 } // namespace
