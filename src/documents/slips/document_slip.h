@@ -234,7 +234,8 @@ protected:
     void qryMasterBeforeDelete() override;
     virtual void qryMasterRECEIPTTYPEChange();
     virtual void qryMasterTRANSDATEChange();
-    void qryMasterPROJECTIDChange();
+    /// Offers to give all lines the header's new project.
+    virtual void qryMasterPROJECTIDChange();
 
     void tmpDetailBeforeInsert() override;
     void tmpDetailAfterInsert() override;

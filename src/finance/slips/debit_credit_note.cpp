@@ -1,55 +1,63 @@
-#include "core/data/queries.h"
-#include "core/data/transactions.h"
 #include "core/documents/document_kinds.h"
-#include "core/documents/receipt_types.h"
-#include "core/messages/dialogs.h"
 #include "core/session/system_parameters.h"
+#include "documents/slips/debit_credit_lines.h"
+#include "documents/slips/document_slip.h"
 #include "documents/slips/voucher_writing.h"
-#include "finance/slips/debit_credit_slip.h"
-#include "forms/base/record_checks.h"
 #include "posting/engine/movement_types.h"
 #include "posting/vouchers/document_vouchers.h"
-#include "posting/vouchers/voucher_locks.h"
 
 namespace kavrel {
 
-/// Debits and credits current accounts without goods or money.
-class TfrmCariDekont final : public DebitCreditSlip {
-public:
-    TfrmCariDekont()
-        : DebitCreditSlip({kind::DebitNote, "Cari Dekont İşlemleri", "ACTRECEIPTDC", "ACT", "Cari", movement::Note}) {}
-
-private:
+/// Debits and credits current accounts without goods or money: each line an account, or a ledger account alone for
+/// the voucher. The document base brings its header, numbering, save, delete, balance closings and print.
+class TfrmCariDekont final : public TfrmFISCLASS {
+    DebitCreditLines amounts{*this, "ACT"};
     const QString DefaultAciklama = GetSysParam("DEFAULTACIKLAMA_414");
 
     void define() override {
-        const auto offersTypes = [](CustomEdit& edit) { LoadReceiptType(edit.Properties, kind::DebitNote); };
-        DebitCreditSlip::define();
-        insertBefore(get<Control>("EDTTRANSDATE"),
-                     Choice{"RECEIPTTYPE", "Evrak Türü"}.named("EDTRECEIPTTYPE").with(offersTypes));
-        get<Control>("EDTDOCUMENTNO").Caption = qryMaster["DOCUMENTNO"].DisplayLabel = "Döküman No";
-        group(otherGroup, Lookup{"PROJECTNO", "Proje No"});
-        list({{"DOCUMENTNO", "Döküman No"}, {"RECEIPTTYPE", "Evrak Türü"}, {"ACCCHECK", "Muhasebe Kayıt"}});
-        lines({Column{"ACCNO", "Muh. No"}.lookup(), Column{"ACCNAME", "Muh. Adı"}.lookup().hidden()}, "DUETOTAL");
-
-        qryMaster["PROJECTID"].OnChange += [this] { qryMasterPROJECTIDChange(); };
-        btnMuhKayitAt.OnClick += [this] { btnMuhKayitAtClick(); };
-        btnMuhKayitSil.OnClick += [this] { btnMuhKayitSilClick(); };
-        btnMuhFisBul.OnClick += [this] { btnMuhFisBulClick(); };
+        Root.DetayCard = "ACT";
+        Root.DetayBos = true; // a line that names only a ledger account goes to the voucher alone
+        master({.table = "VE_ACTRECEIPTDC", .key = "RECEIPTID", .lines = "VE_ACTRECEIPTDCITEM"});
+        TfrmFISCLASS::define();
+        Caption = "Cari Dekont İşlemleri";
+        MasterNoField = "RECEIPTNO";
+        group(documentGroup, Edit{"DOCUMENTNO", "Döküman No"});
+        qryMaster["DOCUMENTNO"].DisplayLabel = "Döküman No";
+        list({Column{"TRANSTYPE"}.hidden(),
+              {"DOCUMENTNO", "Döküman No"},
+              {"RECEIPTTYPE", "Evrak Türü"},
+              {"DEBITSUM", "Borç Toplam", Footer::Sum},
+              {"CREDITSUM", "Alacak Toplam", Footer::Sum},
+              {"ACCCHECK", "Muhasebe Kayıt"}});
+        lines({Column{"ACCNO", "Muh. No"}.lookup(), Column{"ACCNAME", "Muh. Adı"}.lookup().hidden(),
+               Column{"DEBIT", "Borç", Footer::Sum}.width(13), Column{"CREDIT", "Alacak", Footer::Sum}.width(13)},
+              "DESCRIPTION");
+        lines({Column{"DUEDATE", "Vade"}.width(11),
+               {"DUETOTAL", "Vade Tutar"},
+               Column{"CURRCODE", "Döviz"}.choice().width(7),
+               Column{"CURRDATE", "Döviz Tarihi"}.hidden(),
+               Column{"CURREXC", "Döviz Kuru"}.width(10),
+               Column{"CURRDEBIT", "Döviz Borç"}.width(12),
+               Column{"CURRCREDIT", "Döviz Alacak"}.width(12),
+               Column{"PROJECTNO", "Proje No"}.lookup()});
+        const auto sum = [](const char* field, const char* caption) {
+            return Number{field, caption}.readOnly().noTabStop().bold();
+        };
+        totals(Fields{sum("DEBITSUM", "Borç Toplam"), sum("CREDITSUM", "Alacak Toplam")}.width(34));
+        amounts.wire();
     }
 
-    Value documentTypeValue(const QString& column) const {
-        return GetDocumentTypeValue(qryMaster["RECEIPTTYPE"].AsInteger(), column);
-    }
+    bool isCancelled() const { return qryMaster["STATUS"].AsInteger() == StatusCancelled; }
 
     // Entering
 
     void qryMasterAfterInsert() override {
-        DebitCreditSlip::qryMasterAfterInsert();
-        qryMaster["RECEIPTTYPE"] = GetDefaultReceiptType(Root.Root);
+        TfrmFISCLASS::qryMasterAfterInsert();
+        qryMaster["DEBITSUM"] = qryMaster["CREDITSUM"] = 0; // until the first line sums them
     }
 
-    void qryMasterPROJECTIDChange() {
+    /// The lines take the header's project without a question.
+    void qryMasterPROJECTIDChange() override {
         if (OnLoadTmp || !qryMaster.editing())
             return;
         tmpDetail.forEach([this] {
@@ -60,88 +68,70 @@ private:
     }
 
     void tmpDetailAfterInsert() override {
-        DebitCreditSlip::tmpDetailAfterInsert();
-        if (OnLoadTmp || !qryMaster.editing() || !tmpDetail.editing())
-            return;
-        const QString ofType = documentTypeValue("DEFAULTDESC").toString();
-        tmpDetail["DESCRIPTION"] = ofType.isEmpty() ? DefaultAciklama : ofType;
+        TfrmFISCLASS::tmpDetailAfterInsert();
+        amounts.lineInserted();
+        if (!OnLoadTmp && qryMaster.editing() && tmpDetail.editing()) {
+            const QString ofType = documentType().defaultDescription;
+            tmpDetail["DESCRIPTION"] = ofType.isEmpty() ? DefaultAciklama : ofType;
+        }
     }
 
-    // Saving, changing and deleting
+    void tmpDetailBeforePost() override {
+        amounts.refuseBlankLine();
+        TfrmFISCLASS::tmpDetailBeforePost();
+    }
 
-    bool userConfirmsSave() override {
-        return qryMaster["DEBITSUM"].value() == qryMaster["CREDITSUM"].value() ||
-               MsgSor("Borç Alacak Eşit Değil Kayıt Etmek İstediğinize Eminisiniz?");
+    void TmpDetailSatirTopla() override { amounts.sum(); }
+
+    // Saving
+
+    void Kaydet(DataSet& Dosya) override {
+        if (&Dosya == &tmpDetail)
+            amounts.dropBlankLine();
+        TfrmFISCLASS::Kaydet(Dosya);
+    }
+
+    void prepareSave() override {
+        commit();
+        Kaydet(tmpDetail);
+        amounts.sum();
+        if (qryMaster["DEBITSUM"].value() != qryMaster["CREDITSUM"].value() &&
+            !MsgSor("Borç Alacak Eşit Değil Kayıt Etmek İstediğinize Eminisiniz?"))
+            throw Abort();
+        TfrmFISCLASS::prepareSave();
     }
 
     void qryMasterBeforePost() override {
-        DebitCreditSlip::qryMasterBeforePost();
-        defaultDocumentNumber();
+        TfrmFISCLASS::qryMasterBeforePost();
+        if (qryMaster["DOCUMENTNO"].AsString().isEmpty())
+            qryMaster["DOCUMENTNO"] = qryMaster["RECEIPTNO"];
+    }
+
+    void writeWithRecord() override {
+        TfrmFISCLASS::writeWithRecord();
+        amounts.describe(Root);
+        if (!isCancelled())
+            amounts.post(Root, movement::Note);
     }
 
     void afterSaveCommitted() override {
-        if (isCancelled())
-            return;
-        if (documentTypeValue("AUTOACC").toBool())
+        TfrmFISCLASS::afterSaveCommitted();
+        if (!isCancelled() && documentType().automaticVoucher)
             guarded([this] { btnMuhKayitAtClick(); });
-        inTransaction([this] { OtoBakiyeKapama(Root.Root); });
     }
 
-    void BTNDuzeltClick() override {
-        if (isFreeOfClosings())
-            DebitCreditSlip::BTNDuzeltClick();
-    }
+    // The accounting voucher; the base takes it back and finds it.
 
-    void BTNSilClick() override {
-        if (isFreeOfClosings())
-            DebitCreditSlip::BTNSilClick();
-    }
-
-    void qryMasterBeforeDelete() override {
-        fillRootRecord();
-        if (kavrel::MuhasebeFisiVar(Root.Root, Root.RootId)) {
-            requireChangeableVoucher();
-            deleteVoucherRows(Root);
-        }
-        DebitCreditSlip::qryMasterBeforeDelete();
-        OtoBakiyeKapamaSil(Root.Root, Root.RootId, "Sil");
-    }
-
-    // The accounting voucher
-
-    void requireChangeableVoucher() {
-        if (!MuhFisindeIslemYap(Root.TransDate, false, Root.Root, Root.RootId))
-            throw Abort();
-    }
-
-    void btnMuhKayitAtClick() {
-        YetkiKontrol(*this, btnMuhKayitAt, true);
-        if (MuhasebeFisiVar(false))
-            MessageAbort("Muhasebe Kaydı Var.");
-        if (qryMaster.IsEmpty() || qryMaster.editing())
+    void btnMuhKayitAtClick() override {
+        if (qryMaster.editing())
             return;
+        TfrmFISCLASS::btnMuhKayitAtClick();
         if (isCancelled()) {
             MsgUyar("İptal Edilmiş İşleme Muhasebe Entegrasyonu Yapılamaz!");
             return;
         }
-        CheckTransDateInPeriod(qryMaster, MasterTblName);
-        fillRootRecord();
+        amounts.describe(Root);
         writeVoucher(*this, [this] { CariDekontMuhasebe(Root, TopluIslem); });
-    }
-
-    void btnMuhKayitSilClick() {
-        DetayKayitAc();
-        fillRootRecord();
-        requireChangeableVoucher();
-        MuhasebeFisiniGeriAl(Root);
-    }
-
-    void btnMuhFisBulClick() {
-        YetkiKontrol(*this, btnMuhFisBul, true);
-        if (!MuhasebeFisiVar(true))
-            return;
-        fillRootRecord();
-        MuhasebeFisiGetir(Root);
     }
 };
 

@@ -2,21 +2,15 @@
 
 #include "core/data/books_lock.h"
 #include "core/data/field_copy.h"
-#include "core/data/queries.h"
-#include "core/data/standard_columns.h"
-#include "core/lists/temp_tables.h"
 #include "core/lookups/definitions.h"
-#include "core/numbers/currency.h"
-#include "core/numbers/rounding.h"
 #include "core/session/session.h"
 #include "documents/numbering/slip_numbers.h"
 #include "finance/closing/balance_closing.h"
-#include "posting/engine/descriptions.h"
-#include "posting/engine/movement_rows.h"
 
 namespace kavrel {
 
-DebitCreditSlip::DebitCreditSlip(const Kind& kind) : Root{.Root = kind.root, .DetayCard = kind.card}, kind_(kind) {
+DebitCreditSlip::DebitCreditSlip(const Kind& kind)
+    : Root{.Root = kind.root, .DetayCard = kind.card}, kind_(kind), amounts_(*this, kind.card) {
     ARoot = kind.root;
 }
 
@@ -74,10 +68,7 @@ void DebitCreditSlip::defineLines() {
     if (tmpDetail.has("PROJECTID"))
         lines({Column{"PROJECTNO", "Proje No"}.lookup(), Column{"PROJECTNAME", "Proje Adı"}.lookup().hidden()});
 
-    tmpDetail[card + "ID"].OnChange += [this] { takeCurrencyOfCard(); };
-    for (const char* amount : {"DEBIT", "CREDIT", "CURRDEBIT", "CURRCREDIT"})
-        tmpDetail[amount].OnChange += [this](Field& changed) { followAmount(changed); };
-    tmpDetail["CURREXC"].OnChange += [this] { followRate(); };
+    amounts_.wire();
 }
 
 // The header
@@ -101,79 +92,24 @@ void DebitCreditSlip::defaultDocumentNumber() {
 
 // The lines
 
-/// As opposed to loaded, or copied with all their amounts.
-bool DebitCreditSlip::linesAreTyped() const {
-    return qryMaster.editing() && !OnLoadTmp && tmpDetail.Tag != TagFilledByCode;
-}
-
-bool DebitCreditSlip::lineIsBlank() const {
-    const auto roundsToZero = [this](const char* amount) { return std::abs(tmpDetail[amount].AsFloat()) <= 0.5; };
-    return tmpDetail[Root.DetayCard + "ID"].AsInteger() == 0 && roundsToZero("DEBIT") && roundsToZero("CREDIT");
-}
-
 void DebitCreditSlip::tmpDetailAfterInsert() {
     TfrmupFisForm::tmpDetailAfterInsert();
-    if (!linesAreTyped() || !tmpDetail.editing())
-        return;
-    tmpDetail["DUEDATE"] = qryMaster["TRANSDATE"];
-    // Balances are closed by the amount in the currency, which a line without a rate would lack.
-    KurDuzelt(session().SystemDoviz, "", tmpDetail);
-}
-
-void DebitCreditSlip::takeCurrencyOfCard() {
-    const QString key = Root.DetayCard + "ID";
-    if (!linesAreTyped() || InKayitYapistir || tmpDetail[key].AsInteger() < 1)
-        return;
-    const QString currency = GetCompanyFieldValue(Root.DetayCard, "CURRCODE", key, tmpDetail[key].AsInteger());
-    if (!currency.isEmpty() && currency != tmpDetail["CURRCODE"].AsString())
-        tmpDetail["CURRCODE"] = currency;
-}
-
-void DebitCreditSlip::followAmount(Field& changed) {
-    if (!linesAreTyped() || OnDebitCreditChange)
-        return;
-    const Override following(OnDebitCreditChange, true);
-    const bool debit = changed.FieldName().endsWith("DEBIT");
-    const QString own = debit ? "DEBIT" : "CREDIT", other = debit ? "CREDIT" : "DEBIT";
-    const Value amount = changed.value();
-    Iliskili3Alan(changed, amount, tmpDetail[own], tmpDetail["CURR" + own], tmpDetail["CURREXC"]);
-    // The line is stored to the kuruş; the header's totals and the movements must sum what is stored.
-    tmpDetail[own] = MyRound(tmpDetail[own].AsFloat(), RoundToKurus);
-    // A zero that is typed or pasted on the empty side must not wipe the amount on the other.
-    if (amount.toDouble() != 0) {
-        tmpDetail[other] = 0;
-        tmpDetail["CURR" + other] = 0;
-    }
-}
-
-void DebitCreditSlip::followRate() {
-    for (const char* name : {"CURRDEBIT", "CURRCREDIT", "DEBIT", "CREDIT"}) {
-        if (tmpDetail[name].AsFloat() > 0)
-            return followAmount(tmpDetail[name]);
-    }
+    amounts_.lineInserted();
 }
 
 void DebitCreditSlip::tmpDetailBeforePost() {
-    if (!OnLoadTmp && !session().pastingFromExcel && lineIsBlank()) {
-        tmpDetail.Cancel();
-        throw Abort();
-    }
+    amounts_.refuseBlankLine();
     TfrmupFisForm::tmpDetailBeforePost();
 }
 
 void DebitCreditSlip::tmpDetailAfterPost() {
     TfrmupFisForm::tmpDetailAfterPost();
-    sumLines();
+    amounts_.sum();
 }
 
 void DebitCreditSlip::tmpDetailAfterDelete() {
     TfrmupFisForm::tmpDetailAfterDelete();
-    sumLines();
-}
-
-void DebitCreditSlip::sumLines() {
-    if (!OnLoadTmp)
-        HizliToplamDataSet(qryMaster, tmpDetail, "DEBITSUM;CREDITSUM", "DEBIT;CREDIT");
+    amounts_.sum();
 }
 
 void DebitCreditSlip::qryDetailBeforePost() {
@@ -185,15 +121,15 @@ void DebitCreditSlip::qryDetailBeforePost() {
 
 // A blank line does not hold the save up.
 void DebitCreditSlip::Kaydet(DataSet& Dosya) {
-    if (&Dosya == &tmpDetail && tmpDetail.editing() && lineIsBlank())
-        tmpDetail.Cancel();
+    if (&Dosya == &tmpDetail)
+        amounts_.dropBlankLine();
     TfrmupFisForm::Kaydet(Dosya);
 }
 
 void DebitCreditSlip::prepareSave() {
     commit();
     Kaydet(tmpDetail);
-    sumLines();
+    amounts_.sum();
     if (!userConfirmsSave())
         throw Abort();
     TfrmupFisForm::prepareSave();
@@ -201,8 +137,10 @@ void DebitCreditSlip::prepareSave() {
 
 void DebitCreditSlip::writeWithRecord() {
     TfrmupFisForm::writeWithRecord();
-    if (!isCancelled())
-        Entegre();
+    if (isCancelled())
+        return;
+    fillRootRecord();
+    amounts_.post(Root, kind_.movementType);
 }
 
 void DebitCreditSlip::StartTrans(const QString& FormName) {
@@ -213,39 +151,7 @@ void DebitCreditSlip::StartTrans(const QString& FormName) {
             drawSlipNumber(qryMaster, {.kind = Root.Root, .formCode = Tag, .transType = Root.Root});
 }
 
-void DebitCreditSlip::fillRootRecord() {
-    Root.RootId = masterKey().AsInteger();
-    Root.RootNo = qryMaster["RECEIPTNO"].AsString().left(30);
-    Root.TransDate = qryMaster["TRANSDATE"].AsDateTime();
-    Root.TransType = Root.Root;
-    Root.TableMaster = &qryMaster;
-    Root.TableDetail = &qryDetail;
-    Root.SystemCurrCode = session().SystemDoviz;
-}
-
-/// The earlier movements are gone already: the card base takes them back before it posts the header.
-void DebitCreditSlip::Entegre() {
-    fillRootRecord();
-    MovementRows movement(Root.DetayCard);
-    DescriptionFormula formula(Root, Root.DetayCard + "TRANS");
-    qryDetail.forEach([&] {
-        if (qryDetail[Root.DetayCard + "ID"].AsInteger() == 0)
-            return;
-        movement.Append();
-        KarsilikliAlanYaz(qryDetail, movement);
-        movement["TRANSDATE"] = Root.TransDate;
-        movement["TRANSTYPE"] = kind_.movementType;
-        movement["ROOT"] = Root.Root;
-        movement["ROOTID"] = Root.RootId;
-        movement["ROOTRECEIPTNO"] = Root.RootNo;
-        movement["ROOTRECEIPTITEMNO"] = qryDetail["ITEMNO"];
-        if (const QString text = formula.text(); !text.isEmpty())
-            movement["DESCRIPTION"] = text;
-        DNTableBeforePostEvent(movement);
-        movement.Post();
-    });
-    movement.write();
-}
+void DebitCreditSlip::fillRootRecord() { amounts_.describe(Root); }
 
 // Balance closings
 

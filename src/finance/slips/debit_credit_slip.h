@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/documents/root_record.h"
+#include "documents/slips/debit_credit_lines.h"
 #include "forms/slips/slip_form.h"
 
 namespace kavrel {
@@ -52,17 +53,10 @@ protected:
 private:
     void defineHeader();
     void defineLines();
-    bool linesAreTyped() const;
-    bool lineIsBlank() const;
-    void takeCurrencyOfCard();
-    void followAmount(Field& changed);
-    void followRate();
-    void sumLines();
-    void Entegre();
     void miBakiyeKapamaClick();
 
     const Kind kind_;
-    bool OnDebitCreditChange = false;
+    DebitCreditLines amounts_;
 };
 
 } // namespace kavrel

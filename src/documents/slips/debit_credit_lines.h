@@ -1,0 +1,47 @@
+#pragma once
+
+#include <QString>
+
+namespace kavrel {
+
+class Field;
+class TfrmupFisForm;
+struct TRootRecord;
+
+/// Lines that each debit or credit one card of a ledger, with no other side: DEBIT or CREDIT, in the line's currency
+/// CURRDEBIT or CURRCREDIT at CURREXC, each to the kuruş; the header sums them in DEBITSUM and CREDITSUM. A slip keeps
+/// one for the card of its ledger ("ACT", "BANK", "CASH" or "WORKER") and calls it from its hooks.
+class DebitCreditLines {
+public:
+    DebitCreditLines(TfrmupFisForm& slip, QString card) : slip_(slip), card_(std::move(card)) {}
+
+    /// Ties the amounts, the rate and the card's currency to the fields of the lines, once `define()` has them.
+    void wire();
+    /// A new line falls due on the document's date, and has the rate of its currency.
+    void lineInserted();
+    /// Whether the line in `tmpDetail` has neither a card nor an amount of a kuruş.
+    bool lineIsBlank() const;
+    /// A blank line is not posted: it is dropped, and the post ends.
+    void refuseBlankLine();
+    /// A blank line that is being edited does not hold a save up: it is dropped.
+    void dropBlankLine();
+    /// The header's DEBITSUM and CREDITSUM, from the lines as they stand.
+    void sum();
+    /// Describes the stored slip in `document`, for its movements and its voucher.
+    void describe(TRootRecord& document) const;
+    /// Writes a movement of the ledger for each stored line with a card. The card base has taken the earlier ones
+    /// back before the header is written.
+    void post(const TRootRecord& document, int movementType);
+
+private:
+    bool linesAreTyped() const;
+    void takeCurrencyOfCard();
+    void followAmount(Field& changed);
+    void followRate();
+
+    TfrmupFisForm& slip_;
+    const QString card_;
+    bool following_ = false;
+};
+
+} // namespace kavrel
