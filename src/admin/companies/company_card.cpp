@@ -38,6 +38,7 @@ class TfrmSirketTanimlari final : public TfrmUpKartForm {
     void define() override {
         Caption = "Şirket Tanımları";
         Icon = "company";
+        ListsAllCompanies = true;
         master({.table = "COMPANY", .key = "COMPANYID", .order = "COMPANYID"});
         MasterSQL = "SELECT * FROM COMPANY WHERE 1 = 1";
         ShowMasterFields = "PARENTID;COMPANYTYPE";

@@ -71,12 +71,13 @@ void attachPicker(Editor& editor, bool showsButton) {
     editor.Properties.OnButtonClick += openPicker;
 }
 
-/// The user-defined forms, and the grids that arrange workstations and shifts, have look-ups of their own.
+/// As its screen declares: the user-defined forms, and the grids that arrange workstations and shifts, have look-ups
+/// of their own.
 bool looksUpItself(const Editor& editor) {
-    const Form* form = editor.element().form();
+    const auto* screen = dynamic_cast<const DataScreen*>(editor.element().form());
     const auto* column = dynamic_cast<const GridColumn*>(&editor);
-    return (form && form->ClassName() == "TfrmglbUserDefineForm") ||
-           (column && QStringList{"dbgWsDuzenTv", "dbgVarDuzenTv"}.contains(column->view().Name));
+    return screen &&
+           (screen->LooksUpItself || (column && std::ranges::count(screen->viewsLookingUpThemselves, &column->view())));
 }
 
 /// The look-up runs before the value is stored, so that the screen's own change handlers see the filled fields.

@@ -33,7 +33,7 @@ bool revealsLostConnection(const QString& text) {
 
 void HideCrmQuickSearchForms() {
     for (Form* form : allForms())
-        if (form->ClassName() == "TfrmCRMQUICKSEARCH")
+        if (dynamic_cast<TransientScreen*>(form))
             form->Hide();
 }
 

@@ -4,6 +4,8 @@
 
 #include <QDateTime>
 
+#include <vector>
+
 /// What the core services need of the base forms, which lie above them. A form takes a role by deriving from it; the
 /// services find it with `dynamic_cast` on the form, or on the owner of a dataset or grid.
 namespace kavrel {
@@ -27,6 +29,11 @@ public:
     bool OnLoadTmp = false;          ///< a memory table is being filled by code
     bool InSorting = false;          ///< a list is being reopened
     bool NoCalculateHeading = false; ///< line changes do not recalculate the header
+    bool ListsAllCompanies = false;  ///< its list holds the records of every company, not those of the log-on's
+    /// Its edits look typed values up themselves (a user-defined form), or the columns of these grids do; the core's
+    /// look-up of a typed value leaves them alone.
+    bool LooksUpItself = false;
+    std::vector<const GridView*> viewsLookingUpThemselves;
 
     virtual void SetButtons() = 0;
     virtual void SetDataSetControls(bool enable, const QString& owner = {}) = 0;
@@ -80,6 +87,12 @@ class ItemDocumentScreen {
 public:
     virtual ~ItemDocumentScreen() = default;
     virtual void BaslikHesapla() = 0;
+};
+
+/// A window that a message hides, as the quick search below an edit.
+class TransientScreen {
+public:
+    virtual ~TransientScreen() = default;
 };
 
 /// A form that numbers its lines across several saves, so that copied lines go on from its counter. It is meant for

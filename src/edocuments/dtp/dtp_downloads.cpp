@@ -82,13 +82,13 @@ QString TdmDTP::GetEArchiveInvoicePDF(const QString& uuid, const QString& file, 
 
 QString TdmDTP::GeteDocument(const QString& uuid, const QString& file, const QDateTime&, const QDateTime&,
                              Component* desk) try {
-    if (OwnerClassName == "TfrmGidenEArsiv")
+    if (OwnerDesk.are(dteArchiveInvoice, edocOut))
         return {};
     if (file.isEmpty())
         throw Error("DTP (GeteDocument) Uyarlama hatası");
-    const bool incomingDispatch = OwnerClassName.contains("frmEIrsaliyeGelen");
+    const bool incomingDispatch = OwnerDesk.are(dteDespatch, edocIn);
     const bool isDispatch =
-        incomingDispatch || OwnerClassName == "TfrmEIrsaliyeGiden" ||
+        OwnerDesk.kind == dteDespatch ||
         (desk && kind::among(desk->Tag, {kind::SalesDispatch, kind::PurchaseReturnDispatch, DispatchDeskCode}));
     const Download xml = isDispatch ? downloadOf(call(dteDespatch, dispatchFile(uuid, !incomingDispatch, "Xml")))
                                     : downloadOf(call(dteInvoice, invoices::GetInvoiceXML{.UUID = uuid}));
@@ -103,10 +103,10 @@ QString TdmDTP::GeteDocument(const QString& uuid, const QString& file, const QDa
 }
 
 int TdmDTP::LoadEkleBelge(const QString& file, Component* desk) {
-    const QString deskClass = desk ? desk->ClassName() : QString();
-    if (deskClass == "TfrmEMustahsil")
+    const DeskDocuments ofDesk = deskDocumentsOf(desk).value_or(DeskDocuments{});
+    if (ofDesk.kind == dteGrowers)
         return 0;
-    DocumentType = deskClass == "TfrmEIrsaliyeGiden" || deskClass == "TfrmEIrsaliyeGelen" ? dteDespatch : dteInvoice;
+    DocumentType = ofDesk.kind == dteDespatch ? dteDespatch : dteInvoice;
     emptyDocumentTables();
     if (!fileExists(file))
         return NoSuchFile;

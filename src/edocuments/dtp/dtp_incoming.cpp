@@ -65,7 +65,8 @@ QString TdmDTP::savedListFile(TDocumentType kind, bool ofDesk) const {
 }
 
 int TdmDTP::GetAvailableDocsByDate(const QDateTime& from, const QDateTime& to, Component* desk) {
-    const TDocumentType kind = desk && desk->ClassName().contains("TfrmEIrsaliyeGelen") ? dteDespatch : dteInvoice;
+    const bool ofDispatches = deskDocumentsOf(desk).value_or(DeskDocuments{}).are(dteDespatch, edocIn);
+    const TDocumentType kind = ofDispatches ? dteDespatch : dteInvoice;
     TupMemoryData& list = kind == dteDespatch ? tmpGelenIrsaliyeler : tmpGelenFaturalar;
     const auto take = [&](const auto& reply, const auto& documents) {
         if (refused(reply)) {

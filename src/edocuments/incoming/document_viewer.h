@@ -1,6 +1,7 @@
 #pragma once
 
 #include "edocuments/incoming/document_tables.h"
+#include "edocuments/providers/contract.h"
 #include "platform/data/port.h"
 
 namespace kavrel {
@@ -11,8 +12,8 @@ public:
     struct Request {
         DocumentTables& tables;
         QString uuid;
-        QString pdfFile;       ///< may be missing
-        QString deskClassName; ///< empty without a desk
+        QString pdfFile;                   ///< may be missing
+        std::optional<DeskDocuments> desk; ///< none without one
         bool outgoing = false;
     };
 

@@ -30,6 +30,11 @@ void registerProviderModule(const QString& className, std::function<ProviderModu
     moduleClasses()[className.toUpper()] = std::move(make);
 }
 
+std::optional<DeskDocuments> deskDocumentsOf(const Component* component) {
+    const auto* desk = dynamic_cast<const EDocumentDesk*>(component);
+    return desk ? std::optional(desk->deskDocuments) : std::nullopt;
+}
+
 ProviderModule CreateDocumentModule(const QString& providerName, const Component* user) {
     const auto code =
         std::ranges::find_if(IntegratorCodes, [&](const QString& one) { return providerName.contains(one); });
@@ -39,8 +44,8 @@ ProviderModule CreateDocumentModule(const QString& providerName, const Component
 
     ProviderModule module = found->second();
     module->Name = "dm" + *code;
-    module->OwnerClassName = user ? user->ClassName() : "";
-    module->DocDirection = module->OwnerClassName.contains("gelen", Qt::CaseInsensitive) ? edocIn : edocOut;
+    module->OwnerDesk = deskDocumentsOf(user).value_or(DeskDocuments{});
+    module->DocDirection = module->OwnerDesk.direction;
     return module;
 }
 

@@ -16,6 +16,25 @@ class TdataModuleDocument;
 enum TISoap { isDTP, isING, isFIT, isPARK, isEDM };
 enum TeDocDirection { edocIn, edocOut };
 
+/// What a window that works on e-documents works on: the desks of incoming and outgoing invoices, dispatches,
+/// e-archive invoices and producer receipts. A form that is no desk works on outgoing invoices.
+struct DeskDocuments {
+    TDocumentType kind = dteInvoice;
+    TeDocDirection direction = edocOut;
+
+    bool are(TDocumentType wanted, TeDocDirection way) const { return kind == wanted && direction == way; }
+};
+
+/// The role of such a desk, which declares what it works on; the modules ask it of the form that called them.
+class EDocumentDesk {
+public:
+    virtual ~EDocumentDesk() = default;
+    DeskDocuments deskDocuments;
+};
+
+/// What the component works on, if it is a desk; nothing when it is none.
+std::optional<DeskDocuments> deskDocumentsOf(const Component* component);
+
 /// The integrator whose code stands before the first "_" of a provider's name.
 std::optional<TISoap> integratorOf(const QString& providerName);
 

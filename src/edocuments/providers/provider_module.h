@@ -88,7 +88,7 @@ public:
 
     ProviderRef Provider, fProviderEArsiv;
     QString SirketKodu, XMLMapperFileName;
-    QString OwnerClassName; ///< of the form that asked for the module
+    DeskDocuments OwnerDesk; ///< what the form that asked for the module works on
     TeDocDirection DocDirection = edocOut;
     QString WSUrl, WSCorporateCode, WSUserName, WSPassword, WSTempCode, CompanyName;
     int timeoutMilliseconds = soap::Binding().timeoutMilliseconds;

@@ -27,7 +27,9 @@ struct PlainModule : TdataModuleDocument {
 };
 const RegisterProviderModule<PlainModule> registered("TdmEDM");
 
-struct TfrmEFaturaGelen : Component {};
+struct IncomingInvoiceDesk : Component, EDocumentDesk {
+    IncomingInvoiceDesk() { deskDocuments = {dteInvoice, edocIn}; }
+};
 
 QStringList listed(const DataSet& table, const QStringList& fields) {
     QStringList rows;
@@ -83,7 +85,7 @@ TEST_F(Providers, EachKindFindsItsOwnDefault) {
 }
 
 TEST_F(Providers, TheFactoryGoesByTheName) {
-    const TfrmEFaturaGelen desk;
+    const IncomingInvoiceDesk desk;
     const auto archive = std::make_shared<tEProvider>("EDM_eArsiv");
     eDocumentAuthorization(dteInvoice) = eDocumentAuthorization(dteArchiveInvoice) = "bilet";
     const ProviderModule module = CreateEProviderModule(archive, &desk);

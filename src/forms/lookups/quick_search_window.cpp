@@ -9,6 +9,7 @@
 #include "core/lookups/picker.h"
 #include "core/messages/captions.h"
 #include "core/screens/dispatcher.h"
+#include "core/screens/screen_roles.h"
 #include "forms/dialogs/drop_down_form.h"
 #include "platform/data/query.h"
 #include "platform/ui/look/theme.h"
@@ -29,7 +30,7 @@ struct SearchRequest {
     QString searchedColumn; ///< the expression behind it
 };
 
-class TfrmCRMQUICKSEARCH final : public DropDownForm {
+class TfrmCRMQUICKSEARCH final : public DropDownForm, public TransientScreen {
 public:
     TfrmCRMQUICKSEARCH(SearchRequest request, Editor& editor, Field& field)
         : request(std::move(request)), editor(editor), field(field) {}

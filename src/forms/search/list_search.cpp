@@ -193,7 +193,8 @@ void ListSearch::sortInDatabase() {
 }
 
 QString logOnScope(const DataSet& fields) {
-    const bool listsAllCompanies = fields.Owner() && fields.Owner()->ClassName() == "TfrmSirketTanimlari";
+    const auto* screen = dynamic_cast<const DataScreen*>(fields.Owner());
+    const bool listsAllCompanies = screen && screen->ListsAllCompanies;
     return allOf({fields.has("COMPANYID") && !listsAllCompanies ? CompanyCond() : QString(),
                   fields.has("CPERIODID") ? PeriodInCond() : QString()});
 }
