@@ -27,36 +27,24 @@ public:
 
     PopupMenu& MainPopupMenu = add<PopupMenu>("MainPopupMenu"); ///< of all its grids
 
-    QString MasterSQL;           ///< the screen's own list statement, in place of the generated one
-    QString MasterWhere;         ///< the list's fixed condition
-    QString AcilisSorgusu;       ///< the part of it that is the user's opening query
-    QString OrderFields;         ///< the list's ORDER BY
-    QString ShowMasterFields;    ///< "A;B": selected into the list although no column shows them
-    QString ReportFormulaFields; ///< identifies the record in reports; the key unless set
-    QString ConnectionTransFormName;
-    QString Sonuc; ///< the timing trace
+    QString MasterWhere;   ///< the list's fixed condition
+    QString AcilisSorgusu; ///< the part of it that is the user's opening query
+    QString OrderFields;   ///< the list's ORDER BY
     QString Notes;
 
     // What the form is in the middle of
     bool OnInsert = false; ///< preparing a new record; lookups keep quiet
     bool OnKaydet = false; ///< writing the record and its details
     bool OnDelete = false;
-    bool OnDisVeriAl = false;     ///< importing a file
     bool OnBaslikHesapla = false; ///< recalculating the header
     bool OnGridGorunum = false;   ///< applying a saved grid view
     bool InKayitKopya = false;
     bool InKayitYapistir = false;
-    bool inFormClosing = false;
-    bool IsInsert = false; ///< what the last post of the master was
 
     // Switches
-    bool AllToDelete = false;        ///< deleting asks nothing
-    bool AddCalcField = false;       ///< the list also has the master's calculated fields
     bool OnKayitKopyalaOzel = false; ///< `KayitYapistir` makes as many copies as it is told
     bool CanChange = true;           ///< for handlers that must not run inside themselves
-    bool BeforeShowOnloadEBelge = false;
     bool DetaySatirToplama = false;
-    bool MasterGridLoad = false, DetailGridLoad = false; ///< the user has saved a view of that grid
 
     std::vector<DataSet*> TableList() const { return all<DataSet>(); }
     std::vector<TupAdvGrid*> GridList() const { return all<TupAdvGrid>(); }
@@ -155,6 +143,17 @@ public:
     void FormKeyDown(KeyEvent& key) override;
 
 protected:
+    QString MasterSQL;           ///< the screen's own list statement, in place of the generated one
+    QString ShowMasterFields;    ///< "A;B": selected into the list although no column shows them
+    QString ReportFormulaFields; ///< identifies the record in reports; the key unless set
+    QString ConnectionTransFormName;
+    bool OnDisVeriAl = false; ///< importing a file
+    bool inFormClosing = false;
+    bool IsInsert = false;               ///< what the last post of the master was
+    bool AllToDelete = false;            ///< deleting asks nothing
+    bool AddCalcField = false;           ///< the list also has the master's calculated fields
+    bool BeforeShowOnloadEBelge = false; ///< an incoming e-document is being loaded into the form
+
     void FormCreate() override;
     bool keepsDefaultsOf(const GridView& view) const override;
     void FormShow() override;
@@ -178,6 +177,9 @@ protected:
     bool KeepsLoadedTempTables = false;
 
 private:
+    QString Sonuc;                                       ///< the timing trace
+    bool MasterGridLoad = false, DetailGridLoad = false; ///< the user has saved a view of that grid
+
     void NesneleriDuzenle();
     void SetMenuItemVeriAl();
     void prepareStatementItems(DataSet& row);

@@ -73,21 +73,11 @@ public:
     tOnKartEvent OnRecNew, OnRecSave, OnRecEdit, OnRecCancel, OnRecDelete, OnRecRefresh;
     tOnKartEvent OnRecPrev, OnRecNext, OnRecFirst, OnRecLast;
 
-    int ARoot = 0; ///< the document kind, which is the parameter that the form was opened with
-    QString MasterNoField, MasterNoValue;
-    QString TotalToStrFld; ///< the field that printouts write out in words
-    QStringList UpdateBudgetList;
-    Value FindMasterKeyValue;                         ///< where the list goes after a delete
-    bool upFis = false;                               ///< it is a slip form
-    bool InKaydet = false;                            ///< a save is running
-    bool InEditMode = false;                          ///< the running save is of a stored record
-    bool OnEdit = false;                              ///< the last post of the master was of a stored record
-    bool InDataKurtar = false;                        ///< what the user had typed is being put back after a failed save
-    bool TopluIslem = false;                          ///< a run over the whole list is going on
-    bool InTopluSil = false, PMasterTopluSil = false; ///< deleting asks nothing
-    bool MasterListRun = false;                       ///< the list is out of date
-    bool OnMasterReOpen = false;
-    bool OnAfScrl = false;
+    int ARoot = 0;              ///< the document kind, which is the parameter that the form was opened with
+    bool upFis = false;         ///< it is a slip form
+    bool InKaydet = false;      ///< a save is running
+    bool TopluIslem = false;    ///< a run over the whole list is going on
+    bool MasterListRun = false; ///< the list is out of date
 
     Field& masterKey() { return qryMaster[MasterAutoIncName]; }
     UserFields& userFields() { return *userFields_; }
@@ -168,6 +158,15 @@ public:
     static void ShowReopenFormWarning();
 
 protected:
+    QString MasterNoField;
+    QString TotalToStrFld; ///< the field that printouts write out in words
+    QStringList UpdateBudgetList;
+    bool InEditMode = false;                          ///< the running save is of a stored record
+    bool InDataKurtar = false;                        ///< what the user had typed is being put back after a failed save
+    bool InTopluSil = false, PMasterTopluSil = false; ///< deleting asks nothing
+    bool OnMasterReOpen = false;
+    bool OnAfScrl = false;
+
     // The words of `define()`
 
     /// Comes first. From here on `qryMaster` has its fields.
@@ -250,6 +249,10 @@ protected:
     void linkToMaster(TupQuery& query);
 
 private:
+    QString MasterNoValue;
+    Value FindMasterKeyValue; ///< where the list goes after a delete
+    bool OnEdit = false;      ///< the last post of the master was of a stored record
+
     TupFlatButton& button(const QString& name) { return add<TupFlatButton>(name); }
     static Container& filled(Container& container, std::initializer_list<Item> items);
     Container& groupNamed(const QString& caption);

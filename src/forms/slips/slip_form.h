@@ -25,19 +25,10 @@ public:
     TupAdvGrid& DBGDetail = add<TupAdvGrid>("DBGDetail");
     GridView& DBGDetailBand = DBGDetail.view("DBGDetailBand");
 
-    QString DetailItemField = "ITEMNO";
-    QString DetailUniqeField; ///< "A;B": no two lines may agree in all of these
-    QString tmpAciklama;      ///< the last line's description, which money slips carry on
-    int DetailItemNo = 0;     ///< the highest line number given in this document
-    int SatirKopyalaRowIndex = -1;
-    // The line as it was when its edit began; zero for a new one
-    int DetayEskiItemNo = 0, DetayEskiKartId = 0, DetayEskiNitelik = 0, DetayEskiDepo = 0;
-    double DetayEskiMiktar = 0;
-    bool PDetailBosKontrol = true; ///< posting a line checks its required fields
-    bool DetayYedekAlinmasin = true;
-    bool BaslikHesaplama = false; ///< the header is recalculated only while saving
-    bool BarkodluGiris = false;   ///< a barcode is being resolved
-    bool LoadLastData = false;    ///< a backup of lines is being restored
+    QString DetailUniqeField;   ///< "A;B": no two lines may agree in all of these
+    int DetailItemNo = 0;       ///< the highest line number given in this document
+    double DetayEskiMiktar = 0; ///< the quantity of the line when its edit began; zero for a new one
+    bool BarkodluGiris = false; ///< a barcode is being resolved
 
     /// A field of the current line changed. The document bases recalculate here.
     void TmpDetailSatirAlanDegisti(Field&) override {}
@@ -72,6 +63,9 @@ public:
     void FormKeyDown(KeyEvent& key) override;
 
 protected:
+    int DetayEskiItemNo = 0;      ///< the number of the line when its edit began; zero for a new one
+    bool BaslikHesaplama = false; ///< the header is recalculated only while saving
+
     /// Adds columns to the lines' grid, or changes them. With `before`, new ones go in front of that field's column.
     void lines(const std::vector<Column>& columns, const QString& before = {});
 
@@ -96,6 +90,15 @@ protected:
     virtual void addAssortment(int stockId, int assortmentId);
 
 private:
+    QString DetailItemField = "ITEMNO";
+    QString tmpAciklama; ///< the last line's description, which money slips carry on
+    int SatirKopyalaRowIndex = -1;
+    // The line as it was when its edit began; zero for a new one
+    int DetayEskiKartId = 0, DetayEskiNitelik = 0, DetayEskiDepo = 0;
+    bool PDetailBosKontrol = true; ///< posting a line checks its required fields
+    bool DetayYedekAlinmasin = true;
+    bool LoadLastData = false; ///< a backup of lines is being restored
+
     void wireLines();
     void giveLineDefaults();
     void checkLine();
