@@ -20,6 +20,7 @@
 #include "documents/invoices/invoice_payments.h"
 #include "documents/invoices/invoice_ports.h"
 #include "documents/invoices/sales_prices.h"
+#include "documents/items/item_ports.h"
 #include "documents/links/line_links.h"
 #include "documents/links/source_links.h"
 #include "documents/slips/money_slip_requests.h"
@@ -81,7 +82,7 @@ void TfrmFaturalar::define() {
     defineInvoiceMenus();
     wireInvoiceHeader();
     if (incomingInvoiceViewer && !sells())
-        incomingInvoiceViewer->attach(*this);
+        incomingInvoiceViewer->attach(*this, qryMaster);
 }
 
 void TfrmFaturalar::defineInvoicePage() {
@@ -107,13 +108,13 @@ void TfrmFaturalar::defineInvoicePage() {
          });
     declareLookup(qryMaster, "CURRCODESHIPPING", {}, "CURRCODE");
     if (sells()) {
-        get<Control>("EDTODEME").Caption = "Tahsilat Tipi";
+        slot(Slot::PaymentTerms).Caption = "Tahsilat Tipi";
         list({{"SALESTYPE", "Fatura Tipi"}, Column{"EXCLUDEREASON", "Muafiyet Sebebi"}.hidden()});
     }
     const bool electronic = session().iseDocCompany;
     list({Column{"EINVGUID"}.hidden(!electronic), Column{"EARCHGUID"}.hidden(!electronic || !sells())});
     // Under the e-ledger a payment is a document of its own.
-    get<Control>("EDTPAYMENTTYPE").Enabled = !session().edefterSirketi;
+    slot(Slot::PaymentType).Enabled = !session().edefterSirketi;
 }
 
 void TfrmFaturalar::defineInvoiceLines() {
@@ -153,7 +154,8 @@ void TfrmFaturalar::defineInvoiceMenus() {
     prices.item("miSatFiyatlariniGetir", "Satış Fiyatlarını Tekrar Getir",
                 [this] { changeEachLine([this] { GetSatisFiyati(*this); }); });
     pmIslemler.item("miMalFazlasi", "Mal Fazlası", [this] { purchaseAnalyses->spreadGoodsSurplus(tmpDetail); });
-    pmIslemler.item("miKarZararAnalizi", "Kar Zarar Analizi", [this] { purchaseAnalyses->showProfitAndLoss(*this); });
+    pmIslemler.item("miKarZararAnalizi", "Kar Zarar Analizi",
+                    [this] { purchaseAnalyses->showProfitAndLoss(asRecord()); });
 }
 
 void TfrmFaturalar::MainPopupMenuOnPopup() {
@@ -185,7 +187,7 @@ void TfrmFaturalar::offerNamedDispatches() {
         if (!form || !form->Showing())
             return;
         form->DBGDetail.SetFocus();
-        sourceLinePicker->pickDispatchLines(*form);
+        sourceLinePicker->pickDispatchLines(form->asSlipRecord());
     });
 }
 
@@ -206,9 +208,9 @@ void TfrmFaturalar::wireInvoiceHeader() {
         if (qryMaster["CURRSHIPPING"].AsFloat() != 0)
             shippingChanged("CURRSHIPPING");
     });
-    get<CustomEdit>("EDTCURRCODE").Properties.OnEditValueChanged += [this] { noteCurrency(); };
-    get<CustomEdit>("EDTNO").Properties.OnEditValueChanged += [this] { offerEarlierInvoice("RECEIPTNO", "fiş"); };
-    get<CustomEdit>("EDTDOCUMENTNO").Properties.OnEditValueChanged +=
+    slot<CustomEdit>(Slot::CurrencyCode).Properties.OnEditValueChanged += [this] { noteCurrency(); };
+    slot<CustomEdit>(Slot::Number).Properties.OnEditValueChanged += [this] { offerEarlierInvoice("RECEIPTNO", "fiş"); };
+    slot<CustomEdit>(Slot::DocumentNumber).Properties.OnEditValueChanged +=
         [this] { offerEarlierInvoice("DOCUMENTNO", "evrak"); };
 }
 
@@ -331,7 +333,7 @@ void TfrmFaturalar::DBGDetailEnter() {
         isSwitchOn(QString("YESNO_SHOWDELIVERY_%1").arg(Root.Root)) &&
         hasOpenDispatch(accountId(), sells() ? kind::SalesDispatch : kind::PurchaseDispatch,
                         qryMaster["TRANSDATE"].AsDateTime()))
-        sourceLinePicker->pickDispatchLines(*this);
+        sourceLinePicker->pickDispatchLines(asSlipRecord());
 }
 
 void TfrmFaturalar::TmpDetailSatirAlanDegisti(Field& field) {

@@ -36,6 +36,7 @@ public:
     /// Locks what an e-invoice has told the tax office, or opens it again.
     void BaslikDuzenlenebilir(bool Enabled);
     double GetBankTotal() override;
+    const DataSet* furtherCardPayments() const override { return &tmpInvPayBanka; }
     void TmpDetailSatirAlanDegisti(Field& field) override;
 
     void BTNYeniClick() override;

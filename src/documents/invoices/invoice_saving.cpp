@@ -16,6 +16,7 @@
 #include "documents/invoices/invoice_ports.h"
 #include "documents/invoices/purchase_costs.h"
 #include "documents/items/invoice_link_costs.h"
+#include "documents/items/item_ports.h"
 #include "documents/links/source_links.h"
 #include "documents/prices/price_difference.h"
 
@@ -72,7 +73,7 @@ void TfrmFaturalar::prepareSave() {
     if (export_)
         export_->prepareSave();
     if (invoicePriceDifferences && !sells())
-        invoicePriceDifferences->SozlesmeFiyatFarki(*this);
+        invoicePriceDifferences->SozlesmeFiyatFarki(asRecord());
     payments_->prepareSave();
     EvrakNoKontrol();
     if (!sells())
@@ -169,7 +170,7 @@ void TfrmFaturalar::afterSaveCommitted() {
     TfrmFISPARAMIKTARCLASS::afterSaveCommitted();
     CreateAutoPriceDiffInvoice(Root.Root, qryMaster, tmpDetail);
     if (invoicePriceDifferences)
-        invoicePriceDifferences->FiyatFarkiIslemleri(*this);
+        invoicePriceDifferences->FiyatFarkiIslemleri(asRecord());
 }
 
 // The other buttons

@@ -35,7 +35,7 @@ class TfrmFatIrsIade final : public TfrmFISPARAMIKTARCLASS {
         const ChoiceItems types{
             {PlainSale, "İade Faturası"}, {EInvoiceSale, "İade e-Fatura"}, {EArchiveSale, "İade e-Arşiv Fatura"}};
         if (Root.Root == SalesReturn)
-            get<Container>("gbHareket").append(Choice{"SALESTYPE", "Fatura Tipi", types}.named("cbSalesType"));
+            slot<Container>(Slot::Movements).append(Choice{"SALESTYPE", "Fatura Tipi", types}.named("cbSalesType"));
         const bool onPaper = !session().iseDocCompany;
         list({Column{"SALESTYPE", "Fatura Tipi"}.choice(types).hidden(onPaper),
               Column{"EINVGUID", "E-Fatura GUID"}.hidden(), Column{"EARCHGUID", "E-Arşiv GUID"}.hidden(onPaper),

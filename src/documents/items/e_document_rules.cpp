@@ -256,7 +256,7 @@ QString AdjustEDocumentType(Document& document) {
 
     if (const int type = documentTypeForReceiver(document); type != header["RECEIPTTYPE"].AsInteger()) {
         header["RECEIPTTYPE"] = type;
-        if (const QString name = document.get<CustomEdit>("EDTRECEIPTTYPE").Text(); !name.isEmpty())
+        if (const QString name = document.slot<CustomEdit>(Slot::ReceiptType).Text(); !name.isEmpty())
             document.notify("Evrak Türü, \"" + name + "\" olarak değiştirildi.", 2000);
     }
     return header["RECEIVER_NAME"].AsString().isEmpty() ? "!! Manuel Teslimat Adresinde Alıcı Adı Eksik !!" : "";

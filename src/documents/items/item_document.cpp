@@ -41,7 +41,7 @@ void warnAboutEDocumentSetup(Form& form) {
 
 } // namespace
 
-TfrmFISPARAMIKTARCLASS::TfrmFISPARAMIKTARCLASS() = default;
+TfrmFISPARAMIKTARCLASS::TfrmFISPARAMIKTARCLASS() { rateRecalculatesCurrencyTotal = false; }
 TfrmFISPARAMIKTARCLASS::~TfrmFISPARAMIKTARCLASS() = default;
 
 ItemDocumentRecord TfrmFISPARAMIKTARCLASS::asRecord() {
@@ -84,7 +84,7 @@ bool TfrmFISPARAMIKTARCLASS::mixesLineCards() {
 void TfrmFISPARAMIKTARCLASS::IslemKartiniDuzenle() {
     TfrmFISPARACLASS::IslemKartiniDuzenle();
     if (kindHas(KindTrait::HeaderCardOptional)) {
-        get<CustomEdit>("EDTCARDNO").Required = false;
+        slot<CustomEdit>(Slot::CardNo).Required = false;
         for (Field* field : {&headerCard(), &headerCardNo(), &headerCardName()})
             field->Required = false;
     }
@@ -170,10 +170,8 @@ void TfrmFISPARAMIKTARCLASS::OnAfterScroll(DataSet& data) {
 void TfrmFISPARAMIKTARCLASS::pcMainChange() {
     TfrmFISPARACLASS::pcMainChange();
     const bool showsCancelled = qryMaster["STATUS"].AsInteger() == StatusCancelled;
-    if (auto* status = find<CustomEdit>("EDTSTATUS")) {
-        FillSpecTypeCombo(status->Properties, showsCancelled ? std::vector{OpenOrClosedGroup, CancelledGroup}
-                                                             : std::vector{OpenOrClosedGroup});
-    }
+    FillSpecTypeCombo(slot<CustomEdit>(Slot::Status).Properties,
+                      showsCancelled ? std::vector{OpenOrClosedGroup, CancelledGroup} : std::vector{OpenOrClosedGroup});
 }
 
 void TfrmFISPARAMIKTARCLASS::pcAyrintiChange() {
@@ -193,7 +191,7 @@ void TfrmFISPARAMIKTARCLASS::SetButtons() {
 }
 
 void TfrmFISPARAMIKTARCLASS::BaslikFocus() {
-    if (Control& account = get<Control>("EDTCARDNO"); account.CanFocus())
+    if (Control& account = slot(Slot::CardNo); account.CanFocus())
         account.SetFocus();
 }
 

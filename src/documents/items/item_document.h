@@ -74,6 +74,9 @@ public:
     void PaymentTypeAyarla();
     /// The part of the total that is paid by card.
     virtual double GetBankTotal();
+    /// Card payments besides the header's BANKID, BANKTOTAL and PARTCOUNT: rows of BANKID, PARTCOUNT and TOTAL.
+    virtual const DataSet* furtherCardPayments() const { return nullptr; }
+    bool EvraktaStokTransferFisiSecildi() const override { return tmpStockTransRecTrans.RecordCount() > 0; }
     void OdemeTipiDoldur();
     void BaslikHesapla() override;
     /// The same, also where a long document is otherwise calculated only on demand.

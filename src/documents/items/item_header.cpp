@@ -125,6 +125,8 @@ bool TfrmFISPARAMIKTARCLASS::repriceForAccount() {
 
 void TfrmFISPARAMIKTARCLASS::qryMasterRECEIPTTYPEChange() {
     TfrmFISPARACLASS::qryMasterRECEIPTTYPEChange();
+    if (qryMaster["RECEIPTTYPE"].AsInteger() != 0)
+        assignIfPresent(qryMaster, "MANUELVAT", documentType().manualVat);
     if (carriage_)
         carriage_->SetEDispatchCarrierTab();
     if (!qryMaster.editing() || OnLoadTmp || InKayitYapistir)
@@ -178,10 +180,8 @@ void TfrmFISPARAMIKTARCLASS::repriceByHeaderPriceType() {
 
 void TfrmFISPARAMIKTARCLASS::PaymentTypeAyarla() {
     const bool atOnce = qryMaster["PAYMENTTYPE"].AsInteger() == PaymentAtOnce;
-    for (const char* name : {"EDTKASA", "EDTBANKA", "EDTTAKSITSAYISI", "EDTBANKATUTAR"}) {
-        if (auto* edit = find<Control>(name))
-            edit->Enabled = atOnce;
-    }
+    for (const char* name : {"EDTKASA", "EDTBANKA", "EDTTAKSITSAYISI", "EDTBANKATUTAR"})
+        get<Control>(name).Enabled = atOnce;
     get<Control>("edtCASHTOTAL").Visible = atOnce;
     if (!qryMaster.editing())
         return;
@@ -208,12 +208,10 @@ void TfrmFISPARAMIKTARCLASS::qryMasterCalcFields(DataSet& data) {
 
 /// An account that has payment terms of its own is offered only those.
 void TfrmFISPARAMIKTARCLASS::OdemeTipiDoldur() {
-    auto* terms = find<CustomEdit>("EDTODEME");
-    if (!terms)
-        return;
+    auto& terms = slot<CustomEdit>(Slot::PaymentTerms);
     const QString ofAccount =
         QString("SELECT GLBPAYMENTID FROM ACTGLBPAYMENT WHERE %1 AND ACTID = %2").arg(CompanyCond()).arg(accountId());
-    LoadKeptComboValues(terms->Properties, &qryMaster["GLBPAYMENTID"],
+    LoadKeptComboValues(terms.Properties, &qryMaster["GLBPAYMENTID"],
                         "SELECT GLBPAYMENTID, DESCRIPTION FROM GLBPAYMENT WHERE " + CompanyCond() +
                             " AND (GLBPAYMENTID IN (" + ofAccount + ") OR NOT EXISTS (" + ofAccount + "))",
                         {"GLBPAYMENT", "ACTGLBPAYMENT"});

@@ -87,25 +87,25 @@ std::vector<Column> furtherLineColumns() {
 
 void TfrmFISPARAMIKTARCLASS::defineHeaderEdits() {
     // Three rows a group leave the most room for the lines.
-    const auto putBeside = [this](const QString& name, const Item& neighbour) {
-        Control& edit = get<Control>(name);
+    const auto putBeside = [this](Slot place, const Item& neighbour) {
+        Control& edit = slot(place);
         auto& row = static_cast<Container&>(insertBefore(edit, Inline{}));
         row.append({edit, neighbour});
     };
-    Control& status = get<Control>("EDTSTATUS");
+    auto& status = slot<CustomEdit>(Slot::Status);
     status.Width = 6;
-    get<CustomEdit>("EDTSTATUS").upEditLabel.Visible = false;
-    putBeside("EDTTRANSDATE", status);
+    status.upEditLabel.Visible = false;
+    putBeside(Slot::TransDate, status);
 
-    get<Control>("EDTCURREXC").Caption = "Kur";
-    putBeside("EDTCURRCODE", get<Control>("EDTCURREXC"));
+    slot(Slot::Rate).Caption = "Kur";
+    putBeside(Slot::CurrencyCode, slot(Slot::Rate));
     // The other party's number follows the other party.
-    group(cardGroup(), get<Control>("EDTDOCUMENTNO"));
+    group(cardGroup(), slot(Slot::DocumentNumber));
     group(currencyGroup, Choice{"STOCKPRICETYPEID", "Fiyat Tipi"}.named("EDTSTOCKPRICETYPEID"));
     group(otherGroup).prepend(Choice{"DEPOTID", "Depo"}.named("EDTDEPOTID"));
     // A document type shows as "204-Satınalma İade Fat.-(204)", longer than any other value of the header, and the
     // warehouse beside its two buttons; the currency, its date and its rate need the least room.
-    for (Control* other : get<Container>("pnlHeaderGroups").controls()) {
+    for (Control* other : slot<Container>(Slot::HeaderGroups).controls()) {
         other->Weight = other->Name == "gbCari"             ? 11
                         : other->Name == "gbDovizbilgileri" ? 6
                         : other->Caption() == documentGroup ? 13
@@ -113,7 +113,7 @@ void TfrmFISPARAMIKTARCLASS::defineHeaderEdits() {
     }
 
     if (trMasterCaption == "Müşteri" || trMasterCaption == "Satıcı") {
-        get<Control>("EDTEMPLOYEEID").Caption =
+        slot(Slot::Employee).Caption =
             TranslateText(trMasterCaption == "Müşteri" ? "Satıcı Kodu" : "Alıcı Kodu", ClassName());
     }
     // The status of an invoice or a stock receipt follows from what happens to it.
@@ -160,13 +160,13 @@ void TfrmFISPARAMIKTARCLASS::defineTotals() {
     if (Root.BaslikCard != "BANK")
         declareLookup(qryMaster, "BANKID", {"BANKNO", "BANKNAME"}, "BANKIDPOS");
 
-    auto& sums = get<Container>("gbEvrakToplam");
+    auto& sums = slot<Container>(Slot::DocumentTotals);
     sums.prepend(result("TAKEUPTAXSUM", "Tevkifat"));
     sums.prepend(result("VATSUM", "KDV"));
     sums.Weight = 1;
     sums.Width = 0;
 
-    auto& band = get<Container>("pnlTotals");
+    auto& band = slot<Container>(Slot::Totals);
     band.take(*band.controls().front());
     band.Arrange = Arrangement::Columns;
     band.append({
@@ -199,14 +199,14 @@ void TfrmFISPARAMIKTARCLASS::defineTotals() {
     });
     qryMaster["DISCOUNTTOTAL1"].DisplayLabel = "İnd. Tutar 1";
     qryMaster["DISCOUNTTOTAL2"].DisplayLabel = "İnd. Tutar 2";
-    get<CustomEdit>("EDTODEME").Properties.OnInitPopup += [this] { OdemeTipiDoldur(); };
+    slot<CustomEdit>(Slot::PaymentTerms).Properties.OnInitPopup += [this] { OdemeTipiDoldur(); };
 }
 
 void TfrmFISPARAMIKTARCLASS::defineItemPages() {
-    auto& details = get<Container>("pnlHeaderDetails");
+    auto& details = slot<Container>(Slot::HeaderDetails);
     static_cast<Container*>(details.controls().front())
         ->append({Edit{"DESCRIPTION1", "Açıklama 1"}, Edit{"DESCRIPTION2", "Açıklama 2"}});
-    get<Container>("gbHareket")
+    slot<Container>(Slot::Movements)
         .append({Lookup{"BUDGETNO", "Bütçe"}, DateEdit{"DELIVERYDATE", "Teslim Tarihi"},
                  DateEdit{"DUEOPSDATE", "Opsiyon Tarihi"}});
     auto& taxes = static_cast<Container&>(details.append(Group{

@@ -66,12 +66,14 @@ std::vector<kavrel::CardPayment> cardPaymentsOf(Document& document) {
     const DataSet& header = document.qryMaster;
     if (!GetPosRoot(document.Root.Root) || header["PAYMENTTYPE"].AsInteger() != PaymentAtOnce)
         return {};
-    const auto paymentIn = [](const DataSet& row, const char* amount) {
+    const auto paymentIn = [](const auto& row, const char* amount) {
         return kavrel::CardPayment{row["BANKID"].AsInteger(), row["PARTCOUNT"].AsInteger(), row[amount].AsFloat()};
     };
     std::vector payments{paymentIn(header, "BANKTOTAL")};
-    if (auto* further = document.find<DataSet>("tmpInvPayBanka"))
-        further->forEach([&] { payments.push_back(paymentIn(*further, "TOTAL")); });
+    if (const DataSet* further = document.furtherCardPayments()) {
+        for (DataRow row : further->rows())
+            payments.push_back(paymentIn(row, "TOTAL"));
+    }
     return payments;
 }
 

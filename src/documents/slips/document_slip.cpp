@@ -101,12 +101,12 @@ void TfrmFISCLASS::IslemFisiniDuzenle() {
 }
 
 void TfrmFISCLASS::ReceiptTypeCombosunuDoldur(int root) {
-    auto* types = find<CustomEdit>("EDTRECEIPTTYPE");
-    if (!types)
+    if (!hasSlot(Slot::ReceiptType))
         return;
-    LoadReceiptType(types->Properties, root);
+    auto& types = slot<CustomEdit>(Slot::ReceiptType);
+    LoadReceiptType(types.Properties, root);
     if (GridColumn* column = dbgSorgulaTv.findColumn("RECEIPTTYPE"))
-        column->Properties.setItems(types->Properties.Items());
+        column->Properties.setItems(types.Properties.Items());
 }
 
 TupMemoryData& TfrmFISCLASS::linkTable(const QString& name, const QString& table) {
@@ -239,6 +239,15 @@ void TfrmFISCLASS::handOnDocumentType(TRootRecord& document) const {
     document.DocumentTypeMark = read ? documentTypeMark : 0;
 }
 
+SlipRecord TfrmFISCLASS::asSlipRecord() {
+    return {.kind = Root.Root,
+            .id = documentId(),
+            .header = qryMaster,
+            .lines = tmpDetail,
+            .dispatchLinks = tmpDeliveryTrans,
+            .requestLinks = tmpStokTalepTrans};
+}
+
 int TfrmFISCLASS::GetDefaultReceiptType() { return kavrel::GetDefaultReceiptType(Root.Root); }
 
 int TfrmFISCLASS::GetDefaultPriceType() {
@@ -277,8 +286,6 @@ void TfrmFISCLASS::qryMasterRECEIPTTYPEChange() {
         if (id > 0)
             assignIfPresent(qryMaster, field, id);
     }
-    if (FindComponent("edtManuelKdv"))
-        assignIfPresent(qryMaster, "MANUELVAT", type.manualVat);
     if (!InKayitYapistir)
         takeNoteOfDocumentType();
 }
@@ -369,8 +376,7 @@ void TfrmFISCLASS::OnayKontrol(Field& approval) {
     if (!CanChange)
         return;
     const Override once(CanChange, false);
-    const auto* finalBox = find<Control>("cbOnay1");
-    keepApprovalOrder(approval, finalBox && !finalBox->Enabled);
+    keepApprovalOrder(approval, finalApprovalBox && !finalApprovalBox->Enabled);
 }
 
 // Showing a document
@@ -403,8 +409,8 @@ void TfrmFISCLASS::SetButtons() {
 }
 
 void TfrmFISCLASS::BaslikFocus() {
-    if (auto* type = find<Control>("EDTRECEIPTTYPE"); type && type->CanFocus())
-        type->SetFocus();
+    if (hasSlot(Slot::ReceiptType) && slot(Slot::ReceiptType).CanFocus())
+        slot(Slot::ReceiptType).SetFocus();
     else
         TfrmupFisForm::BaslikFocus();
 }

@@ -3,6 +3,7 @@
 #include "core/documents/root_record.h"
 #include "core/messages/dialogs.h"
 #include "documents/slips/document_type.h"
+#include "documents/slips/slip_ports.h"
 #include "forms/base/form_rules.h"
 #include "forms/slips/slip_form.h"
 
@@ -13,6 +14,30 @@ class LineMenus;
 class LinkedDocuments;
 class SlipLots;
 class SlipSerials;
+
+/// The places of the document bases' standard layout that a descendant fills or changes, instead of finding their
+/// controls by name. Each is there once `define()` has run, unless the document's tables lack its field.
+enum class Slot {
+    ReceiptType,    ///< the document type, in the document group
+    TransDate,      ///< the date, in the document group
+    Number,         ///< RECEIPTNO, in the document group
+    DocumentNumber, ///< DOCUMENTNO, in the document group of a money slip
+    Description,    ///< in the other group
+    Employee,       ///< in the other group
+    Status,         ///< in the other group
+    HeaderGroups,   ///< the row of the header's groups
+    HeaderDetails,  ///< the columns of the header page
+    Movements,      ///< the "Hareket Bilgileri" group of the header page
+    Totals,         ///< the band at the foot of the lines
+    CardNo,         ///< the header card's number, in the card group of a money slip
+    CardName,       ///< ... and its name
+    CurrencyCode,   ///< in the currency group of a money slip
+    CurrencyDate,   ///< ... its date
+    Rate,           ///< ... and its rate
+    DocumentTotals, ///< TOTAL and CURRTOTAL, in the band of a money slip
+    PaymentType,    ///< on account or at once, in the band of an item document
+    PaymentTerms,   ///< the payment type of an item document
+};
 
 /// The base of every document: a slip with a kind, a document type, a number, a note, links to its sources, and lots
 /// and serial numbers on its lines.
@@ -92,10 +117,20 @@ public:
     QString Notes2;
     Values eInvWithDespatches, eDesWithOrders;
 
+    /// The control in that place of the layout; raises when the document lacks it.
+    template <class T = Control>
+    T& slot(Slot place) const {
+        return get<T>(slotName(place));
+    }
+    /// Whether the document's tables have the field of that place, and so the document its control.
+    bool hasSlot(Slot place) const { return FindComponent(slotName(place)) != nullptr; }
+
     /// What the document's kind is and does, and what its screen does; `form_rules.cpp` tells each kind's.
     bool kindHas(KindTrait trait) const { return hasTrait(Root.Root, trait); }
     bool screenHas(FormRule rule) const { return hasRule(Tag, rule); }
     int documentId() const { return qryMaster[MasterAutoIncName].AsInteger(); } ///< 0 until a new one is saved
+    /// The document as the features behind the ports see it.
+    SlipRecord asSlipRecord();
     /// The settings of the header's document type; all empty without one.
     const DocumentType& documentType() const;
     /// Lends the row that `documentType` has read to the posting of the document, which need not read it again.
@@ -134,6 +169,9 @@ public:
     void BagliDosyalariGetir();
     /// For the change handlers of APPROVE and APPROVE2 to APPROVE5: keeps the levels in their order.
     void OnayKontrol(Field& approval);
+    /// The check box of the last approval level, on a screen that shows the levels; disabled when the user may not
+    /// approve at that level.
+    const Control* finalApprovalBox = nullptr;
 
     // Link rows
     /// Removes those of the line that is about to be deleted; aborts when the user keeps it.
@@ -256,6 +294,7 @@ protected:
 
 private:
     // slip_layout.cpp
+    static QString slotName(Slot place);
     void defineList();
     void defineHeader();
     void defineLines();

@@ -52,7 +52,7 @@ void TfrmFISPARACLASS::define() {
         Fields{amount("TOTAL", "Toplam").bold(), amount("CURRTOTAL", "Döviz Toplam")}.width(34).named("gbEvrakToplam"));
     TotalToStrFld = "TOTAL";
     // A document type shows as "884-Avans Maaş - Banka-(884)", longer than any other value of the header.
-    for (Control* group : get<Container>("pnlHeaderGroups").controls())
+    for (Control* group : slot<Container>(Slot::HeaderGroups).controls())
         group->Weight = group->Caption() == documentGroup ? 12 : group->Name == "gbCari" ? 10 : 9;
 
     int place = dbgSorgulaTv.column("TRANSDATE").Index();
@@ -81,7 +81,7 @@ void TfrmFISPARACLASS::defineMainGroups() {
     if (trDetayCaption.isEmpty())
         trDetayCaption = lineCardStem == "CARD" ? "Kart" : nounOf(Root.DetayCard);
     const auto rateTyped = [this] {
-        if (!dynamic_cast<ItemDocumentScreen*>(this))
+        if (rateRecalculatesCurrencyTotal)
             updateCurrencyTotal();
     };
     group(documentGroup, Edit{"DOCUMENTNO", "Evrak No"}.named("EDTDOCUMENTNO"));
@@ -94,7 +94,7 @@ void TfrmFISPARACLASS::defineMainGroups() {
         .Name = "gbDovizbilgileri";
 }
 
-Control& TfrmFISPARACLASS::totalsBefore(const Item& item) { return insertBefore(get<Control>("gbEvrakToplam"), item); }
+Control& TfrmFISPARACLASS::totalsBefore(const Item& item) { return insertBefore(slot(Slot::DocumentTotals), item); }
 
 void TfrmFISPARACLASS::IslemKartiniDuzenle() {
     const QString key = headerCard().FieldName();

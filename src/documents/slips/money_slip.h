@@ -44,7 +44,8 @@ public:
     bool EvrakBagli(const QString& DosyaAdi);
     /// Whether this is a dispatch that has been invoiced.
     bool IrsaliyeBaglimi();
-    bool EvraktaStokTransferFisiSecildi() const;
+    /// Whether stock transfer slips have been chosen for the lines; a document without such links has none.
+    virtual bool EvraktaStokTransferFisiSecildi() const { return false; }
 
     void SetDefaultSetting() override;
     void TmpDetailSatirAlanDegisti(Field& field) override;
@@ -61,6 +62,9 @@ public:
 protected:
     static constexpr auto currencyGroup = "Döviz Bilgileri"; ///< EDTCURRCODE, EDTCURRDATE, EDTCURREXC
     QString cardGroup() const;
+    /// A rate typed into the header works CURRTOTAL out again; a document whose header is recalculated as a whole
+    /// turns it off.
+    bool rateRecalculatesCurrencyTotal = true;
 
     void define() override;
     void defineMainGroups() override;

@@ -83,11 +83,6 @@ bool TfrmFISPARACLASS::EvrakBagli(const QString& DosyaAdi) {
 
 bool TfrmFISPARACLASS::IrsaliyeBaglimi() { return kindHas(KindTrait::InvoicedLater) && EvrakBagli("DELIVERYTRANS"); }
 
-bool TfrmFISPARACLASS::EvraktaStokTransferFisiSecildi() const {
-    const auto* transfers = find<DataSet>("tmpStockTransRecTrans");
-    return transfers && transfers->RecordCount() > 0;
-}
-
 // Saving
 
 void TfrmFISPARACLASS::prepareSave() {

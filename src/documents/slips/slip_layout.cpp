@@ -35,6 +35,16 @@ void makeSpecialCode(DataSet& record, const char* name) {
 
 } // namespace
 
+QString TfrmFISCLASS::slotName(Slot place) {
+    static constexpr const char* names[] = {"EDTRECEIPTTYPE",   "EDTTRANSDATE",   "EDTNO",       "EDTDOCUMENTNO",
+                                            "EDTDESCRIPTION",   "EDTEMPLOYEEID",  "EDTSTATUS",   "pnlHeaderGroups",
+                                            "pnlHeaderDetails", "gbHareket",      "pnlTotals",   "EDTCARDNO",
+                                            "EDTCARDNAME",      "EDTCURRCODE",    "EDTCURRDATE", "EDTCURREXC",
+                                            "gbEvrakToplam",    "EDTPAYMENTTYPE", "EDTODEME"};
+    static_assert(std::size(names) == static_cast<size_t>(Slot::PaymentTerms) + 1);
+    return names[static_cast<size_t>(place)];
+}
+
 void TfrmFISCLASS::linesIfPresent(const std::vector<Column>& columns, const QString& before) {
     const std::vector<GridColumn*> former = DBGDetailBand.columns();
     lines(columns, DBGDetailBand.findColumn(before) ? before : QString());
@@ -67,7 +77,7 @@ void TfrmFISCLASS::defineHeader() {
                    {"RECEIPTNO", Edit{"RECEIPTNO", "Fiş No"}.named("EDTNO").menu(get<PopupMenu>("pmGetMaxNo"))}});
     defineMainGroups();
 
-    const bool crowded = get<Container>("pnlHeaderGroups").controls().size() > 1;
+    const bool crowded = slot<Container>(Slot::HeaderGroups).controls().size() > 1;
     TabSheet& details = page(headerPage);
     details.Name = "cxTabSheet1";
     auto& columns = static_cast<Container&>(details.append(Columns{}.named("pnlHeaderDetails")));
@@ -137,9 +147,10 @@ void TfrmFISCLASS::definePages() {
 }
 
 void TfrmFISCLASS::defineMenus() {
-    miIslemler.item("miIrsaliye", "İrsaliye Seç", [this] { sourceLinePicker->pickDispatchLines(*this); });
+    miIslemler.item("miIrsaliye", "İrsaliye Seç", [this] { sourceLinePicker->pickDispatchLines(asSlipRecord()); });
     miIslemler.item("miSiparis", "Sipariş Seç");
-    miIslemler.item("miStokTalep", "Malzeme Talebi Seç", [this] { sourceLinePicker->pickMaterialRequestLines(*this); });
+    miIslemler.item("miStokTalep", "Malzeme Talebi Seç",
+                    [this] { sourceLinePicker->pickMaterialRequestLines(asSlipRecord()); });
 
     pmIslemler.item("miStockSeriBilgi", "Seri Bilgisi",
                     [this] { kindHas(KindTrait::IssuesSerials) ? StokSeriCikForm(true) : StokSeriGirForm(true); });

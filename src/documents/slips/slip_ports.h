@@ -6,14 +6,23 @@
 namespace kavrel {
 
 class DataSet;
-class TfrmFISCLASS;
+
+/// A document with lines as the features behind these ports see it, in place of its screen.
+struct SlipRecord {
+    int kind = 0; ///< its `ROOT`
+    int id = 0;   ///< 0 until a new one is saved
+    DataSet& header;
+    DataSet& lines;         ///< in memory
+    DataSet& dispatchLinks; ///< of the lines to the dispatch lines that they take over, DELIVERYTRANS
+    DataSet& requestLinks;  ///< to material request lines, STOCKREQTRANS
+};
 
 /// Lets the user take lines of other documents into the slip, with their link rows.
 class SourceLinePicker {
 public:
     virtual ~SourceLinePicker() = default;
-    virtual void pickDispatchLines(TfrmFISCLASS& slip) = 0;
-    virtual void pickMaterialRequestLines(TfrmFISCLASS& slip) = 0;
+    virtual void pickDispatchLines(const SlipRecord& slip) = 0;
+    virtual void pickMaterialRequestLines(const SlipRecord& slip) = 0;
 };
 inline Port<SourceLinePicker> sourceLinePicker{"Kaynak evraktan satır seçimi"};
 

@@ -471,8 +471,8 @@ TEST_F(Invoices, TheCollectionOfAnInvoiceStartsFilledIn) {
 TEST_F(Invoices, TheDispatchesOfAnIncomingEInvoiceAreOfferedOnceItHasItsAccount) {
     struct Picker : SourceLinePicker {
         QStringList offered;
-        void pickDispatchLines(TfrmFISCLASS& slip) override { offered << slip.qryMaster["ACTNO"].AsString(); }
-        void pickMaterialRequestLines(TfrmFISCLASS&) override {}
+        void pickDispatchLines(const SlipRecord& slip) override { offered << slip.header["ACTNO"].AsString(); }
+        void pickMaterialRequestLines(const SlipRecord&) override {}
     };
     Picker& picker = sourceLinePicker.connect<Picker>();
     for (const auto& [root, account] : {std::pair(101, "120.001"), {201, "320.001"}}) {

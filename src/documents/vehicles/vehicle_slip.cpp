@@ -46,7 +46,7 @@ class TfrmVehicleTr final : public TfrmFISCLASS {
 
     void FormShow() override {
         TfrmFISCLASS::FormShow();
-        get<Control>("EDTRECEIPTTYPE").Visible = false;
+        slot(Slot::ReceiptType).Visible = false;
     }
 
     void BTNYeniClick() override {

@@ -150,7 +150,7 @@ class TfrmMuhFis final : public TfrmFISCLASS {
     void startEditing() {
         journalNumber = qryMaster["ACCBOOKNO"].AsInteger();
         accountShown = 0;
-        get<Control>("EDTSTATUS").Enabled = qryMaster["ACCRECID"].AsInteger() != 1;
+        slot(Slot::Status).Enabled = qryMaster["ACCRECID"].AsInteger() != 1;
     }
 
     void qryMasterBeforePost() override {
