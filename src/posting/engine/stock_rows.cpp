@@ -15,6 +15,13 @@ namespace {
 
 constexpr int LotEntry = 1;
 
+/// What a line is worth after its discounts and without its VAT: NETPRICE and NETTOTAL, or, on lines that have
+/// neither, such as those of a production slip, PRICE and TOTAL.
+std::pair<double, double> netPriceAndTotal(const DataSet& source) {
+    const bool net = source.has("NETPRICE");
+    return {optionalAmount(source, net ? "NETPRICE" : "PRICE"), optionalAmount(source, net ? "NETTOTAL" : "TOTAL")};
+}
+
 } // namespace
 
 StockRows::StockRows(MovementWriter& writer, DataSet& rows)
@@ -63,7 +70,8 @@ void StockRows::StockTrans(Movement::Source from, LedgerSide side) {
     DataSet& source = from == Movement::Header ? writer.header : line;
     const double quantity = source["QUANTITY"].AsFloat();
     appendRow(source, movement.type);
-    setPrice(source["NETPRICE"].AsFloat(), source["NETTOTAL"].AsFloat());
+    const auto [price, total] = netPriceAndTotal(source);
+    setPrice(price, total);
     MiktarYaz(side, quantity);
     if (writer.isExportSale()) {
         row["VAT"] = 0;
@@ -106,7 +114,7 @@ void StockRows::addLots(const std::vector<Lot>& ofLine, LedgerSide side) {
 }
 
 void StockRows::StokLotIslem(const Lot& lot, LedgerSide side) {
-    const double price = line["NETPRICE"].AsFloat();
+    const double price = netPriceAndTotal(line).first;
     appendRow(line, document.STOCKTRANSTYPE);
     MiktarYaz(lot.side, lot.quantity);
     row["QUANTITY2"] = lot.quantity2;

@@ -6,6 +6,7 @@
 #include "posting/engine/general_slip.h"
 #include "posting/engine/posting_engine.h"
 #include "posting/engine/undo.h"
+#include "posting/tests/posting_cases.h"
 #include "tests/support/database/announcements.h"
 #include "tests/support/trading/trading_test.h"
 
@@ -28,72 +29,25 @@ protected:
     }
 };
 
+/// "0|3|30|3521": entry, exit, value and type of the stock movements of documents other than stock counts.
+QString storedStock() {
+    QStringList found;
+    for (DataSet& row : TupQuery("SELECT QENTRY, QEXIT, TOTAL, TRANSTYPE FROM STOCKTRANS WHERE ROOT <> 301")) {
+        QStringList values;
+        for (const char* column : {"QENTRY", "QEXIT", "TOTAL", "TRANSTYPE"})
+            values << QString::number(row[column].AsFloat());
+        found << values.join(u'|');
+    }
+    return found.join("; ");
+}
+
 TEST_F(MoneyPosting, EachKindPostsToItsLedgersOnceAndIsUndoneWhole) {
-    const auto settled = [](int account) {
-        return Row{
-            {"ACTID", account}, {"PAYMENTTYPE", 5001}, {"CASHID", CashBox}, {"BANKID", PosBank}, {"BANKTOTAL", 6}};
-    };
-    const auto hundred = [](const char* column, int card) { return Row{{column, card}, {"TOTAL", 100}}; };
-    const auto taxed = [](int card) { return Row{{"EXPREVID", card}, {"QUANTITY", 1}, {"PRICE", 100}, {"VAT", 20}}; };
-    const Row customer{{"ACTID", Customer}}, supplier{{"ACTID", Supplier}}, bank{{"BANKID", Bank}},
-        cash{{"CASHID", CashBox}};
-    const struct {
-        int kind;
-        Row header, line;
-        QString money;
-        QString stock = {}; // entry, exit, type
-    } rules[] = {
-        // clang-format off
-        {101, settled(Customer), threePens, "ACT 120.001 B 36 3522; ACT 120.001 A 36 3551; CASH 100.001 B 30 3519; BANK 108.001 B 6 3551", "0|3|3521"},
-        {102, customer, threePens, "", "0|3|3521"},
-        {103, customer, threePens, ""},
-        {104, settled(Customer), threePens, "ACT 120.001 A 36 3524; ACT 120.001 B 36 3551; CASH 100.001 A 30 3518; BANK 108.001 A 6 104", "3|0|3523"},
-        {112, customer, threePens, "ACT 120.001 B 36 3522"},
-        {120, customer, threePens, "", "3|0|3523"},
-        {201, settled(Supplier), threePens, "ACT 320.001 A 36 3501; ACT 320.001 B 36 3551; CASH 100.001 A 30 3518; BANK 108.001 A 6 3564", "3|0|3500"},
-        {202, supplier, threePens, "", "3|0|3500"},
-        {204, settled(Supplier), threePens, "ACT 320.001 B 36 3503; ACT 320.001 A 36 3551; CASH 100.001 B 30 3519; BANK 108.001 B 6 204", "0|3|3502"},
-        {219, {{"ACTID", Supplier}, {"PAYMENTTYPE", 5001}, {"CASHID", CashBox}}, threePens, "ACT 320.001 A 36 3563; ACT 320.001 B 36 3518; CASH 100.001 A 36 3518", "3|0|3563"},
-        {220, supplier, threePens, "", "0|3|3502"},
-        {302, supplier, threePens, "ACT 320.001 A 36 3578", "3|0|3578"},
-        {303, customer, threePens, "ACT 120.001 B 36 3579", "0|3|3579"},
-        {403, supplier, hundred("CASHID", CashBox), "ACT 320.001 B 100 3518; CASH 100.001 A 100 3518"},
-        {404, supplier, hundred("BANKID", Bank), "ACT 320.001 B 100 3512; BANK 102.001 A 100 3512"},
-        {406, customer, hundred("CASHID", CashBox), "ACT 120.001 A 100 3519; CASH 100.001 B 100 3519"},
-        {407, customer, hundred("BANKID", Bank), "ACT 120.001 A 100 3511; BANK 102.001 B 100 3511"},
-        {408, customer, hundred("ACTID", Supplier), "ACT 120.001 B 100 3538; ACT 320.001 A 100 3538"},
-        {420, customer, hundred("CASHID", CashBox), "ACT 120.001 A 100 3519; CASH 100.001 B 100 3519"},
-        {421, customer, hundred("CASHID", CashBox), "ACT 120.001 B 100 3518; CASH 100.001 A 100 3518"},
-        {602, bank, hundred("ACTID", Customer), "ACT 120.001 A 100 3511; BANK 102.001 B 100 3511"},
-        {603, {{"BANKID", Bank}, {"EXPREVID", Rent}, {"EXPREVTOTAL", 7.5}}, hundred("ACTID", Supplier), "ACT 320.001 B 100 3512; BANK 102.001 A 100 3512; BANK 102.001 A 7.5 3512; EXPREV 770.001 B 7.5 3542"},
-        {604, bank, hundred("BANKID", PosBank), "BANK 102.001 B 100 3537; BANK 108.001 A 100 3537"},
-        {605, bank, hundred("ACTID", Customer), "ACT 120.001 A 100 3572; BANK 102.001 B 100 3572"},
-        {606, bank, hundred("ACTID", Supplier), "ACT 320.001 B 100 3573; BANK 102.001 A 100 3573"},
-        {611, bank, taxed(Rent), "BANK 102.001 A 120 3542; EXPREV 770.001 B 100 3542"},
-        {613, bank, taxed(Service), "BANK 102.001 B 120 3543; EXPREV 602.001 A 100 3543"},
-        {657, bank, hundred("BANKID", PosBank), "BANK 102.001 B 100 3537; BANK 108.001 A 100 3537"},
-        {703, cash, hundred("ACTID", Supplier), "ACT 320.001 B 100 3518; CASH 100.001 A 100 3518"},
-        {704, cash, hundred("BANKID", Bank), "CASH 100.001 A 100 3520; BANK 102.001 B 100 3520"},
-        {705, cash, taxed(Rent), "CASH 100.001 A 120 3518; EXPREV 770.001 B 100 3542"},
-        {707, cash, hundred("ACTID", Customer), "ACT 120.001 A 100 3519; CASH 100.001 B 100 3519"},
-        {708, cash, hundred("BANKID", Bank), "CASH 100.001 B 100 3517; BANK 102.001 A 100 3517"},
-        {709, cash, taxed(Service), "CASH 100.001 B 120 3519; EXPREV 602.001 A 100 3543"},
-        {710, cash, hundred("CASHID", OtherCashBox), "CASH 100.001 B 100 3536; CASH 100.002 A 100 3536"},
-        {802, settled(Customer), taxed(Service), "ACT 120.001 B 120 3543; ACT 120.001 A 120 3519; CASH 100.001 B 114 3519; BANK 108.001 B 6 3572; EXPREV 602.001 A 100 3543"},
-        {803, settled(Supplier), taxed(Rent), "ACT 320.001 A 120 3542; ACT 320.001 B 120 3518; CASH 100.001 A 114 3518; BANK 108.001 A 6 3573; EXPREV 770.001 B 100 3542"},
-        {804, {{"ACTID", Supplier}, {"CASHID", CashBox}}, taxed(Rent), "ACT 320.001 B 120 3577; EXPREV 770.001 A 100 3577"},
-        {806, customer, taxed(Service), "ACT 120.001 A 120 3576; EXPREV 602.001 B 100 3576"},
-        {882, cash, hundred("WORKERID", Worker), "CASH 100.001 A 100 3581; WORKER 335.001 B 100 3581"},
-        {883, {{"EXPREVID", Rent}}, hundred("WORKERID", Worker), "EXPREV 770.001 B 100 3542; WORKER 335.001 A 100 3559"},
-        {884, bank, hundred("WORKERID", Worker), "BANK 102.001 A 100 3582; WORKER 335.001 B 100 3582"},
-        // clang-format on
-    };
-    for (const auto& rule : rules) {
+    for (const posting_cases::Case& rule : posting_cases::cases()) {
         SCOPED_TRACE(rule.kind);
         const StoredDocument document(rule.kind, rule.header, {rule.line});
         EXPECT_EQ(posted(document), rule.money);
         EXPECT_EQ(posted(document), rule.money);
-        EXPECT_EQ(rows("SELECT QENTRY, QEXIT, TRANSTYPE FROM STOCKTRANS WHERE ROOT <> 301").join("; "), rule.stock);
+        EXPECT_EQ(storedStock(), rule.stock);
         postingUndo->EntegreGeriAl(rule.kind, document.id(), moneyAndItemMovements + QStringList{"StockTrans"});
     }
     for (const char* card : {"120.001", "320.001", "100.001", "100.002", "102.001", "108.001", "770.001", "335.001"})

@@ -3,6 +3,7 @@
 #include "platform/data/memory_data.h"
 #include "posting/engine/posting_engine.h"
 #include "posting/engine/posting_rules.h"
+#include "posting/tests/posting_cases.h"
 #include "tests/support/trading/trading_test.h"
 
 namespace kavrel {
@@ -29,7 +30,7 @@ FieldType typeOf(const Value& value) {
 }
 
 /// A document as its screen describes it, with its header and lines in memory: no form, and nothing stored. The
-/// header's TOTAL is that of its lines with their VAT, unless it is given.
+/// header's TOTAL is that of its lines with their VAT, in lira, unless it is given otherwise.
 class Described {
 public:
     static constexpr int Id = 7001;
@@ -136,66 +137,61 @@ const auto taxed = [](int card) {
 const Row customer{{"ACTID", Customer}}, supplier{{"ACTID", Supplier}}, bank{{"BANKID", Bank}},
     cash{{"CASHID", CashBox}};
 
+/// The money of `money()`, with each card by its number, by ledger and card: as `movementsOf` reads what is stored.
+QStringList moneyByNumber(const DocumentMovements& movements) {
+    QStringList found;
+    for (const char* card : {"ACT", "CASH", "BANK", "EXPREV", "WORKER"}) {
+        const DataSet* rows = movements.of(card);
+        std::vector<std::pair<QString, QString>> ofLedger; // number, the rest
+        for (int row = 0; rows && row < rows->rowCount(); ++row) {
+            const auto at = [&](const QString& column) { return rows->valueAt(row, (*rows)[column]); };
+            const double debit = at("DEBIT").toDouble(), credit = at("CREDIT").toDouble();
+            const QString amount = debit != 0    ? "B " + QString::number(debit)
+                                   : credit != 0 ? "A " + QString::number(credit)
+                                                 : "0";
+            const QString number =
+                db().scalar(QString("SELECT %1NO FROM %1 WHERE COMPANYID = :CI AND %1ID = :ID").arg(card),
+                            session().CompanyId, at(QString(card) + "ID"))
+                    .toString();
+            ofLedger.emplace_back(number, amount + ' ' + at("TRANSTYPE").toString());
+        }
+        std::ranges::stable_sort(ofLedger, {}, &std::pair<QString, QString>::first);
+        for (const auto& [number, rest] : ofLedger)
+            found << QString("%1 %2 %3").arg(card, number, rest);
+    }
+    return found;
+}
+
+/// "0|3|30|3521": entry, exit, value and type of each stock movement, which must be of that stock.
+QStringList stockOf(const DocumentMovements& movements, const Value& stockId) {
+    QStringList found;
+    const DataSet* rows = movements.of("STOCK");
+    for (int row = 0; rows && row < rows->rowCount(); ++row) {
+        EXPECT_EQ(rows->valueAt(row, (*rows)["STOCKID"]), stockId);
+        QStringList values;
+        for (const char* column : {"QENTRY", "QEXIT", "TOTAL", "TRANSTYPE"})
+            values << QString::number(rows->valueAt(row, (*rows)[column]).toDouble());
+        found << values.join(u'|');
+    }
+    return found;
+}
+
+/// The line as the screen describes it: a priced one with the amounts that the document works out.
+Row described(const Row& line) {
+    if (std::ranges::none_of(line, [](const auto& cell) { return cell.first == "PRICE"; }))
+        return line;
+    Row priced = pricedLine(line);
+    priced.emplace_back("VATINOUT", false);
+    return priced;
+}
+
 TEST_F(PostingEngine, EachKindGivesTheMovementsOfItsRulesFromItsDescriptionAlone) {
-    const struct {
-        int kind;
-        Row header, line;
-        QString money, stock = {};
-    } cases[] = {
-        // clang-format off
-        {101, customer, pens, "ACT 61 B 36 3522", "41|0|3|30|3521"},
-        {101, paidAtOnce(Customer), pens, "ACT 61 B 36 3522; ACT 61 A 36 3551; CASH 71 B 30 3519; BANK 82 B 6 3551", "41|0|3|30|3521"},
-        {102, customer, pens, "", "41|0|3|30|3521"},
-        {104, customer, pens, "ACT 61 A 36 3524", "41|3|0|30|3523"},
-        {104, paidAtOnce(Customer), pens, "ACT 61 A 36 3524; ACT 61 B 36 3551; CASH 71 A 30 3518; BANK 82 A 6 104", "41|3|0|30|3523"},
-        {112, customer, pens, "ACT 61 B 36 3522"},
-        {120, customer, pens, "", "41|3|0|30|3523"},
-        {201, supplier, pens, "ACT 63 A 36 3501", "41|3|0|30|3500"},
-        {201, paidAtOnce(Supplier), pens, "ACT 63 A 36 3501; ACT 63 B 36 3551; CASH 71 A 30 3518; BANK 82 A 6 3564", "41|3|0|30|3500"},
-        {202, supplier, pens, "", "41|3|0|30|3500"},
-        {204, supplier, pens, "ACT 63 B 36 3503", "41|0|3|30|3502"},
-        {219, {{"ACTID", Supplier}, {"PAYMENTTYPE", 5001}, {"CASHID", CashBox}}, pens, "ACT 63 A 36 3563; ACT 63 B 36 3518; CASH 71 A 36 3518", "41|3|0|30|3563"},
-        {220, supplier, pens, "", "41|0|3|30|3502"},
-        {302, supplier, pens, "ACT 63 A 36 3578", "41|3|0|30|3578"},
-        {303, customer, pens, "ACT 61 B 36 3579", "41|0|3|30|3579"},
-        {306, {}, pens, "", "41|3|0|30|3500"},
-        {403, supplier, hundred("CASHID", CashBox), "ACT 63 B 100 3518; CASH 71 A 100 3518"},
-        {404, supplier, hundred("BANKID", Bank), "ACT 63 B 100 3512; BANK 81 A 100 3512"},
-        {406, customer, hundred("CASHID", CashBox), "ACT 61 A 100 3519; CASH 71 B 100 3519"},
-        {407, customer, hundred("BANKID", Bank), "ACT 61 A 100 3511; BANK 81 B 100 3511"},
-        {408, customer, hundred("ACTID", Supplier), "ACT 61 B 100 3538; ACT 63 A 100 3538"},
-        {420, customer, hundred("CASHID", CashBox), "ACT 61 A 100 3519; CASH 71 B 100 3519"},
-        {421, customer, hundred("CASHID", CashBox), "ACT 61 B 100 3518; CASH 71 A 100 3518"},
-        {602, bank, hundred("ACTID", Customer), "ACT 61 A 100 3511; BANK 81 B 100 3511"},
-        {603, {{"BANKID", Bank}, {"EXPREVID", Rent}, {"EXPREVTOTAL", 7.5}}, hundred("ACTID", Supplier), "ACT 63 B 100 3512; BANK 81 A 100 3512; BANK 81 A 7.5 3512; EXPREV 91 B 7.5 3542"},
-        {604, bank, hundred("BANKID", PosBank), "BANK 81 B 100 3537; BANK 82 A 100 3537"},
-        {605, bank, hundred("ACTID", Customer), "ACT 61 A 100 3572; BANK 81 B 100 3572"},
-        {606, bank, hundred("ACTID", Supplier), "ACT 63 B 100 3573; BANK 81 A 100 3573"},
-        {611, bank, taxed(Rent), "BANK 81 A 120 3542; EXPREV 91 B 100 3542"},
-        {613, bank, taxed(Service), "BANK 81 B 120 3543; EXPREV 92 A 100 3543"},
-        {657, bank, hundred("BANKID", PosBank), "BANK 81 B 100 3537; BANK 82 A 100 3537"},
-        {703, cash, hundred("ACTID", Supplier), "ACT 63 B 100 3518; CASH 71 A 100 3518"},
-        {704, cash, hundred("BANKID", Bank), "CASH 71 A 100 3520; BANK 81 B 100 3520"},
-        {705, cash, taxed(Rent), "CASH 71 A 120 3518; EXPREV 91 B 100 3542"},
-        {707, cash, hundred("ACTID", Customer), "ACT 61 A 100 3519; CASH 71 B 100 3519"},
-        {708, cash, hundred("BANKID", Bank), "CASH 71 B 100 3517; BANK 81 A 100 3517"},
-        {709, cash, taxed(Service), "CASH 71 B 120 3519; EXPREV 92 A 100 3543"},
-        {710, cash, hundred("CASHID", OtherCashBox), "CASH 71 B 100 3536; CASH 72 A 100 3536"},
-        {802, customer, taxed(Service), "ACT 61 B 120 3543; EXPREV 92 A 100 3543"},
-        {803, supplier, taxed(Rent), "ACT 63 A 120 3542; EXPREV 91 B 100 3542"},
-        {804, supplier, taxed(Rent), "ACT 63 B 120 3577; EXPREV 91 A 100 3577"},
-        {806, customer, taxed(Service), "ACT 61 A 120 3576; EXPREV 92 B 100 3576"},
-        {882, cash, hundred("WORKERID", Worker), "CASH 71 A 100 3581; WORKER 95 B 100 3581"},
-        {883, {{"EXPREVID", Rent}}, hundred("WORKERID", Worker), "EXPREV 91 B 100 3542; WORKER 95 A 100 3559"},
-        {884, bank, hundred("WORKERID", Worker), "BANK 81 A 100 3582; WORKER 95 B 100 3582"},
-        // clang-format on
-    };
-    for (const auto& given : cases) {
+    for (const posting_cases::Case& given : posting_cases::cases()) {
         SCOPED_TRACE(given.kind);
-        const Described document(given.kind, given.header, {given.line});
+        const Described document(given.kind, given.header, {described(given.line)});
         const DocumentMovements movements = made(document);
-        EXPECT_EQ(money(movements).join("; "), given.money);
-        EXPECT_EQ(stock(movements).join("; "), given.stock);
+        EXPECT_EQ(moneyByNumber(movements).join("; "), given.money);
+        EXPECT_EQ(stockOf(movements, Pen).join("; "), given.stock);
     }
     // Made in memory: nothing is in the books.
     for (const char* table : {"ACTTRANS", "CASHTRANS", "BANKTRANS", "EXPREVTRANS", "WORKERTRANS", "STOCKTRANS"})

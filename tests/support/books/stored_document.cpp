@@ -24,17 +24,44 @@ double numberOf(const DataSet& record, const char* column) { return record.has(c
 
 double sumOf(const DataSet& lines, const char* column) { return lines.has(column) ? lines.sum(column) : 0; }
 
+const Value* valueIn(const firm::Row& row, const char* column) {
+    const auto found = std::ranges::find_if(row, [&](const auto& cell) { return cell.first == column; });
+    return found == row.end() ? nullptr : &found->second;
+}
+
+double numberIn(const firm::Row& row, const char* column) {
+    const Value* value = valueIn(row, column);
+    return value ? value->toDouble() : 0;
+}
+
 void price(DataSet& line) {
-    const double quantity = line["QUANTITY"].AsFloat(), vat = numberOf(line, "VAT") / 100;
-    fillGaps(line, {{"TOTAL", quantity * line["PRICE"].AsFloat()}, {"DEPOTID", firm::MainDepot}});
-    const double discounted = line["TOTAL"].AsFloat() - numberOf(line, "DISCOUNTTOTAL");
-    const double net = MyRound(numberOf(line, "VATINOUT") ? discounted / (1 + vat) : discounted, RoundToKurus);
-    fillGaps(line, {{"NETTOTAL", net},
-                    {"NETPRICE", net / quantity},
-                    {"VATTOTAL", MyRound((net + numberOf(line, "TAXPRIVATETOTAL")) * vat, RoundToKurus)}});
+    firm::Row given;
+    for (const char* column : {"QUANTITY", "PRICE", "VAT", "VATINOUT", "DISCOUNTTOTAL", "TAXPRIVATETOTAL", "TOTAL",
+                               "NETTOTAL", "NETPRICE", "VATTOTAL", "DEPOTID"}) {
+        if (const Field* field = line.FindField(column); field && !field->IsNull())
+            given.emplace_back(column, field->value());
+    }
+    fillGaps(line, pricedLine(given));
 }
 
 } // namespace
+
+firm::Row pricedLine(const firm::Row& values) {
+    firm::Row line = values;
+    const auto fill = [&](const char* column, const Value& value) {
+        if (!valueIn(line, column))
+            line.emplace_back(column, value);
+    };
+    const double quantity = numberIn(line, "QUANTITY"), vat = numberIn(line, "VAT") / 100;
+    fill("TOTAL", quantity * numberIn(line, "PRICE"));
+    fill("DEPOTID", firm::MainDepot);
+    const double discounted = numberIn(line, "TOTAL") - numberIn(line, "DISCOUNTTOTAL");
+    const double net = MyRound(numberIn(line, "VATINOUT") ? discounted / (1 + vat) : discounted, RoundToKurus);
+    fill("NETTOTAL", net);
+    fill("NETPRICE", net / quantity);
+    fill("VATTOTAL", MyRound((net + numberIn(line, "TAXPRIVATETOTAL")) * vat, RoundToKurus));
+    return line;
+}
 
 StoredDocument::StoredDocument(int kind, const firm::Row& headerValues, const std::vector<firm::Row>& lineValues) {
     const QString table = db().scalar("SELECT MASTERTABLE FROM TRANSROOT WHERE ROOT = :ROOT", kind).toString();

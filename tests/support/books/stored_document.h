@@ -29,6 +29,10 @@ private:
     void sumLines();
 };
 
+/// A priced line as a document works it out: TOTAL, NETTOTAL, NETPRICE and VATTOTAL from QUANTITY, PRICE and VAT, after
+/// DISCOUNTTOTAL and with the VAT on top unless VATINOUT, in MERKEZ. What `values` gives stays as it is.
+firm::Row pricedLine(const firm::Row& values);
+
 /// Changes and posts the current record.
 void change(DataSet& record, const firm::Row& values);
 
