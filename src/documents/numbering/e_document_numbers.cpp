@@ -12,6 +12,7 @@
 #include "core/messages/dialogs.h"
 #include "core/screens/dispatcher.h"
 #include "core/session/session.h"
+#include "forms/base/form_rules.h"
 #include "platform/data/memory_data.h"
 
 #include <QRegularExpression>
@@ -29,9 +30,7 @@ struct Sequence {
     QString kinds;
 };
 
-bool isOutgoingInvoice(int root) {
-    return kind::among(root, {kind::SalesInvoice, kind::SalesReturn, kind::PurchaseReturn});
-}
+bool isOutgoingInvoice(int root) { return hasTrait(root, KindTrait::NumberedAsEInvoice); }
 
 Sequence sequenceOf(int root) {
     if (isOutgoingInvoice(root))
