@@ -574,13 +574,20 @@ class TfrmMuhRapor final : public TfrmupDBForm {
         for (const QString& code : accountCodes)
             options.codes[code] = tmpMizan[code].AsString();
 
+        // A parent repeats the amounts of its sub-accounts, so the totals take the accounts that have none, unless
+        // the rows are of one level; the printed trial balance counts the same.
+        const auto totalled = [oneLevel = options.numberLength > 0](const char* field, const char* caption) {
+            return Column{field, caption, Footer::Sum}.format("#,##0.00").width(15).with([=](GridColumn& column) {
+                column.SummaryCountedBy = oneLevel ? QString() : "ALTHESAPMI";
+            });
+        };
         Book book{
             "Mizan",
             type.templateName,
             trialBalance(range(), options),
             {Column{"HESAPNO", "Hesap Kodu"}.width(14), Column{"HESAPADI", "Hesap Adı"}.width(36),
-             amount("BORC", "Borç"), amount("ALACAK", "Alacak"), amount("BORCBAKIYE", "Borç Bakiye"),
-             amount("ALACAKBAKIYE", "Alacak Bakiye")},
+             totalled("BORC", "Borç"), totalled("ALACAK", "Alacak"), totalled("BORCBAKIYE", "Borç Bakiye"),
+             totalled("ALACAKBAKIYE", "Alacak Bakiye")},
             {{"edHesapUzunluk", options.numberLength}, {"EdtBakiyesizHesGizle", tmpMizan["BAKHESGIZLE"].value()}}};
         if (type.split == TrialBalanceOptions::ByMonth)
             book.columns.insert(book.columns.begin() + 2, {"AY", "Ay"});

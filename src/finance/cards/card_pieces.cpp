@@ -51,10 +51,15 @@ void addPicture(TupMemoryData& pictures, TupDBImage& image) {
 } // namespace
 
 std::vector<Column> balanceColumns() {
+    // A balance is kept without its sign, beside the side that it falls on.
+    static constexpr int debitSide = 552, creditSide = 551;
+    const auto signedBy = [](const char* side) {
+        return [side](GridColumn& balance) { balance.SummarySides = {{side, debitSide, creditSide}}; };
+    };
     return {{"DEBIT", "Borç", Footer::Sum},
             {"CREDIT", "Alacak", Footer::Sum},
-            {"REMTOTAL", "Bakiye"},
-            Column{"REMTYPE", "Bakiye Adı"}.choice(),
+            Column{"REMTOTAL", "Bakiye", Footer::Sum}.with(signedBy("REMTYPE")),
+            Column{"REMTYPE", "Bakiye Adı", Footer::Sum}.choice(),
             Column{"CURRDEBIT", "Döviz Borç"}.hidden(),
             Column{"CURRCREDIT", "Döviz Alacak"}.hidden(),
             Column{"CURRREMTOTAL", "Döviz Bakiye"}.hidden(),

@@ -151,17 +151,33 @@ TEST_F(AccountCard, PicturesOfANewCardAreSavedWithIt) {
     EXPECT_EQ(QImage::fromData(stored.toBytes()).pixel(5, 5), qRgb(0, 0, 0));
 }
 
-TEST_F(AccountCard, TheListSumsTheDebitsAndCreditsOfTheAccountsThatItShows) {
+TEST_F(AccountCard, TheListTotalsTheDebitsCreditsAndBalancesOfTheAccountsThatItShows) {
     sell("120.001", {{"KALEM", 3}});
     expectMessage("Olarak Değiştirildi");
     buy("320.001", {{"KALEM", 2, 5}});
     CardDriver list = openCard("frmCARIKART", 401);
     const GridView& shown = list.card().dbgSorgulaTv;
+    const auto footer = [&](const char* field) {
+        const GridColumn& column = shown.column(field);
+        return shown.summaryText(column, shown.summary(column, column.Summary));
+    };
     EXPECT_EQ(shown.column("DEBIT").Summary(), Footer::Sum);
     EXPECT_EQ(shown.sum("DEBIT"), db().scalar("SELECT SUM(DEBIT) FROM ACT").toDouble());
     EXPECT_EQ(shown.sum("CREDIT"), db().scalar("SELECT SUM(CREDIT) FROM ACT").toDouble());
     EXPECT_GT(shown.sum("CREDIT"), 0);
+
+    // Balances are stored without their sign, beside their side: the total is their signed sum, with its side.
+    const double debits = db().scalar("SELECT SUM(DEBIT) - SUM(CREDIT) FROM ACT").toDouble();
+    ASSERT_NE(debits, 0);
+    EXPECT_EQ(std::llround(shown.sum("REMTOTAL") * 100), std::llround(std::abs(debits) * 100));
+    EXPECT_EQ(footer("REMTYPE"), debits > 0 ? "Borç" : "Alacak");
+    EXPECT_EQ(footer("REMTOTAL"), shown.column("REMTOTAL").displayText(std::abs(debits)));
     list.screenshot("account_list_totals");
+
+    // The side follows what the rows show.
+    list.toList().search("ACTNO", "320");
+    EXPECT_EQ(footer("REMTYPE"), "Alacak");
+    EXPECT_EQ(shown.sum("REMTOTAL"), db().scalar("SELECT REMTOTAL FROM ACT WHERE ACTNO = '320.001'").toDouble());
 }
 
 TEST_F(AccountCard, CardAndConsoleStartTheDocumentsThatSuitTheAccount) {

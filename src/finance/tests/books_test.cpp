@@ -191,6 +191,34 @@ TEST_F(Books, EveryBookIsPrintedAndShown) {
     EXPECT_THAT(rows("SELECT DESCRIPTION FROM SQLQUERY WHERE LINKNAME = '890401'"), ElementsAre("Mizan"));
 }
 
+TEST_F(Books, TheTrialBalanceOnTheScreenTotalsTheVouchersCountingEachAmountOnce) {
+    const auto voucherSum = [](const char* side) {
+        return db()
+            .scalar(QString("SELECT SUM(I.%1) FROM ACCRECEIPTITEM I JOIN ACCRECEIPT H ON H.COMPANYID = I.COMPANYID AND "
+                            "H.CPERIODID = I.CPERIODID AND H.RECEIPTID = I.RECEIPTID WHERE H.STATUS = 2")
+                        .arg(side))
+            .toDouble();
+    };
+    const auto inKurus = [](double amount) { return std::llround(amount * 100); };
+    Screen books = openBooks();
+    books.click("Genel Mizan");
+    // Rows of every level, and then the accounts of three characters alone.
+    for (const char* length : {"", "3"}) {
+        whenShown("TfrmSorguSonucu", [&](Screen shown) {
+            const GridView& grid = shown.grid();
+            EXPECT_TRUE(grid.ShowFooter);
+            EXPECT_EQ(inKurus(grid.sum("BORC")), inKurus(voucherSum("DEBIT"))) << length;
+            EXPECT_EQ(inKurus(grid.sum("ALACAK")), inKurus(voucherSum("CREDIT"))) << length;
+            EXPECT_EQ(inKurus(grid.sum("BORCBAKIYE")), inKurus(grid.sum("ALACAKBAKIYE"))) << length;
+            EXPECT_GT(grid.sum("BORCBAKIYE"), 0);
+            if (QString(length).isEmpty())
+                shown.screenshot("trial_balance_totals");
+            shown.close();
+        });
+        books.fill("HESAPUZUNLUGU", length).click("BTNListe");
+    }
+}
+
 TEST_F(Books, ABookOfUnnumberedVouchersSaysSoAndIsNotPrintedAsApproved) {
     db().execute("UPDATE ACCRECEIPT SET ACCBOOKNO = 0 WHERE RECEIPTID = 2");
     EXPECT_EQ(unnumberedVouchers({day(2), day(5)}), 1);

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <optional>
+
 #include "platform/ui/edits/editor.h"
 
 #include <QColor>
@@ -34,6 +36,18 @@ public:
     // Saved layouts carry these; a record always takes one line.
     int RowIndex = 0;
     int LineCount = 1;
+
+    /// The footer counts only the records whose field of this name is true: where rows of several levels repeat
+    /// each other's amounts, the lines of one level. Empty counts them all.
+    QString SummaryCountedBy;
+    /// An amount stored without its sign beside a column that names its side, as a balance and its side: the footer
+    /// adds the amounts with the sign of their side and shows the total without it, and the footer of the side's
+    /// column (with any Summary) shows the side of that total.
+    struct Sides {
+        QString fieldName;
+        Value plus, minus; ///< the side's values that add and that take away
+    };
+    std::optional<Sides> SummarySides;
 
     /// Computes the cells of an unbound column from a record's position in the dataset. Without it an
     /// unbound column keeps what is entered into it for as long as the dataset stays open.

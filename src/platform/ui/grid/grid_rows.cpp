@@ -396,18 +396,33 @@ void GridRows::reveal(int record) {
 }
 
 Value GridRows::summary(const GridColumn& column, Footer kind, int first, int count) {
-    if (kind == Footer::Count || kind == Footer::None)
-        return kind == Footer::Count ? Value(count) : Null;
+    if (kind == Footer::None)
+        return Null;
+    const GridColumn* amount = view_.amountOfSide(column);
+    if (kind == Footer::Count && !amount && column.SummaryCountedBy.isEmpty())
+        return Value(count);
     const auto key = std::tuple(&column, kind, first, count);
     if (const auto known = summaries_.find(key); known != summaries_.end())
         return known->second;
+    if (amount) {
+        const auto& sides = *amount->SummarySides;
+        const double total = signedTotal(*amount, first, count);
+        return summaries_[key] = total > 0 ? sides.plus : total < 0 ? sides.minus : Null;
+    }
 
+    const DataSet* data = view_.dataSet();
+    const Field* counted =
+        column.SummaryCountedBy.isEmpty() || !data ? nullptr : data->FindField(column.SummaryCountedBy);
     CellReader read(column);
     long double sum = 0;
-    int filled = 0;
+    int filled = 0, seen = 0;
     Value extreme;
     for (int row = first; row < first + count; ++row) {
-        const Value& value = read(recordAt(row));
+        const int record = recordAt(row);
+        if (counted && !data->valueAt(record, *counted).toBool())
+            continue;
+        ++seen;
+        const Value& value = read(record);
         if (value.isNull())
             continue;
         ++filled;
@@ -416,12 +431,35 @@ Value GridRows::summary(const GridColumn& column, Footer kind, int first, int co
         else if (extreme.isNull() || (compareValues(value, extreme) < 0) == (kind == Footer::Min))
             extreme = value;
     }
+    if (column.SummarySides && kind == Footer::Sum)
+        sum = std::abs(signedTotal(column, first, count));
     // Amounts have few decimals; what lies beyond them is the noise of binary fractions.
     constexpr int decimals = 8;
-    const Value result = kind == Footer::Sum       ? Value(roundDecimal(double(sum), decimals))
+    const Value result = kind == Footer::Count     ? Value(seen)
+                         : kind == Footer::Sum     ? Value(roundDecimal(double(sum), decimals))
                          : kind == Footer::Average ? (filled ? Value(double(sum / filled)) : Null)
                                                    : extreme;
     return summaries_[key] = result;
+}
+
+double GridRows::signedTotal(const GridColumn& amount, int first, int count) {
+    const DataSet* data = view_.dataSet();
+    const Field* side = data ? data->FindField(amount.SummarySides->fieldName) : nullptr;
+    if (!side)
+        return 0;
+    const Field* counted = amount.SummaryCountedBy.isEmpty() ? nullptr : data->FindField(amount.SummaryCountedBy);
+    CellReader read(amount);
+    long double total = 0;
+    for (int row = first; row < first + count; ++row) {
+        const int record = recordAt(row);
+        if (counted && !data->valueAt(record, *counted).toBool())
+            continue;
+        const Value& onSide = data->valueAt(record, *side);
+        const int sign = onSide == amount.SummarySides->plus ? 1 : onSide == amount.SummarySides->minus ? -1 : 0;
+        total += sign * read(record).toDouble();
+    }
+    constexpr int decimals = 8;
+    return roundDecimal(double(total), decimals);
 }
 
 } // namespace kavrel

@@ -60,6 +60,8 @@ public:
 
     /// Over `count` rows from `first` on.
     Value summary(const GridColumn& column, Footer kind, int first, int count);
+    /// The sum of an amount with the sign of its side (GridColumn::SummarySides).
+    double signedTotal(const GridColumn& amount, int first, int count);
 
 private:
     void arrange();

@@ -501,7 +501,19 @@ Value GridView::summary(const GridColumn& column, Footer kind) const {
 
 double GridView::sum(const QString& fieldName) const { return summary(column(fieldName), Footer::Sum).toDouble(); }
 
+const GridColumn* GridView::amountOfSide(const GridColumn& column) const {
+    if (column.FieldName().isEmpty())
+        return nullptr;
+    for (const GridColumn* each : columns_) {
+        if (each->SummarySides && sameName(each->SummarySides->fieldName, column.FieldName()))
+            return each;
+    }
+    return nullptr;
+}
+
 QString GridView::summaryText(const GridColumn& column, const Value& summary) const {
+    if (amountOfSide(column))
+        return column.displayText(summary);
     if (column.Summary == Footer::Count)
         return formatNumber(summary.toDouble(), "#,##0");
     if (!summary.isNumber())

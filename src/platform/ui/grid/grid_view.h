@@ -225,6 +225,8 @@ public:
     /// Over the records that pass the filter, whether or not the footer shows it.
     Value summary(const GridColumn& column, Footer kind) const;
     double sum(const QString& fieldName) const;
+    /// The amount column whose side this column names (GridColumn::SummarySides); null when it is none.
+    const GridColumn* amountOfSide(const GridColumn& column) const;
     /// A column's sum, count and so on as the footer writes it.
     QString summaryText(const GridColumn& column, const Value& summary) const;
 
