@@ -199,6 +199,32 @@ TEST_F(Ledger, TheAccountingChecksFindWhatIsWrong) {
     db().execute("UPDATE ACCRECEIPTITEM SET ROOTID = :ID WHERE ROOT = 101 AND ROOTID = :MOVED", sale, sale + 50000);
 }
 
+/// Every line of the source account moves to the target, unless a voucher of it went into the e-ledger.
+TEST_F(Ledger, AnAccountsRecordsMoveToAnother) {
+    typeVoucher().save();
+    Screen transfer = openScreen("frmMuhHesapAktar", 51);
+    transfer.fill("CARDNOTARGET", "100.001").fill("CARDNO", "100.001");
+    expectMessage("Bu hesaptaki kayıtlar aynı hesaba aktarılamaz.");
+    transfer.click("BtnTamam");
+
+    db().execute("UPDATE ACCRECEIPT SET EDEFTERLOCKED = 1");
+    transfer.fill("CARDNO", "100.002");
+    expectMessage("Bu hesabın e-deftere gönderilmiş ya da onaylı yevmiyeye basılmış 1 fiş satırı var; aktarılamaz.");
+    transfer.click("BtnTamam");
+    EXPECT_EQ(ledgerBalanceOf("100.001"), -100);
+
+    db().execute("UPDATE ACCRECEIPT SET EDEFTERLOCKED = 0");
+    answer(Yes).to("Nolu Hesap Aşağıdaki hesapla değiştirilecek");
+    answer(No).to("Bu Kart Hesabı Silinsinmi?");
+    expectMessage("İşlem Başarıyla Tamamlandı");
+    transfer.click("BtnTamam").screenshot("card_transfer");
+    EXPECT_EQ(ledgerBalanceOf("100.001"), 0);
+    EXPECT_EQ(ledgerBalanceOf("100.002"), -100);
+    EXPECT_THAT(rows("SELECT C.ACCNO FROM ACCRECEIPTITEM I JOIN ACC C ON C.ACCID = I.ACCID AND C.CPERIODID = "
+                     "I.CPERIODID ORDER BY I.ITEMNO"),
+                ElementsAre("770.001", "100.002"));
+}
+
 TEST_F(Ledger, ANewVoucherShowsItsTotalsAsZero) {
     CardDriver voucher = openCard("frmMUHFIS", 901);
     voucher.add();
