@@ -139,6 +139,8 @@ protected:
     virtual void withdrawDocument();
     /// A command of the menu that takes lines over from another kind of document.
     virtual void miFaturaClick();
+    /// "Faturalaştır": one invoice of the documents selected in the list, or of the one shown.
+    void miFaturalastirClick();
 
     void qryMasterAfterInsert() override;
     void qryMasterBeforeEdit() override;

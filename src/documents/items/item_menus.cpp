@@ -8,6 +8,7 @@
 #include "documents/items/item_ports.h"
 #include "platform/ui/screen.h"
 
+#include <QScopeGuard>
 #include <QWidget>
 #include <optional>
 
@@ -54,7 +55,7 @@ void TfrmFISPARAMIKTARCLASS::defineItemMenus() {
     pmIslemler.item("miSozlesmeliStoklar", "Sözleşmeli Stoklar", takeOver(LineSource::ContractedStocks));
     pmIslemler.item("miTalepButceFiyatKontrol", "Seçilen Fişlerindeki Fiyatları Karşılaştır",
                     [this] { lineTakeOver->compareRequestPrices(asRecord()); });
-    pmIslemler.item("miFaturalastir", "Faturalaştır", [this] { documentConversion->invoice(*this); });
+    pmIslemler.item("miFaturalastir", "Faturalaştır", [this] { miFaturalastirClick(); });
     pmIslemler.item("miEvrakDonustur", "Evrağı Dönüştür").hidden();
     pmIslemler.item("miEvrakIptal", "Evrak İptal Et", [this] { miEvrakIptalClick(); })
         .icon("cancel")
@@ -69,6 +70,25 @@ void TfrmFISPARAMIKTARCLASS::defineItemMenus() {
             .icon("barcode")
             .hint("Barkod Giriş")
             .disabled(!barcodeWindow));
+}
+
+void TfrmFISPARAMIKTARCLASS::miFaturalastirClick() {
+    QList<int> ids;
+    if (isDetailPageShown()) {
+        ids << documentId();
+    } else {
+        std::vector<int> records = dbgSorgulaTv.selectedRecords();
+        if (records.empty() && qryMasterList.currentRow() >= 0)
+            records.push_back(qryMasterList.currentRow());
+        for (const int record : records)
+            ids << qryMasterList.valueAt(record, qryMasterList[MasterAutoIncName]).toInt();
+    }
+    const auto refresh = qScopeGuard([this] {
+        if (isDetailPageShown())
+            btnDetayAcClick();
+        qryMasterListReOpen();
+    });
+    documentConversion->invoice({*this, Tag, ids});
 }
 
 void TfrmFISPARAMIKTARCLASS::miFaturaClick() { lineTakeOver->takeOver(*this, LineSource::Invoices); }

@@ -3,12 +3,14 @@
 #include "platform/data/port.h"
 
 #include <QDateTime>
+#include <QList>
 #include <QPoint>
 #include <QString>
 
 /// What documents with priced lines ask of features that a program may lack.
 namespace kavrel {
 
+class Component;
 class DataSet;
 class TfrmFISPARAMIKTARCLASS;
 
@@ -52,12 +54,18 @@ public:
 };
 inline Port<LineTakeOver> lineTakeOver{"Başka evraktan satır alma"};
 
-/// Works on the screen: it reads the dispatches selected in its list, and fills its menu.
+/// The documents of one kind that "Faturalaştır" makes one invoice of, in their order.
+struct DocumentsToInvoice {
+    Component& owner; ///< of the new invoice's window
+    int kind = 0;     ///< their form code: a dispatch, a return dispatch or an order
+    QList<int> ids;
+};
+
 class DocumentConversion {
 public:
     virtual ~DocumentConversion() = default;
-    /// Opens one new invoice for the selected dispatches, or for the one that is shown.
-    virtual void invoice(TfrmFISPARAMIKTARCLASS& dispatches) = 0;
+    /// Opens one new invoice for the documents, and waits until the user has closed it.
+    virtual void invoice(const DocumentsToInvoice& documents) = 0;
     /// Puts the kinds that the document can be turned into under its menu item `miEvrakDonustur`.
     virtual void PopupEvrakIslemleriDoldur(TfrmFISPARAMIKTARCLASS& document) = 0;
 };

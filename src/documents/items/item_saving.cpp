@@ -143,7 +143,7 @@ void TfrmFISPARAMIKTARCLASS::aroundSave(const std::function<void()>& save) {
 void TfrmFISPARAMIKTARCLASS::afterSave() {
     TfrmFISPARACLASS::afterSave();
     if (qryMaster["STATUS"].AsInteger() == StatusOpen && isSwitchOnFor("YESNO_IRSAUTOFATURA_", *this))
-        documentConversion->invoice(*this);
+        documentConversion->invoice({*this, Tag, {documentId()}});
 }
 
 void TfrmFISPARAMIKTARCLASS::completeEntry() {

@@ -91,5 +91,49 @@ TEST_F(Orders, ADispatchDeliversPartOfAnOrderThroughThePicker) {
     EXPECT_EQ(onHand("KALEM"), 100);
 }
 
+TEST_F(Orders, AnInvoiceTakesTheDispatchOfAnOrderWhichClosesAndTheOrderStaysAsDelivered) {
+    order(103, "120.001", {{"KALEM", 10}});
+    auto dispatch = draft(102, "120.001", {});
+    whenShown("TfrmOrderSelection",
+              [](Screen picker) { picker.clickCell("dbgSecilen", 0, "SQUANTITY").type("6\t").click("BtnTamam"); });
+    dispatch.chooseFromMenu("DBGDetail", "miSiparis");
+    dispatch.save();
+
+    auto invoice = draft(101, "120.001", {});
+    whenShown("TfrmDeliverySelect", [](Screen picker) {
+        EXPECT_THAT(picker.rows("dbgSecilen", {"RECEIPTNO", "TOTAL"}), ElementsAre("102-00001|72,00"));
+        picker.clickCell("dbgSecilen", 0, "SEC").screenshot("dispatch_picker");
+        picker.click("BtnTamam");
+    });
+    invoice.chooseFromMenu("DBGDetail", "miIrsaliye");
+    EXPECT_THAT(invoice.save().lines({"CARDNO", "QUANTITY", "PRICE", "TOTAL"}), ElementsAre("KALEM|6|10,00|60,00"));
+    EXPECT_EQ(count("DELIVERY", "STATUS = 3"), 1) << "the dispatch is invoiced";
+    EXPECT_THAT(rows("SELECT DQUANTITY, STATUS FROM ORDERSITEM"), ElementsAre("6|2"));
+    EXPECT_EQ(onHand("KALEM"), 94) << "the dispatch moved the goods, the invoice does not again";
+    EXPECT_EQ(balanceOf("120.001"), 72);
+}
+
+/// Two dispatches of one stock at different prices become two invoice lines, and their fixed discounts add up.
+TEST_F(Orders, InvoicingDispatchesTogetherMergesOnlyLinesOfEqualTermsAndAddsTheirDiscounts) {
+    setDocumentType(101, {{"MERGESAMESTOCKDEL", true}});
+    issue(102, "120.001", {{"KALEM", 2, 10}, {"DEFTER", 1, 25}}, {{"DISCOUNTTOTAL1", "1"}});
+    issue(102, "120.001", {{"KALEM", 3, 12}, {"DEFTER", 2, 25}}, {{"DISCOUNTTOTAL1", "2"}});
+    auto dispatches = openDocuments(102);
+    dispatches.toList()
+        .clickCell("dbgSorgula", 0, "RECEIPTNO")
+        .clickCell("dbgSorgula", 1, "RECEIPTNO", Qt::ControlModifier);
+    whenShown("TfrmFaturalar", [](Screen screen) {
+        CardDriver invoice(screen);
+        EXPECT_THAT(invoice.lines({"CARDNO", "QUANTITY", "PRICE"}),
+                    ElementsAre("KALEM|2|10,00", "DEFTER|3|25,00", "KALEM|3|12,00"));
+        EXPECT_EQ(invoice.text("DISCOUNTTOTAL1"), "3,00");
+        invoice.screenshot("invoicing_dispatches");
+        invoice.save().close();
+    });
+    dispatches.chooseFromMenu("dbgSorgula", "miFaturalastir");
+    EXPECT_EQ(count("DELIVERY", "STATUS = 3"), 2);
+    EXPECT_EQ(count("DELIVERYTRANS", "ROOT = 101"), 4);
+}
+
 } // namespace
 } // namespace kavrel

@@ -1,0 +1,320 @@
+// "İrsaliye Seç": an invoice, or a return, takes whole dispatches of its account over, each line with a link to the
+// dispatch line that it came from.
+
+#include "core/data/conditions.h"
+#include "core/data/field_copy.h"
+#include "core/documents/document_kinds.h"
+#include "core/lookups/definitions.h"
+#include "core/messages/dialogs.h"
+#include "core/numbers/currency.h"
+#include "core/numbers/numbers.h"
+#include "core/screens/dispatcher.h"
+#include "core/session/session.h"
+#include "core/session/system_parameters.h"
+#include "documents/pickers/line_card.h"
+#include "documents/slips/document_slip.h"
+#include "documents/slips/slip_ports.h"
+#include "forms/selections/candidate_query.h"
+#include "forms/selections/tick_list_form.h"
+#include "platform/ui/application.h"
+#include "platform/ui/screen.h"
+
+#include <QScopeGuard>
+
+namespace kavrel {
+namespace {
+
+using namespace kind;
+
+constexpr int DispatchPickerCode = 900005;
+
+/// The open dispatches of an account, whole.
+class TfrmDeliverySelect final : public TfrmUpSecimClass {
+public:
+    int callerCode = 0; ///< the form code of the document that takes them
+
+    void DosyaHazirla(int ACTID, int TRANSTYPE, const QDateTime& TRANSDATE) override {
+        if (among(callerCode, {SalesReturnDispatch, PurchaseReturnDispatch})) {
+            const bool lastMonth = isSwitchOn("YESNO_IADEIRSSIPARISDUZELT_" + QString::number(callerCode));
+            qrySecilen.sql(select() +
+                           (lastMonth ? " AND T.TRANSDATE BETWEEN :QTDBAS AND :QTD"
+                                      : " AND T.STATUS = 2 AND T.TRANSDATE <= :QTD") +
+                           invoiceable + order);
+        } else if (callerCode == PurchaseInvoice && !eInvWithDespatches.empty()) {
+            QStringList named;
+            for (const Value& number : eInvWithDespatches)
+                named << "T.RECEIPTNO LIKE " + quotedLike(number.toString());
+            qrySecilen.sql(select() + " AND T.STATUS = 2 AND T.TRANSDATE <= :QTD" + invoiceable + " AND (" +
+                           named.join(" OR ") + ")" + order);
+            openCandidates(qrySecilen, ACTID, TRANSTYPE, TRANSDATE);
+            if (qrySecilen.IsEmpty()) {
+                notify("eFatura ile gelen irsaliyeler bulunamadı.");
+                qrySecilen.sql(select() + " AND T.STATUS = 2 AND T.TRANSDATE <= :QTD" + invoiceable + order);
+            }
+        }
+        TfrmUpSecimClass::DosyaHazirla(ACTID, TRANSTYPE, TRANSDATE);
+    }
+
+    Values eInvWithDespatches;
+
+protected:
+    void define() override {
+        Caption = "İrsaliye Seçimi";
+        dbgSecilenBand.MultiSelect = true;
+        for (const Column& column :
+             {Column{"TOTAL", "Toplam"}, Column{"CURRCODE", "Döviz"}.hidden(),
+              Column{"CURRTOTAL", "Döviz Tutar"}.hidden(), Column{"DISCOUNTTOTAL1", "İnd. Tutar 1"}.hidden()})
+            column.build(dbgSecilenBand);
+    }
+
+    void FormCloseQuery(bool& canClose) override {
+        TfrmUpSecimClass::FormCloseQuery(canClose);
+        // The highlighted rows are ticked by the button as well.
+        if (canClose && ModalResult == mrOk && dbgSecilenBand.selectedRecords().size() > 1)
+            dbgSecilenBand.forEach(dbgSecilenBand.selectedRecords(), [this] { tick(); });
+    }
+
+private:
+    static QString select() {
+        return "SELECT T.* FROM VE_DELIVERY T WHERE T.ACTID = :QACTID AND T.TRANSTYPE = :QTT AND T.COMPANYID = :QCID"
+               " AND T.CPERIODID = :QCPID";
+    }
+    static QString quotedLike(const QString& number) {
+        QString escaped = number;
+        escaped.replace('\'', "''").replace('[', "[[]").replace('%', "[%]").replace('_', "[_]");
+        return "'%" + escaped + "%'";
+    }
+    inline static const QString invoiceable = R"(
+        AND ISNULL((SELECT NOTINVOICE FROM DOCUMENTTYPE
+                    WHERE COMPANYID = T.COMPANYID AND DOCUMENTTYPEID = T.RECEIPTTYPE), 0) <> 1)";
+    inline static const QString order = " ORDER BY T.TRANSDATE, T.RECEIPTID";
+};
+const RegisterForm<TfrmDeliverySelect> registration{"TfrmDeliverySelect"};
+
+int dispatchKindFor(int root) {
+    switch (root) {
+    case SalesInvoice:
+    case SalesReturnDispatch:
+        return SalesDispatch;
+    case SalesReturn:
+        return SalesReturnDispatch;
+    case PurchaseInvoice:
+    case ProducerReceipt:
+    case PurchaseReturnDispatch:
+        return PurchaseDispatch;
+    case PurchaseReturn:
+        return PurchaseReturnDispatch;
+    default:
+        throw Error(QString("%1 türü irsaliye almaz.").arg(root));
+    }
+}
+
+/// What belongs to the dispatch line alone.
+const QStringList ownFields{"COMPANYID", "CPERIODID",    "RECEIPTID",  "ITEMNO",     "DQUANTITY",
+                            "STATUS",    "INSERTUSERID", "INSERTDATE", "EDITUSERID", "EDITDATE"};
+
+bool ratesFromSource() {
+    return isSwitchOn("YESNO_KURLARBAGLIEVRAKLARDAN") || isSwitchOn("YESNO_KURLARBAGLIEVRAK_102");
+}
+
+class DispatchTakeOver {
+public:
+    explicit DispatchTakeOver(TfrmFISCLASS& slip) : slip(slip), root(slip.Root.Root) {}
+
+    void run() {
+        const Owned<> form = makeFormWithCode("TfrmDeliverySelect", DispatchPickerCode, &slip);
+        auto& picker = roleOf<TfrmDeliverySelect>(*form);
+        picker.callerCode = slip.Tag;
+        picker.tmpTrans = &slip.tmpDeliveryTrans;
+        picker.RootId = "RECEIPTID";
+        picker.eInvWithDespatches = slip.eInvWithDespatches;
+        picker.DosyaHazirla(slip.qryMaster["ACTID"].AsInteger(), dispatchKindFor(root),
+                            slip.qryMaster["TRANSDATE"].AsDateTime());
+        if (picker.ShowModal() != mrOk)
+            return;
+        take(picker.tmpSecilen);
+    }
+
+private:
+    void take(DataSet& chosen) {
+        DataSet& header = slip.qryMaster;
+        const auto recalculate = qScopeGuard([this] { guarded([this] { slip.BaslikHesapla(); }); });
+        {
+            const Override taking(slip.OnIslemSecim, true);
+            const Override notYet(slip.OnBaslikHesapla, true);
+            if (slip.Tag == SalesInvoice && !chosen.IsEmpty())
+                CopyFieldsContaining(chosen, header, "RECEIVER_");
+            dropEarlierPicks();
+            double discounts = 0;
+            for (DataSet& dispatch : chosen) {
+                discounts += dispatch["DISCOUNTTOTAL1"].AsFloat();
+                takeLinesOf(dispatch["RECEIPTID"].AsInteger());
+            }
+            if (chosen.RecordCount() == 1)
+                takeTermsOf(chosen);
+            if (root == SalesInvoice && isSwitchOn("YESNO_IRSFATURAGENELISKTASI") &&
+                header["DISCOUNTTOTAL1"].AsFloat() != 0)
+                header["DISCOUNTTOTAL1"] = discounts;
+        }
+        settleLines();
+        slip.DBGDetail.SetFocus();
+    }
+
+    void dropEarlierPicks() {
+        DataSet& links = slip.tmpDeliveryTrans;
+        DataSet& lines = slip.tmpDetail;
+        lines.Cancel();
+        while (!links.IsEmpty()) {
+            links.First();
+            if (lines.Locate("ITEMNO", links["ROOTRECEIPTITEMNO"]))
+                lines.Delete();
+            links.Delete();
+        }
+    }
+
+    void takeLinesOf(int dispatchId) {
+        DataSet& lines = slip.tmpDetail;
+        for (DataSet& source : TupQuery("SELECT * FROM VE_DELIVERYITEM WHERE " + CompanyPeriodCond() +
+                                            " AND RECEIPTID = :ID ORDER BY ITEMNO",
+                                        dispatchId)) {
+            lines.Cancel();
+            if (slip.DefMergeSameStockDel && findEqualLine(source)) {
+                lines.Edit();
+                for (const char* name : {"QUANTITY", "QUANTITY2"})
+                    lines[name] = lines[name].AsFloat() + source[name].AsFloat();
+            } else {
+                lines.Append();
+                const Override copying(lines.Tag, TagFilledByCode);
+                lines.copyRecordFrom(source,
+                                     ratesFromSource() ? ownFields : ownFields + QStringList{"CURRDATE", "CURREXC"});
+            }
+            setCard(source);
+            lines.Post();
+            link(source);
+        }
+    }
+
+    /// A line of the same card and terms.
+    bool findEqualLine(const DataSet& source) {
+        const DataSet& lines = slip.tmpDetail;
+        const auto same = [&](int row, const QString& name) {
+            if (!lines.has(name) || !source.has(name))
+                return true;
+            const Value& value = lines.valueAt(row, lines[name]);
+            return lines[name].isNumber() ? SameFloat(value.toDouble(), source[name].AsFloat())
+                                          : value.toString() == source[name].AsString();
+        };
+        const QStringList keys{"STOCKID",   "EXPREVID",  "FIXTUREID", "DESCRIPTION", "GRADEID",   "PROJECTID",
+                               "CURRCODE",  "BUDGETID",  "VEHICLEID", "PRICE",       "CURRPRICE", "DISCOUNT1",
+                               "DISCOUNT2", "DISCOUNT3", "DISCOUNT4", "DISCOUNT5",   "DISCOUNT6"};
+        for (int row = 0; row < lines.rowCount(); ++row) {
+            if (std::ranges::all_of(keys, [&](const QString& name) { return same(row, name); })) {
+                slip.tmpDetail.moveTo(row);
+                return true;
+            }
+        }
+        return false;
+    }
+
+    /// An invoice's line is of the card kind that the dispatch line names.
+    void setCard(const DataSet& source) {
+        DataSet& line = slip.tmpDetail;
+        if (line.has("ACTIONCODE") && isInvoice(root)) {
+            const double quantity = line["QUANTITY"].AsFloat();
+            const QString action = source["FIXTUREID"].AsInteger() > 0  ? "FIXTURE"
+                                   : source["EXPREVID"].AsInteger() > 0 ? "EXPREV"
+                                                                        : "STOCK";
+            if (line["ACTIONCODE"].AsString() != action)
+                line["ACTIONCODE"] = action;
+            if (!SameFloat(line["QUANTITY"].AsFloat(), quantity))
+                line["QUANTITY"] = quantity;
+        }
+        takeOverLineCard(line, source);
+    }
+
+    void link(const DataSet& source) {
+        DataSet& links = slip.tmpDeliveryTrans;
+        const Value line = slip.tmpDetail["ITEMNO"].value();
+        const Values key{source["RECEIPTID"].value(), source["ITEMNO"].value(), line};
+        if (links.Locate("RECEIPTID;ITEMNO;ROOTRECEIPTITEMNO", key)) {
+            links.Edit();
+        } else {
+            links.Append();
+            links["RECEIPTID"] = key[0];
+            links["ITEMNO"] = key[1];
+            links["ROOT"] = root;
+            links["ROOTID"] = slip.documentId();
+            links["ROOTRECEIPTITEMNO"] = line;
+        }
+        for (const char* name : {"QUANTITY", "QUANTITY2"})
+            if (links.has(name))
+                links[name] = source[name];
+        links.Post();
+    }
+
+    void takeTermsOf(DataSet& chosen) {
+        chosen.First();
+        TupQuery dispatch("SELECT * FROM DELIVERY WHERE " + CompanyPeriodCond() + " AND RECEIPTID = :ID",
+                          chosen["RECEIPTID"]);
+        DataSet& header = slip.qryMaster;
+        productSum_ = dispatch["PRODUCTSUM"].AsFloat();
+        QStringList names{"DISCOUNTTOTAL1", "DISCOUNTTOTAL2",    "DISCOUNT1",  "DISCOUNT2",
+                          "ADDRESSID",      "DELIVERYADDRESSID", "ROTATETOTAL"};
+        if (ratesFromSource())
+            names << "CURRCODE"
+                  << "CURREXC";
+        if (dispatch["CURRDISCOUNTTOTAL1"].AsFloat() > 0)
+            names << "CURRDISCOUNTTOTAL1";
+        for (const QString& name : names)
+            if (header.has(name) && header[name].value() != dispatch[name].value())
+                header[name] = dispatch[name];
+        if (slip.Tag == PurchaseInvoice && isSwitchOn("YESNO_MOVEDUEDATE_203") &&
+            header["TRANSDATE"].AsDateTime() < dispatch["DUEDATE"].AsDateTime())
+            header["DUEDATE"] = dispatch["DUEDATE"];
+    }
+
+    /// Each line is priced and calculated as if typed; the fixed discounts of one dispatch go by the part taken.
+    void settleLines() {
+        DataSet& lines = slip.tmpDetail;
+        double goods = 0;
+        {
+            const Override taking(slip.OnIslemSecim, true);
+            const Override notYet(slip.OnBaslikHesapla, true);
+            for (DataSet& line : lines) {
+                line.Edit();
+                const QString description = line["DESCRIPTION"].AsString();
+                if (line["PRICE"].AsFloat() == 0 && line["STOCKID"].AsInteger() > 0 && line["TOTAL"].AsFloat() == 0)
+                    slip.DetayTutarIslemleri(line["STOCKNO"]);
+                if (!isLocalCurrency(slip.qryMaster["CURRCODE"].AsString()))
+                    slip.DetayTutarIslemleri(line["CURRPRICE"]);
+                slip.DetayTutarIslemleri(line["QUANTITY"]);
+                if (line["DESCRIPTION"].AsString() != description)
+                    line["DESCRIPTION"] = description;
+                goods += line["QUANTITY"].AsFloat() * line["PRICE"].AsFloat();
+                line.Post();
+            }
+        }
+        slip.BaslikHesapla();
+        if (productSum_ > 0) {
+            DataSet& header = slip.qryMaster;
+            const Override notYet(slip.OnBaslikHesapla, true);
+            for (const char* name : {"DISCOUNTTOTAL1", "DISCOUNTTOTAL2"})
+                if (header[name].AsFloat() > 0)
+                    header[name] = header[name].AsFloat() * goods / productSum_;
+        }
+    }
+
+    TfrmFISCLASS& slip;
+    const int root;
+    double productSum_ = 0;
+};
+
+class Picker final : public SourceLinePicker {
+    void pickDispatchLines(TfrmFISCLASS& slip) override { DispatchTakeOver(slip).run(); }
+    void pickMaterialRequestLines(TfrmFISCLASS&) override { raiseMissingFeature("Malzeme talepleri"); }
+};
+
+[[maybe_unused]] const auto& connected = sourceLinePicker.connect<Picker>();
+
+} // namespace
+} // namespace kavrel

@@ -1,0 +1,37 @@
+#include "documents/pickers/line_card.h"
+
+#include "platform/data/dataset.h"
+
+namespace kavrel {
+
+void takeOverLineCard(DataSet& line, const DataSet& source) {
+    if (!line.editing())
+        return;
+    const auto id = [](const DataSet& data, const QString& name) {
+        return data.has(name) ? data[name].AsInteger() : 0;
+    };
+    QString card;
+    int cardId = 0;
+    for (const auto& [kind, least] : {std::pair{"STOCK", 1}, {"EXPREV", 1}, {"FIXTURE", 1}}) {
+        const QString key = QString(kind) + "ID";
+        if (id(source, key) >= least && line.has(key)) {
+            card = kind;
+            cardId = id(source, key);
+            if (line[key].AsInteger() != cardId)
+                line[key] = cardId;
+        }
+    }
+    if (line.has("CARDID") && !card.isEmpty()) {
+        if (line["CARDID"].AsInteger() != cardId)
+            line["CARDID"] = cardId;
+        for (const char* part : {"NO", "NAME"}) {
+            const QString own = "CARD" + QString(part), named = card + part;
+            if (line.has(own) && line.has(named) && line[own].AsString() != line[named].AsString())
+                line[own] = line[named];
+        }
+    }
+    if (line.has("ACTIONCODE") && line["ACTIONCODE"].AsString().isEmpty())
+        line["ACTIONCODE"] = "STOCK";
+}
+
+} // namespace kavrel
