@@ -109,7 +109,7 @@ void TfrmFISPARAMIKTARCLASS::qryMasterBeforeDelete() {
 void TfrmFISPARAMIKTARCLASS::withdrawDocument() {
     if (linkedRequests)
         linkedRequests->dnBagliTalepler(asRecord(), tmpBagliTalepler, true);
-    if (reservations && kindHas(KindTrait::DeliversReservations))
+    if (reservations && consumesReservations())
         reservations->StokReserveSil(Root.Root, documentId());
     if (documentCalendar)
         documentCalendar->DeleteDocSchedulerEvents(Root.Root, documentId(), 0);

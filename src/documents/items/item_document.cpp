@@ -52,7 +52,8 @@ ItemDocumentRecord TfrmFISPARAMIKTARCLASS::asRecord() {
             .storedLines = qryDetail,
             .orderLinks = tmpOrdersTrans,
             .offerLinks = tmpTeklifTrans,
-            .requestLinks = tmpTalepTrans};
+            .requestLinks = tmpTalepTrans,
+            .lots = tmpStockLots};
 }
 
 QString TfrmFISPARAMIKTARCLASS::offerLinkTable() const {

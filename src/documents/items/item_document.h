@@ -66,6 +66,10 @@ public:
 
     /// 0 where the header's card is not an account.
     int accountId() const;
+    /// Its lines use up what orders reserved: what a save writes, its edit and delete must take back.
+    bool consumesReservations() const {
+        return kindHas(KindTrait::DeliversReservations) || kindHas(KindTrait::IssuesReservedStock);
+    }
     /// The carrier and the drivers; null unless the document is a dispatch that can have them.
     Carriage* carriage() const { return carriage_.get(); }
     DeliveryPages& deliveryPages() const { return *delivery_; }

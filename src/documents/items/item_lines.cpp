@@ -106,11 +106,14 @@ void checkFixedAsset(DataSet& line) {
 } // namespace
 
 void TfrmFISPARAMIKTARCLASS::wireItemLines() {
+    // The lines of some kinds, such as offers, lack some of these fields.
     const auto whenEntered = [this](const char* name, std::function<void(Field&)> handler) {
-        tmpDetail[name].OnChange += [this, handler](Field& field) {
-            if (!OnLoadTmp && !InToplamlariHesapla)
-                handler(field);
-        };
+        if (Field* entered = tmpDetail.FindField(name)) {
+            entered->OnChange += [this, handler](Field& field) {
+                if (!OnLoadTmp && !InToplamlariHesapla)
+                    handler(field);
+            };
+        }
     };
     whenEntered("QUANTITY", [this](Field& quantity) {
         // The kind of the document says which way the goods go, so a quantity is never below zero; the user is told.
@@ -152,7 +155,10 @@ void TfrmFISPARAMIKTARCLASS::tmpDetailAfterInsert() {
     TfrmFISPARACLASS::tmpDetailAfterInsert();
 }
 
-void TfrmFISPARAMIKTARCLASS::tmpDetailBeforeEdit() { tmpBarCode = tmpDetail["BARCODE"].AsString(); }
+// Offers keep no barcode on their lines.
+void TfrmFISPARAMIKTARCLASS::tmpDetailBeforeEdit() {
+    tmpBarCode = tmpDetail.has("BARCODE") ? tmpDetail["BARCODE"].AsString() : QString();
+}
 
 void TfrmFISPARAMIKTARCLASS::tmpDetailCalcFields() { *linePurchasePrice = *lineNetPrice; }
 
@@ -270,10 +276,11 @@ void TfrmFISPARAMIKTARCLASS::DBGDetailEnter() {
 
 /// A scanner ends each code with Enter, and the next one must find the same cell.
 void TfrmFISPARAMIKTARCLASS::FormKeyDown(KeyEvent& key) {
-    GridColumn& barcode = DBGDetailBand.column("BARCODE");
-    if (!key.is("Enter") || !DBGDetail.Focused() || DBGDetailBand.FocusedColumn() != &barcode ||
-        !barcode.EditModified())
+    GridColumn* found = DBGDetailBand.findColumn("BARCODE");
+    if (!found || !key.is("Enter") || !DBGDetail.Focused() || DBGDetailBand.FocusedColumn() != found ||
+        !found->EditModified())
         return TfrmFISPARACLASS::FormKeyDown(key);
+    GridColumn& barcode = *found;
     key.swallow();
     DBGDetailBand.HideEdit(true);
     if (!tmpDetail.editing())
@@ -288,8 +295,9 @@ void TfrmFISPARAMIKTARCLASS::tmpDetailBeforePost() {
         tmpDetail["ACTIONCODE"] = "STOCK";
     if (OnLoadTmp || InToplamlariHesapla)
         return TfrmFISPARACLASS::tmpDetailBeforePost();
-    if (const QString scanned = std::exchange(tmpBarCode, {});
-        !scanned.isEmpty() && tmpDetail.State() == dsEdit && stockOf(tmpDetail) > 0 && tmpDetail["BARCODE"].changed())
+    if (const QString scanned = std::exchange(tmpBarCode, {}); !scanned.isEmpty() && tmpDetail.State() == dsEdit &&
+                                                               stockOf(tmpDetail) > 0 && tmpDetail.has("BARCODE") &&
+                                                               tmpDetail["BARCODE"].changed())
         tmpDetail["BARCODE"] = scanned;
     checkLineHasSource();
     // Before the base's, which asks for the lots of a quantity that may yet be refused.

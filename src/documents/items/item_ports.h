@@ -24,6 +24,7 @@ struct ItemDocumentRecord {
     DataSet& orderLinks; ///< of the lines to the order lines that they deliver
     DataSet& offerLinks;
     DataSet& requestLinks; ///< to purchase request lines
+    DataSet& lots;         ///< of the lines, in memory
 };
 
 /// What the lines of a document can be taken from.

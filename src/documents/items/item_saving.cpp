@@ -223,7 +223,7 @@ void TfrmFISPARAMIKTARCLASS::giveNumber() {
 
 void TfrmFISPARAMIKTARCLASS::beforeWriting() {
     if (qryMaster.State() == dsEdit) {
-        if (reservations && kindHas(KindTrait::DeliversReservations))
+        if (reservations && consumesReservations())
             reservations->StokReserveSil(Root.Root, documentId());
         CostTransDelete(Root.Root, documentId());
     }

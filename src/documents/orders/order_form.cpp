@@ -4,7 +4,9 @@
 #include "documents/orders/order_form.h"
 
 #include "core/data/conditions.h"
+#include "core/data/keys.h"
 #include "core/data/queries.h"
+#include "core/data/transactions.h"
 #include "core/documents/document_kinds.h"
 #include "core/edocuments/checks.h"
 #include "core/lookups/definitions.h"
@@ -20,6 +22,7 @@
 #include "documents/prices/line_amounts.h"
 #include "documents/slips/document_type.h"
 #include "platform/ui/screen.h"
+#include "stock/library/reservations.h"
 
 namespace kavrel {
 namespace {
@@ -76,6 +79,7 @@ void TfrmOrders::define() {
     list({{"DELIVERYDATE", "Teslim Tarih"}, Column{"APPROVE", "Son Onay"}.hidden()});
     defineOrderLines();
     definePaymentPlan();
+    defineReservations();
     wireOrder();
 }
 
@@ -178,6 +182,118 @@ void TfrmOrders::wireOrder() {
     whenTyped("STATUS", [this] { settleLineRejection(tmpDetail, Get_Detail_TableName()); });
 }
 
+// Reservations
+
+void TfrmOrders::defineReservations() {
+    tmpStockReserve.BeforePost += [this] {
+        if (OnLoadTmp)
+            return;
+        tmpStockReserve["ROOTID"] = qryMaster["RECEIPTID"];
+        if (tmpStockReserve["ROOTRECEIPTITEMNO"].IsNull())
+            tmpStockReserve["ROOTRECEIPTITEMNO"] = tmpDetail["ITEMNO"];
+    };
+    qryStockReserve.BeforePost += [this] {
+        DataSet& row = qryStockReserve;
+        row["COMPANYID"] = session().CompanyId;
+        row["CPERIODID"] = session().CPeriodId;
+        row["ROOT"] = qryMaster["TRANSTYPE"];
+        row["ROOTID"] = qryMaster["RECEIPTID"];
+        row["ROOTRECEIPTNO"] = qryMaster["RECEIPTNO"];
+        row["ACTID"] = qryMaster["ACTID"];
+        row["TRANSDATE"] = qryMaster["TRANSDATE"];
+        if (row["STOCKRESERVEID"].AsInteger() == 0)
+            row["STOCKRESERVEID"] = GetMaxId("STOCKRESERVE", "STOCKRESERVEID");
+        if (row["WARRANTYSTART"].IsNull())
+            row["WARRANTYSTART"] = session().glbPeriodStart;
+        if (row["WARRANTYEND"].IsNull())
+            row["WARRANTYEND"] = session().glbPeriodFinish;
+    };
+}
+
+/// A sales order of a type that reserves holds back what each line orders, unless its lots are reserved one by one.
+void TfrmOrders::reserveAutomatically() {
+    if (!sells() || !documentType().reservesStock)
+        return;
+    DataSet& reserved = tmpStockReserve;
+    const DataSet& lots = tmpStockLots;
+    const auto lineHasLots = [&](const Value& itemNo) { return lots.findRow("ROOTRECEIPTITEMNO", {itemNo}) >= 0; };
+    const Override filling(OnLoadTmp, true);
+    for (int row = reserved.rowCount() - 1; row >= 0; --row) {
+        reserved.moveTo(row);
+        if (reserved["STOCKLOTSID"].AsInteger() < 1 && !lineHasLots(reserved["ROOTRECEIPTITEMNO"].value()))
+            reserved.Delete();
+    }
+    for (int row = 0; row < tmpDetail.rowCount(); ++row) {
+        const auto value = [&](const char* name) { return tmpDetail.valueAt(row, tmpDetail[name]); };
+        const int stock = value("STOCKID").toInt();
+        if (stock <= 0 || lineHasLots(value("ITEMNO")) || value("STATUS").toInt() == StatusClosed ||
+            db().scalar("SELECT ISNULL(FOLLOWLOT, 0) FROM STOCK WHERE " + CompanyCond() + " AND STOCKID = :ID", stock)
+                .toBool())
+            continue;
+        reserved.Append();
+        reserved["STOCKID"] = stock;
+        reserved["GRADEID"] = value("GRADEID").toInt();
+        reserved["DEPOTID"] = value("DEPOTID");
+        reserved["STOCKLOTSID"] = 0;
+        reserved["QENTRY"] = value("QUANTITY");
+        reserved["QENTRY2"] = value("QUANTITY2");
+        reserved["QENTRY3"] = value("QUANTITY3");
+        reserved["EMPLOYEEID"] = session().EmployeeId;
+        reserved["WARRANTYSTART"] = session().glbPeriodStart;
+        reserved["WARRANTYEND"] = session().glbPeriodFinish;
+        reserved["STATUS"] = StatusOpen;
+        reserved["ROOT"] = Root.Root;
+        reserved["ROOTID"] = qryMaster["RECEIPTID"];
+        reserved["ROOTRECEIPTITEMNO"] = value("ITEMNO");
+        reserved.Post();
+    }
+}
+
+/// What the deliveries used up is counted again, and a closed line holds nothing back any more.
+void TfrmOrders::settleReservations() {
+    const QDateTime date = qryMaster["TRANSDATE"].AsDateTime();
+    inTransaction([&] {
+        for (DataSet& row : TupQuery("SELECT DISTINCT STOCKID, ROOTRECEIPTITEMNO FROM STOCKRESERVE WHERE " +
+                                         CompanyCond() + " AND ROOT = :ROOT AND ROOTID = :ID",
+                                     Root.Root, documentId()))
+            StokReserveUpdate(kind::SalesOrder, documentId(), row["ROOTRECEIPTITEMNO"].AsInteger(), date,
+                              row["STOCKID"].AsInteger());
+        for (DataSet& closed : TupQuery("SELECT ITEMNO, STOCKID FROM ORDERSITEM WHERE " + CompanyPeriodCond() +
+                                            " AND RECEIPTID = :ID AND STATUS = 3",
+                                        documentId())) {
+            db().execute("DELETE FROM STOCKRESERVE WHERE " + CompanyCond() +
+                             " AND ROOT = :ROOT AND ROOTID = :ID AND ROOTRECEIPTITEMNO = :ITEMNO",
+                         Root.Root, documentId(), closed["ITEMNO"].AsInteger());
+            StokReserveUpdate(kind::SalesOrder, documentId(), closed["ITEMNO"].AsInteger(), date,
+                              closed["STOCKID"].AsInteger());
+        }
+    });
+}
+
+void TfrmOrders::beforeWriting() {
+    reserveAutomatically();
+    TfrmFISPARAMIKTARCLASS::beforeWriting();
+}
+
+void TfrmOrders::afterSaveCommitted() {
+    TfrmFISPARAMIKTARCLASS::afterSaveCommitted();
+    settleReservations();
+}
+
+void TfrmOrders::withdrawDocument() {
+    DeleteReserve(Root.Root, documentId(), qryMaster["TRANSDATE"].AsDateTime());
+    TfrmFISPARAMIKTARCLASS::withdrawDocument();
+}
+
+void TfrmOrders::TransTableBeforeDelete() {
+    TfrmFISPARAMIKTARCLASS::TransTableBeforeDelete();
+    for (int row = tmpStockReserve.rowCount() - 1; row >= 0; --row) {
+        tmpStockReserve.moveTo(row);
+        if (tmpStockReserve["ROOTRECEIPTITEMNO"].AsInteger() == tmpDetail["ITEMNO"].AsInteger())
+            tmpStockReserve.Delete();
+    }
+}
+
 // The account
 
 void TfrmOrders::readTransportTime() {
@@ -241,7 +357,7 @@ void TfrmOrders::BTNYeniClick() {
 }
 
 void TfrmOrders::BTNDuzeltClick() {
-    if (sells() && TableHasRecord("STOCKBLOCKAGE", CompanyPeriodCond() + " AND ORDERSID = :ID", {documentId()}))
+    if (sells() && TableHasRecord("STOCKBLOCKAGE", CompanyPeriodCond() + " AND RECEIPTID = :ID", {documentId()}))
         MessageAbort("Stok Bloklama İşlemi Var.");
     TfrmFISPARAMIKTARCLASS::BTNDuzeltClick();
     if (!qryMaster.editing())

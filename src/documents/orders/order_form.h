@@ -19,6 +19,10 @@ public:
         WHERE COMPANYID = :COMPANYID AND CPERIODID = :CPERIODID AND ROOT = :TRANSTYPE AND ROOTID = :RECEIPTID
         ORDER BY ITEMNO)");
     TupQuery& qryDCPlanOrders = stored(tmpDCPlanOrders);
+    /// What a sales order's lines hold back of the stock until they are delivered.
+    TupMemoryData& tmpStockReserve = detail("StockReserve", R"(
+        SELECT * FROM STOCKRESERVE WHERE COMPANYID = :COMPANYID AND ROOT = :TRANSTYPE AND ROOTID = :RECEIPTID)");
+    TupQuery& qryStockReserve = stored(tmpStockReserve);
 
     int EskiStatus = StatusOpen; ///< the header's status before this edit
     int TransPortDay = 0;        ///< the account's transport time ...
@@ -34,6 +38,10 @@ public:
 protected:
     void define() override;
     void prepareSave() override;
+    void beforeWriting() override;
+    void afterSaveCommitted() override;
+    void withdrawDocument() override;
+    void TransTableBeforeDelete() override;
 
     void qryMasterAfterInsert() override;
     void qryMasterBeforeEdit() override;
@@ -49,6 +57,9 @@ private:
     void definePaymentPlan();
     void wireOrder();
     void readTransportTime();
+    void defineReservations();
+    void reserveAutomatically();
+    void settleReservations();
 
     bool planInStep_ = false;
 };

@@ -48,7 +48,7 @@ QString TfrmOrderSelection::sourceTable(int sourceKind) const {
 
 void TfrmOrderSelection::define() {
     Caption = "Sipariş Seçimi";
-    linesOf(sourceTable(kind::SalesOrder), "1 = 0", furtherColumns("ORDERS"));
+    linesOf("ORDERS", "1 = 0", furtherColumns("ORDERS"));
     TfrmUpMiktarSecimClass::define();
     for (const Column& column :
          {Column{"RECEIPTNO", "Sipariş No"}, Column{"DELIVERYDATE", "Teslim Tarihi"},

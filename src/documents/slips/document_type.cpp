@@ -42,6 +42,7 @@ DocumentType DocumentType::of(const DataSet& row) {
         .eInvoice = yes("EFAT"),
         .eArchive = yes("EARS"),
         .eDispatch = yes("EDESPATCH"),
+        .reservesStock = yes("STOCKAUTOREZERVE"),
         .exportEntry = value("EXPORTENTRY"),
         .takeUpDiv = value("TAKEUPDIV"),
         .takeUpMult = value("TAKEUPMULT"),

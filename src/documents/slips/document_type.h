@@ -42,6 +42,7 @@ struct DocumentType {
     bool eInvoice = false;             ///< EFAT
     bool eArchive = false;             ///< EARS
     bool eDispatch = false;            ///< EDESPATCH
+    bool reservesStock = false;        ///< STOCKAUTOREZERVE: a sales order reserves what its lines order
     /// Header values that the type gives a document, as they stand: EXPORTENTRY, TAKEUPDIV, TAKEUPMULT, BUDGETID.
     Value exportEntry, takeUpDiv, takeUpMult, budgetId;
     /// What an order of the type may be delivered over and under, as a percentage and as a quantity: TOLERANSRATE,

@@ -135,5 +135,89 @@ TEST_F(Orders, InvoicingDispatchesTogetherMergesOnlyLinesOfEqualTermsAndAddsThei
     EXPECT_EQ(count("DELIVERYTRANS", "ROOT = 101"), 4);
 }
 
+/// A purchase offer of a supplier is taken into an order, which closes it, and an offer that orders came from stays.
+TEST_F(Orders, AnOrderTakesTheLinesOfAnOfferWhichThenCannotBeDeleted) {
+    auto offer = openCard("frmTeklifler", 213);
+    offer.add().enter({{"ACTNO", "320.001"}});
+    enterLine(offer, {"KALEM", 20, 5.5});
+    offer.save().screenshot("purchase_offer");
+    EXPECT_EQ(count("PURCHOFFERITEM", "STATUS = 2"), 1);
+
+    auto purchase = openOrders(203);
+    purchase.add().enter({{"ACTNO", "320.001"}, {"DELIVERYDATE", tomorrow()}});
+    whenShown("TfrmTeklifSelect", [](Screen picker) {
+        EXPECT_THAT(picker.rows("dbgSecilen", {"RECEIPTNO", "CARDNO", "QREM"}), ElementsAre("213-00001|KALEM|20"));
+        picker.clickCell("dbgSecilen", 0, "SEC").click("BtnTamam");
+    });
+    purchase.chooseFromMenu("DBGDetail", "miTeklif");
+    EXPECT_THAT(purchase.lines({"CARDNO", "QUANTITY", "PRICE"}), ElementsAre("KALEM|20|5,50"));
+    purchase.save();
+    EXPECT_THAT(rows("SELECT DQUANTITY, STATUS FROM PURCHOFFERITEM"), ElementsAre("20|3"));
+
+    expectMessage("Bu Teklif ile ilgili sipariş oluşturulmuş Silemezsiniz.");
+    offer.remove();
+    EXPECT_EQ(count("PURCHOFFER", "1 = 1"), 1);
+}
+
+/// The whole road of a sales order: approved, reserved, delivered in part, invoiced, closed by hand, and the dispatch
+/// changed and deleted, with the order, the reservation and the stock agreeing with the documents at each step.
+TEST_F(Orders, AReservedOrderIsDeliveredInvoicedAndClosedAndEveryFigureFollowsTheDispatch) {
+    setDocumentType(103, {{"STOCKAUTOREZERVE", true}});
+    setSwitch("YESNO_APPROVE_103");
+    const auto reserved = [] { return db().scalar("SELECT QRESERVE FROM STOCK WHERE STOCKNO = 'KALEM'").toDouble(); };
+    const auto orderLine = [] { return rows("SELECT DQUANTITY, STATUS FROM ORDERSITEM ORDER BY ITEMNO"); };
+    const auto deliverSix = [this](CardDriver& dispatch) {
+        whenShown("TfrmOrderSelection",
+                  [](Screen picker) { picker.clickCell("dbgSecilen", 0, "SQUANTITY").type("6\t").click("BtnTamam"); });
+        dispatch.chooseFromMenu("DBGDetail", "miSiparis");
+    };
+
+    auto sale = order(103, "120.001", {{"KALEM", 10}});
+    EXPECT_EQ(reserved(), 10);
+    auto dispatch = draft(102, "120.001", {});
+    whenShown("TfrmOrderSelection", [](Screen picker) {
+        EXPECT_THAT(picker.rows("dbgSecilen", {"CARDNO"}), testing::IsEmpty()) << "not approved yet";
+        picker.click("BtnTamam");
+    });
+    dispatch.chooseFromMenu("DBGDetail", "miSiparis");
+    sale.change().enter({{"APPROVE2", " "}, {"APPROVE3", " "}, {"APPROVE", " "}}).save();
+    ASSERT_THAT(rows("SELECT APPROVE FROM ORDERS"), ElementsAre("1"));
+
+    deliverSix(dispatch);
+    dispatch.save();
+    EXPECT_THAT(orderLine(), ElementsAre("6|2"));
+    EXPECT_EQ(reserved(), 4) << "the dispatch used up six of the ten";
+    EXPECT_EQ(onHand("KALEM"), 94);
+
+    whenShown("TfrmOrderSelection",
+              [](Screen picker) { picker.clickCell("dbgSecilen", 0, "SQUANTITY").type("8\t").click("BtnTamam"); });
+    dispatch.change().chooseFromMenu("DBGDetail", "miSiparis");
+    dispatch.save();
+    EXPECT_THAT(orderLine(), ElementsAre("8|2"));
+    EXPECT_EQ(reserved(), 2) << "a second save does not use the reservation up twice";
+
+    answer(Yes).to("Siparişlerden");
+    answer(Yes).to("Kaydı Silmek");
+    dispatch.remove();
+    EXPECT_THAT(orderLine(), ElementsAre("0|2"));
+    EXPECT_EQ(reserved(), 10);
+    EXPECT_EQ(onHand("KALEM"), 100);
+
+    auto again = draft(102, "120.001", {});
+    deliverSix(again);
+    again.save();
+    auto invoice = draft(101, "120.001", {});
+    whenShown("TfrmDeliverySelect", [](Screen picker) { picker.clickCell("dbgSecilen", 0, "SEC").click("BtnTamam"); });
+    invoice.chooseFromMenu("DBGDetail", "miIrsaliye");
+    invoice.save();
+    EXPECT_EQ(balanceOf("120.001"), 72);
+
+    answer(Yes).to("Satırlardaki Siparişler Kapatılsın mı?");
+    sale.change().enter({{"STATUS", "Pasif"}}).save();
+    EXPECT_THAT(orderLine(), ElementsAre("6|3"));
+    EXPECT_EQ(reserved(), 0) << "a line closed by hand holds nothing back";
+    EXPECT_EQ(onHand("KALEM"), 94);
+}
+
 } // namespace
 } // namespace kavrel

@@ -227,6 +227,28 @@ TEST_F(Upgrade, KeepsRowsIndexesTriggersAndViews) {
     EXPECT_THAT(rows("SELECT IDY FROM LOGS ORDER BY TAG"), ElementsAre("2", "3", "4"));
 }
 
+/// Before orders kept what of their payment plans was paid, and reservations the quantity of a production order.
+TEST_F(Upgrade, GivesOrderPlansAndReservationsTheirNewColumnsAndKeepsTheirRows) {
+    for (
+        const char* statement : {
+            "ALTER TABLE DCPLANORDERS DROP COLUMN DCPLANID",
+            "ALTER TABLE DCPLANORDERS DROP COLUMN PAYMENTTOTAL",
+            "ALTER TABLE DCPLANORDERS DROP COLUMN STATUS",
+            "ALTER TABLE DCPLANORDERS ALTER COLUMN DESCRIPTION NVARCHAR(100)",
+            "ALTER TABLE STOCKRESERVE DROP COLUMN PORDERQUANTITY",
+            R"(INSERT INTO DCPLANORDERS (COMPANYID, CPERIODID, ROOT, ROOTID, ITEMNO, TRANSDATE, DESCRIPTION, TOTAL)
+                VALUES (1, 2, 103, 7, 1, '20260105', 'peşinat', 100.25), (1, 2, 103, 7, 2, '20260205', 'kalan', 50))",
+            R"(INSERT INTO STOCKRESERVE (COMPANYID, STOCKRESERVEID, STOCKID, QENTRY, ROOT, ROOTID, ROOTRECEIPTITEMNO, STATUS)
+                VALUES (1, 1, 5, 3.5, 103, 7, 1, 2))",
+        })
+        db.execute(statement);
+    EXPECT_THAT(upgradeDatabase(db).errors, IsEmpty());
+    EXPECT_THAT(rows("SELECT ITEMNO, DESCRIPTION, TOTAL, DCPLANID, PAYMENTTOTAL, STATUS FROM DCPLANORDERS ORDER BY 1"),
+                ElementsAre("1|peşinat|100.25|NULL|NULL|NULL", "2|kalan|50.00|NULL|NULL|NULL"));
+    EXPECT_THAT(rows("SELECT STOCKID, QENTRY, STATUS, PORDERQUANTITY FROM STOCKRESERVE"), ElementsAre("5|3.5|2|NULL"));
+    EXPECT_EQ(typeOf(*findColumn(*db.tableInfo("DCPLANORDERS"), "DESCRIPTION")), "NVARCHAR(200)");
+}
+
 TEST_F(Upgrade, RefusesToLoseAValueAndDoesNotStamp) {
     db.execute("UPDATE CASHTRANS SET PROJECTID = 'P-7' WHERE ITEMNO = 2");
     const UpgradeReport report = upgradeDatabase(db);

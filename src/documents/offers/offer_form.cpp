@@ -1,0 +1,213 @@
+// Sales offers made to customers and purchase offers received from suppliers. An offer posts nothing and keeps no
+// payment terms; orders and invoices take its lines over, and a purchase offer that orders came from stays.
+
+#include "core/data/conditions.h"
+#include "core/data/queries.h"
+#include "core/documents/document_kinds.h"
+#include "core/lookups/lookup_fields.h"
+#include "core/messages/dialogs.h"
+#include "core/session/session.h"
+#include "documents/items/item_document.h"
+#include "documents/links/line_links.h"
+#include "documents/orders/order_rules.h"
+#include "platform/ui/screen.h"
+
+namespace kavrel {
+namespace {
+
+/// `CRMOFFERSTATUS` of an interview.
+enum InterviewOffer { OfferAwaited = 2550201, OfferMade = 2550202 };
+
+class TfrmTeklifler final : public TfrmFISPARAMIKTARCLASS {
+    int EskiStatus = StatusOpen;
+    int CRMInterViewId = 0; ///< the interview that the offer was made from when the edit began
+    bool inBatches_ = false;
+
+    bool sells() const { return kindHas(KindTrait::Sale); }
+
+    void define() override {
+        TfrmFISPARAMIKTARCLASS::define();
+        if (!sells())
+            offerRejection(*this);
+        // An offer may go to a contact of the CRM that is no account yet.
+        declareLookup(qryMaster, "CRMCONTACTSID", {"CRMCONTACTSFULLNAME"});
+        page("Teklif Bilgileri",
+             Columns{
+                 Group{"Teklif", DateEdit{"VALIDDATE", "Geçerlilik Tarihi"},
+                       Lookup{"CRMCONTACTSFULLNAME", "CRM Müşterisi"}, Number{"PARTYSIZE", "Parti Büyüklüğü"},
+                       Edit{"REJECTREASON", "Red Gerekçe"}.readOnly()}
+                     .named("gbTeklif"),
+                 Group{"Onay", Check{"APPROVE2", "I.Onay"}, Check{"APPROVE3", "II.Onay"}, Check{"APPROVE", "Son Onay"}}
+                     .named("gbOnay"),
+                 Stretch{}});
+        for (const char* name : {"EDTPAYMENTTYPE", "EDTODEME", "EDTCASHNO", "EDTBANKNO", "EDTBANKTOTAL"})
+            if (Control* edit = find<Control>(name))
+                edit->Visible = false;
+        qryMaster["REJECTREASON"].DisplayLabel = "Red Gerekçe";
+        tmpDetail["REFUSECAUSE"].DisplayLabel = "Red Sebebi";
+        lines({Column{"DELIVERYDATE", "Teslim Tarihi"}.width(10),
+               Column{"DQUANTITY", "İşlem Yapılan Miktar", Footer::Sum}.readOnly().width(9),
+               Column{"PARTYCOUNT", "Parti Adet"}.hidden(), Column{"STATUS", "Durum"}.choice().width(7),
+               Column{"REFUSECAUSE", "Red Sebebi"}.choice().hidden(sells())},
+              "DESCRIPTION");
+        list({{"VALIDDATE", "Geçerlilik Tarihi"}, Column{"CRMCONTACTSFULLNAME", "CRM Müşterisi"}.hidden()});
+        defineOfferMenus();
+        wireOffer();
+    }
+
+    void wireOffer() {
+        whenEdited("DELIVERYDATE", [this] { offerDeliveryDateToLines(*this); });
+        whenEdited("STATUS", [this] { ApplyStatusToLines(qryMaster, tmpDetail, EskiStatus, "Teklifler"); });
+        whenEdited("PARTYSIZE", [this] {
+            if (qryMaster["PARTYSIZE"].AsFloat() > 0)
+                changeEachLine([this] { batchesChanged(tmpDetail["PARTYCOUNT"]); });
+        });
+        whenEdited("CRMCONTACTSID", [this] { requireAccount(); });
+        for (const char* name : {"APPROVE", "APPROVE2", "APPROVE3"}) {
+            qryMaster[name].OnChange += [this](Field& approval) {
+                if (qryMaster.editing() && !OnLoadTmp)
+                    OnayKontrol(approval);
+            };
+        }
+        const auto whenTyped = [this](const char* name, std::function<void(Field&)> handler) {
+            tmpDetail[name].OnChange += [this, handler](Field& field) {
+                if (!OnLoadTmp && !inBatches_)
+                    handler(field);
+            };
+        };
+        whenTyped("STATUS", [this](Field&) { settleLineRejection(tmpDetail, Get_Detail_TableName()); });
+        whenTyped("PARTYCOUNT", [this](Field& field) { batchesChanged(field); });
+        whenTyped("QUANTITY", [this](Field& field) { batchesChanged(field); });
+    }
+
+    /// Batches of the header's size: a count gives the quantity, a quantity the count.
+    void batchesChanged(Field& changed) {
+        const Override once(inBatches_, true);
+        const double size = qryMaster["PARTYSIZE"].AsFloat();
+        if (changed.FieldName() == "PARTYCOUNT") {
+            if (size > 0)
+                tmpDetail["QUANTITY"] = tmpDetail["PARTYCOUNT"].AsFloat() * size;
+        } else {
+            const double quantity = tmpDetail["QUANTITY"].AsFloat();
+            tmpDetail["PARTYCOUNT"] = size == 0 || quantity == 0 ? 0.0 : quantity / size;
+        }
+    }
+
+    void qryMasterAfterInsert() override {
+        TfrmFISPARAMIKTARCLASS::qryMasterAfterInsert();
+        qryMaster["STATUS"] = StatusOpen;
+        qryMaster["PARTYSIZE"] = 0;
+        qryMaster["PAYMENTTYPE"].Clear();
+        if (qryMaster["DELIVERYDATE"].IsNull())
+            qryMaster["DELIVERYDATE"] = qryMaster["TRANSDATE"];
+        CRMInterViewId = 0;
+    }
+
+    void qryMasterBeforeEdit() override {
+        TfrmFISPARAMIKTARCLASS::qryMasterBeforeEdit();
+        CRMInterViewId = qryMaster["CRMINTERVIEWID"].AsInteger();
+    }
+
+    void qryMasterTRANSDATEChange() override {
+        TfrmFISPARAMIKTARCLASS::qryMasterTRANSDATEChange();
+        if (qryMaster.editing() && !OnLoadTmp)
+            qryMaster["DELIVERYDATE"] = qryMaster["TRANSDATE"];
+    }
+
+    void tmpDetailAfterInsert() override {
+        TfrmFISPARAMIKTARCLASS::tmpDetailAfterInsert();
+        if (OnLoadTmp)
+            return;
+        tmpDetail["DELIVERYDATE"] = qryMaster["DELIVERYDATE"];
+        tmpDetail["STATUS"] = StatusOpen;
+        tmpDetail["DQUANTITY"] = 0;
+    }
+
+    void BTNYeniClick() override {
+        TfrmFISPARAMIKTARCLASS::BTNYeniClick();
+        EskiStatus = StatusOpen;
+        requireAccount();
+    }
+
+    void BTNDuzeltClick() override {
+        TfrmFISPARAMIKTARCLASS::BTNDuzeltClick();
+        EskiStatus = qryMaster["STATUS"].AsInteger();
+        requireAccount();
+    }
+
+    void BTNSilClick() override {
+        if (Root.Root == kind::PurchaseOffer && documentId() != 0 &&
+            TableHasRecord("PURCHTRANS", CompanyCond() + " AND RECEIPTID = :ID", {documentId()}))
+            MessageAbort("Bu Teklif ile ilgili sipariş oluşturulmuş Silemezsiniz.");
+        TfrmFISPARAMIKTARCLASS::BTNSilClick();
+    }
+
+    void prepareSave() override {
+        completeEntry();
+        requireAccount();
+        TfrmFISPARAMIKTARCLASS::prepareSave();
+    }
+
+    /// The interview that the offer answers knows that it has been made.
+    void writeWithDocument() override {
+        TfrmFISPARAMIKTARCLASS::writeWithDocument();
+        followInterview(false);
+    }
+
+    void withdrawDocument() override {
+        followInterview(true);
+        TfrmFISPARAMIKTARCLASS::withdrawDocument();
+    }
+
+    void followInterview(bool deleting) {
+        const auto mark = [](int interview, int state) {
+            db().execute("UPDATE CRMINTERVIEW SET CRMOFFERSTATUS = :STATE WHERE " + CompanyCond() +
+                             " AND CRMINTERVIEWID = :ID",
+                         state, interview);
+        };
+        const int now = qryMaster["CRMINTERVIEWID"].AsInteger();
+        if (CRMInterViewId > 0)
+            mark(CRMInterViewId, OfferAwaited);
+        if (!deleting && now > 0)
+            mark(now, OfferMade);
+    }
+
+    void MainPopupMenuOnPopup() override {
+        TfrmFISPARAMIKTARCLASS::MainPopupMenuOnPopup();
+        const bool editing = qryMaster.editing();
+        showMenuItem("miIskontoUygulaTumSatira", editing && currentView() == &DBGDetailBand);
+        showMenuItem("miResetPrice", editing);
+    }
+
+    void defineOfferMenus() {
+        pmIslemler.item("miIskontoUygulaTumSatira", "Satırdaki İskontoyu Tüm Satırlara Uygula", [this] {
+            Values discounts;
+            for (const char* name : {"DISCOUNT1", "DISCOUNT2", "DISCOUNT3"})
+                discounts.push_back(tmpDetail[name].value());
+            changeEachLine([&] {
+                int index = 0;
+                for (const char* name : {"DISCOUNT1", "DISCOUNT2", "DISCOUNT3"})
+                    tmpDetail[name] = discounts[index++];
+            });
+        });
+        pmIslemler.item("miResetPrice", "Fiyatları Sıfırla", [this] {
+            changeEachLine([this] {
+                tmpDetail["PRICE"] = 0;
+                DetayTutarIslemleri(tmpDetail["PRICE"]);
+            });
+        });
+    }
+
+    /// The account is needed unless the offer goes to a contact of the CRM.
+    void requireAccount() {
+        const bool required = qryMaster["CRMCONTACTSID"].AsInteger() == 0;
+        get<CustomEdit>("EDTCARDNO").Required = required;
+        for (Field* field : {&headerCard(), &headerCardNo()})
+            field->Required = required;
+    }
+};
+
+const RegisterForm<TfrmTeklifler> registration{"TfrmTeklifler"};
+
+} // namespace
+} // namespace kavrel
