@@ -19,10 +19,13 @@
 #include "documents/items/item_ports.h"
 #include "documents/links/line_links.h"
 #include "documents/orders/order_rules.h"
+#include "documents/orders/order_status.h"
 #include "documents/prices/line_amounts.h"
 #include "documents/slips/document_type.h"
 #include "platform/ui/screen.h"
 #include "stock/library/reservations.h"
+
+#include <set>
 
 namespace kavrel {
 namespace {
@@ -80,7 +83,13 @@ void TfrmOrders::define() {
     defineOrderLines();
     definePaymentPlan();
     defineReservations();
+    pmIslemler.item("miSiparisDurum", "Sipariş Durum", [this] { miSiparisDurumClick(); });
     wireOrder();
+}
+
+void TfrmOrders::miSiparisDurumClick() {
+    showOrderStatus(*this, qryMaster["RECEIPTNO"].AsString(), accountId(), documentId(),
+                    tmpDetail.IsEmpty() ? 0 : tmpDetail["ITEMNO"].AsInteger());
 }
 
 void TfrmOrders::defineOrderLines() {
@@ -292,6 +301,45 @@ void TfrmOrders::TransTableBeforeDelete() {
         if (tmpStockReserve["ROOTRECEIPTITEMNO"].AsInteger() == tmpDetail["ITEMNO"].AsInteger())
             tmpStockReserve.Delete();
     }
+}
+
+// Competing offers
+
+/// The offers made for the same request lines as the purchase offers that the order took: taking one into an order
+/// closes them all (3), and deleting the order's links opens them again (2). Only purchase offers compete so.
+void TfrmOrders::closeCompetingOffers(int status) {
+    if (!purchases() || documentId() == 0)
+        return;
+    std::set<std::pair<int, int>> offers;
+    for (DataSet& link : TupQuery("SELECT RECEIPTID, ITEMNO FROM PURCHTRANS WHERE " + CompanyCond() +
+                                      " AND ROOT = :ROOT AND ROOTID = :ID",
+                                  Root.Root, documentId())) {
+        for (DataSet& request : TupQuery("SELECT RECEIPTID, ITEMNO FROM REQUESTTRANS WHERE " + CompanyCond() +
+                                             " AND ROOT = :OFFER AND ROOTID = :ID AND ROOTRECEIPTITEMNO = :ITEMNO",
+                                         kind::PurchaseOffer, link["RECEIPTID"], link["ITEMNO"])) {
+            for (DataSet& made : TupQuery("SELECT ROOTID, ROOTRECEIPTITEMNO FROM REQUESTTRANS WHERE " + CompanyCond() +
+                                              " AND RECEIPTID = :ID AND ITEMNO = :ITEMNO AND ROOT = :OFFER",
+                                          request["RECEIPTID"], request["ITEMNO"], kind::PurchaseOffer))
+                offers.insert({made["ROOTID"].AsInteger(), made["ROOTRECEIPTITEMNO"].AsInteger()});
+        }
+    }
+    for (const auto& [offer, item] : offers) {
+        db().execute("UPDATE PURCHOFFER SET STATUS = :STATUS WHERE " + CompanyCond() + " AND RECEIPTID = :ID", status,
+                     offer);
+        db().execute("UPDATE PURCHOFFERITEM SET STATUS = :STATUS WHERE " + CompanyCond() +
+                         " AND RECEIPTID = :ID AND ITEMNO = :ITEMNO",
+                     status, offer, item);
+    }
+}
+
+void TfrmOrders::TransDosyalariniSil() {
+    closeCompetingOffers(StatusOpen);
+    TfrmFISPARAMIKTARCLASS::TransDosyalariniSil();
+}
+
+void TfrmOrders::writeWithDocument() {
+    TfrmFISPARAMIKTARCLASS::writeWithDocument();
+    closeCompetingOffers(StatusClosed);
 }
 
 // The account

@@ -34,6 +34,8 @@ public:
     void BTNSilClick() override;
     void MainPopupMenuOnPopup() override;
     void SetButtons() override;
+    /// "Sipariş Durum": what became of the current line.
+    void miSiparisDurumClick();
 
 protected:
     void define() override;
@@ -42,6 +44,8 @@ protected:
     void afterSaveCommitted() override;
     void withdrawDocument() override;
     void TransTableBeforeDelete() override;
+    void TransDosyalariniSil() override;
+    void writeWithDocument() override;
 
     void qryMasterAfterInsert() override;
     void qryMasterBeforeEdit() override;
@@ -60,6 +64,7 @@ private:
     void defineReservations();
     void reserveAutomatically();
     void settleReservations();
+    void closeCompetingOffers(int status);
 
     bool planInStep_ = false;
 };

@@ -11,6 +11,7 @@
 #include "documents/items/item_document.h"
 #include "documents/items/item_ports.h"
 #include "documents/items/order_lines.h"
+#include "documents/pickers/order_match.h"
 #include "documents/pickers/order_picker.h"
 #include "documents/pickers/taken_lines.h"
 #include "platform/ui/screen.h"
@@ -194,6 +195,8 @@ class TakeOver final : public LineTakeOver {
             return OrderTakeOver(document).run();
         case LineSource::Offers:
             return takeOfferLines(document);
+        case LineSource::OrderMatching:
+            return matchOrderLinks(document);
         default:
             raiseMissingFeature(missing(source));
         }
@@ -214,8 +217,6 @@ class TakeOver final : public LineTakeOver {
 
     static const char* missing(LineSource source) {
         switch (source) {
-        case LineSource::OrderMatching:
-            return "Sipariş eşleştirme";
         case LineSource::PurchaseRequests:
             return "Satınalma talepleri";
         case LineSource::Transfers:

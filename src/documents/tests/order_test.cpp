@@ -219,5 +219,70 @@ TEST_F(Orders, AReservedOrderIsDeliveredInvoicedAndClosedAndEveryFigureFollowsTh
     EXPECT_EQ(onHand("KALEM"), 94);
 }
 
+/// A dispatch typed by hand is tied to the open lines of two orders afterwards, the earlier first.
+TEST_F(Orders, ADispatchTypedByHandIsMatchedToOpenOrderLines) {
+    order(103, "120.001", {{"KALEM", 5}});
+    order(103, "120.001", {{"KALEM", 4}});
+    auto dispatch = issue(102, "120.001", {{"KALEM", 7}});
+    whenShown("TfrmOrderMatch", [](Screen window) {
+        window.click("btnOtoEslestir");
+        EXPECT_THAT(window.rows("dbgHedefTv", {"SIPARIS_RECEIPTNO", "QUANTITY"}),
+                    ElementsAre("103-00001|5", "103-00002|2"));
+        window.screenshot("order_matching");
+        window.click("BtnTamam");
+    });
+    dispatch.change().chooseFromMenu("DBGDetail", "miSiparisEsle");
+    dispatch.save();
+    EXPECT_THAT(rows("SELECT DQUANTITY, STATUS FROM ORDERSITEM ORDER BY RECEIPTID"), ElementsAre("5|3", "2|2"));
+    EXPECT_EQ(onHand("KALEM"), 93);
+
+    whenShown("TfrmOrderMatch", [](Screen window) {
+        EXPECT_THAT(window.rows("dbgHedefTv", {"SIPARIS_RECEIPTNO", "QUANTITY"}),
+                    ElementsAre("103-00001|5", "103-00002|2"));
+        window.close();
+    });
+    dispatch.chooseFromMenu("DBGDetail", "miSiparisEsle");
+}
+
+/// Two orders of one account become one invoice of what is still open of them, and the status window of a line
+/// shows where it went.
+TEST_F(Orders, OpenOrdersAreInvoicedInBulkAndTheStatusWindowTracesTheirLines) {
+    auto first = order(103, "120.001", {{"KALEM", 10}});
+    order(103, "120.001", {{"KALEM", 3}});
+    auto dispatch = draft(102, "120.001", {});
+    whenShown("TfrmOrderSelection",
+              [](Screen picker) { picker.clickCell("dbgSecilen", 0, "SQUANTITY").type("4\t").click("BtnTamam"); });
+    dispatch.chooseFromMenu("DBGDetail", "miSiparis");
+    dispatch.save();
+
+    Screen bulk = open("TfrmSatisTopluIslem");
+    bulk.click("btnIleri").click("btnIleri");
+    DataSet& choice = bulk.as<Form>().get<DataSet>("tmpSecim");
+    choice.Edit();
+    choice["OLUSTURMATIPI"] = 2;
+    choice.Post();
+    bulk.click("btnIleri").screenshot("bulk_conversion");
+    EXPECT_THAT(bulk.rows("dbgKaynak", {"RECEIPTNO", "SEC"}), ElementsAre("103-00001|Evet", "103-00002|Evet"));
+    expectMessage("İşlem Başarıyla Tamamlandı");
+    bulk.click("btnIleri");
+    EXPECT_THAT(rows("SELECT I.QUANTITY, I.PRICE FROM INVOICEITEM I"), ElementsAre("9|10"))
+        << "the open rest of both orders, on one line";
+    EXPECT_THAT(rows("SELECT DQUANTITY, STATUS FROM ORDERSITEM ORDER BY RECEIPTID"), ElementsAre("10|3", "3|3"));
+    EXPECT_EQ(onHand("KALEM"), 87);
+    EXPECT_EQ(balanceOf("120.001"), 108);
+    EXPECT_THAT(bulk.rows("dbgKaynak", {"RECEIPTNO"}), testing::IsEmpty());
+
+    whenShown("TfrmSiparisDurum", [](Screen window) {
+        EXPECT_THAT(window.rows("dbgSiparisler", {"RECEIPTNO", "ITEMNO"}), ElementsAre("103-00001|1"));
+        window.click("tsIrsaliyeler");
+        EXPECT_THAT(window.rows("dbgIrsaliyeler", {"RECEIPTNO", "MIKTAR"}), ElementsAre("102-00001|4,00"));
+        window.click("tsFaturalar");
+        EXPECT_THAT(window.rows("dbgFaturalar", {"MIKTAR"}), ElementsAre("6,00"));
+        window.screenshot("order_status");
+        window.close();
+    });
+    first.chooseFromMenu("DBGDetail", "miSiparisDurum");
+}
+
 } // namespace
 } // namespace kavrel
