@@ -2,6 +2,7 @@
 #include "core/session/connection.h"
 #include "core/session/session.h"
 #include "documents/orders/order_status.h"
+#include "forms/slips/slip_form.h"
 #include "tests/support/invoices/invoice_driver.h"
 #include "tests/support/trading/trading_test.h"
 #include "tools/bench/bench.h"
