@@ -11,8 +11,10 @@
 #include "core/edocuments/checks.h"
 #include "core/lookups/definitions.h"
 #include "core/messages/dialogs.h"
+#include "core/numbers/currency.h"
 #include "core/numbers/numbers.h"
 #include "core/screens/dispatcher.h"
+#include "core/screens/rights.h"
 #include "core/session/clock.h"
 #include "core/session/session.h"
 #include "core/session/system_parameters.h"
@@ -24,6 +26,8 @@
 #include "documents/slips/document_type.h"
 #include "platform/ui/screen.h"
 #include "stock/library/reservations.h"
+#include "stock/reservations/reservation_dialogs.h"
+#include "stock/units/unit_conversion.h"
 
 #include <set>
 
@@ -35,6 +39,12 @@ enum TransportUnit { Days = 4400, Months = 4401, Years = 4402, Hours = 4403, Min
 
 /// The work orders of subcontracting take order lines too, but do not deliver them.
 constexpr int SubcontractWorkOrder = 8024;
+
+/// The rights of an order's form to reserve stock for a line and to block the stock of an order.
+constexpr int RightReserve = 1000014, RightBlockStock = 1000015;
+constexpr int ReservationDialogCode = 900048;
+/// `REQSTATUS` of a purchase request whose lines went into an order, finally approved or not yet.
+constexpr int RequestOrdered = 9625, RequestOrderAwaitsApproval = 9616;
 
 /// When goods must leave to arrive on `delivery`; none for a unit that is not known.
 std::optional<QDateTime> shippingDate(const QDateTime& delivery, int amount, int unit) {
@@ -73,8 +83,9 @@ void TfrmOrders::define() {
          Columns{Group{"Tolerans", Number{"TOLERANSRATE", "Tolerans [+] %"}, Number{"TOLERANSQTY", "Tolerans Mik. [+]"},
                        Number{"TOLRATENEGATIVE", "Tolerans [-] %"}, Number{"TOLQTYNEGATIVE", "Tolerans Mik. [-]"}}
                      .named("gbTolerans"),
-                 Group{"Onay", Check{"APPROVE2", "I.Onay"}, Check{"APPROVE3", "II.Onay"}, Check{"APPROVE", "Son Onay"},
-                       Edit{"REJECTREASON", "Red Gerekçe"}.readOnly()}
+                 Group{"Onay", Check{"APPROVE2", "I.Onay"}.named("cbSiparisOnay1"),
+                       Check{"APPROVE3", "II.Onay"}.named("cbSiparisOnay2"),
+                       Check{"APPROVE", "Son Onay"}.named("cbOnay"), Edit{"REJECTREASON", "Red Gerekçe"}.readOnly()}
                      .named("gbOnay"),
                  Stretch{}});
     qryMaster["DELIVERYDATE"].DisplayLabel = "Teslim Tarih";
@@ -83,8 +94,107 @@ void TfrmOrders::define() {
     defineOrderLines();
     definePaymentPlan();
     defineReservations();
+    pmIslemler.item("miRezervasyon", "Rezervasyon", [this] { miRezervasyonClick(); });
+    pmIslemler.separator("miRezervasyonCizgi");
+    pmIslemler.item("miStokBlokla", "Stok Blokla", [this] { miStokBloklaClick(); });
     pmIslemler.item("miSiparisDurum", "Sipariş Durum", [this] { miSiparisDurumClick(); });
     wireOrder();
+}
+
+/// The line reserves lot by lot what the warehouse has and others have not reserved; a browsed order only shows.
+void TfrmOrders::miRezervasyonClick() {
+    if (tmpDetail.IsEmpty())
+        return;
+    if (tmpDetail["STATUS"].AsInteger() == StatusClosed) {
+        MsgUyar("Pasif Sipariş detayı Rezerve Edilemez!");
+        return;
+    }
+    if (!GetYetki(Tag, RightReserve)) {
+        MsgUyar("Erişim Yetkiniz Yok. Sistem Yöneticinizle Görüşünüz.");
+        return;
+    }
+    const Owned<> form = makeFormWithCode("TfrmStokRezervasyon", ReservationDialogCode, this);
+    auto& dialog = dynamic_cast<TfrmStokRezervasyon&>(*form);
+    const bool editing = qryMaster.editing();
+    const Value line = tmpDetail["ITEMNO"].value();
+    dialog.StokId = tmpDetail["STOCKID"].AsInteger();
+    dialog.GradeId = tmpDetail["GRADEID"].AsInteger();
+    dialog.DepotId = tmpDetail["DEPOTID"].AsInteger();
+    dialog.Root = qryMaster["TRANSTYPE"].AsInteger();
+    dialog.RootId = editing ? documentId() : 0;
+    dialog.RootReceiptItemNo = editing ? line.toInt() : 0;
+    dialog.Acilis();
+    DataSet& offered = dialog.tmpStokList;
+    if (!editing) {
+        auto& grid = dialog.get<TupAdvGrid>("dbgStokList").view();
+        grid.Editing = false;
+        for (const char* name : {"NEWRESERVE", "NEWRESERVE2", "NEWRESERVE3"})
+            grid.column(name).Visible = false;
+    } else {
+        if (qryStockReserve.rowCount() != tmpStockReserve.rowCount())
+            dialog.tempRezerve = &tmpStockReserve;
+        bool reserved = false;
+        for (int row = 0; row < tmpStockReserve.rowCount(); ++row) {
+            const auto value = [&](const char* name) { return tmpStockReserve.valueAt(row, tmpStockReserve[name]); };
+            if (value("ROOTRECEIPTITEMNO") != line)
+                continue;
+            reserved = true;
+            if (!offered.Locate("STOCKID;GRADEID;STOCKLOTSID",
+                                {dialog.StokId, dialog.GradeId, value("STOCKLOTSID").toInt()}))
+                continue;
+            offered.Edit();
+            offered["NEWRESERVE"] = value("QENTRY");
+            offered["NEWRESERVE2"] = value("QENTRY2");
+            offered["NEWRESERVE3"] = value("QENTRY3");
+            offered["STATUS"] = value("STATUS");
+            offered.Post();
+        }
+        // A line without reservations is offered what the lots have, the oldest first.
+        double left = tmpDetail["QUANTITY"].AsFloat();
+        for (int row = 0; !reserved && row < offered.rowCount() && left > 0; ++row) {
+            offered.moveTo(row);
+            const double taking = std::min(left, offered["KULMIKTAR"].AsFloat());
+            if (taking <= 0)
+                continue;
+            offered.Edit();
+            offered["NEWRESERVE"] = taking;
+            BirimCevrimleri(offered, "NEWRESERVE");
+            offered.Post();
+            left -= taking;
+        }
+        offered.First();
+    }
+    if (dialog.ShowModal() != mrOk || !editing)
+        return;
+    for (int row = tmpStockReserve.rowCount() - 1; row >= 0; --row) {
+        tmpStockReserve.moveTo(row);
+        if (tmpStockReserve["ROOTRECEIPTITEMNO"].value() == line)
+            tmpStockReserve.Delete();
+    }
+    for (DataSet& chosen : offered) {
+        if (chosen["NEWRESERVE"].AsFloat() <= 0 && chosen["NEWRESERVE2"].AsFloat() <= 0 &&
+            chosen["NEWRESERVE3"].AsFloat() <= 0)
+            continue;
+        tmpStockReserve.Append();
+        for (Field* field : chosen.Fields())
+            if (tmpStockReserve.has(field->FieldName()) && field->FieldKind != fkCalculated &&
+                field->FieldName() != "QUANTITY")
+                tmpStockReserve[field->FieldName()] = field->value();
+        tmpStockReserve["QENTRY"] = chosen["NEWRESERVE"];
+        tmpStockReserve["QENTRY2"] = chosen["NEWRESERVE2"];
+        tmpStockReserve["QENTRY3"] = chosen["NEWRESERVE3"];
+        tmpStockReserve["ROOT"] = Root.Root;
+        tmpStockReserve["ROOTRECEIPTITEMNO"] = line;
+        tmpStockReserve.Post();
+    }
+}
+
+void TfrmOrders::miStokBloklaClick() {
+    if (!GetYetki(Tag, RightBlockStock)) {
+        MsgUyar("Erişim Yetkiniz Yok. Sistem Yöneticinizle Görüşünüz.");
+        return;
+    }
+    ShowOrderStockBlockForm(qryMasterList[MasterAutoIncName].AsInteger());
 }
 
 void TfrmOrders::miSiparisDurumClick() {
@@ -404,7 +514,74 @@ void TfrmOrders::BTNYeniClick() {
     EskiStatus = StatusOpen;
 }
 
+// Approvals
+
+/// Whoever may sign an order up to its total gives the final approval; above it, each their own stage.
+void TfrmOrders::SetOnayCheckBoxlari() {
+    if (!signer_) {
+        TupQuery employee("SELECT SIGNLIMITORDERS, APPROVEITEMORDERS, CURRCODE FROM EMPLOYEE WHERE " + CompanyCond() +
+                              " AND EMPLOYEEID = :ID",
+                          session().EmployeeId);
+        signer_ = Signer{employee["SIGNLIMITORDERS"].AsFloat(), employee["APPROVEITEMORDERS"].AsInteger(),
+                         employee["CURRCODE"].AsString()};
+    }
+    if (signer_->limit <= 0)
+        return;
+    auto &first = get<Control>("cbSiparisOnay1"), &second = get<Control>("cbSiparisOnay2"),
+         &final = get<Control>("cbOnay");
+    for (Control* box : {&first, &second, &final})
+        box->Enabled = false;
+    const double limit = signer_->limit * (signer_->currency.isEmpty() || isLocalCurrency(signer_->currency)
+                                               ? 1.0
+                                               : DovizKur(qryMaster["TRANSDATE"].value(), signer_->currency));
+    if (qryMaster["TOTAL"].AsFloat() <= limit) {
+        final.Enabled = true;
+        return;
+    }
+    switch (signer_->level) {
+    case 1:
+        first.Enabled = true;
+        break;
+    case 2:
+        second.Enabled = true;
+        break;
+    case 3:
+    case 10:
+        final.Enabled = true;
+        break;
+    default:
+        break;
+    }
+}
+
+void TfrmOrders::BaslikHesapla() {
+    TfrmFISPARAMIKTARCLASS::BaslikHesapla();
+    if (qryMaster.editing())
+        SetOnayCheckBoxlari();
+}
+
+/// The purchase requests behind the order learn whether it is finally approved.
+void TfrmOrders::afterSave() {
+    TfrmFISPARAMIKTARCLASS::afterSave();
+    if (!purchases())
+        return;
+    for (DataSet& request : TupQuery("SELECT DISTINCT RECEIPTID FROM REQUESTTRANS WHERE " + CompanyPeriodCond() +
+                                         " AND ROOT = :ROOT AND ROOTID = :ID",
+                                     Root.Root, documentId()))
+        db().execute("UPDATE REQUEST SET REQSTATUS = :STATUS WHERE " + CompanyCond() + " AND RECEIPTID = :ID",
+                     qryMaster["APPROVE"].AsBoolean() ? RequestOrdered : RequestOrderAwaitsApproval,
+                     request["RECEIPTID"]);
+}
+
 void TfrmOrders::BTNDuzeltClick() {
+    // A finally approved purchase order stays with the one who approved it.
+    if (purchases() && isSwitchOn("YESNO_APPROVE_203") && !session().AdminMode && qryMaster["APPROVE"].AsBoolean() &&
+        qryMaster["EDITUSERID"].AsInteger() != session().UserId) {
+        MsgUyar("Son Onaylayan (" +
+                db().scalar("SELECT USERNAME FROM AUTUSERS WHERE USERID = :ID", qryMaster["EDITUSERID"]).toString() +
+                ") dışında değişiklik yapılamaz.");
+        return;
+    }
     if (sells() && TableHasRecord("STOCKBLOCKAGE", CompanyPeriodCond() + " AND RECEIPTID = :ID", {documentId()}))
         MessageAbort("Stok Bloklama İşlemi Var.");
     TfrmFISPARAMIKTARCLASS::BTNDuzeltClick();
@@ -412,6 +589,7 @@ void TfrmOrders::BTNDuzeltClick() {
         return;
     readTransportTime();
     EskiStatus = qryMaster["STATUS"].AsInteger();
+    SetOnayCheckBoxlari();
 }
 
 void TfrmOrders::BTNSilClick() {
@@ -480,6 +658,11 @@ void TfrmOrders::prepareSave() {
 
 void TfrmOrders::MainPopupMenuOnPopup() {
     TfrmFISPARAMIKTARCLASS::MainPopupMenuOnPopup();
+    const bool onList = currentView() == &dbgSorgulaTv, onLines = currentView() == &DBGDetailBand;
+    showMenuItem("miRezervasyon", sells() && onLines);
+    showMenuItem("miRezervasyonCizgi", sells() && onLines);
+    showMenuItem("miStokBlokla", sells() && onList);
+    enableMenuItem("miStokBlokla", !qryMasterList.IsEmpty() && qryMasterList["STATUS"].AsInteger() == StatusOpen);
     for (const char* name : {"btnMuhKayitAt", "btnMuhKayitSil", "btnMuhFisBul"})
         if (Control* button = find<Control>(name))
             button->Visible = button->Enabled = false;

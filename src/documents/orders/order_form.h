@@ -2,6 +2,8 @@
 
 #include "documents/items/item_document.h"
 
+#include <optional>
+
 namespace kavrel {
 
 /// Sales orders (103) and purchase orders (203).
@@ -34,14 +36,22 @@ public:
     void BTNSilClick() override;
     void MainPopupMenuOnPopup() override;
     void SetButtons() override;
+    void BaslikHesapla() override;
+    /// Enables the approval boxes that the employee may tick at this total.
+    void SetOnayCheckBoxlari();
     /// "Sipariş Durum": what became of the current line.
     void miSiparisDurumClick();
+    /// "Rezervasyon": the current line reserves stock lot by lot.
+    void miRezervasyonClick();
+    /// "Stok Blokla": the listed order blocks the stock of its lines.
+    void miStokBloklaClick();
 
 protected:
     void define() override;
     void prepareSave() override;
     void beforeWriting() override;
     void afterSaveCommitted() override;
+    void afterSave() override;
     void withdrawDocument() override;
     void TransTableBeforeDelete() override;
     void TransDosyalariniSil() override;
@@ -67,6 +77,13 @@ private:
     void closeCompetingOffers(int status);
 
     bool planInStep_ = false;
+    /// The employee's limit of signature for orders, in its currency, and approval stage.
+    struct Signer {
+        double limit = 0;
+        int level = 0;
+        QString currency;
+    };
+    std::optional<Signer> signer_;
 };
 
 } // namespace kavrel

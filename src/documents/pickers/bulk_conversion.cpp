@@ -51,12 +51,14 @@ protected:
         tmpSecim["TRANSDATE"] = ServerDate();
         tmpSecim["STOKBIRLES"] = true;
         tmpSecim.Post();
-        const QString kind = side == 100 ? "[Satış]" : "[Satınalma]";
+        const bool sales = side == 100;
         layout({
             Pages{Page{"Oluşturulacak Evrak", Radio{"TARGET",
                                                     "",
-                                                    {{Dispatches, " Toplu İrsaliyeleştirme " + kind},
-                                                     {Invoices, " Toplu Faturalaştırma " + kind}}}}
+                                                    {{Dispatches, sales ? " Toplu İrsaliyeleştirme [Satış]"
+                                                                        : " Toplu İrsaliyeleştirme [Satınalma]"},
+                                                     {Invoices, sales ? " Toplu Faturalaştırma [Satış]"
+                                                                      : " Toplu Faturalaştırma [Satınalma]"}}}}
                       .named("tsHedef"),
                   Page{"Kaynak Evrak",
                        Radio{"SOURCE", "", {{FromOrders, " Siparişlerden"}, {FromDispatches, " İrsaliyelerden"}}}}
@@ -69,7 +71,11 @@ protected:
                                       DateEdit{"TRANSDATE", "Tarih"},
                                       Radio{"OLUSTURMATIPI", " Seçim ", {{OneForEach, ""}, {OneForEachAccount, ""}}}
                                           .named("rgOlusturmaTipi"),
-                                      Check{"STOKBIRLES", "Aynı stokları satırda birleştir"}}}}
+                                      Check{"STOKBIRLES", "Aynı stokları satırda birleştir"}},
+                               Group{" Sürücü Bilgisi", Edit{"DEFDRVNAME", "Adı"}.named("edDefDrvName"),
+                                     Edit{"DEFDRVSURNAME", "Soyadı"}.named("edDefDrvSurName"),
+                                     Edit{"DEFDRVTCNO", "TC No"}.width(11).named("edDefDrvTCNo")}
+                                   .named("gbSurucu")}}
                       .named("tsSecim"),
                   Page{"Evraklar", Grid{tmpKaynak,
                                         {Column{"SEC", "Seç"}.editable(),
@@ -120,15 +126,27 @@ private:
             showStep(step_ - 1);
     }
 
+    /// An e-dispatch names its driver.
+    bool needsDriver() const { return target() % 100 == 2 && session().iseDocCompany; }
+
     void btnIleriClick() {
         tmpSecim.CheckBrowseMode();
+        if (step_ == 2 && needsDriver() &&
+            (tmpSecim["DEFDRVNAME"].AsString().trimmed().isEmpty() ||
+             tmpSecim["DEFDRVSURNAME"].AsString().trimmed().isEmpty() ||
+             tmpSecim["DEFDRVTCNO"].AsString().trimmed().isEmpty())) {
+            get<Control>("edDefDrvName").SetFocus();
+            MessageAbort("e-İrsaliye de Sürücü Bilgisi tanımlamalısınız.");
+        }
         if (step_ == 1 && tmpSecim["TARGET"].AsInteger() == Dispatches &&
             tmpSecim["SOURCE"].AsInteger() == FromDispatches)
             MessageAbort("İrsaliyeleştirme Siparişten Yapılır.");
         if (step_ == 3)
             return EvrakOlustur();
-        if (step_ == 1)
+        if (step_ == 1) {
             prepareChoices();
+            get<Control>("gbSurucu").Visible = needsDriver();
+        }
         if (step_ == 2)
             SorguOlustur();
         showStep(step_ + 1);
@@ -148,13 +166,14 @@ private:
         tmpSecim["RECEIPTTYPE"] = 0;
         tmpSecim["NEWRECEIPTTYPE"] = 0;
         tmpSecim.Post();
-        const QString from = orders ? "Sipariş" : "İrsaliye", to = dispatches ? "İrsaliye" : "Fatura";
+        // One new document for each source, or one for all sources of an account.
+        const auto [each, all] =
+            !orders ? std::pair{"Her İrsaliyeden bir Fatura oluşsun.", "Tüm İrsaliyelerden bir Fatura oluşsun."}
+            : dispatches ? std::pair{"Her Siparişten bir İrsaliye oluşsun.", "Tüm Siparişlerden bir İrsaliye oluşsun."}
+                         : std::pair{"Her Siparişten bir Fatura oluşsun.", "Tüm Siparişlerden bir Fatura oluşsun."};
         get<CustomEdit>("rgOlusturmaTipi")
             .Properties.setItems(
-                {{OneForEach, TranslateText("Her " + from + "den bir " + to + " oluşsun.", ClassName())},
-                 {OneForEachAccount,
-                  TranslateText("Tüm " + from + (orders ? "lerden" : "lerden") + " bir " + to + " oluşsun.",
-                                ClassName())}});
+                {{OneForEach, TranslateText(each, ClassName())}, {OneForEachAccount, TranslateText(all, ClassName())}});
     }
 
     /// The open source documents of the filter, all ticked.
@@ -237,6 +256,10 @@ private:
         if (const int type = tmpSecim["NEWRECEIPTTYPE"].AsInteger(); type != 0)
             header["RECEIPTTYPE"] = type;
         fillFromSources(document, source(), sources, tmpSecim["STOKBIRLES"].AsBoolean());
+        if (needsDriver())
+            for (const char* name : {"DEFDRVNAME", "DEFDRVSURNAME", "DEFDRVTCNO"})
+                if (header.has(name))
+                    header[name] = tmpSecim[name];
         clickButton(document, "BTNKaydet");
         if (header.editing())
             throw Error(QString("%1 numaralı kaynak evraktan belge oluşturulamadı.").arg(sources.front()));

@@ -21,13 +21,34 @@ const QString openLines = R"(I.STATUS = 2 AND T.STATUS = 2
     AND ISNULL((SELECT NOTINVOICE FROM DOCUMENTTYPE D
                 WHERE D.COMPANYID = T.COMPANYID AND D.DOCUMENTTYPEID = T.RECEIPTTYPE), 0) <> 1)";
 
-QString furtherColumns(const QString& table) {
-    return ", T.ACTNO, T.ACTNAME" + (table == "ORDERS" ? receiverColumns : QString());
+/// Who entered the line, the stock's balance, the other party's number of the stock, and the delivered part of the
+/// second and third quantities.
+QString furtherColumns(const QString& table, int root) {
+    const QString otherNumber = root > 100 && root < 200   ? "S.CUSTOMERSTOCKNO"
+                                : root > 200 && root < 300 ? "S.SUPPLIERSTOCKNO"
+                                                           : "CAST(NULL AS NVARCHAR(30))";
+    return ", T.ACTNO, T.ACTNAME" + (table == "ORDERS" ? receiverColumns : QString()) + R"(,
+        (SELECT A.USERNAME FROM AUTUSERS A WHERE A.USERID = I.INSERTUSERID) INSERTUSERNAME,
+        (SELECT SUM(B.QREM) FROM STOCKBALANCE B WHERE B.COMPANYID = I.COMPANYID AND B.STOCKID = I.STOCKID) STOKBAKIYE,
+        (SELECT )" +
+           otherNumber + R"( FROM STOCK S WHERE S.COMPANYID = I.COMPANYID AND S.STOCKID = I.STOCKID) OPPSTOCKNO,
+        dbo.BOL(I.DQUANTITY, dbo.BOL(I.QUANTITY, I.QUANTITY2)) DQUANTITY2,
+        dbo.BOL(I.DQUANTITY, dbo.BOL(I.QUANTITY, I.QUANTITY3)) DQUANTITY3)";
 }
 
 } // namespace
 
 TfrmOrderSelection::TfrmOrderSelection() {
+    tmpSecilen.calculated("QREM2", ftFloat).DisplayLabel = "Kalan Miktar2";
+    tmpSecilen.calculated("QREM3", ftFloat).DisplayLabel = "Kalan Miktar3";
+    tmpSecilen.calculated("KARTTIPI", ftWideString).DisplayLabel = "Kart Tipi";
+    tmpSecilen.OnCalcFields += [this] {
+        for (const char* unit : {"2", "3"})
+            tmpSecilen[QString("QREM") + unit] =
+                tmpSecilen[QString("QUANTITY") + unit].AsFloat() - tmpSecilen[QString("DQUANTITY") + unit].AsFloat();
+        const QString action = tmpSecilen["ACTIONCODE"].AsString();
+        tmpSecilen["KARTTIPI"] = action == "EXPREV" ? "Gider" : action == "FIXTURE" ? "Demirbaş" : "Stok";
+    };
     tmpSecilen.BeforePost += [this] { tmpSecilenBeforePost(); };
     tmpSecilen["MANUELCLOSE"].OnChange += [this](Field& close) {
         if (close.editedByUser())
@@ -48,7 +69,7 @@ QString TfrmOrderSelection::sourceTable(int sourceKind) const {
 
 void TfrmOrderSelection::define() {
     Caption = "Sipariş Seçimi";
-    linesOf("ORDERS", "1 = 0", furtherColumns("ORDERS"));
+    linesOf("ORDERS", "1 = 0", furtherColumns("ORDERS", 0));
     TfrmUpMiktarSecimClass::define();
     for (const Column& column :
          {Column{"RECEIPTNO", "Sipariş No"}, Column{"DELIVERYDATE", "Teslim Tarihi"},
@@ -65,7 +86,7 @@ void TfrmOrderSelection::narrow(const QString& condition) { conditions_ << "(" +
 void TfrmOrderSelection::DosyaHazirla(int ACTID, int TRANSTYPE, const QDateTime& TRANSDATE) {
     DefToleransOnay = isSwitchOn(TRANSTYPE > 199 ? "YESNO_TOLERANS_203" : "YESNO_TOLERANS_103");
     const QString table = sourceTable(TRANSTYPE);
-    linesOf(table, (QStringList{openLines} + conditions_).join(" AND "), furtherColumns(table));
+    linesOf(table, (QStringList{openLines} + conditions_).join(" AND "), furtherColumns(table, PRoot));
     tmpSecilen.EmptyTable();
     TfrmUpMiktarSecimClass::DosyaHazirla(ACTID, TRANSTYPE, TRANSDATE);
 }
@@ -170,7 +191,7 @@ void TfrmOrderSelection::tickByBarcode() {
 void TfrmTeklifSelect::define() {
     TfrmOrderSelection::define();
     Caption = "Teklif Seçimi";
-    linesOf("SALESOFFER", "1 = 0", furtherColumns("SALESOFFER"));
+    linesOf("SALESOFFER", "1 = 0", furtherColumns("SALESOFFER", 0));
     for (const Column& column : {Column{"RECEIPTNO", "Teklif No"}, Column{"DQUANTITY", "İşlem Yapılan Miktar"}})
         column.build(dbgSecilenBand);
 }

@@ -4,6 +4,7 @@
 #include "core/data/field_copy.h"
 #include "core/data/queries.h"
 #include "core/documents/document_kinds.h"
+#include "core/messages/translation.h"
 #include "core/session/session.h"
 #include "platform/ui/screen.h"
 #include "stock/units/unit_conversion.h"
@@ -51,8 +52,11 @@ void TfrmUpMiktarSecimClass::define() {
           {"CURRPRICE", "Döviz Fiyatı"},
           Column{"CURRCODE", "Döviz"}.width(5),
           Column{"MANUELCLOSE"}.editable(),
+          Column{"DEPOTID", "Stok Kart Depo"}.choice().hidden(),
           Column{"PROJECTNO", "Proje No"}.hidden(),
-          Column{"ACCCOSTCENTERNO", "Masraf Merkez No"}.hidden()});
+          Column{"ACCCOSTCENTERID", "Masraf Merkez Ref."}.hidden(),
+          Column{"ACCCOSTCENTERNO", "Masraf Merkez No"}.hidden(),
+          Column{"ACCCOSTCENTERNAME", "Masraf Merkez Adı"}.hidden()});
     dbgSecilenBand.MultiSelect = true;
     dbgSecilenBand.ColumnAutoWidth = true;
 }
@@ -177,6 +181,15 @@ void TfrmUpMiktarSecimClass::MiktarIslemleri(int unit) {
         tmpSecilen["SEC"] = tmpSecilen["SQUANTITY"].AsFloat() > 0;
     }
     tmpSecilenSQUANTITYChange();
+}
+
+/// Lines of many documents are listed: the command ticks those of one document.
+void TfrmUpMiktarSecimClass::MainPopupMenuOnPopup() {
+    TfrmUpSecimClass::MainPopupMenuOnPopup();
+    if (!tmpSecilen.IsEmpty())
+        get<MenuItem>("miFisNoSec").Caption =
+            "'" + tmpSecilen["RECEIPTNO"].AsString() + "' " +
+            TranslateText("Fiş Nolu Tüm Kayıtları Seç", ClassName(), Tag, -1, "miFisNoSec2");
 }
 
 void TfrmUpMiktarSecimClass::FormClose(TCloseAction& action) {

@@ -26,6 +26,7 @@ public:
     QString SecimSqlHazirla(int SelectRoot, const QString& SQLWhere = {});
     void DosyaHazirla(int ACTID, int TRANSTYPE, const QDateTime& TRANSDATE = {}) override;
     void KayitHazirla() override;
+    void MainPopupMenuOnPopup() override;
 
 protected:
     /// In `define()`: offers the lines of "VE_" + table + "ITEM" that meet a condition on the header T and the line I.

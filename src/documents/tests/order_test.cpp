@@ -180,7 +180,7 @@ TEST_F(Orders, AReservedOrderIsDeliveredInvoicedAndClosedAndEveryFigureFollowsTh
         picker.click("BtnTamam");
     });
     dispatch.chooseFromMenu("DBGDetail", "miSiparis");
-    sale.change().enter({{"APPROVE2", " "}, {"APPROVE3", " "}, {"APPROVE", " "}}).save();
+    sale.change().enter({{"cbSiparisOnay1", " "}, {"cbSiparisOnay2", " "}, {"cbOnay", " "}}).save();
     ASSERT_THAT(rows("SELECT APPROVE FROM ORDERS"), ElementsAre("1"));
 
     deliverSix(dispatch);
@@ -282,6 +282,26 @@ TEST_F(Orders, OpenOrdersAreInvoicedInBulkAndTheStatusWindowTracesTheirLines) {
         window.close();
     });
     first.chooseFromMenu("DBGDetail", "miSiparisDurum");
+}
+
+/// A line reserves by hand what the warehouse has; an order that blocks its stock is not edited any more.
+TEST_F(Orders, ALineReservesByHandAndABlockedOrderIsNotEdited) {
+    auto sale = order(103, "120.001", {{"KALEM", 10}});
+    whenShown("TfrmStokRezervasyon", [](Screen dialog) {
+        EXPECT_THAT(dialog.rows("dbgStokList", {"QUANTITY", "KULMIKTAR", "NEWRESERVE"}), ElementsAre("100,00|100|10"))
+            << "the line's quantity is offered";
+        dialog.clickCell("dbgStokList", 0, "NEWRESERVE").type("3\t").screenshot("stock_reservation");
+        dialog.click("btnOk");
+    });
+    sale.change().chooseFromMenu("DBGDetail", "miRezervasyon");
+    sale.save();
+    EXPECT_EQ(db().scalar("SELECT QRESERVE FROM STOCK WHERE STOCKNO = 'KALEM'").toDouble(), 3);
+
+    whenShown("TfrmStokBlok", [](Screen dialog) { dialog.clickCell("dbgOrdersItem", 0, "SEC").click("btnOk"); });
+    sale.toList().chooseFromMenu("dbgSorgula", "miStokBlokla");
+    EXPECT_THAT(rows("SELECT ITEMNO, STOCKID FROM STOCKBLOCKAGE"), ElementsAre("1|41"));
+    expectMessage("Stok Bloklama İşlemi Var.");
+    EXPECT_FALSE(sale.change().editing());
 }
 
 } // namespace
