@@ -283,7 +283,10 @@ private:
                                          {"NEWRECEIPTTYPE", ftInteger},
                                          {"OLUSTURMATIPI", ftInteger, 0, " Seçim "},
                                          {"TRANSDATE", ftDateTime, 0, "Tarih"},
-                                         {"STOKBIRLES", ftBoolean}});
+                                         {"STOKBIRLES", ftBoolean},
+                                         {"DEFDRVNAME", ftWideString, 15},
+                                         {"DEFDRVSURNAME", ftWideString, 15},
+                                         {"DEFDRVTCNO", ftWideString, 11}});
     TupMemoryData& tmpKaynak = add<TupMemoryData>("tmpKaynak")
                                    .with({{"SEC", ftBoolean, 0, "Seç"},
                                           {"RECEIPTID", ftInteger, 0, "Fiş Ref."},

@@ -60,11 +60,26 @@ public:
 protected:
     void define() override {
         Caption = "İrsaliye Seçimi";
+        candidates({.sql = select() + " AND T.STATUS = 2 AND T.TRANSDATE <= :QTD" + invoiceable + order,
+                    .byId = "SELECT T.*" + userNames +
+                            " FROM VE_DELIVERY T WHERE T.COMPANYID = :COMPANYID"
+                            " AND T.CPERIODID = :CPERIODID AND T.RECEIPTID = :RECEIPTID"});
+        list({Column{"RECEIPTID", "İrsaliye Ref."}.hidden(),
+              {"RECEIPTNO", "İrsaliye No"},
+              {"TRANSDATE", "Tarih"},
+              Column{"ACTNO", "Cari No"}.hidden(),
+              {"ACTNAME", "Cari Adı"},
+              {"DOCUMENTNO", "Evrak No"},
+              {"DESCRIPTION", "Açıklama"},
+              {"TOTAL", "Toplam"},
+              Column{"CURRCODE", "Döviz"}.hidden(),
+              Column{"CURRTOTAL", "Döviz Tutar"}.hidden(),
+              Column{"DISCOUNTTOTAL1", "İnd. Tutar 1"}.hidden(),
+              Column{"INSERTUSERNAME", "Kayıt Ekleyen"}.hidden(),
+              Column{"EDITUSERNAME", "Kaydı Değiştiren"}.hidden(),
+              Column{"RECEIVER_GIBINVTAG", "e-Fatura Alıcı Gib Etiketi "}.hidden(),
+              Column{"RECEIVER_GIBDESTAG", "e-İrsaliye Alıcı Gib Etiketi"}.hidden()});
         dbgSecilenBand.MultiSelect = true;
-        for (const Column& column :
-             {Column{"TOTAL", "Toplam"}, Column{"CURRCODE", "Döviz"}.hidden(),
-              Column{"CURRTOTAL", "Döviz Tutar"}.hidden(), Column{"DISCOUNTTOTAL1", "İnd. Tutar 1"}.hidden()})
-            column.build(dbgSecilenBand);
     }
 
     void FormCloseQuery(bool& canClose) override {
@@ -75,8 +90,12 @@ protected:
     }
 
 private:
+    inline static const QString userNames = R"(,
+        (SELECT U.USERNAME FROM AUTUSERS U WHERE U.USERID = T.INSERTUSERID) INSERTUSERNAME,
+        (SELECT U.USERNAME FROM AUTUSERS U WHERE U.USERID = T.EDITUSERID) EDITUSERNAME)";
     static QString select() {
-        return "SELECT T.* FROM VE_DELIVERY T WHERE T.ACTID = :QACTID AND T.TRANSTYPE = :QTT AND T.COMPANYID = :QCID"
+        return "SELECT T.*" + userNames +
+               " FROM VE_DELIVERY T WHERE T.ACTID = :QACTID AND T.TRANSTYPE = :QTT AND T.COMPANYID = :QCID"
                " AND T.CPERIODID = :QCPID";
     }
     static QString quotedLike(const QString& number) {
