@@ -192,9 +192,13 @@ TEST_F(FixedAssets, AChangedPlanIsBuiltAgainOnSave) {
 }
 
 TEST_F(FixedAssets, AttachedStockMustBeOnHandAndFree) {
+    insert("EMPLOYEE", {{"EMPLOYEEID", 7}, {"EMPLOYEENO", "P7"}, {"EMPLOYEENAME", "Ayşe Kaya"}, {"STATUS", 2}});
     CardDriver first = newCard("D001", "Raf").addRow("grdFixtureStok", {{"STOCKNO", "KALEM"}, {"QUANTITY", "60"}});
-    first.save();
+    first.addRow("grdZimmet", {{"EMPLOYEENAME", "Ayşe Kaya"}, {"STARTDATE", "01.09.2026"}})
+        .addRow("grdZimmet", {{"EMPLOYEENAME", "Ayşe Kaya"}, {"DESCRIPTION", "İade sonrası"}})
+        .save();
     EXPECT_THAT(rows("SELECT STOCKID, QUANTITY FROM FIXTURESTOCK"), ElementsAre("41|60"));
+    EXPECT_THAT(rows("SELECT ITEMNO, EMPLOYEEID FROM FIXTUREDEBIT ORDER BY ITEMNO"), ElementsAre("1|7", "2|7"));
     CardDriver second = newCard("D002", "Dolap");
     expectMessage("Girilen miktar stok miktarından fazla olamaz.");
     second.addRow("grdFixtureStok", {{"STOCKNO", "KALEM"}, {"QUANTITY", "41"}}).save();
