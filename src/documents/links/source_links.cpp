@@ -53,7 +53,9 @@ struct Link {
     int receiptId = 0, itemNo = 0, root = 0, rootId = 0;
 };
 
-Link linkOf(const DataSet& row) {
+/// Of the current record of a dataset, or of a row read without moving its cursor.
+template <class Row>
+Link linkOf(const Row& row) {
     return {row["RECEIPTID"].AsInteger(), row["ITEMNO"].AsInteger(), row["ROOT"].AsInteger(),
             row["ROOTID"].AsInteger()};
 }
@@ -188,10 +190,11 @@ void takeDeliveryBack(const Source& source, const Link& link, const QString& ofA
     }
 }
 
-void updateLines(const Source& source, DataSet& links, bool adding, bool ownQuantityOnly) {
+/// The screen's link rows are read where they stand, so that its cursor stays.
+void updateLines(const Source& source, const DataSet& links, bool adding, bool ownQuantityOnly) {
     const QString ofAllLinks = linkedQuantity(source) + QString(" AND ROOT <> %1").arg(UncountedKind);
     std::set<int> documents;
-    for (DataSet& row : links) {
+    for (const DataRow row : links.rows()) {
         const Link link = linkOf(row);
         if (documents.insert(link.receiptId).second && source.isRequest() && !adding)
             setDelivered(source, link, "0");
@@ -277,7 +280,7 @@ void KaynakSatirYenidenHesapla(const QString& table, int receiptId, int itemNo, 
 
 void SetTransTableKeys(TupQuery& links, const QString& table) {
     std::vector<Link> stored;
-    for (DataSet& row : links)
+    for (const DataRow row : links.rows())
         stored.push_back(linkOf(row));
     if (!stored.empty())
         recompute(sourceOf(table), stored);
