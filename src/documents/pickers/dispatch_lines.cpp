@@ -9,6 +9,7 @@
 #include "core/numbers/currency.h"
 #include "core/numbers/numbers.h"
 #include "core/screens/dispatcher.h"
+#include "core/screens/screen_roles.h"
 #include "core/session/session.h"
 #include "core/session/system_parameters.h"
 #include "documents/pickers/line_card.h"
@@ -329,8 +330,14 @@ private:
 };
 
 class Picker final : public SourceLinePicker {
-    void pickDispatchLines(TfrmFISCLASS& slip) override { DispatchTakeOver(slip).run(); }
-    void pickMaterialRequestLines(TfrmFISCLASS&) override { raiseMissingFeature("Malzeme talepleri"); }
+    // The lines are taken through the slip's own line entry, which prices and checks each as it is typed.
+    void pickDispatchLines(const SlipRecord& slip) override {
+        auto* screen = screenOf<TfrmFISCLASS>(slip.header);
+        if (!screen)
+            throw Error("İrsaliye satırları yalnız bir evrak ekranına alınabilir.");
+        DispatchTakeOver(*screen).run();
+    }
+    void pickMaterialRequestLines(const SlipRecord&) override { raiseMissingFeature("Malzeme talepleri"); }
 };
 
 [[maybe_unused]] const auto& connected = sourceLinePicker.connect<Picker>();
