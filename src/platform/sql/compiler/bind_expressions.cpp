@@ -125,7 +125,7 @@ Code Binder::bareValue(const Expr& expression, Scope& scope) {
     case ExprKind::Float:
         return number(expression);
     case ExprKind::String:
-        return textLiteral(expression.text, expression.type);
+        return text(expression);
     case ExprKind::Binary:
         return bytes(expression);
     case ExprKind::Column: {
@@ -162,6 +162,18 @@ Code Binder::bareValue(const Expr& expression, Scope& scope) {
     default:
         failAt(expression.position, mistake::syntax, "Incorrect syntax: a value is expected.");
     }
+}
+
+/// A long text goes beside the statement where it can, rather than being copied into its text again and again.
+Code Binder::text(const Expr& literal) {
+    constexpr qsizetype longestWrittenText = 8000;
+    if (literal.text.size() > longestWrittenText)
+        if (const std::optional<TypedSql> sent = m_environment.sentLiteral(literal.text, literal.type)) {
+            Code code = bound(*sent);
+            code.nullable = false;
+            return code;
+        }
+    return textLiteral(literal.text, literal.type);
 }
 
 Code Binder::variable(const QString& name, const ast::Position& position) {

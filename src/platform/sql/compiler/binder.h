@@ -94,6 +94,7 @@ private:
     Code grouped(Code code, const Scope& scope) const;
     Codes values(std::span<const ast::ExprPtr> expressions, Scope& scope);
     Code parameter(const ast::Expr& marker);
+    Code text(const ast::Expr& literal);
     Code cast(const ast::Expr& expression, Scope& scope);
     Code parse(const ast::Expr& expression, Scope& scope);
     Code caseValue(const ast::Expr& expression, Scope& scope);

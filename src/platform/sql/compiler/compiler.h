@@ -73,6 +73,10 @@ public:
     /// The compiler adds the cast to `postgresType`. Nothing when it is not declared.
     virtual std::optional<TypedSql> variable(const QString& name) = 0;
 
+    /// A text literal too long to be written into the statement, as a value sent beside it ("$4"); or nothing, to
+    /// have it written in.
+    virtual std::optional<TypedSql> sentLiteral(const QString& /*text*/, const Type& /*type*/) { return {}; }
+
     /// `:name`, the marker at place `index` of its batch; answered like a variable. A value of type Null is not read.
     virtual std::optional<TypedSql> parameter(const QString& /*name*/, int /*index*/) { return {}; }
 

@@ -102,6 +102,10 @@ public:
         return value ? bind({.variable = foldName(name), .type = value->type}) : CatalogEnvironment::variable(name);
     }
 
+    std::optional<TypedSql> sentLiteral(const QString& text, const Type& type) override {
+        return bind({.type = type, .constant = text.toUtf8()});
+    }
+
     std::optional<TypedSql> parameter(const QString&, int marker) override {
         const int place = frame.program->valueOfMarker.at(marker);
         if (place >= std::ssize(frame.parameters))
@@ -131,7 +135,7 @@ private:
     TypedSql bind(const Plan::Binding& wanted) {
         auto found = std::ranges::find_if(plan.bindings, [&](const Plan::Binding& known) {
             return known.parameter == wanted.parameter && known.variable == wanted.variable &&
-                   known.given == wanted.given;
+                   known.given == wanted.given && known.constant == wanted.constant;
         });
         if (found == plan.bindings.end())
             found = plan.bindings.insert(found, wanted);
@@ -208,7 +212,7 @@ std::vector<int> Interpreter::shownBindingsOf(const Plan& plan, const std::vecto
 bool Interpreter::holds(const Plan& plan) const {
     const auto hasItsType = [this](const Plan::Binding& binding) {
         // The types of given rows are in the text of their relation, which `isSameTable` compares.
-        if (binding.given >= 0)
+        if (binding.given >= 0 || binding.constant)
             return true;
         if (binding.parameter < 0) {
             const auto value = valueNamed(binding.variable);
@@ -235,7 +239,9 @@ Arguments Interpreter::argumentsOf(const Plan& plan) const {
     const QString* givenName = nullptr;
     const Relation* given = nullptr;
     for (const Plan::Binding& binding : plan.bindings) {
-        if (binding.given >= 0) {
+        if (binding.constant) {
+            arguments.emplace_back(binding.constant, postgresOid(binding.type));
+        } else if (binding.given >= 0) {
             if (!givenName || *givenName != binding.variable) {
                 givenName = &binding.variable;
                 given = frame->relations.value(binding.variable).get();

@@ -17,6 +17,7 @@ struct Plan {
         int parameter = -1; ///< its place among the batch's values
         int given = -1;     ///< the column of the rows handed in as `variable`, read as an array
         Type type;
+        Cell constant; ///< a long text literal of the statement, in UTF-8
     };
 
     CompiledStatement compiled;

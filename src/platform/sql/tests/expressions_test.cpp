@@ -249,6 +249,18 @@ TEST_F(Expressions, ParseReadsTheCulturesOfEnglishAndTurkish) {
     });
 }
 
+// A text literal of more than 8000 characters goes beside its statement rather than being written into it.
+TEST_F(Expressions, ALongTextGoesBesideItsStatement) {
+    const QString text = QString("it''s ").repeated(2000);
+    qsizetype longest = 0;
+    db.observeEmittedSql([&](const QString& sql) { longest = std::max(longest, sql.size()); });
+    const QString batch = "DECLARE @t VARCHAR(MAX) = '" + text + "' SELECT LEN('" + text + "' + 'x'), LEFT('" + text +
+                          "', 4), CASE WHEN @t = '" + text + "' THEN 1 END";
+    play({{qPrintable(batch), "10001|it's|1"}});
+    db.observeEmittedSql({});
+    EXPECT_LT(longest, 1000);
+}
+
 TEST_F(Expressions, Choices) {
     play({
         {"SELECT ISNULL(NULL, 'a'), ISNULL(CAST(NULL AS INT), 2.9), COALESCE(NULL, 1, 2.5), NULLIF(0, 0), NULLIF('a ', 'A'), NULLIF(1, '2')",
