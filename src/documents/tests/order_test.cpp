@@ -219,6 +219,35 @@ TEST_F(Orders, AReservedOrderIsDeliveredInvoicedAndClosedAndEveryFigureFollowsTh
     EXPECT_EQ(onHand("KALEM"), 94);
 }
 
+/// The same road for what is bought: a purchase order received in part, invoiced, and closed by hand.
+TEST_F(Orders, APurchaseOrderIsReceivedInPartInvoicedAndClosedByHand) {
+    auto purchase = order(203, "320.001", {{"KAGIT", 20, 30}});
+    auto receipt = draft(202, "320.001", {});
+    whenShown("TfrmOrderSelection",
+              [](Screen picker) { picker.clickCell("dbgSecilen", 0, "SQUANTITY").type("15\t").click("BtnTamam"); });
+    receipt.chooseFromMenu("DBGDetail", "miSiparis");
+    receipt.save();
+    EXPECT_EQ(onHand("KAGIT"), 215);
+    EXPECT_THAT(rows("SELECT DQUANTITY, STATUS FROM ORDERSITEM"), ElementsAre("15|2"));
+
+    auto invoice = draft(201, "320.001", {});
+    whenShown("TfrmDeliverySelect", [](Screen picker) { picker.clickCell("dbgSecilen", 0, "SEC").click("BtnTamam"); });
+    invoice.chooseFromMenu("DBGDetail", "miIrsaliye");
+    EXPECT_THAT(invoice.save().lines({"CARDNO", "QUANTITY", "PRICE"}), ElementsAre("KAGIT|15|30,00"));
+    EXPECT_EQ(balanceOf("320.001"), -540) << "15 at 30 with 20 % VAT is owed to the supplier";
+    EXPECT_EQ(onHand("KAGIT"), 215);
+
+    answer(Yes).to("Satırlardaki Siparişler Kapatılsın mı?");
+    purchase.change().enter({{"STATUS", "Pasif"}}).save();
+    EXPECT_THAT(rows("SELECT DQUANTITY, STATUS FROM ORDERSITEM"), ElementsAre("15|3"));
+    auto another = draft(202, "320.001", {});
+    whenShown("TfrmOrderSelection", [](Screen picker) {
+        EXPECT_THAT(picker.rows("dbgSecilen", {"CARDNO"}), testing::IsEmpty()) << "a closed order offers nothing";
+        picker.click("BtnTamam");
+    });
+    another.chooseFromMenu("DBGDetail", "miSiparis");
+}
+
 /// A dispatch typed by hand is tied to the open lines of two orders afterwards, the earlier first.
 TEST_F(Orders, ADispatchTypedByHandIsMatchedToOpenOrderLines) {
     order(103, "120.001", {{"KALEM", 5}});
