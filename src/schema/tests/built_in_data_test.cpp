@@ -272,13 +272,15 @@ TEST_F(BuiltInData, ReloadingKeepsWhatUsersChoseAndAddsNoRows) {
         INSERT INTO UPSYSPARAM (COMPANYID, CPERIODID, GROUPID, UPSYSPARAMID) VALUES (0, 0, 121, 1), (5, 6, 121, 2)
         UPDATE GLBFIELDTITLES SET CAPTION = 'Müşteri' WHERE FIELDNAME = 'ACTNAME'
         UPDATE AUTUSERS SET PASS = 'hash'
-        DELETE FROM GLBCURR WHERE CURRCODE = 'CHF')");
+        DELETE FROM GLBCURR WHERE CURRCODE = 'CHF'
+        INSERT INTO CSENT (COMPANYID, CPERIODID, TRANSTYPE, DESCRIPTION, DETAY) VALUES (5, 6, 2300, 'kendi', 0x01))");
     const auto before = rowCounts();
     db.execute(R"(
         UPDATE UPSYSPARAM SET PARAMVALUE = 'A000417', PARAMDESCRIPTION = 'eski' WHERE PARAMNAME = 'RECEIPTNO_101'
         DELETE FROM UPSYSPARAM WHERE PARAMNAME = 'ACTNO'
         INSERT INTO UPSYSPARAM (COMPANYID, CPERIODID, GROUPID, UPSYSPARAMID) VALUES (5, 6, 100, 9999)
-        DELETE FROM COMBO WHERE COMBONAME = 'ACTID')");
+        DELETE FROM COMBO WHERE COMBONAME = 'ACTID'
+        UPDATE CSENT SET DETAY = 0x00 WHERE COMPANYID = 0 AND TRANSTYPE = 2301)");
 
     zuqParamYukle(db);
 
@@ -290,6 +292,10 @@ TEST_F(BuiltInData, ReloadingKeepsWhatUsersChoseAndAddsNoRows) {
     EXPECT_EQ(count("UPSYSPARAM WHERE GROUPID = 121"), 2);
     EXPECT_EQ(count("GLBFIELDTITLES WHERE CAPTION = 'Müşteri' AND FIELDNAME = 'ACTNAME'"), 1);
     EXPECT_EQ(count("AUTUSERS WHERE PASS = 'hash'"), 1);
+    // A company's own rule of a cheque movement stays; the shipped ones are those of the program.
+    EXPECT_EQ(count("CSENT WHERE COMPANYID = 5 AND DESCRIPTION = 'kendi'"), 1);
+    // Its first four bytes are the position that it gives, 1503.
+    EXPECT_EQ(count("CSENT WHERE COMPANYID = 0 AND TRANSTYPE = 2301 AND SUBSTRING(DETAY, 1, 4) = 0xDF050000"), 1);
 }
 
 TEST_F(BuiltInData, AFailedLoadChangesNothing) {
