@@ -71,6 +71,11 @@ TEST_F(MoneyPosting, TheScreensDescriptionAndTheTypeTurnSidesAndLevels) {
     income.root.ItemisedExpense = true;
     EXPECT_EQ(posted(income), "ACT 120.001 B 240 3543; " + earned);
 
+    // Papers carried over from an earlier period came off the accounts there.
+    StoredDocument carriedOver(503, {{"ACTID", Customer}, {"CASHID", CashBox}}, {{{"TOTAL", 5}}});
+    carriedOver.root.CarriedOver = true;
+    EXPECT_EQ(posted(carriedOver), "CASH 100.001 B 5 3514");
+
     StoredDocument fromInstalments(101, {{"ACTID", Customer}}, {threePens});
     fromInstalments.root.PostedByInstalmentSale = true;
     EXPECT_EQ(posted(fromInstalments), "");
