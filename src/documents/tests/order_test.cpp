@@ -113,6 +113,20 @@ TEST_F(Orders, AnInvoiceTakesTheDispatchOfAnOrderWhichClosesAndTheOrderStaysAsDe
     EXPECT_EQ(balanceOf("120.001"), 72);
 }
 
+/// Deleting one line of an invoice made of a dispatch unlinks that line alone.
+TEST_F(Orders, ALineDeletedFromAnInvoiceLeavesTheOtherLinesOfItsDispatchLinked) {
+    issue(102, "120.001", {{"KALEM", 2}, {"DEFTER", 1}});
+    auto invoice = draft(101, "120.001", {});
+    whenShown("TfrmDeliverySelect", [](Screen picker) { picker.clickCell("dbgSecilen", 0, "SEC").click("BtnTamam"); });
+    invoice.chooseFromMenu("DBGDetail", "miIrsaliye");
+    answer(Yes).to("Satır silinsin mi?");
+    answer(Yes).to("Eminmisiniz");
+    invoice.clickCell("DBGDetail", 1, "QUANTITY").press("Ctrl+Del");
+    EXPECT_THAT(invoice.save().lines({"CARDNO", "QUANTITY"}), ElementsAre("KALEM|2"));
+    EXPECT_THAT(rows("SELECT ITEMNO, ROOTRECEIPTITEMNO FROM DELIVERYTRANS WHERE ROOT = 101"), ElementsAre("1|1"));
+    EXPECT_EQ(count("DELIVERY", "STATUS = 3"), 1);
+}
+
 /// Two dispatches of one stock at different prices become two invoice lines, and their fixed discounts add up.
 TEST_F(Orders, InvoicingDispatchesTogetherMergesOnlyLinesOfEqualTermsAndAddsTheirDiscounts) {
     setDocumentType(101, {{"MERGESAMESTOCKDEL", true}});
@@ -326,7 +340,10 @@ TEST_F(Orders, ALineReservesByHandAndABlockedOrderIsNotEdited) {
     sale.save();
     EXPECT_EQ(db().scalar("SELECT QRESERVE FROM STOCK WHERE STOCKNO = 'KALEM'").toDouble(), 3);
 
-    whenShown("TfrmStokBlok", [](Screen dialog) { dialog.clickCell("dbgOrdersItem", 0, "SEC").click("btnOk"); });
+    whenShown("TfrmStokBlok", [](Screen dialog) {
+        dialog.clickCell("dbgOrdersItem", 0, "SEC").screenshot("stock_blockage");
+        dialog.click("btnOk");
+    });
     sale.toList().chooseFromMenu("dbgSorgula", "miStokBlokla");
     EXPECT_THAT(rows("SELECT ITEMNO, STOCKID FROM STOCKBLOCKAGE"), ElementsAre("1|41"));
     expectMessage("Stok Bloklama İşlemi Var.");
