@@ -26,6 +26,7 @@ class TfrmDavaIcraTakip final : public TfrmUpKartForm {
               DateEdit{"SONRAKIDURUSMA", "S. Duruşma Tarihi"}, Number{"MASRAF", "Yapılan Masraflar"}.format("#,##0.00"),
               Number{"HACIZ", "Yapılan Hacizler"}.format("#,##0.00"));
         page("Açıklama", Memo{"ACIKLAMA", "Açıklamalar"}.height(6));
+        qryMaster["ACTID"].DisplayLabel = "Davalı Ref.";
         // The plaintiffs and the courts are lists that the company keeps, as special codes.
         for (const char* chosen : {"DAVACI", "MAHKEME"})
             qryMaster[chosen].LookupKeyFields = "SPECCODE";

@@ -58,7 +58,7 @@ class TfrmBankaTeminat final : public TfrmCardParaClass {
         header(Columns{
             Group{"Mektup", Columns{Fields{Choice{"TRANSTYPE", "Teminat Tipi"},
                                            Inline{Lookup{"BANKNO", "Banka"}.width(12), Lookup{"BANKNAME"}},
-                                           Inline{Lookup{"ACTNO", "Verilen Cari"}.width(12), Lookup{"ACTNAME"}},
+                                           Inline{Lookup{"ACTNO", "Verilen Yer"}.width(12), Lookup{"ACTNAME"}},
                                            Inline{Lookup{"EXPREVNO", "Gider"}.width(12), Lookup{"EXPREVNAME"}},
                                            Choice{"TRANSCODE", "Veriliş Nedeni"}}
                                         .weight(2),
