@@ -86,12 +86,14 @@ private:
     }
 
     void defineLines() {
-        const QString noun = kind.noun;
+        const QString noun = kind.noun, possessive = noun == "Çek" ? "Çekin" : "Senetin";
         lines({Column{"ITEMNO", "Sıra No"}.readOnly().hidden(), Column{"CSID", noun + " Ref."}.readOnly().hidden(),
-               Column{"CSNO", noun + " No"}.width(12), Column{"BANKCHEQUENO", "Banka " + noun + " No"}.width(12),
-               Column{"DUEDATE", "Vade"}.width(11), Column{"DUEDAY", "Vade Gün"}.width(7),
-               Column{"TOTAL", "Tutar", Footer::Sum}.width(13), Column{"CURRCODE", "Çekin Dövizi"}.choice().width(7),
-               Column{"CURREXC", "Çekin Döviz Kuru"}.width(9), Column{"CURRTOTAL", "Çekin Döviz Tutarı"}.width(13)});
+               Column{"CSNO", noun + " No"}.width(12), Column{"BANKCHEQUENO", "Banka " + noun + " No"}.width(15),
+               Column{"DUEDATE", "Vade"}.width(11), Column{"DUEDAY", "Vade Gün"}.width(9),
+               Column{"TOTAL", "Tutar", Footer::Sum}.width(13),
+               Column{"CURRCODE", possessive + " Dövizi"}.choice().width(12),
+               Column{"CURREXC", possessive + " Döviz Kuru"}.width(18),
+               Column{"CURRTOTAL", possessive + " Döviz Tutarı"}.width(19)});
         if (kind.root == customerCheques.root)
             lines({Column{"KESIDECI", "Keşideci"}.width(18), Column{"IBANNO", "Iban No"}.hidden()});
         if (kind.root == ownCheques.root) {
