@@ -62,5 +62,28 @@ TEST_F(AccountRegisters, AJobPlanListsTheVisitsOfADay) {
                 ElementsAre("120.001 " + ServerDate().toString("yyyy-MM-dd") + " 00:00 Yeni katalog"));
 }
 
+/// The slip shows the customer's credit as it will stand; a loading needs an account and an amount.
+TEST_F(AccountRegisters, ACustomersCreditIsLoadedAndPaidBack) {
+    CardDriver loading = openCard("frmCariKrediYukle_420", 420);
+    loading.add().enter({{"ACTNO", "120.001"}});
+    expectMessage("Eksik Bilgi. Kayıt Yapamazsınız!");
+    loading.save();
+    loading.addLine({{"CASHNO", "100.001"}, {"TOTAL", "150"}}).save();
+    EXPECT_EQ(balanceOf("120.001"), -150);
+    EXPECT_EQ(balanceOf("100.001"), 150);
+    EXPECT_THAT(
+        rows("SELECT CAST(REMTYPE AS VARCHAR) + ' ' + CAST(REMTOTAL AS VARCHAR) FROM ACT WHERE ACTNO = '120.001'"),
+        ElementsAre("551 150.00"));
+    EXPECT_EQ(loading.text("REMTOTAL"), "150,00");
+    loading.screenshot("credit_loading");
+
+    CardDriver refund = openCard("frmCariKrediGeriOde_421", 421);
+    refund.add().enter({{"ACTNO", "120.001"}}).addLine({{"CASHNO", "100.001"}, {"TOTAL", "30"}});
+    EXPECT_EQ(refund.text("REMTOTAL"), "120,00");
+    refund.save();
+    EXPECT_EQ(balanceOf("120.001"), -120);
+    EXPECT_EQ(refund.text("REMTOTAL"), "120,00");
+}
+
 } // namespace
 } // namespace kavrel
