@@ -11,6 +11,7 @@
 #include "core/session/clock.h"
 #include "core/session/session.h"
 #include "core/session/system_parameters.h"
+#include "documents/items/item_ports.h"
 #include "documents/plans/payment_plan.h"
 #include "finance/cheques/cheque_slip.h"
 #include "finance/cheques/sequential_entry.h"
@@ -365,6 +366,26 @@ private:
         DNTableBeforePostEvent(card);
         card.Post();
         qryDetail["CSID"] = card["CSID"];
+        remind();
+    }
+
+    /// The paper's due date in the scheduler, when the kind and the scheduler are switched on.
+    void remind() {
+        if (!documentCalendar || !isSwitchOn("YESNO_SCHEDULER_" + QString::number(kind.root)) ||
+            !isSwitchOn("YESNO_SCHEDULERENABLED"))
+            return;
+        static const std::map<int, QString> captions{
+            {503, "Müşteri Çek : "}, {507, "Firma Çek : "}, {511, "Müşteri Senet : "}, {515, "Firma Senet : "}};
+        const QString caption = captions.at(kind.root) + qryMaster["RECEIPTNO"].AsString() + " " +
+                                qryDetail["CURRTOTAL"].DisplayText() + " " + qryDetail["CURRCODE"].AsString() + " " +
+                                qryMaster["ACTNAME"].AsString();
+        documentCalendar->SaveDocSchedulerEvent(qryMaster, {.root = kind.root,
+                                                            .rootId = masterKey().AsInteger(),
+                                                            .itemNo = qryDetail["ITEMNO"].AsInteger(),
+                                                            .date = qryDetail["DUEDATE"].AsDateTime(),
+                                                            .caption = caption,
+                                                            .message = caption,
+                                                            .employeeId = qryMaster["EMPLOYEEID"].AsInteger()});
     }
 
     /// A stored line is written anew at each save: its paper goes only when no line carries it any more.
@@ -373,6 +394,9 @@ private:
         const int cheque = qryDetail["CSID"].AsInteger();
         if (cheque > 0 && (OnDelete || tmpDetail.findRow("CSID", {cheque}) < 0))
             db().execute("DELETE FROM CS WHERE" + CompanyCond() + " AND CSID = :ID", cheque);
+        if (documentCalendar)
+            documentCalendar->DeleteDocSchedulerEvents(kind.root, masterKey().AsInteger(),
+                                                       qryDetail["ITEMNO"].AsInteger());
     }
 
     void writeWithRecord() override {

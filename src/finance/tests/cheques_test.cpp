@@ -1,4 +1,5 @@
 #include "core/data/transactions.h"
+#include "documents/items/item_ports.h"
 #include "finance/cheques/sequential_entry.h"
 #include "forms/slips/slip_form.h"
 #include "posting/vouchers/stored_documents.h"
@@ -323,6 +324,28 @@ TEST_F(Cheques, TheVoucherFollowsTheSaveOrTheButton) {
     endorsed.click("btnMuhKayitAt");
     EXPECT_THAT(voucherOf(504, idOf(endorsed)), ElementsAre("320.001 B 1000", "100.001 A 1000"));
     EXPECT_EQ(ledgerBalanceOf("100.001"), 0);
+}
+
+TEST_F(Cheques, APaperFallsDueInTheSchedulerWhenTheKindAsks) {
+    struct Calendar final : DocumentCalendar {
+        QStringList* entries;
+        explicit Calendar(QStringList* entries) : entries(entries) {}
+        void SaveDocSchedulerEvent(DataSet&, const Entry& entry) override {
+            *entries << QString("%1|%2|%3").arg(entry.root).arg(entry.itemNo).arg(entry.caption);
+        }
+        void DeleteDocSchedulerEvents(int root, int, int itemNo) override {
+            *entries << QString("- %1|%2").arg(root).arg(itemNo);
+        }
+    };
+    QStringList entries;
+    documentCalendar.connect<Calendar>(&entries);
+    setParameter("YESNO_SCHEDULERENABLED", "20");
+    setParameter("YESNO_SCHEDULER_503", "20");
+    CardDriver entry = receive("frmCekMusGiris", 503, {{"ACTNO", "120.001"}, {"CASHNO", "100.001"}},
+                               {{{"CSNO", "MC-1"}, {"DUEDAY", "30"}, {"TOTAL", "1000"}}});
+    documentCalendar.disconnect();
+    EXPECT_THAT(entries,
+                ElementsAre("503|1|Müşteri Çek : " + entry["RECEIPTNO"].AsString() + " 1.000,00 TL Akın Kırtasiye"));
 }
 
 TEST_F(Cheques, ACarryOverBringsPapersInWithoutTheCurrentAccountOrAVoucher) {
