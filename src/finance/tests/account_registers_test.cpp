@@ -85,5 +85,35 @@ TEST_F(AccountRegisters, ACustomersCreditIsLoadedAndPaidBack) {
     EXPECT_EQ(refund.text("REMTOTAL"), "120,00");
 }
 
+/// A pass typed by hand takes the employee's next number and can be changed; the panel's passes cannot.
+TEST_F(AccountRegisters, TheAccessPanelsPassesStayAsItWroteThem) {
+    insert("EMPLOYEE", {{"EMPLOYEEID", 77},
+                        {"EMPLOYEETYPE", 1},
+                        {"EMPLOYEENO", "P77"},
+                        {"EMPLOYEENAME", "Deniz Kara"},
+                        {"STATUS", 2}});
+    insert("EMPLOYEEWORKTRANS", {{"TRANSID", 1},
+                                 {"EMPLOYEEID", 77},
+                                 {"WENTER", 1},
+                                 {"WEXIT", 0},
+                                 {"PASSDATE", ServerNow().addSecs(-3600)},
+                                 {"INSERTUSERID", 0}});
+    ExecuteForm(nullptr, "frmPerGirisCikis", 7541);
+    Screen passes = *dispatcher().lastOpened.get();
+    EXPECT_THAT(passes.rows("grdPersonel", {"EMPLOYEENAME"}), ElementsAre("Deniz Kara"));
+    EXPECT_THAT(passes.rows("grdDetay", {"TRANSID"}), ElementsAre("1"));
+    passes.click("btnDuzelt");
+    expectMessage("ZIZ Panelden gelen kayıtları değiştiremezsiniz!");
+    passes.click("btnKaydet");
+    answer(Yes).to("Bu satırı silmek istiyormusunuz?");
+    expectMessage("ZIZ Panelden gelen kayıtları silemezsiniz!");
+    passes.click("btnSil");
+
+    passes.click("btnYeni").click("btnKaydet").screenshot("work_passes");
+    EXPECT_THAT(rows("SELECT CAST(TRANSID AS VARCHAR) + ' ' + CAST(INSERTUSERID AS VARCHAR) FROM EMPLOYEEWORKTRANS "
+                     "ORDER BY TRANSID"),
+                ElementsAre("1 0", QString("2 %1").arg(session().UserId)));
+}
+
 } // namespace
 } // namespace kavrel
