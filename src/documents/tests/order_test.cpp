@@ -1,5 +1,6 @@
 #include "core/session/clock.h"
 #include "documents/orders/order_form.h"
+#include "tests/support/books/small_firm.h"
 #include "tests/support/invoices/invoice_driver.h"
 #include "tests/support/trading/trading_test.h"
 
@@ -260,6 +261,42 @@ TEST_F(Orders, APurchaseOrderIsReceivedInPartInvoicedAndClosedByHand) {
         picker.click("BtnTamam");
     });
     another.chooseFromMenu("DBGDetail", "miSiparis");
+}
+
+/// Offers made for the same request line compete: taking one into an order closes them all, and only them.
+TEST_F(Orders, APurchaseOfferTakenIntoAnOrderClosesTheOffersOfTheSameRequestLine) {
+    const std::vector<firm::Row> line{{{"ACTIONCODE", "STOCK"},
+                                       {"STOCKID", firm::Paper},
+                                       {"QUANTITY", 5},
+                                       {"PRICE", 30},
+                                       {"STATUS", 2},
+                                       {"DQUANTITY", 0}}};
+    const StoredDocument chosen(213, {{"ACTID", firm::Supplier}}, line);
+    const StoredDocument rival(213, {{"ACTID", firm::Supplier}}, line);
+    const StoredDocument unrelated(213, {{"ACTID", firm::Supplier}}, line);
+    // Both offers answer line 1 of request 70; an order made of that request names the third offer's key by chance.
+    const auto madeOf = [](int transItemNo, int root, int id) {
+        return firm::Row{{"RECEIPTID", 70}, {"ITEMNO", 1},  {"TRANSITEMNO", transItemNo},
+                         {"ROOT", root},    {"ROOTID", id}, {"ROOTRECEIPTITEMNO", 1},
+                         {"QUANTITY", 5}};
+    };
+    firm::insertAll("REQUESTTRANS",
+                    {madeOf(1, 213, chosen.id()), madeOf(2, 213, rival.id()), madeOf(3, 203, unrelated.id())});
+    const auto offerStatuses = [&] {
+        return rows("SELECT STATUS FROM PURCHOFFER WHERE RECEIPTID IN (:A, :B, :C) ORDER BY RECEIPTID",
+                    {chosen.id(), rival.id(), unrelated.id()});
+    };
+
+    auto purchase = openOrders(203);
+    purchase.add().enter({{"ACTNO", "320.001"}, {"DELIVERYDATE", tomorrow()}});
+    whenShown("TfrmTeklifSelect", [](Screen picker) { picker.clickCell("dbgSecilen", 0, "SEC").click("BtnTamam"); });
+    purchase.chooseFromMenu("DBGDetail", "miTeklif");
+    purchase.save();
+    EXPECT_THAT(offerStatuses(), ElementsAre("3", "3", "2"));
+
+    answer(Yes).to("Kaydı Silmek");
+    purchase.remove();
+    EXPECT_THAT(offerStatuses(), ElementsAre("2", "2", "2"));
 }
 
 /// A dispatch typed by hand is tied to the open lines of two orders afterwards, the earlier first.
