@@ -75,7 +75,11 @@ private:
                          .onlyAdds = picker.SipBol,
                          .keepsSourceRate = ratesFromSource(),
                          .lineMissing = "Sipariş Detayına Ait Satır Bulunamadı İşlemleri yeniden yapınız",
-                         .beforeNewLine = [&] { header["PAYMENTTYPE"] = chosen["PAYMENTTYPE"]; }});
+                         .beforeNewLine = [&] {
+                             // Setting it again would set up the header's payment edits for every line.
+                             if (header["PAYMENTTYPE"].value() != chosen["PAYMENTTYPE"].value())
+                                 header["PAYMENTTYPE"] = chosen["PAYMENTTYPE"];
+                         }});
         finishLines(chosen);
 
         QList<int> orders;
