@@ -1,0 +1,222 @@
+#include "finance/eledger/ledger_rows.h"
+
+#include "core/data/queries.h"
+#include "core/log/log.h"
+#include "core/session/session.h"
+
+#include <set>
+
+namespace kavrel {
+
+namespace {
+
+bool among(int value, std::initializer_list<int> values) {
+    return std::find(values.begin(), values.end(), value) != values.end();
+}
+
+QString isoDate(const QDate& day) { return day.toString("yyyy-MM-dd"); }
+
+/// Upper case as the vouchers' comments are compared: "i" becomes the plain "I".
+QString plainUpper(QString text) { return text.replace(u'i', u'I').replace(u'ı', u'I').replace(u'İ', u'I').toUpper(); }
+
+} // namespace
+
+QString DocumentTypeOfRoot(const QString& kind) {
+    if (kind.isEmpty())
+        return {};
+    bool digits = true;
+    for (const QChar c : kind)
+        digits = digits && c.isDigit();
+    if (!digits)
+        return kind;
+    const int code = kind.toInt();
+    if (among(code, {0, 408, 710, 604}))
+        return {};
+    if (among(code, {101, 104, 112, 201, 204}))
+        return "invoice";
+    if (among(code, {105, 219, 403, 406, 703, 705, 707, 709}))
+        return "receipt";
+    if (among(code, {503, 504, 507, 508, 511, 512, 515, 516, 7040}))
+        return "other;";
+    return (code >= 403 && code <= 884) || code == 302 || code == 303 ? "other;" : "other";
+}
+
+QString DocumentTypeDescriptionOfRoot(int kind) {
+    if (among(kind, {404, 407}) || (kind >= 602 && kind <= 606))
+        return "Banka Ekstresi";
+    if (among(kind, {503, 504, 507, 508}))
+        return "Çek Bordrosu";
+    if (among(kind, {511, 512, 515, 516}))
+        return "Senet Bordrosu";
+    if (among(kind, {611, 705, 803}))
+        return "Masraf Formu";
+    if (kind == 804)
+        return "Masraf İade Formu";
+    if (among(kind, {809, 811}))
+        return "Serbest Meslek Makbuzu";
+    if (kind >= 882 && kind <= 884)
+        return "Ücret Bordrosu İcmali";
+    return {};
+}
+
+QString deriveLedgerRow(LedgerRow& row) {
+    QString voucherDescription;
+    QString type = DocumentTypeOfRoot(row.documentType);
+    const auto finish = [&row] {
+        if (row.documentType == "invoice" || row.paymentMethod == "Diğer")
+            row.paymentMethod.clear();
+    };
+    if (type.trimmed().isEmpty()) {
+        row.documentType.clear();
+        row.documentDate.clear();
+        row.documentNumber.clear();
+        finish();
+        return {};
+    }
+    if (row.tag == "852" && (row.entryComment.trimmed().isEmpty() || plainUpper(row.entryComment) == "MUHASEBE FIŞI")) {
+        row.documentType.clear();
+        row.documentDate.clear();
+        row.documentNumber.clear();
+        row.paymentMethod.clear();
+        row.documentTypeDescription.clear();
+        finish();
+        return {};
+    }
+    if (type == "other;") {
+        type += row.entryComment;
+        if (type.trimmed() == "other;") {
+            voucherDescription = DocumentTypeDescriptionOfRoot(row.tag.toInt());
+            type += voucherDescription;
+        }
+    }
+    const qsizetype split = type.indexOf(u';');
+    if (split >= 0) {
+        row.documentTypeDescription = type.mid(split + 1, 1024);
+        row.documentType = type.left(split);
+    } else {
+        row.documentType = type;
+    }
+    finish();
+    return voucherDescription;
+}
+
+std::vector<LedgerRow> readLedgerRows(const QDate& firstDay, const QDate& lastDay) {
+    const int companyId = session().CompanyId;
+    const int start = SqlSelectInt("SELECT EDEFTER_DEVAM_NO FROM COMPANY WHERE COMPANYID = :CI", {companyId});
+    const qint64 offset = start < 1 ? 0 : start - 1;
+    const QString creator = GetDataAsString("SELECT USERNAME FROM AUTUSERS WHERE USERCODE = :UC", {session().UserCode});
+    std::vector<LedgerRow> rows;
+    TupQuery lines(R"(
+        SELECT H.ACCBOOKNO, H.DESCRIPTION AS ENTRYCOMMENT, U.USERNAME AS ENTEREDBY, H.TRANSDATE, H.RECEIPTNO,
+               H.RECEIPTID, H.DEBIT AS TOTALDEBIT, H.CREDIT AS TOTALCREDIT, I.MAINCODE1,
+               (SELECT TOP 1 M.ACCNAME FROM ACC M WHERE M.COMPANYID = H.COMPANYID AND M.ACCNO = I.MAINCODE1
+                ORDER BY M.ACCID) AS MAINNAME,
+               A.ACCNO, A.ACCNAME, I.DEBIT, I.CREDIT, I.ROOT, I.ROOTRECEIPTNO, I.ROOTTRANSDATE, I.EDEFTEROT,
+               I.DESCRIPTION AS DETAILCOMMENT,
+               (SELECT COUNT(DISTINCT S.ROOTID) FROM ACCRECEIPTITEM S WHERE S.COMPANYID = H.COMPANYID
+                  AND S.CPERIODID = H.CPERIODID AND S.RECEIPTID = H.RECEIPTID) AS SOURCES
+        FROM ACCRECEIPT H
+        JOIN ACCRECEIPTITEM I ON I.COMPANYID = H.COMPANYID AND I.CPERIODID = H.CPERIODID AND I.RECEIPTID = H.RECEIPTID
+        JOIN ACC A ON A.COMPANYID = H.COMPANYID AND A.ACCID = I.ACCID
+        LEFT JOIN AUTUSERS U ON U.USERID = I.INSERTUSERID
+        WHERE H.COMPANYID = :CI AND ISNULL(H.EDEFTERLOCKED, 0) = 0 AND H.TRANSDATE >= :FIRST AND H.TRANSDATE < :AFTER
+        ORDER BY CAST(H.TRANSDATE AS DATE), H.ACCBOOKNO, I.MAINCODE1, A.ACCNO, H.RECEIPTID, I.ITEMNO)",
+                   companyId, firstDay, lastDay.addDays(1));
+    qint64 number = offset;
+    for (DataSet& line : lines) {
+        LedgerRow row;
+        row.entryNumberCounter = line["ACCBOOKNO"].AsInteger();
+        row.lineNumberCounter = row.entryNumberCounter;
+        row.entryComment = line["ENTRYCOMMENT"].AsString().left(64);
+        row.enteredBy = line["ENTEREDBY"].AsString().left(32);
+        if (row.enteredBy.isEmpty())
+            row.enteredBy = creator.left(32);
+        const QDate day = line["TRANSDATE"].value().toDate();
+        row.enteredDate = row.postingDate = isoDate(day);
+        row.entryNumber = row.documentReference = line["RECEIPTNO"].AsString().left(30);
+        row.rootId = line["RECEIPTID"].AsInteger();
+        row.totalDebit = line["TOTALDEBIT"].AsFloat();
+        row.totalCredit = line["TOTALCREDIT"].AsFloat();
+        row.lineNumber = ++number;
+        row.accountMainID = line["MAINCODE1"].AsString().left(50);
+        row.accountMainDescription = line["MAINNAME"].AsString().left(100);
+        row.accountSubID = line["ACCNO"].AsString().left(50);
+        row.accountSubDescription = line["ACCNAME"].AsString().left(100);
+        row.debit = line["DEBIT"].AsFloat();
+        row.credit = line["CREDIT"].AsFloat();
+        row.amount = row.debit > 0 ? row.debit : row.credit;
+        row.debitCreditCode = row.debit > 0 ? "D" : "C";
+        row.tag = row.documentType = line["ROOT"].AsString().left(20);
+        const bool ownVoucher = line["ROOT"].AsInteger() == 0;
+        row.documentNumber = (ownVoucher ? row.entryNumber : line["ROOTRECEIPTNO"].AsString()).left(31);
+        const QDate sourceDay = line["ROOTTRANSDATE"].value().toDate();
+        row.documentDate = ownVoucher || !sourceDay.isValid() ? row.postingDate : isoDate(sourceDay);
+        row.paymentMethod = line["EDEFTEROT"].AsString().left(24);
+        row.detailComment = line["DETAILCOMMENT"].AsString().left(64);
+        row.farkliADET = line["SOURCES"].AsInteger();
+        rows.push_back(row);
+    }
+    for (LedgerRow& row : rows) {
+        try {
+            const QString description = deriveLedgerRow(row);
+            if (!description.isEmpty())
+                db().execute("UPDATE ACCRECEIPT SET DESCRIPTION = :D WHERE COMPANYID = :CI AND CPERIODID = :CPI "
+                             "AND RECEIPTID = :ID AND ISNULL(DESCRIPTION, '') = ''",
+                             description, companyId, session().CPeriodId, row.rootId);
+        } catch (const std::exception& error) {
+            WriteLog(QString("DefterListele :") + error.what());
+        }
+    }
+    return rows;
+}
+
+QString LedgerFault::text() const {
+    switch (code) {
+    case 1:
+        return "Muhasebe Fiş. Açıklama alanı eksik.";
+    case 2:
+        return "Farklı kaynaklardan oluşan Fişler var.";
+    case 3:
+        return "Belge Numarası olmayan Yevmiye kayıtları var.";
+    case 4:
+        return "Ana hesap adı eksik.";
+    default:
+        return "Yevmiye numarası verilmemiş.";
+    }
+}
+
+std::vector<LedgerFault> checkLedgerRows(const std::vector<LedgerRow>& rows) {
+    std::vector<LedgerFault> faults;
+    std::set<std::pair<int, int>> seen;
+    const auto add = [&](int code, int entry, int position) {
+        if (seen.insert({code, entry}).second)
+            faults.push_back({code, entry, position});
+    };
+    for (int position = 0; position < int(rows.size()); ++position) {
+        const LedgerRow& row = rows[position];
+        const int entry = row.entryNumberCounter;
+        if (row.documentType == "other" && row.entryComment.trimmed().isEmpty() && row.tag.trimmed() != "0")
+            add(1, entry, position);
+        if (row.farkliADET > 1)
+            add(2, entry, position);
+        const int tag = row.tag.toInt();
+        if (!among(tag, {0, 403, 406, 408, 604, 703, 707, 710}) && row.entryComment != "Muhasebe Fişi" &&
+            row.documentNumber.trimmed().isEmpty())
+            add(3, entry, position);
+        if (row.accountMainDescription.isEmpty())
+            add(4, entry, position);
+        if (entry == 0)
+            add(5, entry, position);
+    }
+    return faults;
+}
+
+int ledgerGate(const std::vector<LedgerFault>& faults) {
+    int gate = 0;
+    for (const LedgerFault& fault : faults)
+        if (fault.code >= 1 && fault.code <= 3)
+            gate = fault.code;
+    return gate;
+}
+
+} // namespace kavrel
