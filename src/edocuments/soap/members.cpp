@@ -24,6 +24,7 @@ int valueIndex(const char* names, XmlNode element) {
 
 void write(XmlNode element, const QString& text) { element.setText(text); }
 void write(XmlNode element, int number) { element.setText(QString::number(number)); }
+void write(XmlNode element, qint64 number) { element.setText(QString::number(number)); }
 void write(XmlNode element, bool flag) { element.setText(flag ? "true" : "false"); }
 void write(XmlNode element, double number) { element.setText(Value(number).toString()); }
 void write(XmlNode element, const QByteArray& bytes) { element.setText(bytes.toBase64()); }
@@ -38,6 +39,12 @@ void read(XmlNode element, QByteArray& bytes) { bytes = QByteArray::fromBase64(e
 void read(XmlNode element, int& number) {
     bool valid = false;
     number = element.text().toInt(&valid);
+    require(valid, element);
+}
+
+void read(XmlNode element, qint64& number) {
+    bool valid = false;
+    number = element.text().toLongLong(&valid);
     require(valid, element);
 }
 

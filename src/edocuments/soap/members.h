@@ -41,6 +41,7 @@ int valueIndex(const char* names, XmlNode element);
 
 void write(XmlNode element, const QString& text);
 void write(XmlNode element, int number);
+void write(XmlNode element, qint64 number);
 void write(XmlNode element, bool flag);
 void write(XmlNode element, double number);
 void write(XmlNode element, const QDateTime& moment);
@@ -48,6 +49,7 @@ void write(XmlNode element, const QByteArray& bytes);
 
 void read(XmlNode element, QString& text);
 void read(XmlNode element, int& number);
+void read(XmlNode element, qint64& number);
 void read(XmlNode element, bool& flag);
 void read(XmlNode element, double& number);
 void read(XmlNode element, QDateTime& moment);

@@ -1,4 +1,4 @@
-#include "finance/eledger/ledger_rows.h"
+#include "edocuments/eledger/ledger_rows.h"
 
 #include "core/data/queries.h"
 #include "core/log/log.h"

@@ -1,7 +1,14 @@
-#include "finance/eledger/ledger_document.h"
+#include "core/session/session.h"
+#include "edocuments/eledger/ledger_cloud_messages.h"
+#include "edocuments/eledger/ledger_sending.h"
+#include "platform/os/files.h"
 #include "tests/support/company/company_test.h"
+#include "tests/support/soap/soap_server.h"
 
+#include <QDir>
 #include <QRegularExpression>
+#include <QTcpServer>
+#include <QTemporaryDir>
 #include <gmock/gmock.h>
 
 namespace kavrel {
@@ -193,6 +200,138 @@ TEST_F(ELedger, LockedVouchersAreLeftOutAndAnEmptyCommentTakesItsKind) {
     EXPECT_EQ(rows[0].documentTypeDescription, "Çek Bordrosu");
     EXPECT_EQ(rows[0].documentNumber, "CB-7");
     EXPECT_EQ(GetDataAsString("SELECT DESCRIPTION FROM ACCRECEIPT WHERE RECEIPTID = 2"), "Çek Bordrosu");
+}
+
+class ELedgerSending : public ELedger {
+protected:
+    QTemporaryDir folder, hotFolder;
+
+    ELedgerSending() {
+        session().ServerPrgPath = folder.path();
+        db().execute("UPDATE COMPANY SET LASTPROCESSDATE = '2026-01-31' WHERE PARENTID = :CI", CompanyId);
+    }
+
+    static LedgerIntegrator folderIntegrator(const QString& path) {
+        LedgerIntegrator integrator;
+        integrator.Integrator = "DTP-eDefter";
+        integrator.hfServer = path;
+        return integrator;
+    }
+
+    static bool build(const LedgerIntegrator& integrator) { return buildAndSendLedger(integrator, 2026, 3, 1, 31); }
+
+    static QStringList lockedVouchers() {
+        return rows("SELECT RECEIPTID FROM ACCRECEIPT WHERE EDEFTERLOCKED = 1 ORDER BY RECEIPTID");
+    }
+    static QStringList lastProcessDate() {
+        return rows("SELECT DISTINCT CONVERT(VARCHAR(10), LASTPROCESSDATE, 104) FROM COMPANY WHERE PARENTID = :CI", {CompanyId});
+    }
+};
+
+TEST_F(ELedgerSending, ADeliveredLedgerLocksItsMonthAndIsRegistered) {
+    expectMessage("Döneme ait Yevmiye Kayıtları Kapatıldı.");
+    expectMessage("Defter Gönderi sonucu : Başarılı");
+    ASSERT_TRUE(build(folderIntegrator(hotFolder.path() + "/")));
+
+    // The branch's sub-folder is made and the file goes into it under its own name.
+    const QString sent = hotFolder.path() + "/1/12345678901-202603-Y-0001.xml";
+    ASSERT_TRUE(QFile::exists(sent));
+    EXPECT_EQ(readFile(sent), readFile(folder.path() + "/eDefter/XmlOut/12345678901-202603-Y-0001.xml"));
+    EXPECT_THAT(lockedVouchers(), testing::ElementsAre("1", "2"));
+    EXPECT_THAT(rows("SELECT DEFTER, PERIODSTART, PERIODEND, FIRSTYEVMIYE, LASTYEVMIYE, VKNO, GUID FROM EDEFTERLIST"),
+                testing::ElementsAre("YEV202603000000|2026-03-01|2026-03-31|1|2|12345678901|Başarılı"));
+    EXPECT_THAT(lastProcessDate(), testing::ElementsAre("31.03.2026"));
+
+    // Locked, the month has nothing left to list; reopened and built again, it keeps its one register row.
+    expectMessage("Listelenecek Yevmiye kaydı bulunamadı !");
+    EXPECT_FALSE(build(folderIntegrator(hotFolder.path())));
+    db().execute("UPDATE ACCRECEIPT SET EDEFTERLOCKED = 0, ACCBOOKNO = ACCBOOKNO + 10");
+    expectMessage("Döneme ait Yevmiye Kayıtları Kapatıldı.");
+    expectMessage("Defter Gönderi sonucu : Başarılı");
+    ASSERT_TRUE(build(folderIntegrator(hotFolder.path())));
+    EXPECT_THAT(rows("SELECT FIRSTYEVMIYE, LASTYEVMIYE FROM EDEFTERLIST"), testing::ElementsAre("11|12"));
+}
+
+TEST_F(ELedgerSending, ALedgerThatWasNotDeliveredLocksNothing) {
+    QTcpServer closed;
+    ASSERT_TRUE(closed.listen(QHostAddress::LocalHost));
+    const int refusingPort = closed.serverPort();
+    closed.close();
+    writeFile(hotFolder.path() + "/taken", "");
+
+    LedgerIntegrator declined = folderIntegrator("127.0.0.1"), unreachable = declined, missing = declined,
+                     noFolder = folderIntegrator(hotFolder.path() + "/taken"), noService = declined;
+    declined.hfSecure = unreachable.hfSecure = true;
+    declined.hfServerPort = unreachable.hfServerPort = refusingPort;
+    missing.Integrator = "GIB-eDefter";
+    noService.Integrator = "FIT-eDefter";
+    noService.wsURL = QString("http://127.0.0.1:%1/ledger").arg(refusingPort);
+
+    struct Case {
+        const char* name;
+        LedgerIntegrator integrator;
+        std::function<void(ELedgerSending&)> script;
+    };
+    for (const Case& c : std::vector<Case>{
+             {"declined", declined,
+              [](ELedgerSending& t) {
+                  t.answer(No).to("Yevmiye Defteri gönderilsin mi ?");
+                  t.expectMessage("Defter gönderirken Hata oluştu Kod (1).");
+              }},
+             {"unreachable", unreachable,
+              [](ELedgerSending& t) {
+                  t.answer(Yes).to("Yevmiye Defteri gönderilsin mi ?");
+                  t.expectMessage("Uzak Dosya sunucusuna Bağlantı kurulamadı !");
+                  t.expectMessage("Defter gönderirken Hata oluştu Kod (-4).");
+                  t.expectLogged("SHClient Uzak Dosya Bağlantı başarısız.!");
+              }},
+             {"no sender", missing, [](ELedgerSending& t) { t.expectMessage("Henüz Entegre edilmemiş"); }},
+             {"no branch folder", noFolder,
+              [](ELedgerSending& t) {
+                  t.expectMessage("Uzak Dosya Kök Klasöründe Şube oluşturulamadı !");
+                  t.expectMessage("Defter gönderirken Hata oluştu Kod (-96).");
+                  t.expectLogged("Uzak Dosya Kök Klasöründe Şube oluşturulamadı !");
+              }},
+             {"no service", noService, [](ELedgerSending& t) {
+                  t.expectMessage("Defter gönderirken Hata oluştu Kod (-54).");
+                  t.expectLogged("eDefter gönderimi");
+              }}}) {
+        c.script(*this);
+        EXPECT_FALSE(build(c.integrator)) << c.name;
+        EXPECT_THAT(lockedVouchers(), testing::IsEmpty()) << c.name;
+        EXPECT_EQ(count("EDEFTERLIST"), 0) << c.name;
+        EXPECT_THAT(lastProcessDate(), testing::ElementsAre("31.01.2026")) << c.name;
+    }
+}
+
+TEST_F(ELedgerSending, ALedgerWithFaultyRowsIsNotBuilt) {
+    db().execute("UPDATE ACCRECEIPTITEM SET ROOT = 101, ROOTRECEIPTNO = NULL WHERE RECEIPTID = 2");
+    expectMessage("Belge Numarası olmayan Yevmiye kayıtları var.");
+    EXPECT_FALSE(build(folderIntegrator(hotFolder.path())));
+    EXPECT_FALSE(QDir(folder.path() + "/eDefter/XmlOut").exists() &&
+                 !QDir(folder.path() + "/eDefter/XmlOut").isEmpty(QDir::Files));
+    EXPECT_THAT(lockedVouchers(), testing::IsEmpty());
+}
+
+TEST_F(ELedgerSending, TheCloudServiceTakesTheFileAndItsAnswerNamesTheLedger) {
+    SoapServer server;
+    server.on<ledger_cloud::save>([](const ledger_cloud::save&) { return ledger_cloud::SaveResponse{4711, "OK"}; });
+    LedgerIntegrator cloud;
+    cloud.Integrator = "FIT-eDefter";
+    cloud.wsURL = server.binding(soap::Version::Soap12).address;
+    expectMessage("Döneme ait Yevmiye Kayıtları Kapatıldı.");
+    expectMessage("Defter Gönderi sonucu : 4711");
+    ASSERT_TRUE(build(cloud));
+
+    const auto requests = server.requests("save");
+    ASSERT_EQ(requests.size(), 1u);
+    const std::string body = requests[0].body.toStdString();
+    EXPECT_THAT(body, HasSubstr("<identifier>12345678901</identifier>"));
+    EXPECT_THAT(body, HasSubstr("<fileName>12345678901-202603-Y-0001.xml</fileName>"));
+    const QByteArray file = readFile(folder.path() + "/eDefter/XmlOut/12345678901-202603-Y-0001.xml");
+    EXPECT_THAT(body, HasSubstr(file.toBase64().toStdString()));
+    EXPECT_THAT(lockedVouchers(), testing::ElementsAre("1", "2"));
+    EXPECT_THAT(rows("SELECT GUID FROM EDEFTERLIST"), testing::ElementsAre("4711"));
 }
 
 } // namespace

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "finance/eledger/ledger_rows.h"
+#include "edocuments/eledger/ledger_rows.h"
 
 #include <QByteArray>
 

@@ -1,4 +1,4 @@
-#include "finance/eledger/ledger_document.h"
+#include "edocuments/eledger/ledger_document.h"
 
 #include "core/data/queries.h"
 #include "core/session/session.h"
