@@ -166,14 +166,24 @@ TEST_F(DocumentVoucher, ExpensesAreSplitByDeductibilityAndOverAPolicysQuarters) 
 }
 
 TEST_F(DocumentVoucher, AssetsAndCostCentresHaveTheirOwnAccounts) {
+    // An asset bought for 80 and depreciated by 35 is worth 45 in the books: sold for 50, it gains 5; when it cost
+    // 100 it is worth 65 and loses 15. Either way its cost leaves the asset account and its depreciation is closed.
     insert("FIXTURE", {{"FIXTUREID", 3},
                        {"ACCID1", account("153.001")},
                        {"ACCID2", account("192.001")},
-                       {"ACCID6", account("602.001")},
+                       {"ACCID6", account("602.002")},
+                       {"ACCID7", account("610.001")},
+                       {"PURPRICE", 80},
                        {"LASTCUMULATIVE", 35}});
     const Row asset{{"ACTIONCODE", "FIXTURE"}, {"FIXTUREID", 3}, {"QUANTITY", 1}, {"PRICE", 50}};
     EXPECT_EQ(voucher({101, customer, {asset, untaxed}}),
-              "120.001 B 90; 153.001 A 50; 192.001 B 35; 602.001 A 35; 600.001 A 40");
+              "120.001 B 90; 153.001 A 80; 192.001 B 35; 602.002 A 5; 600.001 A 40");
+    db().execute("UPDATE FIXTURE SET PURPRICE = 100 WHERE FIXTUREID = 3");
+    EXPECT_EQ(voucher({101, customer, {asset, untaxed}}),
+              "120.001 B 90; 153.001 A 100; 192.001 B 35; 610.001 B 15; 600.001 A 40");
+    // Sold at its book value, it neither gains nor loses.
+    db().execute("UPDATE FIXTURE SET PURPRICE = 85 WHERE FIXTUREID = 3");
+    EXPECT_EQ(voucher({101, customer, {asset, untaxed}}), "120.001 B 90; 153.001 A 85; 192.001 B 35; 600.001 A 40");
 
     insert("ACCCOSTCENTER", {{"ACCCOSTCENTERID", 4}, {"ACCID", account("770.001")}});
     const Row charged = with(pens, {{"ACCCOSTCENTERID", 4}, {"DISCOUNTTOTAL", 10}});

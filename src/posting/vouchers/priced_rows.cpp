@@ -291,7 +291,7 @@ private:
         writeVat(line, line["VAT"].AsInteger(), ofLine("VATTOTAL"));
         writeSpecialTax();
         if (document.DetayCard == "FIXTURE" && lineSide == Credit)
-            writeAssetSale();
+            writeAssetSale(row, share);
     }
 
     /// A stock slip without a current account charges each line to its cost centre.
@@ -365,15 +365,25 @@ private:
         write(line, Debit, expenseCard()[accountColumn].AsInteger(), share);
     }
 
-    /// The asset's accumulated depreciation is closed, and what that leaves over is the gain or loss of the sale.
-    void writeAssetSale() {
-        const TupQuery asset("SELECT LASTCUMULATIVE, ACCID2, ACCID6, ACCID7 FROM FIXTURE WHERE" + CompanyCond() +
-                                 " AND FIXTUREID = :ID",
+    /// The sale closes the asset: its cost leaves the asset account and its accumulated depreciation is closed, and
+    /// the price less what is left of the cost, the book value, is the gain or the loss of the sale. `row` holds the
+    /// line's price, `price` of it.
+    void writeAssetSale(VoucherRow& row, double price) {
+        const TupQuery asset("SELECT PURPRICE, LASTCUMULATIVE, ACCID2, ACCID6, ACCID7 FROM FIXTURE WHERE" +
+                                 CompanyCond() + " AND FIXTUREID = :ID",
                              line["FIXTUREID"].AsInteger());
-        const double depreciation = asset["LASTCUMULATIVE"].AsFloat();
-        const bool gain = depreciation > 0;
-        write(line, gain ? Debit : Credit, asset["ACCID2"].AsInteger(), std::abs(depreciation));
-        write(line, gain ? Credit : Debit, asset[gain ? "ACCID6" : "ACCID7"].AsInteger(), std::abs(depreciation));
+        if (asset.IsEmpty())
+            return;
+        const double cost = MyRound(asset["PURPRICE"].AsFloat(), RoundToKurus);
+        const double depreciation = MyRound(asset["LASTCUMULATIVE"].AsFloat(), RoundToKurus);
+        row.add(cost - price);
+        if (depreciation != 0)
+            write(line, Debit, asset["ACCID2"].AsInteger(), depreciation);
+        const double result = MyRound(price - (cost - depreciation), RoundToKurus);
+        if (result > 0)
+            write(line, Credit, asset["ACCID6"].AsInteger(), result);
+        else if (result < 0)
+            write(line, Debit, asset["ACCID7"].AsInteger(), -result);
     }
 
     /// The document's rounding amount has no account of its own: it changes the price of the goods. So do the kuruş by
