@@ -115,7 +115,7 @@ public:
     double MiktarToplam = 0, FasonMiktar = 0; ///< of the lots just written for a line
     int NoteId = 0;
     QString Notes2;
-    Values eInvWithDespatches, eDesWithOrders;
+    Values eInvWithDespatches; ///< the dispatches that the incoming e-invoice of this document names
 
     /// The control in that place of the layout; raises when the document lacks it.
     template <class T = Control>
