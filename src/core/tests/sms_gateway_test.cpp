@@ -1,0 +1,115 @@
+#include "core/sms/sms_gateway.h"
+
+#include "core/log/log.h"
+#include "core/settings/cipher.h"
+#include "core/settings/settings.h"
+#include "platform/os/files.h"
+#include "tests/support/company/company_test.h"
+#include "tests/support/sms/sms_gateway.h"
+
+namespace kavrel {
+namespace {
+
+class SmsGatewayClient : public CompanyTest {
+protected:
+    SmsGatewayClient() {
+        IniWriteString("SMS", "GatewayHost", gateway.host());
+        insert("SMSSETTING", {{"XMLPOSTURL", gateway.url()},
+                              {"USERCODE", "kavrel"},
+                              {"CANALCODE", "K&1"},
+                              {"ORIGINATOR", "FIRMA"},
+                              {"PASS", LibEncryptString("gizli<1>")}});
+    }
+
+    QString lastBody() const { return gateway.requests().back().body; }
+
+    SmsGateway gateway;
+};
+
+TEST_F(SmsGatewayClient, ASingleSendCarriesTheAccountAndTheEscapedText) {
+    gateway.answer("ID:4711");
+    EXPECT_EQ(SendSms("05321234567", "Borç & <faiz> yok"), "ID:4711");
+    EXPECT_TRUE(smsAccepted("ID:4711"));
+    ASSERT_EQ(gateway.requests().size(), 1u);
+    EXPECT_EQ(gateway.requests()[0].method, "POST");
+    EXPECT_EQ(gateway.requests()[0].path, "/com.mobilus");
+    EXPECT_EQ(lastBody(), "<MainmsgBody> <UserName>kavrel-K&amp;1</UserName> <PassWord>gizli&lt;1&gt;</PassWord> "
+                          "<Action>0</Action> <Mesgbody>Borç &amp; &lt;faiz&gt; yok</Mesgbody> "
+                          "<Numbers>05321234567</Numbers> <AccountId></AccountId> <Originator>FIRMA</Originator> "
+                          "<SDate></SDate> <MessageType>N</MessageType> <Encoding>0</Encoding> "
+                          "<RecipientType></RecipientType></MainmsgBody>");
+}
+
+TEST_F(SmsGatewayClient, NothingGoesOutForABlankMessageOrNumber) {
+    EXPECT_EQ(SendSms("0532", "  "), "");
+    EXPECT_EQ(SendSms(" ", "Merhaba"), "");
+    EXPECT_TRUE(gateway.requests().empty());
+}
+
+TEST_F(SmsGatewayClient, ABulkSendPutsEveryPairInOneDocumentInListOrder) {
+    gateway.answer("ID:9");
+    EXPECT_EQ(SendSmsBulk({"1", "2", "3"}, {"bir", "iki", "üç"}), "ID:9");
+    EXPECT_EQ(lastBody(),
+              "<MainmsgBody>  <Action>1</Action>  <UserName>kavrel-K&amp;1</UserName>  "
+              "<PassWord>gizli&lt;1&gt;</PassWord>  <Messages>"
+              "<Message><Mesgbody>bir</Mesgbody><Number>1</Number></Message>"
+              "<Message><Mesgbody>iki</Mesgbody><Number>2</Number></Message>"
+              "<Message><Mesgbody>üç</Mesgbody><Number>3</Number></Message>"
+              "</Messages>  <Originator>FIRMA</Originator>  <SDate></SDate>  <EDate></EDate></MainmsgBody>");
+}
+
+TEST_F(SmsGatewayClient, TheCreditIsReadFromItsElementOrTheReplyIsGivenAsItCame) {
+    const std::vector<std::pair<QString, QString>> cases{
+        {"01", "01"},
+        {"<Accounts><Account><currentLimit>1250</currentLimit></Account></Accounts>", "1250"},
+        {"<Accounts><Account><limit>1250</limit></Account></Accounts>", "Hata002"},
+        {"<Accounts><currentLimit>1250</currentLimit></Accounts>", "Hata002"},
+    };
+    for (const auto& [reply, credit] : cases) {
+        gateway.answer(reply);
+        EXPECT_EQ(GetSmsCredit(), credit) << reply.toStdString();
+    }
+    EXPECT_EQ(lastBody(), "<MainReportRoot><UserName>kavrel-K&amp;1</UserName><PassWord>gizli&lt;1&gt;</PassWord>"
+                          "<Action>4</Action></MainReportRoot>");
+    gateway.answer("<Accounts><Account>");
+    EXPECT_TRUE(GetSmsCredit().startsWith("Hata003 "));
+}
+
+TEST_F(SmsGatewayClient, AFailedExchangeSendsNothingAndIsLoggedWithoutThePassword) {
+    expectLogged("SMS : 127.0.0.1");
+    gateway.answer(SmsGateway::Answer{500, "ID:1"});
+    EXPECT_EQ(SendSms("0532", "Merhaba"), "");
+    gateway.answer(SmsGateway::Answer{503, {}});
+    EXPECT_EQ(GetSmsCredit(), "Hata004 ");
+    gateway.answerBy([](const SmsGateway::Request&) { return SmsGateway::Answer{0, {}}; });
+    EXPECT_EQ(SendSmsBulk({"0532"}, {"Merhaba"}), "");
+    EXPECT_FALSE(smsAccepted(""));
+    const QString log = readTextFile(LogFileName());
+    EXPECT_TRUE(log.contains("SMS : 127.0.0.1"));
+    EXPECT_FALSE(log.contains("gizli"));
+}
+
+TEST_F(SmsGatewayClient, BothReportFormsAskForTheIdWithoutItsPrefix) {
+    gateway.answer("report");
+    gateway.answer("command");
+    EXPECT_EQ(GetSmsReport("ID:77"), "report");
+    EXPECT_EQ(GetSmsCommandReport("ID:77"), "command");
+    const auto requests = gateway.requests();
+    EXPECT_EQ(requests[0].method, "GET");
+    EXPECT_EQ(requests[0].body, "<MainReportRoot><Action>3</Action><UserName>kavrel-K&amp;1</UserName>"
+                                "<PassWord>gizli&lt;1&gt;</PassWord><MsgID>77</MsgID></MainReportRoot>");
+    EXPECT_EQ(requests[1].method, "GET");
+    EXPECT_EQ(requests[1].body, "<MainReportRoot><Command>3</Command><PlatformID>1</PlatformID><UserName>kavrel"
+                                "</UserName><ChannelCode>K&amp;1</ChannelCode><PassWord>gizli&lt;1&gt;</PassWord>"
+                                "<MsgID>77</MsgID></MainReportRoot>");
+}
+
+TEST(SmsResultCodes, KnownCodesHaveTheirMessageAndOthersNone) {
+    EXPECT_EQ(GetSmsErrorText("01"), "Hatalı kullanıcı adı – şifre – bayi kodu");
+    EXPECT_EQ(GetSmsErrorText("24"), "Gönderim yapılacak GSM numaraları eklenmemiş.");
+    EXPECT_EQ(GetSmsErrorText("14"), "");
+    EXPECT_EQ(GetSmsErrorText("ID:01"), "");
+}
+
+} // namespace
+} // namespace kavrel
