@@ -83,6 +83,7 @@ void TfrmOrders::define() {
          Columns{Group{"Tolerans", Number{"TOLERANSRATE", "Tolerans [+] %"}, Number{"TOLERANSQTY", "Tolerans Mik. [+]"},
                        Number{"TOLRATENEGATIVE", "Tolerans [-] %"}, Number{"TOLQTYNEGATIVE", "Tolerans Mik. [-]"}}
                      .named("gbTolerans"),
+                 Group{"İlgili", Choice{"ACTCONTACTID", "İlgili"}.named("cbActContact")}.named("gbIlgili"),
                  Group{"Onay", Check{"APPROVE2", "I.Onay"}.named("cbSiparisOnay1"),
                        Check{"APPROVE3", "II.Onay"}.named("cbSiparisOnay2"),
                        Check{"APPROVE", "Son Onay"}.named("cbOnay"), Edit{"REJECTREASON", "Red Gerekçe"}.readOnly()}
@@ -469,6 +470,18 @@ void TfrmOrders::readTransportTime() {
 void TfrmOrders::qryMasterCARDIDChange(Field& Sender) {
     TfrmFISPARAMIKTARCLASS::qryMasterCARDIDChange(Sender);
     readTransportTime();
+    offerContacts();
+}
+
+/// The contact persons of the order's account.
+void TfrmOrders::offerContacts() {
+    ChoiceItems contacts{{0, ""}};
+    for (DataSet& contact : TupQuery("SELECT ACTCONTACTID, NAME, SURNAME FROM ACTCONTACTS WHERE " + CompanyCond() +
+                                         " AND ACTID = :ID ORDER BY NAME, SURNAME",
+                                     accountId()))
+        contacts.push_back({contact["ACTCONTACTID"].value(),
+                            (contact["NAME"].AsString() + ' ' + contact["SURNAME"].AsString()).trimmed()});
+    get<CustomEdit>("cbActContact").Properties.setItems(contacts);
 }
 
 // The header
@@ -588,6 +601,7 @@ void TfrmOrders::BTNDuzeltClick() {
     if (!qryMaster.editing())
         return;
     readTransportTime();
+    offerContacts();
     EskiStatus = qryMaster["STATUS"].AsInteger();
     SetOnayCheckBoxlari();
 }

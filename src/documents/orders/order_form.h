@@ -71,6 +71,7 @@ private:
     void definePaymentPlan();
     void wireOrder();
     void readTransportTime();
+    void offerContacts();
     void defineReservations();
     void reserveAutomatically();
     void settleReservations();

@@ -29,7 +29,14 @@ protected:
 };
 
 TEST_F(Orders, AnOrderIsEnteredWithItsDeliveryDateAndPostsNothing) {
-    auto sale = order(103, "120.001", {{"KALEM", 10}, {"DEFTER", 4, 25}});
+    insert("ACTCONTACTS", {{"ACTID", firm::Customer}, {"ACTCONTACTID", 5}, {"NAME", "Ayşe"}, {"SURNAME", "Kara"}});
+    insert("ACTCONTACTS", {{"ACTID", firm::Supplier}, {"ACTCONTACTID", 6}, {"NAME", "Cem"}, {"SURNAME", "Ak"}});
+    auto sale = openOrders(103);
+    sale.add().enter({{"ACTNO", "120.001"}, {"DELIVERYDATE", tomorrow()}, {"cbActContact", "Ayşe Kara"}});
+    enterLine(sale, {"KALEM", 10});
+    enterLine(sale, {"DEFTER", 4, 25});
+    EXPECT_FALSE(sale.save().editing());
+    EXPECT_THAT(rows("SELECT ACTCONTACTID FROM ORDERS"), ElementsAre("5")) << "a contact of the order's account";
     sale.screenshot("sales_order");
     EXPECT_THAT(sale.lines({"CARDNO", "QUANTITY", "DQUANTITY", "REMQUANTITY", "STATUS"}),
                 ElementsAre("KALEM|10|0|10|Aktif", "DEFTER|4|0|4|Aktif"));
