@@ -9,6 +9,7 @@
 #include "core/numbers/rounding.h"
 #include "core/session/clock.h"
 #include "core/session/session.h"
+#include "finance/cheques/cheque_picker.h"
 #include "finance/cheques/cheque_slip.h"
 #include "finance/cheques/movement_postings.h"
 #include "platform/data/formats.h"
@@ -75,6 +76,7 @@ private:
     QString OldMasterCurr;
     QDateTime OldTransDate;
     bool OnLineRule = false;
+    bool CekSecim = false; ///< lines are being added from the picker
 
     int movementKind() const { return qryMaster["TRANSTYPE"].AsInteger(); }
     /// Only a paper endorsed to an account adds to its risk.
@@ -108,8 +110,8 @@ private:
     void defineLines() {
         const QString noun = kind.noun;
         lines({Column{"ITEMNO", "Sıra No"}.readOnly().hidden(), Column{"CSID", noun + " Ref."}.readOnly().hidden(),
-               Column{"CSNO", noun + " No"}.lookup().width(12),
-               Column{"BANKCHEQUENO", "Banka " + noun + " No"}.width(12),
+               Column{"CSNO", noun + " No"}.lookup().onButton([this] { pickPapers(); }).width(12),
+               Column{"BANKCHEQUENO", "Banka " + noun + " No"}.onButton([this] { pickPapers(); }).width(12),
                Column{"DUEDATE", "Vade"}.readOnly().width(11),
                Column{"LASTPOSITION", "Pozisyonu"}.choice().readOnly().width(12),
                Column{"CSCURRCODE", noun + " Döviz Kodu"}.readOnly().width(7),
@@ -272,10 +274,49 @@ private:
         tmpDetail["CURREXC"] = rate;
         tmpDetail["TOTAL"] = RoundTo(card["CURRTOTAL"].AsFloat() * rate, -2);
         const QDate due = card["DUEDATE"].AsDateTime().date();
-        if (askedWhenNotDue(movementKind()) && due > qryMaster["TRANSDATE"].AsDateTime().date() &&
+        if (!CekSecim && askedWhenNotDue(movementKind()) && due > qryMaster["TRANSDATE"].AsDateTime().date() &&
             !MsgSor(QString("Bu %1 in Vadesi Gelmemiş Eminmisiniz?").arg(KartName))) {
             tmpDetail["CSID"] = 0;
             return;
+        }
+    }
+
+    /// Offers the papers that stand where the kind of movement takes them from and are not on the slip yet, and puts
+    /// the ticked ones on lines of their own.
+    void pickPapers() {
+        if (!linesAreTyped())
+            return;
+        if (movementKind() == 0) {
+            MsgUyar("Tip Seçiniz");
+            return;
+        }
+        tmpDetail.Cancel();
+        QStringList positions;
+        for (const int position : CSTRANSTYPE.positions())
+            positions << " LASTPOSITION = " + QString::number(position);
+        QStringList onSlip{"0"};
+        for (int row = 0; row < tmpDetail.rowCount(); ++row)
+            onSlip << QString::number(tmpDetail.valueAt(row, tmpDetail["CSID"]).toInt());
+        const QString sql = "SELECT * FROM VE_CS WHERE (" + (positions.isEmpty() ? "1 = 0" : positions.join(" OR ")) +
+                            ") AND" + CompanyCond() + " AND CSTYPE = " + QString::number(kind.cardKind) +
+                            " AND CSID NOT IN (" + onSlip.join(", ") + ") ORDER BY DUEDATE, CSNO";
+        const Owned<> form = makeForm("TfrmCekSenetSecim", this);
+        auto& picker = dynamic_cast<TfrmCekSenetSecim&>(*form);
+        if (kind.cardKind == 510 || kind.cardKind == 514)
+            picker.forNotes();
+        picker.KartName = KartName;
+        picker.Listele(sql, qryMaster["TRANSDATE"].AsDateTime(), movementKind());
+        if (picker.ShowModal() != mrOk)
+            return;
+        const Override picking(CekSecim, true);
+        for (const DataSet& paper : picker.tmpSecilen) {
+            try {
+                tmpDetail.Append();
+                tmpDetail["CSID"] = paper["CSID"].value();
+                tmpDetail.Post();
+            } catch (const Abort&) {
+                tmpDetail.Cancel();
+            }
         }
     }
 

@@ -434,6 +434,58 @@ TEST_F(Cheques, APaperEnteredOnItsCardHasItsOwnHistoryRow) {
     EXPECT_EQ(count("CS"), 2);
 }
 
+/// The picker offers the papers that stand where the movement takes them from, and puts the ticked ones on the slip.
+TEST_F(Cheques, ThePickerTicksPapersAndPutsThemOnTheSlip) {
+    receive("frmCekMusGiris", 503, {{"ACTNO", "120.001"}, {"CASHNO", "100.001"}},
+            {{{"CSNO", "MC-1"}, {"DUEDAY", "10"}, {"TOTAL", "1000"}},
+             {{"CSNO", "MC-2"}, {"DUEDAY", "30"}, {"TOTAL", "3000"}},
+             {{"CSNO", "MC-3"}, {"DUEDAY", "60"}, {"TOTAL", "500"}},
+             {{"CSNO", "MC-4"}, {"DUEDAY", "0"}, {"TOTAL", "700"}}});
+    move("frmCekMusHar", 504, {{"TRANSTYPE", "Tahsile Gönderme"}, {"BANKNO", "102.001"}}, {"MC-4"});
+    const QString in25Days = QDate::currentDate().addDays(25).toString("dd.MM.yyyy");
+
+    CardDriver endorsed = openCard("frmCekMusHar", 504).add().enter({{"TRANSTYPE", "Ciro Etme"}, {"ACTNO", "320.001"}});
+    endorsed.addLine({{"CSNO", "MC-3"}}).press("Down");
+    whenShown("TfrmCekSenetSecim", [&](Screen list) {
+        // Neither the paper at the bank nor the one on the slip is offered.
+        EXPECT_THAT(list.rows("dbgSecilen", {"CSNO"}), ElementsAre("MC-1", "MC-2"));
+        list.press("Space Down Space");
+        EXPECT_EQ(list.text("lblSecilenAdet"), "2");
+        EXPECT_EQ(list.text("lblSecilenTutar"), "4.000");
+        EXPECT_EQ(list.text("lblOrtalamaVade"), in25Days);
+        list.screenshot("cheque_picker");
+        list.clickCell("dbgSecilen", 0, "SEC").clickCell("dbgSecilen", 1, "SEC");
+        EXPECT_EQ(list.text("lblSecilenAdet"), "0");
+        EXPECT_EQ(list.text("lblOrtalamaVade"), "");
+        list.clickCell("dbgSecilen", 0, "SEC").press("Enter");
+    });
+    endorsed.focus("DBGDetail").press("Ctrl+Enter");
+    EXPECT_THAT(endorsed.lines({"CSNO", "TOTAL"}), ElementsAre("MC-3|500,00", "MC-1|1.000,00"));
+    endorsed.save();
+    EXPECT_EQ(historyOf("MC-1"), "1500 1502 | 1502");
+    EXPECT_EQ(historyOf("MC-2"), "1500 | 1500");
+
+    // A collection asks before it takes a paper that is not due; No leaves it unticked, and Escape takes nothing.
+    CardDriver collected =
+        openCard("frmCekMusHar", 504).add().enter({{"TRANSTYPE", "Tahsil Kasa"}, {"CASHNO", "100.001"}});
+    whenShown("TfrmCekSenetSecim", [&](Screen list) {
+        answer(No).to("MC-2 Nolu ÇEK in Vadesi Gelmemiş Eminmisiniz?");
+        list.press("Space");
+        EXPECT_EQ(list.text("lblSecilenAdet"), "0");
+        list.press("Esc");
+    });
+    collected.focus("DBGDetail").press("Ctrl+Enter");
+    EXPECT_THAT(collected.lines({"CSNO"}), IsEmpty());
+    whenShown("TfrmCekSenetSecim", [&](Screen list) {
+        answer(Yes).to("Vadesi Gelmemiş");
+        list.press("Space Enter");
+    });
+    collected.focus("DBGDetail").press("Ctrl+Enter");
+    EXPECT_THAT(collected.lines({"CSNO"}), ElementsAre("MC-2"));
+    collected.save();
+    EXPECT_EQ(historyOf("MC-2"), "1500 1501 | 1501");
+}
+
 TEST(ChequeNumbers, ARunFallsDueMonthByMonthOrDayByDay) {
     const QDate january10(2027, 1, 10), march1(2027, 3, 1);
     EXPECT_EQ(nextDueDate(january10, 5, 0), QDate(2027, 2, 5));
