@@ -109,52 +109,78 @@ std::vector<LedgerRow> readLedgerRows(const QDate& firstDay, const QDate& lastDa
     TupQuery lines(R"(
         SELECT H.ACCBOOKNO, H.DESCRIPTION AS ENTRYCOMMENT, U.USERNAME AS ENTEREDBY, H.TRANSDATE, H.RECEIPTNO,
                H.RECEIPTID, H.DEBIT AS TOTALDEBIT, H.CREDIT AS TOTALCREDIT, I.MAINCODE1,
-               (SELECT TOP 1 M.ACCNAME FROM ACC M WHERE M.COMPANYID = H.COMPANYID AND M.ACCNO = I.MAINCODE1
-                ORDER BY M.ACCID) AS MAINNAME,
+               M.ACCNAME AS MAINNAME,
                A.ACCNO, A.ACCNAME, I.DEBIT, I.CREDIT, I.ROOT, I.ROOTRECEIPTNO, I.ROOTTRANSDATE, I.EDEFTEROT,
                I.DESCRIPTION AS DETAILCOMMENT,
-               (SELECT COUNT(DISTINCT S.ROOTID) FROM ACCRECEIPTITEM S WHERE S.COMPANYID = H.COMPANYID
-                  AND S.CPERIODID = H.CPERIODID AND S.RECEIPTID = H.RECEIPTID) AS SOURCES
+               S.SOURCES
         FROM ACCRECEIPT H
         JOIN ACCRECEIPTITEM I ON I.COMPANYID = H.COMPANYID AND I.CPERIODID = H.CPERIODID AND I.RECEIPTID = H.RECEIPTID
         JOIN ACC A ON A.COMPANYID = H.COMPANYID AND A.ACCID = I.ACCID
+        JOIN (SELECT RECEIPTID, CPERIODID, COUNT(DISTINCT ROOTID) AS SOURCES FROM ACCRECEIPTITEM
+              WHERE COMPANYID = :CI2 GROUP BY RECEIPTID, CPERIODID) S
+          ON S.RECEIPTID = H.RECEIPTID AND S.CPERIODID = H.CPERIODID
+        LEFT JOIN (SELECT ACCNO, MIN(ACCID) AS ACCID FROM ACC WHERE COMPANYID = :CI3 GROUP BY ACCNO) F
+          ON F.ACCNO = I.MAINCODE1
+        LEFT JOIN ACC M ON M.COMPANYID = H.COMPANYID AND M.ACCID = F.ACCID
         LEFT JOIN AUTUSERS U ON U.USERID = I.INSERTUSERID
         WHERE H.COMPANYID = :CI AND ISNULL(H.EDEFTERLOCKED, 0) = 0 AND H.TRANSDATE >= :FIRST AND H.TRANSDATE < :AFTER
         ORDER BY CAST(H.TRANSDATE AS DATE), H.ACCBOOKNO, I.MAINCODE1, A.ACCNO, H.RECEIPTID, I.ITEMNO)",
-                   companyId, firstDay, lastDay.addDays(1));
+                   companyId, companyId, companyId, firstDay, lastDay.addDays(1));
+    // Each column looked up once, rather than by name on every one of the month's lines.
+    const Field& fAccbookno = lines["ACCBOOKNO"];
+    const Field& fAccname = lines["ACCNAME"];
+    const Field& fAccno = lines["ACCNO"];
+    const Field& fCredit = lines["CREDIT"];
+    const Field& fDebit = lines["DEBIT"];
+    const Field& fDetailcomment = lines["DETAILCOMMENT"];
+    const Field& fEdefterot = lines["EDEFTEROT"];
+    const Field& fEnteredby = lines["ENTEREDBY"];
+    const Field& fEntrycomment = lines["ENTRYCOMMENT"];
+    const Field& fMaincode1 = lines["MAINCODE1"];
+    const Field& fMainname = lines["MAINNAME"];
+    const Field& fReceiptid = lines["RECEIPTID"];
+    const Field& fReceiptno = lines["RECEIPTNO"];
+    const Field& fRoot = lines["ROOT"];
+    const Field& fRootreceiptno = lines["ROOTRECEIPTNO"];
+    const Field& fRoottransdate = lines["ROOTTRANSDATE"];
+    const Field& fSources = lines["SOURCES"];
+    const Field& fTotalcredit = lines["TOTALCREDIT"];
+    const Field& fTotaldebit = lines["TOTALDEBIT"];
+    const Field& fTransdate = lines["TRANSDATE"];
+    rows.reserve(size_t(lines.RecordCount()));
     qint64 number = offset;
-    for (DataSet& line : lines) {
+    for (lines.First(); !lines.Eof(); lines.Next()) {
         LedgerRow row;
-        row.entryNumberCounter = line["ACCBOOKNO"].AsInteger();
+        row.entryNumberCounter = fAccbookno.AsInteger();
         row.lineNumberCounter = row.entryNumberCounter;
-        row.entryComment = line["ENTRYCOMMENT"].AsString().left(64);
-        row.enteredBy = line["ENTEREDBY"].AsString().left(32);
+        row.entryComment = fEntrycomment.AsString().left(64);
+        row.enteredBy = fEnteredby.AsString().left(32);
         if (row.enteredBy.isEmpty())
             row.enteredBy = creator.left(32);
-        const QDate day = line["TRANSDATE"].value().toDate();
+        const QDate day = fTransdate.value().toDate();
         row.enteredDate = row.postingDate = isoDate(day);
-        row.entryNumber = row.documentReference = line["RECEIPTNO"].AsString().left(30);
-        row.rootId = line["RECEIPTID"].AsInteger();
-        row.totalDebit = line["TOTALDEBIT"].AsFloat();
-        row.totalCredit = line["TOTALCREDIT"].AsFloat();
+        row.entryNumber = row.documentReference = fReceiptno.AsString().left(30);
+        row.rootId = fReceiptid.AsInteger();
+        row.totalDebit = fTotaldebit.AsFloat();
+        row.totalCredit = fTotalcredit.AsFloat();
         row.lineNumber = ++number;
-        row.accountMainID = line["MAINCODE1"].AsString().left(50);
-        row.accountMainDescription = line["MAINNAME"].AsString().left(100);
-        row.accountSubID = line["ACCNO"].AsString().left(50);
-        row.accountSubDescription = line["ACCNAME"].AsString().left(100);
-        row.debit = line["DEBIT"].AsFloat();
-        row.credit = line["CREDIT"].AsFloat();
+        row.accountMainID = fMaincode1.AsString().left(50);
+        row.accountMainDescription = fMainname.AsString().left(100);
+        row.accountSubID = fAccno.AsString().left(50);
+        row.accountSubDescription = fAccname.AsString().left(100);
+        row.debit = fDebit.AsFloat();
+        row.credit = fCredit.AsFloat();
         row.amount = row.debit > 0 ? row.debit : row.credit;
         row.debitCreditCode = row.debit > 0 ? "D" : "C";
-        row.tag = row.documentType = line["ROOT"].AsString().left(20);
-        const bool ownVoucher = line["ROOT"].AsInteger() == 0;
-        row.documentNumber = (ownVoucher ? row.entryNumber : line["ROOTRECEIPTNO"].AsString()).left(31);
-        const QDate sourceDay = line["ROOTTRANSDATE"].value().toDate();
+        row.tag = row.documentType = fRoot.AsString().left(20);
+        const bool ownVoucher = fRoot.AsInteger() == 0;
+        row.documentNumber = (ownVoucher ? row.entryNumber : fRootreceiptno.AsString()).left(31);
+        const QDate sourceDay = fRoottransdate.value().toDate();
         row.documentDate = ownVoucher || !sourceDay.isValid() ? row.postingDate : isoDate(sourceDay);
-        row.paymentMethod = line["EDEFTEROT"].AsString().left(24);
-        row.detailComment = line["DETAILCOMMENT"].AsString().left(64);
-        row.farkliADET = line["SOURCES"].AsInteger();
-        rows.push_back(row);
+        row.paymentMethod = fEdefterot.AsString().left(24);
+        row.detailComment = fDetailcomment.AsString().left(64);
+        row.farkliADET = fSources.AsInteger();
+        rows.push_back(std::move(row));
     }
     for (LedgerRow& row : rows) {
         try {
