@@ -5,6 +5,7 @@
 #include "core/messages/dialogs.h"
 #include "core/session/session.h"
 #include "core/session/workstation.h"
+#include "core/settings/settings.h"
 #include "edocuments/eledger/ledger_cloud_messages.h"
 #include "edocuments/soap/client.h"
 #include "platform/os/error.h"
@@ -145,7 +146,7 @@ LedgerSendResult sendToCloud(const LedgerIntegrator& integrator, const QString& 
         request.source.fileName = QFileInfo(file).fileName();
         request.source.binaryData = readFile(file);
         request.source.hash = QCryptographicHash::hash(request.source.binaryData, QCryptographicHash::Sha256).toHex();
-        soap::Client client({integrator.wsURL.trimmed(), LedgerCloudNamespace, soap::Version::Soap12, 60'000});
+        soap::Client client({integrator.wsURL.trimmed(), ledgerCloudNamespace(), soap::Version::Soap12, 60'000});
         const ledger_cloud::SaveResponse answer = client.call(request);
         if (answer.ledgerId <= 0) {
             result.text = answer.message.isEmpty() ? QString("?") : answer.message;
@@ -161,6 +162,8 @@ LedgerSendResult sendToCloud(const LedgerIntegrator& integrator, const QString& 
 }
 
 } // namespace
+
+QString ledgerCloudNamespace() { return IniReadString("eBelge", "eDefterNamespace", "http://tempuri.org/"); }
 
 QString LedgerKnownHostsFile() {
     return QDir(session().ServerPrgPath.isEmpty() ? QDir::currentPath() : session().ServerPrgPath)

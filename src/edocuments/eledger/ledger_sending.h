@@ -24,8 +24,9 @@ struct LedgerSendResult {
     bool delivered() const { return code == 0; }
 };
 
-/// The namespace of the ledger cloud service's operations and types.
-inline constexpr const char* LedgerCloudNamespace = "urn:eledger";
+/// The namespace of the ledger cloud service's operations and types: `eDefterNamespace` in the section `eBelge` of
+/// the settings file.
+QString ledgerCloudNamespace();
 
 /// Hands the file to the integrator: to its hot folder (a folder, or an SFTP server after the user agrees), or to
 /// its ledger cloud service. `branch` is the company's branch code.
