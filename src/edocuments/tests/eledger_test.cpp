@@ -224,7 +224,8 @@ protected:
         return rows("SELECT RECEIPTID FROM ACCRECEIPT WHERE EDEFTERLOCKED = 1 ORDER BY RECEIPTID");
     }
     static QStringList lastProcessDate() {
-        return rows("SELECT DISTINCT CONVERT(VARCHAR(10), LASTPROCESSDATE, 104) FROM COMPANY WHERE PARENTID = :CI", {CompanyId});
+        return rows("SELECT DISTINCT CONVERT(VARCHAR(10), LASTPROCESSDATE, 104) FROM COMPANY WHERE PARENTID = :CI",
+                    {CompanyId});
     }
 };
 
@@ -332,6 +333,26 @@ TEST_F(ELedgerSending, TheCloudServiceTakesTheFileAndItsAnswerNamesTheLedger) {
     EXPECT_THAT(body, HasSubstr(file.toBase64().toStdString()));
     EXPECT_THAT(lockedVouchers(), testing::ElementsAre("1", "2"));
     EXPECT_THAT(rows("SELECT GUID FROM EDEFTERLIST"), testing::ElementsAre("4711"));
+}
+
+TEST_F(ELedgerSending, TheDeskListsTheMonthAndBuildsItsLedger) {
+    insert("EDEFTERINTEGRATOR", {{"UNIID", 7},
+                                 {"INTEGRATORCODE", "DTP-eDefter"},
+                                 {"CORPORATECODE", "KVR"},
+                                 {"HOTFOLDERSERVER", hotFolder.path()},
+                                 {"HOTFOLDERSFTP", 0},
+                                 {"DEFAULTENT", 1}});
+    Screen desk = open("TfrmEDefterTakip");
+    desk.fill("cxComboAy", "Mart").fill("cxGunEnd", "31");
+    desk.click("cxButtonDefterListele");
+    EXPECT_EQ(desk.rows("GrideDefter").size(), 5);
+    EXPECT_EQ(desk.text("lblHatalar"), "Defter kaydı hatasız görünüyor.");
+    desk.screenshot("eledger_desk");
+    expectMessage("Döneme ait Yevmiye Kayıtları Kapatıldı.");
+    expectMessage("Defter Gönderi sonucu : Başarılı");
+    desk.click("actDefterOlustur");
+    EXPECT_THAT(lockedVouchers(), testing::ElementsAre("1", "2"));
+    EXPECT_TRUE(QFile::exists(hotFolder.path() + "/1/12345678901-202603-Y-0001.xml"));
 }
 
 } // namespace
