@@ -146,7 +146,7 @@ class TfrmEDefterTakip final : public TfrmupDBForm {
 
     void build() {
         commit();
-        const LedgerIntegrator integrator = readLedgerIntegrator(param("ENTEGRATOR"));
+        const teDefterProvider integrator = readLedgerIntegrator(param("ENTEGRATOR"));
         Caption = "e-Defter Takip";
         if (buildAndSendLedger(integrator, param("cxMaliYil"), param("cxComboAy"), param("cxGunStart"),
                                param("cxGunEnd")))

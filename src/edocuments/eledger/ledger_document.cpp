@@ -20,9 +20,9 @@ QString ledgerPhoneKind(const QString& kind) {
     return "other";
 }
 
-LedgerCompany readLedgerCompany() {
+rKurumRecord readLedgerCompany() {
     TupQuery row("SELECT * FROM COMPANY WHERE COMPANYID = :CI", session().CompanyId);
-    LedgerCompany c;
+    rKurumRecord c;
     if (row.IsEmpty())
         return c;
     const auto text = [&row](const char* field) { return row[field].AsString(); };
@@ -64,7 +64,7 @@ LedgerCompany readLedgerCompany() {
     return c;
 }
 
-QString ledgerFileName(const LedgerCompany& company, const QDate& periodStart) {
+QString ledgerFileName(const rKurumRecord& company, const QDate& periodStart) {
     const QString branch = company.Company_SubeNo.trimmed();
     return company.Company_VKNO + '-' + periodStart.toString("yyyyMM") + "-Y-" +
            (branch.isEmpty() ? QString("0000") : branch.rightJustified(4, u'0')) + ".xml";
@@ -99,7 +99,7 @@ private:
     QXmlStreamWriter xml;
 };
 
-void writeCompany(LedgerWriter& w, const LedgerCompany& c, const QDate& periodStart) {
+void writeCompany(LedgerWriter& w, const rKurumRecord& c, const QDate& periodStart) {
     w.open("FirmaBilgisi");
     w.leaf("Aktif", "true");
     w.leaf("VKN", c.Company_VKNO);
@@ -170,7 +170,7 @@ void writeLine(LedgerWriter& w, const LedgerRow& row) {
 
 } // namespace
 
-LedgerBook buildLedger(const LedgerCompany& company, const QDate& periodStart, const QDate& periodEnd,
+LedgerBook buildLedger(const rKurumRecord& company, const QDate& periodStart, const QDate& periodEnd,
                        const std::vector<LedgerRow>& rows) {
     LedgerBook book{company, periodStart, periodEnd};
     book.xml.reserve(qsizetype(rows.size()) * 900 + 4096);

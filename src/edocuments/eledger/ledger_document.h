@@ -7,7 +7,7 @@
 namespace kavrel {
 
 /// The company and its certified accountant as the ledger names them, each text cut to its width.
-struct LedgerCompany {
+struct rKurumRecord {
     QString Company_VKNO, Company_Unvan, Company_SubeAd, Company_SubeNo, Company_NACE, Company_TelTur, Company_TelNo,
         Company_FaxNo, Company_BinaNo, Company_Cadde, Company_Sokak, Company_Sehir, Company_PKodu, Company_Ulke,
         Company_ePosta, Company_Website;
@@ -18,11 +18,11 @@ struct LedgerCompany {
 /// The phone-kind code of a phone kind as the company card names it.
 QString ledgerPhoneKind(const QString& kind);
 /// The current company's record, from its COMPANY row.
-LedgerCompany readLedgerCompany();
+rKurumRecord readLedgerCompany();
 
 /// A month of the journal as one ledger document.
 struct LedgerBook {
-    LedgerCompany company;
+    rKurumRecord company;
     QDate periodStart, periodEnd;
     int firstEntry = 0, lastEntry = 0;
     int entries = 0;
@@ -31,13 +31,13 @@ struct LedgerBook {
 };
 
 /// "1234567890-202603-Y-0000.xml"
-QString ledgerFileName(const LedgerCompany& company, const QDate& periodStart);
+QString ledgerFileName(const rKurumRecord& company, const QDate& periodStart);
 /// An amount as the ledger writes it: two decimals and a dot, "0" for zero.
 QString ledgerAmount(double amount);
 
 /// Writes the rows, in their order, into the ledger document of the month. Raises when a row cannot be written,
 /// so that no part of a month goes out as the whole of it.
-LedgerBook buildLedger(const LedgerCompany& company, const QDate& periodStart, const QDate& periodEnd,
+LedgerBook buildLedger(const rKurumRecord& company, const QDate& periodStart, const QDate& periodEnd,
                        const std::vector<LedgerRow>& rows);
 
 } // namespace kavrel

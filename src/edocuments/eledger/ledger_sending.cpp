@@ -25,13 +25,13 @@ namespace {
 
 bool noSend() { return FindParamIndex("/NOSEND") >= 0; }
 
-LedgerSendResult sendToFolder(const LedgerIntegrator& integrator, const QString& file, const QString& branch) {
-    LedgerSendResult result;
+TSendResult sendToFolder(const teDefterProvider& integrator, const QString& file, const QString& branch) {
+    TSendResult result;
     QString target = integrator.hfServer.trimmed();
     while (target.endsWith(u'\\') || target.endsWith(u'/'))
         target.chop(1);
     if (target.isEmpty()) {
-        result.text = "Uzak Dosya Kök Klasörü tanımlı değil !";
+        result.fDefterGUI = "Uzak Dosya Kök Klasörü tanımlı değil !";
         return result;
     }
     if (!branch.isEmpty()) {
@@ -46,11 +46,11 @@ LedgerSendResult sendToFolder(const LedgerIntegrator& integrator, const QString&
     QFile::remove(destination);
     if (!QFile::copy(file, destination) || QFileInfo(destination).size() != QFileInfo(file).size()) {
         WriteLog("CopyFile > Hatası :\n" + file + " --> " + destination);
-        result.text = destination;
+        result.fDefterGUI = destination;
         return result;
     }
     result.code = 0;
-    result.text = "Başarılı";
+    result.fDefterGUI = "Başarılı";
     return result;
 }
 
@@ -71,22 +71,22 @@ size_t readBlock(char* buffer, size_t size, size_t count, void* source) {
     return size_t(static_cast<QFile*>(source)->read(buffer, qint64(size * count)));
 }
 
-LedgerSendResult sendBySftp(const LedgerIntegrator& integrator, const QString& file, const QString& branch) {
-    LedgerSendResult result;
+TSendResult sendBySftp(const teDefterProvider& integrator, const QString& file, const QString& branch) {
+    TSendResult result;
     WriteLog("SHClient HostName    : " + integrator.hfServer);
     WriteLog("SHClient UserName    : " + integrator.hfUser);
     if (!branch.isEmpty())
         WriteLog("...........Şube Kodu : (" + branch + ")");
     if (!MsgSor("Yevmiye Defteri gönderilsin mi ?")) {
         result.code = 1;
-        result.text = "Gönderilmedi";
+        result.fDefterGUI = "Gönderilmedi";
         return result;
     }
     QFile source(file);
     if (!source.open(QIODevice::ReadOnly)) {
         result.code = -5;
-        result.text = source.errorString();
-        WriteLog("SendToHotFolder : " + result.text);
+        result.fDefterGUI = source.errorString();
+        WriteLog("SendToHotFolder : " + result.fDefterGUI);
         MsgUyar("SendToHotFolder Hata Oluştu !", mtError);
         return result;
     }
@@ -118,28 +118,28 @@ LedgerSendResult sendBySftp(const LedgerIntegrator& integrator, const QString& f
     const CURLcode done = curl_easy_perform(transfer);
     if (done == CURLE_OK) {
         result.code = 0;
-        result.text = "Başarılı";
+        result.fDefterGUI = "Başarılı";
         return result;
     }
-    result.text = curl_easy_strerror(done);
+    result.fDefterGUI = curl_easy_strerror(done);
     if (done == CURLE_COULDNT_CONNECT || done == CURLE_COULDNT_RESOLVE_HOST || done == CURLE_LOGIN_DENIED ||
         done == CURLE_OPERATION_TIMEDOUT || done == CURLE_PEER_FAILED_VERIFICATION || done == CURLE_SSH) {
         MsgUyar("Uzak Dosya sunucusuna Bağlantı kurulamadı !", mtError);
-        WriteLog("SHClient Uzak Dosya Bağlantı başarısız.! " + result.text);
+        WriteLog("SHClient Uzak Dosya Bağlantı başarısız.! " + result.fDefterGUI);
         result.code = -4;
     } else {
-        WriteLog("* Hata : sFTPClient.UploadFile(" + file + ", /" + remote + ", true) \n" + result.text);
+        WriteLog("* Hata : sFTPClient.UploadFile(" + file + ", /" + remote + ", true) \n" + result.fDefterGUI);
         result.code = -2;
     }
     return result;
 }
 
-LedgerSendResult sendToCloud(const LedgerIntegrator& integrator, const QString& file, const QString& branch,
-                             const QString& taxNumber) {
-    LedgerSendResult result;
+TSendResult sendToCloud(const teDefterProvider& integrator, const QString& file, const QString& branch,
+                        const QString& taxNumber) {
+    TSendResult result;
     result.code = -54;
-    result.errorCode = -54;
-    result.text = "?";
+    result.fErrorCode = -54;
+    result.fDefterGUI = "?";
     try {
         ledger_cloud::save request;
         request.company = {taxNumber, branch.toInt()};
@@ -149,13 +149,13 @@ LedgerSendResult sendToCloud(const LedgerIntegrator& integrator, const QString& 
         soap::Client client({integrator.wsURL.trimmed(), ledgerCloudNamespace(), soap::Version::Soap12, 60'000});
         const ledger_cloud::SaveResponse answer = client.call(request);
         if (answer.ledgerId <= 0) {
-            result.text = answer.message.isEmpty() ? QString("?") : answer.message;
+            result.fDefterGUI = answer.message.isEmpty() ? QString("?") : answer.message;
             return result;
         }
-        result.code = result.errorCode = 0;
-        result.text = QString::number(answer.ledgerId);
+        result.code = result.fErrorCode = 0;
+        result.fDefterGUI = QString::number(answer.ledgerId);
     } catch (const std::exception& error) {
-        result.text = error.what();
+        result.fDefterGUI = error.what();
         WriteLog(QString("eDefter gönderimi : ") + error.what());
     }
     return result;
@@ -170,8 +170,8 @@ QString LedgerKnownHostsFile() {
         .filePath("eDefter/known_hosts");
 }
 
-LedgerIntegrator readLedgerIntegrator(int uniid) {
-    LedgerIntegrator integrator;
+teDefterProvider readLedgerIntegrator(int uniid) {
+    teDefterProvider integrator;
     TupQuery row("SELECT * FROM EDEFTERINTEGRATOR WHERE UNIID = :ID AND COMPANYID = :CI", uniid, session().CompanyId);
     if (row.IsEmpty())
         return integrator;
@@ -189,15 +189,15 @@ LedgerIntegrator readLedgerIntegrator(int uniid) {
     return integrator;
 }
 
-LedgerSendResult sendLedger(const LedgerIntegrator& integrator, const QString& file, const QString& branch) {
+TSendResult sendLedger(const teDefterProvider& integrator, const QString& file, const QString& branch) {
     if (integrator.Integrator.startsWith("DTP"))
         return integrator.hfSecure ? sendBySftp(integrator, file, branch) : sendToFolder(integrator, file, branch);
     if (integrator.Integrator.startsWith("FIT")) {
         const QString taxNumber = integrator.VKNO.isEmpty() ? readLedgerCompany().Company_VKNO : integrator.VKNO;
         return sendToCloud(integrator, file, branch, taxNumber.left(11));
     }
-    LedgerSendResult refused;
-    refused.text = "Henüz Entegre edilmemiş";
+    TSendResult refused;
+    refused.fDefterGUI = "Henüz Entegre edilmemiş";
     return refused;
 }
 
@@ -234,7 +234,7 @@ void registerLedger(const LedgerBook& book, const QString& identifier) {
     }
 }
 
-bool buildAndSendLedger(const LedgerIntegrator& integrator, int year, int month, int firstDay, int lastDay) {
+bool buildAndSendLedger(const teDefterProvider& integrator, int year, int month, int firstDay, int lastDay) {
     if (integrator.Integrator.isEmpty()) {
         MsgUyar("eDefter Entegratörünü seçiniz");
         return false;
@@ -262,7 +262,7 @@ bool buildAndSendLedger(const LedgerIntegrator& integrator, int year, int month,
                 mtError);
         return false;
     }
-    LedgerCompany company = readLedgerCompany();
+    rKurumRecord company = readLedgerCompany();
     if (!integrator.VKNO.isEmpty())
         company.Company_VKNO = integrator.VKNO.left(11);
     LedgerBook book;
@@ -280,11 +280,13 @@ bool buildAndSendLedger(const LedgerIntegrator& integrator, int year, int month,
         return false;
     }
     WriteLog("Send öncesi Dosya Adı :\n" + file);
-    const LedgerSendResult sent =
-        noSend() ? LedgerSendResult{0, 0, {}} : sendLedger(integrator, file, company.Company_SubeNo.trimmed());
+    const TSendResult sent =
+        noSend() ? TSendResult{0, 0, {}} : sendLedger(integrator, file, company.Company_SubeNo.trimmed());
     if (!sent.delivered()) {
-        MsgUyar(QString("Defter gönderirken Hata oluştu Kod (%1).\n").arg(sent.code) + sent.text);
-        WriteLog(QString("Gönderim hatası : %1").arg(sent.code));
+        MsgUyar(QString("Defter gönderirken Hata oluştu Kod (%1).\n").arg(sent.code) + sent.fDefterGUI);
+        WriteLog(QString("Gönderim hatası : %1\n-96 startUp\n-5  SendHotFolder . E:Except\n-4  SHClient.Conncet FALSE\n"
+                         "-2  UploadFile hEx\n-54 EFB send Error\n-56 FIT send Error")
+                     .arg(sent.code));
         return false;
     }
     const int locked = ExecuteTempSQL("UPDATE ACCRECEIPT SET EDEFTERLOCKED = 1 WHERE COMPANYID = :CI AND TRANSDATE "
@@ -297,9 +299,9 @@ bool buildAndSendLedger(const LedgerIntegrator& integrator, int year, int month,
         MsgUyar("Döneme ait Yevmiye Kayıtları Kapatıldı.");
         WriteLog(QString("UPDATE kiliteleme başarılı Kayıt sayısı: %1").arg(locked));
     }
-    MsgUyar("Defter Gönderi sonucu : " + sent.text);
+    MsgUyar("Defter Gönderi sonucu : " + sent.fDefterGUI);
     if (!noSend())
-        registerLedger(book, sent.text);
+        registerLedger(book, sent.fDefterGUI);
     return true;
 }
 

@@ -5,7 +5,7 @@
 namespace kavrel {
 
 /// An e-ledger integrator of the company, as its EDEFTERINTEGRATOR row sets it.
-struct LedgerIntegrator {
+struct teDefterProvider {
     QString Integrator, wsURL, WSCorporate, WSUser, WSPassword;
     int hfServerPort = 22;
     QString hfServer, hfUser, hfPassword, VKNO;
@@ -13,14 +13,14 @@ struct LedgerIntegrator {
 };
 
 /// The row of the current company; empty `Integrator` when there is none.
-LedgerIntegrator readLedgerIntegrator(int uniid);
+teDefterProvider readLedgerIntegrator(int uniid);
 
 /// What a send gave: `code` 0 delivered, 1 declined, -2 upload failed, -4 no connection, -5 another failure,
 /// -54 no answer from the service, -96 not sent.
-struct LedgerSendResult {
+struct TSendResult {
     int code = -96;
-    int errorCode = 0;
-    QString text; ///< the integrator's identifier of the ledger, or what went wrong
+    int fErrorCode = 0;
+    QString fDefterGUI; ///< the integrator's identifier of the ledger, or what went wrong
     bool delivered() const { return code == 0; }
 };
 
@@ -30,12 +30,12 @@ QString ledgerCloudNamespace();
 
 /// Hands the file to the integrator: to its hot folder (a folder, or an SFTP server after the user agrees), or to
 /// its ledger cloud service. `branch` is the company's branch code.
-LedgerSendResult sendLedger(const LedgerIntegrator& integrator, const QString& file, const QString& branch);
+TSendResult sendLedger(const teDefterProvider& integrator, const QString& file, const QString& branch);
 
 /// The whole build of a month for the chosen integrator: rows, check, document, file, send, and only after a
 /// delivered send the lock of the month's vouchers and the ledger's register. Answers false when it stopped; what
 /// stopped it was said to the user.
-bool buildAndSendLedger(const LedgerIntegrator& integrator, int year, int month, int firstDay, int lastDay);
+bool buildAndSendLedger(const teDefterProvider& integrator, int year, int month, int firstDay, int lastDay);
 
 /// "YEV202603000000": the month's ledger, numbered after those already registered for it.
 /// Where the SFTP servers' host keys are kept, the first key of each being stored on the first connection.

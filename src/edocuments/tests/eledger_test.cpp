@@ -25,7 +25,7 @@ TEST(LedgerAmount, HasTwoDecimalsAndADotAndZeroIsPlain) {
 }
 
 TEST(LedgerFileName, CarriesTheBranchPaddedOrZeros) {
-    LedgerCompany company;
+    rKurumRecord company;
     company.Company_VKNO = "1234567890";
     EXPECT_EQ(ledgerFileName(company, {2026, 3, 1}), "1234567890-202603-Y-0000.xml");
     company.Company_SubeNo = "12";
@@ -143,7 +143,7 @@ TEST_F(ELedger, AMonthOfTheJournalBecomesALedgerWhoseTotalsAreTheBooks) {
     EXPECT_EQ(rows[4].accountSubDescription, "Yurt İçi Satışlar");
     EXPECT_EQ(rows[4].lineNumber, 5);
 
-    const LedgerCompany company = readLedgerCompany();
+    const rKurumRecord company = readLedgerCompany();
     EXPECT_EQ(company.Company_Unvan, "Ayşe Kaya");
     EXPECT_EQ(company.Company_TelTur, "switchboard");
     EXPECT_EQ(company.Company_TelNo, "2125550101");
@@ -211,14 +211,14 @@ protected:
         db().execute("UPDATE COMPANY SET LASTPROCESSDATE = '2026-01-31' WHERE PARENTID = :CI", CompanyId);
     }
 
-    static LedgerIntegrator folderIntegrator(const QString& path) {
-        LedgerIntegrator integrator;
+    static teDefterProvider folderIntegrator(const QString& path) {
+        teDefterProvider integrator;
         integrator.Integrator = "DTP-eDefter";
         integrator.hfServer = path;
         return integrator;
     }
 
-    static bool build(const LedgerIntegrator& integrator) { return buildAndSendLedger(integrator, 2026, 3, 1, 31); }
+    static bool build(const teDefterProvider& integrator) { return buildAndSendLedger(integrator, 2026, 3, 1, 31); }
 
     static QStringList lockedVouchers() {
         return rows("SELECT RECEIPTID FROM ACCRECEIPT WHERE EDEFTERLOCKED = 1 ORDER BY RECEIPTID");
@@ -260,7 +260,7 @@ TEST_F(ELedgerSending, ALedgerThatWasNotDeliveredLocksNothing) {
     closed.close();
     writeFile(hotFolder.path() + "/taken", "");
 
-    LedgerIntegrator declined = folderIntegrator("127.0.0.1"), unreachable = declined, missing = declined,
+    teDefterProvider declined = folderIntegrator("127.0.0.1"), unreachable = declined, missing = declined,
                      noFolder = folderIntegrator(hotFolder.path() + "/taken"), noService = declined;
     declined.hfSecure = unreachable.hfSecure = true;
     declined.hfServerPort = unreachable.hfServerPort = refusingPort;
@@ -270,7 +270,7 @@ TEST_F(ELedgerSending, ALedgerThatWasNotDeliveredLocksNothing) {
 
     struct Case {
         const char* name;
-        LedgerIntegrator integrator;
+        teDefterProvider integrator;
         std::function<void(ELedgerSending&)> script;
     };
     for (const Case& c : std::vector<Case>{
@@ -317,7 +317,7 @@ TEST_F(ELedgerSending, ALedgerWithFaultyRowsIsNotBuilt) {
 TEST_F(ELedgerSending, TheCloudServiceTakesTheFileAndItsAnswerNamesTheLedger) {
     SoapServer server;
     server.on<ledger_cloud::save>([](const ledger_cloud::save&) { return ledger_cloud::SaveResponse{4711, "OK"}; });
-    LedgerIntegrator cloud;
+    teDefterProvider cloud;
     cloud.Integrator = "FIT-eDefter";
     cloud.wsURL = server.binding(soap::Version::Soap12).address;
     expectMessage("Döneme ait Yevmiye Kayıtları Kapatıldı.");
