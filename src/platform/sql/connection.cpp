@@ -376,6 +376,11 @@ void Connection::writeBeforeNextStatement(std::function<HeldWrite()> provide) {
     session->deferred.push_back({.provide = std::move(provide)});
 }
 
+void Connection::sendHeldWrites() {
+    if (session->interpreter)
+        session->sendDeferredAfterLocks();
+}
+
 std::shared_ptr<const TableInfo> Connection::tableInfo(const QString& name) {
     // The catalogue may be read here, and a caller may have locked what it is about to look up.
     session->sendLocksAlone();

@@ -146,6 +146,10 @@ public:
     /// fails, that batch runs after its `failed`, with those that were behind it, as if it had not begun.
     void writeBeforeNextStatement(std::function<HeldWrite()> provide);
 
+    /// Sends now what `beforeNextStatement` and `writeBeforeNextStatement` hold, one exchange each, as a commit would;
+    /// nothing when they went with a statement already.
+    void sendHeldWrites();
+
     /// The definition of a table, from the cached catalogue; null when there is no such table.
     std::shared_ptr<const TableInfo> tableInfo(const QString& name);
 

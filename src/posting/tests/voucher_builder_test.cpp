@@ -96,6 +96,23 @@ TEST_F(Vouchers, ANewVoucherTakesTheHighestWholeNumberOfTheDayAndTypePlusOne) {
     }
 }
 
+// The voucher's writes go with the statement after them; one that the server refuses still leaves nothing.
+TEST_F(Vouchers, AWriteThatTheServerRefusesLeavesNoVoucher) {
+    for (const char* table : {"ACCRECEIPT", "ACCRECEIPTITEM", "INVOICE"}) {
+        db().execute(QString("CREATE TRIGGER REFUSE ON %1 AFTER %2 AS RAISERROR('Kilitli', 16, 1)")
+                         .arg(table, QString(table) == "INVOICE" ? "UPDATE" : "INSERT"));
+        expectMessage("Kilitli");
+        EXPECT_FALSE(FisParaMuhasebe(sale.root, true)) << table;
+        EXPECT_EQ(count("ACCRECEIPT") + count("ACCRECEIPTITEM"), 0) << table;
+        EXPECT_EQ(ledgerBalanceOf("120"), 0) << table;
+        EXPECT_THAT(rows("SELECT ACCCHECK FROM INVOICE"), ElementsAre("0")) << table;
+        EXPECT_EQ(db().scalar("SELECT COUNT(*) FROM LOGFILE WHERE TRANS = 'MuhFisOlus'").toInt(), 0) << table;
+        db().execute("DROP TRIGGER REFUSE");
+    }
+    ASSERT_TRUE(FisParaMuhasebe(sale.root, true));
+    EXPECT_THAT(vouchers(), ElementsAre("1|120.00"));
+}
+
 TEST_F(Vouchers, TheDocumentsVouchersAreLookedForOnceUnderTheLockAndARefusalLeavesNothing) {
     int lookups = 0;
     db().observeEmittedSql([&](const QString& sql) {

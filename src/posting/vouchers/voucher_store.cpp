@@ -26,8 +26,40 @@ constexpr int MainAccountLength = 3;
 
 QString ofDocument() { return CompanyPeriodCond() + " AND ROOT = :ROOT AND ROOTID = :ROOTID"; }
 
+/// What a refused write of a voucher raises through the statement that it went with, so that no caller in between,
+/// such as the record log, takes it for its own failure.
+struct RefusedWrite {
+    sql::SqlError error;
+};
+
+/// The writes of a voucher go to the server with the statement after them, in its exchange; `settle` sends those that
+/// are still waiting. A refusal is raised before that statement runs, as the write itself would have raised it.
+class HeldWrites {
+public:
+    void insertRows(const QString& table, const QStringList& columns, std::vector<Values> rows) {
+        hold({.table = table, .columns = columns, .rows = std::move(rows)});
+    }
+    void execute(const QString& text, Values parameters) { hold({.text = text, .parameters = std::move(parameters)}); }
+    static void settle() { db().sendHeldWrites(); }
+
+    /// Runs `work`, which writes through a `HeldWrites`, and raises a refusal as the server's error.
+    static void refusingAsTheServer(const std::function<void()>& work) {
+        try {
+            work();
+        } catch (const RefusedWrite& refused) {
+            throw refused.error;
+        }
+    }
+
+private:
+    static void hold(sql::HeldWrite write) {
+        write.failed = [](const sql::SqlError& error) { throw RefusedWrite{error}; };
+        db().writeBeforeNextStatement([write = std::move(write)] { return write; });
+    }
+};
+
 /// Stores what the table has columns for, with the standard columns.
-void insertStamped(const QString& table, std::vector<NamedValues> records) {
+void insertStamped(HeldWrites& writes, const QString& table, std::vector<NamedValues> records) {
     const Value now = ServerNow();
     const TfrmFinansLib& state = session();
     const NamedValues stamps{{"COMPANYID", state.CompanyId},
@@ -53,7 +85,7 @@ void insertStamped(const QString& table, std::vector<NamedValues> records) {
             rows[row].push_back(value.isText() ? Value(value.toString().left(column->size)) : value);
         }
     }
-    db().insertRows(table, columns, rows);
+    writes.insertRows(table, columns, std::move(rows));
 }
 
 void sumUp(int voucherId) {
@@ -66,17 +98,17 @@ void sumUp(int voucherId) {
 }
 
 /// 0 takes the mark off.
-void markDocument(const TRootRecord& document, int voucherId) {
+void markDocument(HeldWrites& writes, const TRootRecord& document, int voucherId) {
     const DocumentTable kind = documentTableOf(document.Root);
     const QString& table = kind.table;
     if (table.isEmpty() || !tableHasColumn(table, "ACCCHECK"))
         return;
     const bool stamped = voucherId != 0 && tableHasColumn(table, "EDITDATE");
-    db().execute(QString("UPDATE %1 SET ACCCHECK = :POSTED, ACCRECEIPTID = :VOUCHER %2 WHERE %3 AND %4 = :ID")
-                     .arg(checkedName(table), stamped ? ", EDITDATE = GETDATE()" : "",
-                          tableHasColumn(table, "CPERIODID") ? CompanyPeriodCond() : CompanyCond(),
-                          checkedName(kind.idField)),
-                 voucherId != 0, voucherId, document.RootId);
+    writes.execute(QString("UPDATE %1 SET ACCCHECK = :POSTED, ACCRECEIPTID = :VOUCHER %2 WHERE %3 AND %4 = :ID")
+                       .arg(checkedName(table), stamped ? ", EDITDATE = GETDATE()" : "",
+                            tableHasColumn(table, "CPERIODID") ? CompanyPeriodCond() : CompanyCond(),
+                            checkedName(kind.idField)),
+                   {voucherId != 0, voucherId, document.RootId});
 }
 
 void logOnDocument(const QString& action, const TRootRecord& document) {
@@ -86,8 +118,8 @@ void logOnDocument(const QString& action, const TRootRecord& document) {
 
 class VoucherStore {
 public:
-    VoucherStore(const VoucherBuilder& voucher, const VoucherAccounts& accounts)
-        : voucher(voucher), accounts(accounts) {}
+    VoucherStore(const VoucherBuilder& voucher, const VoucherAccounts& accounts, HeldWrites& writes)
+        : voucher(voucher), accounts(accounts), writes(writes) {}
 
     /// Answers the id of the voucher that has taken the rows.
     int store(const VoucherGroup& group) {
@@ -184,7 +216,7 @@ private:
                                      {"ACCID", 0},
                                      {"ACCBOOKNO", 0},
                                      {"ACCRECID", 0}});
-        insertStamped("ACCRECEIPT", {values});
+        insertStamped(writes, "ACCRECEIPT", {values});
         return stored.RECEIPTID;
     }
 
@@ -211,11 +243,12 @@ private:
             values.emplace_back("MAINCODE1", accounts.at(row.ACCID).number.left(MainAccountLength));
             values.insert(values.end(), source.begin(), source.end());
         }
-        insertStamped("ACCRECEIPTITEM", std::move(records));
+        insertStamped(writes, "ACCRECEIPTITEM", std::move(records));
     }
 
     const VoucherBuilder& voucher;
     const VoucherAccounts& accounts;
+    HeldWrites& writes;
     const VoucherHeader& header = voucher.header;
     const TRootRecord& document = voucher.Root;
     bool isFirstGroup = true;
@@ -231,15 +264,19 @@ sql::Result vouchersOf(int root, int rootId) {
 
 int storeVoucher(const VoucherBuilder& voucher, const VoucherAccounts& accounts, const std::function<bool()>& allowed) {
     int voucherId = 0;
-    inTransaction([&] {
-        lockBooks();
-        if (!allowed())
-            return;
-        VoucherStore store(voucher, accounts);
-        for (const VoucherGroup& group : voucher.groups())
-            voucherId = store.store(group);
-        markDocument(voucher.Root, voucherId);
-        logOnDocument("MuhFisOlus", voucher.Root);
+    HeldWrites::refusingAsTheServer([&] {
+        inTransaction([&] {
+            lockBooks();
+            if (!allowed())
+                return;
+            HeldWrites writes;
+            VoucherStore store(voucher, accounts, writes);
+            for (const VoucherGroup& group : voucher.groups())
+                voucherId = store.store(group);
+            markDocument(writes, voucher.Root, voucherId);
+            logOnDocument("MuhFisOlus", voucher.Root);
+            writes.settle();
+        });
     });
     return voucherId;
 }
@@ -259,19 +296,23 @@ void deleteVoucherRows(const TRootRecord& ROOT) {
     // The rows typed into vouchers by hand have no kind, and belong to no document.
     if (ROOT.Root <= 0)
         return;
-    inTransaction([&] {
-        lockBooks();
-        const sql::Result vouchers = vouchersOf(ROOT.Root, ROOT.RootId);
-        db().execute("DELETE FROM ACCRECEIPTITEM WHERE" + ofDocument(), ROOT.Root, ROOT.RootId);
-        const QString ofVoucher = CompanyPeriodCond() + " AND RECEIPTID = :ID";
-        for (const Values& voucher : vouchers.rows) {
-            if (TableHasRecord("ACCRECEIPTITEM", ofVoucher, {voucher[0]}))
-                sumUp(voucher[0].toInt());
-            else
-                db().execute("DELETE FROM ACCRECEIPT WHERE" + ofVoucher, voucher[0]);
-        }
-        markDocument(ROOT, 0);
-        logOnDocument("MuhFişSil", ROOT);
+    HeldWrites::refusingAsTheServer([&] {
+        inTransaction([&] {
+            lockBooks();
+            const sql::Result vouchers = vouchersOf(ROOT.Root, ROOT.RootId);
+            db().execute("DELETE FROM ACCRECEIPTITEM WHERE" + ofDocument(), ROOT.Root, ROOT.RootId);
+            const QString ofVoucher = CompanyPeriodCond() + " AND RECEIPTID = :ID";
+            for (const Values& voucher : vouchers.rows) {
+                if (TableHasRecord("ACCRECEIPTITEM", ofVoucher, {voucher[0]}))
+                    sumUp(voucher[0].toInt());
+                else
+                    db().execute("DELETE FROM ACCRECEIPT WHERE" + ofVoucher, voucher[0]);
+            }
+            HeldWrites writes;
+            markDocument(writes, ROOT, 0);
+            logOnDocument("MuhFişSil", ROOT);
+            writes.settle();
+        });
     });
 }
 
