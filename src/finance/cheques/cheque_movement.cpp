@@ -9,6 +9,7 @@
 #include "core/numbers/rounding.h"
 #include "core/session/clock.h"
 #include "core/session/session.h"
+#include "documents/invoices/invoice_requests.h"
 #include "finance/cheques/cheque_picker.h"
 #include "finance/cheques/cheque_slip.h"
 #include "finance/cheques/movement_postings.h"
@@ -77,6 +78,8 @@ private:
     QDateTime OldTransDate;
     bool OnLineRule = false;
     bool CekSecim = false; ///< lines are being added from the picker
+    QList<int> CekNoList;  ///< the papers of the lines as the slip was saved before this edit
+    QString CariDoviz;     ///< the currency of the account of the paper being valued
 
     int movementKind() const { return qryMaster["TRANSTYPE"].AsInteger(); }
     /// Only a paper endorsed to an account adds to its risk.
@@ -169,6 +172,7 @@ private:
         qryMaster["CURRDATE"] = qryMaster["TRANSDATE"];
         OldMasterCurr.clear();
         OldTransDate = {};
+        CekNoList.clear();
         TransTypeAyarla();
     }
 
@@ -176,6 +180,9 @@ private:
         ChequeSlip::qryMasterAfterEdit();
         OldMasterCurr = qryMaster["CURRCODE"].AsString();
         OldTransDate = qryMaster["TRANSDATE"].AsDateTime();
+        CekNoList.clear();
+        for (int row = 0; row < tmpDetail.rowCount(); ++row)
+            CekNoList << tmpDetail.valueAt(row, tmpDetail["CSID"]).toInt();
         TransTypeAyarla();
     }
 
@@ -279,6 +286,71 @@ private:
             tmpDetail["CSID"] = 0;
             return;
         }
+    }
+
+    // The exchange difference
+
+    void afterSaveCommitted() override {
+        ChequeSlip::afterSaveCommitted();
+        if (!OnDelete)
+            guarded([this] { KurFarkiOlustur(); });
+    }
+
+    /// A paper in the system currency, collected for an account kept in another, leaves the account with the
+    /// difference between the rates of its entry and of its collection. Each paper is offered its invoice once: when
+    /// it comes onto the slip, not again when the slip is edited.
+    void KurFarkiOlustur() {
+        const int kind = movementKind();
+        if (kind != 2303 && kind != 2304 && kind != 2503 && kind != 2504 && kind != 2313)
+            return;
+        const QDateTime slipDate = qryMaster["TRANSDATE"].AsDateTime();
+        for (int row = 0; row < tmpDetail.rowCount(); ++row) {
+            const int cheque = tmpDetail.valueAt(row, tmpDetail["CSID"]).toInt();
+            if (CekNoList.contains(cheque))
+                continue;
+            const QString card = QString::number(cheque);
+            CariDoviz =
+                db().scalar("SELECT CURRCODE FROM ACT WHERE" + CompanyCond() +
+                            " AND ACTID = (SELECT ACTID FROM CS WHERE" + CompanyCond() + " AND CSID = " + card + ")")
+                    .toString()
+                    .trimmed();
+            if (CariDoviz.isEmpty() || isLocalCurrency(CariDoviz) ||
+                !isLocalCurrency(tmpDetail.valueAt(row, tmpDetail["CSCURRCODE"]).toString()))
+                continue;
+            double oldRate =
+                db().scalar("SELECT B.CURREXC FROM CSTRANS A, CSRECEIPT B WHERE A.COMPANYID = B.COMPANYID AND" +
+                            AliasCompanyCond("A") +
+                            " AND A.ROOT = B.TRANSTYPE AND A.ROOTID = B.RECEIPTID AND B.TRANSTYPE = 503"
+                            " AND A.CSID = " +
+                            card)
+                    .toDouble();
+            if (oldRate == 0)
+                oldRate = storedRate(
+                    db().scalar("SELECT TRANSDATE FROM CS WHERE" + CompanyCond() + " AND CSID = " + card).toDateTime(),
+                    CariDoviz);
+            const double newRate = storedRate(slipDate, CariDoviz);
+            if (oldRate <= 0 || newRate <= 0 || oldRate == newRate)
+                continue;
+            const double total = tmpDetail.valueAt(row, tmpDetail["TOTAL"]).toDouble();
+            const double difference = newRate * (total / oldRate - total / newRate);
+            if (!MsgSor(QString("%1 Kur Farkı Oluştu. ").arg(formatNumber(difference, "###,###.00")) + "\r\n" +
+                        "Kur Farkı Faturası Kesilsinmi"))
+                continue;
+            const double amount = MyRound(difference, RoundToKurus);
+            FaturaOlustur(difference > 0 ? 101 : 201,
+                          tmpDetail.valueAt(row, tmpDetail["BANKCHEQUENO"]).toString() + " - Banka Çek Nolu Kayıt",
+                          amount, cheque, newRate);
+        }
+    }
+
+    void FaturaOlustur(int invoiceKind, const QString& description, double amount, int cheque, double rate) {
+        startInvoice(
+            {.kind = invoiceKind,
+             .accountId = db().scalar("SELECT ACTID FROM CS WHERE" + CompanyCond() + " AND CSID = :ID", cheque).toInt(),
+             .description = description,
+             .lineDescription = "Kur Farkı Faturası",
+             .rate = rate,
+             .amount = amount});
     }
 
     /// Offers the papers that stand where the kind of movement takes them from and are not on the slip yet, and puts

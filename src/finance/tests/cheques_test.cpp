@@ -1,4 +1,5 @@
 #include "core/data/transactions.h"
+#include "core/screens/dispatcher.h"
 #include "documents/items/item_ports.h"
 #include "finance/cheques/sequential_entry.h"
 #include "forms/slips/slip_form.h"
@@ -484,6 +485,51 @@ TEST_F(Cheques, ThePickerTicksPapersAndPutsThemOnTheSlip) {
     EXPECT_THAT(collected.lines({"CSNO"}), ElementsAre("MC-2"));
     collected.save();
     EXPECT_EQ(historyOf("MC-2"), "1500 1501 | 1501");
+}
+
+/// A customer kept in dollars hands over cheques in lira; collected at 40, the account is owed the difference, or owes
+/// it.
+TEST_F(Cheques, ALiraChequeOfADollarAccountCollectedAtAnotherRateOffersItsExchangeDifferenceInvoiceOnce) {
+    db().execute("UPDATE ACT SET CURRCODE = 'USD' WHERE ACTNO = '120.002'");
+    const struct {
+        const char *number, *entryRate, *difference;
+        int invoiceKind;
+        double price;
+    } cases[] = {
+        // 40 x (3000 / 30 - 3000 / 40) = 1000, a sales invoice.
+        {"TL-1", "30", "1.000,00", 101, 1000},
+        // 40 x (3000 / 50 - 3000 / 40) = -600, a purchase invoice of 600.
+        {"TL-2", "50", "-600,00", 201, 600},
+    };
+    for (const auto& paper : cases) {
+        receive("frmCekMusGiris", 503,
+                {{"ACTNO", "120.002"}, {"CASHNO", "100.001"}, {"CURRCODE", "USD"}, {"CURREXC", paper.entryRate}},
+                {{{"CSNO", paper.number},
+                  {"BANKCHEQUENO", "B-77"},
+                  {"DUEDAY", "0"},
+                  {"CURRCODE", "TL"},
+                  {"TOTAL", "3000"}}});
+        answer(Yes).to(QString(paper.difference) + " Kur Farkı Oluştu. \r\nKur Farkı Faturası Kesilsinmi");
+        CardDriver collected =
+            move("frmCekMusHar", 504, {{"TRANSTYPE", "Tahsil Kasa"}, {"CASHNO", "100.001"}}, {paper.number});
+        ASSERT_FALSE(collected.editing());
+        CardDriver invoice = Screen(*dispatcher().lastOpened);
+        EXPECT_EQ(invoice.slip().Tag, paper.invoiceKind);
+        EXPECT_EQ(invoice["ACTID"].AsInteger(), firm::OtherCustomer);
+        EXPECT_EQ(invoice["DESCRIPTION"].AsString(), "B-77 - Banka Çek Nolu Kayıt");
+        const DataSet& line = invoice.slip().tmpDetail;
+        EXPECT_EQ(line["DESCRIPTION"].AsString(), "Kur Farkı Faturası");
+        EXPECT_DOUBLE_EQ(line["PRICE"].AsFloat(), paper.price);
+        EXPECT_DOUBLE_EQ(line["CURRPRICE"].AsFloat(), paper.price / 40);
+        EXPECT_DOUBLE_EQ(line["CURREXC"].AsFloat(), 40);
+        invoice.screenshot(QString("exchange_difference_invoice_%1").arg(paper.invoiceKind));
+        answer(Yes).to("Vazgeçmek");
+        invoice.cancel();
+        // Saved again, the slip offers no second invoice for the same collection.
+        collected.change().save();
+        EXPECT_FALSE(collected.editing());
+        collected.close();
+    }
 }
 
 TEST(ChequeNumbers, ARunFallsDueMonthByMonthOrDayByDay) {
