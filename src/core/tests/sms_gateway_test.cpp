@@ -1,8 +1,11 @@
 #include "core/sms/sms_gateway.h"
 
+#include "core/sms/sms_messages.h"
+
 #include "core/log/log.h"
 #include "core/settings/cipher.h"
 #include "core/settings/settings.h"
+#include "platform/data/memory_data.h"
 #include "platform/os/files.h"
 #include "tests/support/company/company_test.h"
 #include "tests/support/sms/sms_gateway.h"
@@ -109,6 +112,31 @@ TEST(SmsResultCodes, KnownCodesHaveTheirMessageAndOthersNone) {
     EXPECT_EQ(GetSmsErrorText("24"), "Gönderim yapılacak GSM numaraları eklenmemiş.");
     EXPECT_EQ(GetSmsErrorText("14"), "");
     EXPECT_EQ(GetSmsErrorText("ID:01"), "");
+}
+
+TEST(SmsTexts, PlaceholdersAreFilledInColumnOrderIgnoringCase) {
+    TupMemoryData account{{{"ACT", ftWideString, 10}, {"ACTNAME", ftWideString, 50}, {"GSM", ftWideString, 20}}};
+    account.append({{"ACT", "A1"}, {"ACTNAME", "Deniz"}});
+    // ACT comes before ACTNAME, so it takes the placeholder of the longer name too.
+    EXPECT_EQ(fillSmsTemplate("Sayın :actname, :GSM :YOK", account), "Sayın A1name,  :YOK");
+}
+
+TEST(SmsTexts, ReportLinesAndNumberPatterns) {
+    const auto command = commandReportLines("905321112233 3\r\n905445556677  9\n");
+    ASSERT_EQ(command.size(), 2u);
+    EXPECT_EQ(command[0].number, "05321112233");
+    EXPECT_EQ(command[0].state, "3");
+    EXPECT_EQ(command[1].state, "");
+    const auto classic = classicReportLines("1<32>905321112233<32>2<10>07");
+    ASSERT_EQ(classic.size(), 2u);
+    EXPECT_EQ(classic[0].number, "905321112233");
+    EXPECT_EQ(classic[0].state, "2");
+    EXPECT_EQ(classic[1].number, "07");
+    EXPECT_EQ(classic[1].state, "07");
+    EXPECT_EQ(gsmLikePattern("905321112233"), "%2%1%1%1%2%2%3%3%");
+    EXPECT_EQ(gsmLikePattern("9053211122334"), "%2%1%1%1%2%2%3%3%");
+    EXPECT_EQ(smsDeliveryStateText("9"), "Göderim Başarısız");
+    EXPECT_EQ(smsDeliveryStateText("7"), "7");
 }
 
 } // namespace

@@ -6,6 +6,7 @@
 #include "forms/lists/list_form.h"
 #include "platform/data/memory_data.h"
 #include "platform/data/query.h"
+#include "platform/sql/value.h"
 
 #include <algorithm>
 
@@ -20,7 +21,7 @@ class TfrmSMSSablon final : public TfrmUpListForm {
         master({.table = "SMSTEMPLATE", .key = "SMSTEMPLATEID", .order = "SMSTEMPLATEID"});
         Field& letters = qryMaster.calculated("COUNT", ftInteger);
         qryMaster.OnCalcFields += [this, &letters] { letters = int(qryMaster["MSJ"].AsString().size()); };
-        list({Column{"SMSTEMPLATEID", "Ref. No"}.readOnly().width(8),
+        list({Column{"SMSTEMPLATEID", "Ref. No"}.kind(EditKind::Number).readOnly().width(8),
               Column{"SMSTEMPLATENO", "Şablon Açıklama"}.required().width(40),
               Column{"COUNT", "Karakter Sayısı"}.readOnly().width(10)});
         footer(Group{"Mesaj İçeriği", Memo{"MSJ"}.height(5)});
@@ -56,7 +57,8 @@ private:
             if (title != field->FieldName())
                 fields.emplace_back(title, field->FieldName());
         }
-        std::ranges::sort(fields);
+        std::ranges::sort(fields,
+                          [](const auto& left, const auto& right) { return compareText(left.first, right.first) < 0; });
         for (const auto& [title, name] : fields)
             tmpAlan.append({{"ALANADI", name}, {"ACIKLAMA", title}});
         tmpAlan.First();

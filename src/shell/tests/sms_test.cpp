@@ -1,6 +1,8 @@
+#include "core/messages/captions.h"
 #include "core/screens/dispatcher.h"
 #include "core/settings/cipher.h"
 #include "core/settings/settings.h"
+#include "platform/sql/value.h"
 #include "tests/support/company/company_test.h"
 #include "tests/support/sms/sms_gateway.h"
 
@@ -58,6 +60,34 @@ TEST_F(Sms, ATestMessageIsReportedSentOnlyWhenTheGatewayGivesItAnId) {
     expectMessage("Mesaj Gönderilemedi. Sonuc :  > ");
     settings.click("btnTest");
     EXPECT_EQ(gateway.requests().size(), 3u);
+}
+
+TEST_F(Sms, TemplatesAreListedWithTheirLengthAndANewOneGetsAnId) {
+    insert("SMSTEMPLATE", {{"SMSTEMPLATEID", 7}, {"SMSTEMPLATENO", "Borç"}, {"MSJ", "Sayın :ACTNAME"}});
+    Screen templates = openEntry("frmSMSSablon", 62);
+    EXPECT_THAT(templates.rows("dbgSorgula", {"SMSTEMPLATEID", "SMSTEMPLATENO", "COUNT"}), ElementsAre("7|Borç|14"));
+    templates.screenshot("sms_templates");
+    templates.click("BTNYeni").type("Tahsilat").fill("MSJ", "Ödemeniz alındı.").click("BTNKaydet");
+    EXPECT_THAT(rows("SELECT SMSTEMPLATENO, MSJ FROM SMSTEMPLATE WHERE SMSTEMPLATEID NOT IN (7, 0)"),
+                ElementsAre("Tahsilat|Ödemeniz alındı."));
+}
+
+TEST_F(Sms, TheFieldPickerListsTitledAccountColumnsByTitle) {
+    whenShown("TfrmSMSAlanEkle", [](Screen picker) {
+        const QStringList fields = picker.rows("grdAlan", {"ALANADI", "ACIKLAMA"});
+        EXPECT_TRUE(fields.contains("ACTNAME|" + GetFieldTitle("ACTNAME")));
+        EXPECT_FALSE(std::ranges::any_of(
+            fields, [](const QString& row) { return row.section('|', 0, 0) == row.section('|', 1); }));
+        QStringList titles;
+        for (const QString& row : fields)
+            titles << row.section('|', 1);
+        EXPECT_TRUE(std::ranges::is_sorted(
+            titles, [](const QString& left, const QString& right) { return compareText(left, right) < 0; }));
+        EXPECT_LT(titles.indexOf("Açıklama"), titles.indexOf("Adres 1"));
+        picker.screenshot("sms_fields");
+        picker.close();
+    });
+    makeForm("TfrmSMSAlanEkle")->ShowModal();
 }
 
 } // namespace
