@@ -33,6 +33,16 @@ class TfrmEDefterTakip final : public TfrmupDBForm {
                                          {"documentTypeDescription", ftWideString, 127},
                                          {"paymentMethod", ftWideString, 24},
                                          {"detailComment", ftWideString, 64}});
+    TupMemoryData& dxFisDBList = add<TupMemoryData>("dxFisDBList")
+                                     .with({{"No", ftInteger},
+                                            {"UNIID", ftInteger},
+                                            {"PERIODSTART", ftWideString, 10},
+                                            {"PERIODEND", ftWideString, 10},
+                                            {"DEFTER", ftWideString, 24},
+                                            {"USERNAME", ftWideString, 32},
+                                            {"INSERTDATE", ftDate},
+                                            {"FIRSTYEVMIYE", ftInteger},
+                                            {"LASTYEVMIYE", ftInteger}});
     TupLabel& lblHatalar = add<TupLabel>("lblHatalar");
 
     void define() override {
@@ -50,28 +60,45 @@ class TfrmEDefterTakip final : public TfrmupDBForm {
                            Number{"cxGunStart", "İlk Gün"}.width(4), Number{"cxGunEnd", "Son Gün"}.width(4)},
                     Fields{Choice{"ENTEGRATOR", "eDefter Entegratörü", integrators}.width(40)}}
                 .on(tmpParams),
-            Toolbar{Button{"cxButtonDefterListele", "Listele ...", [this] { listRows(); }}.icon("table"),
-                    Button{"actHataDenetle", "Hata Denetle", [this] { showFaults(); }}.icon("check"),
-                    Button{"actDefterOlustur", "...Defteri Oluştur", [this] { build(); }}.icon("ledger"), Stretch{},
-                    Button{"BTNOK", "Kapat", [this] { Close(); }}.icon("close").cancels()},
-            Grid{dxDefter,
-                 {{"entryNumberCounter", "Yevmiye No"},
-                  {"enteredDate", "Tarih"},
-                  {"entryNumber", "Fiş No"},
-                  Column{"entryComment", "Fiş Açıklaması"}.width(24),
-                  {"accountMainID", "Ana Hesap"},
-                  {"accountSubID", "Hesap"},
-                  Column{"accountSubDescription", "Hesap Adı"}.width(22),
-                  Column{"debit", "Borç"}.format("#,##0.00"),
-                  Column{"credit", "Alacak"}.format("#,##0.00"),
-                  {"documentType", "Belge Tipi"},
-                  {"documentNumber", "Belge No"},
-                  {"documentTypeDescription", "Belge Tipi Açıklaması"},
-                  {"paymentMethod", "Ödeme Tipi"},
-                  Column{"detailComment", "Satır Açıklaması"}.width(22)}}
-                .readOnly()
-                .named("GrideDefter"),
-            Label{lblHatalar}.wrap(),
+            Pages{Page{
+                      "eDefter Oluştur",
+                      Toolbar{Button{"cxButtonDefterListele", "Listele ...", [this] { listRows(); }}.icon("table"),
+                              Button{"actHataDenetle", "Hata Denetle", [this] { showFaults(); }}.icon("check"),
+                              Button{"actDefterOlustur", "...Defteri Oluştur", [this] { build(); }}.icon("ledger"),
+                              Stretch{}, Button{"BTNOK", "Kapat", [this] { Close(); }}.icon("close").cancels()},
+                      Grid{dxDefter,
+                           {{"entryNumberCounter", "Yevmiye No"},
+                            {"enteredDate", "Tarih"},
+                            {"entryNumber", "Fiş No"},
+                            Column{"entryComment", "Fiş Açıklaması"}.width(24),
+                            {"accountMainID", "Ana Hesap"},
+                            {"accountSubID", "Hesap"},
+                            Column{"accountSubDescription", "Hesap Adı"}.width(22),
+                            Column{"debit", "Borç"}.format("#,##0.00"),
+                            Column{"credit", "Alacak"}.format("#,##0.00"),
+                            {"documentType", "Belge Tipi"},
+                            {"documentNumber", "Belge No"},
+                            {"documentTypeDescription", "Belge Tipi Açıklaması"},
+                            {"paymentMethod", "Ödeme Tipi"},
+                            Column{"detailComment", "Satır Açıklaması"}.width(22)}}
+                          .readOnly()
+                          .named("GrideDefter"),
+                      Label{lblHatalar}.wrap(),
+                  },
+                  Page{"Kayıtlı Defterler",
+                       Toolbar{Button{"cxListFiscalYear", "Listele ...", [this] { listLedgers(); }}.icon("table"),
+                               Button{"miYevAc", "Yevmiye Kayıtlarını Aç", [this] { reopen(); }}.icon("undo")},
+                       Grid{dxFisDBList,
+                            {{"No", "No"},
+                             {"PERIODSTART", "Başlangıç"},
+                             {"PERIODEND", "Bitiş"},
+                             Column{"DEFTER", "Defter"}.width(18),
+                             {"USERNAME", "Kullanıcı"},
+                             {"INSERTDATE", "Tarih"},
+                             {"FIRSTYEVMIYE", "İlk Yevmiye"},
+                             {"LASTYEVMIYE", "Son Yevmiye"}}}
+                           .readOnly()
+                           .named("gridFisDBList")}},
         });
     }
 
@@ -142,6 +169,42 @@ class TfrmEDefterTakip final : public TfrmupDBForm {
     void showFaults() {
         commit();
         describeFaults(checkLedgerRows(readLedgerRows(day("cxGunStart"), day("cxGunEnd"))));
+    }
+
+    void listLedgers() {
+        dxFisDBList.EmptyTable();
+        int number = 0;
+        for (DataSet& ledger : TupQuery("SELECT L.UNIID, L.PERIODSTART, L.PERIODEND, L.DEFTER, U.USERNAME, "
+                                        "L.INSERTDATE, L.FIRSTYEVMIYE, L.LASTYEVMIYE FROM EDEFTERLIST L "
+                                        "LEFT JOIN AUTUSERS U ON U.USERID = L.USERID WHERE L.COMPANYID = :CI "
+                                        "ORDER BY L.PERIODSTART",
+                                        session().CompanyId)) {
+            dxFisDBList.Append();
+            dxFisDBList["No"] = ++number;
+            for (const char* column : {"UNIID", "PERIODSTART", "PERIODEND", "DEFTER", "USERNAME", "INSERTDATE",
+                                       "FIRSTYEVMIYE", "LASTYEVMIYE"})
+                dxFisDBList[column] = ledger[column].value();
+            dxFisDBList.Post();
+        }
+        dxFisDBList.First();
+    }
+
+    /// Opens the vouchers of the chosen ledger's days again, and forgets the entries it had sent.
+    void reopen() {
+        if (dxFisDBList.IsEmpty())
+            return;
+        const QString start = dxFisDBList["PERIODSTART"].AsString(), end = dxFisDBList["PERIODEND"].AsString();
+        const QDate first = QDate::fromString(start, "yyyy-MM-dd"), last = QDate::fromString(end, "yyyy-MM-dd");
+        if (!first.isValid() || !last.isValid() ||
+            !MsgSor("İlgili yevmiye kayıtları Açılsın mı?\n\n(" + start + ") - (" + end + ") Tarih aralığı "))
+            return;
+        db().execute("UPDATE ACCRECEIPT SET EDEFTERLOCKED = 0 WHERE COMPANYID = :CI AND TRANSDATE >= :pBAS AND "
+                     "TRANSDATE < :pBIT",
+                     session().CompanyId, first, last.addDays(1));
+        db().execute("UPDATE EDEFTERLIST SET FIRSTYEVMIYE = 0, LASTYEVMIYE = 0 WHERE COMPANYID = :CI AND "
+                     "PERIODSTART = :S AND PERIODEND = :E",
+                     session().CompanyId, start, end);
+        listLedgers();
     }
 
     void build() {

@@ -353,6 +353,16 @@ TEST_F(ELedgerSending, TheDeskListsTheMonthAndBuildsItsLedger) {
     desk.click("actDefterOlustur");
     EXPECT_THAT(lockedVouchers(), testing::ElementsAre("1", "2"));
     EXPECT_TRUE(QFile::exists(hotFolder.path() + "/1/12345678901-202603-Y-0001.xml"));
+
+    // The ledger made is listed, and opening its days again unlocks them for the next build.
+    desk.click("cxListFiscalYear");
+    EXPECT_THAT(desk.rows("gridFisDBList", {"PERIODSTART", "DEFTER", "FIRSTYEVMIYE", "LASTYEVMIYE"}),
+                testing::ElementsAre("2026-03-01|YEV202603000000|1|2"));
+    desk.screenshot("eledger_ledgers");
+    answer(Yes).to("İlgili yevmiye kayıtları Açılsın mı?");
+    desk.click("miYevAc");
+    EXPECT_THAT(lockedVouchers(), testing::IsEmpty());
+    EXPECT_THAT(rows("SELECT FIRSTYEVMIYE, LASTYEVMIYE FROM EDEFTERLIST"), testing::ElementsAre("0|0"));
 }
 
 } // namespace
