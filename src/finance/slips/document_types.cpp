@@ -11,6 +11,7 @@ struct TypePage {
     int root;
     const char* caption;
     int settings = Voucher;
+    const char* menu = nullptr; ///< its entry in the tree, when that differs from the page's caption
 };
 
 struct Area {
@@ -54,14 +55,14 @@ const Area personnelArea{"Personel Tanımları", "Personel İşlemlerinin Evrak 
     {884, "Avans && Maaş Banka"},
 }};
 const Area chequeArea{"Çek Senet Tanımları", "Banka İşlemlerin Evrak Türleri", {
-    {503, "Müşteri Çek Giriş",      Voucher | CashBox},
-    {507, "Firma Çek Çıkış"},
-    {511, "Müşteri Senet Giriş",    Voucher | CashBox},
+    {503, "Müşteri Çek Giriş",      Voucher | CashBox,              "Müşteri Çek Girişleri"},
+    {507, "Firma Çek Çıkış",        Voucher,                        "Firma Çek Çıkışları"},
+    {511, "Müşteri Senet Giriş",    Voucher | CashBox,              "Müşteri Senet Girişleri"},
     {515, "Firma Senet Çıkış",      Voucher | CashBox | Settlement},
-    {504, "Müşteri Çek Har.Bor."},
-    {508, "Firma Çek Har.Bor."},
-    {512, "Müşteri Senet Har.Bor."},
-    {516, "Firma Senet Har.Bor."},
+    {504, "Müşteri Çek Har.Bor.",   Voucher,                        "Müşteri Çek Har. Bordrosu"},
+    {508, "Firma Çek Har.Bor.",     Voucher,                        "Firma Çek Har. Bordrosu"},
+    {512, "Müşteri Senet Har.Bor.", Voucher,                        "Müşteri Senet Har. Bordrosu"},
+    {516, "Firma Senet Har.Bor.",   Voucher,                        "Firma Senet Har. Bordrosu"},
 }};
 // clang-format on
 
@@ -93,7 +94,9 @@ protected:
         Caption = area.caption;
         section(area.section);
         for (const TypePage& page : area.pages) {
-            TupQuery& types = documentTypes({page.root, page.caption}, columnsOf(page));
+            TupQuery& types = documentTypes(
+                {.root = page.root, .caption = page.menu ? page.menu : page.caption, .heading = page.caption},
+                columnsOf(page));
             if (page.settings & CashBox)
                 types.SQL.replace("FROM DOCUMENTTYPE", R"(FROM DOCUMENTTYPE OUTER APPLY (
                     SELECT TOP 1 C.CASHNO, C.CASHNAME FROM CASH C
