@@ -4,6 +4,7 @@
 
 #include <QString>
 #include <array>
+#include <functional>
 
 namespace kavrel {
 
@@ -20,6 +21,8 @@ struct TMailProperties {
     bool AddOwnerRecevier = true;
     bool NoSendedAlert = false;
     bool SkipACTAccounts = false;
+    /// For a report of letters, each of which goes to its own addresses: mails them in place of the mail form.
+    std::function<void()> MailEach = {};
 };
 
 class ReportMailer {

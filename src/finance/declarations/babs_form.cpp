@@ -3,8 +3,11 @@
 #include "core/data/transactions.h"
 #include "core/lookups/countries.h"
 #include "core/messages/dialogs.h"
+#include "core/screens/rights.h"
+#include "core/session/clock.h"
 #include "core/session/session.h"
 #include "core/session/system_parameters.h"
+#include "finance/declarations/babs_letters.h"
 #include "finance/declarations/babs_lines.h"
 #include "finance/declarations/taxpayer_block.h"
 #include "forms/slips/slip_form.h"
@@ -13,6 +16,7 @@
 #include "platform/os/paths.h"
 
 #include <QDir>
+#include <QScopeGuard>
 
 namespace kavrel {
 namespace {
@@ -82,6 +86,10 @@ class TfrmeBeyanBABS final : public TfrmupFisForm {
     TupFlatButton& btnHazirla = add<TupFlatButton>("btnHazirla");
     TupFlatButton& btnCreateXML = add<TupFlatButton>("btnCreateXML");
     TupFlatButton& btnUlkeKodlari = add<TupFlatButton>("btnUlkeKodlari");
+    TupFlatButton& btnRaporHazirla = add<TupFlatButton>("btnRaporHazirla");
+    PopupMenu& pmRaporHazirla = add<PopupMenu>("pmRaporHazirla");
+    PopupMenu& pmTasarla = add<PopupMenu>("pmTasarla");
+    TupDateEdit& edtMutabakatTarihi = add<TupDateEdit>("edtMutabakatTarihi");
 
     void define() override {
         Caption = "Ba Bs Beyyanname Hazırla";
@@ -97,7 +105,7 @@ class TfrmeBeyanBABS final : public TfrmupFisForm {
             months.push_back({month, QString::number(month)});
         group("Beyanname", Choice{"YIL", "Yıl", years}.required(), Choice{"AY", "Ay", months}.required());
         group("Ayarlar", Edit{edtLimit, "BABS Limit"}, Edit{edtFolder, "Beyanname Dizini"}.width(30),
-              Edit{edtNumber, "BABS No"});
+              Edit{edtNumber, "BABS No"}, Edit{edtMutabakatTarihi, "Mutabakat Tarihi"});
         group("Ay Özeti", Grid{qrySummary,
                                {{"BABS", ""},
                                 Column{"MALHIZMETBEDELI", "Tutar"}.format("#,##0"),
@@ -139,6 +147,18 @@ class TfrmeBeyanBABS final : public TfrmupFisForm {
                    .style(TextStyle::Muted));
         toolbar(Button{btnHazirla, "Hazırla", [this] { btnHazirlaClick(); }}.icon("calculator"));
         toolbar(Button{btnCreateXML, "XML Oluştur", [this] { btnCreateXMLClick(); }}.icon("export"));
+        // The button opens its menu, whose first item is what a plain click of such a button would do.
+        pmRaporHazirla.item("miGonderilmeyen", "Gönderilmeyenlere Gönder",
+                            [this] { sendLetters(LetterLines::Unsent); });
+        pmRaporHazirla.item("miTumListe", "Tüm Listeyi Gönder", [this] { sendLetters(LetterLines::All); });
+        pmRaporHazirla.item("miDonusOlmayan", "Dönüş Olmayanları Tekrar Gönder",
+                            [this] { sendLetters(LetterLines::Unanswered); });
+        pmTasarla.item("miTasarla", "Tasarla", [this] { sendLetters(LetterLines::Unsent, true); });
+        toolbar(Button{btnRaporHazirla, "Rapor Hazırla"}
+                    .icon("print")
+                    .tag(RightPrint)
+                    .dropDown(pmRaporHazirla)
+                    .menu(pmTasarla));
         toolbar(Button{btnUlkeKodlari, "Ülke Kodlarını Oluştur", [] { seedCountryCodes(); }}.icon("add"));
         for (TupTextEdit* edit : {&edtLimit, &edtNumber})
             edit->Properties.OnChange += [this] {
@@ -151,6 +171,7 @@ class TfrmeBeyanBABS final : public TfrmupFisForm {
         edtLimit.setText(GetSysParam("BABSLIMIT"));
         edtFolder.setText(GetSysParam("EBEYANDIZIN"));
         edtNumber.setText(GetSysParam("EBEYANBABSNO"));
+        edtMutabakatTarihi.setText(ServerDate().toString("dd.MM.yyyy"));
         if (const QString folder = edtFolder.Text().trimmed(); !folder.isEmpty())
             QDir().mkpath(nativePath(folder));
         TfrmupFisForm::FormCreate();
@@ -322,6 +343,70 @@ class TfrmeBeyanBABS final : public TfrmupFisForm {
             account = contact["ACTID"].AsInteger();
         }
         return {addresses.join(','), account};
+    }
+
+    // Reconciliation letters
+
+    void sendLetters(LetterLines lines, bool design = false) {
+        requireRight(Tag, RightPrint);
+        if (companyUrlMissing() &&
+            !MsgSor("Çalışmakta olduğunuz şirketin \"eMutabakat Onay URL'si\" tanımlanmamış.\r\n Raporlama işleminde "
+                    "eposta göndermini yaptığınızda onay geri dönüşü\r\n için gerekli olan onay bağlantısı "
+                    "çalışmayacaktır.\r\n Bu tanımlamayı Vovudiv/Şirket Tanımlarıdan yapabilirsiniz.\r\n\r\nİlgili "
+                    "tanımlamayı yapmadan işleme devam etmek istiyor musunuz?"))
+            return;
+        if (qryMaster.editing())
+            btnKaydetClick();
+        if (qryMaster.IsEmpty() || qryMaster.editing())
+            return;
+        const int slip = qryMaster["EBEYANBABSID"].AsInteger();
+        const auto reload = qScopeGuard([this] { reloadLines(); });
+        runLetters({.slipId = slip,
+                    .lines = lines,
+                    .markedOnly = markFilteredLines(slip),
+                    .date = edtMutabakatTarihi.Text().trimmed(),
+                    .design = design,
+                    .mailed = [screen = Watched<TfrmeBeyanBABS>(this)] {
+                        if (screen)
+                            screen->reloadLines();
+                    }});
+    }
+
+    /// Reads the lines again from the database, where the letters record their state.
+    void reloadLines() {
+        if (qryMaster.State() != dsBrowse)
+            return;
+        qryDetail.Close();
+        qryDetail.Open();
+        TableLoadAllTemp();
+    }
+
+    static bool companyUrlMissing() {
+        return db()
+            .scalar("SELECT TOP 1 ERECONCILEURL FROM COMPANY WHERE COMPANYID = :CI AND COMPANYTYPE = 1",
+                    session().CompanyId)
+            .toString()
+            .trimmed()
+            .isEmpty();
+    }
+
+    /// With the lines filtered, ticks those that pass the filter so that only they receive letters.
+    bool markFilteredLines(int slip) {
+        if (DBGDetailBand.filter().empty())
+            return false;
+        QStringList items{"0"};
+        for (int record : DBGDetailBand.records())
+            items << QString::number(DBGDetailBand.value(record, "ITEMNO").toInt());
+        inTransaction([&] {
+            db().execute("UPDATE EBEYANBABSITEM SET MARKED = NULL WHERE COMPANYID = :CI AND EBEYANBABSID = :ID AND "
+                         "MARKED = 1",
+                         session().CompanyId, slip);
+            db().execute("UPDATE EBEYANBABSITEM SET MARKED = 1 WHERE COMPANYID = :CI AND EBEYANBABSID = :ID AND "
+                         "ITEMNO IN (" +
+                             items.join(',') + ")",
+                         session().CompanyId, slip);
+        });
+        return true;
     }
 
     // Country codes

@@ -4,6 +4,8 @@
 #include "platform/os/files.h"
 #include "tests/support/cards/card_driver.h"
 #include "tests/support/company/company_test.h"
+#include "tests/support/mail/smtp_server.h"
+#include "tests/support/printing/printed_pdf.h"
 
 #include <QTemporaryDir>
 #include <gmock/gmock.h>
@@ -11,6 +13,7 @@
 namespace kavrel {
 namespace {
 
+using testing::Contains;
 using testing::ElementsAre;
 using testing::HasSubstr;
 
@@ -134,6 +137,52 @@ TEST_F(Babs, AMonthsFormsComeFromItsInvoicesAndAreWrittenInTheTurkishCodePage) {
     answer(No).to("Daha Önce Hazırlanmış Liste Silinecek");
     babs.click("btnHazirla");
     EXPECT_EQ(babs.lines({"UNVAN"}).size(), 2);
+}
+
+TEST_F(Babs, ReconciliationLettersAreMailedAndOnlyWhatTheServerTookIsMarkedSent) {
+    SmtpServer server;
+    useMailServer(server.address());
+    storeMailAccount("Ofis", "ofis@firma.test", SmtpServer::password);
+    insert("ACTCONTACTS", {{"ACTID", 702}, {"ACTCONTACTID", 2}, {"EMAIL", "finans@bora.example"}, {"SEND_BABS", true}});
+    invoice(4, 201, 702, 2360, 360, 2); // Bora's purchase stays below the threshold: group 1, no letter
+    CardDriver babs = openCard("frmeBeyanBABS", 927);
+    babs.add().enter({{"YIL", "2026"}, {"AY", "3"}}).click("btnHazirla");
+
+    // Without the service's address the user may stop, and nothing is saved.
+    answer(No).to("eMutabakat Onay URL'si");
+    expectMenuChoice("Gönderilmeyenlere Gönder");
+    babs.click("btnRaporHazirla");
+    EXPECT_EQ(count("EBEYANBABSITEM"), 0);
+    db().execute("UPDATE COMPANY SET ERECONCILEURL = 'https://mutabakat.example/onay' WHERE COMPANYID = :CI",
+                 CompanyId);
+
+    // Filtered to one counterparty, the whole list is that one's letter only.
+    GridView& lines = babs.grid("DBGDetailBand");
+    lines.setFilterText(lines.column("UNVAN"), "Işık");
+    expectMenuChoice("Tüm Listeyi Gönder");
+    babs.click("btnRaporHazirla");
+    Screen preview(*findForm("TfrmReportPreview"));
+    const QString letter = exportedPages(*this, preview, "babs_letter").join(' ').simplified();
+    EXPECT_TRUE(letter.contains("FORM BA MUTABAKAT MEKTUBU")) << letter.toStdString();
+    EXPECT_TRUE(letter.contains("Işık Ltd") && letter.contains("10.000") && !letter.contains("Bora"));
+    preview.close();
+    EXPECT_EQ(count("EBEYANBABSITEM", "MARKED = 1"), 1);
+
+    // Unfiltered, both letters; the first mail goes, the second is refused and stops the run.
+    lines.ClearFilter();
+    expectMenuChoice("Gönderilmeyenlere Gönder");
+    babs.click("btnRaporHazirla");
+    answer(Yes).to("gönderilsin mi");
+    answer(No).to("gönderilsin mi");
+    expectMessage("Işık Ltd için mutabakat mektubu gönderilemedi");
+    Screen letters(*findForm("TfrmReportPreview"));
+    letters.screenshot("babs_letters");
+    letters.click("btnEposta").close();
+    ASSERT_EQ(server.deliveries().size(), 1);
+    EXPECT_THAT(server.deliveries().front().to, ElementsAre("finans@bora.example"));
+    EXPECT_THAT(rows("SELECT UNVAN, SENDED, EBABS_STATUS FROM EBEYANBABSITEM WHERE GRP = 0 ORDER BY UNVAN"),
+                ElementsAre("Bora A.Ş.|1|3", "Işık Ltd|0|0"));
+    EXPECT_THAT(babs.lines({"GRP", "UNVAN", "EBABS_STATUS"}), Contains("0|Bora A.Ş.|Eposta Gönderildi"));
 }
 
 TEST_F(Babs, CountryCodesAreSeededOnceFromTheListThatEDocumentsUseToo) {

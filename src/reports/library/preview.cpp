@@ -128,6 +128,8 @@ private:
 
     /// The file has a folder of its own, so that no earlier report can go out in its place.
     void MailPreviewAsPdf() {
+        if (mail.MailEach)
+            return mail.MailEach();
         const QTemporaryDir folder;
         TMailProperties properties = mail;
         properties.SQLText = firstRowOnly(mail.SQLText.trimmed());

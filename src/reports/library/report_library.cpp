@@ -27,7 +27,8 @@ namespace {
 const QString BuiltInFolder = ":/reports/templates/";
 constexpr int PagesWithoutProgress = 20;
 
-/// A report with the query that it reads as "QRapor".
+} // namespace
+
 std::unique_ptr<Report> loadWithData(const ReportRun& run) {
     auto report = std::make_unique<Report>();
     LoadReportByName(*report, run.fileName);
@@ -51,6 +52,8 @@ std::unique_ptr<Report> loadWithData(const ReportRun& run) {
         report->bind("QRapor", query);
     return report;
 }
+
+namespace {
 
 class Library final : public NamedReports {
     void RunReportByName(const ReportRun& run) override { kavrel::RunReportByName(run); }

@@ -21,6 +21,9 @@ void LoadReportByName(Report& report, const QString& fileName);
 void AddReportFunctions(Report& report);
 inline constexpr auto ReportFunctionCategory = "k a v r e l Yardımcı Fonksiyonları";
 
+/// A template loaded with the run's values, reading the run's statement as "QRapor".
+std::unique_ptr<Report> loadWithData(const ReportRun& run);
+
 /// Runs the statement of the template's "edtView", which prepares what its queries read. A failure is only logged.
 void runViewStatement(const Report& report);
 
