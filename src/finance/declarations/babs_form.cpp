@@ -118,29 +118,25 @@ class TfrmeBeyanBABS final : public TfrmupFisForm {
                               .height(4)
                               .width(60));
         list({{"EBEYANBABSID", "Ref.No"}, {"YIL", "Yıl"}, {"AY", "Ay"}});
-        lines({Column{"BABS", "BA BS"}.grouped(),
-               Column{"GRP", "Grup"}.grouped(),
-               {"SIRANO", "Sıra No"},
-               {"ULKE", "Ülke"},
-               {"ULKESI", "Ülke Adı"},
-               Column{"UNVAN", "Ünvan"}.width(30),
-               {"VD", "Vergi Dairesi"},
-               {"VKNO", "V.K.No"},
-               {"TCKNO", "TC K.No"},
-               {"BELGESAYISI", "Belge Sayısı"},
-               Column{"MALHIZMETBEDELI", "Mal Hizmet Bedeli"}.format("#,##0"),
-               {"EBELGESAYISI", "eBelge Sayısı"},
-               Column{"EBELGETOPLAM", "eBelge Toplamı"}.format("#,##0"),
-               Column{"TOPLAMBELGESAYISI", "Toplam Belge Sayısı"}.format("0"),
-               Column{"SENDEDMAILS", "Gönderilen/Gönderilecek Epostalar"}.width(30),
-               {"SENDED", "Durumu"},
+        // Only the counterparty's answer is typed: the rest comes from the books and the letters.
+        lines({Column{"BABS", "BA BS"}.grouped().readOnly(), Column{"GRP", "Grup"}.grouped().readOnly(),
+               Column{"SIRANO", "Sıra No"}.readOnly(), Column{"ULKE", "Ülke"}.readOnly(),
+               Column{"ULKESI", "Ülke Adı"}.readOnly(), Column{"UNVAN", "Ünvan"}.width(30).readOnly(),
+               Column{"VD", "Vergi Dairesi"}.readOnly(), Column{"VKNO", "V.K.No"}.readOnly(),
+               Column{"TCKNO", "TC K.No"}.readOnly(), Column{"BELGESAYISI", "Belge Sayısı"}.readOnly(),
+               Column{"MALHIZMETBEDELI", "Mal Hizmet Bedeli"}.format("#,##0").readOnly(),
+               Column{"EBELGESAYISI", "eBelge Sayısı"}.readOnly(),
+               Column{"EBELGETOPLAM", "eBelge Toplamı"}.format("#,##0").readOnly(),
+               Column{"TOPLAMBELGESAYISI", "Toplam Belge Sayısı"}.format("0").readOnly(),
+               Column{"SENDEDMAILS", "Gönderilen/Gönderilecek Epostalar"}.width(30).readOnly(),
+               Column{"SENDED", "Durumu"}.readOnly(),
                Column{"EBABS_STATUS", "Mutabakatlık Durumu"}.choice({{0, "Eposta Gönderilmedi"},
                                                                      {1, "Onaylandı"},
                                                                      {2, "Rededildi"},
                                                                      {3, "Eposta Gönderildi"},
                                                                      {4, "Kontrol Gerekli"}}),
                Column{"MMESSAGE", "Red Açıklaması "}.width(30)});
-        DBGDetailBand.Editing = DBGDetailBand.Inserting = DBGDetailBand.Deleting = false;
+        DBGDetailBand.Inserting = DBGDetailBand.Deleting = false;
         DBGDetailBand.OnCustomDrawCell += [](GridCell& cell) { paintLine(cell); };
         header(Label{"BABS grubu 0 olan satırlar kırmızı ise eposta adresi olmayanlardır, yeşil ise eposta "
                      "gönderilmiştir, zemin beyaz ise eposta vardır fakat eposta gönderilmemiştir."}

@@ -183,6 +183,19 @@ TEST_F(Babs, ReconciliationLettersAreMailedAndOnlyWhatTheServerTookIsMarkedSent)
     EXPECT_THAT(rows("SELECT UNVAN, SENDED, EBABS_STATUS FROM EBEYANBABSITEM WHERE GRP = 0 ORDER BY UNVAN"),
                 ElementsAre("Bora A.Ş.|1|3", "Işık Ltd|0|0"));
     EXPECT_THAT(babs.lines({"GRP", "UNVAN", "EBABS_STATUS"}), Contains("0|Bora A.Ş.|Eposta Gönderildi"));
+
+    // An answer is typed on the line; a resend leaves out approved, rejected and checked lines.
+    babs.change().clickCell("DBGDetailBand", 0, "MMESSAGE").type("Tutar farklı\t");
+    babs.clickCell("DBGDetailBand", 0, "EBABS_STATUS").type("Rededildi\t");
+    babs.save().screenshot("babs_answers");
+    EXPECT_THAT(rows("SELECT UNVAN, EBABS_STATUS, MMESSAGE FROM EBEYANBABSITEM WHERE GRP = 0 ORDER BY UNVAN"),
+                ElementsAre("Bora A.Ş.|3|", "Işık Ltd|2|Tutar farklı"));
+    expectMenuChoice("Dönüş Olmayanları Tekrar Gönder");
+    babs.click("btnRaporHazirla");
+    Screen resend(*findForm("TfrmReportPreview"));
+    const QString resent = exportedPages(*this, resend).join(' ');
+    EXPECT_TRUE(resent.contains("Bora A.Ş.") && !resent.contains("Işık")) << resent.toStdString();
+    resend.close();
 }
 
 TEST_F(Babs, CountryCodesAreSeededOnceFromTheListThatEDocumentsUseToo) {
