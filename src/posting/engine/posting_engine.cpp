@@ -55,6 +55,11 @@ public:
                 postSettledLine();
             return;
         }
+        if (document.Root == kind::GeneralSlip) {
+            for (line.First(); !line.Eof(); line.Next())
+                postGeneralLine();
+            return;
+        }
         for (line.First(); !line.Eof(); line.Next())
             postLine();
         postTransferCharge();
@@ -123,6 +128,27 @@ private:
         // The slip has valued the movement: a paper in its own currency, an account in the slip's.
         copyWhereBothHave(line, *row, {"CURRCODE", "CURREXC", "CURRDATE"});
         (*row)["CURR" + amountColumn(*side)] = line["CURRAMOUNT"].AsFloat();
+    }
+
+    /// A general slip's line names its own ledger and card, and has its own amount, date and currency. One on a ledger
+    /// account ("ACC") goes into the accounting voucher only.
+    void postGeneralLine() {
+        const QString card = optionalText(line, "TRANSCODE").trimmed();
+        if (!QStringList{"ACT", "BANK", "CASH", "EXPREV", "WORKER"}.contains(card))
+            return;
+        const double debit = optionalAmount(line, "DEBIT"), credit = optionalAmount(line, "CREDIT");
+        const LedgerSide side = debit != 0 || credit == 0 ? LedgerSide::Debit : LedgerSide::Credit;
+        const int type = optionalId(line, "TRANSTYPE");
+        DataSet* row = writer.EntTrans({card, Movement::LineCard, side, type > 0 ? type : movement::GeneralSlip},
+                                       side == LedgerSide::Debit ? debit : credit, optionalId(line, "CARDID"));
+        if (!row)
+            return;
+        if (line.has("TRANSDATE") && !line["TRANSDATE"].IsNull())
+            (*row)["TRANSDATE"] = line["TRANSDATE"];
+        if (!optionalText(line, "CURRCODE").isEmpty())
+            copyWhereBothHave(line, *row, {"CURRCODE", "CURREXC", "CURRDATE", "CURRDEBIT", "CURRCREDIT"});
+        if (const QString text = optionalText(line, "DESCRIPTION"); !text.isEmpty())
+            (*row)["DESCRIPTION"] = text;
     }
 
     /// A transfer has two sides, and the second is that of the line's own card.
@@ -273,7 +299,10 @@ std::optional<DocumentMovements> movementsFor(const TRootRecord& document, const
 }
 
 std::optional<DocumentMovements> movementsFor(const TRootRecord& document) {
-    const std::optional<PostingRules> rules = document.RootId == 0 ? std::nullopt : postingRulesOf(document.Root);
+    // Each line of a general slip names the ledger that it goes to: the kind has no rules.
+    const std::optional<PostingRules> rules = document.RootId == 0                 ? std::nullopt
+                                              : document.Root == kind::GeneralSlip ? PostingRules{}
+                                                                                   : postingRulesOf(document.Root);
     return rules ? movementsFor(document, *rules) : std::nullopt;
 }
 
