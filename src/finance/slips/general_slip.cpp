@@ -411,7 +411,8 @@ private:
 
     // Saving
 
-    void fillRootRecord() {
+    /// Describes the stored voucher in `Root`, for its movements and its accounting voucher.
+    void RootAta() {
         Root.RootId = qryMaster["RECEIPTID"].AsInteger();
         Root.RootNo = qryMaster["RECEIPTNO"].AsString().left(30);
         Root.TransDate = qryMaster["TRANSDATE"].AsDateTime();
@@ -462,7 +463,7 @@ private:
 
     void writeWithRecord() override {
         TfrmupFisForm::writeWithRecord();
-        fillRootRecord();
+        RootAta();
         postDocument(Root);
         // One movement a line: anything else would count a line twice in its card's balance.
         for (const QString& table : movementTables) {
@@ -502,7 +503,7 @@ private:
     }
 
     void qryMasterBeforeDelete() override {
-        fillRootRecord();
+        RootAta();
         if (MuhasebeFisiVar(false))
             postingUndo->deleteVoucher(Root, Root.RootId, qryMaster);
         postingUndo->EntegreGeriAl(Root.Root, Root.RootId, movementTables);
@@ -521,13 +522,13 @@ private:
             return;
         if (MukerrerMuhasebeVarmi())
             throw Abort();
-        fillRootRecord();
+        RootAta();
         writeVoucher(*this, [this] { GenelFisMuhasebe(Root, TopluIslem); });
     }
 
     void btnMuhKayitSilClick() {
         DetayKayitAc();
-        fillRootRecord();
+        RootAta();
         MuhasebeFisiniGeriAl(Root);
     }
 
@@ -535,7 +536,7 @@ private:
         YetkiKontrol(*this, btnMuhFisBul, true);
         if (!MuhasebeFisiVar(true))
             return;
-        fillRootRecord();
+        RootAta();
         MuhasebeFisiGetir(Root);
     }
 
