@@ -84,6 +84,7 @@ TEST_F(GeneralSlip, TheLineFollowsItsRateAndF9ClosesTheBalance) {
     db().execute("UPDATE ACC SET DEBIT = 0, CREDIT = 250 WHERE ACCNO = '602.001'");
     other.addLine({{"TRANSCODE", "Muhasebe Fişi"}, {"CARDNO", "602.001"}}).press("Alt+K");
     EXPECT_EQ(other.lines({"DEBIT", "CREDIT"}).last(), "250,00|0,00");
+    db().execute("UPDATE ACC SET CREDIT = 0 WHERE ACCNO = '602.001'");
 }
 
 } // namespace
