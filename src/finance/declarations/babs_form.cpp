@@ -14,6 +14,7 @@
 #include "platform/os/code_pages.h"
 #include "platform/os/files.h"
 #include "platform/os/paths.h"
+#include "reports/library/report_ports.h"
 
 #include <QDir>
 #include <QScopeGuard>
@@ -149,7 +150,8 @@ class TfrmeBeyanBABS final : public TfrmupFisForm {
         pmRaporHazirla.item("miTumListe", "Tüm Listeyi Gönder", [this] { sendLetters(LetterLines::All); });
         pmRaporHazirla.item("miDonusOlmayan", "Dönüş Olmayanları Tekrar Gönder",
                             [this] { sendLetters(LetterLines::Unanswered); });
-        pmTasarla.item("miTasarla", "Tasarla", [this] { sendLetters(LetterLines::Unsent, true); });
+        pmTasarla.item("miTasarla", "Tasarla", [this] { sendLetters(LetterLines::Unsent, true); }).Enabled =
+            bool(reportDesigner);
         toolbar(Button{btnRaporHazirla, "Rapor Hazırla"}
                     .icon("print")
                     .tag(RightPrint)
