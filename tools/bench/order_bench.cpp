@@ -6,6 +6,7 @@
 #include "tests/support/invoices/invoice_driver.h"
 #include "tests/support/trading/trading_test.h"
 #include "tools/bench/bench.h"
+#include "tools/bench/direct_statement.h"
 
 #include <QElapsedTimer>
 
@@ -66,6 +67,8 @@ const Benchmark statusWindow{
                          " STATUS FROM ORDERSITEM WHERE RECEIPTID = :ID",
                          id, order.id());
         }
+        // A database of that size has its statistics; the server's own vacuum would gather them after a while.
+        DirectStatement(db().address(), "SELECT 1").command(R"sql(ANALYZE dbo."ORDERS", dbo."ORDERSITEM")sql");
         Component owner;
         QElapsedTimer clock;
         double shown = 0;
