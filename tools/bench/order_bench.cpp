@@ -67,7 +67,7 @@ const Benchmark statusWindow{
                          " STATUS FROM ORDERSITEM WHERE RECEIPTID = :ID",
                          id, order.id());
         }
-        // A database of that size has its statistics; the server's own vacuum would gather them after a while.
+        // The users' server gathers statistics after large changes by itself; this one runs without its vacuum.
         DirectStatement(db().address(), "SELECT 1").command(R"sql(ANALYZE dbo."ORDERS", dbo."ORDERSITEM")sql");
         Component owner;
         QElapsedTimer clock;
