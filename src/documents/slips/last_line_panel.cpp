@@ -16,14 +16,18 @@ void LastLinePanel::show() {
     if (!slip.kindHas(KindTrait::ShowsLastSaleOfCard) || slip.lineCard().AsInteger() == 0)
         return;
     const DataSet& line = slip.tmpDetail;
-    QString text = FieldValueOrDefault(line, "BARCODE", "").toString() + slip.lineCardNo().AsString() + "|" +
-                   slip.lineCardName().AsString();
-    for (const char* amount : {"QUANTITY", "PRICE"}) {
+    // Labelled values, in the order of the grid: the card, its barcode, then what the line takes of it.
+    const Field& number = slip.lineCardNo();
+    QStringList parts{number.DisplayLabel + ": " + number.AsString().trimmed() + " – " +
+                      slip.lineCardName().AsString().trimmed()};
+    if (const QString barcode = FieldValueOrDefault(line, "BARCODE", "").toString().trimmed(); !barcode.isEmpty())
+        parts += line["BARCODE"].DisplayLabel + ": " + barcode;
+    for (const auto& [amount, format] : {std::pair{"QUANTITY", "#,##0.#####"}, {"PRICE", "#,##0.00###"}}) {
         if (line.has(amount))
-            text += " | " + formatNumber(line[amount].AsFloat(), "###.##");
+            parts += line[amount].DisplayLabel + ": " + formatNumber(line[amount].AsFloat(), format);
     }
     label.Tag = line["ITEMNO"].AsInteger();
-    label.Caption = text;
+    label.Caption = parts.join("   ·   ");
     label.Visible = true;
 }
 

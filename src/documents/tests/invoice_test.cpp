@@ -75,6 +75,14 @@ TEST_F(Invoices, ALongAccountNameShowsItsBeginningInTheHeader) {
     EXPECT_EQ(shown.cursorPosition(), 0);
 }
 
+TEST_F(Invoices, TheLineAboveTheGridTellsTheLastLineInLabelledValues) {
+    auto invoice = draft(101, "120.001", {{"KALEM", 1234, 12.5}});
+    const QString shown = invoice.text("pnlSonIslemInfo");
+    invoice.screenshot("sales_invoice_last_line");
+    EXPECT_EQ(shown, "Kart No: KALEM – Kurşun Kalem   ·   Miktar: 1.234   ·   Fiyat: 12,50") << shown.toStdString();
+    EXPECT_TRUE(invoice.control("pnlSonIslemInfo").Visible);
+}
+
 /// How an invoice of three pens at 10 is paid, and where the 36 of its total go.
 struct Payment {
     const char* name;
