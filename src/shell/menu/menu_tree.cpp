@@ -118,8 +118,10 @@ void MenuTree::addNodes(QTreeWidgetItem& parent, const MenuItem& menu, const Fil
 
 void MenuTree::entryRenamed(const MenuItem& entry) {
     for (QTreeWidgetItemIterator node(&tree()); *node; ++node) {
-        if (static_cast<Node*>(*node)->entry == &entry)
+        if (static_cast<Node*>(*node)->entry == &entry) {
             (*node)->setText(0, plainCaption(entry));
+            (*node)->setToolTip(0, (*node)->text(0));
+        }
     }
 }
 

@@ -293,6 +293,17 @@ TEST_F(Shell, TheMenuFollowsTheLanguageAndItsEditedTexts) {
     EXPECT_EQ(barOf(window).first(), "Utilities");
 }
 
+TEST_F(Shell, EveryNodeOfTheSideTreeHasItsWholeLabelAsItsToolTipAlsoOnceRenamed) {
+    Screen window = openMainWindow();
+    UpdateMenuNodeCaption("Satış Faturaları ve Perakende Satış Fişleri Bir Arada", 101);
+    int renamed = 0;
+    for (QTreeWidgetItemIterator node(qobject_cast<QTreeWidget*>(window.control("menuTree").widget())); *node; ++node) {
+        EXPECT_EQ((*node)->toolTip(0), (*node)->text(0));
+        renamed += (*node)->text(0).startsWith("Satış Faturaları ve Perakende");
+    }
+    EXPECT_EQ(renamed, 1);
+}
+
 TEST_F(Shell, TextsAreRecordedAndTranslatedByTheirPlace) {
     session().RunLang = true;
     for (const char* text : {"Stok\\nKodu   Yeni", "-", "\""})
