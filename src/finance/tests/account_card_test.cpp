@@ -180,6 +180,21 @@ TEST_F(AccountCard, TheListTotalsTheDebitsCreditsAndBalancesOfTheAccountsThatItS
     EXPECT_EQ(shown.sum("REMTOTAL"), db().scalar("SELECT REMTOTAL FROM ACT WHERE ACTNO = '320.001'").toDouble());
 }
 
+TEST_F(AccountCard, ShowsTheBalancesThatDocumentsChangedOnceItIsActiveAgain) {
+    accounts.goTo("ACTNO", "120.001").command("DetayAc");
+    EXPECT_EQ(accounts.text("REMTOTAL"), "");
+    sell("120.001", {{"KALEM", 3}});
+    accounts.focus("ACTNAME");
+    EXPECT_EQ(accounts.text("DEBIT"), "36,00");
+    EXPECT_EQ(accounts.text("REMTOTAL"), "36,00");
+    EXPECT_EQ(accounts.text("REMTYPE"), "Borç");
+
+    accounts.toList();
+    sell("120.001", {{"KALEM", 1}});
+    accounts.focus("dbgSorgula");
+    EXPECT_THAT(accounts.listed({"ACTNO", "REMTOTAL"}), Contains("120.001|48,00"));
+}
+
 TEST_F(AccountCard, CardAndConsoleStartTheDocumentsThatSuitTheAccount) {
     db().execute("UPDATE ACT SET ACTTYPE = CASE WHEN ACTID = :ID THEN 501 ELSE 500 END", firm::Supplier);
     CardDriver console = openCard("frmCariKonsol", 851);

@@ -163,6 +163,14 @@ void TfrmupDBForm::FormReuse() {
     }
 }
 
+QString TfrmupDBForm::keyOfButton(const TupFlatButton& button) const {
+    if (RoutesCommandKeys && button.Name.startsWith("BTN", Qt::CaseInsensitive)) {
+        if (const QString key = keyOfCommand(button.Name.mid(3)); !key.isEmpty())
+            return key;
+    }
+    return Form::keyOfButton(button);
+}
+
 void TfrmupDBForm::FormKeyDown(KeyEvent& key) {
     if (commandOfKey(key) == "KarakterEslem") {
         key.swallow();

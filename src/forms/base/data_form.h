@@ -143,6 +143,10 @@ public:
     void FormKeyDown(KeyEvent& key) override;
 
 protected:
+    /// The user's key of the command that a button named "BTN" and the command presses, where the form's keys press
+    /// those buttons (`RoutesCommandKeys`).
+    QString keyOfButton(const TupFlatButton& button) const override;
+    bool RoutesCommandKeys = false;
     QString MasterSQL;           ///< the screen's own list statement, in place of the generated one
     QString ShowMasterFields;    ///< "A;B": selected into the list although no column shows them
     QString ReportFormulaFields; ///< identifies the record in reports; the key unless set

@@ -10,6 +10,7 @@ namespace kavrel {
 
 RowEditingForm::RowEditingForm() {
     WindowSize = {1100, 640};
+    RoutesCommandKeys = true;
     const auto on = [this](void (RowEditingForm::*handler)()) { return [this, handler] { (this->*handler)(); }; };
     using Self = RowEditingForm;
     layout({Toolbar{

@@ -32,6 +32,7 @@ int formsMade = 0;
 TfrmUpKartForm::TfrmUpKartForm()
     : ARoot(dispatcher().OnExecuteFormParam.toInt()), userFields_(std::make_unique<UserFields>()),
       search_(std::make_unique<ListSearch>(*this, dbgSorgulaTv, qryMasterList, qryMaster)) {
+    RoutesCommandKeys = true;
     layOut();
     addMenuItems();
     wireMaster();
@@ -272,6 +273,25 @@ void TfrmUpKartForm::qryMasterReOpen(int IdDeger) {
         logFailure("ExEMastReopen001 :", error);
         WriteLog(QString("MasterAutoIncName : \"%1\"\nIdDeger           : %2\nSql : %3")
                      .arg(MasterAutoIncName, QString::number(key), qryMaster.SQL));
+    }
+}
+
+// Cards show balances that the triggers of the movement tables keep, so a write there may have changed them.
+void TfrmUpKartForm::FormActivate() {
+    TfrmupDBForm::FormActivate();
+    if (MasterTblName.isEmpty() || !db().isOpen())
+        return;
+    QStringList balances = moneyAndItemMovements;
+    balances << "STOCKTRANS" << MasterTblName;
+    const quint64 seen = std::exchange(seenMovements_, db().rowsChangeMark(balances));
+    const bool browsing = qryMaster.Active() && !qryMaster.editing() && !qryMasterList.editing();
+    if (seen == 0 || seen == seenMovements_ || !browsing || InKaydet || saveRunning_ || OnMasterReOpen)
+        return;
+    if (isDetailPageShown()) {
+        if (const int key = masterKey().AsInteger(); key > 0)
+            readMaster(key, true);
+    } else if (qryMasterList.Active()) {
+        qryMasterListReOpen(qryMasterList.IsEmpty() ? Value() : Value(listKey()));
     }
 }
 

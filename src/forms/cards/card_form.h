@@ -149,6 +149,9 @@ public:
     QString Get_Detail_TableName();
 
     void FormKeyDown(KeyEvent& key) override;
+    /// Shows again the balances that documents have changed since it was last active.
+    void FormActivate() override;
+    QString keyOfButton(const TupFlatButton& button) const override;
     void MainPopupMenuOnPopup() override;
     void KayitYapistir(int kayitsayisi, bool yazdir) override;
     void SetMenuItemGonderOlay();
@@ -321,6 +324,7 @@ private:
     EventBase::Id reconnectionWatch_{}; ///< claims it again on a new connection
     bool savePending_ = false;          ///< the record is written, and waits for the outermost commit
     bool saveRunning_ = false;          ///< `btnKaydetClick` is running
+    quint64 seenMovements_ = 0;         ///< the change mark of the tables that hold its balances, when last active
     bool numberSettled_ = false;        ///< the running save has checked its number before the transaction
     bool queriesComplete_ = false;
     bool silmeYapiliyor = false;

@@ -185,10 +185,8 @@ void TfrmUpKartForm::finishLayout() {
     joinGridMenu(*this, pmIslemler);
 }
 
+// The buttons show their keys themselves (keyOfButton); the menu items carry them in their captions.
 void TfrmUpKartForm::ButonHintKisayolYaz() {
-    for (TupFlatButton* button : all<TupFlatButton>())
-        button->Hint = button->Hint() + ShortcutSuffix(button->Name);
-    btnListe.Hint = btnListe.Hint() + ShortcutSuffix(btnDetayAc.Name);
     for (MenuItem* item : all<MenuItem>())
         item->Caption = item->Caption() + ShortcutSuffix(item->Name);
     const std::pair<const char*, const TupFlatButton&> twins[] = {
@@ -196,7 +194,12 @@ void TfrmUpKartForm::ButonHintKisayolYaz() {
         {"miKayitDokuman", BTNDocuments}, {"miKayitYazdir", BTNYaz},
     };
     for (const auto& [item, button] : twins)
-        get<MenuItem>(item).Caption = button.Hint;
+        get<MenuItem>(item).Caption = button.Hint() + ShortcutSuffix(button.Name);
+}
+
+QString TfrmUpKartForm::keyOfButton(const TupFlatButton& button) const {
+    // Both open and close the detail page.
+    return &button == &btnListe ? TfrmupDBForm::keyOfButton(btnDetayAc) : TfrmupDBForm::keyOfButton(button);
 }
 
 // The words of define()

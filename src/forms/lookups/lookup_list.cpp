@@ -81,6 +81,7 @@ private:
     void define() override {
         Caption = "Kayıt Seçim ";
         WindowSize = {980, 600};
+        RoutesCommandKeys = true;
         MasterTblName = definition.table;
         qryMasterTable.Open();
         qryMaster.Connection = &db(); // searches then leave company and period to the definition

@@ -1,7 +1,10 @@
 #include "core/screens/dispatcher.h"
+#include "core/screens/shortcuts.h"
 #include "forms/lists/list_form.h"
 #include "forms/search/list_search.h"
 #include "tests/support/cards/card_driver.h"
+
+#include <QScopeGuard>
 
 namespace kavrel {
 namespace {
@@ -118,6 +121,25 @@ TEST_F(ListForm, AValueIsSpreadOverAllTheRowsBelowOrOverNone) {
                 ElementsAre("Ana", "Işık'ın", "Ana", "Numarasız"));
     EXPECT_FALSE(list.as<TfrmUpListForm>().qryMaster.editing());
     EXPECT_THAT(list.rows("dbgSorgula", {"DEPOTNAME"}), ElementsAre("Ana", "Işık'ın", "Ana", "Numarasız"));
+}
+
+TEST_F(ListForm, ButtonsShowTheKeysThatPressThem) {
+    const auto tipOf = [](const Screen& screen, const QString& button) {
+        return screen.control(button).widget()->toolTip();
+    };
+    auto list = openList();
+    EXPECT_EQ(tipOf(list, "BTNYeni"), "Yeni Kayıt [F2]");
+    EXPECT_EQ(tipOf(list, "BTNKaydet"), "Kaydet [F6]");
+    EXPECT_EQ(tipOf(list, "BTNKapat"), "Kapat [F8]");
+    list.close();
+
+    // The user's own keys follow.
+    for (Shortcut& shortcut : KisaYollar())
+        if (shortcut.command == "Kaydet")
+            shortcut.key = "Ctrl+S";
+    const auto back = qScopeGuard([] { KisaYollariYukle(); });
+    auto again = openList();
+    EXPECT_EQ(tipOf(again, "BTNKaydet"), "Kaydet [Ctrl+S]");
 }
 
 TEST_F(ListForm, KeepsTheDocumentRoots) {

@@ -65,6 +65,7 @@ private:
     void define() override {
         Caption = "Geçici Muhasebe Fişi";
         MasterTblName = "VE_ACCRECEIPT";
+        RoutesCommandKeys = true;
         WindowSize = {1260, 640};
         layout({
             Toolbar{Button{"BTNKaydet", "Kaydet", [this] { btnKaydetClick(); }}.icon("save"),

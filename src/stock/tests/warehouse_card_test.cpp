@@ -2,6 +2,7 @@
 #include "core/screens/dispatcher.h"
 #include "core/screens/form_codes.h"
 #include "core/session/connection.h"
+#include "forms/cards/card_form.h"
 #include "forms/slips/slip_form.h"
 #include "platform/os/files.h"
 #include "platform/os/paths.h"
@@ -50,6 +51,9 @@ TEST_F(WarehouseCard, IsAddedChangedCopiedAndDeletedByKeyboard) {
     setCounter("DEPOTNO", "D10");
     CardDriver depots = openDepots();
     EXPECT_EQ(depots.form().Caption(), "Depo Kartları  [311]");
+    EXPECT_EQ(depots.control("BTNKaydet").widget()->toolTip(), "Kaydet [F6]");
+    EXPECT_TRUE(depots.control("btnListe").widget()->toolTip().endsWith(" [Ctrl+1]"));
+    EXPECT_EQ(depots.card().get<MenuItem>("miKayitYeni").Caption(), depots.control("BTNYeni").widget()->toolTip());
     depots.screenshot("card_list");
 
     depots.press("F2").type("\nÇağ'ın %5 ıskarta deposu\n");

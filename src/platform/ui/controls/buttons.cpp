@@ -13,14 +13,16 @@ namespace {
 
 bool inToolbar(const Control& control) { return control.parent() && control.parent()->Arrange == Arrangement::Toolbar; }
 
-QString toolTipOf(const TupFlatButton& button) {
-    const QString hint = button.Hint->trimmed();
-    if (button.ShortCut->isEmpty() || hint.contains(button.ShortCut))
-        return hint;
-    return (hint.isEmpty() ? button.Caption() : hint) + " (" + button.ShortCut() + ")";
-}
-
 } // namespace
+
+QString TupFlatButton::toolTip() const {
+    const QString hint = Hint->trimmed();
+    const Form* owner = form();
+    const QString key = owner ? owner->keyOfButton(*this) : ShortCut();
+    if (key.isEmpty() || hint.contains("[" + key + "]"))
+        return hint;
+    return (hint.isEmpty() ? Caption->trimmed() : hint) + " [" + key + "]";
+}
 
 void TupFlatButton::Click() {
     const Watched<Form> owner = form();
@@ -89,7 +91,7 @@ void TupFlatButton::updateWidget() {
     const QString gap = !Icon->isEmpty() && !Caption->isEmpty() ? " " : "";
     button.setText(gap + Caption() + (DropDownMenu && !Caption->isEmpty() ? " ▾" : ""));
     button.setIcon(themeIcon(Icon, Default ? theme::surface : Down ? theme::accent : theme::muted));
-    button.setToolTip(toolTipOf(*this));
+    button.setToolTip(toolTip());
     button.setCheckable(Toggles || Down);
     button.setChecked(Down);
     if (flat)

@@ -25,6 +25,8 @@ public:
     void Click();
     /// What the user does: takes the focus, so that pending input is committed, and clicks.
     void press();
+    /// Its hint, or else its caption, and the key that presses it: "Kaydet [F6]".
+    QString toolTip() const;
 
     bool takesFocus() const override { return true; }
     void handleKey(KeyEvent& key) override;

@@ -1,5 +1,7 @@
 #include "platform/ui/forms/form.h"
 
+#include "platform/ui/controls/buttons.h"
+
 #include "platform/data/data_source.h"
 #include "platform/ui/application.h"
 #include "platform/ui/dialogs.h"
@@ -258,6 +260,8 @@ void Form::placeWindow() {
         window.windowHandle()->setTransientParent(behind->windowHandle());
     }
 }
+
+QString Form::keyOfButton(const TupFlatButton& button) const { return button.ShortCut; }
 
 void Form::activate() {
     if (markActive(*this))

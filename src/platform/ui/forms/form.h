@@ -9,6 +9,7 @@ namespace kavrel {
 
 class DataSet;
 class GridView;
+class TupFlatButton;
 struct FormDeleter;
 
 /// What becomes of a form that is being closed.
@@ -68,6 +69,8 @@ public:
     void leaveFor(const Control* control);
     /// Moves to the next or previous control in reading order.
     void SelectNext(bool forward = true);
+    /// The key that presses a button of this form: its ShortCut, unless the form gives it another.
+    virtual QString keyOfButton(const TupFlatButton& button) const;
     /// Whether a command of the user's is running (a button, a menu item, a key that the form takes), which takes
     /// the typed input on its way, rather than the user moving the focus.
     bool inCommand() const { return inCommand_; }
