@@ -3,10 +3,8 @@
 #include "core/documents/document_kinds.h"
 #include "core/documents/root_record.h"
 #include "core/messages/dialogs.h"
-#include "core/screens/rights.h"
 #include "core/session/clock.h"
 #include "core/session/session.h"
-#include "documents/slips/duplicate_vouchers.h"
 #include "documents/slips/voucher_writing.h"
 #include "forms/slips/slip_form.h"
 #include "posting/vouchers/document_vouchers.h"
@@ -198,31 +196,14 @@ private:
     }
 
     void btnMuhKayitAtClick() {
-        YetkiKontrol(*this, btnMuhKayitAt, true);
-        if (MuhasebeFisiVar(false))
-            MessageAbort("Muhasebe Kaydı Var.");
-        if (!isDetailPageShown())
-            DetayKayitAc();
-        if (qryMaster.IsEmpty() || qryMaster.editing())
-            return;
-        if (MukerrerMuhasebeVarmi())
-            throw Abort();
-        fillRootRecord();
-        writeVoucher(*this, [this] { FisParaMuhasebe(Root, TopluIslem); });
+        writeVoucherByButton(
+            *this, [this] { fillRootRecord(); }, [this] { FisParaMuhasebe(Root, TopluIslem); });
     }
-
     void btnMuhKayitSilClick() {
-        DetayKayitAc();
-        fillRootRecord();
-        MuhasebeFisiniGeriAl(Root);
+        takeVoucherBackByButton(*this, Root, [this] { fillRootRecord(); });
     }
-
     void btnMuhFisBulClick() {
-        YetkiKontrol(*this, btnMuhFisBul, true);
-        if (!MuhasebeFisiVar(true))
-            return;
-        fillRootRecord();
-        MuhasebeFisiGetir(Root);
+        showVoucherByButton(*this, Root, [this] { fillRootRecord(); });
     }
 };
 

@@ -12,7 +12,6 @@
 #include "core/session/clock.h"
 #include "core/session/session.h"
 #include "core/session/system_parameters.h"
-#include "documents/slips/duplicate_vouchers.h"
 #include "documents/slips/voucher_writing.h"
 #include "finance/closing/balance_closing.h"
 #include "forms/base/form_ports.h"
@@ -513,31 +512,14 @@ private:
     // The accounting voucher
 
     void btnMuhKayitAtClick() {
-        YetkiKontrol(*this, btnMuhKayitAt, true);
-        if (MuhasebeFisiVar(false))
-            MessageAbort("Muhasebe Kaydı Var.");
-        if (!isDetailPageShown())
-            DetayKayitAc();
-        if (qryMaster.IsEmpty() || qryMaster.editing())
-            return;
-        if (MukerrerMuhasebeVarmi())
-            throw Abort();
-        RootAta();
-        writeVoucher(*this, [this] { GenelFisMuhasebe(Root, TopluIslem); });
+        writeVoucherByButton(
+            *this, [this] { RootAta(); }, [this] { GenelFisMuhasebe(Root, TopluIslem); });
     }
-
     void btnMuhKayitSilClick() {
-        DetayKayitAc();
-        RootAta();
-        MuhasebeFisiniGeriAl(Root);
+        takeVoucherBackByButton(*this, Root, [this] { RootAta(); });
     }
-
     void btnMuhFisBulClick() {
-        YetkiKontrol(*this, btnMuhFisBul, true);
-        if (!MuhasebeFisiVar(true))
-            return;
-        RootAta();
-        MuhasebeFisiGetir(Root);
+        showVoucherByButton(*this, Root, [this] { RootAta(); });
     }
 
     // Balance closing of a current account's line
