@@ -269,27 +269,13 @@ private:
     }
 };
 
-class TfrmCekMus final : public TfrmCekKartClass {
-public:
-    TfrmCekMus() : TfrmCekKartClass(customerCheques) {}
+// One screen a kind of paper, each opened by its own class name.
+const RegisterFormAs registrations[] = {
+    {"TfrmCekMus", [] { return std::make_unique<TfrmCekKartClass>(customerCheques); }},
+    {"TfrmCekFirma", [] { return std::make_unique<TfrmCekKartClass>(ownCheques); }},
+    {"TfrmSenMus", [] { return std::make_unique<TfrmCekKartClass>(customerNotes); }},
+    {"TfrmSenFirma", [] { return std::make_unique<TfrmCekKartClass>(ownNotes); }},
 };
-class TfrmCekFirma final : public TfrmCekKartClass {
-public:
-    TfrmCekFirma() : TfrmCekKartClass(ownCheques) {}
-};
-class TfrmSenMus final : public TfrmCekKartClass {
-public:
-    TfrmSenMus() : TfrmCekKartClass(customerNotes) {}
-};
-class TfrmSenFirma final : public TfrmCekKartClass {
-public:
-    TfrmSenFirma() : TfrmCekKartClass(ownNotes) {}
-};
-
-const RegisterForm<TfrmCekMus> customerChequeCards{"TfrmCekMus"};
-const RegisterForm<TfrmCekFirma> ownChequeCards{"TfrmCekFirma"};
-const RegisterForm<TfrmSenMus> customerNoteCards{"TfrmSenMus"};
-const RegisterForm<TfrmSenFirma> ownNoteCards{"TfrmSenFirma"};
 
 } // namespace
 } // namespace kavrel

@@ -519,27 +519,13 @@ private:
     bool makeVoucher() override { return chequeVouchers->CSGirisMuhasebe(Root, TopluIslem); }
 };
 
-class TfrmCekMusGiris final : public TfrmCekSenetGirBrdClass {
-public:
-    TfrmCekMusGiris() : TfrmCekSenetGirBrdClass(customerCheques) {}
+// One screen a kind of paper, each opened by its own class name.
+const RegisterFormAs registrations[] = {
+    {"TfrmCekMusGiris", [] { return std::make_unique<TfrmCekSenetGirBrdClass>(customerCheques); }},
+    {"TfrmCekFirCik", [] { return std::make_unique<TfrmCekSenetGirBrdClass>(ownCheques); }},
+    {"TfrmSenMusGir", [] { return std::make_unique<TfrmCekSenetGirBrdClass>(customerNotes); }},
+    {"TfrmSenFirCik", [] { return std::make_unique<TfrmCekSenetGirBrdClass>(ownNotes); }},
 };
-class TfrmCekFirCik final : public TfrmCekSenetGirBrdClass {
-public:
-    TfrmCekFirCik() : TfrmCekSenetGirBrdClass(ownCheques) {}
-};
-class TfrmSenMusGir final : public TfrmCekSenetGirBrdClass {
-public:
-    TfrmSenMusGir() : TfrmCekSenetGirBrdClass(customerNotes) {}
-};
-class TfrmSenFirCik final : public TfrmCekSenetGirBrdClass {
-public:
-    TfrmSenFirCik() : TfrmCekSenetGirBrdClass(ownNotes) {}
-};
-
-const RegisterForm<TfrmCekMusGiris> customerChequeEntry{"TfrmCekMusGiris"};
-const RegisterForm<TfrmCekFirCik> ownChequeIssue{"TfrmCekFirCik"};
-const RegisterForm<TfrmSenMusGir> customerNoteEntry{"TfrmSenMusGir"};
-const RegisterForm<TfrmSenFirCik> ownNoteIssue{"TfrmSenFirCik"};
 
 } // namespace
 } // namespace kavrel

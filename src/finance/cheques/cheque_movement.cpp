@@ -614,27 +614,13 @@ private:
     bool makeVoucher() override { return chequeVouchers->CSHareketMuhasebe(Root, TopluIslem); }
 };
 
-class TfrmCekMusHar final : public TfrmCekSenHarClass {
-public:
-    TfrmCekMusHar() : TfrmCekSenHarClass(customerChequeMoves) {}
+// One screen a kind of paper, each opened by its own class name.
+const RegisterFormAs registrations[] = {
+    {"TfrmCekMusHar", [] { return std::make_unique<TfrmCekSenHarClass>(customerChequeMoves); }},
+    {"TfrmCekFirHar", [] { return std::make_unique<TfrmCekSenHarClass>(ownChequeMoves); }},
+    {"TfrmSenMusHar", [] { return std::make_unique<TfrmCekSenHarClass>(customerNoteMoves); }},
+    {"TfrmSenFirmaHar", [] { return std::make_unique<TfrmCekSenHarClass>(ownNoteMoves); }},
 };
-class TfrmCekFirHar final : public TfrmCekSenHarClass {
-public:
-    TfrmCekFirHar() : TfrmCekSenHarClass(ownChequeMoves) {}
-};
-class TfrmSenMusHar final : public TfrmCekSenHarClass {
-public:
-    TfrmSenMusHar() : TfrmCekSenHarClass(customerNoteMoves) {}
-};
-class TfrmSenFirmaHar final : public TfrmCekSenHarClass {
-public:
-    TfrmSenFirmaHar() : TfrmCekSenHarClass(ownNoteMoves) {}
-};
-
-const RegisterForm<TfrmCekMusHar> customerChequeMovement{"TfrmCekMusHar"};
-const RegisterForm<TfrmCekFirHar> ownChequeMovement{"TfrmCekFirHar"};
-const RegisterForm<TfrmSenMusHar> customerNoteMovement{"TfrmSenMusHar"};
-const RegisterForm<TfrmSenFirmaHar> ownNoteMovement{"TfrmSenFirmaHar"};
 
 } // namespace
 } // namespace kavrel

@@ -57,6 +57,8 @@ void Component::destroyComponents() {
 }
 
 QString Component::ClassName() const {
+    if (!registeredClass.isEmpty())
+        return registeredClass;
     const std::unique_ptr<char, decltype(&std::free)> full(
         abi::__cxa_demangle(typeid(*this).name(), nullptr, nullptr, nullptr), &std::free);
     return QString::fromUtf8(full.get()).section('<', 0, 0).section("::", -1);

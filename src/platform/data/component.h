@@ -27,7 +27,9 @@ public:
     int Tag = 0;
 
     Component* Owner() const { return ownedBy; }
-    QString ClassName() const; ///< without the namespace
+    /// Without the namespace; a form registered with `RegisterFormAs` answers to the name it was registered under.
+    QString ClassName() const;
+    void answerToClassName(const QString& name) { registeredClass = name; }
 
     /// Creates a component that this one owns. Its name and owner are set after its constructor.
     template <class T, class... Arguments>
@@ -93,6 +95,7 @@ protected:
     void destroyComponents();
 
 private:
+    QString registeredClass;
     [[noreturn]] void raiseMissingComponent(QAnyStringView name) const;
     void componentsChanged();
     /// The owned components that `cast` takes, as it gives them; kept until the list changes.

@@ -60,6 +60,20 @@ struct RegisterForm {
     }
 };
 
+/// Lets screens that are one class made for different cases be opened each by a class name of its own, as rows:
+///
+///     const RegisterFormAs registrations[] = {
+///         {"TfrmCekMus", [] { return std::make_unique<TfrmCekKartClass>(customerCheques); }}, ...};
+struct RegisterFormAs {
+    RegisterFormAs(const char* className, FormFactory factory) {
+        registerForm(className, [className, factory = std::move(factory)] {
+            std::unique_ptr<Form> form = factory();
+            form->answerToClassName(className);
+            return form;
+        });
+    }
+};
+
 /// All forms that exist, shown or not, oldest first.
 std::vector<Form*> allForms();
 /// The form that the user works in; null when none is shown.
