@@ -104,7 +104,9 @@ TSendResult sendBySftp(const teDefterProvider& integrator, const QString& file, 
     curl_easy_setopt(transfer, CURLOPT_URL, url.constData());
     curl_easy_setopt(transfer, CURLOPT_USERNAME, user.constData());
     curl_easy_setopt(transfer, CURLOPT_PASSWORD, password.constData());
-    curl_easy_setopt(transfer, CURLOPT_SSH_AUTH_TYPES, long(CURLSSH_AUTH_PASSWORD | CURLSSH_AUTH_KEYBOARD));
+    // The user's own SSH key is offered first, when there is one; the integrator's password after it.
+    curl_easy_setopt(transfer, CURLOPT_SSH_AUTH_TYPES,
+                     long(CURLSSH_AUTH_PUBLICKEY | CURLSSH_AUTH_PASSWORD | CURLSSH_AUTH_KEYBOARD));
     curl_easy_setopt(transfer, CURLOPT_SSH_KNOWNHOSTS, knownHosts.constData());
     curl_easy_setopt(transfer, CURLOPT_SSH_KEYFUNCTION, checkHostKey);
     curl_easy_setopt(transfer, CURLOPT_FTP_CREATE_MISSING_DIRS, long(CURLFTP_CREATE_DIR));

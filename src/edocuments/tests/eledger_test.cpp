@@ -3,6 +3,7 @@
 #include "edocuments/eledger/ledger_sending.h"
 #include "platform/os/files.h"
 #include "tests/support/company/company_test.h"
+#include "tests/support/sftp/sftp_server.h"
 #include "tests/support/soap/soap_server.h"
 
 #include <QDir>
@@ -303,6 +304,40 @@ TEST_F(ELedgerSending, ALedgerThatWasNotDeliveredLocksNothing) {
         EXPECT_EQ(count("EDEFTERLIST"), 0) << c.name;
         EXPECT_THAT(lastProcessDate(), testing::ElementsAre("31.01.2026")) << c.name;
     }
+}
+
+TEST_F(ELedgerSending, AnSftpServerReceivesTheMonthAndAChangedHostKeyIsRefused) {
+    SftpServer server;
+    if (!server.unavailable().isEmpty())
+        GTEST_SKIP() << server.unavailable().toStdString();
+    teDefterProvider sftp = folderIntegrator("127.0.0.1");
+    sftp.hfSecure = true;
+    sftp.hfServerPort = server.port();
+    sftp.hfUser = server.user();
+
+    answer(Yes).to("Yevmiye Defteri gönderilsin mi ?");
+    expectMessage("Döneme ait Yevmiye Kayıtları Kapatıldı.");
+    expectMessage("Defter Gönderi sonucu : Başarılı");
+    ASSERT_TRUE(build(sftp));
+    // The file is in the branch's folder on the server, whole, and only then were the vouchers locked.
+    const QString arrived = server.root() + "/1/12345678901-202603-Y-0001.xml";
+    ASSERT_TRUE(QFile::exists(arrived));
+    EXPECT_EQ(readFile(arrived), readFile(folder.path() + "/eDefter/XmlOut/12345678901-202603-Y-0001.xml"));
+    EXPECT_THAT(lockedVouchers(), testing::ElementsAre("1", "2"));
+    EXPECT_THAT(readFile(LedgerKnownHostsFile()).toStdString(), HasSubstr("ecdsa"));
+
+    // Another server answers under the same address: its key is not the one first met, and nothing goes out.
+    db().execute("UPDATE ACCRECEIPT SET EDEFTERLOCKED = 0");
+    QFile::remove(arrived);
+    server.changeHostKey();
+    ASSERT_TRUE(server.unavailable().isEmpty()) << server.unavailable().toStdString();
+    answer(Yes).to("Yevmiye Defteri gönderilsin mi ?");
+    expectMessage("Uzak Dosya sunucusuna Bağlantı kurulamadı !");
+    expectMessage("Defter gönderirken Hata oluştu Kod (-4).");
+    expectLogged("SHClient Uzak Dosya Bağlantı başarısız.!");
+    EXPECT_FALSE(build(sftp));
+    EXPECT_FALSE(QFile::exists(arrived));
+    EXPECT_THAT(lockedVouchers(), testing::IsEmpty());
 }
 
 TEST_F(ELedgerSending, ALedgerWithFaultyRowsIsNotBuilt) {
