@@ -1,0 +1,463 @@
+// What a company has added to a card form: the fields on "Firma Tanımlı İşlemler", the detail tables, the
+// conditional messages and the entry wizard.
+#include "custom/fields/card_fields.h"
+
+#include "core/log/log.h"
+#include "core/messages/dialogs.h"
+#include "core/messages/translation.h"
+#include "core/screens/abort.h"
+#include "core/screens/rights.h"
+#include "core/session/session.h"
+#include "custom/conditions/event_conditions.h"
+#include "custom/fields/field_definitions.h"
+#include "custom/fields/field_definitions_window.h"
+#include "custom/formulas/user_formulas.h"
+#include "custom/wizards/entry_wizard.h"
+#include "forms/cards/card_form.h"
+#include "platform/data/database.h"
+#include "platform/data/memory_data.h"
+#include "platform/data/query.h"
+#include "platform/os/error.h"
+#include "platform/ui/layout.h"
+
+#include <QRegularExpression>
+
+#include <map>
+
+namespace kavrel {
+namespace {
+
+using userfields::FieldDefinition;
+
+const QString itemNumber = "ITEMNO";
+constexpr int userDataTag = 1; ///< keeps the datasets out of the base's own saving
+constexpr int noRecord = -999;
+
+/// What the user has set for the fields of the card's list: hidden, required or not to be changed.
+struct DisplayFlags {
+    bool hidden = false, required = false, locked = false;
+};
+
+std::map<QString, DisplayFlags> displayFlags(int formCode) {
+    std::map<QString, DisplayFlags> flags;
+    TupQuery rows("SELECT FIELDNAME, HIDE, REQUIRED, NOTEDIT FROM FIELDDISPLAY WHERE USERID = :U AND TABLENAME = :T "
+                  "AND QRYNAME = 'dbgSorgulaTv'",
+                  session().UserId, QString::number(formCode));
+    for (const DataRow row : rows.rows())
+        flags[row["FIELDNAME"].AsString().toUpper()] = {row["HIDE"].AsBoolean(), row["REQUIRED"].AsBoolean(),
+                                                        row["NOTEDIT"].AsBoolean()};
+    return flags;
+}
+
+/// The rows of a selection statement: the stored value first, its description second. The company may be given as
+/// the parameter :COMPANYID, the period as :PERIODID and the day as :TODAY.
+ChoiceItems selectionItems(const QString& statement) {
+    ChoiceItems items;
+    TupQuery query;
+    query.SQL = statement;
+    for (const QString& name : query.ParamNames()) {
+        const QString upper = name.toUpper();
+        query.ParamByName(name) = upper == "COMPANYID"                          ? Value(session().CompanyId)
+                                  : upper == "PERIODID" || upper == "CPERIODID" ? Value(session().CPeriodId)
+                                  : upper == "TODAY"                            ? Value(QDate::currentDate())
+                                                                                : Value();
+    }
+    query.Open();
+    const int described = query.FieldCount() > 2 && !query.Fields()[0]->isInteger() ? -1 : 1;
+    for (DataSet& row : query) {
+        QString description;
+        if (described < 0) {
+            QStringList parts;
+            for (int column = 1; column < row.FieldCount(); ++column)
+                parts << row.Fields()[column]->AsString();
+            description = parts.join(";");
+        } else {
+            description = row.Fields()[std::min(described, row.FieldCount() - 1)]->AsString();
+        }
+        items.push_back({row.Fields()[0]->value(), description});
+    }
+    return items;
+}
+
+ChoiceItems specialCodeItems(const QString& valueTable, const QString& field) {
+    ChoiceItems items;
+    TupQuery codes("SELECT CODE, DESCRIPTION FROM GLBSPECDEF WHERE COMPANYID = :C AND ROOT = :ROOT AND "
+                   "ROOTFIELD = :FIELD ORDER BY 1",
+                   session().CompanyId, valueTable, field);
+    for (const DataRow row : codes.rows()) {
+        const QString code = row["CODE"].AsString(), description = row["DESCRIPTION"].AsString();
+        items.push_back({code, code == description ? code : code + "-" + description});
+    }
+    return items;
+}
+
+ChoiceItems choicesOf(const FieldDefinition& definition, const QString& valueTable) {
+    try {
+        if (!definition.comboSql.trimmed().isEmpty())
+            return selectionItems(definition.comboSql);
+        if (definition.name.startsWith("SPECCODE"))
+            return specialCodeItems(valueTable, definition.name);
+    } catch (const Error& error) {
+        logFailure("ExInKL001 : ", error);
+    }
+    return {};
+}
+
+/// Writes the rows of a memory table as the stored rows of `key`, in one statement each.
+void replaceRows(const QString& table, const QString& keyColumn, const Value& key, DataSet& rows) {
+    db().execute("DELETE FROM [" + table + "] WHERE [" + keyColumn + "] = :K", key);
+    const auto columns = db().tableInfo(table);
+    QStringList names;
+    for (const auto& column : columns->columns)
+        names << column.name;
+    std::vector<Values> values;
+    for (const DataRow row : rows.rows()) {
+        Values line;
+        for (const QString& name : names)
+            line.push_back(sameName(name, keyColumn) ? key : row[name].value());
+        values.push_back(line);
+    }
+    if (!values.empty())
+        db().insertRows(table, names, values);
+}
+
+/// One detail table of the card: its lines of the record shown, edited in memory and written with the record.
+struct DetailTable {
+    QString name; ///< the defined table
+    QString caption;
+    TupMemoryData* rows = nullptr;
+    std::map<QString, FieldDefinition> definitions;
+};
+
+class CardFields final : public UserFields {
+public:
+    explicit CardFields(TfrmUpKartForm& form) : form_(form) {}
+
+    void buildPages() override {
+        try {
+            buildFieldPages();
+            buildDetailPages();
+        } catch (const Error& error) {
+            logFailure("ExUsrDetHar002 : ", error);
+            throw;
+        }
+        conditions_ = readEventConditions(form_.Tag);
+    }
+
+    bool hasField(const QString&) const override { return false; }
+
+    void load(const Value& key) override {
+        key_ = key;
+        if (values_) {
+            values_->Cancel();
+            values_->EmptyTable();
+            if (!key.isNull() && key.toInt() > 0) {
+                TupQuery stored("SELECT * FROM [" + valueTable_ + "] WHERE [" + form_.MasterAutoIncName + "] = :K",
+                                key);
+                if (!stored.IsEmpty()) {
+                    const Override filling(form_.OnLoadTmp, true);
+                    values_->Append();
+                    values_->copyRecordFrom(stored);
+                    values_->Post();
+                }
+            }
+        }
+        for (DetailTable& table : details_)
+            loadDetail(table, key);
+    }
+
+    void startNew() override {
+        load({});
+        startEdit();
+    }
+
+    void startEdit() override {
+        if (values_ && !values_->editing())
+            values_->Edit();
+    }
+
+    QString missingValues() override {
+        if (!values_ || !values_->Active())
+            return {};
+        QString lines;
+        for (const FieldDefinition& definition : definitions_) {
+            const Field* field = values_->FindField(definition.name);
+            if (!field || !(definition.required || flags_[definition.name].required))
+                continue;
+            if (field->IsNull() || field->AsString().trimmed().isEmpty() ||
+                (field->DataType == ftBoolean && !field->AsBoolean()))
+                lines += "\"" + field->DisplayLabel + "\" (" + field->FieldName() + ")\n";
+        }
+        return lines.isEmpty() ? QString() : lines + "Zorunlu Alan olarak seçilmiş. İçerik bilgileri boş olamaz!";
+    }
+
+    void applyFormulas() override {
+        if (values_ && values_->editing())
+            userfields::computeFormulaFields(*values_, &form_.qryMaster, userfields::formulasOf(*values_));
+    }
+
+    void save(const Value& key) override {
+        key_ = key;
+        if (values_) {
+            try {
+                if (!values_->editing())
+                    values_->Edit();
+                (*values_)[form_.MasterAutoIncName] = key;
+                applyFormulas();
+                values_->Post();
+                replaceRows(valueTable_, form_.MasterAutoIncName, key, *values_);
+            } catch (const Error& error) {
+                logFailure("ExKullMastKayit0001 : ", error);
+                throw;
+            }
+        }
+        try {
+            for (DetailTable& table : details_) {
+                table.rows->CheckBrowseMode();
+                replaceRows(userfields::valueTable(table.name), form_.MasterAutoIncName, key, *table.rows);
+            }
+        } catch (const Error& error) {
+            logFailure("ExKullTablKayd001 : ", error);
+            throw;
+        }
+    }
+
+    void remove(const Value& key) override {
+        if (values_)
+            db().execute("DELETE FROM [" + valueTable_ + "] WHERE [" + form_.MasterAutoIncName + "] = :K", key);
+        for (const DetailTable& table : details_)
+            db().execute("DELETE FROM [" + userfields::valueTable(table.name) + "] WHERE [" + form_.MasterAutoIncName +
+                             "] = :K",
+                         key);
+    }
+
+    bool allows(UserEvent event) override {
+        static const char* names[] = {"BEFOREEDIT", "BEFOREPOST", "BEFOREDELETE", "BEFORESELECT", "BEFOREPRINT"};
+        return eventAllows(conditions_, names[static_cast<int>(event)], values_, form_.qryMaster);
+    }
+
+    void showWizard() override {
+        if (!HasUserWizardForm(form_.Tag, "dbgSorgulaTv"))
+            return;
+        const int result = ShowUserWizardForm(form_.dsMaster, form_.Tag, "dbgSorgulaTv", form_.Caption, valuesSource_);
+        if (result == 1 && form_.find<DataSet>("tmpDetail") && form_.find<Control>("DBGDetail"))
+            form_.get<DataSet>("tmpDetail").Append();
+        else if (result == 1 && form_.qryMaster.editing())
+            form_.BTNKaydet.Click();
+        else if (result != -1 && form_.qryMaster.editing())
+            form_.BTNVazgec.Click();
+    }
+
+private:
+    TfrmUpKartForm& form_;
+    QString valueTable_;
+    std::vector<FieldDefinition> definitions_;
+    std::map<QString, DisplayFlags> flags_;
+    TupMemoryData* values_ = nullptr;
+    TupDataSource* valuesSource_ = nullptr;
+    std::vector<DetailTable> details_;
+    std::vector<EventCondition> conditions_;
+    Value key_;
+    TupPageControl* outer_ = nullptr;
+
+    TupPageControl& outerPages() {
+        if (!outer_) {
+            TabSheet& sheet = form_.pcAyrinti.addPage("tabUsrDetail3", "Firma Tanımlı İşlemler");
+            outer_ = &form_.add<TupPageControl>("pcUsrDty");
+            outer_->Tag = 98;
+            sheet.append(*outer_);
+        }
+        return *outer_;
+    }
+
+    void buildFieldPages() {
+        valueTable_ = userfields::valueTable(form_.MasterUserTable);
+        if (!DBObjectExists(valueTable_))
+            return;
+        definitions_ = userfields::readDefinitions(form_.MasterUserTable);
+        std::stable_sort(definitions_.begin(), definitions_.end(),
+                         [](const FieldDefinition& a, const FieldDefinition& b) { return a.order < b.order; });
+        if (definitions_.empty())
+            return;
+        flags_ = displayFlags(form_.Tag);
+
+        TupQuery structure("SELECT * FROM [" + valueTable_ + "] WHERE 1 = 0");
+        values_ = &form_.add<TupMemoryData>("tmpUsrMaster");
+        values_->Tag = userDataTag;
+        values_->copyFieldsFrom(structure);
+        valuesSource_ = &form_.add<TupDataSource>("dsUsrMaster", *values_);
+        valuesSource_->AutoEdit = false;
+        values_->Open();
+
+        std::vector<userfields::FieldFormula> formulas;
+        TabSheet& fieldsPage = outerPages().addPage("tabUsrFTA", "Alanlar");
+        TupPageControl& pages = form_.add<TupPageControl>("pcKullaniciAlanlar");
+        fieldsPage.append(pages);
+        std::map<QString, TabSheet*> pageOf;
+        for (const FieldDefinition& definition : definitions_) {
+            Field* field = values_->FindField(definition.name);
+            if (!field)
+                continue;
+            field->DisplayLabel = TranslateText(definition.caption, {}, 0, -1, definition.name);
+            formulas.push_back({definition.formulaOrder, definition.formula, definition.name});
+            const QString caption = definition.page.isEmpty() ? QString("Sayfa 1") : definition.page;
+            TabSheet*& page = pageOf[caption];
+            if (!page) {
+                page = &pages.addPage(QString("tsUsrPage%1").arg(pageOf.size()), caption);
+                page->Padded = true;
+            }
+            page->append(editorFor(definition, *field));
+        }
+        for (auto& [caption, page] : pageOf)
+            page->append(Stretch{});
+        pages.setHideTabs(pageOf.size() == 1);
+        userfields::carryFormulas(*values_, formulas);
+    }
+
+    Item editorFor(const FieldDefinition& definition, Field& field) {
+        const DisplayFlags flags = flags_[definition.name];
+        const bool visible =
+            !flags.hidden && (!definition.adminOnly || session().AdminMode || GetYetki(form_.Tag, RightEditView));
+        const QString name = form_.Name + "_" + definition.name;
+        const QString caption = field.DisplayLabel;
+        const auto finish = [&](EditItem item) {
+            item.named(name).on(*valuesSource_).hint(definition.name).hidden(!visible).readOnly(flags.locked);
+            if (definition.required || flags.required)
+                item.required();
+            return item;
+        };
+        const QString type = definition.type.toUpper();
+        if (type == "BIT")
+            return finish(Check{definition.name, caption});
+        if (type == "SMALLDATETIME")
+            return finish(DateEdit{definition.name, caption});
+        if (type == "NTEXT")
+            return finish(Memo{definition.name, caption}.height(4));
+        if (type == "NVARCHAR" && (definition.name.startsWith("SPECCODE") || !definition.comboSql.trimmed().isEmpty()))
+            return finish(Choice{definition.name, caption, choicesOf(definition, valueTable_)});
+        if (type == "FLOAT" || type == "INTEGER")
+            return finish(Number{definition.name, caption}.width(14));
+        return finish(Edit{definition.name, caption}.width(std::clamp(definition.length, 10, 60)));
+    }
+
+    void buildDetailPages() {
+        TabSheet* sheet = nullptr;
+        TupPageControl* pages = nullptr;
+        for (int number = 0; number < userfields::cardDetailTables; ++number) {
+            const QString name = userfields::detailTable(form_.MasterTblName, form_.Tag, number);
+            const QString table = userfields::valueTable(name);
+            if (!DBObjectExists(table))
+                continue;
+            if (!sheet) {
+                sheet = &outerPages().addPage("tsUsrDty1", "Tablolar");
+                pages = &form_.add<TupPageControl>("pcUsrTables");
+                sheet->append(*pages);
+            }
+            DetailTable& detail = details_.emplace_back();
+            detail.name = name;
+            addDetailTable(detail, *pages, number);
+        }
+        if (pages && details_.size() == 1) {
+            sheet->Caption = details_.front().caption;
+            pages->setHideTabs(true);
+        }
+    }
+
+    void addDetailTable(DetailTable& detail, TupPageControl& pages, int number) {
+        TupQuery structure("SELECT * FROM [" + userfields::valueTable(detail.name) + "] WHERE 1 = 0");
+        detail.rows = &form_.add<TupMemoryData>(QString("tmpUsrDtl%1").arg(number));
+        detail.rows->Tag = userDataTag;
+        detail.rows->copyFieldsFrom(structure);
+        detail.rows->Open();
+        std::vector<Column> columns;
+        for (const FieldDefinition& definition : userfields::readDefinitions(detail.name)) {
+            detail.definitions[definition.name] = definition;
+            if (detail.caption.isEmpty())
+                detail.caption = definition.page;
+        }
+        if (detail.caption.isEmpty())
+            detail.caption = detail.name;
+        std::vector<FieldDefinition> ordered;
+        for (const auto& [name, definition] : detail.definitions)
+            ordered.push_back(definition);
+        std::stable_sort(ordered.begin(), ordered.end(),
+                         [](const FieldDefinition& a, const FieldDefinition& b) { return a.order < b.order; });
+        for (const FieldDefinition& definition : ordered) {
+            Field* field = detail.rows->FindField(definition.name);
+            if (!field || definition.name == itemNumber)
+                continue;
+            field->DisplayLabel = definition.caption.isEmpty() ? definition.name : definition.caption;
+            field->Required = definition.required;
+            Column column{definition.name, field->DisplayLabel};
+            if (definition.type == "NVARCHAR" && !definition.comboSql.trimmed().isEmpty())
+                column.choice(choicesOf(definition, {})).tag(98);
+            columns.push_back(column);
+        }
+        TabSheet& page = pages.addPage(QString("tsUsrTable%1").arg(number), detail.caption);
+        page.Padded = true;
+        TupDataSource& source = form_.add<TupDataSource>(QString("dsUsrDtl%1").arg(number), *detail.rows);
+        page.append(Grid{source, columns}.named(QString("grdUsrDtl%1").arg(number)).navigator());
+        detail.rows->BeforePost += [this, &detail] { numberLine(detail); };
+    }
+
+    /// A new line takes the next number of the record's lines. The lines of a new record are written with it.
+    void numberLine(DetailTable& detail) {
+        if (form_.OnLoadTmp)
+            return;
+        DataSet& rows = *detail.rows;
+        if (rows["ITEMNO"].AsInteger() <= 0)
+            rows["ITEMNO"] = TfrmUpKartForm::DetailMaxNoFromGrid(rows, "ITEMNO");
+    }
+
+    void loadDetail(DetailTable& detail, const Value& key) {
+        DataSet& rows = *detail.rows;
+        rows.Cancel();
+        static_cast<TupMemoryData&>(rows).EmptyTable();
+        const int id = key.isNull() ? noRecord : key.toInt();
+        if (id <= 0)
+            return;
+        TupQuery stored("SELECT * FROM [" + userfields::valueTable(detail.name) + "] WHERE [" +
+                            form_.MasterAutoIncName + "] = :K ORDER BY ITEMNO",
+                        id);
+        const Override filling(form_.OnLoadTmp, true);
+        static_cast<TupMemoryData&>(rows).LoadFromDataSet(stored);
+        rows.First();
+    }
+};
+
+/// The card closes after a change of its definitions, which it takes up only when it is made again.
+void closeAfterChange(TfrmUpKartForm& form, TModalResult result) {
+    if (result != userfields::definitionsChanged)
+        return;
+    TfrmUpKartForm::ShowReopenFormWarning();
+    form.Close();
+}
+
+} // namespace
+
+std::unique_ptr<UserFields> attachCardFields(TfrmUpKartForm& form) { return std::make_unique<CardFields>(form); }
+
+void defineCardFields(TfrmUpKartForm& form) {
+    if (form.qryMaster.editing())
+        MessageAbort("Düzeltme veya Ekleme Modundan Çıktıktan Sonra Tekrar Deneyiniz");
+    closeAfterChange(form, userfields::editFieldDefinitions(
+                               userfields::cardFieldsTable(form.MasterTblName, form.Tag, session().CompanyId),
+                               form.MasterAutoIncName));
+}
+
+void defineCardTables(TfrmUpKartForm& form) {
+    if (form.qryMaster.editing())
+        MessageAbort("Düzeltme veya Ekleme Modundan Çıktıktan Sonra Tekrar Deneyiniz");
+    closeAfterChange(form, userfields::editFieldDefinitions(userfields::detailTable(form.MasterTblName, form.Tag, 0),
+                                                            form.MasterAutoIncName, itemNumber));
+}
+
+void defineLineFieldsOf(TfrmUpKartForm& form, const QString& lineNumberField) {
+    if (form.qryMaster.editing())
+        MessageAbort("Düzeltme veya Ekleme Modundan Çıktıktan Sonra Tekrar Deneyiniz");
+    closeAfterChange(form, userfields::editFieldDefinitions(
+                               userfields::cardFieldsTable(form.DetailTblName, form.Tag, session().CompanyId),
+                               form.MasterAutoIncName, lineNumberField));
+}
+
+} // namespace kavrel

@@ -1,0 +1,143 @@
+#include "custom/formulas/user_formulas.h"
+
+#include "core/log/log.h"
+#include "core/messages/dialogs.h"
+#include "core/session/session.h"
+#include "platform/data/dataset.h"
+#include "platform/data/query.h"
+#include "platform/os/error.h"
+#include "platform/script/script.h"
+
+#include <algorithm>
+
+namespace kavrel::userfields {
+namespace {
+
+const QString headerPrefix = "B.";
+const QString scriptMark = "DELPHI";
+
+/// What a formula sees: the fields of the row, and those of the header under "B.".
+class RowHost final : public script::Host {
+public:
+    RowHost(DataSet& row, DataSet* header) : row_(row), header_(header) {}
+
+    std::optional<Value> read(const QString& name) override {
+        if (const Field* field = row_.FindField(name))
+            return field->value();
+        if (header_ && name.startsWith(headerPrefix)) {
+            if (const Field* field = header_->FindField(name.mid(headerPrefix.size())))
+                return field->value();
+        }
+        if (header_) {
+            if (const Field* field = header_->FindField(name))
+                return field->value();
+        }
+        return std::nullopt;
+    }
+
+private:
+    DataSet& row_;
+    DataSet* header_;
+};
+
+Value selectValue(const QString& statement, DataSet& row) {
+    TupQuery query;
+    query.SQL = statement;
+    for (const QString& name : query.ParamNames()) {
+        if (const Field* field = row.FindField(name))
+            query.ParamByName(name) = field->value();
+        else if (name.compare("COMPANYID", Qt::CaseInsensitive) == 0)
+            query.ParamByName(name) = session().CompanyId;
+        else if (name.compare("CPERIODID", Qt::CaseInsensitive) == 0)
+            query.ParamByName(name) = session().CPeriodId;
+        else
+            query.ParamByName(name) = 0;
+    }
+    query.Open();
+    return query.IsEmpty() || query.FieldCount() == 0 ? Value() : query.Fields().front()->value();
+}
+
+Value scriptValue(const QString& statements, RowHost& host) {
+    script::Program program("var Deger: Extended;\nbegin\n" + statements + "\nend.");
+    program.run(host);
+    return program.variable("Deger");
+}
+
+/// The header's fields are B.NAME to the formula language; users write [B].NAME as well.
+QString readable(QString formula) { return formula.replace("[B].", headerPrefix, Qt::CaseInsensitive); }
+
+/// A result that the target cannot hold leaves it empty rather than failing the save.
+void store(Field& target, const Value& result) {
+    if (result.isNull() || (result.toString().isEmpty() && !target.isText())) {
+        target.Clear();
+        return;
+    }
+    try {
+        target = target.converted(result);
+    } catch (const Error&) {
+        target.Clear();
+    }
+}
+
+void compute(const FieldFormula& formula, DataSet& row, DataSet* header) {
+    Field& target = row.FieldByName(formula.field);
+    const QString text = formula.text.trimmed();
+    if (text.left(6).toUpper() == "SELECT")
+        return store(target, selectValue(text, row));
+    RowHost host(row, header);
+    if (text.left(scriptMark.size()).toUpper() == scriptMark) {
+        // A script that does not compile is the user's mistake, which he must see.
+        return store(target, scriptValue(readable(text.mid(scriptMark.size())), host));
+    }
+    try {
+        store(target, script::Expression(readable(text)).evaluate(host));
+    } catch (const Error& error) {
+        // As in arithmetic on the server, a division by zero or a wrong operand gives no value.
+        WriteLog("Formula Error : " + error.message());
+        target.Clear();
+    }
+}
+
+} // namespace
+
+QStringList computeFormulaFields(DataSet& row, DataSet* header, const std::vector<FieldFormula>& formulas) {
+    std::vector<FieldFormula> ordered;
+    std::copy_if(formulas.begin(), formulas.end(), std::back_inserter(ordered), [&](const FieldFormula& formula) {
+        return !formula.text.trimmed().isEmpty() && row.has(formula.field);
+    });
+    // The order is compared as text, as the definitions have always been evaluated: 10 comes before 9.
+    std::stable_sort(ordered.begin(), ordered.end(), [](const FieldFormula& a, const FieldFormula& b) {
+        return QString::number(a.order).compare(QString::number(b.order), Qt::CaseInsensitive) < 0;
+    });
+    QStringList computed;
+    for (const FieldFormula& formula : ordered) {
+        try {
+            compute(formula, row, header);
+        } catch (const Error& error) {
+            logFailure("Formula Error : ", error);
+            throw Error("Formula Error : " + error.message());
+        }
+        computed << formula.field;
+    }
+    return computed;
+}
+
+std::vector<FieldFormula> formulasOf(const DataSet& row) {
+    std::vector<FieldFormula> formulas;
+    for (const Field* field : row.Fields()) {
+        const QString& carried = field->ConstraintErrorMessage;
+        const qsizetype bar = carried.indexOf('|');
+        if (bar > 0)
+            formulas.push_back({carried.left(bar).toInt(), carried.mid(bar + 1), field->FieldName()});
+    }
+    return formulas;
+}
+
+void carryFormulas(DataSet& row, const std::vector<FieldFormula>& formulas) {
+    for (const FieldFormula& formula : formulas) {
+        if (Field* field = row.FindField(formula.field); field && !formula.text.trimmed().isEmpty())
+            field->ConstraintErrorMessage = QString::number(formula.order) + '|' + formula.text;
+    }
+}
+
+} // namespace kavrel::userfields
