@@ -21,6 +21,7 @@ public:
     TupMemoryData& tmpStockCardAcc = rowsOf("StockCardAcc", "VE_STOCKCARDACC", "TRANSTYPE");
     TupMemoryData& tmpStockPPM = rowsOf("StockPPM", "VE_STOCKPPM", "ITEMNO");
     TupMemoryData& tmpStockPicture = rowsOf("StockPicture", "STOCKPICTURE", "ITEMNO");
+    TupMemoryData& tmpStockMatrixAccess = rowsOf("StockMatrixAccess", "STOCKMATRIXACCESS", "MATRIXID, MATRIXUNIQID");
     TupMemoryData& tmpStockCategory = add<TupMemoryData>("tmpStockCategory"); ///< the company's tree, with ticks
 
     void BTNYeniClick() override;
@@ -65,6 +66,8 @@ private:
     void layOutHeader();
     void layOutList();
     void addOtherFactsPage();
+    /// Which values of the matrix in the field `dimension` the stock uses.
+    void chooseMatrixValues(const QString& dimension);
     // barcode_page.cpp
     void addBarcodePage();
     void checkBarcode();

@@ -5,6 +5,7 @@
 #include "stock/status/stock_figures.h"
 #include "stock/status/stock_summary.h"
 #include "stock/stock_card/stock_card.h"
+#include "stock/variants/value_selection.h"
 
 namespace kavrel {
 namespace {
@@ -87,7 +88,9 @@ void TfrmStokKart::addOtherFactsPage() {
                   Check{"FOLLOWSERIALFREE", "Serbest Seri Takibi"},
                   Check{"FOLLOWSTOREHOUSE", "Raf Takibi"}.named("edtRafTakip").disabled(),
                   Check{"FOLLOWBARCODE", "Oto.Barkod Ver"}, Check{"MATRIX", "Matrisli"}, Check{"WEBSTOCK", "Web Stoğu"},
-                  Fields{Choice{"MATRIXID", "Boyut 1"}, Choice{"MATRIXID2", "Boyut 2"}, Choice{"MATRIXID3", "Boyut 3"}}
+                  Fields{Choice{"MATRIXID", "Boyut 1"}.onButton([this] { chooseMatrixValues("MATRIXID"); }),
+                         Choice{"MATRIXID2", "Boyut 2"}.onButton([this] { chooseMatrixValues("MATRIXID2"); }),
+                         Choice{"MATRIXID3", "Boyut 3"}.onButton([this] { chooseMatrixValues("MATRIXID3"); })}
                       .named("grpMatrix")},
             Group{"Miktarlar ve Süreler", Edit{"QUANTITYMIN", "Min. Miktar"}, Edit{"QUANTITYMAX", "Maks. Miktar"},
                   Edit{"ORDERSLEVEL", "Sipariş Seviyesi"}, Edit{"MINORDERQUANTITY", "Min. Sipariş"},
@@ -106,6 +109,29 @@ void TfrmStokKart::addOtherFactsPage() {
         (code <= 6 ? left : right).add(Choice{QString("SPECCODE%1").arg(code), QString("Özel Kod %1").arg(code)});
     page("Kodlar ve Mesaj", Columns{left, right}, Group{" İşlem Yaparken Bu Mesajı Ver ", Memo{"MSG"}.maxLength(500)});
     qryMaster["MSG"].DisplayLabel = "Uyarı Mesajı";
+}
+
+} // namespace kavrel
+
+namespace kavrel {
+
+void TfrmStokKart::chooseMatrixValues(const QString& dimension) {
+    const int matrixId = qryMaster[dimension].AsInteger();
+    if (!qryMaster.editing() || matrixId <= 0)
+        return;
+    QList<int> chosen;
+    for (int row = 0; row < tmpStockMatrixAccess.rowCount(); ++row)
+        if (tmpStockMatrixAccess.valueAt(row, tmpStockMatrixAccess["MATRIXID"]).toInt() == matrixId)
+            chosen.append(tmpStockMatrixAccess.valueAt(row, tmpStockMatrixAccess["MATRIXUNIQID"]).toInt());
+    const auto ticked = kavrel::chooseMatrixValues(matrixId, get<CustomEdit>("edt" + dimension).Text(), chosen, this);
+    if (!ticked)
+        return;
+    tmpStockMatrixAccess.First();
+    while (!tmpStockMatrixAccess.Eof())
+        tmpStockMatrixAccess["MATRIXID"].AsInteger() == matrixId ? tmpStockMatrixAccess.Delete()
+                                                                 : tmpStockMatrixAccess.Next();
+    for (const int value : *ticked)
+        tmpStockMatrixAccess.append({{"STOCKID", stockId()}, {"MATRIXID", matrixId}, {"MATRIXUNIQID", value}});
 }
 
 } // namespace kavrel
