@@ -107,8 +107,8 @@ void addViewItems(MenuItem& menu) {
         isFormRegistered("TfrmGlbScrCondition");
     // What a program lacks is offered disabled.
     command(menu, "miKosulluMesajTanimlari", "Koşullu Mesaj Tanımları", [](GridView& view) {
-        customListTools->ShowEventConditions(view, formCodeOf(view));
-    }).Enabled = bool(customListTools);
+        eventConditionEditor->ShowEventConditions(view, formCodeOf(view));
+    }).Enabled = bool(eventConditionEditor);
     command(menu, "miListeGorunumDegistir", "Liste Görünüm Değiştir", editStyle).hidden();
     menu.separator();
     command(menu, "miGridMode", "Gelişmiş Liste Modu", toggle(&GridView::GridMode));

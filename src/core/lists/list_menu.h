@@ -28,9 +28,16 @@ class CustomListTools {
 public:
     virtual ~CustomListTools() = default;
     virtual void ShowDynamicAnalysis(TupDataSource* source, const QString& name, const QString& caption) = 0;
+};
+inline Port<CustomListTools> customListTools{"Analiz"};
+
+/// The conditional messages of a card form, edited from any of its grids.
+class EventConditionEditor {
+public:
+    virtual ~EventConditionEditor() = default;
     virtual void ShowEventConditions(GridView& view, int formCode) = 0;
 };
-inline Port<CustomListTools> customListTools{"Analiz ve koşullu mesajlar"};
+inline Port<EventConditionEditor> eventConditionEditor{"Koşullu mesajlar"};
 
 class BudgetRealisations {
 public:

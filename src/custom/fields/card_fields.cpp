@@ -126,7 +126,6 @@ struct DetailTable {
     QString name; ///< the defined table
     QString caption;
     TupMemoryData* rows = nullptr;
-    std::map<QString, FieldDefinition> definitions;
 };
 
 class CardFields final : public UserFields {
@@ -141,7 +140,6 @@ public:
             logFailure("ExUsrDetHar002 : ", error);
             throw;
         }
-        conditions_ = readEventConditions(form_.Tag);
     }
 
     bool hasField(const QString&) const override { return false; }
@@ -233,7 +231,8 @@ public:
 
     bool allows(UserEvent event) override {
         static const char* names[] = {"BEFOREEDIT", "BEFOREPOST", "BEFOREDELETE", "BEFORESELECT", "BEFOREPRINT"};
-        return eventAllows(conditions_, names[static_cast<int>(event)], values_, form_.qryMaster);
+        // Read at each operation, so that a rule just defined holds at once.
+        return eventAllows(readEventConditions(form_.Tag), names[static_cast<int>(event)], values_, form_.qryMaster);
     }
 
     void showWizard() override {
@@ -256,7 +255,6 @@ private:
     TupMemoryData* values_ = nullptr;
     TupDataSource* valuesSource_ = nullptr;
     std::vector<DetailTable> details_;
-    std::vector<EventCondition> conditions_;
     Value key_;
     TupPageControl* outer_ = nullptr;
 
@@ -370,18 +368,15 @@ private:
         detail.rows->copyFieldsFrom(structure);
         detail.rows->Open();
         std::vector<Column> columns;
-        for (const FieldDefinition& definition : userfields::readDefinitions(detail.name)) {
-            detail.definitions[definition.name] = definition;
+        std::vector<FieldDefinition> ordered = userfields::readDefinitions(detail.name);
+        std::stable_sort(ordered.begin(), ordered.end(),
+                         [](const FieldDefinition& a, const FieldDefinition& b) { return a.order < b.order; });
+        for (const FieldDefinition& definition : ordered) {
             if (detail.caption.isEmpty())
                 detail.caption = definition.page;
         }
         if (detail.caption.isEmpty())
             detail.caption = detail.name;
-        std::vector<FieldDefinition> ordered;
-        for (const auto& [name, definition] : detail.definitions)
-            ordered.push_back(definition);
-        std::stable_sort(ordered.begin(), ordered.end(),
-                         [](const FieldDefinition& a, const FieldDefinition& b) { return a.order < b.order; });
         for (const FieldDefinition& definition : ordered) {
             Field* field = detail.rows->FindField(definition.name);
             if (!field || definition.name == itemNumber)

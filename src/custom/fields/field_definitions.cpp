@@ -155,13 +155,13 @@ QString checkedFieldName(const QString& name) {
 }
 
 void settleDefinition(FieldDefinition& row, bool detailMode) {
-    row.name = row.name.trimmed().toUpper();
     if (row.name.contains('_'))
         throw Error("\"Alan Adı\" tanımında \"_\" simgesi kullanılamaz.");
-    if (row.name.isEmpty())
+    if (row.name.trimmed().isEmpty())
         throw Error("\"Alan Adı\" bilgisi zorunludur.");
     if (row.name.front().isDigit() || row.name.front().isSpace())
         throw Error("\"Alan Adının\" ilk karakteri sayısal olamaz.");
+    row.name = row.name.trimmed().toUpper();
     checkedFieldName(row.name);
     if (row.type.isEmpty())
         throw Error("\"Alan Tipi\" bilgisi zorunludur.");

@@ -239,6 +239,13 @@ private:
             tmpAlanlar["recNo"] = -1;
         if (tmpAlanlar["tabloadi"].IsNull())
             tmpAlanlar["tabloadi"] = loadedTable_;
+        // A field without an order takes its place after the others, as it was entered.
+        if (tmpAlanlar["ITEMINDEX"].IsNull()) {
+            int last = 0;
+            for (int row = 0; row < tmpAlanlar.rowCount(); ++row)
+                last = std::max(last, tmpAlanlar.valueAt(row, tmpAlanlar["ITEMINDEX"]).toInt());
+            tmpAlanlar["ITEMINDEX"] = last + 1;
+        }
         FieldDefinition field = definitionOf(tmpAlanlar);
         if (tmpAlanlar["uzunluk"].IsNull() && !(fieldTypeOf(field.type) && !fieldTypeOf(field.type)->lengthEditable))
             throw Error("\"Alan Uzunluğunu\" bilgisi zorunludur.");

@@ -28,9 +28,12 @@ protected:
     static CardDriver openStocks() { return openCard("frmStokKart", formcode::StockCard); }
 
     /// Types the rows into the definition window and applies them.
-    void define(CardDriver& card, const QString& menuItem, const std::vector<CardDriver::Entries>& fields) {
+    void define(CardDriver& card, const QString& menuItem, const std::vector<CardDriver::Entries>& fields,
+                const QString& description = {}) {
         whenShown("TfrmKullaniciAlanlar", [&](Screen shown) {
             CardDriver window(shown);
+            if (!description.isEmpty())
+                window.enter({{"edtAciklama", description}});
             for (const CardDriver::Entries& field : fields)
                 window.addRow("grdAlanlar", field);
             window.click("btnKaydet");
@@ -66,6 +69,150 @@ TEST_F(CardFields, AreDefinedAndThenEnteredSavedAndLoadedWithTheCard) {
     stocks = openStocks();
     stocks.goTo("STOCKNO", "KALEM").click("btnDetayAc");
     EXPECT_EQ(stocks.text("RENK"), "Mavi");
+}
+
+TEST_F(CardFields, DetailTablesAreSavedWithTheCardOrNotAtAll) {
+    CardDriver stocks = openStocks();
+    define(stocks, "Firma Tanımlı Tablo",
+           {{{"alanadi", "telefon"}, {"tip", "Metin"}, {"uzunluk", "20"}, {"etiket", "Telefon"}, {"ZORUNLU", "x"}},
+            {{"alanadi", "kisi"}, {"tip", "Metin"}, {"uzunluk", "30"}, {"etiket", "Kişi"}}},
+           "İletişim");
+    EXPECT_THAT(rows("SELECT ALANADI, TABLOACIKLAMA FROM KULLANICIALANLAR WHERE TABLOADI = 'VE_STOCKDTL_301'"),
+                ElementsAre("ITEMNO|İletişim", "KISI|İletişim", "TELEFON|İletişim"));
+
+    stocks = openStocks();
+    stocks.goTo("STOCKNO", "KALEM").change();
+    stocks.addRow("grdUsrDtl0", {{"TELEFON", "555 01 02"}, {"KISI", "Ayşe"}});
+    stocks.addRow("grdUsrDtl0", {{"TELEFON", "555 03 04"}});
+    stocks.screenshot("card_user_table");
+    stocks.save();
+    EXPECT_THAT(rows("SELECT STOCKID, ITEMNO, TELEFON, KISI FROM USRVE_STOCKDTL_301 ORDER BY ITEMNO"),
+                ElementsAre("1|1|555 01 02|Ayşe", "1|2|555 03 04|"));
+
+    // A line that the database refuses fails the whole save, the card's own change too.
+    db().execute("ALTER TABLE USRVE_STOCKDTL_301 ADD CONSTRAINT CK_TELEFON CHECK (TELEFON <> 'yok')");
+    stocks.change().enter({{"STOCKNAME", "Kurşun kalem HB"}});
+    stocks.addRow("grdUsrDtl0", {{"TELEFON", "yok"}});
+    expectMessage("CK_TELEFON");
+    expectLogged("ExKullTablKayd001");
+    stocks.save();
+    EXPECT_TRUE(stocks.editing());
+    EXPECT_THAT(rows("SELECT STOCKNAME FROM STOCK WHERE STOCKID = 1"), ElementsAre("Kurşun kalem"));
+    EXPECT_EQ(count("USRVE_STOCKDTL_301"), 2);
+}
+
+TEST_F(CardFields, ConditionalMessagesAskOrRefuseBeforeAnOperation) {
+    userfields::applyDefinitions(
+        {.definedTable = "VE_STOCK_301_11", .keyColumn = "STOCKID"},
+        {{.page = "Sayfa 1", .name = "ADET", .type = "FLOAT", .length = 4, .caption = "Adet"}});
+    const auto rule = [](int itemNo, const char* event, const char* field, int comparison, const char* value,
+                         const char* kind, const char* message) {
+        insert("GLBEVENTCONDITION", {{"TAGNO", formcode::StockCard},
+                                     {"ITEMNO", itemNo},
+                                     {"CONEVENTTYPE", event},
+                                     {"CONDITIONFIELD", field},
+                                     {"CONDITION", QString::number(comparison)},
+                                     {"CONDITIONVALUE", value},
+                                     {"CONMSGTYPE", kind},
+                                     {"CONMSG", message}});
+    };
+    rule(1, "BEFOREDELETE", "STATUS", 0, "2", "ABORT", "Aktif stok silinemez");
+    rule(2, "BEFOREPOST", "ADET", 1, "10", "MESSAGE", "Adet 10'dan az, kaydedilsin mi?");
+
+    CardDriver stocks = openStocks();
+    expectMessage("Koşullu Mesaj Tanımından İşlem İptal Edildi.\rAktif stok silinemez");
+    stocks.goTo("STOCKNO", "KALEM").remove();
+    EXPECT_EQ(count("STOCK"), 1);
+
+    // An empty numeric user field counts as 0, which is less than 10.
+    stocks.goTo("STOCKNO", "KALEM").change().enter({{"STOCKNAME", "Kalem HB"}});
+    answer(No).to("Adet 10'dan az");
+    stocks.save();
+    EXPECT_TRUE(stocks.editing());
+    answer(Yes).to("Adet 10'dan az");
+    stocks.save();
+    EXPECT_THAT(rows("SELECT STOCKNAME FROM STOCK"), ElementsAre("Kalem HB"));
+    stocks.change().enter({{"ADET", "12"}}).save();
+    EXPECT_THAT(rows("SELECT ADET FROM USRVE_STOCK_301_11"), ElementsAre("12"));
+}
+
+TEST_F(CardFields, TheRulesDialogOffersTheListsFieldsAndRefusesAValueThatDoesNotFit) {
+    CardDriver stocks = openStocks();
+    whenShown("TfrmGlbEventCondition", [](Screen shown) {
+        CardDriver dialog(shown);
+        dialog.click("btnYeni");
+        QString remaining;
+        for (const ChoiceItem& item : dialog.edit("cmbAlanAdi").choices())
+            remaining = item.value == "QREM" ? item.description : remaining;
+        dialog.enter({{"DESCRIPTION", "Eksi bakiye uyarısı"},
+                      {"cmbAlanAdi", remaining},
+                      {"CONDITION", "="},
+                      {"edtDeger", "bir"},
+                      {"CONEVENTTYPE", "Düzeltmeden Önce"},
+                      {"CONMSGTYPE", "İşlemi Kes"},
+                      {"CONMSG", "Bakiyesi olmayan stok düzeltilemez"}});
+        dialog.screenshot("event_conditions");
+        dialog.click("btnKaydet");
+        dialog.enter({{"edtDeger", "3"}}).click("btnKaydet").click("btnKapat");
+    });
+    expectMessage("Girilen Değer Hatalı");
+    stocks.chooseFromMenu("dbgSorgula", "Koşullu Mesaj Tanımları");
+    EXPECT_THAT(rows("SELECT TAGNO, ITEMNO, CONDITIONFIELD, CONDITION, CONDITIONVALUE, CONEVENTTYPE FROM "
+                     "GLBEVENTCONDITION"),
+                ElementsAre("301|1|QREM|0|3|BEFOREEDIT"));
+}
+
+TEST_F(CardFields, FormulasFillFieldsFromTheOthersWhenTheCardIsSaved) {
+    const auto number = [](const char* name, int order, const QString& formula) {
+        return userfields::FieldDefinition{.page = "Ölçüler",
+                                           .name = name,
+                                           .type = "FLOAT",
+                                           .length = 4,
+                                           .caption = name,
+                                           .formula = formula,
+                                           .formulaOrder = order};
+    };
+    userfields::applyDefinitions({.definedTable = "VE_STOCK_301_11", .keyColumn = "STOCKID"},
+                                 {number("EN", 0, {}), number("BOY", 0, {}), number("ALAN", 10, "EN * BOY"),
+                                  number("ORAN", 9, "ALAN / [B].STOCKID - EN"),
+                                  number("BOLUM", 2, "EN / (BOY - BOY)")});
+    CardDriver stocks = openStocks();
+    stocks.goTo("STOCKNO", "KALEM").change().enter({{"EN", "2,5"}, {"BOY", "4"}}).save();
+    // Orders 10, 2 and 9 go as text: ALAN first, so that ORAN sees it; a division by zero leaves BOLUM empty.
+    EXPECT_THAT(rows("SELECT ALAN, ORAN, ISNULL(BOLUM, -1) FROM USRVE_STOCK_301_11"), ElementsAre("10|7.5|-1"));
+}
+
+TEST_F(CardFields, AWizardTakesTheNewRecordPageByPage) {
+    userfields::applyDefinitions(
+        {.definedTable = "VE_DEPOT_311_11", .keyColumn = "DEPOTID"},
+        {{.page = "Sayfa 1", .name = "RENK", .type = "NVARCHAR", .length = 20, .caption = "Renk"}});
+    for (const auto& [field, page, item] : {std::tuple{"DEPOTNO", 1, 1}, {"DEPOTNAME", 1, 2}, {"RENK", 3, 1}})
+        insert("FIELDWFORM", {{"USERID", UserId},
+                              {"TABLENAME", "311"},
+                              {"QRYNAME", "dbgSorgulaTv"},
+                              {"FIELDNAME", field},
+                              {"WPAGENO", page},
+                              {"WPAGEITEMNO", item}});
+    insert("FIELDWFORM", {{"USERID", UserId},
+                          {"TABLENAME", "311"},
+                          {"QRYNAME", "dbgSorgulaTv"},
+                          {"FIELDNAME", "NOTES"},
+                          {"WPAGENO", 0}});
+    whenShown("TfrmglbUserDefineForm", [](Screen shown) {
+        CardDriver wizard(shown);
+        EXPECT_FALSE(wizard.control("btnGeri").Enabled());
+        wizard.enter({{"DEPOTNO", "D9"}, {"DEPOTNAME", "Yedek Depo"}});
+        wizard.screenshot("entry_wizard");
+        wizard.click("btnIleri");
+        EXPECT_FALSE(wizard.control("btnIleri").Enabled());
+        wizard.enter({{"RENK", "Beyaz"}}).click("btnOk");
+    });
+    CardDriver depots = openCard("frmDepo", formcode::DepotCard);
+    depots.add();
+    EXPECT_FALSE(depots.editing());
+    EXPECT_THAT(rows("SELECT D.DEPOTNAME, U.RENK FROM DEPOT D JOIN USRVE_DEPOT_311_11 U ON U.DEPOTID = D.DEPOTID "
+                     "WHERE D.DEPOTNO = 'D9'"),
+                ElementsAre("Yedek Depo|Beyaz"));
 }
 
 } // namespace

@@ -6,6 +6,8 @@
 #include "platform/ui/look/theme.h"
 #include "platform/ui/screen.h"
 
+#include <QRegularExpression>
+
 namespace kavrel {
 namespace {
 
@@ -19,6 +21,24 @@ bool holds(int comparison, int order) {
 QColor colourIn(const Field& field) { return field.AsInteger() == 0 ? QColor() : colorFromNumber(field.AsInteger()); }
 
 } // namespace
+
+Value ruleConstant(const Field& field, const QString& text) {
+    static const QRegularExpression today(R"(^\s*BUG(?:U|Ü|ü)N\s*(?:([+-])\s*(\d+))?\s*$)",
+                                          QRegularExpression::CaseInsensitiveOption);
+    if (field.isDate()) {
+        if (const QRegularExpressionMatch found = today.match(text); found.hasMatch()) {
+            const int days = found.captured(2).toInt() * (found.captured(1) == "-" ? -1 : 1);
+            return QDate::currentDate().addDays(days).startOfDay();
+        }
+    }
+    if (field.DataType == ftBoolean) {
+        if (text.compare("True", Qt::CaseInsensitive) == 0 || text == "1")
+            return true;
+        if (text.compare("False", Qt::CaseInsensitive) == 0 || text == "0")
+            return false;
+    }
+    return field.parse(text);
+}
 
 ColourRules& ColourRules::of(Form& form) {
     auto* rules = form.find<ColourRules>("colourRules");
@@ -79,7 +99,7 @@ std::optional<bool> ColourRules::matches(const Rule& rule, const GridCell& cell)
     Value own = data.valueAt(cell.record, *field);
     const Value wanted = comparesFields    ? data.valueAt(cell.record, *other)
                          : field->isText() ? Value(rule.value)
-                                           : field->parse(rule.value);
+                                           : ruleConstant(*field, rule.value);
     if (field->isNumber() && own.isNull())
         own = 0;
     // An amount that was never entered is no limit to compare with.

@@ -6,6 +6,10 @@ namespace kavrel {
 
 class TupQuery;
 
+/// The constant of a rule as the field's type holds it. A date may be the word for today ("BUGÜN", "BUGUN"), with a
+/// number of days added or taken away: "BUGÜN - 7". Raises, with a message for the user, when it does not fit.
+Value ruleConstant(const Field& field, const QString& text);
+
 /// The conditional colours of a form's grids: the rows of GLBSCRCONDITION for its code. They are read at the first
 /// need, and again after the form's `tmpGlbScrCondition1` was closed.
 class ColourRules : public Component {
