@@ -110,7 +110,11 @@ std::vector<LedgerRow> readLedgerRows(const QDate& firstDay, const QDate& lastDa
         SELECT H.ACCBOOKNO, H.DESCRIPTION AS ENTRYCOMMENT, U.USERNAME AS ENTEREDBY, H.TRANSDATE, H.RECEIPTNO,
                H.RECEIPTID, H.DEBIT AS TOTALDEBIT, H.CREDIT AS TOTALCREDIT, I.MAINCODE1,
                M.ACCNAME AS MAINNAME,
-               A.ACCNO, A.ACCNAME, I.DEBIT, I.CREDIT, I.ROOT, I.ROOTRECEIPTNO, I.ROOTTRANSDATE, I.EDEFTEROT,
+               A.ACCNO, A.ACCNAME, I.DEBIT, I.CREDIT, I.ROOT,
+               dbo.GET_CEK_BELGENO(H.COMPANYID, H.CPERIODID, I.ROOTID, I.ROOT, I.ROOTRECEIPTNO) AS SOURCENUMBER,
+               dbo.GET_CEK_VADE(H.COMPANYID, I.ROOTID, I.ROOT, I.ROOTRECEIPTITEMNO,
+                                CONVERT(CHAR(10), H.TRANSDATE, 126)) AS SOURCEDATE,
+               dbo.GET_CEK_EXPREV(H.COMPANYID, I.ROOT, I.ROOTID, I.EDEFTEROT) AS PAYMENTMETHOD,
                I.DESCRIPTION AS DETAILCOMMENT,
                S.SOURCES
         FROM ACCRECEIPT H
@@ -133,7 +137,7 @@ std::vector<LedgerRow> readLedgerRows(const QDate& firstDay, const QDate& lastDa
     const Field& fCredit = lines["CREDIT"];
     const Field& fDebit = lines["DEBIT"];
     const Field& fDetailcomment = lines["DETAILCOMMENT"];
-    const Field& fEdefterot = lines["EDEFTEROT"];
+    const Field& fPaymentmethod = lines["PAYMENTMETHOD"];
     const Field& fEnteredby = lines["ENTEREDBY"];
     const Field& fEntrycomment = lines["ENTRYCOMMENT"];
     const Field& fMaincode1 = lines["MAINCODE1"];
@@ -141,8 +145,8 @@ std::vector<LedgerRow> readLedgerRows(const QDate& firstDay, const QDate& lastDa
     const Field& fReceiptid = lines["RECEIPTID"];
     const Field& fReceiptno = lines["RECEIPTNO"];
     const Field& fRoot = lines["ROOT"];
-    const Field& fRootreceiptno = lines["ROOTRECEIPTNO"];
-    const Field& fRoottransdate = lines["ROOTTRANSDATE"];
+    const Field& fSourcenumber = lines["SOURCENUMBER"];
+    const Field& fSourcedate = lines["SOURCEDATE"];
     const Field& fSources = lines["SOURCES"];
     const Field& fTotalcredit = lines["TOTALCREDIT"];
     const Field& fTotaldebit = lines["TOTALDEBIT"];
@@ -173,11 +177,9 @@ std::vector<LedgerRow> readLedgerRows(const QDate& firstDay, const QDate& lastDa
         row.amount = row.debit > 0 ? row.debit : row.credit;
         row.debitCreditCode = row.debit > 0 ? "D" : "C";
         row.tag = row.documentType = fRoot.AsString().left(20);
-        const bool ownVoucher = fRoot.AsInteger() == 0;
-        row.documentNumber = (ownVoucher ? row.entryNumber : fRootreceiptno.AsString()).left(31);
-        const QDate sourceDay = fRoottransdate.value().toDate();
-        row.documentDate = ownVoucher || !sourceDay.isValid() ? row.postingDate : isoDate(sourceDay);
-        row.paymentMethod = fEdefterot.AsString().left(24);
+        row.documentNumber = fSourcenumber.AsString().left(31);
+        row.documentDate = fSourcedate.AsString().left(30);
+        row.paymentMethod = fPaymentmethod.AsString().left(24);
         row.detailComment = fDetailcomment.AsString().left(64);
         row.farkliADET = fSources.AsInteger();
         rows.push_back(std::move(row));

@@ -194,13 +194,50 @@ TEST_F(ELedger, ALineThatCannotBeWrittenStopsTheWholeLedger) {
 TEST_F(ELedger, LockedVouchersAreLeftOutAndAnEmptyCommentTakesItsKind) {
     db().execute("UPDATE ACCRECEIPT SET EDEFTERLOCKED = 1 WHERE RECEIPTID = 1");
     db().execute("UPDATE ACCRECEIPT SET DESCRIPTION = '' WHERE RECEIPTID = 2");
-    db().execute("UPDATE ACCRECEIPTITEM SET ROOT = 503, ROOTRECEIPTNO = 'CB-7' WHERE RECEIPTID = 2");
+    insert("CSRECEIPT", {{"RECEIPTID", 77},
+                         {"RECEIPTNO", "CB-7"},
+                         {"DOCUMENTNO", "CB-7"},
+                         {"TRANSDATE", QDateTime({2026, 3, 14}, {})}});
+    db().execute("UPDATE ACCRECEIPTITEM SET ROOT = 503, ROOTID = 77 WHERE RECEIPTID = 2");
     const auto rows = readLedgerRows({2026, 3, 1}, {2026, 3, 31});
     ASSERT_EQ(rows.size(), 3u);
     EXPECT_EQ(rows[0].documentType, "other");
     EXPECT_EQ(rows[0].documentTypeDescription, "Çek Bordrosu");
     EXPECT_EQ(rows[0].documentNumber, "CB-7");
     EXPECT_EQ(GetDataAsString("SELECT DESCRIPTION FROM ACCRECEIPT WHERE RECEIPTID = 2"), "Çek Bordrosu");
+}
+
+TEST_F(ELedger, EachLineNamesTheDocumentBehindIt) {
+    insert("INVOICE", {{"RECEIPTID", 41},
+                       {"COMPANYID", CompanyId + 1},
+                       {"DOCUMENTNO", "FTR-41"},
+                       {"TRANSDATE", QDateTime({2026, 3, 10}, {})}});
+    insert("CASHRECEIPT", {{"RECEIPTID", 42}, {"DOCUMENTNO", "KSA-42"}, {"TRANSDATE", QDateTime({2026, 3, 11}, {})}});
+    insert("BANK", {{"BANKID", 5}, {"BANKNO", "BNK"}});
+    insert("EXPREVRECEIPT", {{"RECEIPTID", 43},
+                             {"TRANSTYPE", 802},
+                             {"BANKID", 5},
+                             {"DOCUMENTNO", "GDR-43"},
+                             {"TRANSDATE", QDateTime({2026, 3, 12}, {})}});
+    struct Case {
+        int kind, source;
+        QString method, number, date, payment;
+    };
+    // An invoice is found by its id whatever company it names; a kind without its document says so.
+    for (const Case& c : std::vector<Case>{{0, 0, "EFT", "", "", "EFT"},
+                                           {101, 41, "", "FTR-41", "2026-03-10", ""},
+                                           {703, 42, "Diğer", "KSA-42", "2026-03-11", ""},
+                                           {802, 43, "Diğer", "GDR-43", "2026-03-12", "Banka"},
+                                           {603, 99, "EFT", "*hata*", "*err*", "EFT"}}) {
+        db().execute("UPDATE ACCRECEIPTITEM SET ROOT = :K, ROOTID = :S, EDEFTEROT = :M WHERE RECEIPTID = 2", c.kind,
+                     c.source, c.method);
+        const auto rows = readLedgerRows({2026, 3, 1}, {2026, 3, 31});
+        ASSERT_EQ(rows.size(), 5u);
+        const LedgerRow& row = rows[2];
+        EXPECT_EQ(row.documentNumber, c.number) << c.kind;
+        EXPECT_EQ(row.documentDate, c.date) << c.kind;
+        EXPECT_EQ(row.paymentMethod, c.payment) << c.kind;
+    }
 }
 
 class ELedgerSending : public ELedger {
@@ -341,7 +378,8 @@ TEST_F(ELedgerSending, AnSftpServerReceivesTheMonthAndAChangedHostKeyIsRefused) 
 }
 
 TEST_F(ELedgerSending, ALedgerWithFaultyRowsIsNotBuilt) {
-    db().execute("UPDATE ACCRECEIPTITEM SET ROOT = 101, ROOTRECEIPTNO = NULL WHERE RECEIPTID = 2");
+    insert("INVOICE", {{"RECEIPTID", 41}, {"DOCUMENTNO", ""}, {"TRANSDATE", QDateTime({2026, 3, 10}, {})}});
+    db().execute("UPDATE ACCRECEIPTITEM SET ROOT = 101, ROOTID = 41 WHERE RECEIPTID = 2");
     expectMessage("Belge Numarası olmayan Yevmiye kayıtları var.");
     EXPECT_FALSE(build(folderIntegrator(hotFolder.path())));
     EXPECT_FALSE(QDir(folder.path() + "/eDefter/XmlOut").exists() &&
