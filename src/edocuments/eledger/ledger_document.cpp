@@ -79,14 +79,21 @@ namespace {
 
 class LedgerWriter {
 public:
-    explicit LedgerWriter(QByteArray& bytes) : xml(&bytes) {
+    LedgerWriter(QByteArray& bytes, bool withoutSeparators) : xml(&bytes), withoutSeparators(withoutSeparators) {
         xml.setAutoFormatting(true);
         xml.writeStartDocument("1.0");
     }
 
     void open(const QString& name) { xml.writeStartElement(name); }
     void close() { xml.writeEndElement(); }
-    void leaf(const QString& name, const QString& text) { xml.writeTextElement(name, text); }
+    void leaf(const QString& name, const QString& text) {
+        if (!withoutSeparators) {
+            xml.writeTextElement(name, text);
+            return;
+        }
+        QString plain = text;
+        xml.writeTextElement(name, plain.replace(u';', u'.').replace(u'\'', u'.'));
+    }
     void block(const QString& name, std::initializer_list<std::pair<QString, QString>> leaves) {
         open(name);
         for (const auto& [leafName, text] : leaves)
@@ -97,7 +104,13 @@ public:
 
 private:
     QXmlStreamWriter xml;
+    bool withoutSeparators; ///< the semicolon text made of the document has no quoting
 };
+
+/// A total as the workstation writes a number: a decimal comma and no grouping.
+QString localAmount(double amount) {
+    return QString::number(std::round(amount * 100) / 100, 'f', 2).replace(u'.', u',');
+}
 
 void writeCompany(LedgerWriter& w, const rKurumRecord& c, const QDate& periodStart) {
     w.open("FirmaBilgisi");
@@ -171,10 +184,10 @@ void writeLine(LedgerWriter& w, const LedgerRow& row) {
 } // namespace
 
 LedgerBook buildLedger(const rKurumRecord& company, const QDate& periodStart, const QDate& periodEnd,
-                       const std::vector<LedgerRow>& rows) {
+                       const std::vector<LedgerRow>& rows, LedgerLayout layout) {
     LedgerBook book{company, periodStart, periodEnd};
     book.xml.reserve(qsizetype(rows.size()) * 900 + 4096);
-    LedgerWriter w(book.xml);
+    LedgerWriter w(book.xml, layout == LedgerLayout::Efb);
     w.open("Edefter");
     w.open("MuhasebeKayitlari");
     w.block("DokumanBilgisi", {{"DonemBaslangicTarihi", periodStart.toString("yyyy-MM-dd")},
@@ -197,6 +210,10 @@ LedgerBook buildLedger(const rKurumRecord& company, const QDate& periodStart, co
             w.leaf("MuhasebeFisNo", row.entryNumber);
             w.leaf("KayitAciklamasi", row.entryComment);
             w.leaf("YevmiyeMaddeNo", QString::number(row.lineNumberCounter));
+            if (layout == LedgerLayout::Efb) {
+                w.leaf("totalDebit", localAmount(row.totalDebit));
+                w.leaf("totalCredit", localAmount(row.totalCredit));
+            }
         }
         writeLine(w, row);
         (row.debitCreditCode == "D" ? debit : credit) += std::llround(row.amount * 100);

@@ -35,9 +35,22 @@ QString ledgerFileName(const rKurumRecord& company, const QDate& periodStart);
 /// An amount as the ledger writes it: two decimals and a dot, "0" for zero.
 QString ledgerAmount(double amount);
 
+/// The document as an integrator takes it. EFB's entries carry their totals, and its values have "." for every ";"
+/// and "'", since its text file separates by ";" and quotes nothing.
+enum class LedgerLayout { Standard, Efb };
+
 /// Writes the rows, in their order, into the ledger document of the month. Raises when a row cannot be written,
 /// so that no part of a month goes out as the whole of it.
 LedgerBook buildLedger(const rKurumRecord& company, const QDate& periodStart, const QDate& periodEnd,
-                       const std::vector<LedgerRow>& rows);
+                       const std::vector<LedgerRow>& rows, LedgerLayout layout = LedgerLayout::Standard);
+
+/// The text exports read back from the document, each line ending in CR LF. FIT: "L|", "H|" and "D|" lines of "|"
+/// separated fields; a missing element gives an empty field.
+QByteArray fitLedgerText(const LedgerBook& book);
+/// EFB: a heading line and one ";" separated line of each voucher line, its entry's fields first. Raises
+/// "Muhasebe Hesap kodu bulunamadı!" for a line without its account.
+QByteArray efbLedgerText(const LedgerBook& book);
+/// "1234567890_0000_202603_1.csv"
+QString efbLedgerFileName(const rKurumRecord& company, const QDate& periodStart);
 
 } // namespace kavrel

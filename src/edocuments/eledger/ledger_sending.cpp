@@ -6,12 +6,12 @@
 #include "core/session/session.h"
 #include "core/session/workstation.h"
 #include "core/settings/settings.h"
-#include "edocuments/eledger/ledger_cloud_messages.h"
-#include "edocuments/soap/client.h"
+#include "edocuments/providers/zip_package.h"
 #include "platform/os/error.h"
 #include "platform/os/files.h"
+#include "platform/os/programs.h"
 
-#include <QCryptographicHash>
+#include <QDeadlineTimer>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -136,36 +136,100 @@ TSendResult sendBySftp(const teDefterProvider& integrator, const QString& file, 
     return result;
 }
 
-TSendResult sendToCloud(const teDefterProvider& integrator, const QString& file, const QString& branch,
-                        const QString& taxNumber) {
+/// "/password:" and what follows it, hidden.
+QString maskedArguments(const QStringList& arguments) {
+    QStringList shown;
+    for (const QString& argument : arguments)
+        shown << (argument.startsWith("/password:") ? QString("/password:*****") : argument);
+    return shown.join(u' ');
+}
+
+/// Runs the integrator's sender program on the file and reads the result it leaves in its working folder, named by
+/// the caller's id: the first line a code, 0 for delivered, the second the ledger's identifier or what went wrong.
+/// Anything short of that is a failure with `failure` as its code, and nothing is taken as sent.
+TSendResult sendThroughProgram(const QString& program, const QString& name, const QStringList& arguments,
+                               const QString& callerId, const QString& folder, int failure) {
+    WriteLog(name + " -> Params \n" + maskedArguments(arguments));
     TSendResult result;
-    result.code = -54;
+    result.code = failure;
     result.fErrorCode = -54;
     result.fDefterGUI = "?";
+    const QString resultFile = QDir(folder).filePath("Result_" + callerId + ".info");
+    QFile::remove(resultFile);
     try {
-        ledger_cloud::save request;
-        request.company = {taxNumber, branch.toInt()};
-        request.source.fileName = QFileInfo(file).fileName();
-        request.source.binaryData = readFile(file);
-        request.source.hash = QCryptographicHash::hash(request.source.binaryData, QCryptographicHash::Sha256).toHex();
-        soap::Client client({integrator.wsURL.trimmed(), ledgerCloudNamespace(), soap::Version::Soap12, 60'000});
-        const ledger_cloud::SaveResponse answer = client.call(request);
-        if (answer.ledgerId <= 0) {
-            result.fDefterGUI = answer.message.isEmpty() ? QString("?") : answer.message;
+        const int seconds = std::max(1, IniReadInteger("eBelge", "eDefterGondericiSuresi", 300));
+        const ProgramResult run = runProgram({program, arguments, folder}, std::chrono::seconds(seconds));
+        if (!QFile::exists(resultFile)) {
+            result.fDefterGUI = QString("%1 sonuç dosyası bırakmadı (çıkış kodu %2). %3")
+                                    .arg(QFileInfo(program).fileName())
+                                    .arg(run.exitCode)
+                                    .arg(QString::fromUtf8(run.errors).trimmed())
+                                    .trimmed();
             return result;
         }
-        result.code = result.fErrorCode = 0;
-        result.fDefterGUI = QString::number(answer.ledgerId);
+        const QStringList lines = QString::fromUtf8(readFile(resultFile)).split(u'\n');
+        QFile::remove(resultFile);
+        bool number = false;
+        const int code = lines.value(0).trimmed().toInt(&number);
+        const QString text = lines.value(1).trimmed();
+        if (!number) {
+            result.fDefterGUI = "Sonuç dosyasının ilk satırı bir kod değil: " + lines.value(0).trimmed();
+            return result;
+        }
+        result.fErrorCode = code;
+        result.fDefterGUI = text.isEmpty() ? QString("?") : text;
+        if (code == 0) {
+            result.code = 0;
+            if (text.isEmpty())
+                result.fDefterGUI = "Başarılı";
+        }
     } catch (const std::exception& error) {
         result.fDefterGUI = error.what();
-        WriteLog(QString("eDefter gönderimi : ") + error.what());
     }
+    if (!result.delivered())
+        WriteLog(name + " gönderim hatası : " + result.fDefterGUI);
     return result;
+}
+
+TSendResult sendToFit(const teDefterProvider& integrator, const QString& file, const QString& taxNumber) {
+    const QStringList arguments{"SEND",
+                                "/user:" + integrator.WSUser,
+                                "/password:" + integrator.WSPassword,
+                                "/file:" + QFileInfo(file).dir().filePath(QFileInfo(file).completeBaseName() + ".txt"),
+                                "/endpoint:" + integrator.wsURL,
+                                "/VKNO:" + taxNumber,
+                                "/CID:" + integrator.CallerID};
+    return sendThroughProgram(IniReadString("eBelge", "FITeDefterGonderici", "FITeDefterLib"), "FITeDefterLib",
+                              arguments, integrator.CallerID, QFileInfo(file).absolutePath(), -56);
+}
+
+TSendResult sendToEfb(const teDefterProvider& integrator, const QString& file, const QString& taxNumber,
+                      const QDate& periodStart, const QString& branch) {
+    const QStringList arguments{"SEND",
+                                "/user:" + integrator.WSUser,
+                                "/password:" + integrator.WSPassword,
+                                "/file:" + file,
+                                "/wsUrl:" + integrator.wsURL,
+                                "/hfServer:" + integrator.hfServer,
+                                "/VKNO:" + taxNumber,
+                                "/YIL:" + QString::number(periodStart.year()),
+                                "/AY:" + QString::number(periodStart.month()).rightJustified(2, u'0'),
+                                "/SUBE:" + branch,
+                                "/CID:" + integrator.CallerID};
+    return sendThroughProgram(IniReadString("eBelge", "eFinansDefterGonderici", "eFinansDefterLib"), "eFinansDefterLib",
+                              arguments, integrator.CallerID, QFileInfo(file).absolutePath(), -54);
 }
 
 } // namespace
 
-QString ledgerCloudNamespace() { return IniReadString("eBelge", "eDefterNamespace", "http://tempuri.org/"); }
+QString ledgerCallerId() {
+    return QString::number(QDeadlineTimer::current().deadline() & 0xffffffff, 16).toUpper().rightJustified(4, u'0');
+}
+
+QString LedgerFolder() {
+    return QDir(session().ServerPrgPath.isEmpty() ? QDir::currentPath() : session().ServerPrgPath)
+        .filePath("eDefter/XmlOut");
+}
 
 QString LedgerKnownHostsFile() {
     return QDir(session().ServerPrgPath.isEmpty() ? QDir::currentPath() : session().ServerPrgPath)
@@ -188,19 +252,41 @@ teDefterProvider readLedgerIntegrator(int uniid) {
     integrator.hfPassword = row["HOTFOLDERPASSWORD"].AsString();
     integrator.hfSecure = row["HOTFOLDERSFTP"].AsInteger() == 1;
     integrator.VKNO = row["VKNO"].AsString().trimmed();
+    integrator.CallerID = ledgerCallerId();
     return integrator;
 }
 
-TSendResult sendLedger(const teDefterProvider& integrator, const QString& file, const QString& branch) {
+TSendResult sendLedger(const teDefterProvider& integrator, const QString& file, const QString& branch,
+                       const QDate& periodStart) {
+    const auto taxNumber = [&integrator] {
+        return (integrator.VKNO.isEmpty() ? readLedgerCompany().Company_VKNO : integrator.VKNO).left(11);
+    };
     if (integrator.Integrator.startsWith("DTP"))
         return integrator.hfSecure ? sendBySftp(integrator, file, branch) : sendToFolder(integrator, file, branch);
-    if (integrator.Integrator.startsWith("FIT")) {
-        const QString taxNumber = integrator.VKNO.isEmpty() ? readLedgerCompany().Company_VKNO : integrator.VKNO;
-        return sendToCloud(integrator, file, branch, taxNumber.left(11));
-    }
+    if (integrator.Integrator.startsWith("FIT"))
+        return sendToFit(integrator, file, taxNumber());
+    if (integrator.Integrator.startsWith("EFB"))
+        return sendToEfb(integrator, file, taxNumber(), periodStart, branch);
     TSendResult refused;
     refused.fDefterGUI = "Henüz Entegre edilmemiş";
     return refused;
+}
+
+QString saveLedger(const teDefterProvider& integrator, const LedgerBook& book, const QString& folder) {
+    const QDir target(folder);
+    if (integrator.Integrator.startsWith("DTP")) {
+        const QString file = target.filePath(ledgerFileName(book.company, book.periodStart));
+        writeFile(file, book.xml);
+        return file;
+    }
+    const bool fit = integrator.Integrator.startsWith("FIT");
+    const QString name = fit ? QFileInfo(ledgerFileName(book.company, book.periodStart)).completeBaseName() + ".txt"
+                             : efbLedgerFileName(book.company, book.periodStart);
+    const QByteArray text = fit ? fitLedgerText(book) : efbLedgerText(book);
+    const QString file = target.filePath(name);
+    writeFile(file, text);
+    writeFile(target.filePath(QFileInfo(name).completeBaseName() + ".zip"), zipOf(name, text));
+    return file;
 }
 
 QString ledgerName(const QDate& periodStart) {
@@ -241,8 +327,8 @@ bool buildAndSendLedger(const teDefterProvider& integrator, int year, int month,
         MsgUyar("eDefter Entegratörünü seçiniz");
         return false;
     }
-    if (integrator.Integrator.startsWith("GIB") ||
-        !(integrator.Integrator.startsWith("DTP") || integrator.Integrator.startsWith("FIT"))) {
+    const QString code = integrator.Integrator;
+    if (!(code.startsWith("DTP") || code.startsWith("FIT") || code.startsWith("EFB"))) {
         MsgUyar("Henüz Entegre edilmemiş", mtError);
         return false;
     }
@@ -270,12 +356,12 @@ bool buildAndSendLedger(const teDefterProvider& integrator, int year, int month,
     LedgerBook book;
     QString file;
     try {
-        book = buildLedger(company, periodStart, periodEnd, rows);
-        const QString folder = QDir(session().ServerPrgPath).filePath("eDefter/XmlOut");
+        book = buildLedger(company, periodStart, periodEnd, rows,
+                           code.startsWith("EFB") ? LedgerLayout::Efb : LedgerLayout::Standard);
+        const QString folder = LedgerFolder();
         if (!QDir().mkpath(folder))
             throw Error(folder + " Dosyası oluşturulamadı ");
-        file = QDir(folder).filePath(ledgerFileName(company, periodStart));
-        writeFile(file, book.xml);
+        file = saveLedger(integrator, book, folder);
     } catch (const std::exception& error) {
         WriteLog(QString("ButonOluştur : ") + error.what());
         MsgUyar(QString("Defter Oluşturma hatası :\n") + error.what(), mtError);
@@ -283,7 +369,7 @@ bool buildAndSendLedger(const teDefterProvider& integrator, int year, int month,
     }
     WriteLog("Send öncesi Dosya Adı :\n" + file);
     const TSendResult sent =
-        noSend() ? TSendResult{0, 0, {}} : sendLedger(integrator, file, company.Company_SubeNo.trimmed());
+        noSend() ? TSendResult{0, 0, {}} : sendLedger(integrator, file, company.Company_SubeNo.trimmed(), periodStart);
     if (!sent.delivered()) {
         MsgUyar(QString("Defter gönderirken Hata oluştu Kod (%1).\n").arg(sent.code) + sent.fDefterGUI);
         WriteLog(QString("Gönderim hatası : %1\n-96 startUp\n-5  SendHotFolder . E:Except\n-4  SHClient.Conncet FALSE\n"

@@ -4,11 +4,15 @@
 
 namespace kavrel {
 
+/// The system's tick count in hexadecimal, at least four digits.
+QString ledgerCallerId();
+
 /// An e-ledger integrator of the company, as its EDEFTERINTEGRATOR row sets it.
 struct teDefterProvider {
     QString Integrator, wsURL, WSCorporate, WSUser, WSPassword;
     int hfServerPort = 22;
     QString hfServer, hfUser, hfPassword, VKNO;
+    QString CallerID = ledgerCallerId(); ///< names the result file that an outside sender leaves
     bool hfSecure = false;
 };
 
@@ -24,23 +28,27 @@ struct TSendResult {
     bool delivered() const { return code == 0; }
 };
 
-/// The namespace of the ledger cloud service's operations and types: `eDefterNamespace` in the section `eBelge` of
-/// the settings file.
-QString ledgerCloudNamespace();
+/// Hands the file to the integrator: DTP's to its hot folder (a folder, or an SFTP server after the user agrees);
+/// FIT's and EFB's to their sender programs, which the settings name (`FITeDefterGonderici` and
+/// `eFinansDefterGonderici` in the section `eBelge`). `branch` is the company's branch code.
+TSendResult sendLedger(const teDefterProvider& integrator, const QString& file, const QString& branch,
+                       const QDate& periodStart);
 
-/// Hands the file to the integrator: to its hot folder (a folder, or an SFTP server after the user agrees), or to
-/// its ledger cloud service. `branch` is the company's branch code.
-TSendResult sendLedger(const teDefterProvider& integrator, const QString& file, const QString& branch);
+/// Writes the month's file of the integrator into `folder` and answers the file to send: DTP's document; FIT's
+/// text and EFB's semicolon text, each beside a zip of it.
+QString saveLedger(const teDefterProvider& integrator, const LedgerBook& book, const QString& folder);
 
 /// The whole build of a month for the chosen integrator: rows, check, document, file, send, and only after a
 /// delivered send the lock of the month's vouchers and the ledger's register. Answers false when it stopped; what
 /// stopped it was said to the user.
 bool buildAndSendLedger(const teDefterProvider& integrator, int year, int month, int firstDay, int lastDay);
 
-/// "YEV202603000000": the month's ledger, numbered after those already registered for it.
+/// "eDefter/XmlOut" in the server program folder, where the ledgers are written.
+QString LedgerFolder();
 /// Where the SFTP servers' host keys are kept, the first key of each being stored on the first connection.
 QString LedgerKnownHostsFile();
 
+/// "YEV202603000000": the month's ledger, numbered after those already registered for it.
 QString ledgerName(const QDate& periodStart);
 /// Registers the ledger, or renews the entry numbers of the month's registered one, and makes the period's last
 /// process date the month's end.

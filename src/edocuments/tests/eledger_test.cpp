@@ -1,5 +1,5 @@
 #include "core/session/session.h"
-#include "edocuments/eledger/ledger_cloud_messages.h"
+#include "core/settings/settings.h"
 #include "edocuments/eledger/ledger_sending.h"
 #include "platform/os/files.h"
 #include "tests/support/company/company_test.h"
@@ -303,8 +303,6 @@ TEST_F(ELedgerSending, ALedgerThatWasNotDeliveredLocksNothing) {
     declined.hfSecure = unreachable.hfSecure = true;
     declined.hfServerPort = unreachable.hfServerPort = refusingPort;
     missing.Integrator = "GIB-eDefter";
-    noService.Integrator = "FIT-eDefter";
-    noService.wsURL = QString("http://127.0.0.1:%1/ledger").arg(refusingPort);
 
     struct Case {
         const char* name;
@@ -325,15 +323,10 @@ TEST_F(ELedgerSending, ALedgerThatWasNotDeliveredLocksNothing) {
                   t.expectLogged("SHClient Uzak Dosya Bağlantı başarısız.!");
               }},
              {"no sender", missing, [](ELedgerSending& t) { t.expectMessage("Henüz Entegre edilmemiş"); }},
-             {"no branch folder", noFolder,
-              [](ELedgerSending& t) {
+             {"no branch folder", noFolder, [](ELedgerSending& t) {
                   t.expectMessage("Uzak Dosya Kök Klasöründe Şube oluşturulamadı !");
                   t.expectMessage("Defter gönderirken Hata oluştu Kod (-96).");
                   t.expectLogged("Uzak Dosya Kök Klasöründe Şube oluşturulamadı !");
-              }},
-             {"no service", noService, [](ELedgerSending& t) {
-                  t.expectMessage("Defter gönderirken Hata oluştu Kod (-54).");
-                  t.expectLogged("eDefter gönderimi");
               }}}) {
         c.script(*this);
         EXPECT_FALSE(build(c.integrator)) << c.name;
@@ -387,25 +380,109 @@ TEST_F(ELedgerSending, ALedgerWithFaultyRowsIsNotBuilt) {
     EXPECT_THAT(lockedVouchers(), testing::IsEmpty());
 }
 
-TEST_F(ELedgerSending, TheCloudServiceTakesTheFileAndItsAnswerNamesTheLedger) {
-    SoapServer server;
-    server.on<ledger_cloud::save>([](const ledger_cloud::save&) { return ledger_cloud::SaveResponse{4711, "OK"}; });
-    teDefterProvider cloud;
-    cloud.Integrator = "FIT-eDefter";
-    cloud.wsURL = server.binding(soap::Version::Soap12).address;
-    expectMessage("Döneme ait Yevmiye Kayıtları Kapatıldı.");
-    expectMessage("Defter Gönderi sonucu : 4711");
-    ASSERT_TRUE(build(cloud));
+/// The integrators that take text files get them from sender programs of their own, which the settings name.
+class ELedgerSenders : public ELedgerSending {
+protected:
+    QTemporaryDir programs;
 
-    const auto requests = server.requests("save");
-    ASSERT_EQ(requests.size(), 1u);
-    const std::string body = requests[0].body.toStdString();
-    EXPECT_THAT(body, HasSubstr("<identifier>12345678901</identifier>"));
-    EXPECT_THAT(body, HasSubstr("<fileName>12345678901-202603-Y-0001.xml</fileName>"));
-    const QByteArray file = readFile(folder.path() + "/eDefter/XmlOut/12345678901-202603-Y-0001.xml");
-    EXPECT_THAT(body, HasSubstr(file.toBase64().toStdString()));
+    /// A sender that keeps its arguments and answers with `result` ("code\ntext") in the file named by its caller id,
+    /// or leaves none when `result` is empty, and ends with `exitCode`.
+    QString sender(const QString& name, const QString& result, int exitCode = 0) {
+        const QString path = programs.filePath(name);
+        writeFile(path,
+                  QString("#!/bin/sh\nprintf '%s\\n' \"$@\" > %1.args\n"
+                          "for a; do case \"$a\" in /CID:*) cid=${a#/CID:};; esac; done\n"
+                          "%2exit %3\n")
+                      .arg(path, result.isEmpty() ? QString() : "printf '" + result + "' > \"Result_$cid.info\"\n")
+                      .arg(exitCode)
+                      .toUtf8());
+        QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+        return path;
+    }
+    QStringList argumentsOf(const QString& program) {
+        return QString::fromUtf8(readFile(program + ".args")).split(u'\n', Qt::SkipEmptyParts);
+    }
+    static teDefterProvider integrator(const QString& code) {
+        teDefterProvider integrator;
+        integrator.Integrator = code;
+        integrator.WSUser = "kavrel";
+        integrator.WSPassword = "gizli-parola";
+        integrator.wsURL = "https://defter.example/servis";
+        return integrator;
+    }
+    QString ledgerFile(const QString& name) const { return folder.path() + "/eDefter/XmlOut/" + name; }
+};
+
+TEST_F(ELedgerSenders, FitGetsTheMonthAsPipeSeparatedTextAndItsAnswerNamesTheLedger) {
+    const QString program = sender("fit-gonder", "0\\nDFT-4711\\n");
+    IniWriteString("eBelge", "FITeDefterGonderici", program);
+    const teDefterProvider fit = integrator("FIT-eDefter");
+    expectMessage("Döneme ait Yevmiye Kayıtları Kapatıldı.");
+    expectMessage("Defter Gönderi sonucu : DFT-4711");
+    ASSERT_TRUE(build(fit));
+
+    const QString text = QString::fromUtf8(readFile(ledgerFile("12345678901-202603-Y-0001.txt")));
+    const QStringList lines = text.split("\r\n");
+    ASSERT_EQ(lines.size(), 1 + 2 + 5 + 1) << text.toStdString();
+    EXPECT_EQ(lines[0], "L|12345678901|1|2026-03-01|2026-03-31|2");
+    EXPECT_EQ(lines[1], "H|" + lines[1].section(u'|', 1, 1) + "|2026-03-02|M1||Açılış|2");
+    EXPECT_EQ(lines[2], "D|100|KASA|100.01|Merkez Kasa|1000.10|D|||||M1||Satır 1");
+    EXPECT_EQ(lines[4].section(u'|', 0, 0), "H");
+    EXPECT_EQ(lines[8], "");
+    const QByteArray zip = readFile(ledgerFile("12345678901-202603-Y-0001.zip"));
+    EXPECT_TRUE(zip.startsWith("PK")) << "a zip archive";
+    EXPECT_TRUE(zip.contains("12345678901-202603-Y-0001.txt"));
+
+    EXPECT_THAT(argumentsOf(program), testing::ElementsAre("SEND", "/user:kavrel", "/password:gizli-parola",
+                                                           "/file:" + ledgerFile("12345678901-202603-Y-0001.txt"),
+                                                           "/endpoint:https://defter.example/servis",
+                                                           "/VKNO:12345678901", "/CID:" + fit.CallerID));
     EXPECT_THAT(lockedVouchers(), testing::ElementsAre("1", "2"));
-    EXPECT_THAT(rows("SELECT GUID FROM EDEFTERLIST"), testing::ElementsAre("4711"));
+    EXPECT_THAT(rows("SELECT GUID FROM EDEFTERLIST"), testing::ElementsAre("DFT-4711"));
+    EXPECT_FALSE(QFile::exists(ledgerFile("Result_" + fit.CallerID + ".info")));
+}
+
+TEST_F(ELedgerSenders, EfbGetsSemicolonTextWithoutSemicolonsInItsValues) {
+    db().execute("UPDATE ACC SET ACCNAME = 'KASA; MERKEZ''İN' WHERE ACCNO = '100'");
+    const QString program = sender("efb-gonder", "0\\n\\n");
+    IniWriteString("eBelge", "eFinansDefterGonderici", program);
+    expectMessage("Döneme ait Yevmiye Kayıtları Kapatıldı.");
+    expectMessage("Defter Gönderi sonucu : Başarılı");
+    ASSERT_TRUE(build(integrator("EFB-eDefter")));
+
+    const QStringList lines =
+        QString::fromUtf8(readFile(ledgerFile("12345678901_0001_202603_1.csv"))).split("\r\n", Qt::SkipEmptyParts);
+    ASSERT_EQ(lines.size(), 1 + 5);
+    EXPECT_EQ(lines[0], ";;2026-03-01;2026-03-31;TR;TRY;20260101;20261231;12345678901");
+    const QStringList first = lines[1].split(u';');
+    ASSERT_EQ(first.size(), 21) << lines[1].toStdString();
+    EXPECT_EQ(first.mid(2, 8), QStringList({"2026-03-02", "M1", "Açılış", "1000.10", "1000.10", "100",
+                                            "KASA. MERKEZ.İN", "Merkez Kasa"}));
+    EXPECT_EQ(first.mid(10, 3), QStringList({"100.01", "1000.10", "D"}));
+    EXPECT_TRUE(QFile::exists(ledgerFile("12345678901_0001_202603_1.zip")));
+    EXPECT_THAT(argumentsOf(program), testing::Contains("/AY:03"));
+    EXPECT_THAT(argumentsOf(program), testing::Contains("/SUBE:1"));
+    EXPECT_THAT(lockedVouchers(), testing::ElementsAre("1", "2"));
+}
+
+TEST_F(ELedgerSenders, ASenderThatFailsOrSaysNothingLocksNothing) {
+    struct Case {
+        const char* name;
+        QString program;
+        QString shown;
+    };
+    for (const Case& c :
+         std::vector<Case>{{"refused", sender("imza", "12\\nİmza doğrulanamadı\\n"), "İmza doğrulanamadı"},
+                           {"silent and failing", sender("sessiz", "", 3), "sessiz sonuç dosyası bırakmadı (çıkış kodu 3)"},
+                           {"no code", sender("bozuk", "tamam\\n"), "Sonuç dosyasının ilk satırı bir kod değil"},
+                           {"missing", programs.filePath("yok"), "\"" + programs.filePath("yok") + "\" programı başlatılamadı"}}) {
+        IniWriteString("eBelge", "FITeDefterGonderici", c.program);
+        expectMessage("Defter gönderirken Hata oluştu Kod (-56).\n" + c.shown);
+        expectLogged("FITeDefterLib gönderim hatası");
+        EXPECT_FALSE(build(integrator("FIT-eDefter"))) << c.name;
+        EXPECT_THAT(lockedVouchers(), testing::IsEmpty()) << c.name;
+        EXPECT_EQ(count("EDEFTERLIST"), 0) << c.name;
+    }
 }
 
 TEST_F(ELedgerSending, TheDeskListsTheMonthAndBuildsItsLedger) {
