@@ -200,17 +200,45 @@ std::vector<LedgerRow> readLedgerRows(const QDate& firstDay, const QDate& lastDa
 
 QString LedgerFault::text() const {
     switch (code) {
+    case 0:
+        return "Hata Yok";
     case 1:
-        return "Muhasebe Fiş. Açıklama alanı eksik.";
+        return "Yevmiye Açıklaması Eksik";
     case 2:
-        return "Farklı kaynaklardan oluşan Fişler var.";
+        return "Yevmiye kaydında 1.den fazla kaynak";
     case 3:
-        return "Belge Numarası olmayan Yevmiye kayıtları var.";
+        return "Yevmiye Kaynak Evrak No Eksik";
     case 4:
-        return "Ana hesap adı eksik.";
+        return "Ana Hesap Adı Eksik";
+    case 5:
+        return "Yevmiye Numarası Olmayan Kayıt";
     default:
-        return "Yevmiye numarası verilmemiş.";
+        return "Bilinmeyen Hata";
     }
+}
+
+namespace {
+
+bool missesComment(const LedgerRow& row) {
+    return row.documentType == "other" && row.entryComment.trimmed().isEmpty() && row.tag.trimmed() != "0";
+}
+
+bool missesDocumentNumber(const LedgerRow& row) {
+    return !among(row.tag.toInt(), {0, 403, 406, 408, 604, 703, 707, 710}) && row.entryComment != "Muhasebe Fişi" &&
+           row.documentNumber.trimmed().isEmpty();
+}
+
+} // namespace
+
+int ledgerRowFault(const LedgerRow& row) {
+    int code = 0;
+    if (missesComment(row))
+        code = 1;
+    if (row.farkliADET > 1)
+        code = 2;
+    if (missesDocumentNumber(row))
+        code = 3;
+    return code;
 }
 
 std::vector<LedgerFault> checkLedgerRows(const std::vector<LedgerRow>& rows) {
@@ -223,13 +251,11 @@ std::vector<LedgerFault> checkLedgerRows(const std::vector<LedgerRow>& rows) {
     for (int position = 0; position < int(rows.size()); ++position) {
         const LedgerRow& row = rows[position];
         const int entry = row.entryNumberCounter;
-        if (row.documentType == "other" && row.entryComment.trimmed().isEmpty() && row.tag.trimmed() != "0")
+        if (missesComment(row))
             add(1, entry, position);
         if (row.farkliADET > 1)
             add(2, entry, position);
-        const int tag = row.tag.toInt();
-        if (!among(tag, {0, 403, 406, 408, 604, 703, 707, 710}) && row.entryComment != "Muhasebe Fişi" &&
-            row.documentNumber.trimmed().isEmpty())
+        if (missesDocumentNumber(row))
             add(3, entry, position);
         if (row.accountMainDescription.isEmpty())
             add(4, entry, position);

@@ -49,6 +49,8 @@ struct LedgerFault {
     QString text() const;
 };
 
+/// The fault that marks a row on the desk: of the codes 1, 2 and 3 the last that applies, or 0.
+int ledgerRowFault(const LedgerRow& row);
 /// Every fault of every row, once per code and entry.
 std::vector<LedgerFault> checkLedgerRows(const std::vector<LedgerRow>& rows);
 /// The code of the fault that stops a build (1, 2 or 3, the last found), or 0.

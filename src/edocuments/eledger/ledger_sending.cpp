@@ -6,7 +6,9 @@
 #include "core/session/session.h"
 #include "core/session/workstation.h"
 #include "core/settings/settings.h"
+#include "edocuments/eledger/ledger_service_messages.h"
 #include "edocuments/providers/zip_package.h"
+#include "edocuments/soap/client.h"
 #include "platform/os/error.h"
 #include "platform/os/files.h"
 #include "platform/os/programs.h"
@@ -67,6 +69,36 @@ int checkHostKey(CURL*, const curl_khkey*, const curl_khkey*, curl_khmatch match
     }
 }
 
+using SftpTransfer = std::unique_ptr<CURL, decltype(&curl_easy_cleanup)>;
+
+/// A transfer of a path on the integrator's SFTP server, logged in and checking the server's host key.
+SftpTransfer sftpTransfer(const teDefterProvider& integrator, const QString& path) {
+    SftpTransfer handle(curl_easy_init(), curl_easy_cleanup);
+    CURL* transfer = handle.get();
+    const QString address = QString("sftp://%1:%2/%3")
+                                .arg(integrator.hfServer.trimmed())
+                                .arg(integrator.hfServerPort > 0 ? integrator.hfServerPort : 22)
+                                .arg(path);
+    curl_easy_setopt(transfer, CURLOPT_URL, address.toUtf8().constData());
+    curl_easy_setopt(transfer, CURLOPT_USERNAME, integrator.hfUser.toUtf8().constData());
+    curl_easy_setopt(transfer, CURLOPT_PASSWORD, integrator.hfPassword.toUtf8().constData());
+    // The user's own SSH key is offered first, when there is one; the integrator's password after it.
+    curl_easy_setopt(transfer, CURLOPT_SSH_AUTH_TYPES,
+                     long(CURLSSH_AUTH_PUBLICKEY | CURLSSH_AUTH_PASSWORD | CURLSSH_AUTH_KEYBOARD));
+    curl_easy_setopt(transfer, CURLOPT_SSH_KNOWNHOSTS,
+                     QDir::toNativeSeparators(LedgerKnownHostsFile()).toUtf8().constData());
+    curl_easy_setopt(transfer, CURLOPT_SSH_KEYFUNCTION, checkHostKey);
+    curl_easy_setopt(transfer, CURLOPT_CONNECTTIMEOUT, 30L);
+    curl_easy_setopt(transfer, CURLOPT_LOW_SPEED_LIMIT, 1L);
+    curl_easy_setopt(transfer, CURLOPT_LOW_SPEED_TIME, 30L);
+    return handle;
+}
+
+size_t collectListing(char* bytes, size_t size, size_t count, void* target) {
+    static_cast<QByteArray*>(target)->append(bytes, qsizetype(size * count));
+    return size * count;
+}
+
 size_t readBlock(char* buffer, size_t size, size_t count, void* source) {
     return size_t(static_cast<QFile*>(source)->read(buffer, qint64(size * count)));
 }
@@ -91,32 +123,14 @@ TSendResult sendBySftp(const teDefterProvider& integrator, const QString& file, 
         return result;
     }
     const QString remote = (branch.isEmpty() ? QString() : branch + '/') + QFileInfo(file).fileName();
-    const QString address = QString("sftp://%1:%2/%3")
-                                .arg(integrator.hfServer.trimmed())
-                                .arg(integrator.hfServerPort > 0 ? integrator.hfServerPort : 22)
-                                .arg(remote);
+    const SftpTransfer handle = sftpTransfer(integrator, remote);
     WriteLog("SFTP gönderim ...\nKAYNAK : " + file + "\nHEDEF : /" + remote);
-    const std::unique_ptr<CURL, decltype(&curl_easy_cleanup)> handle(curl_easy_init(), curl_easy_cleanup);
     CURL* transfer = handle.get();
-    const QByteArray url = address.toUtf8(), user = integrator.hfUser.toUtf8(),
-                     password = integrator.hfPassword.toUtf8(),
-                     knownHosts = QDir::toNativeSeparators(LedgerKnownHostsFile()).toUtf8();
-    curl_easy_setopt(transfer, CURLOPT_URL, url.constData());
-    curl_easy_setopt(transfer, CURLOPT_USERNAME, user.constData());
-    curl_easy_setopt(transfer, CURLOPT_PASSWORD, password.constData());
-    // The user's own SSH key is offered first, when there is one; the integrator's password after it.
-    curl_easy_setopt(transfer, CURLOPT_SSH_AUTH_TYPES,
-                     long(CURLSSH_AUTH_PUBLICKEY | CURLSSH_AUTH_PASSWORD | CURLSSH_AUTH_KEYBOARD));
-    curl_easy_setopt(transfer, CURLOPT_SSH_KNOWNHOSTS, knownHosts.constData());
-    curl_easy_setopt(transfer, CURLOPT_SSH_KEYFUNCTION, checkHostKey);
     curl_easy_setopt(transfer, CURLOPT_FTP_CREATE_MISSING_DIRS, long(CURLFTP_CREATE_DIR));
     curl_easy_setopt(transfer, CURLOPT_UPLOAD, 1L);
     curl_easy_setopt(transfer, CURLOPT_READFUNCTION, readBlock);
     curl_easy_setopt(transfer, CURLOPT_READDATA, &source);
     curl_easy_setopt(transfer, CURLOPT_INFILESIZE_LARGE, curl_off_t(source.size()));
-    curl_easy_setopt(transfer, CURLOPT_CONNECTTIMEOUT, 30L);
-    curl_easy_setopt(transfer, CURLOPT_LOW_SPEED_LIMIT, 1L);
-    curl_easy_setopt(transfer, CURLOPT_LOW_SPEED_TIME, 30L);
     const CURLcode done = curl_easy_perform(transfer);
     if (done == CURLE_OK) {
         result.code = 0;
@@ -391,6 +405,81 @@ bool buildAndSendLedger(const teDefterProvider& integrator, int year, int month,
     if (!noSend())
         registerLedger(book, sent.fDefterGUI);
     return true;
+}
+
+std::vector<ReceivedLedger> listReceivedLedgers(const teDefterProvider& integrator, int year) {
+    // The service's description gives its operations' namespace; the SOAP action names its interface as well.
+    const QString nameSpace = IniReadString("eBelge", "eDefterDTPNamespace", "http://tempuri.org/");
+    QString address = integrator.wsURL.trimmed();
+    if (address.endsWith("?wsdl", Qt::CaseInsensitive))
+        address.chop(5);
+    soap::Client service({address, nameSpace, soap::Version::Soap11, 60'000, nameSpace + "IIntegrationService/"});
+    const QString ticket = service.call(
+        dtp_ledger::GetFormsAuthenticationTicket{integrator.WSCorporate, integrator.WSUser, integrator.WSPassword});
+    if (ticket.isEmpty())
+        throw Error("DTP Defter Servisi Yetkilendirme başarısız ! ");
+    std::vector<ReceivedLedger> ledgers;
+    for (int month = 1; month <= 12; ++month) {
+        const dtp_ledger::WsNetbookResult books = service.call(dtp_ledger::GetNetbooks{ticket, year, month});
+        if (books.ServiceResult != dtp_ledger::Result::Successful || books.HasError)
+            continue;
+        for (const dtp_ledger::WsNetbook& book : books.ObjectList) {
+            service.call(dtp_ledger::GetNetbookDocumentsByNetbookId{ticket, book.Id});
+            ledgers.push_back({QString::number(book.Id), book.StartDate.date().toString("yyyy-MM-dd"),
+                               book.EndDate.date().toString("yyyy-MM-dd"), book.Description, book.InputFile});
+        }
+    }
+    return ledgers;
+}
+
+namespace {
+
+/// The names of the files in a folder of the hot folder, "." and ".." left out.
+QStringList hotFolderFiles(const teDefterProvider& integrator, const QString& folder) {
+    if (!integrator.hfSecure) {
+        QString root = integrator.hfServer.trimmed();
+        while (root.endsWith(u'\\') || root.endsWith(u'/'))
+            root.chop(1);
+        const QDir dir(root + '/' + folder);
+        if (!dir.exists())
+            return {};
+        return dir.entryList(QDir::Files, QDir::Name);
+    }
+    QByteArray listing;
+    const SftpTransfer handle = sftpTransfer(integrator, folder + '/');
+    curl_easy_setopt(handle.get(), CURLOPT_DIRLISTONLY, 1L);
+    curl_easy_setopt(handle.get(), CURLOPT_WRITEFUNCTION, collectListing);
+    curl_easy_setopt(handle.get(), CURLOPT_WRITEDATA, &listing);
+    const CURLcode done = curl_easy_perform(handle.get());
+    if (done == CURLE_REMOTE_FILE_NOT_FOUND)
+        return {};
+    if (done != CURLE_OK)
+        throw Error(QString(curl_easy_strerror(done)));
+    QStringList names;
+    for (const QString& name : QString::fromUtf8(listing).split(u'\n')) {
+        const QString plain = name.trimmed();
+        if (!plain.isEmpty() && plain != "." && plain != "..")
+            names << plain;
+    }
+    names.sort();
+    return names;
+}
+
+} // namespace
+
+std::vector<ReceivedLedger> readHotFolder(const teDefterProvider& integrator) {
+    std::vector<ReceivedLedger> files;
+    for (const auto& [folder, description] :
+         {std::pair<QString, QString>{"Processed", "İşlendi"}, {"Failed", "Hatalı"}}) {
+        for (const QString& name : hotFolderFiles(integrator, folder)) {
+            // "1234567890-202603-Y-0000.xml" is the ledger of March 2026.
+            const QDate month = QDate::fromString(name.section(u'-', 1, 1), "yyyyMM");
+            files.push_back({folder, month.isValid() ? month.toString("yyyy-MM-dd") : QString(),
+                             month.isValid() ? month.addMonths(1).addDays(-1).toString("yyyy-MM-dd") : QString(),
+                             description, name});
+        }
+    }
+    return files;
 }
 
 } // namespace kavrel

@@ -43,6 +43,21 @@ QString saveLedger(const teDefterProvider& integrator, const LedgerBook& book, c
 /// stopped it was said to the user.
 bool buildAndSendLedger(const teDefterProvider& integrator, int year, int month, int firstDay, int lastDay);
 
+/// A ledger that the integrator has received, as its list or its hot folder tells it.
+struct ReceivedLedger {
+    QString id, startDate, endDate; ///< dates "yyyy-MM-dd"
+    QString description, inputFile;
+};
+
+/// The ledgers of a year that DTP's ledger service lists, month by month; a month that the service does not answer
+/// with success is left out. Raises `Error` when the service refuses the integrator's login or cannot be reached.
+std::vector<ReceivedLedger> listReceivedLedgers(const teDefterProvider& integrator, int year);
+
+/// The files of the hot folder's "Processed" and "Failed" folders, in that order: over SFTP for an integrator that
+/// sends so, else in its folder. Each is described as processed or failed, with the period its name gives.
+/// Raises `Error` when a folder cannot be read.
+std::vector<ReceivedLedger> readHotFolder(const teDefterProvider& integrator);
+
 /// "eDefter/XmlOut" in the server program folder, where the ledgers are written.
 QString LedgerFolder();
 /// Where the SFTP servers' host keys are kept, the first key of each being stored on the first connection.

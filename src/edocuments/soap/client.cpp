@@ -65,7 +65,8 @@ void Client::exchange(const QString& operation, const std::function<void(XmlNode
 }
 
 QByteArray Client::post(const QString& operation, const QByteArray& envelope) const {
-    const QByteArray action = '"' + (binding.nameSpace + operation).simplified().toUtf8() + '"';
+    const QString prefix = binding.actionPrefix.isEmpty() ? binding.nameSpace : binding.actionPrefix;
+    const QByteArray action = '"' + (prefix + operation).simplified().toUtf8() + '"';
     const QByteArrayList lines =
         binding.version == Version::Soap12
             ? QByteArrayList{"Content-Type: application/soap+xml; charset=utf-8; action=" + action}

@@ -13,6 +13,8 @@ struct Binding {
     QString nameSpace;
     Version version = Version::Soap11;
     int timeoutMilliseconds = 200'000;
+    /// What the SOAP action puts before the operation's name; empty takes the namespace.
+    QString actionPrefix = {};
 };
 
 /// A call that gave no result.

@@ -1,6 +1,7 @@
 #include "core/session/session.h"
 #include "core/settings/settings.h"
 #include "edocuments/eledger/ledger_sending.h"
+#include "edocuments/eledger/ledger_service_messages.h"
 #include "platform/os/files.h"
 #include "tests/support/company/company_test.h"
 #include "tests/support/sftp/sftp_server.h"
@@ -355,6 +356,12 @@ TEST_F(ELedgerSending, AnSftpServerReceivesTheMonthAndAChangedHostKeyIsRefused) 
     EXPECT_EQ(readFile(arrived), readFile(folder.path() + "/eDefter/XmlOut/12345678901-202603-Y-0001.xml"));
     EXPECT_THAT(lockedVouchers(), testing::ElementsAre("1", "2"));
     EXPECT_THAT(readFile(LedgerKnownHostsFile()).toStdString(), HasSubstr("ecdsa"));
+    // What the integrator made of it, it says in its hot folder.
+    writeFile(server.root() + "/Processed/12345678901-202603-Y-0001.xml", "<Edefter/>");
+    const auto received = readHotFolder(sftp);
+    ASSERT_EQ(received.size(), 1u);
+    EXPECT_EQ(received[0].inputFile, "12345678901-202603-Y-0001.xml");
+    EXPECT_EQ(received[0].description, "İşlendi");
 
     // Another server answers under the same address: its key is not the one first met, and nothing goes out.
     db().execute("UPDATE ACCRECEIPT SET EDEFTERLOCKED = 0");
@@ -471,11 +478,11 @@ TEST_F(ELedgerSenders, ASenderThatFailsOrSaysNothingLocksNothing) {
         QString program;
         QString shown;
     };
-    for (const Case& c :
-         std::vector<Case>{{"refused", sender("imza", "12\\nİmza doğrulanamadı\\n"), "İmza doğrulanamadı"},
-                           {"silent and failing", sender("sessiz", "", 3), "sessiz sonuç dosyası bırakmadı (çıkış kodu 3)"},
-                           {"no code", sender("bozuk", "tamam\\n"), "Sonuç dosyasının ilk satırı bir kod değil"},
-                           {"missing", programs.filePath("yok"), "\"" + programs.filePath("yok") + "\" programı başlatılamadı"}}) {
+    for (const Case& c : std::vector<Case>{
+             {"refused", sender("imza", "12\\nİmza doğrulanamadı\\n"), "İmza doğrulanamadı"},
+             {"silent and failing", sender("sessiz", "", 3), "sessiz sonuç dosyası bırakmadı (çıkış kodu 3)"},
+             {"no code", sender("bozuk", "tamam\\n"), "Sonuç dosyasının ilk satırı bir kod değil"},
+             {"missing", programs.filePath("yok"), "\"" + programs.filePath("yok") + "\" programı başlatılamadı"}}) {
         IniWriteString("eBelge", "FITeDefterGonderici", c.program);
         expectMessage("Defter gönderirken Hata oluştu Kod (-56).\n" + c.shown);
         expectLogged("FITeDefterLib gönderim hatası");
@@ -485,19 +492,34 @@ TEST_F(ELedgerSenders, ASenderThatFailsOrSaysNothingLocksNothing) {
     }
 }
 
-TEST_F(ELedgerSending, TheDeskListsTheMonthAndBuildsItsLedger) {
-    insert("EDEFTERINTEGRATOR", {{"UNIID", 7},
-                                 {"INTEGRATORCODE", "DTP-eDefter"},
-                                 {"CORPORATECODE", "KVR"},
-                                 {"HOTFOLDERSERVER", hotFolder.path()},
-                                 {"HOTFOLDERSFTP", 0},
-                                 {"DEFAULTENT", 1}});
+/// The desk, over the company's one integrator.
+class ELedgerDesk : public ELedgerSending {
+protected:
+    void addIntegrator() {
+        insert("EDEFTERINTEGRATOR", {{"UNIID", 7},
+                                     {"INTEGRATORCODE", "DTP-eDefter"},
+                                     {"CORPORATECODE", "KVR"},
+                                     {"SERVICEUSER", "kavrel"},
+                                     {"SERVICEPASSWORD", "gizli"},
+                                     {"HOTFOLDERSERVER", hotFolder.path()},
+                                     {"HOTFOLDERSFTP", 0},
+                                     {"DEFAULTENT", 1}});
+    }
+    int currentRow(Screen& desk, const QString& data) { return desk.form().find<DataSet>(data)->RecNo(); }
+};
+
+TEST_F(ELedgerDesk, ListsTheMonthAndBuildsItsLedger) {
+    addIntegrator();
     Screen desk = open("TfrmEDefterTakip");
-    desk.fill("cxComboAy", "Mart").fill("cxGunEnd", "31");
+    desk.fill("cxComboAy", "Şubat");
+    EXPECT_EQ(desk.text("cxGunEnd"), "28");
+    desk.fill("cxComboAy", "Mart");
+    EXPECT_EQ(desk.text("cxGunEnd"), "31");
+    desk.fill("cxGunEnd", "45");
+    EXPECT_EQ(desk.text("cxGunEnd"), "31");
     desk.click("cxButtonDefterListele");
     EXPECT_EQ(desk.rows("GrideDefter").size(), 5);
-    EXPECT_EQ(desk.text("lblHatalar"), "Defter kaydı hatasız görünüyor.");
-    desk.screenshot("eledger_desk");
+    EXPECT_EQ(desk.text("hataliLabel"), "Defter kaydı hatasız görünüyor.");
     expectMessage("Döneme ait Yevmiye Kayıtları Kapatıldı.");
     expectMessage("Defter Gönderi sonucu : Başarılı");
     desk.click("actDefterOlustur");
@@ -505,7 +527,7 @@ TEST_F(ELedgerSending, TheDeskListsTheMonthAndBuildsItsLedger) {
     EXPECT_TRUE(QFile::exists(hotFolder.path() + "/1/12345678901-202603-Y-0001.xml"));
 
     // The ledger made is listed, and opening its days again unlocks them for the next build.
-    desk.click("cxListFiscalYear");
+    desk.click("tabYevmiye").click("cxListFiscalYear");
     EXPECT_THAT(desk.rows("gridFisDBList", {"PERIODSTART", "DEFTER", "FIRSTYEVMIYE", "LASTYEVMIYE"}),
                 testing::ElementsAre("2026-03-01|YEV202603000000|1|2"));
     desk.screenshot("eledger_ledgers");
@@ -513,6 +535,77 @@ TEST_F(ELedgerSending, TheDeskListsTheMonthAndBuildsItsLedger) {
     desk.click("miYevAc");
     EXPECT_THAT(lockedVouchers(), testing::IsEmpty());
     EXPECT_THAT(rows("SELECT FIRSTYEVMIYE, LASTYEVMIYE FROM EDEFTERLIST"), testing::ElementsAre("0|0"));
+
+    // The integrator's hot folder tells what it processed and what it refused.
+    writeFile(hotFolder.path() + "/Processed/12345678901-202602-Y-0001.xml", "<Edefter/>");
+    writeFile(hotFolder.path() + "/Failed/12345678901-202603-Y-0001.xml", "<Edefter/>");
+    desk.click("tabHotFolder").click("cxGuncelle");
+    EXPECT_THAT(desk.rows("gridHotFolder", {"StartDate", "EndDate", "Description", "InputFile"}),
+                testing::ElementsAre("2026-02-01|2026-02-28|İşlendi|12345678901-202602-Y-0001.xml",
+                                     "2026-03-01|2026-03-31|Hatalı|12345678901-202603-Y-0001.xml"));
+    desk.screenshot("eledger_hot_folder");
+}
+
+TEST_F(ELedgerDesk, PaintsTheFaultyRowsAndJumpsToThem) {
+    addIntegrator();
+    // The second voucher's lines come from two documents, and the third's line has no account name above it.
+    db().execute("UPDATE ACCRECEIPTITEM SET ROOTID = ITEMNO WHERE RECEIPTID = 2");
+    db().execute("UPDATE ACCRECEIPT SET TRANSDATE = '2026-03-20' WHERE RECEIPTID = 3");
+    db().execute("UPDATE ACCRECEIPTITEM SET MAINCODE1 = '999' WHERE RECEIPTID = 3 AND ITEMNO = 2");
+    Screen desk = open("TfrmEDefterTakip");
+    desk.fill("cxComboAy", "Mart");
+    desk.click("cxButtonDefterListele");
+    EXPECT_THAT(desk.rows("hataliListView"),
+                testing::ElementsAre("2|Yevmiye kaydında 1.den fazla kaynak", "3|Ana Hesap Adı Eksik"));
+    EXPECT_EQ(desk.text("hataliLabel"), "2 adet Hatalı Kayıt bulundu. Lütfen Hatalı yevmiyeleri düzeltiniz.");
+    desk.screenshot("eledger_desk");
+
+    desk.clickCell("hataliListView", 1, "HataAciklama");
+    EXPECT_EQ(desk.text("hataliLabel"), "Yevmiye No   : 3\nAçıklama     : Ana Hesap Adı Eksik\n");
+    desk.doubleClickCell("hataliListView", 1, "HataAciklama");
+    EXPECT_EQ(currentRow(desk, "dxDefter"), 7);
+
+    expectMessage("Farklı kaynaklardan oluşan Fişler var.");
+    desk.click("actDefterOlustur");
+    EXPECT_THAT(lockedVouchers(), testing::IsEmpty());
+}
+
+TEST_F(ELedgerDesk, ListsWhatTheIntegratorReceived) {
+    SoapServer server;
+    server.on<dtp_ledger::GetFormsAuthenticationTicket>(
+        [](const auto& login) { return login.corporateCode == "KVR" && login.password == "gizli" ? "bilet" : ""; });
+    server.on<dtp_ledger::GetNetbooks>([](const dtp_ledger::GetNetbooks& asked) {
+        dtp_ledger::WsNetbookResult result;
+        if (asked.ticket != "bilet" || asked.month != 3)
+            return result;
+        result.ServiceResult = dtp_ledger::Result::Successful;
+        result.ObjectList.push_back({"Mart defteri", QDateTime({2026, 3, 31}, {}), 812, "12345678901-202603-Y-0001.xml",
+                                     QDateTime({2026, 3, 1}, {})});
+        return result;
+    });
+    server.on<dtp_ledger::GetNetbookDocumentsByNetbookId>(
+        [](const auto&) { return dtp_ledger::WsNetbookDocumentResult{}; });
+    addIntegrator();
+    db().execute("UPDATE EDEFTERINTEGRATOR SET SERVICEADDRESS = :A", server.binding().address + "?wsdl");
+    db().execute("UPDATE ACCRECEIPT SET EDEFTERLOCKED = 1 WHERE RECEIPTID IN (1, 2)");
+
+    Screen desk = open("TfrmEDefterTakip");
+    desk.fill("cxFisCalYear", "2026");
+    desk.click("tabYevmiye").click("cxTabByService").click("cxListFiscalYear");
+    EXPECT_THAT(desk.rows("gridFiscalList", {"ID", "StartDate", "EndDate", "Description", "InputFile"}),
+                testing::ElementsAre("812|2026-03-01|2026-03-31|Mart defteri|12345678901-202603-Y-0001.xml"));
+    EXPECT_EQ(server.requests("GetNetbooks").size(), 12u);
+    EXPECT_EQ(server.requests("GetNetbookDocumentsByNetbookId").size(), 1u);
+    EXPECT_THAT(server.requests("GetNetbooks")[0].headers.toStdString(), HasSubstr("IIntegrationService/GetNetbooks"));
+    desk.screenshot("eledger_received");
+    answer(Yes).to("(2026-03-01) - (2026-03-31)");
+    desk.click("miYevAc");
+    EXPECT_THAT(lockedVouchers(), testing::IsEmpty());
+
+    db().execute("UPDATE EDEFTERINTEGRATOR SET SERVICEPASSWORD = 'yanlis'");
+    expectMessage("DTP Defter Servisi Yetkilendirme başarısız !");
+    desk.click("cxListFiscalYear");
+    EXPECT_TRUE(desk.rows("gridFiscalList").isEmpty());
 }
 
 } // namespace
