@@ -14,6 +14,7 @@
 #include "documents/pickers/order_match.h"
 #include "documents/pickers/order_picker.h"
 #include "documents/pickers/taken_lines.h"
+#include "documents/requests/request_status.h"
 #include "platform/ui/screen.h"
 
 #include <QScopeGuard>
@@ -217,7 +218,7 @@ class TakeOver final : public LineTakeOver {
                    .toInt() > 0;
     }
 
-    void compareRequestPrices(const ItemDocumentRecord&) override { raiseMissingFeature("Satınalma talepleri"); }
+    void compareRequestPrices(const ItemDocumentRecord& document) override { compareWithRequests(document, 1); }
 
     static const char* missing(LineSource source) {
         switch (source) {

@@ -355,7 +355,7 @@ void TfrmFISCLASS::qryMasterAfterPost() {
     BagliDosyalariGetir();
     if (budgetUpdater) {
         budgetUpdater->collectBudgets(Root.Root, UpdateBudgetList, qryMaster, &qryDetail);
-        budgetUpdater->recalculate(Root.Root, UpdateBudgetList, false);
+        budgetUpdater->recalculate(Root.Root, UpdateBudgetList, &qryMaster, false);
     }
 }
 

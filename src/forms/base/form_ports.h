@@ -39,13 +39,15 @@ public:
 };
 inline Port<PostingUndo> postingUndo{"Muhasebe entegrasyonu"};
 
-/// The realisations of the budgets. Observes.
+/// The realisations of the budgets. Observes; the writes are part of the document's transaction.
 class BudgetUpdater {
 public:
     virtual ~BudgetUpdater() = default;
     /// Brings the document's budget items up to date and adds the budgets that it touches to `budgets`.
     virtual void collectBudgets(int root, QStringList& budgets, TupQuery& master, DataSet* lines) = 0;
-    virtual void recalculate(int root, const QStringList& budgets, bool forDelete) = 0;
+    /// Works out again what the documents realised of those budgets. `master` is the document's header, when it is
+    /// still there: its date and address choose the budget items; a document being deleted no longer counts.
+    virtual void recalculate(int root, const QStringList& budgets, TupQuery* master, bool forDelete) = 0;
 };
 inline Port<BudgetUpdater> budgetUpdater{"Bütçe"};
 

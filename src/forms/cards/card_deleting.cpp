@@ -108,7 +108,7 @@ void TfrmUpKartForm::qryMasterBeforeDelete() {
     const int key = masterKey().AsInteger();
     if (budgetUpdater) {
         budgetUpdater->collectBudgets(Tag, UpdateBudgetList, qryMaster, find<DataSet>("qryDetail"));
-        budgetUpdater->recalculate(Tag, UpdateBudgetList, true);
+        budgetUpdater->recalculate(Tag, UpdateBudgetList, &qryMaster, true);
     }
     runTableProcedure(MasterTblName + "PROCDEL", qryMaster);
     EventToAlert(Tag, RecordDeleted, key);
@@ -125,7 +125,7 @@ void TfrmUpKartForm::qryMasterAfterDelete() {
     TablesAutoEdit(false);
     SetButtons();
     if (budgetUpdater)
-        budgetUpdater->recalculate(Tag, UpdateBudgetList, false);
+        budgetUpdater->recalculate(Tag, UpdateBudgetList, nullptr, false);
 }
 
 } // namespace kavrel

@@ -112,7 +112,7 @@ void TfrmupFisForm::SetMultiplier(bool Value, bool UpdateBudget, bool UpdateReve
         count(Value);
         if (UpdateBudget && budgetUpdater) {
             budgetUpdater->collectBudgets(Tag, UpdateBudgetList, qryMaster, &qryDetail);
-            budgetUpdater->recalculate(Tag, UpdateBudgetList, false);
+            budgetUpdater->recalculate(Tag, UpdateBudgetList, &qryMaster, false);
         }
         if (UpdateReverse)
             count(!Value);

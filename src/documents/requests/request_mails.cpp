@@ -1,0 +1,119 @@
+// The mails of a purchase request: its new status to those concerned, and a reminder to the next approvers.
+#include "core/data/conditions.h"
+#include "core/data/queries.h"
+#include "core/log/log.h"
+#include "core/session/session.h"
+#include "documents/requests/changed_prices_window.h"
+#include "documents/requests/request_form.h"
+#include "forms/library/office_mail.h"
+#include "platform/ui/screen.h"
+
+namespace kavrel {
+namespace {
+
+QString addressOf(int employeeId) {
+    return SqlLookupField("EMPLOYEE", "EMAIL", "COMPANYID;EMPLOYEEID", {session().CompanyId, employeeId})
+        .toString()
+        .trimmed();
+}
+
+QString shown(const Form& form, const char* edit) {
+    const auto* control = form.find<CustomEdit>(edit);
+    return control ? control->Text() : QString();
+}
+
+} // namespace
+
+void TfrmSatinalmaTalepleri::TalepMailGonder() {
+    QString state;
+    if (qryMaster["APPROVE"].AsBoolean() && !VEskiSonOnay)
+        state = " Son Onay";
+    const int status = qryMaster["STATUS"].AsInteger();
+    if (status != VEskiStatus)
+        state = shown(*this, "EDTSTATUS");
+    if (state.isEmpty())
+        return;
+    if (status == StatusRefused)
+        state += " - " + qryMaster["REJECTREASON"].AsString();
+
+    QStringList recipients;
+    const auto addRecipient = [&](int employeeId) {
+        if (employeeId == 0 || employeeId == session().EmployeeId)
+            return;
+        const QString address = addressOf(employeeId);
+        if (!address.isEmpty() && !recipients.contains(address))
+            recipients << address;
+    };
+    addRecipient(qryMaster["EMPLOYEEID"].AsInteger());
+    for (int box = 0; box < FinalApproval; ++box)
+        if (qryMaster[approvalColumn(box)].AsBoolean())
+            addRecipient(qryMaster[approverColumn(box)].AsInteger());
+    VEskiStatus = status;
+    VEskiSonOnay = qryMaster["APPROVE"].AsBoolean();
+    if (recipients.isEmpty())
+        return;
+    const QString body = " Talep Ref         : " + qryMaster["RECEIPTID"].AsString() + " <br> " +
+                         " Talep No          : " + qryMaster["RECEIPTNO"].AsString() + " <br> " +
+                         " Talep Tarih       : " + shown(*this, "EDTTRANSDATE") + " <br> " +
+                         " Isteyen Departman : " + shown(*this, "cbDepartman") + " <br> " +
+                         " Isteyen Personel  : " + shown(*this, "EDTEMPLOYEEID") + " <br> " +
+                         " Talep Durumu      : " + state + " <br> " + " Islemi Yapan Kullanici : " + session().UserCode;
+    SendMail(body, recipients.join(';') + ";", qryMaster["RECEIPTNO"].AsString() + " Nolu Satinalma Talebi");
+}
+
+void TfrmSatinalmaTalepleri::remindNextApprovers() {
+    if (!budgetApprovals_)
+        return;
+    try {
+        int highest = 0;
+        for (int box = 0; box < 5; ++box)
+            if (enabled_[box])
+                highest = box + 1;
+        if (highest == 0)
+            return;
+        if (!qryMaster[approvalColumn(highest - 1)].AsBoolean())
+            return;
+        const QStringList addresses = GetBudgetMailList(qryMaster, highest);
+        if (addresses.isEmpty())
+            return;
+        TupMemoryData reminder;
+        reminder
+            .with({{"ITEMNO", ftInteger},
+                   {"STOCKNO", ftWideString, 50},
+                   {"STOCKNAME", ftWideString, 100},
+                   {"QUANTITY", ftFloat},
+                   {"CURRCODE", ftWideString, 6},
+                   {"CURREXC", ftFloat},
+                   {"CURRTOTAL", ftFloat},
+                   {"GRADENAME", ftWideString, 150},
+                   {"CURRDATE", ftDateTime},
+                   {"DESCRIPTION", ftWideString, 50},
+                   {"BUDGETNO", ftWideString, 30}})
+            .Open();
+        for (const auto& [name, caption] :
+             std::initializer_list<std::pair<const char*, const char*>>{{"ITEMNO", "Sıra No"},
+                                                                        {"STOCKNO", "No"},
+                                                                        {"STOCKNAME", "Adı"},
+                                                                        {"QUANTITY", "Miktar"},
+                                                                        {"CURRCODE", "Döviz"},
+                                                                        {"CURREXC", "Döviz Kuru"},
+                                                                        {"CURRTOTAL", "Döviz Tutar"},
+                                                                        {"GRADENAME", "Nitelik Adı"},
+                                                                        {"CURRDATE", "Döviz Tarih"},
+                                                                        {"DESCRIPTION", "Açıklama"},
+                                                                        {"BUDGETNO", "Bütçe No"}})
+            reminder[name].DisplayLabel = caption;
+        reminder.Append();
+        if (!tmpDetail.IsEmpty())
+            for (Field* field : reminder.Fields())
+                if (tmpDetail.has(field->FieldName()))
+                    *field = tmpDetail[field->FieldName()].value();
+        reminder.Post();
+        ShowChangedTransPrice(reminder, "Onaylı Taleplerin Mail Yolu ile Hatırlatılması", addresses,
+                              qryMaster["RECEIPTNO"].AsString() + " Nolu Satınalma Talebi Onayınızı Bekliyor");
+    } catch (const std::exception& error) {
+        WriteLog("SonraOnaylamasiGerekenlereMailAt : " + QString::fromUtf8(error.what()));
+    }
+}
+
+} // namespace kavrel

@@ -1,0 +1,253 @@
+#include "documents/requests/request_status.h"
+
+#include "core/data/conditions.h"
+#include "core/data/queries.h"
+#include "core/messages/dialogs.h"
+#include "core/session/session.h"
+#include "core/session/system_parameters.h"
+#include "documents/items/item_document.h"
+#include "documents/items/item_ports.h"
+#include "documents/requests/changed_prices_window.h"
+#include "documents/requests/request_form.h"
+#include "platform/data/memory_data.h"
+
+#include <QList>
+
+namespace kavrel {
+namespace {
+
+constexpr int PurchaseInvoice = 201, PurchaseDispatch = 202, PurchaseOrder = 203, PurchaseOffer = 213;
+
+void note(DataSet& noted, const Value& request, const Value& line) {
+    if (noted.findRow("RECEIPTID;ITEMNO", {request, line}) >= 0)
+        return;
+    noted.Append();
+    noted["RECEIPTID"] = request;
+    noted["ITEMNO"] = line;
+    noted.Post();
+}
+
+/// How far a kind of document takes a request line; an offer whose line went on counts as ordered.
+int stateOf(int kind, bool offerWentOn) {
+    switch (kind) {
+    case PurchaseInvoice:
+        return Invoiced;
+    case PurchaseDispatch:
+        return Dispatched;
+    case PurchaseOrder:
+        return Ordered;
+    case PurchaseOffer:
+        return offerWentOn ? Ordered : OfferStage;
+    default:
+        return InRequestPool;
+    }
+}
+
+/// The furthest document that the line went into. The links come in no particular order, so the furthest one
+/// decides, not the last one read.
+int lineState(const Value& request, const Value& line) {
+    int state = InRequestPool;
+    for (DataSet& link : TupQuery("SELECT DISTINCT ROOT, ROOTID, ROOTRECEIPTITEMNO FROM REQUESTTRANS WHERE " +
+                                      CompanyCond() + " AND RECEIPTID = :RECEIPTID AND ITEMNO = :ITEMNO",
+                                  request, line)) {
+        const int kind = link["ROOT"].AsInteger();
+        const bool wentOn = kind == PurchaseOffer &&
+                            TableHasRecord("PURCHTRANS", CompanyCond() + " AND RECEIPTID = :ID AND ITEMNO = :ITEMNO",
+                                           {link["ROOTID"].value(), link["ROOTRECEIPTITEMNO"].value()});
+        state = std::max(state, stateOf(kind, wentOn));
+    }
+    return state;
+}
+
+/// The request takes its furthest line, unless it awaits its final approval, or is cancelled or rejected, which
+/// its lines then say too; a line of its own status says so itself.
+void settleRequest(const Value& request) {
+    db().execute(R"(
+        DECLARE @APPROVE INT, @STATUS INT
+        SELECT @APPROVE = ISNULL(CAST(APPROVE AS INT), 0), @STATUS = ISNULL(STATUS, 0)
+            FROM REQUEST WHERE COMPANYID = :COMPANYID AND RECEIPTID = :RECEIPTID
+        IF @STATUS IN (2, 3)
+            UPDATE REQUEST SET REQSTATUS = (SELECT MAX(REQSTATUS) FROM REQUESTITEM I
+                WHERE I.COMPANYID = REQUEST.COMPANYID AND I.RECEIPTID = REQUEST.RECEIPTID)
+            WHERE COMPANYID = :COMPANYID AND RECEIPTID = :RECEIPTID
+        IF @APPROVE = 0 BEGIN
+            UPDATE REQUEST SET REQSTATUS = 9610 WHERE COMPANYID = :COMPANYID AND RECEIPTID = :RECEIPTID
+            UPDATE REQUESTITEM SET REQSTATUS = 9610 WHERE COMPANYID = :COMPANYID AND RECEIPTID = :RECEIPTID
+        END
+        IF @STATUS IN (4, 15111) BEGIN
+            UPDATE REQUEST SET REQSTATUS = CASE @STATUS WHEN 4 THEN 9612 ELSE 9611 END
+                WHERE COMPANYID = :COMPANYID AND RECEIPTID = :RECEIPTID
+            UPDATE REQUESTITEM SET REQSTATUS = CASE @STATUS WHEN 4 THEN 9612 ELSE 9611 END
+                WHERE COMPANYID = :COMPANYID AND RECEIPTID = :RECEIPTID
+        END
+        UPDATE REQUESTITEM SET REQSTATUS = CASE STATUS WHEN 4 THEN 9612 ELSE 9611 END
+            WHERE COMPANYID = :COMPANYID AND RECEIPTID = :RECEIPTID AND STATUS IN (4, 15111))",
+                 session().CompanyId, request);
+}
+
+/// The request lines behind the document's lines, each with the quantity and net price of both.
+void BagliTalepleriFullBul(const ItemDocumentRecord& document, TupMemoryData& found) {
+    found
+        .with({{"ROOTRECEIPTITEMNO", ftInteger},
+               {"RECEIPTID", ftInteger},
+               {"ITEMNO", ftInteger},
+               {"RECEIPTNO", ftWideString, 30},
+               {"STOCKNAME", ftWideString, 150},
+               {"DESCRIPTION", ftWideString, 150},
+               {"EMPLOYEENAME", ftWideString, 100},
+               {"DEPARTMANNAME", ftWideString, 50},
+               {"BUDGETNAME", ftWideString, 50},
+               {"QUANTITY", ftFloat},
+               {"NETPRICE", ftFloat},
+               {"NETTOTAL", ftFloat},
+               {"NEWQUANTITY", ftFloat},
+               {"NEWNETPRICE", ftFloat},
+               {"NEWNETTOTAL", ftFloat},
+               {"EMAIL", ftWideString, 100}})
+        .Open();
+    for (const auto& [name, caption] :
+         std::initializer_list<std::pair<const char*, const char*>>{{"RECEIPTNO", "Talep No"},
+                                                                    {"STOCKNAME", "Stok Adı"},
+                                                                    {"DESCRIPTION", "Açıklama"},
+                                                                    {"EMPLOYEENAME", "Personel"},
+                                                                    {"DEPARTMANNAME", "Departman"},
+                                                                    {"BUDGETNAME", "Bütçe Adı"},
+                                                                    {"QUANTITY", "Talep Miktar"},
+                                                                    {"NETPRICE", "Talep Net Fiyat"},
+                                                                    {"NETTOTAL", "Talep Net Tutar"},
+                                                                    {"NEWQUANTITY", "Miktar"},
+                                                                    {"NEWNETPRICE", "Net Fiyat"},
+                                                                    {"NEWNETTOTAL", "Net Tutar"},
+                                                                    {"EMAIL", "E-Posta"}})
+        found[name].DisplayLabel = caption;
+    for (const char* hidden : {"ROOTRECEIPTITEMNO", "RECEIPTID", "ITEMNO"})
+        found[hidden].Visible = false;
+    struct Key {
+        Value line, request, requestLine;
+    };
+    std::vector<Key> keys;
+    for (const auto& link : document.requestLinks.rows())
+        keys.push_back({link["ROOTRECEIPTITEMNO"].value(), link["RECEIPTID"].value(), link["ITEMNO"].value()});
+    for (const auto& link : document.offerLinks.rows())
+        for (DataSet& request : TupQuery("SELECT RECEIPTID, ITEMNO FROM REQUESTTRANS WHERE " + CompanyCond() +
+                                             " AND ROOT = 213 AND ROOTID = :ID AND ROOTRECEIPTITEMNO = :ITEMNO",
+                                         link["RECEIPTID"].value(), link["ITEMNO"].value()))
+            keys.push_back(
+                {link["ROOTRECEIPTITEMNO"].value(), request["RECEIPTID"].value(), request["ITEMNO"].value()});
+    for (const Key& key : keys) {
+        const int line = document.lines.findRow("ITEMNO", {key.line});
+        if (line < 0 || found.findRow("RECEIPTID;ITEMNO", {key.request, key.requestLine}) >= 0)
+            continue;
+        TupQuery request(R"(SELECT M.RECEIPTNO, D.QUANTITY, D.NETPRICE, D.DESCRIPTION, D.STOCKNAME, M.EMPLOYEENAME,
+                M.DEPARTMANNAME, D.BUDGETNAME, E.EMAIL FROM VE_REQUEST M
+                LEFT OUTER JOIN VE_REQUESTITEM D ON M.COMPANYID = D.COMPANYID AND M.RECEIPTID = D.RECEIPTID
+                LEFT OUTER JOIN EMPLOYEE E ON M.COMPANYID = E.COMPANYID AND M.EMPLOYEEID = E.EMPLOYEEID
+                WHERE M.COMPANYID = :COMPANYID AND M.RECEIPTID = :RECEIPTID AND D.ITEMNO = :ITEMNO)",
+                         session().CompanyId, key.request, key.requestLine);
+        if (request.IsEmpty())
+            continue;
+        found.Append();
+        for (Field* field : found.Fields())
+            if (request.has(field->FieldName()))
+                *field = request[field->FieldName()].value();
+        found["ROOTRECEIPTITEMNO"] = key.line;
+        found["RECEIPTID"] = key.request;
+        found["ITEMNO"] = key.requestLine;
+        const double price = document.lines.valueAt(line, document.lines["NETPRICE"]).toDouble();
+        const double quantity = document.lines.valueAt(line, document.lines["QUANTITY"]).toDouble();
+        found["NEWNETPRICE"] = price;
+        found["NEWQUANTITY"] = quantity;
+        found["NEWNETTOTAL"] = price * quantity;
+        found["NETTOTAL"] = request["QUANTITY"].AsFloat() * request["NETPRICE"].AsFloat();
+        if (found["DESCRIPTION"].AsString().isEmpty())
+            found["DESCRIPTION"] = request["STOCKNAME"].value();
+        found.Post();
+    }
+}
+
+class RequestLinks final : public LinkedRequests {
+    void dnBagliTalepler(const ItemDocumentRecord& document, DataSet& noted, bool anew) override {
+        if (auto* memory = dynamic_cast<TupMemoryData*>(&noted)) {
+            if (!memory->Active())
+                memory->with({FieldDef{"RECEIPTID", ftInteger}, FieldDef{"ITEMNO", ftInteger}}).Open();
+            if (anew)
+                memory->EmptyTable();
+        }
+        kavrel::dnBagliTalepler(document.kind, noted, document.requestLinks, document.offerLinks);
+    }
+
+    void BagliTalepleriGoster(const ItemDocumentRecord& document) override { compareWithRequests(document, 0); }
+
+    void dnSetTalepReqStatus(DataSet& noted) override { kavrel::dnSetTalepReqStatus(noted); }
+};
+
+} // namespace
+
+void compareWithRequests(const ItemDocumentRecord& document, int mode) {
+    if (document.kind != PurchaseOrder)
+        return;
+    const auto* form = dynamic_cast<const TfrmFISPARAMIKTARCLASS*>(document.header.Owner());
+    const bool newlyApproved = form && !form->PEskiOnayDurum && document.header["APPROVE"].AsBoolean();
+    const QString rule = GetSysParam("STOKMIKTARKONTROL_TRANSCP_200");
+    if (mode != 1 && !(mode == 0 && newlyApproved && !rule.isEmpty()))
+        return;
+    TupMemoryData found;
+    BagliTalepleriFullBul(document, found);
+    if (found.IsEmpty())
+        return;
+    bool differs = false;
+    QStringList recipients;
+    for (const auto& row : found.rows()) {
+        differs = differs || row["NEWQUANTITY"].value().toDouble() != row["QUANTITY"].value().toDouble() ||
+                  row["NEWNETPRICE"].value().toDouble() != row["NETPRICE"].value().toDouble();
+        const QString address = row["EMAIL"].value().toString().trimmed();
+        if (!address.isEmpty() && !recipients.contains(address))
+            recipients << address;
+    }
+    QString caption = " Sip.Tarih : " + document.header["TRANSDATE"].DisplayText() +
+                      " Sip. No:" + document.header["RECEIPTNO"].AsString();
+    if (newlyApproved)
+        caption += " Sip.Durum : Onaylandı";
+    else if (differs)
+        caption += " Fiyat veya Miktar Değişikliği Var ";
+    ShowChangedTransPrice(found, caption, recipients, caption.trimmed());
+    if (mode == 0 && rule == "921" && differs) {
+        MsgUyar("Bağlı Talepler ile Siparişteki Miktar ve Fiyatlar Farklı");
+        throw Abort();
+    }
+}
+
+void dnBagliTalepler(int kind, DataSet& noted, const DataSet& requestLinks, const DataSet& offerLinks) {
+    if (kind != PurchaseInvoice && kind != PurchaseDispatch && kind != PurchaseOffer && kind != PurchaseOrder)
+        return;
+    try {
+        for (const auto& link : requestLinks.rows())
+            note(noted, link["RECEIPTID"].value(), link["ITEMNO"].value());
+        for (const auto& link : offerLinks.rows()) {
+            for (DataSet& request : TupQuery("SELECT RECEIPTID, ITEMNO FROM REQUESTTRANS WHERE " + CompanyCond() +
+                                                 " AND ROOT = 213 AND ROOTID = :ID AND ROOTRECEIPTITEMNO = :ITEMNO",
+                                             link["RECEIPTID"].value(), link["ITEMNO"].value()))
+                note(noted, request["RECEIPTID"].value(), request["ITEMNO"].value());
+        }
+    } catch (const Error&) {
+        // What could be noted stays noted; the states are brought up to date from it.
+    }
+}
+
+void dnSetTalepReqStatus(const DataSet& noted) {
+    QList<Value> requests;
+    for (const auto& line : noted.rows()) {
+        const Value request = line["RECEIPTID"].value(), itemNo = line["ITEMNO"].value();
+        if (!requests.contains(request))
+            requests << request;
+        db().execute("UPDATE REQUESTITEM SET REQSTATUS = :STATE WHERE " + CompanyCond() +
+                         " AND RECEIPTID = :RECEIPTID AND ITEMNO = :ITEMNO",
+                     lineState(request, itemNo), request, itemNo);
+    }
+    for (const Value& request : requests)
+        settleRequest(request);
+}
+
+[[maybe_unused]] const auto& connected = linkedRequests.connect<RequestLinks>();
+
+} // namespace kavrel

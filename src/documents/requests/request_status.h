@@ -1,0 +1,22 @@
+#pragma once
+
+/// Where the lines of purchase requests stand, from the documents that took them over.
+namespace kavrel {
+
+class DataSet;
+struct ItemDocumentRecord;
+
+/// Adds to `noted` (RECEIPTID, ITEMNO) the request lines behind a purchase document's links: its own request links,
+/// and those of the offer lines that it took. Other kinds of document have none.
+void dnBagliTalepler(int kind, DataSet& noted, const DataSet& requestLinks, const DataSet& offerLinks);
+
+/// The state of the noted request lines from their links, then that of their requests from their lines, approvals
+/// and statuses.
+void dnSetTalepReqStatus(const DataSet& noted);
+
+/// Shows the purchase requests behind a purchase order beside its quantities and prices: at once in `mode` 1, and in
+/// mode 0, that of the save, when the order is newly approved and the rule of the system parameters asks for it;
+/// under the rule "921" a difference then refuses the save.
+void compareWithRequests(const ItemDocumentRecord& document, int mode);
+
+} // namespace kavrel

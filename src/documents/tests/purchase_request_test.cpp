@@ -1,0 +1,136 @@
+#include "core/session/clock.h"
+#include "core/session/session.h"
+#include "documents/requests/request_form.h"
+#include "tests/support/books/small_firm.h"
+#include "tests/support/invoices/invoice_driver.h"
+#include "tests/support/trading/trading_test.h"
+
+#include <gmock/gmock.h>
+
+namespace kavrel {
+namespace {
+
+using testing::ElementsAre;
+
+/// A purchasing department of three stages: Ayşe asks and gives the first, Deniz the second, Cem the final approval.
+class PurchaseRequests : public TradingTest {
+protected:
+    static constexpr int Purchasing = 5;
+    static constexpr int Ayse = 7, Deniz = 8, Cem = 9;
+
+    PurchaseRequests() {
+        setSwitch("YESNO_BUTCEONAYKONTROL");
+        insert("DEPARTMAN", {{"DEPARTMANID", Purchasing},
+                             {"DEPARTMANNO", "SAT"},
+                             {"DEPARTMANNAME", "Satınalma"},
+                             {"APPROVESTEP", 3},
+                             {"STATUS", 2}});
+        employ(Ayse, "Ayşe Kaya", 1, 100, "ayse@firma.test");
+        employ(Deniz, "Deniz Er", 2, 100, "deniz@firma.test");
+        employ(Cem, "Cem Ak", 3, 5000, "cem@firma.test");
+        session().EmployeeId = Ayse;
+    }
+
+    static void employ(int id, const QString& name, int stage, double limit, const QString& mail) {
+        insert("EMPLOYEE", {{"EMPLOYEEID", id},
+                            {"EMPLOYEENO", QString("P%1").arg(id)},
+                            {"EMPLOYEENAME", name},
+                            {"DEPARTMANID", Purchasing},
+                            {"APPROVEITEM", stage},
+                            {"SIGNLIMIT", limit},
+                            {"EMAIL", mail},
+                            {"STATUS", 2}});
+    }
+
+    static CardDriver openRequests() { return openCard("frmSatinalmaTalepleri", 322); }
+
+    static QString tomorrow() { return ServerDate().addDays(1).toString("dd.MM.yyyy"); }
+
+    /// A saved request of these lines, needed tomorrow.
+    static CardDriver request(const TradeLines& lines) {
+        CardDriver document = openRequests();
+        document.add();
+        for (const TradeLine& line : lines) {
+            TradeLine dated = line;
+            dated.cells.push_back({"REQUIREDDATE", tomorrow()});
+            enterLine(document, dated);
+        }
+        EXPECT_FALSE(document.save().editing()) << "The request was not saved.";
+        return document;
+    }
+};
+
+TEST_F(PurchaseRequests, ARequestIsEnteredForTheDepartmentAndAwaitsItsFinalApproval) {
+    auto requests = request({{"KALEM", 10, 6}, {"DEFTER", 4, 15}});
+    requests.screenshot("purchase_request");
+    EXPECT_THAT(rows("SELECT STATUS, REQSTATUS, DEPARTMANID, EMPLOYEEID, TOTAL FROM REQUEST"),
+                ElementsAre("2|9610|5|7|120"));
+    EXPECT_THAT(requests.lines({"CARDNO", "QUANTITY", "REMQUANTITY", "STATUS", "REQSTATUS"}),
+                ElementsAre("KALEM|10|10|Aktif|Son Onayı Bekliyor", "DEFTER|4|4|Aktif|Son Onayı Bekliyor"));
+    requests.toList().screenshot("purchase_request_list");
+}
+
+/// The boxes that the user may tick, "1. Onay" to "4. Onay" and "Son Onay", as 0 and 1.
+QString enabledBoxes(const CardDriver& request) {
+    QString boxes;
+    for (const char* box : {"cbOnay1", "cbOnay2", "cbOnay3", "cbOnay4", "cbOnay5"})
+        boxes += request.control(box).Enabled ? '1' : '0';
+    return boxes;
+}
+
+TEST_F(PurchaseRequests, EachStageIsApprovedByWhoHoldsItInOrderAndTheFinalApprovalLocksTheRequest) {
+    auto requests = request({{"KALEM", 10, 6}, {"DEFTER", 4, 15}});
+
+    session().EmployeeId = Deniz;
+    requests.change();
+    EXPECT_EQ(enabledBoxes(requests), "11000") << "above his limit, up to his own stage";
+    expectMessage("Bağlı olduğunuz Departman Onay Mekanizması Aşamalı. Önceki Onay İşaretlenmemiş! \rAşama Sayısı : 3");
+    requests.click("cbOnay2");
+    EXPECT_FALSE(requests["APPROVE3"].AsBoolean()) << "the refused box is put back";
+    answer(Yes).to("vazgeç");
+    requests.cancel();
+
+    session().EmployeeId = Ayse;
+    whenShown("TfrmChangedTransPrice", [](Screen window) {
+        EXPECT_EQ(window.text("edtKime"), "deniz@firma.test;") << "he gives the next stage, and Cem the one after";
+        EXPECT_EQ(window.text("edtKonu"), "322-00001 Nolu Satınalma Talebi Onayınızı Bekliyor");
+        window.screenshot("request_reminder");
+        window.click("Kapat");
+    });
+    requests.change();
+    EXPECT_EQ(enabledBoxes(requests), "10000");
+    requests.click("cbOnay1");
+    requests.save();
+    EXPECT_THAT(rows("SELECT APPROVE2, APPROVEEMPLOYEE2, APPROVEDATE2 FROM REQUEST"),
+                ElementsAre("1|7|" + ServerDate().toString("yyyy-MM-dd") + " 00:00:00.000"));
+
+    session().EmployeeId = Deniz;
+    requests.change();
+    EXPECT_EQ(enabledBoxes(requests), "11000");
+    requests.click("cbOnay2"); // the final approver is no stage 3, so nobody is reminded
+    requests.save();
+
+    session().EmployeeId = Cem;
+    requests.change();
+    EXPECT_EQ(enabledBoxes(requests), "00001") << "his stage is the last";
+    requests.click("cbOnay5");
+    requests.save();
+    EXPECT_THAT(rows("SELECT REQSTATUS, APPROVEEMPLOYEE FROM REQUEST"), ElementsAre("9615|9"));
+    EXPECT_THAT(requests.lines({"CARDNO", "REQSTATUS"}),
+                ElementsAre("KALEM|Talep Havuzunda", "DEFTER|Talep Havuzunda"));
+    requests.click("Onay Bilgileri").screenshot("request_approvals");
+
+    session().EmployeeId = Ayse;
+    requests.change();
+    EXPECT_EQ(enabledBoxes(requests), "00000");
+    EXPECT_FALSE(requests.slip().DBGDetailBand.Inserting) << "the approved lines are locked";
+    EXPECT_FALSE(requests.control("EDTTRANSDATE").Enabled);
+    answer(Yes).to("vazgeç");
+    requests.cancel();
+    expectMessage("Onaylanmış bir Talep silinemez");
+    requests.remove();
+    EXPECT_EQ(count("REQUEST"), 1);
+}
+
+} // namespace
+} // namespace kavrel
