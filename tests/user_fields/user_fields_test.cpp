@@ -1,0 +1,142 @@
+// A company customises Kavrel from its menu: fields and a table on the stock and account cards, a form of its own,
+// a wizard, a conditional message and a colour rule.
+#include "core/screens/dispatcher.h"
+#include "core/screens/form_registry.h"
+#include "forms/cards/card_form.h"
+#include "platform/ui/grid/grid_view.h"
+#include "platform/ui/look/theme.h"
+#include "shell/menu/menu_library.h"
+#include "tests/support/cards/card_driver.h"
+#include "tests/support/shell/main_window_driver.h"
+
+namespace kavrel {
+namespace {
+
+using testing::ElementsAre;
+
+class UserFieldsFromTheMenu : public CompanyTest {
+protected:
+    UserFieldsFromTheMenu() {
+        insert("DEPOT", {{"DEPOTID", 1}, {"DEPOTNO", "D1"}, {"DEPOTNAME", "Merkez"}, {"STATUS", 2}});
+        insert("STOCK", {{"STOCKID", 1},
+                         {"STOCKNO", "KALEM"},
+                         {"STOCKNAME", "Kurşun kalem"},
+                         {"STOCKTYPE", 900},
+                         {"UNITID", 1},
+                         {"DEPOTID", 1},
+                         {"STATUS", 2},
+                         {"CURRCODE", "TL"}});
+    }
+
+    /// Opens the screen of a menu entry as a click on it does.
+    static CardDriver fromMenu(const QString& entryName) {
+        MenuItem* entry = mnuMenu().find(entryName);
+        EXPECT_TRUE(entry && entry->Enabled) << entryName.toStdString();
+        ExecuteMenu(*entry);
+        return Screen(*dispatcher().lastOpened);
+    }
+
+    /// Types the definitions into the window of the list's menu item, applies them, and lets the card close.
+    void define(CardDriver& card, const QString& item, const std::vector<CardDriver::Entries>& fields,
+                const QString& description = {}) {
+        whenShown("TfrmKullaniciAlanlar", [&](Screen shown) {
+            CardDriver window(shown);
+            if (!description.isEmpty())
+                window.enter({{"edtAciklama", description}});
+            for (const CardDriver::Entries& field : fields)
+                window.addRow("grdAlanlar", field);
+            window.click("btnKaydet").click("btnUygula");
+        });
+        answer(Ok).to("Değişiklikler başarıyla kayıt edildi");
+        answer(Ok).to("formu kapatıp tekrar açmanızı");
+        card.chooseFromMenu("dbgSorgula", item);
+    }
+
+    Screen window = openMainWindow();
+};
+
+TEST_F(UserFieldsFromTheMenu, ACompanyAddsFieldsTablesAFormAndRulesOfItsOwn) {
+    // Fields and a detail table on the stock card, one of them required.
+    CardDriver stocks = fromMenu("actfrmStokKart");
+    define(stocks, "Firma Tanımlı Alan",
+           {{{"alanadi", "renk"}, {"tip", "Metin"}, {"uzunluk", "20"}, {"etiket", "Renk"}, {"ZORUNLU", "x"}},
+            {{"alanadi", "uretici"},
+             {"tip", "Metin"},
+             {"uzunluk", "40"},
+             {"etiket", "Üretici"},
+             {"TABLOACIKLAMA", "Tedarik"}}});
+    stocks = fromMenu("actfrmStokKart");
+    define(stocks, "Firma Tanımlı Tablo", {{{"alanadi", "olcu"}, {"tip", "Sayı"}, {"etiket", "Ölçü"}}}, "Ölçüler");
+
+    stocks = fromMenu("actfrmStokKart");
+    stocks.goTo("STOCKNO", "KALEM").change().enter({{"URETICI", "Mavi Kalem A.Ş."}});
+    expectMessage("\"Renk\" (RENK)");
+    stocks.save();
+    stocks.enter({{"RENK", "Siyah"}});
+    stocks.addRow("grdUsrDtl0", {{"OLCU", "17,5"}});
+    stocks.save();
+    stocks.close();
+    stocks = fromMenu("actfrmStokKart");
+    stocks.goTo("STOCKNO", "KALEM").click("btnDetayAc");
+    EXPECT_EQ(stocks.text("RENK"), "Siyah");
+    EXPECT_EQ(stocks.text("URETICI"), "Mavi Kalem A.Ş.");
+    EXPECT_THAT(stocks.rows("grdUsrDtl0", {"OLCU"}), ElementsAre("17,50"));
+    stocks.screenshot("story_stock_card");
+
+    // A conditional message and a colour rule, from the list's menu.
+    whenShown("TfrmGlbEventCondition", [](Screen shown) {
+        CardDriver dialog(shown);
+        dialog.click("btnYeni");
+        dialog.enter({{"DESCRIPTION", "Aktif stok silinmez"},
+                      {"cmbAlanAdi", "Durum"},
+                      {"CONDITION", "="},
+                      {"cmbDeger", "Aktif"},
+                      {"CONEVENTTYPE", "Silmeden Önce"},
+                      {"CONMSGTYPE", "İşlemi Kes"},
+                      {"CONMSG", "Aktif stok silinemez"}});
+        dialog.click("btnKaydet").click("btnKapat");
+    });
+    stocks.toList().chooseFromMenu("dbgSorgula", "Koşullu Mesaj Tanımları");
+    expectMessage("Aktif stok silinemez");
+    stocks.goTo("STOCKNO", "KALEM").remove();
+    EXPECT_EQ(count("STOCK"), 1);
+
+    whenShown("TfrmGlbScrCondition", [](Screen shown) {
+        CardDriver dialog(shown);
+        dialog.click("btnYeni");
+        dialog.enter({{"DESCRIPTION", "Aktif stoklar yeşil"},
+                      {"cmbAlanAdi", "Durum"},
+                      {"CONDITION", "="},
+                      {"cmbDeger", "Aktif"}});
+        dialog.edit("BACKROUNDCOLOR").setEditValue(colorToNumber(QColor(200, 240, 200)));
+        dialog.screenshot("story_colour_rule");
+        dialog.click("btnKaydet").click("btnKapat");
+    });
+    stocks.chooseFromMenu("dbgSorgula", "Koşullu Renk Tanımlama");
+    GridView& list = stocks.card().dbgSorgulaTv;
+    EXPECT_EQ(list.cell(0, *list.findColumn("STOCKNO")).background, QColor(200, 240, 200));
+    stocks.close();
+
+    // A field on the account card.
+    CardDriver accounts = fromMenu("actfrmCARIKART");
+    define(accounts, "Firma Tanımlı Alan",
+           {{{"alanadi", "sektor"}, {"tip", "Metin"}, {"uzunluk", "30"}, {"etiket", "Sektör"}}});
+    accounts = fromMenu("actfrmCARIKART");
+    accounts.add().enter({{"ACTNO", "120.001"}, {"ACTNAME", "Deniz Kırtasiye"}, {"SEKTOR", "Kırtasiye"}}).save();
+    EXPECT_THAT(rows("SELECT A.ACTNAME, U.SEKTOR FROM ACT A JOIN USRVE_ACT_401_11 U ON U.ACTID = A.ACTID"),
+                ElementsAre("Deniz Kırtasiye|Kırtasiye"));
+    accounts.close();
+
+    // A form of the company's own, which then has its own entry in the menu.
+    CardDriver definitions = fromMenu("actfrmUserFormDefine");
+    definitions.add().enter({{"FORMNO", "BAKIM"}, {"FORMDESCRIPTION", "Araç Bakım"}}).save();
+    const int tag = 1800 + definitions["FORMID"].AsInteger();
+    definitions.close();
+    CardDriver service = fromMenu(QString("actfrmUserForm_%1").arg(tag));
+    service.add().enter({{"DESCRIPTION", "Yağ değişimi"}}).save();
+    EXPECT_THAT(rows(QString("SELECT NO, DESCRIPTION FROM USR_FORM_11_%1").arg(tag - 1800)),
+                ElementsAre("00001|Yağ değişimi"));
+}
+
+} // namespace
+} // namespace kavrel
