@@ -11,8 +11,9 @@
 namespace kavrel {
 namespace {
 
-/// Nothing after a failure, which is logged.
-std::optional<QByteArray> fetch(const QString& address, const QString& fileToPost, int longestSilence) {
+/// Nothing after a failure, which is logged. `answered`, when given, tells whether the server answered at all.
+std::optional<QByteArray> fetch(const QString& address, const QString& fileToPost, int longestSilence,
+                                bool* answered = nullptr) {
     const QUrl url(address.trimmed());
     if (url.scheme() != "http" && url.scheme() != "https") {
         WriteLog("HttpGetText : adres http ya da https ile başlamalı.");
@@ -29,6 +30,8 @@ std::optional<QByteArray> fetch(const QString& address, const QString& fileToPos
     QObject::connect(reply, &QNetworkReply::finished, &waiting, &QEventLoop::quit);
     waiting.exec(QEventLoop::ExcludeUserInputEvents);
 
+    if (answered)
+        *answered = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).isValid();
     if (reply->error() == QNetworkReply::NoError)
         return reply->readAll();
     // The host alone: the rest of an address may hold a password.
@@ -42,6 +45,10 @@ QString HttpGetText(const QString& address, const QString& fileToPost) {
     return decodeText(fetch(address, fileToPost, 30'000).value_or(""));
 }
 
-bool httpAnswers(const QString& address) { return fetch(address, {}, 20'000).has_value(); }
+// A service that refuses a plain request, as most web services do, has answered all the same.
+bool httpAnswers(const QString& address) {
+    bool answered = false;
+    return fetch(address, {}, 20'000, &answered).has_value() || answered;
+}
 
 } // namespace kavrel

@@ -3,6 +3,7 @@
 #include "core/messages/dialogs.h"
 #include "core/messages/status.h"
 #include "documents/items/e_document_rules.h"
+#include "edocuments/desks/registered_user_list.h"
 #include "edocuments/providers/provider_module.h"
 #include "platform/ui/screen.h"
 
@@ -42,8 +43,6 @@ private:
     bool ticks;
 };
 
-QString captionFor(const QString& taxNo) { return '"' + taxNo + "\" için bulunan GİB Etiketleri"; }
-
 } // namespace
 
 std::unique_ptr<AliasList> LoadEDocProviders(const QString& taxNo, const TDocumentsType& kinds,
@@ -80,13 +79,22 @@ std::unique_ptr<AliasList> LoadEDocProviders(const QString& taxNo, const TDocume
 
 std::optional<QString> SelectMusteriAlias(const QString& taxNo, TdataModuleDocument& module, const QString& usual,
                                           TDocumentType kind) {
-    DataSet* aliases = module.GetKullaniciListesi(taxNo, {}, true, {kind});
+    const bool invoices = kind != dteDespatch;
+    const bool reload = !module.Provider || module.Provider->Provider != "EFB";
+    DataSet* aliases = module.GetKullaniciListesi(
+        taxNo, {}, reload, invoices ? TDocumentsType{dteInvoice, dteArchiveInvoice} : TDocumentsType{dteDespatch});
     if (!aliases || aliases->RecordCount() < 2)
         return aliases && usual.isEmpty() ? (*aliases)["etiket"].AsString() : usual;
-    aliases->Locate("etiket", usual);
-    if (makeForm<AliasWindow>(nullptr, *aliases, captionFor(taxNo), false)->ShowModal() != mrOk)
+    const auto window = makeForm<TfrmKullaniciListele>();
+    window->SetProvider(module.Provider);
+    window->fModule = &module;
+    window->get<TupFlatButton>("btnYenile").Visible = false;
+    window->copyFrom(*aliases);
+    window->showOnly(taxNo);
+    window->tmpGIBAdresList.Locate("etiket", usual);
+    if (window->ShowModal() != mrYes)
         return {};
-    return (*aliases)["etiket"].AsString();
+    return window->SelectedAlias;
 }
 
 bool tickAliases(AliasList& aliases, const QString& caption) {

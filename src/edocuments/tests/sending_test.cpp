@@ -141,7 +141,7 @@ TEST_F(Sending, ARefusedInvoiceStaysSavedAndGoesOutWithItsNextSave) {
     acceptInvoices();
     listMailboxes({"urn:mail:merkez@alici.example", Mailbox, "urn:mail:sube@alici.example"});
     answer(Yes).to("e-Fatura");
-    whenShown("AliasWindow", [](Screen window) {
+    whenShown("TfrmKullaniciListele", [](Screen window) {
         window.screenshot("mailbox_choice");
         window.press("Down").click("Tamam");
     });

@@ -74,6 +74,13 @@ void SoapServer::serve(QTcpSocket& socket) {
         if (!socket.waitForReadyRead())
             return;
         message += socket.readAll();
+        // A plain request, as a check whether the service can be reached sends it, is refused as a service does.
+        if (message.startsWith("GET ") && message.contains("\r\n\r\n")) {
+            socket.write("HTTP/1.1 405 Method Not Allowed\r\nContent-Length: 0\r\nConnection: close\r\n\r\n");
+            while (socket.bytesToWrite() > 0 && socket.waitForBytesWritten()) {
+            }
+            return;
+        }
     }
     const qsizetype bodyStart = message.indexOf("\r\n\r\n") + 4;
     const XmlDocument request(message.mid(bodyStart));

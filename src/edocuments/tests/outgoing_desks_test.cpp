@@ -1,0 +1,147 @@
+#include "edocuments/desks/desk_checks.h"
+#include "edocuments/tests/dtp_service.h"
+#include "tests/support/invoices/invoice_driver.h"
+
+namespace kavrel {
+namespace {
+
+using namespace dtp;
+using namespace dtp::invoices;
+using testing::ElementsAre;
+
+QString uuidIn(const QByteArray& ubl) { return XmlDocument(ubl).root()["UUID"].text(); }
+QString numberIn(const QByteArray& ubl) { return XmlDocument(ubl).root()["ID"].text(); }
+
+class OutgoingDesks : public DtpTest {
+protected:
+    OutgoingDesks() {
+        update("ACT", "1 = 1", {{"POSTALCODE", "06420"}});
+        // The service refuses the invoices whose numbers end in a 2.
+        server.on<SendUBLInvoice>([](const SendUBLInvoice& request) {
+            const QByteArray& ubl = request.InvoiceRawData;
+            if (numberIn(ubl).endsWith('2'))
+                return EnvelopeStateResult{.Invoices = {{.StatusDescription = "Şema hatası"}},
+                                           .ServiceResult = Result::Error};
+            return EnvelopeStateResult{.Invoices = {{.UUID = uuidIn(ubl), .InvoiceId = numberIn(ubl)}},
+                                       .InstanceIdentifier = "zarf-1"};
+        });
+    }
+
+    /// Saved e-invoices that the user chose not to send at once.
+    void unsentInvoices(int count) {
+        for (int i = 0; i < count; ++i) {
+            answer(No).to("e-Fatura");
+            sell("120.001", {{"KALEM", double(1 + i)}});
+        }
+    }
+
+    static QStringList states() {
+        return rows("SELECT RECEIPTNO, CASE WHEN ISNULL(EINVGUID, '') = '' THEN '-' ELSE 'UUID' END, "
+                    "ISNULL(EINVSTATUSDESC, '') FROM INVOICE ORDER BY RECEIPTID");
+    }
+
+    Screen openDesk(const QString& name = "TfrmEFaturaGiden") {
+        Screen desk = open(name);
+        return desk;
+    }
+
+    static void selectAll(Screen& desk) { desk.grid("dbgSorgula").SelectAll(); }
+};
+
+TEST_F(OutgoingDesks, SelectedInvoicesAreEachCheckedAndSentAndTheirOutcomesRecorded) {
+    unsentInvoices(4);
+    // The third goes to a customer whose tax number is one digit short; the fourth has too short a number.
+    const QString third = rows("SELECT RECEIPTNO FROM INVOICE ORDER BY RECEIPTID").at(2);
+    db().execute("UPDATE ACT SET TAXNO = '123456789' WHERE ACTID = :ID", firm::OtherCustomer);
+    db().execute("UPDATE INVOICE SET ACTID = :A WHERE RECEIPTNO = :N", firm::OtherCustomer, third);
+    db().execute("UPDATE INVOICE SET RECEIPTNO = 'KVR12' WHERE RECEIPTID = (SELECT MAX(RECEIPTID) FROM INVOICE)");
+
+    Screen desk = openDesk();
+    EXPECT_EQ(desk.form().Caption(), "Giden E-Fatura Listesi");
+    EXPECT_EQ(desk.rows("dbgSorgula").size(), 4);
+    // A document not yet typed takes its customer's type, basic.
+    EXPECT_THAT(rows("SELECT DISTINCT EINVTYPE FROM INVOICE"), ElementsAre("1"));
+    EXPECT_EQ(desk.text("edtENTEGRATORCODE"), "DTP");
+    desk.screenshot("outgoing_invoice_desk");
+
+    selectAll(desk);
+    expectMessage("eBelge bu şekilde gönderilemez.(İlgili Fiş No : KVR12)");
+    desk.click("btnGonder");
+
+    const QString year = QString::number(QDate::currentDate().year());
+    EXPECT_THAT(states(), ElementsAre("KVR" + year + "000000001|UUID|İşlem Başarı İle Tamamlandı :",
+                                      "KVR" + year + "000000002|-|* Hata: Şema hatası",
+                                      third + "|-|Cari vergi numarasını kontrol edin.", "KVR12|-|"));
+    EXPECT_EQ(callsOf("SendUBLInvoice"), 2);
+    // With failures the ready page stays, and shows what is left to send.
+    EXPECT_EQ(desk.rows("dbgSorgula").size(), 3);
+}
+
+TEST_F(OutgoingDesks, WithoutAnIntegratorTheCaptionSaysSoAndNothingIsSent) {
+    unsentInvoices(1);
+    db().execute("DELETE FROM EINVENTEGRATOR");
+    Screen desk = openDesk();
+    EXPECT_EQ(desk.form().Caption(), "Giden E-Fatura Listesi - [Entegratör seçilmedi.]");
+    desk.click("btnGonder");
+    EXPECT_EQ(callsOf("SendUBLInvoice"), 0);
+}
+
+TEST_F(OutgoingDesks, ASentInvoiceIsFollowedUpAndAReadyOneClosedByHand) {
+    unsentInvoices(2);
+    Screen desk = openDesk();
+    // The first is sent alone, after the question.
+    desk.grid("dbgSorgula").focusRecord(desk.grid("dbgSorgula").records().back());
+    answer(Yes).to("Göndereceksiniz, Eminmisiniz?");
+    expectMessage("İşlem Başarı İle Tamamlandı.");
+    desk.click("btnGonder");
+    // Without a failure the sent page comes to the front.
+    EXPECT_EQ(desk.rows("dbgSorgula", {"EINVSTATUSDESC"}), QStringList{""});
+
+    // The other went out by another way.
+    desk.click("tabGitmeyen");
+    ASSERT_EQ(desk.rows("dbgSorgula").size(), 1);
+    answer(Yes).to("Eminmisiniz?");
+    desk.chooseFromMenu("dbgSorgula", "Fatura Manuel Gönderildi");
+    EXPECT_THAT(rows("SELECT EINVGUID FROM INVOICE WHERE EINVGUID = 'ManuelKapandi'"), testing::SizeIs(1));
+    EXPECT_TRUE(desk.rows("dbgSorgula").isEmpty());
+
+    desk.click("tabGiden");
+    EXPECT_EQ(desk.rows("dbgSorgula").size(), 2);
+    server.on<CheckInvoiceState>(
+        [](auto) { return InvoiceStateResult{.StatusDescription = "Kabul", .StatusCode = 49}; });
+    selectAll(desk);
+    desk.click("btnDurumDegisen");
+    // Every row is asked, and none stays selected.
+    EXPECT_EQ(callsOf("CheckInvoiceState"), 2);
+    EXPECT_THAT(rows("SELECT EINVSTATUS FROM INVOICE"), ElementsAre("49", "49"));
+    for (const int record : desk.grid("dbgSorgula").records())
+        EXPECT_FALSE(desk.grid("dbgSorgula").isSelected(record));
+}
+
+TEST_F(OutgoingDesks, TheArchiveDeskSendsArchiveInvoicesUnderTheirProfile) {
+    server.on<SendEArchiveData>([](const SendEArchiveData& request) {
+        return EArchiveStateResult{.Invoices = {{.UUID = uuidIn(request.InvoiceRawData), .ReferenceNo = "R2"}},
+                                   .InstanceIdentifier = "zarf-3"};
+    });
+    answer(No).to("e-Arsiv Fatura");
+    sell("120.002", {{"KALEM", 1}});
+    Screen desk = openDesk("TfrmGidenEArsiv");
+    EXPECT_EQ(desk.form().Caption(), "Giden e-Arşiv Listesi");
+    ASSERT_EQ(desk.rows("dbgSorgula").size(), 1);
+    answer(Yes).to("e-Arsiv Fatura Göndereceksiniz");
+    expectMessage("İşlem Başarı İle Tamamlandı.");
+    desk.click("btnGonder");
+    EXPECT_EQ(callsOf("SendEArchiveData"), 1);
+    EXPECT_EQ(desk.rows("dbgSorgula", {"EARCHGUID"}), rows("SELECT EARCHGUID FROM INVOICE WHERE EARCHGUID <> ''"));
+    EXPECT_EQ(desk.text("tabGiden"), "Gönderilenler");
+}
+
+TEST(DeskChecks, UnitCodesAreThoseOfTheRevenueAdministrationInAnyCase) {
+    for (const char* accepted : {"kgm", "KGM", "26", "C62"})
+        EXPECT_TRUE(isAcceptedUnitCode(accepted)) << accepted;
+    for (const char* refused : {"", "ADET", "KG"})
+        EXPECT_FALSE(isAcceptedUnitCode(refused)) << refused;
+}
+
+} // namespace
+} // namespace kavrel
