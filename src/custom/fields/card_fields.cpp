@@ -11,6 +11,8 @@
 #include "custom/conditions/event_conditions.h"
 #include "custom/fields/field_definitions.h"
 #include "custom/fields/field_definitions_window.h"
+#include "custom/fields/field_layout.h"
+#include "custom/fields/layout_tools.h"
 #include "custom/formulas/user_formulas.h"
 #include "custom/wizards/entry_wizard.h"
 #include "forms/cards/card_form.h"
@@ -257,6 +259,11 @@ private:
     std::vector<DetailTable> details_;
     Value key_;
     TupPageControl* outer_ = nullptr;
+    TupPageControl* fieldPages_ = nullptr;
+    PopupMenu* pmLayout_ = nullptr;
+    userfields::FieldLayout layout_;
+    std::vector<Watched<Control>> rendered_;
+    int generation_ = 0;
 
     TupPageControl& outerPages() {
         if (!outer_) {
@@ -288,38 +295,196 @@ private:
         values_->Open();
 
         std::vector<userfields::FieldFormula> formulas;
-        TabSheet& fieldsPage = outerPages().addPage("tabUsrFTA", "Alanlar");
-        TupPageControl& pages = form_.add<TupPageControl>("pcKullaniciAlanlar");
-        fieldsPage.append(pages);
-        std::map<QString, TabSheet*> pageOf;
+        std::erase_if(definitions_,
+                      [this](const FieldDefinition& definition) { return !values_->FindField(definition.name); });
         for (const FieldDefinition& definition : definitions_) {
-            Field* field = values_->FindField(definition.name);
-            if (!field)
-                continue;
-            field->DisplayLabel = TranslateText(definition.caption, {}, 0, -1, definition.name);
+            Field& field = (*values_)[definition.name];
+            field.DisplayLabel = TranslateText(definition.caption, {}, 0, -1, definition.name);
             formulas.push_back({definition.formulaOrder, definition.formula, definition.name});
-            const QString caption = definition.page.isEmpty() ? QString("Sayfa 1") : definition.page;
-            TabSheet*& page = pageOf[caption];
-            if (!page) {
-                page = &pages.addPage(QString("tsUsrPage%1").arg(pageOf.size()), caption);
-                page->Padded = true;
-            }
-            page->append(editorFor(definition, *field));
         }
-        for (auto& [caption, page] : pageOf)
-            page->append(Stretch{});
-        pages.setHideTabs(pageOf.size() == 1);
         userfields::carryFormulas(*values_, formulas);
+
+        TabSheet& fieldsPage = outerPages().addPage("tabUsrFTA", "Alanlar");
+        fieldPages_ = &form_.add<TupPageControl>("pcKullaniciAlanlar");
+        fieldsPage.append(*fieldPages_);
+        addLayoutMenu();
+        userfields::FieldLayout stored;
+        const int loaded = userfields::LoadFieldLayoutDesign(form_.MasterUserTable, stored);
+        if (loaded < 0)
+            WriteLog("Layout_LoadFromDBBlob Failed : " + QString::number(loaded));
+        layout_ = userfields::arrangeFields(definitions_, stored);
+        // A stored layout that lost or gained fields is stored again as the card shows it.
+        if (loaded > 1 && stored.entryCount() != layout_.entryCount() && session().glbSpecialUser)
+            userfields::SaveUserFieldDesign(form_.MasterUserTable, layout_);
+        renderFieldPages();
     }
 
-    Item editorFor(const FieldDefinition& definition, Field& field) {
+    /// Makes the pages and editors of the layout anew.
+    void renderFieldPages() {
+        for (Watched<Control>& made : rendered_) {
+            if (made)
+                form_.destroy(*made);
+        }
+        rendered_.clear();
+        ++generation_;
+        for (size_t index = 0; index < layout_.pages.size(); ++index) {
+            const userfields::FieldLayout::Page& shown = layout_.pages[index];
+            TabSheet& page = fieldPages_->addPage(QString("tsUsrPage%1_%2").arg(generation_).arg(index), shown.caption);
+            page.Padded = true;
+            page.Menu = pmLayout_;
+            page.Tag = int(index);
+            rendered_.emplace_back(&page);
+            for (const userfields::FieldLayout::Entry& entry : shown.entries) {
+                const FieldDefinition* definition = definitionNamed(entry.field);
+                if (definition)
+                    rendered_.emplace_back(&page.append(editorFor(*definition, entry)));
+            }
+            page.append(Stretch{});
+        }
+        fieldPages_->setHideTabs(layout_.pages.size() == 1);
+        if (fieldPages_->PageCount() > 0)
+            fieldPages_->setActivePageIndex(0);
+    }
+
+    const FieldDefinition* definitionNamed(const QString& name) const {
+        for (const FieldDefinition& definition : definitions_) {
+            if (definition.name.compare(name, Qt::CaseInsensitive) == 0)
+                return &definition;
+        }
+        return nullptr;
+    }
+
+    size_t pageInMenu() const {
+        const Control* on = pmLayout_ ? pmLayout_->PopupComponent.get() : nullptr;
+        for (; on; on = on->parent()) {
+            if (dynamic_cast<const TabSheet*>(on) && on->parent() == fieldPages_)
+                return size_t(on->Tag);
+        }
+        return fieldPages_->ActivePageIndex() < 0 ? 0 : size_t(fieldPages_->ActivePageIndex());
+    }
+
+    /// The tools of the layout, for special users.
+    void addLayoutMenu() {
+        pmLayout_ = &form_.add<PopupMenu>("pmUserFieldLayout");
+        PopupMenu& menu = *pmLayout_;
+        menu.item("miTasarimAraci", "Tasarım Aracı...", [this] { design(pageInMenu()); });
+        MenuItem& other = menu.item("miDigerAraclar", "Diğer Araçlar");
+        other.item("miBosSekmeSil", "Boş Sekmeyi Sil.", [this] { removeEmptyPage(pageInMenu()); });
+        other.item("miSekmeBaslik", "Sekme Başlığını Değiştir", [this] { renamePage(pageInMenu()); });
+        other.item("miDuzenSil", "Düzeni Sil...", [this] { deleteLayout(); });
+        menu.item("miDuzenKaydet", "Düzeni Kaydet", [this] { saveLayout(); });
+        menu.OnPopup += [this](PopupMenu& shown) {
+            const bool mayModify = session().glbSpecialUser;
+            for (const char* name :
+                 {"miTasarimAraci", "miDigerAraclar", "miSekmeBaslik", "miDuzenSil", "miDuzenKaydet"})
+                shown.find(name)->Enabled = mayModify;
+            const size_t page = pageInMenu();
+            shown.find("miBosSekmeSil")->Enabled =
+                mayModify && page < layout_.pages.size() && layout_.pages[page].entries.empty();
+        };
+    }
+
+    void saveLayout() {
+        if (!session().glbSpecialUser)
+            return;
+        std::erase_if(layout_.pages, [](const userfields::FieldLayout::Page& page) { return page.entries.empty(); });
+        userfields::SaveUserFieldDesign(form_.MasterUserTable, layout_);
+        renderFieldPages();
+    }
+
+    void design(size_t page) {
+        if (page >= layout_.pages.size())
+            return;
+        userfields::designPage(layout_, page,
+                               {.deleteField = [this](const QString& field) { return deleteField(field); },
+                                .moveField = [this](const QString& field) { return moveField(field); },
+                                .save = [this] { saveLayout(); }});
+        renderFieldPages();
+    }
+
+    bool deleteField(const QString& field) {
+        if (!(ShowCustomMessageDlg(field + " Alan içeriğini silmek istediğinizden emin misiniz?", mtConfirmation,
+                                   {mrYes, mrCancel}) == mrYes))
+            return false;
+        userfields::deleteUserField(form_.MasterUserTable, field);
+        if (const auto place = layout_.find(field))
+            layout_.pages[place->first].entries.erase(layout_.pages[place->first].entries.begin() +
+                                                      long(place->second));
+        std::erase_if(definitions_, [&](const FieldDefinition& definition) { return definition.name == field; });
+        userfields::SaveUserFieldDesign(form_.MasterUserTable, layout_);
+        return true;
+    }
+
+    bool moveField(const QString& field) {
+        const auto place = layout_.find(field);
+        if (!place)
+            return false;
+        const QString current = layout_.pages[place->first].caption;
+        const std::optional<QString> target = userfields::askPageName(current, form_.MasterUserTable);
+        if (!target || target->isEmpty())
+            return false;
+        if (*target == current)
+            MessageAbort("Hedef Sekme adı farklı olmalı!");
+        userfields::moveUserField(form_.MasterUserTable, field, *target);
+        const userfields::FieldLayout::Entry entry = layout_.pages[place->first].entries[place->second];
+        layout_.pages[place->first].entries.erase(layout_.pages[place->first].entries.begin() + long(place->second));
+        userfields::FieldLayout::Page* page = layout_.pageNamed(*target);
+        if (!page)
+            page = &layout_.pages.emplace_back(userfields::FieldLayout::Page{*target, {}});
+        page->entries.push_back(entry);
+        return true;
+    }
+
+    void renamePage(size_t page) {
+        if (page >= layout_.pages.size())
+            return;
+        const std::optional<QString> name = userfields::askPageName(layout_.pages[page].caption, form_.MasterUserTable);
+        if (!name || name->isEmpty())
+            return;
+        layout_.pages[page].caption = *name;
+        for (const userfields::FieldLayout::Entry& entry : layout_.pages[page].entries)
+            userfields::moveUserField(form_.MasterUserTable, entry.field, *name);
+        saveLayout();
+    }
+
+    void removeEmptyPage(size_t page) {
+        if (page >= layout_.pages.size() || !layout_.pages[page].entries.empty())
+            return;
+        if (!(ShowCustomMessageDlg(
+                  "Sekme Görsel düzenden silinecek. Onaylıor musunuz?\r\nSilme işleminden sonra \"Düzeni Kaydet\" meyi "
+                  "unutmayın",
+                  mtWarning, {mrYes, mrNo}) == mrYes))
+            return;
+        layout_.pages.erase(layout_.pages.begin() + long(page));
+        renderFieldPages();
+    }
+
+    void deleteLayout() {
+        const QString table = form_.MasterUserTable;
+        if (!(ShowCustomMessageDlg(
+                  "Tasarım düzenini silmek istediğinizden emin misiniz?\r\nKullanıcı tanımlı alan düzeni, bir sonraki "
+                  "açılışta varsayılan düzende gelecektir",
+                  mtConfirmation, {mrYes, mrCancel}) == mrYes) ||
+            !(ShowCustomMessageDlg("Tasarım düzen (" + table +
+                                       ") İçeriği silinecek. Görsel tasarımı tekrar yapmak durumundasınız.\r\n" +
+                                       "Devam etmek istediğinizden emin misiniz ?",
+                                   mtConfirmation, {mrYes, mrCancel}) == mrYes))
+            return;
+        userfields::deleteFieldLayout(table);
+        MsgUyar("(" + table + ") Tasarımı silindi");
+    }
+
+    Item editorFor(const FieldDefinition& definition, const userfields::FieldLayout::Entry& entry) {
+        const Field& field = (*values_)[definition.name];
         const DisplayFlags flags = flags_[definition.name];
         const bool visible =
             !flags.hidden && (!definition.adminOnly || session().AdminMode || GetYetki(form_.Tag, RightEditView));
-        const QString name = form_.Name + "_" + definition.name;
-        const QString caption = field.DisplayLabel;
+        const QString name = QString("%1_%2%3").arg(form_.Name, definition.name).arg(generation_);
+        const QString caption = entry.caption.isEmpty() ? field.DisplayLabel : entry.caption;
         const auto finish = [&](EditItem item) {
             item.named(name).on(*valuesSource_).hint(definition.name).hidden(!visible).readOnly(flags.locked);
+            if (entry.width > 0)
+                item.width(entry.width);
             if (definition.required || flags.required)
                 item.required();
             return item;
@@ -330,7 +495,7 @@ private:
         if (type == "SMALLDATETIME")
             return finish(DateEdit{definition.name, caption});
         if (type == "NTEXT")
-            return finish(Memo{definition.name, caption}.height(4));
+            return finish(Memo{definition.name, caption}.height(entry.height > 0 ? entry.height : 4));
         if (type == "NVARCHAR" && (definition.name.startsWith("SPECCODE") || !definition.comboSql.trimmed().isEmpty()))
             return finish(Choice{definition.name, caption, choicesOf(definition, valueTable_)});
         if (type == "FLOAT" || type == "INTEGER")

@@ -215,5 +215,47 @@ TEST_F(CardFields, AWizardTakesTheNewRecordPageByPage) {
                 ElementsAre("Yedek Depo|Beyaz"));
 }
 
+TEST_F(CardFields, ASpecialUserArrangesTheFieldsAndTheCardKeepsTheArrangement) {
+    const auto text = [](const char* name, const char* page, int order) {
+        return userfields::FieldDefinition{
+            .page = page, .name = name, .type = "NVARCHAR", .length = 20, .caption = name, .order = order};
+    };
+    userfields::applyDefinitions({.definedTable = "VE_STOCK_301_11", .keyColumn = "STOCKID"},
+                                 {text("RENK", "Genel", 1), text("MARKA", "Genel", 2), text("ESKI", "Genel", 3)});
+    session().glbSpecialUser = true;
+    CardDriver stocks = openStocks();
+    stocks.goTo("STOCKNO", "KALEM").click("btnDetayAc");
+    whenShown("TfrmAskTabName", [](Screen shown) {
+        CardDriver dialog(shown);
+        dialog.enter({{"cmbSekme", "Tedarik"}}).click("btnOnayla");
+    });
+    whenShown("TnewLayoutControlCustomizeForm", [this](Screen shown) {
+        CardDriver designer(shown);
+        designer.clickCell("grdItems", 0, "CAPTION").type("Rengi\n");
+        designer.clickCell("grdItems", 1, "FIELDNAME").click("btnSekmeTasi");
+        designer.clickCell("grdItems", 1, "FIELDNAME");
+        answer(Yes).to("ESKI Alan içeriğini silmek istediğinizden emin misiniz?");
+        designer.click("btnAlanSil");
+        designer.screenshot("field_layout_designer");
+        answer(Yes).to("Düzenin kaydedilmesi önerilir");
+        designer.click("btnKapat");
+    });
+    stocks.chooseFromMenu("tsUsrPage1_0", "Tasarım Aracı...");
+    EXPECT_THAT(rows("SELECT ALANADI, TABLOACIKLAMA FROM KULLANICIALANLAR ORDER BY 1"),
+                ElementsAre("MARKA|Tedarik", "RENK|Genel"));
+    EXPECT_THAT(rows("SELECT COLUMN_NAME FROM INFORMATION_SCHEMA.COLUMNS WHERE TABLE_NAME = 'USRVE_STOCK_301_11' "
+                     "ORDER BY 1"),
+                ElementsAre("MARKA", "RENK", "STOCKID"));
+    EXPECT_THAT(rows("SELECT VERSION FROM KULLANICIALANLARDSGN WHERE TABLOADI = 'VE_STOCK_301_11'"), ElementsAre("3"));
+    stocks.close();
+
+    stocks = openStocks();
+    stocks.goTo("STOCKNO", "KALEM").click("btnDetayAc");
+    EXPECT_EQ(stocks.card().get<Control>("tsUsrPage1_0").Caption(), "Genel");
+    EXPECT_EQ(stocks.card().get<Control>("tsUsrPage1_1").Caption(), "Tedarik");
+    stocks.focus("RENK");
+    stocks.screenshot("field_layout_arranged");
+}
+
 } // namespace
 } // namespace kavrel
