@@ -23,7 +23,8 @@ public:
     GridColumn();
     ~GridColumn() override;
 
-    Property<int> Width{this}; ///< In pixels; 0 fits the caption and the first rows.
+    Property<int> Width{this};    ///< In pixels; 0 fits the caption and the first rows.
+    Property<int> MinWidth{this}; ///< In pixels; the least that a fitted column gets.
     Property<bool> Editing{this, true};
     Property<bool> Focusing{this, true}; ///< Whether Tab and Enter stop in it.
     Property<bool> Sorting{this, true};

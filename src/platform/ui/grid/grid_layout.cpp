@@ -63,7 +63,8 @@ Column& Column::editable() {
 }
 
 Column& Column::width(int characters) {
-    return with([=](GridColumn& column) { column.Width = widthOfCharacters(characters); });
+    // A designed width is the least the column gets: a longer value still shows whole.
+    return with([=](GridColumn& column) { column.MinWidth = widthOfCharacters(characters); });
 }
 
 Column& Column::readOnly(bool readOnly) {

@@ -72,8 +72,10 @@ void GridWidget::measureColumns() {
     std::vector<ColumnBox> boxes;
     for (GridColumn* column : view_->visibleColumns()) {
         if (column->Width <= 0 && !fittedWidths_.contains(column)) {
-            const int width = fittingWidth(*column, font(), measuredRows);
-            fittedWidths_[column] = width;
+            // Lines keep the widths they were laid out with; a list widens a column to show its values whole.
+            fittedWidths_[column] = column->MinWidth > 0 && view_->Editing
+                                        ? column->MinWidth()
+                                        : std::max(fittingWidth(*column, font(), measuredRows), column->MinWidth());
         }
         const int band = column->BandIndex;
         const bool fixed = band >= 0 && band < int(view_->bands().size()) && view_->bands()[band].Fixed;
@@ -96,7 +98,8 @@ void GridWidget::measureColumns() {
 void GridWidget::shareSpareWidth() {
     const auto takesShare = [this](const ColumnBox& box) {
         const EditKind kind = box.column->kind();
-        return view_->ColumnAutoWidth || (box.column->Width <= 0 && (kind == EditKind::Text || kind == EditKind::Memo));
+        return view_->ColumnAutoWidth || (box.column->Width <= 0 && box.column->MinWidth <= 0 &&
+                                          (kind == EditKind::Text || kind == EditKind::Memo));
     };
     int spare = viewport()->width() - (view_->Indicator ? indicatorWidth : 0), sharing = 0;
     for (const ColumnBox& box : boxes_) {
