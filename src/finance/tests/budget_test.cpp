@@ -1,0 +1,121 @@
+#include "core/session/clock.h"
+#include "core/session/session.h"
+#include "tests/support/books/small_firm.h"
+#include "tests/support/invoices/invoice_driver.h"
+#include "tests/support/trading/trading_test.h"
+
+#include <gmock/gmock.h>
+
+namespace kavrel {
+namespace {
+
+using testing::ElementsAre;
+
+/// A budget of the purchasing department for the year, split over November and December.
+class Budgets : public TradingTest {
+protected:
+    static constexpr int Purchasing = 5, November = 611, December = 612;
+
+    Budgets() {
+        const int year = ServerDate().year();
+        for (const auto& [id, month, name] : {std::tuple{November, 11, "Kasım"}, {December, 12, "Aralık"}}) {
+            const QDate start(year, month, 1);
+            insert("GLBPERIOD", {{"GLBPERIODID", id},
+                                 {"GLBPERIODNO", QString::number(month)},
+                                 {"GLBPERIODNAME", name},
+                                 {"STARTDATE", QDateTime(start, {})},
+                                 {"FINISHDATE", QDateTime(start.addMonths(1).addDays(-1), {})},
+                                 {"STATUS", 2}});
+        }
+        insert("DEPARTMAN", {{"DEPARTMANID", Purchasing}, {"DEPARTMANNAME", "Satınalma"}, {"STATUS", 2}});
+    }
+
+    static QString day(int month, int dayOfMonth) {
+        return QDate(ServerDate().year(), month, dayOfMonth).toString("dd.MM.yyyy");
+    }
+
+    /// Entered through the budget screen: 1.000 for the year, 400 of it in November and 600 in December.
+    static CardDriver enterBudget() {
+        CardDriver budgets = openCard("frmBUDGET", 776);
+        budgets.add().enter({{"BUDGETNO", "B1"},
+                             {"BUDGETNAME", "Kırtasiye"},
+                             {"BUDGETTYPE", "Departman Gider Bütçesi"},
+                             {"DEPARTMANID", "Satınalma"},
+                             {"STARTDATE", day(1, 1)},
+                             {"ENDDATE", day(12, 31)}});
+        budgets.addRow("grdBudgetPeriod", {{"GLBPERIODID", "Kasım"}, {"CURRTOTAL", "400"}});
+        budgets.addRow("grdBudgetPeriod", {{"GLBPERIODID", "Aralık"}, {"CURRTOTAL", "600"}});
+        EXPECT_FALSE(budgets.save().editing()) << "The budget was not saved.";
+        return budgets;
+    }
+
+    /// Realised, reserved and remaining.
+    static QStringList figures() {
+        return rows("SELECT TOTALACTUAL, TOTALREZERVE, REMTOTAL, CURRTOTALACTUAL FROM BUDGET");
+    }
+    static QStringList byPeriod() {
+        return rows("SELECT GLBPERIODID, TOTAL, TOTALACTUAL FROM BUDGETPERIOD ORDER BY ITEMNO");
+    }
+};
+
+TEST_F(Budgets, TheRealisationIsTheSumOfTheDocumentsAfterEverySaveEditAndDelete) {
+    enterBudget();
+    EXPECT_THAT(rows("SELECT TOTAL, CURRTOTAL, REMTOTAL FROM BUDGET"), ElementsAre("1000|1000|1000"));
+
+    auto invoice = draft(201, "320.001", {}, {{"TRANSDATE", day(12, 1)}});
+    invoice.grid("DBGDetail").column("BUDGETNO").Visible = true; // the user shows the column of the budgets
+    enterLine(invoice, {"KALEM", 10, 6, {{"BUDGETNO", "B1"}}});
+    EXPECT_FALSE(invoice.save().editing());
+    EXPECT_THAT(figures(), ElementsAre("60|0|940|60"));
+    EXPECT_THAT(byPeriod(), ElementsAre("611|400|0", "612|600|60"));
+
+    invoice.change();
+    invoice.clickCell("DBGDetail", 0, "QUANTITY").type("20\t");
+    invoice.save();
+    EXPECT_THAT(figures(), ElementsAre("120|0|880|120")) << "the edit replaces what the invoice realised";
+
+    answer(Yes).to("Kaydı Silmek");
+    invoice.remove();
+    EXPECT_THAT(figures(), ElementsAre("0|0|1000|0")) << "a deleted invoice takes its amounts out";
+    EXPECT_THAT(byPeriod(), ElementsAre("611|400|0", "612|600|0"));
+}
+
+TEST_F(Budgets, ARequestIsCheckedAgainstWhatRemainsOfItsBudgetWhichItHoldsUntilItGoes) {
+    setSwitch("YESNO_BUTCEONAYKONTROL");
+    insert("EMPLOYEE", {{"EMPLOYEEID", 7}, {"EMPLOYEENAME", "Ayşe Kaya"}, {"DEPARTMANID", Purchasing}, {"STATUS", 2}});
+    session().EmployeeId = 7;
+    CardDriver budget = enterBudget();
+    const QString tomorrow = ServerDate().addDays(1).toString("dd.MM.yyyy");
+
+    CardDriver requests = openCard("frmSatinalmaTalepleri", 322);
+    requests.add();
+    for (int check = 0; check < 2; ++check) // the line, and the save
+        expectMessage("Kalan Bütçeniz  : 1.000,00");
+    enterLine(requests, {"KALEM", 10, 6, {{"BUDGETNO", "B1"}, {"REQUIREDDATE", tomorrow}}});
+    EXPECT_FALSE(requests.save().editing());
+    EXPECT_THAT(figures(), ElementsAre("0|60|940|0")) << "the open request holds its part";
+
+    requests.add();
+    for (int check = 0; check < 2; ++check)
+        expectMessage("Fark : 110,00 TL Bütçenizi Aştınız");
+    enterLine(requests, {"DEFTER", 70, 15, {{"BUDGETNO", "B1"}, {"REQUIREDDATE", tomorrow}}});
+    EXPECT_FALSE(requests.save().editing());
+    EXPECT_THAT(rows("SELECT H.OFFBUDGET, I.OFFBUDGETED FROM REQUEST H JOIN REQUESTITEM I ON I.RECEIPTID = H.RECEIPTID "
+                     "ORDER BY H.RECEIPTID"),
+                ElementsAre("0|0.00", "1|110.00"));
+    EXPECT_THAT(figures(), ElementsAre("0|1110|-110|0"));
+    requests.screenshot("request_off_budget");
+
+    answer(Yes).to("Kaydı Silmek");
+    requests.goTo("RECEIPTNO", "322-00001").remove();
+    EXPECT_THAT(figures(), ElementsAre("0|1050|-50|0")) << "a deleted request holds nothing";
+
+    budget.toList().click("DETAY");
+    budget.click("Bütçe Hareketleri").screenshot("budget_movements");
+    EXPECT_THAT(budget.rows("grdBudgetReserved", {"TIP", "RECEIPTNO", "TOTAL"}),
+                ElementsAre("Talep|322-00002|1.050,00"));
+    budget.click("Dönem Bilgileri").screenshot("budget_periods");
+}
+
+} // namespace
+} // namespace kavrel
