@@ -81,7 +81,7 @@ protected:
               Column{"SALESTYPE", "Satış Tipi"}.choice(salesTypes).width(12),
               Column{"TOTAL", "Tutar"}.format("#,##0.00").width(12),
               Column{"CURRTOTAL", "Döviz Tutar"}.format("#,##0.00").width(10), Column{"CURRCODE", "Döviz"}.width(5),
-              Column{"DOCUMENTNO", "Belge No"}.width(17), Column{"EINVGUID", "e-Fatura UID"}.width(20),
+              Column{"DOCUMENTNO", "Belge No"}.width(19), Column{"EINVGUID", "e-Fatura UID"}.width(20),
               Column{"EARCHGUID", "e-Arşiv UID"}.width(20), Column{"EENVGUID", "Zarf UID"}.width(20),
               Column{"EINVSTATUS", "Durum"}.width(8), Column{"EINVSTATUSDESC", "Durum Açıklaması"}.width(30),
               Column{"PARK_INTTXNID", "Transaction ID"}.hidden()});

@@ -152,7 +152,7 @@ void OutgoingDesk::flashIntegratorBox() {
     box.SetFocus();
 }
 
-ProviderRef OutgoingDesk::GetSelectedProvider() {
+ProviderRef OutgoingDesk::GetSelectedProvider() const {
     const QStringList parts = tmpSecim.IsEmpty() ? QStringList() : tmpSecim["ENTEGRATORCODE"].AsString().split('|');
     return parts.size() == 2 ? ProviderList().GetByID(parts[1].toInt()) : nullptr;
 }

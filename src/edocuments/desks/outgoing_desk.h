@@ -31,7 +31,7 @@ public:
     /// Whether an integrator is chosen; without one the caption says so, and the box, when given, blinks.
     bool CheckModuleSelected(bool flashBox = false);
     /// The account of the integrator in the box, or null.
-    ProviderRef GetSelectedProvider();
+    ProviderRef GetSelectedProvider() const;
     QString GetSelectedProviderName();
     void CheckProviderList();
 

@@ -136,6 +136,40 @@ TEST_F(OutgoingDesks, TheArchiveDeskSendsArchiveInvoicesUnderTheirProfile) {
     EXPECT_EQ(desk.text("tabGiden"), "Gönderilenler");
 }
 
+TEST_F(OutgoingDesks, DispatchesGoOutEachWithItsTimeOfLeavingAndTooShortANumberIsNamed) {
+    server.on<despatches::SendDespatchData>([](const auto& request) {
+        return despatches::EnvelopeStateResult{
+            .Despatches = {{.UUID = uuidIn(request.despatchRawData), .DespatchId = numberIn(request.despatchRawData)}},
+            .InstanceIdentifier = "zarf-4"};
+    });
+    for (int i = 0; i < 3; ++i) {
+        auto dispatch = draft(102, "120.001", {{"KALEM", 3}});
+        dispatch["DEFDRVNAME"] = "Ali";
+        dispatch["DEFDRVSURNAME"] = "Demir";
+        dispatch["DEFDRVTCNO"] = "10000000146";
+        answer(No).to("e-Irsaliye");
+        dispatch.save();
+    }
+    const QString second = rows("SELECT RECEIPTNO FROM DELIVERY ORDER BY RECEIPTID").at(1);
+    db().execute("UPDATE DELIVERY SET RECEIPTNO = 'IRS123456789' WHERE RECEIPTNO = :N", second);
+
+    Screen desk = openDesk("TfrmEIrsaliyeGiden");
+    ASSERT_EQ(desk.rows("dbgSorgula").size(), 3);
+    desk.screenshot("outgoing_dispatch_desk");
+    selectAll(desk);
+    expectMessage("(İlgili Fiş No : IRS123456789)");
+    const QDateTime sent = QDateTime::currentDateTime();
+    desk.click("btnGonder");
+
+    EXPECT_EQ(callsOf("SendDespatchData"), 2);
+    EXPECT_THAT(rows("SELECT CASE WHEN ISNULL(EDESGUID, '') = '' THEN '-' ELSE 'UUID' END, "
+                     "ISNULL(EDESSTATUSDESC, '') FROM DELIVERY ORDER BY RECEIPTID"),
+                ElementsAre("UUID|İşlem Başarı İle Tamamlandı :", "-|", "UUID|İşlem Başarı İle Tamamlandı :"));
+    // Goods leave five minutes after their dispatch has gone.
+    for (const QString& leaves : rows("SELECT ACTUALDESPATCHTIME FROM DELIVERY WHERE EDESGUID <> ''"))
+        EXPECT_NEAR(sent.secsTo(Value(leaves).toDateTime()), 300, 30) << leaves.toStdString();
+}
+
 TEST(DeskChecks, UnitCodesAreThoseOfTheRevenueAdministrationInAnyCase) {
     for (const char* accepted : {"kgm", "KGM", "26", "C62"})
         EXPECT_TRUE(isAcceptedUnitCode(accepted)) << accepted;
