@@ -20,6 +20,15 @@ ChoiceItems rateItems() {
     return items;
 }
 
+/// The kinds of a delivery registered for export, as invoices name them.
+ChoiceItems exportKinds() {
+    ChoiceItems items{{"", ""}};
+    for (DataSet& row : TupQuery("SELECT CODE, DESCRIPTION FROM GLBSPECDEF WHERE COMPANYID = 0 AND ROOT = 'VE_INVOICE' "
+                                 "AND ROOTFIELD = 'IHRACATREASON' ORDER BY ITEMNO, CODE"))
+        items.push_back({row["CODE"].value(), row["CODE"].AsString() + " - " + row["DESCRIPTION"].AsString()});
+    return items;
+}
+
 /// The codes of a kind of the company's code lists, as a column offers them.
 ChoiceItems codeItems(int kind) {
     ChoiceItems items;
@@ -196,7 +205,8 @@ private:
                       .height(5)},
             Group{"İHRAÇ KAYDIYLA TESLİMLERE AİT BİLDİRİM",
                   Grid{tmpIKTAB,
-                       {amount("TESLIMBEDELI", "Teslim Bedeli"), Column{"ORAN", "Oran"}.choice(rateItems()).width(10),
+                       {Column{"ISLEMTURU", "İşlem Türü"}.choice(exportKinds()).width(40),
+                        amount("TESLIMBEDELI", "Teslim Bedeli"), Column{"ORAN", "Oran"}.choice(rateItems()).width(10),
                         amount("HKDV", "Hesaplanan KDV"), amount("YKDV", "Yüklenen KDV")}}
                       .named("grdIKTAB")
                       .height(4)},
@@ -292,6 +302,7 @@ private:
                 .amount("teslimBedeli", line["TESLIMBEDELI"].AsFloat())
                 .integer("oran", line["ORAN"].AsInteger())
                 .amount("hesaplananKDV", line["HKDV"].AsFloat())
+                .element("ihracKayitliTeslimlerIslemTuru", line["ISLEMTURU"].AsString().trimmed())
                 .close();
         xml.close();
         writeExemptions(xml, 1, "kismiIstisnalar", "kismiIstisna", "kod", "yuklenilenKDV");
@@ -338,7 +349,8 @@ private:
                    Grid{tmpKDVMAB,
                         {Column{"SOYADI", "Soyadı (Ünvanı)"}.width(24), Column{"ADI", "Adı (Ünvanın Devamı)"}.width(20),
                          Column{"ADRESI", "Adresi"}.width(30), Column{"TCKIMLIKNO", "Tc. Kimlik No"}.width(12),
-                         Column{"VERGINO", "Vergi No"}.width(12), amount("TUTAR", "Tutar")}}
+                         Column{"VERGINO", "Vergi No"}.width(12), amount("MATRAH", "Vergiye Tabi Matrah"),
+                         amount("TUTAR", "Tutar")}}
                        .named("grdKDVMAB")});
     }
 
@@ -365,6 +377,7 @@ private:
                 .element("adi", line["ADI"].AsString())
                 .element("tcKimlikNo", line["TCKIMLIKNO"].AsString())
                 .element("vergiNo", line["VERGINO"].AsString())
+                .amount("vergiyeTabiMatrah", line["MATRAH"].AsFloat())
                 .amount("tutar", line["TUTAR"].AsFloat())
                 .close();
         xml.close();

@@ -124,6 +124,30 @@ TEST_F(Declarations, TheVatReturnTakesItsLinesFromTheBooksAndWritesThemInTheirOr
     EXPECT_THAT(kdv.rows("grdIndirim", {"INDIRIMTURU", "VERGI"}),
                 ElementsAre("102 - Yurtiçi Alımlara İlişkin KDV|0,00"));
     EXPECT_EQ(kdv.rows("grdTUI").size(), 1);
+
+    // A delivery registered for export names its kind as invoices do.
+    kdv.addRow("grdIKTAB",
+               {{"ISLEMTURU", "701 - 3065 Sayılı KDV Kanununun 11/1-c Maddesi Kapsamındaki İhraç Kayıtlı Satış"},
+                {"TESLIMBEDELI", "400"},
+                {"ORAN", "20"},
+                {"HKDV", "80"}});
+    kdv.save();
+    EXPECT_EQ(block(written(kdv, "EKDV1_22.xml"), "ihracKaydiylaTeslimler"),
+              "<ihracKaydiylaTeslimler><ihracKaydiylaTeslim><teslimBedeli>400</teslimBedeli><oran>20</oran>"
+              "<hesaplananKDV>80</hesaplananKDV><ihracKayitliTeslimlerIslemTuru>701</ihracKayitliTeslimlerIslemTuru>"
+              "</ihracKaydiylaTeslim></ihracKaydiylaTeslimler>");
+}
+
+TEST_F(Declarations, TheVatWithholdingReturnNamesTheTaxedBaseOfEachDeduction) {
+    insert("EBEYANKDV2AYAR", {{"EBEYANKDV2AYARID", 1}, {"KDV18_ACCID", Sales}});
+    CardDriver kdv2 = prepare("frmEBeyanKdv2", 928);
+    kdv2.addRow("grdKDVMAB",
+                {{"SOYADI", "Demir İnşaat"}, {"VERGINO", "1111111111"}, {"MATRAH", "5000"}, {"TUTAR", "450"}});
+    kdv2.save().click("Kesinti Yapılan Mükellefler").screenshot("vat_withholding_return");
+    EXPECT_EQ(block(written(kdv2, "EKDV2_3.xml"), "kesintiler"),
+              "<kesintiler><kesinti><soyadi>Demir İnşaat</soyadi><adi></adi><tcKimlikNo></tcKimlikNo>"
+              "<vergiNo>1111111111</vergiNo><vergiyeTabiMatrah>5000</vergiyeTabiMatrah><tutar>450</tutar></kesinti>"
+              "</kesintiler>");
 }
 
 TEST_F(Declarations, TheWithholdingReturnTakesTaxesAndHeadCounts) {
