@@ -75,7 +75,12 @@ class TfrmEDefterTakip final : public TfrmupDBForm {
                                          {"detailComment", ftWideString, 64},
                                          {"debit", ftFloat},
                                          {"credit", ftFloat},
-                                         {"farkliADET", ftInteger}});
+                                         {"farkliADET", ftInteger},
+                                         {"period", ftWideString, 10},
+                                         {"creator", ftWideString, 32},
+                                         {"periodCoveredStart", ftWideString, 10},
+                                         {"periodCoveredEnd", ftWideString, 10},
+                                         {"partNum", ftInteger}});
     TupMemoryData& dxHatalar = add<TupMemoryData>("dxHatalar")
                                    .with({{"ErrYevmiye", ftInteger},
                                           {"ErrCode", ftInteger},
@@ -168,7 +173,13 @@ class TfrmEDefterTakip final : public TfrmupDBForm {
                                     Column{"debit", "Borç"}.format("#,##0.00"),
                                     Column{"credit", "Alacak"}.format("#,##0.00"),
                                     {"ROOT_ID", "ROOT_ID"},
-                                    {"tag", "tag"}}}
+                                    {"tag", "tag"},
+                                    Column{"period", "Dönem"}.hidden(),
+                                    Column{"creator", "Oluşturan"}.hidden(),
+                                    Column{"periodCoveredStart", "Dönem Başlangıç"}.hidden(),
+                                    Column{"periodCoveredEnd", "Dönem Sonu"}.hidden(),
+                                    Column{"partNum", "Parça"}.hidden(),
+                                    Column{"farkliADET", "Kaynak Adedi"}.hidden()}}
                                   .readOnly()
                                   .named("GrideDefter")
                                   .onDrawCell([this](GridCell& cell) { paintRow(cell); }),
@@ -281,6 +292,9 @@ class TfrmEDefterTakip final : public TfrmupDBForm {
     void listRows() {
         commit();
         const std::vector<LedgerRow> rows = readLedgerRows(day("cxGunStart"), day("cxGunEnd"));
+        const QDate first = day("cxGunStart"), monthStart(first.year(), first.month(), 1);
+        const QString creator =
+            GetDataAsString("SELECT USERNAME FROM AUTUSERS WHERE USERCODE = :UC", {session().UserCode}).left(32);
         dxDefter.EmptyTable();
         rowFaults.clear();
         for (const LedgerRow& row : rows) {
@@ -313,6 +327,11 @@ class TfrmEDefterTakip final : public TfrmupDBForm {
             dxDefter["debit"] = row.debit;
             dxDefter["credit"] = row.credit;
             dxDefter["farkliADET"] = row.farkliADET;
+            dxDefter["period"] = monthStart.toString("yyyy-MM");
+            dxDefter["creator"] = creator;
+            dxDefter["periodCoveredStart"] = monthStart.toString("yyyy-MM-dd");
+            dxDefter["periodCoveredEnd"] = monthStart.addMonths(1).addDays(-1).toString("yyyy-MM-dd");
+            dxDefter["partNum"] = 1;
             dxDefter.Post();
             rowFaults.push_back(ledgerRowFault(row));
         }

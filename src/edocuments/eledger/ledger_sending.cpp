@@ -106,6 +106,7 @@ size_t readBlock(char* buffer, size_t size, size_t count, void* source) {
 TSendResult sendBySftp(const teDefterProvider& integrator, const QString& file, const QString& branch) {
     TSendResult result;
     WriteLog("SHClient HostName    : " + integrator.hfServer);
+    WriteLog("SHClient HostKeyName : " + LedgerKnownHostsFile());
     WriteLog("SHClient UserName    : " + integrator.hfUser);
     if (!branch.isEmpty())
         WriteLog("...........Şube Kodu : (" + branch + ")");
@@ -161,9 +162,10 @@ QString maskedArguments(const QStringList& arguments) {
 /// Runs the integrator's sender program on the file and reads the result it leaves in its working folder, named by
 /// the caller's id: the first line a code, 0 for delivered, the second the ledger's identifier or what went wrong.
 /// Anything short of that is a failure with `failure` as its code, and nothing is taken as sent.
-TSendResult sendThroughProgram(const QString& program, const QString& name, const QStringList& arguments,
-                               const QString& callerId, const QString& folder, int failure) {
-    WriteLog(name + " -> Params \n" + maskedArguments(arguments));
+TSendResult sendThroughProgram(const QString& program, const QString& name, const QString& logHeading,
+                               const QStringList& arguments, const QString& callerId, const QString& folder,
+                               int failure) {
+    WriteLog(logHeading + '\n' + maskedArguments(arguments));
     TSendResult result;
     result.code = failure;
     result.fErrorCode = -54;
@@ -214,7 +216,8 @@ TSendResult sendToFit(const teDefterProvider& integrator, const QString& file, c
                                 "/VKNO:" + taxNumber,
                                 "/CID:" + integrator.CallerID};
     return sendThroughProgram(IniReadString("eBelge", "FITeDefterGonderici", "FITeDefterLib"), "FITeDefterLib",
-                              arguments, integrator.CallerID, QFileInfo(file).absolutePath(), -56);
+                              "FITeDefterLib -> Params ", arguments, integrator.CallerID,
+                              QFileInfo(file).absolutePath(), -56);
 }
 
 TSendResult sendToEfb(const teDefterProvider& integrator, const QString& file, const QString& taxNumber,
@@ -231,7 +234,8 @@ TSendResult sendToEfb(const teDefterProvider& integrator, const QString& file, c
                                 "/SUBE:" + branch,
                                 "/CID:" + integrator.CallerID};
     return sendThroughProgram(IniReadString("eBelge", "eFinansDefterGonderici", "eFinansDefterLib"), "eFinansDefterLib",
-                              arguments, integrator.CallerID, QFileInfo(file).absolutePath(), -54);
+                              "eFinansDefterLib -> Params ", arguments, integrator.CallerID,
+                              QFileInfo(file).absolutePath(), -54);
 }
 
 } // namespace
@@ -296,7 +300,14 @@ QString saveLedger(const teDefterProvider& integrator, const LedgerBook& book, c
     const bool fit = integrator.Integrator.startsWith("FIT");
     const QString name = fit ? QFileInfo(ledgerFileName(book.company, book.periodStart)).completeBaseName() + ".txt"
                              : efbLedgerFileName(book.company, book.periodStart);
-    const QByteArray text = fit ? fitLedgerText(book) : efbLedgerText(book);
+    QByteArray text;
+    try {
+        text = fit ? fitLedgerText(book) : efbLedgerText(book);
+    } catch (const std::exception& error) {
+        WriteLog((fit ? QString("tFITdefter SaveToFile Exc : ") : QString("tFBdefter SaveToFile Exc : ")) +
+                 error.what());
+        throw;
+    }
     const QString file = target.filePath(name);
     writeFile(file, text);
     writeFile(target.filePath(QFileInfo(name).completeBaseName() + ".zip"), zipOf(name, text));

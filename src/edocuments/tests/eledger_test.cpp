@@ -1,7 +1,9 @@
+#include "core/screens/form_registry.h"
 #include "core/session/session.h"
 #include "core/settings/settings.h"
 #include "edocuments/eledger/ledger_sending.h"
 #include "edocuments/eledger/ledger_service_messages.h"
+#include "forms/cards/card_form.h"
 #include "platform/os/files.h"
 #include "tests/support/company/company_test.h"
 #include "tests/support/sftp/sftp_server.h"
@@ -492,6 +494,15 @@ TEST_F(ELedgerSenders, ASenderThatFailsOrSaysNothingLocksNothing) {
     }
 }
 
+/// The accounting voucher, as far as the desk opens it.
+class TfrmLedgerVoucher final : public TfrmUpKartForm {
+    void define() override {
+        master({.table = "ACCRECEIPT", .key = "RECEIPTID"});
+        header(Fields{Edit{"RECEIPTNO", "Fiş No"}});
+    }
+};
+const RegisterForm<TfrmLedgerVoucher> voucherCard{"TfrmLedgerVoucher"};
+
 /// The desk, over the company's one integrator.
 class ELedgerDesk : public ELedgerSending {
 protected:
@@ -564,6 +575,15 @@ TEST_F(ELedgerDesk, PaintsTheFaultyRowsAndJumpsToThem) {
     EXPECT_EQ(desk.text("hataliLabel"), "Yevmiye No   : 3\nAçıklama     : Ana Hesap Adı Eksik\n");
     desk.doubleClickCell("hataliListView", 1, "HataAciklama");
     EXPECT_EQ(currentRow(desk, "dxDefter"), 7);
+
+    // A row's voucher opens from the grid's menu.
+    mnuMenu().item("actfrmLedgerVoucher", "Muhasebe Fiş İşlemleri").tag(901);
+    whenShown("TfrmLedgerVoucher", [](Screen voucher) {
+        EXPECT_EQ(voucher.text("RECEIPTNO"), "M3");
+        voucher.close();
+    });
+    desk.chooseFromMenu("GrideDefter", "Kaynak Görüntüle");
+    mnuMenu().Clear();
 
     expectMessage("Farklı kaynaklardan oluşan Fişler var.");
     desk.click("actDefterOlustur");
