@@ -20,6 +20,7 @@
 #include "platform/data/memory_data.h"
 #include "platform/data/query.h"
 #include "platform/os/error.h"
+#include "platform/sql/types.h"
 #include "platform/ui/layout.h"
 
 #include <QRegularExpression>
@@ -56,7 +57,9 @@ std::map<QString, DisplayFlags> displayFlags(int formCode) {
 ChoiceItems selectionItems(const QString& statement) {
     ChoiceItems items;
     TupQuery query;
-    query.SQL = statement;
+    // Older statements put the day between quotes themselves, as they were once filled in as text.
+    query.SQL = QString(statement).replace(
+        QRegularExpression("'\\s*:TODAY\\s*'", QRegularExpression::CaseInsensitiveOption), ":TODAY");
     for (const QString& name : query.ParamNames()) {
         const QString upper = name.toUpper();
         query.ParamByName(name) = upper == "COMPANYID"                          ? Value(session().CompanyId)
@@ -135,6 +138,7 @@ public:
     explicit CardFields(TfrmUpKartForm& form) : form_(form) {}
 
     void buildPages() override {
+        findTables();
         try {
             buildFieldPages();
             buildDetailPages();
@@ -193,7 +197,7 @@ public:
 
     void applyFormulas() override {
         if (values_ && values_->editing())
-            userfields::computeFormulaFields(*values_, &form_.qryMaster, userfields::formulasOf(*values_));
+            userfields::SetUsrTableFormulaField(*values_, &form_.qryMaster, userfields::formulasOf(*values_));
     }
 
     void save(const Value& key) override {
@@ -259,11 +263,23 @@ private:
     std::vector<DetailTable> details_;
     Value key_;
     TupPageControl* outer_ = nullptr;
+    QSet<QString> existing_; ///< of the value tables that the card may have, in capitals
     TupPageControl* fieldPages_ = nullptr;
     PopupMenu* pmLayout_ = nullptr;
     userfields::FieldLayout layout_;
     std::vector<Watched<Control>> rendered_;
     int generation_ = 0;
+
+    /// Which of the card's value tables exist, asked once for all of them.
+    void findTables() {
+        QStringList names{sql::quotedText(userfields::valueTable(form_.MasterUserTable))};
+        for (int number = 0; number < userfields::cardDetailTables; ++number)
+            names << sql::quotedText(
+                userfields::valueTable(userfields::detailTable(form_.MasterTblName, form_.Tag, number)));
+        const TupQuery found("SELECT NAME FROM SYSOBJECTS WHERE XTYPE = 'U' AND NAME IN (" + names.join(", ") + ")");
+        for (const DataRow row : found.rows())
+            existing_.insert(row["NAME"].AsString().toUpper());
+    }
 
     TupPageControl& outerPages() {
         if (!outer_) {
@@ -277,7 +293,7 @@ private:
 
     void buildFieldPages() {
         valueTable_ = userfields::valueTable(form_.MasterUserTable);
-        if (!DBObjectExists(valueTable_))
+        if (!existing_.contains(valueTable_.toUpper()))
             return;
         definitions_ = userfields::readDefinitions(form_.MasterUserTable);
         std::stable_sort(definitions_.begin(), definitions_.end(),
@@ -509,7 +525,7 @@ private:
         for (int number = 0; number < userfields::cardDetailTables; ++number) {
             const QString name = userfields::detailTable(form_.MasterTblName, form_.Tag, number);
             const QString table = userfields::valueTable(name);
-            if (!DBObjectExists(table))
+            if (!existing_.contains(table.toUpper()))
                 continue;
             if (!sheet) {
                 sheet = &outerPages().addPage("tsUsrDty1", "Tablolar");
@@ -600,7 +616,7 @@ std::unique_ptr<UserFields> attachCardFields(TfrmUpKartForm& form) { return std:
 void defineCardFields(TfrmUpKartForm& form) {
     if (form.qryMaster.editing())
         MessageAbort("Düzeltme veya Ekleme Modundan Çıktıktan Sonra Tekrar Deneyiniz");
-    closeAfterChange(form, userfields::editFieldDefinitions(
+    closeAfterChange(form, userfields::SetKullaniciAlanlar(
                                userfields::cardFieldsTable(form.MasterTblName, form.Tag, session().CompanyId),
                                form.MasterAutoIncName));
 }
@@ -608,14 +624,15 @@ void defineCardFields(TfrmUpKartForm& form) {
 void defineCardTables(TfrmUpKartForm& form) {
     if (form.qryMaster.editing())
         MessageAbort("Düzeltme veya Ekleme Modundan Çıktıktan Sonra Tekrar Deneyiniz");
-    closeAfterChange(form, userfields::editFieldDefinitions(userfields::detailTable(form.MasterTblName, form.Tag, 0),
-                                                            form.MasterAutoIncName, itemNumber));
+    closeAfterChange(form,
+                     userfields::SetKullaniciAlanlarDetay(userfields::detailTable(form.MasterTblName, form.Tag, 0),
+                                                          form.MasterAutoIncName, itemNumber));
 }
 
 void defineLineFieldsOf(TfrmUpKartForm& form, const QString& lineNumberField) {
     if (form.qryMaster.editing())
         MessageAbort("Düzeltme veya Ekleme Modundan Çıktıktan Sonra Tekrar Deneyiniz");
-    closeAfterChange(form, userfields::editFieldDefinitions(
+    closeAfterChange(form, userfields::SetKullaniciAlanlarDetay(
                                userfields::cardFieldsTable(form.DetailTblName, form.Tag, session().CompanyId),
                                form.MasterAutoIncName, lineNumberField));
 }

@@ -327,11 +327,15 @@ private:
 
 } // namespace
 
-TModalResult editFieldDefinitions(const QString& definedTable, const QString& keyColumn,
-                                  const QString& itemNumberField) {
+TModalResult SetKullaniciAlanlarDetay(const QString& definedTable, const QString& keyColumn,
+                                      const QString& itemNumberField) {
     const Override noCode(dispatcher().OnExecuteFormTag, 0);
     auto window = makeForm<TfrmKullaniciAlanlar>(nullptr, definedTable, keyColumn, itemNumberField);
     return window->ShowModal();
+}
+
+TModalResult SetKullaniciAlanlar(const QString& definedTable, const QString& keyColumn) {
+    return SetKullaniciAlanlarDetay(definedTable, keyColumn, {});
 }
 
 } // namespace kavrel::userfields

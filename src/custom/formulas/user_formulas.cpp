@@ -100,7 +100,7 @@ void compute(const FieldFormula& formula, DataSet& row, DataSet* header) {
 
 } // namespace
 
-QStringList computeFormulaFields(DataSet& row, DataSet* header, const std::vector<FieldFormula>& formulas) {
+QStringList SetUsrTableFormulaField(DataSet& row, DataSet* header, const std::vector<FieldFormula>& formulas) {
     std::vector<FieldFormula> ordered;
     std::copy_if(formulas.begin(), formulas.end(), std::back_inserter(ordered), [&](const FieldFormula& formula) {
         return !formula.text.trimmed().isEmpty() && row.has(formula.field);

@@ -25,7 +25,7 @@ struct FieldFormula {
 /// period); or the text "DELPHI" and statements that leave the value in `Deger`; or else an expression. The last two
 /// are the program's own formula language, in which a field of the row is its name and a field of `header` is
 /// B.NAME (written [B].NAME as well). A formula that cannot be worked out leaves its field empty.
-QStringList computeFormulaFields(DataSet& row, DataSet* header, const std::vector<FieldFormula>& formulas);
+QStringList SetUsrTableFormulaField(DataSet& row, DataSet* header, const std::vector<FieldFormula>& formulas);
 
 /// The formulas that `row`'s fields carry, as the definitions gave them to them.
 std::vector<FieldFormula> formulasOf(const DataSet& row);

@@ -101,6 +101,36 @@ TEST_F(CardFields, DetailTablesAreSavedWithTheCardOrNotAtAll) {
     EXPECT_EQ(count("USRVE_STOCKDTL_301"), 2);
 }
 
+TEST_F(CardFields, ChoicesComeFromTheSelectionOrTheSpecialCodesOfTheField) {
+    insert("DEPOT", {{"DEPOTID", 2}, {"DEPOTNO", "D2"}, {"DEPOTNAME", "Şube"}, {"STATUS", 2}});
+    insert("DEPOT", {{"COMPANYID", 99}, {"DEPOTID", 3}, {"DEPOTNO", "D3"}, {"DEPOTNAME", "Başka şirket"}});
+    insert("GLBSPECDEF", {{"ROOT", "USRVE_STOCK_301_11"},
+                          {"ROOTFIELD", "SPECCODE1U"},
+                          {"ITEMNO", 1},
+                          {"CODE", "K"},
+                          {"DESCRIPTION", "Kırmızı"}});
+    const auto text = [](const char* name, const char* selection) {
+        return userfields::FieldDefinition{
+            .page = "Sayfa 1", .name = name, .type = "NVARCHAR", .length = 20, .caption = name, .comboSql = selection};
+    };
+    userfields::applyDefinitions(
+        {.definedTable = "VE_STOCK_301_11", .keyColumn = "STOCKID"},
+        {text("DEPO", "SELECT DEPOTID, DEPOTNAME FROM DEPOT WHERE COMPANYID = :companyid ORDER BY 1"),
+         text("DEPOKODU", "SELECT DEPOTNO, DEPOTNAME, DEPOTNO FROM DEPOT WHERE COMPANYID = :COMPANYID ORDER BY 1"),
+         text("SPECCODE1U", "")});
+    CardDriver stocks = openStocks();
+    stocks.goTo("STOCKNO", "KALEM").change();
+    QStringList offered;
+    for (const char* field : {"DEPO", "DEPOKODU", "SPECCODE1U"}) {
+        for (const ChoiceItem& item : stocks.edit(field).choices())
+            offered << QString(field) + ":" + item.value.toString() + "=" + item.description;
+    }
+    EXPECT_THAT(offered, ElementsAre("DEPO:1=Merkez", "DEPO:2=Şube", "DEPOKODU:D1=Merkez;D1", "DEPOKODU:D2=Şube;D2",
+                                     "SPECCODE1U:K=K-Kırmızı"));
+    stocks.enter({{"DEPO", "Şube"}, {"SPECCODE1U", "K-Kırmızı"}}).save();
+    EXPECT_THAT(rows("SELECT DEPO, SPECCODE1U FROM USRVE_STOCK_301_11"), ElementsAre("2|K"));
+}
+
 TEST_F(CardFields, ConditionalMessagesAskOrRefuseBeforeAnOperation) {
     userfields::applyDefinitions(
         {.definedTable = "VE_STOCK_301_11", .keyColumn = "STOCKID"},
