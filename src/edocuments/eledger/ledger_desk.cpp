@@ -12,6 +12,7 @@
 #include "platform/ui/controls/pages.h"
 #include "platform/ui/grid/grid_view.h"
 
+#include <QCoreApplication>
 #include <QDir>
 
 namespace kavrel {
@@ -512,8 +513,12 @@ class TfrmEDefterTakip final : public TfrmupDBForm {
     void build() {
         const teDefterProvider chosen = integrator();
         find<Control>("actDefterOlustur")->Enabled = false;
-        const bool built =
-            buildAndSendLedger(chosen, param("cxMaliYil"), param("cxComboAy"), param("cxGunStart"), param("cxGunEnd"));
+        const bool built = buildAndSendLedger(chosen, param("cxMaliYil"), param("cxComboAy"), param("cxGunStart"),
+                                              param("cxGunEnd"), [this](int written, int count) {
+                                                  Caption =
+                                                      QString("e-Defter Takip [950] %1/%2").arg(written).arg(count);
+                                                  QCoreApplication::processEvents();
+                                              });
         Caption = "e-Defter Takip";
         if (built) {
             dxDefter.EmptyTable();

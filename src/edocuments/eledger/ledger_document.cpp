@@ -184,7 +184,7 @@ void writeLine(LedgerWriter& w, const LedgerRow& row) {
 } // namespace
 
 LedgerBook buildLedger(const rKurumRecord& company, const QDate& periodStart, const QDate& periodEnd,
-                       const std::vector<LedgerRow>& rows, LedgerLayout layout) {
+                       const std::vector<LedgerRow>& rows, LedgerLayout layout, const LedgerProgress& progress) {
     LedgerBook book{company, periodStart, periodEnd};
     book.xml.reserve(qsizetype(rows.size()) * 900 + 4096);
     LedgerWriter w(book.xml, layout == LedgerLayout::Efb);
@@ -195,7 +195,10 @@ LedgerBook buildLedger(const rKurumRecord& company, const QDate& periodStart, co
     writeCompany(w, company, periodStart);
     qint64 debit = 0, credit = 0;
     bool entryOpen = false;
+    int written = 0;
     for (const LedgerRow& row : rows) {
+        if (progress && ++written % 100 == 0)
+            progress(written, int(rows.size()));
         if (!entryOpen || row.entryNumberCounter != book.lastEntry) {
             if (entryOpen)
                 w.close();

@@ -3,6 +3,7 @@
 #include "edocuments/eledger/ledger_rows.h"
 
 #include <QByteArray>
+#include <functional>
 
 namespace kavrel {
 
@@ -41,8 +42,11 @@ enum class LedgerLayout { Standard, Efb };
 
 /// Writes the rows, in their order, into the ledger document of the month. Raises when a row cannot be written,
 /// so that no part of a month goes out as the whole of it.
+/// `progress` hears the rows written and their count, every hundred rows.
+using LedgerProgress = std::function<void(int written, int count)>;
 LedgerBook buildLedger(const rKurumRecord& company, const QDate& periodStart, const QDate& periodEnd,
-                       const std::vector<LedgerRow>& rows, LedgerLayout layout = LedgerLayout::Standard);
+                       const std::vector<LedgerRow>& rows, LedgerLayout layout = LedgerLayout::Standard,
+                       const LedgerProgress& progress = {});
 
 /// The text exports read back from the document, each line ending in CR LF. FIT: "L|", "H|" and "D|" lines of "|"
 /// separated fields; a missing element gives an empty field.

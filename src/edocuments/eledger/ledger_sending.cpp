@@ -347,7 +347,8 @@ void registerLedger(const LedgerBook& book, const QString& identifier) {
     }
 }
 
-bool buildAndSendLedger(const teDefterProvider& integrator, int year, int month, int firstDay, int lastDay) {
+bool buildAndSendLedger(const teDefterProvider& integrator, int year, int month, int firstDay, int lastDay,
+                        const LedgerProgress& progress) {
     if (integrator.Integrator.isEmpty()) {
         MsgUyar("eDefter Entegratörünü seçiniz");
         return false;
@@ -382,7 +383,7 @@ bool buildAndSendLedger(const teDefterProvider& integrator, int year, int month,
     QString file;
     try {
         book = buildLedger(company, periodStart, periodEnd, rows,
-                           code.startsWith("EFB") ? LedgerLayout::Efb : LedgerLayout::Standard);
+                           code.startsWith("EFB") ? LedgerLayout::Efb : LedgerLayout::Standard, progress);
         const QString folder = LedgerFolder();
         if (!QDir().mkpath(folder))
             throw Error(folder + " Dosyası oluşturulamadı ");

@@ -41,7 +41,8 @@ QString saveLedger(const teDefterProvider& integrator, const LedgerBook& book, c
 /// The whole build of a month for the chosen integrator: rows, check, document, file, send, and only after a
 /// delivered send the lock of the month's vouchers and the ledger's register. Answers false when it stopped; what
 /// stopped it was said to the user.
-bool buildAndSendLedger(const teDefterProvider& integrator, int year, int month, int firstDay, int lastDay);
+bool buildAndSendLedger(const teDefterProvider& integrator, int year, int month, int firstDay, int lastDay,
+                        const LedgerProgress& progress = {});
 
 /// A ledger that the integrator has received, as its list or its hot folder tells it.
 struct ReceivedLedger {
