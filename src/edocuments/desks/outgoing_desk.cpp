@@ -203,8 +203,8 @@ void OutgoingDesk::openDataSets() {
     MasterWhere = where;
     qryMaster.Close();
     qryMaster
-        .sql("SELECT TOP " + QString::number(size > 0 ? size : DefaultListSize) + " * FROM " + deskKind.view +
-             "\nWHERE " + CompanyPeriodCond() + "\nAND " + MasterWhere + "\nORDER BY " + OrderFields)
+        .sql("SELECT TOP " + QString::number(size > 0 ? size : DefaultListSize) + " " + deskKind.columns + " FROM " +
+             deskKind.view + "\nWHERE " + CompanyPeriodCond() + "\nAND " + MasterWhere + "\nORDER BY " + OrderFields)
         .Open();
     afterListed(sent);
 }
