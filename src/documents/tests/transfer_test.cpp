@@ -1,0 +1,156 @@
+#include "core/session/session.h"
+#include "platform/data/database.h"
+#include "tests/support/books/books_check.h"
+#include "tests/support/books/small_firm.h"
+#include "tests/support/invoices/invoice_driver.h"
+#include "tests/support/trading/trading_test.h"
+
+#include <gmock/gmock.h>
+
+namespace kavrel {
+namespace {
+
+using testing::ElementsAre;
+using testing::IsEmpty;
+
+class Transfers : public TradingTest {
+protected:
+    static CardDriver openTransfers() { return openCard("frmStokTransfer", 304); }
+
+    /// A transfer from the main warehouse to the branch, not saved yet.
+    static CardDriver transfer(const std::vector<std::pair<QString, double>>& lines) {
+        CardDriver slip = openTransfers();
+        slip.add().enter({{"DEPOTIDEXIT", "Merkez Depo"}, {"DEPOTIDENTRY", "Şube Depo"}});
+        for (const auto& [stock, quantity] : lines) {
+            slip.addLine({{"STOCKNO", stock}, {"QUANTITY", QString::number(quantity)}});
+            slip.command("UstPanel");
+        }
+        return slip;
+    }
+
+    static QStringList movements() {
+        // A lot shows as the first, second ... one bought.
+        return rows("SELECT T.DEPOTID, T.QENTRY, T.QEXIT, (SELECT COUNT(*) FROM STOCKLOTS L WHERE L.STOCKLOTSID <= "
+                    "T.STOCKLOTSID) FROM STOCKTRANS T WHERE T.ROOT = 304 ORDER BY T.DEPOTID, T.STOCKLOTSID");
+    }
+
+    static void allow(int depot, bool quit, bool entry, bool approve) {
+        insert("DEPOTTRANSAUTH", {{"DEPOTID", depot},
+                                  {"EMPLOYEEID", session().EmployeeId},
+                                  {"QUIT", quit},
+                                  {"ENTRY", entry},
+                                  {"ENTRYAPP", approve}});
+    }
+};
+
+TEST_F(Transfers, StockLeavesOneWarehouseAndArrivesInTheOther) {
+    auto slip = transfer({{"KALEM", -10}, {"DEFTER", 4}});
+    EXPECT_THAT(slip.lines({"QUANTITY", "DEPOTIDEXIT", "DEPOTIDENTRY"}),
+                ElementsAre("10|Merkez Depo|Şube Depo", "4|Merkez Depo|Şube Depo"))
+        << "a negative quantity turns positive; lines take the header's warehouses";
+    EXPECT_FALSE(slip.save().editing());
+    slip.screenshot("stock_transfer");
+    EXPECT_EQ(onHand("KALEM", firm::MainDepot), 90);
+    EXPECT_EQ(onHand("KALEM", firm::BranchDepot), 10);
+    EXPECT_EQ(onHand("KALEM"), 100);
+    EXPECT_EQ(count("STOCKTRANS", "ROOT = 304 AND TRANSTYPE = 3539"), 4);
+
+    slip.change().clickCell("DBGDetail", 0, "QUANTITY").type("6\t");
+    slip.save();
+    EXPECT_EQ(onHand("KALEM", firm::BranchDepot), 6) << "a second save replaces the movements";
+    EXPECT_EQ(count("STOCKTRANS", "ROOT = 304"), 4);
+
+    answer(Yes).to("Silmek");
+    slip.remove();
+    EXPECT_EQ(onHand("KALEM", firm::MainDepot), 100);
+    EXPECT_EQ(count("STOCKTRANS", "ROOT = 304"), 0);
+    EXPECT_THAT(disagreementsInBooks(), IsEmpty());
+}
+
+TEST_F(Transfers, ChangingTheHeadersWarehouseAsksWhetherTheLinesFollow) {
+    auto slip = transfer({{"KALEM", 3}});
+    answer(No).to("Detaydaki Tüm Giriş Depolar Değiştirilsin mi?");
+    slip.enter({{"DEPOTIDENTRY", "Merkez Depo"}});
+    EXPECT_THAT(slip.lines({"DEPOTIDENTRY"}), ElementsAre("Şube Depo"));
+    answer(Yes).to("Detaydaki Tüm Giriş Depolar Değiştirilsin mi?");
+    slip.enter({{"DEPOTIDENTRY", "Şube Depo"}}).enter({{"DEPOTIDENTRY", "Merkez Depo"}});
+    EXPECT_THAT(slip.lines({"DEPOTIDENTRY"}), ElementsAre("Merkez Depo"));
+}
+
+TEST_F(Transfers, LotsMoveUnchangedAndAFailedSaveWritesNeitherSide) {
+    db().execute("UPDATE STOCK SET FOLLOWLOT = 1 WHERE STOCKNO = 'KAGIT'");
+    setCounter("STOCKLOTNO", "L002");
+    whenShown("TfrmStockLotGir", [](Screen lots) { lots.click("btnOk"); });
+    buy("320.001", {{"KAGIT", 6}});
+    whenShown("TfrmStockLotGir", [](Screen lots) { lots.click("btnOk"); });
+    buy("320.001", {{"KAGIT", 4}});
+
+    whenShown("TfrmStockLotCik", [](Screen lots) { lots.click("btnFifoAyarla").click("btnOk"); });
+    auto slip = transfer({{"KAGIT", 8}});
+    EXPECT_FALSE(slip.save().editing());
+    EXPECT_THAT(movements(), ElementsAre("31|0|6|1", "31|0|2|2", "32|6|0|1", "32|2|0|2"))
+        << "each exit lot arrives as it is";
+    EXPECT_THAT(rows("SELECT ENTRYEXIT, SUM(QUANTITY) FROM STOCKLOTSTRANS WHERE ROOT = 304 GROUP BY ENTRYEXIT"),
+                ElementsAre("2|8"));
+
+    // The entry rows fail to go in: the exits must not stay either.
+    db().execute(
+        "CREATE TRIGGER REFUSE ON STOCKTRANS AFTER INSERT AS "
+        "IF EXISTS (SELECT 1 FROM inserted WHERE ROOT = 304 AND QENTRY > 0) RAISERROR('giriş yazılamadı', 16, 1)");
+    expectMessage("giriş yazılamadı");
+    whenShown("TfrmStockLotCik", [](Screen lots) { lots.click("btnFifoAyarla").click("btnOk"); });
+    slip.change().clickCell("DBGDetail", 0, "QUANTITY").type("5\t");
+    EXPECT_TRUE(slip.save().editing());
+    EXPECT_THAT(movements(), ElementsAre("31|0|6|1", "31|0|2|2", "32|6|0|1", "32|2|0|2"));
+    db().execute("DROP TRIGGER REFUSE");
+    EXPECT_FALSE(slip.save().editing());
+    EXPECT_THAT(movements(), ElementsAre("31|0|5|1", "32|5|0|1"));
+    EXPECT_EQ(onHand("KAGIT", firm::BranchDepot), 5);
+    EXPECT_THAT(disagreementsInBooks(), IsEmpty());
+}
+
+TEST_F(Transfers, TheReceivingSideApprovesAndAnApprovalGivenElsewhereIsRefused) {
+    setParameter("YESNO_STOCKTRANSAPP_304", "20");
+    const auto arrived = [](int receipt) {
+        return count("STOCKTRANS", "ROOT = 304 AND QENTRY > 0 AND ROOTID = " + QString::number(receipt));
+    };
+    auto slip = openTransfers();
+    expectMessage("Bu Depodan Çıkış yapma yetkiniz yok.");
+    slip.add().enter({{"DEPOTIDEXIT", "Merkez Depo"}});
+    EXPECT_EQ(slip["DEPOTIDEXIT"].AsInteger(), 0) << "nobody may send from a warehouse without the right";
+    answer(Yes).to("Vazgeçmek");
+    slip.cancel();
+
+    allow(firm::MainDepot, true, false, false);
+    allow(firm::BranchDepot, false, true, true);
+    auto first = transfer({{"KALEM", 10}});
+    EXPECT_FALSE(first.save().editing());
+    const int firstId = first["RECEIPTID"].AsInteger();
+    EXPECT_EQ(onHand("KALEM", firm::MainDepot), 90);
+    EXPECT_EQ(onHand("KALEM", firm::BranchDepot), 0) << "the goods are on their way";
+    auto second = transfer({{"DEFTER", 2}});
+    second.save();
+    const int secondId = second["RECEIPTID"].AsInteger();
+
+    whenShown("TfrmStokTransferOnay", [&](Screen list) {
+        EXPECT_THAT(list.rows("dbgSecilen", {"RECEIPTNO", "DEPOTIDENTRY"}),
+                    ElementsAre("000001|Şube Depo", "000002|Şube Depo"));
+        list.clickCell("dbgSecilen", 0, "SEC").clickCell("dbgSecilen", 1, "SEC");
+        list.screenshot("transfer_approval");
+        // Meanwhile another workstation approves the second one.
+        sql::Connection(address()).execute("UPDATE STOCKTRANSREC SET APPROVE = 1 WHERE RECEIPTID = " +
+                                           QString::number(secondId));
+        list.click("BtnTamam");
+    });
+    expectMessage("başka bir kullanıcı tarafından onaylanmış");
+    first.chooseFromMenu("DBGDetail", "miOnayBekFis");
+    EXPECT_EQ(onHand("KALEM", firm::BranchDepot), 10);
+    EXPECT_EQ(arrived(firstId), 1);
+    EXPECT_EQ(arrived(secondId), 0) << "not approved a second time";
+    EXPECT_THAT(rows("SELECT APPROVE, ISNULL(EMPLOYEEIDDEL, 0) FROM STOCKTRANSREC ORDER BY RECEIPTID"),
+                ElementsAre("1|" + QString::number(session().EmployeeId), "1|0"));
+    EXPECT_THAT(disagreementsInBooks(), IsEmpty());
+}
+
+} // namespace
+} // namespace kavrel

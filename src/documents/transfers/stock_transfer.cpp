@@ -1,0 +1,451 @@
+// The warehouse transfer slip: stock leaves one warehouse and arrives in another, with its lots and serial numbers.
+#include "core/checks/shelf_movements.h"
+#include "core/data/queries.h"
+#include "core/lookups/lookup_fields.h"
+#include "core/numbers/rounding.h"
+#include "core/screens/rights.h"
+#include "core/session/session.h"
+#include "core/session/system_parameters.h"
+#include "documents/slips/document_slip.h"
+#include "documents/slips/voucher_writing.h"
+#include "documents/transfers/transfer_approval.h"
+#include "documents/transfers/transfer_movements.h"
+#include "forms/base/record_names.h"
+#include "platform/data/database.h"
+#include "posting/engine/movement_rows.h"
+#include "posting/engine/posting_engine.h"
+#include "posting/vouchers/document_vouchers.h"
+#include "stock/units/unit_conversion.h"
+
+namespace kavrel {
+namespace {
+
+constexpr int TransferKind = 304;
+constexpr int BusinessLineB = 5913; ///< ERPTYPE of the business that keeps lots by account
+
+constexpr auto approvedElsewhere = "Bu transfer fişi başka bir kullanıcı tarafından onaylanmış.";
+
+int accountOfLot(int lotId) {
+    return db()
+        .scalar("SELECT ACTID FROM STOCKLOTS WHERE COMPANYID = :CI AND STOCKLOTSID = :ID", session().CompanyId, lotId)
+        .toInt();
+}
+
+class TfrmStokTransfer final : public TfrmFISCLASS {
+    bool OnYeniClick = false;    ///< a new slip is being started: refused default warehouses go without a word
+    bool ActLotTrans = false;    ///< the entry lots are the header account's
+    bool YeniLotOlustur = false; ///< the entry side makes lots of its own
+    bool TransferOnayli = GetSysParam("YESNO_STOCKTRANSAPP_304") == "20"; ///< the receiving side approves
+    bool Onayliydi = false;                                               ///< approved as the change began
+    int EskiGirisDepo = 0, EskiCikisDepo = 0;                             ///< the line's warehouses as its change began
+
+    void define() override {
+        Root.DetayCard = "STOCK";
+        master({.table = "VE_STOCKTRANSREC", .key = "RECEIPTID", .lines = "VE_STOCKTRANSRECITEM"});
+        TfrmFISCLASS::define();
+        Caption = "Stok Transfer Fişi";
+        MasterNoField = "RECEIPTNO";
+        DefTransType = TransferKind;
+        for (DataSet* data : std::initializer_list<DataSet*>{&qryMaster, &tmpDetail})
+            for (const char* depot : {"DEPOTIDEXIT", "DEPOTIDENTRY"})
+                declareLookup(*data, depot, {}, "DEPOTID");
+        declareLookup(qryMaster, "EMPLOYEEIDDEL", {}, "EMPLOYEEID");
+        group(documentGroup, Edit{"DOCUMENTNO", "Evrak No"});
+        group("Transfer Bilgileri", Choice{"DEPOTIDEXIT", "Çıkış Depo"}.named("EDTDEPOTID"),
+              Choice{"DEPOTIDENTRY", "Giriş Depo"}.named("EDTDEPOTIDENTRY"), Lookup{"ACTNO", "Cari No"},
+              Lookup{"ACTNAME", "Cari Adı"}, Check{"APPROVE", "Teslim Alan Onay"}.named("chkAPPROVE"),
+              Choice{"EMPLOYEEIDDEL", "Teslim Alan"}.named("EDTEMPLOYEEIDDEL"));
+        list({{"DOCUMENTNO", "Evrak No"},
+              Column{"DEPOTIDEXIT", "Çıkış Depo"}.choice(),
+              Column{"DEPOTIDENTRY", "Giriş Depo"}.choice(),
+              {"ACTNAME", "Cari Adı"},
+              {"APPROVE", "Teslim Alan Onay"},
+              {"NOTENT", "Mal Kabul"},
+              {"ACCCHECK", "Muh. Kayıt"}});
+        lines({Column{"GRADENAME", "Nitelik"}.lookup().hidden(),
+               {"QUANTITY", "Miktar", Footer::Sum},
+               Column{"UNITID", "Birim"}.choice().width(8),
+               Column{"QUANTITY2", "Miktar 2"}.hidden(),
+               Column{"QUANTITY3", "Miktar 3"}.hidden(),
+               Column{"DEPOTIDEXIT", "Çıkış Depo"}.choice().width(12),
+               Column{"DEPOTIDENTRY", "Giriş Depo"}.choice().width(12),
+               {"PARTYNO", "Parti No"},
+               {"PRICE", "Fiyat"},
+               {"TOTAL", "Tutar", Footer::Sum},
+               Column{"DQUANTITY", "Teslim Edilen Miktar"}.readOnly().hidden()},
+              "DESCRIPTION");
+        // The stock checks and the lot dialogs read the line's warehouse there: that of its exits.
+        tmpDetail.with({{"DEPOTID", ftInteger}});
+        wireHeaderDepots();
+        wireLineDepots();
+        pmIslemler.item("miOnayBekFis", "Onay Bekleyen Transfer Fişlerim", [this] { miOnayBekFisClick(); });
+    }
+
+    void upFormAfterCreate() override {
+        TfrmFISCLASS::upFormAfterCreate();
+        tmpDetail["STOCKID"].Required = false; // a line may carry only a description
+        tmpDetail["STOCKNO"].Required = false;
+        const QString priceType = GetSysParam("STOCKPRICETYPE_SRT");
+        DefStockPriceTypeAyar = priceType.isEmpty() ? 0 : priceType.toInt();
+    }
+
+    void FormShow() override {
+        TfrmFISCLASS::FormShow();
+        OnYeniClick = false;
+        get<Control>("chkAPPROVE").Visible = TransferOnayli;
+        get<Control>("EDTEMPLOYEEIDDEL").Visible = !TransferOnayli;
+        get<Control>("chkAPPROVE").Enabled = false; // only an approval from the list ticks it
+    }
+
+    void SetDefaultSetting() override {
+        TfrmFISCLASS::SetDefaultSetting();
+        TRootRecord typeRow;
+        handOnDocumentType(typeRow);
+        ActLotTrans = typeRow.DocumentType && typeRow.DocumentType->has("LOTACTTRANS") &&
+                      (*typeRow.DocumentType)["LOTACTTRANS"].AsBoolean();
+        YeniLotOlustur = documentType().mergesLots;
+    }
+
+    TransferLots lotTravel() const {
+        return {.entriesOfTheirOwn = ActLotTrans || YeniLotOlustur, .toHeaderAccount = ActLotTrans};
+    }
+
+    // The header
+
+    void qryMasterAfterInsert() override {
+        TfrmFISCLASS::qryMasterAfterInsert();
+        const DocumentType& type = documentType();
+        qryMaster["DEPOTIDENTRY"] = type.entryDepotId;
+        qryMaster["DEPOTIDEXIT"] = type.depotId;
+        qryMaster["APPROVE"] = false;
+    }
+
+    void qryMasterBeforePost() override {
+        if (qryMaster["DOCUMENTNO"].AsString().isEmpty())
+            qryMaster["DOCUMENTNO"] = qryMaster["RECEIPTNO"].value();
+        TfrmFISCLASS::qryMasterBeforePost();
+        qryMaster["NOTENT"] = false;
+    }
+
+    void qryMasterRECEIPTTYPEChange() override {
+        TfrmFISCLASS::qryMasterRECEIPTTYPEChange();
+        if (ActLotTrans)
+            return;
+        // Without the account's own entry lots, the exit lots arrive as they are.
+        for (int row = tmpStockLots.RecordCount() - 1; row >= 0; --row) {
+            tmpStockLots.moveTo(row);
+            if (tmpStockLots["ENTRYEXIT"].AsInteger() == 1)
+                tmpStockLots.Delete();
+        }
+    }
+
+    void wireHeaderDepots() {
+        const auto whenChanged = [this](const char* name, const char* right, const char* refusal,
+                                        const char* question) {
+            qryMaster[name].OnChange += [=, this] {
+                if (OnLoadTmp || OnKaydet || !qryMaster.editing())
+                    return;
+                const int depot = qryMaster[name].AsInteger();
+                if (TransferOnayli && depot > 0 && !mayUseDepot(depot, right)) {
+                    if (!OnYeniClick && !OnInsert)
+                        MsgUyar(refusal, mtWarning);
+                    qryMaster[name] = 0;
+                    return;
+                }
+                if (qryMaster[name].editedByUser())
+                    DetaydakiAlaniDegistir(name, question);
+            };
+        };
+        whenChanged("DEPOTIDEXIT", "QUIT", "Bu Depodan Çıkış yapma yetkiniz yok.",
+                    "Detaydaki Tüm Çıkış Depolar Değiştirilsin mi?");
+        whenChanged("DEPOTIDENTRY", "ENTRY", "Bu Depoya Stok Gönderme yetkiniz yok.",
+                    "Detaydaki Tüm Giriş Depolar Değiştirilsin mi?");
+        qryMaster["APPROVE"].OnChange += [this] {
+            if (OnLoadTmp || !qryMaster.editing() || !Onayliydi || qryMaster["APPROVE"].AsBoolean())
+                return;
+            if (!MsgSor("             Onayı Kaldırırsanız \rFiş Satırları Stok Hareketlerine Kaydedilmez \r"
+                        "             Devam Edilsin mi?"))
+                qryMaster["APPROVE"] = true;
+        };
+    }
+
+    // The lines
+
+    void tmpDetailAfterInsert() override {
+        TfrmFISCLASS::tmpDetailAfterInsert();
+        tmpDetail["DEPOTIDEXIT"] = qryMaster["DEPOTIDEXIT"].value();
+        tmpDetail["DEPOTIDENTRY"] = qryMaster["DEPOTIDENTRY"].value();
+        EskiGirisDepo = EskiCikisDepo = 0;
+    }
+
+    void tmpDetailBeforeEdit() override {
+        TfrmFISCLASS::tmpDetailBeforeEdit();
+        EskiGirisDepo = tmpDetail["DEPOTIDENTRY"].AsInteger();
+        EskiCikisDepo = tmpDetail["DEPOTIDEXIT"].AsInteger();
+    }
+
+    void tmpDetailBeforePost() override {
+        if (!OnLoadTmp && tmpDetail["STOCKID"].AsInteger() < 1 && tmpDetail["DESCRIPTION"].AsString().isEmpty()) {
+            tmpDetail.Cancel();
+            throw Abort();
+        }
+        if (!OnLoadTmp && OnIslemSecim && qryMaster["DEPOTIDEXIT"].AsInteger() == 0 &&
+            tmpDetail["DEPOTIDEXIT"].AsInteger() == 0)
+            tmpDetail["DEPOTIDEXIT"] = stockDepot();
+        TfrmFISCLASS::tmpDetailBeforePost();
+    }
+
+    void tmpDetailAfterPost() override {
+        TfrmFISCLASS::tmpDetailAfterPost();
+        if (OnLoadTmp || OnIslemSecim || tmpDetail["STOCKID"].AsInteger() < 1)
+            return;
+        GetStockBilgi(tmpDetail["STOCKID"].AsInteger());
+        if (!LotluTakip())
+            return;
+        if (!YeniLotOlustur)
+            StokLotCikisForm();
+        if (ActLotTrans || YeniLotOlustur)
+            StokLotGirisForm();
+    }
+
+    void tmpDetailCARDIDChange(Field& Sender) override {
+        TfrmFISCLASS::tmpDetailCARDIDChange(Sender);
+        if (OnLoadTmp || !tmpDetail.editing())
+            return;
+        BirimIdSet(tmpDetail);
+    }
+
+    int stockDepot() {
+        return tmpDetail["STOCKID"].AsInteger() < 1
+                   ? 0
+                   : db().scalar("SELECT DEPOTID FROM STOCK WHERE COMPANYID = :CI AND STOCKID = :ID",
+                                 session().CompanyId, tmpDetail["STOCKID"].value())
+                         .toInt();
+    }
+
+    void wireLineDepots() {
+        tmpDetail["QUANTITY"].OnChange += [this] {
+            if (OnLoadTmp || !tmpDetail.editing())
+                return;
+            if (tmpDetail["QUANTITY"].AsFloat() < 0)
+                tmpDetail["QUANTITY"] = -tmpDetail["QUANTITY"].AsFloat();
+            const int entry = tmpDetail["DEPOTIDENTRY"].AsInteger();
+            if (TransferOnayli && entry >= 1 && entry != qryMaster["DEPOTIDENTRY"].AsInteger()) {
+                MsgUyar("Onaylı Transfer Fişi Kullanıyorsunuz. Başlıktaki depodan farklı bir depoya giriş "
+                        "yapmazsınız",
+                        mtWarning);
+                tmpDetail["DEPOTIDENTRY"] = qryMaster["DEPOTIDENTRY"].value();
+            }
+        };
+        tmpDetail["DEPOTIDEXIT"].OnChange += [this] {
+            if (tmpDetail.editing())
+                tmpDetail["DEPOTID"] = tmpDetail["DEPOTIDEXIT"].value();
+            if (OnLoadTmp || !tmpDetail.editing())
+                return;
+            const int exit = tmpDetail["DEPOTIDEXIT"].AsInteger();
+            if (exit != EskiCikisDepo)
+                dropExitLotsOfOtherDepots(exit);
+            if (TransferOnayli && exit >= 1 && exit != qryMaster["DEPOTIDEXIT"].AsInteger()) {
+                MsgUyar("Onaylı Transfer Fişi Kullanıyorsunuz. Başlıktaki depodan farklı bir depodan çıkış "
+                        "yapmazsınız",
+                        mtWarning);
+                tmpDetail["DEPOTIDEXIT"] = qryMaster["DEPOTIDEXIT"].value();
+            }
+        };
+    }
+
+    void dropExitLotsOfOtherDepots(int depot) {
+        const int line = tmpDetail["ITEMNO"].AsInteger();
+        for (int row = tmpStockLots.RecordCount() - 1; row >= 0; --row) {
+            tmpStockLots.moveTo(row);
+            if (tmpStockLots["ROOTRECEIPTITEMNO"].AsInteger() == line && tmpStockLots["ENTRYEXIT"].AsInteger() == 2 &&
+                tmpStockLots["DEPOTID"].AsInteger() != depot)
+                tmpStockLots.Delete();
+        }
+    }
+
+    void DBGDetailBandEditValueChanged(GridColumn& column) override {
+        TfrmFISCLASS::DBGDetailBandEditValueChanged(column);
+        if (OnLoadTmp || !tmpDetail.editing())
+            return;
+        if (IslemsizKayitYok && tmpDetail.State() == dsInsert) {
+            MsgUyar("İşlemler Menüsünden Seçim Yapmadan Hareket Giremezsiniz", mtWarning);
+            tmpDetail.Cancel();
+            throw Abort();
+        }
+        const QString name = column.FieldName();
+        if ((name == "STOCKID" || name == "STOCKNO" || name == "STOCKNAME") &&
+            qryMaster["DEPOTIDEXIT"].AsInteger() == 0)
+            tmpDetail["DEPOTIDEXIT"] = stockDepot();
+    }
+
+    void TmpDetailSatirAlanDegisti(Field& field) override {
+        TfrmFISCLASS::TmpDetailSatirAlanDegisti(field);
+        const QString& name = field.FieldName();
+        if (OnLoadTmp || !qryMaster.editing() || !tmpDetail.editing() ||
+            (name != "STOCKID" && name != "STOCKNO" && name != "STOCKNAME" && name != "QUANTITY"))
+            return;
+        DetayTutarIslemleri(field);
+        if (tmpDetail["PRICE"].AsFloat() != 0 || tmpDetail["STOCKID"].AsInteger() < 1)
+            return;
+        const double cost = movingAverageCost();
+        tmpDetail["CURRPRICE"] = cost;
+        tmpDetail["PRICE"] = cost;
+        tmpDetail["TOTAL"] = MyRound(cost * tmpDetail["QUANTITY"].AsFloat(), RoundToKurus);
+    }
+
+    /// What the stock cost in the exits' warehouse until the transfer's day, leaving out this line's own movements.
+    double movingAverageCost() {
+        return db()
+            .scalar(R"(
+            SELECT dbo.BOL(SUM(ISNULL(QENTRY, 0) * ISNULL(CURRPRICE, 0)) - SUM(ISNULL(QEXIT, 0) * ISNULL(CURRPRICE, 0)),
+                           SUM(ISNULL(QENTRY, 0)) - SUM(ISNULL(QEXIT, 0)))
+            FROM STOCKTRANS WHERE COMPANYID = :CI AND STOCKID = :STOCKID AND DEPOTID = :DEPOTID
+            AND TRANSDATE <= :TRANSDATE AND NOT (ROOT = 304 AND ROOTID = :ROOTID AND ROOTRECEIPTITEMNO = :ITEMNO))",
+                    session().CompanyId, tmpDetail["STOCKID"].value(), tmpDetail["DEPOTIDEXIT"].AsInteger(),
+                    qryMaster["TRANSDATE"].value(), documentId(), tmpDetail["ITEMNO"].AsInteger())
+            .toDouble();
+    }
+
+    // Saving
+
+    void BTNYeniClick() override {
+        const Override starting(OnYeniClick, true);
+        TfrmFISCLASS::BTNYeniClick();
+    }
+
+    void BTNDuzeltClick() override {
+        DetayKayitAc();
+        if (!qryMaster.IsEmpty() && shelfChangeMadeIt()) {
+            MsgUyar("Bu fiş, elterminali raf değiştir işlemi ile oluşturulmuş,\rDeğiştiremezsiniz!", mtWarning);
+            return;
+        }
+        if (!qryMaster.IsEmpty() && RafCikisiVarmi(TransferKind, documentId()) &&
+            !MsgSor("Bu fişin raf çıkış işlemi oluşturulmuş,\rDevam ederseniz raf hareketleri silinecek!"))
+            return;
+        TfrmFISCLASS::BTNDuzeltClick();
+        if (qryMaster.editing()) {
+            tmpStockLotsDoldur();
+            Onayliydi = TransferOnayli && qryMaster["APPROVE"].AsBoolean();
+        }
+    }
+
+    bool shelfChangeMadeIt() {
+        return db().scalar("SELECT COUNT(*) FROM STOREHOUSETRANS WHERE COMPANYID = :CI AND TROOT = 304 AND "
+                           "TROOTID = :ID",
+                           session().CompanyId, documentId())
+                   .toInt() > 0;
+    }
+
+    void btnVazgecClick() override { TfrmFISCLASS::btnVazgecClick(); }
+
+    void prepareSave() override {
+        commit();
+        if (ActLotTrans && qryMaster["ACTID"].AsInteger() < 1)
+            MessageAbort("Evrak türü cari transfer olduğundan Cari Seçiniz.", mtWarning);
+        if (qryMaster["TRANSTYPE"].AsInteger() == 0)
+            qryMaster["TRANSTYPE"] = TransferKind;
+        TfrmFISCLASS::prepareSave();
+    }
+
+    void beforeWriting() override {
+        refuseAnApprovalGivenElsewhere();
+        db().execute("DELETE FROM STOCKLOTSTRANS WHERE COMPANYID = :CI AND ROOT = 304 AND ROOTID = :ID",
+                     session().CompanyId, documentId());
+        TfrmFISCLASS::beforeWriting();
+    }
+
+    /// The books are locked by now, so what is stored is what the other workstations have committed.
+    void refuseAnApprovalGivenElsewhere() {
+        if (!TransferOnayli || Onayliydi || !qryMaster["APPROVE"].AsBoolean() || qryMaster.State() != dsEdit)
+            return;
+        const bool approved = db().scalar("SELECT ISNULL(APPROVE, 0) FROM STOCKTRANSREC WHERE COMPANYID = :CI AND "
+                                          "CPERIODID = :PI AND RECEIPTID = :ID",
+                                          session().CompanyId, qryMaster["CPERIODID"].value(), documentId())
+                                  .toBool();
+        if (approved)
+            MessageAbort(approvedElsewhere, mtWarning);
+    }
+
+    void qryDetailBeforePost() override {
+        TfrmFISCLASS::qryDetailBeforePost();
+        if (lotTravel().entriesOfTheirOwn && qryDetail["STOCKID"].AsInteger() > 0)
+            StokLotGir();
+    }
+
+    void writeWithRecord() override {
+        TfrmFISCLASS::writeWithRecord();
+        Root.RootId = documentId();
+        Root.TableMaster = &qryMaster;
+        Root.TableDetail = &tmpDetail;
+        StokTransYaz();
+    }
+
+    /// The exits always; the entries once the receiving side has approved, or at once where nobody approves.
+    void StokTransYaz() {
+        if (OnLoadTmp || qryMaster["NOTENT"].AsBoolean())
+            return;
+        MovementRows rows("STOCK");
+        TupQuery lots("SELECT * FROM STOCKLOTSTRANS WHERE COMPANYID = :CI AND CPERIODID = :PI AND ROOT = 304 AND "
+                      "ROOTID = :ID",
+                      session().CompanyId, session().CPeriodId, documentId());
+        const bool entries = !TransferOnayli || qryMaster["APPROVE"].AsBoolean();
+        appendTransferMovements(rows, qryMaster, qryDetail, lots, entries, lotTravel(),
+                                GetSysParamInt("ERPTYPE") == BusinessLineB ? accountOfLot : nullptr);
+        if (ActLotTrans && qryMaster["ACTID"].AsInteger() > 0)
+            db().execute("UPDATE STOCKLOTS SET ACTID = :ACT WHERE COMPANYID = :CI AND STOCKLOTSID IN (SELECT "
+                         "STOCKLOTSID FROM STOCKLOTSTRANS WHERE COMPANYID = :CI AND ROOT = 304 AND ROOTID = :ID AND "
+                         "ENTRYEXIT = 1)",
+                         qryMaster["ACTID"].value(), session().CompanyId, documentId());
+        StockEntegreUygula(Root, rows);
+    }
+
+    void afterSave() override { TfrmFISCLASS::afterSave(); }
+
+    // Approval, voucher and dispatch
+
+    void miOnayBekFisClick() {
+        for (const int receipt : chooseTransfersToApprove(*this))
+            approve(receipt);
+    }
+
+    void approve(int receipt) {
+        guarded([&] {
+            qryMasterListReOpen(receipt);
+            qryMasterReOpen(receipt);
+            if (qryMaster.IsEmpty())
+                return;
+            showDetailPage();
+            if (qryMaster["APPROVE"].AsBoolean())
+                MessageAbort(approvedElsewhere, mtWarning);
+            BTNDuzeltClick();
+            if (!qryMaster.editing())
+                return;
+            qryMaster["APPROVE"] = true;
+            qryMaster["EMPLOYEEIDDEL"] = session().EmployeeId;
+            btnKaydetClick();
+        });
+    }
+
+    void btnMuhKayitAtClick() override {
+        TfrmFISCLASS::btnMuhKayitAtClick();
+        if (qryMaster["STATUS"].AsInteger() == StatusCancelled)
+            MessageAbort("İptal Edilmiş İşleme Muhasebe Entegrasyonu Yapılamaz!", mtWarning);
+        writeVoucher(*this, [this] {
+            Root.RootId = documentId();
+            Root.RootNo = qryMaster["RECEIPTNO"].AsString();
+            Root.TransDate = qryMaster["TRANSDATE"].AsDateTime();
+            Root.TransType = qryMaster["TRANSTYPE"].AsInteger();
+            Root.TableMaster = &qryMaster;
+            Root.TableDetail = &qryDetail;
+            Root.SystemCurrCode = session().SystemDoviz;
+            Root.FiyatFarki = false;
+            StokTransferFisiMuhasebe(Root, false);
+        });
+    }
+};
+
+const RegisterForm<TfrmStokTransfer> transferSlip{"TfrmStokTransfer"};
+
+} // namespace
+} // namespace kavrel
