@@ -152,5 +152,34 @@ TEST_F(Transfers, TheReceivingSideApprovesAndAnApprovalGivenElsewhereIsRefused) 
     EXPECT_THAT(disagreementsInBooks(), IsEmpty());
 }
 
+TEST_F(Transfers, AStockToStockSlipTakesFromOneCardAndGivesToAnother) {
+    auto slip = openCard("frmStokVirman", 305);
+    slip.add().enter({{"DEPOTID", "Merkez Depo"}});
+    slip.addLine({{"STOCKNO", "KALEM"}, {"TRANSTYPE", "Çıkış"}, {"QUANTITY", "5"}});
+    slip.command("UstPanel");
+    slip.addLine({{"STOCKNO", "DEFTER"}, {"QUANTITY", "5"}});
+    slip.command("UstPanel");
+    EXPECT_THAT(slip.lines({"TRANSTYPE", "DEPOTID"}), ElementsAre("Çıkış|Merkez Depo", "Giriş|Merkez Depo"))
+        << "a new line comes in, into the header's warehouse";
+    EXPECT_FALSE(slip.save().editing());
+    slip.screenshot("stock_to_stock");
+    slip.change().enter({{"DESCRIPTION", "yeniden"}}).save();
+    EXPECT_THAT(rows("SELECT STOCKID, TRANSTYPE, QENTRY, QEXIT FROM STOCKTRANS WHERE ROOT = 305 ORDER BY STOCKID"),
+                ElementsAre("41|3550|0|5", "42|3549|5|0"))
+        << "one set of movements after two saves";
+    EXPECT_EQ(onHand("KALEM"), 95);
+    EXPECT_EQ(onHand("DEFTER"), 55);
+
+    expectMessage("Miktar Giriniz");
+    slip.change().addLine({{"STOCKNO", "KAGIT"}, {"QUANTITY", "0"}});
+    slip.command("UstPanel");
+    answer(Yes).to("Vazgeç");
+    slip.cancel();
+    answer(Yes).to("Silmek");
+    slip.remove();
+    EXPECT_EQ(onHand("KALEM"), 100);
+    EXPECT_THAT(disagreementsInBooks(), IsEmpty());
+}
+
 } // namespace
 } // namespace kavrel

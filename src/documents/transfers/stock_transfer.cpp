@@ -412,6 +412,7 @@ class TfrmStokTransfer final : public TfrmFISCLASS {
     void approve(int receipt) {
         guarded([&] {
             qryMasterListReOpen(receipt);
+            qryMasterReOpen(-1); // as another workstation may have left it
             qryMasterReOpen(receipt);
             if (qryMaster.IsEmpty())
                 return;

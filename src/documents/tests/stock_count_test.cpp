@@ -1,0 +1,153 @@
+#include "documents/counts/count_evaluation.h"
+
+#include "platform/data/database.h"
+#include "tests/support/books/books_check.h"
+#include "tests/support/books/small_firm.h"
+#include "tests/support/invoices/invoice_driver.h"
+#include "tests/support/trading/trading_test.h"
+
+#include <gmock/gmock.h>
+
+namespace kavrel {
+namespace {
+
+using testing::ElementsAre;
+using testing::IsEmpty;
+
+struct DifferenceCase {
+    const char* story;
+    CountedLine line;
+    bool moves;
+    int type;
+    double entry, exit, quantity2;
+};
+
+void PrintTo(const DifferenceCase& c, std::ostream* out) { *out << c.story; }
+
+class CountDifferences : public testing::TestWithParam<DifferenceCase> {};
+
+TEST_P(CountDifferences, BringTheBooksToTheCount) {
+    const DifferenceCase& c = GetParam();
+    const CountDifference d = countDifference(c.line);
+    EXPECT_EQ(d.moves, c.moves);
+    if (!c.moves)
+        return;
+    EXPECT_EQ(d.type, c.type);
+    EXPECT_EQ(d.entry, c.entry);
+    EXPECT_EQ(d.exit, c.exit);
+    EXPECT_EQ(d.quantity2, c.quantity2);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Counts, CountDifferences,
+    testing::Values(DifferenceCase{"surplus", {{12, 0, 0}, {10, 0, 0}}, true, CountSurplus, 2, 0, 0},
+                    DifferenceCase{"shortage", {{7, 0, 0}, {10, 0, 0}}, true, CountShortage, 0, 3, 0},
+                    DifferenceCase{"negative books", {{0, 0, 0}, {-4, 0, 0}}, true, CountSurplus, 4, 0, 0},
+                    DifferenceCase{"equal", {{5, 2, 1}, {5, 2, 1}}, false, 0, 0, 0, 0},
+                    DifferenceCase{"second unit short", {{5, 1, 0}, {5, 4, 0}}, true, CountShortage, 0, 0, 3},
+                    DifferenceCase{
+                        "exit with second unit over", {{7, 6, 0}, {10, 4, 0}}, true, CountShortage, 0, 3, -2}));
+
+class StockCounts : public TradingTest {
+protected:
+    static CardDriver openCounts() { return openCard("frmStokSayim", 325); }
+
+    /// A new count of the stocks whose number matches, made by the filter and saved.
+    CardDriver countOf(const QString& pattern) {
+        CardDriver slip = openCounts();
+        expectMessage("Sayım Fişi Tarihinden önce");
+        whenShown("TfrmStokSayimFiltre", [pattern](Screen filter) {
+            filter.fill("STOCKNO", pattern).click("btnOnizleme");
+            filter.screenshot("count_filter");
+            filter.click("btnOlustur");
+        });
+        slip.add();
+        EXPECT_FALSE(slip.save().editing()) << "the count was not saved";
+        return slip;
+    }
+
+    void evaluate(CardDriver& slip) {
+        answer(Yes).to("sayım fazlası ve sayım eksiği");
+        slip.click("btnFisOlustur");
+    }
+
+    static QStringList countMovements() {
+        return rows("SELECT ROOT, TRANSTYPE, DEPOTID, QENTRY, QEXIT, ISNULL(QUANTITY2, 0) FROM STOCKTRANS "
+                    "WHERE ROOT IN (302, 303, 325) ORDER BY ROOT, STOCKID");
+    }
+};
+
+TEST_F(StockCounts, AnUntouchedCountChangesNothingInAnyUnit) {
+    db().execute("UPDATE STOCKTRANS SET QUANTITY2 = 10 WHERE ROOT = 301 AND STOCKID = 41");
+    auto slip = countOf("KAL*");
+    EXPECT_THAT(slip.lines({"STOCKNO", "DEPOTID", "QUANTITYCOUNT", "QREM", "QUANTITYCOUNT2", "QREM2"}),
+                ElementsAre("KALEM|Merkez Depo|100|100|10|10"))
+        << "what the books hold is the count in every unit";
+    evaluate(slip);
+    EXPECT_THAT(countMovements(), IsEmpty());
+    EXPECT_EQ(db().scalar("SELECT SUM(QUANTITY2) FROM STOCKTRANS WHERE STOCKID = 41").toDouble(), 10);
+    EXPECT_EQ(slip["APPROVE"].AsBoolean(), true);
+}
+
+TEST_F(StockCounts, ACountIsEnteredEvaluatedTakenBackAndEvaluatedThroughReceipts) {
+    auto slip = countOf("*");
+    slip.change().clickCell("DBGDetail", 0, "QUANTITYCOUNT").type("47\t"); // DEFTER: 50 on the books
+    slip.clickCell("DBGDetail", 2, "QUANTITYCOUNT").type("104\t");         // KALEM: 100
+    slip.save().screenshot("stock_count");
+    evaluate(slip);
+    EXPECT_THAT(countMovements(), ElementsAre("325|3547|31|4|0|10.4", "325|3548|31|0|3|0"));
+    EXPECT_THAT(rows("SELECT APPROVE FROM STOCKCOUNT"), ElementsAre("1"));
+    EXPECT_EQ(onHand("DEFTER"), 47);
+    EXPECT_EQ(onHand("KALEM"), 104);
+    expectMessage("Önce Entegrasyonu Geri Alın.");
+    slip.change();
+    EXPECT_FALSE(slip.editing());
+
+    slip.click("btnFisSil");
+    EXPECT_THAT(countMovements(), IsEmpty());
+    EXPECT_EQ(onHand("KALEM"), 100);
+
+    slip.change().click("edtGC");
+    slip.save();
+    evaluate(slip);
+    EXPECT_THAT(countMovements(), ElementsAre("302|3547|31|4|0|10.4", "303|3548|31|0|3|0"));
+    EXPECT_THAT(rows("SELECT TRANSTYPE, ITEMNO, QUANTITY FROM STOCKRECEIPTITEM I JOIN STOCKRECEIPT R ON "
+                     "R.RECEIPTID = I.RECEIPTID ORDER BY TRANSTYPE"),
+                ElementsAre("302|1|4", "303|1|3"));
+    EXPECT_EQ(onHand("KALEM"), 104);
+    EXPECT_THAT(disagreementsInBooks(), IsEmpty());
+}
+
+TEST_F(StockCounts, AFailedEvaluationIsToldAndLeavesNothing) {
+    auto slip = countOf("KALEM");
+    slip.change().clickCell("DBGDetail", 0, "QUANTITYCOUNT").type("90\t");
+    slip.save();
+    db().execute("CREATE TRIGGER REFUSE ON STOCKTRANS AFTER INSERT AS RAISERROR('sayım kilitli', 16, 1)");
+    expectMessage("sayım kilitli");
+    evaluate(slip);
+    EXPECT_EQ(onHand("KALEM"), 100);
+    EXPECT_EQ(slip["APPROVE"].AsBoolean(), false);
+    db().execute("DROP TRIGGER REFUSE");
+    evaluate(slip);
+    EXPECT_EQ(onHand("KALEM"), 90);
+}
+
+TEST_F(StockCounts, TwoCountSlipsBecomeOne) {
+    auto first = countOf("KALEM");
+    auto second = countOf("K*");
+    const int firstId = first["STOCKCOUNTID"].AsInteger();
+    whenShown("TfrmStokSayimFisBirlestir", [](Screen merge) {
+        merge.clickCell("dbgCounts", 0, "SEC").clickCell("dbgCounts", 1, "SEC");
+        merge.screenshot("count_merge");
+        merge.click("btnBirlestir");
+    });
+    expectMessage(QString::number(firstId) + " Ref. Nolu Fişte Birleşti");
+    second.toList().chooseFromMenu("dbgSorgula", "miBirlestir");
+    EXPECT_THAT(rows("SELECT STOCKCOUNTID FROM STOCKCOUNT"), ElementsAre(QString::number(firstId)));
+    EXPECT_THAT(rows("SELECT STOCKID, QUANTITYCOUNT FROM STOCKCOUNTITEM ORDER BY STOCKID"),
+                ElementsAre("41|200", "43|200"))
+        << "KALEM counted on both, KAGIT on the second";
+}
+
+} // namespace
+} // namespace kavrel

@@ -1,0 +1,270 @@
+// The stock-to-stock transfer: quantity leaves some stock cards and enters others, line by line.
+#include "core/costs/cost_prices.h"
+#include "core/lookups/lookup_fields.h"
+#include "core/session/clock.h"
+#include "core/session/session.h"
+#include "core/session/system_parameters.h"
+#include "documents/slips/document_slip.h"
+#include "documents/slips/voucher_writing.h"
+#include "platform/data/database.h"
+#include "posting/engine/movement_rows.h"
+#include "posting/engine/posting_engine.h"
+#include "posting/vouchers/document_vouchers.h"
+#include "stock/units/unit_conversion.h"
+
+namespace kavrel {
+namespace {
+
+constexpr int StockToStock = 305;
+enum Side { Entry = 3549, Exit = 3550 };
+enum CostType { Fifo = 3601, Lifo = 3602, LastPurchase = 3603, WeightedAverage = 3604, MovingAverage = 3605 };
+
+class TfrmStokVirman final : public TfrmFISCLASS {
+    const int costType = GetSysParamInt("MALIYETTIPI_305");
+
+    void define() override {
+        Root.DetayCard = "STOCK";
+        master({.table = "VE_STOCKVIRMAN", .key = "RECEIPTID", .lines = "VE_STOCKVIRMANITEM"});
+        TfrmFISCLASS::define();
+        Caption = "Stok Virman";
+        MasterNoField = "RECEIPTNO";
+        DefTransType = StockToStock;
+        declareLookup(tmpDetail, "TRANSTYPE", {}, "TRANSTYPE_305");
+        group(documentGroup, Edit{"DOCUMENTNO", "Evrak No"});
+        group("Virman Bilgileri", Choice{"DEPOTID", "Depo"}.named("EDTDEPOTID"), Lookup{"ACTNO", "Cari No"},
+              Lookup{"ACTNAME", "Cari Adı"});
+        list({{"DOCUMENTNO", "Evrak No"}, Column{"DEPOTID", "Depo"}.choice(), {"ACTNAME", "Cari Adı"}});
+        lines({Column{"TRANSTYPE", "Har. Tipi"}.choice().width(9),
+               Column{"GRADENAME", "Nitelik Adı"}.lookup().hidden(),
+               Column{"DEPOTID", "Depo"}.choice().width(12),
+               {"QUANTITY", "Miktar"},
+               Column{"UNITID", "Birim"}.choice().width(8),
+               Column{"QUANTITY2", "Miktar 2"}.hidden(),
+               Column{"QUANTITY3", "Miktar 3"}.hidden(),
+               {"PRICE", "Fiyat"},
+               {"TOTAL", "Tutar", Footer::Sum},
+               Column{"CURRCODE", "Döviz"}.hidden(),
+               Column{"CURRPRICE", "Döviz Fiyat"}.hidden(),
+               Column{"CURRTOTAL", "Döviz Tutar"}.hidden(),
+               Column{"PARTYNO", "Parti No"}.hidden(),
+               Column{"BARCODE", "Barkod"}.hidden()},
+              "DESCRIPTION");
+        pmIslemler.item("miLotBilgisi", "Lot Bilgisi", [this] { askForLots(true); });
+    }
+
+    void upFormAfterCreate() override {
+        TfrmFISCLASS::upFormAfterCreate();
+        tmpDetail["STOCKID"].Required = false;
+    }
+
+    void qryMasterAfterInsert() override {
+        TfrmFISCLASS::qryMasterAfterInsert();
+        qryMaster["STATUS"] = 2;
+    }
+
+    void tmpDetailAfterInsert() override {
+        TfrmFISCLASS::tmpDetailAfterInsert();
+        if (OnLoadTmp)
+            return;
+        tmpDetail["DEPOTID"] = qryMaster["DEPOTID"].value();
+        tmpDetail["TRANSTYPE"] = Entry;
+    }
+
+    void tmpDetailCARDIDChange(Field& Sender) override {
+        TfrmFISCLASS::tmpDetailCARDIDChange(Sender);
+        if (OnLoadTmp || !tmpDetail.editing() || tmpDetail["STOCKID"].AsInteger() < 1)
+            return;
+        BirimIdSet(tmpDetail);
+        GetStockBilgi(tmpDetail["STOCKID"].AsInteger());
+        tmpDetail["CURRCODE"] = qryStock["CURRCODE"].value();
+    }
+
+    void tmpDetailBeforePost() override {
+        if (!OnLoadTmp) {
+            if (tmpDetail["STOCKID"].AsInteger() < 1) {
+                tmpDetail.Cancel();
+                throw Abort();
+            }
+            const int side = tmpDetail["TRANSTYPE"].AsInteger();
+            if (side != Entry && side != Exit)
+                MessageAbort("Hareket Tipini Giriniz", mtWarning);
+            if (tmpDetail["QUANTITY"].AsFloat() == 0)
+                MessageAbort("Miktar Giriniz", mtWarning);
+        }
+        TfrmFISCLASS::tmpDetailBeforePost();
+        if (!OnLoadTmp)
+            askForLots(false);
+    }
+
+    /// An entry names the lot that it makes or adds to; an exit the lots that it takes from.
+    void askForLots(bool fromMenu) {
+        GetStockBilgi(tmpDetail["STOCKID"].AsInteger());
+        if (!LotluTakip())
+            return;
+        if (tmpDetail["TRANSTYPE"].AsInteger() == Entry) {
+            StokLotGirisForm(fromMenu);
+        } else if (fromMenu || !exitLotsChosen()) {
+            StokLotCikisForm(fromMenu);
+            const double lots = sumOfLotsOfLine(2);
+            if (lots > 0 && tmpDetail.editing())
+                tmpDetail["QUANTITY"] = lots;
+        }
+    }
+
+    bool exitLotsChosen() { return sumOfLotsOfLine(2) > 0; }
+
+    double sumOfLotsOfLine(int side) {
+        double sum = 0;
+        for (DataRow lot : tmpStockLots.rows())
+            if (lot["ROOTRECEIPTITEMNO"].AsInteger() == tmpDetail["ITEMNO"].AsInteger() &&
+                lot["ENTRYEXIT"].AsInteger() == side)
+                sum += lot["QUANTITY"].AsFloat();
+        return sum;
+    }
+
+    void TmpDetailSatirAlanDegisti(Field& field) override {
+        TfrmFISCLASS::TmpDetailSatirAlanDegisti(field);
+        const QString& name = field.FieldName();
+        if (OnLoadTmp || !qryMaster.editing() || !tmpDetail.editing())
+            return;
+        if (name == "BARCODE")
+            return BarcodeDegisimi(field.AsString());
+        const bool card = name == "STOCKID" || name == "STOCKNO" || name == "STOCKNAME";
+        if ((card || name == "QUANTITY") && tmpDetail["STOCKID"].AsInteger() > 0) {
+            if (costType == 0) {
+                DetayTutarIslemleri(field);
+                return;
+            }
+            tmpDetail["PRICE"] = costPrice();
+        }
+        if (card || name == "QUANTITY" || name == "PRICE" || name == "TOTAL") {
+            const double quantity = tmpDetail["QUANTITY"].AsFloat();
+            if (name == "TOTAL" && quantity != 0)
+                tmpDetail["PRICE"] = tmpDetail["TOTAL"].AsFloat() / quantity;
+            else
+                tmpDetail["TOTAL"] = tmpDetail["PRICE"].AsFloat() * quantity;
+        }
+    }
+
+    double costPrice() {
+        const int stock = tmpDetail["STOCKID"].AsInteger();
+        const QDate date = qryMaster["TRANSDATE"].AsDateTime().date();
+        const QDateTime inserted = ServerNow();
+        switch (costType) {
+        case Fifo:
+            return GetStockFifoPriceAt(stock, date, inserted);
+        case Lifo:
+            return GetStockLifoPriceAt(stock, date, inserted);
+        case WeightedAverage:
+            return GetStockWeightedAvgPriceAt(stock, date, inserted);
+        case MovingAverage:
+            return GetStockMovingAvgCost({.stockId = stock,
+                                          .gradeId = tmpDetail["GRADEID"].AsInteger(),
+                                          .depotId = tmpDetail["DEPOTID"].AsInteger(),
+                                          .root = StockToStock,
+                                          .rootId = documentId(),
+                                          .rootItemNo = tmpDetail["ITEMNO"].AsInteger(),
+                                          .date = date});
+        case LastPurchase:
+            return db()
+                .scalar(R"(
+                SELECT TOP 1 PRICE FROM STOCKTRANS WHERE COMPANYID = :CI AND CPERIODID = :PI AND STOCKID = :S
+                AND QENTRY > 0 AND (ROOT IN (302, 201, 202) OR (ROOT = 306 AND TRANSTYPE <> 3541))
+                ORDER BY TRANSDATE DESC, ITEMNO DESC)",
+                        session().CompanyId, session().CPeriodId, stock)
+                .toDouble();
+        default:
+            return 0;
+        }
+    }
+
+    // Saving
+
+    void beforeWriting() override {
+        db().execute("DELETE FROM STOCKLOTSTRANS WHERE COMPANYID = :CI AND CPERIODID = :PI AND ROOT = 305 AND "
+                     "ROOTID = :ID",
+                     session().CompanyId, session().CPeriodId, documentId());
+        TfrmFISCLASS::beforeWriting();
+    }
+
+    void qryDetailBeforePost() override {
+        TfrmFISCLASS::qryDetailBeforePost();
+        if (qryDetail["STOCKID"].AsInteger() < 1)
+            return;
+        if (qryDetail["TRANSTYPE"].AsInteger() == Entry)
+            StokLotGir();
+        else if (qryDetail["TRANSTYPE"].AsInteger() == Exit)
+            StokLotCik();
+    }
+
+    void writeWithRecord() override {
+        TfrmFISCLASS::writeWithRecord();
+        Root.RootId = documentId();
+        Root.TableMaster = &qryMaster;
+        Root.TableDetail = &qryDetail;
+        StokTransYaz();
+    }
+
+    /// Each line enters or leaves its stock, once for each of its lots or once as a whole.
+    void StokTransYaz() {
+        TupQuery lots("SELECT * FROM STOCKLOTSTRANS WHERE COMPANYID = :CI AND CPERIODID = :PI AND ROOT = 305 AND "
+                      "ROOTID = :ID",
+                      session().CompanyId, session().CPeriodId, documentId());
+        MovementRows rows("STOCK");
+        for (DataRow line : qryDetail.rows()) {
+            const int side = line["TRANSTYPE"].AsInteger();
+            if (line["STOCKID"].AsInteger() < 1 || (side != Entry && side != Exit))
+                continue;
+            const auto append = [&](const Value& quantity, const Value& depot, const Value& lot) {
+                rows.Append();
+                for (const Field* field : qryDetail.Fields())
+                    if (Field* same = rows.FindField(field->FieldName()); same && field->FieldKind != fkCalculated)
+                        *same = line[*field].value();
+                for (const char* name : {"ROOTRECEIPTITEMNO", "ITEMNO"})
+                    rows[name] = Value();
+                rows["ROOT"] = StockToStock;
+                rows["ROOTID"] = documentId();
+                rows["ROOTRECEIPTNO"] = qryMaster["RECEIPTNO"].value();
+                rows["TRANSDATE"] = rows["CURRDATE"] = qryMaster["TRANSDATE"].value();
+                rows["ACTID"] = qryMaster["ACTID"].value();
+                rows["RECEIPTTYPE"] = qryMaster["RECEIPTTYPE"].value();
+                rows[side == Entry ? "QENTRY" : "QEXIT"] = quantity;
+                rows[side == Entry ? "QEXIT" : "QENTRY"] = 0;
+                rows["DEPOTID"] = depot;
+                rows["STOCKLOTSID"] = lot;
+                rows.Post();
+            };
+            bool byLot = false;
+            for (DataRow lot : lots.rows()) {
+                if (lot["ROOTRECEIPTITEMNO"].AsInteger() != line["ITEMNO"].AsInteger())
+                    continue;
+                byLot = true;
+                const Value depot =
+                    side == Exit && lot["DEPOTID"].AsInteger() > 0 ? lot["DEPOTID"].value() : line["DEPOTID"].value();
+                append(lot["QUANTITY"].value(), depot, lot["STOCKLOTSID"].value());
+            }
+            if (!byLot)
+                append(line["QUANTITY"].value(), line["DEPOTID"].value(), Value());
+        }
+        StockEntegreUygula(Root, rows);
+    }
+
+    void btnMuhKayitAtClick() override {
+        TfrmFISCLASS::btnMuhKayitAtClick();
+        writeVoucher(*this, [this] {
+            Root.RootId = documentId();
+            Root.RootNo = qryMaster["RECEIPTNO"].AsString();
+            Root.TransDate = qryMaster["TRANSDATE"].AsDateTime();
+            Root.TransType = qryMaster["TRANSTYPE"].AsInteger();
+            Root.TableMaster = &qryMaster;
+            Root.TableDetail = &qryDetail;
+            Root.SystemCurrCode = session().SystemDoviz;
+            FisParaMuhasebe(Root, false);
+        });
+    }
+};
+
+const RegisterForm<TfrmStokVirman> stockToStock{"TfrmStokVirman"};
+
+} // namespace
+} // namespace kavrel
