@@ -91,7 +91,8 @@ class TfrmStokSayim final : public TfrmupFisForm {
                {"TOTAL", "Tutar", Footer::Sum},
                Column{"ACTNO", "Cari No"}.lookup().hidden(),
                Column{"ACTNAME", "Cari Adi"}.lookup().hidden(),
-               Column{"DESCRIPTION", "Açiklama"}.width(24)});
+               Column{"DESCRIPTION", "Açiklama"}.width(24),
+               Column{"GLBALERTID", "Alert Ref."}.readOnly().hidden()});
         toolbar(Button{"btnFisOlustur", "Entegrasyonu Yap", [this] { btnFisOlusturClick(); }}.icon("check"));
         toolbar(Button{"btnFisSil", "Entegrasyonu Geri Al", [this] { btnFisSilClick(); }}.icon("undo"));
         toolbar(Button{"upFlatButton1", "Maliyetlendir", [this] { upFlatButton1Click(); }}.icon("calculator"));
@@ -359,7 +360,7 @@ class TfrmStokSayim final : public TfrmupFisForm {
             !MsgSor("Girdiğiniz bilgiler stoklara sayım fazlası ve sayım eksiği olarak atılacak\rEminmisiniz?"))
             return;
         const int id = qryMaster["STOCKCOUNTID"].AsInteger();
-        ShowBusyStatus("Entegrasyon Yapılıyor");
+        ShowBusyStatus(qryMaster["GC"].AsBoolean() ? "Giriş Çıkış Fişleri Oluşturuyor" : "Entegrasyon Yapılıyor");
         const auto done = qScopeGuard([] { HideBusyStatus(); });
         try {
             evaluateCount(id);
