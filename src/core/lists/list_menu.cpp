@@ -109,7 +109,8 @@ void addViewItems(MenuItem& menu) {
     command(menu, "miKosulluMesajTanimlari", "Koşullu Mesaj Tanımları", [](GridView& view) {
         eventConditionEditor->ShowEventConditions(view, formCodeOf(view));
     }).Enabled = bool(eventConditionEditor);
-    command(menu, "miListeGorunumDegistir", "Liste Görünüm Değiştir", editStyle).hidden();
+    command(menu, "miListeGorunumDegistir", "Liste Görünüm Değiştir", editStyle).Enabled =
+        isFormRegistered("TfrmGridStyleChange");
     menu.separator();
     command(menu, "miGridMode", "Gelişmiş Liste Modu", toggle(&GridView::GridMode));
     command(menu, "miFiltreSatiri", "Filtre Satırı", toggle(&GridView::FilterRow));
