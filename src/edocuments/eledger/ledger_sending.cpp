@@ -103,6 +103,14 @@ size_t readBlock(char* buffer, size_t size, size_t count, void* source) {
     return size_t(static_cast<QFile*>(source)->read(buffer, qint64(size * count)));
 }
 
+/// Whether a failed transfer never reached the server, or was turned away by it.
+bool unreachable(CURLcode done) {
+    return done == CURLE_COULDNT_CONNECT || done == CURLE_COULDNT_RESOLVE_HOST || done == CURLE_LOGIN_DENIED ||
+           done == CURLE_OPERATION_TIMEDOUT || done == CURLE_PEER_FAILED_VERIFICATION || done == CURLE_SSH;
+}
+
+size_t discard(char*, size_t size, size_t count, void*) { return size * count; }
+
 TSendResult sendBySftp(const teDefterProvider& integrator, const QString& file, const QString& branch) {
     TSendResult result;
     WriteLog("SHClient HostName    : " + integrator.hfServer);
@@ -110,6 +118,18 @@ TSendResult sendBySftp(const teDefterProvider& integrator, const QString& file, 
     WriteLog("SHClient UserName    : " + integrator.hfUser);
     if (!branch.isEmpty())
         WriteLog("...........Şube Kodu : (" + branch + ")");
+    // The server is reached, and its host key checked, before the user is asked.
+    const SftpTransfer probe = sftpTransfer(integrator, QString());
+    curl_easy_setopt(probe.get(), CURLOPT_DIRLISTONLY, 1L);
+    curl_easy_setopt(probe.get(), CURLOPT_WRITEFUNCTION, discard);
+    if (const CURLcode reached = curl_easy_perform(probe.get()); reached != CURLE_OK) {
+        result.code = -4;
+        result.fDefterGUI = curl_easy_strerror(reached);
+        MsgUyar("Uzak Dosya sunucusuna Bağlantı kurulamadı !", mtError);
+        WriteLog("SHClient Uzak Dosya Bağlantı başarısız.! " + result.fDefterGUI);
+        return result;
+    }
+    WriteLog("SHClient Bağlandı.");
     if (!MsgSor("Yevmiye Defteri gönderilsin mi ?")) {
         result.code = 1;
         result.fDefterGUI = "Gönderilmedi";
@@ -139,8 +159,7 @@ TSendResult sendBySftp(const teDefterProvider& integrator, const QString& file, 
         return result;
     }
     result.fDefterGUI = curl_easy_strerror(done);
-    if (done == CURLE_COULDNT_CONNECT || done == CURLE_COULDNT_RESOLVE_HOST || done == CURLE_LOGIN_DENIED ||
-        done == CURLE_OPERATION_TIMEDOUT || done == CURLE_PEER_FAILED_VERIFICATION || done == CURLE_SSH) {
+    if (unreachable(done)) {
         MsgUyar("Uzak Dosya sunucusuna Bağlantı kurulamadı !", mtError);
         WriteLog("SHClient Uzak Dosya Bağlantı başarısız.! " + result.fDefterGUI);
         result.code = -4;

@@ -301,10 +301,10 @@ TEST_F(ELedgerSending, ALedgerThatWasNotDeliveredLocksNothing) {
     closed.close();
     writeFile(hotFolder.path() + "/taken", "");
 
-    teDefterProvider declined = folderIntegrator("127.0.0.1"), unreachable = declined, missing = declined,
-                     noFolder = folderIntegrator(hotFolder.path() + "/taken"), noService = declined;
-    declined.hfSecure = unreachable.hfSecure = true;
-    declined.hfServerPort = unreachable.hfServerPort = refusingPort;
+    teDefterProvider unreachable = folderIntegrator("127.0.0.1"), missing = unreachable,
+                     noFolder = folderIntegrator(hotFolder.path() + "/taken");
+    unreachable.hfSecure = true;
+    unreachable.hfServerPort = refusingPort;
     missing.Integrator = "GIB-eDefter";
 
     struct Case {
@@ -313,14 +313,8 @@ TEST_F(ELedgerSending, ALedgerThatWasNotDeliveredLocksNothing) {
         std::function<void(ELedgerSending&)> script;
     };
     for (const Case& c : std::vector<Case>{
-             {"declined", declined,
-              [](ELedgerSending& t) {
-                  t.answer(No).to("Yevmiye Defteri gönderilsin mi ?");
-                  t.expectMessage("Defter gönderirken Hata oluştu Kod (1).");
-              }},
              {"unreachable", unreachable,
               [](ELedgerSending& t) {
-                  t.answer(Yes).to("Yevmiye Defteri gönderilsin mi ?");
                   t.expectMessage("Uzak Dosya sunucusuna Bağlantı kurulamadı !");
                   t.expectMessage("Defter gönderirken Hata oluştu Kod (-4).");
                   t.expectLogged("SHClient Uzak Dosya Bağlantı başarısız.!");
@@ -348,6 +342,13 @@ TEST_F(ELedgerSending, AnSftpServerReceivesTheMonthAndAChangedHostKeyIsRefused) 
     sftp.hfServerPort = server.port();
     sftp.hfUser = server.user();
 
+    // Reached and asked, the user may still keep the month back.
+    answer(No).to("Yevmiye Defteri gönderilsin mi ?");
+    expectMessage("Defter gönderirken Hata oluştu Kod (1).");
+    EXPECT_FALSE(build(sftp));
+    EXPECT_THAT(lockedVouchers(), testing::IsEmpty());
+    EXPECT_FALSE(QDir(server.root() + "/1").exists());
+
     answer(Yes).to("Yevmiye Defteri gönderilsin mi ?");
     expectMessage("Döneme ait Yevmiye Kayıtları Kapatıldı.");
     expectMessage("Defter Gönderi sonucu : Başarılı");
@@ -370,7 +371,6 @@ TEST_F(ELedgerSending, AnSftpServerReceivesTheMonthAndAChangedHostKeyIsRefused) 
     QFile::remove(arrived);
     server.changeHostKey();
     ASSERT_TRUE(server.unavailable().isEmpty()) << server.unavailable().toStdString();
-    answer(Yes).to("Yevmiye Defteri gönderilsin mi ?");
     expectMessage("Uzak Dosya sunucusuna Bağlantı kurulamadı !");
     expectMessage("Defter gönderirken Hata oluştu Kod (-4).");
     expectLogged("SHClient Uzak Dosya Bağlantı başarısız.!");
