@@ -253,6 +253,21 @@ public:
             form_.BTNVazgec.Click();
     }
 
+    /// A new line of a slip, entered through the wizard of its line grid.
+    WizardResult showLineWizard() override {
+        auto* lines = form_.find<TupDataSource>("dsDetail");
+        if (!lines || !HasUserWizardForm(form_.Tag, "DBGDetailBand"))
+            return WizardResult::NotDefined;
+        switch (ShowUserWizardForm(*lines, form_.Tag, "DBGDetailBand", form_.Caption)) {
+        case -1:
+            return WizardResult::NotDefined;
+        case 1:
+            return WizardResult::Accepted;
+        default:
+            return WizardResult::Cancelled;
+        }
+    }
+
 private:
     TfrmUpKartForm& form_;
     QString valueTable_;

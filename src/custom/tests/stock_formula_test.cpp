@@ -67,5 +67,23 @@ TEST_F(StockFormulaScreens, AFormulaIsDefinedAndGivesAQuantityFromWhatIsTyped) {
     EXPECT_EQ(result->storedValues, R"("En=2,50";"Boy=4,00")");
 }
 
+TEST_F(StockFormulaScreens, ALineIsEnteredThroughTheWizardOfTheLineGrid) {
+    insert("FIELDWFORM", {{"USERID", UserId},
+                          {"TABLENAME", "329"},
+                          {"QRYNAME", "DBGDetailBand"},
+                          {"FIELDNAME", "DESCRIPTION"},
+                          {"WPAGENO", 1},
+                          {"WPAGEITEMNO", 1}});
+    CardDriver formulas = openCard("frmStokFormula", 329);
+    formulas.add().enter({{"DESCRIPTION", "Uzunluk"}, {"FORMULA", "Boy"}});
+    whenShown("TfrmglbUserDefineForm", [](Screen shown) {
+        CardDriver wizard(shown);
+        wizard.enter({{"DESCRIPTION", "Boy"}}).click("btnOk");
+    });
+    formulas.focus("DBGDetail");
+    formulas.save();
+    EXPECT_THAT(rows("SELECT ITEMNO, DESCRIPTION, VALUETYPE FROM GLBFORMULAITEM"), ElementsAre("1|Boy|FLOAT"));
+}
+
 } // namespace
 } // namespace kavrel

@@ -1,0 +1,54 @@
+// The formulas of user fields, worked out of a record and its header.
+#include "custom/formulas/user_formulas.h"
+#include "platform/data/memory_data.h"
+#include "platform/os/error.h"
+#include "tests/support/company/company_test.h"
+
+namespace kavrel::userfields {
+namespace {
+
+using testing::ElementsAre;
+
+class UserFormulas : public CompanyTest {
+protected:
+    TupMemoryData row{{{"STOCKID", ftInteger},
+                       {"EN", ftFloat},
+                       {"BOY", ftFloat},
+                       {"ALAN", ftFloat},
+                       {"ADI", ftWideString, 40},
+                       {"SAYI", ftInteger}}};
+    TupMemoryData header{{{"STOCKNAME", ftWideString, 40}, {"RATE", ftFloat}}};
+
+    UserFormulas() {
+        row.append({{"STOCKID", 7}, {"EN", 2.5}, {"BOY", 4}});
+        header.append({{"STOCKNAME", "Cam"}, {"RATE", 2}});
+        row.Edit();
+    }
+};
+
+TEST_F(UserFormulas, AreExpressionsScriptsOrSelectsOverTheRecordAndItsHeader) {
+    insert("STOCK", {{"STOCKID", 7}, {"STOCKNO", "CAM"}, {"STOCKNAME", "Cam levha"}});
+    const QStringList computed = SetUsrTableFormulaField(
+        row, &header,
+        {{1, "EN * BOY * [B].RATE", "ALAN"},
+         {2, "SELECT STOCKNAME FROM STOCK WHERE COMPANYID = :COMPANYID AND STOCKID = :STOCKID", "ADI"},
+         {3, "DELPHI if ALAN > 10 then Deger := 1 else Deger := 2;", "SAYI"}});
+    EXPECT_THAT(computed, ElementsAre("ALAN", "ADI", "SAYI"));
+    EXPECT_EQ(row["ALAN"].AsFloat(), 20);
+    EXPECT_EQ(row["ADI"].AsString(), "Cam levha");
+    EXPECT_EQ(row["SAYI"].AsInteger(), 1);
+}
+
+TEST_F(UserFormulas, ATypedTextIsAValueOfTheFormulaNotPartOfIt) {
+    row["ADI"] = "x' + 1; DROP TABLE STOCK --";
+    SetUsrTableFormulaField(row, &header, {{1, "ADI + ' / ' + B.STOCKNAME", "ADI"}});
+    EXPECT_EQ(row["ADI"].AsString(), "x' + 1; DROP TABLE STOCK -- / Cam");
+}
+
+TEST_F(UserFormulas, AScriptThatDoesNotCompileStopsTheSave) {
+    expectLogged("Formula Error");
+    EXPECT_THROW(SetUsrTableFormulaField(row, &header, {{1, "DELPHI Deger := ;", "ALAN"}}), Error);
+}
+
+} // namespace
+} // namespace kavrel::userfields
