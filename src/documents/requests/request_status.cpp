@@ -167,9 +167,11 @@ void BagliTalepleriFullBul(const ItemDocumentRecord& document, TupMemoryData& fo
 
 class RequestLinks final : public LinkedRequests {
     void dnBagliTalepler(const ItemDocumentRecord& document, DataSet& noted, bool anew) override {
-        if (auto* memory = dynamic_cast<TupMemoryData*>(&noted)) {
-            if (!memory->Active())
-                memory->with({FieldDef{"RECEIPTID", ftInteger}, FieldDef{"ITEMNO", ftInteger}}).Open();
+        // The document keeps the table; its fields are these.
+        if (auto* memory = dynamic_cast<TupMemoryData*>(&noted); memory && !memory->has("RECEIPTID")) {
+            memory->Close();
+            memory->with({FieldDef{"RECEIPTID", ftInteger}, FieldDef{"ITEMNO", ftInteger}}).Open();
+        } else if (memory) {
             if (anew)
                 memory->EmptyTable();
         }
@@ -248,6 +250,8 @@ void dnSetTalepReqStatus(const DataSet& noted) {
         settleRequest(request);
 }
 
+namespace {
 [[maybe_unused]] const auto& connected = linkedRequests.connect<RequestLinks>();
+} // namespace
 
 } // namespace kavrel

@@ -353,10 +353,6 @@ void TfrmFISCLASS::qryMasterAfterPost() {
     TfrmupFisForm::qryMasterAfterPost();
     RiskKontrolYapildi = false;
     BagliDosyalariGetir();
-    if (budgetUpdater) {
-        budgetUpdater->collectBudgets(Root.Root, UpdateBudgetList, qryMaster, &qryDetail);
-        budgetUpdater->recalculate(Root.Root, UpdateBudgetList, &qryMaster, false);
-    }
 }
 
 void TfrmFISCLASS::qryMasterTRANSDATEChange() {

@@ -16,6 +16,7 @@
 #include "documents/slips/slip_lots.h"
 #include "documents/slips/slip_ports.h"
 #include "documents/slips/slip_serials.h"
+#include "forms/base/form_ports.h"
 #include "forms/base/record_checks.h"
 #include "forms/library/mould_movements.h"
 #include "posting/engine/undo.h"
@@ -63,6 +64,11 @@ void TfrmFISCLASS::beforeWriting() {
 void TfrmFISCLASS::writeWithRecord() {
     TfrmupFisForm::writeWithRecord();
     TransTableKaydet();
+    // Once the sources know what this document took of them, the budgets of both count it right.
+    if (budgetUpdater) {
+        budgetUpdater->collectBudgets(Root.Root, UpdateBudgetList, qryMaster, &qryDetail);
+        budgetUpdater->recalculate(Root.Root, UpdateBudgetList, &qryMaster, false);
+    }
     // Inside another form's transaction this one will not hear of the commit.
     saveStage_ = ownsTransaction(ConnectionTransFormName) ? SaveStage::Written : SaveStage::None;
 }

@@ -1,0 +1,175 @@
+#include "core/session/clock.h"
+#include "core/session/session.h"
+#include "tests/support/books/small_firm.h"
+#include "tests/support/invoices/invoice_driver.h"
+#include "tests/support/trading/trading_test.h"
+
+#include <gmock/gmock.h>
+
+namespace kavrel {
+namespace {
+
+using testing::ElementsAre;
+
+/// The purchasing department of three stages, its budget for the year, and two suppliers who have contracts for pens.
+class PurchaseRequestStory : public TradingTest {
+protected:
+    static constexpr int Purchasing = 5, Ayse = 7, Deniz = 8, Cem = 9, OtherSupplier = 64;
+
+    PurchaseRequestStory() {
+        setSwitch("YESNO_BUTCEONAYKONTROL");
+        insert("DEPARTMAN",
+               {{"DEPARTMANID", Purchasing}, {"DEPARTMANNAME", "Satınalma"}, {"APPROVESTEP", 3}, {"STATUS", 2}});
+        for (const auto& [id, name, stage, limit] :
+             {std::tuple{Ayse, "Ayşe Kaya", 1, 100.0}, {Deniz, "Deniz Er", 2, 100.0}, {Cem, "Cem Ak", 3, 5000.0}})
+            insert("EMPLOYEE", {{"EMPLOYEEID", id},
+                                {"EMPLOYEENAME", name},
+                                {"DEPARTMANID", Purchasing},
+                                {"APPROVEITEM", stage},
+                                {"SIGNLIMIT", limit},
+                                {"EMAIL", QString(name).section(' ', 0, 0).toLower() + "@firma.test"},
+                                {"STATUS", 2}});
+        insert("ACT", {{"ACTID", OtherSupplier},
+                       {"ACTTYPE", 501},
+                       {"ACTNO", "320.002"},
+                       {"ACTNAME", "Ece Kırtasiye"},
+                       {"CURRCODE", "TL"},
+                       {"STATUS", 2}});
+        const QDateTime start(ServerDate().addMonths(-1), {}), finish(ServerDate().addYears(1), {});
+        insert("ACTSTOCKCONT", {{"ACTID", firm::Supplier},
+                                {"STOCKID", firm::Pen},
+                                {"GRADEID", 0},
+                                {"CONTSTARTDATE", start},
+                                {"CONTFINISHDATE", finish},
+                                {"CURRCODE", "TL"},
+                                {"PRICE", 6},
+                                {"DISCOUNT1", 10}});
+        insert("ACTSTOCKCONT", {{"ACTID", OtherSupplier},
+                                {"STOCKID", firm::Pen},
+                                {"GRADEID", 0},
+                                {"CONTSTARTDATE", start},
+                                {"CONTFINISHDATE", finish},
+                                {"CURRCODE", "TL"},
+                                {"PRICE", 5.8}});
+        const QDate first(ServerDate().year(), 1, 1);
+        insert("BUDGET", {{"BUDGETID", 1},
+                          {"BUDGETNO", "B1"},
+                          {"BUDGETNAME", "Kırtasiye"},
+                          {"BUDGETTYPE", 6401},
+                          {"DEPARTMANID", Purchasing},
+                          {"STATUS", 2},
+                          {"STARTDATE", QDateTime(first, {})},
+                          {"ENDDATE", QDateTime(first.addYears(1).addDays(-1), {})},
+                          {"CURRCODE", "TL"},
+                          {"CURREXC", 1},
+                          {"CURRTOTAL", 1000},
+                          {"TOTAL", 1000},
+                          {"REMTOTAL", 1000},
+                          {"REMCURRTOTAL", 1000}});
+    }
+
+    static QString tomorrow() { return ServerDate().addDays(1).toString("dd.MM.yyyy"); }
+    /// Realised, reserved and remaining of the budget.
+    static QStringList budget() { return rows("SELECT TOTALACTUAL, TOTALREZERVE, REMTOTAL FROM BUDGET"); }
+    static QStringList states() {
+        return rows("SELECT H.RECEIPTNO, I.ITEMNO, I.REQSTATUS, I.DQUANTITY FROM REQUESTITEM I JOIN REQUEST H ON "
+                    "H.RECEIPTID = I.RECEIPTID ORDER BY H.RECEIPTNO, I.ITEMNO");
+    }
+    static void approve(CardDriver& request, int employee, const char* box) {
+        session().EmployeeId = employee;
+        request.change().click(box);
+        request.save();
+    }
+};
+
+TEST_F(PurchaseRequestStory, RequestsAreApprovedPooledPricedAndOrderedAndOfferedWithinTheirBudget) {
+    session().EmployeeId = Ayse;
+    CardDriver requests = openCard("frmSatinalmaTalepleri", 322);
+    requests.add();
+    for (int check = 0; check < 2; ++check) // the line that changes the budget's figures, and the save
+        expectMessage("Kalan Bütçeniz  : 1.000,00");
+    enterLine(requests, {"KALEM", 10, 6, {{"BUDGETNO", "B1"}, {"REQUIREDDATE", tomorrow()}}});
+    enterLine(requests, {"DEFTER", 4, 15, {{"REQUIREDDATE", tomorrow()}}});
+    EXPECT_FALSE(requests.save().editing());
+    EXPECT_THAT(budget(), ElementsAre("0|60|940")) << "the request holds its budgeted line";
+
+    // Each save checks the budget again. The first stage reminds the second of the request.
+    whenShown("TfrmChangedTransPrice", [](Screen window) {
+        EXPECT_EQ(window.text("edtKime"), "deniz@firma.test;");
+        window.click("Kapat");
+    });
+    expectMessage("Kalan Bütçeniz");
+    approve(requests, Ayse, "cbOnay1");
+    expectMessage("Kalan Bütçeniz");
+    approve(requests, Deniz, "cbOnay2");
+    expectMessage("Kalan Bütçeniz");
+    approve(requests, Cem, "cbOnay5");
+
+    session().EmployeeId = Cem;
+    requests.add();
+    enterLine(requests, {"KALEM", 5, 6, {{"REQUIREDDATE", tomorrow()}}});
+    requests.save();
+    approve(requests, Cem, "cbOnay5");
+    EXPECT_THAT(states(), ElementsAre("322-00001|1|9615|0", "322-00001|2|9615|0", "322-00002|1|9615|0"))
+        << "all in the pool";
+
+    session().EmployeeId = Ayse;
+    CardDriver pool = openCard("frmSatinalmaTalepHavuzu", 218);
+    EXPECT_THAT(
+        pool.rows("grdTalepler", {"RECEIPTNO", "CARDNO", "QUANTITY", "ACTNAMESTOCKCONT"}),
+        ElementsAre("322-00001|DEFTER|4|", "322-00001|KALEM|10|Cem Kağıtçılık", "322-00002|KALEM|5|Cem Kağıtçılık"))
+        << "the cheapest contract after discounts";
+    pool.doubleClickCell("grdTalepler", 1, "CARDNO").doubleClickCell("grdTalepler", 2, "CARDNO");
+    EXPECT_THAT(pool.rows("grdTalepler", {"ORDERQUANTITY", "OFFERQUANTITY"}), ElementsAre("|", "10|10", "5|5"));
+    pool.click("Stok Cari Sözleşmeleri");
+    EXPECT_THAT(pool.rows("dbgActStock", {"ACTNAME", "TLFIYAT", "DISCOUNTPRICE"}),
+                ElementsAre("Cem Kağıtçılık|6,00|5,40", "Ece Kırtasiye|5,80|5,80"));
+    pool.screenshot("request_pool");
+
+    whenShown("TfrmOrders", [](Screen screen) {
+        CardDriver order(screen);
+        EXPECT_THAT(order.lines({"CARDNO", "QUANTITY", "PRICE"}), ElementsAre("KALEM|10|6,00", "KALEM|5|6,00"));
+        order.screenshot("order_from_pool");
+        EXPECT_FALSE(order.save().editing());
+        order.close();
+    });
+    pool.click("btnIslemSiparis");
+    EXPECT_THAT(rows("SELECT ROOT, QUANTITY FROM REQUESTTRANS ORDER BY RECEIPTID"), ElementsAre("203|10", "203|5"));
+    EXPECT_THAT(states(), ElementsAre("322-00001|1|9625|10", "322-00001|2|9615|0", "322-00002|1|9625|5"));
+    EXPECT_THAT(pool.rows("grdTalepler", {"CARDNO"}), ElementsAre("DEFTER")) << "what is ordered leaves the pool";
+    EXPECT_THAT(budget(), ElementsAre("0|54|946"))
+        << "the order holds, at its contract's discount, what the request held";
+
+    // The notebooks are offered for by both suppliers.
+    pool.doubleClickCell("grdTalepler", 0, "CARDNO").click("Cari Listesi");
+    pool.clickCell("grdCari", 0, "SEC").clickCell("grdCari", 1, "SEC");
+    answerInput("Teklif Açıklaması Giriniz", "Defterler");
+    for (int offer = 0; offer < 2; ++offer)
+        whenShown("TfrmTeklifler", [](Screen screen) {
+            CardDriver offer(screen);
+            EXPECT_THAT(offer.lines({"CARDNO", "QUANTITY"}), ElementsAre("DEFTER|4"));
+            EXPECT_FALSE(offer.save().editing());
+            offer.close();
+        });
+    pool.click("btnIslemTeklif");
+    EXPECT_THAT(rows("SELECT H.ACTID, H.DESCRIPTION, T.QUANTITY FROM PURCHOFFER H JOIN REQUESTTRANS T ON T.ROOTID = "
+                     "H.RECEIPTID AND T.ROOT = 213 ORDER BY H.RECEIPTID"),
+                ElementsAre("63|Defterler|4", "64|Defterler|4"));
+    EXPECT_THAT(states(), ElementsAre("322-00001|1|9625|10", "322-00001|2|9620|0", "322-00002|1|9625|5"));
+
+    // The order changes and goes: the budget follows it, and the requests are open again.
+    CardDriver orders = openCard("frmOrders", 203);
+    answer(Yes).to("Taleplerden Gelen Satırlar var");
+    orders.change();
+    orders.clickCell("DBGDetail", 0, "QUANTITY").type("12\t");
+    orders.save();
+    EXPECT_THAT(budget(), ElementsAre("0|64.8|935.2"));
+    answer(Yes).to("Taleplerden Gelen Satırlar var");
+    answer(Yes).to("Kaydı Silmek");
+    orders.remove();
+    EXPECT_THAT(budget(), ElementsAre("0|60|940")) << "the request holds its part again";
+    EXPECT_THAT(states(), ElementsAre("322-00001|1|9615|0", "322-00001|2|9620|0", "322-00002|1|9615|0"));
+}
+
+} // namespace
+} // namespace kavrel
