@@ -287,5 +287,43 @@ TEST_F(CardFields, ASpecialUserArrangesTheFieldsAndTheCardKeepsTheArrangement) {
     stocks.screenshot("field_layout_arranged");
 }
 
+TEST_F(CardFields, RenamingAPageRenamesItForItsFieldsAndTheStoredLayoutCanBeDropped) {
+    const auto text = [](const char* name) {
+        return userfields::FieldDefinition{
+            .page = "Genel", .name = name, .type = "NVARCHAR", .length = 20, .caption = name};
+    };
+    userfields::applyDefinitions({.definedTable = "VE_STOCK_301_11", .keyColumn = "STOCKID"},
+                                 {text("RENK"), text("MARKA"), text("MODEL")});
+    session().glbSpecialUser = true;
+    CardDriver stocks = openStocks();
+    stocks.goTo("STOCKNO", "KALEM").click("btnDetayAc");
+    whenShown("TfrmAskTabName", [](Screen shown) {
+        CardDriver dialog(shown);
+        EXPECT_EQ(dialog.text("edtMevcut"), "Genel");
+        dialog.enter({{"cmbSekme", "Ürün"}});
+        dialog.screenshot("page_name_dialog");
+        dialog.click("btnOnayla");
+    });
+    stocks.chooseFromMenu("tsUsrPage1_0", "Sekme Başlığını Değiştir");
+    EXPECT_THAT(rows("SELECT DISTINCT TABLOACIKLAMA FROM KULLANICIALANLAR"), ElementsAre("Ürün"));
+    EXPECT_EQ(count("KULLANICIALANLARDSGN"), 1);
+
+    answer(Yes).to("Tasarım düzenini silmek istediğinizden emin misiniz?");
+    answer(Yes).to("Tasarım düzen (VE_STOCK_301_11) İçeriği silinecek.");
+    answer(Ok).to("(VE_STOCK_301_11) Tasarımı silindi");
+    stocks.chooseFromMenu("tsUsrPage2_0", "Düzeni Sil...");
+    EXPECT_EQ(count("KULLANICIALANLARDSGN"), 0);
+
+    // Only a special user changes the arrangement.
+    session().glbSpecialUser = false;
+    stocks.close();
+    stocks = openStocks();
+    stocks.goTo("STOCKNO", "KALEM").click("btnDetayAc");
+    PopupMenu& menu = stocks.card().get<PopupMenu>("pmUserFieldLayout");
+    menu.OnPopup(menu);
+    EXPECT_FALSE(menu.find("miTasarimAraci")->Enabled());
+    EXPECT_FALSE(menu.find("miDuzenKaydet")->Enabled());
+}
+
 } // namespace
 } // namespace kavrel

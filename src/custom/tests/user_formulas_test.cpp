@@ -1,5 +1,6 @@
 // The formulas of user fields, worked out of a record and its header.
 #include "custom/formulas/user_formulas.h"
+#include "forms/grids/colour_rules.h"
 #include "platform/data/memory_data.h"
 #include "platform/os/error.h"
 #include "tests/support/company/company_test.h"
@@ -48,6 +49,18 @@ TEST_F(UserFormulas, ATypedTextIsAValueOfTheFormulaNotPartOfIt) {
 TEST_F(UserFormulas, AScriptThatDoesNotCompileStopsTheSave) {
     expectLogged("Formula Error");
     EXPECT_THROW(SetUsrTableFormulaField(row, &header, {{1, "DELPHI Deger := ;", "ALAN"}}), Error);
+}
+
+TEST(RuleConstants, AreReadAsTheFieldsTypeAndTodayIsAWordNotAStatement) {
+    TupMemoryData data{{{"TRANSDATE", ftDateTime}, {"TOTAL", ftFloat}, {"DONE", ftBoolean}}};
+    const QDate today = QDate::currentDate();
+    EXPECT_EQ(ruleConstant(data["TRANSDATE"], "BUGÜN - 7").toDate(), today.addDays(-7));
+    EXPECT_EQ(ruleConstant(data["TRANSDATE"], "bugun+2").toDate(), today.addDays(2));
+    EXPECT_EQ(ruleConstant(data["TRANSDATE"], "31.12.2026").toDate(), QDate(2026, 12, 31));
+    EXPECT_EQ(ruleConstant(data["TOTAL"], "1.234,5").toDouble(), 1234.5);
+    EXPECT_EQ(ruleConstant(data["DONE"], "True"), Value(true));
+    for (const char* unfit : {"BUGÜN - 7; DELETE FROM STOCK", "GETDATE()", "bir"})
+        EXPECT_THROW(ruleConstant(data["TRANSDATE"], unfit), Error) << unfit;
 }
 
 } // namespace
