@@ -1,0 +1,107 @@
+#include "edocuments/desks/incoming_states.h"
+#include "edocuments/tests/dtp_service.h"
+
+#include <QFile>
+
+namespace kavrel {
+namespace {
+
+using namespace dtp;
+using namespace dtp::invoices;
+using testing::ElementsAre;
+
+constexpr auto Recorded = "11111111-2222-3333-4444-555555555555", Waiting = "aaaaaaaa-bbbb-cccc-dddd-eeeeeeeeeeee",
+               EnteredByHand = "99999999-8888-7777-6666-555555555555";
+
+class IncomingDesks : public DtpTest {
+protected:
+    IncomingDesks() {
+        const QDateTime yesterday = QDateTime::currentDateTime().addDays(-1);
+        server.on<GetIncomingInvoicesByIssueDate>([yesterday](auto) {
+            const auto invoice = [&](const QString& uuid, const QString& number, int status) {
+                return InvoiceInfoResult{.UUID = uuid,
+                                         .InvoiceId = number,
+                                         .StatusCode = status,
+                                         .Invoicetypecode = "SATIS",
+                                         .Sendertaxid = "3456789012",
+                                         .Payableamount = "1200.75",
+                                         .Issuedate = yesterday};
+            };
+            return InvoicePackResult{.Invoices = {invoice(Recorded, "ABC2026000000001", 1300),
+                                                  invoice(Waiting, "ABC2026000000002", 25),
+                                                  invoice(EnteredByHand, "ABC2026000000003", 25)}};
+        });
+        insert("INVOICE", {{"RECEIPTID", 7}, {"TRANSTYPE", 201}, {"EINVGUID", QString(Recorded).toUpper()}});
+        // Entered by hand: the number and the sender match, the UUID is missing.
+        insert("INVOICE",
+               {{"RECEIPTID", 8}, {"TRANSTYPE", 201}, {"DOCUMENTNO", "ABC2026000000003"}, {"TAXNO", "3456 789012"}});
+    }
+
+    ~IncomingDesks() override { db().execute("DELETE FROM INVOICE"); }
+
+    QString listFile() const {
+        const QStringList files = QDir(programFolder.path() + "/eFatura/Sorgula").entryList({"*_GelenBelgeler_*"});
+        return files.isEmpty() ? QString() : files.first();
+    }
+};
+
+TEST_F(IncomingDesks, TheIntegratorsListIsShownKeptAndFlaggedAsEntered) {
+    Screen desk = open("TfrmEFaturaGelen");
+    EXPECT_EQ(desk.form().Caption(), "Entegratördeki İki Tarih Arası Gelen Faturalar");
+    desk.click("btneBelgeGelen");
+    // What the books hold already is left out until asked for.
+    EXPECT_THAT(desk.rows("dbgSorgula1", {"UUID", "KAYITLI"}),
+                ElementsAre(QString(Waiting) + "|Hayır", QString(EnteredByHand) + "|Hayır"));
+    EXPECT_EQ(desk.grid("dbgSorgula1").cell(0, desk.grid("dbgSorgula1").column("StatusCode")).text,
+              "(25) ONAY BEKLİYOR");
+    EXPECT_FALSE(listFile().isEmpty());
+    desk.screenshot("incoming_invoice_desk");
+
+    desk.click("cbDorv");
+    EXPECT_THAT(desk.rows("dbgSorgula1", {"UUID", "ROOTID"}), ElementsAre(QString(Recorded) + "|7"));
+    desk.click("cbDorv");
+
+    // The one entered by hand takes its UUID and counts as entered from now on, also in the kept list.
+    desk.grid("dbgSorgula1").focusRecord(desk.grid("dbgSorgula1").records().back());
+    desk.click("btnBelgeKabul");
+    EXPECT_THAT(rows("SELECT EINVGUID FROM INVOICE WHERE RECEIPTID = 8"), ElementsAre(EnteredByHand));
+    EXPECT_THAT(desk.rows("dbgSorgula1", {"UUID"}), ElementsAre(Waiting));
+    desk.close();
+
+    Screen again = open("TfrmEFaturaGelen");
+    answerMenu("Son Listeyi yükle");
+    again.click("btnListe");
+    EXPECT_THAT(again.rows("dbgSorgula1", {"UUID"}), ElementsAre(Waiting));
+    EXPECT_THAT(again.text("lbBelgeGosterge").toStdString(), testing::HasSubstr("İşlem tamamlandı!"));
+    EXPECT_EQ(callsOf("GetIncomingInvoicesByIssueDate"), 1);
+}
+
+TEST_F(IncomingDesks, ADocumentWhoseUuidIsNoneIsNotRead) {
+    server.on<GetIncomingInvoicesByIssueDate>([](auto) {
+        return InvoicePackResult{
+            .Invoices = {{.UUID = "../../../Kavrel", .StatusCode = 25, .Issuedate = QDateTime::currentDateTime()}}};
+    });
+    Screen desk = open("TfrmEFaturaGelen");
+    desk.click("btneBelgeGelen");
+    ASSERT_EQ(desk.rows("dbgSorgula1").size(), 1);
+    expectMessage("UUID'si geçersiz");
+    desk.click("btnBelgeOku");
+    EXPECT_EQ(callsOf("GetInvoiceXML"), 0);
+}
+
+TEST_F(IncomingDesks, ARangeOfMoreThanNinetyDaysIsRefusedByDtp) {
+    Screen desk = open("TfrmEFaturaGelen");
+    desk.fill("edtBASTARIH", QDate::currentDate().addDays(-91).toString("dd.MM.yyyy"));
+    expectMessage("Maksimum 90 güne kadar sorgulama yapılabilmektedir.");
+    desk.click("btneBelgeGelen");
+    EXPECT_EQ(callsOf("GetIncomingInvoicesByIssueDate"), 0);
+}
+
+TEST(IncomingStates, CodesAreNamedAndAnUnknownOneSaysSo) {
+    EXPECT_EQ(DurumKoduMetni(1300), "BASARIYLA TAMAMLANDI");
+    EXPECT_EQ(DurumKoduMetni(9988), "FATURA RET");
+    EXPECT_EQ(DurumKoduMetni(5), "...Bilinmiyor");
+}
+
+} // namespace
+} // namespace kavrel
