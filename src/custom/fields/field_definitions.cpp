@@ -122,22 +122,35 @@ QString detailTable(const QString& masterTable, int formCode, int number) {
 
 QString valueTable(const QString& definedTable) { return "USR" + definedTable.toUpper(); }
 
+namespace {
+
+template <class Row>
+FieldDefinition definitionOf(const Row& row) {
+    FieldDefinition field;
+    field.page = row["TABLOACIKLAMA"].AsString();
+    field.name = row["ALANADI"].AsString().toUpper();
+    field.type = row["TIP"].AsString().toUpper() == "VARCHAR" ? "NVARCHAR" : row["TIP"].AsString().toUpper();
+    field.length = row["UZUNLUK"].AsInteger();
+    field.caption = row["ETIKET"].AsString();
+    field.order = row["ITEMINDEX"].AsInteger();
+    field.required = row["ZORUNLU"].AsBoolean();
+    field.adminOnly = row["ONLYADMIN"].AsBoolean();
+    field.comboSql = row["COMBOSQL"].AsString();
+    field.formula = row["FORMULA"].AsString();
+    field.formulaOrder = row["FORMULASORT"].AsInteger();
+    return field;
+}
+
+} // namespace
+
+FieldDefinition definitionIn(const DataRow& row) { return definitionOf(row); }
+FieldDefinition definitionIn(const DataSet& record) { return definitionOf(record); }
+
 std::vector<FieldDefinition> readDefinitions(const QString& definedTable) {
     std::vector<FieldDefinition> rows;
     const TupQuery stored("SELECT * FROM KULLANICIALANLAR WHERE TABLOADI = :T", definedTable);
     for (const DataRow row : stored.rows()) {
-        FieldDefinition& field = rows.emplace_back();
-        field.page = row["TABLOACIKLAMA"].AsString();
-        field.name = row["ALANADI"].AsString().toUpper();
-        field.type = row["TIP"].AsString().toUpper() == "VARCHAR" ? "NVARCHAR" : row["TIP"].AsString().toUpper();
-        field.length = row["UZUNLUK"].AsInteger();
-        field.caption = row["ETIKET"].AsString();
-        field.order = row["ITEMINDEX"].AsInteger();
-        field.required = row["ZORUNLU"].AsBoolean();
-        field.adminOnly = row["ONLYADMIN"].AsBoolean();
-        field.comboSql = row["COMBOSQL"].AsString();
-        field.formula = row["FORMULA"].AsString();
-        field.formulaOrder = row["FORMULASORT"].AsInteger();
+        FieldDefinition& field = rows.emplace_back(definitionIn(row));
         field.oldName = field.name;
         field.oldType = field.type;
         field.oldLength = field.length;

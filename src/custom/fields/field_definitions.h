@@ -6,6 +6,11 @@
 #include <vector>
 
 /// The fields that a company adds to a table: rows of KULLANICIALANLAR, whose values live in "USR" + the table.
+namespace kavrel {
+class DataRow;
+class DataSet;
+} // namespace kavrel
+
 namespace kavrel::userfields {
 
 /// The six kinds of field that the definition window offers.
@@ -46,6 +51,10 @@ QString detailTable(const QString& masterTable, int formCode, int number); ///< 
 constexpr int cardDetailTables = 11;
 constexpr int definableDetailTables = 12;
 QString valueTable(const QString& definedTable);
+
+/// A definition as a row of KULLANICIALANLAR holds it, or a working row with its columns; nothing of what was stored.
+FieldDefinition definitionIn(const DataRow& row);
+FieldDefinition definitionIn(const DataSet& record);
 
 /// The defined table's rows, in the order stored.
 std::vector<FieldDefinition> readDefinitions(const QString& definedTable);

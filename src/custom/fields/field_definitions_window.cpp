@@ -210,19 +210,11 @@ private:
             tmpAlanlar["uzunluk"] = type->length;
     }
 
-    FieldDefinition definitionOf(const DataSet& row) const {
-        FieldDefinition field;
-        field.page = row["TABLOACIKLAMA"].AsString();
+    /// A working row with what was last stored of it.
+    template <class Row>
+    static FieldDefinition definitionOf(const Row& row) {
+        FieldDefinition field = definitionIn(row);
         field.name = row["alanadi"].AsString();
-        field.type = row["tip"].AsString();
-        field.length = row["uzunluk"].AsInteger();
-        field.caption = row["etiket"].AsString();
-        field.order = row["ITEMINDEX"].AsInteger();
-        field.required = row["ZORUNLU"].AsBoolean();
-        field.adminOnly = row["ONLYADMIN"].AsBoolean();
-        field.comboSql = row["COMBOSQL"].AsString();
-        field.formula = row["FORMULA"].AsString();
-        field.formulaOrder = row["FORMULASORT"].AsInteger();
         field.oldName = row["eskialanadi"].AsString();
         field.oldType = row["eskitip"].AsString();
         field.oldLength = row["eskiuzunluk"].AsInteger();
@@ -267,26 +259,8 @@ private:
         std::vector<FieldDefinition> rows;
         const Override all(showAll_, true);
         tmpAlanlar.filterBy(nullptr);
-        for (const DataRow row : tmpAlanlar.rows()) {
-            FieldDefinition field;
-            field.page = row["TABLOACIKLAMA"].AsString();
-            field.name = row["alanadi"].AsString();
-            field.type = row["tip"].AsString();
-            field.length = row["uzunluk"].AsInteger();
-            field.caption = row["etiket"].AsString();
-            field.order = row["ITEMINDEX"].AsInteger();
-            field.required = row["ZORUNLU"].AsBoolean();
-            field.adminOnly = row["ONLYADMIN"].AsBoolean();
-            field.comboSql = row["COMBOSQL"].AsString();
-            field.formula = row["FORMULA"].AsString();
-            field.formulaOrder = row["FORMULASORT"].AsInteger();
-            field.oldName = row["eskialanadi"].AsString();
-            field.oldType = row["eskitip"].AsString();
-            field.oldLength = row["eskiuzunluk"].AsInteger();
-            field.oldPage = row["eskisayfaadi"].AsString();
-            field.stored = row["recNo"].AsInteger() > 0;
-            rows.push_back(field);
-        }
+        for (const DataRow row : tmpAlanlar.rows())
+            rows.push_back(definitionOf(row));
         tmpAlanlar.filterBy([this] { return !DosyaDetay || tmpAlanlar["alanadi"].AsString() != ItemNoField; });
         return rows;
     }
