@@ -13,6 +13,7 @@
 #include "documents/items/order_lines.h"
 #include "documents/pickers/order_match.h"
 #include "documents/pickers/order_picker.h"
+#include "documents/pickers/request_picker.h"
 #include "documents/pickers/taken_lines.h"
 #include "documents/requests/request_status.h"
 #include "platform/ui/screen.h"
@@ -200,6 +201,8 @@ class TakeOver final : public LineTakeOver {
             return OrderTakeOver(document).run();
         case LineSource::Offers:
             return takeOfferLines(document);
+        case LineSource::PurchaseRequests:
+            return takeRequestLines(document);
         case LineSource::OrderMatching:
             return matchOrderLinks(document);
         default:
@@ -222,8 +225,6 @@ class TakeOver final : public LineTakeOver {
 
     static const char* missing(LineSource source) {
         switch (source) {
-        case LineSource::PurchaseRequests:
-            return "Satınalma talepleri";
         case LineSource::Transfers:
             return "Stok transfer fişlerinden satır alma";
         case LineSource::DeliveryPlans:

@@ -75,7 +75,8 @@ private:
             };
             if (std::ranges::all_of(std::array{"STOCKID", "EXPREVID", "FIXTUREID", "GRADEID", "PROJECTID", "CURRCODE",
                                                "PRICE", "CURRPRICE"},
-                                    [&](const char* name) { return !chosen.has(name) || same(name); })) {
+                                    [&](const char* name) { return !chosen.has(name) || same(name); }) &&
+                (!rules.alsoEqual || rules.alsoEqual(line, row))) {
                 line.moveTo(row);
                 return true;
             }
@@ -109,6 +110,8 @@ private:
             if (chosen["DEPOTID"].AsInteger() > 0)
                 line["DEPOTID"] = chosen["DEPOTID"];
         }
+        if (rules.fillNewLine)
+            rules.fillNewLine();
         postWith(quantity);
     }
 

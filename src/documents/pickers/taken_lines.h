@@ -22,6 +22,10 @@ struct TakeOverRules {
     QString lineMissing; ///< the message for a link whose line is gone
     /// Runs before a line is added for the picker's current row.
     std::function<void()> beforeNewLine = {};
+    /// Runs on a line added for the picker's current row, before its quantity is typed.
+    std::function<void()> fillNewLine = {};
+    /// What an equal line must also share with the picker's current row, beside card, terms and price.
+    std::function<bool(const DataSet& lines, int row)> alsoEqual = {};
 };
 
 /// Makes the document's lines and the picker's `tmpTrans` agree with what is ticked, and recalculates the header.

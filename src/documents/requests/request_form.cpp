@@ -185,6 +185,11 @@ void TfrmSatinalmaTalepleri::wireRequest() {
             if (qryMaster.editing() && !OnLoadTmp)
                 approvalChanged(approval, box);
         };
+    // The approvals wait while a line is typed.
+    dsDetail.OnStateChange += [this] {
+        if (Control* approvals = find<Control>("gbOnay"))
+            approvals->Enabled = !tmpDetail.editing();
+    };
     tmpDetail["REQUIREDDATE"].OnChange += [this](Field&) {
         if (!OnLoadTmp && tmpDetail.editing())
             checkRequiredDate();

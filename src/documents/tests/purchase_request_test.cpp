@@ -132,5 +132,28 @@ TEST_F(PurchaseRequests, EachStageIsApprovedByWhoHoldsItInOrderAndTheFinalApprov
     EXPECT_EQ(count("REQUEST"), 1);
 }
 
+TEST_F(PurchaseRequests, APurchaseDispatchTakesTheRequestLinesThatTheUserTicksAndTheirStateFollows) {
+    auto requests = request({{"KALEM", 10, 6}, {"DEFTER", 4, 15}});
+    session().EmployeeId = Cem;
+    requests.change().click("cbOnay5");
+    requests.save();
+
+    auto dispatch = draft(202, "320.001", {});
+    whenShown("TfrmSatinalmaTalepSelect", [](Screen picker) {
+        EXPECT_THAT(picker.rows("dbgSecilen", {"RECEIPTNO", "CARDNO", "QUANTITY"}),
+                    ElementsAre("322-00001|KALEM|10", "322-00001|DEFTER|4"));
+        picker.clickCell("dbgSecilen", 0, "SEC").clickCell("dbgSecilen", 0, "SQUANTITY").type("6\t");
+        picker.screenshot("request_picker");
+        picker.click("BtnTamam");
+    });
+    dispatch.chooseFromMenu("DBGDetail", "miTalep");
+    EXPECT_THAT(dispatch.lines({"CARDNO", "QUANTITY"}), ElementsAre("KALEM|6"));
+    EXPECT_FALSE(dispatch.save().editing());
+    EXPECT_THAT(rows("SELECT ITEMNO, ROOT, QUANTITY FROM REQUESTTRANS"), ElementsAre("1|202|6"));
+    EXPECT_THAT(rows("SELECT ITEMNO, DQUANTITY, REQSTATUS FROM REQUESTITEM ORDER BY ITEMNO"),
+                ElementsAre("1|6|9630", "2|0|9615"))
+        << "the dispatched line says so, the other stays in the pool";
+}
+
 } // namespace
 } // namespace kavrel

@@ -267,8 +267,15 @@ class TfrmBUDGET final : public TfrmUpKartForm {
         qryMaster["ADDITIONCURRTOTAL"] = inCurrency;
     }
 
+    /// While a period is typed, only an overrun shows, as a negative deviation.
     void deviation() {
         const double planned = tmpBudgetPeriod["TOTAL"].AsFloat(), actual = tmpBudgetPeriod["TOTALACTUAL"].AsFloat();
+        if (tmpBudgetPeriod.editing()) {
+            const double overrun = planned >= actual ? 0 : planned - actual;
+            tmpBudgetPeriod["DEVIATION"] = overrun;
+            tmpBudgetPeriod["DIFFERENCEPERCENT"] = overrun < 0 && planned != 0 ? overrun / planned * 100 : 0;
+            return;
+        }
         const double deviation = actual - planned;
         tmpBudgetPeriod["DEVIATION"] = deviation;
         tmpBudgetPeriod["DIFFERENCEPERCENT"] = planned != 0 ? deviation / planned * 100 : 0;

@@ -1,0 +1,108 @@
+// Purchase documents take over the open lines of purchase requests, of any requester.
+#include "documents/pickers/request_picker.h"
+#include "core/data/conditions.h"
+#include "core/screens/dispatcher.h"
+#include "core/session/system_parameters.h"
+#include "documents/items/item_document.h"
+#include "documents/pickers/quantity_picker.h"
+#include "documents/pickers/taken_lines.h"
+#include "platform/ui/screen.h"
+
+namespace kavrel {
+namespace {
+
+/// The form code under which the request picker keeps its layout.
+constexpr int RequestPickerCode = 900004;
+
+QString unitName(int position) {
+    return QString(R"((SELECT TOP 1 U.UNITNAME FROM STOCKUNITS S JOIN STOCKUNIT U ON U.COMPANYID = S.COMPANYID
+        AND U.UNITID = S.UNITID WHERE S.COMPANYID = I.COMPANYID AND S.STOCKID = I.STOCKID AND
+        (SELECT COUNT(*) FROM STOCKUNITS E WHERE E.COMPANYID = S.COMPANYID AND E.STOCKID = S.STOCKID
+            AND E.ITEMNO < S.ITEMNO) = %1))")
+        .arg(position - 1);
+}
+
+/// The open lines of the company's purchase requests of the period, dated up to the document's date.
+class TfrmSatinalmaTalepSelect final : public TfrmUpMiktarSecimClass {
+public:
+    void narrow(const QString& condition) { condition_ += " AND " + condition; }
+
+    void DosyaHazirla(int ACTID, int TRANSTYPE, const QDateTime& TRANSDATE) override {
+        offerLines();
+        TfrmUpMiktarSecimClass::DosyaHazirla(ACTID, TRANSTYPE, TRANSDATE);
+    }
+
+private:
+    void define() override {
+        Caption = "Satınalma Talebi Seçimi";
+        offerLines();
+        TfrmUpMiktarSecimClass::define();
+        for (const Column& column : {Column{"RECEIPTNO", "Talep No"}, Column{"REQUIREDDATE", "İstenen Tarih"},
+                                     Column{"UNIT2NAME", "Birim 2"}.hidden(), Column{"UNIT3NAME", "Birim 3"}.hidden()})
+            column.build(dbgSecilenBand);
+    }
+
+    void offerLines() {
+        const QString select = R"(
+            SELECT I.*, T.RECEIPTNO, T.DOCUMENTNO, T.TRANSDATE, T.CURRCODE BCURRCODE, T.DEPOTIDREQ BDEPOTID,
+                CASE I.ACTIONCODE WHEN 'EXPREV' THEN I.EXPREVNO WHEN 'FIXTURE' THEN I.FIXTURENO ELSE I.STOCKNO END CARDNO,
+                CASE I.ACTIONCODE WHEN 'EXPREV' THEN I.EXPREVNAME WHEN 'FIXTURE' THEN I.FIXTURENAME ELSE I.STOCKNAME END
+                    CARDNAME, )" +
+                               unitName(1) + " UNIT2NAME, " + unitName(2) + R"( UNIT3NAME
+            FROM VE_REQUEST T
+            JOIN VE_REQUESTITEM I ON I.COMPANYID = T.COMPANYID AND I.CPERIODID = T.CPERIODID AND I.RECEIPTID = T.RECEIPTID)";
+        candidates({.sql = select + R"(
+            WHERE T.COMPANYID = :QCID AND T.CPERIODID = :QCPID AND T.TRANSDATE <= :QTD AND I.STATUS = 2)" +
+                           condition_ + " ORDER BY T.RECEIPTNO, I.ITEMNO",
+                    .byId = select + R"(
+            WHERE T.COMPANYID = :COMPANYID AND T.CPERIODID = :CPERIODID AND T.RECEIPTID = :RECEIPTID
+                AND I.ITEMNO = :ITEMNO)"});
+    }
+
+    QString condition_;
+};
+
+const RegisterForm<TfrmSatinalmaTalepSelect> requests{"TfrmSatinalmaTalepSelect"};
+
+} // namespace
+
+void takeRequestLines(TfrmFISPARAMIKTARCLASS& document) {
+    const Owned<> form = makeFormWithCode("TfrmSatinalmaTalepSelect", RequestPickerCode, &document);
+    auto& picker = dynamic_cast<TfrmSatinalmaTalepSelect&>(*form);
+    if (isSwitchOn("YESNO_APPROVE_322"))
+        picker.narrow("T.APPROVE = 1");
+    picker.tmpTrans = &document.tmpTalepTrans;
+    DataSet& header = document.qryMaster;
+    picker.DosyaHazirla(document.accountId(), 0, header["TRANSDATE"].AsDateTime());
+    if (picker.ShowModal() != mrOk)
+        return;
+    DataSet& lines = document.tmpDetail;
+    const DataSet& chosen = picker.tmpSecilen;
+    const auto fill = [&] {
+        const QDateTime needed = chosen["REQUIREDDATE"].AsDateTime();
+        if (needed.isValid() && header["TRANSDATE"].AsDateTime() < needed && header.has("DUEDATE"))
+            header["DUEDATE"] = needed;
+        if (lines.has("DELIVERYDATE"))
+            lines["DELIVERYDATE"] = chosen["REQUIREDDATE"].value();
+        lines["DEPOTID"] = chosen["DEPOTID"].AsInteger() != 0 ? chosen["DEPOTID"].value() : chosen["BDEPOTID"].value();
+        lines["DESCRIPTION"] = chosen["DESCRIPTION"].value();
+    };
+    // Lines join only when they are needed on the same day.
+    const auto sameDay = [&](const DataSet& taken, int row) {
+        return !taken.has("DELIVERYDATE") ||
+               taken.valueAt(row, taken["DELIVERYDATE"]).toDate() == chosen["REQUIREDDATE"].AsDate();
+    };
+    takeChosenLines(document, picker,
+                    {.joinsEqualLines = document.DefMergeSameStockOrd,
+                     .lineMissing = "Satınalma Talep Detayına Ait Satır Bulunamadı İşlemleri yeniden yapınız",
+                     .fillNewLine = fill,
+                     .alsoEqual = sameDay});
+    lines.forEach([&] {
+        lines.Edit();
+        document.DetayTutarIslemleri(lines["PRICE"]);
+        lines.Post();
+    });
+    document.DBGDetail.SetFocus();
+}
+
+} // namespace kavrel

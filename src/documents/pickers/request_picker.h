@@ -1,0 +1,11 @@
+#pragma once
+
+namespace kavrel {
+
+class TfrmFISPARAMIKTARCLASS;
+
+/// "Satınalma Talebi Seç": the document takes the open lines of purchase requests that the user ticks, each linked to
+/// its request line.
+void takeRequestLines(TfrmFISPARAMIKTARCLASS& document);
+
+} // namespace kavrel
