@@ -127,6 +127,24 @@ TEST_F(UserFieldsFromTheMenu, ACompanyAddsFieldsTablesAFormAndRulesOfItsOwn) {
                 ElementsAre("Deniz Kırtasiye|Kırtasiye"));
     accounts.close();
 
+    // A wizard for new warehouses, whose pages the user gives the fields in the list's layout.
+    CardDriver depots = fromMenu("actfrmDepo");
+    whenShown("TfrmListeDuzenle", [](Screen editor) {
+        const auto rowOf = [&](const char* field) { return editor.grid().dataSet()->findRow("FIELDNAME", {field}); };
+        editor.clickCell({}, rowOf("DEPOTNO"), "WPAGENO").type("1\n");
+        editor.clickCell({}, rowOf("DEPOTNAME"), "WPAGENO").type("2\n");
+        editor.click("btnkaydet");
+    });
+    depots.chooseFromMenu("dbgSorgula", "Görünüm Düzenle");
+    whenShown("TfrmglbUserDefineForm", [](Screen shown) {
+        CardDriver wizard(shown);
+        wizard.enter({{"DEPOTNO", "D2"}}).click("btnIleri");
+        wizard.enter({{"DEPOTNAME", "Yedek Depo"}}).click("btnOk");
+    });
+    depots.add();
+    EXPECT_THAT(rows("SELECT DEPOTNO, DEPOTNAME FROM DEPOT ORDER BY 1"), ElementsAre("D1|Merkez", "D2|Yedek Depo"));
+    depots.close();
+
     // A form of the company's own, which then has its own entry in the menu.
     CardDriver definitions = fromMenu("actfrmUserFormDefine");
     definitions.add().enter({{"FORMNO", "BAKIM"}, {"FORMDESCRIPTION", "Araç Bakım"}}).save();
