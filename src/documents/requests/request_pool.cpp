@@ -6,6 +6,7 @@
 #include "core/data/queries.h"
 #include "core/data/transactions.h"
 #include "core/lists/temp_tables.h"
+#include "core/lookups/definitions.h"
 #include "core/messages/dialogs.h"
 #include "core/numbers/currency.h"
 #include "core/numbers/rounding.h"
@@ -14,6 +15,7 @@
 #include "core/session/clock.h"
 #include "core/session/session.h"
 #include "core/session/system_parameters.h"
+#include "forms/library/source_links.h"
 #include "forms/search/query_store.h"
 #include "forms/search/saved_queries.h"
 #include "forms/search/search_window.h"
@@ -266,8 +268,20 @@ void TfrmSatinalmaTalepHavuzu::defineMenus() {
     MainPopupMenu.item("miTeklifOlustur", "Satınalma Teklifi Oluştur", [this] { btnTeklifOlusturClick(); });
 }
 
+void TfrmSatinalmaTalepHavuzu::KullaniciTanimliAlanlar() {
+    const QString table = "VE_REQUESTITEM_322_" + QString::number(session().CompanyId);
+    if (!TableHasRecord("KULLANICIALANLAR", "TABLOADI = :NAME", {table}))
+        return;
+    userTable_ = table;
+    tmpSatinalmaTalepleri.Close();
+    KaynakKullaniciTanimliAlanOlustur(get<TupAdvGrid>("grdTalepler").view(), tmpSatinalmaTalepleri, "RECEIPTID", table);
+    tmpSatinalmaTalepleri.Open();
+    loadLines(true);
+}
+
 void TfrmSatinalmaTalepHavuzu::FormCreate() {
     TfrmupDBForm::FormCreate();
+    KullaniciTanimliAlanlar();
     TablesAutoEdit(true); // ticks and quantities are typed into the lists at once
     tmpSatinalmaTalepleri.First();
     tmpCari.First();
@@ -317,6 +331,14 @@ void TfrmSatinalmaTalepHavuzu::loadLines(bool cheapest) {
             tmpSatinalmaTalepleri[field->FieldName()] = field->value();
         if (cheapest && tmpSatinalmaTalepleri["ACTIDSTOCKCONT"].AsInteger() > 0)
             tmpSatinalmaTalepleri["ACTIDSTOCKCONT"] = EnUcuzVerenCariyiBul();
+        if (!userTable_.isEmpty()) {
+            TupQuery own("SELECT * FROM " + checkedName("USR" + userTable_) +
+                             " WHERE RECEIPTID = :RECEIPTID AND ITEMNO = :ITEMNO",
+                         line["RECEIPTID"].value(), line["ITEMNO"].value());
+            for (Field* field : own.Fields())
+                if (!own.IsEmpty() && tmpSatinalmaTalepleri.has("USR_" + field->FieldName()))
+                    tmpSatinalmaTalepleri["USR_" + field->FieldName()] = field->value();
+        }
         for (const char* source : {"SUPPLIER", "STOCKCONT", "LASTTRANS"})
             tmpSatinalmaTalepleri[QString("ACTNAME") + source] =
                 supplierName(tmpSatinalmaTalepleri[QString("ACTID") + source].value());

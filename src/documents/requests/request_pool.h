@@ -57,6 +57,8 @@ protected:
     void MainPopupMenuOnPopup() override;
 
 private:
+    /// The company's own fields of request lines become columns of the pool.
+    void KullaniciTanimliAlanlar();
     void defineLayout();
     void defineMenus();
     void prepareList();
@@ -84,6 +86,7 @@ private:
     QString listOrder_ = " ORDER BY A.TRANSDATE, A.RECEIPTNO, B.STOCKNO";
     bool loading_ = false;
     bool mergesLines_ = false; ///< YESNO_STHAVUZBIRLESTIRACIK_322
+    QString userTable_;        ///< of the company's fields of request lines; empty without them
 };
 
 } // namespace kavrel

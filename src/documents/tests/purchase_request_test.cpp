@@ -155,5 +155,58 @@ TEST_F(PurchaseRequests, APurchaseDispatchTakesTheRequestLinesThatTheUserTicksAn
         << "the dispatched line says so, the other stays in the pool";
 }
 
+TEST_F(PurchaseRequests, WhatARequestRefusesLeavesItAsItWas) {
+    const QString yesterday = ServerDate().addDays(-1).toString("dd.MM.yyyy");
+    db().execute("UPDATE STOCK SET MINREQQUANTITY = 5 WHERE STOCKID = :ID", firm::Pen);
+    auto requests = openRequests();
+    requests.add();
+    expectMessage("Bu Stoğun Stok Kartındaki Minumum Talep Miktarı 5 Olduğundan bu miktarı talep ediniz");
+    enterLine(requests, {"KALEM", 4, 6});
+    EXPECT_TRUE(requests.slip().tmpDetail.editing()) << "the line is not posted";
+    requests.slip().tmpDetail.Cancel();
+    enterLine(requests, {"KALEM", 5, 6, {{"REQUIREDDATE", yesterday}}});
+    EXPECT_THAT(requests.lines({"CARDNO", "QUANTITY", "REQUIREDDATE"}),
+                ElementsAre("KALEM|5|" + ServerDate().toString("dd.MM.yyyy")))
+        << "a past date becomes today";
+    setSwitch("YESNO_ISTTARIHKONTROL");
+    requests.save();
+
+    auto refused = openRequests();
+    refused.add();
+    expectMessage("İstenen Tarih Bugünden önce olamaz!");
+    EXPECT_THROW(enterLine(refused, {"DEFTER", 2, 15, {{"REQUIREDDATE", yesterday}}}), Abort);
+    EXPECT_TRUE(refused.slip().tmpDetail["REQUIREDDATE"].IsNull()) << "the line waits for another date";
+    refused.slip().tmpDetail.Cancel();
+    answer(Yes).to("vazgeç");
+    refused.cancel();
+
+    // Cancelling needs the one who cancels and a note.
+    answer(Yes).to("Satırlardaki Talepler Kapatılsın mı?");
+    answerInput("İptal Gerekçesi", "Vazgeçildi");
+    requests.change().enter({{"EDTSTATUS", "İptal"}});
+    expectMessage("Talebi İptal Ettiğinizde İptal Eden Personeli ve Not Girmek Zorundasınız.");
+    EXPECT_TRUE(requests.save().editing());
+    EXPECT_EQ(count("REQUEST", "STATUS = 4"), 0);
+    answer(Yes).to("vazgeç");
+    requests.cancel();
+
+    // What an order took stays as it was taken, and keeps the request.
+    insert("REQUESTTRANS", {{"RECEIPTID", requests["RECEIPTID"].value()},
+                            {"ITEMNO", 1},
+                            {"TRANSITEMNO", 1},
+                            {"ROOT", 203},
+                            {"ROOTID", 99},
+                            {"QUANTITY", 5}});
+    requests.change();
+    expectMessage("Bu Satır Teklif veya Siparişlere Bağlanmıştır. Düzenlenemez.!");
+    requests.clickCell("DBGDetail", 0, "QUANTITY").type("7\t");
+    EXPECT_THAT(requests.lines({"QUANTITY"}), ElementsAre("5"));
+    answer(Yes).to("vazgeç");
+    requests.cancel();
+    expectMessage("Talepde Teklif, Siparişe veya Fatura Alınmış Satırlar Var. Silemezsiniz.");
+    requests.remove();
+    EXPECT_EQ(count("REQUEST"), 1);
+}
+
 } // namespace
 } // namespace kavrel

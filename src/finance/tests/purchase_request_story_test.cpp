@@ -4,6 +4,11 @@
 #include "tests/support/invoices/invoice_driver.h"
 #include "tests/support/trading/trading_test.h"
 
+#include "core/settings/cipher.h"
+#include "core/settings/settings.h"
+#include "tests/support/mail/smtp_server.h"
+
+#include <QFile>
 #include <gmock/gmock.h>
 
 namespace kavrel {
@@ -20,14 +25,15 @@ protected:
         setSwitch("YESNO_BUTCEONAYKONTROL");
         insert("DEPARTMAN",
                {{"DEPARTMANID", Purchasing}, {"DEPARTMANNAME", "Satınalma"}, {"APPROVESTEP", 3}, {"STATUS", 2}});
-        for (const auto& [id, name, stage, limit] :
-             {std::tuple{Ayse, "Ayşe Kaya", 1, 100.0}, {Deniz, "Deniz Er", 2, 100.0}, {Cem, "Cem Ak", 3, 5000.0}})
+        for (const auto& [id, name, stage, limit, mail] : {std::tuple{Ayse, "Ayşe Kaya", 1, 100.0, "ayse@firma.test"},
+                                                           {Deniz, "Deniz Er", 2, 100.0, "deniz@firma.test"},
+                                                           {Cem, "Cem Ak", 3, 5000.0, "cem@firma.test"}})
             insert("EMPLOYEE", {{"EMPLOYEEID", id},
                                 {"EMPLOYEENAME", name},
                                 {"DEPARTMANID", Purchasing},
                                 {"APPROVEITEM", stage},
                                 {"SIGNLIMIT", limit},
-                                {"EMAIL", QString(name).section(' ', 0, 0).toLower() + "@firma.test"},
+                                {"EMAIL", mail},
                                 {"STATUS", 2}});
         insert("ACT", {{"ACTID", OtherSupplier},
                        {"ACTTYPE", 501},
@@ -113,8 +119,18 @@ TEST_F(PurchaseRequestStory, RequestsAreApprovedPooledPricedAndOrderedAndOffered
     EXPECT_THAT(states(), ElementsAre("322-00001|1|9615|0", "322-00001|2|9615|0", "322-00002|1|9615|0"))
         << "all in the pool";
 
+    // The company keeps a brand of its own on request lines.
+    db().execute(
+        "CREATE TABLE USRVE_REQUESTITEM_322_11 (COMPANYID INT, RECEIPTID INT, ITEMNO INT, MARKA NVARCHAR(20))");
+    insert("KULLANICIALANLAR", {{"TABLOADI", "VE_REQUESTITEM_322_11"}, {"ALANADI", "MARKA"}, {"ETIKET", "Marka"}});
+    db().execute("INSERT INTO USRVE_REQUESTITEM_322_11 SELECT COMPANYID, RECEIPTID, ITEMNO, 'Faber' FROM REQUESTITEM "
+                 "WHERE STOCKID = :PEN",
+                 firm::Pen);
+
     session().EmployeeId = Ayse;
     CardDriver pool = openCard("frmSatinalmaTalepHavuzu", 218);
+    EXPECT_THAT(pool.rows("grdTalepler", {"CARDNO", "USR_MARKA"}),
+                ElementsAre("DEFTER|", "KALEM|Faber", "KALEM|Faber"));
     EXPECT_THAT(
         pool.rows("grdTalepler", {"RECEIPTNO", "CARDNO", "QUANTITY", "ACTNAMESTOCKCONT"}),
         ElementsAre("322-00001|DEFTER|4|", "322-00001|KALEM|10|Cem Kağıtçılık", "322-00002|KALEM|5|Cem Kağıtçılık"))
@@ -169,6 +185,48 @@ TEST_F(PurchaseRequestStory, RequestsAreApprovedPooledPricedAndOrderedAndOffered
     orders.remove();
     EXPECT_THAT(budget(), ElementsAre("0|60|940")) << "the request holds its part again";
     EXPECT_THAT(states(), ElementsAre("322-00001|1|9615|0", "322-00001|2|9620|0", "322-00002|1|9615|0"));
+}
+
+TEST_F(PurchaseRequestStory, TheFinalApprovalIsMailedToTheRequesterAndTheApproversSoFarAndAFailedMailIsTold) {
+    const SmtpServer server(MailServer::Security::None);
+    const auto restore = qScopeGuard([] { QFile::remove(SettingsFilePath()); });
+    for (const auto& [key, value] : {std::pair<QString, QString>{"SmtpServerName", server.address().host},
+                                     {"SmtpServerPort", QString::number(server.address().port)},
+                                     {"SmtpServerUser", "ofis@firma.test"},
+                                     {"SmtpServerPassword", LibEncryptString(SmtpServer::password)},
+                                     {"SmtpUseTLSSSL", "0"}})
+        WriteSystemIni("AlertService", key, value);
+    setSwitch("YESNO_TALEPSONONAYMAIL");
+    db().execute("UPDATE BUDGET SET BUDGETID = 2"); // no budget on the lines: no warnings here
+
+    session().EmployeeId = Ayse;
+    CardDriver requests = openCard("frmSatinalmaTalepleri", 322);
+    requests.add();
+    enterLine(requests, {"KALEM", 30, 6, {{"REQUIREDDATE", tomorrow()}}});
+    requests.save();
+    EXPECT_TRUE(server.deliveries().empty()) << "a new request with no news sends nothing";
+    whenShown("TfrmChangedTransPrice", [](Screen window) { window.click("Kapat"); });
+    approve(requests, Ayse, "cbOnay1");
+    approve(requests, Deniz, "cbOnay2");
+    approve(requests, Cem, "cbOnay5");
+    ASSERT_EQ(server.deliveries().size(), 1);
+    const SmtpServer::Delivery mail = server.deliveries()[0];
+    EXPECT_THAT(mail.to, ElementsAre("ayse@firma.test", "deniz@firma.test")) << "the requester and the stages";
+    const QString body =
+        QString::fromUtf8(QByteArray::fromBase64(mail.text.mid(mail.text.indexOf("\r\n\r\n")).trimmed()));
+    EXPECT_TRUE(body.contains("Talep No          : 322-00001")) << body.toStdString();
+    EXPECT_TRUE(body.contains("Talep Durumu      :  Son Onay")) << "the new final approval";
+
+    // A mail that the server refuses is told, and the request stays closed as saved.
+    db().execute("UPDATE EMPLOYEE SET EMAIL = 'nobody@firma.test' WHERE EMPLOYEEID = :ID", Ayse);
+    answer(Yes).to("Satırlardaki Talepler Kapatılsın mı?");
+    requests.change().enter({{"EDTSTATUS", "Pasif"}});
+    expectMessage("adrese e-mail gonderilemedi");
+    requests.save();
+    EXPECT_FALSE(requests.editing());
+    EXPECT_THAT(rows("SELECT H.STATUS, I.STATUS FROM REQUEST H JOIN REQUESTITEM I ON I.RECEIPTID = H.RECEIPTID"),
+                ElementsAre("3|3"));
+    EXPECT_EQ(server.deliveries().size(), 1) << "the refused mail was not sent";
 }
 
 } // namespace
