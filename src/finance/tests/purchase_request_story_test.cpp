@@ -229,5 +229,35 @@ TEST_F(PurchaseRequestStory, TheFinalApprovalIsMailedToTheRequesterAndTheApprove
     EXPECT_EQ(server.deliveries().size(), 1) << "the refused mail was not sent";
 }
 
+TEST_F(PurchaseRequestStory, ARunBySupplierOrdersTheLinesOfEachSupplierInTurn) {
+    setSwitch("YESNO_BUTCEONAYKONTROL", false);
+    db().execute("UPDATE STOCK SET ACTIDSUPPLIER = :ID WHERE STOCKID = :PEN", firm::Supplier, firm::Pen);
+    db().execute("UPDATE STOCK SET ACTIDSUPPLIER = :ID WHERE STOCKID = :NOTEBOOK", OtherSupplier, firm::Notebook);
+    session().EmployeeId = Ayse;
+    CardDriver requests = openCard("frmSatinalmaTalepleri", 322);
+    requests.add();
+    enterLine(requests, {"KALEM", 10, 6, {{"REQUIREDDATE", tomorrow()}}});
+    enterLine(requests, {"DEFTER", 4, 15, {{"REQUIREDDATE", tomorrow()}}});
+    requests.save();
+
+    CardDriver pool = openCard("frmSatinalmaTalepHavuzu", 218);
+    pool.enter({{"edtIslemTipi", "Tedarikçi Bazında"}});
+    pool.doubleClickCell("grdTalepler", 1, "CARDNO").clickCell("grdCari", 0, "SEC");
+    for (int order = 0; order < 2; ++order)
+        whenShown("TfrmOrders", [](Screen screen) {
+            CardDriver order(screen);
+            EXPECT_EQ(order["DELIVERYDATE"].AsDate(), ServerDate().addDays(1));
+            EXPECT_FALSE(order.save().editing());
+            order.close();
+        });
+    expectMessage("Cari Seçimi Yapmanız Gerekiyor"); // once every supplier has had its order
+    pool.click("btnIslemSiparis");
+    EXPECT_THAT(
+        rows("SELECT H.ACTID, I.STOCKID, I.QUANTITY FROM ORDERS H JOIN ORDERSITEM I ON I.RECEIPTID = H.RECEIPTID "
+             "ORDER BY H.RECEIPTID"),
+        ElementsAre("63|41|10", "64|42|4"));
+    EXPECT_TRUE(pool.rows("grdTalepler", {"CARDNO"}).isEmpty());
+}
+
 } // namespace
 } // namespace kavrel
