@@ -17,9 +17,6 @@ public:
 private:
     void define() override {
         Caption = "Belgeyi Reddetme Sebebi";
-        tmpSebep.Append();
-        tmpSebep["SECIM"] = Reject;
-        tmpSebep.Post();
         layout({
             Fields{Radio{"SECIM", "", {{Reject, "Belgeyi Reddet"}, {Return, "Belgeyi İade et"}}}.named("radioRed"),
                    Edit{"EditAciklama", "Reddetme Nedenini yazınız"}.width(50).named("EditAciklama")}
@@ -30,6 +27,13 @@ private:
             get<CustomEdit>("EditAciklama").Caption =
                 choice.AsInteger() == Reject ? "Reddetme Nedenini yazınız" : "İade Nedenini yazınız";
         };
+    }
+
+    void FormShow() override {
+        Form::FormShow();
+        tmpSebep.CloseOpen();
+        tmpSebep.Append();
+        tmpSebep["SECIM"] = Reject;
     }
 };
 

@@ -1,5 +1,7 @@
 #include "edocuments/desks/incoming_states.h"
+#include "edocuments/rendering/rendering.h"
 #include "edocuments/tests/dtp_service.h"
+#include "platform/os/files.h"
 
 #include <QFile>
 
@@ -37,7 +39,7 @@ protected:
                {{"RECEIPTID", 8}, {"TRANSTYPE", 201}, {"DOCUMENTNO", "ABC2026000000003"}, {"TAXNO", "3456 789012"}});
     }
 
-    ~IncomingDesks() override { db().execute("DELETE FROM INVOICE"); }
+    ~IncomingDesks() override { db().execute("DELETE FROM INVOICE WHERE RECEIPTID IN (7, 8)"); }
 
     QString listFile() const {
         const QStringList files = QDir(programFolder.path() + "/eFatura/Sorgula").entryList({"*_GelenBelgeler_*"});
@@ -95,6 +97,55 @@ TEST_F(IncomingDesks, ARangeOfMoreThanNinetyDaysIsRefusedByDtp) {
     expectMessage("Maksimum 90 güne kadar sorgulama yapılabilmektedir.");
     desk.click("btneBelgeGelen");
     EXPECT_EQ(callsOf("GetIncomingInvoicesByIssueDate"), 0);
+}
+
+TEST_F(IncomingDesks, ADocumentIsReadShownAndRejectedWithItsReason) {
+    // The integrator hands a document over in a form of its own.
+    const QString uuid = "cccccccc-1111-2222-3333-444444444444";
+    const QByteArray xml = QString(R"(<Invoices><Invoice>
+        <InvoiceInfo><UUID>%1</UUID><InvoiceID>ABC2026000000009</InvoiceID><IssueDate>2026-03-05</IssueDate>
+            <InvoiceType>SATIS</InvoiceType><Currency><Value>TRY</Value></Currency>
+            <PayableAmount><Amount>36.00</Amount></PayableAmount></InvoiceInfo>
+        <SenderInfo><Identifications><Identification><Attribute>VKN</Attribute><Value>3456789012</Value>
+            </Identification></Identifications><Name>Cem Kağıtçılık</Name></SenderInfo>
+        <InvoiceLines>
+            <Line><ID>1</ID><InvoicedQuantity><Quantity>3</Quantity><UnitCode>C62</UnitCode></InvoicedQuantity>
+                <Item><Name>Kalem</Name></Item><Price><Amount>10</Amount></Price></Line>
+        </InvoiceLines></Invoice></Invoices>)")
+                               .arg(uuid)
+                               .toUtf8();
+    server.on<GetIncomingInvoicesByIssueDate>([uuid](auto) {
+        return InvoicePackResult{.Invoices = {{.UUID = uuid,
+                                               .InvoiceId = "KVR2026000000009",
+                                               .StatusCode = 25,
+                                               .Invoicetypecode = "SATIS",
+                                               .Issuedate = QDateTime::currentDateTime()}}};
+    });
+    server.on<GetInvoiceXML>([xml](auto) { return InvoiceInfoResult{.ReturnValue = xml}; });
+    const QByteArray pdf = htmlToPdf("<h1>Gelen Fatura</h1>");
+    server.on<GetInvoicePDF>([pdf](auto) { return InvoiceInfoResult{.ReturnValue = pdf}; });
+    server.on<RejectInvoice>([](auto) { return ResponseResult{.AcceptOrRejectInvoice = true}; });
+
+    Screen desk = open("TfrmEFaturaGelen");
+    desk.click("btneBelgeGelen");
+    ASSERT_EQ(desk.rows("dbgSorgula1").size(), 1);
+    whenShown("TfrmEBelgeGoster", [&](Screen viewer) {
+        EXPECT_EQ(viewer.text("edtfaturaId"), uuid);
+        EXPECT_EQ(viewer.rows("gridDetay", {"urunAdi", "miktar"}).size(), 1);
+        viewer.screenshot("incoming_document_viewer");
+        viewer.click("tsPDF");
+        viewer.screenshot("incoming_document_pdf");
+        viewer.click("BitBtnReddet");
+    });
+    whenShown("TfrmRedSebep", [](Screen reason) {
+        reason.fill("EditAciklama", "Fiyat yanlış");
+        reason.click("btnOk");
+    });
+    expectMessage("Başarı İle Red Edildi");
+    desk.click("btnBelgeOku");
+    EXPECT_TRUE(QFile::exists(programFolder.path() + "/eFatura/XmlIn/" + uuid + ".xml"));
+    ASSERT_EQ(callsOf("RejectInvoice"), 1);
+    EXPECT_THAT(server.requests("RejectInvoice").at(0).body.toStdString(), testing::HasSubstr("Fiyat yanlış"));
 }
 
 TEST(IncomingStates, CodesAreNamedAndAnUnknownOneSaysSo) {
