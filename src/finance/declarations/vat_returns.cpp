@@ -185,7 +185,7 @@ private:
                                    {Column{"ISTISNATURU", "İstisna Türü"}.choice(codeItems(kind + 2)).width(40),
                                     amount("MATRAH", "Teslim ve Hizmet Tutarı"), amount("VERGI", taxCaption)}}
                                   .named("grdIstisna" + QString::number(kind))
-                                  .height(4)};
+                                  .height(5)};
     }
 
     void definePages() override {
@@ -194,7 +194,7 @@ private:
                                           {Column{"ISLEMTURU", "İşlem Türü"}.choice(codeItems(1)).width(40),
                                            amount("MATRAH", "Matrah"), amount("VERGI", "Vergi")}}
                                          .named("grdDI")
-                                         .height(4)},
+                                         .height(6)},
              totalEdits());
         page(
             "İndirim ve İhraç Kaydıyla Teslimler",
@@ -205,11 +205,11 @@ private:
                       .height(5)},
             Group{"İHRAÇ KAYDIYLA TESLİMLERE AİT BİLDİRİM",
                   Grid{tmpIKTAB,
-                       {Column{"ISLEMTURU", "İşlem Türü"}.choice(exportKinds()).width(40),
+                       {Column{"ISLEMTURU", "İşlem Türü"}.choice(exportKinds()).width(66),
                         amount("TESLIMBEDELI", "Teslim Bedeli"), Column{"ORAN", "Oran"}.choice(rateItems()).width(10),
                         amount("HKDV", "Hesaplanan KDV"), amount("YKDV", "Yüklenen KDV")}}
                       .named("grdIKTAB")
-                      .height(4)},
+                      .height(6)},
             Group{"İndirimli Orana Tabi Malların İhraç Kaydıyla Teslimlerinde",
                   Columns{Number{"TECILOLURKDV", "Tecil Edilebilir KDV"}.readOnly(),
                           Number{"TECILOLAMAZKDV", "İhracatın Gerçekleştiği Dönemde İade Edilecek Tecil Edilemeyen KDV"}

@@ -98,6 +98,7 @@ TEST_F(Declarations, TheVatReturnTakesItsLinesFromTheBooksAndWritesThemInTheirOr
     EXPECT_TRUE(kdv.rows("grdIndirim").isEmpty()); // no deduction code has an account
 
     kdv.save().click("Matrah").screenshot("vat_return");
+    kdv.click("İstisnalar").screenshot("vat_return_exemptions");
     EXPECT_THAT(rows("SELECT TOPLAMMATRAH, HESAPKDV, TOPLAMKDV, TOPLAMISTISNA FROM EBEYANKDV1"),
                 ElementsAre("1000|200|175|300"));
     EXPECT_THAT(rows("SELECT TIP, ITEMNO, ISTISNATURU FROM EBEYANKDV1ISTISNA"), ElementsAre("2|1|301"));
@@ -131,7 +132,7 @@ TEST_F(Declarations, TheVatReturnTakesItsLinesFromTheBooksAndWritesThemInTheirOr
                 {"TESLIMBEDELI", "400"},
                 {"ORAN", "20"},
                 {"HKDV", "80"}});
-    kdv.save();
+    kdv.save().click("İndirim ve İhraç Kaydıyla Teslimler").screenshot("vat_return_exports");
     EXPECT_EQ(block(written(kdv, "EKDV1_22.xml"), "ihracKaydiylaTeslimler"),
               "<ihracKaydiylaTeslimler><ihracKaydiylaTeslim><teslimBedeli>400</teslimBedeli><oran>20</oran>"
               "<hesaplananKDV>80</hesaplananKDV><ihracKayitliTeslimlerIslemTuru>701</ihracKayitliTeslimlerIslemTuru>"
