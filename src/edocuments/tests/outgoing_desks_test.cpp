@@ -1,3 +1,4 @@
+#include "core/settings/settings.h"
 #include "edocuments/desks/desk_checks.h"
 #include "edocuments/tests/dtp_service.h"
 #include "tests/support/invoices/invoice_driver.h"
@@ -168,6 +169,39 @@ TEST_F(OutgoingDesks, DispatchesGoOutEachWithItsTimeOfLeavingAndTooShortANumberI
     // Goods leave five minutes after their dispatch has gone.
     for (const QString& leaves : rows("SELECT ACTUALDESPATCHTIME FROM DELIVERY WHERE EDESGUID <> ''"))
         EXPECT_NEAR(sent.secsTo(Value(leaves).toDateTime()), 300, 30) << leaves.toStdString();
+}
+
+TEST_F(OutgoingDesks, TheRegisterOfUsersSinceADayIsKeptShownAndBringsTheCustomersInLine) {
+    // 120.002 was a user since 2020 by its card, but the register no longer lists it.
+    db().execute("UPDATE ACT SET TAXNO = '2345678901', EFATURA = 1, EFATURAREGISTERDATE = '01.06.2020' "
+                 "WHERE ACTID = :ID",
+                 firm::OtherCustomer);
+    db().execute("UPDATE ACT SET EFATURA = 0, GIBETIKET = '' WHERE ACTID = :ID", firm::Customer);
+    server.on<GetTaxIdListbyDate>([](const GetTaxIdListbyDate& request) {
+        EXPECT_EQ(request.StartDate.date(), QDate(2019, 1, 1));
+        return EInvoiceCustomerListResult{
+            .CustomerInfoList = {customer(RegisteredTaxNo, Mailbox), customer(RegisteredTaxNo, "urn:mail:sube@alici")}};
+    });
+    Screen desk = openDesk();
+    whenShown("TfrmSelectDate", [](Screen dialog) {
+        EXPECT_EQ(dialog.text("edtdeSorguTarihi"), "01.01.2013");
+        dialog.fill("edtdeSorguTarihi", "01.01.2019").click("BitBtnKabulEt");
+    });
+    answer(Yes).to("Cari Kayıtlar güncellensin mi ?");
+    whenShown("TfrmKullaniciListele", [](Screen list) {
+        EXPECT_EQ(list.rows("cxGIBlist").size(), 2);
+        list.screenshot("registered_users");
+        list.close();
+    });
+    desk.click("btnCariGIBKontrol");
+
+    EXPECT_THAT(rows("SELECT VKN_TCKNO, ETIKET FROM EINVOICEACTLIST"),
+                ElementsAre(QString(RegisteredTaxNo) + '|' + Mailbox));
+    // The branch's mailbox is not the taxpayer's own.
+    EXPECT_THAT(rows("SELECT ACTNO, EFATURA, GIBETIKET FROM ACT WHERE ACTID IN (:A, :B) ORDER BY ACTNO",
+                     {firm::Customer, firm::OtherCustomer}),
+                ElementsAre(QString("120.001|1|") + Mailbox, "120.002|0|"));
+    EXPECT_EQ(IniReadString("GIB", "SorguTarihi", ""), QDate::currentDate().toString("dd.MM.yyyy"));
 }
 
 TEST(DeskChecks, UnitCodesAreThoseOfTheRevenueAdministrationInAnyCase) {

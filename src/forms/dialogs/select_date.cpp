@@ -7,7 +7,6 @@ namespace kavrel {
 void TfrmSelectDate::define() {
     Caption = "GIB Sorgualama Tarihi";
     auto& tmpTarih = add<TupMemoryData>("tmpTarih").with({{"deSorguTarihi", ftDate}});
-    tmpTarih.Append();
     layout({
         Fields{DateEdit{"deSorguTarihi", "Sorgulamanın başlayacağı Kayıt Tarihi"}.required()}.on(tmpTarih),
         Buttons{OkButton{[this] { BitBtnKabulEtClick(); }}.named("BitBtnKabulEt").result(mrYes),
@@ -18,7 +17,10 @@ void TfrmSelectDate::define() {
 void TfrmSelectDate::FormShow() {
     Form::FormShow();
     ResultdateStr.clear();
-    get<TupMemoryData>("tmpTarih")["deSorguTarihi"] = proposed;
+    auto& tmpTarih = get<TupMemoryData>("tmpTarih");
+    tmpTarih.CloseOpen();
+    tmpTarih.Append();
+    tmpTarih["deSorguTarihi"] = proposed;
 }
 
 void TfrmSelectDate::BitBtnKabulEtClick() {
