@@ -32,6 +32,9 @@ public:
     virtual void buildMenuTree(MenuItem& menu) = 0;
     /// Shows the new caption of an entry in the menu tree.
     virtual void entryRenamed(const MenuItem& entry) = 0;
+    /// Reads the company's user forms into their entry of the menu again, and shows them in the tree and on the bars;
+    /// the other entries stay as they are.
+    virtual void refreshUserForms() = 0;
     /// The entries whose sub-entries are the products and the add-on modules.
     virtual const MenuItem* products() = 0;
     virtual const MenuItem* addOnModules() = 0;

@@ -7,7 +7,6 @@
 #include "core/messages/dialogs.h"
 #include "core/screens/dispatcher.h"
 #include "core/screens/form_codes.h"
-#include "core/screens/form_registry.h"
 #include "core/screens/rights.h"
 #include "core/screens/screen_ports.h"
 #include "core/session/session.h"
@@ -120,7 +119,10 @@ void CleanOrphanUserFormTables(int companyId) {
     }
 }
 
-void RefreshUserFormsMenu() { LoadUserMenuLayout(); }
+void RefreshUserFormsMenu() {
+    if (mainWindow)
+        mainWindow->refreshUserForms();
+}
 
 /// A record of a user form: a number, a description and a status, and the company's fields and tables.
 class TfrmUserForm final : public TfrmUpKartForm {
@@ -185,7 +187,8 @@ class TfrmUserFormDefine final : public TfrmUpKartForm {
         Caption = "Kullanıcı Tanımlı Formlar";
         master({.table = "VE_USERDEFINEFORM", .key = "FORMID"});
         list({{"FORMNO", "Form No"}, Column{"FORMDESCRIPTION", "Form Adı"}.width(40)});
-        group("Form Bilgileri", Edit{"FORMNO", "Form No"}.required(), Edit{"FORMDESCRIPTION", "Form Adı"}.required());
+        group("Form Bilgileri", Edit{"FORMNO", "Form No"}.required().width(16),
+              Edit{"FORMDESCRIPTION", "Form Adı"}.required().width(40));
         TsTabAyrinti1.TabVisible = false;
         toolbar(Button{"btnCalistir", "Kullanıcı Tanımlı Formu Çalıştır", [this] { runCurrent(); }}.icon("run"));
         for (const char* item : {"miFirmaTanimliAlanlar", "miFirmaTanimliTablo"})

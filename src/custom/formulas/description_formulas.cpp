@@ -48,6 +48,8 @@ class TfrmAciklamaOlustur final : public TfrmupFisForm {
                 showSides();
             }
         };
+        qryMaster.AfterInsert += [this] { showSides(); };
+        showSides();
     }
 
     /// The document screens whose kinds post movements, and the account note, whose kind has no tables of its own.

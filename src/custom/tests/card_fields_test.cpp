@@ -65,6 +65,12 @@ TEST_F(CardFields, AreDefinedAndThenEnteredSavedAndLoadedWithTheCard) {
     stocks.change().enter({{"RENK", "Mavi"}}).save();
     EXPECT_THAT(rows("SELECT STOCKID, RENK, AGIRLIK FROM USRVE_STOCK_301_11"), ElementsAre("1|Mavi|2.5"));
 
+    // What is typed and then given up goes with the record's other changes.
+    stocks.change().enter({{"RENK", "Sarı"}});
+    answer(Yes).to("Vazgeçmek İstediğinize Eminmisiniz?");
+    stocks.cancel();
+    EXPECT_EQ(stocks.text("RENK"), "Mavi");
+
     stocks.close();
     stocks = openStocks();
     stocks.goTo("STOCKNO", "KALEM").click("btnDetayAc");
@@ -88,6 +94,11 @@ TEST_F(CardFields, DetailTablesAreSavedWithTheCardOrNotAtAll) {
     stocks.save();
     EXPECT_THAT(rows("SELECT STOCKID, ITEMNO, TELEFON, KISI FROM USRVE_STOCKDTL_301 ORDER BY ITEMNO"),
                 ElementsAre("1|1|555 01 02|Ayşe", "1|2|555 03 04|"));
+    stocks.change();
+    stocks.addRow("grdUsrDtl0", {{"TELEFON", "555 05 06"}});
+    answer(Yes).to("Vazgeçmek İstediğinize Eminmisiniz?");
+    stocks.cancel();
+    EXPECT_EQ(stocks.rows("grdUsrDtl0", {"TELEFON"}).size(), 2);
 
     // A line that the database refuses fails the whole save, the card's own change too.
     db().execute("ALTER TABLE USRVE_STOCKDTL_301 ADD CONSTRAINT CK_TELEFON CHECK (TELEFON <> 'yok')");

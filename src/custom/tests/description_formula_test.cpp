@@ -13,6 +13,7 @@ class DescriptionFormulas : public CompanyTest {};
 TEST_F(DescriptionFormulas, OfferTheFieldsOfTheScreensTablesAndKeepTheItems) {
     CardDriver formulas = openCard("frmAciklamaOlustur", 33);
     formulas.add();
+    EXPECT_FALSE(formulas.grid("DBGDetail").column("BA").Visible());
     QString accountNote;
     for (const ChoiceItem& item : formulas.edit("FORMID").choices())
         accountNote = item.value.toInt() == 414 ? item.description : accountNote;

@@ -110,6 +110,15 @@ public:
     }
 
     void entryRenamed(const MenuItem& entry) override { window.sideBar.menuTree.entryRenamed(entry); }
+
+    void refreshUserForms() override {
+        MenuItem& menu = mnuMenu();
+        LoadUserFormsMenu(menu);
+        if (MenuItem* forms = menu.find("mniKullaniciFormlari"))
+            window.enableWhatIsHeld(*forms, window.commands());
+        window.menuBar.MenuConvert(menu, userMenuLayoutFile());
+        buildMenuTree(menu);
+    }
     const MenuItem* products() override { return &mnuMenu(); }
     const MenuItem* addOnModules() override { return nullptr; }
     int childAreaHeight() override { return window.tabs.widget()->parentWidget()->height(); }
