@@ -1,5 +1,6 @@
 // The fields and detail tables that a company adds to a card, defined in their window and used on the card.
 #include "core/screens/form_codes.h"
+#include "core/screens/rights.h"
 #include "custom/fields/field_definitions.h"
 #include "forms/cards/card_form.h"
 #include "platform/data/database.h"
@@ -140,6 +141,30 @@ TEST_F(CardFields, ChoicesComeFromTheSelectionOrTheSpecialCodesOfTheField) {
                                      "SPECCODE1U:K=K-Kırmızı"));
     stocks.enter({{"DEPO", "Şube"}, {"SPECCODE1U", "K-Kırmızı"}}).save();
     EXPECT_THAT(rows("SELECT DEPO, SPECCODE1U FROM USRVE_STOCK_301_11"), ElementsAre("2|K"));
+}
+
+TEST_F(CardFields, TheUsersSettingsHideLockOrRequireAField) {
+    const auto text = [](const char* name, bool adminOnly) {
+        return userfields::FieldDefinition{
+            .page = "Sayfa 1", .name = name, .type = "NVARCHAR", .length = 20, .caption = name, .adminOnly = adminOnly};
+    };
+    userfields::applyDefinitions(
+        {.definedTable = "VE_STOCK_301_11", .keyColumn = "STOCKID"},
+        {text("GIZLI", false), text("SABIT", false), text("GEREKLI", false), text("YONETICI", true)});
+    for (const auto& [field, flag] : {std::pair{"GIZLI", "HIDE"}, {"SABIT", "NOTEDIT"}, {"GEREKLI", "REQUIRED"}})
+        insert(
+            "FIELDDISPLAY",
+            {{"USERID", UserId}, {"TABLENAME", "301"}, {"QRYNAME", "dbgSorgulaTv"}, {"FIELDNAME", field}, {flag, 1}});
+    deny(formcode::StockCard, RightEditView);
+    CardDriver stocks = openStocks();
+    stocks.goTo("STOCKNO", "KALEM").change();
+    EXPECT_FALSE(stocks.edit("GIZLI").Visible());
+    EXPECT_FALSE(stocks.edit("YONETICI").Visible());
+    EXPECT_FALSE(stocks.edit("SABIT").canModify());
+    expectMessage("\"GEREKLI\" (GEREKLI)");
+    stocks.save();
+    stocks.enter({{"GEREKLI", "var"}}).save();
+    EXPECT_THAT(rows("SELECT GEREKLI FROM USRVE_STOCK_301_11"), ElementsAre("var"));
 }
 
 TEST_F(CardFields, ConditionalMessagesAskOrRefuseBeforeAnOperation) {
