@@ -12,7 +12,9 @@
 #include "core/screens/screen_roles.h"
 #include "core/session/session.h"
 #include "core/session/system_parameters.h"
+#include "documents/items/item_document.h"
 #include "documents/pickers/line_card.h"
+#include "documents/pickers/request_picker.h"
 #include "documents/slips/document_slip.h"
 #include "documents/slips/slip_ports.h"
 #include "forms/selections/candidate_query.h"
@@ -337,7 +339,13 @@ class Picker final : public SourceLinePicker {
             throw Error("İrsaliye satırları yalnız bir evrak ekranına alınabilir.");
         DispatchTakeOver(*screen).run();
     }
-    void pickMaterialRequestLines(const SlipRecord&) override { raiseMissingFeature("Malzeme talepleri"); }
+    /// Goods documents take material requests; a slip without priced goods lines has no way to take them yet.
+    void pickMaterialRequestLines(const SlipRecord& slip) override {
+        auto* screen = screenOf<TfrmFISPARAMIKTARCLASS>(slip.header);
+        if (!screen)
+            raiseMissingFeature("Malzeme talepleri");
+        takeMaterialRequestLines(*screen);
+    }
 };
 
 [[maybe_unused]] const auto& connected = sourceLinePicker.connect<Picker>();

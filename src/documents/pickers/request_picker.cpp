@@ -11,8 +11,8 @@
 namespace kavrel {
 namespace {
 
-/// The form code under which the request picker keeps its layout.
-constexpr int RequestPickerCode = 900004;
+/// The form codes under which the request pickers keep their layouts.
+constexpr int RequestPickerCode = 900004, MaterialRequestPickerCode = 900006;
 
 QString unitName(int position) {
     return QString(R"((SELECT TOP 1 U.UNITNAME FROM STOCKUNITS S JOIN STOCKUNIT U ON U.COMPANYID = S.COMPANYID
@@ -62,7 +62,44 @@ private:
     QString condition_;
 };
 
+/// The open lines of the period's open material requests, dated up to the document's date.
+class TfrmStokTalepSelect final : public TfrmUpMiktarSecimClass {
+public:
+    /// Only approved requests, where the company approves them.
+    bool approvedOnly = false;
+
+    void DosyaHazirla(int ACTID, int TRANSTYPE, const QDateTime& TRANSDATE) override {
+        offerLines();
+        TfrmUpMiktarSecimClass::DosyaHazirla(ACTID, TRANSTYPE, TRANSDATE);
+    }
+
+private:
+    void define() override {
+        Caption = "Malzeme Talebi Seçimi";
+        offerLines();
+        TfrmUpMiktarSecimClass::define();
+        Column{"RECEIPTNO", "Talep No"}.build(dbgSecilenBand);
+    }
+
+    void offerLines() {
+        const QString select = R"(
+            SELECT I.*, T.RECEIPTNO, T.DOCUMENTNO, T.TRANSDATE, T.DEPOTIDREQ BDEPOTID, I.STOCKNO CARDNO,
+                I.STOCKNAME CARDNAME
+            FROM VE_STOCKREQ T
+            JOIN VE_STOCKREQITEM I ON I.COMPANYID = T.COMPANYID AND I.CPERIODID = T.CPERIODID
+                AND I.RECEIPTID = T.RECEIPTID)";
+        candidates({.sql = select + R"(
+            WHERE T.COMPANYID = :QCID AND T.CPERIODID = :QCPID AND T.TRANSDATE <= :QTD AND T.STATUS = 2
+                AND I.STATUS = 2)" +
+                           QString(approvedOnly ? " AND T.APPROVE = 1" : "") + " ORDER BY T.RECEIPTNO, I.ITEMNO",
+                    .byId = select + R"(
+            WHERE T.COMPANYID = :COMPANYID AND T.CPERIODID = :CPERIODID AND T.RECEIPTID = :RECEIPTID
+                AND I.ITEMNO = :ITEMNO)"});
+    }
+};
+
 const RegisterForm<TfrmSatinalmaTalepSelect> requests{"TfrmSatinalmaTalepSelect"};
+const RegisterForm<TfrmStokTalepSelect> materialRequests{"TfrmStokTalepSelect"};
 
 } // namespace
 
@@ -100,6 +137,33 @@ void takeRequestLines(TfrmFISPARAMIKTARCLASS& document) {
     lines.forEach([&] {
         lines.Edit();
         document.DetayTutarIslemleri(lines["PRICE"]);
+        lines.Post();
+    });
+    document.DBGDetail.SetFocus();
+}
+
+void takeMaterialRequestLines(TfrmFISPARAMIKTARCLASS& document) {
+    const Owned<> form = makeFormWithCode("TfrmStokTalepSelect", MaterialRequestPickerCode, &document);
+    auto& picker = dynamic_cast<TfrmStokTalepSelect&>(*form);
+    picker.approvedOnly = document.DefMalzemeTalepOnay;
+    picker.tmpTrans = &document.tmpStokTalepTrans;
+    DataSet& header = document.qryMaster;
+    picker.DosyaHazirla(document.accountId(), 0, header["TRANSDATE"].AsDateTime());
+    if (picker.ShowModal() != mrOk)
+        return;
+    const DataSet& chosen = picker.tmpSecilen;
+    DataSet& lines = document.tmpDetail;
+    const auto fill = [&] {
+        if (chosen["DEPOTIDREQ"].AsInteger() > 0 && header.has("DEPOTID"))
+            header["DEPOTID"] = chosen["DEPOTIDREQ"].value();
+    };
+    takeChosenLines(document, picker,
+                    {.joinsEqualLines = document.DefMergeSameStockOrd,
+                     .lineMissing = "Stok Talep Detayına Ait Satır Bulunamadı İşlemleri yeniden yapınız",
+                     .beforeNewLine = fill});
+    lines.forEach([&] {
+        lines.Edit();
+        document.DetayTutarIslemleri(lines["QUANTITY"]);
         lines.Post();
     });
     document.DBGDetail.SetFocus();

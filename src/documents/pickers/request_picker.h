@@ -8,4 +8,7 @@ class TfrmFISPARAMIKTARCLASS;
 /// its request line.
 void takeRequestLines(TfrmFISPARAMIKTARCLASS& document);
 
+/// "Malzeme Talebi Seç": the same for the open lines of material requests.
+void takeMaterialRequestLines(TfrmFISPARAMIKTARCLASS& document);
+
 } // namespace kavrel

@@ -349,7 +349,6 @@ void TfrmSatinalmaTalepleri::tmpDetailAfterInsert() {
     tmpDetail["STATUS"] = StatusOpen;
     tmpDetail["BUDGETID"] = qryMaster["BUDGETID"].value();
     tmpDetail["ACCCOSTCENTERID"] = qryMaster["ACCCOSTCENTERID"].value();
-    tmpDetail["DEPOTID"] = qryMaster["DEPOTIDREQ"].value();
 }
 
 void TfrmSatinalmaTalepleri::tmpDetailBeforeEdit() {
@@ -689,6 +688,8 @@ void TfrmSatinalmaTalepleri::BTNDocumentsClick() {
     if (qryMaster.State() == dsInsert || qryMaster.IsEmpty())
         return;
     const bool attached = TableHasRecord("DOCUMENTS", "ROOT = :ROOT AND ROOTID = :ID", {MasterTblName, documentId()});
+    if (isDetailPageShown() && !qryMaster.editing())
+        btnDetayAcClick(); // back to the list
     if (qryMaster.editing()) {
         qryMaster["AVAILLINKDOC"] = attached;
         return;

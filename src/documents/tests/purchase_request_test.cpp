@@ -208,5 +208,31 @@ TEST_F(PurchaseRequests, WhatARequestRefusesLeavesItAsItWas) {
     EXPECT_EQ(count("REQUEST"), 1);
 }
 
+TEST_F(PurchaseRequests, AStockExitTakesTheOpenLinesOfMaterialRequests) {
+    insert("STOCKREQ", {{"RECEIPTID", 70},
+                        {"TRANSTYPE", 315},
+                        {"RECEIPTNO", "315-00001"},
+                        {"TRANSDATE", QDateTime(ServerDate(), {})},
+                        {"STATUS", 2},
+                        {"DEPOTIDREQ", firm::MainDepot}});
+    insert("STOCKREQITEM", {{"RECEIPTID", 70},
+                            {"ITEMNO", 1},
+                            {"STOCKID", firm::Pen},
+                            {"QUANTITY", 8},
+                            {"STATUS", 2},
+                            {"DEPOTIDREQ", firm::MainDepot}});
+    auto exit = draft(303, {}, {});
+    whenShown("TfrmStokTalepSelect", [](Screen picker) {
+        EXPECT_THAT(picker.rows("dbgSecilen", {"RECEIPTNO", "CARDNO", "QUANTITY"}), ElementsAre("315-00001|KALEM|8"));
+        picker.clickCell("dbgSecilen", 0, "SEC").clickCell("dbgSecilen", 0, "SQUANTITY").type("5\t");
+        picker.click("BtnTamam");
+    });
+    exit.chooseFromMenu("DBGDetail", "miStokTalep");
+    EXPECT_THAT(exit.lines({"STOCKNO", "QUANTITY"}), ElementsAre("KALEM|5"));
+    EXPECT_FALSE(exit.save().editing());
+    EXPECT_THAT(rows("SELECT RECEIPTID, ITEMNO, ROOT, QUANTITY FROM STOCKREQTRANS"), ElementsAre("70|1|303|5"));
+    EXPECT_THAT(rows("SELECT DQUANTITY FROM STOCKREQITEM"), ElementsAre("5"));
+}
+
 } // namespace
 } // namespace kavrel
