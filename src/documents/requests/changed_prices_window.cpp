@@ -37,6 +37,7 @@ public:
 
     void define() override {
         Caption = "Değişen Fiyat ve Miktarlar";
+        WindowSize = {1200, 560};
         Icon = "mail";
         layout({
             Grid{*lines}.readOnly().named("grdSatirlar"),

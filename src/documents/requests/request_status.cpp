@@ -113,13 +113,15 @@ void BagliTalepleriFullBul(const ItemDocumentRecord& document, TupMemoryData& fo
                                                                     {"DEPARTMANNAME", "Departman"},
                                                                     {"BUDGETNAME", "Bütçe Adı"},
                                                                     {"QUANTITY", "Talep Miktar"},
-                                                                    {"NETPRICE", "Talep Net Fiyat"},
-                                                                    {"NETTOTAL", "Talep Net Tutar"},
-                                                                    {"NEWQUANTITY", "Miktar"},
-                                                                    {"NEWNETPRICE", "Net Fiyat"},
-                                                                    {"NEWNETTOTAL", "Net Tutar"},
+                                                                    {"NETPRICE", "Talep Fiyat"},
+                                                                    {"NETTOTAL", "Talep Tutar"},
+                                                                    {"NEWQUANTITY", "Sip.Miktar"},
+                                                                    {"NEWNETPRICE", "Sip.Fiyat"},
+                                                                    {"NEWNETTOTAL", "Sip.Tutar"},
                                                                     {"EMAIL", "E-Posta"}})
         found[name].DisplayLabel = caption;
+    for (const char* money : {"NETPRICE", "NETTOTAL", "NEWNETPRICE", "NEWNETTOTAL"})
+        found[money].DisplayFormat = "#,##0.00";
     for (const char* hidden : {"ROOTRECEIPTITEMNO", "RECEIPTID", "ITEMNO"})
         found[hidden].Visible = false;
     struct Key {

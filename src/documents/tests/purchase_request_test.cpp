@@ -234,5 +234,32 @@ TEST_F(PurchaseRequests, AStockExitTakesTheOpenLinesOfMaterialRequests) {
     EXPECT_THAT(rows("SELECT DQUANTITY FROM STOCKREQITEM"), ElementsAre("5"));
 }
 
+TEST_F(PurchaseRequests, APurchaseOrderShowsWhereItsPricesDifferFromItsRequests) {
+    request({{"KALEM", 10, 6}});
+    auto order = openCard("frmOrders", 203);
+    order.add().enter({{"ACTNO", "320.001"}, {"DELIVERYDATE", tomorrow()}});
+    whenShown("TfrmSatinalmaTalepSelect",
+              [](Screen picker) { picker.clickCell("dbgSecilen", 0, "SEC").click("BtnTamam"); });
+    order.chooseFromMenu("DBGDetail", "miTalep");
+    order.clickCell("DBGDetail", 0, "PRICE").type("7\t");
+    whenShown("TfrmChangedTransPrice", [](Screen window) {
+        EXPECT_TRUE(window.form().Caption().contains("Fiyat veya Miktar Değişikliği Var"));
+        EXPECT_THAT(window.rows("grdSatirlar", {"RECEIPTNO", "QUANTITY", "NETPRICE", "NEWNETPRICE"}),
+                    ElementsAre("322-00001|10|6,00|7,00"));
+        EXPECT_EQ(window.text("edtKime"), "ayse@firma.test;") << "the requester";
+        window.screenshot("request_prices");
+        window.click("Kapat");
+    });
+    order.chooseFromMenu("DBGDetail", "miTalepButceFiyatKontrol");
+
+    // Under the rule 921 a newly approved order that differs is refused.
+    setParameter("STOKMIKTARKONTROL_TRANSCP_200", "921");
+    whenShown("TfrmChangedTransPrice", [](Screen window) { window.click("Kapat"); });
+    expectMessage("Bağlı Talepler ile Siparişteki Miktar ve Fiyatlar Farklı");
+    order.click("cbOnay");
+    EXPECT_TRUE(order.save().editing());
+    EXPECT_EQ(count("ORDERS"), 0);
+}
+
 } // namespace
 } // namespace kavrel
