@@ -117,5 +117,32 @@ TEST_F(Budgets, ARequestIsCheckedAgainstWhatRemainsOfItsBudgetWhichItHoldsUntilI
     budget.click("Dönem Bilgileri").screenshot("budget_periods");
 }
 
+TEST_F(Budgets, TheScreenKeepsItsAmountsAndTargetsInStepAndRefusesWhatIsUsed) {
+    CardDriver budgets = enterBudget();
+    budgets.change();
+    budgets.addRow("grdBudgetTrans", {{"TRANSDATE", day(12, 1)}, {"BUDGETTRANSTYPE", "Bütçe Kısma"}, {"TOTAL", "100"}});
+    budgets.addRow("grdBudgetTrans", {{"TRANSDATE", day(12, 2)}, {"BUDGETTRANSTYPE", "İlave Bütçe"}, {"TOTAL", "40"}});
+    budgets.enter({{"CURREXC", "2"}});
+    EXPECT_THAT(budgets.rows("grdBudgetPeriod", {"TOTAL"}), ElementsAre("800,00", "1.200,00"))
+        << "a new rate gives each period its local amount";
+
+    // A stock target needs the special code of budgets, which the company defines.
+    const QString warning = "olması gereken BÜTÇE tanımı bulunamadı";
+    expectMessage(warning);
+    budgets.addRow("grdBudgetStock", {{"STOCKNO", "KALEM"}, {"QUANTITY", "10"}, {"PRICE", "6"}});
+    expectMessage(warning);
+    EXPECT_TRUE(budgets.save().editing()) << "nothing is written without it";
+    insert("GLBSPECDEF", {{"ROOT", "VE_STOCK"}, {"ROOTFIELD", "SPECCODE6"}, {"ITEMNO", 1}, {"CODE", "BÜTÇE"}});
+    EXPECT_FALSE(budgets.save().editing());
+    EXPECT_THAT(rows("SELECT SPECCODE6 FROM STOCK WHERE STOCKID = :ID", {firm::Pen}), ElementsAre("BÜTÇE"));
+    EXPECT_THAT(rows("SELECT STOCKID, TOTAL FROM BUDGETITEM"), ElementsAre("41|60"));
+    EXPECT_THAT(rows("SELECT ADDITIONTOTAL, REMTOTAL FROM BUDGET"), ElementsAre("-60|1940"));
+
+    insert("REQUESTITEM", {{"RECEIPTID", 1}, {"ITEMNO", 1}, {"BUDGETID", budgets["BUDGETID"].value()}});
+    expectMessage("Hareket Görmüş. Silemezsiniz");
+    budgets.remove();
+    EXPECT_EQ(count("BUDGET"), 1);
+}
+
 } // namespace
 } // namespace kavrel
