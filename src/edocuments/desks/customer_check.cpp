@@ -133,6 +133,7 @@ void checkCustomersAtGib(OutgoingDesk& desk, GibCheck check) {
     window->get<TupFlatButton>("btnTamam").Visible = false;
     window->copyFrom(*list);
     if (MsgSor("Cari Kayıtlar güncellensin mi ?")) {
+        ShowBusyStatus("Kavrel Firma Listesi Kontrol Ediliyor");
         try {
             updateCustomers(*list, dialog->Resultdate);
         } catch (const Error& error) {

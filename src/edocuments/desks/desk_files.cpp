@@ -8,7 +8,7 @@
 
 namespace kavrel {
 
-QByteArray fileHash(const QString& path) {
+QByteArray FileTextHash(const QString& path) {
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
         return {};

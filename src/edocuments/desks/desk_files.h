@@ -9,7 +9,7 @@
 namespace kavrel {
 
 /// Of the file's content; empty when there is no file.
-QByteArray fileHash(const QString& path);
+QByteArray FileTextHash(const QString& path);
 
 /// Whether the PDF is there: one that is present already counts, else `download`, which answers 0 on success. A
 /// download that raises is shown as "Hata : " and its text.

@@ -92,16 +92,17 @@ private:
                 .tag(RightCommands);
         };
         return {
-            command("btnGonder", "e-İrsaliye Gönder", [this] { GonderClick(); }).icon("send").primary(),
+            command("btnEFaturaGonder", "e-İrsaliye Gönder", [this] { GonderClick(); }).icon("send").primary(),
             command("btnSonDurum", "E-İrsaliye Son Durumu", [this] { btnEBelgeSonDurumClick(); }).icon("refresh"),
             command("btnZarfDurum", "Zarfın Son Durumu", [] {}).disabled(),
             command("btnOku", "E-İrsaliye Oku [GIB]", [this] { btnEBelgeOkuClick(); }).icon("import"),
             command("btnDurumDegisen", "Durumu Değişen İrsaliye Varmı", [this] { btnEBelgeDurumDegisenlerClick(); })
                 .icon("check"),
-            command("btnCariGIBKontrol", "EFatura Carilerini GIB'ten Kontrol Et",
-                    [this] { checkCustomersAtGib(*this, GibCheck::Despatches); }),
+            command("btnCariGIBKontrol", "EFatura Carilerini GIB'ten Kontrol Et", [this] { btnCariGIBKontrolClick(); }),
         };
     }
+
+    void btnCariGIBKontrolClick() { checkCustomersAtGib(*this, GibCheck::Despatches); }
 
     void FormCreate() override {
         OutgoingDesk::FormCreate();
@@ -122,9 +123,9 @@ private:
     }
 
     /// Without an integrator the list shows nothing, and keeps what it showed.
-    void openDataSets() override {
+    void BuildListQuery(bool sent) override {
         if (fModule)
-            return OutgoingDesk::openDataSets();
+            return OutgoingDesk::BuildListQuery(sent);
         if (!qryMaster.Active())
             qryMaster.sql("SELECT * FROM VE_DELIVERY WHERE 1 = 0").Open();
         CheckModuleSelected(true);
@@ -260,10 +261,10 @@ private:
         const QString uuid = qryMaster["EDESGUID"].AsString();
         const QString ubl = eDocumentPath(folders.XmlOutFolder, uuid + ".xml");
         const QString pdf = eDocumentPath(folders.DataOutFolder, uuid + ".PDF");
-        const QByteArray before = fileHash(ubl);
+        const QByteArray before = FileTextHash(ubl);
         QString message = fModule->GeteDocument(uuid, ubl, qryMaster["TRANSDATE"].AsDateTime(), {}, this);
         if (message.isEmpty()) {
-            if (fileHash(ubl) != before && QFile::exists(pdf))
+            if (FileTextHash(ubl) != before && QFile::exists(pdf))
                 QFile::remove(pdf);
             if (fetchPdf([&] { return fModule->GetPDF(uuid, pdf, "OUTGOING", dteDespatch); }, pdf) && id > 0)
                 SaveDocumentAttachment(uuid, pdf, "VE_DELIVERY", id);

@@ -81,7 +81,7 @@ IncomingKind archiveInvoices() {
 }
 
 /// The kinds of local document that a listed type code is entered as.
-QList<int> localKindsOf(const QString& typeCode, bool ofDispatches) {
+QList<int> FaturaTipiIslemTurleri(const QString& typeCode, bool ofDispatches) {
     if (ofDispatches)
         return typeCode == "SEVK" ? QList<int>{202} : typeCode == "IADE" ? QList<int>{120} : QList<int>{};
     static const QStringList purchases{"SATIS", "ISTISNA", "IHRACKAYITLI", "OZELMATRAH", "TEVKIFAT"};
@@ -114,7 +114,7 @@ private:
                                          {"cbDorv", ftBoolean},
                                          {"cbAlwaysNewUBL", ftBoolean},
                                          {"cbeDocDOP", ftInteger}});
-    TupDataSource& dsGelen = add<TupDataSource>("dsGelenFaturalar");
+    TupDataSource& dsGelen = add<TupDataSource>(kind.kind == dteDespatch ? "dsGelenIrsaliyeler" : "dsGelenFaturalar");
     TupLabel &lbStatus = add<TupLabel>("lbStatus"), &lbBelgeGosterge = add<TupLabel>("lbBelgeGosterge"),
              &lbGridBelgeDurum = add<TupLabel>("lbGridBelgeDurum");
     IncomingLists blank_; ///< shown until an integrator is chosen
@@ -466,13 +466,20 @@ private:
         return status == RejectedByCompany || status == RejectedAtGib;
     }
 
+    bool hasChosenRow() { return !list().IsEmpty() && !grid().selectedRecords().empty(); }
+
     void setButtons() {
         if (!dsGelen.dataSet())
             return;
-        const bool hasRow = !list().IsEmpty() && !grid().selectedRecords().empty();
-        get<TupFlatButton>("btnBelgeOku").Enabled = hasRow && !rowIsRejected();
+        acteBelgeOkuUpdate();
+        actManuelKabulUpdate();
+    }
+
+    void acteBelgeOkuUpdate() { get<TupFlatButton>("btnBelgeOku").Enabled = hasChosenRow() && !rowIsRejected(); }
+
+    void actManuelKabulUpdate() {
         get<TupFlatButton>("btnBelgeKabul").Enabled =
-            fModule && hasRow && !list()["KAYITLI"].AsBoolean() && !isArchiveDesk();
+            fModule && hasChosenRow() && !list()["KAYITLI"].AsBoolean() && !isArchiveDesk();
     }
 
     /// B. Reads the focused document and shows it; what the user decides there is answered.
@@ -582,6 +589,8 @@ private:
             }
         }
         saveCaches();
+        lbBelgeGosterge.Caption = FormatRichText("Tampon bellek boşaltıldı....", true);
+        ProcessMessages();
         lbBelgeGosterge.Caption = "İşlem tamamlandı.(" + green(QString::number(records.size()) + "/") +
                                   QString::number(done) + FormatRichText(" İçe Aktarılan olarak işaretlenen ", true) +
                                   kind.flagNoun.chopped(2).toLower() + FormatRichText(" sayısı ", true) +
@@ -590,7 +599,7 @@ private:
     }
 
     int flagStored(const DataSet& row) try {
-        const QList<int> kinds = localKindsOf(row[kind.typeField].AsString(), isDispatchDesk());
+        const QList<int> kinds = FaturaTipiIslemTurleri(row[kind.typeField].AsString(), isDispatchDesk());
         if (kinds.isEmpty())
             return 0;
         QStringList codes;

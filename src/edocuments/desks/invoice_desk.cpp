@@ -111,30 +111,46 @@ protected:
                 .tag(RightCommands);
         };
         return {
-            command("btnGonder", deskKind.sendCaption, [this] { GonderClick(); }).icon("send").primary(),
+            command("actGonder", deskKind.sendCaption, [this] { GonderClick(); }).icon("send").primary(),
             command("btnSonDurum", "E-Fatura Son Durumu", [this] { btnEBelgeSonDurumClick(); }).icon("refresh"),
             command("btnZarfDurum", "Zarfın Son Durumu", [] {}).disabled(),
             command("btnOku", "E-Fatura Oku [GIB]", [this] { btnEBelgeOkuClick(); }).icon("import"),
             command("btnDurumDegisen", "Durumu Değişen Fatura Varmı", [this] { btnEBelgeDurumDegisenlerClick(); })
                 .icon("check"),
-            command("btnCariGIBKontrol", "EFatura Carilerini GIB'ten Kontrol Et",
-                    [this] { checkCustomersAtGib(*this, GibCheck::Invoices); })
+            command("btnCariGIBKontrol", "EFatura Carilerini GIB'ten Kontrol Et", [this] { btnCariGIBKontrolClick(); })
                 .disabled(isArchive()),
         };
     }
 
+    void btnCariGIBKontrolClick() { checkCustomersAtGib(*this, GibCheck::Invoices); }
+
     void FormCreate() override {
         OutgoingDesk::FormCreate();
-        dbgSorgulaTv.OnCustomDrawCell += [](GridCell& cell) {
-            cell.bold = cell.selected;
-            if (cell.column.FieldName() == "TRANSTYPE")
-                cell.text = cell.text == "101" ? "Satış" : cell.text == "204" ? "İade" : cell.text;
-        };
-        qryMaster["EINVTYPE"].OnChange += [this](Field& type) {
-            // Invoices to the Social Security Institution are always basic.
-            if (type.AsInteger() == Commercial && qryMaster["TAXNO"].AsString() == SgkTaxNo())
-                type = Basic;
-        };
+        dbgSorgulaTv.OnCustomDrawCell += [](GridCell& cell) { dbgSorgulaTvCustomDrawCell(cell); };
+        qryMaster["EINVTYPE"].OnChange += [this](Field& type) { qryMasterEINVTYPEChange(type); };
+    }
+
+    static void dbgSorgulaTvCustomDrawCell(GridCell& cell) {
+        cell.bold = cell.selected;
+        if (cell.column.FieldName() == "TRANSTYPE")
+            cell.text = cell.text == "101" ? "Satış" : cell.text == "204" ? "İade" : cell.text;
+    }
+
+    /// Invoices to the Social Security Institution are always basic.
+    void qryMasterEINVTYPEChange(Field& type) {
+        if (type.AsInteger() == Commercial && qryMaster["TAXNO"].AsString() == SgkTaxNo())
+            type = Basic;
+    }
+
+    /// Purchase returns are no sales: they have no sales type.
+    void SetSalesTypeColumn() {
+        if (GridColumn* column = dbgSorgulaTv.findColumn("SALESTYPE"))
+            column->Hidden = !isArchive() && Root == deskKind.returnRoot;
+    }
+
+    void BuildListQuery(bool sent) override {
+        SetSalesTypeColumn();
+        OutgoingDesk::BuildListQuery(sent);
     }
 
     QString listConditions(bool sent) const override {
@@ -323,7 +339,7 @@ protected:
     QString retrieveInvoice(int id, const EDocumentFolders& folders) {
         const QString uuid = qryMaster["EINVGUID"].AsString();
         const QString ubl = eDocumentPath(folders.XmlOutFolder, uuid + ".xml");
-        const QByteArray before = fileHash(ubl);
+        const QByteArray before = FileTextHash(ubl);
         const QDateTime date = qryMaster["TRANSDATE"].AsDateTime();
         const QString provider = fModule->Provider ? fModule->Provider->Provider : QString();
         const QString message = provider == "EFB" || provider == "EDM"
@@ -332,7 +348,7 @@ protected:
         if (!message.isEmpty())
             return message;
         const QString pdf = eDocumentPath(folders.DataOutFolder, uuid + ".PDF");
-        if (fileHash(ubl) != before && QFile::exists(pdf))
+        if (FileTextHash(ubl) != before && QFile::exists(pdf))
             QFile::remove(pdf);
         const QString pdfUuid = provider == "EFB" ? qryMaster["EENVGUID"].AsString() : uuid;
         if (fetchPdf([&] { return fModule->GetPDF(pdfUuid, pdf, "OUTBOUND", dteInvoice); }, pdf) && id > 0)

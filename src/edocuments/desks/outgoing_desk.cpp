@@ -72,10 +72,7 @@ void OutgoingDesk::FormCreate() {
         hidden->Visible = false;
     dbgSorgulaTv.MultiSelect = true;
     TfrmUpListForm::FormCreate();
-    pmIslemler.item("miEBelgeGonder", deskKind.sendCaption, [this] {
-        if (get<TupFlatButton>("btnGonder").Enabled())
-            get<TupFlatButton>("btnGonder").Click();
-    });
+    pmIslemler.item("miEBelgeGonder", deskKind.sendCaption, [this] { miEBelgeGonderClick(); });
     showMenuItem("miDegerYay", false);
     get<TupPageControl>("pcMain").OnChange += [this](TupPageControl&) { pcIslemlerChange(); };
     get<TupPageControl>("pcIslemler").OnChange += [this](TupPageControl&) { pcIslemlerChange(); };
@@ -192,10 +189,9 @@ QString OutgoingDesk::listConditions(bool sent) const {
     return page.arg(uuid, state, OfflineState);
 }
 
-void OutgoingDesk::openDataSets() {
+void OutgoingDesk::BuildListQuery(bool sent) {
     if (creating_)
         return;
-    const bool sent = onSentPage();
     const qint64 size = GetSysParamInt("SCREENRECORDCOUNT");
     QString where = " TRANSTYPE = " + QString::number(Root) + listConditions(sent);
     if (!session().AcilisKosulu.isEmpty())
@@ -213,9 +209,19 @@ void OutgoingDesk::SetButtons() {
     TfrmUpListForm::SetButtons();
     for (TupFlatButton* hidden : {&BTNYeni, &BTNDuzelt, &BTNSil, &BTNKaydet, &BTNVazgec})
         hidden->Visible = false;
-    if (auto* send = find<TupFlatButton>("btnGonder"))
+    actGonderUpdate();
+}
+
+void OutgoingDesk::actGonderUpdate() {
+    if (auto* send = find<TupFlatButton>(deskKind.sendButton))
         send->Enabled = !qryMaster.IsEmpty() && !qryMaster["ACTNAME"].AsString().isEmpty() &&
                         !dbgSorgulaTv.selectedRecords().empty();
+}
+
+void OutgoingDesk::miEBelgeGonderClick() {
+    actGonderUpdate();
+    if (auto& send = get<TupFlatButton>(deskKind.sendButton); send.Enabled())
+        send.Click();
 }
 
 void OutgoingDesk::MainPopupMenuOnPopup() {

@@ -18,6 +18,7 @@ struct OutgoingDeskKind {
     int salesRoot, returnRoot;            ///< 101 and 204
     QString salesPage, returnPage;        ///< the captions of the outer pages
     QString sendCaption;                  ///< "e-Fatura Gönder"
+    QString sendButton;                   ///< its name
     QString noun;                         ///< "Fatura", "İrsaliye": in the captions of the buttons
     QString confirmName;                  ///< "e-Fatura", in the question before a send
 };
@@ -44,7 +45,9 @@ protected:
     void FormCreate() override;
     void FormShow() override;
     void FormClose(TCloseAction& action) override;
-    void openDataSets() override;
+    void openDataSets() override { BuildListQuery(onSentPage()); }
+    /// Reads the list of the pages in front.
+    virtual void BuildListQuery(bool sent);
     void SetButtons() override;
     void MainPopupMenuOnPopup() override;
 
@@ -82,6 +85,9 @@ protected:
     /// Closes the current document by hand: it went out by another way.
     void closeByHand();
     void flashIntegratorBox();
+    /// The send button works on a selection of documents that have a customer.
+    void actGonderUpdate();
+    void miEBelgeGonderClick();
 
     const OutgoingDeskKind deskKind;
     TupMemoryData& tmpSecim;

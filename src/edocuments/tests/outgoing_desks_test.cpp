@@ -67,7 +67,7 @@ TEST_F(OutgoingDesks, SelectedInvoicesAreEachCheckedAndSentAndTheirOutcomesRecor
 
     selectAll(desk);
     expectMessage("eBelge bu şekilde gönderilemez.(İlgili Fiş No : KVR12)");
-    desk.click("btnGonder");
+    desk.click("actGonder");
 
     const QString year = QString::number(QDate::currentDate().year());
     EXPECT_THAT(states(), ElementsAre("KVR" + year + "000000001|UUID|İşlem Başarı İle Tamamlandı :",
@@ -83,7 +83,7 @@ TEST_F(OutgoingDesks, WithoutAnIntegratorTheCaptionSaysSoAndNothingIsSent) {
     db().execute("DELETE FROM EINVENTEGRATOR");
     Screen desk = openDesk();
     EXPECT_EQ(desk.form().Caption(), "Giden E-Fatura Listesi - [Entegratör seçilmedi.]");
-    desk.click("btnGonder");
+    desk.click("actGonder");
     EXPECT_EQ(callsOf("SendUBLInvoice"), 0);
 }
 
@@ -94,7 +94,7 @@ TEST_F(OutgoingDesks, ASentInvoiceIsFollowedUpAndAReadyOneClosedByHand) {
     desk.grid("dbgSorgula").focusRecord(desk.grid("dbgSorgula").records().back());
     answer(Yes).to("Göndereceksiniz, Eminmisiniz?");
     expectMessage("İşlem Başarı İle Tamamlandı.");
-    desk.click("btnGonder");
+    desk.click("actGonder");
     // Without a failure the sent page comes to the front.
     EXPECT_EQ(desk.rows("dbgSorgula", {"EINVSTATUSDESC"}), QStringList{""});
 
@@ -131,7 +131,7 @@ TEST_F(OutgoingDesks, TheArchiveDeskSendsArchiveInvoicesUnderTheirProfile) {
     ASSERT_EQ(desk.rows("dbgSorgula").size(), 1);
     answer(Yes).to("e-Arsiv Fatura Göndereceksiniz");
     expectMessage("İşlem Başarı İle Tamamlandı.");
-    desk.click("btnGonder");
+    desk.click("actGonder");
     EXPECT_EQ(callsOf("SendEArchiveData"), 1);
     EXPECT_EQ(desk.rows("dbgSorgula", {"EARCHGUID"}), rows("SELECT EARCHGUID FROM INVOICE WHERE EARCHGUID <> ''"));
     EXPECT_EQ(desk.text("tabGiden"), "Gönderilenler");
@@ -160,7 +160,7 @@ TEST_F(OutgoingDesks, DispatchesGoOutEachWithItsTimeOfLeavingAndTooShortANumberI
     selectAll(desk);
     expectMessage("(İlgili Fiş No : IRS123456789)");
     const QDateTime sent = QDateTime::currentDateTime();
-    desk.click("btnGonder");
+    desk.click("btnEFaturaGonder");
 
     EXPECT_EQ(callsOf("SendDespatchData"), 2);
     EXPECT_THAT(rows("SELECT CASE WHEN ISNULL(EDESGUID, '') = '' THEN '-' ELSE 'UUID' END, "

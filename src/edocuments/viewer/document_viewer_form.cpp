@@ -24,7 +24,8 @@ public:
         : tables(request.tables), fUID(request.uuid), GidenOku(request.outgoing),
           DocumentType(request.desk && request.desk->kind == dteDespatch ? dteDespatch : dteInvoice),
           incomingDispatches(request.desk && request.desk->are(dteDespatch, edocIn)),
-          outgoingDesk(request.desk && request.desk->direction == edocOut) {
+          outgoingDesk(request.desk && request.desk->direction == edocOut),
+          HideDespatch(request.desk && request.desk->are(dteInvoice, edocIn)) {
         if (fileExists(request.pdfFile))
             fPDFFile = request.pdfFile;
     }
@@ -38,6 +39,7 @@ private:
     const bool GidenOku;
     const TDocumentType DocumentType;
     const bool incomingDispatches, outgoingDesk;
+    const bool HideDespatch; ///< the incoming invoice desk links no dispatches here
     WidgetHost& pdfPage = add<WidgetHost>("PDFDoc");
 
     bool isDispatch() const { return DocumentType == dteDespatch; }
@@ -54,12 +56,11 @@ private:
         pdfPage.make = [this] { return PdfPages(fPDFFile).makeSheets(); };
         pdfPage.Weight = 1;
         const bool basic = tables.qBaslik_["faturaTuru"].AsString() == "TEMELFATURA";
-        const QString noun = isDispatch() ? "İrsaliyeyi" : "Faturayı";
         layout({
             Pages{Page{"Veri Görünümü", header(), details(), lines()}.named("tsVeri"),
                   Page{"PDF Görünümü", pdfPage}.named("tsPDF")}
                 .named("pcMain"),
-            Toolbar{Button{"BitBtnReddet", noun + " Reddet", [] {}}
+            Toolbar{Button{"BitBtnReddet", isDispatch() ? "İrsaliyeyi Reddet" : "Faturayı Reddet", [] {}}
                         .icon("cancel")
                         .result(TModalResult(Rejected))
                         .disabled(basic)
@@ -119,8 +120,8 @@ private:
             Page{"İrsaliye Bilgileri",
                  Group{word("  Faturaya bağlı İrsaliye Kayıtları"),
                        Grid{tables.qIrsaliyeler_,
-                            {Column{"ID", "e-İrsaliye No"}, Column{"ISSUEDATE", "İrsaliye Tarihi"},
-                             Column{"RECORDED", "Kayıtlı"}}}
+                            {Column{"ID", "e-İrsaliye No"}, Column{"ISSUEDATE", "İrsaliye Tarihi"}.hidden(HideDespatch),
+                             Column{"RECORDED", "Kayıtlı"}.hidden(HideDespatch)}}
                            .readOnly()
                            .named("gridIrsaliyeler")}}
                 .named("tsIrsaliye")
@@ -166,6 +167,29 @@ private:
                   Grid{tables.qDetayVergi_, taxColumns(true)}.readOnly().named("gridDetayVergi").weight(2)}};
     }
 
+    /// The references that name a dispatch or order of the seller's in the books are marked, with its id.
+    void linkReferences(DataSet& references, const QString& table, const QString& failure) {
+        if (references.IsEmpty())
+            return;
+        try {
+            const int seller = tables.qSatici_["saticiACTID"].AsInteger();
+            const TupQuery stored("SELECT RECEIPTNO, RECEIPTID FROM " + table + " WHERE " + CompanyCond() +
+                                      " AND STATUS = 2" + (seller > 0 ? " AND ACTID = :ACTID" : QString()),
+                                  seller);
+            for (DataSet& reference : references) {
+                const int found = stored.findRow("RECEIPTNO", {reference["ID"].value()});
+                if (found < 0)
+                    continue;
+                reference.Edit();
+                reference["RECORDED"] = true;
+                reference["RECEIPTID"] = stored.valueAt(found, stored["RECEIPTID"]);
+                reference.Post();
+            }
+        } catch (const Error& error) {
+            MsgUyar(failure + "\n\r" + error.message(), mtError);
+        }
+    }
+
     /// A document that states its one VAT in its header only gets it on each line.
     void addVatPerLine() {
         DataSet &lineTaxes = tables.qDetayVergi_, &headerTaxes = tables.qBaslikVergi_;
@@ -187,6 +211,8 @@ private:
         TfrmupDBForm::FormShow();
         for (DataSet* table : std::initializer_list<DataSet*>{&tables.qBaslik_, &tables.qDetay_, &tables.qNotlar_})
             table->First();
+        if (HideDespatch && !tables.qIrsaliyeler_.IsEmpty())
+            notify("İrsaliye mevcut");
         warnOfSeller();
     }
 
