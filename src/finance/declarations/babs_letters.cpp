@@ -19,14 +19,6 @@ namespace {
 
 Values parametersOf(const LetterRun& run) { return {session().CompanyId, run.slipId}; }
 
-QString companyUrl() {
-    return db()
-        .scalar("SELECT TOP 1 ERECONCILEURL FROM COMPANY WHERE COMPANYID = :CI AND COMPANYTYPE = 1",
-                session().CompanyId)
-        .toString()
-        .trimmed();
-}
-
 /// The address at which the counterparty approves or rejects the letter of one line.
 QString answerLink(const QString& service, const DataRow& line, const QString& companyTaxNo) {
     if (service.isEmpty())
@@ -46,8 +38,17 @@ QString answerLink(const QString& service, const DataRow& line, const QString& c
     return url.toString(QUrl::FullyEncoded);
 }
 
-/// The provider through which the user last mailed; letters need one whose server says it took them.
-QString senderType() {
+} // namespace
+
+QString reconciliationServiceUrl() {
+    return db()
+        .scalar("SELECT TOP 1 ERECONCILEURL FROM COMPANY WHERE COMPANYID = :CI AND COMPANYTYPE = 1",
+                session().CompanyId)
+        .toString()
+        .trimmed();
+}
+
+QString reconciliationSender() {
     const QString last = SqlLookupField("AUTUSERS", "PMLASTUSE", "USERCODE", {session().UserCode}).toString().trimmed();
     if (sameName(last, DesktopMailSender))
         MessageAbort("Mutabakat mektupları eposta hesabınızla gönderilir; masaüstü eposta programı gönderimi "
@@ -55,8 +56,6 @@ QString senderType() {
                      "hesabı seçiniz.");
     return last.isEmpty() ? "pmGMAIL" : last;
 }
-
-} // namespace
 
 QString letterStatement(LetterLines lines, bool markedOnly) {
     QString statement = R"(
@@ -77,7 +76,7 @@ void runLetters(const LetterRun& run) {
     const ReportRun report{.fileName = LetterTemplate,
                            .sql = letterStatement(run.lines, run.markedOnly),
                            .parameters = parametersOf(run),
-                           .values = {{"edtMutabakatTarihi", run.date}, {"edtOnayUrl", companyUrl()}},
+                           .values = {{"edtMutabakatTarihi", run.date}, {"edtOnayUrl", reconciliationServiceUrl()}},
                            .design = run.design};
     if (run.design)
         return RunReportByName(report);
@@ -95,7 +94,7 @@ int mailLetters(const LetterRun& run) {
     TupQuery letters;
     letters.sql(statement);
     letters.openWith(parametersOf(run));
-    const QString sender = senderType(), service = companyUrl();
+    const QString sender = reconciliationSender(), service = reconciliationServiceUrl();
     const TupQuery company("SELECT TOP 1 COMPANYNAME, TAXNO FROM COMPANY WHERE COMPANYID = :CI", session().CompanyId);
     const QString companyName = company["COMPANYNAME"].AsString().trimmed();
     int sent = 0;

@@ -31,6 +31,11 @@ struct LetterRun {
 /// link of the company's reconciliation service, and marks only the lines whose mail the server took as sent.
 void runLetters(const LetterRun& run);
 
+/// The company's address at which counterparties answer reconciliation letters; empty when it has none.
+QString reconciliationServiceUrl();
+/// The provider through which the user last mailed; letters need one whose server says it took them.
+QString reconciliationSender();
+
 /// Mails the letters of a run one by one; stops at the first that cannot be made or sent. Answers how many went.
 int mailLetters(const LetterRun& run);
 
