@@ -5,6 +5,8 @@
 #include "core/messages/dialogs.h"
 #include "core/session/clock.h"
 #include "core/session/session.h"
+#include "forms/selections/tick_list_form.h"
+#include "platform/ui/screen.h"
 #include "stock/cards/card_class.h"
 
 namespace kavrel {
@@ -76,8 +78,8 @@ class TfrmBankaTeminat final : public TfrmCardParaClass {
                                  amount("TOPLAMKOM", "TOPLAM KOM. TUTARI").readOnly(),
                                  amount("PAYMENTTOTAL", "Ödenen Komisyon").readOnly()}}}
                 .weight(2)});
-        list(
-            {"DOCUMENTNO", "BANKNAME", "ACTNAME", "TRANSDATE", "TERMINATEDATE", Column{"TOTAL"}.width(14), "CURRCODE"});
+        list({"DOCUMENTNO", "BANKNAME", Column{"ACTNAME", "Verilen Cari"}, "TRANSDATE", "TERMINATEDATE",
+              Column{"TOTAL"}.width(14), "CURRCODE"});
         page("İrtifa Tablosu",
              Inline{Button{"btnOdemeTablosu", "Ödeme Tablosu Oluştur", [this] { btnOdemeTablosuClick(); }}.icon(
                         "calendar"),
@@ -148,7 +150,57 @@ class TfrmBankaTeminat final : public TfrmCardParaClass {
     }
 };
 
+/// The active letters of a bank up to a day, with the commission of a period, from which an expense document takes
+/// its commission lines. After OK, `tmpSecilen` holds the ticked letters; `ODENECEK` is the commission.
+class TfrmBankaTeminatSecim final : public TfrmUpSecimClass {
+    TupLabel& lblNo = add<TupLabel>("lblNo");
+
+    void define() override {
+        Caption = "Teminat Mektubu Seç";
+        candidates({.sql = R"(
+            SELECT * FROM VE_BANKGUARANTEE WHERE BANKID = :BANKID AND COMPANYID = :COMPANYID AND CPERIODID = :CPERIODID
+              AND STATUS = 2 AND TRANSDATE <= :TRANSDATE ORDER BY TRANSDATE, BANKGUARANTEEID)",
+                    .key = "BANKGUARANTEEID",
+                    .number = "DOCUMENTNO"});
+        tmpSecilen.calculated("ODENECEK", ftFloat);
+        tmpSecilen.OnCalcFields += [](DataSet& letter) { tmpSecilenCalcFields(letter); };
+        header(Label{lblNo, ""}.style(TextStyle::Heading));
+        list({Column{"DOCUMENTNO", "Mektup No"}.width(14), Column{"BANKNAME", "Banka"}.width(18),
+              Column{"ACTNAME", "Verilen Cari"}.width(22), Column{"TRANSDATE", "Alınış Tarihi"}.width(11),
+              Column{"TERMINATEDATE", "Süresi"}.width(11),
+              Column{"TOTAL", "Teminat Tutarı"}.format("#,##0.00").width(14),
+              Column{"ODENECEK", "Komisyon Tutarı", Footer::Sum}.format("#,##0.00").width(14)});
+        get<Control>("edtFisNo").Visible = false;
+    }
+
+    static void tmpSecilenCalcFields(DataSet& letter) {
+        if (!letter.has("ODENECEK"))
+            return;
+        const double tax = db().scalar("SELECT BSMV FROM BANK WHERE" + CompanyCond() + " AND BANKID = :ID",
+                                       letter["BANKID"].AsInteger())
+                               .toDouble();
+        letter["ODENECEK"] = guaranteeCommission(letter["TOTAL"].AsFloat(), letter["PERIODRATE"].AsFloat(), tax,
+                                                 letter["MINEXPENSE"].AsFloat())
+                                 .total;
+    }
+
+public:
+    /// The letters of the bank `ACTID` issued up to the day.
+    void DosyaHazirla(int ACTID, int, const QDateTime& TRANSDATE) override {
+        const Quiet quiet(tmpSecilen);
+        const Override loading(OnLoadTmp, true);
+        qrySecilen.Close();
+        qrySecilen.open(ACTID, session().CompanyId, session().CPeriodId, TRANSDATE);
+        tmpSecilen.EmptyTable();
+        tmpSecilen.LoadFromDataSet(qrySecilen);
+        lstFisId.clear();
+        tmpSecilen.First();
+        lblNo.Caption = dbgSecilenBand.column("DOCUMENTNO").Caption();
+    }
+};
+
 const RegisterForm<TfrmBankaTeminat> guaranteeLetters{"TfrmBankaTeminat"};
+const RegisterForm<TfrmBankaTeminatSecim> guaranteeLetterPicker{"TfrmBankaTeminatSecim"};
 
 } // namespace
 } // namespace kavrel

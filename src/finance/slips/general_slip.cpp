@@ -143,6 +143,7 @@ private:
     void qryMasterAfterInsert() override {
         TfrmupFisForm::qryMasterAfterInsert();
         OldDate = QDateTime(ServerDate(), QTime());
+        UpdateBudgetList.clear();
         qryMaster["DEBIT"] = qryMaster["CREDIT"] = 0;
         qryMaster["ACCCHECK"] = false;
         showRemainder();
@@ -151,6 +152,10 @@ private:
     void qryMasterAfterEdit() override {
         TfrmupFisForm::qryMasterAfterEdit();
         OldDate = qryMaster["TRANSDATE"].AsDateTime();
+        // The budgets that the stored lines count in, so that a line moved to another budget leaves the old one.
+        UpdateBudgetList.clear();
+        if (budgetUpdater)
+            budgetUpdater->collectBudgets(Root.Root, UpdateBudgetList, qryMaster, &qryDetail);
     }
 
     void OnAfterScroll(DataSet& data) override {
@@ -479,6 +484,10 @@ private:
 
     void afterSaveCommitted() override {
         TfrmupFisForm::afterSaveCommitted();
+        if (budgetUpdater) {
+            budgetUpdater->collectBudgets(Root.Root, UpdateBudgetList, qryMaster, &qryDetail);
+            budgetUpdater->recalculate(Root.Root, UpdateBudgetList, false);
+        }
         if (Root.AUTOACC && btnMuhKayitAt.Visible && !OnDelete)
             guarded([this] { btnMuhKayitAtClick(); });
         showRemainder();

@@ -1,5 +1,6 @@
 #include "core/session/clock.h"
 #include "finance/banks/guarantee_letters.h"
+#include "forms/selections/tick_list_form.h"
 #include "tests/support/cards/card_driver.h"
 #include "tests/support/trading/trading_test.h"
 
@@ -57,6 +58,32 @@ TEST_F(BankRegisters, AGuaranteeLetterKeepsTheScheduleOfItsCommission) {
     letters.save();
     EXPECT_THAT(rows("SELECT PAYMENTTOTAL FROM BANKGUARANTEEITEM ORDER BY ITEMNO"), ElementsAre("1050.00", "1050.00"));
     EXPECT_FALSE(letters.control("btnOdemeTablosu").Enabled());
+}
+
+TEST_F(BankRegisters, TheLetterPickerOffersABanksActiveLettersWithTheirCommission) {
+    db().execute("UPDATE BANK SET BSMV = 5");
+    const int bank = db().scalar("SELECT BANKID FROM BANK WHERE BANKNO = '102.001'").toInt();
+    const QDate today = ServerDate();
+    const auto letter = [&](int id, double minimum, int status, const QDate& issued) {
+        insert("BANKGUARANTEE", {{"BANKGUARANTEEID", id},
+                                 {"DOCUMENTNO", QString("TM-%1").arg(id)},
+                                 {"BANKID", bank},
+                                 {"TOTAL", 100000},
+                                 {"PERIODRATE", 1},
+                                 {"MINEXPENSE", minimum},
+                                 {"STATUS", status},
+                                 {"TRANSDATE", issued.startOfDay()}});
+    };
+    letter(1, 500, 2, today.addDays(-10));
+    letter(2, 2000, 2, today);
+    letter(3, 0, 3, today);            // not active
+    letter(4, 0, 2, today.addDays(1)); // not issued yet
+    Owned<> form = makeForm("TfrmBankaTeminatSecim");
+    auto& picker = dynamic_cast<TfrmUpSecimClass&>(*form);
+    picker.DosyaHazirla(bank, 0, today.startOfDay());
+    Screen screen(picker);
+    EXPECT_THAT(screen.rows({}, {"DOCUMENTNO", "ODENECEK"}), ElementsAre("TM-1|1.050,00", "TM-2|2.100,00"));
+    EXPECT_EQ(picker.Caption(), "Teminat Mektubu Seç");
 }
 
 TEST_F(BankRegisters, ARealisedPaymentOrderStaysAsItIs) {
