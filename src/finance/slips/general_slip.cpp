@@ -480,14 +480,15 @@ private:
                 throw Error("Satır başına birden çok hareket oluştu.");
             }
         }
+        // In the same transaction, so that a refused save leaves the budgets as they were.
+        if (budgetUpdater) {
+            budgetUpdater->collectBudgets(Root.Root, UpdateBudgetList, qryMaster, &qryDetail);
+            budgetUpdater->recalculate(Root.Root, UpdateBudgetList, &qryMaster, false);
+        }
     }
 
     void afterSaveCommitted() override {
         TfrmupFisForm::afterSaveCommitted();
-        if (budgetUpdater) {
-            budgetUpdater->collectBudgets(Root.Root, UpdateBudgetList, qryMaster, &qryDetail);
-            budgetUpdater->recalculate(Root.Root, UpdateBudgetList, false);
-        }
         if (Root.AUTOACC && btnMuhKayitAt.Visible && !OnDelete)
             guarded([this] { btnMuhKayitAtClick(); });
         showRemainder();

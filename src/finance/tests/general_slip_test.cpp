@@ -60,7 +60,7 @@ public:
         calls << QString("collect %1 %2").arg(root).arg(amounts.join(','));
         budgets << "7";
     }
-    void recalculate(int root, const QStringList& budgets, bool forDelete) override {
+    void recalculate(int root, const QStringList& budgets, TupQuery*, bool forDelete) override {
         calls << QString("recalculate %1 %2%3").arg(root).arg(budgets.join(',')).arg(forDelete ? " delete" : "");
     }
 };
