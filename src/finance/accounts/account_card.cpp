@@ -59,6 +59,7 @@ void TfrmCariKart::define() {
     addDetailsPage();
     addFinancePage();
     addBankAndAddressPages();
+    addContractsPage();
     addContactPages();
     addEDocumentPage();
     addOtherPages();

@@ -4,6 +4,8 @@
 
 namespace kavrel {
 
+struct ListPrice;
+
 /// The customers and suppliers of the company. A card is saved with its invoice address, its reconciliation
 /// movements and any new ledger account, or not at all.
 class TfrmCariKart final : public TfrmCardParaClass {
@@ -26,6 +28,10 @@ private:
     TupMemoryData& tmpActVisit = rowsOf("ActVisit", "VE_ACTVISIT", notTransferred);
     TupMemoryData& tmpActPicture = rowsOf("ActPicture", "ACTPICTURE");
     TupMemoryData& tmpActDeliveryPer = rowsOf("ActDeliveryPer", "VE_ACTDELIVERYPERF");
+    TupMemoryData& tmpActStockCont = rowsOf("ActStockCont", "VE_ACTSTOCKCONT");
+    TupMemoryData& tmpActStockContGP = rowsOf("ActStockContGP", "VE_ACTSTOCKCONTGP");
+    TupMemoryData& tmpActGlbPayment = rowsOf("ActGlbPayment", "VE_ACTGLBPAYMENT");
+    PopupMenu& pmPrice = add<PopupMenu>("pmPrice");
 
     static constexpr auto notTransferred = " AND ISNULL(TRANST, 0) = 0";
     TupMemoryData& rowsOf(const QString& name, const QString& view, const QString& condition = {}) {
@@ -40,6 +46,14 @@ private:
     void addContactPages();
     void addEDocumentPage();
     void addOtherPages();
+
+    // account_contracts.cpp
+    void addContractsPage();
+    void tmpActStockContBeforePost();
+    void pmPricePopup();
+    void takePrice(const ListPrice& price);
+    void btnCokluAlternatifSecClick();
+    void btnTopluFiyatDegisClick();
 
     // account_card_saving.cpp
     void wireDetailRows();
