@@ -34,7 +34,7 @@ public:
 
 private:
     void define() override {
-        Caption = "Banka Talimat Seçimi";
+        Caption = "Banka Talimatları";
         WindowSize = {860, 440};
         layout({Grid{qrySecilen,
                      {{"RECEIPTNO", "Fiş No"},

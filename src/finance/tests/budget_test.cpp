@@ -1,6 +1,7 @@
 #include "core/session/clock.h"
 #include "core/session/session.h"
 #include "tests/support/books/small_firm.h"
+#include "tests/support/cards/card_driver.h"
 #include "tests/support/invoices/invoice_driver.h"
 #include "tests/support/trading/trading_test.h"
 
@@ -78,6 +79,26 @@ TEST_F(Budgets, TheRealisationIsTheSumOfTheDocumentsAfterEverySaveEditAndDelete)
     invoice.remove();
     EXPECT_THAT(figures(), ElementsAre("0|0|1000|0")) << "a deleted invoice takes its amounts out";
     EXPECT_THAT(byPeriod(), ElementsAre("611|400|0", "612|600|0"));
+}
+
+TEST_F(Budgets, AGeneralVoucherRealisesWhatItsLinesBookOnABudget) {
+    enterBudget();
+    CardDriver slip = openCard("frmGenelFis", 852);
+    slip.add().enter({{"TRANSDATE", day(12, 1)}});
+    slip.grid("DBGDetail").column("BUDGETNO").Visible = true;
+    slip.addLine({{"TRANSCODE", "Kasa"}, {"CARDNO", "100.001"}, {"DEBIT", "100"}})
+        .addLine({{"TRANSCODE", "Cari"}, {"CARDNO", "320.001"}, {"CREDIT", "100"}, {"BUDGETNO", "B1"}})
+        .save();
+    EXPECT_THAT(figures(), ElementsAre("100|0|900|100"));
+
+    slip.change().clickCell("DBGDetail", 0, "DEBIT").type("150\n");
+    slip.clickCell("DBGDetail", 1, "CREDIT").type("150\n");
+    slip.save();
+    EXPECT_THAT(figures(), ElementsAre("150|0|850|150")) << "the edit replaces what the voucher realised";
+
+    answer(Yes).to("Silmek");
+    slip.remove();
+    EXPECT_THAT(figures(), ElementsAre("0|0|1000|0"));
 }
 
 TEST_F(Budgets, ARequestIsCheckedAgainstWhatRemainsOfItsBudgetWhichItHoldsUntilItGoes) {

@@ -1,8 +1,5 @@
-#include "forms/base/form_ports.h"
 #include "tests/support/cards/card_driver.h"
 #include "tests/support/trading/trading_test.h"
-
-#include <QScopeGuard>
 
 namespace kavrel {
 namespace {
@@ -46,36 +43,6 @@ TEST_F(GeneralSlip, EachLineGoesToItsOwnLedgerAndALineOnTheLedgerOnlyToTheVouche
     answer(Yes).to("Silmek");
     slip.remove();
     EXPECT_EQ(count("PUBLICRECEIPT") + count("PUBLICRECEIPTITEM") + count("CASHTRANS") + count("ACTTRANS"), 0);
-}
-
-/// Counts what the slip asks of the budgets, and which lines it names then.
-class RecordedBudgets final : public BudgetUpdater {
-public:
-    QStringList calls;
-
-    void collectBudgets(int root, QStringList& budgets, TupQuery&, DataSet* lines) override {
-        QStringList amounts;
-        for (DataRow line : lines->rows())
-            amounts << QString::number(line["DEBIT"].AsFloat() + line["CREDIT"].AsFloat());
-        calls << QString("collect %1 %2").arg(root).arg(amounts.join(','));
-        budgets << "7";
-    }
-    void recalculate(int root, const QStringList& budgets, TupQuery*, bool forDelete) override {
-        calls << QString("recalculate %1 %2%3").arg(root).arg(budgets.join(',')).arg(forDelete ? " delete" : "");
-    }
-};
-
-TEST_F(GeneralSlip, TheBudgetsFollowTheStoredLinesBeforeAndAfterEachChange) {
-    RecordedBudgets& budgets = budgetUpdater.connect<RecordedBudgets>();
-    const auto connected = qScopeGuard([] { budgetUpdater.disconnect(); });
-    CardDriver slip = typeSlip().save();
-    EXPECT_THAT(budgets.calls, ElementsAre("collect 852 100,60,40", "recalculate 852 7"));
-    budgets.calls.clear();
-    slip.change().clickCell("DBGDetail", 0, "DEBIT").type("90\n");
-    slip.clickCell("DBGDetail", 1, "CREDIT").type("50\n");
-    slip.save();
-    // The old lines name the budgets they leave, the new ones those they enter.
-    EXPECT_THAT(budgets.calls, ElementsAre("collect 852 100,60,40", "collect 852 90,50,40", "recalculate 852 7,7"));
 }
 
 TEST_F(GeneralSlip, AnUnequalSlipIsAskedAboutAndAFailedSaveIsToldAndKeepsWhatWasTyped) {
