@@ -155,10 +155,15 @@ CollectionsMoved moveOnCollections(int posAccount, const std::vector<Collection>
             throw Error("Seçilen tahsilatlardan biri bu arada virman yapılmış. Listeden tekrar seçiniz.");
     CollectionsMoved moved;
     const Slip transfer{BankTransfer, "BANKRECEIPT", "BANK", posCardLink(posAccount, "BANKIDOPPOSITE"), posAccount};
+    // Without them the money would leave the POS account for no account, and the commission for no expense.
+    if (transfer.headerBank == 0)
+        throw Error("POS kartında virman yapılacak banka hesabı tanımlı değil.");
     moved.transferId = writeSlip(posAccount, transfer, collections, transferDate);
     const bool withCommission =
         std::ranges::any_of(collections, [](const Collection& collection) { return collection.commission != 0; });
     const Slip expense{BankExpense, "EXPREVRECEIPT", "EXPREV", posAccount, posCardLink(posAccount, "EXPREVID")};
+    if (withCommission && expense.lineCardId == 0)
+        throw Error("POS kartında komisyonun gider kartı tanımlı değil.");
     if (withCommission)
         moved.expenseId = writeSlip(posAccount, expense, collections, collections.back().due);
     return moved;

@@ -304,24 +304,39 @@ TEST_F(MoneySlips, ThePosClosingMovesPaidCollectionsOnAndBooksTheirCommission) {
     EXPECT_EQ(count("BANKTRANS", "ROOT = 605 AND SENDVIRMAN = 1"), 1);
 }
 
-TEST_F(MoneySlips, ACollectionMovedOnMeanwhileIsNotMovedAgain) {
-    db().execute("UPDATE BANK SET BANKIDOPPOSITE = :BANK, EXPREVID = :RENT, POSPAYMENTDAY = 0 WHERE BANKID = :POS",
-                 firm::Bank, firm::Rent, firm::PosBank);
+TEST_F(MoneySlips, ACollectionIsNotMovedOnWhenItWasMeanwhileOrHasNowhereToGo) {
+    db().execute("UPDATE BANK SET POSPAYMENTDAY = 0 WHERE BANKID = :POS", firm::PosBank);
     CardDriver collection = openCard("frmBankaPosIslem_605", 605);
     collection.add().enter({{"BANKNO", "108.001"}}).addLine({{"ACTNO", "120.001"}, {"TOTAL", "1000"}});
     collection.enter({{"PARTCOUNT", "1"}}).save().close();
 
-    whenShown("TfrmPosIslemKapama", [this](Screen closing) {
-        closing.clickCell("grdVirmanOlusacak", 0, "TOTAL").click("btnEkle");
-        // The closing of another workstation.
-        db().execute("UPDATE BANKTRANS SET SENDVIRMAN = 1 WHERE ROOT = 605");
-        expectMessage("bu arada virman yapılmış");
-        closing.click("btnKaydet");
-        EXPECT_TRUE(closing.rows("grdVirmanOlusacak", {"TOTAL"}).isEmpty());
-        closing.close();
-    });
-    openCard("frmBANKA", 601).goTo("BANKNO", "108.001").chooseFromMenu("dbgSorgula", "miPosBankaOtoVirman");
-    EXPECT_EQ(count("BANKRECEIPT", "TRANSTYPE = 604") + count("BANKPOSVIRMAN") + count("BANKTRANS", "ROOT = 604"), 0);
+    const struct {
+        int bank, expense;
+        const char* anotherClosing;
+        const char* refusal;
+    } cases[] = {
+        {firm::Bank, firm::Rent, "UPDATE BANKTRANS SET SENDVIRMAN = 1 WHERE ROOT = 605", "bu arada virman yapılmış"},
+        {0, firm::Rent, "", "virman yapılacak banka hesabı tanımlı değil"},
+        {firm::Bank, 0, "", "komisyonun gider kartı tanımlı değil"},
+    };
+    for (const auto& [bank, expense, anotherClosing, refusal] : cases) {
+        SCOPED_TRACE(refusal);
+        db().execute("UPDATE BANKTRANS SET SENDVIRMAN = 0, CUTTOTAL = 25 WHERE ROOT = 605");
+        db().execute("UPDATE BANK SET BANKIDOPPOSITE = :BANK, EXPREVID = :RENT, POSPAYMENTDAY = 0 WHERE BANKID = :POS",
+                     bank, expense, firm::PosBank);
+        whenShown("TfrmPosIslemKapama", [&](Screen closing) {
+            closing.clickCell("grdVirmanOlusacak", 0, "TOTAL").click("btnEkle");
+            if (*anotherClosing)
+                db().execute(anotherClosing);
+            expectMessage(refusal);
+            closing.click("btnKaydet");
+            closing.close();
+        });
+        openCard("frmBANKA", 601).goTo("BANKNO", "108.001").chooseFromMenu("dbgSorgula", "miPosBankaOtoVirman");
+        EXPECT_EQ(count("BANKRECEIPT", "TRANSTYPE = 604") + count("EXPREVRECEIPT") + count("BANKPOSVIRMAN") +
+                      count("BANKTRANS", "ROOT = 604"),
+                  0);
+    }
 }
 
 TEST_F(MoneySlips, EveryReceiptPrintsBothItsCards) {
