@@ -213,16 +213,7 @@ void TfrmCariKart::takePrice(const ListPrice& price) {
 void TfrmCariKart::btnCokluAlternatifSecClick() {
     if (!qryMaster.editing())
         return;
-    const Owned<> form = makeFormWithCode("TfrmStokKart", formcode::StockCard, this);
-    auto& picker = static_cast<TfrmStokKart&>(*form);
-    picker.Caption = "Çoklu Stok Seçim Ekranı";
-    picker.Secim = "E";
-    for (TupFlatButton* command : {&picker.BTNYeni, &picker.BTNDuzelt, &picker.BTNSil})
-        command->Visible = false;
-    if (picker.ShowModal() != mrOk)
-        return;
-    for (int record : picker.dbgSorgulaTv.selectedRecords()) {
-        const Value id = picker.dbgSorgulaTv.value(record, "STOCKID");
+    for (const Value& id : chooseStocks(this, "Çoklu Stok Seçim Ekranı")) {
         if (tmpActStockCont.findRow("STOCKID", {id}) >= 0)
             continue;
         tmpActStockCont.Append();

@@ -9,6 +9,7 @@
 #include "core/session/clock.h"
 #include "core/session/session.h"
 #include "finance/accounts/reconciliation_letters.h"
+#include "finance/declarations/babs_letters.h"
 #include "forms/slips/slip_form.h"
 #include "reports/library/report_ports.h"
 
@@ -254,42 +255,16 @@ class TfrmCariMutabakat final : public TfrmupFisForm {
         if (qryMaster.IsEmpty() || qryMaster.editing())
             return;
         const int reconciliation = qryMaster["ACTRECONCILEID"].AsInteger();
-        const auto reload = qScopeGuard([this] { reloadLines(); });
-        runReconciliation({.reconciliationId = reconciliation,
-                           .markedOnly = markFilteredLines(reconciliation),
-                           .date = qryMaster["RECONCILEDATE"].AsDate().toString("dd.MM.yyyy"),
-                           .design = design,
-                           .mailed = [screen = Watched<TfrmCariMutabakat>(this)] {
-                               if (screen)
-                                   screen->reloadLines();
-                           }});
-    }
-
-    /// Reads the lines again from the database, where the letters record their state.
-    void reloadLines() {
-        if (qryMaster.State() != dsBrowse)
-            return;
-        qryDetail.Close();
-        qryDetail.Open();
-        TableLoadAllTemp();
-    }
-
-    /// With the lines filtered, ticks those that pass the filter so that only they receive letters.
-    bool markFilteredLines(int reconciliation) {
-        if (DBGDetailBand.filter().empty())
-            return false;
-        QStringList items{"0"};
-        for (int record : DBGDetailBand.records())
-            items << QString::number(DBGDetailBand.value(record, "ITEMNO").toInt());
-        inTransaction([&] {
-            db().execute("UPDATE ACTRECONCILEITEM SET MARKED = 0 WHERE COMPANYID = :CI AND ACTRECONCILEID = :ID",
-                         session().CompanyId, reconciliation);
-            db().execute("UPDATE ACTRECONCILEITEM SET MARKED = 1 WHERE COMPANYID = :CI AND ACTRECONCILEID = :ID AND "
-                         "ITEMNO IN (" +
-                             items.join(',') + ")",
-                         session().CompanyId, reconciliation);
-        });
-        return true;
+        const auto reload = qScopeGuard([this] { reloadLetterLines(*this); });
+        runReconciliation(
+            {.reconciliationId = reconciliation,
+             .markedOnly = markShownLines(DBGDetailBand, "ACTRECONCILEITEM", "ACTRECONCILEID", reconciliation),
+             .date = qryMaster["RECONCILEDATE"].AsDate().toString("dd.MM.yyyy"),
+             .design = design,
+             .mailed = [screen = Watched<TfrmCariMutabakat>(this)] {
+                 if (screen)
+                     reloadLetterLines(*screen);
+             }});
     }
 };
 

@@ -347,7 +347,7 @@ class TfrmeBeyanBABS final : public TfrmupFisForm {
 
     void sendLetters(LetterLines lines, bool design = false) {
         requireRight(Tag, RightPrint);
-        if (companyUrlMissing() &&
+        if (reconciliationServiceUrl().isEmpty() &&
             !MsgSor("Çalışmakta olduğunuz şirketin \"eMutabakat Onay URL'si\" tanımlanmamış.\r\n Raporlama işleminde "
                     "eposta göndermini yaptığınızda onay geri dönüşü\r\n için gerekli olan onay bağlantısı "
                     "çalışmayacaktır.\r\n Bu tanımlamayı Vovudiv/Şirket Tanımlarıdan yapabilirsiniz.\r\n\r\nİlgili "
@@ -358,53 +358,16 @@ class TfrmeBeyanBABS final : public TfrmupFisForm {
         if (qryMaster.IsEmpty() || qryMaster.editing())
             return;
         const int slip = qryMaster["EBEYANBABSID"].AsInteger();
-        const auto reload = qScopeGuard([this] { reloadLines(); });
+        const auto reload = qScopeGuard([this] { reloadLetterLines(*this); });
         runLetters({.slipId = slip,
                     .lines = lines,
-                    .markedOnly = markFilteredLines(slip),
+                    .markedOnly = markShownLines(DBGDetailBand, "EBEYANBABSITEM", "EBEYANBABSID", slip),
                     .date = edtMutabakatTarihi.Text().trimmed(),
                     .design = design,
                     .mailed = [screen = Watched<TfrmeBeyanBABS>(this)] {
                         if (screen)
-                            screen->reloadLines();
+                            reloadLetterLines(*screen);
                     }});
-    }
-
-    /// Reads the lines again from the database, where the letters record their state.
-    void reloadLines() {
-        if (qryMaster.State() != dsBrowse)
-            return;
-        qryDetail.Close();
-        qryDetail.Open();
-        TableLoadAllTemp();
-    }
-
-    static bool companyUrlMissing() {
-        return db()
-            .scalar("SELECT TOP 1 ERECONCILEURL FROM COMPANY WHERE COMPANYID = :CI AND COMPANYTYPE = 1",
-                    session().CompanyId)
-            .toString()
-            .trimmed()
-            .isEmpty();
-    }
-
-    /// With the lines filtered, ticks those that pass the filter so that only they receive letters.
-    bool markFilteredLines(int slip) {
-        if (DBGDetailBand.filter().empty())
-            return false;
-        QStringList items{"0"};
-        for (int record : DBGDetailBand.records())
-            items << QString::number(DBGDetailBand.value(record, "ITEMNO").toInt());
-        inTransaction([&] {
-            db().execute("UPDATE EBEYANBABSITEM SET MARKED = NULL WHERE COMPANYID = :CI AND EBEYANBABSID = :ID AND "
-                         "MARKED = 1",
-                         session().CompanyId, slip);
-            db().execute("UPDATE EBEYANBABSITEM SET MARKED = 1 WHERE COMPANYID = :CI AND EBEYANBABSID = :ID AND "
-                         "ITEMNO IN (" +
-                             items.join(',') + ")",
-                         session().CompanyId, slip);
-        });
-        return true;
     }
 
     // Country codes

@@ -1,11 +1,14 @@
 #include "finance/declarations/babs_letters.h"
 
 #include "core/data/queries.h"
+#include "core/data/transactions.h"
 #include "core/mail/mail_form.h"
 #include "core/messages/dialogs.h"
 #include "core/session/session.h"
+#include "forms/slips/slip_form.h"
 #include "platform/os/files.h"
 #include "platform/os/paths.h"
+#include "platform/ui/grid/grid_view.h"
 #include "reports/library/preview.h"
 #include "reports/library/report_library.h"
 
@@ -55,6 +58,31 @@ QString reconciliationSender() {
                      "bildirmediği için mektuplar gönderildi olarak işaretlenemez.\nEposta gönderirken bir eposta "
                      "hesabı seçiniz.");
     return last.isEmpty() ? "pmGMAIL" : last;
+}
+
+bool markShownLines(const GridView& lines, const QString& table, const QString& keyField, int id) {
+    if (lines.filter().empty())
+        return false;
+    QStringList items{"0"};
+    for (int record : lines.records())
+        items << QString::number(lines.value(record, "ITEMNO").toInt());
+    inTransaction([&] {
+        db().execute(QString("UPDATE %1 SET MARKED = NULL WHERE COMPANYID = :CI AND %2 = :ID AND MARKED = 1")
+                         .arg(table, keyField),
+                     session().CompanyId, id);
+        db().execute(QString("UPDATE %1 SET MARKED = 1 WHERE COMPANYID = :CI AND %2 = :ID AND ITEMNO IN (%3)")
+                         .arg(table, keyField, items.join(',')),
+                     session().CompanyId, id);
+    });
+    return true;
+}
+
+void reloadLetterLines(TfrmupFisForm& slip) {
+    if (slip.qryMaster.State() != dsBrowse)
+        return;
+    slip.qryDetail.Close();
+    slip.qryDetail.Open();
+    slip.TableLoadAllTemp();
 }
 
 QString letterStatement(LetterLines lines, bool markedOnly) {

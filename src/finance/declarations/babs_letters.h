@@ -5,6 +5,9 @@
 
 namespace kavrel {
 
+class GridView;
+class TfrmupFisForm;
+
 /// Which lines of a Form Ba/Bs slip receive a reconciliation letter.
 enum class LetterLines {
     Unsent,     ///< those whose letter has not gone yet
@@ -35,6 +38,13 @@ void runLetters(const LetterRun& run);
 QString reconciliationServiceUrl();
 /// The provider through which the user last mailed; letters need one whose server says it took them.
 QString reconciliationSender();
+
+/// With the lines of a letter slip filtered, marks in MARKED exactly the lines that the filter shows, so that only they
+/// receive letters. Answers whether a filter is in force; without one the marks stay as they are.
+bool markShownLines(const GridView& lines, const QString& table, const QString& keyField, int id);
+
+/// Reads the lines of the slip again from the database, where the letters record their state.
+void reloadLetterLines(TfrmupFisForm& slip);
 
 /// Mails the letters of a run one by one; stops at the first that cannot be made or sent. Answers how many went.
 int mailLetters(const LetterRun& run);

@@ -85,22 +85,27 @@ void TfrmStokKart::addAlternativePage() {
     refuseRepeated(tmpStockAlter, "STOCKIDALTER");
 }
 
-void TfrmStokKart::chooseAlternatives() {
-    if (!qryMaster.editing())
-        return;
-    const Owned<> form = makeFormWithCode("TfrmStokKart", formcode::StockCard, this);
+Values chooseStocks(Component* owner, const QString& caption) {
+    const Owned<> form = makeFormWithCode("TfrmStokKart", formcode::StockCard, owner);
     auto& picker = static_cast<TfrmStokKart&>(*form);
-    picker.Caption = "Alternatif Stok Seçim Ekranı";
+    picker.Caption = caption;
     picker.Secim = "E";
     for (TupFlatButton* command : {&picker.BTNYeni, &picker.BTNDuzelt, &picker.BTNSil})
         command->Visible = false;
+    Values chosen;
     if (picker.ShowModal() != mrOk)
+        return chosen;
+    for (int record : picker.dbgSorgulaTv.selectedRecords())
+        chosen.push_back(picker.dbgSorgulaTv.value(record, "STOCKID"));
+    return chosen;
+}
+
+void TfrmStokKart::chooseAlternatives() {
+    if (!qryMaster.editing())
         return;
-    for (int record : picker.dbgSorgulaTv.selectedRecords()) {
-        const Value id = picker.dbgSorgulaTv.value(record, "STOCKID");
+    for (const Value& id : chooseStocks(this, "Alternatif Stok Seçim Ekranı"))
         if (id.toInt() != stockId() && tmpStockAlter.findRow("STOCKIDALTER", {id}) < 0)
             tmpStockAlter.append({{"STOCKIDALTER", id}});
-    }
 }
 
 // Categories

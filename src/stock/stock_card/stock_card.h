@@ -6,6 +6,10 @@ namespace kavrel {
 
 class StockSummary;
 
+/// The stocks that the user selects in the list of the stock card, which opens only to pick them; empty when the
+/// user gives up.
+Values chooseStocks(Component* owner, const QString& caption);
+
 /// The card of a stock item. Each family of its pages has a file of its own.
 class TfrmStokKart : public TfrmCardParaClass {
 public:
