@@ -181,5 +181,39 @@ TEST_F(Transfers, AStockToStockSlipTakesFromOneCardAndGivesToAnother) {
     EXPECT_THAT(disagreementsInBooks(), IsEmpty());
 }
 
+TEST_F(Transfers, WhatArrivesGoesOnAShelfOfItsWarehouseAndLeavesItAgain) {
+    db().execute("UPDATE STOCK SET FOLLOWSTOREHOUSE = 1 WHERE STOCKNO = 'KALEM'");
+    db().execute("UPDATE DEPOT SET STOREHOUSEDEPOT = 1");
+    insert("STOREHOUSE", {{"STOREHOUSEID", 1}, {"STOREHOUSENO", "R1"}, {"STOREHOUSENAME", "R1"}, {"DEPOTID", 32}});
+    insert("STOREHOUSE", {{"STOREHOUSEID", 2}, {"STOREHOUSENO", "R2"}, {"STOREHOUSENAME", "R2"}, {"DEPOTID", 31}});
+    auto slip = transfer({{"KALEM", 10}});
+    slip.save();
+    whenShown("TfrmRafYerlestir", [this](Screen shelves) {
+        EXPECT_THAT(shelves.rows("dbgSecilen", {"STOCKNO", "QUANTITY"}), ElementsAre("KALEM|10"));
+        expectMessage("Nolu Lot için Seçtiğiniz rafın tanımlı deposu fişte seçili depodan farklı!");
+        shelves.fill("cbRaflar", "R2").click("btnApply").click("BtnTamam");
+        shelves.fill("cbRaflar", "R1").click("btnApply");
+        shelves.screenshot("shelf_placement");
+        shelves.click("BtnTamam");
+    });
+    slip.toList().chooseFromMenu("dbgSorgula", "miRafaYerletir");
+    EXPECT_THAT(rows("SELECT STOREHOUSEID, DEPOTID, QENTRY, QEXIT FROM STOREHOUSETRANS"), ElementsAre("1|32|10|0"));
+
+    expectMessage("Raflanacak kayıt bulunamadı!");
+    slip.toList().chooseFromMenu("dbgSorgula", "miRafaYerletir");
+
+    // An exit from the branch takes what it issues off the ticked shelf, once.
+    whenShown("TfrmRafYerlestir", [](Screen shelves) {
+        shelves.clickCell("dbgSecilen", 0, "SEC");
+        EXPECT_THAT(shelves.rows("dbgSecilen", {"QUANTITY", "CIKILACAKMIKTAR"}), ElementsAre("10|4,00"));
+        shelves.click("BtnTamam");
+    });
+    auto exit = issue(303, "", {{"KALEM", 4}}, {{"DEPOTID", "Şube Depo"}});
+    EXPECT_THAT(rows("SELECT STOREHOUSEID, QENTRY, QEXIT FROM STOREHOUSETRANS ORDER BY QEXIT"),
+                ElementsAre("1|10|0", "1|0|4"));
+    expectMessage("Raf Çıkış İşlemi zaten yapılmış!");
+    exit.toList().chooseFromMenu("dbgSorgula", "miRafCik");
+}
+
 } // namespace
 } // namespace kavrel
