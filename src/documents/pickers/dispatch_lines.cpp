@@ -17,6 +17,7 @@
 #include "documents/pickers/request_picker.h"
 #include "documents/slips/document_slip.h"
 #include "documents/slips/slip_ports.h"
+#include "documents/transfers/material_requests.h"
 #include "forms/selections/candidate_query.h"
 #include "forms/selections/tick_list_form.h"
 #include "platform/ui/application.h"
@@ -339,12 +340,14 @@ class Picker final : public SourceLinePicker {
             throw Error("İrsaliye satırları yalnız bir evrak ekranına alınabilir.");
         DispatchTakeOver(*screen).run();
     }
-    /// Goods documents take material requests; a slip without priced goods lines has no way to take them yet.
+    /// Goods documents take material requests as priced lines; a transfer takes them between their warehouses.
     void pickMaterialRequestLines(const SlipRecord& slip) override {
-        auto* screen = screenOf<TfrmFISPARAMIKTARCLASS>(slip.header);
-        if (!screen)
+        if (auto* goods = screenOf<TfrmFISPARAMIKTARCLASS>(slip.header))
+            return takeMaterialRequestLines(*goods);
+        auto* screen = screenOf<TfrmFISCLASS>(slip.header);
+        if (!screen || screen->Root.Root != kind::StockTransfer)
             raiseMissingFeature("Malzeme talepleri");
-        takeMaterialRequestLines(*screen);
+        takeMaterialRequestsIntoTransfer(*screen);
     }
 };
 

@@ -215,5 +215,32 @@ TEST_F(Transfers, WhatArrivesGoesOnAShelfOfItsWarehouseAndLeavesItAgain) {
     exit.toList().chooseFromMenu("dbgSorgula", "miRafCik");
 }
 
+TEST_F(Transfers, AMaterialRequestBecomesATransferThatClosesIt) {
+    auto request = openCard("frmStokTalep", 315);
+    request.add().enter({{"DEPOTIDREQ", "Şube Depo"}});
+    request.addLine({{"STOCKNO", "KALEM"}, {"QUANTITY", "6"}, {"DEPOTID", "Merkez Depo"}});
+    request.command("UstPanel");
+    EXPECT_FALSE(request.save().editing());
+    request.screenshot("material_request");
+
+    auto slip = openTransfers();
+    slip.add().enter({{"DEPOTIDEXIT", "Merkez Depo"}, {"DEPOTIDENTRY", "Şube Depo"}});
+    whenShown("TfrmStokTalepSelect", [](Screen picker) {
+        EXPECT_THAT(picker.rows("dbgSecilen", {"RECEIPTNO", "CARDNO", "QUANTITY"}), ElementsAre("00001|KALEM|6"));
+        picker.clickCell("dbgSecilen", 0, "SEC");
+        picker.screenshot("request_picker");
+        picker.click("BtnTamam");
+    });
+    slip.chooseFromMenu("DBGDetail", "miStokTalep");
+    EXPECT_THAT(slip.lines({"STOCKNO", "QUANTITY", "DEPOTIDEXIT", "DEPOTIDENTRY"}),
+                ElementsAre("KALEM|6|Merkez Depo|Şube Depo"));
+    EXPECT_FALSE(slip.save().editing());
+    EXPECT_EQ(onHand("KALEM", firm::BranchDepot), 6);
+    EXPECT_THAT(rows("SELECT I.DQUANTITY, I.STATUS, R.STATUS FROM STOCKREQITEM I JOIN STOCKREQ R ON "
+                     "R.RECEIPTID = I.RECEIPTID"),
+                ElementsAre("6|3|3"))
+        << "delivered in full, the request closes";
+}
+
 } // namespace
 } // namespace kavrel

@@ -110,6 +110,11 @@ class TfrmStokTransfer final : public TfrmFISCLASS {
         return {.entriesOfTheirOwn = ActLotTrans || YeniLotOlustur, .toHeaderAccount = ActLotTrans};
     }
 
+    void MainPopupMenuOnPopup() override {
+        TfrmFISCLASS::MainPopupMenuOnPopup();
+        miIslemler.Visible = currentView() == &DBGDetailBand;
+    }
+
     // The header
 
     void qryMasterAfterInsert() override {

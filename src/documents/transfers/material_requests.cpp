@@ -1,0 +1,198 @@
+// Material requests: what a warehouse asks of another, and the transfers that deliver it.
+#include "documents/transfers/material_requests.h"
+
+#include "core/lookups/lookup_fields.h"
+#include "core/messages/dialogs.h"
+#include "core/screens/dispatcher.h"
+#include "core/screens/screen_roles.h"
+#include "core/session/session.h"
+#include "documents/pickers/quantity_picker.h"
+#include "documents/slips/document_slip.h"
+#include "platform/data/database.h"
+#include "stock/units/unit_conversion.h"
+
+namespace kavrel {
+namespace {
+
+constexpr int MaterialRequest = 315, RequestPickerCode = 900006;
+
+class TfrmStokTalep final : public TfrmFISCLASS {
+    int EskiStatus = 2; ///< the header's status as the change began
+
+    void define() override {
+        Root.DetayCard = "STOCK";
+        master({.table = "VE_STOCKREQ", .key = "RECEIPTID", .lines = "VE_STOCKREQITEM"});
+        TfrmFISCLASS::define();
+        Caption = "Malzeme Talepleri";
+        MasterNoField = "RECEIPTNO";
+        DefTransType = MaterialRequest;
+        declareLookup(qryMaster, "DEPOTIDREQ", {}, "DEPOTID");
+        declareLookup(tmpDetail, "DEPOTIDREQ", {}, "DEPOTID");
+        group(documentGroup, Edit{"DOCUMENTNO", "Evrak No"});
+        group("Talep Bilgileri", Choice{"DEPOTIDREQ", "İsteyen Depo"}.named("EDTDEPOTIDREQ"),
+              Edit{"PORDERSID", "Ürt.Sip.Ref."}.readOnly(), Lookup{"STOCKNO", "Stok No"}.named("EDTSTOCKNO"),
+              Lookup{"STOCKNAME", "Stok Adı"}.named("EDTSTOCKNAME"));
+        group("Onay", Check{"APPROVE2", "I. Onay"}, Check{"APPROVE3", "II. Onay"}, Check{"APPROVE", "Son Onay"},
+              Choice{"APPROVEEMPLOYEE", "Onay Per."}.readOnly());
+        declareLookup(qryMaster, "APPROVEEMPLOYEE", {}, "EMPLOYEEID");
+        list({{"DOCUMENTNO", "Evrak No"}, Column{"DEPOTIDREQ", "İsteyen Depo"}.choice(), {"APPROVE", "Son Onay"}});
+        lines({{"QUANTITY", "Miktar", Footer::Sum},
+               Column{"UNITID", "Birim"}.choice().width(8),
+               Column{"QUANTITY2", "Miktar 2"}.hidden(),
+               Column{"QUANTITY3", "Miktar 3"}.hidden(),
+               {"REQUIREDDATE", "İstenen Tarih"},
+               Column{"DEPOTIDREQ", "İsteyen Depo"}.choice().width(12),
+               Column{"DEPOTID", "İstenen Depo"}.choice().width(12),
+               Column{"DQUANTITY", "Teslim Edilen Miktar"}.readOnly(),
+               Column{"STATUS", "Durum"}.choice().width(9),
+               Column{"PJOBORDERID", "İşemri Ref."}.hidden()},
+              "DESCRIPTION");
+        for (const char* level : {"APPROVE", "APPROVE2", "APPROVE3"})
+            qryMaster[level].OnChange += [this, level] {
+                if (!OnLoadTmp && qryMaster.editing())
+                    OnayKontrol(qryMaster[level]);
+            };
+        qryMaster["STATUS"].OnChange += [this] { qryMasterSTATUSChange(); };
+        pmIslemler.item("miLotBilgisi", "Lot Bilgisi", [this] { StokLotCikisForm(true); });
+    }
+
+    void upFormAfterCreate() override {
+        TfrmFISCLASS::upFormAfterCreate();
+        tmpDetail["STOCKID"].Required = false;
+        tmpDetail["STOCKNO"].Required = false;
+    }
+
+    void MainPopupMenuOnPopup() override {
+        TfrmFISCLASS::MainPopupMenuOnPopup();
+        miIslemler.Visible = true;
+    }
+
+    void BTNYeniClick() override {
+        TfrmFISCLASS::BTNYeniClick();
+        EskiStatus = 2;
+        if (qryMaster.editing())
+            qryMaster["PROJECTID"] = 0;
+    }
+
+    void BTNDuzeltClick() override {
+        TfrmFISCLASS::BTNDuzeltClick();
+        EskiStatus = qryMaster["STATUS"].AsInteger();
+    }
+
+    void qryMasterSTATUSChange() {
+        const int status = qryMaster["STATUS"].AsInteger();
+        if (OnLoadTmp || qryMaster.State() != dsEdit || status == EskiStatus)
+            return;
+        const bool opens = status == 2;
+        if (MsgSor(opens ? "Satırlardaki Talepler Açılsın mı?" : "Satırlardaki Talepler Kapatılsın mı?")) {
+            const Override quiet(OnLoadTmp, true);
+            tmpDetail.forEach([&] {
+                tmpDetail.Edit();
+                tmpDetail["STATUS"] = status;
+                tmpDetail.Post();
+            });
+        }
+        EskiStatus = status;
+    }
+
+    void tmpDetailAfterInsert() override {
+        TfrmFISCLASS::tmpDetailAfterInsert();
+        if (!OnLoadTmp) {
+            tmpDetail["DEPOTIDREQ"] = qryMaster["DEPOTIDREQ"].value();
+            tmpDetail["STATUS"] = 2;
+        }
+    }
+
+    void tmpDetailCARDIDChange(Field& Sender) override {
+        TfrmFISCLASS::tmpDetailCARDIDChange(Sender);
+        if (OnLoadTmp || !tmpDetail.editing())
+            return;
+        BirimIdSet(tmpDetail);
+        tmpDetail["DESCRIPTION"] = Value();
+        if (qryMaster["DEPOTIDREQ"].AsInteger() == 0 && tmpDetail["STOCKID"].AsInteger() > 0)
+            tmpDetail["DEPOTID"] = db().scalar("SELECT DEPOTID FROM STOCK WHERE COMPANYID = :CI AND STOCKID = :ID",
+                                               session().CompanyId, tmpDetail["STOCKID"].value());
+    }
+
+    void qryMasterBeforePost() override {
+        if (qryMaster["DOCUMENTNO"].AsString().isEmpty())
+            qryMaster["DOCUMENTNO"] = qryMaster["RECEIPTNO"].value();
+        TfrmFISCLASS::qryMasterBeforePost();
+    }
+
+    void giveNumber() override {
+        TfrmFISCLASS::giveNumber();
+        if (qryMaster.State() == dsInsert && qryMaster["RECEIPTNO"].AsString().trimmed().isEmpty())
+            qryMaster["RECEIPTNO"] = "00001";
+    }
+
+    void beforeWriting() override {
+        db().execute("DELETE FROM STOCKLOTSTRANS WHERE COMPANYID = :CI AND ROOT = 315 AND ROOTID = :ID",
+                     session().CompanyId, documentId());
+        TfrmFISCLASS::beforeWriting();
+    }
+};
+
+const RegisterForm<TfrmStokTalep> materialRequests{"TfrmStokTalep"};
+
+void linkRequestLine(TfrmFISCLASS& slip, const DataSet& request, const Value& line, double quantity) {
+    DataSet& links = slip.tmpStokTalepTrans;
+    links.Append();
+    links["RECEIPTID"] = request["RECEIPTID"].value();
+    links["ITEMNO"] = request["ITEMNO"].value();
+    links["ROOT"] = slip.Root.Root;
+    links["ROOTID"] = slip.documentId();
+    links["ROOTRECEIPTITEMNO"] = line;
+    links["QUANTITY"] = quantity;
+    links["MANUELCLOSE"] = request["MANUELCLOSE"].AsBoolean();
+    links.Post();
+}
+
+/// The lines that came from requests before go, with their links: the picker offers their requests again.
+void dropEarlierRequestLines(TfrmFISCLASS& slip) {
+    DataSet& links = slip.tmpStokTalepTrans;
+    DataSet& lines = slip.tmpDetail;
+    lines.Cancel();
+    while (!links.IsEmpty()) {
+        links.First();
+        if (lines.Locate("ITEMNO", {links["ROOTRECEIPTITEMNO"].value()}))
+            lines.Delete();
+        links.Delete();
+    }
+}
+
+} // namespace
+
+void takeMaterialRequestsIntoTransfer(TfrmFISCLASS& slip) {
+    const Owned<> form = makeFormWithCode("TfrmStokTalepSelect", RequestPickerCode, &slip);
+    auto& picker = roleOf<TfrmUpMiktarSecimClass>(*form);
+    picker.tmpTrans = &slip.tmpStokTalepTrans;
+    picker.DosyaHazirla(0, 0, slip.qryMaster["TRANSDATE"].AsDateTime());
+    if (picker.ShowModal() != mrOk)
+        return;
+    DataSet& lines = slip.tmpDetail;
+    const Override taking(slip.OnIslemSecim, true);
+    dropEarlierRequestLines(slip);
+    for (DataSet& request : picker.tmpSecilen) {
+        const double quantity = request["SQUANTITY"].AsFloat();
+        if (quantity <= 0)
+            continue;
+        const Values same{request["STOCKID"].value(), request["GRADEID"].AsInteger(), request["DEPOTID"].AsInteger(),
+                          request["DEPOTIDREQ"].AsInteger(), request["PROJECTID"].AsInteger()};
+        if (lines.Locate("STOCKID;GRADEID;DEPOTIDEXIT;DEPOTIDENTRY;PROJECTID", same)) {
+            lines.Edit();
+            lines["QUANTITY"] = lines["QUANTITY"].AsFloat() + quantity;
+        } else {
+            lines.Append();
+            for (const char* name : {"STOCKID", "GRADEID", "PROJECTID", "UNITID", "DESCRIPTION"})
+                lines[name] = request[name].value();
+            lines["DEPOTIDEXIT"] = request["DEPOTID"].value();
+            lines["DEPOTIDENTRY"] = request["DEPOTIDREQ"].value();
+            lines["QUANTITY"] = quantity;
+        }
+        lines.Post();
+        linkRequestLine(slip, request, lines["ITEMNO"].value(), quantity);
+    }
+}
+
+} // namespace kavrel
