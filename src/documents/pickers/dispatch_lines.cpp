@@ -15,6 +15,7 @@
 #include "documents/items/item_document.h"
 #include "documents/pickers/line_card.h"
 #include "documents/pickers/request_picker.h"
+#include "documents/pickers/source_line_picker.h"
 #include "documents/slips/document_slip.h"
 #include "documents/slips/slip_ports.h"
 #include "documents/transfers/material_requests.h"
@@ -354,4 +355,6 @@ class Picker final : public SourceLinePicker {
 [[maybe_unused]] const auto& connected = sourceLinePicker.connect<Picker>();
 
 } // namespace
+
+void connectSourceLinePicker() { sourceLinePicker.connect<Picker>(); }
 } // namespace kavrel

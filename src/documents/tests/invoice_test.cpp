@@ -5,6 +5,7 @@
 #include "documents/invoices/invoice_form.h"
 #include "documents/invoices/invoice_pickers.h"
 #include "documents/invoices/sales_prices.h"
+#include "documents/pickers/source_line_picker.h"
 #include "documents/slips/slip_ports.h"
 #include "tests/support/books/books_check.h"
 #include "tests/support/database/announcements.h"
@@ -498,7 +499,7 @@ TEST_F(Invoices, TheDispatchesOfAnIncomingEInvoiceAreOfferedOnceItHasItsAccount)
         invoice.cancel();
     }
     EXPECT_THAT(picker.offered, ElementsAre("320.001"));
-    sourceLinePicker.disconnect();
+    connectSourceLinePicker(); // the other tests take lines through the real one
 }
 
 TEST_F(Invoices, TheFinderSearchesByTheStartOfTheNumber) {
