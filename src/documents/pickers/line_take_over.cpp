@@ -16,6 +16,7 @@
 #include "documents/pickers/request_picker.h"
 #include "documents/pickers/taken_lines.h"
 #include "documents/requests/request_status.h"
+#include "documents/transfers/transfer_lines.h"
 #include "platform/ui/screen.h"
 
 #include <QScopeGuard>
@@ -203,6 +204,8 @@ class TakeOver final : public LineTakeOver {
             return takeOfferLines(document);
         case LineSource::PurchaseRequests:
             return takeRequestLines(document);
+        case LineSource::Transfers:
+            return takeTransferLines(document);
         case LineSource::OrderMatching:
             return matchOrderLinks(document);
         default:
@@ -225,8 +228,6 @@ class TakeOver final : public LineTakeOver {
 
     static const char* missing(LineSource source) {
         switch (source) {
-        case LineSource::Transfers:
-            return "Stok transfer fişlerinden satır alma";
         case LineSource::DeliveryPlans:
             return "Üretim sevk işlemleri";
         case LineSource::Invoices:

@@ -242,5 +242,23 @@ TEST_F(Transfers, AMaterialRequestBecomesATransferThatClosesIt) {
         << "delivered in full, the request closes";
 }
 
+TEST_F(Transfers, ADispatchTakesTheLinesOfATransferToItsAccount) {
+    auto slip = transfer({{"KALEM", 10}});
+    slip.enter({{"ACTNO", "120.001"}}).save();
+    auto dispatch = draft(102, "120.001", {});
+    whenShown("TfrmStokTransferSec", [](Screen picker) {
+        EXPECT_THAT(picker.rows("dbgSecilen", {"RECEIPTNO", "CARDNO", "QREM", "BDEPOTID"}),
+                    ElementsAre("000001|KALEM|10|Şube Depo"));
+        picker.clickCell("dbgSecilen", 0, "SEC");
+        picker.click("BtnTamam");
+    });
+    dispatch.chooseFromMenu("DBGDetail", "miStokTransfer");
+    EXPECT_THAT(dispatch.lines({"CARDNO", "QUANTITY", "DEPOTID"}), ElementsAre("KALEM|10|Şube Depo"))
+        << "in the warehouse that the transfer brought it into";
+    EXPECT_FALSE(dispatch.save().editing());
+    EXPECT_THAT(rows("SELECT ITEMNO, ROOT, QUANTITY FROM STOCKTRANSRECTRANS"), ElementsAre("1|102|10"));
+    EXPECT_EQ(onHand("KALEM", firm::BranchDepot), 10) << "the transfer moved the goods already";
+}
+
 } // namespace
 } // namespace kavrel
