@@ -49,10 +49,10 @@ protected:
     void visit(const MenuItem& entry) {
         SCOPED_TRACE(entry.Name.toStdString());
         const QString picture = QString("menu_%1_%2").arg(entry.Tag, 4, 10, QChar(u'0')).arg(entry.Name.mid(3));
-        const auto look = [this, picture](Screen screen) {
+        const auto look = [this, picture, &entry](Screen screen) {
             shoot(screen, picture);
             if (auto* card = dynamic_cast<TfrmUpKartForm*>(&screen.form()); card && card->BTNYeni.CanFocus())
-                startAndCancelRecord(screen, picture);
+                startAndCancelRecord(screen, formClassOf(entry), picture);
             else if (dynamic_cast<TfrmupSablonTanim*>(&screen.form()))
                 chooseEveryEntry(screen, picture);
             else
@@ -70,14 +70,23 @@ protected:
         settleEvents();
     }
 
-    void startAndCancelRecord(Screen& screen, const QString& picture) {
+    void startAndCancelRecord(Screen& screen, const QString& formClass, const QString& picture) {
         auto& card = screen.as<TfrmUpKartForm>();
+        answerTheStartOfARecord(formClass);
         shoot(screen.click("BTNYeni"), picture + "_new");
         EXPECT_EQ(card.qryMaster.State(), dsInsert);
         turnPages(screen, picture);
         answer(Yes).to(messageText("MsgVazgecOnay"));
         screen.click("BTNVazgec");
         EXPECT_FALSE(card.qryMaster.editing());
+    }
+
+    /// The screens whose new record begins with a word to the user and a window of its own.
+    void answerTheStartOfARecord(const QString& formClass) {
+        if (formClass == "TfrmStokSayim") {
+            expectMessage("Sayım Fişi Tarihinden önce");
+            whenShown("TfrmStokSayimFiltre", [](Screen filter) { filter.click("btnOlustur"); });
+        }
     }
 
     /// A definitions screen shows its pages by the entries of its tree, and keeps its tabs hidden.

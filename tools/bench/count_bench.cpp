@@ -28,17 +28,16 @@ constexpr auto countOfFiftyThousand = R"(
     SELECT 11, 1, N + 1, 1000 + N, 0, 1, 0, 10 + N % 3 - 1, 0, 0, 10, 0, 0, 5, 5 * (10 + N % 3 - 1) FROM #STOCKS
     UPDATE STATISTICS STOCKTRANS)";
 
-const Benchmark countEvaluation{"stock.count", [] {
-                                    Company company;
-                                    const QDateTime start = session().glbPeriodStart;
-                                    db().execute(countOfFiftyThousand, session().CPeriodId, start, start.addDays(30));
-                                    report("stock.count.evaluate_50000_lines",
-                                           millisecondsOf([] { evaluateCount(1); }) / 1000, "s");
-                                    const int moved =
-                                        db().scalar("SELECT COUNT(*) FROM STOCKTRANS WHERE ROOT = 325").toInt();
-                                    if (moved != 33333)
-                                        throw Error(QString("The count moved %1 stocks, not 33,333.").arg(moved));
-                                }};
+const Benchmark countEvaluation{
+    "stock.count", [] {
+        Company company;
+        const QDateTime start = session().glbPeriodStart;
+        db().execute(countOfFiftyThousand, session().CPeriodId, start, start.addDays(30));
+        report("stock.count.evaluate_50000_lines", millisecondsOf([] { evaluateCount(1); }) / 1000, "s");
+        const int moved = db().scalar("SELECT COUNT(*) FROM STOCKTRANS WHERE ROOT = 325").toInt();
+        if (moved != 33333)
+            throw Error(QString("The count moved %1 stocks, not 33,333.").arg(moved));
+    }};
 
 } // namespace
 } // namespace kavrel::bench
