@@ -149,5 +149,25 @@ TEST_F(StockCounts, TwoCountSlipsBecomeOne) {
         << "KALEM counted on both, KAGIT on the second";
 }
 
+TEST_F(StockCounts, TheAlternativeEntryFindsTheLineByItsLotAndRecordsTheCount) {
+    db().execute("UPDATE STOCK SET FOLLOWLOT = 1 WHERE STOCKNO = 'KAGIT'");
+    whenShown("TfrmStockLotGir", [](Screen lots) { lots.click("btnOk"); });
+    buy("320.001", {{"KAGIT", 6}});
+    const QString lot = db().scalar("SELECT LOTNO FROM STOCKLOTS").toString();
+    auto slip = countOf("KAGIT");
+    const auto books = [] { return rows("SELECT QUANTITYCOUNT, QREM FROM STOCKCOUNTITEM WHERE STOCKLOTSID > 0"); };
+    EXPECT_THAT(books(), ElementsAre("6|6"));
+    whenShown("TfrmStokSayimGir", [lot](Screen entry) {
+        entry.fill("edtLOTNO", lot).fill("edtQREM", "4");
+        entry.screenshot("count_entry");
+        entry.click("btnAktar").close();
+    });
+    slip.change().click("btnSayimGir");
+    slip.save();
+    EXPECT_THAT(books(), ElementsAre("4|6")) << "what was counted is the count; the books hold what they hold";
+    evaluate(slip);
+    EXPECT_EQ(onHand("KAGIT"), 204);
+}
+
 } // namespace
 } // namespace kavrel
