@@ -148,6 +148,26 @@ TEST_F(IncomingDesks, ADocumentIsReadShownAndRejectedWithItsReason) {
     EXPECT_THAT(server.requests("RejectInvoice").at(0).body.toStdString(), testing::HasSubstr("Fiyat yanlış"));
 }
 
+TEST_F(IncomingDesks, TheArchiveDeskListsTheArchiveInvoicesOfTheRangeAndShowsTheirPdf) {
+    server.on<GetEArchiveInvoicesByDate>([](auto) {
+        return InvoicePackResult{.Invoices = {{.UUID = Waiting,
+                                               .InvoiceId = "ARS2026000000001",
+                                               .StatusCode = 1300,
+                                               .Sendertaxid = "3456789012",
+                                               .Payableamount = "59.90",
+                                               .Issuedate = QDateTime::currentDateTime()}}};
+    });
+    const QByteArray pdf = htmlToPdf("<h1>e-Arşiv</h1>");
+    server.on<GetEArchiveInvoice>([pdf](auto) { return InvoiceInfoResult{.ReturnValue = pdf}; });
+    Screen desk = open("TfrmGelenEArsiv");
+    desk.click("btneBelgeGelen");
+    EXPECT_THAT(desk.rows("dbgSorgula1", {"InvoiceId", "ChargeTotal"}), ElementsAre("ARS2026000000001|59,90"));
+    EXPECT_EQ(callsOf("GetIncomingInvoicesByIssueDate"), 0);
+    whenShown("TfrmShowPDF", [](Screen window) { window.click("BTNKapat"); });
+    desk.click("btnBelgeOku");
+    EXPECT_TRUE(QFile::exists(programFolder.path() + "/eFatura/DataIn/" + Waiting + ".PDF"));
+}
+
 TEST(IncomingStates, CodesAreNamedAndAnUnknownOneSaysSo) {
     EXPECT_EQ(DurumKoduMetni(1300), "BASARIYLA TAMAMLANDI");
     EXPECT_EQ(DurumKoduMetni(9988), "FATURA RET");
