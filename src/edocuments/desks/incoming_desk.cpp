@@ -351,7 +351,7 @@ private:
         lbBelgeGosterge.Caption = FormatRichText("GİB'ten Yanıt bekleniyor", true);
         ProcessMessages();
         const int result = isArchiveDesk() ? fModule->GetEArchiveInvoicesByDate(from, to)
-                                           : fModule->GetAvailableDocsByDate(to, from, this);
+                                           : fModule->GetAvailableDocsByDate(from, to, this);
         if (result != 0)
             return;
         rememberMailFlags();
@@ -527,10 +527,7 @@ private:
             if (QFile::rename(pdf, shownPdf))
                 QThread::msleep(500);
         }
-        const int outcome = fModule->LoadDocumentFromFile(ubl, {}, this);
-        if (outcome == mrAbort)
-            return;
-        afterViewing(uuid, outcome);
+        afterViewing(uuid, fModule->LoadDocumentFromFile(ubl, {}, this));
     }
 
     static bool isHtmlPage(const QString& file) {

@@ -222,7 +222,7 @@ protected:
                 return showCollected(shortNumbers);
             if (ids.size() == 1)
                 showSendOutcome(*result, PersonEmptyText);
-            else if (!result->isEmpty())
+            else
                 recordOutcome(*result, PersonEmptyText);
             failed = failed || *result != "ok";
         }

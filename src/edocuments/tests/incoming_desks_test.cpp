@@ -19,7 +19,8 @@ class IncomingDesks : public DtpTest {
 protected:
     IncomingDesks() {
         const QDateTime yesterday = QDateTime::currentDateTime().addDays(-1);
-        server.on<GetIncomingInvoicesByIssueDate>([yesterday](auto) {
+        server.on<GetIncomingInvoicesByIssueDate>([yesterday](const GetIncomingInvoicesByIssueDate& request) {
+            EXPECT_LE(request.StartDate, request.EndDate);
             const auto invoice = [&](const QString& uuid, const QString& number, int status) {
                 return InvoiceInfoResult{.UUID = uuid,
                                          .InvoiceId = number,
