@@ -300,7 +300,7 @@ void TfrmSatinalmaTalepHavuzu::FormKeyDown(KeyEvent& key) {
 
 void TfrmSatinalmaTalepHavuzu::MainPopupMenuOnPopup() {
     TfrmupDBForm::MainPopupMenuOnPopup();
-    const bool overLines = currentViewIs("grdTalepler"), overSuppliers = currentViewIs("grdCari");
+    const bool overLines = currentViewIs("grdTaleplerTv"), overSuppliers = currentViewIs("grdCariTv");
     for (const char* item : {"mniTumunuSec", "mniSecimiIptal", "miListeyiYenile"})
         showMenuItem(item, overLines);
     for (const char* item : {"miSiparisOlustur", "miTeklifOlustur"})
@@ -476,8 +476,9 @@ void TfrmSatinalmaTalepHavuzu::tickRequest() {
 void TfrmSatinalmaTalepHavuzu::goToRequest() {
     if (tmpSatinalmaTalepleri.IsEmpty())
         return;
-    Owned<> request =
-        OpenCardFormByKey(this, "frmSatinalmaTalepleri", "RECEIPTID", true, tmpSatinalmaTalepleri["RECEIPTID"].value());
+    // The request screen is a document of its code.
+    Owned<> request = OpenCardFormByKey(this, "frmSatinalmaTalepleri_322", "RECEIPTID", true,
+                                        tmpSatinalmaTalepleri["RECEIPTID"].value());
     if (request)
         request->ShowModal();
 }

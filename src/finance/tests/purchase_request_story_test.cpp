@@ -259,5 +259,48 @@ TEST_F(PurchaseRequestStory, ARunBySupplierOrdersTheLinesOfEachSupplierInTurn) {
     EXPECT_TRUE(pool.rows("grdTalepler", {"CARDNO"}).isEmpty());
 }
 
+TEST_F(PurchaseRequestStory, ThePoolShowsClosedLinesOnRequestLinksLinesToStocksByTheirDescriptionAndOpensTheRequest) {
+    db().execute("UPDATE STOCK SET DESCRIPTION = 'Kurşun kalem HB' WHERE STOCKID = :ID", firm::Pen);
+    const QDateTime today(ServerDate(), {});
+    insert("REQUEST", {{"RECEIPTID", 80},
+                       {"TRANSTYPE", 322},
+                       {"RECEIPTNO", "322-00009"},
+                       {"TRANSDATE", today},
+                       {"STATUS", 2},
+                       {"EMPLOYEEID", Ayse},
+                       {"DEPARTMANID", Purchasing}});
+    insert("REQUESTITEM", {{"RECEIPTID", 80},
+                           {"ITEMNO", 1},
+                           {"ACTIONCODE", "STOCK"},
+                           {"DESCRIPTION", "Kurşun kalem HB"},
+                           {"QUANTITY", 3},
+                           {"STATUS", 2}});
+    insert("REQUESTITEM", {{"RECEIPTID", 80},
+                           {"ITEMNO", 2},
+                           {"ACTIONCODE", "STOCK"},
+                           {"STOCKID", firm::Notebook},
+                           {"QUANTITY", 2},
+                           {"STATUS", 3}});
+    session().EmployeeId = Ayse;
+    CardDriver pool = openCard("frmSatinalmaTalepHavuzu", 218);
+    EXPECT_THAT(pool.rows("grdTalepler", {"CARDNO", "DESCRIPTION"}), ElementsAre("|Kurşun kalem HB"));
+    pool.click("edtTumunuGoster");
+    EXPECT_THAT(pool.rows("grdTalepler", {"CARDNO", "DESCRIPTION"}), ElementsAre("|Kurşun kalem HB", "DEFTER|"))
+        << "closed lines too";
+    pool.click("edtTumunuGoster");
+
+    pool.chooseFromMenu("grdTalepler", "miStokIliskilendir");
+    EXPECT_THAT(rows("SELECT ITEMNO, STOCKID FROM REQUESTITEM ORDER BY ITEMNO"), ElementsAre("1|41", "2|42"));
+    EXPECT_THAT(pool.rows("grdTalepler", {"CARDNO"}), ElementsAre("KALEM"));
+
+    pool.chooseFromMenu("grdTalepler", "mniTumunuSec");
+    EXPECT_THAT(pool.rows("grdTalepler", {"ORDERQUANTITY"}), ElementsAre("3"));
+    whenShown("TfrmSatinalmaTalepleri", [](Screen request) {
+        EXPECT_EQ(request.text("EDTNO"), "322-00009");
+        request.close();
+    });
+    pool.chooseFromMenu("grdTalepler", "MalzemeTalebiniA1");
+}
+
 } // namespace
 } // namespace kavrel
