@@ -193,10 +193,13 @@ class TfrmOdemeTahsilatListesi final : public TfrmupDBForm {
         auto* payments = new QBarSet(TranslateText("Ödemeler", ClassName(), Tag, -1, "Seri1"));
         auto* collections = new QBarSet(TranslateText("Tahsilatlar", ClassName(), Tag, -1, "Seri2"));
         auto* across = new QBarCategoryAxis;
+        double lowest = 0, highest = 0;
         for (const auto& [day, sums] : days) {
             across->append(day.toString("dd.MM.yyyy"));
             payments->append(sums.first);
             collections->append(sums.second);
+            lowest = std::min({lowest, sums.first, sums.second});
+            highest = std::max({highest, sums.first, sums.second});
         }
         auto* series = new QBarSeries;
         series->append(payments);
@@ -213,6 +216,8 @@ class TfrmOdemeTahsilatListesi final : public TfrmupDBForm {
         chart->addAxis(amounts, Qt::AlignLeft);
         series->attachAxis(across);
         series->attachAxis(amounts);
+        // Without a figure the axis would have no range at all.
+        amounts->setRange(lowest, highest > lowest ? highest : lowest + 1);
         amounts->applyNiceNumbers();
         return chart;
     }
