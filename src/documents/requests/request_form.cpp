@@ -70,7 +70,7 @@ void TfrmSatinalmaTalepleri::define() {
     tmpDetail["TOTAL"].Required = false;
     defineRequestHeader();
     defineRequestLines();
-    pmIslemler.item("miSetReqStatus", "Durum 2( ReqStatus Düzelt)", [this] { miSetReqStatusClick(); });
+    miIslemler.item("miSetReqStatus", "Durum 2( ReqStatus Düzelt)", [this] { miSetReqStatusClick(); });
     pmIslemler.separator("miIslemlerCizgi");
     BTNDocuments.OnClick += [this](TupFlatButton&) { BTNDocumentsClick(); };
     wireRequest();
@@ -670,15 +670,16 @@ void TfrmSatinalmaTalepleri::miSetReqStatusClick() {
         return;
     TupMemoryData noted;
     noted.with({FieldDef{"RECEIPTID", ftInteger}, FieldDef{"ITEMNO", ftInteger}}).Open();
-    for (DataSet& line : TupQuery("SELECT I.RECEIPTID, I.ITEMNO FROM REQUESTITEM I WHERE I.COMPANYID = :CI AND "
-                                  "I.CPERIODID = :CPI ORDER BY I.RECEIPTID, I.ITEMNO",
-                                  session().CompanyId, session().CPeriodId)) {
-        if (qryMasterList.findRow(MasterAutoIncName, {line["RECEIPTID"].value()}) < 0)
-            continue;
-        noted.Append();
-        noted["RECEIPTID"] = line["RECEIPTID"].value();
-        noted["ITEMNO"] = line["ITEMNO"].value();
-        noted.Post();
+    qryMasterListReOpen(masterKey().value()); // the list, as it stands now
+    for (const auto& listed : qryMasterList.rows()) {
+        for (DataSet& line : TupQuery("SELECT RECEIPTID, ITEMNO FROM REQUESTITEM WHERE " + CompanyPeriodCond() +
+                                          " AND RECEIPTID = :ID ORDER BY ITEMNO",
+                                      listed[MasterAutoIncName].value())) {
+            noted.Append();
+            noted["RECEIPTID"] = line["RECEIPTID"].value();
+            noted["ITEMNO"] = line["ITEMNO"].value();
+            noted.Post();
+        }
     }
     inTransaction([&] { dnSetTalepReqStatus(noted); });
     qryMasterListReOpen(masterKey().value());

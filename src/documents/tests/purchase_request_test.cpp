@@ -261,5 +261,16 @@ TEST_F(PurchaseRequests, APurchaseOrderShowsWhereItsPricesDifferFromItsRequests)
     EXPECT_EQ(count("ORDERS"), 0);
 }
 
+TEST_F(PurchaseRequests, TheStatesOfTheListedRequestsAreWorkedOutAgainOnRequest) {
+    auto requests = request({{"KALEM", 10, 6}});
+    db().execute("UPDATE REQUESTITEM SET REQSTATUS = 9635");
+    db().execute("UPDATE REQUEST SET REQSTATUS = 9635");
+    answer(Yes).to("Durum 2(REQSTATUS) Alanı Yeniden Kontrol Edilsin mi?");
+    requests.chooseFromMenu("DBGDetail", "miSetReqStatus");
+    EXPECT_THAT(rows("SELECT H.REQSTATUS, I.REQSTATUS FROM REQUEST H JOIN REQUESTITEM I ON I.RECEIPTID = H.RECEIPTID"),
+                ElementsAre("9610|9610"))
+        << "it awaits its final approval";
+}
+
 } // namespace
 } // namespace kavrel
