@@ -5,12 +5,15 @@
 
 namespace kavrel {
 
+class DataSet;
+
 /// A run of a template of the report folder.
 struct ReportRun {
     QString fileName;
-    QString sql = {};       ///< gives the dataset "QRapor"; when empty, the template's own "frxRaporSql" does
-    Values parameters = {}; ///< of that statement
-    Value id = {};          ///< for the template's "edtId", "edtCariID" and "CCARIID"
+    QString sql = {};        ///< gives the dataset "QRapor"; when empty, the template's own "frxRaporSql" does
+    Values parameters = {};  ///< of that statement
+    DataSet* data = nullptr; ///< gives "QRapor" in place of a statement
+    Value id = {};           ///< for the template's "edtId", "edtCariID" and "CCARIID"
     std::vector<std::pair<QString, Value>> values = {}; ///< for its other named objects, such as "edtBitisTarih"
     bool preview = true;                                ///< otherwise it is printed at once
     bool askPrinter = true;

@@ -39,6 +39,10 @@ std::unique_ptr<Report> loadWithData(const ReportRun& run) {
     if (!run.sql.isEmpty())
         report->setValue("frxRaporSql", run.sql);
     runViewStatement(*report);
+    if (run.data) {
+        report->bind("QRapor", *run.data);
+        return report;
+    }
 
     auto& query =
         report->add<TupQuery>("qrySorgu").sql(run.sql.isEmpty() ? report->value("frxRaporSql").toString() : run.sql);

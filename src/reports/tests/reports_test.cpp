@@ -443,3 +443,48 @@ TEST(ReportFilter, TheReportsDaysAreThoseThatTheFilterLetsThrough) {
 
 } // namespace
 } // namespace kavrel
+
+namespace kavrel {
+namespace {
+
+TEST_F(MenuReports, TheLotTraceListsTheRowsOfItsTreeWithTheirDepth) {
+    TupMemoryData rows({{"TREELEVEL", ftInteger},
+                        {"TRANSDATE", ftDateTime},
+                        {"STOCKNO", ftWideString, 50},
+                        {"STOCKNAME", ftWideString, 50},
+                        {"LOTNO", ftWideString, 30},
+                        {"ROOTNAME", ftWideString, 100},
+                        {"ROOTRECEIPTNO", ftWideString, 20},
+                        {"ACTNAME", ftWideString, 50},
+                        {"QENTRY", ftFloat},
+                        {"QEXIT", ftFloat},
+                        {"PRICE", ftFloat},
+                        {"TOTAL", ftFloat}});
+    for (const auto& [level, kind, number, in, out, price] : {std::tuple{0, "Satış İrsaliyeleri", "F13", 0.0, 6.0, 0.0},
+                                                              {1, "Satınalma Faturaları", "F11", 100.0, 0.0, 5.0}}) {
+        rows.Append();
+        rows["TREELEVEL"] = level;
+        rows["TRANSDATE"] = QDateTime(QDate(2026, 1, 6), QTime());
+        rows["STOCKNO"] = "KALEM";
+        rows["LOTNO"] = "KL-7";
+        rows["ROOTNAME"] = kind;
+        rows["ROOTRECEIPTNO"] = number;
+        rows["QENTRY"] = in;
+        rows["QEXIT"] = out;
+        rows["PRICE"] = price;
+        rows["TOTAL"] = price * 6;
+        rows.Post();
+    }
+    const QTemporaryDir folder;
+    report::Report report;
+    LoadReportByName(report, "StokLotDedektif.fr3");
+    report.bind("QRapor", rows);
+    report.Export(report::ExportFormat::Pdf, folder.filePath("lot.pdf"));
+    const QStringList pages = pdfPages(folder.filePath("lot.pdf"));
+    ASSERT_EQ(pages.size(), 1);
+    for (const char* text : {"Lot Dedektifi", "Satış İrsaliyeleri", "F11", "KL-7", "30,00", "06.01.2026"})
+        EXPECT_TRUE(pages[0].contains(text)) << text << "\n" << pages[0].toStdString();
+}
+
+} // namespace
+} // namespace kavrel
