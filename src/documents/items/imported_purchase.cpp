@@ -38,7 +38,8 @@ class ImportedPurchase final : public ImportedPurchaseDocument {
                     detail["STOCKPRICETYPEID"] = line.priceTypeId;
                     detail["PRICE"] = line.price;
                 }
-                detail["VAT"] = line.vat;
+                if (line.vatGiven)
+                    detail["VAT"] = line.vat;
                 detail["QUANTITY"] = line.quantity;
                 detail["QUANTITY2"] = line.quantity2;
                 detail["QUANTITY3"] = line.quantity3;

@@ -13,7 +13,8 @@ class Component;
 struct ImportedLine {
     int stockId = 0, unitId = 0, priceTypeId = 0, depotId = 0;
     double price = 0, vat = 0, quantity = 0, quantity2 = 0, quantity3 = 0;
-    bool priced = false; ///< the sheet gives the price of a purchase price type
+    bool priced = false;   ///< the sheet gives the price of a purchase price type
+    bool vatGiven = false; ///< the sheet gives the VAT; otherwise the stock's own stays
     QString description, groupCode, specCode1, specCode2;
 };
 

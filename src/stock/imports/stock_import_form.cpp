@@ -382,6 +382,7 @@ class TfrmStokFiyatExcelGuncelle final : public TfrmupDBForm {
                               .quantity = row["MIKTAR"].AsFloat(),
                               .quantity2 = row["MIKTAR2"].AsFloat(),
                               .quantity3 = row["MIKTAR3"].AsFloat(),
+                              .vatGiven = !row["KDV"].IsNull(),
                               .description = row["DESCRIPTION"].AsString(),
                               .groupCode = row["GROUPCODE"].AsString(),
                               .specCode1 = row["SPECCODE1"].AsString(),
