@@ -25,6 +25,8 @@ class NamedReports {
 public:
     virtual ~NamedReports() = default;
     virtual void RunReportByName(const ReportRun& run) = 0;
+    /// Whether this program can open a template in the report designer.
+    virtual bool designs() const { return false; }
 };
 inline Port<NamedReports> namedReports{"Raporlar"};
 

@@ -61,6 +61,7 @@ namespace {
 
 class Library final : public NamedReports {
     void RunReportByName(const ReportRun& run) override { kavrel::RunReportByName(run); }
+    bool designs() const override { return bool(reportDesigner); }
 };
 [[maybe_unused]] const auto& connected = namedReports.connect<Library>();
 

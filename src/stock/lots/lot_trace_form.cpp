@@ -29,7 +29,7 @@ std::vector<FieldDef> traceFields() {
             {"QEXIT", ftFloat, 0, "Çıkış Miktar"},
             {"ACTNO", ftWideString, 30, "Cari No"},
             {"ACTNAME", ftWideString, 50, "Cari Adı"},
-            {"ROOTNAME", ftWideString, 100, "Kaynak"},
+            {"ROOTNAME", ftWideString, 100, "Kaynak Adı"},
             {"DEPOTNO", ftWideString, 30, "Depo No"},
             {"SEVIYE", ftInteger, 0, "Seviye"},
             {"ID", ftInteger, 0, "Sıra"},
@@ -92,7 +92,10 @@ class TfrmStokLotDedektifi final : public TfrmupDBForm {
         layout({
             Toolbar{Button{"btnGetir", "Getir", search}.icon("search").primary(),
                     Button{"btnYazdir", "&Önizleme", [this] { btnYazdirClick(false); }}.icon("preview"),
-                    Button{"btnTasarim", "", [this] { btnYazdirClick(true); }}.icon("edit").hint("Tasarım modunda aç"),
+                    Button{"btnTasarim", "", [this] { btnYazdirClick(true); }}
+                        .icon("edit")
+                        .hint("Tasarım modunda aç")
+                        .disabled(!namedReports || !namedReports->designs()),
                     Stretch{}, Button{"btnKapat", "Kapat", [this] { Close(); }}.icon("close")},
             Columns{Fields{Edit{edtLotNo, "Lot No"}.width(20), Edit{edtKarsiLotNo, "Karşı Lot No"}.width(20),
                            Check{cbTersCoz, "Ters Çöz"}},
@@ -126,7 +129,7 @@ class TfrmStokLotDedektifi final : public TfrmupDBForm {
                 Column{"OPPLOTNO"}.width(12),
                 number("QENTRY"),
                 number("QEXIT"),
-                Column{"ROOTNAME"}.width(18),
+                Column{"ROOTNAME", "Kaynak"}.width(18),
                 Column{"ROOTRECEIPTNO"}.width(12),
                 Column{"ROOTRECEIPTITEMNO"}.width(9),
                 Column{"ACTNO"}.width(12),
