@@ -13,6 +13,11 @@
 namespace kavrel {
 namespace {
 
+/// The rows of a query; a range-for over the query's own result would outlive it.
+std::vector<Values> selectRows(const QString& text, const Values& parameters) {
+    return db().run(text, parameters).results.at(0).rows;
+}
+
 constexpr int Points = 2, Promotion = 3;
 constexpr int PercentDiscount = 1, AmountDiscount = 2;
 const QStringList weekdays{"Pazartesi", "Salı", "Çarşamba", "Perşembe", "Cuma", "Cumartesi", "Pazar"};
@@ -227,10 +232,8 @@ class TfrmPuanPromosyonTanim final : public TfrmUpKartForm {
     void TableLoadAllTemp() override {
         QSet<int> chosen;
         for (const Values& row :
-             db().run("SELECT SUBEID FROM SUBECARDS WHERE COMPANYID = :COMPANYID AND ROOT = :ROOT AND CARDID = :ID",
-                      {session().CompanyId, Tag, qryMaster["RECEIPTID"].AsInteger()})
-                 .results.at(0)
-                 .rows)
+             selectRows("SELECT SUBEID FROM SUBECARDS WHERE COMPANYID = :COMPANYID AND ROOT = :ROOT AND CARDID = :ID",
+                        {session().CompanyId, Tag, qryMaster["RECEIPTID"].AsInteger()}))
             chosen.insert(row[0].toInt());
         {
             const Quiet quiet(tmpSube);
