@@ -35,12 +35,13 @@ const QStringList codeColumns{"GROUPCODE",  "SPECCODE1", "SPECCODE2", "SPECCODE3
 
 /// The columns that a new stock card is written with.
 const QStringList stockColumns{
-    "COMPANYID",   "STOCKID",   "STOCKNO",      "STOCKNAME",       "STOCKNAME2", "UNITID",          "POSUNITID",
-    "STOCKTYPE",   "VATSALES",  "VATPURCHASE",  "CURRCODE",        "ORIGIN",     "SPECIFICGRAVITY", "STATUS",
-    "DESCRIPTION", "DEPOTID",   "GROUPCODE",    "SPECCODE1",       "SPECCODE2",  "SPECCODE3",       "SPECCODE4",
-    "SPECCODE5",   "SPECCODE6", "SPECCODE7",    "SPECCODE8",       "SPECCODE9",  "SPECCODE10",      "SEASON",
-    "BRAND",       "MODEL",     "POSDEPARTMAN", "SUPPLIERSTOCKNO", "NOTEID",     "INSERTUSERID",    "INSERTDATE",
-    "EDITUSERID",  "EDITDATE"};
+    "COMPANYID",     "STOCKID",   "STOCKNO",      "STOCKNAME",       "STOCKNAME2", "UNITID",          "POSUNITID",
+    "STOCKTYPE",     "VATSALES",  "VATPURCHASE",  "CURRCODE",        "ORIGIN",     "SPECIFICGRAVITY", "STATUS",
+    "DESCRIPTION",   "DEPOTID",   "GROUPCODE",    "SPECCODE1",       "SPECCODE2",  "SPECCODE3",       "SPECCODE4",
+    "SPECCODE5",     "SPECCODE6", "SPECCODE7",    "SPECCODE8",       "SPECCODE9",  "SPECCODE10",      "SEASON",
+    "BRAND",         "MODEL",     "POSDEPARTMAN", "SUPPLIERSTOCKNO", "NOTEID",     "INSERTUSERID",    "INSERTDATE",
+    "EDITUSERID",    "EDITDATE",  "MATRIX",       "MATRIXSTOCKID",   "MATRIXID",   "MATRIXUNIQID",    "MATRIXID2",
+    "MATRIXUNIQID2", "MATRIXID3", "MATRIXUNIQID3"};
 
 int barcodeType(const QString& barcode) { return barcode.size() == 8 ? 1 : barcode.size() == 13 ? 2 : 4; }
 
@@ -77,13 +78,15 @@ public:
                 refuse("Birim2 ve Birim3 aynı birim olamaz.");
             if (!trimmed(rows, "MATRIX1").isEmpty() && std::ranges::count(options.dimensions, 0) > 0)
                 refuse("Yukarıda Boyut Tanımları Eksik");
+            if (!trimmed(rows, "MATRIX1").isEmpty() && trimmed(rows, "STOKNO").isEmpty())
+                refuse("Stok No Alanı Boş");
         }
         return errors;
     }
 
     void write(const std::function<void(int, int)>& progress) {
         load();
-        int nextId = GetMaxId("STOCK", "STOCKID");
+        nextId = GetMaxId("STOCK", "STOCKID");
         const int count = rows.RecordCount();
         int row = 0;
         for (rows.First(); !rows.Eof(); rows.Next()) {
@@ -92,7 +95,7 @@ public:
             if (progress)
                 progress(row, count);
             try {
-                if (const int stockId = writeRow(nextId, nextId); stockId > 0) {
+                if (const int stockId = writeRow(nextId); stockId > 0) {
                     rows.Edit();
                     rows["STOCKID"] = stockId;
                     rows.Post();
@@ -111,6 +114,7 @@ private:
     const TfrmFinansLib& state = session();
     const QDateTime now = ServerNow();
     const QDate today = ServerDate();
+    int nextId = 0; ///< counted up for each row, and for each matrix parent that the run makes
 
     struct Known {
         int unitId = 0, noteId = 0, matrixStockId = 0;
@@ -122,6 +126,10 @@ private:
     QHash<int, int> openingItem;
     QSet<QString> prices, unitRows, specCodes; ///< keys as text
     QHash<QString, int> lastSpecItem;
+    // Variants: stocks by number, matrix values by dimension and value, and the variants of each parent.
+    QHash<QString, int> stockByNumber, matrixItems, variants;
+    QHash<int, int> lastMatrixItem, lastVariantRow, variantCount;
+    QSet<QString> accessRows;
     std::vector<Values> newStocks, newPrices, newUnits, newBarcodes, newNotes, newOpenings, newSpecs;
 
     static QHash<QString, int> columnSizes(const QString& table) {
@@ -156,6 +164,25 @@ private:
             if (!byBarcode && !r[4].toString().isEmpty() && !stockByMatch.contains(r[4].toString()))
                 stockByMatch[r[4].toString()] = r[0].toInt();
         }
+        for (const Values& r : select("SELECT STOCKNO, STOCKID FROM STOCK WHERE COMPANYID = :CI", ci))
+            if (!r[0].toString().isEmpty() && !stockByNumber.contains(r[0].toString()))
+                stockByNumber.insert(r[0].toString(), r[1].toInt());
+        for (const Values& r :
+             select("SELECT MATRIXID, MATRIXNO, MATRIXUNIQID, ITEMNO FROM MATRIXITEM WHERE COMPANYID = :CI", ci)) {
+            matrixItems.insert(r[0].toString() + '\x1f' + r[1].toString(), r[2].toInt());
+            lastMatrixItem[r[0].toInt()] = std::max(lastMatrixItem.value(r[0].toInt()), r[3].toInt());
+        }
+        for (const Values& r :
+             select("SELECT STOCKID, ITEMNO, MATRIXITEMID, MATRIXITEMID2, MATRIXITEMID3, PARENTSTOCKID "
+                    "FROM STOCKMATRIX WHERE COMPANYID = :CI",
+                    ci)) {
+            variants.insert(variantKey(r[0].toInt(), {r[2].toInt(), r[3].toInt(), r[4].toInt()}), r[5].toInt());
+            lastVariantRow[r[0].toInt()] = std::max(lastVariantRow.value(r[0].toInt()), r[1].toInt());
+            ++variantCount[r[0].toInt()];
+        }
+        for (const Values& r :
+             select("SELECT STOCKID, MATRIXID, MATRIXUNIQID FROM STOCKMATRIXACCESS WHERE COMPANYID = :CI", ci))
+            accessRows.insert(r[0].toString() + ':' + r[1].toString() + ':' + r[2].toString());
         for (const Values& r : select("SELECT BARCODE, STOCKID FROM STOCKBARCODES WHERE COMPANYID = :CI", ci)) {
             barcodeOwner[r[0].toString()] = r[1].toInt();
             ++barcodeCount[r[1].toInt()];
@@ -287,16 +314,40 @@ private:
         return card;
     }
 
+    static QString variantKey(int parentId, const std::array<int, 3>& items) {
+        return QString("%1:%2:%3:%4").arg(parentId).arg(items[0]).arg(items[1]).arg(items[2]);
+    }
+
+    /// The company's value of a matrix dimension, made when it is missing.
+    int MatrisElemaniBul(const QString& value, int dimension) {
+        const QString key = QString::number(dimension) + '\x1f' + value;
+        if (const auto found = matrixItems.constFind(key); found != matrixItems.cend())
+            return *found;
+        const int id = GetMaxId("MATRIXITEM", "MATRIXUNIQID");
+        connection.execute(
+            "INSERT INTO MATRIXITEM (COMPANYID, MATRIXID, ITEMNO, MATRIXNO, MATRIXUNIQID, INSERTUSERID, "
+            "INSERTDATE, EDITUSERID, EDITDATE) VALUES (:CI, :DIM, :ITEMNO, :NO, :ID, :U, :NOW, :U, :NOW)",
+            state.CompanyId, dimension, ++lastMatrixItem[dimension], value, id, state.UserId, now);
+        return matrixItems[key] = id;
+    }
+
     /// Returns the stock that the row wrote, or 0 when the options skip it.
-    int writeRow(int newId, int) {
-        int stockId = findStock();
-        const bool isNew = stockId == 0;
-        if (isNew ? !options.createMissing : !options.updateExisting)
-            return 0;
-        if (isNew)
-            stockId = newId;
-        const bool isVariant = !isNew && known.value(stockId).matrixStockId > 0;
-        QList<std::pair<QString, Value>> card = cardColumns(isVariant);
+    int writeRow(int newId) {
+        int stockId = 0;
+        bool isNew = false;
+        QList<std::pair<QString, Value>> card;
+        if (!trimmed(rows, "MATRIX1").isEmpty()) {
+            if (!MatrisStokYaz(newId, stockId, isNew, card))
+                return 0;
+        } else {
+            stockId = findStock();
+            isNew = stockId == 0;
+            if (isNew ? !options.createMissing : !options.updateExisting)
+                return 0;
+            if (isNew)
+                stockId = newId;
+            card = cardColumns(!isNew && known.value(stockId).matrixStockId > 0);
+        }
         const int noteId = writeNote(stockId, isNew);
         if (noteId > 0)
             card.append({"NOTEID", noteId});
@@ -320,6 +371,67 @@ private:
         if (rows["DEVIR"].AsFloat() > 0)
             writeOpening(stockId, unitId);
         return stockId;
+    }
+
+    /// A variant row: its stock under the parent of its number with its three matrix values, the parent made when
+    /// missing, and the links between them. False when the options skip the row.
+    bool MatrisStokYaz(int newId, int& stockId, bool& isNew, QList<std::pair<QString, Value>>& card) {
+        std::array<int, 3> items{};
+        QStringList values;
+        for (int i = 0; i < 3; ++i) {
+            values << trimmed(rows, QString("MATRIX%1").arg(i + 1));
+            items[i] = MatrisElemaniBul(values[i], options.dimensions[i]);
+        }
+        const QString parentNo = trimmed(rows, "STOKNO");
+        int parentId = stockByNumber.value(parentNo);
+        stockId = parentId > 0 ? variants.value(variantKey(parentId, items)) : 0;
+        isNew = stockId == 0;
+        if (isNew ? !options.createMissing : !options.updateExisting)
+            return false;
+        if (isNew)
+            stockId = newId;
+
+        QList<std::pair<QString, Value>> dimensions;
+        for (int i = 0; i < 3; ++i) {
+            const QString n = i == 0 ? QString() : QString::number(i + 1);
+            dimensions.append({"MATRIXID" + n, options.dimensions[i]});
+            dimensions.append({"MATRIXUNIQID" + n, items[i]});
+        }
+        QList<std::pair<QString, Value>> parent = cardColumns(false);
+        if (parentId == 0) {
+            parentId = ++nextId;
+            parent.append({"MATRIX", true});
+            parent += dimensions;
+            insertStock(parentId, parent);
+            stockByNumber.insert(parentNo, parentId);
+        } else {
+            updateStock(parentId, parent);
+        }
+        for (int i = 0; i < 3; ++i)
+            if (const QString key = QString("%1:%2:%3").arg(parentId).arg(options.dimensions[i]).arg(items[i]);
+                !accessRows.contains(key)) {
+                accessRows.insert(key);
+                connection.execute("INSERT INTO STOCKMATRIXACCESS (COMPANYID, STOCKID, MATRIXID, MATRIXUNIQID, "
+                                   "INSERTUSERID, INSERTDATE, EDITUSERID, EDITDATE) VALUES (:CI, :S, :M, :U, :USER, "
+                                   ":NOW, :USER, :NOW)",
+                                   state.CompanyId, parentId, options.dimensions[i], items[i], state.UserId, now);
+            }
+
+        card = cardColumns(true);
+        card += dimensions;
+        card.append({"MATRIXSTOCKID", parentId});
+        if (isNew) {
+            card.append({"STOCKNO", parentNo + "-" + QString::number(++variantCount[parentId])});
+            card.append({"STOCKNAME", trimmed(rows, "URUNADI") + "-" + values.join('-')});
+        }
+        if (const QString key = variantKey(parentId, items); !variants.contains(key)) {
+            variants.insert(key, stockId);
+            connection.execute("INSERT INTO STOCKMATRIX (COMPANYID, STOCKID, ITEMNO, MATRIXITEMID, MATRIXITEMID2, "
+                               "MATRIXITEMID3, PARENTSTOCKID) VALUES (:CI, :PARENT, :ITEMNO, :I1, :I2, :I3, :VARIANT)",
+                               state.CompanyId, parentId, ++lastVariantRow[parentId], items[0], items[1], items[2],
+                               stockId);
+        }
+        return true;
     }
 
     void insertStock(int stockId, const QList<std::pair<QString, Value>>& card) {

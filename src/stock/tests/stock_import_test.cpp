@@ -166,3 +166,45 @@ TEST_F(StockImport, ACellThatIsNoNumberStopsTheReadWithItsPlace) {
 
 } // namespace
 } // namespace kavrel
+
+namespace kavrel {
+namespace {
+
+TEST_F(StockImport, VariantRowsMakeTheirParentAndTheLinksOfTheirMatrixValues) {
+    for (const auto& [id, name] : {std::pair{1, "Beden"}, {2, "Renk"}, {3, "Kalıp"}})
+        insert("MATRIX", {{"MATRIXID", id}, {"MATRIXNAME", name}, {"STATUS", 2}});
+    const auto variant = [](const QString& size) {
+        std::vector<QVariant> cells(49);
+        cells[10] = "TSHIRT";
+        cells[11] = "Tişört";
+        cells[18] = 100;
+        cells[46] = size;
+        cells[47] = "Mavi";
+        cells[48] = "Düz";
+        return cells;
+    };
+    writeWorkbook(book, {{"başlık"}, variant("S"), variant("M")});
+    for (int send = 0; send < 2; ++send) {
+        auto screen = open();
+        screen.click("btnExcelToScreen");
+        screen.enter(
+            {{"STOCKPRICETYPEID1", "Perakende"}, {"MATRIXID", "Beden"}, {"MATRIXID2", "Renk"}, {"MATRIXID3", "Kalıp"}});
+        screen.click("edtSTOKAC");
+        expectMessage("Gönderim Tamamlandı.");
+        screen.click("btnScreenToDorv").close();
+    }
+    // The second send found the same variants.
+    EXPECT_THAT(
+        rows("SELECT S.STOCKNO, S.STOCKNAME, S.MATRIX, P.STOCKNO FROM STOCK S LEFT JOIN STOCK P ON P.COMPANYID "
+             "= S.COMPANYID AND P.STOCKID = S.MATRIXSTOCKID WHERE S.STOCKNO LIKE 'TSHIRT%' ORDER BY S.STOCKNO"),
+        ElementsAre("TSHIRT|Tişört|1|", "TSHIRT-1|Tişört-S-Mavi-Düz||TSHIRT", "TSHIRT-2|Tişört-M-Mavi-Düz||TSHIRT"));
+    EXPECT_THAT(rows("SELECT M.MATRIXNO, V.STOCKNO FROM STOCKMATRIX X JOIN STOCK V ON V.STOCKID = X.PARENTSTOCKID JOIN "
+                     "MATRIXITEM M ON M.MATRIXUNIQID = X.MATRIXITEMID ORDER BY X.ITEMNO"),
+                ElementsAre("S|TSHIRT-1", "M|TSHIRT-2"));
+    EXPECT_EQ(count("STOCKMATRIXACCESS"), 4);
+    EXPECT_EQ(count("MATRIXITEM"), 4);
+    EXPECT_EQ(count("STOCKPRICE", "PRICE = 100 AND STOCKPRICETYPEID = 1"), 2) << "each variant";
+}
+
+} // namespace
+} // namespace kavrel
