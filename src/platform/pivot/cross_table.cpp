@@ -19,9 +19,37 @@ using Fields = std::vector<const PivotField*>;
 Values valuesOf(const DataSet& source, int record, const Fields& fields) {
     Values values;
     for (const PivotField* field : fields)
-        values.push_back(source.valueAt(record, source[field->FieldName]));
+        values.push_back(groupedValue(source.valueAt(record, source[field->FieldName]), field->GroupInterval));
     return values;
 }
+
+/// The values that fall into one cell of a data field.
+struct Cell {
+    double sum = 0, minimum = 0, maximum = 0;
+    int count = 0;
+
+    void add(double amount) {
+        minimum = count == 0 ? amount : std::min(minimum, amount);
+        maximum = count == 0 ? amount : std::max(maximum, amount);
+        sum += amount;
+        ++count;
+    }
+    double summary(PivotSummary kind) const {
+        switch (kind) {
+        case PivotSummary::Average:
+            return count == 0 ? 0 : sum / count;
+        case PivotSummary::Minimum:
+            return minimum;
+        case PivotSummary::Maximum:
+            return maximum;
+        case PivotSummary::Count:
+            return count;
+        case PivotSummary::Sum:
+            break;
+        }
+        return sum;
+    }
+};
 
 std::vector<int> recordsPassing(const DataSet& source, const Fields& filters) {
     std::vector<int> records;
@@ -37,6 +65,34 @@ std::vector<int> recordsPassing(const DataSet& source, const Fields& filters) {
 }
 
 } // namespace
+
+Value groupedValue(const Value& value, int groupInterval) {
+    if (value.isNull() || groupInterval < GroupDate || groupInterval > GroupYear)
+        return value;
+    const QDate date = value.toDate();
+    if (!date.isValid())
+        return value;
+    switch (groupInterval) {
+    case GroupDay:
+        return date.day();
+    case GroupDayOfWeek:
+        return date.dayOfWeek();
+    case GroupDayOfYear:
+        return date.dayOfYear();
+    case GroupWeekOfMonth:
+        return (date.day() - 1) / 7 + 1;
+    case GroupWeekOfYear:
+        return date.weekNumber();
+    case GroupMonth:
+        return date.month();
+    case GroupQuarter:
+        return (date.month() - 1) / 3 + 1;
+    case GroupYear:
+        return date.year();
+    default:
+        return date;
+    }
+}
 
 Fields fieldsIn(const std::vector<PivotField>& fields, PivotArea area) {
     Fields found;
@@ -79,22 +135,26 @@ CrossTable crossTabulate(const DataSet& source, const std::vector<PivotField>& f
         addColumns("Toplam");
     table.totalColumns = static_cast<int>(table.columns.size() - firstTotal);
 
-    std::map<Values, std::vector<double>, KeyOrder> rows;
+    std::map<Values, std::vector<Cell>, KeyOrder> rows;
     for (const int record : records) {
-        std::vector<double>& sums = rows[valuesOf(source, record, down)];
-        sums.resize(table.columns.size());
+        std::vector<Cell>& cells = rows[valuesOf(source, record, down)];
+        cells.resize(table.columns.size());
         const qsizetype column = firstColumn[valuesOf(source, record, across)];
-        const Values amounts = valuesOf(source, record, data);
-        for (size_t index = 0; index < amounts.size(); ++index) {
+        for (size_t index = 0; index < data.size(); ++index) {
+            const Value value = source.valueAt(record, source[data[index]->FieldName]);
             // A text has no sum, and is counted.
-            const double amount = amounts[index].isText() ? 1 : amounts[index].toDouble();
-            sums[column + index] += amount;
+            const double amount = value.isText() ? 1 : value.toDouble();
+            cells[column + index].add(amount);
             if (table.totalColumns > 0)
-                sums[firstTotal + index] += amount;
+                cells[firstTotal + index].add(amount);
         }
     }
-    for (auto& [keys, sums] : rows)
+    for (auto& [keys, cells] : rows) {
+        std::vector<double> sums;
+        for (size_t column = 0; column < cells.size(); ++column)
+            sums.push_back(cells[column].summary(data[column % data.size()]->Summary));
         table.rows.push_back({keys, std::move(sums)});
+    }
     return table;
 }
 

@@ -146,16 +146,21 @@ void PivotGrid::fillGrid() {
     view().ClearItems();
     cells_.Close();
     cells_.clearFields();
-    if (table_.rows.empty())
+    // With no field placed there is nothing to show, not one empty row.
+    if (table_.rows.empty() || (table_.columns.empty() && fieldsIn(fields_, PivotArea::Row).empty()))
         return;
     for (const PivotField* field : fieldsIn(fields_, PivotArea::Row)) {
         cells_.declare(field->FieldName, records_[field->FieldName].DataType);
         view().addColumn(field->FieldName, field->Caption).Width = field->Width;
     }
-    for (const QString& caption : table_.columns) {
+    const auto data = fieldsIn(fields_, PivotArea::Data);
+    for (qsizetype column = 0; column < table_.columns.size(); ++column) {
         const QString name = QString("SUM%1").arg(cells_.FieldCount());
         cells_.declare(name, ftFloat).DisplayFormat = "#,##0.00;-#,##0.00; ";
-        Column{name, caption, Footer::Sum}.build(view());
+        // Averages, minimums and maximums do not add up.
+        const PivotSummary kind = data.empty() ? PivotSummary::Sum : data[column % data.size()]->Summary;
+        const bool adds = kind == PivotSummary::Sum || kind == PivotSummary::Count;
+        Column{name, table_.columns[column], adds ? Footer::Sum : Footer::None}.build(view());
     }
     view().ShowFooter = true;
 

@@ -1,0 +1,167 @@
+// Saved queries, the analyses over them and their summary tables, all opened from the menu.
+#include "core/screens/dispatcher.h"
+#include "core/session/session.h"
+#include "platform/data/database.h"
+#include "reports/library/report_ports.h"
+#include "reports/queries/sql_editor.h"
+#include "tests/support/company/company_test.h"
+
+namespace kavrel {
+namespace {
+
+using testing::ElementsAre;
+
+class Analyses : public CompanyTest {
+protected:
+    Analyses() {
+        insert("ACT", {{"ACTID", 1}, {"ACTNO", "120.1"}, {"ACTNAME", "Işık Ltd"}, {"DEBIT", 1500.5}, {"CREDIT", 200}});
+        insert("ACT", {{"ACTID", 2}, {"ACTNO", "120.2"}, {"ACTNAME", "Çınar Gıda"}, {"DEBIT", 10}, {"CREDIT", 40}});
+        insert("ACT", {{"ACTID", 3}, {"ACTNO", "320.1"}, {"ACTNAME", "Ege Kâğıt"}, {"DEBIT", 7}, {"CREDIT", 0}});
+        insert("ACT", {{"COMPANYID", 99}, {"ACTID", 4}, {"ACTNO", "320.9"}, {"ACTNAME", "Başka Şirket"}});
+    }
+
+    static Screen fromMenu(const QString& entry, int code, const QString& formName) {
+        ExecuteForm(nullptr, entry, code);
+        return *findForm(formName);
+    }
+
+    static void saveQuery(int id, const QString& link, const QString& caption, const QString& sql) {
+        insert("SQLQUERY", {{"QUERYID", id},
+                            {"SQLNAME", QString("Q%1").arg(id)},
+                            {"DESCRIPTION", caption},
+                            {"SQL", sql},
+                            {"LINKNAME", link}});
+    }
+};
+
+TEST(SavedQueryText, RunsASelectOrACommandAfterFiveBlanks) {
+    using sqleditor::RunKind;
+    const std::vector<std::pair<QString, RunKind>> cases{
+        {"SELECT * FROM ACT", RunKind::Select},
+        {"select * FROM ACT", RunKind::Refused},
+        {" SELECT * FROM ACT", RunKind::Refused},
+        {"     UPDATE ACT SET ACTNAME = ''", RunKind::Command},
+        {"     insert INTO ACT DEFAULT VALUES", RunKind::Command},
+        {"UPDATE ACT SET ACTNAME = ''", RunKind::Refused},
+        {"    UPDATE ACT SET ACTNAME = ''", RunKind::Refused},
+        {"     DELETE FROM ACT", RunKind::Refused},
+    };
+    for (const auto& [text, kind] : cases)
+        EXPECT_EQ(sqleditor::kindOf(text), kind) << text.toStdString();
+}
+
+TEST_F(Analyses, TheSqlEditorGivesTheRowsOfTheStatementAndKeepsItUnderACheckedName) {
+    Screen editor = fromMenu("actfrmSqlSorgu", 14, "TfrmSqlSorgu");
+    editor.click("tbClear");
+    editor.fill("mmSQL", "select ACTNO FROM ACT");
+    expectMessage("Sorgu Yazım Hatası");
+    editor.click("tbExecute");
+
+    const QString sql = "SELECT ACTNO, ACTNAME, DEBIT - CREDIT AS BAKIYE FROM ACT WHERE COMPANYID = 11 ORDER BY ACTNO";
+    editor.fill("mmSQL", sql);
+    editor.click("tbExecute");
+    EXPECT_THAT(rows(sql), ElementsAre("120.1|Işık Ltd|1300.50", "120.2|Çınar Gıda|-30.00", "320.1|Ege Kâğıt|7.00"));
+    EXPECT_THAT(editor.rows("grdResult", {"ACTNO", "ACTNAME", "BAKIYE"}),
+                ElementsAre("120.1|Işık Ltd|1.300,50", "120.2|Çınar Gıda|-30,00", "320.1|Ege Kâğıt|7,00"));
+    editor.screenshot("sql_editor");
+
+    // A name is asked for, and must be plain and free.
+    answerInput("Adı", "çariler");
+    expectMessage("Türkçe Karakter İçermemelidir");
+    editor.click("tbSave");
+    answerInput("Adı", "act");
+    expectMessage("Bu Ad Database de Kayıtlıdır.");
+    editor.click("tbSave");
+    answerInput("Adı", "cari bakiye");
+    editor.click("tbSave");
+    EXPECT_THAT(rows("SELECT SQLNAME, ISNULL(LINKNAME, '') FROM SQLQUERY"), ElementsAre("CARI BAKIYE|"));
+
+    // A command runs only after five blanks, and then changes the data.
+    editor.click("ToolButton2");
+    editor.fill("mmSQL", "UPDATE ACT SET ACTNAME = 'Ege Kağıt' WHERE ACTID = 3");
+    expectMessage("Sorgu Yazım Hatası");
+    editor.click("tbExecute");
+    editor.fill("mmSQL", "     UPDATE ACT SET ACTNAME = 'Ege Kağıt' WHERE ACTID = 3");
+    expectMessage("İşlem Başarıyla Tamamlandı");
+    editor.click("tbExecute");
+    EXPECT_THAT(rows("SELECT ACTNAME FROM ACT WHERE ACTID = 3"), ElementsAre("Ege Kağıt"));
+
+    // A statement that the server refuses says where.
+    editor.fill("mmSQL", "SELECT ACTNO\nFROM ACT WHERE ACTNO = = 1");
+    expectMessage("line 2");
+    editor.click("tbExecute");
+    editor.close();
+}
+
+TEST_F(Analyses, TheSqlEditorIsTheAdministratorsOnly) {
+    session().AdminMode = false;
+    expectMessage("Erişim Yetkiniz Yok. Sistem Yöneticinizle Görüşünüz.");
+    ExecuteForm(nullptr, "actfrmSqlSorgu", 14);
+    EXPECT_EQ(findForm("TfrmSqlSorgu"), nullptr);
+}
+
+TEST_F(Analyses, ASpecialAnalysisShowsItsQueriesAndSummarisesOneWithAChart) {
+    saveQuery(1, "GENEL_1701", "Cari Bakiyeleri",
+              "SELECT LEFT(ACTNO, 3) AS GRUP, ACTNAME, DEBIT - CREDIT AS BAKIYE FROM ACT "
+              "WHERE COMPANYID = :COMPANYID ORDER BY ACTNO");
+    saveQuery(2, "GENEL_1701", "Seçilen Cari", "SELECT ACTNAME FROM ACT WHERE COMPANYID = :COMPANYID AND ACTNO = :NO");
+    saveQuery(3, "GENEL", "Başka Yerin Sorgusu", "SELECT 1 AS BIR");
+
+    Screen analysis = fromMenu("actfrmglbdynanaliz_1701", 1701, "TfrmglbDynAnaliz");
+    EXPECT_TRUE(analysis.form().Caption().endsWith("Analiz  [1701]"));
+    EXPECT_EQ(analysis.form().Caption().count("[1701]"), 1);
+    EXPECT_THAT(analysis.rows("grdListdync1", {"GRUP", "ACTNAME", "BAKIYE"}),
+                ElementsAre("120|Işık Ltd|1.300,50", "120|Çınar Gıda|-30,00", "320|Ege Kâğıt|7,00"));
+    EXPECT_EQ(analysis.form().find<Control>("tabdync3"), nullptr);
+    analysis.screenshot("dynamic_analysis");
+
+    // A parameter that nothing gives is asked for; no answer leaves the tab empty.
+    answerInput("NO", std::nullopt);
+    analysis.click("tabdync2");
+    EXPECT_EQ(analysis.form().find<Control>("grdListdync2"), nullptr);
+
+    analysis.click("tabdync1");
+    whenShown("TfrmDorvOzetTablo", [this](Screen pivot) {
+        EXPECT_TRUE(pivot.rows("grdPivot").isEmpty()); // no field shows before a layout places them
+        pivot.fill("cmbAlanGRUP", "Satır");
+        pivot.fill("cmbAlanBAKIYE", "Veri");
+        pivot.fill("edtTOTALFIELD", "Bakiye");
+        pivot.fill("edtTOTALTYPE", "Ortalama");
+        pivot.click("btnToplamEkle");
+        EXPECT_THAT(pivot.rows("grdPivot"), ElementsAre("120|635,25", "320|7,00"));
+        pivot.screenshot("pivot_table");
+        pivot.click("Grafik");
+        pivot.screenshot("pivot_chart");
+
+        answer(Yes).to("Görünüm Tüm Kullanıcılarda Görünsün mü?");
+        answerInput("Görünüm İsmini Giriniz", "Ortalamalar");
+        pivot.click("btnKaydet");
+        pivot.close();
+    });
+    analysis.click("btnOzetTablo");
+    EXPECT_THAT(rows("SELECT USERID, FIELDNAME, AREA, ISNULL(SUMMERYTYPE, -1) FROM GLBPIVOTDISP "
+                     "WHERE TABLENAME = 'GENEL_1701' AND QRYNAME = 'qry1' AND PIVOTNAME = 'Ortalamalar' "
+                     "AND VISIBLE = 1 ORDER BY FIELDNAME"),
+                ElementsAre("-778|BAKIYE|3|1", "-778|GRUP|1|-1"));
+
+    // The shared layout comes back, average and all, for another user.
+    session().UserId = 77;
+    whenShown("TfrmDorvOzetTablo", [](Screen pivot) {
+        pivot.fill("edtPIVOTNAME", "Ortalamalar");
+        EXPECT_THAT(pivot.rows("grdPivot"), ElementsAre("120|635,25", "320|7,00"));
+        pivot.close();
+    });
+    analysis.click("btnOzetTablo");
+    analysis.close();
+}
+
+TEST_F(Analyses, TheReportScreenHandsItsQueryToTheAnalysis) {
+    dynamicAnalysis->ShowFreeFrom("SELECT ACTNO FROM ACT WHERE COMPANYID = 11 ORDER BY ACTNO", "Cari Listesi");
+    Screen analysis(*findForm("TfrmglbDynAnaliz"));
+    EXPECT_THAT(analysis.rows("grdListdync0", {"ACTNO"}), ElementsAre("120.1", "120.2", "320.1"));
+    EXPECT_FALSE(analysis.control("btnTasarla").Visible());
+    analysis.close();
+}
+
+} // namespace
+} // namespace kavrel
