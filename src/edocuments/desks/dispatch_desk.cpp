@@ -19,7 +19,6 @@
 namespace kavrel {
 namespace {
 
-constexpr int RightCommands = 100005;
 constexpr int BasicDispatch = 1;
 constexpr int SecondsBeforeLeaving = 300;
 
@@ -52,8 +51,6 @@ OutgoingDeskKind dispatches() {
         .confirmName = "e-Irsaliye"};
 }
 
-QString testAlias() { return IniReadString("eBelge", "TestEtiketi", "urn:mail:defaulttest3pk@medyasoft.com.tr"); }
-
 QString red(const QString& text) { return QString("<font color=%1>%2</font>").arg("Red", "<b>" + text + "</b>"); }
 
 /// The outgoing e-dispatch desk: sales and purchase-return dispatches that go to GIB through the e-dispatch integrator.
@@ -76,21 +73,10 @@ private:
               Column{"EDESSTATUS", "eİrsaliye Durum"}.width(16),
               Column{"EDESSTATUSDESC", "eİrsaliye Durum Açıklaması"}.width(30),
               Column{"RECEIVER_GIBDESTAG", "Teslimat Alıcı Gib Etiketi"}.width(24)});
-        pmIslemler.item("miBelgeManuelGnderildi", "İrsaliye Manuel Gönderildi", [this] {
-            requireRight(Tag, RightCommands);
-            closeByHand();
-        });
+        offerClosingByHand("İrsaliye Manuel Gönderildi");
     }
 
     std::vector<Item> commands() override {
-        const auto command = [this](const char* name, const QString& caption, std::function<void()> run) {
-            return Button{name, caption,
-                          [this, run] {
-                              requireRight(Tag, RightCommands);
-                              run();
-                          }}
-                .tag(RightCommands);
-        };
         return {
             command("btnEFaturaGonder", "e-İrsaliye Gönder", [this] { GonderClick(); }).icon("send").primary(),
             command("btnSonDurum", "E-İrsaliye Son Durumu", [this] { btnEBelgeSonDurumClick(); }).icon("refresh"),
@@ -194,10 +180,7 @@ private:
     }
 
     bool confirmed() {
-        QString customer = '\'' + qryMaster["ACTNAME"].AsString() + '\'';
-        if (!qryMaster["RECEIVER_NAME"].AsString().isEmpty() && !qryMaster["RECEIVER_TAXNO"].AsString().isEmpty())
-            customer =
-                "Carisi \"" + qryMaster["ACTNAME"].AsString() + "\" olan, " + qryMaster["RECEIVER_NAME"].AsString();
+        const QString customer = customerText();
         return MsgSor(QString(" %1 İsimli Müşterinize  \r\n e-Irsaliye Göndereceksiniz, Eminmisiniz?").arg(customer));
     }
 

@@ -20,7 +20,6 @@
 namespace kavrel {
 namespace {
 
-constexpr int RightCommands = 100005;
 constexpr int Basic = 1, Commercial = 2;
 constexpr int EInvoiceSale = 4, EArchiveSale = 5;
 
@@ -65,7 +64,6 @@ OutgoingDeskKind archiveInvoices() {
 }
 
 /// The mailbox of a test send without a receiver's own; a setting of the deployment.
-QString testAlias() { return IniReadString("eBelge", "TestEtiketi", "urn:mail:defaulttest3pk@medyasoft.com.tr"); }
 QString customsAlias() { return IniReadString("eBelge", "GumrukEtiketi", "urn:mail:ihracatpk@gtb.gov.tr"); }
 
 /// The outgoing e-invoice desk: sales and purchase-return invoices that go to GIB through the company's integrator.
@@ -95,21 +93,10 @@ protected:
               Column{"EARCHGUID", "e-Arşiv UID"}.width(20), Column{"EENVGUID", "Zarf UID"}.width(20),
               Column{"EINVSTATUS", "Durum"}.width(8), Column{"EINVSTATUSDESC", "Durum Açıklaması"}.width(30),
               Column{"PARK_INTTXNID", "Transaction ID"}.hidden()});
-        pmIslemler.item("miBelgeManuelGnderildi", "Fatura Manuel Gönderildi", [this] {
-            requireRight(Tag, RightCommands);
-            closeByHand();
-        });
+        offerClosingByHand("Fatura Manuel Gönderildi");
     }
 
     std::vector<Item> commands() override {
-        const auto command = [this](const char* name, const QString& caption, std::function<void()> run) {
-            return Button{name, caption,
-                          [this, run] {
-                              requireRight(Tag, RightCommands);
-                              run();
-                          }}
-                .tag(RightCommands);
-        };
         return {
             command("actGonder", deskKind.sendCaption, [this] { GonderClick(); }).icon("send").primary(),
             command("btnSonDurum", "E-Fatura Son Durumu", [this] { btnEBelgeSonDurumClick(); }).icon("refresh"),
@@ -233,10 +220,7 @@ protected:
     }
 
     bool confirmed() {
-        QString customer = '\'' + qryMaster["ACTNAME"].AsString() + '\'';
-        if (!qryMaster["RECEIVER_NAME"].AsString().isEmpty() && !qryMaster["RECEIVER_TAXNO"].AsString().isEmpty())
-            customer =
-                "Carisi \"" + qryMaster["ACTNAME"].AsString() + "\" olan, " + qryMaster["RECEIVER_NAME"].AsString();
+        const QString customer = customerText();
         const double amount = qryMaster["CURRTOTAL"].AsFloat();
         const QString total =
             amount > 0 ? QLocale(QLocale::Turkish).toString(amount, 'f', 2) + ' ' + qryMaster["CURRCODE"].AsString()

@@ -5,8 +5,10 @@
 #include "core/edocuments/notices.h"
 #include "core/lookups/value_lists.h"
 #include "core/messages/dialogs.h"
+#include "core/screens/rights.h"
 #include "core/session/session.h"
 #include "core/session/system_parameters.h"
+#include "core/settings/settings.h"
 #include "documents/items/e_document_port.h"
 #include "platform/ui/application.h"
 #include "platform/ui/controls/pages.h"
@@ -16,10 +18,13 @@ namespace kavrel {
 namespace {
 
 constexpr int DefaultListSize = 200;
+constexpr int RightCommands = 100005;
 
 QString bold(const QString& text) { return "<b>" + text + "</b>"; }
 
 } // namespace
+
+QString testAlias() { return IniReadString("eBelge", "TestEtiketi", "urn:mail:defaulttest3pk@medyasoft.com.tr"); }
 
 void showSendOutcome(const QString& result, const QString& personEmptyText) {
     if (result == "ok")
@@ -345,6 +350,29 @@ void OutgoingDesk::askStates(bool allRows, bool showEach) {
         TopluMsgUyarGoster({}, false, 20000);
     }
     qryMaster.Requery();
+}
+
+Button OutgoingDesk::command(const char* name, const QString& caption, std::function<void()> run) {
+    return Button{name, caption,
+                  [this, run] {
+                      requireRight(Tag, RightCommands);
+                      run();
+                  }}
+        .tag(RightCommands);
+}
+
+void OutgoingDesk::offerClosingByHand(const QString& caption) {
+    pmIslemler.item("miBelgeManuelGnderildi", caption, [this] {
+        requireRight(Tag, RightCommands);
+        closeByHand();
+    });
+}
+
+QString OutgoingDesk::customerText() const {
+    const QString account = qryMaster["ACTNAME"].AsString();
+    if (!qryMaster["RECEIVER_NAME"].AsString().isEmpty() && !qryMaster["RECEIVER_TAXNO"].AsString().isEmpty())
+        return "Carisi \"" + account + "\" olan, " + qryMaster["RECEIVER_NAME"].AsString();
+    return '\'' + account + '\'';
 }
 
 void OutgoingDesk::closeByHand() {

@@ -85,6 +85,12 @@ protected:
     /// Closes the current document by hand: it went out by another way.
     void closeByHand();
     void flashIntegratorBox();
+    /// A button of the right-hand toolbar, which needs the desks' right.
+    Button command(const char* name, const QString& caption, std::function<void()> run);
+    /// The popup item that closes the current document by hand.
+    void offerClosingByHand(const QString& caption);
+    /// The customer that the question before a send names: the account, or the receiver typed in its place.
+    QString customerText() const;
     /// The send button works on a selection of documents that have a customer.
     void actGonderUpdate();
     void miEBelgeGonderClick();
@@ -103,6 +109,9 @@ private:
     QString filter_;
     bool creating_ = true;
 };
+
+/// The mailbox that a document without a receiver's own goes to in a test run; a setting of the deployment.
+QString testAlias();
 
 /// The mailbox that a customer card names so that nothing is sent to it.
 inline const QString NoSendAlias = "NoSend!";
