@@ -527,7 +527,24 @@ private:
             if (QFile::rename(pdf, shownPdf))
                 QThread::msleep(500);
         }
-        afterViewing(uuid, fModule->LoadDocumentFromFile(ubl, {}, this));
+        const int outcome = fModule->LoadDocumentFromFile(ubl, {}, this);
+        rememberMailing(uuid);
+        afterViewing(uuid, outcome);
+    }
+
+    /// Whether the document was mailed from this viewing; an earlier flag gives way.
+    void rememberMailing(const QString& uuid) {
+        DataSet& row = list();
+        row.Edit();
+        row["SendMail"] = fModule->MailSended;
+        row.Post();
+        TupMemoryData& flags = fModule->tmpGelenOnceki;
+        if (flags.Active() && flags.Locate("UUID", uuid)) {
+            flags.Edit();
+            flags["SendMail"] = fModule->MailSended;
+            flags.Post();
+            writeFile(mailFlagFile(), saveRowset(flags));
+        }
     }
 
     static bool isHtmlPage(const QString& file) {

@@ -15,6 +15,7 @@ public:
         QString pdfFile;                   ///< may be missing
         std::optional<DeskDocuments> desk; ///< none without one
         bool outgoing = false;
+        bool* mailed = nullptr; ///< told whether the document was mailed from the window
     };
 
     virtual ~EDocumentViewer() = default;

@@ -66,7 +66,8 @@ int TdataModuleDocument::LoadDocumentFromFile(const QString& file, const QString
     QString pdf = folderOf(file) + name + ".pdf";
     if (!fileExists(pdf))
         pdf = eDocumentPath(outgoingFolder.isEmpty() ? eDocumentFolders().DataInFolder : outgoingFolder, name + ".PDF");
-    return eDocumentViewer->show({*this, name, pdf, deskDocumentsOf(desk), !outgoingFolder.isEmpty()});
+    MailSended = false;
+    return eDocumentViewer->show({*this, name, pdf, deskDocumentsOf(desk), !outgoingFolder.isEmpty(), &MailSended});
 }
 
 void SaveDocumentAttachment(const QString& uuid, const QString& path, const QString& root, qint64 rootId, bool remove) {

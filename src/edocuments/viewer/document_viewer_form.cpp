@@ -25,7 +25,7 @@ public:
           DocumentType(request.desk && request.desk->kind == dteDespatch ? dteDespatch : dteInvoice),
           incomingDispatches(request.desk && request.desk->are(dteDespatch, edocIn)),
           outgoingDesk(request.desk && request.desk->direction == edocOut),
-          HideDespatch(request.desk && request.desk->are(dteInvoice, edocIn)) {
+          HideDespatch(request.desk && request.desk->are(dteInvoice, edocIn)), mailed(request.mailed) {
         if (fileExists(request.pdfFile))
             fPDFFile = request.pdfFile;
     }
@@ -40,6 +40,7 @@ private:
     const TDocumentType DocumentType;
     const bool incomingDispatches, outgoingDesk;
     const bool HideDespatch; ///< the incoming invoice desk links no dispatches here
+    bool* mailed;
     WidgetHost& pdfPage = add<WidgetHost>("PDFDoc");
 
     bool isDispatch() const { return DocumentType == dteDespatch; }
@@ -240,6 +241,8 @@ private:
 
     void mail() {
         MailSended = false;
+        if (mailed)
+            *mailed = false;
         const QString name = (outgoingDesk ? tables.qAlici_ : tables.qSatici_)["unvan"].AsString();
         const int account = outgoingDesk || incomingDispatches
                                 ? SqlSelectInt("SELECT TOP 1 ACTID FROM ACT WHERE " + CompanyCond() +
@@ -251,6 +254,8 @@ private:
                        .SelectFields = "ACTID",
                        .WhereCondition = CompanyCond() + " AND ACTID = " + QString::number(std::max(account, 0))});
         MailSended = true;
+        if (mailed)
+            *mailed = true;
     }
 };
 
