@@ -260,5 +260,20 @@ TEST_F(Transfers, ADispatchTakesTheLinesOfATransferToItsAccount) {
     EXPECT_EQ(onHand("KALEM", firm::BranchDepot), 10) << "the transfer moved the goods already";
 }
 
+TEST_F(Transfers, ASavedTransferBecomesASalesDispatchToItsAccount) {
+    auto slip = transfer({{"KALEM", 3}});
+    slip.enter({{"ACTNO", "120.001"}}).save();
+    whenShown("TfrmStokTransferSec", [](Screen picker) { picker.clickCell("dbgSecilen", 0, "SEC").click("BtnTamam"); });
+    whenShown("TfrmFISPARAMIKTARCLASS", [](Screen dispatch) {
+        EXPECT_THAT(dispatch.rows("DBGDetail", {"CARDNO", "QUANTITY", "DEPOTID"}), ElementsAre("KALEM|3|Şube Depo"));
+        EXPECT_EQ(dispatch.text("ACTNO"), "120.001");
+        dispatch.screenshot("dispatch_of_transfer");
+        dispatch.click("BTNKaydet").close();
+    });
+    slip.click("btnIrsaliyelestir");
+    EXPECT_EQ(count("DELIVERY", "TRANSTYPE = 102"), 1);
+    EXPECT_EQ(count("STOCKTRANSRECTRANS", "ROOT = 102 AND QUANTITY = 3"), 1);
+}
+
 } // namespace
 } // namespace kavrel

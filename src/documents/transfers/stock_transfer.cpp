@@ -9,6 +9,7 @@
 #include "documents/slips/document_slip.h"
 #include "documents/slips/voucher_writing.h"
 #include "documents/transfers/transfer_approval.h"
+#include "documents/transfers/transfer_lines.h"
 #include "documents/transfers/transfer_movements.h"
 #include "forms/base/record_names.h"
 #include "platform/data/database.h"
@@ -32,6 +33,7 @@ int accountOfLot(int lotId) {
 }
 
 class TfrmStokTransfer final : public TfrmFISCLASS {
+    TupFlatButton& btnIrsaliyelestir = add<TupFlatButton>("btnIrsaliyelestir");
     bool OnYeniClick = false;    ///< a new slip is being started: refused default warehouses go without a word
     bool ActLotTrans = false;    ///< the entry lots are the header account's
     bool YeniLotOlustur = false; ///< the entry side makes lots of its own
@@ -79,6 +81,8 @@ class TfrmStokTransfer final : public TfrmFISCLASS {
         wireHeaderDepots();
         wireLineDepots();
         pmIslemler.item("miOnayBekFis", "Onay Bekleyen Transfer Fişlerim", [this] { miOnayBekFisClick(); });
+        toolbar(Button{btnIrsaliyelestir, "Satış İrsaliyesi", [this] { btnIrsaliyelestirClick(); }}.icon("truck"));
+        btnIrsaliyelestir.Tag = RightOpenVoucher; // the right that the menu gives it
     }
 
     void upFormAfterCreate() override {
@@ -342,7 +346,18 @@ class TfrmStokTransfer final : public TfrmFISCLASS {
                    .toInt() > 0;
     }
 
-    void btnVazgecClick() override { TfrmFISCLASS::btnVazgecClick(); }
+    void SetButtons() override {
+        TfrmFISCLASS::SetButtons();
+        btnIrsaliyelestir.Enabled = !qryMaster.editing() && qryMaster.Active() && !qryMaster.IsEmpty();
+    }
+
+    /// Enabled only while the transfer is not being changed.
+    void btnIrsaliyelestirClick() {
+        DetayKayitAc();
+        if (qryMaster.IsEmpty() || qryMaster.editing())
+            return;
+        dispatchTransfer(qryMaster["ACTID"].AsInteger(), qryMaster["DEPOTIDENTRY"].AsInteger());
+    }
 
     void prepareSave() override {
         commit();
