@@ -1,5 +1,6 @@
 #include "core/settings/settings.h"
 #include "edocuments/desks/desk_checks.h"
+#include "edocuments/rendering/rendering.h"
 #include "edocuments/tests/dtp_service.h"
 #include "tests/support/invoices/invoice_driver.h"
 
@@ -117,6 +118,32 @@ TEST_F(OutgoingDesks, ASentInvoiceIsFollowedUpAndAReadyOneClosedByHand) {
     EXPECT_THAT(rows("SELECT EINVSTATUS FROM INVOICE"), ElementsAre("49", "49"));
     for (const int record : desk.grid("dbgSorgula").records())
         EXPECT_FALSE(desk.grid("dbgSorgula").isSelected(record));
+}
+
+TEST_F(OutgoingDesks, ASentInvoiceIsFetchedBackWithItsPdfAndShown) {
+    unsentInvoices(1);
+    Screen desk = openDesk();
+    answer(Yes).to("Göndereceksiniz, Eminmisiniz?");
+    expectMessage("İşlem Başarı İle Tamamlandı.");
+    desk.click("actGonder");
+    const QString uuid = rows("SELECT EINVGUID FROM INVOICE").value(0);
+    server.on<GetInvoiceXML>([uuid](auto) {
+        return InvoiceInfoResult{.ReturnValue =
+                                     QString("<Invoices><Invoice><InvoiceInfo><UUID>%1</UUID>"
+                                             "<InvoiceID>KVR1</InvoiceID></InvoiceInfo></Invoice></Invoices>")
+                                         .arg(uuid)
+                                         .toUtf8()};
+    });
+    const QByteArray pdf = htmlToPdf("<h1>Giden</h1>");
+    server.on<GetInvoicePDF>([pdf](auto) { return InvoiceInfoResult{.ReturnValue = pdf}; });
+    whenShown("TfrmEBelgeGoster", [uuid](Screen viewer) {
+        EXPECT_EQ(viewer.text("edtfaturaId"), uuid);
+        EXPECT_FALSE(viewer.control("BitBtnReddet").Visible);
+        viewer.click("BitBtnKapat");
+    });
+    desk.click("btnOku");
+    EXPECT_THAT(rows("SELECT ROOT, DESCRIPTION FROM DOCUMENTS"), ElementsAre("VE_INVOICE|" + uuid));
+    EXPECT_EQ(callsOf("GetInvoicePDF"), 1);
 }
 
 TEST_F(OutgoingDesks, TheArchiveDeskSendsArchiveInvoicesUnderTheirProfile) {
