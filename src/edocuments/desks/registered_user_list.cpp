@@ -26,7 +26,7 @@ TfrmKullaniciListele::TfrmKullaniciListele()
 
 void TfrmKullaniciListele::define() {
     Caption = "e-Fatura Kullanıcı Listesi";
-    WindowSize = {1100, 560};
+    WindowSize = {1240, 560};
     const QString gib = "GIB Listesi", local = "Yerel Cari (ACT) Listesi";
     layout({
         Grid{tmpGIBAdresList,
@@ -34,7 +34,7 @@ void TfrmKullaniciListele::define() {
               Column{"kayitZamani", "Kayıt Zamanı"}.width(16).band(gib),
               Column{"vergiTcKimlikNo", "VKN TCK"}.width(12).band(gib), Column{"unvan", "Ünvan"}.width(24).band(gib),
               Column{"subeli", "Şube"}.band(gib), Column{"kamuKurulusu", "Kamu"}.hidden().band(gib),
-              Column{"CariAD", "Cari Adı"}.width(28).band(local),
+              Column{"CariAD", "Cari Adı"}.width(22).band(local),
               Column{"CariHesap", "Cari Hesap"}.width(12).band(local), Column{"CariID", "Cari Ref"}.band(local)}}
             .readOnly()
             .named("cxGIBlist")
