@@ -1,0 +1,187 @@
+// A store's registers, cashiers and rights are defined, and INTER registers get their files from the sending screen.
+#include "core/settings/cipher.h"
+#include "platform/os/code_pages.h"
+#include "platform/os/files.h"
+#include "tests/support/cards/card_driver.h"
+
+#include <QDir>
+
+namespace kavrel {
+namespace {
+
+using testing::ElementsAre;
+
+class PosStores : public CompanyTest {
+protected:
+    static constexpr int Branch = 3, Retail = 1;
+    QTemporaryDir folders;
+
+    PosStores() {
+        insert("SUBE", {{"SUBEID", Branch}, {"SUBENO", "S3"}, {"SUBEADI", "Kadıköy"}, {"STOCKPRICETYPEID", Retail}});
+        insert("STOCKPRICETYPE", {{"STOCKPRICETYPEID", Retail},
+                                  {"STOCKPRICETYPENO", "1"},
+                                  {"STOCKPRICETYPENAME", "Perakende"},
+                                  {"STATUS", 2}});
+        insert("STOCKUNIT", {{"UNITID", 60}, {"UNITNAME", "Şişe"}});
+        insert("STOCKUNIT", {{"UNITID", 61}, {"UNITNAME", "KG"}});
+        addStock(900, "Kurşun Kalem", 60, 3, "96385074", 1, 15.5);
+        addStock(901, "Çay", 61, 4, "2800001", 3, 0);
+        addStock(902, "Depo Dışı", 60, 0, "8690000000019", 2, 7); // in no department: not sold at the registers
+    }
+
+    static void addStock(int id, const QString& name, int unit, int department, const QString& barcode, int type,
+                         double price) {
+        insert("STOCK", {{"STOCKID", id},
+                         {"STOCKNO", QString("S%1").arg(id)},
+                         {"STOCKNAME", name},
+                         {"UNITID", unit},
+                         {"STATUS", 2},
+                         {"POSDEPARTMAN", department},
+                         {"SPECCODE4", id == 900 ? "KIRTASIYE" : ""},
+                         {"GROUPCODE", id == 901 ? "GIDA" : ""}});
+        insert("STOCKBARCODES", {{"STOCKID", id}, {"UNITID", unit}, {"BARCODETYPE", type}, {"BARCODE", barcode}});
+        if (price > 0)
+            insert("STOCKPRICE", {{"STOCKID", id}, {"GRADEID", 0}, {"STOCKPRICETYPEID", Retail}, {"PRICE", price}});
+    }
+
+    QString folder(const QString& name) const {
+        QDir(folders.path()).mkpath(name);
+        return folders.path() + "/" + name; // stored without its closing separator, as users type it
+    }
+    QByteArray file(const QString& path) const { return readFile(folders.path() + "/" + path); }
+
+    void addRegister(int id, const QString& number, const QString& type, bool numbered) {
+        insert("YAZARKASA", {{"YAZARKASAID", id},
+                             {"YAZARKASANO", number},
+                             {"YAZARKASATIPI", type},
+                             {"SUBEID", Branch},
+                             {"DOSYAUZANTISIKASA", numbered},
+                             {"DOSYAYOLU", folder("genel")},
+                             {"PROGRAMDOSYAYOLU", folder("kon")}});
+    }
+};
+
+TEST_F(PosStores, RegistersShareOneSettingsRowAndKeepPasswordsEnciphered) {
+    CardDriver registers = openCard("frmYazarKasa", 7002);
+    registers.add()
+        .enter({{"YAZARKASANO", "7"},
+                {"YAZARKASATIPI", "INTER"},
+                {"SUBEID", "Kadıköy"},
+                {"DOSYAYOLU", folder("genel")},
+                {"MUSMESAJ1", "Hoş geldiniz"},
+                {"FISLIMIT", "1500"}})
+        .save();
+    registers.screenshot("register_card");
+    registers.add()
+        .enter({{"YAZARKASANO", "8"},
+                {"YAZARKASATIPI", "ENPOS"},
+                {"SUBEID", "Kadıköy"},
+                {"SQLSERVER", "127.0.0.1"},
+                {"SQLPASS", "Gizli'42"},
+                {"MUSMESAJ1", "İyi alışverişler"}})
+        .save();
+    EXPECT_THAT(rows("SELECT COMPANYID, MUSMESAJ1, FISLIMIT FROM POSAYAR"),
+                ElementsAre(QString("%1|İyi alışverişler|1500").arg(CompanyId)));
+    const QString stored = rows("SELECT SQLPASS FROM YAZARKASA WHERE YAZARKASANO = '8'").value(0);
+    EXPECT_NE(stored, "Gizli'42");
+    EXPECT_EQ(LibDecryptString(stored), "Gizli'42");
+
+    // A save that fails keeps the settings row that the company had.
+    registers.add().enter({{"YAZARKASATIPI", "INTER"}, {"SUBEID", "Kadıköy"}, {"MUSMESAJ1", "Kayıp"}});
+    expectMessage("Yazar Kasa No");
+    registers.save();
+    EXPECT_THAT(rows("SELECT MUSMESAJ1 FROM POSAYAR"), ElementsAre("İyi alışverişler"));
+}
+
+TEST_F(PosStores, CashiersAndRightsProfilesAreStoredAsTheRegistersReadThem) {
+    CardDriver rights = openCard("frmKasiyerYetki", 7005);
+    rights.add().enter({{"YETKIKODU", "A"}});
+    for (const char* box : {"cb11", "cb13", "cb51", "cb52", "cb53"})
+        rights.click(box);
+    rights.save();
+    rights.screenshot("cashier_rights_card");
+    EXPECT_THAT(rows("SELECT YETKIKODU, YETKI1, YETKI2, YETKI5 FROM KASIYERYETKI"),
+                ElementsAre("A|*-*-----|--------|***"));
+
+    CardDriver cashiers = openCard("frmKasiyer", 7006);
+    cashiers.add().enter({{"KASIYERKODU", "7"}, {"KASIYERADI", "Ayşe Kaya"}, {"SIFRE", "1234"}, {"YETKI", "A"}}).save();
+    cashiers.screenshot("cashier_card");
+    const QStringList stored = rows("SELECT KASIYERKODU, SIFRE FROM KASIYER");
+    ASSERT_EQ(stored.size(), 1);
+    EXPECT_EQ(stored[0].section('|', 0, 0), "7");
+    EXPECT_EQ(LibDecryptString(stored[0].section('|', 1)), "1234");
+}
+
+TEST_F(PosStores, InterRegistersOfABranchGetTheFilesOnceAndEachItsOwnMessage) {
+    addRegister(1, "7", "INTER", true);
+    addRegister(2, "8", "INTER", true);
+    insert("KASIYER", {{"KASIYERID", 1},
+                       {"KASIYERKODU", "7"},
+                       {"KASIYERADI", "Ayşe"},
+                       {"SIFRE", LibEncryptString("1234")},
+                       {"YETKI", "A"}});
+    Screen send = open("TfrmYazarKasaVeriGonder");
+    send.clickCell("grdYazarKasa", 0, "SEC").clickCell("grdYazarKasa", 1, "SEC");
+    send.edit("rgUrunler").setEditValue(1);
+    send.edit("cbKasiyer").setChecked(true);
+    send.click("btnDorvGonder");
+    send.screenshot("send_screen");
+
+    // By barcode: the weighed tea at a free price, then the pencil.
+    const QByteArray products = "1000901"
+                                "2800001             "
+                                "CAY                 "
+                                "000000.00"
+                                "04"
+                                "KG  "
+                                "P\r\n"
+                                "1000900"
+                                "96385074            "
+                                "KURsUN KALEM        "
+                                "000015.50"
+                                "03"
+                                "\x9Ei\x9F"
+                                "e"
+                                "H\r\n";
+    EXPECT_EQ(file("genel/URUN.DAT"), products);
+    EXPECT_EQ(file("genel/URUN.8"), products);
+    EXPECT_EQ(file("genel/BARKOD.IDX"), "2800001             000001\r\n96385074            000002\r\n");
+    EXPECT_EQ(file("genel/PLUNO.IDX"), "000900000002\r\n000901000001\r\n");
+    EXPECT_EQ(file("genel/OZELKOD.DAT"), "000900,KIRT\r\n");
+    EXPECT_EQ(file("genel/GRUP.DAT"), "000901,GIDA\r\n");
+    EXPECT_EQ(file("genel/KASIYER.8"), "10007Ay\x9F"
+                                       "e                1234  A\r\n");
+    const QByteArray message = "114"
+                               "01010000000000000000000000001010000\r\n";
+    EXPECT_EQ(file("kon/mesaj.7"), message);
+    EXPECT_EQ(file("kon/mesaj.8"), message);
+
+    // Until register 7 has taken the files, it gets nothing new.
+    Screen states = open("TfrmYazarKasaVeriGonder");
+    states.click("btnKasaDurumKontrol");
+    EXPECT_THAT(states.rows("grdYazarKasa", {"YAZARKASANO", "DURUM"}),
+                ElementsAre("7|Mesaj Dosyası Kasa tarafından alınmayı bekliyor.",
+                            "8|Mesaj Dosyası Kasa tarafından alınmayı bekliyor."));
+    writeFile(folders.path() + "/kon/mesaj.8", "3140101\r\n");
+    expectMessage("7 Nolu Yazarkasaya daha önceki veri gönderilememiş.");
+    send.edit("rgUrunler").setEditValue(0);
+    send.edit("cbKasiyer").setChecked(false);
+    send.edit("cbBilgiMesaj").setChecked(true);
+    send.edit("memHerkeseMesaj").setText("Pazar günü açığız");
+    send.click("btnDorvGonder");
+    EXPECT_EQ(file("kon/mesaj.7"), message);
+    EXPECT_EQ(file("genel/DIPNOTH.8"), "Pazar g\x81n\x81 a\x87\x8D\xA7\x8Dz\r\n");
+}
+
+TEST_F(PosStores, ARegisterWithoutFoldersEndsTheSendAndWritesNothing) {
+    insert("YAZARKASA", {{"YAZARKASAID", 1}, {"YAZARKASANO", "9"}, {"YAZARKASATIPI", "INTER"}, {"SUBEID", Branch}});
+    Screen send = open("TfrmYazarKasaVeriGonder");
+    send.clickCell("grdYazarKasa", 0, "SEC");
+    send.edit("cbKasiyer").setChecked(true);
+    expectMessage("YazarKasa Tanımlarında Program Dosya Yolu Belirtilmemiş.");
+    send.click("btnDorvGonder");
+    EXPECT_TRUE(QDir(folders.path()).isEmpty());
+}
+
+} // namespace
+} // namespace kavrel
