@@ -35,6 +35,31 @@ QString instalmentKeyRecord(double downPaymentRate, int instalments, const QStri
 /// A record of KARMA.DAT: 45 characters.
 QString mixedBoxRecord(const QString& barcode, double quantity, int component, double price);
 
+/// A campaign row as PROMO.DAT takes it: the campaign with one of its stocks.
+struct Campaign {
+    int type = 0;
+    int plu = 0;
+    int promotionPlu = 0;
+    int quantity = 0;
+    int quantityLimit = 0;
+    int storehouseId = 0;
+    int cashDiscount = 0;
+    int cardDiscount = 0;
+    double total = 0;
+    int discount = 0;
+    QString mh, nh;
+    double limit = 0;
+    QString actCondition;
+    QDateTime start, stop;
+    QString specCode4, promotionSpecCode4;
+    double specialPrice = 0;
+    int promotionNo = 0;
+    QString description;
+    QString groupCode;
+};
+/// A record of PROMO.DAT; empty for a type that the registers do not know.
+QString promotionRecord(const Campaign& campaign);
+
 /// The products that a send of changed products wrote or looked at, for the window that shows them.
 struct ChangedProduct {
     int branchId = 0;
@@ -58,6 +83,7 @@ public:
     void SendTaksitDat(const QString& registerNo);
     void SendPuan(const QString& registerNo);
     void SendRamazanPaketi(const QString& registerNo);
+    void SendPromosyon(const QString& registerNo);
     void MesajDosyasiOlustur(const QString& registerNo, const QString& line);
     QString GetYazarKasaDurum(const QString& registerNo);
 

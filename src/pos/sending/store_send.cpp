@@ -50,6 +50,8 @@ struct Send {
             inter.SendCariList(kasa.number);
         if (options.cashiers)
             inter.SendKasiyer(kasa.number);
+        if (options.promotions)
+            inter.SendPromosyon(kasa.number);
         if (options.instalments)
             inter.SendTaksitDat(kasa.number);
         if (options.currencies)

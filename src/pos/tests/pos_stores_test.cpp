@@ -173,6 +173,47 @@ TEST_F(PosStores, InterRegistersOfABranchGetTheFilesOnceAndEachItsOwnMessage) {
     EXPECT_EQ(file("genel/DIPNOTH.8"), "Pazar g\x81n\x81 a\x87\x8D\xA7\x8Dz\r\n");
 }
 
+TEST_F(PosStores, PromotionsGoOutAStockOfTheGroupARecordAndLargestTotalsLast) {
+    addRegister(1, "7", "INTER", false);
+    insert("STOCK", {{"STOCKID", 905}, {"STOCKNO", "S905"}, {"STOCKNAME", "Kek"}, {"GROUPCODE", "GIDA"}});
+    const QDateTime start({2026, 12, 1}, {9, 0}), stop({2026, 12, 31}, {22, 0});
+    insert("STOCKCAMPAING", {{"STOCKCAMPAINGID", 1},
+                             {"PROMOTYPE", 2},
+                             {"STOCKFILTER", "GIDA"},
+                             {"QTY", 2},
+                             {"DISCOUNT", 10},
+                             {"TOTAL", 0},
+                             {"QTYLIMIT", 3},
+                             {"MH", "E"},
+                             {"STARTDATETIME", start},
+                             {"STOPDATETIME", stop}});
+    for (const auto& [id, total] : {std::pair{2, 100.0}, {3, 250.0}}) {
+        insert("STOCKCAMPAING", {{"STOCKCAMPAINGID", id},
+                                 {"PROMOTYPE", 4},
+                                 {"STOCKID", 900},
+                                 {"STOCKIDPROMO", 901},
+                                 {"QTY", 1},
+                                 {"TOTAL", total},
+                                 {"SPECPRICE", 1},
+                                 {"STARTDATETIME", start},
+                                 {"STOPDATETIME", stop}});
+        insert("STOCKCAMPAINGITEM", {{"STOCKCAMPAINGID", id}, {"ITEMNO", 1}, {"STOCKID", 900}});
+    }
+    insert("STOCKNOCAMPAING", {{"STOCKNOCAMPAINGID", 1}, {"STOCKID", 902}});
+    Screen send = open("TfrmYazarKasaVeriGonder");
+    send.clickCell("grdYazarKasa", 0, "SEC");
+    send.edit("cbPromosyon").setChecked(true);
+    send.click("btnDorvGonder");
+    const QString period = ",01-12-2026 09:00:00 31-12-2026 22:00:00\r\n";
+    EXPECT_EQ(QString::fromLatin1(file("genel/PROMO.DAT")),
+              "P2,M,02,000901,10,0000000.00,03," + period + "P2,M,02,000905,10,0000000.00,03," + period +
+                  "P4,H,0000250.00,01,000901,0000001.00," + period + "P4,H,0000100.00,01,000901,0000001.00," + period);
+    EXPECT_EQ(file("genel/NOPROMO.DAT"), "000902\r\n");
+    EXPECT_EQ(file("genel/NOPUAN.DAT"), "000902\r\n");
+    EXPECT_EQ(file("kon/mesaj.7"), "114"
+                                   "00000100000000000000000000010000001\r\n");
+}
+
 TEST_F(PosStores, ARegisterWithoutFoldersEndsTheSendAndWritesNothing) {
     insert("YAZARKASA", {{"YAZARKASAID", 1}, {"YAZARKASANO", "9"}, {"YAZARKASATIPI", "INTER"}, {"SUBEID", Branch}});
     Screen send = open("TfrmYazarKasaVeriGonder");
