@@ -16,12 +16,13 @@ class ImportedPurchase final : public ImportedPurchaseDocument {
         // A matrix parent among the lines takes its quantity from the sheet, not from the variant entry.
         document.StokAktarimModule = true;
         clickButton(document, "BTNYeni");
-        fill(document, formCode, lines);
+        FisSatirlariniDoldur(document, formCode, lines);
         document.BaslikHesapla();
         document.ShowModal();
     }
 
-    static void fill(TfrmFISPARAMIKTARCLASS& document, int formCode, const std::vector<ImportedLine>& lines) {
+    static void FisSatirlariniDoldur(TfrmFISPARAMIKTARCLASS& document, int formCode,
+                                     const std::vector<ImportedLine>& lines) {
         DataSet& detail = document.tmpDetail;
         ProgressShow(formCode == 201 ? "Fatura Oluşturuluyor.." : "İrsaliye Oluşturuluyor..",
                      static_cast<int>(lines.size()));

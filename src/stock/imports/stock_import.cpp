@@ -43,7 +43,7 @@ const QStringList stockColumns{
     "EDITUSERID",    "EDITDATE",  "MATRIX",       "MATRIXSTOCKID",   "MATRIXID",   "MATRIXUNIQID",    "MATRIXID2",
     "MATRIXUNIQID2", "MATRIXID3", "MATRIXUNIQID3"};
 
-int barcodeType(const QString& barcode) { return barcode.size() == 8 ? 1 : barcode.size() == 13 ? 2 : 4; }
+int BarkodTipiBul(const QString& barcode) { return barcode.size() == 8 ? 1 : barcode.size() == 13 ? 2 : 4; }
 
 QString trimmed(const DataSet& rows, const QString& field) { return rows[field].AsString().trimmed(); }
 
@@ -217,7 +217,10 @@ private:
             lastItemToday[r[0].toInt()] = r[1].toInt();
     }
 
-    int unitNamed(const QString& name) {
+    /// The special type of group 7 with that description; -1 when none has it.
+    int StokTipiBul(const QString& description) const { return stockTypes.value(description, -1); }
+
+    int BirimIdBul(const QString& name) {
         if (const auto found = unitByName.constFind(name); found != unitByName.cend())
             return *found;
         const int id = GetMaxId("STOCKUNIT", "UNITID");
@@ -227,7 +230,7 @@ private:
         return unitByName[name] = id;
     }
 
-    int depotNumbered(const QString& number) {
+    int DepoIdBul(const QString& number) {
         if (const auto found = depotByNumber.constFind(number); found != depotByNumber.cend())
             return *found;
         const int id = GetMaxId("DEPOT", "DEPOTID");
@@ -237,7 +240,7 @@ private:
         return depotByNumber[number] = id;
     }
 
-    void defineCode(const QString& column, const QString& text) {
+    void OzelKodEkle(const QString& column, const QString& text) {
         const QString code = text.trimmed();
         if (code.isEmpty() || specCodes.contains(column + '\x1f' + code))
             return;
@@ -254,7 +257,7 @@ private:
     }
 
     /// The card's columns from the row, in the order in which later ones override earlier ones.
-    QList<std::pair<QString, Value>> cardColumns(bool isVariant) {
+    QList<std::pair<QString, Value>> StokAlanlariniYaz(bool isVariant) {
         QList<std::pair<QString, Value>> card;
         const auto set = [&](const QString& column, const Value& value) {
             for (auto& [name, held] : card)
@@ -270,14 +273,14 @@ private:
                 if (const QString text = trimmed(rows, field); !text.isEmpty())
                     set(column, text);
         if (const QString unit = trimmed(rows, "BIRIM"); !unit.isEmpty())
-            set("UNITID", unitNamed(unit));
+            set("UNITID", BirimIdBul(unit));
         if (rows["UNITID"].AsInteger() > 0)
             set("UNITID", rows["UNITID"].AsInteger());
         if (const QString unit = trimmed(rows, "POSUNITID"); !unit.isEmpty())
-            set("POSUNITID", unitNamed(unit));
+            set("POSUNITID", BirimIdBul(unit));
         set("STOCKTYPE", ProductType);
         if (const QString type = trimmed(rows, "STOCKTYPENAME"); !type.isEmpty())
-            set("STOCKTYPE", stockTypes.value(type, -1));
+            set("STOCKTYPE", StokTipiBul(type));
         else if (rows["STOCKTYPE"].AsInteger() > 0)
             set("STOCKTYPE", rows["STOCKTYPE"].AsInteger());
         if (const double vat = rows["KDV"].AsFloat(); vat > 0) {
@@ -294,13 +297,13 @@ private:
         else if (!description.isEmpty())
             set("DESCRIPTION", description);
         if (const QString depot = trimmed(rows, "DEPOTNO"); !depot.isEmpty())
-            set("DEPOTID", depotNumbered(depot));
+            set("DEPOTID", DepoIdBul(depot));
         if (rows["DEPOTID"].AsInteger() > 0)
             set("DEPOTID", rows["DEPOTID"].AsInteger());
         for (const QString& column : codeColumns)
             if (const QString code = trimmed(rows, column); !code.isEmpty()) {
                 set(column, code);
-                defineCode(column, rows[column].AsString());
+                OzelKodEkle(column, rows[column].AsString());
             }
         if (const int department = rows["DEPARTMAN"].AsInteger(); department > 0) {
             set("POSDEPARTMAN", department);
@@ -346,9 +349,9 @@ private:
                 return 0;
             if (isNew)
                 stockId = newId;
-            card = cardColumns(!isNew && known.value(stockId).matrixStockId > 0);
+            card = StokAlanlariniYaz(!isNew && known.value(stockId).matrixStockId > 0);
         }
-        const int noteId = writeNote(stockId, isNew);
+        const int noteId = NotEkle(stockId, isNew);
         if (noteId > 0)
             card.append({"NOTEID", noteId});
 
@@ -367,9 +370,9 @@ private:
         writePrices(stockId);
         writeUnits(stockId);
         for (int i = 1; i <= 10; ++i)
-            addBarcode(stockId, unitId, trimmed(rows, i == 1 ? QString("BARKOD") : QString("BARKOD%1").arg(i)));
+            BarkodEkle(stockId, unitId, trimmed(rows, i == 1 ? QString("BARKOD") : QString("BARKOD%1").arg(i)));
         if (rows["DEVIR"].AsFloat() > 0)
-            writeOpening(stockId, unitId);
+            DevirYaz(stockId, unitId);
         return stockId;
     }
 
@@ -397,7 +400,7 @@ private:
             dimensions.append({"MATRIXID" + n, options.dimensions[i]});
             dimensions.append({"MATRIXUNIQID" + n, items[i]});
         }
-        QList<std::pair<QString, Value>> parent = cardColumns(false);
+        QList<std::pair<QString, Value>> parent = StokAlanlariniYaz(false);
         if (parentId == 0) {
             parentId = ++nextId;
             parent.append({"MATRIX", true});
@@ -417,7 +420,7 @@ private:
                                    state.CompanyId, parentId, options.dimensions[i], items[i], state.UserId, now);
             }
 
-        card = cardColumns(true);
+        card = StokAlanlariniYaz(true);
         card += dimensions;
         card.append({"MATRIXSTOCKID", parentId});
         if (isNew) {
@@ -488,7 +491,7 @@ private:
         for (int line = 1; line <= 2; ++line) {
             const QString n = QString::number(line + 1);
             const QString name = trimmed(rows, "UNITID" + n + "NAME");
-            const int unitId = name.isEmpty() ? rows["UNITID" + n].AsInteger() : unitNamed(name);
+            const int unitId = name.isEmpty() ? rows["UNITID" + n].AsInteger() : BirimIdBul(name);
             if (unitId == 0)
                 continue;
             const double divisor = rows["UNITDIV" + n].AsFloat(), multiplier = rows["UNITMULT" + n].AsFloat();
@@ -505,7 +508,7 @@ private:
         }
     }
 
-    void addBarcode(int stockId, int unitId, const QString& barcode) {
+    void BarkodEkle(int stockId, int unitId, const QString& barcode) {
         if (barcode.isEmpty())
             return;
         const int owner = barcodeOwner.value(barcode);
@@ -515,15 +518,15 @@ private:
         if (owner == stockId) {
             connection.execute("UPDATE STOCKBARCODES SET ITEMNO = :ITEMNO, UNITID = :UNIT, BARCODETYPE = :TYPE WHERE "
                                "COMPANYID = :CI AND BARCODE = :BARCODE",
-                               itemNo, unitId, barcodeType(barcode), state.CompanyId, barcode);
+                               itemNo, unitId, BarkodTipiBul(barcode), state.CompanyId, barcode);
             return;
         }
         barcodeOwner[barcode] = stockId;
         ++barcodeCount[stockId];
-        newBarcodes.push_back({state.CompanyId, stockId, unitId, itemNo, barcodeType(barcode), barcode});
+        newBarcodes.push_back({state.CompanyId, stockId, unitId, itemNo, BarkodTipiBul(barcode), barcode});
     }
 
-    int writeNote(int stockId, bool isNew) {
+    int NotEkle(int stockId, bool isNew) {
         const QString text = trimmed(rows, "NOTLAR");
         if (text.isEmpty())
             return 0;
@@ -535,18 +538,18 @@ private:
         return noteId;
     }
 
-    void writeOpening(int stockId, int stockUnit) {
+    void DevirYaz(int stockId, int stockUnit) {
         const double quantity = rows["DEVIR"].AsFloat();
         const double price = rows[QString("FIYAT%1").arg(options.openingPriceSlot)].AsFloat();
         const QString depotNo = trimmed(rows, "DDEPOTNO");
-        const Value depot = depotNo.isEmpty() ? Value() : Value(depotNumbered(depotNo));
+        const Value depot = depotNo.isEmpty() ? Value() : Value(DepoIdBul(depotNo));
         const QString unitName = trimmed(rows, "BIRIM");
-        const int unit = unitName.isEmpty() ? rows["UNITID"].AsInteger() : unitNamed(unitName);
+        const int unit = unitName.isEmpty() ? rows["UNITID"].AsInteger() : BirimIdBul(unitName);
         rows.Edit();
         if (!unitName.isEmpty())
             rows["UNITID"] = unit;
         if (const QString type = trimmed(rows, "STOCKTYPENAME"); !type.isEmpty())
-            rows["STOCKTYPE"] = stockTypes.value(type, -1);
+            rows["STOCKTYPE"] = StokTipiBul(type);
         rows.Post();
         Q_UNUSED(stockUnit);
 

@@ -203,7 +203,8 @@ class TfrmStokFiyatExcelGuncelle final : public TfrmupDBForm {
         return columns;
     }
 
-    GridView& view() { return grdStokList.view(); }
+    GridView& GetStokListGrid() { return grdStokList.view(); }
+    GridView& view() { return GetStokListGrid(); }
 
     void FormClose(TCloseAction& action) override {
         IniWriteString("Path", "ImportPath", edtPath.EditValue().toString());
@@ -247,13 +248,13 @@ class TfrmStokFiyatExcelGuncelle final : public TfrmupDBForm {
 
         const Quiet quiet(tmpStok);
         tmpStok.EmptyTable();
-        const auto rowText = [&](size_t row) {
+        const auto SatirMetni = [&](size_t row) {
             QString text;
             for (int c = 0; c < fieldCount && c < cells[row].size(); ++c)
                 text += cells[row][c];
             return text;
         };
-        for (size_t row = tmpTanim["ILKSATIR"].AsBoolean() ? 1 : 0; row < cells.size() && !rowText(row).isEmpty();
+        for (size_t row = tmpTanim["ILKSATIR"].AsBoolean() ? 1 : 0; row < cells.size() && !SatirMetni(row).isEmpty();
              ++row) {
             tmpStok.Append();
             for (int c = 0; c < static_cast<int>(columns.size()); ++c) {
@@ -322,12 +323,7 @@ class TfrmStokFiyatExcelGuncelle final : public TfrmupDBForm {
             ProgressShow("Verilere Sisteme Aktarılıyor", tmpStok.RecordCount());
             const auto closing = qScopeGuard([] { ProgressClose(); });
             inTransaction([&] {
-                refused = writeImportedStocks(tmpStok, chosen, [](int row, int count) {
-                    if (row % 100 == 0 || row == count) {
-                        ProgressStep(QString("İşlem Yapılıyor %1/%2").arg(row).arg(count), row);
-                        QApplication::processEvents();
-                    }
-                });
+                refused = ScreenToDatabase(chosen);
                 if (refused.empty())
                     fillMissingPrices();
             });
@@ -342,6 +338,15 @@ class TfrmStokFiyatExcelGuncelle final : public TfrmupDBForm {
         documentsAllowed = true;
         SetActions();
         MsgUyar("Gönderim Tamamlandı.");
+    }
+
+    std::vector<StockImportError> ScreenToDatabase(const StockImportOptions& chosen) {
+        return writeImportedStocks(tmpStok, chosen, [](int row, int count) {
+            if (row % 100 == 0 || row == count) {
+                ProgressStep(QString("İşlem Yapılıyor %1/%2").arg(row).arg(count), row);
+                QApplication::processEvents();
+            }
+        });
     }
 
     /// Nothing was written; the user corrects the rows named and sends again.

@@ -163,7 +163,7 @@ private:
     }
 
     /// Adds a row found from `parent`; an entry that a consumption found carries the lot's purchase price.
-    void add(const TraceRow& source, const TraceRow& parent, bool pricedFor, double consumed) {
+    void LotTransYaz(const TraceRow& source, const TraceRow& parent, bool pricedFor, double consumed) {
         TraceRow row = source;
         row.id = ++lastId;
         row.level = parent.level + 1;
@@ -193,28 +193,28 @@ private:
             for (size_t i = levelStart; i < levelEnd; ++i) {
                 if (result.rows.size() > LotTraceCeiling)
                     return;
-                visit(TraceRow(result.rows[i]));
+                CozBakalim(TraceRow(result.rows[i]));
             }
             levelStart = levelEnd;
         }
     }
 
-    void visit(const TraceRow& r) {
+    void CozBakalim(const TraceRow& r) {
         if (r.issued > 0)
             return findSource(r);
         if (r.root == ProductionReceipt) {
             for (const TraceRow& m : movements.ofDocument(r.root, r.rootId))
                 if (m.rootLine != r.rootLine && m.issued > 0)
-                    add(m, r, false, 0);
+                    LotTransYaz(m, r, false, 0);
         } else {
             for (const TraceRow& m : movements.ofDocument(r.root, r.rootId))
                 if (m.rootLine == r.rootLine && m.stockId == r.stockId && m.lotId == r.lotId && m.issued > 0)
-                    add(m, r, false, 0);
+                    LotTransYaz(m, r, false, 0);
         }
         if (r.entered > 0 && r.transType != Subcontract)
             for (const TraceRow& m : movements.ofDocument(r.root, r.rootId))
                 if (m.rootLine == r.rootLine && m.transType == Subcontract && m.issued > 0)
-                    add(m, r, false, 0);
+                    LotTransYaz(m, r, false, 0);
     }
 
     /// Where the lot of an exit came from: the entries of that lot before it by another kind of document, latest first.
@@ -230,9 +230,9 @@ private:
             if (entries.front()->root == ProductionReceipt) {
                 for (const TraceRow* m : entries)
                     if (m->root == ProductionReceipt)
-                        add(*m, r, true, r.issued);
+                        LotTransYaz(*m, r, true, r.issued);
             } else {
-                add(*entries.front(), r, true, r.issued);
+                LotTransYaz(*entries.front(), r, true, r.issued);
             }
             return;
         }
@@ -244,7 +244,7 @@ private:
                 produced.push_back(&m);
         std::ranges::reverse(produced);
         for (const TraceRow* m : produced)
-            add(*m, r, false, 0);
+            LotTransYaz(*m, r, false, 0);
     }
 };
 

@@ -55,6 +55,8 @@ class TfrmStokPromosyon final : public TfrmupFisForm {
               Column{"PROMOTYPE", "Promosyon Türü"}.choice(promotionKinds).width(36),
               {"STARTDATETIME", "Başlangıç"},
               {"STOPDATETIME", "Bitiş"},
+              {"TOTAL", "Tutar İndirimi"},
+              {"DISCOUNT", "Yüzde İndirimi"},
               {"STOCKNO", "Stok No"},
               Column{"STOCKNAME", "Stok Adı"}.width(24)});
         const ChoiceItems soldCodes = codesOf("VE_STOCK", "SPECCODE4"), groups = codesOf("VE_STOCK", "GROUPCODE");
