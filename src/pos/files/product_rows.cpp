@@ -20,10 +20,11 @@ std::vector<ProductRow> productRows(const QString& kind, int branchId, int price
     const sql::Result found = db().select(productListSql(kind, branchId, priceTypeId, closing));
     const auto at = [&](const char* name) { return found.indexOf(name); };
     const int stockId = at("STOCKID"), barcode = at("BARCODE"), weighed = at("POSTARTILI"), status = at("STATUS"),
-              editDate = at("EDITDATE"), barcodeType = at("BARCODETYPE"), storehouse = at("STOREHOUSEID"),
-              vat = at("VATSALES"), price = at("PRICE"), typeName = at("STOCKTYPENAME"), stockNo = at("STOCKNO"),
-              stockName = at("STOCKNAME"), unit = at("UNITNAME"), department = at("POSDEPARTMAN"), plu = at("POSPLU"),
-              spec = at("SPECCODE4"), group = at("GROUPCODE");
+              editDate = at("EDITDATE"), barcodeType = at("BARCODETYPE"), itemNo = at("ITEMNO"),
+              storehouse = at("STOREHOUSEID"), vat = at("VATSALES"), price = at("PRICE"),
+              typeName = at("STOCKTYPENAME"), stockNo = at("STOCKNO"), stockName = at("STOCKNAME"),
+              unit = at("UNITNAME"), department = at("POSDEPARTMAN"), plu = at("POSPLU"), spec = at("SPECCODE4"),
+              group = at("GROUPCODE");
     std::vector<ProductRow> rows;
     rows.reserve(found.rows.size());
     for (const Values& row : found.rows)
@@ -33,6 +34,7 @@ std::vector<ProductRow> productRows(const QString& kind, int branchId, int price
                         .status = row[status].toInt(),
                         .editDate = row[editDate].toDateTime(),
                         .barcodeType = row[barcodeType].toInt(),
+                        .itemNo = row[itemNo].toInt(),
                         .storehouseId = row[storehouse].toInt(),
                         .vat = row[vat].toDouble(),
                         .price = row[price].toDouble(),

@@ -16,6 +16,7 @@ struct ProductRow {
     int status = 0;
     QDateTime editDate;
     int barcodeType = 0;
+    int itemNo = 0;
     int storehouseId = 0;
     double vat = 0;
     double price = 0;

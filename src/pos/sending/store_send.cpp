@@ -9,6 +9,7 @@
 #include "pos/files/register_files.h"
 #include "pos/inter/inter_files.h"
 #include "pos/library/pos_library.h"
+#include "pos/makes/make_files.h"
 
 namespace kavrel::pos {
 namespace {
@@ -103,6 +104,33 @@ struct Send {
             } else {
                 copyInterFiles(kasa);
             }
+            return;
+        }
+        if (listed.type == "TOSHIBA") {
+            if (options.products == SendOptions::AllProducts)
+                SendUrunListToshiba(KindNormal, listed.number, options.from, options.to);
+            if (options.products == SendOptions::ChangedProducts)
+                SendUrunListToshiba(KindChanged, listed.number, options.from, options.to);
+            if (options.customers) {
+                SendCariListToshiba(listed.number);
+                runGeniusTransfer(listed.number, GeniusTransfer::Customers);
+            }
+            if (options.products != SendOptions::NoProducts)
+                runGeniusTransfer(listed.number, GeniusTransfer::Products);
+            return;
+        }
+        if (listed.type == "IBM") {
+            const Register kasa = readRegister(listed.number);
+            RecordFile(GetPosGenelYol(kasa) + "IBMSTOCK.GTF").close();
+            SendUrunListIBM(KindNormal, kasa.number);
+            return;
+        }
+        if (listed.type == "NCR-TERA") {
+            const Register kasa = readRegister(listed.number);
+            RecordFile(GetPosGenelYol(kasa) + "CONDTIMP.DAT").close();
+            SendCariListNCRTera(kasa.number);
+            SendUrunListNCRTera(KindNormal, kasa.number);
+            SendKasiyerNCRTera(kasa.number);
             return;
         }
         if (listed.type == "TOLVANE" || listed.type == "HUGIN425" || listed.type == "HUGINPOS" ||

@@ -1,10 +1,12 @@
 // A store's registers, cashiers and rights are defined, and INTER registers get their files from the sending screen.
 #include "core/settings/cipher.h"
+#include "platform/data/database.h"
 #include "platform/os/code_pages.h"
 #include "platform/os/files.h"
 #include "tests/support/cards/card_driver.h"
 
 #include <QDir>
+#include <QFile>
 
 namespace kavrel {
 namespace {
@@ -212,6 +214,63 @@ TEST_F(PosStores, PromotionsGoOutAStockOfTheGroupARecordAndLargestTotalsLast) {
     EXPECT_EQ(file("genel/NOPUAN.DAT"), "000902\r\n");
     EXPECT_EQ(file("kon/mesaj.7"), "114"
                                    "00000100000000000000000000010000001\r\n");
+}
+
+TEST_F(PosStores, NcrTeraIbmAndToshibaRegistersGetTheFilesOfTheirMakes) {
+    addRegister(1, "21", "NCR-TERA", false);
+    addRegister(2, "22", "IBM", false);
+    addRegister(3, "23", "TOSHIBA", false);
+    const QString application = folder("genius");
+    db().execute("UPDATE YAZARKASA SET UYGULAMAYOLU = :PATH WHERE YAZARKASAID = 3", application);
+    // The register's import program, as a script that notes how it was called.
+    writeFile(application + "/GeniusOPA.exe", "#!/bin/sh\necho \"$@\" >> \"$(dirname \"$0\")/called.txt\"\n");
+    QFile::setPermissions(application + "/GeniusOPA.exe", QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    insert("ACT", {{"ACTID", 5}, {"ACTNO", "120.01"}, {"ACTNAME", "Öz Gıda"}, {"STATUS", 2}, {"MYACT", true}});
+    insert("KASIYER", {{"KASIYERID", 1},
+                       {"KASIYERKODU", "7"},
+                       {"KASIYERADI", "Ayşe"},
+                       {"SIFRE", LibEncryptString("12")},
+                       {"YETKI", "A"}});
+
+    Screen send = open("TfrmYazarKasaVeriGonder");
+    send.edit("rgUrunler").setEditValue(1);
+    send.edit("cbCari").setChecked(true);
+    for (int row = 0; row < 3; ++row)
+        send.clickCell("grdYazarKasa", row, "SEC");
+    EXPECT_FALSE(send.control("pnlSecenekler").Visible) << "an IBM or NCR-TERA register takes no options";
+    send.clickCell("grdYazarKasa", 0, "SEC").clickCell("grdYazarKasa", 0, "SEC");
+    expectMessage("GeniusPCN.exe Dosyası Bulunamadı");
+    expectMessage("GeniusPCN.exe Dosyası Bulunamadı");
+    send.click("btnDorvGonder");
+
+    const QList<QByteArray> ncr = file("genel/CONDTIMP.DAT").split('\n');
+    ASSERT_EQ(ncr.size(), 9) << "a customer, two products, the cashier and the closing cashier line";
+    EXPECT_TRUE(ncr[0].startsWith("A120.01          \x99z G\x8D"
+                                  "da"));
+    EXPECT_TRUE(ncr[2].startsWith("10S901"));
+    EXPECT_TRUE(ncr[3].startsWith("2Cay"));
+    EXPECT_EQ(ncr[6], "97       Ay\xFE"
+                      "e" +
+                          QByteArray(16, ' ') + "12      A   " + QByteArray(11, ' ') + "\r");
+    EXPECT_EQ(ncr[7], "9   \r");
+    const QList<QByteArray> ibm = file("genel/IBMSTOCK.GTF").split('\n');
+    ASSERT_EQ(ibm.size(), 6);
+    EXPECT_EQ(ibm[0], "<SIGNATURE=GNDPLU.GDF><VERSION=220001>\r");
+    EXPECT_EQ(ibm[4], "02  1" + QByteArray("96385074").leftJustified(24).repeated(3) +
+                          "1     0001"
+                          "15,50          \r");
+    const QList<QByteArray> genius = file("genel/GNCPLUF.GTF").split('\n');
+    ASSERT_EQ(genius.size(), 6);
+    EXPECT_TRUE(genius[1].startsWith("01  0901 "));
+    EXPECT_TRUE(file("genel/GNCCUST.GTF").startsWith("<SIGNATURE=GNDCSTMERS.GDF><VERSION=220001>\r\n01  1120.01"));
+    const QString general = folder("genel") + "\\";
+    EXPECT_EQ(file("genius/GNOPASTOK.INI"),
+              "[Gn:StockCards]\r\nFilename=" + general.toUtf8() + "GNCPLUF.GTF\r\nTransferMode=2\r\n");
+    EXPECT_EQ(file("genius/GNOPACUST.INI"),
+              "[Gn:Customers]\r\nFilename=" + general.toUtf8() + "GNCCUST.GTF\r\nTransferMode=2\r\n");
+    EXPECT_EQ(QString::fromUtf8(file("genius/called.txt")),
+              "/I:" + application + "\\GNOPACUST.INI\n/I:" + application + "\\GNOPASTOK.INI\n");
+    EXPECT_TRUE(file("genius/PRAMYTPCN.INI").startsWith("[Exports]\r\nStockCards = 2\r\nStaffDefinitions=0\r\n"));
 }
 
 TEST_F(PosStores, ARegisterWithoutFoldersEndsTheSendAndWritesNothing) {
