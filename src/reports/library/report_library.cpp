@@ -96,8 +96,10 @@ void runViewStatement(const Report& report) {
 
 void RunReportByName(const ReportRun& run) {
     auto report = loadWithData(run);
-    if (run.design)
-        return reportDesigner->design(*report, session().ReportPath + run.fileName);
+    if (run.design) {
+        reportDesigner->design(*report, session().ReportPath + run.fileName);
+        return;
+    }
     if (run.preview)
         return ShowReportWithCaption(std::move(report));
     prepareWithProgress(*report);

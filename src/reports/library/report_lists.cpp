@@ -10,6 +10,8 @@
 #include "reports/library/report_library.h"
 #include "reports/library/report_ports.h"
 
+#include <QFileInfo>
+
 namespace kavrel {
 
 Button ReportListForm::rowButton(const QString& name, const QString& hint, const QString& icon, int right,
@@ -82,7 +84,13 @@ void ReportListForm::design(const QString& fileName) {
     Report report;
     if (!fileName.isEmpty())
         LoadReportByName(report, subFolder() + fileName);
-    reportDesigner->design(report, session().ReportPath + subFolder() + fileName);
+    const QString saved = reportDesigner->design(report, session().ReportPath + subFolder() + fileName);
+    // A new template becomes a report of the list once it is saved.
+    if (fileName.isEmpty() && !saved.isEmpty()) {
+        appendReport(QFileInfo(saved).fileName(),
+                     report.title().isEmpty() ? QFileInfo(saved).baseName() : report.title());
+        ActiveData().Post();
+    }
 }
 
 void ReportListForm::addExistingReport() {

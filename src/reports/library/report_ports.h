@@ -12,8 +12,9 @@ class Report;
 class ReportDesigner {
 public:
     virtual ~ReportDesigner() = default;
-    /// Lets the user change the loaded template, and saves it as `path`.
-    virtual void design(report::Report& report, const QString& path) = 0;
+    /// Lets the user change the loaded template, and saves it as `path`; a path that ends in a folder asks for the
+    /// name of a new one. Answers the file saved, or nothing when the user saved none.
+    virtual QString design(report::Report& report, const QString& path) = 0;
 };
 inline Port<ReportDesigner> reportDesigner{"Rapor tasarımı"};
 

@@ -81,7 +81,7 @@ class TfrmReportClassFast final : public ReportListForm, public ReportScreen {
                               .disabled(!dynamicAnalysis)),
             Split{
                 Rows{Pages{Page{"Standart", reportList(qryStdReports, "grdRapor")},
-                           Page{"Kullanıcı Tanımlı", reportList(qryUserReps, "grdKullanici")}}
+                           Page{"Kullanıcı Tanımlı", reportList(qryUserReps, "grdKullanici")}.named("tsKullanici")}
                          .as(pcRaporlar),
                      Group{"Rapor Hakkında", Label{memoHakkinda}.wrap().style(TextStyle::Muted)}}
                     .weight(2),

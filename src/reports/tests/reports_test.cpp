@@ -6,6 +6,7 @@
 #include "forms/base/form_ports.h"
 #include "platform/data/query.h"
 #include "platform/os/files.h"
+#include "reports/designer/template_tree.h"
 #include "reports/filters/filter.h"
 #include "reports/library/preview.h"
 #include "reports/library/report_library.h"
@@ -484,6 +485,62 @@ TEST_F(MenuReports, TheLotTraceListsTheRowsOfItsTreeWithTheirDepth) {
     ASSERT_EQ(pages.size(), 1);
     for (const char* text : {"Lot Dedektifi", "Satış İrsaliyeleri", "F11", "KL-7", "30,00", "06.01.2026"})
         EXPECT_TRUE(pages[0].contains(text)) << text << "\n" << pages[0].toStdString();
+}
+
+} // namespace
+} // namespace kavrel
+
+namespace kavrel {
+namespace {
+
+TEST(ReportTemplateTree, KeepsItsElementsAndCountsItsSaves) {
+    report::Node root = designer::readTree(R"(<Report title="Liste"><Include file="Ortak/Antet.fr3"/>
+        <Page paper="A4"><Data dataset="QRapor"><Column caption="Ad">[ACTNAME]</Column></Data></Page></Report>)");
+    designer::embeddedQuery(root).text = "SELECT * FROM ACT";
+    designer::raiseVersion(root);
+    designer::raiseVersion(root);
+    const report::Node again = designer::readTree(designer::writeTree(root));
+    EXPECT_EQ(again["version"], "1.1.1.2");
+    ASSERT_EQ(again.children.size(), 3);
+    EXPECT_EQ(again.children[0].tag, "Include"); // an include stays an include
+    EXPECT_EQ(again.children[1]["name"], "frxRaporSql");
+    EXPECT_EQ(again.children[1].text, "SELECT * FROM ACT");
+    EXPECT_EQ(again.children[2].children[0].children[0].text, "[ACTNAME]");
+    EXPECT_THROW(designer::readTree("<Report><Page></Report>"), Error);
+}
+
+TEST_F(MenuReports, ANewReportIsDesignedPreviewedAndListed) {
+    Screen screen = openSection(413);
+    screen.click("tsKullanici");
+    whenShown("TfrmReportDesigner", [this](Screen designer) {
+        designer.click("tsSorgu").fill("mmSorgu", "SELECT ACTNO, ACTNAME, DEBIT FROM ACT ORDER BY ACTNO");
+        designer.click("tsEkle").clickCell("tvOgeler", 5, "CAPTION");
+        for (const char* field : {"ACTNO", "ACTNAME", "DEBIT"})
+            designer.fill("edtFIELD", field).click("btnAlanEkle");
+        designer.fill("edtEXPRESSION", "DEBIT * 2").click("btnFormulEkle");
+        designer.fill("edtFIELD", "ACTNO").click("btnGrupEkle");
+        designer.click("tsSayfa").fill("edtPAPER", "A5").click("btnSayfaUygula");
+        designer.screenshot("report_designer");
+        answerInput("Rapor Adı", "CariDeneme");
+        answerInput("Rapor Başlığı", "Cari Deneme");
+        designer.click("btnKaydet").click("btnKapat");
+    });
+    answerMenu("Yeni Rapor Ekle");
+    screen.click("BTNYeni");
+    const QString file = session().ReportPath + "KullaniciRapor/CariDeneme.fr3";
+    ASSERT_TRUE(fileExists(file));
+    EXPECT_TRUE(readFile(file).contains(R"(version="1.1.1.1")"));
+    EXPECT_EQ(readFile(file.chopped(4) + ".sql"), "SELECT ACTNO, ACTNAME, DEBIT FROM ACT ORDER BY ACTNO");
+    EXPECT_THAT(rows("SELECT REPORTNAME, REPORTTITLE FROM REPORTS WHERE USRDEF = 1"),
+                ElementsAre("CariDeneme.fr3|Cari Deneme"));
+    screen.close();
+
+    screen = openSection(413);
+    screen.click("tsKullanici");
+    const QString text = previewed(screen);
+    EXPECT_TRUE(text.contains("Işık'ın Yeri")) << text.toStdString();
+    EXPECT_TRUE(text.contains("3.001,00")) << text.toStdString(); // the formula's 2 × 1.500,50
+    EXPECT_FALSE(text.contains("Başka Şirketin Carisi"));
 }
 
 } // namespace
