@@ -52,7 +52,8 @@ void saveQuery(const QString& caption, const QString& sql, const QString& link) 
 
 void EkranGoster(const QString& caption, const QString& sql, int id, const std::vector<Column>& columns) {
     saveQuery(caption, sql, QString::number(id + FirstLinkName));
-    if (dynamicAnalysis)
+    // Columns that the caller chose, with their totals, are kept in a grid of their own.
+    if (dynamicAnalysis && columns.empty())
         dynamicAnalysis->ShowFreeFrom(sql, caption);
     else
         makeForm<TfrmSorguSonucu>()->show(caption, sql, columns);
