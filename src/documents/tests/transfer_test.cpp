@@ -275,5 +275,27 @@ TEST_F(Transfers, ASavedTransferBecomesASalesDispatchToItsAccount) {
     EXPECT_EQ(count("STOCKTRANSRECTRANS", "ROOT = 102 AND QUANTITY = 3"), 1);
 }
 
+TEST_F(Transfers, ALineThatIsThereAlreadyIsMatchedWithARequestLine) {
+    auto request = openCard("frmStokTalep", 315);
+    request.add().enter({{"DEPOTIDREQ", "Şube Depo"}});
+    request.addLine({{"STOCKNO", "KALEM"}, {"QUANTITY", "6"}, {"DEPOTID", "Merkez Depo"}});
+    request.command("UstPanel");
+    request.save();
+
+    auto slip = transfer({{"KALEM", 4}});
+    whenShown("TfrmMalzemeTalepMatch", [](Screen matching) {
+        EXPECT_THAT(matching.rows("dbgKaynak", {"RECEIPTNO", "STOCKNO", "REMQTY"}), ElementsAre("00001|KALEM|6,00"));
+        matching.click("btnSecAktar");
+        EXPECT_THAT(matching.rows("dbgTrans", {"STOCKNO", "ROOTRECEIPTITEMNO", "QUANTITY"}), ElementsAre("KALEM|1|4"));
+        EXPECT_THAT(matching.rows("dbgKaynak", {"SQUANTITY"}), ElementsAre("4"));
+        matching.screenshot("request_matching");
+        matching.click("btnOk");
+    });
+    slip.chooseFromMenu("DBGDetail", "miMalzemeTalepEslestir");
+    EXPECT_FALSE(slip.save().editing());
+    EXPECT_THAT(rows("SELECT I.DQUANTITY, I.STATUS FROM STOCKREQITEM I"), ElementsAre("4|2"))
+        << "delivered in part, the request line stays open";
+}
+
 } // namespace
 } // namespace kavrel

@@ -8,4 +8,7 @@ class TfrmFISCLASS;
 /// link to each request line: a line of the same stock, grade and warehouses takes the quantity on.
 void takeMaterialRequestsIntoTransfer(TfrmFISCLASS& slip);
 
+/// "Malzeme Talebi Eşleştir": links lines that the transfer has already to open request lines, which it delivers.
+void matchMaterialRequests(TfrmFISCLASS& transfer);
+
 } // namespace kavrel

@@ -8,6 +8,7 @@
 #include "core/session/system_parameters.h"
 #include "documents/slips/document_slip.h"
 #include "documents/slips/voucher_writing.h"
+#include "documents/transfers/material_requests.h"
 #include "documents/transfers/transfer_approval.h"
 #include "documents/transfers/transfer_lines.h"
 #include "documents/transfers/transfer_movements.h"
@@ -81,6 +82,7 @@ class TfrmStokTransfer final : public TfrmFISCLASS {
         wireHeaderDepots();
         wireLineDepots();
         pmIslemler.item("miOnayBekFis", "Onay Bekleyen Transfer Fişlerim", [this] { miOnayBekFisClick(); });
+        miIslemler.item("miMalzemeTalepEslestir", "Malzeme Talebi Eşleştir", [this] { miMalzemeTalepEslestirClick(); });
         toolbar(Button{btnIrsaliyelestir, "Satış İrsaliyesi", [this] { btnIrsaliyelestirClick(); }}.icon("truck"));
         btnIrsaliyelestir.Tag = RightOpenVoucher; // the right that the menu gives it
     }
@@ -446,6 +448,11 @@ class TfrmStokTransfer final : public TfrmFISCLASS {
             qryMaster["EMPLOYEEIDDEL"] = session().EmployeeId;
             btnKaydetClick();
         });
+    }
+
+    void miMalzemeTalepEslestirClick() {
+        if (qryMaster.editing())
+            matchMaterialRequests(*this);
     }
 
     void btnMuhKayitAtClick() override {
