@@ -3,6 +3,7 @@
 #include "platform/data/database.h"
 #include "platform/os/code_pages.h"
 #include "platform/os/files.h"
+#include "pos/sales/sales_files.h"
 #include "tests/support/cards/card_driver.h"
 
 #include <QDir>
@@ -271,6 +272,39 @@ TEST_F(PosStores, NcrTeraIbmAndToshibaRegistersGetTheFilesOfTheirMakes) {
     EXPECT_EQ(QString::fromUtf8(file("genius/called.txt")),
               "/I:" + application + "\\GNOPACUST.INI\n/I:" + application + "\\GNOPASTOK.INI\n");
     EXPECT_TRUE(file("genius/PRAMYTPCN.INI").startsWith("[Exports]\r\nStockCards = 2\r\nStaffDefinitions=0\r\n"));
+}
+
+TEST_F(PosStores, AnInterSalesFileIsStagedWithItsDaysSummaryAndReadAgainInPlaceOfTheFirst) {
+    addRegister(1, "7", "INTER", false);
+    writeFile(folders.path() + "/genel/HR291226.7", "1,1,1,FIS,00000000K007,000123\r\n"
+                                                    "1,1,1,SAT,000002,03000010.00\r\n"
+                                                    "1,1,1,KRD,0012,00000004.00\r\n"
+                                                    "1,1,1,NAK,0,00000006.00\r\n"
+                                                    "1,1,1,TOP,0,00000010.00\r\n"
+                                                    "1,1,1,GPS,00000000K007,000124\r\n"
+                                                    "1,1,1,SAT,000001,03000002.50\r\n"
+                                                    "1,1,1,TOP,0,00000002.50\r\n"
+                                                    "SON\r\n");
+    const QDate day(2026, 12, 29);
+    for (int reading = 0; reading < 2; ++reading) {
+        Transaction reading_(db());
+        pos::SatislariOku("7", day);
+        reading_.commit();
+    }
+    EXPECT_THAT(
+        rows("SELECT FISTIPI, FISNO, TOPLAM, GENELTOPLAM, NAKITALINAN, KARTCEKILEN FROM YAZARKASASATIS ORDER BY 2"),
+        ElementsAre("FIS|000123|10|10|6|4", "GPS|000124|2.5|2.5|0|0"));
+    EXPECT_THAT(rows("SELECT ITEMNO, MIKTAR, FIYAT, TUTAR FROM YAZARKASASATISITEM ORDER BY 1"),
+                ElementsAre("1|2|5|10", "2|1|2.5|2.5"));
+    EXPECT_EQ(count("YAZARKASASATISKART"), 1);
+    EXPECT_THAT(rows("SELECT SUBEID, YAZARKASANO, TOPLAM, KREDI, NAKIT, IADE FROM YAZARKASASATISOZET"),
+                ElementsAre(QString("%1|7|10|4|6|2.5").arg(Branch)));
+
+    // A day already in the books keeps its summary.
+    db().execute("UPDATE YAZARKASASATISOZET SET ENTEGRE = 1, TOPLAM = 99");
+    pos::SatislariOku("7", day);
+    EXPECT_THAT(rows("SELECT TOPLAM FROM YAZARKASASATISOZET"), ElementsAre("99"));
+    EXPECT_EQ(count("YAZARKASASATIS"), 2);
 }
 
 TEST_F(PosStores, ARegisterWithoutFoldersEndsTheSendAndWritesNothing) {
