@@ -6,7 +6,9 @@
 #include "reports/library/page_view.h"
 #include "reports/library/report_library.h"
 #include "reports/library/report_ports.h"
+#include "reports/mailing/reconciliation_mail.h"
 
+#include <QScopeGuard>
 #include <QScrollBar>
 #include <QTemporaryDir>
 
@@ -130,6 +132,11 @@ private:
     void MailPreviewAsPdf() {
         if (mail.MailEach)
             return mail.MailEach();
+        if (const auto kind = reconciliationKind(report.FileName())) {
+            const auto close = qScopeGuard([this] { Close(); });
+            mailReconciliations(report, *kind);
+            return;
+        }
         const QTemporaryDir folder;
         TMailProperties properties = mail;
         properties.SQLText = firstRowOnly(mail.SQLText.trimmed());
