@@ -115,6 +115,8 @@ class TfrmOdemeTahsilatListesi final : public TfrmupDBForm {
 
     void FormShow() override {
         TfrmupDBForm::FormShow();
+        // The payments are typed here; the summary and the collections only read.
+        TablesAutoEdit(true);
         tmpKriter.CloseOpen();
         tmpKriter.Append();
         btnSorgulaClick();

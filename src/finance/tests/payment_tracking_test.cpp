@@ -103,6 +103,12 @@ TEST_F(PaymentTracking, TheTableShowsEachDaysOpenPlansByAccount) {
     EXPECT_THAT(table.rows("grdOdeme", {"ACTNO"}), IsEmpty());
     EXPECT_THAT(table.rows("grdTahsilat", {"ACTNO"}), ElementsAre("120.001"));
 
+    // A payment typed into the day's payments is the company's to make, under a plan number of its own.
+    table.enter({{"ACTNO", ""}}).click("btnSorgula");
+    table.addRow("grdOdeme", {{"ACTNO", "320.001"}, {"TOTAL", "125"}, {"DESCRIPTION", "Kira"}}).press("Down");
+    EXPECT_THAT(rows("SELECT DCTYPE, TOTAL, DESCRIPTION FROM DCPLAN WHERE DESCRIPTION = 'Kira'"),
+                ElementsAre("B|125.00|Kira"));
+
     table.click("btnGrafik");
     EXPECT_EQ(table.control("btnGrafik").Caption(), "Standart Görünüm");
     table.screenshot("payment_tracking_chart");

@@ -137,7 +137,10 @@ QString balances(const QString& keys, const QString& source, const QString& name
 QString papersOf(const QString& kinds, const QString& positions) {
     const QString upTo = "AND L.TRANSDATE < @SONRAKI";
     return QString(R"(
-        SELECT X.CSTYPE, DBO.GETTYPEVALUE(X.CSTYPE) AS CSTYPENAME, X.LASTPOSITION,
+        SELECT X.CSTYPE,
+               CASE X.CSTYPE WHEN 502 THEN 'Müşteri Çekleri' WHEN 510 THEN 'Müşteri Senetleri'
+                             WHEN 506 THEN 'Firma Çekleri' WHEN 514 THEN 'Firma Senetleri' END AS CSTYPENAME,
+               X.LASTPOSITION,
                DBO.GETTYPEVALUE(X.LASTPOSITION) AS LASTPOSITIONNAME, X.CURRCODE, SUM(X.CURRTOTAL) AS TOTAL,
                SUM(X.CURRTOTAL * CASE WHEN X.CURRCODE = @YEREL THEN 1 ELSE DBO.GETCURRVALUE(X.CURRCODE, @STARIH) END)
                    AS YTLTOTAL

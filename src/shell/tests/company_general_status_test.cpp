@@ -69,6 +69,26 @@ TEST_F(CompanyGeneralStatus, ShowsTheRangeAndThePositionAtItsEnd) {
                        {"TOTAL", 59},
                        {"TRANSDATE", today.startOfDay()}});
 
+    // A customer's cheque of 250 taken into the portfolio today.
+    insert("CS", {{"CSID", 1},
+                  {"CSTYPE", 502},
+                  {"CSNO", "MC1"},
+                  {"ACTID", 61},
+                  {"STATUS", 2},
+                  {"CURRCODE", "TL"},
+                  {"TOTAL", 250},
+                  {"CURRTOTAL", 250},
+                  {"LASTPOSITION", 1500},
+                  {"TRANSDATE", today.startOfDay()}});
+    insert("CSTRANS", {{"CSID", 1},
+                       {"TRANSDATE", today.startOfDay()},
+                       {"ITEMNO", 1},
+                       {"LASTPOSITION", 1500},
+                       {"CURRCODE", "TL"},
+                       {"TOTAL", 250},
+                       {"CURRTOTAL", 250},
+                       {"ACTID", 61}});
+
     ExecuteForm(nullptr, "frmGenelDurum", 853);
     Screen status = *dispatcher().lastOpened.get();
     EXPECT_EQ(status.text("SFADET"), "1");
@@ -76,11 +96,15 @@ TEST_F(CompanyGeneralStatus, ShowsTheRangeAndThePositionAtItsEnd) {
     EXPECT_EQ(status.text("AFTOPLAM"), "59,00");
     EXPECT_EQ(status.text("TOPLAMALACAK"), "60,00");
     EXPECT_EQ(status.text("GUNUGELENBORC"), "10,00");
+    EXPECT_EQ(status.text("CEKGIRISTOPLAM"), "250,00");
+    EXPECT_EQ(status.text("KASAADET"), "1");
     status.screenshot("company_general_status");
 
     status.click("Detay").click("btnGuncelle");
     EXPECT_THAT(status.rows("grdSonDurum", {"CURRCODE", "BAKIYE", "YTLBAKIYE", "YTLBAKIYEADI"}),
-                ElementsAre("TL|60,00|60,00|B", "USD|-10,00|300,00|A"));
+                ElementsAre("TL|310,00|310,00|B", "USD|-10,00|300,00|A"));
+    EXPECT_THAT(status.rows("grdMusteriCek", {"CSTYPENAME", "LASTPOSITIONNAME", "TOTAL"}),
+                ElementsAre("Müşteri Çekleri|Portföy|250,00"));
     status.screenshot("company_general_status_detail");
 
     // One account at a time: the other's movements leave the position.
@@ -88,7 +112,7 @@ TEST_F(CompanyGeneralStatus, ShowsTheRangeAndThePositionAtItsEnd) {
     status.clickCell("dbgSorgula", 0, "ACTNO");
     EXPECT_THAT(status.rows("dbgSorgula", {"ACTNO"}), ElementsAre("120.061", "320.062"));
     status.click("btnGuncelle");
-    EXPECT_THAT(status.rows("grdSonDurum", {"CURRCODE", "YTLBAKIYE", "YTLBAKIYEADI"}), ElementsAre("TL|60,00|B"));
+    EXPECT_THAT(status.rows("grdSonDurum", {"CURRCODE", "YTLBAKIYE", "YTLBAKIYEADI"}), ElementsAre("TL|310,00|B"));
     EXPECT_EQ(status.text("AFTOPLAM"), "0,00");
 }
 
