@@ -179,6 +179,53 @@ private:
     }
 };
 
+/// The company's special queries of one place, read-only.
+class TfrmSpecSqlDisp final : public AnalysisTabs {
+    QString relation_;
+
+    void define() override {
+        Caption = "Özel Ekran Sorguları";
+        WindowSize = {1200, 680};
+        showsErrors = true;
+        layout({tabs(), Buttons{Button{"btnSec", "Seç"}.hidden(), Stretch{},
+                                Button{"btnKapat", "Kapat", [this] { Close(); }}.icon("close").cancels()}});
+    }
+
+    void FormShow() override {
+        AnalysisTabs::FormShow();
+        if (!relation_.isEmpty())
+            return;
+        relation_ = linkOfCode(Tag);
+        const TupQuery queries("SELECT * FROM SPECSQL WHERE COMPANYID = :CI AND RELFIELD = :REL ORDER BY SPECSQLID",
+                               session().CompanyId, relation_);
+        for (const DataRow row : queries.rows()) {
+            if (!row["SQLTEXT"].AsString().trimmed().isEmpty())
+                addTab(row["SPECSQLID"].AsInteger(), row["DESCRIPTION"].AsString().trimmed());
+        }
+        showFirstTab();
+    }
+
+    std::optional<TabQuery> queryOf(int id) override {
+        const TupQuery row("SELECT * FROM SPECSQL WHERE COMPANYID = :CI AND SPECSQLID = :ID", session().CompanyId, id);
+        if (row.IsEmpty())
+            return std::nullopt;
+        get<Control>("btnSec").Visible = row["MULTISELECTED"].AsBoolean();
+        return TabQuery{"qry" + QString::number(id), row["SQLTEXT"].AsString()};
+    }
+
+    bool fillParameters(TupQuery& query) override {
+        for (const QString& name : query.ParamNames())
+            standardParameter(name, query.ParamByName(name));
+        return true;
+    }
+
+    void tabShown(TupAdvGrid& grid) override {
+        GridView& view = grid.view();
+        view.Editing = view.Inserting = view.Deleting = false;
+        view.MultiSelect = get<Control>("btnSec").Visible();
+    }
+};
+
 class FormAnalysis final : public CustomListTools, public DynamicAnalysis {
 public:
     void ShowDynamicAnalysis(TupDataSource* source, const QString& name, const QString& caption) override {
@@ -191,6 +238,7 @@ public:
 };
 
 const RegisterForm<TfrmglbDynAnaliz> registration{"TfrmglbDynAnaliz"};
+const RegisterForm<TfrmSpecSqlDisp> specialQueries{"TfrmSpecSqlDisp"};
 [[maybe_unused]] const auto& lists = customListTools.connect<FormAnalysis>();
 [[maybe_unused]] const auto& reports = dynamicAnalysis.connect<FormAnalysis>();
 

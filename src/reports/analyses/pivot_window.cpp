@@ -7,6 +7,7 @@
 #include "core/screens/screen_roles.h"
 #include "core/session/session.h"
 #include "forms/base/data_form.h"
+#include "forms/dialogs/user_list.h"
 #include "platform/data/database.h"
 #include "platform/data/memory_data.h"
 #include "platform/data/query.h"
@@ -80,7 +81,9 @@ private:
                            Choice{"PIVOTNAME", "Görünümler"}.on(tmpPanel).onChange([this] { layoutChosen(); }),
                            Buttons{Button{"btnKaydet", "Görünümü Kaydet", [this] { saveLayout(false); }}.icon("save"),
                                    Button{"btnFarkliKaydet", "Görünümü Farklı Kaydet", [this] { saveLayout(true); }}},
-                           Buttons{Button{"btnSil", "Kayıt Sil", [this] { deleteLayout(); }}.icon("delete")}},
+                           Buttons{
+                               Button{"btnSil", "Kayıt Sil", [this] { deleteLayout(); }}.icon("delete"),
+                               Button{"btnKullanicilaraKopyala", "Kullanıcılara Kopyala", [this] { copyToUsers(); }}}},
                      Group{"Toplamlar", Choice{"TOTALFIELD", "Toplam Alanı"}.on(tmpPanel),
                            Choice{"TOTALTYPE", "Toplam Tipi"}.on(tmpPanel).items(summaryChoices()),
                            Buttons{Button{"btnToplamEkle", "Toplam Ekle", [this] { addTotal(); }},
@@ -203,6 +206,24 @@ private:
         tmpPanel.Edit();
         tmpPanel["PIVOTNAME"].Clear();
         GridListGuncelle();
+    }
+
+    /// The layout as it stands goes to the chosen users under its name, without its totals.
+    void copyToUsers() {
+        const QString name = chosenLayout();
+        if (name.isEmpty())
+            MessageAbort("Görünümü Önce Kayıt Ediniz.");
+        const std::vector<int> users = chooseOtherUsers();
+        if (users.empty())
+            return;
+        inTransaction([&] {
+            for (const int user : users) {
+                db().execute("DELETE FROM GLBPIVOTDISP WHERE (USERID = :USERID OR USERID = -778) AND TABLENAME = :T "
+                             "AND QRYNAME = :Q AND PIVOTNAME = :P",
+                             user, TableName, QryName, name);
+                writeLayout(user, name, false);
+            }
+        });
     }
 
     /// The chosen field becomes a data field of the chosen kind.

@@ -146,12 +146,20 @@ TEST_F(Analyses, ASpecialAnalysisShowsItsQueriesAndSummarisesOneWithAChart) {
 
     // The shared layout comes back, average and all, for another user.
     session().UserId = 77;
-    whenShown("TfrmDorvOzetTablo", [](Screen pivot) {
+    whenShown("TfrmDorvOzetTablo", [this](Screen pivot) {
+        expectMessage("Görünümü Önce Kayıt Ediniz.");
+        pivot.click("btnKullanicilaraKopyala");
         pivot.fill("edtPIVOTNAME", "Ortalamalar");
         EXPECT_THAT(pivot.rows("grdPivot"), ElementsAre("120|635,25", "320|7,00"));
+        // A copy for the others carries the places of the fields but not their totals.
+        whenShown("TfrmUserList", [](Screen users) { users.click("BtnTamam"); });
+        pivot.click("btnKullanicilaraKopyala");
         pivot.close();
     });
     analysis.click("btnOzetTablo");
+    EXPECT_THAT(rows("SELECT USERID, FIELDNAME, AREA, ISNULL(SUMMERYTYPE, -1) FROM GLBPIVOTDISP "
+                     "WHERE PIVOTNAME = 'Ortalamalar' AND VISIBLE = 1 ORDER BY FIELDNAME"),
+                ElementsAre("1|BAKIYE|3|-1", "21|BAKIYE|3|-1", "1|GRUP|1|-1", "21|GRUP|1|-1"));
     analysis.close();
 }
 
@@ -161,6 +169,34 @@ TEST_F(Analyses, TheReportScreenHandsItsQueryToTheAnalysis) {
     EXPECT_THAT(analysis.rows("grdListdync0", {"ACTNO"}), ElementsAre("120.1", "120.2", "320.1"));
     EXPECT_FALSE(analysis.control("btnTasarla").Visible());
     analysis.close();
+}
+
+} // namespace
+} // namespace kavrel
+
+namespace kavrel {
+namespace {
+
+TEST_F(Analyses, TheSpecialQueriesOfThePlaceAreShownReadOnly) {
+    insert("SPECSQL", {{"SPECSQLID", 1},
+                       {"DESCRIPTION", "Cari Listesi"},
+                       {"RELFIELD", "GENEL"},
+                       {"SQLTEXT", "SELECT ACTNO, ACTNAME FROM ACT WHERE COMPANYID = :COMPANYID ORDER BY ACTNO"},
+                       {"MULTISELECTED", 1}});
+    insert("SPECSQL",
+           {{"SPECSQLID", 2}, {"DESCRIPTION", "Başka Yer"}, {"RELFIELD", "GENEL_1701"}, {"SQLTEXT", "SELECT 1"}});
+    insert("SPECSQL",
+           {{"SPECSQLID", 3}, {"DESCRIPTION", "Bozuk"}, {"RELFIELD", "GENEL"}, {"SQLTEXT", "SELECT NOPE FROM ACT"}});
+    Screen display = fromMenu("frmSpecSqlDisp", 17, "TfrmSpecSqlDisp");
+    EXPECT_THAT(display.rows("grdListdync1", {"ACTNO", "ACTNAME"}),
+                ElementsAre("120.1|Işık Ltd", "120.2|Çınar Gıda", "320.1|Ege Kâğıt"));
+    EXPECT_FALSE(display.grid("grdListdync1").Editing());
+    EXPECT_TRUE(display.control("btnSec").Visible());
+    EXPECT_EQ(display.form().find<Control>("tabdync2"), nullptr);
+    display.screenshot("special_queries");
+    expectMessage("NOPE"); // unlike the analyses, this window says why a query failed
+    display.click("tabdync3");
+    display.close();
 }
 
 } // namespace
