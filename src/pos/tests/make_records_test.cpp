@@ -1,6 +1,7 @@
 // The records of the TOSHIBA, NCR-TERA and IBM files, as their registers read them.
 #include "platform/os/code_pages.h"
 #include "pos/makes/make_files.h"
+#include "pos/terminals/stock_count_records.h"
 
 #include <gtest/gtest.h>
 
@@ -45,46 +46,50 @@ class MakeRecords : public testing::TestWithParam<RecordCase> {};
 
 TEST_P(MakeRecords, AreWrittenAsTheRegisterReadsThem) { EXPECT_EQ(toCodePage(GetParam().record), GetParam().bytes); }
 
-INSTANTIATE_TEST_SUITE_P(Files, MakeRecords,
-                         testing::Values(RecordCase{"CONDTIMP.DAT, cashier", ncrCashierRecord("7", "Ayşe", "12", "A"),
-                                                    QByteArray("97       Ay\xFE"
-                                                               "e") +
-                                                        QByteArray(16, ' ') + "12      A   " + QByteArray(11, ' ')},
-                                         RecordCase{"CONDTIMP.DAT, product 2", ncrProductRecord2(tea()),
-                                                    "2Cay" + QByteArray(47, ' ') +
-                                                        "000000001250000000001250000000001250000000001250" +
-                                                        "00000000"
-                                                        "1111"
-                                                        "000000000000"
-                                                        "04"
-                                                        "1" +
-                                                        QByteArray(22, '0')},
-                                         RecordCase{"CONDTIMP.DAT, customer B", ncrCustomerRecordB(customer()),
-                                                    "B             5551234"
-                                                    "00000000000000000120"
-                                                    "00000000"
-                                                    "Kad\xFDk\xF6y" +
-                                                        QByteArray(13, ' ') + "123" + QByteArray(17, ' ') +
-                                                        "000"
-                                                        "05"
-                                                        "000000000000" +
-                                                        QByteArray(42, ' ')},
-                                         RecordCase{"GNCPLUF.GTF, barcode", toshibaBarcodeRecord(tea(), false),
-                                                    "02  0901" + QByteArray(21, ' ') + "96385074" +
-                                                        QByteArray(16, ' ') + "96385074" + QByteArray(16, ' ') +
-                                                        "1     2001"
-                                                        "12,5           "},
-                                         RecordCase{"customer file, name", toshibaCustomerNameRecord(customer()),
-                                                    "02  1" + QByteArray("120.01").leftJustified(24).repeated(3) +
-                                                        "\x99z G\x8D"
-                                                        "da" +
-                                                        QByteArray(23, ' ') + "0" + QByteArray(14, ' ') +
-                                                        "29.12.2026 10:"
-                                                        "2"},
-                                         RecordCase{"IBMSTOCK.GTF, barcode", ibmBarcodeRecord(tea()),
-                                                    "02  1" + QByteArray("96385074").leftJustified(24).repeated(3) +
-                                                        "1     0001"
-                                                        "12,50          "}));
+INSTANTIATE_TEST_SUITE_P(
+    Files, MakeRecords,
+    testing::Values(RecordCase{"CONDTIMP.DAT, cashier", ncrCashierRecord("7", "Ayşe", "12", "A"),
+                               QByteArray("97       Ay\xFE"
+                                          "e") +
+                                   QByteArray(16, ' ') + "12      A   " + QByteArray(11, ' ')},
+                    RecordCase{"CONDTIMP.DAT, product 2", ncrProductRecord2(tea()),
+                               "2Cay" + QByteArray(47, ' ') + "000000001250000000001250000000001250000000001250" +
+                                   "00000000"
+                                   "1111"
+                                   "000000000000"
+                                   "04"
+                                   "1" +
+                                   QByteArray(22, '0')},
+                    RecordCase{"CONDTIMP.DAT, customer B", ncrCustomerRecordB(customer()),
+                               "B             5551234"
+                               "00000000000000000120"
+                               "00000000"
+                               "Kad\xFDk\xF6y" +
+                                   QByteArray(13, ' ') + "123" + QByteArray(17, ' ') +
+                                   "000"
+                                   "05"
+                                   "000000000000" +
+                                   QByteArray(42, ' ')},
+                    RecordCase{"GNCPLUF.GTF, barcode", toshibaBarcodeRecord(tea(), false),
+                               "02  0901" + QByteArray(21, ' ') + "96385074" + QByteArray(16, ' ') + "96385074" +
+                                   QByteArray(16, ' ') +
+                                   "1     2001"
+                                   "12,5           "},
+                    RecordCase{"customer file, name", toshibaCustomerNameRecord(customer()),
+                               "02  1" + QByteArray("120.01").leftJustified(24).repeated(3) +
+                                   "\x99z G\x8D"
+                                   "da" +
+                                   QByteArray(23, ' ') + "0" + QByteArray(14, ' ') +
+                                   "29.12.2026 10:"
+                                   "2"},
+                    RecordCase{"STOK.DAT", stockCountRecord("8690000000012345", "Kurşun Kalem Siyah", 12.359),
+                               "8690000000012 Kur\xFEun Kalem      12.35"},
+                    RecordCase{"STOK.DAT, short", stockCountRecord("96385074", "Kek", 3),
+                               "96385074      Kek                3.00"},
+                    RecordCase{"IBMSTOCK.GTF, barcode", ibmBarcodeRecord(tea()),
+                               "02  1" + QByteArray("96385074").leftJustified(24).repeated(3) +
+                                   "1     0001"
+                                   "12,50          "}));
 
 TEST(MakeRecords, HaveTheirFixedWidths) {
     EXPECT_EQ(toshibaProductRecord(tea(), false, "R1").size(), 848);

@@ -1,8 +1,10 @@
 // A store's registers, cashiers and rights are defined, and INTER registers get their files from the sending screen.
 #include "core/settings/cipher.h"
+#include "core/settings/settings.h"
 #include "platform/data/database.h"
 #include "platform/os/code_pages.h"
 #include "platform/os/files.h"
+#include "platform/os/paths.h"
 #include "pos/sales/sales_files.h"
 #include "tests/support/cards/card_driver.h"
 
@@ -305,6 +307,20 @@ TEST_F(PosStores, AnInterSalesFileIsStagedWithItsDaysSummaryAndReadAgainInPlaceO
     pos::SatislariOku("7", day);
     EXPECT_THAT(rows("SELECT TOPLAM FROM YAZARKASASATISOZET"), ElementsAre("99"));
     EXPECT_EQ(count("YAZARKASASATIS"), 2);
+}
+
+TEST_F(PosStores, TheStockCountTerminalGetsTheBarcodedStocksAtThePriceTypeChosen) {
+    db().execute("UPDATE UPSYSPARAM SET PARAMVALUE = '1' WHERE GROUPID = 300 AND UPSYSPARAMID = 63");
+    Screen terminal = open("TfrmPosFormula7400");
+    terminal.screenshot("stock_count_export");
+    terminal.click("btnDosyaOlustur");
+    const QString program = GetAppDir();
+    const QString folder = nativePath(program.left(program.size() - 8) + "Sayim\\");
+    const QByteArray expected = "8690000000019 Depo D\xFD\xFE\xFD          7.00\r\n"
+                                "96385074      Kur\xFEun Kalem      15.50\r\n";
+    EXPECT_EQ(readFile(folder + "KAYNAK.TXT"), expected) << "EAN-8 and EAN-13 barcodes of active stocks only";
+    EXPECT_EQ(readFile(folder + "STOK.DAT"), expected);
+    QDir(folder).removeRecursively();
 }
 
 TEST_F(PosStores, ARegisterWithoutFoldersEndsTheSendAndWritesNothing) {
