@@ -150,9 +150,13 @@ void InterFiles::SendPromosyon(const QString& registerNo) {
     if (!instalments.rows.empty()) {
         ShowBusyStatus("Promosyon Özel Fiyat Uygulanacak Ürünler Aktarılıyor.");
         RecordFile file(folder + "URUNTKST.DAT");
-        for (const Values& row : instalments.rows)
+        int recordNo = 0;
+        for (const Values& row : instalments.rows) {
+            ++recordNo;
+            SetStatusBarText(QString::number(recordNo) + ". Promosyon Aktarılıyor");
             file.line(instalmentPriceLine(row[2].toInt(), row[3].toString(), row[4].toDouble(), row[1].toDateTime(),
                                           row[5].toInt()));
+        }
         file.close();
         DosyaAdiDegistir(kasa, "URUNTKST.DAT");
     }

@@ -4,9 +4,12 @@
 #include "core/messages/status.h"
 #include "core/session/session.h"
 #include "platform/data/database.h"
+#include "platform/data/dataset.h"
+#include "platform/data/field.h"
 #include "platform/data/query.h"
 #include "platform/os/code_pages.h"
 #include "platform/os/paths.h"
+#include "platform/ui/dialogs.h"
 #include "pos/files/record_fields.h"
 
 #include <QDateTime>
@@ -37,6 +40,16 @@ QString FormatPriceDot(double number) {
 QString CenterText(const QString& text, int width) {
     const auto n = static_cast<int>(std::nearbyint((width - text.size()) / 2.0)); // halves to the even neighbour
     return n >= 4 ? QString(n - 3, u' ') + text : text;
+}
+
+void FindPath(Field& field) {
+    const QString folder =
+        dialogs().chooseFile({.kind = FileRequest::Folder, .title = "POS Yolunu Seçiniz", .path = desktopFolder()});
+    if (folder.isEmpty())
+        return;
+    if (!field.dataSet().editing())
+        field.dataSet().Edit();
+    field = QString(folder).replace(u'/', u'\\') + "\\";
 }
 
 QString GetFiyatTipi() {

@@ -5,8 +5,9 @@
 #include <QString>
 
 namespace kavrel {
+class Field;
 class TupQuery;
-}
+} // namespace kavrel
 
 /// What the point-of-sale screens and the register files share: prices as registers write them, the product list
 /// that every product file is written from, and the message file through which INTER registers say how far they got.
@@ -20,6 +21,9 @@ QString FormatScalePrice(double number);
 QString FormatPriceDot(double number);
 /// The text with leading blanks that set it about the middle of the width.
 QString CenterText(const QString& text, int width);
+
+/// Lets the user pick a folder, starting at the desktop, and stores it with its closing "\\" in the field.
+void FindPath(Field& field);
 
 /// The stock price type that the registers sell at; 0 when none is set.
 int GetDefaultFiyatTipi();

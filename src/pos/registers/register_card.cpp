@@ -3,6 +3,7 @@
 #include "core/session/session.h"
 #include "forms/cards/card_form.h"
 #include "platform/data/query.h"
+#include "pos/library/pos_library.h"
 #include "pos/registers/register_types.h"
 #include "pos/registers/stored_secret.h"
 #include "pos/server/pos_server.h"
@@ -67,17 +68,26 @@ class TfrmYazarKasa final : public TfrmUpKartForm {
                                 Check{"PPUANSQL", "Puan ve sorgulama İnter puan adaptör ile yap"},
                                 Check{"PBARKOD", "Etiketli tuşlara PLU yerine barkod ata"},
                                 Check{"PFGR", "Fiyat gör işlemlerinin hareket dosyasına yaz"}}}},
-            Page{"Dosya Yolları", Fields{Edit{"DOSYAYOLU", "Dosya Yolu (Pos Genel)"}.on(dsMaster),
-                                         Edit{"PROGRAMDOSYAYOLU", "Program Dosya Yolu (Pos Kon)"}.on(dsMaster),
-                                         Edit{"UYGULAMAYOLU", "Uygulama Dosya Yolu"}.on(dsMaster),
-                                         Edit{"PUANYOLU", "Puan Yolu"}.on(dsMaster)}}}
+            Page{"Dosya Yolları",
+                 Fields{Edit{"DOSYAYOLU", "Dosya Yolu (Pos Genel)"}.on(dsMaster).onButton(picker("DOSYAYOLU")),
+                        Edit{"PROGRAMDOSYAYOLU", "Program Dosya Yolu (Pos Kon)"}.on(dsMaster).onButton(
+                            picker("PROGRAMDOSYAYOLU")),
+                        Edit{"UYGULAMAYOLU", "Uygulama Dosya Yolu"}.on(dsMaster).onButton(picker("UYGULAMAYOLU")),
+                        Edit{"PUANYOLU", "Puan Yolu"}.on(dsMaster).onButton(picker("PUANYOLU"))}}}
             .on(tmpPosAyar);
     }
 
+    std::function<void()> picker(const char* column) {
+        return [this, column] { FindPath(qryMaster[column]); };
+    }
+
     /// The folders of the makes that send and read files only.
-    static Item filesFor(const QString& make) {
-        return Fields{Edit{"DOSYAYOLU", "Gönderilecek Dosya Yolu"}.named("edtDOSYAYOLU" + make),
-                      Edit{"PROGRAMDOSYAYOLU", "Satış Dosya Yolu"}.named("edtPROGRAMDOSYAYOLU" + make)};
+    Item filesFor(const QString& make) {
+        return Fields{
+            Edit{"DOSYAYOLU", "Gönderilecek Dosya Yolu"}.named("edtDOSYAYOLU" + make).onButton(picker("DOSYAYOLU")),
+            Edit{"PROGRAMDOSYAYOLU", "Satış Dosya Yolu"}
+                .named("edtPROGRAMDOSYAYOLU" + make)
+                .onButton(picker("PROGRAMDOSYAYOLU"))};
     }
 
     // A new register shows the settings that the company's other registers have.

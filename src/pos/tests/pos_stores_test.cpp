@@ -77,6 +77,12 @@ TEST_F(PosStores, RegistersShareOneSettingsRowAndKeepPasswordsEnciphered) {
                 {"FISLIMIT", "1500"}})
         .save();
     registers.screenshot("register_card");
+    registers.change();
+    answerFile(folder("secilen"));
+    registers.clickPicker("edtPUANYOLU");
+    registers.save();
+    EXPECT_THAT(rows("SELECT PUANYOLU FROM YAZARKASA WHERE YAZARKASANO = '7'"),
+                ElementsAre(QString(folder("secilen")).replace('/', '\\') + "\\"));
     registers.add()
         .enter({{"YAZARKASANO", "8"},
                 {"YAZARKASATIPI", "ENPOS"},
