@@ -33,9 +33,9 @@ public:
 private:
     void define() override {
         Caption = "Değişen Ürünleri Göster";
-        WindowSize = {1100, 560};
+        WindowSize = {1260, 560};
         layout({Grid{tmpDegisenUrunler,
-                     {Column{"STOCKNO"}.width(14), Column{"STOCKNAME"}.width(30), Column{"UNITNAME"}.width(8),
+                     {Column{"STOCKNO"}.width(14), Column{"STOCKNAME"}.width(26), Column{"UNITNAME"}.width(8),
                       Column{"POSDEPARTMAN"}, Column{"POSPLU"}, Column{"BARCODE"}.width(14),
                       Column{"STOCKTYPENAME"}.width(12), Column{"PRICE"}.format("#,##0.00"), Column{"POSTARTILI"},
                       Column{"STATUS"}, Column{"SPECCODE4"}.width(10)}}

@@ -329,6 +329,26 @@ TEST_F(PosStores, TheStockCountTerminalGetsTheBarcodedStocksAtThePriceTypeChosen
     QDir(folder).removeRecursively();
 }
 
+TEST_F(PosStores, ChangedProductsAreTheOnesEditedTodayAndAreShownAfterTheSend) {
+    addRegister(1, "7", "INTER", false);
+    db().execute("UPDATE STOCK SET EDITDATE = CASE WHEN STOCKID = 900 THEN GETDATE() ELSE GETDATE() - 3 END");
+    Screen send = open("TfrmYazarKasaVeriGonder");
+    send.clickCell("grdYazarKasa", 0, "SEC");
+    send.edit("rgUrunler").setEditValue(2);
+    QStringList shown;
+    whenShown("TfrmShowDegisenUrun", [&](Screen window) {
+        shown = window.rows("grdDegisenUrunler", {"STOCKNO", "BARCODE", "PRICE"});
+        window.screenshot("changed_products");
+        window.close();
+    });
+    send.click("btnDorvGonder");
+    EXPECT_THAT(shown, ElementsAre("S900|96385074|15,50"));
+    EXPECT_EQ(file("genel/TEKURUN.DAT").left(7), "1000900");
+    EXPECT_EQ(file("kon/mesaj.7"), "114"
+                                   "00000000000000010000000000000010000\r\n")
+        << "the changed product has a special code but no group";
+}
+
 TEST_F(PosStores, ARegisterWithoutFoldersEndsTheSendAndWritesNothing) {
     insert("YAZARKASA", {{"YAZARKASAID", 1}, {"YAZARKASANO", "9"}, {"YAZARKASATIPI", "INTER"}, {"SUBEID", Branch}});
     Screen send = open("TfrmYazarKasaVeriGonder");
