@@ -12,6 +12,7 @@
 #include "documents/counts/count_evaluation.h"
 #include "documents/counts/count_filter.h"
 #include "documents/counts/count_merge.h"
+#include "documents/prices/cost_type_prices.h"
 #include "documents/prices/line_changes.h"
 #include "forms/slips/slip_form.h"
 #include "platform/data/database.h"
@@ -21,14 +22,6 @@ namespace kavrel {
 namespace {
 
 constexpr int CountKind = 325;
-enum CostType {
-    Fifo = 3601,
-    Lifo = 3602,
-    LastPurchase = 3603,
-    WeightedAverage = 3604,
-    MovingAverage = 3605,
-    PriceType = 3606
-};
 
 ChoiceItems costTypes() {
     ChoiceItems items;
@@ -161,7 +154,7 @@ class TfrmStokSayim final : public TfrmupFisForm {
     }
     bool converting = false;
 
-    void showPriceType() { get<Control>("cbPriceType").Visible = qryMaster["COSTTYPE"].AsInteger() == PriceType; }
+    void showPriceType() { get<Control>("cbPriceType").Visible = qryMaster["COSTTYPE"].AsInteger() == StockPriceType; }
 
     // Lines
 
@@ -495,7 +488,7 @@ class TfrmStokSayim final : public TfrmupFisForm {
         if (!qryMaster.editing())
             return;
         const int costType = qryMaster["COSTTYPE"].AsInteger();
-        if (costType == PriceType && qryMaster["STOCKPRICETYPEID"].AsInteger() == 0) {
+        if (costType == StockPriceType && qryMaster["STOCKPRICETYPEID"].AsInteger() == 0) {
             MsgUyar("Lütfen bir fiyat tipi belirleyiniz.", mtWarning);
             get<Control>("cbPriceType").SetFocus();
             return;
@@ -505,7 +498,13 @@ class TfrmStokSayim final : public TfrmupFisForm {
             qryMaster["INSERTDATE"].IsNull() ? ServerNow() : qryMaster["INSERTDATE"].AsDateTime();
         tmpDetail.forEach([&] {
             const int stock = tmpDetail["STOCKID"].AsInteger();
-            const double price = priceOf(costType, stock, date, inserted);
+            const double price = priceByCostType(costType, {.stockId = stock,
+                                                            .gradeId = tmpDetail["GRADEID"].AsInteger(),
+                                                            .depotId = tmpDetail["DEPOTID"].AsInteger(),
+                                                            .root = CountKind,
+                                                            .date = date,
+                                                            .inserted = inserted,
+                                                            .priceTypeId = qryMaster["STOCKPRICETYPEID"].AsInteger()});
             tmpDetail.Edit();
             tmpDetail["PRICE"] = price;
             tmpDetail["CURRPRICE"] = price;
@@ -514,39 +513,6 @@ class TfrmStokSayim final : public TfrmupFisForm {
             TmpDetailSatirAlanDegisti(tmpDetail["PRICE"]);
             tmpDetail.Post();
         });
-    }
-
-    double priceOf(int costType, int stock, const QDate& date, const QDateTime& inserted) {
-        switch (costType) {
-        case Fifo:
-            return GetStockFifoPriceAt(stock, date, inserted);
-        case Lifo:
-            return GetStockLifoPriceAt(stock, date, inserted);
-        case WeightedAverage:
-            return GetStockWeightedAvgPriceAt(stock, date, inserted);
-        case MovingAverage:
-            return GetStockMovingAvgCost({.stockId = stock,
-                                          .gradeId = tmpDetail["GRADEID"].AsInteger(),
-                                          .depotId = tmpDetail["DEPOTID"].AsInteger(),
-                                          .root = CountKind,
-                                          .date = date});
-        case LastPurchase:
-            return db()
-                .scalar(R"(
-                SELECT TOP 1 PRICE FROM STOCKTRANS WHERE COMPANYID = :CI AND CPERIODID = :PI AND STOCKID = :S
-                AND QENTRY > 0 AND (ROOT IN (302, 201, 202) OR (ROOT = 306 AND TRANSTYPE <> 3541))
-                ORDER BY TRANSDATE DESC, ITEMNO DESC)",
-                        session().CompanyId, session().CPeriodId, stock)
-                .toDouble();
-        case PriceType:
-            return db()
-                .scalar("SELECT PRICE FROM STOCKPRICE WHERE COMPANYID = :CI AND STOCKID = :S AND "
-                        "STOCKPRICETYPEID = :T",
-                        session().CompanyId, stock, qryMaster["STOCKPRICETYPEID"].value())
-                .toDouble();
-        default:
-            return 0;
-        }
     }
 };
 

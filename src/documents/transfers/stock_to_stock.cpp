@@ -4,6 +4,7 @@
 #include "core/session/clock.h"
 #include "core/session/session.h"
 #include "core/session/system_parameters.h"
+#include "documents/prices/cost_type_prices.h"
 #include "documents/slips/document_slip.h"
 #include "documents/slips/voucher_writing.h"
 #include "platform/data/database.h"
@@ -17,7 +18,6 @@ namespace {
 
 constexpr int StockToStock = 305;
 enum Side { Entry = 3549, Exit = 3550 };
-enum CostType { Fifo = 3601, Lifo = 3602, LastPurchase = 3603, WeightedAverage = 3604, MovingAverage = 3605 };
 
 class TfrmStokVirman final : public TfrmFISCLASS {
     const int costType = GetSysParamInt("MALIYETTIPI_305");
@@ -147,35 +147,14 @@ class TfrmStokVirman final : public TfrmFISCLASS {
     }
 
     double costPrice() {
-        const int stock = tmpDetail["STOCKID"].AsInteger();
-        const QDate date = qryMaster["TRANSDATE"].AsDateTime().date();
-        const QDateTime inserted = ServerNow();
-        switch (costType) {
-        case Fifo:
-            return GetStockFifoPriceAt(stock, date, inserted);
-        case Lifo:
-            return GetStockLifoPriceAt(stock, date, inserted);
-        case WeightedAverage:
-            return GetStockWeightedAvgPriceAt(stock, date, inserted);
-        case MovingAverage:
-            return GetStockMovingAvgCost({.stockId = stock,
+        return priceByCostType(costType, {.stockId = tmpDetail["STOCKID"].AsInteger(),
                                           .gradeId = tmpDetail["GRADEID"].AsInteger(),
                                           .depotId = tmpDetail["DEPOTID"].AsInteger(),
                                           .root = StockToStock,
                                           .rootId = documentId(),
                                           .rootItemNo = tmpDetail["ITEMNO"].AsInteger(),
-                                          .date = date});
-        case LastPurchase:
-            return db()
-                .scalar(R"(
-                SELECT TOP 1 PRICE FROM STOCKTRANS WHERE COMPANYID = :CI AND CPERIODID = :PI AND STOCKID = :S
-                AND QENTRY > 0 AND (ROOT IN (302, 201, 202) OR (ROOT = 306 AND TRANSTYPE <> 3541))
-                ORDER BY TRANSDATE DESC, ITEMNO DESC)",
-                        session().CompanyId, session().CPeriodId, stock)
-                .toDouble();
-        default:
-            return 0;
-        }
+                                          .date = qryMaster["TRANSDATE"].AsDateTime().date(),
+                                          .inserted = ServerNow()});
     }
 
     // Saving
