@@ -169,5 +169,15 @@ TEST_F(StockCounts, TheAlternativeEntryFindsTheLineByItsLotAndRecordsTheCount) {
     EXPECT_EQ(onHand("KAGIT"), 204);
 }
 
+TEST_F(StockCounts, LinesArePricedByTheCountsCostType) {
+    expectMessage("Olarak Değiştirildi"); // the purchase price of the card follows
+    buy("320.001", {{"KALEM", 5, 7}});
+    auto slip = countOf("KALEM");
+    slip.change().enter({{"COSTTYPE", "Son Alış"}}).click("upFlatButton1");
+    EXPECT_THAT(slip.lines({"STOCKNO", "PRICE", "TOTAL"}), ElementsAre("KALEM|7,00|735,00"));
+    expectMessage("Lütfen bir fiyat tipi belirleyiniz.");
+    slip.enter({{"COSTTYPE", "Stok Fiyat Tipi"}}).click("upFlatButton1");
+}
+
 } // namespace
 } // namespace kavrel
