@@ -43,23 +43,29 @@ ChoiceItems groupingChoices() {
 
 class TfrmDorvOzetTablo final : public TfrmupDBForm, public GridToolScreen, public PivotScreen {
 public:
+    /// From a grid's menu, which then shows the window.
     void workOn(GridView& view, int) override {
         if (DataSet* data = view.dataSet())
-            open(*data, data->Name, data->Name);
+            prepare(*data, data->Name, data->Name);
     }
 
     void open(DataSet& data, const QString& tableName, const QString& queryName) override {
+        prepare(data, tableName, queryName);
+        ShowModal();
+    }
+
+private:
+    QString TableName, QryName;
+
+    void prepare(DataSet& data, const QString& tableName, const QString& queryName) {
         TableName = tableName;
         QryName = queryName;
         source_ = &data;
         GridYukle();
         GridListGuncelle();
         Tag = 0;
-        ShowModal();
     }
 
-private:
-    QString TableName, QryName;
     DataSet* source_ = nullptr;
     PivotGrid& pivot = add<PivotGrid>("fraPivotGrid");
     TupMemoryData& tmpPanel = add<TupMemoryData>("tmpPanel")

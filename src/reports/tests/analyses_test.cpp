@@ -64,6 +64,13 @@ TEST_F(Analyses, TheSqlEditorGivesTheRowsOfTheStatementAndKeepsItUnderACheckedNa
     EXPECT_THAT(editor.rows("grdResult", {"ACTNO", "ACTNAME", "BAKIYE"}),
                 ElementsAre("120.1|Işık Ltd|1.300,50", "120.2|Çınar Gıda|-30,00", "320.1|Ege Kâğıt|7,00"));
     editor.screenshot("sql_editor");
+    // Any list becomes a summary table from its menu, named after its data.
+    whenShown("TfrmDorvOzetTablo", [](Screen pivot) {
+        pivot.fill("cmbAlanACTNO", "Satır").fill("cmbAlanBAKIYE", "Veri");
+        EXPECT_THAT(pivot.rows("grdPivot"), ElementsAre("120.1|1.300,50", "120.2|-30,00", "320.1|7,00"));
+        pivot.close();
+    });
+    editor.chooseFromMenu("grdResult", "Özet Tablo");
 
     // A name is asked for, and must be plain and free.
     answerInput("Adı", "çariler");
