@@ -155,6 +155,13 @@ private:
         ColourRules::of(*this).paint(grid.view());
     }
 
+    /// An analysis of an analysis, or a summary of it from the menu, would only repeat the window's own buttons.
+    void MainPopupMenuOnPopup() override {
+        AnalysisTabs::MainPopupMenuOnPopup();
+        for (const char* item : {"miAnaliz", "miOzetTabloGen"})
+            showMenuItem(item, false);
+    }
+
     void design() {
         editLinkQueries(LinkName);
         Hazirla();
