@@ -34,7 +34,7 @@ public:
 
 private:
     void define() override {
-        Caption = "Banka Talimatları";
+        Caption = "Banka Talimat Seçimi";
         WindowSize = {860, 440};
         layout({Grid{qrySecilen,
                      {{"RECEIPTNO", "Fiş No"},
