@@ -2,19 +2,27 @@
 #include "core/components/mail_properties.h"
 #include "core/data/conditions.h"
 #include "core/data/queries.h"
+#include "core/lookups/lookup_fields.h"
 #include "core/messages/dialogs.h"
 #include "core/messages/status.h"
+#include "core/settings/settings.h"
 #include "edocuments/incoming/document_viewer.h"
+#include "edocuments/incoming/line_matching.h"
 #include "edocuments/rendering/pdf_window.h"
 #include "forms/base/data_form.h"
 #include "platform/os/files.h"
 #include "platform/ui/controls/pages.h"
+
+#include <cfenv>
+#include <cmath>
 
 namespace kavrel {
 namespace {
 
 constexpr int ViewerFormCode = 900096;
 constexpr int Rejected = mrIgnore, Closed = mrCancel;
+const QColor UnknownSeller = QColor::fromRgb(255, 210, 202), KnownSeller = QColor::fromRgb(202, 223, 255);
+const ChoiceItems lineKinds{{"STOCK", "Stok"}, {"EXPREV", "Gelir/Gider"}, {"FIXTURE", "Demirbaş"}};
 const QString ValueAddedTax = "0015";
 
 /// An e-invoice or e-dispatch with its parties, taxes, notes, references and lines, beside its PDF.
@@ -28,6 +36,7 @@ public:
           HideDespatch(request.desk && request.desk->are(dteInvoice, edocIn)), mailed(request.mailed) {
         if (fileExists(request.pdfFile))
             fPDFFile = request.pdfFile;
+        loadLines();
     }
 
     bool MailSended = false;
@@ -42,6 +51,13 @@ private:
     const bool HideDespatch; ///< the incoming invoice desk links no dispatches here
     bool* mailed;
     WidgetHost& pdfPage = add<WidgetHost>("PDFDoc");
+    /// The lines as the user decides them; the document's own lines learn the decisions only on acceptance.
+    TupMemoryData& qDetay_ = add<TupMemoryData>("qDetay_");
+    int VarsayilanStock = 0;
+    int Old_CARDID = -1;
+    QString Old_ActionCode = "STOCK";
+    bool loading = false, writingCard = false;
+    bool ImportedeDocument = false;
 
     bool isDispatch() const { return DocumentType == dteDespatch; }
     /// "Fatura" in the captions becomes "İrsalye" for a dispatch, as the window has always written it.
@@ -66,6 +82,12 @@ private:
                         .result(TModalResult(Rejected))
                         .disabled(basic)
                         .hidden(GidenOku),
+                    Button{"actFaturaKabulEt", acceptCaption(basic), [this] { KabulEtAktarClick(); }}
+                        .icon("check")
+                        .primary()
+                        .hidden(GidenOku),
+                    Button{"actCariEkle", "Cari Ekle", [this] { actCariEkleExecute(); }}.icon("add").disabled().hidden(
+                        GidenOku),
                     Button{"btnEposta", "Eposta ile Gönder", [this] { mail(); }}.icon("mail"),
                     Button{"btnYazdir", "Yazdır", [this] { PdfPages(fPDFFile).print(pdfPage.widget()); }}
                         .icon("print")
@@ -75,6 +97,12 @@ private:
         });
         get<TupPageControl>("pcMain").OnChange +=
             [this](TupPageControl& pages) { get<TupFlatButton>("btnYazdir").Enabled = pages.ActivePageIndex() == 1; };
+    }
+
+    QString acceptCaption(bool basic) const {
+        if (basic)
+            return "İçe Aktar ve Kaydet";
+        return isDispatch() ? "İrsaliyeyi Kabul Et" : "Faturayı Kabul Et";
     }
 
     Item header() const {
@@ -95,7 +123,8 @@ private:
     Item party(DataSet& party, bool seller) const {
         const auto shown = [](const char* field, const QString& caption) { return Edit{field, caption}.readOnly(); };
         const QString taxLabel = tables.qSatici_["sahis"].AsBoolean() ? "TC NO" : "VergiNo";
-        return Columns{Fields{shown("unvan", "Ünvan").width(40), shown("vergiNo", taxLabel),
+        return Columns{Fields{shown("unvan", "Ünvan").width(40).named(seller ? "edSaticiUnvan" : "edAliciUnvan"),
+                              shown("vergiNo", taxLabel).named(seller ? "edSaticiVergiNo" : "edAliciVergiNo"),
                               shown("vergiDairesi", "Vergidairesi"), shown("sehir", "Şehir"), shown("ilce", "İlçe"),
                               shown("caddeSokak", "Cadde Sokak")},
                        Fields{shown("kasabaKoy", "Kasaba/Köy"), shown("binaAdi", "Bina Adı"),
@@ -149,17 +178,27 @@ private:
     Item lines() {
         return Group{
             word("   Fatura Ayrıntı"),
-            Split{Grid{tables.qDetay_,
-                       {Column{"siraNo", "Sıra No"}.width(5), Column{"urunAdi", "Ürun Adı"}.width(26),
-                        Column{"miktar", "Miktar"}.format("#,##0.###"), Column{"birimKodu", "Birim Kodu"}.width(6),
+            Split{Grid{qDetay_,
+                       {Column{"siraNo", "Sıra No"}.width(5).readOnly(),
+                        Column{"ACTIONCODE", "İşlem"}.choice(lineKinds).width(11).editable().hidden(GidenOku),
+                        Column{"CARDNO", "Kart No"}.lookup().width(14).editable().hidden(GidenOku),
+                        Column{"CARDNAME", "Kart Adı"}.lookup().width(22).editable().hidden(GidenOku),
+                        Column{"urunAdi", "Ürun Adı"}.width(26),
+                        Column{"miktar", "Miktar"}.format("#,##0.###"),
+                        Column{"birimKodu", "Birim Kodu"}.width(6),
                         Column{"birimFiyat", "Birim Fiyat"}.format("#,##0.00###"),
                         Column{"malHizmetMiktari", "Mal Hizmet Tutarı"}.format("#,##0.00"),
-                        Column{"aliciUrunKodu", "Alıcı ÜrünKodu"}, Column{"saticiUrunKodu", "Satıcı Ürün Kodu"},
-                        Column{"ureticiUrunKodu", "Üretici Ürün Kodu"}, Column{"markaAdi", "Marka Adı"},
-                        Column{"modelAdi", "Model Adı"}, Column{"iskontoOrani", "iskonto Oranı"},
+                        Column{"aliciUrunKodu", "Alıcı ÜrünKodu"},
+                        Column{"saticiUrunKodu", "Satıcı Ürün Kodu"},
+                        Column{"ureticiUrunKodu", "Üretici Ürün Kodu"},
+                        Column{"markaAdi", "Marka Adı"},
+                        Column{"modelAdi", "Model Adı"},
+                        Column{"iskontoOrani", "iskonto Oranı"},
                         Column{"iskontoTutari", "iskonto Tutarı"}.format("#,##0.00"),
-                        Column{"iskontoArtirimNedeni", "iskonto Artırım Nedeni"}, Column{"Tanim", "Tanım"},
-                        Column{"not", "Not"}, Column{"toplamVergiTutari", "Vergi Toplamı"}.format("#,##0.00"),
+                        Column{"iskontoArtirimNedeni", "iskonto Artırım Nedeni"},
+                        Column{"Tanim", "Tanım"},
+                        Column{"not", "Not"},
+                        Column{"toplamVergiTutari", "Vergi Toplamı"}.format("#,##0.00"),
                         Column{isDispatch() ? "SIPARISNO" : "IRSALIYENO", isDispatch() ? "Sipariş" : "İrsaliye"}.hidden(
                             !isDispatch())}}
                       .readOnly()
@@ -208,12 +247,19 @@ private:
         tables.qDetay_.First();
     }
 
+    void FormCreate() override {
+        TfrmupDBForm::FormCreate();
+        TablesAutoEdit(true);
+    }
+
     void FormShow() override {
         TfrmupDBForm::FormShow();
         for (DataSet* table : std::initializer_list<DataSet*>{&tables.qBaslik_, &tables.qDetay_, &tables.qNotlar_})
             table->First();
         if (HideDespatch && !tables.qIrsaliyeler_.IsEmpty())
             notify("İrsaliye mevcut");
+        if (!GidenOku)
+            SaticiCariKontrol();
         warnOfSeller();
     }
 
@@ -237,6 +283,259 @@ private:
                                  "<br><br><b>Ünvan   :</b> " + tables.qSatici_["unvan"].AsString() +
                                  "<br><b>VK/TC No:</b> " + tables.qSatici_["vergiNo"].AsString() + "<br><br>" + partB,
                              mtWarning, {mrOk}, mrOk, {"Tamam, Anladım!"});
+    }
+
+    // The lines' cards
+
+    /// Every line starts as a stock line, with the default conversion of the workstation's settings.
+    void loadLines() {
+        const Override quiet(loading, true);
+        qDetay_.copyFieldsFrom(tables.qDetay_);
+        qDetay_.with({{"CARDID", ftInteger}, {"CARDNO", ftString, 30}, {"CARDNAME", ftString, 100}});
+        qDetay_.LoadFromDataSet(tables.qDetay_);
+        for (DataSet& line : qDetay_) {
+            line.Edit();
+            line["ACTIONCODE"] = "STOCK";
+            line.Post();
+        }
+        VarsayilanStock = IniReadInteger("Varsayılan", "eFaturaStokDönüşüm", 0);
+        if (VarsayilanStock != 0)
+            DetayStokDonustur(qDetay_, VarsayilanStock);
+        qDetay_.First();
+        qDetay_.BeforeEdit += [this](DataSet&) { qDetay_BeforeEdit(); };
+        qDetay_.AfterScroll += [this](DataSet&) { qDetay_AfterScroll(); };
+        qDetay_["ACTIONCODE"].OnChange += [this](Field&) { qDetay_ACTIONCODEChange(); };
+        qDetay_["CARDID"].OnChange += [this](Field&) { qDetay_CARDIDChange(); };
+        for (const char* typed : {"CARDNO", "CARDNAME"})
+            qDetay_[typed].OnChange += [this](Field& cell) { DBGDetailTVCARDNOPropertiesChange(cell); };
+        CardIdDuzenle();
+    }
+
+    QString kindOfLine() const { return lineKind(qDetay_["ACTIONCODE"].AsString()); }
+    int sellerAccount() const { return tables.qSatici_["saticiACTID"].AsInteger(); }
+
+    void qDetay_BeforeEdit() {
+        Old_CARDID =
+            qDetay_["ACTIONCODE"].AsString().trimmed().isEmpty() ? qDetay_["STOCKID"].AsInteger() : lineCardId(qDetay_);
+        Old_ActionCode = kindOfLine();
+    }
+
+    void qDetay_AfterScroll() {
+        Old_CARDID = -1;
+        Old_ActionCode = "STOCK";
+        CardIdDuzenle();
+    }
+
+    /// The card cells pick and find the cards of the line's kind.
+    void CardIdDuzenle() {
+        const QString kind = kindOfLine();
+        declareLookup(qDetay_, "CARDID", {{"CARDNO", kind + "NO"}, {"CARDNAME", kind + "NAME"}}, kind + "ID");
+    }
+
+    /// A new kind of line starts without a card; what the line had before stays known for the remembered matching.
+    void qDetay_ACTIONCODEChange() {
+        if (loading)
+            return;
+        {
+            const Override writing(writingCard, true);
+            qDetay_["CARDNO"].Clear();
+            qDetay_["CARDNAME"].Clear();
+            for (const char* id : {"CARDID", "STOCKID", "EXPREVID", "FIXTUREID"})
+                qDetay_[id] = 0;
+        }
+        CardIdDuzenle();
+    }
+
+    /// A card typed by its number or name.
+    void DBGDetailTVCARDNOPropertiesChange(Field& cell) {
+        if (loading || writingCard || !qDetay_.editing())
+            return;
+        const QString kind = kindOfLine(), part = cell.FieldName().mid(4), typed = cell.AsString().trimmed();
+        int found = 0;
+        if (!typed.isEmpty()) {
+            found = SqlSelectInt("SELECT TOP 1 " + kind + "ID FROM " + kind + " WHERE " + CompanyCond() + " AND " +
+                                     kind + part + " = :TEXT",
+                                 {typed});
+            if (found < 1)
+                MsgUyar("Kart Bulunamadı.");
+        }
+        if (found < 1) {
+            const Override writing(writingCard, true);
+            for (const char* field : {"CARDNO", "CARDNAME"})
+                if (field != cell.FieldName())
+                    qDetay_[field].Clear();
+            qDetay_["CARDID"] = 0;
+            return;
+        }
+        qDetay_["CARDID"] = found;
+    }
+
+    void qDetay_CARDIDChange() {
+        if (loading || writingCard)
+            return;
+        const Override writing(writingCard, true);
+        const QString kind = kindOfLine();
+        const int card = qDetay_["CARDID"].AsInteger();
+        RenameMatchingTransfers(Old_CARDID, card);
+        Old_CARDID = card;
+        const LineCard chosen = readLineCard(kind, card);
+        qDetay_[kind + "ID"] = card;
+        qDetay_[kind + "NO"] = chosen.number;
+        qDetay_[kind + "NAME"] = chosen.name;
+        qDetay_["CARDNO"] = chosen.number;
+        qDetay_["CARDNAME"] = chosen.name;
+        if (kind != "STOCK" && std::lround(qDetay_["miktar"].AsFloat()) == 0)
+            qDetay_["miktar"] = 1.0;
+    }
+
+    /// A line that goes from a card of one kind to a card of another may take the seller's remembered matching along.
+    void RenameMatchingTransfers(int oldID, int NewID) {
+        const QString kind = kindOfLine();
+        if (oldID <= 0 || NewID <= 0 || oldID == NewID || kind == lineKind(Old_ActionCode))
+            return;
+        const LineCard before = readLineCard(Old_ActionCode, oldID), after = readLineCard(kind, NewID);
+        if (before.id == 0 || after.id == 0)
+            return;
+        if (MsgSor(before.number + " (" + before.name + ")  değerlerini..\n" + after.number + " (" + after.name +
+                   ") bilgisiyle..\nDeğiştirmek istediğiniz görülüyor.\nDeğişikliği kalıcı olarak yapmak "
+                   "istediğinizden Emin misiniz ?"))
+            ReplaceMatchingTransfers(Old_ActionCode, oldID, NewID, sellerAccount(), kind);
+    }
+
+    /// A line takes a remembered card as if the user had chosen it.
+    void takeRememberedCard(const QString& kind, int id) {
+        qDetay_.Edit();
+        qDetay_["ACTIONCODE"] = kind;
+        qDetay_["CARDID"] = id;
+        qDetay_.Post();
+    }
+
+    // The seller
+
+    void SaticiCariKontrol() {
+        DataSet& seller = tables.qSatici_;
+        if (seller.IsEmpty())
+            return;
+        if (registeredSellerAccount(seller["vergiNo"].AsString()) < 1 && sellerAccount() != ClosedSenderAccount) {
+            seller.Edit();
+            seller["saticiACTID"] = NoSenderAccount;
+            seller.Post();
+        }
+        auto& name = get<Control>("edSaticiUnvan");
+        auto& taxNo = get<Control>("edSaticiVergiNo");
+        const bool registered = sellerAccount() >= 1;
+        name.Color = registered ? KnownSeller : UnknownSeller;
+        taxNo.Color = name.Color;
+        name.Hint = registered ? seller["unvan"].AsString() + " (" + QString::number(sellerAccount()) + ")"
+                               : QString(".Tanımsız.!");
+        get<TupFlatButton>("actCariEkle").Enabled = !registered;
+        if (registered)
+            SynchronizeMatchingTarnsfers(qDetay_, sellerAccount(),
+                                         [this](const QString& kind, int id) { takeRememberedCard(kind, id); });
+    }
+
+    void actCariEkleExecute() {
+        if (sellerAccount() >= 1)
+            return;
+        const int account = createSellerAccount(tables.qSatici_, tables.qBaslik_["paraBirimi"].AsString());
+        if (account < 1) {
+            MsgUyar("Cari Kaydı Eklenemedi !");
+            return;
+        }
+        tables.qSatici_.Edit();
+        tables.qSatici_["saticiACTID"] = account;
+        tables.qSatici_.Post();
+        SaticiCariKontrol();
+        get<Control>("gridDetay").SetFocus();
+    }
+
+    // Acceptance
+
+    bool yesNo(const QString& text) { return ShowCustomMessageDlg(text, mtError, {mrYes, mrNo}, mrYes) == mrYes; }
+
+    void showPage(const char* page, const char* grid) {
+        get<TupPageControl>("pcMain").setActivePageIndex(0);
+        get<Control>(page).SetFocus();
+        get<Control>(grid).SetFocus();
+    }
+
+    /// The user's decisions are checked, remembered for the seller's next documents and handed to the document.
+    void KabulEtAktarClick() {
+        qDetay_.CheckBrowseMode();
+        const QString word = isDispatch() ? "İrsaliyeye" : "Faturaya";
+        const QString currency = tables.qBaslik_["paraBirimi"].AsString();
+        if (!isDispatch() &&
+            SqlSelectInt("SELECT COUNT(*) FROM GLBCURR WHERE UNICODE = :CODE", {currency.trimmed()}) < 1) {
+            MsgUyar("Döviz sembolü : " + currency +
+                    " için Genel Tanımlardaki uluslararası döviz kodlarını kontrol edin");
+            return;
+        }
+        const QString goOn = "\nYine de Devam etmek istiyor musunuz ?";
+        enum { NoYes, StockYes, OrderYes, DespatchYes } lastYes = NoYes;
+        bool accepted = false, stopped = false;
+        for (const DataRow line : qDetay_.rows()) {
+            if (line["CARDID"].AsInteger() >= 1 || lineKind(line["ACTIONCODE"].AsString()) != "STOCK")
+                continue;
+            if (yesNo("Eşleştirilmemiş Stok bilgileri var ." + goOn)) {
+                accepted = true;
+                lastYes = StockYes;
+            } else {
+                get<Control>("gridDetay").SetFocus();
+                stopped = true;
+            }
+            break;
+        }
+        if (!stopped)
+            for (const DataRow order : tables.qSiparisler_.rows()) {
+                if (order["RECEIPTID"].AsInteger() >= 1)
+                    continue;
+                if (yesNo(word + " bağlı Satış Siparişleri Eşleştirilmemiş!" + goOn)) {
+                    accepted = true;
+                    lastYes = OrderYes;
+                } else {
+                    showPage("tsSiparis", "gridSiparisler");
+                    stopped = true;
+                }
+                break;
+            }
+        if (!stopped) {
+            const int savedRound = std::fegetround();
+            std::fesetround(FE_TONEAREST);
+            for (DataSet& line : qDetay_) {
+                if (!line["DETAYMIKTARTOPLAM"].IsNull() || line["miktar"].IsNull())
+                    continue;
+                line.Edit();
+                line["DETAYMIKTARTOPLAM"] = std::nearbyint(line["miktar"].AsFloat());
+                line.Post();
+            }
+            std::fesetround(savedRound);
+        }
+        if (!stopped && !HideDespatch)
+            for (const DataRow line : qDetay_.rows()) {
+                if (!line["DETAYMIKTARTOPLAM"].IsNull() &&
+                    line["DETAYMIKTARTOPLAM"].AsFloat() >= line["miktar"].AsFloat())
+                    continue;
+                if (yesNo(word + " bağlı İrsaliyeler Eşleştirilmemiş!" + goOn)) {
+                    accepted = true;
+                    lastYes = DespatchYes;
+                } else {
+                    showPage("tsIrsaliye", "gridIrsaliyeler");
+                    stopped = true;
+                }
+                break;
+            }
+        if (!stopped && (lastYes == NoYes || lastYes == OrderYes)) {
+            accepted = sellerAccount() > 0 ||
+                       ShowCustomMessageDlg("Satıcı(Cari) Bilgisi Sisteme kayıtlı değil!\nYine de Kabul etmek istiyor "
+                                            "musunuz?",
+                                            mtConfirmation, {mrYes, mrCancel}, mrCancel) == mrYes;
+        }
+        UpdateMatchingTarnsfers(qDetay_, sellerAccount());
+        if (stopped || !accepted)
+            return;
+        copyDecisionsBack(qDetay_, tables.qDetay_);
+        ImportedeDocument = true;
+        ModalResult = mrYes;
     }
 
     void mail() {
