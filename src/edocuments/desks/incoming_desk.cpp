@@ -556,7 +556,9 @@ private:
     }
 
     void afterViewing(const QString& uuid, int outcome) {
-        constexpr int Rejected = 5;
+        constexpr int Rejected = 5, Accepted = 6;
+        if (outcome == Accepted)
+            return acceptAtIntegrator(uuid);
         if (outcome != Rejected)
             return;
         QString id = uuid;
@@ -568,6 +570,15 @@ private:
         const QString answer = fModule->RejectDocument(id, reason->text, list()["SenderPostBoxName"].AsString(),
                                                        list()["Sendertaxid"].AsString(), {}, kind.kind);
         MsgUyar(answer, mtWarning);
+    }
+
+    /// A commercial invoice that the user accepted is answered to its seller; a basic one takes no answer.
+    void acceptAtIntegrator(const QString& uuid) {
+        if (isDispatchDesk() || fModule->qBaslik_["faturaTuru"].AsString() == "TEMELFATURA")
+            return;
+        MsgUyar(fModule->AcceptDocument(uuid, {}, kind.kind), mtWarning);
+        if (fModule->DocumentAccepted)
+            MsgUyar(uuid + "\n" + kind.noun + " GIB tarafında Kabul Edildi.", mtInformation);
     }
 
     /// C. Documents that were entered by hand are flagged as entered, and take their UUID.

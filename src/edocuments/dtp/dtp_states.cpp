@@ -77,11 +77,16 @@ QString TdmDTP::CheckEArchiveInvoiceState(int receiptId) { return checkState(rec
 QString TdmDTP::AcceptDocument(const QString& uuid, const QString&, TDocumentType kind) {
     if (kind == dteGrowers)
         return {};
+    DocumentAccepted = false;
     return showingErrors("AcceptInvoice", CallFailed, [&] {
+        const auto answered = [this](const auto& reply, const QString& success) {
+            DocumentAccepted = !refused(reply);
+            return errorOr(reply, success);
+        };
         if (kind != dteDespatch)
-            return errorOr(call(kind, invoices::AcceptInvoice{.UUID = uuid}), "Fatura Başarı İle Kabul Edildi");
-        return errorOr(call(kind, despatches::AcceptDespatch{.UUID = uuid, .Description = "Belge kabul edildi."}),
-                       "İrsaliye Başarı İle Kabul Edildi");
+            return answered(call(kind, invoices::AcceptInvoice{.UUID = uuid}), "Fatura Başarı İle Kabul Edildi");
+        return answered(call(kind, despatches::AcceptDespatch{.UUID = uuid, .Description = "Belge kabul edildi."}),
+                        "İrsaliye Başarı İle Kabul Edildi");
     });
 }
 

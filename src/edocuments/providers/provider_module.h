@@ -82,7 +82,8 @@ public:
     /// Reads a file by `LoadEkleBelge` and shows it. `outgoingFolder` is given for a document that the company sent.
     /// Answers the reader's failure, or else how the viewer was closed.
     int LoadDocumentFromFile(const QString& file, const QString& outgoingFolder, Component* desk);
-    bool MailSended = false; ///< whether the document last shown was mailed from its window
+    bool MailSended = false;       ///< whether the document last shown was mailed from its window
+    bool DocumentAccepted = false; ///< whether the integrator took the last AcceptDocument
 
     ProviderRef ProviderEArsiv() const { return fProviderEArsiv ? fProviderEArsiv : Provider; }
     QString DefaultCurrency() const;

@@ -2,6 +2,7 @@
 #include "edocuments/rendering/rendering.h"
 #include "edocuments/tests/dtp_service.h"
 #include "platform/os/files.h"
+#include "tests/support/books/small_firm.h"
 
 #include <QFile>
 
@@ -41,6 +42,32 @@ protected:
     }
 
     ~IncomingDesks() override { db().execute("DELETE FROM INVOICE WHERE RECEIPTID IN (7, 8)"); }
+
+    /// The integrator lists one document and hands it over in a form of its own, with its PDF.
+    void serveDocument(const QString& uuid) {
+        const QByteArray xml = QString(R"(<Invoices><Invoice>
+            <InvoiceInfo><UUID>%1</UUID><InvoiceID>ABC2026000000009</InvoiceID><IssueDate>2026-03-05</IssueDate>
+                <InvoiceType>SATIS</InvoiceType><Currency><Value>TRY</Value></Currency>
+                <PayableAmount><Amount>36.00</Amount></PayableAmount></InvoiceInfo>
+            <SenderInfo><Identifications><Identification><Attribute>VKN</Attribute><Value>3456789012</Value>
+                </Identification></Identifications><Name>Cem Kağıtçılık</Name></SenderInfo>
+            <InvoiceLines>
+                <Line><ID>1</ID><InvoicedQuantity><Quantity>3</Quantity><UnitCode>C62</UnitCode></InvoicedQuantity>
+                    <Item><Name>Kalem</Name></Item><Price><Amount>10</Amount></Price></Line>
+            </InvoiceLines></Invoice></Invoices>)")
+                                   .arg(uuid)
+                                   .toUtf8();
+        server.on<GetIncomingInvoicesByIssueDate>([uuid](auto) {
+            return InvoicePackResult{.Invoices = {{.UUID = uuid,
+                                                   .InvoiceId = "KVR2026000000009",
+                                                   .StatusCode = 25,
+                                                   .Invoicetypecode = "SATIS",
+                                                   .Issuedate = QDateTime::currentDateTime()}}};
+        });
+        server.on<GetInvoiceXML>([xml](auto) { return InvoiceInfoResult{.ReturnValue = xml}; });
+        const QByteArray pdf = htmlToPdf("<h1>Gelen Fatura</h1>");
+        server.on<GetInvoicePDF>([pdf](auto) { return InvoiceInfoResult{.ReturnValue = pdf}; });
+    }
 
     QString listFile() const {
         const QStringList files = QDir(programFolder.path() + "/eFatura/Sorgula").entryList({"*_GelenBelgeler_*"});
@@ -101,30 +128,8 @@ TEST_F(IncomingDesks, ARangeOfMoreThanNinetyDaysIsRefusedByDtp) {
 }
 
 TEST_F(IncomingDesks, ADocumentIsReadShownAndRejectedWithItsReason) {
-    // The integrator hands a document over in a form of its own.
     const QString uuid = "cccccccc-1111-2222-3333-444444444444";
-    const QByteArray xml = QString(R"(<Invoices><Invoice>
-        <InvoiceInfo><UUID>%1</UUID><InvoiceID>ABC2026000000009</InvoiceID><IssueDate>2026-03-05</IssueDate>
-            <InvoiceType>SATIS</InvoiceType><Currency><Value>TRY</Value></Currency>
-            <PayableAmount><Amount>36.00</Amount></PayableAmount></InvoiceInfo>
-        <SenderInfo><Identifications><Identification><Attribute>VKN</Attribute><Value>3456789012</Value>
-            </Identification></Identifications><Name>Cem Kağıtçılık</Name></SenderInfo>
-        <InvoiceLines>
-            <Line><ID>1</ID><InvoicedQuantity><Quantity>3</Quantity><UnitCode>C62</UnitCode></InvoicedQuantity>
-                <Item><Name>Kalem</Name></Item><Price><Amount>10</Amount></Price></Line>
-        </InvoiceLines></Invoice></Invoices>)")
-                               .arg(uuid)
-                               .toUtf8();
-    server.on<GetIncomingInvoicesByIssueDate>([uuid](auto) {
-        return InvoicePackResult{.Invoices = {{.UUID = uuid,
-                                               .InvoiceId = "KVR2026000000009",
-                                               .StatusCode = 25,
-                                               .Invoicetypecode = "SATIS",
-                                               .Issuedate = QDateTime::currentDateTime()}}};
-    });
-    server.on<GetInvoiceXML>([xml](auto) { return InvoiceInfoResult{.ReturnValue = xml}; });
-    const QByteArray pdf = htmlToPdf("<h1>Gelen Fatura</h1>");
-    server.on<GetInvoicePDF>([pdf](auto) { return InvoiceInfoResult{.ReturnValue = pdf}; });
+    serveDocument(uuid);
     server.on<RejectInvoice>([](auto) { return ResponseResult{.AcceptOrRejectInvoice = true}; });
 
     Screen desk = open("TfrmEFaturaGelen");
@@ -147,6 +152,36 @@ TEST_F(IncomingDesks, ADocumentIsReadShownAndRejectedWithItsReason) {
     EXPECT_TRUE(QFile::exists(programFolder.path() + "/eFatura/XmlIn/" + uuid + ".xml"));
     ASSERT_EQ(callsOf("RejectInvoice"), 1);
     EXPECT_THAT(server.requests("RejectInvoice").at(0).body.toStdString(), testing::HasSubstr("Fiyat yanlış"));
+}
+
+TEST_F(IncomingDesks, AnAcceptedInvoiceIsAnsweredAndCalledAcceptedOnlyWhenTheIntegratorTookTheAnswer) {
+    const QString uuid = "dddddddd-1111-2222-3333-444444444444";
+    serveDocument(uuid);
+    db().execute("UPDATE ACT SET TAXNO = '3456789012' WHERE ACTID = :ID", firm::Supplier);
+    bool taken = false;
+    server.on<AcceptInvoice>([&taken](auto) {
+        return taken ? ResponseResult{.AcceptOrRejectInvoice = true}
+                     : ResponseResult{.ServiceResult = Result::Error,
+                                      .ServiceResultDescription = "Belge zaten yanıtlanmış",
+                                      .ErrorCode = 12};
+    });
+    Screen desk = open("TfrmEFaturaGelen");
+    desk.click("btneBelgeGelen");
+    const auto accept = [this](Screen viewer) {
+        answer(Yes).to("Eşleştirilmemiş Stok bilgileri var");
+        viewer.click("actFaturaKabulEt");
+    };
+    whenShown("TfrmEBelgeGoster", accept);
+    expectMessage("(12) Belge zaten yanıtlanmış");
+    desk.click("btnBelgeOku");
+    EXPECT_FALSE(messages().join('\n').contains("GIB tarafında Kabul Edildi"));
+
+    taken = true;
+    whenShown("TfrmEBelgeGoster", accept);
+    expectMessage("Fatura Başarı İle Kabul Edildi");
+    expectMessage(uuid + "\nfatura GIB tarafında Kabul Edildi.");
+    desk.click("btnBelgeOku");
+    EXPECT_EQ(callsOf("AcceptInvoice"), 2);
 }
 
 TEST_F(IncomingDesks, TheArchiveDeskListsTheArchiveInvoicesOfTheRangeAndShowsTheirPdf) {
