@@ -41,7 +41,7 @@ class TfrmActStockPrice final : public AccountList {
     void define() override {
         defineList("Tedarikçi Fiyat Listesi", "ACTSTOCKPRICE", "ACTSTOCKPRICEID", true);
         group("Cari", Choice{"SUBEID", "Şube"});
-        lines({Column{"ITEMNO", "Sıra No"}.readOnly().width(7),
+        lines({Column{"ITEMNO", "Sıra No"}.readOnly().width(9),
                Column{"STOCKNO", "Stok No"}.lookup().required().width(14),
                Column{"STOCKNAME", "Stok Adı"}.lookup().width(28), Column{"GROUPCODE", "Grup Kodu"},
                Column{"CURRCODE", "Döviz"}.choice().width(8), Column{"CURRPRICE", "Döviz Fiyat"}.width(12),
@@ -53,7 +53,7 @@ class TfrmActStockPrice final : public AccountList {
 class TfrmActStockDisCount final : public AccountList {
     void define() override {
         defineList("Müşteri İndirim Listesi", "ACTSTOCKDISCOUNT", "ACTSTOCKDISCOUNTID", false);
-        lines({Column{"ITEMNO", "Sıra No"}.readOnly().width(7),
+        lines({Column{"ITEMNO", "Sıra No"}.readOnly().width(9),
                Column{"STOCKNO", "Stok No"}.lookup().required().width(14),
                Column{"STOCKNAME", "Stok Adı"}.lookup().width(28), Column{"GROUPCODE", "Grup Kodu"},
                Column{"DISCOUNT1", "İsk 1%"}.width(8), Column{"DISCOUNT2", "İsk 2%"}.width(8),
