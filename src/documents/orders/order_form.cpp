@@ -10,6 +10,7 @@
 #include "core/documents/document_kinds.h"
 #include "core/edocuments/checks.h"
 #include "core/lookups/definitions.h"
+#include "core/lookups/quick_search.h"
 #include "core/messages/dialogs.h"
 #include "core/numbers/currency.h"
 #include "core/numbers/numbers.h"
@@ -88,7 +89,7 @@ void TfrmOrders::define() {
                        Check{"APPROVE3", "II.Onay"}.named("cbSiparisOnay2"),
                        Check{"APPROVE", "Son Onay"}.named("cbOnay"), Edit{"REJECTREASON", "Red Gerekçe"}.readOnly()}
                      .named("gbOnay"),
-                 Stretch{}});
+                 Group{"Parti", Number{"PARTYSIZE", "Parti Büyüklüğü"}}.named("gbParti"), Stretch{}});
     qryMaster["DELIVERYDATE"].DisplayLabel = "Teslim Tarih";
     qryMaster["REJECTREASON"].DisplayLabel = "Red Gerekçe";
     list({{"DELIVERYDATE", "Teslim Tarih"}, Column{"APPROVE", "Son Onay"}.hidden()});
@@ -100,6 +101,7 @@ void TfrmOrders::define() {
     pmIslemler.item("miStokBlokla", "Stok Blokla", [this] { miStokBloklaClick(); });
     pmIslemler.item("miSiparisDurum", "Sipariş Durum", [this] { miSiparisDurumClick(); });
     wireOrder();
+    wireBatches();
 }
 
 /// The line reserves lot by lot what the warehouse has and others have not reserved; a browsed order only shows.
@@ -211,7 +213,7 @@ void TfrmOrders::defineOrderLines() {
            Column{"DQUANTITY", "Teslim Edilen Miktar", Footer::Sum}.readOnly().width(9),
            Column{"REMQUANTITY", "Bakiye", Footer::Sum}.readOnly().width(8),
            Column{"DQUANTITYPERCENT", "Teslim %"}.format("0.##").readOnly().hidden(),
-           Column{"STATUS", "Durum"}.choice().width(7),
+           Column{"STATUS", "Durum"}.choice().width(7), Column{"PARTYCOUNT", "Parti Adeti"}.width(7),
            Column{"REFUSECAUSE", "Red Sebebi"}.choice().hidden(!purchases()),
            Column{"SHIPPINGDATE", "Yükleme Tarihi"}.hidden(), Column{"WDELIVERYDATE", "İstenen Tarih"}.hidden(),
            Column{"CERTAIN", "Kesinleşmiş"}.hidden(), Column{"OPPORDERSNO", "Karşı Sip. No"}.hidden(),
@@ -611,6 +613,11 @@ void TfrmOrders::BTNSilClick() {
         TableHasRecord("ORDERSTRANS", CompanyPeriodCond() + " AND RECEIPTID = :ID AND ROOT <> :WORKORDER",
                        {documentId(), SubcontractWorkOrder}))
         MessageAbort("Sipariş İrsaliyeleşmiş veya Faturalaşmış.Silemezsiniz");
+    if (documentId() != 0 && IsErpTypeIn("B"))
+        for (DataSet& line : TupQuery(
+                 "SELECT ITEMNO FROM ORDERSITEM WHERE " + CompanyPeriodCond() + " AND RECEIPTID = :ID", documentId()))
+            if (!PartilemeKontrol(documentId(), line["ITEMNO"].AsInteger()))
+                MessageAbort("Bu Siparişin Partilenmiş Satırları var. Silemezsiniz. ", mtWarning);
     TfrmFISPARAMIKTARCLASS::BTNSilClick();
 }
 
@@ -663,6 +670,7 @@ void TfrmOrders::prepareSave() {
     const double planned = tmpDCPlanOrders.sum("TOTAL");
     if (planned > 0 && !SameFloat(planned, qryMaster["TOTAL"].AsFloat()))
         MessageAbort("Ödeme/Tahsilat Planı Toplamı ile Fiş Toplamına Eşit Değil.");
+    refuseOtherAccountOfBatches();
     if (qryMaster.State() == dsInsert && ServerDate() > qryMaster["DELIVERYDATE"].AsDate())
         refuseAt("EDTDELIVERYDATE", "Teslim tarihi bugünden önceki tarih olamaz.");
     TfrmFISPARAMIKTARCLASS::prepareSave();

@@ -45,6 +45,12 @@ public:
     void miRezervasyonClick();
     /// "Stok Blokla": the listed order blocks the stock of its lines.
     void miStokBloklaClick();
+    /// A new batch size gives each line its quantity from its batches, or its batches from its quantity.
+    void PartiMiktarlariniDuzelt();
+    /// A line's quantity or batch count changed: the other follows from the header's batch size.
+    void PartiBuyukluguHesapla(Field& changed);
+    /// Whether the production floor has cut no batch of this order line.
+    static bool PartilemeKontrol(int orderId, int itemNo);
 
 protected:
     void define() override;
@@ -65,6 +71,8 @@ protected:
     void tmpDetailAfterInsert() override;
     void tmpDetailBeforePost() override;
     void tmpDetailCalcFields() override;
+    void tmpDetailBeforeDelete() override;
+    void tmpDetailCARDIDChange(Field& Sender) override;
 
 private:
     void defineOrderLines();
@@ -76,6 +84,11 @@ private:
     void reserveAutomatically();
     void settleReservations();
     void closeCompetingOffers(int status);
+    void wireBatches();
+    /// Refuses the account of an order whose batches were cut for another one.
+    void refuseOtherAccountOfBatches();
+
+    bool inBatches_ = false;
 
     bool planInStep_ = false;
     /// The employee's limit of signature for orders, in its currency, and approval stage.

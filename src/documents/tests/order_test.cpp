@@ -394,5 +394,62 @@ TEST_F(Orders, ALineReservesByHandAndABlockedOrderIsNotEdited) {
     EXPECT_FALSE(sale.change().editing());
 }
 
+TEST_F(Orders, BatchesGiveTheLineQuantitiesFromTheHeadersBatchSize) {
+    auto sale = openOrders(103);
+    sale.add().enter({{"ACTNO", "120.001"}, {"DELIVERYDATE", tomorrow()}});
+    enterLine(sale, {"KALEM", 250});
+    sale.enter({{"PARTYSIZE", "100"}});
+    enterLine(sale, {"DEFTER", 1, {}, {{"PARTYCOUNT", "3"}}});
+    EXPECT_THAT(sale.lines({"CARDNO", "QUANTITY", "PARTYCOUNT"}), ElementsAre("KALEM|250|2,50", "DEFTER|300|3,00"))
+        << "a line without batches gets them from its quantity, a count of batches gives the quantity";
+    sale.enter({{"PARTYSIZE", "50"}});
+    EXPECT_THAT(sale.lines({"CARDNO", "QUANTITY", "PARTYCOUNT"}), ElementsAre("KALEM|125|2,50", "DEFTER|150|3,00"));
+    sale.screenshot("order_batches");
+    sale.enter({{"PARTYSIZE", "0"}});
+    EXPECT_THAT(sale.lines({"CARDNO", "QUANTITY", "PARTYCOUNT"}), ElementsAre("KALEM|0|2,50", "DEFTER|0|3,00"));
+    sale.clickCell("DBGDetail", 0, "QUANTITY").type("40\t");
+    EXPECT_THAT(sale.lines({"CARDNO", "QUANTITY", "PARTYCOUNT"}), ElementsAre("KALEM|40|0,00", "DEFTER|0|3,00"));
+    answer(Yes).to("Vazgeçmek");
+    sale.cancel();
+}
+
+/// Once the production floor cut an order into batches, the order keeps its lines, their stocks and its account.
+TEST_F(Orders, ABatchedOrderKeepsItsLinesStocksAndAccountWhereTheFloorCutsBatches) {
+    auto sale = order(103, "120.001", {{"KALEM", 10}, {"DEFTER", 4}});
+    const int id = db().scalar("SELECT RECEIPTID FROM ORDERS").toInt();
+    insert(
+        "PPORTION",
+        {{"PPORTIONID", 1}, {"ORDERSID", id}, {"ORDERSITEMNO", 1}, {"STOCKID", firm::Pen}, {"ACTID", firm::Customer}});
+
+    setParameter("ERPTYPE", "5913");
+    expectMessage("Bu Sipariş Partilenmiş Silemezsiniz");
+    sale.change();
+    DataSet& lines = sale.slip().tmpDetail;
+    lines.First();
+    EXPECT_THROW(lines.Delete(), Abort);
+    EXPECT_THAT(sale.lines({"CARDNO"}), ElementsAre("KALEM", "DEFTER")) << "the batched line stays";
+    expectMessage("Bu Satırın Partilenmiş Kayıtları var. Stoğu Değiştiremezsiniz");
+    sale.clickCell("DBGDetail", 0, "CARDNO").type("KAGIT\t");
+    EXPECT_THAT(sale.lines({"CARDNO"}), ElementsAre("KALEM", "DEFTER"));
+    sale.clickCell("DBGDetail", 1, "CARDNO").type("KAGIT\t");
+    expectMessage("Siparişin partilenmiş kayıtları var. Cari değişikliği yapamazsınız.");
+    answer(No).to("Detaylardaki Teslim Tarihleri Güncellensin mi?");
+    sale.enter({{"ACTNO", "120.002"}});
+    EXPECT_TRUE(sale.save().editing());
+    answer(No).to("Detaylardaki Teslim Tarihleri Güncellensin mi?");
+    sale.enter({{"ACTNO", "120.001"}});
+    EXPECT_FALSE(sale.save().editing()) << "an unbatched line may take another stock";
+    EXPECT_THAT(rows("SELECT S.STOCKNO FROM ORDERSITEM I JOIN STOCK S ON S.STOCKID = I.STOCKID ORDER BY I.ITEMNO"),
+                ElementsAre("KALEM", "KAGIT"));
+    expectMessage("Bu Siparişin Partilenmiş Satırları var. Silemezsiniz. ");
+    sale.remove();
+    EXPECT_EQ(count("ORDERSITEM"), 2);
+
+    setParameter("ERPTYPE", "5910");
+    answer(Yes).to("Kaydı Silmek");
+    sale.remove();
+    EXPECT_EQ(count("ORDERS"), 0) << "with another kind of floor the batches guard nothing";
+}
+
 } // namespace
 } // namespace kavrel
