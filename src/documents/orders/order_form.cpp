@@ -100,6 +100,7 @@ void TfrmOrders::define() {
     pmIslemler.separator("miRezervasyonCizgi");
     pmIslemler.item("miStokBlokla", "Stok Blokla", [this] { miStokBloklaClick(); });
     pmIslemler.item("miSiparisDurum", "Sipariş Durum", [this] { miSiparisDurumClick(); });
+    pmIslemler.item("miSendMailAct", "Sipariş Verilecek Cari'ye Mail Gönder", [this] { miSendMailActClick(); });
     wireOrder();
     wireBatches();
 }
@@ -400,6 +401,8 @@ void TfrmOrders::beforeWriting() {
 void TfrmOrders::afterSaveCommitted() {
     TfrmFISPARAMIKTARCLASS::afterSaveCommitted();
     settleReservations();
+    // After the commit, so that a new order's request links are stored and a failed save mails nothing.
+    SiparisMailGonder();
 }
 
 void TfrmOrders::withdrawDocument() {
@@ -684,6 +687,7 @@ void TfrmOrders::MainPopupMenuOnPopup() {
     showMenuItem("miRezervasyon", sells() && onLines);
     showMenuItem("miRezervasyonCizgi", sells() && onLines);
     showMenuItem("miStokBlokla", sells() && onList);
+    showMenuItem("miSendMailAct", !qryMaster.editing());
     enableMenuItem("miStokBlokla", !qryMasterList.IsEmpty() && qryMasterList["STATUS"].AsInteger() == StatusOpen);
     for (const char* name : {"btnMuhKayitAt", "btnMuhKayitSil", "btnMuhFisBul"})
         if (Control* button = find<Control>(name))

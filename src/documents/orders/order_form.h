@@ -49,6 +49,12 @@ public:
     void PartiMiktarlariniDuzelt();
     /// A line's quantity or batch count changed: the other follows from the header's batch size.
     void PartiBuyukluguHesapla(Field& changed);
+    /// Mails the order to those whose purchase requests it took, when its document type says so.
+    void SiparisMailGonder();
+    /// The mail address of the order's account.
+    QString CariMailBul();
+    /// "Sipariş Verilecek Cari'ye Mail Gönder": the order goes to its account as a PDF.
+    void miSendMailActClick();
     /// Whether the production floor has cut no batch of this order line.
     static bool PartilemeKontrol(int orderId, int itemNo);
 

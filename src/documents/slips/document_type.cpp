@@ -43,6 +43,8 @@ DocumentType DocumentType::of(const DataSet& row) {
         .eArchive = yes("EARS"),
         .eDispatch = yes("EDESPATCH"),
         .reservesStock = yes("STOCKAUTOREZERVE"),
+        .mailsRequesters = yes("SENDMAILREQ"),
+        .mailReport = text("SENDMAILREPORT").trimmed(),
         .exportEntry = value("EXPORTENTRY"),
         .takeUpDiv = value("TAKEUPDIV"),
         .takeUpMult = value("TAKEUPMULT"),

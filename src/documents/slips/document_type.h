@@ -43,6 +43,8 @@ struct DocumentType {
     bool eArchive = false;             ///< EARS
     bool eDispatch = false;            ///< EDESPATCH
     bool reservesStock = false;        ///< STOCKAUTOREZERVE: a sales order reserves what its lines order
+    bool mailsRequesters = false;      ///< SENDMAILREQ: an order mails those whose purchase requests it took
+    QString mailReport;                ///< SENDMAILREPORT: the report template that an order is mailed as
     /// Header values that the type gives a document, as they stand: EXPORTENTRY, TAKEUPDIV, TAKEUPMULT, BUDGETID.
     Value exportEntry, takeUpDiv, takeUpMult, budgetId;
     /// What an order of the type may be delivered over and under, as a percentage and as a quantity: TOLERANSRATE,

@@ -9,6 +9,7 @@
 #include "tests/support/mail/smtp_server.h"
 
 #include <QFile>
+#include <QTest>
 #include <gmock/gmock.h>
 
 namespace kavrel {
@@ -300,6 +301,90 @@ TEST_F(PurchaseRequestStory, ThePoolShowsClosedLinesOnRequestLinksLinesToStocksB
         request.close();
     });
     pool.chooseFromMenu("grdTalepler", "MalzemeTalebiniA1");
+}
+
+/// The order type mails its report to whoever's requests became the order, one mail a request, on each save; and
+/// the supplier gets the order on demand. Without a mail server nothing is said to be sent.
+TEST_F(PurchaseRequestStory, AnOrderMadeFromRequestsIsMailedToEachRequestAndOnDemandToItsSupplier) {
+    setSwitch("YESNO_BUTCEONAYKONTROL", false);
+    setDocumentType(203, {{"SENDMAILREQ", true}, {"SENDMAILREPORT", "SiparisMail.fr3"}});
+    db().execute("UPDATE STOCK SET ACTIDSUPPLIER = :ID WHERE STOCKID IN (:PEN, :NOTEBOOK)", firm::Supplier, firm::Pen,
+                 firm::Notebook);
+    db().execute("UPDATE ACT SET EMAIL = 'satis@tedarik.test' WHERE ACTID = :ID", firm::Supplier);
+    session().EmployeeId = Ayse;
+    CardDriver requests = openCard("frmSatinalmaTalepleri", 322);
+    requests.add();
+    enterLine(requests, {"KALEM", 10, 6, {{"REQUIREDDATE", tomorrow()}}});
+    enterLine(requests, {"DEFTER", 4, 15, {{"REQUIREDDATE", tomorrow()}}});
+    requests.save();
+    requests.add();
+    enterLine(requests, {"KALEM", 5, 6, {{"REQUIREDDATE", tomorrow()}}});
+    requests.save();
+
+    const SmtpServer server(MailServer::Security::None);
+    const auto restore = qScopeGuard([] { QFile::remove(SettingsFilePath()); });
+    for (const auto& [key, value] : {std::pair<QString, QString>{"SmtpServerName", server.address().host},
+                                     {"SmtpServerPort", QString::number(server.address().port)},
+                                     {"SmtpServerUser", "ofis@firma.test"},
+                                     {"SmtpServerPassword", LibEncryptString(SmtpServer::password)},
+                                     {"AlertServerEmailAddr", "ofis@firma.test"},
+                                     {"SmtpUseTLSSSL", "0"}})
+        WriteSystemIni("AlertService", key, value);
+    const auto delivered = [&](size_t mails) {
+        return QTest::qWaitFor([&] { return server.deliveries().size() >= mails; }, 10000);
+    };
+
+    // The order took both lines of the first request and the line of the second.
+    std::optional<CardDriver> order = openCard("frmOrders", 203);
+    order->add().enter({{"ACTNO", "320.001"}, {"DELIVERYDATE", tomorrow()}});
+    enterLine(*order, {"KALEM", 15, 6});
+    enterLine(*order, {"DEFTER", 4, 15});
+    EXPECT_FALSE(order->save().editing());
+    const int id = db().scalar("SELECT RECEIPTID FROM ORDERS").toInt();
+    const QStringList made = rows("SELECT RECEIPTID FROM REQUEST ORDER BY RECEIPTNO");
+    for (const auto& [request, line, orderLine] : {std::tuple{0, 1, 1}, {0, 2, 2}, {1, 1, 1}})
+        insert("REQUESTTRANS", {{"RECEIPTID", made.at(request).toInt()},
+                                {"ITEMNO", line},
+                                {"TRANSITEMNO", 1},
+                                {"ROOT", 203},
+                                {"ROOTID", id},
+                                {"ROOTRECEIPTITEMNO", orderLine}});
+    answer(Yes).to("Taleplerden Gelen Satırlar var");
+    order->change().save();
+    ASSERT_TRUE(delivered(2));
+    QStringList attached;
+    for (const SmtpServer::Delivery& mail : server.deliveries()) {
+        EXPECT_THAT(mail.to, ElementsAre("ayse@firma.test"));
+        for (const QString request : {"322-00001", "322-00002"})
+            if (mail.text.contains(QString("%1_%2.PDF").arg(id).arg(request).toUtf8()))
+                attached << request;
+    }
+    attached.sort();
+    EXPECT_THAT(attached, ElementsAre("322-00001", "322-00002")) << "one mail a request, whatever its lines";
+    for (const QString request : {"322-00001", "322-00002"}) {
+        QFile pdf(session().RootPath + QString::number(id) + "_" + request + ".PDF");
+        ASSERT_TRUE(pdf.open(QIODevice::ReadOnly)) << pdf.fileName().toStdString();
+        EXPECT_TRUE(pdf.read(4) == "%PDF");
+    }
+
+    answer(Yes).to("Taleplerden Gelen Satırlar var");
+    order->change().save();
+    ASSERT_TRUE(delivered(4)) << "each save mails again";
+    setDocumentType(203, {{"SENDMAILREQ", false}});
+    order->change().save();
+    order->toList().chooseFromMenu("dbgSorgula", "miSendMailAct");
+    ASSERT_TRUE(delivered(5));
+    const SmtpServer::Delivery toSupplier = server.deliveries().back();
+    EXPECT_THAT(toSupplier.to, ElementsAre("satis@tedarik.test")) << "and no request mail without the switch";
+    EXPECT_TRUE(toSupplier.text.contains(QString("%1.PDF").arg(id).toUtf8()));
+
+    QFile::remove(SettingsFilePath());
+    expectMessage("E-posta sunucusu tanımlı değil");
+    order->chooseFromMenu("dbgSorgula", "miSendMailAct");
+    db().execute("UPDATE ACT SET EMAIL = '' WHERE ACTID = :ID", firm::Supplier);
+    order->chooseFromMenu("dbgSorgula", "miSendMailAct"); // no address: nothing, and no word
+    QTest::qWait(200);
+    EXPECT_EQ(server.deliveries().size(), 5);
 }
 
 } // namespace

@@ -27,6 +27,11 @@ public:
     virtual void RunReportByName(const ReportRun& run) = 0;
     /// Whether this program can open a template in the report designer.
     virtual bool designs() const { return false; }
+    /// Writes the report of the run to `target` as a PDF file, or raises.
+    virtual void exportPdf(const ReportRun& run, const QString& target) {
+        (void)run, (void)target;
+        raiseMissingFeature("Raporun PDF dosyasına aktarılması");
+    }
 };
 inline Port<NamedReports> namedReports{"Raporlar"};
 

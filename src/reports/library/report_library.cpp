@@ -62,6 +62,9 @@ namespace {
 class Library final : public NamedReports {
     void RunReportByName(const ReportRun& run) override { kavrel::RunReportByName(run); }
     bool designs() const override { return bool(reportDesigner); }
+    void exportPdf(const ReportRun& run, const QString& target) override {
+        loadWithData(run)->Export(report::ExportFormat::Pdf, target);
+    }
 };
 [[maybe_unused]] const auto& connected = namedReports.connect<Library>();
 
