@@ -38,6 +38,8 @@ struct StagedReceipt {
     double instalmentAmount = 0;
     int paymentType = 0; ///< 5000 on account, 5001 paid
     QDateTime zReport;
+    int salesType = 0; ///< 4 an e-invoice, 5 an e-archive invoice; 0 when the register does not say
+    int actId = 0;     ///< the account of a sale on account, when the register names one
 };
 
 /// A receipt line as YAZARKASASATISITEM stages it. A cancelled line has a negative amount and price, so that it
@@ -93,6 +95,10 @@ struct SalesContext {
 StagedDay readInterSales(const QStringList& lines, const SalesContext& context);
 StagedDay readToshibaSales(const QStringList& lines, const SalesContext& context);
 StagedDay readNcrTeraSales(const QStringList& lines, const SalesContext& context);
+
+struct Register;
+/// The documents of a register day on its POS server database, which `EnposExchange::Baglan` opened.
+StagedDay readEnposSales(const Register& kasa, const SalesContext& context);
 
 /// The name of a register day's sales file in its folder.
 QString salesFileName(const QString& type, const QString& registerNo, QDate day);

@@ -4,8 +4,10 @@
 #include "core/session/session.h"
 #include "platform/data/database.h"
 #include "platform/os/code_pages.h"
+#include "platform/os/error.h"
 #include "platform/os/files.h"
 #include "platform/os/paths.h"
+#include "pos/enpos/enpos_exchange.h"
 #include "pos/files/register_files.h"
 #include "pos/sales/sales_files.h"
 
@@ -33,13 +35,34 @@ void store(const Register& kasa, const StagedDay& staged) {
     const int company = session().CompanyId;
     std::vector<Values> receipts, lines, cards, events;
     for (const StagedReceipt& r : staged.receipts)
-        receipts.push_back({company,       r.id,           kasa.branchId, r.registerNo,
-                            when(r.day),   r.receiptNo,    r.type,        when(r.receiptTime),
-                            r.customer,    r.documentNo,   r.cashier,     r.total,
-                            r.cancelled,   r.discount,     r.netTotal,    r.paymentKind,
-                            r.ticket,      r.card,         r.cash,        r.vat,
-                            r.cashIn,      r.cashOut,      r.instalments, r.instalmentAmount,
-                            r.paymentType, when(r.zReport)});
+        receipts.push_back({company,
+                            r.id,
+                            kasa.branchId,
+                            r.registerNo,
+                            when(r.day),
+                            r.receiptNo,
+                            r.type,
+                            when(r.receiptTime),
+                            r.customer,
+                            r.documentNo,
+                            r.cashier,
+                            r.total,
+                            r.cancelled,
+                            r.discount,
+                            r.netTotal,
+                            r.paymentKind,
+                            r.ticket,
+                            r.card,
+                            r.cash,
+                            r.vat,
+                            r.cashIn,
+                            r.cashOut,
+                            r.instalments,
+                            r.instalmentAmount,
+                            r.paymentType,
+                            when(r.zReport),
+                            r.salesType ? Value(r.salesType) : Value(),
+                            r.actId ? Value(r.actId) : Value()});
     for (const StagedLine& l : staged.lines)
         lines.push_back({company, l.receiptId, l.itemNo, l.department, l.vat, l.quantity, l.price, l.amount, l.discount,
                          l.barcode, l.unitFlag ? Value(*l.unitFlag) : Value()});
@@ -58,7 +81,7 @@ void store(const Register& kasa, const StagedDay& staged) {
                          "KASIYERKODU", "TOPLAM",           "IPTAL",       "ISKONTO",     "GENELTOPLAM",
                          "ODEMETURU",   "TICKET",           "KARTCEKILEN", "NAKITALINAN", "KDV",
                          "KASAGIRIS",   "KASACIKIS",        "TAKSITNO",    "TAKSITTUTAR", "PAYMENTTYPE",
-                         "ZRP"},
+                         "ZRP",         "SALESTYPE",        "ACTID"},
                         receipts);
     if (!lines.empty())
         db().insertRows("YAZARKASASATISITEM",
@@ -112,6 +135,17 @@ void setSalesCounter(int lastId) { salesCounter = lastId; }
 void SatislariOku(const QString& registerNo, QDate day) {
     const Register kasa = readRegister(registerNo);
     if (kasa.type == "TOLVANE") {
+        SatisOzetiYenile(registerNo, day);
+        SatisOzetiYenile(registerNo, day.addDays(-1));
+        return;
+    }
+    if (kasa.type == "ENPOS") {
+        if (!enposExchange().Baglan(kasa.number))
+            throw Error(kasa.number + " Nolu Yazar Kasanın sunucu veritabanına bağlanılamadı.");
+        deleteStaged(kasa, day);
+        ShowBusyStatus(kasa.number + " Nolu Yazar Kasanın Satışları Okunuyor");
+        store(kasa, readEnposSales(kasa, contextOf(kasa, day)));
+        HideBusyStatus();
         SatisOzetiYenile(registerNo, day);
         SatisOzetiYenile(registerNo, day.addDays(-1));
         return;

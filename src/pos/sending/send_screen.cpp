@@ -12,6 +12,7 @@
 #include "platform/os/paths.h"
 #include "platform/ui/screen.h"
 #include "platform/ui/timer.h"
+#include "pos/enpos/enpos_exchange.h"
 #include "pos/files/record_fields.h"
 #include "pos/files/register_files.h"
 #include "pos/inter/inter_files.h"
@@ -51,12 +52,14 @@ class TfrmYazarKasaVeriGonder final : public TfrmupDBForm {
                 &cbTumunuSecTolvane = add<TupCheckBox>("cbTumunuSecTolvane");
     TupMemo &memMusteriMesaj = add<TupMemo>("memMusteriMesaj"), &memHerkeseMesaj = add<TupMemo>("memHerkeseMesaj");
     Timer& tmrMesajKontrol = add<Timer>("tmrMesajKontrol");
+    Timer& tmrKasaAktifPasifTimer = add<Timer>("tmrKasaAktifPasifTimer");
 
     Grid registerGrid(const QString& name) {
         return Grid{tmpYazarKasa,
-                    {Column{"SEC"}.editable().width(4), Column{"SUBEID"}.choice().width(16),
-                     Column{"YAZARKASANO"}.width(8), Column{"YAZARKASATIPI"}.choice(posTypeItems()).width(12),
-                     Column{"DURUM"}.width(40)}}
+                    {Column{"SEC"}.editable().width(4),
+                     Column{"BAGLI"}.choice({{1, "", "link"}, {0, "", "error"}}).width(3),
+                     Column{"SUBEID"}.choice().width(16), Column{"YAZARKASANO"}.width(8),
+                     Column{"YAZARKASATIPI"}.choice(posTypeItems()).width(12), Column{"DURUM"}.width(40)}}
             .readOnly()
             .named(name);
     }
@@ -83,6 +86,7 @@ class TfrmYazarKasaVeriGonder final : public TfrmupDBForm {
         pcYazarKasaVG.OnChange += [this] { pcYazarKasaVGChange(); };
         tmpYazarKasa["SEC"].OnChange += [this] { tmpYazarKasaSECChange(); };
         tmrMesajKontrol.OnTimer += [this] { btnKasaDurumKontrol().Enabled = true; };
+        tmrKasaAktifPasifTimer.OnTimer += [this] { tmrKasaAktifPasifTimerTimer(); };
     }
 
     Rows options() {
@@ -115,6 +119,29 @@ class TfrmYazarKasaVeriGonder final : public TfrmupDBForm {
         pcYazarKasaVGChange();
         TablesAutoEdit(true); // ticks are typed into the list at once
         tmrMesajKontrol.start(10000);
+        tmrKasaAktifPasifTimer.start(10000);
+    }
+
+    /// ENPOS registers show whether they signalled their server within the last minute; others count as connected.
+    void tmrKasaAktifPasifTimerTimer() {
+        tmrKasaAktifPasifTimer.stop();
+        tmpYazarKasa.CheckBrowseMode();
+        tmpYazarKasa.forEach([this] {
+            int state = 1;
+            if (tmpYazarKasa["YAZARKASATIPI"].AsString() == "ENPOS") {
+                state = 0;
+                try {
+                    if (enposExchange().Baglan(tmpYazarKasa["YAZARKASANO"].AsString()))
+                        state = enposExchange().registerState(tmpYazarKasa["KASASICILNO"].AsString());
+                } catch (const std::exception&) {
+                    // A server without its tables is a register that is not connected.
+                }
+            }
+            tmpYazarKasa.Edit();
+            tmpYazarKasa["BAGLI"] = state;
+            tmpYazarKasa.Post();
+        });
+        tmrKasaAktifPasifTimer.start(10000);
     }
 
     Control& grpTarih() { return get<Control>("grpTarih"); }
@@ -223,8 +250,10 @@ class TfrmYazarKasaVeriGonder final : public TfrmupDBForm {
 
     void btnDorvGonderClick() {
         tmrMesajKontrol.stop();
+        tmrKasaAktifPasifTimer.stop(); // it would connect the exchange to another register during the send
         const auto restart = qScopeGuard([this] {
             tmrMesajKontrol.start(10000);
+            tmrKasaAktifPasifTimer.start(10000);
             btnKasaDurumKontrol().Enabled = false;
         });
         const std::vector<ListedRegister> registers = listed();
@@ -241,17 +270,25 @@ class TfrmYazarKasaVeriGonder final : public TfrmupDBForm {
             ShowOneError(QString::fromUtf8(error.what()));
             return;
         }
-        if (options.products == SendOptions::ChangedProducts)
-            showChangedProducts(interFiles().changedProducts);
+        if (options.products == SendOptions::ChangedProducts) {
+            std::vector<ChangedProduct> changed = interFiles().changedProducts;
+            const auto& enpos = enposExchange().changedProducts;
+            changed.insert(changed.end(), enpos.begin(), enpos.end());
+            showChangedProducts(changed);
+        }
     }
 
     void btnKasaDurumKontrolClick() {
         tmrMesajKontrol.stop();
+        tmrKasaAktifPasifTimer.stop();
+        const auto restart = qScopeGuard([this] { tmrKasaAktifPasifTimer.start(10000); });
         btnKasaDurumKontrol().Enabled = false;
         setEveryState([this](const QString& number, const QString& type) {
             try {
                 if (type == "INTER")
                     return interFiles().GetYazarKasaDurum(number);
+                if (type == "ENPOS")
+                    return enposExchange().GetYazarKasaDurum(number);
                 if (type == "TOLVANE")
                     return tolvaneState(number);
             } catch (const std::exception& error) {

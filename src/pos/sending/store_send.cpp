@@ -4,8 +4,10 @@
 #include "core/data/queries.h"
 #include "core/messages/dialogs.h"
 #include "core/messages/status.h"
+#include "core/session/clock.h"
 #include "platform/data/database.h"
 #include "platform/os/error.h"
+#include "pos/enpos/enpos_exchange.h"
 #include "pos/files/register_files.h"
 #include "pos/inter/inter_files.h"
 #include "pos/library/pos_library.h"
@@ -91,7 +93,51 @@ struct Send {
         copy(options.points, {"PUAN.DAT", "URUNPUAN.DAT"});
     }
 
+    /// The registers whose tables were filled, which are told to load them once every register was served.
+    std::vector<QString> enposServed;
+
+    void sendToEnpos(const ListedRegister& listed) {
+        EnposExchange& enpos = enposExchange();
+        const Register kasa = readRegister(listed.number);
+        if (!enpos.Baglan(kasa.number))
+            throw Error(kasa.number + " Nolu Yazar Kasanın sunucu veritabanına bağlanılamadı.");
+        enpos.YazarKasaTanimKontrol(kasa.number);
+        const QString state = enpos.GetMesajDosyasiDurumu(kasa.number);
+        if (!state.startsWith("3") && !MsgSor(kasa.number + " Nolu Yaza Kasanın " + state + "\nDevam Edilsinmi?"))
+            return;
+        // A table is refilled whole or kept as the register last loaded it.
+        sql::Transaction serverWork(enpos.serverConnection());
+        if (kasa.branchId != rememberedBranch) {
+            rememberedBranch = kasa.branchId;
+            switch (options.products) {
+            case SendOptions::AllProducts:
+            case SendOptions::WholesalePrices:
+                enpos.SendUrunList(KindNormal, kasa.number, QDateTime(), ServerNow());
+                break;
+            case SendOptions::ChangedProducts:
+                enpos.SendUrunList(KindChanged, kasa.number, options.from, options.to);
+                break;
+            default:
+                break;
+            }
+            if (options.products != SendOptions::InstalmentPrices) {
+                if (options.eInvoiceCustomers)
+                    enpos.SendEFaturaCari();
+                if (options.customers)
+                    enpos.SendCariList();
+                if (options.cashiers)
+                    enpos.SendKasiyer(kasa.number);
+            }
+        }
+        serverWork.commit();
+        enposServed.push_back(kasa.number);
+    }
+
     void firstPass(const ListedRegister& listed) {
+        if (listed.type == "ENPOS") {
+            sendToEnpos(listed);
+            return;
+        }
         if (listed.type == "INTER") {
             const Register kasa = readRegister(listed.number);
             if (waitingAtRegister(kasa)) {
@@ -141,6 +187,16 @@ struct Send {
     }
 
     void secondPass(const ListedRegister& listed) {
+        if (listed.type == "ENPOS") {
+            const int code = enposMessageCode(options);
+            if (code <= 0 || std::find(enposServed.begin(), enposServed.end(), listed.number) == enposServed.end())
+                return;
+            EnposExchange& enpos = enposExchange();
+            if (!enpos.Baglan(listed.number))
+                throw Error(listed.number + " Nolu Yazar Kasanın sunucu veritabanına bağlanılamadı.");
+            enpos.MesajDosyasiOlustur(listed.number, code);
+            return;
+        }
         if (listed.type != "INTER")
             return;
         const Register kasa = readRegister(listed.number);
@@ -159,6 +215,7 @@ struct Send {
 
 void sendToRegisters(const SendOptions& options, const std::vector<ListedRegister>& registers) {
     interFiles().changedProducts.clear();
+    enposExchange().changedProducts.clear();
     Send send{options};
     ProgressShow("Yazar Kasaya Veri Gönderiliyor", static_cast<int>(registers.size()));
     const auto closeProgress = qScopeGuard([] { ProgressClose(); });
