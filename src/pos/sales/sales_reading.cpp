@@ -1,4 +1,5 @@
 // A register day's sales file into the staging tables, and the day's summary.
+#include "core/data/conditions.h"
 #include "core/data/keys.h"
 #include "core/messages/status.h"
 #include "core/session/session.h"
@@ -198,6 +199,14 @@ void SatisOzetiYenile(const QString& registerNo, QDate day) {
                     session().CompanyId, kasa.number, QDateTime(day, QTime(0, 0)))
             .toInt() > 0)
         return;
+    // A summary whose stock movements were posted is the books' now; replacing it would orphan them.
+    const Value existing = db().scalar("SELECT YAZARKASASATISOZETID FROM YAZARKASASATISOZET WHERE " + summary,
+                                       session().CompanyId, kasa.number, QDateTime(day, QTime(0, 0)));
+    if (!existing.isNull() &&
+        db().scalar("SELECT COUNT(*) FROM STOCKTRANS WHERE" + CompanyPeriodCond() + " AND ROOT = 7040 AND ROOTID = :ID",
+                    existing)
+                .toInt() > 0)
+        throw Error(kasa.number + " Ait Entegrasyon Var! Ekranı Kapatıp Açın");
     db().execute("DELETE FROM YAZARKASASATISOZET WHERE " + summary, session().CompanyId, kasa.number,
                  QDateTime(day, QTime(0, 0)));
     Values row = sums.rows.front();
