@@ -6,6 +6,7 @@
 #include "platform/data/memory_data.h"
 #include "platform/sql/server/databases.h"
 #include "platform/ui/timer.h"
+#include "pos/enpos/enpos_exchange.h"
 #include "pos/sales/sales_files.h"
 #include "tests/support/cards/card_driver.h"
 
@@ -157,6 +158,11 @@ protected:
 };
 
 TEST_F(EnposRegisters, TickingARegisterFillsItsServerTablesAndTellsItWhatToLoad) {
+    // A contract price valid now overrides the cheese's prices, which it has none of.
+    insert("ACTSTOCKPRICE", {{"ACTSTOCKPRICEID", 1},
+                             {"BEGINDATE", QDateTime(QDate::currentDate().addDays(-1), QTime(0, 0))},
+                             {"FINISHDATE", QDateTime(QDate::currentDate().addDays(1), QTime(0, 0))}});
+    insert("ACTSTOCKPRICEITEM", {{"ACTSTOCKPRICEID", 1}, {"ITEMNO", 1}, {"STOCKID", 901}, {"CURRPRICE", 40}});
     Screen send = open("TfrmYazarKasaVeriGonder");
     send.clickCell("grdYazarKasa", 0, "SEC");
     send.edit("rgUrunler").setEditValue(1);
@@ -175,8 +181,8 @@ TEST_F(EnposRegisters, TickingARegisterFillsItsServerTablesAndTellsItWhatToLoad)
     EXPECT_THAT(onServer("SELECT Barkod, Stok_Kodu, Tart, Birim_No FROM POS_BARKOD ORDER BY Barkod"),
                 ElementsAre("2800001|S_901|1|61", "96385074|S_900|0|60"));
     EXPECT_THAT(onServer("SELECT Stok_Kodu, Fiyat_No, Fiyat, Toptan_Fiyat, Birim_No FROM POS_URUNFIYAT ORDER BY 1, 2"),
-                ElementsAre("S_900|1|15.5|12|60", "S_900|3|12|12|60"))
-        << "the retail and wholesale price, then the instalment key at its price type; no row without a price";
+                ElementsAre("S_900|1|15.5|12|60", "S_900|3|12|12|60", "S_901|1|40|40|61", "S_901|3|40|40|61"))
+        << "the retail and wholesale price, then the instalment key at its price type";
     EXPECT_THAT(onServer("SELECT Reyon_No, Reyon_Kodu FROM POS_REYON"), ElementsAre("4|Ana Depo"));
     EXPECT_THAT(onServer("SELECT Grup_No, Grup_Kodu FROM POS_URUNGRUP"), ElementsAre("12|GIDA"));
     EXPECT_THAT(onServer("SELECT Birim_No, Birim FROM POS_BIRIM ORDER BY 1"),
@@ -289,6 +295,14 @@ TEST_F(EnposRegisters, ADaysDocumentsOnTheServerAreStagedOnceWithTheirAccountsAn
             testing::ThrowsMessage<std::exception>(testing::HasSubstr("12 Ait Entegrasyon Var! Ekranı Kapatıp Açın")));
     }
     EXPECT_EQ(count("YAZARKASASATIS"), 4);
+
+    // The Z reports of the register's serial number on that day.
+    posServer->run("INSERT INTO POS_ZRAPORU VALUES (3, 'Z 3', 'AB01234567', '2026-12-29 23:00') "
+                   "INSERT INTO POS_ZRAPORU VALUES (4, 'Z 4', 'AB01234567', '2026-12-31 23:00') "
+                   "INSERT INTO POS_ZRAPORU VALUES (9, 'Z 9', 'XY', '2026-12-29 23:00')");
+    const sql::Result reports = pos::enposExchange().zReports("AB01234567", QDate(2026, 12, 29));
+    ASSERT_EQ(reports.rows.size(), 1u);
+    EXPECT_EQ(reports.rows[0][1].toString(), "Z 3");
 }
 
 TEST_F(EnposRegisters, AServerThatCannotBeReachedIsNamedAndGetsNothing) {
@@ -300,6 +314,17 @@ TEST_F(EnposRegisters, AServerThatCannotBeReachedIsNamedAndGetsNothing) {
     send.click("btnDorvGonder");
     EXPECT_TRUE(onServer("SELECT PLUNO FROM POS_URUN").isEmpty());
     EXPECT_TRUE(onServer("SELECT CODE FROM SERVER_MESSAGE").isEmpty());
+}
+
+TEST_F(EnposRegisters, ARegisterNumberThatIsNoNumberIsNamedAndGetsNothing) {
+    db().execute("UPDATE YAZARKASA SET YAZARKASANO = 'K1'");
+    Screen send = open("TfrmYazarKasaVeriGonder");
+    send.clickCell("grdYazarKasa", 0, "SEC");
+    send.edit("rgUrunler").setEditValue(1);
+    expectMessage("K1 Nolu Yazar Kasanın numarası sayı değil.");
+    send.click("btnDorvGonder");
+    EXPECT_TRUE(onServer("SELECT CASHREGISTERNO FROM SERVER_CASHREGISTER").isEmpty());
+    EXPECT_TRUE(onServer("SELECT PLUNO FROM POS_URUN").isEmpty());
 }
 
 } // namespace
