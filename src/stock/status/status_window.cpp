@@ -10,6 +10,7 @@
 #include "forms/base/row_editing_form.h"
 #include "platform/data/formats.h"
 #include "stock/library/stock_facts.h"
+#include "stock/status/status_details.h"
 #include "stock/status/stock_extracts.h"
 #include "stock/status/stock_figures.h"
 
@@ -93,6 +94,7 @@ class TfrmStokDurum final : public TfrmupDBForm, public StatementScreen {
         ownQuery("qryCari", groupedSql("ACTNO, ACTNAME, TRANSTYPE, TRANSTYPENAME", valueFigures, "ACTNO IS NOT NULL"));
 
     TupPageControl& pcMain = add<TupPageControl>("pcMain");
+    std::unique_ptr<StatusDetails> details_;
     TupDateEdit &edtBaslangic = add<TupDateEdit>("edtBaslangic"), &edtBitis = add<TupDateEdit>("edtBitis");
     std::vector<std::vector<TupQuery*>> queriesOfPages;
     int StockId = 0;
@@ -119,9 +121,16 @@ class TfrmStokDurum final : public TfrmupDBForm, public StatementScreen {
             list(qryTip, withValueColumns({Column{"CPERIODID", "Dönem"}.choice(), {"GRADENAME", "Nitelik"}})));
         tab("Stok - Cari Bilgileri", {&qryCari},
             list(qryCari, withValueColumns({{"ACTNO", "Cari No"}, {"ACTNAME", "Cari Adı"}})));
+        details_ =
+            std::make_unique<StatusDetails>(*this, [this](const QString& caption, const std::vector<TupQuery*>& queries,
+                                                          const Item& content) { tab(caption, queries, content); });
         pcMain.OnChange += [this] { pcMainChange(); };
 
         auto& operations = add<PopupMenu>("pmIslemler");
+        operations.item("miLotBlokaj", "Lot Blokaj", [this] { details_->blockLotOfRow(); }).icon("lock");
+        operations.item("miRezervasyonKaldir", "Rezervasyon Kaldır", [this] { details_->removeReservation(); })
+            .icon("delete");
+        operations.separator();
         operations.item("miBakiyeHesapla", "Bakiye Hesapla", [this] { addRunningBalance(); }).icon("sum").Visible =
             YetkiVar;
         joinGridMenu(*this, operations);
@@ -214,6 +223,8 @@ class TfrmStokDurum final : public TfrmupDBForm, public StatementScreen {
         TfrmupDBForm::MainPopupMenuOnPopup();
         showMenuItem("miGridKayitKopyala", false);
         showMenuItem("miStokExtre", false);
+        showMenuItem("miLotBlokaj", currentViewIs("grdLotTv"));
+        showMenuItem("miRezervasyonKaldir", currentViewIs("grdRezervTv") && session().AdminMode);
     }
 
     void ExtreDuzenle(const QString&, int id) override {
@@ -231,6 +242,7 @@ class TfrmStokDurum final : public TfrmupDBForm, public StatementScreen {
                 query->Close();
         }
         showFurtherUnits();
+        details_->showStock(id, StokBilgi(id), YetkiVar);
         pcMainChange();
     }
 
@@ -251,13 +263,15 @@ class TfrmStokDurum final : public TfrmupDBForm, public StatementScreen {
 
     void pcMainChange() {
         for (TupQuery* query : queriesOfPages.at(pcMain.ActivePageIndex())) {
-            if (!query->Active() && (query != &qryTransfer || TransferOnayli))
+            const bool again = details_->readOnEachShowing().contains(query);
+            if ((again || !query->Active()) && (query != &qryTransfer || TransferOnayli))
                 read(*query);
         }
     }
 
     void read(TupQuery& query) {
-        query.ParamByName("STOCKID") = StockId;
+        if (query.hasParam("STOCKID"))
+            query.ParamByName("STOCKID") = StockId;
         if (&query == &qryTrans) {
             const QDate from = edtBaslangic.EditValue().toDate(), to = edtBitis.EditValue().toDate();
             query.ParamByName("D1") = from.isValid() ? from : QDate(1900, 1, 1);
@@ -265,6 +279,7 @@ class TfrmStokDurum final : public TfrmupDBForm, public StatementScreen {
             viewOf(qryTrans)->column("colBakiye").Visible = false;
         }
         query.Requery();
+        details_->afterReading(query);
     }
 
     /// Over the rows that are shown, in their order.

@@ -111,3 +111,110 @@ TEST_F(StockStatus, FollowsATypedStockAndPrintsItsCardEvenWithoutMovements) {
 
 } // namespace
 } // namespace kavrel
+
+namespace kavrel {
+namespace {
+
+/// The pen follows lots and serials; one lot is on hand, the other was taken out beyond what came in.
+struct StockStatusDetails : StockStatus {
+    StockStatusDetails() {
+        db().execute("UPDATE STOCK SET FOLLOWLOT = 1, FOLLOWSERIAL = 1, FOLLOWSTOREHOUSE = 1 WHERE STOCKID = :PEN",
+                     Pen);
+        for (const auto& [lot, quantity] : {std::pair{1, 5.0}, {2, -2.0}}) {
+            insert("STOCKLOTS", {{"STOCKLOTSID", lot}, {"STOCKID", Pen}, {"LOTNO", "L" + QString::number(lot)}});
+            insert("STOCKTRANS", {{"STOCKID", Pen},
+                                  {"ITEMNO", 50 + lot},
+                                  {"STOCKLOTSID", lot},
+                                  {"ROOT", 201},
+                                  {"DEPOTID", 1},
+                                  {quantity > 0 ? "QENTRY" : "QEXIT", std::abs(quantity)}});
+        }
+        insert("STOCKSERIES", {{"STOCKID", Pen}, {"STOCKSERIESID", 3}, {"SERIESNO", "SN-100"}, {"STATUS", 2}});
+        insert("STOCKSERIESTRANS", {{"STOCKID", Pen}, {"STOCKSERIESID", 3}, {"DEPOTID", 2}, {"ROOT", 201}});
+        for (const auto& [id, status] : {std::pair{70, 2}, {71, 0}})
+            insert("STOCKRESERVE", {{"STOCKRESERVEID", id},
+                                    {"STOCKID", Pen},
+                                    {"QENTRY", 4},
+                                    {"QEXIT", 1},
+                                    {"STATUS", status},
+                                    {"ROOT", 103},
+                                    {"ROOTID", 1}});
+    }
+};
+
+TEST_F(StockStatusDetails, ListLotsSerialsReservationsAndBlockedLines) {
+    inStatusWindow([this](Screen& window) {
+        EXPECT_THAT(window.focus("grdLot").rows("grdLot", {"LOTNO", "QREM"}), ElementsAre("L1|5", "L2|-2"));
+        window.screenshot("stock_status_lots");
+        window.click("chkBakiyesiz").click("chkBakiyesiz");
+        EXPECT_THAT(window.rows("grdLot", {"LOTNO"}), ElementsAre("L1"));
+        window.click("chkBakiyesiz");
+        EXPECT_THAT(window.rows("grdLot", {"LOTNO"}), ElementsAre("L1", "L2"));
+
+        // The slip window itself belongs to the documents; a blocked lot only says why.
+        insert("STOCKLOTSBLOCK",
+               {{"STOCKLOTSBLOCKID", 4}, {"STOCKLOTSID", 1}, {"STATUS", 2}, {"DESCRIPTION", "Nemli"}});
+        expectMessage("Seçtiğiniz Lot: 4 ref nolu Blokaj Fişi ile\r\"Nemli\" nedeniyle Bloke edilmiştir.");
+        window.focus("grdLot").chooseFromMenu("grdLot", "miLotBlokaj");
+
+        window.focus("edtSeriNo").type("SN-10");
+        EXPECT_THAT(window.rows("grdSeri"), ElementsAre());
+        window.type("0");
+        EXPECT_THAT(window.rows("grdSeri", {"SERIESNO", "DEPOTID"}), ElementsAre("SN-100|Şube"));
+        EXPECT_EQ(window.rows("grdSeriHar").size(), 1);
+
+        EXPECT_THAT(window.focus("grdRezerv").rows("grdRezerv", {"QUANTITY", "ROOTID"}), ElementsAre("3|1"));
+        session().AdminMode = true;
+        answer(Ok).to("Seçili rezervasyon kaldırılacak");
+        window.chooseFromMenu("grdRezerv", "miRezervasyonKaldir");
+        EXPECT_THAT(window.rows("grdRezerv"), ElementsAre());
+        EXPECT_EQ(count("STOCKRESERVE"), 1);
+
+        EXPECT_THAT(window.focus("grdBlok").rows("grdBlok", {"ROOTID", "QUANTITY"}), ElementsAre("1|10"));
+        EXPECT_THAT(window.focus("grdSatisSip").rows("grdSatisSip", {"QUANTITY", "BAKIYE"}), ElementsAre("25|20"));
+        for (const char* empty : {"grdAlisSip", "grdTalep", "grdMalzeme", "grdRaf"})
+            EXPECT_THAT(window.focus(empty).rows(empty), ElementsAre()) << empty;
+    });
+}
+
+TEST_F(StockStatusDetails, VariantBalancesStandInTheirMatrixByDepot) {
+    insert("MATRIX", {{"MATRIXID", 1}, {"MATRIXNAME", "Renk"}});
+    insert("MATRIX", {{"MATRIXID", 2}, {"MATRIXNAME", "Beden"}});
+    for (const auto& [matrix, itemNo, id, name] :
+         {std::tuple{1, 1, 11, "Mavi"}, {1, 2, 12, "Kırmızı"}, {2, 1, 21, "S"}, {2, 2, 22, "M"}})
+        insert("MATRIXITEM", {{"MATRIXID", matrix}, {"ITEMNO", itemNo}, {"MATRIXUNIQID", id}, {"MATRIXNO", name}});
+    insert("STOCK", {{"STOCKID", 950},
+                     {"STOCKNO", "GOMLEK"},
+                     {"STOCKNAME", "Gömlek"},
+                     {"MATRIX", 1},
+                     {"MATRIXID", 1},
+                     {"MATRIXID2", 2}});
+    for (int value : {11, 12})
+        insert("STOCKMATRIXACCESS", {{"STOCKID", 950}, {"MATRIXID", 1}, {"MATRIXUNIQID", value}});
+    const std::tuple<int, int, int, int, double> variants[] = {
+        {951, 11, 21, 1, 3}, {952, 11, 22, 2, 4}, {953, 11, 21, 2, 5}, {954, 12, 21, 1, 6}};
+    for (const auto& [stock, colour, size, depot, quantity] : variants) {
+        insert("STOCK", {{"STOCKID", stock},
+                         {"STOCKNO", "G" + QString::number(stock)},
+                         {"MATRIXSTOCKID", 950},
+                         {"MATRIXUNIQID", colour},
+                         {"MATRIXUNIQID2", size},
+                         {"MATRIXUNIQID3", 0}});
+        insert("STOCKTRANS",
+               {{"STOCKID", stock}, {"ITEMNO", stock}, {"ROOT", 201}, {"DEPOTID", depot}, {"QENTRY", quantity}});
+    }
+    whenShown("TfrmStokDurum", [](Screen window) {
+        window.focus("grdMatrixStatus");
+        EXPECT_THAT(window.rows("grdMatrixBoyut1", {"MATRIXNAME"}), ElementsAre("Kırmızı - [12]", "Mavi - [11]"));
+        window.clickCell("grdMatrixBoyut1", 1, "MATRIXNAME");
+        EXPECT_THAT(window.rows("grdMatrixStatus", {"DEPOTID", "BOYUT2_2_1", "BOYUT2_2_2"}),
+                    ElementsAre("D1 - Merkez|3,00|", "D2 - Şube|5,00|4,00"));
+        window.screenshot("stock_status_matrix");
+        window.click("BTNCLOSE");
+    });
+    auto stocks = openStocks();
+    stocks.goTo("STOCKNO", "GOMLEK").chooseFromMenu("dbgSorgula", "miStokExtre");
+}
+
+} // namespace
+} // namespace kavrel
