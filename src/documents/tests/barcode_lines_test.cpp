@@ -1,12 +1,17 @@
 #include "documents/barcodes/barcode_lines.h"
 
+#include "core/settings/settings.h"
+#include "documents/items/item_ports.h"
 #include "documents/slips/money_slip.h"
 #include "documents/tests/support/loose_document.h"
 #include "forms/slips/slip_ports.h"
 #include "tests/support/books/small_firm.h"
 #include "tests/support/cards/card_driver.h"
 
+#include <QTest>
 #include <gmock/gmock.h>
+#include <pty.h>
+#include <unistd.h>
 
 namespace kavrel {
 namespace {
@@ -143,6 +148,100 @@ TEST_F(BarcodeLines, AVariantIsReplacedByTheLinesOfItsWindow) {
     line.Append();
     EXPECT_THROW(line["STOCKID"] = Pen, Abort);
     EXPECT_THAT(rowsOf(line, "STOCKNO;QUANTITY;TOTAL"), ElementsAre("KALEM|3|30", "DEFTER|2|50"));
+}
+
+/// The barcode window, with a scale played by a pseudo-terminal.
+class BarcodeWindowWithScale : public BarcodeLines {
+protected:
+    BarcodeWindowWithScale() {
+        barcode("869001", Pen);
+        char name[64] = {};
+        EXPECT_EQ(openpty(&scale, &line, name, nullptr, nullptr), 0);
+        IniWriteString("ComPortSetCT", "TeraziVar", "E");
+        IniWriteString("ComPortSetCT", "PortNo", name);
+        IniWriteString("GORUNUM", "BarkodGirisStokBirlestir", "E");
+    }
+    ~BarcodeWindowWithScale() override {
+        if (window().isOpen())
+            window().click("BTNKapat");
+        ::close(line);
+        if (scale >= 0)
+            ::close(scale);
+    }
+
+    Screen open() {
+        barcodeWindow->ShowBarcodeEntryForm(document.lines, QPoint(100, 700));
+        return window();
+    }
+    static Screen window() {
+        for (Form* form : allForms())
+            if (form->ClassName() == "TfrmBarkodGiris")
+                return Screen(*form);
+        return Screen(*allForms().front());
+    }
+    /// What the scale sends, and time for it to arrive.
+    void send(const QByteArray& bytes) {
+        EXPECT_EQ(::write(scale, bytes.data(), bytes.size()), bytes.size());
+        QTest::qWait(200);
+        settleEvents();
+    }
+    void unplug() {
+        ::close(std::exchange(scale, -1));
+        QTest::qWait(300);
+        settleEvents();
+    }
+    void scanInWindow(Screen& shown, const QString& code) { shown.focus("edtBarkodNo").type(code).press("Return"); }
+
+    int scale = -1, line = -1;
+};
+
+TEST_F(BarcodeWindowWithScale, AWeighedScanTakesTheWeightOfTheLastGoodFrame) {
+    Screen shown = open();
+    send("ST,001250\x03");
+    EXPECT_EQ(shown.text("cxKg"), "12,50");
+    shown.screenshot("barcode_window_scale");
+    scanInWindow(shown, "869001");
+    EXPECT_THAT(lines(), ElementsAre("41|869001|12.5"));
+
+    // A garbled frame and a stalled one leave no weight behind; the window says why.
+    send("ST,0A1250\x03");
+    EXPECT_EQ(shown.text("cxKg"), "");
+    EXPECT_THAT(shown.text("lblTerazi").toStdString(), testing::HasSubstr("okunamayan"));
+    send("ST,00");
+    QTest::qWait(2300);
+    settleEvents();
+    EXPECT_THAT(shown.text("lblTerazi").toStdString(), testing::HasSubstr("tamamlanmadı"));
+    send("1250\x03");
+    EXPECT_EQ(shown.text("cxKg"), "") << "the rest of a stalled frame is no weight";
+}
+
+TEST_F(BarcodeWindowWithScale, AnUnpluggedScaleIsNoticedAndManualEntryGoesOn) {
+    Screen shown = open();
+    send("ST,000500\x03");
+    EXPECT_EQ(shown.text("cxKg"), "5,00");
+    unplug();
+    EXPECT_EQ(shown.text("cxKg"), "");
+    EXPECT_THAT(shown.text("lblTerazi").toStdString(), testing::HasSubstr("kesildi"));
+    shown.press("F8");
+    scanInWindow(shown, "869001");
+    scanInWindow(shown, "869001");
+    EXPECT_THAT(lines(), ElementsAre("41|869001|2")) << "merged, as the setting says";
+}
+
+TEST_F(BarcodeWindowWithScale, APortThatDoesNotOpenIsToldAndTheMergingTickIsKept) {
+    IniWriteString("ComPortSetCT", "PortNo", "/dev/kavrel-no-such-scale");
+    expectMessage("Port Açılışı Gerçekleşmedi");
+    Screen shown = open();
+    shown.click("cbBirlestirme").click("BTNKapat");
+    EXPECT_EQ(IniReadString("GORUNUM", "BarkodGirisStokBirlestir"), "H");
+
+    IniWriteString("ComPortSetCT", "TeraziVar", "H");
+    shown = open();
+    scanInWindow(shown, "869001");
+    scanInWindow(shown, "869001");
+    EXPECT_THAT(lines(), ElementsAre("41|869001|1", "41|869001|1"));
+    shown.focus("edtFiyat").type("12,5");
+    EXPECT_EQ(shown.text("edtFiyat"), "125");
 }
 
 } // namespace
