@@ -55,6 +55,7 @@ void TfrmStokKart::define() {
     addSmallPages();
     addContractPage();
     addPicturePage();
+    addTechnicalPage();
 
     pmIslemler.item("miBarkodYaz", "Barkod Yaz", [this] { printLabel(); }).icon("barcode");
     pmIslemler.item("miFiyatTarihcesi", "Fiyat Tarihçesi", [this] { showPriceHistory(listedStockId()); })

@@ -101,6 +101,8 @@ private:
     void addSmallPages();
     // picture_page.cpp
     void addPicturePage();
+    // technical_page.cpp
+    void addTechnicalPage();
 
     TupQuery& qryPriceTypes = ownQuery("qryPriceTypes");
     StockSummary* summary_ = nullptr;

@@ -55,7 +55,7 @@ TEST_F(StockLibrary, LookupsFallBackInTheirOrder) {
     EXPECT_EQ(GetDepartmanVat(1), 0);
 
     EXPECT_EQ(GetNm(Pen), 0) << "before any technical parameter is defined";
-    db().execute("CREATE TABLE STOCKTECPARAM (STOCKID INT, NM FLOAT)");
+    db().execute("ALTER TABLE STOCKTECPARAM ADD NM FLOAT");
     insert("STOCKTECPARAM", {{"STOCKID", Pen}, {"NM", 0.5}});
     EXPECT_EQ(GetNm(Pen), 50);
 
