@@ -107,6 +107,7 @@ private:
     void spreadRateOverLines();
     void updateCurrencyTotal();
     void post();
+    void sealRecord();
     void offerShelves();
     void repostListedDocuments();
 };

@@ -3,6 +3,7 @@
 #include "core/data/queries.h"
 #include "core/data/transactions.h"
 #include "core/session/session.h"
+#include "core/text/digests.h"
 #include "documents/slips/duplicate_vouchers.h"
 #include "documents/slips/money_slip.h"
 #include "documents/slips/record_fields.h"
@@ -104,6 +105,17 @@ void TfrmFISPARACLASS::writeWithRecord() {
         throw;
     }
     trace("Entegre Sonrası");
+    sealRecord();
+}
+
+/// The stored row carries a digest of its kind and key, by which a row copied or changed behind the program shows.
+void TfrmFISPARACLASS::sealRecord() {
+    if (!qryMaster.has("CHECKMD5SUM") || !qryMaster.has("TRANSTYPE"))
+        return;
+    const QString seal = Md5HexDigest(qryMaster["TRANSTYPE"].AsString() + masterKey().AsString(), true);
+    db().execute("UPDATE " + checkedName(MasterTblName) + " SET CHECKMD5SUM = :SEAL WHERE " + CompanyPeriodCond() +
+                     " AND " + checkedName(MasterAutoIncName) + " = :ID",
+                 seal, masterKey().value());
 }
 
 bool TfrmFISPARACLASS::postsOnSave() { return !EvraktaStokTransferFisiSecildi(); }

@@ -1,6 +1,7 @@
 #include "core/data/transactions.h"
 #include "core/screens/dispatcher.h"
 #include "core/session/connection.h"
+#include "core/text/digests.h"
 #include "documents/invoices/card_plan_window.h"
 #include "documents/invoices/invoice_form.h"
 #include "documents/invoices/invoice_pickers.h"
@@ -55,6 +56,9 @@ TEST_F(Invoices, AWholeSaleIsTypedWithoutTheMouse) {
     EXPECT_EQ(balanceOf("120.001"), 80.55);
     EXPECT_EQ(onHand("KALEM"), 97);
     EXPECT_THAT(invoice.listed({"RECEIPTNO", "ACTNO", "TOTAL"}), ElementsAre("101-00001|120.001|80,55"));
+    // The stored invoice is sealed with its kind and key.
+    const Value id = db().scalar("SELECT RECEIPTID FROM INVOICE");
+    EXPECT_EQ(db().scalar("SELECT CHECKMD5SUM FROM INVOICE").toString(), Md5HexDigest("101" + id.toString(), true));
     invoice.screenshot("sales_invoice_list");
 }
 

@@ -307,28 +307,24 @@ void BilgiFisiYazNew(DataSet& tmpMaster, DataSet* tmpDetail) {
         throw Error(portName + ": " + device.errorString());
 }
 
-QString TurkishToDosChars(const QString& text) {
-    static constexpr QStringView turkish = u"ÇÖÜçöüĞğİıŞş";
-    static const char16_t dos[] = {0x20AC, 0x2122, 0x0161, 0x2021, 0x201D, 0x0081,
-                                   0x00A6, 0x00A7, 0x02DC, 0x008D, 0x009E, 0x0178};
+namespace {
+
+/// The Turkish letters, and the characters that their bytes of the DOS code page are in the Windows one.
+constexpr char16_t turkishLetters[] = u"ÇÖÜçöüĞğİıŞş";
+constexpr char16_t dosPositions[] = u"\u20AC\u2122\u0161\u2021\u201D\u0081\u00A6\u00A7\u02DC\u008D\u009E\u0178";
+
+QString mapped(const QString& text, QStringView from, QStringView to) {
     QString result = text;
     for (QChar& character : result)
-        if (const auto position = turkish.indexOf(character); position >= 0)
-            character = QChar(dos[position]);
+        if (const auto position = from.indexOf(character); position >= 0)
+            character = to[position];
     return result;
 }
 
-QString DosCharsToTurkish(const QString& text) {
-    static constexpr QStringView turkish = u"ÇÖÜçöüĞğİıŞş";
-    static const char16_t dos[] = {0x20AC, 0x2122, 0x0161, 0x2021, 0x201D, 0x0081,
-                                   0x00A6, 0x00A7, 0x02DC, 0x008D, 0x009E, 0x0178};
-    QString result = text;
-    for (QChar& character : result)
-        for (int position = 0; position < 12; ++position)
-            if (character.unicode() == dos[position])
-                character = turkish[position];
-    return result;
-}
+} // namespace
+
+QString TurkishToDosChars(const QString& text) { return mapped(text, turkishLetters, dosPositions); }
+QString DosCharsToTurkish(const QString& text) { return mapped(text, dosPositions, turkishLetters); }
 
 namespace {
 

@@ -10,6 +10,7 @@
 #include "forms/base/row_editing_form.h"
 #include "platform/data/formats.h"
 #include "stock/library/stock_facts.h"
+#include "stock/status/status_analyses.h"
 #include "stock/status/status_details.h"
 #include "stock/status/stock_extracts.h"
 #include "stock/status/stock_figures.h"
@@ -95,6 +96,7 @@ class TfrmStokDurum final : public TfrmupDBForm, public StatementScreen {
 
     TupPageControl& pcMain = add<TupPageControl>("pcMain");
     std::unique_ptr<StatusDetails> details_;
+    std::unique_ptr<StatusAnalyses> analyses_;
     TupDateEdit &edtBaslangic = add<TupDateEdit>("edtBaslangic"), &edtBitis = add<TupDateEdit>("edtBitis");
     std::vector<std::vector<TupQuery*>> queriesOfPages;
     int StockId = 0;
@@ -124,6 +126,10 @@ class TfrmStokDurum final : public TfrmupDBForm, public StatementScreen {
         details_ =
             std::make_unique<StatusDetails>(*this, [this](const QString& caption, const std::vector<TupQuery*>& queries,
                                                           const Item& content) { tab(caption, queries, content); });
+        analyses_ = std::make_unique<StatusAnalyses>(
+            *this, [this](const QString& caption, const std::vector<TupQuery*>& queries, const Item& content) {
+                tab(caption, queries, content);
+            });
         pcMain.OnChange += [this] { pcMainChange(); };
 
         auto& operations = add<PopupMenu>("pmIslemler");
@@ -216,6 +222,7 @@ class TfrmStokDurum final : public TfrmupDBForm, public StatementScreen {
     void FormClose(TCloseAction& action) override {
         const qint64 days = edtBaslangic.EditValue().toDate().daysTo(edtBitis.EditValue().toDate());
         IniWriteString("Program", daysSetting, QString::number(days));
+        analyses_->saveLayout();
         TfrmupDBForm::FormClose(action);
     }
 
@@ -263,7 +270,8 @@ class TfrmStokDurum final : public TfrmupDBForm, public StatementScreen {
 
     void pcMainChange() {
         for (TupQuery* query : queriesOfPages.at(pcMain.ActivePageIndex())) {
-            const bool again = details_->readOnEachShowing().contains(query);
+            const bool again =
+                details_->readOnEachShowing().contains(query) || analyses_->readOnEachShowing().contains(query);
             if ((again || !query->Active()) && (query != &qryTransfer || TransferOnayli))
                 read(*query);
         }
@@ -280,6 +288,7 @@ class TfrmStokDurum final : public TfrmupDBForm, public StatementScreen {
         }
         query.Requery();
         details_->afterReading(query);
+        analyses_->afterReading(query);
     }
 
     /// Over the rows that are shown, in their order.

@@ -1,5 +1,6 @@
 #include "core/screens/navigation.h"
 #include "forms/printing/named_reports.h"
+#include "platform/pivot/pivot_grid.h"
 #include "stock/status/stock_figures.h"
 #include "stock/tests/stock_test.h"
 
@@ -214,6 +215,43 @@ TEST_F(StockStatusDetails, VariantBalancesStandInTheirMatrixByDepot) {
     });
     auto stocks = openStocks();
     stocks.goTo("STOCKNO", "GOMLEK").chooseFromMenu("dbgSorgula", "miStokExtre");
+}
+
+} // namespace
+} // namespace kavrel
+
+namespace kavrel {
+namespace {
+
+TEST_F(StockStatus, AnalysesShowTheMovementsAndTheMovingAveragesOfThePurchasePrices) {
+    const auto storedLayout = [] { return count("GLBPIVOTDISP", "USERID = -778"); };
+    inStatusWindow([](Screen& window) { window.focus("grdTrans"); });
+    EXPECT_EQ(storedLayout(), 0) << "closed without having shown the analysis";
+
+    inStatusWindow([](Screen& window) {
+        window.click("Alış Fiyat Analiz");
+        EXPECT_EQ(window.text("edtOrtalama3"), "5,33333");
+        EXPECT_EQ(window.text("edtOrtalama9"), "5,33333");
+        window.screenshot("stock_status_prices");
+        window.click("Analizler");
+        window.screenshot("stock_status_analysis");
+    });
+    EXPECT_EQ(storedLayout(), 5);
+
+    db().execute("UPDATE GLBPIVOTDISP SET AREA = 2 WHERE FIELDNAME = 'TRANSTYPENAME'");
+    insert("GLBPIVOTDISP", {{"USERID", -778},
+                            {"TABLENAME", "qryDesCube0"},
+                            {"QRYNAME", "qryDesCube0"},
+                            {"FIELDNAME", "NOSUCHFIELD"},
+                            {"AREA", 1}});
+    inStatusWindow([](Screen& window) {
+        window.click("Analizler");
+        const auto& fields = window.form().get<PivotGrid>("pvtAnaliz").fields();
+        const auto type = std::ranges::find(fields, QString("TRANSTYPENAME"), &PivotField::FieldName);
+        ASSERT_NE(type, fields.end());
+        EXPECT_EQ(type->Area, PivotArea::Filter);
+        EXPECT_EQ(fields.size(), 5);
+    });
 }
 
 } // namespace
