@@ -144,10 +144,11 @@ struct StatusAnalyses::Parts {
 StatusAnalyses::StatusAnalyses(TfrmupDBForm& window, const AddTab& addTab) : parts(std::make_unique<Parts>(window)) {
     Parts& p = *parts;
     addTab("Analizler", {&p.qryDesCube}, Item(p.pivot));
+    p.chart.Weight = 4;
     const auto box = [](TupTextEdit& edit, const char* caption) { return Edit{edit, caption}.readOnly().width(14); };
     addTab(
         "Alış Fiyat Analiz", {&p.qryAlisFiyat},
-        Columns{Item(p.chart).weight(4),
+        Columns{Item(p.chart),
                 Rows{box(p.edtOrtalama3, "Kayan Ortalama(3)"), box(p.edtOrtalama6, "Kayan Ortalama(6)"),
                      box(p.edtOrtalama9, "Kayan Ortalama (9)"), Label{"Miktar Ağırlıklı Hesaplanmaktadır"}, Stretch{}}
                     .weight(1)});
@@ -168,17 +169,17 @@ void StatusAnalyses::saveLayout() {
     Parts& p = *parts;
     std::vector<Values> rows;
     for (const PivotField& field : p.pivot.fields())
-        rows.push_back({SharedLayout, p.layoutName(), p.layoutName(), field.FieldName, field.Visible,
+        rows.push_back({SharedLayout, p.layoutName(), p.layoutName(), "", field.FieldName, field.Visible,
                         static_cast<int>(field.Area), field.AreaIndex, field.GroupInterval, field.Width});
     if (rows.empty())
         return;
     inTransaction([&] {
         db().execute("DELETE FROM GLBPIVOTDISP WHERE USERID = :USERID AND TABLENAME = :NAME AND QRYNAME = :NAME",
                      SharedLayout, p.layoutName());
-        db().insertRows(
-            "GLBPIVOTDISP",
-            {"USERID", "TABLENAME", "QRYNAME", "FIELDNAME", "VISIBLE", "AREA", "AREAINDEX", "GROUPINTERVAL", "WIDTH"},
-            rows);
+        db().insertRows("GLBPIVOTDISP",
+                        {"USERID", "TABLENAME", "QRYNAME", "PIVOTNAME", "FIELDNAME", "VISIBLE", "AREA", "AREAINDEX",
+                         "GROUPINTERVAL", "WIDTH"},
+                        rows);
     });
 }
 

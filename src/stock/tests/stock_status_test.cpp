@@ -223,17 +223,23 @@ TEST_F(StockStatusDetails, VariantBalancesStandInTheirMatrixByDepot) {
 namespace kavrel {
 namespace {
 
+/// The tabs stand beyond the window's width, where no click reaches.
+void showTab(Screen& window, const QString& page) {
+    window.form().get<TupPageControl>("pcMain").setActivePage(window.form().get<TabSheet>(page));
+    settleEvents();
+}
+
 TEST_F(StockStatus, AnalysesShowTheMovementsAndTheMovingAveragesOfThePurchasePrices) {
     const auto storedLayout = [] { return count("GLBPIVOTDISP", "USERID = -778"); };
     inStatusWindow([](Screen& window) { window.focus("grdTrans"); });
     EXPECT_EQ(storedLayout(), 0) << "closed without having shown the analysis";
 
     inStatusWindow([](Screen& window) {
-        window.click("Alış Fiyat Analiz");
+        showTab(window, "tsAlisFiyat");
         EXPECT_EQ(window.text("edtOrtalama3"), "5,33333");
         EXPECT_EQ(window.text("edtOrtalama9"), "5,33333");
         window.screenshot("stock_status_prices");
-        window.click("Analizler");
+        showTab(window, "tsDesCube");
         window.screenshot("stock_status_analysis");
     });
     EXPECT_EQ(storedLayout(), 5);
@@ -245,7 +251,7 @@ TEST_F(StockStatus, AnalysesShowTheMovementsAndTheMovingAveragesOfThePurchasePri
                             {"FIELDNAME", "NOSUCHFIELD"},
                             {"AREA", 1}});
     inStatusWindow([](Screen& window) {
-        window.click("Analizler");
+        showTab(window, "tsDesCube");
         const auto& fields = window.form().get<PivotGrid>("pvtAnaliz").fields();
         const auto type = std::ranges::find(fields, QString("TRANSTYPENAME"), &PivotField::FieldName);
         ASSERT_NE(type, fields.end());
