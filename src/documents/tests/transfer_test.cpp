@@ -1,3 +1,5 @@
+#include "core/screens/form_registry.h"
+#include "core/session/clock.h"
 #include "core/session/session.h"
 #include "platform/data/database.h"
 #include "tests/support/books/books_check.h"
@@ -295,6 +297,119 @@ TEST_F(Transfers, ALineThatIsThereAlreadyIsMatchedWithARequestLine) {
     EXPECT_FALSE(slip.save().editing());
     EXPECT_THAT(rows("SELECT I.DQUANTITY, I.STATUS FROM STOCKREQITEM I"), ElementsAre("4|2"))
         << "delivered in part, the request line stays open";
+}
+
+class Shelves : public Transfers {
+protected:
+    Shelves() {
+        db().execute("UPDATE STOCK SET FOLLOWSTOREHOUSE = 1 WHERE STOCKNO IN ('KALEM', 'DEFTER')");
+        db().execute("UPDATE DEPOT SET STOREHOUSEDEPOT = 1");
+        for (const auto& [id, depot] : {std::pair{1, firm::BranchDepot}, {2, firm::MainDepot}, {3, firm::BranchDepot}})
+            insert("STOREHOUSE", {{"STOREHOUSEID", id},
+                                  {"STOREHOUSENO", "R" + QString::number(id)},
+                                  {"STOREHOUSENAME", "Raf " + QString::number(id)},
+                                  {"DEPOTID", depot}});
+    }
+
+    /// What a document put on a shelf of the branch.
+    static void shelved(int item, int stock, int shelf, double entry, double exit = 0) {
+        insert("STOREHOUSETRANS", {{"ITEMNO", item},
+                                   {"STOREHOUSEID", shelf},
+                                   {"STOCKID", stock},
+                                   {"ROOT", 302},
+                                   {"ROOTID", 1},
+                                   {"DEPOTID", firm::BranchDepot},
+                                   {"QENTRY", entry},
+                                   {"QEXIT", exit}});
+    }
+
+    static QStringList moves() {
+        return rows("SELECT ITEMNO, ROOTID, STOCKID, STOREHOUSEID, QENTRY, QEXIT FROM STOREHOUSETRANS WHERE ROOT = 361 "
+                    "ORDER BY ROOTID");
+    }
+};
+
+TEST_F(Shelves, WhatAShelfHoldsMovesToAnotherShelfOfItsWarehouse) {
+    shelved(1, firm::Pen, 1, 7);
+    shelved(2, firm::Notebook, 1, 3);
+    shelved(3, firm::Notebook, 3, 2, 2); // taken off again: no shelf stock
+    auto list = openCard("frmRafStokListesi", 361);
+    list.click("btnGetir");
+    EXPECT_THAT(list.rows("dbgRafGirisleri"), IsEmpty()) << "an empty value searches nothing";
+    list.fill("cbKriter", "Stok No").fill("edbarkod", "ZZZ");
+    expectMessage("Bu kritere ait stok Raflarda bulunamadı!");
+    list.click("btnGetir");
+    list.fill("cbKriter", "Depo No").fill("edbarkod", "SUBE").click("btnGetir");
+    EXPECT_THAT(list.rows("dbgRafGirisleri", {"STOCKNO", "STOREHOUSEID", "DEPOTNO", "BAKIYE"}),
+                ElementsAre("DEFTER|R1 - Raf 1|SUBE|3,00", "KALEM|R1 - Raf 1|SUBE|7,00"));
+    EXPECT_EQ(list.text("edbarkod"), "");
+    list.screenshot("shelf_stock_list");
+
+    // A shelf of another warehouse is refused and writes nothing; No keeps the old shelf.
+    answer(Yes).to("Seçili satırın Rafı değiştirilecek!");
+    expectMessage(" Nolu Lot için Seçtiğiniz rafın tanımlı deposu fişte seçili depodan farklı!");
+    list.clickCell("dbgRafGirisleri", 1, "STOREHOUSEID").type("R2\t");
+    EXPECT_THAT(moves(), IsEmpty());
+    answer(No).to("Seçili satırın Rafı değiştirilecek!");
+    list.clickCell("dbgRafGirisleri", 1, "STOREHOUSEID").type("R3\t");
+    EXPECT_THAT(list.rows("dbgRafGirisleri", {"STOREHOUSEID"}), ElementsAre("R1 - Raf 1", "R1 - Raf 1"));
+    EXPECT_THAT(moves(), IsEmpty());
+
+    answer(Yes).to("Seçili satırın Rafı değiştirilecek!");
+    list.clickCell("dbgRafGirisleri", 1, "STOREHOUSEID").type("R3\t");
+    EXPECT_THAT(moves(), ElementsAre("1|1|41|1|0|7", "1|2|41|3|7|0"));
+    list.fill("cbKriter", "Lot Ref").fill("edbarkod", "0").click("btnGetir");
+    EXPECT_THAT(list.rows("dbgRafGirisleri", {"STOCKNO", "STOREHOUSEID", "BAKIYE"}),
+                ElementsAre("DEFTER|R1 - Raf 1|3,00", "KALEM|R3 - Raf 3|7,00"));
+
+    // All listed rows go to the chosen shelf, numbered in list order.
+    answer(Yes).to("Tüm Raflar kalıcı olarak değiştirilecek!");
+    list.fill("cbRaflar", "R3").click("btnApply");
+    EXPECT_THAT(moves(), ElementsAre("1|1|41|1|0|7", "1|2|41|3|7|0", "1|3|42|1|0|3", "1|4|42|3|3|0",
+                                     "2|5|41|3|0|7", "2|6|41|3|7|0"));
+    EXPECT_THAT(list.rows("dbgRafGirisleri", {"STOREHOUSEID"}), ElementsAre("R3 - Raf 3", "R3 - Raf 3"));
+
+    answer(Yes).to("Tüm Raflar kalıcı olarak değiştirilecek!");
+    expectMessage(" Nolu Lot için Seçtiğiniz rafın tanımlı deposu fişte seçili depodan farklı!");
+    list.fill("cbRaflar", "R2").click("btnApply");
+    EXPECT_EQ(moves().size(), 6) << "a refused run writes none of its rows";
+}
+
+TEST_F(Shelves, LinesNotYetOnOrOffTheirShelvesAreListedWithWhatIsMissing) {
+    setParameter("RAFBASTARIHI", ServerDate().toString("dd.MM.yyyy"));
+    auto slip = transfer({{"KALEM", 10}});
+    slip.save();
+    const int id = db().scalar("SELECT MAX(RECEIPTID) FROM STOCKTRANSREC").toInt();
+    insert("STOREHOUSETRANS", {{"ITEMNO", 1},
+                               {"STOREHOUSEID", 1},
+                               {"STOCKID", firm::Pen},
+                               {"ROOT", 304},
+                               {"ROOTID", id},
+                               {"ROOTRECEIPTITEMNO", 1},
+                               {"DEPOTID", firm::BranchDepot},
+                               {"QENTRY", 6}});
+    insert("STOREHOUSETRANS", {{"ITEMNO", 2},
+                               {"STOREHOUSEID", 2},
+                               {"STOCKID", firm::Pen},
+                               {"ROOT", 304},
+                               {"ROOTID", id},
+                               {"ROOTRECEIPTITEMNO", 1},
+                               {"DEPOTID", firm::MainDepot},
+                               {"QEXIT", 7}});
+    auto list = openCard("frmRaflanmamis", 363);
+    EXPECT_THAT(list.rows("dbgRaflanmamis", {"ROOT", "STOCKNO", "QUANTITY", "DEPOTID"}),
+                testing::UnorderedElementsAre("Stok Transfer Fişi|KALEM|3,00|Merkez Depo",
+                                              "Stok Transfer Fişi|KALEM|4,00|Şube Depo"));
+    list.screenshot("unshelved_lines");
+    bool opened = false;
+    mnuMenu().item("actfrmStokTransfer", "Stok Transfer Fişi").tag(304);
+    whenShown("TfrmStokTransfer", [&](Screen source) {
+        opened = true;
+        source.close();
+    });
+    list.click("btnApply");
+    EXPECT_TRUE(opened) << "\"Kaynak\" opens the document of the row";
+    mnuMenu().Clear();
 }
 
 } // namespace
