@@ -111,6 +111,28 @@ TEST_F(Transfers, LotsMoveUnchangedAndAFailedSaveWritesNeitherSide) {
     EXPECT_THAT(disagreementsInBooks(), IsEmpty());
 }
 
+TEST_F(Transfers, ALotTrackedLineTakesTheQuantityOfItsExitLots) {
+    db().execute("UPDATE STOCK SET FOLLOWLOT = 1 WHERE STOCKNO = 'KAGIT'");
+    whenShown("TfrmStockLotGir", [](Screen lots) { lots.click("btnOk"); });
+    buy("320.001", {{"KAGIT", 6}});
+
+    // A new line whose lots are not chosen keeps its quantity until lots are chosen for another line.
+    whenShown("TfrmStockLotCik", [](Screen lots) { lots.click("Vazgeç"); });
+    auto slip = transfer({{"KAGIT", 8}});
+    EXPECT_THAT(slip.lines({"QUANTITY"}), ElementsAre("8"));
+    expectMessage("KAGIT Nolu Stok Lot Takipli Ancak Lot Seçmemişsiniz Miktar Sıfırlanacak");
+    whenShown("TfrmStockLotCik", [](Screen lots) { lots.click("btnFifoAyarla").click("btnOk"); });
+    slip.addLine({{"STOCKNO", "KAGIT"}, {"QUANTITY", "2"}});
+    slip.command("UstPanel");
+    EXPECT_THAT(slip.lines({"QUANTITY"}), ElementsAre("0", "2"));
+
+    // A cancelled choice gives the changed line back what it had.
+    whenShown("TfrmStockLotCik", [](Screen lots) { lots.click("Vazgeç"); });
+    slip.clickCell("DBGDetail", 1, "QUANTITY").type("5\t");
+    slip.command("UstPanel");
+    EXPECT_THAT(slip.lines({"QUANTITY"}), ElementsAre("0", "2"));
+}
+
 TEST_F(Transfers, TheReceivingSideApprovesAndAnApprovalGivenElsewhereIsRefused) {
     setParameter("YESNO_STOCKTRANSAPP_304", "20");
     const auto arrived = [](int receipt) {
@@ -365,8 +387,8 @@ TEST_F(Shelves, WhatAShelfHoldsMovesToAnotherShelfOfItsWarehouse) {
     // All listed rows go to the chosen shelf, numbered in list order.
     answer(Yes).to("Tüm Raflar kalıcı olarak değiştirilecek!");
     list.fill("cbRaflar", "R3").click("btnApply");
-    EXPECT_THAT(moves(), ElementsAre("1|1|41|1|0|7", "1|2|41|3|7|0", "1|3|42|1|0|3", "1|4|42|3|3|0",
-                                     "2|5|41|3|0|7", "2|6|41|3|7|0"));
+    EXPECT_THAT(moves(), ElementsAre("1|1|41|1|0|7", "1|2|41|3|7|0", "1|3|42|1|0|3", "1|4|42|3|3|0", "2|5|41|3|0|7",
+                                     "2|6|41|3|7|0"));
     EXPECT_THAT(list.rows("dbgRafGirisleri", {"STOREHOUSEID"}), ElementsAre("R3 - Raf 3", "R3 - Raf 3"));
 
     answer(Yes).to("Tüm Raflar kalıcı olarak değiştirilecek!");

@@ -2,6 +2,7 @@
 #include "core/checks/shelf_movements.h"
 #include "core/data/queries.h"
 #include "core/lookups/lookup_fields.h"
+#include "core/numbers/numbers.h"
 #include "core/numbers/rounding.h"
 #include "core/screens/rights.h"
 #include "core/session/session.h"
@@ -17,6 +18,7 @@
 #include "posting/engine/movement_rows.h"
 #include "posting/engine/posting_engine.h"
 #include "posting/vouchers/document_vouchers.h"
+#include "stock/lots/lot_dialogs.h"
 #include "stock/units/unit_conversion.h"
 
 namespace kavrel {
@@ -41,6 +43,9 @@ class TfrmStokTransfer final : public TfrmFISCLASS {
     bool TransferOnayli = GetSysParam("YESNO_STOCKTRANSAPP_304") == "20"; ///< the receiving side approves
     bool Onayliydi = false;                                               ///< approved as the change began
     int EskiGirisDepo = 0, EskiCikisDepo = 0;                             ///< the line's warehouses as its change began
+    /// What the line had as its change began, for a cancelled choice of exit lots; line -1 for a new line.
+    int OldItemNo_ = -1;
+    Values OldValues_;
 
     void define() override {
         Root.DetayCard = "STOCK";
@@ -187,12 +192,102 @@ class TfrmStokTransfer final : public TfrmFISCLASS {
         tmpDetail["DEPOTIDEXIT"] = qryMaster["DEPOTIDEXIT"].value();
         tmpDetail["DEPOTIDENTRY"] = qryMaster["DEPOTIDENTRY"].value();
         EskiGirisDepo = EskiCikisDepo = 0;
+        OldItemNo_ = -1;
     }
 
     void tmpDetailBeforeEdit() override {
         TfrmFISCLASS::tmpDetailBeforeEdit();
         EskiGirisDepo = tmpDetail["DEPOTIDENTRY"].AsInteger();
         EskiCikisDepo = tmpDetail["DEPOTIDEXIT"].AsInteger();
+        if (OnLoadTmp)
+            return;
+        OldItemNo_ = tmpDetail["ITEMNO"].AsInteger();
+        OldValues_.clear();
+        for (const char* name : restoredOnCancel)
+            OldValues_.push_back(tmpDetail[name].value());
+    }
+
+    static constexpr const char* restoredOnCancel[] = {"STOCKID",  "GRADEID",   "DEPOTIDEXIT",
+                                                       "QUANTITY", "QUANTITY2", "QUANTITY3"};
+
+    /// The lots that the line leaves from. After OK every line of the slip takes the quantities of its exit lots;
+    /// a cancel gives the line back what it had as its change began.
+    void exitLotsOfLine() {
+        if (OnLoadTmp || !PLotEnabled || KarsiLotKontrol() || firstExitLotFitsLine())
+            return;
+        if (qryMaster.editing()) {
+            const Override quiet(OnLoadTmp, true); // keeps what the line had as the user's change began
+            tmpDetail.Edit();
+        }
+        const bool chosen =
+            chooseExitLots(*this, {.line = tmpDetail,
+                                   .lots = tmpStockLots,
+                                   .Tarih = qryMaster["TRANSDATE"].AsDateTime(),
+                                   .SenderTag = Tag,
+                                   .SenderRootId = documentId(),
+                                   .SenderActID = qryMaster.has("ACTID") ? qryMaster["ACTID"].AsInteger() : 0,
+                                   .editable = qryMaster.editing(),
+                                   .newDocument = qryMaster.State() == dsInsert});
+        const Override quiet(OnLoadTmp, true);
+        if (chosen && qryMaster.editing())
+            linesFollowTheirExitLots();
+        else if (!chosen && tmpDetail["ITEMNO"].AsInteger() == OldItemNo_ && qryMaster.editing()) {
+            tmpDetail.Edit();
+            for (std::size_t index = 0; index < OldValues_.size(); ++index)
+                tmpDetail[restoredOnCancel[index]] = OldValues_[index];
+        }
+        if (tmpDetail.editing())
+            tmpDetail.Post();
+    }
+
+    bool firstExitLotFitsLine() {
+        const int line = tmpDetail["ITEMNO"].AsInteger();
+        for (int row = 0; row < tmpStockLots.RecordCount(); ++row) {
+            const auto value = [&](const char* name) { return tmpStockLots.valueAt(row, tmpStockLots[name]); };
+            if (value("ROOTRECEIPTITEMNO").toInt() != line || value("ENTRYEXIT").toInt() != 2)
+                continue;
+            return value("STOCKID").toInt() == tmpDetail["STOCKID"].AsInteger() &&
+                   value("GRADEID").toInt() == tmpDetail["GRADEID"].AsInteger() &&
+                   value("DEPOTID").toInt() == tmpDetail["DEPOTIDEXIT"].AsInteger() &&
+                   SameFloat(value("QUANTITY").toDouble(), tmpDetail["QUANTITY"].AsFloat());
+        }
+        return false;
+    }
+
+    void linesFollowTheirExitLots() {
+        if (tmpDetail.editing())
+            tmpDetail.Post();
+        const int current = tmpDetail["ITEMNO"].AsInteger();
+        for (int index = 0; index < tmpDetail.RecordCount(); ++index) {
+            tmpDetail.moveTo(index);
+            const int line = tmpDetail["ITEMNO"].AsInteger();
+            double sums[3] = {0, 0, 0};
+            bool anyLot = false;
+            for (int row = 0; row < tmpStockLots.RecordCount(); ++row) {
+                const auto value = [&](const char* name) { return tmpStockLots.valueAt(row, tmpStockLots[name]); };
+                if (value("ROOTRECEIPTITEMNO").toInt() != line || value("ENTRYEXIT").toInt() != 2)
+                    continue;
+                anyLot = true;
+                sums[0] += value("QUANTITY").toDouble();
+                sums[1] += value("QUANTITY2").toDouble();
+                sums[2] += value("QUANTITY3").toDouble();
+            }
+            if (!anyLot) {
+                if (tmpDetail["STOCKID"].AsInteger() < 1 ||
+                    db().scalar("SELECT ISNULL(FOLLOWLOT, 0) FROM STOCK WHERE COMPANYID = :CI AND STOCKID = :ID",
+                                session().CompanyId, tmpDetail["STOCKID"].value())
+                            .toInt() != 1)
+                    continue;
+                MsgUyar(tmpDetail["STOCKNO"].AsString() +
+                        " Nolu Stok Lot Takipli Ancak Lot Seçmemişsiniz Miktar Sıfırlanacak");
+            }
+            tmpDetail.Edit();
+            tmpDetail["QUANTITY"] = sums[0];
+            tmpDetail["QUANTITY2"] = sums[1];
+            tmpDetail["QUANTITY3"] = sums[2];
+            tmpDetail.Post();
+        }
+        tmpDetail.Locate("ITEMNO", current);
     }
 
     void tmpDetailBeforePost() override {
@@ -214,7 +309,7 @@ class TfrmStokTransfer final : public TfrmFISCLASS {
         if (!LotluTakip())
             return;
         if (!YeniLotOlustur)
-            StokLotCikisForm();
+            exitLotsOfLine();
         if (ActLotTrans || YeniLotOlustur)
             StokLotGirisForm();
     }
