@@ -78,23 +78,36 @@ private:
         Caption = "Malzeme Talebi Seçimi";
         offerLines();
         TfrmUpMiktarSecimClass::define();
-        Column{"RECEIPTNO", "Talep No"}.build(dbgSecilenBand);
+        // The stock's balance over all warehouses and in the one asked to deliver, and what the whole balance
+        // leaves once the request is met.
+        for (const Column& column :
+             {Column{"RECEIPTNO", "Talep No"}, Column{"STOKBAKIYE", "Stok Bakiyesi"}.format("#,##0.00").readOnly(),
+              Column{"DEPOTQUANTITY", "Depo Miktar"}.format("#,##0.00").readOnly(),
+              Column{"FARK", "(Stok Bak.-Mik.)"}.format("#,##0.00").readOnly()})
+            column.build(dbgSecilenBand);
     }
 
     void offerLines() {
         const QString select = R"(
+            SELECT B.*, B.STOKBAKIYE - B.QUANTITY FARK FROM (
             SELECT I.*, T.RECEIPTNO, T.DOCUMENTNO, T.TRANSDATE, T.DEPOTIDREQ BDEPOTID, I.STOCKNO CARDNO,
-                I.STOCKNAME CARDNAME
+                I.STOCKNAME CARDNAME,
+                ISNULL((SELECT SUM(ISNULL(S.QENTRY, 0) - ISNULL(S.QEXIT, 0)) FROM STOCKTRANS S
+                        WHERE S.COMPANYID = I.COMPANYID AND S.CPERIODID = I.CPERIODID AND S.STOCKID = I.STOCKID
+                          AND ISNULL(S.GRADEID, 0) = ISNULL(I.GRADEID, 0)), 0) STOKBAKIYE,
+                ISNULL((SELECT SUM(ISNULL(S.QENTRY, 0) - ISNULL(S.QEXIT, 0)) FROM STOCKTRANS S
+                        WHERE S.COMPANYID = I.COMPANYID AND S.CPERIODID = I.CPERIODID AND S.STOCKID = I.STOCKID
+                          AND ISNULL(S.GRADEID, 0) = ISNULL(I.GRADEID, 0) AND S.DEPOTID = I.DEPOTID), 0) DEPOTQUANTITY
             FROM VE_STOCKREQ T
             JOIN VE_STOCKREQITEM I ON I.COMPANYID = T.COMPANYID AND I.CPERIODID = T.CPERIODID
                 AND I.RECEIPTID = T.RECEIPTID)";
         candidates({.sql = select + R"(
             WHERE T.COMPANYID = :QCID AND T.CPERIODID = :QCPID AND T.TRANSDATE <= :QTD AND T.STATUS = 2
                 AND I.STATUS = 2)" +
-                           QString(approvedOnly ? " AND T.APPROVE = 1" : "") + " ORDER BY T.RECEIPTNO, I.ITEMNO",
+                           QString(approvedOnly ? " AND T.APPROVE = 1" : "") + ") B ORDER BY B.RECEIPTNO, B.ITEMNO",
                     .byId = select + R"(
             WHERE T.COMPANYID = :COMPANYID AND T.CPERIODID = :CPERIODID AND T.RECEIPTID = :RECEIPTID
-                AND I.ITEMNO = :ITEMNO)"});
+                AND I.ITEMNO = :ITEMNO) B)"});
     }
 };
 

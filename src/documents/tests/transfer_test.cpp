@@ -247,10 +247,20 @@ TEST_F(Transfers, AMaterialRequestBecomesATransferThatClosesIt) {
     EXPECT_FALSE(request.save().editing());
     request.screenshot("material_request");
 
+    transfer({{"KALEM", 10}}).save(); // the branch holds 10 of the 94 left
+    insert("STOCKTRANS", {{"STOCKID", firm::Pen},
+                          {"DEPOTID", firm::MainDepot},
+                          {"ITEMNO", 999},
+                          {"QEXIT", 6},
+                          {"ROOT", 1},
+                          {"ROOTID", 1}});
     auto slip = openTransfers();
     slip.add().enter({{"DEPOTIDEXIT", "Merkez Depo"}, {"DEPOTIDENTRY", "Şube Depo"}});
     whenShown("TfrmStokTalepSelect", [](Screen picker) {
         EXPECT_THAT(picker.rows("dbgSecilen", {"RECEIPTNO", "CARDNO", "QUANTITY"}), ElementsAre("00001|KALEM|6"));
+        EXPECT_THAT(picker.rows("dbgSecilen", {"STOKBAKIYE", "DEPOTQUANTITY", "FARK"}),
+                    ElementsAre("94,00|84,00|88,00"))
+            << "the balance over all warehouses, in the one asked to deliver, and what the whole leaves";
         picker.clickCell("dbgSecilen", 0, "SEC");
         picker.screenshot("request_picker");
         picker.click("BtnTamam");
@@ -259,7 +269,7 @@ TEST_F(Transfers, AMaterialRequestBecomesATransferThatClosesIt) {
     EXPECT_THAT(slip.lines({"STOCKNO", "QUANTITY", "DEPOTIDEXIT", "DEPOTIDENTRY"}),
                 ElementsAre("KALEM|6|Merkez Depo|Şube Depo"));
     EXPECT_FALSE(slip.save().editing());
-    EXPECT_EQ(onHand("KALEM", firm::BranchDepot), 6);
+    EXPECT_EQ(onHand("KALEM", firm::BranchDepot), 10 + 6);
     EXPECT_THAT(rows("SELECT I.DQUANTITY, I.STATUS, R.STATUS FROM STOCKREQITEM I JOIN STOCKREQ R ON "
                      "R.RECEIPTID = I.RECEIPTID"),
                 ElementsAre("6|3|3"))
