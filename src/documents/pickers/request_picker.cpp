@@ -75,7 +75,7 @@ public:
 
 private:
     void define() override {
-        Caption = "Malzeme Talebi Seçimi";
+        Caption = "Malzeme Talepleri Seçimi";
         offerLines();
         TfrmUpMiktarSecimClass::define();
         // The stock's balance over all warehouses and in the one asked to deliver, and what the whole balance

@@ -138,7 +138,7 @@ private:
                     Button{"btnGetir", "Getir", [this] { btnGetirClick(); }}.icon("search").primary(),
                     Inline{Choice{"STOREHOUSEID", "Tümü için Seç"}.named("cbRaflar").width(24)}.on(tmpKriter),
                     Button{"btnApply", "Uygula", [this] { btnApplyClick(); }}.icon("check"), Stretch{},
-                    Button{"btnIptal", "Kapat", [this] { Close(); }}.icon("close")},
+                    Button{"btnIptal", "Kapat", [this] { btnIptalClick(); }}.icon("close")},
             Grid{tempRafTrans,
                  {Column{"STOCKID"}.width(9), Column{"STOCKNO"}.width(16), Column{"STOCKNAME"}.width(30),
                   Column{"STOCKLOTSID"}.width(9), Column{"LOTNO"}.width(14),
@@ -153,12 +153,17 @@ private:
             if (key.Key == Qt::Key_Return)
                 btnGetirClick();
         };
-        tempRafTrans.AfterScroll += [this](DataSet&) {
-            if (!OnLoadTmp)
-                eskiRafID = tempRafTrans["STOREHOUSEID"].AsString();
-        };
+        tempRafTrans.AfterScroll += [this](DataSet&) { dbgRafGirisleriFocusedRecordChanged(); };
         tempRafTrans["STOREHOUSEID"].OnChange += [this](Field&) { tmpDetailRafTransSTOREHOUSEIDChange(); };
     }
+
+    /// The shelf that the focused row shows is where its stock is.
+    void dbgRafGirisleriFocusedRecordChanged() {
+        if (!OnLoadTmp)
+            eskiRafID = tempRafTrans["STOREHOUSEID"].AsString();
+    }
+
+    void btnIptalClick() { Close(); }
 
     void FormCreate() override {
         TfrmupDBForm::FormCreate();
