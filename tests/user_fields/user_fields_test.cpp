@@ -16,17 +16,7 @@ using testing::ElementsAre;
 
 class UserFieldsFromTheMenu : public CompanyTest {
 protected:
-    UserFieldsFromTheMenu() {
-        insert("DEPOT", {{"DEPOTID", 1}, {"DEPOTNO", "D1"}, {"DEPOTNAME", "Merkez"}, {"STATUS", 2}});
-        insert("STOCK", {{"STOCKID", 1},
-                         {"STOCKNO", "KALEM"},
-                         {"STOCKNAME", "Kurşun kalem"},
-                         {"STOCKTYPE", 900},
-                         {"UNITID", 1},
-                         {"DEPOTID", 1},
-                         {"STATUS", 2},
-                         {"CURRCODE", "TL"}});
-    }
+    UserFieldsFromTheMenu() { insertPencilInItsWarehouse(); }
 
     /// Opens the screen of a menu entry as a click on it does.
     static CardDriver fromMenu(const QString& entryName) {

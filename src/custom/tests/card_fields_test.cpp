@@ -14,17 +14,7 @@ using testing::HasSubstr;
 
 class CardFields : public CompanyTest {
 protected:
-    CardFields() {
-        insert("DEPOT", {{"DEPOTID", 1}, {"DEPOTNO", "D1"}, {"DEPOTNAME", "Merkez"}, {"STATUS", 2}});
-        insert("STOCK", {{"STOCKID", 1},
-                         {"STOCKNO", "KALEM"},
-                         {"STOCKNAME", "Kurşun kalem"},
-                         {"STOCKTYPE", 900},
-                         {"UNITID", 1},
-                         {"DEPOTID", 1},
-                         {"STATUS", 2},
-                         {"CURRCODE", "TL"}});
-    }
+    CardFields() { insertPencilInItsWarehouse(); }
 
     static CardDriver openStocks() { return openCard("frmStokKart", formcode::StockCard); }
 

@@ -78,31 +78,18 @@ void TfrmSatinalmaTalepleri::remindNextApprovers() {
             return;
         TupMemoryData reminder;
         reminder
-            .with({{"ITEMNO", ftInteger},
-                   {"STOCKNO", ftWideString, 50},
-                   {"STOCKNAME", ftWideString, 100},
-                   {"QUANTITY", ftFloat},
-                   {"CURRCODE", ftWideString, 6},
-                   {"CURREXC", ftFloat},
-                   {"CURRTOTAL", ftFloat},
-                   {"GRADENAME", ftWideString, 150},
-                   {"CURRDATE", ftDateTime},
-                   {"DESCRIPTION", ftWideString, 50},
-                   {"BUDGETNO", ftWideString, 30}})
+            .with({{"ITEMNO", ftInteger, 0, "Sıra No"},
+                   {"STOCKNO", ftWideString, 50, "No"},
+                   {"STOCKNAME", ftWideString, 100, "Adı"},
+                   {"QUANTITY", ftFloat, 0, "Miktar"},
+                   {"CURRCODE", ftWideString, 6, "Döviz"},
+                   {"CURREXC", ftFloat, 0, "Döviz Kuru"},
+                   {"CURRTOTAL", ftFloat, 0, "Döviz Tutar"},
+                   {"GRADENAME", ftWideString, 150, "Nitelik Adı"},
+                   {"CURRDATE", ftDateTime, 0, "Döviz Tarih"},
+                   {"DESCRIPTION", ftWideString, 50, "Açıklama"},
+                   {"BUDGETNO", ftWideString, 30, "Bütçe No"}})
             .Open();
-        for (const auto& [name, caption] :
-             std::initializer_list<std::pair<const char*, const char*>>{{"ITEMNO", "Sıra No"},
-                                                                        {"STOCKNO", "No"},
-                                                                        {"STOCKNAME", "Adı"},
-                                                                        {"QUANTITY", "Miktar"},
-                                                                        {"CURRCODE", "Döviz"},
-                                                                        {"CURREXC", "Döviz Kuru"},
-                                                                        {"CURRTOTAL", "Döviz Tutar"},
-                                                                        {"GRADENAME", "Nitelik Adı"},
-                                                                        {"CURRDATE", "Döviz Tarih"},
-                                                                        {"DESCRIPTION", "Açıklama"},
-                                                                        {"BUDGETNO", "Bütçe No"}})
-            reminder[name].DisplayLabel = caption;
         reminder.Append();
         if (!tmpDetail.IsEmpty())
             for (Field* field : reminder.Fields())

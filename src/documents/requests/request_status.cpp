@@ -91,35 +91,20 @@ void BagliTalepleriFullBul(const ItemDocumentRecord& document, TupMemoryData& fo
         .with({{"ROOTRECEIPTITEMNO", ftInteger},
                {"RECEIPTID", ftInteger},
                {"ITEMNO", ftInteger},
-               {"RECEIPTNO", ftWideString, 30},
-               {"STOCKNAME", ftWideString, 150},
-               {"DESCRIPTION", ftWideString, 150},
-               {"EMPLOYEENAME", ftWideString, 100},
-               {"DEPARTMANNAME", ftWideString, 50},
-               {"BUDGETNAME", ftWideString, 50},
-               {"QUANTITY", ftFloat},
-               {"NETPRICE", ftFloat},
-               {"NETTOTAL", ftFloat},
-               {"NEWQUANTITY", ftFloat},
-               {"NEWNETPRICE", ftFloat},
-               {"NEWNETTOTAL", ftFloat},
-               {"EMAIL", ftWideString, 100}})
+               {"RECEIPTNO", ftWideString, 30, "Talep No"},
+               {"STOCKNAME", ftWideString, 150, "Stok Adı"},
+               {"DESCRIPTION", ftWideString, 150, "Açıklama"},
+               {"EMPLOYEENAME", ftWideString, 100, "Personel"},
+               {"DEPARTMANNAME", ftWideString, 50, "Departman"},
+               {"BUDGETNAME", ftWideString, 50, "Bütçe Adı"},
+               {"QUANTITY", ftFloat, 0, "Talep Miktar"},
+               {"NETPRICE", ftFloat, 0, "Talep Fiyat"},
+               {"NETTOTAL", ftFloat, 0, "Talep Tutar"},
+               {"NEWQUANTITY", ftFloat, 0, "Sip.Miktar"},
+               {"NEWNETPRICE", ftFloat, 0, "Sip.Fiyat"},
+               {"NEWNETTOTAL", ftFloat, 0, "Sip.Tutar"},
+               {"EMAIL", ftWideString, 100, "E-Posta"}})
         .Open();
-    for (const auto& [name, caption] :
-         std::initializer_list<std::pair<const char*, const char*>>{{"RECEIPTNO", "Talep No"},
-                                                                    {"STOCKNAME", "Stok Adı"},
-                                                                    {"DESCRIPTION", "Açıklama"},
-                                                                    {"EMPLOYEENAME", "Personel"},
-                                                                    {"DEPARTMANNAME", "Departman"},
-                                                                    {"BUDGETNAME", "Bütçe Adı"},
-                                                                    {"QUANTITY", "Talep Miktar"},
-                                                                    {"NETPRICE", "Talep Fiyat"},
-                                                                    {"NETTOTAL", "Talep Tutar"},
-                                                                    {"NEWQUANTITY", "Sip.Miktar"},
-                                                                    {"NEWNETPRICE", "Sip.Fiyat"},
-                                                                    {"NEWNETTOTAL", "Sip.Tutar"},
-                                                                    {"EMAIL", "E-Posta"}})
-        found[name].DisplayLabel = caption;
     for (const char* money : {"NETPRICE", "NETTOTAL", "NEWNETPRICE", "NEWNETTOTAL"})
         found[money].DisplayFormat = "#,##0.00";
     for (const char* hidden : {"ROOTRECEIPTITEMNO", "RECEIPTID", "ITEMNO"})

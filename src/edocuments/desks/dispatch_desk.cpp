@@ -26,29 +26,22 @@ const QString PersonEmptyText = "İrsaliyede Cari Adı Soyadı mutlaka girilmiş
                                 "Alıcı Cari Kartı CARIAD ve CARIAD2 alanlarını eksiksiz tamamlayınız !";
 
 OutgoingDeskKind dispatches() {
-    return {
-        .kind = dteDespatch,
-        .view = "VE_DELIVERY",
-        .columns =
-            "COMPANYID, CPERIODID, ACTID, ACTNO, ACTNAME, RECEIPTID, RECEIPTNO, TRANSDATE, EMPLOYEEID, STATUS, "
-            "DESCRIPTION, DOCUMENTNO, TOTAL, CURRCODE, CURRDATE, CURREXC, CURRTOTAL, TAXOFFICE, TAXNO, TAXCITY, "
-            "INSERTUSERID, INSERTDATE, EDITUSERID, EDITDATE, TRANSTYPE, RECEIPTTYPE, RECEIVER_NAME, "
-            "RECEIVER_PHONE, RECEIVER_GSM, RECEIVER_TAXNO, RECEIVER_TAXOFFICE, RECEIVER_EMAIL, RECEIVER_ADDRESS1, "
-            "RECEIVER_ADDRESS2, RECEIVER_POSTCODE, RECEIVER_TOWN, RECEIVER_CITY, RECEIVER_REGION, RECEIVER_STATE, "
-            "RECEIVER_COUNTRY, RECEIVER_GIBINVTAG, RECEIVER_GIBDESTAG, EDESGUID, EEDESGUID, EDESSTATUS, EDESSTATUSDESC, EDESTYPE, "
-            "ACTUALDESPATCHTIME, ISEDOC",
-        .uuidColumn = "EDESGUID",
-        .hiddenUuidColumn = "EDESGUID",
-        .stateColumn = "EDESSTATUS",
-        .stateTextColumn = "EDESSTATUSDESC",
-        .typeColumn = "EDESTYPE",
-        .salesRoot = 102,
-        .returnRoot = 220,
-        .salesPage = "SATIŞ İRSALİYELERİ",
-        .returnPage = "SATINALMA İADE İRSALİYELERİ",
-        .sendCaption = "E-İrsaliye Gönder",
-        .noun = "İrsaliye",
-        .confirmName = "e-Irsaliye"};
+    return {.kind = dteDespatch,
+            .view = "VE_DELIVERY",
+            .columns = "EDESGUID, EEDESGUID, EDESSTATUS, EDESSTATUSDESC, EDESTYPE, "
+                       "ACTUALDESPATCHTIME, ISEDOC",
+            .uuidColumn = "EDESGUID",
+            .hiddenUuidColumn = "EDESGUID",
+            .stateColumn = "EDESSTATUS",
+            .stateTextColumn = "EDESSTATUSDESC",
+            .typeColumn = "EDESTYPE",
+            .salesRoot = 102,
+            .returnRoot = 220,
+            .salesPage = "SATIŞ İRSALİYELERİ",
+            .returnPage = "SATINALMA İADE İRSALİYELERİ",
+            .sendCaption = "E-İrsaliye Gönder",
+            .noun = "İrsaliye",
+            .confirmName = "e-Irsaliye"};
 }
 
 QString red(const QString& text) { return QString("<font color=%1>%2</font>").arg("Red", "<b>" + text + "</b>"); }

@@ -27,30 +27,23 @@ const QString PersonEmptyText = "Ticari Fatura da Cari Adı Soyadı mutlaka giri
                                 "Alıcı Cari Kartı CARIAD ve CARIAD2 alanlarını eksiksiz tamamlayınız !";
 
 OutgoingDeskKind invoices() {
-    return {
-        .kind = dteInvoice,
-        .view = "VE_INVOICE",
-        .columns =
-            "COMPANYID, CPERIODID, ACTID, ACTNO, ACTNAME, RECEIPTID, RECEIPTNO, TRANSDATE, EMPLOYEEID, STATUS, "
-            "DESCRIPTION, DOCUMENTNO, TOTAL, CURRCODE, CURRDATE, CURREXC, CURRTOTAL, TAXOFFICE, TAXNO, TAXCITY, "
-            "INSERTUSERID, INSERTDATE, EDITUSERID, EDITDATE, TRANSTYPE, RECEIPTTYPE, RECEIVER_NAME, "
-            "RECEIVER_PHONE, RECEIVER_GSM, RECEIVER_TAXNO, RECEIVER_TAXOFFICE, RECEIVER_EMAIL, RECEIVER_ADDRESS1, "
-            "RECEIVER_ADDRESS2, RECEIVER_POSTCODE, RECEIVER_TOWN, RECEIVER_CITY, RECEIVER_REGION, RECEIVER_STATE, "
-            "RECEIVER_COUNTRY, RECEIVER_GIBINVTAG, RECEIVER_GIBDESTAG, EINVGUID, EARCHGUID, EENVGUID, EINVSTATUS, EINVSTATUSDESC, "
-            "GLBALERTID, EINVTYPE, INCOTERMS, TRANSPORTMODE, EXWITHPASSENGER, FILENUMBER, PARK_INTTXNID, "
-            "ISGOVINVOICE, SALESTYPE",
-        .uuidColumn = "EINVGUID",
-        .hiddenUuidColumn = "EARCHGUID",
-        .stateColumn = "EINVSTATUS",
-        .stateTextColumn = "EINVSTATUSDESC",
-        .typeColumn = "EINVTYPE",
-        .salesRoot = 101,
-        .returnRoot = 204,
-        .salesPage = "SATIŞ FATURALARI",
-        .returnPage = "SATINALMA İADE FATURALARI",
-        .sendCaption = "E-Fatura Gönder",
-        .noun = "Fatura",
-        .confirmName = "e-Fatura"};
+    return {.kind = dteInvoice,
+            .view = "VE_INVOICE",
+            .columns = "EINVGUID, EARCHGUID, EENVGUID, EINVSTATUS, EINVSTATUSDESC, "
+                       "GLBALERTID, EINVTYPE, INCOTERMS, TRANSPORTMODE, EXWITHPASSENGER, FILENUMBER, PARK_INTTXNID, "
+                       "ISGOVINVOICE, SALESTYPE",
+            .uuidColumn = "EINVGUID",
+            .hiddenUuidColumn = "EARCHGUID",
+            .stateColumn = "EINVSTATUS",
+            .stateTextColumn = "EINVSTATUSDESC",
+            .typeColumn = "EINVTYPE",
+            .salesRoot = 101,
+            .returnRoot = 204,
+            .salesPage = "SATIŞ FATURALARI",
+            .returnPage = "SATINALMA İADE FATURALARI",
+            .sendCaption = "E-Fatura Gönder",
+            .noun = "Fatura",
+            .confirmName = "e-Fatura"};
 }
 
 OutgoingDeskKind archiveInvoices() {

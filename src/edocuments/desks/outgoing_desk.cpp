@@ -17,6 +17,14 @@
 namespace kavrel {
 namespace {
 
+/// What every outgoing document shows of its view: its keys, account, amounts, audit and receiver.
+const QString commonColumns =
+    "COMPANYID, CPERIODID, ACTID, ACTNO, ACTNAME, RECEIPTID, RECEIPTNO, TRANSDATE, EMPLOYEEID, STATUS, DESCRIPTION, "
+    "DOCUMENTNO, TOTAL, CURRCODE, CURRDATE, CURREXC, CURRTOTAL, TAXOFFICE, TAXNO, TAXCITY, INSERTUSERID, INSERTDATE, "
+    "EDITUSERID, EDITDATE, TRANSTYPE, RECEIPTTYPE, RECEIVER_NAME, RECEIVER_PHONE, RECEIVER_GSM, RECEIVER_TAXNO, "
+    "RECEIVER_TAXOFFICE, RECEIVER_EMAIL, RECEIVER_ADDRESS1, RECEIVER_ADDRESS2, RECEIVER_POSTCODE, RECEIVER_TOWN, "
+    "RECEIVER_CITY, RECEIVER_REGION, RECEIVER_STATE, RECEIVER_COUNTRY, RECEIVER_GIBINVTAG, RECEIVER_GIBDESTAG, ";
+
 constexpr int DefaultListSize = 200;
 constexpr int RightCommands = 100005;
 
@@ -204,8 +212,9 @@ void OutgoingDesk::BuildListQuery(bool sent) {
     MasterWhere = where;
     qryMaster.Close();
     qryMaster
-        .sql("SELECT TOP " + QString::number(size > 0 ? size : DefaultListSize) + " " + deskKind.columns + " FROM " +
-             deskKind.view + "\nWHERE " + CompanyPeriodCond() + "\nAND " + MasterWhere + "\nORDER BY " + OrderFields)
+        .sql("SELECT TOP " + QString::number(size > 0 ? size : DefaultListSize) + " " + commonColumns +
+             deskKind.columns + " FROM " + deskKind.view + "\nWHERE " + CompanyPeriodCond() + "\nAND " + MasterWhere +
+             "\nORDER BY " + OrderFields)
         .Open();
     afterListed(sent);
 }

@@ -11,7 +11,7 @@ class TupPageControl;
 struct OutgoingDeskKind {
     TDocumentType kind;
     QString view;                         ///< "VE_INVOICE"
-    QString columns;                      ///< those that the list reads of the view
+    QString columns;                      ///< those of its own that the list reads besides the common ones
     QString uuidColumn, hiddenUuidColumn; ///< the list's UUID, and the one of the other kind of invoice
     QString stateColumn, stateTextColumn; ///< "EINVSTATUS", "EINVSTATUSDESC"
     QString typeColumn;                   ///< edited on the ready page: "EINVTYPE"

@@ -299,41 +299,39 @@ class TfrmEDefterTakip final : public TfrmupDBForm {
         dxDefter.EmptyTable();
         rowFaults.clear();
         for (const LedgerRow& row : rows) {
-            dxDefter.Append();
-            dxDefter["entryNumberCounter"] = row.entryNumberCounter;
-            dxDefter["entryComment"] = row.entryComment;
-            dxDefter["enteredBy"] = row.enteredBy;
-            dxDefter["enteredDate"] = row.enteredDate;
-            dxDefter["entryNumber"] = row.entryNumber;
-            dxDefter["ROOT_ID"] = row.rootId;
-            dxDefter["totalDebit"] = row.totalDebit;
-            dxDefter["totalCredit"] = row.totalCredit;
-            dxDefter["lineNumber"] = row.lineNumber;
-            dxDefter["lineNumberCounter"] = row.lineNumberCounter;
-            dxDefter["accountMainID"] = row.accountMainID;
-            dxDefter["accountMainDescription"] = row.accountMainDescription;
-            dxDefter["accountSubID"] = row.accountSubID;
-            dxDefter["accountSubDescription"] = row.accountSubDescription;
-            dxDefter["amount"] = row.amount;
-            dxDefter["debitCreditCode"] = row.debitCreditCode;
-            dxDefter["postingDate"] = row.postingDate;
-            dxDefter["tag"] = row.tag;
-            dxDefter["documentType"] = row.documentType;
-            dxDefter["documentNumber"] = row.documentNumber;
-            dxDefter["documentTypeDescription"] = row.documentTypeDescription;
-            dxDefter["documentReference"] = row.documentReference;
-            dxDefter["documentDate"] = row.documentDate;
-            dxDefter["paymentMethod"] = row.paymentMethod;
-            dxDefter["detailComment"] = row.detailComment;
-            dxDefter["debit"] = row.debit;
-            dxDefter["credit"] = row.credit;
-            dxDefter["farkliADET"] = row.farkliADET;
-            dxDefter["period"] = monthStart.toString("yyyy-MM");
-            dxDefter["creator"] = creator;
-            dxDefter["periodCoveredStart"] = monthStart.toString("yyyy-MM-dd");
-            dxDefter["periodCoveredEnd"] = monthStart.addMonths(1).addDays(-1).toString("yyyy-MM-dd");
-            dxDefter["partNum"] = 1;
-            dxDefter.Post();
+            dxDefter.append({{"entryNumberCounter", row.entryNumberCounter},
+                             {"entryComment", row.entryComment},
+                             {"enteredBy", row.enteredBy},
+                             {"enteredDate", row.enteredDate},
+                             {"entryNumber", row.entryNumber},
+                             {"ROOT_ID", row.rootId},
+                             {"totalDebit", row.totalDebit},
+                             {"totalCredit", row.totalCredit},
+                             {"lineNumber", row.lineNumber},
+                             {"lineNumberCounter", row.lineNumberCounter},
+                             {"accountMainID", row.accountMainID},
+                             {"accountMainDescription", row.accountMainDescription},
+                             {"accountSubID", row.accountSubID},
+                             {"accountSubDescription", row.accountSubDescription},
+                             {"amount", row.amount},
+                             {"debitCreditCode", row.debitCreditCode},
+                             {"postingDate", row.postingDate},
+                             {"tag", row.tag},
+                             {"documentType", row.documentType},
+                             {"documentNumber", row.documentNumber},
+                             {"documentTypeDescription", row.documentTypeDescription},
+                             {"documentReference", row.documentReference},
+                             {"documentDate", row.documentDate},
+                             {"paymentMethod", row.paymentMethod},
+                             {"detailComment", row.detailComment},
+                             {"debit", row.debit},
+                             {"credit", row.credit},
+                             {"farkliADET", row.farkliADET},
+                             {"period", monthStart.toString("yyyy-MM")},
+                             {"creator", creator},
+                             {"periodCoveredStart", monthStart.toString("yyyy-MM-dd")},
+                             {"periodCoveredEnd", monthStart.addMonths(1).addDays(-1).toString("yyyy-MM-dd")},
+                             {"partNum", 1}});
             rowFaults.push_back(ledgerRowFault(row));
         }
         dxDefter.First();

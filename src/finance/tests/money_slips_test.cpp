@@ -11,13 +11,7 @@ using testing::HasSubstr;
 
 class MoneySlips : public TradingTest {
 protected:
-    MoneySlips() {
-        insert("DOCUMENTTYPE", {{"ROOT", 414},
-                                {"DOCUMENTTYPEID", firm::typeOf(414)},
-                                {"DOCUMENTTYPE", "Dekont"},
-                                {"RECEIPTNO", "414-00000"},
-                                {"DEFAULTDOCUMENTTYPE", true}});
-    }
+    MoneySlips() { addDefaultDocumentType(414, "Dekont"); }
 
     static int idOf(const CardDriver& slip) { return slip["RECEIPTID"].AsInteger(); }
     static QStringList movements(const CardDriver& slip) { return movementsOf(slip.card().ARoot, idOf(slip)); }

@@ -12,13 +12,7 @@ using testing::IsEmpty;
 
 class PaymentTracking : public TradingTest {
 protected:
-    PaymentTracking() {
-        insert("DOCUMENTTYPE", {{"ROOT", 414},
-                                {"DOCUMENTTYPEID", firm::typeOf(414)},
-                                {"DOCUMENTTYPE", "Dekont"},
-                                {"RECEIPTNO", "414-00000"},
-                                {"DEFAULTDOCUMENTTYPE", true}});
-    }
+    PaymentTracking() { addDefaultDocumentType(414, "Dekont"); }
 
     /// Two debts to the supplier, due today, of which the first is partly paid.
     void oweTheSupplier() {

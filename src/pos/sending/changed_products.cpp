@@ -54,23 +54,21 @@ void showChangedProducts(const std::vector<ChangedProduct>& products) {
     TupMemoryData& list = static_cast<TfrmShowDegisenUrun&>(*form).tmpDegisenUrunler;
     for (const ChangedProduct& changed : products) {
         const ProductRow& row = changed.product;
-        list.Append();
-        list["SUBEID"] = changed.branchId;
-        list["SUBENO"] = changed.branchNo;
-        list["STOCKNO"] = row.stockNo;
-        list["STOCKNAME"] = row.stockName;
-        list["UNITNAME"] = row.unitName;
-        list["POSDEPARTMAN"] = row.department;
-        list["POSPLU"] = row.plu;
-        list["BARCODE"] = row.barcode;
-        list["STOCKTYPENAME"] = row.stockTypeName;
-        list["PRICE"] = row.price;
-        list["POSTARTILI"] = row.weighed;
-        list["STATUS"] = row.status;
-        list["BARCODETYPE"] = row.barcodeType;
-        list["SPECCODE4"] = row.specCode4;
-        list["EDITDATE"] = row.editDate;
-        list.Post();
+        list.append({{"SUBEID", changed.branchId},
+                     {"SUBENO", changed.branchNo},
+                     {"STOCKNO", row.stockNo},
+                     {"STOCKNAME", row.stockName},
+                     {"UNITNAME", row.unitName},
+                     {"POSDEPARTMAN", row.department},
+                     {"POSPLU", row.plu},
+                     {"BARCODE", row.barcode},
+                     {"STOCKTYPENAME", row.stockTypeName},
+                     {"PRICE", row.price},
+                     {"POSTARTILI", row.weighed},
+                     {"STATUS", row.status},
+                     {"BARCODETYPE", row.barcodeType},
+                     {"SPECCODE4", row.specCode4},
+                     {"EDITDATE", row.editDate}});
     }
     list.First();
     form->ShowModal();

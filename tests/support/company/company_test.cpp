@@ -164,6 +164,18 @@ void CompanyTest::storeMailAccount(const QString& name, const QString& address, 
                  LibEncryptString(name + ";;" + address + ";;" + password), session().UserCode);
 }
 
+void CompanyTest::insertPencilInItsWarehouse() {
+    insert("DEPOT", {{"DEPOTID", 1}, {"DEPOTNO", "D1"}, {"DEPOTNAME", "Merkez"}, {"STATUS", 2}});
+    insert("STOCK", {{"STOCKID", 1},
+                     {"STOCKNO", "KALEM"},
+                     {"STOCKNAME", "Kurşun kalem"},
+                     {"STOCKTYPE", 900},
+                     {"UNITID", 1},
+                     {"DEPOTID", 1},
+                     {"STATUS", 2},
+                     {"CURRCODE", "TL"}});
+}
+
 void CompanyTest::setCounter(const QString& name, const QString& lastNumber) {
     storeParameter(name, lastNumber, NumberSeriesGroup);
 }

@@ -40,6 +40,8 @@ public:
     static void setSwitch(const QString& name, bool on = true);
     /// Gives a number series the number that it issued last: `setCounter("STOCKNO", "S0099")`.
     static void setCounter(const QString& name, const QString& lastNumber);
+    /// One warehouse, D1 "Merkez", and one stock kept in it, KALEM "Kurşun kalem": for tests that need no more cards.
+    static void insertPencilInItsWarehouse();
     /// Makes the user an ordinary one, who is denied this right besides those denied before.
     static void deny(int formCode, int buttonCode);
     /// Sends the user's office mail (the sender "pmGMAIL") through `server`, trusting its certificate.

@@ -95,6 +95,14 @@ QStringList TradingTest::voucherOf(int root, int id) {
     return voucher;
 }
 
+void TradingTest::addDefaultDocumentType(int root, const QString& name) {
+    insert("DOCUMENTTYPE", {{"ROOT", root},
+                            {"DOCUMENTTYPEID", firm::typeOf(root)},
+                            {"DOCUMENTTYPE", name},
+                            {"RECEIPTNO", QString::number(root) + "-00000"},
+                            {"DEFAULTDOCUMENTTYPE", true}});
+}
+
 void TradingTest::setDocumentType(int root, const Row& values) {
     TupQuery type("SELECT * FROM DOCUMENTTYPE WHERE DOCUMENTTYPEID = :ID", firm::typeOf(root));
     change(type, values);

@@ -26,6 +26,8 @@ public:
 
     /// Changes the firm's document type of that kind.
     static void setDocumentType(int root, const Row& values);
+    /// Gives the firm a document type of that kind, its default, numbered from "<kind>-00000".
+    static void addDefaultDocumentType(int root, const QString& name);
 };
 
 } // namespace kavrel
