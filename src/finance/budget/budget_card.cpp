@@ -80,10 +80,10 @@ class TfrmBUDGET final : public TfrmUpKartForm {
 
     void defineDetails() {
         const auto amount = [](const char* field, const char* caption) {
-            return Column{field, caption, Footer::Sum}.format("#,##0.00").width(12);
+            return Column{field, caption, Footer::Sum}.format("#,##0.00").width(16);
         };
         const auto realised = [](const char* field, const char* caption) {
-            return Column{field, caption, Footer::Sum}.format("#,##0.00").readOnly().width(15);
+            return Column{field, caption, Footer::Sum}.format("#,##0.00").readOnly().width(19);
         };
         tmpBudgetPeriod.calculated("DEVIATION", ftFloat).DisplayLabel = "Sapma";
         tmpBudgetPeriod.calculated("DIFFERENCEPERCENT", ftFloat).DisplayLabel = "Fark %";
