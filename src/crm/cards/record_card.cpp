@@ -1,0 +1,25 @@
+#include "crm/cards/record_card.h"
+
+#include "platform/ui/screen.h"
+
+namespace kavrel {
+
+void RecordCard::define() {
+    Caption = row_.caption;
+    master(row_.table);
+    list(row_.list);
+    for (const RecordGroup& group : row_.header) {
+        Container& box = this->group(group.caption);
+        for (const Item& item : group.items)
+            box.append(item);
+    }
+    for (const RecordGroup& page : row_.pages) {
+        TabSheet& sheet = this->page(page.caption);
+        for (const Item& item : page.items)
+            sheet.append(item);
+    }
+    if (qryMaster.has("NOTES"))
+        page("Not", Memo{"NOTES"}.noLabel().height(8));
+}
+
+} // namespace kavrel

@@ -1,0 +1,41 @@
+#pragma once
+
+#include "forms/cards/card_form.h"
+#include "platform/ui/layout.h"
+
+#include <vector>
+
+namespace kavrel {
+
+/// Edits that stand together under a caption, in the header or on a page.
+struct RecordGroup {
+    QString caption;
+    std::vector<Item> items;
+};
+
+/// A card over one table of the company, described as a row: what its list shows, which edits its header and pages
+/// have. The many small definition screens of the module are rows of this.
+struct RecordCardRow {
+    const char* className;
+    QString caption;
+    MasterTable table;
+    std::vector<Column> list;
+    std::vector<RecordGroup> header;
+    std::vector<RecordGroup> pages = {};
+};
+
+/// The card that a row describes. Screens with behaviour of their own derive from it and call `define()` first.
+class RecordCard : public TfrmUpKartForm {
+public:
+    explicit RecordCard(const RecordCardRow& row) : row_(row) {}
+
+protected:
+    void define() override;
+
+    const RecordCardRow& row() const { return row_; }
+
+private:
+    const RecordCardRow& row_;
+};
+
+} // namespace kavrel
