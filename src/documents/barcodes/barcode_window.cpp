@@ -1,5 +1,5 @@
 // The small window in which barcodes are scanned into a document's lines, with the weight of a scale beside them.
-#include "core/devices/serial_devices.h"
+#include "core/devices/scale_reader.h"
 #include "core/messages/dialogs.h"
 #include "core/numbers/numbers.h"
 #include "core/screens/screen_roles.h"
@@ -10,34 +10,11 @@
 #include "forms/slips/slip_form.h"
 #include "platform/data/formats.h"
 #include "platform/ui/screen.h"
-#include "platform/ui/timer.h"
-
-#include <QSerialPort>
 
 namespace kavrel {
 namespace {
 
 constexpr auto mergeSetting = "BarkodGirisStokBirlestir";
-/// A frame that has begun and not ended after this long is taken for a stalled line.
-constexpr int stalledAfter = 2000;
-
-/// The weight in a frame of the scale: `length` characters from `start` (from 1), without its first point and
-/// comma, read as digits with `decimals` places. Empty when the field holds no number.
-std::optional<double> weightOf(const QString& frame, int start, int length, int decimals) {
-    QString field = frame.mid(std::max(start - 1, 0), std::max(length, 0));
-    field.remove(field.indexOf('.'), field.contains('.') ? 1 : 0);
-    field.remove(field.indexOf(','), field.contains(',') ? 1 : 0);
-    field = field.trimmed();
-    if (field.isEmpty())
-        field = "0";
-    bool isNumber = false;
-    const qlonglong digits = field.toLongLong(&isNumber);
-    if (!isNumber || decimals < 0 || decimals > 4)
-        return {};
-    return digits / std::pow(10.0, decimals);
-}
-
-QString weightPattern(int decimals) { return decimals == 0 ? "#,##0" : "#,##0." + QString(decimals, '0'); }
 
 class TfrmBarkodGiris;
 Watched<TfrmBarkodGiris> openWindow; ///< one at a time
@@ -46,24 +23,7 @@ class TfrmBarkodGiris final : public TfrmUpForm {
 public:
     DataSet* GelenData = nullptr;
     int Ondalik = 2, Bas = 4, Bit = 6;
-    QString NetBilgiMetre, GelenBilgi;
-
-    /// Takes what the scale sent; a frame ends with the event character.
-    void takeFromScale(const QByteArray& received) {
-        for (const char character : received) {
-            if (resyncing_) {
-                // What follows a stalled line up to the end of its frame is no weight.
-                resyncing_ = character != eventChar_;
-                continue;
-            }
-            if (character != eventChar_) {
-                NetBilgiMetre += QChar::fromLatin1(character);
-                continue;
-            }
-            takeFrame(std::exchange(NetBilgiMetre, {}));
-        }
-        NetBilgiMetre.isEmpty() ? stalled_.stop() : stalled_.start(stalledAfter);
-    }
+    QString GelenBilgi;
 
     void scanned() {
         if (cbManuel.Checked())
@@ -103,10 +63,7 @@ private:
     TupCheckBox& cbManuel = add<TupCheckBox>("cbManuel");
     TupCheckBox& cbBirlestirme = add<TupCheckBox>("cbBirlestirme");
     TupLabel& lblTerazi = add<TupLabel>("lblTerazi");
-    Timer& stalled_ = add<Timer>("tmrTerazi");
-    std::unique_ptr<QSerialPort> cp = std::make_unique<QSerialPort>();
-    char eventChar_ = 3;
-    bool resyncing_ = false;
+    ScaleReader scale;
     bool scale_ = TeraziVar();
 
     void define() override {
@@ -129,24 +86,8 @@ private:
                 key.swallow();
         };
         cbManuel.Properties.OnEditValueChanged += [this] { applyManual(); };
-        stalled_.OnTimer += [this](Timer&) {
-            stalled_.stop();
-            NetBilgiMetre.clear();
-            resyncing_ = true;
-            refuseWeight("Teraziden gelen veri tamamlanmadı; ağırlık alınmadı.");
-        };
-        QObject::connect(cp.get(), &QSerialPort::readyRead,
-                         [this] { guarded([this] { takeFromScale(cp->readAll()); }); });
-        QObject::connect(cp.get(), &QSerialPort::errorOccurred, [this](QSerialPort::SerialPortError error) {
-            // A line that was pulled out reads as an error of its own kind, or as a failed read.
-            if (error == QSerialPort::ResourceError || error == QSerialPort::ReadError ||
-                error == QSerialPort::PermissionError) {
-                guarded([this] {
-                    cp->close();
-                    refuseWeight("Terazi bağlantısı kesildi; ağırlık alınmadı.");
-                });
-            }
-        });
+        scale.onWeight = [this](double weight) { takeWeight(weight); };
+        scale.onFailure = [this](const QString& why) { refuseWeight(why); };
         cbBirlestirme.setEditValue(IniReadString("GORUNUM", mergeSetting) == "E");
     }
 
@@ -164,28 +105,23 @@ private:
     }
 
     void openScale() {
-        ApplyComPortSet(SerialDevice::Scale, *cp);
-        const SerialSettings settings = serialSettings(SerialDevice::Scale);
-        eventChar_ = settings.eventChar;
-        Ondalik = settings.decimals;
-        Bas = settings.start;
-        Bit = settings.length;
-        lblTerazi.Caption = cp->isOpen() ? QString() : "Terazi bağlı değil; miktar elle girilir.";
+        scale.open();
+        Ondalik = scale.decimals();
+        Bas = scale.settings().start;
+        Bit = scale.settings().length;
+        lblTerazi.Caption = scale.isOpen() ? QString() : "Terazi bağlı değil; miktar elle girilir.";
     }
 
     void applyManual() {
         if (cbManuel.Checked())
-            cp->close();
+            scale.close();
         else if (scale_)
             openScale();
     }
 
-    void takeFrame(const QString& frame) {
-        const std::optional<double> weight = weightOf(frame, Bas, Bit, Ondalik);
-        if (!weight)
-            return refuseWeight("Teraziden okunamayan veri geldi; ağırlık alınmadı.");
-        GelenBilgi = QString::number(*weight, 'f', Ondalik);
-        cxKg.setEditValue(formatNumber(*weight, weightPattern(Ondalik)));
+    void takeWeight(double weight) {
+        GelenBilgi = QString::number(weight, 'f', Ondalik);
+        cxKg.setEditValue(formatNumber(weight, weightPattern(Ondalik)));
         lblTerazi.Caption = "";
     }
 
@@ -235,7 +171,7 @@ private:
 
     void FormClose(TCloseAction& action) override {
         IniWriteString("GORUNUM", mergeSetting, cbBirlestirme.Checked() ? "E" : "H");
-        cp->close();
+        scale.close();
         if (auto* slip = GelenData && GelenData->Owner() ? GelenData->Owner()->ownerOfType<TfrmupFisForm>() : nullptr)
             slip->BarkodluGiris = false;
         TfrmUpForm::FormClose(action);
