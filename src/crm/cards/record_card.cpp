@@ -1,5 +1,6 @@
 #include "crm/cards/record_card.h"
 
+#include "core/lookups/lookup_fields.h"
 #include "platform/ui/screen.h"
 
 namespace kavrel {
@@ -7,6 +8,7 @@ namespace kavrel {
 void RecordCard::define() {
     Caption = row_.caption;
     master(row_.table);
+    chooseEmployees(qryMaster);
     list(row_.list);
     for (const RecordGroup& group : row_.header) {
         Container& box = this->group(group.caption);
@@ -18,8 +20,18 @@ void RecordCard::define() {
         for (const Item& item : page.items)
             sheet.append(item);
     }
+    definePages();
     if (qryMaster.has("NOTES"))
         page("Not", Memo{"NOTES"}.noLabel().height(8));
+}
+
+void RecordCard::chooseEmployees(DataSet& data, QStringList names) {
+    if (names.isEmpty())
+        for (const Field* field : data.Fields())
+            if (field->FieldName() != "EMPLOYEEID" && field->FieldName().contains("EMPLOYEEID"))
+                names << field->FieldName();
+    for (const QString& name : names)
+        declareLookup(data, name, {}, "EMPLOYEEID");
 }
 
 } // namespace kavrel

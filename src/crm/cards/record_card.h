@@ -31,8 +31,13 @@ public:
 
 protected:
     void define() override;
+    /// Pages of a screen's own, before the note.
+    virtual void definePages() {}
 
     const RecordCardRow& row() const { return row_; }
+    /// Fields such as EVALEMPLOYEEID or EMPLOYEEIDPLAN choose among the employees, as EMPLOYEEID does: these, or
+    /// all of the dataset's fields so named.
+    static void chooseEmployees(DataSet& data, QStringList names = {});
 
 private:
     const RecordCardRow& row_;

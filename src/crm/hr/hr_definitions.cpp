@@ -157,10 +157,14 @@ private:
 
     void define() override {
         RecordCard::define();
+        chooseEmployees(tmpItems, {"EMPLOYEEIDPLAN"});
         tmpItems.BeforePost += [this] {
             if (tmpItems["ITEMNO"].AsInteger() == 0)
                 tmpItems["ITEMNO"] = DetailMaxNoFromGrid(tmpItems, "ITEMNO");
         };
+    }
+
+    void definePages() override {
         page("Etkinlikler", Grid{tmpItems,
                                  {Column{"ITEMNO", "Sıra No"}.readOnly(),
                                   Column{"HRMPROACTIVITYID", "Etkinlik"}.choice().required().width(22),
