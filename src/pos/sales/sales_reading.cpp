@@ -180,18 +180,19 @@ void SatislariOku(const QString& registerNo, QDate day) {
 void SatisOzetiYenile(const QString& registerNo, QDate day) {
     const Register kasa = readRegister(registerNo);
     const Values keys{session().CompanyId, kasa.branchId, kasa.number, QDateTime(day, QTime(0, 0))};
-    const sql::Result sums = db().run("SELECT COMPANYID, SUBEID, TARIH, YAZARKASANO, "
-                                      "SUM(CASE WHEN FISTIPI NOT IN ('GPS', 'IRS') THEN TOPLAM ELSE 0 END) TOPLAM, "
-                                      "SUM(CASE WHEN FISTIPI NOT IN ('GPS', 'IRS') THEN ISKONTO ELSE 0 END) ISKONTO, "
-                                      "SUM(CASE WHEN FISTIPI NOT IN ('GPS', 'IRS') THEN KARTCEKILEN ELSE 0 END) KREDI, "
-                                      "SUM(CASE WHEN FISTIPI NOT IN ('GPS', 'IRS') THEN NAKITALINAN ELSE 0 END) NAKIT, "
-                                      "SUM(CASE WHEN FISTIPI NOT IN ('GPS', 'IRS') THEN IPTAL ELSE 0 END) IPTAL, "
-                                      "SUM(CASE WHEN FISTIPI = 'GPS' THEN TOPLAM ELSE 0 END) IADE, "
-                                      "SUM(CASE WHEN FISTIPI = 'IRS' AND TICKET > 0 THEN TICKET ELSE 0 END) TICKET "
-                                      "FROM YAZARKASASATIS WHERE " +
-                                          dayOfRegister + " GROUP BY COMPANYID, SUBEID, TARIH, YAZARKASANO",
-                                      keys)
-                                 .results.front();
+    const sql::Result sums =
+        db().run("SELECT COMPANYID, SUBEID, TARIH, YAZARKASANO, "
+                 "SUM(CASE WHEN FISTIPI NOT IN ('GPS', 'IRS', 'IPTAL') THEN TOPLAM ELSE 0 END) TOPLAM, "
+                 "SUM(CASE WHEN FISTIPI NOT IN ('GPS', 'IRS', 'IPTAL') THEN ISKONTO ELSE 0 END) ISKONTO, "
+                 "SUM(CASE WHEN FISTIPI NOT IN ('GPS', 'IRS', 'IPTAL') THEN KARTCEKILEN ELSE 0 END) KREDI, "
+                 "SUM(CASE WHEN FISTIPI NOT IN ('GPS', 'IRS', 'IPTAL') THEN NAKITALINAN ELSE 0 END) NAKIT, "
+                 "SUM(CASE WHEN FISTIPI NOT IN ('GPS', 'IRS') THEN IPTAL ELSE 0 END) IPTAL, "
+                 "SUM(CASE WHEN FISTIPI = 'GPS' THEN TOPLAM ELSE 0 END) IADE, "
+                 "SUM(CASE WHEN FISTIPI = 'IRS' AND TICKET > 0 THEN TICKET ELSE 0 END) TICKET "
+                 "FROM YAZARKASASATIS WHERE " +
+                     dayOfRegister + " GROUP BY COMPANYID, SUBEID, TARIH, YAZARKASANO",
+                 keys)
+            .results.front();
     if (sums.rows.empty())
         return;
     const QString summary = "COMPANYID = :CI AND YAZARKASANO = :NO AND TARIH = :DAY";

@@ -31,9 +31,10 @@ const QString vat = "SELECT V.ACCID, CASE WHEN T.QENTRY > 0 THEN -1 ELSE 1 END *
     LEFT JOIN ACCVAT V ON V.COMPANYID = T.COMPANYID AND V.CPERIODID = T.CPERIODID AND V.RATE = T.VAT
                       AND V.TRANSTYPE = 5501)";
 
-/// What the cash boxes or banks have taken, by `account` of the card C and the paying current account A.
+/// What the cash boxes or banks have taken, less what they paid back, by `account` of the card C and the paying
+/// current account A.
 QString takings(const QString& card, const QString& account) {
-    return QString(R"(SELECT %2 AS ACCID, T.DEBIT AS AMOUNT %3
+    return QString(R"(SELECT %2 AS ACCID, ISNULL(T.DEBIT, 0) - ISNULL(T.CREDIT, 0) AS AMOUNT %3
         LEFT JOIN %1 C ON C.COMPANYID = T.COMPANYID AND C.%1ID = T.%1ID
         LEFT JOIN ACT A ON A.COMPANYID = T.COMPANYID AND A.ACTID = T.ACTID)")
         .arg(card, account, movementsIn(card + "TRANS"));
@@ -45,8 +46,14 @@ void writeSums(VoucherBuilder& voucher, LedgerSide side, const QString& amounts)
         db().select("SELECT ACCID, SUM(AMOUNT) FROM (" + amounts +
                         " WHERE D.COMPANYID = :CI AND D.TARIH = :TARIH AND D.YAZARKASANO = :NO) AMOUNTS GROUP BY ACCID",
                     session().CompanyId, day["TARIH"].value(), day["YAZARKASANO"].value());
-    for (const Values& sum : sums.rows)
-        voucher.SatirYazVal(day, side, sum[0].toInt(), sum[1].toDouble()).EDEFTEROT = "Diğer";
+    // A day that paid back more than it took books the difference on the other side.
+    for (const Values& sum : sums.rows) {
+        const double amount = sum[1].toDouble();
+        if (amount == 0)
+            continue;
+        const LedgerSide booked = amount > 0 ? side : side == Debit ? Credit : Debit;
+        voucher.SatirYazVal(day, booked, sum[0].toInt(), std::abs(amount)).EDEFTEROT = "Diğer";
+    }
 }
 
 } // namespace

@@ -1,0 +1,199 @@
+// A store register's day, from its sales file to the books and back: read, integrated into documents and direct
+// movements, given its voucher, and undone whole.
+#include "core/data/transactions.h"
+#include "core/session/session.h"
+#include "platform/data/database.h"
+#include "platform/data/query.h"
+#include "platform/os/files.h"
+#include "posting/vouchers/document_vouchers.h"
+#include "tests/support/books/small_firm.h"
+#include "tests/support/trading/trading_test.h"
+
+#include <QDir>
+
+#include <gmock/gmock.h>
+
+namespace kavrel {
+namespace {
+
+using namespace firm;
+using testing::ElementsAre;
+using testing::IsEmpty;
+
+constexpr int Branch = 3;
+
+/// One register day of an INTER register, as the register writes it: a line a record, the last one never read.
+QStringList dayFile() {
+    const auto receipt = [](const char* kind, const char* number) {
+        return QString("1,1,1,%1,00000000K001,%2").arg(kind, number);
+    };
+    const auto sale = [](int quantity, const char* department, const char* amount, const char* stock) {
+        return QStringList{QString("1,1,1,SAT,%1,%2%3").arg(quantity, 6, 10, QChar('0')).arg(department, amount),
+                           QString("1,1,1,BKD,%1,").arg(stock)};
+    };
+    const auto amount = [](const char* tag, const char* field, const char* value) {
+        return QString("1,1,1,%1,%2,00%3").arg(tag, field, value);
+    };
+    const QString paid = "1,1,1,SON,,        K", onAccount = "1,1,1,SON,,        A";
+    QStringList lines;
+    // two pens paid in cash
+    lines << receipt("FIS", "000001") << sale(2, "01", "000024.00", "KALEM") << amount("TOP", "0", "000024.00")
+          << amount("NAK", "0", "000024.00") << paid;
+    // a notebook paid by card on key 1
+    lines << receipt("FIS", "000002") << sale(1, "02", "000027.50", "DEFTER") << amount("TOP", "0", "000027.50")
+          << amount("KRD", "0001", "000027.50") << paid;
+    // a receipt the cashier cancelled whole
+    lines << receipt("IPTAL", "000003") << sale(1, "01", "000012.00", "KALEM") << amount("TOP", "0", "000012.00")
+          << amount("NAK", "0", "000012.00") << paid;
+    // three pens on the customer's account, on an invoice
+    lines << receipt("FAT", "000004") << sale(3, "01", "000036.00", "KALEM") << "1,1,1,CKD,120.001,"
+          << amount("TOP", "0", "000036.00") << onAccount;
+    // a pen brought back, its money paid back in cash
+    lines << receipt("GPS", "000005") << sale(1, "01", "000012.00", "KALEM") << amount("TOP", "0", "000012.00")
+          << amount("NAK", "0", "000012.00") << paid;
+    lines << receipt("FIS", "000006");
+    return lines;
+}
+
+/// An invoice that the day made, as its screen hands it to the voucher.
+struct Invoice {
+    Component form;
+    TupQuery& header = form.add<TupQuery>("qryMaster").sql("SELECT * FROM INVOICE WHERE RECEIPTID = :ID");
+    TupQuery& lines = form.add<TupQuery>("qryDetail").sql("SELECT * FROM INVOICEITEM WHERE RECEIPTID = :ID");
+    TRootRecord root;
+
+    explicit Invoice(int id) {
+        header.open(id);
+        lines.open(id);
+        root = {.Root = header["TRANSTYPE"].AsInteger(),
+                .RootId = id,
+                .RootNo = header["RECEIPTNO"].AsString(),
+                .TransDate = header["TRANSDATE"].AsDateTime(),
+                .TransType = header["TRANSTYPE"].AsInteger(),
+                .TableMaster = &header,
+                .TableDetail = &lines,
+                .SystemCurrCode = session().SystemDoviz,
+                .ACTCHECK = true};
+    }
+};
+
+class RegisterDay : public TradingTest {
+protected:
+    QTemporaryDir folders;
+    const QDate day = session().glbPeriodStart.date().addDays(9);
+
+    RegisterDay() {
+        QDir(folders.path()).mkpath("genel");
+        insert("SUBE", {{"SUBEID", Branch},
+                        {"SUBENO", "S3"},
+                        {"SUBEADI", "Kadıköy"},
+                        {"ACTID", OtherCustomer},
+                        {"CASHID", CashBox},
+                        {"DEPOTID", MainDepot}});
+        insert("YAZARKASA", {{"YAZARKASAID", 1},
+                             {"YAZARKASANO", "1"},
+                             {"YAZARKASATIPI", "INTER"},
+                             {"SUBEID", Branch},
+                             {"DOSYAYOLU", folders.path() + "/genel"}});
+        insert("POSKREDITUS", {{"SUBEID", Branch}, {"TUSNO", "1"}, {"BANKID", PosBank}});
+        // The day's voucher credits the sales account of the stocks' accounting group.
+        db().execute("UPDATE STOCK SET ACCGROUPCODE = 'PERAKENDE'");
+        insert("ACCGROUPCODES", {{"ROOT", 1},
+                                 {"ITEMNO", 1},
+                                 {"ACCGROUPCODE", "PERAKENDE"},
+                                 {"ROOTID", 101},
+                                 {"ACCID", account("600.001")}});
+        insert("STOCKDEPARTMAN", {{"POSDEPARTMAN", 1}, {"VAT", 20}, {"DESCRIPTION", "Kırtasiye"}});
+        insert("STOCKDEPARTMAN", {{"POSDEPARTMAN", 2}, {"VAT", 10}, {"DESCRIPTION", "Defter"}});
+        writeFile(folders.path() + "/genel/HR" + day.toString("ddMMyy") + ".1", dayFile().join("\r\n").toUtf8());
+    }
+
+    Screen readDay() {
+        Screen screen = open("TfrmYazarKasaVeriAlma");
+        screen.edit("edtSTARTDATE").setEditValue(QDateTime(day, QTime(0, 0)));
+        screen.edit("edtENDDATE").setEditValue(QDateTime(day, QTime(0, 0)));
+        screen.clickCell("grdYazarKasa", 0, "SEC");
+        screen.click("btnVeriAl");
+        return screen;
+    }
+
+    static QStringList balances() {
+        return {QString::number(onHand("KALEM")),      QString::number(onHand("DEFTER")),
+                QString::number(balanceOf("120.001")), QString::number(balanceOf("120.002")),
+                QString::number(balanceOf("100.001")), QString::number(balanceOf("108.001"))};
+    }
+};
+
+TEST_F(RegisterDay, ASalesDayBecomesDocumentsAndMovementsAndIsUndoneWhole) {
+    const QStringList before = balances();
+    Screen screen = readDay();
+    EXPECT_THAT(screen.rows("grdSonuclar", {"YAZARKASANO", "TOPLAM", "NAKIT", "KREDI", "IADE", "ENTEGRE"}),
+                ElementsAre("1|87,50|24,00|27,50|12,00|Hayır"))
+        << "the cancelled receipt took no cash";
+    EXPECT_THAT(rows("SELECT FISTIPI, ACTID FROM YAZARKASASATIS ORDER BY YAZARKASASATISID"),
+                ElementsAre("FIS|", "FIS|", "IPTAL|", "FAT|61", "GPS|"));
+
+    whenShown("TfrmYazarKasaVeriAlmaSonuc", [](Screen window) {
+        EXPECT_THAT(window.rows("grdFisler", {"ROOT", "ACTNO", "TOPLAM"}),
+                    ElementsAre("101|120.001|36,00", "104|120.002|12,00", "303|120.002|51,50"))
+            << "the cancelled receipt makes nothing";
+        EXPECT_THAT(window.rows("grdNakit", {"ROOT", "ACTNO", "TOPLAM"}),
+                    ElementsAre("403|120.002|12,00", "406|120.002|24,00"));
+        EXPECT_THAT(window.rows("grdKredi", {"ROOT", "BANKNO", "TOPLAM"}), ElementsAre("605|108.001|27,50"));
+        window.screenshot("register_day_documents");
+        window.click("btnEntegreEt");
+        window.click("btnKapat");
+    });
+    screen.click("btnEntegrasyon");
+    screen.screenshot("register_day_reading");
+
+    EXPECT_THAT(balances(), ElementsAre("96", "49", "36", "0", "12", "27.5"))
+        << "pens: 100 - 2 sold - 3 invoiced + 1 back; the retail customer is settled by cash and card";
+    EXPECT_THAT(rows("SELECT ROOT, TOPLAM FROM YAZARKASASATISOZETITEM ORDER BY ITEMNO"),
+                ElementsAre("101|36", "104|12"));
+    EXPECT_THAT(rows("SELECT TRANSTYPE, RECEIPTNO, TOTAL, VATSUM FROM INVOICE ORDER BY TRANSTYPE"),
+                ElementsAre("101|101-00001|36.00|6.00", "104|104-00001|12.00|2.00"));
+    EXPECT_THAT(
+        rows("SELECT STOCKID, QEXIT, QENTRY, TOTAL, VATTOTAL FROM STOCKTRANS WHERE ROOT = 7040 ORDER BY ITEMNO"),
+        ElementsAre("41|2|0|20.00|4", "42|1|0|25.00|2.5"));
+    EXPECT_THAT(rows("SELECT BANKID, DEBIT, DATEDIFF(DAY, TRANSDATE, DUEDATE) FROM BANKTRANS WHERE ROOT = 7040"),
+                ElementsAre("82|27.50|0"));
+    EXPECT_EQ(count("YAZARKASASATISOZET", "ENTEGRE = 1 AND STARTENT = 1"), 1);
+
+    // The day's voucher takes its retail sales, VAT, cash and card, the money paid back included; the invoices
+    // get their own.
+    whenShown("TfrmMuhFisTmp", [](Screen window) { window.click("BTNKaydet"); });
+    screen.click("btnMuhFisOlustur");
+    EXPECT_EQ(count("YAZARKASASATISOZET", "ACCCHECK = 1"), 1);
+    std::vector<std::unique_ptr<Invoice>> invoices;
+    for (const QString& id : rows("SELECT RECEIPTID FROM INVOICE ORDER BY 1")) {
+        invoices.push_back(std::make_unique<Invoice>(id.toInt()));
+        ASSERT_TRUE(FisParaMuhasebe(invoices.back()->root, true));
+    }
+    EXPECT_THAT((QStringList{QString::number(ledgerBalanceOf("100.001")), QString::number(ledgerBalanceOf("108.001")),
+                             QString::number(ledgerBalanceOf("120.001")), QString::number(ledgerBalanceOf("120.002"))}),
+                ElementsAre("12", "27.5", "36", "0"))
+        << "the ledger agrees with the cash box, the POS bank and both customers";
+    expectMessage("Muhasebe Kaydı Var. Öncelikle Muhasebe Kaydını Geri Alınız");
+    screen.click("btnGeriAl");
+    screen.click("btnMuhFisSil");
+    EXPECT_EQ(count("YAZARKASASATISOZET", "ACCCHECK = 1"), 0);
+    expectMessage("Muhasebe Kaydı Var. Öncelikle Muhasebe Kaydını Geri Alınız");
+    screen.click("btnGeriAl");
+    EXPECT_EQ(count("INVOICE"), 2) << "neither the day's voucher nor those of its documents lose what they book";
+    for (const auto& invoice : invoices)
+        inTransaction([&] { deleteVoucherRows(invoice->root); });
+    answer(Yes).to("Eminmisiniz");
+    expectMessage("İşlem Başarı İle Tamamlandı");
+    screen.click("btnGeriAl");
+
+    EXPECT_EQ(balances(), before);
+    EXPECT_EQ(count("INVOICE") + count("INVOICEITEM") + count("YAZARKASASATISOZETITEM"), 0);
+    for (const char* table : {"STOCKTRANS", "ACTTRANS", "CASHTRANS", "BANKTRANS"})
+        EXPECT_EQ(count(table, "ROOT IN (7040, 101, 104)"), 0) << table;
+    EXPECT_EQ(count("YAZARKASASATISOZET", "ISNULL(ENTEGRE, 0) = 0 AND ISNULL(STARTENT, 0) = 0"), 1);
+    EXPECT_EQ(count("YAZARKASASATIS"), 5) << "the staged receipts stay, to be integrated again";
+}
+
+} // namespace
+} // namespace kavrel
