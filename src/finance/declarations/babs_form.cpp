@@ -105,7 +105,7 @@ class TfrmeBeyanBABS final : public TfrmupFisForm {
         for (int month = 1; month <= 12; ++month)
             months.push_back({month, QString::number(month)});
         group("Beyanname", Choice{"YIL", "Yıl", years}.required(), Choice{"AY", "Ay", months}.required());
-        group("Ayarlar", Edit{edtLimit, "BABS Limit"}, Edit{edtFolder, "Beyanname Dizini"}.width(30),
+        group("Ayarlar", Edit{edtLimit, "BABS Limit"}, Edit{edtFolder, "Beyanname Dizini"}.width(40),
               Edit{edtNumber, "BABS No"}, Edit{edtMutabakatTarihi, "Mutabakat Tarihi"});
         group("Ay Özeti", Grid{qrySummary,
                                {{"BABS", ""},
