@@ -241,6 +241,22 @@ void renumberPackaging(Patcher& patch) {
         patch.run({table}, "UPDATE " + table + " SET ROOT = 8081 WHERE ROOT IN (337, 354)");
 }
 
+/// Rows that were keyed by another column get a line number, distinct within their record, before the key moves.
+void numberLinesOf(Patcher& patch, const QString& table, const QStringList& record, const QString& formerKey) {
+    QString sameRecord;
+    for (const QString& column : record)
+        sameRecord += QString("O.%1 = %2.%1 AND ").arg(column, table);
+    patch.AddColumnWithDefault(
+        table, "ITEMNO", "INT",
+        QString("(SELECT COUNT(*) FROM %1 O WHERE %2O.%3 <= %1.%3)").arg(table, sameRecord, formerKey));
+}
+
+void numberServiceLines(Patcher& patch) {
+    numberLinesOf(patch, "HRMEDUCEMP", {"COMPANYID", "HRMEDUCID"}, "EMPLOYEEID");
+    numberLinesOf(patch, "DORVSERREPORT", {"DORVSERVICEID"}, "DESCRIPTION");
+    numberLinesOf(patch, "DORVSERSOFT", {"DORVSERVICEID"}, "DESCRIPTION");
+}
+
 struct Phase {
     const char* name;
     void (*apply)(Patcher&);
@@ -260,6 +276,7 @@ constexpr Phase phases[] = {
     {"Phase 17.1.", patchWithholding},
     {"PSTOPCAUSE..", seedStopCauses},
     {"STOCKPACKAGE..", renumberPackaging},
+    {"SERVICELINES..", numberServiceLines},
 };
 
 } // namespace

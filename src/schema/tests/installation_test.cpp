@@ -387,3 +387,44 @@ TEST_F(Installation, UserFormsLoseTheirIdentity) {
 
 } // namespace
 } // namespace kavrel::schema
+
+namespace kavrel::schema {
+namespace {
+
+/// Reports and software works of a service visit were keyed by their description, a training's participants by the
+/// employee, and warranties held their account in a small integer: the rows stay, and are numbered.
+TEST_F(Installation, LinesOfServicesAndTrainingsAreNumberedAndWarrantiesWidened) {
+    for (const char* statement : {
+             "DROP TABLE DORVSERREPORT",
+             "CREATE TABLE DORVSERREPORT (DORVSERVICEID INT NOT NULL, DESCRIPTION NVARCHAR(100) NOT NULL, "
+             "COMPANYID SMALLINT, DURATION INT, CONSTRAINT PK_DORVSERREPORT PRIMARY KEY (DORVSERVICEID, DESCRIPTION))",
+             "INSERT INTO DORVSERREPORT VALUES (7, 'Mizan', 1, 30), (7, 'Bilanço', 1, 20), (8, 'Mizan', 1, 10)",
+             "DROP TABLE DORVSERSOFT",
+             "CREATE TABLE DORVSERSOFT (DORVSERVICEID INT NOT NULL, DESCRIPTION NVARCHAR(200) NOT NULL, "
+             "COMPANYID SMALLINT, CONSTRAINT PK_DORVSERSOFT PRIMARY KEY (DORVSERVICEID, DESCRIPTION))",
+             "INSERT INTO DORVSERSOFT VALUES (7, 'Yeni rapor', 1)",
+             "DROP TABLE HRMEDUCEMP",
+             "CREATE TABLE HRMEDUCEMP (COMPANYID INT NOT NULL, HRMEDUCID INT NOT NULL, EMPLOYEEID INT NOT NULL, "
+             "RANGE INT, CONSTRAINT PK_HRMEDUCEMP PRIMARY KEY (COMPANYID, HRMEDUCID, EMPLOYEEID))",
+             "INSERT INTO HRMEDUCEMP VALUES (1, 3, 9, 70), (1, 3, 4, 85), (1, 5, 9, 60)",
+             "ALTER TABLE DORVGUARANT ALTER COLUMN ACTID SMALLINT",
+             "ALTER TABLE DORVGUARANT ALTER COLUMN DORVSERVICENO NVARCHAR(20)",
+             "INSERT INTO DORVGUARANT (COMPANYID, DORVGUARANTID, ACTID, DORVSERVICENO) VALUES (1, 1, 32000, 'A-1')",
+         })
+        db.execute(statement);
+
+    EXPECT_THAT(upgradeDatabase(db).errors, IsEmpty());
+    EXPECT_THAT(rows("SELECT DORVSERVICEID, ITEMNO, DESCRIPTION, DURATION FROM DORVSERREPORT ORDER BY 1, 2"),
+                ElementsAre("7|1|Bilanço|20", "7|2|Mizan|30", "8|1|Mizan|10"));
+    EXPECT_THAT(rows("SELECT ITEMNO, DESCRIPTION FROM DORVSERSOFT"), ElementsAre("1|Yeni rapor"));
+    EXPECT_THAT(rows("SELECT HRMEDUCID, ITEMNO, EMPLOYEEID, RANGE FROM HRMEDUCEMP ORDER BY 1, 2"),
+                ElementsAre("3|1|4|85", "3|2|9|70", "5|1|9|60"));
+    db.execute("INSERT INTO DORVSERREPORT (DORVSERVICEID, ITEMNO, DESCRIPTION) VALUES (7, 3, 'Mizan')");
+    db.execute("INSERT INTO HRMEDUCEMP (COMPANYID, HRMEDUCID, ITEMNO, EMPLOYEEID) VALUES (1, 3, 3, 0), (1, 3, 4, 0)");
+    db.execute("UPDATE DORVGUARANT SET ACTID = ACTID + 1000, DORVSERVICENO = REPLICATE('9', 30)");
+    EXPECT_THAT(rows("SELECT ACTID, LEN(DORVSERVICENO) FROM DORVGUARANT"), ElementsAre("33000|30"));
+    EXPECT_EQ(typeOf(*findColumn(*db.tableInfo("DORVSERVICE"), "DORVSERVICENO")), "NVARCHAR(30)");
+}
+
+} // namespace
+} // namespace kavrel::schema
