@@ -19,6 +19,7 @@
 #include "documents/invoices/instalment_lines.h"
 #include "documents/invoices/invoice_payments.h"
 #include "documents/invoices/invoice_ports.h"
+#include "documents/invoices/price_difference_rules.h"
 #include "documents/invoices/sales_prices.h"
 #include "documents/items/item_ports.h"
 #include "documents/links/line_links.h"
@@ -79,6 +80,25 @@ void TfrmFaturalar::define() {
         export_ = std::make_unique<ExportDetails>(*this, page("eİHracat"), page("Ödeme Yapacak Kurum"));
     for (const char* last : {"Not", "Bağlı Evrak Detayı"})
         pcAyrinti.place(page(last));
+    qrySPRICEDIFF.sql(R"(
+        SELECT SP.SPRICEDIFFID, M.TRANSDATE, M.RECEIPTNO, M.RECEIPTID, S.STOCKNAME, D.NETTOTAL, SP.PRICE, SP.ITEMNO
+        FROM SPRICEDIFF SP
+        JOIN INVOICE M ON M.RECEIPTID = SP.RECEIPTID
+        JOIN INVOICEITEM D ON D.RECEIPTID = SP.RECEIPTID AND D.ITEMNO = SP.ITEMNO
+        LEFT JOIN STOCK S ON S.COMPANYID = D.COMPANYID AND S.STOCKID = D.STOCKID
+        WHERE SP.MRECEIPTID = :QRECEIPTID
+        ORDER BY M.TRANSDATE, M.RECEIPTNO, SP.ITEMNO)");
+    page("Bağlı Evrak Detayı",
+         Group{"Fiyat Farkı Detayı", Grid{qrySPRICEDIFF,
+                                          {{"TRANSDATE", "Tarih"},
+                                           {"RECEIPTNO", "Fiş No"},
+                                           {"STOCKNAME", "Stok Adı"},
+                                           Column{"NETTOTAL", "Net Toplam"}.format("#,##0.00"),
+                                           Column{"PRICE", "F.Farkı", Footer::Sum}.format("#,##0.00")}}
+                                         .readOnly()
+                                         .named("grdSPRICEDIFF")}
+             .named("gbFiyatFarkiDetay")
+             .hidden());
     defineInvoiceMenus();
     wireInvoiceHeader();
     if (incomingInvoiceViewer && !sells())
@@ -346,6 +366,9 @@ void TfrmFaturalar::TmpDetailSatirAlanDegisti(Field& field) {
     if (!tmpDetail.editing())
         return;
 
+    if (name == "DIFFPRICEPER" || name == "DIFFPRICEUNIT" || name == "DIFFPRICETOTAL")
+        FFHesapla(name.mid(9));
+
     if (!OnIslemSecim && (namesStock || name.startsWith("QUANTITY")))
         CheckTargetLinkedEdit(qryMaster, tmpDetail, tmpRootTrans, Root.Root, kind::InstalmentSale,
                               "-Taksitli Satıştan");
@@ -353,8 +376,37 @@ void TfrmFaturalar::TmpDetailSatirAlanDegisti(Field& field) {
         return;
     if (namesStock || name == "PRICE" || name == "CURRPRICE")
         GetSatisFiyati(*this);
-    if (name == "DIFFPRICEUNIT")
-        tmpDetail["DIFFPRICETOTAL"] = field.AsFloat() * tmpDetail["QUANTITY"].AsFloat();
+}
+
+/// The price-difference columns follow the one typed: "PER", "UNIT" or "TOTAL".
+void TfrmFaturalar::FFHesapla(const QString& Islem) {
+    if (OnLoadTmp || FFHesaplaniyor)
+        return;
+    const Override calculating(FFHesaplaniyor, true);
+    using namespace price_differences;
+    const Changed changed = Islem == "PER" ? Changed::Percent : Islem == "UNIT" ? Changed::Unit : Changed::Total;
+    const Difference typed{.percent = tmpDetail["DIFFPRICEPER"].AsFloat(),
+                           .unit = tmpDetail["DIFFPRICEUNIT"].AsFloat(),
+                           .total = tmpDetail["DIFFPRICETOTAL"].AsFloat()};
+    const Difference result =
+        recalculate(typed, changed, tmpDetail["PRICE"].AsFloat(), tmpDetail["QUANTITY"].AsFloat());
+    tmpDetail["DIFFPRICEPER"] = result.percent;
+    tmpDetail["DIFFPRICEUNIT"] = result.unit;
+    tmpDetail["DIFFPRICETOTAL"] = result.total;
+}
+
+/// Of a price-difference invoice: the purchase lines that its amount was spread over.
+void TfrmFaturalar::pcAyrintiChange() {
+    TfrmFISPARAMIKTARCLASS::pcAyrintiChange();
+    const bool spreads = sells() && documentType().priceDifference;
+    get<Control>("gbFiyatFarkiDetay").Visible = spreads;
+    if (spreads)
+        qrySPRICEDIFFBeforeOpen();
+}
+
+void TfrmFaturalar::qrySPRICEDIFFBeforeOpen() {
+    qrySPRICEDIFF.ParamByName("QRECEIPTID") = documentId();
+    qrySPRICEDIFF.Requery();
 }
 
 void TfrmFaturalar::tmpDetailBeforePost() {

@@ -38,6 +38,10 @@ public:
     double GetBankTotal() override;
     const DataSet* furtherCardPayments() const override { return &tmpInvPayBanka; }
     void TmpDetailSatirAlanDegisti(Field& field) override;
+    void FFHesapla(const QString& Islem);
+    bool FFHesaplaniyor = false; ///< the price-difference columns are being recalculated
+    /// The purchase lines that a price-difference invoice was spread over.
+    TupQuery& qrySPRICEDIFF = ownQuery("qrySPRICEDIFF");
 
     void BTNYeniClick() override;
     void BTNDuzeltClick() override;
@@ -63,6 +67,8 @@ protected:
     void afterSave() override;
     void withdrawDocument() override;
 
+    void pcAyrintiChange() override;
+    void qrySPRICEDIFFBeforeOpen();
     void qryMasterAfterInsert() override;
     void qryMasterAfterEdit() override;
     void qryMasterBeforeDelete() override;

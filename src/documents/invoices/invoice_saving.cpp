@@ -197,9 +197,11 @@ void TfrmFaturalar::BTNDuzeltClick() {
 
 /// Whether another document has corrected what this purchase cost.
 bool TfrmFaturalar::FiyatFarkiKesilmis() const {
+    // A price-difference invoice spread over it has corrected the cost of its stock movements.
     return !sells() &&
-           TableHasRecord("COSTTRANS", CompanyPeriodCond() + " AND ROOT = :KIND AND ROOTID = :ID AND TROOT <> :KIND",
-                          {Root.Root, documentId()});
+           (TableHasRecord("COSTTRANS", CompanyPeriodCond() + " AND ROOT = :KIND AND ROOTID = :ID AND TROOT <> :KIND",
+                           {Root.Root, documentId()}) ||
+            db().scalar("SELECT COUNT(*) FROM SPRICEDIFF WHERE RECEIPTID = :ID", documentId()).toInt() > 0);
 }
 
 void TfrmFaturalar::btnVazgecClick() {

@@ -1,0 +1,58 @@
+#include "documents/invoices/price_difference_rules.h"
+
+#include "core/numbers/rounding.h"
+
+#include <numeric>
+
+namespace kavrel::price_differences {
+
+Difference recalculate(Difference typed, Changed changed, double price, double quantity) {
+    Difference result = typed;
+    const auto percentOfUnit = [&] { return price == 0 || result.unit == 0 ? 0.0 : result.unit / price * 100; };
+    switch (changed) {
+    case Changed::Percent:
+        result.unit = result.percent * price / 100;
+        break;
+    case Changed::Unit:
+        result.percent = percentOfUnit();
+        break;
+    case Changed::Total:
+        // Without a quantity there is no unit to carry the amount.
+        result.unit = quantity == 0 ? 0 : result.total / quantity;
+        result.percent = percentOfUnit();
+        return result;
+    }
+    result.total = SimpleRoundTo(quantity * result.unit, -4);
+    return result;
+}
+
+double contractNetPrice(double price, const std::array<double, 6>& discounts) {
+    for (const double discount : discounts) {
+        if (discount > 0)
+            price *= 1 - discount / 100;
+    }
+    return price;
+}
+
+std::vector<double> shares(const std::vector<double>& netTotals, double amount) {
+    std::vector<double> result(netTotals.size(), 0.0);
+    const double sum = std::accumulate(netTotals.begin(), netTotals.end(), 0.0);
+    if (sum == 0 || netTotals.empty())
+        return result;
+    double given = 0;
+    for (size_t i = 0; i + 1 < netTotals.size(); ++i) {
+        result[i] = SimpleRoundTo(netTotals[i] / sum * amount);
+        given += result[i];
+    }
+    result.back() = SimpleRoundTo(amount - given);
+    return result;
+}
+
+double differencePerUnit(double lineShare, double quantity) { return quantity == 0 ? 0 : lineShare / quantity; }
+
+Profit profitOver(double salesPrice, double cost) {
+    const double factor = cost == 0 ? 0 : 100 / cost;
+    return {salesPrice * factor - 100, salesPrice - cost};
+}
+
+} // namespace kavrel::price_differences

@@ -1,0 +1,171 @@
+#include "documents/invoices/price_difference_rules.h"
+#include "documents/tests/support/loose_document.h"
+#include "tests/support/invoices/invoice_driver.h"
+#include "tests/support/trading/trading_test.h"
+
+#include <gmock/gmock.h>
+
+namespace kavrel {
+namespace {
+
+using testing::ElementsAre;
+using testing::IsEmpty;
+using namespace price_differences;
+
+TEST(PriceDifferenceRules, TheColumnsFollowTheOneTyped) {
+    struct Case {
+        Difference typed;
+        Changed changed;
+        double price, quantity;
+        Difference expected;
+    } const cases[] = {
+        {{.percent = 10}, Changed::Percent, 50, 4, {10, 5, 20}},
+        {{.total = 30}, Changed::Total, 50, 4, {15, 7.5, 30}},
+        {{.unit = 2}, Changed::Unit, 0, 4, {0, 2, 8}},
+        {{.total = 30}, Changed::Total, 50, 0, {0, 0, 30}},
+    };
+    for (const Case& c : cases) {
+        const Difference result = recalculate(c.typed, c.changed, c.price, c.quantity);
+        EXPECT_DOUBLE_EQ(result.percent, c.expected.percent);
+        EXPECT_DOUBLE_EQ(result.unit, c.expected.unit);
+        EXPECT_DOUBLE_EQ(result.total, c.expected.total);
+    }
+}
+
+TEST(PriceDifferenceRules, SharesAddUpToTheKurus) {
+    EXPECT_THAT(shares({100, 300}, 40), ElementsAre(10, 30));
+    EXPECT_THAT(shares({1, 1, 1}, 100), ElementsAre(33.33, 33.33, 33.34));
+    EXPECT_THAT(shares({0, 0}, 50), ElementsAre(0, 0));
+    EXPECT_DOUBLE_EQ(contractNetPrice(100, {5, 5, 0, 0, 0, 0}), 90.25);
+    EXPECT_DOUBLE_EQ(differencePerUnit(30, 10), 3);
+    const Profit overLast = profitOver(120, 100), overInvoice = profitOver(120, 96), unbought = profitOver(120, 0);
+    EXPECT_DOUBLE_EQ(overLast.percent, 20);
+    EXPECT_DOUBLE_EQ(overInvoice.percent, 25);
+    EXPECT_DOUBLE_EQ(overInvoice.amount, 24);
+    EXPECT_DOUBLE_EQ(unbought.percent, -100);
+}
+
+class PriceDifferences : public TradingTest {
+protected:
+    static void contract(double price, const QString& currency = "TL") {
+        insert("ACTSTOCKCONT", {{"ACTID", firm::Supplier},
+                                {"STOCKID", firm::Pen},
+                                {"GRADEID", 0},
+                                {"CONTSTARTDATE", session().glbPeriodStart},
+                                {"PRICE", price},
+                                {"CURRCODE", currency}});
+    }
+    static QStringList differences() {
+        return rowsOf(TupQuery("SELECT * FROM INVOICEITEM ORDER BY ITEMNO"), "DIFFPRICEUNIT;DIFFPRICETOTAL");
+    }
+};
+
+TEST_F(PriceDifferences, APurchaseAboveItsContractNotesTheDifferencePerUnit) {
+    contract(90.25);
+    setSwitch("YESNO_OTOFIYATFARKI2");
+    buy("320.001", {{"KALEM", 3, 110}});
+    EXPECT_THAT(differences(), ElementsAre("19.75|59.25"));
+
+    // A line whose total, but not its price, lies above the contract's price costs nothing more.
+    db().execute("DELETE FROM INVOICEITEM");
+    buy("320.001", {{"KALEM", 3, 90}});
+    EXPECT_THAT(differences(), ElementsAre("0|0"));
+}
+
+TEST_F(PriceDifferences, AContractInTheLinesCurrencyIsComparedAtItsRate) {
+    contract(1.805, "USD"); // 72.20 lira
+    setSwitch("YESNO_OTOFIYATFARKI2");
+    buy("320.001", {{"KALEM", 2, 2}}, {{"CURRCODE", "USD"}});
+    EXPECT_THAT(differences(), ElementsAre("7.8|15.6"));
+}
+
+TEST_F(PriceDifferences, WithTheSwitchOffNothingIsApplied) {
+    contract(90.25);
+    buy("320.001", {{"KALEM", 1, 110}});
+    EXPECT_THAT(differences(), ElementsAre("0|0"));
+}
+
+TEST_F(PriceDifferences, APriceDifferenceInvoiceLowersWhatEachUnitOfThePurchaseCost) {
+    expectMessage("Olarak Değiştirildi");
+    auto purchase = buy("320.001", {{"KALEM", 10, 10}, {"DEFTER", 10, 30}});
+    const QString number = purchase["RECEIPTNO"].AsString();
+    const int purchaseId = purchase["RECEIPTID"].AsInteger();
+    setDocumentType(101, {{"PRICEDIFF", true}});
+
+    answer(Yes).to("Alış Faturalarına Maliyet Dağıtımı");
+    whenShown("TfrmInvoiceSelect", [number](Screen list) {
+        list.focus("edtFisNo").type(number + "\n");
+        list.screenshot("price_difference_invoices");
+        list.click("BtnTamam");
+    });
+    whenShown("TfrmInvoiceItemSelect", [number](Screen lines) {
+        lines.focus("edtFisNo").type(number + "\n");
+        settleEvents();
+        lines.screenshot("price_difference_lines");
+        EXPECT_THAT(lines.rows("grdPDiff", {"ITEMNO", "PRICE"}), ElementsAre("1|10,00", "2|30,00"));
+        lines.click("BtnTamam");
+    });
+    auto difference = sell("320.001", {{"KALEM", 1, 40}});
+    EXPECT_THAT(rows("SELECT ITEMNO, PRICE FROM SPRICEDIFF ORDER BY ITEMNO"), ElementsAre("1|10.00", "2|30.00"));
+    const QString costs = "SELECT ROOTRECEIPTITEMNO, PRICEDIFF, COSTPRICE FROM STOCKTRANS WHERE ROOT = 201 "
+                          "ORDER BY ROOTRECEIPTITEMNO";
+    EXPECT_THAT(rows(costs), ElementsAre("1|10.00|9", "2|30.00|27"));
+
+    difference.click("Bağlı Evrak Detayı");
+    difference.screenshot("price_difference_detail");
+    EXPECT_THAT(difference.rows("grdSPRICEDIFF", {"RECEIPTNO", "PRICE"}),
+                ElementsAre(number + "|10,00", number + "|30,00"));
+
+    expectMessage("Bu Fatura İçin Fiyat Farkı Kesilmiş");
+    purchase.change();
+    EXPECT_FALSE(purchase.editing());
+
+    answer(Yes).to("Silmek");
+    difference.remove();
+    EXPECT_THAT(rows("SELECT * FROM SPRICEDIFF"), IsEmpty());
+    EXPECT_THAT(rows(costs), ElementsAre("1||", "2||"));
+    EXPECT_EQ(db().scalar("SELECT COUNT(*) FROM INVOICE WHERE RECEIPTID = :ID", purchaseId).toInt(), 1);
+}
+
+TEST_F(PriceDifferences, AnAccountWithoutPurchasesHasNothingToSpreadOver) {
+    setDocumentType(101, {{"PRICEDIFF", true}});
+    answer(Yes).to("Alış Faturalarına Maliyet Dağıtımı");
+    whenShown("TfrmInvoiceSelect", [](Screen list) { list.click("BtnTamam"); });
+    expectMessage("Kayıt Bulunamadı");
+    sell("120.001", {{"KALEM", 1, 40}});
+    EXPECT_THAT(rows("SELECT * FROM SPRICEDIFF"), IsEmpty());
+}
+
+TEST_F(PriceDifferences, FreeGoodsLowerTheCostOfTheOtherLines) {
+    auto purchase = draft(201, "320.001", {{"KALEM", 10, 10}, {"DEFTER", 10, 40}, {"KAGIT", 1, 50}});
+    whenShown("TfrmMalFazlasi", [](Screen window) {
+        EXPECT_THAT(window.rows("dbgMalFazlasi", {"STOCKNO", "MINUSCOST"}), ElementsAre("KALEM|10,00", "DEFTER|40,00"));
+        window.screenshot("goods_surplus");
+        window.click("BtnTamam");
+    });
+    purchase.clickCell("DBGDetail", 2, "QUANTITY").chooseFromMenu("DBGDetail", "miMalFazlasi");
+    EXPECT_THAT(purchase.lines({"CARDNO", "MINUSCOST", "DISCOUNT1"}),
+                ElementsAre("KALEM|10,00|0", "DEFTER|40,00|0", "KAGIT|0,00|100"));
+    expectMessage("Olarak Değiştirildi");
+    purchase.save();
+    // The free goods cost nothing; what they were worth is taken off the cost of the others.
+    EXPECT_THAT(rows("SELECT NETTOTAL, MINUSCOST FROM INVOICEITEM ORDER BY ITEMNO"),
+                ElementsAre("100.00|10", "400.00|40", "0.00|0"));
+}
+
+TEST_F(PriceDifferences, TheProfitAnalysisComparesAChosenSalesPriceWithTheLastPurchase) {
+    expectMessage("Olarak Değiştirildi");
+    buy("320.001", {{"KALEM", 10, 8}});
+    auto purchase = draft(201, "320.001", {{"KALEM", 5, 6}});
+    whenShown("TfrmSatinalmaFatKarZarar", [](Screen window) {
+        window.fill("cbFiyatTipi", "Satış Fiyatı");
+        window.screenshot("profit_analysis");
+        EXPECT_THAT(window.rows("dbgKarZarar", {"STOCKNO", "SONALIS", "SECILENFIYAT", "SKARYUZDE", "FKARYUZDE"}),
+                    ElementsAre("KALEM|8,00|8,33|4,17|38,89"));
+        window.click("btnCancel");
+    });
+    purchase.clickCell("DBGDetail", 0, "QUANTITY").chooseFromMenu("DBGDetail", "miKarZararAnalizi");
+}
+
+} // namespace
+} // namespace kavrel
