@@ -13,6 +13,7 @@
 #include "documents/items/order_lines.h"
 #include "documents/pickers/order_match.h"
 #include "documents/pickers/order_picker.h"
+#include "documents/pickers/price_difference_lines.h"
 #include "documents/pickers/request_picker.h"
 #include "documents/pickers/taken_lines.h"
 #include "documents/requests/request_status.h"
@@ -208,6 +209,10 @@ class TakeOver final : public LineTakeOver {
             return takeTransferLines(document);
         case LineSource::OrderMatching:
             return matchOrderLinks(document);
+        case LineSource::PriceDifferences:
+            return takePriceDifferenceLines(document);
+        case LineSource::ContractedStocks:
+            return takeContractedStocks(document);
         default:
             raiseMissingFeature(missing(source));
         }
@@ -232,10 +237,6 @@ class TakeOver final : public LineTakeOver {
             return "Üretim sevk işlemleri";
         case LineSource::Invoices:
             return "Faturadan satır alma";
-        case LineSource::PriceDifferences:
-            return "Fiyat farkı faturaları";
-        case LineSource::ContractedStocks:
-            return "Sözleşmeli stoklar";
         case LineSource::SubcontractingOrders:
             return "Fason iş emirleri";
         case LineSource::MaintenanceServices:

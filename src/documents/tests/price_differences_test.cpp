@@ -1,4 +1,5 @@
 #include "documents/invoices/price_difference_rules.h"
+#include "documents/items/item_document.h"
 #include "documents/tests/support/loose_document.h"
 #include "tests/support/invoices/invoice_driver.h"
 #include "tests/support/trading/trading_test.h"
@@ -165,6 +166,68 @@ TEST_F(PriceDifferences, TheProfitAnalysisComparesAChosenSalesPriceWithTheLastPu
         window.click("btnCancel");
     });
     purchase.clickCell("DBGDetail", 0, "QUANTITY").chooseFromMenu("DBGDetail", "miKarZararAnalizi");
+}
+
+TEST_F(PriceDifferences, APriceDifferenceInvoiceTakesTheDifferencesOneLineForEachVatRate) {
+    expectMessage("Olarak Değiştirildi");
+    auto purchase = buy("320.001", {{"KALEM", 10, 12}, {"KAGIT", 2, 45}, {"DEFTER", 4, 30}});
+    db().execute("UPDATE INVOICEITEM SET DIFFPRICEUNIT = 2, DIFFPRICETOTAL = 2 * QUANTITY");
+    const QString number = purchase["RECEIPTNO"].AsString();
+
+    auto invoice = openDocuments(101);
+    invoice.add().enter({{"ACTNO", "320.001"}});
+    whenShown("TfrmFFFaturasiSec", [number](Screen picker) {
+        EXPECT_THAT(picker.rows("dbgSecilen", {"CARDNO", "DIFFPRICETOTAL", "VAT"}),
+                    ElementsAre("KALEM|20,00|20,00", "KAGIT|4,00|20,00", "DEFTER|8,00|10,00"));
+        picker.focus("edtFisNo").type(number + "\n");
+        picker.screenshot("price_difference_picker");
+        picker.click("BtnTamam");
+    });
+    invoice.chooseFromMenu("DBGDetail", "miFiyatFarki");
+    invoice.screenshot("price_difference_invoice_lines");
+    auto& document = invoice.as<TfrmFISPARAMIKTARCLASS>();
+    EXPECT_THAT(rowsOf(document.tmpDetail, "ACTIONCODE;CARDID;VAT;TOTAL"),
+                ElementsAre("EXPREV|0|20|24", "EXPREV|0|10|8"));
+    EXPECT_THAT(rowsOf(document.tmpInvoiceTrans, "ITEMNO;ROOTRECEIPTITEMNO;QUANTITYTRANS;FF;MANUELCLOSE"),
+                ElementsAre("1|1|20|1|1", "2|1|4|1|1", "3|2|8|1|1"));
+
+    // Taken once more with one line unticked: its link goes, and no card-less line is left empty.
+    whenShown("TfrmFFFaturasiSec", [](Screen picker) { picker.clickCell("dbgSecilen", 2, "SEC").click("BtnTamam"); });
+    invoice.chooseFromMenu("DBGDetail", "miFiyatFarki");
+    EXPECT_THAT(rowsOf(document.tmpInvoiceTrans, "ITEMNO;ROOTRECEIPTITEMNO"), ElementsAre("1|1", "2|1"));
+}
+
+TEST_F(PriceDifferences, ContractedStocksBecomeLinesWithTheContractsTerms) {
+    insert("ACTSTOCKCONT", {{"ACTID", firm::Customer},
+                            {"STOCKID", firm::Pen},
+                            {"GRADEID", 0},
+                            {"CONTSTARTDATE", session().glbPeriodStart},
+                            {"PRICE", 12.5},
+                            {"DISCOUNT1", 10},
+                            {"STOCKCODEACT", "MK-KALEM"},
+                            {"CURRCODE", ""}});
+    insert("ACTSTOCKCONT", {{"ACTID", firm::Customer},
+                            {"STOCKID", firm::Paper},
+                            {"GRADEID", 0},
+                            {"CONTSTARTDATE", session().glbPeriodStart},
+                            {"PRICE", 99},
+                            {"STOCKPRICETYPEID", firm::SalesPrices},
+                            {"STOCKCODEACT", "MK-KAGIT"},
+                            {"CURRCODE", ""}});
+    auto invoice = openDocuments(101);
+    invoice.add().enter({{"ACTNO", "120.001"}});
+    whenShown("TfrmStokSozlesmeleri", [](Screen picker) {
+        EXPECT_THAT(picker.rows("dbgActStockCont", {"YERI", "STOCKNO"}),
+                    ElementsAre("Stok Bazında Sözleşme|KALEM", "Stok Bazında Sözleşme|KAGIT"));
+        picker.focus("edtAraDeger").type("mk*kag\n");
+        EXPECT_THAT(picker.rows("dbgActStockCont", {"STOCKNO"}), ElementsAre("KAGIT"));
+        picker.focus("edtAraDeger").type("\n");
+        picker.click("cbSec");
+        picker.screenshot("contracted_stocks");
+        picker.click("BTNSec");
+    });
+    invoice.focus("DBGDetail").chooseFromMenu("DBGDetail", "miSozlesmeliStoklar");
+    EXPECT_THAT(invoice.lines({"CARDNO", "PRICE", "DISCOUNT1"}), ElementsAre("KALEM|12,50|10", "KAGIT|40,00|0"));
 }
 
 } // namespace
