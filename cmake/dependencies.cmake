@@ -1,5 +1,5 @@
 # The outside libraries. A module names those that it calls under LIBRARIES.
-find_package(Qt6 6.4 REQUIRED COMPONENTS Core Gui Widgets Charts PrintSupport Network SerialPort Svg Pdf Test)
+find_package(Qt6 6.4 REQUIRED COMPONENTS Core Gui Widgets Charts PrintSupport Network SerialPort Svg Pdf Test HttpServer)
 # Qt's test library names the absolute folders of each test target, which would give every work tree objects of
 # its own; no test looks for its data that way.
 get_target_property(test_definitions Qt6::Test INTERFACE_COMPILE_DEFINITIONS)

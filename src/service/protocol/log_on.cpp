@@ -1,0 +1,134 @@
+#include "service/protocol/log_on.h"
+
+#include "core/text/text.h"
+#include "platform/os/error.h"
+
+#include <QRegularExpression>
+#include <sodium.h>
+
+namespace kavrel::service {
+namespace {
+
+constexpr int HashBytes = 32;
+
+QByteArray fromBase64(const QString& text) {
+    return QByteArray::fromBase64(text.toLatin1(), QByteArray::Base64Encoding);
+}
+
+QByteArray hmac(const QByteArray& key, const QByteArray& message) {
+    QByteArray out(crypto_auth_hmacsha256_BYTES, 0);
+    crypto_auth_hmacsha256_state state;
+    crypto_auth_hmacsha256_init(&state, reinterpret_cast<const uchar*>(key.constData()), key.size());
+    crypto_auth_hmacsha256_update(&state, reinterpret_cast<const uchar*>(message.constData()), message.size());
+    crypto_auth_hmacsha256_final(&state, reinterpret_cast<uchar*>(out.data()));
+    return out;
+}
+
+QByteArray randomBytes(int count) {
+    if (sodium_init() < 0)
+        throw Error("Şifre işlemleri başlatılamadı.");
+    QByteArray bytes(count, 0);
+    randombytes_buf(bytes.data(), bytes.size());
+    return bytes;
+}
+
+struct Settings {
+    qulonglong memoryKiB = 0;
+    qulonglong passes = 0;
+    QByteArray salt;
+};
+
+/// Reads "$argon2id$v=19$m=65536,t=2,p=1$<salt>[$<hash>]".
+Settings settingsOf(const QString& text, QByteArray* hash = nullptr) {
+    static const QRegularExpression form(
+        R"(^\$argon2id\$v=19\$m=(\d+),t=(\d+),p=1\$([A-Za-z0-9+/]+)(?:\$([A-Za-z0-9+/]+))?$)");
+    const QRegularExpressionMatch match = form.match(text);
+    if (!match.hasMatch())
+        throw Error("Oturum açma isteği okunamadı.");
+    Settings settings{match.captured(1).toULongLong(), match.captured(2).toULongLong(), fromBase64(match.captured(3))};
+    // A challenge may not make the client spend more than the suite's own hashes take.
+    if (settings.memoryKiB == 0 || settings.memoryKiB > 1024 * 1024 || settings.passes == 0 || settings.passes > 16 ||
+        settings.salt.size() != crypto_pwhash_argon2id_SALTBYTES)
+        throw Error("Oturum açma isteği okunamadı.");
+    if (hash)
+        *hash = fromBase64(match.captured(4));
+    return settings;
+}
+
+QByteArray proofOf(const QByteArray& derived, const QByteArray& nonce) { return hmac(derived, "giris:" + nonce); }
+
+QString sessionKeyOf(const QByteArray& derived, const QByteArray& nonce) {
+    return QString::fromLatin1(hmac(derived, "oturum:" + nonce).toHex());
+}
+
+QString unusableSettings() {
+    const QByteArray salt = randomBytes(crypto_pwhash_argon2id_SALTBYTES);
+    return QString("$argon2id$v=19$m=%1,t=%2,p=1$%3")
+        .arg(crypto_pwhash_argon2id_MEMLIMIT_INTERACTIVE / 1024)
+        .arg(crypto_pwhash_argon2id_OPSLIMIT_INTERACTIVE)
+        .arg(QString::fromLatin1(salt.toBase64(QByteArray::OmitTrailingEquals)));
+}
+
+} // namespace
+
+QString Challenge::toText() const {
+    return settings + ";" + QString::fromLatin1(nonce.toBase64(QByteArray::OmitTrailingEquals));
+}
+
+Challenge Challenge::fromText(const QString& text) {
+    const qsizetype separator = text.lastIndexOf(';');
+    if (separator < 0)
+        throw Error("Oturum açma isteği okunamadı.");
+    Challenge challenge{text.left(separator), fromBase64(text.mid(separator + 1))};
+    settingsOf(challenge.settings);
+    if (challenge.nonce.size() < 16)
+        throw Error("Oturum açma isteği okunamadı.");
+    return challenge;
+}
+
+Proof answerChallenge(const Challenge& challenge, const QString& password) {
+    const Settings settings = settingsOf(challenge.settings);
+    if (sodium_init() < 0)
+        throw Error("Şifre işlemleri başlatılamadı.");
+    // As passwords are hashed for AUTUSERS: letter case does not count.
+    const QByteArray input = foldCase(password).toUtf8();
+    QByteArray derived(HashBytes, 0);
+    if (crypto_pwhash_argon2id(reinterpret_cast<uchar*>(derived.data()), derived.size(), input.constData(),
+                               input.size(), reinterpret_cast<const uchar*>(settings.salt.constData()), settings.passes,
+                               settings.memoryKiB * 1024, crypto_pwhash_argon2id_ALG_ARGON2ID13) != 0)
+        throw Error("Şifre için yeterli bellek ayrılamadı.");
+    const QByteArray proof = proofOf(derived, challenge.nonce);
+    return {QString::fromLatin1(proof.toBase64()), sessionKeyOf(derived, challenge.nonce)};
+}
+
+LogOnAttempt::LogOnAttempt(const QString& userCode, const QString& storedHash) {
+    Q_UNUSED(userCode);
+    challenge_.nonce = randomBytes(32);
+    const qsizetype lastPart = storedHash.lastIndexOf('$');
+    try {
+        QByteArray hash;
+        settingsOf(storedHash, &hash);
+        if (hash.size() == HashBytes) {
+            challenge_.settings = storedHash.left(lastPart);
+            derived = hash;
+            return;
+        }
+    } catch (const Error&) {
+        // No usable password: the challenge below looks the same, and nothing meets it.
+    }
+    challenge_.settings = unusableSettings();
+}
+
+bool LogOnAttempt::accepts(const QString& answer) {
+    if (answered || derived.isEmpty())
+        return false;
+    answered = true;
+    const QByteArray expected = proofOf(derived, challenge_.nonce);
+    const QByteArray given = fromBase64(answer);
+    if (given.size() != expected.size() || sodium_memcmp(given.constData(), expected.constData(), given.size()) != 0)
+        return false;
+    sessionKey_ = sessionKeyOf(derived, challenge_.nonce);
+    return true;
+}
+
+} // namespace kavrel::service

@@ -1,0 +1,281 @@
+#include "service/server/reporting_service.h"
+
+#include "core/log/log.h"
+#include "core/session/connection.h"
+#include "core/session/session.h"
+#include "core/settings/cipher.h"
+#include "core/settings/ini_file.h"
+#include "core/settings/settings.h"
+#include "platform/data/database.h"
+#include "platform/os/files.h"
+#include "platform/os/paths.h"
+#include "service/server/service_log.h"
+#include "service/web/report_server.h"
+#include "service/web/rest_role.h"
+#include "service/web/rest_server.h"
+
+#include <QFileInfo>
+#include <QHostInfo>
+#include <QRandomGenerator>
+#include <QRegularExpression>
+#include <zlib.h>
+
+namespace kavrel::service {
+namespace {
+
+constexpr auto RestSection = "RestServis";
+
+QString randomKey() {
+    static const QString letters = "ABCDEFGHJKLMNPQRSTUVWXYZabcdefghijkmnpqrstuvwxyz23456789";
+    QString key;
+    for (int i = 0; i < 32; ++i)
+        key += letters[QRandomGenerator::system()->bounded(int(letters.size()))];
+    return key;
+}
+
+/// Keys whose values are secrets, enciphered or not; they are left out of the settings file that the console sees.
+bool holdsSecret(const QString& key) {
+    static const QRegularExpression secret("(password|psw|pwd|parola|sifre|key)$",
+                                           QRegularExpression::CaseInsensitiveOption);
+    return key.contains(secret);
+}
+
+} // namespace
+
+ReportingService::ReportingService(const QString& settingsPath, std::function<void(Ending)> ending)
+    : settingsPath(settingsPath), ending(std::move(ending)), FD_Config_Table(TDMModule::fieldDefinitions()) {
+    Module.SetMemData(&FD_Config_Table);
+    messageServer = std::make_unique<MessageServer>(hooks());
+    connect(&tmrBackup, &QTimer::timeout, this, [this] { backupTick(QDateTime::currentDateTime()); });
+    connect(&tmrAlerts, &QTimer::timeout, this, [this] {
+        // Keeps the message server listening; after three failures the service starts again.
+        if (messageServer->isListening())
+            return;
+        if (TrySocketCount > 3) {
+            logKind("SOCKET", "**** Socket 3. kez denenmesine rağmen başlatılamadı... ");
+            logKind("SOCKET", "**** Hizmet Yeniden başlatılıyor. ");
+            TrySocketCount = 0;
+            return this->ending(Ending::Restart);
+        }
+        logKind("PASSIVE", "Sunucu Socket Durdurulmuş Tekrar denenecek (Port=" + QString::number(values.port) + ")");
+        ++TrySocketCount;
+        try {
+            messageServer->listen(values.listenAddress, values.port);
+        } catch (const std::exception& error) {
+            logFailure(" ServerSocket1.Active := True olamadı ex494 :", error);
+        }
+    });
+    connect(&connectionTimer, &QTimer::timeout, this, [this] { connectionWatch(); });
+}
+
+ReportingService::~ReportingService() = default;
+
+void ReportingService::ParametreAyarlari() {
+    service::ParametreAyarlari(settingsPath, values, Module);
+    applyRestSwitch();
+}
+
+void ReportingService::Initialize() {
+    WriteLog("40, TfrmServer.Initialize() Startup");
+    ParametreAyarlari();
+    SettingToINI(settingsPath, Module);
+    messageServer->listen(values.listenAddress, values.port);
+    messageServer->setWatchdogInterval(60'000);
+    WriteLog("43, TfrmServer.Initialize() ConnectToSSQL");
+    ConnectToSQL();
+    tmrAlerts.start(10'000);
+    connectionTimer.start(3'000);
+    startReportServer();
+}
+
+bool ReportingService::ConnectToSQL() {
+    try {
+        if (!db().isOpen()) {
+            SystemIniOku();
+            connectTo(configuredAddress());
+        }
+        WriteLog("*NetW00005 : Bağlantı Kuruldu ! (Connection established) SID=" + QString::number(db().processId()));
+        WriteLog("ConnectToSQL info dbname=" + db().address().database + " , timeout=0");
+        // After each connect: the backup timer and the watchdog at its configured pace.
+        backupTimer.setEnabled(true);
+        tmrBackup.start(60'000);
+        messageServer->setWatchdogInterval(values.watchdogSeconds * 1000);
+        applyRestSwitch();
+        return true;
+    } catch (const std::exception& error) {
+        logFailure("ExC0008: SQL Sunucu bağlantı kurulamadı..(ConnectToSQL) - ", error);
+        return false;
+    }
+}
+
+void ReportingService::connectionWatch() {
+    if (db().isOpen())
+        return void(fIncLeft = 0);
+    ++fIncLeft;
+    if (ConnectToSQL())
+        WriteLog("*NetW00001 : Kopan bağlantı sorunu giderildi!");
+    else
+        WriteLog("*NetW00002 : 6 Saniye beklendi, Kopan bağlantı sorunu giderilemedi!");
+    if (fIncLeft > 1)
+        WriteLog("*NetW00003 : Veritabanı bağlantısı olmaksızın geçen süre = " + QString::number(fIncLeft * 6) +
+                 " saniye");
+    if (db().isOpen())
+        fIncLeft = 0;
+}
+
+QString ReportingService::serviceKeyOf(const QString& settingsPath) {
+    IniFile ini = LoadIniFile(settingsPath);
+    QString key = LibDecryptString(ini.ReadString(RestSection, "ServiceKey"));
+    if (key.isEmpty()) {
+        key = randomKey();
+        ini.WriteString(RestSection, "ServiceKey", LibEncryptString(key));
+        SaveIniFile(ini, settingsPath);
+    }
+    return key;
+}
+
+void ReportingService::applyRestSwitch() {
+    const bool wanted = Module.GetFieldData("Param_Rest_server").toBool();
+    if (!wanted) {
+        if (restServer)
+            logKind("INFO", "RestServer durduruldu.");
+        restServer.reset();
+        return;
+    }
+    if (restServer || !db().isOpen())
+        return;
+    try {
+        const IniFile ini = LoadIniFile(settingsPath);
+        RestSettings rest{.address = ini.ReadString(RestSection, "ListenAddress", "127.0.0.1"),
+                          .port = Module.GetFieldData("Param_Rest_Port").toInt(),
+                          .certificate = ini.ReadString(RestSection, "CertificateFile"),
+                          .key = ini.ReadString(RestSection, "KeyFile"),
+                          .serviceKey = serviceKeyOf(settingsPath),
+                          .database = ensureRestRole(db().address()),
+                          .companyId = values.companyId,
+                          .reportFolder = GetAppDir() + Module.GetFieldData("Report_Output_Path").toString(),
+                          .staticFolder = GetAppDir() + "Web"};
+        restServer = std::make_unique<RestServer>(rest);
+        restServer->start();
+    } catch (const std::exception& error) {
+        restServer.reset();
+        logFailure("RestServer başlatılamadı : ", error);
+    }
+}
+
+void ReportingService::startReportServer() {
+    const QString folder = GetAppDir() + "FastServer";
+    if (!folderExists(folder) || reportServer)
+        return;
+    try {
+        const IniFile ini = LoadIniFile(settingsPath);
+        reportServer = std::make_unique<ReportServer>(ReportServerSettings{
+            .address = ini.ReadString("ReportServer", "ListenAddress", "127.0.0.1"),
+            .port = ini.ReadInteger("ReportServer", "server.http.port", 8097),
+            .certificate = ini.ReadString("ReportServer", "CertificateFile"),
+            .key = ini.ReadString("ReportServer", "KeyFile"),
+            .reportFolder = folder + "/Reports/",
+            .companyIds = ini.ReadString("ReportServer", "server.kvam.COMPANYID", QString::number(values.companyId)),
+            .periodIds = ini.ReadString("ReportServer", "server.kvam.CPERIODID"),
+        });
+        if (db().isOpen())
+            reportServer->start();
+        logKind("STARTUP", "ZelvoReportingService FastReport Server Başladı ");
+    } catch (const std::exception& error) {
+        logFailure("Rapor sunucusu başlatılamadı : ", error);
+    }
+}
+
+BackupSettings ReportingService::backupSettings() const {
+    const IniFile ini = LoadIniFile(settingsPath);
+    const QString programFolder = folderOf(settingsPath);
+    return {.folder = ini.ReadString("Backup", "BackupPath", programFolder + "Yedek/"),
+            .copyFolder = ini.ReadString("Backup", "BackupCopyPath"),
+            .time = ini.ReadString("Backup", "BackupTime", "00:00"),
+            .mainMachine = values.backupMachine,
+            .databaseServer = values.serverName,
+            .programFolder = programFolder,
+            .reportFolder = programFolder + "Reports/"};
+}
+
+BackupTimer::Outcome ReportingService::backupTick(const QDateTime& now) {
+    if (!db().isOpen()) {
+        tmrBackup.stop();
+        return backupTimer.tick(backupSettings(), {}, now, QHostInfo::localHostName());
+    }
+    const auto outcome = backupTimer.tick(backupSettings(), db().address(), now, QHostInfo::localHostName());
+    if (!backupTimer.enabled())
+        tmrBackup.stop();
+    return outcome;
+}
+
+ServiceHooks ReportingService::hooks() {
+    return {
+        .settingsXml =
+            [this](const QString& key) {
+                ParametreAyarlari();
+                return settingsXmlFor(Module, key);
+            },
+        .takeSettings =
+            [this](const QString& xml, const QString& key) {
+                try {
+                    takeSettingsXml(Module, xml, key);
+                    SettingToINI(settingsPath, Module);
+                } catch (const std::exception& error) {
+                    logFailure("SetServerSettings : ", error);
+                }
+                ParametreAyarlari();
+            },
+        .restSessions = [this] { return restServer ? restServer->sessionIds() : QString(); },
+        .settingsFileText = [this] { return settingsFileText(); },
+        .logFile = [this] { return compressedLog(); },
+        .adminInfo = [this] { return LoadIniFile(settingsPath).ReadString("AlertService", "AdminUser", "rozivuved"); },
+        .setAdminInfo =
+            [this](const QString& value) {
+                IniFile ini = LoadIniFile(settingsPath);
+                ini.WriteString("AlertService", "AdminUser", value);
+                SaveIniFile(ini, settingsPath);
+            },
+        .stop =
+            [this] {
+                restServer.reset();
+                ending(Ending::Stop);
+            },
+        .restart =
+            [this] {
+                TrySocketCount = 0;
+                logKind("SERVICE", QString(64, '=') + "\n\nHizmet Uzaktan durduruldu..\n\n" + QString(64, '='));
+                ending(Ending::Restart);
+            },
+    };
+}
+
+QString ReportingService::settingsFileText() const {
+    const IniFile ini = LoadIniFile(settingsPath);
+    QString text;
+    for (const QString& section : ini.sections()) {
+        text += "[" + section + "]\r\n";
+        for (const QString& key : ini.keys(section))
+            text += key + "=" + (holdsSecret(key) ? QString() : ini.ReadString(section, key)) + "\r\n";
+    }
+    return text;
+}
+
+QString ReportingService::compressedLog() const {
+    QByteArray log;
+    try {
+        log = readFile(LogFileName());
+    } catch (const Error&) {
+        return {};
+    }
+    uLongf size = compressBound(log.size());
+    QByteArray packed(int(size), 0);
+    if (compress2(reinterpret_cast<Bytef*>(packed.data()), &size, reinterpret_cast<const Bytef*>(log.constData()),
+                  log.size(), Z_BEST_COMPRESSION) != Z_OK)
+        return {};
+    packed.resize(int(size));
+    // Compressed bytes may hold the byte that ends a field, so they travel as Base64.
+    return QString::fromLatin1(packed.toBase64());
+}
+
+} // namespace kavrel::service

@@ -1,0 +1,69 @@
+#pragma once
+
+#include "service/backup/backup_timer.h"
+#include "service/server/message_server.h"
+#include "service/settings/service_settings.h"
+
+#include <QObject>
+#include <QTimer>
+#include <memory>
+
+namespace kavrel::service {
+
+class RestServer;
+class ReportServer;
+
+/// How the process ends when asked to go.
+enum class Ending { Stop, Restart };
+
+/// The working object of the service: it reads the settings, holds the database connection, the message server,
+/// the REST and report web servers and the timers, and answers the console's operations.
+class ReportingService : public QObject {
+public:
+    /// `settingsPath` is the settings file; `ending` hears a stop or restart that the console asked for.
+    ReportingService(const QString& settingsPath, std::function<void(Ending)> ending);
+    ~ReportingService() override;
+
+    /// Reads the settings, connects, listens. Raises when the message server cannot listen.
+    void Initialize();
+    bool ConnectToSQL();
+
+    MessageServer& messages() { return *messageServer; }
+    RestServer* rest() const { return restServer.get(); }
+    ReportServer* reports() const { return reportServer.get(); }
+    TDMModule& settings() { return Module; }
+    const ConnectionValues& connectionValues() const { return values; }
+    BackupTimer& backup() { return backupTimer; }
+
+    /// The backup settings as the settings file gives them now.
+    BackupSettings backupSettings() const;
+    /// One tick of the minute timer of the backup.
+    BackupTimer::Outcome backupTick(const QDateTime& now);
+
+    /// The key that REST clients present; made at random when the settings have none.
+    static QString serviceKeyOf(const QString& settingsPath);
+
+private:
+    void ParametreAyarlari();
+    void applyRestSwitch();
+    void startReportServer();
+    void connectionWatch();
+    ServiceHooks hooks();
+    QString settingsFileText() const;
+    QString compressedLog() const;
+
+    QString settingsPath;
+    std::function<void(Ending)> ending;
+    ConnectionValues values;
+    TupMemoryData FD_Config_Table;
+    TDMModule Module;
+    std::unique_ptr<MessageServer> messageServer;
+    std::unique_ptr<RestServer> restServer;
+    std::unique_ptr<ReportServer> reportServer;
+    BackupTimer backupTimer;
+    QTimer tmrBackup, tmrAlerts, connectionTimer;
+    int TrySocketCount = 0;
+    int fIncLeft = 0;
+};
+
+} // namespace kavrel::service

@@ -1,0 +1,103 @@
+#include "platform/os/files.h"
+#include "platform/os/paths.h"
+#include "service/daemon/service_process.h"
+#include "service/tests/service_fixture.h"
+
+#include <QDir>
+#include <QProcess>
+#include <QRegularExpression>
+
+namespace kavrel::service {
+namespace {
+
+TEST(ServiceProcess, InstallSwitchesAreFoundInAnyCaseAfterTheirSign) {
+    const std::pair<QStringList, std::pair<bool, bool>> cases[] = {
+        {{"prog", "-install"}, {true, false}},      {{"prog", "/INSTALL"}, {true, false}},
+        {{"prog", "\\Uninstall"}, {false, true}},   {{"prog", "install"}, {false, false}},
+        {{"prog", "x", "-INSTALL"}, {true, false}}, {{"prog"}, {false, false}},
+    };
+    for (const auto& [arguments, expected] : cases) {
+        SCOPED_TRACE(arguments.join(' ').toStdString());
+        EXPECT_EQ(isInstallRun(arguments), expected.first);
+        EXPECT_EQ(isUninstallRun(arguments), expected.second);
+    }
+    EXPECT_EQ(serviceNameOf(""), "ZelvoReportingService");
+    EXPECT_EQ(serviceNameOf("B"), "ZelvoReportingServiceB");
+}
+
+TEST(ServiceProcess, TheUnitRunsTheProgramOnItsDataAndStartsItAgainWhenAsked) {
+    const QString unit =
+        systemdUnitText("ZelvoReportingServiceB", "/opt/kavrel/bin/zelvoreportingservice", "/srv/veri/");
+    for (const char* line :
+         {"ExecStart=\"/opt/kavrel/bin/zelvoreportingservice\"", "Environment=\"KAVREL_HOME=/srv/veri/\"",
+          "Type=simple", "Restart=on-failure", "RestartForceExitStatus=75", "WantedBy=default.target"})
+        EXPECT_TRUE(unit.split('\n').contains(line)) << line;
+    EXPECT_TRUE(unit.startsWith("[Unit]\nDescription=ZelvoReportingServiceB"));
+    EXPECT_TRUE(systemdUnitPath("ZelvoReportingService").endsWith("/systemd/user/ZelvoReportingService.service"));
+}
+
+TEST(ServiceProcess, OneInstanceHoldsTheLockAndTheFirewallRuleIsOnlyRecorded) {
+    const QTemporaryDir folder;
+    {
+        const InstanceLock first(folder.filePath("a.lock"));
+        const InstanceLock second(folder.filePath("a.lock"));
+        EXPECT_TRUE(first.held());
+        EXPECT_FALSE(second.held());
+    }
+    EXPECT_TRUE(InstanceLock(folder.filePath("a.lock")).held()) << "the lock goes with its holder";
+
+    const QString record = folder.filePath("FireWall.rules");
+    EXPECT_TRUE(recordFirewallRule("ZelvoReportingService", 8938, "/bin/prog", record));
+    EXPECT_FALSE(recordFirewallRule("ZelvoReportingService", 8938, "/bin/prog", record));
+    EXPECT_TRUE(recordFirewallRule("ZelvoReportingServiceB", 8938, "/bin/prog", record));
+    const QString text = readTextFile(record);
+    EXPECT_EQ(text.count("name=ZelvoReportingServiceKural\n"), 2) << "inbound and outbound";
+    EXPECT_TRUE(text.contains("localport=8938\n"));
+}
+
+class Foreground : public ServiceTest {
+protected:
+    /// The log of the program, once it has written one.
+    static QString serviceLog() {
+        const QStringList files = QDir(dataFolder() + "logs").entryList({"*_zelvoreportingservice.LOG"});
+        return files.isEmpty() ? QString() : readTextFile(dataFolder() + "logs/" + files.first());
+    }
+};
+
+TEST_F(Foreground, TheProgramStartsAnswersTheConsoleAndStopsOnTerm) {
+    const QString program = QCoreApplication::applicationDirPath() + "/zelvoreportingservice";
+    if (!fileExists(program))
+        GTEST_SKIP() << "build the target zelvoreportingservice first";
+    QProcess first;
+    first.setProcessChannelMode(QProcess::MergedChannels);
+    first.start(program, {});
+    ASSERT_TRUE(first.waitForStarted());
+    int port = 0;
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] {
+            const QString log = serviceLog();
+            const auto match = QRegularExpression(R"(Sunucu Socket Başlatıldı Port=(\d+))").match(log);
+            port = match.hasMatch() ? match.captured(1).toInt() : 0;
+            return port > 0 && log.contains("[SERVICE] Başlatıldı ..");
+        },
+        30000));
+
+    Console console;
+    ASSERT_TRUE(console.logOn(port, "AYSE", AdminPassword)) << console.refusal.toStdString();
+    EXPECT_FALSE(GetFieldSmsg(console.ask("GetServerSettings", "serversettings")).isEmpty());
+
+    QProcess second;
+    second.setProcessChannelMode(QProcess::MergedChannels);
+    second.start(program, {});
+    ASSERT_TRUE(second.waitForFinished(30000));
+    EXPECT_EQ(second.exitCode(), 1);
+    EXPECT_TRUE(second.readAll().contains("şu an çalışıyor")) << "one instance a service name";
+
+    first.terminate();
+    ASSERT_TRUE(first.waitForFinished(30000));
+    EXPECT_EQ(first.exitCode(), 0);
+    EXPECT_TRUE(serviceLog().contains("[SERVICE] Durduruldu .."));
+}
+
+} // namespace
+} // namespace kavrel::service

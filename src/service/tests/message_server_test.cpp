@@ -1,0 +1,158 @@
+#include "core/settings/cipher.h"
+#include "core/settings/ini_file.h"
+#include "service/tests/service_fixture.h"
+
+namespace kavrel::service {
+namespace {
+
+/// A peer that speaks raw bytes.
+struct Peer {
+    QTcpSocket socket;
+    QByteArray received;
+
+    explicit Peer(int port) {
+        socket.connectToHost("127.0.0.1", quint16(port));
+        (void)QTest::qWaitFor([&] { return socket.state() == QAbstractSocket::ConnectedState; }, 5000);
+        QObject::connect(&socket, &QTcpSocket::readyRead, [this] { received += socket.readAll(); });
+    }
+    void send(const QByteArray& bytes) { socket.write(bytes); }
+    bool closedByService(int milliseconds = 5000) {
+        return QTest::qWaitFor([&] { return socket.state() == QAbstractSocket::UnconnectedState; }, milliseconds);
+    }
+};
+
+class MessageService : public ServiceTest {
+protected:
+    MessageService() { start(); }
+
+    /// The service still answers a console after whatever went before.
+    void expectStillAnswering() {
+        Console console;
+        ASSERT_TRUE(console.logOn(port(), "AYSE", AdminPassword)) << console.refusal.toStdString();
+        EXPECT_FALSE(GetFieldAusrs(console.ask("GetZelvoUsers", "gtusrs")).isEmpty());
+    }
+};
+
+TEST_F(MessageService, TheConsoleLogsOnListsItsClientsAndChangesTheSettings) {
+    Console console, clerk;
+    ASSERT_TRUE(console.logOn(port(), "ayse", AdminPassword)) << console.refusal.toStdString();
+    ASSERT_TRUE(clerk.logOn(port(), "MEHMET", ClerkPassword));
+
+    const QStringList rows = GetFieldAusrs(console.ask("GetZelvoUsers", "gtusrs")).split('\\');
+    ASSERT_EQ(rows.size(), 2);
+    const QStringList first = rows[0].split(';');
+    ASSERT_EQ(first.size(), 9);
+    EXPECT_EQ(first[1], "127.0.0.1");
+    EXPECT_EQ(first[2], "ayse");
+    EXPECT_EQ(first[6], "0");
+    EXPECT_EQ(first[7], consoleLoginName());
+    EXPECT_EQ(first[8], "1");
+    EXPECT_EQ(rows[1].split(';')[2], "MEHMET");
+
+    // The record comes with its secrets enciphered under the session's key, and goes back changed.
+    IniWriteString("AlertService", "SmtpServerPassword", LibEncryptString("posta-şifresi"));
+    const QString xml = GetFieldSmsg(console.ask("GetServerSettings", "serversettings"));
+    ASSERT_FALSE(xml.isEmpty());
+    EXPECT_FALSE(xml.contains("posta-şifresi"));
+    TupMemoryData table(TDMModule::fieldDefinitions());
+    TDMModule record;
+    record.SetMemData(&table);
+    takeSettingsXml(record, xml, console.client.sessionKey());
+    EXPECT_EQ(record.GetFieldData("MAIL_password").toString(), "posta-şifresi");
+    record.SetFieldData("MAIL_Server", "posta.deneme");
+    record.SetFieldData("Param_Rest_Port", 8181);
+    console.client.operation("SetServerSettings", settingsXmlFor(record, console.client.sessionKey()));
+    ASSERT_TRUE(QTest::qWaitFor(
+        [] { return LoadIniFile(SettingsFilePath()).ReadString("AlertService", "SmtpServerName") == "posta.deneme"; }));
+    const IniFile ini = LoadIniFile(SettingsFilePath());
+    EXPECT_EQ(ini.ReadInteger("RestServis", "MobilRestServerPort"), 8181);
+    EXPECT_EQ(LibDecryptString(ini.ReadString("AlertService", "SmtpServerPassword")), "posta-şifresi");
+
+    // Neither the settings file nor the log carries a secret.
+    EXPECT_FALSE(GetFieldSmsg(console.ask("GetSystemIni", "systemini"))
+                     .contains(ini.ReadString("AlertService", "SmtpServerPassword")));
+    EXPECT_FALSE(GetFieldSmsg(console.ask("GetSysLog", "getsyslog")).isEmpty());
+}
+
+TEST_F(MessageService, CommandsReachTheClientsThatTheyName) {
+    Console console, clerk;
+    ASSERT_TRUE(console.logOn(port(), "AYSE", AdminPassword));
+    ASSERT_TRUE(clerk.logOn(port(), "MEHMET", ClerkPassword));
+    const QString clerkRow = GetFieldAusrs(console.ask("GetZelvoUsers", "gtusrs")).split('\\')[1];
+
+    console.client.operation("SendUserMsg", "Toplantı 15.00'te", clerkRow.split(';')[6]);
+    ASSERT_TRUE(QTest::qWaitFor([&] {
+        return std::any_of(clerk.replies.begin(), clerk.replies.end(),
+                           [](const QString& reply) { return GetFieldSmsg(reply) == "Toplantı 15.00'te"; });
+    }));
+
+    console.client.operation("Logout", clerkRow.split(';')[5]);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return clerk.disconnected; }));
+    EXPECT_TRUE(std::any_of(clerk.replies.begin(), clerk.replies.end(),
+                            [](const QString& reply) { return GetFieldCmd(reply) == "ssdwn"; }));
+    EXPECT_EQ(GetFieldAusrs(console.ask("GetZelvoUsers", "gtusrs")).split('\\').size(), 1)
+        << "the watchdog drops the row of the closed connection";
+
+    console.client.operation("ServerRestart");
+    ASSERT_TRUE(QTest::qWaitFor([&] { return ended.has_value(); }));
+    EXPECT_EQ(*ended, Ending::Restart);
+}
+
+TEST_F(MessageService, RefusesEveryHostileClientAndGoesOnAnswering) {
+    {
+        SCOPED_TRACE("a request before any log-on");
+        Peer peer(port());
+        peer.send(encodeMessage({{"cmd", "zelvoconfig"}, {"smsg", "GetServerSettings"}}));
+        EXPECT_TRUE(peer.closedByService());
+        EXPECT_FALSE(peer.received.contains("serversettings"));
+    }
+    for (const auto& [user, password] : {std::pair("AYSE", "yanlış"), {"PASIF", AdminPassword}, {"YOK", "x"}}) {
+        SCOPED_TRACE(user);
+        Console intruder;
+        EXPECT_FALSE(intruder.logOn(port(), user, password));
+        EXPECT_TRUE(intruder.refused);
+        EXPECT_EQ(intruder.refusal, "Kullanıcı adı veya şifre hatalı.");
+    }
+    {
+        SCOPED_TRACE("an answer that guesses, after the challenge");
+        Peer peer(port());
+        peer.send(encodeMessage({{"req", "C"}, {"usr", "AYSE"}, {"sysusr", "x@y"}}));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return peer.received.contains("auth"); }));
+        EXPECT_FALSE(peer.received.contains(AdminPassword));
+        peer.send(encodeMessage({{"req", "auth"}, {"usr", "AYSE"}, {"pwd", QString(AdminPassword)}}));
+        EXPECT_TRUE(peer.closedByService());
+    }
+    {
+        SCOPED_TRACE("a command without the right");
+        Console clerk;
+        ASSERT_TRUE(clerk.logOn(port(), "MEHMET", ClerkPassword));
+        const QString answer = clerk.ask("GetServerSettings", "refused");
+        EXPECT_EQ(GetFieldSmsg(answer), "Bu işlem için yönetici olmalısınız.");
+        clerk.client.operation("ServerStop");
+        QTest::qWait(300);
+        EXPECT_FALSE(ended.has_value());
+        EXPECT_TRUE(clerk.client.isConnected());
+    }
+    for (const QByteArray& frame : {QByteArray("GET / HTTP/1.1\r\n\r\n"), encodeMessage({}).replace("dorv_v2", "v9"),
+                                    QByteArray(5 * 1024 * 1024, '\x03')}) {
+        SCOPED_TRACE("a malformed frame");
+        Peer peer(port());
+        peer.send(frame);
+        EXPECT_TRUE(peer.closedByService());
+    }
+    {
+        SCOPED_TRACE("a flood of connections");
+        std::vector<std::unique_ptr<Peer>> flood;
+        for (int i = 0; i < 40; ++i)
+            flood.push_back(std::make_unique<Peer>(port()));
+        QTest::qWait(500);
+        const auto closed = std::count_if(flood.begin(), flood.end(), [](const auto& peer) {
+            return peer->socket.state() == QAbstractSocket::UnconnectedState;
+        });
+        EXPECT_GE(closed, 24);
+    }
+    expectStillAnswering();
+}
+
+} // namespace
+} // namespace kavrel::service

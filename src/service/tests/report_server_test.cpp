@@ -1,0 +1,70 @@
+#include "platform/data/query.h"
+#include "platform/os/files.h"
+#include "platform/report/report.h"
+#include "service/tests/service_fixture.h"
+#include "service/web/report_server.h"
+
+namespace kavrel::service {
+namespace {
+
+class ReportService : public ServiceTest {
+protected:
+    ReportService() {
+        writeFile(folder + "sirketler.fr3", R"(<Report title="Şirketler">
+  <Memo name="frxRaporSql">SELECT COMPANYNO, COMPANYNAME FROM COMPANY
+ORDER BY COMPANYNO</Memo>
+  <Page><Data dataset="QRapor"><Column caption="No">[COMPANYNO]</Column><Column caption="Ad">[COMPANYNAME]</Column></Data></Page>
+</Report>)");
+    }
+
+    HttpReply ask(const QString& report, const QString& user, const QString& password) {
+        HttpRequest request{.path = "/", .query = "report=" + report};
+        if (!user.isEmpty())
+            request.headers.append({"Authorization", "Basic " + (user + ":" + password).toUtf8().toBase64()});
+        return server.answer(request);
+    }
+
+    QString folder = GetAppDir() + "FastServer/Reports/";
+    ReportServer server{{.reportFolder = folder, .companyIds = "11", .periodIds = "12"}};
+};
+
+TEST_F(ReportService, AnActiveUserGetsTheReportOfTheCompanyAsPdf) {
+    const HttpReply pdf = ask("sirketler.fr3", "AYSE", AdminPassword);
+    ASSERT_EQ(pdf.status, 200) << pdf.body.toStdString();
+    EXPECT_EQ(pdf.contentType, "application/pdf");
+    EXPECT_TRUE(pdf.body.startsWith("%PDF"));
+
+    report::Report prepared;
+    server.ServGetReport("sirketler.fr3", prepared);
+    const TupQuery* query = prepared.find<TupQuery>("QRapor");
+    ASSERT_NE(query, nullptr);
+    EXPECT_EQ(query->RecordCount(), 1) << "the period row of the company has COMPANYID 12 and stays out";
+
+    for (const auto& [user, password] : {std::pair("AYSE", "yanlış"), {"PASIF", AdminPassword}, {"", ""}}) {
+        SCOPED_TRACE(user);
+        EXPECT_EQ(ask("sirketler.fr3", user, password).status, 401);
+    }
+    EXPECT_EQ(ask("../../SYSTEM.INI", "AYSE", AdminPassword).status, 404);
+    EXPECT_THROW(ReportServer({.companyIds = "11; DROP TABLE COMPANY"}), Error);
+}
+
+TEST_F(ReportService, ConditionsGoAfterWhereOrBeforeGroupAndOrder) {
+    const QStringList tables{"COMPANY"};
+    EXPECT_EQ(server.CompPeriodSec({"SELECT * FROM COMPANY", "WHERE", "A = 1"}, tables),
+              "SELECT * FROM COMPANY\nWHERE\nCOMPANY.COMPANYID=11 AND \nA = 1");
+    EXPECT_EQ(server.CompPeriodSec({"SELECT COUNT(*) FROM COMPANY", "GROUP BY STATUS", "ORDER BY STATUS"}, tables),
+              "SELECT COUNT(*) FROM COMPANY\nWHERE COMPANY.COMPANYID=11\nGROUP BY STATUS\nORDER BY STATUS");
+    EXPECT_EQ(server.CompPeriodSec({"SELECT * FROM ACT"}, {"ACT"}).count("CPERIODID"), 0);
+    EXPECT_EQ(server.CompPeriodSec({"SELECT * FROM AUTUSERS"}, {"AUTUSERS"}), "SELECT * FROM AUTUSERS")
+        << "a table without a company column gets no condition";
+}
+
+TEST(ReportFunctions, DurationsInDaysHoursMinutesAndSeconds) {
+    EXPECT_EQ(GetTarihFormatli(3661, true), " 1 sa 1 dk 1 sn");
+    EXPECT_EQ(GetTarihFormatli(3661, false), " 1 sa 1 dk");
+    EXPECT_EQ(GetTarihFormatli(90061, true), "1 g 1 sa 1 dk 1 sn");
+    EXPECT_EQ(GetTarihFormatli(0, true), "");
+}
+
+} // namespace
+} // namespace kavrel::service

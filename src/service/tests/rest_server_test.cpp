@@ -1,0 +1,134 @@
+#include "core/settings/cipher.h"
+#include "core/settings/ini_file.h"
+#include "platform/os/files.h"
+#include "service/tests/service_fixture.h"
+#include "service/web/rest_server.h"
+
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QNetworkAccessManager>
+#include <QNetworkReply>
+
+namespace kavrel::service {
+namespace {
+
+class RestService : public ServiceTest {
+protected:
+    RestService() {
+        IniWriteString("RestServis", "MobilRestServer", "1");
+        IniWriteString("RestServis", "MobilRestServerPort", "0");
+        start();
+        key = ReportingService::serviceKeyOf(SettingsFilePath());
+    }
+
+    RestServer& rest() { return *service->rest(); }
+
+    /// Calls a method in the session, which the first call opens; answers the "result" array.
+    QJsonArray call(const QString& method, const QJsonArray& parameters = {}, QString* session = nullptr) {
+        HttpRequest request{.method = "POST",
+                            .path = "/datasnap/rest/TServerMethods1/" + method,
+                            .body = QJsonDocument(parameters).toJson()};
+        QString& id = session ? *session : this->session;
+        if (!id.isEmpty())
+            request.headers.append({"Pragma", ("dssession=" + id).toLatin1()});
+        const HttpReply reply = rest().answer(request);
+        for (const auto& [name, value] : reply.headers)
+            if (name == "Pragma")
+                id = QString::fromLatin1(value).section(',', 0, 0).mid(10);
+        return QJsonDocument::fromJson(reply.body).object().value("result").toArray();
+    }
+
+    QString key, session;
+};
+
+TEST_F(RestService, AnswersOnlyASessionThatGaveTheServiceKey) {
+    ASSERT_NE(service->rest(), nullptr);
+    EXPECT_EQ(key.size(), 32);
+    EXPECT_NE(LoadIniFile(SettingsFilePath()).ReadString("RestServis", "ServiceKey"), key) << "stored enciphered";
+
+    EXPECT_EQ(call("ExecuteSQL", {"UPDATE COMPANY SET COMPANYNAME = 'X'"}), QJsonArray{false});
+    const QJsonObject empty = call("GetDataJSON", {"SELECT * FROM AUTUSERS"})[0].toObject();
+    EXPECT_TRUE(empty["rows"].toArray().isEmpty());
+    EXPECT_EQ(call("SetApiKey", {""}), QJsonArray{false});
+    EXPECT_EQ(call("SetApiKey", {key.chopped(1) + "x"}), QJsonArray{false});
+    EXPECT_EQ(call("SetApiKey", {QString::number(CompanyId)}), QJsonArray{false});
+
+    ASSERT_EQ(call("SetApiKey", {key}), QJsonArray{true});
+    const QJsonObject users =
+        call("GetDataJSON", {"SELECT USERCODE, USERID FROM AUTUSERS WHERE USERID = 21"})[0].toObject();
+    EXPECT_EQ(users["columns"].toArray(), (QJsonArray{"USERCODE", "USERID"}));
+    EXPECT_EQ(users["rows"].toArray()[0].toArray(), (QJsonArray{"AYSE", UserId}));
+    EXPECT_TRUE(call("GetDataJSON", {""})[0].isNull());
+    const QJsonObject list = call("GetQueryResult", {"SELECT COUNT(*) N FROM AUTUSERS"})[0].toObject();
+    EXPECT_EQ(list["datasets"].toArray()[0].toObject()["rows"].toArray()[0].toArray()[0].toDouble(), count("AUTUSERS"));
+
+    // A transaction of the session, and the rights of its role: rows yes, the schema no.
+    call("StartTrans");
+    EXPECT_EQ(call("ExecuteSQL", {"UPDATE COMPANY SET COMPANYNAME = 'Değişti' WHERE COMPANYID = 11"}),
+              QJsonArray{true});
+    call("RollBackTrans");
+    EXPECT_EQ(count("COMPANY", "COMPANYNAME = 'Değişti'"), 0);
+    EXPECT_EQ(call("ExecuteSQL", {"CREATE TABLE YABANCI (A INT)"}), QJsonArray{false});
+    EXPECT_EQ(call("ExecuteSQL", {"DROP TABLE COMPANY"}), QJsonArray{false});
+    EXPECT_EQ(count("COMPANY"), 2);
+
+    // Another session starts without the key.
+    QString other;
+    EXPECT_EQ(call("ExecuteSQL", {"DELETE FROM COMPANY"}, &other), QJsonArray{false});
+    EXPECT_NE(other, session);
+    EXPECT_TRUE(rest().sessionIds().contains(session));
+    call("CloseSessionByClient", {session});
+    EXPECT_FALSE(rest().sessionIds().contains(session));
+}
+
+TEST_F(RestService, LocksADocumentForOneWorkstationAtATime) {
+    QString tablet;
+    ASSERT_EQ(call("SetApiKey", {key}), QJsonArray{true});
+    ASSERT_EQ(call("SetApiKey", {key}, &tablet), QJsonArray{true});
+    const auto lock = [&](QString& who, bool add, const QString& hid) {
+        return call("IsLockedRecord", {"5", "77", add, "", "", hid, "MOBIL", UserId}, &who);
+    };
+    EXPECT_EQ(lock(session, true, "EL-1"), (QJsonArray{false, "", "", "EL-1"}));
+    EXPECT_EQ(lock(session, true, "EL-1"), (QJsonArray{false, "", "", "EL-1"})) << "its own lock is renewed";
+    EXPECT_EQ(count("USERSTCONN", "ROOT = 5 AND ROOTID = 77"), 1);
+    EXPECT_EQ(lock(tablet, true, "EL-2"), (QJsonArray{true, "MOBIL", "AYSE", "EL-1"}));
+    EXPECT_EQ(lock(tablet, false, "EL-2"), (QJsonArray{false, "", "", "EL-2"}));
+    EXPECT_EQ(count("USERSTCONN", "ROOT = 5 AND ROOTID = 77"), 0);
+    EXPECT_EQ(lock(tablet, true, ""), (QJsonArray{false, "", "", ""}));
+    call("ClearLockedRecord", {"MOBIL", QString::number(UserId), "", "5"}, &tablet);
+    EXPECT_EQ(count("USERSTCONN"), 0);
+}
+
+TEST_F(RestService, GivesFinishedReportsToKeyHoldersOnly) {
+    const QString folder = GetAppDir() + "ExportPath/";
+    writeFile(folder + "satis.pdf", "%PDF-1.4 deneme");
+    writeFile(GetAppDir() + "gizli.txt", "gizli");
+    const auto get = [&](const QString& path, const QByteArray& authorization = {}) {
+        HttpRequest request{.path = path};
+        if (!authorization.isEmpty())
+            request.headers.append({"Authorization", authorization});
+        return rest().answer(request);
+    };
+    EXPECT_EQ(get("/api/getreport/satis.pdf").status, 401);
+    EXPECT_EQ(get("/api/getreport/satis.pdf", "Bearer yanlis").status, 401);
+    const HttpReply report = get("/api/getreport/satis.pdf", "Bearer " + key.toLatin1());
+    EXPECT_EQ(report.contentType, "application/pdf");
+    EXPECT_EQ(report.body, "%PDF-1.4 deneme");
+    EXPECT_EQ(QString::fromUtf8(get("/api/getreport/../gizli.txt", "Bearer " + key.toLatin1()).body),
+              "\"../gizli.txt\"  dosyası bulunamadı");
+    EXPECT_EQ(QString::fromUtf8(get("/").body), "Eksik kullanım");
+    EXPECT_EQ(get("/baska").status, 302);
+
+    // And over the network, as a client would ask.
+    QNetworkAccessManager network;
+    QNetworkRequest request(QUrl("http://127.0.0.1:" + QString::number(rest().port()) + "/api/getreport/satis.pdf"));
+    request.setRawHeader("Authorization", "Bearer " + key.toLatin1());
+    QNetworkReply* reply = network.get(request);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return reply->isFinished(); }, 10000));
+    EXPECT_EQ(reply->readAll(), "%PDF-1.4 deneme");
+    reply->deleteLater();
+}
+
+} // namespace
+} // namespace kavrel::service

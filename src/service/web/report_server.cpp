@@ -1,0 +1,225 @@
+#include "service/web/report_server.h"
+
+#include "core/log/log.h"
+#include "core/session/passwords.h"
+#include "platform/data/database.h"
+#include "platform/data/query.h"
+#include "platform/report/report.h"
+#include "reports/library/report_library.h"
+#include "reports/screen/run_query.h"
+#include "service/server/service_log.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QHttpServer>
+#include <QHttpServerResponder>
+#include <QHttpServerResponse>
+#include <QRegularExpression>
+#include <QUrlQuery>
+
+namespace kavrel::service {
+namespace {
+
+/// The columns of a table or view, by an empty select.
+QStringList columnsOf(const QString& table) {
+    QStringList names;
+    TupQuery columns("SELECT * FROM " + table + " WHERE 0 = 1");
+    for (const Field* field : columns.Fields())
+        names << field->FieldName().toUpper();
+    return names;
+}
+
+/// The active user of that code and password; 0 when there is none.
+int activeUser(const QString& code, const QString& password) {
+    const sql::Result user = db().select(R"(
+        SELECT USERID FROM AUTUSERS WHERE USERCODE IN (:CODE, :CAPITALS) AND ISNULL(ROLES, 0) = 0
+        AND ISNULL(STATUS, 0) <> 3 ORDER BY CASE WHEN USERCODE = :CODE THEN 0 ELSE 1 END)",
+                                         code, code.toUpper());
+    if (user.rows.empty())
+        return 0;
+    const int id = user.rows.front()[0].toInt();
+    return checkUserPassword(id, password) ? id : 0;
+}
+
+HttpReply refusal() {
+    return {401,
+            "text/html; charset=utf-8",
+            QString("Yetkisiz istek").toUtf8(),
+            {{"WWW-Authenticate", "Basic realm=\"Kvam Report Server\", charset=\"UTF-8\""}}};
+}
+
+} // namespace
+
+QString GetTarihFormatli(double seconds, bool withSeconds) {
+    if (seconds <= 0)
+        return {};
+    qint64 rest = qint64(seconds);
+    const qint64 days = rest / 86'400;
+    rest -= days * 86'400;
+    const qint64 hours = rest / 3'600;
+    rest -= hours * 3'600;
+    const qint64 minutes = rest / 60;
+    rest -= minutes * 60;
+    QString text;
+    if (days > 0)
+        text += QString::number(days) + " g";
+    if (hours > 0)
+        text += " " + QString::number(hours) + " sa";
+    if (minutes > 0)
+        text += " " + QString::number(minutes) + " dk";
+    if (withSeconds && rest > 0)
+        text += " " + QString::number(rest) + " sn";
+    return text;
+}
+
+ReportServer::ReportServer(ReportServerSettings settings) : settings(std::move(settings)) {
+    // The ids go into the reports' statements, so they are numbers and nothing else.
+    static const QRegularExpression ids(R"(^\s*\d+\s*(,\s*\d+\s*)*$)");
+    if (!ids.match(this->settings.companyIds).hasMatch())
+        throw Error("server.kvam.COMPANYID bir şirket numarası ya da virgülle ayrılmış numaralar olmalı.");
+    if (!this->settings.periodIds.isEmpty() && !ids.match(this->settings.periodIds).hasMatch())
+        throw Error("server.kvam.CPERIODID bir dönem numarası ya da virgülle ayrılmış numaralar olmalı.");
+    WriteLog("From Create");
+}
+
+ReportServer::~ReportServer() = default;
+
+void ReportServer::start() {
+    auto listening = std::make_unique<QHttpServer>();
+    listening->setMissingHandler([this](const QHttpServerRequest& request, QHttpServerResponder&& responder) {
+        const HttpRequest plain{.path = request.url().path(),
+                                .headers = request.headers(),
+                                .peer = request.remoteAddress(),
+                                .query = request.url().query()};
+        const HttpReply reply = answer(plain);
+        QHttpServerResponse response(reply.contentType, reply.body, QHttpServerResponse::StatusCode(reply.status));
+        for (const auto& [name, value] : reply.headers)
+            response.setHeader(name, value);
+        response.write(std::move(responder));
+    });
+    listenSecurely(*listening, settings.address, settings.port, settings.certificate, settings.key);
+    server = std::move(listening);
+    logKind("INFO", "Rapor sunucusu başlatıldı: http://localhost:" + QString::number(port()));
+}
+
+int ReportServer::port() const {
+    return server && !server->serverPorts().isEmpty() ? server->serverPorts().first() : 0;
+}
+
+HttpReply ReportServer::answer(const HttpRequest& request) {
+    const QByteArray authorization = request.header("Authorization");
+    if (!authorization.startsWith("Basic "))
+        return refusal();
+    const QString credentials = QString::fromUtf8(QByteArray::fromBase64(authorization.mid(6)));
+    const qsizetype colon = credentials.indexOf(':');
+    try {
+        if (colon <= 0 || activeUser(credentials.left(colon), credentials.mid(colon + 1)) == 0) {
+            WriteLog("Rapor sunucusu: oturum reddedildi > [" + request.peer.toString() + "]");
+            return refusal();
+        }
+    } catch (const std::exception& error) {
+        logFailure("Rapor sunucusu: ", error);
+        return {503, "text/html; charset=utf-8", QString("Veritabanına ulaşılamıyor").toUtf8()};
+    }
+    const QString name = QUrlQuery(request.query).queryItemValue("report", QUrl::FullyDecoded);
+    if (name.isEmpty())
+        return {400, "text/html; charset=utf-8", QString("Rapor adı verilmedi: ?report=").toUtf8()};
+    try {
+        report::Report prepared;
+        ServGetReport(name, prepared);
+        prepared.PrepareReport();
+        return {200, "application/pdf", report::pagesAsPdf(*prepared.pages())};
+    } catch (const std::exception& error) {
+        // A report that a client names wrongly, or whose template fails, is the client's or the designer's matter.
+        WriteLog("Rapor hazırlanamadı " + name + " : " + QString::fromUtf8(error.what()));
+        return {404, "text/html; charset=utf-8", ("\"" + name + "\" raporu hazırlanamadı: " + error.what()).toUtf8()};
+    }
+}
+
+void ReportServer::ServGetReport(const QString& reportName, report::Report& report) {
+    const QString root = QDir(settings.reportFolder).absolutePath();
+    const QString path = QDir::cleanPath(root + "/" + reportName);
+    if (!path.startsWith(root + "/") || !QFileInfo(path).isFile())
+        throw Error("\"" + reportName + "\" raporu bulunamadı.");
+    report.LoadFromFile(path);
+    report.setValue("COMPANYID", settings.companyIds);
+    report.setValue("CPERIODID", settings.periodIds);
+    AddReportFunctions(report);
+    // No form opens in the service: the functions that open a document's form answer an empty text.
+    const auto nothing = [](const Values&) { return Value(QString()); };
+    report.addFunction("KaynakAc", 2, nothing);
+    report.addFunction("KaynakAc2", 3, nothing);
+    report.addFunction("StokAgirlikliOrtalama", 3, [](const Values&) { return Value(0); });
+    report.addFunction("GetTarihFormatli", 1,
+                       [](const Values& a) { return Value(GetTarihFormatli(a[0].toDouble(), false)); });
+    report.addFunction("GetTarihFormatliSn", 1,
+                       [](const Values& a) { return Value(GetTarihFormatli(a[0].toDouble(), true)); });
+
+    const report::NamedObject* sqlText = report.FindObject("frxRaporSql");
+    if (!sqlText)
+        return;
+    const QStringList lines = sqlText->value.toString().split('\n');
+    QStringList tables;
+    for (const QueryTable& table : DNGetTableList(QString(lines.join('\n')).replace("* =", "=")))
+        tables << table.name;
+    auto& query = report.add<TupQuery>("QRapor");
+    query.sql(CompPeriodSec(lines, tables));
+    query.Open();
+    report.bind("QRapor", query);
+}
+
+QString ReportServer::CompPeriodSec(const QStringList& lines, const QStringList& tables) const {
+    const auto lastLineWith = [&](const QString& words) {
+        for (qsizetype i = lines.size() - 1; i >= 0; --i)
+            if (lines[i].contains(words))
+                return int(i);
+        return -1;
+    };
+    const int groupBy = lastLineWith("GROUP BY"), orderBy = lastLineWith("ORDER BY");
+
+    QString companyColumn, periodColumn;
+    for (const QString& table : tables) {
+        if (!companyColumn.isEmpty() && !periodColumn.isEmpty())
+            break;
+        const bool viewOfTable = table.toUpper().startsWith("VT_");
+        const QString bare = viewOfTable ? table.mid(3) : table;
+        const QString companyName = viewOfTable ? bare + "_SIRKETID" : "COMPANYID";
+        const QString periodName = viewOfTable ? bare + "_DONEMID" : "CPERIODID";
+        const QStringList columns = columnsOf(table);
+        const auto find = [&](const QString& plain, const QString& expected, const QString& part) -> QString {
+            if (columns.contains(plain) || columns.contains(expected.toUpper()))
+                return table + "." + (columns.contains(expected.toUpper()) || viewOfTable ? expected : plain);
+            for (const QString& column : columns)
+                if (column.contains(part))
+                    return table + "." + column;
+            return {};
+        };
+        if (companyColumn.isEmpty())
+            companyColumn = find("COMPANYID", companyName, "_SIRKETID");
+        if (periodColumn.isEmpty())
+            periodColumn = find("CPERIODID", periodName, "_DONEMID");
+    }
+    if (companyColumn.isEmpty())
+        return lines.join('\n');
+
+    QString condition = settings.companyEquals ? companyColumn + "=" + settings.companyIds
+                                               : "ISNULL(" + companyColumn + ", 0) IN (" + settings.companyIds + ")";
+    if (!periodColumn.isEmpty() && !settings.periodIds.isEmpty())
+        condition += " AND " + (settings.periodEquals ? periodColumn + "=" + settings.periodIds
+                                                      : periodColumn + " IN (" + settings.periodIds + ")");
+    QStringList result = lines;
+    const auto where = std::find_if(result.begin(), result.end(), [](const QString& line) {
+        return line.trimmed().compare("WHERE", Qt::CaseInsensitive) == 0;
+    });
+    if (where != result.end())
+        result.insert(where + 1, condition + " AND ");
+    else if (groupBy >= 0)
+        result.insert(groupBy, "WHERE " + condition);
+    else if (orderBy >= 0)
+        result.insert(orderBy, "WHERE " + condition);
+    else
+        result << "WHERE " + condition;
+    return result.join('\n');
+}
+
+} // namespace kavrel::service

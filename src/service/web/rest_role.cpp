@@ -1,0 +1,43 @@
+#include "service/web/rest_role.h"
+
+#include "platform/sql/server/link.h"
+
+#include <QRandomGenerator>
+#include <QRegularExpression>
+
+namespace kavrel::service {
+
+sql::Address ensureRestRole(const sql::Address& owner) {
+    sql::Address role = owner;
+    role.user = (owner.database + "_rest").toLower().replace(QRegularExpression("[^a-z0-9_]"), "_");
+    QString password;
+    for (int i = 0; i < 32; ++i)
+        password +=
+            QChar("abcdefghijkmnpqrstuvwxyzABCDEFGHJKLMNPQRSTUVWXYZ23456789"[QRandomGenerator::system()->bounded(56)]);
+    role.password = password;
+
+    sql::Link link(owner);
+    // Names and the password are of our own making: letters, digits and "_" only.
+    link.script(QString(R"(
+        DO $$
+        DECLARE s record;
+        BEGIN
+            IF NOT EXISTS (SELECT FROM pg_roles WHERE rolname = '%1') THEN
+                CREATE ROLE %1 LOGIN NOSUPERUSER NOCREATEDB NOCREATEROLE NOINHERIT;
+            END IF;
+            ALTER ROLE %1 PASSWORD '%2' NOSUPERUSER NOCREATEDB NOCREATEROLE;
+            EXECUTE format('GRANT CONNECT, TEMPORARY ON DATABASE %I TO %1', current_database());
+            FOR s IN SELECT nspname FROM pg_namespace
+                     WHERE nspname NOT LIKE 'pg\_%' AND nspname <> 'information_schema' LOOP
+                EXECUTE format('REVOKE CREATE ON SCHEMA %I FROM %1', s.nspname);
+                EXECUTE format('GRANT USAGE ON SCHEMA %I TO %1', s.nspname);
+                EXECUTE format('GRANT SELECT, INSERT, UPDATE, DELETE ON ALL TABLES IN SCHEMA %I TO %1', s.nspname);
+                EXECUTE format('GRANT USAGE, SELECT, UPDATE ON ALL SEQUENCES IN SCHEMA %I TO %1', s.nspname);
+                EXECUTE format('GRANT EXECUTE ON ALL FUNCTIONS IN SCHEMA %I TO %1', s.nspname);
+            END LOOP;
+        END $$;)")
+                    .arg(role.user, password));
+    return role;
+}
+
+} // namespace kavrel::service

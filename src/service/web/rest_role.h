@@ -1,0 +1,12 @@
+#pragma once
+
+#include "platform/sql/connection.h"
+
+namespace kavrel::service {
+
+/// Makes, or brings up to date, the database role of the REST sessions: it may log on, read and write the rows of
+/// the tables and call the routines, and nothing else: no table, role or database of its own, no superuser.
+/// `owner` is the service's own address; the answer is that of the role, with a new random password.
+sql::Address ensureRestRole(const sql::Address& owner);
+
+} // namespace kavrel::service

@@ -1,0 +1,379 @@
+#include "service/web/rest_server.h"
+
+#include "core/log/log.h"
+#include "platform/os/files.h"
+#include "platform/os/paths.h"
+#include "service/server/service_log.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QHttpServer>
+#include <QHttpServerResponder>
+#include <QHttpServerResponse>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QRandomGenerator>
+#include <QTimer>
+#include <QUrl>
+#include <sodium.h>
+
+namespace kavrel::service {
+namespace {
+
+const QString MethodsPath = "/datasnap/rest/TServerMethods1/";
+const QString EmptySelect = "SELECT '' WHERE 1 = 0";
+
+QJsonValue jsonOf(const Value& value) {
+    switch (value.kind()) {
+    case Value::Kind::Null:
+        return QJsonValue::Null;
+    case Value::Kind::Boolean:
+        return value.toBool();
+    case Value::Kind::Integer:
+        return double(value.toInt64());
+    case Value::Kind::Float:
+        return value.toDouble();
+    case Value::Kind::DateTime:
+        return value.toDateTime().toString(Qt::ISODate);
+    case Value::Kind::Bytes:
+        return QString::fromLatin1(value.toBytes().toBase64());
+    default:
+        // Decimals as text, so that no kuruş is lost to a double.
+        return value.toString();
+    }
+}
+
+HttpReply json(const QJsonObject& object, int status = 200) {
+    return {status, "application/json", QJsonDocument(object).toJson(QJsonDocument::Compact)};
+}
+
+HttpReply result(const QJsonArray& values) { return json({{"result", values}}); }
+
+HttpReply error(const QString& text, int status) { return json({{"error", text}}, status); }
+
+QString contentTypeOf(const QString& fileName) {
+    const QString extension = QFileInfo(fileName).suffix().toUpper();
+    if (extension == "HTML" || extension == "HTM")
+        return "text/html";
+    if (extension == "TXT")
+        return "text/html; charset=utf-8";
+    if (extension == "PDF")
+        return "application/pdf";
+    if (extension == "JPG" || extension == "JPEG")
+        return "image/jpeg";
+    if (extension == "XLS")
+        return "application/vnd.ms-excel";
+    if (extension == "DOC" || extension == "RTF")
+        return "application/msword";
+    if (extension == "TIFF")
+        return "image/tiff";
+    if (extension == "PNG")
+        return "image/png";
+    if (extension == "BMP")
+        return "image/bmp";
+    return "application/html";
+}
+
+/// The file of that name inside the folder; empty for a name that would lead outside it.
+QString fileInside(const QString& folder, const QString& name) {
+    if (name.isEmpty() || name.contains("..") || name.startsWith('/') || name.startsWith('\\') || name.contains(':'))
+        return {};
+    const QString root = QDir(nativePath(folder)).absolutePath();
+    const QString path = QDir::cleanPath(root + "/" + QString(name).replace('\\', '/'));
+    return path.startsWith(root + "/") ? path : QString();
+}
+
+sql::Result selectRows(sql::Connection& connection, const QString& text, const Values& values) {
+    sql::Outcome outcome = connection.run(text, values);
+    return outcome.results.empty() ? sql::Result{} : std::move(outcome.results.front());
+}
+
+QString newSessionId() {
+    return QString::number(QRandomGenerator::system()->bounded(100'000'000, 999'999'999)) +
+           QString::number(QRandomGenerator::system()->bounded(100'000'000, 999'999'999));
+}
+
+} // namespace
+
+struct RestServer::Session {
+    std::unique_ptr<sql::Connection> connection;
+    QString SessionApiKey;
+    QDateTime lastUse = QDateTime::currentDateTimeUtc();
+};
+
+QJsonObject datasetJson(const sql::Result& result) {
+    QJsonArray columns;
+    for (const sql::Column& column : result.columns)
+        columns.append(column.name);
+    QJsonArray rows;
+    for (const Values& row : result.rows) {
+        QJsonArray values;
+        for (const Value& value : row)
+            values.append(jsonOf(value));
+        rows.append(values);
+    }
+    return {{"columns", columns}, {"rows", rows}};
+}
+
+RestServer::RestServer(RestSettings settings) : settings(std::move(settings)), sweeper(new QTimer(this)) {
+    connect(sweeper, &QTimer::timeout, this, [this] { expire(); });
+    sweeper->start(std::max(this->settings.sessionMilliseconds / 10, 100));
+}
+
+RestServer::~RestServer() = default;
+
+void RestServer::start() {
+    server = std::make_unique<QHttpServer>();
+    server->setMissingHandler([this](const QHttpServerRequest& request, QHttpServerResponder&& responder) {
+        HttpRequest plain{.method = request.method() == QHttpServerRequest::Method::Post ? "POST" : "GET",
+                          .path = request.url().path(),
+                          .headers = request.headers(),
+                          .body = request.body(),
+                          .peer = request.remoteAddress(),
+                          .query = request.url().query()};
+        const HttpReply reply = answer(plain);
+        QHttpServerResponse response(reply.contentType, reply.body, QHttpServerResponse::StatusCode(reply.status));
+        for (const auto& [name, value] : reply.headers)
+            response.setHeader(name, value);
+        response.write(std::move(responder));
+    });
+    listenSecurely(*server, settings.address, settings.port, settings.certificate, settings.key);
+    listening = settings.port;
+    logKind("INFO", "RestServer başlatıldı Port:" + QString::number(settings.port));
+}
+
+int RestServer::port() const {
+    if (!server || server->servers().isEmpty())
+        return 0;
+    return server->serverPorts().isEmpty() ? 0 : server->serverPorts().first();
+}
+
+QString RestServer::sessionIds() const {
+    QStringList ids;
+    for (const auto& [id, session] : sessions)
+        ids << id;
+    return ids.join(';');
+}
+
+HttpReply RestServer::answer(const HttpRequest& request) {
+    const QString path = request.path;
+    if (path.isEmpty() || path == "/")
+        return {200, "text/html; charset=utf-8", QString("Eksik kullanım").toUtf8()};
+    if (path.startsWith("/api/getreport")) {
+        QString id;
+        Session* session = request.header("Pragma").contains("dssession=") ? &sessionOf(request, id) : nullptr;
+        return report(request, session);
+    }
+    if (path.startsWith(MethodsPath)) {
+        QString id;
+        Session& session = sessionOf(request, id);
+        QStringList segments = path.mid(MethodsPath.size()).split('/');
+        const QString name = segments.takeFirst();
+        QJsonArray parameters;
+        for (const QString& segment : segments)
+            parameters.append(QUrl::fromPercentEncoding(segment.toUtf8()));
+        if (request.method == "POST" && !request.body.isEmpty()) {
+            const QJsonDocument body = QJsonDocument::fromJson(request.body);
+            if (body.isArray())
+                parameters = body.array();
+            else if (body.isObject() && body.object().value("_parameters").isArray())
+                parameters = body.object().value("_parameters").toArray();
+            else
+                return error("İstek gövdesi bir JSON dizisi değil.", 400);
+        }
+        HttpReply reply = method(name, parameters, session, id);
+        if (sessions.count(id))
+            reply.headers.append(
+                {"Pragma", ("dssession=" + id + ",dssessionexpires=" + QString::number(settings.sessionMilliseconds))
+                               .toLatin1()});
+        return reply;
+    }
+    const QString file = settings.staticFolder.isEmpty() ? QString() : fileInside(settings.staticFolder, path.mid(1));
+    static const QMap<QString, QByteArray> StaticTypes{
+        {"css", "text/css"}, {"js", "text/javascript"}, {"png", "image/x-png"}, {"gif", "image/gif"}};
+    const QString extension = QFileInfo(path).suffix().toLower();
+    if (!file.isEmpty() && StaticTypes.contains(extension) && !file.contains("/templates/", Qt::CaseInsensitive) &&
+        QFileInfo(file).isFile())
+        return {200, StaticTypes[extension], readFile(file)};
+    return {302, "text/html", {}, {{"Location", "/"}}};
+}
+
+RestServer::Session& RestServer::sessionOf(const HttpRequest& request, QString& id) {
+    const QByteArray pragma = request.header("Pragma");
+    const qsizetype at = pragma.indexOf("dssession=");
+    if (at >= 0) {
+        id = QString::fromLatin1(pragma.mid(at + 10)).section(',', 0, 0).trimmed();
+        const auto found = sessions.find(id);
+        if (found != sessions.end()) {
+            found->second->lastUse = QDateTime::currentDateTimeUtc();
+            return *found->second;
+        }
+    }
+    id = newSessionId();
+    return *sessions.emplace(id, std::make_unique<Session>()).first->second;
+}
+
+bool RestServer::keyAccepted(const QString& key) const {
+    if (key.isEmpty() || settings.serviceKey.isEmpty() || key.size() != settings.serviceKey.size())
+        return false;
+    const QByteArray given = key.toUtf8(), expected = settings.serviceKey.toUtf8();
+    return given.size() == expected.size() && sodium_memcmp(given.constData(), expected.constData(), given.size()) == 0;
+}
+
+bool RestServer::keyChecked(Session& session) const {
+    if (keyAccepted(session.SessionApiKey))
+        return true;
+    WriteLog("REST ApiKey Uygun Değil :" + session.SessionApiKey);
+    return false;
+}
+
+sql::Connection& RestServer::connectionOf(Session& session) {
+    if (!session.connection)
+        session.connection = std::make_unique<sql::Connection>(settings.database);
+    return *session.connection;
+}
+
+HttpReply RestServer::method(const QString& name, const QJsonArray& parameters, Session& session, const QString& id) {
+    const auto text = [&](int index) { return parameters.at(index).toVariant().toString(); };
+    const auto logError = [](const std::exception& failure, const QString& statement) {
+        WriteLog("REST Hata:" + QString::fromUtf8(failure.what()) + "\r SQL : " + statement);
+    };
+    const auto ExecuteSQL = [&](const QString& statement, const Values& values = {}) {
+        if (!keyChecked(session))
+            return false;
+        try {
+            connectionOf(session).run(statement, values);
+            return true;
+        } catch (const std::exception& failure) {
+            logError(failure, statement);
+            return false;
+        }
+    };
+
+    if (name == "SetApiKey") {
+        const QString key = text(0);
+        if (!keyAccepted(key))
+            return result({false});
+        session.SessionApiKey = key;
+        return result({true});
+    }
+    if (name == "ExecuteSQL")
+        return result({ExecuteSQL(text(0))});
+    if (name == "GetDataJSON" || name == "GetQueryResult") {
+        const bool list = name == "GetQueryResult";
+        const QString statement = text(0);
+        try {
+            if (!keyChecked(session)) {
+                const QJsonObject empty{{"columns", QJsonArray{""}}, {"rows", QJsonArray{}}};
+                return result({list ? QJsonValue(QJsonObject{{"datasets", QJsonArray{empty}}}) : QJsonValue(empty)});
+            }
+            if (statement.trimmed().isEmpty() && !list)
+                return result({QJsonValue::Null});
+            const QJsonObject data = datasetJson(connectionOf(session).select(statement));
+            return result({list ? QJsonValue(QJsonObject{{"datasets", QJsonArray{data}}}) : QJsonValue(data)});
+        } catch (const std::exception& failure) {
+            logError(failure, statement);
+            return result({QJsonValue::Null});
+        }
+    }
+    if (name == "IsLockedRecord") {
+        const QString root = text(0), rootId = text(1);
+        const bool add = parameters.at(2).toVariant().toBool();
+        QString exeName = text(3), userName = text(4), hid = text(5);
+        const QString program = text(6);
+        const int userId = parameters.at(7).toVariant().toInt();
+        if (rootId.trimmed().isEmpty())
+            return result({false, exeName, userName, hid});
+        const QString record = "COMPANYID = :COMPANYID AND ROOT = :ROOT AND ROOTID = :ROOTID";
+        const Values keys{settings.companyId, root.toInt(), rootId.toInt()};
+        bool lockedElsewhere = false;
+        try {
+            sql::Connection& connection = connectionOf(session);
+            if (!selectRows(connection, "SELECT 1 FROM USERSTCONN WHERE " + record, keys).rows.empty()) {
+                const sql::Result holders =
+                    selectRows(connection,
+                               "SELECT U.USERCODE, L.EXENAME, L.HID FROM USERSTCONN L JOIN AUTUSERS U ON U.USERID = "
+                               "L.INSERTUSERID WHERE L." +
+                                   QString(record).replace(" AND ", " AND L.") + " AND ISNULL(L.HID, '') <> :HID",
+                               {settings.companyId, root.toInt(), rootId.toInt(), hid});
+                if (!holders.rows.empty()) {
+                    lockedElsewhere = true;
+                    if (add) {
+                        userName = holders.rows.front()[0].toString();
+                        exeName = holders.rows.front()[1].toString();
+                        hid = holders.rows.front()[2].toString();
+                    }
+                } else {
+                    ExecuteSQL("DELETE FROM USERSTCONN WHERE " + record, keys);
+                }
+            }
+        } catch (const std::exception& failure) {
+            WriteLog("REST Hata ExecuteFetchSQL:" + QString::fromUtf8(failure.what()) + "\r SQL : " + record);
+        }
+        if (add && !lockedElsewhere)
+            ExecuteSQL(R"(INSERT INTO USERSTCONN (COMPANYID, SPID, ROOT, ROOTID, INSERTDATE, INSERTUSERID, EDITDATE,
+                                                    EXENAME, HID)
+                          SELECT :COMPANYID, @@SPID, :ROOT, :ROOTID, GETDATE(), :USERID,
+                                 (SELECT login_time FROM master.dbo.sysprocesses WHERE spid = @@SPID), :EXENAME, :HID)",
+                       {settings.companyId, root.toInt(), rootId.toInt(), userId, program, hid});
+        if (!add)
+            ExecuteSQL("DELETE FROM USERSTCONN WHERE " + record, keys);
+        return result({add && lockedElsewhere, exeName, userName, hid});
+    }
+    if (name == "ClearLockedRecord") {
+        ExecuteSQL("DELETE FROM USERSTCONN WHERE ROOT = :ROOT AND INSERTUSERID = :USERID AND EXENAME = :EXENAME AND "
+                   "HID = :HID",
+                   {text(3).toInt(), text(1).toInt(), text(0), text(2)});
+        return result({});
+    }
+    if (name == "CloseSessionByClient") {
+        session.connection.reset();
+        sessions.erase(text(0));
+        if (text(0) != id && !sessions.count(id))
+            return result({});
+        return result({});
+    }
+    if (name == "StartTrans" || name == "CommitTrans" || name == "RollBackTrans") {
+        try {
+            sql::Connection& connection = connectionOf(session);
+            if (name == "StartTrans" && connection.transactionCount() == 0)
+                connection.run("BEGIN TRAN");
+            else if (name == "CommitTrans" && connection.transactionCount() > 0)
+                connection.run("COMMIT TRAN");
+            else if (name == "RollBackTrans" && connection.transactionCount() > 0)
+                connection.run("ROLLBACK TRAN");
+        } catch (const std::exception& failure) {
+            logError(failure, name);
+        }
+        return result({});
+    }
+    return error(name + " diye bir yöntem yok.", 404);
+}
+
+HttpReply RestServer::report(const HttpRequest& request, Session* session) {
+    const QByteArray authorization = request.header("Authorization");
+    const bool allowed = (session && keyAccepted(session->SessionApiKey)) ||
+                         (authorization.startsWith("Bearer ") && keyAccepted(QString::fromUtf8(authorization.mid(7))));
+    if (!allowed) {
+        WriteLog("[API] getreport reddedildi > [" + request.peer.toString() + "]");
+        return {401, "text/html; charset=utf-8", QString("Yetkisiz istek").toUtf8(), {{"WWW-Authenticate", "Bearer"}}};
+    }
+    const QString name = request.path.mid(15).left(2048);
+    const QString path = fileInside(settings.reportFolder, name);
+    WriteLog("[API] ReportFullPath = " + path);
+    WriteLog("[API] getreport/" + name + " > [" + request.peer.toString() + "]");
+    if (path.isEmpty() || !QFileInfo(path).isFile())
+        return {200, "text/html; charset=utf-8", ("\"" + name + "\"  dosyası bulunamadı").toUtf8()};
+    const QByteArray content = readFile(path);
+    WriteLog("             Length = " + QString::number(content.size()));
+    return {200, contentTypeOf(name).toLatin1(), content};
+}
+
+void RestServer::expire() {
+    const QDateTime now = QDateTime::currentDateTimeUtc();
+    std::erase_if(sessions,
+                  [&](const auto& entry) { return entry.second->lastUse.msecsTo(now) > settings.sessionMilliseconds; });
+}
+
+} // namespace kavrel::service

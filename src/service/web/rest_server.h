@@ -1,0 +1,64 @@
+#pragma once
+
+#include "platform/sql/connection.h"
+#include "service/web/http_reply.h"
+
+#include <QDateTime>
+#include <QObject>
+#include <map>
+#include <memory>
+
+class QHttpServer;
+class QTimer;
+
+namespace kavrel::service {
+
+struct RestSettings {
+    QString address = "127.0.0.1";
+    int port = 8080;
+    QString certificate, key; ///< PEM files; required for an address other than the loopback one
+    QString serviceKey;       ///< the one API key; empty refuses every key
+    sql::Address database;    ///< as the sessions log on: a role with only the rights that the methods need
+    int companyId = 0;
+    QString reportFolder; ///< finished reports, served under /api/getreport
+    QString staticFolder; ///< style sheets, scripts and pictures, served by their extension
+    int sessionMilliseconds = 120'000;
+};
+
+/// The service's remote database interface for mobile and web clients, and its report download. docs/service.md
+/// describes the routes and the JSON.
+class RestServer : public QObject {
+public:
+    explicit RestServer(RestSettings settings);
+    ~RestServer() override;
+
+    /// Raises when it cannot listen.
+    void start();
+    int port() const;
+    /// The ids of the open sessions, joined by ";".
+    QString sessionIds() const;
+
+    HttpReply answer(const HttpRequest& request);
+
+private:
+    struct Session;
+
+    HttpReply method(const QString& name, const QJsonArray& parameters, Session& session, const QString& id);
+    HttpReply report(const HttpRequest& request, Session* session);
+    Session& sessionOf(const HttpRequest& request, QString& id);
+    bool keyAccepted(const QString& key) const;
+    bool keyChecked(Session& session) const;
+    sql::Connection& connectionOf(Session& session);
+    void expire();
+
+    RestSettings settings;
+    std::unique_ptr<QHttpServer> server;
+    std::map<QString, std::unique_ptr<Session>> sessions;
+    QTimer* sweeper;
+    int listening = 0;
+};
+
+/// The dataset JSON of a result: {"columns": [...], "rows": [[...], ...]}.
+QJsonObject datasetJson(const sql::Result& result);
+
+} // namespace kavrel::service
