@@ -49,7 +49,7 @@ void ConsoleClient::close() {
 }
 
 void ConsoleClient::operation(const QString& name, const QString& argument, const QString& index) {
-    Fields fields{{"cmd", "zelvoconfig"}, {"smsg", name}};
+    MessageFields fields{{"cmd", "zelvoconfig"}, {"smsg", name}};
     if (!argument.isEmpty())
         fields.push_back({"pwd", argument});
     if (!index.isEmpty())

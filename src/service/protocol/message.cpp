@@ -41,14 +41,14 @@ bool isWhole(const QByteArray& message) {
 
 } // namespace
 
-QString composeMessage(const Fields& fields) {
+QString composeMessage(const MessageFields& fields) {
     QString text = field(ProtocolTag, ProtocolClosing, ProtocolVersion);
     for (const auto& [tag, value] : fields)
         text += field(tag, tag, value);
     return text;
 }
 
-QByteArray encodeMessage(const Fields& fields) { return toCodePage(composeMessage(fields)); }
+QByteArray encodeMessage(const MessageFields& fields) { return toCodePage(composeMessage(fields)); }
 
 QString decodeMessage(const QByteArray& bytes) { return fromCodePage(bytes); }
 

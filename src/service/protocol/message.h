@@ -14,12 +14,12 @@ inline constexpr auto ProtocolVersion = "dorv_v2";
 inline constexpr char FieldEnd = '\x03';
 
 /// The fields of one message, in the order in which they are written after the protocol field.
-using Fields = std::vector<std::pair<QString, QString>>;
+using MessageFields = std::vector<std::pair<QString, QString>>;
 
 /// The message as text: the protocol field, then the fields. Values lose what would end their field.
-QString composeMessage(const Fields& fields);
+QString composeMessage(const MessageFields& fields);
 /// The same in the ANSI code page, as it goes over the wire.
-QByteArray encodeMessage(const Fields& fields);
+QByteArray encodeMessage(const MessageFields& fields);
 QString decodeMessage(const QByteArray& bytes);
 
 /// The value between the first "tag" + byte 3 and the first "/tag" + byte 3, trimmed; empty when either is missing.

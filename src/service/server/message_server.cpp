@@ -297,7 +297,7 @@ void MessageServer::consoleOperation(Connection& connection, const QString& mess
     }
 }
 
-void MessageServer::send(Connection& connection, const Fields& fields, bool closingReturn) {
+void MessageServer::send(Connection& connection, const MessageFields& fields, bool closingReturn) {
     QByteArray bytes = encodeMessage(fields);
     if (closingReturn)
         bytes += '\r';

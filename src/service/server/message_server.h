@@ -88,7 +88,7 @@ private:
     void logOn(Connection& connection, const QString& message);
     void answerChallenge(Connection& connection, const QString& message);
     void consoleOperation(Connection& connection, const QString& message);
-    void send(Connection& connection, const Fields& fields, bool closingReturn = false);
+    void send(Connection& connection, const MessageFields& fields, bool closingReturn = false);
     void drop(Connection& connection);
     Connection* connectionAt(int index) const;
     int indexOf(const Connection& connection) const;

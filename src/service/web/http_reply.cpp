@@ -4,6 +4,9 @@
 #include "platform/os/files.h"
 
 #include <QAbstractHttpServer>
+#include <QHttpServer>
+#include <QHttpServerResponder>
+#include <QHttpServerResponse>
 #include <QSslCertificate>
 #include <QSslKey>
 
@@ -14,6 +17,22 @@ QByteArray HttpRequest::header(const QByteArray& name) const {
         if (key.compare(name, Qt::CaseInsensitive) == 0)
             return value;
     return {};
+}
+
+void serveWith(QHttpServer& server, std::function<HttpReply(const HttpRequest&)> answer) {
+    server.setMissingHandler([answer](const QHttpServerRequest& request, QHttpServerResponder&& responder) {
+        const HttpRequest plain{.method = request.method() == QHttpServerRequest::Method::Post ? "POST" : "GET",
+                                .path = request.url().path(),
+                                .headers = request.headers(),
+                                .body = request.body(),
+                                .peer = request.remoteAddress(),
+                                .query = request.url().query()};
+        const HttpReply reply = answer(plain);
+        QHttpServerResponse response(reply.contentType, reply.body, QHttpServerResponse::StatusCode(reply.status));
+        for (const auto& [name, value] : reply.headers)
+            response.setHeader(name, value);
+        response.write(std::move(responder));
+    });
 }
 
 void listenSecurely(QAbstractHttpServer& server, const QString& address, int port, const QString& certificate,

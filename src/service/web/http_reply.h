@@ -6,7 +6,10 @@
 #include <QPair>
 #include <QString>
 
+#include <functional>
+
 class QAbstractHttpServer;
+class QHttpServer;
 
 namespace kavrel::service {
 
@@ -28,6 +31,9 @@ struct HttpReply {
     QByteArray body = {};
     QList<QPair<QByteArray, QByteArray>> headers = {};
 };
+
+/// Hands every request of the server to `answer`.
+void serveWith(QHttpServer& server, std::function<HttpReply(const HttpRequest&)> answer);
 
 /// Listens with TLS when `certificate` and `key` name PEM files. An address other than the loopback one needs
 /// them: without, it raises, since keys and data would cross the network in the clear.

@@ -86,17 +86,7 @@ ReportServer::~ReportServer() = default;
 
 void ReportServer::start() {
     auto listening = std::make_unique<QHttpServer>();
-    listening->setMissingHandler([this](const QHttpServerRequest& request, QHttpServerResponder&& responder) {
-        const HttpRequest plain{.path = request.url().path(),
-                                .headers = request.headers(),
-                                .peer = request.remoteAddress(),
-                                .query = request.url().query()};
-        const HttpReply reply = answer(plain);
-        QHttpServerResponse response(reply.contentType, reply.body, QHttpServerResponse::StatusCode(reply.status));
-        for (const auto& [name, value] : reply.headers)
-            response.setHeader(name, value);
-        response.write(std::move(responder));
-    });
+    serveWith(*listening, [this](const HttpRequest& request) { return answer(request); });
     listenSecurely(*listening, settings.address, settings.port, settings.certificate, settings.key);
     server = std::move(listening);
     logKind("INFO", "Rapor sunucusu başlatıldı: http://localhost:" + QString::number(port()));

@@ -125,19 +125,7 @@ RestServer::~RestServer() = default;
 
 void RestServer::start() {
     server = std::make_unique<QHttpServer>();
-    server->setMissingHandler([this](const QHttpServerRequest& request, QHttpServerResponder&& responder) {
-        HttpRequest plain{.method = request.method() == QHttpServerRequest::Method::Post ? "POST" : "GET",
-                          .path = request.url().path(),
-                          .headers = request.headers(),
-                          .body = request.body(),
-                          .peer = request.remoteAddress(),
-                          .query = request.url().query()};
-        const HttpReply reply = answer(plain);
-        QHttpServerResponse response(reply.contentType, reply.body, QHttpServerResponse::StatusCode(reply.status));
-        for (const auto& [name, value] : reply.headers)
-            response.setHeader(name, value);
-        response.write(std::move(responder));
-    });
+    serveWith(*server, [this](const HttpRequest& request) { return answer(request); });
     listenSecurely(*server, settings.address, settings.port, settings.certificate, settings.key);
     listening = settings.port;
     logKind("INFO", "RestServer başlatıldı Port:" + QString::number(settings.port));

@@ -1,0 +1,104 @@
+#include "core/settings/cipher.h"
+#include "core/settings/ini_file.h"
+#include "service/console/console_log_on.h"
+#include "service/tests/service_fixture.h"
+#include "tests/support/mail/smtp_server.h"
+
+namespace kavrel::service {
+namespace {
+
+class ConsoleScreens : public ServiceTest {
+protected:
+    ConsoleScreens() { start(); }
+
+    /// The console window, connected to the service as AYSE.
+    Screen connectedConsole() {
+        consoleUser() = {"AYSE", AdminPassword};
+        Screen screen = open("TfrmConfig");
+        screen.fill("edtHost", "127.0.0.1").fill("edtPort", QString::number(port())).click("btnBaglan");
+        EXPECT_TRUE(QTest::qWaitFor([&] { return screen.edit("edtMAIL_port").EditValue() == Value(465); }, 10000))
+            << "the settings of the service arrive";
+        return screen;
+    }
+};
+
+TEST_F(ConsoleScreens, OnlyAnActiveAdministratorLogsOn) {
+    for (const auto& [user, password, refusal] : {std::tuple("AYSE", "yanlış", "Şifre Hatali"),
+                                                  {"PASIF", AdminPassword, "Kullanici Adi Geçersiz"},
+                                                  {"MEHMET", ClerkPassword, "yalnızca yöneticiler"},
+                                                  {"", "", "Boş Geçemezsiniz"}}) {
+        SCOPED_TRACE(user);
+        Screen dialog = open("TfrmKullaniciConfig");
+        expectMessage(refusal);
+        dialog.fill("edtUserCode", user).fill("edtSifre", password).click("btnOk");
+        EXPECT_TRUE(dialog.isOpen());
+        dialog.close();
+    }
+    Screen dialog = open("TfrmKullaniciConfig");
+    dialog.press("F4");
+    EXPECT_EQ(dialog.text("edtUserCode"), "ADMIN");
+    dialog.fill("edtUserCode", "AYSE").fill("edtSifre", AdminPassword).screenshot("console_log_on");
+    dialog.click("btnOk");
+    EXPECT_EQ(consoleUser().code, "AYSE");
+}
+
+TEST_F(ConsoleScreens, TheConsoleChangesTheSettingsAndSendsATestMail) {
+    const SmtpServer mail(MailServer::Security::StartTls);
+    IniFile own = LoadIniFile(consoleSettingsFile());
+    own.WriteString("Mail", "TrustedCertificates", mail.address().trustedCertificates);
+    SaveIniFile(own, consoleSettingsFile());
+
+    Screen screen = connectedConsole();
+    screen.click("Parametreler").click("e-Posta");
+    screen.fill("MAIL_Server", mail.address().host)
+        .fill("MAIL_port", QString::number(mail.address().port))
+        .fill("MAIL_use_tls", "ctExplicit")
+        .fill("MAIL_user", "uyari")
+        .fill("MAIL_password", SmtpServer::password)
+        .fill("MAIL_sender", "uyari@deneme.example")
+        .fill("MAIL_subject", "Kavrel uyarısı");
+    screen.click("btnKaydet");
+    ASSERT_TRUE(QTest::qWaitFor([&] {
+        return LoadIniFile(SettingsFilePath()).ReadString("AlertService", "SmtpServerName") == mail.address().host;
+    }));
+    EXPECT_EQ(LibDecryptString(LoadIniFile(SettingsFilePath()).ReadString("AlertService", "SmtpServerPassword")),
+              SmtpServer::password);
+
+    screen.fill("edtKime", "muhasebe@deneme.example");
+    expectMessage("İleti başarıyla gönderildi");
+    screen.click("btnTestMail").screenshot("console_mail");
+    ASSERT_EQ(mail.deliveries().size(), 1u);
+    EXPECT_EQ(mail.deliveries()[0].to, QStringList{"muhasebe@deneme.example"});
+    EXPECT_EQ(mail.deliveries()[0].from, "uyari@deneme.example");
+    EXPECT_EQ(mail.deliveries()[0].user, "uyari");
+}
+
+TEST_F(ConsoleScreens, TheConsoleListsTheClientsAndSendsThemCommands) {
+    Console clerk;
+    ASSERT_TRUE(clerk.logOn(port(), "MEHMET", ClerkPassword));
+    Screen screen = connectedConsole();
+    screen.click("Bağlantılar");
+    ASSERT_TRUE(QTest::qWaitFor([&] { return screen.rows("CList", {"USERNAME"}).size() == 2; }, 10000));
+    EXPECT_EQ(screen.rows("CList", {"USERNAME", "IP", "T"}), QStringList({"MEHMET|127.0.0.1|1", "AYSE|127.0.0.1|1"}));
+    screen.screenshot("console_clients");
+
+    screen.clickCell("CList", 0, "USERNAME");
+    answer(Yes).to("oturumunu sonlandıracaktır");
+    screen.click("btnLogout");
+    ASSERT_TRUE(QTest::qWaitFor([&] { return clerk.disconnected; }));
+    EXPECT_TRUE(std::any_of(clerk.replies.begin(), clerk.replies.end(),
+                            [](const QString& reply) { return GetFieldCmd(reply) == "ssdwn"; }));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return screen.rows("CList", {"USERNAME"}).size() == 1; }, 10000));
+
+    screen.click("Sunucu Bilgi/Log kaydı").click("btnGetSysLog");
+    ASSERT_TRUE(QTest::qWaitFor([&] { return screen.text("memServerLog").contains("Sunucu Socket Başlatıldı"); }))
+        << screen.text("memLog").toStdString() << screen.text("memServerLog").left(300).toStdString();
+    screen.screenshot("console_server_log");
+
+    answer(Yes).to("yeniden başlatmak");
+    screen.click("Hizmet Bilgileri").click("btnRestartService");
+    ASSERT_TRUE(QTest::qWaitFor([&] { return ended.has_value(); }));
+}
+
+} // namespace
+} // namespace kavrel::service
