@@ -1,0 +1,108 @@
+#include "documents/receipts/freelance_amounts.h"
+#include "forms/cards/card_form.h"
+#include "tests/support/books/small_firm.h"
+#include "tests/support/cards/card_driver.h"
+#include "tests/support/trading/trading_test.h"
+
+#include <gmock/gmock.h>
+
+namespace kavrel {
+namespace {
+
+using testing::ElementsAre;
+using testing::IsEmpty;
+using testing::UnorderedElementsAre;
+
+TEST(FreelanceAmounts, VatIsDueOnTheGrossFeeAndTheStoppageIsWithheldFromIt) {
+    const freelance::Amounts amounts = freelance::amountsOf(1000, 20, 20);
+    EXPECT_DOUBLE_EQ(amounts.tribute, 200);
+    EXPECT_DOUBLE_EQ(amounts.net, 800);
+    EXPECT_DOUBLE_EQ(amounts.vat, 200);
+    EXPECT_DOUBLE_EQ(amounts.payable, 1000);
+    EXPECT_DOUBLE_EQ(freelance::amountsOf(333.33, 20, 18).payable, 326.66);
+}
+
+class FreelanceReceipts : public TradingTest {
+protected:
+    FreelanceReceipts() {
+        setParameter("ACCID_811", QString::number(firm::account("191.001")));
+        setParameter("ACCID_809", QString::number(firm::account("360.001")));
+    }
+
+    static int idOf(const CardDriver& receipt) { return receipt["SMMID"].AsInteger(); }
+};
+
+TEST_F(FreelanceReceipts, AnIssuedReceiptDebitsTheClientAndItsVoucherPostsTheSameWay) {
+    setSwitch("YESNO_AUTOACC_811");
+    whenShown("TfrmMuhFisTmp", [](Screen voucher) { voucher.click("BTNKaydet"); });
+    auto receipt = openCard("frmSMM", 811);
+    receipt.add().enter({{"ACTNO", "120.001"},
+                         {"EXPREVNO", "602.001"},
+                         {"DOCUMENTNO", "SM-1"},
+                         {"TOTAL", "1000"},
+                         {"TRIBUTE", "20"},
+                         {"VAT", "20"}});
+    receipt.screenshot("freelance_receipt_sale");
+    EXPECT_EQ(receipt.text("GRANDTOTAL"), "1.000,00");
+    receipt.save();
+    EXPECT_FALSE(receipt.editing());
+    const int id = idOf(receipt);
+    EXPECT_THAT(movementsOf(811, id), ElementsAre("ACT 120.001 B 1000 3574", "EXPREV 602.001 A 1000 3543"));
+    EXPECT_EQ(balanceOf("120.001"), 1000);
+    // The withholding the client keeps is owed to the company, the VAT to the tax office.
+    EXPECT_THAT(voucherOf(811, id),
+                UnorderedElementsAre("120.001 B 1000", "602.001 A 1000", "391.020 A 200", "191.001 B 200"));
+
+    // A receipt with a voucher is deleted once the voucher is.
+    answer(Yes).to("Muhasebe Fişi Silinsin mi");
+    receipt.click("btnMuhKayitSil");
+    answer(Yes).to("Silmek");
+    receipt.remove();
+    EXPECT_EQ(count("SMMSALES"), 0);
+    EXPECT_THAT(movementsOf(811, id), IsEmpty());
+    EXPECT_THAT(voucherOf(811, id), IsEmpty());
+    EXPECT_EQ(balanceOf("120.001"), 0);
+}
+
+TEST_F(FreelanceReceipts, AReceivedReceiptPaidInCashInDollars) {
+    auto receipt = openCard("frmSMM", 809);
+    receipt.add().enter({{"ACTNO", "320.001"},
+                         {"EXPREVNO", "770.001"},
+                         {"CASHNO", "100.001"},
+                         {"DOCUMENTNO", "SM-2"},
+                         {"CURRCODE", "USD"},
+                         {"CURREXC", "40"},
+                         {"TOTAL", "4000"},
+                         {"TRIBUTE", "20"},
+                         {"VAT", "20"}});
+    receipt.screenshot("freelance_receipt_purchase");
+    receipt.save();
+    const int id = idOf(receipt);
+    EXPECT_THAT(movementsOf(809, id), ElementsAre("ACT 320.001 A 4000 3565", "ACT 320.001 B 4000 3518",
+                                                  "CASH 100.001 A 4000 3518", "EXPREV 770.001 B 4000 3542"));
+    EXPECT_THAT(rows("SELECT CURRCREDIT FROM CASHTRANS WHERE ROOT = 809"), ElementsAre("100.00"));
+    EXPECT_EQ(balanceOf("320.001"), 0);
+
+    // Changed, it replaces what it posted.
+    receipt.change().enter({{"TOTAL", "2000"}}).save();
+    EXPECT_THAT(movementsOf(809, id), ElementsAre("ACT 320.001 A 2000 3565", "ACT 320.001 B 2000 3518",
+                                                  "CASH 100.001 A 2000 3518", "EXPREV 770.001 B 2000 3542"));
+
+    whenShown("TfrmMuhFisTmp", [](Screen voucher) { voucher.click("BTNKaydet"); });
+    receipt.click("btnMuhKayitAt");
+    EXPECT_THAT(voucherOf(809, id),
+                UnorderedElementsAre("100.001 A 2000", "770.001 B 2000", "191.020 B 400", "360.001 A 400"));
+    EXPECT_FALSE(receipt.control("btnMuhKayitAt").Enabled) << "a second voucher of the receipt";
+}
+
+TEST_F(FreelanceReceipts, AReceiptNeedsItsIncomeOrExpenseCard) {
+    auto receipt = openCard("frmSMM", 811);
+    receipt.add().enter({{"ACTNO", "120.001"}, {"TOTAL", "100"}});
+    expectMessage("Gelir Kartı Seçiniz.");
+    receipt.save();
+    EXPECT_TRUE(receipt.editing());
+    EXPECT_EQ(count("SMMSALES"), 0);
+}
+
+} // namespace
+} // namespace kavrel
