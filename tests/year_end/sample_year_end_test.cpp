@@ -42,16 +42,18 @@ protected:
         loadSession();
     }
 
-    /// The balances of the accounts that have one, at every level of the chart.
-    static QStringList balances() {
+    /// Debit less credit of each account that has a balance, at every level of the chart, in kuruş.
+    static std::map<QString, qint64> balances() {
         TupQuery query;
         trialBalance({}, {.hidesSettled = true}).openIn(query);
-        QStringList lines;
+        std::map<QString, qint64> net;
         for (DataSet& row : query)
-            lines << row["HESAPNO"].AsString().trimmed() + ' ' + QString::number(row["BORCBAKIYE"].AsFloat(), 'f', 2) +
-                         ' ' + QString::number(row["ALACAKBAKIYE"].AsFloat(), 'f', 2);
-        return lines;
+            net[row["HESAPNO"].AsString().trimmed()] =
+                qRound64((row["BORCBAKIYE"].AsFloat() - row["ALACAKBAKIYE"].AsFloat()) * 100);
+        return net;
     }
+
+    static bool ofIncomeStatement(const QString& account) { return account.startsWith('6') || account.startsWith('7'); }
 
     /// The next year, made as the administration program makes it: with the definitions and chart of this one, for
     /// the accountant.
@@ -69,10 +71,16 @@ protected:
     }
 };
 
-TEST_F(SampleYearEnd, TheYearIsClosedAndTheNextStartsFromItsTrialBalance) {
-    const QStringList closedYear = balances();
-    // Cash, bank, customers, suppliers, goods, VAT, capital, sales and costs, at every level of the chart.
-    ASSERT_GE(closedYear.size(), 10) << closedYear.join('\n').toStdString();
+TEST_F(SampleYearEnd, TheYearIsClosedIntoItsResultAndTheNextStartsFromItsBalanceSheet) {
+    const std::map<QString, qint64> closedYear = balances();
+    // Cash, bank, customers, suppliers, goods, VAT, capital, sales and returns, at every level of the chart.
+    ASSERT_GE(closedYear.size(), 10u);
+    // The year's profit, or a loss below 0: the credit surplus of the main accounts of the income statement.
+    qint64 profit = 0;
+    for (const auto& [account, net] : closedYear)
+        if (account.size() == 3 && ofIncomeStatement(account))
+            profit -= net;
+    ASSERT_NE(profit, 0);
     const int oldPeriod = session().CPeriodId;
 
     ExecuteForm(nullptr, "frmMuhKapanis", 924);
@@ -81,8 +89,20 @@ TEST_F(SampleYearEnd, TheYearIsClosedAndTheNextStartsFromItsTrialBalance) {
     answer(Yes).to("Dövizli çalışan hesaplarla ilgili kur değerlemesi yaptınız mı?");
     expectMessage("İşlem Başarıyla Tamamlandı");
     closing.click("BTNSec");
+    const int balanceSheetClosing = closing.edit("RECEIPTID").EditValue().toInt();
+    closing.screenshot("sample_closing_voucher");
     closing.close();
-    EXPECT_THAT(balances(), testing::IsEmpty()) << "the closing voucher brings every account back to nothing";
+    EXPECT_THAT(balances(), testing::IsEmpty()) << "the income statement and then every account come back to nothing";
+    // Before the balance sheet was closed, the result stood in 590 or 591, and the income statement was empty.
+    const QString resultLines = "SELECT ISNULL(SUM(I.CREDIT - I.DEBIT), 0) FROM ACCRECEIPTITEM I JOIN ACCRECEIPT H "
+                                "ON H.COMPANYID = I.COMPANYID AND H.CPERIODID = I.CPERIODID AND H.RECEIPTID = "
+                                "I.RECEIPTID JOIN ACC C ON C.COMPANYID = I.COMPANYID AND C.CPERIODID = I.CPERIODID AND "
+                                "C.ACCID = I.ACCID WHERE H.CPERIODID = :PERIOD AND H.RECEIPTID <> :CLOSING AND ";
+    EXPECT_EQ(
+        qRound64(db().scalar(resultLines + "C.ACCNO LIKE '59%'", oldPeriod, balanceSheetClosing).toDouble() * 100),
+        profit);
+    EXPECT_EQ(db().scalar(resultLines + "LEFT(C.ACCNO, 1) IN ('6', '7')", oldPeriod, balanceSheetClosing).toDouble(),
+              0);
 
     // The accountant logs on to the new year, as the log-on window offers it.
     const PeriodKey next = openNextYear();
@@ -98,9 +118,19 @@ TEST_F(SampleYearEnd, TheYearIsClosedAndTheNextStartsFromItsTrialBalance) {
     opening.fill("DESCRIPTION", "Açılış");
     expectMessage("İşlem Başarıyla Tamamlandı");
     opening.click("BTNSec");
+    EXPECT_EQ(opening.edit("RECEIPTID").EditValue().toInt(), balanceSheetClosing);
     opening.screenshot("sample_opening_voucher");
     opening.close();
-    EXPECT_EQ(balances(), closedYear) << "the new year starts where the old one ended, to the kuruş";
+
+    // The balance sheet's accounts as the year ended, with its profit in 590 as a credit, or its loss in 591.
+    std::map<QString, qint64> opened;
+    for (const auto& [account, net] : closedYear)
+        if (!ofIncomeStatement(account))
+            opened[account] = net;
+    for (const QString account : {"5", "59", profit > 0 ? "590" : "591"})
+        if ((opened[account] -= profit) == 0)
+            opened.erase(account);
+    EXPECT_EQ(balances(), opened) << "the new year starts from the balance sheet of the old one, to the kuruş";
 }
 
 } // namespace

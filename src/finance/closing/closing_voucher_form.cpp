@@ -11,7 +11,8 @@
 namespace kavrel {
 namespace {
 
-/// Ends the year of the books: one voucher that brings every account's balance back to nothing.
+/// Ends the year of the books: the income statement's accounts go into the result, and then every account's balance
+/// comes back to nothing.
 class TfrmMuhKapanis final : public TfrmupDBForm {
     TupMemoryData& tmpKapanis = add<TupMemoryData>("tmpKapanis")
                                     .with({{"COMPANYID", ftInteger},
@@ -66,6 +67,8 @@ class TfrmMuhKapanis final : public TfrmupDBForm {
             MessageAbort("Bilgi tanımlamasında eksiklik var.");
         if (hasVoucherOfYear(ClosingVoucher, day))
             MessageAbort("Bu Yıla ait Kapanış fişi vardır!");
+        if (const QString reason = whyYearCannotClose(day); !reason.isEmpty())
+            MessageAbort(reason);
         const ClosingRequest request{day, tmpKapanis["DESCRIPTION"].AsString(), cbDovizDikkateAlma.EditValue().toBool(),
                                      cbDovizAktarma.EditValue().toBool()};
         if (!request.carriesNoCurrency && !MsgSor("Dövizli çalışan hesaplarla ilgili kur değerlemesi yaptınız mı?"))
@@ -73,7 +76,7 @@ class TfrmMuhKapanis final : public TfrmupDBForm {
         StoredVoucher made;
         try {
             const BusyCursor busy;
-            made = makeClosingVoucher(request);
+            made = makeClosingVoucher(request).balanceSheet;
         } catch (const Error& error) {
             MessageAbort("İşlem Sırasında Hata oluştu. Tekrar deneyiniz. \r\nHata : \r\n" + error.message());
         }

@@ -3,8 +3,10 @@
 #include "core/data/books_lock.h"
 #include "core/data/conditions.h"
 #include "core/data/keys.h"
+#include "core/numbers/rounding.h"
 #include "core/session/clock.h"
 #include "core/session/session.h"
+#include "platform/data/formats.h"
 #include "platform/data/query.h"
 #include "posting/vouchers/voucher.h"
 
@@ -88,65 +90,182 @@ bool hasVoucherOfYear(int type, const QDate& day) {
                .toInt() > 0;
 }
 
-StoredVoucher makeClosingVoucher(const ClosingRequest& request) {
-    const TfrmFinansLib& state = session();
-    StoredVoucher made;
-    inTransaction([&] {
-        lockBooks();
-        made.id = GetMaxId("ACCRECEIPT", "RECEIPTID");
-        made.number = QString::number(made.id);
-        const QDate first(request.day.year(), 1, 1);
-        const std::map<QString, Value> values{{"COMPANYID", state.CompanyId},
-                                              {"CPERIODID", state.CPeriodId},
-                                              {"ID", made.id},
-                                              {"NO", made.number},
-                                              {"DAY", request.day},
-                                              {"FIRST", first},
-                                              {"AFTER", request.day.addDays(1)},
-                                              {"TYPE", int(ClosingVoucher)},
-                                              {"DESCRIPTION", request.description},
-                                              {"SYSTEMCURRENCY", state.CompanyCurrCode},
-                                              {"SID", state.SUBEID},
-                                              {"USERID", state.UserId},
-                                              {"NOW", ServerNow()}};
+namespace {
+
+// The accounts of the uniform chart through which the year's result passes.
+constexpr char ResultAccount[] = "690", TaxAccount[] = "691", NetResultAccount[] = "692", NetProfitAccount[] = "590",
+               NetLossAccount[] = "591";
+
+/// The accounts of the income statement: the classes 6 and 7.
+const QString incomeStatement = "LEFT(C.ACCNO, 1) IN ('6', '7')";
+/// Those that the result passes through, and the others, which are closed into 690.
+const QString resultAccounts = "LEFT(C.ACCNO, 3) IN ('690', '691', '692')";
+const QString incomeAndExpenses = incomeStatement + " AND NOT " + resultAccounts;
+
+QString accountsUnder(const QString& code) { return "C.ACCNO LIKE " + QuoteStr(likePrefix(code)); }
+
+/// The open voucher lines of the period from the first day of the closing day's year to that day, with their accounts
+/// as C.
+QString linesOfTheYear(const QString& joins = {}) {
+    return R"( FROM ACCRECEIPT H
+        JOIN ACCRECEIPTITEM I ON I.COMPANYID = H.COMPANYID AND I.CPERIODID = H.CPERIODID AND I.RECEIPTID = H.RECEIPTID
+        JOIN ACC C ON C.COMPANYID = I.COMPANYID AND C.CPERIODID = I.CPERIODID AND C.ACCID = I.ACCID )" +
+           joins + " WHERE" + AliasCompanyPeriodCond("H") +
+           " AND H.STATUS = 2 AND H.TRANSDATE >= :FIRST AND H.TRANSDATE < :AFTER";
+}
+
+std::map<QString, Value> yearOf(const QDate& day) {
+    return {{"FIRST", QDate(day.year(), 1, 1)}, {"AFTER", day.addDays(1)}};
+}
+
+/// The debit less the credit of the accounts over the year to the day.
+double balanceOf(const QString& accounts, const QDate& day) {
+    TupQuery sum;
+    sum.sql("SELECT ISNULL(SUM(I.DEBIT), 0) - ISNULL(SUM(I.CREDIT), 0) AS BALANCE" + linesOfTheYear() + " AND (" +
+            accounts + ")");
+    for (const auto& [name, value] : yearOf(day))
+        sum.ParamByName(name) = value;
+    sum.Open();
+    return SimpleRoundTo(sum["BALANCE"].AsFloat());
+}
+
+struct Account {
+    int id = 0;
+    QString number;
+};
+
+/// The account that takes a balance for a code of the chart: the code itself, or the first of its sub-accounts that
+/// has none of its own.
+Account postingAccount(const QString& code) {
+    const TupQuery found(
+        "SELECT TOP 1 ACCID, ACCNO FROM ACC WHERE" + CompanyPeriodCond() +
+            " AND ACCNO LIKE :CODE AND DBO.GETACCUPACC(COMPANYID, CPERIODID, ACCID) = 0 ORDER BY ACCNO",
+        likePrefix(code));
+    if (found.IsEmpty())
+        return {};
+    return {found["ACCID"].AsInteger(), found["ACCNO"].AsString()};
+}
+
+/// The name of a code, as the chart has it, for a message.
+QString named(const QString& code) {
+    const QString name =
+        db().scalar("SELECT ACCNAME FROM ACC WHERE" + CompanyPeriodCond() + " AND ACCNO = :CODE", code).toString();
+    return name.isEmpty() ? code : code + ' ' + name;
+}
+
+/// Whether any of the accounts has a balance over the year to the day.
+bool hasBalances(const QString& accounts, const QDate& day) {
+    TupQuery found;
+    found.sql("SELECT TOP 1 I.ACCID" + linesOfTheYear() + " AND (" + accounts +
+              ") GROUP BY I.ACCID HAVING SUM(I.DEBIT) <> SUM(I.CREDIT)");
+    for (const auto& [name, value] : yearOf(day))
+        found.ParamByName(name) = value;
+    found.Open();
+    return !found.IsEmpty();
+}
+
+/// Whether the books keep the year's tax in 691 and the result after it in 692.
+bool carriesTax(const QDate& day) {
+    return balanceOf(accountsUnder(TaxAccount), day) != 0 || balanceOf(accountsUnder(NetResultAccount), day) != 0;
+}
+
+/// The codes that closing the year needs, by what the books hold.
+QStringList codesNeeded(const QDate& day) {
+    QStringList codes;
+    if (balanceOf(incomeAndExpenses, day) != 0)
+        codes += ResultAccount;
+    if (carriesTax(day))
+        codes += NetResultAccount;
+    // Debit less credit: a profit is a credit surplus.
+    if (const double result = balanceOf(incomeStatement, day); result < 0)
+        codes += NetProfitAccount;
+    else if (result > 0)
+        codes += NetLossAccount;
+    return codes;
+}
+
+/// The groups of class 7 whose costs their reflection accounts have not taken back.
+QStringList unreflectedCosts(const QDate& day) {
+    TupQuery groups;
+    groups.sql("SELECT LEFT(C.ACCNO, 2) AS CODE, SUM(I.DEBIT) - SUM(I.CREDIT) AS BALANCE" + linesOfTheYear() +
+               " AND C.ACCNO LIKE '7%' GROUP BY LEFT(C.ACCNO, 2) HAVING SUM(I.DEBIT) <> SUM(I.CREDIT) ORDER BY 1");
+    for (const auto& [name, value] : yearOf(day))
+        groups.ParamByName(name) = value;
+    groups.Open();
+    QStringList lines;
+    for (DataRow group : groups.rows()) {
+        const double balance = group["BALANCE"].AsFloat();
+        lines += named(group["CODE"].AsString()) + ": " + formatNumber(std::abs(balance), "#,##0.00") +
+                 (balance > 0 ? " Borç" : " Alacak");
+    }
+    return lines;
+}
+
+/// Writes the vouchers of a closing: their headers, and lines that reverse balances or take what other lines moved.
+class ClosingWriter {
+public:
+    explicit ClosingWriter(const ClosingRequest& request) : request(request) {
+        const TfrmFinansLib& state = session();
+        values = {{"COMPANYID", state.CompanyId},
+                  {"CPERIODID", state.CPeriodId},
+                  {"DAY", request.day},
+                  {"TYPE", int(ClosingVoucher)},
+                  {"DESCRIPTION", request.description},
+                  {"SYSTEMCURRENCY", state.CompanyCurrCode},
+                  {"SID", state.SUBEID},
+                  {"USERID", state.UserId},
+                  {"NOW", ServerNow()}};
+        values.merge(yearOf(request.day));
+    }
+
+    StoredVoucher begin() {
+        voucher = {GetMaxId("ACCRECEIPT", "RECEIPTID"), {}};
+        voucher.number = QString::number(voucher.id);
+        values["ID"] = voucher.id;
+        values["NO"] = voucher.number;
+        lines = stepStart = 0;
         run("INSERT INTO ACCRECEIPT (COMPANYID, CPERIODID, RECEIPTID, RECEIPTNO, TRANSDATE, TRANSTYPE, DESCRIPTION, "
             "EMPLOYEEID, STATUS, SID, DEBIT, CREDIT, " +
                 stamps() +
                 ") VALUES (:COMPANYID, :CPERIODID, :ID, :NO, :DAY, :TYPE, :DESCRIPTION, :USERID, 2, :SID, 0, 0, " +
                 stampValues() + ")",
             values);
+        return voucher;
+    }
 
+    /// Reverses the balance of each of the accounts, on a line of its own. The currency's test leaves out accounts
+    /// whose balance in their currency is nothing.
+    void reverse(const QString& accounts, bool currencyTest) {
+        stepStart = lines;
         // The rate of an account is the day's rate of its kind; a kind without a column gives none.
         const QString rate = QString("CASE C.CURREXCTYPE WHEN %1 THEN ISNULL(R.CURRBUY, 0) WHEN %2 "
                                      "THEN ISNULL(R.CURREFFBUY, 0) ELSE 0 END")
                                  .arg(BuyingRate)
                                  .arg(EffectiveBuyingRate);
-        const QString currencyKept = request.ignoresCurrencyBalances
-                                         ? QString()
-                                         : " AND SUM(ROUND(I.CURRDEBIT, 2)) - SUM(ROUND(I.CURRCREDIT, 2)) <> 0";
-        const QString balances = R"(
+        const QString currencyKept = currencyTest && !request.ignoresCurrencyBalances
+                                         ? " AND SUM(ROUND(I.CURRDEBIT, 2)) - SUM(ROUND(I.CURRCREDIT, 2)) <> 0"
+                                         : QString();
+        QString balances = R"(
             SELECT I.ACCID, C.ACCNO, ISNULL(NULLIF(C.CURRCODE, ''), :SYSTEMCURRENCY) AS CURRCODE, )" +
-                                 rate + R"( AS CURREXC,
+                           rate + R"( AS CURREXC,
                    ABS(SUM(I.DEBIT) - SUM(I.CREDIT)) AS BAKIYE,
                    CASE WHEN SUM(I.DEBIT) > SUM(I.CREDIT) THEN 'B' WHEN SUM(I.DEBIT) < SUM(I.CREDIT) THEN 'A' ELSE ''
-                   END AS BAKIYEADI
-            FROM ACCRECEIPT H
-            JOIN ACCRECEIPTITEM I ON I.COMPANYID = H.COMPANYID AND I.CPERIODID = H.CPERIODID AND I.RECEIPTID = H.RECEIPTID
-            JOIN ACC C ON C.COMPANYID = I.COMPANYID AND C.CPERIODID = I.CPERIODID AND C.ACCID = I.ACCID
-            LEFT JOIN GLBCURRTRANS R ON R.CURRCODE = C.CURRCODE AND R.CURRDATE = :DAY
-            WHERE)" + AliasCompanyPeriodCond("H") +
-                                 R"( AND H.STATUS = 2 AND H.TRANSDATE >= :FIRST AND H.TRANSDATE < :AFTER
+                   END AS BAKIYEADI)" +
+                           linesOfTheYear("LEFT JOIN GLBCURRTRANS R ON R.CURRCODE = C.CURRCODE AND R.CURRDATE = :DAY");
+        balances += " AND (" + accounts + R"()
             GROUP BY I.ACCID, C.ACCNO, C.CURRCODE, C.CURREXCTYPE, R.CURRBUY, R.CURREFFBUY
             HAVING SUM(ROUND(I.DEBIT, 2)) - SUM(ROUND(I.CREDIT, 2)) <> 0)" +
-                                 currencyKept;
+                    currencyKept;
         // A line takes the balance on the other side; in the system's currency its foreign amounts are its amounts.
         const QString foreign = request.carriesNoCurrency ? "0"
                                                           : "CASE WHEN B.CURRCODE = :SYSTEMCURRENCY THEN B.BAKIYE ELSE "
                                                             "DBO.BOL(B.BAKIYE, B.CURREXC) END";
+        std::map<QString, Value> step = values;
+        step["BEFORE"] = lines;
         run(R"(INSERT INTO ACCRECEIPTITEM (COMPANYID, CPERIODID, RECEIPTID, ITEMNO, ACCID, CURRCODE, DEBIT, CREDIT,
                                            CURRDEBIT, CURRCREDIT, CURREXC, CURRDATE, MAINCODE1, DESCRIPTION, )" +
                 stamps() + R"()
-            SELECT :COMPANYID, :CPERIODID, :ID, ROW_NUMBER() OVER (ORDER BY B.ACCNO), B.ACCID, B.CURRCODE,
+            SELECT :COMPANYID, :CPERIODID, :ID, :BEFORE + ROW_NUMBER() OVER (ORDER BY B.ACCNO), B.ACCID, B.CURRCODE,
                    CASE WHEN B.BAKIYEADI = 'A' THEN B.BAKIYE ELSE 0 END, CASE WHEN B.BAKIYEADI = 'B' THEN B.BAKIYE ELSE 0 END,
                    CASE WHEN B.BAKIYEADI = 'A' THEN B.FOREIGNBALANCE ELSE 0 END,
                    CASE WHEN B.BAKIYEADI = 'B' THEN B.FOREIGNBALANCE ELSE 0 END,
@@ -155,8 +274,99 @@ StoredVoucher makeClosingVoucher(const ClosingRequest& request) {
                    :DAY, LEFT(B.ACCNO, )" +
                 QString::number(MainAccountLength) + "), :DESCRIPTION, " + stampValues() + " FROM (SELECT B.*, " +
                 foreign + " AS FOREIGNBALANCE FROM (" + balances + ") B) B",
-            values);
-        sumUp(made.id);
+            step);
+        lines = db().scalar("SELECT ISNULL(MAX(ITEMNO), 0) FROM ACCRECEIPTITEM WHERE" + CompanyPeriodCond() +
+                                " AND RECEIPTID = :ID",
+                            voucher.id)
+                    .toInt();
+    }
+
+    /// The debit less the credit of the lines that the last reversal wrote.
+    double reversed() const {
+        return SimpleRoundTo(db().scalar("SELECT ISNULL(SUM(DEBIT), 0) - ISNULL(SUM(CREDIT), 0) FROM ACCRECEIPTITEM "
+                                         "WHERE" +
+                                             CompanyPeriodCond() + " AND RECEIPTID = :ID AND ITEMNO > :START",
+                                         voucher.id, stepStart)
+                                 .toDouble());
+    }
+
+    /// Takes what the last reversal moved onto one account, in the system's currency.
+    void carryTo(const Account& account) {
+        const double moved = reversed();
+        if (moved == 0)
+            return;
+        std::map<QString, Value> line = values;
+        line.merge(std::map<QString, Value>{{"ITEMNO", ++lines},
+                                            {"ACCID", account.id},
+                                            {"MAINCODE", account.number.left(MainAccountLength)},
+                                            {"DEBIT", moved < 0 ? -moved : 0.0},
+                                            {"CREDIT", moved > 0 ? moved : 0.0}});
+        run(R"(INSERT INTO ACCRECEIPTITEM (COMPANYID, CPERIODID, RECEIPTID, ITEMNO, ACCID, CURRCODE, DEBIT, CREDIT,
+                                           CURRDEBIT, CURRCREDIT, CURREXC, CURRDATE, MAINCODE1, DESCRIPTION, )" +
+                stamps() + R"()
+               VALUES (:COMPANYID, :CPERIODID, :ID, :ITEMNO, :ACCID, :SYSTEMCURRENCY, :DEBIT, :CREDIT, :DEBIT, :CREDIT,
+                       1, :DAY, :MAINCODE, :DESCRIPTION, )" +
+                stampValues() + ")",
+            line);
+    }
+
+    void finish() { sumUp(voucher.id); }
+
+private:
+    const ClosingRequest& request;
+    std::map<QString, Value> values;
+    StoredVoucher voucher;
+    int lines = 0, stepStart = 0; ///< the last item number, and that before the last reversal
+};
+
+/// Empties the income statement into 690, and carries 690 into 590 or 591; where the books keep the year's tax in
+/// 691, 690 and 691 go into 692 first, and 692 on to the net result.
+StoredVoucher closeIncomeStatement(ClosingWriter& writer, const QDate& day) {
+    if (!hasBalances(incomeStatement, day))
+        return {};
+    const StoredVoucher made = writer.begin();
+    // Each account of the income statement is emptied, whatever its balance in a currency.
+    writer.reverse(incomeAndExpenses, false);
+    writer.carryTo(postingAccount(ResultAccount));
+    QString result = accountsUnder(ResultAccount);
+    if (carriesTax(day)) {
+        writer.reverse(result + " OR " + accountsUnder(TaxAccount), false);
+        writer.carryTo(postingAccount(NetResultAccount));
+        result = accountsUnder(NetResultAccount);
+    }
+    writer.reverse(result, false);
+    // A credit balance reversed is a debit: the year made a profit.
+    writer.carryTo(postingAccount(writer.reversed() > 0 ? NetProfitAccount : NetLossAccount));
+    writer.finish();
+    return made;
+}
+
+} // namespace
+
+QString whyYearCannotClose(const QDate& day) {
+    QStringList missing;
+    for (const QString& code : codesNeeded(day))
+        if (postingAccount(code).id == 0)
+            missing += code;
+    if (!missing.isEmpty())
+        return "Kapanış için gereken hesaplar hesap planında yok, önce hesap planına ekleyiniz: " + missing.join(", ");
+    if (const QStringList costs = unreflectedCosts(day); !costs.isEmpty())
+        return "Yansıtma kayıtları yapılmamış maliyet hesapları var, önce yansıtma kayıtlarını yapınız:\r" +
+               costs.join('\r');
+    return {};
+}
+
+YearClosing makeClosingVoucher(const ClosingRequest& request) {
+    YearClosing made;
+    inTransaction([&] {
+        lockBooks();
+        if (const QString reason = whyYearCannotClose(request.day); !reason.isEmpty())
+            throw Error(reason);
+        ClosingWriter writer(request);
+        made.incomeStatement = closeIncomeStatement(writer, request.day);
+        made.balanceSheet = writer.begin();
+        writer.reverse("NOT " + incomeStatement, true);
+        writer.finish();
     });
     return made;
 }

@@ -29,9 +29,21 @@ struct StoredVoucher {
 /// Whether the period has an open voucher of this kind in the year of the day.
 bool hasVoucherOfYear(int type, const QDate& day);
 
-/// Reverses the balance of each account between the first day of the year and the day, each on a line of its own, in
-/// one voucher of kind 4204 and one transaction. Only open vouchers count, as in the books.
-StoredVoucher makeClosingVoucher(const ClosingRequest& request);
+/// Why the year cannot be closed on the day as the books stand: an account that the closing needs and the chart
+/// lacks, or costs that their reflection accounts have not taken back; empty when it can.
+QString whyYearCannotClose(const QDate& day);
+
+struct YearClosing {
+    StoredVoucher incomeStatement; ///< id 0 when no account of the income statement has a balance
+    StoredVoucher balanceSheet;
+};
+
+/// Ends the year on the day in one transaction, with two vouchers of kind 4204 over the open vouchers from the first
+/// day of its year. The first empties the income statement's accounts (classes 6 and 7) into 690 and carries the
+/// result on into 590 or 591, through 692 where the books hold the year's tax in 691. The second then reverses the
+/// balance of every other account, 590 and 591 included, each on a line of its own: it is the one that the opening
+/// voucher of the next year copies. Raises with the reason of `whyYearCannotClose`, having written nothing.
+YearClosing makeClosingVoucher(const ClosingRequest& request);
 
 struct OpeningRequest {
     int companyId = 0, periodId = 0; ///< of the closed period

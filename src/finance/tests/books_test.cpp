@@ -5,6 +5,7 @@
 #include "finance/books/financial_statements.h"
 #include "finance/books/income_table.h"
 #include "finance/books/journal_numbering.h"
+#include "finance/closing/year_end.h"
 #include "platform/os/code_pages.h"
 #include "platform/os/files.h"
 #include "posting/accounts/account_total.h"
@@ -363,33 +364,57 @@ TEST_F(Books, AnApprovedJournalRemembersWhereItEnded) {
                                Not(HasSubstr("Yevmiye No: 5"))));
 }
 
-/// The closing voucher brings each account back to nothing on a line of its own; the next period's opening voucher
-/// copies it with its sides swapped, so that the new year's trial balance begins where the old one ended.
-TEST_F(Books, AYearIsClosedAndTheNextOpenedFromIt) {
+/// The closing empties the income statement into the result, through 690 into 590 or 591, and then brings every other
+/// account back to nothing on a line of its own; the next period's opening voucher copies that second voucher with its
+/// sides swapped, so that the new year begins with the balance sheet at which the old one ended.
+TEST_F(Books, AYearIsClosedIntoItsResultAndTheNextOpenedFromItsBalanceSheet) {
     const QDate lastDay = session().glbPeriodFinish.date();
     const QStringList balances{"HESAPNO", "BORCBAKIYE", "ALACAKBAKIYE"};
-    TrialBalanceOptions leaves{.hidesSettled = true, .numberLength = 7};
-    const QStringList closed = result(trialBalance({}, leaves), balances);
-    ASSERT_THAT(closed,
+    TrialBalanceOptions leaves{.hidesSettled = true, .numberLength = 7},
+        mainAccounts{.hidesSettled = true, .numberLength = 3};
+    ASSERT_THAT(result(trialBalance({}, leaves), balances),
                 ElementsAre("100.001|570|0", "100.002|0|100", "320.001|0|500", "600.001|0|100", "770.001|130|0"));
 
     ExecuteForm(nullptr, "frmMuhKapanis", 924);
     Screen closing = *dispatcher().lastOpened.get();
     closing.fill("DESCRIPTION", "Yıl sonu kapanışı");
+    expectMessage("Yansıtma kayıtları yapılmamış maliyet hesapları var, önce yansıtma kayıtlarını yapınız:\r"
+                  "77 GENEL YÖNETİM GİDERLERİ: 130,00 Borç");
+    closing.click("BTNSec");
+    EXPECT_EQ(rows("SELECT COUNT(*) FROM ACCRECEIPT WHERE TRANSTYPE = :TYPE", {int(ClosingVoucher)}), QStringList{"0"});
+
+    // The general expenses are reflected into the income statement; the year ends with a loss of 30, which has
+    // nowhere to go while the chart lacks 591.
+    voucher(12, "632", "771", 130);
+    db().execute("SELECT * INTO #LOSS FROM ACC WHERE CPERIODID = :P AND ACCNO = '591'; "
+                 "DELETE FROM ACC WHERE CPERIODID = :P AND ACCNO = '591'",
+                 session().CPeriodId);
+    expectMessage("Kapanış için gereken hesaplar hesap planında yok, önce hesap planına ekleyiniz: 591");
+    closing.click("BTNSec");
+    db().execute("INSERT INTO ACC SELECT * FROM #LOSS");
     answer(Yes).to("Dövizli çalışan hesaplarla ilgili kur değerlemesi yaptınız mı?");
     expectMessage("İşlem Başarıyla Tamamlandı");
     closing.click("BTNSec");
     closing.screenshot("closing_voucher");
     EXPECT_FALSE(closing.control("BTNSec").Enabled());
     const int closingId = closing.edit("RECEIPTID").EditValue().toInt();
-    EXPECT_THAT(rows("SELECT C.ACCNO + ' ' + CAST(I.DEBIT AS VARCHAR) + ' ' + CAST(I.CREDIT AS VARCHAR) + ' ' + "
-                     "I.CURRCODE + ' ' + CAST(I.CURREXC AS VARCHAR) FROM ACCRECEIPTITEM I JOIN ACC C ON C.ACCID = "
-                     "I.ACCID AND C.CPERIODID = I.CPERIODID WHERE I.RECEIPTID = :ID ORDER BY I.ITEMNO",
-                     {closingId}),
-                ElementsAre("100.001 0.00 570.00 TL 1", "100.002 100.00 0.00 TL 1", "320.001 500.00 0.00 TL 1",
-                            "600.001 100.00 0.00 TL 1", "770.001 0.00 130.00 TL 1"));
+    const QString lines = "SELECT C.ACCNO + ' ' + CAST(I.DEBIT AS VARCHAR) + ' ' + CAST(I.CREDIT AS VARCHAR) + ' ' + "
+                          "I.CURRCODE + ' ' + CAST(I.CURREXC AS VARCHAR) FROM ACCRECEIPTITEM I JOIN ACC C ON C.ACCID = "
+                          "I.ACCID AND C.CPERIODID = I.CPERIODID WHERE I.RECEIPTID = :ID ORDER BY I.ITEMNO";
+    const int incomeStatementId =
+        db().scalar("SELECT RECEIPTID FROM ACCRECEIPT WHERE TRANSTYPE = :TYPE AND RECEIPTID <> :ID",
+                    int(ClosingVoucher), closingId)
+            .toInt();
+    EXPECT_THAT(rows(lines, {incomeStatementId}),
+                ElementsAre("600.001 100.00 0.00 TL 1", "632 0.00 130.00 TL 1", "770.001 0.00 130.00 TL 1",
+                            "771 130.00 0.00 TL 1", "690 30.00 0.00 TL 1", "690 0.00 30.00 TL 1",
+                            "591 30.00 0.00 TL 1"));
+    EXPECT_THAT(rows(lines, {closingId}), ElementsAre("100.001 0.00 570.00 TL 1", "100.002 100.00 0.00 TL 1",
+                                                      "320.001 500.00 0.00 TL 1", "591 0.00 30.00 TL 1"));
     EXPECT_THAT(result(trialBalance({}, leaves), balances), testing::IsEmpty());
-    EXPECT_EQ(db().scalar("SELECT TRANSTYPE FROM ACCRECEIPT WHERE RECEIPTID = :ID", closingId).toInt(), ClosingVoucher);
+    EXPECT_EQ(rows("SELECT DEBIT, CREDIT FROM ACCRECEIPT WHERE RECEIPTID IN (:A, :B) ORDER BY RECEIPTID",
+                   {incomeStatementId, closingId}),
+              (QStringList{"290.00|290.00", "600.00|600.00"}));
 
     ExecuteForm(nullptr, "frmMuhKapanis", 924);
     Screen again = *dispatcher().lastOpened.get();
@@ -405,7 +430,7 @@ TEST_F(Books, AYearIsClosedAndTheNextOpenedFromIt) {
                  newPeriod, QString::number(firstDay.year()), session().CompanyId, firstDay,
                  firstDay.addYears(1).addDays(-1));
     db().execute("SELECT * INTO #CHART FROM ACC WHERE CPERIODID = :OLD; UPDATE #CHART SET CPERIODID = :NEW; "
-                 "INSERT INTO ACC SELECT * FROM #CHART WHERE ACCNO <> '770.001'",
+                 "INSERT INTO ACC SELECT * FROM #CHART WHERE ACCNO <> '320.001'",
                  oldPeriod, newPeriod);
     db().execute("UPDATE ACCRECEIPT SET ACCBOOKNO = 7, EDEFTERLOCKED = 1 WHERE RECEIPTID = :ID", closingId);
     session().CPeriodId = newPeriod;
@@ -424,16 +449,18 @@ TEST_F(Books, AYearIsClosedAndTheNextOpenedFromIt) {
     opening.edit("COMPANYID").setEditValue(session().CompanyId);
     opening.edit("CPERIODID").setEditValue(oldPeriod);
     opening.fill("DESCRIPTION", "Açılış");
-    expectMessage("Bu dönemin hesap planında olmayan hesaplar var, önce hesap planına ekleyiniz: 770.001");
+    expectMessage("Bu dönemin hesap planında olmayan hesaplar var, önce hesap planına ekleyiniz: 320.001");
     opening.click("BTNSec");
     EXPECT_EQ(rows("SELECT COUNT(*) FROM ACCRECEIPT WHERE CPERIODID = :P", {newPeriod}), QStringList{"0"});
 
-    db().execute("INSERT INTO ACC SELECT * FROM #CHART WHERE ACCNO = '770.001'");
+    db().execute("INSERT INTO ACC SELECT * FROM #CHART WHERE ACCNO = '320.001'");
     expectMessage("İşlem Başarıyla Tamamlandı");
     opening.click("BTNSec");
     opening.screenshot("opening_voucher");
     EXPECT_EQ(opening.text("RECEIPTID"), QString::number(closingId));
-    EXPECT_EQ(result(trialBalance({}, leaves), balances), closed);
+    EXPECT_THAT(result(trialBalance({}, leaves), balances),
+                ElementsAre("100.001|570|0", "100.002|0|100", "320.001|0|500"));
+    EXPECT_THAT(result(trialBalance({}, mainAccounts), balances), ElementsAre("100|470|0", "320|0|500", "591|30|0"));
     const TupQuery opened("SELECT * FROM ACCRECEIPT WHERE CPERIODID = :P", newPeriod);
     EXPECT_EQ(opened["TRANSTYPE"].AsInteger(), OpeningVoucher);
     EXPECT_EQ(opened["TRANSDATE"].AsDate(), firstDay);
@@ -448,6 +475,28 @@ TEST_F(Books, AYearIsClosedAndTheNextOpenedFromIt) {
     db().execute("DELETE FROM ACCRECEIPTITEM WHERE CPERIODID = :P; DELETE FROM ACCRECEIPT WHERE CPERIODID = :P; "
                  "DELETE FROM ACC WHERE CPERIODID = :P",
                  newPeriod);
+}
+
+/// Where the books hold the year's tax in 691, the result before tax and the tax meet in 692, and the net profit goes
+/// on to 590; a sub-account of a result account takes its balance.
+TEST_F(Books, TheYearsTaxPassesThroughTheNetResult) {
+    voucher(12, "632", "771", 130);
+    voucher(12, "100.001", "600.001", 1000);
+    voucher(12, "691", "370", 200);
+    insert("ACC", {{"ACCID", 9590}, {"ACCNO", "590.01"}, {"ACCNAME", "Cari Yıl Kârı"}});
+    const YearClosing made = makeClosingVoucher({.day = session().glbPeriodFinish.date(), .description = "Kapanış"});
+    EXPECT_THAT(rows("SELECT C.ACCNO + ' ' + CAST(I.DEBIT AS VARCHAR) + ' ' + CAST(I.CREDIT AS VARCHAR) FROM "
+                     "ACCRECEIPTITEM I JOIN ACC C ON C.ACCID = I.ACCID AND C.CPERIODID = I.CPERIODID "
+                     "WHERE I.RECEIPTID = :ID AND C.ACCNO LIKE '69%' OR I.RECEIPTID = :ID AND C.ACCNO LIKE '59%' "
+                     "ORDER BY I.ITEMNO",
+                     {made.incomeStatement.id}),
+                ElementsAre("690 0.00 970.00", "690 970.00 0.00", "691 0.00 200.00", "692 0.00 770.00",
+                            "692 770.00 0.00", "590.01 0.00 770.00"));
+    EXPECT_EQ(db().scalar("SELECT I.CREDIT - I.DEBIT FROM ACCRECEIPTITEM I JOIN ACC C ON C.ACCID = I.ACCID AND "
+                          "C.CPERIODID = I.CPERIODID WHERE I.RECEIPTID = :ID AND C.ACCNO = '590.01'",
+                          made.balanceSheet.id)
+                  .toDouble(),
+              -770);
 }
 
 /// The statements of the position and of the result agree with the trial balance: what the classes 6 and 7 have not
