@@ -299,6 +299,9 @@ class TfrmConfig final : public TfrmUpForm {
         client.onReply = [this](const QString& message) { received(message); };
         client.onDisconnected = [this] { SetDisabled(); };
         client.onError = [this](const QString& text) { LogToScreen("HATA", text); };
+        for (const char* field : {"EkDosya_Format", "Param_Rest_server", "Bakim_Isemri_Olustur", "FW_UseFireWall",
+                                  "KVAMOEETEEP_CALC", "OEE_workStyle"})
+            FD_Config_Table[field].OnChange += [this](Field&) { updatePanels(); };
         tmrRequest.OnTimer += [this](Timer&) { requestTick(); };
         tmrRefresh.OnTimer += [this](Timer&) { ConnectRemoteDB(); };
         SetDisabled();
@@ -457,7 +460,29 @@ class TfrmConfig final : public TfrmUpForm {
         }
         memSql.setText(QString::fromUtf8(
             QByteArray::fromBase64(Module.GetFieldData("KVAMOEETEEP_CALC_Proc").toString().toLatin1())));
+        updatePanels();
         LogToScreen("INFO", "Sunucu ayarları alındı.");
+    }
+
+    /// The panels that follow a tick box or a choice of the record.
+    void updatePanels() {
+        const auto value = [this](const char* field) { return Module.GetFieldData(field); };
+        const auto enable = [this](std::initializer_list<const char*> names, bool enabled) {
+            for (const char* name : names)
+                get<Control>(name).Enabled = enabled;
+        };
+        // Quality and the PDF switches concern the formats that are pictures or PDF.
+        const int format = value("EkDosya_Format").toInt();
+        enable({"edtEkDosya_Kalite", "edtEkDosya_PDFCompressed", "edtEkDosya_PDFOptimized"},
+               format == 4 || format >= 7);
+        enable({"edtParam_Rest_Port"}, value("Param_Rest_server").toBool());
+        enable({"edtBakimTime2", "edtBakimDay2"}, value("Bakim_Isemri_Olustur").toBool());
+        enable({"edtFW_Address", "edtFW_Port", "edtFW_User", "edtFW_Password", "edtFW_SockType"},
+               value("FW_UseFireWall").toBool());
+        const bool calculates = value("KVAMOEETEEP_CALC").toBool();
+        enable({"edtKVAMOEETEEP_CALC_Timer", "memSql", "edtOEE_workStyle"}, calculates);
+        enable({"edtOEE_WorkDay"}, calculates && value("OEE_workStyle").toInt() == 0);
+        enable({"edtOEE_WorkTime"}, calculates && value("OEE_workStyle").toInt() == 1);
     }
 
     void act_Servis_Kaydet() {

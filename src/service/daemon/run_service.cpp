@@ -54,6 +54,8 @@ int installUnit(const QString& serviceName, bool install) {
         writeFile(unit, systemdUnitText(serviceName, GetModulePath(), dataFolder()).toUtf8());
         logKind("SERVICE INSTALL", unit);
         say("Yazıldı: " + unit);
+        // Whoever installs the service configures its REST clients with this key; the log never holds it.
+        say("REST hizmet anahtarı: " + ReportingService::serviceKeyOf(SettingsFilePath()));
     } else {
         QProcess::execute("systemctl", {"--user", "disable", "--now", name});
         QFile::remove(unit);
@@ -107,6 +109,7 @@ int runService(const QStringList& arguments) {
         say(QString::fromUtf8(error.what()));
         return 1;
     }
+    logKind("STARTUP", "frmServer.Initialize(true)");
     logKind("SERVICE", "Başlatıldı ..");
     logKind("STARTUP", "SvcMgr.Application.Run");
     const int code = QCoreApplication::exec();

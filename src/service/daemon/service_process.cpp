@@ -94,7 +94,7 @@ bool recordFirewallRule(const QString& serviceName, int port, const QString& pro
     if (fileExists(recordFile))
         recorded = readTextFile(recordFile);
     if (recorded.split('\n').contains("name=" + rule)) {
-        logKind("FIREWALL", rule + " adlı FireWall kuralı var görünüyor.");
+        logKind("FIREWALL", serviceName + "Kural adlı FireWall kuralı var görünüyor.");
         return false;
     }
     logKind("FIREWALL", serviceName + " için, Güvenlik duvarı istisnası sağlancak?");

@@ -289,6 +289,7 @@ void MessageServer::consoleOperation(Connection& connection, const QString& mess
             }
         }
     } else if (operation == "ServerStop") {
+        logKind("SERVICE", "TfrmServer.FRestServerStop");
         logKind("SERVICE", "TfrmServer.ServerStopService");
         hooks.stop();
     } else if (operation == "ServerRestart") {

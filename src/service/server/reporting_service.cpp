@@ -9,6 +9,7 @@
 #include "platform/data/database.h"
 #include "platform/os/files.h"
 #include "platform/os/paths.h"
+#include "service/server/calculation_thread.h"
 #include "service/server/service_log.h"
 #include "service/web/report_server.h"
 #include "service/web/rest_role.h"
@@ -18,6 +19,7 @@
 #include <QHostInfo>
 #include <QRandomGenerator>
 #include <QRegularExpression>
+#include <QTimeZone>
 #include <zlib.h>
 
 namespace kavrel::service {
@@ -48,6 +50,10 @@ ReportingService::ReportingService(const QString& settingsPath, std::function<vo
     messageServer = std::make_unique<MessageServer>(hooks());
     connect(&tmrBackup, &QTimer::timeout, this, [this] { backupTick(QDateTime::currentDateTime()); });
     connect(&tmrAlerts, &QTimer::timeout, this, [this] {
+        if (db().isOpen()) {
+            setTimeZonefromRestService(birkezTimeOffset);
+            birkezTimeOffset = false;
+        }
         // Keeps the message server listening; after three failures the service starts again.
         if (messageServer->isListening())
             return;
@@ -66,9 +72,15 @@ ReportingService::ReportingService(const QString& settingsPath, std::function<vo
         }
     });
     connect(&connectionTimer, &QTimer::timeout, this, [this] { connectionWatch(); });
+    lostWatch = connectionLostEvent() += [] {
+        WriteLog("ExDNDBReq001 : \"Bağlantı Sorunu\" algılandı!");
+        WriteLog("                Ağ sorunu olabilir Network / ip değişikliği / Sunucu durumu");
+        WriteLog("                Veritabanı erişimi hatalı olabilir Login / Database Offline");
+        WriteLog("*NetW00010   : Connection.Connected \"False\" olarak güncellendi!");
+    };
 }
 
-ReportingService::~ReportingService() = default;
+ReportingService::~ReportingService() { connectionLostEvent() -= lostWatch; }
 
 void ReportingService::ParametreAyarlari() {
     service::ParametreAyarlari(settingsPath, values, Module);
@@ -101,6 +113,8 @@ bool ReportingService::ConnectToSQL() {
         tmrBackup.start(60'000);
         messageServer->setWatchdogInterval(values.watchdogSeconds * 1000);
         applyRestSwitch();
+        if (!calculation)
+            calculation = std::make_unique<CalculationThread>(db().address(), settingsPath);
         return true;
     } catch (const std::exception& error) {
         logFailure("ExC0008: SQL Sunucu bağlantı kurulamadı..(ConnectToSQL) - ", error);
@@ -121,6 +135,25 @@ void ReportingService::connectionWatch() {
                  " saniye");
     if (db().isOpen())
         fIncLeft = 0;
+}
+
+void ReportingService::setTimeZonefromRestService(bool force, const QTime& now) {
+    if (!force && (now < QTime(4, 0) || now > QTime(4, 5)))
+        return;
+    try {
+        WriteLog("31, setTimeZonefromRestService frmfinansLib.ExecuteTempSQL()");
+        const QString zone =
+            db().scalar("SELECT ZONENAME FROM COMPANY WHERE COMPANYID = :ID", values.companyId).toString().trimmed();
+        if (zone.isEmpty())
+            return;
+        const QTimeZone timeZone(zone.toLatin1());
+        if (!timeZone.isValid())
+            throw Error(zone + " diye bir saat dilimi yok.");
+        db().execute("UPDATE COMPANY SET TIMEOFFSET = :OFFSET WHERE COMPANYID = :ID",
+                     timeZone.offsetFromUtc(QDateTime::currentDateTimeUtc()) / 3600, values.companyId);
+    } catch (const std::exception& error) {
+        logFailure("** Hata E330.0: Lokasyon için timeoffset web servisten alınamadı.:", error);
+    }
 }
 
 QString ReportingService::serviceKeyOf(const QString& settingsPath) {

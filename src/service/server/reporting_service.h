@@ -12,6 +12,7 @@ namespace kavrel::service {
 
 class RestServer;
 class ReportServer;
+class CalculationThread;
 
 /// How the process ends when asked to go.
 enum class Ending { Stop, Restart };
@@ -40,6 +41,9 @@ public:
     /// One tick of the minute timer of the backup.
     BackupTimer::Outcome backupTick(const QDateTime& now);
 
+    /// Writes the company's offset from UTC, in hours, from its time zone: when forced, and between 04:00 and 04:05.
+    void setTimeZonefromRestService(bool force, const QTime& now = QTime::currentTime());
+
     /// The key that REST clients present; made at random when the settings have none.
     static QString serviceKeyOf(const QString& settingsPath);
 
@@ -60,9 +64,12 @@ private:
     std::unique_ptr<MessageServer> messageServer;
     std::unique_ptr<RestServer> restServer;
     std::unique_ptr<ReportServer> reportServer;
+    std::unique_ptr<CalculationThread> calculation;
     BackupTimer backupTimer;
     QTimer tmrBackup, tmrAlerts, connectionTimer;
     int TrySocketCount = 0;
+    bool birkezTimeOffset = true;
+    int lostWatch = 0;
     int fIncLeft = 0;
 };
 

@@ -57,6 +57,10 @@ TEST_F(ConsoleScreens, TheConsoleChangesTheSettingsAndSendsATestMail) {
         .fill("MAIL_password", SmtpServer::password)
         .fill("MAIL_sender", "uyari@deneme.example")
         .fill("MAIL_subject", "Kavrel uyarısı");
+    screen.click("Ek Dosya").fill("EkDosya_Format", "Txt");
+    EXPECT_FALSE(screen.control("edtEkDosya_Kalite").Enabled());
+    screen.fill("EkDosya_Format", "PDF");
+    EXPECT_TRUE(screen.control("edtEkDosya_Kalite").Enabled());
     screen.click("btnKaydet");
     ASSERT_TRUE(QTest::qWaitFor([&] {
         return LoadIniFile(SettingsFilePath()).ReadString("AlertService", "SmtpServerName") == mail.address().host;

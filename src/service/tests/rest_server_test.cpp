@@ -119,6 +119,10 @@ TEST_F(RestService, GivesFinishedReportsToKeyHoldersOnly) {
               "\"../gizli.txt\"  dosyası bulunamadı");
     EXPECT_EQ(QString::fromUtf8(get("/").body), "Eksik kullanım");
     EXPECT_EQ(get("/baska").status, 302);
+    EXPECT_TRUE(get("/ServerFunctionInvoker").body.contains("Server Functions"));
+    HttpRequest fromElsewhere{.path = "/ServerFunctionInvoker", .peer = QHostAddress("192.168.1.20")};
+    EXPECT_EQ(rest().answer(fromElsewhere).status, 302) << "the test page is for this machine only";
+    EXPECT_TRUE(get("/js/serverfunctions.js").body.contains("TServerMethods1"));
 
     // And over the network, as a client would ask.
     QNetworkAccessManager network;

@@ -148,6 +148,11 @@ HttpReply RestServer::answer(const HttpRequest& request) {
     const QString path = request.path;
     if (path.isEmpty() || path == "/")
         return {200, "text/html; charset=utf-8", QString("Eksik kullanım").toUtf8()};
+    if (path == "/js/serverfunctions.js")
+        return {200, "text/javascript", readFile(":/service/web/serverfunctions.js")};
+    // The page that tries the methods out is for this machine only.
+    if (path == "/ServerFunctionInvoker" && request.peer.isLoopback())
+        return serverFunctionInvoker(request);
     if (path.startsWith("/api/getreport")) {
         QString id;
         Session* session = request.header("Pragma").contains("dssession=") ? &sessionOf(request, id) : nullptr;
@@ -185,6 +190,26 @@ HttpReply RestServer::answer(const HttpRequest& request) {
         QFileInfo(file).isFile())
         return {200, StaticTypes[extension], readFile(file)};
     return {302, "text/html", {}, {{"Location", "/"}}};
+}
+
+HttpReply RestServer::serverFunctionInvoker(const HttpRequest& request) const {
+    QString page = QString::fromUtf8(readFile(":/service/web/server_function_invoker.html"));
+    const std::pair<const char*, QString> tags[] = {
+        {"urlpath", ""},
+        {"port", QString::number(settings.port)},
+        {"host", QString::fromUtf8(request.header("Host")).toHtmlEscaped()},
+        {"classname", "TServerMethods1"},
+        {"loginrequired", "false"},
+        {"serverfunctionsjs", "/js/serverfunctions.js"},
+        {"servertime", QDateTime::currentDateTime().toString("dd.MM.yyyy hh:mm:ss")},
+        {"serverfunctioninvoker",
+         "<div><a href=\"/ServerFunctionInvoker\" target=\"_blank\">Server Functions</a></div>"},
+    };
+    for (const auto& [tag, value] : tags) {
+        WriteLog("TWebModule1.ServerFunctionInvokerHTMLTag(): TagString:" + QString(tag));
+        page.replace("<#" + QString(tag) + ">", value, Qt::CaseInsensitive);
+    }
+    return {200, "text/html; charset=utf-8", page.toUtf8()};
 }
 
 RestServer::Session& RestServer::sessionOf(const HttpRequest& request, QString& id) {

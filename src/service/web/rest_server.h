@@ -45,6 +45,7 @@ private:
 
     HttpReply method(const QString& name, const QJsonArray& parameters, Session& session, const QString& id);
     HttpReply report(const HttpRequest& request, Session* session);
+    HttpReply serverFunctionInvoker(const HttpRequest& request) const;
     Session& sessionOf(const HttpRequest& request, QString& id);
     bool keyAccepted(const QString& key) const;
     bool keyChecked(Session& session) const;
