@@ -10,11 +10,13 @@
 #include "platform/os/files.h"
 #include "platform/os/paths.h"
 #include "service/server/calculation_thread.h"
+#include "service/server/print_worker.h"
 #include "service/server/service_log.h"
 #include "service/web/report_server.h"
 #include "service/web/rest_role.h"
 #include "service/web/rest_server.h"
 
+#include <QCoreApplication>
 #include <QFileInfo>
 #include <QHostInfo>
 #include <QRandomGenerator>
@@ -72,6 +74,11 @@ ReportingService::ReportingService(const QString& settingsPath, std::function<vo
         }
     });
     connect(&connectionTimer, &QTimer::timeout, this, [this] { connectionWatch(); });
+    // The print worker lies beside the service.
+    const auto worker = [] { return PrintWorker(QCoreApplication::applicationDirPath() + "/zelvoprint"); };
+    connect(&tmrEmailSmsUyarilari, &QTimer::timeout, this,
+            [worker] { worker().productionAlerts(QDateTime::currentDateTime()); });
+    connect(&tmrPrintHistory, &QTimer::timeout, this, [worker] { worker().labelPrints(); });
     lostWatch = connectionLostEvent() += [] {
         WriteLog("ExDNDBReq001 : \"Bağlantı Sorunu\" algılandı!");
         WriteLog("                Ağ sorunu olabilir Network / ip değişikliği / Sunucu durumu");
@@ -115,6 +122,8 @@ bool ReportingService::ConnectToSQL() {
         applyRestSwitch();
         if (!calculation)
             calculation = std::make_unique<CalculationThread>(db().address(), settingsPath);
+        tmrEmailSmsUyarilari.start(10'000);
+        tmrPrintHistory.start(5'000);
         return true;
     } catch (const std::exception& error) {
         logFailure("ExC0008: SQL Sunucu bağlantı kurulamadı..(ConnectToSQL) - ", error);

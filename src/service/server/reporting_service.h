@@ -66,7 +66,7 @@ private:
     std::unique_ptr<ReportServer> reportServer;
     std::unique_ptr<CalculationThread> calculation;
     BackupTimer backupTimer;
-    QTimer tmrBackup, tmrAlerts, connectionTimer;
+    QTimer tmrBackup, tmrAlerts, connectionTimer, tmrEmailSmsUyarilari, tmrPrintHistory;
     int TrySocketCount = 0;
     bool birkezTimeOffset = true;
     int lostWatch = 0;
