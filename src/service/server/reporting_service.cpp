@@ -12,6 +12,7 @@
 #include "service/server/calculation_thread.h"
 #include "service/server/print_worker.h"
 #include "service/server/service_log.h"
+#include "service/server/statistics.h"
 #include "service/web/report_server.h"
 #include "service/web/rest_role.h"
 #include "service/web/rest_server.h"
@@ -55,6 +56,8 @@ ReportingService::ReportingService(const QString& settingsPath, std::function<vo
         if (db().isOpen()) {
             setTimeZonefromRestService(birkezTimeOffset);
             birkezTimeOffset = false;
+            if (Module.GetFieldData("Param_KVAM_LogChecked").toBool())
+                uploadStatistics();
         }
         // Keeps the message server listening; after three failures the service starts again.
         if (messageServer->isListening())
@@ -163,6 +166,16 @@ void ReportingService::setTimeZonefromRestService(bool force, const QTime& now) 
     } catch (const std::exception& error) {
         logFailure("** Hata E330.0: Lokasyon için timeoffset web servisten alınamadı.:", error);
     }
+}
+
+void ReportingService::uploadStatistics() {
+    const IniFile ini = LoadIniFile(settingsPath);
+    const StatisticsSettings statistics{.address = ini.ReadString("AlertService", "StatisticsAddress"),
+                                        .identification = ini.ReadString("AlertService", "StatisticsIdentification"),
+                                        .installationNumber = ini.ReadString("AlertService", "InstallationNumber"),
+                                        .installationName = ini.ReadString("AlertService", "InstallationName"),
+                                        .companyId = values.companyId};
+    sendStatistics(Module.GetFieldData("Param_KVAM_LogSendTime").toDateTime().time(), statistics, network);
 }
 
 QString ReportingService::serviceKeyOf(const QString& settingsPath) {

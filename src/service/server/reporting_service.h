@@ -4,6 +4,7 @@
 #include "service/server/message_server.h"
 #include "service/settings/service_settings.h"
 
+#include <QNetworkAccessManager>
 #include <QObject>
 #include <QTimer>
 #include <memory>
@@ -52,6 +53,7 @@ private:
     void applyRestSwitch();
     void startReportServer();
     void connectionWatch();
+    void uploadStatistics();
     ServiceHooks hooks();
     QString settingsFileText() const;
     QString compressedLog() const;
@@ -70,6 +72,7 @@ private:
     int TrySocketCount = 0;
     bool birkezTimeOffset = true;
     int lostWatch = 0;
+    QNetworkAccessManager network;
     int fIncLeft = 0;
 };
 
