@@ -115,6 +115,9 @@ public:
     void FormKeyDown(KeyEvent& key) override;
 
 protected:
+    /// CASHTOTAL is the cash that the customer handed over, stored with the document, rather than what the cards left.
+    bool storesCashReceived = false;
+
     void define() override;
     bool mixesLineCards() override;
     void FormCreate() override;

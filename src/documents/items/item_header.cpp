@@ -201,7 +201,7 @@ void TfrmFISPARAMIKTARCLASS::PaymentTypeAyarla() {
 double TfrmFISPARAMIKTARCLASS::GetBankTotal() { return qryMaster["BANKTOTAL"].AsFloat(); }
 
 void TfrmFISPARAMIKTARCLASS::qryMasterCalcFields(DataSet& data) {
-    if (&data == &qryMaster)
+    if (&data == &qryMaster && !storesCashReceived)
         qryMaster["CASHTOTAL"] = qryMaster["TOTAL"].AsFloat() - GetBankTotal();
     TfrmFISPARACLASS::qryMasterCalcFields(data);
 }

@@ -156,7 +156,8 @@ void TfrmFISPARAMIKTARCLASS::defineItemLines() {
 }
 
 void TfrmFISPARAMIKTARCLASS::defineTotals() {
-    qryMaster.calculated("CASHTOTAL", ftFloat);
+    if (!storesCashReceived)
+        qryMaster.calculated("CASHTOTAL", ftFloat);
     if (Root.BaslikCard != "BANK")
         declareLookup(qryMaster, "BANKID", {"BANKNO", "BANKNAME"}, "BANKIDPOS");
 

@@ -58,10 +58,11 @@ public:
         const Side* side = sideOfDocument(root);
         if (!side)
             return {};
-        if (account["CREDITLIMIT"].AsFloat() <= 0)
-            return exceededRisk(*side, amount + balance);
+        // A balance on the other side gives room, under the risk as under the credit limit.
         if (account["REMTYPE"].AsInteger() == side->oppositeBalance)
             balance = -balance;
+        if (account["CREDITLIMIT"].AsFloat() <= 0)
+            return exceededRisk(*side, amount + balance);
         return exceeds(amount + balance, "CREDITLIMIT") ? " Carisine Tanımlanan Kredi Limiti aşıldı." : "";
     }
 
@@ -72,7 +73,7 @@ public:
         MsgUyar(QStringList{
             "'" + account["ACTNAME"].AsString() + "' " + reason + ".",
             "",
-            "Bakiyesi\t\t: \t" + money(balance) + " " + currency + " " + account["REMTYPENAME"].AsString(),
+            "Bakiyesi\t\t: \t" + money(std::abs(balance)) + " " + currency + " " + account["REMTYPENAME"].AsString(),
             "Tahsil Edilmemiş Ç/S: \t" + money(openPapers(debit)),
             "Kredisi\t\t: \t" + limit("CREDITLIMIT"),
             "Borç Riski   \t: \t" + limit("DEBITRISK"),

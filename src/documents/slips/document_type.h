@@ -21,6 +21,11 @@ struct DocumentType {
     int depotId = 0;                   ///< DEPOTID, the warehouse, or that of the exits
     int entryDepotId = 0;              ///< DEPOTIDENTRY, that of the entries
     int cashId = 0;                    ///< CASHID
+    int accountId = 0;                 ///< ACTID, the customer of a counter sale
+    int bankId = 0;                    ///< BANKID, the POS account that takes its cards
+    int foreignCashId = 0;             ///< CURRCASHID, the cash box of foreign money
+    QString reportName, printerName;   ///< REPORTNAME, PRINTERNAME: what "Yaz" prints, and where
+    QString reportName2, printerName2; ///< REPORTNAME2, PRINTERNAME2: a second printout
     int stockPriceType = 0;            ///< STOCKPRICETYPE
     int paymentType = 0;               ///< PAYMENTTYPE
     int vat = 0;                       ///< VAT, of new lines

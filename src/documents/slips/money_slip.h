@@ -65,6 +65,9 @@ protected:
     /// A rate typed into the header works CURRTOTAL out again; a document whose header is recalculated as a whole
     /// turns it off.
     bool rateRecalculatesCurrencyTotal = true;
+    /// The screen writes the document's movements itself, as the retail slip does with a database procedure: the
+    /// posting engine leaves the document alone while this is set.
+    bool postsItsOwnMovements = false;
 
     void define() override;
     void defineMainGroups() override;

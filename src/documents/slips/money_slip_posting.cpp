@@ -124,7 +124,7 @@ void TfrmFISPARACLASS::post() {
     fillRootRecord();
     if (isCancelled(qryMaster))
         EntegreGeriAl(Root.Root, Root.RootId, QStringList{"STOCKTRANS"} + moneyAndItemMovements);
-    else if (postsOnSave())
+    else if (postsOnSave() && !postsItsOwnMovements)
         storeAverageDueDate(qryMaster, postDocument(Root).averageDueDate);
     if (balanceCloser && !nothingStoredUnder(Root, {"ACTREMTRANS"}) && !OtomatikKapanmis(Root.Root, 0))
         balanceCloser->reattachClosings(Root.Root, Root.RootId);

@@ -1,0 +1,136 @@
+// Counter sales on the retail slip: paid at once and posted by the database in one pass, or taken back as returns.
+#include "core/session/session.h"
+#include "platform/data/database.h"
+#include "tests/support/invoices/invoice_driver.h"
+#include "tests/support/trading/trading_test.h"
+
+#include <gmock/gmock.h>
+
+namespace kavrel {
+namespace {
+
+using testing::ElementsAre;
+
+class RetailSlip : public TradingTest {
+protected:
+    RetailSlip() {
+        addDefaultDocumentType(105, "Perakende");
+        setDocumentType(105, {{"PAYMENTTYPE", 5001}, {"CASHID", firm::CashBox}, {"ACTID", firm::Customer}});
+    }
+
+    /// A slip of ten pens, 120 with their VAT, not saved yet.
+    CardDriver tenPens() {
+        CardDriver slip = openCard("frmSatisFisi_101", 105);
+        slip.add();
+        enterLine(slip, {"KALEM", 10});
+        return slip;
+    }
+
+    /// Pays in the payment window: cash handed over, and bonus points spent.
+    void pay(double cash, double bonus = 0) {
+        whenShown("TfrmSatisFisiSonuc", [=](Screen window) {
+            window.edit("edtBONUS").setEditValue(bonus);
+            window.edit("EDTODEME").setEditValue(cash);
+            window.screenshot("retail_payment");
+            window.click("BTNTamam");
+        });
+    }
+
+    static QStringList accountRows() {
+        return rows("SELECT TRANSTYPE, DEBIT - CREDIT FROM ACTTRANS WHERE ROOT = 101 ORDER BY ITEMNO");
+    }
+};
+
+TEST_F(RetailSlip, ACashSaleIsPostedOnceWithItsChangeKeptOutOfTheCashBox) {
+    CardDriver slip = tenPens();
+    EXPECT_EQ(slip.text("edtToplam"), "120,00");
+    EXPECT_EQ(slip["ACTID"].AsInteger(), firm::Customer) << "the document type's customer";
+    slip.screenshot("retail_slip");
+    pay(150);
+    slip.save();
+
+    EXPECT_THAT(rows("SELECT TRANSTYPE, SALESRECEIPT, SALESTYPE, CASHTOTAL, CASHTRANSTOTAL FROM INVOICE"),
+                ElementsAre("101|1|1|150.00|120"));
+    EXPECT_THAT(accountRows(), ElementsAre("3553|120.00", "3519|-120.00"));
+    EXPECT_EQ(balanceOf("120.001"), 0);
+    EXPECT_EQ(balanceOf("100.001"), 120) << "the 30 of change left the drawer at once";
+    EXPECT_EQ(onHand("KALEM"), 90);
+    EXPECT_TRUE(slip.editing()) << "the next slip waits for its first barcode";
+    EXPECT_EQ(slip["ACTID"].AsInteger(), firm::Customer);
+    EXPECT_EQ(slip["CASHID"].AsInteger(), firm::CashBox);
+}
+
+TEST_F(RetailSlip, BonusPointsSettleTheirShareOnce) {
+    setSwitch("YESNO_BONUS");
+    insert("BONUSTRANS", {{"ROOT", 0}, {"ROOTID", 0}, {"ITEMNO", 1}, {"ACTID", firm::Customer}, {"GETPOINT", 50}});
+    CardDriver slip = tenPens();
+    pay(100, 20);
+    slip.save();
+
+    EXPECT_THAT(accountRows(), ElementsAre("3553|120.00", "3519|-100.00", "3580|-20.00"))
+        << "the bonus is not credited again with the cash";
+    EXPECT_EQ(balanceOf("120.001"), 0);
+    EXPECT_EQ(balanceOf("100.001"), 100);
+}
+
+TEST_F(RetailSlip, APaymentShortOfTheTotalIsRefusedAndNothingIsSaved) {
+    CardDriver slip = tenPens();
+    whenShown("TfrmSatisFisiSonuc", [&](Screen window) {
+        expectMessage("Ödenen Tutar Fiş Toplamından Küçük");
+        window.edit("EDTODEME").setEditValue(80);
+        EXPECT_EQ(window.text("edtODENMESIGEREKEN"), "120,00");
+        expectMessage("Para üstü eksi olamaz.");
+        window.click("BTNTamam");
+        window.click("BTNKapat");
+    });
+    slip.save();
+    EXPECT_TRUE(slip.editing());
+    EXPECT_EQ(count("INVOICE"), 0);
+}
+
+TEST_F(RetailSlip, AFailedPostingFailsTheSave) {
+    db().execute("DROP PROCEDURE PERAKENDEFISIKAYDET");
+    CardDriver slip = tenPens();
+    pay(120);
+    expectMessage("İşlem Sırasında Hata oluştu");
+    slip.save();
+    EXPECT_EQ(count("INVOICE") + count("INVOICEITEM") + count("STOCKTRANS", "ROOT = 101"), 0);
+    EXPECT_EQ(onHand("KALEM"), 100);
+}
+
+TEST_F(RetailSlip, AReturnIsPostedByTheEngineAndTheNextSlipIsASaleAgain) {
+    CardDriver slip = tenPens();
+    slip.click("cbIade");
+    pay(120);
+    slip.save();
+    EXPECT_THAT(rows("SELECT TRANSTYPE FROM INVOICE"), ElementsAre("104"));
+    EXPECT_EQ(onHand("KALEM"), 110);
+    EXPECT_EQ(balanceOf("100.001"), -120);
+    EXPECT_EQ(slip["TRANSTYPE"].AsInteger(), 101);
+}
+
+TEST_F(RetailSlip, AKnownCustomerBuysOnCreditUpToTheDebtRisk) {
+    setDocumentType(105, {{"PAYMENTTYPE", 5000}});
+    insert("ACTTRANS", {{"ACTID", firm::Customer},
+                        {"TRANSDATE", session().glbPeriodStart},
+                        {"ITEMNO", 1},
+                        {"TRANSTYPE", 3519},
+                        {"CREDIT", 500},
+                        {"CURRCODE", "TL"}});
+    db().execute("UPDATE ACT SET DEBITRISK = 200 WHERE ACTID = :ID", firm::Customer);
+    CardDriver slip = openCard("frmSatisFisiOzel_101", 125);
+    slip.add();
+    enterLine(slip, {"KALEM", 10});
+    EXPECT_EQ(slip.text("edtKalanKredi"), "380,00") << "500 in hand less the slip's 120";
+    slip.screenshot("retail_customer_slip");
+    slip.save();
+    EXPECT_EQ(balanceOf("120.001"), -380);
+
+    enterLine(slip, {"KALEM", 50});
+    expectMessage("200,00 Olan Borç Riski Aşıldı İşlem Yapamazsınız");
+    slip.save();
+    EXPECT_EQ(count("INVOICE"), 1) << "380 - 600 leaves a debt of 220, above the risk of 200";
+}
+
+} // namespace
+} // namespace kavrel
