@@ -269,7 +269,7 @@ class TfrmYazarKasaVeriAlma final : public TfrmupDBForm, public ReadingScreen {
             if (QStringList{"INTER", "ENPOS", "NCR-TERA", "IBM", "TOLVANE", "TOSHIBA"}.contains(kasa.type))
                 SatislariOku(kasa.number, day);
         }
-        loadSummaries(day);
+        LoadSatisOzet(day);
         if (anyInter && !registers.empty()) {
             tmpPuan.EmptyTable();
             for (const PointsLine& points :
@@ -300,16 +300,20 @@ class TfrmYazarKasaVeriAlma final : public TfrmupDBForm, public ReadingScreen {
                    .toInt() > 0;
     }
 
-    void loadSummaries(QDate day) {
-        for (const Ticked& kasa : tickedRegisters()) {
-            loadSummary(kasa.number, day);
+    void LoadSatisOzet(QDate day) {
+        const std::vector<Ticked> registers = tickedRegisters();
+        ProgressShow("Hareket Dosyasından Satışlar Alınıyor", static_cast<int>(registers.size()));
+        const auto close = qScopeGuard([] { ProgressClose(); });
+        for (int step = 0; const Ticked& kasa : registers) {
+            ProgressStep("Hareket Dosyasından Satışlar Alınıyor", ++step);
+            LoadSatisOzetSatir(kasa.number, day);
             if (day.addDays(-1) >= startDate())
-                loadSummary(kasa.number, day.addDays(-1));
+                LoadSatisOzetSatir(kasa.number, day.addDays(-1));
         }
     }
 
     /// The grid row of a register day, from its summary.
-    void loadSummary(const QString& registerNo, QDate day) {
+    void LoadSatisOzetSatir(const QString& registerNo, QDate day) {
         TupQuery summary(
             "SELECT * FROM YAZARKASASATISOZET WHERE COMPANYID = :CI AND YAZARKASANO = :NO AND TARIH = :DAY",
             session().CompanyId, registerNo, QDateTime(day, QTime(0, 0)));
@@ -326,9 +330,9 @@ class TfrmYazarKasaVeriAlma final : public TfrmupDBForm, public ReadingScreen {
         tmpSatisOzet.Post();
     }
 
-    void reloadSummary() {
+    void reloadCurrentSummary() {
         if (!tmpSatisOzet.IsEmpty())
-            loadSummary(tmpSatisOzet["YAZARKASANO"].AsString().trimmed(), tmpSatisOzet["TARIH"].AsDate());
+            LoadSatisOzetSatir(tmpSatisOzet["YAZARKASANO"].AsString().trimmed(), tmpSatisOzet["TARIH"].AsDate());
     }
 
     void askRegistersForSales() {
@@ -373,7 +377,7 @@ class TfrmYazarKasaVeriAlma final : public TfrmupDBForm, public ReadingScreen {
         QDate checked;
         for (int row = 0; row < tmpSatisOzet.rowCount(); ++row) {
             tmpSatisOzet.moveTo(row);
-            reloadSummary();
+            reloadCurrentSummary();
             const QDate day = tmpSatisOzet["TARIH"].AsDate();
             if (day != checked) {
                 problems += integrationProblems(day);
@@ -415,7 +419,7 @@ class TfrmYazarKasaVeriAlma final : public TfrmupDBForm, public ReadingScreen {
     void reloadAllSummaries() {
         for (int row = 0; row < tmpSatisOzet.rowCount(); ++row) {
             tmpSatisOzet.moveTo(row);
-            reloadSummary();
+            reloadCurrentSummary();
         }
         if (!tmpSatisOzet.IsEmpty())
             tmpSatisOzet.First();
@@ -500,7 +504,7 @@ class TfrmYazarKasaVeriAlma final : public TfrmupDBForm, public ReadingScreen {
         tmpSatisOzet.CheckBrowseMode();
         if (tmpSatisOzet.IsEmpty() || !mayUse(RightBuildVoucher))
             return;
-        reloadSummary();
+        reloadCurrentSummary();
         if (tmpSatisOzet["ACCCHECK"].AsBoolean()) {
             MsgUyar("Muhasebe Kaydı Var.");
             return;
@@ -528,7 +532,7 @@ class TfrmYazarKasaVeriAlma final : public TfrmupDBForm, public ReadingScreen {
         } catch (const std::exception& error) {
             MsgUyar("İşlem Sırasında Hata oluştu. Tekrar deneyiniz. \nHata : \n" + QString::fromUtf8(error.what()));
         }
-        reloadSummary();
+        reloadCurrentSummary();
     }
 
     void deleteVoucher() {
@@ -539,14 +543,14 @@ class TfrmYazarKasaVeriAlma final : public TfrmupDBForm, public ReadingScreen {
         if (!MuhFisindeIslemYap(root.TransDate, false, RegisterDayKind, root.RootId))
             return;
         inTransaction([&] { MuhasebeGeriYeni(root); });
-        reloadSummary();
+        reloadCurrentSummary();
     }
 
     void openVoucher() {
         tmpSatisOzet.CheckBrowseMode();
         if (tmpSatisOzet.IsEmpty() || !mayUse(RightOpenVoucher))
             return;
-        reloadSummary();
+        reloadCurrentSummary();
         if (!tmpSatisOzet["ACCCHECK"].AsBoolean()) {
             MsgUyar("Muhasebe Fişi Yok.");
             return;

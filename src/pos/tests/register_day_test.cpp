@@ -195,5 +195,91 @@ TEST_F(RegisterDay, ASalesDayBecomesDocumentsAndMovementsAndIsUndoneWhole) {
     EXPECT_EQ(count("YAZARKASASATIS"), 5) << "the staged receipts stay, to be integrated again";
 }
 
+/// Receipts staged as a reader leaves them, for the cases that a file would only hide.
+class StagedRegisterDay : public RegisterDay {
+protected:
+    int summary = 0;
+
+    void stage(const QString& kind, int id, const Row& values, double amount) {
+        Row receipt{{"YAZARKASASATISID", id},
+                    {"SUBEID", Branch},
+                    {"YAZARKASANO", "1"},
+                    {"TARIH", QDateTime(day, QTime(0, 0))},
+                    {"FISNO", QString::number(id)},
+                    {"FISTIPI", kind},
+                    {"TOPLAM", amount},
+                    {"GENELTOPLAM", amount},
+                    {"PAYMENTTYPE", 5001}};
+        receipt.insert(receipt.end(), values.begin(), values.end());
+        insert("YAZARKASASATIS", receipt);
+        insert("YAZARKASASATISITEM", {{"YAZARKASASATISID", id},
+                                      {"ITEMNO", 1},
+                                      {"STOCKID", Pen},
+                                      {"KDV", 20},
+                                      {"MIKTAR", 1},
+                                      {"FIYAT", amount},
+                                      {"TUTAR", amount},
+                                      {"BARCODE", "KALEM"}});
+    }
+
+    void integrate() {
+        insert("YAZARKASASATISOZET", {{"YAZARKASASATISOZETID", 9},
+                                      {"SUBEID", Branch},
+                                      {"YAZARKASANO", "1"},
+                                      {"TARIH", QDateTime(day, QTime(0, 0))}});
+        Screen screen = open("TfrmYazarKasaVeriAlma");
+        screen.edit("edtSTARTDATE").setEditValue(QDateTime(day, QTime(0, 0)));
+        screen.edit("edtENDDATE").setEditValue(QDateTime(day, QTime(0, 0)));
+        screen.edit("cbHareketDosyasi").setChecked(false);
+        screen.edit("cbOnayEkrani").setChecked(false);
+        screen.clickCell("grdYazarKasa", 0, "SEC").click("btnVeriAl").click("btnEntegrasyon");
+    }
+};
+
+TEST_F(StagedRegisterDay, CardsFallDueByTheBankTermsAndCardRefundsGoBack) {
+    insert("BANKPOS", {{"BANKPOSID", 1}, {"BANKID", PosBank}, {"MONTH", 1}});
+    insert("BANKPOSITEM",
+           {{"BANKPOSID", 1}, {"ITEMNO", 1}, {"PAYMENTDAY", 30}, {"INTERESTRATE", 1.5}, {"PERCENTAGE", 0.5}});
+    stage("FIS", 1, {{"KARTCEKILEN", 200}}, 200);
+    insert("YAZARKASASATISKART", {{"YAZARKASASATISID", 1}, {"ITEMNO", 1}, {"KARTTUS", 1}, {"KARTCEKILEN", 200}});
+    stage("GPS", 2, {{"KARTCEKILEN", 50}}, 50);
+    insert("YAZARKASASATISKART", {{"YAZARKASASATISID", 2}, {"ITEMNO", 2}, {"KARTTUS", 1}, {"KARTCEKILEN", 50}});
+    integrate();
+    EXPECT_THAT(rows("SELECT TRANSTYPE, DEBIT, CREDIT, CUTTOTAL, DATEDIFF(DAY, TRANSDATE, DUEDATE) FROM BANKTRANS "
+                     "WHERE ROOT = 7040 ORDER BY TRANSTYPE"),
+                ElementsAre("3572|200.00|0.00|4.00|30", "3573|0.00|50.00|1.00|30"));
+    EXPECT_THAT(rows("SELECT TRANSTYPE, DEBIT - CREDIT FROM ACTTRANS WHERE ROOT = 7040 AND TRANSTYPE IN (3572, 3573) "
+                     "ORDER BY TRANSTYPE"),
+                ElementsAre("3572|-200.00", "3573|50.00"));
+}
+
+TEST_F(StagedRegisterDay, UnknownStocksAndCardKeysStopTheDayBeforeAnythingIsWritten) {
+    stage("FIS", 1, {{"KARTCEKILEN", 20}}, 20);
+    insert("YAZARKASASATISKART", {{"YAZARKASASATISID", 1}, {"ITEMNO", 1}, {"KARTTUS", 7}, {"KARTCEKILEN", 20}});
+    insert("YAZARKASASATISITEM", {{"YAZARKASASATISID", 1}, {"ITEMNO", 2}, {"STOCKID", 0}, {"BARCODE", "869123"}});
+    expectMessage("'3' Nolu Şube Refin '7' Nolu Kredi Tuşunun Tanımı Yok");
+    integrate();
+    EXPECT_TRUE(messages().back().contains("'869123' Barkod Nolu Stok Tanimlı Değil")) << messages().back();
+    EXPECT_EQ(count("STOCKTRANS", "ROOT = 7040") + count("YAZARKASASATISOZET", "STARTENT = 1"), 0);
+}
+
+TEST_F(StagedRegisterDay, ADayWhoseIntegrationStoppedHalfWayIsOnlyFreed) {
+    stage("FIS", 1, {{"NAKITALINAN", 30}}, 30);
+    insert("YAZARKASASATISOZET", {{"YAZARKASASATISOZETID", 9},
+                                  {"SUBEID", Branch},
+                                  {"YAZARKASANO", "1"},
+                                  {"TARIH", QDateTime(day, QTime(0, 0))},
+                                  {"STARTENT", true}});
+    Screen screen = open("TfrmYazarKasaVeriAlma");
+    screen.edit("edtSTARTDATE").setEditValue(QDateTime(day, QTime(0, 0)));
+    screen.edit("edtENDDATE").setEditValue(QDateTime(day, QTime(0, 0)));
+    screen.clickCell("grdYazarKasa", 0, "SEC").click("btnVeriAl");
+    EXPECT_EQ(count("YAZARKASASATIS"), 1) << "a day being integrated is not read again";
+    answer(Yes).to("Eminmisiniz");
+    expectMessage("İşlem Başarı İle Tamamlandı");
+    screen.click("btnGeriAl");
+    EXPECT_EQ(count("YAZARKASASATISOZET", "ISNULL(STARTENT, 0) = 0"), 1);
+}
+
 } // namespace
 } // namespace kavrel
