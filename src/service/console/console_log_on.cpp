@@ -51,6 +51,7 @@ private:
     void define() override {
         Caption = "Oturum Aç";
         Icon = "lock";
+        WindowSize = {380, 190};
         layout({
             Label("Rapor Servisi Yönetim Konsolu").style(TextStyle::Heading),
             Fields{Edit{edtUserCode, "Kullanıcı"}.width(20), Edit{edtSifre, "Şifre"}.password().width(20)},

@@ -206,7 +206,7 @@ void ReportingService::applyRestSwitch() {
                           .certificate = ini.ReadString(RestSection, "CertificateFile"),
                           .key = ini.ReadString(RestSection, "KeyFile"),
                           .serviceKey = serviceKeyOf(settingsPath),
-                          .database = ensureRestRole(db().address()),
+                          .database = restRole(ini),
                           .companyId = values.companyId,
                           .reportFolder = GetAppDir() + Module.GetFieldData("Report_Output_Path").toString(),
                           .staticFolder = GetAppDir() + "Web"};
@@ -216,6 +216,17 @@ void ReportingService::applyRestSwitch() {
         restServer.reset();
         logFailure("RestServer başlatılamadı : ", error);
     }
+}
+
+sql::Address ReportingService::restRole(const IniFile& ini) const {
+    // A role that the office prepared itself, or else the service's own, which it makes.
+    const QString user = ini.ReadString(RestSection, "SQLUserName");
+    if (user.isEmpty())
+        return ensureRestRole(db().address());
+    sql::Address role = db().address();
+    role.user = user;
+    role.password = LibDecryptString(ini.ReadString(RestSection, "SQLPassword"));
+    return role;
 }
 
 void ReportingService::startReportServer() {

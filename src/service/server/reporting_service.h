@@ -9,6 +9,10 @@
 #include <QTimer>
 #include <memory>
 
+namespace kavrel {
+class IniFile;
+}
+
 namespace kavrel::service {
 
 class RestServer;
@@ -51,6 +55,7 @@ public:
 private:
     void ParametreAyarlari();
     void applyRestSwitch();
+    sql::Address restRole(const IniFile& ini) const;
     void startReportServer();
     void connectionWatch();
     void uploadStatistics();

@@ -1,5 +1,6 @@
 #include "service/settings/service_settings.h"
 
+#include "core/session/workstation.h"
 #include "core/settings/cipher.h"
 #include "core/settings/ini_file.h"
 #include "platform/os/code_pages.h"
@@ -320,7 +321,7 @@ void ParametreAyarlari(const QString& iniPath, ConnectionValues& values, TDMModu
     (*table)["Server_ComputerName"] = QHostInfo::localHostName().left(64);
     (*table)["Server_MacAddress"] = macAddress();
     (*table)["Server_ExecPath"] = programFolder;
-    (*table)["Server_BuildInfo"] = QString(QCoreApplication::applicationVersion()).left(12);
+    (*table)["Server_BuildInfo"] = FileVersionString().left(12);
     table->Post();
 }
 

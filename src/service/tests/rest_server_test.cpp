@@ -134,5 +134,13 @@ TEST_F(RestService, GivesFinishedReportsToKeyHoldersOnly) {
     reply->deleteLater();
 }
 
+TEST(RestServerAddress, AnAddressBeyondThisMachineNeedsACertificate) {
+    RestServer open({.address = "0.0.0.0", .port = 0});
+    EXPECT_THROW(open.start(), Error);
+    RestServer local({.address = "127.0.0.1", .port = 0});
+    local.start();
+    EXPECT_GT(local.port(), 0);
+}
+
 } // namespace
 } // namespace kavrel::service
