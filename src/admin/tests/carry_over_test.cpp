@@ -1,0 +1,112 @@
+#include "admin/balances/balance_repair.h"
+#include "admin/carry_over/carry_over.h"
+#include "admin/tests/administration_test.h"
+#include "platform/data/database.h"
+#include "platform/sql/connection.h"
+
+namespace kavrel {
+namespace {
+
+using namespace carry_over;
+
+/// Answers No to every question: the run goes on.
+struct Quiet final : Listener {
+    QStringList asked;
+    void begin(const QString&, int) override {}
+    void advance(const QString&) override {}
+    bool askStop(const QString& message) override { return asked << message, false; }
+    bool ask(const QString& question) override { return asked << question, false; }
+    void tell(const QString& text) override { asked << text; }
+};
+
+/// The company's year carried into its next one.
+class CarryingOver : public AdministrationTest {
+protected:
+    static constexpr int NextPeriod = 13;
+    QDate cutOff = QDate(QDate::currentDate().year(), 12, 31);
+    Quiet listener;
+
+    CarryingOver() {
+        insert("COMPANY", {{"COMPANYID", NextPeriod},
+                           {"COMPANYTYPE", 2},
+                           {"COMPANYNO", "NEXT"},
+                           {"PARENTID", CompanyId},
+                           {"STARTDATE", cutOff.addDays(1)},
+                           {"FINISHDATE", cutOff.addYears(1)}});
+        insert("ACT", {{"COMPANYID", CompanyId}, {"ACTID", 1}, {"ACTNO", "C1"}});
+    }
+
+    std::unique_ptr<carry_over::Run> run() {
+        return std::make_unique<carry_over::Run>(periodsOf(PeriodId, NextPeriod, cutOff), listener);
+    }
+
+    void move(const QString& card, int id, const QDate& day, double debit, double credit, const QDate& due = {}) {
+        static int item = 0;
+        Row row{{"COMPANYID", CompanyId}, {"CPERIODID", PeriodId}, {card + "ID", id},  {"TRANSDATE", day},
+                {"ITEMNO", ++item},       {"DEBIT", debit},        {"CREDIT", credit}, {"CURRCODE", "TL"}};
+        if (card == "BANK")
+            row.insert(row.end(), {{"ACTID", 1}, {"DUEDATE", due}});
+        insert(card + "TRANS", row);
+    }
+
+    /// What the opening gives each card: "number debit credit", a line each.
+    QStringList opening(const QString& card) {
+        return rows("SELECT C." + card + "NO, T.DEBIT, T.CREDIT FROM " + card + "TRANS T JOIN " + card +
+                        " C ON C.COMPANYID = T.COMPANYID AND C." + card + "ID = T." + card +
+                        "ID WHERE T.CPERIODID = :P AND T.TRANSTYPE = 3544 ORDER BY 1, T.TRANSDATE, T.DEBIT",
+                    {NextPeriod});
+    }
+};
+
+TEST_F(CarryingOver, RefusesAPeriodCarriedIntoItself) {
+    EXPECT_THROW(periodsOf(PeriodId, PeriodId, cutOff), Error);
+    EXPECT_THROW(periodsOf(PeriodId, NextPeriod, {}), Error);
+}
+
+TEST_F(CarryingOver, CashOfTheCutOffDayIsCarried) {
+    insert("CASH", {{"COMPANYID", CompanyId}, {"CASHID", 1}, {"CASHNO", "K1"}});
+    move("CASH", 1, cutOff.addDays(-3), 100, 0);
+    move("CASH", 1, cutOff, 250, 0);
+    move("CASH", 1, cutOff.addDays(1), 999, 0); // a movement of the new year
+    run()->carryCash();
+    EXPECT_THAT(opening("CASH"), testing::ElementsAre("K1|350.00|0.00"));
+}
+
+TEST_F(CarryingOver, ABankOfDueMovementsCarriesItsWholeBalance) {
+    insert("BANK", {{"COMPANYID", CompanyId}, {"BANKID", 1}, {"BANKNO", "UNDER"}, {"BILLTYPE", 1410}});
+    insert("BANK", {{"COMPANYID", CompanyId}, {"BANKID", 2}, {"BANKNO", "OVER"}, {"BILLTYPE", 1410}});
+    insert("BANK", {{"COMPANYID", CompanyId}, {"BANKID", 3}, {"BANKNO", "EXACT"}, {"BILLTYPE", 1410}});
+    const QDate before = cutOff.addDays(-10), due = cutOff.addDays(20);
+    // Of a balance of 1000, 600 falls due after the cut-off: the other 400 was once lost.
+    move("BANK", 1, before, 400, 0, cutOff.addDays(-1));
+    move("BANK", 1, before, 600, 0, due);
+    // Of 500, 800 falls due then: 300 goes to the other side.
+    move("BANK", 2, before, 800, 0, due);
+    move("BANK", 2, before, 0, 300, due);
+    move("BANK", 3, before, 700, 0, due);
+    run()->carryBanks();
+    EXPECT_THAT(opening("BANK"), testing::ElementsAre("EXACT|700.00|0.00", "OVER|0.00|300.00", "OVER|800.00|0.00",
+                                                      "UNDER|400.00|0.00", "UNDER|600.00|0.00"));
+}
+
+TEST_F(CarryingOver, ASecondRunReplacesTheFirst) {
+    insert("CASH", {{"COMPANYID", CompanyId}, {"CASHID", 1}, {"CASHNO", "K1"}});
+    move("CASH", 1, cutOff, 250, 0);
+    run()->carryCash();
+    move("CASH", 1, cutOff, 50, 0); // entered late into the old year
+    run()->carryCash();
+    EXPECT_THAT(opening("CASH"), testing::ElementsAre("K1|300.00|0.00"));
+    EXPECT_EQ(count("CASHPASS", "CPERIODID = 13"), 1);
+}
+
+TEST_F(CarryingOver, AFailedRepairIsNotToldAsASuccess) {
+    insert("WORKER", {{"COMPANYID", CompanyId}, {"WORKERID", 1}});
+    EXPECT_EQ(repairAfterRun(CompanyId), "İşlem Başarı İle Tamamlandı.");
+    db().execute("DROP PROCEDURE SP_UPDATEWORKERALL");
+    const QString told = repairAfterRun(CompanyId);
+    EXPECT_THAT(told.toStdString(), testing::HasSubstr("Düzenleme Sırasında Bir Hata Oluştu"));
+    EXPECT_THAT(told.toStdString(), testing::Not(testing::HasSubstr("Başarı")));
+}
+
+} // namespace
+} // namespace kavrel
