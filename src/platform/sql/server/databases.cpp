@@ -100,6 +100,23 @@ void dropDatabase(const Address& address) {
     serverOf(address).script("DROP DATABASE IF EXISTS " + quotedIdentifier(address.database) + " WITH (FORCE)");
 }
 
+std::vector<std::pair<QString, QString>> tableIndexes(const Address& address) {
+    const Rows rows = Link(address).read("SELECT tablename, indexname FROM pg_indexes WHERE schemaname = 'dbo' "
+                                         "ORDER BY tablename, indexname");
+    std::vector<std::pair<QString, QString>> indexes;
+    for (int row = 0; row < rows.count(); ++row)
+        indexes.emplace_back(rows.text(row, 0), rows.text(row, 1));
+    return indexes;
+}
+
+void reindex(const Address& address, const QString& index) {
+    Link(address).script("REINDEX INDEX dbo." + quotedIdentifier(index));
+}
+
+void vacuumDatabase(const Address& address, bool full) {
+    Link(address).script(full ? "VACUUM (FULL, ANALYZE)" : "VACUUM (ANALYZE)");
+}
+
 void backupDatabase(const Address& address, const QString& file) {
     const QString unfinished = QFileInfo(file).absoluteFilePath() + ".part";
     removeStaleParts(QFileInfo(unfinished).absolutePath());

@@ -28,6 +28,15 @@ void backupDatabase(const Address& address, const QString& file);
 /// nobody is connected to it.
 void restoreDatabase(const Address& address, const QString& file);
 
+/// The indexes of its tables, with the table of each, ordered by table.
+std::vector<std::pair<QString, QString>> tableIndexes(const Address& address);
+
+/// Builds one index again.
+void reindex(const Address& address, const QString& index);
+
+/// Gives the room of dead rows back; `full` also gives it back to the operating system, locking each table meanwhile.
+void vacuumDatabase(const Address& address, bool full);
+
 /// The same server, another database.
 Address withDatabase(Address address, const QString& database);
 
