@@ -21,7 +21,8 @@ class DatabaseAdministration : public ScreenTest {
 protected:
     InstalledDatabase database;
     QByteArray formerHome = qgetenv("KAVREL_HOME");
-    QTemporaryDir home;
+    // Short: the upgrade stores folders under it in parameters of 50 characters.
+    QTemporaryDir home{QDir::tempPath() + "/kv-XXXXXX"};
     QStringList made; ///< databases that a test leaves on the server
 
     DatabaseAdministration() {
