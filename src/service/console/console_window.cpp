@@ -114,6 +114,7 @@ class TfrmConfig final : public TfrmUpForm {
     TDMModule Module;
     ConsoleClient client;
     int waiting = 0;
+    bool settingsLoaded = false; ///< a record that did not come from the service is never sent back
 
     void define() override {
         Caption = "ZelvoConfig ruvaZiva® Kavrel® Rapor Servisi Yönetim Konsolu (" + FileVersionString() + ")";
@@ -363,11 +364,13 @@ class TfrmConfig final : public TfrmUpForm {
         setPagesEnabled(true);
         tmrRequest.start(1500);
         tmrRefresh.start(5000);
+        Panels_Lock(true);
         client.operation("GetServerSettings");
         ConnectRemoteDB();
     }
 
     void SetDisabled() {
+        settingsLoaded = false;
         tmrRequest.stop();
         tmrRefresh.stop();
         setPagesEnabled(false);
@@ -377,8 +380,20 @@ class TfrmConfig final : public TfrmUpForm {
         updateClientButtons();
     }
 
+    /// The settings pages wait while the service's record is on its way.
+    void Panels_Lock(bool locked) {
+        for (const char* page : {"tsParametreler", "tsFireWall", "tsOEE", "tsPrintList"})
+            get<Control>(page).Enabled = !locked && client.isLoggedOn();
+    }
+
+    void Panels_Unlock() {
+        waiting = 0;
+        Panels_Lock(false);
+    }
+
     void requestTick() {
-        ++waiting;
+        if (++waiting > 4)
+            Panels_Unlock();
         if (!client.isLoggedOn())
             return;
         const auto& connections = get<TupPageControl>("pcConnections");
@@ -389,7 +404,7 @@ class TfrmConfig final : public TfrmUpForm {
     }
 
     void received(const QString& message) {
-        waiting = 0;
+        Panels_Unlock();
         const QString req = GetFieldReq(message);
         if (req == "gtusrs" && !GetFieldAusrs(message).isEmpty())
             ShowConnectedUsers(GetFieldAusrs(message));
@@ -458,6 +473,7 @@ class TfrmConfig final : public TfrmUpForm {
             LogToScreen("HATA", "Ayarlar okunamadı: " + error.message());
             return;
         }
+        settingsLoaded = true;
         memSql.setText(QString::fromUtf8(
             QByteArray::fromBase64(Module.GetFieldData("KVAMOEETEEP_CALC_Proc").toString().toLatin1())));
         updatePanels();
@@ -495,6 +511,8 @@ class TfrmConfig final : public TfrmUpForm {
             SaveIniFile(own, consoleSettingsFile());
             return;
         }
+        if (!settingsLoaded)
+            MessageAbort("Sunucunun ayarları henüz gelmedi; Güncelle ile isteyiniz.");
         FD_Config_Table.CheckBrowseMode();
         const int quality = Module.GetFieldData("EkDosya_Kalite").toInt();
         if (quality < 10 || quality > 100)
@@ -517,6 +535,7 @@ class TfrmConfig final : public TfrmUpForm {
             get<TupPageControl>("pcMain").ActivePage() ? get<TupPageControl>("pcMain").ActivePage()->Name : QString();
         if (page == "tsAlerts" || page == "tsPrintList")
             return ConnectRemoteDB();
+        Panels_Lock(true);
         client.operation("GetServerSettings");
     }
 

@@ -68,6 +68,8 @@ TEST_F(ConsoleScreens, TheConsoleChangesTheSettingsAndSendsATestMail) {
     EXPECT_EQ(LibDecryptString(LoadIniFile(SettingsFilePath()).ReadString("AlertService", "SmtpServerPassword")),
               SmtpServer::password);
 
+    // The pages wait for the record that the save asked for again.
+    ASSERT_TRUE(QTest::qWaitFor([&] { return screen.control("edtKime").usable(); }));
     screen.fill("edtKime", "muhasebe@deneme.example");
     expectMessage("İleti başarıyla gönderildi");
     screen.click("btnTestMail").screenshot("console_mail");
