@@ -1,0 +1,84 @@
+// The store's quick stock entry: a scanned barcode becomes a stock card with its prices, and its carry-over
+// quantity enters the carry-over receipt once, however often the row is posted again.
+#include "platform/data/database.h"
+#include "platform/data/memory_data.h"
+#include "platform/os/error.h"
+#include "tests/support/books/small_firm.h"
+#include "tests/support/trading/trading_test.h"
+
+#include <gmock/gmock.h>
+
+namespace kavrel {
+namespace {
+
+using namespace firm;
+using testing::ElementsAre;
+
+class FastStockEntry : public TradingTest {
+protected:
+    Screen screen = open("TfrmPosStokGiris");
+    DataSet& rows_ = screen.form().get<TupMemoryData>("tmpStokHizliGiris");
+
+    void enter(const Row& values) {
+        rows_.Append();
+        for (const auto& [name, value] : values)
+            rows_[name] = value;
+        try {
+            rows_.Post();
+        } catch (const Abort&) {
+            // a row that is dropped silently, as the grid drops it
+        }
+    }
+};
+
+TEST_F(FastStockEntry, ANewBarcodeBecomesACardWithItsPricesAndAKnownOneFillsTheRow) {
+    enter({{"BARCODE", "8690000000017"}, {"STOCKNAME", "Silgi"}, {"UNITID", 1}, {"VAT", 20}, {"PRICE_51", 7.5}});
+    EXPECT_THAT(rows("SELECT S.STOCKNO, S.STOCKNAME, S.VATSALES, S.STATUS, B.BARCODETYPE FROM STOCK S JOIN STOCKBARCODES "
+                     "B ON B.COMPANYID = S.COMPANYID AND B.STOCKID = S.STOCKID WHERE S.STOCKNAME = 'Silgi'"),
+                ElementsAre("8690000000017|Silgi|20.00|2|2"));
+    EXPECT_THAT(rows("SELECT P.STOCKPRICETYPEID, P.PRICE FROM STOCKPRICE P JOIN STOCK S ON S.COMPANYID = P.COMPANYID "
+                     "AND S.STOCKID = P.STOCKID WHERE S.STOCKNAME = 'Silgi' ORDER BY 1"),
+                ElementsAre("51|7.5", "52|0"));
+
+    rows_.Append();
+    rows_["BARCODE"] = "KALEM";
+    EXPECT_EQ(rows_["STOCKNAME"].AsString(), "Kurşun Kalem");
+    EXPECT_EQ(rows_["PRICE_51"].AsFloat(), 10);
+    rows_["PRICE_51"] = 11;
+    rows_.Post();
+    EXPECT_THAT(rows("SELECT PRICE FROM STOCKPRICE WHERE STOCKID = :ID AND STOCKPRICETYPEID = 51", {Pen}),
+                ElementsAre("11"));
+    screen.screenshot("fast_stock_entry");
+}
+
+TEST_F(FastStockEntry, ACarryOverQuantityEntersOnceHoweverOftenTheRowIsPostedAgain) {
+    insert("STOCKRECEIPT", {{"RECEIPTID", 5}, {"TRANSTYPE", 302}, {"RECEIPTNO", "DEVIR"},
+                            {"TRANSDATE", session().glbPeriodStart}, {"DEPOTID", MainDepot}, {"STATUS", 2}});
+    DataSet& header = screen.form().get<TupMemoryData>("tmpFiyat");
+    header.Edit();
+    header["STOCKRECEIPTID"] = 5;
+    header.Post();
+    enter({{"BARCODE", "KALEM"}, {"QTYDEVIR", 5}});
+    screen.edit("cbTumunuSec").setChecked(true); // posts every row again
+    screen.edit("cbTumunuSec").setChecked(false);
+    rows_.Edit();
+    rows_["QTYDEVIR"] = 8;
+    rows_.Post();
+    EXPECT_THAT(rows("SELECT QUANTITY FROM STOCKRECEIPTITEM WHERE RECEIPTID = 5"), ElementsAre("8"));
+    EXPECT_THAT(rows("SELECT QENTRY FROM STOCKTRANS WHERE ROOT = 302 AND ROOTID = 5"), ElementsAre("8"));
+    EXPECT_EQ(onHand("KALEM"), 108);
+}
+
+TEST_F(FastStockEntry, ARowWithoutBarcodeTakesTheNextInStoreNumberOrIsDropped) {
+    enter({{"STOCKNAME", "Kalemtıraş"}, {"UNITID", 1}});
+    EXPECT_EQ(count("STOCK", "STOCKNAME = 'Kalemtıraş'"), 0) << "without a numbering parameter the row is dropped";
+    setCounter("BARKODBASLANGICNO", "869000000001");
+    enter({{"STOCKNAME", "Kalemtıraş"}, {"UNITID", 3}});
+    const QStringList barcodes = rows("SELECT B.BARCODE FROM STOCKBARCODES B JOIN STOCK S ON S.STOCKID = B.STOCKID "
+                                      "AND S.COMPANYID = B.COMPANYID WHERE S.STOCKNAME = 'Kalemtıraş'");
+    ASSERT_EQ(barcodes.size(), 1);
+    EXPECT_EQ(barcodes[0], "8690000000029") << "the next number with its check digit";
+}
+
+} // namespace
+} // namespace kavrel
