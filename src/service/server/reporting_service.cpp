@@ -243,6 +243,7 @@ void ReportingService::startReportServer() {
             .reportFolder = folder + "/Reports/",
             .companyIds = ini.ReadString("ReportServer", "server.kvam.COMPANYID", QString::number(values.companyId)),
             .periodIds = ini.ReadString("ReportServer", "server.kvam.CPERIODID"),
+            .database = db().isOpen() ? db().address() : sql::Address{},
         });
         if (db().isOpen())
             reportServer->start();

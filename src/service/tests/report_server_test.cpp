@@ -4,6 +4,9 @@
 #include "service/tests/service_fixture.h"
 #include "service/web/report_server.h"
 
+#include <QNetworkAccessManager>
+#include <QNetworkReply>
+
 namespace kavrel::service {
 namespace {
 
@@ -46,6 +49,28 @@ TEST_F(ReportService, AnActiveUserGetsTheReportOfTheCompanyAsPdf) {
     }
     EXPECT_EQ(ask("../../SYSTEM.INI", "AYSE", AdminPassword).status, 404);
     EXPECT_THROW(ReportServer({.companyIds = "11; DROP TABLE COMPANY"}), Error);
+}
+
+TEST_F(ReportService, ReportsArePreparedOnThreadsWithConnectionsOfTheirOwn) {
+    ReportServer listening({.port = 0, .reportFolder = folder, .companyIds = "11", .database = address()});
+    listening.start();
+    QNetworkAccessManager network;
+    std::vector<QNetworkReply*> replies;
+    for (const QByteArray& credentials :
+         {QByteArray("AYSE:") + AdminPassword, QByteArray("AYSE:") + AdminPassword, QByteArray("MEHMET:yanlis")}) {
+        QNetworkRequest request(
+            QUrl("http://127.0.0.1:" + QString::number(listening.port()) + "/?report=sirketler.fr3"));
+        request.setRawHeader("Authorization", "Basic " + credentials.toBase64());
+        replies.push_back(network.get(request));
+    }
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] { return std::all_of(replies.begin(), replies.end(), [](auto* reply) { return reply->isFinished(); }); },
+        30000));
+    EXPECT_TRUE(replies[0]->readAll().startsWith("%PDF"));
+    EXPECT_TRUE(replies[1]->readAll().startsWith("%PDF"));
+    EXPECT_EQ(replies[2]->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt(), 401);
+    for (QNetworkReply* reply : replies)
+        reply->deleteLater();
 }
 
 TEST_F(ReportService, ConditionsGoAfterWhereOrBeforeGroupAndOrder) {

@@ -4,6 +4,7 @@
 #include "service/tests/service_fixture.h"
 #include "service/web/rest_server.h"
 
+#include <QElapsedTimer>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -132,6 +133,33 @@ TEST_F(RestService, GivesFinishedReportsToKeyHoldersOnly) {
     ASSERT_TRUE(QTest::qWaitFor([&] { return reply->isFinished(); }, 10000));
     EXPECT_EQ(reply->readAll(), "%PDF-1.4 deneme");
     reply->deleteLater();
+}
+
+TEST_F(RestService, ALongStatementHoldsUpNeitherOtherClientsNorTheConsole) {
+    QNetworkAccessManager network;
+    const auto post = [&](const QString& method, const QJsonArray& parameters, const QByteArray& session) {
+        QNetworkRequest request(
+            QUrl("http://127.0.0.1:" + QString::number(rest().port()) + "/datasnap/rest/TServerMethods1/" + method));
+        request.setHeader(QNetworkRequest::ContentTypeHeader, "application/json");
+        if (!session.isEmpty())
+            request.setRawHeader("Pragma", "dssession=" + session);
+        return network.post(request, QJsonDocument(parameters).toJson());
+    };
+    QNetworkReply* keyed = post("SetApiKey", {key}, {});
+    ASSERT_TRUE(QTest::qWaitFor([&] { return keyed->isFinished(); }, 10000));
+    const QByteArray session = keyed->rawHeader("Pragma").split(',').first().mid(10);
+    QElapsedTimer clock;
+    clock.start();
+    QNetworkReply* slow = post("ExecuteSQL", {"WAITFOR DELAY '00:00:03'"}, session);
+
+    Console console;
+    ASSERT_TRUE(console.logOn(port(), "AYSE", AdminPassword));
+    EXPECT_FALSE(GetFieldAusrs(console.ask("GetZelvoUsers", "gtusrs")).isEmpty());
+    EXPECT_EQ(call("SetApiKey", {key}), QJsonArray{true});
+    EXPECT_LT(clock.elapsed(), 2500) << "answered while the statement still ran";
+    EXPECT_FALSE(slow->isFinished());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return slow->isFinished(); }, 10000));
+    EXPECT_EQ(QJsonDocument::fromJson(slow->readAll()).object()["result"].toArray(), QJsonArray{true});
 }
 
 TEST(RestServerAddress, AnAddressBeyondThisMachineNeedsACertificate) {

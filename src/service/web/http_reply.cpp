@@ -7,8 +7,11 @@
 #include <QHttpServer>
 #include <QHttpServerResponder>
 #include <QHttpServerResponse>
+#include <QHttpServerRouterRule>
+#include <QPromise>
 #include <QSslCertificate>
 #include <QSslKey>
+#include <QThreadPool>
 
 namespace kavrel::service {
 
@@ -19,19 +22,44 @@ QByteArray HttpRequest::header(const QByteArray& name) const {
     return {};
 }
 
-void serveWith(QHttpServer& server, std::function<HttpReply(const HttpRequest&)> answer) {
-    server.setMissingHandler([answer](const QHttpServerRequest& request, QHttpServerResponder&& responder) {
+namespace {
+
+/// Every path, whatever its method: the service's own code tells the routes apart.
+class EveryPath : public QHttpServerRouterRule {
+public:
+    using QHttpServerRouterRule::QHttpServerRouterRule;
+
+protected:
+    bool matches(const QHttpServerRequest&, QRegularExpressionMatch*) const override { return true; }
+};
+
+} // namespace
+
+void serveWith(QHttpServer& server, QThreadPool& pool, std::function<HttpReply(const HttpRequest&)> answer) {
+    server.route<EveryPath>("/", [&pool, answer](const QHttpServerRequest& request) {
         const HttpRequest plain{.method = request.method() == QHttpServerRequest::Method::Post ? "POST" : "GET",
                                 .path = request.url().path(),
                                 .headers = request.headers(),
                                 .body = request.body(),
                                 .peer = request.remoteAddress(),
                                 .query = request.url().query()};
-        const HttpReply reply = answer(plain);
-        QHttpServerResponse response(reply.contentType, reply.body, QHttpServerResponse::StatusCode(reply.status));
-        for (const auto& [name, value] : reply.headers)
-            response.setHeader(name, value);
-        response.write(std::move(responder));
+        auto promise = std::make_shared<QPromise<QHttpServerResponse>>();
+        QFuture<QHttpServerResponse> future = promise->future();
+        promise->start();
+        pool.start([promise, plain, answer] {
+            HttpReply reply;
+            try {
+                reply = answer(plain);
+            } catch (const std::exception& error) {
+                reply = {500, "text/html; charset=utf-8", QByteArray(error.what())};
+            }
+            QHttpServerResponse response(reply.contentType, reply.body, QHttpServerResponse::StatusCode(reply.status));
+            for (const auto& [name, value] : reply.headers)
+                response.setHeader(name, value);
+            promise->addResult(std::move(response));
+            promise->finish();
+        });
+        return future;
     });
 }
 

@@ -10,6 +10,7 @@
 
 class QAbstractHttpServer;
 class QHttpServer;
+class QThreadPool;
 
 namespace kavrel::service {
 
@@ -32,8 +33,9 @@ struct HttpReply {
     QList<QPair<QByteArray, QByteArray>> headers = {};
 };
 
-/// Hands every request of the server to `answer`.
-void serveWith(QHttpServer& server, std::function<HttpReply(const HttpRequest&)> answer);
+/// Hands every request of the server to `answer`, on a thread of `pool`, so that a long one holds up neither the
+/// other requests nor the service's main thread.
+void serveWith(QHttpServer& server, QThreadPool& pool, std::function<HttpReply(const HttpRequest&)> answer);
 
 /// Listens with TLS when `certificate` and `key` name PEM files. An address other than the loopback one needs
 /// them: without, it raises, since keys and data would cross the network in the clear.

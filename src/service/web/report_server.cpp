@@ -82,11 +82,19 @@ ReportServer::ReportServer(ReportServerSettings settings) : settings(std::move(s
     WriteLog("From Create");
 }
 
-ReportServer::~ReportServer() = default;
+ReportServer::~ReportServer() {
+    server.reset();
+    pool.waitForDone();
+}
 
 void ReportServer::start() {
     auto listening = std::make_unique<QHttpServer>();
-    serveWith(*listening, [this](const HttpRequest& request) { return answer(request); });
+    serveWith(*listening, pool, [this](const HttpRequest& request) {
+        // Each thread of the pool keeps a connection of its own.
+        if (!settings.database.database.isEmpty() && !db().isOpen())
+            db().open(settings.database);
+        return answer(request);
+    });
     listenSecurely(*listening, settings.address, settings.port, settings.certificate, settings.key);
     server = std::move(listening);
     logKind("INFO", "Rapor sunucusu başlatıldı: http://localhost:" + QString::number(port()));

@@ -1,9 +1,11 @@
 #pragma once
 
+#include "platform/sql/connection.h"
 #include "service/web/http_reply.h"
 
 #include <QObject>
 #include <QStringList>
+#include <QThreadPool>
 #include <memory>
 
 class QHttpServer;
@@ -24,6 +26,7 @@ struct ReportServerSettings {
     QString periodIds;
     bool companyEquals = true; ///< the company filter by equality; off: by a list
     bool periodEquals = true;
+    sql::Address database = {}; ///< where the threads that prepare reports connect; empty: the caller's connection
 };
 
 /// Prepares a report of the report folder for a browser or a mobile client, kept to the configured company and
@@ -46,6 +49,7 @@ public:
 
 private:
     ReportServerSettings settings;
+    QThreadPool pool;
     std::unique_ptr<QHttpServer> server;
 };
 

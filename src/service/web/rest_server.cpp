@@ -97,6 +97,7 @@ QString newSessionId() {
 } // namespace
 
 struct RestServer::Session {
+    std::mutex use; ///< a session's requests run one after the other
     std::unique_ptr<sql::Connection> connection;
     QString SessionApiKey;
     QDateTime lastUse = QDateTime::currentDateTimeUtc();
@@ -121,11 +122,14 @@ RestServer::RestServer(RestSettings settings) : settings(std::move(settings)), s
     sweeper->start(std::max(this->settings.sessionMilliseconds / 10, 100));
 }
 
-RestServer::~RestServer() = default;
+RestServer::~RestServer() {
+    server.reset();
+    pool.waitForDone();
+}
 
 void RestServer::start() {
     server = std::make_unique<QHttpServer>();
-    serveWith(*server, [this](const HttpRequest& request) { return answer(request); });
+    serveWith(*server, pool, [this](const HttpRequest& request) { return answer(request); });
     listenSecurely(*server, settings.address, settings.port, settings.certificate, settings.key);
     listening = settings.port;
     logKind("INFO", "RestServer başlatıldı Port:" + QString::number(settings.port));
@@ -138,6 +142,7 @@ int RestServer::port() const {
 }
 
 QString RestServer::sessionIds() const {
+    const std::lock_guard lock(sessionsGuard);
     QStringList ids;
     for (const auto& [id, session] : sessions)
         ids << id;
@@ -155,12 +160,14 @@ HttpReply RestServer::answer(const HttpRequest& request) {
         return serverFunctionInvoker(request);
     if (path.startsWith("/api/getreport")) {
         QString id;
-        Session* session = request.header("Pragma").contains("dssession=") ? &sessionOf(request, id) : nullptr;
-        return report(request, session);
+        const std::shared_ptr<Session> session =
+            request.header("Pragma").contains("dssession=") ? sessionOf(request, id) : nullptr;
+        return report(request, session.get());
     }
     if (path.startsWith(MethodsPath)) {
         QString id;
-        Session& session = sessionOf(request, id);
+        const std::shared_ptr<Session> session = sessionOf(request, id);
+        const std::lock_guard busy(session->use);
         QStringList segments = path.mid(MethodsPath.size()).split('/');
         const QString name = segments.takeFirst();
         QJsonArray parameters;
@@ -175,7 +182,8 @@ HttpReply RestServer::answer(const HttpRequest& request) {
             else
                 return error("İstek gövdesi bir JSON dizisi değil.", 400);
         }
-        HttpReply reply = method(name, parameters, session, id);
+        HttpReply reply = method(name, parameters, *session);
+        const std::lock_guard lock(sessionsGuard);
         if (sessions.count(id))
             reply.headers.append(
                 {"Pragma", ("dssession=" + id + ",dssessionexpires=" + QString::number(settings.sessionMilliseconds))
@@ -212,19 +220,20 @@ HttpReply RestServer::serverFunctionInvoker(const HttpRequest& request) const {
     return {200, "text/html; charset=utf-8", page.toUtf8()};
 }
 
-RestServer::Session& RestServer::sessionOf(const HttpRequest& request, QString& id) {
+std::shared_ptr<RestServer::Session> RestServer::sessionOf(const HttpRequest& request, QString& id) {
     const QByteArray pragma = request.header("Pragma");
     const qsizetype at = pragma.indexOf("dssession=");
+    const std::lock_guard lock(sessionsGuard);
     if (at >= 0) {
         id = QString::fromLatin1(pragma.mid(at + 10)).section(',', 0, 0).trimmed();
         const auto found = sessions.find(id);
         if (found != sessions.end()) {
             found->second->lastUse = QDateTime::currentDateTimeUtc();
-            return *found->second;
+            return found->second;
         }
     }
     id = newSessionId();
-    return *sessions.emplace(id, std::make_unique<Session>()).first->second;
+    return sessions.emplace(id, std::make_shared<Session>()).first->second;
 }
 
 bool RestServer::keyAccepted(const QString& key) const {
@@ -247,7 +256,7 @@ sql::Connection& RestServer::connectionOf(Session& session) {
     return *session.connection;
 }
 
-HttpReply RestServer::method(const QString& name, const QJsonArray& parameters, Session& session, const QString& id) {
+HttpReply RestServer::method(const QString& name, const QJsonArray& parameters, Session& session) {
     const auto text = [&](int index) { return parameters.at(index).toVariant().toString(); };
     const auto logError = [](const std::exception& failure, const QString& statement) {
         WriteLog("REST Hata:" + QString::fromUtf8(failure.what()) + "\r SQL : " + statement);
@@ -342,9 +351,8 @@ HttpReply RestServer::method(const QString& name, const QJsonArray& parameters, 
     }
     if (name == "CloseSessionByClient") {
         session.connection.reset();
+        const std::lock_guard lock(sessionsGuard);
         sessions.erase(text(0));
-        if (text(0) != id && !sessions.count(id))
-            return result({});
         return result({});
     }
     if (name == "StartTrans" || name == "CommitTrans" || name == "RollBackTrans") {
@@ -385,6 +393,7 @@ HttpReply RestServer::report(const HttpRequest& request, Session* session) {
 
 void RestServer::expire() {
     const QDateTime now = QDateTime::currentDateTimeUtc();
+    const std::lock_guard lock(sessionsGuard);
     std::erase_if(sessions,
                   [&](const auto& entry) { return entry.second->lastUse.msecsTo(now) > settings.sessionMilliseconds; });
 }

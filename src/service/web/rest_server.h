@@ -5,8 +5,10 @@
 
 #include <QDateTime>
 #include <QObject>
+#include <QThreadPool>
 #include <map>
 #include <memory>
+#include <mutex>
 
 class QHttpServer;
 class QTimer;
@@ -43,18 +45,20 @@ public:
 private:
     struct Session;
 
-    HttpReply method(const QString& name, const QJsonArray& parameters, Session& session, const QString& id);
+    HttpReply method(const QString& name, const QJsonArray& parameters, Session& session);
     HttpReply report(const HttpRequest& request, Session* session);
     HttpReply serverFunctionInvoker(const HttpRequest& request) const;
-    Session& sessionOf(const HttpRequest& request, QString& id);
+    std::shared_ptr<Session> sessionOf(const HttpRequest& request, QString& id);
     bool keyAccepted(const QString& key) const;
     bool keyChecked(Session& session) const;
     sql::Connection& connectionOf(Session& session);
     void expire();
 
     RestSettings settings;
+    QThreadPool pool;
     std::unique_ptr<QHttpServer> server;
-    std::map<QString, std::unique_ptr<Session>> sessions;
+    mutable std::mutex sessionsGuard;
+    std::map<QString, std::shared_ptr<Session>> sessions;
     QTimer* sweeper;
     int listening = 0;
 };
