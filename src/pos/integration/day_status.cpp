@@ -40,12 +40,13 @@ QStringList hourColumns() {
     return hours;
 }
 
-/// The register and cashier measures, grouped by `key`, over the receipts M of the company between the dates.
+/// The register and cashier measures, grouped by `key`, over the receipts M of the company between the dates. A
+/// receipt that the register cancelled whole took nothing.
 QString measuresBy(const QString& key, const QString& registers) {
     return "SELECT M." + key + R"(,
-               SUM(CASE WHEN M.FISTIPI <> 'GPS' THEN ISNULL(M.NAKITALINAN, 0) ELSE 0 END) AS NAKIT,
-               SUM(CASE WHEN M.FISTIPI <> 'GPS' THEN ISNULL(M.KARTCEKILEN, 0) ELSE 0 END) AS KREDI,
-               SUM(CASE WHEN M.FISTIPI <> 'GPS' THEN ISNULL(M.NAKITALINAN, 0) + ISNULL(M.KARTCEKILEN, 0) ELSE 0 END)
+               SUM(CASE WHEN M.FISTIPI NOT IN ('GPS', 'IPTAL') THEN ISNULL(M.NAKITALINAN, 0) ELSE 0 END) AS NAKIT,
+               SUM(CASE WHEN M.FISTIPI NOT IN ('GPS', 'IPTAL') THEN ISNULL(M.KARTCEKILEN, 0) ELSE 0 END) AS KREDI,
+               SUM(CASE WHEN M.FISTIPI NOT IN ('GPS', 'IPTAL') THEN ISNULL(M.NAKITALINAN, 0) + ISNULL(M.KARTCEKILEN, 0) ELSE 0 END)
                    AS TOPLAM,
                SUM(CASE WHEN M.FISTIPI = 'GPS' THEN ISNULL(M.NAKITALINAN, 0) ELSE 0 END) AS IADE,
                SUM(ISNULL(M.IPTAL, 0)) AS IPTAL,
@@ -70,7 +71,7 @@ QString productLines(const QString& registers, bool returns) {
         CROSS APPLY (SELECT CASE WHEN ISNULL(L.KDV, 0) = 0 THEN A.AMOUNT ELSE A.AMOUNT / (1 + L.KDV / 100) END
                                 AS NET) N
         WHERE M.COMPANYID = :CI AND M.TARIH BETWEEN :START AND :END AND M.FISTIPI )" +
-           QString(returns ? "= 'GPS' " : "<> 'GPS' ") + registers;
+           QString(returns ? "= 'GPS' " : "NOT IN ('GPS', 'IPTAL') ") + registers;
 }
 
 const QString productMeasures = R"(SUM(Q.QUANTITY) AS MIKTAR, SUM(A.AMOUNT) AS TUTAR, SUM(N.NET) AS TUTARKDVSIZ,
@@ -100,7 +101,7 @@ QString hourly() {
         columns += ", SUM(CASE WHEN DATEPART(HOUR, M.FISTARIH) = " + hour +
                    " THEN ISNULL(M.TOPLAM, 0) ELSE 0 END) AS [" + hour + "]";
     return "SELECT M.YAZARKASANO" + columns + R"(
-        FROM YAZARKASASATIS M WHERE M.COMPANYID = :CI AND M.TARIH BETWEEN :START AND :END AND M.FISTIPI <> 'GPS'
+        FROM YAZARKASASATIS M WHERE M.COMPANYID = :CI AND M.TARIH BETWEEN :START AND :END AND M.FISTIPI NOT IN ('GPS', 'IPTAL')
         GROUP BY M.YAZARKASANO ORDER BY M.YAZARKASANO)";
 }
 
@@ -315,7 +316,12 @@ public:
     }
 
     void daySummary(bool design) {
-        namedReports->RunReportByName({.fileName = "YazarKasaIcmal.fr3", .id = 0, .design = design});
+        const auto day = [](QDate date) { return Value(QDateTime(date, QTime(0, 0))); };
+        namedReports->RunReportByName(
+            {.fileName = "YazarKasaIcmal.fr3",
+             .id = 0,
+             .values = {{"edtBaslangicTarih", day(screen.rangeStart())}, {"edtBitisTarih", day(screen.rangeEnd())}},
+             .design = design});
     }
 };
 
@@ -333,8 +339,8 @@ Page DayStatusPages::statusPage() {
                                    Column{"ENTEGRE"}.width(10), Column{"ZRP"}.width(8), Column{"ZTARIHI"}.width(16)}}
                                  .readOnly()
                                  .named("grdDurum")
-                                 .weight(3),
-                             Memo{s.memZRapor, "Z Rapor İçerik"}.readOnly().weight(2)}}};
+                                 .weight(5),
+                             Rows{Label{"Z Rapor İçerik"}, Memo{s.memZRapor, ""}.noLabel().readOnly()}.weight(1)}}};
 }
 
 Page DayStatusPages::analysisPage() {

@@ -36,6 +36,10 @@
 namespace kavrel::pos {
 namespace {
 
+// clang-format off
+const QString webStockKnown = "Kavrel Web üzerinde kayıtlı bir barkod numarası girdiniz!\rkullanmak için gerekli değişiklikleri yapınız!";
+// clang-format on
+
 constexpr int BasePriceKind = 1700; ///< a price type that takes the row's base price
 constexpr int Ean8 = 1, Ean13 = 2, Plu = 3, Scale = 4, OtherBarcode = 5;
 
@@ -306,8 +310,7 @@ class TfrmPosStokGiris final : public TfrmupDBForm {
             TWebStockDef web;
             if (WebStockGetir(barcode, web) != WebStockFound)
                 return;
-            MsgUyar("Kavrel Web üzerinde kayıtlı bir barkod numarası girdiniz!\rkullanmak için gerekli değişiklikleri "
-                    "yapınız!");
+            MsgUyar(webStockKnown);
             row()["STOCKNAME"] = web.Name;
             row()["UNITID"] =
                 db().scalar("SELECT TOP 1 UNITID FROM STOCKUNIT WHERE COMPANYID = :CI AND UNITNAME = :NAME",

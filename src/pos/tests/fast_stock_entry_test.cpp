@@ -33,9 +33,10 @@ protected:
 
 TEST_F(FastStockEntry, ANewBarcodeBecomesACardWithItsPricesAndAKnownOneFillsTheRow) {
     enter({{"BARCODE", "8690000000017"}, {"STOCKNAME", "Silgi"}, {"UNITID", 1}, {"VAT", 20}, {"PRICE_51", 7.5}});
-    EXPECT_THAT(rows("SELECT S.STOCKNO, S.STOCKNAME, S.VATSALES, S.STATUS, B.BARCODETYPE FROM STOCK S JOIN STOCKBARCODES "
-                     "B ON B.COMPANYID = S.COMPANYID AND B.STOCKID = S.STOCKID WHERE S.STOCKNAME = 'Silgi'"),
-                ElementsAre("8690000000017|Silgi|20.00|2|2"));
+    EXPECT_THAT(
+        rows("SELECT S.STOCKNO, S.STOCKNAME, S.VATSALES, S.STATUS, B.BARCODETYPE FROM STOCK S JOIN STOCKBARCODES "
+             "B ON B.COMPANYID = S.COMPANYID AND B.STOCKID = S.STOCKID WHERE S.STOCKNAME = 'Silgi'"),
+        ElementsAre("8690000000017|Silgi|20.00|2|2"));
     EXPECT_THAT(rows("SELECT P.STOCKPRICETYPEID, P.PRICE FROM STOCKPRICE P JOIN STOCK S ON S.COMPANYID = P.COMPANYID "
                      "AND S.STOCKID = P.STOCKID WHERE S.STOCKNAME = 'Silgi' ORDER BY 1"),
                 ElementsAre("51|7.5", "52|0"));
@@ -52,8 +53,12 @@ TEST_F(FastStockEntry, ANewBarcodeBecomesACardWithItsPricesAndAKnownOneFillsTheR
 }
 
 TEST_F(FastStockEntry, ACarryOverQuantityEntersOnceHoweverOftenTheRowIsPostedAgain) {
-    insert("STOCKRECEIPT", {{"RECEIPTID", 5}, {"TRANSTYPE", 302}, {"RECEIPTNO", "DEVIR"},
-                            {"TRANSDATE", session().glbPeriodStart}, {"DEPOTID", MainDepot}, {"STATUS", 2}});
+    insert("STOCKRECEIPT", {{"RECEIPTID", 5},
+                            {"TRANSTYPE", 302},
+                            {"RECEIPTNO", "DEVIR"},
+                            {"TRANSDATE", session().glbPeriodStart},
+                            {"DEPOTID", MainDepot},
+                            {"STATUS", 2}});
     DataSet& header = screen.form().get<TupMemoryData>("tmpFiyat");
     header.Edit();
     header["STOCKRECEIPTID"] = 5;

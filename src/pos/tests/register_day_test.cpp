@@ -5,6 +5,7 @@
 #include "platform/data/database.h"
 #include "platform/data/query.h"
 #include "platform/os/files.h"
+#include "platform/ui/screen.h"
 #include "posting/vouchers/document_vouchers.h"
 #include "tests/support/books/small_firm.h"
 #include "tests/support/trading/trading_test.h"
@@ -159,6 +160,39 @@ TEST_F(RegisterDay, ASalesDayBecomesDocumentsAndMovementsAndIsUndoneWhole) {
     EXPECT_THAT(rows("SELECT BANKID, DEBIT, DATEDIFF(DAY, TRANSDATE, DUEDATE) FROM BANKTRANS WHERE ROOT = 7040"),
                 ElementsAre("82|27.50|0"));
     EXPECT_EQ(count("YAZARKASASATISOZET", "ENTEGRE = 1 AND STARTENT = 1"), 1);
+
+    // The day's state, its analyses and what lies behind it
+    auto& pages = screen.form().get<TupPageControl>("pcSonuclar");
+    pages.setActivePageIndex(1);
+    screen.click("btnEntDurum");
+    EXPECT_THAT(screen.rows("grdDurum", {"YAZARKASANO", "HAREKETDOSYASI", "AKTARIM", "ENTEGRE", "ZRP"}),
+                ElementsAre("1|Evet|Evet|Evet|Hayır"));
+    screen.screenshot("register_day_status");
+    pages.setActivePageIndex(2);
+    screen.edit("edtBASTARIH").setEditValue(QDateTime(day, QTime(0, 0)));
+    screen.edit("edtBITTARIH").setEditValue(QDateTime(day, QTime(0, 0)));
+    screen.click("btnHazirla");
+    EXPECT_THAT(
+        screen.rows("grdKasa", {"YAZARKASANO", "NAKIT", "KREDI", "TOPLAM", "IADE", "FATSAY", "FISSAY", "IADESAY"}),
+        ElementsAre("1|24,00|27,50|51,50|12,00|1|2|1"))
+        << "the cancelled receipt took nothing";
+    EXPECT_THAT(screen.rows("grdUrun", {"STOCKNAME", "MIKTAR", "TUTAR", "TUTARKDVSIZ"}),
+                ElementsAre("Çizgili Defter|1,00|27,50|25,00", "Kurşun Kalem|3,00|36,00|30,00",
+                            "Kurşun Kalem|2,00|24,00|20,00"))
+        << "one row a kind of receipt and stock, the invoice's apart";
+    screen.screenshot("register_day_analyses");
+    whenShown("TfrmYazarKasaSatisDetay", [](Screen window) {
+        EXPECT_EQ(window.rows("grdFis").size(), 5);
+        window.screenshot("register_day_sales");
+        window.click("btnCikis");
+    });
+    screen.form().get<MenuItem>("miDetay").Click();
+    whenShown("TfrmYazarKasaSatisEntegreBilgi", [](Screen window) {
+        EXPECT_THAT(window.rows("grdBilgi", {"ROOTID", "TOPLAM"}), testing::SizeIs(2));
+        window.screenshot("register_day_links");
+        window.click("btnCikis");
+    });
+    screen.form().get<MenuItem>("miFisler").Click();
 
     // The day's voucher takes its retail sales, VAT, cash and card, the money paid back included; the invoices
     // get their own.
