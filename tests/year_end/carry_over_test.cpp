@@ -103,23 +103,21 @@ protected:
                         {{source, sourcePeriod, offer, 1, paper, 12.0, 2.0, 2}});
     }
 
-    /// The new company gets the cards of the old under their numbers, without balances.
+    /// The new company takes the old one's cards, as the administrator copies them, without their balances.
     void copyCards() {
-        for (const QString table : {"ACT", "BANK", "CASH", "STOCK", "DEPOT"}) {
-            QStringList columns;
-            for (const auto& column : db().tableInfo(table)->columns)
-                columns << column.name;
-            QStringList values = columns;
-            values.replaceInStrings(QRegularExpression("^COMPANYID$"), QString::number(target.companyId));
-            db().execute("INSERT INTO " + table + " (" + columns.join(", ") + ") SELECT " + values.join(", ") +
-                             " FROM " + table + " WHERE COMPANYID = :C",
-                         source);
-        }
-        for (const QString card : {"ACT", "BANK", "CASH"})
-            db().execute("UPDATE " + card +
-                             " SET DEBIT = 0, CREDIT = 0, CURRDEBIT = 0, CURRCREDIT = 0 WHERE "
-                             "COMPANYID = :C",
-                         target.companyId);
+        Screen screen = open("TfrmKonsolidasyon");
+        choose(screen.form().get<ListBox>("lbKaynakSirket"), source);
+        choose(screen.form().get<ListBox>("lbHedefSirket"), target.companyId);
+        auto& items = screen.form().get<ListBox>("rgSecim");
+        screen.click("btnTumunuKaldir");
+        for (int item = 0; item <= 4; ++item)
+            items.setChecked(item, true);
+        screen.screenshot("company_transfer");
+        answer(Yes).to("Eminmisiniz?");
+        expectMessage("Bakiye Düzenleme İşlemi Çalıştırılacak...");
+        expectMessage("İşlem Başarı İle Tamamlandı.");
+        screen.click("btnAktar");
+        screen.close();
     }
 
     /// Net balances a card and currency, as "number currency local foreign".

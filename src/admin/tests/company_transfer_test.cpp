@@ -1,0 +1,64 @@
+#include "admin/companies/companies.h"
+#include "admin/tests/administration_test.h"
+#include "admin/transfers/company_transfer.h"
+#include "platform/data/database.h"
+
+namespace kavrel {
+namespace {
+
+struct GoOn final : TransferListener {
+    void progress(const QString&, int, int) override {}
+    bool goOnWithout(const QString&) override { return true; }
+};
+
+/// Cards of one company copied into another.
+class CompanyTransferring : public AdministrationTest {
+protected:
+    PeriodKey second = createCompany({.code = "IKINCI",
+                                      .name = "İkinci Şirket",
+                                      .start = QDate(QDate::currentDate().year(), 1, 1),
+                                      .finish = QDate(QDate::currentDate().year(), 12, 31)});
+    GoOn listener;
+
+    CompanyTransferring() {
+        insert("ACT", {{"COMPANYID", CompanyId}, {"ACTID", 1}, {"ACTNO", "S-001"}, {"DEBIT", 500}});
+        insert("STOCK",
+               {{"COMPANYID", CompanyId}, {"STOCKID", 1}, {"STOCKNO", "KALEM"}, {"ACTIDSUPPLIER", 1}, {"QENTRY", 30}});
+        insert("STOCKBARCODES", {{"COMPANYID", CompanyId}, {"STOCKID", 1}, {"BARCODE", "869000000001"}});
+    }
+
+    bool transfer(int item) {
+        CompanyTransfer transfer(CompanyId, second.companyId, false, listener);
+        return transfer.transfer(item);
+    }
+
+    QStringList stockOfTarget() {
+        return rows("SELECT S.STOCKNO, ISNULL(A.ACTNO, ''), S.QENTRY, B.BARCODE FROM STOCK S LEFT JOIN ACT A ON "
+                    "A.COMPANYID = S.COMPANYID AND A.ACTID = S.ACTIDSUPPLIER LEFT JOIN STOCKBARCODES B ON B.COMPANYID "
+                    "= S.COMPANYID AND B.STOCKID = S.STOCKID WHERE S.COMPANYID = :C",
+                    {second.companyId});
+    }
+};
+
+TEST_F(CompanyTransferring, CardsComeUnderNewKeysAndFindTheirAccountsOnceTheseCome) {
+    ASSERT_TRUE(transfer(0));
+    EXPECT_THAT(stockOfTarget(), testing::ElementsAre("KALEM||0|869000000001"))
+        << "no supplier of that number yet, and no balance";
+    EXPECT_NE(SqlSelectInt("SELECT STOCKID FROM STOCK WHERE COMPANYID = :C", {second.companyId}), 1);
+
+    ASSERT_TRUE(transfer(1));
+    EXPECT_THAT(stockOfTarget(), testing::ElementsAre("KALEM|S-001|0|869000000001"));
+    EXPECT_THAT(rows("SELECT DEBIT FROM ACT WHERE COMPANYID = :C", {second.companyId}), testing::ElementsAre("0.00"));
+
+    EXPECT_FALSE(transfer(0)) << "a second transfer of the stocks copies nothing";
+    EXPECT_EQ(count("STOCK", QString("COMPANYID = %1").arg(second.companyId)), 1);
+    EXPECT_TRUE(transfer(14));
+    EXPECT_FALSE(transfer(14)) << "nor of definitions that keep no keys";
+}
+
+TEST_F(CompanyTransferring, RefusesOneCompanyOnBothSides) {
+    EXPECT_THROW(CompanyTransfer(CompanyId, CompanyId, false, listener), Error);
+}
+
+} // namespace
+} // namespace kavrel
