@@ -1,0 +1,85 @@
+// Interviews with contacts, their numbers, persons and products, and the offer that follows one.
+#include "tests/support/cards/card_driver.h"
+
+namespace kavrel {
+namespace {
+
+using testing::ElementsAre;
+
+class Interviews : public CompanyTest {
+protected:
+    Interviews() {
+        insertPencilInItsWarehouse();
+        insert("STOCK", {{"STOCKID", 2}, {"STOCKNO", "SILGI"}, {"STOCKNAME", "Silgi"}, {"UNITID", 1}});
+        insert("STOCK", {{"STOCKID", 3}, {"STOCKNO", "DEFTER"}, {"STOCKNAME", "Defter"}, {"UNITID", 1}});
+        insert("ACT", {{"ACTID", 70}, {"ACTNO", "CRM-5"}, {"ACTNAME", "Deniz Gıda"}, {"ACTTYPE", 500}});
+        insert("CRMCONTACTS", {{"CRMCONTACTSID", 5}, {"FIRSTNAME", "Deniz Gıda"}, {"ACTID", 70}});
+        insert("CRMCONTACTS", {{"CRMCONTACTSID", 6}, {"FIRSTNAME", "Ece Ak"}});
+        insert("ACTCONTACTS",
+               {{"ACTID", 5}, {"ACTCONTACTID", 1}, {"NAME", "Selin"}, {"SURNAME", "Aydın"}, {"TRANST", 1}});
+        insert("ACTCONTACTS", {{"ACTID", 6}, {"ACTCONTACTID", 2}, {"NAME", "Kaan"}, {"SURNAME", "Er"}, {"TRANST", 1}});
+        insert("ACTCONTACTS",
+               {{"ACTID", 5}, {"ACTCONTACTID", 3}, {"NAME", "Cari"}, {"SURNAME", "Kişisi"}, {"TRANST", 0}});
+    }
+
+    static QStringList persons(CardDriver& card) {
+        QStringList names;
+        for (const ChoiceItem& item : card.edit("edtACTCONTACTID").Properties.Items())
+            names << item.description;
+        return names;
+    }
+};
+
+TEST_F(Interviews, AreNumberedAndOfferTheContactsPersons) {
+    CardDriver interviews = openCard("frmCRMINTERVIEW", 2502);
+    interviews.add();
+    EXPECT_EQ(interviews["ASTATUS"].AsInteger(), 2510210);
+    EXPECT_EQ(interviews["CRMOFFERSTATUS"].AsInteger(), 2550201);
+    interviews.enter({{"CRMCONTACTSFULLNAME", "Deniz Gıda"}});
+    EXPECT_THAT(persons(interviews), ElementsAre("", "Selin Aydın"));
+    interviews.enter({{"CRMCONTACTSFULLNAME", "Ece Ak"}});
+    EXPECT_THAT(persons(interviews), ElementsAre("", "Kaan Er"));
+    interviews.enter({{"ACTCONTACTID", "Kaan Er"}, {"SUBJECT", "Fiyat listesi"}}).save();
+    EXPECT_THAT(rows("SELECT CRMINTERVIEWNO, CRMCONTACTSID, ACTCONTACTID FROM CRMINTERVIEW"), ElementsAre("00001|6|2"));
+    interviews.add().enter({{"CRMCONTACTSFULLNAME", "Deniz Gıda"}}).save();
+    EXPECT_EQ(interviews["CRMINTERVIEWNO"].AsString(), "00002");
+    interviews.change();
+    interviews.chooseFromMenu("grdProducts", "Son No Getir");
+    EXPECT_EQ(interviews["CRMINTERVIEWNO"].AsString(), "00003");
+}
+
+TEST_F(Interviews, OpenTheirOfferOrStartItWithTheProductsAskedFor) {
+    CardDriver interviews = openCard("frmCRMINTERVIEW", 2502);
+    interviews.add()
+        .enter({{"CRMCONTACTSFULLNAME", "Deniz Gıda"}, {"SUBJECT", "Okul sezonu"}})
+        .addRow("grdProducts", {{"STOCKNO", "KALEM"}, {"QUANTITY", "100"}})
+        .addRow("grdProducts", {{"STOCKNO", "SILGI"}, {"QUANTITY", "50"}, {"DESCRIPTION", "Beyaz"}})
+        .addRow("grdProducts", {{"STOCKNO", "DEFTER"}, {"QUANTITY", "20"}})
+        .addRow("grdProperties", {{"DESCRIPTION", "Kurşunsuz boya"}})
+        .save();
+    interviews.screenshot("crm_interview");
+    const int interview = interviews["CRMINTERVIEWID"].AsInteger();
+
+    whenShown("TfrmTeklifler", [&](Screen shown) {
+        CardDriver offer(shown);
+        EXPECT_EQ(offer["ACTID"].AsInteger(), 70);
+        EXPECT_EQ(offer["CRMCONTACTSID"].AsInteger(), 5);
+        EXPECT_EQ(offer["CRMINTERVIEWID"].AsInteger(), interview);
+        EXPECT_THAT(offer.lines({"CARDNO", "QUANTITY", "DESCRIPTION"}),
+                    ElementsAre("KALEM|100|Kurşun kalem", "SILGI|50|Beyaz", "DEFTER|20|Defter"));
+        offer.save().close();
+    });
+    interviews.toList().chooseFromMenu("dbgSorgula", "Teklif Oluştur");
+    EXPECT_EQ(count("SALESOFFER", QString("CRMINTERVIEWID = %1").arg(interview)), 1);
+
+    whenShown("TfrmTeklifler", [&](Screen shown) {
+        CardDriver offer(shown);
+        EXPECT_EQ(offer.lines({"CARDNO"}).size(), 3);
+        offer.close();
+    });
+    interviews.chooseFromMenu("dbgSorgula", "Teklif Oluştur");
+    EXPECT_EQ(count("SALESOFFER"), 1);
+}
+
+} // namespace
+} // namespace kavrel
