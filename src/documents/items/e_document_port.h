@@ -59,6 +59,8 @@ public:
     // After the commit, never before: what is sent cannot be rolled back. Both ask the user, and store the result.
     virtual void SendeInvoice(Document& document) = 0;
     virtual void SendEDispatch(Document& document) = 0;
+    /// A producer receipt: `sendable` is false for one whose farmer lacks his national id, which is reported.
+    virtual void SendEProducerReceipt(Document& document, bool sendable) = 0;
 };
 inline Port<EDocumentHandling> eDocumentHandling{"e-Belge gönderimi"};
 

@@ -139,7 +139,7 @@ void TfrmFISPARAMIKTARCLASS::qryMasterRECEIPTTYPEChange() {
                                             {"TAKEUPDIV", type.takeUpDiv},
                                             {"TAKEUPMULT", type.takeUpMult},
                                             {"BUDGETID", type.budgetId}}) {
-            if (setting.toDouble() != qryMaster[name].AsFloat())
+            if (qryMaster.has(name) && setting.toDouble() != qryMaster[name].AsFloat())
                 qryMaster[name] = setting;
         }
         qryMaster["DESCRIPTION"] =

@@ -101,7 +101,9 @@ void TfrmFISPARAMIKTARCLASS::defineHeaderEdits() {
     putBeside(Slot::CurrencyCode, slot(Slot::Rate));
     // The other party's number follows the other party.
     group(cardGroup(), slot(Slot::DocumentNumber));
-    group(currencyGroup, Choice{"STOCKPRICETYPEID", "Fiyat Tipi"}.named("EDTSTOCKPRICETYPEID"));
+    // A producer receipt's header has no price type.
+    if (qryMaster.has("STOCKPRICETYPEID"))
+        group(currencyGroup, Choice{"STOCKPRICETYPEID", "Fiyat Tipi"}.named("EDTSTOCKPRICETYPEID"));
     group(otherGroup).prepend(Choice{"DEPOTID", "Depo"}.named("EDTDEPOTID"));
     // A document type shows as "204-Satınalma İade Fat.-(204)", longer than any other value of the header, and the
     // warehouse beside its two buttons; the currency, its date and its rate need the least room.

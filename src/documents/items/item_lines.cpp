@@ -148,7 +148,7 @@ void TfrmFISPARAMIKTARCLASS::tmpDetailAfterInsert() {
     if (!OnIslemSecim && qryMaster.editing()) {
         tmpDetail["VATINOUT"] = DefVATINOUT;
         for (const char* name : {"DEPOTID", "BUDGETID", "DUEDATE"}) {
-            if (qryMaster[name].AsFloat() != 0)
+            if (qryMaster.has(name) && tmpDetail.has(name) && qryMaster[name].AsFloat() != 0)
                 tmpDetail[name] = qryMaster[name];
         }
     }
@@ -240,7 +240,7 @@ void TfrmFISPARAMIKTARCLASS::guardPrice(const QString& fieldName) {
         else if (rule == stopIt)
             CheckSourceLinkedEdit(qryMaster, tmpDetail, tmpOrdersTrans, Root.Root, "Sipariş");
     }
-    if (isAmount(fieldName) && tmpDetail["PRICEACT"].AsBoolean() && !OnBaslikHesapla) {
+    if (isAmount(fieldName) && tmpDetail.has("PRICEACT") && tmpDetail["PRICEACT"].AsBoolean() && !OnBaslikHesapla) {
         const QString rule = GetSysParam("STOKMIKTARKONTROL_PRICEEDIT400");
         if (rule == warnOnly)
             MsgUyar("Fiyat Sözleşmelerden Geliyor.");

@@ -151,8 +151,9 @@ QString numberByDefaultProvider(DataSet& header, int root) {
     const int eArchiveCount = eArchiveRegistrations();
     TupQuery account("SELECT EFATURA, TCNO, TAXNO FROM ACT WHERE " + CompanyCond() + " AND ACTID = :ID",
                      FieldValueOrDefault(header, "ACTID", 0));
-    const TDocumentType kind =
-        isOutgoingInvoice(root) ? invoiceKind(header, account, root, eArchiveCount > 0) : dteDespatch;
+    const TDocumentType kind = isOutgoingInvoice(root)         ? invoiceKind(header, account, root, eArchiveCount > 0)
+                               : root == kind::ProducerReceipt ? dteGrowers
+                                                               : dteDespatch;
     TupQuery provider("SELECT TOP 1 SERIEFROMGROUP, SERIEFROMRECEIPTTYPE FROM EINVENTEGRATOR WHERE " + CompanyCond() +
                       providerFilters[kind] + " ORDER BY CASE WHEN ISDEFAULT = 1 THEN 0 ELSE 1 END, UNIID");
     if (provider.IsEmpty())

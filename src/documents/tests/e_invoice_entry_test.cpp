@@ -37,6 +37,7 @@ struct Desk final : EDocumentHandling {
         sent << document.qryMaster["RECEIPTNO"].AsString();
     }
     void SendEDispatch(Document& document) override { SendeInvoice(document); }
+    void SendEProducerReceipt(Document& document, bool) override { SendeInvoice(document); }
 };
 
 class EInvoiceEntry : public TradingTest {
@@ -77,6 +78,25 @@ TEST_F(EInvoiceEntry, AnInvoiceIsSentOnlyOnceItIsCommittedAndThenLocked) {
     invoice.change();
     EXPECT_FALSE(invoice.control("ACTNO").usable());
     EXPECT_FALSE(invoice.grid("DBGDetail").canEdit());
+}
+
+TEST_F(EInvoiceEntry, AProducerReceiptIsNumberedInItsSeriesAndSentOnceCommitted) {
+    insert("EINVENTEGRATOR",
+           {{"UNIID", 3}, {"ENTEGRATORCODE", "DTP_eMustahsil"}, {"EMUSTAHSILREGISTERDATE", QDate(2020, 1, 1)}});
+    setDocumentType(219, {{"EGROWER", true}, {"ESERI", "MUS"}, {"STOPPAGERATE", 2}});
+    db().execute("UPDATE EINVENTEGRATOR SET SERIEFROMGROUP = 1");
+    // Without the farmer's national id a new receipt is not saved.
+    expectMessage("bilgisi girilmemiş");
+    auto receipt = draft(219, "320.001", {{"KAGIT", 10, 10}});
+    receipt.save();
+    EXPECT_TRUE(receipt.editing());
+    EXPECT_THAT(desk.sent, IsEmpty());
+
+    db().execute("UPDATE ACT SET TCNO = '10000000146' WHERE ACTID = :ID", firm::Supplier);
+    receipt.save();
+    EXPECT_FALSE(receipt.editing());
+    EXPECT_THAT(desk.sent, ElementsAre(firstOf("MUS")));
+    EXPECT_EQ(receipt.text("TOTAL"), "98,00");
 }
 
 TEST_F(EInvoiceEntry, AnAccountMustReceiveEInvoicesAndMayHaveJoinedMeanwhile) {

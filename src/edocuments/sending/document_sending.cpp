@@ -49,7 +49,8 @@ void report(const QString& result) {
 /// One send of the document that a form shows.
 class Sending {
 public:
-    Sending(TfrmFISPARAMIKTARCLASS& form, TDocumentType kind) : form(form), kind(kind) {}
+    Sending(TfrmFISPARAMIKTARCLASS& form, TDocumentType kind, bool sendable = true)
+        : form(form), kind(kind), sendable(sendable) {}
 
     void run() try {
         if (header["STATUS"].AsInteger() == StatusCancelled || SendRecord(kind, id).wasSent() || !findProvider() ||
@@ -61,6 +62,7 @@ public:
 
         const QString result = kind == dteArchiveInvoice ? sendArchiveInvoice()
                                : kind == dteInvoice      ? eFaturaGonder()
+                               : kind == dteGrowers      ? sendProducerReceipt()
                                                          : sendDispatch();
         // Also after a failure, which may have left the document waiting for an answer.
         header.Refresh();
@@ -101,7 +103,11 @@ private:
     bool isConfirmed() const {
         const bool archived = kind == dteArchiveInvoice;
         const DocumentType& type = form.documentType();
-        if (!(archived ? type.eArchive : kind == dteInvoice ? type.eInvoice : type.eDispatch))
+        const bool wanted = archived             ? type.eArchive
+                            : kind == dteInvoice ? type.eInvoice
+                            : kind == dteGrowers ? header["EGROWER"].AsBoolean()
+                                                 : type.eDispatch;
+        if (!wanted)
             return false;
         const QString bold = "<b>" + names.displayName + "</b>";
         QString question = provider->isOffLine
@@ -168,6 +174,16 @@ private:
         return sendTo(*to, alias, scenarioOf(StoredEDocument(kind, id)));
     }
 
+    /// To the revenue administration, for the farmer of that national id.
+    QString sendProducerReceipt() const {
+        if (!sendable)
+            return "* Hata: " + names.displayName + " gönderilemedi.\r\n";
+        return whileBusy([&] {
+            return module->SendeDocumentData(id, account["TCNO"].AsString(), {}, "EARSIVBELGE", kind,
+                                             provider->isOffLine);
+        });
+    }
+
     QString sendDispatch() const {
         const std::optional<Receiver> to = receiver("EIRSGIBETIKET", "RECEIVER_GIBDESTAG", "İrsaliye");
         const std::optional<QString> alias = to ? mailboxOf(*to) : std::nullopt;
@@ -194,11 +210,11 @@ private:
         if (FileSizeByName(pdf) <= 0)
             return;
         SaveDocumentAttachment(uuid, pdf, names.view, id);
-        module->ShowPdf(pdf, id, kind == dteDespatch ? kind : dteInvoice);
+        module->ShowPdf(pdf, id, kind == dteDespatch || kind == dteGrowers ? kind : dteInvoice);
     }
 
     bool fetchXml(const QString& uuid) const {
-        if (provider->isOffLine || kind == dteArchiveInvoice)
+        if (provider->isOffLine || kind == dteArchiveInvoice || kind == dteGrowers)
             return true;
         const QDateTime date = header["TRANSDATE"].AsDateTime();
         const QString file = eDocumentPath(foldersOf(kind).XmlOutFolder, uuid + ".xml");
@@ -222,6 +238,7 @@ private:
 
     TfrmFISPARAMIKTARCLASS& form;
     const TDocumentType kind;
+    const bool sendable;
     const EDocumentKind& names = kindOf(kind);
     TupQuery& header = form.qryMaster;
     const int id = form.documentId();
@@ -246,5 +263,7 @@ void sendInvoiceOf(TfrmFISPARAMIKTARCLASS& form) {
 }
 
 void sendDispatchOf(TfrmFISPARAMIKTARCLASS& form) { Sending(form, dteDespatch).run(); }
+
+void sendProducerReceiptOf(TfrmFISPARAMIKTARCLASS& form, bool sendable) { Sending(form, dteGrowers, sendable).run(); }
 
 } // namespace kavrel

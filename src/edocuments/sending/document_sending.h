@@ -9,5 +9,7 @@ class TfrmFISPARAMIKTARCLASS;
 /// As an e-archive invoice, as an e-invoice, or not at all.
 void sendInvoiceOf(TfrmFISPARAMIKTARCLASS& form);
 void sendDispatchOf(TfrmFISPARAMIKTARCLASS& form);
+/// As an e-producer receipt; one that is not `sendable` is reported as not sent.
+void sendProducerReceiptOf(TfrmFISPARAMIKTARCLASS& form, bool sendable);
 
 } // namespace kavrel

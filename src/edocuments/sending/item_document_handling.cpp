@@ -210,6 +210,7 @@ class ItemDocumentHandling final : public EDocumentHandling {
 
     void SendeInvoice(Document& document) override { sendInvoiceOf(document); }
     void SendEDispatch(Document& document) override { sendDispatchOf(document); }
+    void SendEProducerReceipt(Document& document, bool sendable) override { sendProducerReceiptOf(document, sendable); }
 };
 
 [[maybe_unused]] const auto& connected = eDocumentHandling.connect<ItemDocumentHandling>();

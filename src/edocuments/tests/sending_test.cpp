@@ -366,6 +366,35 @@ TEST_F(Sending, AProducerReceiptGoesToItsOwnService) {
     db().execute("DELETE FROM MUSTAHSILITEM DELETE FROM MUSTAHSIL");
 }
 
+TEST_F(Sending, AProducerReceiptTypedOnItsScreenGoesOutValidOnceCommittedAndOnlyOnce) {
+    setDocumentType(kind::ProducerReceipt,
+                    {{"EGROWER", true}, {"ESERI", "MUS"}, {"STOPPAGERATE", 2}, {"INSURANCERATE", 1}});
+    db().execute("UPDATE EINVENTEGRATOR SET SERIEFROMGROUP = 1 WHERE ENTEGRATORCODE = 'DTP_eMustahsil'");
+    update("ACT", "ACTNO = '320.001'", {{"TAXNO", ""}, {"TCNO", "10000000146"}, {"ACTNAME", "Hasan Ali Çiftçi"}});
+    const QByteArray pdf = htmlToPdf("<h1>Makbuz</h1>");
+    server.on<receipts::GetFormsAuthenticationToken>([](auto) { return "jeton"; });
+    server.on<receipts::GetReceipt>([pdf](auto) { return receipts::ReceiptInfoResult{.ReturnValue = pdf}; });
+    server.on<receipts::SendReceiptData>([this](const receipts::SendReceiptData& request) {
+        const QByteArray& ubl = request.ReceiptRawData;
+        expectValid(ubl);
+        // The receipt is committed before it goes out.
+        EXPECT_EQ(sql::Connection(address()).scalar("SELECT COUNT(*) FROM MUSTAHSIL").toInt(), 1);
+        return receipts::ReceiptPackResult{.Receipts = {{.UUID = uuidIn(ubl), .ReceiptId = numberIn(ubl)}}};
+    });
+    answer(Yes).to("e-Müstahsil");
+    expectPdf();
+    auto receipt = issue(kind::ProducerReceipt, "320.001", {{"KAGIT", 100, 10}}, {{"CURRCODE", "USD"}});
+
+    const QByteArray ubl = received<receipts::SendReceiptData>().ReceiptRawData;
+    const QString number = "MUS" + QString::number(QDate::currentDate().year()) + "000000001";
+    EXPECT_EQ(numberIn(ubl), number);
+    EXPECT_EQ(stored("EGROWGUID, RECEIPTNO", "MUSTAHSIL"), uuidIn(ubl) + "|" + number);
+    EXPECT_THAT(rows("SELECT ROOT FROM DOCUMENTS"), ElementsAre("VE_MUSTAHSIL"));
+
+    receipt.change().enter({{"DESCRIPTION", "Sonradan"}}).save();
+    EXPECT_EQ(callsOf("SendReceiptData"), 1);
+}
+
 TEST_F(Sending, TheChecksOfASaveRefuseAnEarlierDateAndUnexplainedZeroVat) {
     db().execute("UPDATE EINVENTEGRATOR SET EDOCSENDNOW = 0");
     sell("120.001", {{"KALEM", 1}});

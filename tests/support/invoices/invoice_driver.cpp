@@ -12,6 +12,10 @@ CardDriver openDocuments(int root) {
     using namespace kind;
     if (among(root, {SalesInvoice, PurchaseInvoice}))
         return openCard("frmFaturalar", root);
+    if (root == ProducerReceipt)
+        return openCard("frmMustahsil", root);
+    if (among(root, {611, 613, 705, 709, 802, 803, 804, 806}))
+        return openCard("frmExprevReceiptMiktar", root);
     const bool isReturn = among(root, {SalesReturn, SalesReturnDispatch, PurchaseReturn, PurchaseReturnDispatch});
     return openCard(isReturn ? "frmFatIrsIade" : "frmFISPARAMIKTARCLASS", root);
 }

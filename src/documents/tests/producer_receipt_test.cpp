@@ -1,0 +1,82 @@
+#include "documents/receipts/producer_deductions.h"
+#include "tests/support/invoices/invoice_driver.h"
+#include "tests/support/trading/trading_test.h"
+
+#include <gmock/gmock.h>
+
+namespace kavrel {
+namespace {
+
+using testing::ElementsAre;
+using testing::IsEmpty;
+using namespace producer;
+
+TEST(ProducerDeductions, RoundedOrCutAsTheLawSays) {
+    struct Case {
+        double goods, quantity;
+        Rates rates;
+        Deductions expected;
+    } const cases[] = {
+        {1000, 100, {.stoppage = 2, .insurance = 1, .exchange = 0.2, .pastureFund = 0.25}, {20, 10, 1.94, 2.5, 0, 0}},
+        {333.33, 1, {.stoppage = 2}, {.stoppage = 6.67}},
+        {333.33, 1, {.insurance = 2}, {.insurance = 6.66}},
+        {500, 40, {.fund = 1, .service = 0.5}, {.fund = 5, .service = 20}},
+    };
+    for (const Case& c : cases) {
+        const Deductions result = deductionsOf(c.goods, c.quantity, c.rates);
+        EXPECT_DOUBLE_EQ(result.stoppage, c.expected.stoppage);
+        EXPECT_DOUBLE_EQ(result.insurance, c.expected.insurance);
+        EXPECT_DOUBLE_EQ(result.exchange, c.expected.exchange);
+        EXPECT_DOUBLE_EQ(result.pastureFund, c.expected.pastureFund);
+        EXPECT_DOUBLE_EQ(result.fund, c.expected.fund);
+        EXPECT_DOUBLE_EQ(result.service, c.expected.service);
+    }
+    EXPECT_DOUBLE_EQ(deductionsOf(1000, 100, cases[0].rates).total(), 34.44);
+    EXPECT_DOUBLE_EQ(insuranceRateOf(15, 1000, 1), 1.5);
+    EXPECT_DOUBLE_EQ(insuranceRateOf(15, 0, 1), 1);
+}
+
+class ProducerReceipts : public TradingTest {
+protected:
+    ProducerReceipts() {
+        setDocumentType(219,
+                        {{"STOPPAGERATE", 2}, {"INSURANCERATE", 1}, {"BORSARATE", 0.2}, {"PASTUREFUNDRATE", 0.25}});
+    }
+};
+
+TEST_F(ProducerReceipts, TheFarmerIsPaidTheGoodsLessWhatTheLawWithholds) {
+    auto receipt = issue(219, "320.001", {{"KAGIT", 100, 10}});
+    receipt.click("Kesintiler").screenshot("producer_receipt_deductions");
+    EXPECT_EQ(receipt.text("STOPPAGETOTAL"), "20,00");
+    EXPECT_EQ(receipt.text("INSURANCETOTAL"), "10,00");
+    EXPECT_EQ(receipt.text("BORSATOTAL"), "1,94");
+    EXPECT_EQ(receipt.text("PASTUREFUNDTOTAL"), "2,50");
+    EXPECT_EQ(receipt.text("DISCOUNTSUM"), "34,44");
+    EXPECT_EQ(receipt.text("TOTAL"), "965,56");
+    EXPECT_EQ(balanceOf("320.001"), -965.56);
+    EXPECT_EQ(onHand("KAGIT"), 300);
+    // Each line carries its share of the deductions, and no VAT.
+    EXPECT_THAT(rows("SELECT VAT, STOPPAGETOTAL, INSURANCETOTAL, PASTUREFUNDTOTAL FROM MUSTAHSILITEM"),
+                ElementsAre("0.00|20.00|10.00|2.50"));
+
+    receipt.change().enter({{"INSURANCETOTAL", "15"}});
+    EXPECT_EQ(receipt.text("INSURANCERATE"), "1,50");
+    receipt.save();
+    EXPECT_EQ(balanceOf("320.001"), -960.57);
+
+    answer(Yes).to("Silmek");
+    receipt.remove();
+    EXPECT_EQ(count("MUSTAHSIL"), 0);
+    EXPECT_EQ(balanceOf("320.001"), 0);
+    EXPECT_EQ(onHand("KAGIT"), 200);
+}
+
+TEST_F(ProducerReceipts, InDollarsTheDeductionsAreOfTheGoodsInLira) {
+    auto receipt = issue(219, "320.001", {{"KAGIT", 10, 2.5}}, {{"CURRCODE", "USD"}});
+    EXPECT_EQ(receipt.text("PRODUCTSUM"), "1.000,00");
+    EXPECT_EQ(receipt.text("TOTAL"), "965,56");
+    EXPECT_EQ(balanceOf("320.001"), -965.56);
+}
+
+} // namespace
+} // namespace kavrel
