@@ -53,6 +53,10 @@ ReportingService::ReportingService(const QString& settingsPath, std::function<vo
     messageServer = std::make_unique<MessageServer>(hooks());
     connect(&tmrBackup, &QTimer::timeout, this, [this] { backupTick(QDateTime::currentDateTime()); });
     connect(&tmrAlerts, &QTimer::timeout, this, [this] {
+        if (!db().isOpen()) {
+            logKind("HATA", "Database Bağlantısı Yok. [" + values.serverName + "] DataBase : " + values.databaseName);
+            ConnectToSQL();
+        }
         if (db().isOpen()) {
             setTimeZonefromRestService(birkezTimeOffset);
             birkezTimeOffset = false;
