@@ -57,6 +57,7 @@ void TfrmSatisFisi::define() {
         Number{"TOTAL", "TOPLAM"}.named("edtToplam").readOnly().bold().width(10)}
                      .named("gbPerakende"));
     get<Control>("edtCASHTOTAL").Caption = "Nakit Ödenen";
+    get<MenuItem>("miUretimSevkIslemi").Visible = false; // a counter sale ships nothing of the production floor
 
     tmpInvPayBanka.describe();
     declareLookup(tmpInvPayBanka, "BANKID", {"BANKNO", "BANKNAME"}, "BANKIDPOS");

@@ -159,7 +159,9 @@ class TfrmYazarKasaSatisDetay final : public TfrmupDBForm {
             }
         };
         layout({
-            Toolbar{Stretch{}, Button{"btnCikis", "Çıkış", [this] { Close(); }}.icon("close")},
+            Toolbar{Button{"btnDetayAc", "Tüm Detayları Aç", [this] { showLines(true); }}.icon("expand").hidden(),
+                    Button{"btnDetayKapat", "Tüm Detayları Kapat", [this] { showLines(false); }}.icon("up").hidden(),
+                    Stretch{}, Button{"btnCikis", "Çıkış", [this] { Close(); }}.icon("close")},
             Pages{Page{"Başlık",
                        SplitRows{
                            Grid{qryFis,
@@ -206,6 +208,9 @@ class TfrmYazarKasaSatisDetay final : public TfrmupDBForm {
     }
 
     void showCards() { get<Control>("grpKart").Visible = !qryKart.IsEmpty(); }
+
+    /// The receipts' lines under them, or the receipts alone.
+    void showLines(bool shown) { get<Control>("grdFisDetay").Visible = shown; }
 
 public:
     void show(int branchId, const QString& registerNo, QDate from, QDate to) {

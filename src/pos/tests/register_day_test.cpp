@@ -256,7 +256,7 @@ protected:
                                       {"BARCODE", "KALEM"}});
     }
 
-    void integrate() {
+    Screen integrate() {
         insert("YAZARKASASATISOZET", {{"YAZARKASASATISOZETID", 9},
                                       {"SUBEID", Branch},
                                       {"YAZARKASANO", "1"},
@@ -267,6 +267,7 @@ protected:
         screen.edit("cbHareketDosyasi").setChecked(false);
         screen.edit("cbOnayEkrani").setChecked(false);
         screen.clickCell("grdYazarKasa", 0, "SEC").click("btnVeriAl").click("btnEntegrasyon");
+        return screen;
     }
 };
 
@@ -313,6 +314,19 @@ TEST_F(StagedRegisterDay, ADayWhoseIntegrationStoppedHalfWayIsOnlyFreed) {
     expectMessage("İşlem Başarı İle Tamamlandı");
     screen.click("btnGeriAl");
     EXPECT_EQ(count("YAZARKASASATISOZET", "ISNULL(STARTENT, 0) = 0"), 1);
+}
+
+TEST_F(StagedRegisterDay, AnUndoWhoseDeleteFailsTakesNothingBackAndSaysSo) {
+    stage("FIS", 1, {{"NAKITALINAN", 30}}, 30);
+    Screen screen = integrate();
+    // A document of a kind whose table is gone cannot be deleted.
+    insert("TRANSROOT", {{"ROOT", 8888}, {"DESCRIPTION", "Eski"}, {"MASTERTABLE", "ESKITABLO"}});
+    insert("YAZARKASASATISOZETITEM", {{"YAZARKASASATISOZETID", 9}, {"ITEMNO", 1}, {"ROOT", 8888}, {"ROOTID", 1}});
+    answer(Yes).to("Eminmisiniz");
+    expectMessage("Hata Oluştu. Tekrar deneyiniz.");
+    screen.click("btnGeriAl");
+    EXPECT_EQ(count("STOCKTRANS", "ROOT = 7040") + count("CASHTRANS", "ROOT = 7040"), 2);
+    EXPECT_EQ(count("YAZARKASASATISOZET", "ENTEGRE = 1"), 1) << "the day stays integrated";
 }
 
 } // namespace
