@@ -1,0 +1,63 @@
+// Maintenance agreements and the service hours they grant, have used and have left.
+#include "crm/service/agreement_hours.h"
+#include "tests/support/cards/card_driver.h"
+
+namespace kavrel {
+namespace {
+
+TEST(AgreementHours, CountDaysAsWorkingDaysAndMinutesTogether) {
+    EXPECT_EQ(grantedHours("Gün Bazlı", 3), 24);
+    EXPECT_EQ(grantedHours("Saatlik", 3), 3);
+    EXPECT_EQ(usedHours(1, 50 + 20), 2);
+    EXPECT_EQ(usedHours(0, 3 * 40), 2);
+    EXPECT_EQ(usedHours(0, 59), 0);
+}
+
+class Agreements : public CompanyTest {
+protected:
+    Agreements() {
+        insert("ACT", {{"ACTID", 70}, {"ACTNO", "120.070"}, {"ACTNAME", "Deniz Gıda"}});
+        int id = 0;
+        const auto service = [&](const char* day, int hour, int minutes, const QString& place, const QString& paid,
+                                 double price) {
+            insert("DORVSERVICE", {{"DORVSERVICEID", ++id},
+                                   {"ACTID", 70},
+                                   {"TRANSDATE", QDate::fromString(day, "yyyy-MM-dd")},
+                                   {"HOUR", hour},
+                                   {"MIN", minutes},
+                                   {"SERVICEWHR", place},
+                                   {"UGY", paid},
+                                   {"DEFECTPRICE", price},
+                                   {"OTHERWORKTIME", 0}});
+        };
+        service("2026-02-01", 1, 50, "Müşteride", "Garantili", 0);
+        service("2026-02-02", 0, 40, "", "Garantili", 0);
+        service("2026-02-03", 0, 30, "", "Garantili", 0);
+        service("2026-02-04", 5, 0, "Müşteride", "Ücretli", 0);     // paid
+        service("2026-02-05", 5, 0, "Müşteride", "Garantili", 100); // priced
+        service("2026-02-06", 3, 0, "Ofis", "Garantili", 0);
+        service("2027-02-06", 3, 0, "Müşteride", "Garantili", 0); // after the agreement
+    }
+};
+
+TEST_F(Agreements, ShowTheHoursUsedAndLeft) {
+    CardDriver agreements = openCard("frmDorvBakimAnt", 7517);
+    agreements.add().enter({{"ACTNO", "120.070"},
+                            {"TRANSDATE", "01.01.2026"},
+                            {"STARTDATE", "01.01.2026"},
+                            {"STOPDATE", "31.12.2026"},
+                            {"TIMETOTAL", "2"},
+                            {"OFFTIMETOTAL", "10"}});
+    agreements.save();
+    agreements.screenshot("maintenance_agreement");
+    EXPECT_EQ(agreements["TIMETOTALHOUR"].AsInteger(), 2);
+    EXPECT_EQ(agreements["REALTIMETOTAL"].AsInteger(), 3); // 1:50 + 0:40 + 0:30
+    EXPECT_EQ(agreements["REMTIMETOTAL"].AsInteger(), -1);
+    EXPECT_EQ(agreements["REALOFFTIMETOTAL"].AsInteger(), 3);
+    EXPECT_EQ(agreements["REMOFFTIMETOTAL"].AsInteger(), 7);
+    EXPECT_TRUE(hasAgreement(70, QDate(2026, 12, 31)));
+    EXPECT_FALSE(hasAgreement(70, QDate(2027, 1, 1)));
+}
+
+} // namespace
+} // namespace kavrel
