@@ -66,6 +66,7 @@ void TfrmSatisFisiSonuc::define() {
                               {Column{"ITEMNO", "Sıra No"}.width(6), Column{"BANKNO", "Banka No"}.lookup(),
                                Column{"BANKNAME", "Banka Adı"}.readOnly(), Column{"DESCRIPTION", "Açıklama"},
                                Column{"PARTCOUNT", "Taksit"}.width(6), Column{"TOTAL", "Tutar", Footer::Sum}}}
+                             .newItemRow()
                              .named("grdInvPayBanka")}},
               Page{"  Dövizle Satış  ",
                    Columns{Fields{Choice{"CASHCASHID", "Kasa"}, Edit{"CASHCURRCODE", "Döviz"}.readOnly().width(6),
@@ -108,6 +109,7 @@ void TfrmSatisFisiSonuc::define() {
 
 void TfrmSatisFisiSonuc::FormShow() {
     TfrmupDBForm::FormShow();
+    TablesAutoEdit(true);
     get<CustomEdit>("edtCASHID")
         .Properties.setItems(choices("SELECT CASHID, CASHNAME FROM CASH WHERE COMPANYID = " +
                                      QString::number(session().CompanyId) + " ORDER BY CASHNAME"));

@@ -109,6 +109,25 @@ TEST_F(RetailSlip, AReturnIsPostedByTheEngineAndTheNextSlipIsASaleAgain) {
     EXPECT_EQ(slip["TRANSTYPE"].AsInteger(), 101);
 }
 
+TEST_F(RetailSlip, TwoCardsAreEachPostedToTheirBankAsACardSale) {
+    db().execute("UPDATE BANK SET BILLTYPE = 1410 WHERE BANKID = :ID", firm::Bank);
+    CardDriver slip = tenPens();
+    slip.edit("rgOdemeSekli").setEditValue(1);
+    whenShown("TfrmSatisFisiSonuc", [](Screen window) {
+        EXPECT_EQ(window.text("edtBANKTOTAL"), "120,00") << "paid by card, the first card takes the whole slip";
+        window.edit("edtBANKID").setEditValue(firm::PosBank);
+        window.edit("EDTODEME").setEditValue(0);
+        CardDriver(window).addRow("grdInvPayBanka", {{"BANKNO", "102.001"}, {"TOTAL", "40"}});
+        window.edit("edtBANKTOTAL").setEditValue(80);
+        window.click("BTNTamam");
+    });
+    slip.save();
+    EXPECT_THAT(accountRows(), ElementsAre("3553|120.00", "3551|-120.00"));
+    EXPECT_THAT(rows("SELECT BANKID, DEBIT FROM BANKTRANS WHERE ROOT = 101 ORDER BY BANKID"),
+                ElementsAre("81|40.00", "82|80.00"));
+    EXPECT_EQ(balanceOf("100.001"), 0) << "nothing in cash";
+}
+
 TEST_F(RetailSlip, AKnownCustomerBuysOnCreditUpToTheDebtRisk) {
     setDocumentType(105, {{"PAYMENTTYPE", 5000}});
     insert("ACTTRANS", {{"ACTID", firm::Customer},
