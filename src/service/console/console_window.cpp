@@ -132,7 +132,8 @@ class TfrmConfig final : public TfrmUpForm {
 
         std::vector<Item> commands;
         layout({
-            Toolbar{Button{"btnBaglan", "Zelvo Hizmetine Bağlan", [this] { act_Zelvoactive(); }}.icon("link"),
+            Toolbar{Button{"btnBaglan", "Zelvo Hizmetine Bağlan", [this] { act_Zelvoactive(); }}.icon("link").hint(
+                        "Zelvo Hizmet bağlantısını doğrular"),
                     Button{"btnKaydet", "Kaydet", [this] { act_Servis_Kaydet(); }}.icon("save").shortcut("F2"),
                     Button{"btnGuncelle", "Güncelle", [this] { act_Servis_Refresh(); }}.icon("refresh").shortcut("F5"),
                     Stretch{}, Label(lblState, "Bağlı değil").named("lblState"),

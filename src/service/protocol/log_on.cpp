@@ -61,8 +61,11 @@ QString sessionKeyOf(const QByteArray& derived, const QByteArray& nonce) {
     return QString::fromLatin1(hmac(derived, "oturum:" + nonce).toHex());
 }
 
-QString unusableSettings() {
-    const QByteArray salt = randomBytes(crypto_pwhash_argon2id_SALTBYTES);
+/// The same salt for the same unknown name, so that asking twice tells a known user from an unknown one no better
+/// than asking once; the secret is the process's own.
+QString unusableSettings(const QString& userCode) {
+    static const QByteArray secret = randomBytes(32);
+    const QByteArray salt = hmac(secret, userCode.toUpper().toUtf8()).left(crypto_pwhash_argon2id_SALTBYTES);
     return QString("$argon2id$v=19$m=%1,t=%2,p=1$%3")
         .arg(crypto_pwhash_argon2id_MEMLIMIT_INTERACTIVE / 1024)
         .arg(crypto_pwhash_argon2id_OPSLIMIT_INTERACTIVE)
@@ -102,7 +105,6 @@ Proof answerChallenge(const Challenge& challenge, const QString& password) {
 }
 
 LogOnAttempt::LogOnAttempt(const QString& userCode, const QString& storedHash) {
-    Q_UNUSED(userCode);
     challenge_.nonce = randomBytes(32);
     const qsizetype lastPart = storedHash.lastIndexOf('$');
     try {
@@ -116,7 +118,7 @@ LogOnAttempt::LogOnAttempt(const QString& userCode, const QString& storedHash) {
     } catch (const Error&) {
         // No usable password: the challenge below looks the same, and nothing meets it.
     }
-    challenge_.settings = unusableSettings();
+    challenge_.settings = unusableSettings(userCode);
 }
 
 bool LogOnAttempt::accepts(const QString& answer) {

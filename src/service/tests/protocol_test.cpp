@@ -74,6 +74,8 @@ TEST(LogOn, OnlyTheRightPasswordMeetsTheChallengeAndBothSidesShareAKey) {
 
     LogOnAttempt nobody("NOBODY", "");
     EXPECT_TRUE(nobody.challenge().settings.startsWith("$argon2id$v=19$m="));
+    EXPECT_EQ(LogOnAttempt("NOBODY", "").challenge().settings, nobody.challenge().settings)
+        << "an unknown name gets the same salt each time, as a known one does";
     EXPECT_FALSE(nobody.accepts(answerChallenge(nobody.challenge(), "").answer));
 
     EXPECT_THROW(Challenge::fromText("$argon2id$v=19$m=99999999,t=1,p=1$c2FsdHNhbHRzYWx0c2FsdA;" +

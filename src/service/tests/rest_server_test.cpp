@@ -84,7 +84,12 @@ TEST_F(RestService, AnswersOnlyASessionThatGaveTheServiceKey) {
 }
 
 TEST_F(RestService, LocksADocumentForOneWorkstationAtATime) {
-    QString tablet;
+    QString tablet, stranger;
+    insert("USERSTCONN", {{"SPID", 1}, {"ROOT", 5}, {"ROOTID", 77}, {"INSERTUSERID", UserId}, {"HID", "EL-9"}});
+    EXPECT_EQ(call("IsLockedRecord", {"5", "77", true, "", "", "X", "MOBIL", UserId}, &stranger),
+              (QJsonArray{false, "", "", "X"}))
+        << "without the key nothing is told";
+    db().execute("DELETE FROM USERSTCONN");
     ASSERT_EQ(call("SetApiKey", {key}), QJsonArray{true});
     ASSERT_EQ(call("SetApiKey", {key}, &tablet), QJsonArray{true});
     const auto lock = [&](QString& who, bool add, const QString& hid) {

@@ -307,6 +307,9 @@ HttpReply RestServer::method(const QString& name, const QJsonArray& parameters, 
         const int userId = parameters.at(7).toVariant().toInt();
         if (rootId.trimmed().isEmpty())
             return result({false, exeName, userName, hid});
+        // Who holds a document is no one's business before the key.
+        if (!keyChecked(session))
+            return result({false, exeName, userName, hid});
         const QString record = "COMPANYID = :COMPANYID AND ROOT = :ROOT AND ROOTID = :ROOTID";
         const Values keys{settings.companyId, root.toInt(), rootId.toInt()};
         bool lockedElsewhere = false;
