@@ -1,6 +1,8 @@
 // Counter sales on the retail slip: paid at once and posted by the database in one pass, or taken back as returns.
 #include "core/session/session.h"
 #include "platform/data/database.h"
+#include "platform/data/memory_data.h"
+#include "platform/ui/screen.h"
 #include "tests/support/invoices/invoice_driver.h"
 #include "tests/support/trading/trading_test.h"
 
@@ -126,6 +128,24 @@ TEST_F(RetailSlip, TwoCardsAreEachPostedToTheirBankAsACardSale) {
     EXPECT_THAT(rows("SELECT BANKID, DEBIT FROM BANKTRANS WHERE ROOT = 101 ORDER BY BANKID"),
                 ElementsAre("81|40.00", "82|80.00"));
     EXPECT_EQ(balanceOf("100.001"), 0) << "nothing in cash";
+}
+
+TEST_F(RetailSlip, ForeignMoneyCoversTheSlipAtItsRateAndTheChangeFollows) {
+    CardDriver slip = tenPens();
+    whenShown("TfrmSatisFisiSonuc", [this](Screen window) {
+        window.form().get<TupPageControl>("pcMain").setActivePageIndex(1);
+        DataSet& foreign = window.form().get<TupMemoryData>("tmpDovizAlim");
+        foreign["CASHCURREXC"] = 30;
+        EXPECT_EQ(foreign["CASHCURRTOTAL"].AsFloat(), 4) << "the foreign amount that covers 120";
+        foreign["CASHCURRTOTAL"] = 5;
+        EXPECT_EQ(foreign["CASHRETURNTOTAL"].AsFloat(), 30);
+        EXPECT_EQ(foreign["CASHRETURNCURRTOTAL"].AsFloat(), 1);
+        expectMessage("Kasa Seçiniz");
+        window.click("BTNTamam");
+        window.click("BTNKapat");
+    });
+    slip.save();
+    EXPECT_EQ(count("INVOICE"), 0);
 }
 
 TEST_F(RetailSlip, AKnownCustomerBuysOnCreditUpToTheDebtRisk) {
