@@ -62,6 +62,9 @@ struct StockOptions {
     std::set<int> fifoTypes = {3523, 3544, 3546, 3500, 3549, 3547, 3548};
 };
 
+/// The open documents of the production floor.
+enum class Production { Orders, JobOrders, SubcontractJobOrders, Packages, Deliveries };
+
 struct PaperOptions {
     std::set<int> positions; ///< of customer papers: the last positions that are carried
     QDate endorsedFrom;      ///< endorsed customer papers due before this day stay behind
@@ -82,6 +85,8 @@ public:
     void carryPapers(PaperKind kind, const PaperOptions& options);
     void carryOrders(int kind); ///< 103 sales, 203 purchase
     void carryOffers(int kind); ///< 111 sales, 213 purchase
+    /// Open documents of one kind, dated from `from` on when it is valid. Those that an earlier run carried stay.
+    void carryProduction(Production kind, const QDate& from);
 
     /// Whether the user asked to stop; the caller then rolls back.
     bool stopped() const { return stop; }
@@ -113,6 +118,9 @@ private:
     int targetDepotId(const QString& depotNo, int targetStock);
     int targetLotId(int sourceStock, int targetStock, const QString& lotNo);
     int targetGradeId(int targetStock, const QString& gradeName);
+
+    // production_carry_over.cpp
+    int carriedId(const QString& table, int sourceId);
 
     // carry_over.cpp
     Document& openDocument(const QString& header, int kind, const QDate& day);

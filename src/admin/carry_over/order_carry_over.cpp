@@ -52,9 +52,12 @@ void tryWrite(const QString& text, const Values& values) {
 
 void Run::carryOrders(int kind) {
     const QString header = "ORDERS", lineTable = "ORDERSITEM";
-    const sql::Result orders = db().select("SELECT * FROM ORDERS WHERE COMPANYID = :SOURCE AND TRANSTYPE = :KIND AND "
-                                           "STATUS = :OPEN ORDER BY RECEIPTID",
-                                           periods.sourceCompany, kind, Open);
+    // Within one company the target period's orders are the copies themselves.
+    const sql::Result orders =
+        db().select("SELECT * FROM ORDERS WHERE COMPANYID = :SOURCE AND TRANSTYPE = :KIND AND "
+                    "STATUS = :OPEN AND NOT (COMPANYID = :TARGET AND CPERIODID = :PERIOD) "
+                    "ORDER BY RECEIPTID",
+                    periods.sourceCompany, kind, Open, periods.targetCompany, periods.targetPeriod);
     listener.begin({}, int(orders.rows.size()));
     const QString detailTable = "USRVE_ORDERSDTL_" + QString::number(kind);
     const QString sourceFields = QString("USRVE_ORDERSITEM_%1_%2").arg(kind).arg(periods.sourceCompany);
@@ -157,10 +160,12 @@ void Run::carryOrders(int kind) {
 
 void Run::carryOffers(int kind) {
     const QString header = kind == 111 ? "SALESOFFER" : "PURCHOFFER", lineTable = header + "ITEM";
-    const sql::Result offers = db().select("SELECT * FROM " + header +
-                                               " WHERE COMPANYID = :SOURCE AND TRANSTYPE = :KIND AND STATUS = :OPEN "
-                                               "ORDER BY RECEIPTID",
-                                           periods.sourceCompany, kind, Open);
+    const sql::Result offers =
+        db().select("SELECT * FROM " + header +
+                        " WHERE COMPANYID = :SOURCE AND TRANSTYPE = :KIND AND STATUS = :OPEN "
+                        "AND NOT (COMPANYID = :TARGET AND CPERIODID = :PERIOD) ORDER BY "
+                        "RECEIPTID",
+                    periods.sourceCompany, kind, Open, periods.targetCompany, periods.targetPeriod);
     listener.begin({}, int(offers.rows.size()));
     const bool hasStock = hasColumn(lineTable, "STOCKID"), hasExpense = hasColumn(lineTable, "EXPREVID");
     int carried = 0;

@@ -3,6 +3,7 @@
 #include "admin/tests/administration_test.h"
 #include "platform/data/database.h"
 #include "platform/sql/connection.h"
+#include "platform/ui/controls/list_box.h"
 
 namespace kavrel {
 namespace {
@@ -106,6 +107,84 @@ TEST_F(CarryingOver, AFailedRepairIsNotToldAsASuccess) {
     const QString told = repairAfterRun(CompanyId);
     EXPECT_THAT(told.toStdString(), testing::HasSubstr("Düzenleme Sırasında Bir Hata Oluştu"));
     EXPECT_THAT(told.toStdString(), testing::Not(testing::HasSubstr("Başarı")));
+}
+
+} // namespace
+} // namespace kavrel
+
+namespace kavrel {
+namespace {
+
+/// The production floor's open documents carried into the next year through their screen.
+class ProductionCarryOver : public AdministrationTest {
+protected:
+    static constexpr int NextPeriod = 13;
+
+    ProductionCarryOver() {
+        insert("COMPANY", {{"COMPANYID", NextPeriod},
+                           {"COMPANYTYPE", 2},
+                           {"COMPANYNO", "NEXT"},
+                           {"PARENTID", CompanyId},
+                           {"STARTDATE", QDate(QDate::currentDate().year() + 1, 1, 1)}});
+        insert("STOCK", {{"COMPANYID", CompanyId}, {"STOCKID", 1}, {"STOCKNO", "MASA"}});
+        insert("PORDERS", {{"COMPANYID", CompanyId},
+                           {"CPERIODID", PeriodId},
+                           {"PORDERSID", 901},
+                           {"STOCKID", 1},
+                           {"STATUS", 2},
+                           {"TRANSDATE", QDate::currentDate()}});
+        insert("PORDERS", {{"COMPANYID", CompanyId},
+                           {"CPERIODID", PeriodId},
+                           {"PORDERSID", 902},
+                           {"STOCKID", 1},
+                           {"STATUS", 3},
+                           {"TRANSDATE", QDate::currentDate()}});
+        insert("PORDERSITEM", {{"COMPANYID", CompanyId},
+                               {"CPERIODID", PeriodId},
+                               {"PORDERSID", 901},
+                               {"ITEMID", 1},
+                               {"PARENTID", 0},
+                               {"STOCKID", 1}});
+        insert("PJOBORDERPROT", {{"COMPANYID", CompanyId},
+                                 {"CPERIODID", PeriodId},
+                                 {"RECEIPTID", 801},
+                                 {"PORDERSID", 901},
+                                 {"STOCKID", 1},
+                                 {"STATUS", 2},
+                                 {"TRANSDATE", QDate::currentDate()}});
+    }
+
+    void carry(int kind) {
+        Screen screen = open("TfrmUretimDevir");
+        for (const char* name : {"lbKaynakSirket", "lbHedefSirket"}) {
+            auto& list = screen.form().get<ListBox>(name);
+            for (int item = 0; item < list.Count(); ++item)
+                if (list.Items()[size_t(item)].value.toInt() ==
+                    (QString(name) == "lbKaynakSirket" ? PeriodId : NextPeriod))
+                    list.ItemIndex = item;
+        }
+        screen.edit("rgSecim").setEditValue(kind);
+        if (kind == 0)
+            screen.screenshot("production_carry_over");
+        answer(Yes).to("Aktarımlar Yapılacak Eminmisiniz?");
+        expectMessage("İşlem Tamamlandı");
+        screen.click("btnAktar");
+        screen.close();
+    }
+};
+
+TEST_F(ProductionCarryOver, JobOrdersFindTheirCarriedProductionOrdersAndNothingIsCarriedTwice) {
+    carry(0);
+    carry(1);
+    const int order = SqlSelectInt("SELECT PORDERSID FROM PORDERS WHERE CPERIODID = :P", {NextPeriod});
+    EXPECT_NE(order, 901);
+    EXPECT_EQ(count("PORDERS", "CPERIODID = 13"), 1) << "the closed order stays";
+    EXPECT_EQ(count("PORDERSITEM", QString("CPERIODID = 13 AND PORDERSID = %1").arg(order)), 1);
+    EXPECT_EQ(count("PJOBORDERPROT", QString("CPERIODID = 13 AND PORDERSID = %1").arg(order)), 1);
+    carry(0);
+    carry(1);
+    EXPECT_EQ(count("PORDERS", "CPERIODID = 13"), 1);
+    EXPECT_EQ(count("PJOBORDERPROT", "CPERIODID = 13"), 1);
 }
 
 } // namespace
