@@ -6,6 +6,7 @@
 #include "platform/os/code_pages.h"
 #include "platform/os/files.h"
 #include "platform/os/paths.h"
+#include "pos/files/register_files.h"
 
 #include <QFile>
 
@@ -70,8 +71,10 @@ void completeStagedSales(QDate from, QDate to, int lastReceiptBefore, const std:
 }
 
 std::vector<PointsLine> readPointsFile(const QString& folder) {
-    const QString path = nativePath(folder + "TOPPUAN.DAT");
-    if (folder.isEmpty() || !QFile::exists(path))
+    if (folder.trimmed().isEmpty())
+        return {};
+    const QString path = nativePath(storedFolder(folder.trimmed()) + "TOPPUAN.DAT");
+    if (!QFile::exists(path))
         return {};
     std::vector<PointsLine> read;
     for (QString line : fromCodePage(readFile(path)).split(u'\n')) {

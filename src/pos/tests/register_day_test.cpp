@@ -229,6 +229,27 @@ TEST_F(RegisterDay, ASalesDayBecomesDocumentsAndMovementsAndIsUndoneWhole) {
     EXPECT_EQ(count("YAZARKASASATIS"), 5) << "the staged receipts stay, to be integrated again";
 }
 
+TEST_F(RegisterDay, ReadingTakesBoxBarcodesInTheBaseUnitAndCountsTheCustomersPoints) {
+    constexpr int Box = 11; // a box of ten pens
+    insert("STOCKBARCODES", {{"STOCKID", Pen}, {"UNITID", Box}, {"ITEMNO", 1}, {"BARCODE", "KALEMKUTU"}});
+    QStringList lines = dayFile();
+    lines.insert(lines.size() - 1, "1,1,1,FIS,00000000K001,000007");
+    lines.insert(lines.size() - 1, "1,1,1,SAT,000002,01000120.00");
+    lines.insert(lines.size() - 1, "1,1,1,BKD,KALEM,KUTU");
+    lines.insert(lines.size() - 1, "1,1,1,SON,,        A");
+    writeFile(folders.path() + "/genel/HR" + day.toString("ddMMyy") + ".1", lines.join("\r\n").toUtf8());
+    QDir(folders.path()).mkpath("puan");
+    writeFile(folders.path() + "/puan/TOPPUAN.DAT", "120.001 ,150.50,25\r\n");
+    db().execute("UPDATE YAZARKASA SET PUANYOLU = :PATH", folders.path() + "/puan");
+    Screen screen = readDay();
+    EXPECT_THAT(rows("SELECT L.MIKTAR, L.FIYAT FROM YAZARKASASATISITEM L JOIN YAZARKASASATIS S ON S.COMPANYID = "
+                     "L.COMPANYID AND S.YAZARKASASATISID = L.YAZARKASASATISID WHERE S.FISNO = '000007'"),
+                ElementsAre("20|6"))
+        << "two boxes of ten at 60 each";
+    EXPECT_THAT(rows("SELECT ACTPOINT FROM ACT WHERE ACTID = :ID", {Customer}), ElementsAre("25"));
+    EXPECT_THAT(screen.rows("grdPuan", {"ACTNO", "TOPLAM", "ACTPOINT"}), ElementsAre("120.001|150,50|25"));
+}
+
 /// Receipts staged as a reader leaves them, for the cases that a file would only hide.
 class StagedRegisterDay : public RegisterDay {
 protected:
