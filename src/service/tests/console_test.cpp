@@ -1,8 +1,11 @@
 #include "core/settings/cipher.h"
 #include "core/settings/ini_file.h"
 #include "service/console/console_log_on.h"
+#include "service/protocol/log_on.h"
+
 #include "service/tests/service_fixture.h"
 #include "tests/support/mail/smtp_server.h"
+#include <QTcpServer>
 
 namespace kavrel::service {
 namespace {
@@ -104,6 +107,37 @@ TEST_F(ConsoleScreens, TheConsoleListsTheClientsAndSendsThemCommands) {
     answer(Yes).to("yeniden başlatmak");
     screen.click("Hizmet Bilgileri").click("btnRestartService");
     ASSERT_TRUE(QTest::qWaitFor([&] { return ended.has_value(); }));
+}
+
+TEST_F(ConsoleScreens, NothingIsSavedBeforeTheServicesRecordHasArrived) {
+    // A service that logs the console on and then keeps its settings to itself.
+    QTcpServer silent;
+    ASSERT_TRUE(silent.listen(QHostAddress::LocalHost));
+    QByteArray heard;
+    std::unique_ptr<LogOnAttempt> attempt;
+    QTcpSocket* peer = nullptr;
+    QObject::connect(&silent, &QTcpServer::newConnection, [&] {
+        peer = silent.nextPendingConnection();
+        QObject::connect(peer, &QTcpSocket::readyRead, [&] {
+            const QString message = decodeMessage(peer->readAll());
+            heard += message.toUtf8();
+            if (GetFieldReq(message) == "C") {
+                attempt = std::make_unique<LogOnAttempt>(
+                    "AYSE", db().scalar("SELECT PASS FROM AUTUSERS WHERE USERID = :ID", UserId).toString());
+                peer->write(encodeMessage({{"req", "auth"}, {"smsg", attempt->challenge().toText()}}));
+            } else if (GetFieldReq(message) == "auth" && attempt->accepts(GetFieldPwd(message))) {
+                peer->write(encodeMessage({{"cmd", "L"}, {"usr", "AYSE"}}));
+            }
+        });
+    });
+    consoleUser() = {"AYSE", AdminPassword};
+    Screen screen = open("TfrmConfig");
+    screen.fill("edtHost", "127.0.0.1").fill("edtPort", QString::number(silent.serverPort())).click("btnBaglan");
+    ASSERT_TRUE(QTest::qWaitFor([&] { return heard.contains("GetServerSettings"); }, 10000));
+    expectMessage("henüz gelmedi");
+    screen.click("btnKaydet");
+    QTest::qWait(200);
+    EXPECT_FALSE(heard.contains("SetServerSettings"));
 }
 
 } // namespace
