@@ -1,4 +1,5 @@
 // Maintenance agreements and the service hours they grant, have used and have left.
+#include "core/screens/dispatcher.h"
 #include "crm/service/agreement_hours.h"
 #include "tests/support/cards/card_driver.h"
 
@@ -57,6 +58,36 @@ TEST_F(Agreements, ShowTheHoursUsedAndLeft) {
     EXPECT_EQ(agreements["REMOFFTIMETOTAL"].AsInteger(), 7);
     EXPECT_TRUE(hasAgreement(70, QDate(2026, 12, 31)));
     EXPECT_FALSE(hasAgreement(70, QDate(2027, 1, 1)));
+}
+
+} // namespace
+} // namespace kavrel
+
+namespace kavrel {
+namespace {
+
+TEST_F(Agreements, TodaysVisitsAreListedWithTheirAgreementAndHours) {
+    insert("DORVACTCONT",
+           {{"DORVACTCONTID", 1}, {"ACTID", 70}, {"STARTDATE", QDate(2020, 1, 1)}, {"STOPDATE", QDate(2099, 12, 31)}});
+    insert("DORVSERVICE", {{"DORVSERVICEID", 50}, {"ACTID", 70}, {"TRANSDATE", QDate::currentDate()}, {"ROOT", 7525}});
+    insert("DORVSERVICE",
+           {{"DORVSERVICEID", 51}, {"ACTID", 70}, {"TRANSDATE", QDate::currentDate().addDays(-1)}, {"ROOT", 7529}});
+    ExecuteForm(nullptr, "frmServisListeGiris", 7529);
+    CardDriver visits = Screen(*AktifForm());
+    EXPECT_TRUE(visits.rows("dbgSorgula", {"DORVSERVICEID"}).isEmpty());
+    visits.add().type("\t");
+    visits.clickCell("dbgSorgula", 0, "ACTNO").type("120.070\n");
+    visits.clickCell("dbgSorgula", 0, "FINISHTIME").type("01:30\n");
+    visits.save();
+    visits.screenshot("service_list_entry");
+    EXPECT_THAT(visits.rows("dbgSorgula", {"BAKIMANLASMALI", "HOUR", "MIN"}), testing::ElementsAre("Anlaşma Var|1|30"));
+    EXPECT_THAT(rows("SELECT ROOT, DORVREQID, ITEMNO - DORVSERVICEID FROM DORVSERVICE WHERE DORVSERVICEID > 51"),
+                testing::ElementsAre("7529|12999|0"));
+
+    ExecuteForm(nullptr, "frmDorvSorguInceleme", 7516);
+    Screen review(*AktifForm());
+    review.screenshot("service_review");
+    EXPECT_THAT(review.rows("grdServices", {"HOUR", "MIN", "SURE"}), testing::Contains("1|30|1,50"));
 }
 
 } // namespace

@@ -68,3 +68,25 @@ TEST_F(ServiceDefinitions, TheTrainingCatalogueFollowsTheMenusWithoutDuplicates)
 
 } // namespace
 } // namespace kavrel
+
+namespace kavrel {
+namespace {
+
+TEST_F(ServiceDefinitions, AMeetingLastsADayAndKeepsOnlyItsAttendees) {
+    insert("WORKER", {{"WORKERID", 3}, {"WORKERNO", "W3"}, {"WORKERNAME", "Ayşe Kaya"}, {"EMPLOYEEID", 1}});
+    CardDriver meetings = openCard("frmDorvMeeting", 7537);
+    meetings.add();
+    const QDateTime start = meetings["START"].AsDateTime();
+    EXPECT_EQ(start.secsTo(meetings["FINISH"].AsDateTime()), 24 * 3600);
+    meetings.enter({{"DESCRIPTION", "Aylık değerlendirme"}})
+        .addRow("grdAttendees", {{"WORKERNO", "W3"}})
+        .addRow("grdAttendees", {{"DESCRIPTION", "kimse"}})
+        .save();
+    meetings.screenshot("meeting");
+    EXPECT_THAT(rows("SELECT I.WORKERID, DATEDIFF(HOUR, M.START, M.FINISH) FROM DORVMEETING M "
+                     "JOIN DORVMEETINGITEM I ON I.RECEIPTID = M.RECEIPTID"),
+                ElementsAre("3|24"));
+}
+
+} // namespace
+} // namespace kavrel
