@@ -1,4 +1,5 @@
 #include "platform/ui/application.h"
+#include "shell/login/domain_users.h"
 #include "shell/login/login.h"
 #include "shell/main_window/main_window.h"
 
@@ -13,5 +14,6 @@ int main(int argc, char** argv) {
         .logOn = showLogin,
         .makeMainWindow = [] { return makeMainWindow(); },
         .logOnAutomatically = logOnAutomatically,
+        .IsDomainUser = IsDomainUser,
     });
 }

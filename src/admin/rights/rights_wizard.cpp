@@ -38,6 +38,7 @@ class TfrmSirketYetki final : public TfrmUpForm {
         addPage("tsUsers", "Kullanıcı Tanım ve Yetkileri", makeUsersPage(*this));
         addPage("tsYetkiDonem", "Kullanıcılara Dönem Yetkisi Atama", makePeriodAssignmentPage(*this));
         addPage("tsUsersRoles", "Kullanıcılara Rol Yetkisi Atama", makeRoleAssignmentPage(*this));
+        addPage("tsADiliski", "ActiveDirectory Yetkilendirme", makeDomainPage(*this));
         pcYeniSirket.setHideTabs(true);
         pcYeniSirket.OnChange += [this] { PageChange(); };
         lbSirket.OnDblClick += [this] { turn(+1); };

@@ -48,5 +48,6 @@ std::unique_ptr<WizardPage> makeRolesPage(Form& wizard);
 std::unique_ptr<WizardPage> makeUsersPage(Form& wizard);
 std::unique_ptr<WizardPage> makePeriodAssignmentPage(Form& wizard);
 std::unique_ptr<WizardPage> makeRoleAssignmentPage(Form& wizard);
+std::unique_ptr<WizardPage> makeDomainPage(Form& wizard);
 
 } // namespace kavrel

@@ -1,0 +1,103 @@
+#include "admin/rights/wizard_page.h"
+#include "core/data/transactions.h"
+#include "core/messages/dialogs.h"
+#include "platform/data/memory_data.h"
+#include "shell/login/domain_users.h"
+
+namespace kavrel {
+namespace {
+
+const QString hint = "Sol Tablodaki Kavrel Kullanıcısını Sağ Tablodaki ActiveDirectory Kullanıcısı üzerine Sürükle & "
+                     "Bırak yaparak İlişkilendirebilirsiniz. \nActiveDirectory Kavrel Kullanıcı ilişkisini kesmek "
+                     "için Sağ Tablodaki İlgili kullanıcının Üzerinde \"Sil\" düğmesini tıklayabilirsiniz.";
+
+/// Pairs the system's users with accounts of the office's directory, one with one, for the domain log-on.
+class DomainPage final : public WizardPage {
+public:
+    using WizardPage::WizardPage;
+
+private:
+    TupQuery& qADUser = wizard.add<TupQuery>("qADUser").sql(
+        "SELECT USERID, USERCODE, USERNAME, DOMAINUSER FROM AUTUSERS ORDER BY USERCODE");
+    TupMemoryData& dxADUser = wizard.add<TupMemoryData>("dxADUser")
+                                  .with({
+                                      {"ADuser", ftWideString, 32, "AD Kullanıcısı"},
+                                      {"UserCode", ftWideString, 32, "Kullanıcı Kodu"},
+                                      {"RecId", ftInteger},
+                                  });
+    TupLabel& Label2 = wizard.add<TupLabel>("Label2");
+    bool read = false;
+
+    void define(TabSheet& sheet) override {
+        sheet.append({
+            Columns{Rows{Label{"  Kavrel Veritabanı Kullanıcı Listesi"}.bold(),
+                         Grid{qADUser,
+                              {Column{"USERCODE", "Kullanıcı Kodu"}.width(15), Column{"USERNAME", "Kullanıcı Adı"},
+                               Column{"DOMAINUSER", "AD Kullanıcı"}.width(20)}}
+                             .readOnly()
+                             .named("cxADUsersGrid")},
+                    Rows{Label{Label2}.bold(),
+                         Grid{dxADUser, {Column{"ADuser"}.width(20), Column{"UserCode"}.width(15)}}.readOnly().named(
+                             "cxADList")}},
+            Label{hint}.named("ADinfoLabel").style(TextStyle::Muted).wrap(),
+            Inline{Button{"btnEslestir", "İlişkilendir", [this] { pairFocused(); }}.icon("next"),
+                   Button{"btnSil", "Sil", [this] { unpairFocused(); }}.icon("delete"), Stretch{}},
+        });
+    }
+
+    void open() override {
+        Label2.Caption = "  ActiveDirectory Kullanıcı Listesi (" + domainName() + ")";
+        // The directory is read once while the wizard is open.
+        if (!read) {
+            read = true;
+            dxADUser.Open();
+            QStringList names;
+            if (ListDomainUsers(names) >= 0) {
+                dxADUser.EmptyTable();
+                for (int record = 0; const QString& name : names)
+                    dxADUser.append({{"ADuser", name}, {"RecId", ++record}});
+            }
+        }
+        showPairs();
+    }
+
+    void showPairs() {
+        qADUser.Requery();
+        for (DataSet& account : dxADUser) {
+            const int user = qADUser.findRow("DOMAINUSER", {account["ADuser"].value()});
+            account.Edit();
+            account["UserCode"] = user < 0 ? Value(QString()) : qADUser.valueAt(user, qADUser["USERCODE"]);
+            account.Post();
+        }
+    }
+
+    /// The focused user takes the focused account; whoever had either before lets it go.
+    void pairFocused() {
+        if (qADUser.IsEmpty() || dxADUser.IsEmpty())
+            return;
+        const QString account = dxADUser["ADuser"].AsString();
+        const Value user = qADUser["USERID"].value();
+        inTransaction([&] {
+            db().execute("UPDATE AUTUSERS SET DOMAINUSER = '' WHERE DOMAINUSER = :ACCOUNT", account);
+            db().execute("UPDATE AUTUSERS SET DOMAINUSER = :ACCOUNT WHERE USERID = :ID", account, user);
+        });
+        const int record = dxADUser.RecNo() - 1;
+        showPairs();
+        dxADUser.moveTo(record);
+    }
+
+    void unpairFocused() {
+        if (dxADUser.IsEmpty() || dxADUser["UserCode"].AsString().isEmpty())
+            return;
+        db().execute("UPDATE AUTUSERS SET DOMAINUSER = '' WHERE DOMAINUSER = :ACCOUNT", dxADUser["ADuser"].AsString());
+        const int record = dxADUser.RecNo() - 1;
+        showPairs();
+        dxADUser.moveTo(record);
+    }
+};
+
+} // namespace
+
+std::unique_ptr<WizardPage> makeDomainPage(Form& wizard) { return std::make_unique<DomainPage>(wizard); }
+
+} // namespace kavrel
