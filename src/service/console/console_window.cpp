@@ -107,6 +107,7 @@ class TfrmConfig final : public TfrmUpForm {
     TupMemo& memSql = add<TupMemo>("memSql");
     TupMemo& memServerLog = add<TupMemo>("memServerLog");
     TupMemo& memLog = add<TupMemo>("memLog");
+    TupMemo& memConnection = add<TupMemo>("memConnection");
     TupLabel& lblState = add<TupLabel>("lblState");
     Timer& tmrRequest = add<Timer>("tmrRequest");
     Timer& tmrRefresh = add<Timer>("tmrRefresh");
@@ -166,7 +167,8 @@ class TfrmConfig final : public TfrmUpForm {
                                                     "  Hizmet Çalışma Şekli  ",
                                                     {{0, "1. Belirli Saatte"},
                                                      {1, "2. Belirli Saat Aralığında"},
-                                                     {2, "3. Vardiya Sonlarında"}}},
+                                                     {2, "3. Vardiya Sonlarında"}},
+                                                    1},
                                               Number{"OEE_WorkDay", "Her gün saat "},
                                               DateEdit{"OEE_WorkTime", "Saat aralıkla çalış"}.kind(EditKind::Time)},
                                        Label("$$COMPANYID$$ şirket numarası\n$$PERIODID$$ desteklenmez\n"
@@ -277,14 +279,16 @@ class TfrmConfig final : public TfrmUpForm {
                          .named("grdPrintList"),
                      Check{"Print_Temp_Save", "Geçici tablolar korunsun"}}
                     .named("tsPrintList"),
-                Page{"İstemci Tanımları",
-                     Pages{Page{"Tanımlar", Group{" Veritabanı Bağlantısı ",
-                                                  Fields{Edit{"DB_ServerName", "Sunucu"}.named("edtDbServer"),
-                                                         Edit{"DB_DatabaseName", "Veritabanı"}.named("edtDbName"),
-                                                         Edit{"DB_SQLUserName", "Kullanıcı"}.named("edtDbUser")},
-                                                  Buttons{Button{"btnBuildConnection", "Bağlantıyı Ayarla",
-                                                                 [this] { BuildConnectionString(); }}
-                                                              .icon("settings")}}}
+                Page{"İstemci Tanımları", Label("Yerel Tanımlar ve durum bilgisi . . .").style(TextStyle::Muted),
+                     Pages{Page{"Tanımlar",
+                                Group{" Veritabanı Bağlantısı ",
+                                      Fields{Edit{"DB_ServerName", "Sunucu"}.named("edtDbServer"),
+                                             Edit{"DB_DatabaseName", "Veritabanı"}.named("edtDbName"),
+                                             Edit{"DB_SQLUserName", "Kullanıcı"}.named("edtDbUser")},
+                                      Buttons{Button{"btnBuildConnection", "Bağlantıyı Ayarla",
+                                                     [this] { BuildConnectionString(); }}
+                                                  .icon("settings")}},
+                                Memo{memConnection, "Bağlantı Dizesi"}.readOnly().height(3)}
                                .named("tsDefinitions"),
                            Page{"Log Kaydı", Memo{memLog}.readOnly()}.named("tsLog")}}
                     .named("tsClientDefs"),
@@ -564,17 +568,26 @@ class TfrmConfig final : public TfrmUpForm {
     // The database pages
 
     void ConnectRemoteDB() {
-        try {
-            if (!db().isOpen())
-                return AskForDatabaseSettings();
-            for (TupQuery* query : {&qryScheduler, &qryLabelPrintHistory}) {
+        if (!db().isOpen())
+            return AskForDatabaseSettings();
+        showConnection();
+        for (const auto& [query, failure] : {std::pair{&qryScheduler, "[HATA] qryScheduler.Açılamadı EP1! "},
+                                             {&qryLabelPrintHistory, "[HATA] qryLabelPrintHistory.Açılamadı EP2! "}}) {
+            try {
                 query->Close();
                 query->Open();
+            } catch (const std::exception& error) {
+                WriteLog(failure + QString::fromUtf8(error.what()));
+                LogToScreen("HATA", QString::fromUtf8(error.what()));
             }
-        } catch (const std::exception& error) {
-            WriteLog("** Hata Exc45 : " + QString::fromUtf8(error.what()));
-            LogToScreen("HATA", QString::fromUtf8(error.what()));
         }
+    }
+
+    /// The console's own connection, with its password hidden.
+    void showConnection() {
+        const sql::Address& address = db().address();
+        memConnection.setText("Data Source=" + address.host + ":" + QString::number(address.port) +
+                              ";Initial Catalog=" + address.database + ";User ID=" + address.user + ";Password=***");
     }
 
     void AskForDatabaseSettings() {
@@ -583,8 +596,10 @@ class TfrmConfig final : public TfrmUpForm {
     }
 
     void BuildConnectionString() {
-        if (editDatabaseSettings() && Baglan())
-            MsgUyar("Veritabanı bilgileri Güncellendi !");
+        if (!editDatabaseSettings() || !Baglan())
+            return;
+        showConnection();
+        MsgUyar("Veritabanı bilgileri Güncellendi !");
     }
 
     // The test mail, with the settings as typed

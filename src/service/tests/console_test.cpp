@@ -60,7 +60,13 @@ TEST_F(ConsoleScreens, TheConsoleChangesTheSettingsAndSendsATestMail) {
         .fill("MAIL_password", SmtpServer::password)
         .fill("MAIL_sender", "uyari@deneme.example")
         .fill("MAIL_subject", "Kavrel uyarısı");
-    screen.click("Ek Dosya").fill("EkDosya_Format", "Txt");
+    for (const auto& [page, shot] :
+         {std::pair("Yedekleme ve Bakım", "console_backup"), {"Diğer Hizmetler", "console_other"}})
+        screen.click(page).screenshot(shot);
+    screen.click("Hizmet Bilgileri").click("Fire Wall").screenshot("console_firewall");
+    screen.click("OEE Hizmeti").screenshot("console_oee");
+    screen.click("Zelvo Hizmet Ayarları").screenshot("console_service");
+    screen.click("Parametreler").click("Ek Dosya").fill("EkDosya_Format", "Txt");
     EXPECT_FALSE(screen.control("edtEkDosya_Kalite").Enabled());
     screen.fill("EkDosya_Format", "PDF");
     EXPECT_TRUE(screen.control("edtEkDosya_Kalite").Enabled());
@@ -103,6 +109,15 @@ TEST_F(ConsoleScreens, TheConsoleListsTheClientsAndSendsThemCommands) {
     ASSERT_TRUE(QTest::qWaitFor([&] { return screen.text("memServerLog").contains("Sunucu Socket Başlatıldı"); }))
         << screen.text("memLog").toStdString() << screen.text("memServerLog").left(300).toStdString();
     screen.screenshot("console_server_log");
+
+    insert("LABELPRINTHISTORY",
+           {{"SENDPRINT", false}, {"STOCKID", 1}, {"PRINTERNAME", "Zebra"}, {"REPORTNAME", "Raf etiketi"}});
+    screen.click("Yazdırma Listesi").click("btnGuncelle");
+    ASSERT_TRUE(QTest::qWaitFor([&] { return screen.rows("grdPrintList", {"PRINTERNAME"}) == QStringList{"Zebra"}; }));
+    screen.screenshot("console_print_list");
+    screen.click("İstemci Tanımları");
+    EXPECT_TRUE(screen.text("memConnection").contains("Password=***"));
+    screen.screenshot("console_definitions");
 
     answer(Yes).to("yeniden başlatmak");
     screen.click("Hizmet Bilgileri").click("btnRestartService");
