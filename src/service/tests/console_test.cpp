@@ -115,6 +115,17 @@ TEST_F(ConsoleScreens, TheConsoleListsTheClientsAndSendsThemCommands) {
     screen.click("Yazdırma Listesi").click("btnGuncelle");
     ASSERT_TRUE(QTest::qWaitFor([&] { return screen.rows("grdPrintList", {"PRINTERNAME"}) == QStringList{"Zebra"}; }));
     screen.screenshot("console_print_list");
+    insert("GLBALERTS", {{"GLBALERTID", 4}, {"GLBALERTNAME", "Günlük satış"}, {"SENDEMAIL", "E"}});
+    insert("JELTSCHEDULER", {{"JELTSCHEDULERID", 9},
+                             {"GLBALERTID", 4},
+                             {"CAPTION", "Günlük satış raporu"},
+                             {"STARTDATE", QDateTime(QDate(2026, 12, 30), QTime(8, 0))},
+                             {"FINISHDATE", QDateTime(QDate(2026, 12, 30), QTime(8, 30))},
+                             {"MESSAGE", "Satış müdürüne gider"}});
+    screen.click("Uyarılar").click("btnGuncelle");
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] { return screen.rows("grdScheduler", {"CAPTION"}) == QStringList{"Günlük satış raporu"}; }));
+    screen.screenshot("console_alerts");
     screen.click("İstemci Tanımları");
     EXPECT_TRUE(screen.text("memConnection").contains("Password=***"));
     screen.screenshot("console_definitions");
