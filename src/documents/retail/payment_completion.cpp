@@ -126,6 +126,15 @@ void TfrmSatisFisiSonuc::FormShow() {
     focus(&get<Control>(onForeignPage() ? "edtCASHCURRTOTAL" : "EDTODEME"));
 }
 
+/// The cash handed over is the last thing typed: Enter there goes to the button that takes the payment.
+void TfrmSatisFisiSonuc::FormKeyDown(KeyEvent& key) {
+    TfrmupDBForm::FormKeyDown(key);
+    if (key.is("Enter") && ActiveControl() == &get<Control>("EDTODEME")) {
+        key.swallow();
+        focus(&get<Control>("BTNTamam"));
+    }
+}
+
 bool TfrmSatisFisiSonuc::onForeignPage() const { return pcMain.ActivePageIndex() == 1; }
 
 void TfrmSatisFisiSonuc::showForeignPage() { pcMain.setActivePageIndex(1); }

@@ -29,6 +29,7 @@ private:
 
     void define() override;
     void FormShow() override;
+    void FormKeyDown(KeyEvent& key) override;
     void BTNTamamClick();
     void BTNKapatClick();
     void cashChanged();

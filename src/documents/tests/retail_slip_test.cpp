@@ -62,6 +62,17 @@ TEST_F(RetailSlip, ACashSaleIsPostedOnceWithItsChangeKeptOutOfTheCashBox) {
     EXPECT_EQ(slip["CASHID"].AsInteger(), firm::CashBox);
 }
 
+TEST_F(RetailSlip, TheCashierTypesTheCashAndTakesThePaymentByKeys) {
+    CardDriver slip = tenPens();
+    whenShown("TfrmSatisFisiSonuc", [](Screen window) {
+        window.type("200\n");
+        EXPECT_EQ(window.text("edtRETURNCASH"), "80,00");
+        window.press("Enter");
+    });
+    slip.save();
+    EXPECT_THAT(rows("SELECT CASHTOTAL, CASHTRANSTOTAL FROM INVOICE"), ElementsAre("200.00|120"));
+}
+
 TEST_F(RetailSlip, BonusPointsSettleTheirShareOnce) {
     setSwitch("YESNO_BONUS");
     insert("BONUSTRANS", {{"ROOT", 0}, {"ROOTID", 0}, {"ITEMNO", 1}, {"ACTID", firm::Customer}, {"GETPOINT", 50}});
