@@ -75,10 +75,10 @@ const Benchmark carryOver{"carry_over", [] {
                               const double run = millisecondsOf([&] {
                                   sql::Transaction transaction(db());
                                   carry_over::Run carrying(carry_over::periodsOf(12, 32, cutOff), silent);
-                                  carrying.carryAccounts();
-                                  carrying.carryStock({.withoutLots = false});
-                                  carrying.carryBanks();
-                                  carrying.carryCash();
+                                  carrying.CariDevir();
+                                  carrying.StokDevir({.withoutLots = false});
+                                  carrying.BankaDevir();
+                                  carrying.KasaDevir();
                                   transaction.commit();
                               });
                               report("carry_over.year_of_1000000_movements", run, "ms");

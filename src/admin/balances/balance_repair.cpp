@@ -16,7 +16,7 @@ struct CardTable {
 /// In the order in which they are recomputed.
 constexpr CardTable CardTables[] = {{"ACT"}, {"STOCK", true}, {"CASH"}, {"BANK"}, {"EXPREV"}, {"WORKER"}};
 
-void recomputeCardTable(const CardTable& card, int companyId, bool grades) {
+void RecomputeCardTable(const CardTable& card, int companyId, bool grades) {
     const QString table = card.table;
     const QString call = "EXEC SP_UPDATE" + table + "ALL :COMPANY, :ID" + (card.grades ? ", :GRADES" : "");
     for (const Values& row :
@@ -30,6 +30,17 @@ void recomputeCardTable(const CardTable& card, int companyId, bool grades) {
     }
 }
 
+/// Every card table of the company in turn, and with `ledgerToo` the chart of each of its periods.
+void RecomputeAll(int companyId, bool grades, bool ledgerToo) {
+    for (const CardTable& card : CardTables)
+        RecomputeCardTable(card, companyId, grades);
+    if (!ledgerToo)
+        return;
+    for (const Values& period :
+         db().select("SELECT COMPANYID FROM COMPANY WHERE PARENTID = :COMPANY AND COMPANYTYPE = 2", companyId).rows)
+        db().execute("EXEC SP_UPDATEACCPERIOD :COMPANY, :PERIOD", companyId, period[0]);
+}
+
 } // namespace
 
 void repairBalances(int companyId, bool ledgerToo) {
@@ -39,15 +50,7 @@ void repairBalances(int companyId, bool ledgerToo) {
                                     companyId)
                             .toString()
                             .trimmed() == "20";
-    inTransaction([&] {
-        for (const CardTable& card : CardTables)
-            recomputeCardTable(card, companyId, grades);
-        if (!ledgerToo)
-            return;
-        for (const Values& period :
-             db().select("SELECT COMPANYID FROM COMPANY WHERE PARENTID = :COMPANY AND COMPANYTYPE = 2", companyId).rows)
-            db().execute("EXEC SP_UPDATEACCPERIOD :COMPANY, :PERIOD", companyId, period[0]);
-    });
+    inTransaction([&] { RecomputeAll(companyId, grades, ledgerToo); });
 }
 
 int convertOldLira(int companyId) {

@@ -57,10 +57,10 @@ Periods periodsOf(int sourcePeriod, int targetPeriod, const QDate& cutOff) {
     const Values source = rowOf(sourcePeriod), target = rowOf(targetPeriod);
     if (target[1].isNull())
         throw Error("Şirketin Dönem Başlangıç Tarihini Giriniz");
-    return {.sourceCompany = source[0].toInt(),
-            .sourcePeriod = sourcePeriod,
-            .targetCompany = target[0].toInt(),
-            .targetPeriod = targetPeriod,
+    return {.KSirket = source[0].toInt(),
+            .KDonem = sourcePeriod,
+            .HSirket = target[0].toInt(),
+            .HDonem = targetPeriod,
             .cutOff = cutOff,
             .targetStart = target[1].toDate()};
 }
@@ -68,7 +68,9 @@ Periods periodsOf(int sourcePeriod, int targetPeriod, const QDate& cutOff) {
 Run::Run(const Periods& periods, Listener& listener) : periods(periods), listener(listener) {}
 Run::~Run() = default;
 
-int Run::targetCardId(const QString& table, int oldId) {
+int Run::GetYeniKartId(const QString& TblName, int OldKartId) {
+    const QString& table = TblName;
+    const int oldId = OldKartId;
     if (oldId == 0)
         return 0;
     auto& map = cardMaps[table];
@@ -76,7 +78,7 @@ int Run::targetCardId(const QString& table, int oldId) {
         const sql::Result pairs = db().select("SELECT S." + table + "ID, (SELECT MIN(D." + table + "ID) FROM " + table +
                                                   " D WHERE " + "D.COMPANYID = :TARGET AND D." + table + "NO = S." +
                                                   table + "NO) FROM " + table + " S WHERE S.COMPANYID = :SOURCE",
-                                              periods.targetCompany, periods.sourceCompany);
+                                              periods.HSirket, periods.KSirket);
         for (const Values& pair : pairs.rows)
             map[pair[0].toInt()] = pair[1].toInt();
         map[0] = 0;
@@ -84,14 +86,16 @@ int Run::targetCardId(const QString& table, int oldId) {
     const auto found = map.find(oldId);
     if (found != map.end() && found->second != 0)
         return found->second;
-    const QString message = "Şirket: " + QString::number(periods.sourceCompany) + "\rTablo:" + table + '\r' + table +
+    const QString message = "Şirket: " + QString::number(periods.KSirket) + "\rTablo:" + table + '\r' + table +
                             "ID :" + QString::number(oldId) + "\rKart Bulunamadı";
     if (listener.askStop(message))
-        stop = true;
+        StopProcceses = true;
     return 0;
 }
 
-double Run::rate(const QString& currency, const QDate& day) {
+double Run::GetKur(const QString& Doviz, const QDate& Tarih) {
+    const QString& currency = Doviz;
+    const QDate& day = Tarih;
     const auto key = std::pair{currency, day};
     if (const auto known = rates.find(key); known != rates.end())
         return known->second;
@@ -103,7 +107,7 @@ double Run::rate(const QString& currency, const QDate& day) {
     return rates[key] = found > 0 ? found : 1;
 }
 
-QString Run::mappedCurrency(const QString& currency, int oldCompany, int newCompany) {
+QString Run::SirketCurrCodeKarsilastir(int EskiSirket, int YeniSirket, const QString& CurrCode) {
     const auto currencyOf = [this](int company) {
         const auto key = std::pair{QString(), company};
         if (const auto known = companyCurrencies.find(key); known != companyCurrencies.end())
@@ -111,7 +115,7 @@ QString Run::mappedCurrency(const QString& currency, int oldCompany, int newComp
         return companyCurrencies[key] =
                    db().scalar("SELECT CURRCODE FROM COMPANY WHERE COMPANYID = :ID", company).toString().trimmed();
     };
-    return currency.trimmed() == currencyOf(oldCompany) ? currencyOf(newCompany) : currency;
+    return CurrCode.trimmed() == currencyOf(EskiSirket) ? currencyOf(YeniSirket) : CurrCode;
 }
 
 // Documents
@@ -126,8 +130,8 @@ Run::Document& Run::openDocument(const QString& header, int kind, const QDate& d
     document->kind = kind;
     const int id = GetMaxId(header, "RECEIPTID");
     const QString number = nextNumber(header);
-    document->head = {{"COMPANYID", periods.targetCompany},
-                      {"CPERIODID", periods.targetPeriod},
+    document->head = {{"COMPANYID", periods.HSirket},
+                      {"CPERIODID", periods.HDonem},
                       {"RECEIPTID", id},
                       {"RECEIPTNO", number},
                       {"DOCUMENTNO", number},
@@ -171,7 +175,7 @@ void Run::saveDocument(Document& document) {
     insert(document.lineTable, document.lines);
     insert(document.movementTable, document.movements);
     insert("STOCKLOTSTRANS", document.lots);
-    registerCopy(document.header, FromPeriod, periods.sourcePeriod, document.head["RECEIPTID"].toInt(), document.kind);
+    registerCopy(document.header, FromPeriod, periods.KDonem, document.head["RECEIPTID"].toInt(), document.kind);
 }
 
 void Run::replaceEarlierDocuments(const QString& header, const QString& movements, int kind) {
@@ -181,13 +185,9 @@ void Run::replaceEarlierDocuments(const QString& header, const QString& movement
                             "SENDCOMPANYID = :SOURCE AND SENDID = :PERIOD AND TRANSFERCOMPANYID = :TARGET AND "
                             "TRANSTYPE = :KIND AND TRANSFERID IN (SELECT RECEIPTID FROM " +
                             header + " WHERE COMPANYID = :TARGET AND CPERIODID = :TARGETPERIOD)";
-    const QHash<QString, Value> keys{{"TABLE", header},
-                                     {"FIELD", FromPeriod},
-                                     {"SOURCE", periods.sourceCompany},
-                                     {"PERIOD", periods.sourcePeriod},
-                                     {"TARGET", periods.targetCompany},
-                                     {"KIND", kind},
-                                     {"TARGETPERIOD", periods.targetPeriod}};
+    const QHash<QString, Value> keys{
+        {"TABLE", header},           {"FIELD", FromPeriod}, {"SOURCE", periods.KSirket},     {"PERIOD", periods.KDonem},
+        {"TARGET", periods.HSirket}, {"KIND", kind},        {"TARGETPERIOD", periods.HDonem}};
     const auto run = [&](const QString& text) { return db().run(text, byName(text, keys)).rowsAffected; };
     const auto removeFrom = [&](const QString& table, const QString& column) {
         return run("DELETE FROM " + table + " WHERE COMPANYID = :TARGET AND CPERIODID = :TARGETPERIOD AND " +
@@ -213,7 +213,7 @@ QString Run::nextNumber(const QString& header) {
     } else {
         lockUntilCommit(header + "NO");
         last = db().scalar("SELECT MAX(RECEIPTNO) FROM " + header + " WHERE COMPANYID = :C AND CPERIODID = :P",
-                           periods.targetCompany, periods.targetPeriod)
+                           periods.HSirket, periods.HDonem)
                    .toString()
                    .trimmed();
     }
@@ -229,7 +229,7 @@ int Run::nextItemNo(const QString& movements, const QString& card, int cardId, c
         const sql::Result highest =
             db().select("SELECT " + card + ", MAX(ITEMNO) FROM " + movements +
                             " WHERE COMPANYID = :C AND CPERIODID = :P AND TRANSDATE = :DAY GROUP BY " + card,
-                        periods.targetCompany, periods.targetPeriod, day);
+                        periods.HSirket, periods.HDonem, day);
         for (const Values& row : highest.rows)
             itemNumbers[std::tuple{movements, row[0].toInt(), day}] = row[1].toInt();
     }
@@ -295,14 +295,14 @@ void Run::insert(const QString& table, const std::vector<Row>& rows) {
 bool Run::registered(const QString& table, int sourceId, int kind) {
     return db().scalar("SELECT COUNT(*) FROM COMTRANSIDVALUE WHERE TBLNAME = :TABLE AND SENDCOMPANYID = :SOURCE AND "
                        "TRANSFERCOMPANYID = :TARGET AND SENDID = :ID AND TRANSTYPE = :KIND",
-                       table, periods.sourceCompany, periods.targetCompany, sourceId, kind)
+                       table, periods.KSirket, periods.HSirket, sourceId, kind)
                .toInt() != 0;
 }
 
 void Run::registerCopy(const QString& table, const QString& field, int sourceId, int targetId, int kind) {
     db().execute("INSERT INTO COMTRANSIDVALUE (TBLNAME, FLDNAME, SENDCOMPANYID, SENDID, TRANSFERCOMPANYID, TRANSFERID, "
                  "TRANSTYPE) VALUES (:TABLE, :FIELD, :SOURCE, :SENDID, :TARGET, :TRANSFERID, :KIND)",
-                 table, field, periods.sourceCompany, sourceId, periods.targetCompany, targetId, kind);
+                 table, field, periods.KSirket, sourceId, periods.HSirket, targetId, kind);
 }
 
 } // namespace kavrel::carry_over

@@ -23,11 +23,11 @@ enum Kind { AccountKind = 415, BankKind = 612, CashKind = 711, StockEntryKind = 
 enum PaperKind { CustomerCheque = 502, CompanyCheque = 506, CustomerNote = 510, CompanyNote = 514 };
 
 struct Periods {
-    int sourceCompany = 0, sourcePeriod = 0;
-    int targetCompany = 0, targetPeriod = 0;
-    QDate cutOff;      ///< balances are taken up to this day, itself included
-    QDate targetStart; ///< the day of the opening documents
-    bool sameCompany() const { return sourceCompany == targetCompany; }
+    int KSirket = 0, KDonem = 0; ///< source company and period
+    int HSirket = 0, HDonem = 0; ///< target company and period
+    QDate cutOff;                ///< balances are taken up to this day, itself included
+    QDate targetStart;           ///< the day of the opening documents
+    bool sameCompany() const { return KSirket == HSirket; }
 };
 
 /// Reads the companies and the start of two period rows. Refuses a period carried into itself, which would count
@@ -78,28 +78,28 @@ public:
     Run(const Periods& periods, Listener& listener);
     ~Run();
 
-    void carryAccounts();
-    void carryBanks();
-    void carryCash();
-    void carryStock(const StockOptions& options);
-    void carryPapers(PaperKind kind, const PaperOptions& options);
-    void carryOrders(int kind); ///< 103 sales, 203 purchase
-    void carryOffers(int kind); ///< 111 sales, 213 purchase
+    void CariDevir();
+    void BankaDevir();
+    void KasaDevir();
+    void StokDevir(const StockOptions& options);
+    void CekDevir(PaperKind kind, const PaperOptions& options);
+    void SiparisAktar(int SiparisTipi); ///< 103 sales, 203 purchase
+    void TeklifAktar(int kind);         ///< 111 sales, 213 purchase
     /// Open documents of one kind, dated from `from` on when it is valid. Those that an earlier run carried stay.
     void carryProduction(Production kind, const QDate& from);
 
     /// Whether the user asked to stop; the caller then rolls back.
-    bool stopped() const { return stop; }
+    bool stopped() const { return StopProcceses; }
     /// What each ledger wrote, a line each, for the user.
     const QStringList& written() const { return lines; }
 
     /// The id of the target company's card with the number of the source's card `oldId` of table `table`; 0 for 0.
     /// Asks whether to stop when there is none.
-    int targetCardId(const QString& table, int oldId);
+    int GetYeniKartId(const QString& TblName, int OldKartId);
     /// The selling rate of the currency on that day or the last one before; 1 without one.
-    double rate(const QString& currency, const QDate& day);
+    double GetKur(const QString& currency, const QDate& day);
     /// The source company's local currency becomes the target's; others stay.
-    QString mappedCurrency(const QString& currency, int oldCompany, int newCompany);
+    QString SirketCurrCodeKarsilastir(int EskiSirket, int YeniSirket, const QString& CurrCode);
 
     using Row = QHash<QString, Value>;
     struct Document;
@@ -108,19 +108,19 @@ private:
     // money_carry_over.cpp
     void carryMoney(const QString& card, int kind, bool withDueDate);
     void carryDueBankMovements(Document& document, int sourceBank, int targetBank, const QString& bankNo);
-    QDate averageDueDate(int sourceAccount, double balance);
+    QDate AverageDueDate(int sourceAccount, double balance);
     Row moneyLine(const Row& sums, bool withDueDate);
 
     // stock_carry_over.cpp
-    void carryStockPass(const StockOptions& options, int pass);
-    double fifoPrice(const StockOptions& options, int sourceStock, double quantity);
-    double averagePrice(int sourceStock);
-    int targetDepotId(const QString& depotNo, int targetStock);
-    int targetLotId(int sourceStock, int targetStock, const QString& lotNo);
-    int targetGradeId(int targetStock, const QString& gradeName);
+    void StokDevir2(const StockOptions& options, int VIslem);
+    double FifoPrice(const StockOptions& options, int sourceStock, double quantity);
+    double AveragePrice(int sourceStock);
+    int TargetDepotId(const QString& depotNo, int targetStock);
+    int TargetLotId(int sourceStock, int targetStock, const QString& lotNo);
+    int TargetGradeId(int targetStock, const QString& gradeName);
 
     // production_carry_over.cpp
-    int carriedId(const QString& table, int sourceId);
+    int GetFisId(const QString& table, int sourceId);
 
     // carry_over.cpp
     Document& openDocument(const QString& header, int kind, const QDate& day);
@@ -135,7 +135,7 @@ private:
 
     Periods periods;
     Listener& listener;
-    bool stop = false;
+    bool StopProcceses = false;
     QStringList lines;
     std::map<QString, std::map<int, int>> cardMaps;
     std::map<std::pair<QString, int>, QString> companyCurrencies;

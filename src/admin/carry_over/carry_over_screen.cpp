@@ -260,37 +260,37 @@ class TfrmFinansDevir final : public TfrmUpForm, public Listener {
         }
         lblIslem.Visible = pbar.Visible = false;
         MsgUyar("Bakiye Düzenleme İşlemi Çalıştırılacak...");
-        MsgUyar(repairAfterRun(periods.targetCompany) + "\r\r" + run->written().join('\r'));
+        MsgUyar(repairAfterRun(periods.HSirket) + "\r\r" + run->written().join('\r'));
     }
 
     void carry(int item) {
         switch (item) {
         case Accounts:
-            return run->carryAccounts();
+            return run->CariDevir();
         case Stock:
-            return run->carryStock(stockOptions());
+            return run->StokDevir(stockOptions());
         case Banks:
-            return run->carryBanks();
+            return run->BankaDevir();
         case Cash:
-            return run->carryCash();
+            return run->KasaDevir();
         case CustomerCheques:
-            return run->carryPapers(CustomerCheque, {ticked(rgMCPozisyon), edtMCCiroTarih.EditValue().toDate(),
-                                                     edtMusteriCekNo.EditValue().toString()});
+            return run->CekDevir(CustomerCheque, {ticked(rgMCPozisyon), edtMCCiroTarih.EditValue().toDate(),
+                                                  edtMusteriCekNo.EditValue().toString()});
         case CompanyCheques:
-            return run->carryPapers(CompanyCheque, {{}, {}, edtFirmaCekNo.EditValue().toString()});
+            return run->CekDevir(CompanyCheque, {{}, {}, edtFirmaCekNo.EditValue().toString()});
         case CustomerNotes:
-            return run->carryPapers(CustomerNote, {ticked(rgMSPozisyon), edtMSCiroTarih.EditValue().toDate(),
-                                                   edtMusteriSenetNo.EditValue().toString()});
+            return run->CekDevir(CustomerNote, {ticked(rgMSPozisyon), edtMSCiroTarih.EditValue().toDate(),
+                                                edtMusteriSenetNo.EditValue().toString()});
         case CompanyNotes:
-            return run->carryPapers(CompanyNote, {{}, {}, edtFirmaSenetNo.EditValue().toString()});
+            return run->CekDevir(CompanyNote, {{}, {}, edtFirmaSenetNo.EditValue().toString()});
         case SalesOrders:
-            return run->carryOrders(103);
+            return run->SiparisAktar(103);
         case PurchaseOrders:
-            return run->carryOrders(203);
+            return run->SiparisAktar(203);
         case SalesOffers:
-            return run->carryOffers(111);
+            return run->TeklifAktar(111);
         case PurchaseOffers:
-            return run->carryOffers(213);
+            return run->TeklifAktar(213);
         }
     }
 

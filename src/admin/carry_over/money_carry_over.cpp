@@ -43,7 +43,7 @@ sql::Result cardBalances(const Periods& periods, const QString& card, const QStr
                            ":TARGET AND T.CPERIODID = :TARGETPERIOD)" +
                            condition + " GROUP BY D." + card + "ID, S." + card + "ID, D." + card +
                            "NO, T.CURRCODE ORDER BY D." + card + "ID, T.CURRCODE",
-                       periods.sourceCompany, periods.targetCompany, periods.cutOff.addDays(1), periods.targetPeriod);
+                       periods.KSirket, periods.HSirket, periods.cutOff.addDays(1), periods.HDonem);
 }
 
 } // namespace
@@ -61,7 +61,7 @@ Run::Row Run::moneyLine(const Row& sums, bool withDueDate) {
         line.insert("CURRCREDIT", amount(kurus(currCredit) - kurus(currDebit)));
     else
         line.insert("CURRDEBIT", amount(kurus(currDebit) - kurus(currCredit)));
-    line.insert("CURRCODE", mappedCurrency(sums["CURRCODE"].toString(), periods.sourceCompany, periods.targetCompany));
+    line.insert("CURRCODE", SirketCurrCodeKarsilastir(periods.KSirket, periods.HSirket, sums["CURRCODE"].toString()));
     line.insert("CURRDATE", periods.targetStart);
     if (currDebit > 0)
         line.insert("CURREXC", debit / currDebit);
@@ -71,7 +71,7 @@ Run::Row Run::moneyLine(const Row& sums, bool withDueDate) {
         if (line.contains(field))
             line.insert(QString(field) + "TRANS", line[field]);
     if (withDueDate)
-        line.insert("DUEDATE", averageDueDate(sums["SOURCEID"].toInt(), amount(balance)));
+        line.insert("DUEDATE", AverageDueDate(sums["SOURCEID"].toInt(), amount(balance)));
     return line;
 }
 
@@ -96,10 +96,10 @@ void Run::carryMoney(const QString& card, int kind, bool withDueDate) {
     note(QString("%1: %2 satır").arg(header).arg(document.lines.size()));
 }
 
-void Run::carryAccounts() { carryMoney("ACT", AccountKind, true); }
-void Run::carryCash() { carryMoney("CASH", CashKind, false); }
+void Run::CariDevir() { carryMoney("ACT", AccountKind, true); }
+void Run::KasaDevir() { carryMoney("CASH", CashKind, false); }
 
-QDate Run::averageDueDate(int sourceAccount, double balance) {
+QDate Run::AverageDueDate(int sourceAccount, double balance) {
     const bool debitSide = balance >= 0;
     const qint64 open = std::abs(kurus(balance));
     const QDate today = QDate::currentDate();
@@ -107,7 +107,7 @@ QDate Run::averageDueDate(int sourceAccount, double balance) {
         "SELECT DEBIT, CREDIT, ISNULL(DUEDATE, TRANSDATE) FROM ACTTRANS WHERE COMPANYID = :SOURCE AND ACTID = :ID AND "
         "TRANSDATE < :AFTER AND NOT (COMPANYID = :TARGET AND CPERIODID = :TARGETPERIOD) AND " +
             QString(debitSide ? "DEBIT" : "CREDIT") + " > 0 ORDER BY TRANSDATE DESC",
-        periods.sourceCompany, sourceAccount, periods.cutOff.addDays(1), periods.targetCompany, periods.targetPeriod);
+        periods.KSirket, sourceAccount, periods.cutOff.addDays(1), periods.HSirket, periods.HDonem);
     qint64 remaining = open;
     double weighted = 0;
     for (const Values& row : movements.rows) {
@@ -124,14 +124,14 @@ QDate Run::averageDueDate(int sourceAccount, double balance) {
     return today.addDays(qint64(std::floor(offset)));
 }
 
-void Run::carryBanks() {
+void Run::BankaDevir() {
     replaceEarlierDocuments("BANKPASS", "BANKTRANS", BankKind);
     const sql::Result balances =
         cardBalances(periods, "BANK", " AND ISNULL(S.BILLTYPE, 0) <> " + QString::number(DueByMovementType));
     const sql::Result dueBanks = db().select(
         "SELECT D.BANKID, S.BANKID, D.BANKNO FROM BANK D JOIN BANK S ON S.COMPANYID = :SOURCE AND S.BANKNO = D.BANKNO "
         "WHERE D.COMPANYID = :TARGET AND S.BILLTYPE = :TYPE ORDER BY D.BANKID",
-        periods.sourceCompany, periods.targetCompany, DueByMovementType);
+        periods.KSirket, periods.HSirket, DueByMovementType);
     listener.begin({}, int(balances.rows.size() + dueBanks.rows.size()));
     Document* document = &openDocument("BANKPASS", BankKind, periods.targetStart);
     for (const Values& values : balances.rows) {
@@ -166,8 +166,7 @@ void Run::carryDueBankMovements(Document& first, int sourceBank, int targetBank,
         db().select("SELECT SUM(DEBIT - CREDIT), SUM(CURRDEBIT - CURRCREDIT), SUM(CUTTOTAL) FROM BANKTRANS WHERE "
                     "COMPANYID = :SOURCE AND BANKID = :ID AND TRANSDATE < :AFTER AND NOT (COMPANYID = :TARGET AND "
                     "CPERIODID = :TARGETPERIOD)",
-                    periods.sourceCompany, sourceBank, periods.cutOff.addDays(1), periods.targetCompany,
-                    periods.targetPeriod)
+                    periods.KSirket, sourceBank, periods.cutOff.addDays(1), periods.HSirket, periods.HDonem)
             .rows.front();
     const qint64 balance = kurus(totals[0].toDouble()), currencyBalance = kurus(totals[1].toDouble());
     const qint64 cutBalance = kurus(totals[2].toDouble());
@@ -179,21 +178,22 @@ void Run::carryDueBankMovements(Document& first, int sourceBank, int targetBank,
         "A.COMPANYID = T.COMPANYID AND A.ACTID = T.ACTID WHERE T.COMPANYID = :SOURCE AND T.BANKID = :ID AND "
         "T.DUEDATE >= :AFTER AND T.DEBIT > 0 AND NOT (T.COMPANYID = :TARGET AND T.CPERIODID = :TARGETPERIOD) "
         "GROUP BY T.CURRCODE, T.DUEDATE, T.TRANSDATE, A.ACTNO ORDER BY T.CURRCODE, T.DUEDATE DESC",
-        periods.targetCompany, periods.sourceCompany, sourceBank, periods.cutOff.addDays(1), periods.targetPeriod);
+        periods.HSirket, periods.KSirket, sourceBank, periods.cutOff.addDays(1), periods.HDonem);
 
     Document* document = &first;
-    const auto openOn = [&](const QDate& day) {
+    const auto NewBankDocument = [&](const QDate& day) {
         sumSides(*document);
         saveDocument(*document);
         document = &openDocument("BANKPASS", BankKind, day);
     };
-    const auto addLine = [&](const Row& source, const QString& onSide, qint64 value, qint64 currencyValue, qint64 cut) {
+    const auto AddBankLine = [&](const Row& source, const QString& onSide, qint64 value, qint64 currencyValue,
+                                 qint64 cut) {
         Row line{{"BANKID", targetBank},
                  {onSide, amount(value)},
                  {"CURR" + onSide, amount(currencyValue)},
                  {"CUTTOTAL", amount(cut)}};
         line.insert("CURRCODE",
-                    mappedCurrency(source.value("CURRCODE").toString(), periods.sourceCompany, periods.targetCompany));
+                    SirketCurrCodeKarsilastir(periods.KSirket, periods.HSirket, source.value("CURRCODE").toString()));
         line.insert("CURRDATE", periods.targetStart);
         const double currDebit = source.value("CURRDEBIT").toDouble();
         if (currDebit > 0)
@@ -215,10 +215,10 @@ void Run::carryDueBankMovements(Document& first, int sourceBank, int targetBank,
         const Row row = rowOf(due, values);
         const QDate day = row["TRANSDATE"].toDate();
         if (previous.isValid() && day != previous)
-            openOn(day);
+            NewBankDocument(day);
         const qint64 value = kurus(row[side].toDouble()), currencyValue = kurus(row["CURR" + side].toDouble());
         const qint64 cut = kurus(row["CUTTOTAL"].toDouble());
-        addLine(row, side, value, currencyValue, cut);
+        AddBankLine(row, side, value, currencyValue, cut);
         carried += value;
         carriedCurrency += currencyValue;
         carriedCut += cut;
@@ -229,18 +229,18 @@ void Run::carryDueBankMovements(Document& first, int sourceBank, int targetBank,
     if (carried == open)
         return;
     if (carried > open) {
-        openOn(periods.targetStart);
-        addLine(last, otherSide, carried - open, carriedCurrency - std::abs(currencyBalance),
-                std::abs(carriedCut - std::abs(cutBalance)));
+        NewBankDocument(periods.targetStart);
+        AddBankLine(last, otherSide, carried - open, carriedCurrency - std::abs(currencyBalance),
+                    std::abs(carriedCut - std::abs(cutBalance)));
     } else {
         // The balance that falls due by the cut-off was once left behind.
         if (document->head["TRANSDATE"].toDate() != periods.targetStart)
-            openOn(periods.targetStart);
+            NewBankDocument(periods.targetStart);
         Row rest = last;
         rest.remove("DUEDATE");
         rest.remove("TARGETACT");
-        addLine(rest, side, open - carried, std::abs(currencyBalance) - carriedCurrency,
-                std::abs(std::abs(cutBalance) - carriedCut));
+        AddBankLine(rest, side, open - carried, std::abs(currencyBalance) - carriedCurrency,
+                    std::abs(std::abs(cutBalance) - carriedCut));
     }
 }
 

@@ -50,22 +50,37 @@ void tryWrite(const QString& text, const Values& values) {
 
 } // namespace
 
-void Run::carryOrders(int kind) {
+void Run::SiparisAktar(int SiparisTipi) {
+    const int kind = SiparisTipi;
     const QString header = "ORDERS", lineTable = "ORDERSITEM";
     // Within one company the target period's orders are the copies themselves.
-    const sql::Result orders =
-        db().select("SELECT * FROM ORDERS WHERE COMPANYID = :SOURCE AND TRANSTYPE = :KIND AND "
-                    "STATUS = :OPEN AND NOT (COMPANYID = :TARGET AND CPERIODID = :PERIOD) "
-                    "ORDER BY RECEIPTID",
-                    periods.sourceCompany, kind, Open, periods.targetCompany, periods.targetPeriod);
+    const sql::Result orders = db().select("SELECT * FROM ORDERS WHERE COMPANYID = :SOURCE AND TRANSTYPE = :KIND AND "
+                                           "STATUS = :OPEN AND NOT (COMPANYID = :TARGET AND CPERIODID = :PERIOD) "
+                                           "ORDER BY RECEIPTID",
+                                           periods.KSirket, kind, Open, periods.HSirket, periods.HDonem);
     listener.begin({}, int(orders.rows.size()));
-    const QString detailTable = "USRVE_ORDERSDTL_" + QString::number(kind);
-    const QString sourceFields = QString("USRVE_ORDERSITEM_%1_%2").arg(kind).arg(periods.sourceCompany);
-    const QString targetFields = QString("USRVE_ORDERSITEM_%1_%2").arg(kind).arg(periods.targetCompany);
+    // The user-defined detail rows of every transferred order of the kind that has none in the target yet, under
+    // its new id; so it can run after each order without doubling rows.
+    const auto CopyOrderDetailTable = [&](const QString& base) {
+        const QString detailTable = base + "_" + QString::number(kind);
+        if (!db().tableInfo(detailTable))
+            return;
+        const QString key = db().tableInfo(detailTable)->columns.front().name;
+        tryWrite(
+            "INSERT INTO " + detailTable + " SELECT B.TRANSFERID" +
+                (columnsAfterFirst(detailTable).isEmpty() ? "" : ", " + columnsAfterFirst(detailTable).join(", ")) +
+                " FROM " + detailTable + " A JOIN COMTRANSIDVALUE B ON B.SENDID = A." + key +
+                " WHERE B.TBLNAME = 'ORDERS' AND B.SENDCOMPANYID = :SOURCE AND B.TRANSFERCOMPANYID = :TARGET "
+                "AND B.TRANSTYPE = :KIND AND B.TRANSFERID NOT IN (SELECT " +
+                key + " FROM " + detailTable + ")",
+            {periods.KSirket, periods.HSirket, kind});
+    };
+    const QString sourceFields = QString("USRVE_ORDERSITEM_%1_%2").arg(kind).arg(periods.KSirket);
+    const QString targetFields = QString("USRVE_ORDERSITEM_%1_%2").arg(kind).arg(periods.HSirket);
     const bool lineFields = db().tableInfo(sourceFields) && FirmaTanimliTabloOlustur(sourceFields, targetFields);
     const bool configured = kind == SalesOrder && db().tableInfo("PPROCONFITEMORD");
     int carried = 0;
-    for (size_t index = 0; index < orders.rows.size() && !stop; ++index) {
+    for (size_t index = 0; index < orders.rows.size() && !StopProcceses; ++index) {
         Row order = rowAt(orders, index);
         listener.advance(order["RECEIPTNO"].toString());
         const int sourceId = order["RECEIPTID"].toInt();
@@ -73,32 +88,22 @@ void Run::carryOrders(int kind) {
             continue;
         const sql::Result lines = db().select("SELECT * FROM ORDERSITEM WHERE COMPANYID = :SOURCE AND RECEIPTID = :ID "
                                               "AND STATUS = :OPEN ORDER BY ITEMNO",
-                                              periods.sourceCompany, sourceId, Open);
+                                              periods.KSirket, sourceId, Open);
         const int id = GetMaxId(header, "RECEIPTID");
-        order.insert("COMPANYID", periods.targetCompany);
-        order.insert("CPERIODID", periods.targetPeriod);
-        order.insert("ACTID", targetCardId("ACT", order["ACTID"].toInt()));
+        order.insert("COMPANYID", periods.HSirket);
+        order.insert("CPERIODID", periods.HDonem);
+        order.insert("ACTID", GetYeniKartId("ACT", order["ACTID"].toInt()));
         order.insert("RECEIPTID", id);
         insert(header, {order});
         registerCopy(header, "RECEIPTID", sourceId, id, kind);
 
-        if (db().tableInfo(detailTable)) {
-            const QString key = db().tableInfo(detailTable)->columns.front().name;
-            tryWrite(
-                "INSERT INTO " + detailTable + " SELECT B.TRANSFERID" +
-                    (columnsAfterFirst(detailTable).isEmpty() ? "" : ", " + columnsAfterFirst(detailTable).join(", ")) +
-                    " FROM " + detailTable + " A JOIN COMTRANSIDVALUE B ON B.SENDID = A." + key +
-                    " WHERE B.TBLNAME = 'ORDERS' AND B.SENDCOMPANYID = :SOURCE AND B.TRANSFERCOMPANYID = :TARGET "
-                    "AND B.TRANSTYPE = :KIND AND B.TRANSFERID NOT IN (SELECT " +
-                    key + " FROM " + detailTable + ")",
-                {periods.sourceCompany, periods.targetCompany, kind});
-        }
+        CopyOrderDetailTable("USRVE_ORDERSDTL");
 
         std::vector<Row> copies;
         for (size_t row = 0; row < lines.rows.size(); ++row) {
             Row line = rowAt(lines, row);
-            line.insert("COMPANYID", periods.targetCompany);
-            line.insert("CPERIODID", periods.targetPeriod);
+            line.insert("COMPANYID", periods.HSirket);
+            line.insert("CPERIODID", periods.HDonem);
             line.insert("RECEIPTID", id);
             if (line.contains("ACTIONCODE")) {
                 if (line["STOCKID"].toInt() >= 1)
@@ -108,11 +113,11 @@ void Run::carryOrders(int kind) {
                 else if (line.value("FIXTUREID").toInt() > 0)
                     line.insert("ACTIONCODE", "FIXTURE");
             }
-            line.insert("STOCKID", targetCardId("STOCK", line["STOCKID"].toInt()));
+            line.insert("STOCKID", GetYeniKartId("STOCK", line["STOCKID"].toInt()));
             if (line.value("EXPREVID").toInt() != 0)
-                line.insert("EXPREVID", targetCardId("EXPREV", line["EXPREVID"].toInt()));
+                line.insert("EXPREVID", GetYeniKartId("EXPREV", line["EXPREVID"].toInt()));
             if (line.value("FIXTUREID").toInt() != 0)
-                line.insert("FIXTUREID", targetCardId("FIXTURE", line["FIXTUREID"].toInt()));
+                line.insert("FIXTUREID", GetYeniKartId("FIXTURE", line["FIXTUREID"].toInt()));
             // What is still to deliver; the other units in proportion.
             const double ordered = line["QUANTITY"].toDouble();
             const double remaining = ordered - line.value("DQUANTITY").toDouble();
@@ -139,11 +144,11 @@ void Run::carryOrders(int kind) {
                     const sql::Result rows = db().select("SELECT * FROM " + table +
                                                              " WHERE COMPANYID = :SOURCE AND ORDERSID = :ID AND "
                                                              "ORDERSITEMNO = :ITEM",
-                                                         periods.sourceCompany, sourceId, itemNo);
+                                                         periods.KSirket, sourceId, itemNo);
                     std::vector<Row> configuration;
                     for (size_t each = 0; each < rows.rows.size(); ++each) {
                         Row copy = rowAt(rows, each);
-                        copy.insert("COMPANYID", periods.targetCompany);
+                        copy.insert("COMPANYID", periods.HSirket);
                         copy.insert("ORDERSID", id);
                         configuration.push_back(std::move(copy));
                     }
@@ -158,18 +163,17 @@ void Run::carryOrders(int kind) {
     note(QString("ORDERS %1: %2 belge").arg(kind).arg(carried));
 }
 
-void Run::carryOffers(int kind) {
+void Run::TeklifAktar(int kind) {
     const QString header = kind == 111 ? "SALESOFFER" : "PURCHOFFER", lineTable = header + "ITEM";
-    const sql::Result offers =
-        db().select("SELECT * FROM " + header +
-                        " WHERE COMPANYID = :SOURCE AND TRANSTYPE = :KIND AND STATUS = :OPEN "
-                        "AND NOT (COMPANYID = :TARGET AND CPERIODID = :PERIOD) ORDER BY "
-                        "RECEIPTID",
-                    periods.sourceCompany, kind, Open, periods.targetCompany, periods.targetPeriod);
+    const sql::Result offers = db().select("SELECT * FROM " + header +
+                                               " WHERE COMPANYID = :SOURCE AND TRANSTYPE = :KIND AND STATUS = :OPEN "
+                                               "AND NOT (COMPANYID = :TARGET AND CPERIODID = :PERIOD) ORDER BY "
+                                               "RECEIPTID",
+                                           periods.KSirket, kind, Open, periods.HSirket, periods.HDonem);
     listener.begin({}, int(offers.rows.size()));
     const bool hasStock = hasColumn(lineTable, "STOCKID"), hasExpense = hasColumn(lineTable, "EXPREVID");
     int carried = 0;
-    for (size_t index = 0; index < offers.rows.size() && !stop; ++index) {
+    for (size_t index = 0; index < offers.rows.size() && !StopProcceses; ++index) {
         Row offer = rowAt(offers, index);
         listener.advance(offer["RECEIPTNO"].toString());
         const int sourceId = offer["RECEIPTID"].toInt();
@@ -178,19 +182,19 @@ void Run::carryOffers(int kind) {
         const sql::Result lines = db().select("SELECT * FROM " + lineTable +
                                                   " WHERE COMPANYID = :SOURCE AND RECEIPTID = :ID AND STATUS = :OPEN "
                                                   "ORDER BY ITEMNO",
-                                              periods.sourceCompany, sourceId, Open);
+                                              periods.KSirket, sourceId, Open);
         const int id = GetMaxId(header, "RECEIPTID");
-        offer.insert("COMPANYID", periods.targetCompany);
-        offer.insert("CPERIODID", periods.targetPeriod);
-        offer.insert("ACTID", targetCardId("ACT", offer["ACTID"].toInt()));
+        offer.insert("COMPANYID", periods.HSirket);
+        offer.insert("CPERIODID", periods.HDonem);
+        offer.insert("ACTID", GetYeniKartId("ACT", offer["ACTID"].toInt()));
         offer.insert("RECEIPTID", id);
         insert(header, {offer});
         registerCopy(header, "RECEIPTID", sourceId, id, kind);
         std::vector<Row> copies;
         for (size_t row = 0; row < lines.rows.size(); ++row) {
             Row line = rowAt(lines, row);
-            line.insert("COMPANYID", periods.targetCompany);
-            line.insert("CPERIODID", periods.targetPeriod);
+            line.insert("COMPANYID", periods.HSirket);
+            line.insert("CPERIODID", periods.HDonem);
             line.insert("RECEIPTID", id);
             if (line.contains("ACTIONCODE")) {
                 if (hasStock) {
@@ -204,11 +208,11 @@ void Run::carryOffers(int kind) {
                 }
             }
             if (hasStock)
-                line.insert("STOCKID", targetCardId("STOCK", line["STOCKID"].toInt()));
+                line.insert("STOCKID", GetYeniKartId("STOCK", line["STOCKID"].toInt()));
             if (line.value("EXPREVID").toInt() > 0)
-                line.insert("EXPREVID", targetCardId("EXPREV", line["EXPREVID"].toInt()));
+                line.insert("EXPREVID", GetYeniKartId("EXPREV", line["EXPREVID"].toInt()));
             if (line.value("FIXTUREID").toInt() > 0)
-                line.insert("FIXTUREID", targetCardId("FIXTURE", line["FIXTUREID"].toInt()));
+                line.insert("FIXTUREID", GetYeniKartId("FIXTURE", line["FIXTUREID"].toInt()));
             line.insert("DQUANTITY", 0);
             copies.push_back(std::move(line));
         }

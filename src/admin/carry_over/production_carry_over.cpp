@@ -59,13 +59,13 @@ Run::Row rowAt(const sql::Result& result, size_t index) {
 
 } // namespace
 
-int Run::carriedId(const QString& table, int sourceId) {
+int Run::GetFisId(const QString& table, int sourceId) {
     if (sourceId == 0)
         return 0;
     return db()
         .scalar("SELECT MIN(TRANSFERID) FROM COMTRANSIDVALUE WHERE TBLNAME = :TABLE AND SENDCOMPANYID = :SOURCE AND "
                 "TRANSFERCOMPANYID = :TARGET AND SENDID = :ID AND TRANSTYPE = 0",
-                table, periods.sourceCompany, periods.targetCompany, sourceId)
+                table, periods.KSirket, periods.HSirket, sourceId)
         .toInt();
 }
 
@@ -76,31 +76,31 @@ void Run::carryProduction(Production production, const QDate& from) {
     const QString select = "SELECT * FROM " + kind.header + " WHERE COMPANYID = :SOURCE AND " + kind.condition +
                            " AND NOT (COMPANYID = :TARGET AND CPERIODID = :TARGETPERIOD)" +
                            (byDate ? " AND TRANSDATE >= :FROM" : "") + " ORDER BY " + kind.key;
-    Values values{periods.sourceCompany, periods.targetCompany, periods.targetPeriod};
+    Values values{periods.KSirket, periods.HSirket, periods.HDonem};
     if (byDate)
         values.push_back(from);
     const sql::Result headers = db().run(select, values).results.front();
     listener.begin({}, int(headers.rows.size()));
     int carried = 0;
-    for (size_t index = 0; index < headers.rows.size() && !stop; ++index) {
+    for (size_t index = 0; index < headers.rows.size() && !StopProcceses; ++index) {
         Row header = rowAt(headers, index);
         listener.advance();
         const int sourceId = header[kind.key].toInt();
         // A second run once carried everything again.
-        if (carriedId(kind.header, sourceId) != 0)
+        if (GetFisId(kind.header, sourceId) != 0)
             continue;
         const int id = GetMaxId(kind.header, kind.key);
         const int sourceOrder = header.value("PORDERSID").toInt();
-        header.insert("COMPANYID", periods.targetCompany);
+        header.insert("COMPANYID", periods.HSirket);
         if (header.contains("CPERIODID"))
-            header.insert("CPERIODID", periods.targetPeriod);
+            header.insert("CPERIODID", periods.HDonem);
         if (header.contains("STOCKID"))
-            header.insert("STOCKID", targetCardId("STOCK", header["STOCKID"].toInt()));
+            header.insert("STOCKID", GetYeniKartId("STOCK", header["STOCKID"].toInt()));
         if (header.contains("ACTID") && production != Production::JobOrders &&
             production != Production::SubcontractJobOrders)
-            header.insert("ACTID", targetCardId("ACT", header["ACTID"].toInt()));
+            header.insert("ACTID", GetYeniKartId("ACT", header["ACTID"].toInt()));
         if (header.contains("PORDERSID") && kind.header != "PORDERS")
-            header.insert("PORDERSID", carriedId("PORDERS", sourceOrder));
+            header.insert("PORDERSID", GetFisId("PORDERS", sourceOrder));
         header.insert(kind.key, id);
         insert(kind.header, {header});
         registerCopy(kind.header, kind.key, sourceId, id, 0);
@@ -110,39 +110,39 @@ void Run::carryProduction(Production production, const QDate& from) {
                 continue;
             const sql::Result rows =
                 db().select("SELECT * FROM " + lines.table + " WHERE COMPANYID = :SOURCE AND " + kind.key + " = :ID",
-                            periods.sourceCompany, sourceId);
+                            periods.KSirket, sourceId);
             std::vector<Row> copies;
             for (size_t line = 0; line < rows.rows.size(); ++line) {
                 Row copy = rowAt(rows, line);
                 const int sourceStock = copy.value("STOCKID").toInt();
-                copy.insert("COMPANYID", periods.targetCompany);
+                copy.insert("COMPANYID", periods.HSirket);
                 if (copy.contains("CPERIODID"))
-                    copy.insert("CPERIODID", periods.targetPeriod);
+                    copy.insert("CPERIODID", periods.HDonem);
                 copy.insert(kind.key, id);
                 if (copy.contains("PORDERSID") && kind.header != "PORDERS")
-                    copy.insert("PORDERSID", carriedId("PORDERS", sourceOrder));
+                    copy.insert("PORDERSID", GetFisId("PORDERS", sourceOrder));
                 if (lines.table == "PDELIVERYPACK") {
-                    const int package = carriedId("PPACKAGE", copy.value("PPACKAGEID").toInt());
+                    const int package = GetFisId("PPACKAGE", copy.value("PPACKAGEID").toInt());
                     if (package == 0)
                         continue; // a package that was not carried stays out of the delivery
                     copy.insert("PPACKAGEID", package);
                 }
                 if (lines.translated && copy.contains("STOCKID")) {
-                    const int targetStock = targetCardId("STOCK", sourceStock);
+                    const int targetStock = GetYeniKartId("STOCK", sourceStock);
                     copy.insert("STOCKID", targetStock);
                     if (copy.value("GRADEID").toInt() >= 1)
                         copy.insert("GRADEID",
-                                    targetGradeId(targetStock, db().scalar("SELECT GRADENAME FROM STOCKGRADEDEF "
+                                    TargetGradeId(targetStock, db().scalar("SELECT GRADENAME FROM STOCKGRADEDEF "
                                                                            "WHERE COMPANYID = :SOURCE AND GRADEID "
                                                                            "= :ID",
-                                                                           periods.sourceCompany, copy["GRADEID"])
+                                                                           periods.KSirket, copy["GRADEID"])
                                                                    .toString()));
                     if (copy.contains("STOCKLOTSID") && copy.value("STOCKLOTSID").toInt() != 0) {
                         const QString lotNo = db().scalar("SELECT LOTNO FROM STOCKLOTS WHERE COMPANYID = :SOURCE AND "
                                                           "STOCKLOTSID = :ID",
-                                                          periods.sourceCompany, copy["STOCKLOTSID"])
+                                                          periods.KSirket, copy["STOCKLOTSID"])
                                                   .toString();
-                        copy.insert("STOCKLOTSID", targetLotId(sourceStock, targetStock, lotNo));
+                        copy.insert("STOCKLOTSID", TargetLotId(sourceStock, targetStock, lotNo));
                     }
                 }
                 copies.push_back(std::move(copy));

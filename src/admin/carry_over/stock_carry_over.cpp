@@ -19,25 +19,26 @@ struct Average {
 
 } // namespace
 
-void Run::carryStock(const StockOptions& options) {
+void Run::StokDevir(const StockOptions& options) {
     replaceEarlierDocuments("STOCKRECEIPT", "STOCKTRANS", StockEntryKind);
     replaceEarlierDocuments("STOCKRECEIPT", "STOCKTRANS", StockExitKind);
     switch (options.negative) {
     case NegativeStock::AsEntries:
-        carryStockPass(options, 0);
+        StokDevir2(options, 0);
         break;
     case NegativeStock::AsExits:
-        carryStockPass(options, 1);
-        carryStockPass(options, -1);
+        StokDevir2(options, 1);
+        StokDevir2(options, -1);
         break;
     case NegativeStock::Leave:
-        carryStockPass(options, 1);
+        StokDevir2(options, 1);
         break;
     }
 }
 
 /// `pass` 0 carries every balance as an entry, 1 the positive ones, -1 the negative ones as exits.
-void Run::carryStockPass(const StockOptions& options, int pass) {
+void Run::StokDevir2(const StockOptions& options, int VIslem) {
+    const int pass = VIslem;
     const int kind = pass == -1 ? StockExitKind : StockEntryKind;
     const bool byDepot = !options.withoutDepots, byLot = !options.withoutLots;
     QString select = "SELECT D.STOCKID AS TARGETID, S.STOCKID AS SOURCEID, D.STOCKNO, D.DEPOTID AS TARGETDEPOT, "
@@ -69,7 +70,7 @@ void Run::carryStockPass(const StockOptions& options, int pass) {
                         " WHERE D.COMPANYID = :TARGET AND T.TRANSDATE < :AFTER AND NOT (T.COMPANYID = :TARGET AND "
                         "T.CPERIODID = :TARGETPERIOD) GROUP BY " +
                         groups + " ORDER BY " + groups,
-                    periods.sourceCompany, periods.targetCompany, periods.cutOff.addDays(1), periods.targetPeriod);
+                    periods.KSirket, periods.HSirket, periods.cutOff.addDays(1), periods.HDonem);
 
     // The weighted average of every entry, at any date, a stock.
     std::map<int, Average> averages;
@@ -77,7 +78,7 @@ void Run::carryStockPass(const StockOptions& options, int pass) {
          db().select("SELECT STOCKID, SUM(QENTRY), SUM(TOTAL) FROM STOCKTRANS WHERE COMPANYID = :SOURCE AND QENTRY > 0 "
                      "AND ISNULL(TRANSTYPE, 0) <> :OPENING AND NOT (COMPANYID = :TARGET AND CPERIODID = :TARGETPERIOD) "
                      "GROUP BY STOCKID",
-                     periods.sourceCompany, OpeningBalanceType, periods.targetCompany, periods.targetPeriod)
+                     periods.KSirket, OpeningBalanceType, periods.HSirket, periods.HDonem)
              .rows)
         averages[row[0].toInt()] = {row[1].toDouble(), row[2].toDouble()};
 
@@ -87,13 +88,13 @@ void Run::carryStockPass(const StockOptions& options, int pass) {
     const int targetDepot = column("TARGETDEPOT"), targetCurrency = column("TARGETCURRENCY");
     const int entered = column("QENTRY"), left = column("QEXIT");
     Document* document = nullptr;
-    const auto openReceipt = [&](const QString& stockCurrency) {
+    const auto NewStockDocument = [&](const QString& stockCurrency) {
         document = &openDocument("STOCKRECEIPT", kind, periods.targetStart);
-        const QString currency = mappedCurrency(stockCurrency, periods.sourcePeriod, periods.targetPeriod);
+        const QString currency = SirketCurrCodeKarsilastir(periods.KDonem, periods.HDonem, stockCurrency);
         document->head.insert("TRANSTYPE", kind);
         document->head.insert("CURRCODE", currency);
         document->head.insert("CURRDATE", periods.targetStart);
-        document->head.insert("CURREXC", rate(currency, periods.targetStart));
+        document->head.insert("CURREXC", GetKur(currency, periods.targetStart));
     };
     int carried = 0;
     for (const Values& row : balances.rows) {
@@ -105,14 +106,14 @@ void Run::carryStockPass(const StockOptions& options, int pass) {
         if (!carries)
             continue;
         if (!document)
-            openReceipt(row[targetCurrency].toString());
+            NewStockDocument(row[targetCurrency].toString());
         const int targetStock = row[target].toInt(), sourceStock = row[source].toInt();
         const bool positive = net > 0;
         const double sign = positive ? 1 : -1;
         Row line{{"STOCKID", targetStock}};
-        line.insert("GRADEID", byLot ? targetGradeId(targetStock, row[column("GRADENAME")].toString()) : 0);
+        line.insert("GRADEID", byLot ? TargetGradeId(targetStock, row[column("GRADENAME")].toString()) : 0);
         line.insert("DEPOTID",
-                    byDepot ? targetDepotId(row[column("DEPOTNO")].toString(), targetStock) : row[targetDepot]);
+                    byDepot ? TargetDepotId(row[column("DEPOTNO")].toString(), targetStock) : row[targetDepot]);
         const double quantity = sign * net;
         line.insert("QUANTITY", quantity);
         line.insert("QUANTITY2", sign * (row[column("QENTRY2")].toDouble() - row[column("QEXIT2")].toDouble()));
@@ -125,16 +126,16 @@ void Run::carryStockPass(const StockOptions& options, int pass) {
             break;
         case Costing::Fifo:
             if (positive)
-                price = fifoPrice(options, sourceStock, net);
+                price = FifoPrice(options, sourceStock, net);
             break;
         case Costing::Average:
             if (positive)
-                price = averagePrice(sourceStock);
+                price = AveragePrice(sourceStock);
             break;
         }
         const QString currency =
-            mappedCurrency(row[targetCurrency].toString(), periods.sourcePeriod, periods.targetPeriod);
-        const double exchange = rate(currency, periods.targetStart);
+            SirketCurrCodeKarsilastir(periods.KDonem, periods.HDonem, row[targetCurrency].toString());
+        const double exchange = GetKur(currency, periods.targetStart);
         line.insert("PRICE", price);
         line.insert("TOTAL", price * quantity);
         line.insert("CURRCODE", currency);
@@ -142,13 +143,13 @@ void Run::carryStockPass(const StockOptions& options, int pass) {
         line.insert("CURREXC", exchange);
         line.insert("CURRPRICE", price / exchange);
         line.insert("CURRTOTAL", price * quantity / exchange);
-        const int lot = targetLotId(sourceStock, targetStock, byLot ? row[column("LOTNO")].toString() : QString());
+        const int lot = TargetLotId(sourceStock, targetStock, byLot ? row[column("LOTNO")].toString() : QString());
 
         Row& movement = document->addLine(*this, line);
         movement.insert(kind == StockExitKind ? "QEXIT" : "QENTRY", quantity);
         movement.insert("STOCKLOTSID", lot);
-        document->lots.push_back({{"COMPANYID", periods.targetCompany},
-                                  {"CPERIODID", periods.targetPeriod},
+        document->lots.push_back({{"COMPANYID", periods.HSirket},
+                                  {"CPERIODID", periods.HDonem},
                                   {"STOCKLOTSID", lot},
                                   {"ROOT", kind},
                                   {"ROOTID", document->head["RECEIPTID"]},
@@ -167,24 +168,23 @@ void Run::carryStockPass(const StockOptions& options, int pass) {
             saveDocument(*document);
             document = nullptr;
         }
-        if (stop)
+        if (StopProcceses)
             break;
     }
     // A pass that finds nothing still leaves its receipt, as every ledger does.
     if (!document && carried == 0)
-        openReceipt({});
+        NewStockDocument({});
     if (document)
         saveDocument(*document);
     note(QString("STOCKRECEIPT %1: %2 satır").arg(kind).arg(carried));
 }
 
-double Run::fifoPrice(const StockOptions& options, int sourceStock, double quantity) {
+double Run::FifoPrice(const StockOptions& options, int sourceStock, double quantity) {
     const sql::Result entries = db().select(
         "SELECT TRANSTYPE, QENTRY, PRICE FROM STOCKTRANS WHERE COMPANYID = :SOURCE AND STOCKID = :ID AND "
         "TRANSDATE < :AFTER AND QENTRY > 0 AND ISNULL(TRANSTYPE, 0) <> :OPENING AND NOT (COMPANYID = :TARGET AND "
         "CPERIODID = :TARGETPERIOD) ORDER BY TRANSDATE DESC",
-        periods.sourceCompany, sourceStock, periods.cutOff.addDays(1), OpeningBalanceType, periods.targetCompany,
-        periods.targetPeriod);
+        periods.KSirket, sourceStock, periods.cutOff.addDays(1), OpeningBalanceType, periods.HSirket, periods.HDonem);
     double remaining = quantity, counted = 0, amount = 0;
     for (const Values& entry : entries.rows) {
         if (remaining <= 0)
@@ -201,40 +201,39 @@ double Run::fifoPrice(const StockOptions& options, int sourceStock, double quant
     return counted > 0 ? amount / counted : 0;
 }
 
-double Run::averagePrice(int sourceStock) {
+double Run::AveragePrice(int sourceStock) {
     const Values sums =
         db().select("SELECT SUM((ISNULL(QENTRY, 0) - ISNULL(QEXIT, 0)) * PRICE), SUM(ISNULL(QENTRY, 0) - "
                     "ISNULL(QEXIT, 0)) FROM STOCKTRANS WHERE COMPANYID = :SOURCE AND STOCKID = :ID AND TRANSDATE < "
                     ":AFTER AND QENTRY > 0 AND ISNULL(TRANSTYPE, 0) <> :OPENING AND NOT (COMPANYID = :TARGET AND "
                     "CPERIODID = :TARGETPERIOD)",
-                    periods.sourceCompany, sourceStock, periods.cutOff.addDays(1), OpeningBalanceType,
-                    periods.targetCompany, periods.targetPeriod)
+                    periods.KSirket, sourceStock, periods.cutOff.addDays(1), OpeningBalanceType, periods.HSirket,
+                    periods.HDonem)
             .rows.front();
     const double divisor = sums[1].toDouble();
     return divisor != 0 ? sums[0].toDouble() / divisor : 0;
 }
 
-int Run::targetDepotId(const QString& depotNo, int targetStock) {
+int Run::TargetDepotId(const QString& depotNo, int targetStock) {
     const int depot = db().scalar("SELECT MIN(DEPOTID) FROM DEPOT WHERE COMPANYID = :TARGET AND DEPOTNO = :NO",
-                                  periods.targetCompany, depotNo)
+                                  periods.HSirket, depotNo)
                           .toInt();
     if (depot != 0)
         return depot;
     return db()
-        .scalar("SELECT DEPOTID FROM STOCK WHERE COMPANYID = :TARGET AND STOCKID = :ID", periods.targetCompany,
-                targetStock)
+        .scalar("SELECT DEPOTID FROM STOCK WHERE COMPANYID = :TARGET AND STOCKID = :ID", periods.HSirket, targetStock)
         .toInt();
 }
 
-int Run::targetLotId(int sourceStock, int targetStock, const QString& lotNo) {
+int Run::TargetLotId(int sourceStock, int targetStock, const QString& lotNo) {
     const sql::Result source = db().select(
         "SELECT TOP 1 * FROM STOCKLOTS WHERE COMPANYID = :SOURCE AND STOCKID = :ID AND ISNULL(LOTNO, '') = :NO",
-        periods.sourceCompany, sourceStock, lotNo);
+        periods.KSirket, sourceStock, lotNo);
     if (source.rows.empty())
         return 0;
     const int existing = db().scalar("SELECT MIN(STOCKLOTSID) FROM STOCKLOTS WHERE COMPANYID = :TARGET AND STOCKID = "
                                      ":ID AND ISNULL(LOTNO, '') = :NO",
-                                     periods.targetCompany, targetStock, lotNo)
+                                     periods.HSirket, targetStock, lotNo)
                              .toInt();
     if (existing != 0)
         return existing;
@@ -242,23 +241,23 @@ int Run::targetLotId(int sourceStock, int targetStock, const QString& lotNo) {
     for (size_t column = 0; column < source.columns.size(); ++column)
         lot.insert(source.columns[column].name.toUpper(), source.rows.front()[column]);
     const int id = GetMaxId("STOCKLOTS", "STOCKLOTSID");
-    lot.insert("COMPANYID", periods.targetCompany);
+    lot.insert("COMPANYID", periods.HSirket);
     lot.insert("STOCKLOTSID", id);
     lot.insert("STOCKID", targetStock);
-    lot.insert("ACTID", targetCardId("ACT", lot.value("ACTID").toInt()));
+    lot.insert("ACTID", GetYeniKartId("ACT", lot.value("ACTID").toInt()));
     lot.insert("INSERTUSERID", session().UserId);
     lot.insert("INSERTDATE", QDate::currentDate());
     insert("STOCKLOTS", {lot});
     return id;
 }
 
-int Run::targetGradeId(int targetStock, const QString& gradeName) {
+int Run::TargetGradeId(int targetStock, const QString& gradeName) {
     if (gradeName.trimmed().isEmpty())
         return 0;
     if (!gradesRead) {
-        for (const Values& row : db().select("SELECT GRADENAME, GRADEID FROM STOCKGRADEDEF WHERE COMPANYID = :TARGET",
-                                             periods.targetCompany)
-                                     .rows)
+        for (const Values& row :
+             db().select("SELECT GRADENAME, GRADEID FROM STOCKGRADEDEF WHERE COMPANYID = :TARGET", periods.HSirket)
+                 .rows)
             grades.insert(row[0].toString().trimmed().toUpper(), row[1].toInt());
         gradesRead = true;
     }
@@ -266,7 +265,7 @@ int Run::targetGradeId(int targetStock, const QString& gradeName) {
     int grade = grades.value(key);
     if (grade == 0) {
         grade = GetMaxId("STOCKGRADEDEF", "GRADEID");
-        insert("STOCKGRADEDEF", {{{"COMPANYID", periods.targetCompany},
+        insert("STOCKGRADEDEF", {{{"COMPANYID", periods.HSirket},
                                   {"GRADEID", grade},
                                   {"GRADENAME", gradeName},
                                   {"INSERTUSERID", session().UserId},
@@ -274,9 +273,9 @@ int Run::targetGradeId(int targetStock, const QString& gradeName) {
         grades.insert(key, grade);
     }
     if (db().scalar("SELECT COUNT(*) FROM STOCKGRADE WHERE COMPANYID = :TARGET AND STOCKID = :ID AND GRADEID = :GRADE",
-                    periods.targetCompany, targetStock, grade)
+                    periods.HSirket, targetStock, grade)
             .toInt() == 0)
-        insert("STOCKGRADE", {{{"COMPANYID", periods.targetCompany},
+        insert("STOCKGRADE", {{{"COMPANYID", periods.HSirket},
                                {"STOCKID", targetStock},
                                {"GRADEID", grade},
                                {"INSERTUSERID", session().UserId},

@@ -47,18 +47,30 @@ private:
 
     void open() override {
         Label2.Caption = "  ActiveDirectory Kullanıcı Listesi (" + domainName() + ")";
-        // The directory is read once while the wizard is open.
-        if (!read) {
-            read = true;
-            dxADUser.Open();
-            QStringList names;
-            if (ListDomainUsers(names) >= 0) {
-                dxADUser.EmptyTable();
-                for (int record = 0; const QString& name : names)
-                    dxADUser.append({{"ADuser", name}, {"RecId", ++record}});
-            }
-        }
+        GenerateADusers();
         showPairs();
+    }
+
+    /// The directory is read once while the wizard is open.
+    void GenerateADusers() {
+        if (read)
+            return;
+        read = true;
+        dxADUser.Open();
+        QStringList names;
+        if (ListDomainUsers(names) < 0)
+            return;
+        dxADUser.EmptyTable();
+        for (int record = 0; const QString& name : names)
+            dxADUser.append({{"ADuser", name}, {"RecId", ++record}});
+    }
+
+    static void DomainKullaniciBosalt(const QString& account) {
+        db().execute("UPDATE AUTUSERS SET DOMAINUSER = '' WHERE DOMAINUSER = :ACCOUNT", account);
+    }
+
+    static void DomainKullaniciAta(const Value& user, const QString& account) {
+        db().execute("UPDATE AUTUSERS SET DOMAINUSER = :ACCOUNT WHERE USERID = :ID", account, user);
     }
 
     void showPairs() {
@@ -78,8 +90,8 @@ private:
         const QString account = dxADUser["ADuser"].AsString();
         const Value user = qADUser["USERID"].value();
         inTransaction([&] {
-            db().execute("UPDATE AUTUSERS SET DOMAINUSER = '' WHERE DOMAINUSER = :ACCOUNT", account);
-            db().execute("UPDATE AUTUSERS SET DOMAINUSER = :ACCOUNT WHERE USERID = :ID", account, user);
+            DomainKullaniciBosalt(account);
+            DomainKullaniciAta(user, account);
         });
         const int record = dxADUser.RecNo() - 1;
         showPairs();
@@ -89,7 +101,7 @@ private:
     void unpairFocused() {
         if (dxADUser.IsEmpty() || dxADUser["UserCode"].AsString().isEmpty())
             return;
-        db().execute("UPDATE AUTUSERS SET DOMAINUSER = '' WHERE DOMAINUSER = :ACCOUNT", dxADUser["ADuser"].AsString());
+        DomainKullaniciBosalt(dxADUser["ADuser"].AsString());
         const int record = dxADUser.RecNo() - 1;
         showPairs();
         dxADUser.moveTo(record);

@@ -69,7 +69,7 @@ TEST_F(CarryingOver, CashOfTheCutOffDayIsCarried) {
     move("CASH", 1, cutOff.addDays(-3), 100, 0);
     move("CASH", 1, cutOff, 250, 0);
     move("CASH", 1, cutOff.addDays(1), 999, 0); // a movement of the new year
-    run()->carryCash();
+    run()->KasaDevir();
     EXPECT_THAT(opening("CASH"), testing::ElementsAre("K1|350.00|0.00"));
 }
 
@@ -85,7 +85,7 @@ TEST_F(CarryingOver, ABankOfDueMovementsCarriesItsWholeBalance) {
     move("BANK", 2, before, 800, 0, due);
     move("BANK", 2, before, 0, 300, due);
     move("BANK", 3, before, 700, 0, due);
-    run()->carryBanks();
+    run()->BankaDevir();
     EXPECT_THAT(opening("BANK"), testing::ElementsAre("EXACT|700.00|0.00", "OVER|0.00|300.00", "OVER|800.00|0.00",
                                                       "UNDER|400.00|0.00", "UNDER|600.00|0.00"));
 }
@@ -93,9 +93,9 @@ TEST_F(CarryingOver, ABankOfDueMovementsCarriesItsWholeBalance) {
 TEST_F(CarryingOver, ASecondRunReplacesTheFirst) {
     insert("CASH", {{"COMPANYID", CompanyId}, {"CASHID", 1}, {"CASHNO", "K1"}});
     move("CASH", 1, cutOff, 250, 0);
-    run()->carryCash();
+    run()->KasaDevir();
     move("CASH", 1, cutOff, 50, 0); // entered late into the old year
-    run()->carryCash();
+    run()->KasaDevir();
     EXPECT_THAT(opening("CASH"), testing::ElementsAre("K1|300.00|0.00"));
     EXPECT_EQ(count("CASHPASS", "CPERIODID = 13"), 1);
 }

@@ -186,7 +186,7 @@ struct CompanyTransfer::Engine {
     Row mainSource; ///< the main card being copied, for its dependent user fields
 
     /// The target's card with the number of the source's card `id`; 0 for none.
-    int targetCard(const QString& kind, int id) {
+    int HedefKartId(const QString& kind, int id) {
         if (id == 0)
             return 0;
         // Cards of the kind being copied appear as they are copied, so their kind is not kept.
@@ -220,7 +220,7 @@ struct CompanyTransfer::Engine {
     }
 
     /// Copies one row of `table`, as the rules for all copies say. Skips it when its key is in the target already.
-    void copyRow(const QString& table, const sql::Result& result, const Values& values, bool recordMap) {
+    void KayitAktar(const QString& table, const sql::Result& result, const Values& values, bool recordMap) {
         const QStringList targetColumns = columnsOf(table);
         Row row;
         for (size_t column = 0; column < result.columns.size(); ++column) {
@@ -231,7 +231,7 @@ struct CompanyTransfer::Engine {
             const auto card = cardOfColumn.find(name);
             if (card != cardOfColumn.end() && name != table + "ID" &&
                 !(name == "PARENTID" && !table.contains("BANK"))) {
-                value = targetCard(card->second, value.toInt());
+                value = HedefKartId(card->second, value.toInt());
                 if (name == "STOCKIDOTHER" && value.toInt() == 0)
                     return;
             }
@@ -245,7 +245,7 @@ struct CompanyTransfer::Engine {
         if (!keyField.isEmpty() && targetColumns.contains(keyField))
             row[keyField] = currentKey;
         if (table == "GLBADDRESS" && row.contains("CARDID"))
-            row["CARDID"] = targetCard("ACT", row["CARDID"].toInt());
+            row["CARDID"] = HedefKartId("ACT", row["CARDID"].toInt());
         for (const QString& total : zeroTotals)
             if (targetColumns.contains(total))
                 row[total] = 0;
@@ -267,7 +267,7 @@ struct CompanyTransfer::Engine {
             db().insertRows(table, columns, {line});
         } catch (const Error& error) {
             WriteLog("ExKayAt0012 : " + error.message());
-            if (!listener.goOnWithout("Hata : " + error.message()))
+            if (!listener.goOnWithout("Hata : " + error.message() + "\rSql Bilgisi : " + table))
                 throw;
             return;
         }
@@ -305,7 +305,7 @@ struct CompanyTransfer::Engine {
     }
 
     /// A whole table of definitions.
-    void copyTable(const QString& table, bool recordMap) {
+    void TabloAktar(const QString& table, bool recordMap) {
         const QStringList columns = columnsOf(table);
         if (columns.isEmpty() || !columns.contains("COMPANYID"))
             return; // tables that all companies share need no copy
@@ -329,12 +329,33 @@ struct CompanyTransfer::Engine {
         for (size_t index = 0; index < rows.rows.size(); ++index) {
             if (key >= 0)
                 currentKey = rows.rows[index][size_t(key)].toInt();
-            copyRow(table, rows, rows.rows[index], recordMap);
+            KayitAktar(table, rows, rows.rows[index], recordMap);
             listener.progress({}, int(index) + 1, int(rows.rows.size()));
         }
     }
 
-    void copyCards() {
+    void KartAktar(int item) {
+        try {
+            copyMainCards();
+        } catch (const Error& error) {
+            WriteLog(QString("ExVa0001 : CaseNum : %1 ").arg(item) + error.message());
+            throw;
+        }
+        for (qsizetype index = 0; index < dependents.size(); ++index) {
+            try {
+                BagliTabloAktar(dependents[index]);
+            } catch (const Error& error) {
+                WriteLog(QString("ExVa0002 : CaseNum : %1 TableList[%2] %3 \r\n")
+                             .arg(item)
+                             .arg(index)
+                             .arg(dependents[index]) +
+                         error.message());
+                throw;
+            }
+        }
+    }
+
+    void copyMainCards() {
         db().execute("DELETE FROM COMTRANSIDVALUE WHERE TBLNAME = :TABLE AND SENDCOMPANYID = :SOURCE AND "
                      "TRANSFERCOMPANYID = :TARGET",
                      mainTable, source, target);
@@ -350,17 +371,15 @@ struct CompanyTransfer::Engine {
         for (size_t index = 0; index < cards.rows.size(); ++index) {
             ++currentKey;
             keyMap[cards.rows[index][size_t(key)].toInt()] = currentKey;
-            copyRow(mainTable, cards, cards.rows[index], true);
+            KayitAktar(mainTable, cards, cards.rows[index], true);
             listener.progress({}, int(index) + 1, int(cards.rows.size()));
         }
         // A card counts up from the allocated key: the counter learns of the highest.
         if (!cards.rows.empty())
             GetMaxId(mainTable, keyField);
-        for (const QString& dependent : dependents)
-            copyDependent(dependent);
     }
 
-    void copyDependent(const QString& table) {
+    void BagliTabloAktar(const QString& table) {
         const QStringList columns = columnsOf(table);
         if (columns.isEmpty())
             return;
@@ -389,14 +408,14 @@ struct CompanyTransfer::Engine {
                     continue; // of a card that was not copied
                 currentKey = mapped->second;
             }
-            copyRow(table, rows, rows.rows[index], false);
+            KayitAktar(table, rows, rows.rows[index], false);
         }
         if (table == "STOCKTECPARAM")
-            completeTechnicalParameters();
+            TeknikParametreAktar();
     }
 
     /// Copied stocks that have no technical parameters yet take those of their source.
-    void completeTechnicalParameters() {
+    void TeknikParametreAktar() {
         QStringList columns = columnsOf("STOCKTECPARAM");
         if (columns.size() < 2)
             return;
@@ -408,7 +427,7 @@ struct CompanyTransfer::Engine {
                      source, target);
     }
 
-    void prepareUserFields(const QString& prefix, const QString& formCode) {
+    void UsrveTablosuHazirla(const QString& prefix, const QString& formCode) {
         sourceUserTable = prefix + "_" + formCode + "_" + QString::number(source);
         detailUserTable = prefix + "DTL_" + formCode;
         targetUserTable = prefix + "_" + formCode + "_" + QString::number(target);
@@ -419,7 +438,7 @@ struct CompanyTransfer::Engine {
     }
 
     /// Copied stocks name the target's supplier or customer account of the number that their source names.
-    void linkStocks(const QString& side) {
+    void StokCariBagla(const QString& side) {
         db().execute(
             "UPDATE STOCK SET ACTID" + side +
                 " = A.ACTID FROM STOCK INNER JOIN (SELECT S.STOCKNO, "
@@ -481,18 +500,18 @@ bool CompanyTransfer::transfer(int item) {
             e.dependents << step.names;
             break;
         case Step::UserFields:
-            e.prepareUserFields(step.names[0], step.names[1]);
+            e.UsrveTablosuHazirla(step.names[0], step.names[1]);
             break;
         case Step::Cards:
-            e.copyCards();
+            e.KartAktar(item);
             break;
         case Step::After:
             for (const QString& table : step.names)
-                e.copyDependent(table);
+                e.BagliTabloAktar(table);
             break;
         case Step::Tables:
             for (const QString& table : step.names)
-                e.copyTable(table, true);
+                e.TabloAktar(table, true);
             break;
         case Step::Clear:
             e.keyField.clear();
@@ -502,8 +521,8 @@ bool CompanyTransfer::transfer(int item) {
                      sql::parameterNames(step.names.front()).contains("TARGET") ? Values{e.target} : Values{e.source});
             break;
         case Step::LinkStocks:
-            e.linkStocks("SUPPLIER");
-            e.linkStocks("CUSTOMER");
+            e.StokCariBagla("SUPPLIER");
+            e.StokCariBagla("CUSTOMER");
             break;
         case Step::LinkBanks:
             e.linkBanks();
