@@ -89,6 +89,10 @@ void TfrmSatisFisi::define() {
     };
     qryInvPayBanka.BeforePost += [this] { qryInvPayBanka["RECEIPTID"] = qryMaster["RECEIPTID"]; };
     qryMaster["PAYMENTTYPE"].OnChange += [this](Field&) { setPaymentFields(); };
+    tmpDetail["QUANTITY"].OnChange += [this](Field&) {
+        if (!OnLoadTmp)
+            ShowSonIslem(); // the cashier sees what the line was last sold at
+    };
     for (const char* name : {"DISCOUNTTOTAL1", "DISCOUNT1", "DISCOUNTTOTAL2", "DISCOUNT2", "SHIPPING", "INTEREST"})
         qryMaster[name].OnChange += [this](Field&) {
             if (!OnKaydet && !OnBaslikHesapla && qryMaster.editing())
