@@ -271,6 +271,7 @@ const std::vector<Row>& table() {
                TakesLinesFromPriceDifferences}},
         // expense
         {803, {RedrawsNumberForELedger, SendsToOtherCompany, SeparatesSendItem, OffersBalanceClosing,
+               ChargesLinkedInvoices,
                PostsToAccount, UsesExpenseBudgets, MayBePaidAtOnce, OffersLineCommands, TakesLinesFromOffers}},
         // expense return
         {804, {RedrawsNumberForELedger, SendsToOtherCompany, OffersBalanceClosing,

@@ -23,9 +23,10 @@ CardDriver openDocuments(int root) {
 void enterLine(CardDriver& document, const TradeLine& line) {
     const DataSet& lines = document.slip().tmpDetail;
     const bool inLira = document["CURRCODE"].AsString() == "TL";
-    CardDriver::Entries cells{
-        {document.slip().DBGDetailBand.findColumn("CARDNO") ? "CARDNO" : "STOCKNO", line.stockNumber},
-        {"QUANTITY", formatNumber(line.quantity)}};
+    // The number of the line's card: a stock, or an income or expense card.
+    const GridView& grid = document.slip().DBGDetailBand;
+    const QString card = grid.findColumn("CARDNO") ? "CARDNO" : grid.findColumn("EXPREVNO") ? "EXPREVNO" : "STOCKNO";
+    CardDriver::Entries cells{{card, line.stockNumber}, {"QUANTITY", formatNumber(line.quantity)}};
     if (line.price && !inLira)
         cells.emplace_back("CURRCODE", document["CURRCODE"].AsString());
     if (line.price)

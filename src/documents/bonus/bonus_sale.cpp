@@ -1,0 +1,185 @@
+// A one-line counter sale that spends and earns a customer's bonus points, the customer named by card number.
+
+#include "core/data/conditions.h"
+#include "core/data/keys.h"
+#include "core/data/number_series.h"
+#include "core/data/standard_columns.h"
+#include "core/data/transactions.h"
+#include "core/documents/document_kinds.h"
+#include "core/documents/server_posting.h"
+#include "core/messages/dialogs.h"
+#include "core/screens/dispatcher.h"
+#include "core/session/session.h"
+#include "documents/bonus/bonus_points.h"
+#include "documents/totals/document_totals.h"
+#include "forms/base/data_form.h"
+#include "platform/ui/screen.h"
+
+namespace kavrel {
+namespace {
+
+class TfrmBonusSatis final : public TfrmupDBForm {
+public:
+    TupMemoryData& tmpBonus = add<TupMemoryData>("tmpBonus")
+                                  .with({{"ACTNO", ftWideString, 50, "Kart No"},
+                                         {"ACTID", ftInteger},
+                                         {"ACTNAME", ftWideString, 100, "Müşteri Bilgisi"},
+                                         {"ELDEKIBONUS", ftFloat, 0, "Toplam Bonusu"},
+                                         {"SATISTUTAR", ftFloat, 0, "SATIŞ TUTAR"},
+                                         {"HARCANANBONUS", ftFloat, 0, "KULLANILAN BONUS"},
+                                         {"KAZANILANBONUS", ftFloat, 0, "Bu Satıştan Kazanılan Bonus"},
+                                         {"RECEIPTID", ftInteger}});
+
+private:
+    bool starting_ = false;
+
+    void define() override {
+        Caption = "Bonus Sistem";
+        WindowSize = {720, 420};
+        tmpBonus.Tag = ManagedByScreen;
+        tmpBonus.Open();
+        const auto money = [this](const char* field, const char* caption) {
+            return Number{field, caption}.format("#,##0.00").on(tmpBonus);
+        };
+        layout({
+            Fields{Edit{"ACTNO", "Kart No"}.on(tmpBonus).width(20).named("edtACTNO"),
+                   Edit{"ACTNAME", "Müşteri Bilgisi"}.on(tmpBonus).readOnly(),
+                   money("ELDEKIBONUS", "Toplam Bonusu").readOnly(), money("SATISTUTAR", "SATIŞ TUTAR"),
+                   money("HARCANANBONUS", "KULLANILAN BONUS"),
+                   money("KAZANILANBONUS", "Bu Satıştan Kazanılan Bonus").readOnly()},
+            Inline{
+                Button{"btnYeniSatis", "YENİ SATIŞ [F5]", [this] { btnYeniSatisClick(); }}.shortcut("F5"),
+                Button{"btnKaydet", "KAYDET  [F6]", [this] { btnKaydetClick(); }}.shortcut("F6").primary(),
+                Button{"btnMusteriBilgi", "Müşteri Bilgisini Getir [F7]", [this] { btnMusteriBilgiClick(); }}.shortcut(
+                    "F7"),
+                Button{"btnYeniMusteri", "Yeni Müşteri Aç [F8]", [] { ExecuteFormNewRecord("frmCariKart"); }}.shortcut(
+                    "F8"),
+                Stretch{}, Button{"btnKapat", " Kapat", [this] { Close(); }}.shortcut("Esc")},
+        });
+        tmpBonus["ACTNO"].OnChange += [this] { tmpBonusACTNOChange(); };
+        tmpBonus["HARCANANBONUS"].OnChange += [this] { tmpBonusHARCANANBONUSChange(); };
+    }
+
+    void FormShow() override {
+        TfrmupDBForm::FormShow();
+        btnYeniSatisClick();
+    }
+
+    void btnYeniSatisClick() {
+        const Override starting(starting_, true);
+        Vazgec(tmpBonus);
+        tmpBonus.EmptyTable();
+        tmpBonus.Append();
+        if (auto* card = find<Control>("edtACTNO"); card && card->CanFocus())
+            card->SetFocus();
+    }
+
+    void tmpBonusACTNOChange() {
+        const QString number = tmpBonus["ACTNO"].AsString().trimmed();
+        if (starting_ || number.isEmpty())
+            return;
+        TupQuery account("SELECT * FROM ACT WHERE COMPANYID = :CI AND ACTNO = :ACTNO", session().CompanyId, number);
+        if (account.IsEmpty()) {
+            MsgUyar("Tanımlı Kayıt Bulunamadı.");
+            later([form = Watched(this)] {
+                if (form)
+                    form->btnYeniSatisClick();
+            });
+            return;
+        }
+        tmpBonus["ELDEKIBONUS"] = account["BONUS"].AsFloat();
+        tmpBonus["ACTID"] = account["ACTID"].value();
+        tmpBonus["ACTNAME"] = account["ACTNAME"].value();
+    }
+
+    void tmpBonusHARCANANBONUSChange() {
+        const double spent = tmpBonus["HARCANANBONUS"].AsFloat();
+        if (spent != 0 && spent > tmpBonus["ELDEKIBONUS"].AsFloat())
+            MessageAbort("Toplam Bonus'tan fazla harcayamazsınız");
+    }
+
+    void btnMusteriBilgiClick() {
+        if (tmpBonus["ACTID"].AsInteger() < 1)
+            return;
+        const Owned<> card = OpenCardFormByKey(this, "frmCariKart", "ACTID", true, tmpBonus["ACTID"].value());
+        if (card)
+            card->ShowModal();
+    }
+
+    void btnKaydetClick() {
+        tmpBonus.CheckBrowseMode();
+        if (tmpBonus["RECEIPTID"].AsInteger() >= 1)
+            MessageAbort("Bu Fatura Kayıt Edilmiş.");
+        try {
+            Transaction save{db()};
+            const int id = writeSale();
+            tmpBonus.Edit();
+            tmpBonus["RECEIPTID"] = id;
+            double earned = 0;
+            for (DataSet& row : TupQuery("SELECT GETPOINT FROM BONUSTRANS WHERE " + CompanyCond() +
+                                             " AND ROOT = :ROOT AND ROOTID = :ID",
+                                         kind::SalesInvoice, id))
+                earned += row["GETPOINT"].AsFloat();
+            tmpBonus["KAZANILANBONUS"] = earned;
+            tmpBonus.Post();
+            save.commit();
+        } catch (const Error& error) {
+            tmpBonus.Cancel();
+            MsgUyar(" Hata Oluştu. Tekrar deneyiniz.\r\nHata : " + error.message());
+        }
+    }
+
+    /// The invoice of one placeholder line, posted as a retail sale paid in cash.
+    int writeSale() {
+        const QDate today = QDate::currentDate();
+        const int id = GetMaxId("INVOICE", "RECEIPTID");
+        TupQuery header("SELECT * FROM INVOICE WHERE " + CompanyPeriodCond() + " AND RECEIPTID = :ID", id);
+        header.Append();
+        header["RECEIPTID"] = id;
+        header["RECEIPTNO"] = KartNoDuzenle("RECEIPTNO_101");
+        header["ACTID"] = tmpBonus["ACTID"].value();
+        header["PAYMENTTYPE"] = 5001;
+        header["CASHID"] = db().scalar("SELECT MIN(CASHID) AS CASHID FROM CASH WHERE " + CompanyCond());
+        header["DESCRIPTION"] = QString::number(session().UserId) + " Nolu Kasa Satışı";
+        header["TRANSTYPE"] = kind::SalesInvoice;
+        for (const char* date : {"TRANSDATE", "DUEDATE", "CURRDATE"})
+            header[date] = today;
+        header["CURRCODE"] = session().SystemDoviz;
+        header["CURREXC"] = 1;
+        header["BONUS"] = tmpBonus["HARCANANBONUS"].AsFloat();
+        DNTableBeforePostEvent(header);
+        header.Post();
+
+        TupQuery line("SELECT * FROM INVOICEITEM WHERE " + CompanyPeriodCond() + " AND RECEIPTID = :ID", id);
+        line.Append();
+        line["RECEIPTID"] = id;
+        line["ITEMNO"] = db().scalar("SELECT MAX(ITEMNO) ITEMNO FROM INVOICEITEM WHERE " + CompanyPeriodCond() +
+                                         " AND RECEIPTID = :ID",
+                                     id)
+                             .toInt() +
+                         1;
+        line["STOCKID"] = db().scalar("SELECT MIN(STOCKID) AS STOCKID FROM STOCK WHERE " + CompanyCond());
+        line["QUANTITY"] = 1;
+        for (const char* amount : {"PRICE", "TOTAL", "CURRTOTAL", "NETPRICE", "CURRPRICE"})
+            line[amount] = tmpBonus["SATISTUTAR"].AsFloat();
+        line["VAT"] = 0;
+        line["CURRCODE"] = session().SystemDoviz;
+        line["CURRDATE"] = today;
+        line["CURREXC"] = 1;
+        DNTableBeforePostEvent(line);
+        line.Post();
+
+        header.Edit();
+        ToplamlariHesapla(header, line);
+        header.Post();
+        SqlEvrakEntegrasyonu(id);
+        SaveBonusUsed(header, kind::SalesInvoice);
+        SaveBonusEarned(header, line, kind::SalesInvoice);
+        return id;
+    }
+};
+
+const RegisterForm<TfrmBonusSatis> registration{"TfrmBonusSatis"};
+
+} // namespace
+} // namespace kavrel

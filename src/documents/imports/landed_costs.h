@@ -1,0 +1,48 @@
+#pragma once
+
+#include <array>
+#include <optional>
+
+/// The costs of bringing imported goods in, and what the goods have cost once they are in.
+namespace kavrel::imports {
+
+/// The line columns of the costs that add up to a line's expenses, in the order in which they are entered.
+inline constexpr std::array<const char*, 29> costColumns{"GUMRUKVERGISI",
+                                                         "VATTOTAL",
+                                                         "DAMGAVERGISI",
+                                                         "KKDF",
+                                                         "BANKAKOMISYON",
+                                                         "ANTIDAMPING",
+                                                         "OTV",
+                                                         "NAVLUN",
+                                                         "ORDINO",
+                                                         "TAHMILTAHLIYE",
+                                                         "GECICIKABUL",
+                                                         "LIMANARDIYE",
+                                                         "ICNAKLIYE",
+                                                         "ANTREPO",
+                                                         "ANTREPOICNAKLIYE",
+                                                         "DEMURAJ",
+                                                         "KIMYAHANE",
+                                                         "KAYITBELGESI",
+                                                         "ITHALATBEYKOM",
+                                                         "AKTARMABEYKOM",
+                                                         "AKTARMADAMGA",
+                                                         "ANTREPOBEYKOM",
+                                                         "ANTREPODAMGA",
+                                                         "CEKMAKBUZ",
+                                                         "YOLLUK",
+                                                         "TSEMAKBUZ",
+                                                         "TEMINATCOZUMKOM",
+                                                         "IHRBIRFIYATFARKI",
+                                                         "DIGER"};
+
+struct LandedCost {
+    double withVat = 0, withoutVat = 0;
+};
+
+/// In the line's currency: its value and its costs, which are kept in local money, at the line's rate. The VAT is
+/// deductible, so the cost without it leaves it out. Nothing without a rate.
+std::optional<LandedCost> landedCostOf(double currencyTotal, double costs, double vat, double rate);
+
+} // namespace kavrel::imports

@@ -1,0 +1,111 @@
+#include "documents/imports/landed_costs.h"
+#include "documents/receipts/expense_spreading.h"
+#include "tests/support/invoices/invoice_driver.h"
+#include "tests/support/trading/trading_test.h"
+
+#include <gmock/gmock.h>
+
+namespace kavrel {
+namespace {
+
+using testing::ElementsAre;
+using testing::IsEmpty;
+
+TEST(ExpenseSpreading, SharesFollowTheQuantitiesAndAddUpToTheAmount) {
+    EXPECT_THAT(sharesByQuantity({1, 1, 1}, 100), ElementsAre(33.33, 33.33, 33.34));
+    EXPECT_THAT(sharesByQuantity({2, 3}, 82), ElementsAre(32.8, 49.2));
+    EXPECT_THAT(sharesByQuantity({0, 0}, 82), ElementsAre(0, 0));
+}
+
+TEST(LandedCosts, TheCostsOfBringingTheGoodsInAreAddedToTheirValue) {
+    const auto cost = imports::landedCostOf(1000, 6000, 1800, 30);
+    ASSERT_TRUE(cost);
+    EXPECT_DOUBLE_EQ(cost->withVat, 1200);
+    EXPECT_DOUBLE_EQ(cost->withoutVat, 1140);
+    EXPECT_FALSE(imports::landedCostOf(1000, 6000, 1800, 0));
+}
+
+class ExpenseReceipts : public TradingTest {};
+
+TEST_F(ExpenseReceipts, AnExpenseOnAccountPostsTheCardAndTheSupplier) {
+    auto receipt = issue(803, "320.001", {{"770.001", 2, 50}});
+    receipt.screenshot("expense_receipt");
+    const int id = receipt["RECEIPTID"].AsInteger();
+    EXPECT_THAT(movementsOf(803, id), ElementsAre("ACT 320.001 A 120 3542", "EXPREV 770.001 B 100 3542"));
+    EXPECT_EQ(receipt["TRANSCODE"].AsString(), "MIKTARLIGG");
+
+    receipt.change().enter({{"TRANSDATE", QDate::currentDate().toString("dd.MM.yyyy")}});
+    EXPECT_EQ(receipt["CONTFINISHDATE"].AsDateTime().date(), QDate::currentDate().addMonths(12));
+    receipt.save();
+
+    answer(Yes).to("Silmek");
+    receipt.remove();
+    EXPECT_THAT(movementsOf(803, id), IsEmpty());
+    EXPECT_EQ(balanceOf("320.001"), 0);
+}
+
+TEST_F(ExpenseReceipts, InDollarsTheCardIsPostedAtTheRate) {
+    auto receipt = issue(802, "120.001", {{"602.001", 1, 10}}, {{"CURRCODE", "USD"}});
+    EXPECT_THAT(movementsOf(802, receipt["RECEIPTID"].AsInteger()),
+                ElementsAre("ACT 120.001 B 480 3543", "EXPREV 602.001 A 400 3543"));
+}
+
+TEST_F(ExpenseReceipts, ACashOrBankReceiptNeedsItsCashBoxOrBank) {
+    for (const auto& [root, refusal] : {std::pair{705, "Kasa Seçiniz"}, {613, "Banka Seçiniz"}}) {
+        auto receipt = openDocuments(root);
+        receipt.add();
+        enterLine(receipt, {root == 705 ? "770.001" : "602.001", 1, 10});
+        expectMessage(refusal);
+        receipt.save();
+        EXPECT_TRUE(receipt.editing());
+        answer(Yes).to("Vazgeçmek");
+        receipt.cancel();
+    }
+    EXPECT_EQ(count("EXPREVRECEIPT"), 0);
+}
+
+TEST_F(ExpenseReceipts, FreightIsSpreadOverTheGoodsOfAPurchaseAndRaisesWhatTheyCost) {
+    expectMessage("Olarak Değiştirildi");
+    auto purchase = buy("320.001", {{"KALEM", 1, 10}, {"DEFTER", 1, 20}, {"KAGIT", 1, 30}});
+    const QString number = purchase["RECEIPTNO"].AsString();
+    auto freight = draft(803, "320.001", {{"770.001", 1, 100}});
+    whenShown("TfrmFaturaSec", [number](Screen finder) {
+        finder.focus("edtNumber").type(number).click("btnBul");
+        finder.focus("edtFisNo").type(number + "\n").click("BtnTamam");
+    });
+    whenShown("TfrmGiderDagitim", [](Screen window) {
+        EXPECT_EQ(window.form().Caption(), "Gider Dağıtımı");
+        window.screenshot("expense_spreading");
+        EXPECT_THAT(window.rows("grdGider", {"STOCKNO", "QUANTITYTRANS"}),
+                    ElementsAre("KALEM|33,33", "DEFTER|33,33", "KAGIT|33,34"));
+        window.click("BTNOK");
+    });
+    freight.clickCell("DBGDetail", 0, "QUANTITY").chooseFromMenu("DBGDetail", "miFaturaSec");
+    freight.save();
+    EXPECT_FALSE(freight.editing());
+    // Each unit of the goods has cost its share more.
+    EXPECT_THAT(rows("SELECT ROOTRECEIPTITEMNO, COSTVALUE FROM COSTTRANS WHERE TROOT = 803 ORDER BY 1"),
+                ElementsAre("1|33.33", "2|33.33", "3|33.34"));
+}
+
+TEST_F(ExpenseReceipts, AnImportLineCostsItsValueAndWhatBringingItInCost) {
+    auto file = openCard("frmFImport", 752);
+    file.add().enter({{"ACTNO", "320.001"}, {"IMPORTTYPE", "Geçici"}, {"DUEDATE", "01.03.2026"}});
+    EXPECT_EQ(file["KAMBIYOTAKIP"].AsDateTime().date(), QDate(2026, 8, 28));
+    file.addLine(
+        {{"STOCKNO", "KALEM"}, {"QUANTITY", "100"}, {"CURRCODE", "USD"}, {"CURREXC", "30"}, {"CURRPRICE", "10"}});
+    whenShown("TfrmFImportDiger", [](Screen costs) {
+        costs.fill("VATTOTAL", "1800").fill("NAVLUN", "4200").fill("NAVLUNSIGORTA", "50");
+        costs.screenshot("import_costs");
+        costs.click("BtnTamam");
+    });
+    file.clickCell("DBGDetail", 0, "TOPLAMMASRAF").press("Ctrl+Enter");
+    file.save();
+    file.screenshot("import_file");
+    EXPECT_THAT(rows("SELECT CURRTOTAL, KDVLIMALIYET, KDVSIZMALIYET FROM FIMPORTITEM"), ElementsAre("1000|1200|1140"));
+    EXPECT_EQ(file.text("IMPORTTYPE"), "Geçici");
+    EXPECT_THAT(rows("SELECT KDVLICOST, KDVSIZCOST FROM FIMPORT"), ElementsAre("1200.00|1140.00"));
+}
+
+} // namespace
+} // namespace kavrel
