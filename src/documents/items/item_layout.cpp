@@ -209,9 +209,11 @@ void TfrmFISPARAMIKTARCLASS::defineItemPages() {
     auto& details = slot<Container>(Slot::HeaderDetails);
     static_cast<Container*>(details.controls().front())
         ->append({Edit{"DESCRIPTION1", "Açıklama 1"}, Edit{"DESCRIPTION2", "Açıklama 2"}});
+    // A producer receipt's header names no budget.
+    if (qryMaster.has("BUDGETNO"))
+        slot<Container>(Slot::Movements).append(Lookup{"BUDGETNO", "Bütçe"});
     slot<Container>(Slot::Movements)
-        .append({Lookup{"BUDGETNO", "Bütçe"}, DateEdit{"DELIVERYDATE", "Teslim Tarihi"},
-                 DateEdit{"DUEOPSDATE", "Opsiyon Tarihi"}});
+        .append({DateEdit{"DELIVERYDATE", "Teslim Tarihi"}, DateEdit{"DUEOPSDATE", "Opsiyon Tarihi"}});
     auto& taxes = static_cast<Container&>(details.append(Group{
         "Vergi Bilgileri", Inline{Edit{"TAXNO", "Vergi No"}.width(11), Edit{"TAXOFFICE", "Dairesi"}},
         Inline{Number{"TAKEUPMULT", "Tevkifat Pay"}, Number{"TAKEUPDIV", "Payda"}}.named("pnlTevkifat"),
