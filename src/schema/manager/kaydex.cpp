@@ -9,6 +9,7 @@
 #include "platform/data/database.h"
 #include "platform/sql/server/file_lock.h"
 #include "platform/ui/application.h"
+#include "schema/manager/manager_tools.h"
 #include "schema/manager/manager_window.h"
 #include "schema/manager/progress_window.h"
 #include "schema/manager/upgrade_run.h"
@@ -132,7 +133,13 @@ bool connectOrAskForSettings() {
 
 int runManager() {
     QApplication::setQuitOnLastWindowClosed(false);
-    setErrorHandler(AppEventsException);
+    // Errors that no operation handles go to the help desk where this program has one.
+    setErrorHandler([](const std::exception& error) {
+        if (helpDesk && db().isOpen())
+            helpDesk->show(error);
+        else
+            AppEventsException(error);
+    });
     int exitCode = ExitFailed;
     guarded([&] { exitCode = showManager(); });
     return exitCode;

@@ -37,4 +37,12 @@ public:
 };
 inline Port<DataFilePublisher> dataFilePublisher{"Xml dosyası hazırlama"};
 
+/// Shows an error that no operation handled, with its kind's number.
+class HelpDesk {
+public:
+    virtual ~HelpDesk() = default;
+    virtual void show(const std::exception& error) = 0;
+};
+inline Port<HelpDesk> helpDesk{"Yardım masası"};
+
 } // namespace kavrel::schema

@@ -5,6 +5,7 @@
 #include "platform/sql/server/databases.h"
 #include "schema/administration/data_files.h"
 #include "schema/administration/maintenance.h"
+#include "schema/manager/manager_tools.h"
 #include "schema/manager/manager_window.h"
 #include "schema/manager/upgrade_run.h"
 #include "schema/tables/table_definition.h"
@@ -135,6 +136,26 @@ TEST_F(DatabaseAdministration, TheShippedTablesAreWrittenWithTheirList) {
     ASSERT_FALSE(script.isEmpty());
     EXPECT_THAT(script.join('\n').toStdString(), testing::HasSubstr("INSERT INTO TMP_GLBERRORS"));
     EXPECT_THAT(script.join('\n').toStdString(), testing::HasSubstr("N'it''s'"));
+}
+
+TEST_F(DatabaseAdministration, TheHelpDeskNumbersTheErrorAndRecordsItsNumberOnce) {
+    QString shown;
+    const auto read = [&](Screen desk) {
+        shown = desk.form().get<TupDBMemo>("mmHata").EditValue().toString();
+        desk.screenshot("help_desk");
+        desk.click("btnTamam");
+    };
+    whenShown("TfrmYardimMasasi", read);
+    helpDesk->show(std::out_of_range("Satır 7 yok"));
+    EXPECT_THAT(shown.split('\n'),
+                testing::ElementsAre("Hata Numarası    : 27", "Hata Sınıfı      : std::out_of_range",
+                                     "Açıklama         : Aralık dışı değer hatası.", "Detaylı Açıklama : Satır 7 yok"));
+    for (int times = 0; times < 2; ++times) {
+        whenShown("TfrmYardimMasasi", read);
+        helpDesk->show(Error("Bilinmeyen"));
+    }
+    EXPECT_THAT(shown.toStdString(), testing::HasSubstr("Hata Numarası    : 0"));
+    EXPECT_EQ(stored("SELECT COUNT(*) FROM GLBERRORS WHERE ERRORNUMBER = 0"), "1");
 }
 
 } // namespace
