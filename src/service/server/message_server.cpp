@@ -1,6 +1,7 @@
 #include "service/server/message_server.h"
 
 #include "core/log/log.h"
+#include "core/session/passwords.h"
 #include "core/text/text.h"
 #include "platform/data/database.h"
 #include "service/server/service_log.h"
@@ -27,15 +28,20 @@ struct StoredUser {
 StoredUser storedUser(const QString& code) {
     try {
         const sql::Result user = db().select(R"(
-            SELECT USERCODE, PASS, ADMIN FROM AUTUSERS
+            SELECT USERID, USERCODE, PASS, ADMIN, CODE FROM AUTUSERS
             WHERE USERCODE IN (:CODE, :CAPITALS) AND ISNULL(ROLES, 0) = 0 AND ISNULL(STATUS, 0) <> 3
             ORDER BY CASE WHEN USERCODE = :CODE THEN 0 ELSE 1 END)",
                                              code, code.toUpper());
         if (user.rows.empty())
             return {};
         const Values& row = user.rows.front();
-        // A password that an administrator typed into the table in the clear logs no one on here.
-        return {row[1].toString(), row[2].toBool() || row[0].toString().toUpper() == "ADMIN"};
+        QString hash = row[2].toString();
+        // A password that an administrator typed into the table in the clear is hashed first, as at any log-on.
+        if (!row[4].toBool() && !hash.isEmpty() && !isPasswordHash(hash)) {
+            hash = hashPassword(hash);
+            db().execute("UPDATE AUTUSERS SET PASS = :PASS, CODE = 1 WHERE USERID = :ID", hash, row[0].toInt());
+        }
+        return {hash, row[3].toBool() || row[1].toString().toUpper() == "ADMIN"};
     } catch (const std::exception& error) {
         logFailure("ExSrvUsr001 : ", error);
         return {};

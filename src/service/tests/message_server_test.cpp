@@ -74,6 +74,14 @@ TEST_F(MessageService, TheConsoleLogsOnListsItsClientsAndChangesTheSettings) {
     EXPECT_FALSE(GetFieldSmsg(console.ask("GetSysLog", "getsyslog")).isEmpty());
 }
 
+TEST_F(MessageService, APasswordTypedIntoTheTableInTheClearIsHashedAtTheFirstLogOn) {
+    insert("AUTUSERS", {{"USERID", 24}, {"USERCODE", "YENI"}, {"ROLES", false}, {"PASS", "Acik1!"}, {"CODE", false}});
+    Console newcomer;
+    ASSERT_TRUE(newcomer.logOn(port(), "YENI", "acik1!")) << newcomer.refusal.toStdString();
+    EXPECT_EQ(rows("SELECT CODE FROM AUTUSERS WHERE USERID = 24"), QStringList{"1"});
+    EXPECT_TRUE(isPasswordHash(rows("SELECT PASS FROM AUTUSERS WHERE USERID = 24").at(0)));
+}
+
 TEST_F(MessageService, CommandsReachTheClientsThatTheyName) {
     Console console, clerk;
     ASSERT_TRUE(console.logOn(port(), "AYSE", AdminPassword));
