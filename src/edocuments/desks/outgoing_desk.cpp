@@ -14,6 +14,8 @@
 #include "platform/ui/controls/pages.h"
 #include "platform/ui/screen.h"
 
+#include <QRegularExpression>
+
 namespace kavrel {
 namespace {
 
@@ -211,10 +213,13 @@ void OutgoingDesk::BuildListQuery(bool sent) {
         where = session().AcilisKosulu + " AND " + where;
     MasterWhere = where;
     qryMaster.Close();
+    QString columns = commonColumns;
+    for (const QString& lacking : deskKind.lacks)
+        columns.remove(QRegularExpression("\\b" + lacking + ", "));
     qryMaster
-        .sql("SELECT TOP " + QString::number(size > 0 ? size : DefaultListSize) + " " + commonColumns +
-             deskKind.columns + " FROM " + deskKind.view + "\nWHERE " + CompanyPeriodCond() + "\nAND " + MasterWhere +
-             "\nORDER BY " + OrderFields)
+        .sql("SELECT TOP " + QString::number(size > 0 ? size : DefaultListSize) + " " + columns + deskKind.columns +
+             " FROM " + deskKind.view + "\nWHERE " + CompanyPeriodCond() + "\nAND " + MasterWhere + "\nORDER BY " +
+             OrderFields)
         .Open();
     afterListed(sent);
 }
@@ -379,7 +384,8 @@ void OutgoingDesk::offerClosingByHand(const QString& caption) {
 
 QString OutgoingDesk::customerText() const {
     const QString account = qryMaster["ACTNAME"].AsString();
-    if (!qryMaster["RECEIVER_NAME"].AsString().isEmpty() && !qryMaster["RECEIVER_TAXNO"].AsString().isEmpty())
+    if (qryMaster.has("RECEIVER_NAME") && !qryMaster["RECEIVER_NAME"].AsString().isEmpty() &&
+        !qryMaster["RECEIVER_TAXNO"].AsString().isEmpty())
         return "Carisi \"" + account + "\" olan, " + qryMaster["RECEIVER_NAME"].AsString();
     return '\'' + account + '\'';
 }

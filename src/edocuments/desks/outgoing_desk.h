@@ -21,6 +21,8 @@ struct OutgoingDeskKind {
     QString sendButton;                   ///< its name
     QString noun;                         ///< "Fatura", "İrsaliye": in the captions of the buttons
     QString confirmName;                  ///< "e-Fatura", in the question before a send
+    /// Of the columns that every desk lists, those that its view lacks: a producer receipt keeps no receiver.
+    QStringList lacks = {};
 };
 
 /// The desks of documents that go out: saved documents listed as ready to send or sent, the integrator to send them by,

@@ -1,5 +1,7 @@
+#include "core/documents/document_kinds.h"
 #include "core/settings/settings.h"
 #include "edocuments/desks/desk_checks.h"
+#include "edocuments/dtp/receipt_messages.h"
 #include "edocuments/rendering/rendering.h"
 #include "edocuments/tests/dtp_service.h"
 #include "tests/support/invoices/invoice_driver.h"
@@ -77,6 +79,32 @@ TEST_F(OutgoingDesks, SelectedInvoicesAreEachCheckedAndSentAndTheirOutcomesRecor
     EXPECT_EQ(callsOf("SendUBLInvoice"), 2);
     // With failures the ready page stays, and shows what is left to send.
     EXPECT_EQ(desk.rows("dbgSorgula").size(), 3);
+}
+
+TEST_F(OutgoingDesks, AProducerReceiptKeptBackAtItsSaveGoesOutFromItsDesk) {
+    setDocumentType(kind::ProducerReceipt, {{"EGROWER", true}, {"ESERI", "MUS"}});
+    update("ACT", "ACTNO = '320.001'", {{"TCNO", "10000000146"}});
+    server.on<receipts::GetFormsAuthenticationToken>([](auto) { return "jeton"; });
+    server.on<receipts::SendReceiptData>([](const receipts::SendReceiptData& request) {
+        const QByteArray& ubl = request.ReceiptRawData;
+        return receipts::ReceiptPackResult{.Receipts = {{.UUID = uuidIn(ubl), .ReceiptId = numberIn(ubl)}}};
+    });
+    answer(No).to("e-Müstahsil");
+    issue(kind::ProducerReceipt, "320.001", {{"KAGIT", 10, 10}});
+    EXPECT_EQ(callsOf("SendReceiptData"), 0);
+
+    Screen desk = openDesk("TfrmEMustahsil");
+    EXPECT_EQ(desk.form().Caption(), "e-Müstahsil Makbuzları");
+    ASSERT_EQ(desk.rows("dbgSorgula").size(), 1);
+    desk.screenshot("outgoing_producer_receipt_desk");
+    selectAll(desk);
+    answer(Yes).to("e-Müstahsil Göndereceksiniz");
+    expectMessage("Başarı");
+    desk.click("btnEFaturaGonder");
+    EXPECT_EQ(callsOf("SendReceiptData"), 1);
+    EXPECT_EQ(rows("SELECT CASE WHEN ISNULL(EGROWGUID, '') = '' THEN '-' ELSE 'UUID' END FROM MUSTAHSIL").value(0),
+              "UUID");
+    EXPECT_EQ(desk.rows("dbgSorgula").size(), 1) << "the sent page lists it";
 }
 
 TEST_F(OutgoingDesks, WithoutAnIntegratorTheCaptionSaysSoAndNothingIsSent) {
