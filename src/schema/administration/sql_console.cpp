@@ -73,7 +73,7 @@ struct SqlConsole::Controls {
         pages.addPage("tsVeritabani", "Veritabanı İşlemleri")
             .append(
                 {Group{"Yedek",
-                       Inline{Button{"btnGeriYukle", "Yedekten Geri Yükle", [this] { restore(); }}.icon("open"),
+                       Inline{Button{"btnGeriYukle", "Yedekten Geri Yükle", [this] { restore(); }}.icon("import"),
                               Stretch{}}},
                  Group{"Kopya", Fields{Edit{edtKopyaAdi, "Yeni Veritabanı Adı"}},
                        Inline{Button{"btnKopyala", "Kopyasını Oluştur", [this] { copy(); }}.icon("copy"), Stretch{}}},

@@ -138,6 +138,44 @@ TEST_F(DatabaseAdministration, TheShippedTablesAreWrittenWithTheirList) {
     EXPECT_THAT(script.join('\n').toStdString(), testing::HasSubstr("N'it''s'"));
 }
 
+TEST_F(DatabaseAdministration, TheToolWindowsDoTheirWork) {
+    const Owned<> window = makeManagerWindow();
+    Screen screen(*window);
+    screen.chooseFromMenu("pnlKomut", "Özelleştir");
+    auto& pages = window->get<TupPageControl>("pnlGuncelleme");
+    pages.setActivePage(window->get<TabSheet>("tsDosyaBilgileri"));
+    screen.click("btnDosyaSorgula");
+    screen.screenshot("kaydex_table_contents");
+    pages.setActivePage(window->get<TabSheet>("tsVeritabani"));
+    screen.fill("edtKopyaAdi", database.address().database + "_ikinci");
+    screen.screenshot("kaydex_database_page");
+    made << database.address().database + "_ikinci";
+    expectMessage("veritabanı oluşturuldu.");
+    screen.click("btnKopyala");
+    EXPECT_TRUE(sql::databaseExists(sql::withDatabase(database.address(), made.last())));
+
+    answer(Yes).to("Eminmisiniz");
+    whenShown("TfrmIndexDuzenle", [](Screen indexes) {
+        indexes.screenshot("kaydex_indexes");
+        indexes.click("Button1");
+    });
+    screen.chooseFromMenu("pnlKomut", "İndexleri Düzenle");
+
+    Screen scripts = open("TfrmTableScript");
+    scripts.click("ableScript1");
+    EXPECT_EQ(scripts.text("lblDurum"), "Table Bitti");
+    QFile written(QCoreApplication::applicationDirPath() + "/TableScript.txt");
+    ASSERT_TRUE(written.open(QFile::ReadOnly));
+    EXPECT_THAT(QString::fromUtf8(written.readAll()).toStdString(), testing::HasSubstr("table GUNCELLE\n    DOSYAADI"));
+    scripts.screenshot("kaydex_table_script");
+
+    whenShown("TfrmXmlHazirla", [](Screen publishing) {
+        publishing.screenshot("kaydex_xml");
+        publishing.click("btnKapat");
+    });
+    screen.chooseFromMenu("pnlKomut", "Xml Hazırla");
+}
+
 TEST_F(DatabaseAdministration, TheHelpDeskNumbersTheErrorAndRecordsItsNumberOnce) {
     QString shown;
     const auto read = [&](Screen desk) {
