@@ -1,5 +1,5 @@
 #include "admin/balances/balance_repair.h"
-#include "admin/carry_over/carry_over.h"
+#include "admin/carry_over/asking_listener.h"
 #include "core/data/transactions.h"
 #include "core/log/log.h"
 #include "core/messages/dialogs.h"
@@ -49,7 +49,7 @@ const std::map<QString, std::vector<int>> fifoTypesOf{{"cbSatisIade", {3523}}, {
                                                       {"cbGiris", {3549}},     {"cbSayim", {3547, 3548}}};
 
 /// Carries the balances and open items of one period into another, at the end of a year.
-class TfrmFinansDevir final : public TfrmUpForm, public Listener {
+class TfrmFinansDevir final : public TfrmUpForm, public AskingListener {
     ListBox& rgSecim = add<ListBox>("rgSecim");
     ListBox& lbKaynakSirket = add<ListBox>("lbKaynakSirket");
     ListBox& lbHedefSirket = add<ListBox>("lbHedefSirket");
@@ -331,14 +331,6 @@ class TfrmFinansDevir final : public TfrmUpForm, public Listener {
             ProcessMessages();
         }
     }
-
-    bool askStop(const QString& message) override {
-        MsgUyar(message);
-        return MsgSor("İşlemi sonlandırmak istiyor musunuz?");
-    }
-
-    bool ask(const QString& question) override { return MsgSor(question); }
-    void tell(const QString& text) override { MsgUyar(text); }
 };
 
 const RegisterForm<TfrmFinansDevir> registration{"TfrmFinansDevir"};

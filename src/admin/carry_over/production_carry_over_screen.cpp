@@ -1,4 +1,4 @@
-#include "admin/carry_over/carry_over.h"
+#include "admin/carry_over/asking_listener.h"
 #include "core/log/log.h"
 #include "core/messages/dialogs.h"
 #include "core/messages/translation.h"
@@ -15,7 +15,7 @@ namespace {
 using namespace carry_over;
 
 /// Carries the open documents of the production floor into another period.
-class TfrmUretimDevir final : public TfrmUpForm, public Listener {
+class TfrmUretimDevir final : public TfrmUpForm, public AskingListener {
     ListBox& lbKaynakSirket = add<ListBox>("lbKaynakSirket");
     ListBox& lbHedefSirket = add<ListBox>("lbHedefSirket");
     TupDBRadioGroup& rgSecim = add<TupDBRadioGroup>("rgSecim");
@@ -109,12 +109,6 @@ class TfrmUretimDevir final : public TfrmUpForm, public Listener {
         pbar.Position = pbar.Position() + 1;
         ProcessMessages();
     }
-    bool askStop(const QString& message) override {
-        MsgUyar(message);
-        return MsgSor("İşlemi sonlandırmak istiyor musunuz?");
-    }
-    bool ask(const QString& question) override { return MsgSor(question); }
-    void tell(const QString& text) override { MsgUyar(text); }
 };
 
 const RegisterForm<TfrmUretimDevir> registration{"TfrmUretimDevir"};

@@ -1,5 +1,7 @@
 #include "admin/transfers/company_transfer.h"
 
+#include "admin/transfers/card_references.h"
+
 #include "core/data/keys.h"
 #include "core/data/user_tables.h"
 #include "core/log/log.h"
@@ -33,28 +35,7 @@ const QStringList items{"Stok Kartları",
                         "DönemTanmları"};
 constexpr int FirstUnticked = 11, Disabled = 13;
 
-/// The card that a column names, when it names one.
-const std::map<QString, QString> cardOfColumn = [] {
-    const std::pair<const char*, QStringList> cards[] = {
-        {"ACC",
-         {"ACCID", "ACCIDSEMIFINPROC", "ACCIDMATEXPREV", "ACCIDMATREFLECT", "TAKEACCID", "DIFFACCID", "ACCIDEXP",
-          "ACCIDOPP"}},
-        {"STOCK",
-         {"STOCKID", "RAWMATERIALID", "REVSTOCKID", "STOCKIDALTER", "STOCKIDOTHER", "STOCKIDMAT", "OUTSTOCKID",
-          "STOCKIDLOSS", "MATRIXSTOCKID", "PARENTSTOCKID", "STOCKIDRELATION"}},
-        {"BANK", {"PARENTBANK", "PARENTID", "BANKIDOPPOSITE", "PARENTBILLID", "PARENTBRANCH", "BANKID"}},
-        {"ACT",
-         {"ACTID", "DELIVERYACTID", "ACTIDBROKER", "EMPACTID", "ACTIDSELLER", "ACTIDSUPPLIER", "ACTIDCUSTOMER",
-          "ACTIDTRANSPORT", "ACTIDDELIVERY", "REQACTID", "ACTIDENDORSE", "ACTIDOPP"}},
-        {"CASH", {"CASHID"}},
-        {"EXPREV", {"EXPREVID"}},
-    };
-    std::map<QString, QString> map;
-    for (const auto& [card, columns] : cards)
-        for (const QString& column : columns)
-            map[column] = card;
-    return map;
-}();
+const std::map<QString, QString>& cardOfColumn = cardReferences(true);
 
 const QStringList zeroTotals{"DEBIT",  "CREDIT", "CURRDEBIT", "CURRCREDIT", "REMTOTAL", "CURRREMTOTAL", "QREM",
                              "QENTRY", "QEXIT",  "QDEPOT",    "QTYREM",     "QRESERVE", "QRESERVE2",    "QRESERVE3"};

@@ -1,5 +1,7 @@
 #include "admin/transfers/movement_copy.h"
 
+#include "admin/transfers/card_references.h"
+
 #include "core/data/books_lock.h"
 #include "platform/data/database.h"
 #include "platform/sql/connection.h"
@@ -38,28 +40,7 @@ const std::map<QString, QString> itemKeys{
     {"BANKGUARANTEE", "BANKGUARANTEEID"},
 };
 
-/// The card that a column of a copied row names.
-const std::map<QString, QString> cardOfColumn = [] {
-    const std::pair<const char*, QStringList> cards[] = {
-        {"ACC",
-         {"ACCID", "ACCIDSEMIFINPROC", "ACCIDMATEXPREV", "ACCIDMATREFLECT", "TAKEACCID", "DIFFACCID", "ACCIDEXP",
-          "ACCIDOPP"}},
-        {"STOCK",
-         {"STOCKID", "RAWMATERIALID", "REVSTOCKID", "STOCKIDALTER", "STOCKIDOTHER", "STOCKIDMAT", "OUTSTOCKID",
-          "STOCKIDLOSS", "STOCKIDRELATION"}},
-        {"BANK", {"PARENTBANK", "PARENTID", "BANKIDOPPOSITE", "PARENTBILLID", "PARENTBRANCH", "BANKID"}},
-        {"ACT",
-         {"ACTID", "DELIVERYACTID", "ACTIDBROKER", "EMPACTID", "ACTIDSELLER", "ACTIDSUPPLIER", "ACTIDCUSTOMER",
-          "ACTIDTRANSPORT", "ACTIDDELIVERY", "REQACTID", "ACTIDENDORSE", "ACTIDOPP"}},
-        {"CASH", {"CASHID"}},
-        {"EXPREV", {"EXPREVID"}},
-    };
-    std::map<QString, QString> map;
-    for (const auto& [card, columns] : cards)
-        for (const QString& column : columns)
-            map[column] = card;
-    return map;
-}();
+const std::map<QString, QString>& cardOfColumn = cardReferences(false);
 
 /// The movement tables whose line numbers count again in the target, by card and day.
 const std::map<QString, QString> renumbered{{"ACTTRANS", "ACTID"},
