@@ -96,6 +96,8 @@ private:
         SELECT * FROM VE_DORVPRJRAPOR WHERE DORVPRJID = :DORVPRJID ORDER BY DORVPRJRAPORID)");
     TupLabel& lblStages = add<TupLabel>("lblStages");
     TupLabel& lblMeetings = add<TupLabel>("lblMeetings");
+    TupLabel& lblTrainingForms = add<TupLabel>("lblTrainingForms");
+    TupLabel& lblServiceForms = add<TupLabel>("lblServiceForms");
 
     void define() override {
         RecordCard::define();
@@ -167,7 +169,8 @@ private:
                                Column{"RAPORPATH", "Rapor Yeri"}.width(30).onButton([this] { chooseReportFile(); })}}
                              .navigator()
                              .named("grdReports"));
-        TabSheet& snapshot = page("Proje Fotografı", Rows{Label{lblStages, {}}, Label{lblMeetings, {}}});
+        TabSheet& snapshot = page("Proje Fotografı", Rows{Label{lblStages, {}}, Label{lblMeetings, {}},
+                                                          Label{lblTrainingForms, {}}, Label{lblServiceForms, {}}});
         snapshot.OnShow += [this](TabSheet&) { showSnapshot(); };
     }
 
@@ -183,6 +186,15 @@ private:
         lblMeetings.Caption = QString("Toplantı Gerçekleşen / Toplam : %1 / %2")
                                   .arg(realized(tmpMeetings))
                                   .arg(tmpMeetings.RecordCount());
+        // The service forms of the customer since the project began, and those of them that gave trainings.
+        const TupQuery forms(R"(
+            SELECT COUNT(*) AS SERVICES, SUM(CASE WHEN EXISTS (SELECT 1 FROM DORVSERTRAING T
+                                                               WHERE T.DORVSERVICEID = S.DORVSERVICEID)
+                                              THEN 1 ELSE 0 END) AS TRAININGS
+            FROM DORVSERVICE S WHERE S.COMPANYID = :CI AND S.ACTID = :ACTID AND S.TRANSDATE >= :START)",
+                             session().CompanyId, qryMaster["ACTID"].AsInteger(), qryMaster["STARTDATE"].value());
+        lblTrainingForms.Caption = QString("Düzenlenen Toplam Eğitim Formu : %1").arg(forms["TRAININGS"].AsInteger());
+        lblServiceForms.Caption = QString("Düzenlenen Toplam Servis Formu : %1").arg(forms["SERVICES"].AsInteger());
     }
 
     void chooseReportFile() {

@@ -82,7 +82,8 @@ const RecordCardRow requests{
                 {Edit{"MAILS", "Gelen Mail"}, Check{"SENDACTINFO", "Müşteriye Bilgi Gönderildi"}.readOnly(),
                  Check{"SENDACTCOMPLETE", "Müşteriye Sonuç Gönderildi"}.readOnly(), Check{"ISCASH", "Ücret Bildirildi"},
                  Check{"SENDGROUP", "Gruba Gönder"}, Check{"NEWSVISIBLE", "Yeni Ne Varda Çıksın"}}}},
-    .pages = {{"İstek", {Memo{"REQUESTNOTE", "İstek"}.height(4), Memo{"RESULTNOTE", "İlgilenen Notu"}.height(4)}},
+    .pages = {{"İstek", {Memo{"REQUESTNOTE", "İstek"}.height(6)}},
+              {" Sonuç Bilgileri ", {Memo{"RESULTNOTE", "İlgilenen Notu"}.height(6)}},
               {"Açıklamalar",
                {Memo{"DESC1", "Açıklama 1"}.height(4), Memo{"DESC2", "\"Yeni Ne Var\" Notu "}.height(4)}}},
 };
@@ -112,7 +113,7 @@ private:
         wireLines();
         pmIslemler.item("miTamamlandiMaili", "Tamamlandı Maili Gönder", [this] { SendTamamlayan(); });
         group("Müşteri Bilgileri", Button{"btnGonder", "Gönder", [this] { SendMusteri(); }});
-        page("İstek", Button{"btnMailGonder", "Mail Gönder", [this] { SendIlgilenen(); }});
+        page(" Sonuç Bilgileri ", Button{"btnMailGonder", "Mail Gönder", [this] { SendIlgilenen(); }});
     }
 
     void definePages() override {

@@ -76,6 +76,16 @@ TEST_F(ProjectTracking, AnOrderGivesTheStagesOfItsModulesAndTheMeetingsOfItsProg
                      "FROM DORVPRJASAMA"),
                 ElementsAre("2026-03-09 09:00|2026-03-09 10:30|3"));
     EXPECT_EQ(count("DORVPRJTPL", "STATUS = 2 AND DORVPRJTPLID > 0"), 1);
+
+    // The snapshot counts the planned stages and meetings, and the customer's service and training forms.
+    insert("DORVSERVICE", {{"DORVSERVICEID", 5}, {"ACTID", 70}, {"TRANSDATE", QDate(2026, 3, 10)}});
+    insert("DORVSERVICE", {{"DORVSERVICEID", 6}, {"ACTID", 70}, {"TRANSDATE", QDate(2026, 3, 11)}});
+    insert("DORVSERTRAING", {{"DORVSERVICEID", 5}, {"ITEMNO", 1}});
+    projects.click("Proje Fotografı");
+    EXPECT_EQ(projects.text("lblStages"), "Aşama Gerçekleşen / Toplam : 1 / 1");
+    EXPECT_EQ(projects.text("lblMeetings"), "Toplantı Gerçekleşen / Toplam : 0 / 1");
+    EXPECT_EQ(projects.text("lblTrainingForms"), "Düzenlenen Toplam Eğitim Formu : 1");
+    EXPECT_EQ(projects.text("lblServiceForms"), "Düzenlenen Toplam Servis Formu : 2");
 }
 
 } // namespace
