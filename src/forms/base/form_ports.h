@@ -58,9 +58,10 @@ struct PrintRequest {
     QString DetailTblName;
     QString MasterAutoIncName;
     DataSet* MasterDataSet = nullptr;
-    QString Formula;   ///< selects the record
-    double Total = 0;  ///< the amount to write out in words
-    QString EkranTipi; ///< "F" for a screen with lines, "K" for a card
+    QString Formula;          ///< selects the record
+    double Total = 0;         ///< the amount to write out in words
+    QString EkranTipi;        ///< "F" for a screen with lines, "K" for a card
+    QString printerName = {}; ///< where a print without a dialog goes; the template's or the default one when empty
 };
 
 class RecordPrinter {
@@ -70,6 +71,8 @@ public:
     virtual void chooseAndPrint(const PrintRequest& request) = 0;
     /// Prints or previews, without asking, the report of that name, else the default one, else the first.
     virtual void printAtOnce(const PrintRequest& request, const QString& reportName, bool preview) = 0;
+    /// Prints the template of the report folder with the record, without a dialog.
+    virtual void printTemplate(const PrintRequest& request, const QString& fileName) = 0;
 };
 inline Port<RecordPrinter> recordPrinter{"Yazdırma"};
 

@@ -211,7 +211,7 @@ private:
             return true;
         }
         prepareWithProgress(frxRapor);
-        return printReport(frxRapor, askPrinter);
+        return printReport(frxRapor, askPrinter, request.printerName);
     }
 
     bool mayRun() {
@@ -256,6 +256,14 @@ class Printer final : public RecordPrinter {
 
     void printAtOnce(const PrintRequest& request, const QString& reportName, bool preview) override {
         screenFor(request)->printAtOnce(reportName, preview);
+    }
+
+    void printTemplate(const PrintRequest& request, const QString& fileName) override {
+        Report report;
+        LoadReportByName(report, fileName);
+        bindDocument(report, request);
+        prepareWithProgress(report);
+        printReport(report, false, request.printerName);
     }
 };
 [[maybe_unused]] const auto& connected = recordPrinter.connect<Printer>();

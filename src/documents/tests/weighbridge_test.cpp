@@ -1,0 +1,170 @@
+#include "documents/weighbridge/weighbridge_rules.h"
+
+#include "core/settings/settings.h"
+#include "platform/data/database.h"
+#include "tests/support/books/small_firm.h"
+#include "tests/support/cards/card_driver.h"
+#include "tests/support/trading/trading_test.h"
+
+#include <QTest>
+#include <gmock/gmock.h>
+#include <pty.h>
+#include <unistd.h>
+
+namespace kavrel {
+namespace {
+
+using namespace weighbridge;
+using testing::ElementsAre;
+using testing::HasSubstr;
+
+TEST(WeighbridgeRules, WeightsAndAmountsComeOutAsTheOperatorExpects) {
+    EXPECT_EQ(netWeight(23000, 8000, 0), 15000) << "a truck that came loaded";
+    EXPECT_EQ(netWeight(8000, 23000, 0), 15000);
+    EXPECT_EQ(netWeight(8000, 0, 500), 0) << "no net before the second weighing";
+    EXPECT_EQ(ticketTotal({.price = 1500, .net = 12000, .shipping = 100, .vatRate = 20, .discount = 50}), 21670);
+    EXPECT_EQ(ticketTotal({.price = 1500, .net = 12000}), 18000) << "no VAT is a factor of 1";
+    EXPECT_EQ(calculatedKg(10, {.mainUnitIsKg = true, .divisor = 1800, .multiplier = 1}), 18000);
+    EXPECT_EQ(cubicMetres(18000, {.mainUnitIsKg = true, .divisor = 1800, .multiplier = 1}), 10);
+    EXPECT_EQ(cubicMetres(18000, {.mainUnitIsKg = false, .divisor = 1800, .multiplier = 1}), std::nullopt);
+    EXPECT_EQ(linePrice(0, 1200, 0), 1.2);
+    EXPECT_EQ(linePrice(0, 0, 1500), 1.5);
+    EXPECT_EQ(linePrice(2.5, 1200, 0), 2.5) << "the order's price per kg comes first";
+    EXPECT_EQ(driverNames("Ali Rıza Demir"), (std::pair<QString, QString>("Ali", "Rıza")));
+    for (const auto& [number, kept] :
+         {std::pair{"123/A", true}, {"IRS2026000000001", true}, {"IRS-1", false}, {"", false}})
+        EXPECT_EQ(keepsDispatchNumber(number), kept) << number;
+    EXPECT_EQ(documentKinds(true, false).document, 202);
+    EXPECT_EQ(documentKinds(false, true).table, "INVOICE");
+}
+
+/// The weighbridge register of the small firm, with a truck that it knows and a scale played by a pseudo-terminal.
+class Weighbridge : public TradingTest {
+protected:
+    static constexpr int Truck = 501;
+
+    Weighbridge() {
+        char name[64] = {};
+        EXPECT_EQ(openpty(&scale, &line, name, nullptr, nullptr), 0);
+        IniWriteString("ComPortSetCT", "TeraziVar", "E");
+        IniWriteString("ComPortSetCT", "PortNo", name);
+        IniWriteString("ComPortSetCT", "Bas", "4");
+        IniWriteString("ComPortSetCT", "Bit", "6");
+        IniWriteString("ComPortSetCT", "OndalikHane", "0");
+        setSwitch("YESNO_KANTARSIPARISSIZISLEM");
+        insert("CARSSCALES", {{"CARSSCALESID", Truck}, {"NUMBERPLATE", "35 KV 350"}, {"ACTID", firm::Customer}});
+    }
+    ~Weighbridge() override {
+        closeAllForms();
+        ::close(line);
+        if (scale >= 0)
+            ::close(scale);
+    }
+
+    /// What the scale sends, and time for it to arrive.
+    void send(const QByteArray& bytes) {
+        EXPECT_EQ(::write(scale, bytes.data(), bytes.size()), bytes.size());
+        QTest::qWait(200);
+        settleEvents();
+    }
+    void weigh(int kg) { send("ST," + QByteArray::number(kg).rightJustified(6, '0') + "kg\x03"); }
+
+    /// A truck of the customer, weighed in at `first` kg with paper at 1200 a ton.
+    CardDriver weighedIn(int first, bool goodsEnter = false) {
+        CardDriver tickets = openCard("frmKantarTakip", 4101);
+        tickets.add().enter({{"CARSSCALESID", "35 KV 350"},
+                             {"STOCKNO", "KAGIT"},
+                             {"ADDRESS", "Liman Cad. 4 Alsancak"},
+                             {"PRICE", "1200"}});
+        if (goodsEnter)
+            tickets.click("edtTRANSGC");
+        weigh(first);
+        tickets.press("F8");
+        return tickets;
+    }
+
+    static QStringList ownMovements() {
+        return rows("SELECT TRANSTYPE, QENTRY, QEXIT, DEPOTID FROM STOCKTRANS WHERE ROOT = 4101");
+    }
+
+    int scale = -1, line = -1;
+};
+
+TEST_F(Weighbridge, ATruckWeighedInAndOutMovesTheStockAndBecomesOneDispatch) {
+    CardDriver tickets = weighedIn(8000);
+    EXPECT_FALSE(tickets.editing()) << "the first weighing saves the ticket";
+    EXPECT_EQ(tickets["STARTWEIGHT"].AsFloat(), 8000);
+    EXPECT_EQ(tickets["STATUS"].AsInteger(), Open);
+    EXPECT_EQ(tickets["ACTID"].AsInteger(), firm::Customer) << "the truck's account";
+    tickets.screenshot("weighbridge_ticket");
+
+    tickets.change();
+    weigh(23000);
+    // This program prints nothing; Kavrel prints the ticket here.
+    expectMessage("Yazdırma");
+    tickets.press("F9");
+    EXPECT_EQ(tickets["NET"].AsFloat(), 15000);
+    EXPECT_EQ(tickets["STATUS"].AsInteger(), Closed);
+    EXPECT_EQ(tickets["TOTAL"].AsFloat(), 18000);
+    EXPECT_THAT(ownMovements(), ElementsAre("3558|0|15000|31")) << "the goods leave by the ticket itself";
+
+    tickets.change().press("F7");
+    const int dispatch = tickets["DRECEIPTID"].AsInteger();
+    ASSERT_GT(dispatch, 0);
+    EXPECT_THAT(ownMovements(), ElementsAre()) << "the dispatch moves the stock now";
+    EXPECT_THAT(rows("SELECT TRANSTYPE, ACTID, DOCUMENTNO, DESCRIPTION2 FROM DELIVERY"),
+                ElementsAre(QString("102|%1|35 KV 350/%2|Liman Cad. 4 Alsancak")
+                                .arg(firm::Customer)
+                                .arg(tickets["STOCKSCALESID"].AsInteger())));
+    EXPECT_THAT(rows("SELECT STOCKID, QUANTITY, PRICE, TOTAL FROM DELIVERYITEM"), ElementsAre("43|15000|1.2|18000.00"));
+    EXPECT_EQ(onHand("KAGIT"), 200 - 15000);
+
+    // Saving again rebuilds the same dispatch; nothing is doubled.
+    tickets.change().enter({{"SHIPPING", "250"}}).save();
+    EXPECT_THAT(rows("SELECT RECEIPTID FROM DELIVERY"), ElementsAre(QString::number(dispatch)));
+    EXPECT_THAT(rows("SELECT ITEMNO, DESCRIPTION, PRICE FROM DELIVERYITEM ORDER BY ITEMNO"),
+                ElementsAre("1|Ambalaj Kağıdı|1.2", "2|Nakliye|250"));
+    EXPECT_EQ(onHand("KAGIT"), 200 - 15000);
+    EXPECT_THAT(ownMovements(), ElementsAre());
+}
+
+TEST_F(Weighbridge, GoodsThatComeInEnterTheStockAndMakeAPurchaseDispatch) {
+    CardDriver tickets = weighedIn(23000, true);
+    tickets.change();
+    weigh(8000);
+    expectMessage("Yazdırma");
+    tickets.press("F9");
+    EXPECT_THAT(ownMovements(), ElementsAre("3558|15000|0|31"));
+    EXPECT_EQ(onHand("KAGIT"), 200 + 15000);
+
+    tickets.change().press("F7");
+    EXPECT_THAT(rows("SELECT TRANSTYPE FROM DELIVERY"), ElementsAre("202"));
+    EXPECT_EQ(onHand("KAGIT"), 200 + 15000) << "a purchase dispatch brings the goods in";
+}
+
+TEST_F(Weighbridge, AScaleThatCannotBeTrustedGivesNoWeight) {
+    CardDriver tickets = openCard("frmKantarTakip", 4101);
+    tickets.add().enter({{"CARSSCALESID", "35 KV 350"}, {"STOCKNO", "KAGIT"}, {"ADDRESS", "Liman"}});
+    send("ST,0A1250kg\x03");
+    EXPECT_THAT(tickets.text("lblKantarDurum").toStdString(), HasSubstr("okunamayan"));
+    expectMessage("okunamayan");
+    tickets.click("btnIlkTartim");
+    EXPECT_EQ(tickets["STARTWEIGHT"].AsFloat(), 0);
+
+    send("ST,00");
+    QTest::qWait(2300);
+    settleEvents();
+    expectMessage("tamamlanmadı");
+    tickets.click("btnIlkTartim");
+
+    weigh(9000);
+    ::close(std::exchange(scale, -1));
+    QTest::qWait(300);
+    settleEvents();
+    expectMessage("kesildi");
+    tickets.click("btnIlkTartim");
+    EXPECT_EQ(tickets["STARTWEIGHT"].AsFloat(), 0) << "no weight from a line that was pulled out";
+}
+
+} // namespace
+} // namespace kavrel

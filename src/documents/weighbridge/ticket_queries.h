@@ -1,0 +1,34 @@
+#pragma once
+
+#include "platform/ui/layout.h"
+
+namespace kavrel {
+
+class Form;
+/// The special codes that the company has listed for its tickets, with an empty choice first.
+ChoiceItems weighbridgeCodes(const QString& field);
+
+class TupMemoryData;
+class TupQuery;
+
+/// The query page of the weighbridge register: the tickets of a period, summed and listed, by stock, account,
+/// address and special codes.
+class TicketQueries {
+public:
+    explicit TicketQueries(Form& form);
+
+    /// The page's filter, results and list.
+    Item layout();
+    /// A fresh filter for today, and the addresses again.
+    void start();
+    /// " Sorgula": refuses a filter without a start.
+    void run();
+
+private:
+    QString conditions(Values& parameters) const;
+
+    TupMemoryData& tmpSorgu;
+    TupQuery& qrySorgu;
+};
+
+} // namespace kavrel
