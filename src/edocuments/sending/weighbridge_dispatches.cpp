@@ -91,6 +91,8 @@ class TicketDispatches final : public WeighbridgeDispatches {
                                   ? account["GIBETIKET"].AsString().trimmed()
                                   : account["EIRSGIBETIKET"].AsString().trimmed();
         ProviderModule module = CreateEProviderModule(provider, &window);
+        // The ticket's window is no dispatch desk: the module is told what it works on.
+        module->OwnerDesk = {dteDespatch, edocOut};
         const std::optional<QString> alias = SelectMusteriAlias(taxNo, *module, usual, dteDespatch);
         // Cancelling the choice of mailbox sends nothing.
         if (!alias || alias->isEmpty())

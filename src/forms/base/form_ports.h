@@ -72,7 +72,10 @@ public:
     /// Prints or previews, without asking, the report of that name, else the default one, else the first.
     virtual void printAtOnce(const PrintRequest& request, const QString& reportName, bool preview) = 0;
     /// Prints the template of the report folder with the record, without a dialog.
-    virtual void printTemplate(const PrintRequest& request, const QString& fileName) = 0;
+    virtual void printTemplate(const PrintRequest& request, const QString& fileName) {
+        (void)request, (void)fileName;
+        raiseMissingFeature("Şablonla yazdırma");
+    }
 };
 inline Port<RecordPrinter> recordPrinter{"Yazdırma"};
 
