@@ -20,6 +20,8 @@ protected:
 
     CardDriver weighed() {
         CardDriver tickets = openCard("frmKantarTakip", 4101);
+        // A driver's name opens the choice of the plate's drivers, none of whom is known yet.
+        whenShown("TfrmSurucuSecimi", [](Screen choice) { choice.close(); });
         tickets.add()
             .enter({{"CARSSCALESID", "35 KV 350"},
                     {"STOCKNO", "KAGIT"},

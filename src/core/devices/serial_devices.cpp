@@ -163,10 +163,7 @@ QString serialDeviceName(const QString& portName) {
     return portName.trimmed();
 }
 
-QString ApplyComPortSet(SerialDevice device, QSerialPort& port, bool open) {
-    const SerialSettings settings = serialSettings(device);
-    if (port.isOpen())
-        return settings.portName;
+void setUpPort(QSerialPort& port, const SerialSettings& settings) {
     port.setPortName(serialDeviceName(settings.portName));
     if (knownSpeeds.contains(QString::number(settings.speed)))
         port.setBaudRate(settings.speed);
@@ -177,6 +174,13 @@ QString ApplyComPortSet(SerialDevice device, QSerialPort& port, bool open) {
     if (const auto stopBits = stopBitsOf(settings.stopBits))
         port.setStopBits(*stopBits);
     port.setFlowControl(flowOf(settings.flowControl));
+}
+
+QString ApplyComPortSet(SerialDevice device, QSerialPort& port, bool open) {
+    const SerialSettings settings = serialSettings(device);
+    if (port.isOpen())
+        return settings.portName;
+    setUpPort(port, settings);
     const bool parallel = settings.portName.startsWith("LPT", Qt::CaseInsensitive);
     if (open && !parallel && !port.open(QIODevice::ReadWrite))
         MsgUyar("Port Açılışı Gerçekleşmedi", mtWarning);

@@ -63,6 +63,10 @@ bool YaziciVar();
 /// The device that a port name of the settings stands for: COM1 is the first serial line, and a path is itself.
 QString serialDeviceName(const QString& portName);
 
+/// Gives the port the line of these settings. A speed, parity, word length or stop bit that they do not know leaves the
+/// port's own.
+void setUpPort(QSerialPort& port, const SerialSettings& settings);
+
 /// Sets the port up for the device and opens it unless it is a parallel port or open already; a port that does not
 /// open is reported to the user ("Port Açılışı Gerçekleşmedi"). A speed, parity, word length or stop bit that the
 /// settings do not know leaves the port's own. Answers the port name of the settings.

@@ -1,7 +1,9 @@
 #include "documents/weighbridge/weighbridge_rules.h"
 
 #include "core/settings/settings.h"
+#include "forms/definitions/document_type_form.h"
 #include "platform/data/database.h"
+#include "platform/ui/forms/form.h"
 #include "tests/support/books/small_firm.h"
 #include "tests/support/cards/card_driver.h"
 #include "tests/support/trading/trading_test.h"
@@ -34,8 +36,8 @@ TEST(WeighbridgeRules, WeightsAndAmountsComeOutAsTheOperatorExpects) {
     for (const auto& [number, kept] :
          {std::pair{"123/A", true}, {"IRS2026000000001", true}, {"IRS-1", false}, {"", false}})
         EXPECT_EQ(keepsDispatchNumber(number), kept) << number;
-    EXPECT_EQ(documentKinds(true, false).document, 202);
-    EXPECT_EQ(documentKinds(false, true).table, "INVOICE");
+    EXPECT_EQ(documentKinds(true, false).IrsaliyeTipi, 202);
+    EXPECT_EQ(documentKinds(false, true).tblNameFis, "INVOICE");
 }
 
 /// The weighbridge register of the small firm, with a truck that it knows and a scale played by a pseudo-terminal.
@@ -164,6 +166,140 @@ TEST_F(Weighbridge, AScaleThatCannotBeTrustedGivesNoWeight) {
     expectMessage("kesildi");
     tickets.click("btnIlkTartim");
     EXPECT_EQ(tickets["STARTWEIGHT"].AsFloat(), 0) << "no weight from a line that was pulled out";
+}
+
+TEST_F(Weighbridge, InvoicingMakesAnInvoiceWithItsShippingLine) {
+    setSwitch("YESNO_FATURALASTIR");
+    CardDriver tickets = weighedIn(8000);
+    tickets.change().enter({{"SHIPPING", "250"}});
+    weigh(20000);
+    expectMessage("Yazdırma");
+    tickets.press("F9");
+    tickets.change().press("F7");
+    EXPECT_THAT(rows("SELECT TRANSTYPE FROM INVOICE"), ElementsAre("101"));
+    EXPECT_THAT(rows("SELECT ITEMNO, QUANTITY, PRICE FROM INVOICEITEM ORDER BY ITEMNO"),
+                ElementsAre("1|12000|1.2", "2|1|250"));
+    EXPECT_EQ(count("DELIVERY"), 0);
+    EXPECT_EQ(balanceOf("120.001"), rows("SELECT TOTAL FROM INVOICE").value(0).toDouble())
+        << "the invoice is posted to the account";
+}
+
+TEST_F(Weighbridge, EditsOfAWeighedTicketAreLoggedAndTheQueryPageSumsTheDay) {
+    CardDriver tickets = weighedIn(8000);
+    tickets.change();
+    weigh(23000);
+    expectMessage("Yazdırma");
+    tickets.press("F9");
+    tickets.change().enter({{"DESCRIPTION", "Islak yük"}}).save();
+    // The first edit after both weighings also keeps the exit time as it was.
+    const QStringList logged =
+        rows("SELECT FIELDNAME, FIELDOLDVALUE, FIELDNEWVALUE FROM STOCKSCALESTMPV ORDER BY FIELDNAME");
+    ASSERT_EQ(logged.size(), 2);
+    EXPECT_EQ(logged[0], "DESCRIPTION||Islak yük");
+    EXPECT_TRUE(logged[1].startsWith("OLDOUTDATETIME||")) << logged[1];
+
+    tickets.focus("btnSorguIncele").click("btnSorguIncele");
+    EXPECT_EQ(tickets.text("edtNET"), "15.000");
+    EXPECT_THAT(tickets.rows("grdSorgu", {"PLAKA", "NET"}), ElementsAre("35 KV 350|15.000"));
+    tickets.screenshot("weighbridge_query");
+}
+
+TEST_F(Weighbridge, ThePlatePromptFindsTheTruckOnThePremisesAndTheBulkRunDispatchesIt) {
+    CardDriver tickets = weighedIn(8000);
+    expectMessage("Bu Plaka İçeride Kayıtlı");
+    tickets.add().enter({{"CARSSCALESID", "35 KV 350"}});
+    EXPECT_EQ(tickets["CARSSCALESID"].AsInteger(), 0);
+    // F7 is this form's own key (save and dispatch), so the button cancels.
+    answer(Yes).to("Vazgeçmek");
+    tickets.click("BTNVazgec");
+    ASSERT_FALSE(tickets.editing());
+
+    whenShown("TfrmKantarTakipPlakaSor", [](Screen prompt) {
+        prompt.screenshot("weighbridge_plate_prompt");
+        prompt.press("Enter");
+        EXPECT_TRUE(prompt.isOpen()) << "nothing chosen yet";
+        prompt.fill("cbPlaka", "35 KV 350").click("Seç");
+    });
+    tickets.toList().press("F10");
+    EXPECT_TRUE(tickets.editing());
+    weigh(23000);
+    expectMessage("Yazdırma");
+    tickets.press("F9");
+    EXPECT_EQ(count("STOCKSCALES"), 1);
+    EXPECT_EQ(tickets["NET"].AsFloat(), 15000);
+
+    tickets.toList().chooseFromMenu("dbgSorgula", "miTopluIrsaliye");
+    EXPECT_EQ(count("DELIVERY"), 1);
+    EXPECT_THAT(ownMovements(), ElementsAre());
+}
+
+TEST_F(Weighbridge, DefinitionsKeepTheirKindAndTheAddressBookCannotLoseARow) {
+    CardDriver tickets = weighedIn(8000);
+    EXPECT_THAT(rows("SELECT ADDRESS, VISIBLE FROM SCALESADDRESS"), ElementsAre("Liman Cad. 4 Alsancak|1"));
+    tickets.close();
+
+    Screen definitions = openCard("frmScalesTanim", 4130);
+    auto& screen = definitions.as<TfrmUpEvrakTanim>();
+    screen.SayfaGoster("DocumentType_4101");
+    DataSet& types = screen.get<DataSet>("qryDocumentType_4101");
+    types.Append();
+    types["DOCUMENTTYPE"] = "HAFRİYAT";
+    types["ROOT"] = 102;
+    types.Post();
+    EXPECT_THAT(rows("SELECT ROOT FROM DOCUMENTTYPE WHERE DOCUMENTTYPE = 'HAFRİYAT'"), ElementsAre("4101"));
+    definitions.screenshot("weighbridge_definitions");
+
+    screen.SayfaGoster("Addresses");
+    DataSet& addresses = screen.get<DataSet>("qryAddresses");
+    expectMessage("Adresi Silemezsiniz.");
+    EXPECT_THROW(addresses.Delete(), Abort);
+    addresses.Edit();
+    addresses["ADDRESS"] = " ";
+    expectMessage("Adresi Boşaltamazsınız");
+    EXPECT_THROW(addresses.Post(), Abort);
+    addresses.Cancel();
+    EXPECT_EQ(count("SCALESADDRESS"), 1);
+    definitions.screenshot("weighbridge_addresses");
+}
+
+TEST_F(Weighbridge, ADriverTypedOnTheTicketIsKeptForThePlateWithAValidIdentityNumber) {
+    CardDriver tickets = weighedIn(8000);
+    tickets.change();
+    whenShown("TfrmSurucuSecimi", [this](Screen choice) {
+        DataSet& drivers = *choice.grid("grdSurucu").dataSet();
+        EXPECT_EQ(drivers["NAME"].AsString() + "/" + drivers["SURNAME"].AsString(), "Ali/Demir");
+        drivers["TCNO"] = "12345678901";
+        expectMessage("TCNO");
+        EXPECT_THROW(drivers.Post(), Abort) << "no check digits";
+        drivers["TCNO"] = "10000000146";
+        choice.screenshot("weighbridge_drivers");
+        choice.click("Tamam");
+    });
+    tickets.enter({{"DRIVER", "Ali Demir"}}).save();
+    EXPECT_EQ(tickets["DRIVERTCNO"].AsString(), "10000000146");
+    EXPECT_THAT(rows("SELECT NUMBERPLATE, TCNO, NAME, SURNAME FROM CARDRIVERS"),
+                ElementsAre("35 KV 350|10000000146|Ali|Demir"));
+
+    tickets.change();
+    whenShown("TfrmSurucuSecimi", [](Screen choice) {
+        DataSet& drivers = *choice.grid("grdSurucu").dataSet();
+        EXPECT_EQ(drivers["NAME"].AsString(), "Ali Rıza Demir") << "three words go whole into the name";
+        choice.close();
+    });
+    tickets.enter({{"DRIVER", "Ali Rıza Demir"}}).save();
+    EXPECT_EQ(count("CARDRIVERS"), 1);
+}
+
+TEST_F(Weighbridge, AVehicleIsDefinedOnceWhateverItsLetterCase) {
+    CardDriver tickets = weighedIn(8000);
+    DataSet& vehicles = tickets.as<Form>().get<DataSet>("qryCarsScales");
+    vehicles.Append();
+    vehicles["NUMBERPLATE"] = "35 kv 350";
+    expectMessage("'35 kv 350' zaten tanımlı.");
+    EXPECT_THROW(vehicles.Post(), Abort);
+    EXPECT_EQ(count("CARSSCALES"), 1);
+    tickets.focus("grdCarsScales");
+    tickets.screenshot("weighbridge_vehicles");
 }
 
 } // namespace

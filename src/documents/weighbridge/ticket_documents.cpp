@@ -35,7 +35,7 @@ struct Ticket {
     bool hasOrderLine() const { return integer("RECEIPTID") > 0 && integer("ITEMNO") > 0; }
     int documentId() const { return integer("DRECEIPTID"); }
     DocumentKinds kinds(const DocumentOptions& options) const {
-        return documentKinds(row["TRANSGC"].AsBoolean(), options.invoicing);
+        return documentKinds(row["TRANSGC"].AsBoolean(), options.Faturalastir);
     }
     QDate date() const { return row["OUTDATETIME"].AsDateTime().date(); }
 
@@ -63,7 +63,7 @@ LineSource lineSourceOf(const Ticket& ticket) {
 }
 
 /// VAT of the ticket's document type; 0 without one.
-double typeVat(const Ticket& ticket) {
+double GetKdvOran(const Ticket& ticket) {
     return SqlLookupFloat("DOCUMENTTYPE", "VAT", "COMPANYID;ROOT;DOCUMENTTYPEID",
                           {session().CompanyId, TicketKind, ticket.integer("RECEIPTTYPE")});
 }
@@ -83,20 +83,20 @@ int typeNamed(int root, const QString& name, int other = 0) {
 }
 
 /// The type of the ticket's type's name under the document's kind.
-int typeOfSameName(const Ticket& ticket, const DocumentOptions& options, const DocumentKinds& kinds) {
+int GetIrsaliyeReceiptType(const Ticket& ticket, const DocumentOptions& options, const DocumentKinds& kinds) {
     if (!options.typeByName || ticket.integer("RECEIPTTYPE") < 1)
         return 0;
-    return std::max(typeNamed(kinds.document, typeName(TicketKind, ticket.integer("RECEIPTTYPE"))), 0);
+    return std::max(typeNamed(kinds.IrsaliyeTipi, typeName(TicketKind, ticket.integer("RECEIPTTYPE"))), 0);
 }
 
 int typeOfNewDocument(const Ticket& ticket, const DocumentOptions& options, const DocumentKinds& kinds) {
-    int type = typeOfSameName(ticket, options, kinds);
+    int type = GetIrsaliyeReceiptType(ticket, options, kinds);
     if (type == 0 && ticket.text("DELIVERYNO").isEmpty()) {
         const int ticketType = ticket.integer("RECEIPTTYPE");
-        type = typeNamed(kinds.document, typeName(kinds.order, ticketType), ticketType);
+        type = typeNamed(kinds.IrsaliyeTipi, typeName(kinds.SiparisTipi, ticketType), ticketType);
     }
-    if (options.invoicing || type == 0)
-        type = GetDefaultReceiptType(kinds.document);
+    if (options.Faturalastir || type == 0)
+        type = GetDefaultReceiptType(kinds.IrsaliyeTipi);
     return type;
 }
 
@@ -120,15 +120,15 @@ TupQuery documentRows(const QString& table, int id) {
 }
 
 /// The column that holds the universal id of a document that went out.
-QStringList sentMarks(bool invoicing) {
-    return invoicing ? QStringList{"EINVGUID", "EARCHGUID"} : QStringList{"EDESGUID"};
+QStringList sentMarks(bool Faturalastir) {
+    return Faturalastir ? QStringList{"EINVGUID", "EARCHGUID"} : QStringList{"EDESGUID"};
 }
 
-bool wasSent(const DocumentKinds& kinds, bool invoicing, int id) {
+bool wasSent(const DocumentKinds& kinds, bool Faturalastir, int id) {
     if (id <= 0)
         return false;
-    const TupQuery header = documentRows(kinds.table, id);
-    return std::ranges::any_of(sentMarks(invoicing), [&](const QString& column) {
+    const TupQuery header = documentRows(kinds.tblNameFis, id);
+    return std::ranges::any_of(sentMarks(Faturalastir), [&](const QString& column) {
         return header.has(column) && !header[column].AsString().trimmed().isEmpty();
     });
 }
@@ -138,13 +138,15 @@ void removeOwnMovement(const Ticket& ticket) {
                  TicketKind, ticket.id());
 }
 
-void removeOwnOrderLink(const Ticket& ticket) {
-    KaynakSatirGuncelle("ORDERSTRANS", TicketKind, ticket.id(), nullptr, "-");
-    db().execute("DELETE FROM ORDERSTRANS WHERE COMPANYID = :CI AND ROOT = :ROOT AND ROOTID = :ID", session().CompanyId,
-                 TicketKind, ticket.id());
+/// The ticket's own link rows in the link table of `DosyaAdi`, and what they did to their source lines.
+void EntegreSil(const QString& DosyaAdi, const Ticket& ticket) {
+    const QString links = checkedName(DosyaAdi + "TRANS");
+    KaynakSatirGuncelle(links, TicketKind, ticket.id(), nullptr, "-");
+    db().execute("DELETE FROM " + links + " WHERE COMPANYID = :CI AND ROOT = :ROOT AND ROOTID = :ID",
+                 session().CompanyId, TicketKind, ticket.id());
 }
 
-void addOrderLink(const Ticket& ticket, int root, int rootId, const QString& rootNo) {
+void OrdersTransEkle(const Ticket& ticket, int Root, int RootId, const QString& RootReciptNo, int RootItemId) {
     TupQuery link("SELECT * FROM ORDERSTRANS WHERE 1 = 0");
     link.Append();
     set(link, "COMPANYID", session().CompanyId);
@@ -152,26 +154,30 @@ void addOrderLink(const Ticket& ticket, int root, int rootId, const QString& roo
     link["RECEIPTID"] = ticket.integer("RECEIPTID");
     link["ITEMNO"] = ticket.integer("ITEMNO");
     TableMaxValue(link, "ORDERSTRANS", "TRANSITEMNO;RECEIPTID;ITEMNO");
-    link["ROOT"] = root;
-    link["ROOTID"] = rootId;
-    link["ROOTRECEIPTNO"] = rootNo;
-    link["ROOTRECEIPTITEMNO"] = 1;
+    link["ROOT"] = Root;
+    link["ROOTID"] = RootId;
+    link["ROOTRECEIPTNO"] = RootReciptNo;
+    link["ROOTRECEIPTITEMNO"] = RootItemId;
     link["QUANTITY"] = ticket.number("NET");
     link["TRANSDATE"] = ticket.row["OUTDATETIME"].value();
     DNTableBeforePostEvent(link);
     link.Post();
-    KaynakSatirGuncelle("ORDERSTRANS", root, rootId, nullptr, "+");
+    KaynakSatirGuncelle("ORDERSTRANS", Root, RootId, nullptr, "+");
 }
 
-void undoDocument(const Ticket& ticket, const DocumentKinds& kinds) {
+/// Takes the ticket's document back under the kind that it was stored with, which is the ticket's former one when
+/// the goods have changed direction since.
+void IrsaliyeGeriAl(const Ticket& ticket, const DocumentKinds& kinds) {
     const int id = ticket.documentId();
     if (id <= 0)
         return;
-    EntegreGeriAl(kinds.document, id, {"STOCKTRANS", "ACTTRANS"});
-    KaynakSatirGuncelle("ORDERSTRANS", kinds.document, id, nullptr, "-");
+    const TupQuery stored = documentRows(kinds.tblNameFis, id);
+    const int EskiIrsaliyeTipi = stored.IsEmpty() ? kinds.IrsaliyeTipi : stored["TRANSTYPE"].AsInteger();
+    EntegreGeriAl(EskiIrsaliyeTipi, id, {"STOCKTRANS", "ACTTRANS"});
+    KaynakSatirGuncelle("ORDERSTRANS", EskiIrsaliyeTipi, id, nullptr, "-");
     db().execute("DELETE FROM ORDERSTRANS WHERE COMPANYID = :CI AND ROOT = :ROOT AND ROOTID = :ID", session().CompanyId,
-                 kinds.document, id);
-    for (const QString& table : {kinds.lines, kinds.table})
+                 EskiIrsaliyeTipi, id);
+    for (const QString& table : {kinds.tblNameFisItem, kinds.tblNameFis})
         db().execute("DELETE FROM " + table + " WHERE COMPANYID = :CI AND CPERIODID = :PI AND RECEIPTID = :ID",
                      session().CompanyId, session().CPeriodId, id);
 }
@@ -185,7 +191,7 @@ void writeHeader(DataSet& header, const Ticket& ticket, const QString& plate, in
     header["RECEIPTNO"] = number;
     header["ACTID"] = ticket.integer("ACTID");
     set(header, "DEPOTID", source.depotId);
-    header["TRANSTYPE"] = kinds.document;
+    header["TRANSTYPE"] = kinds.IrsaliyeTipi;
     set(header, "PAYMENTTYPE", 5000);
     header["TRANSDATE"] = ticket.date();
     set(header, "CURRDATE", ticket.date());
@@ -234,7 +240,7 @@ void writeLines(DataSet& lines, const Ticket& ticket, int id, int type, const Do
                                   GetDocumentTypeValue(ticket.integer("RECEIPTTYPE"), "STOCKPRICETYPE").toInt());
     const double price = linePrice(source.orderPrice, ticket.number("PRICE"), stockPrice);
     const double net = ticket.number("NET");
-    const double vat = options.vatFromType ? typeVat(ticket) : stock["VATSALES"].AsFloat();
+    const double vat = options.vatFromType ? GetKdvOran(ticket) : stock["VATSALES"].AsFloat();
     appendLine(lines, ticket, id, 1);
     lines["STOCKID"] = ticket.integer("STOCKID");
     set(lines, "DESCRIPTION", stock["STOCKNAME"].value());
@@ -261,7 +267,7 @@ void writeLines(DataSet& lines, const Ticket& ticket, int id, int type, const Do
     lines["QUANTITY"] = 1;
     set(lines, "QUANTITY2", 1);
     lines["PRICE"] = shipping;
-    set(lines, "VAT", typeVat(ticket));
+    set(lines, "VAT", GetKdvOran(ticket));
     set(lines, "TOTAL", shipping);
     set(lines, "NETPRICE", shipping);
     set(lines, "QTYSELECT", stock["QTYSELECT"].value());
@@ -276,16 +282,16 @@ void post(DataSet& header, DataSet& lines, const DocumentKinds& kinds, int id, c
     ToplamlariHesapla(header, lines);
     if (header.editing())
         header.Post();
-    postDocument({.Root = kinds.document,
-                  .Girismi = IslemlerQuery(kinds.document)["GIRISMI"].AsBoolean(),
+    postDocument({.Root = kinds.IrsaliyeTipi,
+                  .Girismi = IslemlerQuery(kinds.IrsaliyeTipi)["GIRISMI"].AsBoolean(),
                   .RootId = id,
                   .RootNo = number,
                   .TransDate = header["TRANSDATE"].AsDateTime(),
-                  .TransType = kinds.document,
+                  .TransType = kinds.IrsaliyeTipi,
                   .TableMaster = &header,
                   .TableDetail = &lines,
                   .SystemCurrCode = session().SystemDoviz,
-                  .ACTCHECK = options.invoicing});
+                  .ACTCHECK = options.Faturalastir});
 }
 
 void storeOnTicket(const Ticket& ticket, int id, const QString& number) {
@@ -297,7 +303,7 @@ void storeOnTicket(const Ticket& ticket, int id, const QString& number) {
 } // namespace
 
 DocumentOptions DocumentOptions::read() {
-    return {.invoicing = isSwitchOn("YESNO_FATURALASTIR"),
+    return {.Faturalastir = isSwitchOn("YESNO_FATURALASTIR"),
             .vatFromType = isSwitchOn("YESNO_KNTIRSKDVEVRAKTIPINDEN"),
             .typeByName = isSwitchOn("YESNO_IRSALIYEEVRAKTIPIBUL"),
             .noDocumentForZero = isSwitchOn("YESNO_KNTTPLMSFRIRSOLUSTURMA")};
@@ -305,11 +311,10 @@ DocumentOptions DocumentOptions::read() {
 
 bool ticketDocumentSent(int ticketId, const DocumentOptions& options) {
     const Ticket ticket(ticketId);
-    return wasSent(ticket.kinds(options), options.invoicing, ticket.documentId());
+    return wasSent(ticket.kinds(options), options.Faturalastir, ticket.documentId());
 }
 
-BuiltDocument buildTicketDocument(int ticketId, const QString& plate, bool numberEDispatch,
-                                  const DocumentOptions& options) {
+BuiltDocument IrsaliyeOlustur(int ticketId, const QString& plate, bool NewDoc, const DocumentOptions& options) {
     BuiltDocument built;
     inTransaction([&] {
         lockBooks();
@@ -318,23 +323,22 @@ BuiltDocument buildTicketDocument(int ticketId, const QString& plate, bool numbe
         built.id = ticket.documentId();
         built.number = ticket.text("DELIVERYNO");
         // What went out to the receiver stands as it was sent: rewriting it would lose its universal id.
-        if (wasSent(kinds, options.invoicing, built.id)) {
+        if (wasSent(kinds, options.Faturalastir, built.id)) {
             built.kept = true;
             return;
         }
         removeOwnMovement(ticket);
-        const int sameNameType = typeOfSameName(ticket, options, kinds);
-        int type = sameNameType;
+        int type = GetIrsaliyeReceiptType(ticket, options, kinds);
         if (built.id > 0) {
-            const TupQuery old = documentRows(kinds.table, built.id);
+            const TupQuery old = documentRows(kinds.tblNameFis, built.id);
             if (!old.IsEmpty() && type == 0)
                 type = old["RECEIPTTYPE"].AsInteger();
-            undoDocument(ticket, kinds);
+            IrsaliyeGeriAl(ticket, kinds);
         } else {
-            lockUntilCommit(kinds.table + ".RECEIPTID");
-            built.id = GetMaxId(kinds.table, "RECEIPTID");
+            lockUntilCommit(kinds.tblNameFis + ".RECEIPTID");
+            built.id = GetMaxId(kinds.tblNameFis, "RECEIPTID");
             type = typeOfNewDocument(ticket, options, kinds);
-            built.number = numberOfNewDocument(ticket, type, kinds.document, built.id);
+            built.number = numberOfNewDocument(ticket, type, kinds.IrsaliyeTipi, built.id);
         }
         if (ticket.number("STOPWEIGHT") == 0 || (options.noDocumentForZero && ticket.row["TOTAL"].AsFloat() == 0)) {
             if (ticket.documentId() == 0)
@@ -342,14 +346,14 @@ BuiltDocument buildTicketDocument(int ticketId, const QString& plate, bool numbe
             return;
         }
         const LineSource source = lineSourceOf(ticket);
-        TupQuery header = documentRows(kinds.table, built.id);
-        TupQuery lines = documentRows(kinds.lines, built.id);
+        TupQuery header = documentRows(kinds.tblNameFis, built.id);
+        TupQuery lines = documentRows(kinds.tblNameFisItem, built.id);
         writeHeader(header, ticket, plate, built.id, built.number, type, kinds, source);
         writeLines(lines, ticket, built.id, type, options, source);
         post(header, lines, kinds, built.id, built.number, options);
         if (ticket.hasOrderLine())
-            addOrderLink(ticket, kinds.document, built.id, built.number);
-        if (numberEDispatch && !options.invoicing && session().iseDocCompany &&
+            OrdersTransEkle(ticket, kinds.IrsaliyeTipi, built.id, built.number, 1);
+        if (NewDoc && !options.Faturalastir && session().iseDocCompany &&
             !keepsDispatchNumber(ticket.text("DELIVERYNO"))) {
             if (const QString number = weighbridgeDispatches->numberDispatch(built.id, plate); !number.isEmpty())
                 built.number = number;
@@ -361,16 +365,15 @@ BuiltDocument buildTicketDocument(int ticketId, const QString& plate, bool numbe
 
 void linkTicketToOrder(int ticketId) {
     const Ticket ticket(ticketId);
-    removeOwnOrderLink(ticket);
+    EntegreSil("ORDERS", ticket);
     if (ticket.hasOrderLine() && ticket.documentId() == 0)
-        addOrderLink(ticket, TicketKind, ticket.id(), ticket.text("RECEIPTNO"));
+        OrdersTransEkle(ticket, TicketKind, ticket.id(), ticket.text("RECEIPTNO"), 1);
 }
 
-void moveStockOfTicket(int ticketId) {
+void StokTransSil(int ticketId) { removeOwnMovement(Ticket(ticketId)); }
+
+void StokTransYaz(int ticketId) {
     const Ticket ticket(ticketId);
-    removeOwnMovement(ticket);
-    if (ticket.hasOrderLine() || ticket.documentId() != 0 || ticket.integer("STATUS") != Closed)
-        return;
     const bool enters = ticket.row["TRANSGC"].AsBoolean();
     TupQuery movement("SELECT * FROM STOCKTRANS WHERE 1 = 0");
     movement.Append();
@@ -400,12 +403,12 @@ void withdrawTicket(int ticketId, const DocumentOptions& options) {
     inTransaction([&] {
         lockBooks();
         const Ticket ticket(ticketId);
-        removeOwnOrderLink(ticket);
+        EntegreSil("ORDERS", ticket);
         removeOwnMovement(ticket);
         const DocumentKinds kinds = ticket.kinds(options);
-        if (wasSent(kinds, options.invoicing, ticket.documentId()))
+        if (wasSent(kinds, options.Faturalastir, ticket.documentId()))
             throw Error("Fişin irsaliyesi e-belge olarak gönderilmiş; fiş silinemez.");
-        undoDocument(ticket, kinds);
+        IrsaliyeGeriAl(ticket, kinds);
     });
 }
 

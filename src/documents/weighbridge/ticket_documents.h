@@ -9,7 +9,7 @@ namespace kavrel::weighbridge {
 
 /// The company's switches that shape a ticket's document, read once.
 struct DocumentOptions {
-    bool invoicing = false;         ///< tickets become invoices, not dispatches
+    bool Faturalastir = false;      ///< tickets become invoices, not dispatches
     bool vatFromType = false;       ///< the VAT rate is the ticket's document type's
     bool typeByName = false;        ///< the document takes the type of the same name as the ticket's
     bool noDocumentForZero = false; ///< a ticket whose amount is 0 gets none
@@ -23,10 +23,10 @@ struct BuiltDocument {
 };
 
 /// Builds the ticket's document, or rebuilds it under the same id and number; `plate` is written into its document
-/// number. A document that has been sent as an e-document is kept as it is. With `numberEDispatch` (a print or a
-/// send) a dispatch of an e-document company gets its e-dispatch number.
-BuiltDocument buildTicketDocument(int ticketId, const QString& plate, bool numberEDispatch,
-                                  const DocumentOptions& options = DocumentOptions::read());
+/// number. A document that has been sent as an e-document is kept as it is. With `NewDoc` (a print or a send) a
+/// dispatch of an e-document company gets its e-dispatch number.
+BuiltDocument IrsaliyeOlustur(int ticketId, const QString& plate, bool NewDoc,
+                              const DocumentOptions& options = DocumentOptions::read());
 
 /// Whether the ticket's document has gone out as an e-document.
 bool ticketDocumentSent(int ticketId, const DocumentOptions& options = DocumentOptions::read());
@@ -34,8 +34,9 @@ bool ticketDocumentSent(int ticketId, const DocumentOptions& options = DocumentO
 /// After a ticket was posted: its own order link follows its order line, while it has no document.
 void linkTicketToOrder(int ticketId);
 
-/// The stock that a closed ticket without order and without document moves by itself, in the direction of its goods.
-void moveStockOfTicket(int ticketId);
+/// The stock that a ticket moves by itself, while it has no document: one row in the direction of its goods.
+void StokTransYaz(int ticketId);
+void StokTransSil(int ticketId);
 
 /// Before a ticket is deleted: its links, its own movement and its document go.
 void withdrawTicket(int ticketId, const DocumentOptions& options = DocumentOptions::read());

@@ -52,25 +52,24 @@ ChoiceItems weighbridgeCodes(const QString& field) {
 }
 
 TicketQueries::TicketQueries(Form& form)
-    : tmpSorgu(form.add<TupMemoryData>("tmpSorgu")
-                   .with({{"BASTARIH", ftDateTime},
-                          {"BITISTARIH", ftDateTime},
-                          {"STOCKID", ftInteger},
-                          {"ACTID", ftInteger},
-                          {"SPECCODE1", ftWideString, 30},
-                          {"SPECCODE2", ftWideString, 30},
-                          {"SPECCODE3", ftWideString, 30},
-                          {"SPECCODE4", ftWideString, 30},
-                          {"ADDRESS", ftWideString, 500},
-                          {"BRUT", ftFloat},
-                          {"DARA", ftFloat},
-                          {"NET", ftFloat}})),
+    : form(form), tmpSorgu(form.add<TupMemoryData>("tmpSorgu")
+                               .with({{"BASTARIH", ftDateTime},
+                                      {"BITISTARIH", ftDateTime},
+                                      {"STOCKID", ftInteger},
+                                      {"ACTID", ftInteger},
+                                      {"SPECCODE1", ftWideString, 30},
+                                      {"SPECCODE2", ftWideString, 30},
+                                      {"SPECCODE3", ftWideString, 30},
+                                      {"SPECCODE4", ftWideString, 30},
+                                      {"ADDRESS", ftWideString, 500},
+                                      {"BRUT", ftFloat},
+                                      {"DARA", ftFloat},
+                                      {"NET", ftFloat}})),
       qrySorgu(form.add<TupQuery>("qrySorgu").sql(listOf(" WHERE 1 = 0"))) {}
 
 Item TicketQueries::layout() {
     declareLookup(tmpSorgu, "STOCKID", {"STOCKNO", "STOCKNAME"});
     declareLookup(tmpSorgu, "ACTID", {"ACTNO", "ACTNAME"});
-    start();
     return Rows{
         Columns{Fields{DateEdit{"BASTARIH", "Giriş Tarih / Saat"}, DateEdit{"BITISTARIH", "Çıkış Tarih / Saat"},
                        Lookup{"STOCKNO", "Stok No"}, Lookup{"ACTNO", "Cari No"}},
@@ -83,7 +82,7 @@ Item TicketQueries::layout() {
                        Number{"DARA", "DARA"}.format("###,###.##").readOnly(),
                        Number{"NET", "NET"}.format("###,###.##").readOnly()}}
             .on(tmpSorgu),
-        Inline{Button{"btnSorguIncele", " Sorgula", [this] { run(); }}.icon("search"), Stretch{}},
+        Inline{Button{"btnSorguIncele", " Sorgula", [this] { btnSorguInceleClick(); }}.icon("search"), Stretch{}},
         Grid{qrySorgu,
              {{"STOCKSCALESID", "Tartım Sıra No"},
               {"PLAKA", "Plaka"},
@@ -104,7 +103,7 @@ Item TicketQueries::layout() {
     };
 }
 
-void TicketQueries::start() {
+void TicketQueries::TabSheet1Show() {
     if (!tmpSorgu.Active())
         tmpSorgu.Open();
     tmpSorgu.Cancel();
@@ -137,8 +136,8 @@ QString TicketQueries::conditions(Values& parameters) const {
     return where;
 }
 
-void TicketQueries::run() {
-    tmpSorgu.CheckBrowseMode();
+void TicketQueries::btnSorguInceleClick() {
+    form.commit();
     if (tmpSorgu["BASTARIH"].IsNull())
         MessageAbort("Başlangıç Tarihi Giriniz.");
     Values parameters;
@@ -147,10 +146,8 @@ void TicketQueries::run() {
                   "FROM VE_STOCKSCALES" +
                   where);
     sums.openWith(parameters);
-    tmpSorgu.Edit();
     for (const char* total : {"DARA", "BRUT", "NET"})
         tmpSorgu[total] = sums[total].value();
-    tmpSorgu.Post();
     qrySorgu.Close();
     qrySorgu.SQL = listOf(where);
     qrySorgu.openWith(parameters);

@@ -19,14 +19,15 @@ public:
 
     /// The page's filter, results and list.
     Item layout();
-    /// A fresh filter for today, and the addresses again.
-    void start();
+    /// A fresh filter for today.
+    void TabSheet1Show();
     /// " Sorgula": refuses a filter without a start.
-    void run();
+    void btnSorguInceleClick();
 
 private:
     QString conditions(Values& parameters) const;
 
+    Form& form;
     TupMemoryData& tmpSorgu;
     TupQuery& qrySorgu;
 };

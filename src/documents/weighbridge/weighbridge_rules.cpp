@@ -43,10 +43,10 @@ double calculatedKg(double cubicMetres, const UnitFactors& units) {
                               : cubicMetres * units.multiplier / units.divisor;
 }
 
-DocumentKinds documentKinds(bool goodsEnter, bool invoicing) {
-    const int document = (goodsEnter ? 200 : 100) + (invoicing ? 1 : 2);
-    return {document, goodsEnter ? 203 : 103, invoicing ? "INVOICE" : "DELIVERY",
-            invoicing ? "INVOICEITEM" : "DELIVERYITEM"};
+DocumentKinds documentKinds(bool goodsEnter, bool Faturalastir) {
+    const int document = (goodsEnter ? 200 : 100) + (Faturalastir ? 1 : 2);
+    return {document, goodsEnter ? 203 : 103, Faturalastir ? "INVOICE" : "DELIVERY",
+            Faturalastir ? "INVOICEITEM" : "DELIVERYITEM"};
 }
 
 double linePrice(double orderPrice, double ticketPricePerTon, double stockPricePerTon) {

@@ -41,11 +41,11 @@ double calculatedKg(double cubicMetres, const UnitFactors& units);
 
 /// The dispatch or invoice that a ticket becomes, and the kind of its order.
 struct DocumentKinds {
-    int document = 0;
-    int order = 0;
-    QString table, lines;
+    int IrsaliyeTipi = 0; ///< the document's kind
+    int SiparisTipi = 0;  ///< its order's
+    QString tblNameFis, tblNameFisItem;
 };
-DocumentKinds documentKinds(bool goodsEnter, bool invoicing);
+DocumentKinds documentKinds(bool goodsEnter, bool Faturalastir);
 
 /// The price per kg of the document's line: the order's, else the ticket's per ton, else the stock's per ton.
 double linePrice(double orderPrice, double ticketPricePerTon, double stockPricePerTon);

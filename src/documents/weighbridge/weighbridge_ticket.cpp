@@ -11,8 +11,10 @@
 #include "core/session/clock.h"
 #include "core/session/session.h"
 #include "core/session/system_parameters.h"
+#include "core/session/workstation.h"
 #include "core/settings/settings.h"
 #include "documents/weighbridge/ticket_documents.h"
+#include "documents/weighbridge/ticket_drivers.h"
 #include "documents/weighbridge/ticket_queries.h"
 #include "documents/weighbridge/weighbridge_ports.h"
 #include "documents/weighbridge/weighbridge_rules.h"
@@ -48,6 +50,18 @@ class TfrmKantarTakip final : public TfrmUpKartForm {
     TupLabel& lblKantarDurum = add<TupLabel>("lblKantarDurum");
     TupQuery& qryCarsScales = ownQuery("qryCarsScales");
     TicketQueries queries{*this};
+    TupMemoryData& tmpCariDurum = add<TupMemoryData>("tmpCariDurum")
+                                      .with({{"CLCDEBIT", ftFloat},
+                                             {"CREDIT", ftFloat},
+                                             {"CLCREMTOTAL", ftFloat},
+                                             {"CLCREMTYPENAME", ftWideString, 1},
+                                             {"DEBITRISK", ftFloat},
+                                             {"CLCDELIVERYTOTAL", ftFloat},
+                                             {"CLCNETREMTOTAL", ftFloat},
+                                             {"CLCNETREMTYPENAME", ftWideString, 1}});
+    TicketDrivers drivers{*this, qryMaster};
+    /// The fields as they were when editing began, for the change log; only of a ticket weighed twice.
+    std::vector<std::pair<QString, QString>> PKantarAfterEditValues;
     TupImageComboBox& cbKantarPrint = add<TupImageComboBox>("cbKantarPrint");
     TupImageComboBox& cbIrs1Print = add<TupImageComboBox>("cbIrs1Print");
     TupImageComboBox& cbIrs2Print = add<TupImageComboBox>("cbIrs2Print");
@@ -57,14 +71,25 @@ class TfrmKantarTakip final : public TfrmUpKartForm {
     const bool orderRequired = !isSwitchOn("YESNO_KANTARSIPARISSIZISLEM");
     double KantardanGelenKg = 0, EskiNetMiktar = 0;
     bool PTutarHesaplaniyor = false;
+    bool changing = false; ///< the change guard: what a field brings is being filled in
+    const int UnitIdKg = static_cast<int>(GetSysParamInt("UNITID_KG_330"));
+    const int UnitIdM3 = static_cast<int>(GetSysParamInt("UNITID_M3_330"));
+    /// The settings file lets a site take no tare from a vehicle's earlier weighing.
+    const bool NotUseDara = IniReadString("KantarTakip", "NotUseDara") == "E";
 
     void define() override {
         Caption = "Kantar Takip";
         qryCarsScales.SQL = "SELECT * FROM VE_CARSSCALES WHERE" + CompanyCond() + " ORDER BY NUMBERPLATE";
         master({.table = "VE_STOCKSCALES", .key = "STOCKSCALESID", .order = "STOCKSCALESID DESC"});
         TfrmUpKartForm::define();
-        for (const auto& [name, type] : {std::pair{"CALCKG", ftFloat}, {"CALCRESULT", ftFloat}, {"BRUTTOTAL", ftFloat}})
+        for (const auto& [name, type] : {std::pair{"CALCKG", ftFloat},
+                                         {"CALCRESULT", ftFloat},
+                                         {"BRUTTOTAL", ftFloat},
+                                         {"SIPMIKTAR", ftFloat},
+                                         {"TESMIKTAR", ftFloat},
+                                         {"DELIVERYTYPE", ftInteger}})
             qryMaster.calculated(name, type);
+
         list({{"STOCKSCALESID", "Tartım Sıra No"},
               {"RECEIPTNO", "Fiş No"},
               {"INDATETIME", "Giriş Tarih/Saat"},
@@ -84,7 +109,7 @@ class TfrmKantarTakip final : public TfrmUpKartForm {
               DateEdit{"OUTDATETIME", "Çıkış Tarih/Saat"}.kind(EditKind::DateTime).readOnly(!admin),
               Choice{"RECEIPTTYPE", "Evrak Türü"}, Edit{"RECEIPTNO", "Fiş No"},
               Choice{"STATUS", "Durum", {{Open, "Açık"}, {Closed, "Kapalı"}}}.readOnly(),
-              Check{"TRANSGC", "Stok Giriş mi?"});
+              Choice{"EMPLOYEEID", "Tartım Yapan"}, Check{"TRANSGC", "Stok Giriş mi?"});
         group("Ağırlık",
               Label{lblKantar, "0.00"}.style(TextStyle::Title).align(Qt::AlignRight | Qt::AlignVCenter).hidden(),
               Label{lblKantarDurum}.style(TextStyle::Warning).wrap(),
@@ -95,11 +120,13 @@ class TfrmKantarTakip final : public TfrmUpKartForm {
               weight("NET", "Net").readOnly(), Number{"METRE3", "Metre Küp"}, weight("CALCKG", "Hesaplanan").readOnly(),
               weight("CALCRESULT", "Fark").readOnly(), weight("STOPWEIGHT2", "Brüt 2"));
         group("Sipariş Bilgileri", Lookup{"ACTNO", "Müşteri"}, Lookup{"ACTNAME", "Cari Adı"},
-              Choice{"CARSSCALESID", "Plaka No"}, Edit{"DRIVER", "Sürücü"}, Edit{"DRIVERTCNO", "Sürücü TC No"},
-              Lookup{"STOCKNO", "Stok No"}, Lookup{"STOCKNAME", "Stok Adı"}, Number{"RECEIPTID", "Sipariş Ref."},
-              Number{"ITEMNO", "Sıra No"});
-        group("Tutar", Number{"PRICE", "Fiyat [Ton Fiyat]"}, Number{"SHIPPING", "Nakliye"},
-              Number{"DISCOUNTTOTAL", "İskonto Tutar"}, Number{"VAT", "Kdv"},
+              Choice{"CARSSCALESID", "Plaka No"},
+              Edit{"DRIVER", "Sürücü"}.onButton([this] { drivers.choose(plate()); }),
+              Edit{"DRIVERTCNO", "Sürücü TC No"}, Lookup{"STOCKNO", "Stok No"}, Lookup{"STOCKNAME", "Stok Adı"},
+              Number{"RECEIPTID", "Sipariş Ref."}, Number{"ITEMNO", "Sıra No"},
+              Number{"SIPMIKTAR", "Sipariş Mikt."}.readOnly(), Number{"TESMIKTAR", "Teslim Mikt."}.readOnly());
+        group("Tutar", Number{"PRICE", "Fiyat [Ton Fiyat]"}, Number{"CURRPRICE", "Döviz Fiy."},
+              Number{"SHIPPING", "Nakliye"}, Number{"DISCOUNTTOTAL", "İskonto Tutar"}, Number{"VAT", "Kdv"},
               Number{"BRUTTOTAL", "Brüt Total"}.readOnly(), Number{"TOTAL", "Tutar"}.readOnly());
         page("Tartım Detayları", Columns{Fields{Edit{"ADDRESS", "Adres"}, Edit{"TOWN", "İlçe"}, Edit{"REGION", "Bölge"},
                                                 Edit{"ADDRESS2", "Adres 2"}},
@@ -128,7 +155,18 @@ class TfrmKantarTakip final : public TfrmUpKartForm {
                  .named("grdCarsScales"),
              Group{"Yazıcı Tanımları", Columns{Choice{cbKantarPrint, "Kantar"}, Choice{cbIrs1Print, "İrsaliye 1"},
                                                Choice{cbIrs2Print, "İrsaliye 2"}}});
-        page("Sorgu && İnceleme", queries.layout());
+        if (isSwitchOn("YESNO_KANTARCARIBAKIYEGOSTER"))
+            page("Cari Durum",
+                 Columns{Group{"Cari Bakiye",
+                               Fields{Number{"CLCDEBIT", "Borç"}.readOnly(), Number{"CREDIT", "Alacak"}.readOnly(),
+                                      Inline{Number{"CLCREMTOTAL", "Bakiye"}.readOnly(),
+                                             Edit{"CLCREMTYPENAME"}.noLabel().readOnly().width(3)},
+                                      Number{"DEBITRISK", "Borç Riski"}.readOnly()}},
+                         Group{"Genel Toplam", Fields{Number{"CLCDELIVERYTOTAL", "İrsaliye Toplam"}.readOnly(),
+                                                      Inline{Number{"CLCNETREMTOTAL", "Genel Bakiye"}.readOnly(),
+                                                             Edit{"CLCNETREMTYPENAME"}.noLabel().readOnly().width(3)}}}}
+                     .on(tmpCariDurum));
+        page("Sorgu && İnceleme", queries.layout()).OnShow += [this](TabSheet&) { queries.TabSheet1Show(); };
         page("Yardım", Label{helpText}.wrap());
         wire();
     }
@@ -140,9 +178,25 @@ class TfrmKantarTakip final : public TfrmUpKartForm {
             qryMaster[amount].OnChange += [this] { qryMasterPRICEChange(); };
         qryMaster["RECEIPTTYPE"].OnChange += [this] {
             if (options.vatFromType)
-                qryMaster["VAT"] = typeVat();
+                qryMaster["VAT"] = GetKdvOran();
         };
         qryMaster["CARSSCALESID"].OnChange += [this] { qryMasterCARSSCALESIDChange(); };
+        qryMaster["DRIVER"].OnChange += [this] {
+            if (editing())
+                drivers.typed(qryMaster["DRIVER"].AsString(), plate());
+        };
+        for (const char* line : {"RECEIPTID", "ITEMNO"})
+            qryMaster[line].OnChange += [this] { qryMasterRECEIPTIDChange(); };
+        qryMaster["ADDRESS"].OnChange += [this] { qryMasterADDRESSChange(); };
+        qryMaster["STOCKID"].OnChange += [this] {
+            if (editing())
+                qryMaster["PRICE"] = qryMaster["CURRPRICE"].value();
+        };
+        qryCarsScales.AfterPost += [this] { qryCarsScalesAfterPost(); };
+        qryMaster["ACTID"].OnChange += [this] { qryCariDurumCalcFields(); };
+        qryMaster.AfterScroll += [this] { qryCariDurumCalcFields(); };
+        pmIslemler.item("miTopluIrsaliye", "Toplu İrsaliyeleştir", [this] { miTopluIrsaliyeClick(); }).Hint =
+            "İrsaliyeleşmemiş Kayıtları İrsalliyesini Keser";
         qryCarsScales.BeforePost += [this] { qryCarsScalesBeforePost(); };
         scale.onWeight = [this](double weight) {
             const int decimals = scale.decimals();
@@ -157,10 +211,12 @@ class TfrmKantarTakip final : public TfrmUpKartForm {
 
     void FormShow() override {
         TfrmUpKartForm::FormShow();
+        get<TabSheet>("tsTabSorgula").Caption = "Tartım İşlemleri";
+        get<TabSheet>("tsTabAyrinti").Caption = "Tartım Detayları";
         lblKantar.Visible = hasScale;
         if (hasScale && !scale.open())
             Caption = Caption() + " " + scale.openError();
-        fillPrinters();
+        YazicilariDoldur();
         qryCarsScales.Open();
     }
 
@@ -172,7 +228,7 @@ class TfrmKantarTakip final : public TfrmUpKartForm {
         TfrmUpKartForm::FormClose(action);
     }
 
-    void fillPrinters() {
+    void YazicilariDoldur() {
         ChoiceItems printers;
         for (const QString& name : QPrinterInfo::availablePrinterNames())
             printers.push_back({name, name});
@@ -240,8 +296,7 @@ class TfrmKantarTakip final : public TfrmUpKartForm {
 
     UnitFactors unitFactors() const {
         const int stock = qryMaster["STOCKID"].AsInteger();
-        const int kg = static_cast<int>(GetSysParamInt("UNITID_KG_330")),
-                  m3 = static_cast<int>(GetSysParamInt("UNITID_M3_330"));
+        const int kg = UnitIdKg, m3 = UnitIdM3;
         const TupQuery units(R"(
             SELECT TOP 1 S.UNITID, U.UNITDIV, U.UNITMULT FROM STOCK S
             JOIN STOCKUNITS U ON U.COMPANYID = S.COMPANYID AND U.STOCKID = S.STOCKID
@@ -266,7 +321,7 @@ class TfrmKantarTakip final : public TfrmUpKartForm {
                          qryMaster["VAT"].AsFloat(), qryMaster["DISCOUNTTOTAL"].AsFloat()});
     }
 
-    double typeVat() const {
+    double GetKdvOran() const {
         return SqlLookupFloat("DOCUMENTTYPE", "VAT", "COMPANYID;ROOT;DOCUMENTTYPEID",
                               {session().CompanyId, TicketKind, qryMaster["RECEIPTTYPE"].AsInteger()});
     }
@@ -280,6 +335,15 @@ class TfrmKantarTakip final : public TfrmUpKartForm {
         const double kg = data["METRE3"].AsFloat() > 0 ? calculatedKg(data["METRE3"].AsFloat(), unitFactors()) : 0;
         data["CALCKG"] = kg;
         data["CALCRESULT"] = data["NET"].AsFloat() - kg;
+        const TupQuery order(R"(
+            SELECT T.RECEIPTTYPE, I.QUANTITY, I.DQUANTITY FROM ORDERSITEM I
+            JOIN ORDERS T ON T.COMPANYID = I.COMPANYID AND T.CPERIODID = I.CPERIODID AND T.RECEIPTID = I.RECEIPTID
+            WHERE I.COMPANYID = :CI AND I.CPERIODID = :PI AND I.RECEIPTID = :ID AND I.ITEMNO = :ITEM)",
+                             session().CompanyId, session().CPeriodId, data["RECEIPTID"].AsInteger(),
+                             data["ITEMNO"].AsInteger());
+        data["SIPMIKTAR"] = order["QUANTITY"].AsFloat();
+        data["TESMIKTAR"] = order["DQUANTITY"].AsFloat();
+        data["DELIVERYTYPE"] = order["RECEIPTTYPE"].AsInteger();
     }
 
     /// A vehicle chosen for a new ticket brings the account, stock and address of its last one.
@@ -299,6 +363,9 @@ class TfrmKantarTakip final : public TfrmUpKartForm {
         const TupQuery car("SELECT ACTID FROM CARSSCALES WHERE COMPANYID = :CI AND CARSSCALESID = :ID",
                            session().CompanyId, vehicle);
         qryMaster["ACTID"] = car["ACTID"].AsInteger();
+        if (NotUseDara)
+            qryMaster["STARTWEIGHT"] = 0;
+        drivers.load(plate());
         if (last.IsEmpty())
             return;
         for (const char* column : {"ACTID", "STOCKID", "RECEIPTID", "ITEMNO"})
@@ -310,6 +377,80 @@ class TfrmKantarTakip final : public TfrmUpKartForm {
         for (const char* column : {"SPECCODE1", "SPECCODE2", "SPECCODE3", "SPECCODE4", "GROUPCODE", "PROJECTNO"})
             if (!last[column].AsString().isEmpty())
                 qryMaster[column] = last[column].value();
+    }
+
+    /// An order line typed by its reference brings its account, stock, address and price.
+    void qryMasterRECEIPTIDChange() {
+        const int order = qryMaster["RECEIPTID"].AsInteger(), item = qryMaster["ITEMNO"].AsInteger();
+        if (order == 0 || item == 0 || changing)
+            return;
+        const Override<bool> guard(changing, true);
+        const TupQuery line(R"(
+            SELECT I.ITEMNO, T.ACTID, I.STOCKID, I.PRICE, T.ADDRESS1, T.ADDRESS2, T.ADDRESS3, T.POSTALCODE, T.REGION,
+                   T.CITY
+            FROM ORDERSITEM I JOIN ORDERS T ON T.COMPANYID = I.COMPANYID AND T.CPERIODID = I.CPERIODID
+                 AND T.RECEIPTID = I.RECEIPTID
+            WHERE I.COMPANYID = :CI AND I.CPERIODID = :PI AND I.RECEIPTID = :ID AND I.ITEMNO = :ITEM AND I.STATUS = 2)",
+                            session().CompanyId, session().CPeriodId, order, item);
+        if (line.IsEmpty())
+            return;
+        qryMaster["ACTID"] = line["ACTID"].value();
+        qryMaster["STOCKID"] = line["STOCKID"].value();
+        QStringList address;
+        for (const char* part : {"ADDRESS1", "ADDRESS2", "ADDRESS3", "POSTALCODE", "REGION", "CITY"})
+            address << line[part].AsString().trimmed();
+        qryMaster["ADDRESS"] = address.join(' ').simplified();
+        if (line["PRICE"].AsFloat() > 0)
+            qryMaster["PRICE"] = line["PRICE"].value();
+    }
+
+    /// An address used before brings its district and region.
+    void qryMasterADDRESSChange() {
+        const QString address = qryMaster["ADDRESS"].AsString().trimmed();
+        if (address.isEmpty() || !editing())
+            return;
+        const TupQuery earlier(R"(
+            SELECT TOP 1 TOWN, REGION FROM STOCKSCALES WHERE COMPANYID = :CI AND CPERIODID = :PI AND ADDRESS = :ADDRESS
+            AND ISNULL(REGION, '') <> '' ORDER BY REGION)",
+                               session().CompanyId, session().CPeriodId, address);
+        if (earlier.IsEmpty())
+            return;
+        qryMaster["TOWN"] = earlier["TOWN"].value();
+        if (!changing)
+            qryMaster["REGION"] = earlier["REGION"].value();
+    }
+
+    /// The account's balance with its open dispatches, the ticket's own dispatch left out while it is edited.
+    void qryCariDurumCalcFields() {
+        if (!isSwitchOn("YESNO_KANTARCARIBAKIYEGOSTER"))
+            return;
+        const int account = qryMaster.Active() ? qryMaster["ACTID"].AsInteger() : 0;
+        const TupQuery act("SELECT DEBIT, CREDIT, DEBITRISK FROM VE_ACT WHERE COMPANYID = :CI AND ACTID = :ID",
+                           session().CompanyId, account);
+        double delivered =
+            TupQuery("SELECT ISNULL(SUM(TOTAL), 0) TOTAL FROM DELIVERY WHERE COMPANYID = :CI AND ACTID = :ID AND "
+                     "ACTID > 0 AND TRANSTYPE = 102 AND STATUS = 2",
+                     session().CompanyId, account)["TOTAL"]
+                .AsFloat();
+        double debit = act["DEBIT"].AsFloat();
+        if (editing() && qryMaster["DRECEIPTID"].AsInteger() > 0) {
+            const TupQuery own("SELECT TOTAL, STATUS FROM DELIVERY WHERE COMPANYID = :CI AND RECEIPTID = :ID",
+                               session().CompanyId, qryMaster["DRECEIPTID"].AsInteger());
+            (own["STATUS"].AsInteger() == Closed ? debit : delivered) -= own["TOTAL"].AsFloat();
+        }
+        const double balance = debit - act["CREDIT"].AsFloat(), overall = delivered + balance;
+        const auto side = [](double amount) { return amount > 0 ? "B" : amount < 0 ? "A" : ""; };
+        if (!tmpCariDurum.Active())
+            tmpCariDurum.Open();
+        tmpCariDurum.EmptyTable();
+        tmpCariDurum.append({{"CLCDEBIT", debit},
+                             {"CREDIT", act["CREDIT"].AsFloat()},
+                             {"CLCREMTOTAL", std::abs(balance)},
+                             {"CLCREMTYPENAME", side(balance)},
+                             {"DEBITRISK", act["DEBITRISK"].AsFloat()},
+                             {"CLCDELIVERYTOTAL", delivered},
+                             {"CLCNETREMTOTAL", std::abs(overall)},
+                             {"CLCNETREMTYPENAME", side(overall)}});
     }
 
     // The record
@@ -330,6 +471,36 @@ class TfrmKantarTakip final : public TfrmUpKartForm {
         EskiNetMiktar = qryMaster["NET"].AsFloat();
     }
 
+    void qryMasterAfterEdit() override {
+        TfrmUpKartForm::qryMasterAfterEdit();
+        KantardanGelenKg = 0;
+        PKantarAfterEditValues.clear();
+        if (qryMaster["STOPWEIGHT"].AsFloat() <= 0)
+            return;
+        static const QStringList unlogged = {"GLBALERTID",   "EDITUSERID", "EDITDATE",
+                                             "INSERTUSERID", "INSERTDATE", "CHANGEUSER"};
+        for (const Field* field : qryMaster.Fields())
+            if (field->FieldKind == fkData && !unlogged.contains(field->FieldName()) &&
+                tableHasColumn("STOCKSCALES", field->FieldName()))
+                PKantarAfterEditValues.emplace_back(field->FieldName(), field->AsString());
+        drivers.load(plate());
+    }
+
+    /// What an edit changed of a ticket weighed twice, field by field.
+    void MasterDegisiklikleriAl() {
+        for (const auto& [name, before] : PKantarAfterEditValues) {
+            const QString now = qryMaster[name].AsString();
+            if (now == before)
+                continue;
+            db().execute("INSERT INTO STOCKSCALESTMPV (COMPANYID, CPERIODID, FIELDNAME, FIELDOLDVALUE, FIELDNEWVALUE, "
+                         "USERID, UPDATEDATE, MACHINENAME, WINDOWSUSER) "
+                         "VALUES (:CI, :PI, :NAME, :OLD, :NEW, :USER, GETDATE(), :MACHINE, :WINDOWSUSER)",
+                         session().CompanyId, session().CPeriodId, name, before.left(150), now.left(150),
+                         session().UserId, QSysInfo::machineHostName().left(100), GetWindowsUserName().left(100));
+        }
+        PKantarAfterEditValues.clear();
+    }
+
     void BTNDuzeltClick() override {
         if (!qryMaster.IsEmpty() && qryMaster["STATUS"].AsInteger() == Closed && !session().AdminMode &&
             isSwitchOn("YESNO_PASIFKAYITLARIDEGISTIRME"))
@@ -346,6 +517,8 @@ class TfrmKantarTakip final : public TfrmUpKartForm {
             qryMaster["STATUS"] = Closed;
         if (second > 0)
             qryMaster["TRANSDATE"] = qryMaster["OUTDATETIME"].AsDateTime().date().startOfDay();
+        if (qryMaster.State() != dsInsert)
+            MasterDegisiklikleriAl();
     }
 
     void prepareSave() override {
@@ -356,6 +529,7 @@ class TfrmKantarTakip final : public TfrmUpKartForm {
         refuseBeforeLaterEntries();
         if (qryMaster["NET"].AsFloat() < 0)
             qryMaster["NET"] = qryMaster["STARTWEIGHT"].AsFloat() - qryMaster["STOPWEIGHT"].AsFloat();
+        warnAboveOrder();
         refuseAboveRisk();
         TfrmUpKartForm::prepareSave();
     }
@@ -376,6 +550,18 @@ class TfrmKantarTakip final : public TfrmUpKartForm {
         if (TableHasRecord("STOCKSCALES", CompanyPeriodCond() + " AND STOCKSCALESID <> :ID AND INDATETIME > :DAYEND",
                            {qryMaster["STOCKSCALESID"].value(), dayEnd}))
             MessageAbort("Bu Giriş Tarih - Saatten sonra giriş yapılmış. Ancak Admin kullanıcısı giriş yapabilir.");
+    }
+
+    void warnAboveOrder() {
+        if (qryMaster["RECEIPTID"].AsInteger() <= 0)
+            return;
+        const TupQuery line("SELECT QUANTITY, DQUANTITY FROM ORDERSITEM WHERE COMPANYID = :CI AND CPERIODID = :PI AND "
+                            "RECEIPTID = :ID AND ITEMNO = :ITEM",
+                            session().CompanyId, session().CPeriodId, qryMaster["RECEIPTID"].AsInteger(),
+                            qryMaster["ITEMNO"].AsInteger());
+        const double ordered = line["QUANTITY"].AsFloat();
+        if (ordered > 0 && line["DQUANTITY"].AsFloat() + qryMaster["NET"].AsFloat() - EskiNetMiktar > ordered)
+            MsgUyar("Firmanın Sipariş Miktarını Aşıyorsunuz");
     }
 
     void refuseAboveRisk() {
@@ -411,13 +597,18 @@ class TfrmKantarTakip final : public TfrmUpKartForm {
     void writeWithRecord() override {
         TfrmUpKartForm::writeWithRecord();
         const int ticket = masterKey().AsInteger();
+        drivers.save(plate());
         rememberAddress();
         linkTicketToOrder(ticket);
         if (qryMaster["DRECEIPTID"].AsInteger() > 0) {
-            if (buildTicketDocument(ticket, plate(), false, options).kept)
+            if (IrsaliyeOlustur(ticket, plate(), false, options).kept)
                 notify("İrsaliye e-belge olarak gönderilmiş; fişteki değişiklik irsaliyeye yansıtılmadı.");
         } else {
-            moveStockOfTicket(ticket);
+            StokTransSil(ticket);
+            const bool ownMovement = qryMaster["RECEIPTID"].AsInteger() == 0 && qryMaster["ITEMNO"].AsInteger() == 0 &&
+                                     qryMaster["STATUS"].AsInteger() == Closed;
+            if (ownMovement)
+                StokTransYaz(ticket);
         }
         const double ordered = SqlLookupFloat("ORDERSITEM", "QUANTITY", "COMPANYID;CPERIODID;RECEIPTID;ITEMNO",
                                               {session().CompanyId, session().CPeriodId,
@@ -427,6 +618,55 @@ class TfrmKantarTakip final : public TfrmUpKartForm {
                                                  qryMaster["RECEIPTID"].AsInteger(), qryMaster["ITEMNO"].AsInteger()});
         if (ordered > 0 && delivered > ordered)
             MsgUyar("Teslim Miktarı Sipariş Miktarını Aştı!");
+    }
+
+    /// A new ticket hands its account and codes to its vehicle, and its code lists to the vehicles'.
+    void afterSaveCommitted() override {
+        TfrmUpKartForm::afterSaveCommitted();
+        if (!InEditMode)
+            guarded([this] { shareWithVehicle(); });
+    }
+
+    void shareWithVehicle() {
+        for (const char* code : {"SPECCODE1", "SPECCODE2", "SPECCODE3", "SPECCODE4"})
+            db().execute(R"(
+                INSERT INTO GLBSPECDEF (COMPANYID, ROOT, ROOTFIELD, ITEMNO, CODE, DESCRIPTION, DESCRIPTION2,
+                                        INSERTUSERID, INSERTDATE)
+                SELECT S.COMPANYID, 'VE_CARSSCALES', S.ROOTFIELD, S.ITEMNO, S.CODE, S.DESCRIPTION, S.DESCRIPTION2,
+                       :USER, GETDATE()
+                FROM GLBSPECDEF S WHERE S.COMPANYID = :CI AND S.ROOT = 'VE_STOCKSCALES' AND S.ROOTFIELD = :FIELD
+                AND NOT EXISTS (SELECT 1 FROM GLBSPECDEF D WHERE D.COMPANYID = S.COMPANYID AND D.ROOT = 'VE_CARSSCALES'
+                                AND D.ROOTFIELD = S.ROOTFIELD AND D.ITEMNO = S.ITEMNO))",
+                         session().UserId, session().CompanyId, QString(code));
+        const int vehicle = qryMaster["CARSSCALESID"].AsInteger();
+        if (vehicle > 0)
+            db().execute("UPDATE CARSSCALES SET ACTID = :ACT, SPECCODE1 = :S1, SPECCODE2 = :S2, SPECCODE3 = :S3, "
+                         "SPECCODE4 = :S4 WHERE COMPANYID = :CI AND CARSSCALESID = :ID",
+                         qryMaster["ACTID"].AsInteger(), qryMaster["SPECCODE1"].AsString(),
+                         qryMaster["SPECCODE2"].AsString(), qryMaster["SPECCODE3"].AsString(),
+                         qryMaster["SPECCODE4"].AsString(), session().CompanyId, vehicle);
+        qryCarsScales.Refresh();
+    }
+
+    /// "Toplu İrsaliyeleştir": the listed tickets weighed twice that have no document get one.
+    void miTopluIrsaliyeClick() {
+        if (editing())
+            return;
+        int made = 0;
+        for (DataRow listed : qryMasterList.rows()) {
+            const int ticket = listed["STOCKSCALESID"].AsInteger();
+            const TupQuery stored("SELECT DRECEIPTID, STOPWEIGHT, CARSSCALESID FROM STOCKSCALES WHERE COMPANYID = :CI "
+                                  "AND CPERIODID = :PI AND STOCKSCALESID = :ID",
+                                  session().CompanyId, session().CPeriodId, ticket);
+            if (stored.IsEmpty() || stored["DRECEIPTID"].AsInteger() > 0 || stored["STOPWEIGHT"].AsFloat() <= 0)
+                continue;
+            const QString vehiclePlate =
+                GetDataAsString("SELECT NUMBERPLATE FROM CARSSCALES WHERE COMPANYID = :CI AND CARSSCALESID = :ID",
+                                {session().CompanyId, stored["CARSSCALESID"].AsInteger()});
+            made += IrsaliyeOlustur(ticket, vehiclePlate, false, options).id > 0;
+        }
+        reread();
+        notify(QString("%1 fişin irsaliyesi oluşturuldu.").arg(made));
     }
 
     void afterSave() override {
@@ -492,6 +732,13 @@ class TfrmKantarTakip final : public TfrmUpKartForm {
             qryCarsScales["CARSSCALESID"] = GetMaxId("CARSSCALES", "CARSSCALESID");
     }
 
+    void qryCarsScalesAfterPost() {
+        const int vehicle = qryCarsScales["CARSSCALESID"].AsInteger();
+        qryCarsScales.Close();
+        qryCarsScales.Open();
+        qryCarsScales.Locate("CARSSCALESID", vehicle);
+    }
+
     // Keys and printing
 
     void FormKeyDown(KeyEvent& key) override {
@@ -504,12 +751,20 @@ class TfrmKantarTakip final : public TfrmUpKartForm {
         case Qt::Key_F9:
             weighSecond();
             break;
+        case Qt::Key_F10:
+            findVehicleOnPremises(onVehicles);
+            break;
         case Qt::Key_F7:
             if (!editing())
                 return TfrmUpKartForm::FormKeyDown(key);
             saveAndBuild();
             break;
         case Qt::Key_F11:
+            if (editing() && ActiveControl() == &get<Control>("edtDRIVER")) {
+                drivers.choose(plate());
+                break;
+            }
+            [[fallthrough]];
         case Qt::Key_F12:
             if (editing())
                 return TfrmUpKartForm::FormKeyDown(key);
@@ -519,6 +774,29 @@ class TfrmKantarTakip final : public TfrmUpKartForm {
             return TfrmUpKartForm::FormKeyDown(key);
         }
         key.swallow();
+    }
+
+    /// F10: the plate prompt, and the vehicle's open ticket.
+    void findVehicleOnPremises(bool onVehicles) {
+        const Owned<> prompt = makeForm("TfrmKantarTakipPlakaSor", this);
+        if (prompt->ShowModal() != mrOk)
+            return;
+        const int vehicle = prompt->get<DataSet>("tmpPlaka")["CARSSCALESID"].AsInteger();
+        if (onVehicles) {
+            qryCarsScales.Locate("CARSSCALESID", vehicle);
+            return;
+        }
+        if (editing())
+            return;
+        const int ticket = SqlSelectInt("SELECT TOP 1 STOCKSCALESID FROM STOCKSCALES WHERE COMPANYID = :CI AND "
+                                        "CPERIODID = :PI AND CARSSCALESID = :ID AND STATUS = 2 ORDER BY STOCKSCALESID",
+                                        {session().CompanyId, session().CPeriodId, vehicle});
+        if (ticket <= 0)
+            return;
+        showDetailPage();
+        qryMasterReOpen(ticket);
+        BTNDuzeltClick();
+        focus(&get<Control>("edtSTOCKNAME"));
     }
 
     void takeTare() {
@@ -560,7 +838,7 @@ class TfrmKantarTakip final : public TfrmUpKartForm {
     }
 
     BuiltDocument buildDocument(bool forPrint) {
-        const BuiltDocument built = buildTicketDocument(masterKey().AsInteger(), plate(), forPrint, options);
+        const BuiltDocument built = IrsaliyeOlustur(masterKey().AsInteger(), plate(), forPrint, options);
         reread();
         return built;
     }
@@ -593,18 +871,18 @@ class TfrmKantarTakip final : public TfrmUpKartForm {
         if (!MsgSor("İrsaliye Yazdırılsın mı?"))
             return;
         if (session().iseDocCompany) {
-            if (built.id > 0 && !options.invoicing)
+            if (built.id > 0 && !options.Faturalastir)
                 weighbridgeDispatches->sendDispatch(built.id, *this);
             return;
         }
-        const DocumentKinds kinds = documentKinds(qryMaster["TRANSGC"].AsBoolean(), options.invoicing);
-        TupQuery document("SELECT * FROM " + kinds.table +
+        const DocumentKinds kinds = documentKinds(qryMaster["TRANSGC"].AsBoolean(), options.Faturalastir);
+        TupQuery document("SELECT * FROM " + kinds.tblNameFis +
                               " WHERE COMPANYID = :CI AND CPERIODID = :PI AND "
                               "RECEIPTID = :ID",
                           session().CompanyId, session().CPeriodId, built.id);
-        recordPrinter->printTemplate({.formCode = kinds.document,
-                                      .MasterTblName = options.invoicing ? "FATURABASLIK" : "SEVKIYATBASLIK",
-                                      .DetailTblName = options.invoicing ? "FATURADETAY" : "SEVKIYATDETAY",
+        recordPrinter->printTemplate({.formCode = kinds.IrsaliyeTipi,
+                                      .MasterTblName = options.Faturalastir ? "FATURABASLIK" : "SEVKIYATBASLIK",
+                                      .DetailTblName = options.Faturalastir ? "FATURADETAY" : "SEVKIYATDETAY",
                                       .MasterAutoIncName = "RECEIPTID",
                                       .MasterDataSet = &document,
                                       .EkranTipi = "F",

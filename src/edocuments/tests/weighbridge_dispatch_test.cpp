@@ -41,6 +41,8 @@ protected:
     /// A truck weighed in and out by the administrator, with its driver.
     CardDriver weighed() {
         CardDriver tickets = openCard("frmKantarTakip", 4101);
+        // A driver's name opens the choice of the plate's drivers, none of whom is known yet.
+        whenShown("TfrmSurucuSecimi", [](Screen choice) { choice.close(); });
         tickets.add()
             .enter({{"CARSSCALESID", "35 KV 350"},
                     {"STOCKNO", "KAGIT"},
