@@ -142,6 +142,28 @@ TEST_F(Weighbridge, GoodsThatComeInEnterTheStockAndMakeAPurchaseDispatch) {
     tickets.change().press("F7");
     EXPECT_THAT(rows("SELECT TRANSTYPE FROM DELIVERY"), ElementsAre("202"));
     EXPECT_EQ(onHand("KAGIT"), 200 + 15000) << "a purchase dispatch brings the goods in";
+
+    // Turned round, the dispatch is taken back as it was posted and made again the other way.
+    tickets.change().click("edtTRANSGC");
+    tickets.save();
+    EXPECT_THAT(rows("SELECT TRANSTYPE FROM DELIVERY"), ElementsAre("102"));
+    EXPECT_EQ(onHand("KAGIT"), 200 - 15000);
+}
+
+TEST_F(Weighbridge, ATicketWhoseDispatchWentOutIsNotDeleted) {
+    CardDriver tickets = weighedIn(8000);
+    tickets.change();
+    weigh(23000);
+    expectMessage("Yazdırma");
+    tickets.press("F9");
+    tickets.change().press("F7");
+    db().execute("UPDATE DELIVERY SET EDESGUID = '6b1c3f0e-2d1a-4c55-9d7e-1f2a3b4c5d6e'");
+    answer(Yes).to("Silmek");
+    expectMessage("e-belge olarak gönderilmiş");
+    tickets.remove();
+    EXPECT_EQ(count("STOCKSCALES"), 1);
+    EXPECT_EQ(count("DELIVERY"), 1);
+    EXPECT_EQ(count("STOCKSCALESTMP"), 0);
 }
 
 TEST_F(Weighbridge, AScaleThatCannotBeTrustedGivesNoWeight) {

@@ -345,6 +345,8 @@ BuiltDocument IrsaliyeOlustur(int ticketId, const QString& plate, bool NewDoc, c
                 built = {};
             return;
         }
+        if (ticket.integer("STOCKID") <= 0)
+            throw Error("Fişte stok seçilmemiş; irsaliye oluşturulamadı.");
         const LineSource source = lineSourceOf(ticket);
         TupQuery header = documentRows(kinds.tblNameFis, built.id);
         TupQuery lines = documentRows(kinds.tblNameFisItem, built.id);

@@ -65,7 +65,11 @@ TicketQueries::TicketQueries(Form& form)
                                       {"BRUT", ftFloat},
                                       {"DARA", ftFloat},
                                       {"NET", ftFloat}})),
-      qrySorgu(form.add<TupQuery>("qrySorgu").sql(listOf(" WHERE 1 = 0"))) {}
+      tmpSorguListe(form.add<TupMemoryData>("tmpSorguListe")) {
+    // The list is a copy: nothing typed into it can reach the tickets.
+    TupQuery none(listOf(" WHERE 1 = 0"));
+    tmpSorguListe.LoadFromDataSet(none);
+}
 
 Item TicketQueries::layout() {
     declareLookup(tmpSorgu, "STOCKID", {"STOCKNO", "STOCKNAME"});
@@ -83,7 +87,7 @@ Item TicketQueries::layout() {
                        Number{"NET", "NET"}.format("###,###.##").readOnly()}}
             .on(tmpSorgu),
         Inline{Button{"btnSorguIncele", " Sorgula", [this] { btnSorguInceleClick(); }}.icon("search"), Stretch{}},
-        Grid{qrySorgu,
+        Grid{tmpSorguListe,
              {{"STOCKSCALESID", "Tartım Sıra No"},
               {"PLAKA", "Plaka"},
               Column{"ILKTARTIM", "İlk Tartım"}.format("###,###.##"),
@@ -148,9 +152,9 @@ void TicketQueries::btnSorguInceleClick() {
     sums.openWith(parameters);
     for (const char* total : {"DARA", "BRUT", "NET"})
         tmpSorgu[total] = sums[total].value();
-    qrySorgu.Close();
-    qrySorgu.SQL = listOf(where);
-    qrySorgu.openWith(parameters);
+    TupQuery tickets(listOf(where));
+    tickets.openWith(parameters);
+    tmpSorguListe.LoadFromDataSet(tickets);
 }
 
 } // namespace kavrel

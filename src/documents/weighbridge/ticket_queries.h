@@ -9,7 +9,6 @@ class Form;
 ChoiceItems weighbridgeCodes(const QString& field);
 
 class TupMemoryData;
-class TupQuery;
 
 /// The query page of the weighbridge register: the tickets of a period, summed and listed, by stock, account,
 /// address and special codes.
@@ -29,7 +28,7 @@ private:
 
     Form& form;
     TupMemoryData& tmpSorgu;
-    TupQuery& qrySorgu;
+    TupMemoryData& tmpSorguListe;
 };
 
 } // namespace kavrel

@@ -386,10 +386,13 @@ class TfrmKantarTakip final : public TfrmUpKartForm {
             return;
         const Override<bool> guard(changing, true);
         const TupQuery line(R"(
-            SELECT I.ITEMNO, T.ACTID, I.STOCKID, I.PRICE, T.ADDRESS1, T.ADDRESS2, T.ADDRESS3, T.POSTALCODE, T.REGION,
-                   T.CITY
+            SELECT I.ITEMNO, T.ACTID, I.STOCKID, I.PRICE, A.ADDRESS1, A.ADDRESS2, A.ADDRESS3, A.POSTALCODE, A.REGION,
+                   A.CITY
             FROM ORDERSITEM I JOIN ORDERS T ON T.COMPANYID = I.COMPANYID AND T.CPERIODID = I.CPERIODID
                  AND T.RECEIPTID = I.RECEIPTID
+            LEFT JOIN GLBADDRESS A ON A.COMPANYID = T.COMPANYID AND A.CARDID = T.ACTID
+                 AND A.GLBADDRESSID = CASE WHEN ISNULL(T.DELIVERYADDRESSID, 0) > 0 THEN T.DELIVERYADDRESSID
+                                           ELSE T.ADDRESSID END
             WHERE I.COMPANYID = :CI AND I.CPERIODID = :PI AND I.RECEIPTID = :ID AND I.ITEMNO = :ITEM AND I.STATUS = 2)",
                             session().CompanyId, session().CPeriodId, order, item);
         if (line.IsEmpty())
@@ -605,8 +608,9 @@ class TfrmKantarTakip final : public TfrmUpKartForm {
                 notify("İrsaliye e-belge olarak gönderilmiş; fişteki değişiklik irsaliyeye yansıtılmadı.");
         } else {
             StokTransSil(ticket);
+            // A ticket without a stock weighs, but moves nothing.
             const bool ownMovement = qryMaster["RECEIPTID"].AsInteger() == 0 && qryMaster["ITEMNO"].AsInteger() == 0 &&
-                                     qryMaster["STATUS"].AsInteger() == Closed;
+                                     qryMaster["STATUS"].AsInteger() == Closed && qryMaster["STOCKID"].AsInteger() > 0;
             if (ownMovement)
                 StokTransYaz(ticket);
         }
