@@ -35,17 +35,6 @@ bool isInvoiceReceiverManual(const DataSet& header, TDocumentType kind) {
            header["RECEIVER_GIBINVTAG"].AsString().isEmpty() == (kind == dteArchiveInvoice);
 }
 
-void report(const QString& result) {
-    if (result == "PersonEmpty")
-        MsgUyar("Ticari Fatura da Cari Adı Soyadı mutlaka girilmiş olmalıdır.\r\n"
-                "Alıcı Cari Kartı CARIAD ve CARIAD2 alanlarını eksiksiz tamamlayınız !");
-    else if (result.contains("href="))
-        ShowCustomMessageDlg(QString(result).replace(FailureMark, alarming(FailureMark)), mtError, {mrOk}, mrOk,
-                             {"Kapat"});
-    else if (!result.isEmpty())
-        MsgUyar(result);
-}
-
 /// One send of the document that a form shows.
 class Sending {
 public:
@@ -69,7 +58,7 @@ public:
         if (result == "ok")
             fileAndShow();
         else
-            report(result);
+            reportSendResult(result);
     } catch (const Error& error) {
         // The document is saved, and its state stored: the rest of the save goes on.
         logFailure(names.displayName + " : ", error);
@@ -250,6 +239,17 @@ private:
 };
 
 } // namespace
+
+void reportSendResult(const QString& result) {
+    if (result == "PersonEmpty")
+        MsgUyar("Ticari Fatura da Cari Adı Soyadı mutlaka girilmiş olmalıdır.\r\n"
+                "Alıcı Cari Kartı CARIAD ve CARIAD2 alanlarını eksiksiz tamamlayınız !");
+    else if (result.contains("href="))
+        ShowCustomMessageDlg(QString(result).replace(FailureMark, alarming(FailureMark)), mtError, {mrOk}, mrOk,
+                             {"Kapat"});
+    else if (!result.isEmpty())
+        MsgUyar(result);
+}
 
 void sendInvoiceOf(TfrmFISPARAMIKTARCLASS& form) {
     const DataSet& header = form.qryMaster;

@@ -12,6 +12,7 @@
 #include "edocuments/providers/kinds.h"
 #include "edocuments/providers/provider.h"
 #include "edocuments/providers/provider_module.h"
+#include "edocuments/sending/document_sending.h"
 #include "edocuments/sending/registered_users.h"
 #include "edocuments/sending/send_record.h"
 #include "platform/ui/application.h"
@@ -25,17 +26,6 @@ constexpr int ShortestTaxNumber = 10;
 constexpr int SentFromHere = 1;
 
 QString bold(const QString& text) { return "<b>" + text + "</b>"; }
-
-void report(const QString& result) {
-    if (result == "PersonEmpty")
-        MsgUyar("Ticari Fatura da Cari Adı Soyadı mutlaka girilmiş olmalıdır.\r\n"
-                "Alıcı Cari Kartı CARIAD ve CARIAD2 alanlarını eksiksiz tamamlayınız !");
-    else if (result.contains("href="))
-        ShowCustomMessageDlg(QString(result).replace(FailureMark, alarming(FailureMark)), mtError, {mrOk}, mrOk,
-                             {"Kapat"});
-    else if (!result.isEmpty())
-        MsgUyar(result);
-}
 
 class TicketDispatches final : public WeighbridgeDispatches {
     QString numberDispatch(int dispatchId, const QString& plate) override {
@@ -105,7 +95,7 @@ class TicketDispatches final : public WeighbridgeDispatches {
         const QString result =
             module->SendeDocumentData(id, taxNo, *alias, "TEMELIRSALIYE", dteDespatch, provider->isOffLine);
         if (result != "ok")
-            return report(result);
+            return reportSendResult(result);
         fileAndShow(id, *module, *provider, header["TRANSDATE"].AsDateTime(), window);
     }
 
