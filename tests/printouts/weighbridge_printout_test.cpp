@@ -22,9 +22,9 @@ protected:
         CardDriver tickets = openCard("frmKantarTakip", 4101);
         // A driver's name opens the choice of the plate's drivers, none of whom is known yet.
         whenShown("TfrmSurucuSecimi", [](Screen choice) { choice.close(); });
-        tickets.add()
-            .enter({{"CARSSCALESID", "35 KV 350"},
-                    {"STOCKNO", "KAGIT"},
+        tickets.add().fill("edtPlaka", "35 KV 350");
+        tickets
+            .enter({{"STOCKNO", "KAGIT"},
                     {"ADDRESS", "Liman Cad. 4 Alsancak"},
                     {"DRIVER", "Ali Demir"},
                     {"PRICE", "1200"},

@@ -6,6 +6,7 @@
 #include "platform/ui/forms/form.h"
 #include "tests/support/books/small_firm.h"
 #include "tests/support/cards/card_driver.h"
+#include "tests/support/invoices/invoice_driver.h"
 #include "tests/support/trading/trading_test.h"
 
 #include <QTest>
@@ -74,10 +75,8 @@ protected:
     /// A truck of the customer, weighed in at `first` kg with paper at 1200 a ton.
     CardDriver weighedIn(int first, bool goodsEnter = false) {
         CardDriver tickets = openCard("frmKantarTakip", 4101);
-        tickets.add().enter({{"CARSSCALESID", "35 KV 350"},
-                             {"STOCKNO", "KAGIT"},
-                             {"ADDRESS", "Liman Cad. 4 Alsancak"},
-                             {"PRICE", "1200"}});
+        tickets.add().fill("edtPlaka", "35 KV 350");
+        tickets.enter({{"STOCKNO", "KAGIT"}, {"ADDRESS", "Liman Cad. 4 Alsancak"}, {"PRICE", "1200"}});
         if (goodsEnter)
             tickets.click("edtTRANSGC");
         weigh(first);
@@ -150,6 +149,39 @@ TEST_F(Weighbridge, GoodsThatComeInEnterTheStockAndMakeAPurchaseDispatch) {
     EXPECT_EQ(onHand("KAGIT"), 200 - 15000);
 }
 
+TEST_F(Weighbridge, AnOrderLineChosenOnTheTicketIsDeliveredByItsDispatchAlone) {
+    setSwitch("YESNO_KANTARSIPARISSIZISLEM", false);
+    CardDriver order = openCard("frmOrders", 103);
+    order.add().enter({{"ACTNO", "120.001"}, {"DELIVERYDATE", QDate::currentDate().addDays(1).toString("dd.MM.yyyy")}});
+    enterLine(order, {"KAGIT", 20000, 2.5});
+    ASSERT_FALSE(order.save().editing());
+    order.close();
+
+    CardDriver tickets = openCard("frmKantarTakip", 4101);
+    tickets.add().fill("edtPlaka", "35 KV 350");
+    whenShown("TfrmOrderSelection", [](Screen picker) {
+        picker.doubleClickCell("dbgSecilen", 0, "CARDNO");
+        picker.click("BtnTamam");
+    });
+    tickets.click("peSorgu");
+    EXPECT_EQ(tickets["STOCKID"].AsInteger(), firm::Paper);
+    EXPECT_EQ(tickets["PRICE"].AsFloat(), 2.5) << "the order's price per kg";
+    weigh(8000);
+    tickets.enter({{"ADDRESS", "Liman"}}).press("F8");
+    EXPECT_THAT(rows("SELECT ROOT, QUANTITY FROM ORDERSTRANS"), ElementsAre("4101|0"));
+    EXPECT_THAT(rows("SELECT DQUANTITY FROM ORDERSITEM"), ElementsAre("0")) << "the ticket's own link reserves nothing";
+
+    tickets.change();
+    weigh(23000);
+    expectMessage("Yazdırma");
+    tickets.press("F9");
+    tickets.change().press("F7");
+    EXPECT_THAT(rows("SELECT ROOT, QUANTITY FROM ORDERSTRANS"), ElementsAre("102|15000"));
+    EXPECT_THAT(rows("SELECT DQUANTITY FROM ORDERSITEM"), ElementsAre("15000"));
+    EXPECT_THAT(rows("SELECT PRICE FROM DELIVERYITEM"), ElementsAre("2.5"));
+    EXPECT_THAT(ownMovements(), ElementsAre()) << "a ticket with an order line moves no stock by itself";
+}
+
 TEST_F(Weighbridge, ATicketWhoseDispatchWentOutIsNotDeleted) {
     CardDriver tickets = weighedIn(8000);
     tickets.change();
@@ -168,7 +200,8 @@ TEST_F(Weighbridge, ATicketWhoseDispatchWentOutIsNotDeleted) {
 
 TEST_F(Weighbridge, AScaleThatCannotBeTrustedGivesNoWeight) {
     CardDriver tickets = openCard("frmKantarTakip", 4101);
-    tickets.add().enter({{"CARSSCALESID", "35 KV 350"}, {"STOCKNO", "KAGIT"}, {"ADDRESS", "Liman"}});
+    tickets.add().fill("edtPlaka", "35 KV 350");
+    tickets.enter({{"STOCKNO", "KAGIT"}, {"ADDRESS", "Liman"}});
     send("ST,0A1250kg\x03");
     EXPECT_THAT(tickets.text("lblKantarDurum").toStdString(), HasSubstr("okunamayan"));
     expectMessage("okunamayan");
@@ -229,7 +262,7 @@ TEST_F(Weighbridge, EditsOfAWeighedTicketAreLoggedAndTheQueryPageSumsTheDay) {
 TEST_F(Weighbridge, ThePlatePromptFindsTheTruckOnThePremisesAndTheBulkRunDispatchesIt) {
     CardDriver tickets = weighedIn(8000);
     expectMessage("Bu Plaka İçeride Kayıtlı");
-    tickets.add().enter({{"CARSSCALESID", "35 KV 350"}});
+    tickets.add().fill("edtPlaka", "35 KV 350");
     EXPECT_EQ(tickets["CARSSCALESID"].AsInteger(), 0);
     // F7 is this form's own key (save and dispatch), so the button cancels.
     answer(Yes).to("Vazgeçmek");
@@ -320,6 +353,15 @@ TEST_F(Weighbridge, AVehicleIsDefinedOnceWhateverItsLetterCase) {
     expectMessage("'35 kv 350' zaten tanımlı.");
     EXPECT_THROW(vehicles.Post(), Abort);
     EXPECT_EQ(count("CARSSCALES"), 1);
+
+    // A plate typed at the gate that is not known yet becomes a vehicle, if it fits.
+    tickets.add();
+    expectMessage("Plaka 10 Karakterden Fazla Olamaz");
+    tickets.fill("edtPlaka", "06 ABC 1234");
+    EXPECT_EQ(count("CARSSCALES"), 1);
+    tickets.fill("edtPlaka", "06 abc 123");
+    EXPECT_THAT(rows("SELECT NUMBERPLATE FROM CARSSCALES WHERE CARSSCALESID = :ID", {tickets["CARSSCALESID"].value()}),
+                ElementsAre("06 ABC 123"));
     tickets.focus("grdCarsScales");
     tickets.screenshot("weighbridge_vehicles");
 }

@@ -353,6 +353,8 @@ BuiltDocument IrsaliyeOlustur(int ticketId, const QString& plate, bool NewDoc, c
         writeHeader(header, ticket, plate, built.id, built.number, type, kinds, source);
         writeLines(lines, ticket, built.id, type, options, source);
         post(header, lines, kinds, built.id, built.number, options);
+        // Once the document exists, the order line's link is the document's.
+        EntegreSil("ORDERS", ticket);
         if (ticket.hasOrderLine())
             OrdersTransEkle(ticket, kinds.IrsaliyeTipi, built.id, built.number, 1);
         if (NewDoc && !options.Faturalastir && session().iseDocCompany &&

@@ -53,7 +53,7 @@ TicketDrivers::TicketDrivers(Form& form, DataSet& ticket)
                                                            {"SELECT", ftBoolean},
                                                            {"NUMBERPLATE", ftWideString, 20}})) {
     tmpCardrivers.Open();
-    tmpCardrivers.BeforePost += [this] { checkRow(); };
+    tmpCardrivers.BeforePost += [this] { tmpCardriversBeforePost(); };
 }
 
 void TicketDrivers::load(const QString& plate) {
@@ -123,7 +123,7 @@ void TicketDrivers::takeChoice() {
     muted = false;
 }
 
-void TicketDrivers::checkRow() {
+void TicketDrivers::tmpCardriversBeforePost() {
     tmpCardrivers["NUMBERPLATE"] = plate_;
     if (!validIdentity(tmpCardrivers["TCNO"].AsString())) {
         ShowCustomMessageDlg("Sürücü bilgisi kaydedilemedi. <b><u>TCNO</u></b> doğru olarak girilmeden sürücü "

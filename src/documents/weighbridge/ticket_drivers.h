@@ -24,7 +24,7 @@ public:
     void save(const QString& plate);
 
 private:
-    void checkRow();
+    void tmpCardriversBeforePost();
     void takeChoice();
 
     Form& form;

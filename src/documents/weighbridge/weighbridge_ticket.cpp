@@ -8,11 +8,14 @@
 #include "core/documents/receipt_types.h"
 #include "core/messages/dialogs.h"
 #include "core/numbers/numbers.h"
+#include "core/screens/dispatcher.h"
+#include "core/screens/screen_roles.h"
 #include "core/session/clock.h"
 #include "core/session/session.h"
 #include "core/session/system_parameters.h"
 #include "core/session/workstation.h"
 #include "core/settings/settings.h"
+#include "documents/pickers/order_picker.h"
 #include "documents/weighbridge/ticket_documents.h"
 #include "documents/weighbridge/ticket_drivers.h"
 #include "documents/weighbridge/ticket_queries.h"
@@ -48,6 +51,7 @@ const QString helpText = R"(Tuşlar
 class TfrmKantarTakip final : public TfrmUpKartForm {
     TupLabel& lblKantar = add<TupLabel>("lblKantar");
     TupLabel& lblKantarDurum = add<TupLabel>("lblKantarDurum");
+    TupTextEdit& edtPlaka = add<TupTextEdit>("edtPlaka");
     TupQuery& qryCarsScales = ownQuery("qryCarsScales");
     TicketQueries queries{*this};
     TupMemoryData& tmpCariDurum = add<TupMemoryData>("tmpCariDurum")
@@ -72,6 +76,7 @@ class TfrmKantarTakip final : public TfrmUpKartForm {
     double KantardanGelenKg = 0, EskiNetMiktar = 0;
     bool PTutarHesaplaniyor = false;
     bool changing = false; ///< the change guard: what a field brings is being filled in
+    bool showingPlate = false;
     const int UnitIdKg = static_cast<int>(GetSysParamInt("UNITID_KG_330"));
     const int UnitIdM3 = static_cast<int>(GetSysParamInt("UNITID_M3_330"));
     /// The settings file lets a site take no tare from a vehicle's earlier weighing.
@@ -120,11 +125,15 @@ class TfrmKantarTakip final : public TfrmUpKartForm {
               weight("NET", "Net").readOnly(), Number{"METRE3", "Metre Küp"}, weight("CALCKG", "Hesaplanan").readOnly(),
               weight("CALCRESULT", "Fark").readOnly(), weight("STOPWEIGHT2", "Brüt 2"));
         group("Sipariş Bilgileri", Lookup{"ACTNO", "Müşteri"}, Lookup{"ACTNAME", "Cari Adı"},
-              Choice{"CARSSCALESID", "Plaka No"},
+              Edit{edtPlaka, "Plaka No"}.kind(EditKind::Combo).items(plates()).upperCase().onChange([this] {
+                  plateTyped();
+              }),
               Edit{"DRIVER", "Sürücü"}.onButton([this] { drivers.choose(plate()); }),
               Edit{"DRIVERTCNO", "Sürücü TC No"}, Lookup{"STOCKNO", "Stok No"}, Lookup{"STOCKNAME", "Stok Adı"},
-              Number{"RECEIPTID", "Sipariş Ref."}, Number{"ITEMNO", "Sıra No"},
-              Number{"SIPMIKTAR", "Sipariş Mikt."}.readOnly(), Number{"TESMIKTAR", "Teslim Mikt."}.readOnly());
+              Inline{Number{"RECEIPTID", "Sipariş Ref."},
+                     Button{"peSorgu", "Sipariş Seçim", [this] { peSorguPropertiesChange(); }}.icon("search")},
+              Number{"ITEMNO", "Sıra No"}, Number{"SIPMIKTAR", "Sipariş Mikt."}.readOnly(),
+              Number{"TESMIKTAR", "Teslim Mikt."}.readOnly());
         group("Tutar", Number{"PRICE", "Fiyat [Ton Fiyat]"}, Number{"CURRPRICE", "Döviz Fiy."},
               Number{"SHIPPING", "Nakliye"}, Number{"DISCOUNTTOTAL", "İskonto Tutar"}, Number{"VAT", "Kdv"},
               Number{"BRUTTOTAL", "Brüt Total"}.readOnly(), Number{"TOTAL", "Tutar"}.readOnly());
@@ -180,21 +189,22 @@ class TfrmKantarTakip final : public TfrmUpKartForm {
             if (options.vatFromType)
                 qryMaster["VAT"] = GetKdvOran();
         };
-        qryMaster["CARSSCALESID"].OnChange += [this] { qryMasterCARSSCALESIDChange(); };
-        qryMaster["DRIVER"].OnChange += [this] {
-            if (editing())
-                drivers.typed(qryMaster["DRIVER"].AsString(), plate());
+        qryMaster["CARSSCALESID"].OnChange += [this] {
+            qryMasterCARSSCALESIDChange();
+            showPlate();
         };
+        qryMaster["DRIVER"].OnChange += [this] { qryMasterDRIVERChange(); };
         for (const char* line : {"RECEIPTID", "ITEMNO"})
             qryMaster[line].OnChange += [this] { qryMasterRECEIPTIDChange(); };
         qryMaster["ADDRESS"].OnChange += [this] { qryMasterADDRESSChange(); };
-        qryMaster["STOCKID"].OnChange += [this] {
-            if (editing())
-                qryMaster["PRICE"] = qryMaster["CURRPRICE"].value();
-        };
+        qryMaster["STOCKID"].OnChange += [this] { qryMasterSTOCKIDChange(); };
         qryCarsScales.AfterPost += [this] { qryCarsScalesAfterPost(); };
         qryMaster["ACTID"].OnChange += [this] { qryCariDurumCalcFields(); };
-        qryMaster.AfterScroll += [this] { qryCariDurumCalcFields(); };
+        qryMaster.AfterScroll += [this] {
+            qryCariDurumCalcFields();
+            showPlate();
+        };
+        qryMaster.AfterCancel += [this] { showPlate(); };
         pmIslemler.item("miTopluIrsaliye", "Toplu İrsaliyeleştir", [this] { miTopluIrsaliyeClick(); }).Hint =
             "İrsaliyeleşmemiş Kayıtları İrsalliyesini Keser";
         qryCarsScales.BeforePost += [this] { qryCarsScalesBeforePost(); };
@@ -211,6 +221,7 @@ class TfrmKantarTakip final : public TfrmUpKartForm {
 
     void FormShow() override {
         TfrmUpKartForm::FormShow();
+        get<Control>("edtDRIVER").OnEnter += [this](Control&) { edtDRIVEREnter(); };
         get<TabSheet>("tsTabSorgula").Caption = "Tartım İşlemleri";
         get<TabSheet>("tsTabAyrinti").Caption = "Tartım Detayları";
         lblKantar.Visible = hasScale;
@@ -347,6 +358,47 @@ class TfrmKantarTakip final : public TfrmUpKartForm {
     }
 
     /// A vehicle chosen for a new ticket brings the account, stock and address of its last one.
+    static ChoiceItems plates() {
+        ChoiceItems items;
+        const TupQuery vehicles("SELECT NUMBERPLATE FROM CARSSCALES WHERE COMPANYID = :CI ORDER BY NUMBERPLATE",
+                                session().CompanyId);
+        for (DataRow vehicle : vehicles.rows())
+            items.push_back({vehicle["NUMBERPLATE"].AsString(), vehicle["NUMBERPLATE"].AsString()});
+        return items;
+    }
+
+    /// The plate box shows the ticket's vehicle; only a new ticket, or an administrator, changes it.
+    void showPlate() {
+        const Override<bool> guard(showingPlate, true);
+        edtPlaka.setEditValue(qryMaster.Active() ? plate() : QString());
+        edtPlaka.Properties.ReadOnly = !(qryMaster.State() == dsInsert || session().AdminMode);
+    }
+
+    /// A plate that is not known yet becomes a vehicle, with the checks of the vehicle list.
+    void plateTyped() {
+        if (showingPlate || !editing())
+            return;
+        const QString typed = edtPlaka.Text().trimmed().toUpper();
+        int vehicle = typed.isEmpty() ? 0
+                                      : SqlSelectInt("SELECT TOP 1 CARSSCALESID FROM CARSSCALES WHERE COMPANYID = :CI "
+                                                     "AND UPPER(NUMBERPLATE) = UPPER(:PLATE) ORDER BY CARSSCALESID",
+                                                     {session().CompanyId, typed});
+        if (!typed.isEmpty() && vehicle <= 0) {
+            if (typed.size() > 10) {
+                showPlate();
+                MessageAbort("Plaka 10 Karakterden Fazla Olamaz");
+            }
+            qryCarsScales.Append();
+            qryCarsScales["NUMBERPLATE"] = typed;
+            qryCarsScales.Post();
+            vehicle = qryCarsScales["CARSSCALESID"].AsInteger();
+            edtPlaka.Properties.setItems(plates());
+        }
+        if (qryMaster["CARSSCALESID"].AsInteger() != vehicle)
+            qryMaster["CARSSCALESID"] = std::max(vehicle, 0);
+        showPlate();
+    }
+
     void qryMasterCARSSCALESIDChange() {
         const int vehicle = qryMaster["CARSSCALESID"].AsInteger();
         if (vehicle == 0 || !(qryMaster.State() == dsInsert))
@@ -377,6 +429,41 @@ class TfrmKantarTakip final : public TfrmUpKartForm {
         for (const char* column : {"SPECCODE1", "SPECCODE2", "SPECCODE3", "SPECCODE4", "GROUPCODE", "PROJECTNO"})
             if (!last[column].AsString().isEmpty())
                 qryMaster[column] = last[column].value();
+    }
+
+    void qryMasterSTOCKIDChange() {
+        if (editing())
+            qryMaster["PRICE"] = qryMaster["CURRPRICE"].value();
+    }
+
+    void edtDRIVEREnter() {
+        if (editing())
+            drivers.load(plate());
+    }
+
+    void qryMasterDRIVERChange() {
+        if (editing())
+            drivers.typed(qryMaster["DRIVER"].AsString(), plate());
+    }
+
+    /// "Sipariş Seçim": one open line of the account's sales orders, which then fills the ticket as a typed one does.
+    void peSorguPropertiesChange() {
+        if (!editing())
+            return;
+        const Owned<> form = makeFormWithCode("TfrmOrderSelection", OrderPickerCode, this);
+        auto& picker = roleOf<TfrmOrderSelection>(*form);
+        TupQuery taken("SELECT * FROM ORDERSTRANS WHERE 1 = 0");
+        TupMemoryData none;
+        none.LoadFromDataSet(taken);
+        picker.PRoot = TicketKind;
+        picker.tmpTrans = &none;
+        picker.narrow("I.STATUS = 2");
+        picker.DosyaHazirla(qryMaster["ACTID"].AsInteger(), 103, qryMaster["OUTDATETIME"].AsDateTime());
+        if (picker.ShowModal() != mrOk || picker.tmpSecilen.IsEmpty())
+            return;
+        picker.tmpSecilen.Last();
+        qryMaster["ITEMNO"] = picker.tmpSecilen["ITEMNO"].value();
+        qryMaster["RECEIPTID"] = picker.tmpSecilen["RECEIPTID"].value();
     }
 
     /// An order line typed by its reference brings its account, stock, address and price.
@@ -462,6 +549,7 @@ class TfrmKantarTakip final : public TfrmUpKartForm {
         TfrmUpKartForm::qryMasterAfterInsert();
         EskiNetMiktar = 0;
         KantardanGelenKg = 0;
+        showPlate();
         qryMaster["INDATETIME"] = ServerNow();
         qryMaster["FIRSTSCALEWHERE"] = "E";
         qryMaster["LASTSCALEWHERE"] = "E";
@@ -476,6 +564,7 @@ class TfrmKantarTakip final : public TfrmUpKartForm {
 
     void qryMasterAfterEdit() override {
         TfrmUpKartForm::qryMasterAfterEdit();
+        showPlate();
         KantardanGelenKg = 0;
         PKantarAfterEditValues.clear();
         if (qryMaster["STOPWEIGHT"].AsFloat() <= 0)
@@ -865,6 +954,9 @@ class TfrmKantarTakip final : public TfrmUpKartForm {
         reread();
     }
 
+    /// The kind of the document that the ticket becomes.
+    DocumentKinds GetRoot() const { return documentKinds(qryMaster["TRANSGC"].AsBoolean(), options.Faturalastir); }
+
     void btnIrsYazClick(const DocumentPrint& print) {
         requireRight(Tag, RightPrint);
         if (!isDetailPageShown())
@@ -879,7 +971,7 @@ class TfrmKantarTakip final : public TfrmUpKartForm {
                 weighbridgeDispatches->sendDispatch(built.id, *this);
             return;
         }
-        const DocumentKinds kinds = documentKinds(qryMaster["TRANSGC"].AsBoolean(), options.Faturalastir);
+        const DocumentKinds kinds = GetRoot();
         TupQuery document("SELECT * FROM " + kinds.tblNameFis +
                               " WHERE COMPANYID = :CI AND CPERIODID = :PI AND "
                               "RECEIPTID = :ID",

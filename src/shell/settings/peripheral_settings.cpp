@@ -11,7 +11,7 @@
 namespace kavrel {
 namespace {
 
-enum class KeyKind { Text, Port, Speed, Parity, DataBits, StopBits, Flow, Flag, Number, EncoderType, LineEnd };
+enum class KeyKind { Text, Port, Speed, Parity, DataBits, StopBits, Flow, Flag, Number, EncoderType, LineEnd, Model };
 
 struct Key {
     const char* name;
@@ -43,7 +43,7 @@ const std::vector<Key> framing = {{"Ayirac", "Ayraç", "3", KeyKind::Number},
                                   {"Bit", "Bitiş", "6", KeyKind::Number}};
 
 std::vector<Key> scaleKeys() {
-    std::vector<Key> keys = with(lineKeys("COM1"), {{"Model", "Model", ""}});
+    std::vector<Key> keys = with(lineKeys("COM1"), {{"Model", "Model", "", KeyKind::Model}});
     keys.insert(keys.end(), framing.begin(), framing.end());
     keys.push_back({"OndalikHane", "Ondalık Hane", "2", KeyKind::Number});
     keys.push_back({"OkuHarf", "Okuma Harfi", ""});
@@ -108,6 +108,8 @@ ChoiceItems itemsOf(const Section& section, const Key& key) {
         return texts({"Yok", "Donanım", "Yazılım"});
     case KeyKind::EncoderType:
         return {{0, ""}, {1, "Pey-402"}, {2, "BRL-305"}};
+    case KeyKind::Model:
+        return texts({"DIGI-DC-100", "SELES-150-A1-L"});
     default:
         return {};
     }
@@ -177,7 +179,7 @@ class TfrmCevreBirimler final : public TfrmUpForm {
                         : key.kind == KeyKind::Number ? Item(Number{field, key.caption})
                         : key.kind == KeyKind::EncoderType || (ofLine && key.kind != KeyKind::Port)
                             ? Item(Choice{field, key.caption, itemsOf(section, key)})
-                        : key.kind == KeyKind::Port
+                        : key.kind == KeyKind::Port || key.kind == KeyKind::Model
                             ? Item(Edit{field, key.caption}.kind(EditKind::Combo).items(itemsOf(section, key)))
                         : key.kind == KeyKind::LineEnd ? Item(Check{field, key.caption}.values("Evet", "Hayır"))
                                                        : Item(Edit{field, key.caption});
