@@ -313,6 +313,7 @@ struct CompanyTransfer::Engine {
             KayitAktar(table, rows, rows.rows[index], recordMap);
             listener.progress({}, int(index) + 1, int(rows.rows.size()));
         }
+        listener.progress(table + "Aktarıldı.", int(rows.rows.size()), int(rows.rows.size()));
     }
 
     void KartAktar(int item) {
@@ -393,6 +394,7 @@ struct CompanyTransfer::Engine {
         }
         if (table == "STOCKTECPARAM")
             TeknikParametreAktar();
+        listener.progress('\'' + table + "' Dosyası Aktarıldı ", int(rows.rows.size()), int(rows.rows.size()));
     }
 
     /// Copied stocks that have no technical parameters yet take those of their source.
