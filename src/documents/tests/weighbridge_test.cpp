@@ -182,6 +182,41 @@ TEST_F(Weighbridge, AnOrderLineChosenOnTheTicketIsDeliveredByItsDispatchAlone) {
     EXPECT_THAT(ownMovements(), ElementsAre()) << "a ticket with an order line moves no stock by itself";
 }
 
+TEST_F(Weighbridge, ABuildThatFailsLeavesTheDispatchAsItWas) {
+    CardDriver tickets = weighedIn(8000);
+    tickets.change();
+    weigh(23000);
+    expectMessage("Yazdırma");
+    tickets.press("F9");
+    tickets.change().press("F7");
+    const QStringList before = rows("SELECT RECEIPTID, TOTAL FROM DELIVERY");
+    ASSERT_EQ(before.size(), 1);
+
+    // The print rebuilds the dispatch; what fails half way takes nothing of the old one with it.
+    db().execute("UPDATE STOCKSCALES SET STOCKID = 0");
+    tickets.toList().goTo("STOCKSCALESID", tickets["STOCKSCALESID"].value());
+    expectMessage("stok seçilmemiş");
+    tickets.press("F12");
+    EXPECT_EQ(rows("SELECT RECEIPTID, TOTAL FROM DELIVERY"), before);
+    EXPECT_EQ(onHand("KAGIT"), 200 - 15000);
+    EXPECT_EQ(count("DELIVERYITEM"), 1);
+}
+
+TEST_F(Weighbridge, AnOperatorCannotEnterATruckBeforeOneEnteredLater) {
+    insert("STOCKSCALES", {{"STOCKSCALESID", 90},
+                           {"CARSSCALESID", 0},
+                           {"STATUS", Closed},
+                           {"INDATETIME", QDateTime(QDate::currentDate().addDays(1), QTime(8, 0))}});
+    deny(4101, 999999);
+    CardDriver tickets = openCard("frmKantarTakip", 4101);
+    EXPECT_TRUE(tickets.edit("edtSTARTWEIGHT").Properties.ReadOnly) << "weights come from the scale only";
+    tickets.add().fill("edtPlaka", "35 KV 350");
+    tickets.enter({{"STOCKNO", "KAGIT"}, {"ADDRESS", "Liman"}});
+    expectMessage("Bu Giriş Tarih - Saatten sonra giriş yapılmış");
+    tickets.save();
+    EXPECT_EQ(count("STOCKSCALES"), 1);
+}
+
 TEST_F(Weighbridge, ATicketWhoseDispatchWentOutIsNotDeleted) {
     CardDriver tickets = weighedIn(8000);
     tickets.change();

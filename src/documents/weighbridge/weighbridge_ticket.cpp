@@ -640,7 +640,7 @@ class TfrmKantarTakip final : public TfrmUpKartForm {
             return;
         const QDateTime dayEnd(qryMaster["INDATETIME"].AsDateTime().date(), QTime(23, 59));
         if (TableHasRecord("STOCKSCALES", CompanyPeriodCond() + " AND STOCKSCALESID <> :ID AND INDATETIME > :DAYEND",
-                           {qryMaster["STOCKSCALESID"].value(), dayEnd}))
+                           {masterKey().AsInteger(), dayEnd}))
             MessageAbort("Bu Giriş Tarih - Saatten sonra giriş yapılmış. Ancak Admin kullanıcısı giriş yapabilir.");
     }
 
