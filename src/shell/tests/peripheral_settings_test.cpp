@@ -2,6 +2,7 @@
 #include "tests/support/company/company_test.h"
 
 #include <QFile>
+#include <QPrinterInfo>
 #include <QTest>
 #include <pty.h>
 #include <unistd.h>
@@ -57,6 +58,21 @@ TEST_F(PeripheralSettings, TheTestLineTalksToTheDeviceAsTheScreenSetsItUp) {
     expectMessage("Port Açılışı Gerçekleşmedi");
     devices.click("btnPortAc");
     EXPECT_EQ(IniReadString("ComPortSetCT", "PortNo"), name) << "the settings are not touched";
+}
+
+TEST_F(PeripheralSettings, ThePrinterChoiceStoresNothingWithoutAPrinter) {
+    whenShown("TfrmGnlYaziciAyar", [](Screen printers) {
+        printers.screenshot("printer_settings");
+        EXPECT_EQ(printers.rows("grdYazicilar").size(), QPrinterInfo::availablePrinterNames().size());
+        if (QPrinterInfo::availablePrinterNames().isEmpty())
+            printers.click("btnEtiket").click("btnVarsayilan");
+        printers.close();
+    });
+    makeForm("TfrmGnlYaziciAyar")->ShowModal();
+    if (QPrinterInfo::availablePrinterNames().isEmpty()) {
+        EXPECT_EQ(IniReadString("Printers", "BarkodDefault", "-"), "-");
+        EXPECT_EQ(IniReadString("Printers", "Default", "-"), "-");
+    }
 }
 
 } // namespace
