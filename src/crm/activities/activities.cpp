@@ -1,6 +1,7 @@
 // Activities with CRM contacts, with their participants and pictures, and the agenda of appointments.
 #include "core/data/keys.h"
 #include "core/data/number_series.h"
+#include "core/data/standard_columns.h"
 #include "core/lookups/lookup_fields.h"
 #include "core/messages/dialogs.h"
 #include "core/session/clock.h"
@@ -165,6 +166,7 @@ const RecordCardRow agenda{
                  Edit{"ADDRESS2", "Adres 2"}, Edit{"TELEPHONE", "Telefon"},
                  Choice{"REMDURATION", "Hatır.Süre", leadTimes}, Edit{"REMINDERDATE", "Hatırlatma"}.readOnly(),
                  Check{"REMINDER", "Hatırlat"}.readOnly()}}},
+    .notePage = false,
 };
 
 /// Appointments, meetings and reminders, each with the moment it reminds at.
@@ -173,8 +175,18 @@ public:
     TfrmCRMAGENDA() : RecordCard(agenda) {}
 
 private:
+    /// The entry's note is a row of the program's notes.
+    TupMemoryData& tmpNotes = detail("Notes", "SELECT * FROM NOTES WHERE COMPANYID = :COMPANYID AND NOTESID = :NOTEID");
+    int noteId_ = 0;
+
     void define() override {
         RecordCard::define();
+        stored(tmpNotes).BeforePost += [this](DataSet& note) {
+            if (note["NOTESID"].AsInteger() == 0)
+                note["NOTESID"] = GetMaxId("NOTES", "NOTESID");
+            DNTableBeforePostEvent(note);
+            noteId_ = note["NOTESID"].AsInteger();
+        };
         declareLookup(qryMaster, "CRMCONTACTSID", {"CRMCONTACTSFULLNAME"});
         qryMaster["REMINDERDATE"].DisplayFormat = "dd.mm.yyyy hh:nn";
         qryMaster["ATHOMEOFFICE"].OnChange += [this] { showPlace(); };
@@ -183,8 +195,16 @@ private:
     void qryMasterAfterInsert() override {
         RecordCard::qryMasterAfterInsert();
         qryMaster["ASTATUS"] = Active;
+        noteId_ = 0;
         showPlace();
     }
+
+    void qryMasterAfterEdit() override {
+        RecordCard::qryMasterAfterEdit();
+        noteId_ = 0;
+    }
+
+    void definePages() override { page("Not", Memo{"NOTES"}.noLabel().height(8).on(tmpNotes).named("memoNot")); }
 
     void OnAfterScroll(DataSet& data) override {
         RecordCard::OnAfterScroll(data);
@@ -192,6 +212,10 @@ private:
     }
 
     void qryMasterBeforePost() override {
+        if (noteId_ != 0)
+            qryMaster["NOTEID"] = noteId_;
+        else if (!tmpNotes.IsEmpty())
+            qryMaster["NOTEID"] = tmpNotes["NOTESID"].value();
         RecordCard::qryMasterBeforePost();
         const AgendaReminder reminder =
             agendaReminder(qryMaster["AGENDADATE"].AsDate(), qryMaster["AGENDATIME"].AsDateTime().time(),

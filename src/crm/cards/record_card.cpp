@@ -21,7 +21,7 @@ void RecordCard::define() {
             sheet.append(item);
     }
     definePages();
-    if (qryMaster.has("NOTES"))
+    if (row_.notePage && qryMaster.has("NOTES"))
         page("Not", Memo{"NOTES"}.noLabel().height(8));
 }
 

@@ -22,6 +22,8 @@ struct RecordCardRow {
     std::vector<Column> list;
     std::vector<RecordGroup> header;
     std::vector<RecordGroup> pages = {};
+    /// The table's NOTES column gets a page "Not"; a screen that keeps its note elsewhere says no.
+    bool notePage = true;
 };
 
 /// The card that a row describes. Screens with behaviour of their own derive from it and call `define()` first.

@@ -130,9 +130,12 @@ TEST_F(CrmWork, AnAgendaEntryStoresWhenItReminds) {
     agenda.click("Ofiste mi?");
     EXPECT_TRUE(agenda.control("edtROOM").Visible());
     EXPECT_FALSE(agenda.control("edtADDRESS1").Visible());
+    agenda.enter({{"memoNot", "Sunum dosyası getirilecek"}});
     agenda.screenshot("crm_agenda");
     agenda.save();
     EXPECT_THAT(rows("SELECT REMDURATION, REMINDER FROM CRMAGENDA"), ElementsAre("1440|1"));
+    EXPECT_THAT(rows("SELECT N.NOTES FROM CRMAGENDA A JOIN NOTES N ON N.NOTESID = A.NOTEID"),
+                ElementsAre("Sunum dosyası getirilecek"));
     EXPECT_EQ(agenda["REMINDERDATE"].AsDateTime(), QDateTime(day.addDays(-1), QTime(14, 30)));
 
     agenda.add().enter({{"AGENDATYPE", "Toplantı"},
