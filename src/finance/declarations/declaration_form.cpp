@@ -180,6 +180,16 @@ void DeclarationForm::empty(DataSet& lines) {
     }
 }
 
+void DeclarationForm::display(DataSet& shown, std::initializer_list<std::pair<const char*, double>> figures) {
+    if (shown.IsEmpty())
+        shown.Append();
+    else
+        shown.Edit();
+    for (const auto& [field, value] : figures)
+        shown[field] = value;
+    shown.Post();
+}
+
 double DeclarationForm::sumOf(const DataSet& lines, const QString& field) {
     double sum = 0;
     for (DataRow row : lines.rows())

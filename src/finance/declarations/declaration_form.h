@@ -51,6 +51,8 @@ protected:
     /// The saved lines of a table, in their order.
     std::unique_ptr<TupQuery> savedLines(const QString& table, const QString& extra = {}) const;
     static void empty(DataSet& lines);
+    /// Puts the figures that the declaration works out into the one record of the memory table that shows them.
+    static void display(DataSet& shown, std::initializer_list<std::pair<const char*, double>> figures);
     static double sumOf(const DataSet& lines, const QString& field);
     /// The value of a settings account over the declaration's days.
     double accountValue(const DataSet& settings, const QString& column) const;

@@ -6,6 +6,9 @@
 namespace kavrel {
 namespace {
 
+/// The rate of the corporate tax, which the provisional tax takes, in percent.
+constexpr double CorporateTaxRate = 25;
+
 /// Which accounts feed which line of the declarations, and the code lists that their screens offer.
 class TfrmEBeyanAyarlari final : public TfrmupSablonTanim {
     /// An account column shown as its number and name, with the picker.
@@ -89,19 +92,25 @@ class TfrmEBeyanAyarlari final : public TfrmupSablonTanim {
         settings("EBeyanKdv2Ayar", "KDV 2", "EBEYANKDV2AYAR", vatGroups());
         additionalVat("EBEYANKDV2ILAVEKDV", "EBEYANKDV2ILAVEKDV");
         section("Kurum Geçici Beyanname Tanımları");
-        settings("EBeyanKGeciciAyar", "Kurum Geçici", "EBEYANKGECICIAYAR",
-                 {{"Kurum Geçici",
-                   {{"TKAR_ACCID", "Ticari Bilanço Karı"},
-                    {"TZARAR_ACCID", "Ticari Bilanço Zarar"},
-                    {"GIDER_ACCID", "Kanunen Kabul Edilmeyen Gider"},
-                    {"IND_ACCID", "Zarar olsa dahi ind. İstisna ve İndirim"},
-                    {"GYZARAR_ACCID", "Mahsup Edilecek Geçmiş Yıl Zararları"},
-                    {"IGV_ACCID", "4325 nolu Kanun İnd. Geçici Vergi"},
-                    {"ODHGV_ACCID", "Önceki Dönemlerde Hes. Geçici Vergi"},
-                    {"MEYUOVT_ACCID", "Mahsup edil. yabancı ülkelerde Ö.V.T."},
-                    {"MEYTT_ACCID", "Mahsup edil. yabancı ülkelerde Tev.T."},
-                    {"SDDYUOVT_ACCID", "S.D.D. yabancı ülkelerde Ö.V.T"},
-                    {"SDDTT_ACCID", "S.D.D. yabancı ülkelerde Tev.T."}}}});
+        TupQuery& provisional = settings("EBeyanKGeciciAyar", "Kurum Geçici", "EBEYANKGECICIAYAR",
+                                         {{"Kurum Geçici",
+                                           {{"TKAR_ACCID", "Ticari Bilanço Karı"},
+                                            {"TZARAR_ACCID", "Ticari Bilanço Zarar"},
+                                            {"GIDER_ACCID", "Kanunen Kabul Edilmeyen Gider"},
+                                            {"IND_ACCID", "Zarar olsa dahi ind. İstisna ve İndirim"},
+                                            {"GYZARAR_ACCID", "Mahsup Edilecek Geçmiş Yıl Zararları"},
+                                            {"IGV_ACCID", "4325 nolu Kanun İnd. Geçici Vergi"},
+                                            {"ODHGV_ACCID", "Önceki Dönemlerde Hes. Geçici Vergi"},
+                                            {"MEYUOVT_ACCID", "Mahsup edil. yabancı ülkelerde Ö.V.T."},
+                                            {"MEYTT_ACCID", "Mahsup edil. yabancı ülkelerde Tev.T."},
+                                            {"SDDYUOVT_ACCID", "S.D.D. yabancı ülkelerde Ö.V.T"},
+                                            {"SDDTT_ACCID", "S.D.D. yabancı ülkelerde Tev.T."}}}});
+        // A new year starts at the rate of the corporate tax, as the table does for rows written elsewhere.
+        provisional.AfterInsert += [](DataSet& row) { row["GECICIVERGIORANI"] = CorporateTaxRate; };
+        page(provisional,
+             Group{"Vergi", Fields{Number{"GECICIVERGIORANI", "Geçici Vergi Oranı (%)"}.format("0.##").width(14),
+                                   Number{"DAMGAVERGISI", "Damga Vergisi"}.format("#,##0.00").width(14)}
+                                .on(provisional)});
         codes("EBEYANKDV1COMBO_6", "İndirimler", 6);
         section("Muhtasar Beyanname Tanımları");
         settings("EBeyanMuhtasarAyar", "Muhtasar Ayarları", "EBEYANMUHTASARAYAR",

@@ -1,6 +1,8 @@
+#include "core/data/field_copy.h"
 #include "core/data/queries.h"
 #include "core/session/session.h"
 #include "finance/declarations/declaration_form.h"
+#include "finance/declarations/return_figures.h"
 
 namespace kavrel {
 namespace {
@@ -46,26 +48,88 @@ private:
         return items;
     }
 
+    /// The figures that the return works out, shown beside what it declares.
+    TupMemoryData& tmpHesap = add<TupMemoryData>("tmpHesap")
+                                  .with({{"KIT", ftFloat},
+                                         {"ZIT", ftFloat},
+                                         {"TZ", ftFloat},
+                                         {"TK", ftFloat},
+                                         {"IET", ftFloat},
+                                         {"DZ", ftFloat},
+                                         {"GVM", ftFloat},
+                                         {"GVM_I", ftFloat},
+                                         {"GECICIVERGIORANI", ftFloat},
+                                         {"HGV", ftFloat},
+                                         {"ISHGV", ftFloat},
+                                         {"OGGV", ftFloat},
+                                         {"MEGVYUOVTTT", ftFloat},
+                                         {"OGV", ftFloat},
+                                         {"DV", ftFloat}});
+
+    static constexpr int BalanceSheetMethod = 1, UniformChart = 703;
+
+    /// A figure that the return works out.
+    EditItem figure(const QString& field, const QString& caption) {
+        return Number{field, caption}.readOnly().format("#,##0.00").on(tmpHesap);
+    }
+
     void definePages() override {
         page("Genel Bilgiler", Group{"Dönem", Choice{"M_DONEM", "Dönemi", quarters}});
         page("Matrah",
              Columns{Fields{Number{"TICARIKAR", "Ticari Bilanço Karı veya Zararı (Kar)"},
                             Number{"TICARIZARAR", "Ticari Bilanço Karı veya Zararı (Zarar)"},
                             Number{"GIDER", "Kanunen Kabul Edilmeyen Giderler"},
+                            figure("KIT", "Kar ve İlaveler Toplamı"), figure("ZIT", "Zarar ve İlaveler Toplamı"),
+                            figure("TZ", "Zarar"), figure("TK", "Kar"),
                             Number{"INDIRIM", "Zarar olsa dahi İndirilecek İstisna ve İndirimler"},
+                            figure("IET", "İndirime Esas Tutar"),
                             Number{"GYZARAR", "Mahsup Edilecek Geçmiş Yıl Zararları"}},
-                     Group{"İNDİRİMLER", Grid{tmpIndirim,
-                                              {Column{"INDIRIMTURU", "Türü"}.choice(deductionKinds()).width(40),
-                                               amount("VERGI", "Vergi")}}
-                                             .named("grdIndirim")
-                                             .height(6)}});
+                     Rows{Group{"İNDİRİMLER", Grid{tmpIndirim,
+                                                   {Column{"INDIRIMTURU", "Türü"}.choice(deductionKinds()).width(40),
+                                                    amount("VERGI", "Vergi")}}
+                                                  .named("grdIndirim")
+                                                  .height(6)},
+                          Fields{figure("DZ", "Dönem Zararı"), figure("GVM", "Geçici Vergi Matrahı")}}});
         page("Vergi Bildirimi",
-             Fields{Number{"IGV", "4325 Sayılı Kanun Kapsamında İndirilecek Geçici Vergi"},
-                    Number{"ODHGV", "Önceki Dönemlerde Hesaplanan Geçici Vergi"},
-                    Number{"MEYUOVT", "Mahsup Edilecek Yabancı Ülkelerde Ödenen Vergi Tutarı"},
-                    Number{"MEYTT", "Mahsup Edilecek Tevkifat Tutarı"},
-                    Number{"SDDYUOVT", "Sonraki Döneme Devreden Yabancı Ülkelerde Ödenen Vergi Tutarı"},
-                    Number{"SDDTT", "Sonraki Döneme Devreden Tevkifat Tutarı"}});
+             Columns{Fields{figure("GVM_I", "Gelir Vergi Matrahı"),
+                            Number{"GECICIVERGIORANI", "Geçici Vergi Oranı (%)"}.readOnly().format("0.##").on(tmpHesap),
+                            figure("HGV", "Hesaplanan Geçici Vergi"),
+                            Number{"IGV", "4325 Sayılı Kanun Kapsamında İndirilecek Geçici Vergi"},
+                            figure("ISHGV", "İndirim Sonrası Hesaplanan Geçici Vergi"),
+                            Number{"ODHGV", "Önceki Dönemlerde Hesaplanan Geçici Vergi"},
+                            figure("OGGV", "Ödenmesi Gereken Geçici Vergi"),
+                            Number{"MEYUOVT", "Mahsup Edilecek Yabancı Ülkelerde Ödenen Vergi Tutarı"},
+                            Number{"MEYTT", "Mahsup Edilecek Tevkifat Tutarı"},
+                            figure("MEGVYUOVTTT",
+                                   "Mahsup Edilecek Geçici Vergi, Yabancı Ülkelerde Ödenen Vergi ve Tevkifat Tutarı "
+                                   "Toplam"),
+                            figure("OGV", "Ödenecek Geçici Vergi"),
+                            Number{"SDDYUOVT", "Sonraki Döneme Devreden Yabancı Ülkelerde Ödenen Vergi Tutarı"},
+                            Number{"SDDTT", "Sonraki Döneme Devreden Tevkifat Tutarı"}, figure("DV", "Damga Vergisi")}
+                         .weight(3),
+                     Fields{Choice{"KAZANCTESPITYONTEMI",
+                                   "Kazancın Tespit Yöntemi",
+                                   {{BalanceSheetMethod, "Bilanço"},
+                                    {2, "İşletme Hesabı Özeti"},
+                                    {3, "Dar Mükellef Ulaştırma Kurumu Hasılat Defteri"}}},
+                            Choice{"BILANCOTIPI", "Bilanço Tipi", {{UniformChart, "Tek Düzen Hesap Planı"}}}}
+                         .weight(2)});
+        for (const auto& [declared, account] : figures)
+            qryMaster.declare(declared).OnChange += [this](Field&) { showFigures(); };
+        for (Event<DataSet&>* changed : {&tmpIndirim.AfterPost, &tmpIndirim.AfterDelete})
+            *changed += [this] { showFigures(); };
+    }
+
+    void qryMasterAfterInsert() override {
+        DeclarationForm::qryMasterAfterInsert();
+        qryMaster["KAZANCTESPITYONTEMI"] = BalanceSheetMethod;
+        qryMaster["BILANCOTIPI"] = UniformChart;
+        showFigures();
+    }
+
+    void OnAfterScroll(DataSet& data) override {
+        DeclarationForm::OnAfterScroll(data);
+        showFigures();
     }
 
     void prepare(const DataSet& settings) override {
@@ -73,11 +137,67 @@ private:
             qryMaster[figure] = accountValue(settings, account);
     }
 
+    void SetCalcFields() override { showFigures(); }
+
+    /// The year's rate and stamp duty, from the settings of the declaration's period.
+    std::pair<double, double> rateAndStampDuty() const {
+        const TupQuery settings("SELECT TOP 1 GECICIVERGIORANI, DAMGAVERGISI FROM EBEYANKGECICIAYAR WHERE COMPANYID = "
+                                ":CI AND CPERIODID = :CPI ORDER BY EBEYANKGECICIAYARID",
+                                session().CompanyId, FieldValueOrDefault(qryMaster, "CPERIODID", session().CPeriodId));
+        if (settings.IsEmpty())
+            return {0, 0};
+        return {settings["GECICIVERGIORANI"].AsFloat(), settings["DAMGAVERGISI"].AsFloat()};
+    }
+
+    returns::ProvisionalTaxDeclared declared() const {
+        const auto value = [this](const char* field) { return qryMaster[field].AsFloat(); };
+        const auto [rate, stampDuty] = rateAndStampDuty();
+        return {.commercialProfit = value("TICARIKAR"),
+                .commercialLoss = value("TICARIZARAR"),
+                .nonDeductibleExpenses = value("GIDER"),
+                .exemptionsEvenAtALoss = value("INDIRIM"),
+                .previousYearsLosses = value("GYZARAR"),
+                .deductionsOfAProfit = sumOf(tmpIndirim, "VERGI"),
+                .rate = rate,
+                .reductionOfTax = value("IGV"),
+                .computedInEarlierQuarters = value("ODHGV"),
+                .foreignTaxes = value("MEYUOVT"),
+                .withheldTaxes = value("MEYTT"),
+                .stampDuty = stampDuty};
+    }
+
+    void showFigures() {
+        if (!qryMaster.Active())
+            return;
+        const returns::ProvisionalTaxDeclared what = declared();
+        const returns::ProvisionalTax tax = returns::calculateProvisionalTax(what);
+        display(tmpHesap, {{"KIT", tax.profitAndAdditions},
+                           {"ZIT", tax.lossAndAdditions},
+                           {"TZ", tax.loss},
+                           {"TK", tax.profit},
+                           {"IET", tax.baseOfDeductions},
+                           {"DZ", tax.periodLoss},
+                           {"GVM", tax.base},
+                           {"GVM_I", tax.taxedBase},
+                           {"GECICIVERGIORANI", what.rate},
+                           {"HGV", tax.computed},
+                           {"ISHGV", tax.afterReduction},
+                           {"OGGV", tax.due},
+                           {"MEGVYUOVTTT", tax.setOff},
+                           {"OGV", tax.payable},
+                           {"DV", tax.stampDuty}});
+    }
+
     QString periodTag() const override { return {}; }
     QString filerTag() const override { return qryMaster["BV_TIP"].AsInteger() == 2 ? "temsilci" : "kendisi"; }
 
     void writeParticulars(DeclarationXml& xml) override {
-        xml.element("bilancoTip", "703").element("kazancinTespitYontemi", "1");
+        const auto chosen = [this](const char* field, int otherwise) {
+            const int value = qryMaster[field].AsInteger();
+            return QString::number(value != 0 ? value : otherwise);
+        };
+        xml.element("bilancoTip", chosen("BILANCOTIPI", UniformChart))
+            .element("kazancinTespitYontemi", chosen("KAZANCTESPITYONTEMI", BalanceSheetMethod));
         xml.open("matrahBildirimi").element("ticariKazancZarar", "0").close();
     }
 };
@@ -114,17 +234,27 @@ private:
         page("Vergiye Tabi İşlemler",
              Group{"MATRAH VE VERGİ BİLDİRİMİ",
                    Grid{tmpMMVB,
-                        {Column{"OTKODU", "Ödemelerin Tür Kodu"}.width(10),
+                        {Column{"OTKODU", "Ödemelerin Tür Kodu"}.width(20),
                          amount("GSTUTAR", "Ödemelerin Gayrisafi Tutarı"), amount("VKTUTAR", "Vergi Kesinti Tutarı")}}
                        .named("grdMMVB")
-                       .height(5)},
-             Columns{Fields{Number{"VTI1", "K.V.K 34/8. Maddesi Uyarınca K.V.K. 15/3 Maddesine Göre Yapılan Vergi "
+                       .height(7)},
+             Columns{Fields{figure("VTIC1", "Ücret Ödemeleri Üzerinden Yapılan Tevkifatın 5084.Say. Kanun Gereği "
+                                            "Terkin Edilen Tutarı"),
+                            figure("VTIC2", "Terkin Sonrası Kalan Gelir Vergisi Tutarı"),
+                            Number{"VTI1", "K.V.K 34/8. Maddesi Uyarınca K.V.K. 15/3 Maddesine Göre Yapılan Vergi "
                                            "Kesintisinden"},
                             Number{"VTI2", "Menkul Kıy.Yat.Fonları (BYF ile Konut Finansman Fonları ve Varlık "
                                            "Finansman Fonları Dahil) ile"},
                             Number{"VTI3", "Vergi İndiriminden Doğan Mahsup Edilecek Vergi"},
                             Number{"VTIC3", "Mahsup Edilecek Toplam Vergi"}.readOnly(),
-                            Number{"VTI4", "Tevkifata İlişkin Damga Vergisi"}}});
+                            Number{"VTI4", "Tevkifata İlişkin Damga Vergisi"}}
+                         .weight(3),
+                     Group{"TAHAKKUKA ESAS İCMAL CETVELİ",
+                           Fields{figure("VBMATRAH", "Matrah"), figure("VBTAHAKKUK", "Tahakkuk Eden"),
+                                  figure("VBMAHSUP", "Mahsup"), figure("VBODENECEKVERGI", "Ödenecek Vergi"),
+                                  figure("VBIADEEDILECEK", "İade Edilecek"),
+                                  figure("VBODENECEKDV", "Ödenecek Damga Vergisi")}}
+                         .weight(2)});
         page("Ödemeler",
              Group{"ÜCRET VE ÜCRET SAYILAN ÖDEMELER İLE MENKUL SERMAYE İRATLARI DIŞINDA KALAN ÖDEMELERE AİT BİLDİRİM",
                    Grid{tmpOdemeler,
@@ -158,6 +288,7 @@ private:
                                  amount("GVKTUTAR", "Gelir Vergisi Kesinti Tutarı")}}
                                .named("grdYTKV")
                                .height(5)}});
+        wireFigures();
     }
 
     void qryMasterCalcFields(DataSet& data) override {
@@ -169,6 +300,68 @@ private:
             const QString n = QString::number(month);
             data["VBT" + n] = data["VBAU" + n].AsFloat() + data["VBDU" + n].AsFloat();
         }
+    }
+
+    /// The payment type of wages, on whose withholding the write-off of Law 5084 falls.
+    static constexpr char WagePayments[] = "011";
+
+    /// The figures that the return works out from its lines of bases and its taxes to set off.
+    TupMemoryData& tmpIcmal = add<TupMemoryData>("tmpIcmal")
+                                  .with({{"VTIC1", ftFloat},
+                                         {"VTIC2", ftFloat},
+                                         {"VBMATRAH", ftFloat},
+                                         {"VBTAHAKKUK", ftFloat},
+                                         {"VBMAHSUP", ftFloat},
+                                         {"VBODENECEKVERGI", ftFloat},
+                                         {"VBIADEEDILECEK", ftFloat},
+                                         {"VBODENECEKDV", ftFloat}});
+
+    EditItem figure(const QString& field, const QString& caption) {
+        return Number{field, caption}.readOnly().format("#,##0.00").on(tmpIcmal);
+    }
+
+    void wireFigures() {
+        for (const char* field : {"VTI1", "VTI2", "VTI3", "VTI4", "VBTT"})
+            qryMaster.declare(field).OnChange += [this](Field&) { showFigures(); };
+        for (Event<DataSet&>* changed : {&tmpMMVB.AfterPost, &tmpMMVB.AfterDelete})
+            *changed += [this] { showFigures(); };
+    }
+
+    void qryMasterAfterInsert() override {
+        DeclarationForm::qryMasterAfterInsert();
+        showFigures();
+    }
+
+    void OnAfterScroll(DataSet& data) override {
+        DeclarationForm::OnAfterScroll(data);
+        showFigures();
+    }
+
+    void SetCalcFields() override { showFigures(); }
+
+    void showFigures() {
+        if (!qryMaster.Active())
+            return;
+        const auto value = [this](const char* field) { return qryMaster[field].AsFloat(); };
+        double wages = 0;
+        for (DataRow line : tmpMMVB.rows())
+            if (line["OTKODU"].AsString().trimmed() == WagePayments)
+                wages += line["VKTUTAR"].AsFloat();
+        const returns::WithholdingSummary summary =
+            returns::summariseWithholding({.grossPayments = sumOf(tmpMMVB, "GSTUTAR"),
+                                           .withheld = sumOf(tmpMMVB, "VKTUTAR"),
+                                           .withheldOnWages = wages,
+                                           .wageIncentive = qryMaster["VBTT"].AsInteger() != 0,
+                                           .setOff = value("VTI1") + value("VTI2") + value("VTI3"),
+                                           .stampDuty = value("VTI4")});
+        display(tmpIcmal, {{"VTIC1", summary.writtenOff},
+                           {"VTIC2", summary.remaining},
+                           {"VBMATRAH", summary.base},
+                           {"VBTAHAKKUK", summary.accrued},
+                           {"VBMAHSUP", summary.setOff},
+                           {"VBODENECEKVERGI", summary.payable},
+                           {"VBIADEEDILECEK", summary.refundable},
+                           {"VBODENECEKDV", summary.stampDuty}});
     }
 
     void prepare(const DataSet& settings) override {

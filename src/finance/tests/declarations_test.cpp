@@ -166,6 +166,28 @@ TEST_F(Declarations, TheWithholdingReturnTakesTaxesAndHeadCounts) {
     EXPECT_EQ(muhtasar["M_TELNO"].AsString(), "5550101");
 }
 
+/// The income tax withheld on wages is written off under the incentive; what is left accrues, and the taxes to set
+/// off come off it.
+TEST_F(Declarations, TheWithholdingReturnSummarisesWhatAccruesAndIsPaid) {
+    insert("EBEYANMUHTASARAYAR", {{"EBEYANMUHTASARAYARID", 1}, {"VTI1_ACCID", AdditionalVat}, {"VTI4_ACCID", Exports}});
+    CardDriver muhtasar = prepare("frmEBeyanMuhtasar", 929);
+    const auto summary = [&] {
+        QStringList shown;
+        for (const char* figure : {"VTIC1", "VTIC2", "VBMATRAH", "VBTAHAKKUK", "VBMAHSUP", "VBODENECEKVERGI",
+                                   "VBIADEEDILECEK", "VBODENECEKDV"})
+            shown += muhtasar.text(QString("edt") + figure);
+        return shown.join(' ');
+    };
+    muhtasar.addRow("grdMMVB", {{"OTKODU", "011"}, {"GSTUTAR", "10000"}, {"VKTUTAR", "1500"}});
+    muhtasar.addRow("grdMMVB", {{"OTKODU", "021"}, {"GSTUTAR", "2000"}, {"VKTUTAR", "400"}});
+    muhtasar.save();
+    EXPECT_EQ(summary(), "0,00 1.900,00 12.000,00 1.900,00 25,00 1.875,00 0,00 300,00");
+    muhtasar.change().click("Vergi Bildirimi").fill("VBTT", "I Seri No'lu Tebliğ Kapsamında Teşvik");
+    muhtasar.save();
+    muhtasar.click("Vergiye Tabi İşlemler").screenshot("withholding_summary");
+    EXPECT_EQ(summary(), "1.500,00 400,00 12.000,00 400,00 25,00 375,00 0,00 300,00");
+}
+
 TEST_F(Declarations, TheProvisionalTaxReturnTakesTheProfitAndNamesItsFiler) {
     insert("EBEYANKGECICIAYAR", {{"EBEYANKGECICIAYARID", 1}, {"TKAR_ACCID", Profit}});
     CardDriver gecici = prepare("frmEBeyanKGecici", 930);
@@ -179,6 +201,36 @@ TEST_F(Declarations, TheProvisionalTaxReturnTakesTheProfitAndNamesItsFiler) {
                                   "<matrahBildirimi><ticariKazancZarar>0</ticariKazancZarar></matrahBildirimi></ozel>");
 }
 
+/// From the commercial profit to the tax payable, at the year's rate of the settings; the two choices of the return go
+/// into its file.
+TEST_F(Declarations, TheProvisionalTaxReturnWorksOutItsTax) {
+    insert("EBEYANKGECICIAYAR", {{"EBEYANKGECICIAYARID", 1},
+                                 {"TKAR_ACCID", Profit},
+                                 {"GIDER_ACCID", AdditionalVat},
+                                 {"GECICIVERGIORANI", 25},
+                                 {"DAMGAVERGISI", 1092.4}});
+    CardDriver gecici = prepare("frmEBeyanKGecici", 930);
+    const auto shown = [&](std::initializer_list<const char*> figures) {
+        QStringList texts;
+        for (const char* figure : figures)
+            texts += gecici.text(QString("edt") + figure);
+        return texts.join(' ');
+    };
+    // 8,000 of profit, 25 of expenses that the law does not accept, 1,025 of deductions: a base of 7,000.
+    gecici.click("Matrah");
+    gecici.addRow("grdIndirim", {{"VERGI", "1025"}});
+    gecici.click("Vergi Bildirimi");
+    gecici.enter({{"ODHGV", "1000"}, {"KAZANCTESPITYONTEMI", "İşletme Hesabı Özeti"}});
+    gecici.save();
+    EXPECT_EQ(shown({"KIT", "ZIT", "IET", "DZ", "GVM"}), "8.025,00 0,00 8.025,00 0,00 7.000,00");
+    EXPECT_EQ(shown({"GVM_I", "GECICIVERGIORANI", "HGV", "ISHGV", "OGGV", "MEGVYUOVTTT", "OGV", "DV"}),
+              "7.000,00 25 1.750,00 1.750,00 750,00 1.000,00 750,00 1.092,40");
+    gecici.screenshot("provisional_tax");
+    gecici.click("Matrah").screenshot("provisional_tax_base");
+    EXPECT_THAT(block(written(gecici, "KGECICI_19.xml"), "ozel").toStdString(),
+                HasSubstr("<bilancoTip>703</bilancoTip><kazancinTespitYontemi>2</kazancinTespitYontemi>"));
+}
+
 TEST_F(Declarations, SettingsPagesKeepAccountsAndNumberCodesWithinTheirKind) {
     Screen settings = open("TfrmEBeyanAyarlari");
     auto& form = settings.as<TfrmupSablonTanim>();
@@ -186,6 +238,12 @@ TEST_F(Declarations, SettingsPagesKeepAccountsAndNumberCodesWithinTheirKind) {
     settings.click("BTNYeni").fill("edtTKDV18_ACCNO", "600.X").click("BTNKaydet").screenshot("declaration_settings");
     EXPECT_THAT(rows("SELECT TKDV18_ACCID FROM EBEYANKDV1AYAR"), ElementsAre("9201"));
     EXPECT_EQ(settings.text("edtTKDV18_ACCNAME"), "Hesap 600.X");
+    // The provisional tax's rate starts at that of the corporate tax.
+    form.SayfaGoster("EBeyanKGeciciAyar");
+    settings.click("BTNYeni").fill("edtTKAR_ACCNO", "690.X").fill("DAMGAVERGISI", "1092,40").click("BTNKaydet");
+    settings.screenshot("provisional_tax_settings");
+    EXPECT_THAT(rows("SELECT TKAR_ACCID, GECICIVERGIORANI, DAMGAVERGISI FROM EBEYANKGECICIAYAR"),
+                ElementsAre("9204|25|1092.40"));
 
     const int highest = db().scalar("SELECT MAX(EBEYANKDV1COMBOID) FROM EBEYANKDV1COMBO WHERE TIP = 2").toInt();
     form.SayfaGoster("EBEYANKDV1COMBO_2");
