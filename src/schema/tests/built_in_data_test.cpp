@@ -40,6 +40,9 @@ TEST(BuiltInFiles, TheDeclarationFolderLiesInTheUsersDataFolder) {
     ASSERT_NE(folder, parameters.end());
     EXPECT_EQ((*folder)["PARAMVALUE"], dataFolder() + "/Beyannameler/");
     EXPECT_EQ((*folder)["PARAMDEFAULT"], (*folder)["PARAMVALUE"]);
+    // A data folder deep in a long home folder still fits the default beside the value.
+    const QString deep = "/home/" + QString(120, u'a') + "/.local/share/kavrel/Beyannameler/";
+    EXPECT_NO_THROW(typedRows("UPSYSPARAM", {{{"PARAMVALUE", deep}, {"PARAMDEFAULT", deep}}}));
 }
 
 TEST(BuiltInFiles, PostingRulesUseTypesOfTheRightGroup) {

@@ -22,8 +22,7 @@ class DatabaseAdministration : public ScreenTest {
 protected:
     InstalledDatabase database;
     QByteArray formerHome = qgetenv("KAVREL_HOME");
-    // Short: the upgrade stores folders under it in parameters of 50 characters.
-    QTemporaryDir home{QDir::tempPath() + "/kv-XXXXXX"};
+    QTemporaryDir home;
     QStringList made; ///< databases that a test leaves on the server
 
     DatabaseAdministration() {
