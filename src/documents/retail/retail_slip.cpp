@@ -426,9 +426,15 @@ void TfrmSatisFisi::printByDocumentType(bool preview) {
     }
     if (qryMaster.IsEmpty())
         return;
-    miKayitYazdirClick(preview);
-    if (const QString second = documentType().reportName2; !second.isEmpty())
-        recordPrinter->printAtOnce(RaporEkraniHazirla(), second, preview);
+    // Each of the document type's two templates goes to its own printer; the default one when none is named.
+    const DocumentType& type = documentType();
+    PrintRequest request = RaporEkraniHazirla();
+    request.printerName = type.printerName;
+    recordPrinter->printAtOnce(request, type.reportName, preview);
+    if (!type.reportName2.isEmpty()) {
+        request.printerName = type.printerName2;
+        recordPrinter->printAtOnce(request, type.reportName2, preview);
+    }
     BTNYeniClick();
 }
 

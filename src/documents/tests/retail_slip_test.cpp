@@ -1,5 +1,6 @@
 // Counter sales on the retail slip: paid at once and posted by the database in one pass, or taken back as returns.
 #include "core/session/session.h"
+#include "forms/base/form_ports.h"
 #include "platform/data/database.h"
 #include "platform/data/memory_data.h"
 #include "platform/ui/screen.h"
@@ -60,6 +61,27 @@ TEST_F(RetailSlip, ACashSaleIsPostedOnceWithItsChangeKeptOutOfTheCashBox) {
     EXPECT_TRUE(slip.editing()) << "the next slip waits for its first barcode";
     EXPECT_EQ(slip["ACTID"].AsInteger(), firm::Customer);
     EXPECT_EQ(slip["CASHID"].AsInteger(), firm::CashBox);
+}
+
+TEST_F(RetailSlip, F5SavesAndPrintsBothTemplatesOfTheDocumentTypeOnTheirOwnPrinters) {
+    struct Printer : RecordPrinter {
+        QStringList printed;
+        void chooseAndPrint(const PrintRequest&) override {}
+        void printAtOnce(const PrintRequest& request, const QString& report, bool preview) override {
+            printed << report + " @ " + request.printerName + (preview ? " (preview)" : "");
+        }
+    };
+    const Printer& printer = recordPrinter.connect<Printer>();
+    setDocumentType(105, {{"REPORTNAME", "Fis.fr3"},
+                          {"PRINTERNAME", "Kasa"},
+                          {"REPORTNAME2", "Mutfak.fr3"},
+                          {"PRINTERNAME2", "Mutfak Yazıcısı"}});
+    CardDriver slip = tenPens();
+    pay(120);
+    slip.press("F5");
+    EXPECT_EQ(count("INVOICE"), 1) << "saved before it was printed";
+    EXPECT_THAT(printer.printed, ElementsAre("Fis.fr3 @ Kasa", "Mutfak.fr3 @ Mutfak Yazıcısı"));
+    EXPECT_TRUE(slip.editing()) << "and the next slip begins";
 }
 
 TEST_F(RetailSlip, TheCashierTypesTheCashAndTakesThePaymentByKeys) {
