@@ -1,7 +1,11 @@
+#include "core/documents/document_kinds.h"
 #include "core/messages/dialogs.h"
 #include "forms/cards/card_form.h"
+#include "forms/slips/slip_form.h"
 #include "platform/data/formats.h"
 #include "platform/ui/edits/edits.h"
+#include "platform/ui/grid/grid_column.h"
+#include "platform/ui/grid/grid_view.h"
 #include "platform/ui/screen.h"
 #include "tests/support/invoices/invoice_driver.h"
 #include "tests/support/trading/trading_test.h"
@@ -137,6 +141,76 @@ protected:
         }
     }
 
+    /// Pastes the value into each cell of the invoice's line that the user can type into, and leaves it by Tab,
+    /// with the same demands as on the header's edits.
+    void pasteIntoTheLine(CardDriver& invoice, const QString& value) {
+        GridView& grid = invoice.grid("DBGDetail");
+        DataSet& lines = *grid.dataSet();
+        std::vector<std::pair<QString, QString>> accepted;
+        // A refusal of the whole line, as it is posted, names the cell at fault, which need not be the one left.
+        QStringList captions;
+        for (const GridColumn* column : grid.visibleColumns())
+            if (const Field* field = column->field())
+                captions << field->DisplayLabel << column->Caption;
+        captions.removeAll(QString());
+        for (GridColumn* column : grid.visibleColumns()) {
+            Field* field = column->field();
+            if (!field || &field->dataSet() != &lines || !column->Editing || !column->Focusing || column->compute ||
+                column->Properties.ReadOnly || field->ReadOnly || field->FieldKind == fkCalculated ||
+                column->kind() == EditKind::Check || column->kind() == EditKind::Picture)
+                continue;
+            const QString name = field->FieldName();
+            const auto fault = [&](const QString& what) {
+                faults << "DBGDetail." + name + " <- " + shortened(value) + ": " + what;
+            };
+            const QString before = field->AsString();
+            const qsizetype told = witness.seen.size();
+            invoice.clickCell("DBGDetail", 0, name);
+            QGuiApplication::clipboard()->setText(value);
+            invoice.press("Ctrl+V");
+            invoice.press("Tab");
+            if (witness.seen.size() > told) {
+                const QString said = witness.seen.mid(told).join(" / ");
+                if (!column->Properties.PickerButton &&
+                    std::ranges::none_of(captions, [&](const QString& caption) { return said.contains(caption); }))
+                    fault("the message does not name the cell: " + shortened(said));
+                if (witness.seen.size() > told + 1)
+                    fault("told more than once: " + shortened(said));
+                // As the user gives the cell up, and goes on.
+                invoice.clickCell("DBGDetail", 0, name).press("Esc");
+                continue;
+            }
+            if (field->isText() || field->DataType == ftMemo) {
+                if (column->kind() == EditKind::Choice || column->Properties.PickerButton)
+                    continue;
+                if (field->AsString() != value)
+                    fault("changed without a word to " + shortened(field->AsString()));
+                accepted.emplace_back(name, value);
+            } else if (field->isNumber() && field->AsString() != before &&
+                       field->AsFloat() != readNumber(value).value_or(-1)) {
+                fault("changed without a word to " + field->AsString());
+            } else if (field->isDate() && field->AsString() != before && field->AsDateTime() != readDate(value)) {
+                fault("changed without a word to " + field->AsString());
+            }
+        }
+        const qsizetype told = witness.seen.size();
+        invoice.save();
+        if (invoice.editing()) {
+            if (witness.seen.size() == told)
+                faults << "DBGDetail <- " + shortened(value) + ": not saved, and not told why";
+            invoice.cancel();
+            return;
+        }
+        for (const auto& [name, text] : accepted) {
+            const QString stored =
+                db().scalar("SELECT " + name +
+                            " FROM INVOICEITEM WHERE RECEIPTID = (SELECT MAX(RECEIPTID) FROM INVOICEITEM)")
+                    .toString();
+            if (stored != text)
+                faults << "DBGDetail." + name + " <- " + shortened(value) + ": stored as " + shortened(stored);
+        }
+    }
+
     QStringList faults;
     Witness witness;
 };
@@ -157,6 +231,15 @@ TEST_F(Pastes, IntoEveryFieldOfTheStockCardTheAccountCardAndTheInvoiceAreStoredA
     }
     EXPECT_THAT(faults, testing::IsEmpty());
     EXPECT_EQ(db().scalar("SELECT COUNT(*) FROM STOCK WHERE STOCKNO = 'KALEM'").toInt(), 1);
+}
+
+TEST_F(Pastes, IntoEveryCellOfTheInvoiceLineAreStoredAsPastedOrRefusedAloud) {
+    for (const QString& value : hostileValues) {
+        CardDriver invoice = draft(kind::SalesInvoice, "120.001", {{.stockNumber = "KALEM"}});
+        pasteIntoTheLine(invoice, value);
+        invoice.close();
+    }
+    EXPECT_THAT(faults, testing::IsEmpty());
 }
 
 TEST_F(Pastes, ATaxNumberTooLongIsRefusedOnTheAccountCardAndTheInvoiceAlikeAndKeptForCorrecting) {
