@@ -8,6 +8,7 @@
 #include "finance/declarations/taxpayer_block.h"
 #include "platform/data/query.h"
 #include "platform/os/files.h"
+#include "posting/vouchers/voucher.h"
 
 #include <QRegularExpression>
 
@@ -79,7 +80,8 @@ std::vector<FinalTrialBalanceRow> finalTrialBalance(const QDate& from, const QDa
                                         AND L.RECEIPTID = H.RECEIPTID
                    JOIN ACC C ON C.COMPANYID = L.COMPANYID AND C.CPERIODID = L.CPERIODID AND C.ACCID = L.ACCID
                    WHERE)" + AliasCompanyPeriodCond("H") +
-                            R"( AND H.STATUS = 2 AND H.TRANSDATE >= :FROM AND H.TRANSDATE < :AFTER) I
+                            R"( AND H.STATUS = 2 AND H.TRANSTYPE <> )" + QString::number(ClosingVoucher) +
+                            R"( AND H.TRANSDATE >= :FROM AND H.TRANSDATE < :AFTER) I
                ON LEFT(I.ACCNO, 3) = M.ACCNO
         WHERE)" + AliasCompanyPeriodCond("M") +
                             R"( AND LEN(M.ACCNO) = 3 AND ISNULL(M.PRECISEBALANCE, 0) = 1

@@ -28,7 +28,8 @@ struct FinalTrialBalanceRow {
 };
 
 /// The checked main accounts with the totals of the period's open vouchers between the dates, each line rounded to the
-/// kuruş before it is summed.
+/// kuruş before it is summed. The closing voucher is left out: the file shows the balance sheet at the year's end,
+/// with the income statement closed into the result.
 std::vector<FinalTrialBalanceRow> finalTrialBalance(const QDate& from, const QDate& to);
 
 /// "KESINMIZANK_1" for a company of tax-payer type 25001, else "KESINMIZAN_1".

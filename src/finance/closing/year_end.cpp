@@ -209,7 +209,6 @@ public:
         values = {{"COMPANYID", state.CompanyId},
                   {"CPERIODID", state.CPeriodId},
                   {"DAY", request.day},
-                  {"TYPE", int(ClosingVoucher)},
                   {"DESCRIPTION", request.description},
                   {"SYSTEMCURRENCY", state.CompanyCurrCode},
                   {"SID", state.SUBEID},
@@ -218,11 +217,12 @@ public:
         values.merge(yearOf(request.day));
     }
 
-    StoredVoucher begin() {
+    StoredVoucher begin(VoucherType type) {
         voucher = {GetMaxId("ACCRECEIPT", "RECEIPTID"), {}};
         voucher.number = QString::number(voucher.id);
         values["ID"] = voucher.id;
         values["NO"] = voucher.number;
+        values["TYPE"] = int(type);
         lines = stepStart = 0;
         run("INSERT INTO ACCRECEIPT (COMPANYID, CPERIODID, RECEIPTID, RECEIPTNO, TRANSDATE, TRANSTYPE, DESCRIPTION, "
             "EMPLOYEEID, STATUS, SID, DEBIT, CREDIT, " +
@@ -324,7 +324,9 @@ private:
 StoredVoucher closeIncomeStatement(ClosingWriter& writer, const QDate& day) {
     if (!hasBalances(incomeStatement, day))
         return {};
-    const StoredVoucher made = writer.begin();
+    // An ordinary offset voucher, so that the balance sheet and the final trial balance, which leave the closing
+    // voucher out, show the result in 590 or 591.
+    const StoredVoucher made = writer.begin(OffsetVoucher);
     // Each account of the income statement is emptied, whatever its balance in a currency.
     writer.reverse(incomeAndExpenses, false);
     writer.carryTo(postingAccount(ResultAccount));
@@ -364,7 +366,7 @@ YearClosing makeClosingVoucher(const ClosingRequest& request) {
             throw Error(reason);
         ClosingWriter writer(request);
         made.incomeStatement = closeIncomeStatement(writer, request.day);
-        made.balanceSheet = writer.begin();
+        made.balanceSheet = writer.begin(ClosingVoucher);
         writer.reverse("NOT " + incomeStatement, true);
         writer.finish();
     });

@@ -38,11 +38,11 @@ struct YearClosing {
     StoredVoucher balanceSheet;
 };
 
-/// Ends the year on the day in one transaction, with two vouchers of kind 4204 over the open vouchers from the first
-/// day of its year. The first empties the income statement's accounts (classes 6 and 7) into 690 and carries the
-/// result on into 590 or 591, through 692 where the books hold the year's tax in 691. The second then reverses the
-/// balance of every other account, 590 and 591 included, each on a line of its own: it is the one that the opening
-/// voucher of the next year copies. Raises with the reason of `whyYearCannotClose`, having written nothing.
+/// Ends the year on the day in one transaction, with two vouchers over the open vouchers from the first day of its
+/// year. An offset voucher empties the income statement's accounts (classes 6 and 7) into 690 and carries the result
+/// on into 590 or 591, through 692 where the books hold the year's tax in 691. The closing voucher, of kind 4204, then
+/// reverses the balance of every other account, 590 and 591 included, each on a line of its own: it is the one that
+/// the opening voucher of the next year copies. Raises with the reason of `whyYearCannotClose`, having written nothing.
 YearClosing makeClosingVoucher(const ClosingRequest& request);
 
 struct OpeningRequest {

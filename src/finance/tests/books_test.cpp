@@ -401,10 +401,9 @@ TEST_F(Books, AYearIsClosedIntoItsResultAndTheNextOpenedFromItsBalanceSheet) {
     const QString lines = "SELECT C.ACCNO + ' ' + CAST(I.DEBIT AS VARCHAR) + ' ' + CAST(I.CREDIT AS VARCHAR) + ' ' + "
                           "I.CURRCODE + ' ' + CAST(I.CURREXC AS VARCHAR) FROM ACCRECEIPTITEM I JOIN ACC C ON C.ACCID = "
                           "I.ACCID AND C.CPERIODID = I.CPERIODID WHERE I.RECEIPTID = :ID ORDER BY I.ITEMNO";
-    const int incomeStatementId =
-        db().scalar("SELECT RECEIPTID FROM ACCRECEIPT WHERE TRANSTYPE = :TYPE AND RECEIPTID <> :ID",
-                    int(ClosingVoucher), closingId)
-            .toInt();
+    const int incomeStatementId = db().scalar("SELECT DISTINCT I.RECEIPTID FROM ACCRECEIPTITEM I JOIN ACC C ON "
+                                              "C.ACCID = I.ACCID AND C.CPERIODID = I.CPERIODID WHERE C.ACCNO = '690'")
+                                      .toInt();
     EXPECT_THAT(rows(lines, {incomeStatementId}),
                 ElementsAre("600.001 100.00 0.00 TL 1", "632 0.00 130.00 TL 1", "770.001 0.00 130.00 TL 1",
                             "771 130.00 0.00 TL 1", "690 30.00 0.00 TL 1", "690 0.00 30.00 TL 1",
@@ -412,9 +411,19 @@ TEST_F(Books, AYearIsClosedIntoItsResultAndTheNextOpenedFromItsBalanceSheet) {
     EXPECT_THAT(rows(lines, {closingId}), ElementsAre("100.001 0.00 570.00 TL 1", "100.002 100.00 0.00 TL 1",
                                                       "320.001 500.00 0.00 TL 1", "591 0.00 30.00 TL 1"));
     EXPECT_THAT(result(trialBalance({}, leaves), balances), testing::IsEmpty());
-    EXPECT_EQ(rows("SELECT DEBIT, CREDIT FROM ACCRECEIPT WHERE RECEIPTID IN (:A, :B) ORDER BY RECEIPTID",
+    EXPECT_EQ(rows("SELECT TRANSTYPE, DEBIT, CREDIT FROM ACCRECEIPT WHERE RECEIPTID IN (:A, :B) ORDER BY RECEIPTID",
                    {incomeStatementId, closingId}),
-              (QStringList{"290.00|290.00", "600.00|600.00"}));
+              (QStringList{"4203|290.00|290.00", "4204|600.00|600.00"}));
+    // The final trial balance and the balance sheet show the year's end with the income statement closed into 591.
+    stampUniformChart();
+    QStringList remaining;
+    for (const FinalTrialBalanceRow& row : finalTrialBalance(lastDay.addYears(-1).addDays(1), lastDay)) {
+        EXPECT_EQ(row.problem, "");
+        if (row.debitBalance != 0 || row.creditBalance != 0)
+            remaining += row.number + ' ' + QString::number(row.debitBalance - row.creditBalance);
+    }
+    EXPECT_THAT(remaining, ElementsAre("100 470", "320 -500", "591 30"));
+    EXPECT_THAT(result(balanceSheet(lastDay), {"HESAPNO", "CARI"}), ElementsAre("100|470", "320|500", "591|-30"));
 
     ExecuteForm(nullptr, "frmMuhKapanis", 924);
     Screen again = *dispatcher().lastOpened.get();
