@@ -1,12 +1,15 @@
 #include "core/lookups/lookup_fields.h"
 #include "core/lookups/value_lists.h"
 #include "core/messages/dialogs.h"
+#include "core/messages/status.h"
 #include "core/screens/form_registry.h"
 #include "core/session/session.h"
 #include "finance/closing/year_end.h"
 #include "forms/base/data_form.h"
 #include "platform/data/memory_data.h"
 #include "posting/vouchers/voucher.h"
+
+#include <QScopeGuard>
 
 namespace kavrel {
 namespace {
@@ -76,6 +79,8 @@ class TfrmMuhKapanis final : public TfrmupDBForm {
         StoredVoucher made;
         try {
             const BusyCursor busy;
+            ProgressShow("Kapanış Fişi Oluşturuluyor");
+            const auto closed = qScopeGuard([] { ProgressClose(); });
             made = makeClosingVoucher(request).balanceSheet;
         } catch (const Error& error) {
             MessageAbort("İşlem Sırasında Hata oluştu. Tekrar deneyiniz. \r\nHata : \r\n" + error.message());
