@@ -57,13 +57,6 @@ void listRefusal(TupMemoryData& list, const Reply& reply) {
 
 } // namespace
 
-QString TdmDTP::savedListFile(TDocumentType kind, bool ofDesk) const {
-    return eDocumentPath(foldersOf(kind).SorgulaFolder, QString("%1_GelenBelgeler_%2_%3_%4.xml")
-                                                            .arg(GetWindowsUserName(), session().CompanyIdText(),
-                                                                 ofDesk ? Provider->Provider : QString(),
-                                                                 QString::number(ofDesk ? Provider->UNIID : 0)));
-}
-
 int TdmDTP::GetAvailableDocsByDate(const QDateTime& from, const QDateTime& to, Component* desk) {
     const bool ofDispatches = deskDocumentsOf(desk).value_or(DeskDocuments{}).are(dteDespatch, edocIn);
     const TDocumentType kind = ofDispatches ? dteDespatch : dteInvoice;
@@ -76,7 +69,7 @@ int TdmDTP::GetAvailableDocsByDate(const QDateTime& from, const QDateTime& to, C
         const auto restoreFilter = qScopeGuard([&list, filter = list.Filter()] { list.setFilter(filter); });
         list.setFilter({});
         list.CloseOpen();
-        if (const QString file = savedListFile(kind, desk); fileExists(file)) {
+        if (const QString file = savedIncomingListFile(kind, desk); fileExists(file)) {
             TupMemoryData saved;
             loadRowset(saved, readFile(file));
             list.LoadFromDataSet(saved);

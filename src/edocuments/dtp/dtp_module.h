@@ -80,12 +80,10 @@ private:
 
     struct Outgoing;
     QString send(const Outgoing& document);
-    QString prepareOffline(TDocumentType kind, SendRecord& record);
     QString deliver(const Outgoing& document, const QByteArray& ubl, SendRecord& record);
     QString post(const Outgoing& document, const QByteArray& ubl, SendRecord& record);
     bool confirmArrival(TDocumentType kind, const QString& uuid, SendRecord& record);
 
-    QString savedListFile(TDocumentType kind, bool ofDesk) const;
     void addAliases(TDocumentType kind, const QString& taxNo, const QString& startDate);
 };
 

@@ -6,7 +6,6 @@
 #include "edocuments/dtp/dtp_module.h"
 #include "edocuments/dtp/invoice_messages.h"
 #include "edocuments/dtp/receipt_messages.h"
-#include "edocuments/rendering/rendering.h"
 #include "edocuments/sending/send_record.h"
 
 #include <QFile>
@@ -47,24 +46,6 @@ QString takeAcceptance(SendRecord& record, const SendRecord::Acceptance& accepta
 QString takeRefusal(SendRecord& record, const QString& reason) {
     record.release();
     return sendFailure(reason.isEmpty() ? "Bilinmeyen Hata !" : reason);
-}
-
-/// Names the company's other document that went out under this number; empty without one.
-QString holderOfNumber(TDocumentType type, int receiptId, const QString& number) {
-    static const QHash<int, QString> names{{kind::SalesInvoice, "Satış Faturası"},
-                                           {kind::PurchaseReturn, "Satınalma İade Faturası"},
-                                           {kind::SalesDispatch, "Satış İrsaliyesi"},
-                                           {kind::PurchaseReturnDispatch, "Satınalma İade İrsaliyesi"}};
-    const EDocumentKind& columns = kindOf(type);
-    const TupQuery holder(QString("SELECT TRANSTYPE, RECEIPTID FROM %1 WHERE %2 AND DOCUMENTNO = :NO AND %3 <> '' "
-                                  "AND NOT (%4 AND RECEIPTID = :ID)")
-                              .arg(columns.table, CompanyCond(),
-                                   type == dteDespatch ? columns.uuidColumn : columns.envelopeColumn, PeriodCond()),
-                          number, receiptId);
-    if (holder.IsEmpty())
-        return {};
-    return "\r\n(İlgili Fiş Ref. : " + holder["RECEIPTID"].AsString() + "," +
-           names.value(holder["TRANSTYPE"].AsInteger()) + ")";
 }
 
 /// DTP has a document of this number: an earlier attempt at this one, or another.
@@ -142,17 +123,6 @@ QString takeReceiptReply(SendRecord& record, const receipts::ReceiptPackResult& 
                           {.uuid = receipt.UUID, .number = receipt.ReceiptId, .state = receipt.StatusDescription});
 }
 
-QString offlineCopyOf(TDocumentType kind, const QString& uuid) {
-    return eDocumentPath(foldersOf(kind).XmlOutOffLineFolder, uuid + ".xml");
-}
-
-bool isSendingSwitchedOff() {
-    if (FindParamIndex("/NOSEND") < 0)
-        return false;
-    MsgUyar("/NOSEND parametresi gönderimi Engelledi.");
-    return true;
-}
-
 } // namespace
 
 QString TdmDTP::SendeDocumentData(int receiptId, const QString&, const QString& alias, const QString& scenario,
@@ -196,15 +166,6 @@ QString TdmDTP::send(const Outgoing& document) try {
     return deliver(document, ubl, record);
 } catch (const Error& error) {
     return sendFailure(kindOf(document.kind).displayName + " Gönderim(SendeDocumentData) hatası : " + error.message());
-}
-
-QString TdmDTP::prepareOffline(TDocumentType kind, SendRecord& record) {
-    const QString problem =
-        RenderEDocumentPdf(offlineCopyOf(kind, UID), eDocumentPath(foldersOf(kind).DataOutOffLineFolder));
-    if (!problem.isEmpty())
-        return sendFailure(problem);
-    record.markOffline(UID);
-    return Sent;
 }
 
 QString TdmDTP::deliver(const Outgoing& document, const QByteArray& ubl, SendRecord& record) {

@@ -51,21 +51,6 @@ void addAllDispatchUsers(DataSet& list, const despatches::EDespatchCustomerFullL
     }
 }
 
-/// Sorts by taxpayer, and marks each of a taxpayer's mailboxes of a kind but the first.
-void SetBranchFlags(DataSet& list) {
-    list.setSort("vergiTcKimlikNo, rowno");
-    QString previousOfInvoices, previousOfDispatches;
-    for (DataSet& row : list) {
-        QString& previous = row["iseDesPatch"].AsBoolean() ? previousOfDispatches : previousOfInvoices;
-        const QString number = row["vergiTcKimlikNo"].AsString();
-        if (std::exchange(previous, number) == number) {
-            row.Edit();
-            row["subeli"] = true;
-            row.Post();
-        }
-    }
-}
-
 } // namespace
 
 void TdmDTP::addAliases(TDocumentType kind, const QString& taxNo, const QString& startDate) {

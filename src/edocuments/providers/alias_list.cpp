@@ -33,4 +33,18 @@ void AliasList::keepOneChosen() {
     });
 }
 
+void SetBranchFlags(DataSet& list) {
+    list.setSort("vergiTcKimlikNo, rowno");
+    QString previousOfInvoices, previousOfDispatches;
+    for (DataSet& row : list) {
+        QString& previous = row["iseDesPatch"].AsBoolean() ? previousOfDispatches : previousOfInvoices;
+        const QString number = row["vergiTcKimlikNo"].AsString();
+        if (std::exchange(previous, number) == number) {
+            row.Edit();
+            row["subeli"] = true;
+            row.Post();
+        }
+    }
+}
+
 } // namespace kavrel

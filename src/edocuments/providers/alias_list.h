@@ -16,4 +16,7 @@ private:
     bool wasEdited = false;
 };
 
+/// Sorts by taxpayer, and marks each of a taxpayer's mailboxes of a kind but the first (`subeli`).
+void SetBranchFlags(DataSet& list);
+
 } // namespace kavrel

@@ -35,15 +35,18 @@ std::optional<DeskDocuments> deskDocumentsOf(const Component* component) {
     return desk ? std::optional(desk->deskDocuments) : std::nullopt;
 }
 
+/// The class of an integrator whose module is not named by its code.
+QString moduleNameOf(const QString& code) { return code == "EFB" ? "FINANSBANK" : code; }
+
 ProviderModule CreateDocumentModule(const QString& providerName, const Component* user) {
-    const auto code =
-        std::ranges::find_if(IntegratorCodes, [&](const QString& one) { return providerName.contains(one); });
-    const auto found = code == IntegratorCodes.end() ? moduleClasses().end() : moduleClasses().find("TDM" + *code);
+    static const QStringList codes = IntegratorCodes + QStringList{"EFB"};
+    const auto code = std::ranges::find_if(codes, [&](const QString& one) { return providerName.contains(one); });
+    const auto found = code == codes.end() ? moduleClasses().end() : moduleClasses().find("TDM" + moduleNameOf(*code));
     if (found == moduleClasses().end())
         return nullptr;
 
     ProviderModule module = found->second();
-    module->Name = "dm" + *code;
+    module->Name = "dm" + moduleNameOf(*code);
     module->OwnerDesk = deskDocumentsOf(user).value_or(DeskDocuments{});
     module->DocDirection = module->OwnerDesk.direction;
     return module;

@@ -1,9 +1,13 @@
 // What a module offers integrators' modules and the desks besides building documents.
 #include "core/data/conditions.h"
+#include "core/messages/dialogs.h"
 #include "core/session/session.h"
+#include "core/session/workstation.h"
 #include "edocuments/incoming/document_viewer.h"
 #include "edocuments/providers/provider_module.h"
 #include "edocuments/rendering/pdf_window.h"
+#include "edocuments/rendering/rendering.h"
+#include "edocuments/sending/send_record.h"
 #include "platform/os/files.h"
 #include "platform/os/paths.h"
 
@@ -20,11 +24,46 @@ TdataModuleDocument::TdataModuleDocument() {
     tmpHataliSonuc.with({{"SONUCKODU", ftString, 10}, {"ACIKLAMA", ftString, 200}}).Open();
 }
 
-std::unique_ptr<soap::Client> TdataModuleDocument::GeteDocLink(const QString& nameSpace, soap::Version version) {
-    auto client = std::make_unique<soap::Client>(soap::Binding{WSUrl, nameSpace, version, timeoutMilliseconds});
+std::unique_ptr<soap::Client> TdataModuleDocument::GeteDocLink(const QString& nameSpace, soap::Version version,
+                                                               soap::Style style, soap::Action action) {
+    auto client = std::make_unique<soap::Client>(soap::Binding{
+        .address = WSUrl,
+        .nameSpace = nameSpace,
+        .version = version,
+        .timeoutMilliseconds = timeoutMilliseconds,
+        .style = style,
+        .action = action,
+    });
     client->OnRequest +=
         [this](const QString& operation, const QByteArray& request) { SaveSOAPRequest(operation, request); };
     return client;
+}
+
+QString offlineCopyOf(TDocumentType kind, const QString& uuid) {
+    return eDocumentPath(foldersOf(kind).XmlOutOffLineFolder, uuid + ".xml");
+}
+
+bool isSendingSwitchedOff() {
+    if (FindParamIndex("/NOSEND") < 0)
+        return false;
+    MsgUyar("/NOSEND parametresi gönderimi Engelledi.");
+    return true;
+}
+
+QString TdataModuleDocument::prepareOffline(TDocumentType kind, SendRecord& record) {
+    const QString problem =
+        RenderEDocumentPdf(offlineCopyOf(kind, UID), eDocumentPath(foldersOf(kind).DataOutOffLineFolder));
+    if (!problem.isEmpty())
+        return sendFailure(problem);
+    record.markOffline(UID);
+    return "ok";
+}
+
+QString TdataModuleDocument::savedIncomingListFile(TDocumentType kind, bool ofDesk) const {
+    return eDocumentPath(foldersOf(kind).SorgulaFolder, QString("%1_GelenBelgeler_%2_%3_%4.xml")
+                                                            .arg(GetWindowsUserName(), session().CompanyIdText(),
+                                                                 ofDesk ? Provider->Provider : QString(),
+                                                                 QString::number(ofDesk ? Provider->UNIID : 0)));
 }
 
 void TdataModuleDocument::SaveSOAPRequest(const QString& operation, const QByteArray& request) {

@@ -8,6 +8,8 @@
 
 namespace kavrel {
 
+class SendRecord;
+
 /// The base of every integrator's module: all that does not depend on the integrator. A module overrides the two
 /// send operations, which first call the base's to open the document, then a packager, and then send.
 class TdataModuleDocument : public Component, public IeDocumentIntf, public DocumentTables, public IncomingLists {
@@ -68,11 +70,19 @@ public:
     /// Of the invoice or dispatch with this UUID: "KABUL" or "RED", and the answer's text.
     void UpdateDocumentStatus(const QString& uuid, const QString& status, const QString& text, TDocumentType kind);
 
+    /// Renders the document that `MakeDocumentUBL` saved for later to PDF, and marks it as prepared: "ok", or what
+    /// went wrong.
+    QString prepareOffline(TDocumentType kind, SendRecord& record);
+    /// The incoming list that the desk keeps of the provider, or of none.
+    QString savedIncomingListFile(TDocumentType kind, bool ofDesk) const;
+
     // Services
 
     /// A client of the service at `WSUrl`, through the workstation's proxy, whose requests are captured.
     /// It must not outlive the module.
-    std::unique_ptr<soap::Client> GeteDocLink(const QString& nameSpace, soap::Version version = soap::Version::Soap11);
+    std::unique_ptr<soap::Client> GeteDocLink(const QString& nameSpace, soap::Version version = soap::Version::Soap11,
+                                              soap::Style style = soap::Style::Wrapped,
+                                              soap::Action action = soap::Action::NamespaceAndOperation);
     void SaveSOAPRequest(const QString& operation, const QByteArray& request);
 
     /// Finds the current account of the seller in `qSatici_`, and leaves that row being edited.
@@ -113,6 +123,11 @@ public:
     TupMemoryData tmpBaslik, tmpDetay; ///< without fields; for a module's own use
     TupMemoryData tmpHataliSonuc;
 };
+
+/// Where a document prepared to be sent later keeps its UBL.
+QString offlineCopyOf(TDocumentType kind, const QString& uuid);
+/// Whether the program was started not to send, which it then says.
+bool isSendingSwitchedOff();
 
 /// `ReturnErrorCode` for a document that the integrator already has.
 inline const QString AlreadySentCode = "11048";

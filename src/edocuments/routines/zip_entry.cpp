@@ -15,9 +15,10 @@ QByteArray readZipEntry(const QByteArray& archive, const QString& name, qsizetyp
         zip_source_free(source);
         throw Error("Zip dosyası açılamadı.");
     }
-    const std::unique_ptr<zip_file_t, decltype(&zip_fclose)> entry(zip_fopen(zip.get(), name.toUtf8(), 0), &zip_fclose);
+    const std::unique_ptr<zip_file_t, decltype(&zip_fclose)> entry(
+        name.isEmpty() ? zip_fopen_index(zip.get(), 0, 0) : zip_fopen(zip.get(), name.toUtf8(), 0), &zip_fclose);
     if (!entry)
-        throw Error("Zip dosyasında " + name + " yok.");
+        throw Error(name.isEmpty() ? QString("Zip dosyası boş.") : "Zip dosyasında " + name + " yok.");
 
     // The size that the archive states is not believed.
     QByteArray content;

@@ -3,6 +3,9 @@
 #include "core/data/conditions.h"
 #include "core/data/queries.h"
 #include "core/data/transactions.h"
+#include "core/documents/document_kinds.h"
+
+#include <QHash>
 
 namespace kavrel {
 namespace {
@@ -33,6 +36,23 @@ int update(const QString& table, const Assignments& assignments, const QString& 
 }
 
 } // namespace
+
+QString holderOfNumber(TDocumentType type, int receiptId, const QString& number) {
+    static const QHash<int, QString> names{{kind::SalesInvoice, "Satış Faturası"},
+                                           {kind::PurchaseReturn, "Satınalma İade Faturası"},
+                                           {kind::SalesDispatch, "Satış İrsaliyesi"},
+                                           {kind::PurchaseReturnDispatch, "Satınalma İade İrsaliyesi"}};
+    const EDocumentKind& columns = kindOf(type);
+    const TupQuery holder(QString("SELECT TRANSTYPE, RECEIPTID FROM %1 WHERE %2 AND DOCUMENTNO = :NO AND %3 <> '' "
+                                  "AND NOT (%4 AND RECEIPTID = :ID)")
+                              .arg(columns.table, CompanyCond(),
+                                   type == dteDespatch ? columns.uuidColumn : columns.envelopeColumn, PeriodCond()),
+                          number, receiptId);
+    if (holder.IsEmpty())
+        return {};
+    return "\r\n(İlgili Fiş Ref. : " + holder["RECEIPTID"].AsString() + "," +
+           names.value(holder["TRANSTYPE"].AsInteger()) + ")";
+}
 
 QString sendFailure(const QString& reason) { return FailureMark + ' ' + reason; }
 
@@ -95,8 +115,10 @@ void SendRecord::markSent(const Acceptance& acceptance) {
     update(columns_.table, assignments, row());
 }
 
-void SendRecord::storeState(int code, const QString& text, bool lost) {
-    Assignments assignments{{columns_.stateColumn, QString::number(code)},
+void SendRecord::storeState(int code, const QString& text, bool lost) { storeState(QString::number(code), text, lost); }
+
+void SendRecord::storeState(const QString& state, const QString& text, bool lost) {
+    Assignments assignments{{columns_.stateColumn, state.left(StateLength)},
                             {columns_.stateTextColumn, text.left(StateTextLength)}};
     if (lost)
         assignments.insert(assignments.end(), {{columns_.uuidColumn, ""}, {columns_.envelopeColumn, ""}});

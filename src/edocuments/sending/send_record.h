@@ -10,6 +10,9 @@ inline const QString UnansweredState = "YANITSIZ";
 /// What marks the result of a send as a failure.
 inline const QString FailureMark = "* Hata:";
 QString sendFailure(const QString& reason);
+
+/// A line that names the company's other document that went out under this number; empty without one.
+QString holderOfNumber(TDocumentType type, int receiptId, const QString& number);
 bool isSendFailure(const QString& result);
 
 /// The columns of a stored document that say whether it went out, and the only steps that change them.
@@ -26,6 +29,7 @@ public:
     bool isUnanswered() const { return !uuid_.isEmpty() && state_ == UnansweredState; }
     const QString& uuid() const { return uuid_; }
     const QString& number() const { return number_; }
+    const QString& envelope() const { return envelope_; }
 
     /// Both raise when the document has changed hands since it was read; `claim` also inside a transaction.
     void markOffline(const QString& uuid);
@@ -42,6 +46,8 @@ public:
 
     /// What the integrator says of it later. A `lost` document counts as unsent again.
     void storeState(int code, const QString& text, bool lost);
+    /// The same for an integrator whose states are words.
+    void storeState(const QString& state, const QString& text, bool lost);
 
 private:
     void takeOver(const QString& uuid, const QString& state, const QString& envelope);

@@ -2,6 +2,9 @@
 
 #include "core/settings/proxy.h"
 #include <QRegularExpression>
+#include <QUuid>
+
+#include <libxml/tree.h>
 
 #include <curl/curl.h>
 
@@ -12,13 +15,36 @@ using Kind = CallError::Kind;
 
 constexpr qsizetype LargestReply = 512 * 1024 * 1024;
 
+const QString Security = "http://docs.oasis-open.org/wss/2004/01/oasis-200401-wss-wssecurity-secext-1.0.xsd";
+const QString SecurityUtility = "http://docs.oasis-open.org/wss/2004/01/oasis-200401-wss-wssecurity-utility-1.0.xsd";
+const QString PlainPassword =
+    "http://docs.oasis-open.org/wss/2004/01/oasis-200401-wss-username-token-profile-1.0#PasswordText";
+
 XmlDocument emptyEnvelope(const Binding& binding, const QString& operation) {
     const QString soap = binding.version == Version::Soap12 ? "http://www.w3.org/2003/05/soap-envelope"
                                                             : "http://schemas.xmlsoap.org/soap/envelope/";
+    // A prefix keeps the members of a bare request out of the service's namespace.
+    const QString element =
+        binding.style == Style::Bare ? QString("<ns:%1 xmlns:ns=\"%2\"/>") : QString("<%1 xmlns=\"%2\"/>");
     return XmlDocument(
-        QString(R"(<soap:Envelope xmlns:soap="%1"><soap:Body><%2 xmlns="%3"/></soap:Body></soap:Envelope>)")
-            .arg(soap, operation, binding.nameSpace.toHtmlEscaped())
+        QString(R"(<soap:Envelope xmlns:soap="%1"><soap:Header/><soap:Body>%2</soap:Body></soap:Envelope>)")
+            .arg(soap, element.arg(operation, binding.nameSpace.toHtmlEscaped()))
             .toUtf8());
+}
+
+void writeToken(XmlNode header, const UsernameToken& token) {
+    const XmlNode security = header.add("Security");
+    xmlNs* wsse = xmlNewNs(security.raw(), reinterpret_cast<const xmlChar*>(Security.toUtf8().constData()),
+                           reinterpret_cast<const xmlChar*>("wsse"));
+    xmlSetNs(security.raw(), wsse);
+    xmlNs* wsu = xmlNewNs(security.raw(), reinterpret_cast<const xmlChar*>(SecurityUtility.toUtf8().constData()),
+                          reinterpret_cast<const xmlChar*>("wsu"));
+    const XmlNode usernameToken = security.add("wsse:UsernameToken");
+    xmlSetNsProp(usernameToken.raw(), wsu, reinterpret_cast<const xmlChar*>("Id"),
+                 reinterpret_cast<const xmlChar*>(
+                     ("SecurityToken-" + QUuid::createUuid().toString(QUuid::WithoutBraces)).toUtf8().constData()));
+    usernameToken.add("wsse:Username", token.user);
+    usernameToken.add("wsse:Password", token.password).setAttribute("Type", PlainPassword);
 }
 
 void blankSecrets(XmlNode element) {
@@ -37,9 +63,13 @@ size_t collect(char* bytes, size_t, size_t count, void* target) {
 
 } // namespace
 
-void Client::exchange(const QString& operation, const std::function<void(XmlNode)>& fill,
+void Client::exchange(const QString& operation, const QString& replyName, const std::function<void(XmlNode)>& fill,
                       const std::function<void(XmlNode)>& take) {
     const XmlDocument request = emptyEnvelope(binding, operation);
+    if (usernameToken)
+        writeToken(request.root()["Header"], *usernameToken);
+    else
+        request.root()["Header"].remove();
     fill(request.root()["Body"][operation]);
     const QByteArray envelope = "<?xml version=\"1.0\" encoding=\"utf-8\"?>\n" + request.toBytes();
     if (OnRequest.assigned()) {
@@ -48,14 +78,20 @@ void Client::exchange(const QString& operation, const std::function<void(XmlNode
     }
 
     const QByteArray answer = post(operation, envelope);
+    if (OnReply.assigned())
+        OnReply(operation, answer);
     try {
         const XmlDocument reply(answer);
         const XmlNode body = reply.root()["Body"];
-        if (const XmlNode fault = body["Fault"])
-            throw CallError(Kind::Fault, (fault["faultstring"].text() + fault["Reason/Text"].text()).trimmed());
-        const XmlNode result = body[operation + "Response"][operation + "Result"];
-        if (!result)
-            throw Error(operation + "Result yok.");
+        if (const XmlNode fault = body["Fault"]) {
+            const QString reason = (fault["faultstring"].text() + fault["Reason/Text"].text()).trimmed();
+            throw CallError(Kind::Fault, reason.isEmpty() ? fault["detail"].text().trimmed() : reason);
+        }
+        const bool bare = binding.style == Style::Bare;
+        const QString name = bare ? replyName : operation + "Response";
+        const XmlNode result = bare ? body[name] : body[name][operation + "Result"];
+        if (!result || (bare && !body.children().empty() && body.children().front().name() != name))
+            throw Error((bare ? name : operation + "Result") + " yok.");
         take(result);
     } catch (const CallError&) {
         throw;
@@ -66,7 +102,10 @@ void Client::exchange(const QString& operation, const std::function<void(XmlNode
 
 QByteArray Client::post(const QString& operation, const QByteArray& envelope) const {
     const QString prefix = binding.actionPrefix.isEmpty() ? binding.nameSpace : binding.actionPrefix;
-    const QByteArray action = '"' + (prefix + operation).simplified().toUtf8() + '"';
+    const QString named = binding.action == Action::None        ? QString()
+                          : binding.action == Action::Operation ? operation
+                                                                : (prefix + operation).simplified();
+    const QByteArray action = '"' + named.toUtf8() + '"';
     const QByteArrayList lines =
         binding.version == Version::Soap12
             ? QByteArrayList{"Content-Type: application/soap+xml; charset=utf-8; action=" + action}

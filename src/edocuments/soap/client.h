@@ -4,9 +4,28 @@
 #include "platform/data/event.h"
 #include "platform/sql/error.h"
 
+#include <optional>
+
 namespace kavrel::soap {
 
 enum class Version { Soap11, Soap12 };
+
+/// How a request and its reply stand in the body.
+enum class Style {
+    /// An element named as the operation, in the service's namespace, holds the members; the reply's
+    /// `<operation>Response/<operation>Result` holds the result.
+    Wrapped,
+    /// The request record is the body's element, named as the record, and the reply is the element named as its
+    /// type; only these two are in the service's namespace, their members are in none.
+    Bare,
+};
+
+/// What the SOAP action names.
+enum class Action {
+    NamespaceAndOperation, ///< `actionPrefix`, or else the namespace, followed by the operation
+    Operation,             ///< the request's element name alone
+    None,                  ///< an empty action
+};
 
 struct Binding {
     QString address;
@@ -15,6 +34,13 @@ struct Binding {
     int timeoutMilliseconds = 200'000;
     /// What the SOAP action puts before the operation's name; empty takes the namespace.
     QString actionPrefix = {};
+    Style style = Style::Wrapped;
+    Action action = Action::NamespaceAndOperation;
+};
+
+/// A user name token of WS-Security in the header of every request, for services that log in by request.
+struct UsernameToken {
+    QString user, password;
 };
 
 /// A call that gave no result.
@@ -39,27 +65,37 @@ public:
     /// Raises `CallError`.
     template <Record Request>
     typename Request::Reply call(const Request& request) {
-        typename Request::Reply reply{};
+        using Reply = typename Request::Reply;
+        Reply reply{};
+        QString replyName;
+        if constexpr (Record<Reply>)
+            replyName = Reply::recordName;
         exchange(
-            Request::recordName, [&](XmlNode body) { write(body, request); },
+            Request::recordName, replyName, [&](XmlNode body) { write(body, request); },
             [&](XmlNode result) {
                 // Members that are missing read as their defaults, and a record of nothing else as a success.
-                if (Record<typename Request::Reply> && result.children().empty())
+                if (binding.style == Style::Wrapped && Record<Reply> && result.children().empty())
                     throw Error(result.name() + " boş.");
                 read(result, reply);
             });
         return reply;
     }
 
+    /// Every request carries it from now on.
+    void useToken(UsernameToken token) { usernameToken = std::move(token); }
+
     /// With the operation and its request before it is sent. Passwords and tickets are blanked out.
     Event<const QString&, const QByteArray&> OnRequest;
+    /// With the operation and the answer as it came, whatever it holds.
+    Event<const QString&, const QByteArray&> OnReply;
 
 private:
-    void exchange(const QString& operation, const std::function<void(XmlNode)>& fill,
+    void exchange(const QString& operation, const QString& replyName, const std::function<void(XmlNode)>& fill,
                   const std::function<void(XmlNode)>& take);
     QByteArray post(const QString& operation, const QByteArray& envelope) const;
 
     Binding binding;
+    std::optional<UsernameToken> usernameToken;
 };
 
 } // namespace kavrel::soap

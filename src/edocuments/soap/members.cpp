@@ -16,8 +16,28 @@ void require(bool valid, XmlNode element) {
 
 QStringList listedNames(const char* names) { return QString(names).remove(' ').split(','); }
 
+QString wireName(const QString& memberName) { return memberName.endsWith('_') ? memberName.chopped(1) : memberName; }
+
+bool isAttribute(const char* attributeNames, const QString& memberName) {
+    return *attributeNames && listedNames(attributeNames).contains(memberName);
+}
+
+QString textOf(const std::function<void(XmlNode)>& write) {
+    const XmlDocument scratch("<a/>");
+    write(scratch.root());
+    return scratch.root().text();
+}
+
+void readText(const QString& text, const std::function<void(XmlNode)>& read) {
+    const XmlDocument scratch("<a/>");
+    read(scratch.root().setText(text));
+}
+
 int valueIndex(const char* names, XmlNode element) {
-    const qsizetype index = listedNames(names).indexOf(element.text().trimmed());
+    QStringList values = listedNames(names);
+    for (QString& value : values)
+        value = wireName(value);
+    const qsizetype index = values.indexOf(element.text().trimmed());
     require(index >= 0, element);
     return static_cast<int>(std::max<qsizetype>(index, 0));
 }
@@ -31,6 +51,14 @@ void write(XmlNode element, const QByteArray& bytes) { element.setText(bytes.toB
 
 void write(XmlNode element, const QDateTime& moment) {
     element.setText(moment.isValid() ? moment.toString(Qt::ISODate) : "0001-01-01T00:00:00");
+}
+
+void write(XmlNode element, QDate date) { element.setText(date.toString(Qt::ISODate)); }
+
+void read(XmlNode element, QDate& date) {
+    // A date may come with a zone after it: "2026-03-05+03:00".
+    date = QDate::fromString(element.text().trimmed().left(10), Qt::ISODate);
+    require(date.isValid(), element);
 }
 
 void read(XmlNode element, QString& text) { text = element.text(); }

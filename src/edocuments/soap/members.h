@@ -7,11 +7,16 @@
 //         QString Key, Value;
 //         SOAP_RECORD(InvoiceOption, index, Key, Value)
 //     };
+//
+// A member that the service may leave out is a `std::optional`: it is written only when it holds a value, and holds
+// one after reading only when the element was there. A member named `Text` is the element's own text, the members
+// that `SOAP_ATTRIBUTES` names are its attributes, and a trailing "_" of a member's name is not written ("TO_").
 
 #include "edocuments/xml/xml_document.h"
 
 #include <QDateTime>
 #include <QStringList>
+#include <optional>
 #include <tuple>
 
 #define SOAP_RECORD(Type, ...)                                                                                         \
@@ -19,6 +24,9 @@
     static constexpr const char* memberNames = #__VA_ARGS__;                                                           \
     auto members() { return std::tie(__VA_ARGS__); }                                                                   \
     auto members() const { return std::tie(__VA_ARGS__); }
+
+/// Of a record whose element carries some of its members as attributes: `SOAP_ATTRIBUTES(vkn, alias)`.
+#define SOAP_ATTRIBUTES(...) static constexpr const char* attributeNames = #__VA_ARGS__;
 
 /// An enumeration that travels as the names of its values.
 #define SOAP_ENUM(Type, ...)                                                                                           \
@@ -33,8 +41,28 @@ concept Record = requires { T::memberNames; };
 template <class T>
 concept Enumeration = std::is_enum_v<T>;
 
+/// A list whose items follow one another inside the record, each under the member's name, with no element around
+/// them. `Repeated<T, AnyName>` takes every child of the record, whatever its name: a reply that is nothing but a list.
+enum ItemNames { MemberName, AnyName };
+template <class T, ItemNames names = MemberName>
+struct Repeated : std::vector<T> {
+    using std::vector<T>::vector;
+    static constexpr bool anyName = names == AnyName;
+};
+
+template <class T>
+struct IsRepeated : std::false_type {};
+template <class T, ItemNames names>
+struct IsRepeated<Repeated<T, names>> : std::true_type {};
+template <class T>
+struct IsOptional : std::false_type {};
+template <class T>
+struct IsOptional<std::optional<T>> : std::true_type {};
+
 /// "a, b" as a list.
 QStringList listedNames(const char* names);
+/// The name under which a member or a value travels: without a trailing "_".
+QString wireName(const QString& memberName);
 int valueIndex(const char* names, XmlNode element);
 
 // Each `write` fills an element. Each `read` raises for a text of the wrong kind, and takes a missing element as empty.
@@ -46,6 +74,7 @@ void write(XmlNode element, bool flag);
 void write(XmlNode element, double number);
 void write(XmlNode element, const QDateTime& moment);
 void write(XmlNode element, const QByteArray& bytes);
+void write(XmlNode element, QDate date);
 
 void read(XmlNode element, QString& text);
 void read(XmlNode element, int& number);
@@ -54,10 +83,11 @@ void read(XmlNode element, bool& flag);
 void read(XmlNode element, double& number);
 void read(XmlNode element, QDateTime& moment);
 void read(XmlNode element, QByteArray& bytes);
+void read(XmlNode element, QDate& date);
 
 template <Enumeration T>
 void write(XmlNode element, T value) {
-    element.setText(listedNames(valueNames(value))[static_cast<int>(value)]);
+    element.setText(wireName(listedNames(valueNames(value))[static_cast<int>(value)]));
 }
 
 template <Enumeration T>
@@ -69,6 +99,35 @@ template <class T>
 void write(XmlNode element, const std::vector<T>& items);
 template <class T>
 void read(XmlNode element, std::vector<T>& items);
+template <Record T>
+void write(XmlNode element, const T& record);
+template <Record T>
+void read(XmlNode element, T& record);
+
+template <class T>
+void write(XmlNode element, const std::optional<T>& value) {
+    if (value)
+        write(element, *value);
+}
+template <class T>
+void read(XmlNode element, std::optional<T>& value) {
+    if (element)
+        read(element, value.emplace());
+}
+
+/// How a member is written as an attribute: the text that its element would hold.
+QString textOf(const std::function<void(XmlNode)>& write);
+void readText(const QString& text, const std::function<void(XmlNode)>& read);
+
+bool isAttribute(const char* attributeNames, const QString& memberName);
+
+template <class T>
+constexpr const char* attributesOf() {
+    if constexpr (requires { T::attributeNames; })
+        return T::attributeNames;
+    else
+        return "";
+}
 
 /// Calls `visit(name, member)` for each member.
 template <class T, class Visit>
@@ -82,18 +141,57 @@ void eachMember(T& record, Visit visit) {
 template <Record T>
 void write(XmlNode element, const T& record) {
     eachMember(record, [&](const QString& name, const auto& member) {
+        using Member = std::decay_t<decltype(member)>;
+        if constexpr (IsOptional<Member>::value) {
+            if (!member)
+                return;
+        }
+        if (name == "Text")
+            return write(element, member);
+        if (isAttribute(attributesOf<T>(), name)) {
+            element.setAttribute(wireName(name), textOf([&](XmlNode scratch) { write(scratch, member); }));
+            return;
+        }
+        if constexpr (IsRepeated<Member>::value) {
+            for (const auto& item : member) {
+                if constexpr (Member::anyName && Record<std::decay_t<decltype(item)>>)
+                    write(element.add(item.recordName), item);
+                else
+                    write(element.add(wireName(name)), item);
+            }
+            return;
+        }
         if constexpr (
             requires { member.size(); } && !requires { typename T::Reply; }) {
             if (member.size() == 0)
                 return;
         }
-        write(element.add(name), member);
+        write(element.add(wireName(name)), member);
     });
 }
 
 template <Record T>
 void read(XmlNode element, T& record) {
-    eachMember(record, [&](const QString& name, auto& member) { read(element[name], member); });
+    eachMember(record, [&](const QString& name, auto& member) {
+        using Member = std::decay_t<decltype(member)>;
+        if (name == "Text") {
+            if constexpr (IsOptional<Member>::value)
+                member.emplace();
+            readText(element.text(), [&](XmlNode scratch) { read(scratch, member); });
+        } else if (isAttribute(attributesOf<T>(), name)) {
+            const QString value = element.attribute(wireName(name));
+            if constexpr (IsOptional<Member>::value) {
+                if (value.isEmpty())
+                    return;
+            }
+            readText(value, [&](XmlNode scratch) { read(scratch, member); });
+        } else if constexpr (IsRepeated<Member>::value) {
+            for (const XmlNode child : element.children(Member::anyName ? QString() : wireName(name)))
+                read(child, member.emplace_back());
+        } else {
+            read(element[wireName(name)], member);
+        }
+    });
 }
 
 template <class T>

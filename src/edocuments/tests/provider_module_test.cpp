@@ -25,7 +25,6 @@ using testing::ThrowsMessage;
 struct PlainModule : TdataModuleDocument {
     int LoadEkleBelge(const QString& file, Component*) override { return UBLDocumentReader(file, dteInvoice); }
 };
-const RegisterProviderModule<PlainModule> registered("TdmEDM");
 
 struct IncomingInvoiceDesk : Component, EDocumentDesk {
     IncomingInvoiceDesk() { deskDocuments = {dteInvoice, edocIn}; }
@@ -44,9 +43,14 @@ QStringList listed(const DataSet& table, const QStringList& fields) {
 
 class Providers : public EDocumentTest {
 protected:
+    /// What the base does alone, on an account at some integrator.
     static ProviderModule newModule() {
         addIntegrator("EDM");
-        return CreateEProviderModule(nullptr);
+        const ProviderRef provider = GetDefaultEProvider(dteInvoice);
+        ProviderModule module = std::make_unique<PlainModule>();
+        module->SetProviderAyarlar(provider, {});
+        module->Provider = provider;
+        return module;
     }
     static int sale() {
         return StoredDocument(101, {{"ACTID", firm::Customer}, {"DESCRIPTION", "Elden"}},
@@ -92,7 +96,8 @@ TEST_F(Providers, TheFactoryGoesByTheName) {
     EXPECT_EQ(module->DocDirection, edocIn);
     EXPECT_EQ(module->ProviderEArsiv(), archive);
     EXPECT_EQ(eDocumentAuthorization(dteInvoice) + '|' + eDocumentAuthorization(dteArchiveInvoice), "bilet|");
-    EXPECT_THROW(module->CheckEArchiveInvoiceState(1), Error);
+    EXPECT_EQ(QString(module->Name), "dmEDM");
+    EXPECT_THROW(module->UBLToXML("gelen.xml", "tablo.xml"), Error);
 
     EXPECT_THAT(module->eMsgAnalysis("... tekrar göndermeye çalıştınız", {{"U1", "N1"}}, false).toStdString(),
                 HasSubstr("UUID=U1 ID=N1 için"));

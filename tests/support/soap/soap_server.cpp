@@ -55,6 +55,10 @@ SoapServer::Answer SoapServer::result(const QString& operation, const QString& c
             QString(R"(<%1Response xmlns="urn:test/"><%1Result>%2</%1Result></%1Response>)").arg(operation, content))};
 }
 
+SoapServer::Answer SoapServer::bare(const QString& name, const QString& content) {
+    return {200, envelope(QString(R"(<ns2:%1 xmlns:ns2="urn:test/">%2</ns2:%1>)").arg(name, content))};
+}
+
 SoapServer::Answer SoapServer::fault(const QString& reason) {
     return {500, envelope("<s:Fault><faultcode>s:Server</faultcode><faultstring>" + reason.toHtmlEscaped() +
                           "</faultstring></s:Fault>")};

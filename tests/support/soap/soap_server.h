@@ -39,9 +39,23 @@ public:
             return Answer{200, answer.toBytes()};
         });
     }
+    /// The same for a service whose request and reply are the body's elements themselves.
+    template <class Operation>
+    void onBare(std::function<typename Operation::Reply(const Operation&)> reply) {
+        handle(Operation::recordName, [reply](XmlNode element) {
+            Operation request;
+            soap::read(element, request);
+            const QString name = Operation::Reply::recordName;
+            const XmlDocument answer(bare(name, {}).body);
+            soap::write(answer.root()["Body"][name], reply(request));
+            return Answer{200, answer.toBytes()};
+        });
+    }
     void answerWith(const QString& operation, const Answer& answer);
 
     static Answer result(const QString& operation, const QString& content);
+    /// A bare reply: `content` inside the element `name`.
+    static Answer bare(const QString& name, const QString& content);
     static Answer fault(const QString& reason);
     static Answer silence() { return {0, {}}; }
 

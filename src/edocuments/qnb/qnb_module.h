@@ -1,0 +1,69 @@
+#pragma once
+
+#include "edocuments/providers/provider_module.h"
+#include "edocuments/qnb/connector_messages.h"
+
+namespace kavrel {
+
+class SendRecord;
+
+/// The module of QNB Finansbank, whose code is "EFB": e-invoices go to its connector service, e-archive invoices to
+/// its e-archive service. Every request carries the account's user name and password; there is no session.
+class TdmFINANSBANK : public TdataModuleDocument {
+public:
+    // qnb_sending.cpp
+    QString SendeDocumentData(int receiptId, const QString& receiverTaxNo, const QString& alias,
+                              const QString& scenario, TDocumentType kind, bool offline) override;
+    QString SendEArchiveData(int receiptId, const QString& scenario, bool offline, const QString& existingEttn,
+                             TDocumentType kind) override;
+    QString CheckeDocumentState(int receiptId, TDocumentType kind) override;
+    QString CheckEArchiveInvoiceState(int) override { return "Bu provider'da geçerli değildir!"; }
+    /// What the connector knows of a sent document, by the identifier that sending gave it. 0 when it answered,
+    /// 15 for a fault of the service.
+    int GidenFaturaSorgula(const QString& belgeOid, rSorguYaniti& answer);
+    QString CheckEnvelopeState(int) { return {}; }
+    QString CancelInvoice(const QString&) { return {}; }
+    QString SendInvoiceAsEmail(const QString&, const QString&, const QString&, const QString&) override { return {}; }
+
+    // qnb_incoming.cpp
+    int GetAvailableDocsByDate(const QDateTime& from, const QDateTime& to, Component* desk) override;
+    QString GeteDocument(const QString& uuid, const QString& file, const QDateTime& from, const QDateTime& to,
+                         Component* desk) override;
+    /// `direction` "OUTBOUND" asks for a sent invoice by the identifier that sending gave it.
+    int GetPDF(const QString& uuid, const QString& file, const QString& direction, TDocumentType kind) override;
+    int GetGidenPDF(const QString&, const QString&) override { return -1; }
+    /// The PDF of a sent invoice into the outgoing data folder, and its UBL into `file`.
+    QString GetGidenInvoice(const QString& belgeOid, const QString& file) override;
+    QString GetEArchiveInvoicePDF(const QString& uuid, const QString& file, const QString& type,
+                                  const QString& direction) override;
+    DataSet* GetKullaniciListesi(const QString& taxNo, const QString& startDate, bool reload,
+                                 const TDocumentsType& kinds) override;
+    DataSet* GetCustomerByVN(const QString& taxNo, const TDocumentsType& kinds) override;
+    /// The company's own mailbox: from its settings, or else as the connector registered it.
+    QString GetCompanyEtiket();
+    /// The connector has no answers to received invoices: both say so, and answer nothing.
+    QString AcceptDocument(const QString& uuid, const QString& number, TDocumentType kind) override;
+    QString RejectDocument(const QString& uuid, const QString& reason, const QString& receiverAlias,
+                           const QString& receiverTaxNo, const QString& number, TDocumentType kind) override;
+    int LoadEkleBelge(const QString& file, Component* desk) override;
+
+    /// A call of the connector, or of the e-archive service for `DocumentType` `dteArchiveInvoice`; copies of the
+    /// request and the reply go to the two files, when named.
+    template <class Request>
+    typename Request::Reply call(const Request& request, const QString& beforeFile, const QString& afterFile) {
+        return serviceOf(beforeFile, afterFile)->call(request);
+    }
+
+private:
+    /// The register since the date; with a number, only that taxpayer's rows.
+    DataSet* fillRegister(const QString& startDate, const QString& onlyTaxNo);
+    std::unique_ptr<soap::Client> serviceOf(const QString& beforeFile, const QString& afterFile);
+    QString companyTaxNo() const;
+
+    QString send(int receiptId, TDocumentType kind, const QString& scenario, bool offline, const QString& existingEttn);
+    QString deliver(TDocumentType kind, SendRecord& record, const QByteArray& ubl);
+    QString post(TDocumentType kind, SendRecord& record, const QByteArray& ubl);
+    bool confirmArrival(SendRecord& record);
+};
+
+} // namespace kavrel

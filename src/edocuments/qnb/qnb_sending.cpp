@@ -1,0 +1,282 @@
+#include "core/settings/settings.h"
+#include "edocuments/qnb/earchive_messages.h"
+#include "edocuments/qnb/qnb_module.h"
+#include "edocuments/qnb/qnb_texts.h"
+#include "edocuments/sending/send_record.h"
+#include "platform/data/change_log.h"
+#include "platform/os/files.h"
+
+#include <QCryptographicHash>
+#include <QFile>
+#include <QRegularExpression>
+
+namespace kavrel {
+
+using namespace qnb;
+
+namespace {
+
+const RegisterProviderModule<TdmFINANSBANK> registered("TdmFINANSBANK");
+
+const QString Sent = "ok";
+const QByteArray ByteOrderMark = "\xEF\xBB\xBF";
+/// A processing state: the connector could not process the document.
+constexpr int NotProcessed = 2;
+/// A fault of the service, from `GidenFaturaSorgula`.
+constexpr int ServiceFault = 15;
+
+QString connectorNamespace() { return IniReadString("eBelge", "EFBConnectorNamespace", "urn:efb:connector/"); }
+QString archiveNamespace() { return IniReadString("eBelge", "EFBArchiveNamespace", "urn:efb:earsiv/"); }
+
+/// The settings name the service's description; its service answers at the same address.
+QString endpointOf(const QString& address) {
+    return QString(address).remove(QRegularExpression("\\?wsdl$", QRegularExpression::CaseInsensitiveOption)).trimmed();
+}
+
+QString sorgulaFile(const QString& name) {
+    return eDocumentPath(foldersOf(dteInvoice).SorgulaFolder, name + "_" + GetComputerName() + ".xml");
+}
+
+/// "yyyyMMdd", perhaps with the time after it.
+QDateTime digitsToDateTime(const QString& digits) {
+    const QString padded = digits.trimmed().leftJustified(14, '0').left(14);
+    return QDateTime::fromString(padded, "yyyyMMddHHmmss");
+}
+
+} // namespace
+
+QString TdmFINANSBANK::companyTaxNo() const { return Provider ? Provider->GetTCKVKN() : QString(); }
+
+std::unique_ptr<soap::Client> TdmFINANSBANK::serviceOf(const QString& beforeFile, const QString& afterFile) {
+    const bool archive = DocumentType == dteArchiveInvoice;
+    WSUrl = Provider ? endpointOf(Provider->wsURL) : QString();
+    if (WSUrl.isEmpty())
+        throw Error(archive ? "FB (eArşiv) : Web Servis URL bulunamadı." : "Özel Entegratör Tanımlarınız Eksik");
+    auto client = std::make_unique<soap::Client>(soap::Binding{
+        .address = WSUrl,
+        .nameSpace = archive ? archiveNamespace() : connectorNamespace(),
+        .timeoutMilliseconds = timeoutMilliseconds,
+        .style = soap::Style::Bare,
+        .action = soap::Action::None,
+    });
+    client->useToken({Provider->UserName, Provider->Password});
+    // The copies are for looking into a failure; one that cannot be written must not stop the call.
+    const auto keep = [](const QString& file, const QByteArray& bytes) {
+        try {
+            if (!file.isEmpty())
+                writeFile(file, bytes);
+        } catch (const Error&) {
+        }
+    };
+    client->OnRequest += [=](const QString&, const QByteArray& request) { keep(beforeFile, request); };
+    client->OnReply += [=](const QString&, const QByteArray& reply) { keep(afterFile, reply); };
+    return client;
+}
+
+QString TdmFINANSBANK::SendeDocumentData(int receiptId, const QString&, const QString&, const QString& scenario,
+                                         TDocumentType kind, bool offline) {
+    return send(receiptId, kind == dteArchiveInvoice ? kind : dteInvoice, scenario, offline, {});
+}
+
+QString TdmFINANSBANK::SendEArchiveData(int receiptId, const QString& scenario, bool offline,
+                                        const QString& existingEttn, TDocumentType) {
+    return send(receiptId, dteArchiveInvoice, scenario, offline, existingEttn);
+}
+
+QString TdmFINANSBANK::send(int receiptId, TDocumentType kind, const QString& scenario, bool offline,
+                            const QString& existingEttn) try {
+    DocumentType = kind;
+    FileTag = kindOf(kind).fileTag;
+    UID.clear();
+    if (MakeDocumentQuery(receiptId, scenario, offline, kind).isEmpty())
+        return {};
+
+    SendRecord record(kind, receiptId);
+    if (record.wasSent() || (record.isUnanswered() && offline))
+        return sendFailure("Bu belge daha önce gönderilmiş.");
+    if (record.isUnanswered() && confirmArrival(record))
+        return Sent;
+
+    QByteArray ubl;
+    try {
+        const QString ettn = record.isUnanswered() || existingEttn.isEmpty() ? record.uuid() : existingEttn;
+        ubl = GenerateEDocumentByte_Data(receiptId, scenario, kind, offline, ettn);
+    } catch (const Error& error) {
+        return sendFailure("UBL belge oluşturulamadı. (Hata : " + error.message() + ")");
+    }
+    if (offline)
+        return prepareOffline(kind, record);
+    if (isSendingSwitchedOff())
+        return Sent;
+    return deliver(kind, record, ubl);
+} catch (const Error& error) {
+    return sendFailure("(" + UID + ")\r\n" + error.message());
+}
+
+QString TdmFINANSBANK::deliver(TDocumentType kind, SendRecord& record, const QByteArray& ubl) {
+    record.claim(UID);
+    try {
+        const QString result = post(kind, record, ubl);
+        if (result == Sent && kind == dteArchiveInvoice)
+            QFile::remove(offlineCopyOf(kind, UID));
+        return result;
+    } catch (const soap::CallError& error) {
+        if (error.kind != soap::CallError::Kind::Unanswered) {
+            record.release();
+            throw;
+        }
+        try {
+            if (confirmArrival(record))
+                return Sent;
+        } catch (const soap::CallError&) {
+            // No answer to this either: the send's own error is the one to tell.
+        }
+        throw Error(error.message() +
+                    "\r\nBelge entegratöre ulaşmış olabilir; yeniden düzenlemeden önce durumunu "
+                    "sorgulayın. ETTN : " +
+                    UID);
+    }
+}
+
+QString TdmFINANSBANK::post(TDocumentType kind, SendRecord& record, const QByteArray& ubl) {
+    const QString before = eDocumentPath(foldersOf(kind).XmlOutFolder, UID + "_Before.xml");
+    const QString after = eDocumentPath(foldersOf(kind).XmlOutFolder, UID + "_After.xml");
+    SendRecord::Acceptance accepted;
+    if (kind == dteArchiveInvoice) {
+        const auto reply =
+            call(earchive::faturaOlustur{.input = jsonOf({{"islemId", UID},
+                                                          {"vkn", companyTaxNo()},
+                                                          {"sube", "000000"},
+                                                          {"kasa", "0000"},
+                                                          {"erpKodu", Provider->Corporate},
+                                                          {"goruntuOlusturulsunMu", "0"},
+                                                          {"numaraVerilsinMi", "0"}}),
+                                         .fatura = earchive::belge{.belgeFormati = earchive::belgeFormatiEnum::UBL,
+                                                                   .belgeIcerigi = ubl}},
+                 before, after);
+        if (!reply.return_ || !reply.return_->resultCode)
+            throw soap::CallError(soap::CallError::Kind::Unanswered, "Servisin yanıtında sonuç kodu yok.");
+        const QString code = reply.return_->resultCode->trimmed();
+        if (code != ArchiveSuccess) {
+            record.release();
+            return sendFailure("FB (eArşiv) : Fatura gönderilemedi.\r\rHata Kodu : " + code +
+                               "\rHata Mesajı : " + reply.return_->resultText.value_or(QString()));
+        }
+        QString uuid, number;
+        for (const entry& pair : reply.return_->resultExtra.entries) {
+            if (pair.key == "uuid")
+                uuid = pair.value.value_or(QString()).trimmed();
+            else if (pair.key == "faturaNo")
+                number = pair.value.value_or(QString()).trimmed();
+        }
+        // Without a UUID of its own the service keeps the one it was given.
+        accepted = {uuid.isEmpty() ? UID : uuid, number, uuid.isEmpty() ? UID : uuid};
+    } else {
+        const QByteArray marked = ByteOrderMark + ubl;
+        HashMD5 = QCryptographicHash::hash(marked, QCryptographicHash::Md5).toHex();
+        const auto reply = call(belgeGonderExt{.parametreler =
+                                                   gidenBelgeParametreleri{
+                                                       .belgeHash = HashMD5,
+                                                       .belgeNo = Document->qryBaslik["RECEIPTNO"].AsString(),
+                                                       .belgeTuru = "FATURA_UBL",
+                                                       .belgeVersiyon = "1.2",
+                                                       .erpKodu = Provider->Corporate,
+                                                       .mimeType = "application/xml",
+                                                       .vergiTcKimlikNo = companyTaxNo(),
+                                                       .veri = marked,
+                                                   }},
+                                before, after);
+        const QString oid = reply.belgeOid.value_or(QString()).trimmed();
+        // Without its identifier the invoice can be neither asked for nor fetched.
+        if (oid.isEmpty())
+            throw soap::CallError(soap::CallError::Kind::Unanswered, "Servisin yanıtında belgeOid yok.");
+        accepted = {UID, {}, oid};
+    }
+    try {
+        record.markSent(accepted);
+    } catch (const Error& error) {
+        // The document is at the integrator under its claimed UUID; it must not look unsent.
+        return sendFailure("Belge entegratöre ulaştı, ancak sonucu kaydedilemedi: " + error.message() +
+                           "\r\nBelgeyi yeniden göndermeden önce durumunu sorgulayın. ETTN : " + UID);
+    }
+    return Sent;
+}
+
+bool TdmFINANSBANK::confirmArrival(SendRecord& record) {
+    const QString copy = sorgulaFile("ConfirmArrival_After");
+    try {
+        if (DocumentType == dteArchiveInvoice) {
+            const auto reply = call(
+                earchive::faturaSorgula{.input = jsonOf({{"faturaUuid", record.uuid()}, {"donenBelgeFormati", "3"}})},
+                {}, copy);
+            if (!reply.return_ || reply.return_->resultCode.value_or(QString()).trimmed() != ArchiveSuccess)
+                return false;
+            record.markSent({record.uuid(), {}, record.uuid()});
+            return true;
+        }
+        const auto reply =
+            call(gidenBelgeDurumSorgulaEttn{.vergiTcKimlikNo = companyTaxNo(), .ettn = record.uuid()}, {}, copy);
+        if (!reply.return_ || reply.return_->durum == NotProcessed)
+            return false;
+        record.markSent({record.uuid(), reply.return_->belgeNo.value_or(QString()),
+                         reply.return_->yerelBelgeOid.value_or(QString())});
+        return true;
+    } catch (const soap::CallError& error) {
+        if (error.kind == soap::CallError::Kind::Unanswered)
+            throw;
+        return false; // the service does not know it
+    }
+}
+
+int TdmFINANSBANK::GidenFaturaSorgula(const QString& belgeOid, rSorguYaniti& answer) {
+    try {
+        const auto reply = call(gidenBelgeDurumSorgula{.vergiTcKimlikNo = companyTaxNo(), .belgeOid = belgeOid}, {},
+                                sorgulaFile("GetInvoiceState_After"));
+        if (!reply.return_)
+            throw soap::CallError(soap::CallError::Kind::Unanswered, "Servisin yanıtında belge durumu yok.");
+        const gidenBelgeDurum& state = *reply.return_;
+        answer.belgeNo = state.belgeNo.value_or(QString());
+        answer.aciklama = state.aciklama.value_or(QString());
+        answer.alimTarihi = digitsToDateTime(state.alimTarihi.value_or(QString()));
+        answer.durum = state.durum;
+        answer.gonderimDurumu = state.gonderimDurumu;
+        answer.gonderimCevabiKodu = state.gonderimCevabiKodu;
+        answer.yanitDurumu = state.yanitDurumu;
+        return 0;
+    } catch (const soap::CallError& error) {
+        if (error.kind != soap::CallError::Kind::Fault)
+            throw;
+        ReturnMessage = error.message();
+        return ServiceFault;
+    }
+}
+
+QString TdmFINANSBANK::CheckeDocumentState(int receiptId, TDocumentType kind) {
+    if (kind != dteInvoice)
+        return "Bu provider'da geçerli değildir!";
+    DocumentType = dteInvoice;
+    try {
+        SendRecord record(kind, receiptId);
+        if (record.envelope().trimmed().isEmpty())
+            return "Hata : Belge entegratöre gönderilmemiş, ya da gönderim sonucu alınamamış.";
+        rSorguYaniti answer;
+        if (GidenFaturaSorgula(record.envelope(), answer) == ServiceFault)
+            return "Hata : " + ReturnMessage;
+        if (answer.gonderimCevabiDetayi.isEmpty())
+            answer.gonderimCevabiDetayi = SendStateText(answer.gonderimDurumu);
+        const QString summary = (answer.gonderimCevabiDetayi + " " + answer.yanitGonderimCevabiDetayi).trimmed();
+        if (record.isUnanswered() || !answer.belgeNo.trimmed().isEmpty())
+            record.markSent(
+                {record.uuid(), answer.belgeNo.trimmed(), record.envelope(), QString::number(answer.durum)});
+        record.storeState(answer.durum, summary, false);
+        return QStringList{"Durumu         : " + DocumentStateText(answer.durum),
+                           "Gönderi Durumu : " + SendStateText(answer.gonderimDurumu),
+                           "Yanıt Durumu   : " + AnswerStateText(answer.yanitDurumu),
+                           "Açıklama       : " + answer.aciklama, "Cevap Özeti   : " + summary}
+            .join("\r\n");
+    } catch (const Error& error) {
+        return "Hata : " + error.message();
+    }
+}
+
+} // namespace kavrel

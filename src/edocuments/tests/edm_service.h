@@ -1,0 +1,140 @@
+#pragma once
+
+#include "edocuments/edm/despatch_messages.h"
+#include "edocuments/edm/edm_module.h"
+#include "edocuments/edm/invoice_messages.h"
+#include "tests/support/edocuments/e_document_test.h"
+#include "tests/support/soap/soap_server.h"
+
+namespace kavrel {
+
+/// The small firm with accounts at EDM, whose two services run on the loopback address. They let KURUM's user log
+/// in, take every document they are given and number it, and answer with the state, file or users asked for.
+/// 120.001 receives e-invoices and e-dispatches.
+class EdmTest : public EDocumentTest {
+protected:
+    static constexpr auto RegisteredTaxNo = "1234567890", Mailbox = "urn:mail:defaultpk@alici.example";
+    static constexpr int ArchiveType = 20'101;
+
+    EdmTest() {
+        session().iseDocCompany = true;
+        session().ServerPrgPath = programFolder.path() + '/';
+        const QString address = server.binding().address;
+        for (const char* code : {"EDM", "EDM_eArsiv", "EDM_eIrsaliye"}) {
+            addIntegrator(code, {{"EDOCSENDNOW", true},
+                                 {"SERIEFROMGROUP", true},
+                                 {"ETIKET", "urn:mail:defaultgb@deneme.example"},
+                                 {"DOCSENDTODRAFT", false},
+                                 {"WSURL", address},
+                                 {"DESPATCH_WSURL", address}});
+        }
+        db().execute("UPDATE ACT SET TAXOFFICE = 'Konak', CITY = 'İzmir', TOWN = 'Konak', COUNTRY = 'Türkiye', "
+                     "POSTALCODE = '06420'");
+        db().execute("UPDATE ACT SET TAXNO = :NO, EFATURA = 1, EIRSALIYE = 1, GIBETIKET = :BOX, EIRSGIBETIKET = :BOX "
+                     "WHERE ACTID = :ID",
+                     RegisteredTaxNo, Mailbox, firm::Customer);
+        db().execute("UPDATE ACT SET TAXNO = '', TCNO = '10000000146', ACTNAME = 'Ayşe Yılmaz' WHERE ACTID = :ID",
+                     firm::OtherCustomer);
+        setDocumentType(101, {{"EFAT", true}, {"ESERI", "KVR"}});
+        setDocumentType(102, {{"EDESPATCH", true}, {"ESERI", "IRS"}});
+        insert("DOCUMENTTYPE", {{"DOCUMENTTYPEID", ArchiveType},
+                                {"ROOT", 101},
+                                {"DOCUMENTTYPE", "ARSIV"},
+                                {"DEPOTID", firm::MainDepot},
+                                {"EARS", true},
+                                {"ESERI", "ARS"}});
+
+        server.onBare<edm::LoginRequest>([](const edm::LoginRequest& login) {
+            const bool known = login.USER_NAME == "kullanici" && login.PASSWORD == "gizli";
+            return edm::LoginResponse{.SESSION_ID = known ? "oturum-7" : ""};
+        });
+        server.onBare<edm::CheckUserRequest>([](const edm::CheckUserRequest& request) {
+            edm::CheckUserResponse reply;
+            if (request.USER && request.USER->IDENTIFIER == RegisteredTaxNo)
+                reply.users.push_back(user(Mailbox));
+            return reply;
+        });
+        takeEverything();
+    }
+
+    static edm::GIBUSER user(const QString& alias) {
+        return {.IDENTIFIER = RegisteredTaxNo,
+                .ALIAS = alias,
+                .TITLE = "Alıcı Ticaret A.Ş.",
+                .TYPE_ = "Ozel",
+                .REGISTER_TIME = "2019-03-05T09:30:00"};
+    }
+
+    /// Numbers each document as EDM does, and puts it into an envelope.
+    void takeEverything() {
+        server.onBare<edm::invoices::SendInvoiceRequest>([this](const auto& request) {
+            if (const auto refusal = refusedSession(request))
+                return edm::invoices::SendInvoiceResponse{{.REQUEST_RETURN = refusal}};
+            auto invoice = request.INVOICE.at(0);
+            invoice.ID = nextNumber(invoice.HEADER->EARCHIVE ? "ARS" : "EDM");
+            invoice.HEADER = edm::invoices::HEADER{.ENVELOPE_IDENTIFIER = "zarf-1"};
+            invoice.CONTENT.reset();
+            return edm::invoices::SendInvoiceResponse{
+                {.REQUEST_RETURN = edm::REQUEST_RETURNType{}, .INVOICE = {invoice}}};
+        });
+        server.onBare<edm::invoices::LoadInvoiceRequest>([this](const auto& request) {
+            auto invoice = request.INVOICE.at(0);
+            invoice.ID = nextNumber("TSL");
+            invoice.CONTENT.reset();
+            return edm::invoices::LoadInvoiceResponse{
+                {.REQUEST_RETURN = edm::REQUEST_RETURNType{}, .INVOICE = {invoice}}};
+        });
+        server.onBare<edm::despatches::SendDespatchRequest>([this](const auto& request) {
+            if (const auto refusal = refusedSession(request))
+                return edm::despatches::SendDespatchResponse{{.REQUEST_RETURN = refusal}};
+            auto dispatch = request.DESPATCH.at(0);
+            dispatch.ID = nextNumber("IRS");
+            dispatch.HEADER = edm::despatches::HEADER{.ENVELOPE_IDENTIFIER = "zarf-2"};
+            dispatch.CONTENT.reset();
+            return edm::despatches::SendDespatchResponse{
+                {.REQUEST_RETURN = edm::REQUEST_RETURNType{}, .DESPATCH = {dispatch}}};
+        });
+    }
+
+    static edm::REQUEST_RETURNType refusal(int code, const QString& warning) {
+        return {.RETURN_CODE = code, .WARNINGS = {warning}};
+    }
+
+    /// Of a request without the session that the log-in opened.
+    template <class Request>
+    static std::optional<edm::REQUEST_RETURNType> refusedSession(const Request& request) {
+        if (request.REQUEST_HEADER && request.REQUEST_HEADER->SESSION_ID == "oturum-7")
+            return std::nullopt;
+        return refusal(2005, "Oturum geçersiz");
+    }
+
+    QString nextNumber(const QString& series) {
+        return series + QString::number(QDate::currentDate().year()) +
+               QString::number(++numbered).rightJustified(9, '0');
+    }
+
+    /// The requests of an operation, as the service read them.
+    template <class Request>
+    std::vector<Request> received() const {
+        std::vector<Request> requests;
+        for (const SoapServer::Request& sent : server.requests(Request::recordName)) {
+            const XmlDocument envelope(sent.body);
+            soap::read(envelope.root()["Body"][Request::recordName], requests.emplace_back());
+        }
+        return requests;
+    }
+
+    static ProviderModule moduleFor(TDocumentType kind) {
+        ProviderModule module = CreateEProviderModule(GetDefaultEProvider(kind));
+        module->timeoutMilliseconds = 1500;
+        return module;
+    }
+
+    int callsOf(const QString& operation) const { return static_cast<int>(server.requests(operation).size()); }
+
+    QTemporaryDir programFolder;
+    SoapServer server;
+    int numbered = 0;
+};
+
+} // namespace kavrel

@@ -1,0 +1,222 @@
+#include "core/files/files.h"
+#include "core/settings/cipher.h"
+#include "edocuments/sending/send_record.h"
+#include "edocuments/tests/qnb_service.h"
+#include "platform/os/files.h"
+#include "tests/support/invoices/invoice_driver.h"
+
+#include <QCryptographicHash>
+
+namespace kavrel {
+namespace {
+
+using namespace qnb;
+using testing::ElementsAre;
+
+MATCHER_P(Says, text, "") { return arg.contains(QString(text)); }
+
+const QByteArray ByteOrderMark = "\xEF\xBB\xBF";
+
+QString uuidIn(const QByteArray& ubl) {
+    return XmlDocument(ubl.mid(ubl.startsWith(ByteOrderMark) ? 3 : 0)).root()["UUID"].text();
+}
+
+QStringList listed(const DataSet& table, const QStringList& fields) {
+    QStringList rows;
+    for (DataRow row : table.rows()) {
+        QStringList values;
+        for (const QString& field : fields)
+            values << row[field].AsString();
+        rows << values.join('|');
+    }
+    return rows;
+}
+
+class Qnb : public QnbTest {
+protected:
+    int unsentInvoice() {
+        answer(No).to("e-Fatura");
+        return sell("120.001", {{"KALEM", 3}})["RECEIPTID"].AsInteger();
+    }
+
+    static QString send(int id, bool offline = false) {
+        return moduleFor(dteInvoice)
+            ->SendeDocumentData(id, RegisteredTaxNo, Mailbox, "TEMELFATURA", dteInvoice, offline);
+    }
+
+    static QString stored(const QString& columns) {
+        return rows("SELECT " + columns + " FROM INVOICE ORDER BY RECEIPTID DESC").value(0);
+    }
+    static QString storedState() {
+        return stored("ISNULL(EINVGUID, ''), ISNULL(EENVGUID, ''), ISNULL(EINVSTATUS, '')");
+    }
+};
+
+TEST_F(Qnb, TheFactoryGivesTheModuleOfItsCode) {
+    EXPECT_EQ(QString(moduleFor(dteInvoice)->Name), "dmFINANSBANK");
+    EXPECT_EQ(QString(moduleFor(dteArchiveInvoice)->Name), "dmFINANSBANK");
+}
+
+TEST_F(Qnb, AnInvoiceGoesOutOnceWithTheAccountsTokenAndKeepsItsIdentifier) {
+    db().execute("UPDATE EINVENTEGRATOR SET PASSWORD = :P", LibEncryptString("a&b<c"));
+    const int id = unsentInvoice();
+    EXPECT_EQ(send(id), "ok");
+
+    const belgeGonderExt sent = received<belgeGonderExt>().at(0);
+    const gidenBelgeParametreleri& document = *sent.parametreler;
+    const QString uuid = uuidIn(*document.veri);
+    EXPECT_TRUE(document.veri->startsWith(ByteOrderMark));
+    EXPECT_EQ(document.belgeHash, QString(QCryptographicHash::hash(*document.veri, QCryptographicHash::Md5).toHex()));
+    EXPECT_EQ(document.vergiTcKimlikNo.value_or("") + '|' + document.erpKodu.value_or(""), OwnTaxNo + "|KURUM");
+    EXPECT_EQ(storedState(), uuid + "|oid-1|");
+
+    // The password is escaped on the wire, and blanked in the copy that is kept.
+    const QByteArray wire = server.requests("belgeGonderExt").at(0).body;
+    EXPECT_TRUE(wire.contains("<wsse:Username>kullanici</wsse:Username>"));
+    EXPECT_TRUE(wire.contains(">a&amp;b&lt;c</wsse:Password>"));
+    const QString copy = eDocumentPath(foldersOf(dteInvoice).XmlOutFolder, uuid + "_Before.xml");
+    EXPECT_TRUE(readFile(copy).contains("*****"));
+    EXPECT_FALSE(readFile(copy).contains("a&amp;b"));
+
+    EXPECT_THAT(send(id), Says("daha önce gönderilmiş"));
+    EXPECT_EQ(callsOf("belgeGonderExt"), 1);
+}
+
+TEST_F(Qnb, WhatGoesWrongIsSaidAndTheInvoiceIsNeverSentTwice) {
+    const int id = unsentInvoice();
+    server.answerWith("belgeGonderExt", SoapServer::fault("Belge imzalanamadı"));
+    EXPECT_THAT(send(id), Says("Belge imzalanamadı"));
+    EXPECT_EQ(storedState(), "||");
+
+    // A reply without the invoice's identifier may mean that it arrived: it stays claimed until the service says.
+    server.answerWith("belgeGonderExt", SoapServer::bare("belgeGonderExtResponse", ""));
+    server.answerWith("gidenBelgeDurumSorgulaEttn", SoapServer::silence());
+    EXPECT_THAT(send(id), Says("ulaşmış olabilir"));
+    const QString uuid = stored("EINVGUID");
+    EXPECT_EQ(storedState(), uuid + "||" + UnansweredState);
+    server.onBare<gidenBelgeDurumSorgulaEttn>([](const gidenBelgeDurumSorgulaEttn& asked) {
+        return gidenBelgeDurumSorgulaEttnResponse{
+            gidenBelgeDurum{.belgeNo = "QNB2026000000004", .durum = 3, .ettn = asked.ettn, .yerelBelgeOid = "oid-9"}};
+    });
+    EXPECT_EQ(send(id), "ok");
+    EXPECT_EQ(received<gidenBelgeDurumSorgulaEttn>().back().ettn, uuid);
+    EXPECT_EQ(stored("EINVGUID, EENVGUID, DOCUMENTNO"), uuid + "|oid-9|QNB2026000000004");
+    EXPECT_EQ(callsOf("belgeGonderExt"), 2);
+
+    // An invoice confirmed as off-line is prepared, not sent.
+    const int offline = unsentInvoice();
+    EXPECT_EQ(send(offline, true), "ok");
+    EXPECT_EQ(storedState(), stored("EINVGUID") + '|' + stored("EINVGUID") + "|OFFL");
+    EXPECT_EQ(callsOf("belgeGonderExt"), 2);
+}
+
+TEST_F(Qnb, AStateQueryAsksByTheInvoicesIdentifierAndAFaultWritesNothing) {
+    const int id = unsentInvoice();
+    ASSERT_EQ(send(id), "ok");
+    const QString sent = storedState();
+
+    server.answerWith("gidenBelgeDurumSorgula", SoapServer::fault("Yetkisiz"));
+    EXPECT_EQ(moduleFor(dteInvoice)->CheckeDocumentState(id, dteInvoice), "Hata : Yetkisiz");
+    EXPECT_EQ(storedState(), sent);
+
+    server.onBare<gidenBelgeDurumSorgula>([](auto) {
+        return gidenBelgeDurumSorgulaResponse{gidenBelgeDurum{
+            .aciklama = "Tamam", .belgeNo = "QNB2026000000001", .durum = 3, .gonderimDurumu = 2, .yanitDurumu = -1}};
+    });
+    const QString summary = moduleFor(dteInvoice)->CheckeDocumentState(id, dteInvoice);
+    EXPECT_THAT(summary, Says("Durumu         : İşlendi, gönderime hazır\r\nGönderi Durumu : Gönderildi"));
+    EXPECT_THAT(summary, Says("Açıklama       : Tamam"));
+    EXPECT_EQ(received<gidenBelgeDurumSorgula>().back().belgeOid, "oid-1");
+    EXPECT_EQ(stored("EINVSTATUS, EINVSTATUSDESC, DOCUMENTNO"), "3|Gönderildi|QNB2026000000001");
+}
+
+TEST_F(Qnb, AnArchiveInvoiceGoesToItsServiceAndItsViewComesBack) {
+    server.answerWith("faturaOlustur", SoapServer::bare("faturaOlusturResponse",
+                                                        "<return><resultCode>AE00123</resultCode><resultExtra/>"
+                                                        "<resultText>Alıcı adresi eksik</resultText></return>"));
+    answer(Yes).to("e-Arsiv Fatura");
+    expectMessage("Hata Kodu : AE00123");
+    const int id = sell("120.002", {{"KALEM", 1}})["RECEIPTID"].AsInteger();
+    EXPECT_EQ(stored("RECEIPTTYPE, ISNULL(EARCHGUID, '')"), QString("%1|").arg(ArchiveType));
+
+    takeEverything();
+    const ProviderModule module = moduleFor(dteArchiveInvoice);
+    EXPECT_EQ(module->SendEArchiveData(id, "EARSIVFATURA", false, {}, dteArchiveInvoice), "ok");
+    const earchive::faturaOlustur sent = received<earchive::faturaOlustur>().back();
+    const QString uuid = uuidIn(*sent.fatura->belgeIcerigi);
+    EXPECT_THAT(*sent.input, Says(QString(R"({"islemId":"%1", "vkn":"%2")").arg(uuid, OwnTaxNo)));
+    EXPECT_EQ(stored("EARCHGUID, EENVGUID, DOCUMENTNO"), uuid + '|' + uuid + "|ARS1");
+
+    server.onBare<earchive::faturaSorgula>([](auto) {
+        earchive::faturaSorgulaResponse reply;
+        reply.output = earchive::belge{.belgeFormati = earchive::belgeFormatiEnum::PDF, .belgeIcerigi = "%PDF-1.4"};
+        reply.return_ = earchive::earsivServiceResult{.resultCode = "AE00000"};
+        return reply;
+    });
+    const QString pdf = programFolder.path() + "/arsiv.pdf";
+    EXPECT_EQ(module->GetEArchiveInvoicePDF(uuid, pdf, {}, {}), "");
+    EXPECT_EQ(readFile(pdf), "%PDF-1.4");
+    EXPECT_THAT(received<earchive::faturaSorgula>().back().input.value_or(""),
+                Says(QString(R"({"faturaUuid":"%1", "donenBelgeFormati":"3"})").arg(uuid)));
+}
+
+TEST_F(Qnb, IncomingInvoicesAreListedReadOnceAndNotAnsweredThroughTheService) {
+    server.onBare<gelenBelgeleriListeleExt>([](auto) {
+        return gelenBelgeleriListeleExtResponse{{{.belgeNo = "GLN2026000000007",
+                                                  .belgeTarihi = "20260305",
+                                                  .belgeTuru = "TICARIFATURA",
+                                                  .ettn = "5B0D3F5E-0000-4000-8000-000000000001",
+                                                  .gonderenEtiket = Mailbox,
+                                                  .gonderenVknTckn = RegisteredTaxNo},
+                                                 {.belgeNo = "adsız"}}};
+    });
+    const ProviderModule module = moduleFor(dteInvoice);
+    EXPECT_EQ(
+        module->GetAvailableDocsByDate(QDateTime(QDate(2026, 3, 1), {}), QDateTime(QDate(2026, 3, 31), {}), nullptr),
+        0);
+    const gelenBelgeParametreleri asked = *received<gelenBelgeleriListeleExt>().at(0).parametreler;
+    EXPECT_EQ(asked.gelisTarihiBaslangic.value_or("") + '-' + asked.gelisTarihiBitis.value_or(""), "20260301-20260331");
+    EXPECT_THAT(
+        listed(module->tmpGelenFaturalar, {"UUID", "InvoiceId", "Issuedate", "Sendertaxid"}),
+        ElementsAre(QString("5B0D3F5E-0000-4000-8000-000000000001|GLN2026000000007|05.03.2026|") + RegisteredTaxNo));
+
+    // The document comes as text inside the reply; what it escapes itself stays escaped.
+    server.onBare<gelenBelgeXmlleriniAl>(
+        [](auto) { return gelenBelgeXmlleriniAlResponse{{"<Invoice><Note>A &amp; B &lt; C</Note></Invoice>"}}; });
+    const QString xml = programFolder.path() + "/gelen.xml";
+    EXPECT_EQ(module->GeteDocument("5B0D3F5E-0000-4000-8000-000000000001", xml, {}, {}, nullptr), "");
+    EXPECT_EQ(XmlDocument(readFile(xml).mid(3)).root()["Note"].text(), "A & B < C");
+
+    // A package's own file name goes nowhere.
+    server.onBare<gelenBelgeleriIndir>([](auto) { return gelenBelgeleriIndirResponse{packed("%PDF-1.4")}; });
+    const QString pdf = programFolder.path() + "/DataIn/gelen.pdf";
+    EXPECT_EQ(module->GetPDF("5B0D3F5E-0000-4000-8000-000000000001", pdf, "INBOUND", dteInvoice), 0);
+    EXPECT_EQ(readFile(pdf), "%PDF-1.4");
+    EXPECT_FALSE(fileExists(programFolder.path() + "/../elsewhere/kotu.exe"));
+    EXPECT_EQ(received<gelenBelgeleriIndir>().at(0).ettnler.at(0), "5B0D3F5E-0000-4000-8000-000000000001");
+
+    EXPECT_THAT(module->AcceptDocument("5B0D3F5E-0000-4000-8000-000000000001", {}, dteInvoice),
+                Says("fatura kabul edilmedi"));
+    EXPECT_FALSE(module->DocumentAccepted);
+    EXPECT_THAT(module->RejectDocument("5B0D3F5E-0000-4000-8000-000000000001", "Fiyat", {}, {}, {}, dteInvoice),
+                Says("fatura reddedilmedi"));
+}
+
+TEST_F(Qnb, TheRegisterSkipsUsersWithoutAMailbox) {
+    server.onBare<eFaturaKayitliKullaniciListele>([](auto) {
+        return eFaturaKayitliKullaniciListeleResponse{{{.vergiTcKimlikNo = "1111111111"},
+                                                       {.etiket = Mailbox,
+                                                        .kamuKurulusu = true,
+                                                        .kayitZamani = "20190305",
+                                                        .unvan = "Alıcı Ticaret A.Ş.",
+                                                        .vergiTcKimlikNo = RegisteredTaxNo}}};
+    });
+    const ProviderModule module = moduleFor(dteInvoice);
+    DataSet* users = module->GetKullaniciListesi({}, "201901", false, {dteInvoice});
+    EXPECT_THAT(listed(*users, {"rowno", "etiket", "kamuKurulusu", "vergiTcKimlikNo"}),
+                ElementsAre(QString("2|") + Mailbox + "|True|" + RegisteredTaxNo));
+    EXPECT_EQ(received<eFaturaKayitliKullaniciListele>().at(0).kayitZamani, "201901");
+}
+
+} // namespace
+} // namespace kavrel
