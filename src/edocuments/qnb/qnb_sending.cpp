@@ -75,7 +75,10 @@ std::unique_ptr<soap::Client> TdmFINANSBANK::serviceOf(const QString& beforeFile
 
 QString TdmFINANSBANK::SendeDocumentData(int receiptId, const QString&, const QString&, const QString& scenario,
                                          TDocumentType kind, bool offline) {
-    return send(receiptId, kind == dteArchiveInvoice ? kind : dteInvoice, scenario, offline, {});
+    // The connector takes invoices only.
+    if (kind == dteDespatch || kind == dteGrowers)
+        return sendFailure(kindOf(kind).displayName + " QNB Finansbank ile gönderilemez; belge gönderilmedi.");
+    return send(receiptId, kind, scenario, offline, {});
 }
 
 QString TdmFINANSBANK::SendEArchiveData(int receiptId, const QString& scenario, bool offline,

@@ -71,6 +71,7 @@ protected:
             if (const auto refusal = refusedSession(request))
                 return edm::invoices::SendInvoiceResponse{{.REQUEST_RETURN = refusal}};
             auto invoice = request.INVOICE.at(0);
+            ublOf[invoice.UUID.value_or(QString())] = invoice.CONTENT->Text;
             invoice.ID = nextNumber(invoice.HEADER->EARCHIVE ? "ARS" : "EDM");
             invoice.HEADER = edm::invoices::HEADER{.ENVELOPE_IDENTIFIER = "zarf-1"};
             invoice.CONTENT.reset();
@@ -135,6 +136,7 @@ protected:
     QTemporaryDir programFolder;
     SoapServer server;
     int numbered = 0;
+    std::map<QString, QByteArray> ublOf; ///< what the service was given, by UUID; only its handlers touch it
 };
 
 } // namespace kavrel

@@ -4,6 +4,8 @@
 #include "core/numbers/rounding.h"
 #include "platform/sql/error.h"
 
+#include <QFile>
+
 namespace kavrel {
 namespace {
 
@@ -18,7 +20,9 @@ XmlDocument LoadUBLTemplate(const TUBLDocument& doc, const UblSettings& settings
                                                             : "Fatura.Govde.xml";
     const QString suffix = !doc.forFinansbank ? "" : doc.isEArchive ? ".efb-earsiv" : ".efb";
     const QString name = QString(builtIn).replace("Govde", "Govde" + suffix);
-    const QByteArray skeleton = loadTemplate(settings, name, builtIn);
+    // An integrator's own skeleton comes with the program as well.
+    const bool hasOwn = QFile::exists(":/edocuments/ubl/templates/" + name);
+    const QByteArray skeleton = loadTemplate(settings, name, hasOwn ? name : builtIn);
     if (skeleton.trimmed().isEmpty())
         throw Error("KAYNAK " + name + " yüklenemedi! (" + settings.templateFolder + " Bulunamadı)");
     return XmlDocument(skeleton);
