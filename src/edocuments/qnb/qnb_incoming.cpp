@@ -264,6 +264,17 @@ int TdmFINANSBANK::LoadEkleBelge(const QString& file, Component* desk) {
     if (ofDesk.kind == dteGrowers)
         return 0;
     DocumentType = dteInvoice;
+    if (!fileExists(file))
+        return UBLDocumentReader(file, dteInvoice);
+    // The layout is told by the file itself, whoever asks.
+    const XmlDocument xml(readFile(file));
+    const QString root = xml.root().name();
+    if (root == "fatura" || xml.root()["fatura"])
+        return ReadFaturaDocument(file);
+    if (root != "Invoice") {
+        emptyDocumentTables();
+        return -2;
+    }
     return UBLDocumentReader(file, dteInvoice);
 }
 

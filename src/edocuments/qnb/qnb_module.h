@@ -45,7 +45,11 @@ public:
     QString AcceptDocument(const QString& uuid, const QString& number, TDocumentType kind) override;
     QString RejectDocument(const QString& uuid, const QString& reason, const QString& receiverAlias,
                            const QString& receiverTaxNo, const QString& number, TDocumentType kind) override;
+    /// A UBL-TR invoice, or a file of the integrator's own layout under the element `fatura`: 0, -1 without the file,
+    /// -2 for a file of neither.
     int LoadEkleBelge(const QString& file, Component* desk) override;
+    /// qnb_readers.cpp: the integrator's own layout.
+    int ReadFaturaDocument(const QString& file);
 
     /// A call of the connector, or of the e-archive service for `DocumentType` `dteArchiveInvoice`; copies of the
     /// request and the reply go to the two files, when named.

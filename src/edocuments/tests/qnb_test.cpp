@@ -218,5 +218,49 @@ TEST_F(Qnb, TheRegisterSkipsUsersWithoutAMailbox) {
     EXPECT_EQ(received<eFaturaKayitliKullaniciListele>().at(0).kayitZamani, "201901");
 }
 
+TEST_F(Qnb, AFileIsReadByItsOwnLayoutAndLeavesNothingOfTheOneBefore) {
+    // The integrator's own layout, with the tables' names.
+    const QString flat = programFolder.path() + "/duz.xml";
+    writeFile(flat, R"(<belgeler><fatura><faturaId>U-1</faturaId><faturaNo>GLN2026000000007</faturaNo>
+        <paraBirimi>TRL</paraBirimi><odenecekTutar>118,50</odenecekTutar><ozelAlan>x</ozelAlan>
+        <satici><vergiNo>1234567890</vergiNo><unvan>Alıcı Ticaret A.Ş.</unvan></satici>
+        <faturaSatir><urunAdi>Kalem</urunAdi><miktar>3</miktar><birimFiyat>10.5</birimFiyat>
+            <toplamVergiTutari>6.30</toplamVergiTutari>
+            <vergiler><vergi><kod>0015</kod><oran>20</oran><vergiTutari>6.30</vergiTutari></vergi></vergiler></faturaSatir>
+        <faturaSatir><urunAdi>Defter</urunAdi><miktar>1</miktar></faturaSatir>
+        <faturaNot>Birinci</faturaNot><faturaNot>İkinci</faturaNot></fatura></belgeler>)");
+    const ProviderModule module = moduleFor(dteInvoice);
+    ASSERT_EQ(module->LoadEkleBelge(flat, nullptr), 0);
+    EXPECT_EQ(listed(module->qBaslik_, {"faturaId", "faturaNo", "paraBirimi", "odenecekTutar"}),
+              QStringList{"U-1|GLN2026000000007|TRY|118.5"});
+    EXPECT_TRUE(module->qBaslik_.has("ozelAlan"));
+    EXPECT_EQ(listed(module->qSatici_, {"vergiNo", "unvan"}),
+              QStringList{QString(RegisteredTaxNo) + "|Alıcı Ticaret A.Ş."});
+    EXPECT_THAT(listed(module->qDetay_, {"UNIID", "urunAdi", "miktar", "birimFiyat"}),
+                ElementsAre("1|Kalem|3|10.5", "2|Defter|1|"));
+    EXPECT_EQ(listed(module->qDetayVergi_, {"parent_id", "kod", "oran"}), QStringList{"1|0015|20"});
+    EXPECT_EQ(listed(module->qNotlar_, {"Notlar"}), QStringList{"Birinci\nİkinci"});
+
+    // A UBL invoice is numbered and dated by its root, and its buyer may be only the accounting customer.
+    const int id = unsentInvoice();
+    ASSERT_EQ(send(id), "ok");
+    QByteArray ubl = received<belgeGonderExt>().back().parametreler->veri->mid(3);
+    const XmlDocument document(ubl);
+    document.root()["BuyerCustomerParty"].remove();
+    document.root()["Note"].remove();
+    document.root()["LineCountNumeric"]
+        .addAfter("cac:AdditionalDocumentReference/cbc:ID", "BASKA-NO")
+        .addAfter("cbc:IssueDate", "2000-01-01");
+    const QString file = programFolder.path() + "/ubl.xml";
+    writeFile(file, document.toBytes());
+    ASSERT_EQ(module->LoadEkleBelge(file, nullptr), 0);
+    EXPECT_EQ(listed(module->qBaslik_, {"faturaNo", "faturaTarihi"}),
+              QStringList{document.root()["ID"].text() + '|' + document.root()["IssueDate"].text()});
+    EXPECT_EQ(listed(module->qAlici_, {"vergiNo"}), QStringList{RegisteredTaxNo});
+    EXPECT_EQ(listed(module->qNotlar_, {"Notlar"}).join(""), "");
+    EXPECT_EQ(module->qDetay_.RecordCount(), 1);
+    EXPECT_EQ(module->qDetayVergi_.RecordCount(), 1);
+}
+
 } // namespace
 } // namespace kavrel
