@@ -161,12 +161,13 @@ TEST_F(Providers, AWrittenInvoiceIsReadBackAndShown) {
     };
     const ProviderModule module = newModule();
     update("ACT", "ACTNO = '320.001'", {{"TAXNO", OwnTaxNo}});
-    eDocumentViewer.connect<Viewer>();
-    EXPECT_EQ(module->LoadDocumentFromFile("yok.xml", {}, nullptr), -1);
-    EXPECT_EQ(module->LoadDocumentFromFile(
-                  saved(module->MakeDocumentUBL(sale(), "TEMELFATURA", false, "U1", dteInvoice)), {}, nullptr),
-              2);
-    eDocumentViewer.disconnect();
+    {
+        const auto shown = eDocumentViewer.connectFor<Viewer>();
+        EXPECT_EQ(module->LoadDocumentFromFile("yok.xml", {}, nullptr), -1);
+        EXPECT_EQ(module->LoadDocumentFromFile(
+                      saved(module->MakeDocumentUBL(sale(), "TEMELFATURA", false, "U1", dteInvoice)), {}, nullptr),
+                  2);
+    }
 
     EXPECT_THAT(listed(module->qBaslik_, {"faturaId", "faturaTipi", "paraBirimi", "odenecekTutar"}),
                 ElementsAre("U1|SATIS|TRY|102"));

@@ -1,5 +1,6 @@
 #include "core/files/files.h"
 #include "core/settings/cipher.h"
+#include "edocuments/qnb/connector_operations.h"
 #include "edocuments/sending/send_record.h"
 #include "edocuments/tests/qnb_service.h"
 #include "platform/os/files.h"
@@ -51,6 +52,26 @@ protected:
         return stored("ISNULL(EINVGUID, ''), ISNULL(EENVGUID, ''), ISNULL(EINVSTATUS, '')");
     }
 };
+
+TEST(QnbMessages, WriteWhatWasSetRepeatTheirListsAndKeepTheirMapsWrapper) {
+    const XmlDocument written("<a/>");
+    soap::write(written.root().add("kontorBilgisiGetir"), kontorBilgisiGetir{.kontorTipi = kontorTipi::ARSIV});
+    soap::write(written.root().add("belgelerAlindi"), belgelerAlindi{.ettn = {"E-1", "E-2"}});
+    soap::write(written.root().add("gelenBelgeleriAlExt2"), gelenBelgeleriAlExt2{.belgeTuru = ""});
+    EXPECT_EQ(QString(written.toBytes()).simplified().remove(' '),
+              "<a><kontorBilgisiGetir><kontorTipi>ARSIV</kontorTipi></kontorBilgisiGetir><belgelerAlindi>"
+              "<ettn>E-1</ettn><ettn>E-2</ettn></belgelerAlindi><gelenBelgeleriAlExt2><belgeTuru/><parametreler/>"
+              "</gelenBelgeleriAlExt2></a>");
+
+    efaturaKullanicisiResponse registered;
+    soap::read(XmlDocument("<r><return>true</return></r>").root(), registered);
+    EXPECT_TRUE(registered.return_);
+    gidenBelgeDurumSorgulaResponse state;
+    soap::read(XmlDocument("<r><return><durum>3</durum><ulastiMi>true</ulastiMi></return></r>").root(), state);
+    EXPECT_EQ(state.return_->durum, 3);
+    EXPECT_FALSE(state.return_->belgeNo);
+    EXPECT_EQ(state.return_->ulastiMi, true);
+}
 
 TEST_F(Qnb, TheFactoryGivesTheModuleOfItsCode) {
     EXPECT_EQ(QString(moduleFor(dteInvoice)->Name), "dmFINANSBANK");

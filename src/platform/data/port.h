@@ -26,6 +26,13 @@ public:
         return *made;
     }
     void disconnect() { target.reset(); }
+    /// Connects an implementation for a while: the one before comes back when the answer goes.
+    template <class Implementation, class... Arguments>
+    [[nodiscard]] std::shared_ptr<void> connectFor(Arguments&&... arguments) {
+        std::shared_ptr<Interface> before = target;
+        connect<Implementation>(std::forward<Arguments>(arguments)...);
+        return std::shared_ptr<void>(nullptr, [this, before](void*) { target = before; });
+    }
 
     explicit operator bool() const { return target != nullptr; }
 
