@@ -8,7 +8,6 @@
 #include "edocuments/dtp/receipt_messages.h"
 #include "edocuments/sending/send_record.h"
 
-#include <QFile>
 
 namespace kavrel {
 
@@ -169,28 +168,10 @@ QString TdmDTP::send(const Outgoing& document) try {
 }
 
 QString TdmDTP::deliver(const Outgoing& document, const QByteArray& ubl, SendRecord& record) {
-    record.claim(UID);
-    try {
-        const QString result = post(document, ubl, record);
-        if (result == Sent && document.kind == dteArchiveInvoice)
-            QFile::remove(offlineCopyOf(document.kind, UID));
-        return result;
-    } catch (const soap::CallError& error) {
-        if (error.kind != soap::CallError::Kind::Unanswered) {
-            record.release();
-            throw;
-        }
-        try {
-            if (confirmArrival(document.kind, UID, record))
-                return Sent;
-        } catch (const soap::CallError&) {
-            // No answer to this either: the send's own error is the one to tell.
-        }
-        throw Error(error.message() +
-                    "\r\nBelge entegratöre ulaşmış olabilir; yeniden düzenlemeden önce durumunu "
-                    "sorgulayın. ETTN : " +
-                    UID);
-    }
+    return deliverOnce(
+        document.kind, record,
+        {.post = [&](SendRecord& claimed) { return post(document, ubl, claimed); },
+         .confirmArrival = [&](SendRecord& claimed) { return confirmArrival(document.kind, UID, claimed); }});
 }
 
 QString TdmDTP::post(const Outgoing& document, const QByteArray& ubl, SendRecord& record) {

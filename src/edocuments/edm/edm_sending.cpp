@@ -3,7 +3,6 @@
 #include "edocuments/edm/invoice_messages.h"
 #include "edocuments/sending/send_record.h"
 
-#include <QFile>
 
 namespace kavrel {
 
@@ -100,28 +99,9 @@ QString TdmEDM::send(const Outgoing& document) try {
 }
 
 QString TdmEDM::deliver(const Outgoing& document, SendRecord& record) {
-    record.claim(UID);
-    try {
-        const QString result = post(document, record);
-        if (result == Sent && document.kind == dteArchiveInvoice)
-            QFile::remove(offlineCopyOf(document.kind, UID));
-        return result;
-    } catch (const soap::CallError& error) {
-        if (error.kind != soap::CallError::Kind::Unanswered) {
-            record.release();
-            throw;
-        }
-        try {
-            if (confirmArrival(document.kind, record))
-                return Sent;
-        } catch (const soap::CallError&) {
-            // No answer to this either: the send's own error is the one to tell.
-        }
-        throw Error(error.message() +
-                    "\r\nBelge entegratöre ulaşmış olabilir; yeniden düzenlemeden önce durumunu "
-                    "sorgulayın. ETTN : " +
-                    UID);
-    }
+    return deliverOnce(document.kind, record,
+                       {.post = [&](SendRecord& claimed) { return post(document, claimed); },
+                        .confirmArrival = [&](SendRecord& claimed) { return confirmArrival(document.kind, claimed); }});
 }
 
 QString TdmEDM::post(const Outgoing& document, SendRecord& record) {
@@ -203,14 +183,7 @@ QString TdmEDM::post(const Outgoing& document, SendRecord& record) {
     if (answered.empty())
         throw soap::CallError(soap::CallError::Kind::Unanswered, "Servisin yanıtında belge yok.");
     const Answered& taken = thisDocument != answered.end() ? *thisDocument : answered.front();
-    try {
-        record.markSent({taken.uuid, taken.number, taken.envelope});
-    } catch (const Error& error) {
-        // The document is at EDM under its claimed UUID; it must not look unsent.
-        return sendFailure("Belge entegratöre ulaştı, ancak sonucu kaydedilemedi: " + error.message() +
-                           "\r\nBelgeyi yeniden göndermeden önce durumunu sorgulayın. ETTN : " + UID);
-    }
-    return Sent;
+    return keepAcceptance(record, taken.uuid, taken.number, taken.envelope);
 }
 
 } // namespace kavrel

@@ -11,6 +11,7 @@
 #include "platform/os/files.h"
 #include "platform/os/paths.h"
 
+#include <QFile>
 #include <QFileInfo>
 
 namespace kavrel {
@@ -57,6 +58,43 @@ QString TdataModuleDocument::prepareOffline(TDocumentType kind, SendRecord& reco
         return sendFailure(problem);
     record.markOffline(UID);
     return "ok";
+}
+
+QString TdataModuleDocument::deliverOnce(TDocumentType kind, SendRecord& record, const Delivery& delivery) {
+    record.claim(UID);
+    try {
+        const QString result = delivery.post(record);
+        if (result == "ok" && kind == dteArchiveInvoice)
+            QFile::remove(offlineCopyOf(kind, UID));
+        return result;
+    } catch (const soap::CallError& error) {
+        if (error.kind != soap::CallError::Kind::Unanswered) {
+            record.release();
+            throw;
+        }
+        try {
+            if (delivery.confirmArrival(record))
+                return "ok";
+        } catch (const soap::CallError&) {
+            // No answer to this either: the send's own error is the one to tell.
+        }
+        throw Error(error.message() +
+                    "\r\nBelge entegratöre ulaşmış olabilir; yeniden düzenlemeden önce durumunu "
+                    "sorgulayın. ETTN : " +
+                    UID);
+    }
+}
+
+QString TdataModuleDocument::keepAcceptance(SendRecord& record, const QString& uuid, const QString& number,
+                                            const QString& envelope, const QString& state) {
+    try {
+        record.markSent({uuid, number, envelope, state});
+        return "ok";
+    } catch (const Error& error) {
+        // The document is at the integrator under its claimed UUID; it must not look unsent.
+        return sendFailure("Belge entegratöre ulaştı, ancak sonucu kaydedilemedi: " + error.message() +
+                           "\r\nBelgeyi yeniden göndermeden önce durumunu sorgulayın. ETTN : " + UID);
+    }
 }
 
 QString TdataModuleDocument::savedIncomingListFile(TDocumentType kind, bool ofDesk) const {

@@ -73,6 +73,17 @@ public:
     /// Renders the document that `MakeDocumentUBL` saved for later to PDF, and marks it as prepared: "ok", or what
     /// went wrong.
     QString prepareOffline(TDocumentType kind, SendRecord& record);
+    /// What a send asks of the integrator: to post the document under `UID`, and whether it holds the claimed one.
+    struct Delivery {
+        std::function<QString(SendRecord&)> post;
+        std::function<bool(SendRecord&)> confirmArrival;
+    };
+    /// Claims the document under `UID` and posts it. What certainly did not arrive is released; what may have
+    /// arrived is asked for, and else stays claimed, which the raised error says with the ETTN.
+    QString deliverOnce(TDocumentType kind, SendRecord& record, const Delivery& delivery);
+    /// Records what the integrator took: "ok", or a failure that names the ETTN when the record could not be written.
+    QString keepAcceptance(SendRecord& record, const QString& uuid, const QString& number, const QString& envelope,
+                           const QString& state = {});
     /// The incoming list that the desk keeps of the provider, or of none.
     QString savedIncomingListFile(TDocumentType kind, bool ofDesk) const;
 

@@ -7,7 +7,6 @@
 #include "platform/os/files.h"
 
 #include <QCryptographicHash>
-#include <QFile>
 #include <QRegularExpression>
 
 namespace kavrel {
@@ -117,28 +116,9 @@ QString TdmFINANSBANK::send(int receiptId, TDocumentType kind, const QString& sc
 }
 
 QString TdmFINANSBANK::deliver(TDocumentType kind, SendRecord& record, const QByteArray& ubl) {
-    record.claim(UID);
-    try {
-        const QString result = post(kind, record, ubl);
-        if (result == Sent && kind == dteArchiveInvoice)
-            QFile::remove(offlineCopyOf(kind, UID));
-        return result;
-    } catch (const soap::CallError& error) {
-        if (error.kind != soap::CallError::Kind::Unanswered) {
-            record.release();
-            throw;
-        }
-        try {
-            if (confirmArrival(record))
-                return Sent;
-        } catch (const soap::CallError&) {
-            // No answer to this either: the send's own error is the one to tell.
-        }
-        throw Error(error.message() +
-                    "\r\nBelge entegratöre ulaşmış olabilir; yeniden düzenlemeden önce durumunu "
-                    "sorgulayın. ETTN : " +
-                    UID);
-    }
+    return deliverOnce(kind, record,
+                       {.post = [&](SendRecord& claimed) { return post(kind, claimed, ubl); },
+                        .confirmArrival = [&](SendRecord& claimed) { return confirmArrival(claimed); }});
 }
 
 QString TdmFINANSBANK::post(TDocumentType kind, SendRecord& record, const QByteArray& ubl) {
@@ -195,14 +175,7 @@ QString TdmFINANSBANK::post(TDocumentType kind, SendRecord& record, const QByteA
             throw soap::CallError(soap::CallError::Kind::Unanswered, "Servisin yanıtında belgeOid yok.");
         accepted = {UID, {}, oid};
     }
-    try {
-        record.markSent(accepted);
-    } catch (const Error& error) {
-        // The document is at the integrator under its claimed UUID; it must not look unsent.
-        return sendFailure("Belge entegratöre ulaştı, ancak sonucu kaydedilemedi: " + error.message() +
-                           "\r\nBelgeyi yeniden göndermeden önce durumunu sorgulayın. ETTN : " + UID);
-    }
-    return Sent;
+    return keepAcceptance(record, accepted.uuid, accepted.number, accepted.envelope);
 }
 
 bool TdmFINANSBANK::confirmArrival(SendRecord& record) {
