@@ -78,6 +78,18 @@ TEST_F(Edm, AnInvoiceGoesOutOnceUnderItsSessionAndKeepsWhatEdmAnswered) {
     EXPECT_EQ(callsOf("LoginRequest"), 1);
 }
 
+TEST_F(Edm, ATestAccountSaysSoAndDraftsAreLoadedNotSent) {
+    db().execute("UPDATE EINVENTEGRATOR SET TESTACCOUNT = 1, DOCSENDTODRAFT = 1");
+    const int id = unsentInvoice();
+    EXPECT_EQ(send(id), "ok");
+    const auto loaded = received<invoices::LoadInvoiceRequest>().at(0);
+    EXPECT_EQ(loaded.REQUEST_HEADER->REASON, "TEST");
+    EXPECT_FALSE(loaded.GENERATEINVOICEIDONLOAD);
+    EXPECT_EQ(callsOf("SendInvoiceRequest"), 0);
+    EXPECT_EQ(stored("EINVGUID, DOCUMENTNO"), loaded.INVOICE.at(0).UUID.value_or("") + "|TSL" +
+                                                  QString::number(QDate::currentDate().year()) + "000000001");
+}
+
 TEST_F(Edm, WhatGoesWrongIsSaidAndLeavesTheInvoiceAsItWas) {
     const int id = unsentInvoice();
     const std::pair<SoapServer::Answer, const char*> cases[] = {
