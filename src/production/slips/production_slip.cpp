@@ -1,0 +1,593 @@
+// The production slip: a quantity of one product is made in a warehouse out of the components of its recipe.
+#include "core/data/keys.h"
+#include "core/data/number_series.h"
+#include "core/lookups/lookup_fields.h"
+#include "core/messages/dialogs.h"
+#include "core/screens/dispatcher.h"
+#include "core/screens/screen_roles.h"
+#include "core/session/clock.h"
+#include "core/session/session.h"
+#include "core/session/system_parameters.h"
+#include "documents/pickers/order_picker.h"
+#include "documents/prices/cost_type_prices.h"
+#include "documents/slips/document_slip.h"
+#include "documents/slips/voucher_writing.h"
+#include "forms/base/record_names.h"
+#include "platform/data/database.h"
+#include "posting/engine/movement_rows.h"
+#include "posting/engine/posting_engine.h"
+#include "posting/vouchers/document_vouchers.h"
+#include "production/slips/production_rules.h"
+#include "stock/library/stock_facts.h"
+#include "stock/serials/serial_numbers.h"
+#include "stock/units/unit_conversion.h"
+
+#include <optional>
+
+namespace kavrel {
+namespace {
+
+constexpr int ProductionSlip = 306;
+enum MovementType { Produced = 3557, Loss = 3541 };
+
+/// One component of the recipe that a product's slip is filled from.
+struct RecipeRow {
+    int stockId = 0, depotId = 0, gradeId = 0;
+    QString stockNo, stockName;
+    double quantity = 0, recipeQuantity = 0;
+    bool graded = false; ///< from a graded recipe, which carries losses
+    Value stockIdLoss, depotIdLoss, gradeIdLoss, lossPercent;
+};
+
+class TfrmImalat final : public TfrmFISCLASS {
+    const int costType = GetSysParamInt("MALIYETTIPI_306");
+    TupFlatButton& btnSiparis = add<TupFlatButton>("btnSiparis");
+    bool settingAmounts = false, settingLoss = false;
+
+    void define() override {
+        Root.DetayCard = "STOCK";
+        master({.table = "VE_WORKPRO", .key = "RECEIPTID", .lines = "VE_WORKPROITEM"});
+        TfrmFISCLASS::define();
+        Caption = "Ürün İmalat Fişleri";
+        MasterNoField = "RECEIPTNO";
+        DefTransType = ProductionSlip;
+        group(documentGroup, Edit{"DOCUMENTNO", "Döküman No"});
+        group("Üretilen Ürün", Lookup{"STOCKNO", "Stok No"}.named("EDTSTOCKNO"), Lookup{"STOCKNAME", "Stok Adı"},
+              Choice{"GRADEID", "Nitelik"}, Number{"QUANTITY", "Miktar"}, Choice{"DEPOTID", "Depo"}.named("EDTDEPOTID"),
+              Edit{"LOTNO", "Lot No"}.named("EDTLOTNO"));
+        group("Maliyet ve Fire", Number{"PRICE", "Birim Maliyet"}.readOnly().noTabStop(),
+              Number{"TOTAL", "Toplam Maliyet"}.readOnly().noTabStop(), Lookup{"STOCKNOLOSS", "Fire Stok No"},
+              Choice{"DEPOTIDLOSS", "Fire Depo"}, Number{"LOSSQUANTITY", "Fire Miktar"},
+              Number{"LOSSPERCENT", "Fire Oranı %"});
+        group("Sipariş", Lookup{"ACTNO", "Cari No"}, Lookup{"ACTNAME", "Cari Adı"},
+              Number{"ORDERITEMNO", "Sipariş Satırı"}.readOnly().noTabStop());
+        list({{"DOCUMENTNO", "Döküman No"},
+              {"STOCKNO", "Stok No"},
+              Column{"STOCKNAME", "Stok Adı"}.width(30),
+              {"QUANTITY", "Miktar"},
+              {"PRICE", "Birim Maliyet"},
+              {"TOTAL", "Toplam Maliyet", Footer::Sum},
+              {"LOTNO", "Lot No"}});
+        lines({Column{"DEPOTID", "Depo"}.choice().width(12),
+               {"QUANTITY", "Miktar"},
+               Column{"UNITID", "Birim"}.choice().width(8),
+               Column{"QUANTITY2", "Miktar 2"}.hidden(),
+               Column{"QUANTITY3", "Miktar 3"}.hidden(),
+               Column{"NOTCONVERTUNIT", "Birim Çevrim Yapma"}.hidden(),
+               {"PRICE", "Fiyat"},
+               {"TOTAL", "Tutar", Footer::Sum},
+               Column{"LOSSQUANTITY", "Fire Miktar"},
+               Column{"LOSSPERCENT", "Fire Oranı %"},
+               Column{"DEPOTIDLOSS", "Fire Depo"}.choice().hidden(),
+               Column{"BARCODE", "Barkod"}.hidden()},
+              "DESCRIPTION");
+        for (DataSet* data : std::initializer_list<DataSet*>{&qryMaster, &tmpDetail})
+            declareLookup(*data, "DEPOTIDLOSS", {}, "DEPOTID");
+        toolbar(Button{btnSiparis, "Sipariş Seçim", [this] { btnSiparisClick(); }}.icon("cart"));
+        pmIslemler.item("miLotBilgisi", "Lot Bilgisi", [this] { askForLots(true); });
+    }
+
+    void upFormAfterCreate() override {
+        TfrmFISCLASS::upFormAfterCreate();
+        tmpDetail["STOCKID"].Required = false;
+        qryMaster["STOCKID"].OnChange += [this] { productChanged(); };
+        for (const char* amount : {"QUANTITY", "PRICE", "TOTAL"})
+            qryMaster[amount].OnChange += [this](Field& field) { headerAmountChanged(field.FieldName()); };
+        for (const char* loss : {"LOSSQUANTITY", "LOSSPERCENT"}) {
+            qryMaster[loss].OnChange += [this](Field& field) { lossChanged(qryMaster, field.FieldName()); };
+            tmpDetail[loss].OnChange += [this](Field& field) {
+                if (!OnLoadTmp)
+                    lossChanged(tmpDetail, field.FieldName());
+            };
+        }
+        qryMaster["DEPOTID"].OnChange += [this] {
+            if (!OnLoadTmp && qryMaster.editing() && !tmpDetail.IsEmpty())
+                DetaydakiAlaniDegistir("DEPOTID", "Fiş detayındaki depolar değiştirilsin mi?");
+        };
+    }
+
+    bool editing() const { return qryMaster.editing(); }
+
+    // Entering
+
+    void qryMasterAfterInsert() override {
+        TfrmFISCLASS::qryMasterAfterInsert();
+        const Override<bool> quiet(settingAmounts, true);
+        qryMaster["QUANTITY"] = 1;
+        qryMaster["INSERTDATE"] = ServerNow();
+    }
+
+    void BTNYeniClick() override {
+        TfrmFISCLASS::BTNYeniClick();
+        get<Control>("EDTLOTNO").Enabled = true;
+    }
+
+    void BTNDuzeltClick() override {
+        TfrmFISCLASS::BTNDuzeltClick();
+        get<Control>("EDTLOTNO").Enabled = false; // the lot was made with the slip, and keeps its number
+    }
+
+    void productChanged() {
+        if (OnLoadTmp || !editing())
+            return;
+        const int product = qryMaster["STOCKID"].AsInteger();
+        if (product > 0 && StokBilgi(product)["FOLLOWLOT"].AsBoolean() && qryMaster["QUANTITY"].AsFloat() == 1) {
+            const Override<bool> quiet(settingAmounts, true);
+            qryMaster["QUANTITY"] = 0; // a lot's quantity is typed, or weighed
+        }
+        InsertRecete(true);
+    }
+
+    void headerAmountChanged(const QString& name) {
+        if (settingAmounts || OnLoadTmp || !editing())
+            return;
+        const Override<bool> guard(settingAmounts, true);
+        const double quantity = qryMaster["QUANTITY"].AsFloat();
+        if (name == "QUANTITY") {
+            InsertRecete(false);
+            followLoss(qryMaster);
+        }
+        sumLines();
+        if (quantity > 0)
+            qryMaster["PRICE"] = qryMaster["TOTAL"].AsFloat() / quantity;
+    }
+
+    /// A loss quantity and its percentage of the record's quantity follow each other.
+    void lossChanged(DataSet& record, const QString& name) {
+        if (settingLoss || !record.editing())
+            return;
+        const Override<bool> guard(settingLoss, true);
+        const double quantity = record["QUANTITY"].AsFloat();
+        if (name == "LOSSQUANTITY")
+            record["LOSSPERCENT"] = production::percentOf(quantity, record["LOSSQUANTITY"].AsFloat());
+        else
+            record["LOSSQUANTITY"] = production::lossOf(quantity, record["LOSSPERCENT"].AsFloat());
+    }
+
+    void followLoss(DataSet& record) { lossChanged(record, "LOSSPERCENT"); }
+
+    // The recipe
+
+    std::vector<RecipeRow> recipe() {
+        std::vector<RecipeRow> rows;
+        const int product = qryMaster["STOCKID"].AsInteger(), grade = qryMaster["GRADEID"].AsInteger();
+        for (DataSet& row : TupQuery(R"(
+                SELECT SM.QTYTREE, SMI.STOCKIDOTHER, SMI.STOCKNO, SMI.STOCKNAME, SMI.QUANTITY, SMI.DEPOTID, SMI.GRADEID,
+                       SMI.STOCKIDLOSS, SMI.DEPOTIDLOSS, SMI.GRADEIDLOSS, SMI.LOSSPERCENT
+                FROM VE_STOCKMIXED SM JOIN VE_STOCKMIXEDITEM SMI ON SMI.COMPANYID = SM.COMPANYID
+                     AND SMI.CPERIODID = SM.CPERIODID AND SMI.RECEIPTID = SM.RECEIPTID
+                WHERE SM.COMPANYID = :CI AND SM.CPERIODID = :PI AND SM.STOCKID = :STOCK AND ISNULL(SM.GRADEID, 0) = :GRADE
+                ORDER BY SMI.ITEMNO)",
+                                     session().CompanyId, session().CPeriodId, product, grade))
+            rows.push_back({row["STOCKIDOTHER"].AsInteger(), row["DEPOTID"].AsInteger(), row["GRADEID"].AsInteger(),
+                            row["STOCKNO"].AsString(), row["STOCKNAME"].AsString(), row["QUANTITY"].AsFloat(),
+                            row["QTYTREE"].AsFloat(), true, row["STOCKIDLOSS"].value(), row["DEPOTIDLOSS"].value(),
+                            row["GRADEIDLOSS"].value(), row["LOSSPERCENT"].value()});
+        if (!rows.empty())
+            return rows;
+        for (DataSet& row : TupQuery(R"(
+                SELECT S.QTYTREE, P.STOCKIDOTHER, dbo.GETSTOCKSTOCKNO(P.COMPANYID, P.STOCKIDOTHER) AS STOCKNO,
+                       dbo.GETSTOCKSTOCKNAME(P.COMPANYID, P.STOCKIDOTHER) AS STOCKNAME, P.QUANTITY, P.DEPOTID
+                FROM STOCK S JOIN STOCKMIXEDPACKAGE P ON P.COMPANYID = S.COMPANYID AND P.STOCKID = S.STOCKID
+                WHERE S.COMPANYID = :CI AND S.STOCKID = :STOCK
+                ORDER BY P.ITEMNO)",
+                                     session().CompanyId, product))
+            rows.push_back({row["STOCKIDOTHER"].AsInteger(), row["DEPOTID"].AsInteger(), 0, row["STOCKNO"].AsString(),
+                            row["STOCKNAME"].AsString(), row["QUANTITY"].AsFloat(), row["QTYTREE"].AsFloat()});
+        return rows;
+    }
+
+    /// Fills the lines from the recipe for a new product, or rescales the recipe's lines for a new quantity; lines
+    /// added by hand keep their quantities, and a component removed from the slip does not come back.
+    void InsertRecete(bool newProduct) {
+        const double produced = qryMaster["QUANTITY"].AsFloat();
+        if (qryMaster["STOCKID"].AsInteger() < 1)
+            return;
+        newProduct = newProduct || tmpDetail.IsEmpty();
+        if (newProduct)
+            while (!tmpDetail.IsEmpty())
+                tmpDetail.Delete();
+        if (produced == 0)
+            return;
+        const std::vector<RecipeRow> rows = recipe();
+        bool headerTaken = false;
+        for (const RecipeRow& row : rows) {
+            if (newProduct) {
+                tmpDetail.Append();
+            } else if (tmpDetail.Locate("STOCKID", row.stockId)) {
+                tmpDetail.Edit();
+            } else {
+                continue;
+            }
+            tmpDetail["STOCKID"] = row.stockId; // which brings its number and name
+            BirimIdSet(tmpDetail);
+            if (row.depotId > 0)
+                tmpDetail["DEPOTID"] = row.depotId;
+            if (row.graded) {
+                tmpDetail["STOCKIDLOSS"] = row.stockIdLoss;
+                tmpDetail["DEPOTIDLOSS"] = row.depotIdLoss;
+                tmpDetail["GRADEID"] = row.gradeId;
+                tmpDetail["GRADEIDLOSS"] = row.gradeIdLoss;
+                tmpDetail["LOSSPERCENT"] = row.lossPercent;
+            }
+            tmpDetail["QUANTITY"] = production::componentQuantity(row.quantity, produced, row.recipeQuantity);
+            followLoss(tmpDetail);
+            priceLine();
+            tmpDetail.Post();
+            if (row.graded && !headerTaken && newProduct) {
+                headerTaken = true;
+                takeRecipeHeader();
+            }
+        }
+    }
+
+    /// A graded recipe also names where the product's own loss goes.
+    void takeRecipeHeader() {
+        const TupQuery header(R"(
+            SELECT * FROM STOCKMIXED WHERE COMPANYID = :CI AND CPERIODID = :PI AND STOCKID = :STOCK
+                 AND ISNULL(GRADEID, 0) = :GRADE ORDER BY RECEIPTID)",
+                              session().CompanyId, session().CPeriodId, qryMaster["STOCKID"].AsInteger(),
+                              qryMaster["GRADEID"].AsInteger());
+        if (header.IsEmpty())
+            return;
+        for (const char* name : {"GRADEIDLOSS", "STOCKIDLOSS", "DEPOTIDLOSS", "LOSSPERCENT"})
+            qryMaster[name] = header[name].value();
+        followLoss(qryMaster);
+    }
+
+    // Lines
+
+    void tmpDetailAfterInsert() override {
+        if (!OnLoadTmp) {
+            tmpDetail["QUANTITY"] = 1;
+            tmpDetail["DEPOTID"] = qryMaster["DEPOTID"].value();
+        }
+        TfrmFISCLASS::tmpDetailAfterInsert();
+    }
+
+    void tmpDetailBeforePost() override {
+        if (!OnLoadTmp && tmpDetail["STOCKID"].AsInteger() < 1) {
+            tmpDetail.Cancel();
+            throw Abort();
+        }
+        TfrmFISCLASS::tmpDetailBeforePost();
+    }
+
+    void TmpDetailSatirTopla() override {
+        if (!OnLoadTmp && editing())
+            sumLines();
+    }
+
+    void sumLines() {
+        double total = 0;
+        for (DataRow line : tmpDetail.rows())
+            total += line["TOTAL"].AsFloat();
+        const Override<bool> guard(settingAmounts, true);
+        qryMaster["TOTAL"] = total;
+        const double quantity = qryMaster["QUANTITY"].AsFloat();
+        if (quantity > 0)
+            qryMaster["PRICE"] = total / quantity;
+    }
+
+    void TmpDetailSatirAlanDegisti(Field& field) override {
+        TfrmFISCLASS::TmpDetailSatirAlanDegisti(field);
+        const QString& name = field.FieldName();
+        if (OnLoadTmp || !editing() || !tmpDetail.editing())
+            return;
+        if (name == "BARCODE")
+            return BarcodeDegisimi(field.AsString());
+        if (name == "QUANTITY")
+            followLoss(tmpDetail);
+        const bool card = name == "STOCKID" || name == "STOCKNO" || name == "STOCKNAME";
+        if ((card || name == "QUANTITY") && tmpDetail["STOCKID"].AsInteger() > 0)
+            priceLine();
+        else if (name == "PRICE" || name == "TOTAL")
+            lineAmounts(name);
+    }
+
+    /// The component's unit cost by the company's cost method.
+    void priceLine() {
+        if (costType == 0) {
+            DetayTutarIslemleri(tmpDetail["STOCKID"]);
+            return;
+        }
+        if (costType >= Fifo && costType <= MovingAverage)
+            tmpDetail["PRICE"] = priceByCostType(costType, {.stockId = tmpDetail["STOCKID"].AsInteger(),
+                                                            .gradeId = tmpDetail["GRADEID"].AsInteger(),
+                                                            .depotId = tmpDetail["DEPOTID"].AsInteger(),
+                                                            .root = ProductionSlip,
+                                                            .rootId = documentId(),
+                                                            .rootItemNo = tmpDetail["ITEMNO"].AsInteger(),
+                                                            .date = qryMaster["TRANSDATE"].AsDateTime().date(),
+                                                            .inserted = qryMaster["INSERTDATE"].AsDateTime()});
+        lineAmounts("QUANTITY");
+    }
+
+    void lineAmounts(const QString& changed) {
+        const double quantity = tmpDetail["QUANTITY"].AsFloat();
+        if (changed == "TOTAL" && quantity != 0)
+            tmpDetail["PRICE"] = tmpDetail["TOTAL"].AsFloat() / quantity;
+        else
+            tmpDetail["TOTAL"] = tmpDetail["PRICE"].AsFloat() * quantity;
+    }
+
+    void askForLots(bool fromMenu) {
+        GetStockBilgi(tmpDetail["STOCKID"].AsInteger());
+        if (!LotluTakip())
+            return;
+        StokLotCikisForm(fromMenu);
+    }
+
+    // The order line
+
+    void btnSiparisClick() {
+        if (!editing())
+            return;
+        if (qryMaster["ACTID"].AsInteger() < 1)
+            return (void)MsgUyar("Cari Seçiniz");
+        const Owned<> form = makeFormWithCode("TfrmOrderSelection", OrderPickerCode, this);
+        auto& picker = roleOf<TfrmOrderSelection>(*form);
+        TupQuery taken("SELECT * FROM ORDERSTRANS WHERE 1 = 0");
+        TupMemoryData none;
+        none.LoadFromDataSet(taken);
+        picker.PRoot = ProductionSlip;
+        picker.tmpTrans = &none;
+        picker.narrow(R"(I.QUANTITY > ISNULL((SELECT SUM(W.QUANTITY) FROM WORKPRO W WHERE W.COMPANYID = I.COMPANYID
+                         AND W.CPERIODID = I.CPERIODID AND W.ORDERRECEIPTID = I.RECEIPTID
+                         AND W.ORDERITEMNO = I.ITEMNO), 0))");
+        picker.DosyaHazirla(qryMaster["ACTID"].AsInteger(), 103, qryMaster["TRANSDATE"].AsDateTime());
+        if (picker.ShowModal() != mrOk || picker.tmpSecilen.IsEmpty())
+            return;
+        if (picker.tmpSecilen.RecordCount() > 1)
+            return (void)MsgUyar("Birden Fazla Sipariş Satırı Seçemezsiniz");
+        takeOrderLine(picker.tmpSecilen["RECEIPTID"].AsInteger(), picker.tmpSecilen["ITEMNO"].AsInteger());
+    }
+
+    /// The slip makes what earlier slips left of the order line.
+    void takeOrderLine(int order, int item) {
+        const TupQuery line("SELECT STOCKID, QUANTITY FROM ORDERSITEM WHERE COMPANYID = :CI AND CPERIODID = :PI AND "
+                            "RECEIPTID = :ID AND ITEMNO = :ITEM",
+                            session().CompanyId, session().CPeriodId, order, item);
+        const double made =
+            db().scalar("SELECT ISNULL(SUM(QUANTITY), 0) FROM WORKPRO WHERE COMPANYID = :CI AND CPERIODID = :PI AND "
+                        "ORDERRECEIPTID = :ID AND ORDERITEMNO = :ITEM AND RECEIPTID <> :SELF",
+                        session().CompanyId, session().CPeriodId, order, item, documentId())
+                .toDouble();
+        const double ordered = line["QUANTITY"].AsFloat();
+        if (ordered <= made)
+            return (void)MsgUyar("Bu Siparişin Tamamına İmalat Fişi Oluşmuş");
+        qryMaster["ORDERRECEIPTID"] = order;
+        qryMaster["ORDERITEMNO"] = item;
+        {
+            const Override<bool> quiet(settingAmounts, true);
+            qryMaster["QUANTITY"] = made > 0 ? ordered - made : ordered;
+        }
+        qryMaster["STOCKID"] = line["STOCKID"].value();
+        if (qryMaster["STOCKID"].AsInteger() == line["STOCKID"].AsInteger())
+            InsertRecete(true);
+    }
+
+    // Saving
+
+    void qryMasterBeforePost() override {
+        if (qryMaster["DOCUMENTNO"].AsString().isEmpty())
+            qryMaster["DOCUMENTNO"] = qryMaster["RECEIPTNO"];
+        TfrmFISCLASS::qryMasterBeforePost();
+        if (OnKaydet)
+            makeOutputLot();
+    }
+
+    /// A product that follows lots enters as a lot of its own: the slip's, or a new one.
+    void makeOutputLot() {
+        const int product = qryMaster["STOCKID"].AsInteger();
+        if (product < 1 || !StokBilgi(product)["FOLLOWLOT"].AsBoolean())
+            return;
+        int lot = qryMaster["STOCKLOTSID"].AsInteger();
+        const bool exists = lot > 0 && db().scalar("SELECT COUNT(*) FROM STOCKLOTS WHERE COMPANYID = :CI AND "
+                                                   "STOCKLOTSID = :ID",
+                                                   session().CompanyId, lot)
+                                               .toInt() > 0;
+        QString lotNo = qryMaster["LOTNO"].AsString().trimmed();
+        if (exists) {
+            db().execute("UPDATE STOCKLOTS SET STOCKID = :STOCK, GRADEID = 0, ENTRYDATE = :DATE, ACTID = :ACT, "
+                         "EDITUSERID = :USER, EDITDATE = :NOW WHERE COMPANYID = :CI AND STOCKLOTSID = :ID",
+                         product, qryMaster["TRANSDATE"].value(), qryMaster["ACTID"].value(), session().UserId,
+                         ServerNow(), session().CompanyId, lot);
+        } else {
+            lot = GetMaxId("STOCKLOTS", "STOCKLOTSID");
+            if (lotNo.isEmpty())
+                lotNo = KartNoDuzenle("STOCKLOTNO");
+            const DataSet& stock = StokBilgi(product);
+            Value lastUse;
+            if (const int life = stock["SHELFLIFE"].AsInteger(); life > 0)
+                lastUse =
+                    GarantiSureHesapla(qryMaster["TRANSDATE"].AsDateTime(), stock["SHELFLIFETYPE"].AsInteger(), life);
+            db().execute(R"(
+                INSERT INTO STOCKLOTS (COMPANYID, STOCKLOTSID, STOCKID, GRADEID, LOTNO, DESCRIPTION, ENTRYDATE, ACTID,
+                                       LASTUSEDATE, INSERTUSERID, INSERTDATE)
+                VALUES (:CI, :ID, :STOCK, 0, :NO, :DESCRIPTION, :DATE, :ACT, :LASTUSE, :USER, :NOW))",
+                         session().CompanyId, lot, product, lotNo,
+                         qryMaster["RECEIPTNO"].AsString() + " Fiş Nolu İmalat Fişi İle Üretilmiş",
+                         qryMaster["TRANSDATE"].value(), qryMaster["ACTID"].value(), lastUse, session().UserId,
+                         ServerNow());
+        }
+        qryMaster["STOCKLOTSID"] = lot;
+        if (exists)
+            lotNo = db().scalar("SELECT LOTNO FROM STOCKLOTS WHERE COMPANYID = :CI AND STOCKLOTSID = :ID",
+                                session().CompanyId, lot)
+                        .toString();
+        qryMaster["LOTNO"] = lotNo;
+    }
+
+    void beforeWriting() override {
+        db().execute("DELETE FROM STOCKLOTSTRANS WHERE COMPANYID = :CI AND CPERIODID = :PI AND ROOT = 306 AND "
+                     "ROOTID = :ID",
+                     session().CompanyId, session().CPeriodId, documentId());
+        TfrmFISCLASS::beforeWriting();
+    }
+
+    void qryDetailBeforePost() override {
+        TfrmFISCLASS::qryDetailBeforePost();
+        if (qryDetail["STOCKID"].AsInteger() > 0)
+            StokLotCik();
+    }
+
+    void writeWithRecord() override {
+        TfrmFISCLASS::writeWithRecord();
+        Root.RootId = documentId();
+        Root.TableMaster = &qryMaster;
+        Root.TableDetail = &qryDetail;
+        StokTransYaz();
+        if (isSwitchOn("YESNO_UPDATEPURCHPRICE") && !cancelled())
+            db().execute("UPDATE STOCKPRICE SET PRICE = :PRICE WHERE COMPANYID = :CI AND STOCKID = :STOCK AND "
+                         "STOCKPRICETYPEID = :TYPE",
+                         qryMaster["PRICE"].value(), session().CompanyId, qryMaster["STOCKID"].AsInteger(),
+                         GetDefaultPriceType());
+    }
+
+    bool cancelled() const { return qryMaster["STATUS"].AsInteger() == StatusCancelled; }
+
+    /// The product enters at the cost of what it used up, less its loss; each component leaves, by its lots when it
+    /// has them; losses enter their loss stocks at no cost. A cancelled slip moves nothing.
+    void StokTransYaz() {
+        MovementRows rows("STOCK");
+        if (!cancelled()) {
+            writeOutput(rows);
+            writeConsumption(rows);
+        }
+        StockEntegreUygula(Root, rows);
+    }
+
+    /// A movement that takes the same-named fields of the record; `line` is a stored line, or none for the header.
+    void append(MovementRows& rows, std::optional<DataRow> line, int itemNo, int type, const QString& description) {
+        rows.Append();
+        const DataSet& from = line ? static_cast<const DataSet&>(qryDetail) : qryMaster;
+        for (const Field* field : from.Fields())
+            if (Field* same = rows.FindField(field->FieldName()); same && field->FieldKind != fkCalculated)
+                *same = line ? (*line)[*field].value() : qryMaster[field->FieldName()].value();
+        rows["ITEMNO"] = Value();
+        rows["ROOT"] = ProductionSlip;
+        rows["ROOTID"] = documentId();
+        rows["ROOTRECEIPTNO"] = qryMaster["RECEIPTNO"].value();
+        rows["ROOTRECEIPTITEMNO"] = itemNo;
+        rows["TRANSDATE"] = qryMaster["TRANSDATE"].value();
+        rows["TRANSTYPE"] = type;
+        rows["DESCRIPTION"] = qryMaster["RECEIPTNO"].AsString() + description;
+        rows["QENTRY"] = rows["QEXIT"] = 0;
+    }
+
+    void writeOutput(MovementRows& rows) {
+        const double quantity = qryMaster["QUANTITY"].AsFloat();
+        const double loss = production::bookedLoss(quantity, qryMaster["LOSSQUANTITY"].AsFloat());
+        const double total = qryMaster["TOTAL"].AsFloat(), good = quantity - loss;
+        append(rows, std::nullopt, 1, Produced, " Nolu imalat fişi.");
+        rows["QENTRY"] = good;
+        rows["TOTAL"] = total;
+        rows["PRICE"] = good != 0 ? total / good : 0; // a loss of the whole quantity leaves nothing to cost
+        rows.Post();
+        if (loss <= 0)
+            return;
+        append(rows, std::nullopt, 2, Loss, " Nolu imalat fişi.");
+        const int lossStock = qryMaster["STOCKIDLOSS"].AsInteger();
+        rows["STOCKID"] = lossStock > 0 ? lossStock : qryMaster["STOCKID"].AsInteger();
+        rows["GRADEID"] = qryMaster["GRADEIDLOSS"].value();
+        rows["DEPOTID"] = qryMaster["DEPOTIDLOSS"].value();
+        rows["QENTRY"] = loss;
+        for (const char* amount : {"PRICE", "TOTAL", "CURRPRICE", "CURRTOTAL"})
+            rows[amount] = 0;
+        rows.Post();
+    }
+
+    void writeConsumption(MovementRows& rows) {
+        TupQuery lots("SELECT * FROM STOCKLOTSTRANS WHERE COMPANYID = :CI AND CPERIODID = :PI AND ROOT = 306 AND "
+                      "ROOTID = :ID ORDER BY ROOTRECEIPTITEMNO",
+                      session().CompanyId, session().CPeriodId, documentId());
+        for (DataRow line : qryDetail.rows()) {
+            if (line["STOCKID"].AsInteger() < 1)
+                continue;
+            const int item = line["ITEMNO"].AsInteger();
+            const double quantity = line["QUANTITY"].AsFloat();
+            std::vector<double> lotQuantities;
+            std::vector<Value> lotIds;
+            for (DataRow lot : lots.rows())
+                if (lot["ROOTRECEIPTITEMNO"].AsInteger() == item) {
+                    lotQuantities.push_back(lot["QUANTITY"].AsFloat());
+                    lotIds.push_back(lot["STOCKLOTSID"].value());
+                }
+            if (lotQuantities.empty()) {
+                lotQuantities.push_back(quantity);
+                lotIds.push_back(0);
+            }
+            const auto shares =
+                production::shareAmongLots(lotQuantities, line["TOTAL"].AsFloat(),
+                                           production::bookedLoss(quantity, line["LOSSQUANTITY"].AsFloat()));
+            double loss = 0;
+            for (size_t lot = 0; lot < shares.size(); ++lot) {
+                append(rows, line, item, Produced, " Nolu imalat fişinde Kullanıldı.");
+                rows["QEXIT"] = shares[lot].quantity;
+                rows["TOTAL"] = shares[lot].total;
+                rows["STOCKLOTSID"] = lotIds[lot];
+                rows.Post();
+                loss += shares[lot].loss;
+            }
+            if (loss <= 0)
+                continue;
+            append(rows, line, item * 10 + 1, Loss, " Nolu imalat fişinde oluştu.");
+            const int lossStock = line["STOCKIDLOSS"].AsInteger();
+            rows["STOCKID"] = lossStock > 0 ? lossStock : line["STOCKID"].AsInteger();
+            rows["GRADEID"] = line["GRADEIDLOSS"].value();
+            rows["DEPOTID"] = line["DEPOTIDLOSS"].value();
+            rows["STOCKLOTSID"] = 0;
+            rows["QENTRY"] = loss;
+            for (const char* amount : {"PRICE", "TOTAL", "CURRPRICE", "CURRTOTAL"})
+                rows[amount] = 0;
+            rows.Post();
+        }
+    }
+
+    void afterSaveCommitted() override {
+        TfrmFISCLASS::afterSaveCommitted();
+        qryMasterReOpen(documentId());
+    }
+
+    void btnMuhKayitAtClick() override {
+        if (qryMaster["ACCCHECK"].AsBoolean())
+            return (void)MsgUyar("Muhasebe Kaydı Var.");
+        TfrmFISCLASS::btnMuhKayitAtClick();
+        writeVoucher(*this, [this] {
+            Root.RootId = documentId();
+            Root.RootNo = qryMaster["RECEIPTNO"].AsString().left(30);
+            Root.TransDate = qryMaster["TRANSDATE"].AsDateTime();
+            Root.TransType = qryMaster["TRANSTYPE"].AsInteger();
+            Root.TableMaster = &qryMaster;
+            Root.TableDetail = &qryDetail;
+            Root.SystemCurrCode = session().SystemDoviz;
+            FisParaMuhasebe(Root, false);
+        });
+    }
+};
+
+const RegisterForm<TfrmImalat> productionSlip{"TfrmImalat"};
+
+} // namespace
+} // namespace kavrel

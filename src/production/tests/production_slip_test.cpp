@@ -1,0 +1,142 @@
+#include "production/slips/production_rules.h"
+
+#include "tests/support/books/books_check.h"
+#include "tests/support/books/small_firm.h"
+#include "tests/support/cards/card_driver.h"
+#include "tests/support/trading/trading_test.h"
+
+#include <gmock/gmock.h>
+
+namespace kavrel {
+namespace {
+
+using testing::ElementsAre;
+using testing::IsEmpty;
+
+class Production : public TradingTest {
+protected:
+    static CardDriver openRecipes() { return openCard("frmStokBaseRecete", 332); }
+    static CardDriver openGradedRecipes() { return openCard("frmStokBaseReceteNitelikli", 334); }
+    static CardDriver openSlips() { return openCard("frmImalat_306", 333); }
+
+    /// Ten notebooks are made of two kilos of paper and five pens.
+    static void notebookRecipe() {
+        auto recipes = openRecipes();
+        recipes.goTo("STOCKNO", "DEFTER").change().enter({{"QTYTREE", "10"}});
+        recipes.addLine({{"STOCKNO", "KAGIT"}, {"QUANTITY", "2"}});
+        recipes.addLine({{"STOCKNO", "KALEM"}, {"QUANTITY", "5"}});
+        recipes.save();
+        recipes.screenshot("simple_recipe");
+    }
+
+    static CardDriver produce(const QString& stock, const QString& quantity, const CardDriver::Entries& more = {}) {
+        CardDriver slip = openSlips();
+        slip.add().enter({{"STOCKNO", stock}, {"DEPOTID", "Merkez Depo"}, {"QUANTITY", quantity}}).enter(more);
+        return slip;
+    }
+
+    static QStringList movements() {
+        return rows("SELECT T.ROOTRECEIPTITEMNO, T.TRANSTYPE, S.STOCKNO, T.DEPOTID, T.QENTRY, T.QEXIT, T.TOTAL FROM "
+                    "STOCKTRANS T JOIN STOCK S ON S.STOCKID = T.STOCKID WHERE T.ROOT = 306 ORDER BY "
+                    "T.ROOTRECEIPTITEMNO, S.STOCKNO");
+    }
+};
+
+TEST_F(Production, ASlipUsesUpTheRecipeAndBooksTheProductAtItsCost) {
+    setParameter("MALIYETTIPI_306", "3601"); // components at their first-in cost
+    notebookRecipe();
+    EXPECT_EQ(count("STOCKMIXEDPACKAGE", "STOCKID = 42"), 2);
+    EXPECT_THAT(openRecipes().listed({"STOCKNO", "DETAYVAR"}), testing::Contains("DEFTER|Evet"));
+
+    auto slip = produce("DEFTER", "5");
+    EXPECT_THAT(slip.lines({"STOCKNO", "QUANTITY"}), ElementsAre("KAGIT|1", "KALEM|2,5"))
+        << "five is half of the recipe's ten";
+    slip.save();
+    slip.screenshot("production_slip");
+    EXPECT_EQ(onHand("DEFTER"), 55);
+    EXPECT_EQ(onHand("KAGIT"), 199);
+    EXPECT_EQ(onHand("KALEM"), 97.5);
+    const double cost = 1 * 30 + 2.5 * 6;
+    EXPECT_THAT(movements(), ElementsAre(QString("1|3557|DEFTER|31|5|0|%1.00").arg(cost), "1|3557|KAGIT|31|0|1|30.00",
+                                         "2|3557|KALEM|31|0|2.5|15.00"));
+    EXPECT_THAT(rows("SELECT PRICE, TOTAL FROM WORKPRO"), ElementsAre(QString("%1|%2.00").arg(cost / 5).arg(cost)));
+
+    slip.change().enter({{"QUANTITY", "10"}});
+    EXPECT_THAT(slip.lines({"STOCKNO", "QUANTITY"}), ElementsAre("KAGIT|2", "KALEM|5"));
+    slip.save();
+    EXPECT_EQ(onHand("DEFTER"), 60) << "a second save replaces the movements";
+    EXPECT_EQ(onHand("KALEM"), 95);
+
+    answer(Yes).to("Silmek");
+    slip.remove();
+    EXPECT_EQ(onHand("DEFTER"), 50);
+    EXPECT_EQ(count("STOCKTRANS", "ROOT = 306"), 0);
+    EXPECT_THAT(disagreementsInBooks(), IsEmpty());
+}
+
+TEST_F(Production, ALossEntersTheLossWarehouseAtNoCostAndRaisesTheUnitCost) {
+    setParameter("MALIYETTIPI_306", "3601");
+    notebookRecipe();
+    auto slip = produce("DEFTER", "10", {{"DEPOTIDLOSS", "Şube Depo"}, {"LOSSPERCENT", "5"}});
+    EXPECT_EQ(slip.text("LOSSQUANTITY"), "0,5");
+    slip.save();
+    EXPECT_EQ(onHand("DEFTER", firm::MainDepot), 59.5);
+    EXPECT_EQ(onHand("DEFTER", firm::BranchDepot), 0.5);
+    EXPECT_THAT(rows("SELECT QENTRY, PRICE, TOTAL FROM STOCKTRANS WHERE ROOT = 306 AND QENTRY > 0 ORDER BY "
+                     "ROOTRECEIPTITEMNO"),
+                ElementsAre("9.5|9.473684210526315|90.00", "0.5|0|0.00"));
+}
+
+TEST_F(Production, ACancelledSlipMovesNothing) {
+    notebookRecipe();
+    auto slip = produce("DEFTER", "10");
+    slip.save();
+    EXPECT_EQ(onHand("DEFTER"), 60);
+    slip.change().enter({{"STATUS", "İptal"}}).save();
+    EXPECT_EQ(onHand("DEFTER"), 50);
+    EXPECT_EQ(onHand("KALEM"), 100);
+}
+
+TEST_F(Production, ChangingTheProductReplacesTheLinesAndAQuantityRescalesOnlyTheRecipes) {
+    notebookRecipe();
+    auto slip = produce("DEFTER", "10");
+    slip.addLine({{"STOCKNO", "DEFTER"}, {"QUANTITY", "3"}});
+    slip.enter({{"QUANTITY", "20"}});
+    EXPECT_THAT(slip.lines({"STOCKNO", "QUANTITY"}), ElementsAre("KAGIT|4", "KALEM|10", "DEFTER|3"));
+    slip.enter({{"STOCKNO", "KALEM"}});
+    EXPECT_THAT(slip.lines({"STOCKNO"}), IsEmpty()) << "pens have no recipe";
+}
+
+TEST_F(Production, AGradedRecipeIsNumberedAndItsLossesFollowEachOther) {
+    auto recipe = openGradedRecipes();
+    recipe.add().enter({{"STOCKNO", "DEFTER"}, {"LOSSQUANTITY", "0,02"}});
+    EXPECT_EQ(recipe.text("LOSSPERCENT"), "2,00");
+    recipe.enter({{"LOSSPERCENT", "150"}});
+    EXPECT_EQ(recipe.text("LOSSQUANTITY"), "0");
+    recipe.addLine({{"STOCKNO", "KALEM"}, {"QUANTITY", "8"}, {"LOSSQUANTITY", "2"}});
+    EXPECT_THAT(recipe.lines({"LOSSPERCENT"}), ElementsAre("25,00"));
+    recipe.save();
+    recipe.screenshot("graded_recipe");
+    EXPECT_THAT(rows("SELECT RECEIPTNO, QTYTREE FROM STOCKMIXED"), ElementsAre("000001|1"));
+    EXPECT_THAT(rows("SELECT STOCKID, STOCKIDOTHER FROM STOCKMIXEDITEM"), ElementsAre("42|41"));
+
+    auto slip = produce("DEFTER", "4");
+    EXPECT_THAT(slip.lines({"STOCKNO", "QUANTITY", "LOSSQUANTITY"}), ElementsAre("KALEM|32|8"))
+        << "the graded recipe comes before the simple one";
+}
+
+TEST(ProductionRules, LotsShareTheLinesTotalAndLoss) {
+    const auto shares = production::shareAmongLots({1, 3}, 10.01, 2);
+    ASSERT_EQ(shares.size(), 2u);
+    EXPECT_DOUBLE_EQ(shares[0].total, 2.5);
+    EXPECT_DOUBLE_EQ(shares[1].total, 7.51);
+    EXPECT_DOUBLE_EQ(shares[0].loss + shares[1].loss, 2);
+    EXPECT_DOUBLE_EQ(shares[0].loss, 0.5);
+    EXPECT_EQ(production::percentOf(0, 3), 0) << "no percentage of nothing";
+    EXPECT_EQ(production::bookedLoss(4, 5), 0);
+    EXPECT_EQ(production::bookedLoss(-4, 1), 0);
+    EXPECT_EQ(production::componentQuantity(2, 5, 10), 1);
+}
+
+} // namespace
+} // namespace kavrel
