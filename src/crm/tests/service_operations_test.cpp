@@ -1,0 +1,172 @@
+// The service desk's dispatches: a product under warranty goes to its supplier and comes back, and each save moves the
+// warranty record on, as the stock and the link rows say.
+#include "forms/slips/slip_form.h"
+#include "tests/support/cards/card_driver.h"
+
+namespace kavrel {
+namespace {
+
+using testing::ElementsAre;
+
+constexpr int Supplier = 40000, Customer = 71;
+
+class ServiceOperations : public CompanyTest {
+protected:
+    ServiceOperations() {
+        insertPencilInItsWarehouse();
+        // The customer's device, as the desk took it in.
+        insert("STOCKTRANS", {{"STOCKID", 1},
+                              {"TRANSDATE", QDate::currentDate()},
+                              {"ITEMNO", 1},
+                              {"DEPOTID", 1},
+                              {"GRADEID", 0},
+                              {"ROOT", 201},
+                              {"ROOTID", 1},
+                              {"ROOTRECEIPTITEMNO", 1},
+                              {"QENTRY", 1},
+                              {"QEXIT", 0}});
+        insert("ACT", {{"ACTID", Supplier}, {"ACTNO", "320.001"}, {"ACTNAME", "Tedarik A.Ş."}});
+        insert("ACT", {{"ACTID", Customer}, {"ACTNO", "120.071"}, {"ACTNAME", "Deniz Gıda"}});
+        insert("DORVGUARANT", {{"DORVGUARANTID", 5},
+                               {"ACTID", Supplier},
+                               {"ACTIDSELLER", Customer},
+                               {"STOCKID", 1},
+                               {"SERIESNO", "SN-1"},
+                               {"STATE", 1}});
+        insert("DORVGUARANT",
+               {{"DORVGUARANTID", 6}, {"ACTID", Supplier}, {"STOCKID", 1}, {"SERIESNO", "SN-2"}, {"STATE", 2}});
+    }
+
+    /// Takes the warranty records of the picker by their serials.
+    void pick(CardDriver& slip, const QString& item, const QStringList& serials, const QStringList& offered) {
+        whenShown("TfrmGarantiSelect", [=](Screen picker) {
+            EXPECT_EQ(picker.rows("dbgSecilen", {"SERIESNO"}), offered);
+            for (const QString& serial : serials)
+                picker.focus("edtFisNo").type(serial + "\n");
+            picker.screenshot("warranty_picker");
+            picker.click("BtnTamam");
+        });
+        slip.chooseFromMenu("DBGDetail", item);
+    }
+
+    static QStringList state() { return rows("SELECT DORVGUARANTID, STATE FROM DORVGUARANT ORDER BY 1"); }
+    static QStringList links() {
+        return rows("SELECT ROOT, ROOTID, TROOT, TROOTITEMNO FROM ROOTTRANS ORDER BY TROOT, ROOTID");
+    }
+    static QStringList moves() {
+        return rows("SELECT ROOT, QENTRY - QEXIT FROM STOCKTRANS WHERE ROOT IN (102, 202) ORDER BY ROOT");
+    }
+};
+
+TEST_F(ServiceOperations, AProductGoesToItsSupplierAndComesBack) {
+    CardDriver out = openCard("frmDorvServisIslem_102_", 7527);
+    EXPECT_TRUE(out.card().Caption().startsWith("Garantiye Giden"));
+    out.add().enter({{"ACTNO", "320.001"}});
+    out["DEPOTID"] = 1;
+    pick(out, "Garantiye Gidecek Ürünler", {"SN-1"}, {"SN-1"});
+    EXPECT_THAT(out.lines({"CARDNO", "DESCRIPTION", "TOTAL"}), ElementsAre("KALEM|Kurşun kalem - SN-1|0,00"));
+    out.save().screenshot("warranty_dispatch");
+    EXPECT_THAT(state(), ElementsAre("5|2", "6|2"));
+    EXPECT_THAT(links(), ElementsAre("7526|5|102|1"));
+    EXPECT_THAT(moves(), ElementsAre("102|-1"));
+
+    CardDriver back = openCard("frmDorvServisIslem_202__", 7528);
+    EXPECT_TRUE(back.card().Caption().startsWith("Garantiden Gelen"));
+    back.add().enter({{"ACTNO", "320.001"}});
+    back["DEPOTID"] = 1;
+    pick(back, "Garantiye Gitmiş Ürünler", {"SN-1"}, {"SN-1", "SN-2"});
+    back.save();
+    EXPECT_THAT(state(), ElementsAre("5|3", "6|2"));
+    EXPECT_THAT(links(), ElementsAre("7526|5|102|1", "7526|5|202|1"));
+    EXPECT_THAT(moves(), ElementsAre("102|-1", "202|1"));
+
+    // What came back keeps its send dispatch.
+    out = openCard("frmDorvServisIslem_102_", 7527);
+    expectMessage("Bu evrak kullanılmış. Silemezsiniz.");
+    out.remove();
+    EXPECT_THAT(moves(), ElementsAre("102|-1", "202|1"));
+
+    // Taking the return back sends the record to the supplier again, and then its dispatch may go.
+    back = openCard("frmDorvServisIslem_202__", 7528);
+    answer(Yes).to("sil");
+    back.remove();
+    EXPECT_THAT(state(), ElementsAre("5|2", "6|2"));
+    out = openCard("frmDorvServisIslem_102_", 7527);
+    answer(Yes).to("sil");
+    out.remove();
+    EXPECT_THAT(state(), ElementsAre("5|1", "6|2"));
+    EXPECT_THAT(links(), ElementsAre());
+    EXPECT_THAT(moves(), ElementsAre());
+}
+
+class ServiceDesk : public ServiceOperations {
+protected:
+    ServiceDesk() {
+        for (int id : {8, 9})
+            insert("DORVSERVICE", {{"DORVSERVICEID", id},
+                                   {"DORVSERVICENO", QString("A-%1").arg(id)},
+                                   {"ROOT", 7525},
+                                   {"ACTID", Customer},
+                                   {"STATUS", 2},
+                                   {"DEFECTPRICE", 100 * id}});
+        insert("DORVSERVICE",
+               {{"DORVSERVICEID", 10}, {"DORVSERVICENO", "A-10"}, {"ROOT", 7525}, {"ACTID", Customer}, {"STATUS", 3}});
+        insert("DORVACTCONT", {{"DORVACTCONTID", 1},
+                               {"ACTID", Customer},
+                               {"STARTDATE", QDate(2026, 1, 1)},
+                               {"STOPDATE", QDate(2026, 12, 31)}});
+    }
+
+    void pickFaults(CardDriver& slip, const QStringList& numbers, const QStringList& offered) {
+        whenShown("TfrmRootSelect", [=](Screen picker) {
+            EXPECT_EQ(picker.rows("dbgSecilen", {"DORVSERVICENO"}), offered);
+            for (int row = 0; row < offered.size(); ++row)
+                if (numbers.contains(offered[row]) != picked(picker, row))
+                    picker.clickCell("dbgSecilen", row, "DORVSERVICENO").press("Space");
+            picker.click("BtnTamam");
+        });
+        slip.chooseFromMenu("DBGDetail", "Arıza Seçimi");
+    }
+    static bool picked(Screen& picker, int row) { return picker.rows("dbgSecilen", {"SEC"}).at(row) == "Evet"; }
+
+    static QStringList faults() { return rows("SELECT DORVSERVICEID, STATUS FROM DORVSERVICE ORDER BY 1"); }
+};
+
+TEST_F(ServiceDesk, AServiceSlipClosesItsFaultsAndTakesThemBack) {
+    CardDriver slip = openCard("frmDorvServisIslem_102", 7524);
+    EXPECT_TRUE(slip.card().Caption().startsWith("Dorv Servis İşlemleri"));
+    slip.add().enter({{"ACTNO", "120.071"}});
+    pickFaults(slip, {"A-8", "A-9"}, {"A-8", "A-9"});
+    EXPECT_THAT(slip.lines({"DESCRIPTION", "TOTAL"}), ElementsAre("Servis Hizmeti|800,00", "Servis Hizmeti|900,00"));
+    // Choosing again shows what the slip holds, and replaces it by the new choice.
+    pickFaults(slip, {"A-9"}, {"A-8", "A-9"});
+    EXPECT_THAT(slip.lines({"DESCRIPTION", "TOTAL"}), ElementsAre("Servis Hizmeti|900,00"));
+    slip.enter({{"STARTTIME", "09:30"}, {"FINISHTIME", "11:45"}, {"CONTACT", "Murat Aydın"}});
+    slip.screenshot("service_slip");
+    slip.save();
+    EXPECT_THAT(faults(), ElementsAre("8|2", "9|3", "10|3"));
+    EXPECT_THAT(links(), ElementsAre("7525|9|102|1"));
+    const QString day = rows("SELECT TRANSDATE FROM DELIVERY").at(0).left(10);
+    EXPECT_THAT(rows("SELECT STARTTIME, FINISHTIME, HOUR, MIN, CONTACT FROM INVOICESERVICE"),
+                ElementsAre(day + " 09:30:00.000|" + day + " 11:45:00.000|2|15|Murat Aydın"));
+    EXPECT_THAT(rows("SELECT TRANSCODE FROM DELIVERY"), ElementsAre("7524"));
+
+    // A line that waits keeps its fault open on the desk.
+    slip.change();
+    slip.slip().tmpDetail.Edit();
+    slip.slip().tmpDetail["WIDTH"] = 1;
+    slip.slip().tmpDetail.Post();
+    slip.save();
+    EXPECT_THAT(faults(), ElementsAre("8|2", "9|4", "10|3"));
+
+    // Removing the line gives the fault back to the picker.
+    slip.change();
+    answer(Yes).to("Arıza Girişlerinden");
+    slip.slip().tmpDetail.Delete();
+    slip.save();
+    EXPECT_THAT(faults(), ElementsAre("8|2", "9|2", "10|3"));
+    EXPECT_THAT(links(), ElementsAre());
+}
+
+} // namespace
+} // namespace kavrel
