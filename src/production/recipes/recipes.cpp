@@ -112,11 +112,29 @@ class TfrmStokBaseReceteNitelikli final : public TfrmupFisForm {
         }
         tmpDetail["QUANTITY"].OnChange += [this] { lineLossChanged("LOSSPERCENT"); };
         tmpDetail["STOCKIDOTHER"].OnChange += [this] { componentChosen(tmpDetail, OnLoadTmp); };
+        qryMaster["STOCKID"].OnChange += [this] { productChosen(); };
+        qryMaster["STOCKIDLOSS"].OnChange += [this] { lossStockChosen(); };
     }
 
     void qryMasterAfterEdit() override {
         TfrmupFisForm::qryMasterAfterEdit();
         recipeQuantityAtLeastOne(qryMaster);
+    }
+
+    /// The recipe is for the product's unit, made in its warehouse.
+    void productChosen() {
+        if (OnLoadTmp || !qryMaster.editing() || qryMaster["STOCKID"].AsInteger() < 1)
+            return;
+        const DataSet& stock = StokBilgi(qryMaster["STOCKID"].AsInteger());
+        qryMaster["UNITID"] = stock["UNITID"].value();
+        qryMaster["DEPOTID"] = stock["DEPOTID"].value();
+    }
+
+    /// A loss stock is kept in its own warehouse.
+    void lossStockChosen() {
+        if (OnLoadTmp || !qryMaster.editing() || qryMaster["STOCKIDLOSS"].AsInteger() < 1)
+            return;
+        qryMaster["DEPOTIDLOSS"] = StokBilgi(qryMaster["STOCKIDLOSS"].AsInteger())["DEPOTID"].value();
     }
 
     void qryMasterAfterInsert() override {

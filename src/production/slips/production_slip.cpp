@@ -1,4 +1,5 @@
 // The production slip: a quantity of one product is made in a warehouse out of the components of its recipe.
+#include "core/barcodes/weighed_barcodes.h"
 #include "core/data/keys.h"
 #include "core/data/number_series.h"
 #include "core/lookups/lookup_fields.h"
@@ -22,6 +23,7 @@
 #include "stock/serials/serial_numbers.h"
 #include "stock/units/unit_conversion.h"
 
+#include <cmath>
 #include <optional>
 
 namespace kavrel {
@@ -42,6 +44,10 @@ struct RecipeRow {
 class TfrmImalat final : public TfrmFISCLASS {
     const int costType = GetSysParamInt("MALIYETTIPI_306");
     TupFlatButton& btnSiparis = add<TupFlatButton>("btnSiparis");
+    TupCurrencyEdit& edtOkutulan = add<TupCurrencyEdit>("edtOkutulan"); ///< the quantity weighed into the barcodes
+    TupFlatButton& btnLotAktar = add<TupFlatButton>("btnLotAktar");
+    double scannedQuantity = 0;
+    int expandedProduct = -1; ///< the product whose recipe the lines were filled from
     bool settingAmounts = false, settingLoss = false;
 
     void define() override {
@@ -54,7 +60,9 @@ class TfrmImalat final : public TfrmFISCLASS {
         group(documentGroup, Edit{"DOCUMENTNO", "Döküman No"});
         group("Üretilen Ürün", Lookup{"STOCKNO", "Stok No"}.named("EDTSTOCKNO"), Lookup{"STOCKNAME", "Stok Adı"},
               Choice{"GRADEID", "Nitelik"}, Number{"QUANTITY", "Miktar"}, Choice{"DEPOTID", "Depo"}.named("EDTDEPOTID"),
-              Edit{"LOTNO", "Lot No"}.named("EDTLOTNO"));
+              Edit{"LOTNO", "Lot No"}.named("EDTLOTNO"), Edit{"BARCODE", "Barkod"},
+              Number{edtOkutulan, "Okutulan Miktar"}.readOnly().noTabStop(),
+              Button{btnLotAktar, "Aktar", [this] { btnLotAktarClick(); }}.icon("import"));
         group("Maliyet ve Fire", Number{"PRICE", "Birim Maliyet"}.readOnly().noTabStop(),
               Number{"TOTAL", "Toplam Maliyet"}.readOnly().noTabStop(), Lookup{"STOCKNOLOSS", "Fire Stok No"},
               Choice{"DEPOTIDLOSS", "Fire Depo"}, Number{"LOSSQUANTITY", "Fire Miktar"},
@@ -100,6 +108,8 @@ class TfrmImalat final : public TfrmFISCLASS {
                     lossChanged(tmpDetail, field.FieldName());
             };
         }
+        qryMaster["BARCODE"].OnChange += [this] { barcodeScanned(); };
+        showScannedQuantity(false);
         qryMaster["DEPOTID"].OnChange += [this] {
             if (!OnLoadTmp && qryMaster.editing() && !tmpDetail.IsEmpty())
                 DetaydakiAlaniDegistir("DEPOTID", "Fiş detayındaki depolar değiştirilsin mi?");
@@ -120,17 +130,51 @@ class TfrmImalat final : public TfrmFISCLASS {
     void BTNYeniClick() override {
         TfrmFISCLASS::BTNYeniClick();
         get<Control>("EDTLOTNO").Enabled = true;
+        clearScannedQuantity();
+        expandedProduct = -1;
     }
 
     void BTNDuzeltClick() override {
         TfrmFISCLASS::BTNDuzeltClick();
         get<Control>("EDTLOTNO").Enabled = false; // the lot was made with the slip, and keeps its number
+        clearScannedQuantity();
+        expandedProduct = qryMaster["STOCKID"].AsInteger();
+    }
+
+    // Weighed barcodes: each one scanned adds the quantity inside it, until "Aktar" makes that the produced one.
+
+    void showScannedQuantity(bool shown) { edtOkutulan.Visible = btnLotAktar.Visible = shown; }
+
+    void clearScannedQuantity() {
+        scannedQuantity = 0;
+        edtOkutulan.setEditValue(0);
+    }
+
+    void barcodeScanned() {
+        if (OnLoadTmp || !editing())
+            return;
+        const QString barcode = qryMaster["BARCODE"].AsString().trimmed();
+        const bool weighed = MiktarliBarkodmu(barcode);
+        showScannedQuantity(weighed);
+        if (!weighed)
+            return;
+        bool isNumber = false;
+        const double inside = barcode.mid(7, 5).toDouble(&isNumber);
+        const int divisor = BarkodBolenDegeri(barcode);
+        scannedQuantity += isNumber ? inside / (divisor == 0 ? 1 : divisor) : 0;
+        edtOkutulan.setEditValue(scannedQuantity);
+    }
+
+    void btnLotAktarClick() {
+        if (editing())
+            qryMaster["QUANTITY"] = scannedQuantity;
     }
 
     void productChanged() {
-        if (OnLoadTmp || !editing())
-            return;
         const int product = qryMaster["STOCKID"].AsInteger();
+        if (OnLoadTmp || !editing() || product == expandedProduct)
+            return;
+        expandedProduct = product;
         if (product > 0 && StokBilgi(product)["FOLLOWLOT"].AsBoolean() && qryMaster["QUANTITY"].AsFloat() == 1) {
             const Override<bool> quiet(settingAmounts, true);
             qryMaster["QUANTITY"] = 0; // a lot's quantity is typed, or weighed
@@ -204,9 +248,13 @@ class TfrmImalat final : public TfrmFISCLASS {
         if (qryMaster["STOCKID"].AsInteger() < 1)
             return;
         newProduct = newProduct || tmpDetail.IsEmpty();
-        if (newProduct)
+        if (newProduct) {
+            // The lines of the former product go, and the lots chosen for them with them.
+            while (!tmpStockLots.IsEmpty())
+                tmpStockLots.Delete();
             while (!tmpDetail.IsEmpty())
                 tmpDetail.Delete();
+        }
         if (produced == 0)
             return;
         const std::vector<RecipeRow> rows = recipe();
@@ -271,6 +319,17 @@ class TfrmImalat final : public TfrmFISCLASS {
             throw Abort();
         }
         TfrmFISCLASS::tmpDetailBeforePost();
+        if (!OnLoadTmp && !lotsChosen())
+            askForLots(false);
+    }
+
+    /// Whether the line's lots make up its quantity.
+    bool lotsChosen() {
+        double sum = 0;
+        for (DataRow lot : tmpStockLots.rows())
+            if (lot["ROOTRECEIPTITEMNO"].AsInteger() == tmpDetail["ITEMNO"].AsInteger())
+                sum += lot["QUANTITY"].AsFloat();
+        return std::abs(sum - tmpDetail["QUANTITY"].AsFloat()) < 1e-9;
     }
 
     void TmpDetailSatirTopla() override {
@@ -444,12 +503,6 @@ class TfrmImalat final : public TfrmFISCLASS {
                      "ROOTID = :ID",
                      session().CompanyId, session().CPeriodId, documentId());
         TfrmFISCLASS::beforeWriting();
-    }
-
-    void qryDetailBeforePost() override {
-        TfrmFISCLASS::qryDetailBeforePost();
-        if (qryDetail["STOCKID"].AsInteger() > 0)
-            StokLotCik();
     }
 
     void writeWithRecord() override {

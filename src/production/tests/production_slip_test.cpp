@@ -125,6 +125,70 @@ TEST_F(Production, AGradedRecipeIsNumberedAndItsLossesFollowEachOther) {
         << "the graded recipe comes before the simple one";
 }
 
+TEST_F(Production, ALotTrackedProductMakesItsLotAndItsComponentsLeaveByTheirLots) {
+    insert("STOCK", {{"STOCKID", 44},
+                     {"STOCKNO", "TONER"},
+                     {"STOCKNAME", "Toner"},
+                     {"STATUS", 2},
+                     {"UNITID", 1},
+                     {"FOLLOWSTOCK", true},
+                     {"VATSALES", 0},
+                     {"FOLLOWLOT", true},
+                     {"SHELFLIFE", 0}});
+    setCounter("STOCKLOTNO", "L007");
+    setParameter("MALIYETTIPI_306", "3601");
+    auto recipes = openRecipes();
+    recipes.goTo("STOCKNO", "TONER").change().addLine({{"STOCKNO", "KALEM"}, {"QUANTITY", "1"}}).save();
+    recipes.goTo("STOCKNO", "DEFTER").change().addLine({{"STOCKNO", "TONER"}, {"QUANTITY", "4"}}).save();
+
+    auto slip = openSlips();
+    slip.add().enter({{"STOCKNO", "TONER"}, {"DEPOTID", "Merkez Depo"}});
+    EXPECT_EQ(slip.text("QUANTITY"), "0") << "a lot's quantity is typed";
+    EXPECT_THAT(slip.lines({"STOCKNO"}), IsEmpty());
+    slip.enter({{"QUANTITY", "1"}}).save();
+    slip.add().enter({{"STOCKNO", "TONER"}, {"DEPOTID", "Merkez Depo"}, {"QUANTITY", "3"}, {"LOTNO", "T2"}}).save();
+    EXPECT_THAT(rows("SELECT LOTNO, STOCKID, DESCRIPTION FROM STOCKLOTS ORDER BY STOCKLOTSID"),
+                ElementsAre("L008|44|306-00001 Fiş Nolu İmalat Fişi İle Üretilmiş",
+                            "T2|44|306-00002 Fiş Nolu İmalat Fişi İle Üretilmiş"));
+    EXPECT_EQ(onHand("TONER"), 4);
+
+    whenShown("TfrmStockLotCik", [](Screen lots) { lots.click("btnFifoAyarla").click("btnOk"); });
+    slip.add().enter({{"STOCKNO", "DEFTER"}, {"DEPOTID", "Merkez Depo"}, {"QUANTITY", "1"}}).save();
+    EXPECT_THAT(rows("SELECT L.LOTNO, T.QEXIT, T.TOTAL FROM STOCKTRANS T JOIN STOCKLOTS L ON L.STOCKLOTSID = "
+                     "T.STOCKLOTSID WHERE T.ROOT = 306 AND T.QEXIT > 0 ORDER BY L.LOTNO"),
+                ElementsAre("L008|1|6.00", "T2|3|18.00"))
+        << "each lot leaves with its share of the line's cost";
+    EXPECT_EQ(onHand("TONER"), 0);
+    EXPECT_THAT(disagreementsInBooks(), IsEmpty());
+}
+
+TEST_F(Production, WeighedBarcodesAddUpToTheProducedQuantity) {
+    setParameter("BARKODBASLANGICIMIKTARLI", "27");
+    setParameter("BARKODMIKTARBOLENI", "1000");
+    notebookRecipe();
+    auto slip = produce("DEFTER", "1");
+    slip.enter({{"BARCODE", "2700042012501"}}).enter({{"BARCODE", "2700042007502"}});
+    EXPECT_EQ(slip.text("edtOkutulan"), "2");
+    slip.click("btnLotAktar");
+    EXPECT_EQ(slip.text("QUANTITY"), "2");
+    EXPECT_THAT(slip.lines({"STOCKNO", "QUANTITY"}), ElementsAre("KAGIT|0,4", "KALEM|1"));
+}
+
+TEST_F(Production, TheProductsPriceBecomesItsUnitCostWhenTheCompanySaysSo) {
+    setParameter("MALIYETTIPI_306", "3601");
+    setParameter("STOCKPRICETYPE_306", QString::number(firm::SalesPrices));
+    notebookRecipe();
+    const auto price = [] {
+        return rows("SELECT PRICE FROM STOCKPRICE WHERE STOCKID = 42 AND STOCKPRICETYPEID = :T", {firm::SalesPrices});
+    };
+    const QStringList before = price();
+    produce("DEFTER", "10").save();
+    EXPECT_EQ(price(), before) << "off by default";
+    setSwitch("YESNO_UPDATEPURCHPRICE");
+    produce("DEFTER", "10").save();
+    EXPECT_THAT(price(), ElementsAre("9"));
+}
+
 TEST(ProductionRules, LotsShareTheLinesTotalAndLoss) {
     const auto shares = production::shareAmongLots({1, 3}, 10.01, 2);
     ASSERT_EQ(shares.size(), 2u);
