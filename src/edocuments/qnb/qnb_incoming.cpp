@@ -271,10 +271,8 @@ int TdmFINANSBANK::LoadEkleBelge(const QString& file, Component* desk) {
     const QString root = xml.root().name();
     if (root == "fatura" || xml.root()["fatura"])
         return ReadFaturaDocument(file);
-    if (root != "Invoice") {
-        emptyDocumentTables();
-        return -2;
-    }
+    if (root != "Invoice")
+        return ReadInfoInvoice(file);
     return UBLDocumentReader(file, dteInvoice);
 }
 

@@ -45,11 +45,12 @@ public:
     QString AcceptDocument(const QString& uuid, const QString& number, TDocumentType kind) override;
     QString RejectDocument(const QString& uuid, const QString& reason, const QString& receiverAlias,
                            const QString& receiverTaxNo, const QString& number, TDocumentType kind) override;
-    /// A UBL-TR invoice, or a file of the integrator's own layout under the element `fatura`: 0, -1 without the file,
-    /// -2 for a file of neither.
+    /// A UBL-TR invoice, or a file of one of the integrator's own layouts: 0, -1 without the file, -2 for a file of
+    /// none.
     int LoadEkleBelge(const QString& file, Component* desk) override;
-    /// qnb_readers.cpp: the integrator's own layout.
+    /// qnb_readers.cpp: the integrator's own layouts, under `fatura` and under `Invoice/InvoiceInfo`.
     int ReadFaturaDocument(const QString& file);
+    int ReadInfoInvoice(const QString& file);
 
     /// A call of the connector, or of the e-archive service for `DocumentType` `dteArchiveInvoice`; copies of the
     /// request and the reply go to the two files, when named.

@@ -60,7 +60,175 @@ std::vector<XmlNode> run(XmlNode parent, const QString& name) {
     return found;
 }
 
+/// Each field from the child on its path, when there is one.
+void copyPaths(DataSet& row, XmlNode node, std::initializer_list<std::pair<const char*, const char*>> paths) {
+    for (const auto& [field, path] : paths)
+        SetFieldFromXMLChild(row, field, path, node);
+}
+
+void readInfoTax(DataSet& taxes, XmlNode tax) {
+    copyPaths(taxes, tax,
+              {{"ad", "TaxCategory/TaxScheme/Name"},
+               {"kod", "TaxCategory/TaxScheme/TaxTypeCode"},
+               {"matrah", "TaxableAmount/Amount"},
+               {"oran", "Percent"},
+               {"vergiTutari", "TaxAmount/Amount"},
+               {"muafiyetSebebi", "TaxExemptionReason"}});
+}
+
+/// The party's row, left appended; answers how its number is to be labelled.
+QString readInfoParty(TupMemoryData& table, XmlNode party) {
+    table.Append();
+    const std::vector<XmlNode> identifications = party["Identifications"].children("Identification");
+    const auto identified = [&](const QString& scheme) {
+        const auto found = std::ranges::find_if(
+            identifications, [&](XmlNode identification) { return identification["Attribute"].text() == scheme; });
+        return found == identifications.end() ? XmlNode() : *found;
+    };
+    QString caption = "??";
+    XmlNode number;
+    if ((number = identified("VKN"))) {
+        caption = "VergiNo";
+    } else if ((number = identified("TCKN"))) {
+        caption = "TcKno";
+        table["sahis"] = true;
+    } else if ((number = identified("TICARETSICILNO"))) {
+        caption = "Tic.Sicil";
+    }
+    if (number)
+        SetFieldFromXMLChild(table, "vergiNo", "Value", number);
+    const XmlNode taxOffice = party["PartyTaxScheme"];
+    SetFieldFromText(table, "vergiDairesi",
+                     taxOffice["Name"].text().isEmpty() ? taxOffice.text() : taxOffice["Name"].text());
+    copyPaths(table, party,
+              {{"unvan", "PartyName"},
+               {"subeAdi", "AgentParty/Identifications/Identification/PartyName"},
+               {"ulke", "Address/Country"},
+               {"sehir", "Address/CityName"},
+               {"ilce", "Address/CitySubdivisionName"},
+               {"caddeSokak", "Address/StreetName"},
+               {"kasabaKoy", "Address/Region"},
+               {"binaAdi", "Address/BuildingName"},
+               {"binaNo", "Address/BuildingNumber"},
+               {"kapiNo", "Address/Room"},
+               {"postaKodu", "Address/PostalZone"},
+               {"tel", "CommunicationChannels/Telephone"},
+               {"fax", "CommunicationChannels/Telefax"},
+               {"eposta", "CommunicationChannels/ElectronicMail"},
+               {"webSitesi", "WebURL"},
+               {"adi", "Person/FirstName"},
+               {"soyadi", "Person/FamilyName"}});
+    if (table["unvan"].AsString().isEmpty())
+        table["unvan"] = (table["adi"].AsString() + ' ' + table["soyadi"].AsString()).trimmed();
+    return caption;
+}
+
+void readReference(TupMemoryData& table, XmlNode reference) {
+    if (reference["ID"].text().trimmed().isEmpty())
+        return;
+    table.Append();
+    table["ID"] = reference["ID"].text().trimmed();
+    SetFieldFromXMLChild(table, "ISSUEDATE", "IssueDate", reference);
+    table["RECORDED"] = false;
+    table.Post();
+}
+
 } // namespace
+
+int TdmFINANSBANK::ReadInfoInvoice(const QString& file) {
+    emptyDocumentTables();
+    if (!fileExists(file))
+        return FileMissing;
+    const XmlDocument xml(readFile(file));
+    const XmlNode invoice = xml.root()["Invoice"];
+    const XmlNode info = invoice["InvoiceInfo"];
+    if (!info)
+        return NoDocument;
+
+    qBaslik_.Append();
+    copyPaths(qBaslik_, info,
+              {{"faturaId", "UUID"},
+               {"faturaNo", "InvoiceID"},
+               {"faturaTarihi", "IssueDate"},
+               {"faturaZamani", "IssueTime"},
+               {"faturaTipi", "InvoiceTypeCode"},
+               {"faturaTuru", "Scenario"},
+               {"paraBirimi", "Currency/Value"}});
+    copyPaths(qBaslik_, invoice["InvoiceTotals"],
+              {{"toplamMalHizmetMiktari", "LineExtensionAmount/Amount"},
+               {"toplamIskontoTutari", "AllowanceTotalAmount/Amount"},
+               {"toplamArtirimTutari", "ChargeTotalAmount/Amount"},
+               {"vergiHaricToplam", "TaxExclusiveAmount/Amount"},
+               {"vergiDahilTutar", "TaxInclusiveAmount/Amount"},
+               {"yuvarlamaTutari", "PayableRoundingAmount/Amount"},
+               {"odenecekTutar", "PayableAmount/Amount"}});
+
+    VergiTckCaption = invoice["SenderInfo"] ? readInfoParty(qSatici_, invoice["SenderInfo"]) : "???";
+    GenerateSenderACTID();
+    qSatici_.CheckBrowseMode();
+    if (const XmlNode receiver = invoice["ReceipentInfo"]) {
+        readInfoParty(qAlici_, receiver);
+        qAlici_.CheckBrowseMode();
+    }
+
+    QStringList notes;
+    for (const XmlNode note : run(invoice["Notes"], "Note")) {
+        if (notes.size() == MostNotes)
+            break;
+        notes << note.text() + '\n';
+    }
+    if (!notes.isEmpty())
+        qNotlar_.append({{"Notlar", notes.join("")}});
+
+    for (const XmlNode reference : run(invoice, "DocumentReference")) {
+        if (reference["Type"].text() == "DespatchDocumentReference")
+            readReference(qIrsaliyeler_, reference);
+    }
+    for (const XmlNode reference : run(invoice, "OrderReference"))
+        readReference(qSiparisler_, reference);
+
+    int number = 0;
+    for (const XmlNode line : run(invoice["InvoiceLines"], "Line")) {
+        qDetay_.Append();
+        qDetay_["UNIID"] = ++number;
+        qDetay_["siraNo"] = number;
+        qDetay_["STOCKID"] = -1;
+        copyPaths(qDetay_, line,
+                  {{"not", "Note"},
+                   {"birimKodu", "InvoicedQuantity/UnitCode"},
+                   {"miktar", "InvoicedQuantity/Quantity"},
+                   {"malHizmetMiktari", "LineExtensionAmount/Amount"},
+                   {"birimFiyat", "Price/Amount"},
+                   {"aliciUrunKodu", "Item/BuyersItemIdentification"},
+                   {"ureticiUrunKodu", "Item/ManufacturersItemIdentification"},
+                   {"saticiUrunKodu", "Item/SellersItemIdentification"},
+                   {"urunAdi", "Item/Name"},
+                   {"markaAdi", "Item/BrandName"},
+                   {"modelAdi", "Item/ModelName"},
+                   {"Tanim", "Item/Description"},
+                   {"toplamVergiTutari", "TaxTotal/TaxAmount/Amount"},
+                   {"iskontoOrani", "AllowanceCharge/MultiplierFactorNumeric"},
+                   {"iskontoArtirimNedeni", "AllowanceCharge/AllowanceChargeReason"},
+                   {"iskontoTutari", "AllowanceCharge/ChargeAmount/Amount"}});
+        if (qDetay_["miktar"].AsFloat() <= 0)
+            qDetay_["miktar"] = 1;
+        for (const XmlNode tax : run(line["TaxTotal"], "TaxSubTotals")) {
+            qDetayVergi_.Append();
+            qDetayVergi_["parent_id"] = number;
+            readInfoTax(qDetayVergi_, tax);
+            SetFieldFromXMLChild(qDetayVergi_, "hesapOnceligi", "CalculationSequenceNumeric", tax);
+            qDetayVergi_.Post();
+        }
+        qDetay_.Post();
+    }
+    for (const XmlNode tax : run(invoice["Taxes"], "TaxSubTotals")) {
+        qBaslikVergi_.Append();
+        readInfoTax(qBaslikVergi_, tax);
+        qBaslikVergi_.Post();
+    }
+    qBaslik_.Post();
+    return 0;
+}
 
 int TdmFINANSBANK::ReadFaturaDocument(const QString& file) {
     emptyDocumentTables();

@@ -262,6 +262,30 @@ TEST_F(Qnb, AFileIsReadByItsOwnLayoutAndLeavesNothingOfTheOneBefore) {
     EXPECT_EQ(listed(module->qDetayVergi_, {"parent_id", "kod", "oran"}), QStringList{"1|0015|20"});
     EXPECT_EQ(listed(module->qNotlar_, {"Notlar"}), QStringList{"Birinci\nİkinci"});
 
+    // The other layout of the integrator, by blocks.
+    const QString blocks = programFolder.path() + "/bloklar.xml";
+    writeFile(blocks, R"(<Invoices><Invoice>
+        <InvoiceInfo><UUID>U-2</UUID><InvoiceID>GLN2026000000008</InvoiceID><Currency><Value>TRL</Value></Currency>
+            </InvoiceInfo>
+        <InvoiceTotals><PayableAmount><Amount>36.00</Amount></PayableAmount></InvoiceTotals>
+        <SenderInfo><Identifications><Identification><Attribute>TCKN</Attribute><Value>10000000146</Value>
+            </Identification></Identifications><Person><FirstName>Ayşe</FirstName><FamilyName>Yılmaz</FamilyName>
+            </Person></SenderInfo>
+        <DocumentReference><ID>IRS-1</ID><IssueDate>2026-03-04</IssueDate><Type>DespatchDocumentReference</Type>
+            </DocumentReference>
+        <InvoiceLines><Line><InvoicedQuantity><Quantity>0</Quantity></InvoicedQuantity><Item><Name>Kalem</Name>
+            </Item><TaxTotal><TaxSubTotals><Percent>20</Percent></TaxSubTotals></TaxTotal></Line></InvoiceLines>
+        </Invoice></Invoices>)");
+    ASSERT_EQ(module->LoadEkleBelge(blocks, nullptr), 0);
+    EXPECT_EQ(listed(module->qBaslik_, {"faturaId", "faturaNo", "paraBirimi", "odenecekTutar"}),
+              QStringList{"U-2|GLN2026000000008|TRY|36"});
+    EXPECT_EQ(listed(module->qSatici_, {"vergiNo", "unvan", "sahis"}), QStringList{"10000000146|Ayşe Yılmaz|True"});
+    EXPECT_EQ(module->VergiTckCaption, "TcKno");
+    EXPECT_EQ(listed(module->qIrsaliyeler_, {"ID"}), QStringList{"IRS-1"});
+    EXPECT_EQ(listed(module->qDetay_, {"urunAdi", "miktar"}), QStringList{"Kalem|1"});
+    EXPECT_EQ(listed(module->qDetayVergi_, {"parent_id", "oran"}), QStringList{"1|20"});
+    EXPECT_TRUE(module->qNotlar_.IsEmpty());
+
     // A UBL invoice is numbered and dated by its root, and its buyer may be only the accounting customer.
     const int id = unsentInvoice();
     ASSERT_EQ(send(id), "ok");
