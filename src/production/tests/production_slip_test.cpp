@@ -3,6 +3,7 @@
 #include "tests/support/books/books_check.h"
 #include "tests/support/books/small_firm.h"
 #include "tests/support/cards/card_driver.h"
+#include "tests/support/invoices/invoice_driver.h"
 #include "tests/support/trading/trading_test.h"
 
 #include <gmock/gmock.h>
@@ -187,6 +188,44 @@ TEST_F(Production, TheProductsPriceBecomesItsUnitCostWhenTheCompanySaysSo) {
     setSwitch("YESNO_UPDATEPURCHPRICE");
     produce("DEFTER", "10").save();
     EXPECT_THAT(price(), ElementsAre("9"));
+}
+
+TEST_F(Production, ASlipMakesWhatEarlierSlipsLeftOfAnOrderLine) {
+    notebookRecipe();
+    CardDriver order = openCard("frmOrders", 103);
+    order.add().enter({{"ACTNO", "120.001"}, {"DELIVERYDATE", QDate::currentDate().addDays(1).toString("dd.MM.yyyy")}});
+    enterLine(order, {"DEFTER", 100, 25});
+    ASSERT_FALSE(order.save().editing());
+    order.close();
+    const int orderId = rows("SELECT RECEIPTID FROM ORDERS").value(0).toInt();
+    for (const int made : {30, 50}) // slips made earlier for the line
+        insert("WORKPRO",
+               {{"RECEIPTID", 900 + made}, {"ORDERRECEIPTID", orderId}, {"ORDERITEMNO", 1}, {"QUANTITY", made}});
+
+    auto slip = openSlips();
+    slip.add();
+    expectMessage("Cari Seçiniz");
+    slip.click("btnSiparis");
+    slip.enter({{"ACTNO", "120.001"}});
+    const auto chooseTheLine = [](Screen picker) {
+        picker.doubleClickCell("dbgSecilen", 0, "CARDNO");
+        picker.click("BtnTamam");
+    };
+    whenShown("TfrmOrderSelection", chooseTheLine);
+    slip.click("btnSiparis");
+    EXPECT_EQ(slip.text("QUANTITY"), "20");
+    EXPECT_EQ(slip.text("STOCKNO"), "DEFTER");
+    EXPECT_THAT(slip.lines({"STOCKNO", "QUANTITY"}), ElementsAre("KAGIT|4", "KALEM|10"));
+    slip.enter({{"DEPOTID", "Merkez Depo"}}).save();
+    EXPECT_THAT(rows("SELECT ORDERITEMNO, QUANTITY FROM WORKPRO WHERE RECEIPTID NOT IN (930, 950)"),
+                ElementsAre("1|20"));
+
+    slip.add().enter({{"ACTNO", "120.001"}});
+    whenShown("TfrmOrderSelection", [](Screen picker) {
+        EXPECT_EQ(picker.grid("dbgSecilen").dataSet()->RecordCount(), 0) << "a covered line is not offered";
+        picker.click("BtnVazgec");
+    });
+    slip.click("btnSiparis");
 }
 
 TEST(ProductionRules, LotsShareTheLinesTotalAndLoss) {
