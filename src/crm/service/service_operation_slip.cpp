@@ -53,6 +53,12 @@ public:
     TupMemoryData& tmpService = detail("Service", R"(
         SELECT * FROM VE_INVOICESERVICE WHERE COMPANYID = :COMPANYID AND RECEIPTID = :RECEIPTID)");
     TupQuery& qryService = stored(tmpService);
+    TupTextEdit& edtStockNo = add<TupTextEdit>("edtSTOCKNO");
+    TupTextEdit& edtStockName = add<TupTextEdit>("edtSTOCKNAME");
+    TupDateEdit& edtMadeOn = add<TupDateEdit>("edtURETIMTARIH");
+    TupDateEdit& edtWarrantyStart = add<TupDateEdit>("edtWARRANTYSTART");
+    TupDateEdit& edtWarrantyEnd = add<TupDateEdit>("edtWARRANTYEND");
+    TupFlatButton& btnGarantiGuncelle = add<TupFlatButton>("btnGarantiGuncelle");
     TupQuery& qryAgreement = ownQuery("qryAgreement", R"(
         SELECT MIN(STARTDATE) STARTDATE, MAX(STOPDATE) STOPDATE FROM DORVACTCONT WHERE ACTID = :ACTID)");
 
@@ -76,23 +82,29 @@ private:
         MasterWhere = "TRANSCODE = '" + QString::number(Tag) + "'";
         TfrmFISPARAMIKTARCLASS::define();
         lines({Column{"WIDTH", "Arıza Beklemede"}.kind(EditKind::Check)});
-        servicePage_ =
-            &page(servicePage,
-                  Columns{Fields{Inline{DateEdit{"STARTTIME", "Başlangıç Saati"}.kind(EditKind::Time),
-                                        DateEdit{"FINISHTIME", "Bitiş Saati"}.kind(EditKind::Time)},
-                                 Inline{Number{"HOUR", "Saat"}.readOnly(), Number{"MIN", "Dakika"}.readOnly()},
-                                 Number{"OTHERWORKTIME", "Diğer Süreler"}, Lookup{"SERVICEWHERE", "Servisin Şekli"},
-                                 Edit{"CONTACT", "Servis Alan"}, Lookup{"CONTACTDEPART", "Departman"},
-                                 Edit{"DESCRIPTION", "Açıklama"}, Edit{"FORMNO", "Servis Form No"}},
-                          Fields{Group{" Persenol Bilgileri ",
-                                       Fields{Choice{"EMPLOYEEID1", "1"}, Choice{"EMPLOYEEID2", "2"},
-                                              Choice{"EMPLOYEEID3", "3"}, Choice{"EMPLOYEEID4", "4"}}},
-                                 Edit{"STOCKSERIESNO", "Seri No"}, Memo{"SERVICESUBJECT", " Yapılanlar "}}}
-                      .on(tmpService),
-                  Columns{Fields{Edit{"SPECCODE1", "Özel 1"}, Edit{"SPECCODE2", "Özel 2"}},
-                          Group{"Bakım anlaşması tarihleri",
-                                Inline{DateEdit{"STARTDATE", ""}.readOnly(), DateEdit{"STOPDATE", ""}.readOnly()}}
-                              .on(qryAgreement)});
+        servicePage_ = &page(
+            servicePage,
+            Columns{Fields{Inline{DateEdit{"STARTTIME", "Başlangıç Saati"}.kind(EditKind::Time),
+                                  DateEdit{"FINISHTIME", "Bitiş Saati"}.kind(EditKind::Time)},
+                           Inline{Number{"HOUR", "Saat"}.readOnly(), Number{"MIN", "Dakika"}.readOnly()},
+                           Number{"OTHERWORKTIME", "Diğer Süreler"}, Lookup{"SERVICEWHERE", "Servisin Şekli"},
+                           Edit{"CONTACT", "Servis Alan"}, Lookup{"CONTACTDEPART", "Departman"},
+                           Edit{"DESCRIPTION", "Açıklama"}, Edit{"FORMNO", "Servis Form No"}},
+                    Fields{Group{" Persenol Bilgileri ",
+                                 Fields{Inline{Choice{"EMPLOYEEID1", "1"}, Choice{"EMPLOYEEID2", "2"}},
+                                        Inline{Choice{"EMPLOYEEID3", "3"}, Choice{"EMPLOYEEID4", "4"}}}},
+                           Edit{"STOCKSERIESNO", "Seri No"},
+                           Inline{Edit{edtStockNo, "Stok Adı"}.readOnly().width(14), Edit{edtStockName}.readOnly()},
+                           Inline{DateEdit{edtMadeOn, "Üretim Tarihi"}.readOnly(),
+                                  DateEdit{edtWarrantyStart, "Garanti"}, DateEdit{edtWarrantyEnd},
+                                  Button{btnGarantiGuncelle, "Garanti Başlangıcı \nGüncelle",
+                                         [this] { btnGarantiGuncelleClick(); }}},
+                           Memo{"SERVICESUBJECT", " Yapılanlar "}}}
+                .on(tmpService),
+            Columns{Fields{Edit{"SPECCODE1", "Özel 1"}, Edit{"SPECCODE2", "Özel 2"}},
+                    Group{"Bakım anlaşması tarihleri",
+                          Inline{DateEdit{"STARTDATE", ""}.readOnly(), DateEdit{"STOPDATE", ""}.readOnly()}}
+                        .on(qryAgreement)});
         miIslemler.item("miArizaSecim", "Arıza Seçimi", [this] { miArizaSecimClick(); });
         miIslemler.item("miGarantiGidecek", "Garantiye Gidecek Ürünler",
                         [this] { IslemSecim(tmpGarantiGiden, WarrantyAtTheCompany); });
@@ -132,6 +144,47 @@ private:
         qryService.BeforePost += [this] { qryService["RECEIPTID"] = documentId(); };
         for (const char* time : {"STARTTIME", "FINISHTIME"})
             tmpService[time].OnChange += [this] { serviceTime(); };
+        tmpService["STOCKSERIESNO"].OnChange += [this] { lookUpSerial(); };
+        tmpService.AfterScroll += [this] { lookUpSerial(); };
+        btnGarantiGuncelle.Hint = "Getir";
+        btnGarantiGuncelle.Enabled = false;
+    }
+
+    /// The product, production day and warranty of the serial that was serviced.
+    void lookUpSerial() {
+        const QString serial = tmpService.IsEmpty() ? QString() : tmpService["STOCKSERIESNO"].AsString().trimmed();
+        if (serial == lookedUpSerial_)
+            return;
+        lookedUpSerial_ = serial;
+        const TupQuery sale(R"(
+            SELECT TOP 1 T.ID, T.STOCKSERIESID, T.STOCKNO, T.STOCKNAME, T.WARRANTYSTART, T.WARRANTYEND,
+              (SELECT MIN(P.TRANSDATE) FROM STOCKSERIESTRANS P
+               WHERE P.COMPANYID = T.COMPANYID AND P.CPERIODID = :CP AND P.STOCKSERIESID = T.STOCKSERIESID
+                 AND P.ENTRYEXIT = 1 AND P.ROOT = 8120) URETIMTARIH
+            FROM VE_STOCKSERIESTRANS T
+            WHERE T.COMPANYID = :CI AND T.ROOT IN (101, 102)
+              AND T.STOCKSERIESID = (SELECT TOP 1 S.STOCKSERIESID FROM STOCKSERIES S
+                                     WHERE S.COMPANYID = :CI AND S.SERIESNO = :SERIAL))",
+                            session().CPeriodId, session().CompanyId, serial);
+        const bool found = !serial.isEmpty() && !sale.IsEmpty();
+        warrantyRow_ = found ? sale["ID"].AsInteger() : 0;
+        edtStockNo.setEditValue(found ? sale["STOCKNO"].value() : Value());
+        edtStockName.setEditValue(found ? sale["STOCKNAME"].value() : Value());
+        edtMadeOn.setEditValue(found ? sale["URETIMTARIH"].value() : Value());
+        edtWarrantyStart.setEditValue(found ? sale["WARRANTYSTART"].value() : Value());
+        edtWarrantyEnd.setEditValue(found ? sale["WARRANTYEND"].value() : Value());
+        btnGarantiGuncelle.Enabled = found;
+    }
+
+    /// Corrects the warranty of the serial's sale by the two date boxes.
+    void btnGarantiGuncelleClick() {
+        if (warrantyRow_ == 0)
+            return;
+        db().execute("UPDATE STOCKSERIESTRANS SET WARRANTYSTART = :START, WARRANTYEND = :END WHERE " + CompanyCond() +
+                         " AND ID = :ID",
+                     edtWarrantyStart.EditValue(), edtWarrantyEnd.EditValue(), warrantyRow_);
+        btnGarantiGuncelle.Enabled = false;
+        MsgUyar("İşlem Başarı ile tamamlandı", mtInformation);
     }
 
     /// The hours and minutes between the start and the end of the service.
@@ -291,6 +344,8 @@ private:
     }
 
     TabSheet* servicePage_ = nullptr;
+    QString lookedUpSerial_;
+    int warrantyRow_ = 0; ///< the serial's sale, as the lookup found it
 
     struct LinkSet {
         TupMemoryData& links;

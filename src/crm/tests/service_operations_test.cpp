@@ -168,5 +168,32 @@ TEST_F(ServiceDesk, AServiceSlipClosesItsFaultsAndTakesThemBack) {
     EXPECT_THAT(links(), ElementsAre());
 }
 
+TEST_F(ServiceDesk, TheServicedSerialShowsItsSaleAndItsWarrantyCanBeCorrected) {
+    insert("STOCKSERIES", {{"STOCKID", 1}, {"STOCKSERIESID", 5}, {"SERIESNO", "SN-5"}, {"STATUS", 2}});
+    insert("STOCKSERIESTRANS", {{"STOCKID", 1},
+                                {"STOCKSERIESID", 5},
+                                {"ROOT", 102},
+                                {"ENTRYEXIT", 2},
+                                {"ACTID", Customer},
+                                {"TRANSDATE", QDate(2025, 3, 1)},
+                                {"WARRANTYSTART", QDate(2025, 3, 1)},
+                                {"WARRANTYEND", QDate(2026, 3, 1)}});
+    insert("STOCKSERIESTRANS",
+           {{"STOCKID", 1}, {"STOCKSERIESID", 5}, {"ROOT", 8120}, {"ENTRYEXIT", 1}, {"TRANSDATE", QDate(2025, 2, 10)}});
+    CardDriver slip = openCard("frmDorvServisIslem_102", 7524);
+    slip.add().enter({{"ACTNO", "120.071"}, {"STOCKSERIESNO", "SN-5"}});
+    EXPECT_EQ(slip.text("edtSTOCKNAME"), "Kurşun kalem");
+    EXPECT_EQ(slip.text("edtURETIMTARIH"), "10.02.2025");
+    EXPECT_EQ(slip.text("edtWARRANTYEND"), "01.03.2026");
+    slip.click("Servis Bilgileri");
+    slip.screenshot("service_serial");
+    slip.fill("edtWARRANTYEND", "01.03.2027");
+    expectMessage("İşlem Başarı ile tamamlandı");
+    slip.click("btnGarantiGuncelle");
+    EXPECT_THAT(rows("SELECT ROOT, WARRANTYEND FROM STOCKSERIESTRANS ORDER BY ROOT"),
+                ElementsAre("102|2027-03-01 00:00:00.000", "8120|"));
+    EXPECT_FALSE(slip.card().get<Control>("btnGarantiGuncelle").Enabled());
+}
+
 } // namespace
 } // namespace kavrel
