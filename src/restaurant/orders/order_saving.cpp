@@ -1,0 +1,317 @@
+// Saving a restaurant order and loading it back.
+#include "restaurant/orders/order_saving.h"
+
+#include "core/data/keys.h"
+#include "core/data/number_series.h"
+#include "core/documents/receipt_types.h"
+#include "core/session/session.h"
+#include "documents/totals/totals_calculator.h"
+#include "platform/data/database.h"
+#include "platform/os/error.h"
+
+#include <QSet>
+
+#include <cmath>
+#include <map>
+
+namespace kavrel::restaurant {
+namespace {
+
+const QString savingFailed = "Entegrasyon Sırasında Hata Oluştu. Tekrar deneyiniz.\rHata : ";
+
+double toKurus(double amount) { return std::round(std::abs(amount) * 100 + 1e-9) / 100 * (amount < 0 ? -1 : 1); }
+
+/// Whole numbers, since a kitchen counts portions: 1 and 1,25 are the same order.
+bool sameQuantity(double saved, double current) { return std::round(saved) == std::round(current); }
+
+struct SavedLine {
+    int itemNo;
+    double quantity;
+};
+
+std::vector<SavedLine> savedLines(int receiptId) {
+    const auto& s = session();
+    std::vector<SavedLine> saved;
+    for (const auto& row : db().select(R"(SELECT ITEMNO, QUANTITY FROM ORDERSITEM
+            WHERE COMPANYID = :CI AND CPERIODID = :CPI AND RECEIPTID = :ID ORDER BY OPERID2)",
+                                       s.CompanyId, s.CPeriodId, receiptId)
+                               .rows)
+        saved.push_back({row[0].toInt(), row[1].toDouble()});
+    return saved;
+}
+
+/// Copies a saved line into the archive of removed and changed lines; `quantity` replaces its own when given.
+void archive(int receiptId, int itemNo, int actId, std::optional<double> quantity) {
+    auto& connection = db();
+    static QString columns;
+    if (columns.isEmpty()) {
+        QSet<QString> lines;
+        for (const auto& column : connection.tableInfo("ORDERSITEM")->columns)
+            lines.insert(column.name.toUpper());
+        QStringList common;
+        for (const auto& column : connection.tableInfo("DORDERSITEM")->columns)
+            if (lines.contains(column.name.toUpper()))
+                common << column.name;
+        columns = common.join(", ");
+    }
+    const auto& s = session();
+    connection.execute("INSERT INTO DORDERSITEM (" + columns + ") SELECT " + columns + R"( FROM ORDERSITEM
+        WHERE COMPANYID = :CI AND CPERIODID = :CPI AND RECEIPTID = :ID AND ITEMNO = :NO)",
+                       s.CompanyId, s.CPeriodId, receiptId, itemNo);
+    connection.execute(R"(UPDATE DORDERSITEM SET ACTID = :ACTID, QUANTITY = ISNULL(:QTY, QUANTITY),
+            INSERTDATE = GETDATE(), INSERTUSERID = :USERID
+        WHERE COMPANYID = :CI AND CPERIODID = :CPI AND RECEIPTID = :ID AND ITEMNO = :NO)",
+                       actId, quantity ? Value(*quantity) : Value(), s.UserId, s.CompanyId, s.CPeriodId, receiptId,
+                       itemNo);
+}
+
+/// Archives what changed since the last save, and tells whether the kitchen has anything new.
+bool archiveChanges(const RestaurantOrder& order) {
+    std::map<int, const OrderLine*> current;
+    for (const OrderLine& line : order.lines())
+        current[line.itemNo] = &line;
+    bool changed = false;
+    QSet<int> saved;
+    for (const SavedLine& line : savedLines(order.header.siparisId)) {
+        saved.insert(line.itemNo);
+        const auto found = current.find(line.itemNo);
+        if (found == current.end()) {
+            archive(order.header.siparisId, line.itemNo, order.header.actId, std::nullopt);
+            changed = true;
+        } else if (!sameQuantity(line.quantity, found->second->quantity)) {
+            archive(order.header.siparisId, line.itemNo, order.header.actId, line.quantity - found->second->quantity);
+            changed = true;
+        }
+    }
+    for (const OrderLine& line : order.lines())
+        changed = changed || !saved.contains(line.itemNo);
+    return changed;
+}
+
+double salesVat(int stockId) {
+    return db()
+        .scalar("SELECT VATSALES FROM STOCK WHERE COMPANYID = :CI AND STOCKID = :ID", session().CompanyId, stockId)
+        .toDouble();
+}
+
+QString newReceiptNo(int receiptType) {
+    QString number = receiptType > 0 ? KartNoDuzenleTipli(receiptType) : QString();
+    if (number.isEmpty())
+        number = KartNoDuzenle("RECEIPTNO_" + QString::number(OrderKind));
+    return number;
+}
+
+int cashOfType(int receiptType) {
+    if (receiptType <= 0)
+        return 0;
+    return db()
+        .scalar("SELECT CASHID FROM DOCUMENTTYPE WHERE COMPANYID = :CI AND DOCUMENTTYPEID = :ID", session().CompanyId,
+                receiptType)
+        .toInt();
+}
+
+/// Appends the header of an order never saved, with its type, number and waiter.
+int insertHeader(int waiter) {
+    const auto& s = session();
+    const int receiptType = GetDefaultReceiptType(OrderKind);
+    const int receiptId = GetMaxId("ORDERS", "RECEIPTID");
+    db().execute(R"(INSERT INTO ORDERS (COMPANYID, CPERIODID, RECEIPTID, RECEIPTTYPE, RECEIPTNO, EMPLOYEEID,
+                        DELIVERYDATE, CASHID, TRANSTYPE, STATUS, INSERTUSERID, INSERTDATE)
+                    VALUES (:CI, :CPI, :ID, :TYPE, :NO, :WAITER, GETDATE(), :CASHID, :KIND, :STATUS, :USERID,
+                        GETDATE()))",
+                 s.CompanyId, s.CPeriodId, receiptId, receiptType, newReceiptNo(receiptType), waiter,
+                 cashOfType(receiptType), OrderKind, OpenOrder, s.UserId);
+    return receiptId;
+}
+
+totals::Line totalsLine(const OrderLine& line, double vat) {
+    totals::Line amounts;
+    amounts.quantity = line.quantity;
+    amounts.total = toKurus(line.total);
+    amounts.vatRate = vat;
+    amounts.vatIncluded = true;
+    amounts.exchangeRate = 1;
+    return amounts;
+}
+
+void writeLines(const RestaurantOrder& order, int receiptId, totals::Header& sums) {
+    const auto& s = session();
+    auto& connection = db();
+    connection.execute("DELETE FROM ORDERSITEM WHERE COMPANYID = :CI AND CPERIODID = :CPI AND RECEIPTID = :ID",
+                       s.CompanyId, s.CPeriodId, receiptId);
+    const QDate day = order.header.transDate.date();
+    std::vector<const OrderLine*> shown = order.displayOrder();
+    std::vector<totals::Line> amounts;
+    std::vector<int> mainItemNos;
+    int mainItemNo = 0;
+    for (const OrderLine* line : shown) {
+        if (!line->isOption())
+            mainItemNo = line->itemNo;
+        mainItemNos.push_back(line->isOption() ? mainItemNo : 0);
+        amounts.push_back(totalsLine(*line, salesVat(line->stockId)));
+    }
+    totals::calculate(sums, amounts);
+    for (size_t n = 0; n < shown.size(); ++n) {
+        const OrderLine& line = *shown[n];
+        const totals::Line& a = amounts[n];
+        connection.execute(
+            R"(INSERT INTO ORDERSITEM (COMPANYID, CPERIODID, RECEIPTID, ITEMNO, DSGNID, STOCKID, DESCRIPTION, QUANTITY,
+                   GRADEID, UNITID, PRICE, TOTAL, DEPOTID, EMPLOYEEID, GROUPCODE, DESCRIPTION2, CURRCODE, CURRDATE,
+                   CURREXC, VAT, VATINOUT, NETPRICE, NETTOTAL, VATTOTAL, DISCOUNTTOTAL, GLBALERTID, DQUANTITY,
+                   OPERID1, OPERID2, STATUS, IKRAM, DELIVERYDATE, INSERTUSERID, INSERTDATE)
+               VALUES (:CI, :CPI, :ID, :NO, :DSGNID, :STOCKID, :DESCRIPTION, :QTY, :GRADEID, :UNITID, :PRICE, :TOTAL,
+                   :DEPOTID, :EMPLOYEEID, :GROUPCODE, :DESCRIPTION2, :CURR, :DAY, 1, :VAT, 1, :NETPRICE, :NETTOTAL,
+                   :VATTOTAL, :DISCOUNT, :ALERTID, :DQTY, :OPERID1, :POSITION, :STATUS, :IKRAM, GETDATE(), :USERID,
+                   :DAY))",
+            s.CompanyId, s.CPeriodId, receiptId, line.itemNo, mainItemNos[n], line.stockId,
+            line.description.isEmpty() ? line.stockName : line.description, line.quantity, line.gradeId, line.unitId,
+            line.price, a.total, line.depotId, line.employeeId, line.groupCode, line.description2, s.SystemDoviz, day,
+            a.vatRate, a.vatRate > 0 ? line.price / ((a.vatRate + 100) / 100) : line.price, a.netTotal, a.vat,
+            a.discount, line.glbAlertId, line.dQuantity, line.operId1, int(n), OpenOrder, line.ikram, s.UserId);
+    }
+}
+
+void writeHeader(const OrderHeader& header, int receiptId, const totals::Header& sums) {
+    const auto& s = session();
+    const QDate day = header.transDate.date();
+    db().execute(R"(UPDATE ORDERS SET ACTID = :ACTID, DESCRIPTION = :DESCRIPTION, DESCRIPTION1 = :D1,
+            DESCRIPTION2 = :D2, TRANSCODE = :TRANSCODE, TRANSTYPE = :KIND, PAYMENTTYPE = 5001, TRANSDATE = :DAY,
+            CURRDATE = :DAY, CURRCODE = :CURR, CURREXC = 1, DISCOUNT1 = :DISCOUNT1, DISCOUNTTOTAL1 = :DISCOUNTTOTAL1,
+            STATUS = :STATUS, PRODUCTSUM = :GROSS, DISCOUNTSUM = :DISCOUNT, VATSUM = :VAT, BREAKTOTAL = :SUBTOTAL,
+            TOTAL = :TOTAL, CURRTOTAL = :TOTAL, PRODUCTSUMOUTVAT = :GROSSOUT, DISCOUNTSUMOUTVAT = :DISCOUNTOUT,
+            BREAKTOTALOUTVAT = :SUBTOTALOUT, EDITUSERID = :USERID, EDITDATE = GETDATE()
+        WHERE COMPANYID = :CI AND CPERIODID = :CPI AND RECEIPTID = :ID)",
+                 header.actId, header.reserve ? QString(ReservedText) : header.description, header.description1,
+                 header.description2, header.transCode, OrderKind, day, s.SystemDoviz, header.discount1,
+                 header.discountTotal1, OpenOrder, sums.gross, sums.discount, sums.vat, sums.subtotal, sums.total,
+                 sums.grossWithoutVat, sums.discountWithoutVat, sums.subtotalWithoutVat, s.UserId, s.CompanyId,
+                 s.CPeriodId, receiptId);
+}
+
+} // namespace
+
+SavedOrder saveOrder(RestaurantOrder& order, int activeWaiter, bool newTicket) {
+    RestaurantOrder written = order;
+    for (OrderLine& line : written.lines()) {
+        written.post(line);
+        if (line.employeeId == 0)
+            line.employeeId = activeWaiter;
+    }
+    if (written.header.employeeId < 1)
+        written.header.employeeId = activeWaiter;
+    SavedOrder outcome;
+    outcome.newTicket = newTicket || written.header.siparisId == 0 || written.header.transCode == "PAKET";
+    try {
+        Transaction save{db()};
+        if (!outcome.newTicket)
+            outcome.linesChanged = archiveChanges(written);
+        else
+            outcome.linesChanged = !written.lines().empty();
+        int receiptId = written.header.siparisId;
+        const bool exists = receiptId > 0 && db().scalar(R"(SELECT COUNT(*) FROM ORDERS
+                WHERE COMPANYID = :CI AND CPERIODID = :CPI AND RECEIPTID = :ID)",
+                                                         session().CompanyId, session().CPeriodId, receiptId)
+                                                     .toInt() > 0;
+        if (!exists)
+            receiptId = insertHeader(written.header.employeeId);
+        totals::Header sums;
+        sums.firstDiscountAmount = written.header.discountTotal1;
+        sums.firstDiscountRate = written.header.discount1;
+        sums.exchangeRate = 1;
+        writeLines(written, receiptId, sums);
+        writeHeader(written.header, receiptId, sums);
+        save.commit();
+        written.header.siparisId = receiptId;
+    } catch (const std::exception& error) {
+        throw Error(savingFailed + QString::fromUtf8(error.what()));
+    }
+    // Only a committed save changes what the window holds.
+    order = std::move(written);
+    for (OrderLine& line : order.lines())
+        line.oldQty = line.quantity;
+    return outcome;
+}
+
+std::vector<int> openOrders(int actId) {
+    const auto& s = session();
+    std::vector<int> ids;
+    for (const auto& row : db().select(R"(SELECT RECEIPTID FROM ORDERS WHERE COMPANYID = :CI AND CPERIODID = :CPI
+            AND ACTID = :ACTID AND STATUS = :STATUS AND TRANSTYPE = :KIND ORDER BY RECEIPTID)",
+                                       s.CompanyId, s.CPeriodId, actId, OpenOrder, OrderKind)
+                               .rows)
+        ids.push_back(row[0].toInt());
+    return ids;
+}
+
+bool loadOrder(RestaurantOrder& order, int receiptId) {
+    const auto& s = session();
+    const auto header = db().select(R"(SELECT ACTID, EMPLOYEEID, DESCRIPTION, DESCRIPTION1, DESCRIPTION2, TRANSCODE,
+            TRANSDATE, DISCOUNT1, DISCOUNTTOTAL1, ADDRESSID
+        FROM ORDERS WHERE COMPANYID = :CI AND CPERIODID = :CPI AND RECEIPTID = :ID)",
+                                    s.CompanyId, s.CPeriodId, receiptId);
+    if (header.rows.empty())
+        return false;
+    const auto& h = header.rows.front();
+    order.clear();
+    order.header.siparisId = receiptId;
+    order.header.actId = h[0].toInt();
+    order.header.employeeId = h[1].toInt();
+    order.header.description = h[2].toString();
+    order.header.description1 = h[3].toString();
+    order.header.description2 = h[4].toString();
+    order.header.transCode = h[5].toString();
+    order.header.transDate = h[6].isNull() ? QDateTime::currentDateTime() : h[6].toDateTime();
+    order.header.discount1 = h[7].toDouble();
+    order.header.discountTotal1 = h[8].toDouble();
+    order.header.deliveryAddressId = h[9].toInt();
+    order.header.reserve = order.header.description == ReservedText;
+
+    const auto lines = db().select(R"(SELECT O.ITEMNO, O.DSGNID, O.STOCKID, S.STOCKNAME, O.DESCRIPTION, O.DESCRIPTION2,
+            O.QUANTITY, O.PRICE, O.TOTAL, O.UNITID, O.GRADEID, O.DEPOTID, O.EMPLOYEEID, E.EMPLOYEENAME, O.GROUPCODE,
+            O.OPERID1, O.GLBALERTID, O.DQUANTITY, O.IKRAM
+        FROM ORDERSITEM O
+        LEFT JOIN STOCK S ON S.COMPANYID = O.COMPANYID AND S.STOCKID = O.STOCKID
+        LEFT JOIN EMPLOYEE E ON E.COMPANYID = O.COMPANYID AND E.EMPLOYEEID = O.EMPLOYEEID
+        WHERE O.COMPANYID = :CI AND O.CPERIODID = :CPI AND O.RECEIPTID = :ID ORDER BY O.OPERID2)",
+                                   s.CompanyId, s.CPeriodId, receiptId);
+    // The database links an option to its main line's number, the window to its display group.
+    std::map<int, int> groupOfItem;
+    int group = 0, highest = 0;
+    for (const auto& row : lines.rows) {
+        OrderLine line;
+        line.itemNo = row[0].toInt();
+        const int mainItemNo = row[1].toInt();
+        line.stockId = row[2].toInt();
+        line.stockName = row[3].toString();
+        line.description = row[4].toString();
+        line.description2 = row[5].toString();
+        line.quantity = line.oldQty = row[6].toDouble();
+        line.price = row[7].toDouble();
+        line.total = row[8].toDouble();
+        line.unitId = row[9].toInt();
+        line.gradeId = row[10].toInt();
+        line.depotId = row[11].toInt();
+        line.employeeId = row[12].toInt();
+        line.employeeName = row[13].toString();
+        line.groupCode = row[14].toString();
+        line.operId1 = row[15].toInt();
+        line.glbAlertId = row[16].toInt();
+        line.dQuantity = row[17].toDouble();
+        line.ikram = row[18].toInt() != 0;
+        if (mainItemNo == 0) {
+            line.siraNo = ++group;
+            groupOfItem[line.itemNo] = group;
+        } else {
+            const auto main = groupOfItem.find(mainItemNo);
+            line.siraNo = main != groupOfItem.end() ? main->second : ++group;
+            line.dsgnId = line.siraNo;
+        }
+        highest = std::max(highest, line.itemNo);
+        order.lines().push_back(line);
+    }
+    order.setLastItemNo(highest);
+    order.setLastGroup(group);
+    return true;
+}
+
+} // namespace kavrel::restaurant
