@@ -58,10 +58,10 @@ class TfrmImalat final : public TfrmFISCLASS {
         MasterNoField = "RECEIPTNO";
         DefTransType = ProductionSlip;
         group(documentGroup, Edit{"DOCUMENTNO", "Döküman No"});
-        group("Üretilen Ürün", Lookup{"STOCKNO", "Stok No"}.named("EDTSTOCKNO"), Lookup{"STOCKNAME", "Stok Adı"},
-              Choice{"GRADEID", "Nitelik"}, Number{"QUANTITY", "Miktar"}, Choice{"DEPOTID", "Depo"}.named("EDTDEPOTID"),
-              Edit{"LOTNO", "Lot No"}.named("EDTLOTNO"), Edit{"BARCODE", "Barkod"},
-              Number{edtOkutulan, "Okutulan Miktar"}.readOnly().noTabStop(),
+        group("Üretilen Ürün", Lookup{"STOCKNO", "Stok No"}.named("EDTSTOCKNO"),
+              Lookup{"STOCKNAME", "Stok Adı"}.width(30), Choice{"GRADEID", "Nitelik"}, Number{"QUANTITY", "Miktar"},
+              Choice{"DEPOTID", "Depo"}.named("EDTDEPOTID"), Edit{"LOTNO", "Lot No"}.named("EDTLOTNO"),
+              Edit{"BARCODE", "Barkod"}, Number{edtOkutulan, "Okutulan Miktar"}.readOnly().noTabStop(),
               Button{btnLotAktar, "Aktar", [this] { btnLotAktarClick(); }}.icon("import"));
         group("Maliyet ve Fire", Number{"PRICE", "Birim Maliyet"}.readOnly().noTabStop(),
               Number{"TOTAL", "Toplam Maliyet"}.readOnly().noTabStop(), Lookup{"STOCKNOLOSS", "Fire Stok No"},

@@ -96,6 +96,7 @@ TEST_F(Production, ACancelledSlipMovesNothing) {
     slip.change().enter({{"STATUS", "İptal"}}).save();
     EXPECT_EQ(onHand("DEFTER"), 50);
     EXPECT_EQ(onHand("KALEM"), 100);
+    EXPECT_THAT(disagreementsInBooks(), IsEmpty());
 }
 
 TEST_F(Production, ChangingTheProductReplacesTheLinesAndAQuantityRescalesOnlyTheRecipes) {
