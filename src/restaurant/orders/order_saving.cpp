@@ -190,6 +190,23 @@ void writeHeader(const OrderHeader& header, int receiptId, const totals::Header&
 
 } // namespace
 
+int writeOrder(const RestaurantOrder& order) {
+    int receiptId = order.header.siparisId;
+    const bool exists = receiptId > 0 && db().scalar(R"(SELECT COUNT(*) FROM ORDERS
+            WHERE COMPANYID = :CI AND CPERIODID = :CPI AND RECEIPTID = :ID)",
+                                                     session().CompanyId, session().CPeriodId, receiptId)
+                                                 .toInt() > 0;
+    if (!exists)
+        receiptId = insertHeader(order.header.employeeId);
+    totals::Header sums;
+    sums.firstDiscountAmount = order.header.discountTotal1;
+    sums.firstDiscountRate = order.header.discount1;
+    sums.exchangeRate = 1;
+    writeLines(order, receiptId, sums);
+    writeHeader(order.header, receiptId, sums);
+    return receiptId;
+}
+
 SavedOrder saveOrder(RestaurantOrder& order, int activeWaiter, bool newTicket) {
     RestaurantOrder written = order;
     for (OrderLine& line : written.lines()) {
@@ -207,21 +224,8 @@ SavedOrder saveOrder(RestaurantOrder& order, int activeWaiter, bool newTicket) {
             outcome.linesChanged = archiveChanges(written);
         else
             outcome.linesChanged = !written.lines().empty();
-        int receiptId = written.header.siparisId;
-        const bool exists = receiptId > 0 && db().scalar(R"(SELECT COUNT(*) FROM ORDERS
-                WHERE COMPANYID = :CI AND CPERIODID = :CPI AND RECEIPTID = :ID)",
-                                                         session().CompanyId, session().CPeriodId, receiptId)
-                                                     .toInt() > 0;
-        if (!exists)
-            receiptId = insertHeader(written.header.employeeId);
-        totals::Header sums;
-        sums.firstDiscountAmount = written.header.discountTotal1;
-        sums.firstDiscountRate = written.header.discount1;
-        sums.exchangeRate = 1;
-        writeLines(written, receiptId, sums);
-        writeHeader(written.header, receiptId, sums);
+        written.header.siparisId = writeOrder(written);
         save.commit();
-        written.header.siparisId = receiptId;
     } catch (const std::exception& error) {
         throw Error(savingFailed + QString::fromUtf8(error.what()));
     }

@@ -19,6 +19,10 @@ struct SavedOrder {
 /// that the user can save again. Lines and a header without a waiter get `activeWaiter`.
 SavedOrder saveOrder(RestaurantOrder& order, int activeWaiter, bool newTicket = false);
 
+/// Writes the header and the lines as they stand, with their totals, in the caller's transaction, and answers the
+/// order's RECEIPTID: a new one when the order was never saved. Archives nothing.
+int writeOrder(const RestaurantOrder& order);
+
 /// Loads a saved order into memory; false when the current period has no such order.
 bool loadOrder(RestaurantOrder& order, int receiptId);
 
