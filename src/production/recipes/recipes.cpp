@@ -15,6 +15,18 @@ void recipeQuantityAtLeastOne(DataSet& record) {
         record["QTYTREE"] = 1;
 }
 
+/// The columns of a recipe's components: which stock, how much of it, and from where.
+std::vector<Column> componentColumns() {
+    return {Column{"ITEMNO", "Sıra No"}.readOnly(),
+            Column{"STOCKNO", "Stok No"}.lookup().width(14),
+            Column{"STOCKNAME", "Stok Adı"}.lookup().width(24),
+            Column{"UNITID", "Birim"}.choice().width(8),
+            {"QUANTITY", "Miktar"},
+            {"PRICE", "Fiyat"},
+            Column{"DEPOTID", "Depo"}.choice().width(12),
+            Column{"GRADEID", "Nitelik"}.choice().width(10)};
+}
+
 /// A component is counted in its own unit, and comes from its own warehouse unless the line names another.
 void componentChosen(TupMemoryData& line, bool loading) {
     if (loading || !line.editing())
@@ -36,14 +48,7 @@ class TfrmStokBaseRecete final : public TfrmupFisForm {
         group("Ürün", Edit{"STOCKNO", "Stok No"}.readOnly(), Edit{"STOCKNAME", "Stok Adı"}.readOnly(),
               Number{"QTYTREE", "Miktar"});
         list({"STOCKNO", Column{"STOCKNAME", "Stok Adı"}.width(36), {"DETAYVAR", "Reçete Var"}});
-        lines({Column{"ITEMNO", "Sıra No"}.readOnly(),
-               Column{"STOCKNO", "Stok No"}.lookup().width(14),
-               Column{"STOCKNAME", "Stok Adı"}.lookup().width(30),
-               Column{"UNITID", "Birim"}.choice().width(8),
-               {"QUANTITY", "Miktar"},
-               {"PRICE", "Fiyat"},
-               Column{"DEPOTID", "Depo"}.choice().width(14),
-               Column{"GRADEID", "Nitelik"}.choice().width(12)});
+        lines(componentColumns());
         DetailUniqeField = "STOCKIDOTHER";
         declareLookup(tmpDetail, "STOCKIDOTHER", {"STOCKNO", "STOCKNAME"}, "STOCKID");
         qryMasterList.calculated("DETAYVAR", ftBoolean);
@@ -88,15 +93,8 @@ class TfrmStokBaseReceteNitelikli final : public TfrmupFisForm {
               {"GRADENAME", "Nitelik"},
               {"QTYTREE", "Miktar"},
               Column{"DESCRIPTION", "Açıklama"}.width(30)});
-        lines({Column{"ITEMNO", "Sıra No"}.readOnly(),
-               Column{"STOCKNO", "Stok No"}.lookup().width(14),
-               Column{"STOCKNAME", "Stok Adı"}.lookup().width(30),
-               Column{"UNITID", "Birim"}.choice().width(8),
-               {"QUANTITY", "Miktar"},
-               {"PRICE", "Fiyat"},
-               Column{"DEPOTID", "Depo"}.choice().width(14),
-               Column{"GRADEID", "Nitelik"}.choice().width(12),
-               Column{"DEPOTIDLOSS", "Fire Depo"}.choice().width(14),
+        lines(componentColumns());
+        lines({Column{"DEPOTIDLOSS", "Fire Depo"}.choice().width(12),
                {"LOSSQUANTITY", "Fire Miktar"},
                {"LOSSPERCENT", "Fire Oranı %"}});
         declareLookup(tmpDetail, "STOCKIDOTHER", {"STOCKNO", "STOCKNAME"}, "STOCKID");
