@@ -299,7 +299,55 @@ class TfrmSatinalmaTanimlari final : public TradeDocumentTypes {
     }
 };
 
+/// The types of income and expense receipts, and of freelance receipts.
+class TfrmExprevTanimlari final : public TfrmUpEvrakTanim {
+    void define() override {
+        Caption = "Gelir & Gider Tanımları";
+        section("Gelir & Gider İşl. Evrak Türleri");
+        for (const auto& [root, name] : {std::pair{802, "Gelir Fişleri"},
+                                         {803, "Gider Fişleri"},
+                                         {806, "Gelir İade Fişleri"},
+                                         {804, "Gider İade Fişleri"}})
+            addKind({root, name}, true);
+        section("SMMM");
+        addKind({811, "SMMM Satış"}, false);
+        addKind({809, "SMMM Satınalma"}, false);
+    }
+
+    void addKind(const DocumentKindPage& kind, bool ofReceipts) {
+        std::vector<Column> columns{Column{"DOCUMENTTYPE", "Evrak Türü"}.width(12),
+                                    Column{"DESCRIPTION", "Açıklama"}.width(20),
+                                    {"RECEIPTNO", "Fiş No"},
+                                    Column{"DEFAULTDESC", "Öndeğer Açıklama"}.width(20),
+                                    {"AUTOACC", "Oto. Muh.Fişi"},
+                                    Column{"PAYMENTTYPE", "Açık / Kapalı"}.choice(),
+                                    {"NOTCALCVAT", "Manuel Kdv"}};
+        if (ofReceipts) {
+            columns.push_back({"VAT", "KDV"});
+            columns.push_back(Column{"VATINOUT", "Kdv D/H"}.choice({{true, "Dahil"}, {false, "Hariç"}}));
+        }
+        DocumentKindPage withNotes = kind;
+        withNotes.hasNotes = true;
+        TupQuery& types = documentTypes(withNotes, columns);
+        if (!ofReceipts)
+            return types.describe();
+        std::vector<Item> edits;
+        for (const Setting& setting : settings) {
+            const QString column = setting.column;
+            if (column == "TAKEACCID" || column == "TAKEUPMULT" || column == "TAKEUPDIV" || column == "CASHID")
+                edits.push_back(editorOf(types, setting, column == "CASHID" ? "Kasa" : setting.caption)
+                                    .named(QString("edt%1_%2").arg(column).arg(kind.root)));
+        }
+        types.describe();
+        ContainerItem fields = Fields{};
+        for (const Item& edit : edits)
+            fields.add(edit);
+        page(types, Columns{fields, Stretch{}}.weight(0));
+    }
+};
+
 const RegisterForm<TfrmSatisTanimlari> sales{"TfrmSatisTanimlari"};
+const RegisterForm<TfrmExprevTanimlari> incomeAndExpenses{"TfrmExprevTanimlari"};
 const RegisterForm<TfrmSatinalmaTanimlari> purchases{"TfrmSatinalmaTanimlari"};
 
 } // namespace

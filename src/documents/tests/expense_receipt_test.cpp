@@ -1,5 +1,7 @@
+#include "core/screens/dispatcher.h"
 #include "documents/imports/landed_costs.h"
 #include "documents/receipts/expense_spreading.h"
+#include "forms/definitions/document_type_form.h"
 #include "tests/support/invoices/invoice_driver.h"
 #include "tests/support/trading/trading_test.h"
 
@@ -105,6 +107,26 @@ TEST_F(ExpenseReceipts, AnImportLineCostsItsValueAndWhatBringingItInCost) {
     EXPECT_THAT(rows("SELECT CURRTOTAL, KDVLIMALIYET, KDVSIZMALIYET FROM FIMPORTITEM"), ElementsAre("1000|1200|1140"));
     EXPECT_EQ(file.text("IMPORTTYPE"), "Geçici");
     EXPECT_THAT(rows("SELECT KDVLICOST, KDVSIZCOST FROM FIMPORT"), ElementsAre("1200.00|1140.00"));
+}
+
+TEST_F(ExpenseReceipts, IncomeAndExpenseCardsAndTheirDocumentTypesAreKeptFromTheMenu) {
+    auto cards = openCard("frmEXPREV", 801);
+    cards.add();
+    EXPECT_TRUE(cards["EXPREVTYPE"].IsNull()) << "a new card has no type";
+    cards.enter({{"EXPREVNO", "770.002"},
+                 {"EXPREVNAME", "Nakliye Giderleri"},
+                 {"EXPREVTYPE", "Gider"},
+                 {"VAT", "20"},
+                 {"ACCNO", "770.001"}});
+    cards.screenshot("income_expense_card");
+    cards.save();
+    EXPECT_THAT(rows("SELECT EXPREVTYPE, VAT FROM EXPREV WHERE EXPREVNO = '770.002'"), ElementsAre("801|20.00"));
+
+    Screen types = (ExecuteForm(nullptr, "frmExprevTanimlari", 810), Screen(*dispatcher().lastOpened));
+    types.as<TfrmUpEvrakTanim>().SayfaGoster("DocumentType_804");
+    types.screenshot("income_expense_document_types");
+    types.click("BTNDuzelt").fill("edtTAKEUPMULT_804", "5").fill("edtTAKEUPDIV_804", "10").click("BTNKaydet");
+    EXPECT_THAT(rows("SELECT TAKEUPMULT, TAKEUPDIV FROM DOCUMENTTYPE WHERE ROOT = 804"), ElementsAre("5.00|10.00"));
 }
 
 } // namespace
