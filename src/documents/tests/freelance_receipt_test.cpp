@@ -95,6 +95,21 @@ TEST_F(FreelanceReceipts, AReceivedReceiptPaidInCashInDollars) {
     EXPECT_FALSE(receipt.control("btnMuhKayitAt").Enabled) << "a second voucher of the receipt";
 }
 
+TEST_F(FreelanceReceipts, ASaveThatFailsSaysSoAndLeavesNothingHalfWritten) {
+    auto receipt = openCard("frmSMM", 811);
+    receipt.add().enter({{"ACTNO", "120.001"}, {"EXPREVNO", "602.001"}, {"TOTAL", "100"}});
+    db().execute("CREATE TRIGGER REFUSE ON EXPREVTRANS AFTER INSERT AS RAISERROR('Kilitli', 16, 1)");
+    expectMessage("İşlem Sırasında Hata");
+    receipt.save();
+    EXPECT_TRUE(receipt.editing());
+    EXPECT_EQ(count("SMMSALES") + count("ACTTRANS"), 0);
+
+    db().execute("DROP TRIGGER REFUSE");
+    receipt.save();
+    EXPECT_FALSE(receipt.editing());
+    EXPECT_EQ(count("SMMSALES"), 1);
+}
+
 TEST_F(FreelanceReceipts, AReceiptNeedsItsIncomeOrExpenseCard) {
     auto receipt = openCard("frmSMM", 811);
     receipt.add().enter({{"ACTNO", "120.001"}, {"TOTAL", "100"}});

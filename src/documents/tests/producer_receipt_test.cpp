@@ -71,6 +71,17 @@ TEST_F(ProducerReceipts, TheFarmerIsPaidTheGoodsLessWhatTheLawWithholds) {
     EXPECT_EQ(onHand("KAGIT"), 200);
 }
 
+TEST_F(ProducerReceipts, ASaveThatFailsSaysSoAndLeavesNothingHalfWritten) {
+    auto receipt = draft(219, "320.001", {{"KAGIT", 100, 10}});
+    db().execute("CREATE TRIGGER REFUSE ON ACTTRANS AFTER INSERT AS RAISERROR('Kilitli', 16, 1)");
+    expectMessage("Entegrasyonda Oluşan Uyarı");
+    expectMessage("İşlem Sırasında Hata");
+    receipt.save();
+    EXPECT_TRUE(receipt.editing());
+    EXPECT_EQ(count("MUSTAHSIL") + count("STOCKTRANS", "ROOT = 219"), 0);
+    db().execute("DROP TRIGGER REFUSE");
+}
+
 TEST_F(ProducerReceipts, InDollarsTheDeductionsAreOfTheGoodsInLira) {
     auto receipt = issue(219, "320.001", {{"KAGIT", 10, 2.5}}, {{"CURRCODE", "USD"}});
     EXPECT_EQ(receipt.text("PRODUCTSUM"), "1.000,00");
