@@ -9,6 +9,8 @@
 
 #include <gmock/gmock.h>
 
+#include <QScopeGuard>
+
 namespace kavrel {
 namespace {
 
@@ -72,6 +74,8 @@ TEST_F(RetailSlip, F5SavesAndPrintsBothTemplatesOfTheDocumentTypeOnTheirOwnPrint
         }
     };
     const Printer& printer = recordPrinter.connect<Printer>();
+    // The tests after this one find the program without printing again.
+    const auto unplug = qScopeGuard([] { recordPrinter.disconnect(); });
     setDocumentType(105, {{"REPORTNAME", "Fis.fr3"},
                           {"PRINTERNAME", "Kasa"},
                           {"REPORTNAME2", "Mutfak.fr3"},
