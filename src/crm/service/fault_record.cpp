@@ -75,6 +75,42 @@ private:
     bool followingCustomer_ = false;
     QString agreementTypeRead_;
     Value programBefore_;
+    /// The addresses of the customer of the record shown.
+    TupQuery& qryAddress = add<TupQuery>("qryAddress").sql(R"(
+        SELECT * FROM VE_GLBADDRESS WHERE COMPANYID = :COMPANYID AND CARDTYPE = 1 AND CARDID = :ACTID
+        ORDER BY GLBADDRESSID)");
+    TabSheet* addressPage_ = nullptr;
+
+    void definePages() override {
+        addressPage_ = &page("Adres", Grid{qryAddress,
+                                           {Column{"GLBADDRESSTYPE", "Adres Tipi"}.choice().width(14),
+                                            {"GLBADDRESSNO", "Adres No"},
+                                            Column{"GLBADDRESSNAME", "Adres Adı"}.width(16),
+                                            Column{"ADDRESS1", "Adres 1"}.width(28),
+                                            Column{"ADDRESS2", "Adres 2"}.width(20),
+                                            {"TOWN", "İlçe"},
+                                            {"CITY", "İl"},
+                                            {"PHONE1", "Telefon"},
+                                            {"CONTACTNAME", "Yetkili"}}}
+                                          .readOnly()
+                                          .named("grdAddress"));
+        addressPage_->OnShow += [this] { lookUpAddress(); };
+    }
+
+    /// Read when the page is shown, and again while it is, for each record and customer.
+    void lookUpAddress() {
+        if (!addressPage_ || addressPage_->pageControl()->ActivePage() != addressPage_)
+            return;
+        qryAddress.ParamByName("COMPANYID") = session().CompanyId;
+        qryAddress.ParamByName("ACTID") = qryMaster["ACTID"].AsInteger();
+        qryAddress.Requery();
+    }
+
+    void OnAfterScroll(DataSet& data) override {
+        RecordCard::OnAfterScroll(data);
+        if (&data == &qryMaster)
+            lookUpAddress();
+    }
 
     void define() override {
         RecordCard::define();
@@ -121,6 +157,7 @@ private:
         if (!account.IsEmpty())
             qryMaster["CONTACT"] = account["CONTACTNAME"].value();
         readAgreement();
+        lookUpAddress();
     }
 
     /// The customer's agreement, of the chosen type when one is chosen.
@@ -196,8 +233,7 @@ const RecordCardRow visits{
              {"MIN", "Dakika"},
              Column{"SERVICESUBJECT", "Yapılanlar"}.width(30)},
     .header = {{"Hizmet",
-                {DateEdit{"TRANSDATE", "Tarih"}.required(),
-                 Inline{Lookup{"ACTNO", "Cari No"}.width(14), Lookup{"ACTNAME", "Cari Adı"}},
+                {DateEdit{"TRANSDATE", "Tarih"}.required(), Lookup{"ACTNO", "Cari No"}, Lookup{"ACTNAME", "Cari Adı"},
                  Edit{"CONTACT", "Hizmet Alan"}, Choice{"EMPLOYEEID", "Personel"}, Choice{"PROGRAMID", "Program"},
                  Choice{"WHOISERROR", "Hizmet Nedeni"}}},
                {"Süre",

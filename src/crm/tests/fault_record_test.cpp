@@ -57,5 +57,38 @@ TEST_F(FaultRecords, TakeTheCustomerAndWarrantyOfTheSerial) {
     EXPECT_EQ(faults["ACTID"].AsInteger(), 70);
 }
 
+TEST_F(FaultRecords, ShowTheAddressesOfTheirCustomer) {
+    insert("ACT", {{"ACTID", 71}, {"ACTNO", "120.071"}, {"ACTNAME", "Ege Yapı"}});
+    insert("GLBADDRESS", {{"CARDTYPE", 1},
+                          {"CARDID", 70},
+                          {"GLBADDRESSID", 1},
+                          {"GLBADDRESSNO", "MERKEZ"},
+                          {"ADDRESS1", "Atatürk Cad. 12"},
+                          {"CITY", "İzmir"}});
+    insert("GLBADDRESS", {{"CARDTYPE", 1}, {"CARDID", 71}, {"GLBADDRESSID", 2}, {"GLBADDRESSNO", "DEPO"}});
+    CardDriver faults = openCard("frmDorvServis", 7525);
+    faults.add().enter({{"ACTNO", "120.070"}}).click("Adres");
+    EXPECT_THAT(faults.rows("grdAddress", {"GLBADDRESSNO", "ADDRESS1", "CITY"}),
+                ElementsAre("MERKEZ|Atatürk Cad. 12|İzmir"));
+    faults.screenshot("fault_record_address");
+    faults.enter({{"ACTNO", "120.071"}});
+    EXPECT_THAT(faults.rows("grdAddress", {"GLBADDRESSNO"}), ElementsAre("DEPO"));
+}
+
+TEST_F(FaultRecords, AServiceVisitTakesTheContactAndTheTimeSpent) {
+    CardDriver visits = openCard("frmHizmet", 0);
+    visits.add();
+    EXPECT_EQ(visits["SERVICEWHR"].AsString(), "2");
+    EXPECT_EQ(visits["STARTTIME"].AsDateTime().date(), QDate::currentDate());
+    visits.enter({{"ACTNO", "120.070"},
+                  {"STARTTIME", QDate::currentDate().toString("dd.MM.yyyy") + " 09:10"},
+                  {"FINISHTIME", QDate::currentDate().toString("dd.MM.yyyy") + " 11:55"},
+                  {"DESCRIPTION", "Memnun"}});
+    EXPECT_EQ(visits["CONTACT"].AsString(), "Murat Aydın");
+    visits.save().screenshot("service_visit");
+    EXPECT_THAT(rows("SELECT ACTID, HOUR, MIN, CONTACT, DESCRIPTION FROM DORVSERVICE"),
+                ElementsAre("70|2|45|Murat Aydın|Memnun"));
+}
+
 } // namespace
 } // namespace kavrel
