@@ -279,6 +279,8 @@ class TfrmImalat final : public TfrmFISCLASS {
                 tmpDetail["LOSSPERCENT"] = row.lossPercent;
             }
             tmpDetail["QUANTITY"] = production::componentQuantity(row.quantity, produced, row.recipeQuantity);
+            if (!tmpDetail["NOTCONVERTUNIT"].AsBoolean())
+                BirimCevrimleri(tmpDetail, "QUANTITY");
             followLoss(tmpDetail);
             priceLine();
             tmpDetail.Post();
@@ -355,7 +357,9 @@ class TfrmImalat final : public TfrmFISCLASS {
             return;
         if (name == "BARCODE")
             return BarcodeDegisimi(field.AsString());
-        if (name == "QUANTITY")
+        if (name.startsWith("QUANTITY") && !tmpDetail["NOTCONVERTUNIT"].AsBoolean())
+            BirimCevrimleri(tmpDetail, name);
+        if (name.startsWith("QUANTITY"))
             followLoss(tmpDetail);
         const bool card = name == "STOCKID" || name == "STOCKNO" || name == "STOCKNAME";
         if ((card || name == "QUANTITY") && tmpDetail["STOCKID"].AsInteger() > 0)

@@ -57,6 +57,8 @@ TEST_F(Production, ASlipUsesUpTheRecipeAndBooksTheProductAtItsCost) {
     EXPECT_EQ(onHand("DEFTER"), 55);
     EXPECT_EQ(onHand("KAGIT"), 199);
     EXPECT_EQ(onHand("KALEM"), 97.5);
+    EXPECT_THAT(rows("SELECT QUANTITY2 FROM WORKPROITEM WHERE STOCKID = 41"), ElementsAre("0.25"))
+        << "pens are also counted in boxes of ten";
     const double cost = 1 * 30 + 2.5 * 6;
     EXPECT_THAT(movements(), ElementsAre(QString("1|3557|DEFTER|31|5|0|%1.00").arg(cost), "1|3557|KAGIT|31|0|1|30.00",
                                          "2|3557|KALEM|31|0|2.5|15.00"));
