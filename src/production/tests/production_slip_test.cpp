@@ -90,6 +90,14 @@ TEST_F(Production, ALossEntersTheLossWarehouseAtNoCostAndRaisesTheUnitCost) {
                 ElementsAre("9.5|9.473684210526315|90.00", "0.5|0|0.00"));
 }
 
+TEST_F(Production, AWholeLossLeavesNoGoodOutputAndDividesNothingByZero) {
+    setParameter("MALIYETTIPI_306", "3601");
+    notebookRecipe();
+    produce("DEFTER", "10", {{"DEPOTIDLOSS", "Şube Depo"}, {"LOSSQUANTITY", "10"}}).save();
+    EXPECT_THAT(rows("SELECT QENTRY, PRICE FROM STOCKTRANS WHERE ROOT = 306 AND QENTRY > 0"), ElementsAre("10|0"));
+    EXPECT_EQ(onHand("DEFTER", firm::BranchDepot), 10);
+}
+
 TEST_F(Production, ACancelledSlipMovesNothing) {
     notebookRecipe();
     auto slip = produce("DEFTER", "10");
