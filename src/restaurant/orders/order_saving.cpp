@@ -8,6 +8,7 @@
 #include "documents/totals/totals_calculator.h"
 #include "platform/data/database.h"
 #include "platform/os/error.h"
+#include "restaurant/orders/scale_files.h"
 
 #include <QSet>
 
@@ -233,6 +234,8 @@ SavedOrder saveOrder(RestaurantOrder& order, int activeWaiter, bool newTicket) {
     order = std::move(written);
     for (OrderLine& line : order.lines())
         line.oldQty = line.quantity;
+    // The scale's files go only once their lines are in the database.
+    deleteScaleFiles(order.OkutulanBarkod, scaleFolder());
     return outcome;
 }
 

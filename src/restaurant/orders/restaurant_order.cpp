@@ -53,6 +53,7 @@ std::vector<const OrderLine*> RestaurantOrder::displayOrder() const {
 
 void RestaurantOrder::clear() {
     header = {};
+    OkutulanBarkod.clear();
     items.clear();
     tmpItemNo = 0;
     satirSiraNo = 0;

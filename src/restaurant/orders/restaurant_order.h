@@ -2,6 +2,7 @@
 
 #include <QDateTime>
 #include <QString>
+#include <QStringList>
 
 #include <vector>
 
@@ -37,6 +38,7 @@ struct OrderHeader {
 class RestaurantOrder {
 public:
     OrderHeader header;
+    QStringList OkutulanBarkod; ///< codes of the scale's sale files read into the order, deleted when it is saved
 
     const std::vector<OrderLine>& lines() const { return items; }
     std::vector<OrderLine>& lines() { return items; }

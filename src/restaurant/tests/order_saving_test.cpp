@@ -1,8 +1,13 @@
 // A table's order saved, changed and saved again, loaded back, and a save that fails.
+#include "core/settings/settings.h"
 #include "platform/data/database.h"
 #include "platform/os/error.h"
 #include "restaurant/orders/order_saving.h"
+#include "restaurant/orders/scale_files.h"
 #include "tests/support/company/company_test.h"
+
+#include <QFile>
+#include <QTemporaryDir>
 
 #include <gmock/gmock.h>
 
@@ -116,9 +121,20 @@ TEST_F(TableOrders, AFailedSaveLeavesTheOrderAndTheBooksAsTheyWere) {
     EXPECT_THAT(rows("SELECT ITEMNO, STOCKID FROM ORDERSITEM"), ElementsAre("1|1"));
     EXPECT_EQ(count("DORDERSITEM"), 0);
 
-    order.lines().back().description2.clear();
+    QTemporaryDir scale;
+    WriteSystemIni("Tolvane", "DosyaYoluTerazi", scale.path());
+    QFile file(scale.filePath("SS7.xml"));
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write("<NewDataSet><Table><STOCKID>3</STOCKID><QUANTITY>2</QUANTITY><PRICE>15</PRICE></Table></NewDataSet>");
+    file.close();
+    readScaleFile(order, scaleFolder(), "SS7");
+    EXPECT_THROW(saveOrder(order, Waiter), Error);
+    EXPECT_TRUE(file.exists()) << "the scale's file stays until its lines are saved";
+
+    order.lines()[1].description2.clear();
     saveOrder(order, Waiter);
-    EXPECT_EQ(count("ORDERSITEM"), 2);
+    EXPECT_FALSE(file.exists());
+    EXPECT_EQ(count("ORDERSITEM"), 3);
     EXPECT_EQ(order.header.siparisId, before.header.siparisId);
 }
 
