@@ -17,6 +17,7 @@ struct OrderLine {
     QString stockName, description, description2, groupCode, employeeName;
     double quantity = 0, price = 0, total = 0;
     double oldQty = 0; ///< the quantity as last saved
+    double ilave = 0;  ///< units added since the last save
     int unitId = 0, gradeId = 0, depotId = 0, employeeId = 0, operId1 = 0, glbAlertId = 0;
     double dQuantity = 0;
     bool ikram = false; ///< a treat, free of charge
