@@ -8,7 +8,6 @@
 #include "edocuments/dtp/receipt_messages.h"
 #include "edocuments/sending/send_record.h"
 
-
 namespace kavrel {
 
 using namespace dtp;

@@ -3,7 +3,6 @@
 #include "edocuments/edm/invoice_messages.h"
 #include "edocuments/sending/send_record.h"
 
-
 namespace kavrel {
 
 using namespace edm;
