@@ -1,0 +1,55 @@
+// Treats, discounts and surcharges on an order in memory.
+#include "restaurant/orders/line_commands.h"
+
+#include <gmock/gmock.h>
+
+namespace kavrel::restaurant {
+namespace {
+
+RestaurantOrder orderOf(double quantity, double price) {
+    RestaurantOrder order;
+    OrderLine line;
+    line.stockId = 1;
+    line.price = price;
+    RestaurantOrder::setQuantity(line, quantity);
+    order.appendLine(line);
+    return order;
+}
+
+TEST(OrderCommands, TreatedUnitsBecomeAFreeLineOfTheSameProduct) {
+    RestaurantOrder order = orderOf(3, 40);
+    ASSERT_TRUE(treat(order, 0, 1));
+    ASSERT_EQ(order.lines().size(), 2u);
+    EXPECT_DOUBLE_EQ(order.lines()[0].quantity, 2);
+    EXPECT_DOUBLE_EQ(order.lines()[0].total, 80);
+    const OrderLine& free = order.lines()[1];
+    EXPECT_EQ(free.stockId, 1);
+    EXPECT_DOUBLE_EQ(free.quantity, 1);
+    EXPECT_TRUE(free.ikram);
+    EXPECT_DOUBLE_EQ(free.total, 0);
+    EXPECT_EQ(free.itemNo, 2);
+
+    EXPECT_FALSE(treat(order, 1, 1)) << "a treat is not treated again";
+    ASSERT_TRUE(treat(order, 0, 5)) << "more than the line holds treats all of it";
+    EXPECT_EQ(order.lines().size(), 2u);
+    EXPECT_TRUE(order.lines()[0].ikram);
+    EXPECT_DOUBLE_EQ(order.lines()[0].quantity, 2);
+}
+
+TEST(OrderCommands, SurchargesAreLinesAndDiscountsStayOnTheHeader) {
+    RestaurantOrder order = orderOf(3, 33.33);
+    addSurcharge(order, 10, true, "Servis");
+    EXPECT_DOUBLE_EQ(order.lines().back().total, 10) << "10 % of 99,99, in kuruş";
+    EXPECT_EQ(order.lines().back().stockId, 0);
+    EXPECT_EQ(order.lines().back().description, "Servis");
+    addSurcharge(order, 0, false, "yok");
+    EXPECT_EQ(order.lines().size(), 2u);
+
+    applyDiscount(order, 5, true);
+    applyDiscount(order, 12.5, false);
+    EXPECT_DOUBLE_EQ(order.header.discount1, 5);
+    EXPECT_DOUBLE_EQ(order.header.discountTotal1, 12.5);
+}
+
+} // namespace
+} // namespace kavrel::restaurant
