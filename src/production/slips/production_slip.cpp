@@ -19,7 +19,9 @@
 #include "posting/engine/posting_engine.h"
 #include "posting/vouchers/document_vouchers.h"
 #include "production/slips/production_rules.h"
+#include "stock/library/line_rows.h"
 #include "stock/library/stock_facts.h"
+#include "stock/serials/serial_dialogs.h"
 #include "stock/serials/serial_numbers.h"
 #include "stock/units/unit_conversion.h"
 
@@ -47,6 +49,7 @@ class TfrmImalat final : public TfrmFISCLASS {
     TupCurrencyEdit& edtOkutulan = add<TupCurrencyEdit>("edtOkutulan"); ///< the quantity weighed into the barcodes
     TupFlatButton& btnLotAktar = add<TupFlatButton>("btnLotAktar");
     double scannedQuantity = 0;
+    bool enteringSerials = false;
     int expandedProduct = -1; ///< the product whose recipe the lines were filled from
     bool settingAmounts = false, settingLoss = false;
 
@@ -97,6 +100,10 @@ class TfrmImalat final : public TfrmFISCLASS {
 
     void upFormAfterCreate() override {
         TfrmFISCLASS::upFormAfterCreate();
+        // The header is line 1 of itself: the serials of the product are entered and written against it.
+        if (!qryMaster.has("ITEMNO"))
+            qryMaster.calculated("ITEMNO", ftInteger);
+        qryMaster.OnCalcFields += [](DataSet& header) { header["ITEMNO"] = 1; };
         tmpDetail["STOCKID"].Required = false;
         qryMaster["STOCKID"].OnChange += [this] { productChanged(); };
         for (const char* amount : {"QUANTITY", "PRICE", "TOTAL"})
@@ -245,7 +252,7 @@ class TfrmImalat final : public TfrmFISCLASS {
     /// added by hand keep their quantities, and a component removed from the slip does not come back.
     void InsertRecete(bool newProduct) {
         const double produced = qryMaster["QUANTITY"].AsFloat();
-        if (qryMaster["STOCKID"].AsInteger() < 1)
+        if (qryMaster["STOCKID"].AsInteger() < 1 || enteringSerials)
             return;
         newProduct = newProduct || tmpDetail.IsEmpty();
         if (newProduct) {
@@ -289,6 +296,18 @@ class TfrmImalat final : public TfrmFISCLASS {
                 takeRecipeHeader();
             }
         }
+        askForProductSerials();
+    }
+
+    /// A product that follows serial numbers enters with one for each piece made.
+    void askForProductSerials(bool whenMissing = false) {
+        const int product = qryMaster["STOCKID"].AsInteger();
+        if (product < 1 || !StokBilgi(product)["FOLLOWSERIAL"].AsBoolean() || enteringSerials)
+            return;
+        if (whenMissing && productSerials() == qryMaster["QUANTITY"].AsFloat())
+            return;
+        const Override<bool> entering(enteringSerials, true);
+        enterSerials(*this, {.line = qryMaster, .serials = tmpStockSeries, .Root = ProductionSlip});
     }
 
     /// A graded recipe also names where the product's own loss goes.
@@ -450,7 +469,21 @@ class TfrmImalat final : public TfrmFISCLASS {
             InsertRecete(true);
     }
 
+    double productSerials() {
+        double entered = 0;
+        for (DataRow serial : tmpStockSeries.rows())
+            if (serial["ROOTRECEIPTITEMNO"].AsInteger() == 1 &&
+                serial["ENTRYEXIT"].AsInteger() == int(StockSide::Entry))
+                ++entered;
+        return entered;
+    }
+
     // Saving
+
+    void prepareSave() override {
+        askForProductSerials(true);
+        TfrmFISCLASS::prepareSave();
+    }
 
     void qryMasterBeforePost() override {
         if (qryMaster["DOCUMENTNO"].AsString().isEmpty())
@@ -515,6 +548,8 @@ class TfrmImalat final : public TfrmFISCLASS {
         Root.TableMaster = &qryMaster;
         Root.TableDetail = &qryDetail;
         StokTransYaz();
+        if (!cancelled())
+            StokSeriGir(qryMaster);
         if (isSwitchOn("YESNO_UPDATEPURCHPRICE") && !cancelled())
             db().execute("UPDATE STOCKPRICE SET PRICE = :PRICE WHERE COMPANYID = :CI AND STOCKID = :STOCK AND "
                          "STOCKPRICETYPEID = :TYPE",

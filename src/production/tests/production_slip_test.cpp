@@ -174,6 +174,31 @@ TEST_F(Production, ALotTrackedProductMakesItsLotAndItsComponentsLeaveByTheirLots
     EXPECT_THAT(disagreementsInBooks(), IsEmpty());
 }
 
+TEST_F(Production, AProductThatFollowsSerialsEntersWithThem) {
+    insert("STOCK", {{"STOCKID", 44},
+                     {"STOCKNO", "TONER"},
+                     {"STOCKNAME", "Toner"},
+                     {"STATUS", 2},
+                     {"UNITID", 1},
+                     {"FOLLOWSTOCK", true},
+                     {"VATSALES", 0},
+                     {"FOLLOWSERIAL", true},
+                     {"SHELFLIFE", 0}});
+    auto recipes = openRecipes();
+    recipes.goTo("STOCKNO", "TONER").change().addLine({{"STOCKNO", "KALEM"}, {"QUANTITY", "1"}}).save();
+    auto slip = openSlips();
+    slip.add().enter({{"DEPOTID", "Merkez Depo"}, {"QUANTITY", "2"}});
+    whenShown("TfrmStockSeriGir",
+              [](Screen serials) { serials.fill("edSeriBaslangic", "SN10").click("btnNumarala").click("btnOk"); });
+    slip.enter({{"STOCKNO", "TONER"}}).save();
+    EXPECT_THAT(rows("SELECT B.SERIESNO, A.ROOT, A.ROOTRECEIPTITEMNO FROM STOCKSERIESTRANS A JOIN STOCKSERIES B ON "
+                     "B.STOCKSERIESID = A.STOCKSERIESID ORDER BY B.SERIESNO"),
+                ElementsAre("SN11|306|1", "SN12|306|1"));
+    slip.change().save();
+    EXPECT_EQ(count("STOCKSERIESTRANS"), 2) << "a second save writes them once";
+    EXPECT_EQ(onHand("TONER"), 2);
+}
+
 TEST_F(Production, WeighedBarcodesAddUpToTheProducedQuantity) {
     setParameter("BARKODBASLANGICIMIKTARLI", "27");
     setParameter("BARKODMIKTARBOLENI", "1000");
