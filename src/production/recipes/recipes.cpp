@@ -27,8 +27,9 @@ std::vector<Column> componentColumns() {
             Column{"GRADEID", "Nitelik"}.choice().width(10)};
 }
 
-/// A component is counted in its own unit, and comes from its own warehouse unless the line names another.
-void componentChosen(TupMemoryData& line, bool loading) {
+/// A component is counted in its own unit, and comes from its own warehouse unless the line names another; on a graded
+/// recipe choosing the component always brings its warehouse.
+void componentChosen(TupMemoryData& line, bool loading, bool takesItsWarehouse = false) {
     if (loading || !line.editing())
         return;
     const int component = line["STOCKIDOTHER"].AsInteger();
@@ -36,7 +37,7 @@ void componentChosen(TupMemoryData& line, bool loading) {
         return;
     const DataSet& stock = StokBilgi(component);
     line["UNITID"] = stock["UNITID"].value();
-    if (line["DEPOTID"].AsInteger() < 1)
+    if (takesItsWarehouse || line["DEPOTID"].AsInteger() < 1)
         line["DEPOTID"] = stock["DEPOTID"].value();
 }
 
@@ -109,7 +110,7 @@ class TfrmStokBaseReceteNitelikli final : public TfrmupFisForm {
             tmpDetail[loss].OnChange += [this](Field& field) { lineLossChanged(field.FieldName()); };
         }
         tmpDetail["QUANTITY"].OnChange += [this] { lineLossChanged("LOSSPERCENT"); };
-        tmpDetail["STOCKIDOTHER"].OnChange += [this] { componentChosen(tmpDetail, OnLoadTmp); };
+        tmpDetail["STOCKIDOTHER"].OnChange += [this] { componentChosen(tmpDetail, OnLoadTmp, true); };
         qryMaster["STOCKID"].OnChange += [this] { productChosen(); };
         qryMaster["STOCKIDLOSS"].OnChange += [this] { lossStockChosen(); };
     }
