@@ -1,6 +1,7 @@
 // Table transfers, order merges and cancellations.
 #include "restaurant/orders/order_transfer.h"
 
+#include "core/session/passwords.h"
 #include "core/session/session.h"
 #include "platform/data/database.h"
 #include "platform/os/error.h"
@@ -198,6 +199,17 @@ int mergeOrders(int actId) {
         merge.commit();
         return open.front();
     });
+}
+
+bool cancelNeedsPassword() {
+    return !db().scalar("SELECT ISNULL(PASS, '') FROM AUTUSERS WHERE USERID = :ID", session().UserId)
+                .toString()
+                .isEmpty();
+}
+
+void checkCancelPassword(const QString& typed) {
+    if (cancelNeedsPassword() && !checkUserPassword(session().UserId, typed))
+        throw Error("Hatalı Şifre");
 }
 
 bool cancelOrder(int receiptId, const QString& reason) {

@@ -23,6 +23,12 @@ int transferLines(int sourceReceiptId, int targetActId, const std::vector<LineMo
 /// Merges the table's open orders into its first, lines and part payments alike. Answers the order that remains.
 int mergeOrders(int actId);
 
+/// Whether a cancellation asks for the password: only of a user who has one.
+bool cancelNeedsPassword();
+
+/// Raises "Hatalı Şifre" unless `typed` is the logged-on user's password.
+void checkCancelPassword(const QString& typed);
+
 /// Cancels an open order, keeping the reason; false without a reason, when nothing changes.
 bool cancelOrder(int receiptId, const QString& reason);
 

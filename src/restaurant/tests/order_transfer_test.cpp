@@ -1,4 +1,6 @@
 // Lines moved between tables, a table's orders merged, and an order cancelled, with their part payments.
+#include "core/session/passwords.h"
+#include "core/session/session.h"
 #include "platform/data/database.h"
 #include "platform/os/error.h"
 #include "restaurant/orders/order_saving.h"
@@ -111,6 +113,12 @@ TEST_F(TableTransfers, ACancelNeedsAReasonAndAnOpenOrder) {
     EXPECT_THAT(openOrders(M1), IsEmpty());
     EXPECT_THROW(cancelOrder(order, "yine"), Error);
     EXPECT_EQ(count("ORDERSITEM"), 1) << "its lines stay";
+
+    EXPECT_NO_THROW(checkCancelPassword("")) << "a user without a password is not asked";
+    setUserPassword(session().UserId, "Garson.2026");
+    EXPECT_TRUE(cancelNeedsPassword());
+    EXPECT_THROW(checkCancelPassword("yanlış"), Error);
+    EXPECT_NO_THROW(checkCancelPassword("Garson.2026"));
 }
 
 } // namespace
