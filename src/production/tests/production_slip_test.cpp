@@ -115,6 +115,9 @@ TEST_F(Production, ChangingTheProductReplacesTheLinesAndAQuantityRescalesOnlyThe
     slip.addLine({{"STOCKNO", "DEFTER"}, {"QUANTITY", "3"}});
     slip.enter({{"QUANTITY", "20"}});
     EXPECT_THAT(slip.lines({"STOCKNO", "QUANTITY"}), ElementsAre("KAGIT|4", "KALEM|10", "DEFTER|3"));
+    answer(Yes).to("Fiş detayındaki depolar değiştirilsin mi?");
+    slip.enter({{"DEPOTID", "Şube Depo"}});
+    EXPECT_THAT(slip.lines({"DEPOTID"}), ElementsAre("Şube Depo", "Şube Depo", "Şube Depo"));
     slip.enter({{"STOCKNO", "KALEM"}});
     EXPECT_THAT(slip.lines({"STOCKNO"}), IsEmpty()) << "pens have no recipe";
 }
