@@ -1,0 +1,100 @@
+// Delivery orders from their creation to their delivery.
+#include "restaurant/delivery/delivery_orders.h"
+
+#include "core/data/keys.h"
+#include "core/session/session.h"
+#include "platform/data/database.h"
+#include "restaurant/orders/order_saving.h"
+
+namespace kavrel::restaurant {
+namespace {
+
+/// The address: the chosen one's lines and town, or without one the account's own lines with that town.
+const QString deliveryList = R"(
+    SELECT O.RECEIPTID, O.ACTID, ISNULL(O.ADDRESSID, 0), ISNULL(O.DELIVERYACTID, 0), A.ACTNAME,
+           LTRIM(RTRIM(CASE WHEN G.GLBADDRESSID IS NULL THEN ''
+                WHEN G.GLBADDRESSID > 0 THEN ISNULL(G.ADDRESS1, '') + ' ' + ISNULL(G.ADDRESS2, '') + ' ' +
+                     ISNULL(G.ADDRESS3, '') + ' ' + ISNULL(G.TOWN, '')
+                ELSE ISNULL(A.ADDRESS1, '') + ' ' + ISNULL(A.ADDRESS2, '') + ' ' + ISNULL(A.ADDRESS3, '') + ' ' +
+                     ISNULL(G.TOWN, '') END)),
+           O.INSERTDATE, O.DUEDATE, O.DELIVERYDATE, ISNULL(O.TOTAL, 0)
+    FROM ORDERS O
+    LEFT JOIN GLBADDRESS G ON G.COMPANYID = O.COMPANYID AND G.GLBADDRESSID = O.ADDRESSID
+    LEFT JOIN ACT A ON A.COMPANYID = O.COMPANYID AND A.ACTID = O.ACTID
+    WHERE O.COMPANYID = :CI AND O.CPERIODID = :CPI AND O.TRANSCODE = 'PAKET' AND O.STATUS = 2
+      AND O.TRANSTYPE = 103 AND %1
+    ORDER BY O.RECEIPTID)";
+
+QString stageCondition(DeliveryStage stage) {
+    switch (stage) {
+    case DeliveryStage::ToDispatch:
+        return "O.DUEDATE IS NULL";
+    case DeliveryStage::OnTheWay:
+        return "O.DUEDATE IS NOT NULL AND O.DELIVERYDATE IS NULL";
+    case DeliveryStage::Delivered:
+        break;
+    }
+    return "O.DUEDATE IS NOT NULL AND O.DELIVERYDATE IS NOT NULL";
+}
+
+/// Sets the columns of each delivery order in one transaction; `values` go to the parameters of `set`.
+void eachOrder(const std::vector<int>& receiptIds, const QString& set, const Values& values = {}) {
+    const auto& s = session();
+    Transaction change{db()};
+    for (const int id : receiptIds) {
+        Values parameters = values;
+        parameters.insert(parameters.end(), {Value(s.UserId), Value(s.CompanyId), Value(s.CPeriodId), Value(id)});
+        db().run("UPDATE ORDERS SET " + set + R"(, EDITUSERID = :USERID, EDITDATE = GETDATE()
+            WHERE COMPANYID = :CI AND CPERIODID = :CPI AND RECEIPTID = :ID AND TRANSCODE = 'PAKET')",
+                 parameters);
+    }
+    change.commit();
+}
+
+} // namespace
+
+int createDeliveryOrder(int actId, int addressId, int waiter) {
+    const auto& s = session();
+    if (actId <= 0 || waiter <= 0 ||
+        db().scalar("SELECT COUNT(*) FROM ACT WHERE COMPANYID = :CI AND ACTID = :ID", s.CompanyId, actId).toInt() == 0)
+        return 0;
+    Transaction create{db()};
+    const int receiptId = GetMaxId("ORDERS", "RECEIPTID");
+    db().execute(R"(INSERT INTO ORDERS (COMPANYID, CPERIODID, RECEIPTID, ACTID, STATUS, TRANSCODE, TRANSTYPE,
+                        EMPLOYEEID, ADDRESSID, TRANSDATE, INSERTUSERID, INSERTDATE)
+                    VALUES (:CI, :CPI, :ID, :ACTID, :STATUS, 'PAKET', :KIND, :WAITER, :ADDRESSID, GETDATE(), :USERID,
+                        GETDATE()))",
+                 s.CompanyId, s.CPeriodId, receiptId, actId, OpenOrder, OrderKind, waiter, addressId, s.UserId);
+    create.commit();
+    return receiptId;
+}
+
+std::vector<DeliveryOrder> deliveryOrders(DeliveryStage stage) {
+    const auto& s = session();
+    std::vector<DeliveryOrder> orders;
+    for (const auto& row : db().select(deliveryList.arg(stageCondition(stage)), s.CompanyId, s.CPeriodId).rows) {
+        DeliveryOrder order;
+        order.receiptId = row[0].toInt();
+        order.actId = row[1].toInt();
+        order.addressId = row[2].toInt();
+        order.courierId = row[3].toInt();
+        order.customer = row[4].toString();
+        order.address = row[5].toString();
+        order.created = row[6].toDateTime();
+        order.dispatched = row[7].toDateTime();
+        order.delivered = row[8].toDateTime();
+        order.total = row[9].toDouble();
+        orders.push_back(order);
+    }
+    return orders;
+}
+
+void dispatchOrders(const std::vector<int>& receiptIds, int courier) {
+    eachOrder(receiptIds, "DUEDATE = GETDATE(), DELIVERYACTID = :COURIER", {Value(courier)});
+}
+
+void deliverOrders(const std::vector<int>& receiptIds) { eachOrder(receiptIds, "DELIVERYDATE = GETDATE()"); }
+
+void undoDelivery(int receiptId) { eachOrder({receiptId}, "DELIVERYDATE = NULL"); }
+
+} // namespace kavrel::restaurant

@@ -1,0 +1,34 @@
+#pragma once
+
+#include <QDateTime>
+#include <QString>
+
+#include <vector>
+
+/// Delivery orders: open orders of the delivery group, dispatched with a courier and delivered.
+namespace kavrel::restaurant {
+
+inline constexpr const char* DeliveryGroup = "PAKET";
+
+enum class DeliveryStage { ToDispatch, OnTheWay, Delivered };
+
+struct DeliveryOrder {
+    int receiptId = 0, actId = 0, addressId = 0, courierId = 0;
+    QString customer, address;
+    QDateTime created, dispatched, delivered;
+    double total = 0;
+};
+
+/// Opens a delivery order for the customer at the chosen address (0 for none); 0 when the customer is unknown or
+/// no waiter is given.
+int createDeliveryOrder(int actId, int addressId, int waiter);
+
+/// The open delivery orders at a stage, oldest first, with the address to drive to.
+std::vector<DeliveryOrder> deliveryOrders(DeliveryStage stage);
+
+/// Sends the orders out with the courier, marks them delivered, or puts a delivered one on the way again.
+void dispatchOrders(const std::vector<int>& receiptIds, int courier);
+void deliverOrders(const std::vector<int>& receiptIds);
+void undoDelivery(int receiptId);
+
+} // namespace kavrel::restaurant

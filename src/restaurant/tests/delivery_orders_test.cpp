@@ -1,0 +1,50 @@
+// A delivery order opened for a customer's address, sent out with a courier and delivered.
+#include "restaurant/delivery/delivery_orders.h"
+#include "tests/support/company/company_test.h"
+
+#include <gmock/gmock.h>
+
+namespace kavrel::restaurant {
+namespace {
+
+using testing::ElementsAre;
+using testing::IsEmpty;
+
+struct DeliveryOrders : CompanyTest {
+    DeliveryOrders() {
+        insert("ACT", {{"ACTID", 901}, {"ACTNO", "C1"}, {"ACTNAME", "Ali Veli"}, {"ADDRESS1", "Ev adresi"}});
+        insert(
+            "GLBADDRESS",
+            {{"GLBADDRESSID", 31}, {"CARDTYPE", 1}, {"CARDID", 901}, {"ADDRESS1", "Gül Sok. 5"}, {"TOWN", "Bornova"}});
+    }
+
+    static QStringList listed(DeliveryStage stage) {
+        QStringList list;
+        for (const DeliveryOrder& o : deliveryOrders(stage))
+            list << QString("%1|%2|%3").arg(o.customer, o.address).arg(o.courierId);
+        return list;
+    }
+};
+
+TEST_F(DeliveryOrders, AnOrderGoesOutWithItsCourierAndComesBackDelivered) {
+    EXPECT_EQ(createDeliveryOrder(999, 31, 7), 0) << "an unknown customer";
+    EXPECT_EQ(createDeliveryOrder(901, 31, 0), 0) << "no waiter";
+    EXPECT_EQ(count("ORDERS"), 0);
+
+    const int order = createDeliveryOrder(901, 31, 7);
+    ASSERT_GT(order, 0);
+    EXPECT_THAT(rows("SELECT TRANSCODE, STATUS, EMPLOYEEID, ADDRESSID FROM ORDERS"), ElementsAre("PAKET|2|7|31"));
+    EXPECT_THAT(listed(DeliveryStage::ToDispatch), ElementsAre("Ali Veli|Gül Sok. 5   Bornova|0"));
+
+    dispatchOrders({order}, 12);
+    EXPECT_THAT(listed(DeliveryStage::ToDispatch), IsEmpty());
+    EXPECT_THAT(listed(DeliveryStage::OnTheWay), ElementsAre("Ali Veli|Gül Sok. 5   Bornova|12"));
+    deliverOrders({order});
+    EXPECT_THAT(listed(DeliveryStage::Delivered), ElementsAre("Ali Veli|Gül Sok. 5   Bornova|12"));
+    undoDelivery(order);
+    EXPECT_THAT(listed(DeliveryStage::OnTheWay), ElementsAre("Ali Veli|Gül Sok. 5   Bornova|12"));
+    EXPECT_THAT(listed(DeliveryStage::Delivered), IsEmpty());
+}
+
+} // namespace
+} // namespace kavrel::restaurant
