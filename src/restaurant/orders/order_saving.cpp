@@ -239,6 +239,19 @@ SavedOrder saveOrder(RestaurantOrder& order, int activeWaiter, bool newTicket) {
     return outcome;
 }
 
+std::pair<int, int> orderOfBill(const QString& typed) {
+    bool number = false;
+    const int receiptId = typed.trimmed().toInt(&number);
+    const int actId = number ? db().scalar(R"(SELECT ACTID FROM ORDERS WHERE COMPANYID = :CI AND CPERIODID = :CPI
+                                       AND RECEIPTID = :ID)",
+                                           session().CompanyId, session().CPeriodId, receiptId)
+                                   .toInt()
+                             : 0;
+    if (actId == 0)
+        throw Error("Adisyon Fişine Ulaşılamadı");
+    return {actId, receiptId};
+}
+
 std::vector<int> openOrders(int actId) {
     const auto& s = session();
     std::vector<int> ids;

@@ -26,6 +26,10 @@ int writeOrder(const RestaurantOrder& order);
 /// Loads a saved order into memory; false when the current period has no such order.
 bool loadOrder(RestaurantOrder& order, int receiptId);
 
+/// The order whose bill number was typed, for its payment: its table and its RECEIPTID. Raises "Adisyon Fişine
+/// Ulaşılamadı" for a text that is no number, or an order of the period that does not exist or has no table.
+std::pair<int, int> orderOfBill(const QString& typed);
+
 /// The open orders of a table, oldest first.
 std::vector<int> openOrders(int actId);
 

@@ -70,6 +70,11 @@ TEST_F(TableOrders, OptionsFollowTheirMainLineAndComeBackLinkedToIt) {
     EXPECT_EQ(loaded.appendLine(product(3, 1, 15)).itemNo, 4);
     EXPECT_EQ(loaded.lines().back().siraNo, 3);
     EXPECT_FALSE(loadOrder(loaded, order.header.siparisId + 100));
+
+    const QString bill = QString::number(order.header.siparisId);
+    EXPECT_EQ(orderOfBill(" " + bill + " "), (std::pair{Table, order.header.siparisId}));
+    for (const QString& typed : {QString::number(order.header.siparisId + 100), QString("12a"), QString()})
+        EXPECT_THROW(orderOfBill(typed), Error) << typed.toStdString();
 }
 
 TEST_F(TableOrders, SavingAgainArchivesWhatChangedAndTellsTheKitchen) {
