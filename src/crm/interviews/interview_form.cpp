@@ -5,6 +5,7 @@
 #include "core/session/clock.h"
 #include "core/session/session.h"
 #include "crm/cards/record_card.h"
+#include "forms/cards/user_fields.h"
 #include "forms/slips/slip_form.h"
 #include "platform/data/query.h"
 #include "platform/ui/screen.h"
@@ -153,10 +154,30 @@ private:
                 if (qryMaster.has(field) && qryMaster[field].AsInteger() != 0)
                     card.qryMaster[field] = qryMaster[field].value();
             card.qryMaster["CRMINTERVIEWID"] = masterKey().value();
+            copyUserFields(card);
             if (auto* slip = dynamic_cast<TfrmupFisForm*>(&card))
                 takeProducts(*slip);
         }
         target->ShowModal();
+    }
+
+    /// The fields that the company added to both forms go over by their names.
+    void copyUserFields(TfrmUpKartForm& target) {
+        DataSet* from = userFields().values();
+        DataSet* to = target.userFields().values();
+        if (!from || !to || from->IsEmpty())
+            return;
+        if (to->IsEmpty())
+            to->Append();
+        else if (!to->editing())
+            to->Edit();
+        for (const Field* field : from->Fields()) {
+            if (sameName(field->FieldName(), MasterAutoIncName) ||
+                sameName(field->FieldName(), target.MasterAutoIncName))
+                continue;
+            if (Field* same = to->FindField(field->FieldName()))
+                *same = field->value();
+        }
     }
 
     /// The products asked for become the offer's lines.

@@ -1,4 +1,7 @@
 // Interviews with contacts, their numbers, persons and products, and the offer that follows one.
+#include "forms/cards/card_form.h"
+#include "forms/cards/user_fields.h"
+#include "platform/data/memory_data.h"
 #include "tests/support/cards/card_driver.h"
 
 namespace kavrel {
@@ -79,6 +82,46 @@ TEST_F(Interviews, OpenTheirOfferOrStartItWithTheProductsAskedFor) {
     });
     interviews.chooseFromMenu("dbgSorgula", "Teklif Oluştur");
     EXPECT_EQ(count("SALESOFFER"), 1);
+}
+
+/// A company that added a region to its interviews and fault records.
+class Region final : public CardCustomiser {
+    struct Fields final : UserFields {
+        explicit Fields(TfrmUpKartForm& form)
+            : row(form.add<TupMemoryData>("tmpUsrMaster").with({{"REGION", ftString, 20}, {"NOTE", ftString, 20}})) {
+            row.Open();
+        }
+        void startNew() override {
+            row.EmptyTable();
+            row.Append();
+        }
+        DataSet* values() override { return &row; }
+        TupMemoryData& row;
+    };
+    std::unique_ptr<UserFields> attach(TfrmUpKartForm& form) override { return std::make_unique<Fields>(form); }
+    void defineFields(TfrmUpKartForm&) override {}
+    void defineTables(TfrmUpKartForm&) override {}
+    void defineLineFields(TfrmUpKartForm&, const QString&) override {}
+};
+
+TEST_F(Interviews, GiveTheFaultRecordTheyStartTheirOwnFields) {
+    const auto added = cardCustomiser.connectFor<Region>();
+    CardDriver interviews = openCard("frmCRMINTERVIEW", 2502);
+    interviews.add().enter({{"CRMCONTACTSFULLNAME", "Deniz Gıda"}});
+    DataSet& region = *interviews.card().userFields().values();
+    region["REGION"] = QString("Ege");
+    interviews.save();
+
+    whenShown("TfrmDorvServis", [this](Screen shown) {
+        CardDriver fault(shown);
+        EXPECT_EQ(fault["ACTID"].AsInteger(), 70);
+        const DataSet& own = *fault.card().userFields().values();
+        EXPECT_EQ(own["REGION"].AsString(), "Ege");
+        EXPECT_TRUE(own["NOTE"].IsNull());
+        answer(Yes).to("İptal edilecek");
+        fault.close();
+    });
+    interviews.toList().chooseFromMenu("dbgSorgula", "Arıza Kaydı Oluştur");
 }
 
 } // namespace

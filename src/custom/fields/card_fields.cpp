@@ -235,6 +235,8 @@ public:
                          key);
     }
 
+    DataSet* values() override { return values_ && values_->Active() ? values_ : nullptr; }
+
     bool allows(UserEvent event) override {
         static const char* names[] = {"BEFOREEDIT", "BEFOREPOST", "BEFOREDELETE", "BEFORESELECT", "BEFOREPRINT"};
         // Read at each operation, so that a rule just defined holds at once.

@@ -9,6 +9,7 @@
 
 namespace kavrel {
 
+class DataSet;
 class TfrmUpKartForm;
 
 enum class UserEvent { BeforeEdit, BeforePost, BeforeDelete, BeforeSelect, BeforePrint };
@@ -37,6 +38,8 @@ public:
     virtual void save(const Value& /*key*/) {}
     virtual void remove(const Value& /*key*/) {}
     virtual bool allows(UserEvent) { return true; }
+    /// The record's own fields, one row; null while the form has none open.
+    virtual DataSet* values() { return nullptr; }
     virtual void showWizard() {}
 
     // The lines of a slip
