@@ -481,6 +481,8 @@ class TfrmImalat final : public TfrmFISCLASS {
     // Saving
 
     void prepareSave() override {
+        if (qryMaster["STOCKID"].AsInteger() < 1)
+            MessageAbort("Stok Seçiniz", mtWarning);
         askForProductSerials(true);
         TfrmFISCLASS::prepareSave();
     }
@@ -563,7 +565,7 @@ class TfrmImalat final : public TfrmFISCLASS {
     /// has them; losses enter their loss stocks at no cost. A cancelled slip moves nothing.
     void StokTransYaz() {
         MovementRows rows("STOCK");
-        if (!cancelled()) {
+        if (!cancelled() && qryMaster["STOCKID"].AsInteger() > 0) {
             writeOutput(rows);
             writeConsumption(rows);
         }

@@ -98,6 +98,14 @@ TEST_F(Production, AWholeLossLeavesNoGoodOutputAndDividesNothingByZero) {
     EXPECT_EQ(onHand("DEFTER", firm::BranchDepot), 10);
 }
 
+TEST_F(Production, ASlipWithoutAProductIsRefused) {
+    auto slip = openSlips();
+    slip.add().addLine({{"STOCKNO", "KALEM"}, {"QUANTITY", "2"}});
+    expectMessage("Stok Seçiniz");
+    EXPECT_TRUE(slip.save().editing());
+    EXPECT_EQ(count("STOCKTRANS", "ROOT = 306"), 0);
+}
+
 TEST_F(Production, ACancelledSlipMovesNothing) {
     notebookRecipe();
     auto slip = produce("DEFTER", "10");
