@@ -1,6 +1,7 @@
 // Sales and purchase projects as a tree, with their planned invoices, payments and collections.
 #include "core/data/conditions.h"
 #include "core/data/queries.h"
+#include "core/lists/list_menu.h"
 #include "core/messages/dialogs.h"
 #include "core/screens/rights.h"
 #include "core/session/clock.h"
@@ -24,7 +25,8 @@ constexpr int TopLevel = -1;
 class TfrmProject final : public TfrmCardClass {
     TupMemoryData& tmpProCI = detail("ProCI", R"(
         SELECT * FROM VE_PROJECTCASHINV WHERE COMPANYID = :COMPANYID AND PROJECTID = :PROJECTID ORDER BY ITEMNO)");
-    int ItemNo = 0;              ///< the last schedule number handed out
+    int ItemNo = 0; ///< the last schedule number handed out
+    PopupMenu& pmTree = add<PopupMenu>("pmProjectTree");
     bool DuzenleGerekli = false; ///< the tree's numbers are to be rebuilt
     bool OnTreeDuzenle = false;  ///< they are being rebuilt
 
@@ -73,6 +75,7 @@ class TfrmProject final : public TfrmCardClass {
                   {Column{"PROJECTNO", "Proje No"}.width(16), Column{"PROJECTNAME", "Proje Adı"}.width(40),
                    Column{"PARENTID", "Önceki Proje Ref."}, Column{"PROJECTID", "Proje Ref."}}}
                  .readOnly()
+                 .menu(pmTree)
                  .hint("Bir projeyi başka bir projenin altına taşımak için sürükleyip bırakın")
                  .named("trlProjects"));
         page("Görüşülen Konular", Columns{Group{"Görüşülen Konular", Memo{"SUBJECT"}.noLabel().height(8)},
@@ -82,6 +85,7 @@ class TfrmProject final : public TfrmCardClass {
                   Columns{Number{"INVOICETOTAL", "Fatura Toplamı"}.format("#,##0.00").readOnly(),
                           Number{"PAYMENTTOTAL", "Ödeme Toplam"}.format("#,##0.00").readOnly(),
                           Number{"CASHTOTAL", "Tahsilat Toplam"}.format("#,##0.00").readOnly()}});
+        addTreeListMenuItems(pmTree);
         wireSchedule();
         allowNodeDragging(get<TupTreeList>("trlProjects"), [this](int target) { moveProject(target); });
         qryMasterList.BeforePost += [this] { qryMasterListBeforePost(); };

@@ -1,7 +1,12 @@
 // Projects: the arithmetic of their schedule, what is left to collect, their tree, and the project card.
 #include "crm/projects/project_schedule.h"
+#include "forms/cards/card_form.h"
 #include "platform/data/memory_data.h"
+#include "platform/ui/grid/grid.h"
+#include "platform/ui/grid/grid_widget.h"
+
 #include "tests/support/cards/card_driver.h"
+#include <QTest>
 
 namespace kavrel {
 namespace {
@@ -144,6 +149,41 @@ TEST_F(Projects, FormATreeWhoseNumbersFollowItsShape) {
     projects.close();
     EXPECT_THAT(rows("SELECT PROJECTNO, TREELEFT, TREERIGHT FROM PROJECT ORDER BY PROJECTNO"),
                 ElementsAre("A|1|4", "B|2|4", "C|3|4", "D|4|5"));
+}
+
+TEST_F(Projects, MoveUnderTheProjectThatTheyAreDraggedOnto) {
+    for (const auto& [id, number] : std::vector<std::pair<int, const char*>>{{1, "A"}, {2, "B"}, {4, "D"}})
+        insert("PROJECT", {{"PROJECTID", id}, {"PROJECTNO", number}, {"PROJECTNAME", number}, {"PARENTID", -1}});
+    CardDriver projects = openCard("frmProject", 25);
+    projects.goTo("PROJECTID", 4).click("btnDetayAc").click("Proje Ağacı");
+    auto& tree = projects.card().get<TupTreeList>("trlProjects");
+    auto& grid = *static_cast<GridWidget*>(tree.widget());
+    const GridColumn& number = tree.view().column("PROJECTNO");
+    const auto cellOf = [&](int id) {
+        return grid.revealCell(projects.card().qryMasterList.findRow("PROJECTID", {id}), number).center();
+    };
+    QWindow* window = grid.window()->windowHandle();
+    const auto at = [&](QPoint point) { return grid.viewport()->mapTo(grid.window(), point); };
+    projects.clickCell("trlProjects", 2, "PROJECTNO");
+    const QPoint from = cellOf(4), to = cellOf(1);
+    QTest::mousePress(window, Qt::LeftButton, {}, at(from));
+    QTest::mouseMove(window, at(to));
+    QTest::mouseRelease(window, Qt::LeftButton, {}, at(to));
+    settleEvents();
+    EXPECT_THAT(rows("SELECT PROJECTNO, PARENTID FROM PROJECT ORDER BY PROJECTNO"), ElementsAre("A|-1", "B|-1", "D|1"));
+
+    // A project cannot go under its own branch.
+    projects.clickCell("trlProjects", 0, "PROJECTNO");
+    QTest::mousePress(window, Qt::LeftButton, {}, at(cellOf(1)));
+    QTest::mouseMove(window, at(cellOf(4)));
+    QTest::mouseRelease(window, Qt::LeftButton, {}, at(cellOf(4)));
+    settleEvents();
+    EXPECT_THAT(rows("SELECT PROJECTNO, PARENTID FROM PROJECT ORDER BY PROJECTNO"), ElementsAre("A|-1", "B|-1", "D|1"));
+
+    projects.chooseFromMenu("trlProjects", "Varsayilan Görünüm").screenshot("project_tree_moved");
+    projects.close();
+    EXPECT_THAT(rows("SELECT PROJECTNO, TREELEFT, TREERIGHT FROM PROJECT ORDER BY PROJECTNO"),
+                ElementsAre("A|1|3", "B|3|4", "D|2|3"));
 }
 
 } // namespace
