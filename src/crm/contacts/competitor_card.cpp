@@ -5,6 +5,8 @@
 namespace kavrel {
 namespace {
 
+constexpr int ActiveRecord = 2510210;
+
 const PartyTable competitors{.className = "TfrmCRMopponent",
                              .caption = "Rakip Kartları",
                              .table = "VE_CRMOPPONENT",
@@ -62,7 +64,8 @@ private:
 
     void qryMasterAfterInsert() override {
         PartyCard::qryMasterAfterInsert();
-        qryMaster["ASTATUS"] = 2;
+        // "Aktif" of the record states, as a new contact or interview starts.
+        qryMaster["ASTATUS"] = ActiveRecord;
     }
 };
 

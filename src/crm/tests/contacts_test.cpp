@@ -105,7 +105,7 @@ TEST_F(Contacts, CompetitorsAndTheListsOfTheirClassification) {
 
     CardDriver competitors = openCard("frmCRMopponent", 2560);
     competitors.add();
-    EXPECT_EQ(competitors["ASTATUS"].AsInteger(), 2);
+    EXPECT_EQ(competitors.text("edtASTATUS"), "Aktif");
     competitors.enter({{"FIRSTNAME", "Rakip Gıda A.Ş."}, {"SECTORID", "Gıda"}, {"BIRTHDATE", "01.01.1999"}})
         .addRow("grdImpDates", {{"IMPDATE", "01.06.2026"}, {"DESCRIPTION", "Fuar"}})
         .addRow("grdRelatedPersons", {{"NAME", "Kaan"}, {"SURNAME", "Er"}})
