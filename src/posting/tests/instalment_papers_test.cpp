@@ -1,0 +1,84 @@
+#include "core/documents/root_record.h"
+#include "platform/data/query.h"
+#include "posting/engine/instalment_sales.h"
+#include "tests/support/trading/trading_test.h"
+
+namespace kavrel {
+namespace {
+
+using namespace firm;
+using testing::ElementsAre;
+using testing::IsEmpty;
+
+constexpr int Sale = 4101;
+
+class InstalmentPapers : public TradingTest {
+protected:
+    InstalmentPapers() {
+        insert("INVOICE", {{"RECEIPTID", Sale},
+                           {"RECEIPTNO", "TS-1"},
+                           {"TRANSTYPE", 101},
+                           {"ACTID", Customer},
+                           {"TRANSDATE", QDateTime(QDate(2026, 3, 1), QTime())},
+                           {"SALESTYPE", 2}});
+        insert("INVOICEPAYMENT", {{"RECEIPTID", Sale}, {"TOTAL", 900}});
+        insert("INVOICEPAYMENTBANK", {{"RECEIPTID", Sale}, {"ITEMNO", 1}, {"BANKID", PosBank}, {"TOTAL", 100}});
+        // A cheque and two notes, the second in euro.
+        paper(1, 1, 200, "TL", 200, 1, QDate(2026, 4, 1));
+        paper(2, 2, 300, "TL", 300, 1, QDate(2026, 4, 1));
+        paper(3, 2, 400.5, "EUR", 10, 40.05, QDate(2026, 5, 1));
+        header.Requery();
+        root.Root = 101;
+        root.RootId = Sale;
+        root.TableMaster = &header;
+    }
+
+    static void paper(int item, int type, double total, const QString& currency, double currTotal, double rate,
+                      QDate due) {
+        insert("INVOICEPAYMENTCS", {{"RECEIPTID", Sale},
+                                    {"ITEMNO", item},
+                                    {"CSTYPE", type},
+                                    {"CASHID", CashBox},
+                                    {"TOTAL", total},
+                                    {"CURRCODE", currency},
+                                    {"CURRTOTAL", currTotal},
+                                    {"CURREXC", rate},
+                                    {"DUEDATE", QDateTime(due, QTime())}});
+    }
+
+    TupQuery header{"SELECT * FROM VE_INVOICE WHERE RECEIPTID = :ID", Sale};
+    TRootRecord root;
+};
+
+TEST_F(InstalmentPapers, ThePlansChequesAndNotesBecomeCardsInThePortfolioWithTheirMovements) {
+    setCounter("CSNO_502", "MC000007");
+    setCounter("CSNO_510", "MS000041");
+    TaksitliSatisKapamaIslemleri(root, "Ekle");
+
+    EXPECT_THAT(rows("SELECT CSNO, CSTYPE, TOTAL, CURRCODE, CURRTOTAL, DUEDAY, LASTPOSITION, SELFENDORSE, REVRISK,"
+                     " STATUS, ACTID, CASHID, ROOT, ROOTID, ROOTRECEIPTNO, ROOTRECEIPTITEMNO FROM CS ORDER BY CSID"),
+                ElementsAre("MC000008|502|200.00|TL|200|31|1500|1600|1900|2|61|71|101|4101|TS-1|1",
+                            "MS000042|510|300.00|TL|300|31|3300|3200|1900|2|61|71|101|4101|TS-1|1",
+                            "MS000043|510|400.50|EUR|10|61|3300|3200|1900|2|61|71|101|4101|TS-1|1"));
+    EXPECT_THAT(movementsOf(101, Sale),
+                ElementsAre("ACT 120.001 A 200 3514", "ACT 120.001 A 300 3533", "ACT 120.001 A 400.5 3533",
+                            "CASH 100.001 B 200 3514", "CASH 100.001 B 300 3533", "CASH 100.001 B 400.5 3533"));
+    EXPECT_THAT(
+        rows("SELECT C.CSNO, T.LASTPOSITION, T.TOTAL, T.ROOT, T.ROOTID FROM CSTRANS T"
+             " JOIN CS C ON C.COMPANYID = T.COMPANYID AND C.CSID = T.CSID ORDER BY C.CSID"),
+        ElementsAre("MC000008|1500|200.00|101|4101", "MS000042|3300|300.00|101|4101", "MS000043|3300|400.50|101|4101"));
+    EXPECT_EQ(balanceOf("120.001"), -900.5);
+    EXPECT_EQ(balanceOf("100.001"), 900.5);
+}
+
+TEST_F(InstalmentPapers, RemovingThePlanLeavesOtherSalesPlans) {
+    insert("INVOICEPAYMENTCS", {{"RECEIPTID", Sale + 1}, {"ITEMNO", 1}, {"CSTYPE", 2}, {"TOTAL", 50}});
+    TaksitliSatisKapamaIslemleri(root, "Sil");
+    for (const char* table : {"INVOICEPAYMENT", "INVOICEPAYMENTBANK"})
+        EXPECT_EQ(count(table), 0) << table;
+    EXPECT_THAT(rows("SELECT RECEIPTID FROM INVOICEPAYMENTCS"), ElementsAre("4102"));
+    EXPECT_EQ(count("CS"), 0);
+}
+
+} // namespace
+} // namespace kavrel
