@@ -6,6 +6,12 @@ namespace kavrel {
 
 class DataSet;
 
+/// Writes the movements of a saved instalment sale: the account's debit of the whole sale and its credits for what
+/// was paid at once in cash and by card, the cash box's debit, the card payments spread over the bank's instalments
+/// and the stock exits (with entries into the document type's receiving warehouse, where it names one). With
+/// `partySales` the sale is one of the instalment-sale tables, whose stock moves only through that warehouse.
+void cmdTaksitliSatisEntegre(int COMPANYID, int CPERIODID, int RECEIPTID, bool partySales = false);
+
 /// The customer's papers of an instalment sale's payment plan (VE_INVOICEPAYMENTCS), made into cards in the
 /// portfolio. With "Sil" it removes the sale's payment plan instead; any other value ("Ekle") makes the cards, cheques
 /// first and then notes, each with its account credit, its portfolio debit and its first position.

@@ -1,6 +1,8 @@
 #include "core/documents/root_record.h"
+#include "platform/data/database.h"
 #include "platform/data/query.h"
 #include "posting/engine/instalment_sales.h"
+#include "posting/engine/undo.h"
 #include "tests/support/trading/trading_test.h"
 
 namespace kavrel {
@@ -20,9 +22,20 @@ protected:
                            {"TRANSTYPE", 101},
                            {"ACTID", Customer},
                            {"TRANSDATE", QDateTime(QDate(2026, 3, 1), QTime())},
-                           {"SALESTYPE", 2}});
-        insert("INVOICEPAYMENT", {{"RECEIPTID", Sale}, {"TOTAL", 900}});
-        insert("INVOICEPAYMENTBANK", {{"RECEIPTID", Sale}, {"ITEMNO", 1}, {"BANKID", PosBank}, {"TOTAL", 100}});
+                           {"SALESTYPE", 2},
+                           {"TOTAL", 1800},
+                           {"PAYMENTTYPE", 5001},
+                           {"CASHID", CashBox},
+                           {"DESCRIPTION", "Koltuk"}});
+        insert("INVOICEITEM", {{"RECEIPTID", Sale},
+                               {"ITEMNO", 1},
+                               {"STOCKID", Pen},
+                               {"QUANTITY", 3},
+                               {"NETPRICE", 600},
+                               {"DEPOTID", MainDepot}});
+        insert("INVOICEPAYMENT", {{"RECEIPTID", Sale}, {"TOTAL", 1800}, {"CASHTOTAL", 300}, {"BANKTOTAL", 600}});
+        insert("INVOICEPAYMENTBANK",
+               {{"RECEIPTID", Sale}, {"ITEMNO", 1}, {"BANKID", PosBank}, {"TOTAL", 600}, {"PARTCOUNT", 3}});
         // A cheque and two notes, the second in euro.
         paper(1, 1, 200, "TL", 200, 1, QDate(2026, 4, 1));
         paper(2, 2, 300, "TL", 300, 1, QDate(2026, 4, 1));
@@ -69,6 +82,27 @@ TEST_F(InstalmentPapers, ThePlansChequesAndNotesBecomeCardsInThePortfolioWithThe
         ElementsAre("MC000008|1500|200.00|101|4101", "MS000042|3300|300.00|101|4101", "MS000043|3300|400.50|101|4101"));
     EXPECT_EQ(balanceOf("120.001"), -900.5);
     EXPECT_EQ(balanceOf("100.001"), 900.5);
+}
+
+TEST_F(InstalmentPapers, TheSalePostsItsWholeAmountItsPaymentAtOnceCardInstalmentsAndStockExits) {
+    db().execute("UPDATE BANK SET PARTPAYMENT = 1, POSPAYMENTDAY = 30, POSOTHERPAYDAY = 30 WHERE BANKID = :ID",
+                 PosBank);
+    insert("BANKPOSINFO", {{"BANKID", PosBank}, {"MONTH", 3}, {"RATE", 2}, {"OTHERRATE", 1}});
+    for (int pass = 0; pass < 2; ++pass) {
+        EntegreGeriAl(101, Sale, {"ACTTRANS", "CASHTRANS", "BANKTRANS", "STOCKTRANS"});
+        cmdTaksitliSatisEntegre(CompanyId, PeriodId, Sale);
+    }
+    EXPECT_THAT(movementsOf(101, Sale),
+                ElementsAre("ACT 120.001 B 1800 3554", "ACT 120.001 A 300 3519", "ACT 120.001 A 600 3551",
+                            "CASH 100.001 B 300 3519", "BANK 108.001 B 200 3554", "BANK 108.001 B 200 3554",
+                            "BANK 108.001 B 200 3554"));
+    EXPECT_THAT(rows("SELECT CONVERT(VARCHAR(10), DUEDATE, 104), CUTTOTAL FROM BANKTRANS ORDER BY DUEDATE"),
+                ElementsAre("30.04.2026|6.00", "30.05.2026|6.00", "29.06.2026|6.00"));
+    EXPECT_THAT(rows("SELECT DESCRIPTION FROM ACTTRANS ORDER BY ITEMNO"),
+                ElementsAre("Koltuk TS-1 Nolu TS - ", "Koltuk TS-1 Nolu TS -  TS-1 Nolu TS İstinaden - ",
+                            "Koltuk TS-1 Nolu TS -  TS-1 Nolu TS İstinaden -  T"));
+    EXPECT_EQ(onHand("KALEM"), 97);
+    EXPECT_EQ(balanceOf("120.001"), 900);
 }
 
 TEST_F(InstalmentPapers, RemovingThePlanLeavesOtherSalesPlans) {
