@@ -105,6 +105,41 @@ TEST_F(InstalmentPapers, TheSalePostsItsWholeAmountItsPaymentAtOnceCardInstalmen
     EXPECT_EQ(balanceOf("120.001"), 900);
 }
 
+TEST_F(InstalmentPapers, AnInstalmentTableSaleMovesStockOnlyThroughTheReceivingWarehouse) {
+    insert("PARTYSALES", {{"RECEIPTID", Sale},
+                          {"RECEIPTNO", "TS-2"},
+                          {"TRANSTYPE", 112},
+                          {"RECEIPTTYPE", typeOf(112)},
+                          {"ACTID", Customer},
+                          {"TRANSDATE", QDateTime(QDate(2026, 3, 1), QTime())},
+                          {"TOTAL", 1800},
+                          {"PAYMENTTYPE", 5001},
+                          {"CASHID", CashBox}});
+    insert("PARTYSALESITEM", {{"RECEIPTID", Sale},
+                              {"ITEMNO", 1},
+                              {"STOCKID", Pen},
+                              {"QUANTITY", 3},
+                              {"NETPRICE", 600},
+                              {"DEPOTID", MainDepot}});
+    db().execute("UPDATE INVOICEPAYMENTBANK SET DESCRIPTION = N'Kart 3 taksit'");
+    const struct {
+        int receiving;
+        std::vector<const char*> stock;
+    } cases[] = {{0, {}}, {BranchDepot, {"31|0|3", "32|3|0"}}};
+    for (const auto& sale : cases) {
+        SCOPED_TRACE(sale.receiving);
+        setDocumentType(112, {{"DEPOTIDENTRY", sale.receiving}});
+        EntegreGeriAl(112, Sale, {"ACTTRANS", "CASHTRANS", "BANKTRANS", "STOCKTRANS"});
+        cmdTaksitliSatisEntegre(CompanyId, PeriodId, Sale, true);
+        EXPECT_THAT(rows("SELECT DEPOTID, QENTRY, QEXIT FROM STOCKTRANS WHERE ROOT = 112 ORDER BY DEPOTID"),
+                    testing::ElementsAreArray(sale.stock));
+        EXPECT_THAT(rows("SELECT DESCRIPTION FROM CASHTRANS WHERE ROOT = 112"),
+                    ElementsAre(" TS-2 Nolu TS -  TS-2 Nolu TS İstinaden -  TS-2 No"));
+        EXPECT_THAT(rows("SELECT DISTINCT DESCRIPTION FROM BANKTRANS WHERE ROOT = 112"), ElementsAre("Kart 3 taksit"));
+        EXPECT_EQ(balanceOf("120.001"), 900);
+    }
+}
+
 TEST_F(InstalmentPapers, RemovingThePlanLeavesOtherSalesPlans) {
     insert("INVOICEPAYMENTCS", {{"RECEIPTID", Sale + 1}, {"ITEMNO", 1}, {"CSTYPE", 2}, {"TOTAL", 50}});
     TaksitliSatisKapamaIslemleri(root, "Sil");
