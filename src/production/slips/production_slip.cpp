@@ -1,5 +1,6 @@
 // The production slip: a quantity of one product is made in a warehouse out of the components of its recipe.
 #include "core/barcodes/weighed_barcodes.h"
+#include "core/data/conditions.h"
 #include "core/data/keys.h"
 #include "core/data/number_series.h"
 #include "core/lookups/lookup_fields.h"
@@ -676,7 +677,11 @@ class TfrmImalat final : public TfrmFISCLASS {
             Root.TableMaster = &qryMaster;
             Root.TableDetail = &qryDetail;
             Root.SystemCurrCode = session().SystemDoviz;
-            FisParaMuhasebe(Root, false);
+            Root.FiyatFarki =
+                db().scalar("SELECT PRICEDIFF FROM DOCUMENTTYPE WHERE" + CompanyCond() + " AND DOCUMENTTYPEID = :ID",
+                            qryMaster["RECEIPTTYPE"].AsInteger())
+                    .toBool();
+            GenelFisMuhasebe(Root, false);
         });
     }
 };

@@ -98,6 +98,27 @@ TEST_F(Production, AWholeLossLeavesNoGoodOutputAndDividesNothingByZero) {
     EXPECT_EQ(onHand("DEFTER", firm::BranchDepot), 10);
 }
 
+TEST_F(Production, TheVoucherMovesTheComponentsCostsAsTheirStockMovementsDo) {
+    setParameter("MALIYETTIPI_306", "3601");
+    notebookRecipe();
+    auto slip = produce("DEFTER", "7");
+    slip.save();
+    const int id = slip["RECEIPTID"].AsInteger();
+    whenShown("TfrmMuhFisTmp", [](Screen voucher) { voucher.click("BTNKaydet"); });
+    slip.click("btnMuhKayitAt");
+    EXPECT_THAT(voucherOf(306, id), testing::UnorderedElementsAre("153.001 A 63", "153.001 B 63"))
+        << "1.4 kilos of paper at 30 and 3.5 pens at 6 leave stock for the material expense";
+    EXPECT_THAT(rows(R"(SELECT SUM(I.CREDIT), SUM(I.QEXIT), (SELECT SUM(T.TOTAL) FROM STOCKTRANS T WHERE T.ROOT = 306
+                            AND T.ROOTID = :ID AND T.QEXIT > 0), (SELECT SUM(T.QEXIT) FROM STOCKTRANS T
+                            WHERE T.ROOT = 306 AND T.ROOTID = :ID)
+                        FROM ACCRECEIPTITEM I WHERE I.ROOT = 306 AND I.ROOTID = :ID)",
+                     {id}),
+                ElementsAre("63.00|4.9|63.00|4.9"));
+    EXPECT_TRUE(slip["ACCCHECK"].AsBoolean());
+    EXPECT_FALSE(slip.control("btnMuhKayitAt").Enabled) << "a second voucher of the slip";
+    EXPECT_THAT(disagreementsInBooks(), IsEmpty());
+}
+
 TEST_F(Production, ASlipWithoutAProductIsRefused) {
     auto slip = openSlips();
     slip.add().addLine({{"STOCKNO", "KALEM"}, {"QUANTITY", "2"}});
