@@ -1,16 +1,20 @@
-// The restaurant's main window on its table page: the tables as touch boxes with their states.
+// The restaurant's main window: the table map, and the order page on which a table's order is taken.
 #include "core/messages/dialogs.h"
 #include "core/session/clock.h"
 #include "core/session/session.h"
 #include "core/session/system_parameters.h"
 #include "core/settings/settings.h"
 #include "platform/data/database.h"
+#include "platform/data/memory_data.h"
+#include "platform/os/error.h"
 #include "platform/ui/controls/buttons.h"
 #include "platform/ui/controls/displays.h"
+#include "platform/ui/controls/pages.h"
 #include "platform/ui/controls/panels.h"
 #include "platform/ui/forms/forms.h"
 #include "platform/ui/layout.h"
 #include "platform/ui/timer.h"
+#include "restaurant/orders/line_commands.h"
 #include "restaurant/orders/order_saving.h"
 #include "restaurant/tables/table_states.h"
 
@@ -33,6 +37,23 @@ class TfrmRestSiparis final : public Form {
     TupLabel& panTarih = add<TupLabel>("panTarih");
     TupPanel& pnlMasaGrup = add<TupPanel>("pnlMasaGrup");
     TupPanel& pnlDigerMasalar = add<TupPanel>("pnlDigerMasalar");
+    TupPageControl& pgMain = add<TupPageControl>("pgMain");
+    TabSheet& tabMasalar = add<TabSheet>("tabMasalar");
+    TabSheet& tabStoklar = add<TabSheet>("tabStoklar");
+    TupFlatButton& btnKaydet = add<TupFlatButton>("btnKaydet");
+    TupLabel& lblMasa = add<TupLabel>("lblMasa");
+    TupLabel& lblUrunGrup = add<TupLabel>("lblUrunGrup");
+    TupPanel& pnlStokGrup = add<TupPanel>("pnlStokGrup");
+    TupPanel& pnlDigerStoklar = add<TupPanel>("pnlDigerStoklar");
+    TupMemoryData& tmpOrdersItem = add<TupMemoryData>("tmpOrdersItem")
+                                       .with({{"LINE", ftInteger, 0, "Satır"},
+                                              {"STOCKNAME", ftWideString, 60, "Ürün"},
+                                              {"QUANTITY", ftFloat, 0, "Miktar"},
+                                              {"PRICE", ftFloat, 0, "Fiyat"},
+                                              {"TOTAL", ftFloat, 0, "Tutar"}});
+    RestaurantOrder order;
+    int AktifPersonel = 0;
+    QString AktifStokGrupKodu;
 
     QString AktifActGrupKodu = "%";
     int AktifActId = 0;
@@ -45,17 +66,47 @@ class TfrmRestSiparis final : public Form {
         pnlDigerMasalar.Arrange = Arrangement::Free;
         pnlDigerMasalar.Weight = 4;
         pnlMasaGrup.Arrange = Arrangement::Inline;
+        pnlStokGrup.Arrange = Arrangement::Inline;
+        pnlDigerStoklar.Arrange = Arrangement::Free;
+        pnlDigerStoklar.Weight = 1;
         layout({
-            Inline{Button{btnMasaGruplari, "Tüm Masalar", [this] { chooseGroup("%"); }}, Label{pnlMasalar, "MASALAR"},
-                   Stretch{}, Label{panTarih}, Button{btnRezerve, "Rezerve Et", [this] { btnRezerveClick(); }}},
-            Item{pnlMasaGrup},
-            Columns{Item{pnlDigerMasalar}, Label{pnlMasaInfo}},
+            Pages{Page{"MASALAR",
+                       Inline{Button{btnMasaGruplari, "Tüm Masalar", [this] { chooseGroup("%"); }},
+                              Label{pnlMasalar, "MASALAR"}, Stretch{}, Label{panTarih}},
+                       Item{pnlMasaGrup}, Columns{Item{pnlDigerMasalar}, Label{pnlMasaInfo}}}
+                      .as(tabMasalar),
+                  Page{"SİPARİŞ",
+                       Inline{Button{"btnMasalar", "MASALAR", [this] { showTables(); }}, Label{lblMasa},
+                              Label{lblUrunGrup, "ÜRÜN GRUPLARI"}, Stretch{},
+                              Button{btnRezerve, "Rezerve Et", [this] { btnRezerveClick(); }},
+                              Button{"btnUrunSil", "Ürün Sil", [this] { btnUrunSilClick(); }},
+                              Button{"btnIkram", "İkram", [this] { btnIkramClick(); }},
+                              Button{btnKaydet, "KAYDET", [this] { btnKaydetClick(); }}},
+                       Item{pnlStokGrup},
+                       Columns{Item{pnlDigerStoklar},
+                               Grid{tmpOrdersItem,
+                                    {Column{"STOCKNAME", "Ürün"}.width(24), Column{"QUANTITY", "Miktar"}.format("0.##"),
+                                     Column{"PRICE", "Fiyat"}.format("#,##0.00"),
+                                     Column{"TOTAL", "Tutar", Footer::Sum}.format("#,##0.00")}}
+                                   .named("grdSiparis")
+                                   .readOnly()
+                                   .fitColumns()
+                                   .weight(1)}}
+                      .as(tabStoklar)}
+                .as(pgMain),
         });
+        pgMain.setHideTabs(true);
+        tmpOrdersItem.Open();
+        for (TupLabel* title : {&lblMasa, &lblUrunGrup}) {
+            title->FontSize = 12;
+            title->Bold = true;
+        }
         pnlMasalar.FontSize = 12;
         pnlMasalar.Bold = true;
-        for (TupFlatButton* button : {&btnMasaGruplari, &btnRezerve})
-            button->Height = 3;
-        btnRezerve.Enabled = false;
+        for (Control* control : tabStoklar.descendants())
+            if (auto* button = dynamic_cast<TupFlatButton*>(control))
+                button->Height = 3;
+        btnMasaGruplari.Height = 3;
         tmrMasaDurum.OnTimer += [this](Timer&) { tmrMasaDurumTimer(); };
     }
 
@@ -64,6 +115,7 @@ class TfrmRestSiparis final : public Form {
         PanelWidth = std::max(ReadSystemIni("Restaurant", "KutuGenislik", "70").toInt(), 40);
         PanelHeight = std::max(ReadSystemIni("Restaurant", "KutuYukseklik", "90").toInt(), 40);
         SetMasaPage();
+        SetStokPage();
         tmrMasaDurumTimer();
         tmrMasaDurum.start(5000);
     }
@@ -100,6 +152,8 @@ class TfrmRestSiparis final : public Form {
 
     /// Re-reads the open orders and redraws every box, the totals and the clock.
     void tmrMasaDurumTimer() {
+        if (pgMain.ActivePage() != &tabMasalar)
+            return;
         tmrMasaDurum.stop();
         const QDateTime now = ServerNow();
         map = readTableMap(AktifActGrupKodu, Minsipsuresi, now);
@@ -111,7 +165,6 @@ class TfrmRestSiparis final : public Form {
             showBox(map.tables[n], places[n], now);
         showTotals();
         panTarih.Caption = QLocale().toString(now, "dd MMM yyyy hh:mm");
-        selectTable(AktifActId);
         tmrMasaDurum.start(5000);
     }
 
@@ -120,7 +173,7 @@ class TfrmRestSiparis final : public Form {
         auto* box = find<TupFlatButton>(name);
         if (!box)
             box = &static_cast<TupFlatButton&>(pnlDigerMasalar.append(
-                Button{name, table.actNo, [this, id = table.actId] { selectTable(id); }}.hint(table.groupCode)));
+                Button{name, table.actNo, [this, id = table.actId] { openTable(id); }}.hint(table.groupCode)));
         box->FontSize = 8;
         box->Bounds = QRect(place.left, place.top, PanelWidth, PanelHeight);
         box->Visible = true;
@@ -146,7 +199,6 @@ class TfrmRestSiparis final : public Form {
         box->Caption = text.trimmed();
         box->Color = color;
         box->FontColor = font;
-        box->Bold = table.actId == AktifActId;
     }
 
     void showTotals() {
@@ -162,49 +214,228 @@ class TfrmRestSiparis final : public Form {
         pnlMasaInfo.Caption = text;
     }
 
-    const TableState* current() const {
+    const TableState* tableOf(int actId) const {
         for (const TableState& table : map.tables)
-            if (table.actId == AktifActId)
+            if (table.actId == actId)
                 return &table;
         return nullptr;
     }
 
-    /// A touch on a table makes it the table that the commands act on.
-    void selectTable(int actId) {
-        const int before = AktifActId;
-        AktifActId = actId;
-        const TableState* table = current();
+    /// A touch on a table opens its order page, with its open order loaded when it has one.
+    void openTable(int actId) {
+        const TableState* table = tableOf(actId);
         if (!table)
-            AktifActId = 0;
-        btnRezerve.Enabled = table && table->kind != TableKind::Occupied;
-        btnRezerve.Caption = table && table->kind == TableKind::Reserved ? "Rezerve İptal" : "Rezerve Et";
-        for (const int id : {before, AktifActId})
-            if (auto* box = find<TupFlatButton>("XpnlACT" + QString::number(id)))
-                box->Bold = id == AktifActId && id != 0;
+            return;
+        AktifActId = actId;
+        order.clear();
+        order.header.actId = actId;
+        if (const auto open = openOrders(actId); !open.empty())
+            loadOrder(order, open.front());
+        AktifPersonel = session().EmployeeId;
+        lblMasa.Caption = table->actNo;
+        SetRezereButonCaption();
+        showLines();
+        pgMain.setActivePage(tabStoklar);
+    }
+
+    void showTables() {
+        order.clear();
+        showLines();
+        pgMain.setActivePage(tabMasalar);
+        tmrMasaDurumTimer();
+    }
+
+    /// The product groups that have products for the bill.
+    void SetStokPage() {
+        const auto groups = db().select(R"(
+            SELECT ITEMNO, CODE FROM GLBSPECDEF WHERE COMPANYID = :CI AND ROOT = 'VE_STOCK' AND ROOTFIELD = 'GROUPCODE'
+              AND CODE IN (SELECT GROUPCODE FROM STOCK WHERE COMPANYID = :CI
+                             AND (SPECCODE4 = 'ADİSYON' OR SPECCODE4 = 'ADISYON'))
+            ORDER BY CODE)",
+                                        session().CompanyId);
+        for (const auto& group : groups.rows) {
+            const QString code = group[1].toString();
+            auto& box = static_cast<TupFlatButton&>(pnlStokGrup.append(
+                Button{"XpnlSG" + group[0].toString(), code, [this, code] { imgStokGrupClick(code); }}));
+            box.Height = 3;
+            box.Width = 12;
+        }
+    }
+
+    /// Shows the products of a group, each a box with its price.
+    void imgStokGrupClick(const QString& code) {
+        AktifStokGrupKodu = code;
+        lblUrunGrup.Caption = "ÜRÜN GRUPLARI [" + code + "]";
+        for (Control* control : pnlDigerStoklar.controls())
+            control->Visible = false;
+        const auto products = db().select(R"(
+            SELECT S.STOCKID, S.STOCKNAME FROM STOCK S
+            WHERE S.COMPANYID = :CI AND S.SPECCODE4 IN ('ADİSYON', 'ADISYON') AND S.STATUS = 2 AND S.GROUPCODE = :G
+            ORDER BY S.STOCKNAME)",
+                                          session().CompanyId, code);
+        const auto places = boxGrid(int(products.rows.size()), std::max(pnlDigerStoklar.widget()->width(), 300),
+                                    PanelWidth, PanelHeight);
+        for (size_t n = 0; n < products.rows.size(); ++n) {
+            const int stockId = products.rows[n][0].toInt();
+            const QString name = "XpnlSTOCK" + QString::number(stockId);
+            auto* box = find<TupFlatButton>(name);
+            if (!box)
+                box = &static_cast<TupFlatButton&>(pnlDigerStoklar.append(
+                    Button{name, products.rows[n][1].toString(), [this, stockId] { imgStokClick(stockId); }}));
+            box->FontSize = 8;
+            box->Bounds = QRect(places[n].left, places[n].top, PanelWidth, PanelHeight);
+            box->Visible = true;
+        }
+    }
+
+    struct Product {
+        QString name, groupCode;
+        int unitId = 0;
+        double price = 0;
+    };
+
+    /// The product's price of the program's price type.
+    static Product productOf(int stockId) {
+        const auto rows = db().select(R"(
+            SELECT S.STOCKNAME, S.GROUPCODE, ISNULL(S.UNITID, 0),
+                   ISNULL((SELECT TOP 1 P.PRICE FROM STOCKPRICE P WHERE P.COMPANYID = S.COMPANYID
+                             AND P.STOCKID = S.STOCKID AND P.STOCKPRICETYPEID = :PT), 0)
+            FROM STOCK S WHERE S.COMPANYID = :CI AND S.STOCKID = :ID)",
+                                      int(GetSysParamInt("STOCKPRICETYPE_101")), session().CompanyId, stockId)
+                              .rows;
+        if (rows.empty())
+            return {};
+        return {rows[0][0].toString(), rows[0][1].toString(), rows[0][2].toInt(), rows[0][3].toDouble()};
+    }
+
+    /// A touch on a product adds one unit: to the waiter's line of it, unless that is a treat or has options.
+    void imgStokClick(int stockId) {
+        if (AktifPersonel < 1)
+            return void(MsgUyar("Kullanıcıya Bağlı Personel Tanımı Bulunamadı"));
+        auto& lines = order.lines();
+        OrderLine* line = nullptr;
+        for (OrderLine& candidate : lines)
+            if (candidate.stockId == stockId && candidate.employeeId == AktifPersonel && !candidate.isOption()) {
+                const bool hasOptions = std::any_of(lines.begin(), lines.end(), [&](const OrderLine& other) {
+                    return other.dsgnId == candidate.siraNo;
+                });
+                line = candidate.ikram || hasOptions ? nullptr : &candidate;
+            }
+        const Product product = productOf(stockId);
+        if (!line) {
+            OrderLine added;
+            added.stockId = stockId;
+            added.employeeId = AktifPersonel;
+            line = &order.appendLine(added);
+        }
+        line->stockName = product.name;
+        line->groupCode = product.groupCode;
+        line->unitId = product.unitId;
+        if (order.header.siparisId > 0 && line->quantity > 0)
+            line->ilave += 1;
+        RestaurantOrder::setPrice(*line, product.price);
+        RestaurantOrder::setQuantity(*line, line->quantity + 1);
+        order.post(*line);
+        showLines(int(line - lines.data()));
+    }
+
+    /// The lines as the order shows them, keeping the touched one current.
+    void showLines(int current = -1) {
+        const Quiet quiet{tmpOrdersItem};
+        tmpOrdersItem.EmptyTable();
+        int currentRow = 0;
+        for (const OrderLine* line : order.displayOrder()) {
+            const int index = int(line - order.lines().data());
+            tmpOrdersItem.Append();
+            tmpOrdersItem["LINE"] = index;
+            tmpOrdersItem["STOCKNAME"] = (line->isOption() ? "  + " : "") +
+                                         (line->description.isEmpty() ? line->stockName : line->description) +
+                                         (line->ikram ? " (İkram)" : "");
+            tmpOrdersItem["QUANTITY"] = line->quantity;
+            tmpOrdersItem["PRICE"] = line->price;
+            tmpOrdersItem["TOTAL"] = line->total;
+            tmpOrdersItem.Post();
+            if (index == current)
+                currentRow = tmpOrdersItem.RecNo();
+        }
+        if (currentRow > 0)
+            tmpOrdersItem.Locate("LINE", current);
+        else
+            tmpOrdersItem.First();
+    }
+
+    int currentLine() { return tmpOrdersItem.IsEmpty() ? -1 : tmpOrdersItem["LINE"].AsInteger(); }
+
+    /// One unit less of the current line; at none the line goes with its options.
+    void btnUrunSilClick() {
+        const int index = currentLine();
+        if (index < 0)
+            return;
+        auto& lines = order.lines();
+        OrderLine& line = lines[size_t(index)];
+        if (line.quantity > 0)
+            RestaurantOrder::setQuantity(line, std::max(line.quantity - 1, 0.0));
+        if (line.quantity <= 0) {
+            const int group = line.siraNo;
+            const bool main = !line.isOption();
+            lines.erase(lines.begin() + index);
+            if (main)
+                std::erase_if(lines, [group](const OrderLine& other) { return other.dsgnId == group; });
+        }
+        if (lines.empty())
+            order.OkutulanBarkod.clear();
+        showLines(index < int(lines.size()) ? index : -1);
+    }
+
+    /// One unit of the current line becomes a treat.
+    void btnIkramClick() {
+        const int index = currentLine();
+        if (index < 0)
+            return;
+        if (!treat(order, index, 1))
+            return void(MsgUyar("Bu ürün zaten ikram edilmiş."));
+        showLines(index);
+    }
+
+    /// Saves the order; a failed save stays on the order with every line, and the user can save again.
+    void btnKaydetClick() {
+        if (order.lines().empty() && order.header.siparisId == 0)
+            return showTables();
+        try {
+            saveOrder(order, AktifPersonel);
+        } catch (const Error& error) {
+            MsgUyar(error.message(), mtError);
+            return;
+        }
+        showTables();
+    }
+
+    void SetRezereButonCaption() {
+        btnRezerve.Caption = order.header.reserve ? "Rezerve İptal" : "Rezerve Et";
+        btnRezerve.Enabled = order.header.reserve || order.header.siparisId == 0;
     }
 
     /// Reserves a free table with a note, or frees a reserved one.
     void btnRezerveClick() {
-        const TableState* table = current();
-        if (!table || table->kind == TableKind::Occupied)
-            return;
-        if (table->kind == TableKind::Reserved) {
+        if (order.header.reserve) {
             if (!MsgSor("Eminmisiniz?"))
                 return;
-            freeReservation(table->actId);
+            freeReservation(AktifActId);
         } else {
+            if (order.header.siparisId > 0)
+                return;
             const auto note = ShowInputBox("Rezervasyon Açıklaması Girişi", "Açıklama");
             if (!note || note->trimmed().isEmpty())
                 return;
-            RestaurantOrder order;
-            order.header.actId = table->actId;
+            order.lines().clear();
+            order.header.actId = AktifActId;
             order.header.reserve = true;
             order.header.description = ReservedText;
             order.header.description1 = *note;
-            saveOrder(order, 0);
+            saveOrder(order, AktifPersonel);
             MsgUyar("Rezervasyon Yapıldı", mtInformation);
         }
-        tmrMasaDurumTimer();
+        showTables();
     }
 
     /// A reservation without lines goes with everything recorded against it, in one transaction.

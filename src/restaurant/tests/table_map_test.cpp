@@ -59,7 +59,8 @@ TEST_F(TableMapScreen, ShowsEachTableWithItsStateAndTheTotals) {
 TEST_F(TableMapScreen, AFreeTableIsReservedWithANoteAndFreedAgain) {
     Screen map = open("TfrmRestSiparis");
     map.click("XpnlACT601");
-    EXPECT_FALSE(map.control("btnRezerve").Enabled()) << "an occupied table cannot be reserved";
+    EXPECT_FALSE(map.control("btnRezerve").Enabled()) << "a table with an order cannot be reserved";
+    map.click("btnMasalar");
 
     map.click("XpnlACT603");
     answerInput("Açıklama", std::nullopt);
@@ -71,14 +72,71 @@ TEST_F(TableMapScreen, AFreeTableIsReservedWithANoteAndFreedAgain) {
     map.click("btnRezerve");
     EXPECT_EQ(box(map, 603), "S1\nYılmaz 20:00");
     EXPECT_EQ(map.control("XpnlACT603").Color(), QColor(255, 255, 0));
-    EXPECT_EQ(map.text("btnRezerve"), "Rezerve İptal");
     shoot(map, "restaurant_table_map_reserved");
 
+    map.click("XpnlACT603");
+    EXPECT_EQ(map.text("btnRezerve"), "Rezerve İptal");
     answer(mrYes).to("Eminmisiniz");
     map.click("btnRezerve");
     EXPECT_EQ(box(map, 603), "S1");
     EXPECT_EQ(count("ORDERS"), 1) << "the reservation's order is gone, the other table's stays";
-    EXPECT_EQ(map.text("btnRezerve"), "Rezerve Et");
+}
+
+struct OrderTaking : TableMapScreen {
+    OrderTaking() {
+        insert("GLBSPECDEF", {{"ROOT", "VE_STOCK"}, {"ROOTFIELD", "GROUPCODE"}, {"ITEMNO", 5}, {"CODE", "IZGARA"}});
+        insert("GLBSPECDEF", {{"ROOT", "VE_STOCK"}, {"ROOTFIELD", "GROUPCODE"}, {"ITEMNO", 6}, {"CODE", "ICECEK"}});
+        int id = 40;
+        for (const auto& [name, group, price] :
+             {std::tuple{"Köfte", "IZGARA", 250.0}, {"Adana Kebap", "IZGARA", 320.0}, {"Ayran", "ICECEK", 15.0}}) {
+            insert("STOCK", {{"STOCKID", ++id},
+                             {"STOCKNO", QString::number(id)},
+                             {"STOCKNAME", name},
+                             {"GROUPCODE", group},
+                             {"SPECCODE4", "ADİSYON"},
+                             {"STATUS", 2},
+                             {"VATSALES", 10}});
+            insert("STOCKPRICE", {{"STOCKID", id}, {"STOCKPRICETYPEID", 0}, {"PRICE", price}});
+        }
+        session().EmployeeId = 7;
+    }
+
+    QStringList lines(Screen& map) { return map.rows("grdSiparis", {"STOCKNAME", "QUANTITY", "TOTAL"}); }
+};
+
+TEST_F(OrderTaking, AWaiterTakesAnOrderWithATreatAndSavesIt) {
+    Screen map = open("TfrmRestSiparis");
+    map.click("XpnlACT604");
+    map.click("XpnlSG5");
+    map.click("XpnlSTOCK41").click("XpnlSTOCK41").click("XpnlSTOCK42");
+    map.click("XpnlSG6").click("XpnlSTOCK43");
+    map.click("btnIkram");
+    EXPECT_EQ(lines(map), (QStringList{"Köfte|2|500,00", "Adana Kebap|1|320,00", "Ayran (İkram)|1|0,00"}));
+    shoot(map, "restaurant_order");
+
+    map.click("btnKaydet");
+    EXPECT_EQ(rows("SELECT TOTAL, EMPLOYEEID FROM ORDERS WHERE ACTID = 604"), QStringList{"820.00|7"});
+    EXPECT_EQ(count("ORDERSITEM"), 3);
+    EXPECT_TRUE(box(map, 604).contains("820,00 TL")) << "back on the map, the table shows its order";
+
+    map.click("XpnlACT604");
+    EXPECT_EQ(lines(map).size(), 3) << "the open order comes back";
+    map.click("btnUrunSil").click("btnUrunSil");
+    EXPECT_EQ(lines(map), (QStringList{"Adana Kebap|1|320,00", "Ayran (İkram)|1|0,00"}));
+}
+
+TEST_F(OrderTaking, AFailedSaveStaysOnTheOrder) {
+    Screen map = open("TfrmRestSiparis");
+    map.click("XpnlACT604").click("XpnlSG5").click("XpnlSTOCK41").click("XpnlSTOCK41");
+    db().execute("ALTER TABLE ORDERSITEM ADD CONSTRAINT CK_TEST_QUANTITY CHECK (QUANTITY < 2)");
+    expectMessage("Hata");
+    map.click("btnKaydet");
+    EXPECT_EQ(count("ORDERS"), 1) << "nothing of the order is saved";
+    EXPECT_EQ(lines(map), QStringList{"Köfte|2|500,00"}) << "the order stays on the screen";
+
+    db().execute("ALTER TABLE ORDERSITEM DROP CONSTRAINT CK_TEST_QUANTITY");
+    map.click("btnKaydet");
+    EXPECT_EQ(count("ORDERSITEM"), 1);
 }
 
 } // namespace
