@@ -64,9 +64,7 @@ void setAmount(DataSet& row, const QString& side, double amount) {
             row["CURR" + column + "TRANS"] = column == side ? amount : 0;
 }
 
-} // namespace
-
-void cmdTaksitliSatisEntegre(int COMPANYID, int CPERIODID, int RECEIPTID, bool partySales) {
+void postInstalmentSale(int COMPANYID, int CPERIODID, int RECEIPTID, bool partySales) {
     if (RECEIPTID <= 0)
         return;
     const QString headerTable = partySales ? "PARTYSALES" : "INVOICE";
@@ -211,6 +209,16 @@ void cmdTaksitliSatisEntegre(int COMPANYID, int CPERIODID, int RECEIPTID, bool p
             stockRow(receiving, true);
     });
     stock.write();
+}
+
+} // namespace
+
+void cmdTaksitliSatisEntegre(int COMPANYID, int CPERIODID, int RECEIPTID) {
+    postInstalmentSale(COMPANYID, CPERIODID, RECEIPTID, false);
+}
+
+void cmdPartySalesEntegre(int COMPANYID, int CPERIODID, int RECEIPTID) {
+    postInstalmentSale(COMPANYID, CPERIODID, RECEIPTID, true);
 }
 
 void TaksitliSatisKapamaIslemleri(const TRootRecord& VRoot, const QString& IslemTipi) {

@@ -130,7 +130,7 @@ TEST_F(InstalmentPapers, AnInstalmentTableSaleMovesStockOnlyThroughTheReceivingW
         SCOPED_TRACE(sale.receiving);
         setDocumentType(112, {{"DEPOTIDENTRY", sale.receiving}});
         EntegreGeriAl(112, Sale, {"ACTTRANS", "CASHTRANS", "BANKTRANS", "STOCKTRANS"});
-        cmdTaksitliSatisEntegre(CompanyId, PeriodId, Sale, true);
+        cmdPartySalesEntegre(CompanyId, PeriodId, Sale);
         EXPECT_THAT(rows("SELECT DEPOTID, QENTRY, QEXIT FROM STOCKTRANS WHERE ROOT = 112 ORDER BY DEPOTID"),
                     testing::ElementsAreArray(sale.stock));
         EXPECT_THAT(rows("SELECT DESCRIPTION FROM CASHTRANS WHERE ROOT = 112"),
