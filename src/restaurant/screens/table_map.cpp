@@ -15,7 +15,9 @@
 #include "platform/ui/layout.h"
 #include "platform/ui/timer.h"
 #include "restaurant/orders/line_commands.h"
+#include "restaurant/orders/line_options.h"
 #include "restaurant/orders/order_saving.h"
+#include "restaurant/screens/option_chooser.h"
 #include "restaurant/tables/table_states.h"
 
 #include <QLocale>
@@ -78,10 +80,14 @@ class TfrmRestSiparis final : public Form {
                   Page{"SİPARİŞ",
                        Inline{Button{"btnMasalar", "MASALAR", [this] { showTables(); }}, Label{lblMasa},
                               Label{lblUrunGrup, "ÜRÜN GRUPLARI"}, Stretch{},
-                              Button{btnRezerve, "Rezerve Et", [this] { btnRezerveClick(); }},
-                              Button{"btnUrunSil", "Ürün Sil", [this] { btnUrunSilClick(); }},
-                              Button{"btnIkram", "İkram", [this] { btnIkramClick(); }},
                               Button{btnKaydet, "KAYDET", [this] { btnKaydetClick(); }}},
+                       Inline{Button{btnRezerve, "Rezerve Et", [this] { btnRezerveClick(); }},
+                              Button{"btnUrunSil", "Ürün Sil", [this] { btnUrunSilClick(); }},
+                              Button{"btnMiktarYaz", "Miktar Yaz", [this] { btnMiktarYazClick(); }},
+                              Button{"btnIkram", "İkram", [this] { btnIkramClick(); }},
+                              Button{"btnOzellik", "Özellikler", [this] { btnOzellikClick(); }},
+                              Button{"btnSatirNot", "Satır Notu", [this] { btnSatirNotClick(); }},
+                              Button{"btnKisiSayisi", "Kişi\nSayısı", [this] { btnKisiSayisiClick(); }}, Stretch{}},
                        Item{pnlStokGrup},
                        Columns{Item{pnlDigerStoklar},
                                Grid{tmpOrdersItem,
@@ -348,9 +354,9 @@ class TfrmRestSiparis final : public Form {
             const int index = int(line - order.lines().data());
             tmpOrdersItem.Append();
             tmpOrdersItem["LINE"] = index;
-            tmpOrdersItem["STOCKNAME"] = (line->isOption() ? "  + " : "") +
-                                         (line->description.isEmpty() ? line->stockName : line->description) +
-                                         (line->ikram ? " (İkram)" : "");
+            tmpOrdersItem["STOCKNAME"] = (line->description.isEmpty() ? line->stockName : line->description) +
+                                         (line->ikram ? " (İkram)" : "") +
+                                         (line->description2.isEmpty() ? "" : " [" + line->description2 + "]");
             tmpOrdersItem["QUANTITY"] = line->quantity;
             tmpOrdersItem["PRICE"] = line->price;
             tmpOrdersItem["TOTAL"] = line->total;
@@ -395,6 +401,68 @@ class TfrmRestSiparis final : public Form {
         if (!treat(order, index, 1))
             return void(MsgUyar("Bu ürün zaten ikram edilmiş."));
         showLines(index);
+    }
+
+    /// The quantity of the current line, typed.
+    void btnMiktarYazClick() {
+        const int index = currentLine();
+        if (index < 0)
+            return;
+        OrderLine& line = order.lines()[size_t(index)];
+        const auto typed = ShowInputBox("Miktar Yaz", "Miktar", QLocale(QLocale::Turkish).toString(line.quantity));
+        if (!typed)
+            return;
+        bool isNumber = false;
+        const double quantity = QLocale(QLocale::Turkish).toDouble(typed->trimmed(), &isNumber);
+        if (!isNumber || quantity <= 0)
+            return void(MsgUyar("Sıfır Miktar Giremezsiniz!"));
+        RestaurantOrder::setQuantity(line, quantity);
+        showLines(index);
+    }
+
+    /// Options ticked in the list become option lines of the current line's product.
+    void btnOzellikClick() {
+        int index = currentLine();
+        if (index < 0)
+            return;
+        auto& lines = order.lines();
+        if (lines[size_t(index)].isOption())
+            for (size_t n = 0; n < lines.size(); ++n)
+                if (!lines[n].isOption() && lines[n].siraNo == lines[size_t(index)].dsgnId)
+                    index = int(n);
+        const OrderLine& line = lines[size_t(index)];
+        const auto stock = db().select("SELECT STOCKNO FROM STOCK WHERE COMPANYID = :CI AND STOCKID = :ID",
+                                       session().CompanyId, line.stockId)
+                               .rows;
+        const auto options = optionsFor(stock.empty() ? QString() : stock[0][0].toString(), line.groupCode);
+        if (const auto chosen = chooseOptions(options); chosen && !chosen->empty()) {
+            addOptions(order, index, *chosen);
+            showLines(index);
+        }
+    }
+
+    void btnSatirNotClick() {
+        const int index = currentLine();
+        if (index < 0)
+            return;
+        OrderLine& line = order.lines()[size_t(index)];
+        if (const auto note =
+                ShowInputBox("Açıklama Giriniz", "Notunuzu Yazınız [" + line.stockName + "]", line.description2))
+            line.description2 = *note;
+        showLines(index);
+    }
+
+    void btnKisiSayisiClick() {
+        const auto typed = ShowInputBox("Masa Kişi Sayısı", "Kaç Kişi",
+                                        order.header.transCode.isEmpty() ? QString("1") : order.header.transCode);
+        if (!typed)
+            return;
+        bool isNumber = false;
+        const int guests = typed->trimmed().toInt(&isNumber);
+        if (!isNumber || guests < 1)
+            return void(MsgUyar("Kişi sayısı 1 ya da daha büyük bir sayı olmalıdır."));
+        order.header.transCode = QString::number(guests);
+        lblMasa.Caption = lblMasa.Caption().section(' ', 0, 0) + " (" + order.header.transCode + " Kişi)";
     }
 
     /// Saves the order; a failed save stays on the order with every line, and the user can save again.

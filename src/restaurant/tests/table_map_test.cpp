@@ -1,6 +1,7 @@
 // The table map: a box a table with its state, the totals, and reserving a table from it.
 #include "platform/data/database.h"
 #include "platform/ui/controls/control.h"
+#include "platform/ui/controls/list_box.h"
 #include "restaurant/orders/order_saving.h"
 #include "tests/support/company/company_test.h"
 
@@ -123,6 +124,44 @@ TEST_F(OrderTaking, AWaiterTakesAnOrderWithATreatAndSavesIt) {
     EXPECT_EQ(lines(map).size(), 3) << "the open order comes back";
     map.click("btnUrunSil").click("btnUrunSil");
     EXPECT_EQ(lines(map), (QStringList{"Adana Kebap|1|320,00", "Ayran (İkram)|1|0,00"}));
+}
+
+TEST_F(OrderTaking, OptionsNotesQuantityAndGuestsGoWithTheOrder) {
+    int item = 0;
+    for (const auto& [text, price] : {std::pair{"Acılı", 5.0}, {"Az pişmiş", 0.0}})
+        insert("GLBSPECDEF", {{"ROOT", "4156"},
+                              {"ROOTFIELD", "OZELLIK"},
+                              {"ITEMNO", ++item},
+                              {"CODE", QString::number(item)},
+                              {"DESCRIPTION", text},
+                              {"PRICE", price},
+                              {"GROUPCODE1", "IZGARA"}});
+    Screen map = open("TfrmRestSiparis");
+    map.click("XpnlACT604").click("XpnlSG5").click("XpnlSTOCK41");
+
+    answerInput("Miktar", "0");
+    expectMessage("Sıfır Miktar Giremezsiniz!");
+    map.click("btnMiktarYaz");
+    answerInput("Miktar", "3");
+    map.click("btnMiktarYaz");
+
+    whenShown("TfrmUrunOzellik", [](Screen chooser) {
+        dynamic_cast<ListBox&>(chooser.control("lstSecim")).setChecked(0, true);
+        chooser.screenshot("restaurant_options");
+        chooser.click("btnOk");
+    });
+    map.click("btnOzellik");
+    answerInput("Notunuzu Yazınız [Adana Kebap]", "soğansız");
+    map.click("XpnlSTOCK42").click("btnSatirNot");
+    answerInput("Kaç Kişi", "4");
+    map.click("btnKisiSayisi");
+    EXPECT_EQ(lines(map), (QStringList{"Köfte|3|750,00", "  > Acılı|1|5,00", "Adana Kebap [soğansız]|1|320,00"}));
+    shoot(map, "restaurant_order_options");
+
+    map.click("btnKaydet");
+    EXPECT_EQ(rows("SELECT TRANSCODE FROM ORDERS WHERE ACTID = 604"), QStringList{"4"});
+    EXPECT_EQ(rows("SELECT DESCRIPTION2 FROM ORDERSITEM WHERE STOCKID = 42"), QStringList{"soğansız"});
+    EXPECT_TRUE(box(map, 604).contains("4 Kişi"));
 }
 
 TEST_F(OrderTaking, AFailedSaveStaysOnTheOrder) {

@@ -1,0 +1,62 @@
+// The list from which a waiter ticks the options of a line.
+#include "restaurant/screens/option_chooser.h"
+
+#include "platform/ui/controls/buttons.h"
+#include "platform/ui/controls/list_box.h"
+#include "platform/ui/forms/forms.h"
+#include "platform/ui/layout.h"
+
+#include <QLocale>
+
+namespace kavrel::restaurant {
+namespace {
+
+class TfrmUrunOzellik final : public Form {
+public:
+    ListBox& lstSecim = add<ListBox>("lstSecim");
+    std::vector<LineOption> options;
+
+    void fill(const std::vector<LineOption>& all) {
+        options = all;
+        for (size_t n = 0; n < all.size(); ++n) {
+            QString text = all[n].text;
+            if (all[n].price != 0)
+                text += "   " + QLocale(QLocale::Turkish).toString(all[n].price, 'f', 2) + " TL";
+            lstSecim.Add(text, int(n));
+        }
+    }
+
+private:
+    void define() override {
+        Caption = "Seçim";
+        WindowSize = {520, 560};
+        lstSecim.CheckBoxes = true;
+        lstSecim.FontSize = 14;
+        layout({Item{lstSecim}, Buttons{OkButton{{}, "SEÇ"}, CancelButton{"ÇIKIŞ"}}});
+        for (const char* name : {"btnOk", "btnCancel"}) {
+            get<TupFlatButton>(name).Height = 3;
+            get<TupFlatButton>(name).Width = 14;
+        }
+        // A touch anywhere on a row ticks it: a tick box alone is too small a target.
+        lstSecim.OnClick += [](ListBox& list) {
+            if (const int row = list.ItemIndex(); row >= 0)
+                list.setChecked(row, !list.Items()[size_t(row)].checked);
+        };
+    }
+};
+
+} // namespace
+
+std::optional<std::vector<LineOption>> chooseOptions(const std::vector<LineOption>& options) {
+    auto chooser = makeForm<TfrmUrunOzellik>();
+    chooser->fill(options);
+    if (chooser->ShowModal() != mrOk)
+        return std::nullopt;
+    std::vector<LineOption> chosen;
+    for (const ListBox::Entry& entry : chooser->lstSecim.Items())
+        if (entry.checked)
+            chosen.push_back(chooser->options[size_t(entry.value.toInt())]);
+    return chosen;
+}
+
+} // namespace kavrel::restaurant

@@ -1,0 +1,12 @@
+#pragma once
+
+#include "restaurant/orders/line_options.h"
+
+#include <optional>
+
+namespace kavrel::restaurant {
+
+/// A touch list of the options: each touch ticks or unticks one. Nothing when the user leaves it.
+std::optional<std::vector<LineOption>> chooseOptions(const std::vector<LineOption>& options);
+
+} // namespace kavrel::restaurant
