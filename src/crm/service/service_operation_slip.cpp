@@ -81,7 +81,7 @@ private:
     void define() override {
         MasterWhere = "TRANSCODE = '" + QString::number(Tag) + "'";
         TfrmFISPARAMIKTARCLASS::define();
-        lines({Column{"WIDTH", "Arıza Beklemede"}.kind(EditKind::Check)});
+        lines({Column{"WIDTH", "Arıza Beklemede"}.kind(EditKind::Check).hidden(false)});
         servicePage_ = &page(
             servicePage,
             Columns{Fields{Inline{DateEdit{"STARTTIME", "Başlangıç Saati"}.kind(EditKind::Time),
