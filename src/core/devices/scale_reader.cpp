@@ -2,6 +2,7 @@
 
 #include "platform/ui/application.h"
 
+#include <QLocale>
 #include <QSerialPort>
 #include <QTimer>
 #include <cmath>
@@ -24,10 +25,66 @@ std::optional<double> weightInFrame(const QString& frame, int start, int length,
     return digits / std::pow(10.0, decimals);
 }
 
+namespace {
+
+/// A number of the scale, "." or "," for its decimals.
+std::optional<double> scaleNumber(QString text) {
+    bool isNumber = false;
+    const double value = text.trimmed().replace(',', '.').toDouble(&isNumber);
+    return isNumber ? std::optional(value) : std::nullopt;
+}
+
+QString withScreenDecimals(QString text) { return text.trimmed().replace('.', QLocale().decimalPoint()); }
+
+} // namespace
+
+std::vector<CountingReading> CountingScaleReadings::take(const QByteArray& received) {
+    std::vector<CountingReading> completed;
+    for (const char character : received) {
+        const bool lineFeedOfReturn = std::exchange(afterReturn_, false) && character == '\n';
+        if (lineFeedOfReturn)
+            continue;
+        if (character == '\r') {
+            afterReturn_ = true;
+            takeRecord(std::exchange(pending_, {}), completed);
+            continue;
+        }
+        pending_ += QChar::fromLatin1(character);
+    }
+    return completed;
+}
+
+void CountingScaleReadings::takeRecord(const QString& record, std::vector<CountingReading>& completed) {
+    if (record == "3" + QString(7, ' '))
+        record_ = 0;
+    else if (record_ == 0)
+        return;
+    switch (++record_) {
+    case 5:
+        total_ = record.mid(3);
+        break;
+    case 6:
+        weight_ = record.mid(2);
+        break;
+    case 9: {
+        const std::optional<double> total = scaleNumber(total_), weight = scaleNumber(weight_);
+        const int decimals =
+            std::max(weight_.trimmed().section('.', 1).size(), total_.trimmed().section('.', 1).size());
+        completed.push_back({withScreenDecimals(weight_),
+                             total && weight ? QLocale().toString(*total - *weight, 'f', decimals) : QString(),
+                             record.trimmed()});
+        break;
+    }
+    default:
+        break;
+    }
+}
+
 QString weightPattern(int decimals) { return decimals <= 0 ? "#,##0" : "#,##0." + QString(decimals, '0'); }
 
-ScaleReader::ScaleReader(SerialDevice device)
-    : device_(device), port_(std::make_unique<QSerialPort>()), stalled_(std::make_unique<QTimer>()) {
+ScaleReader::ScaleReader(SerialDevice device, bool knowsCountingScale)
+    : device_(device), knowsCountingScale_(knowsCountingScale), port_(std::make_unique<QSerialPort>()),
+      stalled_(std::make_unique<QTimer>()) {
     stalled_->setSingleShot(true);
     QObject::connect(stalled_.get(), &QTimer::timeout, [this] {
         guarded([this] {
@@ -58,6 +115,9 @@ ScaleReader::~ScaleReader() {
 
 bool ScaleReader::open() {
     settings_ = serialSettings(device_);
+    counting_.reset();
+    if (knowsCountingScale_ && settings_.model == CountingScaleReadings::model)
+        counting_.emplace();
     ApplyComPortSet(device_, *port_);
     openError_ = port_->isOpen() ? QString() : port_->errorString();
     return port_->isOpen();
@@ -65,13 +125,18 @@ bool ScaleReader::open() {
 
 void ScaleReader::close() {
     stalled_->stop();
-    pending_.clear();
     port_->close();
 }
 
 bool ScaleReader::isOpen() const { return port_->isOpen(); }
 
 void ScaleReader::take(const QByteArray& received) {
+    if (counting_) {
+        for (const CountingReading& reading : counting_->take(received))
+            if (onCount)
+                onCount(reading);
+        return;
+    }
     for (const char character : received) {
         if (resyncing_) {
             // What follows a stalled line up to the end of its frame is no weight.

@@ -6,7 +6,10 @@
 
 #include <QFile>
 #include <QSerialPort>
+#include <QTest>
 #include <gtest/gtest.h>
+#include <pty.h>
+#include <unistd.h>
 
 namespace kavrel {
 namespace {
@@ -76,6 +79,61 @@ TEST(ScaleFrames, TheWeightStandsAtItsPlaceWithItsDecimals) {
                                                      {"001250", 1, 6, 5, std::nullopt}}) {
         EXPECT_EQ(weightInFrame(c.frame, c.start, c.length, c.decimals), c.weight) << c.frame;
     }
+}
+
+/// A counting scale's reading: gross total 12.750, weight 2.500 and 41 pieces, among records that say other things.
+const QByteArray countingMessage = "3       \r\nID 07\r\nPT 0.000\r\nUW 0.0610\r\nGT 12.750\r\nW 2.500\r\nST\r\n"
+                                   "  \r\n41\r\nEND\r\n";
+
+TEST(CountingScale, AReadingIsPutTogetherFromItsRecordsAndNeedsItsOpeningRecord) {
+    QLocale::setDefault(QLocale(QLocale::Turkish, QLocale::Turkey));
+    CountingScaleReadings readings;
+    EXPECT_TRUE(readings.take("GT 99.000\r\nW 1.000\r\n7\r\n").empty()) << "records before the opening one";
+    EXPECT_EQ(readings.take(countingMessage), (std::vector<CountingReading>{{"2,500", "10,250", "41"}}));
+    EXPECT_TRUE(readings.take("3       \r1\r2\r3\rGT ?\rW 2.5\r7\r8\r9\r").at(0).tare.isEmpty())
+        << "a total that is no number leaves the tare empty; a bare return ends a record too";
+}
+
+/// The scale played by a pseudo-terminal, the reader opened on it as the settings of the workstation say.
+TEST_F(SerialDevices, ACountingScaleReadsTheSameWhereverTheLineBreaksItsMessage) {
+    QLocale::setDefault(QLocale(QLocale::Turkish, QLocale::Turkey));
+    int scale = -1, line = -1;
+    char name[64] = {};
+    ASSERT_EQ(openpty(&scale, &line, name, nullptr, nullptr), 0);
+    IniWriteString("ComPortSetCT", "PortNo", name);
+    IniWriteString("ComPortSetCT", "Model", CountingScaleReadings::model);
+    std::vector<CountingReading> readings;
+    int weights = 0;
+    {
+        ScaleReader reader(SerialDevice::Scale, true);
+        reader.onCount = [&](const CountingReading& reading) { readings.push_back(reading); };
+        reader.onWeight = [&](double) { ++weights; };
+        ASSERT_TRUE(reader.open()) << reader.openError().toStdString();
+        const auto send = [&](const QByteArray& bytes) {
+            EXPECT_EQ(::write(scale, bytes.data(), bytes.size()), bytes.size());
+        };
+        for (qsizetype split = 1; split < countingMessage.size(); ++split) {
+            send(countingMessage.left(split));
+            QTest::qWait(5);
+            send(countingMessage.mid(split));
+            ASSERT_TRUE(QTest::qWaitFor([&] { return qsizetype(readings.size()) == split; }, 2000))
+                << "split after " << split << " characters";
+            EXPECT_EQ(readings.back(), (CountingReading{"2,500", "10,250", "41"})) << "split after " << split;
+        }
+    }
+    EXPECT_EQ(weights, 0) << "the counting scale's frames are not weighed as a plain scale's";
+    {
+        ScaleReader plain;
+        plain.onCount = [&](const CountingReading& reading) { readings.push_back(reading); };
+        plain.onWeight = [&](double) { ++weights; };
+        ASSERT_TRUE(plain.open());
+        EXPECT_EQ(::write(scale, "3       \x03", 9), 9);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return weights == 1; }, 2000))
+            << "a window that does not know the counting scale weighs its frames";
+    }
+    EXPECT_EQ(qsizetype(readings.size()), countingMessage.size() - 1);
+    ::close(line);
+    ::close(scale);
 }
 
 } // namespace
