@@ -104,7 +104,10 @@ TEST_F(Production, TheVoucherMovesTheComponentsCostsAsTheirStockMovementsDo) {
     auto slip = produce("DEFTER", "7");
     slip.save();
     const int id = slip["RECEIPTID"].AsInteger();
-    whenShown("TfrmMuhFisTmp", [](Screen voucher) { voucher.click("BTNKaydet"); });
+    whenShown("TfrmMuhFisTmp", [](Screen voucher) {
+        voucher.screenshot("production_voucher");
+        voucher.click("BTNKaydet");
+    });
     slip.click("btnMuhKayitAt");
     EXPECT_THAT(voucherOf(306, id), testing::UnorderedElementsAre("153.001 A 63", "153.001 B 63"))
         << "1.4 kilos of paper at 30 and 3.5 pens at 6 leave stock for the material expense";
