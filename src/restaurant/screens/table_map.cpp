@@ -18,6 +18,7 @@
 #include "restaurant/orders/line_options.h"
 #include "restaurant/orders/order_saving.h"
 #include "restaurant/screens/option_chooser.h"
+#include "restaurant/screens/table_transfer.h"
 #include "restaurant/tables/table_states.h"
 
 #include <QLocale>
@@ -87,7 +88,8 @@ class TfrmRestSiparis final : public Form {
                               Button{"btnIkram", "İkram", [this] { btnIkramClick(); }},
                               Button{"btnOzellik", "Özellikler", [this] { btnOzellikClick(); }},
                               Button{"btnSatirNot", "Satır Notu", [this] { btnSatirNotClick(); }},
-                              Button{"btnKisiSayisi", "Kişi\nSayısı", [this] { btnKisiSayisiClick(); }}, Stretch{}},
+                              Button{"btnKisiSayisi", "Kişi\nSayısı", [this] { btnKisiSayisiClick(); }},
+                              Button{"btnMasaAktar", "Masa Aktar", [this] { btnMasaAktarClick(); }}, Stretch{}},
                        Item{pnlStokGrup},
                        Columns{Item{pnlDigerStoklar},
                                Grid{tmpOrdersItem,
@@ -463,6 +465,29 @@ class TfrmRestSiparis final : public Form {
             return void(MsgUyar("Kişi sayısı 1 ya da daha büyük bir sayı olmalıdır."));
         order.header.transCode = QString::number(guests);
         lblMasa.Caption = lblMasa.Caption().section(' ', 0, 0) + " (" + order.header.transCode + " Kişi)";
+    }
+
+    /// Saves the order, then moves the lines ticked in the dialog to the chosen table.
+    void btnMasaAktarClick() {
+        if (order.lines().empty() || !MsgSor("Kaydedilecek. Eminmisiniz?"))
+            return;
+        try {
+            saveOrder(order, AktifPersonel);
+        } catch (const Error& error) {
+            MsgUyar(error.message(), mtError);
+            return;
+        }
+        const auto chosen = chooseTransfer(order.header.siparisId, AktifActId);
+        if (!chosen)
+            return openTable(AktifActId);
+        try {
+            transferLines(order.header.siparisId, chosen->targetActId, chosen->moves, chosen->addToOpenOrder);
+        } catch (const Error& error) {
+            MsgUyar(error.message(), mtError);
+            return openTable(AktifActId);
+        }
+        AktifActGrupKodu = "%";
+        showTables();
     }
 
     /// Saves the order; a failed save stays on the order with every line, and the user can save again.

@@ -164,6 +164,27 @@ TEST_F(OrderTaking, OptionsNotesQuantityAndGuestsGoWithTheOrder) {
     EXPECT_TRUE(box(map, 604).contains("4 Kişi"));
 }
 
+TEST_F(OrderTaking, TickedLinesMoveToTheOrderOfAnotherTable) {
+    Screen map = open("TfrmRestSiparis");
+    map.click("XpnlACT604").click("XpnlSG5").click("XpnlSTOCK41").click("XpnlSTOCK42");
+    answer(mrYes).to("Kaydedilecek");
+    whenShown("TfrmRestMasaAktar", [](Screen dialog) {
+        auto& tables = dynamic_cast<ListBox&>(dialog.control("dbgCari"));
+        EXPECT_EQ(tables.Items().front().text, "B1  (Dolu)");
+        tables.ItemIndex = 0;
+        dynamic_cast<ListBox&>(dialog.control("grdSiparis")).setChecked(0, false);
+        dialog.screenshot("restaurant_transfer");
+        dialog.click("btnOk");
+    });
+    map.click("btnMasaAktar");
+    EXPECT_TRUE(map.control("tabMasalar").Visible()) << "back on the map";
+    EXPECT_EQ(rows("SELECT O.ACTID, I.STOCKID FROM ORDERSITEM I JOIN ORDERS O ON O.RECEIPTID = I.RECEIPTID "
+                   "WHERE O.STATUS = 2 ORDER BY O.ACTID"),
+              (QStringList{"601|42", "604|41"}))
+        << "the kebap joins the open order of B1, the köfte stays";
+    EXPECT_TRUE(box(map, 601).contains("320,00 TL")) << "the target's total is that of its lines";
+}
+
 TEST_F(OrderTaking, AFailedSaveStaysOnTheOrder) {
     Screen map = open("TfrmRestSiparis");
     map.click("XpnlACT604").click("XpnlSG5").click("XpnlSTOCK41").click("XpnlSTOCK41");

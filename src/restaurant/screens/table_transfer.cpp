@@ -1,0 +1,111 @@
+// The dialog that moves a table's lines to another table.
+#include "restaurant/screens/table_transfer.h"
+
+#include "core/messages/dialogs.h"
+#include "core/session/session.h"
+#include "platform/data/database.h"
+#include "platform/ui/controls/buttons.h"
+#include "platform/ui/controls/list_box.h"
+#include "platform/ui/edits/edits.h"
+#include "platform/ui/forms/forms.h"
+#include "platform/ui/layout.h"
+
+#include <QLocale>
+
+namespace kavrel::restaurant {
+namespace {
+
+class TfrmRestMasaAktar final : public Form {
+public:
+    ListBox& dbgCari = add<ListBox>("dbgCari");
+    ListBox& grdSiparis = add<ListBox>("grdSiparis");
+    TupCheckBox& rgIslemSec = add<TupCheckBox>("rgIslemSec");
+    TupFlatButton& btnEkle = add<TupFlatButton>("btnEkle");
+    std::vector<double> quantities;
+    int sourceActId = 0;
+
+    void fill(int receiptId, int source) {
+        const auto& s = session();
+        sourceActId = source;
+        for (const auto& table : db().select(R"(
+                SELECT A.ACTID, A.ACTNO, CASE WHEN EXISTS (SELECT 1 FROM ORDERS O WHERE O.COMPANYID = A.COMPANYID
+                    AND O.CPERIODID = :CPI AND O.ACTID = A.ACTID AND O.STATUS = 2) THEN 1 ELSE 0 END
+                FROM ACT A WHERE A.COMPANYID = :CI AND A.SPECCODE4 = 'MASA' ORDER BY A.ACTNO)",
+                                             s.CPeriodId, s.CompanyId)
+                                     .rows)
+            if (table[0].toInt() != source)
+                dbgCari.Add(table[1].toString() + (table[2].toInt() ? "  (Dolu)" : ""), table[0].toInt());
+        const QLocale turkish(QLocale::Turkish);
+        for (const auto& line : db().select(R"(
+                SELECT I.ITEMNO, ISNULL(NULLIF(I.DESCRIPTION, ''), S.STOCKNAME), I.QUANTITY, I.TOTAL FROM ORDERSITEM I
+                LEFT JOIN STOCK S ON S.COMPANYID = I.COMPANYID AND S.STOCKID = I.STOCKID
+                WHERE I.COMPANYID = :CI AND I.CPERIODID = :CPI AND I.RECEIPTID = :ID ORDER BY I.ITEMNO)",
+                                            s.CompanyId, s.CPeriodId, receiptId)
+                                    .rows) {
+            grdSiparis.Add(line[1].toString() + "   " + turkish.toString(line[2].toDouble()) + " x   " +
+                               turkish.toString(line[3].toDouble(), 'f', 2) + " TL",
+                           line[0].toInt(), true);
+            quantities.push_back(line[2].toDouble());
+        }
+    }
+
+    std::optional<TransferChoice> choice() const {
+        const int row = dbgCari.ItemIndex();
+        if (row < 0)
+            return std::nullopt;
+        TransferChoice chosen{.targetActId = dbgCari.Items()[size_t(row)].value.toInt(),
+                              .addToOpenOrder = rgIslemSec.Checked()};
+        for (size_t n = 0; n < grdSiparis.Items().size(); ++n)
+            if (grdSiparis.Items()[n].checked)
+                chosen.moves.push_back({grdSiparis.Items()[n].value.toInt(), quantities[n]});
+        return chosen;
+    }
+
+private:
+    void define() override {
+        Caption = "Masa Aktar";
+        WindowSize = {900, 600};
+        for (ListBox* list : {&dbgCari, &grdSiparis})
+            list->FontSize = 14;
+        grdSiparis.CheckBoxes = true;
+        layout({
+            Columns{Group{"Masalar", Item{dbgCari}}, Group{"Sipariş", Item{grdSiparis}}},
+            Inline{Button{btnEkle, "Tümünü Kaldır", [this] { btnEkleClick(); }},
+                   Check{rgIslemSec, "MASADAKİ SİPARİŞE İLAVE ET"}.value(true), Stretch{}},
+            Buttons{OkButton{[this] { checkTable(); }, "A K T A R"}, CancelButton{"VAZGEÇ"}},
+        });
+        for (const char* name : {"btnOk", "btnCancel", "btnEkle"})
+            get<TupFlatButton>(name).Height = 3;
+        grdSiparis.OnClick += [](ListBox& list) {
+            if (const int row = list.ItemIndex(); row >= 0)
+                list.setChecked(row, !list.Items()[size_t(row)].checked);
+        };
+    }
+
+    void btnEkleClick() {
+        const bool tick = btnEkle.Caption() == "Tümünü Seç";
+        for (int n = 0; n < grdSiparis.Count(); ++n)
+            grdSiparis.setChecked(n, tick);
+        btnEkle.Caption = tick ? "Tümünü Kaldır" : "Tümünü Seç";
+    }
+
+    /// Refuses to close without a table to move to.
+    void checkTable() {
+        if (const auto chosen = choice(); !chosen || chosen->targetActId == 0) {
+            ModalResult = mrNone;
+            MsgUyar("Aktarılacak Masayı seçmediniz!");
+        }
+    }
+};
+
+} // namespace
+
+std::optional<TransferChoice> chooseTransfer(int receiptId, int sourceActId) {
+    auto dialog = makeForm<TfrmRestMasaAktar>();
+    dialog->fill(receiptId, sourceActId);
+    if (dialog->ShowModal() != mrOk)
+        return std::nullopt;
+    return dialog->choice();
+}
+
+} // namespace kavrel::restaurant
