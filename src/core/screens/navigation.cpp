@@ -13,6 +13,7 @@
 #include "core/session/session.h"
 #include "platform/os/programs.h"
 #include "platform/ui/controls/buttons.h"
+#include "platform/ui/forms/forms.h"
 #include "platform/ui/grid/grid.h"
 
 namespace kavrel {
@@ -51,6 +52,12 @@ QString findViewer() {
 } // namespace
 
 std::span<const StatementKind> statementKinds() { return kinds; }
+
+bool statementScreenExists(const QString& menuItem) {
+    const auto kind =
+        std::ranges::find(kinds, menuItem, [](const StatementKind& each) { return QString(each.menuItem); });
+    return kind == std::end(kinds) || isFormRegistered(QString('T') + kind->formName);
+}
 
 void ExtreCagir(const QString& FormName, const QString& TableName, int Id) {
     const int cardCode = kindOf(TableName).cardFormCode;

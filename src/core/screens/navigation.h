@@ -23,6 +23,9 @@ struct StatementKind {
 };
 std::span<const StatementKind> statementKinds();
 
+/// Whether the program has the statement that a row's menu item opens; items that open no statement always are.
+bool statementScreenExists(const QString& menuItem);
+
 /// Shows the statement of a card modally, if the user has its statement right.
 void ExtreCagir(const QString& FormName, const QString& TableName, int Id);
 /// The same for the card that the current row of a list refers to.

@@ -183,7 +183,7 @@ void TfrmupDBForm::prepareStatementItems(DataSet& row) {
     for (const RowItem& item : rowItems) {
         const int id = numberIn(row, EkranGenelFisMi(row, Tag, item.key));
         showMenuItem(item.item, id > 0);
-        enableMenuItem(item.item, id > 0 && withinOpeningCondition(item, id));
+        enableMenuItem(item.item, id > 0 && statementScreenExists(item.item) && withinOpeningCondition(item, id));
     }
 }
 
