@@ -11,6 +11,7 @@
 #include "platform/ui/controls/displays.h"
 #include "platform/ui/controls/pages.h"
 #include "platform/ui/controls/panels.h"
+#include "platform/ui/edits/edits.h"
 #include "platform/ui/forms/forms.h"
 #include "platform/ui/layout.h"
 #include "platform/ui/timer.h"
@@ -40,6 +41,9 @@ class TfrmRestSiparis final : public Form {
     TupLabel& panTarih = add<TupLabel>("panTarih");
     TupPanel& pnlMasaGrup = add<TupPanel>("pnlMasaGrup");
     TupPanel& pnlDigerMasalar = add<TupPanel>("pnlDigerMasalar");
+    TupCheckBox& cbDoluMasalar = add<TupCheckBox>("cbDoluMasalar");
+    TupCheckBox& cbBosMasa = add<TupCheckBox>("cbBosMasa");
+    TupCheckBox& cbRezerveMasalar = add<TupCheckBox>("cbRezerveMasalar");
     TupPageControl& pgMain = add<TupPageControl>("pgMain");
     TabSheet& tabMasalar = add<TabSheet>("tabMasalar");
     TabSheet& tabStoklar = add<TabSheet>("tabStoklar");
@@ -73,34 +77,40 @@ class TfrmRestSiparis final : public Form {
         pnlDigerStoklar.Arrange = Arrangement::Free;
         pnlDigerStoklar.Weight = 1;
         layout({
-            Pages{Page{"MASALAR",
-                       Inline{Button{btnMasaGruplari, "Tüm Masalar", [this] { chooseGroup("%"); }},
-                              Label{pnlMasalar, "MASALAR"}, Stretch{}, Label{panTarih}},
-                       Item{pnlMasaGrup}, Columns{Item{pnlDigerMasalar}, Label{pnlMasaInfo}}}
-                      .as(tabMasalar),
-                  Page{"SİPARİŞ",
-                       Inline{Button{"btnMasalar", "MASALAR", [this] { showTables(); }}, Label{lblMasa},
-                              Label{lblUrunGrup, "ÜRÜN GRUPLARI"}, Stretch{},
-                              Button{btnKaydet, "KAYDET", [this] { btnKaydetClick(); }}},
-                       Inline{Button{btnRezerve, "Rezerve Et", [this] { btnRezerveClick(); }},
-                              Button{"btnUrunSil", "Ürün Sil", [this] { btnUrunSilClick(); }},
-                              Button{"btnMiktarYaz", "Miktar Yaz", [this] { btnMiktarYazClick(); }},
-                              Button{"btnIkram", "İkram", [this] { btnIkramClick(); }},
-                              Button{"btnOzellik", "Özellikler", [this] { btnOzellikClick(); }},
-                              Button{"btnSatirNot", "Satır Notu", [this] { btnSatirNotClick(); }},
-                              Button{"btnKisiSayisi", "Kişi\nSayısı", [this] { btnKisiSayisiClick(); }},
-                              Button{"btnMasaAktar", "Masa Aktar", [this] { btnMasaAktarClick(); }}, Stretch{}},
-                       Item{pnlStokGrup},
-                       Columns{Item{pnlDigerStoklar},
-                               Grid{tmpOrdersItem,
-                                    {Column{"STOCKNAME", "Ürün"}.width(24), Column{"QUANTITY", "Miktar"}.format("0.##"),
-                                     Column{"PRICE", "Fiyat"}.format("#,##0.00"),
-                                     Column{"TOTAL", "Tutar", Footer::Sum}.format("#,##0.00")}}
-                                   .named("grdSiparis")
-                                   .readOnly()
-                                   .fitColumns()
-                                   .weight(1)}}
-                      .as(tabStoklar)}
+            Pages{
+                Page{"MASALAR",
+                     Inline{Button{btnMasaGruplari, "Tüm Masalar", [this] { chooseGroup("%"); }},
+                            Label{pnlMasalar, "MASALAR"}, Stretch{},
+                            Check{cbDoluMasalar, "Dolu Masalar"}.value(true).onChange([this] { tmrMasaDurumTimer(); }),
+                            Check{cbBosMasa, "Boş Masalar"}.value(true).onChange([this] { tmrMasaDurumTimer(); }),
+                            Check{cbRezerveMasalar, "Rezerve Masalar"}.value(true).onChange(
+                                [this] { tmrMasaDurumTimer(); }),
+                            Label{panTarih}},
+                     Item{pnlMasaGrup}, Columns{Item{pnlDigerMasalar}, Label{pnlMasaInfo}}}
+                    .as(tabMasalar),
+                Page{"SİPARİŞ",
+                     Inline{Button{"btnMasalar", "MASALAR", [this] { showTables(); }}, Label{lblMasa},
+                            Label{lblUrunGrup, "ÜRÜN GRUPLARI"}, Stretch{},
+                            Button{btnKaydet, "KAYDET", [this] { btnKaydetClick(); }}},
+                     Inline{Button{btnRezerve, "Rezerve Et", [this] { btnRezerveClick(); }},
+                            Button{"btnUrunSil", "Ürün Sil", [this] { btnUrunSilClick(); }},
+                            Button{"btnMiktarYaz", "Miktar Yaz", [this] { btnMiktarYazClick(); }},
+                            Button{"btnIkram", "İkram", [this] { btnIkramClick(); }},
+                            Button{"btnOzellik", "Özellikler", [this] { btnOzellikClick(); }},
+                            Button{"btnSatirNot", "Satır Notu", [this] { btnSatirNotClick(); }},
+                            Button{"btnKisiSayisi", "Kişi\nSayısı", [this] { btnKisiSayisiClick(); }},
+                            Button{"btnMasaAktar", "Masa Aktar", [this] { btnMasaAktarClick(); }}, Stretch{}},
+                     Item{pnlStokGrup},
+                     Columns{Item{pnlDigerStoklar},
+                             Grid{tmpOrdersItem,
+                                  {Column{"STOCKNAME", "Ürün"}.width(24), Column{"QUANTITY", "Miktar"}.format("0.##"),
+                                   Column{"PRICE", "Fiyat"}.format("#,##0.00"),
+                                   Column{"TOTAL", "Tutar", Footer::Sum}.format("#,##0.00")}}
+                                 .named("grdSiparis")
+                                 .readOnly()
+                                 .fitColumns()
+                                 .weight(1)}}
+                    .as(tabStoklar)}
                 .as(pgMain),
         });
         pgMain.setHideTabs(true);
@@ -167,13 +177,30 @@ class TfrmRestSiparis final : public Form {
         map = readTableMap(AktifActGrupKodu, Minsipsuresi, now);
         for (Control* control : pnlDigerMasalar.controls())
             control->Visible = false;
+        std::vector<const TableState*> shown;
+        for (const TableState& table : map.tables)
+            if (wanted(table.kind))
+                shown.push_back(&table);
         const auto places =
-            boxGrid(int(map.tables.size()), std::max(pnlDigerMasalar.widget()->width(), 400), PanelWidth, PanelHeight);
-        for (size_t n = 0; n < map.tables.size(); ++n)
-            showBox(map.tables[n], places[n], now);
+            boxGrid(int(shown.size()), std::max(pnlDigerMasalar.widget()->width(), 400), PanelWidth, PanelHeight);
+        for (size_t n = 0; n < shown.size(); ++n)
+            showBox(*shown[n], places[n], now);
         showTotals();
         panTarih.Caption = QLocale().toString(now, "dd MMM yyyy hh:mm");
         tmrMasaDurum.start(5000);
+    }
+
+    /// The state filter: the kinds of table whose tick is set.
+    bool wanted(TableKind kind) const {
+        switch (kind) {
+        case TableKind::Free:
+            return cbBosMasa.Checked();
+        case TableKind::Occupied:
+            return cbDoluMasalar.Checked();
+        case TableKind::Reserved:
+            return cbRezerveMasalar.Checked();
+        }
+        return true;
     }
 
     void showBox(const TableState& table, BoxPlace place, const QDateTime& now) {
@@ -234,16 +261,34 @@ class TfrmRestSiparis final : public Form {
         const TableState* table = tableOf(actId);
         if (!table)
             return;
+        const auto open = openOrders(actId);
+        if (open.empty() && table->groupCode.left(7) == "SERBEST" && !askFreeTableNote(actId))
+            return;
         AktifActId = actId;
         order.clear();
         order.header.actId = actId;
-        if (const auto open = openOrders(actId); !open.empty())
+        if (!open.empty())
             loadOrder(order, open.front());
         AktifPersonel = session().EmployeeId;
         lblMasa.Caption = table->actNo;
         SetRezereButonCaption();
         showLines();
         pgMain.setActivePage(tabStoklar);
+    }
+
+    /// A walk-in seat is opened with a note on the table, which the map then shows.
+    static bool askFreeTableNote(int actId) {
+        for (;;) {
+            const auto note = ShowInputBox("Serbest Masa notu Giriniz", "Serbest Masa notu");
+            if (!note)
+                return false;
+            if (!note->trimmed().isEmpty()) {
+                db().execute("UPDATE ACT SET DESCRIPTION = :NOTE WHERE ACTID = :ID AND COMPANYID = :CI", *note, actId,
+                             session().CompanyId);
+                return true;
+            }
+            MsgUyar("Lütfen bilgi girişi yapınız!");
+        }
     }
 
     void showTables() {

@@ -55,6 +55,26 @@ TEST_F(TableMapScreen, ShowsEachTableWithItsStateAndTheTotals) {
     EXPECT_FALSE(map.control("XpnlACT601").Visible()) << "a table of another group is hidden";
     EXPECT_TRUE(map.control("XpnlACT603").Visible());
     EXPECT_TRUE(map.text("pnlMasaInfo").contains("SALON Dolu/Boş : 0 / 2"));
+
+    map.click("btnMasaGruplari").click("cbBosMasa");
+    EXPECT_TRUE(map.control("XpnlACT601").Visible());
+    EXPECT_FALSE(map.control("XpnlACT602").Visible()) << "free tables are left out";
+}
+
+TEST_F(TableMapScreen, AWalkInSeatOpensOnlyWithANote) {
+    insert("ACT",
+           {{"ACTID", 700}, {"ACTNO", "SB1"}, {"ACTNAME", "SB1"}, {"GROUPCODE", "SERBEST"}, {"SPECCODE4", "MASA"}});
+    Screen map = open("TfrmRestSiparis");
+    answerInput("Serbest Masa notu", std::nullopt);
+    map.click("XpnlACT700");
+    EXPECT_TRUE(map.control("tabMasalar").Visible()) << "a cancelled note opens nothing";
+
+    answerInput("Serbest Masa notu", " ");
+    expectMessage("Lütfen bilgi girişi yapınız!");
+    answerInput("Serbest Masa notu", "Bar'ın yanı");
+    map.click("XpnlACT700");
+    EXPECT_TRUE(map.control("tabStoklar").Visible());
+    EXPECT_EQ(rows("SELECT DESCRIPTION FROM ACT WHERE ACTID = 700"), QStringList{"Bar'ın yanı"});
 }
 
 TEST_F(TableMapScreen, AFreeTableIsReservedWithANoteAndFreedAgain) {
