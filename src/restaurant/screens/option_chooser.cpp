@@ -37,11 +37,6 @@ private:
             get<TupFlatButton>(name).Height = 3;
             get<TupFlatButton>(name).Width = 14;
         }
-        // A touch anywhere on a row ticks it: a tick box alone is too small a target.
-        lstSecim.OnClick += [](ListBox& list) {
-            if (const int row = list.ItemIndex(); row >= 0)
-                list.setChecked(row, !list.Items()[size_t(row)].checked);
-        };
     }
 };
 

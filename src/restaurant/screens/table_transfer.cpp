@@ -76,10 +76,6 @@ private:
         });
         for (const char* name : {"btnOk", "btnCancel", "btnEkle"})
             get<TupFlatButton>(name).Height = 3;
-        grdSiparis.OnClick += [](ListBox& list) {
-            if (const int row = list.ItemIndex(); row >= 0)
-                list.setChecked(row, !list.Items()[size_t(row)].checked);
-        };
     }
 
     void btnEkleClick() {
