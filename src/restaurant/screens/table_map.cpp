@@ -361,8 +361,19 @@ class TfrmRestSiparis final : public Form {
         return {rows[0][0].toString(), rows[0][1].toString(), rows[0][2].toInt(), rows[0][3].toDouble()};
     }
 
+    /// Once the bill of the table is printed, its order takes no change until it is paid, unless the company allows it.
+    bool HesapYazilmisMi(const QString& message) const {
+        const TableState* table = tableOf(AktifActId);
+        if (!table || !table->billPrinted || GetSysParamInt("YESNO_HESSIPARISAL") == 1)
+            return false;
+        MsgUyar(message);
+        return true;
+    }
+
     /// A touch on a product adds one unit: to the waiter's line of it, unless that is a treat or has options.
     void imgStokClick(int stockId) {
+        if (HesapYazilmisMi("Hesap kaydedilmiş. \r\nÖnceki hesabı tahsil etmeden, masaya ürün ilavesi yapamazsınız."))
+            return;
         if (AktifPersonel < 1)
             return void(MsgUyar("Kullanıcıya Bağlı Personel Tanımı Bulunamadı"));
         auto& lines = order.lines();
@@ -422,7 +433,8 @@ class TfrmRestSiparis final : public Form {
     /// One unit less of the current line; at none the line goes with its options.
     void btnUrunSilClick() {
         const int index = currentLine();
-        if (index < 0)
+        if (index < 0 ||
+            HesapYazilmisMi("Hesap kaydedilmiş. \r\nÖnceki hesabı tahsil etmeden, ürün silme işlemini yapamazsınız."))
             return;
         auto& lines = order.lines();
         OrderLine& line = lines[size_t(index)];
@@ -453,7 +465,8 @@ class TfrmRestSiparis final : public Form {
     /// The quantity of the current line, typed.
     void btnMiktarYazClick() {
         const int index = currentLine();
-        if (index < 0)
+        if (index < 0 ||
+            HesapYazilmisMi("Hesap kaydedilmiş. \r\nÖnceki hesabı tahsil etmeden, miktar yaz işlemini yapamazsınız."))
             return;
         OrderLine& line = order.lines()[size_t(index)];
         const auto typed = ShowInputBox("Miktar Yaz", "Miktar", QLocale(QLocale::Turkish).toString(line.quantity));

@@ -205,6 +205,16 @@ TEST_F(OrderTaking, TickedLinesMoveToTheOrderOfAnotherTable) {
     EXPECT_TRUE(box(map, 601).contains("320,00 TL")) << "the target's total is that of its lines";
 }
 
+TEST_F(OrderTaking, APrintedBillTakesNoMoreProducts) {
+    insert("REPORTHISTORY", {{"MASTERKEYVALUE", 90}, {"REPORTNAME", "Adisyon.fr3"}});
+    Screen map = open("TfrmRestSiparis");
+    EXPECT_EQ(map.control("XpnlACT601").Color(), QColor(0, 255, 0));
+    map.click("XpnlACT601").click("XpnlSG5");
+    expectMessage("masaya ürün ilavesi yapamazsınız");
+    map.click("XpnlSTOCK41");
+    EXPECT_TRUE(lines(map).isEmpty());
+}
+
 TEST_F(OrderTaking, AFailedSaveStaysOnTheOrder) {
     Screen map = open("TfrmRestSiparis");
     map.click("XpnlACT604").click("XpnlSG5").click("XpnlSTOCK41").click("XpnlSTOCK41");
