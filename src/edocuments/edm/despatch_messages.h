@@ -251,6 +251,7 @@ struct SendDespatchResponseRequest {
     Opt<REQUEST_HEADERType> REQUEST_HEADER;
     soap::Repeated<despatches::DESPATCHUBLRESPONSE> DESPATCHUBLRESPONSE;
     SOAP_RECORD(SendDespatchResponseRequest, REQUEST_HEADER, DESPATCHUBLRESPONSE)
+    SOAP_ACTION("SendDespatchUblResponseRequest")
 };
 
 EDM_RETURN_ONLY(SendDespatchResponseWithServerSignResponse)

@@ -63,8 +63,8 @@ size_t collect(char* bytes, size_t, size_t count, void* target) {
 
 } // namespace
 
-void Client::exchange(const QString& operation, const QString& replyName, const std::function<void(XmlNode)>& fill,
-                      const std::function<void(XmlNode)>& take) {
+void Client::exchange(const QString& operation, const QString& actionName, const QString& replyName,
+                      const std::function<void(XmlNode)>& fill, const std::function<void(XmlNode)>& take) {
     const XmlDocument request = emptyEnvelope(binding, operation);
     if (usernameToken)
         writeToken(request.root()["Header"], *usernameToken);
@@ -77,7 +77,7 @@ void Client::exchange(const QString& operation, const QString& replyName, const 
         OnRequest(operation, request.toBytes());
     }
 
-    const QByteArray answer = post(operation, envelope);
+    const QByteArray answer = post(actionName, envelope);
     if (OnReply.assigned())
         OnReply(operation, answer);
     try {

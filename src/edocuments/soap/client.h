@@ -24,7 +24,8 @@ enum class Style {
 enum class Action {
     NamespaceAndOperation, ///< `actionPrefix`, or else the namespace, followed by the operation
     Operation,             ///< the request's element name alone
-    None,                  ///< an empty action
+    // A request that declares its action with `SOAP_ACTION` puts that name in place of the operation.
+    None, ///< an empty action
 };
 
 struct Binding {
@@ -70,8 +71,11 @@ public:
         QString replyName;
         if constexpr (Record<Reply>)
             replyName = Reply::recordName;
+        QString action = Request::recordName;
+        if constexpr (requires { Request::actionName; })
+            action = Request::actionName;
         exchange(
-            Request::recordName, replyName, [&](XmlNode body) { write(body, request); },
+            Request::recordName, action, replyName, [&](XmlNode body) { write(body, request); },
             [&](XmlNode result) {
                 // Members that are missing read as their defaults, and a record of nothing else as a success.
                 if (binding.style == Style::Wrapped && Record<Reply> && result.children().empty())
@@ -90,8 +94,9 @@ public:
     Event<const QString&, const QByteArray&> OnReply;
 
 private:
-    void exchange(const QString& operation, const QString& replyName, const std::function<void(XmlNode)>& fill,
-                  const std::function<void(XmlNode)>& take);
+    void exchange(const QString& operation, const QString& action, const QString& replyName,
+                  const std::function<void(XmlNode)>& fill, const std::function<void(XmlNode)>& take);
+    /// `operation` names the action: the request's element name unless the request declares another.
     QByteArray post(const QString& operation, const QByteArray& envelope) const;
 
     Binding binding;

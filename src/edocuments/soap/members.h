@@ -25,6 +25,9 @@
     auto members() { return std::tie(__VA_ARGS__); }                                                                   \
     auto members() const { return std::tie(__VA_ARGS__); }
 
+/// Of a request whose operation's SOAP action is not its own name: `SOAP_ACTION("SendDespatchUblResponseRequest")`.
+#define SOAP_ACTION(name) static constexpr const char* actionName = name;
+
 /// Of a record whose element carries some of its members as attributes: `SOAP_ATTRIBUTES(vkn, alias)`.
 #define SOAP_ATTRIBUTES(...) static constexpr const char* attributeNames = #__VA_ARGS__;
 

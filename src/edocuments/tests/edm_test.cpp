@@ -114,6 +114,19 @@ TEST_F(Edm, WhatGoesWrongIsSaidAndLeavesTheInvoiceAsItWas) {
     EXPECT_EQ(callsOf("SendInvoiceRequest"), 3);
 }
 
+TEST_F(Edm, AProducerReceiptIsRefusedAndNothingIsSent) {
+    insert("MUSTAHSIL", {{"RECEIPTID", 9},
+                         {"TRANSTYPE", kind::ProducerReceipt},
+                         {"RECEIPTNO", "MUS2026000000001"},
+                         {"TRANSDATE", QDate::currentDate()},
+                         {"ACTID", firm::OtherCustomer},
+                         {"TOTAL", 100}});
+    EXPECT_THAT(moduleFor(dteInvoice)->SendeDocumentData(9, {}, {}, "EARSIVBELGE", dteGrowers, false),
+                Says("EDM ile e-Müstahsil makbuzu gönderilemez; makbuz gönderilmedi"));
+    EXPECT_EQ(stored("ISNULL(EGROWGUID, ''), ISNULL(EGROWSTATUS, '')", "MUSTAHSIL"), "|");
+    EXPECT_EQ(callsOf("SendInvoiceRequest"), 0);
+}
+
 TEST_F(Edm, AnInvoiceThatMayHaveArrivedIsAskedForAndNeverSentTwice) {
     const SoapServer::Answer unanswered[] = {SoapServer::silence(),
                                              {200, "<html>bakımda</html>"},

@@ -131,6 +131,14 @@ TEST_F(Qnb, WhatGoesWrongIsSaidAndTheInvoiceIsNeverSentTwice) {
     EXPECT_EQ(callsOf("belgeGonderExt"), 2);
 }
 
+TEST_F(Qnb, RefusesDispatchesAndProducerReceiptsAndSendsNothing) {
+    for (const TDocumentType kind : {dteDespatch, dteGrowers}) {
+        EXPECT_THAT(moduleFor(dteInvoice)->SendeDocumentData(1, RegisteredTaxNo, Mailbox, "TEMELIRSALIYE", kind, false),
+                    Says("QNB Finansbank ile gönderilemez; belge gönderilmedi"));
+    }
+    EXPECT_TRUE(server.requests().empty());
+}
+
 TEST_F(Qnb, AStateQueryAsksByTheInvoicesIdentifierAndAFaultWritesNothing) {
     const int id = unsentInvoice();
     ASSERT_EQ(send(id), "ok");

@@ -1,5 +1,7 @@
 #include "edocuments/dtp/invoice_messages.h"
 #include "edocuments/dtp/receipt_messages.h"
+#include "edocuments/edm/common_messages.h"
+#include "edocuments/edm/despatch_messages.h"
 #include "tests/support/soap/soap_server.h"
 
 namespace kavrel {
@@ -39,6 +41,25 @@ TEST(Soap, SpeaksVersion12) {
     EXPECT_FALSE(reply.Issuedate.isValid());
     EXPECT_TRUE(server.requests().at(0).headers.contains(
         "application/soap+xml; charset=utf-8; action=\"urn:test/GetReceipt\""));
+}
+
+TEST(Soap, AnOperationThatNamesItsActionIsPostedUnderThatName) {
+    SoapServer server;
+    server.onBare<edm::LoginRequest>([](const auto&) { return edm::LoginResponse{.SESSION_ID = "s"}; });
+    server.onBare<edm::despatches::SendDespatchResponseRequest>(
+        [](const auto&) { return edm::despatches::SendDespatchResponseResponse{}; });
+    soap::Binding binding = server.binding();
+    binding.style = soap::Style::Bare;
+    binding.action = soap::Action::Operation;
+    soap::Client client(binding);
+    client.call(edm::LoginRequest{});
+    client.call(edm::despatches::SendDespatchResponseRequest{});
+
+    const auto requests = server.requests();
+    ASSERT_EQ(requests.size(), 2);
+    EXPECT_TRUE(requests[0].headers.contains("SOAPAction: \"LoginRequest\""));
+    EXPECT_TRUE(requests[1].headers.contains("SOAPAction: \"SendDespatchUblResponseRequest\""));
+    EXPECT_TRUE(requests[1].body.contains("SendDespatchResponseRequest"));
 }
 
 TEST(Soap, TellsWhetherAFailedCallMayHaveArrived) {
