@@ -31,7 +31,6 @@ public:
                            const QString& receiverTaxNo, const QString& number, TDocumentType kind) override;
     QString CancelInvoice(const QString& uuid);
     QStringList GetAvaliableApplicationResponses(TDocumentType kind);
-    DataSet* GetHataliSonuc(const QString& code, const QString& text);
     /// DTP mails no invoices.
     QString SendInvoiceAsEmail(const QString&, const QString&, const QString&, const QString&) override { return {}; }
 

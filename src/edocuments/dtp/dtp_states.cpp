@@ -126,10 +126,4 @@ QStringList TdmDTP::GetAvaliableApplicationResponses(TDocumentType kind) {
     });
 }
 
-DataSet* TdmDTP::GetHataliSonuc(const QString& code, const QString& text) {
-    tmpHataliSonuc.CloseOpen();
-    tmpHataliSonuc.append({{"SONUCKODU", code}, {"ACIKLAMA", text}});
-    return &tmpHataliSonuc;
-}
-
 } // namespace kavrel

@@ -25,6 +25,15 @@ TdataModuleDocument::TdataModuleDocument() {
     tmpHataliSonuc.with({{"SONUCKODU", ftString, 10}, {"ACIKLAMA", ftString, 200}}).Open();
 }
 
+DataSet* TdataModuleDocument::GetHataliSonuc(const QString& code, const QString& text) try {
+    tmpHataliSonuc.CloseOpen();
+    tmpHataliSonuc.append({{"SONUCKODU", code}, {"ACIKLAMA", text}});
+    return &tmpHataliSonuc;
+} catch (const Error& error) {
+    MsgUyar("GetHataliSonuc : " + error.message(), mtError);
+    return nullptr;
+}
+
 std::unique_ptr<soap::Client> TdataModuleDocument::GeteDocLink(const QString& nameSpace, soap::Version version,
                                                                soap::Style style, soap::Action action) {
     auto client = std::make_unique<soap::Client>(soap::Binding{

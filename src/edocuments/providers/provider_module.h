@@ -57,6 +57,8 @@ public:
     virtual QString GetGidenInvoice(const QString& id, const QString& file);
     virtual QString RejectDocument(const QString& uuid, const QString& reason, const QString& receiverAlias,
                                    const QString& receiverTaxNo, const QString& number, TDocumentType kind);
+    /// `tmpHataliSonuc` holding this one result alone; none, after an error that it shows.
+    DataSet* GetHataliSonuc(const QString& code, const QString& text);
 
     // Outgoing documents
 

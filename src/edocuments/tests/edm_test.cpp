@@ -1,3 +1,4 @@
+#include "core/documents/document_kinds.h"
 #include "core/files/files.h"
 #include "edocuments/edm/edm_module.h"
 #include "edocuments/rendering/rendering.h"
@@ -125,6 +126,14 @@ TEST_F(Edm, AProducerReceiptIsRefusedAndNothingIsSent) {
                 Says("EDM ile e-Müstahsil makbuzu gönderilemez; makbuz gönderilmedi"));
     EXPECT_EQ(stored("ISNULL(EGROWGUID, ''), ISNULL(EGROWSTATUS, '')", "MUSTAHSIL"), "|");
     EXPECT_EQ(callsOf("SendInvoiceRequest"), 0);
+}
+
+TEST_F(Edm, TheResultTableHoldsTheLastResultAlone) {
+    const ProviderModule module = moduleFor(dteInvoice);
+    module->GetHataliSonuc("1150", "Alıcı etiketi yok");
+    const DataSet* results = module->GetHataliSonuc("1160", "Belge numarası kullanılmış");
+    ASSERT_NE(results, nullptr);
+    EXPECT_THAT(listed(*results, {"SONUCKODU", "ACIKLAMA"}), ElementsAre("1160|Belge numarası kullanılmış"));
 }
 
 TEST_F(Edm, AnInvoiceThatMayHaveArrivedIsAskedForAndNeverSentTwice) {
