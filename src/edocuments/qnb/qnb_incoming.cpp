@@ -17,7 +17,7 @@ using namespace qnb;
 
 namespace {
 
-constexpr int NoIncomingList = -767, Failed = -1, DownloadFault = -12;
+constexpr int NoIncomingList = -767, Failed = -1, DownloadFault = -12, FileMissing = -1;
 const QString StartOfRegister = "01.01.2011";
 const QByteArray ByteOrderMark = "\xEF\xBB\xBF";
 
@@ -264,16 +264,24 @@ int TdmFINANSBANK::LoadEkleBelge(const QString& file, Component* desk) {
     if (ofDesk.kind == dteGrowers)
         return 0;
     DocumentType = dteInvoice;
-    if (!fileExists(file))
-        return UBLDocumentReader(file, dteInvoice);
-    // The layout is told by the file itself, whoever asks.
-    const XmlDocument xml(readFile(file));
-    const QString root = xml.root().name();
-    if (root == "fatura" || xml.root()["fatura"])
+    // The incoming desk downloads the integrator's own layout; whoever else asks opens a UBL-TR invoice, or the
+    // integrator's other layout.
+    if (!desk || deskDocumentsOf(desk).value_or(DeskDocuments{}).are(dteInvoice, edocIn))
         return ReadFaturaDocument(file);
-    if (root != "Invoice")
+    emptyDocumentTables();
+    if (!fileExists(file))
+        return FileMissing;
+    const XmlDocument xml(readFile(file));
+    if (xml.root().name() != "Invoice")
         return ReadInfoInvoice(file);
-    return UBLDocumentReader(file, dteInvoice);
+    try {
+        readUblInvoice(xml.root());
+    } catch (const Error&) {
+        emptyDocumentTables();
+        ReadInfoInvoice(file);
+        throw;
+    }
+    return 0;
 }
 
 } // namespace kavrel

@@ -45,12 +45,15 @@ public:
     QString AcceptDocument(const QString& uuid, const QString& number, TDocumentType kind) override;
     QString RejectDocument(const QString& uuid, const QString& reason, const QString& receiverAlias,
                            const QString& receiverTaxNo, const QString& number, TDocumentType kind) override;
-    /// A UBL-TR invoice, or a file of one of the integrator's own layouts: 0, -1 without the file, -2 for a file of
-    /// none.
+    /// For the incoming desk, or no desk, the integrator's layout under `fatura`; for any other, a UBL-TR invoice or
+    /// else the layout under `Invoice/InvoiceInfo`: 0, -1 without the file, -2 for a file of none. Raises for a file
+    /// that is not XML, and for a UBL-TR invoice that lacks a number it must give.
     int LoadEkleBelge(const QString& file, Component* desk) override;
     /// qnb_readers.cpp: the integrator's own layouts, under `fatura` and under `Invoice/InvoiceInfo`.
     int ReadFaturaDocument(const QString& file);
     int ReadInfoInvoice(const QString& file);
+    /// Into the emptied document tables.
+    void readUblInvoice(XmlNode invoice);
 
     /// A call of the connector, or of the e-archive service for `DocumentType` `dteArchiveInvoice`; copies of the
     /// request and the reply go to the two files, when named.

@@ -37,12 +37,16 @@ protected:
                                                       .gonderenEtiket = Mailbox,
                                                       .gonderenVknTckn = RegisteredTaxNo}}};
         });
-        // The supplier's invoice is the company's own first one, under another UUID.
-        server.onBare<gelenBelgeXmlleriniAl>([this](auto) {
-            const QByteArray ubl = QByteArray(sent.front())
-                                       .replace(XmlDocument(sent.front()).root()["UUID"].text().toUtf8(), IncomingUuid)
-                                       .replace(">TEMELFATURA<", ">TICARIFATURA<");
-            return gelenBelgeXmlleriniAlResponse{{QString::fromUtf8(ubl)}};
+        // The supplier's invoice comes in the integrator's own layout.
+        server.onBare<gelenBelgeXmlleriniAl>([](auto) {
+            return gelenBelgeXmlleriniAlResponse{{QString(R"(<belgeler><fatura><faturaId>%1</faturaId>
+                <faturaNo>GLN2026000000007</faturaNo><faturaTuru>TICARIFATURA</faturaTuru>
+                <paraBirimi>TRY</paraBirimi><odenecekTutar>36,00</odenecekTutar>
+                <satici><vergiNo>9990000001</vergiNo><unvan>Tedarikçi Kırtasiye Ltd.</unvan></satici>
+                <alici><vergiNo>%2</vergiNo></alici>
+                <faturaSatir><urunAdi>Kalem</urunAdi><miktar>3</miktar><birimFiyat>10</birimFiyat></faturaSatir>
+                </fatura></belgeler>)")
+                                                      .arg(IncomingUuid, RegisteredTaxNo)}};
         });
     }
 

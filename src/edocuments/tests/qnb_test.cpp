@@ -22,6 +22,16 @@ QString uuidIn(const QByteArray& ubl) {
     return XmlDocument(ubl.mid(ubl.startsWith(ByteOrderMark) ? 3 : 0)).root()["UUID"].text();
 }
 
+/// What the work raised, or nothing.
+QString raised(const std::function<void()>& work) {
+    try {
+        work();
+    } catch (const Error& error) {
+        return error.message();
+    }
+    return {};
+}
+
 QStringList listed(const DataSet& table, const QStringList& fields) {
     QStringList rows;
     for (DataRow row : table.rows()) {
@@ -247,8 +257,8 @@ TEST_F(Qnb, TheRegisterSkipsUsersWithoutAMailbox) {
     EXPECT_EQ(received<eFaturaKayitliKullaniciListele>().at(0).kayitZamani, "201901");
 }
 
-TEST_F(Qnb, AFileIsReadByItsOwnLayoutAndLeavesNothingOfTheOneBefore) {
-    // The integrator's own layout, with the tables' names.
+TEST_F(Qnb, TheIncomingDeskReadsTheIntegratorsLayoutAndOthersReadUblOrItsBlocks) {
+    // The integrator's own layout, with the tables' names, is what the incoming desk gets.
     const QString flat = programFolder.path() + "/duz.xml";
     writeFile(flat, R"(<belgeler><fatura><faturaId>U-1</faturaId><faturaNo>GLN2026000000007</faturaNo>
         <paraBirimi>TRL</paraBirimi><odenecekTutar>118,50</odenecekTutar><ozelAlan>x</ozelAlan>
@@ -270,7 +280,8 @@ TEST_F(Qnb, AFileIsReadByItsOwnLayoutAndLeavesNothingOfTheOneBefore) {
     EXPECT_EQ(listed(module->qDetayVergi_, {"parent_id", "kod", "oran"}), QStringList{"1|0015|20"});
     EXPECT_EQ(listed(module->qNotlar_, {"Notlar"}), QStringList{"Birinci\nİkinci"});
 
-    // The other layout of the integrator, by blocks.
+    // The other layout of the integrator, by blocks, is read for any other caller; the desk finds no invoice in it.
+    Component viewer;
     const QString blocks = programFolder.path() + "/bloklar.xml";
     writeFile(blocks, R"(<Invoices><Invoice>
         <InvoiceInfo><UUID>U-2</UUID><InvoiceID>GLN2026000000008</InvoiceID><Currency><Value>TRL</Value></Currency>
@@ -284,7 +295,8 @@ TEST_F(Qnb, AFileIsReadByItsOwnLayoutAndLeavesNothingOfTheOneBefore) {
         <InvoiceLines><Line><InvoicedQuantity><Quantity>0</Quantity></InvoicedQuantity><Item><Name>Kalem</Name>
             </Item><TaxTotal><TaxSubTotals><Percent>20</Percent></TaxSubTotals></TaxTotal></Line></InvoiceLines>
         </Invoice></Invoices>)");
-    ASSERT_EQ(module->LoadEkleBelge(blocks, nullptr), 0);
+    EXPECT_EQ(module->LoadEkleBelge(blocks, nullptr), -2);
+    ASSERT_EQ(module->LoadEkleBelge(blocks, &viewer), 0);
     EXPECT_EQ(listed(module->qBaslik_, {"faturaId", "faturaNo", "paraBirimi", "odenecekTutar"}),
               QStringList{"U-2|GLN2026000000008|TRY|36"});
     EXPECT_EQ(listed(module->qSatici_, {"vergiNo", "unvan", "sahis"}), QStringList{"10000000146|Ayşe Yılmaz|True"});
@@ -294,7 +306,8 @@ TEST_F(Qnb, AFileIsReadByItsOwnLayoutAndLeavesNothingOfTheOneBefore) {
     EXPECT_EQ(listed(module->qDetayVergi_, {"parent_id", "oran"}), QStringList{"1|20"});
     EXPECT_TRUE(module->qNotlar_.IsEmpty());
 
-    // A UBL invoice is numbered and dated by its root, and its buyer may be only the accounting customer.
+    // A UBL invoice is numbered and dated by its root, its buyer may be only the accounting customer, a line without
+    // a discount is read, and nothing of the invoice before stays.
     const int id = unsentInvoice();
     ASSERT_EQ(send(id), "ok");
     QByteArray ubl = received<belgeGonderExt>().back().parametreler->veri->mid(3);
@@ -306,13 +319,27 @@ TEST_F(Qnb, AFileIsReadByItsOwnLayoutAndLeavesNothingOfTheOneBefore) {
         .addAfter("cbc:IssueDate", "2000-01-01");
     const QString file = programFolder.path() + "/ubl.xml";
     writeFile(file, document.toBytes());
-    ASSERT_EQ(module->LoadEkleBelge(file, nullptr), 0);
-    EXPECT_EQ(listed(module->qBaslik_, {"faturaNo", "faturaTarihi"}),
-              QStringList{document.root()["ID"].text() + '|' + document.root()["IssueDate"].text()});
+    ASSERT_EQ(module->LoadEkleBelge(file, &viewer), 0);
+    EXPECT_EQ(listed(module->qBaslik_, {"faturaId", "faturaNo", "faturaTarihi"}),
+              QStringList{document.root()["UUID"].text() + '|' + document.root()["ID"].text() + '|' +
+                          document.root()["IssueDate"].text()});
     EXPECT_EQ(listed(module->qAlici_, {"vergiNo"}), QStringList{RegisteredTaxNo});
-    EXPECT_EQ(listed(module->qNotlar_, {"Notlar"}).join(""), "");
-    EXPECT_EQ(module->qDetay_.RecordCount(), 1);
+    EXPECT_EQ(module->VergiTckCaption, "VergiNo");
+    EXPECT_TRUE(module->qNotlar_.IsEmpty());
+    EXPECT_TRUE(module->qIrsaliyeler_.IsEmpty());
+    EXPECT_THAT(listed(module->qDetay_, {"siraNo", "STOCKID", "miktar", "iskontoOrani", "iskontoTutari"}),
+                ElementsAre("1|-1|3|0|0"));
     EXPECT_EQ(module->qDetayVergi_.RecordCount(), 1);
+
+    // A path that ends on an element of several nodes, and a total that the invoice must give, end the reading.
+    document.root()["LegalMonetaryTotal/PayableAmount"].add("cbc:Kurus", "5");
+    writeFile(file, document.toBytes());
+    EXPECT_EQ(raised([&] { module->LoadEkleBelge(file, &viewer); }),
+              "Geçersiz UBL düğümü.(İlgili Bağlantı : cac:LegalMonetaryTotal/cbc:PayableAmount)");
+    document.root()["LegalMonetaryTotal/LineExtensionAmount"].remove();
+    writeFile(file, document.toBytes());
+    EXPECT_THAT(raised([&] { module->LoadEkleBelge(file, &viewer); }), Says("LineExtensionAmount"));
+    EXPECT_TRUE(module->qBaslik_.IsEmpty());
 }
 
 } // namespace
