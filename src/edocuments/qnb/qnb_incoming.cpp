@@ -253,12 +253,6 @@ QString TdmFINANSBANK::AcceptDocument(const QString&, const QString&, TDocumentT
            "Yanıtı entegratörün kendi uygulamasından verin.";
 }
 
-QString TdmFINANSBANK::RejectDocument(const QString&, const QString&, const QString&, const QString&, const QString&,
-                                      TDocumentType) {
-    return "Hata : QNB Finansbank'ın servisi gelen faturalara yanıt göndermeyi sunmuyor; fatura reddedilmedi. "
-           "Yanıtı entegratörün kendi uygulamasından verin.";
-}
-
 int TdmFINANSBANK::LoadEkleBelge(const QString& file, Component* desk) {
     const DeskDocuments ofDesk = deskDocumentsOf(desk).value_or(OwnerDesk);
     if (ofDesk.kind == dteGrowers)

@@ -41,10 +41,25 @@ public:
     DataSet* GetCustomerByVN(const QString& taxNo, const TDocumentsType& kinds) override;
     /// The company's own mailbox: from its settings, or else as the connector registered it.
     QString GetCompanyEtiket();
-    /// The connector has no answers to received invoices: both say so, and answer nothing.
+    /// The connector has no answers to received invoices, nor has the integrator's program an acceptance: it says
+    /// so, and answers nothing.
     QString AcceptDocument(const QString& uuid, const QString& number, TDocumentType kind) override;
+    /// Through the integrator's program, when the settings name one; otherwise it says so and answers nothing.
     QString RejectDocument(const QString& uuid, const QString& reason, const QString& receiverAlias,
                            const QString& receiverTaxNo, const QString& number, TDocumentType kind) override;
+
+    // qnb_tool.cpp: the integrator's e-invoice program, the command that the settings keep under these names.
+    static constexpr auto ToolSection = "eFatura", ToolKey = "EFBUygulamasi";
+    static QString toolCommand();
+    /// Runs the program with the switches: its exit code, or -1 when it is not set or did not run, which it says.
+    int ExecEFatura(const QStringList& switches);
+    /// 5 when the program rejected the invoice, whose state is then written; else its code, which it shows.
+    int ReddEt(const QString& gonderenEtiket, const QString& aliciTCKVN, const QString& aliciEtiket,
+               const QString& belgeNo, const QString& UID, const QString& Gerekce, const QString& redTur);
+    /// The program's answer, as it gave it.
+    int GelenFaturaSorgula(const QString& ettn, rSorguYaniti& Yanit);
+    /// Whether the program knows the number as a registered e-invoice user.
+    bool CheckCustomerTaxId(const QString& VN);
     /// For the incoming desk, or no desk, the integrator's layout under `fatura`; for any other, a UBL-TR invoice or
     /// else the layout under `Invoice/InvoiceInfo`: 0, -1 without the file, -2 for a file of none. Raises for a file
     /// that is not XML, and for a UBL-TR invoice that lacks a number it must give.

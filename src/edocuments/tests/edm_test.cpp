@@ -168,6 +168,28 @@ TEST_F(Edm, AnInvoiceThatMayHaveArrivedIsAskedForAndNeverSentTwice) {
     EXPECT_EQ(callsOf("SendInvoiceRequest"), 3);
 }
 
+TEST_F(Edm, AnAcceptedInvoiceWhoseResultCannotBeWrittenNamesItsEttnAndStaysClaimed) {
+    const int id = unsentInvoice();
+    db().execute("CREATE TRIGGER REFUSE ON INVOICE AFTER UPDATE AS "
+                 "IF EXISTS (SELECT 1 FROM inserted WHERE ISNULL(EENVGUID, '') <> '') RAISERROR('Kilitli', 16, 1)");
+    const QString answer = send(id);
+    db().execute("DROP TRIGGER REFUSE");
+    const QString uuid = stored("EINVGUID");
+    ASSERT_FALSE(uuid.isEmpty());
+    EXPECT_THAT(answer, Says("Belge entegratöre ulaştı, ancak sonucu kaydedilemedi"));
+    EXPECT_THAT(answer, Says("ETTN : " + uuid));
+    EXPECT_EQ(stored("EINVSTATUS"), UnansweredState);
+
+    // The next send asks for it and takes EDM's answer, without sending it again.
+    server.onBare<invoices::GetInvoiceStatusRequest>([](const invoices::GetInvoiceStatusRequest& asked) {
+        return invoices::GetInvoiceStatusResponse{
+            {{.UUID = asked.INVOICE->UUID, .STATUS = "SEND - SUCCEED", .ENVELOPE_IDENTIFIER = "zarf-9"}}};
+    });
+    EXPECT_EQ(send(id), "ok");
+    EXPECT_EQ(stored("EINVGUID, EENVGUID, EINVSTATUS"), uuid + "|zarf-9|SEND - SUCCEED");
+    EXPECT_EQ(callsOf("SendInvoiceRequest"), 1);
+}
+
 TEST_F(Edm, AStateQueryWritesTheAnswerOnTheDocumentAskedForAndAFaultWritesNothing) {
     const int first = unsentInvoice();
     const int second = unsentInvoice();

@@ -1,6 +1,9 @@
 #include "core/files/files.h"
+#include "core/session/clock.h"
 #include "core/settings/cipher.h"
+#include "core/settings/settings.h"
 #include "edocuments/qnb/connector_operations.h"
+#include "edocuments/qnb/qnb_module.h"
 #include "edocuments/sending/send_record.h"
 #include "edocuments/tests/qnb_service.h"
 #include "platform/os/files.h"
@@ -197,6 +200,20 @@ TEST_F(Qnb, AnArchiveInvoiceGoesToItsServiceAndItsViewComesBack) {
     EXPECT_EQ(readFile(pdf), "%PDF-1.4");
     EXPECT_THAT(received<earchive::faturaSorgula>().back().input.value_or(""),
                 Says(QString(R"({"faturaUuid":"%1", "donenBelgeFormati":"3"})").arg(uuid)));
+
+    // A reply that names no UUID leaves the invoice under its own.
+    server.onBare<earchive::faturaOlustur>([](auto) {
+        earchive::faturaOlusturResponse reply;
+        reply.return_ = earchive::earsivServiceResult{.resultCode = "AE00000",
+                                                      .resultExtra = {{{.key = "faturaNo", .value = "ARS9"}}}};
+        return reply;
+    });
+    answer(No).to("e-Arsiv Fatura");
+    const int next = sell("120.002", {{"KALEM", 2}})["RECEIPTID"].AsInteger();
+    EXPECT_EQ(module->SendEArchiveData(next, "EARSIVFATURA", false, {}, dteArchiveInvoice), "ok");
+    const QString own = uuidIn(*received<earchive::faturaOlustur>().back().fatura->belgeIcerigi);
+    EXPECT_NE(own, uuid);
+    EXPECT_EQ(stored("EARCHGUID, EENVGUID, DOCUMENTNO"), own + '|' + own + "|ARS9");
 }
 
 TEST_F(Qnb, IncomingInvoicesAreListedReadOnceAndNotAnsweredThroughTheService) {
@@ -233,12 +250,70 @@ TEST_F(Qnb, IncomingInvoicesAreListedReadOnceAndNotAnsweredThroughTheService) {
     EXPECT_EQ(readFile(pdf), "%PDF-1.4");
     EXPECT_FALSE(fileExists(programFolder.path() + "/../elsewhere/kotu.exe"));
     EXPECT_EQ(received<gelenBelgeleriIndir>().at(0).ettnler.at(0), "5B0D3F5E-0000-4000-8000-000000000001");
+    // The copies of the exchange are named by the remote ETTN, inside their folder whatever it holds.
+    EXPECT_EQ(module->GetPDF("../../dis", pdf, "INBOUND", dteInvoice), 0);
+    EXPECT_FALSE(fileExists(programFolder.path() + "/dis_Before.xml"));
+    EXPECT_TRUE(fileExists(eDocumentPath(foldersOf(dteInvoice).XmlInFolder, "....dis_Before.xml")));
 
     EXPECT_THAT(module->AcceptDocument("5B0D3F5E-0000-4000-8000-000000000001", {}, dteInvoice),
                 Says("fatura kabul edilmedi"));
     EXPECT_FALSE(module->DocumentAccepted);
     EXPECT_THAT(module->RejectDocument("5B0D3F5E-0000-4000-8000-000000000001", "Fiyat", {}, {}, {}, dteInvoice),
                 Says("fatura reddedilmedi"));
+}
+
+TEST_F(Qnb, TheIntegratorsProgramRejectsAReceivedInvoiceAndAsksTheRegister) {
+    const QString uuid = "5B0D3F5E-0000-4000-8000-000000000002";
+    const int id = unsentInvoice();
+    db().execute("UPDATE INVOICE SET EINVGUID = :UUID WHERE RECEIPTID = :ID", uuid, id);
+    const QString state = "ISNULL(EINVSTATUS, ''), ISNULL(EINVSTATUSDESC, '')";
+    const ProviderModule module = moduleFor(dteInvoice);
+    auto* qnb = dynamic_cast<TdmFINANSBANK*>(module.get());
+    ASSERT_NE(qnb, nullptr);
+    const auto reject = [&] {
+        return module->RejectDocument(uuid, "Fiyat; yanlış", Mailbox, RegisteredTaxNo, "GLN-7", dteInvoice);
+    };
+
+    // Without the program nothing is answered, and the invoice stays as it was.
+    EXPECT_THAT(reject(), Says("fatura reddedilmedi"));
+    IniWriteString(TdmFINANSBANK::ToolSection, TdmFINANSBANK::ToolKey, programFolder.path() + "/yok");
+    expectMessage("e-Fatura uygulaması çalıştırılamadı");
+    EXPECT_THAT(reject(), Says("faturayı reddetmedi"));
+    EXPECT_EQ(stored(state), "|");
+
+    // The program gets each switch as one argument, however the reason reads; it answers by its exit code.
+    const QString program = programFolder.path() + "/efatura araci";
+    const QString heard = programFolder.path() + "/duyulan.txt";
+    writeFile(program, QString("#!/bin/sh\nprintf '%s\\n' \"$@\" > '%1'\n"
+                               "shift 2\ncase \"$1\" in\n"
+                               "  /YANITLA) [ \"$3\" = '/CEVAPNOTU:Fiyat; yanlış' ] && exit 0; exit 2 ;;\n"
+                               "  /KS) [ \"$2\" = '/ALICI:%2' ] && exit 1; exit 0 ;;\n"
+                               "  *) exit 7 ;;\n"
+                               "esac\n")
+                           .arg(heard, RegisteredTaxNo)
+                           .toUtf8());
+    QFile::setPermissions(program, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    IniWriteString(TdmFINANSBANK::ToolSection, TdmFINANSBANK::ToolKey, '"' + program + "\" --firma 1");
+    EXPECT_EQ(reject(), "Fatura Başarı İle Red Edildi");
+    EXPECT_EQ(QString::fromUtf8(readFile(heard)).split('\n', Qt::SkipEmptyParts),
+              QStringList({"--firma", "1", "/YANITLA", "/CEVAPKOD:RED", "/CEVAPNOTU:Fiyat; yanlış",
+                           "/GONDERENETIKET:" + qnb->GetCompanyEtiket(), "/ALICITCKVN:" + QString(RegisteredTaxNo),
+                           "/ALICIETIKET:" + QString(Mailbox), "/BLGN:GLN-7", "/BELGEUID:" + uuid, "/FATTIP:FATURA"}));
+    EXPECT_EQ(stored(state), "RED|RED:" + ServerDate().toString("yyyyMMdd") + ":FATURA:Fiyat; yanlış");
+
+    // A refusal of the program is its code, and writes nothing.
+    db().execute("UPDATE INVOICE SET EINVSTATUS = NULL, EINVSTATUSDESC = NULL WHERE RECEIPTID = :ID", id);
+    expectMessage("(2) XML validasyon hatası");
+    EXPECT_EQ(qnb->ReddEt({}, {}, {}, {}, uuid, "Başka", "FATURA"), 2);
+    EXPECT_EQ(stored(state), "|");
+
+    EXPECT_TRUE(qnb->CheckCustomerTaxId(RegisteredTaxNo));
+    EXPECT_FALSE(qnb->CheckCustomerTaxId("1111111111"));
+    rSorguYaniti answer;
+    EXPECT_EQ(qnb->GelenFaturaSorgula(uuid, answer), 7);
+    EXPECT_EQ(QString::fromUtf8(readFile(heard)).split('\n', Qt::SkipEmptyParts).mid(2),
+              QStringList({"/GEBS", "/BLGUID:" + uuid, "/BLGT:FATURA"}));
+    IniWriteString(TdmFINANSBANK::ToolSection, TdmFINANSBANK::ToolKey, {});
 }
 
 TEST_F(Qnb, TheRegisterSkipsUsersWithoutAMailbox) {
