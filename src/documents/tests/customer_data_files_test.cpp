@@ -1,0 +1,112 @@
+#include "core/session/connection.h"
+#include "core/session/session.h"
+#include "platform/os/code_pages.h"
+#include "tests/support/invoices/invoice_driver.h"
+#include "tests/support/trading/trading_test.h"
+
+#include <gmock/gmock.h>
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+
+namespace kavrel {
+namespace {
+
+/// A customer that takes its supplier's invoices as data files, into a folder of its own.
+class CustomerDataFileTest : public TradingTest {
+protected:
+    CustomerDataFileTest() {
+        db().execute("UPDATE COMPANY SET COMPANYNAME = 'Kırtasiye Ltd', EDICODE = 'E77', ADRESS1 = 'Çarşı 1', "
+                     "TAXNO = '123 456' WHERE COMPANYID = :CI",
+                     session().CompanyId);
+        db().execute("UPDATE ACT SET SUPPLIERCODE = 'S9', CUSTOMERCODE = 'C5', FACTORYCODE = 'F3', EDICODE = 'A1', "
+                     "ESPECCODE1 = 'Ön', EINVOICE = 1, ACTNAME2 = 'OTOMOTIV', EINVOICEPATH = :PATH "
+                     "WHERE ACTNO = '120.001'",
+                     folder.path() + "/");
+    }
+
+    QByteArray file(const QString& name) const {
+        QFile file(folder.filePath(name));
+        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+    }
+
+    QTemporaryDir folder;
+};
+
+TEST_F(CustomerDataFileTest, ASavedSalesInvoiceWritesBothFilesByteForByte) {
+    auto invoice = openDocuments(101);
+    invoice.add().type("120.001\n");
+    invoice.command("AltPanel");
+    invoice.type("KALEM\n\n3\n12,5\n20\n");
+    invoice.save();
+    ASSERT_FALSE(invoice.editing());
+
+    const QString receiptNo = db().scalar("SELECT RECEIPTNO FROM INVOICE").toString();
+    const QByteArray automaker = file("Kirtasiye_" + receiptNo + ".inv");
+    ASSERT_FALSE(automaker.isEmpty()) << QDir(folder.path()).entryList(QDir::Files).join(",").toStdString();
+    const QList<QByteArray> records = automaker.split('\n');
+    ASSERT_EQ(records.size(), 8) << automaker.toStdString();
+    for (int i = 0; i < 7; ++i)
+        EXPECT_TRUE(records[i].endsWith('\r')) << i;
+    EXPECT_THAT(records[0].toStdString(), testing::StartsWith("MID " + receiptNo.rightJustified(17).toStdString()));
+    EXPECT_EQ(records[0].size(), 3 + 1 + 17 + 1 + 12 + 35 + 52 + 1 + 52 + 1);
+    EXPECT_TRUE(records[1].startsWith("BDT C5" + QByteArray(12, ' ')));
+    EXPECT_TRUE(records[1].contains("On ")) << "in ASCII";
+    EXPECT_TRUE(records[2].contains("123456")) << "the tax number without blanks";
+    EXPECT_TRUE(records[2].endsWith("TR   S9" + QByteArray(15, ' ') + "\r"));
+    EXPECT_TRUE(records[4].startsWith("INS TRY4    1 "));
+    // The price of 12.5 goes out in thousandths; the line has no dispatch behind it.
+    EXPECT_TRUE(records[5].startsWith("LIN 1     "));
+    EXPECT_TRUE(records[5].contains(" " + QByteArray(6, ' ') + "12500 " + QByteArray(6, ' ') + "37500 "));
+    EXPECT_TRUE(records[5].endsWith("20000 200 \r") || records[5].endsWith("20000 200\r"));
+    EXPECT_TRUE(records[6].startsWith("CSG F3"));
+    // The totals are the header's: the account's discount leaves 30 of the 37.50, and 6 of VAT.
+    EXPECT_EQ(records[7], "FAT       30000       30000    20000 200         6000       36000");
+
+    const QByteArray data = file("OTO" + QDate::currentDate().toString("MMyyyy") +
+                                 db().scalar("SELECT RECEIPTID FROM INVOICE").toString() + ".txt");
+    const QList<QByteArray> rows = data.split('\n');
+    ASSERT_EQ(rows.size(), 6) << data.toStdString();
+    for (int i = 0; i < 5; ++i)
+        EXPECT_EQ(rows[i].size(), 181) << i;
+    const QByteArray today = QDate::currentDate().toString("yyyyMMdd").toLatin1();
+    EXPECT_EQ(rows[0].trimmed(), "1THOTOM" + today);
+    const QByteArray head = "OTOM" + QDate::currentDate().toString("yyyyMMdd").toLatin1();
+    // The document number "101-00001" is cut to its six characters.
+    EXPECT_EQ(rows[1].trimmed(), "2FH" + head + "101-00" + "000000000030.00" + "0000000006.00");
+    EXPECT_EQ(rows[2].trimmed(), "3DE" + head + "101-00" + "       ALEM" + "0000000012.50" + "00000003.00" +
+                                     "000000000037.50" + "0000000006.00" + "001");
+    EXPECT_EQ(rows[3].trimmed(), "4FF" + head + "101-00" + "001");
+    EXPECT_EQ(rows[4].trimmed(), "5TF" + head);
+
+    // Saved again, both files are written anew.
+    QFile::remove(folder.filePath("Kirtasiye_" + receiptNo + ".inv"));
+    invoice.change();
+    invoice.save();
+    EXPECT_EQ(file("Kirtasiye_" + receiptNo + ".inv"), automaker);
+}
+
+TEST_F(CustomerDataFileTest, AnAccountWithoutTheFlagOrCodeGetsNoFile) {
+    db().execute("UPDATE ACT SET SUPPLIERCODE = NULL, EINVOICE = 0 WHERE ACTNO = '120.001'");
+    auto invoice = openDocuments(101);
+    invoice.add().type("120.001\n");
+    invoice.command("AltPanel");
+    invoice.type("KALEM\n\n1\n10\n20\n");
+    invoice.save();
+    EXPECT_TRUE(QDir(folder.path()).entryList(QDir::Files).isEmpty());
+}
+
+TEST_F(CustomerDataFileTest, AFolderThatCannotBeWrittenIsNamedInTheMessage) {
+    db().execute("UPDATE ACT SET EINVOICEPATH = :P WHERE ACTNO = '120.001'", folder.filePath("missing") + "/");
+    auto invoice = openDocuments(101);
+    invoice.add().type("120.001\n");
+    invoice.command("AltPanel");
+    invoice.type("KALEM\n\n1\n10\n20\n");
+    expectMessage("Dosyası Oluşturulamadı. Hata:");
+    invoice.save();
+    EXPECT_FALSE(invoice.editing());
+}
+
+} // namespace
+} // namespace kavrel
