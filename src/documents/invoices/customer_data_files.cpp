@@ -2,7 +2,9 @@
 
 #include "core/data/conditions.h"
 #include "core/data/queries.h"
+#include "core/log/log.h"
 #include "core/messages/dialogs.h"
+#include "core/session/clock.h"
 #include "core/session/session.h"
 #include "core/text/text.h"
 #include "documents/items/item_ports.h"
@@ -10,7 +12,14 @@
 #include "platform/os/code_pages.h"
 
 #include <QDir>
+#include <QEventLoop>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QNetworkAccessManager>
+#include <QNetworkReply>
 #include <QSaveFile>
+#include <QUrlQuery>
 
 #include <cmath>
 
@@ -18,6 +27,7 @@ namespace kavrel {
 namespace {
 
 constexpr int SalesInvoice = 101;
+constexpr int SalesDispatch = 102;
 
 QString ascii(const QString& text) { return TurkishToAsciiCase(text); }
 QString withoutBlanks(QString text) { return text.remove(u' '); }
@@ -252,12 +262,211 @@ QString invoiceDataFile(const ItemDocumentRecord& document, const QDate& today, 
 
 namespace {
 
+/// The three-letter group of a dispatch by its first special code, else "129".
+QString dispatchGroupCode(const DataSet& header) {
+    const QString description =
+        GetDataAsString("SELECT DESCRIPTION FROM GLBSPECDEF WHERE " + CompanyCond() +
+                            " AND ROOT = 'VE_DELIVERY' AND ROOTFIELD = 'SPECCODE1' AND CODE = :CODE",
+                        {header["SPECCODE1"].AsString()});
+    return description.size() == 3 ? description : "129";
+}
+
+struct DispatchLine {
+    QString stockNo, groupCode, unit, quantity, packageName, packageQuantity, packageCount;
+};
+
+struct Dispatch {
+    QString id, name2, receiver, group, documentNo, trip, plate;
+    QDateTime date, now;
+    std::vector<DispatchLine> lines;
+};
+
+Dispatch readDispatch(const ItemDocumentRecord& document, const DataSet& act) {
+    DataSet& header = document.header;
+    Dispatch dispatch{.id = zeroPadded(QString::number(document.id), 7),
+                      .name2 = act["ACTNAME2"].AsString(),
+                      .receiver = act["DESCRIPTION"].AsString(),
+                      .group = dispatchGroupCode(header),
+                      .documentNo = header["DOCUMENTNO"].AsString(),
+                      .date = header["TRANSDATE"].AsDateTime(),
+                      .now = ServerNow()};
+    const QString userTable = "USRVE_DELIVERY_102_" + QString::number(session().CompanyId);
+    for (auto [column, value] : {std::pair{"SEFERNO", &dispatch.trip}, std::pair{"PLAKA", &dispatch.plate}})
+        if (tableHasColumn(userTable, column))
+            *value = GetDataAsString("SELECT " + QString(column) + " FROM " + userTable +
+                                         " WHERE COMPANYID = :CI AND RECEIPTID = :ID",
+                                     {session().CompanyId, document.id});
+    document.storedLines.forEach([&] {
+        DataSet& line = document.storedLines;
+        const int stockId = line["STOCKID"].AsInteger();
+        TupQuery stock("SELECT STOCKNO, GROUPCODE FROM STOCK WHERE COMPANYID = :CI AND STOCKID = :ID",
+                       session().CompanyId, stockId);
+        TupQuery package(
+            "SELECT B.PACKAGENAME, PACKAGEQUANTITY FROM STOCK A, STOCKPACKAGE B WHERE A.COMPANYID = "
+            "B.COMPANYID AND A.STOCKPACKAGEID = B.STOCKPACKAGEID AND A.COMPANYID = :CI AND A.STOCKID = :ID",
+            session().CompanyId, stockId);
+        const double quantity = line["QUANTITY"].AsFloat();
+        const double perPackage = package.IsEmpty() ? 0 : package["PACKAGEQUANTITY"].AsFloat();
+        const QString group = stock["GROUPCODE"].AsString().trimmed();
+        dispatch.lines.push_back(
+            {.stockNo = stock["STOCKNO"].AsString(),
+             .groupCode = group.isEmpty() ? "S" : group,
+             .unit = GetDataAsString("SELECT UNITNAME FROM STOCKUNIT WHERE COMPANYID = :CI AND UNITID = :ID",
+                                     {session().CompanyId, line["UNITID"].AsInteger()})
+                         .left(2),
+             .quantity = formatNumber(quantity),
+             .packageName = package.IsEmpty() ? QString() : package["PACKAGENAME"].AsString(),
+             .packageQuantity = package.IsEmpty() ? QString() : formatNumber(perPackage),
+             .packageCount =
+                 QString::number(perPackage > 0 ? static_cast<qint64>(std::ceil(quantity / perPackage)) : 0)});
+    });
+    return dispatch;
+}
+
+QString dispatchJson(const Dispatch& dispatch) {
+    // The members go out in the order that the receiver's service reads them, so the text is written by hand.
+    const auto member = [](const char* name, const QString& value) {
+        return "\"" + QString(name) + "\":" +
+               QString::fromUtf8(QJsonDocument(QJsonArray{value}).toJson(QJsonDocument::Compact)).mid(1).chopped(1);
+    };
+    QStringList lines;
+    for (const DispatchLine& line : dispatch.lines)
+        lines << "{" +
+                     QStringList{member("muhendislikNo", {}),
+                                 member("parcaTuru", line.groupCode),
+                                 member("olcuBirimi", line.unit),
+                                 member("not1", {}),
+                                 member("ambalajAdedi", line.packageCount),
+                                 member("not2", {}),
+                                 member("resimNo", line.stockNo),
+                                 member("miktar", line.quantity),
+                                 member("parcaUretimTarihi", dispatch.date.toString("dd.MM.yyyy")),
+                                 member("ambalajIcAdedi", line.packageQuantity),
+                                 member("odmNo", {}),
+                                 member("ambalajKodu", line.packageName)}
+                         .join(u',') +
+                     "}";
+    return "{" +
+           QStringList{member("rampaNoktasi", {}),
+                       member("dosyaTarihi", dispatch.now.toString("dd.MM.yyyy hh:mm")),
+                       member("dosyaNo", dispatch.id),
+                       member("seferNo", dispatch.trip),
+                       member("irsaliyeTarihi", dispatch.date.toString("dd.MM.yyyy hh:mm")),
+                       "\"irsDetayList\":[" + lines.join(u',') + "]",
+                       member("irsaliyeNo", dispatch.documentNo),
+                       member("firmaNo", dispatch.name2),
+                       member("aracPlaka", dispatch.plate),
+                       member("paketKodu", {}),
+                       member("alici", dispatch.receiver),
+                       member("siparisNo", dispatch.group)}
+               .join(u',') +
+           "}";
+}
+
+QString dispatchText(const Dispatch& dispatch) {
+    QString text;
+    for (const DispatchLine& line : dispatch.lines) {
+        const QString date = dispatch.date.toString("ddMMyyyy");
+        const QStringList fields{dispatch.id,
+                                 dispatch.name2,
+                                 dispatch.receiver,
+                                 dispatch.group,
+                                 dispatch.documentNo,
+                                 date,
+                                 {},
+                                 dispatch.now.toString("ddMMyyyy"),
+                                 dispatch.now.toString("hhmmss"),
+                                 dispatch.trip,
+                                 dispatch.plate,
+                                 line.stockNo,
+                                 "S",
+                                 line.unit,
+                                 line.quantity,
+                                 line.packageName,
+                                 line.packageQuantity,
+                                 line.packageCount,
+                                 {},
+                                 date,
+                                 {},
+                                 {},
+                                 {}};
+        for (const QString& field : fields)
+            text += field + u';';
+        text += "\r\n";
+    }
+    return text + "#" + QString::number(dispatch.lines.size()) + "\r\n";
+}
+
+/// Posts the dispatch to the customer's service as a form; a refusal or silence is shown, and the file follows.
+void postDispatch(const QString& address, const QString& companyCode, const QString& json) {
+    const QUrl url(address);
+    QNetworkRequest request(url);
+    request.setHeader(QNetworkRequest::ContentTypeHeader, "application/x-www-form-urlencoded");
+    request.setTransferTimeout(60'000);
+    QUrlQuery form;
+    form.addQueryItem("firmaNo", QString(companyCode).replace(u'+', "%2B"));
+    form.addQueryItem("irsaliyeData", QString(json).replace(u'+', "%2B"));
+    QNetworkAccessManager network;
+    QNetworkReply* reply = network.post(request, form.toString(QUrl::FullyEncoded).toUtf8());
+    QEventLoop waiting;
+    QObject::connect(reply, &QNetworkReply::finished, &waiting, &QEventLoop::quit);
+    waiting.exec(QEventLoop::ExcludeUserInputEvents);
+    if (reply->error() != QNetworkReply::NoError) {
+        WriteLog("İrsaliye verisi " + url.host() + " adresine gönderilemedi: " + reply->errorString());
+        ShowOneError("İrsaliye verisi gönderilemedi.\n\n" + reply->errorString());
+    }
+    reply->deleteLater();
+}
+
+} // namespace
+
+QString dispatchDataFile(const ItemDocumentRecord& document, QString* json) {
+    if (document.kind != SalesDispatch || document.storedLines.IsEmpty())
+        return {};
+    TupQuery act("SELECT * FROM ACT WHERE " + CompanyCond() + " AND ACTID = :ID", document.header["ACTID"].AsInteger());
+    if (act.IsEmpty() || !act["EDELIVERY"].AsBoolean())
+        return {};
+    const Dispatch dispatch = readDispatch(document, act);
+    if (json)
+        *json = dispatchJson(dispatch);
+    return dispatchText(dispatch);
+}
+
+namespace {
+
+void writeDispatchDataFile(const ItemDocumentRecord& document) {
+    QString json;
+    const QString text = dispatchDataFile(document, &json);
+    if (text.isEmpty())
+        return;
+    TupQuery act("SELECT ACTNO, ACTNAME2, EDELIVERYPATH, EDISRVLINK FROM ACT WHERE " + CompanyCond() +
+                     " AND ACTID = :ID",
+                 document.header["ACTID"].AsInteger());
+    if (const QString address = act["EDISRVLINK"].AsString(); !address.isEmpty())
+        postDispatch(address, act["ACTNAME2"].AsString(), json);
+    const QString folder = act["EDELIVERYPATH"].AsString();
+    const QString name = fileNamePart(act["ACTNO"].AsString().left(3)) + zeroPadded(QString::number(document.id), 7);
+    if (!QDir(folder).exists()) {
+        ShowOneError("'" + folder + "'" + " yolu bulunamadı." + "\r\r" + "irsaliye verisi " + "'" + name + ".txt'" +
+                     " dosyasına yazılamadı.");
+        return;
+    }
+    QFile signal(folder + name + ".ok");
+    if (!signal.open(QIODevice::WriteOnly))
+        throw std::runtime_error(
+            (folder + name + ".ok Dosyası Oluşturulamadı. Hata:" + signal.errorString()).toStdString());
+    signal.close();
+    writeFile(folder + name + ".txt", text);
+}
+
 class DataFiles : public CustomerDataFiles {
 public:
     void write(const ItemDocumentRecord& document) override {
-        if (document.kind != SalesInvoice)
-            return;
         try {
+            if (document.kind == SalesDispatch)
+                writeDispatchDataFile(document);
+            if (document.kind != SalesInvoice)
+                return;
             QString name;
             const QString automaker = automakerInvoiceFile(document, &name);
             if (!automaker.isEmpty())

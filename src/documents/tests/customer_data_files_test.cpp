@@ -2,6 +2,7 @@
 #include "core/session/session.h"
 #include "platform/os/code_pages.h"
 #include "tests/support/invoices/invoice_driver.h"
+#include "tests/support/sms/sms_gateway.h"
 #include "tests/support/trading/trading_test.h"
 
 #include <gmock/gmock.h>
@@ -9,6 +10,7 @@
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
+#include <QUrlQuery>
 
 namespace kavrel {
 namespace {
@@ -106,6 +108,71 @@ TEST_F(CustomerDataFileTest, AFolderThatCannotBeWrittenIsNamedInTheMessage) {
     expectMessage("Dosyası Oluşturulamadı. Hata:");
     invoice.save();
     EXPECT_FALSE(invoice.editing());
+}
+
+/// A dispatch to a customer that takes dispatch data goes to its service first and then into its folder.
+TEST_F(CustomerDataFileTest, ASavedSalesDispatchIsPostedAndWrittenWithItsPackages) {
+    SmsGateway service;
+    service.answer("OK");
+    db().execute("UPDATE ACT SET EDELIVERY = 1, EDELIVERYPATH = :PATH, EDISRVLINK = :URL, DESCRIPTION = 'Depo 2' "
+                 "WHERE ACTNO = '120.001'",
+                 folder.path() + "/", "http://" + service.host() + "/irsaliye");
+    db().execute("INSERT INTO STOCKPACKAGE (COMPANYID, STOCKPACKAGEID, PACKAGENAME) VALUES (:CI, 7, 'Koli')",
+                 session().CompanyId);
+    db().execute(
+        "UPDATE STOCK SET STOCKPACKAGEID = 7, PACKAGEQUANTITY = 2, GROUPCODE = ' GR ' WHERE STOCKNO = 'KALEM'");
+    issue(102, "120.001", {{"KALEM", 5, 10}}, {{"DOCUMENTNO", "A-17"}});
+
+    const int id = db().scalar("SELECT RECEIPTID FROM DELIVERY").toInt();
+    const QString name = "120" + QString::number(id).rightJustified(7, u'0');
+    EXPECT_TRUE(QFile::exists(folder.filePath(name + ".ok")));
+    const QString text = fromCodePage(file(name + ".txt"));
+    const QStringList records = text.split("\r\n");
+    ASSERT_EQ(records.size(), 3) << text.toStdString();
+    EXPECT_EQ(records[1], "#1");
+    EXPECT_EQ(records[2], "");
+    QStringList fields = records[0].split(u';');
+    ASSERT_EQ(fields.size(), 24);
+    EXPECT_EQ(fields.takeLast(), "");
+    const QString date = QDate::currentDate().toString("ddMMyyyy");
+    const QString unit = db().scalar("SELECT UNITNAME FROM STOCKUNIT U, STOCK S WHERE U.COMPANYID = S.COMPANYID AND "
+                                     "U.UNITID = S.UNITID AND S.STOCKNO = 'KALEM'")
+                             .toString()
+                             .left(2);
+    EXPECT_EQ(fields[7].size(), 8);
+    EXPECT_EQ(fields[8].size(), 6);
+    fields[7] = fields[8] = "*";
+    // Five pieces two to a package make three packages.
+    EXPECT_EQ(fields,
+              QStringList({name.mid(3), "OTOMOTIV", "Depo 2", "129",  "A-17", date, "", "*",  "*", "", "", "KALEM",
+                           "S",         unit,       "5",      "Koli", "2",    "3",  "", date, "",  "", ""}));
+
+    ASSERT_EQ(service.requests().size(), 1u);
+    const SmsGateway::Request posted = service.requests()[0];
+    EXPECT_TRUE(posted.headers.contains("application/x-www-form-urlencoded"));
+    const QUrlQuery form(posted.body);
+    EXPECT_EQ(form.queryItemValue("firmaNo", QUrl::FullyDecoded), "OTOMOTIV");
+    const QString json = form.queryItemValue("irsaliyeData", QUrl::FullyDecoded);
+    EXPECT_THAT(json.toStdString(), testing::StartsWith("{\"rampaNoktasi\":\"\",\"dosyaTarihi\":\""));
+    EXPECT_THAT(json.toStdString(),
+                testing::HasSubstr("\"dosyaNo\":\"" + name.mid(3).toStdString() + "\",\"seferNo\":\"\""));
+    EXPECT_THAT(json.toStdString(),
+                testing::HasSubstr("\"irsDetayList\":[{\"muhendislikNo\":\"\",\"parcaTuru\":\"GR\",\"olcuBirimi\":\"" +
+                                   unit.toStdString() +
+                                   "\",\"not1\":\"\",\"ambalajAdedi\":\"3\",\"not2\":\"\",\"resimNo\":\"KALEM\","
+                                   "\"miktar\":\"5\",\"parcaUretimTarihi\":\"" +
+                                   QDate::currentDate().toString("dd.MM.yyyy").toStdString() +
+                                   "\",\"ambalajIcAdedi\":\"2\",\"odmNo\":\"\",\"ambalajKodu\":\"Koli\"}],"
+                                   "\"irsaliyeNo\":\"A-17\",\"firmaNo\":\"OTOMOTIV\",\"aracPlaka\":\"\","
+                                   "\"paketKodu\":\"\",\"alici\":\"Depo 2\",\"siparisNo\":\"129\"}"));
+}
+
+TEST_F(CustomerDataFileTest, ADispatchFolderThatIsMissingIsNamedAndNothingIsWritten) {
+    db().execute("UPDATE ACT SET EDELIVERY = 1, EDELIVERYPATH = :PATH WHERE ACTNO = '120.001'",
+                 folder.filePath("yok") + "/");
+    expectMessage("yolu bulunamadı.");
+    issue(102, "120.001", {{"KALEM", 1, 10}});
+    EXPECT_TRUE(QDir(folder.path()).entryList(QDir::Files).isEmpty());
 }
 
 } // namespace
