@@ -413,7 +413,9 @@ void postDispatch(const QString& address, const QString& companyCode, const QStr
     waiting.exec(QEventLoop::ExcludeUserInputEvents);
     if (reply->error() != QNetworkReply::NoError) {
         WriteLog("İrsaliye verisi " + url.host() + " adresine gönderilemedi: " + reply->errorString());
-        ShowOneError("İrsaliye verisi gönderilemedi.\n\n" + reply->errorString());
+        ShowOneError(reply->errorString());
+    } else if (const QString answer = QString::fromUtf8(reply->readAll()); !answer.isEmpty()) {
+        MsgUyar("'" + address + "'" + " bağlantısından dönen yanıt : " + "\r\r" + answer, mtInformation);
     }
     reply->deleteLater();
 }

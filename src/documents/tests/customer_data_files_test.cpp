@@ -121,6 +121,7 @@ TEST_F(CustomerDataFileTest, ASavedSalesDispatchIsPostedAndWrittenWithItsPackage
                  session().CompanyId);
     db().execute(
         "UPDATE STOCK SET STOCKPACKAGEID = 7, PACKAGEQUANTITY = 2, GROUPCODE = ' GR ' WHERE STOCKNO = 'KALEM'");
+    expectMessage("/irsaliye' bağlantısından dönen yanıt : \r\rOK");
     issue(102, "120.001", {{"KALEM", 5, 10}}, {{"DOCUMENTNO", "A-17"}});
 
     const int id = db().scalar("SELECT RECEIPTID FROM DELIVERY").toInt();
