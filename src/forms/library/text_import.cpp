@@ -14,6 +14,7 @@
 #include "platform/os/error.h"
 
 #include <QFile>
+#include <QRegularExpression>
 #include <QScopeGuard>
 #include <QTextStream>
 
@@ -111,6 +112,10 @@ public:
 private:
     /// The columns of the target table that the definition names; false when the server refuses them.
     bool structureRead() {
+        // The table's name is typed on the definition: it names one of the company's tables, or nothing is read.
+        static const QRegularExpression tableName("^[A-Za-z_][A-Za-z0-9_]*$");
+        if (!tableName.match(definition.table).hasMatch() || !db().tableInfo(definition.table))
+            return false;
         try {
             TupQuery columns("SELECT * FROM VE_" + definition.table + " WHERE 0 = 1");
             QStringList names;

@@ -86,10 +86,13 @@ TEST_F(TextImport, MergedLinesOfOneStockBecomeOneRecordWithTheLastValues) {
     EXPECT_THAT(import("KALEM;2\nKALEM;5\n", true), ElementsAre("1|KALEM|5||"));
 }
 
-TEST_F(TextImport, AMissingFileIsAnErrorAndADefinitionOfAnotherCompanyIsNotRead) {
+TEST_F(TextImport, AMissingFileIsAnErrorAndNeitherATableNameWithSqlNorADefinitionOfAnotherCompanyIsRead) {
     define(0, 0, {{"STOCKNO", 0, 0, false}});
     EXPECT_THROW(textImporter->importFile(1, target, folder.filePath("none.txt"), false), std::exception);
-    db().execute("UPDATE OUTINFO SET COMPANYID = COMPANYID + 1");
+    db().execute("UPDATE OUTINFO SET TABLENAME = 'INVOICEITEM WHERE 1 = 1; DROP TABLE STOCK --'");
+    EXPECT_THAT(import("KALEM\n"), testing::IsEmpty());
+    EXPECT_EQ(count("STOCK"), 1);
+    db().execute("UPDATE OUTINFO SET TABLENAME = 'INVOICEITEM', COMPANYID = COMPANYID + 1");
     EXPECT_THAT(import("KALEM\n"), testing::IsEmpty());
 }
 
