@@ -169,7 +169,8 @@ void TfrmFaturalar::describeForPosting(TRootRecord& document) {
 void TfrmFaturalar::afterSaveCommitted() {
     TfrmFISPARAMIKTARCLASS::afterSaveCommitted();
     CreateAutoPriceDiffInvoice(Root.Root, qryMaster, tmpDetail);
-    if (invoicePriceDifferences)
+    // Only a sale of a price-difference type is spread; the form has read its type already.
+    if (invoicePriceDifferences && sells() && documentType().priceDifference)
         invoicePriceDifferences->FiyatFarkiIslemleri(asRecord());
 }
 

@@ -149,6 +149,14 @@ INSTANTIATE_TEST_SUITE_P(
         Payment{"purchase_by_card", 201, "320.001", byCard("108.001", 36), byCard("108.001", 72), "108.001", -12}),
     [](const auto& info) { return std::string(info.param.name); });
 
+TEST_F(Invoices, OnlyASaleOfAPriceDifferenceTypeOffersToSpreadItsCostOverPurchases) {
+    sell("120.001", {{"KALEM", 1}});
+    setDocumentType(101, {{"PRICEDIFF", true}});
+    answer(No).to("Maliyet Dağıtımı Yapılsın mı?");
+    sell("120.001", {{"KALEM", 1}});
+    EXPECT_EQ(count("INVOICE"), 2);
+}
+
 TEST_F(Invoices, AnEditReplacesThePostingsAndADeleteRemovesThem) {
     auto invoice = sell("120.001", {{"KALEM", 3}, {"DEFTER", 2}});
     const int id = idOf(invoice);
