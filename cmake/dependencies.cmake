@@ -22,4 +22,5 @@ pkg_check_modules(curl REQUIRED IMPORTED_TARGET libcurl)
 pkg_check_modules(zip REQUIRED IMPORTED_TARGET libzip)
 pkg_check_modules(qpdf REQUIRED IMPORTED_TARGET libqpdf)
 pkg_check_modules(freexl REQUIRED IMPORTED_TARGET freexl)
+pkg_check_modules(ldap REQUIRED IMPORTED_TARGET ldap)
 # These two come without a usable pkg-config file: name them `xlsxwriter` and `zint`.
