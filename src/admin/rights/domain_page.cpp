@@ -2,6 +2,7 @@
 #include "core/data/transactions.h"
 #include "core/messages/dialogs.h"
 #include "platform/data/memory_data.h"
+#include "platform/ui/grid/row_dragging.h"
 #include "shell/login/domain_users.h"
 
 namespace kavrel {
@@ -40,9 +41,16 @@ private:
                          Grid{dxADUser, {Column{"ADuser"}.width(20), Column{"UserCode"}.width(15)}}.readOnly().named(
                              "cxADList")}},
             Label{hint}.named("ADinfoLabel").style(TextStyle::Muted).wrap(),
-            Inline{Button{"btnEslestir", "İlişkilendir", [this] { pairFocused(); }}.icon("next"),
-                   Button{"btnSil", "Sil", [this] { unpairFocused(); }}.icon("delete"), Stretch{}},
+            Inline{Button{"btnSil", "Sil", [this] { unpairFocused(); }}.icon("delete"), Stretch{}},
         });
+        allowRowDragging(
+            wizard.get<TupAdvGrid>("cxADUsersGrid"), wizard.get<TupAdvGrid>("cxADList"),
+            [this](int user, int account) {
+                return qADUser.valueAt(user, qADUser["USERCODE"]).toString() !=
+                       dxADUser.valueAt(account, dxADUser["UserCode"]).toString();
+            },
+            [this](int user, int account) { pair(user, account); });
+        qADUser.AfterScroll += [this](DataSet&) { followUser(); };
     }
 
     void open() override {
@@ -83,19 +91,29 @@ private:
         }
     }
 
-    /// The focused user takes the focused account; whoever had either before lets it go.
-    void pairFocused() {
-        if (qADUser.IsEmpty() || dxADUser.IsEmpty())
-            return;
-        const QString account = dxADUser["ADuser"].AsString();
-        const Value user = qADUser["USERID"].value();
+    /// The dropped user takes the account; whoever had either before lets it go.
+    void pair(int userRecord, int accountRecord) {
+        const QString account = dxADUser.valueAt(accountRecord, dxADUser["ADuser"]).toString();
+        const Value user = qADUser.valueAt(userRecord, qADUser["USERID"]);
         inTransaction([&] {
             DomainKullaniciBosalt(account);
             DomainKullaniciAta(user, account);
         });
-        const int record = dxADUser.RecNo() - 1;
         showPairs();
+        qADUser.moveTo(qADUser.findRow("USERID", {user}));
+        dxADUser.moveTo(accountRecord);
+    }
+
+    /// The account of the user in focus comes into focus on the right.
+    void followUser() {
+        const QString account = qADUser.Active() && !qADUser.IsEmpty() ? qADUser["DOMAINUSER"].AsString() : QString();
+        if (account.isEmpty() || !dxADUser.Active() || dxADUser.IsEmpty())
+            return;
+        const int record = dxADUser.findRow("ADuser", {account});
+        if (record < 0)
+            return;
         dxADUser.moveTo(record);
+        wizard.get<TupAdvGrid>("cxADList").focusWidget();
     }
 
     void unpairFocused() {

@@ -37,27 +37,39 @@ protected:
     QStringList pairs() { return rows("SELECT USERCODE, DOMAINUSER FROM AUTUSERS WHERE DOMAINUSER <> '' ORDER BY 1"); }
 };
 
-TEST_F(DomainPairing, AnAccountHasOneUserAndAUserOneAccount) {
+TEST_F(DomainPairing, AUserIsDroppedOnAnAccountAndEachHasOneOfTheOther) {
     Screen wizard = openPage();
     EXPECT_THAT(wizard.rows("cxADList"), testing::ElementsAre("ali|", "ayse|"));
+    auto drop = [&](const QString& user, const QString& account) {
+        return wizard.dragCell("cxADUsersGrid", wizard.rows("cxADUsersGrid", {"USERCODE"}).indexOf(user), "USERCODE",
+                               "cxADList", wizard.rows("cxADList", {"ADuser"}).indexOf(account), "ADuser");
+    };
 
-    focus(wizard, "qADUser", "USERCODE", "VELI");
-    focus(wizard, "dxADUser", "ADuser", "ali");
-    wizard.click("btnEslestir");
+    EXPECT_EQ(drop("VELI", "ali"), Qt::DragLinkCursor);
     EXPECT_THAT(pairs(), testing::ElementsAre("VELI|ali"));
+    EXPECT_EQ(drop("VELI", "ali"), Qt::ForbiddenCursor) << "an account does not take the user it has";
 
-    focus(wizard, "qADUser", "USERCODE", "ADMIN");
-    focus(wizard, "dxADUser", "ADuser", "ali");
-    wizard.click("btnEslestir");
+    drop("ADMIN", "ali");
     EXPECT_THAT(pairs(), testing::ElementsAre("ADMIN|ali")) << "the account leaves its former user";
 
-    focus(wizard, "qADUser", "USERCODE", "ADMIN");
-    focus(wizard, "dxADUser", "ADuser", "ayse");
-    wizard.click("btnEslestir");
+    drop("ADMIN", "ayse");
     EXPECT_THAT(pairs(), testing::ElementsAre("ADMIN|ayse")) << "the user leaves its former account";
     EXPECT_THAT(wizard.rows("cxADList"), testing::ElementsAre("ali|", "ayse|ADMIN"));
     wizard.screenshot("domain_pairing");
 
+    focus(wizard, "dxADUser", "ADuser", "ali");
+    for (const char* user : {"VELI", "ADMIN"})
+        wizard.clickCell("cxADUsersGrid", wizard.rows("cxADUsersGrid", {"USERCODE"}).indexOf(user), "USERCODE");
+    EXPECT_EQ(wizard.form().get<DataSet>("dxADUser")["ADuser"].AsString(), "ayse")
+        << "the account of the user in focus comes into focus";
+    wizard.click("btnSil");
+    EXPECT_THAT(pairs(), testing::IsEmpty());
+}
+
+TEST_F(DomainPairing, OutsideADomainNothingCanBePaired) {
+    IniWriteString("ActiveDirectory", "DizinDosyasi", "");
+    Screen wizard = openPage();
+    EXPECT_THAT(wizard.rows("cxADList"), testing::IsEmpty());
     wizard.click("btnSil");
     EXPECT_THAT(pairs(), testing::IsEmpty());
 }

@@ -237,6 +237,23 @@ Screen& Screen::doubleClickCell(const QString& gridName, int row, const QString&
     return *this;
 }
 
+Qt::CursorShape Screen::dragCell(const QString& fromGrid, int fromRow, const QString& fromField, const QString& toGrid,
+                                 int toRow, const QString& toField) {
+    QWidget& source = *widgetOf(grid(fromGrid)).viewport();
+    QWidget& target = *widgetOf(grid(toGrid)).viewport();
+    QWindow* top = source.window()->windowHandle();
+    const QPoint from = source.mapTo(source.window(), cellCentre(fromGrid, fromRow, fromField));
+    const QPoint to = target.mapTo(target.window(), cellCentre(toGrid, toRow, toField));
+    QTest::mousePress(top, Qt::LeftButton, {}, from);
+    QTest::mouseMove(top, (from + to) / 2);
+    QTest::mouseMove(top, to);
+    settleEvents();
+    const Qt::CursorShape shape = source.cursor().shape();
+    QTest::mouseRelease(top, Qt::LeftButton, {}, to);
+    settleEvents();
+    return shape;
+}
+
 QPoint Screen::cellCentre(const QString& gridName, int row, const QString& field) {
     gridName.isEmpty() ? void(window()) : void(reach(gridName));
     GridView& view = grid(gridName);

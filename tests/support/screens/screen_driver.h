@@ -47,6 +47,10 @@ public:
     Screen& clickCell(const QString& gridName, int row, const QString& field, Qt::KeyboardModifiers keys = {});
     Screen& doubleClickCell(const QString& gridName, int row, const QString& field);
     Screen& clickHeader(const QString& gridName, const QString& field, Qt::KeyboardModifiers keys = {});
+    /// Drags a cell with the left button onto a cell of another grid and lets it go there. Answers the shape that the
+    /// pointer had over the target just before.
+    Qt::CursorShape dragCell(const QString& fromGrid, int fromRow, const QString& fromField, const QString& toGrid,
+                             int toRow, const QString& toField);
     /// Opens a control's context menu and picks the item of that name or caption.
     Screen& chooseFromMenu(const QString& controlName, const QString& item);
     /// Closes it as the window's close button does.
