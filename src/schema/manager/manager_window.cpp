@@ -6,6 +6,7 @@
 #include "core/session/session.h"
 #include "platform/data/database.h"
 #include "platform/data/memory_data.h"
+#include "platform/ui/grid/grid_output.h"
 #include "platform/ui/screen.h"
 #include "schema/manager/manager_tools.h"
 #include "schema/manager/progress_window.h"
@@ -135,6 +136,11 @@ class TfrmMain final : public Form {
     }
 
     void FormKeyDown(KeyEvent& key) override {
+        if (key.is("F11")) {
+            key.swallow();
+            exportList();
+            return;
+        }
         if (!key.is("Ctrl+Alt+Enter"))
             return;
         key.swallow();
@@ -146,6 +152,16 @@ class TfrmMain final : public Form {
     void FormCloseQuery(bool& canClose) override { canClose = Enabled; }
 
     // The list of tables
+
+    /// To a workbook, by default in the program's folder under the window's caption.
+    void exportList() {
+        const QString path = dialogs().chooseFile(
+            {.kind = FileRequest::Save,
+             .filter = "Excel (*.xlsx)",
+             .path = QCoreApplication::applicationDirPath() + '/' + QString(Caption()).remove('/') + ".xlsx"});
+        if (!path.isEmpty())
+            ExportGridToExcel(path, list());
+    }
 
     GridView& list() { return get<TupAdvGrid>("grdGuncelle").view(); }
     TupPageControl& pages() { return get<TupPageControl>("pnlGuncelleme"); }

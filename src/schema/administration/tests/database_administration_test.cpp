@@ -12,6 +12,7 @@
 #include "tests/support/schema/installed_database.h"
 #include "tests/support/screens/screen_test.h"
 
+#include <QDeadlineTimer>
 #include <QTemporaryDir>
 
 namespace kavrel::schema {
@@ -69,6 +70,11 @@ TEST_F(DatabaseAdministration, TheConsoleSendsStatementsAsTypedAndFindsColumns) 
     screen.click("btnAlanAra");
     EXPECT_THAT(screen.rows("grdSonuc"), testing::Contains("GUNCELLE|TABLE"));
     screen.screenshot("kaydex_console");
+
+    const QString workbook = home.filePath("tablolar.xlsx");
+    answerFile(workbook);
+    screen.press("F11");
+    EXPECT_GT(QFileInfo(workbook).size(), 0) << "F11 writes the table list to a workbook";
 
     window->get<TupPageControl>("pnlGuncelleme").setActivePage(window->get<TabSheet>("tsDosyaBilgileri"));
     EXPECT_THAT(window->get<TupDBMemo>("mmDosyaSql").EditValue().toString().toStdString(),
@@ -155,6 +161,10 @@ TEST_F(DatabaseAdministration, TheToolWindowsDoTheirWork) {
 
     answer(Yes).to("Eminmisiniz");
     whenShown("TfrmIndexDuzenle", [](Screen indexes) {
+        const QDeadlineTimer deadline(60'000);
+        while (indexes.text("lblDurum").isEmpty() && !deadline.hasExpired())
+            settleEvents();
+        EXPECT_THAT(indexes.text("lblDurum").toStdString(), testing::MatchesRegex("[0-9]+ / [0-9]+ .*"));
         indexes.screenshot("kaydex_indexes");
         indexes.click("Button1");
     });
