@@ -38,8 +38,9 @@ private:
                              .readOnly()
                              .named("cxADUsersGrid")},
                     Rows{Label{Label2}.bold(),
-                         Grid{dxADUser, {Column{"ADuser"}.width(20), Column{"UserCode"}.width(15)}}.readOnly().named(
-                             "cxADList")}},
+                         Grid{dxADUser, {Column{"ADuser"}.width(20), Column{"UserCode"}.width(15), unpairColumn()}}
+                             .readOnly()
+                             .named("cxADList")}},
             Label{hint}.named("ADinfoLabel").style(TextStyle::Muted).wrap(),
             Inline{Button{"btnSil", "Sil", [this] { unpairFocused(); }}.icon("delete"), Stretch{}},
         });
@@ -51,6 +52,22 @@ private:
             },
             [this](int user, int account) { pair(user, account); });
         qADUser.AfterScroll += [this](DataSet&) { followUser(); };
+    }
+
+    /// Shows "Sil.." on the paired accounts; a click on it breaks the pair.
+    Column unpairColumn() {
+        return Column::unbound("colEtkin", "Etkin").readOnly().width(6).with([this](GridColumn& column) {
+            column.compute = [this](int record) {
+                return Value(dxADUser.valueAt(record, dxADUser["UserCode"]).toString().isEmpty() ? QString()
+                                                                                                 : QString("Sil.."));
+            };
+            column.Properties.Alignment = Qt::AlignCenter;
+            column.Sorting = false;
+            column.view().OnCellClick += [this, &column](GridColumn& clicked) {
+                if (&clicked == &column)
+                    unpairFocused();
+            };
+        });
     }
 
     void open() override {

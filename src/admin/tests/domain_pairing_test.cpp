@@ -39,7 +39,7 @@ protected:
 
 TEST_F(DomainPairing, AUserIsDroppedOnAnAccountAndEachHasOneOfTheOther) {
     Screen wizard = openPage();
-    EXPECT_THAT(wizard.rows("cxADList"), testing::ElementsAre("ali|", "ayse|"));
+    EXPECT_THAT(wizard.rows("cxADList"), testing::ElementsAre("ali||", "ayse||"));
     auto drop = [&](const QString& user, const QString& account) {
         return wizard.dragCell("cxADUsersGrid", wizard.rows("cxADUsersGrid", {"USERCODE"}).indexOf(user), "USERCODE",
                                "cxADList", wizard.rows("cxADList", {"ADuser"}).indexOf(account), "ADuser");
@@ -54,16 +54,19 @@ TEST_F(DomainPairing, AUserIsDroppedOnAnAccountAndEachHasOneOfTheOther) {
 
     drop("ADMIN", "ayse");
     EXPECT_THAT(pairs(), testing::ElementsAre("ADMIN|ayse")) << "the user leaves its former account";
-    EXPECT_THAT(wizard.rows("cxADList"), testing::ElementsAre("ali|", "ayse|ADMIN"));
+    EXPECT_THAT(wizard.rows("cxADList"), testing::ElementsAre("ali||", "ayse|ADMIN|Sil.."));
     wizard.screenshot("domain_pairing");
+    wizard.clickCell("cxADList", 0, "colEtkin");
+    EXPECT_THAT(pairs(), testing::ElementsAre("ADMIN|ayse")) << "an account without a user has nothing to break";
 
     focus(wizard, "dxADUser", "ADuser", "ali");
     for (const char* user : {"VELI", "ADMIN"})
         wizard.clickCell("cxADUsersGrid", wizard.rows("cxADUsersGrid", {"USERCODE"}).indexOf(user), "USERCODE");
     EXPECT_EQ(wizard.form().get<DataSet>("dxADUser")["ADuser"].AsString(), "ayse")
         << "the account of the user in focus comes into focus";
-    wizard.click("btnSil");
+    wizard.clickCell("cxADList", 1, "colEtkin");
     EXPECT_THAT(pairs(), testing::IsEmpty());
+    EXPECT_THAT(wizard.rows("cxADList"), testing::ElementsAre("ali||", "ayse||"));
 }
 
 TEST_F(DomainPairing, OutsideADomainNothingCanBePaired) {

@@ -14,6 +14,7 @@
 
 #include <QDeadlineTimer>
 #include <QTemporaryDir>
+#include <QTimer>
 
 namespace kavrel::schema {
 namespace {
@@ -160,13 +161,22 @@ TEST_F(DatabaseAdministration, TheToolWindowsDoTheirWork) {
     EXPECT_TRUE(sql::databaseExists(sql::withDatabase(database.address(), made.last())));
 
     answer(Yes).to("Eminmisiniz");
+    // The indexes are rebuilt in one go once the window shows, so it is looked at while it reports its steps.
     whenShown("TfrmIndexDuzenle", [](Screen indexes) {
-        const QDeadlineTimer deadline(60'000);
-        while (indexes.text("lblDurum").isEmpty() && !deadline.hasExpired())
+        QString seen;
+        QTimer watch;
+        QObject::connect(&watch, &QTimer::timeout, [&] {
+            if (seen.isEmpty() && indexes.isOpen() && !indexes.text("lblDurum").isEmpty()) {
+                seen = indexes.text("lblDurum");
+                indexes.screenshot("kaydex_indexes");
+            }
+        });
+        watch.start(0);
+        const QDeadlineTimer deadline(120'000);
+        while (indexes.isOpen() && !deadline.hasExpired())
             settleEvents();
-        EXPECT_THAT(indexes.text("lblDurum").toStdString(), testing::MatchesRegex("[0-9]+ / [0-9]+ .*"));
-        indexes.screenshot("kaydex_indexes");
-        indexes.click("Button1");
+        EXPECT_THAT(seen.toStdString(), testing::MatchesRegex("[0-9]+ / [0-9]+ .*"));
+        EXPECT_FALSE(indexes.isOpen()) << "it closes by itself when every index is built";
     });
     screen.chooseFromMenu("pnlKomut", "İndexleri Düzenle");
 
