@@ -1,11 +1,10 @@
 #include "tests/support/directory/directory_server.h"
+#include "tests/support/loopback/loopback.h"
 
 #include <QCoreApplication>
 #include <QDeadlineTimer>
 #include <QDir>
 #include <QFile>
-#include <QTcpServer>
-#include <QTcpSocket>
 #include <QThread>
 
 namespace kavrel {
@@ -13,18 +12,6 @@ namespace {
 
 const QString slapd = "/usr/sbin/slapd";
 const QString slapadd = "/usr/sbin/slapadd";
-
-int freePort() {
-    QTcpServer probe;
-    probe.listen(QHostAddress::LocalHost);
-    return probe.serverPort();
-}
-
-bool accepts(int port) {
-    QTcpSocket socket;
-    socket.connectToHost(QHostAddress::LocalHost, quint16(port));
-    return socket.waitForConnected(200);
-}
 
 bool write(const QString& path, const QByteArray& text) {
     QFile file(path);
@@ -117,8 +104,8 @@ bool DirectoryServer::prepare(const QByteArray& entries) {
 }
 
 void DirectoryServer::start() {
-    plainPort = freePort();
-    securePort = freePort();
+    plainPort = freeLoopbackPort();
+    securePort = freeLoopbackPort();
     process.setProcessChannelMode(QProcess::MergedChannels);
     process.start(slapd, {"-d", "0", "-f", QDir(folder.path()).filePath("slapd.conf"), "-h",
                           plainUri() + "/ " + secureUri() + "/"});
@@ -132,7 +119,7 @@ void DirectoryServer::start() {
             reason = "slapd stopped: " + QString::fromUtf8(process.readAll());
             return;
         }
-        if (accepts(plainPort) && accepts(securePort))
+        if (acceptsOnLoopback(plainPort) && acceptsOnLoopback(securePort))
             return;
         QThread::msleep(50);
     }

@@ -1,33 +1,16 @@
 #include "tests/support/sftp/sftp_server.h"
+#include "tests/support/loopback/loopback.h"
 
 #include <QCoreApplication>
 #include <QDeadlineTimer>
 #include <QDir>
 #include <QFile>
 #include <QStandardPaths>
-#include <QTcpServer>
-#include <QTcpSocket>
 #include <QThread>
 
 #include <unistd.h>
 
 namespace kavrel {
-
-namespace {
-
-int freePort() {
-    QTcpServer probe;
-    probe.listen(QHostAddress::LocalHost);
-    return probe.serverPort();
-}
-
-bool accepts(int port) {
-    QTcpSocket socket;
-    socket.connectToHost(QHostAddress::LocalHost, quint16(port));
-    return socket.waitForConnected(200);
-}
-
-} // namespace
 
 // The chroot folder and every folder above it must belong to root and be writable by nobody else, which the system's
 // scratch folder is not: the server's folder lies beside the test program.
@@ -86,7 +69,7 @@ bool SftpServer::makeKey(const QString& file) {
 bool SftpServer::start() {
     const QDir dir(folder.path());
     if (serverPort == 0)
-        serverPort = freePort();
+        serverPort = freeLoopbackPort();
     QFile config(dir.filePath("sshd_config"));
     config.open(QIODevice::WriteOnly | QIODevice::Truncate);
     config.write(
@@ -113,7 +96,7 @@ bool SftpServer::start() {
             reason = "sshd stopped: " + QString::fromUtf8(process.readAll());
             return false;
         }
-        if (accepts(serverPort))
+        if (acceptsOnLoopback(serverPort))
             return true;
         QThread::msleep(50);
     }
