@@ -1,16 +1,25 @@
 #include "admin/rights/wizard_page.h"
 #include "core/data/transactions.h"
 #include "core/messages/dialogs.h"
+#include "core/session/workstation.h"
 #include "platform/data/memory_data.h"
 #include "platform/ui/grid/row_dragging.h"
 #include "shell/login/domain_users.h"
 
+#include <QFileInfo>
+
 namespace kavrel {
 namespace {
 
-const QString hint = "Sol Tablodaki Kavrel Kullanıcısını Sağ Tablodaki ActiveDirectory Kullanıcısı üzerine Sürükle & "
+const QString Hint = "Sol Tablodaki Kavrel Kullanıcısını Sağ Tablodaki ActiveDirectory Kullanıcısı üzerine Sürükle & "
                      "Bırak yaparak İlişkilendirebilirsiniz. \nActiveDirectory Kavrel Kullanıcı ilişkisini kesmek "
                      "için Sağ Tablodaki İlgili kullanıcının Üzerinde \"Sil\" düğmesini tıklayabilirsiniz.";
+
+/// A program whose file name begins with "Kvam" calls itself KVAM in the hint.
+QString hint() {
+    const bool otherBrand = QFileInfo(GetModulePath()).fileName().startsWith("Kvam", Qt::CaseInsensitive);
+    return otherBrand ? QString(Hint).replace("Kavrel", "KVAM") : Hint;
+}
 
 /// Pairs the system's users with accounts of the office's directory, one with one, for the domain log-on.
 class DomainPage final : public WizardPage {
@@ -41,7 +50,7 @@ private:
                          Grid{dxADUser, {Column{"ADuser"}.width(20), Column{"UserCode"}.width(15), unpairColumn()}}
                              .readOnly()
                              .named("cxADList")}},
-            Label{hint}.named("ADinfoLabel").style(TextStyle::Muted).wrap(),
+            Label{hint()}.named("ADinfoLabel").style(TextStyle::Muted).wrap(),
             Inline{Button{"btnSil", "Sil", [this] { unpairFocused(); }}.icon("delete"), Stretch{}},
         });
         allowRowDragging(
