@@ -63,12 +63,8 @@ public:
     TfrmCRMACTIVITY() : RecordCard(activities) {}
 
 private:
-    TupMemoryData& tmpActors = detail("CrmActivityActor", R"(
-        SELECT * FROM VE_CRMACTIVITYACTOR WHERE COMPANYID = :COMPANYID AND CRMACTIVITYID = :CRMACTIVITYID
-        ORDER BY ITEMNO)");
-    TupMemoryData& tmpActivityPicture = detail("ActivityPicture", R"(
-        SELECT * FROM CRMACTIVITYPICTURE WHERE COMPANYID = :COMPANYID AND CRMACTIVITYID = :CRMACTIVITYID
-        ORDER BY ITEMNO)");
+    TupMemoryData& tmpActors = recordLines("CrmActivityActor", "VE_CRMACTIVITYACTOR");
+    TupMemoryData& tmpActivityPicture = recordLines("ActivityPicture", "CRMACTIVITYPICTURE");
 
     void define() override {
         RecordCard::define();

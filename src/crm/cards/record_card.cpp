@@ -34,4 +34,9 @@ void RecordCard::chooseEmployees(DataSet& data, QStringList names) {
         declareLookup(data, name, {}, "EMPLOYEEID");
 }
 
+TupMemoryData& RecordCard::recordLines(const QString& name, const QString& table) {
+    return detail(name, QString("SELECT * FROM %1 WHERE COMPANYID = :COMPANYID AND %2 = :%2 ORDER BY ITEMNO")
+                            .arg(table, row_.table.key));
+}
+
 } // namespace kavrel

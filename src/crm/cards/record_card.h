@@ -37,6 +37,8 @@ protected:
     virtual void definePages() {}
 
     const RecordCardRow& row() const { return row_; }
+    /// A detail table of the record's own lines: the rows of `table` that name the record, in line order.
+    TupMemoryData& recordLines(const QString& name, const QString& table);
     /// Fields such as EVALEMPLOYEEID or EMPLOYEEIDPLAN choose among the employees, as EMPLOYEEID does: these, or
     /// all of the dataset's fields so named.
     static void chooseEmployees(DataSet& data, QStringList names = {});

@@ -18,12 +18,8 @@ public:
     TfrmCRMopponent() : PartyCard(competitors) {}
 
 private:
-    TupMemoryData& tmpImpDates = detail("CRMopponentIMPDATE", R"(
-        SELECT * FROM VE_CRMOPPONENTIMPDATE WHERE COMPANYID = :COMPANYID AND CRMOPPONENTID = :CRMOPPONENTID
-        ORDER BY ITEMNO)");
-    TupMemoryData& tmpRelatedPersons = detail("RelatedPersons", R"(
-        SELECT * FROM VE_CRMOPPONENTPERSON WHERE COMPANYID = :COMPANYID AND CRMOPPONENTID = :CRMOPPONENTID
-        ORDER BY ITEMNO)");
+    TupMemoryData& tmpImpDates = recordLines("CRMopponentIMPDATE", "VE_CRMOPPONENTIMPDATE");
+    TupMemoryData& tmpRelatedPersons = recordLines("RelatedPersons", "VE_CRMOPPONENTPERSON");
 
     void define() override {
         PartyCard::define();

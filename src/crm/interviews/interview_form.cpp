@@ -45,12 +45,8 @@ public:
     TfrmCRMINTERVIEW() : RecordCard(interviews) {}
 
 private:
-    TupMemoryData& tmpProducts = detail("CRMINTERVIEWPRODUCT", R"(
-        SELECT * FROM VE_CRMINTERVIEWPRODUCT WHERE COMPANYID = :COMPANYID AND CRMINTERVIEWID = :CRMINTERVIEWID
-        ORDER BY ITEMNO)");
-    TupMemoryData& tmpProperties = detail("CRMINTERVIEWPROPERTY", R"(
-        SELECT * FROM CRMINTERVIEWPROPERTY WHERE COMPANYID = :COMPANYID AND CRMINTERVIEWID = :CRMINTERVIEWID
-        ORDER BY ITEMNO)");
+    TupMemoryData& tmpProducts = recordLines("CRMINTERVIEWPRODUCT", "VE_CRMINTERVIEWPRODUCT");
+    TupMemoryData& tmpProperties = recordLines("CRMINTERVIEWPROPERTY", "CRMINTERVIEWPROPERTY");
 
     void define() override {
         RecordCard::define();

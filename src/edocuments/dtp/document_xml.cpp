@@ -69,27 +69,10 @@ QString ReadPartyInfo(DataSet& table, XmlNode party) {
         return "???";
     table.Append();
     const QString caption = readIdentification(table, party);
-    copy(table, party,
-         {{"vergiDairesi", party["PartyTaxScheme/Name"].text().isEmpty() ? "PartyTaxScheme" : "PartyTaxScheme/Name"},
-          {"unvan", "PartyName"},
-          {"subeAdi", "AgentParty/Identifications/Identification/PartyName"},
-          {"ulke", "Address/Country"},
-          {"sehir", "Address/CityName"},
-          {"ilce", "Address/CitySubdivisionName"},
-          {"caddeSokak", "Address/StreetName"},
-          {"kasabaKoy", "Address/Region"},
-          {"binaAdi", "Address/BuildingName"},
-          {"binaNo", "Address/BuildingNumber"},
-          {"kapiNo", "Address/Room"},
-          {"postaKodu", "Address/PostalZone"},
-          {"tel", "CommunicationChannels/Telephone"},
-          {"fax", "CommunicationChannels/Telefax"},
-          {"eposta", "CommunicationChannels/ElectronicMail"},
-          {"webSitesi", "WebURL"},
-          {"adi", "Person/FirstName"},
-          {"soyadi", "Person/FamilyName"}});
-    if (table["unvan"].AsString().isEmpty())
-        SetFieldFromText(table, "unvan", (table["adi"].AsString() + ' ' + table["soyadi"].AsString()).trimmed());
+    SetFieldFromXMLChild(table, "vergiDairesi",
+                         party["PartyTaxScheme/Name"].text().isEmpty() ? "PartyTaxScheme" : "PartyTaxScheme/Name",
+                         party);
+    ReadPartyDetails(table, party);
     table.Post();
     return caption;
 }

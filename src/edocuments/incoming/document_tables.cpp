@@ -151,4 +151,30 @@ void NANtonumericZero(XmlNode node) {
         node.setText("0");
 }
 
+void ReadPartyDetails(DataSet& table, XmlNode party) {
+    constexpr std::pair<const char*, const char*> paths[] = {
+        {"unvan", "PartyName"},
+        {"subeAdi", "AgentParty/Identifications/Identification/PartyName"},
+        {"ulke", "Address/Country"},
+        {"sehir", "Address/CityName"},
+        {"ilce", "Address/CitySubdivisionName"},
+        {"caddeSokak", "Address/StreetName"},
+        {"kasabaKoy", "Address/Region"},
+        {"binaAdi", "Address/BuildingName"},
+        {"binaNo", "Address/BuildingNumber"},
+        {"kapiNo", "Address/Room"},
+        {"postaKodu", "Address/PostalZone"},
+        {"tel", "CommunicationChannels/Telephone"},
+        {"fax", "CommunicationChannels/Telefax"},
+        {"eposta", "CommunicationChannels/ElectronicMail"},
+        {"webSitesi", "WebURL"},
+        {"adi", "Person/FirstName"},
+        {"soyadi", "Person/FamilyName"},
+    };
+    for (const auto& [field, path] : paths)
+        SetFieldFromXMLChild(table, field, path, party);
+    if (table["unvan"].AsString().isEmpty())
+        SetFieldFromText(table, "unvan", (table["adi"].AsString() + ' ' + table["soyadi"].AsString()).trimmed());
+}
+
 } // namespace kavrel

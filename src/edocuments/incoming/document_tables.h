@@ -47,5 +47,8 @@ void SetFieldFromXMLChildByAttribute(DataSet& table, const QString& field, const
 void SetFieldFromXMLAttribute(DataSet& table, const QString& field, const QString& attribute, XmlNode node,
                               const QString& child);
 void NANtonumericZero(XmlNode node);
+/// Copies what a party's block says of its name, branch, address, channels and person into the record being edited;
+/// a party without a name of its own is named after its person.
+void ReadPartyDetails(DataSet& table, XmlNode party);
 
 } // namespace kavrel

@@ -102,26 +102,7 @@ QString readInfoParty(TupMemoryData& table, XmlNode party) {
     const XmlNode taxOffice = party["PartyTaxScheme"];
     SetFieldFromText(table, "vergiDairesi",
                      taxOffice["Name"].text().isEmpty() ? taxOffice.text() : taxOffice["Name"].text());
-    copyPaths(table, party,
-              {{"unvan", "PartyName"},
-               {"subeAdi", "AgentParty/Identifications/Identification/PartyName"},
-               {"ulke", "Address/Country"},
-               {"sehir", "Address/CityName"},
-               {"ilce", "Address/CitySubdivisionName"},
-               {"caddeSokak", "Address/StreetName"},
-               {"kasabaKoy", "Address/Region"},
-               {"binaAdi", "Address/BuildingName"},
-               {"binaNo", "Address/BuildingNumber"},
-               {"kapiNo", "Address/Room"},
-               {"postaKodu", "Address/PostalZone"},
-               {"tel", "CommunicationChannels/Telephone"},
-               {"fax", "CommunicationChannels/Telefax"},
-               {"eposta", "CommunicationChannels/ElectronicMail"},
-               {"webSitesi", "WebURL"},
-               {"adi", "Person/FirstName"},
-               {"soyadi", "Person/FamilyName"}});
-    if (table["unvan"].AsString().isEmpty())
-        table["unvan"] = (table["adi"].AsString() + ' ' + table["soyadi"].AsString()).trimmed();
+    ReadPartyDetails(table, party);
     return caption;
 }
 
