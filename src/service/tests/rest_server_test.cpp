@@ -52,7 +52,8 @@ TEST_F(RestService, AnswersOnlyASessionThatGaveTheServiceKey) {
     const QJsonObject empty = call("GetDataJSON", {"SELECT * FROM AUTUSERS"})[0].toObject();
     EXPECT_TRUE(empty["rows"].toArray().isEmpty());
     EXPECT_EQ(call("SetApiKey", {""}), QJsonArray{false});
-    EXPECT_EQ(call("SetApiKey", {key.chopped(1) + "x"}), QJsonArray{false});
+    const QString wrongLast = key.endsWith(u'x') ? "y" : "x"; // the random key may itself end in x
+    EXPECT_EQ(call("SetApiKey", {key.chopped(1) + wrongLast}), QJsonArray{false});
     EXPECT_EQ(call("SetApiKey", {QString::number(CompanyId)}), QJsonArray{false});
 
     ASSERT_EQ(call("SetApiKey", {key}), QJsonArray{true});
