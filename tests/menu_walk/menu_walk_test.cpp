@@ -1,5 +1,6 @@
 #include "core/messages/catalogue.h"
 #include "core/screens/dispatcher.h"
+#include "core/settings/settings.h"
 #include "forms/cards/card_form.h"
 #include "forms/definitions/definition_form.h"
 #include "platform/data/memory_data.h"
@@ -10,6 +11,9 @@
 
 #include <QLineEdit>
 #include <QStyle>
+
+#include <pty.h>
+#include <unistd.h>
 
 namespace kavrel {
 namespace {
@@ -46,6 +50,20 @@ void shoot(Screen& screen, const QString& picture) {
 /// Opens every screen that the menu offers. An SQL error, a logged failure or a dialog fails the test.
 class MenuWalk : public TradingTest, public testing::WithParamInterface<Stage> {
 protected:
+    /// The weighing screens listen to their scale from the moment they open; a pseudo-terminal plays it, so that
+    /// the walk does not depend on whether the machine has a serial port.
+    MenuWalk() {
+        char name[64] = {};
+        EXPECT_EQ(openpty(&scale, &line, name, nullptr, nullptr), 0);
+        IniWriteString("ComPortSetCT", "PortNo", name);
+    }
+    ~MenuWalk() override {
+        closeAllForms();
+        ::close(line);
+        ::close(scale);
+    }
+    int scale = -1, line = -1;
+
     void visit(const MenuItem& entry) {
         SCOPED_TRACE(entry.Name.toStdString());
         const QString picture = QString("menu_%1_%2").arg(entry.Tag, 4, 10, QChar(u'0')).arg(entry.Name.mid(3));
