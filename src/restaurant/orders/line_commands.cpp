@@ -1,6 +1,7 @@
-// Treats, discounts and surcharges of a restaurant order.
+// Treats, discounts, surcharges and half portions of a restaurant order.
 #include "restaurant/orders/line_commands.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace kavrel::restaurant {
@@ -55,6 +56,61 @@ void addSurcharge(RestaurantOrder& order, double value, bool asRate, const QStri
     surcharge.quantity = 1;
     surcharge.price = surcharge.total = kurus(asRate ? value / 100 * linesTotal : value);
     order.appendLine(surcharge);
+}
+
+int halfPortion(RestaurantOrder& order, int index, const Portion& half) {
+    auto& lines = order.lines();
+    const int fullStockId = lines.at(size_t(index)).stockId;
+    const int employeeId = lines[size_t(index)].employeeId;
+    auto isMainOf = [](int stockId) {
+        return [stockId](const OrderLine& line) { return !line.isOption() && line.stockId == stockId; };
+    };
+    auto found = std::find_if(lines.begin(), lines.end(), isMainOf(half.stockId));
+    if (found == lines.end()) {
+        OrderLine added;
+        added.stockId = half.stockId;
+        added.employeeId = employeeId;
+        order.appendLine(added);
+        found = lines.end() - 1;
+    }
+    OrderLine& line = *found;
+    line.stockName = half.name;
+    line.groupCode = half.groupCode;
+    line.unitId = half.unitId;
+    if (line.price == 0)
+        line.price = half.price;
+    RestaurantOrder::setQuantity(line, line.quantity + 1);
+    order.post(line);
+    int halfIndex = int(found - lines.begin());
+
+    const auto full = std::find_if(lines.begin(), lines.end(), isMainOf(fullStockId));
+    if (full != lines.end() && full->quantity == 1) {
+        const int group = full->siraNo;
+        const int fullIndex = int(full - lines.begin());
+        lines.erase(full);
+        if (fullIndex < halfIndex)
+            --halfIndex;
+        // Its options go with it.
+        for (int n = int(lines.size()) - 1; n >= 0; --n)
+            if (lines[size_t(n)].dsgnId == group && lines[size_t(n)].isOption()) {
+                lines.erase(lines.begin() + n);
+                if (n < halfIndex)
+                    --halfIndex;
+            }
+    }
+    return halfIndex;
+}
+
+OrderSums orderSums(const RestaurantOrder& order, double paid) {
+    OrderSums sums;
+    for (const OrderLine& line : order.lines())
+        sums.total += line.total;
+    const OrderHeader& header = order.header;
+    sums.discount = header.discountTotal1;
+    if (header.discount1 > 0)
+        sums.discount += header.discount1 / 100 * (sums.total - header.discountTotal1);
+    sums.remaining = sums.total - paid - sums.discount;
+    return sums;
 }
 
 } // namespace kavrel::restaurant

@@ -2,7 +2,7 @@
 
 #include "restaurant/orders/restaurant_order.h"
 
-/// The commands that change an order's lines and totals: treats, discounts and surcharges.
+/// The commands that change an order's lines and totals: treats, discounts, surcharges and half portions.
 namespace kavrel::restaurant {
 
 /// Treats `quantity` units of the line at `index`, at most all of it: a line with units left keeps them and the
@@ -15,5 +15,22 @@ void applyDiscount(RestaurantOrder& order, double value, bool asRate);
 /// A surcharge line without a product: the amount, or with `asRate` that share of the lines' total, in kuruş.
 /// Nothing for a value that is not above 0.
 void addSurcharge(RestaurantOrder& order, double value, bool asRate, const QString& description);
+
+/// The half portion of the line's product: one unit more on the line of `half` (a new line when there is none), at its
+/// price when that line has none; the line of the full portion goes when it held a single unit. Answers the index of
+/// the half portion's line.
+struct Portion {
+    int stockId = 0;
+    QString name, groupCode;
+    int unitId = 0;
+    double price = 0;
+};
+int halfPortion(RestaurantOrder& order, int index, const Portion& half);
+
+/// What the order panel shows: the lines' total, the discount of the header, and what is left after the payments.
+struct OrderSums {
+    double total = 0, discount = 0, remaining = 0;
+};
+OrderSums orderSums(const RestaurantOrder& order, double paid);
 
 } // namespace kavrel::restaurant

@@ -16,6 +16,11 @@ public:
     ListBox& lstSecim = add<ListBox>("lstSecim");
     std::vector<LineOption> options;
 
+    QString title = "Özellikler";
+
+    TfrmUrunOzellik() = default;
+    explicit TfrmUrunOzellik(QString title) : title(std::move(title)) {}
+
     void fill(const std::vector<LineOption>& all) {
         options = all;
         for (size_t n = 0; n < all.size(); ++n) {
@@ -32,7 +37,7 @@ private:
         WindowSize = {520, 560};
         lstSecim.CheckBoxes = true;
         lstSecim.FontSize = 14;
-        layout({Item{lstSecim}, Buttons{OkButton{{}, "SEÇ"}, CancelButton{"ÇIKIŞ"}}});
+        layout({Group{title, Item{lstSecim}}, Buttons{OkButton{{}, "SEÇ"}, CancelButton{"ÇIKIŞ"}}});
         for (const char* name : {"btnOk", "btnCancel"}) {
             get<TupFlatButton>(name).Height = 3;
             get<TupFlatButton>(name).Width = 14;
@@ -52,6 +57,16 @@ std::optional<std::vector<LineOption>> chooseOptions(const std::vector<LineOptio
         if (entry.checked)
             chosen.push_back(chooser->options[size_t(entry.value.toInt())]);
     return chosen;
+}
+
+std::optional<QString> chooseText(const QString& title, const QStringList& texts) {
+    auto chooser = makeForm<TfrmUrunOzellik>(nullptr, title);
+    chooser->lstSecim.CheckBoxes = false;
+    for (const QString& text : texts)
+        chooser->lstSecim.Add(text.isEmpty() ? QString(" ") : text, text);
+    if (chooser->ShowModal() != mrOk || chooser->lstSecim.ItemIndex() < 0)
+        return std::nullopt;
+    return chooser->lstSecim.Items()[size_t(chooser->lstSecim.ItemIndex())].value.toString();
 }
 
 } // namespace kavrel::restaurant

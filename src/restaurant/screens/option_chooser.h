@@ -9,4 +9,7 @@ namespace kavrel::restaurant {
 /// A touch list of the options: each touch ticks or unticks one. Nothing when the user leaves it.
 std::optional<std::vector<LineOption>> chooseOptions(const std::vector<LineOption>& options);
 
+/// A touch list under the title from which one text is taken: the one touched last. Nothing when the user leaves it.
+std::optional<QString> chooseText(const QString& title, const QStringList& texts);
+
 } // namespace kavrel::restaurant

@@ -17,9 +17,11 @@
 #include "platform/ui/timer.h"
 #include "restaurant/orders/line_commands.h"
 #include "restaurant/orders/line_options.h"
+#include "restaurant/orders/order_lookups.h"
 #include "restaurant/orders/order_saving.h"
 #include "restaurant/screens/option_chooser.h"
 #include "restaurant/screens/table_transfer.h"
+#include "restaurant/screens/value_dialog.h"
 #include "restaurant/tables/table_states.h"
 
 #include <QLocale>
@@ -48,6 +50,11 @@ class TfrmRestSiparis final : public Form {
     TabSheet& tabMasalar = add<TabSheet>("tabMasalar");
     TabSheet& tabStoklar = add<TabSheet>("tabStoklar");
     TupFlatButton& btnKaydet = add<TupFlatButton>("btnKaydet");
+    TupFlatButton& btnYarim = add<TupFlatButton>("btnYarim");
+    Timer& tmrStokDurum = add<Timer>("tmrStokDurum");
+    TupLabel& lblFisToplam = add<TupLabel>("lblFisToplam");
+    TupLabel& lblFisIndirim = add<TupLabel>("lblFisIndirim");
+    TupLabel& lblKalanTutar = add<TupLabel>("lblKalanTutar");
     TupLabel& lblMasa = add<TupLabel>("lblMasa");
     TupLabel& lblUrunGrup = add<TupLabel>("lblUrunGrup");
     TupPanel& pnlStokGrup = add<TupPanel>("pnlStokGrup");
@@ -98,7 +105,11 @@ class TfrmRestSiparis final : public Form {
                             Button{"btnIkram", "İkram", [this] { btnIkramClick(); }},
                             Button{"btnOzellik", "Özellikler", [this] { btnOzellikClick(); }},
                             Button{"btnSatirNot", "Satır Notu", [this] { btnSatirNotClick(); }},
+                            Button{btnYarim, "Az Porsiyon", [this] { btnYarimClick(); }}, Stretch{}},
+                     Inline{Button{"btnAciklama", "Fiş Notu", [this] { btnAciklamaClick(); }},
                             Button{"btnKisiSayisi", "Kişi\nSayısı", [this] { btnKisiSayisiClick(); }},
+                            Button{"btnIndirim", "İndirim", [this] { btnIndirimClick(true); }},
+                            Button{"btnArttir", "Arttırım", [this] { btnIndirimClick(false); }},
                             Button{"btnMasaAktar", "Masa Aktar", [this] { btnMasaAktarClick(); }}, Stretch{}},
                      Item{pnlStokGrup},
                      Columns{Item{pnlDigerStoklar},
@@ -109,7 +120,8 @@ class TfrmRestSiparis final : public Form {
                                  .named("grdSiparis")
                                  .readOnly()
                                  .fitColumns()
-                                 .weight(1)}}
+                                 .weight(1)},
+                     Inline{Stretch{}, Label{lblFisToplam}, Label{lblFisIndirim}, Label{lblKalanTutar}}}
                     .as(tabStoklar)}
                 .as(pgMain),
         });
@@ -121,11 +133,16 @@ class TfrmRestSiparis final : public Form {
         }
         pnlMasalar.FontSize = 12;
         pnlMasalar.Bold = true;
+        for (TupLabel* sum : {&lblFisToplam, &lblFisIndirim, &lblKalanTutar}) {
+            sum->FontSize = 14;
+            sum->Bold = true;
+        }
         for (Control* control : tabStoklar.descendants())
             if (auto* button = dynamic_cast<TupFlatButton*>(control))
                 button->Height = 3;
         btnMasaGruplari.Height = 3;
         tmrMasaDurum.OnTimer += [this](Timer&) { tmrMasaDurumTimer(); };
+        tmrStokDurum.OnTimer += [this](Timer&) { tmrStokDurumTimer(); };
     }
 
     void FormShow() override {
@@ -138,7 +155,10 @@ class TfrmRestSiparis final : public Form {
         tmrMasaDurum.start(5000);
     }
 
-    void FormClose(TCloseAction&) override { tmrMasaDurum.stop(); }
+    void FormClose(TCloseAction&) override {
+        tmrMasaDurum.stop();
+        tmrStokDurum.stop();
+    }
 
     static int readWaitMinutes() { return int(GetSysParamInt("MINSIPSURESI")); }
 
@@ -272,8 +292,8 @@ class TfrmRestSiparis final : public Form {
         AktifPersonel = session().EmployeeId;
         lblMasa.Caption = table->actNo;
         SetRezereButonCaption();
-        showLines();
         pgMain.setActivePage(tabStoklar);
+        showLines();
     }
 
     /// A walk-in seat is opened with a note on the table, which the map then shows.
@@ -341,26 +361,6 @@ class TfrmRestSiparis final : public Form {
         }
     }
 
-    struct Product {
-        QString name, groupCode;
-        int unitId = 0;
-        double price = 0;
-    };
-
-    /// The product's price of the program's price type.
-    static Product productOf(int stockId) {
-        const auto rows = db().select(R"(
-            SELECT S.STOCKNAME, S.GROUPCODE, ISNULL(S.UNITID, 0),
-                   ISNULL((SELECT TOP 1 P.PRICE FROM STOCKPRICE P WHERE P.COMPANYID = S.COMPANYID
-                             AND P.STOCKID = S.STOCKID AND P.STOCKPRICETYPEID = :PT), 0)
-            FROM STOCK S WHERE S.COMPANYID = :CI AND S.STOCKID = :ID)",
-                                      int(GetSysParamInt("STOCKPRICETYPE_101")), session().CompanyId, stockId)
-                              .rows;
-        if (rows.empty())
-            return {};
-        return {rows[0][0].toString(), rows[0][1].toString(), rows[0][2].toInt(), rows[0][3].toDouble()};
-    }
-
     /// Once the bill of the table is printed, its order takes no change until it is paid, unless the company allows it.
     bool HesapYazilmisMi(const QString& message) const {
         const TableState* table = tableOf(AktifActId);
@@ -385,7 +385,7 @@ class TfrmRestSiparis final : public Form {
                 });
                 line = candidate.ikram || hasOptions ? nullptr : &candidate;
             }
-        const Product product = productOf(stockId);
+        const Portion product = productPortion(stockId).value_or(Portion{});
         if (!line) {
             OrderLine added;
             added.stockId = stockId;
@@ -426,6 +426,33 @@ class TfrmRestSiparis final : public Form {
             tmpOrdersItem.Locate("LINE", current);
         else
             tmpOrdersItem.First();
+        const int index = currentLine();
+        btnYarim.Enabled = index >= 0 && halfPortionOf(order.lines()[size_t(index)].stockId).has_value();
+        tmrStokDurumTimer();
+    }
+
+    /// The order's total, discount and what is left to pay, kept up to date with the payments of other stations.
+    void tmrStokDurumTimer() {
+        tmrStokDurum.stop();
+        try {
+            showSums();
+        } catch (...) {
+            tmrStokDurum.start(1000);
+            throw;
+        }
+        tmrStokDurum.start(1000);
+    }
+
+    void showSums() {
+        if (pgMain.ActivePage() != &tabStoklar) {
+            for (TupLabel* sum : {&lblFisToplam, &lblFisIndirim, &lblKalanTutar})
+                sum->Caption = QString();
+            return;
+        }
+        const OrderSums sums = orderSums(order, paidSoFar(order.header.siparisId));
+        lblFisToplam.Caption = "TOPLAM " + money(sums.total);
+        lblFisIndirim.Caption = "İNDİRİM " + money(sums.discount);
+        lblKalanTutar.Caption = "Kalan Tutar " + money(sums.remaining);
     }
 
     int currentLine() { return tmpOrdersItem.IsEmpty() ? -1 : tmpOrdersItem["LINE"].AsInteger(); }
@@ -452,14 +479,61 @@ class TfrmRestSiparis final : public Form {
         showLines(index < int(lines.size()) ? index : -1);
     }
 
-    /// One unit of the current line becomes a treat.
+    /// Units of the current line, as many as typed, become a treat.
     void btnIkramClick() {
         const int index = currentLine();
         if (index < 0)
             return;
-        if (!treat(order, index, 1))
-            return void(MsgUyar("Bu ürün zaten ikram edilmiş."));
-        showLines(index);
+        const OrderLine& line = order.lines()[size_t(index)];
+        if (line.ikram || line.total <= 0)
+            return;
+        const auto typed = askValue({.caption = "İkram edilecek Miktar", .label = "Miktar", .proposed = 1});
+        if (typed && treat(order, index, typed->value))
+            showLines(index);
+    }
+
+    /// The order's note: one of the company's ready-made notes, or a text typed when none is taken.
+    void btnAciklamaClick() {
+        QString note = chooseText("Fiş Notu", restaurantTexts("FISACIKLAMA")).value_or(QString());
+        if (note.trimmed().isEmpty())
+            note = ShowInputBox("Açıklama Giriniz", "Ürün Açıklaması", order.header.description2).value_or(QString());
+        if (!note.trimmed().isEmpty())
+            order.header.description2 = note.trimmed();
+        showLines(currentLine());
+    }
+
+    /// A discount of the order, or a surcharge line, as an amount or a rate; the table's own discount rate proposed.
+    void btnIndirimClick(bool discount) {
+        if (HesapYazilmisMi(QString("Hesap kaydedilmiş. \r\nÖnceki hesabı tahsil etmeden, ") +
+                            (discount ? "indirim" : "arttırım") + " işlemini yapamazsınız."))
+            return;
+        const double rate = CariIndirimOrani(AktifActId);
+        const auto typed = askValue({.caption = discount ? "İndirim" : "Arttırım",
+                                     .label = discount ? "İndirim" : "Arttırım",
+                                     .proposed = rate > 0 ? rate : 0,
+                                     .withDescription = !discount,
+                                     .withRateChoice = true,
+                                     .startAsRate = rate > 0});
+        if (!typed)
+            return;
+        if (typed->value < 0)
+            return void(MsgUyar("Eksi bir değer girilemez."));
+        if (discount)
+            applyDiscount(order, typed->value, typed->asRate);
+        else
+            addSurcharge(order, typed->value, typed->asRate, typed->description);
+        showLines(discount ? currentLine() : int(order.lines().size()) - 1);
+    }
+
+    /// The current line's product becomes its half portion, one unit at a time.
+    void btnYarimClick() {
+        const int index = currentLine();
+        if (index < 0)
+            return;
+        const auto half = halfPortionOf(order.lines()[size_t(index)].stockId);
+        if (!half)
+            return;
+        showLines(halfPortion(order, index, *half));
     }
 
     /// The quantity of the current line, typed.

@@ -1,4 +1,4 @@
-// Treats, discounts and surcharges on an order in memory.
+// Treats, discounts, surcharges and half portions on an order in memory.
 #include "restaurant/orders/line_commands.h"
 
 #include <gmock/gmock.h>
@@ -49,6 +49,34 @@ TEST(OrderCommands, SurchargesAreLinesAndDiscountsStayOnTheHeader) {
     applyDiscount(order, 12.5, false);
     EXPECT_DOUBLE_EQ(order.header.discount1, 5);
     EXPECT_DOUBLE_EQ(order.header.discountTotal1, 12.5);
+}
+
+TEST(OrderCommands, TheHalfPortionTakesTheUnitOfASingleFullPortion) {
+    const Portion half{.stockId = 2, .name = "Yarım Köfte", .price = 150};
+    RestaurantOrder order = orderOf(1, 250);
+    order.appendOption(0, OrderLine{.description = "  > Acılı", .quantity = 1});
+    EXPECT_EQ(halfPortion(order, 0, half), 0) << "the full portion and its option go";
+    ASSERT_EQ(order.lines().size(), 1u);
+    EXPECT_EQ(order.lines()[0].stockId, 2);
+    EXPECT_DOUBLE_EQ(order.lines()[0].total, 150);
+
+    order = orderOf(2, 250);
+    EXPECT_EQ(halfPortion(order, 0, half), 1);
+    EXPECT_EQ(halfPortion(order, 0, half), 1) << "the half portion's line takes the next unit";
+    ASSERT_EQ(order.lines().size(), 2u);
+    EXPECT_DOUBLE_EQ(order.lines()[0].quantity, 2) << "two full portions stay";
+    EXPECT_DOUBLE_EQ(order.lines()[1].quantity, 2);
+    EXPECT_DOUBLE_EQ(order.lines()[1].total, 300);
+}
+
+TEST(OrderCommands, TheDiscountAddsItsAmountToItsRateOfTheRest) {
+    RestaurantOrder order = orderOf(1, 105);
+    order.header.discount1 = 10;
+    order.header.discountTotal1 = 5;
+    const OrderSums sums = orderSums(order, 40);
+    EXPECT_DOUBLE_EQ(sums.total, 105);
+    EXPECT_DOUBLE_EQ(sums.discount, 15);
+    EXPECT_DOUBLE_EQ(sums.remaining, 50);
 }
 
 } // namespace

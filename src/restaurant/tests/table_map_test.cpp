@@ -131,6 +131,10 @@ TEST_F(OrderTaking, AWaiterTakesAnOrderWithATreatAndSavesIt) {
     map.click("XpnlSG5");
     map.click("XpnlSTOCK41").click("XpnlSTOCK41").click("XpnlSTOCK42");
     map.click("XpnlSG6").click("XpnlSTOCK43");
+    whenShown("TfrmRestArttir", [](Screen dialog) {
+        EXPECT_EQ(dialog.edit("edtTOTAL").Text(), "1,00") << "one unit proposed";
+        dialog.click("btnOk");
+    });
     map.click("btnIkram");
     EXPECT_EQ(lines(map), (QStringList{"Köfte|2|500,00", "Adana Kebap|1|320,00", "Ayran (İkram)|1|0,00"}));
     shoot(map, "restaurant_order");
@@ -182,6 +186,48 @@ TEST_F(OrderTaking, OptionsNotesQuantityAndGuestsGoWithTheOrder) {
     EXPECT_EQ(rows("SELECT TRANSCODE FROM ORDERS WHERE ACTID = 604"), QStringList{"4"});
     EXPECT_EQ(rows("SELECT DESCRIPTION2 FROM ORDERSITEM WHERE STOCKID = 42"), QStringList{"soğansız"});
     EXPECT_TRUE(box(map, 604).contains("4 Kişi"));
+}
+
+TEST_F(OrderTaking, ANoteADiscountASurchargeAndAHalfPortionChangeTheOrder) {
+    insert("GLBSPECDEF", {{"ROOT", "4156"}, {"ROOTFIELD", "FISACIKLAMA"}, {"ITEMNO", 1}, {"DESCRIPTION", "Paket"}});
+    insert("STOCK", {{"STOCKID", 44}, {"STOCKNO", "44"}, {"STOCKNAME", "Yarım Köfte"}, {"GROUPCODE", "IZGARA"}});
+    insert("STOCKPRICE", {{"STOCKID", 44}, {"STOCKPRICETYPEID", 0}, {"PRICE", 150.0}});
+    insert("STOCKALTER", {{"STOCKID", 41}, {"STOCKIDALTER", 44}, {"PRIORITY", 1}});
+    db().execute("UPDATE ACT SET SALESDISCRATE = 10 WHERE ACTID = 604");
+    Screen map = open("TfrmRestSiparis");
+    map.click("XpnlACT604").click("XpnlSG5").click("XpnlSTOCK42");
+    EXPECT_FALSE(map.control("btnYarim").Enabled()) << "the kebap has no half portion";
+    map.click("XpnlSTOCK41");
+    ASSERT_TRUE(map.control("btnYarim").Enabled());
+    map.click("btnYarim");
+
+    whenShown("TfrmUrunOzellik", [](Screen chooser) {
+        dynamic_cast<ListBox&>(chooser.control("lstSecim")).ItemIndex = 0;
+        chooser.click("btnOk");
+    });
+    answerInput("Ürün Açıklaması", "Servis hızlı");
+    map.click("btnAciklama");
+
+    whenShown("TfrmRestArttir", [](Screen dialog) {
+        EXPECT_EQ(dialog.edit("edtTOTAL").Text(), "10,00") << "the table's discount rate";
+        EXPECT_FALSE(dialog.control("edtDESCRIPTION").Visible());
+        dialog.click("btnOk");
+    });
+    map.click("btnIndirim");
+    whenShown("TfrmRestArttir", [](Screen dialog) {
+        dialog.click("rdTutar").fill("edtTOTAL", "30").fill("edtDESCRIPTION", "Servis");
+        dialog.screenshot("restaurant_value_dialog");
+        dialog.click("btnOk");
+    });
+    map.click("btnArttir");
+    EXPECT_EQ(lines(map), (QStringList{"Adana Kebap|1|320,00", "Yarım Köfte|1|150,00", "Servis|1|30,00"}));
+    EXPECT_EQ(map.text("lblFisIndirim"), "İNDİRİM 50,00 TL");
+    EXPECT_EQ(map.text("lblKalanTutar"), "Kalan Tutar 450,00 TL");
+    shoot(map, "restaurant_order_modifiers");
+
+    map.click("btnKaydet");
+    EXPECT_EQ(rows("SELECT DESCRIPTION2, DISCOUNT1 FROM ORDERS WHERE ACTID = 604"),
+              QStringList{"Servis hızlı|10.00000"});
 }
 
 TEST_F(OrderTaking, TickedLinesMoveToTheOrderOfAnotherTable) {

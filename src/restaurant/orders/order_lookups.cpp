@@ -1,0 +1,66 @@
+// The company's data that the order window's commands read.
+#include "restaurant/orders/order_lookups.h"
+
+#include "core/session/session.h"
+#include "core/session/system_parameters.h"
+#include "platform/data/database.h"
+#include "restaurant/orders/order_saving.h"
+
+namespace kavrel::restaurant {
+
+std::optional<Portion> productPortion(int stockId) {
+    const auto rows = db().select(R"(
+            SELECT S.STOCKNAME, S.GROUPCODE, ISNULL(S.UNITID, 0),
+                   ISNULL((SELECT TOP 1 P.PRICE FROM STOCKPRICE P WHERE P.COMPANYID = S.COMPANYID
+                             AND P.STOCKID = S.STOCKID AND P.STOCKPRICETYPEID = :PT), 0)
+            FROM STOCK S WHERE S.COMPANYID = :CI AND S.STOCKID = :ID)",
+                                  int(GetSysParamInt("STOCKPRICETYPE_101")), session().CompanyId, stockId)
+                          .rows;
+    if (rows.empty())
+        return std::nullopt;
+    return Portion{stockId, rows[0][0].toString(), rows[0][1].toString(), rows[0][2].toInt(), rows[0][3].toDouble()};
+}
+
+std::optional<Portion> halfPortionOf(int stockId) {
+    if (stockId <= 0)
+        return std::nullopt;
+    const int half = db().scalar(R"(SELECT TOP 1 STOCKIDALTER FROM STOCKALTER
+            WHERE COMPANYID = :CI AND STOCKID = :ID AND PRIORITY = 1)",
+                                 session().CompanyId, stockId)
+                         .toInt();
+    return half > 0 ? productPortion(half) : std::nullopt;
+}
+
+double paidSoFar(int receiptId) {
+    if (receiptId <= 0)
+        return 0;
+    const auto& s = session();
+    return db()
+        .scalar(R"(SELECT ISNULL(SUM(TOTAL), 0) FROM RESTTAHSILPARA
+            WHERE COMPANYID = :CI AND CPERIODID = :CPI AND RECEIPTID = :ID AND TRANSTYPE = :KIND)",
+                s.CompanyId, s.CPeriodId, receiptId, OrderKind)
+        .toDouble();
+}
+
+double CariIndirimOrani(int actId) {
+    const auto rows = db().select(R"(SELECT ISNULL(SALESDISCRATE, 0), ISNULL(INVOICEDISCRATE2, 0) FROM ACT
+            WHERE COMPANYID = :CI AND ACTID = :ID)",
+                                  session().CompanyId, actId)
+                          .rows;
+    if (rows.empty())
+        return 0;
+    const double sales = rows[0][0].toDouble();
+    return sales != 0 ? sales : rows[0][1].toDouble();
+}
+
+QStringList restaurantTexts(const QString& kind) {
+    QStringList texts{QString()};
+    for (const auto& row : db().select(R"(SELECT DESCRIPTION FROM GLBSPECDEF
+            WHERE COMPANYID = :CI AND ROOT = '4156' AND ROOTFIELD = :KIND ORDER BY DESCRIPTION)",
+                                       session().CompanyId, kind)
+                               .rows)
+        texts << row[0].toString();
+    return texts;
+}
+
+} // namespace kavrel::restaurant
