@@ -1,4 +1,4 @@
-// The statements of current accounts, cash boxes, bank accounts and personnel accounts.
+// The statements of current accounts, cash boxes, bank accounts, income and expense cards and personnel accounts.
 
 #include "core/data/conditions.h"
 #include "core/data/transactions.h"
@@ -14,6 +14,7 @@ namespace {
 class AnalysedStatement : public TfrmClassExtre {
 protected:
     PivotGrid& pivot = add<PivotGrid>("pvtAnaliz");
+    QString typeCaption = "İşlemler"; ///< of the movement types in the analysis
 
     void define() override {
         TfrmClassExtre::define();
@@ -29,7 +30,7 @@ protected:
                             CardId);
         pivot.load(qryDesCube, {{"TRANSDATEYEAR", "Yıl", PivotArea::Column, 0},
                                 {"TRANSDATEMONTH", "Ay", PivotArea::Column, 1},
-                                {"TRANSTYPENAME", "İşlemler", PivotArea::Row},
+                                {"TRANSTYPENAME", typeCaption, PivotArea::Row},
                                 {"TOTAL", "Tutar", PivotArea::Data}});
     }
 
@@ -121,6 +122,15 @@ class TfrmBankaDurum final : public TfrmClassExtre {
     }
 };
 
+class TfrmExprevDurum final : public AnalysedStatement {
+    void define() override {
+        AnalysedStatement::define();
+        typeCaption = "Tip";
+        views = {"GGID", "GGKARTI", "GGHAREKET"};
+        usualPrintouts("GGEkstre");
+    }
+};
+
 class TfrmPersonelDurum final : public TfrmClassExtre {
     void define() override {
         TfrmClassExtre::define();
@@ -132,6 +142,7 @@ class TfrmPersonelDurum final : public TfrmClassExtre {
 const RegisterForm<TfrmCariDurum> accountStatement{"TfrmCariDurum"};
 const RegisterForm<TfrmKasaDurum> cashStatement{"TfrmKasaDurum"};
 const RegisterForm<TfrmBankaDurum> bankStatement{"TfrmBankaDurum"};
+const RegisterForm<TfrmExprevDurum> incomeExpenseStatement{"TfrmExprevDurum"};
 const RegisterForm<TfrmPersonelDurum> workerStatement{"TfrmPersonelDurum"};
 
 } // namespace

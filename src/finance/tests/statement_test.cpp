@@ -94,10 +94,11 @@ TEST_F(Statement, SumsByCurrencyAndTypeAndAveragesDueDates) {
     EXPECT_THROW(ExtreCagir("frmCariDurum", "ACT", firm::Customer), Abort);
 }
 
-/// The statement screens of the four card kinds, with their movement table and a card of each.
+/// The statement screens of the five card kinds, with their movement table and a card of each.
 const std::tuple<const char*, const char*, int> statementCards[] = {{"frmCariDurum", "ACT", firm::Customer},
                                                                     {"frmKasaDurum", "CASH", firm::CashBox},
                                                                     {"frmBankaDurum", "BANK", firm::Bank},
+                                                                    {"frmExprevDurum", "EXPREV", firm::Rent},
                                                                     {"frmPersonelDurum", "WORKER", firm::Worker}};
 
 TEST_F(Statement, PrintsRunningBalancesFromWhatIsCarriedForward) {
@@ -182,6 +183,18 @@ TEST_F(Statement, TheSavedAnalysisServesAllAccounts) {
     });
     onAccount(firm::OtherCustomer, [](Screen statement) {
         EXPECT_THAT(statement.click("Analizler").rows("grdPivot"), ElementsAre("1|62,00|62,00", "2|15,00|15,00"));
+    });
+}
+
+// Debits and credits of a month and type add up in one cell.
+TEST_F(Statement, AnalysesAnIncomeOrExpenseCardByMonthAndType) {
+    book("EXPREV", firm::Rent, day(1, 5), 100);
+    book("EXPREV", firm::Rent, day(1, 9), -30);
+    book("EXPREV", firm::Rent, day(2, 5), 70);
+    onStatement("frmExprevDurum", "EXPREV", firm::Rent, [](Screen statement) {
+        statement.click("Analizler").screenshot("expense_statement_analysis");
+        EXPECT_THAT(statement.rows("grdPivot"),
+                    ElementsAre("Satınalma|100,00|70,00|170,00", "Satış Faturası|30,00| |30,00"));
     });
 }
 
