@@ -19,7 +19,9 @@
 #include "restaurant/orders/line_options.h"
 #include "restaurant/orders/order_lookups.h"
 #include "restaurant/orders/order_saving.h"
+#include "restaurant/orders/order_transfer.h"
 #include "restaurant/screens/option_chooser.h"
+#include "restaurant/screens/order_choice.h"
 #include "restaurant/screens/table_transfer.h"
 #include "restaurant/screens/value_dialog.h"
 #include "restaurant/tables/table_states.h"
@@ -110,7 +112,8 @@ class TfrmRestSiparis final : public Form {
                             Button{"btnKisiSayisi", "Kişi\nSayısı", [this] { btnKisiSayisiClick(); }},
                             Button{"btnIndirim", "İndirim", [this] { btnIndirimClick(true); }},
                             Button{"btnArttir", "Arttırım", [this] { btnIndirimClick(false); }},
-                            Button{"btnMasaAktar", "Masa Aktar", [this] { btnMasaAktarClick(); }}, Stretch{}},
+                            Button{"btnMasaAktar", "Masa Aktar", [this] { btnMasaAktarClick(); }},
+                            Button{"btnSiparisIptal", "Sipariş İptal", [this] { btnSiparisIptalClick(); }}, Stretch{}},
                      Item{pnlStokGrup},
                      Columns{Item{pnlDigerStoklar},
                              Grid{tmpOrdersItem,
@@ -284,11 +287,15 @@ class TfrmRestSiparis final : public Form {
         const auto open = openOrders(actId);
         if (open.empty() && table->groupCode.left(7) == "SERBEST" && !askFreeTableNote(actId))
             return;
+        // A table with several open orders: the waiter takes one of them, or merges them first.
+        const int receiptId = open.size() > 1 ? chooseOrder(actId) : open.empty() ? 0 : open.front();
+        if (open.size() > 1 && receiptId == 0)
+            return;
         AktifActId = actId;
         order.clear();
         order.header.actId = actId;
-        if (!open.empty())
-            loadOrder(order, open.front());
+        if (receiptId > 0)
+            loadOrder(order, receiptId);
         AktifPersonel = session().EmployeeId;
         lblMasa.Caption = table->actNo;
         SetRezereButonCaption();
@@ -601,7 +608,8 @@ class TfrmRestSiparis final : public Form {
 
     /// Saves the order, then moves the lines ticked in the dialog to the chosen table.
     void btnMasaAktarClick() {
-        if (order.lines().empty() || !MsgSor("Kaydedilecek. Eminmisiniz?"))
+        if (HesapYazilmisMi("Hesap kaydedilmiş. \r\nÖnceki hesabı tahsil etmeden, mevcut hesabı aktaramazsınız.") ||
+            order.lines().empty() || !MsgSor("Kaydedilecek. Eminmisiniz?"))
             return;
         try {
             saveOrder(order, AktifPersonel);
@@ -620,6 +628,26 @@ class TfrmRestSiparis final : public Form {
         }
         AktifActGrupKodu = "%";
         showTables();
+    }
+
+    /// Cancels one of the table's open orders, with the user's password when the user has one.
+    void btnSiparisIptalClick() {
+        const TableState* table = tableOf(AktifActId);
+        if (HesapYazilmisMi("Hesap kaydedilmiş. \r\nÖnceki hesabı tahsil etmeden, sipariş iptali yapamazsınız.") ||
+            !table)
+            return;
+        if (cancelNeedsPassword()) {
+            const auto typed = ShowInputBox("Şifre Onay", "Şifre", {}, true);
+            try {
+                checkCancelPassword(typed.value_or(QString()));
+            } catch (const Error& error) {
+                return void(MsgUyar(error.message(), mtInformation));
+            }
+        }
+        tmrMasaDurum.stop();
+        if (cancelTableOrder(table->actNo))
+            return showTables();
+        tmrMasaDurum.start(5000);
     }
 
     /// Saves the order; a failed save stays on the order with every line, and the user can save again.

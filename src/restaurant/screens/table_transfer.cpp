@@ -9,6 +9,7 @@
 #include "platform/ui/edits/edits.h"
 #include "platform/ui/forms/forms.h"
 #include "platform/ui/layout.h"
+#include "restaurant/screens/value_dialog.h"
 
 #include <QLocale>
 
@@ -21,7 +22,12 @@ public:
     ListBox& grdSiparis = add<ListBox>("grdSiparis");
     TupCheckBox& rgIslemSec = add<TupCheckBox>("rgIslemSec");
     TupFlatButton& btnEkle = add<TupFlatButton>("btnEkle");
-    std::vector<double> quantities;
+    struct Line {
+        int itemNo = 0;
+        QString name;
+        double quantity = 0, moved = 0, price = 0;
+    };
+    std::vector<Line> lines;
     int sourceActId = 0;
 
     void fill(int receiptId, int source) {
@@ -35,18 +41,31 @@ public:
                                      .rows)
             if (table[0].toInt() != source)
                 dbgCari.Add(table[1].toString() + (table[2].toInt() ? "  (Dolu)" : ""), table[0].toInt());
-        const QLocale turkish(QLocale::Turkish);
         for (const auto& line : db().select(R"(
-                SELECT I.ITEMNO, ISNULL(NULLIF(I.DESCRIPTION, ''), S.STOCKNAME), I.QUANTITY, I.TOTAL FROM ORDERSITEM I
+                SELECT I.ITEMNO, ISNULL(NULLIF(I.DESCRIPTION, ''), S.STOCKNAME), I.QUANTITY, I.PRICE FROM ORDERSITEM I
                 LEFT JOIN STOCK S ON S.COMPANYID = I.COMPANYID AND S.STOCKID = I.STOCKID
                 WHERE I.COMPANYID = :CI AND I.CPERIODID = :CPI AND I.RECEIPTID = :ID ORDER BY I.ITEMNO)",
                                             s.CompanyId, s.CPeriodId, receiptId)
-                                    .rows) {
-            grdSiparis.Add(line[1].toString() + "   " + turkish.toString(line[2].toDouble()) + " x   " +
-                               turkish.toString(line[3].toDouble(), 'f', 2) + " TL",
-                           line[0].toInt(), true);
-            quantities.push_back(line[2].toDouble());
+                                    .rows)
+            lines.push_back(
+                {line[0].toInt(), line[1].toString(), line[2].toDouble(), line[2].toDouble(), line[3].toDouble()});
+        showLines(std::vector<bool>(lines.size(), true));
+    }
+
+    /// The lines with the quantity to move of each, keeping their ticks.
+    void showLines(const std::vector<bool>& ticked) {
+        const QLocale turkish(QLocale::Turkish);
+        const int current = grdSiparis.ItemIndex();
+        grdSiparis.Clear();
+        for (size_t n = 0; n < lines.size(); ++n) {
+            const Line& line = lines[n];
+            QString text = line.name + "   " + turkish.toString(line.moved);
+            if (line.moved != line.quantity)
+                text += " / " + turkish.toString(line.quantity);
+            text += " x   " + turkish.toString(line.moved * line.price, 'f', 2) + " TL";
+            grdSiparis.Add(text, line.itemNo, ticked[n]);
         }
+        grdSiparis.ItemIndex = current;
     }
 
     std::optional<TransferChoice> choice() const {
@@ -57,7 +76,7 @@ public:
                               .addToOpenOrder = rgIslemSec.Checked()};
         for (size_t n = 0; n < grdSiparis.Items().size(); ++n)
             if (grdSiparis.Items()[n].checked)
-                chosen.moves.push_back({grdSiparis.Items()[n].value.toInt(), quantities[n]});
+                chosen.moves.push_back({lines[n].itemNo, lines[n].moved});
         return chosen;
     }
 
@@ -71,10 +90,11 @@ private:
         layout({
             Columns{Group{"Masalar", Item{dbgCari}}, Group{"Sipariş", Item{grdSiparis}}},
             Inline{Button{btnEkle, "Tümünü Kaldır", [this] { btnEkleClick(); }},
+                   Button{"btnMiktar", "Miktar", [this] { btnMiktarClick(); }},
                    Check{rgIslemSec, "MASADAKİ SİPARİŞE İLAVE ET"}.value(true), Stretch{}},
             Buttons{OkButton{[this] { checkTable(); }, "A K T A R"}, CancelButton{"VAZGEÇ"}},
         });
-        for (const char* name : {"btnOk", "btnCancel", "btnEkle"})
+        for (const char* name : {"btnOk", "btnCancel", "btnEkle", "btnMiktar"})
             get<TupFlatButton>(name).Height = 3;
     }
 
@@ -83,6 +103,27 @@ private:
         for (int n = 0; n < grdSiparis.Count(); ++n)
             grdSiparis.setChecked(n, tick);
         btnEkle.Caption = tick ? "Tümünü Kaldır" : "Tümünü Seç";
+    }
+
+    /// Part of the current line moves: as many units as typed, at most all of them.
+    void btnMiktarClick() {
+        const int row = grdSiparis.ItemIndex();
+        if (row < 0)
+            return;
+        Line& line = lines[size_t(row)];
+        const auto typed = askValue({.caption = "Aktarılacak Miktar", .label = "Miktar", .proposed = line.moved});
+        if (!typed)
+            return;
+        if (typed->value <= 0)
+            return void(MsgUyar("Sıfır Miktar Giremezsiniz!"));
+        if (typed->value > line.quantity)
+            return void(MsgUyar("Aktarılan miktar satırın miktarından fazla olamaz: " + line.name));
+        line.moved = typed->value;
+        std::vector<bool> ticked;
+        for (const ListBox::Entry& entry : grdSiparis.Items())
+            ticked.push_back(entry.checked);
+        ticked[size_t(row)] = true;
+        showLines(ticked);
     }
 
     /// Refuses to close without a table to move to.

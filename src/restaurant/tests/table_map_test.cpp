@@ -1,4 +1,5 @@
 // The table map: a box a table with its state, the totals, and reserving a table from it.
+#include "core/session/passwords.h"
 #include "platform/data/database.h"
 #include "platform/ui/controls/control.h"
 #include "platform/ui/controls/list_box.h"
@@ -249,6 +250,70 @@ TEST_F(OrderTaking, TickedLinesMoveToTheOrderOfAnotherTable) {
               (QStringList{"601|42", "604|41"}))
         << "the kebap joins the open order of B1, the köfte stays";
     EXPECT_TRUE(box(map, 601).contains("320,00 TL")) << "the target's total is that of its lines";
+}
+
+TEST_F(OrderTaking, PartOfALineMovesAndATablesOrdersMergeOrOneIsCancelled) {
+    Screen map = open("TfrmRestSiparis");
+    map.click("XpnlACT604").click("XpnlSG5").click("XpnlSTOCK41").click("XpnlSTOCK41");
+    answer(mrYes).to("Kaydedilecek");
+    whenShown("TfrmRestMasaAktar", [this](Screen dialog) {
+        auto& tables = dynamic_cast<ListBox&>(dialog.control("dbgCari"));
+        tables.ItemIndex = 1; // B2, free
+        dialog.click("rgIslemSec");
+        dynamic_cast<ListBox&>(dialog.control("grdSiparis")).ItemIndex = 0;
+        whenShown("TfrmRestArttir", [](Screen quantity) { quantity.fill("edtTOTAL", "1").click("btnOk"); });
+        dialog.click("btnMiktar");
+        EXPECT_EQ(dynamic_cast<ListBox&>(dialog.control("grdSiparis")).Items().front().text,
+                  "Köfte   1 / 2 x   250,00 TL");
+        dialog.click("btnOk");
+    });
+    map.click("btnMasaAktar");
+    EXPECT_EQ(rows("SELECT O.ACTID, I.QUANTITY FROM ORDERSITEM I JOIN ORDERS O ON O.RECEIPTID = I.RECEIPTID "
+                   "WHERE O.STATUS = 2 ORDER BY O.ACTID"),
+              (QStringList{"602|1", "604|1"}))
+        << "one köfte goes to B2, one stays";
+
+    insert("ORDERS", {{"RECEIPTID", 91}, {"ACTID", 601}, {"TRANSTYPE", OrderKind}, {"STATUS", OpenOrder}});
+    insert("ORDERSITEM",
+           {{"RECEIPTID", 91}, {"ITEMNO", 1}, {"STOCKID", 43}, {"QUANTITY", 2}, {"PRICE", 15.0}, {"TOTAL", 30.0}});
+    answer(mrYes).to("ilk siparişte birleşecek");
+    whenShown("TfrmRestSiparisSec", [](Screen chooser) {
+        EXPECT_EQ(chooser.grid("grdBaslik").rowCount(), 2);
+        chooser.screenshot("restaurant_order_choice");
+        chooser.click("btnSiparisBirlestir");
+        EXPECT_EQ(chooser.grid("grdBaslik").rowCount(), 1) << "one order is left on the table";
+        EXPECT_EQ(chooser.rows("grdDetay", {"STOCKNAME", "QUANTITY"}), (QStringList{"Ayran|2"}));
+        chooser.click("btnOk");
+    });
+    map.click("XpnlACT601");
+    EXPECT_EQ(lines(map), (QStringList{"Ayran|2|30,00"})) << "the merged order is loaded";
+
+    insert("GLBSPECDEF",
+           {{"ROOT", "4156"}, {"ROOTFIELD", "IPTALSEBEP"}, {"ITEMNO", 1}, {"DESCRIPTION", "Müşteri vazgeçti"}});
+    setUserPassword(session().UserId, "Garson.2026");
+    answerInput("Şifre", "yanlış");
+    expectMessage("Hatalı Şifre");
+    map.click("btnSiparisIptal");
+    answerInput("Şifre", "Garson.2026");
+    whenShown("TfrmRestMasaIptal", [this](Screen cancel) {
+        EXPECT_EQ(cancel.grid("grdOrders").rowCount(), 1);
+        whenShown("TfrmUrunOzellik", [](Screen reasons) {
+            dynamic_cast<ListBox&>(reasons.control("lstSecim")).ItemIndex = 0; // the empty reason
+            reasons.click("btnOk");
+        });
+        cancel.click("btnSil");
+        EXPECT_TRUE(cancel.isOpen()) << "without a reason nothing is cancelled";
+        whenShown("TfrmUrunOzellik", [](Screen reasons) {
+            dynamic_cast<ListBox&>(reasons.control("lstSecim")).ItemIndex = 1;
+            reasons.screenshot("restaurant_cancel_reasons");
+            reasons.click("btnOk");
+        });
+        cancel.screenshot("restaurant_cancel");
+        cancel.click("btnSil");
+    });
+    map.click("btnSiparisIptal");
+    EXPECT_TRUE(map.control("tabMasalar").Visible());
+    EXPECT_EQ(rows("SELECT STATUS, DESCRIPTION2 FROM ORDERS WHERE ACTID = 601"), QStringList{"4|Müşteri vazgeçti"});
 }
 
 TEST_F(OrderTaking, APrintedBillTakesNoMoreProducts) {
