@@ -4,6 +4,7 @@
 #include "core/data/keys.h"
 #include "core/session/session.h"
 #include "platform/data/database.h"
+#include "platform/os/error.h"
 #include "restaurant/orders/order_saving.h"
 
 namespace kavrel::restaurant {
@@ -17,7 +18,8 @@ const QString deliveryList = R"(
                      ISNULL(G.ADDRESS3, '') + ' ' + ISNULL(G.TOWN, '')
                 ELSE ISNULL(A.ADDRESS1, '') + ' ' + ISNULL(A.ADDRESS2, '') + ' ' + ISNULL(A.ADDRESS3, '') + ' ' +
                      ISNULL(G.TOWN, '') END)),
-           O.INSERTDATE, O.DUEDATE, O.DELIVERYDATE, ISNULL(O.TOTAL, 0)
+           O.INSERTDATE, O.DUEDATE, O.DELIVERYDATE, ISNULL(O.TOTAL, 0), ISNULL(O.APPROVE2, 0),
+           ISNULL(O.PRINTED, 0)
     FROM ORDERS O
     LEFT JOIN GLBADDRESS G ON G.COMPANYID = O.COMPANYID AND G.GLBADDRESSID = O.ADDRESSID
     LEFT JOIN ACT A ON A.COMPANYID = O.COMPANYID AND A.ACTID = O.ACTID
@@ -84,6 +86,8 @@ std::vector<DeliveryOrder> deliveryOrders(DeliveryStage stage) {
         order.dispatched = row[7].toDateTime();
         order.delivered = row[8].toDateTime();
         order.total = row[9].toDouble();
+        order.selected = row[10].toBool();
+        order.printed = row[11].toBool();
         orders.push_back(order);
     }
     return orders;
@@ -96,5 +100,37 @@ void dispatchOrders(const std::vector<int>& receiptIds, int courier) {
 void deliverOrders(const std::vector<int>& receiptIds) { eachOrder(receiptIds, "DELIVERYDATE = GETDATE()"); }
 
 void undoDelivery(int receiptId) { eachOrder({receiptId}, "DELIVERYDATE = NULL"); }
+
+void selectOrder(int receiptId, bool selected) { eachOrder({receiptId}, "APPROVE2 = :SELECTED", {Value(selected)}); }
+
+void deleteDeliveryOrder(int receiptId) {
+    const auto& s = session();
+    Transaction removal{db()};
+    const auto rows = db().select(R"(SELECT DUEDATE, DELIVERYDATE FROM ORDERS
+            WHERE COMPANYID = :CI AND CPERIODID = :CPI AND RECEIPTID = :ID AND TRANSCODE = 'PAKET')",
+                                  s.CompanyId, s.CPeriodId, receiptId)
+                          .rows;
+    if (rows.empty())
+        return;
+    if (!rows[0][0].isNull())
+        throw Error("Sevk Edilmiş Silemezsiniz!");
+    if (!rows[0][1].isNull())
+        throw Error("Teslim Edilmiş Silemezsiniz!");
+    for (const char* table : {"RESTTAHSIL", "RESTTAHSILPARA", "RESTTAHSILURUN", "ORDERSITEM", "ORDERS"})
+        db().execute(
+            QString("DELETE FROM %1 WHERE COMPANYID = :CI AND CPERIODID = :CPI AND RECEIPTID = :ID").arg(table),
+            s.CompanyId, s.CPeriodId, receiptId);
+    removal.commit();
+}
+
+std::vector<Courier> couriers() {
+    std::vector<Courier> list;
+    for (const auto& row : db().select(R"(SELECT EMPLOYEEID, EMPLOYEENAME FROM EMPLOYEE
+            WHERE COMPANYID = :CI AND STATUS = 2 AND EMPLOYEETYPE = 1104 ORDER BY EMPLOYEENAME)",
+                                       session().CompanyId)
+                               .rows)
+        list.push_back({row[0].toInt(), row[1].toString()});
+    return list;
+}
 
 } // namespace kavrel::restaurant

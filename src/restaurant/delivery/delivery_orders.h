@@ -17,6 +17,8 @@ struct DeliveryOrder {
     QString customer, address;
     QDateTime created, dispatched, delivered;
     double total = 0;
+    bool selected = false; ///< kept in the order row, so that every station sees it
+    bool printed = false;
 };
 
 /// Opens a delivery order for the customer at the chosen address (0 for none); 0 when the customer is unknown or
@@ -30,5 +32,19 @@ std::vector<DeliveryOrder> deliveryOrders(DeliveryStage stage);
 void dispatchOrders(const std::vector<int>& receiptIds, int courier);
 void deliverOrders(const std::vector<int>& receiptIds);
 void undoDelivery(int receiptId);
+
+/// Ticks or unticks an order in the delivery lists.
+void selectOrder(int receiptId, bool selected);
+
+/// Deletes a delivery order that has not gone out, with its lines and part payments, in one transaction. Raises
+/// "Sevk Edilmiş Silemezsiniz!" or "Teslim Edilmiş Silemezsiniz!" for one that has.
+void deleteDeliveryOrder(int receiptId);
+
+struct Courier {
+    int employeeId = 0;
+    QString name;
+};
+/// The company's active couriers, by name.
+std::vector<Courier> couriers();
 
 } // namespace kavrel::restaurant

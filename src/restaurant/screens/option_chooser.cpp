@@ -69,4 +69,14 @@ std::optional<QString> chooseText(const QString& title, const QStringList& texts
     return chooser->lstSecim.Items()[size_t(chooser->lstSecim.ItemIndex())].value.toString();
 }
 
+std::optional<int> chooseId(const QString& title, const std::vector<std::pair<QString, int>>& entries) {
+    auto chooser = makeForm<TfrmUrunOzellik>(nullptr, title);
+    chooser->lstSecim.CheckBoxes = false;
+    for (const auto& [name, id] : entries)
+        chooser->lstSecim.Add(name, id);
+    if (chooser->ShowModal() != mrOk || chooser->lstSecim.ItemIndex() < 0)
+        return std::nullopt;
+    return chooser->lstSecim.Items()[size_t(chooser->lstSecim.ItemIndex())].value.toInt();
+}
+
 } // namespace kavrel::restaurant

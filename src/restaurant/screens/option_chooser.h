@@ -12,4 +12,7 @@ std::optional<std::vector<LineOption>> chooseOptions(const std::vector<LineOptio
 /// A touch list under the title from which one text is taken: the one touched last. Nothing when the user leaves it.
 std::optional<QString> chooseText(const QString& title, const QStringList& texts);
 
+/// The same for named ids: the id of the name taken.
+std::optional<int> chooseId(const QString& title, const std::vector<std::pair<QString, int>>& entries);
+
 } // namespace kavrel::restaurant

@@ -15,11 +15,13 @@
 #include "platform/ui/forms/forms.h"
 #include "platform/ui/layout.h"
 #include "platform/ui/timer.h"
+#include "restaurant/delivery/delivery_orders.h"
 #include "restaurant/orders/line_commands.h"
 #include "restaurant/orders/line_options.h"
 #include "restaurant/orders/order_lookups.h"
 #include "restaurant/orders/order_saving.h"
 #include "restaurant/orders/order_transfer.h"
+#include "restaurant/screens/delivery_page.h"
 #include "restaurant/screens/option_chooser.h"
 #include "restaurant/screens/order_choice.h"
 #include "restaurant/screens/table_transfer.h"
@@ -51,6 +53,9 @@ class TfrmRestSiparis final : public Form {
     TupPageControl& pgMain = add<TupPageControl>("pgMain");
     TabSheet& tabMasalar = add<TabSheet>("tabMasalar");
     TabSheet& tabStoklar = add<TabSheet>("tabStoklar");
+    TabSheet& tabPaket = add<TabSheet>("tabPaket");
+    DeliveryPage delivery{*this, [this](int receiptId) { openDeliveryOrder(receiptId); }};
+    bool deliveryMode = false; ///< the order page serves a delivery order, and leads back to the delivery page
     TupFlatButton& btnKaydet = add<TupFlatButton>("btnKaydet");
     TupFlatButton& btnYarim = add<TupFlatButton>("btnYarim");
     Timer& tmrStokDurum = add<Timer>("tmrStokDurum");
@@ -125,7 +130,12 @@ class TfrmRestSiparis final : public Form {
                                  .fitColumns()
                                  .weight(1)},
                      Inline{Stretch{}, Label{lblFisToplam}, Label{lblFisIndirim}, Label{lblKalanTutar}}}
-                    .as(tabStoklar)}
+                    .as(tabStoklar),
+                Page{"PAKET",
+                     Inline{Button{"btnPaketMasalar", "MASALAR", [this] { leaveDelivery(); }},
+                            Label{"PAKET SİPARİŞLERİ"}.named("lblPaket").bold(), Stretch{}},
+                     delivery.layout()}
+                    .as(tabPaket)}
                 .as(pgMain),
         });
         pgMain.setHideTabs(true);
@@ -144,6 +154,7 @@ class TfrmRestSiparis final : public Form {
             if (auto* button = dynamic_cast<TupFlatButton*>(control))
                 button->Height = 3;
         btnMasaGruplari.Height = 3;
+        get<TupFlatButton>("btnPaketMasalar").Height = 3;
         tmrMasaDurum.OnTimer += [this](Timer&) { tmrMasaDurumTimer(); };
         tmrStokDurum.OnTimer += [this](Timer&) { tmrStokDurumTimer(); };
     }
@@ -186,6 +197,8 @@ class TfrmRestSiparis final : public Form {
     }
 
     void chooseGroup(const QString& code) {
+        if (code == DeliveryGroup)
+            return showDelivery();
         AktifActGrupKodu = code;
         pnlMasalar.Caption = code == "%" ? QString("MASALAR") : "MASALAR [" + code + "]";
         tmrMasaDurumTimer();
@@ -319,10 +332,53 @@ class TfrmRestSiparis final : public Form {
     }
 
     void showTables() {
+        if (deliveryMode) {
+            // A new delivery order left without a line is not kept.
+            try {
+                DeliveryPage::DiscardEmptyPackageOrder(order.header.siparisId, !order.lines().empty());
+            } catch (const Error& error) {
+                MsgUyar(error.message());
+            }
+            order.clear();
+            showLines();
+            return showDelivery();
+        }
         order.clear();
         showLines();
         pgMain.setActivePage(tabMasalar);
         tmrMasaDurumTimer();
+    }
+
+    /// The delivery orders by stage, in place of the table map.
+    void showDelivery() {
+        deliveryMode = true;
+        tmrMasaDurum.stop();
+        pgMain.setActivePage(tabPaket);
+        delivery.shown();
+    }
+
+    void leaveDelivery() {
+        deliveryMode = false;
+        delivery.hidden();
+        AktifActGrupKodu = "%";
+        showTables();
+    }
+
+    /// A delivery order is taken on the order page like a table's, for its customer.
+    void openDeliveryOrder(int receiptId) {
+        delivery.hidden();
+        order.clear();
+        if (!loadOrder(order, receiptId))
+            return showDelivery();
+        AktifActId = order.header.actId;
+        AktifPersonel = session().EmployeeId;
+        lblMasa.Caption = db().scalar("SELECT ACTNAME FROM ACT WHERE COMPANYID = :CI AND ACTID = :ID",
+                                      session().CompanyId, AktifActId)
+                              .toString();
+        SetRezereButonCaption();
+        btnRezerve.Enabled = false;
+        pgMain.setActivePage(tabStoklar);
+        showLines();
     }
 
     /// The product groups that have products for the bill.
@@ -594,6 +650,8 @@ class TfrmRestSiparis final : public Form {
     }
 
     void btnKisiSayisiClick() {
+        if (deliveryMode)
+            return; // a delivery order's transaction code marks it as one
         const auto typed = ShowInputBox("Masa Kişi Sayısı", "Kaç Kişi",
                                         order.header.transCode.isEmpty() ? QString("1") : order.header.transCode);
         if (!typed)

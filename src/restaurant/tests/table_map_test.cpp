@@ -316,6 +316,48 @@ TEST_F(OrderTaking, PartOfALineMovesAndATablesOrdersMergeOrOneIsCancelled) {
     EXPECT_EQ(rows("SELECT STATUS, DESCRIPTION2 FROM ORDERS WHERE ACTID = 601"), QStringList{"4|Müşteri vazgeçti"});
 }
 
+TEST_F(OrderTaking, ADeliveryOrderIsTakenForACustomerFoundByTelephoneAndGoesOutWithACourier) {
+    insert("GLBSPECDEF", {{"ROOT", "VE_ACT"}, {"ROOTFIELD", "GROUPCODE"}, {"ITEMNO", 3}, {"CODE", "PAKET"}});
+    insert("ACT", {{"ACTID", 901}, {"ACTNO", "C1"}, {"ACTNAME", "Ali Veli"}, {"GSM", "0532 111 22 33"}});
+    insert("ACT", {{"ACTID", 902}, {"ACTNO", "C2"}, {"ACTNAME", "Ayşe Kaya"}, {"GSM", "0533 999 88 77"}});
+    insert("EMPLOYEE", {{"EMPLOYEEID", 12}, {"EMPLOYEENAME", "Kurye Can"}, {"EMPLOYEETYPE", 1104}, {"STATUS", 2}});
+    Screen map = open("TfrmRestSiparis");
+    map.click("XpnlMG3");
+    ASSERT_TRUE(map.control("tabPaket").Visible());
+
+    whenShown("TfrmRestMusteriAra", [](Screen search) {
+        search.fill("edtAra", "111 22");
+        EXPECT_EQ(search.rows("grdAra", {"ACTNAME"}), QStringList{"Ali Veli"}) << "found by the mobile number";
+        EXPECT_EQ(search.rows("grdAra", {"ACTNAME"}).size(), 1) << "a table is no customer";
+        search.screenshot("restaurant_customer_search");
+        search.click("BTNOK");
+    });
+    map.click("btnPaketEkle");
+    ASSERT_TRUE(map.control("tabStoklar").Visible()) << "the new order is taken on the order page";
+    EXPECT_EQ(map.text("lblMasa"), "Ali Veli");
+    map.click("XpnlSG5").click("XpnlSTOCK41").click("btnKaydet");
+    ASSERT_TRUE(map.control("tabPaket").Visible()) << "saving leads back to the delivery orders";
+    EXPECT_EQ(map.rows("grdPaketler", {"ACTNAME", "TOTAL"}), QStringList{"Ali Veli|250,00"});
+    EXPECT_EQ(map.rows("grdPaketSatir", {"STOCKNAME", "QUANTITY"}), QStringList{"Köfte|1"});
+    shoot(map, "restaurant_delivery");
+
+    whenShown("TfrmRestMusteriAra", [](Screen search) { search.fill("edtAra", "Ayşe").click("BTNOK"); });
+    map.click("btnPaketEkle").click("btnMasalar");
+    EXPECT_EQ(map.rows("grdPaketler", {"ACTNAME"}), QStringList{"Ali Veli"}) << "an order left empty goes";
+
+    map.click("btnTumunuSec");
+    whenShown("TfrmUrunOzellik", [](Screen couriers) {
+        dynamic_cast<ListBox&>(couriers.control("lstSecim")).ItemIndex = 0;
+        couriers.click("btnOk");
+    });
+    map.click("btnPaket");
+    EXPECT_EQ(map.text("btnPaket"), "Teslim Edildi");
+    EXPECT_EQ(map.rows("grdPaketSevk", {"ACTNAME", "PERSONEL"}), QStringList{"Ali Veli|Kurye Can"});
+    EXPECT_EQ(rows("SELECT DELIVERYACTID FROM ORDERS WHERE ACTID = 901 AND DUEDATE IS NOT NULL"), QStringList{"12"});
+    map.click("btnTumunuSec").click("btnPaket");
+    EXPECT_EQ(count("ORDERS", "ACTID = 901 AND DELIVERYDATE IS NOT NULL"), 1) << "delivered";
+}
+
 TEST_F(OrderTaking, APrintedBillTakesNoMoreProducts) {
     insert("REPORTHISTORY", {{"MASTERKEYVALUE", 90}, {"REPORTNAME", "Adisyon.fr3"}});
     Screen map = open("TfrmRestSiparis");
