@@ -15,12 +15,14 @@
 #include "platform/ui/forms/forms.h"
 #include "platform/ui/layout.h"
 #include "platform/ui/timer.h"
+#include "restaurant/delivery/delivery_addresses.h"
 #include "restaurant/delivery/delivery_orders.h"
 #include "restaurant/orders/line_commands.h"
 #include "restaurant/orders/line_options.h"
 #include "restaurant/orders/order_lookups.h"
 #include "restaurant/orders/order_saving.h"
 #include "restaurant/orders/order_transfer.h"
+#include "restaurant/screens/address_picker.h"
 #include "restaurant/screens/delivery_page.h"
 #include "restaurant/screens/option_chooser.h"
 #include "restaurant/screens/order_choice.h"
@@ -63,6 +65,8 @@ class TfrmRestSiparis final : public Form {
     TupLabel& lblFisIndirim = add<TupLabel>("lblFisIndirim");
     TupLabel& lblKalanTutar = add<TupLabel>("lblKalanTutar");
     TupLabel& lblMasa = add<TupLabel>("lblMasa");
+    TupLabel& lblAddress = add<TupLabel>("lblAddress");
+    TupFlatButton& btnAdres = add<TupFlatButton>("btnAdres");
     TupLabel& lblUrunGrup = add<TupLabel>("lblUrunGrup");
     TupPanel& pnlStokGrup = add<TupPanel>("pnlStokGrup");
     TupPanel& pnlDigerStoklar = add<TupPanel>("pnlDigerStoklar");
@@ -104,7 +108,7 @@ class TfrmRestSiparis final : public Form {
                     .as(tabMasalar),
                 Page{"SİPARİŞ",
                      Inline{Button{"btnMasalar", "MASALAR", [this] { showTables(); }}, Label{lblMasa},
-                            Label{lblUrunGrup, "ÜRÜN GRUPLARI"}, Stretch{},
+                            Label{lblAddress}, Label{lblUrunGrup, "ÜRÜN GRUPLARI"}, Stretch{},
                             Button{btnKaydet, "KAYDET", [this] { btnKaydetClick(); }}},
                      Inline{Button{btnRezerve, "Rezerve Et", [this] { btnRezerveClick(); }},
                             Button{"btnUrunSil", "Ürün Sil", [this] { btnUrunSilClick(); }},
@@ -112,7 +116,8 @@ class TfrmRestSiparis final : public Form {
                             Button{"btnIkram", "İkram", [this] { btnIkramClick(); }},
                             Button{"btnOzellik", "Özellikler", [this] { btnOzellikClick(); }},
                             Button{"btnSatirNot", "Satır Notu", [this] { btnSatirNotClick(); }},
-                            Button{btnYarim, "Az Porsiyon", [this] { btnYarimClick(); }}, Stretch{}},
+                            Button{btnYarim, "Az Porsiyon", [this] { btnYarimClick(); }},
+                            Button{btnAdres, "Teslimat\nAdresi", [this] { AdresEkle(); }}, Stretch{}},
                      Inline{Button{"btnAciklama", "Fiş Notu", [this] { btnAciklamaClick(); }},
                             Button{"btnKisiSayisi", "Kişi\nSayısı", [this] { btnKisiSayisiClick(); }},
                             Button{"btnIndirim", "İndirim", [this] { btnIndirimClick(true); }},
@@ -155,6 +160,7 @@ class TfrmRestSiparis final : public Form {
                 button->Height = 3;
         btnMasaGruplari.Height = 3;
         get<TupFlatButton>("btnPaketMasalar").Height = 3;
+        btnAdres.Visible = false;
         tmrMasaDurum.OnTimer += [this](Timer&) { tmrMasaDurumTimer(); };
         tmrStokDurum.OnTimer += [this](Timer&) { tmrStokDurumTimer(); };
     }
@@ -311,6 +317,8 @@ class TfrmRestSiparis final : public Form {
             loadOrder(order, receiptId);
         AktifPersonel = session().EmployeeId;
         lblMasa.Caption = table->actNo;
+        lblAddress.Caption = QString();
+        btnAdres.Visible = false;
         SetRezereButonCaption();
         pgMain.setActivePage(tabStoklar);
         showLines();
@@ -377,8 +385,26 @@ class TfrmRestSiparis final : public Form {
                               .toString();
         SetRezereButonCaption();
         btnRezerve.Enabled = false;
+        btnAdres.Visible = true;
+        lblAddress.Caption = QString();
+        for (const DeliveryAddress& address : addressesOf(AktifActId))
+            if (address.id == order.header.deliveryAddressId && address.id > 0)
+                lblAddress.Caption = orderAddressText(address);
         pgMain.setActivePage(tabStoklar);
         showLines();
+    }
+
+    /// The delivery order being edited goes to an address of its customer, chosen or added.
+    void AdresEkle() {
+        order.header.deliveryAddressId = 0;
+        lblAddress.Caption = QString();
+        const auto chosen = chooseDeliveryAddress(AktifActId);
+        if (!chosen || chosen->id <= 0)
+            return;
+        order.header.deliveryAddressId = chosen->id;
+        lblAddress.Caption = chosen->text;
+        if (order.header.siparisId > 0)
+            setOrderAddress(order.header.siparisId, chosen->id);
     }
 
     /// The product groups that have products for the bill.

@@ -1,4 +1,5 @@
 // A delivery order opened for a customer's address, sent out with a courier and delivered.
+#include "restaurant/delivery/delivery_addresses.h"
 #include "restaurant/delivery/delivery_orders.h"
 #include "tests/support/company/company_test.h"
 
@@ -44,6 +45,33 @@ TEST_F(DeliveryOrders, AnOrderGoesOutWithItsCourierAndComesBackDelivered) {
     undoDelivery(order);
     EXPECT_THAT(listed(DeliveryStage::OnTheWay), ElementsAre("Ali Veli|Gül Sok. 5   Bornova|12"));
     EXPECT_THAT(listed(DeliveryStage::Delivered), IsEmpty());
+}
+
+TEST(DeliveryAddresses, TextsLeaveOutWhatIsEmpty) {
+    struct Case {
+        DeliveryAddress address;
+        QString listed, onTheOrder;
+    };
+    for (const auto& [address, listed, onTheOrder] : std::vector<Case>{
+             {{.address1 = "Gül Sok.", .address2 = " 5", .town = "Bornova", .gsm = "0532"},
+              "Gül Sok. 5/Bornova",
+              "Gül Sok.  5 Bornova - 0532"},
+             {{.town = "Bornova"}, "Bornova", "Bornova"},
+             {{.address1 = "Gül Sok. 5"}, "Gül Sok. 5", "Gül Sok. 5"},
+         }) {
+        EXPECT_EQ(listText(address), listed);
+        EXPECT_EQ(orderAddressText(address), onTheOrder);
+    }
+}
+
+TEST_F(DeliveryOrders, OnlyAnOrderNotSentOutIsDeleted) {
+    const int order = createDeliveryOrder(901, 31, 7);
+    insert("ORDERSITEM", {{"RECEIPTID", order}, {"ITEMNO", 1}, {"QUANTITY", 1}});
+    dispatchOrders({order}, 12);
+    EXPECT_THROW(deleteDeliveryOrder(order), Error);
+    db().execute("UPDATE ORDERS SET DUEDATE = NULL");
+    deleteDeliveryOrder(order);
+    EXPECT_EQ(count("ORDERS") + count("ORDERSITEM"), 0);
 }
 
 } // namespace

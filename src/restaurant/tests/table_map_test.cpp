@@ -320,6 +320,8 @@ TEST_F(OrderTaking, ADeliveryOrderIsTakenForACustomerFoundByTelephoneAndGoesOutW
     insert("GLBSPECDEF", {{"ROOT", "VE_ACT"}, {"ROOTFIELD", "GROUPCODE"}, {"ITEMNO", 3}, {"CODE", "PAKET"}});
     insert("ACT", {{"ACTID", 901}, {"ACTNO", "C1"}, {"ACTNAME", "Ali Veli"}, {"GSM", "0532 111 22 33"}});
     insert("ACT", {{"ACTID", 902}, {"ACTNO", "C2"}, {"ACTNAME", "Ayşe Kaya"}, {"GSM", "0533 999 88 77"}});
+    insert("GLBADDRESS",
+           {{"GLBADDRESSID", 31}, {"CARDTYPE", 1}, {"CARDID", 901}, {"ADDRESS1", "Gül Sok. 5"}, {"TOWN", "Bornova"}});
     insert("EMPLOYEE", {{"EMPLOYEEID", 12}, {"EMPLOYEENAME", "Kurye Can"}, {"EMPLOYEETYPE", 1104}, {"STATUS", 2}});
     Screen map = open("TfrmRestSiparis");
     map.click("XpnlMG3");
@@ -335,9 +337,24 @@ TEST_F(OrderTaking, ADeliveryOrderIsTakenForACustomerFoundByTelephoneAndGoesOutW
     map.click("btnPaketEkle");
     ASSERT_TRUE(map.control("tabStoklar").Visible()) << "the new order is taken on the order page";
     EXPECT_EQ(map.text("lblMasa"), "Ali Veli");
+    whenShown("TfraAdresForm", [this](Screen picker) {
+        EXPECT_EQ(dynamic_cast<ListBox&>(picker.control("EDTADRESLIST")).Items().front().text, "Gül Sok. 5/Bornova");
+        picker.click("btnAdresEkle").fill("edtADDRESS1", "Çiçek Sok. 3").fill("edtTOWN", "Karşıyaka");
+        answer(mrYes).to("Yeni Adres kayıt edilsin mi");
+        picker.screenshot("restaurant_address_picker");
+        picker.click("btnKaydet");
+    });
+    map.click("btnAdres");
+    EXPECT_EQ(map.text("lblAddress"), "Çiçek Sok. 3  Karşıyaka") << "the address text ends without a mobile number";
+    EXPECT_EQ(rows("SELECT G.ADDRESS1, G.GLBADDRESSTYPE, G.GLBADDRESSNAME, CASE WHEN G.GLBADDRESSNO = 'TA' + "
+                   "CONVERT(NVARCHAR(20), G.GLBADDRESSID) THEN 1 ELSE 0 END FROM ORDERS O JOIN GLBADDRESS G ON "
+                   "G.GLBADDRESSID = O.ADDRESSID WHERE O.ACTID = 901"),
+              QStringList{"Çiçek Sok. 3|3004|Teslimat Adresi|1"})
+        << "the order being edited takes the new address";
     map.click("XpnlSG5").click("XpnlSTOCK41").click("btnKaydet");
     ASSERT_TRUE(map.control("tabPaket").Visible()) << "saving leads back to the delivery orders";
-    EXPECT_EQ(map.rows("grdPaketler", {"ACTNAME", "TOTAL"}), QStringList{"Ali Veli|250,00"});
+    EXPECT_EQ(map.rows("grdPaketler", {"ACTNAME", "TOTAL", "ADRES"}),
+              QStringList{"Ali Veli|250,00|Çiçek Sok. 3   Karşıyaka"});
     EXPECT_EQ(map.rows("grdPaketSatir", {"STOCKNAME", "QUANTITY"}), QStringList{"Köfte|1"});
     shoot(map, "restaurant_delivery");
 
