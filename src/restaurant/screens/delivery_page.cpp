@@ -13,6 +13,7 @@
 #include "platform/ui/forms/forms.h"
 #include "platform/ui/timer.h"
 #include "restaurant/delivery/delivery_orders.h"
+#include "restaurant/screens/call_panel.h"
 #include "restaurant/screens/customer_search.h"
 #include "restaurant/screens/option_chooser.h"
 #include "restaurant/tables/table_states.h"
@@ -78,7 +79,8 @@ Item DeliveryPage::layout() {
                Button{btnTumunuSec, "Tümünü\nSeç", [this] { selectAll(true); }},
                Button{btnTemizle, "Tüm Seçim\nİptal", [this] { selectAll(false); }},
                Button{btnPaketSil, "Sipariş Sil", [this] { btnPaketSilClick(); }},
-               Edit{edtPaketBarkod, "Barkod"}.width(14), Stretch{}},
+               Edit{edtPaketBarkod, "Barkod"}.width(14), Stretch{},
+               Button{"btnAramaKayitlari", "Son Arama\nKayıtları", [] { showCallLog(); }}},
         Columns{Pages{Page{"  Siparişler  ",
                            Grid{qryPaketler,
                                 {Column{"ACTNAME", "Müşteri"}.width(18), "RECEIPTID", "INSERTDATE", "GECENSURE", total,
@@ -125,7 +127,8 @@ Item DeliveryPage::layout() {
                     edtPaketBarkodKeyPress();
                 }
             };
-            for (const char* name : {"btnPaketEkle", "btnPaket", "btnTumunuSec", "btnTemizle", "btnPaketSil"})
+            for (const char* name :
+                 {"btnPaketEkle", "btnPaket", "btnTumunuSec", "btnTemizle", "btnPaketSil", "btnAramaKayitlari"})
                 window.get<TupFlatButton>(name).Height = 3;
             edtPaketBarkod.FontSize = 16;
         });

@@ -23,6 +23,7 @@
 #include "restaurant/orders/order_saving.h"
 #include "restaurant/orders/order_transfer.h"
 #include "restaurant/screens/address_picker.h"
+#include "restaurant/screens/call_panel.h"
 #include "restaurant/screens/delivery_page.h"
 #include "restaurant/screens/option_chooser.h"
 #include "restaurant/screens/order_choice.h"
@@ -58,6 +59,14 @@ class TfrmRestSiparis final : public Form {
     TabSheet& tabPaket = add<TabSheet>("tabPaket");
     DeliveryPage delivery{*this, [this](int receiptId) { openDeliveryOrder(receiptId); }};
     bool deliveryMode = false; ///< the order page serves a delivery order, and leads back to the delivery page
+    std::unique_ptr<CallerIdListener> callerId;
+    IncomingCalls incomingCalls{*this,
+                                {.orderFor = [this](int actId, int addressId) { orderForCaller(actId, addressId); },
+                                 .orderForUnknown =
+                                     [this] {
+                                         showDelivery();
+                                         delivery.btnPaketEkleClick(session().EmployeeId);
+                                     }}};
     TupFlatButton& btnKaydet = add<TupFlatButton>("btnKaydet");
     TupFlatButton& btnYarim = add<TupFlatButton>("btnYarim");
     Timer& tmrStokDurum = add<Timer>("tmrStokDurum");
@@ -171,6 +180,7 @@ class TfrmRestSiparis final : public Form {
         PanelHeight = std::max(ReadSystemIni("Restaurant", "KutuYukseklik", "90").toInt(), 40);
         SetMasaPage();
         SetStokPage();
+        startCallerId();
         tmrMasaDurumTimer();
         tmrMasaDurum.start(5000);
     }
@@ -181,6 +191,32 @@ class TfrmRestSiparis final : public Form {
     }
 
     static int readWaitMinutes() { return int(GetSysParamInt("MINSIPSURESI")); }
+
+    /// Calls come from the caller-identification device on the local socket that the settings name; without one the
+    /// program runs without caller ids.
+    void startCallerId() {
+        const QString socket = ReadSystemIni("Restaurant", "CallerIdSocket", "").trimmed();
+        if (socket.isEmpty() || callerId)
+            return;
+        callerId = std::make_unique<CallerIdListener>([this](const CallerEvent& event) { CID_olay(event); });
+        if (!callerId->Start(socket))
+            callerId.reset();
+    }
+
+    /// An incoming call is logged and shown on the call panel with the caller's account.
+    void CID_olay(const CallerEvent& event) {
+        if (const auto caller = takeCall(event))
+            incomingCalls.add(*caller);
+    }
+
+    /// A delivery order for a known caller, taken at once on the order page.
+    void orderForCaller(int actId, int addressId) {
+        showDelivery();
+        const int receiptId = createDeliveryOrder(actId, addressId, session().EmployeeId);
+        if (receiptId == 0)
+            return void(MsgUyar("Kullanıcıya Bağlı Personel Tanımı Bulunamadı"));
+        openDeliveryOrder(receiptId);
+    }
 
     /// One box a table group: the codes that some table uses, and the delivery orders.
     void SetMasaPage() {

@@ -1,11 +1,16 @@
 // The table map: a box a table with its state, the totals, and reserving a table from it.
 #include "core/session/passwords.h"
+#include "core/settings/settings.h"
 #include "platform/data/database.h"
 #include "platform/ui/controls/control.h"
 #include "platform/ui/controls/list_box.h"
 #include "restaurant/orders/order_saving.h"
 #include "tests/support/company/company_test.h"
 
+#include <QCoreApplication>
+#include <QDeadlineTimer>
+#include <QLocalSocket>
+#include <QTemporaryDir>
 #include <QWidget>
 
 namespace kavrel::restaurant {
@@ -373,6 +378,60 @@ TEST_F(OrderTaking, ADeliveryOrderIsTakenForACustomerFoundByTelephoneAndGoesOutW
     EXPECT_EQ(rows("SELECT DELIVERYACTID FROM ORDERS WHERE ACTID = 901 AND DUEDATE IS NOT NULL"), QStringList{"12"});
     map.click("btnTumunuSec").click("btnPaket");
     EXPECT_EQ(count("ORDERS", "ACTID = 901 AND DELIVERYDATE IS NOT NULL"), 1) << "delivered";
+}
+
+TEST_F(OrderTaking, AnIncomingCallBecomesADeliveryOrderForTheCallersAddress) {
+    insert("GLBSPECDEF", {{"ROOT", "VE_ACT"}, {"ROOTFIELD", "GROUPCODE"}, {"ITEMNO", 3}, {"CODE", "PAKET"}});
+    insert("ACT", {{"ACTID", 901}, {"ACTNO", "C1"}, {"ACTNAME", "Ali Veli"}, {"GSM", "0532 111 22 33"}});
+    insert("GLBADDRESS", {{"GLBADDRESSID", 31},
+                          {"CARDTYPE", 1},
+                          {"CARDID", 901},
+                          {"GLBADDRESSNO", "1"},
+                          {"ADDRESS1", "Gül Sok. 5"},
+                          {"TOWN", "Bornova"}});
+    insert("GLBADDRESS", {{"GLBADDRESSID", 32},
+                          {"CARDTYPE", 1},
+                          {"CARDID", 901},
+                          {"GLBADDRESSNO", "2"},
+                          {"ADDRESS1", "İş yeri"},
+                          {"TOWN", "Alsancak"}});
+    const QTemporaryDir folder;
+    const QString socket = folder.filePath("cid");
+    WriteSystemIni("Restaurant", "CallerIdSocket", socket);
+    Screen map = open("TfrmRestSiparis");
+
+    QLocalSocket device;
+    device.connectToServer(socket);
+    ASSERT_TRUE(device.waitForConnected(2000));
+    device.write("01\t1\t5329998877\t30.12 20:14\t\n01\t1\t05321112233\t30.12 20:15\t\n");
+    device.flush();
+    Form* panel = nullptr;
+    for (QDeadlineTimer until(3000); count("RESTCALLLOG") < 2 && !until.hasExpired();)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
+    ASSERT_EQ(count("RESTCALLLOG"), 2);
+    panel = findForm("frmArayanPanel");
+    ASSERT_TRUE(panel);
+    Screen calls{*panel};
+    auto& list = dynamic_cast<ListBox&>(calls.control("lstCagrilar"));
+    EXPECT_EQ(list.Count(), 2);
+    EXPECT_EQ(list.Items().back().text, "Tel : 05321112233 - (Ali Veli)") << "the newest call is open";
+    EXPECT_FALSE(calls.control("btnCariKartAc").Enabled()) << "the caller has an account";
+    dynamic_cast<ListBox&>(calls.control("EDTADRESLIST")).ItemIndex = 1;
+    calls.screenshot("restaurant_call_panel");
+    calls.click("btnSiparisAl");
+    ASSERT_TRUE(map.control("tabStoklar").Visible());
+    EXPECT_EQ(map.text("lblMasa"), "Ali Veli");
+    EXPECT_EQ(rows("SELECT ACTID, ADDRESSID, TRANSCODE FROM ORDERS WHERE ACTID = 901"), QStringList{"901|32|PAKET"});
+    EXPECT_EQ(list.Count(), 1) << "the call of the order is gone without a question";
+
+    map.click("btnMasalar");
+    whenShown("TfrmResLogKayitlar", [](Screen log) {
+        EXPECT_EQ(log.rows("grdLog", {"PHONENUMBER", "OTHERTEXT"}),
+                  (QStringList{"5329998877|Bulunamadı...", "05321112233|Ali Veli"}));
+        log.screenshot("restaurant_call_log");
+        log.click("btnCancel");
+    });
+    map.click("btnAramaKayitlari");
 }
 
 TEST_F(OrderTaking, APrintedBillTakesNoMoreProducts) {
