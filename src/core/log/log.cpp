@@ -17,6 +17,7 @@ namespace {
 constexpr qint64 LargestLog = 1023 * 1024;
 
 std::atomic<int> logSuffix = 0;
+std::atomic<qint64> logProcessId = 0;
 
 QString entryPrefix(int number, const QDateTime& now) {
     return QString::number(number).rightJustified(6) + " : " + now.toString("dd.MM.yyyy HH:mm:ss") + "| ";
@@ -60,7 +61,8 @@ QString LogFileName() {
     const QString folder = dataFolder() + "logs/";
     const QString suffix = logSuffix ? QString::number(logSuffix) + u'_' : QString();
     return (QDir().mkpath(folder) ? folder : dataFolder()) + GetComputerName() + u'_' + GetWindowsUserName() + u'_' +
-           suffix + QFileInfo(GetModulePath()).completeBaseName() + ".LOG";
+           suffix + QFileInfo(GetModulePath()).completeBaseName() +
+           (logProcessId ? u'_' + QString::number(logProcessId).rightJustified(8, u'0') : QString()) + ".LOG";
 }
 
 void WriteLogLine(const QString& text, const QString& fileName) {
@@ -76,6 +78,7 @@ void WriteLogLine(const QString& text, const QString& fileName) {
 }
 
 void setLogSuffix(int number) { logSuffix = number; }
+void setLogProcessId(qint64 processId) { logProcessId = processId; }
 
 void WriteTraceLog(const QString& text) {
     const TfrmFinansLib& state = session();

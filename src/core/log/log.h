@@ -20,6 +20,8 @@ QString LogFileName();
 void WriteLogLine(const QString& text, const QString& fileName);
 /// Gives one of several instances of a program a log of its own; 0 is none.
 void setLogSuffix(int number);
+/// Gives each run of a one-shot program a log of its own, named after the program and the process id as 8 digits.
+void setLogProcessId(qint64 processId);
 
 /// Appends a line to the trace file of the user and the connection.
 void WriteTraceLog(const QString& text);

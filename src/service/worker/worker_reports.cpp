@@ -1,0 +1,181 @@
+#include "service/worker/worker_reports.h"
+
+#include "core/log/log.h"
+#include "platform/data/dataset.h"
+#include "reports/library/report_library.h"
+#include "service/worker/worker_module.h"
+
+#include <QDateTime>
+#include <QPrinter>
+#include <QPrinterInfo>
+#include <QScopeGuard>
+
+namespace kavrel::service {
+namespace {
+
+/// Stops a report that has laid out no page in its time.
+struct NoPageInTime : std::runtime_error {
+    NoPageInTime() : std::runtime_error("no page") {}
+};
+
+/// The worker answers the functions that would open a screen, or that it does not compute, with nothing.
+void replaceScreenFunctions(Report& report) {
+    const auto nothing = [](const Values&) -> Value { return ""; };
+    const QString opensSource = "Üzerinde Bulunulan Hareketin Fişini Açar.";
+    report.addFunction("KaynakAc", 2, nothing,
+                       {.category = ReportFunctionCategory,
+                        .declaration = "function KaynakAc(var Kaynak:Integer;var KaynakId : Integer) : String",
+                        .help = opensSource});
+    report.addFunction(
+        "KaynakAc2", 3, nothing,
+        {.category = ReportFunctionCategory,
+         .declaration = "function KaynakAc2(var Kaynak:Integer;var KaynakId : Integer;KaynakField : String) : String",
+         .help = opensSource});
+    report.addFunction(
+        "StokAgirlikliOrtalama", 3, [](const Values&) -> Value { return 0.0; },
+        {.category = ReportFunctionCategory,
+         .declaration =
+             "function StokAgirlikliOrtalama(var STOKID:Integer; var TARIH: TDateTime; var SIRANO : Integer): Extended",
+         .help = "Bir Stoğun Belli Tarihteki Tutar Ağırlıklı Maliyetini Verir\rEğer bir satırın maliyetini almak "
+                 "İstiyorsanız Harekerin Sıra Numarasını veriniz. İstemiyorsanız -1 yollayınız."});
+}
+
+std::unique_ptr<Report> loaded(const ReportRun& run) {
+    auto report = loadWithData(run);
+    replaceScreenFunctions(*report);
+    report->setValue("edtzelvo", "1");
+    return report;
+}
+
+/// Lays the pages out, counting them for the status thread.
+void prepare(Report& report, int waitSeconds) {
+    WorkerModule& module = workerModule();
+    module.preparedPages = 0;
+    const QDateTime start = QDateTime::currentDateTime();
+    const auto watch = report.OnProgress += [&](int page) {
+        module.preparedPages = page;
+        if (page <= 1 && start.secsTo(QDateTime::currentDateTime()) > waitSeconds)
+            throw NoPageInTime();
+    };
+    const auto finish = qScopeGuard([&] { report.OnProgress -= watch; });
+    WriteDebugLog("**** frxReport.frxRaporBeginDoc RENDERing başladı...");
+    report.PrepareReport();
+    module.preparedPages = report.pages() ? static_cast<int>(report.pages()->pages.size()) : 0;
+    WriteDebugLog("**** frxReport.frxRaporEndDoc Rendering tamamlandı");
+    WriteDebugLog("**** Toplam Sayfa sayısı = " + QString::number(module.preparedPages));
+}
+
+QString printerList() {
+    QString list;
+    const QStringList names = workerPrinters().names();
+    for (int i = 0; i < names.size(); ++i)
+        list += QString::number(i) + " [" + names[i] + "]\r\n";
+    return list;
+}
+
+} // namespace
+
+WorkerPrinters& workerPrinters() {
+    static WorkerPrinters printers{[] { return QPrinterInfo::availablePrinterNames(); },
+                                   [](QPrinter& printer, const QString& name) { printer.setPrinterName(name); }};
+    return printers;
+}
+
+int& exportPageWaitSeconds() {
+    static int seconds = 22 * 60;
+    return seconds;
+}
+
+bool PrintReportWithDataset(DataSet& data, const QString& templateName, const QString& printerName, bool design,
+                            bool preview) {
+    std::unique_ptr<Report> report;
+    try {
+        report = loaded({.fileName = templateName, .data = &data});
+    } catch (const std::exception& error) {
+        WriteRunLog(QString::fromUtf8(error.what()));
+        return false;
+    }
+    if (!workerPrinters().names().contains(printerName)) {
+        WriteLog("*******");
+        WriteLog("Tanımsız YAZICI gönderildi [" + printerName +
+                 "] Tanımlayabileceğiniz yazıcılar listesi aşağıdaki gibidir:");
+        WriteLog(printerList());
+        WriteLog("*******");
+        return false;
+    }
+    QPrinter printer(QPrinter::HighResolution);
+    workerPrinters().select(printer, printerName);
+    WriteLog("[RETURN] frxRapor.PrintOptions.Printer=" + printerName);
+    if (design) {
+        WriteLog("  [DEBUG] frmReportLib.frxRapor.DesignReport...");
+        return false;
+    }
+    bool prepared = true;
+    WriteLog(preview ? "  [DEBUG] Preview >> " + GetReportsFolder() + templateName + "..."
+                     : "  [DEBUG] Try to PrepareReport...");
+    try {
+        prepare(*report, exportPageWaitSeconds());
+    } catch (const std::exception& error) {
+        WriteLog("ExRapYazWtDtst001 : " + QString::fromUtf8(error.what()));
+        prepared = false;
+    }
+    if (!prepared)
+        WriteLog("frxRapor.PrepareReport = FALSE.");
+    WriteLog("  [DEBUG] PrepareReport passed...");
+    if (!prepared || preview)
+        return prepared;
+    bool printed = true;
+    try {
+        report->Print(printer);
+    } catch (const std::exception& error) {
+        WriteLog("ExRapYazWtDtst002 : " + QString::fromUtf8(error.what()));
+        printed = false;
+    }
+    if (!printed)
+        WriteLog("frxRapor.Print = FALSE.");
+    WriteLog("  [DEBUG] frxReport.Print passed...");
+    return printed;
+}
+
+int RaporExport(const QString& templateName, const QString& sql, const QString& target, bool optimized, bool compressed,
+                int quality, int langId, int type) {
+    using enum report::ExportFormat;
+    static constexpr std::array formats = {Html, Xlsx, SpreadsheetXml, Text, Pdf, Rtf, Rtf, Jpeg, Tiff, Bmp};
+    WriteDebugLog("RaporExport Entry...");
+    std::unique_ptr<Report> report;
+    try {
+        report = loaded({.fileName = templateName, .sql = sql, .values = {{"edtLangId", langId}}});
+    } catch (const std::exception&) {
+        WriteLog("** LoadFromFile(\"" + GetReportsFolder() + templateName + "\") yüklenemedi");
+        return ExportNoTemplate;
+    }
+    const QDateTime start = QDateTime::currentDateTime();
+    WriteDebugLog("Zaman = Now() 1. = " + start.toString("yyyy-MM-dd HH:mm:ss"));
+    try {
+        prepare(*report, exportPageWaitSeconds());
+    } catch (const NoPageInTime&) {
+        WriteLog("! ! frmReportLib.frxRapor.PreviewPages.Count = 0; *** Break " +
+                 QString::number(exportPageWaitSeconds() / 60) + " dakika beklendi");
+        return ExportTimedOut;
+    }
+    const QDateTime now = QDateTime::currentDateTime();
+    WriteDebugLog("Zaman = Now() 2. = " + now.toString("yyyy-MM-dd HH:mm:ss"));
+    WriteDebugLog("Zaman Diff = ((( " + QTime(0, 0).addSecs(int(start.secsTo(now))).toString("HH:mm:ss") + ")))");
+    WriteDebugLog("RaporExport Try to Export..." + QString::number(type));
+    const auto finish = qScopeGuard([] { WriteDebugLog("RaporExport Exit..."); });
+    if (type < 0 || type >= std::ssize(formats)) {
+        WriteLog("** Bilinmeyen \"Export Type\" format " + QString::number(type));
+        return ExportFailed;
+    }
+    // Our PDF writer embeds its fonts and compresses always; the quality and the two flags have nothing to set.
+    (void)optimized, (void)compressed, (void)quality;
+    try {
+        report->Export(formats[type], target);
+    } catch (const std::exception& error) {
+        WriteLog("RaporExport " + target + " : " + QString::fromUtf8(error.what()));
+        return ExportFailed;
+    }
+    return type;
+}
+
+} // namespace kavrel::service
