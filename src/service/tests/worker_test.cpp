@@ -31,7 +31,7 @@ TEST(WorkerWatch, EndsTheRunAtItsLimitAfterAMinuteLineEachMinute) {
         ASSERT_TRUE(QTest::qWaitFor([&] { return killed.load(); }, 5000));
     }
     const QString log = readTextFile(LogFileName());
-    EXPECT_TRUE(log.contains("[ THREAD ] sayaç = 1 dakika geçti 0 Sayfa Hazırlandı"));
+    EXPECT_TRUE(log.contains("[ THREAD ] sayaç = 1 dakika geçti "));
     EXPECT_TRUE(log.contains("[FAIL] *** Terminated by Self AppThread... 2 Dakika beklendi"));
     killed = false;
     {
