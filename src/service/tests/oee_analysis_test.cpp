@@ -1,0 +1,195 @@
+#include "service/tests/worker_fixture.h"
+#include "service/worker/oee_analysis.h"
+#include "service/worker/report_alerts.h"
+
+#include <zip.h>
+
+namespace kavrel::service {
+namespace {
+
+/// Two presses on one day. Worked by hand, per station and for both:
+///   P1: W 28800, planned 1800, unplanned 2700, planned work 21600, 600 made, 30 scrap.
+///       A = (28800 - 4500) / 27000 = 90 %, P = 21600 / 24300 = 88,89 %, Q = 570 / 600 = 95 %, OEE = 76,00 %.
+///   P2: W 14400, planned 0, unplanned 1440, planned work 10368, 400 made, 0 scrap.
+///       A = 12960 / 14400 = 90 %, P = 10368 / 12960 = 80 %, Q = 100 %, OEE = 72,00 %.
+///   Both: A = 37260 / 41400 = 90 %, P = 31968 / 37260 = 85,80 %, Q = 970 / 1000 = 97 %, OEE = 74,90 %.
+class OeeAnalyses : public WorkerTest {
+protected:
+    OeeAnalyses() {
+        insert("PWORKCENTER", {{"PWORKCENTERID", 2}, {"PWORKCENTERNO", "PR"}, {"PWORKCENTERNAME", "Presler"}});
+        for (const auto& [id, number] : {std::pair{5, "P1"}, {6, "P2"}})
+            insert("PWORKSTATION", {{"PWORKSTATIONID", id}, {"PWORKSTATIONNO", number}, {"PWORKCENTERID", 2}});
+        insert("PSTOPCAUSE", {{"PSTOPCAUSEID", 3}, {"PSTOPCAUSENO", "KD"}, {"PSTOPCAUSENAME", "Kalıp Değişimi"}});
+        oee(5, 28800, 1800, 2700, 21600, 600, 30);
+        oee(6, 14400, 0, 1440, 10368, 400, 0);
+        stop(5, 3, 1800, 2700, 2);
+        stop(6, 3, 0, 1440, 1);
+    }
+
+    QDateTime yesterday = QDateTime(QDate::currentDate().addDays(-1), QTime(0, 0));
+
+    void oee(int station, double work, double planned, double unplanned, double planWork, double made, double scrap) {
+        insert("KVAMOEETEEP", {{"PWORKCENTERID", 2},
+                               {"PWORKSTATIONID", station},
+                               {"TRANSDATE", yesterday},
+                               {"SHIFT", 1},
+                               {"PID", 0},
+                               {"WORKTOTAL", work},
+                               {"STOPSPLANNEDTIME", planned},
+                               {"NONSTOPSPLANNEDTIME", unplanned},
+                               {"PLANWORKTOTAL", planWork},
+                               {"PQUANTITY", made},
+                               {"LOSSQUANTITY", scrap}});
+    }
+    void stop(int station, int cause, int planned, int unplanned, int count) {
+        insert("KVAMSTOPS", {{"PWORKCENTERID", 2},
+                             {"PWORKSTATIONID", station},
+                             {"TRANSDATE", yesterday},
+                             {"SHIFT", 1},
+                             {"PID", 0},
+                             {"PSTOPCAUSEID", cause},
+                             {"STOPSPLANNEDTIME", planned},
+                             {"NONSTOPSPLANNEDTIME", unplanned},
+                             {"COKOTEDURATION", 0},
+                             {"STOPSCOUNT", count}});
+    }
+    /// A definition of the last two days with these columns: (name, value?, formula, caption).
+    static void define(int id, int type, std::vector<std::tuple<QString, bool, QString, QString>> fields,
+                       const QString& period = "0-2") {
+        insert("POEEANLREPT", {{"POEEANLREPTID", id}, {"ANLTYPE", type}, {"TITLE", "Analiz"}});
+        int item = 0;
+        for (const auto& [name, value, formula, caption] : fields)
+            insert("POEEANLREPF", {{"POEEANLREPTID", id},
+                                   {"ITEMNO", ++item},
+                                   {"FLDNAME", name},
+                                   {"FLDTYPE", value ? 2 : 1},
+                                   {"FORMULATYPE", formula},
+                                   {"FLDCAPTION", caption}});
+        insert("POEEANLREPTFILTER", {{"POEEANLREPTID", id}, {"FIELDNAME", "TRANSDATE"}, {"FILTERTEXT", period}});
+    }
+    static QStringList resultOf(POEEStopAnalizResult& analysis) {
+        QStringList lines;
+        for (DataSet& row : analysis.result()) {
+            QStringList values;
+            for (const Field* field : row.Fields())
+                values << field->AsString();
+            lines << values.join('|');
+        }
+        return lines;
+    }
+};
+
+TEST_F(OeeAnalyses, TheOeeFiguresOfAStationAndOfAllAreThoseWorkedByHand) {
+    const std::vector<std::tuple<QString, bool, QString, QString>> figures{{"AVALIBILITYOEE", true, "", ""},
+                                                                           {"PERFORMANSOEE", true, "", ""},
+                                                                           {"QUALITYOEE", true, "", ""},
+                                                                           {"OEE", true, "", "Toplam OEE"},
+                                                                           {"PQ", true, "", ""}};
+    auto byStation = figures;
+    byStation.insert(byStation.begin(), {"PWORKSTATIONNO", false, "", ""});
+    define(1, 1, byStation);
+    POEEStopAnalizResult analysis;
+    analysis.PreparedData(1);
+    EXPECT_THAT(resultOf(analysis), testing::ElementsAre("P1|90|88.89|95|76|675", "P2|90|80|100|72|500"));
+    EXPECT_EQ(analysis.result()["AVALIBILITYOEE"].DisplayLabel, "Kullanırlık OEE");
+    EXPECT_EQ(analysis.result()["OEE"].DisplayLabel, "Toplam OEE") << "a caption of the definition wins";
+
+    auto byCentre = figures;
+    byCentre.insert(byCentre.begin(), {"PWORKCENTERNAME", false, "", ""});
+    define(2, 1, byCentre);
+    analysis.PreparedData(2);
+    ASSERT_EQ(resultOf(analysis).size(), 1);
+    EXPECT_TRUE(resultOf(analysis).first().startsWith("Presler|90|85.8|97|74.9|1165.54")) << resultOf(analysis).first();
+
+    const QString file = workerModule().exportFolder() + "analiz.xlsx";
+    analysis.POEEStopAnalizResultExportExcel(file);
+    int failure = 0;
+    zip_t* workbook = zip_open(QFile::encodeName(file), ZIP_RDONLY, &failure);
+    ASSERT_NE(workbook, nullptr);
+    zip_discard(workbook);
+}
+
+TEST_F(OeeAnalyses, TheStopAnalysisSumsRunningAndStopTimesByCauseInTheChosenUnit) {
+    define(3, 2,
+           {{"PSTOPCAUSENAME", false, "", ""},
+            {"STOPSTIME", true, "Dakika", "Süre (dk)"},
+            {"STOPSCOUNT", true, "", ""},
+            {"PQUANTITY", true, "Bilinmeyen", ""}});
+    POEEStopAnalizResult analysis;
+    analysis.PreparedData(3);
+    // Running: 28800 - 4500 + 14400 - 1440 = 37260 s; stops: 4500 + 1440 = 5940 s.
+    EXPECT_THAT(resultOf(analysis), testing::ElementsAre("Kalıp Değişimi|99|3", "Normal Çalışma|621|0"));
+    EXPECT_EQ(analysis.result()["STOPSTIME"].DisplayLabel, "Süre (dk)");
+    EXPECT_EQ(analysis.result()["STOPSCOUNT"].DisplayLabel, "Duruş Sayısı");
+
+    insert("POEEANLREPTFILTER", {{"POEEANLREPTID", 3}, {"FIELDNAME", "PWORKSTATIONID"}, {"FILTERTEXT", "6"}});
+    analysis.PreparedData(3);
+    EXPECT_THAT(resultOf(analysis), testing::ElementsAre("Kalıp Değişimi|24|1", "Normal Çalışma|216|0"));
+    db().execute("UPDATE POEEANLREPTFILTER SET FILTERTEXT = '6) OR (1 = 1' WHERE FIELDNAME = 'PWORKSTATIONID'");
+    EXPECT_THROW(analysis.PreparedData(3), Error) << "a filter is a list of values";
+}
+
+TEST_F(OeeAnalyses, AnAnalysisAlertMailsTheWorkbook) {
+    const SmtpServer mail(MailServer::Security::StartTls);
+    sendMailThrough(mail);
+    define(4, 2, {{"PWORKSTATIONNO", false, "", ""}, {"STOPSTIME", true, "Saat", ""}});
+    insert("GLBALERTS", {{"GLBALERTID", 5},
+                         {"GLBALERTNAME", "Duruşlar"},
+                         {"REPORTID", 4},
+                         {"REPORTNAME", "-"},
+                         {"SENDEMAIL", "E"},
+                         {"ALERTTYPE", 3}});
+    insert("GLBALERTSD", {{"GLBALERTID", 5}, {"USERID", 21}, {"EMAILADDR", "uretim@firma.com.tr"}});
+    insert("JELTSCHEDULER", {{"JELTSCHEDULERID", 9}, {"GLBALERTID", 5}});
+    EXPECT_TRUE(RunAlert(9, 100, false, true).sent);
+    ASSERT_EQ(mail.deliveries().size(), 1u);
+    EXPECT_TRUE(mail.deliveries().front().text.contains("_5_4.xlsx"));
+}
+
+TEST(AnalysisPeriods, ThePeriodChoicesCountFromToday) {
+    const auto period = [](const QString& choice, const QDate& today,
+                           std::vector<std::pair<QString, QString>> more = {}) {
+        AnalysisDefinition definition;
+        definition.filters = {{"TRANSDATE", choice}};
+        definition.filters.insert(definition.filters.end(), more.begin(), more.end());
+        const AnalysisPeriod found = analysisPeriod(definition, today);
+        return found.start.toString("dd.MM.yyyy HH:mm") + " - " + found.end.toString("dd.MM.yyyy HH:mm");
+    };
+    const QDate wednesday(2026, 3, 11), sunday(2026, 3, 15), leapMarch(2024, 3, 1);
+    const std::tuple<QString, QDate, QString> cases[] = {
+        {"0-3", wednesday, "09.03.2026 00:00 - 11.03.2026 00:00"},
+        {"1-6", wednesday, "10.03.2026 18:00 - 11.03.2026 00:00"},
+        {"2-1", wednesday, "10.03.2026 00:00 - 10.03.2026 00:00"},
+        {"2-2", wednesday, "09.03.2026 00:00 - 11.03.2026 00:00"},
+        {"2-2", sunday, "16.03.2026 00:00 - 15.03.2026 00:00"},
+        {"2-3", wednesday, "02.03.2026 00:00 - 08.03.2026 00:00"},
+        {"2-3", sunday, "09.03.2026 00:00 - 15.03.2026 00:00"},
+        {"2-4", wednesday, "01.03.2026 00:00 - 11.03.2026 00:00"},
+        {"2-5", leapMarch, "01.02.2024 00:00 - 29.02.2024 00:00"},
+        {"2-6", wednesday, "11.09.2025 00:00 - 11.03.2026 00:00"},
+        {"2-7", wednesday, "01.01.2026 00:00 - 11.03.2026 00:00"},
+        {"2-8", wednesday, "01.01.2025 00:00 - 31.12.2025 00:00"},
+        {"2-42", wednesday, "11.03.2026 00:00 - 11.03.2026 00:00"},
+        {"7-1", wednesday, "11.03.2026 00:00 - 11.03.2026 00:00"},
+    };
+    for (const auto& [choice, today, expected] : cases)
+        EXPECT_EQ(period(choice, today), expected) << choice << " " << today.toString("dd.MM.yyyy");
+    EXPECT_EQ(
+        period("2-9", wednesday, {{"TRANSDATESTART", "01.03.2026 08:00:00"}, {"TRANSDATEEND", "05.03.2026 17:30:00"}}),
+        "01.03.2026 08:00 - 05.03.2026 17:30");
+    EXPECT_THROW(period("0-x", wednesday), Error);
+}
+
+TEST(AnalysisStatements, PeriodsGroupByTheirTextAndUnknownUnitsAddNoColumn) {
+    AnalysisDefinition definition;
+    definition.fields = {
+        {"TRANSDATE", false, "WEEK", ""}, {"STOPSTIME", true, "Hafta", ""}, {"STOPSCOUNT", true, "", ""}};
+    const QString text = stopAnalysisSql(definition, 11, 12);
+    EXPECT_TRUE(text.contains(" AS HAFTA, SUM(STOPSCOUNT) AS STOPSCOUNT FROM")) << text;
+    EXPECT_FALSE(text.contains("GET_JO_RECEIPTNO_FOR_PID")) << "the job order is only worked out when it is shown";
+    definition.fields.push_back({"PJOBORDERNO", false, "", ""});
+    EXPECT_TRUE(stopAnalysisSql(definition, 11, 12).contains("GET_JO_RECEIPTNO_FOR_PID(K.COMPANYID, 12, K.PID)"));
+}
+
+} // namespace
+} // namespace kavrel::service
