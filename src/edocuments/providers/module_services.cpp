@@ -35,7 +35,8 @@ DataSet* TdataModuleDocument::GetHataliSonuc(const QString& code, const QString&
 }
 
 std::unique_ptr<soap::Client> TdataModuleDocument::GeteDocLink(const QString& nameSpace, soap::Version version,
-                                                               soap::Style style, soap::Action action) {
+                                                               soap::Style style, soap::Action action,
+                                                               std::map<QString, QString> namespaces) {
     auto client = std::make_unique<soap::Client>(soap::Binding{
         .address = WSUrl,
         .nameSpace = nameSpace,
@@ -43,6 +44,7 @@ std::unique_ptr<soap::Client> TdataModuleDocument::GeteDocLink(const QString& na
         .timeoutMilliseconds = timeoutMilliseconds,
         .style = style,
         .action = action,
+        .namespaces = std::move(namespaces),
     });
     client->OnRequest +=
         [this](const QString& operation, const QByteArray& request) { SaveSOAPRequest(operation, request); };

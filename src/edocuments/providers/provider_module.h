@@ -95,7 +95,8 @@ public:
     /// It must not outlive the module.
     std::unique_ptr<soap::Client> GeteDocLink(const QString& nameSpace, soap::Version version = soap::Version::Soap11,
                                               soap::Style style = soap::Style::Wrapped,
-                                              soap::Action action = soap::Action::NamespaceAndOperation);
+                                              soap::Action action = soap::Action::NamespaceAndOperation,
+                                              std::map<QString, QString> namespaces = {});
     void SaveSOAPRequest(const QString& operation, const QByteArray& request);
 
     /// Finds the current account of the seller in `qSatici_`, and leaves that row being edited.

@@ -25,7 +25,7 @@ XmlDocument emptyEnvelope(const Binding& binding, const QString& operation) {
                                                             : "http://schemas.xmlsoap.org/soap/envelope/";
     // A prefix keeps the members of a bare request out of the service's namespace.
     const QString element =
-        binding.style == Style::Bare ? QString("<ns:%1 xmlns:ns=\"%2\"/>") : QString("<%1 xmlns=\"%2\"/>");
+        binding.style != Style::Wrapped ? QString("<ns:%1 xmlns:ns=\"%2\"/>") : QString("<%1 xmlns=\"%2\"/>");
     return XmlDocument(
         QString(R"(<soap:Envelope xmlns:soap="%1"><soap:Header/><soap:Body>%2</soap:Body></soap:Envelope>)")
             .arg(soap, element.arg(operation, binding.nameSpace.toHtmlEscaped()))
@@ -56,6 +56,17 @@ void blankSecrets(XmlNode element) {
         blankSecrets(child);
 }
 
+/// The parameters, the operation's children, into `parameters`; what they hold stays in no namespace.
+void qualifyParameters(XmlNode wrapper, const QString& parameters) {
+    xmlNode* element = wrapper.raw();
+    xmlNs* nameSpace = element->ns;
+    if (!nameSpace || QString::fromUtf8(reinterpret_cast<const char*>(nameSpace->href)) != parameters)
+        nameSpace = xmlNewNs(element, reinterpret_cast<const xmlChar*>(parameters.toUtf8().constData()),
+                             reinterpret_cast<const xmlChar*>("p"));
+    for (const XmlNode child : wrapper.children())
+        xmlSetNs(child.raw(), nameSpace);
+}
+
 size_t collect(char* bytes, size_t, size_t count, void* target) {
     auto& reply = *static_cast<QByteArray*>(target);
     return reply.append(bytes, static_cast<qsizetype>(count)).size() > LargestReply ? 0 : count;
@@ -64,13 +75,17 @@ size_t collect(char* bytes, size_t, size_t count, void* target) {
 } // namespace
 
 void Client::exchange(const QString& operation, const QString& actionName, const QString& replyName,
-                      const std::function<void(XmlNode)>& fill, const std::function<void(XmlNode)>& take) {
+                      const QString& parameters, bool mayBeEmpty, const std::function<void(XmlNode)>& fill,
+                      const std::function<void(XmlNode)>& take) {
     const XmlDocument request = emptyEnvelope(binding, operation);
     if (usernameToken)
         writeToken(request.root()["Header"], *usernameToken);
     else
         request.root()["Header"].remove();
-    fill(request.root()["Body"][operation]);
+    const XmlNode wrapper = request.root()["Body"][operation];
+    fill(wrapper);
+    if (binding.style == Style::QualifiedParameters)
+        qualifyParameters(wrapper, parameters);
     const QByteArray envelope = "<?xml version=\"1.0\" encoding=\"utf-8\"?>\n" + request.toBytes();
     if (OnRequest.assigned()) {
         blankSecrets(request.root());
@@ -90,6 +105,8 @@ void Client::exchange(const QString& operation, const QString& actionName, const
         const bool bare = binding.style == Style::Bare;
         const QString name = bare ? replyName : operation + "Response";
         const XmlNode result = bare ? body[name] : body[name][operation + "Result"];
+        if (!result && mayBeEmpty && body[name])
+            return;
         if (!result || (bare && !body.children().empty() && body.children().front().name() != name))
             throw Error((bare ? name : operation + "Result") + " yok.");
         take(result);

@@ -4,6 +4,7 @@
 #include "platform/data/event.h"
 #include "platform/sql/error.h"
 
+#include <map>
 #include <optional>
 
 namespace kavrel::soap {
@@ -18,6 +19,9 @@ enum class Style {
     /// The request record is the body's element, named as the record, and the reply is the element named as its
     /// type; only these two are in the service's namespace, their members are in none.
     Bare,
+    /// As `Wrapped`, but only the operation's element and its parameters are qualified: a request that names
+    /// `SOAP_PARAMETERS_IN` puts its parameters into that namespace of the binding, and what they hold is in none.
+    QualifiedParameters,
 };
 
 /// What the SOAP action names.
@@ -37,6 +41,8 @@ struct Binding {
     QString actionPrefix = {};
     Style style = Style::Wrapped;
     Action action = Action::NamespaceAndOperation;
+    /// The namespaces that requests name for their parameters, by the role that they give them.
+    std::map<QString, QString> namespaces = {};
 };
 
 /// A user name token of WS-Security in the header of every request, for services that log in by request.
@@ -74,11 +80,17 @@ public:
         QString action = Request::recordName;
         if constexpr (requires { Request::actionName; })
             action = Request::actionName;
+        QString parameters = binding.nameSpace;
+        if constexpr (requires { Request::parametersRole; })
+            parameters = binding.namespaces.contains(Request::parametersRole)
+                             ? binding.namespaces.at(Request::parametersRole)
+                             : throw Error(QString("%1 ad alanı tanımlı değil.").arg(Request::parametersRole));
+        constexpr bool mayBeEmpty = requires { Reply::mayBeEmpty; };
         exchange(
-            Request::recordName, action, replyName, [&](XmlNode body) { write(body, request); },
+            Request::recordName, action, replyName, parameters, mayBeEmpty, [&](XmlNode body) { write(body, request); },
             [&](XmlNode result) {
                 // Members that are missing read as their defaults, and a record of nothing else as a success.
-                if (binding.style == Style::Wrapped && Record<Reply> && result.children().empty())
+                if (binding.style != Style::Bare && Record<Reply> && !mayBeEmpty && result.children().empty())
                     throw Error(result.name() + " boş.");
                 read(result, reply);
             });
@@ -94,8 +106,10 @@ public:
     Event<const QString&, const QByteArray&> OnReply;
 
 private:
-    void exchange(const QString& operation, const QString& action, const QString& replyName,
-                  const std::function<void(XmlNode)>& fill, const std::function<void(XmlNode)>& take);
+    /// `parameters` is the namespace of the parameters of a `QualifiedParameters` request. A reply that `mayBeEmpty`
+    /// may also be missing.
+    void exchange(const QString& operation, const QString& action, const QString& replyName, const QString& parameters,
+                  bool mayBeEmpty, const std::function<void(XmlNode)>& fill, const std::function<void(XmlNode)>& take);
     /// `operation` names the action: the request's element name unless the request declares another.
     QByteArray post(const QString& operation, const QByteArray& envelope) const;
 

@@ -28,6 +28,13 @@
 /// Of a request whose operation's SOAP action is not its own name: `SOAP_ACTION("SendDespatchUblResponseRequest")`.
 #define SOAP_ACTION(name) static constexpr const char* actionName = name;
 
+/// Of a request whose parameters are in the namespace that its binding gives for the role:
+/// `SOAP_PARAMETERS_IN("archive")`.
+#define SOAP_PARAMETERS_IN(role) static constexpr const char* parametersRole = role;
+
+/// Of a reply that is a list: a missing or empty result is a list of nothing.
+#define SOAP_MAY_BE_EMPTY static constexpr bool mayBeEmpty = true;
+
 /// Of a record whose element carries some of its members as attributes: `SOAP_ATTRIBUTES(vkn, alias)`.
 #define SOAP_ATTRIBUTES(...) static constexpr const char* attributeNames = #__VA_ARGS__;
 
