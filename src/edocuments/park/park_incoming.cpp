@@ -146,7 +146,7 @@ int TdmPark::GetEArchiveInvoicesByDate(const QDateTime&, const QDateTime&) {
     return NoArchiveList;
 }
 
-QString TdmPark::fetchDocumentContent(const QString& uuid, const QString& file, TDocumentType kind,
+QString TdmPark::FetchDocumentContent(const QString& uuid, const QString& file, TDocumentType kind,
                                       const QString& direction, const QString& content) {
     if (OwnerDesk.are(dteArchiveInvoice, edocOut))
         return {};
@@ -213,14 +213,14 @@ QString TdmPark::fetchDocumentContent(const QString& uuid, const QString& file, 
 
 int TdmPark::GetPDF(const QString& uuid, const QString& file, const QString& direction, TDocumentType kind) {
     const bool outgoing = sameName(direction, "OUTBOUND") || sameName(direction, "OUTGOING");
-    return fetchDocumentContent(uuid, file, kind, outgoing ? "OUT" : "IN", "PDF").isEmpty() ? 0 : Failed;
+    return FetchDocumentContent(uuid, file, kind, outgoing ? "OUT" : "IN", "PDF").isEmpty() ? 0 : Failed;
 }
 
 QString TdmPark::GeteDocument(const QString& uuid, const QString& file, const QDateTime&, const QDateTime&,
                               Component* desk) {
     const DeskDocuments asked = deskDocumentsOf(desk).value_or(OwnerDesk);
     const TDocumentType kind = asked.kind == dteDespatch ? dteDespatch : dteInvoice;
-    return fetchDocumentContent(uuid, file, kind, asked.direction == edocIn ? "IN" : "OUT", "XML");
+    return FetchDocumentContent(uuid, file, kind, asked.direction == edocIn ? "IN" : "OUT", "XML");
 }
 
 QString TdmPark::GetEArchiveInvoicePDF(const QString& uuid, const QString& file, const QString& type,

@@ -109,7 +109,7 @@ private:
     QString accepted(SendRecord& record, const QString& number, qint64 transaction);
     bool confirmArrival(TDocumentType kind, SendRecord& record);
 
-    QString fetchDocumentContent(const QString& uuid, const QString& file, TDocumentType kind, const QString& direction,
+    QString FetchDocumentContent(const QString& uuid, const QString& file, TDocumentType kind, const QString& direction,
                                  const QString& content);
     QString answer(const QString& uuid, const QString& number, const QString& status, const QString& reason,
                    TDocumentType kind);

@@ -56,6 +56,12 @@ protected:
                                user("urn:mail:defaultgb@alici.example", "GB", "2019-03-05T09:30:00")};
             return reply;
         });
+        server.on<park::despatch::DespatchCheckUser>([](const park::despatch::DespatchCheckUser& asked) {
+            park::UserList reply;
+            if (asked.vknTckn == RegisteredTaxNo)
+                reply.users = {user(Mailbox, "PK", "2019-03-05T09:30:00")};
+            return reply;
+        });
         takeEverything();
     }
 
