@@ -6,11 +6,24 @@
 #include "core/screens/rights.h"
 #include "core/session/session.h"
 #include "platform/data/query.h"
+#include "platform/ui/forms/forms.h"
 #include "shell/language/language_tables.h"
 #include "shell/menu/menu_file.h"
 
 namespace kavrel {
 namespace {
+
+/// The entries of screens that the program was built without go, and so do the submenus that they leave empty.
+void dropMissingScreens(std::vector<MenuEntry>& entries) {
+    std::erase_if(entries, [](MenuEntry& entry) {
+        if (entry.name.startsWith(u"actfrm"))
+            return !isFormRegistered(u'T' + entry.name.mid(3).section(u'_', 0, 0));
+        if (entry.entries.empty())
+            return false;
+        dropMissingScreens(entry.entries);
+        return std::ranges::all_of(entry.entries, [](const MenuEntry& e) { return e.name.isEmpty(); });
+    });
+}
 
 std::vector<MenuEntry> modulesOf(Edition edition) {
     static const std::vector<MenuEntry> catalogue = readMenuFile(":/shell/menu/catalogue.menu");
@@ -18,6 +31,9 @@ std::vector<MenuEntry> modulesOf(Edition edition) {
     std::vector<MenuEntry> modules;
     std::ranges::copy_if(catalogue, std::back_inserter(modules),
                          [&](const MenuEntry& module) { return module.editions.contains(names[int(edition)]); });
+    // Kavrel shows the screens still to come disabled; Tavelo leaves features out, and shows none of them.
+    if (edition == Edition::Tavelo)
+        dropMissingScreens(modules);
     return modules;
 }
 
