@@ -1,0 +1,258 @@
+// The on-screen keyboard, the password question and the employee choice of the touch screens.
+#include "restaurant/screens/touch_dialogs.h"
+
+#include "core/session/session.h"
+#include "platform/data/database.h"
+#include "platform/ui/controls/buttons.h"
+#include "platform/ui/controls/panels.h"
+#include "platform/ui/edits/edits.h"
+#include "platform/ui/forms/forms.h"
+#include "platform/ui/layout.h"
+
+namespace kavrel::restaurant {
+namespace {
+
+const std::vector<std::vector<QString>> KeyRows = {
+    {"0", "1", "2", "3", "4", "5", "6", "7", "8", "9", "*", "/", "+", "-"},
+    {"Q", "W", "E", "R", "T", "Y", "U", "I", "O", "P", "Ğ", "Ü", "SİL"},
+    {"A", "S", "D", "F", "G", "H", "J", "K", "L", "Ş", "İ", ";", "CAPS"},
+    {"Z", "X", "C", "V", "B", "N", "M", "Ö", "Ç", ".", "<", ">", "ENTER"},
+};
+
+/// The invariant case rules: only A to Z change, so Ğ, Ü, Ş, İ, Ö and Ç keep their capital form.
+QString asciiCase(const QString& text, bool lower) {
+    QString changed = text;
+    for (QChar& c : changed)
+        if (lower && c >= 'A' && c <= 'Z')
+            c = QChar(c.unicode() + 32);
+        else if (!lower && c >= 'a' && c <= 'z')
+            c = QChar(c.unicode() - 32);
+    return changed;
+}
+
+class TfrmKlavye final : public Form {
+public:
+    TupTextEdit& edtText = add<TupTextEdit>("edtText");
+
+private:
+    TupFlatButton* caps = nullptr;
+    size_t keyCount = 0;
+
+    void define() override {
+        Caption = "frmKlavye";
+        WindowSize = {980, 420};
+        edtText.FontSize = 16;
+        std::vector<Item> rows{Item{edtText}};
+        int number = 0;
+        for (const auto& keys : KeyRows) {
+            Inline row;
+            for (const QString& key : keys)
+                row.add(Button{"btnKey" + QString::number(++number), key, [this, number] { press(number); }}.with(
+                    [](TupFlatButton& button) {
+                        button.Height = 3;
+                        button.Width = 5;
+                        button.FontSize = 14;
+                    }));
+            rows.push_back(row);
+        }
+        Rows all;
+        for (const Item& row : rows)
+            all.add(row);
+        layout({all});
+        keyCount = size_t(number);
+        for (int n = 1; n <= number; ++n)
+            if (auto& button = get<TupFlatButton>("btnKey" + QString::number(n)); button.Caption() == "CAPS")
+                caps = &button;
+    }
+
+    void press(int number) {
+        auto& key = get<TupFlatButton>("btnKey" + QString::number(number));
+        const QString caption = key.Caption();
+        if (caption.compare("SİL", Qt::CaseInsensitive) == 0 || caption == "sİl") {
+            const QString text = edtText.Text();
+            if (!text.isEmpty())
+                edtText.setText(text.left(text.size() - 1));
+        } else if (&key == caps) {
+            caps->Tag = caps->Tag == 0 ? 1 : 0;
+            for (int n = 1; n <= int(keyCount); ++n) {
+                auto& other = get<TupFlatButton>("btnKey" + QString::number(n));
+                other.Caption = asciiCase(other.Caption(), caps->Tag == 1);
+            }
+        } else if (caption.compare("ENTER", Qt::CaseInsensitive) == 0) {
+            ModalResult = mrOk;
+        } else {
+            edtText.setText(edtText.Text() + caption);
+        }
+    }
+
+    /// The Enter of a real keyboard closes the keyboard as cancelled; its on-screen "ENTER" takes the text.
+    void FormKeyDown(KeyEvent& key) override {
+        if (key.is("Enter")) {
+            key.swallow();
+            ModalResult = mrCancel;
+        }
+    }
+};
+
+class TfrmSifreGiris final : public Form {
+public:
+    TupTextEdit& edtSifre = add<TupTextEdit>("edtSifre");
+
+private:
+    void define() override {
+        Caption = "Şifre Onay";
+        WindowSize = {420, 200};
+        layout({Rows{Edit{edtSifre, "Şifre"}.password().onButton([this] { keyboard(); })},
+                Buttons{OkButton{}, CancelButton{}}});
+        edtSifre.Properties.PickerButton = true;
+        edtSifre.Properties.PickerIcon = "keyboard";
+        for (const char* name : {"btnOk", "btnCancel"})
+            get<TupFlatButton>(name).Height = 3;
+    }
+
+    void keyboard() {
+        if (const auto typed = typeOnKeyboard(edtSifre.Text(), "Şifre"))
+            edtSifre.setText(*typed);
+    }
+
+    void FormKeyDown(KeyEvent& key) override {
+        if (key.is("Enter")) {
+            key.swallow();
+            edtSifre.commit();
+            ModalResult = mrOk;
+        }
+    }
+};
+
+class TfrmRestPersonelSec final : public Form {
+public:
+    int PersonelId = 0;
+    TupPanel& pnlPersonel = add<TupPanel>("pnlPersonel");
+    TupPanel& pnlCode = add<TupPanel>("pnlCode");
+    TupTextEdit& edtCODE = add<TupTextEdit>("edtCODE");
+
+    void SetFromRFID(bool value) {
+        if (fFromRFID == value)
+            return;
+        fFromRFID = value;
+        pnlCode.Visible = fFromRFID;
+        pnlPersonel.Visible = !fFromRFID;
+    }
+    bool FromRFID() const { return fFromRFID; }
+
+    void fill(int employeeType) {
+        const auto& s = session();
+        int shown = 0;
+        for (const auto& row : db().select(R"(SELECT EMPLOYEEID, EMPLOYEENAME FROM EMPLOYEE
+                WHERE COMPANYID = :CI AND EMPLOYEETYPE = :TYPE AND ISNULL(STATUS, 2) = 2 ORDER BY EMPLOYEENAME)",
+                                           s.CompanyId, employeeType)
+                                   .rows) {
+            const int id = row[0].toInt();
+            auto& picture = static_cast<TupFlatButton&>(pnlPersonel.append(
+                Button{"imgPER" + QString::number(id), row[1].toString(), [this, id] { imgPersonelClick(id); }}));
+            picture.Icon = "home";
+            picture.Height = 4;
+            picture.Width = 16;
+            picture.FontSize = 13;
+            ++shown;
+        }
+        if (shown == 0)
+            pnlPersonel.append(Label{"Bu türde personel tanımı yok."});
+    }
+
+private:
+    bool fFromRFID = false;
+
+    void define() override {
+        Caption = "Personel Seçimi";
+        WindowSize = {961, 574};
+        pnlPersonel.Arrange = Arrangement::Inline;
+        pnlPersonel.Weight = 1;
+        layout({Item{pnlPersonel},
+                Rows{Label{"Kartınızı Okutunuz..."}.style(TextStyle::Title), Edit{edtCODE}.password().noLabel()}.as(
+                    pnlCode),
+                Buttons{CancelButton{"VAZGEÇ"}}});
+        pnlCode.Visible = false;
+        get<TupFlatButton>("btnCancel").Height = 3;
+        edtCODE.Properties.OnKeyDown += [this](Editor&, KeyEvent& key) { edtCODEKeyDown(key); };
+    }
+
+    void FormShow() override {
+        edtCODE.Clear();
+        if (fFromRFID)
+            focus(&edtCODE);
+    }
+
+    void imgPersonelClick(int id) {
+        PersonelId = id;
+        ModalResult = mrOk;
+    }
+
+    /// A card reader types the employee's number and ends it with Enter.
+    void edtCODEKeyDown(KeyEvent& key) {
+        if (!key.is("Enter"))
+            return;
+        key.swallow();
+        const QString code = edtCODE.Text();
+        const Value found = db().scalar("SELECT EMPLOYEEID FROM EMPLOYEE WHERE EMPLOYEENO = :CODE AND COMPANYID = :CI",
+                                        code, session().CompanyId);
+        if (!found.isNull()) {
+            PersonelId = found.toInt();
+            ModalResult = mrOk;
+            return;
+        }
+        edtCODE.Clear();
+        focus(&edtCODE);
+    }
+};
+
+const RegisterForm<TfrmKlavye> keyboardForm{"TfrmKlavye"};
+const RegisterForm<TfrmSifreGiris> passwordForm{"TfrmSifreGiris"};
+const RegisterForm<TfrmRestPersonelSec> personelForm{"TfrmRestPersonelSec"};
+
+bool typesText(const CustomEdit& edit) {
+    using enum EditKind;
+    const EditKind kind = edit.Properties.Kind();
+    return (kind == Text || kind == Number || kind == Password) && !edit.Properties.ReadOnly() &&
+           !edit.Properties.PickerButton();
+}
+
+} // namespace
+
+std::optional<QString> typeOnKeyboard(const QString& text, const QString& caption) {
+    auto keyboard = makeForm<TfrmKlavye>();
+    if (!caption.isEmpty())
+        keyboard->Caption = caption;
+    keyboard->edtText.setText(text);
+    if (keyboard->ShowModal() != mrOk)
+        return std::nullopt;
+    return keyboard->edtText.Text();
+}
+
+void giveKeyboards(Form& form) {
+    for (Control* control : form.descendants())
+        if (auto* edit = dynamic_cast<CustomEdit*>(control); edit && typesText(*edit)) {
+            edit->Properties.PickerButton = true;
+            edit->Properties.PickerIcon = "keyboard";
+            edit->Properties.OnButtonClick += [edit](Editor&) {
+                if (const auto typed = typeOnKeyboard(edit->Text(), edit->upEditLabel.Caption()))
+                    edit->setText(*typed);
+            };
+        }
+}
+
+std::optional<QString> askPassword() {
+    auto dialog = makeForm<TfrmSifreGiris>();
+    if (dialog->ShowModal() != mrOk)
+        return std::nullopt;
+    return dialog->edtSifre.Text();
+}
+
+int choosePersonel(int employeeType, bool fromCard) {
+    auto dialog = makeForm<TfrmRestPersonelSec>();
+    dialog->SetFromRFID(fromCard);
+    dialog->fill(employeeType);
+    return dialog->ShowModal() == mrOk ? dialog->PersonelId : 0;
+}
+
+} // namespace kavrel::restaurant

@@ -1,0 +1,29 @@
+#pragma once
+
+#include <QString>
+
+#include <optional>
+
+/// The small windows of a touch screen: the on-screen keyboard, the password question and the choice of an employee.
+namespace kavrel {
+class Form;
+}
+
+namespace kavrel::restaurant {
+
+inline constexpr int WaiterType = 1100, CourierType = 1104;
+
+/// Types a text on the on-screen keyboard, starting from `text`; nothing when cancelled.
+std::optional<QString> typeOnKeyboard(const QString& text, const QString& caption = {});
+
+/// Gives every text and number box of the form a button that opens the on-screen keyboard on its text.
+void giveKeyboards(Form& form);
+
+/// Asks for a password, masked; nothing when cancelled. The caller compares it.
+std::optional<QString> askPassword();
+
+/// An employee of the type by a touch on their picture, or in card mode by the code that the card reader types;
+/// 0 when cancelled.
+int choosePersonel(int employeeType, bool fromCard);
+
+} // namespace kavrel::restaurant
