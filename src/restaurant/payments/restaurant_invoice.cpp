@@ -73,7 +73,7 @@ void fillHeader(TupQuery& header, const InvoiceDraft& d, const OrderRow& order) 
     header["CPERIODID"] = s.CPeriodId;
     TableMaxValue(header, "INVOICE", "RECEIPTID");
     header["RECEIPTNO"] = invoiceNumber(GetDefaultReceiptType(PaymentKind));
-    header["DOCUMENTNO"] = d.documentNo.isEmpty() ? QString::number(d.orderId) : d.documentNo;
+    header["DOCUMENTNO"] = QString::number(d.numberedByItself ? header["RECEIPTID"].AsInteger() : d.orderId);
     if (const int type = invoiceType(); type > 0)
         header["RECEIPTTYPE"] = type;
     header["ACTID"] = d.actId;

@@ -23,8 +23,8 @@ struct CardShare {
 struct InvoiceDraft {
     int orderId = 0;
     int actId = 0, cashId = 0, depotId = 0;
-    int employeeId = -1; ///< the order's waiter when below 0
-    QString documentNo;  ///< the order number when empty
+    int employeeId = -1;           ///< the order's waiter when below 0
+    bool numberedByItself = false; ///< DOCUMENTNO is the invoice's own id rather than the order's
     QString specCode1, groupCode, description;
     double discount1 = 0, discountTotal1 = 0;
     int paymentType = PaidAtOnce;

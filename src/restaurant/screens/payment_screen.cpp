@@ -6,6 +6,7 @@
 #include "core/session/system_parameters.h"
 #include "platform/data/database.h"
 #include "platform/data/memory_data.h"
+#include "platform/data/query.h"
 #include "platform/os/error.h"
 #include "platform/ui/controls/buttons.h"
 #include "platform/ui/controls/displays.h"
@@ -453,11 +454,100 @@ private:
     }
 };
 
+/// For guests who pay from the credit of their account card: the whole bill is charged to the account read.
+class TfrmRestFastTahsilKartli final : public Form {
+public:
+    bool YazarKasaKullan = false, FaturaOlustu = false;
+
+    void Acilis(int RID) {
+        bill = BillPayment::open(RID);
+        pnlToplam.Caption = "TOPLAM TUTAR : " + amountText(bill.orderTotal());
+    }
+
+private:
+    TupMemoryData& tmpCari = add<TupMemoryData>("tmpCari").with(
+        {{"ACTID", ftInteger}, {"ACTNO", ftWideString, 30, "Müşteri"}, {"ACTNAME", ftWideString, 100, "Müşteri Adı"}});
+    TupLabel& pnlToplam = add<TupLabel>("pnlToplam");
+    TupLabel& pnlMusteriAdi = add<TupLabel>("pnlMusteriAdi");
+    TupLabel& pnlBakiye = add<TupLabel>("pnlBakiye");
+    BillPayment bill;
+    double balance = 0;
+    QString balanceType;
+
+    void define() override {
+        Caption = "Tahsilat";
+        WindowSize = {560, 380};
+        tmpCari.Open();
+        layout({Label{pnlToplam}.style(TextStyle::Title), Label{"KART OKUTUNUZ"}.style(TextStyle::Heading),
+                Rows{Lookup{"ACTNO", "Müşteri"}.named("edtCari")}.on(tmpCari), Label{pnlMusteriAdi},
+                Label{pnlBakiye}.style(TextStyle::Heading),
+                Buttons{Button{"btnKartliKaydet", "Kaydet", [this] { btnKartliKaydetClick(); }}.primary(),
+                        CancelButton{}}});
+        for (const char* name : {"btnKartliKaydet", "btnCancel"})
+            get<TupFlatButton>(name).Height = 3;
+        tmpCari["ACTID"].OnChange += [this](Field&) { accountChosen(); };
+        giveKeyboards(*this);
+    }
+
+    void FormShow() override {
+        const Quiet quiet{tmpCari};
+        tmpCari.EmptyTable();
+        tmpCari.Append();
+        pnlMusteriAdi.Caption = "";
+        pnlBakiye.Caption = "";
+        balance = 0;
+        balanceType.clear();
+        focus(&get<Control>("edtCari"));
+    }
+
+    void accountChosen() {
+        const auto rows = db().select(R"(SELECT ACTNAME, ISNULL(REMTOTAL, 0), REMTYPENAME FROM VE_ACT
+                WHERE COMPANYID = :CI AND ACTID = :ID AND ISNULL(SPECCODE4, '') <> 'MASA')",
+                                      session().CompanyId, tmpCari["ACTID"].AsInteger())
+                              .rows;
+        if (rows.empty()) {
+            pnlMusteriAdi.Caption = "";
+            pnlBakiye.Caption = "";
+            balance = 0;
+            balanceType.clear();
+            return;
+        }
+        balance = rows[0][1].toDouble();
+        balanceType = rows[0][2].toString();
+        pnlMusteriAdi.Caption = rows[0][0].toString();
+        pnlBakiye.Caption = "BAKİYE : " + amountText(balance) + " " + balanceType;
+        focus(&get<Control>("btnKartliKaydet"));
+    }
+
+    void btnKartliKaydetClick() {
+        tmpCari.CheckBrowseMode();
+        if (balanceType != "Alacak" || bill.orderTotal() > balance)
+            return void(MsgUyar("Yetersiz Bakiye"));
+        bill.header.actId = tmpCari["ACTID"].AsInteger();
+        bill.saveHeader();
+        try {
+            FaturaOlustur(bill, InvoiceSource::RemainderToAccount, YazarKasaKullan);
+        } catch (const Error& error) {
+            MsgUyar(error.message(), mtError);
+            return;
+        }
+        FaturaOlustu = true;
+        ModalResult = mrOk;
+    }
+};
+
 const RegisterForm<TfrmRestFastTahsil> registration{"TfrmRestFastTahsil"};
+const RegisterForm<TfrmRestFastTahsilKartli> prepaid{"TfrmRestFastTahsilKartli"};
 
 } // namespace
 
 bool takePayment(int receiptId, const PaymentSettings& settings) {
+    if (settings.prepaidCards) {
+        auto screen = makeForm<TfrmRestFastTahsilKartli>();
+        screen->YazarKasaKullan = settings.fiscalRegister;
+        screen->Acilis(receiptId);
+        return screen->ShowModal() == mrOk && screen->FaturaOlustu;
+    }
     if (settings.fiscalRegister && ProcessCountByExeName(fiscalProgram()) == 0)
         throw Error("Yazarkasa Servis Exe Çalışmıyor!");
     auto screen = makeForm<TfrmRestFastTahsil>();

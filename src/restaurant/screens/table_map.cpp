@@ -24,10 +24,14 @@
 #include "restaurant/orders/order_transfer.h"
 #include "restaurant/screens/address_picker.h"
 #include "restaurant/screens/call_panel.h"
+#include "restaurant/screens/day_end.h"
 #include "restaurant/screens/delivery_page.h"
+#include "restaurant/screens/invoice_lists.h"
 #include "restaurant/screens/option_chooser.h"
 #include "restaurant/screens/order_choice.h"
+#include "restaurant/screens/station.h"
 #include "restaurant/screens/table_transfer.h"
+#include "restaurant/screens/touch_dialogs.h"
 #include "restaurant/screens/value_dialog.h"
 #include "restaurant/tables/table_states.h"
 
@@ -87,6 +91,7 @@ class TfrmRestSiparis final : public Form {
                                               {"TOTAL", ftFloat, 0, "Tutar"}});
     RestaurantOrder order;
     int AktifPersonel = 0;
+    RestaurantStation station;
     QString AktifStokGrupKodu;
 
     QString AktifActGrupKodu = "%";
@@ -112,13 +117,15 @@ class TfrmRestSiparis final : public Form {
                             Check{cbBosMasa, "Boş Masalar"}.value(true).onChange([this] { tmrMasaDurumTimer(); }),
                             Check{cbRezerveMasalar, "Rezerve Masalar"}.value(true).onChange(
                                 [this] { tmrMasaDurumTimer(); }),
-                            Label{panTarih}},
+                            Label{panTarih}, Button{"btnIslemler", "İşlemler", [] { openBillList(); }}},
                      Item{pnlMasaGrup}, Columns{Item{pnlDigerMasalar}, Label{pnlMasaInfo}}}
                     .as(tabMasalar),
                 Page{"SİPARİŞ",
                      Inline{Button{"btnMasalar", "MASALAR", [this] { showTables(); }}, Label{lblMasa},
                             Label{lblAddress}, Label{lblUrunGrup, "ÜRÜN GRUPLARI"}, Stretch{},
-                            Button{btnKaydet, "KAYDET", [this] { btnKaydetClick(); }}},
+                            Button{btnKaydet, "KAYDET", [this] { btnKaydetClick(); }},
+                            Button{"btnAdisyon", "Hesap Yaz", [this] { btnAdisyonClick(); }},
+                            Button{"btnTahsilat", "TAHSİL ET", [this] { btnTahsilatClick(); }}},
                      Inline{Button{btnRezerve, "Rezerve Et", [this] { btnRezerveClick(); }},
                             Button{"btnUrunSil", "Ürün Sil", [this] { btnUrunSilClick(); }},
                             Button{"btnMiktarYaz", "Miktar Yaz", [this] { btnMiktarYazClick(); }},
@@ -132,7 +139,9 @@ class TfrmRestSiparis final : public Form {
                             Button{"btnIndirim", "İndirim", [this] { btnIndirimClick(true); }},
                             Button{"btnArttir", "Arttırım", [this] { btnIndirimClick(false); }},
                             Button{"btnMasaAktar", "Masa Aktar", [this] { btnMasaAktarClick(); }},
-                            Button{"btnSiparisIptal", "Sipariş İptal", [this] { btnSiparisIptalClick(); }}, Stretch{}},
+                            Button{"btnSiparisIptal", "Sipariş İptal", [this] { btnSiparisIptalClick(); }},
+                            Button{"btnTahsilatIptal", "Tahsilat\nİptal", [this] { btnTahsilatIptalClick(); }},
+                            Stretch{}},
                      Item{pnlStokGrup},
                      Columns{Item{pnlDigerStoklar},
                              Grid{tmpOrdersItem,
@@ -147,7 +156,8 @@ class TfrmRestSiparis final : public Form {
                     .as(tabStoklar),
                 Page{"PAKET",
                      Inline{Button{"btnPaketMasalar", "MASALAR", [this] { leaveDelivery(); }},
-                            Label{"PAKET SİPARİŞLERİ"}.named("lblPaket").bold(), Stretch{}},
+                            Label{"PAKET SİPARİŞLERİ"}.named("lblPaket").bold(), Stretch{},
+                            Button{"btnGunSonu", "Gün Sonu", [this] { btnGunSonuClick(); }}},
                      delivery.layout()}
                     .as(tabPaket)}
                 .as(pgMain),
@@ -168,16 +178,19 @@ class TfrmRestSiparis final : public Form {
             if (auto* button = dynamic_cast<TupFlatButton*>(control))
                 button->Height = 3;
         btnMasaGruplari.Height = 3;
-        get<TupFlatButton>("btnPaketMasalar").Height = 3;
+        for (const char* name : {"btnPaketMasalar", "btnGunSonu", "btnIslemler"})
+            get<TupFlatButton>(name).Height = 3;
         btnAdres.Visible = false;
         tmrMasaDurum.OnTimer += [this](Timer&) { tmrMasaDurumTimer(); };
         tmrStokDurum.OnTimer += [this](Timer&) { tmrStokDurumTimer(); };
+        giveKeyboards(*this);
     }
 
     void FormShow() override {
         Minsipsuresi = readWaitMinutes();
         PanelWidth = std::max(ReadSystemIni("Restaurant", "KutuGenislik", "70").toInt(), 40);
         PanelHeight = std::max(ReadSystemIni("Restaurant", "KutuYukseklik", "90").toInt(), 40);
+        station.read();
         SetMasaPage();
         SetStokPage();
         startCallerId();
@@ -525,6 +538,7 @@ class TfrmRestSiparis final : public Form {
         RestaurantOrder::setPrice(*line, product.price);
         RestaurantOrder::setQuantity(*line, line->quantity + 1);
         order.post(*line);
+        station.display.SendGosterge(product.name, product.price);
         showLines(int(line - lines.data()));
     }
 
@@ -775,12 +789,53 @@ class TfrmRestSiparis final : public Form {
         if (order.lines().empty() && order.header.siparisId == 0)
             return showTables();
         try {
-            saveOrder(order, AktifPersonel);
+            saveAndPrintTickets(station, order, AktifPersonel);
         } catch (const Error& error) {
             MsgUyar(error.message(), mtError);
             return;
         }
         showTables();
+    }
+
+    /// Prints the bill, which then locks the order against more products until it is paid.
+    void btnAdisyonClick() {
+        if (order.lines().empty() && order.header.siparisId == 0)
+            return;
+        try {
+            printOrderBill(station, order, AktifPersonel);
+        } catch (const Error& error) {
+            MsgUyar(error.message(), mtError);
+            return;
+        }
+        showTables();
+    }
+
+    /// Takes the money; a bill that became an invoice frees its table.
+    void btnTahsilatClick() {
+        bool invoiced = false;
+        try {
+            invoiced = payOrder(station, order, AktifPersonel);
+        } catch (const Error& error) {
+            MsgUyar(error.message(), mtError);
+            return;
+        }
+        if (invoiced)
+            return deliveryMode ? leaveDelivery() : showTables();
+        if (order.header.siparisId > 0)
+            loadOrder(order, order.header.siparisId);
+        showLines();
+    }
+
+    void btnTahsilatIptalClick() {
+        const TableState* table = tableOf(AktifActId);
+        tmrMasaDurum.stop();
+        openPaymentCancellation(table ? table->actNo : QString());
+        tmrMasaDurum.start(5000);
+    }
+
+    void btnGunSonuClick() {
+        openDayEnd();
+        delivery.shown();
     }
 
     void SetRezereButonCaption() {

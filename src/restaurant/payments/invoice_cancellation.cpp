@@ -1,0 +1,73 @@
+// Cancelling a restaurant invoice of today.
+#include "restaurant/payments/invoice_cancellation.h"
+
+#include "core/session/session.h"
+#include "platform/data/database.h"
+#include "platform/os/error.h"
+#include "posting/engine/undo.h"
+#include "restaurant/payments/restaurant_invoice.h"
+
+namespace kavrel::restaurant {
+
+std::vector<RestaurantInvoice> todaysInvoicesOfTable(const QString& actNo) {
+    const auto& s = session();
+    ensureOrderArchive();
+    std::vector<RestaurantInvoice> invoices;
+    // A restaurant invoice carries its order's number, and the order lies in the archive with its table.
+    for (const auto& r : db().select(R"(SELECT I.RECEIPTID, I.TRANSDATE, ISNULL(I.TOTAL, 0), I.ACTNO, I.ACTNAME,
+            I.DESCRIPTION2
+        FROM VE_INVOICE I
+        WHERE I.COMPANYID = :CI AND I.CPERIODID = :CPI AND I.TRANSTYPE = 101 AND I.SALESTYPE = 3
+          AND CONVERT(DATE, I.INSERTDATE) = :TODAY
+          AND EXISTS (SELECT 1 FROM RESTORDERS R LEFT JOIN ACT A ON A.COMPANYID = R.COMPANYID AND A.ACTID = R.ACTID
+                      WHERE R.COMPANYID = I.COMPANYID AND R.CPERIODID = I.CPERIODID
+                        AND CONVERT(NVARCHAR(20), R.RECEIPTID) = I.DOCUMENTNO
+                        AND (A.ACTNO = :ACTNO OR I.ACTNO = :ACTNO OR I.DESCRIPTION2 = :ACTNO))
+        ORDER BY I.INSERTDATE)",
+                                     s.CompanyId, s.CPeriodId, QDate::currentDate(), actNo)
+                             .rows)
+        invoices.push_back(
+            {r[0].toInt(), r[1].toDateTime(), r[2].toDouble(), r[3].toString(), r[4].toString(), r[5].toString()});
+    return invoices;
+}
+
+void cancelRestaurantInvoice(int invoiceId) {
+    const auto& s = session();
+    auto& connection = db();
+    try {
+        Transaction cancelling{connection};
+        EntegreGeriAl(101, invoiceId, {"STOCKTRANS", "ACTTRANS", "CASHTRANS", "BANKTRANS"});
+        const int linked = connection
+                               .scalar(R"(SELECT TOP 1 ISNULL(RECEIPTID, 0) FROM ORDERSTRANS
+                                   WHERE COMPANYID = :CI AND CPERIODID = :CPI AND ROOT = 101 AND ROOTID = :ID)",
+                                       s.CompanyId, s.CPeriodId, invoiceId)
+                               .toInt();
+        if (linked != 0) {
+            const int table = connection
+                                  .scalar(R"(SELECT A.ACTID FROM ACT A JOIN INVOICE I ON I.COMPANYID = A.COMPANYID
+                                          AND A.ACTNO = I.DESCRIPTION2
+                                      WHERE A.COMPANYID = :CI AND I.CPERIODID = :CPI AND I.RECEIPTID = :ID)",
+                                          s.CompanyId, s.CPeriodId, invoiceId)
+                                  .toInt();
+            connection.execute(R"(UPDATE ORDERS SET STATUS = 2, ACTID = :ACTID
+                WHERE COMPANYID = :CI AND CPERIODID = :CPI AND RECEIPTID = :ID)",
+                               table, s.CompanyId, s.CPeriodId, linked);
+            connection.execute(R"(UPDATE ORDERSITEM SET STATUS = 2
+                WHERE COMPANYID = :CI AND CPERIODID = :CPI AND RECEIPTID = :ID)",
+                               s.CompanyId, s.CPeriodId, linked);
+            connection.execute("DELETE FROM ORDERSTRANS WHERE COMPANYID = :CI AND CPERIODID = :CPI AND ROOT = 101 "
+                               "AND ROOTID = :ID",
+                               s.CompanyId, s.CPeriodId, invoiceId);
+        }
+        // The further card payments go with the invoice, or they would be left without one.
+        for (const char* table : {"INVOICEITEM", "INVOICEPAYMENTBANK", "INVOICE"})
+            connection.execute(
+                QString("DELETE FROM %1 WHERE COMPANYID = :CI AND CPERIODID = :CPI AND RECEIPTID = :ID").arg(table),
+                s.CompanyId, s.CPeriodId, invoiceId);
+        cancelling.commit();
+    } catch (const std::exception& error) {
+        throw Error("Hata Oluştu. Tekrar deneyiniz.\rHata : " + QString::fromUtf8(error.what()));
+    }
+}
+
+} // namespace kavrel::restaurant

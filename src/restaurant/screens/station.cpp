@@ -1,0 +1,67 @@
+// The main window's work with the workstation's printers, display and payment.
+#include "restaurant/screens/station.h"
+
+#include "core/messages/dialogs.h"
+#include "core/session/session.h"
+#include "core/session/system_parameters.h"
+#include "core/settings/settings.h"
+#include "platform/data/database.h"
+#include "platform/os/error.h"
+#include "restaurant/payments/restaurant_invoice.h"
+#include "restaurant/screens/payment_screen.h"
+
+namespace kavrel::restaurant {
+
+void RestaurantStation::read() {
+    YazarKasaKullan = ReadSystemIni("Restaurant", "YazarKasa", "0") == "1";
+    usePrintServer = ReadSystemIni("Printers", "usePrintServer", "false").trimmed().toLower() == "true";
+    KartliSistem = ReadSystemIni("Program", "RestKartliSistem") == "E";
+    AdisyonSorma = GetSysParam("YESNO_KOMIADISYONYAZ") == "20";
+    PersonelFromRFID = GetSysParam("YESNO_YENISIPPERSONELSECRF") == "20";
+    display.open();
+    ensureOrderArchive();
+}
+
+SavedOrder saveAndPrintTickets(RestaurantStation& station, RestaurantOrder& order, int waiter) {
+    const Snapshot before = takeSnapshot(order.header.siparisId);
+    const SavedOrder saved = saveOrder(order, waiter);
+    const TicketKind kind = saved.newTicket      ? TicketKind::New
+                            : saved.linesChanged ? TicketKind::Changed
+                                                 : TicketKind::Added;
+    if (saved.newTicket ? !order.lines().empty() : saved.linesChanged) {
+        if (station.AdisyonSorma || MsgSor("Adisyon Yazdırılsınmı?")) {
+            try {
+                AdisyonYaz(order.header.siparisId, before, kind, station.usePrintServer);
+            } catch (const Error& error) {
+                // The order is saved; only its tickets are missing.
+                MsgUyar(error.message());
+            }
+        }
+    }
+    return saved;
+}
+
+void printOrderBill(RestaurantStation& station, RestaurantOrder& order, int waiter) {
+    if (!MsgSor("Hesap Yazdırılsın mı?"))
+        return;
+    if (order.header.siparisId == 0 || !order.lines().empty())
+        saveOrder(order, waiter);
+    printBill(order.header.siparisId, station.usePrintServer);
+}
+
+bool payOrder(RestaurantStation& station, RestaurantOrder& order, int waiter) {
+    if (order.lines().empty() && order.header.siparisId == 0)
+        return false;
+    saveAndPrintTickets(station, order, waiter);
+    const auto& s = session();
+    const double total = db().scalar("SELECT TOTAL FROM ORDERS WHERE COMPANYID = :CI AND CPERIODID = :CPI "
+                                     "AND RECEIPTID = :ID",
+                                     s.CompanyId, s.CPeriodId, order.header.siparisId)
+                             .toDouble();
+    station.display.SendGosterge("TOPLAM TUTAR", total);
+    return takePayment(order.header.siparisId, {.fiscalRegister = station.YazarKasaKullan,
+                                                .usePrintServer = station.usePrintServer,
+                                                .prepaidCards = station.KartliSistem});
+}
+
+} // namespace kavrel::restaurant
