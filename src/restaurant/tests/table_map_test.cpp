@@ -9,6 +9,7 @@
 
 #include <QCoreApplication>
 #include <QDeadlineTimer>
+#include <QDir>
 #include <QLocalSocket>
 #include <QTemporaryDir>
 #include <QWidget>
@@ -126,7 +127,15 @@ struct OrderTaking : TableMapScreen {
             insert("STOCKPRICE", {{"STOCKID", id}, {"STOCKPRICETYPEID", 0}, {"PRICE", price}});
         }
         session().EmployeeId = 7;
+        // The kitchen's tickets go into a folder, without asking.
+        insert("STOCKPRINTERS", {{"STOCKID", 0}, {"GROUPCODE", "IZGARA"}, {"ACTGROUPCODE", ""}, {"PRINTER", "MUTFAK"}});
+        WriteSystemIni("Printers", "AdisyonKlasoru", kitchen.path());
+        setParameter("YESNO_KOMIADISYONYAZ", "20");
     }
+
+    int tickets() const { return int(QDir(kitchen.path()).entryList({"*.pdf"}, QDir::Files).size()); }
+
+    QTemporaryDir kitchen;
 
     QStringList lines(Screen& map) { return map.rows("grdSiparis", {"STOCKNAME", "QUANTITY", "TOTAL"}); }
 };
@@ -452,10 +461,12 @@ TEST_F(OrderTaking, AFailedSaveStaysOnTheOrder) {
     map.click("btnKaydet");
     EXPECT_EQ(count("ORDERS"), 1) << "nothing of the order is saved";
     EXPECT_EQ(lines(map), QStringList{"Köfte|2|500,00"}) << "the order stays on the screen";
+    EXPECT_EQ(tickets(), 0) << "the kitchen hears of nothing that was not saved";
 
     db().execute("ALTER TABLE ORDERSITEM DROP CONSTRAINT CK_TEST_QUANTITY");
     map.click("btnKaydet");
     EXPECT_EQ(count("ORDERSITEM"), 1);
+    EXPECT_EQ(tickets(), 1);
 }
 
 } // namespace
