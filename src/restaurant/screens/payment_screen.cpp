@@ -84,7 +84,7 @@ private:
 
     void define() override {
         Caption = "Tahsil Et";
-        WindowSize = {1300, 740};
+        WindowSize = {1000, 720};
         const QString separator = QLocale().decimalPoint();
         const auto key = [this](const QString& caption) {
             return Button{"btnKey" + QString(caption == QLocale().decimalPoint() ? "Ayrac" : caption), caption,
@@ -133,26 +133,29 @@ private:
                         Button{pnlKisiBasi, "KİŞİ BAŞI", [this] { takePerPerson(); }}},
                  Rows{Number{"TAHSILEDILECEK", "ALINAN PARA"}.format("#,##0.00").named("edtTahsilTutar")}.on(tmpBaslik),
                  Label{lblParaUstu, "PARA ÜSTÜ : 0,00"}.style(TextStyle::Title),
-                 Inline{key("7"), key("8"), key("9"), quick(5)}, Inline{key("4"), key("5"), key("6"), quick(10)},
-                 Inline{key("1"), key("2"), key("3"), quick(20)},
-                 Inline{key("0"), key(separator), Button{"btnSil", "Sil", [this] { btnSilClick(); }}, quick(50)},
-                 Inline{Button{"btnTumu", "TÜMÜ", [this] { takeRemaining(); }},
-                        Button{"btnYarim", "1/2", [this] { split(2); }}, Button{"btnUcte", "1/3", [this] { split(3); }},
-                        Button{"btnBolum", "1/...", [this] { BolumRakamiBekliyor = true; }}, quick(100)},
-                 Inline{Button{"btnNakit", "NAKİT", [this] { btnNakitClick(); }},
-                        Button{"btnKrediKarti", "KREDİ KARTI", [this] { btnKrediKartiClick(); }},
-                        Button{"btnDovizTahsilat", "DÖVİZ\nTahsilat", [this] { btnDovizTahsilatClick(); }}},
-                 Inline{Button{"btnAcikKaydet", "Kalan Tutarı\nBorçlandır", [this] { BTNTamamClick(true); }},
-                        Button{"btnKaydetFaturaYaz", "Kaydet &\nFatura Yaz", [this] { btnKaydetFaturaYazClick(); }},
-                        Button{"BTNTamam", "TAMAM", [this] { BTNTamamClick(false); }}.primary()}}
+                 Columns{quick(5), quick(10), quick(20), quick(50), quick(100)},
+                 Columns{key("7"), key("8"), key("9"), Button{"btnTumu", "TÜMÜ", [this] { takeRemaining(); }}},
+                 Columns{key("4"), key("5"), key("6"), Button{"btnYarim", "1/2", [this] { split(2); }}},
+                 Columns{key("1"), key("2"), key("3"), Button{"btnUcte", "1/3", [this] { split(3); }}},
+                 Columns{key("0"), key(separator), Button{"btnSil", "Sil", [this] { btnSilClick(); }},
+                         Button{"btnBolum", "1/...", [this] { BolumRakamiBekliyor = true; }}},
+                 Columns{Button{"btnNakit", "NAKİT", [this] { btnNakitClick(); }},
+                         Button{"btnKrediKarti", "KREDİ\nKARTI", [this] { btnKrediKartiClick(); }},
+                         Button{"btnDovizTahsilat", "DÖVİZ\nTahsilat", [this] { btnDovizTahsilatClick(); }}},
+                 Columns{Button{"btnAcikKaydet", "Kalan Tutarı\nBorçlandır", [this] { BTNTamamClick(true); }},
+                         Button{"btnKaydetFaturaYaz", "Kaydet &\nFatura Yaz", [this] { btnKaydetFaturaYazClick(); }},
+                         Button{"BTNTamam", "TAMAM", [this] { BTNTamamClick(false); }}.primary()}}
                 .weight(2)}});
         for (Control* control : descendants())
             if (auto* button = dynamic_cast<TupFlatButton*>(control)) {
-                button->Height = 3;
+                button->Height = 2;
                 button->FontSize = 12;
             }
+        for (const char* name : {"btnNakit", "btnKrediKarti", "btnDovizTahsilat", "btnAcikKaydet", "btnKaydetFaturaYaz",
+                                 "BTNTamam", "btnTahsilatSil", "btnSatirSil", "btnIslemlerIptal", "btnAdisyon"})
+            get<TupFlatButton>(name).Height = 3;
         for (TupFlatButton* panel : {&pnlOdenmesiGereken, &pnlKalanTutar, &pnlKisiBasi}) {
-            panel->Height = 4;
+            panel->Height = 3;
             panel->FontSize = 13;
         }
         tmpDetay.Open();

@@ -33,8 +33,14 @@ QString asciiCase(const QString& text, bool lower) {
 class TfrmKlavye final : public Form {
 public:
     TupTextEdit& edtText = add<TupTextEdit>("edtText");
+    QString startText;
 
 private:
+    void FormShow() override {
+        edtText.setText(startText);
+        focus(&edtText);
+    }
+
     TupFlatButton* caps = nullptr;
     size_t keyCount = 0;
 
@@ -45,12 +51,11 @@ private:
         std::vector<Item> rows{Item{edtText}};
         int number = 0;
         for (const auto& keys : KeyRows) {
-            Inline row;
+            Columns row;
             for (const QString& key : keys)
                 row.add(Button{"btnKey" + QString::number(++number), key, [this, number] { press(number); }}.with(
                     [](TupFlatButton& button) {
                         button.Height = 3;
-                        button.Width = 5;
                         button.FontSize = 14;
                     }));
             rows.push_back(row);
@@ -150,7 +155,6 @@ public:
             const int id = row[0].toInt();
             auto& picture = static_cast<TupFlatButton&>(pnlPersonel.append(
                 Button{"imgPER" + QString::number(id), row[1].toString(), [this, id] { imgPersonelClick(id); }}));
-            picture.Icon = "home";
             picture.Height = 4;
             picture.Width = 16;
             picture.FontSize = 13;
@@ -223,7 +227,7 @@ std::optional<QString> typeOnKeyboard(const QString& text, const QString& captio
     auto keyboard = makeForm<TfrmKlavye>();
     if (!caption.isEmpty())
         keyboard->Caption = caption;
-    keyboard->edtText.setText(text);
+    keyboard->startText = text;
     if (keyboard->ShowModal() != mrOk)
         return std::nullopt;
     return keyboard->edtText.Text();

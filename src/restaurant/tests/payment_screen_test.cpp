@@ -1,0 +1,285 @@
+// A table's order taken, sent to the kitchen and paid through Masara's own screens, and its small windows.
+#include "core/settings/settings.h"
+#include "platform/data/database.h"
+#include "platform/ui/forms/form.h"
+#include "restaurant/orders/order_saving.h"
+#include "restaurant/screens/day_end.h"
+#include "restaurant/screens/touch_dialogs.h"
+#include "tests/support/books/small_firm.h"
+#include "tests/support/trading/trading_test.h"
+
+#include <QDir>
+#include <QTemporaryDir>
+#include <QWidget>
+
+#include <gmock/gmock.h>
+
+namespace kavrel::restaurant {
+namespace {
+
+using testing::ElementsAre;
+
+void shoot(Screen& screen, const QString& name) {
+    for (const QSize size : {QSize(1024, 768), QSize(1366, 768)}) {
+        screen.form().widget()->window()->resize(size);
+        screen.screenshot(name + "_" + QString::number(size.width()));
+    }
+}
+
+struct Restaurant : TradingTest {
+    static constexpr int Table = 501, Waiter = 7;
+    QTemporaryDir printed;
+
+    Restaurant() {
+        insert("ACT", {{"ACTID", Table}, {"ACTNO", "M01"}, {"ACTNAME", "M01"}, {"SPECCODE4", "MASA"}});
+        insert("EMPLOYEE", {{"EMPLOYEEID", Waiter}, {"EMPLOYEENAME", "Ayşe Garson"}});
+        insert("GLBSPECDEF", {{"ROOT", "VE_STOCK"}, {"ROOTFIELD", "GROUPCODE"}, {"ITEMNO", 5}, {"CODE", "KIRTASIYE"}});
+        db().execute("UPDATE STOCK SET SPECCODE4 = 'ADİSYON', GROUPCODE = 'KIRTASIYE', STATUS = 2 WHERE STOCKID IN "
+                     "(:PEN, :NOTEBOOK)",
+                     firm::Pen, firm::Notebook);
+        insert("STOCKPRICE", {{"STOCKID", firm::Pen}, {"STOCKPRICETYPEID", 0}, {"PRICE", 10.0}});
+        insert("STOCKPRICE", {{"STOCKID", firm::Notebook}, {"STOCKPRICETYPEID", 0}, {"PRICE", 25.0}});
+        insert("STOCKPRINTERS",
+               {{"STOCKID", 0}, {"GROUPCODE", "KIRTASIYE"}, {"ACTGROUPCODE", ""}, {"PRINTER", "MUTFAK"}});
+        setDocumentType(PaymentKind, {{"CASHID", firm::CashBox}, {"DEPOTID", firm::MainDepot}});
+        WriteSystemIni("Printers", "AdisyonKlasoru", printed.path());
+        setParameter("YESNO_KOMIADISYONYAZ", "20");
+        session().EmployeeId = Waiter;
+    }
+
+    QStringList printedFiles() const { return QDir(printed.path()).entryList({"*.pdf"}, QDir::Files, QDir::Name); }
+
+    static constexpr int PaymentKind = 103;
+};
+
+TEST_F(Restaurant, ATablesOrderIsSentToTheKitchenPaidByCardAndInCashAndTheBooksAgree) {
+    Screen map = open("TfrmRestSiparis");
+    map.click("XpnlACT501").click("XpnlSG5");
+    for (int n = 0; n < 6; ++n)
+        map.click("XpnlSTOCK" + QString::number(firm::Pen));
+    map.click("XpnlSTOCK" + QString::number(firm::Notebook)).click("XpnlSTOCK" + QString::number(firm::Notebook));
+    map.click("btnKaydet");
+    ASSERT_EQ(printedFiles().size(), 1);
+    EXPECT_TRUE(printedFiles().front().startsWith("MUTFAK-AdisyonKomi-")) << "the kitchen got the order";
+
+    const double cash = balanceOf("100.001"), bank = balanceOf("108.001");
+    const double pens = onHand("KALEM"), notebooks = onHand("DEFTER");
+    map.click("XpnlACT501");
+    whenShown("TfrmRestFastTahsil", [&](Screen pay) {
+        EXPECT_EQ(pay.rows("grdDetay", {"DESCRIPTION", "QUANTITY", "TOTAL"}),
+                  (QStringList{"Kurşun Kalem|6|60,00", "Çizgili Defter|2|50,00"}));
+        EXPECT_EQ(pay.text("pnlKalanTutar"), "KALAN TUTAR\n110,00");
+        pay.clickCell("grdDetay", 1, "DESCRIPTION").clickCell("grdDetay", 1, "DESCRIPTION");
+        EXPECT_EQ(pay.text("pnlOdenmesiGereken"), "SEÇİLEN TOPLAM\n50,00");
+        pay.click("pnlOdenmesiGereken");
+        whenShown("TfrmRestTahsilKrediKartli", [&](Screen card) {
+            EXPECT_EQ(card.text("btnBanka1"), rows("SELECT BANKNAME FROM BANK WHERE BILLTYPE = 1410").front());
+            EXPECT_FALSE(card.control("btnBanka2").Enabled());
+            card.screenshot("restaurant_card_payment");
+            card.click("btnBanka1");
+        });
+        pay.click("btnKrediKarti");
+        EXPECT_EQ(pay.text("pnlKalanTutar"), "KALAN TUTAR\n60,00");
+        pay.click("btnKey1").click("btnKey0").click("btnKey0");
+        EXPECT_EQ(pay.text("lblParaUstu"), "PARA ÜSTÜ : 40,00");
+        shoot(pay, "restaurant_payment");
+        pay.click("btnNakit");
+        EXPECT_EQ(pay.rows("grdTahsilatlar", {"ITEMNO", "ACIKLAMA", "TOTAL"}),
+                  (QStringList{"1|KREDI KARTI|50,00", "2|NAKIT|60,00"}));
+        pay.click("BTNTamam");
+    });
+    map.click("btnTahsilat");
+
+    EXPECT_TRUE(map.control("tabMasalar").Visible()) << "the paid table's order is closed";
+    EXPECT_EQ(count("ORDERS"), 0);
+    EXPECT_THAT(rows("SELECT SALESTYPE, PAYMENTTYPE, TOTAL, BANKTOTAL FROM INVOICE"),
+                ElementsAre("3|5001|110.00|50.00"));
+    EXPECT_EQ(balanceOf("100.001") - cash, 60);
+    EXPECT_EQ(balanceOf("108.001") - bank, 50);
+    EXPECT_EQ(pens - onHand("KALEM"), 6);
+    EXPECT_EQ(notebooks - onHand("DEFTER"), 2);
+    EXPECT_EQ(balanceOf("M01"), 0);
+} // and the fixture checks that the books agree
+
+TEST_F(Restaurant, OkWithSomethingLeftKeepsThePaymentsAndTheOrderOpen) {
+    RestaurantOrder order;
+    order.header.actId = Table;
+    OrderLine line;
+    line.stockId = firm::Pen;
+    line.stockName = "Kalem";
+    line.quantity = 10;
+    line.price = 10;
+    line.total = 100;
+    order.appendLine(line);
+    saveOrder(order, Waiter);
+    Screen map = open("TfrmRestSiparis");
+    map.click("XpnlACT501");
+    whenShown("TfrmRestFastTahsil", [](Screen pay) {
+        pay.click("btnUcte");
+        EXPECT_EQ(pay.text("pnlKisiBasi"), "KİŞİ BAŞI\n33,33");
+        for (int n = 0; n < 3; ++n)
+            pay.click("pnlKisiBasi").click("btnNakit");
+        EXPECT_EQ(pay.text("pnlKisiBasi"), "KİŞİ BAŞI\n0,01") << "lowered to what is left";
+        pay.click("btnTahsilatSil");
+        EXPECT_EQ(pay.text("pnlKalanTutar"), "KALAN TUTAR\n33,34");
+        pay.click("BTNTamam");
+    });
+    map.click("btnTahsilat");
+    EXPECT_EQ(count("ORDERS"), 1);
+    EXPECT_EQ(count("RESTTAHSILPARA"), 2);
+    EXPECT_EQ(count("INVOICE"), 0);
+}
+
+TEST_F(Restaurant, ForeignCashIsTakenAtTheRateOfTheDay) {
+    insert(
+        "CASH",
+        {{"CASHID", 73}, {"CASHNO", "100.003"}, {"CASHNAME", "Dolar Kasası"}, {"CASHTYPE", 700}, {"CURRCODE", "USD"}});
+    RestaurantOrder order;
+    order.header.actId = Table;
+    OrderLine line;
+    line.stockId = firm::Pen;
+    line.stockName = "Kalem";
+    line.quantity = 10;
+    line.price = 10;
+    line.total = 100;
+    order.appendLine(line);
+    saveOrder(order, Waiter);
+    Screen map = open("TfrmRestSiparis");
+    map.click("XpnlACT501");
+    whenShown("TfrmRestFastTahsil", [this](Screen pay) {
+        pay.click("btnTumu");
+        whenShown("TfrmSatisDovizKasa", [](Screen currency) {
+            currency.fill("edtCURRCODE", "USD");
+            EXPECT_EQ(currency.text("edtCASHNO"), "100.003") << "the one box of the currency is chosen";
+            EXPECT_FALSE(currency.control("btnKaydet").Enabled());
+            currency.fill("edtCASHCURRTOTAL", "3");
+            EXPECT_EQ(currency.text("edtHESAPDOVIZKARSILIGI"), "2,50");
+            EXPECT_EQ(currency.text("edtCASHRETURNTOTAL"), "20,00");
+            currency.screenshot("restaurant_currency_payment");
+            currency.click("btnKaydet");
+        });
+        pay.click("btnDovizTahsilat");
+        EXPECT_EQ(pay.text("pnlKalanTutar"), "KALAN TUTAR\n0,00");
+        pay.click("BTNTamam");
+    });
+    map.click("btnTahsilat");
+    EXPECT_THAT(rows("SELECT CASHCASHID, CASHCURRTOTAL, CASHRETURNTOTAL FROM INVOICE"), ElementsAre("73|3|20.00"));
+}
+
+TEST_F(Restaurant, TodaysInvoiceOfTheTableIsCancelledFromItsListAndTheLastBillsAreListed) {
+    RestaurantOrder order;
+    order.header.actId = Table;
+    OrderLine line;
+    line.stockId = firm::Pen;
+    line.stockName = "Kalem";
+    line.quantity = 4;
+    line.price = 10;
+    line.total = 40;
+    order.appendLine(line);
+    saveOrder(order, Waiter);
+    const double pens = onHand("KALEM");
+    Screen map = open("TfrmRestSiparis");
+    map.click("XpnlACT501");
+    whenShown("TfrmRestFastTahsil", [](Screen pay) { pay.click("btnTumu").click("btnNakit").click("BTNTamam"); });
+    map.click("btnTahsilat");
+    ASSERT_EQ(count("INVOICE"), 1);
+
+    whenShown("TfrmRestAdisyonList", [](Screen list) {
+        EXPECT_EQ(list.rows("grdData", {"ACTNO", "TOTAL"}), QStringList{"M01|40,00"});
+        EXPECT_EQ(list.rows("grdDetay", {"STOCKNAME", "QUANTITY"}), QStringList{"Kurşun Kalem|4"});
+        list.screenshot("restaurant_bill_list");
+        list.click("btnCancel");
+    });
+    map.click("btnIslemler");
+
+    map.click("XpnlACT501");
+    whenShown("TfrmRestTahsilIptal", [](Screen list) {
+        EXPECT_EQ(list.rows("grdInvoice", {"ACTNAME", "TOTAL"}), QStringList{"M01|40,00"});
+        list.screenshot("restaurant_payment_cancellation");
+        list.click("btnSil");
+        EXPECT_TRUE(list.rows("grdInvoice").isEmpty());
+        list.click("btnCancel");
+    });
+    map.click("btnTahsilatIptal");
+    EXPECT_EQ(count("INVOICE"), 0);
+    EXPECT_EQ(onHand("KALEM"), pens);
+}
+
+TEST_F(Restaurant, TheDayEndSettlesTheCouriersPackages) {
+    insert("EMPLOYEE", {{"EMPLOYEEID", 96},
+                        {"EMPLOYEENAME", "Kurye Can"},
+                        {"EMPLOYEETYPE", 1104},
+                        {"STATUS", 2},
+                        {"SALESEMPLOYEE", true}});
+    for (const double pens : {4.0, 6.0}) {
+        RestaurantOrder order;
+        order.header.actId = firm::Customer;
+        order.header.transCode = "PAKET";
+        OrderLine line;
+        line.stockId = firm::Pen;
+        line.quantity = pens;
+        line.price = 10;
+        line.total = pens * 10;
+        order.appendLine(line);
+        saveOrder(order, 96);
+        db().execute("UPDATE ORDERS SET DELIVERYACTID = 96, DELIVERYDATE = GETDATE() WHERE RECEIPTID = :ID",
+                     order.header.siparisId);
+    }
+    const double cash = balanceOf("100.001");
+    whenShown("TfrmRestGunSonuIslemleri", [this](Screen day) {
+        day.fill("edtEMPLOYEEID", "Kurye Can");
+        EXPECT_EQ(day.text("lblSatilan"), "TOPLAM SİPARİŞ : 100,00");
+        day.fill("edtNAKIT", "105");
+        EXPECT_EQ(day.text("lblAlinan"), "TOPLAM ALINAN : 105,00");
+        day.screenshot("restaurant_day_end");
+        answer(Yes).to("Kasa Fazlası");
+        day.click("btnPaketEkleButton");
+    });
+    openDayEnd();
+    EXPECT_EQ(count("INVOICE"), 2);
+    EXPECT_EQ(balanceOf("100.001") - cash, 105);
+}
+
+TEST_F(Restaurant, TheKeyboardTypesWhatItsKeysSay) {
+    whenShown("TfrmKlavye", [](Screen keyboard) {
+        keyboard.click("btnKey27"); // SİL on an empty text
+        keyboard.click("btnKey15").click("btnKey2");
+        keyboard.click("CAPS").click("btnKey22");
+        EXPECT_EQ(keyboard.text("btnKey22"), "i") << "I by the invariant rules";
+        EXPECT_EQ(keyboard.text("btnKey25"), "Ğ");
+        keyboard.click("caps");
+        EXPECT_EQ(keyboard.text("btnKey22"), "I");
+        keyboard.screenshot("restaurant_keyboard");
+        keyboard.click("ENTER");
+    });
+    EXPECT_EQ(typeOnKeyboard(""), std::optional<QString>("Q1i"));
+    whenShown("TfrmKlavye", [](Screen keyboard) { keyboard.press("Enter"); });
+    EXPECT_EQ(typeOnKeyboard("M"), std::nullopt) << "a real keyboard's Enter cancels";
+}
+
+TEST_F(Restaurant, AnEmployeeIsChosenByPictureOrByCard) {
+    insert("EMPLOYEE", {{"EMPLOYEEID", 8},
+                        {"EMPLOYEENO", "K-8"},
+                        {"EMPLOYEENAME", "Mehmet Garson"},
+                        {"EMPLOYEETYPE", 1100},
+                        {"STATUS", 2}});
+    whenShown("TfrmRestPersonelSec", [](Screen choice) {
+        choice.screenshot("restaurant_employee_choice");
+        choice.click("imgPER8");
+    });
+    EXPECT_EQ(choosePersonel(1100, false), 8);
+    whenShown("TfrmRestPersonelSec", [](Screen choice) {
+        choice.type("YOK\n");
+        EXPECT_EQ(choice.text("edtCODE"), "") << "an unknown card empties the box";
+        choice.type("K-8\n");
+    });
+    EXPECT_EQ(choosePersonel(1100, true), 8);
+    whenShown("TfrmSifreGiris", [](Screen password) {
+        password.screenshot("restaurant_password");
+        password.type("1234\n");
+    });
+    EXPECT_EQ(askPassword(), std::optional<QString>("1234"));
+}
+
+} // namespace
+} // namespace kavrel::restaurant
