@@ -1,4 +1,5 @@
 // The quality and sample forms of the back office, and its lira calculator.
+#include "platform/data/query.h"
 #include "tests/support/cards/card_driver.h"
 
 namespace kavrel {
@@ -80,6 +81,32 @@ TEST_F(QualityForms, TheCalculatorShowsWhatIsDueInBothCurrencies) {
     EXPECT_EQ(calculator.text("edtYTLKalan"), "0,50");
     calculator.click("btnSifirla");
     EXPECT_EQ(calculator.text("edtTLTutar"), "0");
+}
+
+TEST_F(QualityForms, TheStatementListsTheChosenLedgerWithItsCardsAndTheAddressCardKeepsItsType) {
+    insert(
+        "ACTTRANS",
+        {{"ITEMNO", 1}, {"ACTID", 8}, {"TRANSDATE", QDate(2026, 12, 2)}, {"DEBIT", 150.0}, {"DESCRIPTION", "Açılış"}});
+    Screen statement = open("TfrmClassList");
+    EXPECT_EQ(statement.rows("grdEkstre", {"CARDNO", "CARDNAME", "DEBIT"}),
+              QStringList{"120.008|Lokanta Deniz|150,00"});
+    statement.screenshot("tavelo_statement");
+    statement.fill("cbModul", "Kasa Ekstre");
+    EXPECT_TRUE(statement.rows("grdEkstre", {"CARDNO"}).isEmpty());
+    EXPECT_EQ(statement.form().get<TupQuery>("qryEkstre")["CARDNAME"].DisplayLabel, "Kasa Adı");
+    statement.screenshot("tavelo_statement_cash");
+
+    Screen wizard = open("TfrmDownload");
+    EXPECT_FALSE(wizard.control("btnGuncelle").Enabled()) << "this edition fetches no update";
+    wizard.screenshot("tavelo_update_wizard");
+
+    CardDriver addresses = openCard("frmAdres", 4191);
+    addresses.add().enter({{"GLBADDRESSNO", "A1"}, {"GLBADDRESSNAME", "Merkez"}, {"ADDRESS1", "Gül Sok. 5"}});
+    addresses.screenshot("tavelo_address_card");
+    addresses.save();
+    EXPECT_THAT(rows("SELECT GLBADDRESSNO, CARDID, CASE WHEN DESCRIPTION <> '' THEN 1 ELSE 0 END FROM GLBADDRESS"),
+                ElementsAre("A1|0|1"))
+        << "an address without a description is described by its type";
 }
 
 } // namespace
