@@ -58,6 +58,25 @@ void addSurcharge(RestaurantOrder& order, double value, bool asRate, const QStri
     order.appendLine(surcharge);
 }
 
+void typeQuantity(OrderLine& line, const TypedQuantity& typed) {
+    if (typed.asPrice) {
+        line.price = typed.amount;
+        line.total = line.quantity * line.price;
+    } else if (typed.asAmount) {
+        line.total = typed.amount;
+        if (line.price != 0) {
+            line.quantity = line.total / line.price;
+        } else {
+            if (line.quantity == 0)
+                line.quantity = 1;
+            line.price = line.total / line.quantity;
+        }
+    } else {
+        line.quantity = typed.add ? line.quantity + typed.quantity : typed.quantity;
+        line.total = line.quantity * line.price;
+    }
+}
+
 int halfPortion(RestaurantOrder& order, int index, const Portion& half) {
     auto& lines = order.lines();
     const int fullStockId = lines.at(size_t(index)).stockId;

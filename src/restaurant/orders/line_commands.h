@@ -16,6 +16,15 @@ void applyDiscount(RestaurantOrder& order, double value, bool asRate);
 /// Nothing for a value that is not above 0.
 void addSurcharge(RestaurantOrder& order, double value, bool asRate, const QString& description);
 
+/// What the quantity pad gives: a quantity to set or, with `add`, to add; or with `asPrice` a price, with `asAmount`
+/// an amount, that the line takes.
+struct TypedQuantity {
+    double quantity = 0, amount = 0;
+    bool asAmount = false, asPrice = false, add = false;
+};
+/// An amount on a line without price and quantity makes a single unit of that price.
+void typeQuantity(OrderLine& line, const TypedQuantity& typed);
+
 /// The half portion of the line's product: one unit more on the line of `half` (a new line when there is none), at its
 /// price when that line has none; the line of the full portion goes when it held a single unit. Answers the index of
 /// the half portion's line.

@@ -29,6 +29,7 @@
 #include "restaurant/screens/invoice_lists.h"
 #include "restaurant/screens/option_chooser.h"
 #include "restaurant/screens/order_choice.h"
+#include "restaurant/screens/quantity_pad.h"
 #include "restaurant/screens/station.h"
 #include "restaurant/screens/table_transfer.h"
 #include "restaurant/screens/touch_dialogs.h"
@@ -675,21 +676,17 @@ class TfrmRestSiparis final : public Form {
         showLines(halfPortion(order, index, *half));
     }
 
-    /// The quantity of the current line, typed.
+    /// The quantity of the current line, typed on the pad, or its amount or price.
     void btnMiktarYazClick() {
         const int index = currentLine();
         if (index < 0 ||
             HesapYazilmisMi("Hesap kaydedilmiş. \r\nÖnceki hesabı tahsil etmeden, miktar yaz işlemini yapamazsınız."))
             return;
         OrderLine& line = order.lines()[size_t(index)];
-        const auto typed = ShowInputBox("Miktar Yaz", "Miktar", QLocale(QLocale::Turkish).toString(line.quantity));
+        const auto typed = typeOnPad(line);
         if (!typed)
             return;
-        bool isNumber = false;
-        const double quantity = QLocale(QLocale::Turkish).toDouble(typed->trimmed(), &isNumber);
-        if (!isNumber || quantity <= 0)
-            return void(MsgUyar("Sıfır Miktar Giremezsiniz!"));
-        RestaurantOrder::setQuantity(line, quantity);
+        typeQuantity(line, *typed);
         showLines(index);
     }
 

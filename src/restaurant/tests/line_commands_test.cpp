@@ -51,6 +51,28 @@ TEST(OrderCommands, SurchargesAreLinesAndDiscountsStayOnTheHeader) {
     EXPECT_DOUBLE_EQ(order.header.discountTotal1, 12.5);
 }
 
+TEST(OrderCommands, ThePadSetsOrAddsTheQuantityOrTakesAnAmountOrAPrice) {
+    struct Case {
+        double quantity, price;
+        TypedQuantity typed;
+        double quantityAfter, priceAfter, totalAfter;
+    };
+    for (const Case& c : std::vector<Case>{
+             {2, 10, {.quantity = 5}, 5, 10, 50},
+             {2, 10, {.quantity = 1.5, .add = true}, 3.5, 10, 35},
+             {2, 10, {.amount = 12, .asPrice = true}, 2, 12, 24},
+             {1, 10, {.amount = 30, .asAmount = true}, 3, 10, 30},
+             {4, 0, {.amount = 30, .asAmount = true}, 4, 7.5, 30},
+             {0, 0, {.amount = 30, .asAmount = true}, 1, 30, 30},
+         }) {
+        OrderLine line = orderOf(c.quantity, c.price).lines()[0];
+        typeQuantity(line, c.typed);
+        EXPECT_DOUBLE_EQ(line.quantity, c.quantityAfter);
+        EXPECT_DOUBLE_EQ(line.price, c.priceAfter);
+        EXPECT_DOUBLE_EQ(line.total, c.totalAfter);
+    }
+}
+
 TEST(OrderCommands, TheHalfPortionTakesTheUnitOfASingleFullPortion) {
     const Portion half{.stockId = 2, .name = "Yarım Köfte", .price = 150};
     RestaurantOrder order = orderOf(1, 250);

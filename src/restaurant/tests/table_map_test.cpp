@@ -178,10 +178,18 @@ TEST_F(OrderTaking, OptionsNotesQuantityAndGuestsGoWithTheOrder) {
     Screen map = open("TfrmRestSiparis");
     map.click("XpnlACT604").click("XpnlSG5").click("XpnlSTOCK41");
 
-    answerInput("Miktar", "0");
-    expectMessage("Sıfır Miktar Giremezsiniz!");
+    whenShown("TfrmRestMiktarYaz", [this](Screen pad) {
+        pad.fill("edtMIKTAR", "0");
+        expectMessage("Sıfır Miktar Giremezsiniz!");
+        pad.click("btnTamam");
+        EXPECT_TRUE(pad.isOpen());
+        pad.fill("edtMIKTAR", "2").click("cbYarim").click("btnArttir");
+        pad.screenshot("restaurant_quantity_pad");
+        pad.click("btnEkle");
+    });
     map.click("btnMiktarYaz");
-    answerInput("Miktar", "3");
+    EXPECT_EQ(lines(map), QStringList{"Köfte|3,5|875,00"}) << "2.5 added to the one";
+    whenShown("TfrmRestMiktarYaz", [](Screen pad) { pad.click("cbTutar").fill("edtTUTAR", "750").click("btnTamam"); });
     map.click("btnMiktarYaz");
 
     whenShown("TfrmUrunOzellik", [](Screen chooser) {
