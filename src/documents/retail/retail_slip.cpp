@@ -22,7 +22,6 @@
 namespace kavrel {
 namespace {
 
-constexpr int RetailSlipTypes = 105; ///< the document types of retail slips are of this root
 constexpr int CashChoice = 0, CardChoice = 1;
 constexpr int InformationSlipLines = 20;
 
@@ -45,10 +44,11 @@ TfrmSatisFisi::TfrmSatisFisi() { storesCashReceived = true; }
 TfrmSatisFisi::~TfrmSatisFisi() = default;
 
 void TfrmSatisFisi::define() {
-    MasterWhere = " SALESTYPE IN (1, 3) ";
+    if (MasterWhere.isEmpty())
+        MasterWhere = " SALESTYPE IN (1, 3) ";
     TfrmFISPARAMIKTARCLASS::define();
     Caption = "Perakende Satış";
-    ReceiptTypeCombosunuDoldur(RetailSlipTypes);
+    ReceiptTypeCombosunuDoldur(typesRoot);
     qryMaster.calculated("HANDBONUS", ftFloat);
     totalsBefore(Group{
         " Ödeme Şekli ",
@@ -148,7 +148,7 @@ void TfrmSatisFisi::qryMasterAfterInsert() {
     TfrmFISPARAMIKTARCLASS::qryMasterAfterInsert();
     if (OncekiReceiptType > 0)
         qryMaster["RECEIPTTYPE"] = OncekiReceiptType;
-    else if (const int type = kavrel::GetDefaultReceiptType(RetailSlipTypes); type > 0)
+    else if (const int type = kavrel::GetDefaultReceiptType(typesRoot); type > 0)
         qryMaster["RECEIPTTYPE"] = type;
     applyTypeDefaults(true);
     PaymentTypeAyarla();

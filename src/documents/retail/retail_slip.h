@@ -51,14 +51,16 @@ protected:
     void tmpDetailBeforePost() override;
 
     /// Takes the payment in the payment window; false when the cashier closed it without taking it.
-    bool takePayment();
-    void FaturaEntegrasyon();
+    virtual bool takePayment();
+    /// Writes the slip's movements inside its save.
+    virtual void FaturaEntegrasyon();
     void printByDocumentType(bool preview);
-    void printInformationSlip();
+    virtual void printInformationSlip();
     void BTNSendFaturaClick();
 
     TupDBRadioGroup& rgOdemeSekli = add<TupDBRadioGroup>("rgOdemeSekli");
     TupCheckBox& cbIade = add<TupCheckBox>("cbIade");
+    int typesRoot = 105;   ///< the kind whose document types the slip takes
     int EskiRoot = 0;      ///< the kind before a return was saved
     bool printing = false; ///< a save for a printout starts no new slip
 

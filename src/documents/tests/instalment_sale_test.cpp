@@ -1,0 +1,176 @@
+// Instalment sales: paid partly at once and for the rest by notes and cheques that enter the portfolio, and cards that
+// the bank pays in instalments.
+#include "core/session/session.h"
+#include "platform/data/database.h"
+#include "platform/data/memory_data.h"
+#include "platform/ui/screen.h"
+#include "tests/support/invoices/invoice_driver.h"
+#include "tests/support/trading/trading_test.h"
+
+#include <gmock/gmock.h>
+
+namespace kavrel {
+namespace {
+
+using testing::ElementsAre;
+using testing::IsEmpty;
+
+constexpr int Sales = 112;
+
+class InstalmentSale : public TradingTest {
+protected:
+    InstalmentSale() {
+        setDocumentType(Sales,
+                        {{"CASHID", firm::CashBox}, {"CASHIDS", firm::OtherCashBox}, {"CASHIDC", firm::OtherCashBox}});
+    }
+
+    /// A sale of ten pens to the customer, 120 with their VAT, not saved yet.
+    CardDriver tenPens() {
+        CardDriver sale = openCard("frmTaksitliSatis_101", Sales);
+        sale.add();
+        sale.enter({{"ACTNO", "120.001"}});
+        enterLine(sale, {"KALEM", 10});
+        return sale;
+    }
+
+    /// Fills the collection plan when it shows: cash at once, and the rest in monthly notes.
+    void plan(double cash, int notes, std::function<void(Screen)> more = {}) {
+        whenShown("TfrmFaturaOdeme", [=](Screen window) {
+            window.edit("edtNakit").setEditValue(cash);
+            if (more)
+                more(window);
+            window.edit("edtSPARTCOUNT").setEditValue(notes);
+            window.screenshot("instalment_plan");
+            window.click("btnKaydet");
+        });
+    }
+
+    static QStringList notes() {
+        return rows("SELECT CSTYPE, TOTAL, CONVERT(DATE, DUEDATE), LASTPOSITION, CASHID FROM CS ORDER BY DUEDATE");
+    }
+};
+
+TEST_F(InstalmentSale, CashAndMonthlyNotesSettleTheSaleAndTheNotesWaitInThePortfolio) {
+    CardDriver sale = tenPens();
+    EXPECT_EQ(sale["TOTAL"].AsFloat(), 120);
+    plan(20, 3);
+    sale.save();
+    sale.screenshot("instalment_sale");
+
+    EXPECT_THAT(rows("SELECT TRANSTYPE, SALESTYPE, PAYMENTTYPE, TOTAL FROM INVOICE"), ElementsAre("101|2|5001|120.00"));
+    const QDate start = session().glbPeriodStart.date();
+    EXPECT_THAT(rows("SELECT CASHTOTAL, STOTAL, SPARTCOUNT FROM INVOICEPAYMENT"), ElementsAre("20|100|3"));
+    EXPECT_EQ(notes().size(), 3);
+    EXPECT_EQ(db().scalar("SELECT SUM(TOTAL) FROM CS").toDouble(), 100);
+    EXPECT_EQ(balanceOf("120.001"), 0) << "the sale, less the cash and the notes";
+    EXPECT_EQ(balanceOf("100.001"), 20);
+    EXPECT_EQ(balanceOf("100.002"), 100) << "the notes' portfolio";
+    EXPECT_EQ(onHand("KALEM"), 90);
+    (void)start;
+}
+
+TEST_F(InstalmentSale, AForeignSaleTakesACardAndNotesInItsCurrency) {
+    CardDriver sale = openCard("frmTaksitliSatis_101", Sales);
+    sale.add();
+    sale.enter({{"ACTNO", "120.001"}, {"CURRCODE", "USD"}});
+    enterLine(sale, {"KALEM", 10, 2.5});
+    EXPECT_EQ(sale["TOTAL"].AsFloat(), 1200) << "30 dollars with the VAT";
+    plan(200, 2, [](Screen window) {
+        CardDriver(window).addRow("grdKrediInfo", {{"BANKNO", "108.001"}, {"TOTAL", "300"}, {"PARTCOUNT", "3"}});
+        window.edit("edtCURRCODE").setEditValue("USD");
+        window.edit("edtCURREXC").setEditValue(40);
+    });
+    sale.click("btnTahsilatPlani");
+    EXPECT_EQ(count("INVOICE"), 0) << "with nothing left to plan, the plan's button does not save";
+    whenShown("TfrmFaturaOdeme", [](Screen window) { window.click("btnKaydet"); });
+    sale.save();
+
+    EXPECT_THAT(rows("SELECT TOTAL, CURRCODE, CURRTOTAL, CURREXC FROM CS ORDER BY DUEDATE"),
+                ElementsAre("350.00|USD|8.75|40", "350.00|USD|8.75|40"));
+    // The bank pays a card without instalments at once, on its payment day.
+    EXPECT_THAT(rows("SELECT DEBIT, DATEDIFF(DAY, TRANSDATE, DUEDATE) FROM BANKTRANS WHERE ROOT = 101"),
+                ElementsAre("300.00|30"));
+    EXPECT_THAT(rows("SELECT TOTAL, CURRCODE, CURRTOTAL FROM INVOICE"), ElementsAre("1200.00|USD|30"));
+    EXPECT_EQ(balanceOf("120.001"), 0);
+    EXPECT_EQ(balanceOf("100.001"), 200);
+    EXPECT_EQ(balanceOf("108.001"), 300);
+    EXPECT_EQ(balanceOf("100.002"), 700);
+}
+
+TEST_F(InstalmentSale, TheNotesDueDifferenceRaisesTheSaleAndTheNotesCarryIt) {
+    CardDriver sale = tenPens();
+    plan(20, 2, [](Screen window) { window.edit("edtSRATE").setEditValue(10); });
+    sale.save();
+    EXPECT_THAT(rows("SELECT INTEREST FROM INVOICE"), ElementsAre("10.00")) << "10 % of the 100 left for the notes";
+    const double total = db().scalar("SELECT TOTAL FROM INVOICE").toDouble();
+    EXPECT_GT(total, 120);
+    EXPECT_DOUBLE_EQ(db().scalar("SELECT SUM(TOTAL) FROM CS").toDouble(), total - 20);
+    EXPECT_EQ(balanceOf("120.001"), 0);
+}
+
+TEST_F(InstalmentSale, SavingAgainMakesThePapersAnewAndDeletingTakesThemAway) {
+    CardDriver sale = tenPens();
+    plan(0, 2);
+    sale.save();
+    const QStringList first = rows("SELECT CSID, CSNO FROM CS ORDER BY CSID");
+
+    sale.change();
+    whenShown("TfrmFaturaOdeme", [](Screen window) {
+        window.edit("edtNakit").setEditValue(40);
+        window.edit("edtSPARTCOUNT").setEditValue(4);
+        window.click("btnKaydet");
+    });
+    sale.save();
+    EXPECT_EQ(count("CS"), 4);
+    EXPECT_EQ(count("CS", "CSID IN (" + first.join(",").replace("|", ",").section(',', 0, 0) + ")"), 0)
+        << "new cards, under new numbers";
+    EXPECT_EQ(db().scalar("SELECT SUM(TOTAL) FROM CS").toDouble(), 80);
+    EXPECT_EQ(balanceOf("100.001"), 40);
+    EXPECT_EQ(balanceOf("100.002"), 80);
+
+    answer(Yes).to("Silmek");
+    sale.remove();
+    EXPECT_EQ(count("INVOICE") + count("CS") + count("CSTRANS") + count("INVOICEPAYMENT") + count("INVOICEPAYMENTCS") +
+                  count("ACTTRANS") + count("CASHTRANS"),
+              0);
+    EXPECT_EQ(onHand("KALEM"), 100);
+}
+
+TEST_F(InstalmentSale, ASaleWhosePapersWereWorkedOnCannotChange) {
+    CardDriver sale = tenPens();
+    plan(0, 2);
+    sale.save();
+    const int note = db().scalar("SELECT MIN(CSID) FROM CS").toInt();
+    struct Case {
+        const char* change;
+        bool blocks;
+    };
+    for (const Case& c :
+         {Case{"PAYMENTTOTAL = 0.4", false}, Case{"PAYMENTTOTAL = 1", true}, Case{"LASTPOSITION = 3302", true}}) {
+        db().execute(QString("UPDATE CS SET PAYMENTTOTAL = 0, LASTPOSITION = 3300 WHERE 1 = 1"));
+        db().execute(QString("UPDATE CS SET %1 WHERE CSID = :ID").arg(c.change), note);
+        if (c.blocks)
+            expectMessage("Bu Satışa Ait Çek ve Senetlerde İşlem Yapılmış");
+        sale.change();
+        EXPECT_EQ(sale.editing(), !c.blocks) << c.change;
+        if (sale.editing()) {
+            answer(Yes).to("Vazgeçmek");
+            sale.cancel();
+        }
+    }
+}
+
+TEST_F(InstalmentSale, AFailureInThePostingSavesNothing) {
+    CardDriver sale = tenPens();
+    db().execute("ALTER TABLE CS ADD CONSTRAINT CK_CS_NONE CHECK (TOTAL < 0)");
+    plan(20, 2);
+    expectMessage("İşlem Sırasında Hata oluştu");
+    sale.save();
+    EXPECT_TRUE(sale.editing());
+    EXPECT_EQ(count("INVOICE") + count("CS") + count("INVOICEPAYMENT") + count("ACTTRANS") +
+                  count("STOCKTRANS", "ROOT = 101"),
+              0);
+}
+
+} // namespace
+} // namespace kavrel
