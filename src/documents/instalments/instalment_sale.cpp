@@ -15,6 +15,7 @@
 #include "core/session/session.h"
 #include "core/session/system_parameters.h"
 #include "documents/instalments/collection_plan.h"
+#include "documents/instalments/instalment_dialogs.h"
 #include "documents/retail/retail_slip.h"
 #include "documents/slips/slip_ports.h"
 #include "forms/printing/named_reports.h"
@@ -102,8 +103,9 @@ class TfrmTaksitliSatis final : public TfrmSatisFisi {
         // A sale of the invoice tables is an invoice already; one of its own tables is invoiced from the invoice.
         for (const char* cardPayment : {"EDTBANKA", "EDTBANKATUTAR", "EDTTAKSITSAYISI", "gbPerakende", "BTNSendFatura"})
             get<Control>(cardPayment).Visible = false;
-        group(documentGroup, DateEdit{"SALESDATE", "Satış Tarihi"},
-              Inline{Lookup{"ACTNOEMP", "Firma Personeli"}.width(10), Edit{"ACTNAMEEMP"}.readOnly().width(20)});
+        slot<Container>(Slot::Movements)
+            .append({DateEdit{"SALESDATE", "Satış Tarihi"},
+                     Inline{Lookup{"ACTNOEMP", "Firma Personeli"}.width(10), Edit{"ACTNAMEEMP"}.readOnly().width(20)}});
         declareLookup(qryMaster, "EMPACTID", {{"ACTNOEMP", "ACTNO"}, {"ACTNAMEEMP", "ACTNAME"}}, "ACTID");
         for (const char* hiddenLine : {"VAT", "VATINOUT"})
             if (GridColumn* column = DBGDetailBand.findColumn(hiddenLine))
@@ -132,11 +134,11 @@ class TfrmTaksitliSatis final : public TfrmSatisFisi {
         qryMusteri.sql(customerList);
         qryMusteri["REMTYPE"];
         Container::insertBefore(
-            pcMain, Split{Group{" Müşteri Listesi ", Edit{edtMusteriNo, "Müşteri No"}.width(10),
-                                Edit{edtMusteriAdi, "Müşteri Adı"}.width(14),
+            pcMain, Split{Group{" Müşteri Listesi ", Edit{edtMusteriNo, "Müşteri No"}.width(8),
+                                Edit{edtMusteriAdi, "Müşteri Adı"}.width(12),
                                 Columns{Button{"btnGetir", "Getir", [this] { readCustomers(); }},
-                                        Button{"btnYeniMusteri", "Yeni Müşteri", [this] { newCustomer(); }},
                                         Button{"btnEkstre", "Ekstre", [this] { statement(); }}},
+                                Columns{Button{"btnYeniMusteri", "Yeni Müşteri", [this] { newCustomer(); }}},
                                 Grid{qryMusteri,
                                      {Column{"ACTID"}.hidden(), Column{"ACTNO", "Müşteri No"}.width(8),
                                       Column{"ACTNAME", "Müşteri Adı"}.width(14),
@@ -144,13 +146,23 @@ class TfrmTaksitliSatis final : public TfrmSatisFisi {
                                       Column{"REMTOTAL", "Bakiye"}.format("#,##0.00"),
                                       Column{"REMTYPE", "Tip"}.choice({{Credit, "Alacak"}, {Debt, "Borç"}}).width(6)}}
                                     .readOnly()
+                                    .fitColumns()
                                     .menu(pmMusteri)
                                     .named("grdMusteri")}
                               .named("pnlMusteri")
-                              .weight(2)}
+                              .weight(1)}
                         .named("pnlTaksitli"));
         get<Container>("pnlTaksitli").append(pcMain);
-        pcMain.Weight = 7;
+        pcMain.Weight = 5;
+        pmMusteri.item("miTahsilat", "Tahsilat", [this] { collect(); });
+        pmMusteri.item("miTahsilatIptal", "Tahsilat İptali", [this] { cancelCollections(); });
+        pmMusteri.item("miIadeAl", "İade Al", [this] { takeBack(); });
+        pmMusteri.OnPopup += [this] {
+            const bool browsing = !qryMaster.editing();
+            get<MenuItem>("miTahsilat").Enabled = browsing;
+            get<MenuItem>("miTahsilatIptal").Enabled = browsing;
+            get<MenuItem>("miIadeAl").Visible = documentId() > 0;
+        };
         for (TupTextEdit* box : {&edtMusteriNo, &edtMusteriAdi})
             box->OnKeyDown += [this](Control&, KeyEvent& key) {
                 if (key.is("Enter")) {
@@ -228,6 +240,36 @@ class TfrmTaksitliSatis final : public TfrmSatisFisi {
         parameters.push_back(customer());
         namedReports->RunReportByName(
             {.fileName = "CariEkstre.fr3", .sql = sql, .parameters = parameters, .id = customer()});
+    }
+
+    template <class Dialog, class... Arguments>
+    void runDialog(Arguments&&... arguments) {
+        if (customer() == 0)
+            return;
+        {
+            const Owned<Dialog> dialog = makeForm<Dialog>(this, std::forward<Arguments>(arguments)...);
+            dialog->ShowModal();
+        }
+        readCustomers();
+    }
+
+    void collect() {
+        if (!qryMaster.editing())
+            runDialog<TfrmTaksitliSatisSntTahsil>(CollectionRequest{.actId = customer(),
+                                                                    .actName = qryMusteri["ACTNAME"].AsString(),
+                                                                    .cashId = integerIn(qryMaster, "CASHID"),
+                                                                    .documentType = integerIn(qryMaster, "RECEIPTTYPE"),
+                                                                    .saleId = documentId()});
+    }
+
+    void cancelCollections() {
+        if (!qryMaster.editing())
+            runDialog<TfrmTaksitliSatisSntIptal>(customer());
+    }
+
+    void takeBack() {
+        if (documentId() > 0)
+            runDialog<TfrmTaksitliSatisIade>(customer(), typeExtras().noteCashId);
     }
 
     static int integerIn(DataSet& data, const char* name) { return data.has(name) ? data[name].AsInteger() : 0; }

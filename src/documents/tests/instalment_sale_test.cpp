@@ -172,5 +172,90 @@ TEST_F(InstalmentSale, AFailureInThePostingSavesNothing) {
               0);
 }
 
+/// A customer with three notes of 100 from a sale of 300, who comes to pay them.
+class NoteCollection : public InstalmentSale {
+protected:
+    NoteCollection() : sale(openCard("frmTaksitliSatis_101", Sales)) {
+        sale.add();
+        sale.enter({{"ACTNO", "120.001"}});
+        enterLine(sale, {"KALEM", 25});
+        plan(0, 3);
+        sale.save();
+    }
+
+    /// Pays from the customer list: cash, and cards of the POS account.
+    void collect(double cash, const std::vector<double>& cards = {}, std::function<void(Screen)> more = {}) {
+        whenShown("TfrmTaksitliSatisSntTahsil", [=](Screen window) {
+            window.edit("edtNakit").setEditValue(cash);
+            for (const double card : cards)
+                CardDriver(window).addRow("grdKredi", {{"BANKNO", "108.001"}, {"TOTAL", QString::number(card)}});
+            if (more)
+                more(window);
+            window.screenshot("instalment_collection");
+            answer(No).to("Tahsilat Makbuzu Yazdırılsın mı?");
+            window.click("btnKaydet");
+        });
+        sale.chooseFromMenu("grdMusteri", "Tahsilat");
+    }
+
+    static QStringList paid() {
+        return rows("SELECT ISNULL(PAYMENTTOTAL, 0), LASTPOSITION FROM CS WHERE ROOT = 101 ORDER BY DUEDATE, CSID");
+    }
+
+    CardDriver sale;
+};
+
+TEST_F(NoteCollection, CashSettlesTheFirstNoteAndPaysPartOfTheNext) {
+    collect(150);
+    EXPECT_THAT(paid(), ElementsAre("100.00|3301", "50.00|3300", "0.00|3300"));
+    EXPECT_EQ(count("ACTTRANS", "ROOT = 113"), 0) << "the notes took it all";
+    EXPECT_EQ(balanceOf("100.001"), 150);
+    EXPECT_EQ(balanceOf("100.002"), 150) << "what is left of the notes in the portfolio";
+    EXPECT_EQ(balanceOf("120.001"), 0);
+}
+
+TEST_F(NoteCollection, CashAndACardPayAllTheRestGoesToTheAccountAndCancellingGivesItAllBack) {
+    collect(100, {250});
+    EXPECT_THAT(paid(), ElementsAre("100.00|3301", "100.00|3301", "100.00|3301"));
+    EXPECT_THAT(rows("SELECT TRANSTYPE, DEBIT - CREDIT FROM ACTTRANS WHERE ROOT = 113"), ElementsAre("3551|-50.00"));
+    EXPECT_THAT(rows("SELECT DEBIT, DATEDIFF(DAY, TRANSDATE, DUEDATE) FROM BANKTRANS WHERE ROOT = 113"),
+                ElementsAre("250.00|30"));
+    EXPECT_EQ(balanceOf("100.001"), 100);
+    EXPECT_EQ(balanceOf("108.001"), 250);
+    EXPECT_EQ(balanceOf("100.002"), 0);
+    EXPECT_EQ(balanceOf("120.001"), -50);
+
+    whenShown("TfrmTaksitliSatisSntIptal", [this](Screen window) {
+        EXPECT_THAT(window.rows("grdTahsilatlar", {"TOTAL", "KREDIKARTI"}), ElementsAre("100,00|250,00"));
+        window.screenshot("instalment_collection_cancelling");
+        answer(Yes).to("Silmek istediğinize Eminmisiniz?");
+        window.click("btnSil");
+        EXPECT_THAT(window.rows("grdTahsilatlar"), IsEmpty());
+        window.click("btnKapat");
+    });
+    sale.chooseFromMenu("grdMusteri", "Tahsilat İptali");
+    EXPECT_THAT(paid(), ElementsAre("0.00|3300", "0.00|3300", "0.00|3300"));
+    EXPECT_EQ(count("ACTTRANS", "ROOT = 113") + count("CASHTRANS", "ROOT = 113") + count("BANKTRANS", "ROOT = 113") +
+                  count("CSTRANS", "ROOT = 113") + count("INVOICEPAYSNT") + count("INVOICEPAYSNTBANK"),
+              0);
+    EXPECT_EQ(balanceOf("100.002"), 300);
+}
+
+TEST_F(NoteCollection, AnOverdueNoteChargedItsDueDifferenceIsReplacedByOneNewNote) {
+    db().execute("UPDATE ACT SET DUERATE = 3 WHERE ACTID = :ID", firm::Customer);
+    db().execute("UPDATE CS SET DUEDATE = :DUE WHERE CSID = (SELECT MIN(CSID) FROM CS)",
+                 QDateTime(QDate::currentDate().addDays(-30), QTime()));
+    answer(Yes).to("Ödemesi geçiken senetler var. Vade Farkı uygulansın mı?");
+    collect(50, {50}, [](Screen window) { EXPECT_EQ(window.text("edtOdenecek"), "100,00"); });
+
+    EXPECT_THAT(paid(), ElementsAre("100.00|3301", "0.00|3300", "0.00|3300"))
+        << "paid in two ways, the overdue note alone received the money";
+    EXPECT_THAT(rows("SELECT TOTAL, LASTPOSITION, CASHID FROM CS WHERE ROOT = 113"), ElementsAre("3.00|3300|72"))
+        << "one note for its 3 % a month";
+    EXPECT_THAT(rows("SELECT TRANSTYPE, DEBIT, CREDIT FROM ACTTRANS WHERE ROOT = 113 ORDER BY DEBIT"),
+                ElementsAre("3533|0.00|3.00", "3533|3.00|0.00"));
+    EXPECT_EQ(balanceOf("100.002"), 203);
+}
+
 } // namespace
 } // namespace kavrel
