@@ -126,6 +126,14 @@ void TfrmFaturaOdeme::define() {
         TranslateText(" Kredi Ödeme Bilgileri", ClassName(), 0, -1, "grdKrediInfoBands");
     get<Control>("grdCekInfo").Caption = TranslateText(" Çek Ödeme Bilgileri ", ClassName(), 0, -1, "grdCekInfoBands");
 
+    tmpInvPay["CASHTOTAL"].DisplayLabel = "Nakit Tutar"; // as the plan's columns name it
+    // Leaving a grid posts its row, so that the sums above are those of what it shows.
+    get<Control>("grdKrediInfo").OnExit += [this] { tmpInvPayBanka.CheckBrowseMode(); };
+    get<Control>("grdCekInfo").OnExit += [this] { tmpInvPayCek.CheckBrowseMode(); };
+    get<Control>("grdCekInfo").OnEnter += [this] {
+        if (tmpInvPayCek.IsEmpty() && saleEditing())
+            tmpInvPayCek.Append();
+    };
     tmpInvPay.OnCalcFields += [this] { planCalcFields(); };
     tmpInvPayBanka.OnCalcFields += [this] {
         tmpInvPayBanka["GRANDTOTAL"] = amount(tmpInvPayBanka, "TOTAL") + amount(tmpInvPayBanka, "BRUTDIFFTOTAL");

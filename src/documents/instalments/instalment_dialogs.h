@@ -10,9 +10,9 @@ namespace kavrel {
 struct CollectionRequest {
     int actId = 0;
     QString actName;
-    int cashId = 0;       ///< of the sale, where cash goes unless the user names another
-    int documentType = 0; ///< of the sale: its note portfolio and its due-difference rate
-    int saleId = 0;
+    int VCashId = 0;       ///< of the sale, where cash goes unless the user names another
+    int VDocumentType = 0; ///< of the sale: its note portfolio and its due-difference rate
+    int VMasterReceiptId = 0;
 };
 
 /// A customer pays what is due on the notes of instalment sales, in cash, by transfer and by cards; the payment

@@ -27,6 +27,8 @@
 #include "posting/engine/instalment_sales.h"
 #include "posting/engine/undo.h"
 
+#include <QScopeGuard>
+
 namespace kavrel {
 namespace {
 
@@ -206,6 +208,19 @@ class TfrmTaksitliSatis final : public TfrmSatisFisi {
             return;
         MasterSorgula(qryMasterList, allOf({MasterWhere}), qryMusteri["ACTID"].AsString(), ftInteger, "ACTID");
         qryMasterReOpen(0);
+        // The next search of the list looks among the customer's names.
+        if (search().cbAraAlan.Properties.indexOf("ACTNAME") >= 0)
+            search().cbAraAlan.setEditValue("ACTNAME");
+        search().edtAraDeger.setEditValue(QString());
+    }
+
+    /// The list's search stays among the customer's sales.
+    void btnGetirClick() override {
+        const QString all = MasterWhere;
+        const auto restore = qScopeGuard([&] { MasterWhere = all; });
+        if (customer() > 0)
+            MasterWhere = allOf({MasterWhere, "ACTID = " + QString::number(customer())});
+        TfrmSatisFisi::btnGetirClick();
     }
 
     int customer() const { return qryMusteri.Active() && !qryMusteri.IsEmpty() ? qryMusteri["ACTID"].AsInteger() : 0; }
@@ -255,11 +270,12 @@ class TfrmTaksitliSatis final : public TfrmSatisFisi {
 
     void collect() {
         if (!qryMaster.editing())
-            runDialog<TfrmTaksitliSatisSntTahsil>(CollectionRequest{.actId = customer(),
-                                                                    .actName = qryMusteri["ACTNAME"].AsString(),
-                                                                    .cashId = integerIn(qryMaster, "CASHID"),
-                                                                    .documentType = integerIn(qryMaster, "RECEIPTTYPE"),
-                                                                    .saleId = documentId()});
+            runDialog<TfrmTaksitliSatisSntTahsil>(
+                CollectionRequest{.actId = customer(),
+                                  .actName = qryMusteri["ACTNAME"].AsString(),
+                                  .VCashId = integerIn(qryMaster, "CASHID"),
+                                  .VDocumentType = integerIn(qryMaster, "RECEIPTTYPE"),
+                                  .VMasterReceiptId = documentId()});
     }
 
     void cancelCollections() {
@@ -349,8 +365,9 @@ class TfrmTaksitliSatis final : public TfrmSatisFisi {
             DetayKayitAc();
         if (!salePapersWorkedOn(Root.Root, documentId()))
             return true;
-        MsgUyar("Bu Satışa Ait Çek ve Senetlerde İşlem Yapılmış.\rİşlemleri Geri Almadan Düzeltme Veya Silme "
-                "Yapamazsınız.");
+        // clang-format off
+        MsgUyar("Bu Satışa Ait Çek ve Senetlerde İşlem Yapılmış.\rİşlemleri Geri Almadan Düzeltme Veya Silme Yapamazsınız.");
+        // clang-format on
         return false;
     }
 

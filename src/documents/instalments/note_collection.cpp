@@ -170,7 +170,7 @@ void TfrmTaksitliSatisSntTahsil::FormShow() {
     const sql::Result type =
         db().select("SELECT ISNULL(KOMISYONRATE, 0), ISNULL(CASHIDS, 0) FROM DOCUMENTTYPE WHERE COMPANYID = :CI"
                     " AND DOCUMENTTYPEID = :ID",
-                    session().CompanyId, request.documentType);
+                    session().CompanyId, request.VDocumentType);
     if (!type.rows.empty()) {
         if (VVadeFarki <= 0)
             VVadeFarki = type.rows[0][0].toDouble();
@@ -187,8 +187,8 @@ void TfrmTaksitliSatisSntTahsil::FormShow() {
     tmpNakit["ACTID"] = request.actId;
     tmpNakit["ITEMNO"] = 1;
     tmpNakit["TRANSDATE"] = today;
-    if (request.cashId > 0)
-        tmpNakit["CASHID"] = request.cashId;
+    if (request.VCashId > 0)
+        tmpNakit["CASHID"] = request.VCashId;
     tmpNakit["CURRCODE"] = session().SystemDoviz;
     tmpNakit["CURRDATE"] = today;
     tmpNakit["CURREXC"] = 1;
@@ -276,22 +276,22 @@ void TfrmTaksitliSatisSntTahsil::save() {
             MessageAbort("POS Hesap Tanımlamak Zorundasınız");
 
     previewSpread();
-    double keptOpen = 0;
+    double OdenecekVadeFarki = 0;
     bool overdue = false;
     for (const DataRow note : tmpSenetList.rows()) {
         if (note["NEWPAYTOTAL"].AsFloat() > 0)
-            keptOpen += note["REMTOTAL"].AsFloat();
+            OdenecekVadeFarki += note["REMTOTAL"].AsFloat();
         overdue = overdue || note["CALCVADEFARKI"].AsFloat() > 0;
     }
-    const bool dueDifference = overdue && MsgSor("Ödemesi geçiken senetler var. Vade Farkı uygulansın mı?");
+    const bool VadeFarkiUygula = overdue && MsgSor("Ödemesi geçiken senetler var. Vade Farkı uygulansın mı?");
 
     const QDateTime date = tmpNakit["TRANSDATE"].AsDateTime();
     NoteCollection collection{.actId = request.actId,
                               .actName = request.actName,
                               .date = date,
                               .monthlyRate = VVadeFarki,
-                              .dueDifference = dueDifference,
-                              .newNoteTotal = MyRound(keptOpen, RoundToKurus),
+                              .dueDifference = VadeFarkiUygula,
+                              .newNoteTotal = MyRound(OdenecekVadeFarki, RoundToKurus),
                               .noteCashId = SenetCashId};
     const auto payment = [](CollectionPayment::Kind kind, const DataSet& row, const char* card) {
         return CollectionPayment{.kind = kind,
@@ -346,8 +346,8 @@ void TfrmTaksitliSatisSntTahsil::save() {
     if (MsgSor("Tahsilat Makbuzu Yazdırılsın mı?"))
         namedReports->RunReportByName({.fileName = "TSTahsilatMakbuzu.fr3",
                                        .sql = "SELECT * FROM INVOICE WHERE COMPANYID = :CI AND RECEIPTID = :ID",
-                                       .parameters = {session().CompanyId, request.saleId},
-                                       .id = request.saleId,
+                                       .parameters = {session().CompanyId, request.VMasterReceiptId},
+                                       .id = request.VMasterReceiptId,
                                        .values = {{"edtTahsilatId", collection.id}}});
     Close();
 }

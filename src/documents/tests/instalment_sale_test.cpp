@@ -136,6 +136,20 @@ TEST_F(InstalmentSale, SavingAgainMakesThePapersAnewAndDeletingTakesThemAway) {
     EXPECT_EQ(onHand("KALEM"), 100);
 }
 
+TEST_F(InstalmentSale, ACancelledSaleTakesItsNotesOutOfThePortfolio) {
+    CardDriver sale = tenPens();
+    plan(20, 2);
+    sale.save();
+    answer(Yes).to("iptal edilecek");
+    answerInput("Neden", "");
+    sale.toList().chooseFromMenu("dbgSorgula", "miEvrakIptal");
+    EXPECT_THAT(rows("SELECT STATUS FROM INVOICE"), ElementsAre("4"));
+    EXPECT_EQ(count("CS") + count("CSTRANS"), 0);
+    EXPECT_EQ(balanceOf("100.002"), 0);
+    EXPECT_EQ(balanceOf("120.001"), 0);
+    EXPECT_EQ(onHand("KALEM"), 100);
+}
+
 TEST_F(InstalmentSale, ASaleWhosePapersWereWorkedOnCannotChange) {
     CardDriver sale = tenPens();
     plan(0, 2);
@@ -255,6 +269,40 @@ TEST_F(NoteCollection, AnOverdueNoteChargedItsDueDifferenceIsReplacedByOneNewNot
     EXPECT_THAT(rows("SELECT TRANSTYPE, DEBIT, CREDIT FROM ACTTRANS WHERE ROOT = 113 ORDER BY DEBIT"),
                 ElementsAre("3533|0.00|3.00", "3533|3.00|0.00"));
     EXPECT_EQ(balanceOf("100.002"), 203);
+}
+
+TEST_F(NoteCollection, AReturnOffersTheUnpaidNotesPlansNewOnesForTheBalanceAndMakesTheReturnInvoice) {
+    insert("ACTTRANS", {{"ACTID", firm::Customer},
+                        {"TRANSDATE", session().glbPeriodStart},
+                        {"ITEMNO", 1},
+                        {"TRANSTYPE", 3554},
+                        {"DEBIT", 1000},
+                        {"CURRCODE", "TL"}});
+    db().execute("UPDATE CS SET PAYMENTTOTAL = 10 WHERE CSID = (SELECT MAX(CSID) FROM CS)");
+    whenShown("TfrmTaksitliSatisIade", [this](Screen window) {
+        EXPECT_TRUE(window.form().Caption().startsWith("Cari Bakiyesi : 1.000,00 TL")) << window.form().Caption();
+        EXPECT_EQ(window.rows("grdSenetList").size(), 2) << "a note paid in part is not handed back";
+        window.form().get<TupMemoryData>("tmpInvPay")["SPARTCOUNT"] = 3;
+        const DataSet& notes = window.form().get<TupMemoryData>("tmpInvPaySenet");
+        ASSERT_EQ(notes.rowCount(), 3);
+        EXPECT_DOUBLE_EQ(notes.valueAt(0, notes["TOTAL"]).toDouble(), 1000.0 / 3) << "not rounded";
+
+        CardDriver(window).addRow("grdStokList", {{"STOCKNO", "KALEM"}, {"QUANTITY", "2"}});
+        EXPECT_EQ(window.form().get<TupMemoryData>("tmpStokList")["PRICE"].AsFloat(), 10)
+            << "the price at which the customer bought it";
+        window.screenshot("instalment_return");
+        whenShown("TfrmFatIrsIade", [](Screen invoice) {
+            EXPECT_EQ(CardDriver(invoice)["ACTID"].AsInteger(), firm::Customer);
+            EXPECT_EQ(CardDriver(invoice).lines({"CARDNO", "QUANTITY"}), QStringList{"KALEM|2"});
+            CardDriver(invoice).save();
+            invoice.close();
+        });
+        window.click("btnIadeFaturasi");
+        EXPECT_THAT(window.rows("grdStokList"), IsEmpty()) << "the return changed the balance";
+        window.close();
+    });
+    sale.chooseFromMenu("grdMusteri", "İade Al");
+    EXPECT_THAT(rows("SELECT TRANSTYPE FROM INVOICE ORDER BY RECEIPTID"), ElementsAre("101", "104"));
 }
 
 } // namespace
