@@ -8,6 +8,7 @@
 #include "platform/ui/forms/forms.h"
 #include "platform/ui/layout.h"
 #include "restaurant/delivery/delivery_addresses.h"
+#include "restaurant/screens/touch_dialogs.h"
 
 namespace kavrel::restaurant {
 namespace {
@@ -34,6 +35,8 @@ public:
                                            {"GLBADDRESSID", ftInteger, 0, "Adres"},
                                            {"GSM", ftString, 20, "Gsm"}});
     std::vector<DeliveryAddress> addresses;
+
+    void FormShow() override { giveKeyboards(*this); }
 
     void AdresDuzenle() {
         get<Control>("btnAdresEkle").Enabled = true;

@@ -8,6 +8,7 @@
 #include "platform/ui/edits/edits.h"
 #include "platform/ui/forms/forms.h"
 #include "platform/ui/layout.h"
+#include "restaurant/screens/touch_dialogs.h"
 
 namespace kavrel::restaurant {
 namespace {
@@ -28,9 +29,10 @@ private:
         WindowState = wsMaximized;
         layout({
             Inline{Edit{edtAra, "Ara"}.onChange([this] { search(); }).weight(1),
-                   Button{"btnSil", "X", [this] { edtAra.setText({}); }}},
+                   Button{"btnSil", "X", [this] { edtAra.setText({}); }},
+                   Button{"btnKlavye", "KLAVYE", [this] { btnKlavyeClick(); }}},
             Grid{qryAra,
-                 {Column{"ACTNAME", "Müşteri"}.width(24), Column{"GSM", "Gsm"}.width(16), Column{"ADDRESS1", "Adres 1"},
+                 {Column{"ACTNAME", "Müşteri"}.width(24), Column{"GSM", "Gsm"}.width(20), Column{"ADDRESS1", "Adres 1"},
                   Column{"ADDRESS2", "Adres 2"}, Column{"ADDRESS3", "Adres 3"}, Column{"POSTALCODE", "Posta Kodu"},
                   Column{"CITY", "İl"}, Column{"TOWN", "İlçe"}, Column{"COUNTRY", "Ülke"}, Column{"REGION", "Bölge"}}}
                 .named("grdAra")
@@ -40,10 +42,15 @@ private:
                     OkButton{[this] { mustHaveCustomer(); }, "Seç"}.named("BTNOK"), CancelButton{"Vazgeç"}},
         });
         edtAra.FontSize = 16;
-        for (const char* name : {"btnSil", "btnYeniMusteri", "BTNOK", "btnCancel"}) {
+        for (const char* name : {"btnSil", "btnKlavye", "btnYeniMusteri", "BTNOK", "btnCancel"}) {
             get<TupFlatButton>(name).Height = 3;
             get<TupFlatButton>(name).Width = 16;
         }
+    }
+
+    void btnKlavyeClick() {
+        if (const auto typed = typeOnKeyboard(edtAra.Text(), "Müşteri Ara"))
+            edtAra.setText(*typed);
     }
 
     /// Accounts that stand for tables never appear; the text may be anywhere in the name or a number.

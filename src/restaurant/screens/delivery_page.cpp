@@ -16,6 +16,7 @@
 #include "restaurant/screens/call_panel.h"
 #include "restaurant/screens/customer_search.h"
 #include "restaurant/screens/option_chooser.h"
+#include "restaurant/screens/touch_dialogs.h"
 #include "restaurant/tables/table_states.h"
 
 namespace kavrel::restaurant {
@@ -247,13 +248,10 @@ void DeliveryPage::btnPaketClick() {
     if (tab == ToDispatchTab) {
         if (qryPaketler.IsEmpty())
             return;
-        std::vector<std::pair<QString, int>> entries;
-        for (const Courier& courier : couriers())
-            entries.emplace_back(courier.name, courier.employeeId);
-        const auto courier = chooseId("Personel Seçimi", entries);
-        if (!courier || *courier <= 0)
+        const int courier = choosePersonel(CourierType, false);
+        if (courier <= 0)
             return;
-        dispatchOrders(selectedOrders(), *courier);
+        dispatchOrders(selectedOrders(), courier);
         cxPagePaket.setActivePageIndex(OnTheWayTab);
     } else if (tab == OnTheWayTab) {
         deliverOrders(selectedOrders());

@@ -768,7 +768,7 @@ class TfrmRestSiparis final : public Form {
             !table)
             return;
         if (cancelNeedsPassword()) {
-            const auto typed = ShowInputBox("Şifre Onay", "Şifre", {}, true);
+            const auto typed = askPassword();
             try {
                 checkCancelPassword(typed.value_or(QString()));
             } catch (const Error& error) {

@@ -6,6 +6,9 @@
 #include "platform/ui/edits/edits.h"
 #include "platform/ui/forms/forms.h"
 #include "platform/ui/layout.h"
+#include "restaurant/screens/touch_dialogs.h"
+
+#include <QLocale>
 
 namespace kavrel::restaurant {
 namespace {
@@ -21,6 +24,7 @@ public:
     TupFlatButton& rdOran = add<TupFlatButton>("rdOran");
     TupFlatButton& rdTutar = add<TupFlatButton>("rdTutar");
     ValueRequest request;
+    QString AC = "TOTAL"; ///< the field of the box that had the focus last
 
     void ask(const ValueRequest& asked) {
         request = asked;
@@ -51,15 +55,34 @@ private:
                  Edit{"DESCRIPTION", "AÇIKLAMA"}.named("edtDESCRIPTION")}
                 .on(tmpDeger),
             Inline{Button{rdOran, "Oran", [this] { choose(AsRate); }},
-                   Button{rdTutar, "Tutar", [this] { choose(AsAmount); }}, Stretch{}},
+                   Button{rdTutar, "Tutar", [this] { choose(AsAmount); }}, Stretch{},
+                   Button{"btnKlavye", "KLAVYE", [this] { btnKlavyeClick(); }}},
             Buttons{OkButton{[this] { tmpDeger.CheckBrowseMode(); }, "KAYDET"}, CancelButton{"VAZGEÇ"}},
         });
         for (const char* name : {"edtTOTAL", "edtDESCRIPTION"})
             get<Control>(name).FontSize = 16;
-        for (const char* name : {"btnOk", "btnCancel", "rdOran", "rdTutar"}) {
+        get<Control>("edtTOTAL").OnEnter += [this](Control&) { AC = "TOTAL"; };
+        get<Control>("edtDESCRIPTION").OnEnter += [this](Control&) { AC = "DESCRIPTION"; };
+        for (const char* name : {"btnOk", "btnCancel", "rdOran", "rdTutar", "btnKlavye"}) {
             get<TupFlatButton>(name).Height = 3;
             get<TupFlatButton>(name).Width = 14;
         }
+    }
+
+    /// The on-screen keyboard types into the box that had the focus last.
+    void btnKlavyeClick() {
+        tmpDeger.CheckBrowseMode();
+        const Field& field = tmpDeger[AC];
+        const auto typed = typeOnKeyboard(AC == "TOTAL" ? QLocale(QLocale::Turkish).toString(field.AsFloat(), 'f', 2)
+                                                        : field.AsString());
+        if (!typed)
+            return;
+        tmpDeger.Edit();
+        if (AC == "TOTAL")
+            tmpDeger[AC] = QLocale(QLocale::Turkish).toDouble(typed->trimmed().remove('.'));
+        else
+            tmpDeger[AC] = *typed;
+        tmpDeger.Post();
     }
 
     /// Rate or amount: large buttons for a finger, the chosen one lit.

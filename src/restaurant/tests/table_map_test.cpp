@@ -237,8 +237,10 @@ TEST_F(OrderTaking, ANoteADiscountASurchargeAndAHalfPortionChangeTheOrder) {
         dialog.click("btnOk");
     });
     map.click("btnIndirim");
-    whenShown("TfrmRestArttir", [](Screen dialog) {
-        dialog.click("rdTutar").fill("edtTOTAL", "30").fill("edtDESCRIPTION", "Servis");
+    whenShown("TfrmRestArttir", [this](Screen dialog) {
+        dialog.click("rdTutar").fill("edtTOTAL", "30").focus("edtDESCRIPTION");
+        whenShown("TfrmKlavye", [](Screen keyboard) { keyboard.fill("edtText", "Servis").click("ENTER"); });
+        dialog.click("btnKlavye");
         dialog.screenshot("restaurant_value_dialog");
         dialog.click("btnOk");
     });
@@ -313,10 +315,10 @@ TEST_F(OrderTaking, PartOfALineMovesAndATablesOrdersMergeOrOneIsCancelled) {
     insert("GLBSPECDEF",
            {{"ROOT", "4156"}, {"ROOTFIELD", "IPTALSEBEP"}, {"ITEMNO", 1}, {"DESCRIPTION", "Müşteri vazgeçti"}});
     setUserPassword(session().UserId, "Garson.2026");
-    answerInput("Şifre", "yanlış");
+    whenShown("TfrmSifreGiris", [](Screen password) { password.fill("edtSifre", "yanlış").click("btnOk"); });
     expectMessage("Hatalı Şifre");
     map.click("btnSiparisIptal");
-    answerInput("Şifre", "Garson.2026");
+    whenShown("TfrmSifreGiris", [](Screen password) { password.fill("edtSifre", "Garson.2026").click("btnOk"); });
     whenShown("TfrmRestMasaIptal", [this](Screen cancel) {
         EXPECT_EQ(cancel.grid("grdOrders").rowCount(), 1);
         whenShown("TfrmUrunOzellik", [](Screen reasons) {
@@ -380,15 +382,17 @@ TEST_F(OrderTaking, ADeliveryOrderIsTakenForACustomerFoundByTelephoneAndGoesOutW
     EXPECT_EQ(map.rows("grdPaketSatir", {"STOCKNAME", "QUANTITY"}), QStringList{"Köfte|1"});
     shoot(map, "restaurant_delivery");
 
-    whenShown("TfrmRestMusteriAra", [](Screen search) { search.fill("edtAra", "Ayşe").click("BTNOK"); });
+    whenShown("TfrmRestMusteriAra", [this](Screen search) {
+        whenShown("TfrmKlavye", [](Screen keyboard) { keyboard.fill("edtText", "Ayşe").click("ENTER"); });
+        search.click("btnKlavye");
+        EXPECT_EQ(search.rows("grdAra", {"ACTNAME"}), QStringList{"Ayşe Kaya"}) << "typed on the on-screen keyboard";
+        search.click("BTNOK");
+    });
     map.click("btnPaketEkle").click("btnMasalar");
     EXPECT_EQ(map.rows("grdPaketler", {"ACTNAME"}), QStringList{"Ali Veli"}) << "an order left empty goes";
 
     map.click("btnTumunuSec");
-    whenShown("TfrmUrunOzellik", [](Screen couriers) {
-        dynamic_cast<ListBox&>(couriers.control("lstSecim")).ItemIndex = 0;
-        couriers.click("btnOk");
-    });
+    whenShown("TfrmRestPersonelSec", [](Screen couriers) { couriers.click("imgPER12"); });
     map.click("btnPaket");
     EXPECT_EQ(map.text("btnPaket"), "Teslim Edildi");
     EXPECT_EQ(map.rows("grdPaketSevk", {"ACTNAME", "PERSONEL"}), QStringList{"Ali Veli|Kurye Can"});
