@@ -106,7 +106,7 @@ void TfrmPPackage::define() {
           Choice{"DEPOTIDEXIT", "Çıkış Depo"}.named("edtDEPOTIDEXIT"), Choice{"LABELID", "Etiket Tipi"},
           Choice{"STOCKPACKAGEID", "Paket Tipi"}, Lookup{"PORDERSNO", "Ürt.Sip.No"},
           Choice{"EMPLOYEEID", "Personel No"});
-    group("Seri Girişi", Edit{edtSeriNo, "Seri No Giriş"}.width(20).onChange([this] { serialScanned(); }));
+    scalePanel();
     page("Sevkiyat Bilgileri", Memo{"DESCRIPTION", "Açıklama"}.height(3),
          Grid{qryBagliEvraklar.detailOf(qryMaster).sql(deliveriesOfPackage),
               {{"PDELIVERYNO", "Sevkiyat No"},
@@ -115,6 +115,11 @@ void TfrmPPackage::define() {
                Column{"ACTNAME", "Müşteri Adı"}.width(30)}}
              .readOnly());
     page("Notlar", Memo{"NOTES", "Notlar"}.height(8));
+    toolbar(Button{BTNBarkod, "Barkod Giriş", [this] { BTNBarkodClick(); }}.icon("barcode").hint("Barkod Giriş"));
+    toolbar(Button{btnTopluYazdir, "Toplu Yazdır", [this] { btnTopluYazdirClick(); }}
+                .icon("print")
+                .hint("Toplu Yazdır")
+                .tag(100005));
     lines({Column{"ITEMNO", "Sıra No"}.readOnly().width(8),
            Column{"STOCKNO", "Stok No"}.lookup(),
            Column{"STOCKNAME", "Stok Adı"}.lookup().width(30),
@@ -144,11 +149,24 @@ void TfrmPPackage::FormCreate() {
     qryMaster["ACTID"].OnChange += [this] { restrictOrders(); };
     qryMaster["PORDERSID"].OnChange += [this] { productionOrderChanged(); };
     wireLineEntry();
+    wirePrinting();
+    wireScale();
 }
 
 void TfrmPPackage::FormShow() {
     TfrmupFisForm::FormShow();
     qryBagliEvraklar.Open();
+    openScale();
+}
+
+void TfrmPPackage::FormClose(TCloseAction& action) {
+    closeScale();
+    TfrmupFisForm::FormClose(action);
+}
+
+void TfrmPPackage::SetButtons() {
+    TfrmupFisForm::SetButtons();
+    BTNBarkod.Enabled = !qryMaster.editing();
 }
 
 void TfrmPPackage::restrictOrders() {

@@ -1,6 +1,9 @@
 #pragma once
 
+#include "core/devices/scale_reader.h"
 #include "forms/slips/slip_form.h"
+
+#include <optional>
 
 namespace kavrel {
 
@@ -8,11 +11,30 @@ namespace kavrel {
 /// numbers, production receipts or other packages, or by weighing, and later put on a production delivery.
 class TfrmPPackage final : public TfrmupFisForm {
 public:
+    /// What the weighing screen makes a package of.
+    struct WeighedPackage {
+        int actId = 0, stockId = 0, gradeId = 0, lotId = 0, deliveryId = 0, jobOrderId = 0, subcontractJobOrderId = 0,
+            receiptId = 0;
+        double count = 0;
+        std::optional<double> tare, weight;
+    };
+    /// A new package of one line, saved with the checks and number of any other.
+    void saveWeighedPackage(const WeighedPackage& weighed);
+
     /// Graded material may not be packed: lots with a grade are neither offered nor taken.
     bool ungradedOnly() const { return ungradedOnly_; }
 
 private:
+    TupFlatButton& BTNBarkod = add<TupFlatButton>("BTNBarkod");
+    TupFlatButton& btnTopluYazdir = add<TupFlatButton>("btnTopluYazdir");
     TupTextEdit& edtSeriNo = add<TupTextEdit>("edtSeriNo");
+    TupTextEdit &edtKG = add<TupTextEdit>("edtKG"), &edtDara = add<TupTextEdit>("edtDara"),
+                &edtAdet = add<TupTextEdit>("edtAdet"), &edtOlcekAdet = add<TupTextEdit>("edtOlcekAdet"),
+                &edtBirimKg = add<TupTextEdit>("edtBirimKg");
+    TupFlatButton &btnOlcekleme = add<TupFlatButton>("btnOlcekleme"), &btnTartimAl = add<TupFlatButton>("btnTartimAl"),
+                  &btnTartim = add<TupFlatButton>("btnTartim");
+    TupQuery& qryStPicture = add<TupQuery>("qryStPicture");
+    ScaleReader scale_{SerialDevice::Scale, true};
     TupQuery& qryBagliEvraklar = add<TupQuery>("qryBagliEvraklar");
 
     bool ungradedOnly_ = false;
@@ -23,10 +45,34 @@ private:
     bool linesFromSource_ = false; ///< lines are being copied from a source package or a serial
     bool convertingUnits_ = false;
     bool deletingSourceLines_ = false;
+    bool salesOrderMode_ = false; ///< a package was made from order lines: nothing prints by itself any more
 
     void define() override;
     void FormCreate() override;
     void FormShow() override;
+    void SetButtons() override;
+
+    void FormClose(TCloseAction& action) override;
+
+    // Weighing (package_scale.cpp)
+    void scalePanel();
+    void wireScale();
+    void showStockPicture();
+    void openScale();
+    void closeScale();
+    void calibrate();
+    void takeCount();
+    void openWeighingScreen();
+
+    // Printing (package_printing.cpp)
+    void wirePrinting();
+    void recordPrint();
+    void BTNYazClick() override;
+    void FormKeyDown(KeyEvent& key) override;
+    void afterSave() override;
+    void printLabel(int labelNo);
+    void BTNBarkodClick();
+    void btnTopluYazdirClick();
 
     // The record
     void BTNYeniClick() override;

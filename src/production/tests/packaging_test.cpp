@@ -1,12 +1,20 @@
+#include "production/packages/package_ports.h"
 #include "production/packages/package_rules.h"
 
+#include "core/settings/settings.h"
+#include "forms/base/form_ports.h"
 #include "forms/slips/slip_form.h"
+#include "platform/data/database.h"
+#include "stock/stock_card/stock_card_ports.h"
 #include "tests/support/books/books_check.h"
 #include "tests/support/books/small_firm.h"
 #include "tests/support/cards/card_driver.h"
 #include "tests/support/trading/trading_test.h"
 
+#include <QTest>
 #include <gmock/gmock.h>
+#include <pty.h>
+#include <unistd.h>
 
 namespace kavrel {
 namespace {
@@ -211,6 +219,156 @@ TEST_F(Packaging, ARepackedPackageBringsAllItsLinesAndStaysClosedWhileItIsHeld) 
     packages.addLine({{"LOTNO", "L1"}, {"QUANTITY", "1"}});
     packages.save();
     EXPECT_THAT(rows("SELECT STATUS FROM PPACKAGE WHERE PPACKAGEID = :ID", {sourceId}), ElementsAre("2"));
+}
+
+/// What went to the printers, as "report" for a document and "label N BARCODE STOCKID" for a label.
+struct Printed {
+    QStringList jobs;
+};
+
+struct Printer : RecordPrinter {
+    explicit Printer(Printed* log) : log(log) {}
+    void chooseAndPrint(const PrintRequest& job) override { log->jobs << "choose " + job.Formula; }
+    void printAtOnce(const PrintRequest&, const QString& report, bool) override {
+        log->jobs << (report.isEmpty() ? QString("default") : report);
+    }
+    Printed* log;
+};
+
+struct Labels : LabelPrinter {
+    explicit Labels(Printed* log) : log(log) {}
+    void BarkodPrint(DataSet& row, int labelNo, const QString&, const QString& barcodeField) override {
+        log->jobs
+            << QString("label %1 %2 %3").arg(labelNo).arg(row[barcodeField].AsString()).arg(row["STOCKID"].AsInteger());
+    }
+    Printed* log;
+};
+
+/// The packing station: its scale is a pseudo-terminal, its printers are doubles.
+class PackingStation : public Packaging {
+protected:
+    PackingStation() {
+        char name[64] = {};
+        EXPECT_EQ(openpty(&scale, &line, name, nullptr, nullptr), 0);
+        IniWriteString("ComPortSetCT", "TeraziVar", "E");
+        IniWriteString("ComPortSetCT", "PortNo", name);
+        IniWriteString("ComPortSetCT", "Bas", "4");
+        IniWriteString("ComPortSetCT", "Bit", "6");
+        IniWriteString("ComPortSetCT", "OndalikHane", "2");
+    }
+    ~PackingStation() override {
+        closeAllForms();
+        ::close(line);
+        ::close(scale);
+    }
+
+    void send(const QByteArray& bytes) {
+        EXPECT_EQ(::write(scale, bytes.data(), bytes.size()), bytes.size());
+        QTest::qWait(150);
+        settleEvents();
+    }
+
+    static QStringList printCounts() {
+        return rows("SELECT PPACKAGENO, ISNULL(PRINTCOUNT, 0) FROM PPACKAGE ORDER BY 1");
+    }
+
+    Printed printed;
+    std::shared_ptr<void> printer = recordPrinter.connectFor<Printer>(&printed);
+    std::shared_ptr<void> labels = labelPrinter.connectFor<Labels>(&printed);
+    int scale = -1, line = -1;
+};
+
+TEST_F(PackingStation, TheScaleShowsItsWeightAndASampleGivesTheUnitWeight) {
+    CardDriver packages = newPackage();
+    send("ST,001250kg\x03");
+    EXPECT_EQ(packages.text("edtKG"), "12,50") << "six characters from the fourth, with two decimals";
+    packages.fill("edtOlcekAdet", "5").press("F9");
+    EXPECT_EQ(packages.text("edtBirimKg"), "2,50");
+    packages.fill("edtOlcekAdet", "0").press("F9");
+    EXPECT_EQ(packages.text("edtBirimKg"), "0");
+    answer(Yes).to("Vazgeçmek");
+    packages.cancel();
+}
+
+TEST_F(PackingStation, TheCountingScaleCountsIntoTheLine) {
+    IniWriteString("ComPortSetCT", "Model", "DIGI-DC-100");
+    CardDriver packages = newPackage();
+    packages.addLine({{"LOTNO", "L1"}, {"QUANTITY", "1"}});
+    // A reading of nine records, which the line delivers in pieces that end anywhere.
+    const QByteArray reading = "3       \r\n2\r\n3\r\n4\r\nGT 12.500\r\nW 10.000\r\n7\r\n8\r\n250\r\n";
+    for (const QByteArray& piece : {reading.left(5), reading.mid(5, 17), reading.mid(22, 9), reading.mid(31)})
+        send(piece);
+    EXPECT_EQ(packages.text("edtKG"), "10,000");
+    EXPECT_EQ(packages.text("edtDara"), "2,500") << "the gross total less the weight";
+    EXPECT_EQ(packages.text("edtAdet"), "250");
+    packages.press("F10");
+    EXPECT_THAT(packages.lines({"LOTNO", "QUANTITY"}), ElementsAre("L1|250"));
+    answer(Yes).to("Vazgeçmek");
+    packages.cancel();
+}
+
+TEST_F(PackingStation, EachWeighingMakesAPackageThatPrintsAtOnce) {
+    CardDriver packages = openPackages();
+    whenShown("TfrmPPackageScale", [this](Screen weighing) {
+        weighing.fill("ACTNO", "120.001").fill("edtLOTNO", "L1");
+        EXPECT_EQ(weighing.text("STOCKNO"), "DEFTER") << "the lot's production receipt";
+        EXPECT_EQ(weighing.text("edtUretilen"), "40");
+        EXPECT_EQ(weighing.text("edtKalan"), "40");
+        send("ST,001250kg\x03");
+        weighing.click("btnDaraAl");
+        send("ST,001450kg\x03");
+        EXPECT_EQ(weighing.text("edtAdet"), "") << "no count without a unit weight";
+        weighing.fill("edtBirimKg", "0,25");
+        send("ST,001450kg\x03");
+        EXPECT_EQ(weighing.text("edtAdet"), "8") << "two kilos over the tare at a quarter each";
+        weighing.press("F9");
+        EXPECT_EQ(weighing.text("edtKalan"), "32");
+        weighing.press("F9");
+        EXPECT_EQ(weighing.text("edtPaketlenen"), "16");
+        EXPECT_EQ(weighing.text("edtKalan"), "24");
+        weighing.screenshot("package_weighing");
+        weighing.click("btnKapat");
+    });
+    packages.click("btnTartim");
+    EXPECT_THAT(rows("SELECT P.TARE, P.WEIGHT, I.QUANTITY, I.STOCKLOTSID, I.PJOBENTRYID FROM PPACKAGE P JOIN "
+                     "PPACKAGEITEM I ON I.PPACKAGEID = P.PPACKAGEID ORDER BY P.PPACKAGEID"),
+                ElementsAre("12.5|14.5|8|721|711", "12.5|14.5|8|721|711"));
+    EXPECT_THAT(printed.jobs, ElementsAre("default", "default")) << "a station with a scale prints each package";
+    EXPECT_THAT(printCounts(), ElementsAre("00000001|1", "00000002|1"));
+}
+
+TEST_F(PackingStation, PrintsAreCountedAndLabelsGoByTheLabelType) {
+    insert("LABELPRINT", {{"LABELNO", 3}, {"DESCRIPTION", "Koli Etiketi"}, {"MACHINETYPE", "Z"}});
+    insert("LABELPRINT", {{"LABELNO", 4}, {"DESCRIPTION", "Rapor Etiketi"}, {"REPORTNAME", "KoliEtiketi.fr3"}});
+    IniWriteString("ComPortSetCT", "TeraziVar", "H");
+    CardDriver packages = newPackage({{"LABELID", "Koli Etiketi"}});
+    packages.addLine({{"LOTNO", "L1"}, {"QUANTITY", "4"}}).save();
+    packages.press("F5").press("F5");
+    EXPECT_THAT(printCounts(), ElementsAre("00000001|2"));
+
+    answer(Yes).to("Yazdırma İşlemini onaylayınız.");
+    packages.click("BTNBarkod");
+    EXPECT_THAT(printed.jobs, ElementsAre("default", "default", "label 3 00000001 42"));
+
+    packages.add().enter({{"LABELID", "Rapor Etiketi"}}).addLine({{"LOTNO", "L1"}, {"QUANTITY", "2"}}).save();
+    packages.add().enter({{"LABELID", ""}}).addLine({{"LOTNO", "L1"}, {"QUANTITY", "2"}}).save();
+    struct Chooser : PackageChooser {
+        explicit Chooser(std::vector<int> chosen) : chosen(std::move(chosen)) {}
+        std::vector<int> choosePackages(const QString& sender, int) override {
+            EXPECT_EQ(sender, "Paket");
+            return chosen;
+        }
+        std::vector<int> chosen;
+    };
+    printed.jobs.clear();
+    std::vector<int> chosen{-1};
+    for (const QString& id : rows("SELECT PPACKAGEID FROM PPACKAGE WHERE PPACKAGENO > '00000001' ORDER BY 1"))
+        chosen.push_back(id.toInt());
+    const auto choosing = packageChooser.connectFor<Chooser>(chosen);
+    packages.click("btnTopluYazdir");
+    EXPECT_THAT(printed.jobs, ElementsAre("KoliEtiketi.fr3", "default")) << "a package not listed is passed over";
+    EXPECT_THAT(printCounts(), ElementsAre("00000001|2", "00000002|0", "00000003|1"))
+        << "a label's report is no print of the package";
 }
 
 } // namespace
