@@ -116,6 +116,8 @@ void TfrmPPackage::define() {
              .readOnly());
     page("Notlar", Memo{"NOTES", "Notlar"}.height(8));
     toolbar(Button{BTNBarkod, "Barkod Giriş", [this] { BTNBarkodClick(); }}.icon("barcode").hint("Barkod Giriş"));
+    toolbar(Button{btnFastPackage, "Hızlı Paket", [this] { btnFastPackageClick(); }}.icon("copy").hint(
+        "Hızlı Paket Oluştur"));
     toolbar(Button{btnTopluYazdir, "Toplu Yazdır", [this] { btnTopluYazdirClick(); }}
                 .icon("print")
                 .hint("Toplu Yazdır")
@@ -166,7 +168,7 @@ void TfrmPPackage::FormClose(TCloseAction& action) {
 
 void TfrmPPackage::SetButtons() {
     TfrmupFisForm::SetButtons();
-    BTNBarkod.Enabled = !qryMaster.editing();
+    BTNBarkod.Enabled = btnFastPackage.Enabled = !qryMaster.editing();
 }
 
 void TfrmPPackage::restrictOrders() {

@@ -27,6 +27,7 @@ public:
 private:
     TupFlatButton& BTNBarkod = add<TupFlatButton>("BTNBarkod");
     TupFlatButton& btnTopluYazdir = add<TupFlatButton>("btnTopluYazdir");
+    TupFlatButton& btnFastPackage = add<TupFlatButton>("btnFastPackage");
     TupTextEdit& edtSeriNo = add<TupTextEdit>("edtSeriNo");
     TupTextEdit &edtKG = add<TupTextEdit>("edtKG"), &edtDara = add<TupTextEdit>("edtDara"),
                 &edtAdet = add<TupTextEdit>("edtAdet"), &edtOlcekAdet = add<TupTextEdit>("edtOlcekAdet"),
@@ -53,6 +54,8 @@ private:
     void SetButtons() override;
 
     void FormClose(TCloseAction& action) override;
+
+    void btnFastPackageClick(); // quick_packages.cpp
 
     // Weighing (package_scale.cpp)
     void scalePanel();

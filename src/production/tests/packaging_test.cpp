@@ -45,6 +45,7 @@ protected:
     static constexpr int JobOrder = 701, Receipt = 711, Lot = 721, OtherLot = 722, Box = 731;
 
     Packaging() {
+        IniWriteString("ComPortSetCT", "TeraziVar", "H"); // a workstation without a scale
         insert("STOCKLOTS", {{"STOCKLOTSID", Lot}, {"STOCKID", firm::Notebook}, {"LOTNO", "L1"}, {"GRADEID", 0}});
         insert("STOCKLOTS", {{"STOCKLOTSID", OtherLot}, {"STOCKID", firm::Notebook}, {"LOTNO", "L2"}, {"GRADEID", 0}});
         insert("PJOBORDERPROT", {{"RECEIPTID", JobOrder},
@@ -221,6 +222,53 @@ TEST_F(Packaging, ARepackedPackageBringsAllItsLinesAndStaysClosedWhileItIsHeld) 
     EXPECT_THAT(rows("SELECT STATUS FROM PPACKAGE WHERE PPACKAGEID = :ID", {sourceId}), ElementsAre("2"));
 }
 
+TEST_F(Packaging, AQuickSplitPacksALotIntoEqualPackagesEachWithItsOwnTransfer) {
+    setSwitch("YESNO_PPACKAGESTTRANS");
+    CardDriver packages = newPackage();
+    packages.addLine({{"LOTNO", "L2"}, {"QUANTITY", "1"}}).save();
+    whenShown("TfrmPPackageFast", [this](Screen split) {
+        split.fill("ACTNO", "120.001").fill("edtLOTNO", "L1");
+        EXPECT_EQ(split.text("STOCKNO"), "DEFTER");
+        EXPECT_EQ(split.text("PJOBENTRYNO"), "UF-1");
+        EXPECT_EQ(split.text("QUANTITY"), "40") << "what the receipt produced";
+        split.fill("QUANTITYPACK", "10").fill("PACKCOUNT", "5").fill("EdtPaketNo", "P0099");
+        expectMessage("Yazdığınız Paket içi Miktar ve Paket Sayısı Miktardan Fazla");
+        split.click("btnOk");
+        split.fill("PACKCOUNT", "4");
+        split.screenshot("quick_packages");
+        split.click("btnOk");
+    });
+    packages.click("btnFastPackage");
+    EXPECT_THAT(rows("SELECT P.PPACKAGENO, P.DEPOTIDEXIT, P.DEPOTIDENTRY, I.STOCKLOTSID, I.QUANTITY, I.PJOBENTRYID "
+                     "FROM PPACKAGE P JOIN PPACKAGEITEM I ON I.PPACKAGEID = P.PPACKAGEID WHERE P.PPACKAGENO LIKE 'P%' "
+                     "ORDER BY 1"),
+                ElementsAre("P0099|31|32|721|10|711", "P0100|31|32|721|10|711", "P0101|31|32|721|10|711",
+                            "P0102|31|32|721|10|711"));
+    EXPECT_EQ(count("STOCKTRANS", "ROOT = 8081 AND TRANSTYPE = 3539 AND STOCKLOTSID = 721 AND "
+                                  "(QENTRY = 10 AND DEPOTID = 32 OR QEXIT = 10 AND DEPOTID = 31)"),
+              8)
+        << "each package moves its own line, not the one open in the window";
+    EXPECT_EQ(onHand("DEFTER", firm::BranchDepot), 41);
+    EXPECT_THAT(disagreementsInBooks(), IsEmpty());
+}
+
+TEST_F(Packaging, AQuickSplitThatFailsWritesNoPackage) {
+    const int next = db().scalar("DECLARE @ID INT EXEC DBO.GETTABLEMAXVALUE 'PPACKAGE', 'PPACKAGEID', @ID OUTPUT "
+                                 "SELECT @ID")
+                         .toInt();
+    // The third package's line finds its place taken.
+    insert("PPACKAGEITEM", {{"PPACKAGEID", next + 3}, {"ITEMNO", 1}, {"STOCKID", firm::Pen}});
+    CardDriver packages = openPackages();
+    whenShown("TfrmPPackageFast", [](Screen split) {
+        split.fill("edtLOTNO", "L1").fill("QUANTITY", "40").fill("QUANTITYPACK", "10").fill("PACKCOUNT", "4");
+        split.click("btnOk");
+    });
+    expectMessage("PPACKAGEITEM");
+    packages.click("btnFastPackage");
+    EXPECT_EQ(count("PPACKAGE"), 0);
+    EXPECT_EQ(count("STOCKTRANS", "ROOT = 8081"), 0);
+}
+
 /// What went to the printers, as "report" for a document and "label N BARCODE STOCKID" for a label.
 struct Printed {
     QStringList jobs;
@@ -340,7 +388,7 @@ TEST_F(PackingStation, EachWeighingMakesAPackageThatPrintsAtOnce) {
 TEST_F(PackingStation, PrintsAreCountedAndLabelsGoByTheLabelType) {
     insert("LABELPRINT", {{"LABELNO", 3}, {"DESCRIPTION", "Koli Etiketi"}, {"MACHINETYPE", "Z"}});
     insert("LABELPRINT", {{"LABELNO", 4}, {"DESCRIPTION", "Rapor Etiketi"}, {"REPORTNAME", "KoliEtiketi.fr3"}});
-    IniWriteString("ComPortSetCT", "TeraziVar", "H");
+    IniWriteString("ComPortSetCT", "TeraziVar", "H"); // nothing prints by itself
     CardDriver packages = newPackage({{"LABELID", "Koli Etiketi"}});
     packages.addLine({{"LOTNO", "L1"}, {"QUANTITY", "4"}}).save();
     packages.press("F5").press("F5");
