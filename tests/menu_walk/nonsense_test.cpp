@@ -42,6 +42,7 @@ private:
         return message.buttons.front();
     }
     std::optional<QString> input(const InputRequest&) override { return {}; }
+    QStringList chooseFiles(const FileRequest&) override { return {}; }
     MenuItem* chooseFromMenu(PopupMenu&, const QPoint&) override { return nullptr; }
     void notice(Form&, const QString& text, int) override { expectNoSqlError(text); }
     void runModal(Form& form) override {

@@ -12,6 +12,7 @@
 #include "forms/library/card_facts.h"
 #include "platform/data/database.h"
 #include "platform/ui/screen.h"
+#include "production/packages/package_ports.h"
 #include "production/packages/package_rules.h"
 #include "production/packages/package_stock.h"
 
@@ -169,6 +170,8 @@ void TfrmPPackage::FormClose(TCloseAction& action) {
 void TfrmPPackage::SetButtons() {
     TfrmupFisForm::SetButtons();
     BTNBarkod.Enabled = btnFastPackage.Enabled = !qryMaster.editing();
+    // Without the quick package selection of the deliveries nothing can be chosen to print.
+    btnTopluYazdir.Enabled = !qryMaster.editing() && bool(packageChooser);
 }
 
 void TfrmPPackage::restrictOrders() {
