@@ -386,6 +386,18 @@ TEST_F(PackingStation, EachWeighingMakesAPackageThatPrintsAtOnce) {
 }
 
 TEST_F(PackingStation, PrintsAreCountedAndLabelsGoByTheLabelType) {
+    /// The packages after the first, and one that the list does not have.
+    struct Chooser : PackageChooser {
+        std::vector<int> choosePackages(const QString& sender, int) override {
+            EXPECT_EQ(sender, "Paket");
+            std::vector<int> chosen;
+            for (const QString& id : rows("SELECT PPACKAGEID FROM PPACKAGE WHERE PPACKAGENO > '00000001' ORDER BY 1"))
+                chosen.push_back(id.toInt());
+            chosen.push_back(-1);
+            return chosen;
+        }
+    };
+    const auto choosing = packageChooser.connectFor<Chooser>();
     insert("LABELPRINT", {{"LABELNO", 3}, {"DESCRIPTION", "Koli Etiketi"}, {"MACHINETYPE", "Z"}});
     insert("LABELPRINT", {{"LABELNO", 4}, {"DESCRIPTION", "Rapor Etiketi"}, {"REPORTNAME", "KoliEtiketi.fr3"}});
     IniWriteString("ComPortSetCT", "TeraziVar", "H"); // nothing prints by itself
@@ -400,19 +412,7 @@ TEST_F(PackingStation, PrintsAreCountedAndLabelsGoByTheLabelType) {
 
     packages.add().enter({{"LABELID", "Rapor Etiketi"}}).addLine({{"LOTNO", "L1"}, {"QUANTITY", "2"}}).save();
     packages.add().enter({{"LABELID", ""}}).addLine({{"LOTNO", "L1"}, {"QUANTITY", "2"}}).save();
-    struct Chooser : PackageChooser {
-        explicit Chooser(std::vector<int> chosen) : chosen(std::move(chosen)) {}
-        std::vector<int> choosePackages(const QString& sender, int) override {
-            EXPECT_EQ(sender, "Paket");
-            return chosen;
-        }
-        std::vector<int> chosen;
-    };
     printed.jobs.clear();
-    std::vector<int> chosen{-1};
-    for (const QString& id : rows("SELECT PPACKAGEID FROM PPACKAGE WHERE PPACKAGENO > '00000001' ORDER BY 1"))
-        chosen.push_back(id.toInt());
-    const auto choosing = packageChooser.connectFor<Chooser>(chosen);
     packages.click("btnTopluYazdir");
     EXPECT_THAT(printed.jobs, ElementsAre("KoliEtiketi.fr3", "default")) << "a package not listed is passed over";
     EXPECT_THAT(printCounts(), ElementsAre("00000001|2", "00000002|0", "00000003|1"))
