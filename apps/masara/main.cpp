@@ -1,5 +1,6 @@
 #include "core/startup/startup.h"
 #include "platform/ui/application.h"
+#include "restaurant/screens/touch_dialogs.h"
 #include "shell/login/domain_users.h"
 #include "shell/login/login.h"
 
@@ -10,6 +11,7 @@ int main(int argc, char** argv) {
 
     const QApplication application(argc, argv);
     setUpApplication();
+    restaurant::installTouchDialogs();
     return ApplicatioRun({
         .logOn = showLogin,
         .makeMainWindow = [] { return makeForm("TfrmRestSiparis"); },

@@ -327,10 +327,8 @@ int AdisyonYaz(int receiptId, const Snapshot& before, TicketKind kind, bool useP
     return printed;
 }
 
-void printBill(int receiptId, bool usePrintServer) {
-    const TicketHeader h = ticketHeader(receiptId);
-    const QString statement =
-        QString(R"(SELECT VT_SIPARISBASLIK.SIPARISBASLIK_CARINO, VT_SIPARISBASLIK.SIPARISBASLIK_CARIADI,
+static QString billStatement(int receiptId) {
+    return QString(R"(SELECT VT_SIPARISBASLIK.SIPARISBASLIK_CARINO, VT_SIPARISBASLIK.SIPARISBASLIK_CARIADI,
             VT_SIPARISBASLIK.SIPARISBASLIK_CARIID, VT_SIPARISBASLIK.SIPARISBASLIK_FISID,
             VT_SIPARISBASLIK.SIPARISBASLIK_FISNO, VT_SIPARISBASLIK.SIPARISBASLIK_TARIH,
             VT_SIPARISBASLIK.SIPARISBASLIK_ACIKLAMA2, VT_SIPARISBASLIK.SIPARISBASLIK_TOPLAMINDIRIM, VT_SIPARISDETAY.*,
@@ -338,7 +336,12 @@ void printBill(int receiptId, bool usePrintServer) {
         FROM VT_SIPARISBASLIK, VT_SIPARISDETAY
         WHERE SIPARISBASLIK_SIRKETID = SIPARISDETAY_SIRKETID AND SIPARISBASLIK_DONEMID = SIPARISDETAY_DONEMID
           AND SIPARISBASLIK_FISID = SIPARISDETAY_FISID AND SIPARISBASLIK_FISID = %1)")
-            .arg(receiptId);
+        .arg(receiptId);
+}
+
+void printBill(int receiptId, bool usePrintServer) {
+    const TicketHeader h = ticketHeader(receiptId);
+    const QString statement = billStatement(receiptId);
     const auto print = [&](const QString& printer, const QString& historyName) {
         if (usePrintServer)
             queue(BillTemplate, statement, h.actId, printer);
@@ -349,6 +352,17 @@ void printBill(int receiptId, bool usePrintServer) {
     print(billPrinter(), BillTemplate);
     if (const QString second = secondBillPrinter(); !second.isEmpty())
         print(second, QString(BillTemplate) + " (" + second + ")");
+}
+
+void designTemplate(const QString& templateName, int receiptId) {
+    if (templateName == BillTemplate)
+        return namedReports->RunReportByName(
+            {.fileName = templateName, .sql = billStatement(receiptId), .design = true});
+    const auto tickets = ticketLines(receiptId, {}, TicketKind::New);
+    TupMemoryData data;
+    fillTicketData(data, ticketHeader(receiptId),
+                   tickets.empty() ? std::vector<TicketLine>{} : tickets.begin()->second);
+    namedReports->RunReportByName({.fileName = templateName, .data = &data, .design = true});
 }
 
 void printInvoice(int invoiceId) {

@@ -50,6 +50,10 @@ int AdisyonYaz(int receiptId, const Snapshot& before, TicketKind kind, bool useP
 /// Prints the bill on the bill printer and on the second one of the settings, and records that it was printed.
 void printBill(int receiptId, bool usePrintServer);
 
+/// Opens a template in the report designer with the order's data: a kitchen ticket's with the lines of its first
+/// printer, the bill's with the whole order.
+void designTemplate(const QString& templateName, int receiptId);
+
 /// Opens the document print screen on a restaurant invoice, with the designs of sales invoices.
 void printInvoice(int invoiceId);
 

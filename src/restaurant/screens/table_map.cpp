@@ -9,6 +9,7 @@
 #include "platform/os/error.h"
 #include "platform/ui/controls/buttons.h"
 #include "platform/ui/controls/displays.h"
+#include "platform/ui/controls/menu.h"
 #include "platform/ui/controls/pages.h"
 #include "platform/ui/controls/panels.h"
 #include "platform/ui/edits/edits.h"
@@ -93,6 +94,8 @@ class TfrmRestSiparis final : public Form {
     RestaurantOrder order;
     int AktifPersonel = 0;
     RestaurantStation station;
+    PopupMenu& pmKaydet = add<PopupMenu>("pmKaydet");
+    PopupMenu& pmAdisyon = add<PopupMenu>("pmAdisyon");
     QString AktifStokGrupKodu;
 
     QString AktifActGrupKodu = "%";
@@ -124,8 +127,8 @@ class TfrmRestSiparis final : public Form {
                 Page{"SİPARİŞ",
                      Inline{Button{"btnMasalar", "MASALAR", [this] { showTables(); }}, Label{lblMasa},
                             Label{lblAddress}, Label{lblUrunGrup, "ÜRÜN GRUPLARI"}, Stretch{},
-                            Button{btnKaydet, "KAYDET", [this] { btnKaydetClick(); }},
-                            Button{"btnAdisyon", "Hesap Yaz", [this] { btnAdisyonClick(); }},
+                            Button{btnKaydet, "KAYDET", [this] { btnKaydetClick(); }}.menu(pmKaydet),
+                            Button{"btnAdisyon", "Hesap Yaz", [this] { btnAdisyonClick(); }}.menu(pmAdisyon),
                             Button{"btnTahsilat", "TAHSİL ET", [this] { btnTahsilatClick(); }}},
                      Inline{Button{btnRezerve, "Rezerve Et", [this] { btnRezerveClick(); }},
                             Button{"btnUrunSil", "Ürün Sil", [this] { btnUrunSilClick(); }},
@@ -185,6 +188,23 @@ class TfrmRestSiparis final : public Form {
         tmrMasaDurum.OnTimer += [this](Timer&) { tmrMasaDurumTimer(); };
         tmrStokDurum.OnTimer += [this](Timer&) { tmrStokDurumTimer(); };
         giveKeyboards(*this);
+        pmKaydet.item("miYeniAdisyon", "Yeni Adisyon Raporu Tasarla", [this] { designTicket(NewTicketTemplate); });
+        pmKaydet.item("miIlaveAdisyon", "İlave Adisyon Raporu Tasarla",
+                      [this] { designTicket(ChangedTicketTemplate); });
+        pmAdisyon.item("miAdisyonTasarla", "Raporu Tasarla", [this] { designTicket(BillTemplate); });
+    }
+
+    /// The templates are designed with the data of the order on the screen, which is saved first when it is new.
+    void designTicket(const char* templateName) {
+        if (order.lines().empty())
+            return;
+        try {
+            if (order.header.siparisId == 0)
+                saveOrder(order, AktifPersonel);
+            designTemplate(templateName, order.header.siparisId);
+        } catch (const Error& error) {
+            MsgUyar(error.message(), mtError);
+        }
     }
 
     void FormShow() override {

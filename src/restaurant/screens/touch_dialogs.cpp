@@ -4,7 +4,9 @@
 #include "core/session/session.h"
 #include "platform/data/database.h"
 #include "platform/ui/controls/buttons.h"
+#include "platform/ui/controls/displays.h"
 #include "platform/ui/controls/panels.h"
+#include "platform/ui/dialogs.h"
 #include "platform/ui/edits/edits.h"
 #include "platform/ui/forms/forms.h"
 #include "platform/ui/layout.h"
@@ -33,10 +35,15 @@ QString asciiCase(const QString& text, bool lower) {
 class TfrmKlavye final : public Form {
 public:
     TupTextEdit& edtText = add<TupTextEdit>("edtText");
+    TupLabel& lblPrompt = add<TupLabel>("lblPrompt");
     QString startText;
+    bool masked = false;
 
 private:
     void FormShow() override {
+        if (masked)
+            edtText.Properties.Kind = EditKind::Password;
+        lblPrompt.Visible = !lblPrompt.Caption().isEmpty();
         edtText.setText(startText);
         focus(&edtText);
     }
@@ -48,7 +55,8 @@ private:
         Caption = "frmKlavye";
         WindowSize = {980, 420};
         edtText.FontSize = 16;
-        std::vector<Item> rows{Item{edtText}};
+        lblPrompt.FontSize = 13;
+        std::vector<Item> rows{Label{lblPrompt}, Item{edtText}};
         int number = 0;
         for (const auto& keys : KeyRows) {
             Columns row;
@@ -149,7 +157,9 @@ public:
         const auto& s = session();
         int shown = 0;
         for (const auto& row : db().select(R"(SELECT EMPLOYEEID, EMPLOYEENAME FROM EMPLOYEE
-                WHERE COMPANYID = :CI AND EMPLOYEETYPE = :TYPE AND ISNULL(STATUS, 2) = 2 ORDER BY EMPLOYEENAME)",
+                WHERE COMPANYID = :CI AND STATUS = 2 AND SALESEMPLOYEE = 1 AND EMPLOYEETYPE = :TYPE
+                  AND (ISNULL(USERID, 0) = 0 OR USERID IN (SELECT USERID FROM AUTUSERSPERIOD WHERE COMPANYID = :CI))
+                ORDER BY EMPLOYEENAME)",
                                            s.CompanyId, employeeType)
                                    .rows) {
             const int id = row[0].toInt();
@@ -223,10 +233,12 @@ bool typesText(const CustomEdit& edit) {
 
 } // namespace
 
-std::optional<QString> typeOnKeyboard(const QString& text, const QString& caption) {
+std::optional<QString> typeOnKeyboard(const QString& text, const QString& caption, const QString& prompt, bool masked) {
     auto keyboard = makeForm<TfrmKlavye>();
     if (!caption.isEmpty())
         keyboard->Caption = caption;
+    keyboard->lblPrompt.Caption = prompt;
+    keyboard->masked = masked;
     keyboard->startText = text;
     if (keyboard->ShowModal() != mrOk)
         return std::nullopt;
@@ -243,6 +255,29 @@ void giveKeyboards(Form& form) {
                     edit->setText(*typed);
             };
         }
+}
+
+namespace {
+
+/// The dialogs of a touch screen: a question for a text is the on-screen keyboard, and every window's text boxes
+/// get its button.
+class TouchDialogs final : public Dialogs {
+public:
+    std::optional<QString> input(const InputRequest& request) override {
+        return typeOnKeyboard(request.text, request.title, request.prompt, request.password);
+    }
+
+    void runModal(Form& form) override {
+        giveKeyboards(form);
+        Dialogs::runModal(form);
+    }
+};
+
+} // namespace
+
+void installTouchDialogs() {
+    static TouchDialogs touch;
+    setDialogs(&touch);
 }
 
 std::optional<QString> askPassword() {

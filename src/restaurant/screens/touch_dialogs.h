@@ -13,8 +13,14 @@ namespace kavrel::restaurant {
 
 inline constexpr int WaiterType = 1100, CourierType = 1104;
 
-/// Types a text on the on-screen keyboard, starting from `text`; nothing when cancelled.
-std::optional<QString> typeOnKeyboard(const QString& text, const QString& caption = {});
+/// Types a text on the on-screen keyboard, starting from `text`; nothing when cancelled. A prompt stands above the
+/// text, which is masked for a password.
+std::optional<QString> typeOnKeyboard(const QString& text, const QString& caption = {}, const QString& prompt = {},
+                                      bool masked = false);
+
+/// Makes the program a touch program: its input boxes are the on-screen keyboard, and every text box of its windows
+/// gets the keyboard's button.
+void installTouchDialogs();
 
 /// Gives every text and number box of the form a button that opens the on-screen keyboard on its text.
 void giveKeyboards(Form& form);

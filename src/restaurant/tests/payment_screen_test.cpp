@@ -262,7 +262,8 @@ TEST_F(Restaurant, AnEmployeeIsChosenByPictureOrByCard) {
                         {"EMPLOYEENO", "K-8"},
                         {"EMPLOYEENAME", "Mehmet Garson"},
                         {"EMPLOYEETYPE", 1100},
-                        {"STATUS", 2}});
+                        {"STATUS", 2},
+                        {"SALESEMPLOYEE", true}});
     whenShown("TfrmRestPersonelSec", [](Screen choice) {
         choice.screenshot("restaurant_employee_choice");
         choice.click("imgPER8");
@@ -274,9 +275,11 @@ TEST_F(Restaurant, AnEmployeeIsChosenByPictureOrByCard) {
         choice.type("K-8\n");
     });
     EXPECT_EQ(choosePersonel(1100, true), 8);
-    whenShown("TfrmSifreGiris", [](Screen password) {
+    whenShown("TfrmSifreGiris", [this](Screen password) {
         password.screenshot("restaurant_password");
-        password.type("1234\n");
+        whenShown("TfrmKlavye", [](Screen keyboard) { keyboard.click("btnKey2").click("btnKey3").click("ENTER"); });
+        password.clickPicker("edtSifre");
+        password.focus("edtSifre").press("End").type("34\n");
     });
     EXPECT_EQ(askPassword(), std::optional<QString>("1234"));
 }
