@@ -81,7 +81,7 @@ BillPayment BillPayment::open(int receiptId) {
             SPECCODE1, ISNULL(CASHCASHID, 0), CASHCURRCODE, CASHCURRDATE, ISNULL(CASHCURREX, 0),
             ISNULL(CASHCURRTOTAL, 0), ISNULL(CASHRETURNTOTAL, 0), ISNULL(CASHRETURNCURRTOTAL, 0),
             ISNULL(RETURNTOTALCURR, 0)
-        FROM RESTTAHSIL WHERE COMPANYID = :CI AND CPERIODID = :CPI AND TRANSTYPE = :KIND AND RECEIPTID = :ID)",
+        FROM VE_RESTTAHSIL WHERE COMPANYID = :CI AND CPERIODID = :CPI AND TRANSTYPE = :KIND AND RECEIPTID = :ID)",
                                     s.CompanyId, s.CPeriodId, PaymentKind, receiptId)
                             .rows;
     PaymentHeader& h = bill.header;
@@ -113,7 +113,7 @@ BillPayment BillPayment::open(int receiptId) {
     h.discount1 = order[0][3].toDouble();
     h.discountTotal1 = order[0][4].toDouble();
     bill.saveHeader();
-    bill.reload();
+    bill.UpdateOdenenler();
     return bill;
 }
 
@@ -132,7 +132,7 @@ void BillPayment::saveHeader() const {
                  PaymentKind, id);
 }
 
-void BillPayment::reload() {
+void BillPayment::UpdateOdenenler() {
     const auto& s = session();
     payments.clear();
     for (const auto& row : db().select(R"(SELECT ITEMNO, ISNULL(BANKID, 0), ISNULL(TOTAL, 0), ISNULL(PARTCOUNT, 0),
@@ -211,7 +211,7 @@ void BillPayment::clearSelection() {
     header.toTake = 0;
 }
 
-int BillPayment::nextPaymentNo() const {
+int BillPayment::GetMaxParaItemNo() const {
     const auto& s = session();
     return db().scalar(R"(SELECT ISNULL(MAX(ITEMNO), 0) FROM RESTTAHSILPARA
                    WHERE COMPANYID = :CI AND CPERIODID = :CPI AND TRANSTYPE = :KIND AND RECEIPTID = :ID)",
@@ -220,33 +220,38 @@ int BillPayment::nextPaymentNo() const {
            1;
 }
 
+void BillPayment::SaveRestTahsilUrun(int paymentNo) {
+    const auto& s = session();
+    int quantityNo = db().scalar(R"(SELECT ISNULL(MAX(ITEMNO), 0) FROM RESTTAHSILURUN
+            WHERE COMPANYID = :CI AND CPERIODID = :CPI AND TRANSTYPE = :KIND AND RECEIPTID = :ID)",
+                                 s.CompanyId, s.CPeriodId, PaymentKind, id)
+                         .toInt();
+    for (const BillLine& line : lines)
+        if (line.selected - line.paid > 1e-9)
+            db().execute(R"(INSERT INTO RESTTAHSILURUN (COMPANYID, CPERIODID, TRANSTYPE, RECEIPTID, ITEMNO, SIPITEMNO,
+                                PARAITEMNO, QUANTITY, INSERTUSERID, INSERTDATE)
+                            VALUES (:CI, :CPI, :KIND, :ID, :NO, :LINE, :PAYMENT, :QTY, :USERID, GETDATE()))",
+                         s.CompanyId, s.CPeriodId, PaymentKind, id, ++quantityNo, line.itemNo, paymentNo,
+                         line.selected - line.paid, s.UserId);
+}
+
 /// The payment row and the quantities that it pays, together: a failure leaves neither.
 void BillPayment::recordPayment(int bankId, double amount, int partCount) {
     const auto& s = session();
     {
         Transaction paying{db()};
-        const int number = nextPaymentNo();
+        const int number = GetMaxParaItemNo();
         db().execute(R"(INSERT INTO RESTTAHSILPARA (COMPANYID, CPERIODID, TRANSTYPE, RECEIPTID, ITEMNO, BANKID, TOTAL,
                             PARTCOUNT, INSERTUSERID, INSERTDATE)
                         VALUES (:CI, :CPI, :KIND, :ID, :NO, :BANKID, :TOTAL, :PARTS, :USERID, GETDATE()))",
                      s.CompanyId, s.CPeriodId, PaymentKind, id, number, bankId > 0 ? Value(bankId) : Value(),
                      kurus(amount), partCount, s.UserId);
-        int quantityNo = db().scalar(R"(SELECT ISNULL(MAX(ITEMNO), 0) FROM RESTTAHSILURUN
-                WHERE COMPANYID = :CI AND CPERIODID = :CPI AND TRANSTYPE = :KIND AND RECEIPTID = :ID)",
-                                     s.CompanyId, s.CPeriodId, PaymentKind, id)
-                             .toInt();
-        for (const BillLine& line : lines)
-            if (line.selected - line.paid > 1e-9)
-                db().execute(R"(INSERT INTO RESTTAHSILURUN (COMPANYID, CPERIODID, TRANSTYPE, RECEIPTID, ITEMNO,
-                                    SIPITEMNO, PARAITEMNO, QUANTITY, INSERTUSERID, INSERTDATE)
-                                VALUES (:CI, :CPI, :KIND, :ID, :NO, :LINE, :PAYMENT, :QTY, :USERID, GETDATE()))",
-                             s.CompanyId, s.CPeriodId, PaymentKind, id, ++quantityNo, line.itemNo, number,
-                             line.selected - line.paid, s.UserId);
+        SaveRestTahsilUrun(number);
         paying.commit();
     }
     header.toTake = 0;
     saveHeader();
-    reload();
+    UpdateOdenenler();
 }
 
 void BillPayment::payCash() {
@@ -313,7 +318,7 @@ void BillPayment::deletePayment(int itemNo) {
         }
         deleting.commit();
     }
-    reload();
+    UpdateOdenenler();
 }
 
 } // namespace kavrel::restaurant

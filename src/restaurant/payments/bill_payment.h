@@ -66,7 +66,7 @@ public:
 
     int receiptId() const { return id; }
     double orderTotal() const { return billTotal; }
-    int defaultReceiptType() const { return receiptType; }
+    int DefaultReceipt() const { return receiptType; }
 
     std::vector<BillLine> lines;
     std::vector<Payment> payments;
@@ -101,13 +101,15 @@ public:
     /// Writes the header row as it stands.
     void saveHeader() const;
     /// Reads the payments and the paid quantities again; nothing stays selected.
-    void reload();
+    void UpdateOdenenler();
 
 private:
     int id = 0, receiptType = 0;
     double billTotal = 0;
 
-    int nextPaymentNo() const;
+    int GetMaxParaItemNo() const;
+    /// The quantities selected now, as paid by the payment of that number.
+    void SaveRestTahsilUrun(int paymentNo);
     void recordPayment(int bankId, double amount, int partCount);
 };
 

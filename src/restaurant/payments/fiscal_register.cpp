@@ -97,7 +97,7 @@ int ProcessCountByExeName(const QString& program) {
     return count;
 }
 
-std::optional<FiscalReceipt> printFiscalReceipt(int invoiceId, std::chrono::milliseconds wait) {
+std::optional<FiscalReceipt> YazarKasaFisiYazdir(int invoiceId, std::chrono::milliseconds wait) {
     if (!QDir().mkpath(fiscalFolder()))
         throw Error("Yazar kasa klasörü oluşturulamadı: " + fiscalFolder());
     QFile::remove(inFolder(Answered));

@@ -24,7 +24,7 @@ int ProcessCountByExeName(const QString& program);
 /// Writes the invoice's header, lines and further card payments for the register, in the caller's transaction so
 /// that they are seen before the commit, and waits for its answer. No answer within `wait`, or "ResultErr": nothing.
 /// A "ResultOk" whose first line lacks any of its four fields counts as a failed print.
-std::optional<FiscalReceipt> printFiscalReceipt(int invoiceId,
-                                                std::chrono::milliseconds wait = std::chrono::seconds(300));
+std::optional<FiscalReceipt> YazarKasaFisiYazdir(int invoiceId,
+                                                 std::chrono::milliseconds wait = std::chrono::seconds(300));
 
 } // namespace kavrel::restaurant

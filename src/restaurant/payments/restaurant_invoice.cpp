@@ -4,6 +4,7 @@
 #include "core/data/keys.h"
 #include "core/data/number_series.h"
 #include "core/data/standard_columns.h"
+#include "core/data/sync_history.h"
 #include "core/documents/receipt_types.h"
 #include "core/documents/server_posting.h"
 #include "core/session/session.h"
@@ -234,6 +235,7 @@ int writeRestaurantInvoice(const InvoiceDraft& draft, const std::function<void(i
     header.Post();
     if (beforePosting)
         beforePosting(invoiceId);
+    WriteSyncHistory(SalesInvoice, invoiceId, "F", "EKLE");
     SqlEvrakEntegrasyonu(invoiceId);
     archiveAndRemove(draft.orderId);
     return invoiceId;
@@ -277,7 +279,7 @@ int FaturaOlustur(const BillPayment& bill, InvoiceSource source, bool fiscalRegi
         const int invoiceId = writeRestaurantInvoice(draft, [&](int id) {
             if (!fiscalRegister)
                 return;
-            const auto receipt = printFiscalReceipt(id, registerWait);
+            const auto receipt = YazarKasaFisiYazdir(id, registerWait);
             if (!receipt)
                 throw Error("Yazar Kasaya Fiş Yazdırılamadı");
             db().execute(R"(UPDATE INVOICE SET YKZNO = :Z, YKFISNO = :NO, YKSICNO = :SERIAL, YKDEVICENO = :DEVICE

@@ -173,7 +173,7 @@ QString fileFor(const QString& folder, const QString& printer, const QString& te
     return QDir(folder).filePath(name + ".pdf");
 }
 
-void queue(const QString& templateName, const QString& statement, int key, const QString& printer) {
+void QueuePrintServerJob(const QString& templateName, const QString& statement, int key, const QString& printer) {
     db().execute(R"(INSERT INTO LABELPRINTHISTORY (COMPANYID, PRINTERNAME, REPORTNAME, SQLTEXT, RECEIPTID, SENDPRINT,
                         INSERTDATE)
                     VALUES (:CI, :PRINTER, :REPORT, :SQL, :KEY, 0, GETDATE()))",
@@ -181,7 +181,7 @@ void queue(const QString& templateName, const QString& statement, int key, const
 }
 
 /// Prints at once without a dialog: on the printer, or into the folder of the settings.
-void printNow(ReportRun run, int key) {
+void RunStockReport(ReportRun run, int key) {
     if (const QString folder = printFolder(); !folder.isEmpty()) {
         if (!QDir().mkpath(folder))
             throw Error("Yazdırma klasörü oluşturulamadı: " + folder);
@@ -193,7 +193,7 @@ void printNow(ReportRun run, int key) {
     namedReports->RunReportByName(run);
 }
 
-void recordBill(const QString& reportName, int receiptId) {
+void WriteReportHistory(const QString& reportName, int receiptId) {
     const auto& s = session();
     TupQuery history("SELECT * FROM REPORTHISTORY WHERE 0 = 1");
     history.Append();
@@ -319,9 +319,9 @@ int AdisyonYaz(int receiptId, const Snapshot& before, TicketKind kind, bool useP
         TupMemoryData data;
         fillTicketData(data, h, lines);
         if (usePrintServer)
-            queue(templateName, statementOf(data), h.actId, printer);
+            QueuePrintServerJob(templateName, statementOf(data), h.actId, printer);
         else
-            printNow({.fileName = templateName, .data = &data, .printerName = printer}, receiptId);
+            RunStockReport({.fileName = templateName, .data = &data, .printerName = printer}, receiptId);
         ++printed;
     }
     return printed;
@@ -344,10 +344,10 @@ void printBill(int receiptId, bool usePrintServer) {
     const QString statement = billStatement(receiptId);
     const auto print = [&](const QString& printer, const QString& historyName) {
         if (usePrintServer)
-            queue(BillTemplate, statement, h.actId, printer);
+            QueuePrintServerJob(BillTemplate, statement, h.actId, printer);
         else
-            printNow({.fileName = BillTemplate, .sql = statement, .printerName = printer}, receiptId);
-        recordBill(historyName, receiptId);
+            RunStockReport({.fileName = BillTemplate, .sql = statement, .printerName = printer}, receiptId);
+        WriteReportHistory(historyName, receiptId);
     };
     print(billPrinter(), BillTemplate);
     if (const QString second = secondBillPrinter(); !second.isEmpty())

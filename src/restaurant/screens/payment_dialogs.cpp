@@ -45,7 +45,9 @@ private:
                         b.Height = 3;
                         b.FontSize = 12;
                     }));
-        layout({Rows{Number{"TUTAR", "POS TUTAR"}.format("#,##0.00"), Number{"TAKSIT", "Taksit Sayısı"}}.on(tmpPos),
+        layout({Rows{Number{"TUTAR", "POS TUTAR"}.format("#,##0.00").named("edtBankaTutar"),
+                     Number{"TAKSIT", "Taksit Sayısı"}.named("edtTaksitTutar")}
+                    .on(tmpPos),
                 Group{"Banka", banks}, Buttons{CancelButton{"VAZGEÇ"}}});
         get<TupFlatButton>("btnCancel").Height = 3;
         const auto rows = db().select(R"(SELECT BANKID, BANKNAME FROM BANK WHERE COMPANYID = :CI AND BILLTYPE = :TYPE

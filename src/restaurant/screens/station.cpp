@@ -9,6 +9,7 @@
 #include "platform/os/error.h"
 #include "restaurant/payments/restaurant_invoice.h"
 #include "restaurant/screens/payment_screen.h"
+#include "restaurant/screens/touch_dialogs.h"
 
 namespace kavrel::restaurant {
 
@@ -18,8 +19,15 @@ void RestaurantStation::read() {
     KartliSistem = ReadSystemIni("Program", "RestKartliSistem") == "E";
     AdisyonSorma = GetSysParam("YESNO_KOMIADISYONYAZ") == "20";
     PersonelFromRFID = GetSysParam("YESNO_YENISIPPERSONELSECRF") == "20";
+    PersonelSecilsin = GetSysParam("YESNO_YENISIPPERSONELSEC") == "20";
     display.open();
     ensureOrderArchive();
+}
+
+int GetPersonelPage(const RestaurantStation& station, bool choose, int employeeType) {
+    if (!choose && !station.PersonelSecilsin)
+        return session().EmployeeId;
+    return choosePersonel(employeeType, station.PersonelFromRFID);
 }
 
 SavedOrder saveAndPrintTickets(RestaurantStation& station, RestaurantOrder& order, int waiter) {

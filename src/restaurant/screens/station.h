@@ -14,11 +14,16 @@ struct RestaurantStation {
     bool KartliSistem = false;     ///< guests pay from the credit of their account card
     bool AdisyonSorma = false;     ///< kitchen tickets print without asking
     bool PersonelFromRFID = false; ///< the waiter chooser reads a card
+    bool PersonelSecilsin = false; ///< the waiter is asked for at the first product of an order
     CustomerDisplay display;
 
     /// Reads the settings and opens the customer display.
     void read();
 };
+
+/// The waiter or courier of an order: chosen when `choose` is set or the workstation asks for the waiter, else the
+/// employee of the logged-in user; 0 when the choice is cancelled.
+int GetPersonelPage(const RestaurantStation& station, bool choose, int employeeType);
 
 /// Saves the order and, once it is committed, prints the kitchen tickets of what changed. A failed save raises and
 /// prints nothing.

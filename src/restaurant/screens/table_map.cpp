@@ -4,6 +4,7 @@
 #include "core/session/session.h"
 #include "core/session/system_parameters.h"
 #include "core/settings/settings.h"
+#include "forms/locks/record_locks.h"
 #include "platform/data/database.h"
 #include "platform/data/memory_data.h"
 #include "platform/os/error.h"
@@ -43,6 +44,8 @@ namespace kavrel::restaurant {
 namespace {
 
 const QColor Occupied{255, 0, 0}, Reserved{255, 255, 0}, BillPrinted{0, 255, 0}, PartPaid{192, 220, 192};
+
+const QString TableLockRoot = "103";
 
 QString money(double amount) { return QLocale(QLocale::Turkish).toString(amount, 'f', 2) + " TL"; }
 
@@ -94,6 +97,7 @@ class TfrmRestSiparis final : public Form {
     RestaurantOrder order;
     int AktifPersonel = 0;
     RestaurantStation station;
+    QString IslemCari; ///< the account number of the table whose order or payment was opened last
     PopupMenu& pmKaydet = add<PopupMenu>("pmKaydet");
     PopupMenu& pmAdisyon = add<PopupMenu>("pmAdisyon");
     QString AktifStokGrupKodu;
@@ -121,7 +125,7 @@ class TfrmRestSiparis final : public Form {
                             Check{cbBosMasa, "Boş Masalar"}.value(true).onChange([this] { tmrMasaDurumTimer(); }),
                             Check{cbRezerveMasalar, "Rezerve Masalar"}.value(true).onChange(
                                 [this] { tmrMasaDurumTimer(); }),
-                            Label{panTarih}, Button{"btnIslemler", "İşlemler", [] { openBillList(); }}},
+                            Label{panTarih}, Button{"btnIslemler", "İşlemler", [] { btnBugunAdisyonlariClick(); }}},
                      Item{pnlMasaGrup}, Columns{Item{pnlDigerMasalar}, Label{pnlMasaInfo}}}
                     .as(tabMasalar),
                 Page{"SİPARİŞ",
@@ -222,6 +226,8 @@ class TfrmRestSiparis final : public Form {
     void FormClose(TCloseAction&) override {
         tmrMasaDurum.stop();
         tmrStokDurum.stop();
+        if (db().isOpen())
+            releaseTable();
     }
 
     static int readWaitMinutes() { return int(GetSysParamInt("MINSIPSURESI")); }
@@ -373,19 +379,22 @@ class TfrmRestSiparis final : public Form {
         const TableState* table = tableOf(actId);
         if (!table)
             return;
+        if (tableHeldElsewhere(actId))
+            return;
         const auto open = openOrders(actId);
         if (open.empty() && table->groupCode.left(7) == "SERBEST" && !askFreeTableNote(actId))
-            return;
+            return releaseTable();
         // A table with several open orders: the waiter takes one of them, or merges them first.
         const int receiptId = open.size() > 1 ? chooseOrder(actId) : open.empty() ? 0 : open.front();
         if (open.size() > 1 && receiptId == 0)
-            return;
+            return releaseTable();
         AktifActId = actId;
         order.clear();
         order.header.actId = actId;
         if (receiptId > 0)
             loadOrder(order, receiptId);
-        AktifPersonel = session().EmployeeId;
+        AktifPersonel = station.PersonelSecilsin ? 0 : session().EmployeeId;
+        IslemCari = table->actNo;
         lblMasa.Caption = table->actNo;
         lblAddress.Caption = QString();
         btnAdres.Visible = false;
@@ -409,7 +418,20 @@ class TfrmRestSiparis final : public Form {
         }
     }
 
+    /// Claims the table for this workstation; another that holds it already refuses it, with who that is.
+    static bool tableHeldElsewhere(int actId) {
+        QString program, user, station;
+        if (!KayitAcikMi(TableLockRoot, QString::number(actId), true, program, user, station))
+            return false;
+        MsgUyar("Kaydı Düzenleyemezsiniz! \r\n" + program + " Programı," + "\r\n" + user + " Kullanıcısı," + "\r\n" +
+                station + " id'li Cihaz tarafından Açılmış.");
+        return true;
+    }
+
+    static void releaseTable() { KayitAcikSil(TableLockRoot); }
+
     void showTables() {
+        releaseTable();
         if (deliveryMode) {
             // A new delivery order left without a line is not kept.
             try {
@@ -533,6 +555,8 @@ class TfrmRestSiparis final : public Form {
     void imgStokClick(int stockId) {
         if (HesapYazilmisMi("Hesap kaydedilmiş. \r\nÖnceki hesabı tahsil etmeden, masaya ürün ilavesi yapamazsınız."))
             return;
+        if (AktifPersonel < 1)
+            AktifPersonel = GetPersonelPage(station, false, WaiterType);
         if (AktifPersonel < 1)
             return void(MsgUyar("Kullanıcıya Bağlı Personel Tanımı Bulunamadı"));
         auto& lines = order.lines();
@@ -830,6 +854,9 @@ class TfrmRestSiparis final : public Form {
     /// Takes the money; a bill that became an invoice frees its table.
     void btnTahsilatClick() {
         bool invoiced = false;
+        IslemCari = db().scalar("SELECT ACTNO FROM ACT WHERE COMPANYID = :CI AND ACTID = :ID", session().CompanyId,
+                                order.header.actId)
+                        .toString();
         try {
             invoiced = payOrder(station, order, AktifPersonel);
         } catch (const Error& error) {
@@ -844,11 +871,14 @@ class TfrmRestSiparis final : public Form {
     }
 
     void btnTahsilatIptalClick() {
-        const TableState* table = tableOf(AktifActId);
+        if (IslemCari.trimmed().isEmpty())
+            return;
         tmrMasaDurum.stop();
-        openPaymentCancellation(table ? table->actNo : QString());
+        openPaymentCancellation(IslemCari);
         tmrMasaDurum.start(5000);
     }
+
+    static void btnBugunAdisyonlariClick() { openBillList(); }
 
     void btnGunSonuClick() {
         openDayEnd();

@@ -11,6 +11,7 @@
 #include <QDir>
 #include <QTemporaryDir>
 #include <QWidget>
+#include <thread>
 
 #include <gmock/gmock.h>
 
@@ -238,6 +239,40 @@ TEST_F(Restaurant, TheDayEndSettlesTheCouriersPackages) {
     openDayEnd();
     EXPECT_EQ(count("INVOICE"), 2);
     EXPECT_EQ(balanceOf("100.001") - cash, 105);
+}
+
+TEST_F(Restaurant, TwoStationsCannotHaveOneTableOpenAtOnce) {
+    // The other station works on its own connection, as another program would.
+    const auto otherStation = [address = address()](const std::function<void()>& work) {
+        std::jthread([&] {
+            db().open(address);
+            work();
+            db().close();
+        });
+    };
+    otherStation([] {
+        db().execute(R"(INSERT INTO USERSTCONN (COMPANYID, SPID, ROOT, ROOTID, EXENAME, HID, INSERTUSERID)
+                        VALUES (:CI, @@SPID, 103, :TABLE, 'MASARA', 'KASA-2', :USERID))",
+                     CompanyId, Table, UserId);
+    });
+    Screen map = open("TfrmRestSiparis");
+    expectMessage("KASA-2 id'li Cihaz tarafından Açılmış");
+    map.click("XpnlACT501");
+    EXPECT_TRUE(map.control("tabMasalar").Visible()) << "the table held elsewhere is not opened";
+
+    otherStation([] { db().execute("DELETE FROM USERSTCONN WHERE HID = 'KASA-2'"); });
+    map.click("XpnlACT501");
+    EXPECT_TRUE(map.control("tabStoklar").Visible());
+    int claims = 0;
+    otherStation([&] {
+        claims = db().scalar("SELECT COUNT(*) FROM USERSTCONN WHERE ROOT = 103 AND ROOTID = :T", Table).toInt();
+    });
+    EXPECT_EQ(claims, 1) << "the other station sees this one's claim";
+    map.click("btnMasalar");
+    otherStation([&] {
+        claims = db().scalar("SELECT COUNT(*) FROM USERSTCONN WHERE ROOT = 103 AND ROOTID = :T", Table).toInt();
+    });
+    EXPECT_EQ(claims, 0) << "back on the map, the table is free for others";
 }
 
 TEST_F(Restaurant, TheKeyboardTypesWhatItsKeysSay) {
