@@ -346,7 +346,11 @@ TEST_F(OrderTaking, ADeliveryOrderIsTakenForACustomerFoundByTelephoneAndGoesOutW
     insert("ACT", {{"ACTID", 902}, {"ACTNO", "C2"}, {"ACTNAME", "Ayşe Kaya"}, {"GSM", "0533 999 88 77"}});
     insert("GLBADDRESS",
            {{"GLBADDRESSID", 31}, {"CARDTYPE", 1}, {"CARDID", 901}, {"ADDRESS1", "Gül Sok. 5"}, {"TOWN", "Bornova"}});
-    insert("EMPLOYEE", {{"EMPLOYEEID", 12}, {"EMPLOYEENAME", "Kurye Can"}, {"EMPLOYEETYPE", 1104}, {"STATUS", 2}});
+    insert("EMPLOYEE", {{"EMPLOYEEID", 12},
+                        {"EMPLOYEENAME", "Kurye Can"},
+                        {"EMPLOYEETYPE", 1104},
+                        {"STATUS", 2},
+                        {"SALESEMPLOYEE", true}});
     Screen map = open("TfrmRestSiparis");
     map.click("XpnlMG3");
     ASSERT_TRUE(map.control("tabPaket").Visible());
