@@ -123,6 +123,59 @@ void deleteDeliveryOrder(int receiptId) {
     removal.commit();
 }
 
+SlipOrders slipOrders(int courier) {
+    const auto& s = session();
+    SlipOrders orders;
+    for (const auto& row : db().select(R"(SELECT RECEIPTID, ISNULL(PRINTED, 0) FROM ORDERS
+            WHERE COMPANYID = :CI AND CPERIODID = :CPI AND TRANSCODE = 'PAKET' AND STATUS = 2 AND TRANSTYPE = 103
+              AND DUEDATE IS NOT NULL AND DELIVERYDATE IS NULL AND DELIVERYACTID = :COURIER AND APPROVE2 = 1
+            ORDER BY RECEIPTID)",
+                                       s.CompanyId, s.CPeriodId, courier)
+                               .rows)
+        (row[1].toBool() ? orders.printedBefore : orders.fresh).push_back(row[0].toInt());
+    return orders;
+}
+
+QString deliverySlipStatement(const std::vector<int>& receiptIds) {
+    QStringList ids;
+    for (const int id : receiptIds)
+        ids << QString::number(id);
+    const auto& s = session();
+    // Keys and numbers only, so that the print worker can run the statement as it stands.
+    return QString(R"(SELECT O.RECEIPTID, A.ACTNAME, ISNULL(A.GSM, '') GSM, ISNULL(O.TOTAL, 0) TOTAL,
+            E.EMPLOYEENAME PERSONEL,
+            LTRIM(RTRIM(CASE WHEN G.GLBADDRESSID IS NULL THEN ''
+                 WHEN G.GLBADDRESSID > 0 THEN ISNULL(G.ADDRESS1, '') + ' ' + ISNULL(G.ADDRESS2, '') + ' ' +
+                      ISNULL(G.ADDRESS3, '') + ' ' + ISNULL(G.TOWN, '')
+                 ELSE ISNULL(A.ADDRESS1, '') + ' ' + ISNULL(A.ADDRESS2, '') + ' ' + ISNULL(A.ADDRESS3, '') + ' ' +
+                      ISNULL(G.TOWN, '') END)) ADRES
+        FROM ORDERS O
+        LEFT JOIN GLBADDRESS G ON G.COMPANYID = O.COMPANYID AND G.GLBADDRESSID = O.ADDRESSID
+        LEFT JOIN ACT A ON A.COMPANYID = O.COMPANYID AND A.ACTID = O.ACTID
+        LEFT JOIN EMPLOYEE E ON E.COMPANYID = O.COMPANYID AND E.EMPLOYEEID = O.DELIVERYACTID
+        WHERE O.COMPANYID = %1 AND O.CPERIODID = %2 AND O.TRANSCODE = 'PAKET' AND O.RECEIPTID IN (%3)
+        ORDER BY O.RECEIPTID)")
+        .arg(s.CompanyId)
+        .arg(s.CPeriodId)
+        .arg(ids.isEmpty() ? QString("0") : ids.join(','));
+}
+
+void markSlipPrinted(const std::vector<int>& receiptIds) { eachOrder(receiptIds, "PRINTED = 1, APPROVE2 = 0"); }
+
+std::vector<std::pair<QString, int>> couriersOnTheWay() {
+    const auto& s = session();
+    std::vector<std::pair<QString, int>> list;
+    for (const auto& row : db().select(R"(SELECT DISTINCT O.DELIVERYACTID, E.EMPLOYEENAME FROM ORDERS O
+            JOIN EMPLOYEE E ON E.COMPANYID = O.COMPANYID AND E.EMPLOYEEID = O.DELIVERYACTID
+            WHERE O.COMPANYID = :CI AND O.CPERIODID = :CPI AND O.TRANSCODE = 'PAKET' AND O.STATUS = 2
+              AND O.DUEDATE IS NOT NULL AND O.DELIVERYDATE IS NULL AND ISNULL(O.DELIVERYACTID, 0) <> 0
+            ORDER BY O.DELIVERYACTID)",
+                                       s.CompanyId, s.CPeriodId)
+                               .rows)
+        list.emplace_back(row[1].toString(), row[0].toInt());
+    return list;
+}
+
 std::vector<Courier> couriers() {
     std::vector<Courier> list;
     for (const auto& row : db().select(R"(SELECT EMPLOYEEID, EMPLOYEENAME FROM EMPLOYEE

@@ -40,6 +40,22 @@ void selectOrder(int receiptId, bool selected);
 /// "Sevk Edilmiş Silemezsiniz!" or "Teslim Edilmiş Silemezsiniz!" for one that has.
 void deleteDeliveryOrder(int receiptId);
 
+/// The ticked orders of a courier on the way, for the delivery slip: those not printed yet, and those printed before.
+struct SlipOrders {
+    std::vector<int> fresh, printedBefore;
+};
+SlipOrders slipOrders(int courier);
+
+/// The statement of the delivery slip of the orders, with their customers, addresses and courier; only orders of the
+/// current company and period.
+QString deliverySlipStatement(const std::vector<int>& receiptIds);
+
+/// The orders of a printed slip are marked printed, and their ticks go.
+void markSlipPrinted(const std::vector<int>& receiptIds);
+
+/// The couriers that have orders on the way.
+std::vector<std::pair<QString, int>> couriersOnTheWay();
+
 struct Courier {
     int employeeId = 0;
     QString name;

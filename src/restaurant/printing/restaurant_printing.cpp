@@ -365,6 +365,14 @@ void designTemplate(const QString& templateName, int receiptId) {
     namedReports->RunReportByName({.fileName = templateName, .data = &data, .design = true});
 }
 
+void printDeliverySlip(const QString& statement, int courier, bool usePrintServer) {
+    const QString printer = billPrinter();
+    if (usePrintServer)
+        QueuePrintServerJob(DeliverySlipTemplate, statement, courier, printer);
+    else
+        RunStockReport({.fileName = DeliverySlipTemplate, .sql = statement, .printerName = printer}, courier);
+}
+
 void printInvoice(int invoiceId) {
     const auto& s = session();
     TupQuery qryEntegre("SELECT * FROM VE_INVOICE WHERE COMPANYID = :CI AND CPERIODID = :CPI AND RECEIPTID = :ID",

@@ -13,6 +13,7 @@ namespace kavrel::restaurant {
 inline constexpr const char* BillTemplate = "Adisyon.fr3";
 inline constexpr const char* NewTicketTemplate = "AdisyonKomi.fr3";
 inline constexpr const char* ChangedTicketTemplate = "AdisyonKomiG.fr3";
+inline constexpr const char* DeliverySlipTemplate = "PaketAdres.fr3";
 
 /// A saved line as it was before a save: what the kitchen had been told.
 struct SnapshotLine {
@@ -53,6 +54,9 @@ void printBill(int receiptId, bool usePrintServer);
 /// Opens a template in the report designer with the order's data: a kitchen ticket's with the lines of its first
 /// printer, the bill's with the whole order.
 void designTemplate(const QString& templateName, int receiptId);
+
+/// Prints a courier's delivery slip over its statement on the bill printer.
+void printDeliverySlip(const QString& statement, int courier, bool usePrintServer);
 
 /// Opens the document print screen on a restaurant invoice, with the designs of sales invoices.
 void printInvoice(int invoiceId);

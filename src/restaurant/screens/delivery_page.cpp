@@ -13,6 +13,7 @@
 #include "platform/ui/forms/forms.h"
 #include "platform/ui/timer.h"
 #include "restaurant/delivery/delivery_orders.h"
+#include "restaurant/printing/restaurant_printing.h"
 #include "restaurant/screens/call_panel.h"
 #include "restaurant/screens/customer_search.h"
 #include "restaurant/screens/option_chooser.h"
@@ -57,7 +58,8 @@ DeliveryPage::DeliveryPage(Form& window, std::function<void(int)> openOrder)
                                {"TOTAL", ftFloat, 0, "Tutar"}})),
       edtPaketBarkod(window.add<TupTextEdit>("edtPaketBarkod")), btnPaket(window.add<TupFlatButton>("btnPaket")),
       btnPaketSil(window.add<TupFlatButton>("btnPaketSil")), btnTumunuSec(window.add<TupFlatButton>("btnTumunuSec")),
-      btnTemizle(window.add<TupFlatButton>("btnTemizle")), tmrPaketRefresh(window.add<Timer>("tmrPaketRefresh")) {
+      btnTemizle(window.add<TupFlatButton>("btnTemizle")), btnSevkFisiYaz(window.add<TupFlatButton>("btnSevkFisiYaz")),
+      tmrPaketRefresh(window.add<Timer>("tmrPaketRefresh")) {
     tmrPaketRefresh.OnTimer += [this](Timer&) { refresh(); };
     for (TupMemoryData* list : {&qryPaketler, &qryPaketSevk, &qryPaketTeslim}) {
         list->Open();
@@ -80,6 +82,7 @@ Item DeliveryPage::layout() {
                Button{btnTumunuSec, "Tümünü\nSeç", [this] { selectAll(true); }},
                Button{btnTemizle, "Tüm Seçim\nİptal", [this] { selectAll(false); }},
                Button{btnPaketSil, "Sipariş Sil", [this] { btnPaketSilClick(); }},
+               Button{btnSevkFisiYaz, "Sevk Fişi\nYazdır", [this] { btnSevkFisiYazClick(0); }},
                Edit{edtPaketBarkod, "Barkod"}.width(14), Stretch{},
                Button{"btnAramaKayitlari", "Son Arama\nKayıtları", [] { showCallLog(); }}},
         Columns{Pages{Page{"  Siparişler  ",
@@ -128,8 +131,8 @@ Item DeliveryPage::layout() {
                     edtPaketBarkodKeyPress();
                 }
             };
-            for (const char* name :
-                 {"btnPaketEkle", "btnPaket", "btnTumunuSec", "btnTemizle", "btnPaketSil", "btnAramaKayitlari"})
+            for (const char* name : {"btnPaketEkle", "btnPaket", "btnTumunuSec", "btnTemizle", "btnPaketSil",
+                                     "btnSevkFisiYaz", "btnAramaKayitlari"})
                 window.get<TupFlatButton>(name).Height = 3;
             edtPaketBarkod.FontSize = 16;
         });
@@ -213,6 +216,7 @@ void DeliveryPage::tabChanged() {
     btnPaketSil.Enabled = tab == ToDispatchTab;
     btnPaket.Caption = tab == ToDispatchTab ? "Sevk Et" : tab == OnTheWayTab ? "Teslim Edildi" : "Teslim Edilmedi";
     btnTumunuSec.Enabled = btnTemizle.Enabled = tab != DeliveredTab;
+    btnSevkFisiYaz.Enabled = tab == OnTheWayTab;
     refresh();
 }
 
@@ -253,11 +257,37 @@ void DeliveryPage::btnPaketClick() {
             return;
         dispatchOrders(selectedOrders(), courier);
         cxPagePaket.setActivePageIndex(OnTheWayTab);
+        // The orders sent out stay ticked, so that the courier's slip holds them.
+        btnSevkFisiYazClick(courier);
     } else if (tab == OnTheWayTab) {
         deliverOrders(selectedOrders());
     } else if (!qryPaketTeslim.IsEmpty()) {
         undoDelivery(qryPaketTeslim["RECEIPTID"].AsInteger());
     }
+    refresh();
+}
+
+void DeliveryPage::btnSevkFisiYazClick(int courier) {
+    if (courier == 0) {
+        const auto chosen = chooseId("Personel", couriersOnTheWay());
+        if (!chosen)
+            return;
+        courier = *chosen;
+    }
+    const SlipOrders orders = slipOrders(courier);
+    if (orders.fresh.empty() && orders.printedBefore.empty())
+        return void(MsgUyar("Yazdılacak herhangi bir siparis kayıdı bulunamadı.", mtInformation));
+    std::vector<int> printed = orders.fresh;
+    if (!orders.printedBefore.empty() &&
+        AskYesNo(
+            "Siparişler içinde daha önceden yazdırılmış olanlar mevcut.Bu siparişleri de yazdırmak istiyor musunuz ?",
+            false))
+        printed.insert(printed.end(), orders.printedBefore.begin(), orders.printedBefore.end());
+    if (printed.empty())
+        return;
+    // A failed print marks nothing: the orders stay ticked and unprinted.
+    printDeliverySlip(deliverySlipStatement(printed), courier, usePrintServer);
+    markSlipPrinted(printed);
     refresh();
 }
 

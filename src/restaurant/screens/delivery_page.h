@@ -32,6 +32,11 @@ public:
     /// A new delivery order for a customer found in the search, taken by the waiter; 0 when none is made.
     int btnPaketEkleClick(int waiter);
 
+    /// Prints the delivery slip of the courier's ticked orders on the way; 0 asks for the courier.
+    void btnSevkFisiYazClick(int courier);
+
+    bool usePrintServer = false; ///< the slips are queued for the print worker
+
     /// The order being left without a line goes, unless it has a total.
     static void DiscardEmptyPackageOrder(int receiptId, bool hasLines);
 
@@ -51,7 +56,7 @@ private:
     TupPageControl& cxPagePaket;
     TupMemoryData &qryPaketler, &qryPaketSevk, &qryPaketTeslim, &tmpPaketSatir;
     TupTextEdit& edtPaketBarkod;
-    TupFlatButton &btnPaket, &btnPaketSil, &btnTumunuSec, &btnTemizle;
+    TupFlatButton &btnPaket, &btnPaketSil, &btnTumunuSec, &btnTemizle, &btnSevkFisiYaz;
     Timer& tmrPaketRefresh;
     bool refreshing = false;
 };

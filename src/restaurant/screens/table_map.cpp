@@ -216,6 +216,7 @@ class TfrmRestSiparis final : public Form {
         PanelWidth = std::max(ReadSystemIni("Restaurant", "KutuGenislik", "70").toInt(), 40);
         PanelHeight = std::max(ReadSystemIni("Restaurant", "KutuYukseklik", "90").toInt(), 40);
         station.read();
+        delivery.usePrintServer = station.usePrintServer;
         SetMasaPage();
         SetStokPage();
         startCallerId();

@@ -401,6 +401,26 @@ TEST_F(OrderTaking, ADeliveryOrderIsTakenForACustomerFoundByTelephoneAndGoesOutW
     EXPECT_EQ(map.text("btnPaket"), "Teslim Edildi");
     EXPECT_EQ(map.rows("grdPaketSevk", {"ACTNAME", "PERSONEL"}), QStringList{"Ali Veli|Kurye Can"});
     EXPECT_EQ(rows("SELECT DELIVERYACTID FROM ORDERS WHERE ACTID = 901 AND DUEDATE IS NOT NULL"), QStringList{"12"});
+    const auto slips = [this] {
+        return int(QDir(kitchen.path()).entryList({"*PaketAdres*.pdf"}, QDir::Files).size());
+    };
+    EXPECT_EQ(slips(), 1) << "the courier's slip is printed at once";
+    EXPECT_EQ(map.rows("grdPaketSevk", {"SECIM", "YAZDIRILDI"}), QStringList{"Hayır|Evet"}) << "printed, no longer ticked";
+
+    whenShown("TfrmUrunOzellik", [](Screen couriers) {
+        dynamic_cast<ListBox&>(couriers.control("lstSecim")).ItemIndex = 0; // Kurye Can
+        couriers.click("btnOk");
+    });
+    expectMessage("Yazdılacak herhangi bir siparis kayıdı bulunamadı.");
+    map.click("btnSevkFisiYaz");
+    map.click("btnTumunuSec");
+    whenShown("TfrmUrunOzellik", [](Screen couriers) {
+        dynamic_cast<ListBox&>(couriers.control("lstSecim")).ItemIndex = 0;
+        couriers.click("btnOk");
+    });
+    answer(mrNo).to("daha önceden yazdırılmış");
+    map.click("btnSevkFisiYaz");
+    EXPECT_EQ(slips(), 1) << "only printed orders are ticked, and they are not printed again";
     map.click("btnTumunuSec").click("btnPaket");
     EXPECT_EQ(count("ORDERS", "ACTID = 901 AND DELIVERYDATE IS NOT NULL"), 1) << "delivered";
 }
