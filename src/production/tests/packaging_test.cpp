@@ -1,14 +1,17 @@
+#include "production/packages/package_picker.h"
 #include "production/packages/package_ports.h"
 #include "production/packages/package_rules.h"
 
 #include "core/settings/settings.h"
 #include "forms/base/form_ports.h"
+#include "forms/selections/tick_list_form.h"
 #include "forms/slips/slip_form.h"
 #include "platform/data/database.h"
 #include "stock/stock_card/stock_card_ports.h"
 #include "tests/support/books/books_check.h"
 #include "tests/support/books/small_firm.h"
 #include "tests/support/cards/card_driver.h"
+#include "tests/support/invoices/invoice_driver.h"
 #include "tests/support/trading/trading_test.h"
 
 #include <QTest>
@@ -267,6 +270,59 @@ TEST_F(Packaging, AQuickSplitThatFailsWritesNoPackage) {
     packages.click("btnFastPackage");
     EXPECT_EQ(count("PPACKAGE"), 0);
     EXPECT_EQ(count("STOCKTRANS", "ROOT = 8081"), 0);
+}
+
+TEST_F(Packaging, ThePickerOffersTheCustomersOpenPackagesOfTheWarehouseByLot) {
+    const auto package = [](int id, int account, int depot, int status, int daysAgo) {
+        insert("PPACKAGE", {{"PPACKAGEID", id},
+                            {"PPACKAGENO", QString("PK%1").arg(id)},
+                            {"ACTID", account},
+                            {"DEPOTIDENTRY", depot},
+                            {"STATUS", status},
+                            {"TRANSDATE", QDate::currentDate().addDays(-daysAgo)}});
+        insert("PPACKAGEITEM",
+               {{"PPACKAGEID", id}, {"ITEMNO", 1}, {"STOCKID", firm::Notebook}, {"STOCKLOTSID", Lot}, {"QUANTITY", 4}});
+    };
+    package(1, firm::Customer, firm::BranchDepot, 2, 1);
+    insert("PPACKAGEITEM",
+           {{"PPACKAGEID", 1}, {"ITEMNO", 2}, {"STOCKID", firm::Notebook}, {"STOCKLOTSID", Lot}, {"QUANTITY", 2}});
+    insert("PPACKAGEITEM",
+           {{"PPACKAGEID", 1}, {"ITEMNO", 3}, {"STOCKID", firm::Notebook}, {"STOCKLOTSID", OtherLot}, {"QUANTITY", 3}});
+    package(2, firm::Customer, firm::MainDepot, 2, 1);        // in another warehouse
+    package(3, firm::OtherCustomer, firm::BranchDepot, 2, 1); // another customer's
+    package(4, firm::Customer, firm::BranchDepot, 3, 1);      // on a delivery
+    package(5, firm::Customer, firm::BranchDepot, 2, -1);     // made after the delivery's day
+    whenShown("TfrmPaketSec", [](Screen picker) {
+        EXPECT_THAT(picker.rows("dbgSecilen", {"PPACKAGENO", "LOTNO", "QUANTITY"}), ElementsAre("PK1|L1|6", "PK1|L2|3"))
+            << "the lines of one stock and lot add up";
+        picker.screenshot("package_picker");
+        picker.as<TfrmUpSecimClass>().tick();
+        picker.click("BtnTamam");
+    });
+    const auto picked = pickPackages(nullptr, firm::Customer, firm::BranchDepot, QDate::currentDate());
+    ASSERT_EQ(picked.size(), 1u);
+    EXPECT_EQ(picked[0].packageId, 1);
+    EXPECT_EQ(picked[0].quantity, 6);
+}
+
+TEST_F(Packaging, CratesGoOutWithADispatchAndAnEmptyRowLeavesNone) {
+    insert("PSTRONGBOX", {{"PSTRONGBOXID", 5}, {"PSTRONGBOXNO", "K5"}, {"PSTRONGBOXNAME", "Plastik Kasa"}});
+    insert("PSTRONGBOXSTOCK", {{"PSTRONGBOXID", 5}, {"STOCKID", firm::Paper}});
+    whenShown("TfrmPStrongBoxExit", [](Screen dialog) {
+        DataSet& crates = *dialog.form().find<TupDataSource>("dsCrates")->dataSet();
+        crates["PSTRONGBOXID"] = 5;
+        crates["QUANTITY"] = 3;
+        crates.Post();
+        EXPECT_EQ(dialog.text("lblCikilan"), "Çıkılan : 3");
+        dialog.screenshot("production_crates");
+        dialog.click("btnOk");
+    });
+    issue(102, "120.001", {{"KAGIT", 2}});
+    EXPECT_THAT(rows("SELECT PSTRONGBOXID, QUANTITY, ENTRYEXIT FROM PSTRONGBOXTRANS"), ElementsAre("5|3|2"));
+
+    whenShown("TfrmPStrongBoxExit", [](Screen dialog) { dialog.click("btnOk"); });
+    issue(102, "120.001", {{"KAGIT", 1}});
+    EXPECT_EQ(count("PSTRONGBOXTRANS"), 1) << "the second dispatch took no crates";
 }
 
 /// What went to the printers, as "report" for a document and "label N BARCODE STOCKID" for a label.
