@@ -4,10 +4,12 @@
 #include "core/messages/dialogs.h"
 #include "core/session/clock.h"
 #include "core/session/session.h"
+#include "forms/printing/named_reports.h"
 #include "platform/data/database.h"
 #include "platform/data/memory_data.h"
 #include "platform/os/error.h"
 #include "platform/ui/controls/buttons.h"
+#include "platform/ui/controls/menu.h"
 #include "platform/ui/controls/pages.h"
 #include "platform/ui/edits/edits.h"
 #include "platform/ui/forms/forms.h"
@@ -59,8 +61,13 @@ DeliveryPage::DeliveryPage(Form& window, std::function<void(int)> openOrder)
       edtPaketBarkod(window.add<TupTextEdit>("edtPaketBarkod")), btnPaket(window.add<TupFlatButton>("btnPaket")),
       btnPaketSil(window.add<TupFlatButton>("btnPaketSil")), btnTumunuSec(window.add<TupFlatButton>("btnTumunuSec")),
       btnTemizle(window.add<TupFlatButton>("btnTemizle")), btnSevkFisiYaz(window.add<TupFlatButton>("btnSevkFisiYaz")),
-      tmrPaketRefresh(window.add<Timer>("tmrPaketRefresh")) {
+      pmSevkFisi(window.add<PopupMenu>("pmSevkFisi")), tmrPaketRefresh(window.add<Timer>("tmrPaketRefresh")) {
     tmrPaketRefresh.OnTimer += [this](Timer&) { refresh(); };
+    // The slip's design opens on the orders of no courier, so that the designer sees its columns.
+    pmSevkFisi.item("miTasarla", "Raporu Tasarla", [] {
+        namedReports->RunReportByName(
+            {.fileName = DeliverySlipTemplate, .sql = deliverySlipStatement({}), .design = true});
+    });
     for (TupMemoryData* list : {&qryPaketler, &qryPaketSevk, &qryPaketTeslim}) {
         list->Open();
         list->AfterScroll += [this](DataSet&) { showLines(); };
@@ -82,7 +89,7 @@ Item DeliveryPage::layout() {
                Button{btnTumunuSec, "Tümünü\nSeç", [this] { selectAll(true); }},
                Button{btnTemizle, "Tüm Seçim\nİptal", [this] { selectAll(false); }},
                Button{btnPaketSil, "Sipariş Sil", [this] { btnPaketSilClick(); }},
-               Button{btnSevkFisiYaz, "Sevk Fişi\nYazdır", [this] { btnSevkFisiYazClick(0); }},
+               Button{btnSevkFisiYaz, "Sevk Fişi\nYazdır", [this] { btnSevkFisiYazClick(0); }}.menu(pmSevkFisi),
                Edit{edtPaketBarkod, "Barkod"}.width(14), Stretch{},
                Button{"btnAramaKayitlari", "Son Arama\nKayıtları", [] { showCallLog(); }}},
         Columns{Pages{Page{"  Siparişler  ",

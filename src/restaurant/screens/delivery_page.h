@@ -11,6 +11,7 @@ class TupPageControl;
 class TupTextEdit;
 class TupFlatButton;
 class Timer;
+class PopupMenu;
 } // namespace kavrel
 
 namespace kavrel::restaurant {
@@ -57,6 +58,7 @@ private:
     TupMemoryData &qryPaketler, &qryPaketSevk, &qryPaketTeslim, &tmpPaketSatir;
     TupTextEdit& edtPaketBarkod;
     TupFlatButton &btnPaket, &btnPaketSil, &btnTumunuSec, &btnTemizle, &btnSevkFisiYaz;
+    PopupMenu& pmSevkFisi;
     Timer& tmrPaketRefresh;
     bool refreshing = false;
 };

@@ -1,5 +1,6 @@
 // The restaurant's main window: the table map, and the order page on which a table's order is taken.
 #include "core/messages/dialogs.h"
+#include "core/screens/rights.h"
 #include "core/session/clock.h"
 #include "core/session/session.h"
 #include "core/session/system_parameters.h"
@@ -220,8 +221,19 @@ class TfrmRestSiparis final : public Form {
         SetMasaPage();
         SetStokPage();
         startCallerId();
+        applyRights();
         tmrMasaDurumTimer();
         tmrMasaDurum.start(5000);
+    }
+
+    /// The commands that change what a table owes need the user's rights of the restaurant.
+    void applyRights() {
+        constexpr int Restaurant = 103;
+        const std::pair<const char*, int> guarded[] = {{"btnSiparisIptal", 1000016}, {"btnIkram", 1000018},
+                                                       {"btnMasaAktar", 1000020},    {"btnMiktarYaz", 1000022},
+                                                       {"btnIndirim", 1000023},      {"btnArttir", 1000024}};
+        for (const auto& [name, code] : guarded)
+            get<Control>(name).Enabled = GetYetki(Restaurant, code);
     }
 
     void FormClose(TCloseAction&) override {

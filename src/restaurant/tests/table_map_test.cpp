@@ -401,11 +401,10 @@ TEST_F(OrderTaking, ADeliveryOrderIsTakenForACustomerFoundByTelephoneAndGoesOutW
     EXPECT_EQ(map.text("btnPaket"), "Teslim Edildi");
     EXPECT_EQ(map.rows("grdPaketSevk", {"ACTNAME", "PERSONEL"}), QStringList{"Ali Veli|Kurye Can"});
     EXPECT_EQ(rows("SELECT DELIVERYACTID FROM ORDERS WHERE ACTID = 901 AND DUEDATE IS NOT NULL"), QStringList{"12"});
-    const auto slips = [this] {
-        return int(QDir(kitchen.path()).entryList({"*PaketAdres*.pdf"}, QDir::Files).size());
-    };
+    const auto slips = [this] { return int(QDir(kitchen.path()).entryList({"*PaketAdres*.pdf"}, QDir::Files).size()); };
     EXPECT_EQ(slips(), 1) << "the courier's slip is printed at once";
-    EXPECT_EQ(map.rows("grdPaketSevk", {"SECIM", "YAZDIRILDI"}), QStringList{"Hayır|Evet"}) << "printed, no longer ticked";
+    EXPECT_EQ(map.rows("grdPaketSevk", {"SECIM", "YAZDIRILDI"}), QStringList{"Hayır|Evet"})
+        << "printed, no longer ticked";
 
     whenShown("TfrmUrunOzellik", [](Screen couriers) {
         dynamic_cast<ListBox&>(couriers.control("lstSecim")).ItemIndex = 0; // Kurye Can
@@ -477,6 +476,16 @@ TEST_F(OrderTaking, AnIncomingCallBecomesADeliveryOrderForTheCallersAddress) {
         log.click("btnCancel");
     });
     map.click("btnAramaKayitlari");
+}
+
+TEST_F(OrderTaking, ACommandNeedsItsRightOfTheRestaurant) {
+    deny(103, 1000016);
+    deny(103, 1000023);
+    Screen map = open("TfrmRestSiparis");
+    map.click("XpnlACT604");
+    EXPECT_FALSE(map.control("btnSiparisIptal").Enabled());
+    EXPECT_FALSE(map.control("btnIndirim").Enabled());
+    EXPECT_TRUE(map.control("btnArttir").Enabled()) << "the surcharge has a right of its own";
 }
 
 TEST_F(OrderTaking, APrintedBillTakesNoMoreProducts) {
