@@ -100,6 +100,9 @@ protected:
             reply.INVOICE_ID = "PRK" + QString::number(QDate::currentDate().year()) + "000000001";
             return reply;
         });
+        server.on<park::despatch::LoadDespatchAdvice>([this](const auto&) {
+            return park::despatch::LoadDespatchAdviceResponse{park::REQUEST_RETURNType{.INTL_TXN_ID = ++transactions}};
+        });
         server.on<park::despatch::SendDespatchAdvice>([this](const auto& sent) {
             park::despatch::SendDespatchAdviceResponse reply;
             if (!hasSession(sent.SendDespatchAdviceRequest->REQUEST_HEADER))

@@ -1,3 +1,4 @@
+#include "core/documents/document_kinds.h"
 #include "core/files/files.h"
 #include "edocuments/providers/zip_package.h"
 #include "edocuments/sending/send_record.h"
@@ -116,6 +117,11 @@ TEST_F(Park, AnInvoiceGoesOutOnceUnderOneLogInAndKeepsParksTransaction) {
 TEST_F(Park, DraftsAreLoadedWithTheirNumberAndParties) {
     db().execute("UPDATE EINVENTEGRATOR SET DOCSENDTODRAFT = 1");
     EXPECT_EQ(send(unsentInvoice()), "ok");
+    EXPECT_EQ(send(unsentDispatch(), dteDespatch), "ok");
+    const auto dispatch = *received<despatch::LoadDespatchAdvice>().at(0).LoadDespatchAdviceRequest;
+    EXPECT_EQ(dispatch.DESPATCHADVICE.at(0).UUID, stored("EDESGUID", "DELIVERY"));
+    EXPECT_EQ(stored("EEDESGUID, PARK_INTTXNID", "DELIVERY"), stored("EDESGUID", "DELIVERY") + "|7002");
+    EXPECT_EQ(callsOf("SendDespatchAdvice"), 0);
     const LoadInvoiceRequest loaded = *received<park::LoadInvoice>().at(0).LoadInvoiceRequest;
     const INVOICE& draft = loaded.INVOICE.at(0);
     EXPECT_EQ(draft.ID, stored("RECEIPTNO"));
@@ -155,6 +161,32 @@ TEST_F(Park, WhatGoesWrongIsSaidAndLeavesTheInvoiceAsItWas) {
     expectMessage("Özel Entegratör Tanımlarınız Eksik");
     EXPECT_THAT(send(id), Says("oturum açılamadığı için belge gönderilmedi"));
     EXPECT_EQ(callsOf("Login"), logIns);
+}
+
+TEST_F(Park, AProducerReceiptIsOnlyPreparedOfflineAndNeverSent) {
+    for (const int id : {9, 10}) {
+        insert("MUSTAHSIL", {{"RECEIPTID", id},
+                             {"TRANSTYPE", kind::ProducerReceipt},
+                             {"RECEIPTNO", "MUS202600000000" + QString::number(id - 8)},
+                             {"TRANSDATE", QDate::currentDate()},
+                             {"ACTID", firm::OtherCustomer},
+                             {"TOTAL", 100}});
+        insert("MUSTAHSILITEM", {{"RECEIPTID", id},
+                                 {"ITEMNO", 1},
+                                 {"STOCKID", firm::Paper},
+                                 {"QUANTITY", 10},
+                                 {"PRICE", 10},
+                                 {"TOTAL", 100},
+                                 {"NETTOTAL", 100}});
+    }
+    const ProviderModule module = moduleFor(dteInvoice);
+    EXPECT_EQ(module->SendeDocumentData(9, {}, {}, "EARSIVBELGE", dteGrowers, false),
+              "Bu seçenek bu entegratörde aktif değildir!");
+    EXPECT_EQ(module->SendeDocumentData(10, {}, {}, "EARSIVBELGE", dteGrowers, true), "ok");
+    EXPECT_THAT(rows("SELECT RECEIPTID, ISNULL(EGROWSTATUS, ''), LEN(ISNULL(EGROWGUID, '')) FROM MUSTAHSIL "
+                     "ORDER BY RECEIPTID"),
+                ElementsAre("9||0", "10|OFFL|36"));
+    EXPECT_EQ(callsOf(""), 0);
 }
 
 TEST_F(Park, AnAcceptedInvoiceWhoseResultCannotBeWrittenNamesItsEttnAndIsNotSentAgain) {
@@ -316,14 +348,21 @@ TEST_F(Park, StateQueriesWriteParksAnswerAndARefusedDocumentMayGoAgain) {
     expectMessage("CheckeDocumentState : ");
     EXPECT_EQ(moduleFor(dteInvoice)->CheckeDocumentState(invoice, dteInvoice), "");
     EXPECT_EQ(callsOf("GetInvoiceStatus"), 3); // each expired session logs in again, a few times
-    server.on<GetInvoiceStatus>([](const GetInvoiceStatus&) {
-        INVOICE_STATUS status;
-        status.STATUS = "1220";
-        status.STATUS_DESCRIPTION = "GİB reddetti";
-        status.GIB_STATUS_CODE = 49;
-        return GetInvoiceStatusResponse2{status};
+    EXPECT_EQ(stored("EINVSTATUS"), "");
+
+    // A session that expired once is opened again, and the question asked again.
+    const int logIns = callsOf("Login");
+    int asked = 0;
+    server.answerWith("GetInvoiceStatus", [&asked](XmlNode) {
+        if (++asked == 1)
+            return SoapServer::fault("Oturum bilgisi doğrulanamadı.");
+        return SoapServer::result("GetInvoiceStatus", "<INVOICE_STATUS><STATUS>1220</STATUS><STATUS_DESCRIPTION>GİB "
+                                                      "reddetti</STATUS_DESCRIPTION><GIB_STATUS_CODE>49"
+                                                      "</GIB_STATUS_CODE></INVOICE_STATUS>");
     });
-    EXPECT_THAT(moduleFor(dteInvoice)->CheckeDocumentState(invoice, dteInvoice), Says("1220 GİB reddetti"));
+    const ProviderModule module = moduleFor(dteInvoice);
+    EXPECT_THAT(module->CheckeDocumentState(invoice, dteInvoice), Says("1220 GİB reddetti"));
+    EXPECT_EQ(callsOf("Login"), logIns + 2);
     EXPECT_EQ(stored("ISNULL(EINVGUID, ''), ISNULL(EENVGUID, ''), EINVSTATUS"), "||1220");
 
     server.on<despatch::GetDespatchAdviceStatus>([](const despatch::GetDespatchAdviceStatus& asked) {

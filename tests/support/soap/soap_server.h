@@ -52,6 +52,10 @@ public:
         });
     }
     void answerWith(const QString& operation, const Answer& answer);
+    /// Answers each request by a function of it, which runs in the server's thread.
+    void answerWith(const QString& operation, std::function<Answer(XmlNode)> answer) {
+        handle(operation, std::move(answer));
+    }
 
     static Answer result(const QString& operation, const QString& content);
     /// A bare reply: `content` inside the element `name`.
