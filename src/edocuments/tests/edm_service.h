@@ -3,22 +3,16 @@
 #include "edocuments/edm/despatch_messages.h"
 #include "edocuments/edm/edm_module.h"
 #include "edocuments/edm/invoice_messages.h"
-#include "tests/support/edocuments/e_document_test.h"
-#include "tests/support/soap/soap_server.h"
+#include "edocuments/tests/integrator_service.h"
 
 namespace kavrel {
 
 /// The small firm with accounts at EDM, whose two services run on the loopback address. They let KURUM's user log
 /// in, take every document they are given and number it, and answer with the state, file or users asked for.
 /// 120.001 receives e-invoices and e-dispatches.
-class EdmTest : public EDocumentTest {
+class EdmTest : public IntegratorTest {
 protected:
-    static constexpr auto RegisteredTaxNo = "1234567890", Mailbox = "urn:mail:defaultpk@alici.example";
-    static constexpr int ArchiveType = 20'101;
-
-    EdmTest() {
-        session().iseDocCompany = true;
-        session().ServerPrgPath = programFolder.path() + '/';
+    EdmTest() : IntegratorTest(Dispatches::Yes) {
         const QString address = server.binding().address;
         for (const char* code : {"EDM", "EDM_eArsiv", "EDM_eIrsaliye"}) {
             addIntegrator(code, {{"EDOCSENDNOW", true},
@@ -28,21 +22,6 @@ protected:
                                  {"WSURL", address},
                                  {"DESPATCH_WSURL", address}});
         }
-        db().execute("UPDATE ACT SET TAXOFFICE = 'Konak', CITY = 'İzmir', TOWN = 'Konak', COUNTRY = 'Türkiye', "
-                     "POSTALCODE = '06420'");
-        db().execute("UPDATE ACT SET TAXNO = :NO, EFATURA = 1, EIRSALIYE = 1, GIBETIKET = :BOX, EIRSGIBETIKET = :BOX "
-                     "WHERE ACTID = :ID",
-                     RegisteredTaxNo, Mailbox, firm::Customer);
-        db().execute("UPDATE ACT SET TAXNO = '', TCNO = '10000000146', ACTNAME = 'Ayşe Yılmaz' WHERE ACTID = :ID",
-                     firm::OtherCustomer);
-        setDocumentType(101, {{"EFAT", true}, {"ESERI", "KVR"}});
-        setDocumentType(102, {{"EDESPATCH", true}, {"ESERI", "IRS"}});
-        insert("DOCUMENTTYPE", {{"DOCUMENTTYPEID", ArchiveType},
-                                {"ROOT", 101},
-                                {"DOCUMENTTYPE", "ARSIV"},
-                                {"DEPOTID", firm::MainDepot},
-                                {"EARS", true},
-                                {"ESERI", "ARS"}});
 
         server.onBare<edm::LoginRequest>([](const edm::LoginRequest& login) {
             const bool known = login.USER_NAME == "kullanici" && login.PASSWORD == "gizli";
@@ -114,27 +93,6 @@ protected:
                QString::number(++numbered).rightJustified(9, '0');
     }
 
-    /// The requests of an operation, as the service read them.
-    template <class Request>
-    std::vector<Request> received() const {
-        std::vector<Request> requests;
-        for (const SoapServer::Request& sent : server.requests(Request::recordName)) {
-            const XmlDocument envelope(sent.body);
-            soap::read(envelope.root()["Body"][Request::recordName], requests.emplace_back());
-        }
-        return requests;
-    }
-
-    static ProviderModule moduleFor(TDocumentType kind) {
-        ProviderModule module = CreateEProviderModule(GetDefaultEProvider(kind));
-        module->timeoutMilliseconds = 1500;
-        return module;
-    }
-
-    int callsOf(const QString& operation) const { return static_cast<int>(server.requests(operation).size()); }
-
-    QTemporaryDir programFolder;
-    SoapServer server;
     int numbered = 0;
     std::map<QString, QByteArray> ublOf; ///< what the service was given, by UUID; only its handlers touch it
 };
