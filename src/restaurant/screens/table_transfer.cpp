@@ -20,7 +20,9 @@ class TfrmRestMasaAktar final : public Form {
 public:
     ListBox& dbgCari = add<ListBox>("dbgCari");
     ListBox& grdSiparis = add<ListBox>("grdSiparis");
-    TupCheckBox& rgIslemSec = add<TupCheckBox>("rgIslemSec");
+    TupFlatButton& rbYeniSiparis = add<TupFlatButton>("rbYeniSiparis");
+    TupFlatButton& rbIlaveEt = add<TupFlatButton>("rbIlaveEt");
+    bool addToOpenOrder = true; ///< the choice of the two buttons: to the table's open order, or to a new one
     TupFlatButton& btnEkle = add<TupFlatButton>("btnEkle");
     struct Line {
         int itemNo = 0;
@@ -73,7 +75,7 @@ public:
         if (row < 0)
             return std::nullopt;
         TransferChoice chosen{.targetActId = dbgCari.Items()[size_t(row)].value.toInt(),
-                              .addToOpenOrder = rgIslemSec.Checked()};
+                              .addToOpenOrder = addToOpenOrder};
         for (size_t n = 0; n < grdSiparis.Items().size(); ++n)
             if (grdSiparis.Items()[n].checked)
                 chosen.moves.push_back({lines[n].itemNo, lines[n].moved});
@@ -90,11 +92,13 @@ private:
         layout({
             Columns{Group{"Masalar", Item{dbgCari}}, Group{"Sipariş", Item{grdSiparis}}},
             Inline{Button{btnEkle, "Tümünü Kaldır", [this] { btnEkleClick(); }},
-                   Button{"btnMiktar", "Miktar", [this] { btnMiktarClick(); }},
-                   Check{rgIslemSec, "MASADAKİ SİPARİŞE İLAVE ET"}.value(true), Stretch{}},
+                   Button{"btnMiktar", "Miktar", [this] { btnMiktarClick(); }}, Stretch{},
+                   Button{rbYeniSiparis, "YENİ SİPARİŞ", [this] { chooseTarget(false); }},
+                   Button{rbIlaveEt, "MASADAKİ SİPARİŞE\nİLAVE ET", [this] { chooseTarget(true); }}},
             Buttons{OkButton{[this] { checkTable(); }, "A K T A R"}, CancelButton{"VAZGEÇ"}},
         });
-        for (const char* name : {"btnOk", "btnCancel", "btnEkle", "btnMiktar"})
+        chooseTarget(true);
+        for (const char* name : {"btnOk", "btnCancel", "btnEkle", "btnMiktar", "rbYeniSiparis", "rbIlaveEt"})
             get<TupFlatButton>(name).Height = 3;
     }
 
@@ -124,6 +128,16 @@ private:
             ticked.push_back(entry.checked);
         ticked[size_t(row)] = true;
         showLines(ticked);
+    }
+
+    /// The lines go to a new order of the table, or to its open one; the chosen button is lit.
+    void chooseTarget(bool toOpenOrder) {
+        addToOpenOrder = toOpenOrder;
+        for (TupFlatButton* button : {&rbYeniSiparis, &rbIlaveEt}) {
+            const bool chosen = (button == &rbIlaveEt) == toOpenOrder;
+            button->Color = chosen ? QColor(0, 120, 215) : QColor();
+            button->FontColor = chosen ? QColor(Qt::white) : QColor();
+        }
     }
 
     /// Refuses to close without a table to move to.

@@ -283,7 +283,7 @@ TEST_F(OrderTaking, PartOfALineMovesAndATablesOrdersMergeOrOneIsCancelled) {
     whenShown("TfrmRestMasaAktar", [this](Screen dialog) {
         auto& tables = dynamic_cast<ListBox&>(dialog.control("dbgCari"));
         tables.ItemIndex = 1; // B2, free
-        dialog.click("rgIslemSec");
+        dialog.click("rbYeniSiparis");
         dynamic_cast<ListBox&>(dialog.control("grdSiparis")).ItemIndex = 0;
         whenShown("TfrmRestArttir", [](Screen quantity) { quantity.fill("edtTOTAL", "1").click("btnOk"); });
         dialog.click("btnMiktar");
