@@ -25,6 +25,15 @@
 namespace kavrel::restaurant {
 namespace {
 
+/// The account of a number; a table's only when `tablesToo`. 0 when there is none.
+int accountOfNumber(const QString& number, bool tablesToo = false) {
+    return db()
+        .scalar(R"(SELECT ACTID FROM ACT WHERE COMPANYID = :CI AND ACTNO = :NO
+                AND (:TABLES = 1 OR ISNULL(SPECCODE4, '') <> 'MASA'))",
+                session().CompanyId, number.trimmed(), tablesToo)
+        .toInt();
+}
+
 QString amountText(double amount) {
     QLocale plain;
     plain.setNumberOptions(QLocale::OmitGroupSeparator);
@@ -52,6 +61,7 @@ private:
                                          {"QUANTITY", ftFloat, 0, "Miktar"},
                                          {"PRICE", ftFloat, 0, "Fiyat"},
                                          {"DQUANTITY", ftFloat, 0, "Ödenen"},
+                                         {"OLDDQUANTITY", ftFloat, 0, "Önceden Ödenen"},
                                          {"FQUANTITY", ftFloat, 0, "Kalan"},
                                          {"TOTAL", ftFloat, 0, "Toplam"}});
     TupMemoryData& qryTahsilatlar = add<TupMemoryData>("qryTahsilatlar")
@@ -68,7 +78,11 @@ private:
                                           {"DESCRIPTION", ftWideString, 200, "Açıklama"},
                                           {"DISCOUNTTOTAL1", ftFloat, 0, "İnd. Tutar"},
                                           {"DISCOUNT1", ftFloat, 0, "İnd. %"},
-                                          {"TAHSILEDILECEK", ftFloat, 0, "ALINAN PARA"}});
+                                          {"TAHSILEDILECEK", ftFloat, 0, "ALINAN PARA"},
+                                          {"KALANTUTAR", ftFloat, 0, "KALAN TUTAR"},
+                                          {"ODENMESIGEREKEN", ftFloat, 0, "SEÇİLEN TOPLAM"},
+                                          {"PARAUSTU", ftFloat, 0, "Para Üstü"},
+                                          {"SHOWPARAUSTU", ftFloat, 0, "PARA ÜSTÜ"}});
     TupFlatButton& pnlOdenmesiGereken = add<TupFlatButton>("pnlOdenmesiGereken");
     TupFlatButton& pnlKalanTutar = add<TupFlatButton>("pnlKalanTutar");
     TupFlatButton& pnlKisiBasi = add<TupFlatButton>("pnlKisiBasi");
@@ -123,7 +137,7 @@ private:
                      .weight(2),
                  Columns{Rows{Edit{"GROUPCODE", "Grup Kodu"}, Edit{"SPECCODE1", "Özel Kod"},
                               Edit{"DESCRIPTION", "Açıklama"}},
-                         Rows{Lookup{"ACTNO", "Müşteri No"}, Lookup{"ACTNAME", "Müşteri"}.readOnly(),
+                         Rows{Edit{"ACTNO", "Müşteri No"}, Edit{"ACTNAME", "Müşteri"}.readOnly(),
                               Inline{Number{"DISCOUNTTOTAL1", "İnd. Tutar"}.format("#,##0.00").readOnly(),
                                      Number{"DISCOUNT1", "İnd. %"}.format("0.##").readOnly()}}}
                      .on(tmpBaslik)}
@@ -164,7 +178,30 @@ private:
         tmpBaslik["TAHSILEDILECEK"].OnChange += [this](Field&) { headerChanged(); };
         for (const char* name : {"ACTID", "GROUPCODE", "SPECCODE1", "DESCRIPTION"})
             tmpBaslik[name].OnChange += [this](Field&) { headerChanged(); };
+        tmpBaslik["ACTNO"].OnChange += [this](Field&) { customerTyped(); };
         giveKeyboards(*this);
+    }
+
+    /// A typed or scanned account number chooses the customer whom the invoice goes to.
+    void customerTyped() {
+        if (showing)
+            return;
+        const int actId = accountOfNumber(tmpBaslik["ACTNO"].AsString(), true);
+        if (actId == 0 && !tmpBaslik["ACTNO"].AsString().trimmed().isEmpty())
+            MsgUyar("Cari Kart Bulunamadı");
+        tmpBaslik["ACTID"] = actId > 0 ? actId : bill.header.actId;
+        showCustomer();
+    }
+
+    void showCustomer() {
+        const bool wasShowing = std::exchange(showing, true);
+        const auto rows = db().select("SELECT ACTNO, ACTNAME FROM ACT WHERE COMPANYID = :CI AND ACTID = :ID",
+                                      session().CompanyId, tmpBaslik["ACTID"].AsInteger())
+                              .rows;
+        tmpBaslik["ACTNO"] = rows.empty() ? QString() : rows[0][0].toString();
+        tmpBaslik["ACTNAME"] = rows.empty() ? QString() : rows[0][1].toString();
+        showing = wasShowing;
+        headerChanged();
     }
 
     void FormShow() override {
@@ -190,6 +227,7 @@ private:
                 tmpDetay["QUANTITY"] = line.quantity;
                 tmpDetay["PRICE"] = line.price;
                 tmpDetay["DQUANTITY"] = line.selected;
+                tmpDetay["OLDDQUANTITY"] = line.paid;
                 tmpDetay["FQUANTITY"] = line.remaining();
                 tmpDetay["TOTAL"] = line.total;
                 tmpDetay.Post();
@@ -215,6 +253,8 @@ private:
         else if (!tmpBaslik.editing())
             tmpBaslik.Edit();
         tmpBaslik["ACTID"] = h.actId;
+        showCustomer();
+        showing = true;
         tmpBaslik["GROUPCODE"] = h.groupCode;
         tmpBaslik["SPECCODE1"] = h.specCode1;
         tmpBaslik["DESCRIPTION"] = h.description;
@@ -225,11 +265,18 @@ private:
         showTotals();
     }
 
+    /// The header's worked-out amounts follow every change of what is selected, taken or paid.
     void showTotals() {
-        pnlOdenmesiGereken.Caption = "SEÇİLEN TOPLAM\n" + amountText(bill.selectedTotal());
-        pnlKalanTutar.Caption = "KALAN TUTAR\n" + amountText(bill.remaining());
+        const bool wasShowing = std::exchange(showing, true);
+        tmpBaslik["KALANTUTAR"] = bill.remaining();
+        tmpBaslik["ODENMESIGEREKEN"] = bill.selectedTotal();
+        tmpBaslik["PARAUSTU"] = bill.change();
+        tmpBaslik["SHOWPARAUSTU"] = bill.shownChange();
+        showing = wasShowing;
+        pnlOdenmesiGereken.Caption = "SEÇİLEN TOPLAM\n" + amountText(tmpBaslik["ODENMESIGEREKEN"].AsFloat());
+        pnlKalanTutar.Caption = "KALAN TUTAR\n" + amountText(tmpBaslik["KALANTUTAR"].AsFloat());
         pnlKisiBasi.Caption = "KİŞİ BAŞI\n" + perPerson;
-        lblParaUstu.Caption = "PARA ÜSTÜ : " + amountText(bill.shownChange());
+        lblParaUstu.Caption = "PARA ÜSTÜ : " + amountText(tmpBaslik["SHOWPARAUSTU"].AsFloat());
     }
 
     /// A line paid whole is drawn grey.
@@ -482,13 +529,16 @@ private:
         WindowSize = {560, 380};
         tmpCari.Open();
         layout({Label{pnlToplam}.style(TextStyle::Title), Label{"KART OKUTUNUZ"}.style(TextStyle::Heading),
-                Rows{Lookup{"ACTNO", "Müşteri"}.named("edtCari")}.on(tmpCari), Label{pnlMusteriAdi},
+                Rows{Edit{"ACTNO", "Müşteri"}.named("edtCari")}.on(tmpCari), Label{pnlMusteriAdi},
                 Label{pnlBakiye}.style(TextStyle::Heading),
                 Buttons{Button{"btnKartliKaydet", "Kaydet", [this] { btnKartliKaydetClick(); }}.primary(),
                         CancelButton{}}});
         for (const char* name : {"btnKartliKaydet", "btnCancel"})
             get<TupFlatButton>(name).Height = 3;
-        tmpCari["ACTID"].OnChange += [this](Field&) { accountChosen(); };
+        tmpCari["ACTNO"].OnChange += [this](Field&) {
+            tmpCari["ACTID"] = accountOfNumber(tmpCari["ACTNO"].AsString());
+            accountChosen();
+        };
         giveKeyboards(*this);
     }
 

@@ -3,6 +3,7 @@
 
 #include "core/session/session.h"
 #include "platform/data/database.h"
+#include "platform/data/field.h"
 #include "platform/ui/controls/buttons.h"
 #include "platform/ui/controls/displays.h"
 #include "platform/ui/controls/panels.h"
@@ -224,9 +225,15 @@ const RegisterForm<TfrmKlavye> keyboardForm{"TfrmKlavye"};
 const RegisterForm<TfrmSifreGiris> passwordForm{"TfrmSifreGiris"};
 const RegisterForm<TfrmRestPersonelSec> personelForm{"TfrmRestPersonelSec"};
 
+/// Automatic edits type text unless their field holds a date, a choice or a tick.
 bool typesText(const CustomEdit& edit) {
     using enum EditKind;
-    const EditKind kind = edit.Properties.Kind();
+    EditKind kind = edit.Properties.Kind();
+    if (kind == Automatic) {
+        const Field* field = edit.field();
+        const bool typed = !field || field->isText() || field->isInteger() || field->isFraction();
+        kind = typed && edit.Properties.Items().empty() ? Text : Choice;
+    }
     return (kind == Text || kind == Number || kind == Password) && !edit.Properties.ReadOnly() &&
            !edit.Properties.PickerButton();
 }

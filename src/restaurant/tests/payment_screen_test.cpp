@@ -3,6 +3,7 @@
 #include "platform/data/database.h"
 #include "platform/ui/forms/form.h"
 #include "restaurant/orders/order_saving.h"
+#include "restaurant/payments/restaurant_invoice.h"
 #include "restaurant/screens/day_end.h"
 #include "restaurant/screens/touch_dialogs.h"
 #include "tests/support/books/small_firm.h"
@@ -181,12 +182,16 @@ TEST_F(Restaurant, TodaysInvoiceOfTheTableIsCancelledFromItsListAndTheLastBillsA
     const double pens = onHand("KALEM");
     Screen map = open("TfrmRestSiparis");
     map.click("XpnlACT501");
-    whenShown("TfrmRestFastTahsil", [](Screen pay) { pay.click("btnTumu").click("btnNakit").click("BTNTamam"); });
+    whenShown("TfrmRestFastTahsil", [](Screen pay) {
+        pay.fill("edtACTNO", "120.001");
+        EXPECT_EQ(pay.text("edtACTNAME"), "Akın Kırtasiye") << "the invoice goes to the customer typed";
+        pay.click("btnTumu").click("btnNakit").click("BTNTamam");
+    });
     map.click("btnTahsilat");
-    ASSERT_EQ(count("INVOICE"), 1);
+    ASSERT_EQ(rows("SELECT ACTID FROM INVOICE"), QStringList{QString::number(firm::Customer)});
 
     whenShown("TfrmRestAdisyonList", [](Screen list) {
-        EXPECT_EQ(list.rows("grdData", {"ACTNO", "TOTAL"}), QStringList{"M01|40,00"});
+        EXPECT_EQ(list.rows("grdData", {"ACTNO", "TOTAL"}), QStringList{"120.001|40,00"});
         EXPECT_EQ(list.rows("grdDetay", {"STOCKNAME", "QUANTITY"}), QStringList{"Kurşun Kalem|4"});
         list.screenshot("restaurant_bill_list");
         list.click("btnCancel");
@@ -195,7 +200,8 @@ TEST_F(Restaurant, TodaysInvoiceOfTheTableIsCancelledFromItsListAndTheLastBillsA
 
     map.click("XpnlACT501");
     whenShown("TfrmRestTahsilIptal", [](Screen list) {
-        EXPECT_EQ(list.rows("grdInvoice", {"ACTNAME", "TOTAL"}), QStringList{"M01|40,00"});
+        EXPECT_EQ(list.rows("grdInvoice", {"ACTNAME", "TOTAL"}), QStringList{"Akın Kırtasiye|40,00"})
+            << "the customer's invoice is still the table's";
         list.screenshot("restaurant_payment_cancellation");
         list.click("btnSil");
         EXPECT_TRUE(list.rows("grdInvoice").isEmpty());
@@ -273,6 +279,53 @@ TEST_F(Restaurant, TwoStationsCannotHaveOneTableOpenAtOnce) {
         claims = db().scalar("SELECT COUNT(*) FROM USERSTCONN WHERE ROOT = 103 AND ROOTID = :T", Table).toInt();
     });
     EXPECT_EQ(claims, 0) << "back on the map, the table is free for others";
+}
+
+TEST_F(Restaurant, APrepaidCardPaysTheBillFromItsCredit) {
+    const auto orderOf = [](double pens) {
+        RestaurantOrder order;
+        order.header.actId = Table;
+        OrderLine line;
+        line.stockId = firm::Pen;
+        line.stockName = "Kalem";
+        line.quantity = pens;
+        line.price = 10;
+        line.total = pens * 10;
+        order.appendLine(line);
+        saveOrder(order, Waiter);
+        return order.header.siparisId;
+    };
+    // The customer's card holds 50 of credit: a bill of 100 paid with 150 on a card.
+    BillPayment credit = BillPayment::open(orderOf(10));
+    credit.payCard(firm::PosBank, 150, 1);
+    credit.header.actId = firm::Customer;
+    FaturaOlustur(credit, InvoiceSource::Settled, false);
+    ASSERT_EQ(balanceOf("120.001"), -50);
+
+    WriteSystemIni("Program", "RestKartliSistem", "E");
+    orderOf(6);
+    Screen map = open("TfrmRestSiparis");
+    map.click("XpnlACT501");
+    whenShown("TfrmRestFastTahsilKartli", [this](Screen pay) {
+        EXPECT_EQ(pay.text("pnlToplam"), "TOPLAM TUTAR : 60,00");
+        pay.fill("edtCari", "120.001");
+        EXPECT_THAT(pay.text("pnlBakiye").toStdString(), testing::StartsWith("BAKİYE : 50,00"));
+        pay.screenshot("restaurant_prepaid_payment");
+        expectMessage("Yetersiz Bakiye");
+        pay.click("btnKartliKaydet");
+        pay.click("btnCancel");
+    });
+    map.click("btnTahsilat");
+    EXPECT_EQ(count("ORDERS"), 1) << "a credit of 50 does not pay 60";
+
+    db().execute("DELETE FROM ORDERSITEM");
+    db().execute("DELETE FROM ORDERS");
+    orderOf(4);
+    map.click("btnMasalar").click("XpnlACT501");
+    whenShown("TfrmRestFastTahsilKartli", [](Screen pay) { pay.fill("edtCari", "120.001").click("btnKartliKaydet"); });
+    map.click("btnTahsilat");
+    EXPECT_EQ(count("ORDERS"), 0);
+    EXPECT_EQ(balanceOf("120.001"), -10) << "the bill of 40 is charged to the card's credit";
 }
 
 TEST_F(Restaurant, TheKeyboardTypesWhatItsKeysSay) {
