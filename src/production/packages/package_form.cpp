@@ -119,6 +119,9 @@ void TfrmPPackage::define() {
     toolbar(Button{BTNBarkod, "Barkod Giriş", [this] { BTNBarkodClick(); }}.icon("barcode").hint("Barkod Giriş"));
     toolbar(Button{btnFastPackage, "Hızlı Paket", [this] { btnFastPackageClick(); }}.icon("copy").hint(
         "Hızlı Paket Oluştur"));
+    toolbar(Button{btnSatisSiparis, "Siparişten Paket", [this] { btnSatisSiparisClick(); }}.icon("cart").hint(
+        "Satış Siparişinden Paket Oluştur"));
+    toolbar(Button{btnSevkiyat, "Sevkiyat", [this] { btnSevkiyatClick(); }}.icon("truck").hint("Sevkiyat"));
     toolbar(Button{btnTopluYazdir, "Toplu Yazdır", [this] { btnTopluYazdirClick(); }}
                 .icon("print")
                 .hint("Toplu Yazdır")
@@ -172,6 +175,9 @@ void TfrmPPackage::SetButtons() {
     BTNBarkod.Enabled = btnFastPackage.Enabled = !qryMaster.editing();
     // Without the quick package selection of the deliveries nothing can be chosen to print.
     btnTopluYazdir.Enabled = !qryMaster.editing() && bool(packageChooser);
+    btnSatisSiparis.Enabled = qryMaster.State() == dsInsert;
+    // A delivery is made by the delivery slip, which this program may lack.
+    btnSevkiyat.Enabled = bool(packageDeliveries);
 }
 
 void TfrmPPackage::restrictOrders() {
@@ -249,6 +255,9 @@ void TfrmPPackage::qryMasterBeforeDelete() {
 // Saving
 
 void TfrmPPackage::prepareSave() {
+    deliveredBeforeSave_ = false;
+    if (qryMaster.State() == dsInsert)
+        offerDeliveryOfPreviousJobOrder();
     if (qryMaster.State() == dsInsert) {
         if (qryMaster["PPACKAGENO"].AsString().trimmed().isEmpty())
             numberPackage();
@@ -259,6 +268,16 @@ void TfrmPPackage::prepareSave() {
         checkWarehouses();
     checkContent();
     TfrmupFisForm::prepareSave();
+}
+
+/// A packer who starts on another job order may ship the packages of the one before.
+void TfrmPPackage::offerDeliveryOfPreviousJobOrder() {
+    const int jobOrder = tmpDetail.IsEmpty() ? 0 : tmpDetail["PJOBORDERID"].AsInteger();
+    if (!madePackage_ || lastJobOrder_ == 0 || jobOrder == lastJobOrder_ || !packageDeliveries)
+        return;
+    const int previous = std::exchange(lastJobOrder_, 0);
+    if (MsgSor("Bir öncekinden farklı bir işemri paketlenmeye başlanıyor\rÖnceki paketlemenin Sevk İşlemi yapılsınmı?"))
+        deliveredBeforeSave_ = deliverJobOrder(previous);
 }
 
 void TfrmPPackage::numberPackage() {

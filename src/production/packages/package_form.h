@@ -28,6 +28,8 @@ private:
     TupFlatButton& BTNBarkod = add<TupFlatButton>("BTNBarkod");
     TupFlatButton& btnTopluYazdir = add<TupFlatButton>("btnTopluYazdir");
     TupFlatButton& btnFastPackage = add<TupFlatButton>("btnFastPackage");
+    TupFlatButton& btnSevkiyat = add<TupFlatButton>("btnSevkiyat");
+    TupFlatButton& btnSatisSiparis = add<TupFlatButton>("btnSatisSiparis");
     TupTextEdit& edtSeriNo = add<TupTextEdit>("edtSeriNo");
     TupTextEdit &edtKG = add<TupTextEdit>("edtKG"), &edtDara = add<TupTextEdit>("edtDara"),
                 &edtAdet = add<TupTextEdit>("edtAdet"), &edtOlcekAdet = add<TupTextEdit>("edtOlcekAdet"),
@@ -56,6 +58,14 @@ private:
     void FormClose(TCloseAction& action) override;
 
     void btnFastPackageClick(); // quick_packages.cpp
+
+    // Orders and deliveries (order_packages.cpp)
+    void btnSatisSiparisClick();
+    /// Makes the delivery of the job order's open packages; false when it has none.
+    bool deliverJobOrder(int jobOrder);
+    void btnSevkiyatClick();
+    void offerDeliveryOfPreviousJobOrder();
+    bool deliveredBeforeSave_ = false;
 
     // Weighing (package_scale.cpp)
     void scalePanel();

@@ -63,6 +63,8 @@ void TfrmPPackage::FormKeyDown(KeyEvent& key) {
 
 void TfrmPPackage::afterSave() {
     TfrmupFisForm::afterSave();
+    if (std::exchange(deliveredBeforeSave_, false))
+        qryMasterListReOpen(masterKey().value());
     // At a packing station with a scale each package leaves with its document.
     if (TeraziVar() && !salesOrderMode_)
         recordPrint();

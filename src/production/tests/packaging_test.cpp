@@ -325,6 +325,92 @@ TEST_F(Packaging, CratesGoOutWithADispatchAndAnEmptyRowLeavesNone) {
     EXPECT_EQ(count("PSTRONGBOXTRANS"), 1) << "the second dispatch took no crates";
 }
 
+TEST_F(Packaging, OrderLinesBecomeLinesOfAPackageUpToWhatRemainsOfThem) {
+    insert("STOCKPACKAGE", {{"STOCKPACKAGEID", 732}, {"PACKAGENAME", "Poşet"}});
+    insert("ORDERS",
+           {{"RECEIPTID", 601}, {"RECEIPTNO", "SIP-1"}, {"ACTID", firm::Customer}, {"STATUS", 2}, {"TRANSTYPE", 103}});
+    insert("ORDERSITEM", {{"RECEIPTID", 601},
+                          {"ITEMNO", 1},
+                          {"STOCKID", firm::Notebook},
+                          {"QUANTITY", 10},
+                          {"DQUANTITY", 2},
+                          {"STATUS", 2}});
+    insert("ORDERSITEM", {{"RECEIPTID", 601},
+                          {"ITEMNO", 2},
+                          {"STOCKID", firm::Pen},
+                          {"QUANTITY", 2},
+                          {"STATUS", 2},
+                          {"BARCODE", "KLM"}});
+    insert("PPACKAGEITEM",
+           {{"PPACKAGEID", 950}, {"ITEMNO", 1}, {"STOCKID", firm::Notebook}, {"ORDERSID", 601}, {"QUANTITY", 5}});
+    CardDriver packages = openPackages();
+    EXPECT_FALSE(packages.control("btnSatisSiparis").Enabled()) << "only for a new package";
+    packages.add().enter({{"ACTNO", "120.001"}});
+    expectMessage("Müşteri adı veya paket tipi seçilmemiş!");
+    packages.click("btnSatisSiparis");
+    packages.enter({{"STOCKPACKAGEID", "Poşet"}});
+    whenShown("TfrmPSiparisPaketSecim", [](Screen picker) {
+        EXPECT_THAT(picker.rows("dbgSecilen", {"STOCKNO", "PPQ", "QUANTITY"}), ElementsAre("DEFTER|5|3", "KALEM|0|2"))
+            << "ten ordered, two delivered and five packed leave three";
+        DataSet& lines = picker.as<TfrmUpSecimClass>().tmpSecilen;
+        lines.First();
+        lines.Edit();
+        lines["SECQUANTITY"] = 4;
+        lines.Post();
+        EXPECT_EQ(lines["SECQUANTITY"].AsFloat(), 3) << "no more than remains";
+        EXPECT_TRUE(lines["SEC"].AsBoolean());
+        for (int scan = 0; scan < 3; ++scan)
+            picker.focus("edtBarkod").type("klm").press("Enter");
+        EXPECT_THAT(picker.rows("dbgSecilen", {"STOCKNO", "SECQUANTITY", "SEC"}),
+                    ElementsAre("DEFTER|3|Evet", "KALEM|2|Evet"));
+        picker.screenshot("order_packages");
+        picker.click("BtnTamam");
+    });
+    answer(Yes).to("adet paket oluşturulacak");
+    packages.click("btnSatisSiparis");
+    EXPECT_TRUE(packages.editing()) << "the package is saved and edited on";
+    EXPECT_THAT(
+        rows("SELECT P.ORDERSID, P.ORDERSPITEMNO, I.STOCKID, I.QUANTITY, I.ORDERSID, I.ORDERSITEMNO FROM PPACKAGE "
+             "P JOIN PPACKAGEITEM I ON I.PPACKAGEID = P.PPACKAGEID ORDER BY I.ITEMNO"),
+        ElementsAre("601|2|42|3|601|1", "601|2|41|2|601|2"));
+}
+
+/// A delivery slip that only records what it was asked to carry.
+struct Deliveries : PackageDeliveries {
+    QString deliverPackages(const PackagesToDeliver& packages) override {
+        asked << QString("%1 %2 %3").arg(packages.actId).arg(packages.exitDepotId).arg(packages.packageNos.join(","));
+        return "SVK-1";
+    }
+    static inline QStringList asked;
+};
+
+TEST_F(Packaging, AJobOrdersOpenPackagesAreDeliveredAtOnce) {
+    Deliveries::asked.clear();
+    const auto delivering = packageDeliveries.connectFor<Deliveries>();
+    insert("PJOBORDERPROT", {{"RECEIPTID", 702}, {"RECEIPTNO", "IE-2"}, {"STOCKID", firm::Notebook}});
+    insert("PRECEIPTOT", {{"RECEIPTID", 712},
+                          {"RECEIPTNO", "UF-2"},
+                          {"PJOBORDERID", 702},
+                          {"STOCKID", firm::Notebook},
+                          {"STOCKLOTSID", OtherLot},
+                          {"QUANTITY", 10}});
+    CardDriver packages = newPackage();
+    packages.addLine({{"LOTNO", "L1"}, {"QUANTITY", "4"}}).addLine({{"LOTNO", "L1"}, {"QUANTITY", "2"}}).save();
+    packages.add().addLine({{"LOTNO", "L1"}, {"QUANTITY", "3"}}).save();
+    packages.add().addLine({{"LOTNO", "L2"}, {"QUANTITY", "1"}});
+    answer(Yes).to("Önceki paketlemenin Sevk İşlemi yapılsınmı?");
+    expectMessage("Paketlerin SVK-1 nolu sevkiyat fişi oluşturuldu.");
+    packages.save();
+    EXPECT_THAT(Deliveries::asked, ElementsAre("61 32 00000001,00000001,00000002"))
+        << "the delivery adds a package once, however often its number comes";
+
+    db().execute("UPDATE PPACKAGE SET STATUS = 3 WHERE PPACKAGENO = '00000003'");
+    answer(Yes).to("IE-2 nolu İş emrine ait Aktif paketlerin sevkiyatı oluşturulacak!");
+    expectMessage("Sevkiyat Oluşturmada Hata Oluştu.");
+    packages.click("btnSevkiyat");
+    EXPECT_EQ(Deliveries::asked.size(), 1) << "a job order without open packages makes no delivery";
+}
+
 /// What went to the printers, as "report" for a document and "label N BARCODE STOCKID" for a label.
 struct Printed {
     QStringList jobs;
