@@ -74,6 +74,8 @@ class TfrmRestSiparis final : public Form {
                                 {.orderFor = [this](int actId, int addressId) { orderForCaller(actId, addressId); },
                                  .orderForUnknown =
                                      [this] {
+                                         if (!hasDeliveryGroup())
+                                             return;
                                          showDelivery();
                                          delivery.btnPaketEkleClick(session().EmployeeId);
                                      }}};
@@ -264,11 +266,22 @@ class TfrmRestSiparis final : public Form {
 
     /// A delivery order for a known caller, taken at once on the order page.
     void orderForCaller(int actId, int addressId) {
+        if (!hasDeliveryGroup())
+            return;
         showDelivery();
         const int receiptId = createDeliveryOrder(actId, addressId, session().EmployeeId);
         if (receiptId == 0)
             return void(MsgUyar("Kullanıcıya Bağlı Personel Tanımı Bulunamadı"));
         openDeliveryOrder(receiptId);
+    }
+
+    /// Delivery orders are taken in the table group of the delivery customers, which the map must offer.
+    bool hasDeliveryGroup() {
+        for (Control* control : pnlMasaGrup.controls())
+            if (control->Caption() == DeliveryGroup)
+                return true;
+        MsgUyar("PAKET grup kodunda cari tanımlanmamış");
+        return false;
     }
 
     /// One box a table group: the codes that some table uses, and the delivery orders.
