@@ -156,12 +156,15 @@ TEST_F(BillPayments, ForeignCashIsTheBillsOnlyPaymentAndGoesWithItsDetails) {
 TEST_F(BillPayments, ARemainderChargedToTheCustomerIsAPartPaymentOrOnAccount) {
     BillPayment part = paid(BillPayment::open(order(10)), 30);
     part.header.actId = firm::Customer;
+    part.header.toTake = 80; // typed but never taken: it pays nothing
+    const double cash = balanceOf("100.001");
     const double before = balanceOf("120.001");
     const int partly = FaturaOlustur(part, InvoiceSource::RemainderToAccount, false);
     EXPECT_THAT(
         rows("SELECT PAYMENTTYPE, PARTYPAY, CASHTOTAL, CASHTRANSTOTAL FROM INVOICE WHERE RECEIPTID = :ID", {partly}),
         ElementsAre("5001|1|30.00|30"));
     EXPECT_EQ(balanceOf("120.001") - before, 70);
+    EXPECT_EQ(balanceOf("100.001") - cash, 30) << "the cash box gets what was taken, not the whole bill";
 
     BillPayment none = BillPayment::open(order(2));
     none.header.actId = firm::Customer;

@@ -49,6 +49,22 @@ struct Restaurant : TradingTest {
         session().EmployeeId = Waiter;
     }
 
+    /// A saved order of pens at 10 for the account; answers its RECEIPTID.
+    static int pensAt(int actId, double pens, const QString& transCode = {}) {
+        RestaurantOrder order;
+        order.header.actId = actId;
+        order.header.transCode = transCode;
+        OrderLine line;
+        line.stockId = firm::Pen;
+        line.stockName = "Kalem";
+        line.quantity = pens;
+        line.price = 10;
+        line.total = pens * 10;
+        order.appendLine(line);
+        saveOrder(order, Waiter);
+        return order.header.siparisId;
+    }
+
     QStringList printedFiles() const { return QDir(printed.path()).entryList({"*.pdf"}, QDir::Files, QDir::Name); }
 
     static constexpr int PaymentKind = 103;
@@ -104,16 +120,7 @@ TEST_F(Restaurant, ATablesOrderIsSentToTheKitchenPaidByCardAndInCashAndTheBooksA
 } // and the fixture checks that the books agree
 
 TEST_F(Restaurant, OkWithSomethingLeftKeepsThePaymentsAndTheOrderOpen) {
-    RestaurantOrder order;
-    order.header.actId = Table;
-    OrderLine line;
-    line.stockId = firm::Pen;
-    line.stockName = "Kalem";
-    line.quantity = 10;
-    line.price = 10;
-    line.total = 100;
-    order.appendLine(line);
-    saveOrder(order, Waiter);
+    pensAt(Table, 10);
     Screen map = open("TfrmRestSiparis");
     map.click("XpnlACT501");
     whenShown("TfrmRestFastTahsil", [](Screen pay) {
@@ -136,16 +143,7 @@ TEST_F(Restaurant, ForeignCashIsTakenAtTheRateOfTheDay) {
     insert(
         "CASH",
         {{"CASHID", 73}, {"CASHNO", "100.003"}, {"CASHNAME", "Dolar Kasası"}, {"CASHTYPE", 700}, {"CURRCODE", "USD"}});
-    RestaurantOrder order;
-    order.header.actId = Table;
-    OrderLine line;
-    line.stockId = firm::Pen;
-    line.stockName = "Kalem";
-    line.quantity = 10;
-    line.price = 10;
-    line.total = 100;
-    order.appendLine(line);
-    saveOrder(order, Waiter);
+    pensAt(Table, 10);
     Screen map = open("TfrmRestSiparis");
     map.click("XpnlACT501");
     whenShown("TfrmRestFastTahsil", [this](Screen pay) {
@@ -169,16 +167,7 @@ TEST_F(Restaurant, ForeignCashIsTakenAtTheRateOfTheDay) {
 }
 
 TEST_F(Restaurant, TodaysInvoiceOfTheTableIsCancelledFromItsListAndTheLastBillsAreListed) {
-    RestaurantOrder order;
-    order.header.actId = Table;
-    OrderLine line;
-    line.stockId = firm::Pen;
-    line.stockName = "Kalem";
-    line.quantity = 4;
-    line.price = 10;
-    line.total = 40;
-    order.appendLine(line);
-    saveOrder(order, Waiter);
+    pensAt(Table, 4);
     const double pens = onHand("KALEM");
     Screen map = open("TfrmRestSiparis");
     map.click("XpnlACT501");
@@ -219,18 +208,8 @@ TEST_F(Restaurant, TheDayEndSettlesTheCouriersPackages) {
                         {"STATUS", 2},
                         {"SALESEMPLOYEE", true}});
     for (const double pens : {4.0, 6.0}) {
-        RestaurantOrder order;
-        order.header.actId = firm::Customer;
-        order.header.transCode = "PAKET";
-        OrderLine line;
-        line.stockId = firm::Pen;
-        line.quantity = pens;
-        line.price = 10;
-        line.total = pens * 10;
-        order.appendLine(line);
-        saveOrder(order, 96);
         db().execute("UPDATE ORDERS SET DELIVERYACTID = 96, DELIVERYDATE = GETDATE() WHERE RECEIPTID = :ID",
-                     order.header.siparisId);
+                     pensAt(firm::Customer, pens, "PAKET"));
     }
     const double cash = balanceOf("100.001");
     whenShown("TfrmRestGunSonuIslemleri", [this](Screen day) {
@@ -282,19 +261,7 @@ TEST_F(Restaurant, TwoStationsCannotHaveOneTableOpenAtOnce) {
 }
 
 TEST_F(Restaurant, APrepaidCardPaysTheBillFromItsCredit) {
-    const auto orderOf = [](double pens) {
-        RestaurantOrder order;
-        order.header.actId = Table;
-        OrderLine line;
-        line.stockId = firm::Pen;
-        line.stockName = "Kalem";
-        line.quantity = pens;
-        line.price = 10;
-        line.total = pens * 10;
-        order.appendLine(line);
-        saveOrder(order, Waiter);
-        return order.header.siparisId;
-    };
+    const auto orderOf = [](double pens) { return pensAt(Table, pens); };
     // The customer's card holds 50 of credit: a bill of 100 paid with 150 on a card.
     BillPayment credit = BillPayment::open(orderOf(10));
     credit.payCard(firm::PosBank, 150, 1);
