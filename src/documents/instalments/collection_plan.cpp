@@ -4,6 +4,7 @@
 #include "core/lookups/lookup_fields.h"
 #include "core/messages/dialogs.h"
 #include "core/messages/translation.h"
+#include "core/numbers/rounding.h"
 #include "core/session/clock.h"
 #include "core/session/session.h"
 #include "documents/instalments/instalment_plan.h"
@@ -130,10 +131,6 @@ void TfrmFaturaOdeme::define() {
     // Leaving a grid posts its row, so that the sums above are those of what it shows.
     get<Control>("grdKrediInfo").OnExit += [this] { tmpInvPayBanka.CheckBrowseMode(); };
     get<Control>("grdCekInfo").OnExit += [this] { tmpInvPayCek.CheckBrowseMode(); };
-    get<Control>("grdCekInfo").OnEnter += [this] {
-        if (tmpInvPayCek.IsEmpty() && saleEditing())
-            tmpInvPayCek.Append();
-    };
     tmpInvPay.OnCalcFields += [this] { planCalcFields(); };
     tmpInvPayBanka.OnCalcFields += [this] {
         tmpInvPayBanka["GRANDTOTAL"] = amount(tmpInvPayBanka, "TOTAL") + amount(tmpInvPayBanka, "BRUTDIFFTOTAL");
@@ -410,7 +407,7 @@ void TfrmFaturaOdeme::cardChanged() {
     tmpInvPay["BANKDIFFTOTAL"] = amount(tmpInvPay, "BANKDIFFTOTAL") + net - EskiBankaVadeFarki;
     EskiBankaVadeFarki = net;
     if (YeniFaturaToplam != 0)
-        card["BRUTDIFFTOTAL"] = YeniFaturaToplam - EskiFaturaToplam;
+        card["BRUTDIFFTOTAL"] = RoundTo(YeniFaturaToplam - EskiFaturaToplam, -2); // two totals to the kuruş
 }
 
 void TfrmFaturaOdeme::chequeChanged(bool byRate) {
@@ -429,7 +426,7 @@ void TfrmFaturaOdeme::chequeChanged(bool byRate) {
     tmpInvPay["CDIFFTOTAL"] = amount(tmpInvPay, "CDIFFTOTAL") + net - EskiCekVadeFarki;
     EskiCekVadeFarki = net;
     if (YeniFaturaToplam != 0)
-        cheque["BRUTDIFFTOTAL"] = YeniFaturaToplam - EskiFaturaToplam;
+        cheque["BRUTDIFFTOTAL"] = RoundTo(YeniFaturaToplam - EskiFaturaToplam, -2);
 }
 
 void TfrmFaturaOdeme::sumCards() {

@@ -108,6 +108,31 @@ TEST_F(InstalmentSale, TheNotesDueDifferenceRaisesTheSaleAndTheNotesCarryIt) {
     EXPECT_EQ(balanceOf("120.001"), 0);
 }
 
+TEST_F(InstalmentSale, ABanksCutAndAChequesRateRaiseTheSaleAndThePapersEnterThePortfolio) {
+    db().execute("UPDATE BANK SET PARTPAYMENT = 1, POSOTHERPAYDAY = 30 WHERE BANKID = :ID", firm::PosBank);
+    insert("BANKPOSINFO", {{"BANKID", firm::PosBank}, {"MONTH", 3}, {"RATE", 1.5}, {"OTHERRATE", 0.5}});
+    const QDate due = QDate::currentDate().addDays(30);
+    CardDriver sale = tenPens();
+    plan(0, 0, [&](Screen window) {
+        CardDriver(window).addRow("grdKrediInfo", {{"BANKNO", "108.001"}, {"PARTCOUNT", "3"}, {"TOTAL", "60"}});
+        window.edit("edtCRATE").setEditValue(3);
+        CardDriver(window).addRow("grdCekInfo",
+                                  {{"BANKNAME", "Ziraat"}, {"DUEDATE", due.toString("dd.MM.yyyy")}, {"TOTAL", "50"}});
+        window.focus("edtNakit");
+    });
+    sale.save();
+
+    // 2 % of 60 and 3 % a month of 50 for 30 days.
+    EXPECT_THAT(rows("SELECT INTEREST FROM INVOICE"), ElementsAre("2.70"));
+    EXPECT_THAT(rows("SELECT DIFFTOTAL, BANKID, PARTCOUNT FROM INVOICEPAYMENTBANK"), ElementsAre("1.2|82|3"));
+    EXPECT_THAT(rows("SELECT CSTYPE, TOTAL, LASTPOSITION, SELFENDORSE FROM CS"), ElementsAre("502|50.00|1500|1600"));
+    EXPECT_EQ(count("BANKTRANS", "ROOT = 101"), 3) << "the card in the bank's three instalments";
+    EXPECT_THAT(rows("SELECT BRUTDIFFTOTAL FROM INVOICEPAYMENTCS"), ElementsAre("1.8"))
+        << "the rise of the sale, VAT and all";
+    // The cheque is written for its own amount: its due difference stays on the account, with the 10 left unplanned.
+    EXPECT_NEAR(balanceOf("120.001"), 11.80, 0.001);
+}
+
 TEST_F(InstalmentSale, SavingAgainMakesThePapersAnewAndDeletingTakesThemAway) {
     CardDriver sale = tenPens();
     plan(0, 2);
@@ -242,6 +267,14 @@ TEST_F(NoteCollection, CashAndACardPayAllTheRestGoesToTheAccountAndCancellingGiv
     whenShown("TfrmTaksitliSatisSntIptal", [this](Screen window) {
         EXPECT_THAT(window.rows("grdTahsilatlar", {"TOTAL", "KREDIKARTI"}), ElementsAre("100,00|250,00"));
         window.screenshot("instalment_collection_cancelling");
+        // A failure takes nothing back, and says so.
+        db().execute("ALTER TABLE CS ADD CONSTRAINT CK_CS_PAID CHECK (PAYMENTTOTAL > 0)");
+        answer(Yes).to("Silmek istediğinize Eminmisiniz?");
+        expectMessage("İşlem Sırasında Hata oluştu");
+        window.click("btnSil");
+        EXPECT_THAT(paid(), ElementsAre("100.00|3301", "100.00|3301", "100.00|3301"));
+        EXPECT_EQ(window.rows("grdTahsilatlar").size(), 1);
+        db().execute("ALTER TABLE CS DROP CONSTRAINT CK_CS_PAID");
         answer(Yes).to("Silmek istediğinize Eminmisiniz?");
         window.click("btnSil");
         EXPECT_THAT(window.rows("grdTahsilatlar"), IsEmpty());
@@ -256,19 +289,25 @@ TEST_F(NoteCollection, CashAndACardPayAllTheRestGoesToTheAccountAndCancellingGiv
 }
 
 TEST_F(NoteCollection, AnOverdueNoteChargedItsDueDifferenceIsReplacedByOneNewNote) {
+    collect(40);
     db().execute("UPDATE ACT SET DUERATE = 3 WHERE ACTID = :ID", firm::Customer);
     db().execute("UPDATE CS SET DUEDATE = :DUE WHERE CSID = (SELECT MIN(CSID) FROM CS)",
                  QDateTime(QDate::currentDate().addDays(-30), QTime()));
+    // The 60 left of the first note, at 3 % a month for 30 days, owes 61,80: paid in two ways, it takes all 60.
     answer(Yes).to("Ödemesi geçiken senetler var. Vade Farkı uygulansın mı?");
-    collect(50, {50}, [](Screen window) { EXPECT_EQ(window.text("edtOdenecek"), "100,00"); });
+    collect(30, {30}, [](Screen window) { EXPECT_EQ(window.text("edtOdenecek"), "60,00"); });
 
     EXPECT_THAT(paid(), ElementsAre("100.00|3301", "0.00|3300", "0.00|3300"))
-        << "paid in two ways, the overdue note alone received the money";
-    EXPECT_THAT(rows("SELECT TOTAL, LASTPOSITION, CASHID FROM CS WHERE ROOT = 113"), ElementsAre("3.00|3300|72"))
-        << "one note for its 3 % a month";
+        << "the notes after it received nothing, and the first is paid up to its total";
+    EXPECT_THAT(rows("SELECT TOTAL FROM CSTRANS WHERE ROOT = 113 AND PARTPAY = 1 ORDER BY ROOTID"),
+                ElementsAre("40.00", "60.00"));
+    EXPECT_THAT(rows("SELECT TOTAL, LASTPOSITION, CASHID FROM CS WHERE ROOT = 113"), ElementsAre("1.80|3300|72"))
+        << "one note for the due difference, though the money came in two ways";
     EXPECT_THAT(rows("SELECT TRANSTYPE, DEBIT, CREDIT FROM ACTTRANS WHERE ROOT = 113 ORDER BY DEBIT"),
-                ElementsAre("3533|0.00|3.00", "3533|3.00|0.00"));
-    EXPECT_EQ(balanceOf("100.002"), 203);
+                ElementsAre("3533|0.00|1.80", "3533|1.80|0.00"));
+    EXPECT_NEAR(balanceOf("100.002"), 201.80, 0.001);
+    EXPECT_EQ(balanceOf("100.001"), 70);
+    EXPECT_EQ(balanceOf("108.001"), 30);
 }
 
 TEST_F(NoteCollection, AReturnOffersTheUnpaidNotesPlansNewOnesForTheBalanceAndMakesTheReturnInvoice) {
