@@ -14,6 +14,7 @@ namespace {
 
 using testing::ElementsAre;
 using testing::IsEmpty;
+using testing::UnorderedElementsAre;
 
 constexpr int Sales = 112;
 
@@ -131,6 +132,42 @@ TEST_F(InstalmentSale, ABanksCutAndAChequesRateRaiseTheSaleAndThePapersEnterTheP
         << "the rise of the sale, VAT and all";
     // The cheque is written for its own amount: its due difference stays on the account, with the 10 left unplanned.
     EXPECT_NEAR(balanceOf("120.001"), 11.80, 0.001);
+}
+
+TEST_F(InstalmentSale, TheVoucherPutsEachPaymentOfThePlanIntoItsOwnAccount) {
+    setDocumentType(Sales, {{"AUTOACC", true}});
+    whenShown("TfrmMuhFisTmp", [](Screen voucher) { voucher.click("BTNKaydet"); });
+    CardDriver sale = tenPens();
+    plan(20, 2, [](Screen window) {
+        CardDriver(window).addRow("grdKrediInfo", {{"BANKNO", "108.001"}, {"TOTAL", "30"}});
+        window.edit("edtSPARTCOUNT").setEditValue(0);
+    });
+    sale.save();
+    // Two notes of 35 in the portfolio, 30 by card, 20 in cash.
+    EXPECT_THAT(voucherOf(101, sale["RECEIPTID"].AsInteger()),
+                UnorderedElementsAre("600.001 A 100", "391.020 A 20", "108.001 B 30", "100.002 B 70", "100.001 B 20"));
+    EXPECT_EQ(ledgerBalanceOf("100.002"), balanceOf("100.002"));
+    EXPECT_EQ(ledgerBalanceOf("100.001"), balanceOf("100.001"));
+    EXPECT_EQ(ledgerBalanceOf("108.001"), balanceOf("108.001"));
+}
+
+TEST_F(InstalmentSale, UnderTheSwitchASaleStaysOutOfTheInvoicesAndMovesStockOnlyThroughTheEntryDepot) {
+    setSwitch("YESNO_TAKSITSATISNOSTOCKTRANS");
+    CardDriver sale = tenPens();
+    plan(20, 2);
+    sale.save();
+    EXPECT_EQ(count("INVOICE"), 0);
+    EXPECT_THAT(rows("SELECT TRANSTYPE, TOTAL FROM PARTYSALES"), ElementsAre("112|120.00"));
+    EXPECT_EQ(count("STOCKTRANS", "ROOT = 112"), 0) << "the document type names no entry depot";
+    EXPECT_EQ(count("CS", "ROOT = 112"), 2);
+    EXPECT_EQ(balanceOf("120.001"), 0);
+
+    setDocumentType(Sales, {{"DEPOTIDENTRY", firm::BranchDepot}});
+    sale.change();
+    plan(20, 2);
+    sale.save();
+    EXPECT_EQ(onHand("KALEM", firm::MainDepot), 90);
+    EXPECT_EQ(onHand("KALEM", firm::BranchDepot), 10);
 }
 
 TEST_F(InstalmentSale, SavingAgainMakesThePapersAnewAndDeletingTakesThemAway) {

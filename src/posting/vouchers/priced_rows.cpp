@@ -6,6 +6,7 @@
 #include "core/numbers/rounding.h"
 #include "core/session/clock.h"
 #include "core/session/session.h"
+#include "platform/data/database.h"
 #include "posting/accounts/ledger_accounts.h"
 #include "posting/engine/card_payments.h"
 #include "posting/record_values.h"
@@ -19,6 +20,7 @@ using enum LedgerSide;
 using namespace kind;
 
 constexpr double Kurus = 0.01;
+constexpr int InstalmentSales = 112, InstalmentSale = 2; ///< the kind of the instalment tables, and the invoice kind
 
 /// The totals of a producer receipt that are deducted from its goods, and their accounts in the document type.
 constexpr std::pair<const char*, const char*> producerDeductions[] = {
@@ -208,21 +210,61 @@ private:
             write(header, headerSide, account, "TAKEUPTAXSUM");
     }
 
-    void writePayments() {
-        struct Payment {
-            int account;
-            double total;
-        };
+    struct Payment {
+        int account;
+        double total;
+    };
+
+    /// A sale whose collection plan names its payments: cash, cards with their due differences, and cheques and notes.
+    bool paidByPlan() const {
+        return root == InstalmentSales || (root == SalesInvoice && optionalId(header, "SALESTYPE") == InstalmentSale);
+    }
+
+    /// The plan's payments, each into its cash box, bank or portfolio; what the plan leaves open stays owed.
+    std::vector<Payment> plannedPayments() {
+        const int id = optionalId(header, "RECEIPTID");
         std::vector<Payment> payments;
-        if (optionalId(header, "BANKID") > 0 && amount("BANKTOTAL") > 0)
-            payments.push_back({voucher.accountOf("BANK", header["BANKID"].AsInteger()), amount("BANKTOTAL")});
-        for (const auto& card : furtherCardPayments(header))
-            payments.push_back({voucher.accountOf("BANK", card.bankId), card.total});
-        double inCash = amount("TOTAL");
+        for (const Values& card : db().select("SELECT BANKID, ISNULL(TOTAL, 0) + ISNULL(BRUTDIFFTOTAL, 0) FROM"
+                                              " INVOICEPAYMENTBANK WHERE COMPANYID = :CI AND CPERIODID = :CPI"
+                                              " AND RECEIPTID = :ID ORDER BY ITEMNO",
+                                              session().CompanyId, session().CPeriodId, id)
+                                      .rows)
+            payments.push_back({voucher.accountOf("BANK", card.at(0).toInt()), card.at(1).toDouble()});
+        for (const Values& papers :
+             db().select("SELECT CASHID, SUM(TOTAL) FROM INVOICEPAYMENTCS WHERE COMPANYID = :CI"
+                         " AND CPERIODID = :CPI AND RECEIPTID = :ID GROUP BY CASHID ORDER BY CASHID",
+                         session().CompanyId, session().CPeriodId, id)
+                 .rows)
+            payments.push_back({voucher.accountOf("CASH", papers.at(0).toInt()), papers.at(1).toDouble()});
+        const double cash = db().scalar("SELECT ISNULL(SUM(CASHTOTAL), 0) FROM INVOICEPAYMENT WHERE COMPANYID = :CI"
+                                        " AND CPERIODID = :CPI AND RECEIPTID = :ID",
+                                        session().CompanyId, session().CPeriodId, id)
+                                .toDouble();
+        if (cash > 0)
+            payments.push_back({voucher.accountOf("CASH", optionalId(header, "CASHID")), cash});
+        double open = amount("TOTAL");
         for (const Payment& payment : payments)
-            inCash = SimpleRoundTo(inCash - payment.total);
-        if (inCash > 0)
-            payments.push_back({voucher.accountOf("CASH", optionalId(header, "CASHID")), inCash});
+            open = SimpleRoundTo(open - payment.total);
+        if (open > 0)
+            payments.push_back({headerAccount(), open});
+        return payments;
+    }
+
+    void writePayments() {
+        std::vector<Payment> payments;
+        if (paidByPlan())
+            payments = plannedPayments();
+        else if (optionalId(header, "BANKID") > 0 && amount("BANKTOTAL") > 0)
+            payments.push_back({voucher.accountOf("BANK", header["BANKID"].AsInteger()), amount("BANKTOTAL")});
+        if (!paidByPlan()) {
+            for (const auto& card : furtherCardPayments(header))
+                payments.push_back({voucher.accountOf("BANK", card.bankId), card.total});
+            double inCash = amount("TOTAL");
+            for (const Payment& payment : payments)
+                inCash = SimpleRoundTo(inCash - payment.total);
+            if (inCash > 0)
+                payments.push_back({voucher.accountOf("CASH", optionalId(header, "CASHID")), inCash});
+        }
 
         double unpaid = deferredTaxes();
         for (auto payment = payments.rbegin(); payment != payments.rend(); ++payment) {
