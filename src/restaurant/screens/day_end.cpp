@@ -163,11 +163,11 @@ class TfrmRestGunSonuIslemleri final : public Form {
             return;
         day = collect();
         const double difference = day.difference();
-        if (difference > 0 &&
-            !MsgSor(amountText(difference) + " TL Fark Oluştu.\rKasa Fazlası Olarak Atılacak, Onaylıyormusunuz?"))
+        if (difference > 0 && !OnayMesajGoster(amountText(difference) +
+                                               " TL Fark Oluştu.\rKasa Fazlası Olarak Atılacak, Onaylıyormusunuz?"))
             return;
-        if (difference < 0 && !MsgSor(amountText(difference) + " TL Fark Oluştu.\r'" + day.courierName +
-                                      "' Hesabına Avans Olarak Atılacak. Onaylıyormusunuz?"))
+        if (difference < 0 && !OnayMesajGoster(amountText(difference) + " TL Fark Oluştu.\r'" + day.courierName +
+                                               "' Hesabına Avans Olarak Atılacak. Onaylıyormusunuz?"))
             return;
         try {
             settleCourier(day);

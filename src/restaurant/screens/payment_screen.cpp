@@ -434,12 +434,10 @@ private:
     }
 
     void btnAdisyonClick() {
-        if (!OnayMesajGosterYes("Hesap Yazdırılsın mı?"))
+        if (!OnayMesajGoster("Hesap Yazdırılsın mı?"))
             return;
         printBill(bill.receiptId(), usePrintServer);
     }
-
-    static bool OnayMesajGosterYes(const QString& question) { return MsgSor(question); }
 
     // Finishing
 

@@ -37,7 +37,7 @@ SavedOrder saveAndPrintTickets(RestaurantStation& station, RestaurantOrder& orde
                             : saved.linesChanged ? TicketKind::Changed
                                                  : TicketKind::Added;
     if (saved.newTicket ? !order.lines().empty() : saved.linesChanged) {
-        if (station.AdisyonSorma || MsgSor("Adisyon Yazdırılsınmı?")) {
+        if (station.AdisyonSorma || OnayMesajGoster("Adisyon Yazdırılsınmı?")) {
             try {
                 AdisyonYaz(order.header.siparisId, before, kind, station.usePrintServer);
             } catch (const Error& error) {
@@ -50,7 +50,7 @@ SavedOrder saveAndPrintTickets(RestaurantStation& station, RestaurantOrder& orde
 }
 
 void printOrderBill(RestaurantStation& station, RestaurantOrder& order, int waiter) {
-    if (!MsgSor("Hesap Yazdırılsın mı?"))
+    if (!OnayMesajGoster("Hesap Yazdırılsın mı?"))
         return;
     if (order.header.siparisId == 0 || !order.lines().empty())
         saveOrder(order, waiter);

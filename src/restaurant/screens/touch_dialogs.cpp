@@ -221,7 +221,47 @@ private:
     }
 };
 
+class TfrmOnayMesajEkrani final : public Form {
+public:
+    TupLabel& lblMesaj = add<TupLabel>("lblMesaj");
+    TupFlatButton& btnEvet = add<TupFlatButton>("btnEvet");
+    TupFlatButton& btnHayir = add<TupFlatButton>("btnHayir");
+
+    /// The buttons of the message: the first answers `yes`, the second, when there is one, `no`.
+    void ask(const Message& message) {
+        const auto& buttons = message.buttons;
+        yes = buttons.empty() ? mrOk : buttons.front();
+        no = buttons.size() > 1 ? buttons[1] : mrNone;
+        lblMesaj.Caption = message.text;
+        btnEvet.Caption = message.captions.value(0, no == mrNone ? QString("Tamam") : buttonCaption(yes).toUpper());
+        btnHayir.Caption = message.captions.value(1, buttonCaption(no).toUpper());
+        btnHayir.Visible = no != mrNone;
+        const bool secondDefault = no != mrNone && message.defaultButton == no;
+        btnHayir.Default = secondDefault;
+        btnEvet.Default = !secondDefault;
+    }
+
+    TModalResult yes = mrOk, no = mrNone;
+
+private:
+    void define() override {
+        Caption = "Onay";
+        WindowSize = {640, 320};
+        layout({Label{lblMesaj}.wrap().align(Qt::AlignCenter).weight(1),
+                Columns{Button{btnEvet, "EVET", [this] { ModalResult = yes; }},
+                        Button{btnHayir, "HAYIR", [this] { ModalResult = no; }}}});
+        lblMesaj.FontSize = 16;
+        for (TupFlatButton* button : {&btnEvet, &btnHayir}) {
+            button->Height = 3;
+            button->FontSize = 16;
+        }
+    }
+
+    void FormShow() override { focus(btnHayir.Default() ? &btnHayir : &btnEvet); }
+};
+
 const RegisterForm<TfrmKlavye> keyboardForm{"TfrmKlavye"};
+const RegisterForm<TfrmOnayMesajEkrani> confirmationForm{"TfrmOnayMesajEkrani"};
 const RegisterForm<TfrmSifreGiris> passwordForm{"TfrmSifreGiris"};
 const RegisterForm<TfrmRestPersonelSec> personelForm{"TfrmRestPersonelSec"};
 
@@ -270,6 +310,12 @@ namespace {
 /// get its button.
 class TouchDialogs final : public Dialogs {
 public:
+    TModalResult message(const Message& message) override {
+        if (message.closeAfter > 0 || !message.details.isEmpty())
+            return Dialogs::message(message);
+        return touchMessage(message);
+    }
+
     std::optional<QString> input(const InputRequest& request) override {
         return typeOnKeyboard(request.text, request.title, request.prompt, request.password);
     }
@@ -281,6 +327,26 @@ public:
 };
 
 } // namespace
+
+TModalResult touchMessage(const Message& message) {
+    auto dialog = makeForm<TfrmOnayMesajEkrani>();
+    dialog->ask(message);
+    const TModalResult result = dialog->ShowModal();
+    return result == mrNone || result == mrCancel ? (dialog->no != mrNone ? dialog->no : dialog->yes) : result;
+}
+
+bool OnayMesajGoster(const QString& message, bool withSecond, bool secondDefault, const QString& captions) {
+    const QStringList pair = captions.split('|');
+    const TModalResult answer = dialogs().message({.text = message,
+                                                   .type = mtConfirmation,
+                                                   .buttons = withSecond ? std::vector{mrYes, mrNo} : std::vector{mrOk},
+                                                   .defaultButton = withSecond && secondDefault ? mrNo
+                                                                    : withSecond                ? mrYes
+                                                                                                : mrOk,
+                                                   .captions = withSecond ? pair : QStringList{"Tamam"},
+                                                   .title = "Onay"});
+    return answer == mrYes || (!withSecond && answer == mrOk);
+}
 
 void installTouchDialogs() {
     static TouchDialogs touch;

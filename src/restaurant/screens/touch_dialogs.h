@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/ui/dialogs.h"
+
 #include <QString>
 
 #include <optional>
@@ -17,6 +19,14 @@ inline constexpr int WaiterType = 1100, CourierType = 1104;
 /// text, which is masked for a password.
 std::optional<QString> typeOnKeyboard(const QString& text, const QString& caption = {}, const QString& prompt = {},
                                       bool masked = false);
+
+/// The touch confirmation: the message in a large font with two large buttons, by default "EVET" and "HAYIR";
+/// without the second it is a message with "Tamam". True only for the first button.
+bool OnayMesajGoster(const QString& message, bool withSecond = true, bool secondDefault = false,
+                     const QString& captions = "EVET|HAYIR");
+
+/// Shows a message in the touch confirmation window, with its buttons and captions.
+TModalResult touchMessage(const Message& message);
 
 /// Makes the program a touch program: its input boxes are the on-screen keyboard, and every text box of its windows
 /// gets the keyboard's button.

@@ -295,6 +295,25 @@ TEST_F(Restaurant, APrepaidCardPaysTheBillFromItsCredit) {
     EXPECT_EQ(balanceOf("120.001"), -10) << "the bill of 40 is charged to the card's credit";
 }
 
+TEST_F(Restaurant, TheTouchConfirmationAnswersByItsTwoLargeButtons) {
+    whenShown("TfrmOnayMesajEkrani", [](Screen box) {
+        EXPECT_EQ(box.text("btnEvet"), "EVET");
+        EXPECT_EQ(box.text("btnHayir"), "HAYIR");
+        box.screenshot("restaurant_confirmation");
+        box.click("btnHayir");
+    });
+    EXPECT_EQ(touchMessage({.text = "Hesap Yazdırılsın mı?", .buttons = {mrYes, mrNo}, .captions = {"EVET", "HAYIR"}}),
+              mrNo);
+    whenShown("TfrmOnayMesajEkrani", [](Screen box) {
+        EXPECT_FALSE(box.control("btnHayir").Visible()) << "a message with one button";
+        EXPECT_EQ(box.text("btnEvet"), "Tamam");
+        box.click("btnEvet");
+    });
+    EXPECT_EQ(touchMessage({.text = "Rezervasyon Yapıldı"}), mrOk);
+    answer(No).to("Adisyon Yazdırılsınmı?");
+    EXPECT_FALSE(OnayMesajGoster("Adisyon Yazdırılsınmı?"));
+}
+
 TEST_F(Restaurant, TheKeyboardTypesWhatItsKeysSay) {
     whenShown("TfrmKlavye", [](Screen keyboard) {
         keyboard.click("btnKey27"); // SİL on an empty text
