@@ -192,6 +192,7 @@ class TfrmRestSiparis final : public Form {
         for (const char* name : {"btnPaketMasalar", "btnGunSonu", "btnIslemler"})
             get<TupFlatButton>(name).Height = 3;
         btnAdres.Visible = false;
+        lblAddress.OnDblClick += [this](Control&) { lblAddressDblClick(); };
         tmrMasaDurum.OnTimer += [this](Timer&) { tmrMasaDurumTimer(); };
         tmrStokDurum.OnTimer += [this](Timer&) { tmrStokDurumTimer(); };
         giveKeyboards(*this);
@@ -510,6 +511,14 @@ class TfrmRestSiparis final : public Form {
                 lblAddress.Caption = orderAddressText(address);
         pgMain.setActivePage(tabStoklar);
         showLines();
+    }
+
+    /// A double touch on the address: in a delivery order its address step, elsewhere a test call that shows the
+    /// incoming-call panel without a device.
+    void lblAddressDblClick() {
+        if (deliveryMode)
+            return AdresEkle();
+        CID_olay({"1", "1", "5333xxxxxx", "", ""});
     }
 
     /// The delivery order being edited goes to an address of its customer, chosen or added.

@@ -468,10 +468,14 @@ TEST_F(OrderTaking, AnIncomingCallBecomesADeliveryOrderForTheCallersAddress) {
     EXPECT_EQ(rows("SELECT ACTID, ADDRESSID, TRANSCODE FROM ORDERS WHERE ACTID = 901"), QStringList{"901|32|PAKET"});
     EXPECT_EQ(list.Count(), 1) << "the call of the order is gone without a question";
 
-    map.click("btnMasalar");
+    map.click("btnMasalar").click("btnPaketMasalar").click("XpnlACT601");
+    Control& address = map.control("lblAddress");
+    address.OnDblClick(address); // on a table's order: a test call
+    EXPECT_EQ(list.Items().back().text, "Tel : 5333xxxxxx - ()");
+    map.click("btnMasalar").click("XpnlMG3");
     whenShown("TfrmResLogKayitlar", [](Screen log) {
         EXPECT_EQ(log.rows("grdLog", {"PHONENUMBER", "OTHERTEXT"}),
-                  (QStringList{"5329998877|Bulunamadı...", "05321112233|Ali Veli"}));
+                  (QStringList{"5329998877|Bulunamadı...", "05321112233|Ali Veli", "5333xxxxxx|Bulunamadı..."}));
         log.screenshot("restaurant_call_log");
         log.click("btnCancel");
     });
