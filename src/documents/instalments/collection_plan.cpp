@@ -78,50 +78,50 @@ void TfrmFaturaOdeme::define() {
                   Edit{"SPECCODE1", "Özel Kod 1"}.width(12),
                   Check{"CUTADDPRICE", "Banka kesintilerini fiyatlara uygulama"}}
                 .weight(1),
-            Group{" Senetler ", Grid{tmpInvPaySenet,
-                                     {Column{"ITEMNO", "S.N"}.readOnly().width(4), Column{"DUEDATE", "Vade Tarihi"},
-                                      Column{"TOTAL", "Tutar", Footer::Sum}.format("#,##0.00"),
-                                      Column{"CURRCODE", "Döviz"}.width(5), Column{"CURREXC", "Döviz Kur"},
-                                      Column{"CURRTOTAL", "Döviz Tutar", Footer::Sum}.format("#,##0.00")}}
-                                    .fixedRows()
-                                    .fitColumns()
-                                    .named("grdSenet")}
-                .weight(2),
         }
             .on(tmpInvPay)
             .named("pnlPlan"),
-        Columns{
-            Group{" Kredi Ödeme Bilgileri",
-                  Grid{tmpInvPayBanka,
-                       {Column{"BANKNO", "Banka No"}.lookup().width(10), Column{"BANKNAME", "Banka Adı"}.readOnly(),
-                        Column{"PARTCOUNT", "Taksit"}.width(5), Column{"TOTAL", "Tutar", Footer::Sum},
-                        Column{"DIFFTOTAL", "Net Vade Farkı", Footer::Sum}.readOnly(),
-                        Column{"BRUTDIFFTOTAL", "Vade Farkı", Footer::Sum}.readOnly(),
-                        Column{"GRANDTOTAL", "TOPLAM", Footer::Sum}.readOnly(),
-                        Column{"DESCRIPTION", "Açıklama"}.width(16)}}
-                      .newItemRow()
-                      .fitColumns()
-                      .named("grdKrediInfo")},
-            Group{" Çek Ödeme Bilgileri ",
-                  Grid{tmpInvPayCek,
-                       {Column{"BANKNAME", "Banka Adı"}.width(12), Column{"BANKCITY", "Banka Şehir"}.width(10),
-                        Column{"BANKCSNO", "Banka Çek No"}.width(10), Column{"BANKACCNO", "Banka Hesap No"}.width(10),
-                        Column{"DUEDAY", "Vade"}.width(5), Column{"DUEDATE", "Vade Tarihi"},
-                        Column{"TOTAL", "Tutar", Footer::Sum}, Column{"DIFFTOTAL", "Net Vade Farkı"}.readOnly(),
-                        Column{"BRUTDIFFTOTAL", "Vade Farkı"}.readOnly(),
-                        Column{"GRANDTOTAL", "ÇEK TUTAR", Footer::Sum}.readOnly(),
-                        Column{"CASHNO", "Çek Kasa"}.lookup().width(8)}}
-                      .newItemRow()
-                      .fitColumns()
-                      .named("grdCekInfo")},
-        },
-        Buttons{Button{"btnKaydet", "Kaydet [F6]", [this] { confirm(); }}.icon("save").shortcut("F6"),
-                Button{"btnKapat", "[F3] Kapat",
-                       [this] {
-                           ModalResult = mrCancel;
-                           Close();
-                       }}
-                    .icon("close")},
+        Pages{Page{" Senetler ", Grid{tmpInvPaySenet,
+                                      {Column{"ITEMNO", "S.N"}.readOnly().width(4), Column{"DUEDATE", "Vade Tarihi"},
+                                       Column{"TOTAL", "Tutar", Footer::Sum}.format("#,##0.00"),
+                                       Column{"CURRCODE", "Döviz"}.width(5), Column{"CURREXC", "Döviz Kur"},
+                                       Column{"CURRTOTAL", "Döviz Tutar", Footer::Sum}.format("#,##0.00")}}
+                                     .fixedRows()
+                                     .fitColumns()
+                                     .named("grdSenet")},
+              Page{" Kredi Ödeme Bilgileri",
+                   Grid{tmpInvPayBanka,
+                        {Column{"BANKNO", "Banka No"}.lookup().width(10), Column{"BANKNAME", "Banka Adı"}.readOnly(),
+                         Column{"PARTCOUNT", "Taksit"}.width(5), Column{"TOTAL", "Tutar", Footer::Sum},
+                         Column{"DIFFTOTAL", "Net Vade Farkı", Footer::Sum}.readOnly(),
+                         Column{"BRUTDIFFTOTAL", "Vade Farkı", Footer::Sum}.readOnly(),
+                         Column{"GRANDTOTAL", "TOPLAM", Footer::Sum}.readOnly(),
+                         Column{"DESCRIPTION", "Açıklama"}.width(16)}}
+                       .newItemRow()
+                       .fitColumns()
+                       .named("grdKrediInfo")},
+              Page{" Çek Ödeme Bilgileri ",
+                   Grid{tmpInvPayCek,
+                        {Column{"BANKNAME", "Banka Adı"}.width(12), Column{"BANKCITY", "Banka Şehir"}.width(10),
+                         Column{"BANKCSNO", "Banka Çek No"}.width(10), Column{"BANKACCNO", "Banka Hesap No"}.width(13),
+                         Column{"DUEDAY", "Vade"}.width(5), Column{"DUEDATE", "Vade Tarihi"},
+                         Column{"TOTAL", "Tutar", Footer::Sum}, Column{"DIFFTOTAL", "Net Vade Farkı"}.readOnly(),
+                         Column{"BRUTDIFFTOTAL", "Vade Farkı"}.readOnly(),
+                         Column{"GRANDTOTAL", "ÇEK TUTAR", Footer::Sum}.readOnly(),
+                         Column{"CASHNO", "Çek Kasa"}.lookup().width(8)}}
+                       .newItemRow()
+                       .fitColumns()
+                       .named("grdCekInfo")}}
+            .named("pcOdemeler"),
+        Buttons{
+            Button{"btnKaydet", "Kaydet [F6]", [this] { confirm(); }}.icon("save").shortcut("F6"), Button{"btnKapat",
+                                                                                                          "[F3] Kapat",
+                                                                                                          [this] {
+                                                                                                              ModalResult =
+                                                                                                                  mrCancel;
+                                                                                                              Close();
+                                                                                                          }}
+                                                                                                       .icon("close")},
     });
     get<Control>("grdKrediInfo").Caption =
         TranslateText(" Kredi Ödeme Bilgileri", ClassName(), 0, -1, "grdKrediInfoBands");

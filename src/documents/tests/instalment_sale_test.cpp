@@ -120,6 +120,7 @@ TEST_F(InstalmentSale, ABanksCutAndAChequesRateRaiseTheSaleAndThePapersEnterTheP
         CardDriver(window).addRow("grdCekInfo",
                                   {{"BANKNAME", "Ziraat"}, {"DUEDATE", due.toString("dd.MM.yyyy")}, {"TOTAL", "50"}});
         window.focus("edtNakit");
+        window.screenshot("instalment_plan_cheques");
     });
     sale.save();
 
