@@ -1,6 +1,7 @@
 // A table's order taken, sent to the kitchen and paid through Masara's own screens, and its small windows.
 #include "core/settings/settings.h"
 #include "platform/data/database.h"
+#include "platform/os/programs.h"
 #include "platform/ui/forms/form.h"
 #include "restaurant/orders/order_saving.h"
 #include "restaurant/payments/restaurant_invoice.h"
@@ -10,6 +11,7 @@
 #include "tests/support/trading/trading_test.h"
 
 #include <QDir>
+#include <QFile>
 #include <QTemporaryDir>
 #include <QWidget>
 #include <thread>
@@ -293,6 +295,49 @@ TEST_F(Restaurant, APrepaidCardPaysTheBillFromItsCredit) {
     map.click("btnTahsilat");
     EXPECT_EQ(count("ORDERS"), 0);
     EXPECT_EQ(balanceOf("120.001"), -10) << "the bill of 40 is charged to the card's credit";
+}
+
+TEST_F(Restaurant, WithAFiscalRegisterThePaymentWaitsForItsProgramAndKeepsItsAnswer) {
+    QTemporaryDir exchange;
+    WriteSystemIni("Restaurant", "YazarKasa", "1");
+    WriteSystemIni("YazarKasa", "FisKlasoru", exchange.path());
+    const QString program = exchange.filePath("rovYKFisYazSrvice.sh");
+    WriteSystemIni("YazarKasa", "FisProgrami", program);
+    pensAt(Table, 3);
+    Screen map = open("TfrmRestSiparis");
+    map.click("XpnlACT501");
+    expectMessage("Yazarkasa Servis Exe Çalışmıyor!");
+    map.click("btnTahsilat");
+    EXPECT_EQ(count("RESTTAHSIL"), 0) << "the payment did not open";
+
+    QFile script(program);
+    ASSERT_TRUE(script.open(QIODevice::WriteOnly));
+    script.write(QString("while [ ! -f '%1/Baslik.Xml' ]; do sleep 0.05; done\nprintf '7|88|SN1|2' > '%1/ResultOk'\n")
+                     .arg(exchange.path())
+                     .toUtf8());
+    script.close();
+    startProgram({"/bin/sh", {program}});
+    whenShown("TfrmRestFastTahsil", [](Screen pay) { pay.click("btnTumu").click("btnNakit").click("BTNTamam"); });
+    map.click("btnTahsilat");
+    EXPECT_THAT(rows("SELECT YKZNO, YKFISNO, YKSICNO, YKDEVICENO, TOTAL FROM INVOICE"),
+                ElementsAre("7|88|SN1|2|30.00"));
+}
+
+TEST_F(Restaurant, CashWithoutACashBoxIsNotInvoiced) {
+    setDocumentType(PaymentKind, {{"CASHID", 0}});
+    pensAt(Table, 2);
+    Screen map = open("TfrmRestSiparis");
+    map.click("XpnlACT501");
+    whenShown("TfrmRestFastTahsil", [this](Screen pay) {
+        pay.click("btnTumu").click("btnNakit");
+        expectMessage("Kasa Seçiniz");
+        pay.click("BTNTamam");
+        EXPECT_TRUE(pay.isOpen()) << "the screen stays open";
+        pay.close();
+    });
+    map.click("btnTahsilat");
+    EXPECT_EQ(count("INVOICE"), 0);
+    EXPECT_EQ(count("RESTTAHSILPARA"), 1);
 }
 
 TEST_F(Restaurant, TheTouchConfirmationAnswersByItsTwoLargeButtons) {
