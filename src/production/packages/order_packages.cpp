@@ -189,7 +189,7 @@ void TfrmPPackage::btnSatisSiparisClick() {
 
 // Delivering a job order's packages
 
-bool TfrmPPackage::deliverJobOrder(int jobOrder) {
+bool TfrmPPackage::CreateDeliveryForJobOrder(int jobOrder) {
     const auto packages = db().select(R"(
         SELECT P.PPACKAGENO, P.ACTID, P.DEPOTIDENTRY
         FROM VE_PPACKAGE P
@@ -226,7 +226,7 @@ void TfrmPPackage::btnSevkiyatClick() {
                   "Devam etmek istiyormusunuz?"))
         return;
     try {
-        if (deliverJobOrder(jobOrder)) {
+        if (CreateDeliveryForJobOrder(jobOrder)) {
             qryMasterReOpen(masterKey().AsInteger());
             qryMasterListReOpen(masterKey().value());
         } else {

@@ -4,8 +4,10 @@
 
 #include "core/data/conditions.h"
 #include "core/data/number_series.h"
+#include "core/data/queries.h"
 #include "core/lookups/lookup_fields.h"
 #include "core/messages/dialogs.h"
+#include "core/screens/dispatcher.h"
 #include "core/session/clock.h"
 #include "core/session/session.h"
 #include "core/session/system_parameters.h"
@@ -116,13 +118,13 @@ void TfrmPPackage::define() {
                Column{"ACTNAME", "Müşteri Adı"}.width(30)}}
              .readOnly());
     page("Notlar", Memo{"NOTES", "Notlar"}.height(8));
-    toolbar(Button{BTNBarkod, "Barkod Giriş", [this] { BTNBarkodClick(); }}.icon("barcode").hint("Barkod Giriş"));
-    toolbar(Button{btnFastPackage, "Hızlı Paket", [this] { btnFastPackageClick(); }}.icon("copy").hint(
-        "Hızlı Paket Oluştur"));
-    toolbar(Button{btnSatisSiparis, "Siparişten Paket", [this] { btnSatisSiparisClick(); }}.icon("cart").hint(
+    toolbar(Button{BTNBarkod, "Etiket", [this] { BTNBarkodClick(); }}.icon("barcode").hint("Barkod Giriş"));
+    toolbar(
+        Button{btnFastPackage, "Hızlı", [this] { btnFastPackageClick(); }}.icon("copy").hint("Hızlı Paket Oluştur"));
+    toolbar(Button{btnSatisSiparis, "Sipariş", [this] { btnSatisSiparisClick(); }}.icon("cart").hint(
         "Satış Siparişinden Paket Oluştur"));
     toolbar(Button{btnSevkiyat, "Sevkiyat", [this] { btnSevkiyatClick(); }}.icon("truck").hint("Sevkiyat"));
-    toolbar(Button{btnTopluYazdir, "Toplu Yazdır", [this] { btnTopluYazdirClick(); }}
+    toolbar(Button{btnTopluYazdir, "Toplu", [this] { btnTopluYazdirClick(); }}
                 .icon("print")
                 .hint("Toplu Yazdır")
                 .tag(100005));
@@ -146,7 +148,16 @@ void TfrmPPackage::define() {
            Column{"ORDERSNO", "Sipariş No"}.hidden(),
            Column{"SOURCEPPACKAGENO", "Kaynak Paket No"}.hidden(),
            Column{"SERIESNO", "Stok Seri No"}.hidden(),
+           Column{"DQUANTITY", "Sevk Edilen Mik."}.hidden(),
            Column{"DESCRIPTION1", "Açıklama"}.hidden()});
+    pmIslemler.item("miIsemrineGit", "İşemrine Git", [this] {
+        if (tmpDetail["PJOBORDERID"].AsInteger() > 0)
+            openSource("frmPJobOrderO_8022", "PJOBORDERPROT", tmpDetail["PJOBORDERID"].AsInteger());
+        else
+            openSource("frmPJobOrderOE_8024", "PJOBORDERPROTE", tmpDetail["PJOBORDERIDE"].AsInteger());
+    });
+    pmIslemler.item("miUretimKaydinaGit", "Üretim Kaydına Git",
+                    [this] { openSource("frmPReceiptO_8023", "PRECEIPTOT", tmpDetail["PJOBENTRYID"].AsInteger()); });
 }
 
 void TfrmPPackage::FormCreate() {
@@ -184,6 +195,12 @@ void TfrmPPackage::restrictOrders() {
     const QString condition = "(ACTID=" + QString::number(qryMaster["ACTID"].AsInteger()) + ")";
     for (const char* field : {"ORDERSID", "ORDERSNO"})
         tmpDetail[field].Origin = condition;
+}
+
+void TfrmPPackage::openSource(const QString& formName, const QString& table, int id) {
+    if (tmpDetail.IsEmpty() || id <= 0 || !TableHasRecord(table, CompanyCond() + " AND RECEIPTID = :ID", {id}))
+        return;
+    keepUntilClosed(OpenCardFormByKey(this, formName, "RECEIPTID", true, id)).showAsChild();
 }
 
 void TfrmPPackage::productionOrderChanged() {
@@ -277,7 +294,7 @@ void TfrmPPackage::offerDeliveryOfPreviousJobOrder() {
         return;
     const int previous = std::exchange(lastJobOrder_, 0);
     if (MsgSor("Bir öncekinden farklı bir işemri paketlenmeye başlanıyor\rÖnceki paketlemenin Sevk İşlemi yapılsınmı?"))
-        deliveredBeforeSave_ = deliverJobOrder(previous);
+        deliveredBeforeSave_ = CreateDeliveryForJobOrder(previous);
 }
 
 void TfrmPPackage::numberPackage() {

@@ -39,6 +39,9 @@ private:
     TupQuery& qryStPicture = add<TupQuery>("qryStPicture");
     ScaleReader scale_{SerialDevice::Scale, true};
     TupQuery& qryBagliEvraklar = add<TupQuery>("qryBagliEvraklar");
+    /// The order lines of the package's lines, kept as they are by each save.
+    TupMemoryData& tmpPackOrders = detail("PackOrders", R"(
+        SELECT * FROM PPACKAGEORDERS WHERE COMPANYID = :COMPANYID AND CPERIODID = :CPERIODID AND PPACKAGEID = :PPACKAGEID)");
 
     bool ungradedOnly_ = false;
     bool byReceipt_ = false;       ///< lines are chosen by production receipt instead of by lot
@@ -62,7 +65,7 @@ private:
     // Orders and deliveries (order_packages.cpp)
     void btnSatisSiparisClick();
     /// Makes the delivery of the job order's open packages; false when it has none.
-    bool deliverJobOrder(int jobOrder);
+    bool CreateDeliveryForJobOrder(int jobOrder);
     void btnSevkiyatClick();
     void offerDeliveryOfPreviousJobOrder();
     bool deliveredBeforeSave_ = false;
@@ -99,6 +102,8 @@ private:
     void checkWarehouses();
     void checkContent();
     void restrictOrders();
+    /// Opens the job order or the production receipt of the current line.
+    void openSource(const QString& formName, const QString& table, int id);
     void productionOrderChanged();
     void refuseWhenShipped(const QString& what);
 

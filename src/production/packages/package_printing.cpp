@@ -36,6 +36,7 @@ void TfrmPPackage::recordPrint() {
     db().execute("UPDATE PPACKAGE SET PRINTCOUNT = ISNULL(PRINTCOUNT, 0) + 1 WHERE " + CompanyCond() +
                      " AND PPACKAGEID = :ID",
                  package);
+    qryMasterListReOpen(package);
     qryMasterReOpen(package);
 }
 
@@ -55,6 +56,7 @@ void TfrmPPackage::FormKeyDown(KeyEvent& key) {
     }
     if (commandOfKey(key) == "Yaz" && !qryMaster.editing()) {
         key.swallow();
+        DetayKayitAc();
         qryMasterReOpen(masterKey().AsInteger());
         return recordPrint();
     }
@@ -95,6 +97,7 @@ void TfrmPPackage::printLabel(int labelNo) {
 }
 
 void TfrmPPackage::BTNBarkodClick() {
+    DetayKayitAc();
     if (qryMaster.editing() || qryMaster.IsEmpty() || !MsgSor("Yazdırma İşlemini onaylayınız."))
         return;
     if (const int labelNo = qryMaster["LABELID"].AsInteger(); labelNo > 0)

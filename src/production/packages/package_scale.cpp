@@ -41,7 +41,7 @@ void TfrmPPackage::scalePanel() {
                  Button{btnTartimAl, "Tartım Al F10", [this] { takeCount(); }}.tag(100006)});
     group("Seri Girişi", Edit{edtSeriNo, "Seri No Giriş"}.width(20).onChange([this] { serialScanned(); }),
           Picture{"STOCKPICTURE"}.on(qryStPicture).readOnly().height(5).named("imgStock"));
-    toolbar(Button{btnTartim, "Tartım Ekranı", [this] { openWeighingScreen(); }}.icon("barcode").hint("Tartım Ekranı"));
+    toolbar(Button{btnTartim, "Tartım", [this] { openWeighingScreen(); }}.icon("barcode").hint("Tartım Ekranı"));
 }
 
 void TfrmPPackage::wireScale() {
