@@ -9,6 +9,16 @@
 namespace kavrel::editions {
 namespace {
 
+/// A new line takes the number after the highest of its record.
+void numberLine(DataSet& lines) {
+    if (lines["ITEMNO"].AsInteger() != 0)
+        return;
+    int last = 0;
+    for (int n = 0; n < lines.RecordCount(); ++n)
+        last = std::max(last, lines.valueAt(n, lines["ITEMNO"]).toInt());
+    lines["ITEMNO"] = last + 1;
+}
+
 /// The dated entries of a stock's history as a part.
 class TfrmPQStockHistory final : public TfrmUpKartForm {
     TupMemoryData& tmpLines = detail("Lines", R"(SELECT * FROM VE_PQSTOCKHISTORYD
@@ -30,16 +40,8 @@ class TfrmPQStockHistory final : public TfrmUpKartForm {
                             .named("DBGDetail"));
         tmpLines.BeforePost += [this] {
             tmpLines["PQSTOCKHISTORYID"] = masterKey().value();
-            if (tmpLines["ITEMNO"].AsInteger() == 0)
-                tmpLines["ITEMNO"] = nextItemNo(tmpLines);
+            numberLine(tmpLines);
         };
-    }
-
-    static int nextItemNo(DataSet& lines) {
-        int last = 0;
-        for (int n = 0; n < lines.RecordCount(); ++n)
-            last = std::max(last, lines.valueAt(n, lines["ITEMNO"]).toInt());
-        return last + 1;
     }
 };
 
@@ -140,12 +142,7 @@ class TfrmPQStockTest final : public TfrmUpKartForm {
                  .named("DBGDetail"));
         tmpLines.BeforePost += [this] {
             tmpLines["PQSTOCKTESTID"] = masterKey().value();
-            if (tmpLines["ITEMNO"].AsInteger() == 0) {
-                int last = 0;
-                for (int n = 0; n < tmpLines.RecordCount(); ++n)
-                    last = std::max(last, tmpLines.valueAt(n, tmpLines["ITEMNO"]).toInt());
-                tmpLines["ITEMNO"] = last + 1;
-            }
+            numberLine(tmpLines);
         };
         // A test without a date is no test: it goes as soon as it is posted.
         tmpLines.AfterPost += [this] {
@@ -191,14 +188,7 @@ class TfrmNumuneTakip final : public TfrmUpKartForm {
                 qryNotes["NOTESID"] = GetMaxId("NOTES", "NOTESID");
             NoteID = qryNotes["NOTESID"].AsInteger();
         };
-        tmpLines.BeforePost += [this] {
-            if (tmpLines["ITEMNO"].AsInteger() == 0) {
-                int last = 0;
-                for (int n = 0; n < tmpLines.RecordCount(); ++n)
-                    last = std::max(last, tmpLines.valueAt(n, tmpLines["ITEMNO"]).toInt());
-                tmpLines["ITEMNO"] = last + 1;
-            }
-        };
+        tmpLines.BeforePost += [this] { numberLine(tmpLines); };
     }
 
     void qryMasterAfterInsert() override {

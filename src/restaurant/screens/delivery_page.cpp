@@ -132,11 +132,11 @@ Item DeliveryPage::layout() {
                     for (const int id : selectedOrders())
                         selectOrder(id, false);
             };
-            edtPaketBarkod.OnKeyPress += [this](Control&, KeyEvent& key) {
-                if (key.Key == Qt::Key_Return) {
-                    key.swallow();
-                    edtPaketBarkodKeyPress();
-                }
+            edtPaketBarkod.Properties.OnKeyDown += [this](Editor&, KeyEvent& key) {
+                if (!key.is("Enter"))
+                    return;
+                key.swallow();
+                edtPaketBarkodKeyPress();
             };
             for (const char* name : {"btnPaketEkle", "btnPaket", "btnTumunuSec", "btnTemizle", "btnPaketSil",
                                      "btnSevkFisiYaz", "btnAramaKayitlari"})

@@ -395,7 +395,11 @@ TEST_F(OrderTaking, ADeliveryOrderIsTakenForACustomerFoundByTelephoneAndGoesOutW
     map.click("btnPaketEkle").click("btnMasalar");
     EXPECT_EQ(map.rows("grdPaketler", {"ACTNAME"}), QStringList{"Ali Veli"}) << "an order left empty goes";
 
-    map.click("btnTumunuSec");
+    const QString id = map.rows("grdPaketler", {"RECEIPTID"}).value(0);
+    map.focus("edtPaketBarkod").type("999999\n");
+    EXPECT_EQ(map.rows("grdPaketler", {"SECIM"}), QStringList{"Hayır"}) << "a number not in the list changes nothing";
+    map.focus("edtPaketBarkod").type(id + "\n");
+    EXPECT_EQ(map.rows("grdPaketler", {"SECIM"}), QStringList{"Evet"}) << "the scanned order is ticked";
     whenShown("TfrmRestPersonelSec", [](Screen couriers) { couriers.click("imgPER12"); });
     map.click("btnPaket");
     EXPECT_EQ(map.text("btnPaket"), "Teslim Edildi");
