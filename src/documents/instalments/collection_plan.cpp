@@ -34,6 +34,32 @@ void editing(DataSet& data) {
 
 } // namespace
 
+ContainerItem noteRhythmGroup(const QString& caption, const QString& name) {
+    return Group{caption,
+                 Number{"SPARTCOUNT", "Taksit Sayısı"}.width(6),
+                 DateEdit{"SSTARTDATE", "Başlangıç Tarihi"},
+                 Choice{"SWEEKMONTH", "Taksit Şekli", {{Monthly, "Aylık"}, {Weekly, "Haftalık"}}}.width(12),
+                 Choice{"SSTARTDAY",
+                        "Her Hafta",
+                        {{1, "Pazar"},
+                         {2, "Pazartesi"},
+                         {3, "Salı"},
+                         {4, "Çarşamba"},
+                         {5, "Perşembe"},
+                         {6, "Cuma"},
+                         {7, "Cumartesi"}}}
+                     .named("edtSSTARTDAY")
+                     .width(12),
+                 Number{"SMONTHDAY", "Her Ayın"}.named("edtSMONTHDAY").width(6)}
+        .named(name);
+}
+
+void showNoteRhythm(Form& form, const DataSet& plan) {
+    const bool weekly = plan["SWEEKMONTH"].AsInteger() != Monthly;
+    form.get<Control>("edtSSTARTDAY").Visible = weekly;
+    form.get<Control>("edtSMONTHDAY").Visible = !weekly;
+}
+
 TfrmFaturaOdeme::TfrmFaturaOdeme(SalePlan sale, std::function<bool()> saleEditing, std::function<bool()> saleComputing)
     : sale(sale), saleEditing(std::move(saleEditing)), saleComputing(std::move(saleComputing)), tmpInvPay(sale.plan),
       tmpInvPayBanka(sale.cards), tmpInvPayCek(sale.cheques), tmpInvPaySenet(sale.notes) {}
@@ -56,28 +82,7 @@ void TfrmFaturaOdeme::define() {
                   Inline{sum("REMTOTAL", "KALAN").bold(),
                          Button{"btnKalaniSifirla", "Kalanı Sıfırla", [this] { resetRemainder(); }}}}
                 .weight(1),
-            Group{" Senet Bilgileri ", Number{"SPARTCOUNT", "Taksit Sayısı"}.width(6),
-                  DateEdit{"SSTARTDATE", "Başlangıç Tarihi"},
-                  Choice{"SWEEKMONTH", "Taksit Şekli", {{Monthly, "Aylık"}, {Weekly, "Haftalık"}}}.width(12),
-                  Choice{"SSTARTDAY",
-                         "Her Hafta",
-                         {{1, "Pazar"},
-                          {2, "Pazartesi"},
-                          {3, "Salı"},
-                          {4, "Çarşamba"},
-                          {5, "Perşembe"},
-                          {6, "Cuma"},
-                          {7, "Cumartesi"}}}
-                      .named("edtSSTARTDAY")
-                      .width(12),
-                  Number{"SMONTHDAY", "Her Ayın"}.named("edtSMONTHDAY").width(6),
-                  Number{"SRATE", "Vade Farkı"}.width(6),
-                  Choice{"FATWHR", "Kusuratlar", {{0, "Son Senede"}, {1, "İlk Senede"}}}.width(12),
-                  Inline{Lookup{"CASHNO", "Senet Kasa"}.width(10), Edit{"CASHNAME"}.readOnly().width(20)},
-                  Inline{Edit{"CURRCODE", "Döviz"}.width(6), Number{"CURREXC", "Kur"}.width(10)},
-                  Edit{"SPECCODE1", "Özel Kod 1"}.width(12),
-                  Check{"CUTADDPRICE", "Banka kesintilerini fiyatlara uygulama"}}
-                .weight(1),
+            noteRhythmGroup(" Senet Bilgileri ", "gbSenet").weight(1),
         }
             .on(tmpInvPay)
             .named("pnlPlan"),
@@ -123,6 +128,12 @@ void TfrmFaturaOdeme::define() {
                                                                                                           }}
                                                                                                        .icon("close")},
     });
+    get<Container>("gbSenet").append(
+        {Number{"SRATE", "Vade Farkı"}.width(6),
+         Choice{"FATWHR", "Kusuratlar", {{0, "Son Senede"}, {1, "İlk Senede"}}}.width(12),
+         Inline{Lookup{"CASHNO", "Senet Kasa"}.width(10), Edit{"CASHNAME"}.readOnly().width(20)},
+         Inline{Edit{"CURRCODE", "Döviz"}.width(6), Number{"CURREXC", "Kur"}.width(10)},
+         Edit{"SPECCODE1", "Özel Kod 1"}.width(12), Check{"CUTADDPRICE", "Banka kesintilerini fiyatlara uygulama"}});
     get<Control>("grdKrediInfo").Caption =
         TranslateText(" Kredi Ödeme Bilgileri", ClassName(), 0, -1, "grdKrediInfoBands");
     get<Control>("grdCekInfo").Caption = TranslateText(" Çek Ödeme Bilgileri ", ClassName(), 0, -1, "grdCekInfoBands");
@@ -149,11 +160,8 @@ void TfrmFaturaOdeme::define() {
     };
     for (const char* name : {"SPARTCOUNT", "SRATE", "SSTARTDATE", "SSTARTDAY", "SMONTHDAY", "SWEEKMONTH"})
         tmpInvPay[name].OnChange += [this, name](Field&) {
-            if (QString(name) == "SWEEKMONTH") {
-                const bool weekly = tmpInvPay["SWEEKMONTH"].AsInteger() != Monthly;
-                get<Control>("edtSSTARTDAY").Visible = weekly;
-                get<Control>("edtSMONTHDAY").Visible = !weekly;
-            }
+            if (QString(name) == "SWEEKMONTH")
+                showNoteRhythm(*this, tmpInvPay);
             if (!OnLoadTmp && CanChange)
                 buildNotes();
         };
@@ -284,9 +292,7 @@ void TfrmFaturaOdeme::FormShow() {
         get<Control>(grid).Enabled = open;
     get<Control>("btnKaydet").Visible = open;
     get<Control>("btnKalaniSifirla").Enabled = open;
-    const bool weekly = tmpInvPay["SWEEKMONTH"].AsInteger() != Monthly;
-    get<Control>("edtSSTARTDAY").Visible = weekly;
-    get<Control>("edtSMONTHDAY").Visible = !weekly;
+    showNoteRhythm(*this, tmpInvPay);
     if (!open)
         return;
     if (tmpInvPay.IsEmpty())

@@ -2,8 +2,15 @@
 
 #include "forms/base/data_form.h"
 #include "platform/data/memory_data.h"
+#include "platform/ui/layout.h"
 
 namespace kavrel {
+
+/// A group with the edits of a series of notes: how many, from when, and weekly on a weekday or monthly on a day
+/// (SPARTCOUNT, SSTARTDATE, SWEEKMONTH, SSTARTDAY, SMONTHDAY). A dialog appends its own edits to it by its name.
+ContainerItem noteRhythmGroup(const QString& caption, const QString& name);
+/// Shows the weekday of a weekly series, or the day of a monthly one.
+void showNoteRhythm(Form& form, const DataSet& plan);
 
 /// What the collection plan works on: the sale's header and the plan's tables, which the sale keeps and stores
 /// with its record.

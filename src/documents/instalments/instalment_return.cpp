@@ -5,6 +5,7 @@
 #include "core/screens/dispatcher.h"
 #include "core/session/clock.h"
 #include "core/session/session.h"
+#include "documents/instalments/collection_plan.h"
 #include "documents/instalments/instalment_dialogs.h"
 #include "documents/instalments/instalment_plan.h"
 #include "documents/items/item_document.h"
@@ -95,24 +96,7 @@ void TfrmTaksitliSatisIade::define() {
                 .weight(2),
         },
         Columns{
-            Group{" Yeni Senet Oluşturma Bilgileri ", Number{"TOTAL", "Tutar"}.format("###,##0.00").width(12),
-                  Number{"SPARTCOUNT", "Taksit Sayısı"}.width(6), DateEdit{"SSTARTDATE", "Başlangıç Tarihi"},
-                  Choice{"SWEEKMONTH", "Taksit Şekli", {{0, "Aylık"}, {1, "Haftalık"}}}.width(12),
-                  Choice{"SSTARTDAY",
-                         "Her Hafta",
-                         {{1, "Pazar"},
-                          {2, "Pazartesi"},
-                          {3, "Salı"},
-                          {4, "Çarşamba"},
-                          {5, "Perşembe"},
-                          {6, "Cuma"},
-                          {7, "Cumartesi"}}}
-                      .named("edtSSTARTDAY")
-                      .width(12),
-                  Number{"SMONTHDAY", "Her Ayın"}.named("edtSMONTHDAY").width(6),
-                  Number{"SRATE", "Vade Farkı"}.width(6), Edit{"SPECCODE1", "Özel Kod 1"}.width(12),
-                  Inline{Lookup{"CASHNO", "Senet Kasa"}.width(10), Edit{"CASHNAME"}.readOnly().width(16)}}
-                .on(tmpInvPay),
+            noteRhythmGroup(" Yeni Senet Oluşturma Bilgileri ", "gbYeniSenet").on(tmpInvPay),
             Group{
                 " Yeni Senetler ",
                 Grid{tmpInvPaySenet,
@@ -126,14 +110,15 @@ void TfrmTaksitliSatisIade::define() {
         },
         Buttons{Button{"btnCikis", "Çıkış", [this] { Close(); }}.icon("close").shortcut("Esc")},
     });
+    auto& plan = get<Container>("gbYeniSenet");
+    plan.prepend(Number{"TOTAL", "Tutar"}.format("###,##0.00").width(12));
+    plan.append({Number{"SRATE", "Vade Farkı"}.width(6), Edit{"SPECCODE1", "Özel Kod 1"}.width(12),
+                 Inline{Lookup{"CASHNO", "Senet Kasa"}.width(10), Edit{"CASHNAME"}.readOnly().width(16)}});
     for (const char* name :
          {"SRATE", "SPARTCOUNT", "SSTARTDATE", "SSTARTDAY", "SMONTHDAY", "TOTAL", "CASHID", "SWEEKMONTH"})
         tmpInvPay[name].OnChange += [this, name](Field&) {
-            if (QString(name) == "SWEEKMONTH") {
-                const bool weekly = tmpInvPay["SWEEKMONTH"].AsInteger() != Monthly;
-                get<Control>("edtSSTARTDAY").Visible = weekly;
-                get<Control>("edtSMONTHDAY").Visible = !weekly;
-            }
+            if (QString(name) == "SWEEKMONTH")
+                showNoteRhythm(*this, tmpInvPay);
             planNotes();
         };
     tmpStokList["BARCODE"].OnChange += [this](Field& barcode) {
