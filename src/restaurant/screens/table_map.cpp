@@ -899,7 +899,7 @@ class TfrmRestSiparis final : public Form {
             return;
         }
         if (invoiced)
-            return deliveryMode ? leaveDelivery() : showTables();
+            return showTables();
         if (order.header.siparisId > 0)
             loadOrder(order, order.header.siparisId);
         showLines();
