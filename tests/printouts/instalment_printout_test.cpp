@@ -67,5 +67,16 @@ TEST_F(InstalmentPrintouts, TheReceiptOfACollectionNamesItsPaymentsAndTheNotesTh
                         "50,00", "YÜZELLİ"});
 }
 
+TEST_F(InstalmentPrintouts, TheCustomersStatementShowsTheSaleAndItsNotes) {
+    whenShown("TfrmRaporTarihKosul", [](Screen dates) { dates.click("BtnTamam"); });
+    sale.click("btnEkstre");
+    Form* shown = findForm("TfrmReportPreview");
+    ASSERT_NE(shown, nullptr);
+    Screen preview(*shown);
+    const QString all = exportedPages(*this, preview, "instalment_statement").join('\n');
+    preview.close();
+    expectOn(all, {"Akın Kırtasiye", "300,00", "Nolu TS"});
+}
+
 } // namespace
 } // namespace kavrel

@@ -284,6 +284,16 @@ protected:
 
 TEST_F(NoteCollection, CashSettlesTheFirstNoteAndPaysPartOfTheNext) {
     collect(150);
+    whenShown("TfrmTaksitliSatisSntTahsil", [](Screen window) {
+        EXPECT_EQ(window.rows("grdSenetler").size(), 2) << "the open notes";
+        window.click("Ödenenler");
+        EXPECT_THAT(window.rows("grdOdenenler", {"CSNO", "PAYMENTTOTAL", "REMTOTAL"}),
+                    ElementsAre("MS000001|100,00|0,00", "MS000002|50,00|50,00"));
+        window.click("Tüm Senetler");
+        EXPECT_EQ(window.rows("grdTumSenetler").size(), 3);
+        window.close();
+    });
+    sale.chooseFromMenu("grdMusteri", "Tahsilat");
     EXPECT_THAT(paid(), ElementsAre("100.00|3301", "50.00|3300", "0.00|3300"));
     EXPECT_EQ(count("ACTTRANS", "ROOT = 113"), 0) << "the notes took it all";
     EXPECT_EQ(balanceOf("100.001"), 150);
