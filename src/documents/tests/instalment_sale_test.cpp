@@ -98,6 +98,22 @@ TEST_F(InstalmentSale, AForeignSaleTakesACardAndNotesInItsCurrency) {
     EXPECT_EQ(balanceOf("100.002"), 700);
 }
 
+TEST_F(InstalmentSale, NotesWithoutTheirCurrencyAreRefusedAndThePlanStaysOpen) {
+    CardDriver sale = tenPens();
+    whenShown("TfrmFaturaOdeme", [this](Screen window) {
+        window.edit("edtCURRCODE").setEditValue(QString());
+        window.edit("edtSPARTCOUNT").setEditValue(2);
+        expectMessage("Senet Döviz Bilgileri Girilmemiş");
+        window.click("btnKaydet");
+        EXPECT_TRUE(window.isOpen());
+        window.edit("edtCURRCODE").setEditValue("TL");
+        window.edit("edtSPARTCOUNT").setEditValue(3);
+        window.click("btnKaydet");
+    });
+    sale.save();
+    EXPECT_EQ(count("CS"), 3);
+}
+
 TEST_F(InstalmentSale, TheNotesDueDifferenceRaisesTheSaleAndTheNotesCarryIt) {
     CardDriver sale = tenPens();
     plan(20, 2, [](Screen window) { window.edit("edtSRATE").setEditValue(10); });
@@ -299,6 +315,23 @@ TEST_F(NoteCollection, CashSettlesTheFirstNoteAndPaysPartOfTheNext) {
     EXPECT_EQ(balanceOf("100.001"), 150);
     EXPECT_EQ(balanceOf("100.002"), 150) << "what is left of the notes in the portfolio";
     EXPECT_EQ(balanceOf("120.001"), 0);
+}
+
+TEST_F(NoteCollection, APaymentWithoutItsCashBoxOrPosAccountIsRefusedAndTheWindowStays) {
+    whenShown("TfrmTaksitliSatisSntTahsil", [this](Screen window) {
+        window.edit("edtNakit").setEditValue(100);
+        window.form().get<TupMemoryData>("tmpNakit")["CASHID"] = Value();
+        expectMessage("Kasa Tanımlamak Zorundasınız");
+        window.click("btnKaydet");
+        window.edit("edtNakit").setEditValue(0);
+        CardDriver(window).addRow("grdKredi", {{"TOTAL", "50"}});
+        expectMessage("POS Hesap Tanımlamak Zorundasınız");
+        window.click("btnKaydet");
+        EXPECT_TRUE(window.isOpen());
+        window.close();
+    });
+    sale.chooseFromMenu("grdMusteri", "Tahsilat");
+    EXPECT_EQ(count("INVOICEPAYSNT") + count("CSTRANS", "ROOT = 113"), 0);
 }
 
 TEST_F(NoteCollection, CashAndACardPayAllTheRestGoesToTheAccountAndCancellingGivesItAllBack) {
