@@ -193,3 +193,100 @@ TEST(AnalysisStatements, PeriodsGroupByTheirTextAndUnknownUnitsAddNoColumn) {
 
 } // namespace
 } // namespace kavrel::service
+
+namespace kavrel::service {
+namespace {
+
+/// A week of one press's cycle records, one shift of 8 hours a day, prepared by the database and analysed.
+/// Each day, worked by hand: 4 h running with 200 good pieces, 1 h making 26 scrap, a planned stop of 30 min, an
+/// unplanned one of 1 h, and 1,5 h running with 60 good pieces; the job's ideal cycle is 60 s a piece.
+///   W = 28800, P = 1800, U = 3600, R = W - U - P = 23400, T = 260 x 60 = 15600, Q = 260, L = 26
+///   A = 23400 / 27000 = 86,67 %, performance = 15600 / 23400 = 66,67 %, quality = 234 / 260 = 90 %, OEE = 52 %.
+class PreparedWeek : public OeeAnalyses {
+protected:
+    PreparedWeek() {
+        db().execute("DELETE FROM KVAMOEETEEP");
+        db().execute("DELETE FROM KVAMSTOPS");
+        insert("STOCK", {{"STOCKID", 8}, {"STOCKNO", "S8"}, {"STOCKNAME", "Kapak"}});
+        insert("PPRODUCTPLANWS", {{"PID", 1}, {"PWORKSTATIONID", 5}, {"STOCKID", 8}});
+        insert("PPRODUCTPLANITEM", {{"PID", 1}, {"STOCKID", 8}, {"ITEMNO", 1}, {"CYCLEPERIOD", 60}, {"CYCLEOFCOE", 1}});
+        for (int back = 7; back >= 1; --back) {
+            const QDateTime day(QDate::currentDate().addDays(-back), QTime(0, 0));
+            insert("PSHIFTSCHEDULER", {{"PWORKSTATIONID", 5},
+                                       {"SHIFT", 1},
+                                       {"TRANSDATE", day},
+                                       {"STARTTIME", day.addSecs(8 * 3600)},
+                                       {"FINISHTIME", day.addSecs(16 * 3600)},
+                                       {"NOTWORKING", false}});
+            QDateTime at = day.addSecs(8 * 3600);
+            const auto record = [&](int period, double quantity, int error, bool stop, bool planned) {
+                at = at.addSecs(period);
+                insert("PPROCYCLE", {{"PWORKSTATIONID", 5},
+                                     {"INSERTDATE", at},
+                                     {"STOCKID", 8},
+                                     {"PERIOD", period},
+                                     {"PID", 1},
+                                     {"QTY", quantity},
+                                     {"PERRORSID", error},
+                                     {"PSTOPCAUSEID", stop ? 3 : 0},
+                                     {"STOPSTARTTIME", stop ? Value(at.addSecs(-period)) : Value()},
+                                     {"STOPDURATION", stop ? period : 0},
+                                     {"PLANNEDSTOP", planned}});
+            };
+            record(14400, 200, 0, false, false);
+            record(3600, 26, 1, false, false);
+            record(1800, 0, 0, true, true);
+            record(3600, 0, 0, true, false);
+            record(5400, 60, 0, false, false);
+        }
+    }
+    QDate first = QDate::currentDate().addDays(-7), last = QDate::currentDate().addDays(-1);
+};
+
+TEST_F(PreparedWeek, TheDatabasePreparesTheFiguresWorkedByHandAndMarksThePastDaysFinal) {
+    insert("IOCARDLOGS",
+           {{"DEVICEID", 1}, {"COMPORT", "COM1"}, {"INSERTDATE", QDateTime::currentDateTime().addDays(-10)}});
+    insert("IOCARDLOGS", {{"DEVICEID", 1}, {"COMPORT", "COM1"}, {"INSERTDATE", QDateTime::currentDateTime()}});
+    const sql::Result computed = db().select("EXEC PROC_ANL_ANLCONTROL :CI, :S, :E, 1", CompanyId, first, last);
+    ASSERT_EQ(computed.rows.size(), 1u);
+    EXPECT_EQ(computed.rows.front()[0].toInt(), 7) << "every day of the OEE rows was computed";
+    EXPECT_EQ(count("KVAMOEETEEP"), 14) << "a row a day for the good records and one for the scrap";
+    EXPECT_EQ(count("KVAMANLCONTROL", "ANLID IN (1, 2) AND DAYISCOMPLETED = 1"), 14);
+    EXPECT_EQ(count("IOCARDLOGS"), 1) << "terminal logs older than three days are purged";
+    EXPECT_THAT(rows("SELECT SUM(WORKTOTAL), SUM(STOPSPLANNEDTIME), SUM(NONSTOPSPLANNEDTIME), SUM(PLANWORKTOTAL), "
+                     "SUM(PQUANTITY), SUM(LOSSQUANTITY), MAX(CAPACITY) FROM KVAMOEETEEP"),
+                testing::ElementsAre("201600|12600|25200|109200|1820|182|60"));
+
+    define(7, 1,
+           {{"PWORKSTATIONNO", false, "", ""},
+            {"AVALIBILITYOEE", true, "", ""},
+            {"PERFORMANSOEE", true, "", ""},
+            {"QUALITYOEE", true, "", ""},
+            {"OEE", true, "", ""}},
+           "0-8");
+    POEEStopAnalizResult analysis;
+    analysis.PreparedData(7);
+    EXPECT_THAT(resultOf(analysis), testing::ElementsAre("P1|86.67|66.67|90|52"));
+
+    define(8, 2, {{"PSTOPCAUSENAME", false, "", ""}, {"STOPSTIME", true, "Dakika", ""}, {"STOPSCOUNT", true, "", ""}},
+           "0-8");
+    analysis.PreparedData(8);
+    EXPECT_THAT(resultOf(analysis), testing::ElementsAre("Kalıp Değişimi|630|14", "Normal Çalışma|2310|0"))
+        << "running time is that of the rows without scrap: 5 h 30 min a day";
+
+    const sql::Result again = db().select("EXEC PROC_ANL_ANLCONTROL :CI, :S, :E, 1", CompanyId, first, last);
+    ASSERT_EQ(again.rows.size(), 1u);
+    EXPECT_EQ(again.rows.front()[0].toInt(), 0) << "final days are not computed again";
+}
+
+TEST_F(PreparedWeek, ALinkedServerIsRefusedWithItsReason) {
+    try {
+        db().execute("EXEC SP_LINKSERVER 'merkez', 'KAVREL', 'sa', 'x'");
+        ADD_FAILURE() << "no refusal";
+    } catch (const SqlError& error) {
+        EXPECT_TRUE(error.message().contains("Bağlı sunucu (SYSLINK) tanımlı değil")) << error.message();
+    }
+}
+
+} // namespace
+} // namespace kavrel::service
