@@ -33,6 +33,8 @@ TEST_F(Installation, EveryViewCanBeSelected) {
 TEST_F(Installation, EveryFunctionAndProcedureCanBeCalled) {
     const QRegularExpression parameter(R"(@\w+ (\w+))"), headEnd(R"(\bRETURNS\b|\bAS\b)");
     const QStringList takingNames{"GETTABLEMAXVALUE", "GETRECEIPTNO", "EXECSQL", "sp_generate_insertscripts"};
+    // Asks for what the database server cannot do, and says so.
+    const QStringList refusing{"SP_LINKSERVER"};
     for (const DatabaseObject& routine : allRoutines()) {
         if (routine.kind == "VIEW" || routine.kind == "TRIGGER" || takingNames.contains(routine.name))
             continue;
@@ -44,7 +46,10 @@ TEST_F(Installation, EveryFunctionAndProcedureCanBeCalled) {
         const QString call = routine.kind == "PROCEDURE" ? "EXEC %1 %2"
                              : givesTable                ? "SELECT * FROM dbo.%1(%2)"
                                                          : "SELECT dbo.%1(%2)";
-        EXPECT_NO_THROW(db.execute(call.arg(routine.name, arguments.join(", ")))) << qPrintable(routine.name);
+        if (refusing.contains(routine.name))
+            EXPECT_THROW(db.execute(call.arg(routine.name, arguments.join(", "))), sql::SqlError);
+        else
+            EXPECT_NO_THROW(db.execute(call.arg(routine.name, arguments.join(", ")))) << qPrintable(routine.name);
     }
 }
 
