@@ -454,6 +454,51 @@ TEST_F(Park, IncomingInvoicesAreListedReadAndAnsweredWithTheInvoice) {
     EXPECT_EQ(callsOf("SendInvoiceResponseWithServerSign"), 3);
 }
 
+TEST_F(Park, IncomingDispatchesAreListedAndReadFromTheDespatchService) {
+    server.on<despatch::GetDespatchAdvice>([](const despatch::GetDespatchAdvice& asked) {
+        const despatch::SEARCH_KEY2& key = *asked.getDespatchRequest->SEARCH_KEY;
+        despatch::GetDespatchAdviceResponse reply;
+        if (key.UUID == "U-404") {
+            reply.ERROR_TYPE = edm::REQUEST_ERRORType{.ERROR_CODE = 4, .ERROR_SHORT_DES = "Belge yok"};
+            return reply;
+        }
+        despatch::DESPATCHADVICE advice;
+        advice.ID = "IRS2026000000005";
+        advice.UUID = key.UUID.value_or("5B0D3F5E-0000-4000-8000-000000000003");
+        advice.DESPATCHADVICEHEADER = despatch::DESPATCHADVICEHEADER{
+            .PROFILEID = "TEMELIRSALIYE",
+            .ISSUE_DATE = QDate(2026, 3, 5),
+            .TYPE_CODE = "SEVK",
+            .SENDER = despatch::PARTINFO{.VKN = RegisteredTaxNo, .IDENTIFIER = "Alıcı Ticaret A.Ş.", .ALIAS = Mailbox},
+            .RECEIVER = despatch::PARTINFO{.VKN = OwnTaxNo, .ALIAS = "urn:mail:irsaliyepk@deneme.example"},
+            .STATUS_CODE = "1300"};
+        if (key.CONTENT_TYPE == despatch::CONTENT_TYPE::XML && key.UUID)
+            advice.CONTENT = base64Binary{"<DespatchAdvice/>"};
+        reply.DESPATCHADVICE.push_back(advice);
+        return reply;
+    });
+    struct IncomingDesk : Component, EDocumentDesk {
+        IncomingDesk() { deskDocuments = {dteDespatch, edocIn}; }
+    } desk;
+    const ProviderModule module = CreateEProviderModule(GetDefaultEProvider(dteDespatch), &desk);
+    EXPECT_EQ(
+        module->GetAvailableDocsByDate(QDateTime(QDate(2026, 3, 1), {}), QDateTime(QDate(2026, 3, 31), {}), &desk), 0);
+    const despatch::SEARCH_KEY2 key = *received<despatch::GetDespatchAdvice>().at(0).getDespatchRequest->SEARCH_KEY;
+    EXPECT_EQ(key.DIRECTION.value_or("") + '|' + key.END_DATE->toString(Qt::ISODate), "IN|2026-03-31");
+    EXPECT_EQ(key.CONTENT_TYPE, despatch::CONTENT_TYPE::XML);
+    EXPECT_FALSE(key.LIMIT || key.READ_INCLUDED);
+    EXPECT_THAT(listed(module->tmpGelenIrsaliyeler, {"DespatchId", "Despatchtypecode", "Sendertaxid",
+                                                     "SenderPostBoxName", "StatusCode", "Issuedate"}),
+                ElementsAre(QString("IRS2026000000005|SEVK|") + RegisteredTaxNo + '|' + Mailbox + "|1300|05.03.2026"));
+
+    const QString file = programFolder.path() + "/irsaliye.xml";
+    EXPECT_EQ(module->GeteDocument("5B0D3F5E-0000-4000-8000-000000000003", file, {}, {}, &desk), "");
+    EXPECT_EQ(readFile(file), "<DespatchAdvice/>");
+    EXPECT_EQ(received<despatch::GetDespatchAdvice>().back().getDespatchRequest->SEARCH_KEY->LIMIT, 1);
+    EXPECT_EQ(module->GeteDocument("U-404", file, {}, {}, &desk), "* Hata : [ \r\nBelge yok]");
+    EXPECT_EQ(readFile(file), "<DespatchAdvice/>");
+}
+
 TEST_F(Park, TheRegisterGivesTheMailboxesOfANumberAndFlagsTheLaterOnes) {
     server.on<CheckUser>([](auto) {
         return UserList{{user("urn:mail:b@alici.example", "PK", "2020-01-02T10:00:00"),
