@@ -1,4 +1,5 @@
 // A day with Park, through the desks.
+#include "core/data/queries.h"
 #include "core/edocuments/notices.h"
 #include "edocuments/providers/zip_package.h"
 #include "edocuments/rendering/rendering.h"
@@ -187,6 +188,26 @@ TEST_F(ParkDay, TheDocumentsOfADayGoOutOnceComeBackWithTheirStatesAndPdfsAndTheI
               QString("KABUL|") + Accepted);
     const auto fetched = received<GetInvoiceWithType>();
     EXPECT_EQ(fetched.back().GetInvoiceWithTypeRequest->INVOICE_SEARCH_KEY->DIRECTION, "IN");
+}
+
+TEST_F(ParkDay, TheRegisterIsAskedForEachCustomersNumberAndBringsTheCustomersInLine) {
+    db().execute("UPDATE ACT SET EFATURA = 0, GIBETIKET = '' WHERE ACTID = :ID", firm::Customer);
+    const int numbered = SqlSelectInt("SELECT COUNT(*) FROM ACT WHERE ISNULL(TAXNO, '') <> ''");
+    Screen desk = open("TfrmEFaturaGiden");
+    whenShown("TfrmSelectDate",
+              [](Screen dialog) { dialog.fill("edtdeSorguTarihi", "01.01.2019").click("BitBtnKabulEt"); });
+    answer(Yes).to("Cari Kayıtlar güncellensin mi ?");
+    whenShown("TfrmKullaniciListele", [](Screen list) {
+        EXPECT_EQ(list.rows("cxGIBlist").size(), 1);
+        list.screenshot("park_registered_users");
+        list.close();
+    });
+    desk.click("btnCariGIBKontrol");
+    EXPECT_EQ(callsOf("CheckUser"), numbered);
+    EXPECT_THAT(rows("SELECT VKN_TCKNO, ETIKET FROM EINVOICEACTLIST"),
+                ElementsAre(QString(RegisteredTaxNo) + '|' + Mailbox));
+    EXPECT_THAT(rows("SELECT EFATURA, GIBETIKET FROM ACT WHERE ACTID = :ID", {firm::Customer}),
+                ElementsAre(QString("1|") + Mailbox));
 }
 
 } // namespace
