@@ -1,20 +1,15 @@
 #include "core/screens/dispatcher.h"
 #include "core/screens/form_registry.h"
-#include "core/settings/settings.h"
-#include "forms/base/form_ports.h"
 #include "platform/data/database.h"
 #include "shell/menu/menu_library.h"
-#include "stock/stock_card/stock_card_ports.h"
 #include "tests/support/books/books_check.h"
 #include "tests/support/books/small_firm.h"
 #include "tests/support/cards/card_driver.h"
+#include "tests/support/packing/packing_station.h"
 #include "tests/support/shell/main_window_driver.h"
 #include "tests/support/trading/trading_test.h"
 
-#include <QTest>
 #include <gmock/gmock.h>
-#include <pty.h>
-#include <unistd.h>
 
 namespace kavrel {
 namespace {
@@ -22,37 +17,11 @@ namespace {
 using testing::ElementsAre;
 using testing::IsEmpty;
 
-struct Printed {
-    QStringList jobs;
-};
-
-struct Printer : RecordPrinter {
-    explicit Printer(Printed* log) : log(log) {}
-    void chooseAndPrint(const PrintRequest&) override { log->jobs << "choose"; }
-    void printAtOnce(const PrintRequest&, const QString&, bool) override { log->jobs << "document"; }
-    Printed* log;
-};
-
-struct Labels : LabelPrinter {
-    explicit Labels(Printed* log) : log(log) {}
-    void BarkodPrint(DataSet& row, int labelNo, const QString&, const QString& barcode) override {
-        log->jobs << QString("label %1 %2").arg(labelNo).arg(row[barcode].AsString());
-    }
-    Printed* log;
-};
-
 /// A packing station of the stationer's: its scale is a pseudo-terminal, and its goods move from the main warehouse,
 /// where they are made, into the branch's, where they wait for the lorry.
 class PackagingStory : public TradingTest {
 protected:
     PackagingStory() {
-        char name[64] = {};
-        EXPECT_EQ(openpty(&scale, &line, name, nullptr, nullptr), 0);
-        IniWriteString("ComPortSetCT", "TeraziVar", "E");
-        IniWriteString("ComPortSetCT", "PortNo", name);
-        IniWriteString("ComPortSetCT", "Bas", "4");
-        IniWriteString("ComPortSetCT", "Bit", "6");
-        IniWriteString("ComPortSetCT", "OndalikHane", "2");
         setSwitch("YESNO_PPACKAGESTTRANS");
         insert("LABELPRINT", {{"LABELNO", 3}, {"DESCRIPTION", "Koli Etiketi"}, {"MACHINETYPE", "Z"}});
         for (const char* serial : {"S-1", "S-2"})
@@ -61,11 +30,7 @@ protected:
                                    {"SERIESNO", serial},
                                    {"STATUS", 2}});
     }
-    ~PackagingStory() override {
-        closeAllForms();
-        ::close(line);
-        ::close(scale);
-    }
+    ~PackagingStory() override { closeAllForms(); }
 
     static CardDriver fromMenu(const QString& entry) {
         const MenuItem* item = mnuMenu().find(entry);
@@ -74,23 +39,15 @@ protected:
         return CardDriver(Screen(*dispatcher().lastOpened));
     }
 
-    void weigh(int hundredths) {
-        const QByteArray frame = "ST," + QByteArray::number(hundredths).rightJustified(6, '0') + "kg\x03";
-        EXPECT_EQ(::write(scale, frame.data(), frame.size()), frame.size());
-        QTest::qWait(150);
-        settleEvents();
-    }
-
     /// The lot's quantity in the main and the branch warehouse, by its movements.
     static QStringList lotL7() {
         return rows("SELECT T.DEPOTID, SUM(T.QENTRY - T.QEXIT) FROM STOCKTRANS T JOIN STOCKLOTS L ON "
                     "L.STOCKLOTSID = T.STOCKLOTSID WHERE L.LOTNO = 'L7' GROUP BY T.DEPOTID ORDER BY T.DEPOTID");
     }
 
-    Printed printed;
-    std::shared_ptr<void> printer = recordPrinter.connectFor<Printer>(&printed);
-    std::shared_ptr<void> labels = labelPrinter.connectFor<Labels>(&printed);
-    int scale = -1, line = -1;
+    PseudoScale scale;
+    PrinterDoubles printers;
+    QStringList& printed = printers.jobs;
 };
 
 TEST_F(PackagingStory, ALotIsMadePackedByScanningAndWeighingSplitLabelledAndPrinted) {
@@ -121,14 +78,14 @@ TEST_F(PackagingStory, ALotIsMadePackedByScanningAndWeighingSplitLabelledAndPrin
     EXPECT_THAT(packages.lines({"STOCKNO", "PJOBORDERNO", "PJOBENTRYNO", "LOTNO", "QUANTITY"}),
                 ElementsAre("DEFTER|IE-7|UF-7|L7|10", "KALEM||||1", "KALEM||||1"));
     packages.save();
-    EXPECT_THAT(printed.jobs, ElementsAre("document")) << "a station with a scale prints each package";
+    EXPECT_THAT(printed, ElementsAre("document")) << "a station with a scale prints each package";
     EXPECT_THAT(lotL7(), ElementsAre("31|30", "32|10"));
     EXPECT_EQ(onHand("KALEM", firm::BranchDepot), 2);
 
     // Weighed: a quarter kilo a notebook, two kilos over the tare.
     whenShown("TfrmPPackageScale", [this](Screen weighing) {
         weighing.fill("edtLOTNO", "L7").fill("edtDara", "0,50").fill("edtBirimKg", "0,25");
-        weigh(250);
+        scale.weigh(250);
         EXPECT_EQ(weighing.text("edtAdet"), "8");
         weighing.press("F9");
         EXPECT_EQ(weighing.text("edtKalan"), "22") << "forty made, eighteen packed";
@@ -154,7 +111,7 @@ TEST_F(PackagingStory, ALotIsMadePackedByScanningAndWeighingSplitLabelledAndPrin
     answer(Yes).to("Yazdırma İşlemini onaylayınız.");
     packages.click("BTNBarkod");
     packages.press("F5");
-    EXPECT_THAT(printed.jobs, ElementsAre("document", "document", "label 3 00000001", "document"));
+    EXPECT_THAT(printed, ElementsAre("document", "document", "label 3 00000001 42", "document"));
     EXPECT_THAT(rows("SELECT PPACKAGENO, PRINTCOUNT FROM PPACKAGE WHERE PPACKAGENO LIKE '0%' ORDER BY 1"),
                 ElementsAre("00000001|2", "00000002|1"));
     packages.screenshot("packaging_story");

@@ -12,12 +12,10 @@
 #include "tests/support/books/small_firm.h"
 #include "tests/support/cards/card_driver.h"
 #include "tests/support/invoices/invoice_driver.h"
+#include "tests/support/packing/packing_station.h"
 #include "tests/support/trading/trading_test.h"
 
-#include <QTest>
 #include <gmock/gmock.h>
-#include <pty.h>
-#include <unistd.h>
 
 namespace kavrel {
 namespace {
@@ -117,6 +115,9 @@ TEST_F(Packaging, ALotFillsItsLineAndTheBoxTakesItsPaperOnceWhateverTheSaves) {
 
     packages.change().save();
     EXPECT_THAT(movements(), ElementsAre("3540|KAGIT|31|0|1|0|-1")) << "a second save replaces the first";
+    packages.change().enter({{"STOCKPACKAGEID", ""}}).save();
+    EXPECT_THAT(movements(), IsEmpty()) << "a package that no longer has a box uses no paper";
+    packages.change().enter({{"STOCKPACKAGEID", "Koli 10"}}).save();
 
     packages.add();
     EXPECT_EQ(packages.text("ACTNO"), "120.001") << "the next package keeps the customer";
@@ -411,61 +412,20 @@ TEST_F(Packaging, AJobOrdersOpenPackagesAreDeliveredAtOnce) {
     EXPECT_EQ(Deliveries::asked.size(), 1) << "a job order without open packages makes no delivery";
 }
 
-/// What went to the printers, as "report" for a document and "label N BARCODE STOCKID" for a label.
-struct Printed {
-    QStringList jobs;
-};
-
-struct Printer : RecordPrinter {
-    explicit Printer(Printed* log) : log(log) {}
-    void chooseAndPrint(const PrintRequest& job) override { log->jobs << "choose " + job.Formula; }
-    void printAtOnce(const PrintRequest&, const QString& report, bool) override {
-        log->jobs << (report.isEmpty() ? QString("default") : report);
-    }
-    Printed* log;
-};
-
-struct Labels : LabelPrinter {
-    explicit Labels(Printed* log) : log(log) {}
-    void BarkodPrint(DataSet& row, int labelNo, const QString&, const QString& barcodeField) override {
-        log->jobs
-            << QString("label %1 %2 %3").arg(labelNo).arg(row[barcodeField].AsString()).arg(row["STOCKID"].AsInteger());
-    }
-    Printed* log;
-};
-
 /// The packing station: its scale is a pseudo-terminal, its printers are doubles.
 class PackingStation : public Packaging {
 protected:
-    PackingStation() {
-        char name[64] = {};
-        EXPECT_EQ(openpty(&scale, &line, name, nullptr, nullptr), 0);
-        IniWriteString("ComPortSetCT", "TeraziVar", "E");
-        IniWriteString("ComPortSetCT", "PortNo", name);
-        IniWriteString("ComPortSetCT", "Bas", "4");
-        IniWriteString("ComPortSetCT", "Bit", "6");
-        IniWriteString("ComPortSetCT", "OndalikHane", "2");
-    }
-    ~PackingStation() override {
-        closeAllForms();
-        ::close(line);
-        ::close(scale);
-    }
+    ~PackingStation() override { closeAllForms(); }
 
-    void send(const QByteArray& bytes) {
-        EXPECT_EQ(::write(scale, bytes.data(), bytes.size()), bytes.size());
-        QTest::qWait(150);
-        settleEvents();
-    }
+    void send(const QByteArray& bytes) { scale.send(bytes); }
 
     static QStringList printCounts() {
         return rows("SELECT PPACKAGENO, ISNULL(PRINTCOUNT, 0) FROM PPACKAGE ORDER BY 1");
     }
 
-    Printed printed;
-    std::shared_ptr<void> printer = recordPrinter.connectFor<Printer>(&printed);
-    std::shared_ptr<void> labels = labelPrinter.connectFor<Labels>(&printed);
-    int scale = -1, line = -1;
+    PseudoScale scale;
+    PrinterDoubles printers;
+    QStringList& printed = printers.jobs;
 };
 
 TEST_F(PackingStation, TheScaleShowsItsWeightAndASampleGivesTheUnitWeight) {
@@ -523,7 +483,7 @@ TEST_F(PackingStation, EachWeighingMakesAPackageThatPrintsAtOnce) {
     EXPECT_THAT(rows("SELECT P.TARE, P.WEIGHT, I.QUANTITY, I.STOCKLOTSID, I.PJOBENTRYID FROM PPACKAGE P JOIN "
                      "PPACKAGEITEM I ON I.PPACKAGEID = P.PPACKAGEID ORDER BY P.PPACKAGEID"),
                 ElementsAre("12.5|14.5|8|721|711", "12.5|14.5|8|721|711"));
-    EXPECT_THAT(printed.jobs, ElementsAre("default", "default")) << "a station with a scale prints each package";
+    EXPECT_THAT(printed, ElementsAre("document", "document")) << "a station with a scale prints each package";
     EXPECT_THAT(printCounts(), ElementsAre("00000001|1", "00000002|1"));
 }
 
@@ -550,13 +510,13 @@ TEST_F(PackingStation, PrintsAreCountedAndLabelsGoByTheLabelType) {
 
     answer(Yes).to("Yazdırma İşlemini onaylayınız.");
     packages.click("BTNBarkod");
-    EXPECT_THAT(printed.jobs, ElementsAre("default", "default", "label 3 00000001 42"));
+    EXPECT_THAT(printed, ElementsAre("document", "document", "label 3 00000001 42"));
 
     packages.add().enter({{"LABELID", "Rapor Etiketi"}}).addLine({{"LOTNO", "L1"}, {"QUANTITY", "2"}}).save();
     packages.add().enter({{"LABELID", ""}}).addLine({{"LOTNO", "L1"}, {"QUANTITY", "2"}}).save();
-    printed.jobs.clear();
+    printed.clear();
     packages.click("btnTopluYazdir");
-    EXPECT_THAT(printed.jobs, ElementsAre("KoliEtiketi.fr3", "default")) << "a package not listed is passed over";
+    EXPECT_THAT(printed, ElementsAre("KoliEtiketi.fr3", "document")) << "a package not listed is passed over";
     EXPECT_THAT(printCounts(), ElementsAre("00000001|2", "00000002|0", "00000003|1"))
         << "a label's report is no print of the package";
 }
