@@ -379,8 +379,10 @@ TEST_F(OrderTaking, ADeliveryOrderIsTakenForACustomerFoundByTelephoneAndGoesOutW
                    "G.GLBADDRESSID = O.ADDRESSID WHERE O.ACTID = 901"),
               QStringList{"Çiçek Sok. 3|3004|Teslimat Adresi|1"})
         << "the order being edited takes the new address";
+    map.click("btnKisiSayisi"); // asks nothing: the transaction code marks the delivery order
     map.click("XpnlSG5").click("XpnlSTOCK41").click("btnKaydet");
     ASSERT_TRUE(map.control("tabPaket").Visible()) << "saving leads back to the delivery orders";
+    EXPECT_EQ(rows("SELECT TRANSCODE FROM ORDERS WHERE ACTID = 901"), QStringList{"PAKET"});
     EXPECT_EQ(map.rows("grdPaketler", {"ACTNAME", "TOTAL", "ADRES"}),
               QStringList{"Ali Veli|250,00|Çiçek Sok. 3   Karşıyaka"});
     EXPECT_EQ(map.rows("grdPaketSatir", {"STOCKNAME", "QUANTITY"}), QStringList{"Köfte|1"});
