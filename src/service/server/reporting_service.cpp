@@ -86,6 +86,32 @@ ReportingService::ReportingService(const QString& settingsPath, std::function<vo
     connect(&tmrEmailSmsUyarilari, &QTimer::timeout, this,
             [worker] { worker().productionAlerts(QDateTime::currentDateTime()); });
     connect(&tmrPrintHistory, &QTimer::timeout, this, [worker] { worker().labelPrints(); });
+    // The OEE rows and the maintenance requests, each tick deciding when the next one comes.
+    connect(&tmrOEEAnalizVeriHazirla, &QTimer::timeout, this, [this] {
+        tmrOEEAnalizVeriHazirla.stop();
+        int next = OeePreparation::Tick;
+        if (db().isOpen())
+            next = oeePreparation.OEEAnalizleriHazirla(
+                {.mode = Module.GetFieldData("OEE_workStyle").toInt(),
+                 .timeOfDay = Module.GetFieldData("OEE_WorkTime").toDateTime().time(),
+                 .hours = Module.GetFieldData("OEE_WorkDay").toInt()},
+                QDateTime::currentDateTime());
+        tmrOEEAnalizVeriHazirla.start(next);
+    });
+    connect(&tmrBakimServisi, &QTimer::timeout, this, [this] {
+        tmrBakimServisi.stop();
+        int next = OeePreparation::Tick;
+        const QTime now = QTime::currentTime();
+        if (db().isOpen() && maintenanceDue(Module.GetFieldData("Bakim_WorkTime").toDateTime().time(), now)) {
+            next = OeePreparation::AfterPreparation;
+            try {
+                BakimVerisiniHazirla(QDate::currentDate(), Module.GetFieldData("Bakim_WorkDay").toInt());
+            } catch (const std::exception& error) {
+                logFailure("Bakım Servisi Çalışmadı : ", error);
+            }
+        }
+        tmrBakimServisi.start(next);
+    });
     lostWatch = connectionLostEvent() += [] {
         WriteLog("ExDNDBReq001 : \"Bağlantı Sorunu\" algılandı!");
         WriteLog("                Ağ sorunu olabilir Network / ip değişikliği / Sunucu durumu");
@@ -111,6 +137,9 @@ void ReportingService::Initialize() {
     ConnectToSQL();
     tmrAlerts.start(10'000);
     connectionTimer.start(3'000);
+    tmrOEEAnalizVeriHazirla.start(OeePreparation::FirstTick);
+    if (Module.GetFieldData("Bakim_Isemri_Olustur").toBool())
+        tmrBakimServisi.start(OeePreparation::Tick);
     startReportServer();
 }
 

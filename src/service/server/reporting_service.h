@@ -4,8 +4,10 @@
 #include "service/server/message_server.h"
 #include "service/settings/service_settings.h"
 
+#include "service/server/production_timers.h"
 #include <QNetworkAccessManager>
 #include <QObject>
+
 #include <QTimer>
 #include <memory>
 
@@ -74,6 +76,8 @@ private:
     std::unique_ptr<CalculationThread> calculation;
     BackupTimer backupTimer;
     QTimer tmrBackup, tmrAlerts, connectionTimer, tmrEmailSmsUyarilari, tmrPrintHistory;
+    QTimer tmrOEEAnalizVeriHazirla, tmrBakimServisi;
+    OeePreparation oeePreparation;
     int TrySocketCount = 0;
     bool birkezTimeOffset = true;
     int lostWatch = 0;

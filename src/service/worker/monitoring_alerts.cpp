@@ -257,6 +257,8 @@ QString mailWithRetries(const QString& message, const QString& address, const QS
     for (int attempt = 0; attempt < attempts && result != "Ok"; ++attempt)
         result = SendMail(message, address, {}, {}, false, workerModule().Module.GetFieldData("EkDosya_Format").toInt(),
                           subject);
+    if (result != "Ok")
+        WriteLog("ExSendMessageSMl004 : " + result);
     return result;
 }
 
@@ -314,7 +316,8 @@ Row statusOf(int companyId, int stationId) {
     return firstRow("SELECT * FROM PWSSTATUS WHERE COMPANYID = :CI AND PWORKSTATIONID = :WS", {companyId, stationId});
 }
 
-QString builtStopEndMessage(const MessageContext& context) {
+/// The message of a stop's end without a template of its own.
+QString builtInStopMessage(const MessageContext& context) {
     return TurkishToAsciiCase(
         "'" + context.station.text("PWORKCENTERNAME") + "' İş Merkezinin '" + context.station.text("PWORKSTATIONNO") +
         "' Nolu Istasyonunun '" + context.event.text("PSTOPCAUSENAME") +
@@ -323,7 +326,7 @@ QString builtStopEndMessage(const MessageContext& context) {
 
 QString stopMessage(MessageContext& context, bool stopEnd) {
     context.templateText = templateOf(context.rule[stopEnd ? "SMSFTEMPLATEID" : "SMSTEMPLATEID"]);
-    QString message = context.templateText.isEmpty() ? builtStopEndMessage(context)
+    QString message = context.templateText.isEmpty() ? builtInStopMessage(context)
                                                      : FillSmsTemplate(context, context.status.number("PJOBID"), {});
     if (!stopEnd) {
         const QString note =
@@ -337,6 +340,9 @@ QString stopMessage(MessageContext& context, bool stopEnd) {
     }
     return message;
 }
+
+QString BuildStopMessage(MessageContext& context) { return stopMessage(context, false); }
+QString BuildStopEndMessage(MessageContext& context) { return stopMessage(context, true); }
 
 /// Claims the event for this worker: false when another one handled it first.
 bool claimed(int eventId) {
@@ -415,7 +421,8 @@ bool eventAlerts() {
         if (rule->number("SMSTYPE") == OwnMessageRule) {
             message = event.text("MSG");
         } else if (event.number("ITEMTYPE") == StopEvent || event.number("ITEMTYPE") == StopEndEvent) {
-            message = stopMessage(context, event.number("ITEMTYPE") == StopEndEvent);
+            message =
+                event.number("ITEMTYPE") == StopEndEvent ? BuildStopEndMessage(context) : BuildStopMessage(context);
         } else {
             context.templateText = templateOf((*rule)["SMSTEMPLATEID"]);
             message = FillSmsTemplate(context, context.status.number("PJOBID"), {});
@@ -547,8 +554,18 @@ QString SendPushNotification(const QString& applicationId, const QString& player
     return answer;
 }
 
+bool ShiftChangeAlerts(const QString& ruleId) { return stationAlerts(MonitoringKind::ShiftChange, ruleId); }
+bool PeriodicAlerts(const QString& ruleId) { return stationAlerts(MonitoringKind::Periodic, ruleId); }
+
 bool KvamEventSmsUyarilari(MonitoringKind kind, const QString& ruleId) {
-    return kind == MonitoringKind::Event ? eventAlerts() : stationAlerts(kind, ruleId);
+    switch (kind) {
+    case MonitoringKind::ShiftChange:
+        return ShiftChangeAlerts(ruleId);
+    case MonitoringKind::Periodic:
+        return PeriodicAlerts(ruleId);
+    default:
+        return eventAlerts();
+    }
 }
 
 } // namespace kavrel::service
