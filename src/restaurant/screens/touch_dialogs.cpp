@@ -164,11 +164,27 @@ public:
                                            s.CompanyId, employeeType)
                                    .rows) {
             const int id = row[0].toInt();
-            auto& picture = static_cast<TupFlatButton&>(pnlPersonel.append(
-                Button{"imgPER" + QString::number(id), row[1].toString(), [this, id] { imgPersonelClick(id); }}));
-            picture.Height = 4;
-            picture.Width = 16;
-            picture.FontSize = 13;
+            const QByteArray photo = db().scalar(R"(SELECT EMPLOYEEPICTURE FROM EMPLOYEEPICTURE
+                    WHERE COMPANYID = :CI AND EMPLOYEEID = :ID AND ITEMNO = 1)",
+                                                 s.CompanyId, id)
+                                         .toBytes();
+            Rows box;
+            if (!photo.isEmpty()) {
+                auto& picture = add<TupDBImage>("picPER" + QString::number(id));
+                picture.Height = 6;
+                picture.Width = 16;
+                picture.Properties.ReadOnly = true;
+                picture.setEditValue(Value(photo));
+                box.add(Picture{picture}.noLabel());
+            }
+            box.add(
+                Button{"imgPER" + QString::number(id), row[1].toString(), [this, id] { imgPersonelClick(id); }}.with(
+                    [](TupFlatButton& button) {
+                        button.Height = 4;
+                        button.Width = 16;
+                        button.FontSize = 13;
+                    }));
+            pnlPersonel.append(box);
             ++shown;
         }
         if (shown == 0)

@@ -10,8 +10,10 @@
 #include "tests/support/books/small_firm.h"
 #include "tests/support/trading/trading_test.h"
 
+#include <QBuffer>
 #include <QDir>
 #include <QFile>
+#include <QImage>
 #include <QTemporaryDir>
 #include <QWidget>
 #include <thread>
@@ -383,7 +385,14 @@ TEST_F(Restaurant, AnEmployeeIsChosenByPictureOrByCard) {
                         {"EMPLOYEETYPE", 1100},
                         {"STATUS", 2},
                         {"SALESEMPLOYEE", true}});
+    QImage face(120, 120, QImage::Format_RGB32);
+    face.fill(QColor(70, 130, 180));
+    QByteArray jpeg;
+    QBuffer buffer(&jpeg);
+    face.save(&buffer, "JPG");
+    insert("EMPLOYEEPICTURE", {{"EMPLOYEEID", 8}, {"ITEMNO", 1}, {"EMPLOYEEPICTURE", jpeg}});
     whenShown("TfrmRestPersonelSec", [](Screen choice) {
+        EXPECT_TRUE(choice.control("picPER8").Visible()) << "the employee's picture above the name";
         choice.screenshot("restaurant_employee_choice");
         choice.click("imgPER8");
     });
