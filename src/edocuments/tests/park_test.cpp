@@ -248,6 +248,8 @@ TEST_F(Park, AnArchiveInvoiceGoesToTheArchiveServiceWithItsMailAndItsStateAndPdf
     EXPECT_THAT(bodyOf("WriteToArchiveExtended").toStdString(),
                 HasSubstr(R"(xmlns:p="http://platform.example/ei/wsdl/archive")"));
 
+    EXPECT_THAT(send(*module, id, dteArchiveInvoice), Says("Bu belge daha önce gönderilmiş."));
+
     // A customer with an address gets the invoice by mail.
     db().execute("UPDATE ACT SET EMAIL = 'ayse@ornek.example' WHERE ACTID = :ID", firm::OtherCustomer);
     EXPECT_EQ(send(*module, unsentInvoice("120.002"), dteArchiveInvoice), "ok");
@@ -316,6 +318,7 @@ TEST_F(Park, ADispatchGoesToTheDespatchServiceAndAnAnswerOfNothingIsNoSuccess) {
     EXPECT_THAT(body.toStdString(),
                 HasSubstr("</REQUEST_HEADER><ID_ASSIGN_FLAG>false</ID_ASSIGN_FLAG><DESPATCHADVICE "));
     EXPECT_THAT(body.toStdString(), HasSubstr(R"(<p:SendDespatchAdviceRequest>)"));
+    EXPECT_THAT(send(id, dteDespatch), Says("Bu belge daha önce gönderilmiş."));
 
     // An answer that says nothing is asked about; while Park cannot say, the dispatch is not sent again.
     const int other = unsentDispatch();
