@@ -183,6 +183,7 @@ void TfrmPPackage::btnSatisSiparisClick() {
     qryMaster["ORDERSID"] = chosen["RECEIPTID"].AsInteger();
     qryMaster["ORDERSPITEMNO"] = chosen["ITEMNO"].AsInteger();
     salesOrderMode_ = true;
+    OnKayitKopyalaOzel = true; // from now on a pasted package is not multiplied
     btnKaydetClick();
     BTNDuzeltClick();
 }

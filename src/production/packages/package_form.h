@@ -110,6 +110,7 @@ private:
     // The lines (package_lines.cpp)
     void wireLineEntry();
     void tmpDetailBeforePost() override;
+    void tmpDetailAfterPost() override;
     void tmpDetailBeforeDelete() override;
     void tmpDetailAfterDelete() override;
     void quantityChanged(const QString& field);
@@ -125,6 +126,7 @@ private:
     void takeReceipt(const Values& receipt, bool withQuantities);
     int packageHoldingSerial(int serial);
     int sourceBeingDeleted_ = 0;
+    bool droppingLine_ = false;
 };
 
 } // namespace kavrel

@@ -4,6 +4,7 @@
 
 #include "core/data/conditions.h"
 #include "core/data/field_copy.h"
+#include "core/lookups/definitions.h"
 #include "core/messages/dialogs.h"
 #include "core/session/session.h"
 #include "core/session/system_parameters.h"
@@ -64,14 +65,21 @@ void TfrmPPackage::wireLineEntry() {
 
 bool TfrmPPackage::typing() const { return !OnLoadTmp && tmpDetail.editing(); }
 
-// A line that names neither a stock nor a package to repack is dropped.
+// A new line that names neither a stock nor a package to repack is dropped once it is posted, so that whatever the
+// packer did next goes on.
 void TfrmPPackage::tmpDetailBeforePost() {
-    if (!OnLoadTmp && tmpDetail.State() == dsInsert && tmpDetail["STOCKID"].AsInteger() == 0 &&
-        tmpDetail["PPACKAGEIDSOURCE"].AsInteger() == 0) {
-        tmpDetail.Cancel();
-        throw Abort();
+    droppingLine_ = !OnLoadTmp && tmpDetail.State() == dsInsert && tmpDetail["STOCKID"].AsInteger() == 0 &&
+                    tmpDetail["PPACKAGEIDSOURCE"].AsInteger() == 0;
+    if (!droppingLine_)
+        TfrmupFisForm::tmpDetailBeforePost();
+}
+
+void TfrmPPackage::tmpDetailAfterPost() {
+    if (std::exchange(droppingLine_, false)) {
+        const Override dropping(deletingSourceLines_, true);
+        return tmpDetail.Delete();
     }
-    TfrmupFisForm::tmpDetailBeforePost();
+    TfrmupFisForm::tmpDetailAfterPost();
 }
 
 void TfrmPPackage::tmpDetailBeforeDelete() {
@@ -168,6 +176,8 @@ void TfrmPPackage::stockChanged() {
 
 void TfrmPPackage::takeReceipt(const Values& receipt, bool withQuantities) {
     const Override taking(linesFromSource_, true);
+    // The receipt names what its numbers show: nothing is looked up again.
+    const Override filling(tmpDetail.Tag, TagFilledByCode);
     tmpDetail["STOCKID"] = receipt[Stock];
     tmpDetail["STOCKNO"] = receipt[StockNo];
     tmpDetail["STOCKNAME"] = receipt[StockName];
@@ -208,9 +218,8 @@ void TfrmPPackage::lotChanged() {
                     session().CPeriodId, lot, FinalControl)
                 .toInt() == 0) {
         MsgUyar("Lotun Final Kontrolü Yapılmamış. İşlem Yapamazsınız.");
-        const Override clearing(linesFromSource_, true);
-        tmpDetail["STOCKLOTSID"] = 0;
-        tmpDetail["LOTNO"] = QString();
+        // The line goes back to what it was before the lot was typed.
+        tmpDetail.Cancel();
         throw Abort();
     }
     const auto receipt = receiptRow("STOCKLOTSID = :LOT", {lot});

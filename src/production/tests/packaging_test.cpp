@@ -157,6 +157,31 @@ TEST_F(Packaging, TheTransferSwitchMovesEachLineAndNeedsBothWarehouses) {
     EXPECT_EQ(onHand("DEFTER", firm::BranchDepot), 0);
 }
 
+TEST_F(Packaging, LinesComeByProductionReceiptAndLotsOnlyAfterTheirFinalControl) {
+    setSwitch("YESNO_PACKPRECEIPT");
+    setSwitch("YESNO_PAKETLEMEDEFINALKONTROL");
+    CardDriver packages = newPackage();
+    TfrmupFisForm& form = packages.slip();
+    form.tmpDetail.Append();
+    form.tmpDetail["PJOBENTRYID"] = Receipt; // as the list of receipts chooses it
+    form.tmpDetail.CheckBrowseMode();
+    EXPECT_THAT(packages.lines({"STOCKNO", "PJOBORDERNO", "LOTNO", "QUANTITY"}), ElementsAre("DEFTER|IE-1|L1|40"))
+        << "the receipt gives its stock, job order, lot and quantities";
+    packages.save();
+    closeAllForms();
+
+    setSwitch("YESNO_PACKPRECEIPT", false);
+    CardDriver byLot = newPackage();
+    expectMessage("Lotun Final Kontrolü Yapılmamış. İşlem Yapamazsınız.");
+    EXPECT_TRUE(guarded([&] { byLot.addLine({{"LOTNO", "L1"}}); })) << "a refusal that the user was told of";
+    EXPECT_THAT(byLot.lines({"LOTNO"}), testing::Not(testing::Contains("L1")));
+    insert("PPROTECCONTT", {{"RECEIPTID", 1}, {"STOCKLOTSID", Lot}, {"TRANSTYPE", 8050}});
+    byLot.addLine({{"LOTNO", "L1"}, {"QUANTITY", "2"}});
+    EXPECT_THAT(byLot.lines({"STOCKNO", "LOTNO", "QUANTITY"}), testing::Contains("DEFTER|L1|2"));
+    answer(Yes).to("Vazgeçmek");
+    byLot.cancel();
+}
+
 TEST_F(Packaging, AShippedPackageCanBeNeitherChangedNorDeleted) {
     CardDriver packages = newPackage();
     packages.addLine({{"LOTNO", "L1"}, {"QUANTITY", "4"}});
