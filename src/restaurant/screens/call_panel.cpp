@@ -2,7 +2,6 @@
 #include "restaurant/screens/call_panel.h"
 
 #include "core/messages/dialogs.h"
-#include "core/screens/dispatcher.h"
 #include "core/session/session.h"
 #include "platform/data/query.h"
 #include "platform/ui/controls/buttons.h"
@@ -12,6 +11,7 @@
 #include "platform/ui/layout.h"
 #include "platform/ui/timer.h"
 #include "restaurant/delivery/delivery_addresses.h"
+#include "restaurant/screens/customer_search.h"
 
 #include <QDate>
 
@@ -149,9 +149,7 @@ private:
         Call* call = current();
         if (!call)
             return;
-        const int actId = ExecuteFormNewRecord("frmCariKart", "ACTID", {},
-                                               {{.FieldName = "GSM", .DefaultValues = {call->caller.PhoneNumber}}})
-                              .toInt();
+        const int actId = newCustomerCard(call->caller.PhoneNumber);
         if (actId <= 0)
             return;
         const auto account = db().select(R"(SELECT ACTNAME, ISNULL(ADDRESS1, ''), ISNULL(ADDRESS2, ''),

@@ -69,7 +69,7 @@ private:
 
     /// A new account card; once saved, the new customer is the one found.
     void btnYeniMusteriClick() {
-        const int actId = ExecuteFormNewRecord("frmCariKart", "ACTID").toInt();
+        const int actId = newCustomerCard();
         if (actId <= 0)
             return;
         qryAra.sql("SELECT * FROM VE_ACT WHERE COMPANYID = :CI AND ACTID = :ID").open(session().CompanyId, actId);
@@ -77,6 +77,16 @@ private:
 };
 
 } // namespace
+
+int newCustomerCard(const QString& gsm) {
+    dispatcher().RefId = 0;
+    TDefaultValues defaults;
+    if (!gsm.isEmpty())
+        defaults.push_back({.FieldName = "GSM", .DefaultValues = {gsm}});
+    // Through its name the dispatcher notes the id of the card that was saved, however the window closed.
+    ExecuteFormNewRecord("frmCariKart", "ACTNAME", {}, defaults);
+    return dispatcher().RefId;
+}
 
 std::optional<int> findCustomer() {
     auto search = makeForm<TfrmRestMusteriAra>();

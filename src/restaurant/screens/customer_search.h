@@ -8,4 +8,8 @@ namespace kavrel::restaurant {
 /// nothing when the user leaves the search.
 std::optional<int> findCustomer();
 
+/// A new current-account card, with the mobile number given; the account that was saved in it, also when the card
+/// was then just closed, or 0.
+int newCustomerCard(const QString& gsm = {});
+
 } // namespace kavrel::restaurant

@@ -5,6 +5,7 @@
 #include "platform/ui/controls/control.h"
 #include "platform/ui/controls/list_box.h"
 #include "restaurant/orders/order_saving.h"
+#include "tests/support/cards/card_driver.h"
 #include "tests/support/company/company_test.h"
 
 #include <QCoreApplication>
@@ -474,6 +475,15 @@ TEST_F(OrderTaking, AnIncomingCallBecomesADeliveryOrderForTheCallersAddress) {
     EXPECT_EQ(rows("SELECT ACTID, ADDRESSID, TRANSCODE FROM ORDERS WHERE ACTID = 901"), QStringList{"901|32|PAKET"});
     EXPECT_EQ(list.Count(), 1) << "the call of the order is gone without a question";
 
+    whenShown("TfrmCariKart", [](Screen card) {
+        EXPECT_EQ(CardDriver{card}["GSM"].AsString(), "5329998877") << "the caller's number";
+        CardDriver{card}.enter({{"ACTNO", "120.050"}, {"ACTNAME", "Yeni Arayan"}}).save().close();
+    });
+    calls.click("btnCariKartAc"); // the unknown first caller is the one left
+    EXPECT_EQ(rows("SELECT A.ACTNAME, O.TRANSCODE FROM ORDERS O JOIN ACT A ON A.ACTID = O.ACTID WHERE A.ACTNO = "
+                   "'120.050'"),
+              QStringList{"Yeni Arayan|PAKET"})
+        << "saving the card makes the delivery order at once";
     map.click("btnMasalar").click("btnPaketMasalar").click("XpnlACT601");
     Control& address = map.control("lblAddress");
     address.OnDblClick(address); // on a table's order: a test call
