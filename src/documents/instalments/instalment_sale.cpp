@@ -142,13 +142,12 @@ class TfrmTaksitliSatis final : public TfrmSatisFisi {
                                         Button{"btnEkstre", "Ekstre", [this] { statement(); }}},
                                 Columns{Button{"btnYeniMusteri", "Yeni Müşteri", [this] { newCustomer(); }}},
                                 Grid{qryMusteri,
-                                     {Column{"ACTID"}.hidden(), Column{"ACTNO", "Müşteri No"}.width(8),
+                                     {Column{"ACTID"}.hidden(), Column{"ACTNO", "Müşteri No"}.width(9),
                                       Column{"ACTNAME", "Müşteri Adı"}.width(14),
                                       Column{"BAKIYE", "Kapanmamış Taksitler"}.format("#,##0.00"),
                                       Column{"REMTOTAL", "Bakiye"}.format("#,##0.00"),
                                       Column{"REMTYPE", "Tip"}.choice({{Credit, "Alacak"}, {Debt, "Borç"}}).width(6)}}
                                     .readOnly()
-                                    .fitColumns()
                                     .menu(pmMusteri)
                                     .named("grdMusteri")}
                               .named("pnlMusteri")
