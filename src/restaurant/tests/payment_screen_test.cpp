@@ -325,6 +325,26 @@ TEST_F(Restaurant, WithAFiscalRegisterThePaymentWaitsForItsProgramAndKeepsItsAns
                 ElementsAre("7|88|SN1|2|30.00"));
 }
 
+TEST_F(Restaurant, SaveAndPrintWantsACustomerAndOpensThePrintScreenOnTheInvoice) {
+    pensAt(Table, 2);
+    Screen map = open("TfrmRestSiparis");
+    map.click("XpnlACT501");
+    whenShown("TfrmRestFastTahsil", [this](Screen pay) {
+        pay.click("btnTumu").click("btnNakit");
+        expectMessage("Cari Kart Seçiniz");
+        pay.click("btnKaydetFaturaYaz");
+        EXPECT_EQ(count("INVOICE"), 0) << "an invoice of Kaydet & Fatura Yaz names its customer";
+        pay.fill("edtACTNO", "120.001");
+        whenShown("TfrmReportScr", [](Screen print) {
+            EXPECT_EQ(count("INVOICE"), 1) << "the invoice is made before its print screen opens";
+            print.close();
+        });
+        pay.click("btnKaydetFaturaYaz");
+    });
+    map.click("btnTahsilat");
+    EXPECT_THAT(rows("SELECT ACTID, TOTAL FROM INVOICE"), ElementsAre(QString("%1|20.00").arg(firm::Customer)));
+}
+
 TEST_F(Restaurant, CashWithoutACashBoxIsNotInvoiced) {
     setDocumentType(PaymentKind, {{"CASHID", 0}});
     pensAt(Table, 2);
