@@ -65,5 +65,19 @@ TEST_F(InstalmentReturn, TheFirstNoteGoesBackAndTwoNewOnesCoverWhatTheCustomerOw
     EXPECT_EQ(balanceOf("100.002"), 300);
 }
 
+TEST_F(InstalmentReturn, WithAutomaticClosingTheSaleIsMatchedWithWhatWasPaidAtOnce) {
+    setSwitch("YESNO_OTOBAKIYEKAPA");
+    sale.change();
+    // The account is closed before the papers are made, so only what was paid at once meets the sale.
+    whenShown("TfrmFaturaOdeme", [](Screen plan) {
+        plan.edit("edtNakit").setEditValue(60);
+        plan.edit("edtSPARTCOUNT").setEditValue(3);
+        plan.click("btnKaydet");
+    });
+    sale.save();
+    EXPECT_THAT(rows("SELECT TROOT, ROOT, TOTAL FROM ACTREMTRANS"), ElementsAre("101|101|60.00"));
+    EXPECT_EQ(balanceOf("120.001"), 0);
+}
+
 } // namespace
 } // namespace kavrel
