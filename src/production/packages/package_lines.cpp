@@ -161,8 +161,8 @@ void TfrmPPackage::stockChanged() {
     TupQuery& card = StokBilgi(stock);
     if (transfers_ && card["FOLLOWLOT"].AsBoolean() && !linesFromSource_ && tmpDetail["STOCKLOTSID"].AsInteger() == 0) {
         MsgUyar("Seçtiğini Stok Lot Takipli\rLütfen LotNo alanından giriş yapınız!");
-        tmpDetail["LOTNO"] = QString();
-        tmpDetail["STOCKID"] = 0;
+        // The line is left without the stock, for its lot to be typed.
+        tmpDetail.Cancel();
         DBGDetailBand.setFocusedColumn(DBGDetailBand.column("LOTNO"));
         throw Abort();
     }

@@ -182,6 +182,31 @@ TEST_F(Packaging, LinesComeByProductionReceiptAndLotsOnlyAfterTheirFinalControl)
     byLot.cancel();
 }
 
+TEST_F(Packaging, GradedOutputAndLotTrackedStockCannotBePackedByTheirStockAlone) {
+    setSwitch("YESNO_PPACKGRADEZERO");
+    setSwitch("YESNO_PPACKAGESTTRANS");
+    insert("STOCKLOTS", {{"STOCKLOTSID", 723}, {"STOCKID", firm::Notebook}, {"LOTNO", "L3"}, {"GRADEID", 0}});
+    insert("PRECEIPTOT", {{"RECEIPTID", 713},
+                          {"RECEIPTNO", "UF-3"},
+                          {"STOCKID", firm::Notebook},
+                          {"GRADEID", 5},
+                          {"STOCKLOTSID", 723},
+                          {"QUANTITY", 5}});
+    db().execute("UPDATE STOCK SET FOLLOWLOT = 1 WHERE STOCKID = :ID", firm::Notebook);
+    CardDriver packages = newPackage();
+    expectMessage("Nitelikli Malzeme Paketleyemezsiniz");
+    EXPECT_TRUE(guarded([&] { packages.addLine({{"LOTNO", "L3"}}); }));
+    EXPECT_THAT(packages.lines({"LOTNO"}), testing::Not(testing::Contains("L3"))) << "its receipt made it graded";
+    expectMessage("Seçtiğini Stok Lot Takipli");
+    EXPECT_TRUE(guarded([&] { packages.addLine({{"STOCKNO", "DEFTER"}}); }));
+    EXPECT_THAT(packages.lines({"STOCKNO"}), testing::Not(testing::Contains("DEFTER")))
+        << "a tracked stock needs its lot";
+    packages.addLine({{"LOTNO", "L1"}, {"QUANTITY", "1"}});
+    EXPECT_THAT(packages.lines({"STOCKNO", "LOTNO"}), testing::Contains("DEFTER|L1"));
+    answer(Yes).to("Vazgeçmek");
+    packages.cancel();
+}
+
 TEST_F(Packaging, AShippedPackageCanBeNeitherChangedNorDeleted) {
     CardDriver packages = newPackage();
     packages.addLine({{"LOTNO", "L1"}, {"QUANTITY", "4"}});
