@@ -514,7 +514,10 @@ TEST_F(Park, TheRegisterGivesTheMailboxesOfANumberAndFlagsTheLaterOnes) {
     EXPECT_THAT(listed(*list, {"rowno", "etiket", "subeli", "kayitZamani"}),
                 ElementsAre("1|urn:mail:b@alici.example|True|02.01.2020 10:00:00",
                             "3|urn:mail:a@alici.example|False|05.03.2019 09:30:00"));
-    EXPECT_EQ(received<CheckUser>().at(0).CheckUserRequest->USER->IDENTIFIER, RegisteredTaxNo);
+    EXPECT_THAT(bodyOf("CheckUser").toStdString(),
+                HasSubstr(R"(<ns:CheckUser xmlns:ns="http://park.example/"><ns:CheckUserRequest><REQUEST_HEADER>)"
+                          "<SESSION_ID>oturum-7</SESSION_ID></REQUEST_HEADER><USER><IDENTIFIER>1234567890</IDENTIFIER>"
+                          "</USER></ns:CheckUserRequest></ns:CheckUser>"));
     EXPECT_EQ(module->GetCustomerByVN("", {dteInvoice}), nullptr);
 }
 
