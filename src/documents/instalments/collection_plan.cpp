@@ -142,6 +142,10 @@ void TfrmFaturaOdeme::define() {
     // Leaving a grid posts its row, so that the sums above are those of what it shows.
     get<Control>("grdKrediInfo").OnExit += [this] { tmpInvPayBanka.CheckBrowseMode(); };
     get<Control>("grdCekInfo").OnExit += [this] { tmpInvPayCek.CheckBrowseMode(); };
+    get<Control>("grdCekInfo").OnEnter += [this] {
+        if (tmpInvPayCek.IsEmpty() && saleEditing())
+            tmpInvPayCek.Append();
+    };
     tmpInvPay.OnCalcFields += [this] { planCalcFields(); };
     tmpInvPayBanka.OnCalcFields += [this] {
         tmpInvPayBanka["GRANDTOTAL"] = amount(tmpInvPayBanka, "TOTAL") + amount(tmpInvPayBanka, "BRUTDIFFTOTAL");
@@ -210,7 +214,7 @@ void TfrmFaturaOdeme::define() {
     tmpInvPayBanka.AfterDelete += [this] { sumCards(); };
 
     // Cheques: a monthly rate for the days until each falls due.
-    tmpInvPayCek.AfterInsert += [this] {
+    tmpInvPayCek.OnNewRecord += [this] {
         tmpInvPayCek["CURRCODE"] = session().SystemDoviz;
         tmpInvPayCek["CURRDATE"] = QDateTime(ServerDate(), QTime());
         tmpInvPayCek["CURREXC"] = 1;
