@@ -8,9 +8,11 @@
 #include "core/settings/settings.h"
 #include "platform/data/database.h"
 #include "platform/os/files.h"
+#include "platform/os/mail.h"
 #include "platform/os/paths.h"
 #include "service/server/calculation_thread.h"
 #include "service/server/print_worker.h"
+#include "service/server/production_notices.h"
 #include "service/server/service_log.h"
 #include "service/server/statistics.h"
 #include "service/web/report_server.h"
@@ -98,6 +100,30 @@ ReportingService::ReportingService(const QString& settingsPath, std::function<vo
                 QDateTime::currentDateTime());
         tmrOEEAnalizVeriHazirla.start(next);
     });
+    // The notices that employees subscribe to per station, by SMS and the service's mail.
+    notices =
+        std::make_unique<ProductionNotices>([this](const QString& body, const QString& to, const QString& subject) {
+            const QString sender = Module.GetFieldData("MAIL_sender").toString();
+            MailServer server{.host = Module.GetFieldData("MAIL_Server").toString(),
+                              .port = Module.GetFieldData("MAIL_port").toInt(),
+                              .user = Module.GetFieldData("MAIL_user").toString(),
+                              .password = Module.GetFieldData("MAIL_password").toString(),
+                              .trustedCertificates = IniReadString("Mail", "TrustedCertificates")};
+            if (!Module.GetFieldData("MAIL_use_ssl").toBool())
+                server.security = MailServer::Security::None;
+            else if (server.port == 465)
+                server.security = MailServer::Security::Tls;
+            try {
+                sendMail({.from = {sender, sender}, .to = parseMailAddresses(to), .subject = subject, .body = body},
+                         server);
+            } catch (const std::exception& error) {
+                logFailure("Üretim bildirimi e-postası gönderilemedi : ", error);
+            }
+        });
+    connect(&tmrSmsGonder, &QTimer::timeout, this, [this] {
+        tmrSmsGonder.stop();
+        tmrSmsGonder.start(notices->check(QDateTime::currentDateTime()));
+    });
     connect(&tmrBakimServisi, &QTimer::timeout, this, [this] {
         tmrBakimServisi.stop();
         int next = OeePreparation::Tick;
@@ -160,6 +186,7 @@ bool ReportingService::ConnectToSQL() {
             calculation = std::make_unique<CalculationThread>(db().address(), settingsPath);
         tmrEmailSmsUyarilari.start(10'000);
         tmrPrintHistory.start(5'000);
+        tmrSmsGonder.start(ProductionNotices::Tick);
         return true;
     } catch (const std::exception& error) {
         logFailure("ExC0008: SQL Sunucu bağlantı kurulamadı..(ConnectToSQL) - ", error);

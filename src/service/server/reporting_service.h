@@ -4,6 +4,7 @@
 #include "service/server/message_server.h"
 #include "service/settings/service_settings.h"
 
+#include "service/server/production_notices.h"
 #include "service/server/production_timers.h"
 #include <QNetworkAccessManager>
 #include <QObject>
@@ -76,7 +77,8 @@ private:
     std::unique_ptr<CalculationThread> calculation;
     BackupTimer backupTimer;
     QTimer tmrBackup, tmrAlerts, connectionTimer, tmrEmailSmsUyarilari, tmrPrintHistory;
-    QTimer tmrOEEAnalizVeriHazirla, tmrBakimServisi;
+    QTimer tmrOEEAnalizVeriHazirla, tmrBakimServisi, tmrSmsGonder;
+    std::unique_ptr<ProductionNotices> notices;
     OeePreparation oeePreparation;
     int TrySocketCount = 0;
     bool birkezTimeOffset = true;

@@ -1,0 +1,106 @@
+#include "service/server/production_notices.h"
+#include "service/tests/service_fixture.h"
+#include "tests/support/sms/sms_gateway.h"
+
+namespace kavrel::service {
+namespace {
+
+/// Ali subscribes to the stops and jobs of press T1, by SMS and e-mail.
+class ProductionNoticesTest : public ServiceTest {
+protected:
+    ProductionNoticesTest() {
+        IniWriteString("SMS", "GatewayHost", sms.host());
+        insert("SMSSETTING", {{"XMLPOSTURL", sms.url()}, {"USERCODE", "kavrel"}, {"CANALCODE", "K1"}});
+        sms.answerBy([](const SmsGateway::Request&) { return SmsGateway::Answer{200, "ID:1"}; });
+        insert("PWORKSTATION", {{"PWORKSTATIONID", 5}, {"PWORKSTATIONNO", "T1"}});
+        insert("PSTOPCAUSE", {{"PSTOPCAUSEID", 3}, {"PSTOPCAUSENAME", "Arıza"}, {"PSTOPCAUSETYPE", 6202}});
+        insert("EMPLOYEE", {{"EMPLOYEEID", 40}, {"EMPLOYEENAME", "Ali Usta"}, {"EMAIL", "ali@firma.com.tr"}});
+        for (const auto& [id, text] :
+             {std::pair{1, ":ISTASYON_ADI durdu, :ANLIK_DURUS_SURE"},
+              {2, ":ISTASYON_ADI :SON_DURUS_ADI bitti :SON_DURUS_SURESI_SN sn (:SON_DURUS_SURESI)"},
+              {3, ":ISTASYON_ADI yeni is :IS_URUN"},
+              {4, ":ISTASYON_ADI biten is :IS_URETIM_MIKTAR adet"}})
+            insert("SMSTEMPLATE", {{"SMSTEMPLATEID", id}, {"MSJ", text}});
+        insert("SMSKVAM", {{"PWORKSTATIONID", 5},
+                           {"EMPLOYEEID", 40},
+                           {"GSM", "05321112233"},
+                           {"STARTDURATION", true},
+                           {"STOPDURATION", true},
+                           {"STARTJOB", true},
+                           {"STOPJOB", true},
+                           {"STARTDURATIONTID", 1},
+                           {"STOPDURATIONTID", 2},
+                           {"STARTJOBTID", 3},
+                           {"STOPJOBTID", 4},
+                           {"DURATION", 300},
+                           {"SMSDAYS", "1111111"},
+                           {"SENDEMAIL", true}});
+        insert("PPRODUCTPLANWS", {{"PID", 70}, {"DESCRIPTION", "Kapak 20 cm"}});
+        insert("PPRODUCTPLANWS", {{"PID", 71}, {"DESCRIPTION", "Gövde"}});
+        insert("PWSSTATUS", {{"PWORKSTATIONID", 5}, {"PJOBID", 70}, {"STOPPED", 0}});
+    }
+
+    QStringList texts() const {
+        QStringList found;
+        for (const SmsGateway::Request& request : sms.requests())
+            found << request.body;
+        return found;
+    }
+
+    SmsGateway sms;
+    std::vector<std::pair<QString, QString>> mails;
+    ProductionNotices notices{
+        [this](const QString& body, const QString& to, const QString&) { mails.emplace_back(body, to); }};
+    const QDateTime now{QDate(2026, 3, 9), QTime(10, 0)};
+};
+
+TEST_F(ProductionNoticesTest, ALongStopIsToldOnceAndItsEndWithItsDuration) {
+    notices.check(now);
+    EXPECT_TRUE(sms.requests().empty()) << "the first check only notes the job";
+    db().execute("UPDATE PWSSTATUS SET STOPPED = 1, PSTOPCAUSEID = 3, STOPTIME = :T", now.addSecs(-600));
+    notices.check(now);
+    notices.check(now.addSecs(10));
+    ASSERT_EQ(sms.requests().size(), 1u);
+    EXPECT_TRUE(texts().first().contains("T1 durdu, 10 dk")) << texts().first();
+    ASSERT_EQ(mails.size(), 1u);
+    EXPECT_EQ(mails.front().second, "ali@firma.com.tr");
+
+    insert("PPROCYCLE", {{"PWORKSTATIONID", 5},
+                         {"INSERTDATE", now},
+                         {"STOCKID", 1},
+                         {"PID", 70},
+                         {"PSTOPCAUSEID", 3},
+                         {"STOPSTARTTIME", now.addSecs(-600)},
+                         {"STOPDURATION", 900}});
+    db().execute("UPDATE PWSSTATUS SET STOPPED = 0, STOPTIME = :T", now.addSecs(-600));
+    notices.check(now.addSecs(120));
+    ASSERT_EQ(sms.requests().size(), 2u);
+    EXPECT_TRUE(texts().last().contains("T1 Arıza bitti 900 sn (15 dk)")) << texts().last();
+    notices.check(now.addSecs(130));
+    EXPECT_EQ(sms.requests().size(), 2u);
+}
+
+TEST_F(ProductionNoticesTest, ANewJobBringsTheResultOfTheLastAndItsOwnStart) {
+    insert("PPROCYCLE",
+           {{"PWORKSTATIONID", 5}, {"INSERTDATE", now}, {"STOCKID", 1}, {"PID", 70}, {"QTY", 480}, {"PERIOD", 3600}});
+    insert("PSHIFTSCHEDULER", {{"PWORKSTATIONID", 5},
+                               {"SHIFT", 1},
+                               {"TRANSDATE", QDateTime(now.date(), QTime(0, 0))},
+                               {"STARTTIME", now.addSecs(-7200)},
+                               {"FINISHTIME", now.addSecs(3600)}});
+    notices.check(now);
+    db().execute("UPDATE PWSSTATUS SET PJOBID = 71");
+    notices.check(now.addSecs(10));
+    EXPECT_EQ(texts().size(), 2);
+    EXPECT_TRUE(texts().value(0).contains("T1 biten is 480 adet")) << texts().value(0);
+    EXPECT_TRUE(texts().value(1).contains("T1 yeni is Gövde")) << texts().value(1);
+}
+
+TEST(ProductionNoticeTexts, ALongerNameIsFilledBeforeTheOneItBeginsWith) {
+    EXPECT_EQ(fillNotice(":SON_DURUS_SURESI / :SON_DURUS_SURESI_SN",
+                         {{"SON_DURUS_SURESI", "2 dk"}, {"SON_DURUS_SURESI_SN", "120"}}),
+              "2 dk / 120");
+}
+
+} // namespace
+} // namespace kavrel::service
