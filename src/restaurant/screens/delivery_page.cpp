@@ -84,7 +84,8 @@ Item DeliveryPage::layout() {
     };
     const Column total = Column{"TOTAL", "Toplam"}.format("#,##0.00");
     return Rows{
-        Inline{Button{"btnPaketEkle", "Yeni\nPaket", [this] { btnPaketEkleClick(session().EmployeeId); }},
+        Inline{Button{"btnPaketEkle", "Yeni\nPaket",
+                      [this] { btnPaketEkleClick(chooseWaiter ? chooseWaiter() : session().EmployeeId); }},
                Button{btnPaket, "Sevk Et", [this] { btnPaketClick(); }},
                Button{btnTumunuSec, "Tümünü\nSeç", [this] { selectAll(true); }},
                Button{btnTemizle, "Tüm Seçim\nİptal", [this] { selectAll(false); }},

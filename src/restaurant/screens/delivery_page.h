@@ -36,7 +36,8 @@ public:
     /// Prints the delivery slip of the courier's ticked orders on the way; 0 asks for the courier.
     void btnSevkFisiYazClick(int courier);
 
-    bool usePrintServer = false; ///< the slips are queued for the print worker
+    bool usePrintServer = false;       ///< the slips are queued for the print worker
+    std::function<int()> chooseWaiter; ///< the waiter who takes a new order; 0 when none is chosen
 
     /// The order being left without a line goes, unless it has a total.
     static void DiscardEmptyPackageOrder(int receiptId, bool hasLines);

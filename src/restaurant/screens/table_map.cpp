@@ -77,7 +77,7 @@ class TfrmRestSiparis final : public Form {
                                          if (!hasDeliveryGroup())
                                              return;
                                          showDelivery();
-                                         delivery.btnPaketEkleClick(session().EmployeeId);
+                                         delivery.btnPaketEkleClick(GetPersonelPage(station, false, WaiterType));
                                      }}};
     TupFlatButton& btnKaydet = add<TupFlatButton>("btnKaydet");
     TupFlatButton& btnYarim = add<TupFlatButton>("btnYarim");
@@ -221,6 +221,7 @@ class TfrmRestSiparis final : public Form {
         PanelHeight = std::max(ReadSystemIni("Restaurant", "KutuYukseklik", "90").toInt(), 40);
         station.read();
         delivery.usePrintServer = station.usePrintServer;
+        delivery.chooseWaiter = [this] { return GetPersonelPage(station, false, WaiterType); };
         SetMasaPage();
         SetStokPage();
         startCallerId();
@@ -270,7 +271,7 @@ class TfrmRestSiparis final : public Form {
         if (!hasDeliveryGroup())
             return;
         showDelivery();
-        const int receiptId = createDeliveryOrder(actId, addressId, session().EmployeeId);
+        const int receiptId = createDeliveryOrder(actId, addressId, GetPersonelPage(station, false, WaiterType));
         if (receiptId == 0)
             return void(MsgUyar("Kullanıcıya Bağlı Personel Tanımı Bulunamadı"));
         openDeliveryOrder(receiptId);
@@ -830,14 +831,23 @@ class TfrmRestSiparis final : public Form {
         const auto chosen = chooseTransfer(order.header.siparisId, AktifActId);
         if (!chosen)
             return openTable(AktifActId);
+        int target = 0;
         try {
-            transferLines(order.header.siparisId, chosen->targetActId, chosen->moves, chosen->addToOpenOrder);
+            target = transferLines(order.header.siparisId, chosen->targetActId, chosen->moves, chosen->addToOpenOrder);
         } catch (const Error& error) {
             MsgUyar(error.message(), mtError);
             return openTable(AktifActId);
         }
         AktifActGrupKodu = "%";
         showTables();
+        // The kitchen gets the target order whole, as the table now has it.
+        if (station.AdisyonSorma || OnayMesajGoster("Adisyon Yazdırılsınmı?")) {
+            try {
+                AdisyonYaz(target, {}, TicketKind::New, station.usePrintServer);
+            } catch (const Error& error) {
+                MsgUyar(error.message());
+            }
+        }
     }
 
     /// Cancels one of the table's open orders, with the user's password when the user has one.

@@ -268,7 +268,9 @@ TEST_F(OrderTaking, TickedLinesMoveToTheOrderOfAnotherTable) {
         dialog.screenshot("restaurant_transfer");
         dialog.click("btnOk");
     });
+    const int printed = tickets();
     map.click("btnMasaAktar");
+    EXPECT_EQ(tickets(), printed + 1) << "the kitchen gets the target order whole";
     EXPECT_TRUE(map.control("tabMasalar").Visible()) << "back on the map";
     EXPECT_EQ(rows("SELECT O.ACTID, I.STOCKID FROM ORDERSITEM I JOIN ORDERS O ON O.RECEIPTID = I.RECEIPTID "
                    "WHERE O.STATUS = 2 ORDER BY O.ACTID"),
