@@ -52,8 +52,14 @@ void prepare(Report& report, int waitSeconds) {
     WorkerModule& module = workerModule();
     module.preparedPages = 0;
     const QDateTime start = QDateTime::currentDateTime();
+    QDateTime progressed = start;
     const auto watch = report.OnProgress += [&](int page) {
         module.preparedPages = page;
+        if (const QDateTime now = QDateTime::currentDateTime(); progressed.secsTo(now) / 60 > 1) {
+            WriteDebugLog("** TimePast Minute " + progressed.toString("yyyy-MM-dd HH:mm:ss") + " > " +
+                          now.toString("yyyy-MM-dd HH:mm:ss") + " PageCount = " + QString::number(page));
+            progressed = now;
+        }
         if (page <= 1 && start.secsTo(QDateTime::currentDateTime()) > waitSeconds)
             throw NoPageInTime();
     };
@@ -169,6 +175,8 @@ int RaporExport(const QString& templateName, const QString& sql, const QString& 
     }
     // Our PDF writer embeds its fonts and compresses always; the quality and the two flags have nothing to set.
     (void)optimized, (void)compressed, (void)quality;
+    static const char* const filters[] = {"HTML", "Excel", "XML", "Text", "PDF", "RTF", "RTF", "JPEG", "TIFF", "BMP"};
+    WriteDebugLog(QString("ExportFilter Class ") + filters[type] + "(" + target + ")");
     try {
         report->Export(formats[type], target);
     } catch (const std::exception& error) {
