@@ -37,6 +37,11 @@ private:
         WindowSize = {520, 560};
         lstSecim.CheckBoxes = true;
         lstSecim.FontSize = 14;
+        // A double touch takes the entry, as "SEÇ" does.
+        lstSecim.OnDblClick += [this](Control&) {
+            if (lstSecim.ItemIndex() >= 0)
+                ModalResult = mrOk;
+        };
         layout({Group{title, Item{lstSecim}}, Buttons{OkButton{{}, "SEÇ"}, CancelButton{"ÇIKIŞ"}}});
         for (const char* name : {"btnOk", "btnCancel"}) {
             get<TupFlatButton>(name).Height = 3;

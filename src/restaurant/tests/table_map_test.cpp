@@ -331,9 +331,10 @@ TEST_F(OrderTaking, PartOfALineMovesAndATablesOrdersMergeOrOneIsCancelled) {
         cancel.click("btnSil");
         EXPECT_TRUE(cancel.isOpen()) << "without a reason nothing is cancelled";
         whenShown("TfrmUrunOzellik", [](Screen reasons) {
-            dynamic_cast<ListBox&>(reasons.control("lstSecim")).ItemIndex = 1;
+            auto& list = dynamic_cast<ListBox&>(reasons.control("lstSecim"));
+            list.ItemIndex = 1;
             reasons.screenshot("restaurant_cancel_reasons");
-            reasons.click("btnOk");
+            list.OnDblClick(list); // a double touch takes the reason
         });
         cancel.screenshot("restaurant_cancel");
         cancel.click("btnSil");
