@@ -284,7 +284,7 @@ TEST_F(Park, AnArchiveInvoiceGoesToTheArchiveServiceWithItsMailAndItsStateAndPdf
               "Y|OUT|PDF");
 }
 
-TEST_F(Park, AnArchiveInvoiceIsNotCalledSentWithoutASessionOrWhenRefused) {
+TEST_F(Park, AnArchiveInvoiceIsNotCalledSentWithoutASessionOrWhenRefusedAndAnUnansweredOneIsAskedFor) {
     const int id = unsentInvoice("120.002");
     server.on<park::Login>([](auto) { return LoginRes{.IsSuccessLogin = false, .SessionId = "kullanılamaz"}; });
     expectMessage("Bilgileri İle Oturum açılamadı");
@@ -299,6 +299,22 @@ TEST_F(Park, AnArchiveInvoiceIsNotCalledSentWithoutASessionOrWhenRefused) {
                                          "</ERROR_SHORT_DES></ERROR_TYPE>"));
     EXPECT_EQ(send(id, dteArchiveInvoice), "* Hata : [ \rAdres eksik]");
     EXPECT_EQ(stored("ISNULL(EARCHGUID, ''), ISNULL(EINVSTATUS, '')"), "|");
+
+    // Without an answer it is asked for, and once Park says that it has it, it counts as sent without going again.
+    server.answerWith("WriteToArchiveExtended", SoapServer::silence());
+    server.answerWith("GetEArchiveInvoiceStatus", SoapServer::silence());
+    EXPECT_THAT(send(id, dteArchiveInvoice), Says("ulaşmış olabilir"));
+    const QString uuid = stored("EARCHGUID");
+    EXPECT_EQ(stored("EINVSTATUS"), UnansweredState);
+    server.on<archive::GetEArchiveInvoiceStatus>([](const auto& asked) {
+        archive::GetEArchiveInvoiceStatusResponse reply{.REQUEST_RETURN = park::REQUEST_RETURNType{}};
+        reply.INVOICE.push_back(
+            {archive::HEADER3{.UUID = asked.GetEArchiveInvoiceStatusRequest->UUID.at(0), .STATUS = "130"}});
+        return reply;
+    });
+    EXPECT_EQ(send(id, dteArchiveInvoice), "ok");
+    EXPECT_EQ(stored("EARCHGUID, EENVGUID, EINVSTATUS"), uuid + '|' + uuid + "|130");
+    EXPECT_EQ(callsOf("WriteToArchiveExtended"), 2);
 }
 
 TEST_F(Park, ADispatchGoesToTheDespatchServiceAndAnAnswerOfNothingIsNoSuccess) {
