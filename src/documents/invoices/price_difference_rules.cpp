@@ -34,6 +34,15 @@ double contractNetPrice(double price, const std::array<double, 6>& discounts) {
     return price;
 }
 
+Difference overContract(double netPrice, double contractPrice, const std::array<double, 6>& discounts,
+                        double quantity) {
+    double contract = contractPrice;
+    for (const double discount : discounts)
+        contract *= 1 - discount / 100;
+    const double unit = netPrice - contract;
+    return {.percent = netPrice == 0 ? 0 : 100 - contract / netPrice * 100, .unit = unit, .total = unit * quantity};
+}
+
 std::vector<double> shares(const std::vector<double>& netTotals, double amount) {
     std::vector<double> result(netTotals.size(), 0.0);
     const double sum = std::accumulate(netTotals.begin(), netTotals.end(), 0.0);

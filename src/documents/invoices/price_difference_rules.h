@@ -22,6 +22,10 @@ Difference recalculate(Difference typed, Changed changed, double price, double q
 /// A contract's price reduced by each of its discounts that is above 0, one after the other.
 double contractNetPrice(double price, const std::array<double, 6>& discounts);
 
+/// What a purchase line's net price lies above its contract's price after all six discounts: per unit, for the
+/// quantity, and as a share of the net price. Negative where the contract is dearer.
+Difference overContract(double netPrice, double contractPrice, const std::array<double, 6>& discounts, double quantity);
+
 /// The shares of `amount` for lines of these net totals, in proportion; the last one takes up the rounding so that
 /// the kuruş add up. Lines of zero each get 0 when all are zero.
 std::vector<double> shares(const std::vector<double>& netTotals, double amount);

@@ -1,9 +1,11 @@
 #include "documents/invoices/price_difference_rules.h"
 #include "documents/items/item_document.h"
 #include "documents/tests/support/loose_document.h"
+#include "forms/base/form_ports.h"
 #include "tests/support/invoices/invoice_driver.h"
 #include "tests/support/trading/trading_test.h"
 
+#include <QScopeGuard>
 #include <gmock/gmock.h>
 
 namespace kavrel {
@@ -39,6 +41,10 @@ TEST(PriceDifferenceRules, SharesAddUpToTheKurus) {
     EXPECT_THAT(shares({0, 0}, 50), ElementsAre(0, 0));
     EXPECT_DOUBLE_EQ(contractNetPrice(100, {5, 5, 0, 0, 0, 0}), 90.25);
     EXPECT_DOUBLE_EQ(differencePerUnit(30, 10), 3);
+    const Difference over = overContract(120, 100, {10, 0, 0, 0, 0, 0}, 5);
+    EXPECT_DOUBLE_EQ(over.unit, 30);
+    EXPECT_DOUBLE_EQ(over.total, 150);
+    EXPECT_DOUBLE_EQ(over.percent, 25);
     const Profit overLast = profitOver(120, 100), overInvoice = profitOver(120, 96), unbought = profitOver(120, 0);
     EXPECT_DOUBLE_EQ(overLast.percent, 20);
     EXPECT_DOUBLE_EQ(overInvoice.percent, 25);
@@ -228,6 +234,86 @@ TEST_F(PriceDifferences, ContractedStocksBecomeLinesWithTheContractsTerms) {
     });
     invoice.focus("DBGDetail").chooseFromMenu("DBGDetail", "miSozlesmeliStoklar");
     EXPECT_THAT(invoice.lines({"CARDNO", "PRICE", "DISCOUNT1"}), ElementsAre("KALEM|12,50|10", "KAGIT|40,00|0"));
+}
+
+class ManualPriceDifferences : public PriceDifferences {
+protected:
+    static void discountedContract(double price, double discount) {
+        contract(price);
+        db().execute("UPDATE ACTSTOCKCONT SET DISCOUNT1 = :D", discount);
+    }
+    static CardDriver calculate(const QString& minimum = {}) {
+        auto document = openCard("frmManuelFF", 356);
+        const QString start = session().glbPeriodStart.toString("dd.MM.yyyy");
+        document.add().enter({{"ACTNO", "320.001"}, {"STARTDATE", start}, {"ENDDATE", "31.12.2099"}});
+        if (!minimum.isEmpty())
+            document.fill("edtMinFF", minimum);
+        document.click("btnHesapla");
+        return document;
+    }
+};
+
+// Two lines of the same stock and terms are listed as one, at their net total over their quantity.
+TEST_F(ManualPriceDifferences, ListsWhatEachUnitCostAboveTheContractAndWritesItIntoTheInvoice) {
+    discountedContract(100, 10); // 90 a unit
+    const CardDriver::Entries undiscounted{{"DISCOUNT1", "0"}};
+    buy("320.001", {{"KALEM", 2, 114, undiscounted}, {"KALEM", 3, 124, undiscounted}});
+    auto document = calculate();
+    EXPECT_THAT(document.lines({"FNETPRICE", "SPRICE", "FFPRICE", "FFTOTAL", "FFPERCENT"}),
+                ElementsAre("120,00|100,00|30,00|150,00|25,00"));
+    document.screenshot("manual_price_difference");
+    expectMessage("Lütfen Fişi kaydettikten sonra Uygulayınız!");
+    document.click("btnUygula");
+    document.save();
+    EXPECT_THAT(rows("SELECT STATUS, TOTAL FROM PRICEDIF"), ElementsAre("2|150.00"));
+
+    struct Printer : RecordPrinter {
+        QStringList printed;
+        void chooseAndPrint(const PrintRequest& job) override { printed << job.Formula; }
+        void printAtOnce(const PrintRequest&, const QString&, bool) override {}
+    };
+    const Printer& printer = recordPrinter.connect<Printer>();
+    const auto unplug = qScopeGuard([] { recordPrinter.disconnect(); });
+    document.click("BTNYaz");
+    EXPECT_THAT(printer.printed,
+                ElementsAre("{PRICEDIF.COMPANYID} =11 AND {PRICEDIF.RECEIPTID} =" + document["RECEIPTID"].AsString()));
+
+    answer(Yes).to("Eminmisiniz?");
+    expectMessage("İşlem Başarı İle Tamamlandı!");
+    document.click("btnUygula");
+    EXPECT_THAT(rows("SELECT DIFFPRICEUNIT, DIFFPRICETOTAL, DIFFPRICEPER FROM INVOICEITEM ORDER BY ITEMNO"),
+                ElementsAre("30|60|25", "30|90|25"));
+    EXPECT_THAT(rows("SELECT STATUS FROM PRICEDIF"), ElementsAre("3"));
+
+    answer(No).to("Bu Fiş Entegre Edilmiş");
+    document.click("btnUygula");
+}
+
+TEST_F(ManualPriceDifferences, ACheaperLineIsListedOnlyWhenTheMinimumAllowsItAndIsNeverApplied) {
+    contract(100);
+    buy("320.001", {{"KALEM", 4, 95, {{"DISCOUNT1", "0"}}}});
+    auto none = calculate();
+    EXPECT_THAT(none.lines({"FFPRICE"}), IsEmpty());
+    answer(Yes).to("Vazgeçmek");
+    none.cancel();
+
+    auto document = calculate("-50");
+    EXPECT_THAT(document.lines({"FFPRICE", "FFTOTAL"}), ElementsAre("-5,00|-20,00"));
+    document.save();
+    answer(Yes).to("Eminmisiniz?");
+    expectMessage("İşlem Başarı İle Tamamlandı!");
+    document.click("btnUygula");
+    EXPECT_THAT(differences(), ElementsAre("0|0"));
+}
+
+TEST_F(ManualPriceDifferences, RefusesToCalculateWithoutSupplierOrDates) {
+    auto document = openCard("frmManuelFF", 356);
+    document.add();
+    expectMessage("Cari Kart Seçimi Yapınız!");
+    document.click("btnHesapla");
+    document.enter({{"ACTNO", "320.001"}});
+    expectMessage("Başlangıç ve Bitiş tarihlerini seçiniz!");
+    document.click("btnHesapla");
 }
 
 } // namespace
