@@ -1,0 +1,181 @@
+// Documents that an outside import left in the staging tables become real documents through their own screens, so
+// that each is checked, numbered and posted as one typed by hand.
+
+#include "core/data/queries.h"
+#include "core/messages/dialogs.h"
+#include "core/screens/dispatcher.h"
+#include "core/screens/form_making.h"
+#include "core/screens/form_registry.h"
+#include "core/screens/screen_roles.h"
+#include "forms/base/data_form.h"
+#include "forms/slips/slip_form.h"
+#include "platform/data/database.h"
+#include "platform/ui/screen.h"
+
+namespace kavrel {
+namespace {
+
+/// What a staged row says of itself, and must not become a field of the new document: the document draws its own key
+/// and number of lines.
+constexpr auto stagingColumns = "ID;COMPANYID;RECEIPTID;ITEMNO;SEC;USERID;ROOT;AKTARIM";
+
+class TfrmEvrakAl final : public TfrmupDBForm {
+    TupQuery& qryHareketler = ownQuery("qryHareketler", "SELECT * FROM VE_IMPORTDATA");
+    TupQuery& qryKartlar = ownQuery("qryKartlar", "SELECT * FROM IMPORTDATACARD ORDER BY ROOT");
+    TupMemoryData& tmpHareketler =
+        add<TupMemoryData>("tmpHareketler").with({{"SEC", ftBoolean, 0, "Seç"}}).like(qryHareketler);
+    TupMemoryData& tmpKartlar = add<TupMemoryData>("tmpKartlar").like(qryKartlar);
+
+    void define() override {
+        Caption = "Evrak Al";
+        tmpHareketler.Tag = ManagedByScreen;
+        tmpKartlar.Tag = ManagedByScreen;
+        const auto shown = [](const char* field, const char* caption, int width = 0) {
+            Column column{field, caption};
+            column.readOnly();
+            if (width > 0)
+                column.width(width);
+            return column;
+        };
+        std::vector<Column> movements{Column{"SEC", "Seç"}.editable().width(4),
+                                      shown("ROOT", "Kaynak"),
+                                      shown("RECEIPTID", "Fiş Ref."),
+                                      shown("RECEIPTNO", "Fiş No", 10),
+                                      shown("ITEMNO", "Sıra No"),
+                                      shown("ACTID", "Cari Ref.").hidden(),
+                                      shown("ACTNO", "Cari No", 10),
+                                      shown("ACTNAME", "Cari Adı", 18),
+                                      shown("ACTCARDNO", "Cari Kod").hidden(),
+                                      shown("CASHID", "Kasa Ref.").hidden(),
+                                      shown("CASHNO", "Kasa No").hidden(),
+                                      shown("CASHNAME", "Kasa Adı").hidden(),
+                                      shown("BANKID", "Banka Ref.").hidden(),
+                                      shown("BANKNO", "Banka No").hidden(),
+                                      shown("BANKNAME", "Banka Adı").hidden(),
+                                      shown("STOCKID", "Stok Ref.").hidden(),
+                                      shown("STOCKNO", "Stok No", 10),
+                                      shown("STOCKNAME", "Stok Adı", 18),
+                                      shown("QUANTITY", "Miktar"),
+                                      shown("PRICE", "Fiyat"),
+                                      shown("UNITID", "Birim").hidden(),
+                                      shown("DEPOTIDENTRY", "Giriş Depo").hidden(),
+                                      shown("DEPOTIDEXIT", "Çıkış Depo").hidden(),
+                                      shown("DUEDATE", "Vade").hidden(),
+                                      shown("VAT", "Kdv"),
+                                      shown("DISCOUNT1", "İnd %1"),
+                                      shown("DISCOUNT2", "İnd %2").hidden(),
+                                      shown("DISCOUNT3", "İnd %3").hidden(),
+                                      shown("BDISCOUNT1", "B.İnd %1").hidden(),
+                                      shown("BDISCOUNT2", "B.İnd %2").hidden(),
+                                      shown("DISCOUNTTOTAL1", "İnd Tutar 1").hidden(),
+                                      shown("DISCOUNTTOTAL2", "İnd Tutar 2").hidden(),
+                                      shown("TOTAL", "Toplam"),
+                                      shown("BANKCHEQUENO", "Banka Çek No").hidden(),
+                                      shown("DESCRIPTION", "Açıklama", 18),
+                                      shown("USERID", "Kullanıcı").hidden()};
+        layout({Pages{
+            Page{"Hareketler", Grid{tmpHareketler, movements}.fixedRows().named("grdHareketler"),
+                 Buttons{Button{"btnHareketAktar", "Hareketleri Sisteme Aktar", [this] { btnHareketAktarClick(); }}
+                             .icon("import")}},
+            Page{"Kartlar", Grid{tmpKartlar,
+                                 {{"ROOT", "Kaynak"},
+                                  {"CARDNO", "Kart No"},
+                                  Column{"CARDNAME", "Kart Adı"}.width(24),
+                                  {"ADDRESS1", "Adres 1"},
+                                  {"ADDRESS2", "Adres 2"},
+                                  {"ADDRESS3", "Adres 3"},
+                                  {"CITY", "Şehir"},
+                                  {"TAXOFFICE", "Vergi Daire"},
+                                  {"TAXNO", "Vergi No"},
+                                  {"USERID", "Kullanıcı"}}}
+                                .fixedRows()
+                                .named("grdKartlar")}}});
+    }
+
+    void FormCreate() override {
+        TfrmupDBForm::FormCreate();
+        qryHareketler.Requery();
+        tmpHareketler.LoadFromDataSet(qryHareketler);
+        qryKartlar.Requery();
+        tmpKartlar.LoadFromDataSet(qryKartlar);
+        TablesAutoEdit(true);
+    }
+
+    Value at(int row, const char* field) const { return tmpHareketler.valueAt(row, tmpHareketler[field]); }
+
+    /// One document of each run of ticked rows with the same RECEIPTID, through one screen for each kind in turn.
+    void btnHareketAktarClick() {
+        tmpHareketler.CheckBrowseMode();
+        Owned<> form;
+        int formKind = 0;
+        const int count = tmpHareketler.rowCount();
+        for (int row = 0; row < count;) {
+            if (!at(row, "SEC").toBool()) {
+                ++row;
+                continue;
+            }
+            const int kind = at(row, "ROOT").toInt();
+            if (!form) {
+                const QString name = GetFormName(kind);
+                if (name.isEmpty() || !TableHasRecord("TRANSROOT", "ROOT = :R0OT", {kind}))
+                    MessageAbort(QString("%1 türündeki evrakı alacak ekran yok.").arg(kind));
+                form = Dispatch(name, kind).makePicker(this);
+                formKind = kind;
+            }
+            const int end = enterDocument(roleOf<TfrmupFisForm>(*form), row);
+            untick(row, end);
+            row = end;
+            if (row < count && at(row, "ROOT").toInt() != formKind)
+                form = {};
+        }
+    }
+
+    /// Enters and saves the document that begins at `first`; answers the row after its own.
+    int enterDocument(TfrmupFisForm& document, int first) {
+        const Value receipt = at(first, "RECEIPTID");
+        clickButton(document, "BTNYeni");
+        copyStaged(first, document.qryMaster, nullptr);
+        int row = first + 1;
+        if (at(first, "ITEMNO").toInt() > 0) {
+            for (row = first; row < tmpHareketler.rowCount() && at(row, "RECEIPTID") == receipt; ++row) {
+                document.tmpDetail.Append();
+                copyStaged(row, document.tmpDetail, &document);
+                document.tmpDetail.Post();
+            }
+        }
+        clickButton(document, "BTNKaydet");
+        return row;
+    }
+
+    /// The staged row's values, field by name, as if typed: what the import left empty keeps the screen's default,
+    /// and a line works out its amounts after each value.
+    void copyStaged(int row, DataSet& target, TfrmupFisForm* lines) {
+        const QStringList staging = QString(stagingColumns).split(';');
+        for (Field* field : tmpHareketler.Fields()) {
+            const QString name = field->FieldName();
+            const Value value = tmpHareketler.valueAt(row, *field);
+            Field* into = target.FindField(name);
+            if (value.isNull() || staging.contains(name) || !into || into->ReadOnly)
+                continue;
+            *into = value;
+            if (lines)
+                lines->TmpDetailSatirAlanDegisti(*into);
+        }
+    }
+
+    /// A document that is saved is not offered again by a second run.
+    void untick(int first, int end) {
+        const Quiet quiet(tmpHareketler);
+        for (int row = first; row < end; ++row) {
+            tmpHareketler.moveTo(row);
+            tmpHareketler.Edit();
+            tmpHareketler["SEC"] = false;
+            tmpHareketler.Post();
+        }
+    }
+};
+
+const RegisterForm<TfrmEvrakAl> registration{"TfrmEvrakAl"};
+
+} // namespace
+} // namespace kavrel

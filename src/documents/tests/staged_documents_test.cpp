@@ -1,0 +1,71 @@
+#include "core/screens/dispatcher.h"
+#include "core/screens/form_registry.h"
+#include "tests/support/trading/trading_test.h"
+
+#include <QScopeGuard>
+#include <gmock/gmock.h>
+
+namespace kavrel {
+namespace {
+
+using testing::ElementsAre;
+
+class StagedDocuments : public TradingTest {
+protected:
+    /// A staged line of document `receipt`.
+    static void stage(int kind, int receipt, int itemNo, int account, int stock, double quantity, double price) {
+        static int id = 0;
+        insert("IMPORTDATA", {{"ID", ++id},
+                              {"ROOT", kind},
+                              {"RECEIPTID", receipt},
+                              {"RECEIPTNO", QString("AL-%1").arg(receipt)},
+                              {"DOCUMENTNO", QString("AL-%1").arg(receipt)},
+                              {"TRANSDATE", ServerToday()},
+                              {"ITEMNO", itemNo},
+                              {"ACTID", account},
+                              {"STOCKID", stock},
+                              {"QUANTITY", quantity},
+                              {"PRICE", price}});
+    }
+    static QDate ServerToday() { return QDate::currentDate(); }
+};
+
+// The second purchase is not ticked; the sale after the purchases needs a screen of its own.
+TEST_F(StagedDocuments, EachTickedDocumentIsSavedThroughTheScreenOfItsKind) {
+    stage(201, 1, 1, firm::Supplier, firm::Pen, 2, 6);
+    stage(201, 1, 2, firm::Supplier, firm::Notebook, 1, 15);
+    stage(201, 2, 1, firm::Supplier, firm::Pen, 5, 6);
+    stage(201, 3, 1, firm::Supplier, firm::Pen, 3, 6);
+    stage(101, 4, 1, firm::Customer, firm::Pen, 1, 10);
+    insert("IMPORTDATACARD", {{"ID", 1}, {"ROOT", 401}, {"CARDNO", "120.900"}, {"CARDNAME", "Yeni Müşteri"}});
+
+    // The screens of the two kinds, as the main menu names them.
+    mnuMenu().item("actfrmFaturalar_201", "Satınalma Faturaları").tag(201);
+    mnuMenu().item("actfrmFaturalar_101", "Satış Faturaları").tag(101);
+    const auto unlisted = qScopeGuard([] { mnuMenu().Clear(); });
+    ExecuteForm(nullptr, "frmEvrakAl", 50);
+    Screen staged(*dispatcher().lastOpened);
+    EXPECT_THAT(staged.rows("grdHareketler", {"RECEIPTNO", "STOCKNO", "QUANTITY"}),
+                ElementsAre("AL-1|KALEM|2", "AL-1|DEFTER|1", "AL-2|KALEM|5", "AL-3|KALEM|3", "AL-4|KALEM|1"));
+    for (const int row : {0, 3, 4})
+        staged.clickCell("grdHareketler", row, "SEC");
+    staged.screenshot("staged_documents");
+    staged.click("btnHareketAktar");
+
+    EXPECT_THAT(
+        rows("SELECT TRANSTYPE, DOCUMENTNO, (SELECT COUNT(*) FROM INVOICEITEM L WHERE L.RECEIPTID = I.RECEIPTID)"
+             " FROM INVOICE I ORDER BY RECEIPTID"),
+        ElementsAre("201|AL-1|2", "201|AL-3|1", "101|AL-4|1"));
+    EXPECT_EQ(onHand("KALEM"), 104);
+    EXPECT_EQ(onHand("DEFTER"), 51);
+
+    // What was taken over is not offered again.
+    staged.click("btnHareketAktar");
+    EXPECT_EQ(count("INVOICE"), 3);
+    EXPECT_THAT(staged.click("Kartlar").rows("grdKartlar", {"CARDNO", "CARDNAME"}),
+                ElementsAre("120.900|Yeni Müşteri"));
+    staged.close();
+}
+
+} // namespace
+} // namespace kavrel
