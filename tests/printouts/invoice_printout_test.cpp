@@ -81,5 +81,36 @@ TEST_F(Printouts, EachKindOfGoodsDocumentHasItsTemplate) {
     }
 }
 
+// The documents of prices agreed with a supplier print their own lines.
+TEST_F(Printouts, ContractsAndPriceDifferencesPrintTheirLines) {
+    const QString start = session().glbPeriodStart.toString("dd.MM.yyyy");
+    auto contract = openCard("frmCariStokSozlesmeleri", 351);
+    contract.add().enter({{"ACTNO", "320.001"}, {"DEFINITION", "Yıllık alış"}, {"SDATE", start}});
+    contract.addLine({{"STOCKNO", "KALEM"}, {"AMOUNT", "5"}, {"PROFITRATE", "20"}}).save();
+    expectOn(printed(contract, "stock_contract").value(0),
+             {"Cari Stok Sözleşmesi", "Cem Kağıtçılık", "Yıllık alış", "Kurşun Kalem", "5,00", "7,20"});
+
+    buy("320.001", {{"KALEM", 4, 6, {{"DISCOUNT1", "0"}}}});
+    auto difference = openCard("frmManuelFF", 356);
+    difference.add().enter({{"ACTNO", "320.001"}, {"STARTDATE", start}, {"ENDDATE", "31.12.2099"}});
+    difference.click("btnHesapla");
+    difference.save();
+    expectOn(printed(difference, "manual_price_difference").value(0),
+             {"Manuel Fiyat Farkı", "Cem Kağıtçılık", "Kurşun Kalem", "Yıllık alış", "6,00", "1,00", "4,00"});
+
+    auto premium = openCard("frmCiroPrimTanimlari", 357);
+    premium.add().enter({{"ACTNO", "320.001"}});
+    premium
+        .addLine({{"STOCKNO", "KALEM"},
+                  {"SALESPRICE", "12"},
+                  {"VAT", "20"},
+                  {"PROFITRATE", "10"},
+                  {"COSTPRICE", "9,5"},
+                  {"QUANTITY", "40"}})
+        .save();
+    expectOn(printed(premium, "turnover_premium").value(0),
+             {"Ciro Primi Fiyat Farkı", "Cem Kağıtçılık", "Kurşun Kalem", "9,00", "0,50", "20,00"});
+}
+
 } // namespace
 } // namespace kavrel

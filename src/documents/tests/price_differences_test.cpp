@@ -1,11 +1,10 @@
 #include "documents/invoices/price_difference_rules.h"
 #include "documents/items/item_document.h"
 #include "documents/tests/support/loose_document.h"
-#include "forms/base/form_ports.h"
+#include "documents/tests/support/printed_records.h"
 #include "tests/support/invoices/invoice_driver.h"
 #include "tests/support/trading/trading_test.h"
 
-#include <QScopeGuard>
 #include <gmock/gmock.h>
 
 namespace kavrel {
@@ -267,15 +266,10 @@ TEST_F(ManualPriceDifferences, ListsWhatEachUnitCostAboveTheContractAndWritesItI
     document.save();
     EXPECT_THAT(rows("SELECT STATUS, TOTAL FROM PRICEDIF"), ElementsAre("2|150.00"));
 
-    struct Printer : RecordPrinter {
-        QStringList printed;
-        void chooseAndPrint(const PrintRequest& job) override { printed << job.Formula; }
-        void printAtOnce(const PrintRequest&, const QString&, bool) override {}
-    };
-    const Printer& printer = recordPrinter.connect<Printer>();
-    const auto unplug = qScopeGuard([] { recordPrinter.disconnect(); });
+    EXPECT_EQ(document["RECEIPTNO"].AsString(), document["RECEIPTID"].AsString()) << "numbered by its key";
+    const PrintedRecords printed;
     document.click("BTNYaz");
-    EXPECT_THAT(printer.printed,
+    EXPECT_THAT(printed.filters(),
                 ElementsAre("{PRICEDIF.COMPANYID} =11 AND {PRICEDIF.RECEIPTID} =" + document["RECEIPTID"].AsString()));
 
     answer(Yes).to("Eminmisiniz?");

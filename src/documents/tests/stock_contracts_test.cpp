@@ -1,4 +1,5 @@
 #include "documents/prices/contract_line_prices.h"
+#include "documents/tests/support/printed_records.h"
 #include "stock/stock_card/stock_card_ports.h"
 #include "tests/support/cards/card_driver.h"
 #include "tests/support/trading/trading_test.h"
@@ -48,6 +49,11 @@ TEST_F(StockContracts, EachSavedLineIsTheAccountsPriceOnceAndGoesWithTheContract
                 ElementsAre("20|85,50|102,60|123,12"));
     const QString year = yearStart().right(4);
     EXPECT_THAT(mirrored(), ElementsAre(QString("%1|100|123.12|10|5|%2").arg(firm::Pen).arg(year)));
+    const PrintedRecords printed;
+    contracts.click("BTNYaz");
+    EXPECT_THAT(printed.filters(), ElementsAre("{STOCKACTCONTRACT.COMPANYID} =11 AND "
+                                               "{STOCKACTCONTRACT.STOCKACTCONTRACTID} =" +
+                                               contracts["STOCKACTCONTRACTID"].AsString()));
     contracts.change().save();
     EXPECT_THAT(mirrored(), ElementsAre(QString("%1|100|123.12|10|5|%2").arg(firm::Pen).arg(year)));
 

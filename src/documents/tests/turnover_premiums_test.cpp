@@ -1,6 +1,7 @@
 #include "core/data/queries.h"
 #include "documents/items/item_document.h"
 #include "documents/tests/support/loose_document.h"
+#include "documents/tests/support/printed_records.h"
 #include "tests/support/cards/card_driver.h"
 #include "tests/support/invoices/invoice_driver.h"
 #include "tests/support/trading/trading_test.h"
@@ -38,6 +39,10 @@ TEST_F(TurnoverPremiums, TheContractPriceFollowsTheProfitRateOrGivesIt) {
     document.addLine({{"STOCKNO", "KALEM"}, {"SALESPRICE", "1"}}).press("Down");
     document.save();
     EXPECT_THAT(rows("SELECT COUNT(*) FROM GIRODEFITEM"), ElementsAre("2"));
+    const PrintedRecords printed;
+    document.click("BTNYaz");
+    EXPECT_THAT(printed.filters(),
+                ElementsAre("{GIRODEF.COMPANYID} =11 AND {GIRODEF.RECEIPTID} =" + document["RECEIPTID"].AsString()));
     EXPECT_THAT(rows("SELECT STATUS, TOTAL FROM GIRODEF"), ElementsAre("2|200.00"));
 }
 
