@@ -293,6 +293,8 @@ TEST_F(ManualPriceDifferences, ACheaperLineIsListedOnlyWhenTheMinimumAllowsItAnd
 
     auto document = calculate("-50");
     EXPECT_THAT(document.lines({"FFPRICE", "FFTOTAL"}), ElementsAre("-5,00|-20,00"));
+    document.fill("edtMinFF", "1000").click("btnHesapla");
+    EXPECT_THAT(document.lines({"FFPRICE", "FFTOTAL"}), ElementsAre("-5,00|-20,00")) << "nothing found keeps the lines";
     document.save();
     answer(Yes).to("Eminmisiniz?");
     expectMessage("İşlem Başarı İle Tamamlandı!");

@@ -77,11 +77,21 @@ TEST_F(TurnoverPremiums, TheInvoiceChargesEachPurchaseItsShareOneLineForEachRate
                     ElementsAre("100|500|1|1", "20|100|1|1", "10|20|2|1"));
         EXPECT_EQ(invoice.tmpInvoiceTrans.valueAt(1, invoice.tmpInvoiceTrans["RECEIPTID"]),
                   purchase["RECEIPTID"].value());
-        invoice.TablesCancel();
-        screen.close();
+        // The clerk books both lines to an income card and saves.
+        for (DataSet& line : invoice.tmpDetail) {
+            line.Edit();
+            line["EXPREVID"] = firm::Service;
+            invoice.TmpDetailSatirAlanDegisti(line["EXPREVID"]);
+            line.Post();
+        }
+        screen.click("BTNKaydet").close();
     });
     document.click("btnUygula");
     EXPECT_THAT(rows("SELECT STATUS FROM GIRODEF"), ElementsAre("3"));
+    EXPECT_THAT(rows("SELECT TOTAL FROM INVOICE WHERE TRANSTYPE = 101 AND DESCRIPTION = 'FİYAT FARKI FATURASI'"),
+                ElementsAre("744.00"));
+    EXPECT_THAT(rows("SELECT QUANTITY, QUANTITYTRANS FROM INVOICETRANS WHERE FF = 1 ORDER BY QUANTITYTRANS DESC"),
+                ElementsAre("100|500", "20|100", "10|20"));
     expectMessage("Bu Evrak Üzerinde İşlem Yapılmış");
     document.click("btnUygula");
 }
