@@ -128,27 +128,20 @@ void TfrmPPackage::define() {
                 .icon("print")
                 .hint("Toplu Yazdır")
                 .tag(100005));
-    lines({Column{"ITEMNO", "Sıra No"}.readOnly().width(8),
-           Column{"STOCKNO", "Stok No"}.lookup(),
-           Column{"STOCKNAME", "Stok Adı"}.lookup().width(30),
-           Column{"GRADENAME", "Nitelik"}.lookup(),
+    lines({Column{"ITEMNO", "Sıra No"}.readOnly().width(8), Column{"STOCKNO", "Stok No"}.lookup(),
+           Column{"STOCKNAME", "Stok Adı"}.lookup().width(30), Column{"GRADENAME", "Nitelik"}.lookup(),
            Column{"QUANTITY", "Miktar", Footer::Sum}.format("###,##0.#######"),
            Column{"PJOBORDERNO", "İşemri No"}.lookup(),
-           Column{"PJOBENTRYNO", "Üretim Fiş No"}.lookup(),
-           Column{"LOTNO", "Lotno"}.lookup(),
-           Column{"BATCHNO", "Ana Parti No"}.readOnly(),
-           Column{"PJOBORDERNOE", "Fason İşemri No"}.lookup(),
-           Column{"DELIVERYNO", "İrsaliye No"}.lookup(),
-           Column{"ORDERSITEMNO", "Sipariş Satırı"}.readOnly(),
-           Column{"QUANTITY2", "Miktar 2"}.hidden(),
-           Column{"QUANTITY3", "Miktar 3"}.hidden(),
-           Column{"UNITNAME", "Birim"}.hidden(),
-           Column{"UNIT2NAME", "Birim 2"}.hidden(),
-           Column{"UNIT3NAME", "Birim 3"}.hidden(),
-           Column{"ORDERSNO", "Sipariş No"}.hidden(),
-           Column{"SOURCEPPACKAGENO", "Kaynak Paket No"}.hidden(),
-           Column{"SERIESNO", "Stok Seri No"}.hidden(),
-           Column{"DQUANTITY", "Sevk Edilen Mik."}.hidden(),
+           // Chosen from the list of receipts in receipt mode; otherwise the lot brings its receipt.
+           byReceipt_ ? Column{"PJOBENTRYID", "Üretim Fiş No"}.choice()
+                      : Column{"PJOBENTRYNO", "Üretim Fiş No"}.readOnly(),
+           Column{"LOTNO", "Lotno"}.lookup(), Column{"BATCHNO", "Ana Parti No"}.readOnly(),
+           Column{"PJOBORDERIDE", "Fason İşemri No"}.choice(), Column{"DELIVERYID", "İrsaliye No"}.choice(),
+           Column{"ORDERSITEMNO", "Sipariş Satırı"}.readOnly(), Column{"QUANTITY2", "Miktar 2"}.hidden(),
+           Column{"QUANTITY3", "Miktar 3"}.hidden(), Column{"UNITNAME", "Birim"}.hidden(),
+           Column{"UNIT2NAME", "Birim 2"}.hidden(), Column{"UNIT3NAME", "Birim 3"}.hidden(),
+           Column{"ORDERSNO", "Sipariş No"}.hidden(), Column{"SOURCEPPACKAGENO", "Kaynak Paket No"}.hidden(),
+           Column{"SERIESNO", "Stok Seri No"}.hidden(), Column{"DQUANTITY", "Sevk Edilen Mik."}.hidden(),
            Column{"DESCRIPTION1", "Açıklama"}.hidden()});
     pmIslemler.item("miIsemrineGit", "İşemrine Git", [this] {
         if (tmpDetail["PJOBORDERID"].AsInteger() > 0)

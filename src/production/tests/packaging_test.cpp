@@ -161,10 +161,7 @@ TEST_F(Packaging, LinesComeByProductionReceiptAndLotsOnlyAfterTheirFinalControl)
     setSwitch("YESNO_PACKPRECEIPT");
     setSwitch("YESNO_PAKETLEMEDEFINALKONTROL");
     CardDriver packages = newPackage();
-    TfrmupFisForm& form = packages.slip();
-    form.tmpDetail.Append();
-    form.tmpDetail["PJOBENTRYID"] = Receipt; // as the list of receipts chooses it
-    form.tmpDetail.CheckBrowseMode();
+    packages.addLine({{"PJOBENTRYID", "UF-1"}});
     EXPECT_THAT(packages.lines({"STOCKNO", "PJOBORDERNO", "LOTNO", "QUANTITY"}), ElementsAre("DEFTER|IE-1|L1|40"))
         << "the receipt gives its stock, job order, lot and quantities";
     packages.save();
