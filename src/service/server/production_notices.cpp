@@ -14,6 +14,8 @@ namespace {
 constexpr int LongStopType = 6202;
 
 QString whole(double value) { return QString::number(qint64(value)); }
+/// "###": no decimals, no grouping, and nothing for 0.
+QString hashes(double value) { return std::llround(value) == 0 ? QString() : QString::number(std::llround(value)); }
 QString duration(double seconds) { return SecondsToDurationPart(DurationPart::WithoutSeconds, seconds); }
 
 /// The first row of a statement by column name; empty values without one.
@@ -40,6 +42,33 @@ bool allowed(const Record& row, const QDateTime& now) {
     if (row["SMSSTARTTIME"].isNull() || row["SMSSTOPTIME"].isNull())
         return false;
     return start <= stop ? now.time() >= start && now.time() <= stop : now.time() >= start || now.time() <= stop;
+}
+
+/// The figures of the station's shift that runs at a moment, from its prepared OEE rows.
+void shiftFigures(std::map<QString, QString>& values, int company, int station, const QDateTime& at) {
+    const Record sums{db().select(R"(
+        SELECT SUM(K.PQUANTITY) PQUANTITY, SUM(K.PQUANTITY2) PQUANTITY2, SUM(K.LOSSQUANTITY) LOSSQUANTITY,
+               SUM(K.WORKTOTAL) WORKTOTAL, SUM(K.STOPSPLANNEDTIME) STOPSPLANNEDTIME,
+               SUM(K.NONSTOPSPLANNEDTIME) NONSTOPSPLANNEDTIME,
+               SUM((ISNULL(K.WORKTOTAL, 0) - ISNULL(K.STOPSPLANNEDTIME, 0) - ISNULL(K.NONSTOPSPLANNEDTIME, 0)) / 3600
+                   * ISNULL(K.CAPACITY, 0)) PQ
+        FROM KVAMOEETEEP K
+        JOIN PSHIFTSCHEDULER S ON S.COMPANYID = K.COMPANYID AND S.PWORKSTATIONID = K.PWORKSTATIONID
+         AND S.TRANSDATE = K.TRANSDATE AND S.SHIFT = K.SHIFT
+        WHERE K.COMPANYID = :CI AND K.PWORKSTATIONID = :WS AND S.STARTTIME < :AT AND S.FINISHTIME >= :AT)",
+                                  company, station, at)};
+    const double made = sums["PQUANTITY"].toDouble(), work = sums["WORKTOTAL"].toDouble(),
+                 planned = sums["STOPSPLANNEDTIME"].toDouble(), unplanned = sums["NONSTOPSPLANNEDTIME"].toDouble();
+    const double p = sums["PQ"].toDouble() > 0 ? made / sums["PQ"].toDouble() * 100 : 0;
+    const double a = work - planned > 0 ? (work - planned - unplanned) / (work - planned) * 100 : 0;
+    const double q = made > 0 ? (made - sums["LOSSQUANTITY"].toDouble()) / made * 100 : 0;
+    values["VARDIYA_URETIM"] = whole(made);
+    values["VARDIYA_KOLI"] = whole(sums["PQUANTITY2"].toDouble());
+    values["VARDIYA_DURUS_SURE"] = duration(planned + unplanned);
+    values["VARDIYA_A"] = hashes(a);
+    values["VARDIYA_P"] = hashes(p);
+    values["VARDIYA_Q"] = hashes(q);
+    values["VARDIYA_OEE"] = hashes(p * a * q / 10000);
 }
 
 } // namespace
@@ -98,6 +127,21 @@ QString ProductionNotices::notice(const Row& row, const QString& kind, Subscribe
             values["ANLIK_DURUS_SURE"] = duration(stopped.secsTo(now));
             subscriber.pendingStop = stopped;
         }
+    }
+    if (text.contains("VARDIYA_"))
+        shiftFigures(values, company, station, now.addSecs(-60));
+    if (kind == "PERIOD" && figures.contains("_QUANTITY2") && figures.at("_QUANTITY2").toDouble() > 0) {
+        // The hourly average since a period before the last periodic notice, in cartons.
+        double average = 0;
+        if (subscriber.lastPeriodic.isValid())
+            average =
+                db().scalar(R"(
+                SELECT dbo.BOL(SUM(QTY) * 3600, SUM(PERIOD)) FROM PPROCYCLE
+                WHERE COMPANYID = :CI AND PWORKSTATIONID = :WS AND INSERTDATE BETWEEN :FROM AND :TO)",
+                            company, station, subscriber.lastPeriodic.addSecs(-3600LL * row["SMSPERIOD"].toInt()), now)
+                    .toDouble();
+        values["PERIYODIK_ORTALAMA_URETIM_KOLI"] =
+            hashes(average * figures.at("_QUANTITY2").toDouble() / figures.at("_QUANTITY").toDouble());
     }
     bool use = false;
     if (kind == "DURUS")
@@ -175,7 +219,9 @@ int ProductionNotices::check(const QDateTime& now) {
                 {"ANLIK_DURUM_ADI", stopped ? status["PSTOPCAUSENAME"].toString() : "Çalışıyor"},
                 {"_STOPPED", stopped ? "1" : "0"},
                 {"_STOPTIME", stopTime.toString(Qt::ISODate)},
-                {"_DURATION", whole(stopTime.isValid() ? stopTime.secsTo(now) : 0)}};
+                {"_DURATION", whole(stopTime.isValid() ? stopTime.secsTo(now) : 0)},
+                {"_QUANTITY", QString::number(quantity)},
+                {"_QUANTITY2", QString::number(quantity2)}};
             if (quantity2 > 0 && quantity > 0) {
                 figures["ANLIK_ORTALAMA_URETIM_KOLI"] = whole(status["SPEED"].toDouble() * quantity2 / quantity);
                 figures["IS_ORTALAMA_URETIM_KOLI"] = whole(status["AVGSPEED"].toDouble() * quantity2 / quantity);

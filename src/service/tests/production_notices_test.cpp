@@ -96,6 +96,38 @@ TEST_F(ProductionNoticesTest, ANewJobBringsTheResultOfTheLastAndItsOwnStart) {
     EXPECT_TRUE(texts().value(1).contains("T1 yeni is Gövde")) << texts().value(1);
 }
 
+TEST_F(ProductionNoticesTest, APeriodicNoticeCarriesTheFiguresOfTheShiftAndNothingForAnOeeOfNoProduction) {
+    db().execute("UPDATE SMSKVAM SET STARTDURATION = 0, STARTJOB = 0, PERIOD = 1, PERIODTID = 5, SMSPERIOD = 2");
+    insert("SMSTEMPLATE",
+           {{"SMSTEMPLATEID", 5}, {"MSJ", ":ISTASYON_ADI OEE[:VARDIYA_OEE] A[:VARDIYA_A] :VARDIYA_URETIM"}});
+    const QDateTime day(now.date(), QTime(0, 0));
+    insert("PSHIFTSCHEDULER", {{"PWORKSTATIONID", 5},
+                               {"SHIFT", 1},
+                               {"TRANSDATE", day},
+                               {"STARTTIME", now.addSecs(-7200)},
+                               {"FINISHTIME", now.addSecs(4 * 3600)}});
+    // Worked by hand: A = 24300 / 27000 = 90 %, P = 600 / 675, Q = 570 / 600, OEE = 76 %.
+    insert("KVAMOEETEEP", {{"PWORKCENTERID", 0},
+                           {"PWORKSTATIONID", 5},
+                           {"TRANSDATE", day},
+                           {"SHIFT", 1},
+                           {"PID", 0},
+                           {"WORKTOTAL", 28800},
+                           {"STOPSPLANNEDTIME", 1800},
+                           {"NONSTOPSPLANNEDTIME", 2700},
+                           {"CAPACITY", 100},
+                           {"PQUANTITY", 600},
+                           {"LOSSQUANTITY", 30}});
+    notices.check(now);
+    notices.check(now.addSecs(3600));
+    ASSERT_EQ(texts().size(), 1) << "two hours lie between periodic notices";
+    EXPECT_TRUE(texts().first().contains("T1 OEE[76] A[90] 600")) << texts().first();
+    db().execute("UPDATE KVAMOEETEEP SET PQUANTITY = 0, LOSSQUANTITY = 0");
+    notices.check(now.addSecs(2 * 3600 + 60));
+    ASSERT_EQ(texts().size(), 2);
+    EXPECT_TRUE(texts().last().contains("T1 OEE[] A[90] 0")) << texts().last();
+}
+
 TEST(ProductionNoticeTexts, ALongerNameIsFilledBeforeTheOneItBeginsWith) {
     EXPECT_EQ(fillNotice(":SON_DURUS_SURESI / :SON_DURUS_SURESI_SN",
                          {{"SON_DURUS_SURESI", "2 dk"}, {"SON_DURUS_SURESI_SN", "120"}}),
