@@ -459,4 +459,26 @@ void matchOrderLinks(TfrmFISPARAMIKTARCLASS& document) {
     document.BaslikHesapla();
 }
 
+bool matchLinesToOrders(const OrderMatchRequest& request, TupMemoryData& links) {
+    const Owned<> form = makeFormWithCode("TfrmOrderMatch", MatchCode, &request.owner);
+    auto& window = dynamic_cast<TfrmOrderMatch&>(*form);
+    window.viewOnly = request.viewOnly;
+    window.PRoot = request.root;
+    window.SenderRoot = request.senderRoot;
+    window.DosyaHazirla(request.accountId, request.orderKind, request.date);
+    window.take(request.lines, links);
+    if (window.ShowModal() != mrOk || request.viewOnly)
+        return false;
+    links.EmptyTable();
+    window.tmpTrans.filterBy({});
+    for (int row = 0; row < window.tmpTrans.rowCount(); ++row) {
+        links.Append();
+        for (Field* field : window.tmpTrans.Fields())
+            if (links.has(field->FieldName()) && field->FieldKind != fkCalculated)
+                links[field->FieldName()] = window.tmpTrans.valueAt(row, *field);
+        links.Post();
+    }
+    return true;
+}
+
 } // namespace kavrel

@@ -113,7 +113,7 @@ public:
     /// Shows or hides, enables or disables the menu item of that name, if the form has one.
     void showMenuItem(const QString& ItemName, bool visible) const;
     void enableMenuItem(const QString& ItemName, bool enabled) const;
-    void MenuItemVeriAlOlay(int definitionId);
+    virtual void MenuItemVeriAlOlay(int definitionId);
     /// Clicks a button or menu item for a shortcut, if the user could.
     void MyButtonClick(Component* Sender);
 

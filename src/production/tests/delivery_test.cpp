@@ -1,0 +1,177 @@
+#include "production/deliveries/delivery_rules.h"
+
+#include "core/session/session.h"
+#include "tests/support/books/books_check.h"
+#include "tests/support/books/small_firm.h"
+#include "tests/support/cards/card_driver.h"
+#include "tests/support/invoices/invoice_driver.h"
+#include "tests/support/trading/trading_test.h"
+
+#include <gmock/gmock.h>
+
+namespace kavrel {
+namespace {
+
+using testing::ElementsAre;
+using testing::IsEmpty;
+
+class Delivery : public TradingTest {
+protected:
+    static CardDriver openDeliveries() { return openCard("frmPDelivery", 8091); }
+
+    /// A package as the packaging screen leaves it: open, with its content lines of (stock, quantity, order line).
+    static int package(const QString& number, std::vector<std::tuple<int, double, int>> items, int customer = 0) {
+        const int id = 100 + count("PPACKAGE");
+        insert("PPACKAGE", {{"COMPANYID", session().CompanyId},
+                            {"CPERIODID", session().CPeriodId},
+                            {"PPACKAGEID", id},
+                            {"PPACKAGENO", number},
+                            {"TRANSDATE", QDate::currentDate()},
+                            {"ACTID", customer},
+                            {"DEPOTIDENTRY", firm::MainDepot},
+                            {"STATUS", 2}});
+        int itemNo = 0;
+        for (const auto& [stock, quantity, orderLine] : items)
+            insert("PPACKAGEITEM", {{"COMPANYID", session().CompanyId},
+                                    {"CPERIODID", session().CPeriodId},
+                                    {"PPACKAGEID", id},
+                                    {"ITEMNO", ++itemNo},
+                                    {"STOCKID", stock},
+                                    {"GRADEID", 0},
+                                    {"QUANTITY", quantity},
+                                    {"ORDERSID", orderLine > 0 ? 900 : 0},
+                                    {"ORDERSITEMNO", orderLine}});
+        return id;
+    }
+
+    static void scan(CardDriver& delivery, const QString& number) {
+        delivery.focus("edtPaketNo").type(number).press("Enter");
+    }
+
+    static CardDriver deliver(const QStringList& packages) {
+        CardDriver delivery = openDeliveries();
+        delivery.add().enter({{"ACTNO", "120.001"}, {"DEPOTIDEXIT", "Merkez Depo"}});
+        for (const QString& number : packages)
+            scan(delivery, number);
+        return delivery;
+    }
+
+    static QStringList statuses() { return rows("SELECT PPACKAGENO, STATUS FROM PPACKAGE ORDER BY PPACKAGENO"); }
+};
+
+TEST(DeliveryRules, EveryItemRowOfAPackageReachesTheOrderLinks) {
+    using namespace production;
+    const std::vector<PackedItem> items{
+        {41, 900, 1, 5}, {41, 900, 2, 3}, {42, 900, 3, 2}, {41, 900, 1, 1}, {43, 901, 1, 9}};
+    EXPECT_THAT(orderLinksOfPackages(items, {{1, 41}, {2, 42}, {3, 41}}),
+                ElementsAre(OrderLink{1, 900, 1, 6}, OrderLink{1, 900, 2, 3}, OrderLink{2, 900, 3, 2}))
+        << "a stock without a line gives nothing, and the first line of a stock takes all of it";
+}
+
+TEST_F(Delivery, ScannedPackagesBecomeLinesAndAreDeliveredUntilTheDeliveryIsDeleted) {
+    package("P001", {{firm::Pen, 10, 1}, {firm::Notebook, 4, 2}});
+    package("P002", {{firm::Pen, 6, 1}});
+    package("P003", {{firm::Paper, 2, 0}});
+    auto delivery = deliver({"P001", "P002", "P001", "NOPE"});
+    EXPECT_THAT(delivery.rows("grdPackages", {"PPACKAGENO", "STOCKNO", "QUANTITY"}),
+                ElementsAre("P001|KALEM|10", "P002|KALEM|6"))
+        << "a package scanned twice stays once; a number of no package is dropped";
+    delivery.save();
+    delivery.screenshot("production_delivery");
+    EXPECT_THAT(delivery.lines({"ITEMNO", "STOCKNO", "QUANTITY"}), ElementsAre("1|KALEM|16", "2|DEFTER|4"));
+    EXPECT_THAT(statuses(), ElementsAre("P001|3", "P002|3", "P003|2"));
+    EXPECT_THAT(rows("SELECT ITEMNO, ORDERSID, ORDERSITEMNO, QUANTITY FROM PDELIVERYORDERS ORDER BY ITEMNO, "
+                     "ORDERSITEMNO"),
+                ElementsAre("1|900|1|16", "2|900|2|4"))
+        << "the notebooks of the first package are its second item row";
+    EXPECT_THAT(rows("SELECT PDELIVERYNO, DELIVERYSTATUS FROM PDELIVERY"), ElementsAre("00000001|15076"));
+    EXPECT_EQ(onHand("KALEM"), 100) << "the goods leave with the dispatch, not with the delivery";
+
+    delivery.change();
+    answer(Yes).to("silinsin");
+    delivery.focus("grdPackages").press("Ctrl+Del");
+    delivery.save();
+    EXPECT_THAT(statuses(), ElementsAre("P001|2", "P002|3", "P003|2")) << "the package taken off is open again";
+
+    answer(Yes).to("Silmek");
+    delivery.remove();
+    EXPECT_THAT(statuses(), ElementsAre("P001|2", "P002|2", "P003|2"));
+    EXPECT_EQ(count("PDELIVERYPACK"), 0);
+}
+
+TEST_F(Delivery, APackageTypeChecksTheContentAndPostsItsMaterialsOnce) {
+    insert("STOCKPACKAGE", {{"COMPANYID", session().CompanyId}, {"STOCKPACKAGEID", 7}, {"PACKAGENAME", "Koli"}});
+    const auto content = [](int stock, double quantity, bool packed) {
+        insert("STOCKPACKAGESTOCK", {{"COMPANYID", session().CompanyId},
+                                     {"STOCKPACKAGEID", 7},
+                                     {"STOCKID", stock},
+                                     {"GRADEID", 0},
+                                     {"QUANTITY", quantity},
+                                     {"DEPOTID", firm::MainDepot},
+                                     {"PACKAGESTOCK", packed}});
+    };
+    content(firm::Pen, 10, true);     // what one delivery holds
+    content(firm::Paper, 0.5, false); // what it is wrapped in
+    package("P001", {{firm::Pen, 9, 0}});
+    package("P002", {{firm::Pen, 1, 0}});
+
+    auto delivery = deliver({"P001"});
+    delivery.enter({{"STOCKPACKAGEID", "Koli"}});
+    expectMessage("Paket İçinde 9 Var.");
+    delivery.save();
+    EXPECT_EQ(count("PDELIVERY"), 0);
+
+    scan(delivery, "P002");
+    delivery.save();
+    EXPECT_EQ(onHand("KAGIT"), 199.5);
+    delivery.change().save();
+    EXPECT_EQ(onHand("KAGIT"), 199.5) << "a second save replaces the materials";
+    EXPECT_THAT(rows("SELECT TRANSTYPE, QEXIT, DESCRIPTION FROM STOCKTRANS WHERE ROOT = 8091"),
+                ElementsAre("3540|0.5|00000001 Nolu Üretim Sevkiyatta Kullanıldı"));
+
+    insert("PDELIVERYTRANS", {{"COMPANYID", session().CompanyId},
+                              {"CPERIODID", session().CPeriodId},
+                              {"RECEIPTID", delivery["PDELIVERYID"].AsInteger()},
+                              {"ITEMNO", 1},
+                              {"TRANSITEMNO", 1},
+                              {"ROOT", 102},
+                              {"ROOTID", 5}});
+    expectMessage("Bu Sevkiyat İrsaliyelere Alınmış Silemezsiniz");
+    delivery.remove();
+    EXPECT_EQ(count("PDELIVERY"), 1);
+    EXPECT_THAT(disagreementsInBooks(), IsEmpty());
+}
+
+TEST_F(Delivery, ACustomerCheckKeepsOtherCustomersPackagesOff) {
+    setSwitch("YESNO_PPACKAGEACTCHECK");
+    package("P001", {{firm::Pen, 1, 0}}, firm::OtherCustomer);
+    package("P002", {{firm::Pen, 2, 0}}, firm::Customer);
+    expectMessage("Bu paket Bora Büro adlı cariye ait");
+    auto delivery = deliver({"P001", "P002"});
+    EXPECT_THAT(delivery.rows("grdPackages", {"PPACKAGENO"}), ElementsAre("P002"));
+}
+
+TEST_F(Delivery, CancellingTheOrderMatchKeepsTheLinksThatThereAre) {
+    setSwitch("YESNO_PDELORDERMATCH");
+    package("P001", {{firm::Pen, 10, 1}});
+    auto delivery = deliver({"P001"});
+    whenShown("TfrmOrderMatch", [](Screen window) { window.click("BtnTamam"); });
+    delivery.save();
+    EXPECT_EQ(count("PDELIVERYORDERS"), 0) << "no open order of the customer, so nothing matched";
+
+    insert("PDELIVERYORDERS", {{"COMPANYID", session().CompanyId},
+                               {"CPERIODID", session().CPeriodId},
+                               {"PDELIVERYID", delivery["PDELIVERYID"].AsInteger()},
+                               {"ITEMNO", 1},
+                               {"ORDERSID", 900},
+                               {"ORDERSITEMNO", 1},
+                               {"QUANTITY", 10}});
+    delivery.toList();
+    delivery.goTo("PDELIVERYNO", "00000001").change();
+    whenShown("TfrmOrderMatch", [](Screen window) { window.close(); });
+    delivery.save();
+    EXPECT_THAT(rows("SELECT ITEMNO, ORDERSID, QUANTITY FROM PDELIVERYORDERS"), ElementsAre("1|900|10"));
+}
+
+} // namespace
+} // namespace kavrel
