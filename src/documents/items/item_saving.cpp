@@ -31,7 +31,7 @@ using namespace kind;
 using Document = TfrmFISPARAMIKTARCLASS;
 
 /// The DELIVERYSTATUS of a delivery plan that no document has taken.
-constexpr int readyToDeliver = 15076;
+constexpr int readyToDeliver = 15076, dispatchedDelivery = 15075;
 
 bool isSwitchOnFor(const QString& stem, const Document& document) {
     return isSwitchOn(stem + QString::number(document.Root.Root));
@@ -240,6 +240,11 @@ void TfrmFISPARAMIKTARCLASS::writeWithRecord() {
 }
 
 void TfrmFISPARAMIKTARCLASS::writeWithDocument() {
+    // The production deliveries that the document ships are taken.
+    db().execute("UPDATE PDELIVERY SET DELIVERYSTATUS = :STATUS WHERE " + CompanyPeriodCond() +
+                     " AND PDELIVERYID IN (SELECT RECEIPTID FROM PDELIVERYTRANS WHERE " + CompanyPeriodCond() +
+                     " AND ROOT = :ROOT AND ROOTID = :ID)",
+                 dispatchedDelivery, Root.Root, documentId());
     const bool inForce = qryMaster["STATUS"].AsInteger() != StatusCancelled;
     if (reservations &&
         (kindHas(KindTrait::IssuesReservedStock) || (inForce && kindHas(KindTrait::DeliversReservations))))

@@ -11,6 +11,7 @@
 #include "documents/items/item_document.h"
 #include "documents/items/item_ports.h"
 #include "documents/items/order_lines.h"
+#include "documents/pickers/delivery_take_over.h"
 #include "documents/pickers/order_match.h"
 #include "documents/pickers/order_picker.h"
 #include "documents/pickers/price_difference_lines.h"
@@ -213,6 +214,8 @@ class TakeOver final : public LineTakeOver {
             return takePriceDifferenceLines(document);
         case LineSource::ContractedStocks:
             return takeContractedStocks(document);
+        case LineSource::DeliveryPlans:
+            return takeDeliveryLines(document);
         default:
             raiseMissingFeature(missing(source));
         }
@@ -233,8 +236,6 @@ class TakeOver final : public LineTakeOver {
 
     static const char* missing(LineSource source) {
         switch (source) {
-        case LineSource::DeliveryPlans:
-            return "Üretim sevk işlemleri";
         case LineSource::Invoices:
             return "Faturadan satır alma";
         case LineSource::SubcontractingOrders:

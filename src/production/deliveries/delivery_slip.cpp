@@ -492,7 +492,6 @@ class TfrmPDelivery final : public TfrmupFisForm {
                                 .arg(groups, ids.join(',')),
                             session().CompanyId, session().CPeriodId);
         tmpDetail.EmptyTable();
-        tmpPDeliveryPlanTrans.EmptyTable();
         int itemNo = 0;
         for (DataRow sum : sums.rows()) {
             tmpDetail.Append();

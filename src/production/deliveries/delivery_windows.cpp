@@ -31,7 +31,7 @@ public:
 private:
     void define() override {
         Caption = "Hızlı Paket Seçimi";
-        WindowSize = {1000, 600};
+        WindowSize = {1240, 600};
         tmpPPackage.with({{"STOCKID", ftInteger},
                           {"STOCKNO", ftWideString, 30},
                           {"STOCKNAME", ftWideString, 100},
@@ -57,12 +57,12 @@ private:
         declareLookup(tmpPPackage, "STOCKID", {"STOCKNO", "STOCKNAME", "STOCKTYPE"});
         declareLookup(tmpPPackage, "ACTID", {"ACTNO", "ACTNAME"});
         tmpPPackage.Append();
-        const std::vector<Column> shown{Column{"PPACKAGENO", "Paket No"}.width(16),
-                                        Column{"DESCRIPTION", "Açıklama"}.width(24),
-                                        Column{"GRADENAME", "Nitelik Adı"}.width(14)};
+        const std::vector<Column> shown{Column{"PPACKAGENO", "Paket No"}.width(14),
+                                        Column{"DESCRIPTION", "Açıklama"}.width(16),
+                                        Column{"GRADENAME", "Nitelik Adı"}.width(10)};
         std::vector<Column> sourceColumns = shown;
-        sourceColumns.push_back(Column{"ACTNAME", "Cari Adı"}.width(20));
-        sourceColumns.push_back(Column{"DEPOTNAME", "Depo"}.width(14));
+        sourceColumns.push_back(Column{"ACTNAME", "Cari Adı"}.width(16));
+        sourceColumns.push_back(Column{"DEPOTNAME", "Depo"}.width(12));
         layout({
             Columns{Fields{Inline{Lookup{"STOCKNO", "Stok No"}.width(14), Lookup{"STOCKNAME", "Stok Adı"}.width(28)},
                            Choice{"GRADEID", "Nitelik Adı"},
@@ -92,17 +92,28 @@ private:
         Form::FormKeyDown(key);
     }
 
-    QString bound(const char* field, const char* fallback) const {
-        const QString typed = tmpPPackage[field].AsString().trimmed();
-        return typed.isEmpty() ? QString(fallback) : typed;
+    /// An empty bound leaves that side open, so that numbers with letters in them are fetched too.
+    QString range(const QString& column) const {
+        QString condition;
+        if (!tmpPPackage["STARTPACKAGE"].AsString().trimmed().isEmpty())
+            condition += " AND " + column + " >= :FROM";
+        if (!tmpPPackage["ENDPACKAGE"].AsString().trimmed().isEmpty())
+            condition += " AND " + column + " <= :TO";
+        return condition;
+    }
+
+    void bind(TupQuery& query) const {
+        for (const auto& [parameter, field] : {std::pair{"FROM", "STARTPACKAGE"}, {"TO", "ENDPACKAGE"}})
+            if (query.hasParam(parameter))
+                query.ParamByName(parameter) = tmpPPackage[field].AsString().trimmed();
     }
 
     void fetch() {
         tmpPPackage.CheckBrowseMode();
         tmpKaynak.EmptyTable();
-        const QString from = bound("STARTPACKAGE", "0"), to = bound("ENDPACKAGE", "999999999999");
         if (sender == "Paket") {
-            const TupQuery items(R"(
+            TupQuery items;
+            items.sql(QString(R"(
                 SELECT A.PPACKAGEID, A.PPACKAGENO, T.DESCRIPTION, A.GRADENAME, T.ACTNAME, T.DEPOTNAMEENTRY DEPOTNAME,
                     (SELECT TOP 1 J.RECEIPTNO FROM VE_PJOBORDERPROT J WHERE J.COMPANYID = A.COMPANYID
                         AND J.RECEIPTID = A.PJOBORDERID) JOBORDERNO,
@@ -112,25 +123,34 @@ private:
                         AND R.RECEIPTID = A.PJOBENTRYID) LOTNO
                 FROM VE_PPACKAGEITEM A JOIN VE_PPACKAGE T ON T.COMPANYID = A.COMPANYID AND T.CPERIODID = A.CPERIODID
                     AND T.PPACKAGEID = A.PPACKAGEID
-                WHERE A.COMPANYID = :CI AND T.STATUS = 2 AND A.PPACKAGENO >= :FROM AND A.PPACKAGENO <= :TO
-                ORDER BY A.PPACKAGENO, A.ITEMNO)",
-                                 session().CompanyId, from, to);
+                WHERE A.COMPANYID = :CI AND T.STATUS = 2 %1
+                ORDER BY A.PPACKAGENO, A.ITEMNO)")
+                          .arg(range("A.PPACKAGENO")));
+            items.ParamByName("CI") = session().CompanyId;
+            bind(items);
+            items.Open();
             take(items);
             return;
         }
-        const TupQuery packages(R"(
+        TupQuery packages;
+        packages.sql(QString(R"(
             SELECT T.PPACKAGEID, T.PPACKAGENO, T.COMPANYID, T.CPERIODID, T.ACTNAME, T.DEPOTNAMEENTRY DEPOTNAME,
                 T.DESCRIPTION
             FROM VE_PPACKAGE T
-            WHERE T.COMPANYID = :CI AND T.STATUS = 2 AND T.PPACKAGENO >= :FROM AND T.PPACKAGENO <= :TO
+            WHERE T.COMPANYID = :CI AND T.STATUS = 2 %1
               AND (:ACT = 0 OR T.ACTID = :ACT)
               AND (:STOCK = 0 OR EXISTS (SELECT 1 FROM PPACKAGEITEM I WHERE I.COMPANYID = T.COMPANYID
                    AND I.CPERIODID = T.CPERIODID AND I.PPACKAGEID = T.PPACKAGEID AND I.STOCKID = :STOCK))
               AND (:GRADE = 0 OR EXISTS (SELECT 1 FROM PPACKAGEITEM I WHERE I.COMPANYID = T.COMPANYID
                    AND I.CPERIODID = T.CPERIODID AND I.PPACKAGEID = T.PPACKAGEID AND I.GRADEID = :GRADE))
-            ORDER BY T.PPACKAGENO)",
-                                session().CompanyId, from, to, tmpPPackage["ACTID"].AsInteger(),
-                                tmpPPackage["STOCKID"].AsInteger(), tmpPPackage["GRADEID"].AsInteger());
+            ORDER BY T.PPACKAGENO)")
+                         .arg(range("T.PPACKAGENO")));
+        packages.ParamByName("CI") = session().CompanyId;
+        packages.ParamByName("ACT") = tmpPPackage["ACTID"].AsInteger();
+        packages.ParamByName("STOCK") = tmpPPackage["STOCKID"].AsInteger();
+        packages.ParamByName("GRADE") = tmpPPackage["GRADEID"].AsInteger();
+        bind(packages);
+        packages.Open();
         take(packages);
     }
 
@@ -214,6 +234,7 @@ private:
 
     void define() override {
         Caption = "Planlanan Sevkiyatlar";
+        WindowSize = {1280, 560};
         candidates({.sql = R"(
             SELECT M.TRANSDATE AS PLANTARIH, M.QUANTITY AS PLANMIKTAR, O.*, D.RECEIPTNO, D.DOCUMENTNO, D.ACTID,
                 D.ACTNO, D.ACTNAME, D.TRANSDATE,
@@ -235,8 +256,8 @@ private:
         list({{"RECEIPTNO", "Sipariş No"},
               {"TRANSDATE", "Sip.Tarih"},
               {"ITEMNO", "Sip.Sıra No"},
-              Column{"STOCKNO", "Stok No"},
-              Column{"STOCKNAME", "Stok Adı"}.width(24),
+              Column{"STOCKNO", "Stok No"}.hidden(), // all of the line's stock, which the label names
+              Column{"STOCKNAME", "Stok Adı"}.hidden(),
               Column{"GRADENAME", "Nitelik"}.hidden(),
               {"UNITNAME", "Birim"},
               {"QUANTITY", "Sip.Miktar"},
@@ -404,6 +425,10 @@ std::vector<QuickPackage> chooseQuickPackages(Component& owner, const QuickPacka
     if (filter.accountId > 0) {
         window.tmpPPackage.Edit();
         window.tmpPPackage["ACTID"] = filter.accountId;
+        const TupQuery account("SELECT ACTNO, ACTNAME FROM ACT WHERE COMPANYID = :CI AND ACTID = :ID",
+                               session().CompanyId, filter.accountId);
+        window.tmpPPackage["ACTNO"] = account["ACTNO"].value();
+        window.tmpPPackage["ACTNAME"] = account["ACTNAME"].value();
     }
     std::vector<QuickPackage> chosen;
     if (window.ShowModal() != mrOk)

@@ -151,6 +151,30 @@ TEST_F(Delivery, ACustomerCheckKeepsOtherCustomersPackagesOff) {
     EXPECT_THAT(delivery.rows("grdPackages", {"PPACKAGENO"}), ElementsAre("P002"));
 }
 
+TEST_F(Delivery, QuickSelectionMovesTheChosenOpenPackagesOfTheCustomerOver) {
+    for (const char* number : {"P001", "P002", "P003", "P004", "P005"})
+        package(number, {{firm::Pen, 1, 0}}, firm::Customer);
+    package("P006", {{firm::Pen, 1, 0}}, firm::OtherCustomer);
+    CardDriver delivery = openDeliveries();
+    delivery.add().enter({{"ACTNO", "120.001"}, {"DEPOTIDEXIT", "Merkez Depo"}});
+    whenShown("TfrmPDeliveryFast", [this](Screen window) {
+        expectMessage("Stok Seçiniz");
+        window.click("btnYazdirilmayan");
+        window.click("btnGetir");
+        EXPECT_EQ(window.rows("grdKaynak", {"PPACKAGENO"}).size(), 5) << "the customer's open packages, any number";
+        window.clickCell("grdKaynak", 2, "PPACKAGENO").click("btnTumunuTasi");
+        EXPECT_THAT(window.rows("grdHedef", {"PPACKAGENO"}), ElementsAre("P003", "P004", "P005"));
+        window.clickCell("grdHedef", 0, "PPACKAGENO").click("btnBirGeri");
+        EXPECT_THAT(window.rows("grdKaynak", {"PPACKAGENO", "ACTNAME"}),
+                    ElementsAre("P001|Akın Kırtasiye", "P002|Akın Kırtasiye", "P003|"))
+            << "a package moved back leaves its customer behind";
+        window.screenshot("quick_packages");
+        window.click("btnOk");
+    });
+    delivery.click("btnHizliPaket");
+    EXPECT_THAT(delivery.rows("grdPackages", {"PPACKAGENO"}), ElementsAre("P004", "P005"));
+}
+
 TEST_F(Delivery, CancellingTheOrderMatchKeepsTheLinksThatThereAre) {
     setSwitch("YESNO_PDELORDERMATCH");
     package("P001", {{firm::Pen, 10, 1}});

@@ -1,0 +1,231 @@
+#include "production/subcontracting/by_products.h"
+
+#include "core/session/clock.h"
+#include "core/session/session.h"
+#include "forms/slips/slip_form.h"
+#include "platform/ui/controls/displays.h"
+#include "platform/ui/edits/edits.h"
+#include "tests/support/books/books_check.h"
+#include "tests/support/books/small_firm.h"
+#include "tests/support/cards/card_driver.h"
+#include "tests/support/invoices/invoice_driver.h"
+#include "tests/support/trading/trading_test.h"
+
+#include <QCalendarWidget>
+#include <gmock/gmock.h>
+
+namespace kavrel {
+namespace {
+
+using testing::ElementsAre;
+using testing::IsEmpty;
+
+class Shipping : public TradingTest {
+protected:
+    static CardDriver order(const TradeLines& lines) {
+        CardDriver document = openCard("frmOrders", 103);
+        document.add().enter({{"ACTNO", "120.001"}, {"DELIVERYDATE", ServerDate().addDays(1).toString("dd.MM.yyyy")}});
+        for (const TradeLine& line : lines)
+            enterLine(document, line);
+        EXPECT_FALSE(document.save().editing()) << "The order was not saved.";
+        return document;
+    }
+
+    Screen openPlan() {
+        Screen plan = open("TfrmPDeliveryPlan");
+        for (const ChoiceItem& item : plan.edit("cmbOrderType").Properties.Items())
+            if (item.value.toInt() == firm::typeOf(103))
+                plan.fill("cmbOrderType", item.description);
+        return plan.click("btnGetir");
+    }
+
+    static void showDay(Screen& plan, QDate day) {
+        QWidget* host = plan.control("calMonth").existingWidget();
+        ASSERT_TRUE(host);
+        qobject_cast<QCalendarWidget*>(host)->setSelectedDate(day);
+    }
+
+    /// A package of pens made for the order's first line, from a lot that has entered the main warehouse.
+    static void packageOfPens(const QString& number, double quantity, int orderId) {
+        const int id = 100 + count("PPACKAGE");
+        insert("PPACKAGE", {{"COMPANYID", session().CompanyId},
+                            {"CPERIODID", session().CPeriodId},
+                            {"PPACKAGEID", id},
+                            {"PPACKAGENO", number},
+                            {"TRANSDATE", QDate::currentDate()},
+                            {"ACTID", firm::Customer},
+                            {"DEPOTIDENTRY", firm::MainDepot},
+                            {"STATUS", 2}});
+        insert("PPACKAGEITEM", {{"COMPANYID", session().CompanyId},
+                                {"CPERIODID", session().CPeriodId},
+                                {"PPACKAGEID", id},
+                                {"ITEMNO", 1},
+                                {"STOCKID", firm::Pen},
+                                {"GRADEID", 0},
+                                {"QUANTITY", quantity},
+                                {"ORDERSID", orderId},
+                                {"ORDERSITEMNO", 1},
+                                {"STOCKLOTSID", 0}});
+    }
+
+    static QStringList planRows() {
+        return rows("SELECT ITEMNO, QUANTITY, DATEPART(HOUR, TRANSDATE) FROM PDELIVERYPLAN WHERE "
+                    "CONVERT(DATE, TRANSDATE) = CONVERT(DATE, GETDATE()) ORDER BY TRANSDATE");
+    }
+};
+
+TEST(ByProducts, ShareTheInputsPriceByTheirCostPercentage) {
+    const struct {
+        double quantity, price, top, perTop, percent, entered, unitPrice;
+    } cases[] = {
+        {10, 50, 1, 0.2, 10, 2, 25}, // ten units at 50 give two by-products carrying a tenth of the price
+        {10, 50, 2, 0.2, 10, 1, 50}, // per two tops of input
+        {10, 50, 0, 0.2, 10, 0, 0},  // a tree without a top quantity gives nothing
+        {10, 50, 1, 0, 10, 0, 0},    // nor one without a by-product quantity
+    };
+    for (const auto& given : cases) {
+        const auto entry = production::byProductEntry(given.quantity, given.price, given.price, given.top, given.perTop,
+                                                      given.percent);
+        EXPECT_DOUBLE_EQ(entry.quantity, given.entered);
+        EXPECT_DOUBLE_EQ(entry.price, given.unitPrice);
+        EXPECT_DOUBLE_EQ(entry.total(), given.entered * given.unitPrice);
+        EXPECT_DOUBLE_EQ(entry.currencyPrice, entry.price);
+    }
+}
+
+TEST_F(Shipping, OrderLinesArePlannedOnTheCalendarShippedInPackagesAndTakenOverByADispatch) {
+    const int orderId = order({{"KALEM", 30}})["RECEIPTID"].AsInteger();
+
+    Screen plan = openPlan();
+    EXPECT_THAT(plan.rows("grdOrders", {"STOCKNO", "QUANTITY", "SEVKPLANLANAN"}), ElementsAre("KALEM|30|0"));
+    expectMessage("Planlanmamış Sevk Miktarından Fazla Miktar Sevk Edemezsiniz."); // typed, and planned
+    expectMessage("Planlanmamış Sevk Miktarından Fazla Miktar Sevk Edemezsiniz.");
+    plan.clickCell("grdOrders", 0, "SEVKEDILECEKMIKTAR").type("40\t");
+    plan.click("btnPlanla");
+    EXPECT_THAT(planRows(), IsEmpty());
+    plan.clickCell("grdOrders", 0, "SEVKEDILECEKMIKTAR").type("20\t");
+    plan.click("btnPlanla");
+    plan.clickCell("grdOrders", 0, "SEC");
+    EXPECT_EQ(plan.rows("grdOrders", {"SEVKEDILECEKMIKTAR"}), QStringList{"10"}) << "ticking proposes the rest";
+    plan.click("btnPlanla");
+    plan.screenshot("delivery_plan");
+    EXPECT_THAT(planRows(), ElementsAre("1|20|9", "1|10|10")) << "each plan moves the send time an hour on";
+    EXPECT_THAT(plan.rows("grdOrders", {"SEVKPLANLANAN"}), ElementsAre("30"));
+    plan.close();
+
+    packageOfPens("P100", 18, orderId);
+    packageOfPens("P101", 7, orderId);
+    CardDriver delivery = openCard("frmPDelivery", 8091);
+    delivery.add().enter({{"ACTNO", "120.001"}, {"DEPOTIDEXIT", "Merkez Depo"}});
+    for (const char* number : {"P100", "P101"})
+        delivery.focus("edtPaketNo").type(number).press("Enter");
+    whenShown("TfrmPDeliveryPlanSec", [](Screen rows) {
+        EXPECT_THAT(rows.rows("dbgSecilen", {"PLANMIKTAR", "SEVKKALAN"}), ElementsAre("20,00|20,00", "10,00|10,00"));
+        rows.screenshot("delivery_plan_rows");
+        rows.click("btnOtomatikKapat");
+        EXPECT_THAT(rows.rows("dbgSecilen", {"SEC", "SEVKMIKTAR"}), ElementsAre("Evet|20,00", "Evet|5,00"));
+        rows.click("BtnTamam");
+    });
+    delivery.save();
+    const int deliveryId = delivery["PDELIVERYID"].AsInteger();
+    EXPECT_THAT(rows("SELECT ITEMNO, ORDERSID, ORDERSITEMNO, QUANTITY FROM PDELIVERYPLANTRANS ORDER BY TRANSITEMNO"),
+                ElementsAre(QString("1|%1|1|20").arg(orderId), QString("1|%1|1|5").arg(orderId)));
+    EXPECT_THAT(rows("SELECT ITEMNO, ORDERSID, QUANTITY FROM PDELIVERYORDERS"),
+                ElementsAre(QString("1|%1|25").arg(orderId)));
+
+    CardDriver dispatch = draft(102, "120.001", {});
+    whenShown("TfrmPSevkSecim", [](Screen deliveries) {
+        EXPECT_THAT(deliveries.rows("dbgSecilen", {"RECEIPTNO"}), ElementsAre("00000001"));
+        EXPECT_THAT(deliveries.rows("grdPackages", {"PPACKAGENO", "QUANTITY"}), ElementsAre("P100|18", "P101|7"));
+        deliveries.screenshot("delivery_picker");
+        deliveries.clickCell("dbgSecilen", 0, "SEC");
+        deliveries.click("BtnTamam");
+    });
+    whenShown("TfrmOrderMatch", [](Screen window) { window.click("BtnTamam"); });
+    dispatch.chooseFromMenu("DBGDetail", "miUretimSevkIslemi");
+    EXPECT_THAT(dispatch.lines({"CARDNO", "QUANTITY"}), ElementsAre("KALEM|25"));
+    dispatch.save();
+    EXPECT_EQ(onHand("KALEM"), 75);
+    EXPECT_THAT(rows("SELECT DELIVERYSTATUS FROM PDELIVERY"), ElementsAre("15075"));
+    EXPECT_THAT(rows("SELECT RECEIPTID, ITEMNO, QUANTITY FROM PDELIVERYTRANS"),
+                ElementsAre(QString("%1|1|25").arg(deliveryId)));
+    expectMessage("Bu Sevkiyat İrsaliyelere Alınmış Silemezsiniz");
+    delivery.remove();
+
+    answer(Yes).to("Üretim Sevkiyattan Gelen Satırlar var");
+    answer(Yes).to("Kaydı Silmek");
+    dispatch.remove();
+    EXPECT_THAT(rows("SELECT DELIVERYSTATUS FROM PDELIVERY"), ElementsAre("15076"));
+    EXPECT_EQ(onHand("KALEM"), 100);
+    EXPECT_THAT(disagreementsInBooks(), IsEmpty());
+}
+
+TEST_F(Shipping, AnExitConfirmedPlanRowStaysWhenTheDayIsCleared) {
+    order({{"KALEM", 30}});
+    Screen plan = openPlan();
+    plan.click("btnTumunuPlanla");
+    EXPECT_THAT(planRows(), IsEmpty()) << "nothing was to be sent";
+    plan.clickCell("grdOrders", 0, "SEVKEDILECEKMIKTAR").type("30\t");
+    plan.click("btnTumunuPlanla");
+    EXPECT_EQ(planRows().size(), 1);
+
+    Screen exits = open("TfrmPDeliveryPlanClose");
+    exits.clickCell("grdPlan", 0, "DRIVER").type("Ali Sürer\t");
+    exits.clickCell("grdPlan", 0, "TRANSFERRED");
+    exits.screenshot("delivery_plan_close");
+    exits.close();
+    EXPECT_THAT(rows("SELECT TRANSFERRED, DRIVER FROM PDELIVERYPLAN"), ElementsAre("1|Ali Sürer"));
+
+    showDay(plan, ServerDate().addDays(1));
+    showDay(plan, ServerDate());
+    expectMessage("Çıkış Yapılmış Bir Planı İptal Edemezsiniz.");
+    plan.click("btnTumPlanSil");
+    EXPECT_EQ(planRows().size(), 1);
+}
+
+TEST_F(Shipping, ASubcontractingDispatchNeedsLotsAndAPurchaseBringsTheTreesByProducts) {
+    setSwitch("YESNO_LOTSUZFASONSEVKIRS_102");
+    setDocumentType(102, {{"DOCUMENTTYPE", "02SUB"}});
+    CardDriver sent = draft(102, "120.001", {{"KALEM", 2}});
+    expectMessage("Kurşun Kalem Stoğu için Lot Seçiniz.");
+    sent.save();
+    EXPECT_EQ(count("DELIVERY", "TRANSTYPE = 102"), 0);
+    setDocumentType(102, {{"DOCUMENTTYPE", "03SUB"}});
+    sent.save();
+    EXPECT_EQ(count("DELIVERY", "TRANSTYPE = 102"), 1) << "another type needs no lots";
+
+    insert("PPROTREEOPENTOP", {{"COMPANYID", session().CompanyId},
+                               {"PPROTREEID", 5},
+                               {"STOCKID", firm::Paper},
+                               {"QUANTITY", 1},
+                               {"DEPOTID", firm::MainDepot}});
+    insert("PPROTREEOPEN", {{"COMPANYID", session().CompanyId},
+                            {"PPROTREEID", 5},
+                            {"ITEMID", 1},
+                            {"STOCKID", firm::Paper},
+                            {"PURCMATINPUT", true}});
+    insert("PPROTREEOPENOPROD", {{"COMPANYID", session().CompanyId},
+                                 {"PPROTREEID", 5},
+                                 {"ITEMID", 1},
+                                 {"STOCKID", firm::Notebook},
+                                 {"GRADEID", 0},
+                                 {"QUANTITY", 0.2},
+                                 {"COSPERCENT", 10},
+                                 {"DEPOTID", firm::BranchDepot}});
+    CardDriver bought = draft(202, "320.001", {{"KAGIT", 10, 50}});
+    auto& lines = bought.slip().tmpDetail;
+    lines.Edit();
+    lines["PPROTREEID"] = 5;
+    lines.Post();
+    bought.save();
+    EXPECT_THAT(rows("SELECT S.STOCKNO, T.DEPOTID, T.QENTRY, T.PRICE, T.TOTAL FROM STOCKTRANS T JOIN STOCK S ON "
+                     "S.STOCKID = T.STOCKID WHERE T.ROOT = 202 ORDER BY S.STOCKNO"),
+                ElementsAre(QString("DEFTER|%1|2|25|50.00").arg(firm::BranchDepot),
+                            QString("KAGIT|%1|10|50|500.00").arg(firm::MainDepot)));
+    bought.change().save();
+    EXPECT_EQ(onHand("DEFTER", firm::BranchDepot), 2) << "a second save replaces the by-products";
+    EXPECT_EQ(onHand("KAGIT"), 210);
+}
+
+} // namespace
+} // namespace kavrel
