@@ -2,6 +2,7 @@
 // and invoices take its lines over, and their links keep what was delivered of each line.
 
 #include "documents/orders/order_form.h"
+#include "documents/orders/order_trees.h"
 
 #include "core/data/conditions.h"
 #include "core/data/keys.h"
@@ -78,6 +79,17 @@ TfrmOrders::~TfrmOrders() = default;
 
 void TfrmOrders::define() {
     TfrmFISPARAMIKTARCLASS::define();
+    // Their fields are those of the tables; the save of the document's tables leaves them alone.
+    tmpPProConfOrd.like(add<TupQuery>("configurationRows").sql("SELECT * FROM PPROCONFITEMORD WHERE 1 = 0"));
+    tmpPProConfOrd1.like(add<TupQuery>("configuredItems").sql("SELECT * FROM PPROTREEOPEN WHERE 1 = 0"))
+        .with({{"ORDERSID", ftInteger},
+               {"ORDERSITEMNO", ftInteger},
+               {"PPROCONFID", ftInteger},
+               {"OPSSTOCKDESC", ftWideString, 50},
+               {"OPTIONALSEL", ftBoolean},
+               {"GRADENAMETOP", ftWideString, 150}});
+    tmpPProConfOrd.Open();
+    tmpPProConfOrd1.Open();
     if (purchases())
         offerRejection(*this);
     page("Sipariş Bilgileri",
@@ -456,6 +468,16 @@ void TfrmOrders::TransDosyalariniSil() {
 void TfrmOrders::writeWithDocument() {
     TfrmFISPARAMIKTARCLASS::writeWithDocument();
     closeCompetingOffers(StatusClosed);
+    if (sells())
+        writeConfiguredTrees({qryMaster, tmpDetail, tmpPProConfOrd, tmpPProConfOrd1});
+}
+
+void TfrmOrders::TableLoadAllTemp() {
+    TfrmFISPARAMIKTARCLASS::TableLoadAllTemp();
+    TupQuery rows("SELECT * FROM PPROCONFITEMORD WHERE COMPANYID = :COMPANYID AND ORDERSID = :RECEIPTID",
+                  session().CompanyId, documentId());
+    tmpPProConfOrd.LoadFromDataSet(rows);
+    tmpPProConfOrd1.EmptyTable();
 }
 
 // The account
@@ -642,6 +664,8 @@ void TfrmOrders::tmpDetailBeforePost() {
         tmpDetail["DQUANTITY"] = 0;
         tmpDetail["PPROTREEID"] = 0;
         tmpDetail["GRADEID"] = 0;
+        tmpPProConfOrd.EmptyTable();
+        tmpPProConfOrd1.EmptyTable();
     }
     if (tmpDetail["STATUS"].IsNull())
         tmpDetail["STATUS"] = StatusOpen;

@@ -25,6 +25,13 @@ public:
     TupMemoryData& tmpStockReserve = detail("StockReserve", R"(
         SELECT * FROM STOCKRESERVE WHERE COMPANYID = :COMPANYID AND ROOT = :TRANSTYPE AND ROOTID = :RECEIPTID)");
     TupQuery& qryStockReserve = stored(tmpStockReserve);
+    /// The values chosen for the configured products of a sales order's lines.
+    TupMemoryData& tmpPProConfValue = detail("PProConfValue", R"(
+        SELECT * FROM PPROCONFVALUES WHERE COMPANYID = :COMPANYID AND ORDERSID = :RECEIPTID)");
+    /// A configured line's row, and the items of its configured product tree: kept in memory, and written with the
+    /// order's tree when the order is saved.
+    TupMemoryData& tmpPProConfOrd = add<TupMemoryData>("tmpPProConfOrd");
+    TupMemoryData& tmpPProConfOrd1 = add<TupMemoryData>("tmpPProConfOrd1");
 
     int EskiStatus = StatusOpen; ///< the header's status before this edit
     int TransPortDay = 0;        ///< the account's transport time ...
@@ -68,6 +75,7 @@ protected:
     void TransTableBeforeDelete() override;
     void TransDosyalariniSil() override;
     void writeWithDocument() override;
+    void TableLoadAllTemp() override;
 
     void qryMasterAfterInsert() override;
     void qryMasterBeforeEdit() override;
