@@ -24,6 +24,7 @@
 #include "platform/data/query.h"
 #include "platform/ui/screen.h"
 #include "posting/engine/movement_rows.h"
+#include "production/deliveries/delivery_requests.h"
 #include "production/deliveries/delivery_rules.h"
 #include "production/deliveries/delivery_windows.h"
 
@@ -61,6 +62,23 @@ const QString orderOfPackageRolls = R"(
                 AND R.PPACKAGEID = :ID)))";
 
 class TfrmPDelivery final : public TfrmupFisForm {
+public:
+    QString ship(const PackageShipment& shipment) {
+        BTNYeniClick();
+        qryMaster["ACTID"] = shipment.accountId;
+        qryMaster["DEPOTIDEXIT"] = shipment.depotId;
+        for (const QString& number : shipment.packageNumbers) {
+            try {
+                packageScanned(number);
+            } catch (const Abort&) {
+                // a number that names no open package is dropped, as when it is scanned
+            }
+        }
+        btnKaydetClick();
+        return qryMaster["PDELIVERYNO"].AsString();
+    }
+
+private:
     TupMemoryData& tmpPDeliveryPack = detail("PDeliveryPack", R"(
         SELECT * FROM VE_PDELIVERYPACK
         WHERE COMPANYID = :COMPANYID AND CPERIODID = :CPERIODID AND PDELIVERYID = :PDELIVERYID)");
@@ -270,7 +288,8 @@ class TfrmPDelivery final : public TfrmupFisForm {
             tmpPDeliveryPack["PPACKAGENO"] = number;
             tmpPDeliveryPack.Post();
         }
-        edtPaketNo.SetFocus();
+        if (Showing())
+            edtPaketNo.SetFocus();
     }
 
     void transferRefEntered() {
@@ -835,4 +854,9 @@ class TfrmPDelivery final : public TfrmupFisForm {
 const RegisterForm<TfrmPDelivery> delivery{"TfrmPDelivery"};
 
 } // namespace
+
+QString production::shipPackages(Component& owner, const PackageShipment& shipment) {
+    const Owned<> form = makeFormWithCode("TfrmPDelivery", DeliveryKind, &owner);
+    return dynamic_cast<TfrmPDelivery&>(*form).ship(shipment);
+}
 } // namespace kavrel

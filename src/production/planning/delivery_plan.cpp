@@ -3,6 +3,7 @@
 #include "core/documents/receipt_types.h"
 #include "core/lookups/lookup_fields.h"
 #include "core/messages/dialogs.h"
+#include "core/screens/dispatcher.h"
 #include "core/session/clock.h"
 #include "core/session/session.h"
 #include "core/settings/settings.h"
@@ -13,6 +14,8 @@
 #include "platform/ui/screen.h"
 
 #include <QCalendarWidget>
+
+#include <functional>
 
 namespace kavrel {
 namespace {
@@ -47,6 +50,75 @@ const QString dayRows = R"(
     WHERE D.COMPANYID = :CI AND D.TRANSDATE BETWEEN :FROM AND :TO AND I.QUANTITY - ISNULL(I.DQUANTITY, 0) > 0
     ORDER BY D.TRANSDATE, O.RECEIPTNO, D.ITEMNO)";
 
+/// "Stok Detay Görünümü": the optional operations of the product tree that an order line was configured with, each
+/// with its picture and its stocks. It stays on top of the plan while the pointer goes over the lines.
+class TfrmPDeliverPlanPopUp final : public Form {
+public:
+    TupQuery& qryOperations = add<TupQuery>("qryOperations");
+    TupQuery& qryStocks = add<TupQuery>("qryStocks");
+    std::function<void()> plan; ///< plans the line that the popup was opened for
+
+    /// False when the line has no optional operations.
+    bool load(int orderId, int itemNo) {
+        qryOperations.Close();
+        qryOperations.ParamByName("CI") = session().CompanyId;
+        qryOperations.ParamByName("ORDER") = orderId;
+        qryOperations.ParamByName("ITEM") = itemNo;
+        qryOperations.Open();
+        qryStocks.Close();
+        qryStocks.Open();
+        return !qryOperations.IsEmpty();
+    }
+
+private:
+    TupLabel& lblOperation = add<TupLabel>("lblOperation");
+
+    void define() override {
+        Caption = "Stok Detay Görünümü";
+        WindowSize = {560, 440};
+        StayOnTop = true;
+        qryOperations.sql(R"(
+            SELECT C.COMPANYID, C.PPROCONFOPSPRONO, C.PPROCONFOPSPRONAME, C.PPROCONFOPSPROID, P.PICTURE
+            FROM PPROCONFITEMORD R
+            JOIN PPROTREEOPENTOP T ON T.COMPANYID = R.COMPANYID AND T.PPROTREEID = R.PPROTREEID
+            JOIN PPROTREEOPEN I ON I.COMPANYID = T.COMPANYID AND I.PPROTREEID = T.PPROTREEID
+            JOIN VE_PPROCESS P ON P.COMPANYID = I.COMPANYID AND P.PPROCESSID = I.PPROCESSID
+            JOIN VE_PPROCONFOPSPRO C ON C.COMPANYID = I.COMPANYID AND C.PPROCONFOPSPROID = I.PPROCONFOPSPROID
+            WHERE R.COMPANYID = :CI AND R.ORDERSID = :ORDER AND R.ORDERSITEMNO = :ITEM
+            ORDER BY C.PPROCONFOPSPRONO)");
+        qryStocks
+            .sql(R"(
+            SELECT ITEMNO, STOCKNO, STOCKNAME, QUANTITY FROM VE_PPROCONFOPSPROST
+            WHERE COMPANYID = :COMPANYID AND PPROCONFOPSPROID = :PPROCONFOPSPROID ORDER BY ITEMNO)")
+            .detailOf(qryOperations);
+        qryOperations.AfterScroll += [this](DataSet&) {
+            lblOperation.Caption = "Opsiyonel Operasyon : " + qryOperations["PPROCONFOPSPRONAME"].AsString();
+        };
+        layout({
+            Label{lblOperation}.style(TextStyle::Heading),
+            Columns{Grid{qryOperations, {{"PPROCONFOPSPRONO", "Operasyon No"}, {"PPROCONFOPSPRONAME", "Operasyon"}}}
+                        .readOnly()
+                        .named("grdOperations"),
+                    Picture{"PICTURE"}.on(qryOperations).readOnly().noLabel().height(8)},
+            Grid{qryStocks,
+                 {{"ITEMNO", "Sira No"},
+                  {"STOCKNO", "Stok No"},
+                  Column{"STOCKNAME", "Stok Adı"}.width(24),
+                  {"QUANTITY", "Miktar"}}}
+                .readOnly()
+                .named("grdStocks"),
+            Inline{Stretch{}, Button{"btnAktar", "Aktar", [this] { transfer(); }}.icon("down"),
+                   Button{"btnKapat", "Kapat", [this] { Close(); }}.icon("close")},
+        });
+    }
+
+    void transfer() {
+        if (plan)
+            plan();
+        Close();
+    }
+};
+
 class TfrmPDeliveryPlan final : public Form {
     TupQuery& qryOrders = add<TupQuery>("qryOrders");
     TupMemoryData& tmpOrders = add<TupMemoryData>("tmpOrders");
@@ -57,6 +129,8 @@ class TfrmPDeliveryPlan final : public Form {
     TupCurrencyEdit& edtFire = add<TupCurrencyEdit>("edtFire");
     QDate day = ServerDate();
     bool planningAll = false, settingQuantity = false;
+    Owned<> popup; ///< made when first needed, kept until the plan closes
+    int lastHovered = -1;
 
     static QString settingsSection() { return QString("frmPDeliveryPlan_%1").arg(session().UserId); }
 
@@ -155,7 +229,47 @@ class TfrmPDeliveryPlan final : public Form {
                 types.push_back(item.value);
         if (types.size() > 1)
             tmpFilter["RECEIPTTYPE"] = types[1];
+        get<TupAdvGrid>("grdOrders").view().OnCellHover +=
+            [this](GridColumn& column, int record, const QPoint& at) { hoveredOver(column, record, at); };
         loadDay(day);
+    }
+
+    /// Over the grade of another line, the optional operations of its configured tree show beside the pointer.
+    void hoveredOver(const GridColumn& column, int record, const QPoint& at) {
+        if (column.FieldName() != "GRADENAME" || tmpOrders.IsEmpty() || record == lastHovered)
+            return;
+        lastHovered = record;
+        auto* window = static_cast<TfrmPDeliverPlanPopUp*>(popup.get());
+        if (tmpOrders.valueAt(record, tmpOrders["GRADENAME"]).toString().trimmed().isEmpty()) {
+            if (window && window->Showing())
+                window->Close();
+            return;
+        }
+        if (!window) {
+            popup = makeFormWithCode("TfrmPDeliverPlanPopUp", 0, this);
+            window = static_cast<TfrmPDeliverPlanPopUp*>(popup.get());
+            window->OnClosed += [this](Form&) { lastHovered = -1; };
+        }
+        const int order = tmpOrders.valueAt(record, tmpOrders["RECEIPTID"]).toInt();
+        const int item = tmpOrders.valueAt(record, tmpOrders["ITEMNO"]).toInt();
+        if (!window->load(order, item)) {
+            if (window->Showing())
+                window->Close();
+            return;
+        }
+        window->plan = [this, order, item] { planFromPopup(order, item); };
+        window->Show();
+        if (QWidget* shown = window->existingWidget())
+            shown->window()->move(at);
+    }
+
+    void planFromPopup(int order, int item) {
+        if (!tmpOrders.Locate("RECEIPTID;ITEMNO", {order, item}))
+            return;
+        tmpOrders.Edit();
+        tmpOrders["SEC"] = true;
+        tmpOrders.Post();
+        planCurrent();
     }
 
     QWidget* makeCalendar() {
@@ -407,6 +521,7 @@ class TfrmPDeliveryPlanClose final : public Form {
     }
 };
 
+const RegisterForm<TfrmPDeliverPlanPopUp> planPopup{"TfrmPDeliverPlanPopUp"};
 const RegisterForm<TfrmPDeliveryPlan> plan{"TfrmPDeliveryPlan"};
 const RegisterForm<TfrmPDeliveryPlanClose> planClose{"TfrmPDeliveryPlanClose"};
 

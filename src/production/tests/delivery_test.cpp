@@ -1,3 +1,4 @@
+#include "production/deliveries/delivery_requests.h"
 #include "production/deliveries/delivery_rules.h"
 
 #include "core/session/session.h"
@@ -149,6 +150,18 @@ TEST_F(Delivery, ACustomerCheckKeepsOtherCustomersPackagesOff) {
     expectMessage("Bu paket Bora Büro adlı cariye ait");
     auto delivery = deliver({"P001", "P002"});
     EXPECT_THAT(delivery.rows("grdPackages", {"PPACKAGENO"}), ElementsAre("P002"));
+}
+
+TEST_F(Delivery, PackagesAreShippedOnRequestAsTheScreenShipsThem) {
+    package("P001", {{firm::Pen, 4, 0}});
+    package("P002", {{firm::Pen, 6, 0}});
+    Screen caller = open("TfrmPDeliveryPlanClose");
+    EXPECT_EQ(production::shipPackages(caller.form(), {.accountId = firm::Customer,
+                                                       .depotId = firm::MainDepot,
+                                                       .packageNumbers = {"P001", "P002", "NOPE"}}),
+              "00000001");
+    EXPECT_THAT(statuses(), ElementsAre("P001|3", "P002|3"));
+    EXPECT_THAT(rows("SELECT STOCKID, QUANTITY FROM PDELIVERYITEM"), ElementsAre(QString("%1|10").arg(firm::Pen)));
 }
 
 TEST_F(Delivery, QuickSelectionMovesTheChosenOpenPackagesOfTheCustomerOver) {

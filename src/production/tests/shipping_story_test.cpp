@@ -3,6 +3,7 @@
 #include "core/session/clock.h"
 #include "core/session/session.h"
 #include "forms/slips/slip_form.h"
+#include "platform/data/database.h"
 #include "platform/ui/controls/displays.h"
 #include "platform/ui/edits/edits.h"
 #include "tests/support/books/books_check.h"
@@ -181,6 +182,54 @@ TEST_F(Shipping, AnExitConfirmedPlanRowStaysWhenTheDayIsCleared) {
     expectMessage("Çıkış Yapılmış Bir Planı İptal Edemezsiniz.");
     plan.click("btnTumPlanSil");
     EXPECT_EQ(planRows().size(), 1);
+}
+
+TEST_F(Shipping, TheGradeOfAConfiguredLineShowsItsOptionalOperationsWhichPlanIt) {
+    const int orderId = order({{"KALEM", 30}, {"DEFTER", 4}})["RECEIPTID"].AsInteger();
+    insert("STOCKGRADEDEF", {{"COMPANYID", session().CompanyId}, {"GRADEID", 1}, {"GRADENAME", "Lake"}});
+    db().execute("UPDATE ORDERSITEM SET GRADEID = 1 WHERE ITEMNO = 1");
+    insert("PPROCONFITEMORD",
+           {{"COMPANYID", session().CompanyId}, {"ORDERSID", orderId}, {"ORDERSITEMNO", 1}, {"PPROTREEID", 7}});
+    insert("PPROTREEOPENTOP", {{"COMPANYID", session().CompanyId}, {"PPROTREEID", 7}, {"STOCKID", firm::Pen}});
+    insert("PPROTREEOPEN", {{"COMPANYID", session().CompanyId},
+                            {"PPROTREEID", 7},
+                            {"ITEMID", 1},
+                            {"STOCKID", firm::Pen},
+                            {"PPROCESSID", 4},
+                            {"PPROCONFOPSPROID", 9}});
+    insert("PPROCESS",
+           {{"COMPANYID", session().CompanyId}, {"PPROCESSID", 4}, {"PPROCESSNO", "BOYA"}, {"PPROCESSNAME", "Boyama"}});
+    insert("PPROCONFOPSPRO", {{"COMPANYID", session().CompanyId},
+                              {"PPROCONFOPSPROID", 9},
+                              {"PPROCONFOPSPRONO", "OP9"},
+                              {"PPROCONFOPSPRONAME", "Cila"}});
+    insert("PPROCONFOPSPROST", {{"COMPANYID", session().CompanyId},
+                                {"PPROCONFOPSPROID", 9},
+                                {"ITEMNO", 1},
+                                {"STOCKID", firm::Paper},
+                                {"GRADEID", 0},
+                                {"QUANTITY", 0.5}});
+
+    Screen plan = openPlan();
+    GridView& lines = plan.grid("grdOrders");
+    const auto popups = [&] {
+        std::vector<Form*> shown;
+        for (Form* form : plan.form().all<Form>())
+            if (form->Showing() && form->Caption() == "Stok Detay Görünümü")
+                shown.push_back(form);
+        return shown;
+    };
+    lines.OnCellHover(lines.column("GRADENAME"), 1, QPoint(40, 40));
+    EXPECT_THAT(popups(), IsEmpty()) << "the notebooks have no grade";
+    lines.OnCellHover(lines.column("GRADENAME"), 0, QPoint(40, 40));
+    ASSERT_EQ(popups().size(), 1);
+    Screen operations(*popups().front());
+    EXPECT_THAT(operations.rows("grdOperations", {"PPROCONFOPSPRONO", "PPROCONFOPSPRONAME"}), ElementsAre("OP9|Cila"));
+    EXPECT_THAT(operations.rows("grdStocks", {"STOCKNO", "QUANTITY"}), ElementsAre("KAGIT|0,5"));
+    operations.screenshot("delivery_plan_operations");
+    operations.click("btnAktar");
+    EXPECT_THAT(popups(), IsEmpty());
+    EXPECT_THAT(planRows(), ElementsAre("1|30|9")) << "the line is ticked and planned whole";
 }
 
 TEST_F(Shipping, ASubcontractingDispatchNeedsLotsAndAPurchaseBringsTheTreesByProducts) {

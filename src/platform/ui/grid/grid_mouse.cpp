@@ -187,6 +187,22 @@ void GridWidget::moved(const QMouseEvent& event) {
     viewport()->setCursor(onEdge ? Qt::SplitHCursor : drag_ == Drag::Moving ? Qt::ClosedHandCursor : Qt::ArrowCursor);
     if (drag_ == Drag::Moving)
         viewport()->update();
+    if (drag_ == Drag::None)
+        followPointer(dragPoint_);
+}
+
+void GridWidget::followPointer(const QPoint& point) {
+    const Hit hit = hitAt(point);
+    const bool onRecord = hit.box && !strips().header.contains(point) && !strips().footer.contains(point) &&
+                          hit.line >= 0 && hit.line < view_->rows().lineCount() &&
+                          view_->rows().line(hit.line).group < 0;
+    const std::pair<const GridColumn*, int> cell{onRecord ? hit.box->column : nullptr,
+                                                 onRecord ? view_->rows().line(hit.line).record : -1};
+    if (cell == hovered_)
+        return;
+    hovered_ = cell;
+    if (onRecord)
+        view_->OnCellHover(*hit.box->column, cell.second, viewport()->mapToGlobal(point));
 }
 
 void GridWidget::released(const QMouseEvent& event) {

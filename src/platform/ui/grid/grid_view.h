@@ -3,6 +3,7 @@
 #include "platform/ui/grid/grid_column.h"
 
 #include <QColor>
+#include <QPoint>
 #include <map>
 #include <optional>
 #include <set>
@@ -113,6 +114,9 @@ public:
     Event<GridView&> OnFocusedRecordChanged, OnFocusedColumnChanged, OnSelectionChanged;
     Event<GridView&> OnSortingChanged, OnFilterChanged;
     Event<GridColumn&> OnCellClick, OnCellDblClick;
+    /// The pointer came over another cell of a record: its column, the record's row in the dataset and the point
+    /// of the screen.
+    Event<GridColumn&, int, const QPoint&> OnCellHover;
     /// Before the user edits a cell; clearing the flag refuses.
     Event<GridColumn&, bool&> OnEditing;
     /// The user's value was stored in a cell.

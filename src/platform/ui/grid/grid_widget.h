@@ -168,6 +168,8 @@ private:
     void showValueList(GridColumn& column);
     void showHeaderMenu(GridColumn* column, const QPoint& at);
     QString toolTipAt(const QPoint& point) const;
+    /// Tells the view when the pointer comes over another cell of a record.
+    void followPointer(const QPoint& point);
 
     Watched<GridView> view_;
     std::vector<ColumnBox> boxes_;
@@ -198,6 +200,7 @@ private:
     Watched<GridColumn> draggedColumn_;
     QPoint dragStart_, dragPoint_;
     int dragWidth_ = 0;
+    std::pair<const GridColumn*, int> hovered_{nullptr, -1}; ///< the cell under the pointer: column and record
 };
 
 } // namespace kavrel
