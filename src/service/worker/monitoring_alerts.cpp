@@ -124,18 +124,49 @@ QString templateOf(const Value& id) {
 
 void put(QString& text, const QString& tag, const QString& value) { text.replace("[" + tag + "]", "[" + value + "]"); }
 
-void putFigures(QString& text, const QString& prefix, const Figures& figures, bool withPercentages) {
-    put(text, prefix + "URETIM_MIKTAR2", whole(figures.produced2));
-    put(text, prefix + "URETIM", whole(figures.produced));
-    put(text, prefix + "DURUS_SURE_PLANLI", SecondsToDurationText(figures.planned));
-    put(text, prefix + "DURUS_SURE_PLANSIZ", SecondsToDurationText(figures.unplanned));
-    put(text, prefix + "DURUS_SURE", SecondsToDurationText(figures.planned + figures.unplanned));
-    if (withPercentages) {
-        put(text, prefix + "A", whole(figures.a()));
-        put(text, prefix + "P", whole(figures.p()));
-        put(text, prefix + "Q", whole(figures.q()));
-    }
-    put(text, prefix + "OEE", whole(figures.oee()));
+/// The tags of one group of figures; a group without percentages leaves those empty.
+struct FigureTags {
+    const char *produced, *produced2, *stops, *planned, *unplanned, *a, *p, *q, *oee;
+};
+constexpr FigureTags ShiftTags{"IST_VARDIYA_URETIM",
+                               "IST_VARDIYA_URETIM_MIKTAR2",
+                               "IST_VARDIYA_DURUS_SURE",
+                               "IST_VARDIYA_DURUS_SURE_PLANLI",
+                               "IST_VARDIYA_DURUS_SURE_PLANSIZ",
+                               "IST_VARDIYA_A",
+                               "IST_VARDIYA_P",
+                               "IST_VARDIYA_Q",
+                               "IST_VARDIYA_OEE"};
+constexpr FigureTags TodayTags{"IST_BUGUN_URETIM",
+                               "IST_BUGUN_URETIM_MIKTAR2",
+                               "IST_BUGUN_DURUS_SURE",
+                               "IST_BUGUN_DURUS_SURE_PLANLI",
+                               "IST_BUGUN_DURUS_SURE_PLANSIZ",
+                               nullptr,
+                               nullptr,
+                               nullptr,
+                               "IST_BUGUN_OEE"};
+constexpr FigureTags YesterdayTags{"IST_ONCEKIGUN_URETIM",
+                                   "IST_ONCEKIGUN_URETIM_MIKTAR2",
+                                   "IST_ONCEKIGUN_DURUS_SURE",
+                                   "IST_ONCEKIGUN_DURUS_SURE_PLANLI",
+                                   "IST_ONCEKIGUN_DURUS_SURE_PLANSIZ",
+                                   nullptr,
+                                   nullptr,
+                                   nullptr,
+                                   "IST_ONCEKIGUN_OEE"};
+
+void putFigures(QString& text, const FigureTags& tags, const Figures& figures) {
+    // A longer tag first, since the shorter one is inside it.
+    put(text, tags.produced2, whole(figures.produced2));
+    put(text, tags.produced, whole(figures.produced));
+    put(text, tags.planned, SecondsToDurationText(figures.planned));
+    put(text, tags.unplanned, SecondsToDurationText(figures.unplanned));
+    put(text, tags.stops, SecondsToDurationText(figures.planned + figures.unplanned));
+    for (const auto& [tag, value] : {std::pair{tags.a, figures.a()}, {tags.p, figures.p()}, {tags.q, figures.q()}})
+        if (tag)
+            put(text, tag, whole(value));
+    put(text, tags.oee, whole(figures.oee()));
 }
 
 /// Fills the tags of a template with the station's, the job's and the event's values. `previousShift` takes the
@@ -167,7 +198,15 @@ QString FillSmsTemplate(const MessageContext& context, int jobId, const Row& pre
     put(text, "IST_ANLIK_HIZ", context.status.text("SPEED"));
     put(text, "IST_ORTALAMA_HIZ", context.status.text("AVGSPEED"));
     put(text, "IST_ISBASLAMA_TARIHI", moment(context.status["STARTTIME"]));
-    if (text.contains("[IST_URETILEN_STOK") || text.contains("[IST_ISEMRI_")) {
+    // Without a job, the previous one of the station that the event is about.
+    if (jobId == 0 && context.event.exists() &&
+        (text.contains("[IST_URETILEN_ONCEKI_STOKNO]") || text.contains("[IST_URETILEN_ONCEKI_STOKADI]")))
+        jobId = db().scalar(R"(
+            SELECT TOP 1 PID FROM PPROCYCLE WHERE COMPANYID = :CI AND PWORKSTATIONID = :WS AND PID > 0
+             AND INSERTDATE >= :SINCE ORDER BY INSERTDATE DESC)",
+                            context.event["COMPANYID"], context.event["PWORKSTATIONID"], now().addDays(-5))
+                    .toInt();
+    if (text.contains("[IST_URETILEN_") || text.contains("[IST_ISEMRI_")) {
         QStringList numbers, names;
         for (const Row& item : rowsOf(R"(
                 SELECT S.STOCKNO, S.STOCKNAME FROM PPRODUCTPLANITEM I
@@ -179,6 +218,8 @@ QString FillSmsTemplate(const MessageContext& context, int jobId, const Row& pre
         }
         put(text, "IST_URETILEN_STOKNO", numbers.join(','));
         put(text, "IST_URETILEN_STOKADI", names.join(','));
+        put(text, "IST_URETILEN_ONCEKI_STOKNO", numbers.join(','));
+        put(text, "IST_URETILEN_ONCEKI_STOKADI", names.join(','));
         const Row plan =
             firstRow("SELECT * FROM PPRODUCTPLANWS WHERE COMPANYID = :CI AND PID = :PID", {company, jobId});
         put(text, "IST_ISEMRI_NO",
@@ -231,13 +272,12 @@ QString FillSmsTemplate(const MessageContext& context, int jobId, const Row& pre
         const Figures figures = shift.exists()
                                     ? figuresOf(company, stationId, shift["TRANSDATE"].toDate(), shift.number("SHIFT"))
                                     : Figures{};
-        putFigures(text, "IST_VARDIYA_", figures, true);
+        putFigures(text, ShiftTags, figures);
     }
     if (text.contains("IST_BUGUN_"))
-        putFigures(text, "IST_BUGUN_", figuresOf(company, stationId, now().date(), std::nullopt), false);
+        putFigures(text, TodayTags, figuresOf(company, stationId, now().date(), std::nullopt));
     if (text.contains("IST_ONCEKIGUN_"))
-        putFigures(text, "IST_ONCEKIGUN_", figuresOf(company, stationId, now().date().addDays(-1), std::nullopt),
-                   false);
+        putFigures(text, YesterdayTags, figuresOf(company, stationId, now().date().addDays(-1), std::nullopt));
     return TurkishToAsciiCase(text);
 }
 
