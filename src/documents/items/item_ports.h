@@ -98,9 +98,10 @@ inline Port<Reservations> reservations{"Rezervasyon"};
 class Subcontracting {
 public:
     virtual ~Subcontracting() = default;
-    /// Before a save: checks the materials that come back, and gives lots to lines without. Aborts to refuse.
+    /// Before a save, with nothing locked: refuses, by an abort, goods sent to a subcontractor without their lots.
     virtual void prepare(const ItemDocumentRecord& document) = 0;
-    /// In the save of a purchase dispatch: uses up the materials of what was received.
+    /// In the save of a document that receives work, after its own movements: what the goods received bring into
+    /// stock beside them, such as the by-products of the production tree that they were bought for.
     virtual void consumeMaterials(const ItemDocumentRecord& document) = 0;
 };
 inline Port<Subcontracting> subcontracting{"Fason işlemleri"};

@@ -62,6 +62,21 @@ public:
         }
     }
 
+    /// Replaces the caller's links by the matches, each of the document `rootId` when one is given.
+    void giveMatches(TupMemoryData& links, const Value& rootId = {}) {
+        links.EmptyTable();
+        tmpTrans.filterBy({});
+        for (int row = 0; row < tmpTrans.rowCount(); ++row) {
+            links.Append();
+            for (Field* field : tmpTrans.Fields())
+                if (links.has(field->FieldName()) && field->FieldKind != fkCalculated)
+                    links[field->FieldName()] = tmpTrans.valueAt(row, *field);
+            if (!rootId.isNull())
+                links["ROOTID"] = rootId;
+            links.Post();
+        }
+    }
+
     /// The document's lines and links, before the window is shown.
     void take(const DataSet& lines, const DataSet& links) {
         for (TupMemoryData* table : {&tmpDetail, &tmpTrans})
@@ -420,16 +435,7 @@ void matchOrderLinks(TfrmFISPARAMIKTARCLASS& document) {
         return;
 
     TupMemoryData& links = document.tmpOrdersTrans;
-    links.EmptyTable();
-    window.tmpTrans.filterBy({});
-    for (int row = 0; row < window.tmpTrans.rowCount(); ++row) {
-        links.Append();
-        for (Field* field : window.tmpTrans.Fields())
-            if (links.has(field->FieldName()) && field->FieldKind != fkCalculated)
-                links[field->FieldName()] = window.tmpTrans.valueAt(row, *field);
-        links["ROOTID"] = document.documentId();
-        links.Post();
-    }
+    window.giveMatches(links, document.documentId());
     // The lines take the prices and discounts of their order lines.
     DataSet& lines = document.tmpDetail;
     const QStringList terms{"CURRPRICE", "DISCOUNT1", "DISCOUNT2", "DISCOUNT3", "DISCOUNT4", "DISCOUNT5", "DISCOUNT6"};
@@ -469,15 +475,7 @@ bool matchLinesToOrders(const OrderMatchRequest& request, TupMemoryData& links) 
     window.take(request.lines, links);
     if (window.ShowModal() != mrOk || request.viewOnly)
         return false;
-    links.EmptyTable();
-    window.tmpTrans.filterBy({});
-    for (int row = 0; row < window.tmpTrans.rowCount(); ++row) {
-        links.Append();
-        for (Field* field : window.tmpTrans.Fields())
-            if (links.has(field->FieldName()) && field->FieldKind != fkCalculated)
-                links[field->FieldName()] = window.tmpTrans.valueAt(row, *field);
-        links.Post();
-    }
+    window.giveMatches(links);
     return true;
 }
 
