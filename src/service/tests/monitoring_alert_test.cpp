@@ -143,7 +143,13 @@ TEST_F(MonitoringAlerts, AShiftChangeSendsTheFiguresOfTheShiftThatEndedOncePerSh
 }
 
 TEST_F(MonitoringAlerts, APeriodicRuleSendsOnlyWhenItsHoursHavePassed) {
-    insert("SMSTEMPLATE", {{"SMSTEMPLATEID", 7}, {"MSJ", "[IST_ADI] [ISMERKEZI_ADI] [TARIHSAAT]"}});
+    insert("SMSTEMPLATE",
+           {{"SMSTEMPLATEID", 7}, {"MSJ", "[IST_ADI] [ISMERKEZI_ADI] [TARIHSAAT] [IST_BAKIM_PERSONELI]"}});
+    insert("PWSSTATUS", {{"PWORKSTATIONID", 5}, {"PJOBID", 70}});
+    insert("MWORKORDER", {{"MWORKORDERID", 1},
+                          {"PID", 70},
+                          {"EMPLOYEEID", 40},
+                          {"TRANSDATE", QDateTime(QDate(2026, 3, 8), QTime(9, 0))}});
     db().execute("DELETE FROM KVAMSMS");
     db().execute("DELETE FROM KVAMSMSITEM");
     rule(3, {{"SMSTYPE", 4}, {"SMSTEMPLATEID", 7}, {"CYCLEPRIOD", 2}, {"SENDSMS", false}, {"PUSHNOTIFY", false}});
@@ -157,7 +163,7 @@ TEST_F(MonitoringAlerts, APeriodicRuleSendsOnlyWhenItsHoursHavePassed) {
     db().execute("UPDATE SMSSENDHISTORY SET LASTSENDDATE = :D", now.addSecs(-(2 * 3600 + 5 * 60)));
     EXPECT_TRUE(KvamEventSmsUyarilari(MonitoringKind::Periodic, "3"));
     ASSERT_EQ(mail.deliveries().size(), 1u);
-    EXPECT_TRUE(mailText(mail.deliveries().front().text).contains("[Pres 1] [Presler] [09.03.2026 10:00]"));
+    EXPECT_TRUE(mailText(mail.deliveries().front().text).contains("[Pres 1] [Presler] [09.03.2026 10:00] [Ali Usta]"));
     EXPECT_THAT(rows("SELECT LASTSENDDATE FROM SMSSENDHISTORY"), testing::ElementsAre("2026-03-09 10:00:00.000"));
 }
 

@@ -251,6 +251,14 @@ QString FillSmsTemplate(const MessageContext& context, int jobId, const Row& pre
                                                                  : context.status["STARTTIME"].toDateTime())
                     .toDouble()));
     }
+    if (text.contains("[IST_BAKIM_PERSONELI]"))
+        put(text, "IST_BAKIM_PERSONELI",
+            db().scalar(R"(
+            SELECT TOP 1 E.EMPLOYEENAME FROM MWORKORDER W
+            JOIN EMPLOYEE E ON E.COMPANYID = W.COMPANYID AND E.EMPLOYEEID = W.EMPLOYEEID
+            WHERE W.COMPANYID = :CI AND W.PID = :PID AND W.PID > 0 ORDER BY W.TRANSDATE DESC, W.MWORKORDERID DESC)",
+                        company, jobId)
+                .toString());
     if (text.contains("[OPERATOR]")) {
         QString team;
         for (const Row& member : rowsOf(R"(
