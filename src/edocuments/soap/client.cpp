@@ -24,8 +24,8 @@ XmlDocument emptyEnvelope(const Binding& binding, const QString& operation) {
     const QString soap = binding.version == Version::Soap12 ? "http://www.w3.org/2003/05/soap-envelope"
                                                             : "http://schemas.xmlsoap.org/soap/envelope/";
     // A prefix keeps the members of a bare request out of the service's namespace.
-    const QString element =
-        binding.style != Style::Wrapped ? QString("<ns:%1 xmlns:ns=\"%2\"/>") : QString("<%1 xmlns=\"%2\"/>");
+    const bool qualified = binding.style == Style::Wrapped || binding.style == Style::BareQualified;
+    const QString element = !qualified ? QString("<ns:%1 xmlns:ns=\"%2\"/>") : QString("<%1 xmlns=\"%2\"/>");
     return XmlDocument(
         QString(R"(<soap:Envelope xmlns:soap="%1"><soap:Header/><soap:Body>%2</soap:Body></soap:Envelope>)")
             .arg(soap, element.arg(operation, binding.nameSpace.toHtmlEscaped()))
@@ -102,7 +102,7 @@ void Client::exchange(const QString& operation, const QString& actionName, const
             const QString reason = (fault["faultstring"].text() + fault["Reason/Text"].text()).trimmed();
             throw CallError(Kind::Fault, reason.isEmpty() ? fault["detail"].text().trimmed() : reason);
         }
-        const bool bare = binding.style == Style::Bare;
+        const bool bare = binding.style == Style::Bare || binding.style == Style::BareQualified;
         const QString name = bare ? replyName : operation + "Response";
         const XmlNode result = bare ? body[name] : body[name][operation + "Result"];
         if (!result && mayBeEmpty && body[name])
@@ -129,7 +129,7 @@ QByteArray Client::post(const QString& operation, const QByteArray& envelope) co
             : QByteArrayList{"Content-Type: text/xml; charset=utf-8", "SOAPAction: " + action};
     std::unique_ptr<curl_slist, decltype(&curl_slist_free_all)> headers(curl_slist_append(nullptr, "Expect:"),
                                                                         &curl_slist_free_all);
-    for (const QByteArray& line : lines)
+    for (const QByteArray& line : lines + headerLines)
         curl_slist_append(headers.get(), line);
 
     QByteArray reply;

@@ -22,6 +22,8 @@ enum class Style {
     /// As `Wrapped`, but only the operation's element and its parameters are qualified: a request that names
     /// `SOAP_PARAMETERS_IN` puts its parameters into that namespace of the binding, and what they hold is in none.
     QualifiedParameters,
+    /// As `Bare`, but the members too, at every depth, are in the service's namespace.
+    BareQualified,
 };
 
 /// What the SOAP action names.
@@ -90,7 +92,8 @@ public:
             Request::recordName, action, replyName, parameters, mayBeEmpty, [&](XmlNode body) { write(body, request); },
             [&](XmlNode result) {
                 // Members that are missing read as their defaults, and a record of nothing else as a success.
-                if (binding.style != Style::Bare && Record<Reply> && !mayBeEmpty && result.children().empty())
+                if (binding.style != Style::Bare && binding.style != Style::BareQualified && Record<Reply> &&
+                    !mayBeEmpty && result.children().empty())
                     throw Error(result.name() + " boş.");
                 read(result, reply);
             });
@@ -99,6 +102,8 @@ public:
 
     /// Every request carries it from now on.
     void useToken(UsernameToken token) { usernameToken = std::move(token); }
+    /// Every request carries this HTTP header from now on, such as "Authorization: Basic ...". It is never captured.
+    void useHeader(const QByteArray& line) { headerLines.push_back(line); }
 
     /// With the operation and its request before it is sent. Passwords and tickets are blanked out.
     Event<const QString&, const QByteArray&> OnRequest;
@@ -115,6 +120,7 @@ private:
 
     Binding binding;
     std::optional<UsernameToken> usernameToken;
+    QByteArrayList headerLines;
 };
 
 } // namespace kavrel::soap
