@@ -75,6 +75,33 @@ void shiftFigures(std::map<QString, QString>& values, int company, int station, 
 
 struct ProductionNotices::Row : Record {};
 
+/// The production of a station between two moments, job by job, closed by the totals of work and stops.
+QString productionSummary(const QString& heading, int company, int station, const QDateTime& from, const QDateTime& to,
+                          bool threeUnits) {
+    const int line = db().scalar("SELECT TOP 1 PLINEID FROM PLINEDET WHERE COMPANYID = :CI AND PWORKSTATIONID = :WS",
+                                 company, station)
+                         .toInt();
+    const sql::Result rows =
+        db().select("EXEC HAT_OEE_ANALIZI_PID :CI, :LINE, :WS, :FROM, :TO", company, line, station, from, to);
+    QString text = heading;
+    double work = 0, stops = 0;
+    for (const Values& values : rows.rows) {
+        const Record row{{rows.columns, {values}}};
+        const QString job =
+            db().scalar("SELECT TOP 1 DESCRIPTION FROM PPRODUCTPLANWS WHERE COMPANYID = :CI AND PID = :PID", company,
+                        row["PID"])
+                .toString()
+                .left(20);
+        text += "\r Ürün " + job + " Üretim " + whole(row["URETIM"].toDouble());
+        text += threeUnits
+                    ? " Miktar 2 " + whole(row["URETIM2"].toDouble()) + " Miktar 3 " + whole(row["URETIM3"].toDouble())
+                    : " Koli:" + whole(row["URETIM2"].toDouble());
+        work += row["TOPLAMCALISMA"].toDouble();
+        stops += row["TOPLAMDURUS"].toDouble();
+    }
+    return text + "\rTOPLAM ÇALIŞMA:" + duration(work) + "\rTOPLAM DURUŞ:" + duration(stops);
+}
+
 QString fillNotice(QString text, const std::map<QString, QString>& values) {
     std::vector<QString> names;
     for (const auto& [name, value] : values)
@@ -272,6 +299,33 @@ int ProductionNotices::check(const QDateTime& now) {
                         subscriber.lastJob = job;
                         send(row, built("ISBASLA", figures), "Is Baslangic Bilgisi",
                              "IsBaslamaMesaji İş Başlangıç Bilgisi");
+                    }
+                }
+            }
+            if (row["INFOSHIFT"].toBool() || row["INFODAY"].toBool()) {
+                // Half an hour after a shift ends, what it and the day so far produced.
+                const QDateTime past = now.addSecs(-30 * 60);
+                const QDateTime minute(past.date(), QTime(past.time().hour(), past.time().minute()));
+                for (const Values& shift : db().select(R"(
+                        SELECT SHIFT, STARTTIME, FINISHTIME FROM PSHIFTSCHEDULER
+                        WHERE COMPANYID = :CI AND PWORKSTATIONID = :WS AND FINISHTIME >= :FROM AND FINISHTIME < :TO)",
+                                                       company, station, minute, minute.addSecs(60))
+                                               .rows) {
+                    nextTick = AfterShiftChange;
+                    if (row["INFOSHIFT"].toBool()) {
+                        handling = "Vardiya Bilgisi";
+                        send(row,
+                             productionSummary(past.toString("dd.MM.yy") + "-" + shift[0].toString() +
+                                                   " Vardiya Uretim Bilgisi",
+                                               company, station, shift[1].toDateTime(), shift[2].toDateTime(), true),
+                             "Vardiya Uretim Bilgisi", "VardiyaUretimBilgisiGonder");
+                    }
+                    if (row["INFODAY"].toBool()) {
+                        handling = "Günlük Bilgi";
+                        send(row,
+                             productionSummary(past.toString("dd.MM.yy") + " Tarihli Üretim Bilgisi", company, station,
+                                               QDateTime(past.date(), QTime(0, 0)), past, false),
+                             "Günlük Üretim Bilgisi", "GunlukUretimBilgisiGonder");
                     }
                 }
             }

@@ -128,6 +128,39 @@ TEST_F(ProductionNoticesTest, APeriodicNoticeCarriesTheFiguresOfTheShiftAndNothi
     EXPECT_TRUE(texts().last().contains("T1 OEE[] A[90] 0")) << texts().last();
 }
 
+TEST_F(ProductionNoticesTest, HalfAnHourAfterAShiftItsProductionAndTheDaysAreSummed) {
+    db().execute("UPDATE SMSKVAM SET STARTDURATION = 0, STARTJOB = 0, INFOSHIFT = 1, INFODAY = 1");
+    const QDateTime day(now.date(), QTime(0, 0));
+    insert("PSHIFTSCHEDULER", {{"PWORKSTATIONID", 5},
+                               {"SHIFT", 1},
+                               {"TRANSDATE", day},
+                               {"STARTTIME", day.addSecs(1 * 3600)},
+                               {"FINISHTIME", day.addSecs(9 * 3600 + 30 * 60)}});
+    for (const auto& [job, made] : {std::pair{70, 500}, {71, 120}})
+        insert("KVAMOEETEEP", {{"PWORKCENTERID", 0},
+                               {"PWORKSTATIONID", 5},
+                               {"TRANSDATE", day},
+                               {"SHIFT", 1},
+                               {"PID", job},
+                               {"WORKTOTAL", 14400},
+                               {"STOPSPLANNEDTIME", 600},
+                               {"NONSTOPSPLANNEDTIME", 1200},
+                               {"PQUANTITY", made},
+                               {"PQUANTITY2", made / 10},
+                               {"SHIFTSTARTTIME", day.addSecs(3600)},
+                               {"SHIFTENDTIME", day.addSecs(9 * 3600 + 1800)}});
+    EXPECT_EQ(notices.check(now), ProductionNotices::AfterShiftChange);
+    ASSERT_EQ(texts().size(), 2);
+    EXPECT_TRUE(texts().value(0).contains("09.03.26-1 Vardiya Uretim Bilgisi\r Ürün Kapak 20 cm Üretim 500 Miktar 2 50 "
+                                          "Miktar 3 0\r Ürün Gövde Üretim 120 Miktar 2 12 Miktar 3 0\rTOPLAM "
+                                          "ÇALIŞMA:8 sa\rTOPLAM DURUŞ:1 sa"))
+        << texts().value(0);
+    EXPECT_TRUE(texts().value(1).contains("09.03.26 Tarihli Üretim Bilgisi\r Ürün Kapak 20 cm Üretim 500 Koli:50"))
+        << texts().value(1);
+    EXPECT_EQ(notices.check(now.addSecs(60)), ProductionNotices::Tick);
+    EXPECT_EQ(texts().size(), 2);
+}
+
 TEST(ProductionNoticeTexts, ALongerNameIsFilledBeforeTheOneItBeginsWith) {
     EXPECT_EQ(fillNotice(":SON_DURUS_SURESI / :SON_DURUS_SURESI_SN",
                          {{"SON_DURUS_SURESI", "2 dk"}, {"SON_DURUS_SURESI_SN", "120"}}),

@@ -551,3 +551,34 @@ CREATE PROCEDURE SP_LINKSERVER (@SQLSERVER NVARCHAR(100), @DATABASE NVARCHAR(100
 BEGIN
     RAISERROR (N'Bağlı sunucu (SYSLINK) tanımlı değil: %s sunucusundaki %s veritabanına bağlantı kurulamaz. Bağlı sunucuyu veritabanı yöneticiniz tanımlamalıdır.', 16, 1, @SQLSERVER, @DATABASE)
 END
+GO
+
+-- The OEE of a station per day, shift and job over the prepared rows of the shifts that overlap a span; @PLINEID
+-- names the station's line, which shows the figures of its master station.
+CREATE PROCEDURE HAT_OEE_ANALIZI_PID (@COMPANYID INT, @PLINEID INT, @ISTID SMALLINT, @STARTDATE DATETIME,
+                                      @FINISHDATE DATETIME) AS
+BEGIN
+    SELECT TARIH, SHIFT, PID, W TOPLAMCALISMA, P + U TOPLAMDURUS, W - P - U TOPLAMNETCALISMA, P PLANLIDURUS,
+           U PLANSIZDURUS, URETIM, URETIM2, URETIM3, FIREMIKTAR, FIREMIKTAR2, FIREMIKTAR3, FIREMIKTAR FIRE,
+           CONVERT(DECIMAL(18,2), 100 * dbo.BOL(W - P - U, W - P)) A,
+           CONVERT(DECIMAL(18,2), 100 * dbo.BOL(URETIM, PQ)) P,
+           CONVERT(DECIMAL(18,2), 100 * dbo.BOL(URETIM - FIREMIKTAR, URETIM)) Q,
+           CONVERT(DECIMAL(18,2), 100 * dbo.BOL(W - P - U, W - P) * dbo.BOL(URETIM, PQ)
+                                      * dbo.BOL(URETIM - FIREMIKTAR, URETIM)) OEE,
+           CONVERT(DECIMAL(18,2), 100 * dbo.BOL(W - P - U, W)) AT,
+           CONVERT(DECIMAL(18,2), 100 * dbo.BOL(W - P - U, W) * dbo.BOL(URETIM, PQ)
+                                      * dbo.BOL(URETIM - FIREMIKTAR, URETIM)) TEEP,
+           PQ
+    FROM (SELECT TRANSDATE TARIH, SHIFT, PID, SUM(ISNULL(WORKTOTAL, 0)) W, SUM(ISNULL(STOPSPLANNEDTIME, 0)) P,
+                 SUM(ISNULL(NONSTOPSPLANNEDTIME, 0)) U, SUM(ISNULL(PQUANTITY, 0)) URETIM,
+                 SUM(ISNULL(PQUANTITY2, 0)) URETIM2, SUM(ISNULL(PQUANTITY3, 0)) URETIM3,
+                 SUM(ISNULL(LOSSQUANTITY, 0)) FIREMIKTAR, SUM(ISNULL(LOSSQUANTITY2, 0)) FIREMIKTAR2,
+                 SUM(ISNULL(LOSSQUANTITY3, 0)) FIREMIKTAR3,
+                 SUM((ISNULL(WORKTOTAL, 0) - ISNULL(STOPSPLANNEDTIME, 0) - ISNULL(NONSTOPSPLANNEDTIME, 0)) / 3600
+                     * ISNULL(CAPACITY, 0)) PQ
+          FROM KVAMOEETEEP
+          WHERE COMPANYID = @COMPANYID AND PWORKSTATIONID = @ISTID AND SHIFTSTARTTIME < @FINISHDATE
+           AND SHIFTENDTIME > @STARTDATE
+          GROUP BY TRANSDATE, SHIFT, PID) T
+    ORDER BY TARIH, SHIFT, PID
+END
