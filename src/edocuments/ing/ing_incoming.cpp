@@ -366,7 +366,8 @@ QString TdmING::RejectDocument(const QString& uuid, const QString& reason, const
         callInvoices(sendARRequest{
             .UUID = uuid, .Identifier = receiverAlias, .VKN_TCKN = receiverTaxNo, .AR = "RED", .Note = {reason}});
         UpdateDocumentStatus(uuid, "RED", "RED:" + ServerDate().toString("yyyyMMdd") + ":" + reason, kind);
-        return {};
+        // The desk shows what it is told: an empty text would be an empty box.
+        return "Fatura Başarı İle Red Edildi";
     } catch (const Error& error) {
         return "Hata :" + error.message();
     }
