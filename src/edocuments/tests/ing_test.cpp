@@ -267,7 +267,7 @@ TEST_F(Ing, AnswersToAnIncomingInvoiceAreSentAndRecorded) {
     const ProviderModule module = moduleFor(dteInvoice);
     EXPECT_EQ(module->RejectDocument(Incoming, "Fiyat yanlış", "urn:mail:defaultgb@tedarikci.example", "9876543210", {},
                                      dteInvoice),
-              "");
+              "Fatura Başarı İle Red Edildi");
     EXPECT_THAT(module->AcceptDocument(Incoming, {}, dteInvoice).toStdString(), HasSubstr("Fatura Kabul Edildi"));
     EXPECT_TRUE(module->DocumentAccepted);
     const auto answers = received<sendARRequest>();
