@@ -12,9 +12,6 @@
 #include <QLineEdit>
 #include <QStyle>
 
-#include <pty.h>
-#include <unistd.h>
-
 namespace kavrel {
 namespace {
 
@@ -50,19 +47,13 @@ void shoot(Screen& screen, const QString& picture) {
 /// Opens every screen that the menu offers. An SQL error, a logged failure or a dialog fails the test.
 class MenuWalk : public TradingTest, public testing::WithParamInterface<Stage> {
 protected:
-    /// The weighing screens listen to their scale from the moment they open; a pseudo-terminal plays it, so that
-    /// the walk does not depend on whether the machine has a serial port.
+    /// The weighing screens listen to their scale from the moment they open. The walk's company has none, so that
+    /// what a screen shows does not depend on the machine's serial ports or on another program holding one; the
+    /// weighing tests give their screens a scale of their own.
     MenuWalk() {
-        char name[64] = {};
-        EXPECT_EQ(openpty(&scale, &line, name, nullptr, nullptr), 0);
-        IniWriteString("ComPortSetCT", "PortNo", name);
+        IniWriteString("ComPortSetCT", "TeraziVar", "H");
+        IniWriteString("ComPortSetCT2", "TeraziVar", "H");
     }
-    ~MenuWalk() override {
-        closeAllForms();
-        ::close(line);
-        ::close(scale);
-    }
-    int scale = -1, line = -1;
 
     void visit(const MenuItem& entry) {
         SCOPED_TRACE(entry.Name.toStdString());
