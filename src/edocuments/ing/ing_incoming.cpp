@@ -7,6 +7,7 @@
 #include "platform/os/files.h"
 
 #include <QFile>
+#include <QThread>
 
 namespace kavrel {
 
@@ -15,6 +16,7 @@ using namespace fit;
 namespace {
 
 constexpr int NoIncomingList = -767, FileMissing = -1, NotADocument = -2, Failed = -1;
+constexpr int RetryAfterSeconds = 8;
 const QString NoInvoices = "Listelenecek fatura bulunamadı (faturaNode=NIL)";
 
 /// The invoices of a saved answer of the invoice list: the body's answer holds one `InvoiceList` of `Invoice`s.
@@ -98,7 +100,7 @@ int TdmING::GetAvailableDocsByDate(const QDateTime& from, const QDateTime& to, C
         MsgUyar("ING'in servislerinde e-İrsaliye yoktur.", mtWarning);
         return NoIncomingList;
     }
-    copiesAs("getInvoiceList_Request", "getInvoiceList_Result");
+    copiesAs("getInvoiceList_Request_", "getInvoiceList_Result_");
     const QString answer = _AfterExecFileName;
     QFile::remove(_BeforeExecFileName);
     QFile::remove(answer);
@@ -170,23 +172,29 @@ QString TdmING::GeteDocument(const QString& uuid, const QString& file, const QDa
     UID = uuid;
     copiesAs({}, {});
     const QString saved = file + ".part";
-    _AfterExecFileName = saved;
-    keepReplies = true;
-    try {
-        callInvoices(
-            getInvoiceListRequest{.Identifier = Provider->EtiketPK, .VKN_TCKN = Provider->GetTCKVKN(), .UUID = uuid});
-    } catch (const Error& error) {
+    for (;;) {
+        _AfterExecFileName = saved;
+        keepReplies = true;
+        try {
+            callInvoices(getInvoiceListRequest{
+                .Identifier = Provider->EtiketPK, .VKN_TCKN = Provider->GetTCKVKN(), .UUID = uuid});
+        } catch (const Error& error) {
+            keepReplies = false;
+            QFile::remove(saved);
+            return "Fatura indirilemedi (" + uuid + ") : " + error.message();
+        }
         keepReplies = false;
+        // Only an answer that holds the invoice replaces what was saved before.
+        const XmlDocument answer(readFile(saved));
+        const std::vector<XmlNode> invoices = invoicesOf(answer);
+        if (!invoices.empty() && invoices.front()["UUID"].text().trimmed() == uuid.trimmed())
+            break;
         QFile::remove(saved);
-        return "Fatura indirilemedi (" + uuid + ") : " + error.message();
-    }
-    keepReplies = false;
-    // Only an answer that holds the invoice replaces what was saved before.
-    const XmlDocument answer(readFile(saved));
-    const std::vector<XmlNode> invoices = invoicesOf(answer);
-    if (invoices.empty() || invoices.front()["UUID"].text().trimmed() != uuid.trimmed()) {
-        QFile::remove(saved);
-        return "(Provider : " + Provider->Provider + ") : Fatura Okunamadı. (" + uuid + ")";
+        const QString unread = "(Provider : " + Provider->Provider + ") : Fatura Okunamadı.";
+        if (ShowCustomMessageDlg(unread + "\rFatura okuma işlemi tekrar denensin mi?", mtConfirmation, {mrYes, mrNo},
+                                 mrNo) != mrYes)
+            return unread + " (" + uuid + ")";
+        QThread::sleep(RetryAfterSeconds);
     }
     QFile::remove(file);
     if (!QFile::rename(saved, file))

@@ -63,8 +63,8 @@ void TdmING::copyReply(const QByteArray& reply) {
 
 void TdmING::copiesAs(const QString& request, const QString& reply) {
     const QString folder = eDocumentPath(foldersOf(dteInvoice).SorgulaFolder);
-    _BeforeExecFileName = request.isEmpty() ? QString() : folder + request + "_TdmING.xml";
-    _AfterExecFileName = reply.isEmpty() ? QString() : folder + reply + "_TdmING.xml";
+    _BeforeExecFileName = request.isEmpty() ? QString() : folder + request + "TdmING.xml";
+    _AfterExecFileName = reply.isEmpty() ? QString() : folder + reply + "TdmING.xml";
     keepReplies = !reply.isEmpty();
 }
 

@@ -147,7 +147,7 @@ QString TdmING::CheckeDocumentState(int receiptId, TDocumentType kind) {
         UID = record.uuid();
         if (record.envelope().trimmed().isEmpty())
             return "Hata : Belgenin zarfı entegratöre gönderilmemiş.";
-        copiesAs("CheckeDocumentState_Request", "CheckeDocumentState_Result");
+        copiesAs("CheckeDocumentState_Request_", "CheckeDocumentState_Result_");
         const auto reply = callInvoices(getEnvelopeStatusRequest{
             .Identifier = Provider->Etiket, .VKN_TCKN = Provider->GetTCKVKN(), .UUID = {record.envelope()}});
         if (reply.Response.empty())

@@ -102,6 +102,26 @@ TEST_F(Ing, AnInvoiceGoesOutOnceInItsNamespaceWithTheAccountsLogInAndKeepsItsEnv
     EXPECT_EQ(callsOf("sendUBLRequest"), 1);
 }
 
+TEST_F(Ing, AnAcceptedInvoiceWhoseResultCannotBeWrittenNamesItsEttnAndIsNotSentAgain) {
+    const int id = unsentInvoice();
+    db().execute("CREATE TRIGGER REFUSE ON INVOICE AFTER UPDATE AS "
+                 "IF EXISTS (SELECT 1 FROM inserted WHERE ISNULL(EENVGUID, '') <> '') RAISERROR('Kilitli', 16, 1)");
+    const QString result = send(id);
+    db().execute("DROP TRIGGER REFUSE");
+    const QString uuid = stored("EINVGUID");
+    ASSERT_FALSE(uuid.isEmpty());
+    EXPECT_THAT(result.toStdString(), HasSubstr("Belge entegratöre ulaştı, ancak sonucu kaydedilemedi"));
+    EXPECT_THAT(result.toStdString(), HasSubstr(("ETTN : " + uuid).toStdString()));
+    EXPECT_EQ(stored("EINVSTATUS"), UnansweredState);
+
+    // The next send finds the invoice's view at the service, and takes it as sent without sending it again.
+    server.onBare<getInvoiceViewRequest>([](auto) { return getInvoiceViewResponse{"%PDF-1.4 belge"}; });
+    EXPECT_EQ(send(id), "ok");
+    EXPECT_EQ(callsOf("sendUBLRequest"), 1);
+    EXPECT_EQ(received<getInvoiceViewRequest>().at(0).UUID, uuid);
+    EXPECT_NE(stored("EINVSTATUS"), UnansweredState);
+}
+
 TEST_F(Ing, AnAnswerWithoutANumberKeepsTheInvoicesOwn) {
     server.onBare<sendUBLRequest>([](const sendUBLRequest& sent) {
         return sendUBLResponse{{{.EnvUUID = "ZARF-1", .UUID = uuidOf(sent.DocData), .ID = "  "}}};
@@ -257,6 +277,7 @@ TEST_F(Ing, AnIncomingInvoiceIsSavedReadIntoTheViewersTablesWithoutThePreviousOn
     EXPECT_EQ(module->LoadEkleBelge(file, nullptr), 0);
     EXPECT_EQ(module->qNotlar_.RecordCount(), 0);
     server.answerWith("getInvoiceListRequest", invoiceList(""));
+    answer(No).to("Fatura okuma işlemi tekrar denensin mi?");
     EXPECT_THAT(module->GeteDocument(Incoming, file, {}, {}, nullptr).toStdString(), HasSubstr("Fatura Okunamadı"));
     EXPECT_EQ(module->LoadEkleBelge(file, nullptr), 0);
     EXPECT_EQ(received<getInvoiceListRequest>().at(0).UUID, Incoming);
