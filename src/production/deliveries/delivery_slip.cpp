@@ -17,6 +17,7 @@
 #include "core/session/system_parameters.h"
 #include "core/settings/settings.h"
 #include "documents/pickers/order_match.h"
+#include "forms/base/form_ports.h"
 #include "forms/library/card_facts.h"
 #include "forms/slips/slip_form.h"
 #include "platform/data/database.h"
@@ -27,6 +28,7 @@
 #include "production/deliveries/delivery_requests.h"
 #include "production/deliveries/delivery_rules.h"
 #include "production/deliveries/delivery_windows.h"
+#include "production/packages/package_ports.h"
 
 namespace kavrel {
 namespace {
@@ -76,6 +78,20 @@ public:
         }
         btnKaydetClick();
         return qryMaster["PDELIVERYNO"].AsString();
+    }
+
+    /// Prints the delivery just saved: by the report whose name begins with `choice`, else by its own print.
+    void printShipped(const QString& choice) {
+        if (choice.isEmpty())
+            return BTNYazClick();
+        QString escaped = choice;
+        for (const char* special : {"[", "%", "_"})
+            escaped.replace(special, QString("[%1]").arg(special));
+        const QString report = db().scalar("SELECT TOP 1 REPORTNAME FROM REPORTSCR WHERE FORMID = :FORMID "
+                                           "AND REPORTNAME LIKE :CHOICE ORDER BY REPORTNAME",
+                                           DeliveryKind, escaped + "%")
+                                   .toString();
+        recordPrinter->printAtOnce(RaporEkraniHazirla(), report.isEmpty() ? choice : report, false);
     }
 
 private:
@@ -859,4 +875,21 @@ QString production::shipPackages(Component& owner, const PackageShipment& shipme
     const Owned<> form = makeFormWithCode("TfrmPDelivery", DeliveryKind, &owner);
     return dynamic_cast<TfrmPDelivery&>(*form).ship(shipment);
 }
+
+namespace {
+
+/// The packaging form ships a job order's packages by a delivery that it prints at once.
+class Deliveries final : public PackageDeliveries {
+    QString deliverPackages(Component& owner, const PackagesToDeliver& packages) override {
+        const Owned<> form = makeFormWithCode("TfrmPDelivery", DeliveryKind, &owner);
+        auto& delivery = dynamic_cast<TfrmPDelivery&>(*form);
+        const QString number = delivery.ship(
+            {.accountId = packages.actId, .depotId = packages.exitDepotId, .packageNumbers = packages.packageNos});
+        delivery.printShipped(packages.printChoice);
+        return number;
+    }
+};
+[[maybe_unused]] const auto& delivering = packageDeliveries.connect<Deliveries>();
+
+} // namespace
 } // namespace kavrel

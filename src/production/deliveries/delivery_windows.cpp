@@ -11,13 +11,13 @@
 #include "platform/data/query.h"
 #include "platform/ui/forms/forms.h"
 #include "platform/ui/screen.h"
+#include "production/packages/package_picker.h"
+#include "production/packages/package_ports.h"
 
 #include <algorithm>
 
 namespace kavrel::production {
 namespace {
-
-constexpr int PackagePickerCode = 900037;
 
 /// "Hızlı Paket Seçimi": a range of package numbers, and a stock, grade and customer, fetch open packages; the user
 /// moves the wanted ones over. It only selects.
@@ -407,14 +407,11 @@ const RegisterForm<TfrmPSevkSecim> deliveryPicker{"TfrmPSevkSecim"};
 } // namespace
 
 std::vector<int> pickOpenPackages(Component& owner, const PackagePick& pick) {
-    const Owned<> form = makeFormWithCode("TfrmPaketSec", PackagePickerCode, &owner);
-    auto& picker = dynamic_cast<TfrmUpSecimClass&>(*form);
-    picker.DosyaHazirla(pick.accountId, pick.depotId, pick.date);
+    // The picker's own entry point gives it the warehouse that its list asks for.
     std::vector<int> chosen;
-    if (picker.ShowModal() != mrOk)
-        return chosen;
-    for (DataRow row : picker.tmpSecilen.rows())
-        chosen.push_back(row["PPACKAGEID"].AsInteger());
+    for (const PickedPackage& row : pickPackages(&owner, pick.accountId, pick.depotId, pick.date.date()))
+        if (std::find(chosen.begin(), chosen.end(), row.packageId) == chosen.end())
+            chosen.push_back(row.packageId);
     return chosen;
 }
 
@@ -438,6 +435,22 @@ std::vector<QuickPackage> chooseQuickPackages(Component& owner, const QuickPacka
                           row["GRADENAME"].AsString()});
     return chosen;
 }
+
+namespace {
+
+/// The packaging form's bulk print chooses its packages here; a package of many lines is chosen once.
+class Chooser final : public PackageChooser {
+    std::vector<int> choosePackages(Component& owner, const QString& sender, int actId) override {
+        std::vector<int> ids;
+        for (const QuickPackage& package : chooseQuickPackages(owner, {.accountId = actId, .sender = sender}))
+            if (std::find(ids.begin(), ids.end(), package.id) == ids.end())
+                ids.push_back(package.id);
+        return ids;
+    }
+};
+[[maybe_unused]] const auto& choosing = packageChooser.connect<Chooser>();
+
+} // namespace
 
 std::optional<std::vector<PlanLink>> choosePlanRowsOf(Component& owner, const PlanRowRequest& request) {
     const Owned<> form = makeFormWithCode("TfrmPDeliveryPlanSec", 0, &owner);

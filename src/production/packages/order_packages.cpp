@@ -209,7 +209,7 @@ bool TfrmPPackage::CreateDeliveryForJobOrder(int jobOrder) {
                                        session().CompanyId, delivery.actId)
                                .toString()
                                .trimmed();
-    const QString number = packageDeliveries->deliverPackages(delivery);
+    const QString number = packageDeliveries->deliverPackages(*this, delivery);
     MsgUyar("Paketlerin " + number + " nolu sevkiyat fişi oluşturuldu.");
     return true;
 }

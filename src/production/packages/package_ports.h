@@ -10,13 +10,16 @@
 /// What packaging asks of the production deliveries, which lie beside it in this module and are built on their own.
 namespace kavrel {
 
+class Component;
+
 /// The quick package selection: the user picks many open packages at once.
 class PackageChooser {
 public:
     virtual ~PackageChooser() = default;
-    /// Modal. `sender` "Paket" lists the packages' lines for the packaging form; `actId`, when set, narrows the list
-    /// to one customer. The ids of the packages chosen, in their order; none when the user cancels.
-    virtual std::vector<int> choosePackages(const QString& sender, int actId) = 0;
+    /// Modal over `owner`. `sender` "Paket" lists the packages' lines for the packaging form; `actId`, when set,
+    /// narrows the list to one customer. The ids of the packages chosen, each once in their order; none when the user
+    /// cancels.
+    virtual std::vector<int> choosePackages(Component& owner, const QString& sender, int actId) = 0;
 };
 inline Port<PackageChooser> packageChooser{"Hızlı paket seçimi"};
 
@@ -32,8 +35,8 @@ struct PackagesToDeliver {
 class PackageDeliveries {
 public:
     virtual ~PackageDeliveries() = default;
-    /// The number of the saved delivery. Raises when its save fails, leaving no delivery.
-    virtual QString deliverPackages(const PackagesToDeliver& packages) = 0;
+    /// The number of the saved and printed delivery. Raises when its save fails, leaving no delivery.
+    virtual QString deliverPackages(Component& owner, const PackagesToDeliver& packages) = 0;
 };
 inline Port<PackageDeliveries> packageDeliveries{"Üretim sevkiyatı"};
 

@@ -111,7 +111,7 @@ void TfrmPPackage::btnTopluYazdirClick() {
     QHash<int, QString> reports;
     for (const Values& row : db().select("SELECT LABELNO, REPORTNAME FROM LABELPRINT WHERE " + CompanyCond()).rows)
         reports.insert(row[0].toInt(), row[1].toString().trimmed());
-    const std::vector<int> chosen = packageChooser->choosePackages("Paket", 0);
+    const std::vector<int> chosen = packageChooser->choosePackages(*this, "Paket", 0);
     qryMasterListReOpen(masterKey().value());
     for (const int package : chosen) {
         if (qryMasterList.findRow(MasterAutoIncName, {package}) < 0)

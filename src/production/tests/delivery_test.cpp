@@ -2,6 +2,7 @@
 #include "production/deliveries/delivery_rules.h"
 
 #include "core/session/session.h"
+#include "forms/selections/tick_list_form.h"
 #include "tests/support/books/books_check.h"
 #include "tests/support/books/small_firm.h"
 #include "tests/support/cards/card_driver.h"
@@ -162,6 +163,21 @@ TEST_F(Delivery, PackagesAreShippedOnRequestAsTheScreenShipsThem) {
               "00000001");
     EXPECT_THAT(statuses(), ElementsAre("P001|3", "P002|3"));
     EXPECT_THAT(rows("SELECT STOCKID, QUANTITY FROM PDELIVERYITEM"), ElementsAre(QString("%1|10").arg(firm::Pen)));
+}
+
+TEST_F(Delivery, PaketSecTakesTheCustomersOpenPackagesFromThePackagePicker) {
+    package("P001", {{firm::Pen, 4, 0}}, firm::Customer);
+    package("P002", {{firm::Pen, 6, 0}}, firm::OtherCustomer);
+    CardDriver delivery = openDeliveries();
+    delivery.add().enter({{"ACTNO", "120.001"}, {"DEPOTIDEXIT", "Merkez Depo"}});
+    whenShown("TfrmPaketSec", [](Screen picker) {
+        EXPECT_EQ(picker.form().Tag, 900037);
+        EXPECT_THAT(picker.rows("dbgSecilen", {"PPACKAGENO"}), ElementsAre("P001"));
+        picker.as<TfrmUpSecimClass>().tick();
+        picker.click("BtnTamam");
+    });
+    delivery.chooseFromMenu("grdPackages", "miPaketSec");
+    EXPECT_THAT(delivery.rows("grdPackages", {"PPACKAGENO", "QUANTITY"}), ElementsAre("P001|4"));
 }
 
 TEST_F(Delivery, QuickSelectionMovesTheChosenOpenPackagesOfTheCustomerOver) {

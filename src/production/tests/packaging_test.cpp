@@ -425,7 +425,7 @@ TEST_F(Packaging, OrderLinesBecomeLinesOfAPackageUpToWhatRemainsOfThem) {
 
 /// A delivery slip that only records what it was asked to carry.
 struct Deliveries : PackageDeliveries {
-    QString deliverPackages(const PackagesToDeliver& packages) override {
+    QString deliverPackages(Component&, const PackagesToDeliver& packages) override {
         asked << QString("%1 %2 %3").arg(packages.actId).arg(packages.exitDepotId).arg(packages.packageNos.join(","));
         return "SVK-1";
     }
@@ -537,7 +537,7 @@ TEST_F(PackingStation, EachWeighingMakesAPackageThatPrintsAtOnce) {
 TEST_F(PackingStation, PrintsAreCountedAndLabelsGoByTheLabelType) {
     /// The packages after the first, and one that the list does not have.
     struct Chooser : PackageChooser {
-        std::vector<int> choosePackages(const QString& sender, int) override {
+        std::vector<int> choosePackages(Component&, const QString& sender, int) override {
             EXPECT_EQ(sender, "Paket");
             std::vector<int> chosen;
             for (const QString& id : rows("SELECT PPACKAGEID FROM PPACKAGE WHERE PPACKAGENO > '00000001' ORDER BY 1"))
@@ -566,6 +566,70 @@ TEST_F(PackingStation, PrintsAreCountedAndLabelsGoByTheLabelType) {
     EXPECT_THAT(printed, ElementsAre("KoliEtiketi.fr3", "document")) << "a package not listed is passed over";
     EXPECT_THAT(printCounts(), ElementsAre("00000001|2", "00000002|0", "00000003|1"))
         << "a label's report is no print of the package";
+}
+
+} // namespace
+} // namespace kavrel
+
+namespace kavrel {
+namespace {
+
+TEST_F(PackingStation, SevkiyatDeliversAJobOrdersPackagesByTheDeliverySlipAndPrintsIt) {
+    IniWriteString("ComPortSetCT", "TeraziVar", "H"); // nothing prints by itself
+    insert("PJOBORDERPROT", {{"RECEIPTID", 702}, {"RECEIPTNO", "IE-2"}, {"STOCKID", firm::Notebook}});
+    insert("PRECEIPTOT", {{"RECEIPTID", 712},
+                          {"RECEIPTNO", "UF-2"},
+                          {"PJOBORDERID", 702},
+                          {"STOCKID", firm::Notebook},
+                          {"STOCKLOTSID", OtherLot},
+                          {"QUANTITY", 10}});
+    CardDriver packages = newPackage();
+    packages.addLine({{"LOTNO", "L1"}, {"QUANTITY", "4"}}).addLine({{"LOTNO", "L1"}, {"QUANTITY", "2"}}).save();
+    packages.add().addLine({{"LOTNO", "L1"}, {"QUANTITY", "3"}}).save();
+    packages.add().addLine({{"LOTNO", "L2"}, {"QUANTITY", "1"}});
+    printed.clear();
+    answer(Yes).to("Önceki paketlemenin Sevk İşlemi yapılsınmı?");
+    expectMessage("Paketlerin 00000001 nolu sevkiyat fişi oluşturuldu.");
+    packages.save();
+    EXPECT_THAT(rows("SELECT D.PDELIVERYNO, D.ACTID, D.DEPOTIDEXIT, P.PPACKAGENO FROM PDELIVERY D JOIN PDELIVERYPACK "
+                     "K ON K.PDELIVERYID = D.PDELIVERYID JOIN PPACKAGE P ON P.PPACKAGEID = K.PPACKAGEID ORDER BY 4"),
+                ElementsAre(QString("00000001|%1|%2|00000001").arg(firm::Customer).arg(firm::BranchDepot),
+                            QString("00000001|%1|%2|00000002").arg(firm::Customer).arg(firm::BranchDepot)))
+        << "the packages of IE-1 leave from their entry warehouse, each once";
+    EXPECT_THAT(rows("SELECT STOCKID, QUANTITY FROM PDELIVERYITEM"), ElementsAre(QString("%1|9").arg(firm::Notebook)));
+    EXPECT_THAT(rows("SELECT PPACKAGENO, STATUS FROM PPACKAGE ORDER BY 1"),
+                ElementsAre("00000001|3", "00000002|3", "00000003|2"));
+    EXPECT_EQ(printed.size(), 1) << "the delivery prints by its own print: " << printed.join(",").toStdString();
+
+    // The customer's special code chooses the delivery's report by the beginning of its name.
+    db().execute("UPDATE ACT SET SPECCODE3 = 'SVK' WHERE ACTID = :ID", firm::Customer);
+    insert("GLBSPECDEF", {{"ROOT", "VE_ACT"}, {"ROOTFIELD", "SPECCODE3"}, {"CODE", "SVK"}, {"DESCRIPTION2", "Sevk_"}});
+    insert("REPORTSCR", {{"FORMID", 8091}, {"REPORTNAME", "SevkXListe.fr3"}, {"DESCRIPTION", "Liste"}});
+    insert("REPORTSCR", {{"FORMID", 8091}, {"REPORTNAME", "Sevk_Fisi.fr3"}, {"DESCRIPTION", "Fiş"}});
+    printed.clear();
+    answer(Yes).to("IE-2 nolu İş emrine ait Aktif paketlerin sevkiyatı oluşturulacak!");
+    expectMessage("Paketlerin 00000002 nolu sevkiyat fişi oluşturuldu.");
+    packages.click("btnSevkiyat");
+    EXPECT_THAT(printed, ElementsAre("Sevk_Fisi.fr3")) << "an underscore of the choice is no wildcard";
+    EXPECT_THAT(rows("SELECT PPACKAGENO, STATUS FROM PPACKAGE ORDER BY 1"),
+                ElementsAre("00000001|3", "00000002|3", "00000003|3"));
+}
+
+TEST_F(PackingStation, TopluYazdirPrintsThePackagesChosenInTheQuickSelectionOnceEach) {
+    IniWriteString("ComPortSetCT", "TeraziVar", "H"); // nothing prints by itself
+    CardDriver packages = newPackage();
+    packages.addLine({{"LOTNO", "L1"}, {"QUANTITY", "4"}}).addLine({{"LOTNO", "L2"}, {"QUANTITY", "2"}}).save();
+    packages.add().addLine({{"LOTNO", "L1"}, {"QUANTITY", "3"}}).save();
+    printed.clear();
+    whenShown("TfrmPDeliveryFast", [](Screen window) {
+        window.click("btnGetir");
+        EXPECT_THAT(window.rows("grdKaynak", {"PPACKAGENO"}), ElementsAre("00000001", "00000001", "00000002"))
+            << "the packaging form's selection lists the packages' lines";
+        window.click("btnTumunuTasi").click("btnOk");
+    });
+    packages.click("btnTopluYazdir");
+    EXPECT_THAT(printed, ElementsAre("document", "document")) << "a package of two lines prints once";
+    EXPECT_THAT(printCounts(), ElementsAre("00000001|1", "00000002|1"));
 }
 
 } // namespace
