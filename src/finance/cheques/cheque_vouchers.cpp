@@ -4,6 +4,7 @@
 #include "core/session/session.h"
 #include "core/session/system_parameters.h"
 #include "platform/data/database.h"
+#include "posting/cheques/booked_value.h"
 #include "posting/cheques/cheque_rules.h"
 #include "posting/cheques/last_place.h"
 #include "posting/ledger_side.h"
@@ -87,7 +88,7 @@ class Vouchers final : public ChequeVouchers {
             voucher.header.TRANSTYPE = VoucherType;
             voucher.KaynakAdi =
                 db().scalar("SELECT DESCRIPTION FROM UPSYSSPECTYPE WHERE UPSYSSPECTYPEID = :ID", kind).toString();
-            const bool exchangeDifferences = isSwitchOn("YESNO_CEKKAMBIYO");
+            const bool exchangeDifferences = postsChequeExchangeDifferences();
             line.forEach([&] { addLine(exchangeDifferences); });
             return voucher.finish();
         }
@@ -160,7 +161,7 @@ class Vouchers final : public ChequeVouchers {
             write(first, first == Debit ? debit : credit, total);
             // The portfolio's side, which an exchange difference restates.
             const LedgerSide second = company ? Debit : Credit;
-            const auto booked = exchangeDifferences ? bookedValue() : std::nullopt;
+            const auto booked = exchangeDifferences ? bookedValueOf(header, line, root) : std::nullopt;
             if (!booked) {
                 write(second, second == Debit ? debit : credit, total);
                 voucher.KaynakAciklama.clear();
@@ -183,28 +184,6 @@ class Vouchers final : public ChequeVouchers {
             else
                 row.setCurrency({}, 0);
             voucher.KaynakAciklama.clear();
-        }
-
-        /// What the paper stood at in the books before this slip, and at which rate; nothing when that rate is the
-        /// line's or the paper is in the system currency.
-        std::optional<std::pair<double, double>> bookedValue() {
-            if (line["CSCURRCODE"].AsString() == session().SystemDoviz)
-                return {};
-            const sql::Result earlier = db().select(
-                "SELECT TOP 1 CURREXC FROM CSTRANS WHERE" + CompanyCond() +
-                    " AND CSID = :ID AND TRANSDATE <= :DATE AND NOT (ROOT = :ROOT AND ROOTID = :RID) "
-                    "ORDER BY TRANSDATE DESC, ITEMNO DESC",
-                line["CSID"].AsInteger(), header["TRANSDATE"].value(), root, header["RECEIPTID"].AsInteger());
-            double rate = earlier.rows.empty() ? 0 : earlier.rows[0][0].toDouble();
-            if (rate <= 0)
-                rate = line["CSCURREXC"].AsFloat();
-            const double lineRate = line["CURREXC"].AsFloat();
-            if (rate <= 0 || lineRate == rate)
-                return {};
-            // A note paid in part is valued for the part that is paid.
-            const double currency =
-                kind == 2503 && lineRate > 0 ? line["TOTAL"].AsFloat() / lineRate : line["CSCURRTOTAL"].AsFloat();
-            return std::pair{RoundTo(currency * rate, -2), rate};
         }
 
         VoucherBuilder voucher;

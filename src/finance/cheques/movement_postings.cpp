@@ -8,6 +8,7 @@
 #include "core/numbers/rounding.h"
 #include "core/session/session.h"
 #include "platform/data/memory_data.h"
+#include "posting/cheques/booked_value.h"
 #include "posting/cheques/last_place.h"
 #include "posting/engine/card_payments.h"
 #include "posting/engine/posting_engine.h"
@@ -117,6 +118,14 @@ void MovementPostings::appendMovement(const char* ledger, const char* side, int 
     settled["DUEDATE"] = lines["DUEDATE"];
     settled["CUTTOTAL"] = 0;
     settled.Post();
+}
+
+QString MovementPostings::portfolioSide() const { return root == 508 || root == 516 ? "B" : "A"; }
+
+std::optional<BookedValue> MovementPostings::portfolioValue() const {
+    if (!postsChequeExchangeDifferences())
+        return {};
+    return bookedValueOf(header, lines, root);
 }
 
 // Current accounts
@@ -274,12 +283,15 @@ void MovementPostings::cashRows() {
         const double total = lines["TOTAL"].AsFloat(), rate = lines["CURREXC"].AsFloat();
         const double curr = ParcaliSenetOdeme() && rate > 0 ? total / rate : lines["CSCURRTOTAL"].AsFloat();
         const QString currency = lines["CSCURRCODE"].AsString();
-        if (sides.contains('A'))
-            appendMovement("CASH", "A", placed(rule.ACashYer), total, curr, currency, rate, lines["CURRDATE"].value(),
-                           rule.CASHTRANSTYPE);
-        if (sides.contains('B'))
-            appendMovement("CASH", "B", placed(rule.BCashYer), total, curr, currency, rate, lines["CURRDATE"].value(),
-                           rule.CASHTRANSTYPE);
+        const std::optional<BookedValue> booked = portfolioValue();
+        for (const char* side : {"A", "B"}) {
+            if (!sides.contains(side))
+                continue;
+            const bool restated = booked && QString(side) == portfolioSide();
+            appendMovement("CASH", side, placed(QString(side) == "A" ? rule.ACashYer : rule.BCashYer),
+                           restated ? booked->amount : total, curr, currency, restated ? booked->rate : rate,
+                           lines["CURRDATE"].value(), rule.CASHTRANSTYPE);
+        }
     }
 }
 
@@ -315,13 +327,16 @@ void MovementPostings::bankRows() {
         const double total = lines["TOTAL"].AsFloat();
         const double share = total != 0 ? lines["CSCURRTOTAL"].AsFloat() / total : 0;
         const QString currency = lines["CSCURRCODE"].AsString();
+        const std::optional<BookedValue> booked = byCard ? std::nullopt : portfolioValue();
         for (const char* side : {"A", "B"}) {
             if (!sides.contains(side))
                 continue;
             const int bank = QString(side) == "A" ? credit : debit;
             if (!byCard) {
-                appendMovement("BANK", side, bank, total, total * share, currency, lines["CURREXC"].AsFloat(),
-                               lines["CURRDATE"].value(), rule.BANKTRANSTYPE);
+                const bool restated = booked && QString(side) == portfolioSide();
+                appendMovement("BANK", side, bank, restated ? booked->amount : total, total * share, currency,
+                               restated ? booked->rate : lines["CURREXC"].AsFloat(), lines["CURRDATE"].value(),
+                               rule.BANKTRANSTYPE);
                 continue;
             }
             const CardPaymentPlan plan =

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/data/memory_data.h"
+#include "posting/cheques/booked_value.h"
 #include "posting/cheques/cheque_rules.h"
 
 namespace kavrel {
@@ -38,6 +39,13 @@ private:
     QString lineText() const;
     void appendMovement(const char* ledger, const char* side, int cardId, double amount, double currAmount,
                         const QString& currency, double rate, const Value& rateDate, int type);
+    /// The side of a movement on which the paper leaves the cash box or bank that held it: credit for received
+    /// papers, debit for own ones.
+    QString portfolioSide() const;
+    /// When exchange differences are posted and the current line moves the paper at another rate: the value it was
+    /// booked at, at which the portfolio's side leaves, as in the voucher, so that the cash box or bank and its
+    /// ledger account agree in lira. The difference stays with the other side and the voucher's difference line.
+    std::optional<BookedValue> portfolioValue() const;
     void currentAccountRows();
     void cashRows();
     void bankRows();

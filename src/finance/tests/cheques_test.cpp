@@ -222,7 +222,7 @@ TEST_F(Cheques, OwnChequesAndNotesAreIssuedAndPaid) {
         EXPECT_EQ(ledgerBalanceOf(card), balanceOf(card)) << QString(card).toStdString();
 }
 
-TEST_F(Cheques, AChequeInDollarsIsCollectedWithItsExchangeDifferenceInTheVoucher) {
+TEST_F(Cheques, AChequeInDollarsCollectedAtAnotherRateLeavesEachCashBoxAgreeingWithItsLedgerAccount) {
     for (const auto& [id, number, name] :
          {std::tuple{9646, "646.001", "Kambiyo Karları"}, {9656, "656.001", "Kambiyo Zararları"}})
         insert("ACC", {{"ACCID", id},
@@ -234,17 +234,47 @@ TEST_F(Cheques, AChequeInDollarsIsCollectedWithItsExchangeDifferenceInTheVoucher
     setParameter("ACCID_KAMBIYOKAR", "9646");
     setParameter("ACCID_KAMBIYOZARAR", "9656");
     setParameter("YESNO_CEKKAMBIYO", "20");
-    receive("frmCekMusGiris", 503,
-            {{"ACTNO", "120.002"}, {"CASHNO", "100.001"}, {"CURRCODE", "USD"}, {"CURREXC", "30"}},
-            {{{"CSNO", "USD-1"}, {"DUEDAY", "0"}, {"CURRTOTAL", "100"}}});
+    CardDriver entry = receive("frmCekMusGiris", 503,
+                               {{"ACTNO", "120.002"}, {"CASHNO", "100.001"}, {"CURRCODE", "USD"}, {"CURREXC", "30"}},
+                               {{{"CSNO", "USD-1"}, {"DUEDAY", "0"}, {"CURRTOTAL", "100"}}});
     EXPECT_EQ(balanceOf("120.002"), -3000);
-    // Collected at the day's rate of 40.
-    CardDriver collected = move("frmCekMusHar", 504, {{"TRANSTYPE", "Tahsil Kasa"}, {"CASHNO", "100.001"}}, {"USD-1"});
+    PostableDocument(503, idOf(entry)).makeVoucher(true);
+    // Each cash box agrees with its ledger account in lira, and the portfolio holds what is left of the paper.
+    const auto booksAgree = [](double portfolio, double collecting) {
+        EXPECT_EQ(balanceOf("100.001"), portfolio);
+        EXPECT_EQ(ledgerBalanceOf("100.001"), portfolio);
+        EXPECT_EQ(balanceOf("100.002"), collecting);
+        EXPECT_EQ(ledgerBalanceOf("100.002"), collecting);
+    };
+    booksAgree(3000, 0);
+    // Collected into another cash box at the day's rate of 40: the portfolio gives the paper up at the 3,000 it took
+    // it in at, and the 1,000 more that the box received is the exchange gain.
+    CardDriver collected = move("frmCekMusHar", 504, {{"TRANSTYPE", "Tahsil Kasa"}, {"CASHNO", "100.002"}}, {"USD-1"});
     EXPECT_THAT(collected.lines({"CSCURRCODE", "CURREXC", "TOTAL"}), ElementsAre("USD|40|4.000,00"));
-    EXPECT_THAT(rows("SELECT CURRCODE, DEBIT, CURRDEBIT, CREDIT, CURRCREDIT FROM CASHTRANS WHERE ROOT = 504"),
-                ElementsAre("USD|0.00|0.00|4000.00|100.00", "USD|4000.00|100.00|0.00|0.00"));
-    EXPECT_TRUE(PostableDocument(504, idOf(collected)).makeVoucher(true));
-    EXPECT_THAT(voucherOf(504, idOf(collected)), ElementsAre("100.001 B 4000", "100.001 A 3000", "646.001 A 1000"));
+    EXPECT_THAT(rows("SELECT CURRCODE, DEBIT, CURRDEBIT, CREDIT, CURRCREDIT, CURREXC FROM CASHTRANS WHERE ROOT = 504 "
+                     "ORDER BY DEBIT"),
+                ElementsAre("USD|0.00|0.00|3000.00|100.00|30", "USD|4000.00|100.00|0.00|0.00|40"));
+    whenShown("TfrmMuhFisTmp", [](Screen voucher) { voucher.click("BTNKaydet"); });
+    collected.click("btnMuhKayitAt");
+    EXPECT_THAT(voucherOf(504, idOf(collected)), ElementsAre("100.002 B 4000", "100.001 A 3000", "646.001 A 1000"));
+    booksAgree(0, 4000);
+    // Taken at 25 after all: the box received 500 less than the paper was booked at, a loss.
+    answer(Yes).to("Muhasebe Fişi Silinsin mi");
+    collected.click("btnMuhKayitSil");
+    collected.change().clickCell("DBGDetail", 0, "CURREXC").type("25\n");
+    collected.save();
+    EXPECT_FALSE(collected.editing());
+    EXPECT_THAT(collected.lines({"CURREXC", "TOTAL"}), ElementsAre("25|2.500,00"));
+    whenShown("TfrmMuhFisTmp", [](Screen voucher) { voucher.click("BTNKaydet"); });
+    collected.click("btnMuhKayitAt");
+    EXPECT_THAT(voucherOf(504, idOf(collected)), ElementsAre("100.002 B 2500", "100.001 A 3000", "656.001 B 500"));
+    booksAgree(0, 2500);
+    answer(Yes).to("Muhasebe Fişi Silinsin mi");
+    collected.click("btnMuhKayitSil");
+    answer(Yes).to("Kaydı Silmek İstediğinize Eminmisiniz");
+    collected.remove();
+    EXPECT_THAT(rows("SELECT COUNT(*) FROM CASHTRANS WHERE ROOT = 504"), ElementsAre("0"));
+    booksAgree(3000, 0);
 }
 
 /// Another workstation moves the paper out of the portfolio while this one has it on a slip.
