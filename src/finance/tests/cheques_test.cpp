@@ -275,6 +275,27 @@ TEST_F(Cheques, AChequeInDollarsCollectedAtAnotherRateLeavesEachCashBoxAgreeingW
     collected.remove();
     EXPECT_THAT(rows("SELECT COUNT(*) FROM CASHTRANS WHERE ROOT = 504"), ElementsAre("0"));
     booksAgree(3000, 0);
+
+    // Through a bank: sent for collection at the rate it came in at, collected into another bank at 40. The bank
+    // that held it gives it up at 3,000, and each bank agrees with its ledger account.
+    const auto byButton = [this](CardDriver& slip) {
+        whenShown("TfrmMuhFisTmp", [](Screen voucher) { voucher.click("BTNKaydet"); });
+        slip.click("btnMuhKayitAt");
+    };
+    CardDriver sent =
+        openCard("frmCekMusHar", 504).add().enter({{"TRANSTYPE", "Tahsile Gönderme"}, {"BANKNO", "108.001"}});
+    sent.addLine({{"CSNO", "USD-1"}}).clickCell("DBGDetail", 0, "CURREXC").type("30\n");
+    sent.save();
+    byButton(sent);
+    EXPECT_EQ(balanceOf("108.001"), 3000);
+    EXPECT_EQ(ledgerBalanceOf("108.001"), 3000);
+    CardDriver atBank = move("frmCekMusHar", 504, {{"TRANSTYPE", "Tahsil Banka"}, {"BANKNO", "102.001"}}, {"USD-1"});
+    byButton(atBank);
+    EXPECT_THAT(voucherOf(504, idOf(atBank)), ElementsAre("102.001 B 4000", "108.001 A 3000", "646.001 A 1000"));
+    for (const auto& [bank, balance] : {std::pair{"108.001", 0.0}, {"102.001", 4000.0}}) {
+        EXPECT_EQ(balanceOf(bank), balance) << bank;
+        EXPECT_EQ(ledgerBalanceOf(bank), balance) << bank;
+    }
 }
 
 /// Another workstation moves the paper out of the portfolio while this one has it on a slip.
