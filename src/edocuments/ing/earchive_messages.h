@@ -85,4 +85,25 @@ struct getInvoiceDocumentRequestType {
     SOAP_RECORD(getInvoiceDocumentRequestType, UUID, vkn, invoiceNumber, outputType)
 };
 
+// The register of the e-archive service, which Kavrel does not call: its elements are qualified with the namespace
+// of the register, not the invoice one.
+
+struct getUserListFault {
+    int code = 0;
+    QString message_;
+    SOAP_RECORD(getUserListFault, code, message_)
+};
+
+struct getUserListResponse {
+    QByteArray binaryData;
+    SOAP_RECORD(getUserListResponse, binaryData)
+};
+
+struct getUserListRequest {
+    using Reply = getUserListResponse;
+    SOAP_ACTION("getUserList")
+    QString vknTckn;
+    SOAP_RECORD(getUserListRequest, vknTckn)
+};
+
 } // namespace kavrel::fit::archive

@@ -167,5 +167,25 @@ TEST_F(IngDay, TheDocumentsOfADayGoOutOnceComeBackWithTheirStatesAndPdfsAndTheIn
     EXPECT_EQ(received<getInvoiceViewRequest>().back().Type_, "INBOUND");
 }
 
+TEST_F(IngDay, AFaultOfTheServiceIsToldAtTheDeskAndLeavesTheInvoiceUnsent) {
+    server.answerWith("sendUBLRequest", SoapServer::fault("Geçersiz kullanıcı adı veya şifre"));
+    answer(No).to("e-Fatura");
+    sell("120.001", {{"KALEM", 3}});
+    Screen desk = open("TfrmEFaturaGiden");
+    answer(Yes).to("Göndereceksiniz, Eminmisiniz?");
+    expectMessage("Geçersiz kullanıcı adı veya şifre");
+    desk.click("actGonder");
+    EXPECT_EQ(stored("ISNULL(EINVGUID, ''), ISNULL(EENVGUID, '')"), "|");
+
+    // Once the service takes it, it goes out.
+    server.onBare<sendUBLRequest>([](const sendUBLRequest& sent) {
+        return sendUBLResponse{{{.EnvUUID = "ZARF-1", .UUID = uuidOf(sent.DocData), .ID = "ING2026000000001"}}};
+    });
+    answer(Yes).to("Göndereceksiniz, Eminmisiniz?");
+    expectMessage("İşlem Başarı İle Tamamlandı.");
+    desk.click("actGonder");
+    EXPECT_EQ(stored("EENVGUID, DOCUMENTNO"), "ZARF-1|ING2026000000001");
+}
+
 } // namespace
 } // namespace kavrel
