@@ -274,9 +274,56 @@ TEST_F(PreparedWeek, TheDatabasePreparesTheFiguresWorkedByHandAndMarksThePastDay
     EXPECT_THAT(resultOf(analysis), testing::ElementsAre("Kalıp Değişimi|630|14", "Normal Çalışma|2310|0"))
         << "running time is that of the rows without scrap: 5 h 30 min a day";
 
-    const sql::Result again = db().select("EXEC PROC_ANL_ANLCONTROL :CI, :S, :E, 1", CompanyId, first, last);
-    ASSERT_EQ(again.rows.size(), 1u);
-    EXPECT_EQ(again.rows.front()[0].toInt(), 0) << "final days are not computed again";
+    EXPECT_TRUE(db().select("EXEC PROC_ANL_ANLCONTROL :CI, :S, :E, 1", CompanyId, first, last).rows.empty())
+        << "a period whose five analyses are final is not computed again";
+}
+
+/// The same week with a team of two on the press, the stock counted in kilograms with 4 pieces a kilogram, and the
+/// die change a set-up loss of a standard 10 minutes. Each day, worked by hand:
+///   cycles: the first good record of the day has no previous one; the last comes 14400 s after it with 60 pieces,
+///   so 240 s a piece and 3600 / 240 = 15 an hour;
+///   each member: 08:00-16:00, 28800 s worked, 15600 s of planned work, 260 good and 26 scrap;
+///   the shift: set-up planned 600 s and actual 1800 + 3600 s; PQ = (25200 - 5400 + 3600) / 3600 x 60 = 390,
+///   PQMAX = (25200 - 1800 + 3600) / 60 = 450, PTEEP = 28800 / 3600 x 60 = 480; 260 kg are 1040 pieces.
+TEST_F(PreparedWeek, CyclesEmployeesAndShiftTotalsFollowTheOeeRows) {
+    for (const auto& [id, name] : {std::pair{21, "Ayşe"}, {22, "Mehmet"}})
+        insert("EMPLOYEE", {{"EMPLOYEEID", id}, {"EMPLOYEENO", name}, {"EMPLOYEENAME", name}});
+    insert("TEAMEMPLOYEE", {{"TEAMEMPLOYEEID", 4}, {"EMPLOYEEID", 21}, {"EMPLOYEEID1", 22}});
+    db().execute("UPDATE PPROCYCLE SET EMPLOYEEID = 4");
+    db().execute("UPDATE PSTOPCAUSE SET OEELOSSTYPE = 16402, DURATION = 600 WHERE PSTOPCAUSEID = 3");
+    insert("STOCKUNIT", {{"UNITID", 41}, {"UNITNAME", "KG"}});
+    insert("STOCKUNIT", {{"UNITID", 42}, {"UNITNAME", "ADET"}});
+    db().execute("UPDATE STOCK SET UNITID = 41 WHERE STOCKID = 8");
+    insert("STOCKUNITS", {{"STOCKID", 8}, {"UNITID", 41}, {"ITEMNO", 1}, {"UNITMULT", 1}, {"UNITDIV", 1}});
+    insert("STOCKUNITS", {{"STOCKID", 8}, {"UNITID", 42}, {"ITEMNO", 2}, {"UNITMULT", 4}, {"UNITDIV", 1}});
+
+    const sql::Result computed = db().select("EXEC PROC_ANL_ANLCONTROL :CI, :S, :E, 1", CompanyId, first, last);
+    ASSERT_EQ(computed.rows.size(), 1u);
+    EXPECT_EQ(computed.rows.front()[2].toInt(), 7);
+    EXPECT_EQ(computed.rows.front()[3].toInt(), 7);
+    EXPECT_EQ(computed.rows.front()[4].toInt(), 7);
+    EXPECT_EQ(count("KVAMANLCONTROL", "ANLID IN (3, 4, 5) AND DAYISCOMPLETED = 1"), 21);
+
+    const QString day = "TRANSDATE = '" + last.toString("yyyy-MM-dd") + "'";
+    EXPECT_THAT(
+        rows("SELECT CYCLEPERIOD, SPEED, CYCLECOUNT, QTY, PIDSTOCKCOUNT FROM KVAMCYCLE WHERE " + day + " ORDER BY QTY"),
+        testing::ElementsAre("240|15|1|60|1", "||1|200|1"));
+    EXPECT_THAT(
+        rows(
+            "SELECT EMPLOYEEID, SECTION, DATEPART(HOUR, STARTTIME), DATEPART(HOUR, FINISHTIME), REALTIME, PLANWORKTOTAL, STOPSPLANNEDTIME, "
+            "NONSTOPSPLANNEDTIME, PQUANTITY, LOSSQUANTITY, WORKEDSTATIONS FROM KVAMEMPLOYEE WHERE " +
+            day + " ORDER BY EMPLOYEEID"),
+        testing::ElementsAre("21|1|8|16|28800|15600|1800|3600|260|26|1", "22|2|8|16|28800|15600|1800|3600|260|26|1"));
+    EXPECT_THAT(rows("SELECT WORKTOTAL, SHIFTTIME, PLANNEDSETUPDURATION, ASETUPDURATION, PQUANTITY, LOSSQUANTITY, "
+                     "PQ, PQMAX, PTEEP, ADET, KG, METRE FROM KVAMSHIFTTOTALS WHERE " +
+                     day),
+                testing::ElementsAre("28800|28800|600|5400|260|26|390|450|480|1040|260|0"));
+
+    // A second computation of a day replaces its rows rather than adding to them.
+    db().execute("EXEC PROC_KVAMSHIFTTOTALS_CALC :CI, :S, :S", CompanyId, last);
+    db().execute("EXEC PROC_KVAMCYCLE_CALC :CI, :S, :S", CompanyId, last);
+    EXPECT_EQ(count("KVAMSHIFTTOTALS"), 7);
+    EXPECT_EQ(count("KVAMCYCLE"), 14);
 }
 
 TEST_F(PreparedWeek, ALinkedServerIsRefusedWithItsReason) {
