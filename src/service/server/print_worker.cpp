@@ -77,9 +77,10 @@ QStringList PrintWorker::productionAlerts(const QDateTime& now) {
                     const Value last = db().scalar(
                         "SELECT MAX(LASTSENDDATE) FROM SMSSENDHISTORY WHERE COMPANYID = :C AND PWORKSTATIONID = :S",
                         at(row, "COMPANYID"), station[0]);
-                    // A station that has no history never starts the periodic messages.
+                    // A station that has no history never starts the periodic messages; the worker is told the
+                    // rule whose messages are due.
                     if (!last.isNull() && last.toDateTime().secsTo(now) / 3600 >= at(row, "CYCLEPRIOD").toInt()) {
-                        startWith("PERIYODIK");
+                        startWith("PERIYODIK " + QString::number(at(row, "KVAMSMSID").toInt()));
                         return launched;
                     }
                 }

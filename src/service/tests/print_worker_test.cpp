@@ -42,7 +42,8 @@ TEST_F(PrintWorkerLaunches, ShiftAndPeriodicMessagesStartTheWorkerOnTheirDays) {
     insert("PWORKSTATION", {{"PWORKSTATIONID", 5}, {"PWORKSTATIONNO", "T1"}});
     EXPECT_EQ(worker.productionAlerts(monday), QStringList{}) << "a station without history";
     insert("SMSSENDHISTORY", {{"PWORKSTATIONID", 5}, {"LASTSENDDATE", monday.addSecs(-3 * 3600)}});
-    EXPECT_EQ(worker.productionAlerts(monday), QStringList{"PERIYODIK"});
+    EXPECT_EQ(worker.productionAlerts(monday), QStringList{"PERIYODIK 3"});
+    EXPECT_EQ(started().last(), "PERIYODIK 3") << "the worker is started with the rule it must run";
 }
 
 TEST_F(PrintWorkerLaunches, WaitingLabelsStartTheWorkerWhenItExists) {
