@@ -53,13 +53,16 @@ protected:
 TEST_F(PackagingStory, ALotIsMadePackedByScanningAndWeighingSplitLabelledAndPrinted) {
     const Screen window = openMainWindow();
 
-    // Job orders and receipts are entered in the production program; here they stand for what it reports.
-    CardDriver jobOrders = openCard("frmPJobOrderO", 8022);
+    // Job orders and receipts, the least of production that packaging needs, lie under the stock menu.
+    for (const char* entry : {"actfrmPJobOrderO", "actfrmPReceiptO", "actfrmPJobOrderOE"})
+        EXPECT_EQ(mnuMenu().find(entry)->parent()->parent()->Tag, 300) << entry;
+    EXPECT_FALSE(mnuMenu().find("actfrmPJobOrderOE")->Enabled) << "subcontract job orders are still to come";
+    CardDriver jobOrders = fromMenu("actfrmPJobOrderO");
     jobOrders.add()
         .enter({{"RECEIPTNO", "IE-7"}, {"ACTNO", "120.001"}, {"STOCKNO", "DEFTER"}, {"QUANTITY", "40"}})
         .save();
     jobOrders.screenshot("job_order");
-    CardDriver receipts = openCard("frmPReceiptO", 8023);
+    CardDriver receipts = fromMenu("actfrmPReceiptO");
     receipts.add().enter({{"RECEIPTNO", "UF-7"}, {"PJOBORDERRECEIPTNO", "IE-7"}});
     EXPECT_EQ(receipts.text("STOCKNO"), "DEFTER") << "what the job order makes";
     receipts.enter({{"LOTNO", "L7"}, {"QUANTITY", "40"}, {"DEPOTID", "Merkez Depo"}}).save();
