@@ -222,18 +222,23 @@ TEST_F(Cheques, OwnChequesAndNotesAreIssuedAndPaid) {
         EXPECT_EQ(ledgerBalanceOf(card), balanceOf(card)) << QString(card).toStdString();
 }
 
-TEST_F(Cheques, AChequeInDollarsCollectedAtAnotherRateLeavesEachCashBoxAgreeingWithItsLedgerAccount) {
+/// Exchange differences of papers are posted, to their gain and loss accounts.
+void postExchangeDifferences() {
     for (const auto& [id, number, name] :
          {std::tuple{9646, "646.001", "Kambiyo Karları"}, {9656, "656.001", "Kambiyo Zararları"}})
-        insert("ACC", {{"ACCID", id},
-                       {"ACCNO", number},
-                       {"ACCNAME", name},
-                       {"ACCTYPE", 1002},
-                       {"CURRCODE", "TL"},
-                       {"STATUS", 2}});
-    setParameter("ACCID_KAMBIYOKAR", "9646");
-    setParameter("ACCID_KAMBIYOZARAR", "9656");
-    setParameter("YESNO_CEKKAMBIYO", "20");
+        CompanyTest::insert("ACC", {{"ACCID", id},
+                                    {"ACCNO", number},
+                                    {"ACCNAME", name},
+                                    {"ACCTYPE", 1002},
+                                    {"CURRCODE", "TL"},
+                                    {"STATUS", 2}});
+    CompanyTest::setParameter("ACCID_KAMBIYOKAR", "9646");
+    CompanyTest::setParameter("ACCID_KAMBIYOZARAR", "9656");
+    CompanyTest::setParameter("YESNO_CEKKAMBIYO", "20");
+}
+
+TEST_F(Cheques, AChequeInDollarsCollectedAtAnotherRateLeavesEachCashBoxAgreeingWithItsLedgerAccount) {
+    postExchangeDifferences();
     CardDriver entry = receive("frmCekMusGiris", 503,
                                {{"ACTNO", "120.002"}, {"CASHNO", "100.001"}, {"CURRCODE", "USD"}, {"CURREXC", "30"}},
                                {{{"CSNO", "USD-1"}, {"DUEDAY", "0"}, {"CURRTOTAL", "100"}}});
@@ -295,6 +300,28 @@ TEST_F(Cheques, AChequeInDollarsCollectedAtAnotherRateLeavesEachCashBoxAgreeingW
     for (const auto& [bank, balance] : {std::pair{"108.001", 0.0}, {"102.001", 4000.0}}) {
         EXPECT_EQ(balanceOf(bank), balance) << bank;
         EXPECT_EQ(ledgerBalanceOf(bank), balance) << bank;
+    }
+}
+
+/// An own note in dollars paid at a higher rate than it was issued at: the cash box it was issued from takes it back
+/// at its issue value, the paying box gives what the day asks, and the difference is a loss.
+TEST_F(Cheques, AnOwnNoteInDollarsPaidAtAnotherRateLeavesEachCashBoxAgreeingWithItsLedgerAccount) {
+    postExchangeDifferences();
+    CardDriver issued = receive("frmSenFirCik", 515,
+                                {{"ACTNO", "320.001"}, {"CASHNO", "100.001"}, {"CURRCODE", "USD"}, {"CURREXC", "40"}},
+                                {{{"CSNO", "FS-1"}, {"DUEDAY", "0"}, {"CURRTOTAL", "50"}}});
+    CardDriver paid =
+        openCard("frmSenFirmaHar", 516).add().enter({{"TRANSTYPE", "Kasadan Ödeme"}, {"CASHNO", "100.002"}});
+    paid.addLine({{"CSNO", "FS-1"}}).clickCell("DBGDetail", 0, "CURREXC").type("45\n");
+    paid.save();
+    EXPECT_THAT(rows("SELECT DEBIT, CREDIT, CURRDEBIT, CURRCREDIT FROM CASHTRANS WHERE ROOT = 516 ORDER BY DEBIT"),
+                ElementsAre("0.00|2250.00|0.00|50.00", "2000.00|0.00|50.00|0.00"));
+    for (CardDriver* slip : {&issued, &paid})
+        EXPECT_TRUE(PostableDocument(slip->card().ARoot, idOf(*slip)).makeVoucher(true));
+    EXPECT_THAT(voucherOf(516, idOf(paid)), ElementsAre("100.002 A 2250", "100.001 B 2000", "656.001 B 250"));
+    for (const auto& [box, balance] : {std::pair{"100.001", 0.0}, {"100.002", -2250.0}}) {
+        EXPECT_EQ(balanceOf(box), balance) << box;
+        EXPECT_EQ(ledgerBalanceOf(box), balance) << box;
     }
 }
 
