@@ -326,6 +326,42 @@ TEST_F(PreparedWeek, CyclesEmployeesAndShiftTotalsFollowTheOeeRows) {
     EXPECT_EQ(count("KVAMCYCLE"), 14);
 }
 
+/// The reports over the computed week: each day's shift gives A = 23400 / 27000, P = 260 / 390 possible pieces,
+/// Q = 1 - 26 / 260, OEE = 0,87 x 0,67 x 0,90 = 52,46 % and TEEP = 23400 / 86400 x P x Q = 16,25 %; the press's most
+/// frequent cycle is the 240 s of each day's last record.
+TEST_F(PreparedWeek, ReportsReadTheComputedWeek) {
+    db().execute("EXEC PROC_ANL_ANLCONTROL :CI, :S, :E", CompanyId, first, last);
+    const QDateTime from(first, QTime(0, 0)), to(last.addDays(1), QTime(0, 0));
+    const sql::Result shifts =
+        db().select("EXEC HAT_OEE_ANALIZI_VARDIYA :CI, 0, 5, :S, :E", CompanyId, from.addSecs(9 * 3600), to);
+    ASSERT_EQ(shifts.rows.size(), 6u) << "a shift is in the period when it starts within half an hour of it";
+    QStringList figures;
+    for (const char* column : {"SHIFT", "VARDIYASURESI", "TOPLAMDURUS", "A", "P", "Q", "OEE", "TEEP"})
+        figures << shifts.rows.front()[shifts.indexOf(column)].toString();
+    EXPECT_EQ(figures.join('|'), "1|28800|5400|86.67|66.67|90|52.46|16.25");
+
+    const sql::Result top = db().select("EXEC PROC_ANL_PROD_TOPCYCLE :CI, :S, :E, 0", CompanyId, first, last);
+    ASSERT_EQ(top.rows.size(), 1u);
+    EXPECT_EQ(top.rows.front()[top.indexOf("PWORKSTATIONNO")].toString(), "P1");
+    EXPECT_EQ(top.rows.front()[top.indexOf("TOPCYCLEPERIOD")].toDouble(), 240);
+    EXPECT_EQ(top.rows.front()[top.indexOf("TOPFREQ")].toInt(), 7);
+
+    EXPECT_THAT(rows("SELECT SUM(TOTALDURATION), SUM(WORKTOTAL) FROM VE_OEETOTAL_TMP"),
+                testing::ElementsAre("37800|201600"));
+    EXPECT_THAT(rows("SELECT COUNT(*), MAX(ID) FROM VE_PWORKSTATIONS"), testing::ElementsAre("2|2"));
+
+    insert("PWORKSTATION", {{"PWORKSTATIONID", 9}, {"PWORKSTATIONNO", "HAT"}, {"PWORKCENTERID", 2}});
+    insert("PLINETOP", {{"PLINEID", 1}, {"PWORKSTATIONID", 9}, {"PWORKCENTERID", 2}});
+    insert("PLINEDET", {{"PLINEID", 1}, {"PWORKSTATIONID", 5}, {"MASTERSTATION", true}});
+    insert("PLINEDET", {{"PLINEID", 1}, {"PWORKSTATIONID", 6}, {"MASTERSTATION", false}});
+    const auto master = [](int station) {
+        return db().scalar("SELECT dbo.GET_KVAMPWORKSTATIONPLINEMASTER(:CI, :WS)", CompanyId, station).toInt();
+    };
+    EXPECT_EQ(master(6), 5) << "a station of a line has the line's master";
+    EXPECT_EQ(master(9), 0) << "the line itself has none";
+    EXPECT_EQ(master(7), 0) << "a station of no line has none";
+}
+
 TEST_F(PreparedWeek, ALinkedServerIsRefusedWithItsReason) {
     try {
         db().execute("EXEC SP_LINKSERVER 'merkez', 'KAVREL', 'sa', 'x'");
