@@ -128,7 +128,12 @@ private:
               Column{"DEPOTIDEXIT", "Çıkış Depo"}.choice().width(16),
               Column{"DELIVERYSTATUS", "Sevk Durumu"}.choice().width(14),
               Column{"DELIVERYRECEIPTID", "İrsaliye Ref."}.hidden()});
-        const auto offersTypes = [this](CustomEdit& edit) { ReceiptTypeCombosunuDoldur(edit, DeliveryKind); };
+        // The types the user may use are read at creation and again at each drop-down, so that a type defined
+        // meanwhile is offered.
+        const auto offersTypes = [this](CustomEdit& edit) {
+            ReceiptTypeCombosunuDoldur(edit, DeliveryKind);
+            edit.Properties.OnInitPopup += [this, &edit] { ReceiptTypeCombosunuDoldur(edit, DeliveryKind); };
+        };
         group(
             " Sevkiyat Bilgileri ",
             Columns{Fields{Edit{"PDELIVERYNO", "Sevk No"}.width(16), DateEdit{"TRANSDATE", "Tarih"}.required(),

@@ -3,6 +3,7 @@
 
 #include "core/session/session.h"
 #include "forms/selections/tick_list_form.h"
+#include "platform/ui/edits/edits.h"
 #include "tests/support/books/books_check.h"
 #include "tests/support/books/small_firm.h"
 #include "tests/support/cards/card_driver.h"
@@ -14,8 +15,10 @@
 namespace kavrel {
 namespace {
 
+using testing::Contains;
 using testing::ElementsAre;
 using testing::IsEmpty;
+using testing::Not;
 
 class Delivery : public TradingTest {
 protected:
@@ -178,6 +181,27 @@ TEST_F(Delivery, PaketSecTakesTheCustomersOpenPackagesFromThePackagePicker) {
     });
     delivery.chooseFromMenu("grdPackages", "miPaketSec");
     EXPECT_THAT(delivery.rows("grdPackages", {"PPACKAGENO", "QUANTITY"}), ElementsAre("P001|4"));
+}
+
+TEST_F(Delivery, TheDocumentTypeListIsReadAgainAtEachDropDown) {
+    CardDriver delivery = openDeliveries();
+    delivery.add();
+    insert(
+        "DOCUMENTTYPE",
+        {{"COMPANYID", session().CompanyId}, {"DOCUMENTTYPEID", 9091}, {"DOCUMENTTYPE", "SVK-YENI"}, {"ROOT", 8091}});
+    const auto types = [&] {
+        QStringList texts;
+        for (const ChoiceItem& item : delivery.form().get<CustomEdit>("EDTRECEIPTTYPE").choices())
+            texts << item.description;
+        return texts;
+    };
+    EXPECT_THAT(types(), Not(Contains("SVK-YENI")));
+    delivery.focus("EDTRECEIPTTYPE").press("Alt+Down");
+    EXPECT_THAT(types(), Contains("SVK-YENI")) << "a type defined while the screen is open";
+    delivery.fill("EDTRECEIPTTYPE", "SVK-YENI");
+    EXPECT_EQ(delivery["RECEIPTTYPE"].AsInteger(), 9091);
+    answer(Yes).to("Vazgeçmek");
+    delivery.cancel();
 }
 
 TEST_F(Delivery, QuickSelectionMovesTheChosenOpenPackagesOfTheCustomerOver) {
