@@ -294,6 +294,75 @@ TEST_F(Transfers, ADispatchTakesTheLinesOfATransferToItsAccount) {
     EXPECT_EQ(onHand("KALEM", firm::BranchDepot), 10) << "the transfer moved the goods already";
 }
 
+class TransferPackages : public Transfers {
+protected:
+    /// A package of the production floor in a warehouse, with its content lines of (stock, quantity).
+    static int package(const QString& number, int depot, const std::vector<std::pair<int, double>>& items) {
+        const int id = 100 + count("PPACKAGE");
+        insert("PPACKAGE", {{"COMPANYID", session().CompanyId},
+                            {"CPERIODID", session().CPeriodId},
+                            {"PPACKAGEID", id},
+                            {"PPACKAGENO", number},
+                            {"DEPOTIDENTRY", depot},
+                            {"DEPOTIDEXIT", 0},
+                            {"STATUS", 2}});
+        int itemNo = 0;
+        for (const auto& [stock, quantity] : items)
+            insert("PPACKAGEITEM", {{"COMPANYID", session().CompanyId},
+                                    {"CPERIODID", session().CPeriodId},
+                                    {"PPACKAGEID", id},
+                                    {"ITEMNO", ++itemNo},
+                                    {"STOCKID", stock},
+                                    {"GRADEID", 0},
+                                    {"QUANTITY", quantity}});
+        return id;
+    }
+};
+
+TEST_F(TransferPackages, PackagesBecomeTheLinesAndMoveWithTheSlipUntilItIsDeleted) {
+    package("P1", firm::MainDepot, {{firm::Pen, 10}, {firm::Notebook, 4}});
+    package("P2", firm::MainDepot, {{firm::Pen, 6}});
+    package("P3", firm::BranchDepot, {{firm::Pen, 1}});
+    const auto where = [] { return rows("SELECT PPACKAGENO, DEPOTIDENTRY, DEPOTIDEXIT FROM PPACKAGE ORDER BY 1"); };
+    auto slip = openTransfers();
+    slip.add().enter({{"DEPOTIDEXIT", "Merkez Depo"}, {"DEPOTIDENTRY", "Şube Depo"}});
+    for (const char* number : {"P1", "P2", "P1", "P3"})
+        slip.addRow("grdPackages", {{"PPACKAGENO", number}});
+    EXPECT_THAT(slip.rows("grdPackages", {"PPACKAGENO"}), ElementsAre("P1", "P2", "P3"))
+        << "a package scanned twice stays once";
+    answer(Ok).to("Yukardaki Paketlerin Bulunduğu Depo İle Transfer Çıkış Deposu Farklı");
+    slip.save();
+    slip.screenshot("stock_transfer_packages");
+    EXPECT_THAT(slip.rows("grdPackages", {"PPACKAGENO", "STOCKNO", "QUANTITY"}),
+                ElementsAre("P1|KALEM|10", "P2|KALEM|6"))
+        << "the package in another warehouse leaves the slip; a row shows the package's first item";
+    EXPECT_THAT(slip.lines({"STOCKNO", "QUANTITY", "QUANTITY2", "DEPOTIDEXIT", "DEPOTIDENTRY"}),
+                ElementsAre("DEFTER|4|1|Merkez Depo|Şube Depo", "KALEM|16|2|Merkez Depo|Şube Depo"))
+        << "a line a stock, counting its packages";
+    EXPECT_EQ(onHand("KALEM", firm::BranchDepot), 16);
+    EXPECT_THAT(where(), ElementsAre(QString("P1|%1|%2").arg(firm::BranchDepot).arg(firm::MainDepot),
+                                     QString("P2|%1|%2").arg(firm::BranchDepot).arg(firm::MainDepot),
+                                     QString("P3|%1|0").arg(firm::BranchDepot)));
+
+    slip.change();
+    answer(Yes).to("silinsin");
+    slip.clickCell("grdPackages", 1, "PPACKAGENO").press("Ctrl+Del");
+    slip.save();
+    EXPECT_THAT(slip.lines({"STOCKNO", "QUANTITY"}), ElementsAre("DEFTER|4", "KALEM|10"));
+    EXPECT_THAT(where(),
+                ElementsAre(QString("P1|%1|%2").arg(firm::BranchDepot).arg(firm::MainDepot),
+                            QString("P2|%1|0").arg(firm::MainDepot), QString("P3|%1|0").arg(firm::BranchDepot)))
+        << "the package taken off is back where it was";
+
+    answer(Yes).to("Silmek");
+    slip.remove();
+    EXPECT_THAT(where(), ElementsAre(QString("P1|%1|0").arg(firm::MainDepot), QString("P2|%1|0").arg(firm::MainDepot),
+                                     QString("P3|%1|0").arg(firm::BranchDepot)));
+    EXPECT_EQ(count("STOCKTRANSFERPACK"), 0);
+    EXPECT_EQ(onHand("KALEM", firm::MainDepot), 100);
+    EXPECT_THAT(disagreementsInBooks(), IsEmpty());
+}
+
 TEST_F(Transfers, ASavedTransferBecomesASalesDispatchToItsAccount) {
     auto slip = transfer({{"KALEM", 3}});
     slip.enter({{"ACTNO", "120.001"}}).save();

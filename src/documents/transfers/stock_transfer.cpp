@@ -1,5 +1,6 @@
 // The warehouse transfer slip: stock leaves one warehouse and arrives in another, with its lots and serial numbers.
 #include "core/checks/shelf_movements.h"
+#include "core/data/conditions.h"
 #include "core/data/queries.h"
 #include "core/lookups/lookup_fields.h"
 #include "core/numbers/numbers.h"
@@ -46,6 +47,11 @@ class TfrmStokTransfer final : public TfrmFISCLASS {
     /// What the line had as its change began, for a cancelled choice of exit lots; line -1 for a new line.
     int OldItemNo_ = -1;
     Values OldValues_;
+    /// The packages that the slip carries; each keeps the warehouses that it was in before the slip moved it.
+    TupMemoryData& tmpStockTransferPack = detail("StockTransferPack", R"(
+        SELECT * FROM VE_STOCKTRANSFERPACK
+        WHERE COMPANYID = :COMPANYID AND CPERIODID = :CPERIODID AND RECEIPTID = :RECEIPTID)");
+    QStringList missingPackages; ///< package numbers of the data import that name no package
 
     void define() override {
         Root.DetayCard = "STOCK";
@@ -84,12 +90,36 @@ class TfrmStokTransfer final : public TfrmFISCLASS {
               "DESCRIPTION");
         // The stock checks and the lot dialogs read the line's warehouse there: that of its exits.
         tmpDetail.with({{"DEPOTID", ftInteger}});
+        page("Paketler",
+             Grid{tmpStockTransferPack,
+                  {Column{"PPACKAGENO", "Paket No"}.width(16), Column{"PPACKAGEID", "Paket Ref."}.hidden(),
+                   Column{"STOCKNO", "Stok No"}.readOnly(), Column{"STOCKNAME", "Stok Adı"}.readOnly().width(30),
+                   Column{"QUANTITY", "Miktar", Footer::Sum}.readOnly(), Column{"QUANTITY2", "Miktar 2"}.readOnly(),
+                   Column{"QUANTITY3", "Miktar 3"}.readOnly(),
+                   Column{"DEPOTIDENTRY", "Giriş Depo"}.choice().readOnly().width(16)}}
+                 .newItemRow("Satır Eklemek İçin Buraya Tıklayınız. Veya Insert Tuşuna Basınız")
+                 .navigator()
+                 .named("grdPackages"));
+        tmpStockTransferPack.with({{"STOCKNO", ftWideString, 50},
+                                   {"STOCKNAME", ftWideString, 100},
+                                   {"QUANTITY", ftFloat},
+                                   {"QUANTITY2", ftFloat},
+                                   {"QUANTITY3", ftFloat}});
         wireHeaderDepots();
         wireLineDepots();
         pmIslemler.item("miOnayBekFis", "Onay Bekleyen Transfer Fişlerim", [this] { miOnayBekFisClick(); });
         miIslemler.item("miMalzemeTalepEslestir", "Malzeme Talebi Eşleştir", [this] { miMalzemeTalepEslestirClick(); });
         toolbar(Button{btnIrsaliyelestir, "Satış İrsaliyesi", [this] { btnIrsaliyelestirClick(); }}.icon("truck"));
         btnIrsaliyelestir.Tag = RightOpenVoucher; // the right that the menu gives it
+    }
+
+    void FormCreate() override {
+        TfrmFISCLASS::FormCreate();
+        declareLookup(tmpStockTransferPack, "PPACKAGEID", {"PPACKAGENO"});
+        declareLookup(tmpStockTransferPack, "DEPOTIDENTRY", {}, "DEPOTID");
+        tmpStockTransferPack.BeforePost += [this] { tmpStockTransferPackBeforePost(); };
+        tmpStockTransferPack.AfterPost += [this] { tmpStockTransferPackAfterPost(); };
+        stored(tmpStockTransferPack).BeforePost += [this](DataSet& row) { row["RECEIPTID"] = documentId(); };
     }
 
     void upFormAfterCreate() override {
@@ -458,6 +488,7 @@ class TfrmStokTransfer final : public TfrmFISCLASS {
 
     void prepareSave() override {
         commit();
+        PaketToDetay();
         if (ActLotTrans && qryMaster["ACTID"].AsInteger() < 1)
             MessageAbort("Evrak türü cari transfer olduğundan Cari Seçiniz.", mtWarning);
         if (qryMaster["TRANSTYPE"].AsInteger() == 0)
@@ -469,6 +500,7 @@ class TfrmStokTransfer final : public TfrmFISCLASS {
         refuseAnApprovalGivenElsewhere();
         db().execute("DELETE FROM STOCKLOTSTRANS WHERE COMPANYID = :CI AND ROOT = 304 AND ROOTID = :ID",
                      session().CompanyId, documentId());
+        PaketDepoOncekiDurumunaGetir(); // before the stored package rows are replaced
         TfrmFISCLASS::beforeWriting();
     }
 
@@ -496,6 +528,7 @@ class TfrmStokTransfer final : public TfrmFISCLASS {
         Root.TableMaster = &qryMaster;
         Root.TableDetail = &tmpDetail;
         StokTransYaz();
+        PaketDepoDegistir();
     }
 
     /// The exits always; the entries once the receiving side has approved, or at once where nobody approves.
@@ -518,6 +551,145 @@ class TfrmStokTransfer final : public TfrmFISCLASS {
     }
 
     void afterSave() override { TfrmFISCLASS::afterSave(); }
+
+    void TablesDelete() override {
+        PaketDepoOncekiDurumunaGetir();
+        TfrmFISCLASS::TablesDelete();
+    }
+
+    // Packages: scanned onto the slip, they become its lines and move to its entry warehouse when it is saved.
+
+    void tmpStockTransferPackBeforePost() {
+        DataSet& row = tmpStockTransferPack;
+        if (!OnLoadTmp && row["PPACKAGENO"].changed()) // a scanned or typed number names the package
+            row["PPACKAGEID"] = db().scalar("SELECT PPACKAGEID FROM PPACKAGE WHERE COMPANYID = :CI AND CPERIODID = "
+                                            ":PI AND PPACKAGENO = :NO",
+                                            session().CompanyId, session().CPeriodId, row["PPACKAGENO"].AsString())
+                                    .toInt();
+        const int package = row["PPACKAGEID"].AsInteger();
+        const TupQuery header("SELECT TOP 1 PPACKAGENO, DEPOTIDENTRY, DEPOTIDEXIT FROM PPACKAGE WHERE "
+                              "COMPANYID = :CI AND CPERIODID = :PI AND PPACKAGEID = :ID",
+                              session().CompanyId, session().CPeriodId, package);
+        if (!OnLoadTmp && (package == 0 || header.IsEmpty())) {
+            if (!OnDisVeriAl) {
+                row.Cancel();
+                throw Abort();
+            }
+            missingPackages << row["PPACKAGENO"].AsString();
+            row["PPACKAGEID"] = 0;
+            return;
+        }
+        // A package keeps the warehouses it had when it came onto the slip, so that removing it restores them.
+        if (!OnLoadTmp && (row.State() == dsInsert || row["PPACKAGEID"].changed())) {
+            row["PPACKAGENO"] = header["PPACKAGENO"].value();
+            row["DEPOTIDENTRY"] = header["DEPOTIDENTRY"].value();
+            row["DEPOTIDEXIT"] = header["DEPOTIDEXIT"].value();
+        }
+        const TupQuery item("SELECT TOP 1 STOCKNO, STOCKNAME, QUANTITY, QUANTITY2, QUANTITY3 FROM VE_PPACKAGEITEM "
+                            "WHERE COMPANYID = :CI AND CPERIODID = :PI AND PPACKAGEID = :ID ORDER BY ITEMNO",
+                            session().CompanyId, session().CPeriodId, package);
+        for (const char* name : {"STOCKNO", "STOCKNAME", "QUANTITY", "QUANTITY2", "QUANTITY3"})
+            row[name] = item.IsEmpty() ? Value() : item[name].value();
+    }
+
+    /// A package scanned twice, or one that an import named and none is, goes again at once.
+    void tmpStockTransferPackAfterPost() {
+        DataSet& row = tmpStockTransferPack;
+        if (OnLoadTmp)
+            return;
+        const int package = row["PPACKAGEID"].AsInteger();
+        int same = 0;
+        for (DataRow other : row.rows())
+            same += other["PPACKAGEID"].AsInteger() == package;
+        if (package == 0 || same > 1)
+            row.Delete();
+    }
+
+    void MenuItemVeriAlOlay(int definitionId) override {
+        missingPackages.clear();
+        TfrmFISCLASS::MenuItemVeriAlOlay(definitionId);
+        if (missingPackages.isEmpty())
+            return;
+        QStringList quoted;
+        for (const QString& number : missingPackages)
+            quoted << QuoteStr(number);
+        MsgUyar(quoted.join(", ") + " Nolu Top(lar) Yok.");
+    }
+
+    /// The packages that lie in another warehouse than the exit one leave the slip; the lines are made again from
+    /// the stock that the rest hold, one line a stock and grade.
+    void PaketToDetay() {
+        DataSet& packs = tmpStockTransferPack;
+        if (packs.State() == dsInsert && packs["PPACKAGEID"].AsInteger() == 0)
+            packs.Cancel();
+        else if (packs.editing())
+            packs.Post();
+        if (packs.IsEmpty())
+            return;
+        const int exitDepot = qryMaster["DEPOTIDEXIT"].AsInteger();
+        QString removed;
+        packs.First();
+        while (!packs.Eof()) {
+            if (packs["DEPOTIDENTRY"].AsInteger() == exitDepot) {
+                packs.Next();
+                continue;
+            }
+            removed += packs["PPACKAGENO"].AsString() + "(" + packs["PPACKAGEID"].AsString() + "),";
+            packs.Delete();
+        }
+        if (!removed.isEmpty())
+            MsgUyar("Paket Nolar :" + removed +
+                        "\r Yukardaki Paketlerin Bulunduğu Depo İle Transfer Çıkış Deposu Farklı...",
+                    mtError);
+        tmpDetail.EmptyTable();
+        if (packs.IsEmpty())
+            return;
+        if (qryMaster["DEPOTIDENTRY"].AsInteger() < 1)
+            MessageAbort("Paketlerin taşınacağı giriş deposunu seçiniz.", mtWarning);
+        QStringList ids;
+        for (DataRow row : packs.rows())
+            ids << QString::number(row["PPACKAGEID"].AsInteger());
+        const TupQuery sums(QString(R"(
+            SELECT I.STOCKID, I.GRADEID, MAX(S.STOCKNO) STOCKNO, MAX(S.STOCKNAME) STOCKNAME,
+                COUNT(DISTINCT P.PPACKAGEID) QUANTITY2, SUM(I.QUANTITY) QUANTITY, SUM(I.QUANTITY3) QUANTITY3
+            FROM PPACKAGE P
+            JOIN PPACKAGEITEM I ON I.COMPANYID = P.COMPANYID AND I.CPERIODID = P.CPERIODID AND I.PPACKAGEID = P.PPACKAGEID
+            JOIN STOCK S ON S.COMPANYID = I.COMPANYID AND S.STOCKID = I.STOCKID
+            WHERE P.COMPANYID = :CI AND P.CPERIODID = :PI AND P.PPACKAGEID IN (%1)
+            GROUP BY I.STOCKID, I.GRADEID, P.DEPOTIDENTRY, P.DEPOTIDEXIT ORDER BY MAX(S.STOCKNO))")
+                                .arg(ids.join(',')),
+                            session().CompanyId, session().CPeriodId);
+        for (DataRow sum : sums.rows()) {
+            tmpDetail.Append();
+            for (const char* name :
+                 {"STOCKID", "STOCKNO", "STOCKNAME", "GRADEID", "QUANTITY", "QUANTITY2", "QUANTITY3"})
+                tmpDetail[name] = sum[name].value();
+            tmpDetail["DEPOTIDEXIT"] = exitDepot;
+            tmpDetail["DEPOTIDENTRY"] = qryMaster["DEPOTIDENTRY"].value();
+            tmpDetail.Post();
+        }
+    }
+
+    /// Inside the save: each package of the slip is now in its entry warehouse, and remembers where it was.
+    void PaketDepoDegistir() {
+        db().execute(R"(
+            UPDATE PPACKAGE SET DEPOTIDEXIT = T.DEPOTIDENTRY, DEPOTIDENTRY = :ENTRY
+            FROM STOCKTRANSFERPACK T
+            WHERE T.COMPANYID = PPACKAGE.COMPANYID AND T.CPERIODID = PPACKAGE.CPERIODID
+                AND T.PPACKAGEID = PPACKAGE.PPACKAGEID AND T.COMPANYID = :CI AND T.CPERIODID = :PI AND T.RECEIPTID = :ID)",
+                     qryMaster["DEPOTIDENTRY"].value(), session().CompanyId, qryMaster["CPERIODID"].value(),
+                     documentId());
+    }
+
+    /// The packages of the slip as it was stored go back to the warehouses that they had before it.
+    void PaketDepoOncekiDurumunaGetir() {
+        db().execute(R"(
+            UPDATE PPACKAGE SET DEPOTIDEXIT = T.DEPOTIDEXIT, DEPOTIDENTRY = T.DEPOTIDENTRY
+            FROM STOCKTRANSFERPACK T
+            WHERE T.COMPANYID = PPACKAGE.COMPANYID AND T.CPERIODID = PPACKAGE.CPERIODID
+                AND T.PPACKAGEID = PPACKAGE.PPACKAGEID AND T.COMPANYID = :CI AND T.CPERIODID = :PI AND T.RECEIPTID = :ID)",
+                     session().CompanyId, qryMaster["CPERIODID"].value(), documentId());
+    }
 
     // Approval, voucher and dispatch
 
