@@ -349,6 +349,11 @@ TEST_F(PreparedWeek, ReportsReadTheComputedWeek) {
     EXPECT_THAT(rows("SELECT SUM(TOTALDURATION), SUM(WORKTOTAL) FROM VE_OEETOTAL_TMP"),
                 testing::ElementsAre("37800|201600"));
     EXPECT_THAT(rows("SELECT COUNT(*), MAX(ID) FROM VE_PWORKSTATIONS"), testing::ElementsAre("2|2"));
+    EXPECT_THAT(rows("SELECT PWORKSTATIONNO, PSTOPCAUSEID, PSTOPCAUSENAME, SUM(DURATIONTOTAL), SUM(STOPSCOUNT), "
+                     "SUM(PQUANTITY) FROM VE_OEESTOPS GROUP BY PWORKSTATIONNO, PSTOPCAUSEID, PSTOPCAUSENAME "
+                     "ORDER BY PSTOPCAUSEID"),
+                testing::ElementsAre("P1|-999|Normal Çalışma|138600|0|1820", "P1|3|Kalıp Değişimi|37800|14|0"))
+        << "running time leaves out the scrap rows and the stops";
 
     insert("PWORKSTATION", {{"PWORKSTATIONID", 9}, {"PWORKSTATIONNO", "HAT"}, {"PWORKCENTERID", 2}});
     insert("PLINETOP", {{"PLINEID", 1}, {"PWORKSTATIONID", 9}, {"PWORKCENTERID", 2}});
