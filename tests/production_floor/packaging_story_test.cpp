@@ -50,7 +50,7 @@ protected:
     QStringList& printed = printers.jobs;
 };
 
-TEST_F(PackagingStory, ALotIsMadePackedByScanningAndWeighingSplitLabelledAndPrinted) {
+TEST_F(PackagingStory, ALotIsMadePackedByScanningAndWeighingSplitLabelledPrintedAndShipped) {
     const Screen window = openMainWindow();
 
     // Job orders and receipts, the least of production that packaging needs, lie under the stock menu.
@@ -118,6 +118,20 @@ TEST_F(PackagingStory, ALotIsMadePackedByScanningAndWeighingSplitLabelledAndPrin
     EXPECT_THAT(rows("SELECT PPACKAGENO, PRINTCOUNT FROM PPACKAGE WHERE PPACKAGENO LIKE '0%' ORDER BY 1"),
                 ElementsAre("00000001|2", "00000002|1"));
     packages.screenshot("packaging_story");
+
+    // Shipped: the job order's open packages leave the branch by one delivery slip, which prints at once.
+    printed.clear();
+    answer(Yes).to("IE-7 nolu İş emrine ait Aktif paketlerin sevkiyatı oluşturulacak!");
+    expectMessage("Paketlerin 00000001 nolu sevkiyat fişi oluşturuldu.");
+    packages.click("btnSevkiyat");
+    EXPECT_THAT(rows("SELECT P.PPACKAGENO, P.STATUS FROM PPACKAGE P JOIN PDELIVERYPACK D ON D.PPACKAGEID = "
+                     "P.PPACKAGEID ORDER BY 1"),
+                ElementsAre("00000001|3", "00000002|3", "K-01|3", "K-02|3"));
+    EXPECT_THAT(rows("SELECT S.STOCKNO, I.QUANTITY FROM PDELIVERYITEM I JOIN STOCK S ON S.STOCKID = I.STOCKID "
+                     "ORDER BY 1"),
+                ElementsAre("DEFTER|40", "KALEM|2"));
+    EXPECT_THAT(printed, ElementsAre("choose")) << "the delivery's own print offers its reports";
+    EXPECT_THAT(lotL7(), ElementsAre("31|0", "32|40")) << "the goods leave with the dispatch, not with the delivery";
     EXPECT_THAT(disagreementsInBooks(), IsEmpty());
 }
 

@@ -599,7 +599,7 @@ TEST_F(PackingStation, SevkiyatDeliversAJobOrdersPackagesByTheDeliverySlipAndPri
     EXPECT_THAT(rows("SELECT STOCKID, QUANTITY FROM PDELIVERYITEM"), ElementsAre(QString("%1|9").arg(firm::Notebook)));
     EXPECT_THAT(rows("SELECT PPACKAGENO, STATUS FROM PPACKAGE ORDER BY 1"),
                 ElementsAre("00000001|3", "00000002|3", "00000003|2"));
-    EXPECT_EQ(printed.size(), 1) << "the delivery prints by its own print: " << printed.join(",").toStdString();
+    EXPECT_THAT(printed, ElementsAre("choose")) << "the delivery's own print offers its reports";
 
     // The customer's special code chooses the delivery's report by the beginning of its name.
     db().execute("UPDATE ACT SET SPECCODE3 = 'SVK' WHERE ACTID = :ID", firm::Customer);
