@@ -60,6 +60,8 @@ public:
 
     bool MiktarElleDegismedi = false; ///< a changed quantity leaves the request links alone
     bool isFromInComingEDoc = false;
+    /// While an incoming e-document fills the form its lines may lack cards, which the user completes before saving.
+    void loadingIncomingEDocument(bool loading) { BeforeShowOnloadEBelge = loading; }
     bool AutoClose = false;
     bool PEskiOnayDurum = false; ///< APPROVE before this edit
     QDateTime TRANSDATEVALUE;    ///< the date before this edit

@@ -12,6 +12,7 @@
 #include "edocuments/desks/reject_reason.h"
 #include "edocuments/incoming/list_merge.h"
 #include "edocuments/providers/provider_module.h"
+#include "edocuments/purchases/purchase_from_edocument.h"
 #include "forms/base/data_form.h"
 #include "platform/data/data_source.h"
 #include "platform/os/files.h"
@@ -529,7 +530,7 @@ private:
         }
         const int outcome = fModule->LoadDocumentFromFile(ubl, {}, this);
         rememberMailing(uuid);
-        afterViewing(uuid, outcome);
+        afterViewing(uuid, shownPdf, outcome);
     }
 
     /// Whether the document was mailed from this viewing; an earlier flag gives way.
@@ -555,10 +556,12 @@ private:
         return !first.contains("%pdf-") && (first.contains("<!doctype html") || first.contains("<html>"));
     }
 
-    void afterViewing(const QString& uuid, int outcome) {
+    void afterViewing(const QString& uuid, const QString& pdf, int outcome) {
         constexpr int Rejected = 5, Accepted = 6;
-        if (outcome == Accepted)
+        if (outcome == Accepted) {
+            enterIntoBooks(uuid, pdf);
             return acceptAtIntegrator(uuid);
+        }
         if (outcome != Rejected)
             return;
         QString id = uuid;
@@ -570,6 +573,19 @@ private:
         const QString answer = fModule->RejectDocument(id, reason->text, list()["SenderPostBoxName"].AsString(),
                                                        list()["Sendertaxid"].AsString(), {}, kind.kind);
         MsgUyar(answer, mtWarning);
+    }
+
+    /// The accepted document becomes a purchase document; once it is saved its row counts as entered.
+    void enterIntoBooks(const QString& uuid, const QString& pdf) {
+        const int id = BelgeyiFiseAktar(*fModule, kind.kind, pdf, uuid, this);
+        if (id <= 0)
+            return;
+        DataSet& row = list();
+        row.Edit();
+        row["KAYITLI"] = true;
+        row["ROOTID"] = id;
+        row.Post();
+        saveCaches();
     }
 
     /// A commercial invoice that the user accepted is answered to its seller; a basic one takes no answer.
@@ -662,6 +678,9 @@ private:
         const int outcome = module->LoadDocumentFromFile(file, {}, this);
         if (outcome == 0 || outcome == 1)
             throw Error("eFatura okunamadı DTP-FIT-FB ayrımına dikkat ediniz.");
+        constexpr int Accepted = 6;
+        if (outcome == Accepted)
+            BelgeyiFiseAktar(*module, kind.kind, {}, module->qBaslik_["faturaId"].AsString(), this);
     }
 };
 

@@ -1,4 +1,5 @@
 #include "edocuments/desks/incoming_states.h"
+#include "edocuments/purchases/purchase_from_edocument.h"
 #include "edocuments/rendering/rendering.h"
 #include "edocuments/tests/dtp_service.h"
 #include "platform/os/files.h"
@@ -47,7 +48,7 @@ protected:
     void serveDocument(const QString& uuid) {
         const QByteArray xml = QString(R"(<Invoices><Invoice>
             <InvoiceInfo><UUID>%1</UUID><InvoiceID>ABC2026000000009</InvoiceID><IssueDate>2026-03-05</IssueDate>
-                <InvoiceType>SATIS</InvoiceType><Currency><Value>TRY</Value></Currency>
+                <InvoiceTypeCode>SATIS</InvoiceTypeCode><Currency><Value>TRY</Value></Currency>
                 <PayableAmount><Amount>36.00</Amount></PayableAmount></InvoiceInfo>
             <SenderInfo><Identifications><Identification><Attribute>VKN</Attribute><Value>3456789012</Value>
                 </Identification></Identifications><Name>Cem Kağıtçılık</Name></SenderInfo>
@@ -65,6 +66,9 @@ protected:
                                                    .Issuedate = QDateTime::currentDateTime()}}};
         });
         server.on<GetInvoiceXML>([xml](auto) { return InvoiceInfoResult{.ReturnValue = xml}; });
+        // The seller's pens were matched with the stock card before.
+        insert("EINVMATCINGTRANS",
+               {{"ACTID", firm::Supplier}, {"ACTIONCODE", "STOCK"}, {"STOCKID", firm::Pen}, {"PRODUCTNAME", "Kalem"}});
         const QByteArray pdf = htmlToPdf("<h1>Gelen Fatura</h1>");
         server.on<GetInvoicePDF>([pdf](auto) { return InvoiceInfoResult{.ReturnValue = pdf}; });
     }
@@ -168,8 +172,11 @@ TEST_F(IncomingDesks, AnAcceptedInvoiceIsAnsweredAndCalledAcceptedOnlyWhenTheInt
     Screen desk = open("TfrmEFaturaGelen");
     desk.click("btneBelgeGelen");
     const auto accept = [this](Screen viewer) {
-        answer(Yes).to("Eşleştirilmemiş Stok bilgileri var");
         viewer.click("actFaturaKabulEt");
+        whenShown("TfrmFaturalar", [this](Screen invoice) {
+            answer(Yes).to("Yapılan Değişiklikler İptal edilecek");
+            invoice.close();
+        });
     };
     whenShown("TfrmEBelgeGoster", accept);
     expectMessage("(12) Belge zaten yanıtlanmış");
@@ -182,6 +189,76 @@ TEST_F(IncomingDesks, AnAcceptedInvoiceIsAnsweredAndCalledAcceptedOnlyWhenTheInt
     expectMessage(uuid + "\nfatura GIB tarafında Kabul Edildi.");
     desk.click("btnBelgeOku");
     EXPECT_EQ(callsOf("AcceptInvoice"), 2);
+}
+
+TEST_F(IncomingDesks, AnAcceptedInvoiceIsEnteredAsAPurchaseInvoiceWithItsPdfAndIsLaterOpenedForEditing) {
+    const QString uuid = "eeeeeeee-1111-2222-3333-444444444444";
+    serveDocument(uuid);
+    db().execute("UPDATE ACT SET TAXNO = '3456789012' WHERE ACTID = :ID", firm::Supplier);
+    server.on<AcceptInvoice>([](auto) { return ResponseResult{.AcceptOrRejectInvoice = true}; });
+    const double pensBefore =
+        db().scalar("SELECT ISNULL(QREM, 0) FROM STOCK WHERE STOCKID = :ID", firm::Pen).toDouble();
+
+    Screen desk = open("TfrmEFaturaGelen");
+    desk.click("btneBelgeGelen");
+    whenShown("TfrmEBelgeGoster", [this](Screen viewer) {
+        EXPECT_THAT(viewer.rows("gridDetay", {"CARDNAME"}), ElementsAre("Kurşun Kalem"));
+        viewer.click("actFaturaKabulEt");
+        whenShown("TfrmFaturalar", [](Screen invoice) {
+            EXPECT_EQ(invoice.text("DOCUMENTNO"), "ABC2026000000009");
+            EXPECT_THAT(invoice.rows("DBGDetailBand", {"CARDNO", "QUANTITY", "CURRPRICE"}),
+                        ElementsAre("KALEM|3|10,00"));
+            invoice.screenshot("purchase_invoice_from_incoming");
+            invoice.click("BTNKaydet");
+        });
+    });
+    expectMessage("Fatura Başarı İle Kabul Edildi");
+    expectMessage(uuid + "\nfatura GIB tarafında Kabul Edildi.");
+    desk.click("btnBelgeOku");
+
+    const TupQuery invoice("SELECT RECEIPTID, ACTID, TRANSTYPE FROM INVOICE WHERE EINVGUID = :UUID", uuid);
+    ASSERT_EQ(invoice.RecordCount(), 1);
+    const int id = invoice["RECEIPTID"].AsInteger();
+    EXPECT_EQ(invoice["ACTID"].AsInteger(), firm::Supplier);
+    EXPECT_EQ(invoice["TRANSTYPE"].AsInteger(), 201);
+    EXPECT_EQ(db().scalar("SELECT ISNULL(QREM, 0) FROM STOCK WHERE STOCKID = :ID", firm::Pen).toDouble(),
+              pensBefore + 3);
+    EXPECT_THAT(rows("SELECT ROOT, ROOTID FROM DOCUMENTS WHERE DESCRIPTION = :UUID", {uuid}),
+                ElementsAre("VE_INVOICE|" + QString::number(id)));
+    // The same document again opens the invoice on record instead of a second one; the lock of e-invoices keeps it
+    // from being changed by a user without the right to.
+    desk.click("cbDorv");
+    EXPECT_THAT(desk.rows("dbgSorgula1", {"KAYITLI", "ROOTID"}), ElementsAre("Evet|" + QString::number(id)));
+    whenShown("TfrmEBelgeGoster", [this, id](Screen viewer) {
+        viewer.click("actFaturaKabulEt");
+        expectMessage(QString::number(id) + " Fiş Ref İle Sisteme Kayıtlıdır. \rFatura Düzenleme Modunda Açılıyor.");
+        expectMessage("EFatura oluşturulmuş,  düzenleme işlemini yapamazsınız!");
+        whenShown("TfrmFaturalar", [](Screen invoice) {
+            EXPECT_EQ(invoice.text("DOCUMENTNO"), "ABC2026000000009");
+            invoice.close();
+        });
+    });
+    expectMessage("Fatura Başarı İle Kabul Edildi");
+    expectMessage(uuid + "\nfatura GIB tarafında Kabul Edildi.");
+    desk.click("btnBelgeOku");
+    EXPECT_EQ(db().scalar("SELECT COUNT(*) FROM INVOICE WHERE EINVGUID = :UUID", uuid).toInt(), 1);
+}
+
+TEST(PurchaseFromEDocument, NumbersDatesSharesAndKindsAreReadAsTheDocumentWritesThem) {
+    EXPECT_EQ(SayiCoz(""), 0);
+    EXPECT_EQ(SayiCoz(" 12.5 "), 12.5);
+    EXPECT_THROW(SayiCoz("on iki"), Error);
+    EXPECT_EQ(issueDateOf("2026-03-05T14:30:15"), QDateTime(QDate(2026, 3, 5), QTime(14, 30, 15)));
+    EXPECT_EQ(issueDateOf("2026-03-05"), QDateTime(QDate(2026, 3, 5), QTime(0, 0)));
+    const std::vector<std::pair<double, std::pair<int, int>>> shares{
+        {33.33, {1, 3}}, {20, {2, 10}}, {90, {9, 10}}, {70, {7, 10}}, {50, {1, 2}}};
+    for (const auto& [rate, share] : shares)
+        EXPECT_EQ(withholdingShareOf(rate), share) << rate;
+    EXPECT_EQ(purchaseKindOf("TEVKIFAT", dteInvoice), 201);
+    EXPECT_EQ(purchaseKindOf("IADE", dteInvoice), 104);
+    EXPECT_EQ(purchaseKindOf("SEVK", dteDespatch), 202);
+    EXPECT_EQ(purchaseKindOf("IADE", dteDespatch), 120);
+    EXPECT_EQ(purchaseKindOf("SATIS", dteDespatch), 0);
 }
 
 TEST_F(IncomingDesks, TheArchiveDeskListsTheArchiveInvoicesOfTheRangeAndShowsTheirPdf) {
