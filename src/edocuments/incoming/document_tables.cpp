@@ -86,7 +86,7 @@ DocumentTables::DocumentTables() {
             {ftFloat, "birimFiyat miktar malHizmetMiktari iskontoOrani iskontoTutari toplamVergiTutari "
                       "DETAYMIKTARTOPLAM"}});
 
-    for (TupMemoryData* references : {&qSiparisler_, &qIrsaliyeler_})
+    for (TupMemoryData* references : {&qSiparisler_, &qIrsaliyeler_, &qMalKabul_, &qIadeFatura_})
         define(*references,
                {{ftString, "ID"}, {ftDate, "ISSUEDATE"}, {ftBoolean, "RECORDED"}, {ftInteger, "RECEIPTID"}});
     define(qNotlar_, {{ftMemo, "Notlar"}});
@@ -94,7 +94,7 @@ DocumentTables::DocumentTables() {
 
 void DocumentTables::emptyDocumentTables() {
     for (TupMemoryData* table : {&qBaslik_, &qSatici_, &qAlici_, &qBaslikVergi_, &qDetay_, &qDetayVergi_, &qSiparisler_,
-                                 &qIrsaliyeler_, &qNotlar_})
+                                 &qIrsaliyeler_, &qNotlar_, &qMalKabul_, &qIadeFatura_})
         table->CloseOpen();
 }
 

@@ -13,6 +13,8 @@ struct DocumentTables {
     TupMemoryData qBaslik_, qSatici_, qAlici_, qBaslikVergi_;
     TupMemoryData qDetay_, qDetayVergi_; ///< a tax's `parent_id` is its line's `UNIID`
     TupMemoryData qSiparisler_, qIrsaliyeler_, qNotlar_;
+    /// The goods receipts that an invoice names, and the document that a return gives back.
+    TupMemoryData qMalKabul_, qIadeFatura_;
 
     void emptyDocumentTables();
 };

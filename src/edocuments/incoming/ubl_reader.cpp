@@ -168,6 +168,10 @@ void readUblDocument(DocumentTables& tables, XmlNode document, TDocumentType kin
     if (kind != dteDespatch)
         readReferences(tables.qIrsaliyeler_, document, "DespatchDocumentReference");
     readReferences(tables.qSiparisler_, document, "OrderReference");
+    if (kind != dteDespatch)
+        readReferences(tables.qMalKabul_, document, "ReceiptDocumentReference");
+    for (const XmlNode billing : document.children("BillingReference"))
+        readReferences(tables.qIadeFatura_, billing, "InvoiceDocumentReference");
     readLines(tables, document, elements);
     readTaxes(tables.qBaslikVergi_, document);
 }

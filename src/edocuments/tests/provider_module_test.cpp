@@ -213,6 +213,38 @@ TEST_F(Providers, ASparseDocumentOfAPerson) {
                  Error);
 }
 
+TEST_F(Providers, AReturnShowsTheInvoiceItGivesBackAndAnInvoiceItsGoodsReceipts) {
+    const ProviderModule module = newModule();
+    update("ACT", "ACTNO = '320.001'", {{"TAXNO", "4567890123"}});
+    const QByteArray xml = R"(<Invoice><ID>ABC2026000000012</ID><InvoiceTypeCode>IADE</InvoiceTypeCode>
+        <BillingReference><InvoiceDocumentReference><ID>KVR2026000000004</ID><IssueDate>2026-02-01</IssueDate>
+        </InvoiceDocumentReference></BillingReference>
+        <ReceiptDocumentReference><ID>MK-7</ID><IssueDate>2026-02-03</IssueDate></ReceiptDocumentReference>
+        <AccountingSupplierParty><Party><PartyIdentification><ID schemeID="VKN">4567890123</ID></PartyIdentification>
+            <PartyName><Name>Cem Kağıtçılık</Name></PartyName></Party></AccountingSupplierParty></Invoice>)";
+    ASSERT_EQ(module->UBLDocumentReader(saved(xml), dteInvoice), 0);
+    EXPECT_THAT(listed(module->qIadeFatura_, {"ID", "ISSUEDATE"}), ElementsAre("KVR2026000000004|01.02.2026"));
+    EXPECT_THAT(listed(module->qMalKabul_, {"ID", "ISSUEDATE"}), ElementsAre("MK-7|03.02.2026"));
+
+    whenShown("TfrmEBelgeGoster", [](Screen viewer) {
+        viewer.click("tsIadeFatura");
+        EXPECT_THAT(viewer.rows("gridIadeFatura"), ElementsAre("KVR2026000000004|01.02.2026"));
+        viewer.screenshot("incoming_returned_invoice");
+        viewer.click("tsMalKabul");
+        EXPECT_THAT(viewer.rows("gridMalKabul"), ElementsAre("MK-7|03.02.2026"));
+        viewer.screenshot("incoming_goods_receipts");
+        viewer.click("BitBtnKapat");
+    });
+    eDocumentViewer->show({*module, "U9", {}, DeskDocuments{dteInvoice, edocIn}});
+    // A dispatch names no goods receipts, and gives back a dispatch.
+    whenShown("TfrmEBelgeGoster", [](Screen viewer) {
+        EXPECT_FALSE(viewer.control("tsMalKabul").Visible());
+        EXPECT_EQ(viewer.text("tsIadeFatura"), "İadeye Konu Olan İrsaliye");
+        viewer.click("BitBtnKapat");
+    });
+    eDocumentViewer->show({*module, "U9", {}, DeskDocuments{dteDespatch, edocIn}});
+}
+
 TEST_F(Providers, AnAttachmentIsFiledOnce) {
     insert("DOCUMENTS",
            {{"COMPANYID", 99}, {"ROOT", "VE_INVOICE"}, {"ROOTID", 3}, {"DESCRIPTION", "U1"}, {"DOCUMENTPATH", "x"}});

@@ -156,6 +156,21 @@ private:
                            .named("gridIrsaliyeler")}}
                 .named("tsIrsaliye")
                 .hidden(isDispatch()),
+            Page{"Mal Kabul Bilgileri",
+                 Group{word("  Faturaya bağlı Mal Kabul Kayıtları"),
+                       Grid{tables.qMalKabul_, {Column{"ID", "Mal Kabul No"}, Column{"ISSUEDATE", "Mal Kabul Tarihi"}}}
+                           .readOnly()
+                           .named("gridMalKabul")}}
+                .named("tsMalKabul")
+                .hidden(isDispatch()),
+            Page{isDispatch() ? "İadeye Konu Olan İrsaliye" : "İadeye Konu Olan Fatura",
+                 Group{isDispatch() ? "  İade edilen İrsaliye" : "  İade edilen Fatura",
+                       Grid{tables.qIadeFatura_,
+                            {Column{"ID", isDispatch() ? "İrsaliye No" : "Fatura No"},
+                             Column{"ISSUEDATE", isDispatch() ? "İrsaliye Tarihi" : "Fatura Tarihi"}}}
+                           .readOnly()
+                           .named("gridIadeFatura")}}
+                .named("tsIadeFatura"),
         }
             .named("pcDetay")
             .height(8);
