@@ -172,6 +172,12 @@ TEST_F(ParkDay, TheDocumentsOfADayGoOutOnceComeBackWithTheirStatesAndPdfsAndTheI
     whenShown("TfrmEBelgeGoster", [this](Screen viewer) {
         answer(Yes).to("Eşleştirilmemiş Stok bilgileri var");
         viewer.click("actFaturaKabulEt");
+        // The purchase invoice opens with the unmatched line to complete; it is left unsaved here.
+        expectMessage("Kart Ref. - [CARDID]   Alanını Boş Geçemezsiniz.");
+        whenShown("TfrmFaturalar", [this](Screen invoice) {
+            answer(Yes).to("Yapılan Değişiklikler İptal edilecek");
+            invoice.close();
+        });
     });
     expectMessage("Fatura Başarı İle kabul Edildi");
     expectMessage(QString(Accepted) + "\nfatura GIB tarafında Kabul Edildi.");
