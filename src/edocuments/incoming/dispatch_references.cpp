@@ -25,7 +25,8 @@ TIrsRecList ParseIrsRecList(const QString& text) {
     TIrsRecList list;
     TIrsRec reference;
     for (const QString& record : SplitDelimited(';', text.trimmed())) {
-        const QStringList parts = SplitDelimited(':', record);
+        // A document number may hold blanks: only the colons part a record.
+        const QStringList parts = record.split(':');
         if (parts.isEmpty())
             continue;
         reference.fDocumnetNo = parts[0];

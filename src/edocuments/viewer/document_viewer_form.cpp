@@ -5,10 +5,12 @@
 #include "core/lookups/lookup_fields.h"
 #include "core/messages/dialogs.h"
 #include "core/messages/status.h"
+#include "core/session/session.h"
 #include "core/settings/settings.h"
 #include "edocuments/incoming/document_viewer.h"
 #include "edocuments/incoming/line_matching.h"
 #include "edocuments/rendering/pdf_window.h"
+#include "edocuments/viewer/dispatch_picker.h"
 #include "forms/base/data_form.h"
 #include "platform/os/files.h"
 #include "platform/ui/controls/pages.h"
@@ -24,6 +26,7 @@ constexpr int Rejected = mrIgnore, Closed = mrCancel;
 const QColor UnknownSeller = QColor::fromRgb(255, 210, 202), KnownSeller = QColor::fromRgb(202, 223, 255);
 const ChoiceItems lineKinds{{"STOCK", "Stok"}, {"EXPREV", "Gelir/Gider"}, {"FIXTURE", "Demirbaş"}};
 const QString ValueAddedTax = "0015";
+const QColor ShortLine = QColor::fromRgb(243, 175, 156);
 
 /// An e-invoice or e-dispatch with its parties, taxes, notes, references and lines, beside its PDF.
 class TfrmEBelgeGoster final : public TfrmupDBForm {
@@ -191,35 +194,106 @@ private:
     }
 
     Item lines() {
-        return Group{
-            word("   Fatura Ayrıntı"),
-            Split{Grid{qDetay_,
-                       {Column{"siraNo", "Sıra No"}.width(5).readOnly(),
-                        Column{"ACTIONCODE", "İşlem"}.choice(lineKinds).width(11).editable().hidden(GidenOku),
-                        Column{"CARDNO", "Kart No"}.lookup().width(14).editable().hidden(GidenOku),
-                        Column{"CARDNAME", "Kart Adı"}.lookup().width(22).editable().hidden(GidenOku),
-                        Column{"urunAdi", "Ürun Adı"}.width(26),
-                        Column{"miktar", "Miktar"}.format("#,##0.###"),
-                        Column{"birimKodu", "Birim Kodu"}.width(6),
-                        Column{"birimFiyat", "Birim Fiyat"}.format("#,##0.00###"),
-                        Column{"malHizmetMiktari", "Mal Hizmet Tutarı"}.format("#,##0.00"),
-                        Column{"aliciUrunKodu", "Alıcı ÜrünKodu"},
-                        Column{"saticiUrunKodu", "Satıcı Ürün Kodu"},
-                        Column{"ureticiUrunKodu", "Üretici Ürün Kodu"},
-                        Column{"markaAdi", "Marka Adı"},
-                        Column{"modelAdi", "Model Adı"},
-                        Column{"iskontoOrani", "iskonto Oranı"},
-                        Column{"iskontoTutari", "iskonto Tutarı"}.format("#,##0.00"),
-                        Column{"iskontoArtirimNedeni", "iskonto Artırım Nedeni"},
-                        Column{"Tanim", "Tanım"},
-                        Column{"not", "Not"},
-                        Column{"toplamVergiTutari", "Vergi Toplamı"}.format("#,##0.00"),
-                        Column{isDispatch() ? "SIPARISNO" : "IRSALIYENO", isDispatch() ? "Sipariş" : "İrsaliye"}.hidden(
-                            !isDispatch())}}
-                      .readOnly()
-                      .named("gridDetay")
-                      .weight(3),
-                  Grid{tables.qDetayVergi_, taxColumns(true)}.readOnly().named("gridDetayVergi").weight(2)}};
+        return Group{word("   Fatura Ayrıntı"),
+                     Split{Grid{qDetay_,
+                                {Column{"siraNo", "Sıra No"}.width(5).readOnly(),
+                                 Column{"ACTIONCODE", "İşlem"}.choice(lineKinds).width(11).editable().hidden(GidenOku),
+                                 Column{"CARDNO", "Kart No"}.lookup().width(14).editable().hidden(GidenOku),
+                                 Column{"CARDNAME", "Kart Adı"}.lookup().width(22).editable().hidden(GidenOku),
+                                 Column{"urunAdi", "Ürun Adı"}.width(26),
+                                 Column{"miktar", "Miktar"}.format("#,##0.###"),
+                                 Column{"birimKodu", "Birim Kodu"}.width(6),
+                                 Column{"birimFiyat", "Birim Fiyat"}.format("#,##0.00###"),
+                                 Column{"malHizmetMiktari", "Mal Hizmet Tutarı"}.format("#,##0.00"),
+                                 Column{"aliciUrunKodu", "Alıcı ÜrünKodu"},
+                                 Column{"saticiUrunKodu", "Satıcı Ürün Kodu"},
+                                 Column{"ureticiUrunKodu", "Üretici Ürün Kodu"},
+                                 Column{"markaAdi", "Marka Adı"},
+                                 Column{"modelAdi", "Model Adı"},
+                                 Column{"iskontoOrani", "iskonto Oranı"},
+                                 Column{"iskontoTutari", "iskonto Tutarı"}.format("#,##0.00"),
+                                 Column{"iskontoArtirimNedeni", "iskonto Artırım Nedeni"},
+                                 Column{"Tanim", "Tanım"},
+                                 Column{"not", "Not"},
+                                 Column{"toplamVergiTutari", "Vergi Toplamı"}.format("#,##0.00"),
+                                 despatchColumn()}}
+                               .readOnly()
+                               .named("gridDetay")
+                               .onDrawCell([this](GridCell& cell) { markShortLine(cell); })
+                               .weight(3),
+                           Grid{tables.qDetayVergi_, taxColumns(true)}.readOnly().named("gridDetayVergi").weight(2)}};
+    }
+
+    Column despatchColumn() {
+        if (isDispatch())
+            return Column{"SIPARISNO", "Sipariş"};
+        return Column{"IRSALIYENO", "İrsaliye"}.width(14).hidden(HideDespatch).onButton([this] {
+            dbgIrsaliyeColumnPropertiesButtonClick();
+        });
+    }
+
+    // Despatch picking
+
+    /// The lines of the seller's booked dispatches that the invoice names, for its lines to be picked from.
+    TupMemoryData& dxViewer = add<TupMemoryData>("dxViewer");
+
+    void dbgIrsaliyeColumnPropertiesButtonClick() {
+        DataSet& references = tables.qIrsaliyeler_;
+        if (references.IsEmpty())
+            return;
+        if (references["RECEIPTID"].AsInteger() <= 0) {
+            MsgUyar("İrsaliye ile eşleştirme eksik görünüyor\nEşleştirmeyi yapınız", mtWarning, {mrOk});
+            get<TupPageControl>("pcMain").setActivePageIndex(0);
+            get<Control>("tsIrsaliye").SetFocus();
+            return;
+        }
+        loadDispatchLines();
+        qDetay_.CheckBrowseMode();
+        const std::optional<PickedDispatches> picked =
+            pickDispatchLines(this, qDetay_["siraNo"].AsInteger(), qDetay_["miktar"].AsFloat(),
+                              qDetay_["CARDNO"].AsString(), qDetay_["SelectedIrsaliyeList"].AsString(), dxViewer);
+        if (!picked)
+            return;
+        qDetay_.Edit();
+        if (picked->stockId > 0 && kindOfLine() == "STOCK") {
+            qDetay_["ACTIONCODE"] = "STOCK";
+            qDetay_["CARDID"] = picked->stockId;
+        }
+        qDetay_["IRSALIYENO"] = ("{" + picked->list + "}").left(40);
+        qDetay_["SelectedIrsaliyeList"] = picked->list;
+        qDetay_["DETAYMIKTARTOPLAM"] = picked->covered;
+        qDetay_.Post();
+    }
+
+    /// A failing query leaves the lines loaded before.
+    void loadDispatchLines() try {
+        QStringList ids;
+        for (const DataRow reference : tables.qIrsaliyeler_.rows())
+            if (const int id = reference["RECEIPTID"].AsInteger(); id > 0)
+                ids << QString::number(id);
+        if (ids.isEmpty())
+            return;
+        TupQuery lines(
+            "SELECT D.RECEIPTID, D.RECEIPTNO, D.DOCUMENTNO, D.TRANSDATE, D.STATUS, D.DESCRIPTION, D.ACTID, I.ITEMNO, "
+            "I.STOCKID, I.QUANTITY, I.QTYSELECT, I.BARCODE, I.STOCKNO, I.STOCKNAME, I.UNITNAME, "
+            "CAST(0 AS BIT) AS Checked, 0 AS SIRANO, ISNULL((SELECT TOP 1 C.STOCKCODEACT FROM ACTSTOCKCONT C "
+            "WHERE C.COMPANYID = I.COMPANYID AND C.STOCKID = I.STOCKID AND ISNULL(C.STOCKCODEACT, '') <> '' "
+            "ORDER BY C.ACTID), '') AS CariStok "
+            "FROM VE_DELIVERY D JOIN VE_DELIVERYITEM I ON I.COMPANYID = D.COMPANYID AND I.RECEIPTID = D.RECEIPTID "
+            "WHERE D.STATUS = 2 AND D.COMPANYID = :CI AND D.ACTID = :ACTID AND D.TRANSTYPE = 202 AND D.RECEIPTID IN (" +
+                ids.join(',') + ") ORDER BY D.RECEIPTID, I.ITEMNO",
+            session().CompanyId, sellerAccount());
+        dxViewer.LoadFromDataSet(lines);
+    } catch (const Error&) {
+    }
+
+    /// Once the dispatch lines are known, an invoice line that they do not cover yet stands out.
+    void markShortLine(GridCell& cell) const {
+        if (dxViewer.IsEmpty())
+            return;
+        const Value covered = cell["DETAYMIKTARTOPLAM"];
+        if (covered.isNull() || covered.toDouble() < cell["miktar"].toDouble())
+            cell.background = ShortLine;
     }
 
     /// The references that name a dispatch or order of the seller's in the books are marked, with its id.
@@ -275,6 +349,8 @@ private:
             notify("İrsaliye mevcut");
         if (!GidenOku)
             SaticiCariKontrol();
+        if (!GidenOku && !HideDespatch && !isDispatch())
+            linkReferences(tables.qIrsaliyeler_, "DELIVERY", "İrsaliye bilgileri alınırken, Hata oluştu :");
         warnOfSeller();
     }
 

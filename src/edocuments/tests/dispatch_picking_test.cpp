@@ -1,0 +1,95 @@
+#include "edocuments/incoming/dispatch_references.h"
+#include "edocuments/incoming/document_viewer.h"
+#include "tests/support/books/small_firm.h"
+#include "tests/support/edocuments/e_document_test.h"
+
+namespace kavrel {
+namespace {
+
+using testing::ElementsAre;
+
+constexpr int Dispatch = 501;
+
+/// An invoice of five pens whose goods came with one booked dispatch: three pens, two pens and four notebooks.
+class DispatchPicking : public EDocumentTest {
+protected:
+    DispatchPicking() {
+        db().execute("UPDATE ACT SET TAXNO = '4567890123' WHERE ACTID = :ID", firm::Supplier);
+        insert("DELIVERY", {{"RECEIPTID", Dispatch},
+                            {"TRANSTYPE", 202},
+                            {"RECEIPTNO", "IRS-1"},
+                            {"DOCUMENTNO", "A 17"},
+                            {"ACTID", firm::Supplier},
+                            {"STATUS", 2},
+                            {"TRANSDATE", QDate(2026, 3, 2)}});
+        const std::vector<std::pair<int, double>> lines{{firm::Pen, 3}, {firm::Pen, 2}, {firm::Notebook, 4}};
+        int item = 0;
+        for (const auto& [stock, quantity] : lines)
+            insert("DELIVERYITEM",
+                   {{"RECEIPTID", Dispatch}, {"ITEMNO", ++item}, {"STOCKID", stock}, {"QUANTITY", quantity}});
+        tables.qBaslik_.append({{"faturaId", "cccccccc-1111-2222-3333-444444444444"},
+                                {"faturaNo", "ABC2026000000009"},
+                                {"faturaTuru", "TICARIFATURA"},
+                                {"paraBirimi", "TRY"}});
+        tables.qSatici_.append(
+            {{"unvan", "Cem Kağıtçılık"}, {"vergiNo", "4567890123"}, {"saticiACTID", firm::Supplier}});
+        tables.qIrsaliyeler_.append({{"ID", "IRS-1"}});
+        tables.qDetay_.append({{"siraNo", 1}, {"urunAdi", "Kalem"}, {"miktar", 5.0}, {"birimFiyat", 10.0}});
+    }
+
+    int view() { return eDocumentViewer->show({tables, "cccccccc-1111-2222-3333-444444444444", {}, {}}); }
+
+    DocumentTables tables;
+};
+
+TEST_F(DispatchPicking, AnInvoiceLineIsPickedFromTheDispatchLinesThatCoverItsQuantity) {
+    whenShown("TfrmEBelgeGoster", [this](Screen viewer) {
+        whenShown("TfrmEFaturaIrsaliyeSec", [](Screen picker) {
+            EXPECT_THAT(picker.rows("dbgIrsaliye", {"DOCUMENTNO", "STOCKNO", "QUANTITY"}),
+                        ElementsAre("A 17|KALEM|3", "A 17|KALEM|2", "A 17|DEFTER|4"));
+            picker.clickCell("dbgIrsaliye", 0, "Checked");
+            EXPECT_FALSE(picker.control("btnUygula").Enabled()); // three of five
+            picker.clickCell("dbgIrsaliye", 2, "Checked");
+            EXPECT_TRUE(picker.control("btnUygula").Enabled());
+            picker.clickCell("dbgIrsaliye", 2, "Checked");
+            picker.clickCell("dbgIrsaliye", 1, "Checked");
+            EXPECT_EQ(picker.text("lbToplam"), "Gereken Miktar: 5    Seçilen Miktar: 5");
+            picker.screenshot("dispatch_picking");
+            picker.click("btnUygula");
+        });
+        viewer.clickCell("gridDetay", 0, "IRSALIYENO").press("Ctrl+Enter");
+        EXPECT_THAT(viewer.rows("gridDetay", {"CARDNO", "IRSALIYENO"}),
+                    ElementsAre("KALEM|{\"A 17:1:3:501:IRS-1\";\"A 17:2:2:501:IRS-")); // cut to 40
+        // Opened again, the picker shows the line's stock and ticks what was picked; closing it changes nothing.
+        whenShown("TfrmEFaturaIrsaliyeSec", [](Screen picker) {
+            EXPECT_THAT(picker.rows("dbgIrsaliye", {"ITEMNO", "Checked"}), ElementsAre("1|Evet", "2|Evet"));
+            picker.click("btnKapat");
+        });
+        viewer.clickCell("gridDetay", 0, "IRSALIYENO").press("Ctrl+Enter");
+        viewer.click("actFaturaKabulEt");
+    });
+    EXPECT_EQ(view(), mrYes);
+    const QString picked = tables.qDetay_["SelectedIrsaliyeList"].AsString();
+    EXPECT_EQ(picked, "\"A 17:1:3:501:IRS-1\";\"A 17:2:2:501:IRS-1\"");
+    const TIrsRecList references = ParseIrsRecList(picked);
+    ASSERT_EQ(references.size(), 2u);
+    EXPECT_EQ(references[1].fDocumnetNo, "A 17");
+    EXPECT_EQ(references[1].fItemNo, 2);
+    EXPECT_EQ(references[1].fQuantity, 2);
+    EXPECT_EQ(references[1].fReceiptID, Dispatch);
+    EXPECT_EQ(tables.qDetay_["STOCKID"].AsInteger(), firm::Pen);
+}
+
+TEST_F(DispatchPicking, ADispatchThatIsNotLinkedToABookedOneIsToBeLinkedFirst) {
+    db().execute("UPDATE DELIVERY SET STATUS = 3 WHERE RECEIPTID = :ID", Dispatch);
+    whenShown("TfrmEBelgeGoster", [this](Screen viewer) {
+        expectMessage("İrsaliye ile eşleştirme eksik görünüyor\nEşleştirmeyi yapınız");
+        viewer.clickCell("gridDetay", 0, "IRSALIYENO").press("Ctrl+Enter");
+        viewer.click("BitBtnKapat");
+    });
+    view();
+    EXPECT_TRUE(tables.qDetay_["SelectedIrsaliyeList"].AsString().isEmpty());
+}
+
+} // namespace
+} // namespace kavrel
