@@ -244,6 +244,54 @@ TEST_F(IncomingDesks, AnAcceptedInvoiceIsEnteredAsAPurchaseInvoiceWithItsPdfAndI
     EXPECT_EQ(db().scalar("SELECT COUNT(*) FROM INVOICE WHERE EINVGUID = :UUID", uuid).toInt(), 1);
 }
 
+TEST_F(IncomingDesks, AnAcceptedDispatchIsEnteredAsAPurchaseDispatchAndKeepsItsPdfAsADispatchsDocument) {
+    const QString uuid = "ffffffff-1111-2222-3333-444444444444";
+    db().execute("UPDATE ACT SET TAXNO = '3456789012' WHERE ACTID = :ID", firm::Supplier);
+    insert("EINVMATCINGTRANS",
+           {{"ACTID", firm::Supplier}, {"ACTIONCODE", "STOCK"}, {"STOCKID", firm::Pen}, {"PRODUCTNAME", "Kalem"}});
+    const QByteArray xml = QString(R"(<Despatches><DespatchAdvice>
+        <DespatchInfo><UUID>%1</UUID><DespatchID>IRS2026000000005</DespatchID><IssueDate>2026-03-05</IssueDate>
+            <DespatchAdviceTypeCode>SEVK</DespatchAdviceTypeCode></DespatchInfo>
+        <SenderInfo><Identifications><Identification><Attribute>VKN</Attribute><Value>3456789012</Value>
+            </Identification></Identifications><Name>Cem Kağıtçılık</Name></SenderInfo>
+        <DespatchLines><Line><ID>1</ID><DeliveredQuantity><Quantity>4</Quantity><UnitCode>C62</UnitCode>
+            </DeliveredQuantity><Item><Name>Kalem</Name></Item></Line></DespatchLines>
+        </DespatchAdvice></Despatches>)")
+                               .arg(uuid)
+                               .toUtf8();
+    const QByteArray pdf = htmlToPdf("<h1>Gelen İrsaliye</h1>");
+    server.on<despatches::GetAvailableDespatchesByDate>([uuid](auto) {
+        return despatches::DespatchPackResult{.Despatches = {{.UUID = uuid,
+                                                              .DespatchId = "IRS2026000000005",
+                                                              .StatusCode = 25,
+                                                              .Despatchadvicetypecode = "SEVK",
+                                                              .Sendertaxid = "3456789012",
+                                                              .Issuedate = QDateTime::currentDateTime()}}};
+    });
+    server.on<despatches::GetDespatch>([xml, pdf](const auto& request) {
+        return despatches::DespatchPackResult{.Despatches = {{.ReturnValue = request.FileType == "PDF" ? pdf : xml}}};
+    });
+
+    Screen desk = open("TfrmEIrsaliyeGelen");
+    desk.click("btneBelgeGelen");
+    ASSERT_EQ(desk.rows("dbgSorgula1").size(), 1);
+    whenShown("TfrmEBelgeGoster", [this](Screen viewer) {
+        whenShown("TfrmFISPARAMIKTARCLASS", [](Screen dispatch) {
+            EXPECT_EQ(dispatch.text("DOCUMENTNO"), "IRS2026000000005");
+            EXPECT_THAT(dispatch.rows("DBGDetailBand", {"CARDNO", "QUANTITY"}), ElementsAre("KALEM|4"));
+            dispatch.click("BTNKaydet");
+        });
+        viewer.click("actFaturaKabulEt");
+    });
+    desk.click("btnBelgeOku");
+
+    const int id =
+        db().scalar("SELECT RECEIPTID FROM DELIVERY WHERE EDESGUID = :UUID AND TRANSTYPE = 202", uuid).toInt();
+    ASSERT_GT(id, 0);
+    EXPECT_THAT(rows("SELECT ROOT, ROOTID FROM DOCUMENTS WHERE DESCRIPTION = :UUID", {uuid}),
+                ElementsAre("VE_DELIVERY|" + QString::number(id)));
+}
+
 TEST(PurchaseFromEDocument, NumbersDatesSharesAndKindsAreReadAsTheDocumentWritesThem) {
     EXPECT_EQ(SayiCoz(""), 0);
     EXPECT_EQ(SayiCoz(" 12.5 "), 12.5);

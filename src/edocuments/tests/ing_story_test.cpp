@@ -154,6 +154,12 @@ TEST_F(IngDay, TheDocumentsOfADayGoOutOnceComeBackWithTheirStatesAndPdfsAndTheIn
     whenShown("TfrmEBelgeGoster", [this](Screen viewer) {
         answer(Yes).to("Eşleştirilmemiş Stok bilgileri var");
         viewer.click("actFaturaKabulEt");
+        // The purchase invoice opens with the unmatched line to complete; it is left unsaved here.
+        expectMessage("Kart Ref. - [CARDID]   Alanını Boş Geçemezsiniz.");
+        whenShown("TfrmFaturalar", [this](Screen invoice) {
+            answer(Yes).to("Yapılan Değişiklikler İptal edilecek");
+            invoice.close();
+        });
     });
     expectMessage(QString(Accepted) + "\r\n Fatura Kabul Edildi");
     expectMessage(QString(Accepted) + "\nfatura GIB tarafında Kabul Edildi.");
