@@ -369,10 +369,10 @@ int BelgeyiFiseAktar(DocumentTables& tables, TDocumentType deskKind, const QStri
     form.isFromInComingEDoc = true;
     form.BTNKaydet.ModalResult = mrOk;
     // The e-document's PDF is kept with the document once it is saved.
-    form.OnRecSave += [&form, dispatchDesk, uuid, pdfFile, root = desk.attachmentRoot](int id) {
-        if (id < 0 || (!dispatchDesk && !form.qryMaster.has("EINVGUID")))
-            return;
-        SaveDocumentAttachment(uuid, pdfFile, root, id);
+    // Of a dispatch among the dispatch's documents, of an invoice among the invoice's.
+    form.OnRecSave += [uuid, pdfFile, root = desk.attachmentRoot](int id) {
+        if (id >= 0)
+            SaveDocumentAttachment(uuid, pdfFile, root, id);
     };
     if (existing > 0) {
         reopenList(form, {"RECEIPTID = :REFID"}, "REFID", existing);
