@@ -345,6 +345,12 @@ TEST_F(PreparedWeek, ReportsReadTheComputedWeek) {
     EXPECT_EQ(top.rows.front()[top.indexOf("PWORKSTATIONNO")].toString(), "P1");
     EXPECT_EQ(top.rows.front()[top.indexOf("TOPCYCLEPERIOD")].toDouble(), 240);
     EXPECT_EQ(top.rows.front()[top.indexOf("TOPFREQ")].toInt(), 7);
+    const sql::Result speeds = db().select("EXEC PROC_ANL_PROD_TOP10SPEED :CI, :S, :E, 0", CompanyId, first, last);
+    ASSERT_EQ(speeds.rows.size(), 1u);
+    QStringList ranked;
+    for (const char* column : {"PLANCYCLEPERIOD", "TOPCYCLE1", "TOPFREQ1", "TOPCYCLE2", "TOPFREQ2", "TOPFREQ10"})
+        ranked << speeds.rows.front()[speeds.indexOf(column)].toString();
+    EXPECT_EQ(ranked.join('|'), "60|15|7|0|0|0") << "speeds that are missing are 0";
 
     EXPECT_THAT(rows("SELECT SUM(TOTALDURATION), SUM(WORKTOTAL) FROM VE_OEETOTAL_TMP"),
                 testing::ElementsAre("37800|201600"));
