@@ -83,14 +83,16 @@ private:
         for (const Column& column :
              {Column{"RECEIPTNO", "Talep No"}, Column{"STOKBAKIYE", "Stok Bakiyesi"}.format("#,##0.00").readOnly(),
               Column{"DEPOTQUANTITY", "Depo Miktar"}.format("#,##0.00").readOnly(),
-              Column{"FARK", "(Stok Bak.-Mik.)"}.format("#,##0.00").readOnly()})
+              Column{"FARK", "(Stok Bak.-Mik.)"}.format("#,##0.00").readOnly(),
+              Column{"PORDERSID", "Üre.Sipariş Ref."}.readOnly().hidden(),
+              Column{"PORDERSNO", "Üre.Sipariş No"}.readOnly()})
             column.build(dbgSecilenBand);
     }
 
     void offerLines() {
         const QString select = R"(
             SELECT B.*, B.STOKBAKIYE - B.QUANTITY FARK FROM (
-            SELECT I.*, T.RECEIPTNO, T.DOCUMENTNO, T.TRANSDATE, T.DEPOTIDREQ BDEPOTID, I.STOCKNO CARDNO,
+            SELECT I.*, T.RECEIPTNO, T.DOCUMENTNO, T.TRANSDATE, T.DEPOTIDREQ BDEPOTID, T.PORDERSID, T.PORDERSNO, I.STOCKNO CARDNO,
                 I.STOCKNAME CARDNAME,
                 ISNULL((SELECT SUM(ISNULL(S.QENTRY, 0) - ISNULL(S.QEXIT, 0)) FROM STOCKTRANS S
                         WHERE S.COMPANYID = I.COMPANYID AND S.CPERIODID = I.CPERIODID AND S.STOCKID = I.STOCKID

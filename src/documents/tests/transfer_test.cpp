@@ -246,6 +246,8 @@ TEST_F(Transfers, AMaterialRequestBecomesATransferThatClosesIt) {
     request.command("UstPanel");
     EXPECT_FALSE(request.save().editing());
     request.screenshot("material_request");
+    insert("PORDERS", {{"PORDERSID", 7}, {"PORDERSNO", "ÜS-7"}});
+    db().execute("UPDATE STOCKREQ SET PORDERSID = 7"); // the request asks for a production order's materials
 
     transfer({{"KALEM", 10}}).save(); // the branch holds 10 of the 94 left
     insert("STOCKTRANS", {{"STOCKID", firm::Pen},
@@ -257,7 +259,8 @@ TEST_F(Transfers, AMaterialRequestBecomesATransferThatClosesIt) {
     auto slip = openTransfers();
     slip.add().enter({{"DEPOTIDEXIT", "Merkez Depo"}, {"DEPOTIDENTRY", "Şube Depo"}});
     whenShown("TfrmStokTalepSelect", [](Screen picker) {
-        EXPECT_THAT(picker.rows("dbgSecilen", {"RECEIPTNO", "CARDNO", "QUANTITY"}), ElementsAre("00001|KALEM|6"));
+        EXPECT_THAT(picker.rows("dbgSecilen", {"RECEIPTNO", "CARDNO", "QUANTITY", "PORDERSNO"}),
+                    ElementsAre("00001|KALEM|6|ÜS-7"));
         EXPECT_THAT(picker.rows("dbgSecilen", {"STOKBAKIYE", "DEPOTQUANTITY", "FARK"}),
                     ElementsAre("94,00|84,00|88,00"))
             << "the balance over all warehouses, in the one asked to deliver, and what the whole leaves";
