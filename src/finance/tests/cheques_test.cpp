@@ -325,6 +325,95 @@ TEST_F(Cheques, AnOwnNoteInDollarsPaidAtAnotherRateLeavesEachCashBoxAgreeingWith
     }
 }
 
+/// A customer's cheques and notes in dollars, taken in at 30 and moved on, each step at a rate of its own: after each
+/// step, and after the last slip is edited and deleted, the current accounts, banks and cash boxes agree with their
+/// ledger accounts in lira.
+TEST_F(Cheques, DollarPapersMovedAtRatesOfTheirOwnKeepTheBooksAgreeingAfterEachStep) {
+    postExchangeDifferences();
+    insert("ACC", {{"ACCID", 9128},
+                   {"ACCNO", "128.001"},
+                   {"ACCNAME", "Karşılıksız Çekler"},
+                   {"ACCTYPE", 1002},
+                   {"CURRCODE", "TL"},
+                   {"STATUS", 2}});
+    setParameter("ACCID_KARSILIKSIZCEK", "9128");
+    const auto booksAgree = [](const std::string& step) {
+        SCOPED_TRACE(step);
+        for (const char* card : {"100.001", "102.001", "108.001", "320.001"})
+            EXPECT_EQ(ledgerBalanceOf(card), balanceOf(card)) << card;
+        // A bounced cheque is kept in the ledger apart from the customer's account.
+        EXPECT_EQ(ledgerBalanceOf("120.002") + ledgerBalanceOf("128.001"), balanceOf("120.002"));
+    };
+    const struct {
+        const char *entryForm, *form;
+        int entryRoot, root, kindBase;
+    } papers[] = {{"frmCekMusGiris", "frmCekMusHar", 503, 504, 2300}, {"frmSenMusGir", "frmSenMusHar", 511, 512, 2500}};
+    // The movement kind of a cheque, the same kind of a note being 200 later.
+    const Entries toSupplier{{"ACTNO", "320.001"}}, toBank{{"BANKNO", "102.001"}}, toPos{{"BANKNO", "108.001"}},
+        toCash{{"CASHNO", "100.001"}}, none{};
+    const struct {
+        int kind, noteKind;
+        Entries header;
+        const char* paper;
+        const char* rate;
+    } steps[] = {
+        {2300, 2500, toSupplier, "-1", "35"}, {2301, 2501, toBank, "-2", "32"}, {2302, 2502, toPos, "-3", "33"},
+        {2310, 2505, toCash, "-3", "34"},     {2306, 2506, none, "-4", "36"},   {2307, 2507, none, "-4", "37"},
+        {2311, 2510, none, "-3", "38"},
+    };
+    for (const auto& paper : papers) {
+        const QString prefix = paper.root == 504 ? "DC" : "DS";
+        SCOPED_TRACE(prefix.toStdString());
+        std::vector<Entries> lines;
+        for (const char* n : {"-1", "-2", "-3", "-4"})
+            lines.push_back({{"CSNO", prefix + n}, {"DUEDAY", "0"}, {"CURRTOTAL", "100"}});
+        CardDriver entry =
+            receive(paper.entryForm, paper.entryRoot,
+                    {{"ACTNO", "120.002"}, {"CASHNO", "100.001"}, {"CURRCODE", "USD"}, {"CURREXC", "30"}}, lines);
+        ASSERT_FALSE(entry.editing());
+        EXPECT_TRUE(PostableDocument(paper.entryRoot, idOf(entry)).makeVoucher(true));
+        booksAgree("entry");
+        std::optional<CardDriver> last;
+        for (const auto& step : steps) {
+            const int kind = paper.root == 504 ? step.kind : step.noteKind;
+            const std::string name = std::to_string(kind) + " at " + step.rate;
+            Entries header{
+                {"TRANSTYPE",
+                 db().scalar("SELECT DESCRIPTION FROM UPSYSSPECTYPE WHERE UPSYSSPECTYPEID = :ID", kind).toString()}};
+            header.insert(header.end(), step.header.begin(), step.header.end());
+            CardDriver slip = openCard(paper.form, paper.root).add().enter(header);
+            slip.addLine({{"CSNO", prefix + step.paper}})
+                .clickCell("DBGDetail", 0, "CURREXC")
+                .type(QString(step.rate) + "\n");
+            slip.save();
+            ASSERT_FALSE(slip.editing()) << name;
+            if (!movements(slip).isEmpty()) {
+                whenShown("TfrmMuhFisTmp", [](Screen voucher) { voucher.click("BTNKaydet"); });
+                slip.click("btnMuhKayitAt");
+            }
+            booksAgree(name);
+            last.emplace(std::move(slip));
+        }
+        // The return to the customer taken at another rate, then taken back.
+        answer(Yes).to("Muhasebe Fişi Silinsin mi");
+        last->click("btnMuhKayitSil");
+        last->change().clickCell("DBGDetail", 0, "CURREXC").type("28\n");
+        last->save();
+        ASSERT_FALSE(last->editing());
+        whenShown("TfrmMuhFisTmp", [](Screen voucher) { voucher.click("BTNKaydet"); });
+        last->click("btnMuhKayitAt");
+        booksAgree("edited");
+        answer(Yes).to("Muhasebe Fişi Silinsin mi");
+        last->click("btnMuhKayitSil");
+        answer(Yes).to("Silmek");
+        last->remove();
+        booksAgree("deleted");
+        // Back in the portfolio at the 34 it came back from the bank at, once for the cheque and once for the note.
+        EXPECT_EQ(balanceOf("100.001"), paper.root == 504 ? 3400 : 6800);
+        EXPECT_EQ(historyOf(prefix + "-3"), paper.root == 504 ? "1500 1504 1500 | 1500" : "3300 3304 3300 | 3300");
+    }
+}
+
 /// Another workstation moves the paper out of the portfolio while this one has it on a slip.
 TEST_F(Cheques, APaperCannotBeMovedFromAPositionThatAnotherWorkstationMovedItOutOf) {
     receive("frmCekMusGiris", 503, {{"ACTNO", "120.001"}, {"CASHNO", "100.001"}},
