@@ -1,4 +1,5 @@
 #include "platform/data/formats.h"
+#include "platform/ui/controls/menu.h"
 #include "tests/support/invoices/invoice_driver.h"
 #include "tests/support/printing/printed_pdf.h"
 #include "tests/support/trading/trading_test.h"
@@ -51,6 +52,16 @@ TEST_F(InstalmentPrintouts, EachNoteOfTheSalePrintsWithItsDueDateAndAmountInWord
     const QString all = pages.join('\n');
     EXPECT_EQ(all.count("SENET"), 3) << all;
     expectOn(all, {"Vade: " + due, "Tutar: 100,00", "YÜZ", "Akın Kırtasiye", "MS000001", "MS000003"});
+}
+
+TEST_F(InstalmentPrintouts, TheNotesTemplateOpensInTheDesignerWithTheSalesData) {
+    QStringList elements;
+    whenShown("TfrmReportDesigner", [&elements](Screen designer) {
+        elements = designer.rows("tvOgeler", {"CAPTION"});
+        designer.click("btnKapat");
+    });
+    sale.form().get<MenuItem>("miSenetTasarla").Click();
+    EXPECT_FALSE(elements.isEmpty()) << "the notes' template did not open in the designer";
 }
 
 TEST_F(InstalmentPrintouts, TheReceiptOfACollectionNamesItsPaymentsAndTheNotesThatItPaid) {

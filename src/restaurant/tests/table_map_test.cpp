@@ -4,6 +4,7 @@
 #include "platform/data/database.h"
 #include "platform/ui/controls/control.h"
 #include "platform/ui/controls/list_box.h"
+#include "platform/ui/controls/menu.h"
 #include "restaurant/orders/order_saving.h"
 #include "tests/support/cards/card_driver.h"
 #include "tests/support/company/company_test.h"
@@ -519,6 +520,21 @@ TEST_F(OrderTaking, APrintedBillTakesNoMoreProducts) {
     expectMessage("masaya ürün ilavesi yapamazsınız");
     map.click("XpnlSTOCK41");
     EXPECT_TRUE(lines(map).isEmpty());
+}
+
+TEST_F(OrderTaking, TheBillAndTheKitchenTicketsOpenInTheDesignerWithTheOrdersData) {
+    Screen map = open("TfrmRestSiparis");
+    map.click("XpnlACT604").click("XpnlSG5").click("XpnlSTOCK41");
+    for (const char* entry : {"miAdisyonTasarla", "miYeniAdisyon"}) {
+        QStringList elements;
+        whenShown("TfrmReportDesigner", [&elements](Screen designer) {
+            elements = designer.rows("tvOgeler", {"CAPTION"});
+            designer.click("btnKapat");
+        });
+        map.form().get<MenuItem>(entry).Click();
+        EXPECT_FALSE(elements.isEmpty()) << entry << " opened no template in the designer";
+    }
+    EXPECT_EQ(count("ORDERS", "ACTID = 604"), 1) << "a new order is saved before its ticket is designed";
 }
 
 TEST_F(OrderTaking, AFailedSaveStaysOnTheOrder) {
