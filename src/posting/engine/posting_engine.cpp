@@ -317,6 +317,23 @@ PostedDocument postDocument(const TRootRecord& document) {
     return posted;
 }
 
+void KarmaKoliEntegre(const TRootRecord& document) {
+    const std::optional<RuledDocument> ruled = document.RootId == 0 ? std::nullopt : withPostingRules(document);
+    if (!ruled || !ruled->TableDetail)
+        return;
+    MovementWriter writer{*ruled};
+    MovementRows rows{"STOCK"};
+    StockRows stock{writer, rows};
+    DataSet& line = *ruled->TableDetail;
+    const KeepPosition position(line);
+    for (line.First(); !line.Eof(); line.Next()) {
+        stock.KarmaKoliEntegre();
+        rows.CheckBrowseMode();
+    }
+    if (!rows.IsEmpty())
+        addStockMovements(*ruled, rows);
+}
+
 void StockEntegreUygula(const TRootRecord& ROOT, const DataSet& prepared) { mergeStockMovements(ROOT, prepared); }
 
 } // namespace kavrel

@@ -52,6 +52,11 @@ struct PostedDocument {
 /// Makes the document's movements and writes them, all or nothing. A document without rules keeps its movements.
 PostedDocument postDocument(const TRootRecord& document);
 
+/// Writes the movements of the mixed boxes among the document's lines, for a document whose other stock movements
+/// were written without the engine: each box's components leave the stock and the box enters at their cost. Keeps
+/// the movements stored; nothing for a kind without rules.
+void KarmaKoliEntegre(const TRootRecord& document);
+
 /// Makes the rows of `prepared` (the columns of STOCKTRANS) the document's stock movements: for a document that
 /// prepares them itself.
 void StockEntegreUygula(const TRootRecord& ROOT, const DataSet& prepared);

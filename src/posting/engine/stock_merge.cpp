@@ -84,4 +84,15 @@ void mergeStockMovements(const TRootRecord& document, const DataSet& prepared) {
     });
 }
 
+void addStockMovements(const TRootRecord& document, const DataSet& prepared) {
+    MovementSet movements("STOCK", prepared);
+    stamp(movements, document);
+    inTransaction([&] {
+        lockBooks();
+        keepNumbers(movements, {});
+        movements.number();
+        movements.insert();
+    });
+}
+
 } // namespace kavrel

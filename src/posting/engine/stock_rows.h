@@ -14,6 +14,8 @@ public:
     void addLine(LedgerSide side);
     /// For the stock that the header names.
     void addHeader(LedgerSide side);
+    /// Only those that the current line makes as a mixed box: its components leave the stock and it enters.
+    void KarmaKoliEntegre();
 
 private:
     struct Lot {
@@ -31,7 +33,6 @@ private:
     void StokLotIslem(const Lot& lot, LedgerSide side);
     void EntFiyatFarki(LedgerSide side, double quantity);
     void FasonSevkYaz();
-    void KarmaKoliEntegre();
     /// Answers their cost; nothing for a stock without components.
     std::optional<double> consumeComponents(int depotId);
     const std::vector<Component>& componentsOf(int stockId);

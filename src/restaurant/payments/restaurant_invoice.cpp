@@ -13,6 +13,7 @@
 #include "platform/data/database.h"
 #include "platform/data/query.h"
 #include "platform/os/error.h"
+#include "posting/engine/posting_engine.h"
 #include "restaurant/payments/fiscal_register.h"
 
 #include <QSet>
@@ -212,6 +213,22 @@ void archiveAndRemove(int orderId) {
                        s.CompanyId, orderId);
 }
 
+/// The database posts the invoice's own movements; the mixed boxes among its lines are made from their components
+/// as they are sold.
+void writeMixedBoxes(TupQuery& header, TupQuery& lines) {
+    TRootRecord invoice;
+    invoice.Root = SalesInvoice;
+    invoice.RootId = header["RECEIPTID"].AsInteger();
+    invoice.RootNo = header["RECEIPTNO"].AsString();
+    invoice.TransDate = header["TRANSDATE"].AsDateTime();
+    invoice.TransType = SalesInvoice;
+    invoice.TableMaster = &header;
+    invoice.TableDetail = &lines;
+    invoice.SystemCurrCode = session().SystemDoviz;
+    invoice.ACTCHECK = true;
+    KarmaKoliEntegre(invoice);
+}
+
 } // namespace
 
 void ensureOrderArchive() {
@@ -237,6 +254,7 @@ int writeRestaurantInvoice(const InvoiceDraft& draft, const std::function<void(i
         beforePosting(invoiceId);
     WriteSyncHistory(SalesInvoice, invoiceId, "F", "EKLE");
     SqlEvrakEntegrasyonu(invoiceId);
+    writeMixedBoxes(header, lines);
     archiveAndRemove(draft.orderId);
     return invoiceId;
 }

@@ -174,6 +174,21 @@ TEST_F(BillPayments, ARemainderChargedToTheCustomerIsAPartPaymentOrOnAccount) {
     EXPECT_EQ(balanceOf("120.001") - before, 90);
 }
 
+TEST_F(BillPayments, AMixedBoxOnTheInvoiceIsMadeFromItsComponentsThatLeaveTheWarehouse) {
+    db().execute("UPDATE STOCK SET QTYTREE = 1 WHERE STOCKID = :ID", firm::Notebook);
+    insert("STOCKMIXEDPACKAGE", {{"STOCKID", firm::Notebook}, {"STOCKIDOTHER", firm::Pen}, {"QUANTITY", 3}});
+    setParameter("YESNO_SATISTAOTOURETIM", "20");
+    const double pens = onHand("KALEM", firm::MainDepot), notebooks = onHand("DEFTER", firm::MainDepot);
+    const int invoice = FaturaOlustur(paid(BillPayment::open(order(0, 2)), 50), InvoiceSource::Settled, false);
+    EXPECT_EQ(pens - onHand("KALEM", firm::MainDepot), 6) << "three pens go into each notebook";
+    EXPECT_EQ(onHand("DEFTER", firm::MainDepot), notebooks) << "the notebooks sold are the ones made";
+    EXPECT_THAT(rows("SELECT STOCKID, QENTRY, QEXIT FROM STOCKTRANS WHERE ROOT = 101 AND ROOTID = :ID "
+                     "ORDER BY QENTRY, STOCKID DESC",
+                     {invoice}),
+                ElementsAre(QString("%1|0|2").arg(firm::Notebook), QString("%1|0|6").arg(firm::Pen),
+                            QString("%1|2|0").arg(firm::Notebook)));
+}
+
 TEST_F(BillPayments, ATreatIsNotPaidForButIsInvoiced) {
     BillPayment bill = BillPayment::open(order(2, 0, 1));
     EXPECT_FALSE(bill.lines[1].shown());
