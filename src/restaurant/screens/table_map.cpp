@@ -104,6 +104,7 @@ class TfrmRestSiparis final : public Form {
     PopupMenu& pmKaydet = add<PopupMenu>("pmKaydet");
     PopupMenu& pmAdisyon = add<PopupMenu>("pmAdisyon");
     QString AktifStokGrupKodu;
+    int lastTouchedStock = 0; ///< the product touched last, whose code names the options offered
 
     QString AktifActGrupKodu = "%";
     int AktifActId = 0;
@@ -589,6 +590,7 @@ class TfrmRestSiparis final : public Form {
 
     /// A touch on a product adds one unit: to the waiter's line of it, unless that is a treat or has options.
     void imgStokClick(int stockId) {
+        lastTouchedStock = stockId;
         if (HesapYazilmisMi("Hesap kaydedilmiş. \r\nÖnceki hesabı tahsil etmeden, masaya ürün ilavesi yapamazsınız."))
             return;
         if (AktifPersonel < 1)
@@ -654,6 +656,8 @@ class TfrmRestSiparis final : public Form {
     /// The order's total, discount and what is left to pay, kept up to date with the payments of other stations.
     void tmrStokDurumTimer() {
         tmrStokDurum.stop();
+        if (QWidget* window = widget() ? widget()->window() : nullptr; window && window->pos() != QPoint(0, 0))
+            window->move(0, 0);
         try {
             showSums();
         } catch (...) {
@@ -664,7 +668,7 @@ class TfrmRestSiparis final : public Form {
     }
 
     void showSums() {
-        if (pgMain.ActivePage() != &tabStoklar) {
+        if (pgMain.ActivePage() != &tabStoklar && pgMain.ActivePage() != &tabPaket) {
             for (TupLabel* sum : {&lblFisToplam, &lblFisIndirim, &lblKalanTutar})
                 sum->Caption = QString();
             return;
@@ -770,7 +774,8 @@ class TfrmRestSiparis final : public Form {
         showLines(index);
     }
 
-    /// Options ticked in the list become option lines of the current line's product.
+    /// Options ticked in the list become option lines of the current line's product. The options named for a code are
+    /// those of the product touched last; the group is the line's.
     void btnOzellikClick() {
         int index = currentLine();
         if (index < 0)
@@ -782,7 +787,7 @@ class TfrmRestSiparis final : public Form {
                     index = int(n);
         const OrderLine& line = lines[size_t(index)];
         const auto stock = db().select("SELECT STOCKNO FROM STOCK WHERE COMPANYID = :CI AND STOCKID = :ID",
-                                       session().CompanyId, line.stockId)
+                                       session().CompanyId, lastTouchedStock > 0 ? lastTouchedStock : line.stockId)
                                .rows;
         const auto options = optionsFor(stock.empty() ? QString() : stock[0][0].toString(), line.groupCode);
         if (const auto chosen = chooseOptions(options); chosen && !chosen->empty()) {

@@ -213,6 +213,34 @@ TEST_F(OrderTaking, OptionsNotesQuantityAndGuestsGoWithTheOrder) {
     EXPECT_TRUE(box(map, 604).contains("4 Kişi"));
 }
 
+TEST_F(OrderTaking, TheOptionsNamedForACodeAreThoseOfTheProductTouchedLast) {
+    insert("GLBSPECDEF", {{"ROOT", "4156"},
+                          {"ROOTFIELD", "OZELLIK"},
+                          {"ITEMNO", 1},
+                          {"CODE", "1"},
+                          {"DESCRIPTION", "Acılı"},
+                          {"GROUPCODE1", "IZGARA"}});
+    insert("GLBSPECDEF", {{"ROOT", "4156"},
+                          {"ROOTFIELD", "OZELLIK"},
+                          {"ITEMNO", 2},
+                          {"CODE", "2"},
+                          {"DESCRIPTION", "Buzlu"},
+                          {"DESCRIPTION2", "43 içecekler"}});
+    Screen map = open("TfrmRestSiparis");
+    map.click("XpnlACT604").click("XpnlSG5").click("XpnlSTOCK41").click("XpnlSG6").click("XpnlSTOCK43");
+    map.clickCell("grdSiparis", 0, "STOCKNAME");
+    whenShown("TfrmUrunOzellik", [](Screen chooser) {
+        EXPECT_EQ(dynamic_cast<ListBox&>(chooser.control("lstSecim")).Count(), 1)
+            << "only the options named for the code of the product touched last";
+        dynamic_cast<ListBox&>(chooser.control("lstSecim")).setChecked(0, true);
+        chooser.click("btnOk");
+    });
+    map.click("btnOzellik");
+    EXPECT_EQ(lines(map), (QStringList{"Köfte|1|250,00", "  > Buzlu|1|0,00", "Ayran|1|15,00"}))
+        << "the option goes with the current line";
+    EXPECT_EQ(map.form().widget()->window()->pos(), QPoint(0, 0)) << "the order window keeps the screen's corner";
+}
+
 TEST_F(OrderTaking, ANoteADiscountASurchargeAndAHalfPortionChangeTheOrder) {
     insert("GLBSPECDEF", {{"ROOT", "4156"}, {"ROOTFIELD", "FISACIKLAMA"}, {"ITEMNO", 1}, {"DESCRIPTION", "Paket"}});
     insert("STOCK", {{"STOCKID", 44}, {"STOCKNO", "44"}, {"STOCKNAME", "Yarım Köfte"}, {"GROUPCODE", "IZGARA"}});
