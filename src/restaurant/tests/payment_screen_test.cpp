@@ -2,11 +2,13 @@
 #include "core/settings/settings.h"
 #include "platform/data/database.h"
 #include "platform/os/programs.h"
+#include "platform/ui/controls/list_box.h"
 #include "platform/ui/forms/form.h"
 #include "restaurant/orders/order_saving.h"
 #include "restaurant/payments/restaurant_invoice.h"
 #include "restaurant/screens/day_end.h"
 #include "restaurant/screens/touch_dialogs.h"
+#include "tests/support/books/books_check.h"
 #include "tests/support/books/small_firm.h"
 #include "tests/support/trading/trading_test.h"
 
@@ -122,6 +124,157 @@ TEST_F(Restaurant, ATablesOrderIsSentToTheKitchenPaidByCardAndInCashAndTheBooksA
     EXPECT_EQ(notebooks - onHand("DEFTER"), 2);
     EXPECT_EQ(balanceOf("M01"), 0);
 } // and the fixture checks that the books agree
+
+/// A day of two tables and a courier: an order with an option and a treat goes to the kitchen, part of it moves to
+/// another table and merges with the order there, whose printed bill is split between a card, cash and the customer's
+/// account; the first table pays in dollars through the fiscal register, and the courier's day is settled. After each
+/// step the stock, the cash, the bank and the accounts stand as the books say.
+TEST_F(Restaurant, TwoTablesGoFromTheMapThroughTheKitchenToTheirInvoicesAndTheBooksAgreeAfterEachStep) {
+    constexpr int Garden = 502;
+    insert("ACT", {{"ACTID", Garden}, {"ACTNO", "M02"}, {"ACTNAME", "M02"}, {"SPECCODE4", "MASA"}});
+    insert("GLBSPECDEF", {{"ROOT", "4156"},
+                          {"ROOTFIELD", "OZELLIK"},
+                          {"ITEMNO", 1},
+                          {"CODE", "1"},
+                          {"DESCRIPTION", "Kaplı"},
+                          {"PRICE", 5.0}});
+    insert(
+        "CASH",
+        {{"CASHID", 73}, {"CASHNO", "100.003"}, {"CASHNAME", "Dolar Kasası"}, {"CASHTYPE", 700}, {"CURRCODE", "USD"}});
+    WriteSystemIni("Printers", "Default", "KASA");
+    const QString pen = "XpnlSTOCK" + QString::number(firm::Pen),
+                  notebook = "XpnlSTOCK" + QString::number(firm::Notebook);
+    const double pens = onHand("KALEM"), notebooks = onHand("DEFTER");
+    const double cash = balanceOf("100.001"), bank = balanceOf("108.001"), customer = balanceOf("120.001");
+    const auto agree = [](const char* step) { EXPECT_EQ(disagreementsInBooks(), QStringList()) << "after " << step; };
+    const int earlier = pensAt(Garden, 2); // the garden table's open order
+
+    // The station hands each invoice to the fiscal register, whose program answers two receipts.
+    QTemporaryDir exchange;
+    WriteSystemIni("Restaurant", "YazarKasa", "1");
+    WriteSystemIni("YazarKasa", "FisKlasoru", exchange.path());
+    const QString program = exchange.filePath("rovYKFisYazSrvice.sh");
+    WriteSystemIni("YazarKasa", "FisProgrami", program);
+    QFile script(program);
+    ASSERT_TRUE(script.open(QIODevice::WriteOnly));
+    script.write(QString("for n in 1 2; do i=0; while [ ! -f '%1/Baslik.Xml' ]; do sleep 0.05; i=$((i+1));"
+                         " [ $i -gt 600 ] && exit 1; done; rm '%1/Baslik.Xml'; printf \"9|1$n|SN1|1\" > '%1/ResultOk';"
+                         " done\n")
+                     .arg(exchange.path())
+                     .toUtf8());
+    script.close();
+    startProgram({"/bin/sh", {program}});
+
+    // Six pens, one of them a treat, and two notebooks with an option.
+    Screen map = open("TfrmRestSiparis");
+    map.click("XpnlACT501").click("XpnlSG5");
+    for (int n = 0; n < 6; ++n)
+        map.click(pen);
+    whenShown("TfrmRestArttir", [](Screen treat) { treat.click("btnOk"); });
+    map.click("btnIkram");
+    map.click(notebook).click(notebook);
+    whenShown("TfrmUrunOzellik", [](Screen chooser) {
+        dynamic_cast<ListBox&>(chooser.control("lstSecim")).setChecked(0, true);
+        chooser.click("btnOk");
+    });
+    map.click("btnOzellik");
+    EXPECT_EQ(map.rows("grdSiparis", {"STOCKNAME", "QUANTITY", "TOTAL"}),
+              (QStringList{"Kurşun Kalem|5|50,00", "Kurşun Kalem (İkram)|1|0,00", "Çizgili Defter|2|50,00",
+                           "  > Kaplı|1|5,00"}));
+    map.click("btnKaydet");
+    EXPECT_EQ(printedFiles().size(), 1) << "the kitchen got the order";
+    EXPECT_EQ(onHand("KALEM"), pens) << "an order moves no stock";
+    agree("the order");
+
+    // The notebooks move to the garden table as an order of their own, and its two orders merge.
+    map.click("XpnlACT501");
+    whenShown("TfrmRestMasaAktar", [](Screen transfer) {
+        auto& tables = dynamic_cast<ListBox&>(transfer.control("dbgCari"));
+        for (int n = 0; n < tables.Count(); ++n)
+            if (tables.Items()[size_t(n)].text.startsWith("M02"))
+                tables.ItemIndex = n;
+        transfer.click("rbYeniSiparis");
+        auto& lines = dynamic_cast<ListBox&>(transfer.control("grdSiparis"));
+        for (int n = 0; n < lines.Count(); ++n)
+            lines.setChecked(n, !lines.Items()[size_t(n)].text.startsWith("Kurşun"));
+        transfer.click("btnOk");
+    });
+    answer(mrYes).to("Kaydedilecek");
+    map.click("btnMasaAktar");
+    EXPECT_EQ(count("ORDERS", "ACTID = 502"), 2);
+    answer(mrYes).to("ilk siparişte birleşecek");
+    whenShown("TfrmRestSiparisSec", [](Screen chooser) {
+        chooser.click("btnSiparisBirlestir");
+        chooser.click("btnOk");
+    });
+    map.click("XpnlACT502");
+    EXPECT_EQ(map.rows("grdSiparis", {"STOCKNAME", "QUANTITY", "TOTAL"}),
+              (QStringList{"Kalem|2|20,00", "Çizgili Defter|2|50,00", "  > Kaplı|1|5,00"}));
+    EXPECT_THAT(rows("SELECT RECEIPTID FROM ORDERS WHERE ACTID = 502"), ElementsAre(QString::number(earlier)));
+    agree("the move and the merge");
+
+    // The garden's bill is printed, then paid half by card, twenty in cash and the rest on the customer's account.
+    answer(mrYes).to("Hesap Yazdırılsın");
+    map.click("btnAdisyon");
+    EXPECT_EQ(printedFiles().filter("Adisyon-").size(), 1) << printedFiles().join(", ").toStdString();
+    map.click("XpnlACT502");
+    whenShown("TfrmRestFastTahsil", [this](Screen pay) {
+        EXPECT_EQ(pay.text("pnlKalanTutar"), "KALAN TUTAR\n75,00");
+        pay.click("btnYarim").click("pnlKisiBasi");
+        whenShown("TfrmRestTahsilKrediKartli", [](Screen card) { card.click("btnBanka1"); });
+        pay.click("btnKrediKarti");
+        pay.click("btnKey2").click("btnKey0").click("btnNakit");
+        EXPECT_EQ(pay.text("pnlKalanTutar"), "KALAN TUTAR\n17,50");
+        pay.fill("edtACTNO", "120.001");
+        pay.click("btnAcikKaydet");
+    });
+    map.click("btnTahsilat");
+    EXPECT_THAT(rows("SELECT ACTID, PAYMENTTYPE, PARTYPAY, TOTAL, BANKTOTAL, CASHTOTAL, YKFISNO FROM INVOICE"),
+                ElementsAre(QString("%1|5001|1|75.00|37.50|20.00|11").arg(firm::Customer)));
+    EXPECT_EQ(balanceOf("100.001") - cash, 20);
+    EXPECT_EQ(balanceOf("108.001") - bank, 37.5);
+    EXPECT_EQ(balanceOf("120.001") - customer, 17.5) << "the rest is the customer's debt";
+    EXPECT_EQ(notebooks - onHand("DEFTER"), 2);
+    EXPECT_EQ(pens - onHand("KALEM"), 2);
+    agree("the garden's invoice");
+
+    // The first table pays in dollars.
+    map.click("XpnlACT501");
+    whenShown("TfrmRestFastTahsil", [this](Screen pay) {
+        EXPECT_EQ(pay.text("pnlKalanTutar"), "KALAN TUTAR\n50,00") << "the treat is not paid for";
+        pay.click("btnTumu");
+        whenShown("TfrmSatisDovizKasa", [](Screen currency) {
+            currency.fill("edtCURRCODE", "USD").fill("edtCASHCURRTOTAL", "2");
+            currency.click("btnKaydet");
+        });
+        pay.click("btnDovizTahsilat").click("BTNTamam");
+    });
+    map.click("btnTahsilat");
+    EXPECT_THAT(rows("SELECT CASHCASHID, CASHCURRTOTAL, YKZNO, YKFISNO, TOTAL FROM INVOICE WHERE ACTID = 501"),
+                ElementsAre("73|2|9|12|50.00"));
+    EXPECT_EQ(pens - onHand("KALEM"), 8) << "the treat leaves the stock too";
+    EXPECT_EQ(count("ORDERS"), 0);
+    agree("the first table's invoice");
+
+    // The courier brings the money of a delivery order at the day's end.
+    insert("EMPLOYEE", {{"EMPLOYEEID", 96},
+                        {"EMPLOYEENAME", "Kurye Can"},
+                        {"EMPLOYEETYPE", 1104},
+                        {"STATUS", 2},
+                        {"SALESEMPLOYEE", true}});
+    db().execute("UPDATE ORDERS SET DELIVERYACTID = 96, DELIVERYDATE = GETDATE() WHERE RECEIPTID = :ID",
+                 pensAt(firm::Customer, 4, "PAKET"));
+    const double before = balanceOf("100.001");
+    whenShown("TfrmRestGunSonuIslemleri", [](Screen day) {
+        day.fill("edtEMPLOYEEID", "Kurye Can").fill("edtNAKIT", "40");
+        day.click("btnPaketEkleButton");
+    });
+    openDayEnd();
+    EXPECT_EQ(balanceOf("100.001") - before, 40);
+    EXPECT_EQ(pens - onHand("KALEM"), 12);
+    EXPECT_EQ(count("INVOICE"), 3);
+    agree("the day end");
+}
 
 TEST_F(Restaurant, OkWithSomethingLeftKeepsThePaymentsAndTheOrderOpen) {
     pensAt(Table, 10);
