@@ -13,6 +13,7 @@ using testing::ElementsAre;
 class EdmDay : public EdmTest {
 protected:
     EdmDay() {
+        chooseInVovudiv();
         const QByteArray pdf = htmlToPdf("<h1>Belge</h1>");
         // What was sent comes back by its UUID, as XML or as PDF; what came in is listed without a UUID asked.
         server.onBare<invoices::GetInvoiceRequest>([this, pdf](const invoices::GetInvoiceRequest& asked) {

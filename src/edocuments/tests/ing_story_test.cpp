@@ -42,6 +42,7 @@ QString listed(const QString& uuid, const QString& number) {
 class IngDay : public IngTest {
 protected:
     IngDay() {
+        chooseInVovudiv();
         const QByteArray pdf = htmlToPdf("<h1>Belge</h1>");
         server.onBare<getInvoiceViewRequest>([pdf](auto) { return getInvoiceViewResponse{pdf}; });
         server.onBare<archive::getInvoiceDocumentRequestType>([pdf](const auto& asked) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/settings/cipher.h"
 #include "edocuments/providers/provider_module.h"
 #include "tests/support/edocuments/e_document_test.h"
 #include "tests/support/soap/soap_server.h"
@@ -55,6 +56,66 @@ protected:
         ProviderModule module = CreateEProviderModule(GetDefaultEProvider(kind));
         module->timeoutMilliseconds = 1500;
         return module;
+    }
+
+    /// Enters the company's accounts again as the administrator does, on Vovudiv's screen of e-document accounts, so
+    /// that the integrator Kavrel sends to is the one chosen there.
+    void chooseInVovudiv() {
+        const QStringList columns{"ENTEGRATORCODE", "CORPORATECODE",  "USERNAME",      "PASSWORD",
+                                  "ETIKET",         "ETIKETPK",       "WSURL",         "DESPATCH_WSURL",
+                                  "EDOCSENDNOW",    "SERIEFROMGROUP", "DOCSENDTODRAFT"};
+        const QStringList accounts = rows("SELECT " + columns.join(", ") + " FROM EINVENTEGRATOR ORDER BY UNIID");
+        db().execute("DELETE FROM EINVENTEGRATOR");
+        const QString program = session().ProgramName;
+        session().ProgramName = "VOVUDIV";
+        Screen screen = open("TfrmeDocumentEntegrator");
+        for (const QString& account : accounts) {
+            const QStringList values = account.split('|');
+            const QString code = values.at(0);
+            std::vector<std::pair<QString, bool>> hidden;
+            screen.click("BTNYeni").fill("ENTEGRATORCODE", captionOf(code)).fill("COMPANYID", "DENEME");
+            screen.fill(registrationOf(code), "01.01.2020");
+            for (int column = 1; column < columns.size(); ++column) {
+                const QString& field = columns.at(column);
+                const QString& value = values.at(column);
+                if (field == "PASSWORD")
+                    screen.fill("edtPASSWORD", LibDecryptString(value));
+                else if (field.startsWith("EDOC") || field.startsWith("SERIE") || field.startsWith("DOCSEND")) {
+                    if (!screen.control(field).Visible)
+                        hidden.push_back({field, value == "1"});
+                    else if (screen.edit(field).EditValue().toBool() != (value == "1"))
+                        screen.click(field);
+                } else if (!value.isEmpty())
+                    screen.fill(field, value);
+            }
+            screen.click("BTNKaydet");
+            // An option that the screen hides for this kind of account keeps what the firm was given.
+            for (const auto& [option, on] : hidden)
+                db().execute("UPDATE EINVENTEGRATOR SET " + option + " = :ON WHERE ENTEGRATORCODE = :CODE", on, code);
+        }
+        screen.close();
+        session().ProgramName = program;
+        EXPECT_EQ(count("EINVENTEGRATOR"), accounts.size());
+    }
+
+    static QString captionOf(const QString& code) {
+        static const std::map<QString, QString> captions{{"EDM", "EDM - EDM Bilişim"},
+                                                         {"EDM_eArsiv", "EDM - EDM Bilişim eArşiv"},
+                                                         {"EDM_eIrsaliye", "EDM - EDM Bilişim eİrsaliye"},
+                                                         {"EFB", "EFB - eFinans"},
+                                                         {"EFB_eArsiv", "EFB - eFinans eArşiv"},
+                                                         {"ING", "ING - ingBank"},
+                                                         {"ING_eArsiv", "ING - Fitcons eArşiv"},
+                                                         {"PARK", "PARK - Park Entegrasyon"},
+                                                         {"PARK_eArsiv", "PARK - Park eArşiv"},
+                                                         {"PARK_eIrsaliye", "PARK - Park eİrsaliye"}};
+        return captions.at(code);
+    }
+
+    static QString registrationOf(const QString& code) {
+        return code.contains("_eArsiv")      ? "EARSIVREGISTERDATE"
+               : code.contains("_eIrsaliye") ? "EIRSALIYEREGISTERDATE"
+                                             : "EFATURAREGISTERDATE";
     }
 
     int callsOf(const QString& operation) const { return static_cast<int>(server.requests(operation).size()); }

@@ -16,6 +16,7 @@ using testing::ElementsAre;
 class ParkDay : public ParkTest {
 protected:
     ParkDay() {
+        chooseInVovudiv();
         const QByteArray pdf = htmlToPdf("<h1>Belge</h1>");
         // What was sent comes back by its UUID, as XML or as PDF; the supplier's invoices are the company's e-invoice
         // under other UUIDs.

@@ -15,6 +15,7 @@ const QByteArray ByteOrderMark = "\xEF\xBB\xBF";
 class QnbDay : public QnbTest {
 protected:
     QnbDay() {
+        chooseInVovudiv();
         const QByteArray pdf = htmlToPdf("<h1>Belge</h1>");
         server.onBare<belgeGonderExt>([this](const belgeGonderExt& request) {
             const QByteArray ubl = request.parametreler->veri->mid(ByteOrderMark.size());
