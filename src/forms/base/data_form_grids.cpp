@@ -191,7 +191,8 @@ void TfrmupDBForm::SetMenuItemVeriAl() {
     MenuItem& imports = get<MenuItem>("miVeriAl");
     imports.Clear();
     if (const DataSet& target = *currentView_->dataSet(); target.Name != "qryMasterList") {
-        TupQuery definitions("SELECT OUTINFOID, OUTINFONAME FROM OUTINFO WHERE TABLENAME = :TABLENAME ORDER BY 2",
+        TupQuery definitions("SELECT OUTINFOID, OUTINFONAME FROM OUTINFO WHERE " + CompanyCond() +
+                                 " AND TABLENAME = :TABLENAME ORDER BY 2",
                              importTableOf(*this, target));
         for (DataSet& definition : definitions) {
             const int id = definition["OUTINFOID"].AsInteger();
@@ -204,7 +205,8 @@ void TfrmupDBForm::SetMenuItemVeriAl() {
 
 void TfrmupDBForm::MenuItemVeriAlOlay(int definitionId) {
     const Override importing(OnDisVeriAl, true);
-    QString file = db().scalar("SELECT PATH FROM OUTINFO WHERE OUTINFOID = :ID", definitionId).toString();
+    QString file = db().scalar("SELECT PATH FROM OUTINFO WHERE " + CompanyCond() + " AND OUTINFOID = :ID", definitionId)
+                       .toString();
     if (!QFileInfo(file).isFile())
         file = SelectOpenFile(file);
     if (file.isEmpty())
