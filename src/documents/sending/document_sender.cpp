@@ -1,0 +1,230 @@
+#include "documents/sending/document_sender.h"
+
+#include "core/data/conditions.h"
+#include "core/data/keys.h"
+#include "core/documents/root_record.h"
+#include "core/messages/dialogs.h"
+#include "core/session/connection.h"
+#include "core/session/session.h"
+#include "platform/data/query.h"
+#include "platform/os/error.h"
+#include "posting/engine/posting_engine.h"
+
+#include <QRegularExpression>
+#include <QScopeGuard>
+
+namespace kavrel {
+namespace {
+
+const QList<int> sendableKinds{101, 103, 201, 203, 104, 204, 322, 802, 803,
+                               804, 806, 602, 603, 604, 605, 606, 611, 613};
+constexpr int OnAccount = 5000;
+constexpr int BankExpenses = 611, BankIncome = 613;
+
+/// The cards whose ids are matched in the target by their numbers.
+const QStringList headerCards{"ACT", "CASH", "BANK", "EMPLOYEE", "DEPOT"};
+const QStringList lineCards{"ACT", "EMPLOYEE", "DEPOT", "STOCK", "EXPREV", "FIXTURE", "BANK", "ACCCOSTCENTER"};
+/// Balances of a card, which the copy starts without: its movements there make them.
+const QStringList balances{"QREM",   "QEXIT",     "QENTRY",     "QDEPOT",  "DEBIT",
+                           "CREDIT", "CURRDEBIT", "CURRCREDIT", "REMTYPE", "REMTOTAL"};
+/// Columns of the company that mean nothing in another one, and that no card matching gives again.
+const QStringList companyBound{"ACCCHECK",   "ACCRECEIPTID",      "SENDDOC",  "RECEIPTTYPE",
+                               "ADDRESSID",  "DELIVERYADDRESSID", "NOTEID",   "EDITDATE",
+                               "EDITUSERID", "GLBALERTID",        "PROJECTID"};
+
+QString baseTable(const QString& table) {
+    static const QRegularExpression view("^VE_", QRegularExpression::CaseInsensitiveOption);
+    return QString(table).remove(view);
+}
+
+void copySameNamed(DataSet& from, DataSet& into) {
+    for (Field* field : from.Fields())
+        if (Field* target = into.FindField(field->FieldName()); target && !field->IsNull())
+            *target = field->value();
+}
+
+class Sender {
+public:
+    explicit Sender(const SendRequest& request) : request(request) {}
+
+    int send() {
+        if (alreadySent()) {
+            MsgUyar("Bu evrak daha önce gönderilmiş.", mtWarning);
+            return 0;
+        }
+        if (!isSendable(request.kind))
+            return 0;
+        const QString header = baseTable(request.headerTable), lines = baseTable(request.lineTable);
+        const QString where = " WHERE " + CompanyPeriodCond() + " AND " + request.key + " = :ID";
+        TupQuery sourceHeader("SELECT * FROM VE_" + header + where, request.sourceId);
+        TupQuery sourceLines("SELECT * FROM VE_" + lines + where + " ORDER BY ITEMNO", request.sourceId);
+        if (sourceHeader.IsEmpty())
+            throw Error("Gönderilecek evrak bulunamadı.");
+
+        TupQuery target("SELECT * FROM " + header + " WHERE 0 = 1");
+        target.Append();
+        copySameNamed(sourceHeader, target);
+        clearCompanyBound(target);
+        if (Field* type = target.FindField("TRANSTYPE"))
+            *type = request.kind;
+        for (const QString& card : headerCards)
+            match(card, sourceHeader, target);
+        const int id = GetMaxId(header, request.key);
+        target["COMPANYID"] = request.targetCompanyId;
+        target["CPERIODID"] = request.targetPeriodId;
+        target[request.key] = id;
+        if (request.kind != BankExpenses && request.kind != BankIncome && target.has("PAYMENTTYPE")) {
+            target["PAYMENTTYPE"] = OnAccount;
+            for (const char* column : {"CASHID", "BANKID"})
+                if (Field* field = target.FindField(column))
+                    field->Clear();
+        }
+        target.Post();
+        db().execute("INSERT INTO SENDDOCLIST (COMPANYID, CPERIODID, ROOT, KEYVALUE, SROOT, SCOMPANYID, SCPERIODID, "
+                     "SKEYVALUE) VALUES (:CI, :CPI, :ROOT, :KEY, :SROOT, :SCI, :SCPI, :SKEY)",
+                     session().CompanyId, session().CPeriodId, request.sourceKind, request.sourceId, request.kind,
+                     request.targetCompanyId, request.targetPeriodId, id);
+
+        TupQuery targetLines("SELECT * FROM " + lines + " WHERE 0 = 1");
+        sourceLines.forEach([&] {
+            targetLines.Append();
+            copySameNamed(sourceLines, targetLines);
+            clearCompanyBound(targetLines);
+            for (const QString& card : lineCards)
+                match(card, sourceLines, targetLines);
+            if (sourceLines.has("UNITNAME") && targetLines.has("UNITID"))
+                targetLines["UNITID"] = unitNamed(sourceLines["UNITNAME"].AsString());
+            targetLines["COMPANYID"] = request.targetCompanyId;
+            targetLines["CPERIODID"] = request.targetPeriodId;
+            targetLines[request.key] = id;
+            targetLines.Post();
+        });
+        post(header, lines, id);
+        return id;
+    }
+
+private:
+    bool alreadySent() {
+        return db().scalar("SELECT COUNT(*) FROM SENDDOCLIST WHERE COMPANYID = :CI AND CPERIODID = :CPI AND ROOT = "
+                           ":ROOT AND KEYVALUE = :KEY AND SCOMPANYID = :SCI AND SCPERIODID = :SCPI",
+                           session().CompanyId, session().CPeriodId, request.sourceKind, request.sourceId,
+                           request.targetCompanyId, request.targetPeriodId)
+                   .toInt() > 0;
+    }
+
+    static void clearCompanyBound(DataSet& row) {
+        for (const QString& column : companyBound)
+            if (Field* field = row.FindField(column))
+                field->Clear();
+    }
+
+    /// The target's card of the number that the source row names, into the target row's id column.
+    void match(const QString& card, DataSet& source, DataSet& target) {
+        const QString idColumn = card + "ID", numberColumn = card + "NO";
+        if (!target.has(idColumn))
+            return;
+        const QString number = source.has(numberColumn) ? source[numberColumn].AsString().trimmed() : QString();
+        // Without the number the id means nothing in the target.
+        target[idColumn] = number.isEmpty() ? Value() : Value(cardIn(card, number));
+    }
+
+    int cardIn(const QString& card, const QString& number) {
+        const QString idColumn = card + "ID", numberColumn = card + "NO";
+        const QString key = card + "|" + number;
+        if (auto known = matched.find(key); known != matched.end())
+            return known->second;
+        int id = db().scalar("SELECT " + idColumn + " FROM " + card + " WHERE COMPANYID = :TC AND " + numberColumn +
+                                 " = :NO",
+                             request.targetCompanyId, number)
+                     .toInt();
+        if (id == 0)
+            id = copyCard(card, number);
+        matched[key] = id;
+        return id;
+    }
+
+    /// Makes the card in the target from the company's own; 0 when the company has none of the number either.
+    int copyCard(const QString& card, const QString& number) {
+        const QString idColumn = card + "ID", numberColumn = card + "NO";
+        TupQuery source("SELECT * FROM " + card + " WHERE COMPANYID = :CI AND " + numberColumn + " = :NO",
+                        session().CompanyId, number);
+        if (source.IsEmpty())
+            return 0;
+        TupQuery copy("SELECT * FROM " + card + " WHERE 0 = 1");
+        copy.Append();
+        for (Field* field : source.Fields())
+            if (!balances.contains(field->FieldName().toUpper()))
+                copy[field->FieldName()] = field->value();
+        copy["COMPANYID"] = request.targetCompanyId;
+        if (copy.has("CPERIODID"))
+            copy["CPERIODID"] = request.targetPeriodId;
+        const int id = GetMaxId(card, idColumn);
+        copy[idColumn] = id;
+        if (card != "STOCKUNIT" && copy.has("UNITID") && !source["UNITID"].IsNull())
+            copy["UNITID"] = unitNamed(db().scalar("SELECT UNITNAME FROM STOCKUNIT WHERE COMPANYID = :CI AND "
+                                                   "UNITID = :ID",
+                                                   session().CompanyId, source["UNITID"].value())
+                                           .toString());
+        if (card != "DEPOT" && copy.has("DEPOTID") && !source["DEPOTID"].IsNull()) {
+            const QString depot = db().scalar("SELECT DEPOTNO FROM DEPOT WHERE COMPANYID = :CI AND DEPOTID = :ID",
+                                              session().CompanyId, source["DEPOTID"].value())
+                                      .toString();
+            copy["DEPOTID"] = depot.isEmpty() ? Value() : Value(cardIn("DEPOT", depot));
+        }
+        if (card == "ACT" && copy.has("ACCID") && source["ACCID"].AsInteger() > 0) {
+            const QString account =
+                db().scalar("SELECT ACCNO FROM ACC WHERE " + CompanyPeriodCond() + " AND ACCID = :ID",
+                            source["ACCID"].value())
+                    .toString();
+            copy["ACCID"] = account.isEmpty() ? Value() : Value(cardIn("ACC", account));
+        }
+        copy.Post();
+        return id;
+    }
+
+    /// The target company's unit of that name; 0 when it has none.
+    int unitNamed(const QString& name) {
+        return db()
+            .scalar("SELECT UNITID FROM STOCKUNIT WHERE COMPANYID = :TC AND UNITNAME = :NAME", request.targetCompanyId,
+                    name)
+            .toInt();
+    }
+
+    /// Posts the copy as the target company would: its movements are that company's.
+    void post(const QString& header, const QString& lines, int id) {
+        auto& state = session();
+        const int company = state.CompanyId, period = state.CPeriodId;
+        const auto back = qScopeGuard([&] { state.CompanyId = company, state.CPeriodId = period; });
+        state.CompanyId = request.targetCompanyId;
+        state.CPeriodId = request.targetPeriodId;
+        TupQuery stored("SELECT * FROM " + header + " WHERE " + CompanyPeriodCond() + " AND " + request.key + " = :ID",
+                        id);
+        TupQuery storedLines(
+            "SELECT * FROM " + lines + " WHERE " + CompanyPeriodCond() + " AND " + request.key + " = :ID", id);
+        if (stored.has("STATUS") && stored["STATUS"].AsInteger() != 2)
+            return;
+        TupQuery& kind = IslemlerQuery(request.kind);
+        postDocument({.Root = request.kind,
+                      .BaslikCard = kind.IsEmpty() ? QString() : kind["BASLIKCARD"].AsString(),
+                      .DetayCard = kind.IsEmpty() ? QString() : kind["DETAYCARD"].AsString(),
+                      .RootId = id,
+                      .RootNo = stored.has("RECEIPTNO") ? stored["RECEIPTNO"].AsString() : QString(),
+                      .TransDate = stored["TRANSDATE"].AsDateTime(),
+                      .TransType = request.kind,
+                      .TableMaster = &stored,
+                      .TableDetail = &storedLines,
+                      .SystemCurrCode = state.SystemDoviz,
+                      .ACTCHECK = true});
+    }
+
+    const SendRequest& request;
+    std::map<QString, int> matched;
+};
+
+} // namespace
+
+bool isSendable(int kind) { return sendableKinds.contains(kind); }
+
+int SendEvrak(const SendRequest& request) { return Sender(request).send(); }
+
+} // namespace kavrel

@@ -1,0 +1,91 @@
+#include "core/session/connection.h"
+#include "forms/base/form_ports.h"
+#include "forms/cards/card_form.h"
+#include "platform/ui/controls/menu.h"
+#include "tests/support/invoices/invoice_driver.h"
+#include "tests/support/trading/trading_test.h"
+
+#include <gmock/gmock.h>
+
+namespace kavrel {
+namespace {
+
+using testing::ElementsAre;
+
+constexpr int Other = 13, OtherPeriod = 14;
+
+/// A sales invoice of the firm sent to a second company of the database, which has none of its cards yet.
+class DocumentSending : public TradingTest {
+protected:
+    DocumentSending() {
+        const QDate today = QDate::currentDate();
+        insert("COMPANY",
+               {{"COMPANYID", Other}, {"COMPANYTYPE", 1}, {"COMPANYNO", "IKINCI"}, {"CURRCODE", "TL"}, {"STATUS", 2}});
+        insert("COMPANY", {{"COMPANYID", OtherPeriod},
+                           {"COMPANYTYPE", 2},
+                           {"COMPANYNO", today.toString("yyyy")},
+                           {"PARENTID", Other},
+                           {"STARTDATE", QDate(today.year(), 1, 1)},
+                           {"FINISHDATE", QDate(today.year(), 12, 31)},
+                           {"STATUS", 2}});
+        db().execute("UPDATE COMPANY SET SENDDOC = 1 WHERE COMPANYID = :CI", CompanyId);
+    }
+
+    static void sendTo(CardDriver& document, const QString& entry) {
+        auto& form = document.as<TfrmUpKartForm>();
+        recordSender->fillSendMenu(form);
+        form.get<MenuItem>(entry).Click();
+    }
+
+    static QStringList inOther(const QString& select) { return rows(select, {Other}); }
+};
+
+TEST_F(DocumentSending, AnInvoiceArrivesPostedInTheOtherCompanyWithItsCardsAndOnlyOnce) {
+    auto invoice = sell("120.001", {{"KALEM", 3, 10}});
+    db().execute("UPDATE INVOICE SET ACCCHECK = 1, ACCRECEIPTID = 99");
+    expectMessage("İşlemi Tamamlandı");
+    sendTo(invoice, QString("VERIGONDERSIRKET_%1_%2").arg(Other).arg(OtherPeriod));
+
+    EXPECT_THAT(inOther("SELECT CPERIODID, TRANSTYPE, PAYMENTTYPE, ACCCHECK, ACCRECEIPTID, SENDDOC, TOTAL FROM "
+                        "INVOICE WHERE COMPANYID = :C"),
+                ElementsAre("14|101|5000|0|0|0|36.00"));
+    // The cards were made there from the firm's own, without their balances.
+    EXPECT_THAT(inOther("SELECT A.ACTNO, S.STOCKNO, D.DEPOTNO FROM INVOICEITEM L JOIN INVOICE I ON I.RECEIPTID = "
+                        "L.RECEIPTID JOIN ACT A ON A.ACTID = I.ACTID AND A.COMPANYID = I.COMPANYID JOIN STOCK S ON "
+                        "S.STOCKID = L.STOCKID AND S.COMPANYID = L.COMPANYID JOIN DEPOT D ON D.DEPOTID = L.DEPOTID "
+                        "AND D.COMPANYID = L.COMPANYID WHERE L.COMPANYID = :C"),
+                ElementsAre("120.001|KALEM|MERKEZ"));
+    // Posted there: the account owes, and the stock went out of that company's warehouse.
+    EXPECT_THAT(inOther("SELECT SUM(DEBIT) - SUM(ISNULL(CREDIT, 0)) FROM ACTTRANS WHERE COMPANYID = :C"),
+                ElementsAre("36.00"));
+    EXPECT_THAT(inOther("SELECT SUM(QEXIT) FROM STOCKTRANS WHERE COMPANYID = :C"), ElementsAre("3"));
+    EXPECT_THAT(rows("SELECT SENDDOC FROM INVOICE WHERE COMPANYID = 11"), ElementsAre("1"));
+    EXPECT_THAT(rows("SELECT ROOT, SROOT, SCOMPANYID, SCPERIODID FROM SENDDOCLIST"), ElementsAre("101|101|13|14"));
+
+    expectMessage("Bu evrak daha önce gönderilmiş.");
+    expectMessage("İşlemi Tamamlandı");
+    sendTo(invoice, QString("VERIGONDERSIRKET_%1_%2").arg(Other).arg(OtherPeriod));
+    EXPECT_EQ(count("INVOICE", "COMPANYID = 13"), 1);
+    invoice.close();
+}
+
+TEST_F(DocumentSending, TheMenuOffersOnlyListedCompaniesAndNothingWhenSwitchedOff) {
+    auto invoice = sell("120.001", {{"KALEM", 1, 10}});
+    auto& form = invoice.as<TfrmUpKartForm>();
+    const auto entries = [&] {
+        recordSender->fillSendMenu(form);
+        QStringList names;
+        for (const MenuItem* item : form.get<MenuItem>("miKayitGonder").Items())
+            names << item->Caption();
+        return names;
+    };
+    EXPECT_THAT(entries(), ElementsAre(QString("IKINCI > %1").arg(QDate::currentDate().year())));
+    insert("SENDDOCCOMPANYLIST", {{"SENDCOMPANYID", 999}});
+    EXPECT_TRUE(entries().isEmpty());
+    db().execute("DELETE FROM SENDDOCCOMPANYLIST; UPDATE COMPANY SET SENDDOC = 0");
+    EXPECT_TRUE(entries().isEmpty());
+    invoice.close();
+}
+
+} // namespace
+} // namespace kavrel
