@@ -18,6 +18,7 @@ TEST_F(TaveloMenu, OffersItsOwnFormsAndNoneOfTheFeaturesItLeavesOut) {
                               "actfrmFaturalar_101", "actfrmKantarTakip_"})
         EXPECT_TRUE(menu.find(entry)) << entry;
     EXPECT_FALSE(menu.find("mnuMuhasebe")) << "no general ledger";
+    EXPECT_FALSE(menu.find("actfrmBUDGET")) << "no budget, which belongs to the ledger";
     EXPECT_FALSE(menu.find("mnuEFaturaIslemleri")) << "no e-documents, not even disabled";
     EXPECT_FALSE(menu.find("actfrmEFaturaGiden_962"));
 
@@ -25,6 +26,7 @@ TEST_F(TaveloMenu, OffersItsOwnFormsAndNoneOfTheFeaturesItLeavesOut) {
     MenuItem& full = kavrel.add<MenuItem>("full");
     addModules(full, Edition::Kavrel);
     EXPECT_TRUE(full.find("mnuMuhasebe"));
+    EXPECT_TRUE(full.find("actfrmBUDGET"));
     EXPECT_FALSE(full.find("actfrmTlYtlCalc")) << "the back office's own forms are its own";
 }
 

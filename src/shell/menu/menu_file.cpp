@@ -60,12 +60,22 @@ const MenuEntry* originalOf(const std::vector<MenuEntry>& entries, int code) {
     return nullptr;
 }
 
+/// A copy belongs to the programs of the place that it is copied to.
+void setEditions(MenuEntry& entry, const QStringList& editions) {
+    entry.editions = editions;
+    for (MenuEntry& inner : entry.entries)
+        setEditions(inner, editions);
+}
+
 void resolveCopies(std::vector<MenuEntry>& entries, const std::vector<MenuEntry>& modules) {
     for (MenuEntry& entry : entries) {
-        if (const MenuEntry* original = entry.name == CopyMark ? originalOf(modules, entry.code) : nullptr)
+        if (const MenuEntry* original = entry.name == CopyMark ? originalOf(modules, entry.code) : nullptr) {
+            const QStringList editions = entry.editions;
             entry = MenuEntry(*original);
-        else
+            setEditions(entry, editions);
+        } else {
             resolveCopies(entry.entries, modules);
+        }
     }
 }
 

@@ -25,12 +25,21 @@ void dropMissingScreens(std::vector<MenuEntry>& entries) {
     });
 }
 
+/// The entries that another program's build offers go, with what they hold.
+void keepEntriesOf(std::vector<MenuEntry>& entries, const QString& program) {
+    std::erase_if(entries, [&](MenuEntry& entry) {
+        if (!entry.editions.contains(program))
+            return true;
+        keepEntriesOf(entry.entries, program);
+        return false;
+    });
+}
+
 std::vector<MenuEntry> modulesOf(Edition edition) {
     static const std::vector<MenuEntry> catalogue = readMenuFile(":/shell/menu/catalogue.menu");
     constexpr const char* names[] = {"Kavrel", "Tavelo", "Vovudiv"};
-    std::vector<MenuEntry> modules;
-    std::ranges::copy_if(catalogue, std::back_inserter(modules),
-                         [&](const MenuEntry& module) { return module.editions.contains(names[int(edition)]); });
+    std::vector<MenuEntry> modules = catalogue;
+    keepEntriesOf(modules, names[int(edition)]);
     // Kavrel shows the screens still to come disabled; Tavelo leaves features out, and shows none of them.
     if (edition == Edition::Tavelo)
         dropMissingScreens(modules);
