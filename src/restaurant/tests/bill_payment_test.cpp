@@ -12,12 +12,19 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 
 #include <gmock/gmock.h>
 
 namespace kavrel::restaurant {
 namespace {
+
+/// The fiscal program is found among the running processes by its file name, so each test's stand-in has a name of
+/// its own, and tests that run at the same time do not see each other's.
+QString ownProgramName(const QTemporaryDir& folder) {
+    return "rovYKFisYazSrvice-" + QFileInfo(folder.path()).fileName() + ".sh";
+}
 
 using testing::ElementsAre;
 using testing::HasSubstr;
@@ -230,7 +237,7 @@ struct FiscalRegister : BillPayments {
     FiscalRegister() { WriteSystemIni("YazarKasa", "FisKlasoru", folder.path()); }
 
     qint64 startRegister(const QString& answer) {
-        const QString script = folder.filePath("rovYKFisYazSrvice.sh");
+        const QString script = folder.filePath(ownProgramName(folder));
         QFile file(script);
         file.open(QIODevice::WriteOnly);
         file.write(QString("while [ ! -f '%1/Baslik.Xml' ]; do sleep 0.05; done\nprintf '%2' > '%1/%3'\n")

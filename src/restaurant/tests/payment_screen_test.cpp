@@ -15,6 +15,7 @@
 #include <QBuffer>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QImage>
 #include <QTemporaryDir>
 #include <QWidget>
@@ -24,6 +25,12 @@
 
 namespace kavrel::restaurant {
 namespace {
+
+/// The fiscal program is found among the running processes by its file name, so each test's stand-in has a name of
+/// its own, and tests that run at the same time do not see each other's.
+QString ownProgramName(const QTemporaryDir& folder) {
+    return "rovYKFisYazSrvice-" + QFileInfo(folder.path()).fileName() + ".sh";
+}
 
 using testing::ElementsAre;
 
@@ -153,7 +160,7 @@ TEST_F(Restaurant, TwoTablesGoFromTheMapThroughTheKitchenToTheirInvoicesAndTheBo
     QTemporaryDir exchange;
     WriteSystemIni("Restaurant", "YazarKasa", "1");
     WriteSystemIni("YazarKasa", "FisKlasoru", exchange.path());
-    const QString program = exchange.filePath("rovYKFisYazSrvice.sh");
+    const QString program = exchange.filePath(ownProgramName(exchange));
     WriteSystemIni("YazarKasa", "FisProgrami", program);
     QFile script(program);
     ASSERT_TRUE(script.open(QIODevice::WriteOnly));
@@ -456,7 +463,7 @@ TEST_F(Restaurant, WithAFiscalRegisterThePaymentWaitsForItsProgramAndKeepsItsAns
     QTemporaryDir exchange;
     WriteSystemIni("Restaurant", "YazarKasa", "1");
     WriteSystemIni("YazarKasa", "FisKlasoru", exchange.path());
-    const QString program = exchange.filePath("rovYKFisYazSrvice.sh");
+    const QString program = exchange.filePath(ownProgramName(exchange));
     WriteSystemIni("YazarKasa", "FisProgrami", program);
     pensAt(Table, 3);
     Screen map = open("TfrmRestSiparis");
