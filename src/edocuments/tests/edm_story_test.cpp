@@ -50,10 +50,6 @@ protected:
                                            .STATUS = "ACCEPT - SUCCEED"}};
     }
 
-    static QString stored(const QString& columns, const QString& table = "INVOICE") {
-        return rows("SELECT " + columns + " FROM " + table + " ORDER BY RECEIPTID DESC").value(0);
-    }
-
     static constexpr auto IncomingUuid = "5B0D3F5E-0000-4000-8000-000000000001";
 };
 
@@ -69,23 +65,12 @@ TEST_F(EdmDay, TheDocumentsOfADayGoOutOnceComeBackWithTheirStatesAndTheIncomingO
     const QString uuid = stored("EINVGUID");
     EXPECT_EQ(stored("EENVGUID"), "zarf-1");
     EXPECT_EQ(callsOf("SendInvoiceRequest"), 1);
-    const QString again = moduleFor(dteInvoice)
-                              ->SendeDocumentData(stored("RECEIPTID").toInt(), RegisteredTaxNo, Mailbox, "TEMELFATURA",
-                                                  dteInvoice, false);
-    EXPECT_TRUE(again.contains("daha önce gönderilmiş")) << again.toStdString();
-    EXPECT_EQ(callsOf("SendInvoiceRequest"), 1);
+    expectNoSecondSend("SendInvoiceRequest");
 
     // Its state, and the invoice itself with its PDF, come back.
-    desk.click("tabGiden");
-    desk.grid("dbgSorgula").SelectAll();
-    desk.click("btnDurumDegisen");
+    askStates(desk);
     EXPECT_EQ(stored("EINVSTATUS"), "SEND - SUCCEED");
-    whenShown("TfrmEBelgeGoster", [uuid](Screen viewer) {
-        EXPECT_EQ(viewer.text("edtfaturaId"), uuid);
-        viewer.click("BitBtnKapat");
-    });
-    desk.click("btnOku");
-    EXPECT_THAT(rows("SELECT ROOT, DESCRIPTION FROM DOCUMENTS"), ElementsAre("VE_INVOICE|" + uuid));
+    expectShownAndKept(desk, uuid);
     desk.close();
 
     // An e-archive invoice and an e-dispatch go out from theirs.

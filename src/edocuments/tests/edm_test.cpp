@@ -41,9 +41,6 @@ protected:
         return moduleFor(kind)->SendeDocumentData(id, RegisteredTaxNo, Mailbox, "TEMELFATURA", kind, false);
     }
 
-    static QString stored(const QString& columns, const QString& table = "INVOICE") {
-        return rows("SELECT " + columns + " FROM " + table + " ORDER BY RECEIPTID DESC").value(0);
-    }
     static QString storedState() { return stored("ISNULL(EINVGUID, ''), ISNULL(EINVSTATUS, '')"); }
 };
 

@@ -67,10 +67,6 @@ protected:
         server.onBare<sendARRequest>([](auto) { return sendARResponse{"ZARF-AR"}; });
     }
 
-    static QString stored(const QString& columns, const QString& table = "INVOICE") {
-        return rows("SELECT " + columns + " FROM " + table + " ORDER BY RECEIPTID DESC").value(0);
-    }
-
     static constexpr auto Rejected = "7C1D3F5E-0000-4000-8000-000000000001";
     static constexpr auto Accepted = "7C1D3F5E-0000-4000-8000-000000000002";
 };
@@ -86,23 +82,12 @@ TEST_F(IngDay, TheDocumentsOfADayGoOutOnceComeBackWithTheirStatesAndPdfsAndTheIn
     desk.click("actGonder");
     const QString uuid = stored("EINVGUID");
     EXPECT_EQ(stored("EENVGUID"), "ZARF-" + uuid);
-    const QString again = moduleFor(dteInvoice)
-                              ->SendeDocumentData(stored("RECEIPTID").toInt(), RegisteredTaxNo, Mailbox, "TEMELFATURA",
-                                                  dteInvoice, false);
-    EXPECT_TRUE(again.contains("daha önce gönderilmiş")) << again.toStdString();
-    EXPECT_EQ(callsOf("sendUBLRequest"), 1);
+    expectNoSecondSend("sendUBLRequest");
 
     // Its state, and the invoice itself with its PDF, come back.
-    desk.click("tabGiden");
-    desk.grid("dbgSorgula").SelectAll();
-    desk.click("btnDurumDegisen");
+    askStates(desk);
     EXPECT_EQ(stored("EINVSTATUS"), "1300");
-    whenShown("TfrmEBelgeGoster", [uuid](Screen viewer) {
-        EXPECT_EQ(viewer.text("edtfaturaId"), uuid);
-        viewer.click("BitBtnKapat");
-    });
-    desk.click("btnOku");
-    EXPECT_THAT(rows("SELECT ROOT, DESCRIPTION FROM DOCUMENTS"), ElementsAre("VE_INVOICE|" + uuid));
+    expectShownAndKept(desk, uuid);
     EXPECT_EQ(received<getInvoiceViewRequest>().back().Type_, "OUTBOUND");
     desk.close();
 

@@ -66,9 +66,6 @@ protected:
     static QString send(int id, TDocumentType kind = dteInvoice, bool offline = false) {
         return send(*moduleFor(kind), id, kind, offline);
     }
-    static QString stored(const QString& columns) {
-        return rows("SELECT " + columns + " FROM INVOICE ORDER BY RECEIPTID DESC").value(0);
-    }
 };
 
 TEST_F(Ing, TheFactoryGivesIngsModuleForBothOfItsAccounts) {

@@ -120,6 +120,37 @@ protected:
 
     int callsOf(const QString& operation) const { return static_cast<int>(server.requests(operation).size()); }
 
+    /// The columns of the latest document of `table`, joined by "|".
+    static QString stored(const QString& columns, const QString& table = "INVOICE") {
+        return rows("SELECT " + columns + " FROM " + table + " ORDER BY RECEIPTID DESC").value(0);
+    }
+
+    /// Sending the latest invoice again is refused, and the service heard of it once by `operation`.
+    void expectNoSecondSend(const QString& operation) const {
+        const QString again = moduleFor(dteInvoice)
+                                  ->SendeDocumentData(stored("RECEIPTID").toInt(), RegisteredTaxNo, Mailbox,
+                                                      "TEMELFATURA", dteInvoice, false);
+        EXPECT_TRUE(again.contains("daha önce gönderilmiş")) << again.toStdString();
+        EXPECT_EQ(callsOf(operation), 1);
+    }
+
+    /// The outgoing desk asks the state of every invoice that it sent.
+    static void askStates(Screen& desk) {
+        desk.click("tabGiden");
+        desk.grid("dbgSorgula").SelectAll();
+        desk.click("btnDurumDegisen");
+    }
+
+    /// The outgoing desk shows the invoice `uuid` that the service sends back, and keeps its PDF with the invoice.
+    void expectShownAndKept(Screen& desk, const QString& uuid) {
+        whenShown("TfrmEBelgeGoster", [uuid](Screen viewer) {
+            EXPECT_EQ(viewer.text("edtfaturaId"), uuid);
+            viewer.click("BitBtnKapat");
+        });
+        desk.click("btnOku");
+        EXPECT_THAT(rows("SELECT ROOT, DESCRIPTION FROM DOCUMENTS"), testing::ElementsAre("VE_INVOICE|" + uuid));
+    }
+
     QTemporaryDir programFolder;
     SoapServer server;
 };

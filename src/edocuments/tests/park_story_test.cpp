@@ -74,10 +74,6 @@ protected:
                                   .INVOICE_TYPE_CODE = "SATIS"}};
     }
 
-    static QString stored(const QString& columns, const QString& table = "INVOICE") {
-        return rows("SELECT " + columns + " FROM " + table + " ORDER BY RECEIPTID DESC").value(0);
-    }
-
     static constexpr auto Rejected = "5B0D3F5E-0000-4000-8000-000000000001";
     static constexpr auto Accepted = "5B0D3F5E-0000-4000-8000-000000000002";
 };
@@ -93,23 +89,12 @@ TEST_F(ParkDay, TheDocumentsOfADayGoOutOnceComeBackWithTheirStatesAndPdfsAndTheI
     desk.click("actGonder");
     const QString uuid = stored("EINVGUID");
     EXPECT_EQ(stored("EENVGUID, PARK_INTTXNID"), uuid + "|7001");
-    const QString again = moduleFor(dteInvoice)
-                              ->SendeDocumentData(stored("RECEIPTID").toInt(), RegisteredTaxNo, Mailbox, "TEMELFATURA",
-                                                  dteInvoice, false);
-    EXPECT_TRUE(again.contains("daha önce gönderilmiş")) << again.toStdString();
-    EXPECT_EQ(callsOf("SendInvoice"), 1);
+    expectNoSecondSend("SendInvoice");
 
     // Its state, and the invoice itself with its PDF, come back.
-    desk.click("tabGiden");
-    desk.grid("dbgSorgula").SelectAll();
-    desk.click("btnDurumDegisen");
+    askStates(desk);
     EXPECT_EQ(stored("EINVSTATUS"), "1300");
-    whenShown("TfrmEBelgeGoster", [uuid](Screen viewer) {
-        EXPECT_EQ(viewer.text("edtfaturaId"), uuid);
-        viewer.click("BitBtnKapat");
-    });
-    desk.click("btnOku");
-    EXPECT_THAT(rows("SELECT ROOT, DESCRIPTION FROM DOCUMENTS"), ElementsAre("VE_INVOICE|" + uuid));
+    expectShownAndKept(desk, uuid);
     desk.close();
 
     // An e-archive invoice goes out from its desk, and its state and PDF come from the archive service.

@@ -60,9 +60,6 @@ protected:
         return send(*moduleFor(kind), id, kind, offline);
     }
 
-    static QString stored(const QString& columns, const QString& table = "INVOICE") {
-        return rows("SELECT " + columns + " FROM " + table + " ORDER BY RECEIPTID DESC").value(0);
-    }
     static QString storedState() { return stored("ISNULL(EINVGUID, ''), ISNULL(EINVSTATUS, '')"); }
 
     QString bodyOf(const QString& operation) const { return flat(server.requests(operation).back().body); }

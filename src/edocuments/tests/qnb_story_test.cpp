@@ -51,10 +51,6 @@ protected:
         });
     }
 
-    static QString stored(const QString& columns) {
-        return rows("SELECT " + columns + " FROM INVOICE ORDER BY RECEIPTID DESC").value(0);
-    }
-
     static constexpr auto IncomingUuid = "5B0D3F5E-0000-4000-8000-000000000001";
     std::vector<QByteArray> sent; ///< the UBL of each invoice that the connector was given; only its handlers touch it
 };
@@ -70,24 +66,13 @@ TEST_F(QnbDay, TheInvoicesOfADayGoOutOnceComeBackWithTheirStatesAndTheIncomingOn
     desk.click("actGonder");
     const QString uuid = stored("EINVGUID");
     EXPECT_EQ(stored("EENVGUID"), "oid-1");
-    const QString again = moduleFor(dteInvoice)
-                              ->SendeDocumentData(stored("RECEIPTID").toInt(), RegisteredTaxNo, Mailbox, "TEMELFATURA",
-                                                  dteInvoice, false);
-    EXPECT_TRUE(again.contains("daha önce gönderilmiş")) << again.toStdString();
-    EXPECT_EQ(callsOf("belgeGonderExt"), 1);
+    expectNoSecondSend("belgeGonderExt");
 
     // Its state, and the invoice itself with its PDF, come back.
-    desk.click("tabGiden");
-    desk.grid("dbgSorgula").SelectAll();
-    desk.click("btnDurumDegisen");
+    askStates(desk);
     EXPECT_EQ(stored("EINVSTATUS, DOCUMENTNO"), "3|QNB2026000000001");
-    whenShown("TfrmEBelgeGoster", [uuid](Screen viewer) {
-        EXPECT_EQ(viewer.text("edtfaturaId"), uuid);
-        viewer.click("BitBtnKapat");
-    });
-    desk.click("btnOku");
+    expectShownAndKept(desk, uuid);
     EXPECT_EQ(received<gidenBelgeleriIndir>().at(0).belgeOidListesi.at(0), "oid-1");
-    EXPECT_THAT(rows("SELECT ROOT, DESCRIPTION FROM DOCUMENTS"), ElementsAre("VE_INVOICE|" + uuid));
     desk.close();
 
     // An e-archive invoice goes out from its desk.

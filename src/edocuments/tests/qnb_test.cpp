@@ -58,9 +58,6 @@ protected:
             ->SendeDocumentData(id, RegisteredTaxNo, Mailbox, "TEMELFATURA", dteInvoice, offline);
     }
 
-    static QString stored(const QString& columns) {
-        return rows("SELECT " + columns + " FROM INVOICE ORDER BY RECEIPTID DESC").value(0);
-    }
     static QString storedState() {
         return stored("ISNULL(EINVGUID, ''), ISNULL(EENVGUID, ''), ISNULL(EINVSTATUS, '')");
     }
