@@ -4,6 +4,8 @@
 #include "edocuments/xml/xml_document.h"
 #include "platform/data/memory_data.h"
 
+#include <array>
+
 namespace kavrel {
 
 /// A document that was read from a file, as the viewer and the incoming desks take it. All tables start open.
@@ -29,6 +31,14 @@ struct IncomingLists {
 /// Replaces the tables' rows by a UBL-TR document; the seller's account is left to `findSenderAccount`.
 /// Raises for a number or date that is none.
 void readUblDocument(DocumentTables& tables, XmlNode document, TDocumentType kind);
+
+/// A column of a document table and the path of the element, below its node, that fills it.
+struct XmlField {
+    const char *field, *path;
+};
+
+/// Where a UBL-TR party keeps its address, channels and person, by the column of the party tables that takes each.
+extern const std::array<XmlField, 14> ublPartyAddressFields;
 
 constexpr int NoSenderAccount = -1, ClosedSenderAccount = -2;
 

@@ -5,6 +5,24 @@
 #include <span>
 
 namespace kavrel {
+
+const std::array<XmlField, 14> ublPartyAddressFields{{
+    {"sehir", "PostalAddress/CityName"},
+    {"ilce", "PostalAddress/CitySubdivisionName"},
+    {"caddeSokak", "PostalAddress/StreetName"},
+    {"kasabaKoy", "PostalAddress/Region"},
+    {"binaAdi", "PostalAddress/BuildingName"},
+    {"binaNo", "PostalAddress/BuildingNumber"},
+    {"kapiNo", "PostalAddress/Room"},
+    {"postaKodu", "PostalAddress/PostalZone"},
+    {"tel", "Contact/Telephone"},
+    {"fax", "Contact/Telefax"},
+    {"eposta", "Contact/ElectronicMail"},
+    {"webSitesi", "WebsiteURI"},
+    {"adi", "Person/FirstName"},
+    {"soyadi", "Person/FamilyName"},
+}};
+
 namespace {
 
 constexpr int IdentityNumberLength = 11;
@@ -23,9 +41,7 @@ constexpr Elements elementsOfKind[] = {
     {"", "AccountingSupplierParty", "AccountingCustomerParty", "", "CreditNoteLine", "CreditedQuantity"},
 };
 
-struct Mapping {
-    const char *field, *path;
-};
+using Mapping = XmlField;
 
 constexpr Mapping headerFields[] = {
     {"faturaId", "UUID"},
@@ -47,20 +63,6 @@ constexpr Mapping partyFields[] = {
     {"vergiDairesi", "PartyTaxScheme/TaxScheme/Name"},
     {"unvan", "PartyName/Name"},
     {"ulke", "PostalAddress/Country/Name"},
-    {"sehir", "PostalAddress/CityName"},
-    {"ilce", "PostalAddress/CitySubdivisionName"},
-    {"caddeSokak", "PostalAddress/StreetName"},
-    {"kasabaKoy", "PostalAddress/Region"},
-    {"binaAdi", "PostalAddress/BuildingName"},
-    {"binaNo", "PostalAddress/BuildingNumber"},
-    {"kapiNo", "PostalAddress/Room"},
-    {"postaKodu", "PostalAddress/PostalZone"},
-    {"tel", "Contact/Telephone"},
-    {"fax", "Contact/Telefax"},
-    {"eposta", "Contact/ElectronicMail"},
-    {"webSitesi", "WebsiteURI"},
-    {"adi", "Person/FirstName"},
-    {"soyadi", "Person/FamilyName"},
 };
 
 constexpr Mapping lineFields[] = {
@@ -99,6 +101,8 @@ void appendFrom(DataSet& table, XmlNode node, std::span<const Mapping> fields) {
 void readParty(DataSet& table, XmlNode role) {
     const XmlNode party = role["Party"];
     appendFrom(table, party, partyFields);
+    for (const auto& [field, path] : ublPartyAddressFields)
+        SetFieldFromText(table, field, party[path].text());
     for (const char* scheme : {"VKN", "TCKN", "TICARETSICILNO"}) {
         SetFieldFromXMLChildByAttribute(table, "vergiNo", "ID", party["PartyIdentification"], "schemeID", scheme);
         if (const QString number = table["vergiNo"].AsString(); !number.isEmpty()) {

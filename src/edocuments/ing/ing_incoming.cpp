@@ -43,27 +43,15 @@ QString taxNoOf(XmlNode party) {
 void readParty(DataSet& table, XmlNode party) {
     table.Append();
     SetFieldFromText(table, "vergiNo", taxNoOf(party));
-    constexpr std::pair<const char*, const char*> paths[] = {
+    constexpr XmlField ownFields[] = {
         {"vergiDairesi", "TaxScheme/Name"},
         {"unvan", "PartyName"},
         {"ulke", "PostalAddress/Country"},
-        {"sehir", "PostalAddress/CityName"},
-        {"ilce", "PostalAddress/CitySubdivisionName"},
-        {"caddeSokak", "PostalAddress/StreetName"},
-        {"kasabaKoy", "PostalAddress/Region"},
-        {"binaAdi", "PostalAddress/BuildingName"},
-        {"binaNo", "PostalAddress/BuildingNumber"},
-        {"kapiNo", "PostalAddress/Room"},
-        {"postaKodu", "PostalAddress/PostalZone"},
-        {"tel", "Contact/Telephone"},
-        {"fax", "Contact/Telefax"},
-        {"eposta", "Contact/ElectronicMail"},
-        {"webSitesi", "WebsiteURI"},
         {"etiket", "Identifier"},
-        {"adi", "Person/FirstName"},
-        {"soyadi", "Person/FamilyName"},
     };
-    for (const auto& [field, path] : paths)
+    for (const auto& [field, path] : ownFields)
+        SetFieldFromXMLChild(table, field, path, party);
+    for (const auto& [field, path] : ublPartyAddressFields)
         SetFieldFromXMLChild(table, field, path, party);
     if (table["unvan"].AsString().isEmpty())
         SetFieldFromText(table, "unvan", (table["adi"].AsString() + ' ' + table["soyadi"].AsString()).trimmed());
