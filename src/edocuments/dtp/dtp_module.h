@@ -2,7 +2,7 @@
 
 #include "core/messages/dialogs.h"
 #include "edocuments/dtp/common_messages.h"
-#include "edocuments/providers/provider_module.h"
+#include "edocuments/providers/sending_module.h"
 
 namespace kavrel {
 
@@ -10,17 +10,13 @@ class SendRecord;
 
 /// The module of the integrator DTP. Invoices, dispatches and producer receipts each have a service of their own,
 /// with its own address and log-in.
-class TdmDTP : public TdataModuleDocument {
+class TdmDTP : public TdataModuleSending {
 public:
     /// The kind's cached ticket, or else that of a new log-in; empty after a warning. Raises without an address.
     QString GetTicket(TDocumentType kind, bool offline = false);
     QString GetNewTicket(TDocumentType kind);
 
     // dtp_sending.cpp
-    QString SendeDocumentData(int receiptId, const QString& receiverTaxNo, const QString& alias,
-                              const QString& scenario, TDocumentType kind, bool offline) override;
-    QString SendEArchiveData(int receiptId, const QString& scenario, bool offline, const QString& existingEttn,
-                             TDocumentType kind) override;
 
     // dtp_states.cpp
     QString CheckeDocumentState(int receiptId, TDocumentType kind) override;
@@ -77,8 +73,7 @@ private:
     DocumentState askState(TDocumentType kind, const QString& uuid);
     QString checkState(int receiptId, TDocumentType kind);
 
-    struct Outgoing;
-    QString send(const Outgoing& document);
+    QString send(const Outgoing& document) override;
     QString deliver(const Outgoing& document, const QByteArray& ubl, SendRecord& record);
     QString post(const Outgoing& document, const QByteArray& ubl, SendRecord& record);
     bool confirmArrival(TDocumentType kind, const QString& uuid, SendRecord& record);

@@ -12,14 +12,6 @@ namespace kavrel {
 
 using namespace dtp;
 
-struct TdmDTP::Outgoing {
-    int receiptId;
-    TDocumentType kind;
-    QString scenario;
-    bool offline;
-    QString alias = {}, existingEttn = {};
-};
-
 namespace {
 
 const QString Sent = "ok";
@@ -122,17 +114,6 @@ QString takeReceiptReply(SendRecord& record, const receipts::ReceiptPackResult& 
 }
 
 } // namespace
-
-QString TdmDTP::SendeDocumentData(int receiptId, const QString&, const QString& alias, const QString& scenario,
-                                  TDocumentType kind, bool offline) {
-    return send({.receiptId = receiptId, .kind = kind, .scenario = scenario, .offline = offline, .alias = alias});
-}
-
-QString TdmDTP::SendEArchiveData(int receiptId, const QString& scenario, bool offline, const QString& existingEttn,
-                                 TDocumentType kind) {
-    return send(
-        {.receiptId = receiptId, .kind = kind, .scenario = scenario, .offline = offline, .existingEttn = existingEttn});
-}
 
 QString TdmDTP::send(const Outgoing& document) try {
     const TDocumentType kind = document.kind;

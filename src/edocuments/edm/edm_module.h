@@ -1,7 +1,7 @@
 #pragma once
 
 #include "edocuments/edm/common_messages.h"
-#include "edocuments/providers/provider_module.h"
+#include "edocuments/providers/sending_module.h"
 
 namespace kavrel {
 
@@ -9,7 +9,7 @@ class SendRecord;
 
 /// The module of the integrator EDM. Invoices and e-archive invoices go to one service, dispatches to another, each
 /// with its own address and session; producer receipts have none.
-class TdmEDM : public TdataModuleDocument {
+class TdmEDM : public TdataModuleSending {
 public:
     /// The kind's cached ticket, or else that of a new log-in; empty when the log-in failed, which it has said.
     /// Raises without an address.
@@ -17,10 +17,6 @@ public:
     QString GetNewTicket(TDocumentType kind);
 
     // edm_sending.cpp
-    QString SendeDocumentData(int receiptId, const QString& receiverTaxNo, const QString& alias,
-                              const QString& scenario, TDocumentType kind, bool offline) override;
-    QString SendEArchiveData(int receiptId, const QString& scenario, bool offline, const QString& existingEttn,
-                             TDocumentType kind) override;
     /// EDM offers neither through this module.
     QString CheckEnvelopeState(int) { return {}; }
     QString CancelInvoice(const QString&) { return {}; }
@@ -63,7 +59,6 @@ public:
     }
 
 private:
-    struct Outgoing;
     struct SentState {
         QString state, text, envelope;
         bool known() const { return !state.trimmed().isEmpty() && state != "UNKNOWN"; }
@@ -76,7 +71,7 @@ private:
     /// Logs in unless the kind has a ticket.
     const QString& ticketOf(TDocumentType kind);
 
-    QString send(const Outgoing& document);
+    QString send(const Outgoing& document) override;
     QString deliver(const Outgoing& document, SendRecord& record);
     QString post(const Outgoing& document, SendRecord& record);
     bool confirmArrival(TDocumentType kind, SendRecord& record);

@@ -7,14 +7,6 @@ namespace kavrel {
 
 using namespace edm;
 
-struct TdmEDM::Outgoing {
-    int receiptId;
-    TDocumentType kind;
-    QString scenario;
-    bool offline;
-    QString alias = {}, existingEttn = {};
-};
-
 namespace {
 
 const QString Sent = "ok";
@@ -48,17 +40,6 @@ PARTY partyOf(const std::optional<QString>& taxNo, const std::optional<QString>&
 }
 
 } // namespace
-
-QString TdmEDM::SendeDocumentData(int receiptId, const QString&, const QString& alias, const QString& scenario,
-                                  TDocumentType kind, bool offline) {
-    return send({.receiptId = receiptId, .kind = kind, .scenario = scenario, .offline = offline, .alias = alias});
-}
-
-QString TdmEDM::SendEArchiveData(int receiptId, const QString& scenario, bool offline, const QString& existingEttn,
-                                 TDocumentType kind) {
-    return send(
-        {.receiptId = receiptId, .kind = kind, .scenario = scenario, .offline = offline, .existingEttn = existingEttn});
-}
 
 QString TdmEDM::send(const Outgoing& document) try {
     const TDocumentType kind = document.kind;

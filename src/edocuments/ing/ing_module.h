@@ -1,7 +1,7 @@
 #pragma once
 
 #include "edocuments/ing/earchive_messages.h"
-#include "edocuments/providers/provider_module.h"
+#include "edocuments/providers/sending_module.h"
 
 namespace kavrel {
 
@@ -10,15 +10,11 @@ class SendRecord;
 /// The module of the integrator ING, whose platform runs on FIT's services: e-invoices go to FIT's e-invoice service
 /// and e-archive invoices to its e-archive service, each at the address of its account, with the account's user name
 /// and password in an HTTP authorization header. FIT has no e-dispatch or producer receipt service.
-class TdmING : public TdataModuleDocument {
+class TdmING : public TdataModuleSending {
 public:
     TdmING();
 
     // ing_sending.cpp
-    QString SendeDocumentData(int receiptId, const QString& receiverTaxNo, const QString& alias,
-                              const QString& scenario, TDocumentType kind, bool offline) override;
-    QString SendEArchiveData(int receiptId, const QString& scenario, bool offline, const QString& existingEttn,
-                             TDocumentType kind) override;
     QString CheckeDocumentState(int receiptId, TDocumentType kind) override;
     QString CheckEArchiveInvoiceState(int receiptId) override;
     DataSet* GetKullaniciListesi(const QString& taxNo, const QString& startDate, bool reload,
@@ -58,8 +54,6 @@ public:
     }
 
 private:
-    struct Outgoing;
-
     /// A client of the e-invoice or the e-archive service at its account's address. Raises without an address.
     std::unique_ptr<soap::Client> bind(bool archive);
     void copyRequest(const QString& operation, const QByteArray& request);
@@ -67,7 +61,7 @@ private:
     /// The copies of an operation of the query folder, named with the module's class.
     void copiesAs(const QString& request, const QString& reply);
 
-    QString send(const Outgoing& document);
+    QString send(const Outgoing& document) override;
     QString post(const Outgoing& document, SendRecord& record);
     bool confirmArrival(TDocumentType kind, SendRecord& record);
 };

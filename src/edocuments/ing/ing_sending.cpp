@@ -9,14 +9,6 @@ namespace kavrel {
 
 using namespace fit;
 
-struct TdmING::Outgoing {
-    int receiptId;
-    TDocumentType kind;
-    QString scenario;
-    bool offline;
-    QString alias = {}, existingEttn = {};
-};
-
 namespace {
 
 const QString Sent = "ok";
@@ -26,17 +18,6 @@ const QString StartOfRegister = "01.01.2011";
 const QString ReceivingMailbox = "pk@";
 
 } // namespace
-
-QString TdmING::SendeDocumentData(int receiptId, const QString&, const QString& alias, const QString& scenario,
-                                  TDocumentType kind, bool offline) {
-    return send({.receiptId = receiptId, .kind = kind, .scenario = scenario, .offline = offline, .alias = alias});
-}
-
-QString TdmING::SendEArchiveData(int receiptId, const QString& scenario, bool offline, const QString& existingEttn,
-                                 TDocumentType kind) {
-    return send(
-        {.receiptId = receiptId, .kind = kind, .scenario = scenario, .offline = offline, .existingEttn = existingEttn});
-}
 
 QString TdmING::send(const Outgoing& document) try {
     const TDocumentType kind = document.kind;

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "edocuments/park/despatch_messages.h"
-#include "edocuments/providers/provider_module.h"
+#include "edocuments/providers/sending_module.h"
 
 namespace kavrel {
 
@@ -10,7 +10,7 @@ class SendRecord;
 /// The module of the integrator Park. E-invoices go to its integration service, e-archive invoices to its
 /// e-archive service and dispatches to its e-despatch service, each with its own session; producer receipts are
 /// only prepared off-line.
-class TdmPark : public TdataModuleDocument {
+class TdmPark : public TdataModuleSending {
 public:
     // park_module.cpp
 
@@ -27,10 +27,6 @@ public:
     QString SendInvoiceAsEmail(const QString&, const QString&, const QString&, const QString&) override { return {}; }
 
     // park_sending.cpp
-    QString SendeDocumentData(int receiptId, const QString& receiverTaxNo, const QString& alias,
-                              const QString& scenario, TDocumentType kind, bool offline) override;
-    QString SendEArchiveData(int receiptId, const QString& scenario, bool offline, const QString& existingEttn,
-                             TDocumentType kind) override;
 
     // park_states.cpp
     QString CheckeDocumentState(int receiptId, TDocumentType kind) override;
@@ -92,7 +88,6 @@ public:
     }
 
 private:
-    struct Outgoing;
     static constexpr int LogInAttempts = 3;
     static bool isExpiredSession(const QString& text);
 
@@ -101,7 +96,7 @@ private:
     soap::Client& clientOf(TDocumentType kind, bool archiveService = false);
     std::unique_ptr<soap::Client> newClient(TDocumentType kind, bool archiveService);
 
-    QString send(const Outgoing& document);
+    QString send(const Outgoing& document) override;
     QString post(const Outgoing& document, SendRecord& record);
     QString postArchive(SendRecord& record);
     QString postDespatch(const Outgoing& document, SendRecord& record);

@@ -7,14 +7,6 @@ namespace kavrel {
 
 using namespace park;
 
-struct TdmPark::Outgoing {
-    int receiptId;
-    TDocumentType kind;
-    QString scenario;
-    bool offline;
-    QString alias = {}, existingEttn = {};
-};
-
 namespace {
 
 const QString Sent = "ok";
@@ -41,17 +33,6 @@ QString shortErrorOf(const std::optional<edm::REQUEST_ERRORType>& error) {
 }
 
 } // namespace
-
-QString TdmPark::SendeDocumentData(int receiptId, const QString&, const QString& alias, const QString& scenario,
-                                   TDocumentType kind, bool offline) {
-    return send({.receiptId = receiptId, .kind = kind, .scenario = scenario, .offline = offline, .alias = alias});
-}
-
-QString TdmPark::SendEArchiveData(int receiptId, const QString& scenario, bool offline, const QString& existingEttn,
-                                  TDocumentType kind) {
-    return send(
-        {.receiptId = receiptId, .kind = kind, .scenario = scenario, .offline = offline, .existingEttn = existingEttn});
-}
 
 QString TdmPark::send(const Outgoing& document) try {
     const TDocumentType kind = document.kind;
