@@ -16,7 +16,10 @@ using ChangedPrices = StockScreens;
 TEST_F(ChangedPrices, TheListGoesToTheMailClientAsAnHtmlFile) {
     QTemporaryDir folder;
     const QString client = folder.filePath("mail-client"), received = folder.filePath("received.txt");
-    writeFile(client, ("#!/bin/sh\nprintf '%s\\n' \"$@\" > " + received + "\n").toUtf8());
+    // The client is started on its own, so it writes aside and renames: the file appears whole or not at all.
+    writeFile(client, ("#!/bin/sh\nprintf '%s\\n' \"$@\" > " + received + ".part && mv " + received + ".part " +
+                       received + "\n")
+                          .toUtf8());
     QFile::setPermissions(client, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
     IniWriteString("AlertService", "MailClient", client);
 
