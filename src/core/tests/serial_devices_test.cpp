@@ -116,7 +116,7 @@ TEST_F(SerialDevices, ACountingScaleReadsTheSameWhereverTheLineBreaksItsMessage)
             send(countingMessage.left(split));
             QTest::qWait(5);
             send(countingMessage.mid(split));
-            ASSERT_TRUE(QTest::qWaitFor([&] { return qsizetype(readings.size()) == split; }, 2000))
+            ASSERT_TRUE(QTest::qWaitFor([&] { return qsizetype(readings.size()) == split; }, 10000))
                 << "split after " << split << " characters";
             EXPECT_EQ(readings.back(), (CountingReading{"2,500", "10,250", "41"})) << "split after " << split;
         }
@@ -128,7 +128,7 @@ TEST_F(SerialDevices, ACountingScaleReadsTheSameWhereverTheLineBreaksItsMessage)
         plain.onWeight = [&](double) { ++weights; };
         ASSERT_TRUE(plain.open());
         EXPECT_EQ(::write(scale, "3       \x03", 9), 9);
-        ASSERT_TRUE(QTest::qWaitFor([&] { return weights == 1; }, 2000))
+        ASSERT_TRUE(QTest::qWaitFor([&] { return weights == 1; }, 10000))
             << "a window that does not know the counting scale weighs its frames";
     }
     EXPECT_EQ(qsizetype(readings.size()), countingMessage.size() - 1);

@@ -179,16 +179,15 @@ protected:
                 return Screen(*form);
         return Screen(*allForms().front());
     }
-    /// What the scale sends, and time for it to arrive.
+    /// What the scale sends, once the program has read it.
     void send(const QByteArray& bytes) {
         EXPECT_EQ(::write(scale, bytes.data(), bytes.size()), bytes.size());
-        QTest::qWait(200);
-        settleEvents();
+        settleTerminal(line);
     }
-    void unplug() {
+    /// Pulls the scale's line out, and waits until the window has noticed.
+    void unplug(Screen& shown) {
         ::close(std::exchange(scale, -1));
-        QTest::qWait(300);
-        settleEvents();
+        EXPECT_TRUE(QTest::qWaitFor([&] { return shown.text("lblTerazi").contains("kesildi"); }, 10000));
     }
     void scanInWindow(Screen& shown, const QString& code) { shown.focus("edtBarkodNo").type(code).press("Return"); }
 
@@ -208,9 +207,7 @@ TEST_F(BarcodeWindowWithScale, AWeighedScanTakesTheWeightOfTheLastGoodFrame) {
     EXPECT_EQ(shown.text("cxKg"), "");
     EXPECT_THAT(shown.text("lblTerazi").toStdString(), testing::HasSubstr("okunamayan"));
     send("ST,00");
-    QTest::qWait(2300);
-    settleEvents();
-    EXPECT_THAT(shown.text("lblTerazi").toStdString(), testing::HasSubstr("tamamlanmadı"));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return shown.text("lblTerazi").contains("tamamlanmadı"); }, 10000));
     send("1250\x03");
     EXPECT_EQ(shown.text("cxKg"), "") << "the rest of a stalled frame is no weight";
 }
@@ -219,9 +216,8 @@ TEST_F(BarcodeWindowWithScale, AnUnpluggedScaleIsNoticedAndManualEntryGoesOn) {
     Screen shown = open();
     send("ST,000500\x03");
     EXPECT_EQ(shown.text("cxKg"), "5,00");
-    unplug();
+    unplug(shown);
     EXPECT_EQ(shown.text("cxKg"), "");
-    EXPECT_THAT(shown.text("lblTerazi").toStdString(), testing::HasSubstr("kesildi"));
     shown.press("F8");
     scanInWindow(shown, "869001");
     scanInWindow(shown, "869001");

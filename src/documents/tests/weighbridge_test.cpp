@@ -64,11 +64,10 @@ protected:
             ::close(scale);
     }
 
-    /// What the scale sends, and time for it to arrive.
+    /// What the scale sends, once the program has read it.
     void send(const QByteArray& bytes) {
         EXPECT_EQ(::write(scale, bytes.data(), bytes.size()), bytes.size());
-        QTest::qWait(200);
-        settleEvents();
+        settleTerminal(line);
     }
     void weigh(int kg) { send("ST," + QByteArray::number(kg).rightJustified(6, '0') + "kg\x03"); }
 
@@ -244,15 +243,13 @@ TEST_F(Weighbridge, AScaleThatCannotBeTrustedGivesNoWeight) {
     EXPECT_EQ(tickets["STARTWEIGHT"].AsFloat(), 0);
 
     send("ST,00");
-    QTest::qWait(2300);
-    settleEvents();
+    EXPECT_TRUE(QTest::qWaitFor([&] { return tickets.text("lblKantarDurum").contains("tamamlanmadı"); }, 10000));
     expectMessage("tamamlanmadı");
     tickets.click("btnIlkTartim");
 
     weigh(9000);
     ::close(std::exchange(scale, -1));
-    QTest::qWait(300);
-    settleEvents();
+    EXPECT_TRUE(QTest::qWaitFor([&] { return tickets.text("lblKantarDurum").contains("kesildi"); }, 10000));
     expectMessage("kesildi");
     tickets.click("btnIlkTartim");
     EXPECT_EQ(tickets["STARTWEIGHT"].AsFloat(), 0) << "no weight from a line that was pulled out";

@@ -153,11 +153,12 @@ TEST_F(MessageService, RefusesEveryHostileClientAndGoesOnAnswering) {
         std::vector<std::unique_ptr<Peer>> flood;
         for (int i = 0; i < 40; ++i)
             flood.push_back(std::make_unique<Peer>(port()));
-        QTest::qWait(500);
-        const auto closed = std::count_if(flood.begin(), flood.end(), [](const auto& peer) {
-            return peer->socket.state() == QAbstractSocket::UnconnectedState;
-        });
-        EXPECT_GE(closed, 24);
+        const auto closed = [&] {
+            return std::count_if(flood.begin(), flood.end(), [](const auto& peer) {
+                return peer->socket.state() == QAbstractSocket::UnconnectedState;
+            });
+        };
+        EXPECT_TRUE(QTest::qWaitFor([&] { return closed() >= 24; }, 10000)) << closed() << " closed";
     }
     expectStillAnswering();
 }

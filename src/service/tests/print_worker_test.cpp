@@ -14,11 +14,17 @@ protected:
         writeFile(program, ("#!/bin/sh\necho \"$@\" >> " + calls + "\n").toUtf8());
         QFile(program).setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
     }
-    QStringList started() const {
-        if (!QTest::qWaitFor([&] { return fileExists(calls); }, 5000))
-            return {};
-        QTest::qWait(200);
-        return readTextFile(calls).trimmed().split('\n');
+    /// What the worker was started with, once it has been started `times` times: it runs on its own, and a
+    /// loaded machine may start it late.
+    QStringList started(int times) const {
+        QStringList lines;
+        (void)QTest::qWaitFor(
+            [&] {
+                lines = fileExists(calls) ? readTextFile(calls).split('\n', Qt::SkipEmptyParts) : QStringList();
+                return lines.size() >= times;
+            },
+            10000);
+        return lines;
     }
 
     QString program = GetAppDir() + "zelvoprint", calls = GetAppDir() + "calls.txt";
@@ -35,7 +41,7 @@ TEST_F(PrintWorkerLaunches, ShiftAndPeriodicMessagesStartTheWorkerOnTheirDays) {
     EXPECT_EQ(worker.productionAlerts(sunday), QStringList{"VARDIYADEGISIMI 1"});
     EXPECT_EQ(worker.productionAlerts(monday), QStringList{}) << "before its start time";
     EXPECT_EQ(worker.productionAlerts(monday.addSecs(3600)), QStringList{"VARDIYADEGISIMI 2"});
-    EXPECT_EQ(started(), QStringList({"VARDIYADEGISIMI 1", "VARDIYADEGISIMI 2"}));
+    EXPECT_EQ(started(2), QStringList({"VARDIYADEGISIMI 1", "VARDIYADEGISIMI 2"}));
 
     db().execute("DELETE FROM KVAMSMS");
     insert("KVAMSMS", {{"KVAMSMSID", 3}, {"SMSTYPE", 4}, {"RUNDAYS", "1111111"}, {"CYCLEPRIOD", 2}});
@@ -43,7 +49,7 @@ TEST_F(PrintWorkerLaunches, ShiftAndPeriodicMessagesStartTheWorkerOnTheirDays) {
     EXPECT_EQ(worker.productionAlerts(monday), QStringList{}) << "a station without history";
     insert("SMSSENDHISTORY", {{"PWORKSTATIONID", 5}, {"LASTSENDDATE", monday.addSecs(-3 * 3600)}});
     EXPECT_EQ(worker.productionAlerts(monday), QStringList{"PERIYODIK 3"});
-    EXPECT_EQ(started().last(), "PERIYODIK 3") << "the worker is started with the rule it must run";
+    EXPECT_EQ(started(3).last(), "PERIYODIK 3") << "the worker is started with the rule it must run";
 }
 
 TEST_F(PrintWorkerLaunches, WaitingLabelsStartTheWorkerWhenItExists) {
@@ -51,7 +57,7 @@ TEST_F(PrintWorkerLaunches, WaitingLabelsStartTheWorkerWhenItExists) {
     EXPECT_EQ(worker.labelPrints(), QStringList{});
     insert("LABELPRINTHISTORY", {{"SENDPRINT", false}, {"STOCKID", 1}});
     EXPECT_EQ(worker.labelPrints(), QStringList{"PRINT"});
-    EXPECT_EQ(started(), QStringList{"PRINT"});
+    EXPECT_EQ(started(1), QStringList{"PRINT"});
     EXPECT_EQ(PrintWorker(GetAppDir() + "yok").labelPrints(), QStringList{});
 }
 

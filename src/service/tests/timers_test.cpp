@@ -21,10 +21,14 @@ TEST_F(ServiceTimers, TheCalculationRunsItsStatementEachIntervalOnItsOwnConnecti
     EXPECT_EQ(rows("SELECT COMPANYNAME FROM COMPANY WHERE COMPANYID = 11"), QStringList{"Hesap11"});
 
     IniWriteString("OEE", "KVAMOEETEEP_CALC", "0");
-    QTest::qWait(100);
-    const int runs = calculation.runs();
-    QTest::qWait(300);
-    EXPECT_EQ(calculation.runs(), runs) << "switched off";
+    // Switched off, it runs no more once it has read the setting, which a loaded machine may take a while to do.
+    bool stopped = false;
+    for (int tries = 0; tries < 30 && !stopped; ++tries) {
+        const int runs = calculation.runs();
+        QTest::qWait(300);
+        stopped = calculation.runs() == runs;
+    }
+    EXPECT_TRUE(stopped) << "switched off";
 }
 
 TEST_F(ServiceTimers, AnIntervalBelowAPassNeverRuns) {

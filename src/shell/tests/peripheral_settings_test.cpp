@@ -4,6 +4,7 @@
 #include <QFile>
 #include <QPrinterInfo>
 #include <QTest>
+#include <poll.h>
 #include <pty.h>
 #include <unistd.h>
 
@@ -41,13 +42,17 @@ TEST_F(PeripheralSettings, TheTestLineTalksToTheDeviceAsTheScreenSetsItUp) {
     EXPECT_FALSE(devices.control("btnPortAc").Enabled());
 
     EXPECT_EQ(::write(device, "ST,001250\x03", 10), 10);
-    QTest::qWait(200);
-    settleEvents();
+    settleTerminal(line);
     EXPECT_TRUE(devices.text("memTerminal").startsWith("ST,001250"));
 
     devices.fill("edtTest", "P").click("btnGonder");
     char sent[8] = {};
-    QTest::qWait(100);
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] {
+            pollfd ready{device, POLLIN, 0};
+            return ::poll(&ready, 1, 0) == 1;
+        },
+        10000));
     EXPECT_EQ(::read(device, sent, sizeof sent), 1);
     EXPECT_EQ(sent[0], 'P');
     devices.click("btnPortKapat");

@@ -9,6 +9,8 @@
 #include <QTabBar>
 #include <QtTest/QTest>
 
+#include <sys/ioctl.h>
+
 namespace kavrel {
 namespace {
 
@@ -41,6 +43,18 @@ void settleEvents() {
         QApplication::processEvents();
         QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     }
+}
+
+void settleTerminal(int line) {
+    const bool read = QTest::qWaitFor(
+        [line] {
+            int waiting = 0;
+            return ::ioctl(line, FIONREAD, &waiting) == 0 && waiting == 0;
+        },
+        10000);
+    if (!read)
+        ADD_FAILURE() << "The program did not read what the terminal sent.";
+    settleEvents();
 }
 
 Screen::Screen(Form& form) : form_(&form) {

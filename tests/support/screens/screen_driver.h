@@ -9,6 +9,11 @@ namespace kavrel {
 /// Lets posted events, repaints and the freeing of closed forms happen.
 void settleEvents();
 
+/// Waits until the program has read all that waits on the terminal whose program side is `line`, then lets
+/// what it did with it happen; fails the test when nothing is read within ten seconds. A loaded machine
+/// may take long to read, so a test never guesses the time instead.
+void settleTerminal(int line);
+
 /// Works a form as a user does, with real key and mouse events. Controls are named by their component
 /// name or by their field; what the user could not do, such as pressing a disabled button, fails the test.
 class Screen {
