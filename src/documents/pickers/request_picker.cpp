@@ -1,11 +1,14 @@
 // Purchase documents take over the open lines of purchase requests, of any requester.
 #include "documents/pickers/request_picker.h"
 #include "core/data/conditions.h"
+#include "core/messages/dialogs.h"
 #include "core/screens/dispatcher.h"
+#include "core/session/session.h"
 #include "core/session/system_parameters.h"
 #include "documents/items/item_document.h"
 #include "documents/pickers/quantity_picker.h"
 #include "documents/pickers/taken_lines.h"
+#include "platform/data/database.h"
 #include "platform/ui/screen.h"
 
 namespace kavrel {
@@ -62,11 +65,20 @@ private:
     QString condition_;
 };
 
-/// The open lines of the period's open material requests, dated up to the document's date.
+/// The open lines of the period's open material requests, dated up to the document's date. A request's number
+/// scanned into the box chooses its line; the reference of a lot that the line names then adds that lot to it.
 class TfrmStokTalepSelect final : public TfrmUpMiktarSecimClass {
 public:
     /// Only approved requests, where the company approves them.
     bool approvedOnly = false;
+    /// The lots scanned for the request lines, to leave from.
+    TupMemoryData& tmpStockLotsSec = add<TupMemoryData>("tmpStockLotsSec")
+                                         .with({{"RECEIPTID", ftInteger},
+                                                {"ITEMNO", ftInteger},
+                                                {"STOCKLOTSID", ftInteger},
+                                                {"QUANTITY", ftFloat},
+                                                {"DEPOTID", ftInteger}});
+    TupTextEdit& edBarkod = add<TupTextEdit>("edBarkod");
 
     void DosyaHazirla(int ACTID, int TRANSTYPE, const QDateTime& TRANSDATE) override {
         offerLines();
@@ -87,6 +99,80 @@ private:
               Column{"PORDERSID", "Üre.Sipariş Ref."}.readOnly().hidden(),
               Column{"PORDERSNO", "Üre.Sipariş No"}.readOnly()})
             column.build(dbgSecilenBand);
+        // What was delivered of a line is its quantity less what remains. Squeezed to fit, the balances would cut
+        // the date and the card's name short: the columns keep the widths that show their values whole.
+        dbgSecilenBand.findColumn("DQUANTITY")->Visible = false;
+        dbgSecilenBand.ColumnAutoWidth = false;
+        header(Inline{Edit{edBarkod, "Barkod"}.width(20).hint("Talep numarası ya da lotun referansı"), Stretch{}});
+        edBarkod.OnKeyDown += [this](Control&, KeyEvent& key) {
+            if (key.is("Enter")) {
+                key.swallow();
+                edBarkodPropertiesEditValueChanged();
+            }
+        };
+    }
+
+    void FormCreate() override {
+        TfrmUpMiktarSecimClass::FormCreate();
+        tmpStockLotsSec.Tag = ManagedByScreen;
+        tmpStockLotsSec.Open();
+    }
+
+    void edBarkodPropertiesEditValueChanged() {
+        const QString scanned = edBarkod.Text().trimmed();
+        if (!scanned.isEmpty() && !tmpSecilen.IsEmpty()) {
+            if (tmpSecilen.Locate("RECEIPTNO", scanned))
+                chooseRequestLine();
+            else
+                addLot(scanned);
+        }
+        edBarkod.SetFocus();
+        edBarkod.SelectAll();
+    }
+
+    /// Its lots are scanned next, and give it its quantity.
+    void chooseRequestLine() {
+        tmpSecilen.Edit();
+        tmpSecilen["SEC"] = true;
+        {
+            const Override quiet(OnLoadTmp, true);
+            tmpSecilen["SQUANTITY"] = 0;
+        }
+        tmpSecilen.Post();
+    }
+
+    void addLot(const QString& scanned) {
+        const auto warn = [](const QString& text) { MsgUyar(text, mtWarning); };
+        bool isNumber = false;
+        const int lotId = scanned.toInt(&isNumber);
+        if (isNumber && tmpStockLotsSec.findRow("STOCKLOTSID", {lotId}) >= 0)
+            return warn("Lot Seçilmiş");
+        const TupQuery named(R"(
+            SELECT SUM(QUANTITY) QUANTITY FROM VE_STOCKLOTSTRANS WHERE COMPANYID = :CI AND STOCKLOTSID = :LOT
+                AND ROOT = 315 AND ROOTID = :ID AND ROOTRECEIPTITEMNO = :ITEMNO HAVING COUNT(*) > 0)",
+                             session().CompanyId, lotId, tmpSecilen["RECEIPTID"].value(), tmpSecilen["ITEMNO"].value());
+        if (!isNumber || named.IsEmpty())
+            return warn("Kayıt Bulunamadı");
+        const double balance = db().scalar(R"(
+                SELECT SUM(ISNULL(QENTRY, 0) - ISNULL(QEXIT, 0)) FROM STOCKTRANS WHERE COMPANYID = :CI
+                    AND STOCKID = :STOCKID AND ISNULL(GRADEID, 0) = :GRADEID AND STOCKLOTSID = :LOT AND DEPOTID = :DEPOTID)",
+                                           session().CompanyId, tmpSecilen["STOCKID"].value(),
+                                           tmpSecilen["GRADEID"].AsInteger(), lotId, tmpSecilen["DEPOTID"].AsInteger())
+                                   .toDouble();
+        const double asked = named["QUANTITY"].AsFloat();
+        if (balance < asked)
+            return warn("Lot Bakiyesi Yetersiz");
+        const double taken = tmpSecilen["SQUANTITY"].AsFloat() > balance ? balance : asked;
+        tmpStockLotsSec.Append();
+        tmpStockLotsSec["RECEIPTID"] = tmpSecilen["RECEIPTID"].value();
+        tmpStockLotsSec["ITEMNO"] = tmpSecilen["ITEMNO"].value();
+        tmpStockLotsSec["STOCKLOTSID"] = lotId;
+        tmpStockLotsSec["DEPOTID"] = tmpSecilen["DEPOTID"].value();
+        tmpStockLotsSec["QUANTITY"] = taken;
+        tmpStockLotsSec.Post();
+        tmpSecilen.Edit();
+        tmpSecilen["SQUANTITY"] = tmpSecilen["SQUANTITY"].AsFloat() + taken;
+        tmpSecilen.Post();
     }
 
     void offerLines() {

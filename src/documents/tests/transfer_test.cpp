@@ -297,6 +297,155 @@ TEST_F(Transfers, ADispatchTakesTheLinesOfATransferToItsAccount) {
     EXPECT_EQ(onHand("KALEM", firm::BranchDepot), 10) << "the transfer moved the goods already";
 }
 
+/// Lots of paper bought into the main warehouse, and a job order of the production floor.
+class ProductionTransfers : public Transfers {
+protected:
+    ProductionTransfers() {
+        db().execute("UPDATE STOCK SET FOLLOWLOT = 1 WHERE STOCKNO = 'KAGIT'");
+        setCounter("STOCKLOTNO", "L000");
+        for (const double quantity : {6, 4}) {
+            whenShown("TfrmStockLotGir", [](Screen lots) { lots.click("btnOk"); });
+            buy("320.001", {{"KAGIT", quantity}});
+        }
+        insert("PJOBORDERPROT", {{"RECEIPTID", 1}, {"RECEIPTNO", "İE-1"}, {"STOCKID", firm::Pen}, {"QUANTITY", 50}});
+    }
+
+    /// The balance of each lot of paper in each warehouse, as its movements have it.
+    static QStringList lotBalances() {
+        return rows("SELECT D.DEPOTNO, L.LOTNO, SUM(ISNULL(T.QENTRY, 0) - ISNULL(T.QEXIT, 0)) FROM STOCKTRANS T "
+                    "JOIN STOCKLOTS L ON L.STOCKLOTSID = T.STOCKLOTSID JOIN DEPOT D ON D.DEPOTID = T.DEPOTID "
+                    "GROUP BY D.DEPOTNO, L.LOTNO HAVING SUM(ISNULL(T.QENTRY, 0) - ISNULL(T.QEXIT, 0)) <> 0 "
+                    "ORDER BY 1, 2");
+    }
+
+    static int lot(const QString& number) {
+        return db().scalar("SELECT STOCKLOTSID FROM STOCKLOTS WHERE LOTNO = :NO", number).toInt();
+    }
+
+    /// Paper sent to the branch, which production works from, for a material request of the job order.
+    void sendForTheJobOrder(double quantity) {
+        auto request = openCard("frmStokTalep", 315);
+        request.add().enter({{"DEPOTIDREQ", "Şube Depo"}});
+        request.addLine({{"STOCKNO", "KAGIT"}, {"QUANTITY", QString::number(quantity)}, {"DEPOTID", "Merkez Depo"}});
+        request.command("UstPanel");
+        request.save();
+        db().execute("UPDATE STOCKREQITEM SET PJOBORDERID = 1"); // as the production floor asks for its materials
+        auto slip = openTransfers();
+        slip.add().enter({{"DEPOTIDEXIT", "Merkez Depo"}, {"DEPOTIDENTRY", "Şube Depo"}});
+        whenShown("TfrmStokTalepSelect",
+                  [](Screen picker) { picker.clickCell("dbgSecilen", 0, "SEC").click("BtnTamam"); });
+        whenShown("TfrmStockLotCik", [](Screen lots) { lots.click("btnFifoAyarla").click("btnOk"); });
+        slip.chooseFromMenu("DBGDetail", "miStokTalep");
+        EXPECT_FALSE(slip.save().editing());
+    }
+
+    /// What a production receipt of the job order consumed of a lot in the branch.
+    static void consumed(int receipt, int lotId, double quantity) {
+        insert("PRECEIPTOT",
+               {{"RECEIPTID", receipt}, {"RECEIPTNO", "ÜF-" + QString::number(receipt)}, {"PJOBORDERID", 1}});
+        insert("PRECEIPTOM", {{"RECEIPTID", receipt}, {"ITEMNO", 1}, {"STOCKID", firm::Paper}, {"QUANTITY", quantity}});
+        insert("STOCKLOTSTRANS", {{"ROOT", 8023},
+                                  {"ROOTID", receipt},
+                                  {"ROOTRECEIPTITEMNO", 1},
+                                  {"STOCKLOTSID", lotId},
+                                  {"ENTRYEXIT", 2},
+                                  {"DEPOTID", firm::BranchDepot},
+                                  {"QUANTITY", quantity}});
+        insert("STOCKTRANS", {{"STOCKID", firm::Paper},
+                              {"DEPOTID", firm::BranchDepot},
+                              {"ITEMNO", 900 + receipt},
+                              {"STOCKLOTSID", lotId},
+                              {"QEXIT", quantity},
+                              {"ROOT", 8023},
+                              {"ROOTID", receipt}});
+    }
+};
+
+TEST_F(ProductionTransfers, TheLotsOfTheExitWarehouseBecomeLinesLeavingFromThem) {
+    auto slip = openTransfers();
+    slip.add();
+    expectMessage("Çıkış Depo Seçiniz");
+    slip.chooseFromMenu("DBGDetail", "miLotluTransfer");
+    slip.enter({{"DEPOTIDEXIT", "Merkez Depo"}});
+    expectMessage("Giriş Depo Seçiniz");
+    slip.chooseFromMenu("DBGDetail", "miLotluTransfer");
+    slip.enter({{"DEPOTIDENTRY", "Şube Depo"}});
+
+    whenShown("TfrmPUreTransfer", [this](Screen picker) {
+        EXPECT_THAT(picker.rows("dbgSecilen", {"STOCKNO", "LOTNO", "QUANTITY"}),
+                    ElementsAre("KAGIT|L001|6", "KAGIT|L002|4"))
+            << "the paper bought without a lot is not offered";
+        expectMessage("Aradığınız Stok Listede Yok.");
+        picker.fill("STOCKNAME", "Kurşun Kalem");
+        picker.fill("STOCKNAME", "Ambalaj Kağıdı");
+        picker.clickCell("dbgSecilen", 0, "SQUANTITY").type("6\t");
+        picker.screenshot("production_lot_picker");
+        picker.click("BtnTamam");
+    });
+    slip.chooseFromMenu("DBGDetail", "miLotluTransfer");
+    EXPECT_THAT(slip.lines({"STOCKNO", "QUANTITY", "DEPOTIDEXIT", "DEPOTIDENTRY"}),
+                ElementsAre("KAGIT|6|Merkez Depo|Şube Depo"))
+        << "a lot of which nothing is taken gives no line";
+    EXPECT_FALSE(slip.save().editing());
+    EXPECT_THAT(lotBalances(), ElementsAre("MERKEZ|L002|4", "SUBE|L001|6"));
+    EXPECT_THAT(rows("SELECT ENTRYEXIT, STOCKLOTSID, QUANTITY FROM STOCKLOTSTRANS WHERE ROOT = 304"),
+                ElementsAre("2|" + QString::number(lot("L001")) + "|6"));
+
+    // The lot that has left is not offered again; a cancelled picker changes nothing.
+    auto next = transfer({});
+    whenShown("TfrmPUreTransfer", [](Screen picker) {
+        EXPECT_THAT(picker.rows("dbgSecilen", {"LOTNO", "QUANTITY"}), ElementsAre("L002|4"));
+        picker.clickCell("dbgSecilen", 0, "SQUANTITY").type("3\t").click("BtnVazgec");
+    });
+    next.chooseFromMenu("DBGDetail", "miLotluTransfer");
+    EXPECT_THAT(next.lines({"STOCKNO"}), IsEmpty());
+    EXPECT_THAT(disagreementsInBooks(), IsEmpty());
+}
+
+TEST_F(ProductionTransfers, WhatProductionDidNotConsumeComesBackWithItsLotAndJobOrder) {
+    sendForTheJobOrder(8);
+    EXPECT_THAT(lotBalances(), ElementsAre("MERKEZ|L002|2", "SUBE|L001|6", "SUBE|L002|2"));
+    consumed(1, lot("L001"), 3);
+    consumed(2, lot("L002"), 1.5);
+
+    auto slip = openTransfers();
+    slip.add();
+    whenShown("TfrmStTraUreGeriAl", [](Screen dialog) {
+        EXPECT_THAT(dialog.rows("dbgKaynak", {"RECEIPTNO", "LOTNO", "DEPOTNOEXIT", "DEPOTNOENTRY", "QUANTITY", "QEXIT",
+                                              "QENTRY", "QREM"}),
+                    ElementsAre("İE-1|L001|MERKEZ|SUBE|6|3|0|3"))
+            << "of the second lot only 0,5 is left";
+        dialog.clickCell("dbgKaynak", 0, "QUANTITYNEW").type("2\t");
+        EXPECT_THAT(dialog.rows("dbgHedef", {"LOTNO", "QUANTITYNEW"}), ElementsAre("L001|2"));
+        dialog.screenshot("production_take_back");
+        dialog.click("BtnTamam");
+    });
+    slip.chooseFromMenu("DBGDetail", "miStTraUreGeriAl");
+    EXPECT_THAT(slip.lines({"STOCKNO", "QUANTITY", "DEPOTIDEXIT", "DEPOTIDENTRY", "PJOBORDERRECEIPTNO"}),
+                ElementsAre("KAGIT|2|Şube Depo|Merkez Depo|İE-1"))
+        << "back the way it came, for the job order";
+    EXPECT_FALSE(slip.save().editing());
+    EXPECT_THAT(lotBalances(), ElementsAre("MERKEZ|L001|2", "MERKEZ|L002|2", "SUBE|L001|1", "SUBE|L002|0.5"));
+
+    // What has come back is no longer offered; a cancelled dialog takes nothing.
+    auto next = transfer({});
+    whenShown("TfrmStTraUreGeriAl", [](Screen dialog) {
+        EXPECT_THAT(dialog.rows("dbgKaynak", {"LOTNO", "QEXIT", "QENTRY", "QREM"}), ElementsAre("L001|3|2|1"));
+        dialog.clickCell("dbgKaynak", 0, "QUANTITYNEW").type("1\t").click("BtnVazgec");
+    });
+    next.chooseFromMenu("DBGDetail", "miStTraUreGeriAl");
+    EXPECT_THAT(next.lines({"STOCKNO"}), testing::Each(QString())) << "at most the empty line being typed";
+
+    // Sent sixteen days ago, the lot is production's own by now.
+    db().execute("UPDATE STOCKREQTRANS SET TRANSDATE = DATEADD(DAY, -16, GETDATE())");
+    whenShown("TfrmStTraUreGeriAl", [](Screen dialog) {
+        EXPECT_THAT(dialog.rows("dbgKaynak", {"LOTNO"}), IsEmpty());
+        dialog.click("BtnVazgec");
+    });
+    next.chooseFromMenu("DBGDetail", "miStTraUreGeriAl");
+    EXPECT_THAT(disagreementsInBooks(), IsEmpty());
+}
+
 class TransferPackages : public Transfers {
 protected:
     /// A package of the production floor in a warehouse, with its content lines of (stock, quantity).

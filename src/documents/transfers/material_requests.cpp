@@ -6,8 +6,10 @@
 #include "core/screens/dispatcher.h"
 #include "core/screens/screen_roles.h"
 #include "core/session/session.h"
+#include "core/session/system_parameters.h"
 #include "documents/pickers/quantity_picker.h"
 #include "documents/slips/document_slip.h"
+#include "documents/transfers/production_transfers.h"
 #include "platform/data/database.h"
 #include "stock/units/unit_conversion.h"
 
@@ -144,6 +146,7 @@ void linkRequestLine(TfrmFISCLASS& slip, const DataSet& request, const Value& li
     links["ROOTID"] = slip.documentId();
     links["ROOTRECEIPTITEMNO"] = line;
     links["QUANTITY"] = quantity;
+    links["TRANSDATE"] = slip.qryMaster["TRANSDATE"].value(); // the day the request was delivered
     links["MANUELCLOSE"] = request["MANUELCLOSE"].AsBoolean();
     links.Post();
 }
@@ -170,28 +173,56 @@ void takeMaterialRequestsIntoTransfer(TfrmFISCLASS& slip) {
     picker.DosyaHazirla(0, 0, slip.qryMaster["TRANSDATE"].AsDateTime());
     if (picker.ShowModal() != mrOk)
         return;
+    const DataSet* scannedLots = picker.find<DataSet>("tmpStockLotsSec");
+    // Each job order may keep lines of its own, so that what production returns can be told apart.
+    const bool byJobOrder = isSwitchOn("YESNO_ISEMRIAYRISATIR_304");
     DataSet& lines = slip.tmpDetail;
-    const Override taking(slip.OnIslemSecim, true);
-    dropEarlierRequestLines(slip);
-    for (DataSet& request : picker.tmpSecilen) {
-        const double quantity = request["SQUANTITY"].AsFloat();
-        if (quantity <= 0)
-            continue;
-        const Values same{request["STOCKID"].value(), request["GRADEID"].AsInteger(), request["DEPOTID"].AsInteger(),
-                          request["DEPOTIDREQ"].AsInteger(), request["PROJECTID"].AsInteger()};
-        if (lines.Locate("STOCKID;GRADEID;DEPOTIDEXIT;DEPOTIDENTRY;PROJECTID", same)) {
-            lines.Edit();
-            lines["QUANTITY"] = lines["QUANTITY"].AsFloat() + quantity;
-        } else {
-            lines.Append();
-            for (const char* name : {"STOCKID", "GRADEID", "PROJECTID", "UNITID", "DESCRIPTION"})
-                lines[name] = request[name].value();
-            lines["DEPOTIDEXIT"] = request["DEPOTID"].value();
-            lines["DEPOTIDENTRY"] = request["DEPOTIDREQ"].value();
-            lines["QUANTITY"] = quantity;
+    std::vector<int> taken;
+    {
+        const Override taking(slip.OnIslemSecim, true);
+        dropEarlierRequestLines(slip);
+        for (DataSet& request : picker.tmpSecilen) {
+            const double quantity = request["SQUANTITY"].AsFloat();
+            if (quantity <= 0)
+                continue;
+            const int jobOrder = byJobOrder ? request["PJOBORDERID"].AsInteger() : 0;
+            Values same{request["STOCKID"].value(), request["GRADEID"].AsInteger(), request["DEPOTID"].AsInteger(),
+                        request["DEPOTIDREQ"].AsInteger(), request["PROJECTID"].AsInteger()};
+            QString keys = "STOCKID;GRADEID;DEPOTIDEXIT;DEPOTIDENTRY;PROJECTID";
+            if (byJobOrder) {
+                same.push_back(jobOrder);
+                keys += ";PJOBORDERID";
+            }
+            if (lines.Locate(keys, same)) {
+                lines.Edit();
+                lines["QUANTITY"] = lines["QUANTITY"].AsFloat() + quantity;
+            } else {
+                lines.Append();
+                for (const char* name : {"STOCKID", "GRADEID", "PROJECTID", "UNITID", "DESCRIPTION"})
+                    lines[name] = request[name].value();
+                lines["DEPOTIDEXIT"] = request["DEPOTID"].value();
+                lines["DEPOTIDENTRY"] = request["DEPOTIDREQ"].value();
+                if (byJobOrder)
+                    lines["PJOBORDERID"] = jobOrder;
+                lines["QUANTITY"] = quantity;
+            }
+            lines.Post();
+            linkRequestLine(slip, request, lines["ITEMNO"].value(), quantity);
+            if (scannedLots)
+                for (DataRow lot : scannedLots->rows())
+                    if (lot["RECEIPTID"].value() == request["RECEIPTID"].value() &&
+                        lot["ITEMNO"].value() == request["ITEMNO"].value())
+                        appendExitLot(slip, lot["STOCKLOTSID"].AsInteger(), lot["QUANTITY"].AsFloat());
+            taken.push_back(lines["ITEMNO"].AsInteger());
         }
+    }
+    // A lot-tracked line that no lot was scanned for asks for its exit lots, as a line typed in does.
+    for (const int itemNo : taken) {
+        if (slip.tmpStockLots.findRow("ROOTRECEIPTITEMNO;ENTRYEXIT", {itemNo, 2}) >= 0 ||
+            !lines.Locate("ITEMNO", {itemNo}))
+            continue;
+        lines.Edit();
         lines.Post();
-        linkRequestLine(slip, request, lines["ITEMNO"].value(), quantity);
     }
 }
 

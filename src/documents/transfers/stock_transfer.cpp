@@ -11,6 +11,7 @@
 #include "documents/slips/document_slip.h"
 #include "documents/slips/voucher_writing.h"
 #include "documents/transfers/material_requests.h"
+#include "documents/transfers/production_transfers.h"
 #include "documents/transfers/transfer_approval.h"
 #include "documents/transfers/transfer_lines.h"
 #include "documents/transfers/transfer_movements.h"
@@ -86,8 +87,10 @@ class TfrmStokTransfer final : public TfrmFISCLASS {
                {"PARTYNO", "Parti No"},
                {"PRICE", "Fiyat"},
                {"TOTAL", "Tutar", Footer::Sum},
-               Column{"DQUANTITY", "Teslim Edilen Miktar"}.readOnly().hidden()},
+               Column{"DQUANTITY", "Teslim Edilen Miktar"}.readOnly().hidden(),
+               Column{"PJOBORDERRECEIPTNO", "İşemri No"}.readOnly().hidden()},
               "DESCRIPTION");
+        declareLookup(tmpDetail, "PJOBORDERID", {{"PJOBORDERRECEIPTNO", "RECEIPTNO"}}, "PJOBORDERIDO");
         // The stock checks and the lot dialogs read the line's warehouse there: that of its exits.
         tmpDetail.with({{"DEPOTID", ftInteger}});
         page("Paketler",
@@ -108,7 +111,9 @@ class TfrmStokTransfer final : public TfrmFISCLASS {
         wireHeaderDepots();
         wireLineDepots();
         pmIslemler.item("miOnayBekFis", "Onay Bekleyen Transfer Fişlerim", [this] { miOnayBekFisClick(); });
+        miIslemler.item("miLotluTransfer", "Lotlu Transfer Seçim", [this] { miLotluTransferClick(); });
         miIslemler.item("miMalzemeTalepEslestir", "Malzeme Talebi Eşleştir", [this] { miMalzemeTalepEslestirClick(); });
+        miIslemler.item("miStTraUreGeriAl", "Üretimden Malzeme Geri Al", [this] { miStTraUreGeriAlClick(); });
         toolbar(Button{btnIrsaliyelestir, "Satış İrsaliyesi", [this] { btnIrsaliyelestirClick(); }}.icon("truck"));
         btnIrsaliyelestir.Tag = RightOpenVoucher; // the right that the menu gives it
     }
@@ -154,6 +159,8 @@ class TfrmStokTransfer final : public TfrmFISCLASS {
     void MainPopupMenuOnPopup() override {
         TfrmFISCLASS::MainPopupMenuOnPopup();
         miIslemler.Visible = currentView() == &DBGDetailBand;
+        for (const char* picker : {"miLotluTransfer", "miStTraUreGeriAl"})
+            enableMenuItem(picker, qryMaster.editing());
     }
 
     // The header
@@ -716,6 +723,10 @@ class TfrmStokTransfer final : public TfrmFISCLASS {
             btnKaydetClick();
         });
     }
+
+    void miLotluTransferClick() { takeLotsOfExitDepot(*this); }
+
+    void miStTraUreGeriAlClick() { takeBackFromProduction(*this); }
 
     void miMalzemeTalepEslestirClick() {
         if (qryMaster.editing())
