@@ -446,6 +446,46 @@ TEST_F(ProductionTransfers, WhatProductionDidNotConsumeComesBackWithItsLotAndJob
     EXPECT_THAT(disagreementsInBooks(), IsEmpty());
 }
 
+TEST_F(ProductionTransfers, TheLotsThatARequestNamesAreScannedIntoItsLine) {
+    auto request = openCard("frmStokTalep", 315);
+    request.add().enter({{"DEPOTIDREQ", "Şube Depo"}});
+    request.addLine({{"STOCKNO", "KAGIT"}, {"QUANTITY", "5"}, {"DEPOTID", "Merkez Depo"}});
+    request.command("UstPanel");
+    request.save();
+    for (const auto& [number, quantity] : {std::pair{"L001", 3.0}, {"L002", 5.0}}) // the second holds only 4
+        insert("STOCKLOTSTRANS", {{"ROOT", 315},
+                                  {"ROOTID", request["RECEIPTID"].AsInteger()},
+                                  {"ROOTRECEIPTITEMNO", 1},
+                                  {"STOCKLOTSID", lot(number)},
+                                  {"ENTRYEXIT", 2},
+                                  {"DEPOTID", firm::MainDepot},
+                                  {"QUANTITY", quantity}});
+
+    auto slip = transfer({});
+    whenShown("TfrmStokTalepSelect", [this](Screen picker) {
+        picker.focus("edBarkod").type("00001\n");
+        EXPECT_THAT(picker.rows("dbgSecilen", {"SEC", "SQUANTITY"}), ElementsAre("Evet|0"));
+        picker.type(QString::number(lot("L001")) + "\n");
+        EXPECT_THAT(picker.rows("dbgSecilen", {"SQUANTITY"}), ElementsAre("3"));
+        for (const auto& [scanned, refusal] : {std::pair{lot("L001"), "Lot Seçilmiş"},
+                                               {lot("L002"), "Lot Bakiyesi Yetersiz"},
+                                               {99999, "Kayıt Bulunamadı"}}) {
+            expectMessage(refusal);
+            picker.type(QString::number(scanned) + "\n");
+        }
+        EXPECT_EQ(picker.text("edBarkod"), "99999") << "the box keeps what was scanned, to be scanned over";
+        picker.screenshot("request_picker_lots");
+        picker.click("BtnTamam");
+    });
+    slip.chooseFromMenu("DBGDetail", "miStokTalep");
+    EXPECT_THAT(slip.lines({"STOCKNO", "QUANTITY"}), ElementsAre("KAGIT|3"))
+        << "the scanned lot leaves, and no lot dialog asks for more";
+    EXPECT_FALSE(slip.save().editing());
+    EXPECT_THAT(lotBalances(), ElementsAre("MERKEZ|L001|3", "MERKEZ|L002|4", "SUBE|L001|3"));
+    EXPECT_THAT(rows("SELECT DQUANTITY, STATUS FROM STOCKREQITEM"), ElementsAre("3|2"));
+    EXPECT_THAT(disagreementsInBooks(), IsEmpty());
+}
+
 class TransferPackages : public Transfers {
 protected:
     /// A package of the production floor in a warehouse, with its content lines of (stock, quantity).
