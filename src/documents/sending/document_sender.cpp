@@ -28,9 +28,8 @@ const QStringList lineCards{"ACT", "EMPLOYEE", "DEPOT", "STOCK", "EXPREV", "FIXT
 const QStringList balances{"QREM",   "QEXIT",     "QENTRY",     "QDEPOT",  "DEBIT",
                            "CREDIT", "CURRDEBIT", "CURRCREDIT", "REMTYPE", "REMTOTAL"};
 /// Columns of the company that mean nothing in another one, and that no card matching gives again.
-const QStringList companyBound{"ACCCHECK",   "ACCRECEIPTID",      "SENDDOC",  "RECEIPTTYPE",
-                               "ADDRESSID",  "DELIVERYADDRESSID", "NOTEID",   "EDITDATE",
-                               "EDITUSERID", "GLBALERTID",        "PROJECTID"};
+const QStringList companyBound{"ACCCHECK",   "ACCRECEIPTID", "SENDDOC",   "RECEIPTTYPE",       "EDITDATE", "EDITUSERID",
+                               "GLBALERTID", "PROJECTID",    "ADDRESSID", "DELIVERYADDRESSID", "NOTEID"};
 
 QString baseTable(const QString& table) {
     static const QRegularExpression view("^VE_", QRegularExpression::CaseInsensitiveOption);
@@ -65,10 +64,16 @@ public:
         target.Append();
         copySameNamed(sourceHeader, target);
         clearCompanyBound(target);
+        chosenAccount(sourceHeader, target);
         if (Field* type = target.FindField("TRANSTYPE"))
             *type = request.kind;
         for (const QString& card : headerCards)
-            match(card, sourceHeader, target);
+            if (card != "ACT" || request.targetAccountId == 0)
+                match(card, sourceHeader, target);
+        copyAddressesAndNote(sourceHeader, target);
+        for (const QString& table :
+             {request.headerTable, request.lineTable, QString("VE_STOCK"), QString("VE_EMPLOYEE")})
+            copySpecialCodes(table);
         const int id = GetMaxId(header, request.key);
         target["COMPANYID"] = request.targetCompanyId;
         target["CPERIODID"] = request.targetPeriodId;
@@ -90,8 +95,10 @@ public:
             targetLines.Append();
             copySameNamed(sourceLines, targetLines);
             clearCompanyBound(targetLines);
+            chosenAccount(sourceLines, targetLines);
             for (const QString& card : lineCards)
-                match(card, sourceLines, targetLines);
+                if (card != "ACT" || request.targetAccountId == 0)
+                    match(card, sourceLines, targetLines);
             if (sourceLines.has("UNITNAME") && targetLines.has("UNITID"))
                 targetLines["UNITID"] = unitNamed(sourceLines["UNITNAME"].AsString());
             targetLines["COMPANYID"] = request.targetCompanyId;
@@ -110,6 +117,91 @@ private:
                            session().CompanyId, session().CPeriodId, request.sourceKind, request.sourceId,
                            request.targetCompanyId, request.targetPeriodId)
                    .toInt() > 0;
+    }
+
+    /// The account that the user chose in the target company, in place of the document's own.
+    void chosenAccount(DataSet& source, DataSet& target) const {
+        if (request.targetAccountId <= 0 || !source.has("ACTNO"))
+            return;
+        for (const auto& [column, value] : {std::pair<const char*, Value>{"ACTID", request.targetAccountId},
+                                            {"ACTNO", request.targetAccountNo},
+                                            {"ACTNAME", request.targetAccountName}})
+            if (Field* field = target.FindField(column))
+                *field = value;
+    }
+
+    /// The invoice and delivery addresses go with the account's number; a delivery to the invoice address stays one
+    /// address there too.
+    void copyAddressesAndNote(DataSet& source, DataSet& target) {
+        const bool chosen = request.targetAccountId > 0;
+        const QString ownNumber = source.has("ACTNO") ? source["ACTNO"].AsString() : QString();
+        const QString number = chosen ? request.targetAccountNo : ownNumber;
+        if (target.has("ADDRESSID") && (chosen || source.has("ADDRESSID")))
+            target["ADDRESSID"] = copyAddress(source.has("ADDRESSID") ? source["ADDRESSID"].AsInteger() : 0, number);
+        if (source.has("NOTEID") && target.has("NOTEID"))
+            target["NOTEID"] = copyNote(source["NOTEID"].AsInteger());
+        if (source.has("DELIVERYADDRESSID") && target.has("DELIVERYADDRESSID")) {
+            const int delivery = source["DELIVERYADDRESSID"].AsInteger();
+            const bool same = source.has("ADDRESSID") && delivery == source["ADDRESSID"].AsInteger();
+            target["DELIVERYADDRESSID"] =
+                same && target.has("ADDRESSID") ? target["ADDRESSID"].AsInteger() : copyAddress(delivery, number);
+        }
+    }
+
+    /// A copy of the company's address of the account of that number, for the target's account of that number; 0
+    /// when there is nothing to copy, so that no id points at an address that was never written.
+    int copyAddress(int addressId, const QString& accountNumber) {
+        if (addressId == 0 || accountNumber.trimmed().isEmpty())
+            return 0;
+        const QString accountOf = "SELECT ACTID FROM ACT WHERE COMPANYID = :C AND ACTNO = :NO";
+        const int sourceCard = db().scalar(accountOf, session().CompanyId, accountNumber).toInt();
+        const int targetCard = db().scalar(accountOf, request.targetCompanyId, accountNumber).toInt();
+        TupQuery address("SELECT * FROM GLBADDRESS WHERE COMPANYID = :CI AND GLBADDRESSID = :ID AND CARDID = :CARD",
+                         session().CompanyId, addressId, sourceCard);
+        if (address.IsEmpty() || targetCard == 0)
+            return 0;
+        TupQuery copy("SELECT * FROM GLBADDRESS WHERE 0 = 1");
+        copy.Append();
+        copySameNamed(address, copy);
+        const int id = GetMaxId("GLBADDRESS", "GLBADDRESSID");
+        copy["COMPANYID"] = request.targetCompanyId;
+        copy["CARDID"] = targetCard;
+        copy["GLBADDRESSID"] = id;
+        copy.Post();
+        return id;
+    }
+
+    int copyNote(int noteId) {
+        if (noteId == 0)
+            return 0;
+        TupQuery note("SELECT * FROM NOTES WHERE " + CompanyPeriodCond() + " AND NOTESID = :ID", noteId);
+        if (note.IsEmpty())
+            return 0;
+        TupQuery copy("SELECT * FROM NOTES WHERE 0 = 1");
+        copy.Append();
+        copySameNamed(note, copy);
+        const int id = GetMaxId("NOTES", "NOTESID");
+        copy["COMPANYID"] = request.targetCompanyId;
+        copy["CPERIODID"] = request.targetPeriodId;
+        copy["NOTESID"] = id;
+        copy.Post();
+        return id;
+    }
+
+    /// The special codes of a table that the target lacks, numbered on after its own of the same field.
+    void copySpecialCodes(const QString& table) {
+        db().execute(R"(
+            INSERT INTO GLBSPECDEF (COMPANYID, ROOT, ROOTFIELD, ITEMNO, CODE, DESCRIPTION)
+            SELECT :TC, S.ROOT, S.ROOTFIELD,
+                   ISNULL((SELECT MAX(T.ITEMNO) FROM GLBSPECDEF T WHERE T.COMPANYID = :TC AND T.ROOT = S.ROOT
+                           AND T.ROOTFIELD = S.ROOTFIELD), 0)
+                     + ROW_NUMBER() OVER (PARTITION BY S.ROOTFIELD ORDER BY S.ITEMNO),
+                   S.CODE, S.DESCRIPTION
+            FROM GLBSPECDEF S
+            WHERE S.COMPANYID = :CI AND S.ROOT = :ROOT
+              AND NOT EXISTS (SELECT 1 FROM GLBSPECDEF T WHERE T.COMPANYID = :TC AND T.ROOT = S.ROOT
+                              AND T.ROOTFIELD = S.ROOTFIELD AND T.CODE = S.CODE))",
+                     request.targetCompanyId, session().CompanyId, table);
     }
 
     static void clearCompanyBound(DataSet& row) {

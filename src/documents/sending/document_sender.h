@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/data/memory_data.h"
+
 #include <QString>
 
 /// Sending a saved document to another company of the same database, into one of its periods.
@@ -11,16 +13,38 @@ struct SendRequest {
     int sourceKind = 0; ///< of the document sent
     QString headerTable, lineTable, key;
     int sourceId = 0;
+    /// The target's account that the user chose for the copy, with its number and name; 0 keeps the document's own
+    /// account, found there by its number.
+    int targetAccountId = 0;
+    QString targetAccountNo = {}, targetAccountName = {};
 };
 
 /// Whether documents of the kind can be made by sending.
 bool isSendable(int kind);
 
 /// Writes a copy of the document into the target company and period, its cards matched there by their numbers and
-/// made from the company's own where the target lacks them, and posts it there. Company-bound columns that have no
-/// counterpart there (the voucher, the document type, addresses, notes and the sent flag) are cleared. Answers the
-/// new id, or 0 when the document went there before (the user is told) or the kind cannot be made. Runs in the
-/// caller's transaction and raises on a database error.
+/// made from the company's own where the target lacks them, with its addresses, note and special codes, and posts
+/// it there. Company-bound columns that have no counterpart there (the voucher, the document type and the sent flag)
+/// are cleared. Answers the new id, or 0 when the document went there before (the user is told) or the kind cannot
+/// be made. Runs in the caller's transaction and raises on a database error.
 int SendEvrak(const SendRequest& request);
+
+/// The state of one sending run: the documents chosen, one row each, with the kind and account that each is to
+/// arrive as in the target company.
+class TfrmSendModulLib {
+public:
+    TfrmSendModulLib();
+
+    TupMemoryData tmpData;
+    int TargetCompanyId = 0;
+
+    /// Lets the user choose the kind and account of each row; false when the dialog was closed without "Seç".
+    bool EvrakSec();
+    /// Fills the number and name of the target account that a row names.
+    void tmpDataACTIDChange();
+};
+
+/// The one library of the program.
+TfrmSendModulLib& sendModulLib();
 
 } // namespace kavrel

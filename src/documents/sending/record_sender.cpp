@@ -39,6 +39,9 @@ std::vector<Period> targets() {
     return periods;
 }
 
+/// Invoices, orders and returns may arrive as another of these kinds, made out to an account that the user chooses.
+const QList<int> kindsWithChoice{101, 103, 104, 201, 203, 204};
+
 /// The documents to send: the ticked open rows of the list, or the one shown.
 std::vector<int> chosenDocuments(TfrmUpKartForm& form) {
     std::vector<int> ids;
@@ -58,23 +61,64 @@ std::vector<int> chosenDocuments(TfrmUpKartForm& form) {
 
 QString tableOf(const QString& name) { return QString(name).remove(QRegularExpression("^VE_")); }
 
+/// A column of the document: from its list row where the list has it, else from its table.
+Value ListFieldValue(TfrmUpKartForm& form, int id, const QString& field) {
+    TupQuery& list = form.qryMasterList;
+    if (const Field* column = list.FindField(field); column && list.Active())
+        if (const int row = list.findRow(form.MasterAutoIncName, {id}); row >= 0)
+            return list.valueAt(row, *column);
+    TupQuery stored("SELECT * FROM " + form.MasterTblName + " WHERE " + CompanyPeriodCond() + " AND " +
+                        form.MasterAutoIncName + " = :ID",
+                    id);
+    return stored.has(field) && !stored.IsEmpty() ? stored[field].value() : Value();
+}
+
+void fillSelection(TfrmUpKartForm& form, const std::vector<int>& ids) {
+    TupMemoryData& rows = sendModulLib().tmpData;
+    rows.EmptyTable();
+    for (const int id : ids) {
+        const auto text = [&](const char* field) { return ListFieldValue(form, id, field).toString(); };
+        const Value date = ListFieldValue(form, id, "TRANSDATE");
+        rows.Append();
+        rows["RECEIPTID"] = id;
+        rows["RECEIPTNO"] = text("RECEIPTNO");
+        rows["TRANSDATE"] = date.isNull() ? Value(QDate::currentDate()) : date;
+        rows["DOCUMENTNO"] = text("DOCUMENTNO");
+        rows["ACTNAME"] = text("ACTNAME");
+        rows["TOTAL"] = ListFieldValue(form, id, "TOTAL").toDouble();
+        rows["ROOT"] = form.ARoot;
+        rows["ACTID"] = 0;
+        rows.Post();
+    }
+}
+
 void sendTo(TfrmUpKartForm& form, const Period& target) {
     const std::vector<int> ids = chosenDocuments(form);
     if (ids.empty())
         MessageAbort("Gönderilecek onaylı evrak seçiniz.");
     if (!isSendable(form.ARoot))
         MessageAbort("Bu tür evrak başka şirkete gönderilemez.");
+    TfrmSendModulLib& library = sendModulLib();
+    library.TargetCompanyId = target.company;
+    fillSelection(form, ids);
+    if (kindsWithChoice.contains(form.ARoot) && !library.EvrakSec())
+        return;
+    TupMemoryData& rows = library.tmpData;
     try {
         sql::Transaction sending(db());
-        for (const int id : ids) {
+        for (int row = 0; row < rows.RecordCount(); ++row) {
+            const int id = rows.valueAt(row, rows["RECEIPTID"]).toInt();
             const int copy = SendEvrak({.targetCompanyId = target.company,
                                         .targetPeriodId = target.period,
-                                        .kind = form.ARoot,
+                                        .kind = rows.valueAt(row, rows["ROOT"]).toInt(),
                                         .sourceKind = form.ARoot,
                                         .headerTable = form.MasterTblName,
                                         .lineTable = form.DetailTblName,
                                         .key = form.MasterAutoIncName,
-                                        .sourceId = id});
+                                        .sourceId = id,
+                                        .targetAccountId = rows.valueAt(row, rows["ACTID"]).toInt(),
+                                        .targetAccountNo = rows.valueAt(row, rows["TARGETACTNO"]).toString(),
+                                        .targetAccountName = rows.valueAt(row, rows["TARGETACTNAME"]).toString()});
             // Only a document that was written there is flagged as sent.
             if (copy > 0)
                 db().execute("UPDATE " + tableOf(form.MasterTblName) + " SET SENDDOC = 1 WHERE " + CompanyPeriodCond() +

@@ -1,4 +1,5 @@
 #include "core/session/connection.h"
+#include "documents/sending/document_sender.h"
 #include "forms/base/form_ports.h"
 #include "forms/cards/card_form.h"
 #include "platform/ui/controls/menu.h"
@@ -43,6 +44,7 @@ protected:
 TEST_F(DocumentSending, AnInvoiceArrivesPostedInTheOtherCompanyWithItsCardsAndOnlyOnce) {
     auto invoice = sell("120.001", {{"KALEM", 3, 10}});
     db().execute("UPDATE INVOICE SET ACCCHECK = 1, ACCRECEIPTID = 99");
+    whenShown("TfrmSendModulIslemSec", [](Screen dialog) { dialog.click("btnOk"); });
     expectMessage("İşlemi Tamamlandı");
     sendTo(invoice, QString("VERIGONDERSIRKET_%1_%2").arg(Other).arg(OtherPeriod));
 
@@ -62,10 +64,77 @@ TEST_F(DocumentSending, AnInvoiceArrivesPostedInTheOtherCompanyWithItsCardsAndOn
     EXPECT_THAT(rows("SELECT SENDDOC FROM INVOICE WHERE COMPANYID = 11"), ElementsAre("1"));
     EXPECT_THAT(rows("SELECT ROOT, SROOT, SCOMPANYID, SCPERIODID FROM SENDDOCLIST"), ElementsAre("101|101|13|14"));
 
+    whenShown("TfrmSendModulIslemSec", [](Screen dialog) { dialog.click("btnOk"); });
     expectMessage("Bu evrak daha önce gönderilmiş.");
     expectMessage("İşlemi Tamamlandı");
     sendTo(invoice, QString("VERIGONDERSIRKET_%1_%2").arg(Other).arg(OtherPeriod));
     EXPECT_EQ(count("INVOICE", "COMPANYID = 13"), 1);
+    invoice.close();
+}
+
+TEST_F(DocumentSending, AnInvoiceTakesItsAddressesNoteAndSpecialCodesAlong) {
+    auto invoice = sell("120.001", {{"KALEM", 1, 10}});
+    const int account = rows("SELECT ACTID FROM ACT WHERE ACTNO = '120.001'").first().toInt();
+    insert("GLBADDRESS", {{"CARDTYPE", 1}, {"CARDID", account}, {"GLBADDRESSID", 40}, {"ADDRESS1", "Liman Cad. 4"}});
+    insert("NOTES", {{"NOTESID", 50}, {"NOTES", "Kapıda teslim"}});
+    db().execute("UPDATE INVOICE SET ADDRESSID = 40, DELIVERYADDRESSID = 40, NOTEID = 50");
+    insert("GLBSPECDEF", {{"ROOT", "VE_INVOICE"}, {"ROOTFIELD", "SPECODE"}, {"ITEMNO", 1}, {"CODE", "A"}});
+    insert("GLBSPECDEF", {{"ROOT", "VE_INVOICE"}, {"ROOTFIELD", "SPECODE"}, {"ITEMNO", 2}, {"CODE", "B"}});
+    insert("GLBSPECDEF",
+           {{"COMPANYID", Other}, {"ROOT", "VE_INVOICE"}, {"ROOTFIELD", "SPECODE"}, {"ITEMNO", 7}, {"CODE", "A"}});
+    whenShown("TfrmSendModulIslemSec", [](Screen dialog) {
+        EXPECT_THAT(dialog.rows("grdData", {"ROOT", "ACTID"}), ElementsAre("101-Satış Faturaları|"));
+        dialog.click("btnOk");
+    });
+    expectMessage("İşlemi Tamamlandı");
+    sendTo(invoice, QString("VERIGONDERSIRKET_%1_%2").arg(Other).arg(OtherPeriod));
+
+    // One address there, of the account made there, for invoice and delivery alike.
+    EXPECT_THAT(inOther("SELECT COUNT(*), MAX(A.ADDRESS1) FROM GLBADDRESS A JOIN ACT C ON C.ACTID = A.CARDID AND "
+                        "C.COMPANYID = A.COMPANYID WHERE A.COMPANYID = :C AND C.ACTNO = '120.001'"),
+                ElementsAre("1|Liman Cad. 4"));
+    EXPECT_THAT(inOther("SELECT COUNT(*) FROM INVOICE I JOIN GLBADDRESS A ON A.GLBADDRESSID = I.ADDRESSID AND "
+                        "A.COMPANYID = I.COMPANYID WHERE I.COMPANYID = :C AND I.DELIVERYADDRESSID = I.ADDRESSID"),
+                ElementsAre("1"));
+    EXPECT_THAT(inOther("SELECT N.CPERIODID, N.NOTES FROM INVOICE I JOIN NOTES N ON N.NOTESID = I.NOTEID AND "
+                        "N.COMPANYID = I.COMPANYID WHERE I.COMPANYID = :C"),
+                ElementsAre("14|Kapıda teslim"));
+    // The code that was there stays as it was; the new one follows its numbers.
+    EXPECT_THAT(inOther("SELECT CODE, ITEMNO FROM GLBSPECDEF WHERE COMPANYID = :C AND ROOT = 'VE_INVOICE' ORDER BY "
+                        "CODE"),
+                ElementsAre("A|7", "B|8"));
+    invoice.close();
+}
+
+TEST_F(DocumentSending, TheDialogSendsAnInvoiceAsAnotherKindToTheChosenAccountOrNothingAtAll) {
+    insert("ACT",
+           {{"COMPANYID", Other}, {"ACTID", 900}, {"ACTNO", "320.001"}, {"ACTNAME", "Tedarikçi"}, {"STATUS", 2}});
+    auto invoice = sell("120.001", {{"KALEM", 2, 10}});
+    const QString entry = QString("VERIGONDERSIRKET_%1_%2").arg(Other).arg(OtherPeriod);
+
+    whenShown("TfrmSendModulIslemSec", [](Screen dialog) { dialog.click("btnCancel"); });
+    sendTo(invoice, entry);
+    EXPECT_EQ(count("INVOICE", "COMPANYID = 13"), 0);
+    EXPECT_THAT(rows("SELECT SENDDOC FROM INVOICE"), ElementsAre("0"));
+
+    whenShown("TfrmSendModulIslemSec", [](Screen dialog) {
+        dialog.clickCell("grdData", 0, "ROOT").type("201-Satınalma Faturaları\t");
+        dialog.clickCell("grdData", 0, "ACTID").type("Tedarikçi (320.001)\t");
+        dialog.screenshot("send_choice");
+        dialog.click("btnOk");
+    });
+    expectMessage("İşlemi Tamamlandı");
+    sendTo(invoice, entry);
+    EXPECT_THAT(inOther("SELECT TRANSTYPE, ACTID, PAYMENTTYPE FROM INVOICE WHERE COMPANYID = :C"),
+                ElementsAre("201|900|5000"));
+    // The firm's own account was not made there: the chosen one took its place.
+    EXPECT_EQ(count("ACT", "COMPANYID = 13 AND ACTNO = '120.001'"), 0);
+    EXPECT_THAT(rows("SELECT ROOT, SROOT FROM SENDDOCLIST"), ElementsAre("101|201"));
+    // Posted as a purchase there: the stock came in, and the supplier is owed.
+    EXPECT_THAT(inOther("SELECT SUM(QENTRY) FROM STOCKTRANS WHERE COMPANYID = :C"), ElementsAre("2"));
+    EXPECT_THAT(inOther("SELECT SUM(ISNULL(CREDIT, 0)) - SUM(ISNULL(DEBIT, 0)) FROM ACTTRANS WHERE COMPANYID = :C AND "
+                        "ACTID = 900"),
+                ElementsAre("24.00"));
     invoice.close();
 }
 
