@@ -56,13 +56,11 @@ protected:
     };
 
     Trainings() {
-        documentCalendar.connect<Calendar>(&entries);
         insert("EMPLOYEE", {{"EMPLOYEEID", 1}, {"EMPLOYEENO", "P1"}, {"EMPLOYEENAME", "Ali Demir"}});
         insert("EMPLOYEE", {{"EMPLOYEEID", 2}, {"EMPLOYEENO", "P2"}, {"EMPLOYEENAME", "Zeynep Ak"}});
     }
-    ~Trainings() override { documentCalendar.disconnect(); }
-
     QStringList entries;
+    const std::shared_ptr<void> calendar = documentCalendar.connectFor<Calendar>(&entries);
 };
 
 TEST_F(Trainings, AreCostedFromTheirLessonsAndWaitInTheCalendar) {

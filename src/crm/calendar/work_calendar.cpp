@@ -1,0 +1,364 @@
+// The work calendar: the entries of the company that concern the user, those that documents write for their due
+// dates, and those that stand for the timed alerts of the alert lists; and the reminders that they raise.
+
+#include "crm/calendar/work_calendar.h"
+
+#include "core/data/keys.h"
+#include "core/messages/dialogs.h"
+#include "core/session/clock.h"
+#include "core/session/connection.h"
+#include "core/session/session.h"
+#include "core/session/system_parameters.h"
+#include "documents/items/item_ports.h"
+#include "forms/lists/list_form.h"
+#include "forms/printing/named_reports.h"
+#include "platform/data/memory_data.h"
+#include "platform/data/query.h"
+#include "platform/ui/screen.h"
+#include "platform/ui/timer.h"
+#include "reports/library/report_library.h"
+#include "reports/library/result_screen.h"
+
+namespace kavrel {
+namespace {
+
+constexpr int PlainOptions = 6;
+constexpr int DefaultLabelColour = 0x20000000;
+constexpr int MorningMinutes = 540; // a due date reminds at nine in the morning
+constexpr int DayOfMinutes = 1440;
+constexpr int OnPlainPayment = 5001;
+constexpr int ReminderCheckMs = 30'000;
+enum AlertType { ReportAlert = 1, ScreenAlert = 2 };
+
+const QList<int> kindsWithEntries{101, 102, 103, 401, 503, 507, 511, 515, 2621, 8038};
+/// Kinds whose entries need only the calendar's own switch.
+const QList<int> kindsWithoutOwnSwitch{401, 8038};
+
+/// The entries that concern the session's user; alerts that the reporting service mails are its own.
+QString entriesCondition(bool withAlerts) {
+    QString condition = QString("COMPANYID = %1 AND (USERID = %2 OR ISNULL(USERID, 0) = 0) AND (ISNULL(GLBALERTID, 0) "
+                                "= 0 OR GLBALERTID NOT IN (SELECT A.GLBALERTID FROM GLBALERTS A WHERE A.COMPANYID = "
+                                "%1 AND ISNULL(A.SENDEMAIL, '') = 'E'))")
+                            .arg(session().CompanyId)
+                            .arg(session().UserId);
+    if (!withAlerts)
+        condition += " AND ISNULL(GLBALERTID, 0) = 0";
+    return condition;
+}
+
+/// The days between the occurrences of a recurring entry; 0 for one that does not recur. The pattern is kept as
+/// "D" and the number of days.
+int recurrenceDays(const Value& pattern) {
+    const QByteArray text = pattern.toBytes().trimmed();
+    return text.startsWith('D') ? text.mid(1).toInt() : 0;
+}
+
+/// The entry reminds once: a recurring one moves on to its next occurrence after `now`.
+void markReminded(int entryId, const QDateTime& now) {
+    TupQuery entry("SELECT * FROM JELTSCHEDULER WHERE COMPANYID = :CI AND JELTSCHEDULERID = :ID", session().CompanyId,
+                   entryId);
+    if (entry.IsEmpty())
+        return;
+    entry.Edit();
+    if (const int days = recurrenceDays(entry["RECURRENCEINFO"].value()); days > 0) {
+        int steps = 0;
+        for (QDateTime next = entry["REMINDERDATE"].AsDateTime(); next <= now; next = next.addDays(days))
+            ++steps;
+        for (const char* column : {"REMINDERDATE", "STARTDATE", "FINISHDATE"})
+            if (!entry[column].IsNull())
+                entry[column] = entry[column].AsDateTime().addDays(qint64(days) * steps);
+    } else {
+        entry["REMINDERDATE"].Clear();
+    }
+    entry.Post();
+}
+
+/// Runs the report or shows the rows of the entry's alert; false when the entry stands for no such alert.
+bool runAlertOf(int entryId) {
+    TupQuery alert(R"(
+        SELECT * FROM GLBALERTS
+        WHERE COMPANYID = :CI
+        AND GLBALERTID IN (SELECT GLBALERTID FROM JELTSCHEDULER WHERE COMPANYID = :CI AND JELTSCHEDULERID = :ID))",
+                   session().CompanyId, entryId);
+    if (alert.IsEmpty())
+        return false;
+    const int type = alert["ALERTTYPE"].AsInteger();
+    const QString sql = alert["ALERTSQL"].AsString().trimmed();
+    const QString report = alert["REPORTNAME"].AsString().trimmed();
+    if (!(type == ReportAlert && !report.isEmpty()) && type != ScreenAlert)
+        return false;
+    if (alert["NOTZERO"].AsBoolean() && !sql.isEmpty() && TupQuery(sql).IsEmpty())
+        return true;
+    if (type == ReportAlert) {
+        if (!namedReports)
+            raiseMissingFeature("Rapor uyarıları");
+        namedReports->RunReportByName(
+            {.fileName = (alert["USRDEF"].AsBoolean() ? QString(UserReportFolder) : QString()) + report, .sql = sql});
+    } else {
+        EkranGoster("Uyarı Servisi", sql, alert["GLBALERTID"].AsInteger());
+    }
+    return true;
+}
+
+/// The reminders that came due, until the user closes the window.
+class TfrmJeltSchedulerReminder final : public Form {
+public:
+    TupMemoryData& tmpDue = add<TupMemoryData>("tmpDue").with({{"CAPTION", ftWideString, 255, "Başlık"},
+                                                               {"STARTDATE", ftDateTime, 0, "Başlangıç"},
+                                                               {"MESSAGE", ftWideString, 255, "İleti"}});
+
+private:
+    void define() override {
+        Caption = "Hatırlatmalar";
+        WindowSize = {720, 300};
+        tmpDue.Open();
+        StayOnTop = true;
+        layout({
+            Grid{tmpDue,
+                 {Column{"CAPTION", "Başlık"}.width(34), Column{"STARTDATE", "Başlangıç"}.kind(EditKind::DateTime),
+                  Column{"MESSAGE", "İleti"}.width(34)}}
+                .readOnly()
+                .named("grdDue"),
+            Buttons{Button{"btnKapat", "Kapat", [this] { Close(); }}.primary()},
+        });
+    }
+
+    void FormClose(TCloseAction& action) override {
+        tmpDue.EmptyTable();
+        action = caHide;
+    }
+};
+
+/// Checks the entries for reminders while the program runs, from the first use of the calendar on.
+class Reminders final : public Component {
+public:
+    Reminders() {
+        clock.OnTimer += [](Timer&) { remindDueEntries(ServerNow()); };
+        clock.start(ReminderCheckMs);
+    }
+
+    Form* remind(const QDateTime& now) {
+        if (!db().isOpen() || session().CompanyId == 0)
+            return nullptr;
+        TupQuery due("SELECT JELTSCHEDULERID, CAPTION, STARTDATE, MESSAGE FROM JELTSCHEDULER WHERE " +
+                         entriesCondition(true) +
+                         " AND REMINDERDATE IS NOT NULL AND REMINDERDATE <= :NOW ORDER BY "
+                         "REMINDERDATE, JELTSCHEDULERID",
+                     now);
+        bool listed = false;
+        for (const DataRow& row : due.rows()) {
+            const int id = row["JELTSCHEDULERID"].AsInteger();
+            // Marked first, so that an alert that fails does not come back at every check.
+            markReminded(id, now);
+            if (runAlertOf(id))
+                continue;
+            TupMemoryData& list = window().tmpDue;
+            list.Append();
+            list["CAPTION"] = row["CAPTION"].value();
+            list["STARTDATE"] = row["STARTDATE"].value();
+            list["MESSAGE"] = row["MESSAGE"].value();
+            list.Post();
+            listed = true;
+        }
+        if (!listed)
+            return nullptr;
+        window().Show();
+        return &window();
+    }
+
+private:
+    TfrmJeltSchedulerReminder& window() {
+        if (!window_)
+            window_ = makeForm<TfrmJeltSchedulerReminder>(&application());
+        return *window_;
+    }
+
+    Timer& clock = add<Timer>("timReminders");
+    Owned<TfrmJeltSchedulerReminder> window_;
+};
+
+Reminders& reminders() {
+    static Reminders& instance = application().add<Reminders>("JeltSchedulerReminders");
+    return instance;
+}
+
+/// How much of the calendar the window shows at once.
+enum class View { Day = 0, Week = 1, Month = 2, Year = 3 };
+
+class TfrmJeltScheduler final : public TfrmUpListForm {
+public:
+    TfrmJeltScheduler() { ++open_; }
+    ~TfrmJeltScheduler() override { --open_; }
+
+private:
+    TupImageComboBox& cmbGorunum = add<TupImageComboBox>("cmbGorunum");
+    TupDateEdit& edtTarih = add<TupDateEdit>("edtTarih");
+    TupCheckBox& chkHerkes = add<TupCheckBox>("chkHerkes");
+    // Only the first window alive carries the alerts' entries, so that an alert reminds once.
+    const bool first = open_ == 1;
+    static inline int open_ = 0;
+
+    void define() override {
+        Caption = "İş Takvimi";
+        master({.table = "JELTSCHEDULER",
+                .key = "JELTSCHEDULERID",
+                .where = entriesCondition(first),
+                .order = "STARTDATE, JELTSCHEDULERID"});
+        list({Column{"CAPTION", "Başlık"}.width(30).required(),
+              Column{"STARTDATE", "Başlangıç"}.kind(EditKind::DateTime).required(),
+              Column{"FINISHDATE", "Bitiş"}.kind(EditKind::DateTime), Column{"LOCATION", "Yer"}.width(16),
+              Column{"MESSAGE", "İleti"}.width(30), Column{"REMINDERDATE", "Hatırlatma"}.kind(EditKind::DateTime)});
+        header(Inline{Choice{cmbGorunum,
+                             "Görünüm",
+                             {{int(View::Day), "Günlük"},
+                              {int(View::Week), "Haftalık"},
+                              {int(View::Month), "Aylık"},
+                              {int(View::Year), "Yıllık"}}}
+                          .onChange([this] { showRange(); }),
+                      DateEdit{edtTarih, "Tarih"}.onChange([this] { showRange(); }),
+                      Check{chkHerkes, "Eklenecek veya Düzenlenecek Takvimi Herkes Görsün"},
+                      Button{"btnYenile", "Yenile", [this] { showRange(); }}.icon("refresh"), Stretch{}});
+        cmbGorunum.setEditValue(int(View::Week));
+        edtTarih.setEditValue(QDate::currentDate());
+    }
+
+    void FormShow() override {
+        TfrmUpListForm::FormShow();
+        if (Tag > 0 && !Caption().contains(QString("[%1]").arg(Tag)))
+            Caption = Caption() + QString("  [%1]").arg(Tag);
+        reminders();
+    }
+
+    /// The first and the day after the last day of the chosen view around the chosen date.
+    std::pair<QDate, QDate> range() const {
+        const QDate day = edtTarih.EditValue().isNull() ? QDate::currentDate() : edtTarih.EditValue().toDate();
+        switch (View(cmbGorunum.EditValue().toInt())) {
+        case View::Day:
+            return {day, day.addDays(1)};
+        case View::Month:
+            return {QDate(day.year(), day.month(), 1), QDate(day.year(), day.month(), 1).addMonths(1)};
+        case View::Year:
+            return {QDate(day.year(), 1, 1), QDate(day.year() + 1, 1, 1)};
+        case View::Week:
+            break;
+        }
+        const QDate monday = day.addDays(1 - day.dayOfWeek());
+        return {monday, monday.addDays(7)};
+    }
+
+    void showRange() {
+        if (qryMaster.Active())
+            openDataSets();
+    }
+
+    void openDataSets() override {
+        const auto [from, until] = range();
+        MasterWhere = entriesCondition(first) + QString(" AND STARTDATE >= '%1' AND STARTDATE < '%2'")
+                                                    .arg(from.toString("dd.MM.yyyy"), until.toString("dd.MM.yyyy"));
+        TfrmUpListForm::openDataSets();
+    }
+
+    void qryMasterAfterInsert() override {
+        TfrmUpListForm::qryMasterAfterInsert();
+        const QDateTime start(range().first, QTime(9, 0));
+        qryMaster["STARTDATE"] = start;
+        qryMaster["FINISHDATE"] = start.addSecs(3600);
+        qryMaster["REMINDERDATE"] = start.addSecs(-15 * 60);
+        qryMaster["REMINDERMINUTES"] = 15;
+        qryMaster["OPTIONS"] = PlainOptions;
+        qryMaster["RECURRENCEINDEX"] = -1;
+        qryMaster["LABELCOLOR"] = DefaultLabelColour;
+    }
+
+    void qryMasterBeforePost() override {
+        TfrmUpListForm::qryMasterBeforePost();
+        qryMaster["COMPANYID"] = session().CompanyId;
+        qryMaster["USERID"] = chkHerkes.Checked() ? 0 : session().UserId;
+        if (qryMaster["JELTSCHEDULERID"].AsInteger() == 0)
+            qryMaster["JELTSCHEDULERID"] = GetMaxId("JELTSCHEDULER", "JELTSCHEDULERID");
+    }
+
+    void FormClose(TCloseAction& action) override {
+        TfrmUpListForm::FormClose(action);
+        // It stays with its reminders until the program ends.
+        action = caHide;
+    }
+};
+
+const RegisterForm<TfrmJeltScheduler> registration{"TfrmJeltScheduler"};
+
+/// The entries of documents: their due dates remind a day ahead.
+class WorkCalendar final : public DocumentCalendar {
+public:
+    void SaveDocSchedulerEvent(DataSet& header, const Entry& entry) override {
+        if (!IsDocSchedulerEnabled(entry.root))
+            return;
+        if (header.has("PAYMENTTYPE") && header["PAYMENTTYPE"].AsInteger() == OnPlainPayment) {
+            if (header.State() == dsEdit)
+                removeEntries(entry.root, entry.rootId, 0);
+            if (header.State() == dsInsert || header.State() == dsEdit)
+                return;
+        }
+        TupQuery row("SELECT * FROM JELTSCHEDULER WHERE COMPANYID = :CI AND ROOT = :ROOT AND ROOTID = :ID AND "
+                     "ROOTRECEIPTITEMNO = :ITEM",
+                     session().CompanyId, entry.root, entry.rootId, entry.itemNo);
+        if (row.IsEmpty()) {
+            row.Append();
+            row["COMPANYID"] = session().CompanyId;
+            row["JELTSCHEDULERID"] = GetMaxId("JELTSCHEDULER", "JELTSCHEDULERID");
+            row["ROOT"] = entry.root;
+            row["ROOTID"] = entry.rootId;
+            row["ROOTRECEIPTITEMNO"] = entry.itemNo;
+            row["OPTIONS"] = PlainOptions;
+        } else {
+            row.Edit();
+        }
+        const QDateTime morning = entry.date.addSecs(MorningMinutes * 60);
+        row["PARENTID"] = 0;
+        row["TYPEID"] = 0;
+        row["STARTDATE"] = entry.root == 401 ? entry.date : morning;
+        row["FINISHDATE"] = entry.root == 401 ? entry.date : morning;
+        row["CAPTION"] = entry.caption;
+        row["RECURRENCEINDEX"] = -1;
+        row["LOCATION"] = QString();
+        row["MESSAGE"] = entry.message;
+        row["REMINDERDATE"] = entry.date;
+        row["REMINDERMINUTES"] = DayOfMinutes;
+        row["STATE"] = 2;
+        row["LABELCOLOR"] = DefaultLabelColour;
+        row["ACTUALSTART"] = morning;
+        row["ACTUALFINISH"] = morning;
+        row["EMPLOYEEID"] = entry.employeeId;
+        row["USERID"] = session().UserId;
+        row.Post();
+        refreshCalendarReminders();
+    }
+
+    void DeleteDocSchedulerEvents(int root, int rootId, int itemNo) override {
+        if (IsDocSchedulerEnabled(root))
+            removeEntries(root, rootId, itemNo);
+    }
+
+private:
+    static void removeEntries(int root, int rootId, int itemNo) {
+        db().execute("DELETE FROM JELTSCHEDULER WHERE COMPANYID = :CI AND ROOT = :ROOT AND ROOTID = :ID AND "
+                     "ROOTRECEIPTITEMNO = :ITEM",
+                     session().CompanyId, root, rootId, itemNo);
+    }
+};
+
+[[maybe_unused]] const auto& connected = documentCalendar.connect<WorkCalendar>();
+
+} // namespace
+
+bool IsDocSchedulerEnabled(int kind) {
+    if (!kindsWithEntries.contains(kind) || !isSwitchOn("YESNO_SCHEDULERENABLED"))
+        return false;
+    return kindsWithoutOwnSwitch.contains(kind) || isSwitchOn("YESNO_SCHEDULER_" + QString::number(kind));
+}
+
+Form* remindDueEntries(const QDateTime& now) { return reminders().remind(now); }
+
+void refreshCalendarReminders() { reminders(); }
+
+} // namespace kavrel

@@ -1,0 +1,163 @@
+#include "core/session/connection.h"
+#include "crm/calendar/work_calendar.h"
+#include "documents/items/item_ports.h"
+#include "forms/printing/named_reports.h"
+#include "platform/data/memory_data.h"
+#include "reports/library/report_ports.h"
+#include "tests/support/invoices/invoice_driver.h"
+#include "tests/support/trading/trading_test.h"
+
+#include <gmock/gmock.h>
+
+namespace kavrel {
+namespace {
+
+using testing::ElementsAre;
+
+class WorkCalendar : public TradingTest {
+protected:
+    WorkCalendar() {
+        setSwitch("YESNO_SCHEDULERENABLED");
+        setSwitch("YESNO_SCHEDULER_101");
+    }
+
+    static QStringList entries() {
+        return rows("SELECT ROOT, CONVERT(VARCHAR(16), STARTDATE, 120), CONVERT(VARCHAR(16), ACTUALSTART, 120), "
+                    "CONVERT(VARCHAR(16), REMINDERDATE, 120), REMINDERMINUTES, USERID FROM JELTSCHEDULER ORDER BY "
+                    "JELTSCHEDULERID");
+    }
+
+    static QString at(const QDate& date, const char* time) { return date.toString("yyyy-MM-dd") + " " + time; }
+};
+
+TEST_F(WorkCalendar, AnInvoiceDueDateRemindsOnceAndASecondSaveKeepsOneEntry) {
+    const QDate due = QDate::currentDate().addDays(10);
+    auto invoice = sell("120.001", {{"KALEM", 1, 10}}, {{"DUEDATE", due.toString("dd.MM.yyyy")}});
+    EXPECT_THAT(entries(),
+                ElementsAre(QString("101|%1|%2|%3|1440|21").arg(at(due, "09:00"), at(due, "09:00"), at(due, "00:00"))));
+    invoice.change().enter({{"DESCRIPTION", "İkinci kayıt"}}).save();
+    EXPECT_EQ(count("JELTSCHEDULER"), 1);
+
+    EXPECT_EQ(remindDueEntries(QDateTime(due.addDays(-1), QTime(23, 0))), nullptr);
+    Form* window = remindDueEntries(QDateTime(due, QTime(0, 1)));
+    ASSERT_NE(window, nullptr);
+    Screen shown(*window);
+    const QStringList captions = shown.rows("grdDue", {"CAPTION"});
+    ASSERT_EQ(captions.size(), 1);
+    EXPECT_TRUE(captions.first().startsWith("Satış Faturası: ")) << captions.first().toStdString();
+    shown.screenshot("calendar_reminders");
+    shown.click("btnKapat");
+    // It reminded once.
+    EXPECT_EQ(remindDueEntries(QDateTime(due, QTime(0, 2))), nullptr);
+
+    invoice.close();
+}
+
+TEST_F(WorkCalendar, KindsAndSwitchesDecideWhatIsWritten) {
+    const QDateTime midnight(QDate(2026, 3, 5), QTime(0, 0));
+    TupMemoryData header({{"PAYMENTTYPE", ftInteger}});
+    header.Append();
+    header["PAYMENTTYPE"] = 5001;
+    // A new document paid at once has nothing to remind of.
+    documentCalendar->SaveDocSchedulerEvent(header, {.root = 101, .rootId = 1, .date = midnight});
+    header.Post();
+    documentCalendar->SaveDocSchedulerEvent(header, {.root = 401, .rootId = 2, .date = midnight});
+    EXPECT_THAT(entries(), ElementsAre("401|2026-03-05 00:00|2026-03-05 09:00|2026-03-05 00:00|1440|21"));
+    // An edited one loses its entry.
+    documentCalendar->SaveDocSchedulerEvent(header, {.root = 101, .rootId = 3, .date = midnight});
+    EXPECT_EQ(count("JELTSCHEDULER", "ROOTID = 3"), 1);
+    header.Edit();
+    documentCalendar->SaveDocSchedulerEvent(header, {.root = 101, .rootId = 3, .date = midnight});
+    EXPECT_EQ(count("JELTSCHEDULER", "ROOTID = 3"), 0);
+
+    setSwitch("YESNO_SCHEDULER_101", false);
+    header.Cancel();
+    documentCalendar->SaveDocSchedulerEvent(header, {.root = 101, .rootId = 4, .date = midnight});
+    documentCalendar->SaveDocSchedulerEvent(header, {.root = 202, .rootId = 5, .date = midnight});
+    EXPECT_EQ(count("JELTSCHEDULER", "ROOTID IN (4, 5)"), 0);
+    setSwitch("YESNO_SCHEDULERENABLED", false);
+    documentCalendar->DeleteDocSchedulerEvents(401, 2, 0);
+    EXPECT_EQ(count("JELTSCHEDULER", "ROOTID = 2"), 1);
+}
+
+TEST_F(WorkCalendar, AlertEntriesRunTheirReportOrShowTheirRowsEachDay) {
+    struct Reports final : NamedReports {
+        QStringList* runs;
+        explicit Reports(QStringList* runs) : runs(runs) {}
+        void RunReportByName(const ReportRun& run) override { *runs << run.fileName + "|" + run.sql; }
+    };
+    struct Analysis final : DynamicAnalysis {
+        QStringList* runs;
+        explicit Analysis(QStringList* runs) : runs(runs) {}
+        void ShowFreeFrom(const QString& sql, const QString& title) override { *runs << title + "|" + sql; }
+    };
+    QStringList runs;
+    const auto reports = namedReports.connectFor<Reports>(&runs);
+    const auto analysis = dynamicAnalysis.connectFor<Analysis>(&runs);
+    const QString none = "SELECT * FROM ACT WHERE 1 = 0", accounts = "SELECT ACTNO FROM ACT";
+    insert("GLBALERTS",
+           {{"GLBALERTID", 1}, {"ALERTTYPE", 1}, {"REPORTNAME", "Bos.fr3"}, {"ALERTSQL", none}, {"NOTZERO", true}});
+    insert(
+        "GLBALERTS",
+        {{"GLBALERTID", 2}, {"ALERTTYPE", 1}, {"REPORTNAME", "Cariler.fr3"}, {"USRDEF", true}, {"ALERTSQL", accounts}});
+    insert("GLBALERTS", {{"GLBALERTID", 3}, {"ALERTTYPE", 2}, {"ALERTSQL", accounts}});
+    insert("GLBALERTS", {{"GLBALERTID", 4}, {"ALERTTYPE", 2}, {"ALERTSQL", accounts}, {"SENDEMAIL", "E"}});
+    const QDateTime start(QDate(2026, 3, 5), QTime(8, 0));
+    for (int alert = 1; alert <= 4; ++alert)
+        insert("JELTSCHEDULER", {{"JELTSCHEDULERID", alert},
+                                 {"GLBALERTID", alert},
+                                 {"USERID", UserId},
+                                 {"STARTDATE", start},
+                                 {"REMINDERDATE", start},
+                                 {"RECURRENCEINFO", QByteArray("D1")}});
+    insert("JELTSCHEDULER", {{"JELTSCHEDULERID", 5}, {"USERID", 5}, {"REMINDERDATE", start}, {"CAPTION", "Başkası"}});
+
+    EXPECT_EQ(remindDueEntries(start.addSecs(60)), nullptr);
+    // The empty report did not run, and the mailed alert is the service's.
+    EXPECT_THAT(runs, ElementsAre("KullaniciRapor/Cariler.fr3|" + accounts, "Uyarı Servisi|" + accounts));
+    EXPECT_THAT(rows("SELECT SQLNAME, SQL FROM SQLQUERY"), ElementsAre("800003|" + accounts));
+    // Each moved on to its next day; another user's entry and the service's alert did not remind here.
+    EXPECT_THAT(rows("SELECT JELTSCHEDULERID, CONVERT(VARCHAR(16), REMINDERDATE, 120) FROM JELTSCHEDULER ORDER BY 1"),
+                ElementsAre("1|2026-03-06 08:00", "2|2026-03-06 08:00", "3|2026-03-06 08:00", "4|2026-03-05 08:00",
+                            "5|2026-03-05 08:00"));
+    runs.clear();
+    EXPECT_EQ(remindDueEntries(start.addSecs(120)), nullptr);
+    EXPECT_TRUE(runs.isEmpty());
+}
+
+TEST_F(WorkCalendar, TheWindowListsTheUsersEntriesOfTheChosenWeekAndAddsEntriesForAll) {
+    const QDate monday = QDate::currentDate().addDays(1 - QDate::currentDate().dayOfWeek());
+    insert("JELTSCHEDULER", {{"JELTSCHEDULERID", 1},
+                             {"USERID", UserId},
+                             {"CAPTION", "Toplantı"},
+                             {"STARTDATE", QDateTime(monday, QTime(10, 0))}});
+    insert("JELTSCHEDULER", {{"JELTSCHEDULERID", 2},
+                             {"USERID", 0},
+                             {"CAPTION", "Bayram"},
+                             {"STARTDATE", QDateTime(monday.addDays(2), QTime(0, 0))}});
+    insert("JELTSCHEDULER", {{"JELTSCHEDULERID", 3},
+                             {"USERID", 6},
+                             {"CAPTION", "Başkasının"},
+                             {"STARTDATE", QDateTime(monday, QTime(11, 0))}});
+    insert("JELTSCHEDULER", {{"JELTSCHEDULERID", 4},
+                             {"USERID", UserId},
+                             {"CAPTION", "Gelecek hafta"},
+                             {"STARTDATE", QDateTime(monday.addDays(7), QTime(10, 0))}});
+    Screen calendar = open("TfrmJeltScheduler");
+    EXPECT_THAT(calendar.rows("dbgSorgula", {"CAPTION"}), ElementsAre("Toplantı", "Bayram"));
+    calendar.fill("cmbGorunum", "Aylık");
+    EXPECT_EQ(calendar.rows("dbgSorgula", {"CAPTION"}).contains("Gelecek hafta"),
+              monday.addDays(7).month() == QDate::currentDate().month());
+    calendar.fill("cmbGorunum", "Haftalık");
+
+    calendar.click("chkHerkes").click("BTNYeni");
+    calendar.type("Sayım\n");
+    calendar.click("BTNKaydet");
+    EXPECT_THAT(rows("SELECT CAPTION, USERID, COMPANYID FROM JELTSCHEDULER WHERE JELTSCHEDULERID > 4"),
+                ElementsAre("Sayım|0|11"));
+    calendar.screenshot("work_calendar");
+    calendar.close();
+}
+
+} // namespace
+} // namespace kavrel
