@@ -4,6 +4,7 @@
 #include "core/messages/dialogs.h"
 #include "core/session/session.h"
 #include "platform/data/query.h"
+#include "platform/ui/application.h"
 #include "platform/ui/controls/buttons.h"
 #include "platform/ui/controls/displays.h"
 #include "platform/ui/controls/list_box.h"
@@ -20,167 +21,190 @@ namespace {
 
 const QColor Ringing{196, 190, 179}, CallerInfo{144, 238, 144};
 
-struct Call {
+/// One call: its header to open or fold it, and below it the caller's addresses and the commands.
+class CallPanel final : public Frame {
+public:
     TArayan caller;
     std::vector<DeliveryAddress> addresses;
     int FAddressId = 0;   ///< of the account card made for a caller without one
     QString FirstAddress; ///< that card's address
+
+    TupFlatButton& btnBaslik = add<TupFlatButton>("btnBaslik");
+    TupPanel& pnlIcerik = add<TupPanel>("pnlIcerik");
+    TupLabel& pLabel = add<TupLabel>("pLabel");
+    ListBox& EDTADRESLIST = add<ListBox>("EDTADRESLIST");
+    TupLabel& pnlArayanBilgisi = add<TupLabel>("pnlArayanBilgisi");
+    TupFlatButton& btnCariKartAc = add<TupFlatButton>("btnCariKartAc");
+    TupFlatButton& btnSiparisAl = add<TupFlatButton>("btnSiparisAl");
+    TupFlatButton& btnKapat = add<TupFlatButton>("btnKapat");
+
     QString header() const { return "Tel : " + caller.PhoneNumber + " - (" + caller.ActName + ")"; }
+    bool collapsed() const { return !pnlIcerik.Visible(); }
+
+    void setCollapsed(bool fold) {
+        pnlIcerik.Visible = !fold;
+        btnBaslik.Icon = fold ? "next" : "down";
+        pLabel.FontColor = QColor(Qt::black);
+    }
+
+    /// The caller as the panel shows them: the header, the addresses, the first one taken.
+    void showCaller() {
+        btnBaslik.Caption = header();
+        EDTADRESLIST.Clear();
+        for (const DeliveryAddress& address : addresses)
+            EDTADRESLIST.Add(listText(address), address.id);
+        EDTADRESLIST.ItemIndex = addresses.empty() ? -1 : 0;
+        pnlArayanBilgisi.Caption = QString(caller.ArayanBilgisi).replace('\r', '\n');
+        btnCariKartAc.Enabled = caller.VActId == 0;
+    }
+
+    /// The address chosen shows with the caller's number and name.
+    void EDTADRESLISTPropertiesChange() {
+        const int row = EDTADRESLIST.ItemIndex();
+        if (row < 0 || row >= int(addresses.size()))
+            return;
+        const DeliveryAddress& address = addresses[size_t(row)];
+        pnlArayanBilgisi.Caption = QStringList{caller.PhoneNumber, caller.ActName,   address.address1,
+                                               address.address2,   address.address3, address.city}
+                                       .join('\n');
+    }
+
+    /// Lays itself out; the form that holds it answers its buttons.
+    void build(const std::function<void(CallPanel&)>& toggle, const std::function<void(CallPanel&)>& newCard,
+               const std::function<void(CallPanel&)>& order, const std::function<void(CallPanel&)>& close) {
+        // A button alone in its columns takes the whole width.
+        append({
+            Columns{Button{btnBaslik, "", [this, toggle] { toggle(*this); }}},
+            Rows{
+                Label{pLabel, "!!! Telefon ÇALIYOR !!!"}.align(Qt::AlignCenter).bold(),
+                Group{"Adres : ", Item{EDTADRESLIST}},
+                Label{pnlArayanBilgisi}.align(Qt::AlignCenter).wrap(),
+                Columns{Button{btnCariKartAc, "Yeni Cari Kart Oluştur", [this, newCard] { newCard(*this); }}},
+                Columns{Button{btnSiparisAl, "SİPARİŞ OLUŞTUR", [this, order] { order(*this); }}.bold()},
+                Columns{Button{btnKapat, "Kapat", [this, close] { close(*this); }}},
+            }
+                .as(pnlIcerik),
+        });
+        btnBaslik.Height = 2;
+        btnBaslik.FontSize = 12;
+        pLabel.Color = Ringing;
+        pLabel.FontSize = 14;
+        EDTADRESLIST.FontSize = 12;
+        EDTADRESLIST.Height = 5;
+        EDTADRESLIST.OnClick += [this](ListBox&) { EDTADRESLISTPropertiesChange(); };
+        pnlArayanBilgisi.Color = CallerInfo;
+        pnlArayanBilgisi.FontSize = 12;
+        pnlArayanBilgisi.Height = 4;
+        btnSiparisAl.Height = 4;
+        btnSiparisAl.FontSize = 14;
+        for (TupFlatButton* button : {&btnCariKartAc, &btnKapat})
+            button->Height = 2;
+        showCaller();
+        setCollapsed(false);
+    }
 };
 
 } // namespace
 
-/// TfrmArayanPanel: the list of calls, and the one chosen with its addresses and commands.
+/// TfrmArayanPanel: a panel a call, the newest on top and open, the older ones folded under their headers.
 class TfrmArayanPanel final : public Form {
 public:
     explicit TfrmArayanPanel(CallPanelActions& actions) : actions(actions) {}
 
-    ListBox& lstCagrilar = add<ListBox>("lstCagrilar");
-    TupLabel& pLabel = add<TupLabel>("pLabel");
-    TupLabel& pnlArayanBilgisi = add<TupLabel>("pnlArayanBilgisi");
-    ListBox& EDTADRESLIST = add<ListBox>("EDTADRESLIST");
-    TupFlatButton& btnCariKartAc = add<TupFlatButton>("btnCariKartAc");
+    TupScrollBox& _PanelGroup = add<TupScrollBox>("_PanelGroup");
     Timer& glbTimer = add<Timer>("glbTimer");
-    std::vector<Call> calls;
     bool orderMade = false;
+
+    std::vector<CallPanel*> panels() const {
+        std::vector<CallPanel*> shown;
+        for (Control* control : _PanelGroup.controls())
+            if (auto* panel = dynamic_cast<CallPanel*>(control))
+                shown.push_back(panel);
+        return shown;
+    }
 
     void addCall(const TArayan& caller) {
         orderMade = false;
-        Call call{caller, addressesOf(caller.VActId)};
-        calls.push_back(call);
-        lstCagrilar.Add(calls.back().header());
-        lstCagrilar.ItemIndex = int(calls.size()) - 1;
-        showCall();
+        if (panels().empty())
+            panelNumber = 0;
+        for (CallPanel* panel : panels())
+            panel->setCollapsed(true);
+        auto& panel = add<CallPanel>("MyPanel" + QString::number(++panelNumber));
+        panel.caller = caller;
+        panel.addresses = addressesOf(caller.VActId);
+        panel.build([](CallPanel& call) { call.setCollapsed(!call.collapsed()); },
+                    [this](CallPanel& call) { btnCariKartAcClick(call); },
+                    [this](CallPanel& call) { btnSiparisAlClick(call); },
+                    [this](CallPanel& call) { GlobalOnClick(call, true); });
+        _PanelGroup.prepend(Item{panel});
         glbTimer.start(1000);
     }
 
 private:
     CallPanelActions& actions;
+    int panelNumber = 0; ///< of the last panel; starts again when none is left
 
     /// The close box asks about the calls left, as "Listeyi Kapat" does, and only hides the panel.
     void FormClose(TCloseAction& action) override {
         action = caHide;
         glbTimer.stop();
         // Right after an order was made from a call, the panel closes without a question.
-        if (!calls.empty() && !orderMade && MsgSor("Tüm çağrılar listeden silinsin mi ?")) {
-            calls.clear();
-            lstCagrilar.Clear();
-            showCall();
-        }
+        if (!panels().empty() && !orderMade && MsgSor("Tüm çağrılar listeden silinsin mi ?"))
+            for (CallPanel* panel : panels())
+                remove(*panel);
         orderMade = false;
     }
 
     void define() override {
         Caption = "Gelen Çağrılar";
-        WindowSize = {420, 640};
+        WindowSize = {440, 720};
         StayOnTop = true;
-        lstCagrilar.FontSize = 12;
-        EDTADRESLIST.FontSize = 12;
-        lstCagrilar.Height = 4;
-        EDTADRESLIST.Height = 4;
-        lstCagrilar.OnClick += [this](ListBox&) { showCall(); };
-        EDTADRESLIST.OnClick += [this](ListBox&) { EDTADRESLISTPropertiesChange(); };
-        layout({
-            Item{lstCagrilar},
-            Label{pLabel, "!!! Telefon ÇALIYOR !!!"}.align(Qt::AlignCenter).bold(),
-            Group{"Adres : ", Item{EDTADRESLIST}},
-            Label{pnlArayanBilgisi}.align(Qt::AlignCenter).wrap(),
-            Button{btnCariKartAc, "Yeni Cari Kart Oluştur", [this] { btnCariKartAcClick(); }},
-            Button{"btnSiparisAl", "SİPARİŞ OLUŞTUR", [this] { btnSiparisAlClick(); }}.bold(),
-            Button{"btnKapat", "Kapat", [this] { GlobalOnClick(true); }},
-            Button{"Button1", "Listeyi Kapat", [this] { Button1Click(); }},
-        });
-        pLabel.Color = Ringing;
-        pLabel.FontSize = 14;
-        pnlArayanBilgisi.Color = CallerInfo;
-        pnlArayanBilgisi.FontSize = 12;
-        pnlArayanBilgisi.Height = 6;
-        get<TupFlatButton>("btnSiparisAl").Height = 4;
-        get<TupFlatButton>("btnSiparisAl").FontSize = 14;
-        for (const char* name : {"btnCariKartAc", "btnKapat", "Button1"})
-            get<TupFlatButton>(name).Height = 2;
-        for (const char* name : {"btnCariKartAc", "btnSiparisAl", "btnKapat", "Button1"})
-            get<TupFlatButton>(name).Width = 40;
+        _PanelGroup.Weight = 1;
+        layout({Item{_PanelGroup}, Columns{Button{"Button1", "Listeyi Kapat", [this] { Button1Click(); }}}});
+        get<TupFlatButton>("Button1").Height = 2;
         glbTimer.OnTimer += [this](Timer&) { GlobalTimer(); };
     }
 
-    Call* current() {
-        const int row = lstCagrilar.ItemIndex();
-        return row >= 0 && row < int(calls.size()) ? &calls[size_t(row)] : nullptr;
-    }
-
-    /// The chosen call opens, its addresses listed, the first one taken.
-    void showCall() {
-        Call* call = current();
-        EDTADRESLIST.Clear();
-        for (Control* control : {static_cast<Control*>(&pLabel), static_cast<Control*>(&pnlArayanBilgisi),
-                                 static_cast<Control*>(&EDTADRESLIST), &get<Control>("btnSiparisAl"),
-                                 &get<Control>("btnKapat"), static_cast<Control*>(&btnCariKartAc)})
-            control->Visible = call != nullptr;
-        if (!call)
-            return;
-        for (const DeliveryAddress& address : call->addresses)
-            EDTADRESLIST.Add(listText(address), address.id);
-        EDTADRESLIST.ItemIndex = call->addresses.empty() ? -1 : 0;
-        pnlArayanBilgisi.Caption = QString(call->caller.ArayanBilgisi).replace('\r', '\n');
-        btnCariKartAc.Enabled = call->caller.VActId == 0;
-        pLabel.FontColor = QColor(Qt::black);
-    }
-
-    /// The open call's ringing label blinks.
+    /// The ringing label of each open call blinks.
     void GlobalTimer() {
-        pLabel.FontColor = pLabel.FontColor() == QColor(Qt::black) ? QColor(Qt::white) : QColor(Qt::black);
-    }
-
-    /// The address chosen shows with the caller's number and name.
-    void EDTADRESLISTPropertiesChange() {
-        Call* call = current();
-        const int row = EDTADRESLIST.ItemIndex();
-        if (!call || row < 0 || row >= int(call->addresses.size()))
-            return;
-        const DeliveryAddress& address = call->addresses[size_t(row)];
-        pnlArayanBilgisi.Caption = QStringList{call->caller.PhoneNumber, call->caller.ActName, address.address1,
-                                               address.address2,         address.address3,     address.city}
-                                       .join('\n');
+        for (CallPanel* panel : panels())
+            if (!panel->collapsed())
+                panel->pLabel.FontColor =
+                    panel->pLabel.FontColor() == QColor(Qt::black) ? QColor(Qt::white) : QColor(Qt::black);
     }
 
     /// A caller without an account gets a new account card with the number; once saved, the order follows.
-    void btnCariKartAcClick() {
-        Call* call = current();
-        if (!call)
-            return;
-        const int actId = newCustomerCard(call->caller.PhoneNumber);
+    void btnCariKartAcClick(CallPanel& call) {
+        const int actId = newCustomerCard(call.caller.PhoneNumber);
         if (actId <= 0)
             return;
         const auto account = db().select(R"(SELECT ACTNAME, ISNULL(ADDRESS1, ''), ISNULL(ADDRESS2, ''),
                 ISNULL(TOWN, '') FROM ACT WHERE COMPANYID = :CI AND ACTID = :ID)",
                                          session().CompanyId, actId)
                                  .rows;
-        call->caller.VActId = actId;
-        call->addresses = addressesOf(actId);
+        call.caller.VActId = actId;
+        call.addresses = addressesOf(actId);
         if (!account.empty()) {
-            call->caller.ActName = account[0][0].toString();
-            call->FirstAddress = (account[0][1].toString() + " " + account[0][2].toString()).trimmed();
-            for (const DeliveryAddress& address : call->addresses)
+            call.caller.ActName = account[0][0].toString();
+            call.FirstAddress = (account[0][1].toString() + " " + account[0][2].toString()).trimmed();
+            for (const DeliveryAddress& address : call.addresses)
                 if (address.address1 == account[0][1].toString() && address.address2 == account[0][2].toString())
-                    call->FAddressId = address.id;
+                    call.FAddressId = address.id;
             const QString town = account[0][3].toString();
-            call->FirstAddress = call->FirstAddress.isEmpty() ? town : call->FirstAddress + " / " + town;
+            call.FirstAddress = call.FirstAddress.isEmpty() ? town : call.FirstAddress + " / " + town;
         }
-        btnSiparisAlClick();
+        call.showCaller();
+        btnSiparisAlClick(call);
     }
 
     /// A delivery order for the caller, whose panel then goes without a question.
-    void btnSiparisAlClick() {
-        Call* call = current();
-        if (!call)
-            return;
-        const int row = EDTADRESLIST.ItemIndex();
-        int addressId = row >= 0 && row < int(call->addresses.size()) ? call->addresses[size_t(row)].id : 0;
+    void btnSiparisAlClick(CallPanel& call) {
+        const int row = call.EDTADRESLIST.ItemIndex();
+        int addressId = row >= 0 && row < int(call.addresses.size()) ? call.addresses[size_t(row)].id : 0;
         if (addressId == 0)
-            addressId = call->FAddressId;
-        const int actId = call->caller.VActId;
-        GlobalOnClick(false);
+            addressId = call.FAddressId;
+        const int actId = call.caller.VActId;
+        GlobalOnClick(call, false);
         orderMade = true;
         if (actId > 0)
             actions.orderFor(actId, addressId);
@@ -188,23 +212,26 @@ private:
             actions.orderForUnknown();
     }
 
-    /// Removes the open call: after a question, unless an order was made from it.
-    void GlobalOnClick(bool ask) {
-        Call* call = current();
-        if (!call)
+    /// Removes a call: after a question, unless an order was made from it.
+    void GlobalOnClick(CallPanel& call, bool ask) {
+        call.setCollapsed(true);
+        if (ask && !MsgSor("\"" + call.header() + " listeden silinsin mi ?"))
             return;
-        if (ask && !MsgSor("\"" + call->header() + " listeden silinsin mi ?"))
-            return;
-        const int row = lstCagrilar.ItemIndex();
-        calls.erase(calls.begin() + row);
-        lstCagrilar.Delete(row);
-        lstCagrilar.ItemIndex = calls.empty() ? -1 : int(calls.size()) - 1;
-        showCall();
-        if (calls.empty()) {
+        remove(call);
+        if (panels().empty()) {
             glbTimer.stop();
             if (!ask)
                 Hide();
         }
+    }
+
+    /// Takes the panel off the screen at once; it goes once the touch on one of its buttons has been handled.
+    void remove(CallPanel& call) {
+        _PanelGroup.take(call);
+        later([this, &call, alive = call.lifetime()] {
+            if (!alive.expired())
+                destroy(call);
+        });
     }
 
     void Button1Click() { Close(); }

@@ -16,6 +16,9 @@
 namespace kavrel::restaurant {
 namespace {
 
+/// A table that has an open order.
+const QColor Occupied{255, 0, 0};
+
 class TfrmRestMasaAktar final : public Form {
 public:
     ListBox& dbgCari = add<ListBox>("dbgCari");
@@ -41,8 +44,11 @@ public:
                 FROM ACT A WHERE A.COMPANYID = :CI AND A.SPECCODE4 = 'MASA' ORDER BY A.ACTNO)",
                                              s.CPeriodId, s.CompanyId)
                                      .rows)
-            if (table[0].toInt() != source)
-                dbgCari.Add(table[1].toString() + (table[2].toInt() ? "  (Dolu)" : ""), table[0].toInt());
+            if (table[0].toInt() != source) {
+                dbgCari.Add(table[1].toString(), table[0].toInt());
+                if (table[2].toInt() == 1)
+                    dbgCari.setColor(dbgCari.Count() - 1, Occupied);
+            }
         for (const auto& line : db().select(R"(
                 SELECT I.ITEMNO, ISNULL(NULLIF(I.DESCRIPTION, ''), S.STOCKNAME), I.QUANTITY, I.PRICE FROM ORDERSITEM I
                 LEFT JOIN STOCK S ON S.COMPANYID = I.COMPANYID AND S.STOCKID = I.STOCKID

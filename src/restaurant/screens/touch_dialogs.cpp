@@ -11,6 +11,7 @@
 #include "platform/ui/edits/edits.h"
 #include "platform/ui/forms/forms.h"
 #include "platform/ui/layout.h"
+#include "restaurant/screens/touch_look.h"
 
 namespace kavrel::restaurant {
 namespace {
@@ -365,6 +366,7 @@ bool OnayMesajGoster(const QString& message, bool withSecond, bool secondDefault
 }
 
 void installTouchDialogs() {
+    installTouchLook();
     static TouchDialogs touch;
     setDialogs(&touch);
 }

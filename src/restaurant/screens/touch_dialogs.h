@@ -28,8 +28,8 @@ bool OnayMesajGoster(const QString& message, bool withSecond = true, bool second
 /// Shows a message in the touch confirmation window, with its buttons and captions.
 TModalResult touchMessage(const Message& message);
 
-/// Makes the program a touch program: its input boxes are the on-screen keyboard, and every text box of its windows
-/// gets the keyboard's button.
+/// Makes the program a touch program: its controls have the sizes of a touch screen, its input boxes are the on-screen
+/// keyboard, and every text box of its windows gets the keyboard's button.
 void installTouchDialogs();
 
 /// Gives every text and number box of the form a button that opens the on-screen keyboard on its text.

@@ -3,16 +3,22 @@
 #include "core/settings/settings.h"
 #include "platform/data/database.h"
 #include "platform/ui/controls/control.h"
+#include "platform/ui/controls/displays.h"
 #include "platform/ui/controls/list_box.h"
 #include "platform/ui/controls/menu.h"
+#include "platform/ui/timer.h"
 #include "restaurant/orders/order_saving.h"
+#include "restaurant/screens/touch_look.h"
 #include "tests/support/cards/card_driver.h"
 #include "tests/support/company/company_test.h"
 
 #include <QCoreApplication>
 #include <QDeadlineTimer>
 #include <QDir>
+#include <QListWidget>
 #include <QLocalSocket>
+#include <QScrollBar>
+#include <QStyle>
 #include <QTemporaryDir>
 #include <QWidget>
 
@@ -57,6 +63,11 @@ TEST_F(TableMapScreen, ShowsEachTableWithItsStateAndTheTotals) {
     EXPECT_EQ(map.control("XpnlACT601").Color(), QColor(255, 0, 0));
     EXPECT_FALSE(map.control("XpnlACT602").Color().isValid()) << "a free table keeps the theme's colour";
     EXPECT_TRUE(map.text("pnlMasaInfo").contains("Toplam Dolu/Boş : 1 / 3"));
+    for (const char* filter : {"cbDoluMasalar", "cbBosMasa", "cbRezerveMasalar"}) {
+        const QWidget& tick = *map.control(filter).widget();
+        EXPECT_GE(tick.height(), TouchHeight) << filter << " is large enough for a finger";
+        EXPECT_EQ(tick.style()->pixelMetric(QStyle::PM_IndicatorWidth, nullptr, &tick), TouchTick);
+    }
     shoot(map, "restaurant_table_map");
 
     map.click("XpnlMG2");
@@ -291,10 +302,16 @@ TEST_F(OrderTaking, TickedLinesMoveToTheOrderOfAnotherTable) {
     answer(mrYes).to("Kaydedilecek");
     whenShown("TfrmRestMasaAktar", [](Screen dialog) {
         auto& tables = dynamic_cast<ListBox&>(dialog.control("dbgCari"));
-        EXPECT_EQ(tables.Items().front().text, "B1  (Dolu)");
-        tables.ItemIndex = 0;
+        const auto& list = *qobject_cast<QListWidget*>(tables.widget());
+        EXPECT_GE(list.visualItemRect(list.item(0)).height(), TouchHeight) << "a row is large enough for a finger";
+        EXPECT_EQ(list.item(0)->background().color(), QColor(255, 0, 0));
+        EXPECT_GE(list.verticalScrollBar()->sizeHint().width(), 34) << "and so is the scroll bar";
+        EXPECT_EQ(tables.Items().front().text, "B1");
+        EXPECT_EQ(tables.Items().front().color, QColor(255, 0, 0)) << "an occupied table is drawn on red";
+        EXPECT_FALSE(tables.Items()[1].color.isValid()) << "a free one in the list's own colours";
         dynamic_cast<ListBox&>(dialog.control("grdSiparis")).setChecked(0, false);
         dialog.screenshot("restaurant_transfer");
+        tables.ItemIndex = 0;
         dialog.click("btnOk");
     });
     const int printed = tickets();
@@ -495,9 +512,23 @@ TEST_F(OrderTaking, AnIncomingCallBecomesADeliveryOrderForTheCallersAddress) {
     panel = findForm("frmArayanPanel");
     ASSERT_TRUE(panel);
     Screen calls{*panel};
-    auto& list = dynamic_cast<ListBox&>(calls.control("lstCagrilar"));
-    EXPECT_EQ(list.Count(), 2);
-    EXPECT_EQ(list.Items().back().text, "Tel : 05321112233 - (Ali Veli)") << "the newest call is open";
+    // Each call has a panel of its own under its header, the newest on top; "+" marks an open one.
+    const auto callPanels = [panel] {
+        QStringList shown;
+        for (const Control* call : panel->get<Container>("_PanelGroup").controls())
+            shown << call->get<Control>("btnBaslik").Caption() +
+                         (call->get<Control>("pnlIcerik").Visible() ? " +" : "");
+        return shown;
+    };
+    EXPECT_EQ(callPanels(), (QStringList{"Tel : 05321112233 - (Ali Veli) +", "Tel : 5329998877 - ()"}))
+        << "the newest call is open, the older one folded";
+    auto& blink = panel->get<Timer>("glbTimer");
+    blink.OnTimer(blink);
+    const auto ringing = [panel](size_t call) {
+        return panel->get<Container>("_PanelGroup").controls().at(call)->get<TupLabel>("pLabel").FontColor();
+    };
+    EXPECT_EQ(ringing(0), QColor(Qt::white)) << "the open call blinks";
+    EXPECT_EQ(ringing(1), QColor(Qt::black)) << "a folded one does not";
     EXPECT_FALSE(calls.control("btnCariKartAc").Enabled()) << "the caller has an account";
     dynamic_cast<ListBox&>(calls.control("EDTADRESLIST")).ItemIndex = 1;
     calls.screenshot("restaurant_call_panel");
@@ -505,13 +536,13 @@ TEST_F(OrderTaking, AnIncomingCallBecomesADeliveryOrderForTheCallersAddress) {
     ASSERT_TRUE(map.control("tabStoklar").Visible());
     EXPECT_EQ(map.text("lblMasa"), "Ali Veli");
     EXPECT_EQ(rows("SELECT ACTID, ADDRESSID, TRANSCODE FROM ORDERS WHERE ACTID = 901"), QStringList{"901|32|PAKET"});
-    EXPECT_EQ(list.Count(), 1) << "the call of the order is gone without a question";
+    EXPECT_EQ(callPanels(), QStringList{"Tel : 5329998877 - ()"}) << "the call of the order is gone without a question";
 
     whenShown("TfrmCariKart", [](Screen card) {
         EXPECT_EQ(CardDriver{card}["GSM"].AsString(), "5329998877") << "the caller's number";
         CardDriver{card}.enter({{"ACTNO", "120.050"}, {"ACTNAME", "Yeni Arayan"}}).save().close();
     });
-    calls.click("btnCariKartAc"); // the unknown first caller is the one left
+    calls.click("Tel : 5329998877 - ()").click("btnCariKartAc"); // the unknown first caller is the one left
     EXPECT_EQ(rows("SELECT A.ACTNAME, O.TRANSCODE FROM ORDERS O JOIN ACT A ON A.ACTID = O.ACTID WHERE A.ACTNO = "
                    "'120.050'"),
               QStringList{"Yeni Arayan|PAKET"})
@@ -519,7 +550,7 @@ TEST_F(OrderTaking, AnIncomingCallBecomesADeliveryOrderForTheCallersAddress) {
     map.click("btnMasalar").click("btnPaketMasalar").click("XpnlACT601");
     Control& address = map.control("lblAddress");
     address.OnDblClick(address); // on a table's order: a test call
-    EXPECT_EQ(list.Items().back().text, "Tel : 5333xxxxxx - ()");
+    EXPECT_EQ(callPanels(), QStringList{"Tel : 5333xxxxxx - () +"});
     map.click("btnMasalar").click("XpnlMG3");
     whenShown("TfrmResLogKayitlar", [](Screen log) {
         EXPECT_EQ(log.rows("grdLog", {"PHONENUMBER", "OTHERTEXT"}),

@@ -41,6 +41,11 @@ void ListBox::setChecked(int index, bool checked) {
     itemsChanged();
 }
 
+void ListBox::setColor(int index, const QColor& color) {
+    items_.at(index).color = color;
+    itemsChanged();
+}
+
 void ListBox::itemsChanged() {
     stale_ = true;
     changed();
@@ -72,6 +77,10 @@ void ListBox::updateWidget() {
         for (int row = 0; const Entry& entry : items_) {
             QListWidgetItem* item = row < list.count() ? list.item(row) : new QListWidgetItem(&list);
             item->setText(entry.text);
+            item->setBackground(entry.color.isValid() ? QBrush(entry.color) : QBrush());
+            item->setForeground(!entry.color.isValid()          ? QBrush()
+                                : entry.color.lightness() < 140 ? QBrush(Qt::white)
+                                                                : QBrush(Qt::black));
             if (CheckBoxes)
                 item->setCheckState(entry.checked ? Qt::Checked : Qt::Unchecked);
             ++row;

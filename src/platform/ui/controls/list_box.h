@@ -3,6 +3,8 @@
 #include "platform/sql/value.h"
 #include "platform/ui/controls/control.h"
 
+#include <QColor>
+
 #include <vector>
 
 namespace kavrel {
@@ -14,6 +16,8 @@ public:
         QString text;
         Value value;
         bool checked = false;
+        /// The entry's own background, drawn with a text that reads on it; invalid for the theme's.
+        QColor color;
     };
 
     Property<bool> CheckBoxes{this};
@@ -28,6 +32,7 @@ public:
     void Move(int from, int to);
     void Clear();
     void setChecked(int index, bool checked);
+    void setColor(int index, const QColor& color);
 
     bool takesFocus() const override { return true; }
     bool grows() const override { return true; }

@@ -119,9 +119,11 @@ public:
         note('i', rect, name, color, size);
         take({.kind = 'i', .rect = rect, .color = color, .text = name, .number = size});
     }
-    void checkBox(const QRect& rect, Qt::CheckState state, bool enabled) {
-        note('x', rect, int(state), enabled);
-        take({.kind = 'x', .rect = rect, .number = int(state), .flag = enabled});
+    /// A tick box of the side `size` in the middle of `rect`.
+    void checkBox(const QRect& rect, Qt::CheckState state, bool enabled, int size) {
+        const QRect box(rect.x() + (rect.width() - size) / 2, rect.y() + (rect.height() - size) / 2, size, size);
+        note('x', box, int(state), enabled);
+        take({.kind = 'x', .rect = box, .number = int(state), .flag = enabled});
     }
     void box(const QRect& rect, const QColor& fill, const QColor& border, int radius) {
         note('b', rect, fill, border, radius);
@@ -167,7 +169,7 @@ private:
         case 'i':
             return paintIcon(painter, step.rect, step.text, step.color, step.number);
         case 'x':
-            return paintCheckBox(painter, step.rect, Qt::CheckState(step.number), step.flag);
+            return paintCheckBox(painter, step.rect, Qt::CheckState(step.number), step.flag, step.rect.height());
         case 'b':
             return paintBox(painter, step.rect, step.color, step.other, step.number);
         case 'p': {
@@ -467,7 +469,8 @@ void GridWidget::paintRecord(Sketch& sketch, int line) const {
             if (shown.expandable)
                 sketch.icon(expanderRect(line), shown.expanded ? "down" : "next", theme::muted, 12);
             if (!tick.isNull())
-                sketch.checkBox(tick, Qt::CheckState(tree()->checkState(shown.record)), isEnabled());
+                sketch.checkBox(tick, Qt::CheckState(tree()->checkState(shown.record)), isEnabled(),
+                                std::min(tickSize(), tick.width()));
             content.setLeft((tick.isNull() ? expanderRect(line) : tick).right() - 2);
         }
         paintCell(sketch, cell, content);
@@ -495,7 +498,7 @@ void GridWidget::paintCell(Sketch& sketch, const GridCell& cell, QRect rect) con
     switch (column.kind()) {
     case EditKind::Check:
         return sketch.checkBox(rect, column.isChecked(view_->value(cell.record, column)) ? Qt::Checked : Qt::Unchecked,
-                               isEnabled() && view_->Editing && column.Editing);
+                               isEnabled() && view_->Editing && column.Editing, tickSize());
     case EditKind::Color:
         if (const Value color = view_->value(cell.record, column); color.isNumber())
             sketch.box(rect.adjusted(cellPadding, 4, -cellPadding, -5), colorFromNumber(color.toInt64()), theme::border,

@@ -4,6 +4,7 @@
 #include "platform/ui/edits/line_editor.h"
 #include "platform/ui/grid/column_widths.h"
 #include "platform/ui/grid/grid.h"
+#include "platform/ui/look/style.h"
 
 #include <QScrollBar>
 
@@ -142,9 +143,11 @@ void GridWidget::updateScrollBars() {
     verticalScrollBar()->setRange(0, std::max(0, lineCount() - linesInSight()));
 }
 
+int GridWidget::tickSize() const { return style()->pixelMetric(QStyle::PM_IndicatorWidth, nullptr, this); }
+
 int GridWidget::rowHeight() const {
     const int natural = fontMetrics().height() + 9;
-    return std::max(view_->RowHeight(), natural);
+    return std::max({view_->RowHeight(), natural, style()->pixelMetric(PM_RowHeight, nullptr, this)});
 }
 
 GridWidget::Strips GridWidget::strips() const {

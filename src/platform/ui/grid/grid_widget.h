@@ -85,6 +85,8 @@ private:
     void updateScrollBars();
     Strips strips() const;
     int rowHeight() const;
+    /// The side of a tick box, as the style draws them.
+    int tickSize() const;
     int linesInSight() const;
     /// With the new-item row, when it is shown.
     int lineCount() const;

@@ -14,8 +14,7 @@
 namespace kavrel {
 namespace {
 
-constexpr int indicatorSize = 15;
-constexpr int scrollBarWidth = 11;
+constexpr int indicatorSize = StyleSizes{}.tick;
 
 QRect centredSquare(const QRect& rect, int size) {
     return {rect.x() + (rect.width() - size) / 2, rect.y() + (rect.height() - size) / 2, size, size};
@@ -58,13 +57,14 @@ void paintEditPanel(QPainter& painter, const QStyleOption& option) {
     paintBox(painter, option.rect, fill, border);
 }
 
-void paintRadioButton(QPainter& painter, const QStyleOption& option) {
-    const QRect circle = centredSquare(option.rect, indicatorSize);
+void paintRadioButton(QPainter& painter, const QStyleOption& option, int size) {
+    const QRect circle = centredSquare(option.rect, size);
     const QColor ink = has(option, QStyle::State_Enabled) ? theme::accent : theme::disabled;
     const bool on = has(option, QStyle::State_On);
-    paintBox(painter, circle, on ? ink : theme::surface, on ? ink : theme::disabled, indicatorSize);
+    const int dot = size * 4 / indicatorSize;
+    paintBox(painter, circle, on ? ink : theme::surface, on ? ink : theme::disabled, size);
     if (on)
-        paintBox(painter, circle.adjusted(4, 4, -4, -4), theme::surface, {}, indicatorSize);
+        paintBox(painter, circle.adjusted(dot, dot, -dot, -dot), theme::surface, {}, size);
 }
 
 void paintTab(QPainter& painter, const QStyleOption& option) {
@@ -77,7 +77,7 @@ void paintTab(QPainter& painter, const QStyleOption& option) {
 
 class Style final : public QProxyStyle {
 public:
-    Style() : QProxyStyle("Fusion") {}
+    explicit Style(const StyleSizes& sizes) : QProxyStyle("Fusion"), sizes(sizes) {}
 
     using QProxyStyle::polish;
     void polish(QPalette&) override {}
@@ -99,18 +99,23 @@ public:
     }
 
     int pixelMetric(PixelMetric metric, const QStyleOption* option, const QWidget* widget) const override {
+        if (metric == PM_RowHeight)
+            return sizes.row;
         switch (metric) {
         case PM_ScrollBarExtent:
-            return scrollBarWidth;
+            return sizes.scrollBar;
         case PM_ScrollBarSliderMin:
-            return 32;
+            return sizes.slider;
         case PM_SplitterWidth:
             return theme::spacing;
         case PM_IndicatorWidth:
         case PM_IndicatorHeight:
         case PM_ExclusiveIndicatorWidth:
         case PM_ExclusiveIndicatorHeight:
-            return indicatorSize;
+            return sizes.tick;
+        case PM_CheckBoxLabelSpacing:
+        case PM_RadioButtonLabelSpacing:
+            return std::max(QProxyStyle::pixelMetric(metric, option, widget), sizes.tick / 3);
         case PM_TabBarTabHSpace:
             return 24;
         case PM_TabBarTabVSpace:
@@ -163,7 +168,12 @@ public:
         const int height = std::max(theme::controlHeight, contents.height() + 6);
         switch (type) {
         case CT_LineEdit:
-            return {size.width(), height};
+            return {size.width(), std::max(height, sizes.control)};
+        case CT_CheckBox:
+        case CT_RadioButton:
+        case CT_ComboBox:
+        case CT_SpinBox:
+            return {size.width(), std::max(size.height(), sizes.control)};
         case CT_PushButton: {
             const bool captioned = !static_cast<const QStyleOptionButton*>(option)->text.isEmpty();
             return {captioned ? std::max(84, contents.width() + 26) : height + 2, height + 2};
@@ -178,7 +188,7 @@ public:
         case CT_MenuBarItem:
             return {contents.width() + 16, theme::controlHeight};
         case CT_ItemViewItem:
-            return {size.width(), std::max(size.height(), 23)};
+            return {size.width(), std::max(size.height(), sizes.row)};
         default:
             return size;
         }
@@ -194,14 +204,15 @@ public:
         case PE_PanelLineEdit:
             return paintEditPanel(*painter, *option);
         case PE_IndicatorRadioButton:
-            return paintRadioButton(*painter, *option);
+            return paintRadioButton(*painter, *option,
+                                    proxy()->pixelMetric(PM_ExclusiveIndicatorWidth, option, widget));
         case PE_IndicatorCheckBox:
         case PE_IndicatorItemViewItemCheck:
             return paintCheckBox(*painter, option->rect,
                                  has(*option, State_On)         ? Qt::Checked
                                  : has(*option, State_NoChange) ? Qt::PartiallyChecked
                                                                 : Qt::Unchecked,
-                                 has(*option, State_Enabled));
+                                 has(*option, State_Enabled), proxy()->pixelMetric(PM_IndicatorWidth, option, widget));
         case PE_Frame: {
             // A grid shows the focus in its cell; a bright frame around most of the window would be noise.
             const bool small = widget && (widget->inherits("QPlainTextEdit") || widget->inherits("QListView"));
@@ -335,7 +346,7 @@ public:
         const int track = horizontal ? bar.rect.width() : bar.rect.height();
         const qint64 whole = std::max<qint64>(1, qint64(bar.maximum) - bar.minimum + bar.pageStep);
         const int length = std::min(track, std::max(int(qint64(track) * bar.pageStep / whole),
-                                                    pixelMetric(PM_ScrollBarSliderMin, option, widget)));
+                                                    proxy()->pixelMetric(PM_ScrollBarSliderMin, option, widget)));
         const int start =
             sliderPositionFromValue(bar.minimum, bar.maximum, bar.sliderPosition, track - length, bar.upsideDown);
         const auto stretch = [&](int from, int size) {
@@ -363,11 +374,14 @@ public:
         const QRect slider = subControlRect(control, option, SC_ScrollBarSlider, widget).adjusted(2, 2, -2, -2);
         paintBox(*painter, slider, has(*option, State_MouseOver) ? theme::disabled : theme::border, {}, 3);
     }
+
+private:
+    StyleSizes sizes;
 };
 
 } // namespace
 
-QStyle* createStyle() { return new Style; }
+QStyle* createStyle(const StyleSizes& sizes) { return new Style(sizes); }
 
 void paintBox(QPainter& painter, const QRect& rect, const QColor& fill, const QColor& border, int radius) {
     const Box box{rect, fill, border, radius};
@@ -375,13 +389,16 @@ void paintBox(QPainter& painter, const QRect& rect, const QColor& fill, const QC
         drawBox(painter, box);
 }
 
-void paintCheckBox(QPainter& painter, const QRect& rect, Qt::CheckState state, bool enabled) {
-    const QRect box = centredSquare(rect, indicatorSize);
+void paintCheckBox(QPainter& painter, const QRect& rect, Qt::CheckState state, bool enabled, int size) {
+    if (size <= 0)
+        size = indicatorSize;
+    const QRect box = centredSquare(rect, size);
+    const int radius = std::max(3, size / 5);
     if (state == Qt::Unchecked)
         return paintBox(painter, box, enabled ? theme::surface : theme::subtle,
-                        enabled ? theme::disabled : theme::border, 3);
-    paintBox(painter, box, enabled ? theme::accent : theme::disabled, {}, 3);
-    paintIcon(painter, box, state == Qt::Checked ? "check" : "remove", theme::surface, 13);
+                        enabled ? theme::disabled : theme::border, radius);
+    paintBox(painter, box, enabled ? theme::accent : theme::disabled, {}, radius);
+    paintIcon(painter, box, state == Qt::Checked ? "check" : "remove", theme::surface, size * 13 / indicatorSize);
 }
 
 void paintIcon(QPainter& painter, const QRect& rect, const QString& name, const QColor& color, int size) {
