@@ -486,6 +486,45 @@ TEST_F(ProductionTransfers, TheLotsThatARequestNamesAreScannedIntoItsLine) {
     EXPECT_THAT(disagreementsInBooks(), IsEmpty());
 }
 
+TEST_F(Transfers, ACustomersOrderTravelsOnATransferThatItsOrderLineCounts) {
+    setParameter("ERPTYPE", "5913"); // the business that keeps stock by its customers
+    const auto transferred = [] { return rows("SELECT ISNULL(FQUANTITY, 0) FROM ORDERSITEM"); };
+    auto order = openCard("frmOrders", 103);
+    order.add().enter({{"ACTNO", "120.001"}, {"DELIVERYDATE", ServerDate().addDays(1).toString("dd.MM.yyyy")}});
+    enterLine(order, {"KALEM", 10});
+    EXPECT_FALSE(order.save().editing());
+    db().execute("UPDATE ORDERS SET APPROVE = 1");
+
+    auto slip = transfer({});
+    slip.enter({{"ACTNO", "120.001"}});
+    whenShown("TfrmOrderSelection", [](Screen picker) {
+        EXPECT_THAT(picker.rows("dbgSecilen", {"CARDNO", "QREM"}), ElementsAre("KALEM|10"));
+        picker.clickCell("dbgSecilen", 0, "SQUANTITY").type("4\t").click("BtnTamam");
+    });
+    slip.chooseFromMenu("DBGDetail", "miSiparis");
+    EXPECT_THAT(slip.lines({"STOCKNO", "QUANTITY", "DEPOTIDEXIT", "DEPOTIDENTRY"}),
+                ElementsAre("KALEM|4|Merkez Depo|Şube Depo"));
+    EXPECT_FALSE(slip.save().editing());
+    EXPECT_THAT(transferred(), ElementsAre("4"));
+    EXPECT_EQ(onHand("KALEM", firm::BranchDepot), 4);
+    EXPECT_EQ(count("STOCKTRANS", "ROOT = 304 AND DESCRIPTION LIKE '% - Sip. Fiş Ref. : %-1'"), 2);
+
+    // Taken again, the order line changes its transfer line in place.
+    whenShown("TfrmOrderSelection", [](Screen picker) {
+        EXPECT_THAT(picker.rows("dbgSecilen", {"SQUANTITY", "SEC"}), ElementsAre("4|Evet"));
+        picker.clickCell("dbgSecilen", 0, "SQUANTITY").type("6\t").click("BtnTamam");
+    });
+    slip.change().chooseFromMenu("DBGDetail", "miSiparis");
+    EXPECT_THAT(slip.lines({"STOCKNO", "QUANTITY"}), ElementsAre("KALEM|6"));
+    EXPECT_FALSE(slip.save().editing());
+    EXPECT_THAT(transferred(), ElementsAre("6"));
+
+    answer(Yes).to("Silmek");
+    slip.remove();
+    EXPECT_THAT(transferred(), ElementsAre("0"));
+    EXPECT_EQ(onHand("KALEM", firm::MainDepot), 100);
+}
+
 class TransferPackages : public Transfers {
 protected:
     /// A package of the production floor in a warehouse, with its content lines of (stock, quantity).

@@ -15,6 +15,7 @@
 #include "documents/transfers/transfer_approval.h"
 #include "documents/transfers/transfer_lines.h"
 #include "documents/transfers/transfer_movements.h"
+#include "documents/transfers/transfer_orders.h"
 #include "forms/base/record_names.h"
 #include "platform/data/database.h"
 #include "posting/engine/movement_rows.h"
@@ -30,6 +31,9 @@ constexpr int TransferKind = 304;
 constexpr int BusinessLineB = 5913; ///< ERPTYPE of the business that keeps lots by account
 
 constexpr auto approvedElsewhere = "Bu transfer fişi başka bir kullanıcı tarafından onaylanmış.";
+
+/// The business that keeps lots by account also sends its customers' orders from warehouse to warehouse.
+bool keepsLotsByAccount() { return GetSysParamInt("ERPTYPE") == BusinessLineB; }
 
 int accountOfLot(int lotId) {
     return db()
@@ -52,7 +56,8 @@ class TfrmStokTransfer final : public TfrmFISCLASS {
     TupMemoryData& tmpStockTransferPack = detail("StockTransferPack", R"(
         SELECT * FROM VE_STOCKTRANSFERPACK
         WHERE COMPANYID = :COMPANYID AND CPERIODID = :CPERIODID AND RECEIPTID = :RECEIPTID)");
-    QStringList missingPackages; ///< package numbers of the data import that name no package
+    QStringList missingPackages;       ///< package numbers of the data import that name no package
+    std::set<OrderLine> ordersBefore_; ///< the order lines that the stored slip carried
 
     void define() override {
         Root.DetayCard = "STOCK";
@@ -111,6 +116,7 @@ class TfrmStokTransfer final : public TfrmFISCLASS {
         wireHeaderDepots();
         wireLineDepots();
         pmIslemler.item("miOnayBekFis", "Onay Bekleyen Transfer Fişlerim", [this] { miOnayBekFisClick(); });
+        get<MenuItem>("miSiparis").OnClick += [this] { takeOrderLines(*this); };
         miIslemler.item("miLotluTransfer", "Lotlu Transfer Seçim", [this] { miLotluTransferClick(); });
         miIslemler.item("miMalzemeTalepEslestir", "Malzeme Talebi Eşleştir", [this] { miMalzemeTalepEslestirClick(); });
         miIslemler.item("miStTraUreGeriAl", "Üretimden Malzeme Geri Al", [this] { miStTraUreGeriAlClick(); });
@@ -161,6 +167,7 @@ class TfrmStokTransfer final : public TfrmFISCLASS {
         miIslemler.Visible = currentView() == &DBGDetailBand;
         for (const char* picker : {"miLotluTransfer", "miStTraUreGeriAl"})
             enableMenuItem(picker, qryMaster.editing());
+        showMenuItem("miSiparis", keepsLotsByAccount());
     }
 
     // The header
@@ -356,6 +363,24 @@ class TfrmStokTransfer final : public TfrmFISCLASS {
         if (OnLoadTmp || !tmpDetail.editing())
             return;
         BirimIdSet(tmpDetail);
+        if (keepsLotsByAccount() && !(tmpDetail.has("NOTCONVERTUNIT") && tmpDetail["NOTCONVERTUNIT"].AsBoolean()))
+            takeTechnicalParameters();
+    }
+
+    /// The width and weight per area that the company keeps among the stock's technical fields.
+    void takeTechnicalParameters() {
+        QStringList kept;
+        for (const char* name : {"WIDTH", "GRAMS"})
+            if (tableHasColumn("STOCKTECPARAM", name))
+                kept << name;
+        if (kept.isEmpty() || tmpDetail["STOCKID"].AsInteger() < 1)
+            return;
+        const TupQuery parameters("SELECT " + kept.join(", ") + " FROM STOCKTECPARAM WHERE STOCKID = :ID",
+                                  tmpDetail["STOCKID"].AsInteger());
+        if (parameters.IsEmpty())
+            return;
+        for (const QString& name : kept)
+            tmpDetail[name] = parameters[name].value();
     }
 
     int stockDepot() {
@@ -508,6 +533,7 @@ class TfrmStokTransfer final : public TfrmFISCLASS {
         db().execute("DELETE FROM STOCKLOTSTRANS WHERE COMPANYID = :CI AND ROOT = 304 AND ROOTID = :ID",
                      session().CompanyId, documentId());
         PaketDepoOncekiDurumunaGetir(); // before the stored package rows are replaced
+        ordersBefore_ = orderLinesOfTransfer(documentId());
         TfrmFISCLASS::beforeWriting();
     }
 
@@ -536,6 +562,9 @@ class TfrmStokTransfer final : public TfrmFISCLASS {
         Root.TableDetail = &tmpDetail;
         StokTransYaz();
         PaketDepoDegistir();
+        std::set<OrderLine> orders = ordersBefore_;
+        orders.merge(orderLinesOfTransfer(documentId()));
+        countTransferredQuantities(orders);
     }
 
     /// The exits always; the entries once the receiving side has approved, or at once where nobody approves.
@@ -548,7 +577,7 @@ class TfrmStokTransfer final : public TfrmFISCLASS {
                       session().CompanyId, session().CPeriodId, documentId());
         const bool entries = !TransferOnayli || qryMaster["APPROVE"].AsBoolean();
         appendTransferMovements(rows, qryMaster, qryDetail, lots, entries, lotTravel(),
-                                GetSysParamInt("ERPTYPE") == BusinessLineB ? accountOfLot : nullptr);
+                                keepsLotsByAccount() ? accountOfLot : nullptr);
         if (ActLotTrans && qryMaster["ACTID"].AsInteger() > 0)
             db().execute("UPDATE STOCKLOTS SET ACTID = :ACT WHERE COMPANYID = :CI AND STOCKLOTSID IN (SELECT "
                          "STOCKLOTSID FROM STOCKLOTSTRANS WHERE COMPANYID = :CI AND ROOT = 304 AND ROOTID = :ID AND "
@@ -561,7 +590,9 @@ class TfrmStokTransfer final : public TfrmFISCLASS {
 
     void TablesDelete() override {
         PaketDepoOncekiDurumunaGetir();
+        const std::set<OrderLine> orders = orderLinesOfTransfer(documentId());
         TfrmFISCLASS::TablesDelete();
+        countTransferredQuantities(orders);
     }
 
     // Packages: scanned onto the slip, they become its lines and move to its entry warehouse when it is saved.
