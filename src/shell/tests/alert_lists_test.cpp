@@ -1,0 +1,109 @@
+#include "core/screens/dispatcher.h"
+#include "core/session/connection.h"
+#include "tests/support/company/company_test.h"
+
+namespace kavrel {
+namespace {
+
+using testing::ElementsAre;
+
+class AlertLists : public CompanyTest {
+protected:
+    AlertLists() {
+        insert("AUTUSERS",
+               {{"USERID", 31}, {"USERCODE", "FATMA"}, {"USERNAME", "Fatma"}, {"EMAILADDR", "fatma@firma.test"}});
+        insert("AUTUSERS", {{"USERID", 32}, {"USERCODE", "MEHMET"}, {"USERNAME", "Mehmet"}});
+    }
+
+    static Screen openList() {
+        ExecuteForm(nullptr, "frmUyariListesi", 75);
+        return *dispatcher().lastOpened.get();
+    }
+
+    /// A new alert of the list, defined in the wizard by `define`.
+    void addAlert(Screen& list, const QString& name, std::function<void(Screen&)> define) {
+        answerInput("Uyarının adı", name);
+        whenShown("TfrmUyariListesiAyar", [define](Screen wizard) {
+            define(wizard);
+            wizard.click("btnKaydet");
+        });
+        list.click("btnYeni");
+    }
+};
+
+TEST_F(AlertLists, AQueryAlertIsADailyEntryWithItsDefinitionAndRecipients) {
+    Screen list = openList();
+    addAlert(list, "Açık Siparişler", [this](Screen& wizard) {
+        wizard.click("edtSENDEMAIL").fill("edtALERTTYPE", "Sql Sonucu Alınacak");
+        // A query is not mailed.
+        EXPECT_FALSE(wizard.control("edtSENDEMAIL").Enabled());
+        wizard.click("btnIleri");
+        wizard.fill("edtALERTSQL2", "SELECT ACTNO FROM ACTT");
+        expectMessage("Sorgu Yazım Hatası");
+        wizard.click("btnSqlTest2");
+        wizard.fill("edtALERTSQL2", "SELECT ACTNO FROM ACT");
+        expectMessage("Sorgunuz başarıyla çalıştı. Çalışma süresi: ");
+        wizard.click("btnSqlTest2");
+        wizard.click("btnIleri");
+        EXPECT_FALSE(wizard.control("edtTRANSROOT").Enabled());
+        wizard.click("edtNOTZERO").fill("edtEXPORTFORMAT", "PDF");
+        wizard.click("btnIleri").click("btnTumunuSec");
+        wizard.screenshot("alert_wizard_recipients");
+        EXPECT_FALSE(wizard.control("btnIleri").Enabled());
+        wizard.click("btnGeri").click("btnGeri").click("btnGeri");
+        EXPECT_FALSE(wizard.control("btnGeri").Enabled());
+    });
+    EXPECT_THAT(
+        rows("SELECT GLBALERTNAME, ALERTTYPE, SENDEMAIL, CAST(ALERTSQL AS NVARCHAR(100)), NOTZERO, EXPORTFORMAT, "
+             "SHOWREPORT, RUNONCE FROM GLBALERTS"),
+        ElementsAre("Açık Siparişler|2|H|SELECT ACTNO FROM ACT|1|4|E|H"));
+    EXPECT_THAT(rows("SELECT USERID, EMAILADDR FROM GLBALERTSD ORDER BY USERID"),
+                ElementsAre("1|", "21|", "31|fatma@firma.test", "32|"));
+    EXPECT_THAT(rows("SELECT S.CAPTION, DATEDIFF(MINUTE, S.STARTDATE, S.FINISHDATE), CAST(S.RECURRENCEINFO AS "
+                     "VARCHAR(10)), S.USERID FROM JELTSCHEDULER S JOIN GLBALERTS A ON A.GLBALERTID = S.GLBALERTID"),
+                ElementsAre("Açık Siparişler|45|D1|21"));
+    EXPECT_THAT(list.rows("grdEvents", {"CAPTION"}), ElementsAre("Açık Siparişler"));
+    list.screenshot("alert_list");
+    list.close();
+}
+
+TEST_F(AlertLists, AReportWithoutMailGoesIntoTheOthersCalendarsAndTheLastEntryTakesItsAlertAlong) {
+    Screen list = openList();
+    addAlert(list, "Günlük Satış", [](Screen& wizard) {
+        wizard.click("btnIleri");
+        wizard.fill("edtREPORTNAME", "GunlukSatis.fr3");
+        wizard.click("btnIleri");
+        wizard.click("edtTRIGTYPE");
+        EXPECT_TRUE(wizard.control("edtEVENTTYPE").Enabled());
+        EXPECT_FALSE(wizard.control("edtUSEACTMAIL").Enabled());
+        wizard.fill("edtTRANSROOT", "101-Satış Faturaları");
+        EXPECT_TRUE(wizard.control("edtUSEACTMAIL").Enabled());
+        wizard.screenshot("alert_wizard_trigger");
+        wizard.click("btnIleri").click("btnTumunuSec");
+    });
+    const QString alert = rows("SELECT GLBALERTID FROM GLBALERTS").first();
+    EXPECT_EQ(count("GLBALERTSD"), 4);
+    EXPECT_THAT(rows("SELECT USERID, CAPTION FROM JELTSCHEDULER ORDER BY USERID"),
+                ElementsAre("1|Günlük Satış", "21|Günlük Satış", "31|Günlük Satış", "32|Günlük Satış"));
+    insert("FIELDDISPLAY", {{"TABLENAME", QString::number(800000 + alert.toInt())}});
+
+    // The others' copies are theirs; one of them going keeps the alert.
+    db().execute("DELETE FROM JELTSCHEDULER WHERE USERID IN (1, 32)");
+    answer(Yes).to("Kayıt Silinsin mi?");
+    list.click("btnSil");
+    EXPECT_EQ(count("GLBALERTS"), 1);
+    EXPECT_EQ(count("GLBALERTSD"), 4);
+    db().execute("DELETE FROM JELTSCHEDULER WHERE USERID = 31");
+    db().execute("INSERT INTO JELTSCHEDULER (COMPANYID, JELTSCHEDULERID, USERID, GLBALERTID, CAPTION) VALUES (11, 90, "
+                 "21, " +
+                 alert + ", 'Son')");
+    list.click("btnYenile");
+    answer(Yes).to("Kayıt Silinsin mi?");
+    list.click("btnSil");
+    EXPECT_EQ(count("GLBALERTS") + count("GLBALERTSD") + count("JELTSCHEDULER"), 0);
+    EXPECT_EQ(count("FIELDDISPLAY", "TABLENAME = '" + QString::number(800000 + alert.toInt()) + "'"), 0);
+    list.close();
+}
+
+} // namespace
+} // namespace kavrel
