@@ -494,6 +494,8 @@ TEST_F(Transfers, ACustomersOrderTravelsOnATransferThatItsOrderLineCounts) {
     enterLine(order, {"KALEM", 10});
     EXPECT_FALSE(order.save().editing());
     db().execute("UPDATE ORDERS SET APPROVE = 1");
+    db().execute("ALTER TABLE STOCKTECPARAM ADD WIDTH FLOAT, GRAMS FLOAT"); // fields of the company's own
+    insert("STOCKTECPARAM", {{"STOCKID", firm::Pen}, {"WIDTH", 120}, {"GRAMS", 80}});
 
     auto slip = transfer({});
     slip.enter({{"ACTNO", "120.001"}});
@@ -506,6 +508,8 @@ TEST_F(Transfers, ACustomersOrderTravelsOnATransferThatItsOrderLineCounts) {
                 ElementsAre("KALEM|4|Merkez Depo|Şube Depo"));
     EXPECT_FALSE(slip.save().editing());
     EXPECT_THAT(transferred(), ElementsAre("4"));
+    EXPECT_THAT(rows("SELECT WIDTH, GRAMS FROM STOCKTRANSRECITEM"), ElementsAre("120|80"))
+        << "the line takes the stock's width and weight per area";
     EXPECT_EQ(onHand("KALEM", firm::BranchDepot), 4);
     EXPECT_EQ(count("STOCKTRANS", "ROOT = 304 AND DESCRIPTION LIKE '% - Sip. Fiş Ref. : %-1'"), 2);
 

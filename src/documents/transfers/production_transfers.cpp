@@ -75,7 +75,7 @@ private:
               Column{"SQUANTITY", "Transfer Edilecek", Footer::Sum}.editable()});
         dbgSecilenBand.MultiSelect = true;
         declareLookup(tmpTemp, "STOCKID", {"STOCKNAME"});
-        tmpTemp["STOCKID"].OnChange += [this](Field& stock) { stockSearched(stock.AsInteger()); };
+        tmpTemp["STOCKID"].OnChange += [this] { tmpTempSTOCKIDChange(); };
         header(Inline{Lookup{"STOCKNAME", "Stok Adı"}.on(tmpTemp).width(36), Stretch{}});
     }
 
@@ -86,7 +86,8 @@ private:
         tmpTemp.Append();
     }
 
-    void stockSearched(int stockId) {
+    void tmpTempSTOCKIDChange() {
+        const int stockId = tmpTemp["STOCKID"].AsInteger();
         if (OnLoadTmp || stockId < 1)
             return;
         dbgSecilenBand.MultiSelect = false;
@@ -147,16 +148,17 @@ class TfrmStTraUreGeriAl final : public TfrmupSecimTmpClass {
 
     void define() override {
         Caption = "Üretimden Malzeme Geri Alma Ekranı";
-        WindowSize = {1200, 640};
+        WindowSize = {1340, 640};
         candidates(sentToProduction);
-        const std::vector<Column> columns{Column{"RECEIPTNO", "İşemri No"},
+        // Both lists have the same widths, whichever of them is filled first.
+        const std::vector<Column> columns{Column{"RECEIPTNO", "İşemri No"}.width(10),
                                           Column{"PJOBORDERID", "İşemri Ref."}.hidden(),
-                                          Column{"STOCKNO", "Stok No"},
-                                          Column{"STOCKNAME", "Stok Adı"}.width(28),
+                                          Column{"STOCKNO", "Stok No"}.width(10),
+                                          Column{"STOCKNAME", "Stok Adı"}.width(24),
                                           Column{"GRADENAME", "Nitelik"}.hidden(),
-                                          Column{"LOTNO", "Lot No"},
-                                          Column{"DEPOTNOEXIT", "Çıkış Depo No"},
-                                          Column{"DEPOTNOENTRY", "Giriş Depo No"},
+                                          Column{"LOTNO", "Lot No"}.width(10),
+                                          Column{"DEPOTNOEXIT", "Çıkış Depo No"}.width(14),
+                                          Column{"DEPOTNOENTRY", "Giriş Depo No"}.width(14),
                                           Column{"QUANTITY", "Transfer Miktar"}.format("#,##0.###"),
                                           Column{"QEXIT", "Çıkılan Miktar"}.format("#,##0.###"),
                                           Column{"QENTRY", "Geri Alınan"}.format("#,##0.###"),

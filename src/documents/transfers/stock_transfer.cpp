@@ -116,7 +116,7 @@ class TfrmStokTransfer final : public TfrmFISCLASS {
         wireHeaderDepots();
         wireLineDepots();
         pmIslemler.item("miOnayBekFis", "Onay Bekleyen Transfer Fişlerim", [this] { miOnayBekFisClick(); });
-        get<MenuItem>("miSiparis").OnClick += [this] { takeOrderLines(*this); };
+        get<MenuItem>("miSiparis").OnClick += [this] { miSiparisClick(); };
         miIslemler.item("miLotluTransfer", "Lotlu Transfer Seçim", [this] { miLotluTransferClick(); });
         miIslemler.item("miMalzemeTalepEslestir", "Malzeme Talebi Eşleştir", [this] { miMalzemeTalepEslestirClick(); });
         miIslemler.item("miStTraUreGeriAl", "Üretimden Malzeme Geri Al", [this] { miStTraUreGeriAlClick(); });
@@ -754,6 +754,8 @@ class TfrmStokTransfer final : public TfrmFISCLASS {
             btnKaydetClick();
         });
     }
+
+    void miSiparisClick() { takeOrderLines(*this); }
 
     void miLotluTransferClick() { takeLotsOfExitDepot(*this); }
 
