@@ -19,6 +19,7 @@
 #include "restaurant/screens/call_panel.h"
 #include "restaurant/screens/customer_search.h"
 #include "restaurant/screens/option_chooser.h"
+#include "restaurant/screens/slip_courier.h"
 #include "restaurant/screens/touch_dialogs.h"
 #include "restaurant/tables/table_states.h"
 
@@ -276,12 +277,12 @@ void DeliveryPage::btnPaketClick() {
 }
 
 void DeliveryPage::btnSevkFisiYazClick(int courier) {
-    if (courier == 0) {
-        const auto chosen = chooseId("Personel", couriersOnTheWay());
-        if (!chosen)
-            return;
-        courier = *chosen;
-    }
+    if (courier != 0)
+        return SevFisiPersonelSecButtonClick(courier);
+    chooseSlipCourier(couriersOnTheWay(), [this](int chosen) { SevFisiPersonelSecButtonClick(chosen); });
+}
+
+void DeliveryPage::SevFisiPersonelSecButtonClick(int courier) {
     const SlipOrders orders = slipOrders(courier);
     if (orders.fresh.empty() && orders.printedBefore.empty())
         return void(MsgUyar("Yazdılacak herhangi bir siparis kayıdı bulunamadı.", mtInformation));

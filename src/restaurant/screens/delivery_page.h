@@ -35,6 +35,8 @@ public:
 
     /// Prints the delivery slip of the courier's ticked orders on the way; 0 asks for the courier.
     void btnSevkFisiYazClick(int courier);
+    /// Prints the slip of the courier's ticked orders on the way.
+    void SevFisiPersonelSecButtonClick(int courier);
 
     bool usePrintServer = false;       ///< the slips are queued for the print worker
     std::function<int()> chooseWaiter; ///< the waiter who takes a new order; 0 when none is chosen

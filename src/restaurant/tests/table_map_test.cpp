@@ -462,18 +462,21 @@ TEST_F(OrderTaking, ADeliveryOrderIsTakenForACustomerFoundByTelephoneAndGoesOutW
     EXPECT_EQ(map.rows("grdPaketSevk", {"SECIM", "YAZDIRILDI"}), QStringList{"Hayır|Evet"})
         << "printed, no longer ticked";
 
-    whenShown("TfrmUrunOzellik", [](Screen couriers) {
-        dynamic_cast<ListBox&>(couriers.control("lstSecim")).ItemIndex = 0; // Kurye Can
-        couriers.click("btnOk");
+    whenShown("PersonelSec_", [this](Screen couriers) {
+        EXPECT_EQ(couriers.text("cbPersonel_"), "Kurye Can") << "the courier of the orders on the way, taken";
+        couriers.screenshot("restaurant_slip_courier");
+        expectMessage("Yazdılacak herhangi bir siparis kayıdı bulunamadı.");
+        couriers.click("btnOK");
+        EXPECT_FALSE(couriers.isOpen()) << "the window closes once the slip is done";
     });
-    expectMessage("Yazdılacak herhangi bir siparis kayıdı bulunamadı.");
+    map.click("btnSevkFisiYaz");
+    whenShown("PersonelSec_", [](Screen couriers) { couriers.click("btnVazgec"); });
     map.click("btnSevkFisiYaz");
     map.click("btnTumunuSec");
-    whenShown("TfrmUrunOzellik", [](Screen couriers) {
-        dynamic_cast<ListBox&>(couriers.control("lstSecim")).ItemIndex = 0;
-        couriers.click("btnOk");
+    whenShown("PersonelSec_", [this](Screen couriers) {
+        answer(mrNo).to("daha önceden yazdırılmış");
+        couriers.click("btnOK");
     });
-    answer(mrNo).to("daha önceden yazdırılmış");
     map.click("btnSevkFisiYaz");
     EXPECT_EQ(slips(), 1) << "only printed orders are ticked, and they are not printed again";
     map.click("btnTumunuSec").click("btnPaket");
