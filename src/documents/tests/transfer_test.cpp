@@ -403,7 +403,9 @@ TEST_F(ProductionTransfers, TheLotsOfTheExitWarehouseBecomeLinesLeavingFromThem)
 }
 
 TEST_F(ProductionTransfers, WhatProductionDidNotConsumeComesBackWithItsLotAndJobOrder) {
+    setParameter("YESNO_ISEMRIAYRISATIR_304", "20"); // each job order has lines of its own
     sendForTheJobOrder(8);
+    EXPECT_THAT(rows("SELECT PJOBORDERID, QUANTITY FROM STOCKTRANSRECITEM"), ElementsAre("1|8"));
     EXPECT_THAT(lotBalances(), ElementsAre("MERKEZ|L002|2", "SUBE|L001|6", "SUBE|L002|2"));
     consumed(1, lot("L001"), 3);
     consumed(2, lot("L002"), 1.5);
@@ -527,6 +529,34 @@ TEST_F(Transfers, ACustomersOrderTravelsOnATransferThatItsOrderLineCounts) {
     slip.remove();
     EXPECT_THAT(transferred(), ElementsAre("0"));
     EXPECT_EQ(onHand("KALEM", firm::MainDepot), 100);
+}
+
+TEST_F(ProductionTransfers, AnOrderLineLeavesFromTheLotThatTheOrderNamesForIt) {
+    setParameter("ERPTYPE", "5913");
+    auto order = openCard("frmOrders", 103);
+    order.add().enter({{"ACTNO", "120.001"}, {"DELIVERYDATE", ServerDate().addDays(1).toString("dd.MM.yyyy")}});
+    enterLine(order, {"KALEM", 10});
+    enterLine(order, {"KAGIT", 4});
+    EXPECT_FALSE(order.save().editing());
+    db().execute("UPDATE ORDERS SET APPROVE = 1");
+    // Each order line names a lot; the paper's is its second line's.
+    for (const auto& [item, number] : {std::pair{1, "L001"}, {2, "L002"}})
+        insert("STOCKLOTSTRANS", {{"ROOT", 103},
+                                  {"ROOTID", order["RECEIPTID"].AsInteger()},
+                                  {"ROOTRECEIPTITEMNO", item},
+                                  {"STOCKLOTSID", lot(number)},
+                                  {"ENTRYEXIT", 2},
+                                  {"DEPOTID", firm::MainDepot},
+                                  {"QUANTITY", 4}});
+
+    auto slip = transfer({});
+    slip.enter({{"ACTNO", "120.001"}});
+    whenShown("TfrmOrderSelection", [](Screen picker) { picker.clickCell("dbgSecilen", 1, "SEC").click("BtnTamam"); });
+    slip.chooseFromMenu("DBGDetail", "miSiparis");
+    EXPECT_THAT(slip.lines({"STOCKNO", "QUANTITY"}), ElementsAre("KAGIT|4"));
+    EXPECT_FALSE(slip.save().editing());
+    EXPECT_THAT(lotBalances(), ElementsAre("MERKEZ|L001|6", "SUBE|L002|4"))
+        << "the lot of the order line, not of the order's line with the transfer line's number";
 }
 
 class TransferPackages : public Transfers {
