@@ -426,6 +426,14 @@ TEST_F(ProductionTransfers, WhatProductionDidNotConsumeComesBackWithItsLotAndJob
     EXPECT_THAT(slip.lines({"STOCKNO", "QUANTITY", "DEPOTIDEXIT", "DEPOTIDENTRY", "PJOBORDERRECEIPTNO"}),
                 ElementsAre("KAGIT|2|Şube Depo|Merkez Depo|İE-1"))
         << "back the way it came, for the job order";
+    // The lot's rows cannot be written: neither the lot nor the stock moves, and the line waits on the screen.
+    db().execute("CREATE TRIGGER REFUSE ON STOCKLOTSTRANS AFTER INSERT AS "
+                 "IF EXISTS (SELECT 1 FROM inserted WHERE ROOT = 304) RAISERROR('lot yazılamadı', 16, 1)");
+    expectMessage("lot yazılamadı");
+    EXPECT_TRUE(slip.save().editing());
+    EXPECT_THAT(lotBalances(), ElementsAre("MERKEZ|L002|2", "SUBE|L001|3", "SUBE|L002|0.5"));
+    EXPECT_EQ(count("STOCKTRANSREC"), 1);
+    db().execute("DROP TRIGGER REFUSE");
     EXPECT_FALSE(slip.save().editing());
     EXPECT_THAT(lotBalances(), ElementsAre("MERKEZ|L001|2", "MERKEZ|L002|2", "SUBE|L001|1", "SUBE|L002|0.5"));
 
@@ -522,6 +530,13 @@ TEST_F(Transfers, ACustomersOrderTravelsOnATransferThatItsOrderLineCounts) {
     });
     slip.change().chooseFromMenu("DBGDetail", "miSiparis");
     EXPECT_THAT(slip.lines({"STOCKNO", "QUANTITY"}), ElementsAre("KALEM|6"));
+    db().execute(
+        "CREATE TRIGGER REFUSE ON STOCKTRANS AFTER INSERT AS "
+        "IF EXISTS (SELECT 1 FROM inserted WHERE ROOT = 304 AND QENTRY > 0) RAISERROR('giriş yazılamadı', 16, 1)");
+    expectMessage("giriş yazılamadı");
+    EXPECT_TRUE(slip.save().editing());
+    EXPECT_THAT(transferred(), ElementsAre("4")) << "a failed save counts nothing";
+    db().execute("DROP TRIGGER REFUSE");
     EXPECT_FALSE(slip.save().editing());
     EXPECT_THAT(transferred(), ElementsAre("6"));
 
