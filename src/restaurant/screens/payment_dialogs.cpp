@@ -36,19 +36,21 @@ private:
         Caption = "Kredi Kart Seçimi";
         WindowSize = {900, 460};
         tmpPos.Open();
-        Columns banks;
+        // Two rows of five, each large enough to touch.
+        Columns firstBanks, otherBanks;
         for (int n = 1; n <= BankButtons; ++n)
-            banks.add(
-                Button{"btnBanka" + QString::number(n), "RESERV " + QString::number(n), [this, n] { bankChosen(n); }}
-                    .disabled()
-                    .with([](TupFlatButton& b) {
-                        b.Height = 3;
-                        b.FontSize = 12;
-                    }));
+            (n <= BankButtons / 2 ? firstBanks : otherBanks)
+                .add(Button{"btnBanka" + QString::number(n), "RESERV " + QString::number(n),
+                            [this, n] { bankChosen(n); }}
+                         .disabled()
+                         .with([](TupFlatButton& b) {
+                             b.Height = 3;
+                             b.FontSize = 12;
+                         }));
         layout({Rows{Number{"TUTAR", "POS TUTAR"}.format("#,##0.00").named("edtBankaTutar"),
                      Number{"TAKSIT", "Taksit Sayısı"}.named("edtTaksitTutar")}
                     .on(tmpPos),
-                Group{"Banka", banks}, Buttons{CancelButton{"VAZGEÇ"}}});
+                Group{"Banka", Rows{firstBanks, otherBanks}}, Buttons{CancelButton{"VAZGEÇ"}}});
         get<TupFlatButton>("btnCancel").Height = 3;
         const auto rows = db().select(R"(SELECT BANKID, BANKNAME FROM BANK WHERE COMPANYID = :CI AND BILLTYPE = :TYPE
                 ORDER BY BANKNAME)",
@@ -113,17 +115,19 @@ private:
 
     void define() override {
         Caption = "Dövizli Tahsilat";
-        WindowSize = {760, 560};
+        WindowSize = {900, 460};
         tmpDovizAlim.Open();
-        layout({Rows{Choice{"CURRCODE", "Döviz"}, Choice{"CASHID", "Kasa"}, Edit{"CASHNO", "Kasa No"}.readOnly(),
-                     DateEdit{"CASHCURRDATE", "Döviz Tarih"}.readOnly(),
-                     Number{"CASHCURREXC", "Döviz Kur"}.format("#,##0.0000").readOnly(),
-                     Number{"CASHCURRTOTAL", "ALINAN DÖVİZ"}.format("#,##0.00"),
-                     Number{"YTLKARSILIGI", "Hesap Tutarı (TL)"}.format("#,##0.00"),
-                     Number{"HESAPDOVIZKARSILIGI", "Hesap Tutarı (DVZ)"}.format("#,##0.00").readOnly(),
-                     Number{"CASHRETURNCURRTOTAL", "PARA ÜSTÜ (DVZ)"}.format("#,##0.00"),
-                     Number{"CASHRETURNTOTAL", "PARA ÜSTÜ (TL)"}.format("#,##0.00"),
-                     Check{"RETURNTOTALCURR", "Para Üstü Döviz Verildi"}}
+        // The currency and its cash box beside what is received and given back, so that the boxes keep the height
+        // of a touch.
+        layout({Columns{Rows{Choice{"CURRCODE", "Döviz"}, Choice{"CASHID", "Kasa"},
+                             Edit{"CASHNO", "Kasa No"}.readOnly(), DateEdit{"CASHCURRDATE", "Döviz Tarih"}.readOnly(),
+                             Number{"CASHCURREXC", "Döviz Kur"}.format("#,##0.0000").readOnly()},
+                        Rows{Number{"CASHCURRTOTAL", "ALINAN DÖVİZ"}.format("#,##0.00"),
+                             Number{"YTLKARSILIGI", "Hesap Tutarı (TL)"}.format("#,##0.00"),
+                             Number{"HESAPDOVIZKARSILIGI", "Hesap Tutarı (DVZ)"}.format("#,##0.00").readOnly(),
+                             Number{"CASHRETURNCURRTOTAL", "PARA ÜSTÜ (DVZ)"}.format("#,##0.00"),
+                             Number{"CASHRETURNTOTAL", "PARA ÜSTÜ (TL)"}.format("#,##0.00"),
+                             Check{"RETURNTOTALCURR", "Para Üstü Döviz Verildi"}}}
                     .on(tmpDovizAlim),
                 Buttons{Button{"btnKaydet", "Kaydet [F6]", [this] { ModalResult = mrOk; }}.shortcut("F6").primary(),
                         CancelButton{"ÇIKIŞ"}}});

@@ -55,7 +55,7 @@ private:
 
     void define() override {
         Caption = "frmKlavye";
-        WindowSize = {980, 420};
+        WindowSize = {980, 380};
         edtText.FontSize = 16;
         lblPrompt.FontSize = 13;
         std::vector<Item> rows{Label{lblPrompt}, Item{edtText}};
@@ -64,9 +64,12 @@ private:
             Columns row;
             for (const QString& key : keys)
                 row.add(Button{"btnKey" + QString::number(++number), key, [this, number] { press(number); }}.with(
-                    [](TupFlatButton& button) {
-                        button.Height = 3;
-                        button.FontSize = 14;
+                    [command = key.size() > 1](TupFlatButton& button) {
+                        // Keys of one width, so that the fourteen of the first row fit a screen of 1024; a word's key
+                        // is wider.
+                        button.Height = 2;
+                        button.Width = command ? 5 : 3;
+                        button.FontSize = 13;
                     }));
             rows.push_back(row);
         }

@@ -8,6 +8,7 @@
 #include "restaurant/payments/restaurant_invoice.h"
 #include "restaurant/screens/day_end.h"
 #include "restaurant/screens/touch_dialogs.h"
+#include "restaurant/tests/touch_screens.h"
 #include "tests/support/books/books_check.h"
 #include "tests/support/books/small_firm.h"
 #include "tests/support/trading/trading_test.h"
@@ -33,13 +34,6 @@ QString ownProgramName(const QTemporaryDir& folder) {
 }
 
 using testing::ElementsAre;
-
-void shoot(Screen& screen, const QString& name) {
-    for (const QSize size : {QSize(1024, 768), QSize(1366, 768)}) {
-        screen.form().widget()->window()->resize(size);
-        screen.screenshot(name + "_" + QString::number(size.width()));
-    }
-}
 
 struct Restaurant : TradingTest {
     static constexpr int Table = 501, Waiter = 7;
@@ -106,14 +100,14 @@ TEST_F(Restaurant, ATablesOrderIsSentToTheKitchenPaidByCardAndInCashAndTheBooksA
         whenShown("TfrmRestTahsilKrediKartli", [&](Screen card) {
             EXPECT_EQ(card.text("btnBanka1"), rows("SELECT BANKNAME FROM BANK WHERE BILLTYPE = 1410").front());
             EXPECT_FALSE(card.control("btnBanka2").Enabled());
-            card.screenshot("restaurant_card_payment");
+            expectFitsTouchScreens(card, "restaurant_card_payment");
             card.click("btnBanka1");
         });
         pay.click("btnKrediKarti");
         EXPECT_EQ(pay.text("pnlKalanTutar"), "KALAN TUTAR\n60,00");
         pay.click("btnKey1").click("btnKey0").click("btnKey0");
         EXPECT_EQ(pay.text("lblParaUstu"), "PARA ÜSTÜ : 40,00");
-        shoot(pay, "restaurant_payment");
+        expectFitsTouchScreens(pay, "restaurant_payment");
         pay.click("btnNakit");
         EXPECT_EQ(pay.rows("grdTahsilatlar", {"ITEMNO", "ACIKLAMA", "TOTAL"}),
                   (QStringList{"1|KREDI KARTI|50,00", "2|NAKIT|60,00"}));
@@ -319,7 +313,7 @@ TEST_F(Restaurant, ForeignCashIsTakenAtTheRateOfTheDay) {
             currency.fill("edtCASHCURRTOTAL", "3");
             EXPECT_EQ(currency.text("edtHESAPDOVIZKARSILIGI"), "2,50");
             EXPECT_EQ(currency.text("edtCASHRETURNTOTAL"), "20,00");
-            currency.screenshot("restaurant_currency_payment");
+            expectFitsTouchScreens(currency, "restaurant_currency_payment");
             currency.click("btnKaydet");
         });
         pay.click("btnDovizTahsilat");
@@ -346,7 +340,7 @@ TEST_F(Restaurant, TodaysInvoiceOfTheTableIsCancelledFromItsListAndTheLastBillsA
     whenShown("TfrmRestAdisyonList", [](Screen list) {
         EXPECT_EQ(list.rows("grdData", {"ACTNO", "TOTAL"}), QStringList{"120.001|40,00"});
         EXPECT_EQ(list.rows("grdDetay", {"STOCKNAME", "QUANTITY"}), QStringList{"Kurşun Kalem|4"});
-        list.screenshot("restaurant_bill_list");
+        expectFitsTouchScreens(list, "restaurant_bill_list");
         list.click("btnCancel");
     });
     map.click("btnIslemler");
@@ -355,7 +349,7 @@ TEST_F(Restaurant, TodaysInvoiceOfTheTableIsCancelledFromItsListAndTheLastBillsA
     whenShown("TfrmRestTahsilIptal", [](Screen list) {
         EXPECT_EQ(list.rows("grdInvoice", {"ACTNAME", "TOTAL"}), QStringList{"Akın Kırtasiye|40,00"})
             << "the customer's invoice is still the table's";
-        list.screenshot("restaurant_payment_cancellation");
+        expectFitsTouchScreens(list, "restaurant_payment_cancellation");
         list.click("btnSil");
         EXPECT_TRUE(list.rows("grdInvoice").isEmpty());
         list.click("btnCancel");
@@ -381,7 +375,7 @@ TEST_F(Restaurant, TheDayEndSettlesTheCouriersPackages) {
         EXPECT_EQ(day.text("lblSatilan"), "TOPLAM SİPARİŞ : 100,00");
         day.fill("edtNAKIT", "105");
         EXPECT_EQ(day.text("lblAlinan"), "TOPLAM ALINAN : 105,00");
-        day.screenshot("restaurant_day_end");
+        expectFitsTouchScreens(day, "restaurant_day_end");
         answer(Yes).to("Kasa Fazlası");
         day.click("btnPaketEkleButton");
     });
@@ -441,7 +435,7 @@ TEST_F(Restaurant, APrepaidCardPaysTheBillFromItsCredit) {
         EXPECT_EQ(pay.text("pnlToplam"), "TOPLAM TUTAR : 60,00");
         pay.fill("edtCari", "120.001");
         EXPECT_THAT(pay.text("pnlBakiye").toStdString(), testing::StartsWith("BAKİYE : 50,00"));
-        pay.screenshot("restaurant_prepaid_payment");
+        expectFitsTouchScreens(pay, "restaurant_prepaid_payment");
         expectMessage("Yetersiz Bakiye");
         pay.click("btnKartliKaydet");
         pay.click("btnCancel");
@@ -526,7 +520,7 @@ TEST_F(Restaurant, TheTouchConfirmationAnswersByItsTwoLargeButtons) {
     whenShown("TfrmOnayMesajEkrani", [](Screen box) {
         EXPECT_EQ(box.text("btnEvet"), "EVET");
         EXPECT_EQ(box.text("btnHayir"), "HAYIR");
-        box.screenshot("restaurant_confirmation");
+        expectFitsTouchScreens(box, "restaurant_confirmation");
         box.click("btnHayir");
     });
     EXPECT_EQ(touchMessage({.text = "Hesap Yazdırılsın mı?", .buttons = {mrYes, mrNo}, .captions = {"EVET", "HAYIR"}}),
@@ -550,7 +544,7 @@ TEST_F(Restaurant, TheKeyboardTypesWhatItsKeysSay) {
         EXPECT_EQ(keyboard.text("btnKey25"), "Ğ");
         keyboard.click("caps");
         EXPECT_EQ(keyboard.text("btnKey22"), "I");
-        keyboard.screenshot("restaurant_keyboard");
+        expectFitsTouchScreens(keyboard, "restaurant_keyboard");
         keyboard.click("ENTER");
     });
     EXPECT_EQ(typeOnKeyboard(""), std::optional<QString>("Q1i"));
@@ -573,7 +567,7 @@ TEST_F(Restaurant, AnEmployeeIsChosenByPictureOrByCard) {
     insert("EMPLOYEEPICTURE", {{"EMPLOYEEID", 8}, {"ITEMNO", 1}, {"EMPLOYEEPICTURE", jpeg}});
     whenShown("TfrmRestPersonelSec", [](Screen choice) {
         EXPECT_TRUE(choice.control("picPER8").Visible()) << "the employee's picture above the name";
-        choice.screenshot("restaurant_employee_choice");
+        expectFitsTouchScreens(choice, "restaurant_employee_choice");
         choice.click("imgPER8");
     });
     EXPECT_EQ(choosePersonel(1100, false), 8);
@@ -584,7 +578,7 @@ TEST_F(Restaurant, AnEmployeeIsChosenByPictureOrByCard) {
     });
     EXPECT_EQ(choosePersonel(1100, true), 8);
     whenShown("TfrmSifreGiris", [this](Screen password) {
-        password.screenshot("restaurant_password");
+        expectFitsTouchScreens(password, "restaurant_password");
         whenShown("TfrmKlavye", [](Screen keyboard) { keyboard.click("btnKey2").click("btnKey3").click("ENTER"); });
         password.clickPicker("edtSifre");
         password.focus("edtSifre").press("End").type("34\n");

@@ -9,6 +9,7 @@
 #include "platform/ui/timer.h"
 #include "restaurant/orders/order_saving.h"
 #include "restaurant/screens/touch_look.h"
+#include "restaurant/tests/touch_screens.h"
 #include "tests/support/cards/card_driver.h"
 #include "tests/support/company/company_test.h"
 
@@ -47,13 +48,6 @@ struct TableMapScreen : CompanyTest {
     }
 
     static QString box(Screen& map, int actId) { return map.text("XpnlACT" + QString::number(actId)); }
-
-    static void shoot(Screen& map, const QString& name) {
-        for (const QSize size : {QSize(1024, 768), QSize(1366, 768)}) {
-            map.form().widget()->window()->resize(size);
-            map.screenshot(name + "_" + QString::number(size.width()));
-        }
-    }
 };
 
 TEST_F(TableMapScreen, ShowsEachTableWithItsStateAndTheTotals) {
@@ -68,7 +62,7 @@ TEST_F(TableMapScreen, ShowsEachTableWithItsStateAndTheTotals) {
         EXPECT_GE(tick.height(), TouchHeight) << filter << " is large enough for a finger";
         EXPECT_EQ(tick.style()->pixelMetric(QStyle::PM_IndicatorWidth, nullptr, &tick), TouchTick);
     }
-    shoot(map, "restaurant_table_map");
+    expectFitsTouchScreens(map, "restaurant_table_map");
 
     map.click("XpnlMG2");
     EXPECT_EQ(map.text("pnlMasalar"), "MASALAR [SALON]");
@@ -113,7 +107,7 @@ TEST_F(TableMapScreen, AFreeTableIsReservedWithANoteAndFreedAgain) {
     map.click("btnRezerve");
     EXPECT_EQ(box(map, 603), "S1\nYılmaz 20:00");
     EXPECT_EQ(map.control("XpnlACT603").Color(), QColor(255, 255, 0));
-    shoot(map, "restaurant_table_map_reserved");
+    expectFitsTouchScreens(map, "restaurant_table_map_reserved");
 
     map.click("XpnlACT603");
     EXPECT_EQ(map.text("btnRezerve"), "Rezerve İptal");
@@ -165,7 +159,7 @@ TEST_F(OrderTaking, AWaiterTakesAnOrderWithATreatAndSavesIt) {
     });
     map.click("btnIkram");
     EXPECT_EQ(lines(map), (QStringList{"Köfte|2|500,00", "Adana Kebap|1|320,00", "Ayran (İkram)|1|0,00"}));
-    shoot(map, "restaurant_order");
+    expectFitsTouchScreens(map, "restaurant_order");
 
     map.click("btnKaydet");
     EXPECT_EQ(rows("SELECT TOTAL, EMPLOYEEID FROM ORDERS WHERE ACTID = 604"), QStringList{"820.00|7"});
@@ -197,7 +191,7 @@ TEST_F(OrderTaking, OptionsNotesQuantityAndGuestsGoWithTheOrder) {
         pad.click("btnTamam");
         EXPECT_TRUE(pad.isOpen());
         pad.fill("edtMIKTAR", "2").click("cbYarim").click("btnArttir");
-        pad.screenshot("restaurant_quantity_pad");
+        expectFitsTouchScreens(pad, "restaurant_quantity_pad");
         pad.click("btnEkle");
     });
     map.click("btnMiktarYaz");
@@ -207,7 +201,7 @@ TEST_F(OrderTaking, OptionsNotesQuantityAndGuestsGoWithTheOrder) {
 
     whenShown("TfrmUrunOzellik", [](Screen chooser) {
         dynamic_cast<ListBox&>(chooser.control("lstSecim")).setChecked(0, true);
-        chooser.screenshot("restaurant_options");
+        expectFitsTouchScreens(chooser, "restaurant_options");
         chooser.click("btnOk");
     });
     map.click("btnOzellik");
@@ -216,7 +210,7 @@ TEST_F(OrderTaking, OptionsNotesQuantityAndGuestsGoWithTheOrder) {
     answerInput("Kaç Kişi", "4");
     map.click("btnKisiSayisi");
     EXPECT_EQ(lines(map), (QStringList{"Köfte|3|750,00", "  > Acılı|1|5,00", "Adana Kebap [soğansız]|1|320,00"}));
-    shoot(map, "restaurant_order_options");
+    expectFitsTouchScreens(map, "restaurant_order_options");
 
     map.click("btnKaydet");
     EXPECT_EQ(rows("SELECT TRANSCODE FROM ORDERS WHERE ACTID = 604"), QStringList{"4"});
@@ -282,14 +276,14 @@ TEST_F(OrderTaking, ANoteADiscountASurchargeAndAHalfPortionChangeTheOrder) {
         dialog.click("rdTutar").fill("edtTOTAL", "30").focus("edtDESCRIPTION");
         whenShown("TfrmKlavye", [](Screen keyboard) { keyboard.fill("edtText", "Servis").click("ENTER"); });
         dialog.click("btnKlavye");
-        dialog.screenshot("restaurant_value_dialog");
+        expectFitsTouchScreens(dialog, "restaurant_value_dialog");
         dialog.click("btnOk");
     });
     map.click("btnArttir");
     EXPECT_EQ(lines(map), (QStringList{"Adana Kebap|1|320,00", "Yarım Köfte|1|150,00", "Servis|1|30,00"}));
     EXPECT_EQ(map.text("lblFisIndirim"), "İNDİRİM 50,00 TL");
     EXPECT_EQ(map.text("lblKalanTutar"), "Kalan Tutar 450,00 TL");
-    shoot(map, "restaurant_order_modifiers");
+    expectFitsTouchScreens(map, "restaurant_order_modifiers");
 
     map.click("btnKaydet");
     EXPECT_EQ(rows("SELECT DESCRIPTION2, DISCOUNT1 FROM ORDERS WHERE ACTID = 604"),
@@ -310,7 +304,7 @@ TEST_F(OrderTaking, TickedLinesMoveToTheOrderOfAnotherTable) {
         EXPECT_EQ(tables.Items().front().color, QColor(255, 0, 0)) << "an occupied table is drawn on red";
         EXPECT_FALSE(tables.Items()[1].color.isValid()) << "a free one in the list's own colours";
         dynamic_cast<ListBox&>(dialog.control("grdSiparis")).setChecked(0, false);
-        dialog.screenshot("restaurant_transfer");
+        expectFitsTouchScreens(dialog, "restaurant_transfer");
         tables.ItemIndex = 0;
         dialog.click("btnOk");
     });
@@ -352,7 +346,7 @@ TEST_F(OrderTaking, PartOfALineMovesAndATablesOrdersMergeOrOneIsCancelled) {
     answer(mrYes).to("ilk siparişte birleşecek");
     whenShown("TfrmRestSiparisSec", [](Screen chooser) {
         EXPECT_EQ(chooser.grid("grdBaslik").rowCount(), 2);
-        chooser.screenshot("restaurant_order_choice");
+        expectFitsTouchScreens(chooser, "restaurant_order_choice");
         chooser.click("btnSiparisBirlestir");
         EXPECT_EQ(chooser.grid("grdBaslik").rowCount(), 1) << "one order is left on the table";
         EXPECT_EQ(chooser.rows("grdDetay", {"STOCKNAME", "QUANTITY"}), (QStringList{"Ayran|2"}));
@@ -379,10 +373,10 @@ TEST_F(OrderTaking, PartOfALineMovesAndATablesOrdersMergeOrOneIsCancelled) {
         whenShown("TfrmUrunOzellik", [](Screen reasons) {
             auto& list = dynamic_cast<ListBox&>(reasons.control("lstSecim"));
             list.ItemIndex = 1;
-            reasons.screenshot("restaurant_cancel_reasons");
+            expectFitsTouchScreens(reasons, "restaurant_cancel_reasons");
             list.OnDblClick(list); // a double touch takes the reason
         });
-        cancel.screenshot("restaurant_cancel");
+        expectFitsTouchScreens(cancel, "restaurant_cancel");
         cancel.click("btnSil");
     });
     map.click("btnSiparisIptal");
@@ -409,7 +403,7 @@ TEST_F(OrderTaking, ADeliveryOrderIsTakenForACustomerFoundByTelephoneAndGoesOutW
         search.fill("edtAra", "111 22");
         EXPECT_EQ(search.rows("grdAra", {"ACTNAME"}), QStringList{"Ali Veli"}) << "found by the mobile number";
         EXPECT_EQ(search.rows("grdAra", {"ACTNAME"}).size(), 1) << "a table is no customer";
-        search.screenshot("restaurant_customer_search");
+        expectFitsTouchScreens(search, "restaurant_customer_search");
         search.click("BTNOK");
     });
     map.click("btnPaketEkle");
@@ -419,7 +413,7 @@ TEST_F(OrderTaking, ADeliveryOrderIsTakenForACustomerFoundByTelephoneAndGoesOutW
         EXPECT_EQ(dynamic_cast<ListBox&>(picker.control("EDTADRESLIST")).Items().front().text, "Gül Sok. 5/Bornova");
         picker.click("btnAdresEkle").fill("edtADDRESS1", "Çiçek Sok. 3").fill("edtTOWN", "Karşıyaka");
         answer(mrYes).to("Yeni Adres kayıt edilsin mi");
-        picker.screenshot("restaurant_address_picker");
+        expectFitsTouchScreens(picker, "restaurant_address_picker");
         picker.click("btnKaydet");
     });
     map.click("btnAdres");
@@ -436,7 +430,7 @@ TEST_F(OrderTaking, ADeliveryOrderIsTakenForACustomerFoundByTelephoneAndGoesOutW
     EXPECT_EQ(map.rows("grdPaketler", {"ACTNAME", "TOTAL", "ADRES"}),
               QStringList{"Ali Veli|250,00|Çiçek Sok. 3   Karşıyaka"});
     EXPECT_EQ(map.rows("grdPaketSatir", {"STOCKNAME", "QUANTITY"}), QStringList{"Köfte|1"});
-    shoot(map, "restaurant_delivery");
+    expectFitsTouchScreens(map, "restaurant_delivery");
 
     whenShown("TfrmRestMusteriAra", [this](Screen search) {
         whenShown("TfrmKlavye", [](Screen keyboard) { keyboard.fill("edtText", "Ayşe").click("ENTER"); });
@@ -464,7 +458,7 @@ TEST_F(OrderTaking, ADeliveryOrderIsTakenForACustomerFoundByTelephoneAndGoesOutW
 
     whenShown("PersonelSec_", [this](Screen couriers) {
         EXPECT_EQ(couriers.text("cbPersonel_"), "Kurye Can") << "the courier of the orders on the way, taken";
-        couriers.screenshot("restaurant_slip_courier");
+        expectFitsTouchScreens(couriers, "restaurant_slip_courier");
         expectMessage("Yazdılacak herhangi bir siparis kayıdı bulunamadı.");
         couriers.click("btnOK");
         EXPECT_FALSE(couriers.isOpen()) << "the window closes once the slip is done";
@@ -534,7 +528,7 @@ TEST_F(OrderTaking, AnIncomingCallBecomesADeliveryOrderForTheCallersAddress) {
     EXPECT_EQ(ringing(1), QColor(Qt::black)) << "a folded one does not";
     EXPECT_FALSE(calls.control("btnCariKartAc").Enabled()) << "the caller has an account";
     dynamic_cast<ListBox&>(calls.control("EDTADRESLIST")).ItemIndex = 1;
-    calls.screenshot("restaurant_call_panel");
+    expectFitsTouchScreens(calls, "restaurant_call_panel");
     calls.click("btnSiparisAl");
     ASSERT_TRUE(map.control("tabStoklar").Visible());
     EXPECT_EQ(map.text("lblMasa"), "Ali Veli");
@@ -558,7 +552,7 @@ TEST_F(OrderTaking, AnIncomingCallBecomesADeliveryOrderForTheCallersAddress) {
     whenShown("TfrmResLogKayitlar", [](Screen log) {
         EXPECT_EQ(log.rows("grdLog", {"PHONENUMBER", "OTHERTEXT"}),
                   (QStringList{"5329998877|Bulunamadı...", "05321112233|Ali Veli", "5333xxxxxx|Bulunamadı..."}));
-        log.screenshot("restaurant_call_log");
+        expectFitsTouchScreens(log, "restaurant_call_log");
         log.click("btnCancel");
     });
     map.click("btnAramaKayitlari");

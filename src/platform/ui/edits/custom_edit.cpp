@@ -2,6 +2,7 @@
 #include "platform/ui/edits/edits.h"
 #include "platform/ui/forms/form.h"
 #include "platform/ui/look/kept_label.h"
+#include "platform/ui/look/style.h"
 #include "platform/ui/look/theme.h"
 
 #include <QLabel>
@@ -198,7 +199,7 @@ QWidget* CustomEdit::labelWidget() {
         return nullptr;
     if (!label_) {
         label_ = new KeptLabel;
-        label_->setMinimumHeight(theme::controlHeight);
+        label_->setMinimumHeight(std::max(theme::controlHeight, label_->style()->pixelMetric(PM_ControlHeight)));
         QPalette palette;
         palette.setColor(QPalette::Active, QPalette::WindowText, theme::muted);
         palette.setColor(QPalette::Inactive, QPalette::WindowText, theme::muted);

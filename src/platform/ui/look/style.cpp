@@ -101,6 +101,8 @@ public:
     int pixelMetric(PixelMetric metric, const QStyleOption* option, const QWidget* widget) const override {
         if (metric == PM_RowHeight)
             return sizes.row;
+        if (metric == PM_ControlHeight)
+            return sizes.control;
         switch (metric) {
         case PM_ScrollBarExtent:
             return sizes.scrollBar;
@@ -169,6 +171,7 @@ public:
         switch (type) {
         case CT_LineEdit:
             return {size.width(), std::max(height, sizes.control)};
+        case CT_TabBarTab:
         case CT_CheckBox:
         case CT_RadioButton:
         case CT_ComboBox:

@@ -23,6 +23,8 @@ QStyle* createStyle(const StyleSizes& sizes = {});
 /// The least height of a row of a list or a grid, asked of the style; 0 where the font decides. A style for touch
 /// screens asks for more.
 inline constexpr auto PM_RowHeight = QStyle::PixelMetric(QStyle::PM_CustomBase + 1);
+/// The least height of an input box, asked of the style, so that its label keeps to its middle; 0 for the theme's.
+inline constexpr auto PM_ControlHeight = QStyle::PixelMetric(QStyle::PM_CustomBase + 2);
 
 /// A rounded box; an invalid colour leaves that part out.
 void paintBox(QPainter& painter, const QRect& rect, const QColor& fill, const QColor& border = {}, int radius = 4);

@@ -1,0 +1,98 @@
+#include "restaurant/tests/touch_screens.h"
+
+#include "platform/ui/controls/control.h"
+#include "platform/ui/forms/form.h"
+#include "restaurant/screens/touch_look.h"
+
+#include <QAbstractButton>
+#include <QAbstractScrollArea>
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QTabBar>
+#include <gtest/gtest.h>
+
+namespace kavrel::restaurant {
+namespace {
+
+/// Room that a window's frame and title take on the screen.
+constexpr int TitleBar = 32;
+/// The least height that a finger hits reliably.
+constexpr int Touchable = 40;
+
+QString nameOf(const QWidget& widget) {
+    for (const QWidget* each = &widget; each; each = each->parentWidget())
+        if (const Control* control = Control::of(each))
+            return control->Name + " (" + widget.metaObject()->className() + ")";
+    return widget.metaObject()->className();
+}
+
+/// Whether the widget lies in the part of a list, a grid or a scroll box that scrolls, where being cut off at the
+/// edge is what scrolling is for.
+bool scrolls(const QWidget& widget) {
+    for (const QWidget* each = widget.parentWidget(); each; each = each->parentWidget())
+        if (const auto* area = qobject_cast<const QAbstractScrollArea*>(each->parentWidget());
+            area && area->viewport() == each)
+            return true;
+    return false;
+}
+
+/// Whether the widget is a part of an edit, such as its button, rather than a target of its own.
+bool insideAnEdit(const QWidget& widget) {
+    for (const QWidget* each = widget.parentWidget(); each; each = each->parentWidget())
+        if (qobject_cast<const QLineEdit*>(each) || qobject_cast<const QComboBox*>(each))
+            return true;
+    return false;
+}
+
+void expectWhole(const QWidget& window, const QString& screen) {
+    const QRect room = window.rect();
+    for (const QWidget* widget : window.findChildren<QWidget*>()) {
+        if (!widget->isVisibleTo(&window) || widget->isWindow() || scrolls(*widget) || insideAnEdit(*widget))
+            continue;
+        const QRect place(widget->mapTo(&window, QPoint(0, 0)), widget->size());
+        EXPECT_TRUE(room.contains(place.adjusted(1, 1, -1, -1)))
+            << qPrintable(screen) << ": " << qPrintable(nameOf(*widget)) << " reaches out of the window";
+
+        if (const auto* label = qobject_cast<const QLabel*>(widget); label && !label->text().isEmpty()) {
+            const bool fits = label->wordWrap() ? label->heightForWidth(label->width()) <= label->height()
+                                                : label->sizeHint().width() <= label->width() + 1;
+            EXPECT_TRUE(fits) << qPrintable(screen) << ": the text of " << qPrintable(nameOf(*widget)) << " \""
+                              << qPrintable(label->text()) << "\" is cut off";
+        }
+        const bool target = qobject_cast<const QAbstractButton*>(widget) || qobject_cast<const QLineEdit*>(widget) ||
+                            qobject_cast<const QComboBox*>(widget) || qobject_cast<const QTabBar*>(widget);
+        if (target && widget->isEnabled())
+            EXPECT_GE(widget->height(), Touchable)
+                << qPrintable(screen) << ": " << qPrintable(nameOf(*widget)) << " is too small to touch";
+        if (const auto* button = qobject_cast<const QAbstractButton*>(widget)) {
+            for (const QString& line : button->text().split('\n'))
+                EXPECT_LE(button->fontMetrics().horizontalAdvance(line), button->width())
+                    << qPrintable(screen) << ": the caption of " << qPrintable(nameOf(*widget)) << " \""
+                    << qPrintable(line) << "\" is cut off";
+        }
+    }
+}
+
+} // namespace
+
+void expectFitsTouchScreens(Screen& screen, const QString& name) {
+    QWidget& window = *screen.form().widget()->window();
+    const bool fillsTheScreen = !screen.form().isModal() || screen.form().WindowState() == wsMaximized;
+    const QSize before = window.size();
+    for (const QSize size : {QSize(1024, 768), QSize(1366, 768)}) {
+        const QString shown = name + "_" + QString::number(size.width());
+        if (fillsTheScreen)
+            window.resize(size);
+        screen.screenshot(shown);
+        EXPECT_LE(window.width(), size.width()) << qPrintable(shown) << " is wider than the screen";
+        EXPECT_LE(window.height(), size.height() - (fillsTheScreen ? 0 : TitleBar))
+            << qPrintable(shown) << " is taller than the screen";
+        expectWhole(window, shown);
+    }
+    // The test goes on as the window was.
+    if (fillsTheScreen)
+        window.resize(before);
+}
+
+} // namespace kavrel::restaurant
