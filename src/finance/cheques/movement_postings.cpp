@@ -31,6 +31,7 @@ bool historyDriven(int kind) {
 constexpr int Endorsed = 1502, OwnChequeBounced = 3103;
 
 bool atBank(int position) { return among(position, {1503, 1504, 3303, 3304}); }
+bool inPortfolio(int position) { return among(position, {1500, 3300}); }
 
 const std::vector<FieldDef> settledColumns{
     {"LEDGER", ftString, 6},  {"SIDE", ftString, 1},   {"ACTID", ftInteger},      {"CASHID", ftInteger},
@@ -159,7 +160,9 @@ void MovementPostings::currentAccountRows() {
                 debit = 0;
                 bankItemNo = 0;
             }
-            if (bankItemNo > actItemNo)
+            // A bank place newer than the account place means that a bank still holds the paper, unless the paper has
+            // come back to the portfolio since: then it is the customer's again, and a bounce charges the customer.
+            if (bankItemNo > actItemNo && !inPortfolio(before))
                 returnCheck();
             if (!keeps)
                 continue;

@@ -326,8 +326,8 @@ TEST_F(Cheques, AnOwnNoteInDollarsPaidAtAnotherRateLeavesEachCashBoxAgreeingWith
 }
 
 /// A customer's cheques and notes in dollars, taken in at 30 and moved on, each step at a rate of its own: after each
-/// step, and after the last slip is edited and deleted, the current accounts, banks and cash boxes agree with their
-/// ledger accounts in lira.
+/// step, and after the bounce of a paper that went to a bank and came back is edited and deleted, the current accounts,
+/// banks and cash boxes agree with their ledger accounts in lira.
 TEST_F(Cheques, DollarPapersMovedAtRatesOfTheirOwnKeepTheBooksAgreeingAfterEachStep) {
     postExchangeDifferences();
     insert("ACC", {{"ACCID", 9128},
@@ -344,25 +344,34 @@ TEST_F(Cheques, DollarPapersMovedAtRatesOfTheirOwnKeepTheBooksAgreeingAfterEachS
         // A bounced cheque is kept in the ledger apart from the customer's account.
         EXPECT_EQ(ledgerBalanceOf("120.002") + ledgerBalanceOf("128.001"), balanceOf("120.002"));
     };
+    const auto byButton = [this](CardDriver& slip) {
+        whenShown("TfrmMuhFisTmp", [](Screen voucher) { voucher.click("BTNKaydet"); });
+        slip.click("btnMuhKayitAt");
+    };
+    const auto withoutVoucher = [this](CardDriver& slip) {
+        answer(Yes).to("Muhasebe Fişi Silinsin mi");
+        slip.click("btnMuhKayitSil");
+    };
     const struct {
         const char *entryForm, *form;
-        int entryRoot, root, kindBase;
-    } papers[] = {{"frmCekMusGiris", "frmCekMusHar", 503, 504, 2300}, {"frmSenMusGir", "frmSenMusHar", 511, 512, 2500}};
-    // The movement kind of a cheque, the same kind of a note being 200 later.
+        int entryRoot, root;
+    } papers[] = {{"frmCekMusGiris", "frmCekMusHar", 503, 504}, {"frmSenMusGir", "frmSenMusHar", 511, 512}};
     const Entries toSupplier{{"ACTNO", "320.001"}}, toBank{{"BANKNO", "102.001"}}, toPos{{"BANKNO", "108.001"}},
         toCash{{"CASHNO", "100.001"}}, none{};
-    const struct {
+    struct Step {
         int kind, noteKind;
         Entries header;
         const char* paper;
         const char* rate;
-    } steps[] = {
+    };
+    // Paper -3 goes to a bank as collateral, comes back, and bounces; -4 goes back to the customer.
+    const Step steps[] = {
         {2300, 2500, toSupplier, "-1", "35"}, {2301, 2501, toBank, "-2", "32"}, {2302, 2502, toPos, "-3", "33"},
-        {2310, 2505, toCash, "-3", "34"},     {2306, 2506, none, "-4", "36"},   {2307, 2507, none, "-4", "37"},
-        {2311, 2510, none, "-3", "38"},
+        {2310, 2505, toCash, "-3", "34"},     {2311, 2510, none, "-4", "38"},   {2306, 2506, none, "-3", "36"},
     };
     for (const auto& paper : papers) {
-        const QString prefix = paper.root == 504 ? "DC" : "DS";
+        const bool cheque = paper.root == 504;
+        const QString prefix = cheque ? "DC" : "DS";
         SCOPED_TRACE(prefix.toStdString());
         std::vector<Entries> lines;
         for (const char* n : {"-1", "-2", "-3", "-4"})
@@ -373,9 +382,9 @@ TEST_F(Cheques, DollarPapersMovedAtRatesOfTheirOwnKeepTheBooksAgreeingAfterEachS
         ASSERT_FALSE(entry.editing());
         EXPECT_TRUE(PostableDocument(paper.entryRoot, idOf(entry)).makeVoucher(true));
         booksAgree("entry");
-        std::optional<CardDriver> last;
-        for (const auto& step : steps) {
-            const int kind = paper.root == 504 ? step.kind : step.noteKind;
+        const double owed = balanceOf("120.002");
+        const auto take = [&](const Step& step) {
+            const int kind = cheque ? step.kind : step.noteKind;
             const std::string name = std::to_string(kind) + " at " + step.rate;
             Entries header{
                 {"TRANSTYPE",
@@ -386,31 +395,42 @@ TEST_F(Cheques, DollarPapersMovedAtRatesOfTheirOwnKeepTheBooksAgreeingAfterEachS
                 .clickCell("DBGDetail", 0, "CURREXC")
                 .type(QString(step.rate) + "\n");
             slip.save();
-            ASSERT_FALSE(slip.editing()) << name;
-            if (!movements(slip).isEmpty()) {
-                whenShown("TfrmMuhFisTmp", [](Screen voucher) { voucher.click("BTNKaydet"); });
-                slip.click("btnMuhKayitAt");
-            }
+            EXPECT_FALSE(slip.editing()) << name;
+            if (!movements(slip).isEmpty())
+                byButton(slip);
             booksAgree(name);
-            last.emplace(std::move(slip));
-        }
-        // The return to the customer taken at another rate, then taken back.
-        answer(Yes).to("Muhasebe Fişi Silinsin mi");
-        last->click("btnMuhKayitSil");
-        last->change().clickCell("DBGDetail", 0, "CURREXC").type("28\n");
-        last->save();
-        ASSERT_FALSE(last->editing());
-        whenShown("TfrmMuhFisTmp", [](Screen voucher) { voucher.click("BTNKaydet"); });
-        last->click("btnMuhKayitAt");
+            return slip;
+        };
+        std::optional<CardDriver> bounced;
+        for (const Step& step : steps)
+            bounced.emplace(take(step));
+        // Back from the bank, the paper charges its customer again when it bounces: 100 dollars at 36, after the
+        // 100 at 38 that the customer took back.
+        EXPECT_EQ(balanceOf("120.002"), owed + 3800 + 3600);
+        EXPECT_EQ(historyOf(prefix + "-3"), cheque ? "1500 1504 1500 1506 | 1506" : "3300 3304 3300 3306 | 3306");
+
+        // The bounce taken at another rate, then taken back.
+        withoutVoucher(*bounced);
+        bounced->change().clickCell("DBGDetail", 0, "CURREXC").type("28\n");
+        bounced->save();
+        ASSERT_FALSE(bounced->editing());
+        byButton(*bounced);
         booksAgree("edited");
-        answer(Yes).to("Muhasebe Fişi Silinsin mi");
-        last->click("btnMuhKayitSil");
+        EXPECT_EQ(balanceOf("120.002"), owed + 3800 + 2800);
+        withoutVoucher(*bounced);
         answer(Yes).to("Silmek");
-        last->remove();
+        bounced->remove();
         booksAgree("deleted");
-        // Back in the portfolio at the 34 it came back from the bank at, once for the cheque and once for the note.
-        EXPECT_EQ(balanceOf("100.001"), paper.root == 504 ? 3400 : 6800);
-        EXPECT_EQ(historyOf(prefix + "-3"), paper.root == 504 ? "1500 1504 1500 | 1500" : "3300 3304 3300 | 3300");
+        EXPECT_EQ(balanceOf("120.002"), owed + 3800);
+        // Back in the portfolio at the 34 it came back from the bank at, the one paper there.
+        EXPECT_EQ(balanceOf("100.001"), 3400);
+        EXPECT_EQ(historyOf(prefix + "-3"), cheque ? "1500 1504 1500 | 1500" : "3300 3304 3300 | 3300");
+
+        // Bounced once more, it goes to enforcement.
+        take({2306, 2506, none, "-3", "36"});
+        take({2307, 2507, none, "-3", "37"});
+        EXPECT_EQ(historyOf(prefix + "-3"),
+                  cheque ? "1500 1504 1500 1506 1507 | 1507" : "3300 3304 3300 3306 3307 | 3307");
     }
 }
 
