@@ -64,7 +64,6 @@ class TfrmTaksitliSatis final : public TfrmSatisFisi {
     TupQuery& qryMusteri = add<TupQuery>("qryMusteri");
     TupTextEdit& edtMusteriNo = add<TupTextEdit>("edtMusteriNo");
     TupTextEdit& edtMusteriAdi = add<TupTextEdit>("edtMusteriAdi");
-    PopupMenu& pmMusteri = add<PopupMenu>("pmMusteri");
     Owned<TfrmFaturaOdeme> plan;
 
     PlanDefaults typeExtras() {
@@ -148,22 +147,21 @@ class TfrmTaksitliSatis final : public TfrmSatisFisi {
                                       Column{"REMTOTAL", "Bakiye"}.format("#,##0.00"),
                                       Column{"REMTYPE", "Tip"}.choice({{Credit, "Alacak"}, {Debt, "Borç"}}).width(6)}}
                                     .readOnly()
-                                    .menu(pmMusteri)
                                     .named("grdMusteri")}
                               .named("pnlMusteri")
                               .weight(1)}
                         .named("pnlTaksitli"));
         get<Container>("pnlTaksitli").append(pcMain);
         pcMain.Weight = 5;
-        pmMusteri.item("miTahsilat", "Tahsilat", [this] { collect(); });
-        pmMusteri.item("miTahsilatIptal", "Tahsilat İptali", [this] { cancelCollections(); });
-        pmMusteri.item("miIadeAl", "İade Al", [this] { takeBack(); });
-        pmMusteri.OnPopup += [this] {
-            const bool browsing = !qryMaster.editing();
-            get<MenuItem>("miTahsilat").Enabled = browsing;
-            get<MenuItem>("miTahsilatIptal").Enabled = browsing;
-            get<MenuItem>("miIadeAl").Visible = documentId() > 0;
-        };
+        // The customer list shares the form's menu, and so saves and restores its layout under the form's code.
+        int place = 0;
+        for (MenuItem* item :
+             {&MainPopupMenu.item("miTahsilat", "Tahsilat", [this] { collect(); }),
+              &MainPopupMenu.item("miTahsilatIptal", "Tahsilat İptali", [this] { cancelCollections(); }),
+              &MainPopupMenu.item("miIadeAl", "İade Al", [this] { takeBack(); })})
+            MainPopupMenu.place(*item, place++);
+        MainPopupMenu.place(MainPopupMenu.separator("miMusteriCizgi"), place);
+        get<GridView>("grdMusteriTv").GridMode = true;
         for (TupTextEdit* box : {&edtMusteriNo, &edtMusteriAdi})
             box->OnKeyDown += [this](Control&, KeyEvent& key) {
                 if (key.is("Enter")) {
@@ -176,8 +174,28 @@ class TfrmTaksitliSatis final : public TfrmSatisFisi {
         qryMusteri.AfterScroll += [this] { customerChosen(); };
     }
 
+    void MainPopupMenuOnPopup() override {
+        TfrmSatisFisi::MainPopupMenuOnPopup();
+        const bool onCustomers = currentViewIs("grdMusteriTv");
+        for (const char* name : {"miTahsilat", "miTahsilatIptal"}) {
+            showMenuItem(name, onCustomers);
+            enableMenuItem(name, !qryMaster.editing());
+        }
+        showMenuItem("miIadeAl", onCustomers && documentId() > 0);
+        showMenuItem("miMusteriCizgi", onCustomers);
+        // A customer is chosen from the list, not copied, pasted or told as a record.
+        if (onCustomers)
+            for (const char* name : {"miKopyalaYapistir", "miGridDegerKopyala", "miGridDegerYapistir",
+                                     "miGridKayitKopyala", "Kopyala1", "miExceldenYapistir", "miKayitDokuman",
+                                     "miFirmaTanimliAlanlar", "miFirmaTanimliTablo", "miKayitCizgi", "miKayitCizgi2"})
+                showMenuItem(name, false);
+        enableMenuItem("miGridMode", false);
+    }
+
     void FormCreate() override {
         TfrmSatisFisi::FormCreate();
+        // The customer list stands beside the document from the start, before the record's page first shows.
+        GridGorunumDuzenleGrid(get<GridView>("grdMusteriTv"), Tag);
         plan = makeForm<TfrmFaturaOdeme>(
             this, SalePlan{qryMaster, tmpInvPay, tmpInvPayBanka, tmpInvPayCek, tmpInvPaySenet},
             [this] { return qryMaster.editing(); }, [this] { return OnBaslikHesapla; });

@@ -425,5 +425,30 @@ TEST_F(NoteCollection, AReturnOffersTheUnpaidNotesPlansNewOnesForTheBalanceAndMa
     EXPECT_THAT(rows("SELECT TRANSTYPE FROM INVOICE ORDER BY RECEIPTID"), ElementsAre("101", "104"));
 }
 
+/// The customer list beside the sale keeps the layout that the user saves from its menu, under the sale's form code.
+TEST_F(InstalmentSale, TheCustomerListKeepsItsSavedLayout) {
+    CardDriver sale = openCard("frmTaksitliSatis_101", Sales);
+    EXPECT_TRUE(sale.grid("grdMusteri").GridMode());
+    sale.grid("grdMusteri").findColumn("ACTNAME")->Width = 321;
+    sale.grid("grdMusteri").findColumn("REMTOTAL")->Visible = false;
+    sale.chooseFromMenu("grdMusteri", "Görünümü Kaydet");
+    EXPECT_EQ(count("FIELDDISPLAY", "TABLENAME = '112' AND QRYNAME = 'grdMusteriTv'"), 6);
+    sale.close();
+
+    CardDriver again = openCard("frmTaksitliSatis_101", Sales);
+    const auto shown = [&](const char* column) { return again.grid("grdMusteri").findColumn(column)->Visible(); };
+    EXPECT_EQ(again.grid("grdMusteri").findColumn("ACTNAME")->Width(), 321);
+    EXPECT_FALSE(shown("REMTOTAL"));
+    EXPECT_TRUE(shown("ACTNO"));
+    // The document's page, shown for a new sale, keeps the list as it is; the default layout is still the designed one.
+    again.add();
+    answer(Yes).to("Vazgeçmek");
+    again.cancel();
+    EXPECT_FALSE(shown("REMTOTAL"));
+    again.chooseFromMenu("grdMusteri", "Varsayılan Görünüm");
+    EXPECT_TRUE(shown("REMTOTAL"));
+    EXPECT_EQ(count("FIELDDISPLAY", "QRYNAME = 'grdMusteriTv'"), 0);
+}
+
 } // namespace
 } // namespace kavrel

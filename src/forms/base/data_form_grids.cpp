@@ -117,7 +117,9 @@ void TfrmupDBForm::GridGorunumDuzenleGrid(GridView& view, int TagNo) {
     if (TagNo == 0 || !view.dataSet())
         return;
     const Override applying(OnGridGorunum, true);
-    view.rememberDefaults();
+    // Applied again, a layout leaves the designed one as the view's defaults.
+    if (!view.hasDefaults())
+        view.rememberDefaults();
     const bool isSaved = SetViewGrid(view, TagNo);
     MasterGridLoad |= isSaved && sameName(view.grid().Name, "dbgSorgula");
     DetailGridLoad |= isSaved && sameName(view.grid().Name, "dbgDetail");
