@@ -145,7 +145,14 @@ class Vouchers final : public ChequeVouchers {
 
         void addLine(bool exchangeDifferences) {
             int debit = accountOf(rule.BMuhHesap), credit = accountOf(rule.AMuhHesap);
-            if (kind == 2306) {
+            // A bounced own cheque paid from a bank pays the supplier, whom the bounce owed it again, at the day's
+            // value.
+            const bool paysBouncedCheque =
+                kind == 2401 && lastPlaceOf(header, root, line["CSID"].AsInteger(), "POZİSYON",
+                                            ExcludedDocument{root, header["RECEIPTID"].AsInteger()}) == 3103;
+            if (paysBouncedCheque) {
+                debit = accountOf("LPC");
+            } else if (kind == 2306) {
                 credit = debit;
                 debit = parameterAccount("ACCID_KARSILIKSIZCEK", true);
             } else if (kind == 2310 || kind == 2505) {
@@ -161,7 +168,8 @@ class Vouchers final : public ChequeVouchers {
             write(first, first == Debit ? debit : credit, total);
             // The portfolio's side, which an exchange difference restates.
             const LedgerSide second = company ? Debit : Credit;
-            const auto booked = exchangeDifferences ? bookedValueOf(header, line, root) : std::nullopt;
+            const auto booked =
+                exchangeDifferences && !paysBouncedCheque ? bookedValueOf(header, line, root) : std::nullopt;
             if (!booked) {
                 write(second, second == Debit ? debit : credit, total);
                 voucher.KaynakAciklama.clear();

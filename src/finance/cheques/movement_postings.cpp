@@ -327,6 +327,10 @@ void MovementPostings::bankRows() {
         };
         debit = placed(rule.BBankYer, debit);
         credit = placed(rule.ABankYer, credit);
+        // A bounced own cheque went back to the bank it was drawn on when it bounced: paid later, it takes the money
+        // from the paying bank alone, and the supplier is paid instead.
+        if (kind == OwnChequePaidByBank && lastPlace(cheque, Position) == OwnChequeBounced)
+            debit = 0;
         const double total = lines["TOTAL"].AsFloat();
         const double share = total != 0 ? lines["CSCURRTOTAL"].AsFloat() / total : 0;
         const QString currency = lines["CSCURRCODE"].AsString();

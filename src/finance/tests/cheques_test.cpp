@@ -325,6 +325,60 @@ TEST_F(Cheques, AnOwnNoteInDollarsPaidAtAnotherRateLeavesEachCashBoxAgreeingWith
     }
 }
 
+/// An own cheque in dollars that bounced is paid from another bank later, each step at a rate of its own: the supplier
+/// is owed the cheque again when it bounces and paid when it is paid, the money leaves the paying bank once, and each
+/// account and bank agrees with its ledger account, also after the payment is edited and deleted.
+TEST_F(Cheques, AnOwnChequeInDollarsPaidAfterItBouncedKeepsTheBooksAgreeing) {
+    postExchangeDifferences();
+    const auto booksAgree = [](const std::string& step, double supplier, double issuing, double paying) {
+        SCOPED_TRACE(step);
+        for (const auto& [card, balance] :
+             {std::pair{"320.001", supplier}, {"102.001", issuing}, {"108.001", paying}}) {
+            EXPECT_EQ(balanceOf(card), balance) << card;
+            EXPECT_EQ(ledgerBalanceOf(card), balance) << card;
+        }
+    };
+    const auto byButton = [this](CardDriver& slip) {
+        whenShown("TfrmMuhFisTmp", [](Screen voucher) { voucher.click("BTNKaydet"); });
+        slip.click("btnMuhKayitAt");
+    };
+    const auto moved = [&](const char* kind, const Entries& card, const char* rate) {
+        Entries header{{"TRANSTYPE", kind}};
+        header.insert(header.end(), card.begin(), card.end());
+        CardDriver slip = openCard("frmCekFirHar", 508).add().enter(header);
+        slip.addLine({{"CSNO", "FD-1"}}).clickCell("DBGDetail", 0, "CURREXC").type(QString(rate) + "\n");
+        slip.save();
+        EXPECT_FALSE(slip.editing()) << kind;
+        byButton(slip);
+        return slip;
+    };
+    CardDriver issued = receive("frmCekFirCik", 507,
+                                {{"ACTNO", "320.001"}, {"BANKNO", "102.001"}, {"CURRCODE", "USD"}, {"CURREXC", "40"}},
+                                {{{"CSNO", "FD-1"}, {"DUEDAY", "0"}, {"CURRTOTAL", "50"}}});
+    EXPECT_TRUE(PostableDocument(507, idOf(issued)).makeVoucher(true));
+    booksAgree("issued", 2000, -2000, 0);
+    CardDriver bounced = moved("Karşılıksız", {}, "42");
+    // The issuing bank takes the cheque back at the 2,000 it gave it at; the supplier is owed it at the day's 42.
+    booksAgree("bounced", 2000 - 2100, 0, 0);
+    CardDriver paid = moved("Bankadan Ödeme", {{"BANKNO", "108.001"}}, "45");
+    EXPECT_EQ(historyOf("FD-1"), "3100 3103 3101 | 3101");
+    booksAgree("paid", 2000 - 2100 + 2250, 0, -2250);
+
+    answer(Yes).to("Muhasebe Fişi Silinsin mi");
+    paid.click("btnMuhKayitSil");
+    paid.change().clickCell("DBGDetail", 0, "CURREXC").type("44\n");
+    paid.save();
+    ASSERT_FALSE(paid.editing());
+    byButton(paid);
+    booksAgree("edited", 2000 - 2100 + 2200, 0, -2200);
+    answer(Yes).to("Muhasebe Fişi Silinsin mi");
+    paid.click("btnMuhKayitSil");
+    answer(Yes).to("Silmek");
+    paid.remove();
+    booksAgree("deleted", 2000 - 2100, 0, 0);
+    EXPECT_EQ(historyOf("FD-1"), "3100 3103 | 3103");
+}
+
 /// A customer's cheques and notes in dollars, taken in at 30 and moved on, each step at a rate of its own: after each
 /// step, and after the bounce of a paper that went to a bank and came back is edited and deleted, the current accounts,
 /// banks and cash boxes agree with their ledger accounts in lira.
