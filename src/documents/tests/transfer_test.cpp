@@ -390,6 +390,12 @@ TEST_F(ProductionTransfers, TheLotsOfTheExitWarehouseBecomeLinesLeavingFromThem)
     EXPECT_THAT(lotBalances(), ElementsAre("MERKEZ|L002|4", "SUBE|L001|6"));
     EXPECT_THAT(rows("SELECT ENTRYEXIT, STOCKLOTSID, QUANTITY FROM STOCKLOTSTRANS WHERE ROOT = 304"),
                 ElementsAre("2|" + QString::number(lot("L001")) + "|6"));
+    whenShown("TfrmStockLotCik", [](Screen lots) {
+        EXPECT_THAT(lots.rows({}, {"LOTNO", "LINEQUANTITY"}), ElementsAre("L001|6,00", "L002|0,00"))
+            << "the saved slip shows what its line took of each lot";
+        lots.click("Vazgeç");
+    });
+    slip.chooseFromMenu("DBGDetail", "LotBilgisi1");
 
     // The lot that has left is not offered again; a cancelled picker changes nothing.
     auto next = transfer({});

@@ -115,6 +115,7 @@ class TfrmStokTransfer final : public TfrmFISCLASS {
                                    {"QUANTITY3", ftFloat}});
         wireHeaderDepots();
         wireLineDepots();
+        pmIslemler.item("LotBilgisi1", "Lot Bilgisi", [this] { LotBilgisi1Click(); });
         pmIslemler.item("miOnayBekFis", "Onay Bekleyen Transfer Fişlerim", [this] { miOnayBekFisClick(); });
         get<MenuItem>("miSiparis").OnClick += [this] { miSiparisClick(); };
         miIslemler.item("miLotluTransfer", "Lotlu Transfer Seçim", [this] { miLotluTransferClick(); });
@@ -168,6 +169,21 @@ class TfrmStokTransfer final : public TfrmFISCLASS {
         for (const char* picker : {"miLotluTransfer", "miStTraUreGeriAl"})
             enableMenuItem(picker, qryMaster.editing());
         showMenuItem("miSiparis", keepsLotsByAccount());
+        const bool onLine = currentView() == &DBGDetailBand && tmpDetail["STOCKID"].AsInteger() > 0;
+        showMenuItem("LotBilgisi1", onLine);
+        if (onLine) {
+            GetStockBilgi(tmpDetail["STOCKID"].AsInteger());
+            enableMenuItem("LotBilgisi1", LotluTakip());
+        }
+    }
+
+    /// The exit lots of the current line, to be changed while the slip is.
+    void LotBilgisi1Click() {
+        if (tmpDetail.IsEmpty() || tmpDetail["STOCKID"].AsInteger() < 1)
+            return;
+        if (!qryMaster.editing())
+            tmpStockLotsDoldur();
+        exitLotsOfLine(true);
     }
 
     // The header
@@ -256,8 +272,8 @@ class TfrmStokTransfer final : public TfrmFISCLASS {
 
     /// The lots that the line leaves from. After OK every line of the slip takes the quantities of its exit lots;
     /// a cancel gives the line back what it had as its change began.
-    void exitLotsOfLine() {
-        if (OnLoadTmp || !PLotEnabled || KarsiLotKontrol() || firstExitLotFitsLine())
+    void exitLotsOfLine(bool fromMenu = false) {
+        if (OnLoadTmp || !PLotEnabled || KarsiLotKontrol() || (!fromMenu && firstExitLotFitsLine()))
             return;
         if (qryMaster.editing()) {
             const Override quiet(OnLoadTmp, true); // keeps what the line had as the user's change began
@@ -275,7 +291,7 @@ class TfrmStokTransfer final : public TfrmFISCLASS {
         const Override quiet(OnLoadTmp, true);
         if (chosen && qryMaster.editing())
             linesFollowTheirExitLots();
-        else if (!chosen && tmpDetail["ITEMNO"].AsInteger() == OldItemNo_ && qryMaster.editing()) {
+        else if (!chosen && !fromMenu && tmpDetail["ITEMNO"].AsInteger() == OldItemNo_ && qryMaster.editing()) {
             tmpDetail.Edit();
             for (std::size_t index = 0; index < OldValues_.size(); ++index)
                 tmpDetail[restoredOnCancel[index]] = OldValues_[index];
