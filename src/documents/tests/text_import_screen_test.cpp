@@ -1,5 +1,6 @@
 #include "core/screens/dispatcher.h"
 #include "core/screens/form_registry.h"
+#include "platform/data/query.h"
 #include "tests/support/trading/trading_test.h"
 
 #include <QTemporaryDir>
@@ -203,11 +204,20 @@ TEST_F(TextImportScreen, DefinitionOfAKindTakesItsTablesAndSavesItsFields) {
     screen.fill("edtROOT", "Satış Faturaları");
     EXPECT_EQ(screen.text("edtTABLENAME"), "INVOICE");
     EXPECT_EQ(screen.text("edtDETAYTABLENAME"), "INVOICEITEM");
+    // A new definition has no separator yet, and a tab is no blank.
+    EXPECT_EQ(screen.text("edtBREAKCHAR"), "");
+    screen.fill("edtBREAKCHAR", "Tab");
+    EXPECT_EQ(screen.text("edtBREAKCHAR"), "Tab");
     screen.click("Detay Dosya Bilgileri");
     screen.screenshot("import_definition");
     screen.click("BTNKaydet");
     EXPECT_THAT(rows("SELECT OUTINFONAME, MD, ROOT, TABLENAME, DETAYTABLENAME, PATH FROM OUTINFO"),
                 ElementsAre("Satış Faturaları|2|101|INVOICE|INVOICEITEM|C:\\"));
+    EXPECT_THAT(rows("SELECT ASCII(BREAKCHAR) FROM OUTINFO"), ElementsAre("9"));
+    // A blank comes back as a blank, for the import to cut lines at.
+    screen.click("BTNDuzelt").fill("edtBREAKCHAR", "Boşluk").click("BTNKaydet");
+    EXPECT_EQ(TupQuery("SELECT BREAKCHAR FROM OUTINFO")["BREAKCHAR"].AsString(), " ");
+    EXPECT_EQ(screen.text("edtBREAKCHAR"), "Boşluk");
     screen.close();
 }
 

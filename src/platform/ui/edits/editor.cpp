@@ -7,9 +7,13 @@
 namespace kavrel {
 namespace {
 
-/// Lists come from SQL and from code, so 20, 20.00 and "20" must be the same item.
+/// Lists come from SQL and from code, so 20, 20.00 and "20" must be the same item, and "E" the same as a padded
+/// "E ". A value that is all blank stays itself, so that a blank, a tab and nothing are three items.
 QString keyOf(const Value& value) {
-    return value.isNumber() ? QString::number(value.toDouble(), 'g', 15) : value.toString().trimmed();
+    if (value.isNumber())
+        return QString::number(value.toDouble(), 'g', 15);
+    const QString text = value.toString(), trimmed = text.trimmed();
+    return trimmed.isEmpty() ? text.left(1) : trimmed;
 }
 
 bool hasOwnLabel(const Field& field) {
