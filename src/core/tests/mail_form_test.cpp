@@ -36,6 +36,8 @@ TEST_F(MailForm, TheAccountIsAskedOnceAndStoredEnciphered) {
     }
     ASSERT_EQ(server.deliveries().size(), 2);
     EXPECT_TRUE(server.deliveries().back().text.contains("Ekstre.pdf"));
+    // The file is the caller's: sending takes its content and leaves it where it was.
+    EXPECT_TRUE(fileExists("rapor.pdf"));
     EXPECT_EQ(count("AUTUSERS", "PMLASTUSE = 'pmGMAIL' AND PMGMAIL <> '' AND PMGMAIL NOT LIKE '%firma.test%'"), 1);
 }
 
