@@ -408,6 +408,34 @@ TEST_F(ProductionTransfers, TheLotsOfTheExitWarehouseBecomeLinesLeavingFromThem)
     EXPECT_THAT(disagreementsInBooks(), IsEmpty());
 }
 
+TEST_F(ProductionTransfers, ChosenLotsArriveAsALotOfTheirOwnWhereTheDocumentTypeMergesThem) {
+    insert("DOCUMENTTYPE", {{"ROOT", 304}, {"DOCUMENTTYPEID", 9}, {"DOCUMENTTYPE", "BİRLEŞTİR"}, {"LOTMERGE", true}});
+    const auto takeLot = [this](CardDriver& slip, int row, const QString& quantity) {
+        whenShown("TfrmPUreTransfer", [=](Screen picker) {
+            picker.clickCell("dbgSecilen", row, "SQUANTITY").type(quantity + "\t").click("BtnTamam");
+        });
+        slip.chooseFromMenu("DBGDetail", "miLotluTransfer");
+    };
+    auto slip = transfer({});
+    slip.enter({{"RECEIPTTYPE", "BİRLEŞTİR"}});
+    whenShown("TfrmStockLotGir", [](Screen lots) {
+        EXPECT_THAT(lots.rows({}, {"QUANTITY"}), ElementsAre("6,00"));
+        lots.click("btnOk");
+    });
+    takeLot(slip, 0, "6");
+    EXPECT_FALSE(slip.save().editing());
+    EXPECT_THAT(lotBalances(), ElementsAre("MERKEZ|L002|4", "SUBE|L003|6"))
+        << "the first lot leaves, and a new one arrives";
+
+    // Without its new lot the line is not taken.
+    auto next = transfer({});
+    next.enter({{"RECEIPTTYPE", "BİRLEŞTİR"}});
+    whenShown("TfrmStockLotGir", [](Screen lots) { lots.click("Vazgeç"); });
+    takeLot(next, 0, "4");
+    EXPECT_THAT(next.lines({"STOCKNO"}), testing::Each(QString()));
+    EXPECT_THAT(rows("SELECT COUNT(*) FROM STOCKLOTS"), ElementsAre("3"));
+}
+
 TEST_F(ProductionTransfers, WhatProductionDidNotConsumeComesBackWithItsLotAndJobOrder) {
     setParameter("YESNO_ISEMRIAYRISATIR_304", "20"); // each job order has lines of its own
     sendForTheJobOrder(8);

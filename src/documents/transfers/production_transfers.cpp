@@ -209,6 +209,16 @@ class TfrmStTraUreGeriAl final : public TfrmupSecimTmpClass {
 const RegisterForm<TfrmPUreTransfer> lotPicker{"TfrmPUreTransfer"};
 const RegisterForm<TfrmStTraUreGeriAl> takeBack{"TfrmStTraUreGeriAl"};
 
+/// A line that its lot dialog refused goes, and takes the rest of the choice with it.
+void postTakenLine(DataSet& lines) {
+    try {
+        lines.Post();
+    } catch (const Abort&) {
+        lines.Cancel();
+        throw;
+    }
+}
+
 } // namespace
 
 void appendExitLot(TfrmFISCLASS& slip, int lotId, double quantity) {
@@ -267,7 +277,7 @@ void takeLotsOfExitDepot(TfrmFISCLASS& slip) {
         lines["QUANTITY"] = quantity;
         lines["DEPOTIDEXIT"] = header["DEPOTIDEXIT"].value();
         lines["DEPOTIDENTRY"] = header["DEPOTIDENTRY"].value();
-        lines.Post();
+        postTakenLine(lines);
         appendExitLot(slip, row["STOCKLOTSID"].AsInteger(), quantity);
     }
 }
@@ -297,7 +307,7 @@ void takeBackFromProduction(TfrmFISCLASS& slip) {
         lines["DEPOTIDEXIT"] = row["DEPOTIDENTRY"].value();
         lines["DEPOTIDENTRY"] = row["DEPOTIDEXIT"].value();
         lines["QUANTITY"] = quantity;
-        lines.Post();
+        postTakenLine(lines);
         appendExitLot(slip, row["STOCKLOTSID"].AsInteger(), quantity);
     }
 }

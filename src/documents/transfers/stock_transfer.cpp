@@ -358,7 +358,34 @@ class TfrmStokTransfer final : public TfrmFISCLASS {
         if (!OnLoadTmp && OnIslemSecim && qryMaster["DEPOTIDEXIT"].AsInteger() == 0 &&
             tmpDetail["DEPOTIDEXIT"].AsInteger() == 0)
             tmpDetail["DEPOTIDEXIT"] = stockDepot();
+        if (!OnLoadTmp && YeniLotOlustur)
+            entryLotOfMergedLine();
         TfrmFISCLASS::tmpDetailBeforePost();
+    }
+
+    /// The lots that a line leaves from arrive as a lot of its own, typed before the line is written: a cancel
+    /// leaves the line unwritten. Lots taken from a selection come with their lines, so this asks during one too.
+    void entryLotOfMergedLine() {
+        if (tmpDetail["STOCKID"].AsInteger() < 1)
+            return;
+        GetStockBilgi(tmpDetail["STOCKID"].AsInteger());
+        if (!LotluTakip())
+            return;
+        // A single exit lot follows the line's quantity; of several, none can tell which should.
+        const int line = tmpDetail["ITEMNO"].AsInteger();
+        std::vector<int> exits;
+        for (int row = 0; row < tmpStockLots.RecordCount(); ++row)
+            if (tmpStockLots.valueAt(row, tmpStockLots["ROOTRECEIPTITEMNO"]).toInt() == line &&
+                tmpStockLots.valueAt(row, tmpStockLots["ENTRYEXIT"]).toInt() == 2)
+                exits.push_back(row);
+        if (exits.size() == 1) {
+            tmpStockLots.moveTo(exits.front());
+            tmpStockLots.Edit();
+            tmpStockLots["QUANTITY"] = tmpDetail["QUANTITY"].value();
+            tmpStockLots.Post();
+        }
+        if (!KarsiLotKontrol())
+            StokLotGirisForm();
     }
 
     void tmpDetailAfterPost() override {
@@ -370,7 +397,7 @@ class TfrmStokTransfer final : public TfrmFISCLASS {
             return;
         if (!YeniLotOlustur)
             exitLotsOfLine();
-        if (ActLotTrans || YeniLotOlustur)
+        if (ActLotTrans && !KarsiLotKontrol())
             StokLotGirisForm();
     }
 
