@@ -10,6 +10,8 @@ namespace {
 class Statistics : public ServiceTest {};
 
 TEST_F(Statistics, TheDaysFiguresGoToTheEndpointWithinTwentySecondsOfTheirTime) {
+    // A stand-in for the database's own diagnostic, with a decimal, an empty value and a quoted text.
+    db().execute("DROP PROCEDURE PROC_KVAMSYSTEM_INFO");
     db().execute(R"(CREATE PROCEDURE PROC_KVAMSYSTEM_INFO @COMPANYID INT, @NUMBER BIGINT, @NAME NVARCHAR(100) AS
                     SELECT CAST(1.5 AS DECIMAL(9, 2)) A, CAST(NULL AS INT) B, @NAME AD
                     UNION ALL SELECT 2, 3, 'ikinci')");
