@@ -99,4 +99,10 @@ Owned<> GetForm(int Root, const QString& IDFIELDS, int IDVALUE) {
     return makeOnRecord(GetFormName(Root).section(u'_', 0, 0), Root, IDFIELDS, IDVALUE, "Yetkiniz Yok");
 }
 
+void OpenSourceDocument(int root, int id) { OpenSourceDocumentBy(root, id, {}); }
+
+void OpenSourceDocumentBy(int root, int id, const QString& keyField) {
+    KaynakAc(root, keyField.isEmpty() ? QString("RECEIPTID") : keyField, id);
+}
+
 } // namespace kavrel

@@ -4,6 +4,7 @@
 #include "crm/calendar/work_calendar.h"
 
 #include "core/data/keys.h"
+#include "core/data/transactions.h"
 #include "core/messages/dialogs.h"
 #include "core/session/clock.h"
 #include "core/session/connection.h"
@@ -138,7 +139,8 @@ public:
     }
 
     Form* remind(const QDateTime& now) {
-        if (!db().isOpen() || session().CompanyId == 0)
+        // Not in the middle of someone's save: its transaction would take the reminders' writes along.
+        if (!db().isOpen() || session().CompanyId == 0 || InTransaction())
             return nullptr;
         TupQuery due("SELECT JELTSCHEDULERID, CAPTION, STARTDATE, MESSAGE FROM JELTSCHEDULER WHERE " +
                          entriesCondition(true) +

@@ -30,6 +30,14 @@ TEST_F(SourceRecords, OpenOnTheirRecordForThoseWhoMayRunTheScreen) {
         card.close();
     });
     KaynakAc(SourceKind, "RECEIPTID", 2);
+    // A report opens the source by its RECEIPTID, or by the key that it names.
+    for (const QString& key : {QString(), QString("DEPOTID")}) {
+        whenShown("TfrmSourceCard", [](Screen card) {
+            EXPECT_EQ(card.text("DEPOTNAME"), "Merkez");
+            card.close();
+        });
+        OpenSourceDocumentBy(SourceKind, 1, key);
+    }
     expectMessage("Kayıt Bulunamadı");
     EXPECT_THROW(KaynakAc(SourceKind, "DEPOTID", 3), Abort);
     EXPECT_FALSE(GetForm(SourceKind + 1, "DEPOTID", 1));

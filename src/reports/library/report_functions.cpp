@@ -14,8 +14,8 @@ namespace kavrel {
 namespace {
 
 Value openSource(const Values& arguments) {
-    const QString key = arguments.size() > 2 ? arguments[2].toString() : "";
-    KaynakAc(arguments[0].toInt(), key.isEmpty() ? "RECEIPTID" : key, arguments[1].toInt());
+    OpenSourceDocumentBy(arguments[0].toInt(), arguments[1].toInt(),
+                         arguments.size() > 2 ? arguments[2].toString() : "");
     return "";
 }
 

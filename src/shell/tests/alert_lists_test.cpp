@@ -105,5 +105,31 @@ TEST_F(AlertLists, AReportWithoutMailGoesIntoTheOthersCalendarsAndTheLastEntryTa
     list.close();
 }
 
+TEST_F(AlertLists, AChangedOccurrenceGetsACopyOfItsAlertAndItsRecipients) {
+    insert("GLBALERTS", {{"GLBALERTID", 5},
+                         {"GLBALERTNAME", "Günlük"},
+                         {"ALERTTYPE", 2},
+                         {"JELTSCHEDULERID", 40},
+                         {"ALERTSQL", "SELECT 1 X"}});
+    insert("GLBALERTSD", {{"GLBALERTID", 5}, {"USERID", 31}, {"EMAILADDR", "fatma@firma.test"}});
+    insert("JELTSCHEDULER", {{"JELTSCHEDULERID", 40}, {"GLBALERTID", 5}, {"USERID", UserId}, {"CAPTION", "Günlük"}});
+    insert("JELTSCHEDULER", {{"JELTSCHEDULERID", 41},
+                             {"PARENTID", 40},
+                             {"GLBALERTID", 5},
+                             {"USERID", UserId},
+                             {"CAPTION", "Günlük"},
+                             {"STARTDATE", QDateTime::currentDateTime().addDays(1)}});
+    Screen list = openList();
+    whenShown("TfrmUyariListesiAyar", [](Screen wizard) { wizard.click("btnCancel"); });
+    list.clickCell("grdEvents", 1, "CAPTION").click("btnDuzelt");
+    // The occurrence points at a definition of its own, with the same recipients; the pattern keeps its own.
+    EXPECT_THAT(rows("SELECT A.GLBALERTNAME, A.JELTSCHEDULERID, D.EMAILADDR FROM JELTSCHEDULER S JOIN GLBALERTS A ON "
+                     "A.GLBALERTID = S.GLBALERTID JOIN GLBALERTSD D ON D.GLBALERTID = A.GLBALERTID ORDER BY "
+                     "S.JELTSCHEDULERID"),
+                ElementsAre("Günlük|40|fatma@firma.test", "Günlük|41|fatma@firma.test"));
+    EXPECT_EQ(count("GLBALERTS"), 2);
+    list.close();
+}
+
 } // namespace
 } // namespace kavrel
