@@ -3,11 +3,14 @@
 namespace kavrel::restaurant {
 
 /// The sizes of a touch screen: tick boxes, radio buttons, list and grid rows, scroll bars and input boxes large
-/// enough for a finger, in every window of the program, shared ones included.
+/// enough for a finger, in every window of the program, shared ones included; and a dialog that opens larger than
+/// the smallest screen of 1024 by 768 opens as large as that.
 void installTouchLook();
 
-/// The least height of what a finger touches: a row, a tick box with its caption, an input box.
+/// The least height of what a finger touches: a row of a list or a grid, a tick box with its caption.
 inline constexpr int TouchHeight = 44;
+/// The least height of an input box and a button, a little less, so that a card of the whole suite fits the screen.
+inline constexpr int TouchControl = 36;
 /// The side of a tick box and a radio button.
 inline constexpr int TouchTick = 30;
 

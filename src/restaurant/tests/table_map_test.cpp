@@ -537,6 +537,7 @@ TEST_F(OrderTaking, AnIncomingCallBecomesADeliveryOrderForTheCallersAddress) {
 
     whenShown("TfrmCariKart", [](Screen card) {
         EXPECT_EQ(CardDriver{card}["GSM"].AsString(), "5329998877") << "the caller's number";
+        expectFitsTouchScreens(card, "restaurant_account_card");
         CardDriver{card}.enter({{"ACTNO", "120.050"}, {"ACTNAME", "Yeni Arayan"}}).save().close();
     });
     calls.click("Tel : 5329998877 - ()").click("btnCariKartAc"); // the unknown first caller is the one left

@@ -18,7 +18,7 @@ namespace {
 /// Room that a window's frame and title take on the screen.
 constexpr int TitleBar = 32;
 /// The least height that a finger hits reliably.
-constexpr int Touchable = 40;
+constexpr int Touchable = TouchControl;
 
 QString nameOf(const QWidget& widget) {
     for (const QWidget* each = &widget; each; each = each->parentWidget())

@@ -171,9 +171,10 @@ public:
         switch (type) {
         case CT_LineEdit:
             return {size.width(), std::max(height, sizes.control)};
-        case CT_TabBarTab:
         case CT_CheckBox:
         case CT_RadioButton:
+            return {size.width(), std::max({size.height(), sizes.control, sizes.tickLine})};
+        case CT_TabBarTab:
         case CT_ComboBox:
         case CT_SpinBox:
             return {size.width(), std::max(size.height(), sizes.control)};
@@ -181,8 +182,10 @@ public:
             const bool captioned = !static_cast<const QStyleOptionButton*>(option)->text.isEmpty();
             return {captioned ? std::max(84, contents.width() + 26) : height + 2, height + 2};
         }
-        case CT_ToolButton:
-            return {std::max(height + 2, contents.width() + 8), height + 2};
+        case CT_ToolButton: {
+            const int tall = std::max(height + 2, sizes.control);
+            return {std::max(tall, contents.width() + 8), tall};
+        }
         case CT_MenuItem: {
             const bool line =
                 static_cast<const QStyleOptionMenuItem*>(option)->menuItemType == QStyleOptionMenuItem::Separator;

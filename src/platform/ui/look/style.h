@@ -14,7 +14,8 @@ struct StyleSizes {
     int scrollBar = 11; ///< the width of a scroll bar
     int slider = 32;    ///< the least length of its handle
     int row = 23;       ///< the least height of a row of a list or a grid
-    int control = 0;    ///< the least height of an input box, a choice and a tick box with its caption
+    int control = 0;    ///< the least height of an input box, a choice and a tool button
+    int tickLine = 0;   ///< the least height of a tick box or a radio button with its caption
 };
 
 /// The widget style of the theme. Painting in code is several times faster than a style sheet.
