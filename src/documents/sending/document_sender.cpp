@@ -160,15 +160,8 @@ private:
                          session().CompanyId, addressId, sourceCard);
         if (address.IsEmpty() || targetCard == 0)
             return 0;
-        TupQuery copy("SELECT * FROM GLBADDRESS WHERE 0 = 1");
-        copy.Append();
-        copySameNamed(address, copy);
-        const int id = GetMaxId("GLBADDRESS", "GLBADDRESSID");
-        copy["COMPANYID"] = request.targetCompanyId;
-        copy["CARDID"] = targetCard;
-        copy["GLBADDRESSID"] = id;
-        copy.Post();
-        return id;
+        return copyWithNewKey(address, "GLBADDRESS", "GLBADDRESSID",
+                              {{"COMPANYID", request.targetCompanyId}, {"CARDID", targetCard}});
     }
 
     int copyNote(int noteId) {
@@ -177,13 +170,20 @@ private:
         TupQuery note("SELECT * FROM NOTES WHERE " + CompanyPeriodCond() + " AND NOTESID = :ID", noteId);
         if (note.IsEmpty())
             return 0;
-        TupQuery copy("SELECT * FROM NOTES WHERE 0 = 1");
+        return copyWithNewKey(note, "NOTES", "NOTESID",
+                              {{"COMPANYID", request.targetCompanyId}, {"CPERIODID", request.targetPeriodId}});
+    }
+
+    /// Writes the row again under a new key, with the values given in place of its own; answers the key.
+    static int copyWithNewKey(DataSet& source, const QString& table, const QString& key,
+                              const std::vector<std::pair<QString, Value>>& changed) {
+        TupQuery copy("SELECT * FROM " + table + " WHERE 0 = 1");
         copy.Append();
-        copySameNamed(note, copy);
-        const int id = GetMaxId("NOTES", "NOTESID");
-        copy["COMPANYID"] = request.targetCompanyId;
-        copy["CPERIODID"] = request.targetPeriodId;
-        copy["NOTESID"] = id;
+        copySameNamed(source, copy);
+        const int id = GetMaxId(table, key);
+        for (const auto& [column, value] : changed)
+            copy[column] = value;
+        copy[key] = id;
         copy.Post();
         return id;
     }
