@@ -51,12 +51,12 @@ public:
             MsgUyar("Bu evrak daha önce gönderilmiş.", mtWarning);
             return 0;
         }
-        if (!isSendable(request.kind))
+        if (!isSendable(request.VTag))
             return 0;
-        const QString header = baseTable(request.headerTable), lines = baseTable(request.lineTable);
-        const QString where = " WHERE " + CompanyPeriodCond() + " AND " + request.key + " = :ID";
-        TupQuery sourceHeader("SELECT * FROM VE_" + header + where, request.sourceId);
-        TupQuery sourceLines("SELECT * FROM VE_" + lines + where + " ORDER BY ITEMNO", request.sourceId);
+        const QString header = baseTable(request.VMasterTblName), lines = baseTable(request.VDetailTblName);
+        const QString where = " WHERE " + CompanyPeriodCond() + " AND " + request.VMasterAutoIncName + " = :ID";
+        TupQuery sourceHeader("SELECT * FROM VE_" + header + where, request.VMasterAutoIncValue);
+        TupQuery sourceLines("SELECT * FROM VE_" + lines + where + " ORDER BY ITEMNO", request.VMasterAutoIncValue);
         if (sourceHeader.IsEmpty())
             throw Error("Gönderilecek evrak bulunamadı.");
 
@@ -66,19 +66,19 @@ public:
         clearCompanyBound(target);
         chosenAccount(sourceHeader, target);
         if (Field* type = target.FindField("TRANSTYPE"))
-            *type = request.kind;
+            *type = request.VTag;
         for (const QString& card : headerCards)
-            if (card != "ACT" || request.targetAccountId == 0)
+            if (card != "ACT" || request.TargetACTID == 0)
                 match(card, sourceHeader, target);
         copyAddressesAndNote(sourceHeader, target);
         for (const QString& table :
-             {request.headerTable, request.lineTable, QString("VE_STOCK"), QString("VE_EMPLOYEE")})
+             {request.VMasterTblName, request.VDetailTblName, QString("VE_STOCK"), QString("VE_EMPLOYEE")})
             copySpecialCodes(table);
-        const int id = GetMaxId(header, request.key);
-        target["COMPANYID"] = request.targetCompanyId;
-        target["CPERIODID"] = request.targetPeriodId;
-        target[request.key] = id;
-        if (request.kind != BankExpenses && request.kind != BankIncome && target.has("PAYMENTTYPE")) {
+        const int id = GetMaxId(header, request.VMasterAutoIncName);
+        target["COMPANYID"] = request.HedefCompanyId;
+        target["CPERIODID"] = request.HedefPeriodId;
+        target[request.VMasterAutoIncName] = id;
+        if (request.VTag != BankExpenses && request.VTag != BankIncome && target.has("PAYMENTTYPE")) {
             target["PAYMENTTYPE"] = OnAccount;
             for (const char* column : {"CASHID", "BANKID"})
                 if (Field* field = target.FindField(column))
@@ -87,8 +87,8 @@ public:
         target.Post();
         db().execute("INSERT INTO SENDDOCLIST (COMPANYID, CPERIODID, ROOT, KEYVALUE, SROOT, SCOMPANYID, SCPERIODID, "
                      "SKEYVALUE) VALUES (:CI, :CPI, :ROOT, :KEY, :SROOT, :SCI, :SCPI, :SKEY)",
-                     session().CompanyId, session().CPeriodId, request.sourceKind, request.sourceId, request.kind,
-                     request.targetCompanyId, request.targetPeriodId, id);
+                     session().CompanyId, session().CPeriodId, request.KaynakRoot, request.VMasterAutoIncValue,
+                     request.VTag, request.HedefCompanyId, request.HedefPeriodId, id);
 
         TupQuery targetLines("SELECT * FROM " + lines + " WHERE 0 = 1");
         sourceLines.forEach([&] {
@@ -97,13 +97,13 @@ public:
             clearCompanyBound(targetLines);
             chosenAccount(sourceLines, targetLines);
             for (const QString& card : lineCards)
-                if (card != "ACT" || request.targetAccountId == 0)
+                if (card != "ACT" || request.TargetACTID == 0)
                     match(card, sourceLines, targetLines);
             if (sourceLines.has("UNITNAME") && targetLines.has("UNITID"))
                 targetLines["UNITID"] = unitNamed(sourceLines["UNITNAME"].AsString());
-            targetLines["COMPANYID"] = request.targetCompanyId;
-            targetLines["CPERIODID"] = request.targetPeriodId;
-            targetLines[request.key] = id;
+            targetLines["COMPANYID"] = request.HedefCompanyId;
+            targetLines["CPERIODID"] = request.HedefPeriodId;
+            targetLines[request.VMasterAutoIncName] = id;
             targetLines.Post();
         });
         post(header, lines, id);
@@ -114,18 +114,18 @@ private:
     bool alreadySent() {
         return db().scalar("SELECT COUNT(*) FROM SENDDOCLIST WHERE COMPANYID = :CI AND CPERIODID = :CPI AND ROOT = "
                            ":ROOT AND KEYVALUE = :KEY AND SCOMPANYID = :SCI AND SCPERIODID = :SCPI",
-                           session().CompanyId, session().CPeriodId, request.sourceKind, request.sourceId,
-                           request.targetCompanyId, request.targetPeriodId)
+                           session().CompanyId, session().CPeriodId, request.KaynakRoot, request.VMasterAutoIncValue,
+                           request.HedefCompanyId, request.HedefPeriodId)
                    .toInt() > 0;
     }
 
     /// The account that the user chose in the target company, in place of the document's own.
     void chosenAccount(DataSet& source, DataSet& target) const {
-        if (request.targetAccountId <= 0 || !source.has("ACTNO"))
+        if (request.TargetACTID <= 0 || !source.has("ACTNO"))
             return;
-        for (const auto& [column, value] : {std::pair<const char*, Value>{"ACTID", request.targetAccountId},
-                                            {"ACTNO", request.targetAccountNo},
-                                            {"ACTNAME", request.targetAccountName}})
+        for (const auto& [column, value] : {std::pair<const char*, Value>{"ACTID", request.TargetACTID},
+                                            {"ACTNO", request.TargetACTNO},
+                                            {"ACTNAME", request.TargetACTNAME}})
             if (Field* field = target.FindField(column))
                 *field = value;
     }
@@ -133,9 +133,9 @@ private:
     /// The invoice and delivery addresses go with the account's number; a delivery to the invoice address stays one
     /// address there too.
     void copyAddressesAndNote(DataSet& source, DataSet& target) {
-        const bool chosen = request.targetAccountId > 0;
+        const bool chosen = request.TargetACTID > 0;
         const QString ownNumber = source.has("ACTNO") ? source["ACTNO"].AsString() : QString();
-        const QString number = chosen ? request.targetAccountNo : ownNumber;
+        const QString number = chosen ? request.TargetACTNO : ownNumber;
         if (target.has("ADDRESSID") && (chosen || source.has("ADDRESSID")))
             target["ADDRESSID"] = copyAddress(source.has("ADDRESSID") ? source["ADDRESSID"].AsInteger() : 0, number);
         if (source.has("NOTEID") && target.has("NOTEID"))
@@ -155,13 +155,13 @@ private:
             return 0;
         const QString accountOf = "SELECT ACTID FROM ACT WHERE COMPANYID = :C AND ACTNO = :NO";
         const int sourceCard = db().scalar(accountOf, session().CompanyId, accountNumber).toInt();
-        const int targetCard = db().scalar(accountOf, request.targetCompanyId, accountNumber).toInt();
+        const int targetCard = db().scalar(accountOf, request.HedefCompanyId, accountNumber).toInt();
         TupQuery address("SELECT * FROM GLBADDRESS WHERE COMPANYID = :CI AND GLBADDRESSID = :ID AND CARDID = :CARD",
                          session().CompanyId, addressId, sourceCard);
         if (address.IsEmpty() || targetCard == 0)
             return 0;
         return copyWithNewKey(address, "GLBADDRESS", "GLBADDRESSID",
-                              {{"COMPANYID", request.targetCompanyId}, {"CARDID", targetCard}});
+                              {{"COMPANYID", request.HedefCompanyId}, {"CARDID", targetCard}});
     }
 
     int copyNote(int noteId) {
@@ -171,7 +171,7 @@ private:
         if (note.IsEmpty())
             return 0;
         return copyWithNewKey(note, "NOTES", "NOTESID",
-                              {{"COMPANYID", request.targetCompanyId}, {"CPERIODID", request.targetPeriodId}});
+                              {{"COMPANYID", request.HedefCompanyId}, {"CPERIODID", request.HedefPeriodId}});
     }
 
     /// Writes the row again under a new key, with the values given in place of its own; answers the key.
@@ -201,7 +201,7 @@ private:
             WHERE S.COMPANYID = :CI AND S.ROOT = :ROOT
               AND NOT EXISTS (SELECT 1 FROM GLBSPECDEF T WHERE T.COMPANYID = :TC AND T.ROOT = S.ROOT
                               AND T.ROOTFIELD = S.ROOTFIELD AND T.CODE = S.CODE))",
-                     request.targetCompanyId, session().CompanyId, table);
+                     request.HedefCompanyId, session().CompanyId, table);
     }
 
     static void clearCompanyBound(DataSet& row) {
@@ -227,7 +227,7 @@ private:
             return known->second;
         int id = db().scalar("SELECT " + idColumn + " FROM " + card + " WHERE COMPANYID = :TC AND " + numberColumn +
                                  " = :NO",
-                             request.targetCompanyId, number)
+                             request.HedefCompanyId, number)
                      .toInt();
         if (id == 0)
             id = copyCard(card, number);
@@ -247,9 +247,9 @@ private:
         for (Field* field : source.Fields())
             if (!balances.contains(field->FieldName().toUpper()))
                 copy[field->FieldName()] = field->value();
-        copy["COMPANYID"] = request.targetCompanyId;
+        copy["COMPANYID"] = request.HedefCompanyId;
         if (copy.has("CPERIODID"))
-            copy["CPERIODID"] = request.targetPeriodId;
+            copy["CPERIODID"] = request.HedefPeriodId;
         const int id = GetMaxId(card, idColumn);
         copy[idColumn] = id;
         if (card != "STOCKUNIT" && copy.has("UNITID") && !source["UNITID"].IsNull())
@@ -277,7 +277,7 @@ private:
     /// The target company's unit of that name; 0 when it has none.
     int unitNamed(const QString& name) {
         return db()
-            .scalar("SELECT UNITID FROM STOCKUNIT WHERE COMPANYID = :TC AND UNITNAME = :NAME", request.targetCompanyId,
+            .scalar("SELECT UNITID FROM STOCKUNIT WHERE COMPANYID = :TC AND UNITNAME = :NAME", request.HedefCompanyId,
                     name)
             .toInt();
     }
@@ -287,22 +287,24 @@ private:
         auto& state = session();
         const int company = state.CompanyId, period = state.CPeriodId;
         const auto back = qScopeGuard([&] { state.CompanyId = company, state.CPeriodId = period; });
-        state.CompanyId = request.targetCompanyId;
-        state.CPeriodId = request.targetPeriodId;
-        TupQuery stored("SELECT * FROM " + header + " WHERE " + CompanyPeriodCond() + " AND " + request.key + " = :ID",
+        state.CompanyId = request.HedefCompanyId;
+        state.CPeriodId = request.HedefPeriodId;
+        TupQuery stored("SELECT * FROM " + header + " WHERE " + CompanyPeriodCond() + " AND " +
+                            request.VMasterAutoIncName + " = :ID",
                         id);
-        TupQuery storedLines(
-            "SELECT * FROM " + lines + " WHERE " + CompanyPeriodCond() + " AND " + request.key + " = :ID", id);
+        TupQuery storedLines("SELECT * FROM " + lines + " WHERE " + CompanyPeriodCond() + " AND " +
+                                 request.VMasterAutoIncName + " = :ID",
+                             id);
         if (stored.has("STATUS") && stored["STATUS"].AsInteger() != 2)
             return;
-        TupQuery& kind = IslemlerQuery(request.kind);
-        postDocument({.Root = request.kind,
+        TupQuery& kind = IslemlerQuery(request.VTag);
+        postDocument({.Root = request.VTag,
                       .BaslikCard = kind.IsEmpty() ? QString() : kind["BASLIKCARD"].AsString(),
                       .DetayCard = kind.IsEmpty() ? QString() : kind["DETAYCARD"].AsString(),
                       .RootId = id,
                       .RootNo = stored.has("RECEIPTNO") ? stored["RECEIPTNO"].AsString() : QString(),
                       .TransDate = stored["TRANSDATE"].AsDateTime(),
-                      .TransType = request.kind,
+                      .TransType = request.VTag,
                       .TableMaster = &stored,
                       .TableDetail = &storedLines,
                       .SystemCurrCode = state.SystemDoviz,

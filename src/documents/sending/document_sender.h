@@ -8,15 +8,17 @@
 namespace kavrel {
 
 struct SendRequest {
-    int targetCompanyId = 0, targetPeriodId = 0;
-    int kind = 0;       ///< of the document to make there
-    int sourceKind = 0; ///< of the document sent
-    QString headerTable, lineTable, key;
-    int sourceId = 0;
+    int HedefCompanyId = 0, HedefPeriodId = 0;
+    int VTag = 0;       ///< the kind of the document to make there
+    int KaynakRoot = 0; ///< the kind of the document sent
+    /// The tables of its header and lines, for the copy as for the document, and the header's key, which also ties
+    /// the lines to it.
+    QString VMasterTblName, VDetailTblName, VMasterAutoIncName;
+    int VMasterAutoIncValue = 0;
     /// The target's account that the user chose for the copy, with its number and name; 0 keeps the document's own
     /// account, found there by its number.
-    int targetAccountId = 0;
-    QString targetAccountNo = {}, targetAccountName = {};
+    int TargetACTID = 0;
+    QString TargetACTNO = {}, TargetACTNAME = {};
 };
 
 /// Whether documents of the kind can be made by sending.

@@ -108,17 +108,17 @@ void sendTo(TfrmUpKartForm& form, const Period& target) {
         sql::Transaction sending(db());
         for (int row = 0; row < rows.RecordCount(); ++row) {
             const int id = rows.valueAt(row, rows["RECEIPTID"]).toInt();
-            const int copy = SendEvrak({.targetCompanyId = target.company,
-                                        .targetPeriodId = target.period,
-                                        .kind = rows.valueAt(row, rows["ROOT"]).toInt(),
-                                        .sourceKind = form.ARoot,
-                                        .headerTable = form.MasterTblName,
-                                        .lineTable = form.DetailTblName,
-                                        .key = form.MasterAutoIncName,
-                                        .sourceId = id,
-                                        .targetAccountId = rows.valueAt(row, rows["ACTID"]).toInt(),
-                                        .targetAccountNo = rows.valueAt(row, rows["TARGETACTNO"]).toString(),
-                                        .targetAccountName = rows.valueAt(row, rows["TARGETACTNAME"]).toString()});
+            const int copy = SendEvrak({.HedefCompanyId = target.company,
+                                        .HedefPeriodId = target.period,
+                                        .VTag = rows.valueAt(row, rows["ROOT"]).toInt(),
+                                        .KaynakRoot = form.ARoot,
+                                        .VMasterTblName = form.MasterTblName,
+                                        .VDetailTblName = form.DetailTblName,
+                                        .VMasterAutoIncName = form.MasterAutoIncName,
+                                        .VMasterAutoIncValue = id,
+                                        .TargetACTID = rows.valueAt(row, rows["ACTID"]).toInt(),
+                                        .TargetACTNO = rows.valueAt(row, rows["TARGETACTNO"]).toString(),
+                                        .TargetACTNAME = rows.valueAt(row, rows["TARGETACTNAME"]).toString()});
             // Only a document that was written there is flagged as sent.
             if (copy > 0)
                 db().execute("UPDATE " + tableOf(form.MasterTblName) + " SET SENDDOC = 1 WHERE " + CompanyPeriodCond() +
