@@ -20,6 +20,8 @@
 #include "reports/library/report_library.h"
 #include "reports/library/result_screen.h"
 
+#include <QRegularExpression>
+
 namespace kavrel {
 namespace {
 
@@ -74,6 +76,19 @@ void markReminded(int entryId, const QDateTime& now) {
     entry.Post();
 }
 
+/// An alert that a document set off names the company and the document in its condition; they are whole numbers of
+/// the entry, so they stand in the text itself.
+QString boundToEntry(QString sql, int entryId) {
+    const TupQuery entry("SELECT COMPANYID, ROOTID FROM JELTSCHEDULER WHERE COMPANYID = :CI AND JELTSCHEDULERID = :ID",
+                         session().CompanyId, entryId);
+    const int company = session().CompanyId, document = entry.IsEmpty() ? 0 : entry["ROOTID"].AsInteger();
+    for (const auto& [name, value] :
+         {std::pair<const char*, int>{"SIRKETID", company}, {"FISID", document}, {"RECEIPTID", document}})
+        sql.replace(QRegularExpression(QString(":%1\\b").arg(name), QRegularExpression::CaseInsensitiveOption),
+                    QString::number(value));
+    return sql;
+}
+
 /// Runs the report or shows the rows of the entry's alert; false when the entry stands for no such alert.
 bool runAlertOf(int entryId) {
     TupQuery alert(R"(
@@ -84,7 +99,7 @@ bool runAlertOf(int entryId) {
     if (alert.IsEmpty())
         return false;
     const int type = alert["ALERTTYPE"].AsInteger();
-    const QString sql = alert["ALERTSQL"].AsString().trimmed();
+    const QString sql = boundToEntry(alert["ALERTSQL"].AsString().trimmed(), entryId);
     const QString report = alert["REPORTNAME"].AsString().trimmed();
     if (!(type == ReportAlert && !report.isEmpty()) && type != ScreenAlert)
         return false;
@@ -278,12 +293,6 @@ private:
         qryMaster["USERID"] = chkHerkes.Checked() ? 0 : session().UserId;
         if (qryMaster["JELTSCHEDULERID"].AsInteger() == 0)
             qryMaster["JELTSCHEDULERID"] = GetMaxId("JELTSCHEDULER", "JELTSCHEDULERID");
-    }
-
-    void FormClose(TCloseAction& action) override {
-        TfrmUpListForm::FormClose(action);
-        // It stays with its reminders until the program ends.
-        action = caHide;
     }
 };
 

@@ -111,15 +111,24 @@ TEST_F(WorkCalendar, AlertEntriesRunTheirReportOrShowTheirRowsEachDay) {
                                  {"REMINDERDATE", start},
                                  {"RECURRENCEINFO", QByteArray("D1")}});
     insert("JELTSCHEDULER", {{"JELTSCHEDULERID", 5}, {"USERID", 5}, {"REMINDERDATE", start}, {"CAPTION", "Başkası"}});
+    // A document set this one off: its condition names the company and the document.
+    const QString ofDocument = "SELECT ACTNO FROM ACT WHERE COMPANYID = :SIRKETID AND ACTID = :FISID";
+    insert("GLBALERTS", {{"GLBALERTID", 6}, {"ALERTTYPE", 2}, {"ALERTSQL", ofDocument}});
+    insert("JELTSCHEDULER", {{"JELTSCHEDULERID", 6},
+                             {"GLBALERTID", 6},
+                             {"ROOT", 101},
+                             {"ROOTID", 44},
+                             {"REMINDERDATE", start.addSecs(30)}});
 
     EXPECT_EQ(remindDueEntries(start.addSecs(60)), nullptr);
     // The empty report did not run, and the mailed alert is the service's.
-    EXPECT_THAT(runs, ElementsAre("KullaniciRapor/Cariler.fr3|" + accounts, "Uyarı Servisi|" + accounts));
-    EXPECT_THAT(rows("SELECT SQLNAME, SQL FROM SQLQUERY"), ElementsAre("800003|" + accounts));
+    EXPECT_THAT(runs, ElementsAre("KullaniciRapor/Cariler.fr3|" + accounts, "Uyarı Servisi|" + accounts,
+                                  "Uyarı Servisi|SELECT ACTNO FROM ACT WHERE COMPANYID = 11 AND ACTID = 44"));
+    EXPECT_THAT(rows("SELECT SQLNAME FROM SQLQUERY ORDER BY 1"), ElementsAre("800003", "800006"));
     // Each moved on to its next day; another user's entry and the service's alert did not remind here.
     EXPECT_THAT(rows("SELECT JELTSCHEDULERID, CONVERT(VARCHAR(16), REMINDERDATE, 120) FROM JELTSCHEDULER ORDER BY 1"),
                 ElementsAre("1|2026-03-06 08:00", "2|2026-03-06 08:00", "3|2026-03-06 08:00", "4|2026-03-05 08:00",
-                            "5|2026-03-05 08:00"));
+                            "5|2026-03-05 08:00", "6|"));
     runs.clear();
     EXPECT_EQ(remindDueEntries(start.addSecs(120)), nullptr);
     EXPECT_TRUE(runs.isEmpty());
