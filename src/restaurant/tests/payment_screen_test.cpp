@@ -491,6 +491,7 @@ TEST_F(Restaurant, SaveAndPrintWantsACustomerAndOpensThePrintScreenOnTheInvoice)
         pay.fill("edtACTNO", "120.001");
         whenShown("TfrmReportScr", [](Screen print) {
             EXPECT_EQ(count("INVOICE"), 1) << "the invoice is made before its print screen opens";
+            expectFitsTouchScreens(print, "restaurant_invoice_print");
             print.close();
         });
         pay.click("btnKaydetFaturaYaz");

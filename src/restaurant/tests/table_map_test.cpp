@@ -584,8 +584,9 @@ TEST_F(OrderTaking, TheBillAndTheKitchenTicketsOpenInTheDesignerWithTheOrdersDat
     map.click("XpnlACT604").click("XpnlSG5").click("XpnlSTOCK41");
     for (const char* entry : {"miAdisyonTasarla", "miYeniAdisyon"}) {
         QStringList elements;
-        whenShown("TfrmReportDesigner", [&elements](Screen designer) {
+        whenShown("TfrmReportDesigner", [&elements, entry](Screen designer) {
             elements = designer.rows("tvOgeler", {"CAPTION"});
+            expectFitsTouchScreens(designer, QString("restaurant_designer_") + entry);
             designer.click("btnKapat");
         });
         map.form().get<MenuItem>(entry).Click();

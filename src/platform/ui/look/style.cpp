@@ -180,7 +180,8 @@ public:
             return {size.width(), std::max(size.height(), sizes.control)};
         case CT_PushButton: {
             const bool captioned = !static_cast<const QStyleOptionButton*>(option)->text.isEmpty();
-            return {captioned ? std::max(84, contents.width() + 26) : height + 2, height + 2};
+            const int tall = std::max(height + 2, sizes.control);
+            return {captioned ? std::max(84, contents.width() + 26) : tall, tall};
         }
         case CT_ToolButton: {
             const int tall = std::max(height + 2, sizes.control);
