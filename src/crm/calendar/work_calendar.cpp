@@ -270,8 +270,10 @@ private:
 
     void openDataSets() override {
         const auto [from, until] = range();
-        MasterWhere = entriesCondition(first) + QString(" AND STARTDATE >= '%1' AND STARTDATE < '%2'")
-                                                    .arg(from.toString("dd.MM.yyyy"), until.toString("dd.MM.yyyy"));
+        // A recurring entry stands in every view from its start on.
+        MasterWhere = entriesCondition(first) +
+                      QString(" AND STARTDATE < '%2' AND (STARTDATE >= '%1' OR RECURRENCEINFO IS NOT NULL)")
+                          .arg(from.toString("dd.MM.yyyy"), until.toString("dd.MM.yyyy"));
         TfrmUpListForm::openDataSets();
     }
 

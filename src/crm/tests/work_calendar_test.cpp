@@ -152,8 +152,13 @@ TEST_F(WorkCalendar, TheWindowListsTheUsersEntriesOfTheChosenWeekAndAddsEntriesF
                              {"USERID", UserId},
                              {"CAPTION", "Gelecek hafta"},
                              {"STARTDATE", QDateTime(monday.addDays(7), QTime(10, 0))}});
+    insert("JELTSCHEDULER", {{"JELTSCHEDULERID", 5},
+                             {"USERID", UserId},
+                             {"CAPTION", "Her gün"},
+                             {"STARTDATE", QDateTime(monday.addDays(-40), QTime(8, 0))},
+                             {"RECURRENCEINFO", QByteArray("D1")}});
     Screen calendar = open("TfrmJeltScheduler");
-    EXPECT_THAT(calendar.rows("dbgSorgula", {"CAPTION"}), ElementsAre("Toplantı", "Bayram"));
+    EXPECT_THAT(calendar.rows("dbgSorgula", {"CAPTION"}), ElementsAre("Her gün", "Toplantı", "Bayram"));
     calendar.fill("cmbGorunum", "Aylık");
     EXPECT_EQ(calendar.rows("dbgSorgula", {"CAPTION"}).contains("Gelecek hafta"),
               monday.addDays(7).month() == QDate::currentDate().month());
@@ -162,7 +167,7 @@ TEST_F(WorkCalendar, TheWindowListsTheUsersEntriesOfTheChosenWeekAndAddsEntriesF
     calendar.click("chkHerkes").click("BTNYeni");
     calendar.type("Sayım\n");
     calendar.click("BTNKaydet");
-    EXPECT_THAT(rows("SELECT CAPTION, USERID, COMPANYID FROM JELTSCHEDULER WHERE JELTSCHEDULERID > 4"),
+    EXPECT_THAT(rows("SELECT CAPTION, USERID, COMPANYID FROM JELTSCHEDULER WHERE JELTSCHEDULERID > 5"),
                 ElementsAre("Sayım|0|11"));
     calendar.screenshot("work_calendar");
     calendar.close();
