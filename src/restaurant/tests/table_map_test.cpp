@@ -549,6 +549,12 @@ TEST_F(OrderTaking, AnIncomingCallBecomesADeliveryOrderForTheCallersAddress) {
     Control& address = map.control("lblAddress");
     address.OnDblClick(address); // on a table's order: a test call
     EXPECT_EQ(callPanels(), QStringList{"Tel : 5333xxxxxx - () +"});
+    answer(mrNo).to("\"Tel : 5333xxxxxx - () listeden silinsin mi ?");
+    calls.click("btnKapat");
+    EXPECT_EQ(callPanels(), QStringList{"Tel : 5333xxxxxx - ()"}) << "a call kept stays, folded";
+    answer(mrYes).to("Tüm çağrılar listeden silinsin mi ?");
+    calls.click("Button1");
+    EXPECT_TRUE(callPanels().isEmpty()) << "closing the list asks, and clears it";
     map.click("btnMasalar").click("XpnlMG3");
     whenShown("TfrmResLogKayitlar", [](Screen log) {
         EXPECT_EQ(log.rows("grdLog", {"PHONENUMBER", "OTHERTEXT"}),
