@@ -11,6 +11,7 @@
 #include "core/session/session.h"
 #include "core/session/system_parameters.h"
 #include "documents/items/item_ports.h"
+#include "forms/library/calendar_views.h"
 #include "forms/lists/list_form.h"
 #include "forms/printing/named_reports.h"
 #include "platform/data/memory_data.h"
@@ -199,9 +200,6 @@ Reminders& reminders() {
     return instance;
 }
 
-/// How much of the calendar the window shows at once.
-enum class View { Day = 0, Week = 1, Month = 2, Year = 3 };
-
 class TfrmJeltScheduler final : public TfrmUpListForm {
 public:
     TfrmJeltScheduler() { ++open_; }
@@ -225,17 +223,11 @@ private:
               Column{"STARTDATE", "Başlangıç"}.kind(EditKind::DateTime).required(),
               Column{"FINISHDATE", "Bitiş"}.kind(EditKind::DateTime), Column{"LOCATION", "Yer"}.width(16),
               Column{"MESSAGE", "İleti"}.width(30), Column{"REMINDERDATE", "Hatırlatma"}.kind(EditKind::DateTime)});
-        header(Inline{Choice{cmbGorunum,
-                             "Görünüm",
-                             {{int(View::Day), "Günlük"},
-                              {int(View::Week), "Haftalık"},
-                              {int(View::Month), "Aylık"},
-                              {int(View::Year), "Yıllık"}}}
-                          .onChange([this] { showRange(); }),
+        header(Inline{Choice{cmbGorunum, "Görünüm", calendarViews()}.onChange([this] { showRange(); }),
                       DateEdit{edtTarih, "Tarih"}.onChange([this] { showRange(); }),
                       Check{chkHerkes, "Eklenecek veya Düzenlenecek Takvimi Herkes Görsün"},
                       Button{"btnYenile", "Yenile", [this] { showRange(); }}.icon("refresh"), Stretch{}});
-        cmbGorunum.setEditValue(int(View::Week));
+        cmbGorunum.setEditValue(int(CalendarView::Week));
         edtTarih.setEditValue(QDate::currentDate());
     }
 
@@ -249,18 +241,7 @@ private:
     /// The first and the day after the last day of the chosen view around the chosen date.
     std::pair<QDate, QDate> range() const {
         const QDate day = edtTarih.EditValue().isNull() ? QDate::currentDate() : edtTarih.EditValue().toDate();
-        switch (View(cmbGorunum.EditValue().toInt())) {
-        case View::Day:
-            return {day, day.addDays(1)};
-        case View::Month:
-            return {QDate(day.year(), day.month(), 1), QDate(day.year(), day.month(), 1).addMonths(1)};
-        case View::Year:
-            return {QDate(day.year(), 1, 1), QDate(day.year() + 1, 1, 1)};
-        case View::Week:
-            break;
-        }
-        const QDate monday = day.addDays(1 - day.dayOfWeek());
-        return {monday, monday.addDays(7)};
+        return calendarRange(CalendarView(cmbGorunum.EditValue().toInt()), day);
     }
 
     void showRange() {

@@ -9,6 +9,7 @@
 #include "core/session/connection.h"
 #include "core/session/session.h"
 #include "forms/base/data_form.h"
+#include "forms/library/calendar_views.h"
 #include "forms/printing/named_reports.h"
 #include "platform/data/memory_data.h"
 #include "platform/data/query.h"
@@ -342,7 +343,10 @@ private:
         SELECT * FROM JELTSCHEDULER
         WHERE COMPANYID = :COMPANYID AND ISNULL(ROOT, 0) = 0 AND ISNULL(GLBALERTID, 0) > 0
         AND (:ALLUSERS = 1 OR USERID = :USERID)
+        AND STARTDATE < :UNTIL AND (STARTDATE >= :FROM OR RECURRENCEINFO IS NOT NULL)
         ORDER BY STARTDATE, JELTSCHEDULERID)");
+    TupImageComboBox& cmbGorunum = add<TupImageComboBox>("cmbGorunum");
+    TupDateEdit& edtTarih = add<TupDateEdit>("edtTarih");
 
     void define() override {
         Caption = "Uyarı Oluştur";
@@ -353,6 +357,8 @@ private:
                     Button{"btnSil", "Sil", [this] { deleteEvent(); }}.icon("delete").shortcut("Ctrl+Del"),
                     Button{"btnYenile", "Yenile", [this] { readEvents(); }}.icon("refresh").shortcut("F5"), Stretch{},
                     Button{"btnKapat", "Kapat", [this] { Close(); }}.icon("close")},
+            Inline{Choice{cmbGorunum, "Görünüm", calendarViews()}.onChange([this] { readEvents(); }),
+                   DateEdit{edtTarih, "Tarih"}.onChange([this] { readEvents(); }), Stretch{}},
             Label{" Oluşturulan Uyarılar "}.bold(),
             Grid{qryEvents,
                  {Column{"JELTSCHEDULERID", "Ref."}.width(8), Column{"CAPTION", "Başlık"}.width(36),
@@ -362,6 +368,8 @@ private:
                 .onDblClick([this] { editEvent(); })
                 .named("grdEvents"),
         });
+        cmbGorunum.setEditValue(int(CalendarView::Week));
+        edtTarih.setEditValue(QDate::currentDate());
         qryEvents.BeforePost += [this](DataSet&) {
             qryEvents["COMPANYID"] = session().CompanyId;
             if (qryEvents["USERID"].IsNull())
@@ -374,7 +382,13 @@ private:
         readEvents();
     }
 
-    void readEvents() { qryEvents.open(session().CompanyId, session().AdminMode ? 1 : 0, session().UserId); }
+    /// The entries that stand in the chosen view; a recurring one stands in every view from its start on.
+    void readEvents() {
+        const QDate day = edtTarih.EditValue().isNull() ? QDate::currentDate() : edtTarih.EditValue().toDate();
+        const auto [from, until] = calendarRange(CalendarView(cmbGorunum.EditValue().toInt()), day);
+        qryEvents.open(session().CompanyId, session().AdminMode ? 1 : 0, session().UserId, QDateTime(until, {}),
+                       QDateTime(from, {}));
+    }
 
     void newAlert() {
         const auto caption = ShowInputBox("Uyarı Oluştur", "Uyarının adı", {});

@@ -64,6 +64,9 @@ TEST_F(AlertLists, AQueryAlertIsADailyEntryWithItsDefinitionAndRecipients) {
                 ElementsAre("Açık Siparişler|45|D1|21"));
     EXPECT_THAT(list.rows("grdEvents", {"CAPTION"}), ElementsAre("Açık Siparişler"));
     list.screenshot("alert_list");
+    // It recurs from today on: a month of last year has none of it.
+    list.fill("cmbGorunum", "Aylık").fill("edtTarih", QDate::currentDate().addYears(-1).toString("dd.MM.yyyy"));
+    EXPECT_TRUE(list.rows("grdEvents").isEmpty());
     list.close();
 }
 
@@ -94,9 +97,11 @@ TEST_F(AlertLists, AReportWithoutMailGoesIntoTheOthersCalendarsAndTheLastEntryTa
     EXPECT_EQ(count("GLBALERTS"), 1);
     EXPECT_EQ(count("GLBALERTSD"), 4);
     db().execute("DELETE FROM JELTSCHEDULER WHERE USERID = 31");
-    db().execute("INSERT INTO JELTSCHEDULER (COMPANYID, JELTSCHEDULERID, USERID, GLBALERTID, CAPTION) VALUES (11, 90, "
-                 "21, " +
-                 alert + ", 'Son')");
+    insert("JELTSCHEDULER", {{"JELTSCHEDULERID", 90},
+                             {"USERID", UserId},
+                             {"GLBALERTID", alert.toInt()},
+                             {"CAPTION", "Son"},
+                             {"STARTDATE", QDateTime::currentDateTime()}});
     list.click("btnYenile");
     answer(Yes).to("Kayıt Silinsin mi?");
     list.click("btnSil");
@@ -112,7 +117,11 @@ TEST_F(AlertLists, AChangedOccurrenceGetsACopyOfItsAlertAndItsRecipients) {
                          {"JELTSCHEDULERID", 40},
                          {"ALERTSQL", "SELECT 1 X"}});
     insert("GLBALERTSD", {{"GLBALERTID", 5}, {"USERID", 31}, {"EMAILADDR", "fatma@firma.test"}});
-    insert("JELTSCHEDULER", {{"JELTSCHEDULERID", 40}, {"GLBALERTID", 5}, {"USERID", UserId}, {"CAPTION", "Günlük"}});
+    insert("JELTSCHEDULER", {{"JELTSCHEDULERID", 40},
+                             {"GLBALERTID", 5},
+                             {"USERID", UserId},
+                             {"CAPTION", "Günlük"},
+                             {"STARTDATE", QDateTime::currentDateTime()}});
     insert("JELTSCHEDULER", {{"JELTSCHEDULERID", 41},
                              {"PARENTID", 40},
                              {"GLBALERTID", 5},
