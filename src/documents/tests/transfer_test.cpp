@@ -436,6 +436,42 @@ TEST_F(ProductionTransfers, ChosenLotsArriveAsALotOfTheirOwnWhereTheDocumentType
     EXPECT_THAT(rows("SELECT COUNT(*) FROM STOCKLOTS"), ElementsAre("3"));
 }
 
+TEST_F(ProductionTransfers, SeveralExitLotsOfAMergingLineKeepTheirQuantitiesWhenTheLineChanges) {
+    insert("DOCUMENTTYPE", {{"ROOT", 304}, {"DOCUMENTTYPEID", 9}, {"DOCUMENTTYPE", "BİRLEŞTİR"}, {"LOTMERGE", true}});
+    auto request = openCard("frmStokTalep", 315);
+    request.add().enter({{"DEPOTIDREQ", "Şube Depo"}});
+    request.addLine({{"STOCKNO", "KAGIT"}, {"QUANTITY", "5"}, {"DEPOTID", "Merkez Depo"}});
+    request.command("UstPanel");
+    request.save();
+    for (const auto& [number, quantity] : {std::pair{"L001", 3.0}, {"L002", 2.0}})
+        insert("STOCKLOTSTRANS", {{"ROOT", 315},
+                                  {"ROOTID", request["RECEIPTID"].AsInteger()},
+                                  {"ROOTRECEIPTITEMNO", 1},
+                                  {"STOCKLOTSID", lot(number)},
+                                  {"ENTRYEXIT", 2},
+                                  {"DEPOTID", firm::MainDepot},
+                                  {"QUANTITY", quantity}});
+    auto slip = transfer({});
+    slip.enter({{"RECEIPTTYPE", "BİRLEŞTİR"}});
+    whenShown("TfrmStokTalepSelect", [](Screen picker) {
+        picker.focus("edBarkod").type("00001\n");
+        picker.type(QString::number(lot("L001")) + "\n").type(QString::number(lot("L002")) + "\n");
+        picker.click("BtnTamam");
+    });
+    whenShown("TfrmStockLotGir", [](Screen lots) { lots.click("btnOk"); });
+    slip.chooseFromMenu("DBGDetail", "miStokTalep");
+    EXPECT_FALSE(slip.save().editing());
+    EXPECT_THAT(lotBalances(), ElementsAre("MERKEZ|L001|3", "MERKEZ|L002|2", "SUBE|L003|5"))
+        << "two lots leave, and arrive as one";
+
+    answer(Yes).to("Malzeme Taleplerinden Gelen Satırlar var.");
+    slip.change().clickCell("DBGDetail", 0, "DESCRIPTION").type("birleşik\t");
+    slip.command("UstPanel");
+    EXPECT_FALSE(slip.save().editing());
+    EXPECT_THAT(lotBalances(), ElementsAre("MERKEZ|L001|3", "MERKEZ|L002|2", "SUBE|L003|5"))
+        << "neither exit lot takes the whole line";
+}
+
 TEST_F(ProductionTransfers, WhatProductionDidNotConsumeComesBackWithItsLotAndJobOrder) {
     setParameter("YESNO_ISEMRIAYRISATIR_304", "20"); // each job order has lines of its own
     sendForTheJobOrder(8);
