@@ -12,14 +12,14 @@ std::vector<DeliveryAddress> addressesOf(int actId) {
     if (actId <= 0)
         return addresses;
     for (const auto& row : db().select(R"(SELECT GLBADDRESSID, ADDRESS1, ADDRESS2, ADDRESS3, POSTALCODE, CITY, TOWN,
-                COUNTRY, STATE, REGION, GSM FROM VE_GLBADDRESS
+                COUNTRY, STATE, REGION, GSM, GLBADDRESSNO, GLBADDRESSNAME FROM VE_GLBADDRESS
             WHERE COMPANYID = :CI AND CARDTYPE = :TYPE AND CARDID = :ID AND CARDID > 0
             ORDER BY GLBADDRESSTYPENAME, GLBADDRESSNO)",
                                        session().CompanyId, AccountCard, actId)
                                .rows)
         addresses.push_back({row[0].toInt(), row[1].toString(), row[2].toString(), row[3].toString(), row[4].toString(),
                              row[5].toString(), row[6].toString(), row[7].toString(), row[8].toString(),
-                             row[9].toString(), row[10].toString()});
+                             row[9].toString(), row[10].toString(), row[11].toString(), row[12].toString()});
     return addresses;
 }
 

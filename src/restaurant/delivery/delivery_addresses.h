@@ -13,6 +13,7 @@ inline constexpr int DeliveryAddressType = 3004;
 struct DeliveryAddress {
     int id = 0;
     QString address1, address2, address3, postalCode, city, town, country, state, region, gsm;
+    QString number, name; ///< of the address among the card's
 };
 
 /// The account's addresses, by type and number.

@@ -7,7 +7,7 @@
 #include "platform/ui/application.h"
 #include "platform/ui/controls/buttons.h"
 #include "platform/ui/controls/displays.h"
-#include "platform/ui/controls/list_box.h"
+#include "platform/ui/edits/edits.h"
 #include "platform/ui/forms/forms.h"
 #include "platform/ui/layout.h"
 #include "platform/ui/timer.h"
@@ -32,7 +32,7 @@ public:
     TupFlatButton& btnBaslik = add<TupFlatButton>("btnBaslik");
     TupPanel& pnlIcerik = add<TupPanel>("pnlIcerik");
     TupLabel& pLabel = add<TupLabel>("pLabel");
-    ListBox& EDTADRESLIST = add<ListBox>("EDTADRESLIST");
+    TupImageComboBox& EDTADRESLIST = add<TupImageComboBox>("EDTADRESLIST");
     TupLabel& pnlArayanBilgisi = add<TupLabel>("pnlArayanBilgisi");
     TupFlatButton& btnCariKartAc = add<TupFlatButton>("btnCariKartAc");
     TupFlatButton& btnSiparisAl = add<TupFlatButton>("btnSiparisAl");
@@ -50,20 +50,27 @@ public:
     /// The caller as the panel shows them: the header, the addresses, the first one taken.
     void showCaller() {
         btnBaslik.Caption = header();
-        EDTADRESLIST.Clear();
+        ChoiceItems entries;
         for (const DeliveryAddress& address : addresses)
-            EDTADRESLIST.Add(listText(address), address.id);
-        EDTADRESLIST.ItemIndex = addresses.empty() ? -1 : 0;
+            entries.push_back({address.id, address.number + "-" + address.name});
+        EDTADRESLIST.Properties.setItems(entries);
+        EDTADRESLIST.setEditValue(entries.empty() ? Value() : entries.front().value);
         pnlArayanBilgisi.Caption = QString(caller.ArayanBilgisi).replace('\r', '\n');
         btnCariKartAc.Enabled = caller.VActId == 0;
     }
 
+    /// The id of the address chosen, 0 for none.
+    int chosenAddress() const {
+        const Value chosen = EDTADRESLIST.EditValue();
+        return chosen.isNull() ? 0 : chosen.toInt();
+    }
+
     /// The address chosen shows with the caller's number and name.
     void EDTADRESLISTPropertiesChange() {
-        const int row = EDTADRESLIST.ItemIndex();
-        if (row < 0 || row >= int(addresses.size()))
+        const auto found = std::ranges::find(addresses, chosenAddress(), &DeliveryAddress::id);
+        if (found == addresses.end())
             return;
-        const DeliveryAddress& address = addresses[size_t(row)];
+        const DeliveryAddress& address = *found;
         pnlArayanBilgisi.Caption = QStringList{caller.PhoneNumber, caller.ActName,   address.address1,
                                                address.address2,   address.address3, address.city}
                                        .join('\n');
@@ -77,7 +84,7 @@ public:
             Columns{Button{btnBaslik, "", [this, toggle] { toggle(*this); }}},
             Rows{
                 Label{pLabel, "!!! Telefon ÇALIYOR !!!"}.align(Qt::AlignCenter).bold(),
-                Group{"Adres : ", Item{EDTADRESLIST}},
+                Choice{EDTADRESLIST, "Adres : "}.onChange([this] { EDTADRESLISTPropertiesChange(); }),
                 Label{pnlArayanBilgisi}.align(Qt::AlignCenter).wrap(),
                 Columns{Button{btnCariKartAc, "Yeni Cari Kart Oluştur", [this, newCard] { newCard(*this); }}},
                 Columns{Button{btnSiparisAl, "SİPARİŞ OLUŞTUR", [this, order] { order(*this); }}.bold()},
@@ -90,8 +97,6 @@ public:
         pLabel.Color = Ringing;
         pLabel.FontSize = 14;
         EDTADRESLIST.FontSize = 12;
-        EDTADRESLIST.Height = 5;
-        EDTADRESLIST.OnClick += [this](ListBox&) { EDTADRESLISTPropertiesChange(); };
         pnlArayanBilgisi.Color = CallerInfo;
         pnlArayanBilgisi.FontSize = 12;
         pnlArayanBilgisi.Height = 4;
@@ -199,8 +204,7 @@ private:
 
     /// A delivery order for the caller, whose panel then goes without a question.
     void btnSiparisAlClick(CallPanel& call) {
-        const int row = call.EDTADRESLIST.ItemIndex();
-        int addressId = row >= 0 && row < int(call.addresses.size()) ? call.addresses[size_t(row)].id : 0;
+        int addressId = call.chosenAddress();
         if (addressId == 0)
             addressId = call.FAddressId;
         const int actId = call.caller.VActId;

@@ -484,12 +484,14 @@ TEST_F(OrderTaking, AnIncomingCallBecomesADeliveryOrderForTheCallersAddress) {
                           {"CARDTYPE", 1},
                           {"CARDID", 901},
                           {"GLBADDRESSNO", "1"},
+                          {"GLBADDRESSNAME", "Ev"},
                           {"ADDRESS1", "Gül Sok. 5"},
                           {"TOWN", "Bornova"}});
     insert("GLBADDRESS", {{"GLBADDRESSID", 32},
                           {"CARDTYPE", 1},
                           {"CARDID", 901},
                           {"GLBADDRESSNO", "2"},
+                          {"GLBADDRESSNAME", "İş"},
                           {"ADDRESS1", "İş yeri"},
                           {"TOWN", "Alsancak"}});
     const QTemporaryDir folder;
@@ -527,7 +529,10 @@ TEST_F(OrderTaking, AnIncomingCallBecomesADeliveryOrderForTheCallersAddress) {
     EXPECT_EQ(ringing(0), QColor(Qt::white)) << "the open call blinks";
     EXPECT_EQ(ringing(1), QColor(Qt::black)) << "a folded one does not";
     EXPECT_FALSE(calls.control("btnCariKartAc").Enabled()) << "the caller has an account";
-    dynamic_cast<ListBox&>(calls.control("EDTADRESLIST")).ItemIndex = 1;
+    EXPECT_EQ(calls.text("EDTADRESLIST"), "1-Ev") << "the caller's first address is taken";
+    calls.fill("EDTADRESLIST", "2-İş");
+    EXPECT_EQ(calls.text("pnlArayanBilgisi"), "05321112233\nAli Veli\nİş yeri\n\n\n")
+        << "the address chosen shows with the caller";
     expectFitsTouchScreens(calls, "restaurant_call_panel");
     calls.click("btnSiparisAl");
     ASSERT_TRUE(map.control("tabStoklar").Visible());

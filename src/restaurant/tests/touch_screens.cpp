@@ -78,7 +78,9 @@ void expectWhole(const QWidget& window, const QString& screen) {
 
 void expectFitsTouchScreens(Screen& screen, const QString& name) {
     QWidget& window = *screen.form().widget()->window();
-    const bool fillsTheScreen = !screen.form().isModal() || screen.form().WindowState() == wsMaximized;
+    // The main window has no size of its own: it takes the screen, as a maximized window does.
+    const Form& form = screen.form();
+    const bool fillsTheScreen = form.WindowState() == wsMaximized || (!form.isModal() && form.WindowSize.isEmpty());
     const QSize before = window.size();
     for (const QSize size : {QSize(1024, 768), QSize(1366, 768)}) {
         const QString shown = name + "_" + QString::number(size.width());
