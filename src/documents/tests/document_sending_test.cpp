@@ -57,6 +57,10 @@ TEST_F(DocumentSending, AnInvoiceArrivesPostedInTheOtherCompanyWithItsCardsAndOn
                         "S.STOCKID = L.STOCKID AND S.COMPANYID = L.COMPANYID JOIN DEPOT D ON D.DEPOTID = L.DEPOTID "
                         "AND D.COMPANYID = L.COMPANYID WHERE L.COMPANYID = :C"),
                 ElementsAre("120.001|KALEM|MERKEZ"));
+    // The account made there brought its ledger account along, into the target period.
+    EXPECT_THAT(inOther("SELECT L.ACCNO, L.CPERIODID FROM ACT A JOIN ACC L ON L.ACCID = A.ACCID AND L.COMPANYID = "
+                        "A.COMPANYID WHERE A.COMPANYID = :C"),
+                ElementsAre("120.001|14"));
     // Posted there: the account owes, and the stock went out of that company's warehouse.
     EXPECT_THAT(inOther("SELECT SUM(DEBIT) - SUM(ISNULL(CREDIT, 0)) FROM ACTTRANS WHERE COMPANYID = :C"),
                 ElementsAre("36.00"));
