@@ -58,6 +58,7 @@ class TfrmRestSiparis final : public Form {
     TupLabel& pnlMasalar = add<TupLabel>("pnlMasalar");
     TupLabel& pnlMasaInfo = add<TupLabel>("pnlMasaInfo");
     TupLabel& panTarih = add<TupLabel>("panTarih");
+    TupLabel& imgPhone = add<TupLabel>("imgPhone"); ///< a telephone while the caller-identification device listens
     TupPanel& pnlMasaGrup = add<TupPanel>("pnlMasaGrup");
     TupPanel& pnlDigerMasalar = add<TupPanel>("pnlDigerMasalar");
     TupCheckBox& cbDoluMasalar = add<TupCheckBox>("cbDoluMasalar");
@@ -129,7 +130,8 @@ class TfrmRestSiparis final : public Form {
                             Check{cbBosMasa, "Boş Masalar"}.value(true).onChange([this] { tmrMasaDurumTimer(); }),
                             Check{cbRezerveMasalar, "Rezerve Masalar"}.value(true).onChange(
                                 [this] { tmrMasaDurumTimer(); }),
-                            Label{panTarih}, Button{"btnIslemler", "İşlemler", [] { btnBugunAdisyonlariClick(); }}},
+                            Label{imgPhone, "☎"}, Label{panTarih},
+                            Button{"btnIslemler", "İşlemler", [] { btnBugunAdisyonlariClick(); }}},
                      Item{pnlMasaGrup}, Columns{Item{pnlDigerMasalar}, Label{pnlMasaInfo}}}
                     .as(tabMasalar),
                 Page{"SİPARİŞ",
@@ -225,6 +227,8 @@ class TfrmRestSiparis final : public Form {
         delivery.chooseWaiter = [this] { return GetPersonelPage(station, false, WaiterType); };
         SetMasaPage();
         SetStokPage();
+        imgPhone.FontSize = 20;
+        imgPhone.Visible = false;
         startCallerId();
         applyRights();
         tmrMasaDurumTimer();
@@ -259,6 +263,7 @@ class TfrmRestSiparis final : public Form {
         callerId = std::make_unique<CallerIdListener>([this](const CallerEvent& event) { CID_olay(event); });
         if (!callerId->Start(socket))
             callerId.reset();
+        imgPhone.Visible = callerId != nullptr;
     }
 
     /// An incoming call is logged and shown on the call panel with the caller's account.

@@ -56,6 +56,7 @@ TEST_F(TableMapScreen, ShowsEachTableWithItsStateAndTheTotals) {
     EXPECT_EQ(box(map, 602), "B2");
     EXPECT_EQ(map.control("XpnlACT601").Color(), QColor(255, 0, 0));
     EXPECT_FALSE(map.control("XpnlACT602").Color().isValid()) << "a free table keeps the theme's colour";
+    EXPECT_FALSE(map.control("imgPhone").Visible()) << "no telephone without a caller-identification device";
     EXPECT_TRUE(map.text("pnlMasaInfo").contains("Toplam Dolu/Boş : 1 / 3"));
     for (const char* filter : {"cbDoluMasalar", "cbBosMasa", "cbRezerveMasalar"}) {
         const QWidget& tick = *map.control(filter).widget();
@@ -498,6 +499,8 @@ TEST_F(OrderTaking, AnIncomingCallBecomesADeliveryOrderForTheCallersAddress) {
     const QString socket = folder.filePath("cid");
     WriteSystemIni("Restaurant", "CallerIdSocket", socket);
     Screen map = open("TfrmRestSiparis");
+    EXPECT_TRUE(map.control("imgPhone").Visible()) << "the telephone shows that calls are heard";
+    expectFitsTouchScreens(map, "restaurant_table_map_calls");
 
     QLocalSocket device;
     device.connectToServer(socket);
