@@ -2,6 +2,7 @@
 // and invoices take its lines over, and their links keep what was delivered of each line.
 
 #include "documents/orders/order_form.h"
+#include "documents/orders/order_packaging.h"
 #include "documents/orders/order_trees.h"
 
 #include "core/data/conditions.h"
@@ -74,7 +75,7 @@ bool isBlankDate(const Field& date) {
 
 } // namespace
 
-TfrmOrders::TfrmOrders() = default;
+TfrmOrders::TfrmOrders() : packaging_(std::make_unique<OrderPackaging>(*this)) {}
 TfrmOrders::~TfrmOrders() = default;
 
 void TfrmOrders::define() {
@@ -108,6 +109,7 @@ void TfrmOrders::define() {
     defineOrderLines();
     definePaymentPlan();
     defineReservations();
+    packaging_->define();
     pmIslemler.item("miRezervasyon", "Rezervasyon", [this] { miRezervasyonClick(); });
     pmIslemler.separator("miRezervasyonCizgi");
     pmIslemler.item("miStokBlokla", "Stok Blokla", [this] { miStokBloklaClick(); });
@@ -516,6 +518,7 @@ void TfrmOrders::offerContacts() {
 void TfrmOrders::qryMasterAfterInsert() {
     TfrmFISPARAMIKTARCLASS::qryMasterAfterInsert();
     OdemePlanSiraNo = 0;
+    packaging_->restartNumbering(true);
     qryMaster["STATUS"] = StatusOpen;
     qryMaster["PARTYSIZE"] = 0;
     if (qryMaster["DELIVERYDATE"].IsNull())
@@ -525,6 +528,7 @@ void TfrmOrders::qryMasterAfterInsert() {
 void TfrmOrders::qryMasterBeforeEdit() {
     TfrmFISPARAMIKTARCLASS::qryMasterBeforeEdit();
     OdemePlanSiraNo = 0;
+    packaging_->restartNumbering(false);
     for (int row = 0; row < tmpDCPlanOrders.rowCount(); ++row)
         OdemePlanSiraNo = std::max(OdemePlanSiraNo, tmpDCPlanOrders.valueAt(row, tmpDCPlanOrders["ITEMNO"]).toInt());
 }
@@ -691,6 +695,7 @@ void TfrmOrders::prepareSave() {
             refuseAt("RECEIVER_TAXOFFICE",
                      "Teslimat Adresini (Manuel) kullanımında, vergi dairesi belirtilmesi zorunludur.");
     }
+    packaging_->checkPackedQuantities();
     if (isBlankDate(qryMaster["DELIVERYDATE"]))
         refuseAt("EDTDELIVERYDATE", "Teslim Tarihi Hatalı veya Eksik\nLütfen tamamlayınız...");
     tmpDCPlanOrders.CheckBrowseMode();
@@ -712,6 +717,7 @@ void TfrmOrders::MainPopupMenuOnPopup() {
     showMenuItem("miRezervasyonCizgi", sells() && onLines);
     showMenuItem("miStokBlokla", sells() && onList);
     showMenuItem("miSendMailAct", !qryMaster.editing());
+    showMenuItem("miPaketKopyala", packaging_->offersCopy());
     enableMenuItem("miStokBlokla", !qryMasterList.IsEmpty() && qryMasterList["STATUS"].AsInteger() == StatusOpen);
     for (const char* name : {"btnMuhKayitAt", "btnMuhKayitSil", "btnMuhFisBul"})
         if (Control* button = find<Control>(name))
@@ -720,6 +726,7 @@ void TfrmOrders::MainPopupMenuOnPopup() {
 
 void TfrmOrders::SetButtons() {
     TfrmFISPARAMIKTARCLASS::SetButtons();
+    packaging_->enableRequest(!qryMaster.editing());
     for (const char* name : {"btnMuhKayitAt", "btnMuhKayitSil", "btnMuhFisBul"})
         if (Control* button = find<Control>(name))
             button->Visible = button->Enabled = false;

@@ -2,9 +2,12 @@
 
 #include "documents/items/item_document.h"
 
+#include <memory>
 #include <optional>
 
 namespace kavrel {
+
+class OrderPackaging;
 
 /// Sales orders (103) and purchase orders (203).
 class TfrmOrders : public TfrmFISPARAMIKTARCLASS {
@@ -25,6 +28,15 @@ public:
     TupMemoryData& tmpStockReserve = detail("StockReserve", R"(
         SELECT * FROM STOCKRESERVE WHERE COMPANYID = :COMPANYID AND ROOT = :TRANSTYPE AND ROOTID = :RECEIPTID)");
     TupQuery& qryStockReserve = stored(tmpStockReserve);
+    /// The package types that the order's goods go into, with their number of packages ...
+    TupMemoryData& tmpOrdPackTip = detail("OrdPackTip", R"(
+        SELECT * FROM VE_ORDERSPACKAGETYPE
+        WHERE COMPANYID = :COMPANYID AND CPERIODID = :CPERIODID AND RECEIPTID = :RECEIPTID ORDER BY ITEMNO)");
+    TupQuery& qryOrdPackTip = stored(tmpOrdPackTip);
+    /// ... and what one package of each holds of the order's stocks.
+    TupMemoryData& tmpOrdPackItems = detail("OrdPackItems", R"(
+        SELECT * FROM VE_ORDERSPACKAGES WHERE COMPANYID = :COMPANYID AND CPERIODID = :CPERIODID AND RECEIPTID = :RECEIPTID)");
+    TupQuery& qryOrdPackItems = stored(tmpOrdPackItems);
     /// The values chosen for the configured products of a sales order's lines.
     TupMemoryData& tmpPProConfValue = detail("PProConfValue", R"(
         SELECT * FROM PPROCONFVALUES WHERE COMPANYID = :COMPANYID AND ORDERSID = :RECEIPTID)");
@@ -89,6 +101,8 @@ protected:
     void tmpDetailCARDIDChange(Field& Sender) override;
 
 private:
+    friend class OrderPackaging;
+
     void defineOrderLines();
     void definePaymentPlan();
     void wireOrder();
@@ -103,6 +117,7 @@ private:
     void refuseOtherAccountOfBatches();
 
     bool inBatches_ = false;
+    std::unique_ptr<OrderPackaging> packaging_;
 
     bool planInStep_ = false;
     /// The employee's limit of signature for orders, in its currency, and approval stage.
