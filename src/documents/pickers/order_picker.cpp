@@ -77,6 +77,11 @@ void TfrmOrderSelection::define() {
           Column{"TOLRATENEGATIVE", "Tolerans % [-]"}.hidden(), Column{"TOLQTYNEGATIVE", "Tolerans Mik. [-]"}.hidden(),
           Column{"ACTNAME", "Cari Adı"}.hidden()})
         column.build(dbgSecilenBand);
+    // After the base's toggle: the line double-clicked is the choice.
+    dbgSecilenBand.OnCellDblClick += [this] {
+        if (SelectOnlyOne && !tmpSecilen.IsEmpty() && tmpSecilen["SEC"].AsBoolean())
+            get<TupFlatButton>("BtnTamam").Click();
+    };
     header(
         Inline{Edit{edBarkod, "Sipariş Barkod"}.width(20).hint("Sipariş numarası, tire ve satır numarası"), Stretch{}});
 }
@@ -168,7 +173,34 @@ bool TfrmOrderSelection::earlierLineLeftOut() {
     return false;
 }
 
+void TfrmOrderSelection::FormShow() {
+    TfrmUpMiktarSecimClass::FormShow();
+    if (!SelectOnlyOne)
+        return;
+    {
+        const Override quiet(OnLoadTmp, true);
+        for (DataSet& line : tmpSecilen) {
+            if (!line["SEC"].AsBoolean())
+                continue;
+            line.Edit();
+            line["SEC"] = false;
+            line.Post();
+        }
+    }
+    lstFisId.clear();
+    tmpSecilen.First();
+    dbgSecilenBand.column("MANUELCLOSE").Editing = false;
+    dbgSecilenBand.column("SEC").Hidden = true;
+}
+
 void TfrmOrderSelection::FormCloseQuery(bool& canClose) {
+    if (SelectOnlyOne && ModalResult != mrOk) {
+        if (!MsgSor("Herhangi bir seçim yapılmadı. Listeyi kapatmak istiyor musunuz")) {
+            canClose = false;
+            ModalResult = mrNone;
+            return;
+        }
+    }
     TfrmUpMiktarSecimClass::FormCloseQuery(canClose);
     if (canClose && ModalResult == mrOk && isSwitchOn("YESNO_SIPARISSECIMTARIH_" + QString::number(PRoot)) &&
         earlierLineLeftOut())

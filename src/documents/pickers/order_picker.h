@@ -15,6 +15,8 @@ public:
 
     int PRoot = 0;                ///< the kind of the document that takes the lines
     bool DefToleransOnay = false; ///< quantities are checked against the lines' tolerances
+    /// One line is chosen, by a double click, and none is ticked beforehand; closing without one asks.
+    bool SelectOnlyOne = false;
     TupTextEdit& edBarkod = add<TupTextEdit>("edBarkod");
 
     /// Adds a condition on the header T and the line I to the statement of the open lines.
@@ -23,6 +25,7 @@ public:
 
 protected:
     void define() override;
+    void FormShow() override;
     void FormCloseQuery(bool& canClose) override;
     /// The header table of the source kind; its lines are in the table of its name + "ITEM".
     virtual QString sourceTable(int sourceKind) const;

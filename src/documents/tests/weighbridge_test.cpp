@@ -4,6 +4,8 @@
 #include "forms/definitions/document_type_form.h"
 #include "platform/data/database.h"
 #include "platform/ui/forms/form.h"
+#include "platform/ui/grid/grid.h"
+#include "platform/ui/grid/grid_column.h"
 #include "tests/support/books/small_firm.h"
 #include "tests/support/cards/card_driver.h"
 #include "tests/support/invoices/invoice_driver.h"
@@ -158,9 +160,12 @@ TEST_F(Weighbridge, AnOrderLineChosenOnTheTicketIsDeliveredByItsDispatchAlone) {
 
     CardDriver tickets = openCard("frmKantarTakip", 4101);
     tickets.add().fill("edtPlaka", "35 KV 350");
-    whenShown("TfrmOrderSelection", [](Screen picker) {
+    // The picker takes one line: closing it without one asks, and the line double-clicked is the choice.
+    whenShown("TfrmOrderSelection", [this](Screen picker) {
+        EXPECT_TRUE(picker.form().get<TupAdvGrid>("dbgSecilen").view().column("SEC").Hidden()) << "nothing to tick";
+        answer(No).to("Herhangi bir seçim yapılmadı");
+        picker.click("BtnVazgec");
         picker.doubleClickCell("dbgSecilen", 0, "CARDNO");
-        picker.click("BtnTamam");
     });
     tickets.click("peSorgu");
     EXPECT_EQ(tickets["STOCKID"].AsInteger(), firm::Paper);

@@ -456,6 +456,7 @@ class TfrmKantarTakip final : public TfrmUpKartForm {
         TupMemoryData none;
         none.LoadFromDataSet(taken);
         picker.PRoot = TicketKind;
+        picker.SelectOnlyOne = true;
         picker.tmpTrans = &none;
         picker.narrow("I.STATUS = 2");
         picker.DosyaHazirla(qryMaster["ACTID"].AsInteger(), 103, qryMaster["OUTDATETIME"].AsDateTime());
