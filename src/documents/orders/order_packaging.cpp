@@ -6,6 +6,7 @@
 #include "core/data/conditions.h"
 #include "core/data/queries.h"
 #include "core/documents/document_kinds.h"
+#include "core/lookups/value_lists.h"
 #include "core/messages/dialogs.h"
 #include "core/numbers/numbers.h"
 #include "core/screens/dispatcher.h"
@@ -14,6 +15,7 @@
 #include "core/session/session.h"
 #include "documents/orders/order_form.h"
 #include "forms/cards/card_form.h"
+#include "platform/ui/grid/grid_column.h"
 #include "platform/ui/screen.h"
 
 #include <cmath>
@@ -254,8 +256,12 @@ void OrderPackaging::contentRowBeforePost() {
         MessageAbort("Önce Paket Tipi Giriniz.");
     if (contents["STOCKID"].AsInteger() <= 0)
         MessageAbort("Stok Seçiniz.");
-    contents["STOCKPACKAGEID"] = types["STOCKPACKAGEID"].value();
-    contents["ITEMNO"] = types["ITEMNO"].value();
+    // A row shown for the current type belongs to it; one changed with the contents of all types in sight keeps its
+    // own.
+    if (contents.State() == dsInsert || contents["ITEMNO"].AsInteger() <= 0) {
+        contents["STOCKPACKAGEID"] = types["STOCKPACKAGEID"].value();
+        contents["ITEMNO"] = types["ITEMNO"].value();
+    }
 }
 
 double OrderPackaging::packedOf(int stockId) const {
@@ -353,6 +359,10 @@ void OrderPackaging::copyPackageType() {
     const int copy = card.qryMaster["STOCKPACKAGEID"].AsInteger();
     if (copy <= 0 || copy == types["STOCKPACKAGEID"].AsInteger())
         return;
+    // The list of package types learns of the copy.
+    GridColumn& column = order.get<TupAdvGrid>("dbgOrdPack").view().column("STOCKPACKAGEID");
+    LoadComboValues(column.Properties, &types["STOCKPACKAGEID"],
+                    ComboSorgusuHazirla(types["STOCKPACKAGEID"]).ordered());
     types.Append();
     types["STOCKPACKAGEID"] = copy;
     types.Post();

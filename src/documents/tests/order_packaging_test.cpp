@@ -15,8 +15,10 @@ using namespace firm;
 class OrderPackages : public TradingTest {
 protected:
     OrderPackages() {
-        insert("STOCKPACKAGE", {{"STOCKPACKAGEID", 501}, {"PACKAGENAME", "Koli"}, {"CUBICMETER", 0.5}});
-        insert("STOCKPACKAGE", {{"STOCKPACKAGEID", 502}, {"PACKAGENAME", "Çuval"}, {"CUBICMETER", 0.2}});
+        insert("STOCKPACKAGE",
+               {{"STOCKPACKAGEID", 501}, {"STOCKPACKAGETYPE", 4}, {"PACKAGENAME", "Koli"}, {"CUBICMETER", 0.5}});
+        insert("STOCKPACKAGE",
+               {{"STOCKPACKAGEID", 502}, {"STOCKPACKAGETYPE", 3}, {"PACKAGENAME", "Çuval"}, {"CUBICMETER", 0.2}});
         for (const auto& [package, paper] : {std::pair{501, 2}, {502, 1}})
             insert("STOCKPACKAGESTOCK", {{"STOCKPACKAGEID", package},
                                          {"STOCKID", Paper},
@@ -100,6 +102,23 @@ TEST_F(OrderPackages, AnotherTypeCarriesTheContentsAlongAndDeletingARowDeletesTh
     EXPECT_FALSE(order.save().editing()) << "the first row packs the pens, and the notebooks are asked for";
     EXPECT_THAT(rows("SELECT ITEMNO, STOCKPACKAGEID, STOCKID FROM ORDERSPACKAGES"), ElementsAre("1|502|41"));
     EXPECT_THAT(rows("SELECT ITEMNO, STOCKPACKAGEID FROM ORDERSPACKAGETYPE"), ElementsAre("1|502"));
+}
+
+TEST_F(OrderPackages, APackageTypeCopiedOnItsCardBecomesANewRow) {
+    auto order = draftOrder();
+    pack(order, "Koli", "10", "KALEM", "5");
+    whenShown("TfrmStockPackage", [](Screen screen) {
+        CardDriver card(screen);
+        EXPECT_TRUE(card.editing()) << "the copy waits as a new package type";
+        EXPECT_EQ(card["CUBICMETER"].AsFloat(), 0.5);
+        card.enter({{"PACKAGENAME", "Büyük Koli"}}).save();
+        card.command("Sec");
+    });
+    order.chooseFromMenu("dbgOrdPack", "miPaketKopyala");
+    EXPECT_THAT(order.rows("dbgOrdPack", {"ITEMNO", "STOCKPACKAGEID", "CUBICMETER"}),
+                ElementsAre("1|Koli|0,50", "2|Büyük Koli|0,50"));
+    EXPECT_THAT(rows("SELECT PACKAGENAME FROM STOCKPACKAGE ORDER BY STOCKPACKAGEID"),
+                ElementsAre("Koli", "Çuval", "Büyük Koli"));
 }
 
 TEST_F(OrderPackages, ThePackingMaterialsOfASavedOrderBecomeAPurchaseRequest) {

@@ -270,6 +270,51 @@ TEST_F(Orders, APurchaseOrderIsReceivedInPartInvoicedAndClosedByHand) {
     another.chooseFromMenu("DBGDetail", "miSiparis");
 }
 
+/// Under the approval switches an offer and a purchase order are taken over only once finally approved.
+TEST_F(Orders, APurchaseOfferAndItsOrderAreTakenOverOnlyOnceApproved) {
+    setSwitch("YESNO_APPROVE_213");
+    setSwitch("YESNO_APPROVE_203");
+    auto offer = openCard("frmTeklifler", 213);
+    offer.add().enter({{"ACTNO", "320.001"}});
+    enterLine(offer, {"KAGIT", 20, 28});
+    ASSERT_FALSE(offer.save().editing());
+
+    auto purchase = openOrders(203);
+    purchase.add().enter({{"ACTNO", "320.001"}, {"DELIVERYDATE", tomorrow()}});
+    const auto takeOffer = [&](bool offered) {
+        whenShown("TfrmTeklifSelect", [offered](Screen picker) {
+            EXPECT_EQ(picker.rows("dbgSecilen", {"CARDNO"}).size(), offered ? 1 : 0);
+            if (offered)
+                picker.clickCell("dbgSecilen", 0, "SEC");
+            picker.click("BtnTamam");
+        });
+        purchase.chooseFromMenu("DBGDetail", "miTeklif");
+    };
+    takeOffer(false);
+    offer.change().enter({{"edtAPPROVE2", " "}, {"edtAPPROVE3", " "}, {"edtAPPROVE", " "}}).save();
+    ASSERT_THAT(rows("SELECT APPROVE FROM PURCHOFFER"), ElementsAre("1"));
+    takeOffer(true);
+    ASSERT_FALSE(purchase.save().editing());
+
+    auto receipt = draft(202, "320.001", {});
+    const auto receive = [&](bool offered) {
+        whenShown("TfrmOrderSelection", [offered](Screen picker) {
+            EXPECT_EQ(picker.rows("dbgSecilen", {"CARDNO"}).size(), offered ? 1 : 0);
+            if (offered)
+                picker.clickCell("dbgSecilen", 0, "SQUANTITY").type("12\t");
+            picker.click("BtnTamam");
+        });
+        receipt.chooseFromMenu("DBGDetail", "miSiparis");
+    };
+    receive(false);
+    purchase.change().enter({{"cbSiparisOnay1", " "}, {"cbSiparisOnay2", " "}, {"cbOnay", " "}}).save();
+    receive(true);
+    receipt.save();
+    EXPECT_THAT(rows("SELECT DQUANTITY, STATUS FROM ORDERSITEM"), ElementsAre("12|2"));
+    EXPECT_THAT(rows("SELECT DQUANTITY, STATUS FROM PURCHOFFERITEM"), ElementsAre("20|3"));
+    EXPECT_EQ(onHand("KAGIT"), 212);
+}
+
 /// Offers made for the same request line compete: taking one into an order closes them all, and only them.
 TEST_F(Orders, APurchaseOfferTakenIntoAnOrderClosesTheOffersOfTheSameRequestLine) {
     const std::vector<firm::Row> line{{{"ACTIONCODE", "STOCK"},
