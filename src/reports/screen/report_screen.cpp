@@ -10,6 +10,7 @@
 #include "core/session/session.h"
 #include "forms/base/root_form.h"
 #include "forms/dialogs/sql_text_window.h"
+#include "forms/library/report_alerts.h"
 #include "platform/os/files.h"
 #include "reports/filters/filter_panel.h"
 #include "reports/library/preview.h"
@@ -118,6 +119,8 @@ class TfrmReportClassFast final : public ReportListForm, public ReportScreen {
                            [this] { onUserPage() ? removeFromUserList() : copyToUserList(); });
         MainPopupMenu.item("mniWebReporaEkle", "Web Raporlarına Ekle", [this] { copyToWebReports(); });
         MainPopupMenu.item("miSkKullanlanRaporlaraEkle", "Sık Kullanılan Raporlara Ekle", [this] { addToFrequent(); });
+        MainPopupMenu.item("miUyariOlustur", "Seçili Rapor İçin Uyarı Oluştur..!", [this] { createAlert(); }).Enabled =
+            bool(reportAlerts);
         MainPopupMenu.separator();
         MainPopupMenu.item("mniNasilCalisir", "Nasıl Çalışır?", [this] { showHelp(); });
         MainPopupMenu.item("miKullaniciHaklari", "Kullanıcılara Yetki Ver", [this] { editAccess(); }).Visible =
@@ -255,6 +258,21 @@ class TfrmReportClassFast final : public ReportListForm, public ReportScreen {
     }
 
     static QString queryOf(const Report& report) { return report.get<TupQuery>("qrySorgu").SQL; }
+
+    /// The chosen report, with the filter as it stands, becomes an alert that runs every day.
+    void createAlert() {
+        constexpr int AlertListCode = 75;
+        if (!GetYetki(AlertListCode, RightMenu))
+            MessageAbort("'Rapor Uyarıları Oluştur' Menüsüne Yetkiniz Yok");
+        if (ActiveData().IsEmpty())
+            return;
+        const auto report = RaporHazirla();
+        reportAlerts->createReportAlert({.reportId = ActiveData()["REPORTID"].AsInteger(),
+                                         .title = ActiveData()["REPORTTITLE"].AsString(),
+                                         .fileName = reportName(),
+                                         .userDefined = onUserPage(),
+                                         .sql = queryOf(*report)});
+    }
 
     void preview() override {
         auto report = RaporHazirla();

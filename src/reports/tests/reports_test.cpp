@@ -4,8 +4,10 @@
 #include "core/session/passwords.h"
 #include "core/session/session.h"
 #include "forms/base/form_ports.h"
+#include "forms/library/report_alerts.h"
 #include "platform/data/query.h"
 #include "platform/os/files.h"
+#include "platform/ui/controls/menu.h"
 #include "reports/designer/template_tree.h"
 #include "reports/filters/filter.h"
 #include "reports/library/preview.h"
@@ -124,6 +126,27 @@ TEST_F(MenuReports, AStandardReportBecomesTheUsersOwnOrAFrequentOne) {
     EXPECT_TRUE(previewed(screen).contains("Işık'ın Yeri"));
     screen.chooseFromMenu("grdKullanici", "Kullanıcı Tanımlı Raporlardan Sil").close();
     EXPECT_EQ(count("REPORTS", "USRDEF = 1"), 0);
+}
+
+TEST_F(MenuReports, TheChosenReportBecomesAnAlertWithItsFilteredQueryForThoseWhoMayMakeAlerts) {
+    struct Alerts final : ReportAlerts {
+        std::vector<ReportAlert>* made;
+        explicit Alerts(std::vector<ReportAlert>* made) : made(made) {}
+        void createReportAlert(const ReportAlert& report) override { made->push_back(report); }
+    };
+    std::vector<ReportAlert> made;
+    const auto connected = reportAlerts.connectFor<Alerts>(&made);
+    Screen screen = openSection(413);
+    screen.form().get<MenuItem>("miUyariOlustur").Click();
+    ASSERT_EQ(made.size(), 1);
+    EXPECT_EQ(made[0].fileName, screen.form().get<TupQuery>("qryStdReports")["REPORTNAME"].AsString());
+    EXPECT_FALSE(made[0].userDefined);
+    EXPECT_TRUE(made[0].sql.contains("COMPANYID", Qt::CaseInsensitive)) << made[0].sql.toStdString();
+
+    deny(75, RightMenu);
+    expectMessage("'Rapor Uyarıları Oluştur' Menüsüne Yetkiniz Yok");
+    EXPECT_THROW(screen.form().get<MenuItem>("miUyariOlustur").Click(), Abort);
+    EXPECT_EQ(made.size(), 1);
 }
 
 TEST_F(MenuReports, AMailedPreviewGoesAsItsOwnPdf) {

@@ -5,11 +5,13 @@
 #include "core/data/standard_columns.h"
 #include "core/messages/dialogs.h"
 #include "core/messages/translation.h"
+#include "core/screens/dispatcher.h"
 #include "core/session/clock.h"
 #include "core/session/connection.h"
 #include "core/session/session.h"
 #include "forms/base/data_form.h"
 #include "forms/library/calendar_views.h"
+#include "forms/library/report_alerts.h"
 #include "forms/printing/named_reports.h"
 #include "platform/data/memory_data.h"
 #include "platform/data/query.h"
@@ -23,7 +25,7 @@
 namespace kavrel {
 namespace {
 
-enum AlertType { ReportAlert = 1, QueryAlert = 2 };
+enum AlertType { RunsReport = 1, RunsQuery = 2 };
 enum WizardPage { TypePage, ReportPage, QueryPage, TriggerPage, RecipientsPage };
 constexpr int LayoutTableBase = 800000; // saved layouts of an alert's result grid
 constexpr int EventMinutes = 45;
@@ -78,11 +80,10 @@ private:
                     CancelButton{"Vazgeç"}},
         });
         pcWizard.addPage("tsType", "Uyarı Tipi")
-            .append(Fields{Choice{"ALERTTYPE",
-                                  "Uyarı Tipi",
-                                  {{ReportAlert, "Rapor Alınacak"}, {QueryAlert, "Sql Sonucu Alınacak"}}}
-                               .onChange([this] { typeChanged(); }),
-                           Check{"SENDEMAIL", "e-mail Göndersin"}.values("E", "H")}
+            .append(Fields{
+                Choice{"ALERTTYPE", "Uyarı Tipi", {{RunsReport, "Rapor Alınacak"}, {RunsQuery, "Sql Sonucu Alınacak"}}}
+                    .onChange([this] { typeChanged(); }),
+                Check{"SENDEMAIL", "e-mail Göndersin"}.values("E", "H")}
                         .on(qryAlert));
         pcWizard.addPage("tsReport", "Rapor")
             .append(
@@ -151,7 +152,7 @@ private:
         GLBALERTID = GetMaxId("GLBALERTS", "GLBALERTID");
         qryAlert["COMPANYID"] = session().CompanyId;
         qryAlert["GLBALERTID"] = GLBALERTID;
-        qryAlert["ALERTTYPE"] = ReportAlert;
+        qryAlert["ALERTTYPE"] = RunsReport;
         qryAlert["PERIODTYPE"] = "0";
         qryAlert["TRIGONSTART"] = "H";
         qryAlert["SHOWREPORT"] = "E";
@@ -182,7 +183,7 @@ private:
         tmpUsers.First();
     }
 
-    bool isReport() const { return qryAlert["ALERTTYPE"].AsInteger() == ReportAlert; }
+    bool isReport() const { return qryAlert["ALERTTYPE"].AsInteger() == RunsReport; }
 
     void typeChanged() {
         get<Control>("edtSENDEMAIL").Enabled = isReport();
@@ -269,7 +270,7 @@ private:
     void saveAndClose() {
         commit();
         tmpUsers.CheckBrowseMode();
-        if (qryAlert["ALERTTYPE"].AsInteger() == QueryAlert && qryAlert["ALERTSQL"].AsString().trimmed().isEmpty())
+        if (qryAlert["ALERTTYPE"].AsInteger() == RunsQuery && qryAlert["ALERTSQL"].AsString().trimmed().isEmpty())
             MessageAbort("Uyarının sorgusunu giriniz.");
         if (const int quality = qryAlert["EXPORTQUALITY"].AsInteger(); quality != 0 && (quality < 10 || quality > 100))
             MessageAbort("Kalite / Boyut 10 ile 100 arasında olmalıdır.");
@@ -316,6 +317,8 @@ public:
 
     /// The entry of a new alert: every day from now on, for three quarters of an hour, with a reminder.
     void YeniUyari(const QString& caption) {
+        if (!qryEvents.Active())
+            readEvents();
         const QDateTime now = ServerNow();
         const int id = GetMaxId("JELTSCHEDULER", "JELTSCHEDULERID");
         qryEvents.Append();
@@ -471,6 +474,32 @@ private:
 };
 
 const RegisterForm<TfrmUyariListesi> list{"TfrmUyariListesi"};
+
+/// A report of the report screen as a new alert, in the list of alerts shown over the screen.
+class AlertOfReport final : public ReportAlerts {
+public:
+    void createReportAlert(const ReportAlert& report) override {
+        const int alert = GetMaxId("GLBALERTS", "GLBALERTID");
+        TupQuery definition("SELECT * FROM GLBALERTS WHERE 0 = 1");
+        definition.Append();
+        definition["COMPANYID"] = session().CompanyId;
+        definition["GLBALERTID"] = alert;
+        definition["REPORTID"] = report.reportId;
+        definition["GLBALERTNAME"] = report.title;
+        definition["REPORTNAME"] = report.fileName;
+        definition["USRDEF"] = report.userDefined;
+        definition["ALERTTYPE"] = RunsReport;
+        definition["ALERTSQL"] = report.sql;
+        definition.Post();
+        const Override opening(dispatcher().OnExecuteFormTag, 0);
+        const auto list = makeForm<TfrmUyariListesi>();
+        list->GLBALERTID = alert;
+        list->YeniUyari(report.title);
+        list->ShowModal();
+    }
+};
+
+[[maybe_unused]] const auto& connected = reportAlerts.connect<AlertOfReport>();
 
 } // namespace
 } // namespace kavrel

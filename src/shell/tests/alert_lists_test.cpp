@@ -1,5 +1,6 @@
 #include "core/screens/dispatcher.h"
 #include "core/session/connection.h"
+#include "forms/library/report_alerts.h"
 #include "tests/support/company/company_test.h"
 
 namespace kavrel {
@@ -138,6 +139,22 @@ TEST_F(AlertLists, AChangedOccurrenceGetsACopyOfItsAlertAndItsRecipients) {
                 ElementsAre("Günlük|40|fatma@firma.test", "Günlük|41|fatma@firma.test"));
     EXPECT_EQ(count("GLBALERTS"), 2);
     list.close();
+}
+
+TEST_F(AlertLists, AReportOfTheReportScreenBecomesADailyAlertInTheList) {
+    whenShown("TfrmUyariListesi", [](Screen list) {
+        EXPECT_THAT(list.rows("grdEvents", {"CAPTION"}), ElementsAre("Cari Listesi"));
+        list.close();
+    });
+    reportAlerts->createReportAlert({.reportId = 7,
+                                     .title = "Cari Listesi",
+                                     .fileName = "CariListesi.fr3",
+                                     .userDefined = true,
+                                     .sql = "SELECT ACTNO FROM ACT"});
+    EXPECT_THAT(rows("SELECT A.REPORTID, A.REPORTNAME, A.USRDEF, A.ALERTTYPE, CAST(A.ALERTSQL AS NVARCHAR(50)), "
+                     "CAST(S.RECURRENCEINFO AS VARCHAR(10)), S.USERID FROM GLBALERTS A JOIN JELTSCHEDULER S ON "
+                     "S.GLBALERTID = A.GLBALERTID"),
+                ElementsAre("7|CariListesi.fr3|1|1|SELECT ACTNO FROM ACT|D1|21"));
 }
 
 } // namespace
