@@ -22,7 +22,8 @@ using namespace price_differences;
 
 /// One row per stock and terms of each purchase invoice of the supplier in the period whose lines no
 /// price-difference invoice has taken yet, beside the contract that covered the invoice's date. Merged lines carry
-/// their net price per unit: the net totals over the quantities.
+/// their net price per unit: the net totals over the quantities. Net prices are in local money, so a contract in the
+/// line's own foreign currency is taken at the line's rate.
 constexpr auto purchaseLinesAgainstContracts = R"(
     SELECT ROOT, ROOTID, RECEIPTNO, DOCUMENTNO, TRANSDATE, STOCKID, STOCKNO, STOCKNAME, UNITID, UNITNAME, DEPOTID,
            DEPOTNO, DEPOTNAME,
@@ -39,8 +40,12 @@ constexpr auto purchaseLinesAgainstContracts = R"(
                  IO.PRICE, IO.TOTAL, IO.NETTOTAL, IO.VAT, IO.VATINOUT, IO.VATTOTAL, IO.DISCOUNTTOTAL,
                  IO.DISCOUNTTOTALOUTVAT, IO.DISCOUNT1, IO.DISCOUNT2, IO.DISCOUNT3, IO.DISCOUNT4, IO.DISCOUNT5,
                  IO.DISCOUNT6,
-                 CASE WHEN ISNULL(A.STOCKPRICETYPEID, 0) = 0 THEN A.PRICE
-                      ELSE (SELECT TOP 1 P.PRICE FROM STOCKPRICE P WHERE P.COMPANYID = I.COMPANYID
+                 CASE WHEN ISNULL(A.STOCKPRICETYPEID, 0) = 0
+                      THEN A.PRICE * CASE WHEN ISNULL(A.CURRCODE, '') <> '' AND A.CURRCODE = IO.CURRCODE
+                                               AND IO.CURREXC > 0 THEN IO.CURREXC ELSE 1 END
+                      ELSE (SELECT TOP 1 P.PRICE * CASE WHEN ISNULL(P.CURRCODE, '') <> '' AND P.CURRCODE = IO.CURRCODE
+                                                            AND IO.CURREXC > 0 THEN IO.CURREXC ELSE 1 END
+                            FROM STOCKPRICE P WHERE P.COMPANYID = I.COMPANYID
                                 AND P.STOCKID = IO.STOCKID AND P.STOCKPRICETYPEID = A.STOCKPRICETYPEID) END AS SPRICE,
                  A.DISCOUNT1 AS SDISCOUNT1, A.DISCOUNT2 AS SDISCOUNT2, A.DISCOUNT3 AS SDISCOUNT3,
                  A.DISCOUNT4 AS SDISCOUNT4, A.DISCOUNT5 AS SDISCOUNT5, A.DISCOUNT6 AS SDISCOUNT6,

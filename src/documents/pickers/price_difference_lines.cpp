@@ -224,7 +224,9 @@ void spreadDifferences(TfrmFISPARAMIKTARCLASS& document, DataSet& chosen) {
         lines["ACTIONCODE"] = "EXPREV";
         lines["VAT"] = vat;
         lines["TOTAL"] = lines["TOTAL"].AsFloat() + row["DIFFPRICETOTAL"].AsFloat();
-        lines["CURRTOTAL"] = lines["TOTAL"].value();
+        // The differences are in local money; a line in a foreign currency holds them at its rate.
+        const double rate = lines["CURREXC"].AsFloat();
+        lines["CURRTOTAL"] = rate > 0 ? lines["TOTAL"].AsFloat() / rate : lines["TOTAL"].AsFloat();
         document.TmpDetailSatirAlanDegisti(lines["CURRTOTAL"]);
         lines.Post();
         linkPurchaseLine(document, row, lines["ITEMNO"].AsInteger());

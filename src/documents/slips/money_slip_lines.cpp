@@ -2,6 +2,7 @@
 #include "core/data/conditions.h"
 #include "core/lookups/definitions.h"
 #include "core/session/system_parameters.h"
+#include "documents/prices/line_amounts.h"
 #include "documents/prices/line_changes.h"
 #include "documents/slips/bank_instructions.h"
 #include "documents/slips/money_slip.h"
@@ -43,7 +44,9 @@ void takeCardDetails(DataSet& line, const QString& cardKind, int formCode) {
     TupQuery card(QString("SELECT %1 FROM %2 WHERE %3 AND %2ID = :ID")
                       .arg(columnsForLine(cardKind, formCode), cardKind, CompanyCond()),
                   line["CARDID"]);
-    const bool keepsCurrency = !card.has("CURRCODE") || card["CURRCODE"].AsString().isEmpty() ||
+    // A card kept in local money leaves a line in a foreign currency in it, as the card's number does when typed, so
+    // that an amount already on the line keeps its value.
+    const bool keepsCurrency = !card.has("CURRCODE") || isInLocalMoney(card["CURRCODE"].AsString()) ||
                                card["CURRCODE"].value() == line["CURRCODE"].value();
     line.copyRecordFrom(card, keepsCurrency ? QStringList{"CURRCODE"} : QStringList());
     if (!isSwitchOn("YESNO_DEFDESCNONAME"))
