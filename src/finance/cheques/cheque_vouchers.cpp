@@ -145,22 +145,28 @@ class Vouchers final : public ChequeVouchers {
 
         void addLine(bool exchangeDifferences) {
             int debit = accountOf(rule.BMuhHesap), credit = accountOf(rule.AMuhHesap);
-            // A bounced own cheque paid from a bank pays the supplier, whom the bounce owed it again, at the day's
-            // value.
-            const bool paysBouncedCheque =
-                kind == 2401 && lastPlaceOf(header, root, line["CSID"].AsInteger(), "POZİSYON",
-                                            ExcludedDocument{root, header["RECEIPTID"].AsInteger()}) == 3103;
-            if (paysBouncedCheque) {
+            // Only what a cash box or a bank gives up is restated at its booked value; an account's side has the
+            // day's value, as the account's own row does.
+            bool restates = true;
+            if (kind == 2401 && lastPlaceOf(header, root, line["CSID"].AsInteger(), "POZİSYON",
+                                            ExcludedDocument{root, header["RECEIPTID"].AsInteger()}) == 3103) {
+                // A bounced own cheque paid from a bank pays the supplier, whom the bounce owed it again.
                 debit = accountOf("LPC");
+                restates = false;
             } else if (kind == 2306) {
                 credit = debit;
                 debit = parameterAccount("ACCID_KARSILIKSIZCEK", true);
             } else if (kind == 2310 || kind == 2505) {
                 const int position = lastPlaceOf(header, root, line["CSID"].AsInteger(), {});
-                credit = position == 1503 || position == 1504 || position == 3303 || position == 3304 ? accountOf("LPB")
-                         : position == 1502 || position == 1500 || position == 3302 || position == 3300
-                             ? accountOf("LPC")
-                             : 0;
+                restates = position == 1503 || position == 1504 || position == 3303 || position == 3304;
+                // A bounced cheque comes back from the account that its bounce charged; a protested note from the
+                // customer's, as its protest did.
+                credit =
+                    restates ? accountOf("LPB")
+                    : position == 1502 || position == 1500 || position == 3302 || position == 3300 || position == 3306
+                        ? accountOf("LPC")
+                    : position == 1506 ? parameterAccount("ACCID_KARSILIKSIZCEK", true)
+                                       : 0;
             }
             voucher.KaynakAciklama = description();
             const double total = line["TOTAL"].AsFloat();
@@ -168,8 +174,7 @@ class Vouchers final : public ChequeVouchers {
             write(first, first == Debit ? debit : credit, total);
             // The portfolio's side, which an exchange difference restates.
             const LedgerSide second = company ? Debit : Credit;
-            const auto booked =
-                exchangeDifferences && !paysBouncedCheque ? bookedValueOf(header, line, root) : std::nullopt;
+            const auto booked = exchangeDifferences && restates ? bookedValueOf(header, line, root) : std::nullopt;
             if (!booked) {
                 write(second, second == Debit ? debit : credit, total);
                 voucher.KaynakAciklama.clear();

@@ -308,8 +308,11 @@ void MovementPostings::bankRows() {
     for (lines.First(); !lines.Eof(); lines.Next()) {
         const int cheque = lines["CSID"].AsInteger();
         int credit = 0, debit = 0;
+        // A paper comes back from a bank only when a bank holds it: one that comes back endorsed, bounced or protested
+        // leaves the bank it stood at before alone.
+        const bool fromBank = atBank(lastPlace(cheque, {}));
         if (kind == ChequeBackToPortfolio) {
-            if (lastPlace(cheque, {}) == Endorsed)
+            if (!fromBank)
                 continue;
             credit = lastPlace(cheque, "BANKID");
         }
@@ -317,7 +320,7 @@ void MovementPostings::bankRows() {
             if (place == "M")
                 return header["BANKID"].AsInteger();
             if (place == "LP")
-                return lastPlace(cheque, "BANKID");
+                return kind == NoteBackToPortfolio && !fromBank ? 0 : lastPlace(cheque, "BANKID");
             if (place == "P")
                 return db()
                     .scalar("SELECT PARENTBILLID FROM BANK WHERE" + CompanyCond() + " AND BANKID = :ID",

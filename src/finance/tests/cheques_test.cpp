@@ -480,11 +480,17 @@ TEST_F(Cheques, DollarPapersMovedAtRatesOfTheirOwnKeepTheBooksAgreeingAfterEachS
         EXPECT_EQ(balanceOf("100.001"), 3400);
         EXPECT_EQ(historyOf(prefix + "-3"), cheque ? "1500 1504 1500 | 1500" : "3300 3304 3300 | 3300");
 
-        // Bounced once more, it goes to enforcement.
+        // Bounced once more and taken back into the portfolio at 39: the customer is owed the 100 dollars again,
+        // and the bank that held the paper before has nothing more to do with it. Bounced a third time, the paper
+        // goes to enforcement.
+        take({2306, 2506, none, "-3", "36"});
+        take({2310, 2505, toCash, "-3", "39"});
+        EXPECT_EQ(balanceOf("120.002"), owed + 3800 + 3600 - 3900);
+        EXPECT_EQ(balanceOf("108.001"), 0);
         take({2306, 2506, none, "-3", "36"});
         take({2307, 2507, none, "-3", "37"});
         EXPECT_EQ(historyOf(prefix + "-3"),
-                  cheque ? "1500 1504 1500 1506 1507 | 1507" : "3300 3304 3300 3306 3307 | 3307");
+                  cheque ? "1500 1504 1500 1506 1500 1506 1507 | 1507" : "3300 3304 3300 3306 3300 3306 3307 | 3307");
     }
 }
 
