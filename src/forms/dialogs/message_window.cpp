@@ -102,14 +102,12 @@ private:
         tmpMessage.Open();
         layout({
             Pages{Page{"Tüm Mesajlar",
-                       Grid{tmpMessage, {Column::unbound("colREADMSJ", "", EditKind::Text).width(3), Column{"MESSAGE"}}}
+                       Grid{tmpMessage,
+                            {Column::unbound("colREADMSJ", "", EditKind::Text).width(3), Column{"MESSAGE"}.width(44)}}
                            .readOnly()
                            .onDrawCell([](GridCell& cell) { drawLine(cell); })
                            .onDblClick([this] { openAlert(); })
-                           .withView([](GridView& view) {
-                               view.ShowHeader = false;
-                               view.ColumnAutoWidth = true;
-                           })
+                           .withView([](GridView& view) { view.ShowHeader = false; })
                            .named("GrdMessage")}},
             Buttons{Button{"btnKapat", "Kapat", [this] { Close(); }}.cancels()},
         });
