@@ -1,6 +1,7 @@
 #include "restaurant/tests/touch_screens.h"
 
 #include "platform/ui/controls/control.h"
+#include "platform/ui/edits/line_editor.h"
 #include "platform/ui/forms/form.h"
 #include "restaurant/screens/touch_look.h"
 
@@ -65,6 +66,9 @@ void expectWhole(const QWidget& window, const QString& screen) {
         if (target && widget->isEnabled())
             EXPECT_GE(widget->height(), Touchable)
                 << qPrintable(screen) << ": " << qPrintable(nameOf(*widget)) << " is too small to touch";
+        if (const auto* edit = dynamic_cast<const LineEditor*>(widget); edit && !edit->pickerRect().isNull())
+            EXPECT_GE(edit->pickerRect().width(), Touchable)
+                << qPrintable(screen) << ": the button of " << qPrintable(nameOf(*widget)) << " is too small to touch";
         if (const auto* button = qobject_cast<const QAbstractButton*>(widget)) {
             for (const QString& line : button->text().split('\n'))
                 EXPECT_LE(button->fontMetrics().horizontalAdvance(line), button->width())

@@ -19,7 +19,7 @@
 namespace kavrel {
 namespace {
 
-constexpr int buttonWidth = 22;
+constexpr int leastButtonWidth = 22;
 constexpr int textMargin = 4;
 constexpr int mostListRows = 14;
 constexpr int unlimitedLength = INT_MAX / 2;
@@ -102,7 +102,7 @@ void LineEditor::configure(Editor* editor, bool readOnly) {
         setAlignment(wanted);
     setPlaceholderText(editor ? editor->Properties.Placeholder() : QString());
     const int buttons = int(hasPicker_) + int(!dropDownIcon().isEmpty());
-    if (const QMargins margins(textMargin, 0, buttons > 0 ? buttons * buttonWidth : textMargin, 0);
+    if (const QMargins margins(textMargin, 0, buttons > 0 ? buttons * buttonWidth() : textMargin, 0);
         margins != textMargins())
         setTextMargins(margins);
     if (const Decoration shown = decoration(); std::exchange(decoration_, shown) != shown)
@@ -133,13 +133,18 @@ QString LineEditor::dropDownIcon() const {
     }
 }
 
+/// As wide as the edit is high where the style asks for edits of a touch's height, so that a finger finds them.
+int LineEditor::buttonWidth() const {
+    return std::max(leastButtonWidth, style()->pixelMetric(PM_ControlHeight, nullptr, this));
+}
+
 QRect LineEditor::pickerRect() const {
-    return hasPicker_ ? QRect(width() - buttonWidth - 1, 0, buttonWidth, height()) : QRect();
+    return hasPicker_ ? QRect(width() - buttonWidth() - 1, 0, buttonWidth(), height()) : QRect();
 }
 
 QRect LineEditor::dropDownRect() const {
     return dropDownIcon().isEmpty() ? QRect()
-                                    : QRect(width() - buttonWidth * (1 + hasPicker_) - 1, 0, buttonWidth, height());
+                                    : QRect(width() - buttonWidth() * (1 + hasPicker_) - 1, 0, buttonWidth(), height());
 }
 
 QSize LineEditor::sizeHint() const {
@@ -220,7 +225,7 @@ QWidget* LineEditor::makeList() {
     }
     list->setCurrentRow(std::max(0, editor()->Properties.indexOf(editor()->EditValue())));
     const int rows = std::clamp(list->count(), 1, mostListRows);
-    list->resize(std::max(width(), std::min(widest + 2 * buttonWidth, 600)),
+    list->resize(std::max(width(), std::min(widest + 2 * buttonWidth(), 600)),
                  rows * std::max(list->sizeHintForRow(0), 20) + 4);
     return list;
 }

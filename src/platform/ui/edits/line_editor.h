@@ -30,6 +30,8 @@ public:
     void selectFromStart();
     bool droppedDown() const { return popup_ && popup_->isVisible(); }
     QRect pickerRect() const;
+    /// The width of the picker and the drop-down buttons.
+    int buttonWidth() const;
 
     QSize sizeHint() const override;
     QSize minimumSizeHint() const override;
