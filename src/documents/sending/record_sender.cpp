@@ -2,6 +2,7 @@
 
 #include "core/data/conditions.h"
 #include "core/messages/dialogs.h"
+#include "core/messages/translation.h"
 #include "core/session/connection.h"
 #include "core/session/session.h"
 #include "documents/sending/document_sender.h"
@@ -18,25 +19,12 @@ namespace {
 
 struct Period {
     int company = 0, period = 0;
-    QString caption;
 };
 
-/// The periods of the companies that the company may send to: those of its list, or every other one without a list.
-std::vector<Period> targets() {
-    std::vector<Period> periods;
-    const bool listed =
-        db().scalar("SELECT COUNT(*) FROM SENDDOCCOMPANYLIST WHERE COMPANYID = :CI", session().CompanyId).toInt() > 0;
-    TupQuery rows("SELECT C.COMPANYID, P.COMPANYID AS PERIODID, C.COMPANYNO, P.COMPANYNO AS PERIODNO FROM COMPANY C "
-                  "JOIN COMPANY P ON P.PARENTID = C.COMPANYID WHERE C.COMPANYTYPE = 1 AND C.COMPANYID <> :CI" +
-                      QString(listed ? " AND C.COMPANYID IN (SELECT SENDCOMPANYID FROM SENDDOCCOMPANYLIST WHERE "
-                                       "COMPANYID = :CI)"
-                                     : "") +
-                      " ORDER BY C.COMPANYID, P.COMPANYID",
-                  session().CompanyId);
-    for (DataSet& row : rows)
-        periods.push_back({row["COMPANYID"].AsInteger(), row["PERIODID"].AsInteger(),
-                           row["COMPANYNO"].AsString().trimmed() + " > " + row["PERIODNO"].AsString().trimmed()});
-    return periods;
+/// The target of a send entry, from its name: "mi", its row, "VERIGONDERSIRKET_", the company and the period.
+Period periodOf(const MenuItem& entry) {
+    const QStringList parts = entry.Name.split('_');
+    return {parts.value(1).toInt(), parts.value(2).toInt()};
 }
 
 /// Invoices, orders and returns may arrive as another of these kinds, made out to an account that the user chooses.
@@ -137,15 +125,27 @@ void sendTo(TfrmUpKartForm& form, const Period& target) {
 
 class DocumentSending : public RecordSender {
 public:
-    void fillSendMenu(TfrmUpKartForm& form) override {
+    void fillSendMenu(TfrmUpKartForm& form) override { SetMenuItemGonder(form); }
+
+    /// One entry for each period of each company that the company may send to: those of its list, or every other
+    /// one when it has no list.
+    static void SetMenuItemGonder(TfrmUpKartForm& form) {
         MenuItem& send = form.get<MenuItem>("miKayitGonder");
         send.Clear();
-        const bool on = db().scalar("SELECT SENDDOC FROM COMPANY WHERE COMPANYID = :CI", session().CompanyId).toBool();
-        if (!on)
+        const int company = session().CompanyId;
+        if (!db().scalar("SELECT SENDDOC FROM COMPANY WHERE COMPANYID = :CI", company).toBool())
             return;
-        for (const Period& target : targets())
-            send.item(QString("VERIGONDERSIRKET_%1_%2").arg(target.company).arg(target.period), target.caption,
-                      [&form, target] { sendTo(form, target); });
+        const bool listed =
+            db().scalar("SELECT COUNT(*) FROM SENDDOCCOMPANYLIST WHERE COMPANYID = :CI", company).toInt() > 0;
+        TupQuery targets("SELECT 'VERIGONDERSIRKET_' + CONVERT(VARCHAR, A.COMPANYID) + '_' + CONVERT(VARCHAR, "
+                         "B.COMPANYID) AS SIRKETID, RTRIM(A.COMPANYNO) + ' > ' + RTRIM(B.COMPANYNO) AS GIDECEK FROM "
+                         "COMPANY A, COMPANY B WHERE A.COMPANYID <> :CI" +
+                             QString(listed ? " AND A.COMPANYID IN (SELECT SENDCOMPANYID FROM SENDDOCCOMPANYLIST "
+                                              "WHERE COMPANYID = :CI)"
+                                            : "") +
+                             " AND A.COMPANYTYPE = 1 AND B.PARENTID = A.COMPANYID ORDER BY 1",
+                         company);
+        FillMenuFromQuery(targets, send, [&form](MenuItem& entry) { sendTo(form, periodOf(entry)); });
     }
 };
 

@@ -46,7 +46,7 @@ TEST_F(DocumentSending, AnInvoiceArrivesPostedInTheOtherCompanyWithItsCardsAndOn
     db().execute("UPDATE INVOICE SET ACCCHECK = 1, ACCRECEIPTID = 99");
     whenShown("TfrmSendModulIslemSec", [](Screen dialog) { dialog.click("btnOk"); });
     expectMessage("İşlemi Tamamlandı");
-    sendTo(invoice, QString("VERIGONDERSIRKET_%1_%2").arg(Other).arg(OtherPeriod));
+    sendTo(invoice, QString("mi1VERIGONDERSIRKET_%1_%2").arg(Other).arg(OtherPeriod));
 
     EXPECT_THAT(inOther("SELECT CPERIODID, TRANSTYPE, PAYMENTTYPE, ACCCHECK, ACCRECEIPTID, SENDDOC, TOTAL FROM "
                         "INVOICE WHERE COMPANYID = :C"),
@@ -71,7 +71,7 @@ TEST_F(DocumentSending, AnInvoiceArrivesPostedInTheOtherCompanyWithItsCardsAndOn
     whenShown("TfrmSendModulIslemSec", [](Screen dialog) { dialog.click("btnOk"); });
     expectMessage("Bu evrak daha önce gönderilmiş.");
     expectMessage("İşlemi Tamamlandı");
-    sendTo(invoice, QString("VERIGONDERSIRKET_%1_%2").arg(Other).arg(OtherPeriod));
+    sendTo(invoice, QString("mi1VERIGONDERSIRKET_%1_%2").arg(Other).arg(OtherPeriod));
     EXPECT_EQ(count("INVOICE", "COMPANYID = 13"), 1);
     invoice.close();
 }
@@ -91,7 +91,7 @@ TEST_F(DocumentSending, AnInvoiceTakesItsAddressesNoteAndSpecialCodesAlong) {
         dialog.click("btnOk");
     });
     expectMessage("İşlemi Tamamlandı");
-    sendTo(invoice, QString("VERIGONDERSIRKET_%1_%2").arg(Other).arg(OtherPeriod));
+    sendTo(invoice, QString("mi1VERIGONDERSIRKET_%1_%2").arg(Other).arg(OtherPeriod));
 
     // One address there, of the account made there, for invoice and delivery alike.
     EXPECT_THAT(inOther("SELECT COUNT(*), MAX(A.ADDRESS1) FROM GLBADDRESS A JOIN ACT C ON C.ACTID = A.CARDID AND "
@@ -114,7 +114,7 @@ TEST_F(DocumentSending, TheDialogSendsAnInvoiceAsAnotherKindToTheChosenAccountOr
     insert("ACT",
            {{"COMPANYID", Other}, {"ACTID", 900}, {"ACTNO", "320.001"}, {"ACTNAME", "Tedarikçi"}, {"STATUS", 2}});
     auto invoice = sell("120.001", {{"KALEM", 2, 10}});
-    const QString entry = QString("VERIGONDERSIRKET_%1_%2").arg(Other).arg(OtherPeriod);
+    const QString entry = QString("mi1VERIGONDERSIRKET_%1_%2").arg(Other).arg(OtherPeriod);
 
     whenShown("TfrmSendModulIslemSec", [](Screen dialog) { dialog.click("btnCancel"); });
     sendTo(invoice, entry);
