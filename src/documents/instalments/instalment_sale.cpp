@@ -183,12 +183,10 @@ class TfrmTaksitliSatis final : public TfrmSatisFisi {
         }
         showMenuItem("miIadeAl", onCustomers && documentId() > 0);
         showMenuItem("miMusteriCizgi", onCustomers);
-        // A customer is chosen from the list, not copied, pasted or told as a record.
-        if (onCustomers)
-            for (const char* name : {"miKopyalaYapistir", "miGridDegerKopyala", "miGridDegerYapistir",
-                                     "miGridKayitKopyala", "Kopyala1", "miExceldenYapistir", "miKayitDokuman",
-                                     "miFirmaTanimliAlanlar", "miFirmaTanimliTablo", "miKayitCizgi", "miKayitCizgi2"})
-                showMenuItem(name, false);
+        // A customer is chosen from the list, not copied, pasted or told as a record; the document's grids keep them.
+        for (const char* name :
+             {"miKopyalaYapistir", "miKayitBilgisi", "miFirmaTanimliAlanlar", "miFirmaTanimliTablo", "miKayitCizgi2"})
+            showMenuItem(name, !onCustomers);
         enableMenuItem("miGridMode", false);
     }
 

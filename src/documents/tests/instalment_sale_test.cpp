@@ -433,6 +433,15 @@ TEST_F(InstalmentSale, TheCustomerListKeepsItsSavedLayout) {
     sale.grid("grdMusteri").findColumn("REMTOTAL")->Visible = false;
     sale.chooseFromMenu("grdMusteri", "Görünümü Kaydet");
     EXPECT_EQ(count("FIELDDISPLAY", "TABLENAME = '112' AND QRYNAME = 'grdMusteriTv'"), 6);
+    // The form's menu offers the customer's collections on the list, and the record's own items elsewhere.
+    const auto offered = [&](const char* item) { return sale.form().get<MenuItem>(item).Visible(); };
+    EXPECT_TRUE(offered("miTahsilat"));
+    EXPECT_FALSE(offered("miKayitBilgisi"));
+    sale.add().chooseFromMenu("DBGDetail", "En Uygun Genişlik");
+    EXPECT_FALSE(offered("miTahsilat"));
+    EXPECT_TRUE(offered("miKayitBilgisi"));
+    answer(Yes).to("Vazgeçmek");
+    sale.cancel();
     sale.close();
 
     CardDriver again = openCard("frmTaksitliSatis_101", Sales);
