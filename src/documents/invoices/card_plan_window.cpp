@@ -2,6 +2,7 @@
 
 #include "core/messages/dialogs.h"
 #include "core/numbers/numbers.h"
+#include "core/screens/unattended.h"
 #include "core/session/session.h"
 #include "platform/data/formats.h"
 #include "platform/ui/screen.h"
@@ -60,7 +61,7 @@ private:
 
 // Changes that were not confirmed need not add up, so they do not count.
 void CardPlanWindow::review(const CardPayment& payment, CardPaymentPlan& plan) {
-    if (session().pastingFromExcel)
+    if (session().pastingFromExcel || OtomatikAktarim)
         return;
     const auto window = makeForm<TfrmKrediOdemePlani>(nullptr, payment.total, plan);
     if (window->ShowModal() != mrOk)

@@ -8,6 +8,7 @@
 #include "core/messages/catalogue.h"
 #include "core/messages/dialogs.h"
 #include "core/screens/abort.h"
+#include "core/screens/unattended.h"
 #include "core/session/connection.h"
 #include "core/session/session.h"
 #include "forms/base/data_form.h"
@@ -122,7 +123,8 @@ void TfrmupDBForm::applySavedDefaults(DataSet& data, const GridView& view) {
 
 // Questions and checks
 
-bool TfrmupDBForm::VazgecOnay() { return MsgSor(messageText("MsgVazgecOnay"), false); }
+// A run that writes documents unattended drops a refused record without asking.
+bool TfrmupDBForm::VazgecOnay() { return OtomatikAktarim || MsgSor(messageText("MsgVazgecOnay"), false); }
 
 bool TfrmupDBForm::SilmeOnay() { return AllToDelete || MsgSor(messageText("MsgSilmeOnay")); }
 

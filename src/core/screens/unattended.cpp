@@ -1,0 +1,7 @@
+#include "core/screens/unattended.h"
+
+namespace kavrel {
+
+bool OtomatikAktarim = false;
+
+} // namespace kavrel
