@@ -393,6 +393,8 @@ int BelgeyiFiseAktar(DocumentTables& tables, TDocumentType deskKind, const QStri
         DocumentFilling(form, tables, kind, dispatchDesk, uuid).FisiDoldur();
         form.tmpNotes.append({{"NOTES", tables.qNotlar_["Notlar"].value()}});
         form.BaslikHesapla();
+        // The form names the e-document's PDF, which is kept with it once saved.
+        form.Hint = pdfFile;
         linkDispatches(form, tables.qDetay_);
     });
     form.loadingIncomingEDocument(false);

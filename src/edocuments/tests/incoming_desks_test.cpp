@@ -198,6 +198,9 @@ TEST_F(IncomingDesks, AnAcceptedInvoiceIsEnteredAsAPurchaseInvoiceWithItsPdfAndI
     server.on<AcceptInvoice>([](auto) { return ResponseResult{.AcceptOrRejectInvoice = true}; });
     const double pensBefore =
         db().scalar("SELECT ISNULL(QREM, 0) FROM STOCK WHERE STOCKID = :ID", firm::Pen).toDouble();
+    const double supplierBefore = balanceOf("320.001"), ledgerBefore = ledgerBalanceOf("320.001");
+    setDocumentType(201, {{"AUTOACC", true}});
+    whenShown("TfrmMuhFisTmp", [](Screen voucher) { voucher.click("BTNKaydet"); });
 
     Screen desk = open("TfrmEFaturaGelen");
     desk.click("btneBelgeGelen");
@@ -209,6 +212,8 @@ TEST_F(IncomingDesks, AnAcceptedInvoiceIsEnteredAsAPurchaseInvoiceWithItsPdfAndI
             EXPECT_THAT(invoice.rows("DBGDetailBand", {"CARDNO", "QUANTITY", "CURRPRICE"}),
                         ElementsAre("KALEM|3|10,00"));
             invoice.screenshot("purchase_invoice_from_incoming");
+            EXPECT_TRUE(invoice.form().Hint->endsWith(".pdf", Qt::CaseInsensitive));
+            EXPECT_TRUE(QFile::exists(invoice.form().Hint()));
             invoice.click("BTNKaydet");
         });
     });
@@ -225,6 +230,11 @@ TEST_F(IncomingDesks, AnAcceptedInvoiceIsEnteredAsAPurchaseInvoiceWithItsPdfAndI
               pensBefore + 3);
     EXPECT_THAT(rows("SELECT ROOT, ROOTID FROM DOCUMENTS WHERE DESCRIPTION = :UUID", {uuid}),
                 ElementsAre("VE_INVOICE|" + QString::number(id)));
+    // The seller is owed what the e-invoice asks, in its account and in the ledger.
+    EXPECT_THAT(rows("SELECT TOTAL FROM INVOICE WHERE RECEIPTID = :ID", {id}), ElementsAre("36.00"));
+    EXPECT_DOUBLE_EQ(balanceOf("320.001") - supplierBefore, -36);
+    EXPECT_DOUBLE_EQ(ledgerBalanceOf("320.001") - ledgerBefore, -36);
+    EXPECT_THAT(voucherOf(201, id), testing::UnorderedElementsAre("153.001 B 30", "191.020 B 6", "320.001 A 36"));
     // The same document again opens the invoice on record instead of a second one; the lock of e-invoices keeps it
     // from being changed by a user without the right to.
     desk.click("cbDorv");
@@ -242,6 +252,39 @@ TEST_F(IncomingDesks, AnAcceptedInvoiceIsEnteredAsAPurchaseInvoiceWithItsPdfAndI
     expectMessage(uuid + "\nfatura GIB tarafında Kabul Edildi.");
     desk.click("btnBelgeOku");
     EXPECT_EQ(db().scalar("SELECT COUNT(*) FROM INVOICE WHERE EINVGUID = :UUID", uuid).toInt(), 1);
+}
+
+TEST_F(IncomingDesks, AnInvoiceWhoseSaveFailsHalfwayLeavesNothingInTheBooks) {
+    const QString uuid = "eeeeeeee-5555-6666-7777-888888888888";
+    serveDocument(uuid);
+    db().execute("UPDATE ACT SET TAXNO = '3456789012' WHERE ACTID = :ID", firm::Supplier);
+    server.on<AcceptInvoice>([](auto) { return ResponseResult{.AcceptOrRejectInvoice = true}; });
+    // The account's movement is written after the invoice, its lines and its stock.
+    db().execute("CREATE TRIGGER REFUSE ON ACTTRANS AFTER INSERT AS RAISERROR('Kilitli', 16, 1)");
+    const int invoices = count("INVOICE"), stockRows = count("STOCKTRANS");
+
+    Screen desk = open("TfrmEFaturaGelen");
+    desk.click("btneBelgeGelen");
+    whenShown("TfrmEBelgeGoster", [this](Screen viewer) {
+        viewer.click("actFaturaKabulEt");
+        whenShown("TfrmFaturalar", [this](Screen invoice) {
+            expectMessage("Entegrasyonda Oluşan Uyarı");
+            expectMessage("İşlem Sırasında Hata");
+            invoice.click("BTNKaydet");
+            answer(Yes).to("Yapılan Değişiklikler İptal edilecek");
+            invoice.close();
+        });
+    });
+    // The acceptance still goes to the integrator, as it does for an invoice that the user leaves unsaved.
+    expectMessage("Fatura Başarı İle Kabul Edildi");
+    expectMessage(uuid + "\nfatura GIB tarafında Kabul Edildi.");
+    desk.click("btnBelgeOku");
+
+    EXPECT_EQ(count("INVOICE"), invoices);
+    EXPECT_EQ(count("STOCKTRANS"), stockRows);
+    EXPECT_EQ(count("ACTTRANS"), 0);
+    EXPECT_EQ(count("DOCUMENTS", "DESCRIPTION = '" + uuid + "'"), 0);
+    EXPECT_THAT(desk.rows("dbgSorgula1", {"UUID", "KAYITLI"}), ElementsAre(uuid + "|Hayır"));
 }
 
 TEST_F(IncomingDesks, AnAcceptedDispatchIsEnteredAsAPurchaseDispatchAndKeepsItsPdfAsADispatchsDocument) {
