@@ -70,15 +70,12 @@ QDateTime dueOr(const DataSet& row, const char* field) {
     return row[field].IsNull() ? row["TRANSDATE"].AsDateTime() : row[field].AsDateTime();
 }
 
-/// KartEkle: a card of this kind and number is created by the transfer, once.
-void KartEkle(TupMemoryData& cards, int root, const QString& number) {
-    if (number.trimmed().isEmpty() || cards.findRow("ROOT;CARDNO", {root, number.trimmed()}) >= 0)
+/// KartEkle: a card of kind `VRoot` and number `VKartNo` is created by the transfer, once.
+void KartEkle(TupMemoryData& cards, int VRoot, const QString& VKartNo) {
+    const QString number = VKartNo.trimmed();
+    if (number.isEmpty() || cards.findRow("ROOT;CARDNO", {VRoot, number}) >= 0)
         return;
-    cards.append({{"ROOT", root},
-                  {"CARDNO", number.trimmed()},
-                  {"CARDNAME", number.trimmed()},
-                  {"SEC_", true},
-                  {"AKTARIM_", false}});
+    cards.append({{"ROOT", VRoot}, {"CARDNO", number}, {"CARDNAME", number}, {"SEC_", true}, {"AKTARIM_", false}});
 }
 
 void addToDocument(StagedTables& tables, const DataSet& row, CardNumbers& cards) {
