@@ -6,6 +6,7 @@
 #include "core/messages/dialogs.h"
 #include "core/messages/status.h"
 #include "core/screens/dispatcher.h"
+#include "core/screens/unattended.h"
 #include "core/session/clock.h"
 #include "core/session/session.h"
 #include "documents/counts/count_entry.h"
@@ -176,9 +177,10 @@ class TfrmStokSayim final : public TfrmupFisForm {
         for (const QString& name : key)
             if (tmpDetail[name].IsNull())
                 tmpDetail[name] = 0;
-        const Bookmark self = tmpDetail.State() == dsInsert ? Bookmark() : tmpDetail.GetBookmark();
+        // The line being posted is among the rows, a new one too.
+        const Bookmark self = tmpDetail.GetBookmark();
         for (DataRow row : tmpDetail.rows()) {
-            if (tmpDetail.State() != dsInsert && row.bookmark() == self)
+            if (row.bookmark() == self)
                 continue;
             if (std::ranges::all_of(
                     key, [&](const QString& name) { return row[name].AsInteger() == tmpDetail[name].AsInteger(); })) {
@@ -283,6 +285,9 @@ class TfrmStokSayim final : public TfrmupFisForm {
 
     /// A new count is made of the stocks that the filter takes in, with what the books hold of them.
     void BTNYeniClick() override {
+        // A program that writes counts unattended starts an empty one, without the warning and the filter.
+        if (OtomatikAktarim)
+            return TfrmupFisForm::BTNYeniClick();
         MsgUyar("Sayım Fişi Tarihinden önce kaydı yapılmamış \nFatura, İrsaliye ve Üretim Girişi vs.. \nvarsa önce "
                 "ilgili kayıtlarınızı tamamlayınız.",
                 mtWarning);

@@ -118,6 +118,16 @@ TEST_F(StockCounts, ACountIsEnteredEvaluatedTakenBackAndEvaluatedThroughReceipts
     EXPECT_THAT(disagreementsInBooks(), IsEmpty());
 }
 
+// A new line is among the rows while it is posted, and is no duplicate of itself.
+TEST_F(StockCounts, ALineAddedByHandIsTaken) {
+    auto slip = countOf("KALEM");
+    slip.change().addLine({{"STOCKNO", "DEFTER"}, {"QUANTITYCOUNT", "48"}});
+    EXPECT_FALSE(slip.save().editing());
+    EXPECT_THAT(rows("SELECT S.STOCKNO, I.QUANTITYCOUNT FROM STOCKCOUNTITEM I JOIN STOCK S ON S.STOCKID = I.STOCKID"
+                     " ORDER BY S.STOCKNO"),
+                ElementsAre("DEFTER|48", "KALEM|100"));
+}
+
 TEST_F(StockCounts, AFailedEvaluationIsToldAndLeavesNothing) {
     auto slip = countOf("KALEM");
     slip.change().clickCell("DBGDetail", 0, "QUANTITYCOUNT").type("90\t");
