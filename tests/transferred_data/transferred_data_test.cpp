@@ -38,6 +38,7 @@ protected:
         int company = CompanyTest::CompanyId;
         bool transferred = false;
         QString cash = {};
+        QString depot = {}; ///< the entry warehouse
     };
 
     /// A staging row as another program writes it: cards by their numbers.
@@ -53,6 +54,7 @@ protected:
                               {"ACTCARDNO", row.account},
                               {"STOCKCARDNO", row.stock},
                               {"CASHCARDNO", row.cash},
+                              {"DENTRYCARDNO", row.depot},
                               {"QUANTITY", row.quantity},
                               {"PRICE", row.price},
                               {"VAT", 20},
@@ -124,6 +126,7 @@ TEST_F(TransferredData, TickedDocumentsAndSlipsAreWrittenThroughTheirFormsAndOnl
     stage({.root = 101, .receipt = 3, .account = "120.999", .stock = "KALEM", .quantity = 1, .price = 10});
     stage({.root = 315, .receipt = 4, .stock = "KAGIT", .quantity = 4});
     stage({.root = 406, .receipt = 5, .account = "120.002", .quantity = 1, .price = 40, .cash = "100.002"});
+    stage({.root = 325, .receipt = 6, .stock = "KAGIT", .quantity = 190, .depot = "MERKEZ"});
     stage({.root = 101,
            .receipt = 1,
            .account = "120.001",
@@ -144,6 +147,9 @@ TEST_F(TransferredData, TickedDocumentsAndSlipsAreWrittenThroughTheirFormsAndOnl
                             QString("101|%1|4|BELGE-2|12.00").arg(firm::OtherCustomer)));
     EXPECT_EQ(onHand("KALEM"), 97);
     EXPECT_EQ(count("STOCKREQ"), 1);
+    EXPECT_THAT(rows("SELECT C.DEPOTID, I.STOCKID, I.QUANTITYCOUNT FROM STOCKCOUNT C"
+                     " JOIN STOCKCOUNTITEM I ON I.STOCKCOUNTID = C.STOCKCOUNTID"),
+                ElementsAre(QString("%1|%2|190").arg(firm::MainDepot).arg(firm::Paper)));
     // The cash payment of the invoice and the staged collection.
     EXPECT_THAT(rows("SELECT CASHID, ACTID, DEBIT FROM CASHTRANS ORDER BY DEBIT"),
                 ElementsAre(QString("%1|%2|40.00").arg(firm::OtherCashBox).arg(firm::OtherCustomer),

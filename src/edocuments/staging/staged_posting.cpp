@@ -397,8 +397,7 @@ private:
         if (row["RECEIPTTYPE"].AsInteger() > 0)
             setWhereHas(header, "RECEIPTTYPE", row["RECEIPTTYPE"].value());
         const bool card = root == CardCollection || root == CardPayment;
-        if (!card)
-            setWhereGiven(header, "ACTID", row["ACTID"].value());
+        setWhereGiven(header, "ACTID", row["ACTID"].value());
         const int employee = row["EMPLOYEEID"].AsInteger();
         setWhereHas(header, "EMPLOYEEID", employee != 0 ? employee : choices.slipEmployee);
         setWhereGiven(header, "TRANSDATE", row["TRANSDATE"].value());

@@ -272,7 +272,7 @@ class TfrmOzelXMLAL final : public TfrmupDBForm {
                          .fixedRows()
                          .named("grdKartlar")}
                     .named("tsKartlar"),
-                Page{"Log", Memo{mmLog}.readOnly().noLabel()}.named("tsLog"),
+                Page{"Log", Memo{mmLog}.noLabel()}.named("tsLog"),
             }
                 .named("pcAktarim"),
         });
@@ -315,7 +315,6 @@ class TfrmOzelXMLAL final : public TfrmupDBForm {
 
     void TablodanAktarClick() {
         const HoldControls hold(*this);
-        mmLog.setEditValue(QString());
         TablodanAktar(tables);
         filterLines();
         if (!mmLog.EditValue().toString().isEmpty())
