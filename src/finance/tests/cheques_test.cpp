@@ -418,10 +418,12 @@ TEST_F(Cheques, DollarPapersMovedAtRatesOfTheirOwnKeepTheBooksAgreeingAfterEachS
         const char* paper;
         const char* rate;
     };
-    // Paper -3 goes to a bank as collateral, comes back, and bounces; -4 goes back to the customer.
+    // Paper -3 goes to a bank as collateral, comes back, and bounces; -1 comes back from the supplier; -4 goes back to
+    // the customer.
     const Step steps[] = {
         {2300, 2500, toSupplier, "-1", "35"}, {2301, 2501, toBank, "-2", "32"}, {2302, 2502, toPos, "-3", "33"},
-        {2310, 2505, toCash, "-3", "34"},     {2311, 2510, none, "-4", "38"},   {2306, 2506, none, "-3", "36"},
+        {2310, 2505, toCash, "-3", "34"},     {2310, 2505, toCash, "-1", "31"}, {2311, 2510, none, "-4", "38"},
+        {2306, 2506, none, "-3", "36"},
     };
     for (const auto& paper : papers) {
         const bool cheque = paper.root == 504;
@@ -476,8 +478,9 @@ TEST_F(Cheques, DollarPapersMovedAtRatesOfTheirOwnKeepTheBooksAgreeingAfterEachS
         bounced->remove();
         booksAgree("deleted");
         EXPECT_EQ(balanceOf("120.002"), owed + 3800);
-        // Back in the portfolio at the 34 it came back from the bank at, the one paper there.
-        EXPECT_EQ(balanceOf("100.001"), 3400);
+        // Back in the portfolio at the 34 it came back from the bank at, beside the papers that the supplier gave
+        // back at 31.
+        EXPECT_EQ(balanceOf("100.001"), cheque ? 3400 + 3100 : 3400 + 3100 + 3100);
         EXPECT_EQ(historyOf(prefix + "-3"), cheque ? "1500 1504 1500 | 1500" : "3300 3304 3300 | 3300");
 
         // Bounced once more and taken back into the portfolio at 39: the customer is owed the 100 dollars again,
