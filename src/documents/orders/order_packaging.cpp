@@ -10,6 +10,7 @@
 #include "core/messages/dialogs.h"
 #include "core/numbers/numbers.h"
 #include "core/screens/dispatcher.h"
+#include "core/screens/form_registry.h"
 #include "core/screens/rights.h"
 #include "core/session/clock.h"
 #include "core/session/session.h"
@@ -126,7 +127,12 @@ void OrderPackaging::define() {
     }
     auto& typeGrid = order.get<TupAdvGrid>("dbgOrdPack");
     auto& contentGrid = order.get<TupAdvGrid>("dbgOrdPackItems");
-    contentGrid.OnEnter += [this] { types.CheckBrowseMode(); };
+    // The contents name the order's own stocks, typed by their number or name rather than picked from all cards.
+    contentGrid.OnEnter += [this, &contentGrid] {
+        types.CheckBrowseMode();
+        for (const char* name : {"STOCKNO", "STOCKNAME"})
+            contentGrid.view().column(name).Properties.PickerButton = false;
+    };
     contentGrid.OnExit += [this] { contents.CheckBrowseMode(); };
     typeGrid.OnExit += [this] { types.CheckBrowseMode(); };
 }
@@ -380,9 +386,11 @@ void OrderPackaging::requestPackingMaterials() {
         return;
     if (!MsgSor("Paket detaylarına ait Satınalma Talebi oluşturulsun mu!"))
         return;
-    dispatcher().OnExecuteFormTag = PurchaseRequestKind;
+    // The request screen opens under its menu code, for the kind of purchase requests.
+    const int formCode = GetFormTag("frmSatinalmaTalepleri");
+    dispatcher().OnExecuteFormTag = formCode;
     dispatcher().OnExecuteFormParam = QString::number(PurchaseRequestKind);
-    if (!GetYetki(PurchaseRequestKind, RightRun))
+    if (!GetYetki(formCode, RightRun))
         MessageAbort("Erişim Yetkiniz Yok. Sistem Yöneticinizle Görüşünüz.");
     const TupQuery materials(R"(
         SELECT SP.STOCKID, SUM(SP.QUANTITY * OPT.QUANTITY) QUANTITY, SP.DEPOTID
@@ -391,7 +399,7 @@ void OrderPackaging::requestPackingMaterials() {
         WHERE OPT.COMPANYID = :CI AND OPT.CPERIODID = :PI AND OPT.RECEIPTID = :ID
         GROUP BY SP.STOCKID, SP.DEPOTID)",
                              session().CompanyId, session().CPeriodId, order.documentId());
-    const Owned<> form = makeFormWithCode("TfrmSatinalmaTalepleri", PurchaseRequestKind, &order);
+    const Owned<> form = makeFormWithCode("TfrmSatinalmaTalepleri", formCode, &order);
     auto& request = dynamic_cast<TfrmFISCLASS&>(*form);
     DataSet& header = request.qryMaster;
     DataSet& lines = request.tmpDetail;

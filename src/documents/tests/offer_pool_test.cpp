@@ -120,5 +120,19 @@ TEST_F(OfferPool, OffersThatNoRequestAskedForAreComparedInTheirOwnGroup) {
     EXPECT_THAT(bandsShown(pool), ElementsAre(true, true, true)) << "the card, Cem's band and the lowest price";
 }
 
+TEST_F(OfferPool, AnOfferAndARequestOfTheGroupOpenFromTheirGrids) {
+    CardDriver pool = openCard("frmTeklifHavuzu", 217);
+    whenShown("TfrmTeklifler", [](Screen offer) {
+        EXPECT_EQ(CardDriver(offer)["RECEIPTID"].AsInteger(), 902) << "the offer of the focused band's supplier";
+        offer.close();
+    });
+    pool.clickCell("dbgSecim", 1, "FIYAT_66").chooseFromMenu("dbgSecim", "miTeklifAc");
+    whenShown("TfrmSatinalmaTalepleri", [](Screen request) {
+        EXPECT_EQ(CardDriver(request)["RECEIPTNO"].AsString(), "T-800");
+        request.close();
+    });
+    pool.clickCell("dbgTalepler", 0, "RECEIPTNO").chooseFromMenu("dbgTalepler", "miTalebeGit");
+}
+
 } // namespace
 } // namespace kavrel
