@@ -107,9 +107,11 @@ TEST_F(TransferredData, TheCompanysRowsAreShownAsDocumentsSlipsAndTheCardsTheyNe
     window.screenshot("transferred_documents");
     EXPECT_THAT(window.click("Cari İşlemler").rows("grdCariFis", {"ROOT", "ACTNO", "CASHNO", "CURRTOTAL"}),
                 ElementsAre("Nakit Tahsilat - Cari|120.001|100.001|80"));
+    window.screenshot("transferred_slips");
     // An unknown account is a card to create, once; an unknown stock is not.
     EXPECT_THAT(window.click("Aktarılacak Kartlar").rows("grdKartlar", {"ROOT", "CARDNO", "CARDNAME", "SEC_"}),
                 ElementsAre("Cari Kart|120.900|120.900|Evet"));
+    window.screenshot("transferred_cards");
     window.close();
 }
 
@@ -139,12 +141,13 @@ TEST_F(TransferredData, TickedDocumentsAndSlipsAreWrittenThroughTheirFormsAndOnl
     // The first invoice is paid in cash, into the company's cash box.
     window.clickCell("grdFaturalar", 0, "ODEMESEKLI").type("Nakit").press("Enter");
     window.click("Aktarılacak Kartlar").clickCell("grdKartlar", 0, "SEC_");
+    window.click("Fiş İşlemleri").fill("edtOzelKod1", "AKT");
     answer(Yes).to("Sisteme Aktarım Başlatılsın mı?");
     window.click("btnSistemeAktar");
 
-    EXPECT_THAT(rows("SELECT TRANSTYPE, ACTID, STATUS, DESCRIPTION1, TOTAL FROM INVOICE ORDER BY RECEIPTID"),
-                ElementsAre(QString("101|%1|2|BELGE-1|96.00").arg(firm::Customer),
-                            QString("101|%1|4|BELGE-2|12.00").arg(firm::OtherCustomer)));
+    EXPECT_THAT(rows("SELECT TRANSTYPE, ACTID, STATUS, DESCRIPTION1, SPECCODE1, TOTAL FROM INVOICE ORDER BY RECEIPTID"),
+                ElementsAre(QString("101|%1|2|BELGE-1|AKT|96.00").arg(firm::Customer),
+                            QString("101|%1|4|BELGE-2|AKT|12.00").arg(firm::OtherCustomer)));
     EXPECT_EQ(onHand("KALEM"), 97);
     EXPECT_EQ(count("STOCKREQ"), 1);
     EXPECT_THAT(rows("SELECT C.DEPOTID, I.STOCKID, I.QUANTITYCOUNT FROM STOCKCOUNT C"

@@ -107,7 +107,7 @@ class TfrmOzelXMLAL final : public TfrmupDBForm {
                                                   {"GENELBRUTTUTAR", ftFloat, 0, "Brüt Tutar"},
                                                   {"DEPOTIDEXIT", ftInteger, 0, "Çıkış Depo"},
                                                   {"DEPOTIDENTRY", ftInteger, 0, "Depo Giriş"},
-                                                  {"VAT", ftFloat, 0, "Kdv"},
+                                                  {"VAT", ftInteger, 0, "Kdv"},
                                                   {"VATINOUT", ftBoolean, 0, "D/H"}});
     TupMemoryData& tmpCariFis = add<TupMemoryData>("tmpCariFis")
                                     .with({{"ID", ftInteger},
