@@ -192,5 +192,25 @@ TEST_F(TransferredData, ACardOrDocumentWhoseSaveFailsStaysStaged) {
     EXPECT_THAT(rows("SELECT RECEIPTID, AKTARIM FROM IMPORTDATA"), ElementsAre("1|0"));
 }
 
+// An error ends the run, but what was saved before it is not written again by the next run.
+TEST_F(TransferredData, AnErrorEndsTheRunAndWhatWasSavedLeavesTheStaging) {
+    insert("IMPORTDATACARD", {{"ID", 1}, {"ROOT", 601}, {"CARDNO", "102.950"}, {"CARDNAME", "Yeni Banka"}});
+    stage({.root = 101, .receipt = 1, .account = "120.001", .stock = "KALEM", .quantity = 1, .price = 10});
+    // Sales dispatches have no entry form in this menu.
+    stage({.root = 102, .receipt = 2, .account = "120.001", .stock = "KALEM", .quantity = 1, .price = 10});
+    stage({.root = 406, .receipt = 3, .account = "120.002", .quantity = 1, .price = 40, .cash = "100.002"});
+
+    Screen window = openWindow();
+    answer(Yes).to("Sisteme Aktarım Başlatılsın mı?");
+    expectMessage("102 türündeki evrakı alacak ekran yok.");
+    window.click("btnSistemeAktar");
+
+    EXPECT_EQ(count("BANK", "BANKNO = '102.950'"), 1);
+    EXPECT_EQ(count("INVOICE"), 1);
+    EXPECT_EQ(count("CASHTRANS"), 0);
+    EXPECT_EQ(count("IMPORTDATACARD"), 0);
+    EXPECT_THAT(rows("SELECT ROOT, RECEIPTID, AKTARIM FROM IMPORTDATA ORDER BY ID"), ElementsAre("102|2|0", "406|3|0"));
+}
+
 } // namespace
 } // namespace kavrel
