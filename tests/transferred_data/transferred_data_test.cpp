@@ -24,6 +24,7 @@ protected:
                                                                               {"actfrmStokTalep", 315},
                                                                               {"actfrmStokSayim", 325},
                                                                               {"actfrmFISPARACLASS_406", 406},
+                                                                              {"actfrmFISPARACLASS_407", 407},
                                                                               {"actfrmCariKart", 401},
                                                                               {"actfrmStokKart", 301}})
             mnuMenu().item(entry, entry).tag(code);
@@ -190,6 +191,21 @@ TEST_F(TransferredData, ACardOrDocumentWhoseSaveFailsStaysStaged) {
                 ElementsAre("120.950|Hayır", "102.950|Evet"));
     EXPECT_EQ(count("INVOICE"), 0);
     EXPECT_THAT(rows("SELECT RECEIPTID, AKTARIM FROM IMPORTDATA"), ElementsAre("1|0"));
+}
+
+TEST_F(TransferredData, AnInvoicePaidThroughABankBringsItsCollectionIntoThatBank) {
+    stage({.root = 101, .receipt = 1, .account = "120.001", .stock = "KALEM", .quantity = 5, .price = 10});
+    const QString bank = db().scalar("SELECT BANKNAME FROM BANK WHERE BANKID = :ID", firm::Bank).toString();
+
+    Screen window = openWindow();
+    window.clickCell("grdFaturalar", 0, "ODEMESEKLI").type(bank).press("Enter");
+    answer(Yes).to("Sisteme Aktarım Başlatılsın mı?");
+    window.click("btnSistemeAktar");
+
+    EXPECT_THAT(rows("SELECT BANKID, ACTID, DEBIT FROM BANKTRANS"),
+                ElementsAre(QString("%1|%2|60.00").arg(firm::Bank).arg(firm::Customer)));
+    EXPECT_EQ(balanceOf("120.001"), 0);
+    EXPECT_EQ(count("IMPORTDATA"), 0);
 }
 
 // An error ends the run, but what was saved before it is not written again by the next run.
