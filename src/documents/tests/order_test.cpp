@@ -416,6 +416,31 @@ TEST_F(Orders, OpenOrdersAreInvoicedInBulkAndTheStatusWindowTracesTheirLines) {
     first.chooseFromMenu("DBGDetail", "miSiparisDurum");
 }
 
+/// The same for purchases: what a receipt left open of an order is invoiced in bulk from the purchasing menu.
+TEST_F(Orders, TheOpenRestOfPurchaseOrdersIsInvoicedInBulk) {
+    order(203, "320.001", {{"KAGIT", 10, 30}});
+    auto receipt = draft(202, "320.001", {});
+    whenShown("TfrmOrderSelection",
+              [](Screen picker) { picker.clickCell("dbgSecilen", 0, "SQUANTITY").type("4\t").click("BtnTamam"); });
+    receipt.chooseFromMenu("DBGDetail", "miSiparis");
+    receipt.save();
+
+    Screen bulk = open("TfrmSatinalmaTopluIslem");
+    bulk.click("btnIleri").click("btnIleri");
+    DataSet& choice = bulk.as<Form>().get<DataSet>("tmpSecim");
+    choice.Edit();
+    choice["OLUSTURMATIPI"] = 2;
+    choice.Post();
+    bulk.click("btnIleri");
+    EXPECT_THAT(bulk.rows("dbgKaynak", {"RECEIPTNO", "SEC"}), ElementsAre("203-00001|Evet"));
+    expectMessage("İşlem Başarıyla Tamamlandı");
+    bulk.click("btnIleri");
+    EXPECT_THAT(rows("SELECT I.QUANTITY, I.PRICE FROM INVOICEITEM I"), ElementsAre("6|30"));
+    EXPECT_THAT(rows("SELECT DQUANTITY, STATUS FROM ORDERSITEM"), ElementsAre("10|3"));
+    EXPECT_EQ(onHand("KAGIT"), 210);
+    EXPECT_EQ(balanceOf("320.001"), -216) << "6 at 30 with 20 % VAT";
+}
+
 /// A line reserves by hand what the warehouse has; an order that blocks its stock is not edited any more.
 TEST_F(Orders, ALineReservesByHandAndABlockedOrderIsNotEdited) {
     auto sale = order(103, "120.001", {{"KALEM", 10}});
