@@ -1,6 +1,8 @@
 // The restaurant's main window: the table map, and the order page on which a table's order is taken.
 #include "core/messages/dialogs.h"
+#include "core/screens/dispatcher.h"
 #include "core/screens/rights.h"
+#include "core/screens/screen_roles.h"
 #include "core/session/clock.h"
 #include "core/session/session.h"
 #include "core/session/system_parameters.h"
@@ -26,6 +28,7 @@
 #include "restaurant/orders/order_saving.h"
 #include "restaurant/orders/order_transfer.h"
 #include "restaurant/screens/address_picker.h"
+#include "restaurant/screens/box_dragging.h"
 #include "restaurant/screens/call_panel.h"
 #include "restaurant/screens/day_end.h"
 #include "restaurant/screens/delivery_page.h"
@@ -37,6 +40,7 @@
 #include "restaurant/screens/table_transfer.h"
 #include "restaurant/screens/touch_dialogs.h"
 #include "restaurant/screens/value_dialog.h"
+#include "restaurant/tables/box_places.h"
 #include "restaurant/tables/table_states.h"
 
 #include <QLocale>
@@ -47,6 +51,9 @@ namespace {
 const QColor Occupied{255, 0, 0}, Reserved{255, 255, 0}, BillPrinted{0, 255, 0}, PartPaid{192, 220, 192};
 
 const QString TableLockRoot = "103";
+
+/// The report section of the restaurant's own reports.
+constexpr int RestaurantReports = 4160;
 
 QString money(double amount) { return QLocale(QLocale::Turkish).toString(amount, 'f', 2) + " TL"; }
 
@@ -104,6 +111,10 @@ class TfrmRestSiparis final : public Form {
     QString IslemCari; ///< the account number of the table whose order or payment was opened last
     PopupMenu& pmKaydet = add<PopupMenu>("pmKaydet");
     PopupMenu& pmAdisyon = add<PopupMenu>("pmAdisyon");
+    PopupMenu& pmKapat = add<PopupMenu>("pmKapat");
+    PopupMenu& pmIslemler = add<PopupMenu>("pmIslemler");
+    BoxDragging dragging;
+    BoxPlaces boxPlaces; ///< where boxes were dragged by hand, by the box's name
     QString AktifStokGrupKodu;
     int lastTouchedStock = 0; ///< the product touched last, whose code names the options offered
 
@@ -131,7 +142,8 @@ class TfrmRestSiparis final : public Form {
                             Check{cbRezerveMasalar, "Rezerve Masalar"}.value(true).onChange(
                                 [this] { tmrMasaDurumTimer(); }),
                             Label{imgPhone, "☎"}, Label{panTarih},
-                            Button{"btnIslemler", "İşlemler", [] { btnBugunAdisyonlariClick(); }}},
+                            Button{"btnIslemler", "İşlemler", [] {}}.dropDown(pmIslemler),
+                            Button{"btnCikis", "Çıkış", [] {}}.dropDown(pmKapat)},
                      Item{pnlMasaGrup}, Columns{Item{pnlDigerMasalar}, Label{pnlMasaInfo}}}
                     .as(tabMasalar),
                 Page{"SİPARİŞ",
@@ -192,7 +204,7 @@ class TfrmRestSiparis final : public Form {
             if (auto* button = dynamic_cast<TupFlatButton*>(control))
                 button->Height = 3;
         btnMasaGruplari.Height = 3;
-        for (const char* name : {"btnPaketMasalar", "btnGunSonu", "btnIslemler"})
+        for (const char* name : {"btnPaketMasalar", "btnGunSonu", "btnIslemler", "btnCikis"})
             get<TupFlatButton>(name).Height = 3;
         btnAdres.Visible = false;
         lblAddress.OnDblClick += [this](Control&) { lblAddressDblClick(); };
@@ -203,6 +215,61 @@ class TfrmRestSiparis final : public Form {
         pmKaydet.item("miIlaveAdisyon", "İlave Adisyon Raporu Tasarla",
                       [this] { designTicket(ChangedTicketTemplate); });
         pmAdisyon.item("miAdisyonTasarla", "Raporu Tasarla", [this] { designTicket(BillTemplate); });
+        pmIslemler.item("miSon50Adisyon", "Son 50 Adisyon", [] { btnBugunAdisyonlariClick(); });
+        pmIslemler.item("miSonAramaKayitlari", "Son Arama Kayıtları", [] { showCallLog(); });
+        pmIslemler.item("miRaporlar", "Raporlar", [this] { miRaporlarClick(); }).tag(RestaurantReports);
+        pmKapat.item("miEkraniKucult", "Ekranı Küçült", [this] {
+            if (QWidget* window = widget() ? widget()->window() : nullptr)
+                window->showMinimized();
+        });
+        pmKapat.item("miMasaKutularnSrala", "Masa Kutularını Manuel Sırala").AutoCheck = true;
+        pmKapat.item("VarsaylanMasaveStokSralamasnaDn1", "Varsayılan Masa ve Stok Sıralamasına Dön",
+                     [this] { VarsaylanMasaveStokSralamasnaDn1Click(); });
+        pmKapat.item("miKapat", "Kapat", [this] { Close(); });
+        dragging.switchedOn = [this] { return get<MenuItem>("miMasaKutularnSrala").Checked(); };
+        dragging.started = [this] { tmrMasaDurum.stop(); };
+        dragging.dropped = [this](Control& box, QPoint place) {
+            try {
+                place = storeBoxPlace(box.Name, place);
+                boxPlaces[box.Name] = place;
+                box.Bounds = QRect(place, box.Bounds().size());
+            } catch (const Error& error) {
+                MsgUyar(error.message(), mtError);
+            }
+            if (pgMain.ActivePage() == &tabMasalar)
+                tmrMasaDurum.start(5000);
+        };
+    }
+
+    /// The reports of the restaurant: the window already open comes to the front, or else it opens on its section.
+    void miRaporlarClick() {
+        for (Form* form : allForms())
+            if (form->Tag == RestaurantReports && form->Showing() && dynamic_cast<ReportScreen*>(form)) {
+                form->showAsChild();
+                return;
+            }
+        ExecuteForm(&get<MenuItem>("miRaporlar"), "frmReportClassFast_" + QString::number(RestaurantReports),
+                    RestaurantReports);
+    }
+
+    /// The boxes return to the order of their pages once they are built again; the places of all are forgotten.
+    void VarsaylanMasaveStokSralamasnaDn1Click() {
+        if (!OnayMesajGoster("Varsayılan Sıralamaya Dönülecek! Eminmisiniz?"))
+            return;
+        forgetBoxPlaces();
+        boxPlaces.clear();
+        OnayMesajGoster("İşlem Başarı İle Tamamlandı", false);
+    }
+
+    /// The window closes only when the user says so: it is the whole program.
+    void FormCloseQuery(bool& canClose) override { canClose = OnayMesajGoster("Emin misiniz ?"); }
+
+    /// A box goes where it was dragged, when it was, else to its place in the order of the page.
+    void place(Control& box, BoxPlace ordered) {
+        const auto stored = boxPlaces.find(box.Name);
+        const QPoint at = stored != boxPlaces.end() ? stored->second : QPoint(ordered.left, ordered.top);
+        box.Bounds = QRect(at, QSize(PanelWidth, PanelHeight));
+        dragging.watch(box);
     }
 
     /// The templates are designed with the data of the order on the screen, which is saved first when it is new.
@@ -223,6 +290,7 @@ class TfrmRestSiparis final : public Form {
         PanelWidth = std::max(ReadSystemIni("Restaurant", "KutuGenislik", "70").toInt(), 40);
         PanelHeight = std::max(ReadSystemIni("Restaurant", "KutuYukseklik", "90").toInt(), 40);
         station.read();
+        boxPlaces = readBoxPlaces();
         delivery.usePrintServer = station.usePrintServer;
         delivery.chooseWaiter = [this] { return GetPersonelPage(station, false, WaiterType); };
         SetMasaPage();
@@ -322,7 +390,7 @@ class TfrmRestSiparis final : public Form {
 
     /// Re-reads the open orders and redraws every box, the totals and the clock.
     void tmrMasaDurumTimer() {
-        if (pgMain.ActivePage() != &tabMasalar)
+        if (pgMain.ActivePage() != &tabMasalar || dragging.inReposition())
             return;
         tmrMasaDurum.stop();
         const QDateTime now = ServerNow();
@@ -362,7 +430,8 @@ class TfrmRestSiparis final : public Form {
             box = &static_cast<TupFlatButton&>(pnlDigerMasalar.append(
                 Button{name, table.actNo, [this, id = table.actId] { openTable(id); }}.hint(table.groupCode)));
         box->FontSize = 8;
-        box->Bounds = QRect(place.left, place.top, PanelWidth, PanelHeight);
+        box->Menu = &pmIslemler;
+        this->place(*box, place);
         box->Visible = true;
         QString text = table.actNo;
         QColor color, font = Qt::black;
@@ -579,7 +648,7 @@ class TfrmRestSiparis final : public Form {
                 box = &static_cast<TupFlatButton&>(pnlDigerStoklar.append(
                     Button{name, products.rows[n][1].toString(), [this, stockId] { imgStokClick(stockId); }}));
             box->FontSize = 8;
-            box->Bounds = QRect(places[n].left, places[n].top, PanelWidth, PanelHeight);
+            place(*box, places[n]);
             box->Visible = true;
         }
     }

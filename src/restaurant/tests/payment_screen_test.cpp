@@ -343,6 +343,7 @@ TEST_F(Restaurant, TodaysInvoiceOfTheTableIsCancelledFromItsListAndTheLastBillsA
         expectFitsTouchScreens(list, "restaurant_bill_list");
         list.click("btnCancel");
     });
+    answerMenu("Son 50 Adisyon");
     map.click("btnIslemler");
 
     map.click("XpnlACT501");

@@ -13,6 +13,8 @@
 #include "tests/support/cards/card_driver.h"
 #include "tests/support/company/company_test.h"
 
+#include <gmock/gmock.h>
+
 #include <QCoreApplication>
 #include <QDeadlineTimer>
 #include <QDir>
@@ -21,7 +23,9 @@
 #include <QScrollBar>
 #include <QStyle>
 #include <QTemporaryDir>
+#include <QTest>
 #include <QWidget>
+#include <QWindow>
 
 namespace kavrel::restaurant {
 namespace {
@@ -116,6 +120,97 @@ TEST_F(TableMapScreen, AFreeTableIsReservedWithANoteAndFreedAgain) {
     map.click("btnRezerve");
     EXPECT_EQ(box(map, 603), "S1");
     EXPECT_EQ(count("ORDERS"), 1) << "the reservation's order is gone, the other table's stays";
+}
+
+/// Drags a box by a distance with the finger, through the window as the user's touch goes.
+QRect dragBox(Screen& map, const QString& name, QPoint by) {
+    QWidget& box = *map.control(name).widget();
+    QWindow* window = box.window()->windowHandle();
+    const QPoint from = box.mapTo(box.window(), box.rect().center());
+    QTest::mousePress(window, Qt::LeftButton, {}, from);
+    QTest::mouseMove(window, from + by / 2);
+    QTest::mouseMove(window, from + by);
+    QTest::mouseRelease(window, Qt::LeftButton, {}, from + by);
+    settleEvents();
+    return box.geometry();
+}
+
+TEST_F(TableMapScreen, BoxesDraggedByHandKeepTheirPlacesForEveryoneUntilTheDefaultOrderReturns) {
+    Screen map = open("TfrmRestSiparis");
+    const QRect ordered = map.control("XpnlACT602").widget()->geometry();
+    dragBox(map, "XpnlACT602", {300, 10});
+    EXPECT_EQ(map.control("XpnlACT602").widget()->geometry(), ordered) << "boxes stay put unless arranged by hand";
+    EXPECT_TRUE(map.control("tabMasalar").Visible()) << "a drag is no touch on the table";
+    EXPECT_EQ(count("USERDESKTOP"), 0);
+
+    MenuItem& arrange = map.form().get<MenuItem>("miMasaKutularnSrala");
+    EXPECT_EQ(arrange.Caption(), "Masa Kutularını Manuel Sırala");
+    arrange.Click();
+    ASSERT_TRUE(arrange.Checked());
+    const QRect moved = dragBox(map, "XpnlACT602", {300, 10});
+    EXPECT_EQ(moved.topLeft(), ordered.topLeft() + QPoint(300, 10));
+    EXPECT_TRUE(map.control("tabMasalar").Visible()) << "the dragged table is not opened";
+    const QRect corner = dragBox(map, "XpnlACT601", {-2000, -2000});
+    EXPECT_EQ(corner.topLeft(), QPoint(1, 1)) << "a box dragged out of its page is kept at its corner";
+    EXPECT_THAT(rows("SELECT USERID, FORMNAME, CAPTION, FORMTAG, BUTTONLEFT, BUTTONTOP, FD FROM USERDESKTOP "
+                     "ORDER BY FORMNAME"),
+                testing::ElementsAre("-1|XpnlACT601||4155|1|1|0",
+                                     QString("-1|XpnlACT602||4155|%1|%2|0").arg(moved.left()).arg(moved.top())));
+    dragBox(map, "XpnlACT602", {-10, -5});
+    EXPECT_EQ(count("USERDESKTOP"), 2) << "a box moved again keeps one place";
+
+    map.click("cbBosMasa").click("cbBosMasa");
+    expectFitsTouchScreens(map, "restaurant_table_map_arranged");
+    EXPECT_EQ(map.control("XpnlACT602").widget()->geometry().topLeft(), moved.topLeft() - QPoint(10, 5))
+        << "the state refresh keeps the place";
+    map.click("XpnlACT602");
+    EXPECT_TRUE(map.control("tabStoklar").Visible()) << "a touch that does not move still opens the table";
+    map.click("btnMasalar");
+
+    // Another user, on another workstation, finds the boxes where they were left.
+    closeAllForms();
+    session().UserId += 1;
+    Screen other = open("TfrmRestSiparis");
+    EXPECT_EQ(other.control("XpnlACT601").widget()->geometry().topLeft(), QPoint(1, 1));
+
+    answer(mrNo).to("Varsayılan Sıralamaya Dönülecek! Eminmisiniz?");
+    other.form().get<MenuItem>("VarsaylanMasaveStokSralamasnaDn1").Click();
+    EXPECT_EQ(count("USERDESKTOP"), 2) << "HAYIR keeps the places";
+    answer(mrYes).to("Varsayılan Sıralamaya Dönülecek! Eminmisiniz?");
+    expectMessage("İşlem Başarı İle Tamamlandı");
+    other.form().get<MenuItem>("VarsaylanMasaveStokSralamasnaDn1").Click();
+    EXPECT_EQ(count("USERDESKTOP"), 0);
+    other.click("cbBosMasa").click("cbBosMasa");
+    EXPECT_EQ(other.control("XpnlACT601").widget()->geometry().topLeft(), QPoint(8, 8))
+        << "the boxes return to the order of their page once built again";
+}
+
+TEST_F(TableMapScreen, TheMenusOpenTheReportsMinimiseTheScreenAndCloseOnlyWhenAsked) {
+    Screen map = open("TfrmRestSiparis");
+    for (int time = 0; time < 2; ++time) {
+        answerMenu("Raporlar");
+        map.click("btnIslemler");
+    }
+    int reports = 0;
+    for (Form* form : allForms())
+        reports += form->ClassName() == "TfrmReportClassFast" && form->Showing();
+    EXPECT_EQ(reports, 1) << "the open report window comes to the front";
+    EXPECT_EQ(findForm("TfrmReportClassFast")->Caption(), "Raporlar - 4160");
+    expectFitsTouchScreens(map, "restaurant_table_map_menus");
+
+    answerMenu("Ekranı Küçült");
+    map.click("btnCikis");
+    EXPECT_TRUE(map.form().widget()->window()->isMinimized());
+    map.form().widget()->window()->showNormal();
+
+    answer(mrNo).to("Emin misiniz ?");
+    answerMenu("Kapat");
+    map.click("btnCikis");
+    EXPECT_TRUE(map.isOpen()) << "HAYIR keeps the program open";
+    answer(mrYes).to("Emin misiniz ?");
+    answerMenu("Kapat");
+    map.click("btnCikis");
+    EXPECT_FALSE(map.isOpen());
 }
 
 struct OrderTaking : TableMapScreen {
