@@ -111,6 +111,17 @@ TEST_F(TerminalPosting, AnEntryBecomesItsReceiptWithTheFiguresWorkedByHand) {
     EXPECT_THAT(rows("SELECT COUNT(*) FROM PRECEIPTOT"), ElementsAre("2"));
 }
 
+TEST_F(TerminalPosting, TheTerminalsUserFieldsGoWithTheReceipt) {
+    const QString colour = "Koyu kırmızı 'RAL 3005' " + QString(150, 'x');
+    db.execute(R"(CREATE TABLE USRVE_PRECEIPTOT_8023_1 (RECEIPTID INT, RENK NVARCHAR(200), VARDIYA NVARCHAR(10))
+                  INSERT INTO KVAMCESAVEHISTORY (COMPANYID, RECEIPTID, ITEMNO, FIELDNAME, FIELDVALUE)
+                  VALUES (1, 60, 1, 'RENK', :COLOUR), (1, 60, 2, 'YOK', 'x'), (1, 60, 3, 'VARDIYA', 'A'))",
+               colour);
+    post();
+    EXPECT_THAT(rows("SELECT RECEIPTID, VARDIYA FROM USRVE_PRECEIPTOT_8023_1"), ElementsAre("2|A"));
+    EXPECT_EQ(db.scalar("SELECT RENK FROM USRVE_PRECEIPTOT_8023_1").toString(), colour);
+}
+
 TEST_F(TerminalPosting, AFailureHalfwayLeavesNothing) {
     // The product's lot is to be numbered after a material lot that the entry does not have.
     db.execute(

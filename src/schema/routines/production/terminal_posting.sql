@@ -216,7 +216,7 @@ BEGIN
             WHILE @@FETCH_STATUS = 0
             BEGIN
                 SET @COLUMNS = @COLUMNS + ', ' + QUOTENAME(@FIELD)
-                SET @VALUES = @VALUES + ', ' + ISNULL('N' + QUOTENAME(@FIELDVALUE, ''''), 'NULL')
+                SET @VALUES = @VALUES + ', ' + ISNULL('N''' + REPLACE(@FIELDVALUE, '''', '''''') + '''', 'NULL')
                 FETCH NEXT FROM FIELDS INTO @FIELD, @FIELDVALUE
             END
             CLOSE FIELDS
