@@ -1,5 +1,7 @@
 #include "forms/library/calendar_views.h"
 
+#include "platform/ui/scheduler/scheduler.h"
+
 namespace kavrel {
 
 ChoiceItems calendarViews() {
@@ -10,20 +12,7 @@ ChoiceItems calendarViews() {
 }
 
 std::pair<QDate, QDate> calendarRange(CalendarView view, const QDate& day) {
-    switch (view) {
-    case CalendarView::Day:
-        return {day, day.addDays(1)};
-    case CalendarView::Month: {
-        const QDate first(day.year(), day.month(), 1);
-        return {first, first.addMonths(1)};
-    }
-    case CalendarView::Year:
-        return {QDate(day.year(), 1, 1), QDate(day.year() + 1, 1, 1)};
-    case CalendarView::Week:
-        break;
-    }
-    const QDate monday = day.addDays(1 - day.dayOfWeek());
-    return {monday, monday.addDays(7)};
+    return schedulerRange(SchedulerView(int(view)), day);
 }
 
 } // namespace kavrel

@@ -1,0 +1,114 @@
+#include "platform/ui/scheduler/scheduler.h"
+#include "platform/ui/screen.h"
+#include "tests/support/screens/screen_test.h"
+
+#include <QApplication>
+#include <QMouseEvent>
+
+namespace kavrel {
+namespace {
+
+const QDate monday(2026, 3, 2);
+
+class TfrmAgenda final : public Form {
+public:
+    TupScheduler& schAgenda = add<TupScheduler>("schAgenda");
+    std::vector<QString> opened;
+
+private:
+    void define() override {
+        Caption = "Ajanda";
+        WindowSize = {1300, 700};
+        layout({schAgenda});
+        schAgenda.setEntries({
+            {1, "Haftalık toplantı", QDateTime(monday, QTime(10, 0)), QDateTime(monday, QTime(11, 30)),
+             QColor(0xf4, 0xc7, 0x5c)},
+            {2,
+             "Kasa sayımı",
+             QDateTime(monday.addDays(-40), QTime(8, 0)),
+             QDateTime(monday.addDays(-40), QTime(8, 45)),
+             {},
+             1},
+            {3, "Gece bakımı", QDateTime(monday.addDays(-1), QTime(23, 0)), QDateTime(monday, QTime(1, 0)),
+             QColor(0x2e, 0x7d, 0x32)},
+            {4, "Gelecek ay", QDateTime(monday.addMonths(1), QTime(9, 0)),
+             QDateTime(monday.addMonths(1), QTime(10, 0))},
+            {5,
+             "İki günde bir",
+             QDateTime(monday.addDays(1), QTime(14, 0)),
+             QDateTime(monday.addDays(1), QTime(15, 0)),
+             {},
+             2},
+        });
+        schAgenda.setDate(monday.addDays(2));
+        schAgenda.OnOpenEntry += [this](TupScheduler&, const SchedulerOccurrence& entry) {
+            opened.push_back(QString("%1 %2").arg(entry.id).arg(entry.start.toString("dd.MM HH:mm")));
+        };
+        schAgenda.OnNewEntry +=
+            [this](TupScheduler&, const QDateTime& at) { opened.push_back("yeni " + at.toString("dd.MM HH:mm")); };
+    }
+};
+
+/// The ids of the occurrences in the view, with their days.
+QStringList shown(const TupScheduler& scheduler) {
+    QStringList ids;
+    for (const SchedulerOccurrence& occurrence : scheduler.occurrences())
+        ids << QString("%1@%2").arg(occurrence.id).arg(occurrence.start.toString("dd.MM"));
+    return ids;
+}
+
+void doubleClick(QWidget& widget, const QPoint& at) {
+    QMouseEvent press(QEvent::MouseButtonPress, at, widget.mapToGlobal(at), Qt::LeftButton, Qt::LeftButton, {});
+    QApplication::sendEvent(&widget, &press);
+    QMouseEvent twice(QEvent::MouseButtonDblClick, at, widget.mapToGlobal(at), Qt::LeftButton, Qt::LeftButton, {});
+    QApplication::sendEvent(&widget, &twice);
+}
+
+TEST_F(ScreenTest, TheSchedulerShowsEachOccurrenceOfItsViewAndOnlyThat) {
+    Screen screen = open<TfrmAgenda>();
+    auto& scheduler = screen.as<TfrmAgenda>().schAgenda;
+    using testing::ElementsAre;
+    // The week: a daily entry from weeks ago stands on every day, one that ends after midnight on Monday too.
+    EXPECT_THAT(shown(scheduler), ElementsAre("3@01.03", "2@02.03", "1@02.03", "2@03.03", "5@03.03", "2@04.03",
+                                              "2@05.03", "5@05.03", "2@06.03", "2@07.03", "5@07.03", "2@08.03"));
+    screen.screenshot("scheduler_week");
+    scheduler.setView(SchedulerView::Day);
+    EXPECT_THAT(shown(scheduler), ElementsAre("2@04.03"));
+    scheduler.setDate(monday);
+    EXPECT_THAT(shown(scheduler), ElementsAre("3@01.03", "2@02.03", "1@02.03"));
+    screen.screenshot("scheduler_day");
+    scheduler.setView(SchedulerView::Month);
+    EXPECT_EQ(shown(scheduler).count(), 1 + 1 + 31 + 15); // 5 recurs from the 3rd on, every other day
+    EXPECT_FALSE(shown(scheduler).join(",").contains("4@"));
+    screen.screenshot("scheduler_month");
+    scheduler.setView(SchedulerView::Year);
+    EXPECT_TRUE(shown(scheduler).contains("4@02.04"));
+    EXPECT_TRUE(shown(scheduler).contains("2@31.12"));
+    EXPECT_FALSE(shown(scheduler).contains("2@20.01")); // before its start
+    screen.screenshot("scheduler_year");
+}
+
+TEST_F(ScreenTest, ADoubleClickOpensTheEntryUnderItOrAsksForANewOneThere) {
+    Screen screen = open<TfrmAgenda>();
+    auto& agenda = screen.as<TfrmAgenda>();
+    QWidget& canvas = *agenda.schAgenda.widget();
+    screen.screenshot("scheduler_clicks");
+    // Monday 10:00 to 11:30 lies in the first column, between five and six twelfths of the way down.
+    const auto at = [&](int column, double hour) {
+        const int left = 64, top = 26;
+        return QPoint(left + int((canvas.width() - left) * (column + 0.5) / 7),
+                      top + int((canvas.height() - top) * hour / 24));
+    };
+    doubleClick(canvas, at(0, 10.5));
+    doubleClick(canvas, at(3, 16.1));
+    agenda.schAgenda.setView(SchedulerView::Month);
+    agenda.schAgenda.activate(QDateTime(QDate(2026, 3, 17), QTime(8, 20)));
+    agenda.schAgenda.activate(QDateTime(QDate(2026, 3, 17), QTime(12, 0)));
+    EXPECT_THAT(agenda.opened,
+                testing::ElementsAre("1 02.03 10:00", "yeni 05.03 16:00", "2 17.03 08:00", "yeni 17.03 12:00"));
+    agenda.schAgenda.select(5, QDateTime(QDate(2026, 3, 9), QTime(14, 0)));
+    EXPECT_EQ(agenda.schAgenda.selected().start, QDateTime(QDate(2026, 3, 9), QTime(14, 0)));
+}
+
+} // namespace
+} // namespace kavrel
