@@ -87,7 +87,7 @@ TEST_F(Transfers, LotsMoveUnchangedAndAFailedSaveWritesNeitherSide) {
     whenShown("TfrmStockLotGir", [](Screen lots) { lots.click("btnOk"); });
     buy("320.001", {{"KAGIT", 4}});
 
-    whenShown("TfrmStockLotCik", [](Screen lots) { lots.click("btnFifoAyarla").click("btnOk"); });
+    whenShown("TfrmStockLotCikNew", [](Screen lots) { lots.click("btnFifoAyarla").click("btnOk"); });
     auto slip = transfer({{"KAGIT", 8}});
     EXPECT_FALSE(slip.save().editing());
     EXPECT_THAT(movements(), ElementsAre("31|0|6|1", "31|0|2|2", "32|6|0|1", "32|2|0|2"))
@@ -100,7 +100,7 @@ TEST_F(Transfers, LotsMoveUnchangedAndAFailedSaveWritesNeitherSide) {
         "CREATE TRIGGER REFUSE ON STOCKTRANS AFTER INSERT AS "
         "IF EXISTS (SELECT 1 FROM inserted WHERE ROOT = 304 AND QENTRY > 0) RAISERROR('giriş yazılamadı', 16, 1)");
     expectMessage("giriş yazılamadı");
-    whenShown("TfrmStockLotCik", [](Screen lots) { lots.click("btnFifoAyarla").click("btnOk"); });
+    whenShown("TfrmStockLotCikNew", [](Screen lots) { lots.click("btnFifoAyarla").click("btnOk"); });
     slip.change().clickCell("DBGDetail", 0, "QUANTITY").type("5\t");
     EXPECT_TRUE(slip.save().editing());
     EXPECT_THAT(movements(), ElementsAre("31|0|6|1", "31|0|2|2", "32|6|0|1", "32|2|0|2"));
@@ -116,21 +116,22 @@ TEST_F(Transfers, ALotTrackedLineTakesTheQuantityOfItsExitLots) {
     whenShown("TfrmStockLotGir", [](Screen lots) { lots.click("btnOk"); });
     buy("320.001", {{"KAGIT", 6}});
 
-    // A new line whose lots are not chosen keeps its quantity until lots are chosen for another line.
-    whenShown("TfrmStockLotCik", [](Screen lots) { lots.click("Vazgeç"); });
+    // A new line whose lots are not chosen keeps its quantity until lots are chosen for the lines: then the lot
+    // that the first line takes whole leaves nothing for the second.
+    whenShown("TfrmStockLotCikNew", [](Screen lots) { lots.click("Vazgeç"); });
     auto slip = transfer({{"KAGIT", 8}});
     EXPECT_THAT(slip.lines({"QUANTITY"}), ElementsAre("8"));
     expectMessage("KAGIT Nolu Stok Lot Takipli Ancak Lot Seçmemişsiniz Miktar Sıfırlanacak");
-    whenShown("TfrmStockLotCik", [](Screen lots) { lots.click("btnFifoAyarla").click("btnOk"); });
+    whenShown("TfrmStockLotCikNew", [](Screen lots) { lots.click("btnFifoAyarla").click("btnOk"); });
     slip.addLine({{"STOCKNO", "KAGIT"}, {"QUANTITY", "2"}});
     slip.command("UstPanel");
-    EXPECT_THAT(slip.lines({"QUANTITY"}), ElementsAre("0", "2"));
+    EXPECT_THAT(slip.lines({"QUANTITY"}), ElementsAre("6", "0"));
 
     // A cancelled choice gives the changed line back what it had.
-    whenShown("TfrmStockLotCik", [](Screen lots) { lots.click("Vazgeç"); });
-    slip.clickCell("DBGDetail", 1, "QUANTITY").type("5\t");
+    whenShown("TfrmStockLotCikNew", [](Screen lots) { lots.click("Vazgeç"); });
+    slip.clickCell("DBGDetail", 0, "QUANTITY").type("5\t");
     slip.command("UstPanel");
-    EXPECT_THAT(slip.lines({"QUANTITY"}), ElementsAre("0", "2"));
+    EXPECT_THAT(slip.lines({"QUANTITY"}), ElementsAre("6", "0"));
 }
 
 TEST_F(Transfers, TheReceivingSideApprovesAndAnApprovalGivenElsewhereIsRefused) {
@@ -334,7 +335,7 @@ protected:
         slip.add().enter({{"DEPOTIDEXIT", "Merkez Depo"}, {"DEPOTIDENTRY", "Şube Depo"}});
         whenShown("TfrmStokTalepSelect",
                   [](Screen picker) { picker.clickCell("dbgSecilen", 0, "SEC").click("BtnTamam"); });
-        whenShown("TfrmStockLotCik", [](Screen lots) { lots.click("btnFifoAyarla").click("btnOk"); });
+        whenShown("TfrmStockLotCikNew", [](Screen lots) { lots.click("btnFifoAyarla").click("btnOk"); });
         slip.chooseFromMenu("DBGDetail", "miStokTalep");
         EXPECT_FALSE(slip.save().editing());
     }
@@ -390,8 +391,8 @@ TEST_F(ProductionTransfers, TheLotsOfTheExitWarehouseBecomeLinesLeavingFromThem)
     EXPECT_THAT(lotBalances(), ElementsAre("MERKEZ|L002|4", "SUBE|L001|6"));
     EXPECT_THAT(rows("SELECT ENTRYEXIT, STOCKLOTSID, QUANTITY FROM STOCKLOTSTRANS WHERE ROOT = 304"),
                 ElementsAre("2|" + QString::number(lot("L001")) + "|6"));
-    whenShown("TfrmStockLotCik", [](Screen lots) {
-        EXPECT_THAT(lots.rows({}, {"LOTNO", "LINEQUANTITY"}), ElementsAre("L001|6,00", "L002|0,00"))
+    whenShown("TfrmStockLotCikNew", [](Screen lots) {
+        EXPECT_THAT(lots.rows("dbgStockLotRem", {"LOTNO", "LINEQUANTITY"}), ElementsAre("L001|6,00", "L002|0,00"))
             << "the saved slip shows what its line took of each lot";
         lots.click("Vazgeç");
     });

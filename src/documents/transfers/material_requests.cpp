@@ -11,6 +11,7 @@
 #include "documents/slips/document_slip.h"
 #include "documents/transfers/production_transfers.h"
 #include "platform/data/database.h"
+#include "stock/lots/lot_dialogs.h"
 #include "stock/units/unit_conversion.h"
 
 namespace kavrel {
@@ -55,7 +56,24 @@ class TfrmStokTalep final : public TfrmFISCLASS {
                     OnayKontrol(qryMaster[level]);
             };
         qryMaster["STATUS"].OnChange += [this] { qryMasterSTATUSChange(); };
-        pmIslemler.item("miLotBilgisi", "Lot Bilgisi", [this] { StokLotCikisForm(true); });
+        pmIslemler.item("miLotBilgisi", "Lot Bilgisi", [this] { LotBilgisi1Click(); });
+    }
+
+    /// The lots of every line; those chosen are stored with the request, and its quantities stay as they are.
+    void LotBilgisi1Click() {
+        if (tmpDetail.IsEmpty() || tmpDetail["STOCKID"].AsInteger() < 1)
+            return;
+        if (!qryMaster.editing())
+            tmpStockLotsDoldur();
+        const Override quiet(OnLoadTmp, true);
+        if (tmpDetail.editing())
+            tmpDetail.Post();
+        chooseExitLotsOfLines(*this, {.lines = tmpDetail,
+                                      .lots = tmpStockLots,
+                                      .Tarih = qryMaster["TRANSDATE"].AsDateTime(),
+                                      .SenderTag = Tag,
+                                      .SenderRootId = documentId(),
+                                      .editable = qryMaster.editing()});
     }
 
     void upFormAfterCreate() override {

@@ -279,16 +279,16 @@ class TfrmStokTransfer final : public TfrmFISCLASS {
             const Override quiet(OnLoadTmp, true); // keeps what the line had as the user's change began
             tmpDetail.Edit();
         }
-        const bool chosen =
-            chooseExitLots(*this, {.line = tmpDetail,
-                                   .lots = tmpStockLots,
-                                   .Tarih = qryMaster["TRANSDATE"].AsDateTime(),
-                                   .SenderTag = Tag,
-                                   .SenderRootId = documentId(),
-                                   .SenderActID = qryMaster.has("ACTID") ? qryMaster["ACTID"].AsInteger() : 0,
-                                   .editable = qryMaster.editing(),
-                                   .newDocument = qryMaster.State() == dsInsert});
+        // The dialog moves over the lines and may give them another warehouse: that is no change of the user's.
         const Override quiet(OnLoadTmp, true);
+        if (tmpDetail.editing())
+            tmpDetail.Post();
+        const bool chosen = chooseExitLotsOfLines(*this, {.lines = tmpDetail,
+                                                          .lots = tmpStockLots,
+                                                          .Tarih = qryMaster["TRANSDATE"].AsDateTime(),
+                                                          .SenderTag = Tag,
+                                                          .SenderRootId = documentId(),
+                                                          .editable = qryMaster.editing()});
         if (chosen && qryMaster.editing())
             linesFollowTheirExitLots();
         else if (!chosen && !fromMenu && tmpDetail["ITEMNO"].AsInteger() == OldItemNo_ && qryMaster.editing()) {

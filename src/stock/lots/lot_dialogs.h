@@ -41,4 +41,17 @@ struct LotExitRequest {
 /// by rows that add up to it, and its DEPOTID or quantities may have changed. Otherwise nothing has changed.
 bool chooseExitLots(Component& owner, const LotExitRequest& request);
 
+struct LotLinesRequest {
+    DataSet& lines; ///< the document's, on the line that the user came from
+    DataSet& lots;
+    QDateTime Tarih;      ///< of the document
+    int SenderTag = 0;    ///< its kind
+    int SenderRootId = 0; ///< its id; what it has saved itself counts as available
+    bool editable = true; ///< false only shows the lots
+};
+/// Lets the user choose the exit lots of every line of a document at once, each line from the lots of its own
+/// stock, grade and warehouse. True after OK: the exit rows of all lines have been replaced by those chosen, and a
+/// line whose lots are in another warehouse has taken theirs. The lines' quantities are left to the caller.
+bool chooseExitLotsOfLines(Component& owner, const LotLinesRequest& request);
+
 } // namespace kavrel

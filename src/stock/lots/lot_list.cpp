@@ -20,7 +20,7 @@ constexpr double usedUp = 0.1;
 const QDate endOfTime{2079, 1, 1};
 
 /// The sums of the movements that meet %1, with the facts of their lots.
-constexpr auto lotBalances = R"(
+constexpr auto lotBalanceQuery = R"(
     SELECT B.*, B.ENTRYSUM - B.EXITSUM AS QREM, D.DEPOTNO, L.LOTNO, L.OPPLOTNO, L.BATCHNO, L.ENTRYDATE, L.LASTUSEDATE,
            L.MANUFACTUREDATE, L.LOTBLOCKED, L.ACTID, L.ACTNO, L.ACTNAME, L.PROJECTID, L.PROJECTNO, L.ROOTPORDERSID,
            L.DESCRIPTION, P.PORDERSNO AS ROOTPORDERSNO
@@ -53,8 +53,7 @@ public:
     LotLister(TupMemoryData& list, const LotExitRequest& request) : list(list), request(request) {}
 
     void listBalances(bool allDepots) {
-        TupQuery balances(QString(lotBalances).arg(movementCondition(allDepots)), request.Tarih, stock,
-                          session().CompanyId);
+        TupQuery balances = lotBalances(stock, request.Tarih, movementCondition(allDepots));
         if (request.SenderTag != kind::SalesOrder) {
             append(balances, [this](const DataSet& lot) { return isWorthListing(lot); });
             return;
@@ -187,7 +186,7 @@ private:
     void appendUnlisted(int lot, int depot) {
         const QString ofLot = QString("T.STOCKLOTSID = %1 AND ISNULL(T.DEPOTID, 0) = %2").arg(lot).arg(depot);
         const QString condition = QStringList{AliasCompanyCond("T"), ofLot, ofOtherDocuments()}.join(" AND ");
-        const TupQuery balance(QString(lotBalances).arg(condition), endOfTime, stock, session().CompanyId);
+        const TupQuery balance = lotBalances(stock, endOfTime.startOfDay(), condition);
         if (!balance.IsEmpty())
             return beginRow(balance);
         beginRow(GetLotBilgi(lot));
@@ -237,6 +236,14 @@ std::vector<FieldDef> lotListFields() {
                                      {"QRESERVE" + unit, ftFloat, 0, "Sipariş Rezerv" + unit},
                                      {"QRESERVETOTAL" + unit, ftFloat, 0, "Toplam Rezerv" + unit}});
     return fields;
+}
+
+TupQuery lotBalances(int stock, const QDateTime& date, const QString& condition) {
+    return TupQuery(QString(lotBalanceQuery).arg(condition), date, stock, session().CompanyId);
+}
+
+void addReservations(TupMemoryData& list, const LotExitRequest& request, const DataSet* orderLinks) {
+    LotLister(list, request).addReservations(orderLinks);
 }
 
 void fillLotList(TupMemoryData& list, const LotExitRequest& request, const DataSet* orderLinks, bool allDepots) {

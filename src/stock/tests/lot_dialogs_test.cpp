@@ -211,6 +211,108 @@ TEST_F(LotExit, AViewShowsEvenLotsThatAreNotOnOffer) {
     }));
 }
 
+/// The same three lots, offered to two lines of pens at once: 12 and 5.
+class LotExitOfLines : public LotExit {
+protected:
+    LotExitOfLines() { addLine(Pen, 5, {{"QUANTITY2", 10}}); }
+
+    bool chooseForAll(std::function<void(Screen)> script) {
+        whenShown("TfrmStockLotCikNew", std::move(script));
+        return chooseExitLotsOfLines(document, all);
+    }
+    static void showLine(Screen& dialog, int row) { dialog.clickCell("dbgDetailSrc", row, "STOCKNO"); }
+
+    LotLinesRequest all{.lines = lines, .lots = lots, .Tarih = day(20), .SenderTag = 304, .SenderRootId = 7};
+};
+
+TEST_F(LotExitOfLines, EveryLineTakesTheOldestLotsThatTheLinesBeforeItLeft) {
+    hold(9, 3, 1); // of a line no longer on the document
+    lots.append({{"ROOTRECEIPTITEMNO", 1}, {"ENTRYEXIT", 1}, {"LOTNO", "GİRİŞ"}});
+    EXPECT_TRUE(chooseForAll([](Screen dialog) {
+        EXPECT_THAT(dialog.rows("dbgDetailSrc", {"ITEMNO", "STOCKNO", "DESCRIPTION", "QUANTITY"}),
+                    ElementsAre("1|KALEM|Tükenmez Kalem|12,00", "2|KALEM|Tükenmez Kalem|5,00"));
+        dialog.click("btnFifoAyarla");
+        EXPECT_THAT(dialog.rows(lotGrid, {"ITEMNO", "LOTNO", "QREM", "LINEQUANTITY"}),
+                    ElementsAre("2|L2|10,00|0,00", "2|L1|4,00|2,00", "2|L3|5,00|3,00"))
+            << "what the first line takes of a lot is not there for the second";
+        showLine(dialog, 0);
+        EXPECT_THAT(dialog.rows(lotGrid, {"LOTNO", "LINEQUANTITY", "LINEQUANTITY2"}),
+                    ElementsAre("L2|10,00|20,00", "L1|2,00|4,00", "L3|0,00|0,00"));
+        dialog.screenshot("lot_exit_of_lines");
+        dialog.press("F7");
+    }));
+    EXPECT_THAT(contents(lots, "ROOTRECEIPTITEMNO;ENTRYEXIT;LOTNO;QUANTITY;QUANTITY2"),
+                ElementsAre("1|1|GİRİŞ||", "1|2|L2|10|20", "1|2|L1|2|4", "2|2|L1|2|4", "2|2|L3|3|6"))
+        << "the exit rows of every line are replaced, entry rows stay";
+    EXPECT_EQ(lines["ITEMNO"].AsInteger(), 2) << "the document stays on its line";
+}
+
+TEST_F(LotExitOfLines, TicksAndQuantitiesKeepToWhatTheLotCanGive) {
+    db().execute("UPDATE STOCKLOTS SET LOTBLOCKED = 1 WHERE STOCKLOTSID = 1");
+    insert("STOCKRESERVE", {{"STOCKRESERVEID", 70},
+                            {"STOCKID", Pen},
+                            {"STOCKLOTSID", 2},
+                            {"DEPOTID", MainDepot},
+                            {"QENTRY", 3},
+                            {"STATUS", 2},
+                            {"ROOT", 103},
+                            {"ROOTID", 70},
+                            {"ROOTRECEIPTITEMNO", 1}});
+    move(Pen, -1, {{"STOCKLOTSID", 3}, {"TRANSDATE", day(25)}});
+    EXPECT_TRUE(chooseForAll([this](Screen dialog) {
+        showLine(dialog, 0);
+        expectMessage("Lot Blokajlı Seçemezsiniz.");
+        tick(dialog, 1);
+        tick(dialog, 0);
+        EXPECT_THAT(taken(dialog), ElementsAre("7,00", "0,00", "0,00")) << "3 of L2 are reserved for an order";
+        expectMessage("Satır Miktarı :L2 Nolu Lot ile Bakiyeden Fazla Çıkamazsınız");
+        take(dialog, 0, "8");
+        EXPECT_THAT(taken(dialog), ElementsAre("0,00", "0,00", "0,00"));
+        tick(dialog, 0);
+        expectMessage("Bu Lotun Bu Fiş Tarihinden sonra Çıkışları Var Kalan Miktar Kadar Çıkış Yapınız");
+        take(dialog, 2, "5");
+        take(dialog, 2, "4");
+        EXPECT_THAT(dialog.rows(lotGrid, {"LINEQUANTITY", "LINEQUANTITY2"}),
+                    ElementsAre("7,00|14,00", "0,00|0,00", "4,00|8,00"));
+        tick(dialog, 0);
+        EXPECT_THAT(dialog.rows(lotGrid, {"SELECT", "LINEQUANTITY", "LINEQUANTITY2"}).first(), "Hayır|0,00|14,00")
+            << "unticking empties the main unit only";
+        dialog.press("F7");
+    }));
+    EXPECT_THAT(contents(lots, "ROOTRECEIPTITEMNO;LOTNO;QUANTITY;QUANTITY2"), ElementsAre("1|L3|4|8"));
+}
+
+TEST_F(LotExitOfLines, ABlockedLotRefusesTheWholeChoiceAndLeavesTheDocumentAsItWas) {
+    hold(2, 1, 3);
+    hold(1, 2, 12);
+    db().execute("UPDATE STOCKLOTS SET LOTBLOCKED = 1 WHERE STOCKLOTSID = 1");
+    const QStringList before = contents(lots, "ROOTRECEIPTITEMNO;STOCKLOTSID;QUANTITY");
+    EXPECT_FALSE(chooseForAll([this](Screen dialog) {
+        showLine(dialog, 0);
+        expectMessage("Seçili Blokajlı Lotlar var.Blokajı Kaldırın.");
+        dialog.click("btnOk");
+        EXPECT_THAT(dialog.rows(lotGrid, {"ITEMNO", "LOTNO", "LINEQUANTITY"}),
+                    ElementsAre("2|L2|0,00", "2|L1|3,00", "2|L3|0,00"))
+            << "the dialog shows the line at fault";
+        dialog.click("btnCancel");
+    }));
+    EXPECT_EQ(contents(lots, "ROOTRECEIPTITEMNO;STOCKLOTSID;QUANTITY"), before);
+}
+
+TEST_F(LotExitOfLines, AllWarehousesOfferAnotherAndTheLineFollowsItsLots) {
+    move(Pen, 6, {{"STOCKLOTSID", 3}, {"DEPOTID", Shop}});
+    EXPECT_TRUE(chooseForAll([](Screen dialog) {
+        showLine(dialog, 1);
+        EXPECT_EQ(dialog.rows(lotGrid, {"DEPOTNO"}).size(), 3);
+        dialog.edit("edtTumDepolar").setChecked(true);
+        EXPECT_THAT(dialog.rows(lotGrid, {"LOTNO", "DEPOTNO"}), ElementsAre("L2|ANA", "L1|ANA", "L3|ANA", "L3|MGZ"));
+        tick(dialog, 3);
+        dialog.press("F7");
+    }));
+    EXPECT_THAT(contents(lines, "ITEMNO;DEPOTID"), ElementsAre("1|41", "2|42"));
+    EXPECT_THAT(contents(lots, "ROOTRECEIPTITEMNO;LOTNO;DEPOTID;QUANTITY"), ElementsAre("2|L3|42|5"));
+}
+
 class LotEntry : public StockServicesTest {
 protected:
     LotEntry() {
