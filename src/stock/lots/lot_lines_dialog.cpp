@@ -152,6 +152,8 @@ private:
     bool ShowOldum = false;           ///< the rows are the user's to check from now on
     bool PStockLotRemKilitli = false; ///< the rows are being written by the dialog's own rules
     bool OnButtonOk = false;
+    /// OK warns of lots past their last day of use.
+    const bool SonKullanimTarihiKontrol = isSwitchOn("YESNO_STOCKLOTLASTUSEDATE");
     /// What each line takes of each lot in each warehouse, by lot, warehouse and line.
     std::map<std::tuple<int, int, int>, double> takenOfLot;
 
@@ -628,7 +630,6 @@ private:
         const Override confirming(OnButtonOk, true);
         const Quiet quiet(tmpStockLotRem);
         tmpStockLotRem.filterBy(nullptr);
-        const bool warnsOfExpiry = isSwitchOn("YESNO_STOCKLOTLASTUSEDATE");
         for (DataRow lot : tmpStockLotRem.rows()) {
             if (lot["LINEQUANTITY"].AsFloat() <= 0)
                 continue;
@@ -636,7 +637,7 @@ private:
                 showLotsOfLineOf(lot["ITEMNO"].AsInteger());
                 MessageAbort("Seçili Blokajlı Lotlar var.Blokajı Kaldırın.");
             }
-            if (warnsOfExpiry && !lot["LASTUSEDATE"].IsNull() && lot["LASTUSEDATE"].AsDate() < ServerDate())
+            if (SonKullanimTarihiKontrol && !lot["LASTUSEDATE"].IsNull() && lot["LASTUSEDATE"].AsDate() < ServerDate())
                 MsgUyar(lot["LOTNO"].AsString() + "Nolu Lotun Son Kullanım Tarihi Dolmuştur", mtWarning);
         }
         writeExitRows();
