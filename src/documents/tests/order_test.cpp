@@ -270,6 +270,71 @@ TEST_F(Orders, APurchaseOrderIsReceivedInPartInvoicedAndClosedByHand) {
     another.chooseFromMenu("DBGDetail", "miSiparis");
 }
 
+/// The receipt of a purchase order changed by hand, deleted, received again and invoiced: the order lines, their
+/// order, the stock and the supplier's account follow each step, and an invoiced receipt is not changed any more.
+TEST_F(Orders, APurchaseOrdersReceiptIsEditedAndDeletedAndTheOrderFollowsIt) {
+    const auto orderLines = [] {
+        return rows("SELECT I.DQUANTITY, I.STATUS, O.STATUS FROM ORDERSITEM I JOIN ORDERS O ON "
+                    "O.COMPANYID = I.COMPANYID AND O.RECEIPTID = I.RECEIPTID ORDER BY I.ITEMNO");
+    };
+    const auto receive = [](CardDriver& receipt, const QString& quantity) {
+        receipt.clickCell("DBGDetail", 0, "QUANTITY").type(quantity + "\t");
+        receipt.save();
+    };
+    order(203, "320.001", {{"KAGIT", 20, 30}, {"DEFTER", 5, 12}});
+    auto receipt = draft(202, "320.001", {});
+    whenShown("TfrmOrderSelection", [](Screen picker) {
+        picker.clickCell("dbgSecilen", 0, "SQUANTITY").type("15\t").clickCell("dbgSecilen", 1, "SEC");
+        picker.click("BtnTamam");
+    });
+    receipt.chooseFromMenu("DBGDetail", "miSiparis");
+    receipt.save();
+    ASSERT_THAT(receipt.lines({"CARDNO", "QUANTITY"}), ElementsAre("KAGIT|15", "DEFTER|5"));
+    EXPECT_THAT(orderLines(), ElementsAre("15|2|2", "5|3|2"));
+    EXPECT_EQ(onHand("KAGIT"), 215);
+
+    receive(receipt.change(), "20");
+    EXPECT_THAT(orderLines(), ElementsAre("20|3|3", "5|3|3")) << "all of it came";
+    EXPECT_EQ(onHand("KAGIT"), 220);
+
+    receive(receipt.change(), "12");
+    EXPECT_THAT(orderLines(), ElementsAre("12|2|2", "5|3|2")) << "open again for the rest";
+    EXPECT_EQ(onHand("KAGIT"), 212);
+    EXPECT_EQ(onHand("DEFTER"), 55);
+    EXPECT_EQ(balanceOf("320.001"), 0) << "a receipt owes the supplier nothing before it is invoiced";
+
+    answer(Yes).to("Siparişlerden");
+    answer(Yes).to("Kaydı Silmek");
+    receipt.remove();
+    EXPECT_THAT(orderLines(), ElementsAre("0|2|2", "0|2|2"));
+    EXPECT_EQ(onHand("KAGIT"), 200);
+    EXPECT_EQ(onHand("DEFTER"), 50);
+    EXPECT_EQ(count("ORDERSTRANS", "1 = 1"), 0);
+
+    auto again = draft(202, "320.001", {});
+    whenShown("TfrmOrderSelection", [](Screen picker) {
+        EXPECT_THAT(picker.rows("dbgSecilen", {"CARDNO", "QREM"}), ElementsAre("KAGIT|20", "DEFTER|5"))
+            << "the whole order is open again";
+        picker.clickCell("dbgSecilen", 0, "SQUANTITY").type("12\t").click("BtnTamam");
+    });
+    again.chooseFromMenu("DBGDetail", "miSiparis");
+    again.save();
+    auto invoice = draft(201, "320.001", {});
+    whenShown("TfrmDeliverySelect", [](Screen picker) { picker.clickCell("dbgSecilen", 0, "SEC").click("BtnTamam"); });
+    invoice.chooseFromMenu("DBGDetail", "miIrsaliye");
+    EXPECT_THAT(invoice.save().lines({"CARDNO", "QUANTITY", "PRICE"}), ElementsAre("KAGIT|12|30,00"));
+    EXPECT_EQ(balanceOf("320.001"), -432) << "12 at 30 with 20 % VAT";
+
+    expectMessage("İrsaliye Faturalaşmış.");
+    again.change();
+    EXPECT_FALSE(again.editing());
+    answer(Yes).to("Siparişlerden");
+    expectMessage("İrsaliye Faturalaşmış. Silemezsiniz");
+    again.remove();
+    EXPECT_THAT(orderLines(), ElementsAre("12|2|2", "0|2|2"));
+    EXPECT_EQ(onHand("KAGIT"), 212);
+}
+
 /// Under the approval switches an offer and a purchase order are taken over only once finally approved.
 TEST_F(Orders, APurchaseOfferAndItsOrderAreTakenOverOnlyOnceApproved) {
     setSwitch("YESNO_APPROVE_213");
