@@ -94,9 +94,9 @@ QString TdmDTP::GeteDocument(const QString& uuid, const QString& file, const QDa
                                     : downloadOf(call(dteInvoice, invoices::GetInvoiceXML{.UUID = uuid}));
     if (xml.refused)
         return QString::number(xml.errorCode) + " - " + xml.reason;
-    const XmlDocument document(xml.bytes()); // before it replaces the file: garbage must not
+    // Read before it replaces the file: garbage must not.
+    LoadXmlToDataSet(XmlDocument(xml.bytes()), tmpBaslik, tmpDetay);
     writeFile(file, xml.content);
-    LoadXmlToDataSet(document, tmpBaslik, tmpDetay);
     return {};
 } catch (const Error& error) {
     return error.message();

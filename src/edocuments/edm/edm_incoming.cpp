@@ -169,9 +169,9 @@ QString TdmEDM::GeteDocument(const QString& uuid, const QString& file, const QDa
         return "Entegratörde oturum açılamadı; belge indirilemedi.";
     UID = uuid;
     const QByteArray ubl = download(kind, uuid, ContentType::XML, asked.direction);
-    const XmlDocument document(withoutExtensions(ubl)); // before it replaces the file: garbage must not
+    // Read before it replaces the file: garbage must not.
+    LoadXmlToDataSet(XmlDocument(withoutExtensions(ubl)), tmpBaslik, tmpDetay);
     writeFile(file, ubl);
-    LoadXmlToDataSet(document, tmpBaslik, tmpDetay);
     return {};
 } catch (const Error& error) {
     RErrMsg about;

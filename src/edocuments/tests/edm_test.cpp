@@ -278,6 +278,58 @@ TEST_F(Edm, IncomingInvoicesAreListedReadAndAnswered) {
     EXPECT_EQ(module->RejectDocument("U-3", "Geç", {}, {}, {}, dteInvoice), "Hata : 40 / Yanıt süresi geçti");
 }
 
+TEST_F(Edm, ADownloadThatCannotBeReadSaysWhereAndLeavesTheFileAndTablesAsTheyWere) {
+    QByteArray content;
+    server.onBare<invoices::GetInvoiceRequest>([&content](auto) {
+        return invoices::GetInvoiceResponse{
+            {invoices::INVOICE{.UUID = "U-1", .CONTENT = base64Binary{.Text = content}}}};
+    });
+    const auto document = [](const QString& lineCount, const QString& secondId, const QString& note = "Not") {
+        return QString("<Invoices><Invoice><InvoiceInfo><InvoiceID>ABC1</InvoiceID></InvoiceInfo>"
+                       "<LineCount>%1</LineCount><Notes><Note>%3</Note></Notes><InvoiceLines>"
+                       "<Line><ID>1</ID><Item><Name>Kalem</Name></Item>"
+                       "<TaxTotal><TaxSubTotals><Percent>20</Percent></TaxSubTotals></TaxTotal></Line>"
+                       "<Line><ID>%2</ID><Item><Name>Kağıt</Name></Item></Line></InvoiceLines></Invoice></Invoices>")
+            .arg(lineCount, secondId, note)
+            .toUtf8();
+    };
+    struct IncomingDesk : Component, EDocumentDesk {
+        IncomingDesk() { deskDocuments = {dteInvoice, edocIn}; }
+    } desk;
+    const ProviderModule module = CreateEProviderModule(GetDefaultEProvider(dteInvoice), &desk);
+    const QString file = programFolder.path() + "/gelen.xml";
+    content = document("2", "2");
+    ASSERT_EQ(module->GeteDocument("U-1", file, {}, {}, &desk), "");
+    const QString line = "Invoices_Invoice_InvoiceLines_Line_";
+    const auto tables = [&] {
+        return module->tmpBaslik["Invoices_Invoice_InvoiceInfo_InvoiceID"].AsString() + ';' +
+               listed(module->tmpDetay, {line + "Item_Name", line + "TaxTotal_TaxSubTotals_Percent1"}).join(';');
+    };
+    EXPECT_EQ(tables(), "ABC1;Kalem|20;Kağıt|");
+
+    const struct {
+        QByteArray answer;
+        const char* message;
+    } unreadable[] = {
+        {"<Invoices><Invoice><InvoiceInfo>", "XML okunamadı"},
+        {"<Invoices/>", "LoadXmlToDataSet : Dosyada belge yok."},
+        {document("2", "2", "Not<b>kalın</b>"),
+         "CreateColumsAddNodeListToColumns : \"Invoices_Invoice_Notes_Note\" alanında hem değer hem alt alanlar var."},
+        {document("iki", "2"), "AddNodeListToColumns : Satır sayısı bir sayı değil: \"iki\""},
+        {document("2", "B"), "AddNodeListToDetayColumns : Satır numarası bir sayı değil: \"B\""},
+        {document("2", "1"), "AddNodeListToDetayColumns : 1 numaralı satır iki kez var."},
+        {QByteArray(document("2", "2")).replace("<Percent>20</Percent>", "<Percent>2<x/>0</Percent>"),
+         "AddNodeListToDetayColumns : \"Invoices_Invoice_InvoiceLines_Line_TaxTotal_TaxSubTotals_Percent\" alanında"},
+    };
+    const QByteArray kept = readFile(file);
+    for (const auto& [answer, message] : unreadable) {
+        content = answer;
+        EXPECT_THAT(module->GeteDocument("U-1", file, {}, {}, &desk), Says(message)) << answer.toStdString();
+        EXPECT_EQ(readFile(file), kept);
+        EXPECT_EQ(tables(), "ABC1;Kalem|20;Kağıt|");
+    }
+}
+
 TEST_F(Edm, TheRegisterGivesEachKindsMailboxesAndFlagsTheLaterOnes) {
     server.onBare<CheckUserRequest>([](auto) {
         return CheckUserResponse{{user("urn:mail:a@alici.example"), user("urn:mail:b@alici.example"),
