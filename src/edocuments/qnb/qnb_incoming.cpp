@@ -232,11 +232,19 @@ QString TdmFINANSBANK::GetCompanyEtiket() {
     if (!Provider)
         return {};
     QString label = Provider->Etiket.trimmed();
+    const bool withTool = !toolCommand().isEmpty();
     if (label.isEmpty()) {
-        label = labelInFile(eDocumentPath(foldersOf(dteInvoice).SorgulaFolder,
-                                          "efaturaKullaniciBilgisi_" + Provider->UserName + "_.xml"));
+        const QString folder = foldersOf(dteInvoice).SorgulaFolder;
+        const QString file = eDocumentPath(folder, "efaturaKullaniciBilgisi_" + Provider->UserName + "_.xml");
+        // The integrator's program writes the file when asked; without the program the connector is asked instead.
+        const auto written = [&] {
+            ensureFolder(eDocumentPath(folder));
+            return ExecEFatura({"/EFKB:" + Provider->UserName}) == 0;
+        };
+        if (fileExists(file) || (withTool && written()))
+            label = labelInFile(file);
     }
-    if (label.isEmpty()) {
+    if (label.isEmpty() && !withTool) {
         DocumentType = dteInvoice;
         const auto reply = call(efaturaKullaniciBilgisi{.vergiTcKimlikNo = companyTaxNo()}, {}, {});
         if (!reply.return_.empty())

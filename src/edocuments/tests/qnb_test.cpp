@@ -2,6 +2,7 @@
 #include "core/session/clock.h"
 #include "core/settings/cipher.h"
 #include "core/settings/settings.h"
+#include "edocuments/providers/kinds.h"
 #include "edocuments/qnb/connector_operations.h"
 #include "edocuments/qnb/qnb_module.h"
 #include "edocuments/sending/send_record.h"
@@ -310,6 +311,44 @@ TEST_F(Qnb, TheIntegratorsProgramRejectsAReceivedInvoiceAndAsksTheRegister) {
     EXPECT_EQ(qnb->GelenFaturaSorgula(uuid, answer), 7);
     EXPECT_EQ(QString::fromUtf8(readFile(heard)).split('\n', Qt::SkipEmptyParts).mid(2),
               QStringList({"/GEBS", "/BLGUID:" + uuid, "/BLGT:FATURA"}));
+    IniWriteString(TdmFINANSBANK::ToolSection, TdmFINANSBANK::ToolKey, {});
+}
+
+TEST_F(Qnb, TheCompanysMailboxComesFromTheSettingsTheProgramsFileOrTheConnector) {
+    server.onBare<efaturaKullaniciBilgisi>(
+        [](auto) { return efaturaKullaniciBilgisiResponse{{{.etiket = "urn:mail:servis@deneme.example"}}}; });
+    const ProviderModule module = moduleFor(dteInvoice);
+    auto* qnb = dynamic_cast<TdmFINANSBANK*>(module.get());
+    ASSERT_NE(qnb, nullptr);
+    const auto label = [qnb] {
+        qnb->Provider->Etiket.clear();
+        return qnb->GetCompanyEtiket() + '|' + qnb->gonderenEtiket + '|' + qnb->Provider->Etiket;
+    };
+    EXPECT_EQ(qnb->GetCompanyEtiket(), "urn:mail:defaultgb@deneme.example");
+    EXPECT_EQ(label(), "urn:mail:servis@deneme.example|urn:mail:servis@deneme.example|urn:mail:servis@deneme.example");
+    EXPECT_EQ(received<efaturaKullaniciBilgisi>().at(0).vergiTcKimlikNo, OwnTaxNo);
+
+    // With the integrator's program, it is asked to write the user's file, which then gives the mailbox.
+    const QString file = eDocumentPath(foldersOf(dteInvoice).SorgulaFolder,
+                                       "efaturaKullaniciBilgisi_" + qnb->Provider->UserName + "_.xml");
+    const QString program = programFolder.path() + "/kullanici-bilgisi";
+    writeFile(program, QString("#!/bin/sh\n[ \"$#\" = 1 ] && [ \"$1\" = '/EFKB:%1' ] || exit 3\n"
+                               "printf '<a><efaturaKullaniciBilgisi><etiket>urn:mail:arac@deneme.example</etiket>"
+                               "</efaturaKullaniciBilgisi></a>' > '%2'\n")
+                           .arg(qnb->Provider->UserName, file)
+                           .toUtf8());
+    QFile::setPermissions(program, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    IniWriteString(TdmFINANSBANK::ToolSection, TdmFINANSBANK::ToolKey, program);
+    EXPECT_EQ(label(), "urn:mail:arac@deneme.example|urn:mail:arac@deneme.example|urn:mail:arac@deneme.example");
+
+    // A file that is there is read without the program; a program that fails leaves the mailbox empty.
+    IniWriteString(TdmFINANSBANK::ToolSection, TdmFINANSBANK::ToolKey, programFolder.path() + "/yok");
+    EXPECT_EQ(label(), "urn:mail:arac@deneme.example|urn:mail:arac@deneme.example|urn:mail:arac@deneme.example");
+    ASSERT_TRUE(QFile::remove(file));
+    writeFile(program, "#!/bin/sh\nexit 4\n");
+    IniWriteString(TdmFINANSBANK::ToolSection, TdmFINANSBANK::ToolKey, program);
+    EXPECT_EQ(label(), "||");
+    EXPECT_EQ(received<efaturaKullaniciBilgisi>().size(), 1u);
     IniWriteString(TdmFINANSBANK::ToolSection, TdmFINANSBANK::ToolKey, {});
 }
 
