@@ -16,6 +16,7 @@
 #include "forms/printing/named_reports.h"
 #include "platform/data/memory_data.h"
 #include "platform/data/query.h"
+#include "platform/ui/scheduler/scheduler.h"
 #include "platform/ui/screen.h"
 #include "platform/ui/timer.h"
 #include "reports/library/report_library.h"
@@ -48,13 +49,6 @@ QString entriesCondition(bool withAlerts) {
     if (!withAlerts)
         condition += " AND ISNULL(GLBALERTID, 0) = 0";
     return condition;
-}
-
-/// The days between the occurrences of a recurring entry; 0 for one that does not recur. The pattern is kept as
-/// "D" and the number of days.
-int recurrenceDays(const Value& pattern) {
-    const QByteArray text = pattern.toBytes().trimmed();
-    return text.startsWith('D') ? text.mid(1).toInt() : 0;
 }
 
 /// The entry reminds once: a recurring one moves on to its next occurrence after `now`.
@@ -200,6 +194,65 @@ Reminders& reminders() {
     return instance;
 }
 
+/// Label colours that an entry can take, as stored: red + 256 * green + 65536 * blue.
+const ChoiceItems labelColours{{DefaultLabelColour, "Varsayılan"},
+                               {0x5c5ce0, "Kırmızı"},
+                               {0xd9a04a, "Mavi"},
+                               {0x5fb04c, "Yeşil"},
+                               {0x5ccdf4, "Sarı"},
+                               {0x3d99f2, "Turuncu"},
+                               {0xb86d9b, "Mor"}};
+
+/// An entry of the calendar as the user adds or changes it.
+class TfrmJeltSchedulerEvent final : public Form {
+public:
+    explicit TfrmJeltSchedulerEvent(DataSet& entry) : entry(entry) {}
+
+private:
+    DataSet& entry;
+
+    void define() override {
+        Caption = "Takvim Kaydı";
+        WindowSize = {640, 440};
+        layout({
+            Fields{
+                Edit{"CAPTION", "Konu"}.required(), Edit{"LOCATION", "Yer"},
+                Inline{DateEdit{"STARTDATE", "Başlangıç"}.kind(EditKind::DateTime).required(),
+                       DateEdit{"FINISHDATE", "Bitiş"}.kind(EditKind::DateTime)},
+                Inline{Number{"REMINDERMINUTES", "Hatırlatma"}.width(8), Label{"dakika önce"}.style(TextStyle::Muted)},
+                Choice{"LABELCOLOR", "Etiket", labelColours}, Memo{"MESSAGE", "İleti"}}
+                .on(entry),
+            Buttons{OkButton{[this] { check(); }}, CancelButton{}},
+        });
+    }
+
+    void check() {
+        commit();
+        if (entry["CAPTION"].AsString().trimmed().isEmpty())
+            MessageAbort("Konuyu giriniz.");
+        const QDateTime start = entry["STARTDATE"].AsDateTime();
+        if (!start.isValid())
+            MessageAbort("Başlangıç zamanını giriniz.");
+        if (entry["FINISHDATE"].IsNull() || entry["FINISHDATE"].AsDateTime() < start)
+            entry["FINISHDATE"] = start;
+        // The reminder comes the chosen minutes before the start; none without minutes.
+        if (entry["STARTDATE"].value() != startBefore || entry["REMINDERMINUTES"].value() != minutesBefore) {
+            if (entry["REMINDERMINUTES"].AsInteger() > 0)
+                entry["REMINDERDATE"] = start.addSecs(-60 * entry["REMINDERMINUTES"].AsInteger());
+            else
+                entry["REMINDERDATE"].Clear();
+        }
+    }
+
+    void FormShow() override {
+        Form::FormShow();
+        startBefore = entry["STARTDATE"].value();
+        minutesBefore = entry["REMINDERMINUTES"].value();
+    }
+
+    Value startBefore, minutesBefore;
+};
+
 class TfrmJeltScheduler final : public TfrmUpListForm {
 public:
     TfrmJeltScheduler() { ++open_; }
@@ -209,6 +262,7 @@ private:
     TupImageComboBox& cmbGorunum = add<TupImageComboBox>("cmbGorunum");
     TupDateEdit& edtTarih = add<TupDateEdit>("edtTarih");
     TupCheckBox& chkHerkes = add<TupCheckBox>("chkHerkes");
+    TupScheduler& schEntries = add<TupScheduler>("schEntries");
     // Only the first window alive carries the alerts' entries, so that an alert reminds once.
     const bool first = open_ == 1;
     static inline int open_ = 0;
@@ -229,6 +283,55 @@ private:
                       Button{"btnYenile", "Yenile", [this] { showRange(); }}.icon("refresh"), Stretch{}});
         cmbGorunum.setEditValue(int(CalendarView::Week));
         edtTarih.setEditValue(QDate::currentDate());
+        // The entries are shown and opened in the calendar; the list only holds them.
+        Container::insertAfter(dbgSorgula, schEntries);
+        dbgSorgula.Visible = false;
+        get<Control>("pnlSorgu1").Visible = false;
+        schEntries.OnOpenEntry += [this](TupScheduler&, const SchedulerOccurrence& entry) {
+            if (qryMaster.Locate("JELTSCHEDULERID", Value(entry.id)))
+                BTNDuzeltClick();
+        };
+        schEntries.OnNewEntry += [this](TupScheduler&, const QDateTime& at) { addEntry(at); };
+        qryMaster.AfterPost += [this](DataSet&) { showEntries(); };
+        qryMaster.AfterDelete += [this](DataSet&) { showEntries(); };
+    }
+
+    void showEntries() {
+        schEntries.setView(SchedulerView(cmbGorunum.EditValue().toInt()));
+        schEntries.setDate(chosenDay());
+        schEntries.setEntries(schedulerEntries(qryMaster));
+    }
+
+    QDate chosenDay() const {
+        return edtTarih.EditValue().isNull() ? QDate::currentDate() : edtTarih.EditValue().toDate();
+    }
+
+    void BTNYeniClick() override { addEntry(QDateTime(range().first, QTime(9, 0))); }
+
+    void BTNDuzeltClick() override {
+        TfrmUpListForm::BTNDuzeltClick();
+        if (qryMaster.editing())
+            editInDialog();
+    }
+
+    /// A new entry at the time, filled in the entry's window.
+    void addEntry(const QDateTime& at) {
+        TfrmUpListForm::BTNYeniClick();
+        if (qryMaster.State() != dsInsert)
+            return;
+        qryMaster["STARTDATE"] = at;
+        qryMaster["FINISHDATE"] = at.addSecs(3600);
+        qryMaster["REMINDERDATE"] = at.addSecs(-15 * 60);
+        editInDialog();
+    }
+
+    /// The row being added or changed, saved when the window is answered with Tamam and forgotten otherwise.
+    void editInDialog() {
+        const auto dialog = makeForm<TfrmJeltSchedulerEvent>(this, qryMaster);
+        if (dialog->ShowModal() == mrOk)
+            BTNKaydetClick();
+        else
+            qryMaster.Cancel(); // the window's Vazgeç was the answer
     }
 
     void FormShow() override {
@@ -240,8 +343,7 @@ private:
 
     /// The first and the day after the last day of the chosen view around the chosen date.
     std::pair<QDate, QDate> range() const {
-        const QDate day = edtTarih.EditValue().isNull() ? QDate::currentDate() : edtTarih.EditValue().toDate();
-        return calendarRange(CalendarView(cmbGorunum.EditValue().toInt()), day);
+        return calendarRange(CalendarView(cmbGorunum.EditValue().toInt()), chosenDay());
     }
 
     void showRange() {
@@ -256,6 +358,7 @@ private:
                       QString(" AND STARTDATE < '%2' AND (STARTDATE >= '%1' OR RECURRENCEINFO IS NOT NULL)")
                           .arg(from.toString("dd.MM.yyyy"), until.toString("dd.MM.yyyy"));
         TfrmUpListForm::openDataSets();
+        showEntries();
     }
 
     void qryMasterAfterInsert() override {

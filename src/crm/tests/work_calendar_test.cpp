@@ -3,6 +3,7 @@
 #include "documents/items/item_ports.h"
 #include "forms/printing/named_reports.h"
 #include "platform/data/memory_data.h"
+#include "platform/ui/scheduler/scheduler.h"
 #include "reports/library/report_ports.h"
 #include "tests/support/invoices/invoice_driver.h"
 #include "tests/support/trading/trading_test.h"
@@ -164,12 +165,40 @@ TEST_F(WorkCalendar, TheWindowListsTheUsersEntriesOfTheChosenWeekAndAddsEntriesF
               monday.addDays(7).month() == QDate::currentDate().month());
     calendar.fill("cmbGorunum", "Haftalık");
 
-    calendar.click("chkHerkes").click("BTNYeni");
-    calendar.type("Sayım\n");
-    calendar.click("BTNKaydet");
-    EXPECT_THAT(rows("SELECT CAPTION, USERID, COMPANYID FROM JELTSCHEDULER WHERE JELTSCHEDULERID > 5"),
-                ElementsAre("Sayım|0|11"));
+    // The calendar draws the same entries, the recurring one on each day of the week.
+    auto& scheduler = calendar.as<Form>().get<TupScheduler>("schEntries");
+    EXPECT_EQ(scheduler.view(), SchedulerView::Week);
+    EXPECT_EQ(scheduler.occurrences().size(), 7u + 2u);
     calendar.screenshot("work_calendar");
+    for (const auto& [view, name] : {std::pair{"Günlük", "work_calendar_day"},
+                                     {"Aylık", "work_calendar_month"},
+                                     {"Yıllık", "work_calendar_year"}}) {
+        calendar.fill("cmbGorunum", view);
+        calendar.screenshot(name);
+    }
+    calendar.fill("cmbGorunum", "Haftalık");
+
+    // A double click on a free time adds an entry there; one on an entry changes it.
+    calendar.click("chkHerkes");
+    whenShown("TfrmJeltSchedulerEvent", [](Screen entry) {
+        EXPECT_EQ(entry.text("STARTDATE").right(5), "14:00");
+        entry.fill("CAPTION", "Sayım").fill("REMINDERMINUTES", "30");
+        entry.screenshot("work_calendar_entry");
+        entry.click("btnOk");
+    });
+    scheduler.activate(QDateTime(monday.addDays(3), QTime(14, 0)));
+    EXPECT_THAT(rows("SELECT CAPTION, USERID, COMPANYID, CONVERT(VARCHAR(16), REMINDERDATE, 120) FROM JELTSCHEDULER "
+                     "WHERE JELTSCHEDULERID > 5"),
+                ElementsAre("Sayım|0|11|" + monday.addDays(3).toString("yyyy-MM-dd") + " 13:30"));
+    whenShown("TfrmJeltSchedulerEvent", [](Screen entry) {
+        EXPECT_EQ(entry.text("CAPTION"), "Toplantı");
+        entry.fill("CAPTION", "Bütçe toplantısı").click("btnOk");
+    });
+    scheduler.activate(QDateTime(monday, QTime(10, 0)));
+    whenShown("TfrmJeltSchedulerEvent", [](Screen entry) { entry.fill("CAPTION", "").click("btnCancel"); });
+    scheduler.activate(QDateTime(monday, QTime(10, 0)));
+    EXPECT_THAT(rows("SELECT CAPTION FROM JELTSCHEDULER WHERE JELTSCHEDULERID = 1"), ElementsAre("Bütçe toplantısı"));
+    EXPECT_EQ(scheduler.occurrenceAt(QDateTime(monday, QTime(10, 0))).caption, "Bütçe toplantısı");
     calendar.close();
 }
 

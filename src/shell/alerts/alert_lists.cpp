@@ -18,6 +18,7 @@
 #include "platform/ui/controls/pages.h"
 #include "platform/ui/grid/grid.h"
 #include "platform/ui/grid/grid_view.h"
+#include "platform/ui/scheduler/scheduler.h"
 #include "platform/ui/screen.h"
 
 #include <QElapsedTimer>
@@ -350,10 +351,11 @@ private:
         ORDER BY STARTDATE, JELTSCHEDULERID)");
     TupImageComboBox& cmbGorunum = add<TupImageComboBox>("cmbGorunum");
     TupDateEdit& edtTarih = add<TupDateEdit>("edtTarih");
+    TupScheduler& schEvents = add<TupScheduler>("schEvents");
 
     void define() override {
         Caption = "Uyarı Oluştur";
-        WindowSize = {1000, 560};
+        WindowSize = {1280, 640};
         layout({
             Toolbar{Button{"btnYeni", "Yeni", [this] { newAlert(); }}.icon("new").shortcut("Ins"),
                     Button{"btnDuzelt", "Düzelt", [this] { editEvent(); }}.icon("edit").shortcut("F3"),
@@ -362,15 +364,25 @@ private:
                     Button{"btnKapat", "Kapat", [this] { Close(); }}.icon("close")},
             Inline{Choice{cmbGorunum, "Görünüm", calendarViews()}.onChange([this] { readEvents(); }),
                    DateEdit{edtTarih, "Tarih"}.onChange([this] { readEvents(); }), Stretch{}},
-            Label{" Oluşturulan Uyarılar "}.bold(),
-            Grid{qryEvents,
-                 {Column{"JELTSCHEDULERID", "Ref."}.width(8), Column{"CAPTION", "Başlık"}.width(36),
-                  Column{"MESSAGE", "İleti"}.width(24), Column{"STARTDATE", "Başlangıç"}.kind(EditKind::DateTime),
-                  Column{"FINISHDATE", "Bitiş"}.kind(EditKind::DateTime), Column{"GLBALERTID", "Uyarı Ref."}.width(8)}}
-                .readOnly()
-                .onDblClick([this] { editEvent(); })
-                .named("grdEvents"),
+            Split{schEvents, Rows{Label{" Oluşturulan Uyarılar "}.bold(),
+                                  Grid{qryEvents,
+                                       {Column{"JELTSCHEDULERID", "Ref."}.width(6),
+                                        Column{"CAPTION", "Başlık"}.width(24), Column{"MESSAGE", "İleti"}.width(16),
+                                        Column{"STARTDATE", "Başlangıç"}.kind(EditKind::DateTime),
+                                        Column{"FINISHDATE", "Bitiş"}.kind(EditKind::DateTime),
+                                        Column{"GLBALERTID", "Uyarı Ref."}.width(7)}}
+                                      .readOnly()
+                                      .onDblClick([this] { editEvent(); })
+                                      .named("grdEvents")}
+                                 .weight(2)},
         });
+        schEvents.Weight = 3;
+        schEvents.OnOpenEntry += [this](TupScheduler&, const SchedulerOccurrence& entry) {
+            if (qryEvents.Locate("JELTSCHEDULERID", Value(entry.id)))
+                editEvent();
+        };
+        schEvents.OnNewEntry += [this] { newAlert(); };
+        qryEvents.AfterScroll += [this](DataSet&) { showInCalendar(); };
         cmbGorunum.setEditValue(int(CalendarView::Week));
         edtTarih.setEditValue(QDate::currentDate());
         qryEvents.BeforePost += [this](DataSet&) {
@@ -391,6 +403,28 @@ private:
         const auto [from, until] = calendarRange(CalendarView(cmbGorunum.EditValue().toInt()), day);
         qryEvents.open(session().CompanyId, session().AdminMode ? 1 : 0, session().UserId, QDateTime(until, {}),
                        QDateTime(from, {}));
+        schEvents.setView(SchedulerView(cmbGorunum.EditValue().toInt()));
+        schEvents.setDate(day);
+        schEvents.setEntries(schedulerEntries(qryEvents, [](const DataRow& row) {
+            const TupQuery alert("SELECT REPORTID, REPORTNAME FROM GLBALERTS WHERE COMPANYID = :CI AND GLBALERTID = :A",
+                                 session().CompanyId, row["GLBALERTID"].AsInteger());
+            return QString("EventID : %1\nJeltschedulerID : %1\nGlbAlertID : %2\nReportID : %3\nRepName : %4")
+                .arg(row["JELTSCHEDULERID"].AsString(), row["GLBALERTID"].AsString(),
+                     alert.IsEmpty() ? QString() : alert["REPORTID"].AsString(),
+                     alert.IsEmpty() ? QString() : alert["REPORTNAME"].AsString());
+        }));
+        showInCalendar();
+    }
+
+    /// The calendar shows the day of the chosen row, at its start, with the entry selected.
+    void showInCalendar() {
+        if (qryEvents.IsEmpty())
+            return;
+        const QDateTime start = qryEvents["STARTDATE"].AsDateTime();
+        const auto [from, until] = schEvents.range();
+        // A recurring entry is chosen where it stands in the view, not on the day that it began.
+        const QDateTime shown = start.date() < from ? QDateTime(from, start.time()) : start;
+        schEvents.select(qryEvents["JELTSCHEDULERID"].AsInteger(), shown);
     }
 
     void newAlert() {

@@ -1,6 +1,7 @@
 #include "core/screens/dispatcher.h"
 #include "core/session/connection.h"
 #include "forms/library/report_alerts.h"
+#include "platform/ui/scheduler/scheduler.h"
 #include "tests/support/company/company_test.h"
 
 namespace kavrel {
@@ -130,8 +131,22 @@ TEST_F(AlertLists, AChangedOccurrenceGetsACopyOfItsAlertAndItsRecipients) {
                              {"CAPTION", "Günlük"},
                              {"STARTDATE", QDateTime::currentDateTime().addDays(1)}});
     Screen list = openList();
+    // A row of the list shows its entry chosen in the calendar, which opens it by a double click too.
+    auto& calendar = list.form().get<TupScheduler>("schEvents");
+    list.clickCell("grdEvents", 0, "CAPTION");
+    EXPECT_EQ(calendar.selectedId(), 40);
+    bool opened = false;
+    whenShown("TfrmUyariListesiAyar", [&](Screen wizard) {
+        EXPECT_EQ(wizard.as<Form>().get<TupLabel>("lbName").Caption(), "Günlük");
+        opened = true;
+        wizard.click("btnCancel");
+    });
+    calendar.activate(calendar.selected().start);
+    EXPECT_TRUE(opened);
     whenShown("TfrmUyariListesiAyar", [](Screen wizard) { wizard.click("btnCancel"); });
-    list.clickCell("grdEvents", 1, "CAPTION").click("btnDuzelt");
+    list.clickCell("grdEvents", 1, "CAPTION");
+    EXPECT_EQ(calendar.selected().start.date(), QDate::currentDate().addDays(1));
+    list.click("btnDuzelt");
     // The occurrence points at a definition of its own, with the same recipients; the pattern keeps its own.
     EXPECT_THAT(rows("SELECT A.GLBALERTNAME, A.JELTSCHEDULERID, D.EMAILADDR FROM JELTSCHEDULER S JOIN GLBALERTS A ON "
                      "A.GLBALERTID = S.GLBALERTID JOIN GLBALERTSD D ON D.GLBALERTID = A.GLBALERTID ORDER BY "
