@@ -292,6 +292,11 @@ private:
                 BTNDuzeltClick();
         };
         schEntries.OnNewEntry += [this](TupScheduler&, const QDateTime& at) { addEntry(at); };
+        // Düzelt and Sil work on the entry chosen in the calendar.
+        schEntries.OnSelect += [this](TupScheduler& calendar) {
+            if (calendar.selectedId() != 0 && qryMaster.State() == dsBrowse)
+                qryMaster.Locate("JELTSCHEDULERID", Value(calendar.selectedId()));
+        };
         qryMaster.AfterPost += [this](DataSet&) { showEntries(); };
         qryMaster.AfterDelete += [this](DataSet&) { showEntries(); };
     }

@@ -199,6 +199,12 @@ TEST_F(WorkCalendar, TheWindowListsTheUsersEntriesOfTheChosenWeekAndAddsEntriesF
     scheduler.activate(QDateTime(monday, QTime(10, 0)));
     EXPECT_THAT(rows("SELECT CAPTION FROM JELTSCHEDULER WHERE JELTSCHEDULERID = 1"), ElementsAre("Bütçe toplantısı"));
     EXPECT_EQ(scheduler.occurrenceAt(QDateTime(monday, QTime(10, 0))).caption, "Bütçe toplantısı");
+    // Sil takes the entry chosen in the calendar.
+    scheduler.selectAt(QDateTime(monday.addDays(2), QTime(0, 0)));
+    answer(Yes).to("Silmek İstediğinize");
+    calendar.click("BTNSil");
+    EXPECT_EQ(count("JELTSCHEDULER", "CAPTION = 'Bayram'"), 0);
+    EXPECT_EQ(count("JELTSCHEDULER"), 5);
     calendar.close();
 }
 

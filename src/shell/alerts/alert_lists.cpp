@@ -382,6 +382,11 @@ private:
                 editEvent();
         };
         schEvents.OnNewEntry += [this] { newAlert(); };
+        // Düzelt and Sil work on the entry chosen in the calendar.
+        schEvents.OnSelect += [this](TupScheduler& calendar) {
+            if (calendar.selectedId() != 0)
+                qryEvents.Locate("JELTSCHEDULERID", Value(calendar.selectedId()));
+        };
         qryEvents.AfterScroll += [this](DataSet&) { showInCalendar(); };
         cmbGorunum.setEditValue(int(CalendarView::Week));
         edtTarih.setEditValue(QDate::currentDate());
@@ -418,7 +423,7 @@ private:
 
     /// The calendar shows the day of the chosen row, at its start, with the entry selected.
     void showInCalendar() {
-        if (qryEvents.IsEmpty())
+        if (qryEvents.IsEmpty() || schEvents.selectedId() == qryEvents["JELTSCHEDULERID"].AsInteger())
             return;
         const QDateTime start = qryEvents["STARTDATE"].AsDateTime();
         const auto [from, until] = schEvents.range();

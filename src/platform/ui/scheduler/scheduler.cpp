@@ -138,10 +138,9 @@ protected:
     }
 
     void mousePressEvent(QMouseEvent* event) override {
-        const Geometry geometry = Geometry::of(scheduler_, size());
         const QPoint point = event->position().toPoint();
         const SchedulerOccurrence* hit = hitAt(point);
-        scheduler_.selectedTime_ = geometry.timeAt(point);
+        scheduler_.selectedTime_ = Geometry::of(scheduler_, size()).timeAt(point);
         scheduler_.selected_ = hit ? *hit : SchedulerOccurrence{};
         scheduler_.OnSelect(scheduler_);
         update();
@@ -404,6 +403,13 @@ SchedulerOccurrence TupScheduler::occurrenceAt(const QDateTime& at) const {
             return occurrence;
     }
     return {};
+}
+
+void TupScheduler::selectAt(const QDateTime& at) {
+    selectedTime_ = at;
+    selected_ = occurrenceAt(at);
+    OnSelect(*this);
+    repaint();
 }
 
 void TupScheduler::activate(const QDateTime& at) {

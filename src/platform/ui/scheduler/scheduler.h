@@ -57,6 +57,8 @@ public:
     const SchedulerOccurrence& selected() const { return selected_; }
     QDateTime selectedTime() const { return selectedTime_; }
 
+    /// What a click at this time does: chooses the time and the entry there, if any.
+    void selectAt(const QDateTime& at);
     /// What a double click at this time does: opens the entry there, or asks for a new one.
     void activate(const QDateTime& at);
     /// The occurrence shown at a time, or one with id 0.
