@@ -80,6 +80,8 @@ public:
 private:
     /// The register since the date; with a number, only that taxpayer's rows.
     DataSet* fillRegister(const QString& startDate, const QString& onlyTaxNo);
+    /// The address of the service of `DocumentType`; raises without one.
+    QString serviceAddress();
     std::unique_ptr<soap::Client> serviceOf(const QString& beforeFile, const QString& afterFile);
     QString companyTaxNo() const;
 

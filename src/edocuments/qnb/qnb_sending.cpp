@@ -32,6 +32,15 @@ QString endpointOf(const QString& address) {
     return QString(address).remove(QRegularExpression("\\?wsdl$", QRegularExpression::CaseInsensitiveOption)).trimmed();
 }
 
+/// An account without an address of its own uses the integrator's public connector, whose host the settings name
+/// with its scheme: "https://connector.example".
+QString publicConnector() {
+    QString host = IniReadString("eBelge", "EFBConnectorHost").trimmed();
+    while (host.endsWith('/'))
+        host.chop(1);
+    return host.isEmpty() ? QString() : host + "/connector/ws/connectorService?wsdl";
+}
+
 QString sorgulaFile(const QString& name) {
     return eDocumentPath(foldersOf(dteInvoice).SorgulaFolder, name + "_" + GetComputerName() + ".xml");
 }
@@ -46,11 +55,20 @@ QDateTime digitsToDateTime(const QString& digits) {
 
 QString TdmFINANSBANK::companyTaxNo() const { return Provider ? Provider->GetTCKVKN() : QString(); }
 
-std::unique_ptr<soap::Client> TdmFINANSBANK::serviceOf(const QString& beforeFile, const QString& afterFile) {
+QString TdmFINANSBANK::serviceAddress() {
     const bool archive = DocumentType == dteArchiveInvoice;
-    WSUrl = Provider ? endpointOf(Provider->wsURL) : QString();
+    QString address = Provider ? Provider->wsURL.trimmed() : QString();
+    if (address.isEmpty() && Provider && !archive)
+        address = publicConnector();
+    WSUrl = endpointOf(address);
     if (WSUrl.isEmpty())
         throw Error(archive ? "FB (eArşiv) : Web Servis URL bulunamadı." : "Özel Entegratör Tanımlarınız Eksik");
+    return WSUrl;
+}
+
+std::unique_ptr<soap::Client> TdmFINANSBANK::serviceOf(const QString& beforeFile, const QString& afterFile) {
+    const bool archive = DocumentType == dteArchiveInvoice;
+    serviceAddress();
     auto client = std::make_unique<soap::Client>(soap::Binding{
         .address = WSUrl,
         .nameSpace = archive ? archiveNamespace() : connectorNamespace(),
@@ -116,6 +134,7 @@ QString TdmFINANSBANK::send(int receiptId, TDocumentType kind, const QString& sc
 }
 
 QString TdmFINANSBANK::deliver(TDocumentType kind, SendRecord& record, const QByteArray& ubl) {
+    serviceAddress(); // before the document is claimed: without an address nothing can have gone out
     return deliverOnce(kind, record,
                        {.post = [&](SendRecord& claimed) { return post(kind, claimed, ubl); },
                         .confirmArrival = [&](SendRecord& claimed) { return confirmArrival(claimed); }});

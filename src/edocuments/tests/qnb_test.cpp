@@ -140,6 +140,18 @@ TEST_F(Qnb, WhatGoesWrongIsSaidAndTheInvoiceIsNeverSentTwice) {
     EXPECT_EQ(send(offline, true), "ok");
     EXPECT_EQ(storedState(), stored("EINVGUID") + '|' + stored("EINVGUID") + "|OFFL");
     EXPECT_EQ(callsOf("belgeGonderExt"), 2);
+
+    // Without an address of its own an account goes to the public connector, when the settings name its host.
+    db().execute("UPDATE EINVENTEGRATOR SET WSURL = ''");
+    const int unaddressed = unsentInvoice();
+    EXPECT_THAT(send(unaddressed), Says("Özel Entegratör Tanımlarınız Eksik"));
+    EXPECT_EQ(storedState(), "||");
+    EXPECT_EQ(callsOf("belgeGonderExt"), 2);
+    const QString service = server.binding().address;
+    IniWriteString("eBelge", "EFBConnectorHost", service.left(service.lastIndexOf('/')) + '/');
+    EXPECT_EQ(send(unaddressed), "ok");
+    EXPECT_EQ(callsOf("belgeGonderExt"), 3);
+    IniWriteString("eBelge", "EFBConnectorHost", {});
 }
 
 TEST_F(Qnb, RefusesDispatchesAndProducerReceiptsAndSendsNothing) {
