@@ -263,6 +263,7 @@ private:
     TupDateEdit& edtTarih = add<TupDateEdit>("edtTarih");
     TupCheckBox& chkHerkes = add<TupCheckBox>("chkHerkes");
     TupScheduler& schEntries = add<TupScheduler>("schEntries");
+    PopupMenu& pmTakvim = add<PopupMenu>("pmTakvim");
     // Only the first window alive carries the alerts' entries, so that an alert reminds once.
     const bool first = open_ == 1;
     static inline int open_ = 0;
@@ -292,6 +293,19 @@ private:
                 BTNDuzeltClick();
         };
         schEntries.OnNewEntry += [this](TupScheduler&, const QDateTime& at) { addEntry(at); };
+        pmTakvim.item("miYeni", "Yeni", [this] {
+            addEntry(schEntries.selectedTime().isValid() ? schEntries.selectedTime()
+                                                         : QDateTime(range().first, QTime(9, 0)));
+        });
+        pmTakvim.item("miDuzelt", "Düzelt", [this] {
+            if (schEntries.selectedId() != 0)
+                BTNDuzeltClick();
+        });
+        pmTakvim.item("miSil", "Sil", [this] {
+            if (schEntries.selectedId() != 0)
+                BTNSilClick();
+        });
+        schEntries.Menu = &pmTakvim;
         // Düzelt and Sil work on the entry chosen in the calendar.
         schEntries.OnSelect += [this](TupScheduler& calendar) {
             if (calendar.selectedId() != 0 && qryMaster.State() == dsBrowse)

@@ -199,10 +199,10 @@ TEST_F(WorkCalendar, TheWindowListsTheUsersEntriesOfTheChosenWeekAndAddsEntriesF
     scheduler.activate(QDateTime(monday, QTime(10, 0)));
     EXPECT_THAT(rows("SELECT CAPTION FROM JELTSCHEDULER WHERE JELTSCHEDULERID = 1"), ElementsAre("Bütçe toplantısı"));
     EXPECT_EQ(scheduler.occurrenceAt(QDateTime(monday, QTime(10, 0))).caption, "Bütçe toplantısı");
-    // Sil takes the entry chosen in the calendar.
+    // Sil, of the toolbar or the calendar's menu, takes the entry chosen in the calendar.
     scheduler.selectAt(QDateTime(monday.addDays(2), QTime(0, 0)));
     answer(Yes).to("Silmek İstediğinize");
-    calendar.click("BTNSil");
+    calendar.chooseFromMenu("schEntries", "Sil");
     EXPECT_EQ(count("JELTSCHEDULER", "CAPTION = 'Bayram'"), 0);
     EXPECT_EQ(count("JELTSCHEDULER"), 5);
     calendar.close();

@@ -352,6 +352,7 @@ private:
     TupImageComboBox& cmbGorunum = add<TupImageComboBox>("cmbGorunum");
     TupDateEdit& edtTarih = add<TupDateEdit>("edtTarih");
     TupScheduler& schEvents = add<TupScheduler>("schEvents");
+    PopupMenu& pmTakvim = add<PopupMenu>("pmTakvim");
 
     void define() override {
         Caption = "Uyarı Oluştur";
@@ -382,6 +383,16 @@ private:
                 editEvent();
         };
         schEvents.OnNewEntry += [this] { newAlert(); };
+        pmTakvim.item("miYeni", "Yeni", [this] { newAlert(); });
+        pmTakvim.item("miDuzelt", "Düzelt", [this] {
+            if (schEvents.selectedId() != 0)
+                editEvent();
+        });
+        pmTakvim.item("miSil", "Sil", [this] {
+            if (schEvents.selectedId() != 0)
+                deleteEvent();
+        });
+        schEvents.Menu = &pmTakvim;
         // Düzelt and Sil work on the entry chosen in the calendar.
         schEvents.OnSelect += [this](TupScheduler& calendar) {
             if (calendar.selectedId() != 0)
