@@ -15,11 +15,21 @@
 #include "restaurant/screens/customer_search.h"
 
 #include <QDate>
+#include <QRegularExpression>
 
 namespace kavrel::restaurant {
 namespace {
 
 const QColor Ringing{196, 190, 179}, CallerInfo{144, 238, 144};
+
+/// The caller's details a line each, those left empty left out, so that they stand in the middle of their panel.
+QString linesOf(const QStringList& parts) {
+    QStringList lines;
+    for (const QString& part : parts)
+        if (!part.trimmed().isEmpty())
+            lines << part.trimmed();
+    return lines.join('\n');
+}
 
 /// One call: its header to open or fold it, and below it the caller's addresses and the commands.
 class CallPanel final : public Frame {
@@ -55,7 +65,8 @@ public:
             entries.push_back({address.id, address.number + "-" + address.name});
         EDTADRESLIST.Properties.setItems(entries);
         EDTADRESLIST.setEditValue(entries.empty() ? Value() : entries.front().value);
-        pnlArayanBilgisi.Caption = QString(caller.ArayanBilgisi).replace('\r', '\n');
+        pnlArayanBilgisi.Caption =
+            linesOf(QString(caller.ArayanBilgisi).replace("\r\n", "\n").split(QRegularExpression("[\r\n]")));
         btnCariKartAc.Enabled = caller.VActId == 0;
     }
 
@@ -71,9 +82,8 @@ public:
         if (found == addresses.end())
             return;
         const DeliveryAddress& address = *found;
-        pnlArayanBilgisi.Caption = QStringList{caller.PhoneNumber, caller.ActName,   address.address1,
-                                               address.address2,   address.address3, address.city}
-                                       .join('\n');
+        pnlArayanBilgisi.Caption = linesOf(
+            {caller.PhoneNumber, caller.ActName, address.address1, address.address2, address.address3, address.city});
     }
 
     /// Lays itself out; the form that holds it answers its buttons.

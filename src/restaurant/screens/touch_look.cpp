@@ -39,7 +39,8 @@ void installTouchLook() {
                                         .slider = 72,
                                         .row = TouchHeight,
                                         .control = TouchControl,
-                                        .tickLine = TouchHeight}));
+                                        .tickLine = TouchHeight,
+                                        .tabSpace = TouchTabSpace}));
     static FitToScreen* const fit = [] {
         auto* filter = new FitToScreen(qApp);
         qApp->installEventFilter(filter);

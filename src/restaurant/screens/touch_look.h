@@ -13,5 +13,8 @@ inline constexpr int TouchHeight = 44;
 inline constexpr int TouchControl = 36;
 /// The side of a tick box and a radio button.
 inline constexpr int TouchTick = 30;
+/// The room beside a tab's caption: the tabs of a card of the whole suite stand side by side on the smallest screen,
+/// each still wider than a finger.
+inline constexpr int TouchTabSpace = 14;
 
 } // namespace kavrel::restaurant

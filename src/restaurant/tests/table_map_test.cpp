@@ -629,7 +629,7 @@ TEST_F(OrderTaking, AnIncomingCallBecomesADeliveryOrderForTheCallersAddress) {
     EXPECT_FALSE(calls.control("btnCariKartAc").Enabled()) << "the caller has an account";
     EXPECT_EQ(calls.text("EDTADRESLIST"), "1-Ev") << "the caller's first address is taken";
     calls.fill("EDTADRESLIST", "2-İş");
-    EXPECT_EQ(calls.text("pnlArayanBilgisi"), "05321112233\nAli Veli\nİş yeri\n\n\n")
+    EXPECT_EQ(calls.text("pnlArayanBilgisi"), "05321112233\nAli Veli\nİş yeri")
         << "the address chosen shows with the caller";
     expectFitsTouchScreens(calls, "restaurant_call_panel");
     calls.click("btnSiparisAl");

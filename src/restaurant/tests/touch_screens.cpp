@@ -1,6 +1,7 @@
 #include "restaurant/tests/touch_screens.h"
 
 #include "platform/ui/controls/control.h"
+#include "platform/ui/edits/edits.h"
 #include "platform/ui/edits/line_editor.h"
 #include "platform/ui/forms/form.h"
 #include "restaurant/screens/touch_look.h"
@@ -11,6 +12,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QTabBar>
+#include <QToolButton>
 #include <gtest/gtest.h>
 
 namespace kavrel::restaurant {
@@ -69,6 +71,18 @@ void expectWhole(const QWidget& window, const QString& screen) {
         if (const auto* edit = dynamic_cast<const LineEditor*>(widget); edit && !edit->pickerRect().isNull())
             EXPECT_GE(edit->pickerRect().width(), Touchable)
                 << qPrintable(screen) << ": the button of " << qPrintable(nameOf(*widget)) << " is too small to touch";
+        if (const auto* tabs = qobject_cast<const QTabBar*>(widget))
+            for (const QToolButton* arrow : tabs->findChildren<QToolButton*>(Qt::FindDirectChildrenOnly))
+                EXPECT_FALSE(arrow->isVisibleTo(tabs))
+                    << qPrintable(screen) << ": the tabs of " << qPrintable(nameOf(*widget)) << " do not all fit";
+        if (dynamic_cast<const LineEditor*>(widget))
+            if (auto* edit = dynamic_cast<CustomEdit*>(Control::of(widget)))
+                if (const QWidget* label = edit->labelWidget(); label && label->isVisibleTo(&window)) {
+                    const int box = widget->mapTo(&window, widget->rect().center()).y();
+                    const int text = label->mapTo(&window, label->rect().center()).y();
+                    EXPECT_LE(std::abs(box - text), 3) << qPrintable(screen) << ": the label of "
+                                                       << qPrintable(nameOf(*widget)) << " is not level with it";
+                }
         if (const auto* button = qobject_cast<const QAbstractButton*>(widget)) {
             for (const QString& line : button->text().split('\n'))
                 EXPECT_LE(button->fontMetrics().horizontalAdvance(line), button->width())

@@ -42,8 +42,9 @@ QLayout* layOutRows(const Controls& controls) {
             stretches = true;
         }
         QWidget* label = control->labelWidget();
+        // A line of controls centres its edit, as beside a large button; its label keeps level with it.
         if (label)
-            grid->addWidget(label, row, 0, Qt::AlignTop);
+            grid->addWidget(label, row, 0, isArranged(control, Arrangement::Inline) ? Qt::AlignVCenter : Qt::AlignTop);
         const bool isField =
             (dynamic_cast<CustomEdit*>(control) && !control->grows()) || isArranged(control, Arrangement::Inline);
         const int column = label || (labelled && isField) ? 1 : 0;

@@ -119,7 +119,7 @@ public:
         case PM_RadioButtonLabelSpacing:
             return std::max(QProxyStyle::pixelMetric(metric, option, widget), sizes.tick / 3);
         case PM_TabBarTabHSpace:
-            return 24;
+            return sizes.tabSpace;
         case PM_TabBarTabVSpace:
             return 14;
         case PM_TabBarTabShiftVertical:

@@ -16,6 +16,7 @@ struct StyleSizes {
     int row = 23;       ///< the least height of a row of a list or a grid
     int control = 0;    ///< the least height of an input box, a choice and a tool button
     int tickLine = 0;   ///< the least height of a tick box or a radio button with its caption
+    int tabSpace = 24;  ///< the room beside the caption of a page's tab, both sides together
 };
 
 /// The widget style of the theme. Painting in code is several times faster than a style sheet.
