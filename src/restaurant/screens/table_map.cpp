@@ -63,7 +63,9 @@ class TfrmRestSiparis final : public Form {
     TupFlatButton& btnMasaGruplari = add<TupFlatButton>("btnMasaGruplari");
     TupFlatButton& btnRezerve = add<TupFlatButton>("btnRezerve");
     TupLabel& pnlMasalar = add<TupLabel>("pnlMasalar");
+    TupLabel& pnlMasaInfoCaption = add<TupLabel>("pnlMasaInfoCaption");
     TupLabel& pnlMasaInfo = add<TupLabel>("pnlMasaInfo");
+    TupPanel& pnlSatisBilgi = add<TupPanel>("pnlSatisBilgi"); ///< the sales of the tables, for users with the right
     TupLabel& panTarih = add<TupLabel>("panTarih");
     TupLabel& imgPhone = add<TupLabel>("imgPhone"); ///< a telephone while the caller-identification device listens
     TupPanel& pnlMasaGrup = add<TupPanel>("pnlMasaGrup");
@@ -122,10 +124,11 @@ class TfrmRestSiparis final : public Form {
     int AktifActId = 0;
     int Minsipsuresi = 0;
     int PanelWidth = 70, PanelHeight = 90;
+    bool mayReserve = false; ///< the user's right to reserve a table and to cancel a reservation
     TableMap map;
 
     void define() override {
-        Caption = "MASALAR";
+        Caption = "Sipariş Al";
         pnlDigerMasalar.Arrange = Arrangement::Free;
         pnlDigerMasalar.Weight = 4;
         pnlMasaGrup.Arrange = Arrangement::Inline;
@@ -144,9 +147,11 @@ class TfrmRestSiparis final : public Form {
                             Label{imgPhone, "☎"}, Label{panTarih},
                             Button{"btnIslemler", "İşlemler", [] {}}.dropDown(pmIslemler),
                             Button{"btnCikis", "Çıkış", [] {}}.dropDown(pmKapat)},
-                     Item{pnlMasaGrup}, Columns{Item{pnlDigerMasalar}, Label{pnlMasaInfo}}}
+                     Item{pnlMasaGrup},
+                     Columns{Item{pnlDigerMasalar},
+                             Columns{Label{pnlMasaInfoCaption}, Label{pnlMasaInfo}}.as(pnlSatisBilgi)}}
                     .as(tabMasalar),
-                Page{"SİPARİŞ",
+                Page{"STOK LİSTESİ",
                      Inline{Button{"btnMasalar", "MASALAR", [this] { showTables(); }}, Label{lblMasa},
                             Label{lblAddress}, Label{lblUrunGrup, "ÜRÜN GRUPLARI"}, Stretch{},
                             Button{btnKaydet, "KAYDET", [this] { btnKaydetClick(); }}.menu(pmKaydet),
@@ -306,11 +311,13 @@ class TfrmRestSiparis final : public Form {
     /// The commands that change what a table owes need the user's rights of the restaurant.
     void applyRights() {
         constexpr int Restaurant = 103;
-        const std::pair<const char*, int> guarded[] = {{"btnSiparisIptal", 1000016}, {"btnIkram", 1000018},
-                                                       {"btnMasaAktar", 1000020},    {"btnMiktarYaz", 1000022},
-                                                       {"btnIndirim", 1000023},      {"btnArttir", 1000024}};
+        const std::pair<const char*, int> guarded[] = {
+            {"btnSiparisIptal", 1000016}, {"btnIkram", 1000018},  {"btnMasaAktar", 1000020}, {"btnMiktarYaz", 1000022},
+            {"btnIndirim", 1000023},      {"btnArttir", 1000024}, {"btnTahsilat", 1000015},  {"btnAdisyon", 1000021}};
         for (const auto& [name, code] : guarded)
             get<Control>(name).Enabled = GetYetki(Restaurant, code);
+        mayReserve = GetYetki(Restaurant, 1000014);
+        pnlSatisBilgi.Visible = GetYetki(Restaurant, 1000019);
     }
 
     void FormClose(TCloseAction&) override {
@@ -390,11 +397,19 @@ class TfrmRestSiparis final : public Form {
 
     /// Re-reads the open orders and redraws every box, the totals and the clock.
     void tmrMasaDurumTimer() {
-        if (pgMain.ActivePage() != &tabMasalar || dragging.inReposition())
+        if (pgMain.ActivePage() != &tabMasalar || dragging.inReposition() || !db().isOpen())
             return;
         tmrMasaDurum.stop();
-        const QDateTime now = ServerNow();
-        map = readTableMap(AktifActGrupKodu, Minsipsuresi, now);
+        QDateTime now;
+        try {
+            now = ServerNow();
+            map = readTableMap(AktifActGrupKodu, Minsipsuresi, now);
+        } catch (const Error& error) {
+            // The boxes keep what they showed; the next refresh tries again.
+            tmrMasaDurum.start(5000);
+            MsgUyar(" Hata Oluştu. Tekrar deneyiniz.\r\rHata : " + error.message(), mtError);
+            return;
+        }
         for (Control* control : pnlDigerMasalar.controls())
             control->Visible = false;
         std::vector<const TableState*> shown;
@@ -459,15 +474,23 @@ class TfrmRestSiparis final : public Form {
 
     void showTotals() {
         const MapTotals& t = map.totals;
-        QString text = " Toplam : " + money(t.total) + "\n Toplam Dolu/Boş : " + QString::number(t.occupied) + " / " +
-                       QString::number(t.allFree) + "\n";
+        QString captions = " Toplam \r Toplam Dolu/Boş\r";
+        QString values = " : " + money(t.total) + "\r" + " : " + QString::number(t.occupied) + " / " +
+                         QString::number(t.allFree) + "\r";
         if (AktifActGrupKodu != "%") {
-            text += " " + AktifActGrupKodu + " Toplam : " + money(t.groupTotal) + "\n " + AktifActGrupKodu +
-                    " Dolu/Boş : " + QString::number(t.groupOccupied) + " / " + QString::number(t.groupFree) + "\n";
-            if (t.groupReserved >= 1)
-                text += " " + AktifActGrupKodu + " Rezervasyon : " + QString::number(t.groupReserved);
+            const QString& group = AktifActGrupKodu;
+            captions += " " + group + " Toplam " + "\r" + " " + group + " Dolu/Boş" + "\r";
+            values += " : " + money(t.groupTotal) + "\r" + " : " + QString::number(t.groupOccupied) + " / " +
+                      QString::number(t.groupFree) + "\r";
+            if (t.groupReserved >= 1) {
+                captions += " " + group + " Rezervasyon";
+                values += " : " + QString::number(t.groupReserved);
+            } else {
+                values += "\r";
+            }
         }
-        pnlMasaInfo.Caption = text;
+        pnlMasaInfoCaption.Caption = captions;
+        pnlMasaInfo.Caption = values;
     }
 
     const TableState* tableOf(int actId) const {
@@ -1011,7 +1034,7 @@ class TfrmRestSiparis final : public Form {
 
     void SetRezereButonCaption() {
         btnRezerve.Caption = order.header.reserve ? "Rezerve İptal" : "Rezerve Et";
-        btnRezerve.Enabled = order.header.reserve || order.header.siparisId == 0;
+        btnRezerve.Enabled = mayReserve && (order.header.reserve || order.header.siparisId == 0);
     }
 
     /// Reserves a free table with a note, or frees a reserved one.

@@ -61,7 +61,8 @@ TEST_F(TableMapScreen, ShowsEachTableWithItsStateAndTheTotals) {
     EXPECT_EQ(map.control("XpnlACT601").Color(), QColor(255, 0, 0));
     EXPECT_FALSE(map.control("XpnlACT602").Color().isValid()) << "a free table keeps the theme's colour";
     EXPECT_FALSE(map.control("imgPhone").Visible()) << "no telephone without a caller-identification device";
-    EXPECT_TRUE(map.text("pnlMasaInfo").contains("Toplam Dolu/Boş : 1 / 3"));
+    EXPECT_EQ(map.text("pnlMasaInfoCaption"), " Toplam \r Toplam Dolu/Boş\r");
+    EXPECT_EQ(map.text("pnlMasaInfo"), " : 1.234,50 TL\r : 1 / 3\r");
     for (const char* filter : {"cbDoluMasalar", "cbBosMasa", "cbRezerveMasalar"}) {
         const QWidget& tick = *map.control(filter).widget();
         EXPECT_GE(tick.height(), TouchHeight) << filter << " is large enough for a finger";
@@ -73,7 +74,17 @@ TEST_F(TableMapScreen, ShowsEachTableWithItsStateAndTheTotals) {
     EXPECT_EQ(map.text("pnlMasalar"), "MASALAR [SALON]");
     EXPECT_FALSE(map.control("XpnlACT601").Visible()) << "a table of another group is hidden";
     EXPECT_TRUE(map.control("XpnlACT603").Visible());
-    EXPECT_TRUE(map.text("pnlMasaInfo").contains("SALON Dolu/Boş : 0 / 2"));
+    EXPECT_TRUE(map.text("pnlMasaInfoCaption").endsWith(" SALON Toplam \r SALON Dolu/Boş\r"));
+    EXPECT_TRUE(map.text("pnlMasaInfo").endsWith(" : 0,00 TL\r : 0 / 2\r\r"));
+
+    // A map that cannot be read says so and keeps its boxes, and the next refresh reads it again.
+    db().execute("ALTER TABLE REPORTHISTORY DROP COLUMN MASTERKEYVALUE");
+    expectMessage("Hata Oluştu. Tekrar deneyiniz.");
+    map.click("cbDoluMasalar");
+    EXPECT_TRUE(map.control("XpnlACT603").Visible());
+    db().execute("ALTER TABLE REPORTHISTORY ADD MASTERKEYVALUE INT");
+    map.click("cbDoluMasalar");
+    EXPECT_FALSE(map.control("XpnlACT601").Visible());
 
     map.click("btnMasaGruplari").click("cbBosMasa");
     EXPECT_TRUE(map.control("XpnlACT601").Visible());
@@ -669,10 +680,13 @@ TEST_F(OrderTaking, AnIncomingCallBecomesADeliveryOrderForTheCallersAddress) {
 }
 
 TEST_F(OrderTaking, ACommandNeedsItsRightOfTheRestaurant) {
-    deny(103, 1000016);
-    deny(103, 1000023);
+    for (const int code : {1000014, 1000015, 1000016, 1000019, 1000021, 1000023})
+        deny(103, code);
     Screen map = open("TfrmRestSiparis");
+    EXPECT_FALSE(map.control("pnlSatisBilgi").Visible()) << "the sales of the tables are not shown";
     map.click("XpnlACT604");
+    for (const char* name : {"btnRezerve", "btnTahsilat", "btnAdisyon"})
+        EXPECT_FALSE(map.control(name).Enabled()) << name;
     EXPECT_FALSE(map.control("btnSiparisIptal").Enabled());
     EXPECT_FALSE(map.control("btnIndirim").Enabled());
     EXPECT_TRUE(map.control("btnArttir").Enabled()) << "the surcharge has a right of its own";
