@@ -194,11 +194,52 @@ private:
     }
 };
 
+/// An index of STOCKTRANS other than its key, and the statement that makes it again.
+struct MovementIndex {
+    QString name, definition;
+};
+
+/// A cost price is in none of the indexes, yet a row that gets a new one is written anew, and so into every index,
+/// unless its page has room to spare.
+std::vector<MovementIndex> secondaryIndexesOfMovements(sql::Connection& connection) {
+    const sql::Outcome read = connection.run(R"(
+        SELECT I.name, I.is_unique, ISNULL(I.filter_definition, ''), C.name, IC.is_included_column,
+               IC.is_descending_key
+        FROM sys.indexes I
+        JOIN sys.index_columns IC ON IC.object_id = I.object_id AND IC.index_id = I.index_id
+        JOIN sys.columns C ON C.object_id = IC.object_id AND C.column_id = IC.column_id
+        WHERE I.object_id = OBJECT_ID('STOCKTRANS') AND I.is_primary_key = 0 AND I.is_unique_constraint = 0
+        ORDER BY I.name, IC.index_column_id)");
+    struct Parts {
+        bool unique = false;
+        QString filter;
+        QStringList keys, included;
+    };
+    std::map<QString, Parts> found;
+    for (const Values& row : read.results.at(0).rows) {
+        Parts& index = found[row[0].toString()];
+        index.unique = row[1].toBool();
+        index.filter = row[2].toString();
+        (row[4].toBool() ? index.included : index.keys) << row[3].toString() + (row[5].toBool() ? " DESC" : "");
+    }
+    std::vector<MovementIndex> indexes;
+    for (const auto& [name, index] : found) {
+        QString definition = QString("CREATE %1INDEX %2 ON STOCKTRANS (%3)")
+                                 .arg(index.unique ? "UNIQUE " : "", name, index.keys.join(", "));
+        if (!index.included.isEmpty())
+            definition += " INCLUDE (" + index.included.join(", ") + ")";
+        if (!index.filter.isEmpty())
+            definition += " WHERE " + index.filter;
+        indexes.push_back({name, definition});
+    }
+    return indexes;
+}
+
 } // namespace
 
 void costByFifo(std::span<Movement> movements, QDate start, QDate end) { FifoRun(movements, start, end).run(); }
 
-int runFifoCosting(int companyId, QDate start, QDate end) {
+int runFifoCosting(int companyId, QDate start, QDate end, size_t costsForWholeIndexes) {
     sql::Connection& connection = db();
     const sql::Outcome read = connection.run(R"(
         SELECT T.CPERIODID, T.STOCKID, T.TRANSDATE, T.ITEMNO, ISNULL(T.GRADEID, 0), ISNULL(T.DEPOTID, 0),
@@ -248,12 +289,26 @@ int runFifoCosting(int companyId, QDate start, QDate end) {
     connection.execute(
         "CREATE TABLE #FIFOCOSTS (CPERIODID INT, STOCKID INT, TRANSDATE SMALLDATETIME, ITEMNO INT, COSTPRICE FLOAT)");
     connection.insertRows("#FIFOCOSTS", {"CPERIODID", "STOCKID", "TRANSDATE", "ITEMNO", "COSTPRICE"}, changed);
+    // Many new costs are written faster into the table alone, whose indexes are then made again in one pass each;
+    // the card sums that the movements' trigger keeps do not depend on their costs. Both changes are part of the
+    // transaction: another workstation sees the table as it was, or as it is after the commit.
+    const bool manyCosts = changed.size() >= costsForWholeIndexes;
+    const std::vector<MovementIndex> indexes =
+        manyCosts ? secondaryIndexesOfMovements(connection) : std::vector<MovementIndex>();
+    for (const MovementIndex& index : indexes)
+        connection.execute("DROP INDEX " + index.name + " ON STOCKTRANS");
+    if (manyCosts)
+        connection.execute("ALTER TABLE STOCKTRANS DISABLE TRIGGER TR_STOCKTRANS_CARDUPDATE");
     connection.execute(R"(
         UPDATE T SET COSTPRICE = C.COSTPRICE
         FROM STOCKTRANS T JOIN #FIFOCOSTS C ON T.CPERIODID = C.CPERIODID AND T.STOCKID = C.STOCKID
                                            AND T.TRANSDATE = C.TRANSDATE AND T.ITEMNO = C.ITEMNO
         WHERE T.COMPANYID = :COMPANYID)",
                        companyId);
+    if (manyCosts)
+        connection.execute("ALTER TABLE STOCKTRANS ENABLE TRIGGER TR_STOCKTRANS_CARDUPDATE");
+    for (const MovementIndex& index : indexes)
+        connection.execute(index.definition);
     connection.execute("DROP TABLE #FIFOCOSTS");
     writing.commit();
     return static_cast<int>(changed.size());

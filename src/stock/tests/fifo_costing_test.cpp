@@ -85,6 +85,28 @@ TEST_F(FifoCosting, TheRunFromTheMenuGivesTheCostsWorkedByHand) {
     EXPECT_EQ(runFifoCosting(session().CompanyId, day(3, 1), day(3, 31)), 0);
 }
 
+TEST_F(FifoCosting, ARunOfManyCostsGivesTheSameCostsAndLeavesTheIndexesAndTheCardsAsTheyWere) {
+    const auto indexes = [] {
+        return rows("SELECT CONCAT(I.name, ' ', I.is_unique, ' ', C.name, ' ', IC.key_ordinal) FROM sys.indexes I "
+                    "JOIN sys.index_columns IC ON IC.object_id = I.object_id AND IC.index_id = I.index_id "
+                    "JOIN sys.columns C ON C.object_id = IC.object_id AND C.column_id = IC.column_id "
+                    "WHERE I.object_id = OBJECT_ID('STOCKTRANS') ORDER BY I.name, IC.index_column_id");
+    };
+    const QStringList before = indexes();
+    const auto onHand = [] { return db().scalar("SELECT QREM FROM STOCK WHERE STOCKID = 900").toDouble(); };
+    const double held = onHand();
+    ASSERT_GT(before.size(), 10);
+
+    EXPECT_EQ(runFifoCosting(session().CompanyId, day(3, 1), day(3, 31), 1), 9);
+    EXPECT_THAT(costs(), ElementsAre("1.1     2.0000", "5.1     3.0000", "8.1     2.1667", "10.1 -", "12.1     4.0000",
+                                     "15.1     3.1667", "15.2     3.1667", "20.1     3.1667", "20.2     4.0000",
+                                     "1.1     5.0000", "2.1 -"));
+    EXPECT_EQ(indexes(), before);
+    EXPECT_EQ(onHand(), held);
+    move(4, 3, 1, transtype::Purchase, 202, 11, 1, 7, 0, 5);
+    EXPECT_EQ(onHand(), held + 7) << "the cards follow the movements again";
+}
+
 TEST_F(FifoCosting, OnlyTheExitsWithinTheDatesAreCosted) {
     runFifoCosting(session().CompanyId, day(3, 9), day(3, 16));
     // The sale of the 8th still took its goods, so the transfer is costed as before; the 20th is left alone.
