@@ -266,14 +266,22 @@ private:
             const double y = area.top() + step * hour / (minutes ? 4 : 1);
             const bool whole = !minutes || step % 4 == 0;
             painter.setPen(whole ? theme::line : theme::subtle.darker(104));
-            painter.drawLine(QPointF(whole ? 0 : RulerWidth - 14, y), QPointF(area.right(), y));
+            painter.drawLine(QPointF(whole ? 0 : RulerWidth - 4, y), QPointF(area.right(), y));
             painter.setPen(theme::muted);
-            if (whole)
+            const int hourOf = step / (minutes ? 4 : 1);
+            if (!minutes) {
                 painter.drawText(QRectF(0, y, RulerWidth - 6, hour), Qt::AlignRight | Qt::AlignTop,
-                                 QString("%1:00").arg(step / (minutes ? 4 : 1), 2, 10, QChar('0')));
-            else if (hour / 4 >= 11)
-                painter.drawText(QRectF(0, y - 7, RulerWidth - 16, 14), Qt::AlignRight | Qt::AlignVCenter,
-                                 QString::number(step % 4 * 15));
+                                 QString("%1:00").arg(hourOf, 2, 10, QChar('0')));
+                continue;
+            }
+            // The day's ruler: the hour, and beside it the minutes of its quarters where they have room.
+            const double quarter = hour / 4;
+            if (whole)
+                painter.drawText(QRectF(0, y, RulerWidth - 30, hour), Qt::AlignRight | Qt::AlignTop,
+                                 QString::number(hourOf));
+            if (whole || quarter >= 13 || (step % 2 == 0 && quarter * 2 >= 13))
+                painter.drawText(QRectF(RulerWidth - 28, y, 22, std::max(quarter, 13.0)), Qt::AlignRight | Qt::AlignTop,
+                                 QString("%1").arg(step % 4 * 15, 2, 10, QChar('0')));
         }
     }
 
