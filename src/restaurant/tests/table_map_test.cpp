@@ -209,6 +209,10 @@ TEST_F(TableMapScreen, TheMenusOpenTheReportsMinimiseTheScreenAndCloseOnlyWhenAs
     EXPECT_EQ(findForm("TfrmReportClassFast")->Caption(), "Raporlar - 4160");
     expectFitsTouchScreens(map, "restaurant_table_map_menus");
 
+    // A table's box offers the same commands on its own menu.
+    whenShown("TfrmRestAdisyonList", [](Screen list) { list.click("btnCancel"); });
+    map.chooseFromMenu("XpnlACT602", "Son 50 Adisyon");
+
     answerMenu("Ekranı Küçült");
     map.click("btnCikis");
     EXPECT_TRUE(map.form().widget()->window()->isMinimized());
