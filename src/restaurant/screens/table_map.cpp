@@ -405,9 +405,9 @@ class TfrmRestSiparis final : public Form {
             now = ServerNow();
             map = readTableMap(AktifActGrupKodu, Minsipsuresi, now);
         } catch (const Error& error) {
-            // The boxes keep what they showed; the next refresh tries again.
-            tmrMasaDurum.start(5000);
+            // The boxes keep what they showed; the next refresh, once the message is closed, tries again.
             MsgUyar(" Hata Oluştu. Tekrar deneyiniz.\r\rHata : " + error.message(), mtError);
+            tmrMasaDurum.start(5000);
             return;
         }
         for (Control* control : pnlDigerMasalar.controls())
