@@ -73,9 +73,13 @@ private:
     DocumentState askState(TDocumentType kind, const QString& uuid);
     QString checkState(int receiptId, TDocumentType kind);
 
-    QString send(const Outgoing& document) override;
-    QString deliver(const Outgoing& document, const QByteArray& ubl, SendRecord& record);
-    QString post(const Outgoing& document, const QByteArray& ubl, SendRecord& record);
+    bool hasSession(TDocumentType kind) override { return !ticketOf(kind).isEmpty(); }
+    /// The unanswered document is asked for by the UUID it was claimed under, the claimed one by `UID`.
+    bool confirmUnanswered(TDocumentType kind, SendRecord& record) override;
+    bool confirmArrival(TDocumentType kind, SendRecord& record) override;
+    QString hold(const Outgoing& document) override;
+    QString post(const Outgoing& document, const QByteArray& ubl, SendRecord& record) override;
+    QString failed(const Outgoing& document, const QString& reason) override;
     bool confirmArrival(TDocumentType kind, const QString& uuid, SendRecord& record);
 
     void addAliases(TDocumentType kind, const QString& taxNo, const QString& startDate);

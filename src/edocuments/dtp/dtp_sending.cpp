@@ -115,43 +115,17 @@ QString takeReceiptReply(SendRecord& record, const receipts::ReceiptPackResult& 
 
 } // namespace
 
-QString TdmDTP::send(const Outgoing& document) try {
-    const TDocumentType kind = document.kind;
-    DocumentType = kind;
-    FileTag = kindOf(kind).fileTag;
-    if (MakeDocumentQuery(document.receiptId, document.scenario, document.offline, kind).isEmpty())
-        return {};
-
-    SendRecord record(kind, document.receiptId);
-    if (record.wasSent() || (record.isUnanswered() && document.offline))
-        return sendFailure("Bu belge daha önce gönderilmiş.");
-    if (!document.offline && ticketOf(kind).isEmpty())
-        return sendFailure("Entegratörde oturum açılamadığı için belge gönderilmedi.");
-    if (record.isUnanswered() && confirmArrival(kind, record.uuid(), record))
-        return Sent;
-
-    QByteArray ubl;
-    try {
-        const QString ettn =
-            record.isUnanswered() || document.existingEttn.isEmpty() ? record.uuid() : document.existingEttn;
-        ubl = GenerateEDocumentByte_Data(document.receiptId, document.scenario, kind, document.offline, ettn);
-    } catch (const Error& error) {
-        return sendFailure("UBL belge oluşturulamadı. (Hata : " + error.message() + ")");
-    }
-    if (document.offline)
-        return prepareOffline(kind, record);
-    if (document.alias.contains(TrialAlias) || isSendingSwitchedOff())
-        return Sent;
-    return deliver(document, ubl, record);
-} catch (const Error& error) {
-    return sendFailure(kindOf(document.kind).displayName + " Gönderim(SendeDocumentData) hatası : " + error.message());
+bool TdmDTP::confirmUnanswered(TDocumentType kind, SendRecord& record) {
+    return confirmArrival(kind, record.uuid(), record);
 }
 
-QString TdmDTP::deliver(const Outgoing& document, const QByteArray& ubl, SendRecord& record) {
-    return deliverOnce(
-        document.kind, record,
-        {.post = [&](SendRecord& claimed) { return post(document, ubl, claimed); },
-         .confirmArrival = [&](SendRecord& claimed) { return confirmArrival(document.kind, UID, claimed); }});
+bool TdmDTP::confirmArrival(TDocumentType kind, SendRecord& record) { return confirmArrival(kind, UID, record); }
+
+/// A document to the trial mailbox is built and kept, but not sent.
+QString TdmDTP::hold(const Outgoing& document) { return document.alias.contains(TrialAlias) ? Sent : QString(); }
+
+QString TdmDTP::failed(const Outgoing& document, const QString& reason) {
+    return sendFailure(kindOf(document.kind).displayName + " Gönderim(SendeDocumentData) hatası : " + reason);
 }
 
 QString TdmDTP::post(const Outgoing& document, const QByteArray& ubl, SendRecord& record) {

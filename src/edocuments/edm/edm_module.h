@@ -43,7 +43,6 @@ public:
     DataSet* GetCustomerByVN(const QString& taxNo, const TDocumentsType& kinds) override;
     int LoadEkleBelge(const QString& file, Component* desk) override;
 
-    QByteArray Bytes;     ///< the document being sent, as UBL
     QString MusteriAlias; ///< the receiver's mailbox
     QDate StartDate, EndDate;
 
@@ -71,10 +70,13 @@ private:
     /// Logs in unless the kind has a ticket.
     const QString& ticketOf(TDocumentType kind);
 
-    QString send(const Outgoing& document) override;
-    QString deliver(const Outgoing& document, SendRecord& record);
-    QString post(const Outgoing& document, SendRecord& record);
-    bool confirmArrival(TDocumentType kind, SendRecord& record);
+    QString take(const Outgoing& document) override;
+    QString refuseOpened(const Outgoing& document) override;
+    bool hasSession(TDocumentType kind) override { return !ticketOf(kind).isEmpty(); }
+    bool confirmArrival(TDocumentType kind, SendRecord& record) override;
+    QString hold(const Outgoing& document) override;
+    QString post(const Outgoing& document, const QByteArray& ubl, SendRecord& record) override;
+    QString failed(const Outgoing& document, const QString& reason) override;
     SentState askState(TDocumentType kind, const QString& uuid, const QString& number);
 
     QString answer(const QString& uuid, const QString& status, const QString& reason, TDocumentType kind);

@@ -41,55 +41,33 @@ PARTY partyOf(const std::optional<QString>& taxNo, const std::optional<QString>&
 
 } // namespace
 
-QString TdmEDM::send(const Outgoing& document) try {
-    const TDocumentType kind = document.kind;
-    DocumentType = kind;
-    FileTag = kindOf(kind).fileTag;
+QString TdmEDM::take(const Outgoing& document) {
     MusteriAlias = document.alias;
-    if (MakeDocumentQuery(document.receiptId, document.scenario, document.offline, kind).isEmpty())
-        return {};
-    if (kind == dteGrowers)
+    return {};
+}
+
+QString TdmEDM::refuseOpened(const Outgoing& document) {
+    if (document.kind == dteGrowers)
         return sendFailure("EDM ile e-Müstahsil makbuzu gönderilemez; makbuz gönderilmedi.");
+    return {};
+}
 
-    SendRecord record(kind, document.receiptId);
-    if (record.wasSent() || (record.isUnanswered() && document.offline))
-        return sendFailure("Bu belge daha önce gönderilmiş.");
-    if (!document.offline && ticketOf(kind).isEmpty())
-        return sendFailure("Entegratörde oturum açılamadığı için belge gönderilmedi.");
-    if (record.isUnanswered() && confirmArrival(kind, record))
-        return Sent;
+/// A document to the trial mailbox is built and kept, but not sent.
+QString TdmEDM::hold(const Outgoing& document) { return document.alias.contains(TrialAlias) ? Sent : QString(); }
 
-    try {
-        const QString ettn =
-            record.isUnanswered() || document.existingEttn.isEmpty() ? record.uuid() : document.existingEttn;
-        Bytes = GenerateEDocumentByte_Data(document.receiptId, document.scenario, kind, document.offline, ettn);
-    } catch (const Error& error) {
-        return sendFailure("UBL belge oluşturulamadı. (Hata : " + error.message() + ")");
-    }
-    if (document.offline)
-        return prepareOffline(kind, record);
-    if (document.alias.contains(TrialAlias) || isSendingSwitchedOff())
-        return Sent;
-    return deliver(document, record);
-} catch (const Error& error) {
+QString TdmEDM::failed(const Outgoing&, const QString& reason) {
     RErrMsg about;
     about.Add(UID, true);
     about.Add(ReceiptNo);
-    return eMsgAnalysis(sendFailure(error.message()), about, false);
+    return eMsgAnalysis(sendFailure(reason), about, false);
 }
 
-QString TdmEDM::deliver(const Outgoing& document, SendRecord& record) {
-    return deliverOnce(document.kind, record,
-                       {.post = [&](SendRecord& claimed) { return post(document, claimed); },
-                        .confirmArrival = [&](SendRecord& claimed) { return confirmArrival(document.kind, claimed); }});
-}
-
-QString TdmEDM::post(const Outgoing& document, SendRecord& record) {
+QString TdmEDM::post(const Outgoing& document, const QByteArray& ubl, SendRecord& record) {
     const TDocumentType kind = document.kind;
     const QString receiverTaxNo = AliciVKN;
     const bool toDrafts = Provider->DocSendToDraft && kind != dteArchiveInvoice;
     const REQUEST_HEADERType header = requestHeader(kind, HeaderUse::Work, UID);
-    const base64Binary content{.Text = Bytes};
+    const base64Binary content{.Text = ubl};
 
     QString refusal;
     std::vector<Answered> answered;

@@ -38,7 +38,6 @@ public:
 
     /// Where the next requests and, while `keepReplies`, the next answers are copied; an empty request copy goes to
     /// the query folder under the operation's name.
-    QByteArray Package;   ///< the document being sent, zipped
     QString MusteriAlias; ///< the receiver's mailbox
 
     QString _BeforeExecFileName, _AfterExecFileName;
@@ -61,9 +60,13 @@ private:
     /// The copies of an operation of the query folder, named with the module's class.
     void copiesAs(const QString& request, const QString& reply);
 
-    QString send(const Outgoing& document) override;
-    QString post(const Outgoing& document, SendRecord& record);
-    bool confirmArrival(TDocumentType kind, SendRecord& record);
+    QString take(const Outgoing& document) override;
+    /// On-line, the document goes out zipped.
+    QByteArray build(const Outgoing& document, const QString& ettn) override;
+    QString deliver(const Outgoing& document, const QByteArray& package, SendRecord& record) override;
+    QString post(const Outgoing& document, const QByteArray& package, SendRecord& record) override;
+    bool confirmArrival(TDocumentType kind, SendRecord& record) override;
+    QString failed(const Outgoing& document, const QString& reason) override;
 };
 
 } // namespace kavrel

@@ -11,7 +11,6 @@ using namespace fit;
 
 namespace {
 
-const QString Sent = "ok";
 const QString NotOffered = "Bu provider'da geçerli değildir!";
 const QString StartOfRegister = "01.01.2011";
 /// The part of a mailbox alias that names a receiving mailbox.
@@ -19,47 +18,30 @@ const QString ReceivingMailbox = "pk@";
 
 } // namespace
 
-QString TdmING::send(const Outgoing& document) try {
-    const TDocumentType kind = document.kind;
-    DocumentType = kind;
-    FileTag = kindOf(kind).fileTag;
+QString TdmING::take(const Outgoing& document) {
     MusteriAlias = document.alias;
-    if (kind == dteDespatch || kind == dteGrowers)
-        return sendFailure(kindOf(kind).displayName + " ING'in servislerinde gönderilemez; belge gönderilmedi.");
-    if (MakeDocumentQuery(document.receiptId, document.scenario, document.offline, kind).isEmpty())
-        return {};
-
-    SendRecord record(kind, document.receiptId);
-    if (record.wasSent() || (record.isUnanswered() && document.offline))
-        return sendFailure("Bu belge daha önce gönderilmiş.");
-    if (!document.offline && record.isUnanswered() && confirmArrival(kind, record))
-        return Sent;
-
-    try {
-        // A document prepared off-line, or whose send went unanswered, keeps its UUID.
-        const QString ettn =
-            record.isUnanswered() || document.existingEttn.isEmpty() ? record.uuid() : document.existingEttn;
-        if (document.offline)
-            GenerateEDocumentByte_Data(document.receiptId, document.scenario, kind, true, ettn);
-        else
-            Package = GenerateEfaturaZIP_Data(document.receiptId, document.scenario, false, ettn, kind);
-    } catch (const Error& error) {
-        return sendFailure("UBL belge oluşturulamadı. (Hata : " + error.message() + ")");
-    }
-    if (document.offline)
-        return prepareOffline(kind, record);
-    if (isSendingSwitchedOff())
-        return Sent;
-    bind(kind == dteArchiveInvoice); // raises before the document is claimed when the account has no address
-    return deliverOnce(kind, record,
-                       {.post = [&](SendRecord& claimed) { return post(document, claimed); },
-                        .confirmArrival = [&](SendRecord& claimed) { return confirmArrival(kind, claimed); }});
-} catch (const Error& error) {
-    return sendFailure("* Hata: (" + UID + ")\r\n" + error.message());
+    if (document.kind == dteDespatch || document.kind == dteGrowers)
+        return sendFailure(kindOf(document.kind).displayName +
+                           " ING'in servislerinde gönderilemez; belge gönderilmedi.");
+    return {};
 }
 
-QString TdmING::post(const Outgoing& document, SendRecord& record) {
-    const QByteArray& package = Package;
+QByteArray TdmING::build(const Outgoing& document, const QString& ettn) {
+    if (document.offline)
+        return TdataModuleSending::build(document, ettn);
+    return GenerateEfaturaZIP_Data(document.receiptId, document.scenario, false, ettn, document.kind);
+}
+
+QString TdmING::deliver(const Outgoing& document, const QByteArray& package, SendRecord& record) {
+    bind(document.kind == dteArchiveInvoice); // raises before the document is claimed when the account has no address
+    return TdataModuleSending::deliver(document, package, record);
+}
+
+QString TdmING::failed(const Outgoing&, const QString& reason) {
+    return sendFailure("* Hata: (" + UID + ")\r\n" + reason);
+}
+
+QString TdmING::post(const Outgoing& document, const QByteArray& package, SendRecord& record) {
     if (document.kind == dteArchiveInvoice) {
         const auto reply = callArchive(archive::sendInvoiceRequestType{.senderID = Provider->GetTCKVKN(),
                                                                        .receiverID = AliciVKN,

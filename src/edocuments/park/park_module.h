@@ -53,7 +53,6 @@ public:
     void InvoiceToTmpTable(const park::InvoiceList& invoices, Component* desk);
     void DespatchToTmpTable(const park::despatch::GetDespatchAdviceResponse& dispatches, Component* desk);
 
-    QByteArray Bytes;     ///< the document being sent, as UBL
     QString MusteriAlias; ///< the receiver's mailbox
 
     /// The head of a request of the integration or e-despatch service; without `compressed`, only the session.
@@ -96,13 +95,20 @@ private:
     soap::Client& clientOf(TDocumentType kind, bool archiveService = false);
     std::unique_ptr<soap::Client> newClient(TDocumentType kind, bool archiveService);
 
-    QString send(const Outgoing& document) override;
-    QString post(const Outgoing& document, SendRecord& record);
-    QString postArchive(SendRecord& record);
-    QString postDespatch(const Outgoing& document, SendRecord& record);
+    QString take(const Outgoing& document) override;
+    /// A producer receipt is only prepared: it goes out without a session, and nothing of it is asked for.
+    bool hasSession(TDocumentType kind) override;
+    bool confirmUnanswered(TDocumentType kind, SendRecord& record) override;
+    /// Park answers a document that could not be built with the reason alone.
+    QString unbuilt(const QString& reason) override { return reason; }
+    QString hold(const Outgoing& document) override;
+    QString post(const Outgoing& document, const QByteArray& ubl, SendRecord& record) override;
+    QString failed(const Outgoing& document, const QString& reason) override;
+    QString postArchive(const QByteArray& ubl, SendRecord& record);
+    QString postDespatch(const Outgoing& document, const QByteArray& ubl, SendRecord& record);
     /// Records what Park took, with its transaction number.
     QString accepted(SendRecord& record, const QString& number, qint64 transaction);
-    bool confirmArrival(TDocumentType kind, SendRecord& record);
+    bool confirmArrival(TDocumentType kind, SendRecord& record) override;
 
     QString FetchDocumentContent(const QString& uuid, const QString& file, TDocumentType kind, const QString& direction,
                                  const QString& content);

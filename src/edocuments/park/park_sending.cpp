@@ -34,51 +34,28 @@ QString shortErrorOf(const std::optional<edm::REQUEST_ERRORType>& error) {
 
 } // namespace
 
-QString TdmPark::send(const Outgoing& document) try {
-    const TDocumentType kind = document.kind;
-    DocumentType = kind;
-    FileTag = kindOf(kind).fileTag;
+QString TdmPark::take(const Outgoing& document) {
     MusteriAlias = document.alias;
-    if (MakeDocumentQuery(document.receiptId, document.scenario, document.offline, kind).isEmpty())
-        return {};
-
-    SendRecord record(kind, document.receiptId);
-    if (record.wasSent() || (record.isUnanswered() && document.offline))
-        return sendFailure("Bu belge daha önce gönderilmiş.");
-    const bool online = !document.offline && kind != dteGrowers;
-    if (online && sessionOf(kind).isEmpty())
-        return sendFailure("Entegratörde oturum açılamadığı için belge gönderilmedi.");
-    if (online && record.isUnanswered() && confirmArrival(kind, record))
-        return Sent;
-
-    try {
-        // A document prepared off-line, or whose send went unanswered, keeps its UUID.
-        const QString ettn =
-            record.isUnanswered() || document.existingEttn.isEmpty() ? record.uuid() : document.existingEttn;
-        Bytes = GenerateEDocumentByte_Data(document.receiptId, document.scenario, kind, document.offline, ettn);
-    } catch (const Error& error) {
-        return "UBL belge oluşturulamadı. (Hata : " + error.message() + ")";
-    }
-    if (document.offline)
-        return prepareOffline(kind, record);
-    if (kind == dteGrowers)
-        return NotOffered;
-    if (isSendingSwitchedOff())
-        return Sent;
-    return deliverOnce(kind, record,
-                       {.post = [&](SendRecord& claimed) { return post(document, claimed); },
-                        .confirmArrival = [&](SendRecord& claimed) { return confirmArrival(kind, claimed); }});
-} catch (const Error& error) {
-    return sendError(document.kind, error.message());
+    return {};
 }
 
-QString TdmPark::post(const Outgoing& document, SendRecord& record) {
-    if (document.kind == dteArchiveInvoice)
-        return postArchive(record);
-    if (document.kind == dteDespatch)
-        return postDespatch(document, record);
+bool TdmPark::hasSession(TDocumentType kind) { return kind == dteGrowers || !sessionOf(kind).isEmpty(); }
 
-    const base64Binary content{.Text = Bytes};
+bool TdmPark::confirmUnanswered(TDocumentType kind, SendRecord& record) {
+    return kind != dteGrowers && confirmArrival(kind, record);
+}
+
+QString TdmPark::hold(const Outgoing& document) { return document.kind == dteGrowers ? NotOffered : QString(); }
+
+QString TdmPark::failed(const Outgoing& document, const QString& reason) { return sendError(document.kind, reason); }
+
+QString TdmPark::post(const Outgoing& document, const QByteArray& ubl, SendRecord& record) {
+    if (document.kind == dteArchiveInvoice)
+        return postArchive(ubl, record);
+    if (document.kind == dteDespatch)
+        return postDespatch(document, ubl, record);
+
+    const base64Binary content{.Text = ubl};
     std::optional<REQUEST_RETURNType> result;
     if (Provider->DocSendToDraft) {
         const INVOICE draft{.ID = ReceiptNo,
@@ -107,7 +84,7 @@ QString TdmPark::post(const Outgoing& document, SendRecord& record) {
     return accepted(record, ReceiptNo, result->INTL_TXN_ID);
 }
 
-QString TdmPark::postArchive(SendRecord& record) {
+QString TdmPark::postArchive(const QByteArray& ubl, SendRecord& record) {
     using namespace park::archive;
     const QString email =
         db().scalar(QString("SELECT A.EMAIL FROM INVOICE I JOIN ACT A ON A.ACTID = I.ACTID WHERE %1 AND "
@@ -125,7 +102,7 @@ QString TdmPark::postArchive(SendRecord& record) {
         .REQUEST_HEADER = archiveHeader("N"),
         .ArchiveInvoiceExtendedContent = std::vector{INVOICE_PROPERTIES{.EARSIV_FLAG = archive::FLAG_VALUE::Y,
                                                                         .EARSIV_PROPERTIES = properties,
-                                                                        .INVOICE_CONTENT = base64Binary{Bytes}}},
+                                                                        .INVOICE_CONTENT = base64Binary{ubl}}},
     }});
     if (reply.REQUEST_RETURN && reply.REQUEST_RETURN->RETURN_CODE == 0)
         return accepted(record, reply.INVOICE_ID.value_or(QString()), reply.REQUEST_RETURN->INTL_TXN_ID);
@@ -137,12 +114,12 @@ QString TdmPark::postArchive(SendRecord& record) {
     return "* Hata : [ \r" + reason + "]";
 }
 
-QString TdmPark::postDespatch(const Outgoing& document, SendRecord& record) {
+QString TdmPark::postDespatch(const Outgoing& document, const QByteArray& ubl, SendRecord& record) {
     using namespace park::despatch;
     DESPATCHADVICE advice;
     advice.ID = ReceiptNo;
     advice.UUID = UID;
-    advice.CONTENT = base64Binary{Bytes};
+    advice.CONTENT = base64Binary{ubl};
     advice.DESPATCHADVICEHEADER = DESPATCHADVICEHEADER{
         .SENDER = PARTINFO{.VKN = Provider->GetTCKVKN()},
         .RECEIVER = PARTINFO{.VKN = AliciVKN, .ALIAS = document.alias},

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "edocuments/providers/provider_module.h"
+#include "edocuments/providers/sending_module.h"
 #include "edocuments/qnb/connector_messages.h"
 
 namespace kavrel {
@@ -9,7 +9,7 @@ class SendRecord;
 
 /// The module of QNB Finansbank, whose code is "EFB": e-invoices go to its connector service, e-archive invoices to
 /// its e-archive service. Every request carries the account's user name and password; there is no session.
-class TdmFINANSBANK : public TdataModuleDocument {
+class TdmFINANSBANK : public TdataModuleSending {
 public:
     // qnb_sending.cpp
     QString SendeDocumentData(int receiptId, const QString& receiverTaxNo, const QString& alias,
@@ -85,10 +85,11 @@ private:
     std::unique_ptr<soap::Client> serviceOf(const QString& beforeFile, const QString& afterFile);
     QString companyTaxNo() const;
 
-    QString send(int receiptId, TDocumentType kind, const QString& scenario, bool offline, const QString& existingEttn);
-    QString deliver(TDocumentType kind, SendRecord& record, const QByteArray& ubl);
-    QString post(TDocumentType kind, SendRecord& record, const QByteArray& ubl);
-    bool confirmArrival(SendRecord& record);
+    QString take(const Outgoing& document) override;
+    QString deliver(const Outgoing& document, const QByteArray& ubl, SendRecord& record) override;
+    QString post(const Outgoing& document, const QByteArray& ubl, SendRecord& record) override;
+    bool confirmArrival(TDocumentType kind, SendRecord& record) override;
+    QString failed(const Outgoing& document, const QString& reason) override;
 };
 
 } // namespace kavrel

@@ -17,7 +17,6 @@ namespace {
 
 const RegisterProviderModule<TdmFINANSBANK> registered("TdmFINANSBANK");
 
-const QString Sent = "ok";
 const QByteArray ByteOrderMark = "\xEF\xBB\xBF";
 /// A processing state: the connector could not process the document.
 constexpr int NotProcessed = 2;
@@ -90,57 +89,35 @@ std::unique_ptr<soap::Client> TdmFINANSBANK::serviceOf(const QString& beforeFile
     return client;
 }
 
-QString TdmFINANSBANK::SendeDocumentData(int receiptId, const QString&, const QString&, const QString& scenario,
-                                         TDocumentType kind, bool offline) {
+QString TdmFINANSBANK::SendeDocumentData(int receiptId, const QString& receiverTaxNo, const QString& alias,
+                                         const QString& scenario, TDocumentType kind, bool offline) {
     // The connector takes invoices only.
     if (kind == dteDespatch || kind == dteGrowers)
         return sendFailure(kindOf(kind).displayName + " QNB Finansbank ile gönderilemez; belge gönderilmedi.");
-    return send(receiptId, kind, scenario, offline, {});
+    return TdataModuleSending::SendeDocumentData(receiptId, receiverTaxNo, alias, scenario, kind, offline);
 }
 
 QString TdmFINANSBANK::SendEArchiveData(int receiptId, const QString& scenario, bool offline,
                                         const QString& existingEttn, TDocumentType) {
-    return send(receiptId, dteArchiveInvoice, scenario, offline, existingEttn);
+    return TdataModuleSending::SendEArchiveData(receiptId, scenario, offline, existingEttn, dteArchiveInvoice);
 }
 
-QString TdmFINANSBANK::send(int receiptId, TDocumentType kind, const QString& scenario, bool offline,
-                            const QString& existingEttn) try {
-    DocumentType = kind;
-    FileTag = kindOf(kind).fileTag;
+QString TdmFINANSBANK::take(const Outgoing&) {
     UID.clear();
-    if (MakeDocumentQuery(receiptId, scenario, offline, kind).isEmpty())
-        return {};
-
-    SendRecord record(kind, receiptId);
-    if (record.wasSent() || (record.isUnanswered() && offline))
-        return sendFailure("Bu belge daha önce gönderilmiş.");
-    if (record.isUnanswered() && confirmArrival(record))
-        return Sent;
-
-    QByteArray ubl;
-    try {
-        const QString ettn = record.isUnanswered() || existingEttn.isEmpty() ? record.uuid() : existingEttn;
-        ubl = GenerateEDocumentByte_Data(receiptId, scenario, kind, offline, ettn);
-    } catch (const Error& error) {
-        return sendFailure("UBL belge oluşturulamadı. (Hata : " + error.message() + ")");
-    }
-    if (offline)
-        return prepareOffline(kind, record);
-    if (isSendingSwitchedOff())
-        return Sent;
-    return deliver(kind, record, ubl);
-} catch (const Error& error) {
-    return sendFailure("(" + UID + ")\r\n" + error.message());
+    return {};
 }
 
-QString TdmFINANSBANK::deliver(TDocumentType kind, SendRecord& record, const QByteArray& ubl) {
+QString TdmFINANSBANK::deliver(const Outgoing& document, const QByteArray& ubl, SendRecord& record) {
     serviceAddress(); // before the document is claimed: without an address nothing can have gone out
-    return deliverOnce(kind, record,
-                       {.post = [&](SendRecord& claimed) { return post(kind, claimed, ubl); },
-                        .confirmArrival = [&](SendRecord& claimed) { return confirmArrival(claimed); }});
+    return TdataModuleSending::deliver(document, ubl, record);
 }
 
-QString TdmFINANSBANK::post(TDocumentType kind, SendRecord& record, const QByteArray& ubl) {
+QString TdmFINANSBANK::failed(const Outgoing&, const QString& reason) {
+    return sendFailure("(" + UID + ")\r\n" + reason);
+}
+
+QString TdmFINANSBANK::post(const Outgoing& document, const QByteArray& ubl, SendRecord& record) {
+    const TDocumentType kind = document.kind;
     const QString before = eDocumentPath(foldersOf(kind).XmlOutFolder, UID + "_Before.xml");
     const QString after = eDocumentPath(foldersOf(kind).XmlOutFolder, UID + "_After.xml");
     SendRecord::Acceptance accepted;
@@ -197,7 +174,7 @@ QString TdmFINANSBANK::post(TDocumentType kind, SendRecord& record, const QByteA
     return keepAcceptance(record, accepted.uuid, accepted.number, accepted.envelope);
 }
 
-bool TdmFINANSBANK::confirmArrival(SendRecord& record) {
+bool TdmFINANSBANK::confirmArrival(TDocumentType, SendRecord& record) {
     const QString copy = sorgulaFile("ConfirmArrival_After");
     try {
         if (DocumentType == dteArchiveInvoice) {
