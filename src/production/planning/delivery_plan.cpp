@@ -77,6 +77,7 @@ private:
         Caption = "Stok Detay Görünümü";
         WindowSize = {560, 440};
         StayOnTop = true;
+        Borderless = true;
         qryOperations.sql(R"(
             SELECT C.COMPANYID, C.PPROCONFOPSPRONO, C.PPROCONFOPSPRONAME, C.PPROCONFOPSPROID, P.PICTURE
             FROM PPROCONFITEMORD R

@@ -233,9 +233,11 @@ void Form::placeWindow() {
     QWidget* behind = QApplication::activeWindow();
     Qt::WindowFlags flags = isModal() ? Qt::Dialog : Qt::Window;
     flags.setFlag(Qt::WindowStaysOnTopHint, StayOnTop);
+    flags.setFlag(Qt::FramelessWindowHint, Borderless);
     // A form kept from an earlier showing has its window already; making it anew would lose its activation.
     const bool placedBefore = !window.parentWidget() && window.windowType() == (flags & Qt::WindowType_Mask) &&
-                              window.windowFlags().testFlag(Qt::WindowStaysOnTopHint) == StayOnTop;
+                              window.windowFlags().testFlag(Qt::WindowStaysOnTopHint) == StayOnTop &&
+                              window.windowFlags().testFlag(Qt::FramelessWindowHint) == Borderless;
     if (!placedBefore)
         window.setParent(nullptr, flags);
     window.setWindowModality(isModal() ? Qt::ApplicationModal : Qt::NonModal);

@@ -33,6 +33,8 @@ public:
     Property<TWindowState> WindowState{this, wsNormal};
     Property<QString> Icon{this};
     bool StayOnTop = false;
+    /// A window of its own without a frame or title bar, as a popup beside the pointer.
+    bool Borderless = false;
     /// Whether an Enter that nothing else uses moves on like Tab. Otherwise, and in the last edit, it
     /// presses the default button.
     bool EnterMovesFocus = true;
