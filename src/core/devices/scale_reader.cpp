@@ -84,8 +84,10 @@ QString weightPattern(int decimals) { return decimals <= 0 ? "#,##0" : "#,##0." 
 
 ScaleReader::ScaleReader(SerialDevice device, bool knowsCountingScale)
     : device_(device), knowsCountingScale_(knowsCountingScale), port_(std::make_unique<QSerialPort>()),
-      stalled_(std::make_unique<QTimer>()) {
+      stalled_(std::make_unique<QTimer>()), reopening_(std::make_unique<QTimer>()) {
     stalled_->setSingleShot(true);
+    reopening_->setInterval(reopenEvery);
+    QObject::connect(reopening_.get(), &QTimer::timeout, [this] { guarded([this] { reopen(); }); });
     QObject::connect(stalled_.get(), &QTimer::timeout, [this] {
         guarded([this] {
             pending_.clear();
@@ -98,17 +100,13 @@ ScaleReader::ScaleReader(SerialDevice device, bool knowsCountingScale)
         // A line that was pulled out reads as an error of its own kind, or as a failed read.
         if (error == QSerialPort::ResourceError || error == QSerialPort::ReadError ||
             error == QSerialPort::PermissionError) {
-            guarded([this] {
-                if (!port_->isOpen())
-                    return;
-                port_->close();
-                fail("Terazi bağlantısı kesildi; ağırlık alınmadı.");
-            });
+            guarded([this] { lineLost(); });
         }
     });
 }
 
 ScaleReader::~ScaleReader() {
+    reopening_->stop();
     QObject::disconnect(port_.get(), nullptr, nullptr, nullptr);
     port_->close();
 }
@@ -125,7 +123,33 @@ bool ScaleReader::open() {
 
 void ScaleReader::close() {
     stalled_->stop();
+    reopening_->stop();
     port_->close();
+}
+
+void ScaleReader::lineLost() {
+    if (!port_->isOpen())
+        return;
+    port_->close();
+    stalled_->stop();
+    pending_.clear();
+    fail("Terazi bağlantısı kesildi; ağırlık alınmadı.");
+    // Once the port has let go of its line.
+    if (keepOpen_)
+        QTimer::singleShot(0, reopening_.get(), [this] { guarded([this] { reopen(); }); });
+}
+
+/// The port keeps the settings it was opened with. A line that comes back may begin in the middle of a frame or of
+/// a counting scale's reading, which is no weight.
+void ScaleReader::reopen() {
+    if (!port_->isOpen() && !port_->open(QIODevice::ReadWrite)) {
+        reopening_->start();
+        return;
+    }
+    reopening_->stop();
+    resyncing_ = true;
+    if (counting_)
+        counting_.emplace();
 }
 
 bool ScaleReader::isOpen() const { return port_->isOpen(); }

@@ -55,6 +55,8 @@ class ScaleReader {
 public:
     /// A frame that has begun and not ended after this long is taken for a stalled line.
     static constexpr int stalledAfter = 2000;
+    /// How often a line that was pulled out is tried again, for a reader that keeps its line open.
+    static constexpr int reopenEvery = 1000;
 
     /// Only a window that knows the counting scale reads its model so; every other reads it as a plain scale.
     explicit ScaleReader(SerialDevice device = SerialDevice::Scale, bool knowsCountingScale = false);
@@ -64,6 +66,10 @@ public:
     bool open();
     void close();
     bool isOpen() const;
+    /// A reader that keeps its line open opens a line that was pulled out again at once, and then every
+    /// `reopenEvery` until it is back, without a word to the user; until then there is no weight. Any other reader
+    /// leaves the line closed.
+    void keepOpen(bool keep) { keepOpen_ = keep; }
     /// Why the port did not open; empty when it did.
     QString openError() const { return openError_; }
 
@@ -83,12 +89,16 @@ public:
 private:
     void takeFrame(const QString& frame);
     void fail(const QString& why);
+    void lineLost();
+    void reopen();
 
     SerialDevice device_;
     bool knowsCountingScale_;
     SerialSettings settings_;
     std::unique_ptr<QSerialPort> port_;
     std::unique_ptr<QTimer> stalled_;
+    std::unique_ptr<QTimer> reopening_;
+    bool keepOpen_ = false;
     QString pending_;
     QString openError_;
     std::optional<double> weight_;

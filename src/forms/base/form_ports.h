@@ -71,6 +71,11 @@ public:
     virtual void chooseAndPrint(const PrintRequest& request) = 0;
     /// Prints or previews, without asking, the report of that name, else the default one, else the first.
     virtual void printAtOnce(const PrintRequest& request, const QString& reportName, bool preview) = 0;
+    /// Whether the screen's reports, as far as the user may print them, hold one of that name.
+    virtual bool hasReport(const PrintRequest& request, const QString& reportName) {
+        (void)request, (void)reportName;
+        return false;
+    }
     /// Prints the template of the report folder with the record, without a dialog.
     virtual void printTemplate(const PrintRequest& request, const QString& fileName) {
         (void)request, (void)fileName;

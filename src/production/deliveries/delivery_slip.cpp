@@ -685,7 +685,6 @@ private:
         // The content is checked on the lines that will be saved: those of the packages, as they are rebuilt now.
         linesFromPackages();
         checkPackageContent();
-        numberDelivery();
         if (isSwitchOn("YESNO_PDELORDERMATCH"))
             matchOrders();
         int transItemNo = 0;
@@ -720,6 +719,7 @@ private:
         }
     }
 
+    /// In the save's transaction, so that a save that fails takes no number from the document type's series.
     void numberDelivery() {
         if (qryMaster.State() != dsInsert || !qryMaster["PDELIVERYNO"].AsString().trimmed().isEmpty())
             return;
@@ -738,6 +738,7 @@ private:
 
     /// Packages and rolls that the delivery held when it was last saved are open again until it is written.
     void beforeWriting() override {
+        numberDelivery();
         setRollStatus(NotDelivered);
         db().execute(R"(
             UPDATE PPACKAGE SET STATUS = 2 WHERE COMPANYID = :CI AND CPERIODID = :PI AND PPACKAGEID IN (
@@ -890,7 +891,8 @@ class Deliveries final : public PackageDeliveries {
         auto& delivery = dynamic_cast<TfrmPDelivery&>(*form);
         const QString number = delivery.ship(
             {.accountId = packages.actId, .depotId = packages.exitDepotId, .packageNumbers = packages.packageNos});
-        delivery.printShipped(packages.printChoice);
+        if (packages.printChoice.isEmpty() || !packages.mayPrintChoice || packages.mayPrintChoice())
+            delivery.printShipped(packages.printChoice);
         return number;
     }
 };

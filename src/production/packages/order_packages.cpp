@@ -4,6 +4,7 @@
 #include "core/data/conditions.h"
 #include "core/messages/dialogs.h"
 #include "core/session/session.h"
+#include "forms/cards/user_fields.h"
 #include "forms/selections/tick_list_form.h"
 #include "platform/data/database.h"
 #include "platform/data/formats.h"
@@ -209,6 +210,18 @@ bool TfrmPPackage::CreateDeliveryForJobOrder(int jobOrder) {
                                        session().CompanyId, delivery.actId)
                                .toString()
                                .trimmed();
+    // The report that the customer's code chooses prints under the packaging form's own rules of the user; one that
+    // refuses leaves the saved delivery unprinted.
+    delivery.mayPrintChoice = [this] {
+        try {
+            return userFields().allows(UserEvent::BeforePrint);
+        } catch (const Abort&) {
+            return false;
+        } catch (const Error& refusal) {
+            MsgUyar(refusal.message());
+            return false;
+        }
+    };
     const QString number = packageDeliveries->deliverPackages(*this, delivery);
     MsgUyar("Paketlerin " + number + " nolu sevkiyat fişi oluşturuldu.");
     return true;

@@ -82,7 +82,8 @@ private:
 
     // Printing (package_printing.cpp)
     void wirePrinting();
-    void recordPrint();
+    void MainPopupMenuOnPopup() override;
+    void recordPrint(bool preview = false);
     void BTNYazClick() override;
     void FormKeyDown(KeyEvent& key) override;
     void afterSave() override;

@@ -5,6 +5,7 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
 #include <vector>
 
 /// What packaging asks of the production deliveries, which lie beside it in this module and are built on their own.
@@ -29,6 +30,8 @@ struct PackagesToDeliver {
     int exitDepotId = 0;    ///< the packages' entry warehouse
     QStringList packageNos; ///< each scanned as the delivery's scan box takes it; repeats add nothing
     QString printChoice;    ///< the beginning of the name of the report to print; empty for the delivery's own print
+    /// Asked before the report of the print choice is printed; false leaves the saved delivery unprinted.
+    std::function<bool()> mayPrintChoice;
 };
 
 /// Makes, saves and prints a production delivery.

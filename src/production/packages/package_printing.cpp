@@ -13,6 +13,8 @@
 #include "production/packages/package_ports.h"
 #include "stock/stock_card/stock_card_ports.h"
 
+#include <algorithm>
+
 namespace kavrel {
 namespace {
 
@@ -21,18 +23,30 @@ const QString failureText = "İşlem Sırasında Hata oluştu. Tekrar deneyiniz.
 } // namespace
 
 void TfrmPPackage::wirePrinting() {
-    // The record print of the menu counts the package's prints.
-    if (MenuItem* print = pmIslemler.find("miKayitYazdir")) {
-        print->OnClick.clear();
-        print->OnClick += [this] { recordPrint(); };
-    }
+    // The record print of the menu counts the package's prints; its preview, beside it, is one of them too.
+    MenuItem* print = find<MenuItem>("miKayitYazdir");
+    if (!print)
+        return;
+    print->OnClick.clear();
+    print->OnClick += [this] { recordPrint(); };
+    MenuItem& menu = print->parent() ? *print->parent() : pmIslemler;
+    const auto& items = menu.Items();
+    const int after = int(std::find(items.begin(), items.end(), print) - items.begin()) + 1;
+    MenuItem& preview = menu.item("miKayitYazdir_Preview", "Önizle", [this] { recordPrint(true); }).icon("preview");
+    menu.place(preview, after);
 }
 
-void TfrmPPackage::recordPrint() {
+void TfrmPPackage::MainPopupMenuOnPopup() {
+    TfrmupFisForm::MainPopupMenuOnPopup();
+    if (const MenuItem* print = find<MenuItem>("miKayitYazdir"))
+        showMenuItem("miKayitYazdir_Preview", print->Visible());
+}
+
+void TfrmPPackage::recordPrint(bool preview) {
     if (InKaydet || qryMaster.editing() || qryMaster.IsEmpty())
         return;
     const int package = masterKey().AsInteger();
-    miKayitYazdirClick();
+    miKayitYazdirClick(preview);
     db().execute("UPDATE PPACKAGE SET PRINTCOUNT = ISNULL(PRINTCOUNT, 0) + 1 WHERE " + CompanyCond() +
                      " AND PPACKAGEID = :ID",
                  package);
@@ -119,12 +133,14 @@ void TfrmPPackage::btnTopluYazdirClick() {
         qryMasterReOpen(package);
         const int labelNo = qryMaster["LABELID"].AsInteger();
         const QString report = labelNo >= 1 ? reports.value(labelNo) : QString();
-        if (report.isEmpty()) {
+        const PrintRequest request = report.isEmpty() ? PrintRequest() : RaporEkraniHazirla();
+        // A label whose report the form does not have prints the package's document.
+        if (report.isEmpty() || !recordPrinter->hasReport(request, report)) {
             recordPrint();
             continue;
         }
         // A label's report is not a print of the package's document, and is not counted.
-        recordPrinter->printAtOnce(RaporEkraniHazirla(), report, false);
+        recordPrinter->printAtOnce(request, report, false);
     }
 }
 

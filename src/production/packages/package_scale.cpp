@@ -50,6 +50,8 @@ void TfrmPPackage::wireScale() {
     qryStPicture.sql("SELECT TOP 1 STOCKPICTURE FROM STOCKPICTURE WHERE COMPANYID = :CI AND STOCKID = :STOCKID AND "
                      "GROUPCODE = 'Resim' ORDER BY ITEMNO");
     tmpDetail.AfterScroll += [this] { showStockPicture(); };
+    // A packing station's scale whose plug was pulled is simply there again once it is back in.
+    scale_.keepOpen(true);
     scale_.onWeight = [this](double weight) {
         edtKG.setEditValue(formatNumber(weight, weightPattern(scale_.decimals())));
     };

@@ -204,6 +204,31 @@ TEST_F(Delivery, TheDocumentTypeListIsReadAgainAtEachDropDown) {
     delivery.cancel();
 }
 
+TEST_F(Delivery, ADeliveryTakesTheNumberOfItsTypeOnlyWithItsSave) {
+    insert("DOCUMENTTYPE", {{"COMPANYID", session().CompanyId},
+                            {"DOCUMENTTYPEID", 9091},
+                            {"DOCUMENTTYPE", "SVK"},
+                            {"ROOT", 8091},
+                            {"RECEIPTNO", "SV0001"}});
+    package("P001", {{firm::Pen, 10, 0}});
+    auto delivery = deliver({"P001"});
+    delivery.fill("EDTRECEIPTTYPE", "SVK");
+    const auto counter = [] { return rows("SELECT RECEIPTNO FROM DOCUMENTTYPE WHERE DOCUMENTTYPEID = 9091"); };
+
+    db().execute("CREATE TRIGGER REFUSE ON PDELIVERY AFTER INSERT AS RAISERROR('Kilitli', 16, 1)");
+    expectMessage("İşlem Sırasında Hata");
+    delivery.save();
+    EXPECT_TRUE(delivery.editing());
+    EXPECT_THAT(counter(), ElementsAre("SV0001")) << "a save that failed took no number";
+    EXPECT_EQ(delivery["PDELIVERYNO"].AsString(), "");
+
+    db().execute("DROP TRIGGER REFUSE");
+    delivery.save();
+    EXPECT_EQ(delivery["PDELIVERYNO"].AsString(), "SV0002");
+    EXPECT_THAT(counter(), ElementsAre("SV0002"));
+    EXPECT_THAT(statuses(), ElementsAre("P001|3"));
+}
+
 TEST_F(Delivery, QuickSelectionMovesTheChosenOpenPackagesOfTheCustomerOver) {
     for (const char* number : {"P001", "P002", "P003", "P004", "P005"})
         package(number, {{firm::Pen, 1, 0}}, firm::Customer);

@@ -4,6 +4,8 @@
 
 #include "core/settings/settings.h"
 #include "forms/base/form_ports.h"
+#include "forms/cards/card_form.h"
+#include "forms/cards/user_fields.h"
 #include "forms/selections/tick_list_form.h"
 #include "forms/slips/slip_form.h"
 #include "platform/data/database.h"
@@ -15,6 +17,7 @@
 #include "tests/support/packing/packing_station.h"
 #include "tests/support/trading/trading_test.h"
 
+#include <QTest>
 #include <gmock/gmock.h>
 
 namespace kavrel {
@@ -504,6 +507,22 @@ TEST_F(PackingStation, TheCountingScaleCountsIntoTheLine) {
     packages.cancel();
 }
 
+TEST_F(PackingStation, AScaleWhosePlugWasPulledIsReadAgainOnceItIsBack) {
+    CardDriver packages = newPackage();
+    scale.weigh(1250);
+    EXPECT_EQ(packages.text("edtKG"), "12,50");
+    scale.unplug();
+    EXPECT_TRUE(QTest::qWaitFor([&] { return packages.text("edtKG").isEmpty(); }, 30000))
+        << "a line that is pulled out weighs nothing";
+    scale.plugBackIn();
+    // The scale goes on sending; the form reads it as soon as it has the port again, and says nothing meanwhile.
+    for (int frames = 0; frames < 200 && packages.text("edtKG") != "14,50"; ++frames)
+        scale.weigh(1450);
+    EXPECT_EQ(packages.text("edtKG"), "14,50");
+    answer(Yes).to("Vazgeçmek");
+    packages.cancel();
+}
+
 TEST_F(PackingStation, EachWeighingMakesAPackageThatPrintsAtOnce) {
     CardDriver packages = openPackages();
     whenShown("TfrmPPackageScale", [this](Screen weighing) {
@@ -549,11 +568,17 @@ TEST_F(PackingStation, PrintsAreCountedAndLabelsGoByTheLabelType) {
     const auto choosing = packageChooser.connectFor<Chooser>();
     insert("LABELPRINT", {{"LABELNO", 3}, {"DESCRIPTION", "Koli Etiketi"}, {"MACHINETYPE", "Z"}});
     insert("LABELPRINT", {{"LABELNO", 4}, {"DESCRIPTION", "Rapor Etiketi"}, {"REPORTNAME", "KoliEtiketi.fr3"}});
+    insert("LABELPRINT", {{"LABELNO", 5}, {"DESCRIPTION", "Eski Etiket"}, {"REPORTNAME", "Silinmis.fr3"}});
+    insert("REPORTSCR", {{"FORMID", 8081}, {"REPORTNAME", "KoliEtiketi.fr3"}, {"DESCRIPTION", "Koli Etiketi"}});
     IniWriteString("ComPortSetCT", "TeraziVar", "H"); // nothing prints by itself
     CardDriver packages = newPackage({{"LABELID", "Koli Etiketi"}});
     packages.addLine({{"LOTNO", "L1"}, {"QUANTITY", "4"}}).save();
     packages.press("F5").press("F5");
     EXPECT_THAT(printCounts(), ElementsAre("00000001|2"));
+    packages.toList().chooseFromMenu("dbgSorgula", "miKayitYazdir_Preview");
+    EXPECT_THAT(printed, ElementsAre("document", "document", "preview"));
+    EXPECT_THAT(printCounts(), ElementsAre("00000001|3")) << "a record print, though shown first";
+    printed.removeLast();
 
     answer(Yes).to("Yazdırma İşlemini onaylayınız.");
     packages.click("BTNBarkod");
@@ -561,10 +586,12 @@ TEST_F(PackingStation, PrintsAreCountedAndLabelsGoByTheLabelType) {
 
     packages.add().enter({{"LABELID", "Rapor Etiketi"}}).addLine({{"LOTNO", "L1"}, {"QUANTITY", "2"}}).save();
     packages.add().enter({{"LABELID", ""}}).addLine({{"LOTNO", "L1"}, {"QUANTITY", "2"}}).save();
+    packages.add().enter({{"LABELID", "Eski Etiket"}}).addLine({{"LOTNO", "L1"}, {"QUANTITY", "2"}}).save();
     printed.clear();
     packages.click("btnTopluYazdir");
-    EXPECT_THAT(printed, ElementsAre("KoliEtiketi.fr3", "document")) << "a package not listed is passed over";
-    EXPECT_THAT(printCounts(), ElementsAre("00000001|2", "00000002|0", "00000003|1"))
+    EXPECT_THAT(printed, ElementsAre("KoliEtiketi.fr3", "document", "document"))
+        << "a package not listed is passed over, and a label whose report the form lacks prints the document";
+    EXPECT_THAT(printCounts(), ElementsAre("00000001|3", "00000002|0", "00000003|1", "00000004|1"))
         << "a label's report is no print of the package";
 }
 
@@ -613,6 +640,56 @@ TEST_F(PackingStation, SevkiyatDeliversAJobOrdersPackagesByTheDeliverySlipAndPri
     EXPECT_THAT(printed, ElementsAre("Sevk_Fisi.fr3")) << "an underscore of the choice is no wildcard";
     EXPECT_THAT(rows("SELECT PPACKAGENO, STATUS FROM PPACKAGE ORDER BY 1"),
                 ElementsAre("00000001|3", "00000002|3", "00000003|3"));
+}
+
+/// A rule of the company's that decides whether the packaging form prints, and counts how often it was asked.
+struct PrintRule final : CardCustomiser {
+    struct Answer {
+        bool printing = false;
+        int asked = 0;
+    };
+    struct Fields final : UserFields {
+        explicit Fields(Answer* answer) : answer(answer) {}
+        bool allows(UserEvent event) override {
+            if (event != UserEvent::BeforePrint)
+                return true;
+            ++answer->asked;
+            return answer->printing;
+        }
+        Answer* answer;
+    };
+    explicit PrintRule(Answer* answer) : answer(answer) {}
+    std::unique_ptr<UserFields> attach(TfrmUpKartForm&) override { return std::make_unique<Fields>(answer); }
+    void defineFields(TfrmUpKartForm&) override {}
+    void defineTables(TfrmUpKartForm&) override {}
+    void defineLineFields(TfrmUpKartForm&, const QString&) override {}
+    Answer* answer;
+};
+
+TEST_F(PackingStation, TheCompanysPrintRuleDecidesWhetherTheCustomersDeliveryReportPrints) {
+    PrintRule::Answer rule;
+    const auto ruling = cardCustomiser.connectFor<PrintRule>(&rule);
+    IniWriteString("ComPortSetCT", "TeraziVar", "H"); // nothing prints by itself
+    db().execute("UPDATE ACT SET SPECCODE3 = 'SVK' WHERE ACTID = :ID", firm::Customer);
+    insert("GLBSPECDEF", {{"ROOT", "VE_ACT"}, {"ROOTFIELD", "SPECCODE3"}, {"CODE", "SVK"}, {"DESCRIPTION2", "Sevk_"}});
+    insert("REPORTSCR", {{"FORMID", 8091}, {"REPORTNAME", "Sevk_Fisi.fr3"}, {"DESCRIPTION", "Fiş"}});
+    CardDriver packages = newPackage();
+    packages.addLine({{"LOTNO", "L1"}, {"QUANTITY", "4"}}).save();
+    printed.clear();
+    answer(Yes).to("IE-1 nolu İş emrine ait Aktif paketlerin sevkiyatı oluşturulacak!");
+    expectMessage("Paketlerin 00000001 nolu sevkiyat fişi oluşturuldu.");
+    packages.click("btnSevkiyat");
+    EXPECT_EQ(rule.asked, 1);
+    EXPECT_THAT(printed, IsEmpty()) << "the rule refused the print";
+    EXPECT_THAT(rows("SELECT PPACKAGENO, STATUS FROM PPACKAGE"), ElementsAre("00000001|3")) << "the delivery stands";
+
+    rule.printing = true;
+    packages.add().addLine({{"LOTNO", "L1"}, {"QUANTITY", "2"}}).save();
+    answer(Yes).to("IE-1 nolu İş emrine ait Aktif paketlerin sevkiyatı oluşturulacak!");
+    expectMessage("Paketlerin 00000002 nolu sevkiyat fişi oluşturuldu.");
+    packages.click("btnSevkiyat");
+    EXPECT_EQ(rule.asked, 2);
+    EXPECT_THAT(printed, ElementsAre("Sevk_Fisi.fr3"));
 }
 
 TEST_F(PackingStation, TopluYazdirPrintsThePackagesChosenInTheQuickSelectionOnceEach) {

@@ -31,6 +31,8 @@ class TfrmReportScr final : public ReportListForm {
 public:
     explicit TfrmReportScr(PrintRequest request) : request(std::move(request)) {}
 
+    bool hasReport(const QString& reportName) const { return qryReportsScr.findRow("REPORTNAME", {reportName}) >= 0; }
+
     void printAtOnce(const QString& reportName, bool previewOnly) {
         if (qryReportsScr.IsEmpty())
             throw Error("Bu ekran için tanımlı bir rapor yok.");
@@ -256,6 +258,10 @@ class Printer final : public RecordPrinter {
 
     void printAtOnce(const PrintRequest& request, const QString& reportName, bool preview) override {
         screenFor(request)->printAtOnce(reportName, preview);
+    }
+
+    bool hasReport(const PrintRequest& request, const QString& reportName) override {
+        return screenFor(request)->hasReport(reportName);
     }
 
     void printTemplate(const PrintRequest& request, const QString& fileName) override {

@@ -373,6 +373,8 @@ TEST_F(DocumentPrinting, AUsersOwnDefaultTemplateReadsTheReportingViewsBehindIts
     insert("REPORTSCR",
            {{"FORMID", 101}, {"REPORTNAME", "Ozel.fr3"}, {"DESCRIPTION", "Özel"}, {"PASSWORD", hashPassword("gizli")}});
     const PrintRequest invoice = invoiceOf(1);
+    EXPECT_TRUE(recordPrinter->hasReport(invoice, "Ozel.fr3"));
+    EXPECT_FALSE(recordPrinter->hasReport(invoice, "Baska.fr3")) << "a report of no screen";
     whenShown("TfrmReportScr", [](Screen screen) {
         screen.clickCell("grdRaporlar", 1, "DESCRIPTION")
             .chooseFromMenu("grdRaporlar", "Varsayılan Yap")

@@ -5,6 +5,7 @@
 
 #include <QByteArray>
 #include <QStringList>
+#include <QTemporaryDir>
 
 #include <memory>
 
@@ -13,7 +14,8 @@
 namespace kavrel {
 
 /// The scale of the settings, played by a pseudo-terminal whose frames carry a weight in six characters from the
-/// fourth, with two decimals, and end with the event character.
+/// fourth, with two decimals, and end with the event character. The settings name it by a path of its own, which
+/// stays the same when its plug is pulled and put back in.
 class PseudoScale {
 public:
     PseudoScale();
@@ -25,8 +27,17 @@ public:
     void send(const QByteArray& bytes);
     /// A frame of so many hundredths of a kilo.
     void weigh(int hundredths);
+    /// The scale goes away, as when its plug is pulled.
+    void unplug();
+    /// The same port is there again.
+    void plugBackIn();
 
 private:
+    void plugIn();
+    void close();
+
+    QTemporaryDir folder_;
+    QString port_;
     int scale_ = -1, line_ = -1;
 };
 
@@ -34,8 +45,9 @@ private:
 class PrinterDoubles {
 public:
     PrinterDoubles();
-    /// "document" for each record print, "choose" for the print window, "label N BARCODE STOCKID" for a label, and
-    /// the report's name where one was asked for.
+    /// "document" for each record print, "preview" for each preview, "choose" for the print window, "label N BARCODE
+    /// STOCKID" for a label, and the report's name where one was asked for. The form's reports are its rows of
+    /// REPORTSCR.
     QStringList jobs;
 
 private:
