@@ -89,6 +89,8 @@ public:
     void recalculateNow();
     void TmpDetailSatirTopla() override;
     void TmpDetailSatirAlanDegisti(Field& field) override;
+    /// The current line's quantity changed: it is never below zero, and the line shows as the last one entered.
+    void tmpDetailQUANTITYChange();
     /// Attaches a handler to a header field, if the header has it. It runs only for changes that are part of an edit.
     void whenEdited(const QString& fieldName, std::function<void()> handler);
     /// Opens each line, calls `change` and posts it; then recalculates the header once.

@@ -115,13 +115,7 @@ void TfrmFISPARAMIKTARCLASS::wireItemLines() {
             };
         }
     };
-    whenEntered("QUANTITY", [this](Field& quantity) {
-        // The kind of the document says which way the goods go, so a quantity is never below zero; the user is told.
-        if (quantity.AsFloat() < 0) {
-            quantity = -quantity.AsFloat();
-            notify("Miktar eksi olamaz; " + quantity.AsString() + " olarak alındı.");
-        }
-    });
+    whenEntered("QUANTITY", [this](Field&) { tmpDetailQUANTITYChange(); });
     // A rate worked out from a typed amount keeps the five decimals that it is cut at.
     tmpDetail["TAXPRIVATE"].Size = 5;
     whenEntered("TAXPRIVATETOTAL", [this](Field& tax) {
@@ -175,6 +169,16 @@ void TfrmFISPARAMIKTARCLASS::tmpDetailCARDIDChange(Field& Sender) {
 }
 
 // A changed field
+
+void TfrmFISPARAMIKTARCLASS::tmpDetailQUANTITYChange() {
+    // The kind of the document says which way the goods go, so a quantity is never below zero; the user is told.
+    Field& quantity = tmpDetail["QUANTITY"];
+    if (quantity.AsFloat() < 0) {
+        quantity = -quantity.AsFloat();
+        notify("Miktar eksi olamaz; " + quantity.AsString() + " olarak alındı.");
+    }
+    ShowSonIslem();
+}
 
 void TfrmFISPARAMIKTARCLASS::TmpDetailSatirAlanDegisti(Field& changed) {
     if (changed.FieldKind == fkCalculated || !qryMaster.editing() || !tmpDetail.editing())

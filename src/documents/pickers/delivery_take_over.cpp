@@ -72,6 +72,7 @@ public:
                     stopped = true;
                     break;
                 }
+                lastLineQuantityChanged();
             }
         }
         document.BaslikHesapla();
@@ -84,6 +85,19 @@ public:
     }
 
 private:
+    /// The line that a delivery touched last has its quantity changed, as if it had been typed.
+    void lastLineQuantityChanged() {
+        DataSet& lines = document.tmpDetail;
+        if (lines.IsEmpty())
+            return;
+        const bool negative = lines["QUANTITY"].AsFloat() < 0;
+        if (negative)
+            lines.Edit();
+        document.tmpDetailQUANTITYChange();
+        if (negative)
+            lines.Post();
+    }
+
     /// A repeated take-over replaces the lines of the one before.
     void dropEarlierTakeOver() {
         DataSet& links = document.tmpPDeliveryTrans;

@@ -161,6 +161,44 @@ TEST_F(Shipping, OrderLinesArePlannedOnTheCalendarShippedInPackagesAndTakenOverB
     EXPECT_THAT(disagreementsInBooks(), IsEmpty());
 }
 
+TEST_F(Shipping, AnInvoiceTakingDeliveriesOverShowsTheLineThatEachOneChangedLast) {
+    setDocumentType(101, {{"MERGESAMESTOCKDEL", true}});
+    const auto delivery = [](int id, std::vector<std::pair<int, double>> lines) {
+        insert("PDELIVERY", {{"COMPANYID", session().CompanyId},
+                             {"CPERIODID", session().CPeriodId},
+                             {"PDELIVERYID", id},
+                             {"PDELIVERYNO", QString("S%1").arg(id)},
+                             {"TRANSDATE", QDate::currentDate()},
+                             {"ACTID", firm::Customer},
+                             {"DEPOTIDEXIT", firm::MainDepot},
+                             {"DELIVERYSTATUS", 15076}});
+        int itemNo = 0;
+        for (const auto& [stock, quantity] : lines)
+            insert("PDELIVERYITEM", {{"COMPANYID", session().CompanyId},
+                                     {"CPERIODID", session().CPeriodId},
+                                     {"PDELIVERYID", id},
+                                     {"ITEMNO", ++itemNo},
+                                     {"STOCKID", stock},
+                                     {"GRADEID", 0},
+                                     {"QUANTITY", quantity}});
+    };
+    delivery(1, {{firm::Pen, 10}, {firm::Notebook, 5}});
+    delivery(2, {{firm::Pen, 3}});
+    CardDriver invoice = draft(101, "120.001", {});
+    whenShown("TfrmPSevkSecim", [](Screen deliveries) {
+        deliveries.clickCell("dbgSecilen", 0, "SEC").clickCell("dbgSecilen", 1, "SEC");
+        deliveries.click("BtnTamam");
+    });
+    whenShown("TfrmOrderMatch", [](Screen window) { window.click("BtnTamam"); });
+    invoice.chooseFromMenu("DBGDetail", "miUretimSevkIslemi");
+    EXPECT_THAT(invoice.lines({"CARDNO", "QUANTITY"}), ElementsAre("KALEM|13", "DEFTER|5"));
+    const QString shown = invoice.text("pnlSonIslemInfo");
+    EXPECT_THAT(shown.toStdString(), testing::HasSubstr("KALEM")) << "the second delivery's pens joined the first line";
+    EXPECT_THAT(shown.toStdString(), testing::HasSubstr("Miktar: 13"));
+    answer(Yes).to("Vazgeç");
+    invoice.cancel();
+}
+
 TEST_F(Shipping, AnExitConfirmedPlanRowStaysWhenTheDayIsCleared) {
     order({{"KALEM", 30}});
     Screen plan = openPlan();
@@ -223,6 +261,9 @@ TEST_F(Shipping, TheGradeOfAConfiguredLineShowsItsOptionalOperationsWhichPlanIt)
     EXPECT_THAT(popups(), IsEmpty()) << "the notebooks have no grade";
     lines.OnCellHover(lines.column("GRADENAME"), 0, QPoint(40, 40));
     ASSERT_EQ(popups().size(), 1);
+    ASSERT_TRUE(popups().front()->existingWidget());
+    EXPECT_TRUE(popups().front()->existingWidget()->window()->windowFlags().testFlag(Qt::FramelessWindowHint))
+        << "the popup beside the pointer has no border";
     Screen operations(*popups().front());
     EXPECT_THAT(operations.rows("grdOperations", {"PPROCONFOPSPRONO", "PPROCONFOPSPRONAME"}), ElementsAre("OP9|Cila"));
     EXPECT_THAT(operations.rows("grdStocks", {"STOCKNO", "QUANTITY"}), ElementsAre("KAGIT|0,5"));
