@@ -1,5 +1,5 @@
-// Job orders and the production receipts that report what they made: a product, a lot and a quantity entering a
-// warehouse. Packages are filled from these lots and receipts.
+// Job orders, subcontract job orders and the production receipts that report what was made: a product, a lot and a
+// quantity entering a warehouse. Packages are filled from these lots and receipts.
 #include "core/data/conditions.h"
 #include "core/data/queries.h"
 #include "core/lookups/lookup_fields.h"
@@ -18,21 +18,24 @@ namespace {
 constexpr int ProductionReceipt = 8023;
 constexpr int ProducedMovement = 3557;
 
-/// "Üretim İşemirleri": what is to be made, how much and for whom.
-class TfrmPJobOrderO final : public TfrmUpKartForm {
-    void define() override {
-        Caption = "Üretim İşemirleri";
-        master({.table = "VE_PJOBORDERPROT", .key = "RECEIPTID"});
+/// A job order: what is to be made, how much and for whom. A subcontract job order has it made by a subcontractor,
+/// from the materials that a dispatch sends out to him.
+class JobOrderCard : public TfrmUpKartForm {
+protected:
+    void defineJobOrder(const QString& caption, const QString& table, const QString& account) {
+        Caption = caption;
+        master({.table = table, .key = "RECEIPTID"});
         MasterNoField = "RECEIPTNO";
         list({{"RECEIPTNO", "İşemri No"},
               {"TRANSDATE", "Tarih"},
               {"STOCKNO", "Stok No"},
               Column{"STOCKNAME", "Stok Adı"}.width(30),
               Column{"QUANTITY", "Miktar"}.format("###,##0.###"),
-              Column{"ACTNAME", "Müşteri Adı"}.width(30),
+              Column{"ACTNAME", account + " Adı"}.width(30),
               Column{"STATUS", "Durum"}.choice()});
         group("İşemri", Edit{"RECEIPTNO", "İşemri No"}.required(), DateEdit{"TRANSDATE", "Tarih"},
-              Lookup{"ACTNO", "Müşteri No"}, Lookup{"ACTNAME", "Müşteri Adı"}.width(30), Choice{"STATUS", "Durum"});
+              Lookup{"ACTNO", account + " No"}, Lookup{"ACTNAME", account + " Adı"}.width(30),
+              Choice{"STATUS", "Durum"});
         group("Üretilecek Ürün", Lookup{"STOCKNO", "Stok No"}.required(), Lookup{"STOCKNAME", "Stok Adı"}.width(30),
               Choice{"GRADEID", "Nitelik"}, Number{"QUANTITY", "Miktar"}, Number{"QUANTITY2", "Miktar 2"},
               Choice{"DEPOTID", "Depo"});
@@ -43,6 +46,16 @@ class TfrmPJobOrderO final : public TfrmUpKartForm {
         TfrmUpKartForm::qryMasterAfterInsert();
         qryMaster["TRANSDATE"] = ServerDate();
     }
+};
+
+/// "Üretim İşemirleri".
+class TfrmPJobOrderO final : public JobOrderCard {
+    void define() override { defineJobOrder("Üretim İşemirleri", "VE_PJOBORDERPROT", "Müşteri"); }
+};
+
+/// "Fason İşemirleri".
+class TfrmPJobOrderOE final : public JobOrderCard {
+    void define() override { defineJobOrder("Fason İşemirleri", "VE_PJOBORDERPROTE", "Fasoncu"); }
 };
 
 /// "Üretim Fişleri": a quantity of a product made under a job order as one lot, entering its warehouse.
@@ -161,6 +174,7 @@ class TfrmPReceiptO final : public TfrmUpKartForm {
 };
 
 const RegisterForm<TfrmPJobOrderO> jobOrders{"TfrmPJobOrderO"};
+const RegisterForm<TfrmPJobOrderOE> subcontractJobOrders{"TfrmPJobOrderOE"};
 const RegisterForm<TfrmPReceiptO> productionReceipts{"TfrmPReceiptO"};
 
 } // namespace

@@ -276,6 +276,12 @@ class TfrmImalat final : public TfrmFISCLASS {
                 continue;
             }
             tmpDetail["STOCKID"] = row.stockId; // which brings its number and name
+            if (tmpDetail["STOCKNO"].AsString().isEmpty()) {
+                // Not while the product's own lookup is being settled: the recipe has them.
+                const Override<bool> quiet(OnLoadTmp, true);
+                tmpDetail["STOCKNO"] = row.stockNo;
+                tmpDetail["STOCKNAME"] = row.stockName;
+            }
             BirimIdSet(tmpDetail);
             if (row.depotId > 0)
                 tmpDetail["DEPOTID"] = row.depotId;
