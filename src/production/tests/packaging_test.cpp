@@ -207,6 +207,25 @@ TEST_F(Packaging, GradedOutputAndLotTrackedStockCannotBePackedByTheirStockAlone)
     packages.cancel();
 }
 
+TEST_F(Packaging, ALineOpensTheSubcontractJobOrderThatItWasMadeUnder) {
+    insert("PJOBORDERPROTE", {{"RECEIPTID", 741},
+                              {"RECEIPTNO", "FE-9"},
+                              {"ACTID", firm::Supplier},
+                              {"STOCKID", firm::Notebook},
+                              {"QUANTITY", 5}});
+    CardDriver packages = newPackage();
+    packages.addLine({{"LOTNO", "L2"}, {"QUANTITY", "1"}, {"PJOBORDERIDE", "FE-9"}}).save();
+    packages.chooseFromMenu("DBGDetail", "miIsemrineGit");
+    Form* opened = nullptr;
+    for (Form* form : packages.form().all<Form>())
+        if (form->Showing() && form->Caption().startsWith("Fason İşemirleri"))
+            opened = form;
+    ASSERT_TRUE(opened) << "the subcontract job order's card";
+    const CardDriver order{Screen(*opened)};
+    EXPECT_EQ(order["RECEIPTNO"].AsString(), "FE-9");
+    EXPECT_EQ(order["ACTID"].AsInteger(), firm::Supplier);
+}
+
 TEST_F(Packaging, AShippedPackageCanBeNeitherChangedNorDeleted) {
     CardDriver packages = newPackage();
     packages.addLine({{"LOTNO", "L1"}, {"QUANTITY", "4"}});
