@@ -101,9 +101,11 @@ Owned<> makeForMenu(const Dispatch& call, const Element* sender) {
     return form;
 }
 
-/// Screens open inside the main window; what is left are small windows of their own.
+/// Screens open inside the main window; what is left are small windows of their own, and so are screens that stay
+/// on top of the others, which a page of the main window cannot.
 void present(Form& form, Opening opening) {
-    if (opening == Opening::Child || dynamic_cast<DataScreen*>(&form) || dynamic_cast<ReportScreen*>(&form))
+    if (opening == Opening::Child ||
+        (!form.StayOnTop && (dynamic_cast<DataScreen*>(&form) || dynamic_cast<ReportScreen*>(&form))))
         form.showAsChild();
     else
         form.Show();

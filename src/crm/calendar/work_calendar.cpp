@@ -203,6 +203,9 @@ const ChoiceItems labelColours{{DefaultLabelColour, "Varsayılan"},
                                {0x3d99f2, "Turuncu"},
                                {0xb86d9b, "Mor"}};
 
+constexpr int SimpleEvent = 0, RecurrencePattern = 1; // the entry's TYPEID
+constexpr int LongestRecurrence = 3660;
+
 /// An entry of the calendar as the user adds or changes it.
 class TfrmJeltSchedulerEvent final : public Form {
 public:
@@ -210,6 +213,7 @@ public:
 
 private:
     DataSet& entry;
+    TupTextEdit& edtTekrar = add<TupTextEdit>("edtTekrar");
 
     void define() override {
         Caption = "Takvim Kaydı";
@@ -220,6 +224,8 @@ private:
                 Inline{DateEdit{"STARTDATE", "Başlangıç"}.kind(EditKind::DateTime).required(),
                        DateEdit{"FINISHDATE", "Bitiş"}.kind(EditKind::DateTime)},
                 Inline{Number{"REMINDERMINUTES", "Hatırlatma"}.width(8), Label{"dakika önce"}.style(TextStyle::Muted)},
+                Inline{Number{edtTekrar, "Tekrar"}.width(8),
+                       Label{"günde bir (boş ya da 0: tekrarlanmaz)"}.style(TextStyle::Muted)},
                 Choice{"LABELCOLOR", "Etiket", labelColours}, Memo{"MESSAGE", "İleti"}}
                 .on(entry),
             Buttons{OkButton{[this] { check(); }}, CancelButton{}},
@@ -235,6 +241,7 @@ private:
             MessageAbort("Başlangıç zamanını giriniz.");
         if (entry["FINISHDATE"].IsNull() || entry["FINISHDATE"].AsDateTime() < start)
             entry["FINISHDATE"] = start;
+        storeRecurrence();
         // The reminder comes the chosen minutes before the start; none without minutes.
         if (entry["STARTDATE"].value() != startBefore || entry["REMINDERMINUTES"].value() != minutesBefore) {
             if (entry["REMINDERMINUTES"].AsInteger() > 0)
@@ -244,10 +251,30 @@ private:
         }
     }
 
+    /// "D" and the number of days between two occurrences; an entry that does not recur keeps no pattern.
+    void storeRecurrence() {
+        const QString typed = edtTekrar.EditValue().toString().trimmed();
+        bool whole = true;
+        const int days = typed.isEmpty() ? 0 : typed.toInt(&whole);
+        if (!whole || days < 0 || days > LongestRecurrence)
+            MessageAbort(QString("Tekrar için 0 ile %1 arasında bir gün sayısı giriniz.").arg(LongestRecurrence));
+        entry["PARENTID"] = 0;
+        entry["RECURRENCEINDEX"] = -1;
+        if (days > 0) {
+            entry["TYPEID"] = RecurrencePattern;
+            entry["RECURRENCEINFO"] = QByteArray("D" + QByteArray::number(days));
+        } else {
+            entry["TYPEID"] = SimpleEvent;
+            entry["RECURRENCEINFO"].Clear();
+        }
+    }
+
     void FormShow() override {
         Form::FormShow();
         startBefore = entry["STARTDATE"].value();
         minutesBefore = entry["REMINDERMINUTES"].value();
+        if (const int days = recurrenceDays(entry["RECURRENCEINFO"].value()); days > 0)
+            edtTekrar.setEditValue(days);
     }
 
     Value startBefore, minutesBefore;
@@ -270,6 +297,8 @@ private:
 
     void define() override {
         Caption = "İş Takvimi";
+        // It stays over the screens that the user works in, and lives on hidden when closed.
+        StayOnTop = db().isOpen();
         master({.table = "JELTSCHEDULER",
                 .key = "JELTSCHEDULERID",
                 .where = entriesCondition(first),
@@ -357,9 +386,30 @@ private:
         TfrmUpListForm::FormShow();
         if (Tag > 0 && !Caption().contains(QString("[%1]").arg(Tag)))
             Caption = Caption() + QString("  [%1]").arg(Tag);
-        reminders();
     }
 
+    /// A calendar that exists reminds, whether shown or hidden.
+    void FormCreate() override {
+        TfrmUpListForm::FormCreate();
+        if (db().isOpen())
+            reminders();
+    }
+
+    /// Closing only hides the window: its reminders go on until the program ends.
+    void FormClose(TCloseAction& action) override {
+        TfrmUpListForm::FormClose(action);
+        if (action != caNone)
+            action = caHide;
+    }
+
+public:
+    /// Reads the entries again, shown or not.
+    void readEntries() {
+        if (db().isOpen())
+            openDataSets();
+    }
+
+private:
     /// The first and the day after the last day of the chosen view around the chosen date.
     std::pair<QDate, QDate> range() const {
         return calendarRange(CalendarView(cmbGorunum.EditValue().toInt()), chosenDay());
@@ -402,6 +452,15 @@ private:
 };
 
 const RegisterForm<TfrmJeltScheduler> registration{"TfrmJeltScheduler"};
+
+/// The one calendar of the program that documents' entries come to: made hidden on first use, never shown, and kept
+/// until the program ends, so that their reminders run like those of any calendar.
+TfrmJeltScheduler& documentsCalendar() {
+    static Watched<TfrmJeltScheduler> window;
+    if (!window)
+        window = makeForm<TfrmJeltScheduler>(&application()).release(); // the application owns it
+    return *window;
+}
 
 /// The entries of documents: their due dates remind a day ahead.
 class WorkCalendar final : public DocumentCalendar {
@@ -447,7 +506,7 @@ public:
         row["EMPLOYEEID"] = entry.employeeId;
         row["USERID"] = session().UserId;
         row.Post();
-        refreshCalendarReminders();
+        documentsCalendar().readEntries();
     }
 
     void DeleteDocSchedulerEvents(int root, int rootId, int itemNo) override {

@@ -1,8 +1,11 @@
+#include "core/screens/dispatcher.h"
 #include "core/session/connection.h"
 #include "crm/calendar/work_calendar.h"
 #include "documents/items/item_ports.h"
 #include "forms/printing/named_reports.h"
 #include "platform/data/memory_data.h"
+#include "platform/data/query.h"
+#include "platform/ui/forms/forms.h"
 #include "platform/ui/scheduler/scheduler.h"
 #include "reports/library/report_ports.h"
 #include "tests/support/invoices/invoice_driver.h"
@@ -29,6 +32,15 @@ protected:
     }
 
     static QString at(const QDate& date, const char* time) { return date.toString("yyyy-MM-dd") + " " + time; }
+
+    /// The calendar windows alive, shown or hidden.
+    static std::vector<Form*> calendars() {
+        std::vector<Form*> found;
+        for (Form* form : allForms())
+            if (form->Name.startsWith("frmJeltScheduler"))
+                found.push_back(form);
+        return found;
+    }
 };
 
 TEST_F(WorkCalendar, AnInvoiceDueDateRemindsOnceAndASecondSaveKeepsOneEntry) {
@@ -36,8 +48,13 @@ TEST_F(WorkCalendar, AnInvoiceDueDateRemindsOnceAndASecondSaveKeepsOneEntry) {
     auto invoice = sell("120.001", {{"KALEM", 1, 10}}, {{"DUEDATE", due.toString("dd.MM.yyyy")}});
     EXPECT_THAT(entries(),
                 ElementsAre(QString("101|%1|%2|%3|1440|21").arg(at(due, "09:00"), at(due, "09:00"), at(due, "00:00"))));
+    // The document's entries went to one hidden calendar, which a second save reuses.
+    ASSERT_EQ(calendars().size(), 1u);
+    Form* hidden = calendars().front();
+    EXPECT_FALSE(hidden->Showing());
     invoice.change().enter({{"DESCRIPTION", "İkinci kayıt"}}).save();
     EXPECT_EQ(count("JELTSCHEDULER"), 1);
+    EXPECT_THAT(calendars(), ElementsAre(hidden));
 
     EXPECT_EQ(remindDueEntries(QDateTime(due.addDays(-1), QTime(23, 0))), nullptr);
     Form* window = remindDueEntries(QDateTime(due, QTime(0, 1)));
@@ -158,7 +175,12 @@ TEST_F(WorkCalendar, TheWindowListsTheUsersEntriesOfTheChosenWeekAndAddsEntriesF
                              {"CAPTION", "Her gün"},
                              {"STARTDATE", QDateTime(monday.addDays(-40), QTime(8, 0))},
                              {"RECURRENCEINFO", QByteArray("D1")}});
-    Screen calendar = open("TfrmJeltScheduler");
+    // From the menu it opens as a window of its own that stays over the others.
+    Form* opened = ExecuteForm(nullptr, "frmJeltScheduler", 41);
+    ASSERT_NE(opened, nullptr);
+    Screen calendar(*opened);
+    EXPECT_FALSE(opened->isChild());
+    EXPECT_TRUE(opened->widget()->windowFlags().testFlag(Qt::WindowStaysOnTopHint));
     EXPECT_THAT(calendar.rows("dbgSorgula", {"CAPTION"}), ElementsAre("Her gün", "Toplantı", "Bayram"));
     calendar.fill("cmbGorunum", "Aylık");
     EXPECT_EQ(calendar.rows("dbgSorgula", {"CAPTION"}).contains("Gelecek hafta"),
@@ -180,9 +202,12 @@ TEST_F(WorkCalendar, TheWindowListsTheUsersEntriesOfTheChosenWeekAndAddsEntriesF
 
     // A double click on a free time adds an entry there; one on an entry changes it.
     calendar.click("chkHerkes");
-    whenShown("TfrmJeltSchedulerEvent", [](Screen entry) {
+    whenShown("TfrmJeltSchedulerEvent", [this](Screen entry) {
         EXPECT_EQ(entry.text("STARTDATE").right(5), "14:00");
-        entry.fill("CAPTION", "Sayım").fill("REMINDERMINUTES", "30");
+        entry.fill("CAPTION", "Sayım").fill("REMINDERMINUTES", "30").fill("edtTekrar", "-2");
+        expectMessage("Tekrar için 0 ile 3660 arasında");
+        entry.click("btnOk");
+        entry.fill("edtTekrar", "7");
         entry.screenshot("work_calendar_entry");
         entry.click("btnOk");
     });
@@ -190,11 +215,29 @@ TEST_F(WorkCalendar, TheWindowListsTheUsersEntriesOfTheChosenWeekAndAddsEntriesF
     EXPECT_THAT(rows("SELECT CAPTION, USERID, COMPANYID, CONVERT(VARCHAR(16), REMINDERDATE, 120) FROM JELTSCHEDULER "
                      "WHERE JELTSCHEDULERID > 5"),
                 ElementsAre("Sayım|0|11|" + monday.addDays(3).toString("yyyy-MM-dd") + " 13:30"));
+    // It recurs weekly: the pattern is stored, and the next week shows it on the same day.
+    const auto pattern = [](const QString& caption) {
+        const TupQuery entry("SELECT TYPEID, RECURRENCEINFO FROM JELTSCHEDULER WHERE CAPTION = :CAPTION", caption);
+        return QString::number(entry["TYPEID"].AsInteger()) + "|" +
+               QString::fromLatin1(entry["RECURRENCEINFO"].value().toBytes());
+    };
+    EXPECT_EQ(pattern("Sayım"), "1|D7");
+    calendar.fill("edtTarih", monday.addDays(7).toString("dd.MM.yyyy"));
+    EXPECT_EQ(scheduler.occurrenceAt(QDateTime(monday.addDays(10), QTime(14, 0))).caption, "Sayım");
+    calendar.fill("edtTarih", monday.toString("dd.MM.yyyy"));
     whenShown("TfrmJeltSchedulerEvent", [](Screen entry) {
         EXPECT_EQ(entry.text("CAPTION"), "Toplantı");
+        EXPECT_EQ(entry.text("edtTekrar"), "");
         entry.fill("CAPTION", "Bütçe toplantısı").click("btnOk");
     });
     scheduler.activate(QDateTime(monday, QTime(10, 0)));
+    // The daily entry shows its pattern, and stops recurring at 0.
+    whenShown("TfrmJeltSchedulerEvent", [](Screen entry) {
+        EXPECT_EQ(entry.text("edtTekrar"), "1");
+        entry.fill("edtTekrar", "0").click("btnOk");
+    });
+    scheduler.activate(QDateTime(monday.addDays(1), QTime(8, 0)));
+    EXPECT_EQ(pattern("Her gün"), "0|");
     whenShown("TfrmJeltSchedulerEvent", [](Screen entry) { entry.fill("CAPTION", "").click("btnCancel"); });
     scheduler.activate(QDateTime(monday, QTime(10, 0)));
     EXPECT_THAT(rows("SELECT CAPTION FROM JELTSCHEDULER WHERE JELTSCHEDULERID = 1"), ElementsAre("Bütçe toplantısı"));
@@ -205,7 +248,18 @@ TEST_F(WorkCalendar, TheWindowListsTheUsersEntriesOfTheChosenWeekAndAddsEntriesF
     calendar.chooseFromMenu("schEntries", "Sil");
     EXPECT_EQ(count("JELTSCHEDULER", "CAPTION = 'Bayram'"), 0);
     EXPECT_EQ(count("JELTSCHEDULER"), 5);
+
+    // Closing only hides it, and its reminders go on.
     calendar.close();
+    EXPECT_THAT(calendars(), ElementsAre(opened));
+    EXPECT_FALSE(opened->Showing());
+    insert("JELTSCHEDULER", {{"JELTSCHEDULERID", 9},
+                             {"USERID", UserId},
+                             {"CAPTION", "Kapalıyken"},
+                             {"REMINDERDATE", QDateTime(monday, QTime(7, 0))}});
+    Form* reminder = remindDueEntries(QDateTime(monday, QTime(7, 1)));
+    ASSERT_NE(reminder, nullptr);
+    EXPECT_THAT(Screen(*reminder).rows("grdDue", {"CAPTION"}), ElementsAre("Kapalıyken"));
 }
 
 } // namespace
