@@ -181,12 +181,12 @@ public:
 private:
     TfrmJeltSchedulerReminder& window() {
         if (!window_)
-            window_ = makeForm<TfrmJeltSchedulerReminder>(&application());
+            window_ = makeForm<TfrmJeltSchedulerReminder>(&application()).release(); // the application owns it
         return *window_;
     }
 
     Timer& clock = add<Timer>("timReminders");
-    Owned<TfrmJeltSchedulerReminder> window_;
+    Watched<TfrmJeltSchedulerReminder> window_;
 };
 
 Reminders& reminders() {
