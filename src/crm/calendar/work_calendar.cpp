@@ -282,7 +282,6 @@ private:
 
 class TfrmJeltScheduler final : public TfrmUpListForm {
 public:
-    TfrmJeltScheduler() { ++open_; }
     ~TfrmJeltScheduler() override { --open_; }
 
 private:
@@ -292,7 +291,7 @@ private:
     TupScheduler& schEntries = add<TupScheduler>("schEntries");
     PopupMenu& pmTakvim = add<PopupMenu>("pmTakvim");
     // Only the first window alive carries the alerts' entries, so that an alert reminds once.
-    const bool first = open_ == 1;
+    const bool first = ++open_ == 1;
     static inline int open_ = 0;
 
     void define() override {

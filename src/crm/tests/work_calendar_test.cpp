@@ -152,6 +152,22 @@ TEST_F(WorkCalendar, AlertEntriesRunTheirReportOrShowTheirRowsEachDay) {
     EXPECT_TRUE(runs.isEmpty());
 }
 
+TEST_F(WorkCalendar, OnlyTheFirstCalendarAliveCarriesTheAlertsEntries) {
+    insert("GLBALERTS", {{"GLBALERTID", 1}, {"ALERTTYPE", 2}, {"ALERTSQL", "SELECT ACTNO FROM ACT"}});
+    insert("JELTSCHEDULER", {{"JELTSCHEDULERID", 1},
+                             {"GLBALERTID", 1},
+                             {"USERID", UserId},
+                             {"CAPTION", "Uyarı"},
+                             {"STARTDATE", QDateTime(QDate::currentDate(), QTime(8, 0))}});
+    Screen first = open("TfrmJeltScheduler");
+    EXPECT_THAT(first.rows("dbgSorgula", {"CAPTION"}), ElementsAre("Uyarı"));
+    // A closed calendar lives on hidden, so it is still the first.
+    first.close();
+    Screen second = open("TfrmJeltScheduler");
+    EXPECT_TRUE(second.rows("dbgSorgula", {"CAPTION"}).isEmpty());
+    EXPECT_EQ(calendars().size(), 2u);
+}
+
 TEST_F(WorkCalendar, TheWindowListsTheUsersEntriesOfTheChosenWeekAndAddsEntriesForAll) {
     const QDate monday = QDate::currentDate().addDays(1 - QDate::currentDate().dayOfWeek());
     insert("JELTSCHEDULER", {{"JELTSCHEDULERID", 1},
