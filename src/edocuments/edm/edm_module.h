@@ -43,7 +43,6 @@ public:
     DataSet* GetCustomerByVN(const QString& taxNo, const TDocumentsType& kinds) override;
     int LoadEkleBelge(const QString& file, Component* desk) override;
 
-    QString MusteriAlias; ///< the receiver's mailbox
     QDate StartDate, EndDate;
 
     /// What a request's header is for.
@@ -70,7 +69,6 @@ private:
     /// Logs in unless the kind has a ticket.
     const QString& ticketOf(TDocumentType kind);
 
-    QString take(const Outgoing& document) override;
     QString refuseOpened(const Outgoing& document) override;
     bool hasSession(TDocumentType kind) override { return !ticketOf(kind).isEmpty(); }
     bool confirmArrival(TDocumentType kind, SendRecord& record) override;

@@ -41,11 +41,6 @@ PARTY partyOf(const std::optional<QString>& taxNo, const std::optional<QString>&
 
 } // namespace
 
-QString TdmEDM::take(const Outgoing& document) {
-    MusteriAlias = document.alias;
-    return {};
-}
-
 QString TdmEDM::refuseOpened(const Outgoing& document) {
     if (document.kind == dteGrowers)
         return sendFailure("EDM ile e-Müstahsil makbuzu gönderilemez; makbuz gönderilmedi.");
@@ -79,7 +74,7 @@ QString TdmEDM::post(const Outgoing& document, const QByteArray& ubl, SendRecord
         const despatches::DESPATCH sent{
             .UUID = UID,
             .ID = ReceiptNo,
-            .HEADER = sendHeader<despatches::HEADER>(*Provider, receiverTaxNo, MusteriAlias, false),
+            .HEADER = sendHeader<despatches::HEADER>(*Provider, receiverTaxNo, document.alias, false),
             .CONTENT = content};
         const PARTY sender = partyOf(sent.HEADER->SENDER, sent.HEADER->FROM);
         const PARTY receiver = partyOf(sent.HEADER->RECEIVER, sent.HEADER->TO_);
@@ -104,7 +99,7 @@ QString TdmEDM::post(const Outgoing& document, const QByteArray& ubl, SendRecord
         const invoices::INVOICE sent{
             .UUID = UID,
             .ID = ReceiptNo,
-            .HEADER = sendHeader<invoices::HEADER>(*Provider, receiverTaxNo, MusteriAlias, kind == dteArchiveInvoice),
+            .HEADER = sendHeader<invoices::HEADER>(*Provider, receiverTaxNo, document.alias, kind == dteArchiveInvoice),
             .CONTENT = content};
         const PARTY sender = partyOf(sent.HEADER->SENDER, sent.HEADER->FROM);
         const PARTY receiver = partyOf(sent.HEADER->RECEIVER, sent.HEADER->TO_);

@@ -38,7 +38,6 @@ public:
 
     /// Where the next requests and, while `keepReplies`, the next answers are copied; an empty request copy goes to
     /// the query folder under the operation's name.
-    QString MusteriAlias; ///< the receiver's mailbox
 
     QString _BeforeExecFileName, _AfterExecFileName;
     bool keepReplies = false;

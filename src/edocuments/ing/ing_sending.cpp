@@ -19,7 +19,6 @@ const QString ReceivingMailbox = "pk@";
 } // namespace
 
 QString TdmING::take(const Outgoing& document) {
-    MusteriAlias = document.alias;
     if (document.kind == dteDespatch || document.kind == dteGrowers)
         return sendFailure(kindOf(document.kind).displayName +
                            " ING'in servislerinde gönderilemez; belge gönderilmedi.");
@@ -63,7 +62,7 @@ QString TdmING::post(const Outgoing& document, const QByteArray& package, SendRe
 
     const auto reply = callInvoices(sendUBLRequest{.VKN_TCKN = Provider->GetTCKVKN(),
                                                    .SenderIdentifier = Provider->Etiket,
-                                                   .ReceiverIdentifier = MusteriAlias,
+                                                   .ReceiverIdentifier = document.alias,
                                                    .DocType = "INVOICE",
                                                    .DocData = package});
     if (reply.Response.empty())

@@ -53,8 +53,6 @@ public:
     void InvoiceToTmpTable(const park::InvoiceList& invoices, Component* desk);
     void DespatchToTmpTable(const park::despatch::GetDespatchAdviceResponse& dispatches, Component* desk);
 
-    QString MusteriAlias; ///< the receiver's mailbox
-
     /// The head of a request of the integration or e-despatch service; without `compressed`, only the session.
     park::REQUEST_HEADERType requestHeader(TDocumentType kind, std::optional<QString> compressed = QString("N")) const;
     park::archive::REQUEST_HEADERType archiveHeader(const QString& compressed) const;
@@ -95,7 +93,6 @@ private:
     soap::Client& clientOf(TDocumentType kind, bool archiveService = false);
     std::unique_ptr<soap::Client> newClient(TDocumentType kind, bool archiveService);
 
-    QString take(const Outgoing& document) override;
     /// A producer receipt is only prepared: it goes out without a session, and nothing of it is asked for.
     bool hasSession(TDocumentType kind) override;
     bool confirmUnanswered(TDocumentType kind, SendRecord& record) override;

@@ -34,11 +34,6 @@ QString shortErrorOf(const std::optional<edm::REQUEST_ERRORType>& error) {
 
 } // namespace
 
-QString TdmPark::take(const Outgoing& document) {
-    MusteriAlias = document.alias;
-    return {};
-}
-
 bool TdmPark::hasSession(TDocumentType kind) { return kind == dteGrowers || !sessionOf(kind).isEmpty(); }
 
 bool TdmPark::confirmUnanswered(TDocumentType kind, SendRecord& record) {
@@ -61,7 +56,7 @@ QString TdmPark::post(const Outgoing& document, const QByteArray& ubl, SendRecor
         const INVOICE draft{.ID = ReceiptNo,
                             .UUID = UID,
                             .HEADER =
-                                HEADER2{.SENDER = Provider->GetTCKVKN(), .RECEIVER = AliciVKN, .TO_ = MusteriAlias},
+                                HEADER2{.SENDER = Provider->GetTCKVKN(), .RECEIVER = AliciVKN, .TO_ = document.alias},
                             .CONTENT = content};
         result = call(dteInvoice,
                       LoadInvoice{LoadInvoiceRequest{.REQUEST_HEADER = requestHeader(dteInvoice), .INVOICE = {draft}}})
@@ -70,7 +65,7 @@ QString TdmPark::post(const Outgoing& document, const QByteArray& ubl, SendRecor
         result = call(dteInvoice, park::SendInvoice{SendInvoiceRequest{
                                       .REQUEST_HEADER = requestHeader(dteInvoice),
                                       .SENDER = PARTY{.vkn = Provider->GetTCKVKN(), .alias = Provider->Etiket},
-                                      .RECEIVER = PARTY{.vkn = AliciVKN, .alias = MusteriAlias},
+                                      .RECEIVER = PARTY{.vkn = AliciVKN, .alias = document.alias},
                                       .INVOICE = {INVOICE{.CONTENT = content}},
                                   }})
                      .REQUEST_RETURN;
