@@ -30,8 +30,9 @@ PopupMenu& LineMenus::menuOfFocusedColumn() const {
         return slip.MainPopupMenu;
     if (priceFields.contains(column->FieldName()) && slip.tmpDetail.has("CURRPRICE"))
         return prices;
-    const bool ofWarehouse = column->FieldName().startsWith("DEPOT") || column->FieldName() == "STOCKID";
-    return ofWarehouse ? balances : slip.MainPopupMenu;
+    // The warehouses that a line leaves or enters; a requesting warehouse holds nothing of the line yet.
+    static const QStringList warehouseFields{"STOCKID", "DEPOTID", "DEPOTIDENTRY", "DEPOTIDEXIT"};
+    return warehouseFields.contains(column->FieldName()) ? balances : slip.MainPopupMenu;
 }
 
 void LineMenus::takePrice(const ListPrice& price) {

@@ -527,6 +527,40 @@ TEST_F(ProductionTransfers, WhatProductionDidNotConsumeComesBackWithItsLotAndJob
     EXPECT_THAT(disagreementsInBooks(), IsEmpty());
 }
 
+TEST_F(ProductionTransfers, TheLotsChosenOnARequestLineAreKeptWithTheRequestAndLeaveItsQuantityAlone) {
+    auto request = openCard("frmStokTalep", 315);
+    request.add().enter({{"DEPOTIDREQ", "Şube Depo"}});
+    request.addLine({{"STOCKNO", "KAGIT"}, {"QUANTITY", "5"}, {"DEPOTID", "Merkez Depo"}});
+    request.command("UstPanel");
+    whenShown("TfrmStockLotCikNew", [](Screen lots) {
+        EXPECT_THAT(lots.rows("dbgStockLotRem", {"LOTNO", "QREM"}), ElementsAre("L001|6,00", "L002|4,00"));
+        lots.clickCell("dbgStockLotRem", 1, "SELECT");
+        lots.screenshot("request_lots");
+        lots.click("btnOk");
+    });
+    // The requesting warehouse's column offers the line's own menu; the warehouse asked to deliver, its balances.
+    request.clickCell("DBGDetail", 0, "DEPOTIDREQ").chooseFromMenu("DBGDetail", "miLotBilgisi");
+    EXPECT_THAT(request.lines({"STOCKNO", "QUANTITY"}), ElementsAre("KAGIT|5")) << "the line asks for what it asked";
+    EXPECT_FALSE(request.save().editing());
+    const auto kept = [] {
+        return rows("SELECT ROOTRECEIPTNO, ROOTRECEIPTITEMNO, ENTRYEXIT, STOCKLOTSID, QUANTITY FROM STOCKLOTSTRANS "
+                    "WHERE ROOT = 315");
+    };
+    const QString chosen = "00001|1|2|" + QString::number(lot("L002")) + "|4";
+    EXPECT_THAT(kept(), ElementsAre(chosen));
+
+    // A saved request shows its lots and changes nothing of them; a second save keeps them once.
+    whenShown("TfrmStockLotCikNew", [](Screen lots) {
+        EXPECT_THAT(lots.rows("dbgStockLotRem", {"LOTNO", "LINEQUANTITY"}), ElementsAre("L001|0,00", "L002|4,00"));
+        lots.click("btnCancel");
+    });
+    request.chooseFromMenu("DBGDetail", "miLotBilgisi");
+    request.change();
+    EXPECT_FALSE(request.save().editing());
+    EXPECT_THAT(kept(), ElementsAre(chosen));
+    EXPECT_THAT(rows("SELECT COUNT(*) FROM STOCKTRANS WHERE ROOT = 315"), ElementsAre("0"));
+}
+
 TEST_F(ProductionTransfers, TheLotsThatARequestNamesAreScannedIntoItsLine) {
     auto request = openCard("frmStokTalep", 315);
     request.add().enter({{"DEPOTIDREQ", "Şube Depo"}});
