@@ -104,14 +104,7 @@ TEST_F(EdmDay, TheDocumentsOfADayGoOutOnceComeBackWithTheirStatesAndTheIncomingO
     incomingDesk.click("btneBelgeGelen");
     ASSERT_EQ(incomingDesk.rows("dbgSorgula1").size(), 1);
     incomingDesk.screenshot("edm_incoming_desk");
-    whenShown("TfrmEBelgeGoster", [](Screen viewer) {
-        viewer.screenshot("edm_incoming_viewer");
-        viewer.click("BitBtnReddet");
-    });
-    whenShown("TfrmRedSebep", [](Screen reason) {
-        reason.fill("EditAciklama", "Fiyat yanlış");
-        reason.click("btnOk");
-    });
+    rejectInTheViewer([](Screen& viewer) { viewer.screenshot("edm_incoming_viewer"); });
     expectMessage("Satıcı(Cari) bilgisi sistemde kayıtlı değildir");
     expectMessage("Fatura Başarı İle Red Edildi");
     incomingDesk.click("btnBelgeOku");

@@ -5,6 +5,8 @@
 #include "tests/support/edocuments/e_document_test.h"
 #include "tests/support/soap/soap_server.h"
 
+#include <functional>
+
 namespace kavrel {
 
 /// The small firm with accounts at an integrator whose services run on one loopback address. 120.001 is a registered
@@ -149,6 +151,33 @@ protected:
         });
         desk.click("btnOku");
         EXPECT_THAT(rows("SELECT ROOT, DESCRIPTION FROM DOCUMENTS"), testing::ElementsAre("VE_INVOICE|" + uuid));
+    }
+
+    /// The viewer that the incoming desk opens next, after `look` at it, rejects its invoice as priced wrongly.
+    void rejectInTheViewer(std::function<void(Screen&)> look = {}) {
+        whenShown("TfrmEBelgeGoster", [look](Screen viewer) {
+            if (look)
+                look(viewer);
+            viewer.click("BitBtnReddet");
+        });
+        whenShown("TfrmRedSebep", [](Screen reason) {
+            reason.fill("EditAciklama", "Fiyat yanlış");
+            reason.click("btnOk");
+        });
+    }
+
+    /// The viewer that the incoming desk opens next accepts its invoice with a line matched to no stock card; the
+    /// purchase invoice opens with that line to complete and is left unsaved.
+    void acceptInTheViewerLeavingThePurchaseUnsaved() {
+        whenShown("TfrmEBelgeGoster", [this](Screen viewer) {
+            answer(Yes).to("Eşleştirilmemiş Stok bilgileri var");
+            viewer.click("actFaturaKabulEt");
+            expectMessage("Kart Ref. - [CARDID]   Alanını Boş Geçemezsiniz.");
+            whenShown("TfrmFaturalar", [this](Screen invoice) {
+                answer(Yes).to("Yapılan Değişiklikler İptal edilecek");
+                invoice.close();
+            });
+        });
     }
 
     QTemporaryDir programFolder;

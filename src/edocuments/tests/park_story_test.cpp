@@ -146,25 +146,12 @@ TEST_F(ParkDay, TheDocumentsOfADayGoOutOnceComeBackWithTheirStatesAndPdfsAndTheI
     ASSERT_EQ(incomingDesk.rows("dbgSorgula1").size(), 2);
     incomingDesk.screenshot("park_incoming_desk");
     incomingDesk.clickCell("dbgSorgula1", 0, "InvoiceId");
-    whenShown("TfrmEBelgeGoster", [](Screen viewer) { viewer.click("BitBtnReddet"); });
-    whenShown("TfrmRedSebep", [](Screen reason) {
-        reason.fill("EditAciklama", "Fiyat yanlış");
-        reason.click("btnOk");
-    });
+    rejectInTheViewer();
     expectMessage("Fatura Başarı İle Red Edildi");
     incomingDesk.click("btnBelgeOku");
 
     incomingDesk.clickCell("dbgSorgula1", 1, "InvoiceId");
-    whenShown("TfrmEBelgeGoster", [this](Screen viewer) {
-        answer(Yes).to("Eşleştirilmemiş Stok bilgileri var");
-        viewer.click("actFaturaKabulEt");
-        // The purchase invoice opens with the unmatched line to complete; it is left unsaved here.
-        expectMessage("Kart Ref. - [CARDID]   Alanını Boş Geçemezsiniz.");
-        whenShown("TfrmFaturalar", [this](Screen invoice) {
-            answer(Yes).to("Yapılan Değişiklikler İptal edilecek");
-            invoice.close();
-        });
-    });
+    acceptInTheViewerLeavingThePurchaseUnsaved();
     expectMessage("Fatura Başarı İle kabul Edildi");
     expectMessage(QString(Accepted) + "\nfatura GIB tarafında Kabul Edildi.");
     incomingDesk.click("btnBelgeOku");

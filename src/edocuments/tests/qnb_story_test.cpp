@@ -91,14 +91,7 @@ TEST_F(QnbDay, TheInvoicesOfADayGoOutOnceComeBackWithTheirStatesAndTheIncomingOn
     incomingDesk.click("btneBelgeGelen");
     ASSERT_EQ(incomingDesk.rows("dbgSorgula1").size(), 1);
     incomingDesk.screenshot("qnb_incoming_desk");
-    whenShown("TfrmEBelgeGoster", [](Screen viewer) {
-        EXPECT_EQ(viewer.text("edtfaturaId"), IncomingUuid);
-        viewer.click("BitBtnReddet");
-    });
-    whenShown("TfrmRedSebep", [](Screen reason) {
-        reason.fill("EditAciklama", "Fiyat yanlış");
-        reason.click("btnOk");
-    });
+    rejectInTheViewer([](Screen& viewer) { EXPECT_EQ(viewer.text("edtfaturaId"), IncomingUuid); });
     expectMessage("Satıcı(Cari) bilgisi sistemde kayıtlı değildir");
     expectMessage("fatura reddedilmedi");
     incomingDesk.click("btnBelgeOku");
