@@ -4,8 +4,10 @@
 
 #include <QDateTime>
 #include <QString>
+#include <QStringList>
 
-/// The files of the other file-based makes: TOSHIBA registers with their transfer programs, NCR-TERA and IBM.
+/// The files of the other file-based makes: TOSHIBA registers with their transfer programs, NCR-TERA and IBM, and
+/// the SHARP, HUGIN and Olivetti registers that a workstation serves itself.
 namespace kavrel::pos {
 
 struct CustomerCard {
@@ -47,5 +49,31 @@ void SendCariListNCRTera(const QString& registerNo);
 void SendUrunListNCRTera(const QString& kind, const QString& registerNo);
 void SendKasiyerNCRTera(const QString& registerNo);
 void SendUrunListIBM(const QString& kind, const QString& registerNo);
+
+/// The first lines of the SHARP communicator's EAN and PLU tables.
+inline constexpr auto sharpEanHeader = "(31-10000, 01:14, 02:14, 03:04, 04:08, 05:16, 09:20)";
+inline constexpr auto sharpPluHeader = "(11-00450, 01:06, 02:16, 04:08, 05:16, 09:20)";
+/// Which products each table carries: the EAN table those in a department and not of type 3, the PLU table those
+/// of type 3 or 4.
+bool goesToSharpEan(const ProductRow& row);
+bool goesToSharpPlu(const ProductRow& row);
+/// A line of the EAN table (81 characters) and of the PLU table (71). Raise when the barcode is no number.
+QString sharpEanRecord(const ProductRow& row);
+QString sharpPluRecord(const ProductRow& row);
+/// A line of the PLU program file of HUGIN registers.
+QString huginPluRecord(const ProductRow& row);
+/// A line of OL7000.txt, the product file of Olivetti registers.
+QString olivettiProductRecord(const ProductRow& row, const QDate& today);
+
+/// What the SHARP communicator is asked to do.
+enum class SharpAction { ReadEan, ReadPlu, SendEan, SendPlu, ClearPlu, ClearEan };
+/// The communicator's arguments: register key, six-digit register number, command, work kind, table, COM port,
+/// data file, error file and, for a read, the trailer. Each is one argument; the clear commands' error file
+/// carries a range.
+QStringList sharpArguments(SharpAction action, const QString& registerKey, int registerNumber, int comPort,
+                           const QDate& workDate);
+/// The data file and error file that an action exchanges in the program folder.
+QString sharpDataFile(SharpAction action, const QDate& workDate);
+QString sharpErrorFile(SharpAction action, const QDate& workDate);
 
 } // namespace kavrel::pos

@@ -1,5 +1,7 @@
-// The records of the TOSHIBA, NCR-TERA and IBM files, field by field.
+// The records of the TOSHIBA, NCR-TERA, IBM, SHARP, HUGIN and Olivetti files, field by field.
+#include "platform/os/error.h"
 #include "pos/files/record_fields.h"
+#include "pos/library/pos_library.h"
 #include "pos/makes/make_files.h"
 
 namespace kavrel::pos {
@@ -103,6 +105,111 @@ QString ibmProductRecord(const ProductRow& row) {
 
 QString ibmBarcodeRecord(const ProductRow& row) {
     return "02  1" + repeated(A(row.barcode, 24), 3) + A("1", 6) + "0" + "0" + "01" + A(ibmPrice(row.price), 15);
+}
+
+} // namespace kavrel::pos
+
+namespace kavrel::pos {
+namespace {
+
+/// A barcode read as a number, as the registers keep it; raises when it is none.
+qint64 barcodeNumber(const QString& barcode) {
+    bool ok = false;
+    const qint64 number = barcode.trimmed().toLongLong(&ok);
+    if (!ok)
+        throw Error("'" + barcode + "' geçerli bir barkod numarası değil.");
+    return number;
+}
+
+QString sharpName(const QString& name) { return A(name, 16); }
+
+} // namespace
+
+bool goesToSharpEan(const ProductRow& row) { return row.department != 0 && row.barcodeType != 3; }
+bool goesToSharpPlu(const ProductRow& row) { return row.barcodeType == 3 || row.barcodeType == 4; }
+
+QString sharpEanRecord(const ProductRow& row) {
+    const QString barcode =
+        row.barcodeType == 4 ? A0(row.barcode, 13) : Z(QString::number(barcodeNumber(row.barcode)), 13);
+    return QString(row.barcodeType == 2 || row.barcodeType == 4 ? "0" : "1") + barcode + " " + Z(row.department, 2) +
+           "000001000000 " + "0101 " + FormatPosPrice(row.price) + sharpName(row.stockName) + " " + zeros(20);
+}
+
+QString sharpPluRecord(const ProductRow& row) {
+    const qint64 plu = barcodeNumber(row.barcodeType == 4 ? row.barcode.mid(2) : row.barcode);
+    return Z(QString::number(plu), 6) + " " + Z(row.department, 2) + "00000102000000 " + FormatPosPrice(row.price) +
+           sharpName(row.stockName) + " " + zeros(20) + " ";
+}
+
+QString huginPluRecord(const ProductRow& row) {
+    return A(row.barcode, 14) + "," + A(row.stockName, 19) + ",003,016,124,004,000,0" + blanks(13) + "," +
+           Z(row.department, 2) + "," + Z(FormatPosPrice(row.price), 10);
+}
+
+QString olivettiProductRecord(const ProductRow& row, const QDate& today) {
+    // The register software reads the price as "#########.00" writes it: no digit before the comma below 1.
+    QString price = QString::number(row.price, 'f', 2).replace(u'.', u',');
+    if (price.startsWith("0,"))
+        price.remove(0, 1);
+    return QStringList{
+        row.barcode, today.toString("dd.MM.yyyy"),    sharpName(row.stockName) + " ", QString::number(row.department),
+        price,       QString::number(qRound(row.vat))}
+        .join(u'\t');
+}
+
+QString sharpDataFile(SharpAction action, const QDate& workDate) {
+    const QString date = workDate.toString("ddMMyy");
+    switch (action) {
+    case SharpAction::ReadEan:
+        return "TxEan" + date + ".Txt";
+    case SharpAction::ReadPlu:
+        return "TxPlu" + date + ".Txt";
+    case SharpAction::SendEan:
+        return "TxEanSend" + date + ".Txt";
+    case SharpAction::SendPlu:
+        return "TxPluSend" + date + ".Txt";
+    case SharpAction::ClearPlu:
+    case SharpAction::ClearEan:
+        return "*";
+    }
+    return {};
+}
+
+QString sharpErrorFile(SharpAction action, const QDate& workDate) {
+    switch (action) {
+    case SharpAction::ClearPlu:
+        return "Hata.Err 0120/000001-999999";
+    case SharpAction::ClearEan:
+        return "Hata.Err 0109/";
+    default: {
+        QString name = sharpDataFile(action, workDate);
+        return name.replace(".Txt", ".Err");
+    }
+    }
+}
+
+QStringList sharpArguments(SharpAction action, const QString& registerKey, int registerNumber, int comPort,
+                           const QDate& workDate) {
+    struct Command {
+        const char *command, *kind, *table;
+    };
+    const Command c = action == SharpAction::ReadEan   ? Command{"20", "2", "31"}
+                      : action == SharpAction::ReadPlu ? Command{"20", "2", "11"}
+                      : action == SharpAction::SendEan ? Command{"10", "0", "31"}
+                      : action == SharpAction::SendPlu ? Command{"10", "0", "11"}
+                                                       : Command{"32", "-", "01"};
+    QStringList arguments{registerKey,
+                          Z(registerNumber, 6),
+                          c.command,
+                          c.kind,
+                          c.table,
+                          QString::number(comPort),
+                          sharpDataFile(action, workDate)};
+    // The communicator splits its command line at blanks, so the range after a clear's error file is a word of its own.
+    arguments += sharpErrorFile(action, workDate).split(u' ');
+    if (action == SharpAction::ReadEan || action == SharpAction::ReadPlu)
+        arguments << "////010000000000";
+    return arguments;
 }
 
 } // namespace kavrel::pos
