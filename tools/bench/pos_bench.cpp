@@ -1,5 +1,9 @@
 #include "core/session/session.h"
 #include "platform/data/database.h"
+#include "platform/data/query.h"
+#include "pos/files/product_rows.h"
+#include "pos/library/pos_library.h"
+#include "pos/makes/make_files.h"
 #include "pos/sending/store_send.h"
 #include "tests/support/company/company_test.h"
 #include "tools/bench/bench.h"
@@ -48,6 +52,41 @@ const Benchmark posSend{"pos.send", [] {
                             if (QFileInfo(folder.filePath("URUN.DAT")).size() != 100000 * 65)
                                 throw Error("The product file lacks products.");
                         }};
+
+/// The screens of the registers that a workstation serves: the product list as the screen opens it, then the file.
+const Benchmark attachedSend{
+    {"pos.send.sharp", "pos.send.hugin", "pos.send.olivetti"}, [] {
+        Company company;
+        const QTemporaryDir folder;
+        const QString path = folder.path() + "/";
+        db().run(products);
+        const auto send = [&](const char* closing,
+                              const std::function<void(const std::vector<pos::ProductRow>&)>& write) {
+            return millisecondsOf([&] {
+                       TupQuery list;
+                       pos::GetUrunList(list, closing, pos::KindNormal, 0, 1);
+                       write(pos::productRowsOf(list));
+                   }) /
+                   1000;
+        };
+        const QDate today = QDate::currentDate();
+        report("pos.send.sharp_100000_products",
+               send(pos::sharpListClosing,
+                    [&](const auto& rows) { pos::WriteSharpTable(path, pos::SharpAction::SendEan, today, rows); }),
+               "s");
+        report("pos.send.hugin_100000_products",
+               send(pos::huginListClosing,
+                    [&](const auto& rows) { pos::WriteHuginPluProgram(path + "HuginAlpha.txt", rows); }),
+               "s");
+        report("pos.send.olivetti_100000_products",
+               send(pos::sharpListClosing, [&](const auto& rows) { pos::WriteOlivettiProducts(path, rows, today); }),
+               "s");
+        const qint64 sharpLine = 81 + 2, huginLine = 83 + 2;
+        if (QFileInfo(path + pos::sharpDataFile(pos::SharpAction::SendEan, today)).size() < 100000 * sharpLine ||
+            QFileInfo(path + "HuginAlpha.txt").size() != 100000 * huginLine ||
+            QFileInfo(path + "OL7000.txt").size() < 100000 * 40)
+            throw Error("A product file lacks products.");
+    }};
 
 } // namespace
 } // namespace kavrel::bench

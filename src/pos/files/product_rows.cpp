@@ -2,6 +2,8 @@
 
 #include "core/messages/dialogs.h"
 #include "platform/data/database.h"
+#include "platform/data/dataset.h"
+#include "platform/data/field.h"
 #include "pos/library/pos_library.h"
 
 namespace kavrel::pos {
@@ -46,6 +48,26 @@ std::vector<ProductRow> productRows(const QString& kind, int branchId, int price
                         .plu = row[plu].toInt(),
                         .specCode4 = row[spec].toString(),
                         .groupCode = row[group].toString()});
+    return rows;
+}
+
+std::vector<ProductRow> productRowsOf(DataSet& list) {
+    std::vector<ProductRow> rows;
+    rows.reserve(list.RecordCount());
+    Field &stockId = list["STOCKID"], &barcode = list["BARCODE"], &barcodeType = list["BARCODETYPE"],
+          &vat = list["VATSALES"], &price = list["PRICE"], &stockNo = list["STOCKNO"], &stockName = list["STOCKNAME"],
+          &department = list["POSDEPARTMAN"], &plu = list["POSPLU"];
+    list.forEach([&] {
+        rows.push_back({.stockId = stockId.AsInteger(),
+                        .barcode = barcode.AsString(),
+                        .barcodeType = barcodeType.AsInteger(),
+                        .vat = vat.AsFloat(),
+                        .price = price.AsFloat(),
+                        .stockNo = stockNo.AsString(),
+                        .stockName = stockName.AsString(),
+                        .department = department.AsInteger(),
+                        .plu = plu.AsInteger()});
+    });
     return rows;
 }
 

@@ -6,6 +6,10 @@
 #include <QString>
 #include <vector>
 
+namespace kavrel {
+class DataSet;
+}
+
 namespace kavrel::pos {
 
 /// A row of the product list: one barcode of a stock.
@@ -33,6 +37,8 @@ struct ProductRow {
 /// The product list of a branch at a price type, with the closing conditions of the caller; empty, after a
 /// warning, when no price type is set anywhere.
 std::vector<ProductRow> productRows(const QString& kind, int branchId, int priceTypeId, const QString& closing);
+/// The rows of a product list that a screen opened with `GetUrunList`, in the order shown.
+std::vector<ProductRow> productRowsOf(DataSet& list);
 /// The closing of the lists that product files are written from: rows with a barcode and a price, or of type 3.
 extern const QString productFileClosing;
 

@@ -9,11 +9,11 @@
 #include "core/settings/settings.h"
 #include "forms/base/data_form.h"
 #include "platform/data/database.h"
-#include "platform/os/code_pages.h"
 #include "platform/os/files.h"
 #include "platform/os/paths.h"
 #include "platform/os/programs.h"
 #include "platform/ui/screen.h"
+#include "pos/files/product_rows.h"
 #include "pos/files/register_files.h"
 #include "pos/library/pos_library.h"
 #include "pos/makes/attached_sales.h"
@@ -88,17 +88,6 @@ std::vector<RegisterSale> salesOf(DataSet& list) {
     return sales;
 }
 
-ProductRow productAt(DataSet& list) {
-    return {.stockId = list["STOCKID"].AsInteger(),
-            .barcode = list["BARCODE"].AsString(),
-            .barcodeType = list["BARCODETYPE"].AsInteger(),
-            .vat = list["VATSALES"].AsFloat(),
-            .price = list["PRICE"].AsFloat(),
-            .stockNo = list["STOCKNO"].AsString(),
-            .stockName = list["STOCKNAME"].AsString(),
-            .department = list["POSDEPARTMAN"].AsInteger()};
-}
-
 void showFailure(const std::exception& error) {
     ShowOneError(QString("Hata Oluştu. Tekrar deneyiniz.") + "\r" + "Hata : " + QString::fromUtf8(error.what()));
 }
@@ -109,15 +98,6 @@ void pauseForRegister() {
     waited.start();
     while (waited.elapsed() < 3000)
         ProcessMessages();
-}
-
-/// A file written anew in the register's folder: 8-bit text, lines ended by CR LF.
-void writeTextFile(const QString& path, const QStringList& lines) {
-    QFile::remove(nativePath(path));
-    RecordFile file(path);
-    for (const QString& line : lines)
-        file.line(line);
-    file.close();
 }
 
 /// What the three screens share: the settings row, the product list with its filter, and the sales that become
@@ -181,18 +161,6 @@ protected:
     }
 
     bool hasProducts() { return qryUrunler.Active() && !qryUrunler.IsEmpty(); }
-
-    /// The products of the list that go into a file, in the order shown.
-    QStringList productLines(const std::function<bool(const ProductRow&)>& takes,
-                             const std::function<QString(const ProductRow&)>& record) {
-        QStringList lines;
-        qryUrunler.forEach([&] {
-            const ProductRow row = productAt(qryUrunler);
-            if (takes(row))
-                lines << record(row);
-        });
-        return lines;
-    }
 
     /// "Kavrel'a Gönder" and "DORV'e Gönder": the lists' rows as retail cash invoices of the settings' account.
     void sendToBooks(const std::vector<DataSet*>& lists, RegisterInvoicing how) {
@@ -434,19 +402,9 @@ protected:
                     .folder = folder()});
     }
 
-    /// Writes a table for the register with an empty error file beside it, and has the communicator send it.
-    void sendTable(SharpAction action, const QString& header, const QStringList& lines) {
-        ensureFolder(nativePath(folder()));
-        writeTextFile(folder() + sharpErrorFile(action, workDate()), {});
-        QStringList all = lines;
-        if (!header.isEmpty())
-            all.prepend(header);
-        writeTextFile(folder() + sharpDataFile(action, workDate()), all);
-        runCommunicator(action, comPort());
-    }
-
     void sendEanTable(bool withHeader) {
-        sendTable(SharpAction::SendEan, withHeader ? sharpEanHeader : "", productLines(goesToSharpEan, sharpEanRecord));
+        WriteSharpTable(folder(), SharpAction::SendEan, workDate(), productRowsOf(qryUrunler), withHeader);
+        runCommunicator(SharpAction::SendEan, comPort());
     }
 
     void clearingConfirmed(const std::function<void()>& clear) {
@@ -465,7 +423,7 @@ class TfrmPosSharp final : public SharpFrame {
     bool eanRead = false, pluRead = false;
 
     QString makeName() const override { return "SHARP-495"; }
-    QString listOrder() const override { return " AND C.PRICE > 0 AND ISNULL(B.BARCODE, '') <> '' ORDER BY A.STOCKID"; }
+    QString listOrder() const override { return sharpListClosing; }
 
     void define() override {
         Caption = "SHARP POS";
@@ -516,7 +474,8 @@ class TfrmPosSharp final : public SharpFrame {
         ShowBusyStatus("PluNo lar SHARP-495 Kasaya Aktarılıyor.");
         const auto hide = qScopeGuard([] { HideBusyStatus(); });
         btnUrunleriGetirClick();
-        sendTable(SharpAction::SendPlu, sharpPluHeader, productLines(goesToSharpPlu, sharpPluRecord));
+        WriteSharpTable(folder(), SharpAction::SendPlu, workDate(), productRowsOf(qryUrunler));
+        runCommunicator(SharpAction::SendPlu, comPort());
     }
 
     void btnSatislariAlClick() {
@@ -579,7 +538,7 @@ class TfrmPosHugin425 final : public SharpFrame {
     static constexpr int registerId = 1;
 
     QString makeName() const override { return "HUGIN ALPHA 425"; }
-    QString listOrder() const override { return " AND C.PRICE > 0 AND ISNULL(B.BARCODE, '') <> '' ORDER BY B.BARCODE"; }
+    QString listOrder() const override { return huginListClosing; }
 
     /// The library's files lie in the program's own folder.
     static QString programFolder() { return storedFolder(GetAppDir()); }
@@ -635,7 +594,7 @@ class TfrmPosHugin425 final : public SharpFrame {
         ShowBusyStatus("PluNo lar HUGIN ALPHA 425 Kasaya Aktarılıyor.");
         const auto hide = qScopeGuard([] { HideBusyStatus(); });
         btnUrunleriGetirClick();
-        writeTextFile(programFile(), productLines([](const ProductRow&) { return true; }, huginPluRecord));
+        WriteHuginPluProgram(programFile(), productRowsOf(qryUrunler));
         if (!MsgSor("PLU bilgileri kasaya gönderilecek ?"))
             return;
         try {
@@ -708,7 +667,7 @@ class TfrmPosOlivetti final : public AttachedRegisterForm {
     bool salesRead = false;
 
     QString makeName() const override { return "Olivetti"; }
-    QString listOrder() const override { return " AND C.PRICE > 0 AND ISNULL(B.BARCODE, '') <> '' ORDER BY A.STOCKID"; }
+    QString listOrder() const override { return sharpListClosing; }
 
     void define() override {
         Caption = "Olivetti";
@@ -783,21 +742,8 @@ class TfrmPosOlivetti final : public AttachedRegisterForm {
             return;
         ShowBusyStatus("Stoklar Olivetti Kasaya Aktarılıyor.");
         const auto hide = qScopeGuard([] { HideBusyStatus(); });
-        const QDate today = ServerDate();
-        QStringList lines;
-        qryUrunler.forEach([&] {
-            const ProductRow row = productAt(qryUrunler);
-            if (row.department == 0)
-                return;
-            const QString line = olivettiProductRecord(row, today);
-            // The register's file is 8-bit: a name that the code page cannot carry would reach it garbled.
-            if (fromCodePage(toCodePage(line)) != line) {
-                MsgUyar(row.stockName + " Adlı stok gönderilemedi.");
-                return;
-            }
-            lines << line;
-        });
-        writeTextFile(folder() + "OL7000.txt", lines);
+        for (const QString& name : WriteOlivettiProducts(folder(), productRowsOf(qryUrunler), ServerDate()))
+            MsgUyar(name + " Adlı stok gönderilemedi.");
     }
 
     void btnSatislariAlClick() {

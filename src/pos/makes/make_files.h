@@ -53,6 +53,9 @@ void SendUrunListIBM(const QString& kind, const QString& registerNo);
 /// The first lines of the SHARP communicator's EAN and PLU tables.
 inline constexpr auto sharpEanHeader = "(31-10000, 01:14, 02:14, 03:04, 04:08, 05:16, 09:20)";
 inline constexpr auto sharpPluHeader = "(11-00450, 01:06, 02:16, 04:08, 05:16, 09:20)";
+/// The end of the product lists of the SHARP and Olivetti screens, and of the HUGIN screen.
+inline constexpr auto sharpListClosing = " AND C.PRICE > 0 AND ISNULL(B.BARCODE, '') <> '' ORDER BY A.STOCKID";
+inline constexpr auto huginListClosing = " AND C.PRICE > 0 AND ISNULL(B.BARCODE, '') <> '' ORDER BY B.BARCODE";
 /// Which products each table carries: the EAN table those in a department and not of type 3, the PLU table those
 /// of type 3 or 4.
 bool goesToSharpEan(const ProductRow& row);
@@ -75,5 +78,15 @@ QStringList sharpArguments(SharpAction action, const QString& registerKey, int r
 /// The data file and error file that an action exchanges in the program folder.
 QString sharpDataFile(SharpAction action, const QDate& workDate);
 QString sharpErrorFile(SharpAction action, const QDate& workDate);
+
+/// Writes the EAN or PLU table of the SHARP communicator into its folder, with an empty error file beside it;
+/// without its first line when the register is to take the rows alone.
+void WriteSharpTable(const QString& folder, SharpAction action, const QDate& workDate,
+                     const std::vector<ProductRow>& rows, bool withHeader = true);
+/// HuginAlpha.txt: every row of the list.
+void WriteHuginPluProgram(const QString& path, const std::vector<ProductRow>& rows);
+/// OL7000.txt in the working folder, of the rows in a department. Answers the names of those left out because the
+/// file's code page cannot carry their line.
+QStringList WriteOlivettiProducts(const QString& folder, const std::vector<ProductRow>& rows, const QDate& today);
 
 } // namespace kavrel::pos

@@ -1,10 +1,12 @@
-// Sending products, customers and cashiers to TOSHIBA, NCR-TERA and IBM registers.
+// Sending products, customers and cashiers to TOSHIBA, NCR-TERA and IBM registers, and products to the SHARP,
+// HUGIN and Olivetti registers of a workstation.
 #include "core/messages/dialogs.h"
 #include "core/messages/status.h"
 #include "core/session/session.h"
 #include "core/settings/settings.h"
 #include "platform/data/database.h"
 #include "platform/os/code_pages.h"
+#include "platform/os/files.h"
 #include "platform/os/paths.h"
 #include "platform/os/programs.h"
 #include "pos/files/record_fields.h"
@@ -241,6 +243,48 @@ void SendUrunListIBM(const QString& kind, const QString& registerNo) {
         }
     file.close();
     HideBusyStatus();
+}
+
+void WriteSharpTable(const QString& folder, SharpAction action, const QDate& workDate,
+                     const std::vector<ProductRow>& rows, bool withHeader) {
+    const bool ean = action == SharpAction::SendEan;
+    ensureFolder(nativePath(folder));
+    writeLines(folder + sharpErrorFile(action, workDate), {});
+    QFile::remove(nativePath(folder + sharpDataFile(action, workDate)));
+    RecordFile file(folder + sharpDataFile(action, workDate));
+    if (withHeader)
+        file.line(ean ? sharpEanHeader : sharpPluHeader);
+    for (const ProductRow& row : rows)
+        if (ean ? goesToSharpEan(row) : goesToSharpPlu(row))
+            file.line(ean ? sharpEanRecord(row) : sharpPluRecord(row));
+    file.close();
+}
+
+void WriteHuginPluProgram(const QString& path, const std::vector<ProductRow>& rows) {
+    QFile::remove(nativePath(path));
+    RecordFile file(path);
+    for (const ProductRow& row : rows)
+        file.line(huginPluRecord(row));
+    file.close();
+}
+
+QStringList WriteOlivettiProducts(const QString& folder, const std::vector<ProductRow>& rows, const QDate& today) {
+    QStringList skipped;
+    QFile::remove(nativePath(folder + "OL7000.txt"));
+    RecordFile file(folder + "OL7000.txt");
+    for (const ProductRow& row : rows) {
+        if (row.department == 0)
+            continue;
+        const QString line = olivettiProductRecord(row, today);
+        // The file is 8-bit: a name that its code page cannot carry would reach the register garbled.
+        if (fromCodePage(toCodePage(line)) != line) {
+            skipped << row.stockName;
+            continue;
+        }
+        file.line(line);
+    }
+    file.close();
+    return skipped;
 }
 
 } // namespace kavrel::pos

@@ -1,5 +1,6 @@
 // The SHARP, HUGIN and Olivetti registers of a workstation get their products as files and hand their sales back
 // as files, which become retail cash invoices.
+#include "core/data/keys.h"
 #include "core/session/clock.h"
 #include "core/session/session.h"
 #include "core/settings/settings.h"
@@ -123,6 +124,9 @@ TEST_F(AttachedRegisters, SharpSalesFilesBecomeRetailInvoicesOfAFixedNumberOfLin
                             "1|SRP12|2|10.00|2|50.00"));
     EXPECT_THAT(rows("SELECT DISTINCT ACTID, CASHID, PAYMENTTYPE FROM INVOICE"),
                 ElementsAre(QString("%1|%2|5001").arg(Customer).arg(CashBox)));
+    EXPECT_THAT(rows("SELECT RECEIPTID FROM INVOICE"),
+                testing::Not(testing::Contains(QString::number(GetMaxId("INVOICE", "RECEIPTID")))))
+        << "the next invoice of any workstation gets a key of its own";
     EXPECT_DOUBLE_EQ(onHand("KALEM"), pens - 5.5);
     EXPECT_DOUBLE_EQ(balanceOf("100.001"), cash + 105);
 }
@@ -190,6 +194,16 @@ TEST_F(AttachedRegisters, SharpTablesAreWrittenAndTheCommunicatorStartedInItsFol
               QStringList({QDir(folder).canonicalPath(), "3", "000012", "10", "0", "31", "2",
                            "TxEanSend" + date + ".Txt", "TxEanSend" + date + ".Err", QDir(folder).canonicalPath(), "3",
                            "000012", "10", "0", "11", "2", "TxPluSend" + date + ".Txt", "TxPluSend" + date + ".Err"}));
+    QFile::remove(heard);
+    sharp.click("btnAnaMenu");
+    sharp.click("btnKasadanVeriAl");
+    answer(mrOk).to("Yazarkasadaki Tüm Satışlar Silinecek. Eminmisiniz!!!");
+    sharp.click("btnSatislariSil");
+    EXPECT_EQ(
+        QString::fromUtf8(readFile(heard)).split('\n', Qt::SkipEmptyParts),
+        QStringList(
+            {QDir(folder).canonicalPath(), "3", "000012", "32", "-", "01", "2", "*", "Hata.Err", "0120/000001-999999",
+             QDir(folder).canonicalPath(), "3", "000012", "32", "-", "01", "2", "*", "Hata.Err", "0109/"}));
 }
 
 /// Stands in for the register's library: it writes the report that the register would give, and keeps what it was
@@ -211,7 +225,11 @@ public:
         programmed = readFile(nativePath(GetAppDir() + "/HuginAlpha.txt"));
         return answer;
     }
-    int gfiProgramPluSalesClearOnly(int) override { return answer; }
+    int gfiProgramPluSalesClearOnly(int) override {
+        ++cleared;
+        return answer;
+    }
+    int cleared = 0;
 };
 
 TEST_F(AttachedRegisters, HuginSalesComeFromTheLibrarysReportAndItsPluTableFromOurFile) {
@@ -244,6 +262,11 @@ TEST_F(AttachedRegisters, HuginSalesComeFromTheLibrarysReportAndItsPluTableFromO
     EXPECT_EQ(screen.rows("grdPlu").size(), 1);
 
     hugin.answer = 1;
+    answer(mrCancel).to("Yazarkasadaki Tüm Satışlar Silinecek. Eminmisiniz!!!");
+    screen.click("btnSatislariSil");
+    answer(mrOk).to("Yazarkasadaki Tüm Satışlar Silinecek. Eminmisiniz!!!");
+    screen.click("btnSatislariSil");
+    EXPECT_EQ(hugin.cleared, 1);
     screen.click("btnAnaMenu");
     screen.click("btnKasayaVeriGonder");
     screen.fill("edtBARKOD", "123");

@@ -1,5 +1,6 @@
 // The records of the TOSHIBA, NCR-TERA and IBM files, as their registers read them.
 #include "platform/os/code_pages.h"
+#include "platform/os/error.h"
 #include "pos/makes/make_files.h"
 #include "pos/terminals/stock_count_records.h"
 
@@ -126,6 +127,33 @@ TEST(MakeRecords, PlaceTheWeighedFlagsPriceAndStatusWhereTheGeniusFileHasThem) {
     const QString limit = toshibaCustomerRecord(customer());
     EXPECT_EQ(limit.mid(5 + 24 + 24, 30), "Oz Gida" + QString(23, u' ')) << "plain letters in the 01 record";
     EXPECT_EQ(limit.right(6 + 45 + 3 + 6 + 15).left(15), "100000000000000") << "a limit of 0 is sent as 1";
+}
+
+TEST(MakeRecords, OfTheWorkstationsRegistersKeepTheirPlacesForShortAndOddValues) {
+    ProductRow cheap = tea();
+    cheap.price = 0.5;
+    cheap.barcode = "2700012345678";
+    cheap.barcodeType = 4;
+    EXPECT_EQ(olivettiProductRecord(cheap, QDate(2026, 12, 30)).split(u'\t').value(4), ",50")
+        << "no digit before the comma, as the register software writes it";
+    EXPECT_EQ(sharpEanRecord(cheap).mid(0, 15), "02700012345678 ") << "a type-4 barcode keeps its own digits";
+    EXPECT_EQ(sharpEanRecord(cheap).size(), 81);
+    EXPECT_EQ(sharpPluRecord(cheap).left(7), "123456 ") << "the PLU is the number after the prefix, cut to six";
+    EXPECT_EQ(sharpPluRecord(cheap).size(), 71);
+    ProductRow named = tea();
+    named.barcode = "ÇAY-1";
+    named.barcodeType = 1;
+    EXPECT_THROW(sharpEanRecord(named), Error) << "a barcode that is no number cannot be written as one";
+}
+
+TEST(SharpCommunicator, GetsEachWordOfItsCommandLineAsAnArgument) {
+    const QDate day(2026, 12, 30);
+    EXPECT_EQ(
+        sharpArguments(SharpAction::ReadEan, "3", 3, 1, day),
+        QStringList({"3", "000003", "20", "2", "31", "1", "TxEan301226.Txt", "TxEan301226.Err", "////010000000000"}));
+    EXPECT_EQ(sharpArguments(SharpAction::ClearPlu, "3", 12, 2, day),
+              QStringList({"3", "000012", "32", "-", "01", "2", "*", "Hata.Err", "0120/000001-999999"}));
+    EXPECT_EQ(sharpArguments(SharpAction::ClearEan, "3", 12, 2, day).mid(6), QStringList({"*", "Hata.Err", "0109/"}));
 }
 
 } // namespace
