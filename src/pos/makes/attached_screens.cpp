@@ -250,7 +250,11 @@ protected:
             .named(name);
     }
 
-    void showPage(int index) { pcMain.setActivePageIndex(index); }
+    /// The menu page has no way back to itself.
+    void showPage(int index) {
+        pcMain.setActivePageIndex(index);
+        get<Control>("btnAnaMenu").Visible = index != 0;
+    }
 };
 
 /// SHARP and HUGIN: a menu page, the settings with their registers, cashiers and department rates, and the choice

@@ -157,13 +157,16 @@ TEST_F(AttachedRegisters, SharpInvoicesNeedALineCountAndAFailedRunSavesNone) {
 
 TEST_F(AttachedRegisters, SharpSettingsAreChangedOnlyAfterDuzeltAndSavedAsTheUsers) {
     Screen sharp = open("TfrmPosSharp");
+    sharp.screenshot("sharp_menu");
     sharp.click("btnAyarlar");
     EXPECT_FALSE(sharp.control("btnKaydet").Enabled);
     sharp.click("btnDuzelt");
     sharp.fill("edtDORVFATSATIR", "10");
     sharp.screenshot("sharp_settings");
+    sharp.click("btnDepartmanSil");
     sharp.click("btnKaydet");
     EXPECT_THAT(rows("SELECT DORVFATSATIR, USERID FROM POSSHPAYAR"), ElementsAre(QString("10|%1").arg(UserId)));
+    EXPECT_THAT(rows("SELECT DEPARTMANNO, KDV FROM POSSHPKDV"), ElementsAre("1|20"));
     EXPECT_FALSE(sharp.control("btnKaydet").Enabled);
 }
 
@@ -243,6 +246,8 @@ TEST_F(AttachedRegisters, HuginSalesComeFromTheLibrarysReportAndItsPluTableFromO
     insert("STOCKBARCODES", {{"STOCKID", Paper}, {"UNITID", 1}, {"BARCODETYPE", 4}, {"BARCODE", "1234500001"}});
     hugin.report = report + " KAGIT ,0271234500001,1,250,0,1000\r\n" + "DEFTER,123,02,0,0,500\r\n";
 
+    writeFile(folder + "/SharpCom.exe", "#!/bin/sh\n");
+    QFile::setPermissions(folder + "/SharpCom.exe", QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
     Screen screen = open("TfrmPosHugin425");
     screen.click("btnKasadanVeriAl");
     screen.edit("cmbKasa").setEditValue(3);
@@ -269,6 +274,11 @@ TEST_F(AttachedRegisters, HuginSalesComeFromTheLibrarysReportAndItsPluTableFromO
     EXPECT_EQ(hugin.cleared, 1);
     screen.click("btnAnaMenu");
     screen.click("btnKasayaVeriGonder");
+    screen.click("btnUrunleriGetir");
+    screen.click("btnStokMiktarGonder");
+    EXPECT_EQ(file("TxEanSend" + date + ".Txt"),
+              "18690000000012 01000001000000 0101 00001000 Kur\xFEun Kalem     " + QByteArray(20, '0') + "\r\n")
+        << "the SHARP table of EAN products without its first line";
     screen.fill("edtBARKOD", "123");
     screen.click("btnUrunleriGetir");
     screen.screenshot("hugin_products");
@@ -307,6 +317,13 @@ TEST_F(AttachedRegisters, OlivettiSalesMakeOneInvoiceAndItsProductFileIsTabSepar
     const QByteArray today = ServerDate().toString("dd.MM.yyyy").toLatin1();
     EXPECT_EQ(file("OL7000.txt"), "8690000000012\t" + today + "\tKur\xFEun Kalem     \t1\t1234,50\t20\r\n" + "123\t" +
                                       today + "\t\xC7izgili Defter   \t2\t25,00\t10\r\n");
+
+    // The settings row is saved as the screen closes.
+    olivetti.click("btnAnaMenu");
+    olivetti.click("btnKasadanVeriAl");
+    olivetti.fill("edtPOSGENELYOL", "D:\\Kasa\\");
+    olivetti.click("btnKapat");
+    EXPECT_THAT(rows("SELECT POSGENELYOL FROM POSSHPAYAR"), ElementsAre("D:\\Kasa\\"));
 }
 
 } // namespace
