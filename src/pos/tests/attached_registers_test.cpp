@@ -114,6 +114,7 @@ TEST_F(AttachedRegisters, SharpSalesFilesBecomeRetailInvoicesOfAFixedNumberOfLin
                 ElementsAre("8690000000012|20|3|30,00", "8690000000012|20|1|10,00", "8690000000012|20|1,5|15,00"));
     sharp.screenshot("sharp_sales");
 
+    setCounter("RECEIPTNO_101", "PRK000");
     const double pens = onHand("KALEM"), cash = balanceOf("100.001");
     sharp.click("btnKavrelaGonder");
     // Each list begins an invoice at its first line and at every second one.
@@ -122,6 +123,7 @@ TEST_F(AttachedRegisters, SharpSalesFilesBecomeRetailInvoicesOfAFixedNumberOfLin
                      "ORDER BY L.RECEIPTID, L.ITEMNO"),
                 ElementsAre("1|SRP12|1|20.00|3|30.00", "1|SRP12|1|20.00|1|10.00", "2|SRP12|1|20.00|1.5|15.00",
                             "1|SRP12|2|10.00|2|50.00"));
+    EXPECT_THAT(rows("SELECT RECEIPTNO FROM INVOICE ORDER BY RECEIPTID"), ElementsAre("PRK001", "PRK002", "PRK003"));
     EXPECT_THAT(rows("SELECT DISTINCT ACTID, CASHID, PAYMENTTYPE FROM INVOICE"),
                 ElementsAre(QString("%1|%2|5001").arg(Customer).arg(CashBox)));
     EXPECT_THAT(rows("SELECT RECEIPTID FROM INVOICE"),
@@ -156,6 +158,9 @@ TEST_F(AttachedRegisters, SharpInvoicesNeedALineCountAndAFailedRunSavesNone) {
 }
 
 TEST_F(AttachedRegisters, SharpSettingsAreChangedOnlyAfterDuzeltAndSavedAsTheUsers) {
+    // With settings by user, another user's row stays theirs.
+    setSwitch("YESNO_POSAYARKULLANICIBAZINDA");
+    insert("POSSHPAYAR", {{"COMPANYID", CompanyId}, {"USERID", UserId + 1}, {"DORVFATSATIR", 77}});
     Screen sharp = open("TfrmPosSharp");
     sharp.screenshot("sharp_menu");
     sharp.click("btnAyarlar");
@@ -165,7 +170,8 @@ TEST_F(AttachedRegisters, SharpSettingsAreChangedOnlyAfterDuzeltAndSavedAsTheUse
     sharp.screenshot("sharp_settings");
     sharp.click("btnDepartmanSil");
     sharp.click("btnKaydet");
-    EXPECT_THAT(rows("SELECT DORVFATSATIR, USERID FROM POSSHPAYAR"), ElementsAre(QString("10|%1").arg(UserId)));
+    EXPECT_THAT(rows("SELECT DORVFATSATIR, USERID FROM POSSHPAYAR ORDER BY USERID"),
+                ElementsAre(QString("10|%1").arg(UserId), QString("77|%1").arg(UserId + 1)));
     EXPECT_THAT(rows("SELECT DEPARTMANNO, KDV FROM POSSHPKDV"), ElementsAre("1|20"));
     EXPECT_FALSE(sharp.control("btnKaydet").Enabled);
 }
@@ -279,8 +285,8 @@ TEST_F(AttachedRegisters, HuginSalesComeFromTheLibrarysReportAndItsPluTableFromO
     EXPECT_EQ(file("TxEanSend" + date + ".Txt"),
               "18690000000012 01000001000000 0101 00001000 Kur\xFEun Kalem     " + QByteArray(20, '0') + "\r\n")
         << "the SHARP table of EAN products without its first line";
-    screen.fill("edtBARKOD", "123");
-    screen.click("btnUrunleriGetir");
+    screen.fill("edtBARKOD", "123").focus("edtBARKOD").press("Enter");
+    EXPECT_THAT(screen.rows("grdUrunler", {"BARCODE"}), ElementsAre("123")) << "Enter in the barcode gets its products";
     screen.screenshot("hugin_products");
     answer(mrYes).to("PLU bilgileri kasaya gönderilecek ?");
     screen.click("btnPluGonder");
