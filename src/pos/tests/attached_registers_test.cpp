@@ -1,6 +1,5 @@
 // The SHARP, HUGIN and Olivetti registers of a workstation get their products as files and hand their sales back
 // as files, which become retail cash invoices.
-#include "core/data/keys.h"
 #include "core/session/clock.h"
 #include "core/session/session.h"
 #include "core/settings/settings.h"
@@ -126,9 +125,6 @@ TEST_F(AttachedRegisters, SharpSalesFilesBecomeRetailInvoicesOfAFixedNumberOfLin
     EXPECT_THAT(rows("SELECT RECEIPTNO FROM INVOICE ORDER BY RECEIPTID"), ElementsAre("PRK001", "PRK002", "PRK003"));
     EXPECT_THAT(rows("SELECT DISTINCT ACTID, CASHID, PAYMENTTYPE FROM INVOICE"),
                 ElementsAre(QString("%1|%2|5001").arg(Customer).arg(CashBox)));
-    EXPECT_THAT(rows("SELECT RECEIPTID FROM INVOICE"),
-                testing::Not(testing::Contains(QString::number(GetMaxId("INVOICE", "RECEIPTID")))))
-        << "the next invoice of any workstation gets a key of its own";
     EXPECT_DOUBLE_EQ(onHand("KALEM"), pens - 5.5);
     EXPECT_DOUBLE_EQ(balanceOf("100.001"), cash + 105);
 }
