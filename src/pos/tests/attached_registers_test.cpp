@@ -136,12 +136,17 @@ TEST_F(AttachedRegisters, SharpInvoicesNeedALineCountAndAFailedRunSavesNone) {
         "TxEan" + date + ".Txt",
         "\r\n" +
             fixedLine({{2, "8690000000012"}, {16, "01"}, {36, "00001000"}, {62, "00000001000"}, {74, "000010000"}}) +
-            fixedLine({{2, "8690000000012"}, {16, "01"}, {36, "00001000"}, {62, "00000001000"}, {74, "000010000"}}));
+            fixedLine({{2, "2712345012508"}, {16, "01"}, {36, "00004000"}, {62, "00000005000"}, {74, "000012500"}}));
+    // A scale's barcode names its product by its first seven characters.
+    setParameter("BARKODBASLANGICIMIKTARLI", "27");
+    insert("STOCKBARCODES", {{"STOCKID", Paper}, {"UNITID", 2}, {"BARCODETYPE", 2}, {"BARCODE", "2712345"}});
     Screen sharp = open("TfrmPosSharp");
     sharp.click("btnKasadanVeriAl");
     sharp.edit("cmbKasa").setEditValue(3);
     sharp.click("edtDOSYADANOKU");
     sharp.click("btnSatislariAl");
+    EXPECT_THAT(sharp.rows("grdEan", {"EANKODU", "BARKODTYPE", "MIKTAR"}),
+                ElementsAre("8690000000012|1|1", "2712345012508|2|1,25"));
     expectMessage("Fatura Satır Sayısı");
     sharp.click("btnKavrelaGonder");
     EXPECT_EQ(count("INVOICE"), 0);
@@ -294,20 +299,26 @@ TEST_F(AttachedRegisters, OlivettiSalesMakeOneInvoiceAndItsProductFileIsTabSepar
     writeSales("data.txt", "BASLIK\r\n"
                            "S1\t8690000000012\t10.00\t2\t19.50\tKALEM\t20\r\n"
                            "X1\t8690000000012\t10.00\t9\t90.00\tKALEM\t20\r\n"
-                           "S2\t000123\t25.00\t1\t25.00\tDEFTER\t10\r\n");
+                           "S2\t000123\t25.00\t1\t25.00\tDEFTER\t10\r\n"
+                           "S1\t2712345012508\t40.00\t1.25\t50.00\tKAGIT\t20\r\n");
+    // A scale's barcode names its product by its third to seventh characters.
+    setParameter("BARKODBASLANGICIMIKTARLI", "27");
+    insert("STOCKBARCODES", {{"STOCKID", Paper}, {"UNITID", 2}, {"BARCODETYPE", 2}, {"BARCODE", "12345"}});
     Screen olivetti = open("TfrmPosOlivetti");
     olivetti.click("btnKasadanVeriAl");
     olivetti.fill("cmbKasa", "4");
     olivetti.click("btnSatislariAl");
     EXPECT_THAT(olivetti.rows("grdSatis", {"EANKODU", "ACIKLAMA", "KDV", "FIYAT", "MIKTAR", "TUTAR"}),
-                ElementsAre("8690000000012|KALEM|20|10,00|2|19,50", "000123|DEFTER|10|25,00|1|25,00"));
+                ElementsAre("8690000000012|KALEM|20|10,00|2|19,50", "000123|DEFTER|10|25,00|1|25,00",
+                            "2712345012508|KAGIT|20|40,00|1,25|50,00"));
     olivetti.screenshot("olivetti_sales");
     olivetti.click("btnDorveGonder");
     EXPECT_THAT(
         rows("SELECT RECEIPTID, ITEMNO, STOCKID, VAT, TOTAL, POSKASA, ISNULL(POSDEPARTMAN, 0) FROM "
              "INVOICEITEM ORDER BY ITEMNO"),
         ElementsAre(QString("%1|1|%2|20.00|19.50|SRP4|0").arg(rows("SELECT RECEIPTID FROM INVOICE")[0]).arg(Pen),
-                    QString("%1|2|%2|10.00|25.00|SRP4|0").arg(rows("SELECT RECEIPTID FROM INVOICE")[0]).arg(Notebook)))
+                    QString("%1|2|%2|10.00|25.00|SRP4|0").arg(rows("SELECT RECEIPTID FROM INVOICE")[0]).arg(Notebook),
+                    QString("%1|3|%2|20.00|50.00|SRP4|0").arg(rows("SELECT RECEIPTID FROM INVOICE")[0]).arg(Paper)))
         << "the line total is what the register took";
 
     db().execute("UPDATE STOCKPRICE SET PRICE = 1234.5 WHERE STOCKID = :ID AND STOCKPRICETYPEID = :PT", Pen,
