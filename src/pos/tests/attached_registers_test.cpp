@@ -214,6 +214,35 @@ TEST_F(AttachedRegisters, SharpTablesAreWrittenAndTheCommunicatorStartedInItsFol
         QStringList(
             {QDir(folder).canonicalPath(), "3", "000012", "32", "-", "01", "2", "*", "Hata.Err", "0120/000001-999999",
              QDir(folder).canonicalPath(), "3", "000012", "32", "-", "01", "2", "*", "Hata.Err", "0109/"}));
+
+    // Reading asks for the PLU sales on the settings' port, and for the EAN sales on the port chosen here, with the
+    // register's key as its number.
+    QFile::remove(heard);
+    writeSales("TxPlu" + date + ".Txt", "PLU\r\n");
+    writeSales("TxEan" + date + ".Txt", "EAN\r\n");
+    sharp.fill("edtCOMPORT", "COM4");
+    sharp.click("btnSatislariAl");
+    EXPECT_EQ(QString::fromUtf8(readFile(heard)).split('\n', Qt::SkipEmptyParts),
+              QStringList({QDir(folder).canonicalPath(),
+                           "3",
+                           "000012",
+                           "20",
+                           "2",
+                           "11",
+                           "2",
+                           "TxPlu" + date + ".Txt",
+                           "TxPlu" + date + ".Err",
+                           "////010000000000",
+                           QDir(folder).canonicalPath(),
+                           "3",
+                           "000003",
+                           "20",
+                           "2",
+                           "31",
+                           "4",
+                           "TxEan" + date + ".Txt",
+                           "TxEan" + date + ".Err",
+                           "////010000000000"}));
 }
 
 /// Stands in for the register's library: it writes the report that the register would give, and keeps what it was
