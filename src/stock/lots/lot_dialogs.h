@@ -21,8 +21,10 @@ bool KarsiLotKontrol();
 /// `tmpTalepTrans`. `enterLots` does it for a line without lots.
 void UretimSiparisiBul(Component& owner, DataSet& lots, int ItemNo);
 
+/// Which numbers of a lot the user may change.
+enum class LotNumbers { WithoutBatch, WithBatch };
 /// Lets the user change the numbers and the last day of use of a stored lot, and answers true when it was saved.
-bool editLotNumbers(Component& owner, int lotId);
+bool editLotNumbers(Component& owner, int lotId, LotNumbers numbers = LotNumbers::WithoutBatch);
 
 struct LotExitRequest {
     DataSet& line;

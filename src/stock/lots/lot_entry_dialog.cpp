@@ -245,7 +245,7 @@ bool enterLots(Component& owner, const LotEntryRequest& request) {
     return dialog->ShowModal() == mrOk;
 }
 
-bool editLotNumbers(Component& owner, int lotId) {
+bool editLotNumbers(Component& owner, int lotId, LotNumbers numbers) {
     TupQuery stored("SELECT * FROM STOCKLOTS WHERE COMPANYID = :COMPANYID AND STOCKLOTSID = :STOCKLOTSID",
                     session().CompanyId, lotId);
     if (stored.IsEmpty())
@@ -266,6 +266,8 @@ bool editLotNumbers(Component& owner, int lotId) {
         stored[name] = lot[name];
     if (!lot["LASTUSEDATE"].IsNull())
         stored["LASTUSEDATE"] = lot["LASTUSEDATE"];
+    if (numbers == LotNumbers::WithBatch)
+        stored["BATCHNO"] = lot["BATCHNO"];
     DNTableBeforePostEvent(stored);
     stored.Post();
     return true;

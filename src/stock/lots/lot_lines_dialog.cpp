@@ -614,7 +614,7 @@ private:
         if (tmpStockLotRem.IsEmpty())
             return;
         const int lotId = tmpStockLotRem["STOCKLOTSID"].AsInteger();
-        if (!editLotNumbers(*this, lotId))
+        if (!editLotNumbers(*this, lotId, LotNumbers::WithBatch))
             return;
         const TupQuery& lot = GetLotBilgi(lotId);
         const Override writing(PStockLotRemKilitli, true);

@@ -2,6 +2,8 @@
 #include "stock/lots/lot_dialogs.h"
 #include "stock/tests/stock_services_test.h"
 
+#include <gtest/gtest-spi.h>
+
 namespace kavrel {
 namespace {
 
@@ -311,6 +313,90 @@ TEST_F(LotExitOfLines, AllWarehousesOfferAnotherAndTheLineFollowsItsLots) {
     }));
     EXPECT_THAT(contents(lines, "ITEMNO;DEPOTID"), ElementsAre("1|41", "2|42"));
     EXPECT_THAT(contents(lots, "ROOTRECEIPTITEMNO;LOTNO;DEPOTID;QUANTITY"), ElementsAre("2|L3|42|5"));
+}
+
+TEST_F(LotExitOfLines, ForABusinessOfWidthsTheSecondUnitIsTheAreaOfTheMainOne) {
+    setParameter("ERPTYPE", "5913");
+    db().execute("ALTER TABLE STOCKTECPARAM ADD WIDTH FLOAT, GRAMS FLOAT"); // fields of the company's own
+    insert("STOCKTECPARAM", {{"STOCKID", Pen}, {"WIDTH", 150}, {"GRAMS", 200}});
+    db().execute("UPDATE STOCKTRANS SET QUANTITY2 = QENTRY / 0.3"); // 1.5 wide at 0.2 a unit of area
+    EXPECT_TRUE(chooseForAll([](Screen dialog) {
+        dialog.click("btnFifoAyarla");
+        showLine(dialog, 0);
+        EXPECT_THAT(dialog.rows(lotGrid, {"LOTNO", "LINEQUANTITY", "LINEQUANTITY2"}),
+                    ElementsAre("L2|10,00|33,3333", "L1|2,00|6,6667", "L3|0,00|0,00"));
+        dialog.clickCell(lotGrid, 2, "LINEQUANTITY").type("2").press("Up"); // the other line takes 3 of its 5
+        dialog.clickCell(lotGrid, 1, "LINEQUANTITY2").type("5").press("Up");
+        EXPECT_THAT(dialog.rows(lotGrid, {"LOTNO", "LINEQUANTITY", "LINEQUANTITY2"}),
+                    ElementsAre("L2|10,00|33,3333", "L1|1,50|5,00", "L3|2,00|6,6667"));
+        dialog.press("F7");
+    }));
+    EXPECT_THAT(contents(lots, "ROOTRECEIPTITEMNO;LOTNO;QUANTITY"),
+                ElementsAre("1|L2|10", "1|L1|1.5", "1|L3|2", "2|L1|2", "2|L3|3"));
+}
+
+TEST_F(LotExitOfLines, TheGradeFreeSwitchOffersTheLotsOfEveryGrade) {
+    move(Pen, 7, {{"STOCKLOTSID", 3}, {"GRADEID", 6}});
+    lines.Edit();
+    lines["GRADEID"] = 6;
+    lines.Post();
+    for (const auto& [gradeFree, offered] :
+         {std::pair{false, QStringList{"L3|7,00"}}, {true, QStringList{"L2|10,00", "L1|4,00", "L3|12,00"}}}) {
+        setSwitch("YESNO_GRADELOTNO", gradeFree);
+        chooseForAll([offered = offered](Screen dialog) {
+            EXPECT_EQ(dialog.rows(lotGrid, {"LOTNO", "QREM"}), offered);
+            dialog.close();
+        });
+    }
+}
+
+TEST_F(LotExitOfLines, TheListsMenuTicksOrUnticksEveryLotOfTheLine) {
+    EXPECT_TRUE(chooseForAll([](Screen dialog) {
+        showLine(dialog, 0);
+        EXPECT_NONFATAL_FAILURE(dialog.chooseFromMenu("dbgDetailSrc", "Tümünü Seç"), "offers no item");
+        dialog.chooseFromMenu(lotGrid, "Tümünü Seç");
+        EXPECT_THAT(dialog.rows(lotGrid, {"LOTNO", "SELECT", "LINEQUANTITY"}),
+                    ElementsAre("L2|Evet|10,00", "L1|Evet|2,00", "L3|Hayır|0,00"))
+            << "a lot that the line no longer needs stays unticked";
+        showLine(dialog, 1);
+        EXPECT_THAT(taken(dialog), ElementsAre("0,00", "0,00", "0,00")) << "the other line is left alone";
+        showLine(dialog, 0);
+        dialog.chooseFromMenu(lotGrid, "Seçimi İptal Et");
+        EXPECT_THAT(dialog.rows(lotGrid, {"SELECT", "LINEQUANTITY"}),
+                    ElementsAre("Hayır|0,00", "Hayır|0,00", "Hayır|0,00"));
+        dialog.chooseFromMenu(lotGrid, "Tümünü Seç");
+        dialog.press("F7");
+    }));
+    EXPECT_THAT(contents(lots, "ROOTRECEIPTITEMNO;LOTNO;QUANTITY"), ElementsAre("1|L2|10", "1|L1|2"));
+}
+
+TEST_F(LotExitOfLines, TheWholeBalanceOfALotGoesWhateverTheLineAsks) {
+    EXPECT_TRUE(chooseForAll([](Screen dialog) {
+        showLine(dialog, 1);
+        for (int click = 0; click < 2; ++click) { // ticked, then unticked: the balance either way
+            dialog.clickCell(lotGrid, 0, "QREMQUA");
+            EXPECT_THAT(taken(dialog), ElementsAre("10,00", "0,00", "0,00"));
+        }
+        dialog.press("F7");
+    }));
+    EXPECT_THAT(contents(lots, "ROOTRECEIPTITEMNO;LOTNO;QUANTITY"), ElementsAre("2|L2|10"));
+}
+
+TEST_F(LotExitOfLines, ARenamedLotKeepsItsNewNumberAndBatchInTheListAndItsRecord) {
+    EXPECT_TRUE(chooseForAll([this](Screen dialog) {
+        for (const auto& [number, button] : {std::pair{"YENİ", "btnOk"}, {"YANLIŞ", "btnCancel"}}) {
+            whenShown("TfrmStockLotGir", [number = number, button = button](Screen lot) {
+                lot.fill("LOTNO", number).fill("BATCHNO", QString("P-") + number).click(button);
+            });
+            dialog.click("btnYeniLot");
+        }
+        EXPECT_EQ(dialog.rows(lotGrid, {"LOTNO", "BATCHNO"}).first(), "YENİ|P-YENİ");
+        tick(dialog, 0);
+        dialog.press("F7");
+    }));
+    EXPECT_THAT(rows("SELECT CONCAT(LOTNO, '|', BATCHNO) FROM STOCKLOTS WHERE STOCKLOTSID = 2"),
+                ElementsAre("YENİ|P-YENİ"));
+    EXPECT_THAT(contents(lots, "ROOTRECEIPTITEMNO;LOTNO;BATCHNO;QUANTITY"), ElementsAre("2|YENİ|P-YENİ|5"));
 }
 
 class LotEntry : public StockServicesTest {
