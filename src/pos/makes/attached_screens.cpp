@@ -194,15 +194,19 @@ protected:
             .named("grdUrunler");
     }
 
-    Item productFilter() {
+    /// The SHARP screen also chooses there the port of the EAN sales.
+    Item productFilter(bool withPort = false) {
+        Fields first{Edit{"BARKOD", "Barkod"}.width(16).with([this](CustomEdit& edit) {
+                         edit.Properties.OnKeyDown += [this](Editor&, KeyEvent& key) {
+                             if (key.Key == Qt::Key_Return || key.Key == Qt::Key_Enter)
+                                 btnUrunleriGetirClick();
+                         };
+                     }),
+                     Choice{"STOCKPRICETYPEID", "Fiyat Tipi", priceTypes()}.width(20)};
+        if (withPort)
+            first.add(Choice{"COMPORT", "Port", comPorts}.width(10));
         return Columns{
-            Fields{Edit{"BARKOD", "Barkod"}.width(16).with([this](CustomEdit& edit) {
-                       edit.Properties.OnKeyDown += [this](Editor&, KeyEvent& key) {
-                           if (key.Key == Qt::Key_Return || key.Key == Qt::Key_Enter)
-                               btnUrunleriGetirClick();
-                       };
-                   }),
-                   Choice{"STOCKPRICETYPEID", "Fiyat Tipi", priceTypes()}.width(20)},
+            first,
             Fields{Inline{DateEdit{"BASTARIH", "Başlangıç Tarihi"}, Edit{"BASSAAT"}.noLabel().width(8)},
                    Inline{DateEdit{"BITTARIH", "Bitiş Tarihi"}, Edit{"BITSAAT"}.noLabel().width(8)}},
             Rows{Button{"btnUrunleriGetir", "Ürünleri Getir", [this] { btnUrunleriGetirClick(); }}.icon("refresh")}}
@@ -446,12 +450,11 @@ class TfrmPosSharp final : public SharpFrame {
                            Stretch{}},
                        Columns{Fields{DateEdit{"ISLEMTARIHI", "İşlem Tarihi"}.width(12),
                                       Check{"DOSYADANOKU", "Dosyadan Oku"}},
-                               Fields{Choice{"EMPLOYEEID", "Personel", employees()}.width(24),
-                                      Choice{"COMPORT", "Port", comPorts}.width(10)}}
+                               Fields{Choice{"EMPLOYEEID", "Personel", employees()}.width(24)}}
                            .on(dsFiltre),
                        SplitRows{Group{"EAN Satışları", saleGrid(tmpEan, "grdEan")},
                                  Group{"PLU Satışları", saleGrid(tmpPlu, "grdPlu", "PLU")}}},
-                  Page{"EAN & PLU Bilgilerini Kasaya Gönder", productFilter(),
+                  Page{"EAN & PLU Bilgilerini Kasaya Gönder", productFilter(true),
                        Toolbar{
                            Button{"btnEanGonder", "Kasaya EAN Bilgileri Gönder", [this] { btnEanGonderClick(); }}.icon(
                                "export"),

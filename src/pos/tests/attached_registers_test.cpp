@@ -215,13 +215,13 @@ TEST_F(AttachedRegisters, SharpTablesAreWrittenAndTheCommunicatorStartedInItsFol
             {QDir(folder).canonicalPath(), "3", "000012", "32", "-", "01", "2", "*", "Hata.Err", "0120/000001-999999",
              QDir(folder).canonicalPath(), "3", "000012", "32", "-", "01", "2", "*", "Hata.Err", "0109/"}));
 
-    // Reading asks for the PLU sales on the settings' port, and for the EAN sales on the port chosen here, with the
-    // register's key as its number.
+    // Reading asks for the PLU sales on the settings' port, and for the EAN sales on the port chosen on the send
+    // page, with the register's key as its number.
     QFile::remove(heard);
     writeSales("TxPlu" + date + ".Txt", "PLU\r\n");
     writeSales("TxEan" + date + ".Txt", "EAN\r\n");
-    sharp.fill("edtCOMPORT", "COM4");
-    sharp.click("btnSatislariAl");
+    sharp.click("btnAnaMenu").click("btnKasayaVeriGonder").fill("edtCOMPORT", "COM4");
+    sharp.click("btnAnaMenu").click("btnKasadanVeriAl").click("btnSatislariAl");
     EXPECT_EQ(QString::fromUtf8(readFile(heard)).split('\n', Qt::SkipEmptyParts),
               QStringList({QDir(folder).canonicalPath(),
                            "3",
