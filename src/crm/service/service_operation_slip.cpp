@@ -44,7 +44,8 @@ void setWarrantyState(const DataSet& link, int state) {
 
 class TfrmDorvServisIslem final : public TfrmFISPARAMIKTARCLASS {
 public:
-    TupMemoryData& tmpArizaTrans = detail("ArizaTrans", linksOf(FaultRoot, ":TRANSTYPE"));
+    TupMemoryData& tmpArizaTrans =
+        withRole(DataRole::SourceLinks, detail("ArizaTrans", linksOf(FaultRoot, ":TRANSTYPE")));
     TupQuery& qryArizaTrans = stored(tmpArizaTrans);
     TupMemoryData& tmpGarantiGiden = detail("GarantiGiden", linksOf(WarrantyRoot, QString::number(SalesDispatch)));
     TupQuery& qryGarantiGiden = stored(tmpGarantiGiden);

@@ -17,10 +17,10 @@ public:
     bool sells() const { return kindHas(KindTrait::Sale); }
 
     /// When the invoice falls due, part by part.
-    TupMemoryData& tmpDCPlan = detail("DCPlan", R"(
+    TupMemoryData& tmpDCPlan = withRole(DataRole::PaymentPlan, detail("DCPlan", R"(
         SELECT * FROM DCPLAN
         WHERE COMPANYID = :COMPANYID AND CPERIODID = :CPERIODID AND ROOT = :TRANSTYPE AND ROOTID = :RECEIPTID
-        ORDER BY TRANSDATE)");
+        ORDER BY TRANSDATE)"));
     TupQuery& qryDCPlan = stored(tmpDCPlan);
     /// The cards that paid, beside the header's.
     TupMemoryData& tmpInvPayBanka = detail("InvPayBanka", R"(
@@ -28,9 +28,9 @@ public:
         WHERE COMPANYID = :COMPANYID AND CPERIODID = :CPERIODID AND RECEIPTID = :RECEIPTID)");
     TupQuery& qryInvPayBanka = stored(tmpInvPayBanka);
     /// Links to the lines of instalment sales.
-    TupMemoryData& tmpRootTrans = detail("RootTrans", R"(
+    TupMemoryData& tmpRootTrans = withRole(DataRole::SourceLinks, detail("RootTrans", R"(
         SELECT * FROM ROOTTRANS
-        WHERE COMPANYID = :COMPANYID AND TROOT = :TRANSTYPE AND TROOTID = :RECEIPTID AND ROOT = 112)");
+        WHERE COMPANYID = :COMPANYID AND TROOT = :TRANSTYPE AND TROOTID = :RECEIPTID AND ROOT = 112)"));
     TupQuery& qryRootTrans = stored(tmpRootTrans);
 
     /// Locks what an e-invoice has told the tax office, or opens it again.

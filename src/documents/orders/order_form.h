@@ -19,10 +19,10 @@ public:
     bool purchases() const { return !sells(); }
 
     /// When the order is to be paid, or collected, part by part.
-    TupMemoryData& tmpDCPlanOrders = detail("DCPlanOrders", R"(
+    TupMemoryData& tmpDCPlanOrders = withRole(DataRole::PaymentPlan, detail("DCPlanOrders", R"(
         SELECT * FROM DCPLANORDERS
         WHERE COMPANYID = :COMPANYID AND CPERIODID = :CPERIODID AND ROOT = :TRANSTYPE AND ROOTID = :RECEIPTID
-        ORDER BY ITEMNO)");
+        ORDER BY ITEMNO)"));
     TupQuery& qryDCPlanOrders = stored(tmpDCPlanOrders);
     /// What a sales order's lines hold back of the stock until they are delivered.
     TupMemoryData& tmpStockReserve = detail("StockReserve", R"(

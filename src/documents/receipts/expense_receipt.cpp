@@ -28,10 +28,10 @@ constexpr auto ItemisedCode = "MIKTARLIGG";
 bool among(int kind, std::initializer_list<int> kinds) { return std::ranges::find(kinds, kind) != kinds.end(); }
 
 class TfrmExprevReceiptMiktar final : public TfrmFISPARAMIKTARCLASS {
-    TupMemoryData& tmpDCPlan = detail("DCPlan", R"(
+    TupMemoryData& tmpDCPlan = withRole(DataRole::PaymentPlan, detail("DCPlan", R"(
         SELECT * FROM DCPLAN
         WHERE COMPANYID = :COMPANYID AND CPERIODID = :CPERIODID AND ROOT = :TRANSTYPE AND ROOTID = :RECEIPTID
-        ORDER BY TRANSDATE)");
+        ORDER BY TRANSDATE)"));
     TupQuery& qryDCPlan = stored(tmpDCPlan);
 
     int kind() const { return Root.Root; }

@@ -115,7 +115,7 @@ TupMemoryData& TfrmFISCLASS::linkTable(const QString& name, const QString& table
                                             .arg(table, kindPlaceholder));
     stored(links).BeforePost +=
         [this, table](DataSet& row) { FillLinkRowBeforePost(qryMaster, row, table, Root.Root); };
-    return links;
+    return withRole(DataRole::SourceLinks, links);
 }
 
 void TfrmFISCLASS::wireLinks() {

@@ -74,8 +74,9 @@ public:
     // These three are open from the creation on. A row names its line in ROOTRECEIPTITEMNO.
     TupMemoryData& tmpStockLots = add<TupMemoryData>("tmpStockLots");
     TupMemoryData& tmpStockSeries = add<TupMemoryData>("tmpStockSeries");
-    TupMemoryData& tmpFasonTrans = add<TupMemoryData>("tmpFasonTrans"); ///< links to subcontracting orders
-    TupQuery& qryStockLotsTrans = ownQuery("qryStockLotsTrans");        ///< the stored lot movements
+    TupMemoryData& tmpFasonTrans = ///< links to subcontracting orders
+        withRole(DataRole::SourceLinks, add<TupMemoryData>("tmpFasonTrans"));
+    TupQuery& qryStockLotsTrans = ownQuery("qryStockLotsTrans"); ///< the stored lot movements
 
     /// The submenu of the lines' menu that takes lines over from other documents; hidden until a descendant shows it.
     /// It holds "miIrsaliye", "miStokTalep", and "miSiparis", which descendants give its handler.

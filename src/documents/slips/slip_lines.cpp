@@ -278,13 +278,14 @@ void TfrmFISCLASS::tmpDetailBeforeDelete() {
     serials_->dropThoseOfLine();
 }
 
-// Lots and serial numbers go only when no later question, here or in a descendant, has kept the line.
+// Lots and serial numbers go only when no later question, here or in a descendant, has kept the line. A line that a
+// take-over from a source replaces loses its lots without a question.
 void TfrmFISCLASS::TransTableBeforeDelete() {
     const auto confirm = [](const QString& finding) {
         if (!MsgSor(finding + "\rSilmek istediğinize Eminmisiniz?"))
             throw Abort();
     };
-    if (lots_->lineHasAny() && !findForm("frmSiparisSecim"))
+    if (lots_->lineHasAny() && !OnIslemSecim)
         confirm("Bu Satırda Lot Bilgileri Mevcut.");
     if (serials_->lineHasAny())
         confirm(" Bu Satırda Seri Bilgileri Mevcut.");

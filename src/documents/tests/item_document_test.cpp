@@ -323,6 +323,23 @@ TEST_F(ItemDocuments, AReturnDispatchOpensTheOrderBehindItAgain) {
     EXPECT_THAT(rows("SELECT DQUANTITY, STATUS FROM ORDERSITEM"), ElementsAre("3|2"));
 }
 
+TEST_F(ItemDocuments, ACopyOfADocumentLeavesItsLinksToTheSourcesWithTheOriginal) {
+    const StoredDocument order(103, {{"ACTID", firm::Customer}},
+                               {{{"STOCKID", firm::Pen}, {"QUANTITY", 8}, {"PRICE", 10}}});
+    auto dispatch = draft(102, "120.001", {{"KALEM", 5}});
+    dispatch.as<Document>().tmpOrdersTrans.append(
+        {{"RECEIPTID", order.id()}, {"ITEMNO", 1}, {"ROOT", 102}, {"ROOTRECEIPTITEMNO", 1}, {"QUANTITY", 5}});
+    dispatch.save();
+
+    dispatch.copy();
+    EXPECT_EQ(dispatch.as<Document>().tmpDetail.rowCount(), 1);
+    EXPECT_TRUE(dispatch.as<Document>().tmpOrdersTrans.IsEmpty());
+    dispatch.save();
+    EXPECT_EQ(count("DELIVERY"), 2);
+    EXPECT_THAT(rows("SELECT ROOTID, QUANTITY FROM ORDERSTRANS"), ElementsAre(QString("%1|5").arg(order.id())));
+    EXPECT_THAT(rows("SELECT DQUANTITY FROM ORDERSITEM"), ElementsAre("5"));
+}
+
 /// A sale with header discounts, and returns of it in turn: each the picker's row and the quantity given back.
 struct Returns {
     const char* name;

@@ -32,8 +32,8 @@ class TfrmBUDGET final : public TfrmUpKartForm {
     TupMemoryData& tmpBudgetStock = detail("BudgetStock", targets("STOCKID"));
     TupMemoryData& tmpBudgetExprev = detail("BudgetExprev", targets("EXPREVID"));
     TupMemoryData& tmpBudgetAcc = detail("BudgetAcc", targets("ACCID"));
-    TupMemoryData& tmpBudgetTrans = detail("BudgetTrans", R"(
-        SELECT * FROM BUDGETTRANS WHERE COMPANYID = :COMPANYID AND BUDGETID = :BUDGETID ORDER BY ITEMNO)");
+    TupMemoryData& tmpBudgetTrans = withRole(DataRole::History, detail("BudgetTrans", R"(
+        SELECT * FROM BUDGETTRANS WHERE COMPANYID = :COMPANYID AND BUDGETID = :BUDGETID ORDER BY ITEMNO)"));
     /// What the documents realised of the budget, one row a document, in its currency.
     TupQuery& qryBudgetMovements = ownQuery("qryBudgetMovements");
     /// The open request and order lines that hold part of it.

@@ -11,6 +11,15 @@ class KeyLookups;
 class LoadedTempTables;
 class RecordClipboard;
 
+/// What a dataset of a form holds, where that is more than a part of the record. A copy of the record takes along only
+/// the datasets of the record itself.
+enum class DataRole {
+    Record,      ///< the record, or a part of it
+    SourceLinks, ///< links to the documents that it was made from, or that were made from it
+    PaymentPlan,
+    History, ///< what was added to the record in the course of its life
+};
+
 struct TWhichFormCloseRequest {
     QString FormName;
     bool CloseForm = false;
@@ -47,6 +56,15 @@ public:
     bool DetaySatirToplama = false;
 
     std::vector<DataSet*> TableList() const { return all<DataSet>(); }
+    /// Gives a dataset its role, where it is declared:
+    /// `TupMemoryData& tmpDCPlan = withRole(DataRole::PaymentPlan, detail("DCPlan", ...));`
+    template <class T>
+    T& withRole(DataRole role, T& data) {
+        declareRole(data, role);
+        return data;
+    }
+    /// `Record` unless the dataset was declared with another role.
+    DataRole dataRole(const DataSet& data) const;
     std::vector<TupAdvGrid*> GridList() const { return all<TupAdvGrid>(); }
     /// The view of the first grid that shows a dataset; null when none does.
     GridView* viewOf(const DataSet& data) const;
@@ -192,12 +210,14 @@ private:
     void focusEditorOf(const Field& field);
     void focusEditorOf(const DataSet& data, const QString& fieldName);
     void resizeListFont(KeyEvent& key);
+    void declareRole(DataSet& data, DataRole role);
 
     std::unique_ptr<KeyLookups> lookups_;
     std::unique_ptr<RecordClipboard> clipboard_;
     std::unique_ptr<LoadedTempTables> loadedTempTables_;
     Watched<GridView> currentView_;
     std::vector<Watched<DataSet>> heldDataSets_;
+    std::vector<std::pair<Watched<DataSet>, DataRole>> roles_;
     std::vector<Watched<GridView>> heldViews_;
     /// For a kept form, what each view (in the order of `all<GridView>()`) showed when it was kept.
     struct KeptView {

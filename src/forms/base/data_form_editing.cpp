@@ -358,6 +358,13 @@ TfrmupDBForm::HoldControls::~HoldControls() {
 
 // Copy and paste
 
+void TfrmupDBForm::declareRole(DataSet& data, DataRole role) { roles_.emplace_back(&data, role); }
+
+DataRole TfrmupDBForm::dataRole(const DataSet& data) const {
+    const auto found = std::ranges::find_if(roles_, [&](const auto& entry) { return entry.first.get() == &data; });
+    return found == roles_.end() ? DataRole::Record : found->second;
+}
+
 void TfrmupDBForm::miKayitKopyalaClick() { clipboard_->copyAndPaste(); }
 
 void TfrmupDBForm::KayitKopyala() { clipboard_->copyRecord(); }

@@ -22,11 +22,11 @@ const QString copyPrefix = "Kpy";
 
 int askCount() { return ShowInputBox("Bilgi", "Kopyalanacak Kayıt Sayısı : ", "0").value_or("0").trimmed().toInt(); }
 
-/// Links to other documents and payment plans belong to the original alone.
-bool isCopied(const DataSet& data, int formCode) {
+/// Links to other documents, payment plans and the like belong to the original alone.
+bool isCopied(const TfrmupDBForm& form, const DataSet& data) {
     const bool holdsRecord = data.Name == "qryMaster" || dynamic_cast<const TupMemoryData*>(&data);
-    return holdsRecord && data.Active() && data.Tag == 0 && !data.Name.endsWith("trans", Qt::CaseInsensitive) &&
-           !data.Name.contains("DCPlan") && !(data.Name == "tmpDetail" && hasRule(formCode, FormRule::LinesNotCopied));
+    return holdsRecord && data.Active() && data.Tag == 0 && form.dataRole(data) == DataRole::Record &&
+           !(data.Name == "tmpDetail" && hasRule(form.Tag, FormRule::LinesNotCopied));
 }
 
 bool isPasted(const TfrmupDBForm& form, const DataSet& target, const QString& field) {
@@ -106,7 +106,7 @@ void RecordClipboard::copyRecord() {
     dropCopies();
     form.TableLoadAllTemp();
     for (DataSet* data : form.TableList()) {
-        if (!isCopied(*data, form.Tag))
+        if (!isCopied(form, *data))
             continue;
         TupMemoryData& copy = form.add<TupMemoryData>(copyPrefix + data->Name);
         KopyaTable.push_back(&copy);

@@ -101,9 +101,9 @@ private:
     TupMemoryData& tmpDOrders = detail("DOrders", R"(
         SELECT * FROM PDELIVERYORDERS
         WHERE COMPANYID = :COMPANYID AND CPERIODID = :CPERIODID AND PDELIVERYID = :PDELIVERYID ORDER BY ITEMNO)");
-    TupMemoryData& tmpPDeliveryPlanTrans = detail("PDeliveryPlanTrans", R"(
+    TupMemoryData& tmpPDeliveryPlanTrans = withRole(DataRole::SourceLinks, detail("PDeliveryPlanTrans", R"(
         SELECT * FROM PDELIVERYPLANTRANS
-        WHERE COMPANYID = :COMPANYID AND CPERIODID = :CPERIODID AND PDELIVERYID = :PDELIVERYID ORDER BY TRANSITEMNO)");
+        WHERE COMPANYID = :COMPANYID AND CPERIODID = :CPERIODID AND PDELIVERYID = :PDELIVERYID ORDER BY TRANSITEMNO)"));
     TupQuery& qryBagliEvraklar = add<TupQuery>("qryBagliEvraklar");
     TupTextEdit& edtTransferRef = add<TupTextEdit>("edtTransferRef");
     TupTextEdit& edtPaketNo = add<TupTextEdit>("edtPaketNo");
