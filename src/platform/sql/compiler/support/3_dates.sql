@@ -68,7 +68,9 @@ CREATE OR REPLACE FUNCTION tsql.ticks_of(value timestamp) RETURNS timestamp LANG
 RETURN date_trunc('second', value)
        + round(round((extract(microseconds FROM value) % 1000000) * 0.0003) / 0.3) * INTERVAL '1 millisecond';
 
-CREATE OR REPLACE FUNCTION tsql.classic_overflow(from_type text) RETURNS timestamp
+-- It takes the value that overflows, as date_overflow does: with the type alone it would be a constant, which the
+-- planner evaluates, and fails, wherever it puts to_classic in place of its call.
+CREATE OR REPLACE FUNCTION tsql.classic_overflow(from_type text, value timestamp) RETURNS timestamp
 LANGUAGE plpgsql IMMUTABLE STRICT PARALLEL SAFE AS $$
 BEGIN
     PERFORM tsql.fail(242, format('The conversion of a %s data type to a datetime data type resulted in an out-of-range value.', from_type));
@@ -79,7 +81,7 @@ END $$;
 CREATE OR REPLACE FUNCTION tsql.to_classic(value timestamp, from_type text, lenient boolean) RETURNS timestamp
 LANGUAGE sql IMMUTABLE PARALLEL SAFE
 RETURN CASE WHEN value >= '1753-01-01' THEN tsql.ticks_of(value)
-            WHEN value < '1753-01-01' AND NOT lenient THEN tsql.classic_overflow(from_type) END;
+            WHEN value < '1753-01-01' AND NOT lenient THEN tsql.classic_overflow(from_type, value) END;
 
 -- A sum of DATEADD beyond the type's years (1 to 9999, from 1753 for a DATETIME) is an overflow, not a date that no
 -- reader understands.
