@@ -33,8 +33,10 @@ TEST_F(Installation, EveryViewCanBeSelected) {
 TEST_F(Installation, EveryFunctionAndProcedureCanBeCalled) {
     const QRegularExpression parameter(R"(@\w+ (\w+))"), headEnd(R"(\bRETURNS\b|\bAS\b)");
     const QStringList takingNames{"GETTABLEMAXVALUE", "GETRECEIPTNO", "EXECSQL", "sp_generate_insertscripts"};
-    // Asks for what the database server cannot do, or for a production entry or job that is not there, and says so.
-    const QStringList refusing{"SP_LINKSERVER", "KVAMPRECEIPTSAVE", "KVAMCHANGEPID", "KVAMCHANGEPIDHISTORY"};
+    // Asks for what the database server cannot do, for a production entry or job that is not there, or for the work
+    // table of its caller, and says so.
+    const QStringList refusing{"SP_LINKSERVER", "KVAMPRECEIPTSAVE", "KVAMCHANGEPID", "KVAMCHANGEPIDHISTORY",
+                               "PROC_ANL_SHIFTCYCLES"};
     for (const DatabaseObject& routine : allRoutines()) {
         if (routine.kind == "VIEW" || routine.kind == "TRIGGER" || takingNames.contains(routine.name))
             continue;
