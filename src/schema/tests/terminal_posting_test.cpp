@@ -164,6 +164,155 @@ TEST_F(TerminalPosting, ALineStationOtherThanTheMasterLeavesTheJobOrderAlone) {
     EXPECT_THAT(rows("SELECT ISNULL(QUANTITYPRO, 0), STATUS FROM PJOBORDERPROT"), ElementsAre("0|2"));
 }
 
+/// Two by-products come with the entry: 12 of shavings 400, tracked by lot, of which 3 were refused, into the
+/// warehouse 6 that the job order names for them rather than the entry's 2; and 5 of dust 450 into the entry's 2.
+TEST_F(TerminalPosting, ByProductsEnterTheirWarehousesLessWhatWasRefused) {
+    db.execute(R"(
+        INSERT INTO STOCK (COMPANYID, STOCKID, STOCKNO, FOLLOWLOT) VALUES (1, 400, 'TALAS', 1), (1, 450, 'TOZ', 0)
+        INSERT INTO PJOBORDEROTHERPRO (COMPANYID, CPERIODID, RECEIPTID, ITEMNO, STOCKID, DEPOTID)
+        VALUES (1, 3, 40, 1, 400, 6)
+        INSERT INTO PIDRECEIPTOTHERPRO (COMPANYID, CPERIODID, RECEIPTID, ITEMNO, STOCKID, GRADEID, QUANTITY, DEPOTID,
+                                        MATCALC)
+        VALUES (1, 3, 60, 1, 400, 0, 12, 2, 1), (1, 3, 60, 2, 450, 0, 5, 2, 0)
+        INSERT INTO PIDERRORS (COMPANYID, PWORKSTATIONID, RECEIPTID, PERRORSID, STOCKID, GRADEID, QREFUSE, QUANTITY,
+                               OTHERPRODUCT)
+        VALUES (1, 5, 60, 5, 400, 0, 3, 3, 1))");
+    post();
+    EXPECT_THAT(rows("SELECT ITEMNO, STOCKID, SIGN(STOCKLOTSID), QUANTITY, DEPOTID, MATCALC, PORDERSSELECTED, LOSSSTOCK"
+                     " FROM PRECEIPTOTHERPRO WHERE RECEIPTID = 2 ORDER BY ITEMNO"),
+                ElementsAre("1|400|1|12|6|1|0|0", "2|450|0|5|2|0|0|0"));
+    EXPECT_THAT(rows("SELECT L.STOCKID FROM PRECEIPTOTHERPRO P JOIN STOCKLOTS L ON L.COMPANYID = P.COMPANYID"
+                     " AND L.STOCKLOTSID = P.STOCKLOTSID WHERE P.ITEMNO = 1"),
+                ElementsAre("400"))
+        << "the shavings have a lot of their own";
+    EXPECT_THAT(rows("SELECT STOCKID, DEPOTID, TRANSTYPE, QENTRY, DESCRIPTION FROM STOCKTRANS"
+                     " WHERE ROOT = 8023 AND STOCKID IN (400, 450) ORDER BY STOCKID, DEPOTID"),
+                ElementsAre("400|6|3546|9|UG-0000100 Nolu üretim fisi ile üretilmistir",
+                            "400|9|3546|3|UG-0000100 Nolu üretim fisi ile üretilmistir",
+                            "450|2|3546|5|UG-0000100 Nolu üretim fisi ile üretilmistir"));
+    EXPECT_THAT(rows("SELECT DEPOTID, QENTRY FROM STOCKTRANS WHERE ROOT = 8023 AND STOCKID = 100 ORDER BY DEPOTID"),
+                ElementsAre("1|38", "9|2"))
+        << "the product loses only its own refused pieces";
+}
+
+/// At the master station of a line the serial numbers read for the job enter with the product, after the stock's
+/// last series 4, dated from the job order with two years of warranty; and a receipt makes a package of itself.
+TEST_F(TerminalPosting, TheMasterStationEntersTheSerialNumbersAndTheReceiptItsPackage) {
+    db.execute(R"(
+        INSERT INTO PLINEDET (COMPANYID, PLINEID, PWORKSTATIONID, MASTERSTATION) VALUES (1, 1, 5, 1)
+        INSERT INTO STOCKSERIES (COMPANYID, STOCKID, STOCKSERIESID, SERIESNO, STATUS) VALUES (1, 100, 4, 'SN-0', 2)
+        INSERT INTO PJOBORDERSERIES (COMPANYID, CPERIODID, RECEIPTID, ITEMNO, NEWSERIESNO, READSERIES)
+        VALUES (1, 3, -5, 1, 'SN-1', 1), (1, 3, -5, 2, 'SN-2', 0), (1, 3, -6, 1, 'BASKA', 1)
+        INSERT INTO UPSYSPARAM (COMPANYID, CPERIODID, GROUPID, UPSYSPARAMID, PARAMNAME, PARAMVALUE)
+        VALUES (1, 3, 1, 3, 'YESNO_PRECEIPTPACKAGE', '20'))");
+    post();
+    EXPECT_THAT(rows("SELECT STOCKSERIESID, SERIESNO, STATUS FROM STOCKSERIES WHERE STOCKID = 100 ORDER BY 1"),
+                ElementsAre("4|SN-0|2", "5|SN-1|2", "6|SN-2|2"));
+    EXPECT_THAT(
+        rows("SELECT STOCKSERIESID, CONVERT(NVARCHAR(10), TRANSDATE, 104), CONVERT(NVARCHAR(10), WARRANTYEND, 104),"
+             " DEPOTID, ENTRYEXIT, ROOT, ROOTID, ROOTRECEIPTNO, ROOTRECEIPTITEMNO, RESERVBIT1"
+             " FROM STOCKSERIESTRANS ORDER BY 1"),
+        ElementsAre("5|01.03.2026|01.03.2028|1|1|8023|2|UG-0000100|1|1",
+                    "6|01.03.2026|01.03.2028|1|1|8023|2|UG-0000100|1|0"));
+    EXPECT_THAT(rows("SELECT QUANTITYPRO FROM PJOBORDERPROT"), ElementsAre("38")) << "the master reports the progress";
+
+    const QString lot = rows("SELECT STOCKLOTSID FROM PRECEIPTOT WHERE RECEIPTID = 2").value(0);
+    EXPECT_THAT(rows("SELECT PPACKAGENO, CONVERT(NVARCHAR(10), TRANSDATE, 104), DEPOTIDENTRY, STATUS, PRECEIPTOTID"
+                     " FROM PPACKAGE"),
+                ElementsAre("UG-0000100|15.03.2026|1|2|2"));
+    EXPECT_THAT(rows("SELECT I.ITEMNO, I.STOCKID, I.GRADEID, I.QUANTITY, I.PJOBORDERID, I.STOCKLOTSID, I.PJOBENTRYID,"
+                     " I.STATUS FROM PPACKAGEITEM I JOIN PPACKAGE P ON P.COMPANYID = I.COMPANYID"
+                     " AND P.PPACKAGEID = I.PPACKAGEID"),
+                ElementsAre("1|100|0|40|40|" + lot + "|2|2"));
+}
+
+/// Where the product goes: the job order's warehouse 1, or the final-control warehouse 7 when one is set and the
+/// product has an active final control, or is a product (900) or semi-finished product (901) of grade 0 that its
+/// switch sends there.
+struct Destination {
+    std::string name, setup;
+    int warehouse;
+};
+
+class ProductWarehouse : public TerminalPosting, public testing::WithParamInterface<Destination> {};
+
+TEST_P(ProductWarehouse, IsTheJobOrdersUnlessTheFinalControlTakesIt) {
+    if (!GetParam().setup.empty())
+        db.execute(QString::fromStdString(GetParam().setup));
+    post();
+    const QString into = QString::number(GetParam().warehouse);
+    EXPECT_THAT(rows("SELECT DEPOTID FROM PRECEIPTOT WHERE RECEIPTID = 2"), ElementsAre(into));
+    EXPECT_THAT(rows("SELECT DEPOTID, QENTRY FROM STOCKTRANS WHERE ROOT = 8023 AND STOCKID = 100 ORDER BY QENTRY DESC"),
+                ElementsAre(into + "|38", "9|2"));
+}
+
+std::string parameter(int id, const std::string& name, const std::string& value) {
+    return "INSERT INTO UPSYSPARAM (COMPANYID, CPERIODID, GROUPID, UPSYSPARAMID, PARAMNAME, PARAMVALUE) VALUES (1, 3, 1, " +
+           std::to_string(id) + ", '" + name + "', '" + value + "') ";
+}
+/// A final control of the product whose check of the final stage has the status given.
+std::string finalControl(int status) {
+    return "INSERT INTO PCONTDEF (COMPANYID, PCONTDEFID, PPROTREEID, STOCKID, GRADEID, STATUS) VALUES (1, 1, 0, 100, 0, 2) "
+           "INSERT INTO PCONTDEFITEM (COMPANYID, PCONTDEFID, PPROTREEID, CONTPROCTYPE, ITEMNO, STATUS) "
+           "VALUES (1, 1, 0, 15103, 1, " +
+           std::to_string(status) + ") ";
+}
+const std::string finalWarehouse = parameter(4, "DEPOTID_FINAL", "7");
+const std::string products = parameter(5, "YESNO_PRODUCTINQUALITYDEPOT", "20");
+const std::string semiFinished = parameter(5, "YESNO_YARIMAMULQUALITYDEPOT", "20");
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, ProductWarehouse,
+    testing::Values(
+        Destination{"NothingSet", "", 1}, Destination{"FinalWarehouseAlone", finalWarehouse, 1},
+        Destination{"ActiveFinalControl", finalWarehouse + finalControl(2), 7},
+        Destination{"PassiveFinalControl", finalWarehouse + finalControl(3), 1},
+        Destination{"FinalControlWithoutWarehouse", finalControl(2), 1},
+        Destination{"ProductSwitch", finalWarehouse + products, 7},
+        Destination{"ProductSwitchWithoutWarehouse", products, 1},
+        Destination{"SemiFinishedSwitchForAProduct", finalWarehouse + semiFinished, 1},
+        Destination{"SemiFinishedSwitch",
+                    finalWarehouse + semiFinished + "UPDATE STOCK SET STOCKTYPE = 901 WHERE STOCKID = 100", 7},
+        Destination{"ProductSwitchForGrade2",
+                    finalWarehouse + products + "UPDATE PJOBORDERPROT SET GRADEID = 2 UPDATE PIDERRORS SET GRADEID = 2",
+                    1}),
+    [](const testing::TestParamInfo<Destination>& info) { return info.param.name; });
+
+/// Two ERP kinds of their own. At 5912 a material taken from lots writes no rest without lot and is not flagged, and
+/// the lines after it go on from its total: paint needs 0,5 x 200 = 100. At 5913 a chemical without lot is booked on
+/// its receipt line with the job order's own total of 50 and consumes nothing, and the product and the lots behind
+/// the new lot's opposite number carry the production order's account 77.
+TEST_F(TerminalPosting, Erp5912TakesWhatTheLotsGaveAndGoesOnFromTheLinesTotal) {
+    db.execute("INSERT INTO UPSYSPARAM (COMPANYID, CPERIODID, GROUPID, UPSYSPARAMID, PARAMNAME, PARAMVALUE)"
+               " VALUES (1, 3, 1, 6, 'ERPTYPE', '5912')");
+    post();
+    EXPECT_THAT(rows("SELECT STOCKID, DEPOTID, TRANSTYPE, QENTRY - QEXIT, STOCKLOTSID FROM STOCKTRANS"
+                     " WHERE ROOT = 8023 AND STOCKID <> 100 ORDER BY STOCKID, TRANSTYPE, STOCKLOTSID"),
+                ElementsAre("200|1|3540|-50|11", "200|1|3540|-25|12", "200|9|3541|4|0", "300|1|3540|-100|0"));
+    EXPECT_THAT(rows("SELECT ITEMNO, QUANTITYSUM, GLBALERTID FROM PRECEIPTOM ORDER BY ITEMNO"),
+                ElementsAre("1|80|0", "2|100|1"));
+    EXPECT_THAT(rows("SELECT GLBALERTID FROM PRECEIPTOT WHERE RECEIPTID = 2"), ElementsAre("1"))
+        << "the paint was taken from no lot";
+}
+
+TEST_F(TerminalPosting, Erp5913BooksChemicalsOnTheLineAndTheProductOnTheOrdersAccount) {
+    db.execute(R"(INSERT INTO UPSYSPARAM (COMPANYID, CPERIODID, GROUPID, UPSYSPARAMID, PARAMNAME, PARAMVALUE)
+                  VALUES (1, 3, 1, 6, 'ERPTYPE', '5913')
+                  UPDATE STOCK SET GROUPCODE = 'Kimyasal' WHERE STOCKID = 300
+                  UPDATE PORDERS SET ACTID = 77)");
+    post();
+    EXPECT_THAT(rows("SELECT COUNT(*) FROM STOCKTRANS WHERE ROOT = 8023 AND STOCKID = 300"), ElementsAre("0"));
+    EXPECT_THAT(rows("SELECT ITEMNO, QUANTITY, QUANTITYSUM, PRICE, TOTAL, GLBALERTID FROM PRECEIPTOM ORDER BY ITEMNO"),
+                ElementsAre("1|2|80|6|480.00|0", "2|0.5|50|1|50.00|1"));
+    const QString lot = rows("SELECT STOCKLOTSID FROM PRECEIPTOT WHERE RECEIPTID = 2").value(0);
+    EXPECT_THAT(rows("SELECT STOCKID, DEPOTID, STOCKLOTSID, ISNULL(ACTID, 0) FROM STOCKTRANS WHERE ROOT = 8023"
+                     " AND TRANSTYPE IN (3540, 3546) ORDER BY STOCKID, DEPOTID, STOCKLOTSID"),
+                ElementsAre("100|1|" + lot + "|77", "100|9|" + lot + "|77", "200|1|0|0", "200|1|11|0", "200|1|12|77"));
+    EXPECT_THAT(rows("SELECT L.OPPLOTNO, L.ACTID FROM PRECEIPTOT R JOIN STOCKLOTS L ON L.COMPANYID = R.COMPANYID"
+                     " AND L.STOCKLOTSID = R.STOCKLOTSID WHERE R.RECEIPTID = 2"),
+                ElementsAre("K-77|77"));
+}
+
 /// Job 7 made 40 good pieces of stock 100 at station 5 between 10:00 and 13:00; they were really job 9's, a double
 /// job of stocks 500 and 600, and 30 pairs were made.
 class JobCorrection : public TerminalPosting {
