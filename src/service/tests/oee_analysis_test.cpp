@@ -339,6 +339,14 @@ TEST_F(PreparedWeek, ReportsReadTheComputedWeek) {
     for (const char* column : {"SHIFT", "VARDIYASURESI", "TOPLAMDURUS", "A", "P", "Q", "OEE", "TEEP"})
         figures << shifts.rows.front()[shifts.indexOf(column)].toString();
     EXPECT_EQ(figures.join('|'), "1|28800|5400|86.67|66.67|90|52.46|16.25");
+    // Per job the same figures, with AT = 23400 / 86400 = 27,08 % and, on a line, 0,3 % of the 260 pieces as scrap.
+    const sql::Result jobs =
+        db().select("EXEC HAT_OEE_ANALIZI_PID :CI, 1, 5, :S, :E", CompanyId, from.addSecs(9 * 3600), to);
+    ASSERT_EQ(jobs.rows.size(), 6u);
+    figures.clear();
+    for (const char* column : {"PID", "TOPLAMDURUS", "URETIM", "FIRE", "A", "P", "Q", "OEE", "AT", "TEEP", "PQ"})
+        figures << jobs.rows.front()[jobs.indexOf(column)].toString();
+    EXPECT_EQ(figures.join('|'), "1|5400|260|0.78|86.67|66.67|90|52.46|27.08|16.25|390");
 
     const sql::Result top = db().select("EXEC PROC_ANL_PROD_TOPCYCLE :CI, :S, :E, 0", CompanyId, first, last);
     ASSERT_EQ(top.rows.size(), 1u);
