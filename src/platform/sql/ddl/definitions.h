@@ -43,6 +43,10 @@ StoredObject newMember(Catalog& catalog, const StoredObject& table, ObjectType t
 /// The lowest free number among a table's indexes; the clustered one has a number of its own.
 int nextIndexNumber(const std::vector<StoredObject>& members, bool clustered);
 
+/// Lets the index builds of the transaction that changes the schema sort in memory, as the server's default does not
+/// allow for the rows of a large table.
+void allowIndexBuildsMemory(Catalog& catalog);
+
 /// The member of that name, or null.
 const StoredObject* memberNamed(const std::vector<StoredObject>& members, const QString& name);
 

@@ -33,6 +33,7 @@ void build(Catalog& catalog, const StoredObject& table, const StoredObject& inde
         sql += " WHERE " + compileCondition(*filter, environment, &row);
     }
     try {
+        allowIndexBuildsMemory(catalog);
         catalog.define(sql);
     } catch (const SqlError& error) {
         if (error.kind != SqlError::Kind::DuplicateKey)
@@ -55,6 +56,10 @@ void dropIndex(Catalog& catalog, const StoredObject& index) {
 }
 
 } // namespace
+
+// The server's default leaves the rows of a large table to one process that sorts them through files; with this
+// much, it sorts them in memory, with its parallel workers. For the transaction alone.
+void allowIndexBuildsMemory(Catalog& catalog) { catalog.link().script("SET LOCAL maintenance_work_mem = '256MB'"); }
 
 int nextIndexNumber(const std::vector<StoredObject>& members, bool clustered) {
     int number = StoredObject::clusteredIndex + (clustered ? 0 : 1);

@@ -69,6 +69,8 @@ public:
         }
         for (const ast::Constraint& constraint : addition.definition.constraints) {
             const bool canSkipRows = constraint.kind == Kind::Check || constraint.kind == Kind::ForeignKey;
+            if (constraint.kind == Kind::PrimaryKey || constraint.kind == Kind::Unique)
+                allowIndexBuildsMemory(catalog);
             if (constraint.kind == Kind::Default)
                 addDefault(constraint);
             else
