@@ -5,6 +5,8 @@
 #include <algorithm>
 #include <deque>
 #include <map>
+#include <numeric>
+#include <tuple>
 #include <unordered_map>
 
 namespace kavrel::costing {
@@ -194,24 +196,69 @@ private:
     }
 };
 
-/// An index of STOCKTRANS other than its key, and the statement that makes it again.
+/// The column of the cost that a movement had when it was read.
+constexpr int costColumn = 14;
+
+struct ReadMovements {
+    std::vector<Movement> movements; ///< ordered by stock, date and item number
+    std::vector<size_t> rowOf;       ///< the row that each was read from
+};
+
+/// Orders the movements as the run takes them: by stock, date and time, period and item number, which is their key.
+/// The server would sort those of a large company through files first.
+ReadMovements movementsOf(const std::vector<Values>& rows) {
+    std::vector<Movement> read;
+    std::vector<qint64> moments;
+    read.reserve(rows.size());
+    moments.reserve(rows.size());
+    for (const Values& row : rows) {
+        read.push_back({.periodId = row[0].toInt(),
+                        .stockId = row[1].toInt(),
+                        .date = row[2].toDate(),
+                        .itemNo = row[3].toInt(),
+                        .gradeId = row[4].toInt(),
+                        .depotId = row[5].toInt(),
+                        .lotId = row[6].toInt(),
+                        .transType = row[7].toInt(),
+                        .root = row[8].toInt(),
+                        .rootId = row[9].toInt(),
+                        .rootLine = row[10].toInt(),
+                        .entered = row[11].toDouble(),
+                        .issued = row[12].toDouble(),
+                        .price = row[13].toDouble(),
+                        .cost = row[costColumn].isNull() ? 0 : row[costColumn].toDouble()});
+        moments.push_back(row[2].toMoment().milliseconds);
+    }
+    ReadMovements ordered;
+    ordered.rowOf.resize(rows.size());
+    std::iota(ordered.rowOf.begin(), ordered.rowOf.end(), size_t(0));
+    std::ranges::sort(ordered.rowOf, {}, [&](size_t i) {
+        return std::tuple(read[i].stockId, moments[i], read[i].periodId, read[i].itemNo);
+    });
+    ordered.movements.reserve(rows.size());
+    for (const size_t i : ordered.rowOf)
+        ordered.movements.push_back(read[i]);
+    return ordered;
+}
+
+/// An index of STOCKTRANS, its key too, with the statements that set it aside and make it again.
 struct MovementIndex {
-    QString name, definition;
+    QString removal, definition;
 };
 
 /// A cost price is in none of the indexes, yet a row that gets a new one is written anew, and so into every index,
-/// unless its page has room to spare.
-std::vector<MovementIndex> secondaryIndexesOfMovements(sql::Connection& connection) {
+/// unless its page has room to spare. Its key, which the run does not need either, would take every row anew too.
+std::vector<MovementIndex> indexesOfMovements(sql::Connection& connection) {
     const sql::Outcome read = connection.run(R"(
         SELECT I.name, I.is_unique, ISNULL(I.filter_definition, ''), C.name, IC.is_included_column,
-               IC.is_descending_key
+               IC.is_descending_key, I.is_primary_key
         FROM sys.indexes I
         JOIN sys.index_columns IC ON IC.object_id = I.object_id AND IC.index_id = I.index_id
         JOIN sys.columns C ON C.object_id = IC.object_id AND C.column_id = IC.column_id
-        WHERE I.object_id = OBJECT_ID('STOCKTRANS') AND I.is_primary_key = 0 AND I.is_unique_constraint = 0
+        WHERE I.object_id = OBJECT_ID('STOCKTRANS') AND I.is_unique_constraint = 0
         ORDER BY I.name, IC.index_column_id)");
     struct Parts {
-        bool unique = false;
+        bool unique = false, key = false;
         QString filter;
         QStringList keys, included;
     };
@@ -220,17 +267,24 @@ std::vector<MovementIndex> secondaryIndexesOfMovements(sql::Connection& connecti
         Parts& index = found[row[0].toString()];
         index.unique = row[1].toBool();
         index.filter = row[2].toString();
+        index.key = row[6].toBool();
         (row[4].toBool() ? index.included : index.keys) << row[3].toString() + (row[5].toBool() ? " DESC" : "");
     }
     std::vector<MovementIndex> indexes;
     for (const auto& [name, index] : found) {
+        if (index.key) {
+            indexes.push_back({"ALTER TABLE STOCKTRANS DROP CONSTRAINT " + name,
+                               QString("ALTER TABLE STOCKTRANS ADD CONSTRAINT %1 PRIMARY KEY (%2)")
+                                   .arg(name, index.keys.join(", "))});
+            continue;
+        }
         QString definition = QString("CREATE %1INDEX %2 ON STOCKTRANS (%3)")
                                  .arg(index.unique ? "UNIQUE " : "", name, index.keys.join(", "));
         if (!index.included.isEmpty())
             definition += " INCLUDE (" + index.included.join(", ") + ")";
         if (!index.filter.isEmpty())
             definition += " WHERE " + index.filter;
-        indexes.push_back({name, definition});
+        indexes.push_back({"DROP INDEX " + name + " ON STOCKTRANS", definition});
     }
     return indexes;
 }
@@ -246,40 +300,19 @@ int runFifoCosting(int companyId, QDate start, QDate end, size_t costsForWholeIn
                ISNULL(T.STOCKLOTSID, 0), ISNULL(T.TRANSTYPE, 0), ISNULL(T.ROOT, 0), ISNULL(T.ROOTID, 0),
                ISNULL(T.ROOTRECEIPTITEMNO, 0), ISNULL(T.QENTRY, 0), ISNULL(T.QEXIT, 0), ISNULL(T.PRICE, 0), T.COSTPRICE
         FROM STOCKTRANS T JOIN STOCK S ON S.COMPANYID = T.COMPANYID AND S.STOCKID = T.STOCKID
-        WHERE T.COMPANYID = :COMPANYID
-        ORDER BY T.STOCKID, T.TRANSDATE, T.CPERIODID, T.ITEMNO)",
+        WHERE T.COMPANYID = :COMPANYID)",
                                              {companyId});
     const std::vector<Values>& rows = read.results.at(0).rows;
-    std::vector<Movement> movements;
-    std::vector<Value> stored;
-    movements.reserve(rows.size());
-    stored.reserve(rows.size());
-    for (const Values& row : rows) {
-        movements.push_back({.periodId = row[0].toInt(),
-                             .stockId = row[1].toInt(),
-                             .date = row[2].toDate(),
-                             .itemNo = row[3].toInt(),
-                             .gradeId = row[4].toInt(),
-                             .depotId = row[5].toInt(),
-                             .lotId = row[6].toInt(),
-                             .transType = row[7].toInt(),
-                             .root = row[8].toInt(),
-                             .rootId = row[9].toInt(),
-                             .rootLine = row[10].toInt(),
-                             .entered = row[11].toDouble(),
-                             .issued = row[12].toDouble(),
-                             .price = row[13].toDouble(),
-                             .cost = row[14].isNull() ? 0 : row[14].toDouble()});
-        stored.push_back(row[14]);
-    }
-
+    auto [movements, rowOf] = movementsOf(rows);
     costByFifo(movements, start, end);
 
+    // The costs that changed go back by the keys as they were read.
     std::vector<Values> changed;
     for (size_t i = 0; i < movements.size(); ++i) {
         const Movement& m = movements[i];
-        if (m.costed && (stored[i].isNull() || stored[i].toDouble() != m.cost))
-            changed.push_back({m.periodId, m.stockId, QDateTime(m.date, QTime()), m.itemNo, m.cost});
+        const Values& row = rows[rowOf[i]];
+        if (m.costed && (row[costColumn].isNull() || row[costColumn].toDouble() != m.cost))
+            changed.push_back({row[0], row[1], row[2], row[3], m.cost});
     }
     if (changed.empty())
         return 0;
@@ -289,14 +322,14 @@ int runFifoCosting(int companyId, QDate start, QDate end, size_t costsForWholeIn
     connection.execute(
         "CREATE TABLE #FIFOCOSTS (CPERIODID INT, STOCKID INT, TRANSDATE SMALLDATETIME, ITEMNO INT, COSTPRICE FLOAT)");
     connection.insertRows("#FIFOCOSTS", {"CPERIODID", "STOCKID", "TRANSDATE", "ITEMNO", "COSTPRICE"}, changed);
-    // Many new costs are written faster into the table alone, whose indexes are then made again in one pass each;
-    // the card sums that the movements' trigger keeps do not depend on their costs. Both changes are part of the
-    // transaction: another workstation sees the table as it was, or as it is after the commit.
+    // Many new costs are written faster into the table alone, whose key and indexes are then made again in one pass
+    // each; the card sums that the movements' trigger keeps do not depend on their costs. All these changes are part
+    // of the transaction: another workstation sees the table as it was, or as it is after the commit.
     const bool manyCosts = changed.size() >= costsForWholeIndexes;
     const std::vector<MovementIndex> indexes =
-        manyCosts ? secondaryIndexesOfMovements(connection) : std::vector<MovementIndex>();
+        manyCosts ? indexesOfMovements(connection) : std::vector<MovementIndex>();
     for (const MovementIndex& index : indexes)
-        connection.execute("DROP INDEX " + index.name + " ON STOCKTRANS");
+        connection.execute(index.removal);
     if (manyCosts)
         connection.execute("ALTER TABLE STOCKTRANS DISABLE TRIGGER TR_STOCKTRANS_CARDUPDATE");
     connection.execute(R"(

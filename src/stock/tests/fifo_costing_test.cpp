@@ -87,7 +87,8 @@ TEST_F(FifoCosting, TheRunFromTheMenuGivesTheCostsWorkedByHand) {
 
 TEST_F(FifoCosting, ARunOfManyCostsGivesTheSameCostsAndLeavesTheIndexesAndTheCardsAsTheyWere) {
     const auto indexes = [] {
-        return rows("SELECT CONCAT(I.name, ' ', I.is_unique, ' ', C.name, ' ', IC.key_ordinal) FROM sys.indexes I "
+        return rows("SELECT CONCAT(I.name, ' ', I.is_unique, ' ', I.is_primary_key, ' ', C.name, ' ', IC.key_ordinal) "
+                    "FROM sys.indexes I "
                     "JOIN sys.index_columns IC ON IC.object_id = I.object_id AND IC.index_id = I.index_id "
                     "JOIN sys.columns C ON C.object_id = IC.object_id AND C.column_id = IC.column_id "
                     "WHERE I.object_id = OBJECT_ID('STOCKTRANS') ORDER BY I.name, IC.index_column_id");
@@ -105,6 +106,25 @@ TEST_F(FifoCosting, ARunOfManyCostsGivesTheSameCostsAndLeavesTheIndexesAndTheCar
     EXPECT_EQ(onHand(), held);
     move(4, 3, 1, transtype::Purchase, 202, 11, 1, 7, 0, 5);
     EXPECT_EQ(onHand(), held + 7) << "the cards follow the movements again";
+}
+
+TEST_F(FifoCosting, AMovementAtAnHourOfTheDayGetsItsCostAsWell) {
+    insert("STOCKTRANS", {{"STOCKID", Pen},
+                          {"TRANSDATE", QDateTime(day(3, 25), QTime(14, 30))},
+                          {"ITEMNO", 1},
+                          {"TRANSTYPE", transtype::Sale},
+                          {"ROOT", 102},
+                          {"ROOTID", 12},
+                          {"ROOTRECEIPTITEMNO", 1},
+                          {"DEPOTID", 1},
+                          {"GRADEID", 0},
+                          {"STOCKLOTSID", 0},
+                          {"QEXIT", 2},
+                          {"PRICE", 9}});
+    EXPECT_EQ(runFifoCosting(session().CompanyId, day(3, 1), day(3, 31)), 10);
+    // The first warehouse is empty by then: the sale takes the latest cost.
+    EXPECT_THAT(rows("SELECT ISNULL(STR(COSTPRICE, 10, 4), '-') FROM STOCKTRANS WHERE DAY(TRANSDATE) = 25"),
+                ElementsAre("    4.0000"));
 }
 
 TEST_F(FifoCosting, OnlyTheExitsWithinTheDatesAreCosted) {
