@@ -276,6 +276,13 @@ TEST_F(PreparedWeek, TheDatabasePreparesTheFiguresWorkedByHandAndMarksThePastDay
 
     EXPECT_TRUE(db().select("EXEC PROC_ANL_ANLCONTROL :CI, :S, :E, 1", CompanyId, first, last).rows.empty())
         << "a period whose five analyses are final is not computed again";
+
+    db().execute("UPDATE KVAMANLCONTROL SET DAYISCOMPLETED = 0 WHERE ANLID = 1 AND TRANSDATE = :D", last);
+    const sql::Result again = db().select("EXEC PROC_ANL_ANLCONTROL :CI, :S, :E, 1", CompanyId, first, last);
+    ASSERT_EQ(again.rows.size(), 1u);
+    EXPECT_EQ(again.rows.front()[0].toInt(), 1) << "only the day that is not final is computed again";
+    EXPECT_THAT(rows("SELECT COUNT(*), SUM(WORKTOTAL), SUM(PQUANTITY) FROM KVAMOEETEEP"),
+                testing::ElementsAre("14|201600|1820"));
 }
 
 /// The same week with a team of two on the press, the stock counted in kilograms with 4 pieces a kilogram, and the

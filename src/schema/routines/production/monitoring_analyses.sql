@@ -525,9 +525,12 @@ BEGIN
     END
 
     -- Each analysis that is not final, day by day; the shift totals come after the OEE and stop rows they read. The
-    -- cycle records of the period are placed in their shifts once for them all.
+    -- cycle records of the days to compute are placed in their shifts once for them all.
+    DECLARE @FIRSTOPEN DATE, @LASTOPEN DATE
+    SELECT @FIRSTOPEN = MIN(TRANSDATE), @LASTOPEN = MAX(TRANSDATE) FROM #CONTROL WHERE DAYISCOMPLETED = 0
     SELECT TOP 0 * INTO #ANL_SHIFTCYCLES FROM VE_ANL_SHIFTCYCLES
-    EXEC PROC_ANL_SHIFTCYCLES @COMPANYID, @STARTDATE, @ENDDATE
+    IF @FIRSTOPEN IS NOT NULL
+        EXEC PROC_ANL_SHIFTCYCLES @COMPANYID, @FIRSTOPEN, @LASTOPEN
     DECLARE @ANLID INT, @PROCEDURE NVARCHAR(40)
     DECLARE ANALYSES CURSOR LOCAL FAST_FORWARD FOR
         SELECT C.ANLID, C.TRANSDATE FROM #CONTROL C WHERE C.DAYISCOMPLETED = 0
