@@ -12,6 +12,8 @@
 #include "platform/data/query.h"
 #include "platform/ui/controls/pages.h"
 #include "platform/ui/screen.h"
+#include "reports/library/table_tree.h"
+#include "reports/queries/query_wizard.h"
 
 namespace kavrel {
 
@@ -62,7 +64,9 @@ private:
                                           {"SELECTED", ftBoolean, 0, "Seçili"},
                                           {"COMPANYID", ftInteger},
                                           {"ISCOMPANY", ftBoolean}});
+    QueryWizard wizard{*this, Query, "mmSQL"};
     QString link_;
+    bool sqlModified_ = false;
 
     void define() override {
         Caption = "Sorgu && İncelemeler";
@@ -74,6 +78,9 @@ private:
                 Button{"tbSave", "Sakla...", [this] { save(); }}.icon("save").hint("Sorguyu Sakla"),
                 Button{"tbSil", "Sil", [this] { remove(); }}.icon("delete").hint("Sorguyu Sil"),
                 Button{"tbExecute", "Çalıştır", [this] { run(); }}.icon("run").hint("Sorguyu Çalıştır").shortcut("F9"),
+                Button{"tbTables", "Tablolar", [this] { showTables(!get<Control>("pnlTables").Visible()); }}
+                    .icon("table")
+                    .hidden(),
                 Stretch{}, Button{"btnKapat", "Kapat", [this] { Close(); }}.icon("close").cancels()},
             Split{
                 Rows{Group{" Kayıtlı Sorgular ", Grid{dsSorgu,
@@ -88,7 +95,9 @@ private:
                          .readOnly()
                          .named("TLSirket")}
                     .weight(1),
-                Pages{Page{"SQL Cümlesi", Memo{"SQL"}.on(dsSorgu).named("mmSQL").noLabel()},
+                Rows{wizard.tree()}.named("pnlTables").weight(1),
+                Pages{Page{"Sorgu Sihirbazı", wizard.builder()}.named("tsBuilder"),
+                      Page{"SQL Cümlesi", Memo{"SQL"}.on(dsSorgu).named("mmSQL").noLabel()}.named("tsSql"),
                       Page{"Sonuç ", Grid{Query}.named("grdResult").readOnly().navigator()}.named("tsSonuc")}
                     .named("pcSorgu")
                     .weight(3),
@@ -97,7 +106,56 @@ private:
         get<TabSheet>("tsSonuc").TabVisible = false;
         get<TupAdvGrid>("grdResult").view().AutoColumns = true;
         qrySorgu.BeforePost += [this](DataSet&) { beforeSave(); };
-        qrySorgu.AfterScroll += [this](DataSet&) { Query.Close(); };
+        qrySorgu.AfterScroll += [this](DataSet&) { querySelected(); };
+        for (Event<DataSet&>* change :
+             {&qrySorgu.AfterEdit, &qrySorgu.AfterInsert, &qrySorgu.AfterPost, &qrySorgu.AfterCancel})
+            *change += [this](DataSet&) { enableTree(); };
+        get<TupPageControl>("pcSorgu").OnPageChanging += [this](TabSheet& to, bool& allow) { allow = leavePage(&to); };
+        memo().Properties.OnEditValueChanged += [this](Editor&) { sqlModified_ = true; };
+        showTables(false);
+    }
+
+    /// The tree shows only while its button is pressed; the builder is fed by typed SQL and the saved queries.
+    void showTables(bool shown) {
+        get<Control>("pnlTables").Visible = shown;
+        get<Control>("tbTables").Hint = shown ? "Hide table list" : "Show table list";
+    }
+
+    void enableTree() { get<Control>("tvTables").Enabled = qrySorgu.editing(); }
+
+    TupPageControl& pages() { return get<TupPageControl>("pcSorgu"); }
+    bool onBuilder() { return pages().ActivePage() == &get<TabSheet>("tsBuilder"); }
+    bool onSql() { return pages().ActivePage() == &get<TabSheet>("tsSql"); }
+    TupDBMemo& memo() { return get<TupDBMemo>("mmSQL"); }
+
+    void querySelected() {
+        Query.Close();
+        sqlModified_ = onSql();
+        try {
+            wizard.setSql(text());
+        } catch (const Error&) {
+            // A saved query that the builder cannot show is edited as text.
+            wizard.clear();
+        }
+    }
+
+    /// Brings memo and builder in line as the user leaves one of them; refuses when the memo does not parse.
+    bool leavePage(TabSheet* to) {
+        if (onBuilder() && to != &get<TabSheet>("tsBuilder")) {
+            if (qrySorgu.Active() && !qrySorgu.IsEmpty() && !qrySorgu.editing())
+                qrySorgu.Edit();
+            if (qrySorgu.editing())
+                qrySorgu["SQL"] = wizard.sql();
+            sqlModified_ = false;
+            return true;
+        }
+        if (onSql() && to != &get<TabSheet>("tsSql") && sqlModified_) {
+            memo().commit();
+            if (!wizard.takeMemo())
+                return false;
+            sqlModified_ = false;
+        }
+        return true;
     }
 
     void FormShow() override {
@@ -107,9 +165,11 @@ private:
             Close();
             return;
         }
+        FillTableTree(wizard.tmpTables, true);
         qrySorgu.Open();
         Query.Close();
         fillCompanies();
+        enableTree();
         if (Tag > 0 && !Caption().contains("[" + QString::number(Tag) + "]"))
             Caption = Caption() + "  [" + QString::number(Tag) + "]";
     }
@@ -157,9 +217,10 @@ private:
     void startNew() {
         qrySorgu.CheckBrowseMode();
         qrySorgu.Append();
+        wizard.clear();
         Query.Close();
         get<TabSheet>("tsSonuc").TabVisible = false;
-        get<TupPageControl>("pcSorgu").setActivePageIndex(0);
+        pages().setActivePageIndex(0);
     }
 
     void startEdit() {
@@ -197,10 +258,9 @@ private:
     }
 
     void run() {
-        TupPageControl& pages = get<TupPageControl>("pcSorgu");
-        if (pages.ActivePageIndex() != 0)
+        if (!onBuilder() && !onSql())
             return;
-        const QString sql = text();
+        const QString sql = onBuilder() ? wizard.sql() : text();
         switch (sqleditor::kindOf(sql)) {
         case sqleditor::RunKind::Refused:
             MessageAbort("Sorgu Yazım Hatası", mtWarning);
@@ -210,12 +270,14 @@ private:
             MsgUyar("İşlem Başarıyla Tamamlandı", mtInformation);
             return;
         case sqleditor::RunKind::Select: {
+            if (!leavePage(nullptr))
+                return;
             const BusyCursor busy;
             Query.Close();
             Query.sql(sql).Open();
             TabSheet& result = get<TabSheet>("tsSonuc");
             result.TabVisible = true;
-            pages.setActivePage(result);
+            pages().setActivePage(result);
             return;
         }
         }

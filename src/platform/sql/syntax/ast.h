@@ -97,6 +97,8 @@ struct Expr {
     Type type;
     int number = 0;
     int height = 1; ///< levels of operands below it, which the parser limits
+    int start = 0;  ///< the offset in its batch of its first character, with the brackets around it
+    int end = 0;    ///< the offset behind its last character
     bool negated = false;
     bool distinct = false;
     bool lenient = false;

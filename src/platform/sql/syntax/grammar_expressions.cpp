@@ -32,8 +32,12 @@ Expr Grammar::start(ExprKind kind, const QString& text) const {
 }
 
 ExprPtr Grammar::finish(Expr node) {
-    for (const ExprPtr& operand : node.operands)
+    node.start = node.position.offset;
+    node.end = node.position.offset + lengthFrom(node.position);
+    for (const ExprPtr& operand : node.operands) {
         node.height = std::max(node.height, operand->height + 1);
+        node.start = std::min(node.start, operand->start);
+    }
     if (node.height > tallestExpression)
         failTooDeep();
     return std::make_shared<const Expr>(std::move(node));
@@ -253,10 +257,15 @@ ExprPtr Grammar::bracketed() {
         node.query = bracketedQuery();
         return node.query->forXml && accept(".", "VALUE") ? xmlValue(std::move(node)) : finish(std::move(node));
     }
+    const Position open = position();
     expect("(");
     ExprPtr inner = expression();
     expect(")");
-    return inner;
+    // Its source takes in the brackets, so that the source of what holds it is whole.
+    Expr bracketed = *inner;
+    bracketed.start = open.offset;
+    bracketed.end = open.offset + lengthFrom(open);
+    return std::make_shared<const Expr>(std::move(bracketed));
 }
 
 ExprPtr Grammar::xmlValue(Expr subquery) {

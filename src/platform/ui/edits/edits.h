@@ -223,6 +223,10 @@ public:
     void insertText(const QString& text);
     QString SelText() const;
     void SelectAll() override;
+    /// Selects `length` characters from `start`, and keeps them in sight.
+    void select(int start, int length);
+    int SelStart() const;
+    int SelLength() const;
 
     bool grows() const override { return Height == 0; }
     void handleKey(KeyEvent& key) override;
@@ -232,6 +236,9 @@ protected:
     void updateWidget() override;
     QString typedText() const override;
     void showValue(const Value& value) override;
+
+private:
+    int selStart_ = 0, selLength_ = 0; ///< until there is a widget
 };
 
 /// A picture, kept as the bytes of its file. Its own menu loads, pastes, saves and removes it.

@@ -44,6 +44,26 @@ void TupDBMemo::SelectAll() {
         box->selectAll();
 }
 
+void TupDBMemo::select(int start, int length) {
+    selStart_ = std::clamp(start, 0, int(Text().size()));
+    selLength_ = std::clamp(length, 0, int(Text().size()) - selStart_);
+    if (QPlainTextEdit* box = boxOf(*this)) {
+        QTextCursor cursor = box->textCursor();
+        cursor.setPosition(selStart_);
+        cursor.setPosition(selStart_ + selLength_, QTextCursor::KeepAnchor);
+        box->setTextCursor(cursor);
+        box->ensureCursorVisible();
+    }
+}
+
+int TupDBMemo::SelStart() const { return boxOf(*this) ? boxOf(*this)->textCursor().selectionStart() : selStart_; }
+
+int TupDBMemo::SelLength() const {
+    if (QPlainTextEdit* box = boxOf(*this))
+        return box->textCursor().selectionEnd() - box->textCursor().selectionStart();
+    return selLength_;
+}
+
 void TupDBMemo::handleKey(KeyEvent& key) {
     QPlainTextEdit* box = boxOf(*this);
     if (!box)

@@ -7,6 +7,8 @@
 #include <QApplication>
 #include <QMouseEvent>
 
+#include <optional>
+
 namespace kavrel {
 namespace {
 
@@ -65,7 +67,61 @@ private:
     int dragged = -1;
 };
 
+/// A drag of a record onto a control that is no grid, such as a diagram.
+class RowDragOut final : public QObject {
+public:
+    RowDragOut(GridWidget& source, Control& target, std::function<void(int, QPoint)> dropped)
+        : QObject(&source), source(source), target(target), dropped(std::move(dropped)) {
+        source.viewport()->installEventFilter(this);
+    }
+
+private:
+    bool eventFilter(QObject*, QEvent* event) override {
+        const auto* mouse = dynamic_cast<QMouseEvent*>(event);
+        if (!mouse)
+            return false;
+        if (event->type() == QEvent::MouseButtonPress) {
+            start = mouse->pos();
+            dragged = mouse->button() == Qt::LeftButton ? source.recordAt(start) : -1;
+        } else if (event->type() == QEvent::MouseMove && isDrag(*mouse)) {
+            source.viewport()->setCursor(pointIn(*mouse) ? Qt::DragCopyCursor : Qt::ForbiddenCursor);
+            return true;
+        } else if (event->type() == QEvent::MouseButtonRelease) {
+            source.viewport()->unsetCursor();
+            if (isDrag(*mouse)) {
+                const int from = dragged;
+                if (const auto point = pointIn(*mouse))
+                    guarded([&] { dropped(from, *point); });
+            }
+            dragged = -1;
+        }
+        return false;
+    }
+
+    bool isDrag(const QMouseEvent& mouse) const {
+        return dragged >= 0 && (mouse.pos() - start).manhattanLength() >= QApplication::startDragDistance();
+    }
+
+    std::optional<QPoint> pointIn(const QMouseEvent& mouse) const {
+        QWidget* room = target.existingWidget();
+        if (!room || !room->isVisible())
+            return std::nullopt;
+        const QPoint point = room->mapFromGlobal(mouse.globalPosition().toPoint());
+        return room->rect().contains(point) ? std::optional(point) : std::nullopt;
+    }
+
+    GridWidget& source;
+    Control& target;
+    const std::function<void(int, QPoint)> dropped;
+    QPoint start;
+    int dragged = -1;
+};
+
 } // namespace
+
+void allowRowDraggingOnto(TupAdvGrid& source, Control& target, std::function<void(int, QPoint)> dropped) {
+    new RowDragOut(*static_cast<GridWidget*>(source.widget()), target, std::move(dropped));
+}
 
 void allowRowDragging(TupAdvGrid& source, TupAdvGrid& target, std::function<bool(int, int)> accepts,
                       std::function<void(int, int)> dropped) {

@@ -1,0 +1,67 @@
+#pragma once
+// The visual query builder as a part of a form: the table tree, the diagram with the pages of criteria, selection,
+// group criteria and order, and the SQL memo kept in line with them.
+
+#include "platform/ui/layout.h"
+#include "reports/queries/query_diagram.h"
+
+namespace kavrel {
+
+class Form;
+class TupDBMemo;
+class TupMemoryData;
+class TupQuery;
+
+class QueryWizard {
+public:
+    /// `work` reads the columns of objects; `memo` names the form's SQL memo, built with the form's layout.
+    QueryWizard(Form& form, TupQuery& work, QString memo);
+
+    /// The table tree "tvTables", and the builder "QueryBuilder" with its pages.
+    Item tree();
+    Item builder();
+
+    void fillTree(bool showSystemObjects);
+    /// The builder's SQL; empty without tables and columns.
+    QString sql() const;
+    /// Gives a text to the builder. Raises the parser's error, with line and column, when it is none it can show.
+    void setSql(const QString& text);
+    /// Gives the memo's text to the builder. On a parse error it selects the offending text in the memo, shows why,
+    /// and answers false.
+    bool takeMemo();
+    /// Empties the builder.
+    void clear();
+    /// Adds the object of a node of the tree; a place of (0, 0) lets the builder choose one.
+    void addObject(int record, QPoint place = {});
+
+    TupDBMemo& memo() const;
+    visualquery::Query& query() { return query_; }
+    const visualquery::Query& query() const { return query_; }
+    BuilderOptions options;
+    QueryDiagram& diagram;
+    TupMemoryData& tmpTables;
+    /// Asked before the user removes a table; raising refuses.
+    std::function<void(int table)> removing;
+    /// Shows the options on the builder: its visible pages, colours and condition row.
+    void applyOptions();
+
+private:
+    void readColumns(visualquery::Table& table);
+    void readParameters(visualquery::Table& table);
+    void changed();
+    void fillPages();
+    void readPages();
+    void editParameter(int table, int parameter);
+
+    Form& form_;
+    TupQuery& work_;
+    QString memo_;
+    visualquery::Query query_;
+    TupMemoryData& tmpCriteria;
+    TupMemoryData& tmpSelection;
+    TupMemoryData& tmpHaving;
+    TupMemoryData& tmpSorts;
+    bool filling_ = false;
+};
+
+} // namespace kavrel

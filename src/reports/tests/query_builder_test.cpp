@@ -1,0 +1,201 @@
+// The visual query: read from T-SQL and written back, and built in the builder and the SQL editor from the menu.
+#include "core/screens/dispatcher.h"
+#include "platform/sql/error.h"
+#include "platform/ui/edits/edits.h"
+#include "reports/queries/query_diagram.h"
+#include "reports/queries/report_query.h"
+#include "reports/queries/visual_query.h"
+#include "tests/support/company/company_test.h"
+#include "tests/support/screens/screen_driver.h"
+
+namespace kavrel {
+namespace {
+
+using testing::ElementsAre;
+namespace vq = visualquery;
+
+TEST(VisualQuery, ReadsJoinsConditionsGroupsAndOrderAndWritesThemBack) {
+    const QString sql = "SELECT S.STOCKNO, S.STOCKNAME, SUM(T.QENTRY) AS GIRIS FROM STOCK S "
+                        "LEFT JOIN STOCKTRANS T ON T.STOCKID = S.STOCKID AND T.COMPANYID = 1 "
+                        "WHERE S.STOCKNO LIKE 'A%' AND (S.STATUS = 1 OR S.STATUS = 2) AND S.GROUPCODE != 'X' "
+                        "GROUP BY S.STOCKNO, S.STOCKNAME HAVING SUM(T.QENTRY) > 0 ORDER BY S.STOCKNO DESC";
+    const vq::Query query = vq::parse(sql);
+    ASSERT_EQ(query.tables.size(), 2);
+    ASSERT_EQ(query.links.size(), 1);
+    // The link is turned round so that the earlier table stands on the left.
+    EXPECT_EQ(query.links[0].left, 0);
+    EXPECT_EQ(query.links[0].leftColumn, "STOCKID");
+    EXPECT_EQ(query.links[0].kind, vq::JoinKind::Left);
+    EXPECT_EQ(query.tables[1].joinCondition, "T.COMPANYID = 1");
+    ASSERT_EQ(query.criteria.size(), 3);
+    EXPECT_EQ(query.criteria[0].op, "LIKE");
+    EXPECT_EQ(query.criteria[0].value, "'A%'");
+    EXPECT_EQ(query.criteria[1].op, "");
+    EXPECT_EQ(query.criteria[2].op, "!=");
+    const QString written = vq::sqlOf(query);
+    EXPECT_EQ(written, "SELECT S.STOCKNO, S.STOCKNAME, SUM(T.QENTRY) AS GIRIS\n"
+                       "FROM STOCK S\n"
+                       "  LEFT OUTER JOIN STOCKTRANS T ON S.STOCKID = T.STOCKID AND T.COMPANYID = 1\n"
+                       "WHERE S.STOCKNO LIKE 'A%'\n"
+                       "  AND (S.STATUS = 1 OR S.STATUS = 2)\n"
+                       "  AND S.GROUPCODE != 'X'\n"
+                       "GROUP BY S.STOCKNO, S.STOCKNAME\n"
+                       "HAVING SUM(T.QENTRY) > 0\n"
+                       "ORDER BY S.STOCKNO DESC");
+    EXPECT_EQ(vq::sqlOf(vq::parse(written)), written) << "reading what it wrote changes nothing";
+    EXPECT_EQ(vq::sqlOf(vq::fromIni(vq::toIni(query))), written) << "nor does its diagram file";
+    EXPECT_EQ(vq::whereScript(query), "S.STOCKNO LIKE 'A%'\n  AND (S.STATUS = 1 OR S.STATUS = 2)\n"
+                                      "  AND S.GROUPCODE != 'X'");
+    EXPECT_EQ(vq::groupByScript(query), "S.STOCKNO, S.STOCKNAME");
+    EXPECT_EQ(vq::orderByScript(query), "S.STOCKNO DESC");
+    EXPECT_EQ(vq::havingScript(query), "SUM(T.QENTRY) > 0");
+
+    const vq::ScriptFormat lower{vq::WordCase::Lower, vq::WordCase::Upper, true};
+    EXPECT_EQ(vq::sqlOf(vq::parse("SELECT sum(A.X) FROM A WHERE A.Y in (1, 2)"), lower),
+              "select SUM(A.X)\nfrom A\nwhere (A.Y in (1, 2))");
+}
+
+TEST(VisualQuery, TakesEachOperatorWithItsValue) {
+    const std::pair<const char*, vq::Criterion> cases[] = {
+        {"A.X NOT  BETWEEN 1 AND 2", {"A.X", "NOT BETWEEN", "1 AND 2"}},
+        {"A.X IN (1, 2)", {"A.X", "IN", "(1, 2)"}},
+        {"A.X not in (SELECT B.X FROM B)", {"A.X", "NOT IN", "(SELECT B.X FROM B)"}},
+        {"A.X IS NOT NULL", {"A.X", "IS NOT NULL", ""}},
+        {"A.X !< 3", {"A.X", "!<", "3"}},
+        {"UPPER(A.X) NOT LIKE 'K%'", {"UPPER(A.X)", "NOT LIKE", "'K%'"}},
+        {"NOT A.X = 1", {"NOT A.X = 1", "", ""}},
+    };
+    for (const auto& [condition, expected] : cases) {
+        const vq::Query query = vq::parse(QString("SELECT * FROM A WHERE ") + condition);
+        ASSERT_EQ(query.criteria.size(), 1) << condition;
+        EXPECT_EQ(query.criteria[0].field, expected.field) << condition;
+        EXPECT_EQ(query.criteria[0].op, expected.op) << condition;
+        EXPECT_EQ(query.criteria[0].value, expected.value) << condition;
+    }
+}
+
+TEST(VisualQuery, ShowsFunctionsAndOwnersAndRefusesWhatTheDiagramCannotHold) {
+    vq::Query query = vq::parse("SELECT C.COST FROM dbo.GETCOSTPRICETABLE(1, NULL, 2, '20260101') C, sales.ORDERS");
+    ASSERT_EQ(query.tables.size(), 2);
+    EXPECT_TRUE(query.tables[0].function);
+    EXPECT_EQ(query.tables[0].callText(), "(1, NULL, 2, '20260101')");
+    EXPECT_EQ(query.tables[1].name, "sales.ORDERS");
+    EXPECT_EQ(vq::quotedObject("sales", "ORDERS"), "\"sales\".\"ORDERS\"");
+    EXPECT_EQ(vq::quotedObject("dbo", "ACT"), "\"ACT\"");
+    EXPECT_EQ(vq::sqlOf(query), "SELECT C.COST\nFROM GETCOSTPRICETABLE(1, NULL, 2, '20260101') C, sales.ORDERS");
+
+    // Removing a table takes its columns and conditions with it.
+    query = vq::parse("SELECT A.X, B.Y FROM A INNER JOIN B ON A.ID = B.ID WHERE B.Y > 1");
+    query.removeTable(1);
+    EXPECT_EQ(vq::sqlOf(query), "SELECT A.X\nFROM A");
+
+    for (const char* refused : {"SELECT 1 UNION SELECT 2", "SELECT * FROM (SELECT 1 AS A) D",
+                                "UPDATE ACT SET ACTNAME = ''", "SELECT * FROM A JOIN (B JOIN C ON 1 = 1) ON 1 = 1"})
+        EXPECT_THROW(vq::parse(refused), sql::SqlError) << refused;
+    EXPECT_THROW(vq::fromIni("[Tables]\nCount=1\n"), Error);
+
+    const QString broken = "SELECT ACTNO\nFROM ACT WHERE = 1";
+    try {
+        vq::parse(broken);
+        FAIL() << "no error";
+    } catch (const sql::SqlError& error) {
+        const vq::Mistake mistake = vq::mistakeIn(broken, error.message());
+        EXPECT_EQ(broken.mid(mistake.start, mistake.length), "=") << error.message().toStdString();
+    }
+}
+
+class QueryBuilder : public CompanyTest {
+protected:
+    QueryBuilder() {
+        insert("ACT", {{"ACTID", 1}, {"ACTNO", "120.1"}, {"ACTNAME", "Işık Ltd"}, {"DEBIT", 1500.5}, {"CREDIT", 200}});
+        insert("ACT", {{"ACTID", 2}, {"ACTNO", "120.2"}, {"ACTNAME", "Çınar Gıda"}, {"DEBIT", 10}, {"CREDIT", 40}});
+        insert("ACT", {{"ACTID", 3}, {"ACTNO", "320.1"}, {"ACTNAME", "Ege Kâğıt"}, {"DEBIT", 7}, {"CREDIT", 0}});
+        insert("ACTTRANS", {{"ACTID", 1}, {"ITEMNO", 1}, {"TRANSDATE", QDate(2026, 3, 1)}, {"DEBIT", 100}});
+        insert("ACTTRANS", {{"ACTID", 1}, {"ITEMNO", 2}, {"TRANSDATE", QDate(2026, 3, 2)}, {"DEBIT", 50}});
+        insert("ACTTRANS", {{"ACTID", 3}, {"ITEMNO", 1}, {"TRANSDATE", QDate(2026, 3, 3)}, {"DEBIT", 7}});
+    }
+
+    static constexpr const char* Joined =
+        "SELECT A.ACTNO, A.ACTNAME, SUM(T.DEBIT) AS TOPLAM FROM ACT A INNER JOIN ACTTRANS T ON "
+        "T.ACTID = A.ACTID AND T.COMPANYID = A.COMPANYID WHERE A.COMPANYID = 11 GROUP BY A.ACTNO, A.ACTNAME "
+        "ORDER BY A.ACTNO";
+};
+
+TEST_F(QueryBuilder, TheSqlEditorsWizardGivesTheRowsOfTheSameTsql) {
+    ExecuteForm(nullptr, "actfrmSqlSorgu", 14);
+    Screen editor = *findForm("TfrmSqlSorgu");
+    editor.click("tbClear");
+    editor.click("SQL Cümlesi").fill("mmSQL", "SELECT A.ACTNO\nFROM ACT A WHERE A.ACTNO = = 1");
+    // A text that does not parse keeps the user on the text, with the offending part selected.
+    expectMessage("line 2");
+    editor.click("Sorgu Sihirbazı");
+    auto& memo = static_cast<TupDBMemo&>(editor.control("mmSQL"));
+    EXPECT_EQ(memo.Text().mid(memo.SelStart(), memo.SelLength()), "=");
+
+    editor.fill("mmSQL", Joined).click("Sorgu Sihirbazı");
+    EXPECT_THAT(editor.rows("grdCriteria", {"FIELD", "OPERATOR", "VALUE"}), ElementsAre("A.COMPANYID|=|11"));
+    EXPECT_THAT(editor.rows("grdSelection", {"EXPRESSION", "ALIAS"}),
+                ElementsAre("A.ACTNO|", "A.ACTNAME|", "SUM(T.DEBIT)|TOPLAM"));
+    editor.screenshot("sql_editor_wizard");
+    editor.click("tbExecute");
+    EXPECT_THAT(rows(Joined), ElementsAre("120.1|Işık Ltd|150.00", "320.1|Ege Kâğıt|7.00"));
+    EXPECT_THAT(editor.rows("grdResult", {"ACTNO", "ACTNAME", "TOPLAM"}),
+                ElementsAre("120.1|Işık Ltd|150,00", "320.1|Ege Kâğıt|7,00"));
+
+    // Leaving the wizard writes its SQL into the saved query.
+    editor.click("Sorgu Sihirbazı").click("SQL Cümlesi");
+    answerInput("Adı", "hareketli cariler");
+    editor.click("tbSave");
+    const QString saved = rows("SELECT SQL FROM SQLQUERY").value(0);
+    EXPECT_THAT(rows(saved), ElementsAre("120.1|Işık Ltd|150.00", "320.1|Ege Kâğıt|7.00")) << saved.toStdString();
+    editor.close();
+}
+
+TEST_F(QueryBuilder, AReportsQueryIsBuiltFromTheTreeAndKeepsItsTables) {
+    whenShown("TfrmReportSorgu", [this](Screen builder) {
+        // An existing report's query is in the builder when it opens, and its tables stay.
+        EXPECT_THAT(builder.rows("grdSelection", {"EXPRESSION"}), ElementsAre("A.ACTNO", "A.ACTNAME", "SUM(T.DEBIT)"));
+        auto& diagram = static_cast<QueryDiagram&>(builder.control("QueryBuilder"));
+        expectMessage("Raporda Olan Dosyayı Silemezsiniz?");
+        EXPECT_ANY_THROW(diagram.removeTable(1));
+        EXPECT_EQ(diagram.query->tables.size(), 2);
+        builder.screenshot("query_builder");
+        builder.click("btnCalistir");
+        EXPECT_THAT(builder.rows("grdResult", {"ACTNO", "TOPLAM"}), ElementsAre("120.1|150,00", "320.1|7,00"));
+        builder.click("btnRaporTasarla");
+    });
+    const auto built = buildReportQuery(Joined, false);
+    ASSERT_TRUE(built);
+    EXPECT_THAT(rows(built->sql), ElementsAre("120.1|Işık Ltd|150.00", "320.1|Ege Kâğıt|7.00"));
+    EXPECT_EQ(built->where, "A.COMPANYID = 11");
+    EXPECT_EQ(built->groupBy, "A.ACTNO, A.ACTNAME");
+
+    // A new report starts from the tree: an object added by a double click brings its columns.
+    whenShown("TfrmReportSorgu", [this](Screen builder) {
+        expectMessage("Sorgu Seçiniz.");
+        builder.click("btnRaporTasarla");
+        const int row = builder.rows("tvTables", {"NAME"}).indexOf("VT_CARIKART");
+        ASSERT_GE(row, 0) << builder.rows("tvTables", {"NAME"}).join(", ").toStdString();
+        builder.doubleClickCell("tvTables", row, "NAME");
+        auto& diagram = static_cast<QueryDiagram&>(builder.control("QueryBuilder"));
+        ASSERT_EQ(diagram.query->tables.size(), 1);
+        EXPECT_TRUE(diagram.query->tables[0].columns.contains("CARIKART_CARINO"))
+            << diagram.query->tables[0].columns.join(", ").toStdString();
+        diagram.toggle(0, "CARIKART_CARINO");
+        diagram.toggle(0, "CARIKART_CARIADI");
+        builder.click("Sıralama").focus("grdSorts").type("VT_CARIKART.CARIKART_CARINO\t\n");
+        builder.click("btnCalistir");
+        builder.screenshot("query_builder_result");
+        EXPECT_THAT(builder.rows("grdResult", {"CARIKART_CARINO", "CARIKART_CARIADI"}),
+                    ElementsAre("120.1|Işık Ltd", "120.2|Çınar Gıda", "320.1|Ege Kâğıt"));
+        builder.click("btnRaporTasarla");
+    });
+    const auto fresh = buildReportQuery({}, true);
+    ASSERT_TRUE(fresh);
+    EXPECT_EQ(fresh->sql, "SELECT VT_CARIKART.CARIKART_CARINO, VT_CARIKART.CARIKART_CARIADI\nFROM VT_CARIKART\n"
+                          "ORDER BY VT_CARIKART.CARIKART_CARINO");
+    EXPECT_THAT(rows(fresh->sql), ElementsAre("120.1|Işık Ltd", "120.2|Çınar Gıda", "320.1|Ege Kâğıt"));
+}
+
+} // namespace
+} // namespace kavrel
