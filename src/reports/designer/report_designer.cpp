@@ -93,7 +93,8 @@ Node newTemplate(const QString& title) {
 
 class TfrmReportDesigner final : public TfrmUpForm {
 public:
-    TfrmReportDesigner(Report& report, QString path) : report_(report), path_(std::move(path)) {}
+    TfrmReportDesigner(Report& report, QString path, QString query)
+        : report_(report), path_(std::move(path)), query_(std::move(query)) {}
 
     /// The file that was saved; empty when nothing was.
     QString saved;
@@ -101,6 +102,7 @@ public:
 private:
     Report& report_;
     QString path_;
+    QString query_; ///< the query that the caller built for the report, in place of the template's
     Node root_;
     std::vector<NodePath> paths_;
     bool filling_ = false;
@@ -198,6 +200,8 @@ private:
         const Override filling(filling_, true);
         tmpEdit.Edit();
         tmpEdit["SQL"] = originalQuery_ = designer::embeddedQuery(root_).text;
+        if (!query_.trimmed().isEmpty())
+            tmpEdit["SQL"] = designer::embeddedQuery(root_).text = query_;
         fillPage();
         fillTree();
         fillFields();
@@ -539,8 +543,8 @@ QString TfrmReportDesigner::GetFieldCaption(const QString& field) {
 
 class FormDesigner final : public ReportDesigner {
 public:
-    QString design(Report& report, const QString& path) override {
-        const auto form = makeForm<TfrmReportDesigner>(nullptr, report, path);
+    QString design(Report& report, const QString& path, const QString& query) override {
+        const auto form = makeForm<TfrmReportDesigner>(nullptr, report, path, query);
         form->ShowModal();
         return form->saved;
     }

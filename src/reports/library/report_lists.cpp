@@ -84,11 +84,16 @@ void ReportListForm::design(const QString& fileName) {
     Report report;
     if (!fileName.isEmpty())
         LoadReportByName(report, subFolder() + fileName);
-    const QString saved = reportDesigner->design(report, session().ReportPath + subFolder() + fileName);
+    const std::optional<QString> query = queryToDesign(report, fileName.isEmpty());
+    if (!query)
+        return;
+    const QString saved = reportDesigner->design(report, session().ReportPath + subFolder() + fileName, *query);
     // A new template becomes a report of the list once it is saved.
     if (fileName.isEmpty() && !saved.isEmpty()) {
         appendReport(QFileInfo(saved).fileName(),
                      report.title().isEmpty() ? QFileInfo(saved).baseName() : report.title());
+        ActiveData().Post();
+    } else if (!saved.isEmpty() && !query->isEmpty() && ActiveData().editing()) {
         ActiveData().Post();
     }
 }

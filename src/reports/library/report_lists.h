@@ -7,6 +7,10 @@
 
 namespace kavrel {
 
+namespace report {
+class Report;
+}
+
 /// The buttons that add, edit, delete, save and cancel the rows of a list of reports, under the form's rights.
 class ReportListForm : public TfrmupDBForm {
 public:
@@ -22,6 +26,9 @@ protected:
     virtual void preview() = 0;
     virtual void print(bool askPrinter) = 0;
     virtual void showSql() = 0;
+    /// The query that the designer starts with, asked before it opens; nothing ends the design. The template's own
+    /// unless a list asks for another.
+    virtual std::optional<QString> queryToDesign(const report::Report&, bool /*isNew*/) { return QString(); }
 
     /// With `extra` after the buttons of the outputs.
     Item reportToolbar(const Item& extra);

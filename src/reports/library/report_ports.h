@@ -13,8 +13,10 @@ class ReportDesigner {
 public:
     virtual ~ReportDesigner() = default;
     /// Lets the user change the loaded template, and saves it as `path`; a path that ends in a folder asks for the
-    /// name of a new one. Answers the file saved, or nothing when the user saved none.
-    virtual QString design(report::Report& report, const QString& path) = 0;
+    /// name of a new one. A query, when given, takes the place of the template's own. Answers the file saved, or
+    /// nothing when the user saved none.
+    virtual QString design(report::Report& report, const QString& path, const QString& query) = 0;
+    QString design(report::Report& report, const QString& path) { return design(report, path, {}); }
 };
 inline Port<ReportDesigner> reportDesigner{"Rapor tasarımı"};
 

@@ -2,7 +2,7 @@
 #include "core/session/session.h"
 #include "forms/base/root_form.h"
 #include "platform/ui/screen.h"
-#include "reports/queries/query_diagram.h"
+#include "reports/queries/query_wizard.h"
 
 #include <QLocale>
 #include <QPainter>

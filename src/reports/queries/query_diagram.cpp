@@ -132,9 +132,21 @@ private:
         const visualquery::Table& table = query.tables[index];
         const QRect box = diagram.boxOf(index);
         const bool active = index == diagram.chosen_ && (hasFocus() || !options.has(BuilderOptions::HideInactive));
-        painter.setPen(options.flatObjects ? QPen(QColor("#b8c2cf")) : QPen(QColor("#7b8798"), 1));
         painter.setBrush(options.palette[BuilderOptions::TableClient]);
-        painter.drawRoundedRect(box, options.frameStyle == 3 ? 0 : 3, options.frameStyle == 3 ? 0 : 3);
+        painter.setPen(options.flatObjects ? QPen(QColor("#b8c2cf")) : QPen(QColor("#7b8798"), 1));
+        painter.drawRect(box);
+        if (!options.flatObjects) {
+            // The frame: raised, etched, bumped or sunken, by which of its edges are light.
+            const bool lightTopLeft = options.frameStyle == 0 || options.frameStyle == 2;
+            const QRect inner = box.adjusted(1, 1, -1, -1);
+            painter.setPen(lightTopLeft ? QColor(Qt::white) : QColor("#9aa5b4"));
+            painter.drawLine(inner.topLeft(), inner.bottomLeft());
+            painter.setPen(lightTopLeft ? QColor("#9aa5b4") : QColor(Qt::white));
+            painter.drawLine(inner.topRight(), inner.bottomRight());
+            painter.drawLine(inner.bottomLeft(), inner.bottomRight());
+            if (options.frameStyle == 1 || options.frameStyle == 2)
+                painter.drawRect(inner.adjusted(1, 1, -1, -1));
+        }
         const QRect title(box.left(), box.top(), box.width(), LineHeight + 4);
         painter.fillRect(title.adjusted(1, 1, 0, 0),
                          options.palette[active ? BuilderOptions::ActiveCaption : BuilderOptions::InactiveCaption]);
@@ -187,8 +199,16 @@ private:
         const QPoint middle = (from + to) / 2;
         const QString caption = link.op == "=" ? kindCaption(link.kind) : link.op;
         const QRect label(middle.x() - 16, middle.y() - 9, 32, 18);
-        painter.setBrush(diagram.options->palette[BuilderOptions::ActiveCondition]);
+        const BuilderOptions& options = *diagram.options;
+        // The condition's button: raised, flat or lowered.
+        painter.setBrush(options.palette[BuilderOptions::ActiveCondition]);
+        painter.setPen(options.conditionButtonStyle == 1 ? Qt::NoPen : QPen(QColor("#7b8798")));
         painter.drawRoundedRect(label, 4, 4);
+        if (options.conditionButtonStyle != 1) {
+            painter.setPen(options.conditionButtonStyle == 0 ? QColor(Qt::white) : QColor("#5b6675"));
+            painter.drawLine(label.topLeft() + QPoint(3, 1), label.topRight() + QPoint(-3, 1));
+        }
+        painter.setPen(options.palette[BuilderOptions::ConditionText]);
         painter.drawText(label, Qt::AlignCenter, caption);
     }
 

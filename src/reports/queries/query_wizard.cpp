@@ -3,6 +3,8 @@
 #include "core/messages/dialogs.h"
 #include "platform/data/memory_data.h"
 #include "platform/data/query.h"
+#include "platform/sql/error.h"
+#include "platform/sql/syntax/error_numbers.h"
 #include "platform/sql/syntax/parser.h"
 #include "platform/sql/types.h"
 #include "platform/ui/application.h"
@@ -12,8 +14,6 @@
 #include "reports/library/table_tree.h"
 
 namespace kavrel {
-
-bool askParameter(visualquery::Parameter& parameter);
 
 namespace {
 
@@ -149,24 +149,36 @@ TupDBMemo& QueryWizard::memo() const { return form_.get<TupDBMemo>(memo_); }
 QString QueryWizard::sql() const { return visualquery::sqlOf(query_, options.script); }
 
 void QueryWizard::setSql(const QString& text) {
-    visualquery::Query read = visualquery::parse(text, options.caseSensitive);
-    for (visualquery::Table& table : read.tables) {
-        if (table.function)
-            readParameters(table);
-        readColumns(table);
+    visualquery::Query read;
+    try {
+        read = visualquery::parse(text, options.caseSensitive);
+        for (visualquery::Table& table : read.tables) {
+            if (table.function)
+                readParameters(table);
+            readColumns(table);
+        }
+    } catch (...) {
+        holds_ = false;
+        throw;
     }
     query_ = std::move(read);
+    holds_ = true;
     fillPages();
     diagram.refresh();
 }
 
-bool QueryWizard::takeMemo() {
+bool QueryWizard::takeMemo(bool forRun) {
     TupDBMemo& memo = this->memo();
     const QString text = memo.EditValue().toString();
     try {
         setSql(text);
         return true;
     } catch (const sql::SqlError& error) {
+        if (forRun && error.number == sql::mistake::unsupported) {
+            clear();
+            holds_ = false;
+            return true;
+        }
         const visualquery::Mistake mistake = visualquery::mistakeIn(text, error.message());
         memo.SetFocus();
         memo.select(mistake.start, mistake.length);
@@ -209,6 +221,8 @@ void QueryWizard::addObject(int record, QPoint place) {
     query_.tables.push_back(table);
     changed();
     diagram.refresh();
+    if (objectAdded)
+        objectAdded();
 }
 
 void QueryWizard::readColumns(visualquery::Table& table) {
@@ -292,6 +306,7 @@ void QueryWizard::fillPages() {
 void QueryWizard::readPages() {
     if (filling_)
         return;
+    holds_ = true;
     const auto readCriteria = [](const TupMemoryData& page) {
         std::vector<visualquery::Criterion> criteria;
         for (int row = 0; row < page.RecordCount(); ++row)

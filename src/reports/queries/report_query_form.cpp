@@ -10,8 +10,6 @@
 
 namespace kavrel {
 
-bool askBuilderOptions(BuilderOptions& options);
-
 namespace {
 
 const QString SqlFilter = "SQL Files (*.sql);;Text Files (*.txt);;All Files (*.*)";
@@ -22,7 +20,10 @@ public:
     bool YeniRapor = true;
     QString startingSql;
 
+    /// The builder's query; a text that it cannot show goes to the report as it is, without clauses of its own.
     ReportQuery result() const {
+        if (!wizard.holdsQuery())
+            return {mmSQL.Text()};
         return {wizard.sql(), visualquery::whereScript(wizard.query(), wizard.options.script),
                 visualquery::groupByScript(wizard.query()), visualquery::orderByScript(wizard.query()),
                 visualquery::havingScript(wizard.query(), wizard.options.script)};
@@ -77,6 +78,10 @@ private:
         };
         pcSorgu.OnPageChanging += [this](TabSheet& to, bool& allow) { allow = leavePage(&to); };
         pcMain.OnChange += [this](TupPageControl&) { menuBar.Visible = pcMain.ActivePageIndex() == 0; };
+        wizard.objectAdded = [this] {
+            qryTemp.Close();
+            get<TabSheet>("tsSonuc").TabVisible = false;
+        };
         wizard.removing = [this](int) {
             if (!YeniRapor)
                 MessageAbort("Raporda Olan Dosyayı Silemezsiniz?", mtWarning);
@@ -114,13 +119,9 @@ private:
         fillTree();
         if (!startingSql.trimmed().isEmpty()) {
             writeMemo(startingSql);
-            try {
-                wizard.setSql(startingSql);
-            } catch (const Error& error) {
-                // The report's query stays in the memo as it is, where the user can mend it.
+            // A query that the diagram cannot show stays in the memo as it is, where the user can work on it.
+            if (!wizard.takeMemo(true) || !wizard.holdsQuery())
                 pcSorgu.setActivePage(get<TabSheet>("tsSql"));
-                MsgUyar(error.message(), mtWarning);
-            }
         }
     }
 
@@ -136,14 +137,15 @@ private:
     bool onSql() const { return pcSorgu.ActivePage() == &get<TabSheet>("tsSql"); }
 
     /// Brings memo and builder in line as the user leaves one of them; refuses when the memo does not parse.
-    bool leavePage(TabSheet* to) {
+    bool leavePage(TabSheet* to, bool forRun = false) {
         if (onBuilder() && to != &get<TabSheet>("tsBuilder")) {
-            writeMemo(wizard.sql());
+            if (wizard.holdsQuery())
+                writeMemo(wizard.sql());
             return true;
         }
         if (onSql() && to != &get<TabSheet>("tsSql") && mmSQLModified) {
             mmSQL.commit();
-            if (!wizard.takeMemo())
+            if (!wizard.takeMemo(forRun))
                 return false;
             mmSQLModified = false;
         }
@@ -154,9 +156,9 @@ private:
         if (!onBuilder() && !onSql())
             return;
         const bool fromBuilder = onBuilder();
-        if (!leavePage(nullptr))
+        if (!leavePage(nullptr, true))
             return;
-        const QString sql = fromBuilder ? wizard.sql() : mmSQL.Text();
+        const QString sql = fromBuilder && wizard.holdsQuery() ? wizard.sql() : mmSQL.Text();
         const BusyCursor busy;
         qryTemp.Close();
         qryTemp.sql(sql);
@@ -229,9 +231,9 @@ private:
 
     void confirm() {
         if (pcMain.ActivePageIndex() == 0) {
-            if (!leavePage(nullptr))
+            if (!leavePage(nullptr, true))
                 return;
-            if (wizard.sql().trimmed().isEmpty())
+            if (result().sql.trimmed().isEmpty())
                 return void(MsgUyar("Sorgu Seçiniz.", mtWarning));
         }
         ModalResult = mrOk;

@@ -134,14 +134,16 @@ private:
         try {
             wizard.setSql(text());
         } catch (const Error&) {
-            // A saved query that the builder cannot show is edited as text.
+            // A saved query that the builder cannot show is edited as text, and passing the wizard keeps it.
             wizard.clear();
         }
     }
 
     /// Brings memo and builder in line as the user leaves one of them; refuses when the memo does not parse.
-    bool leavePage(TabSheet* to) {
+    bool leavePage(TabSheet* to, bool forRun = false) {
         if (onBuilder() && to != &get<TabSheet>("tsBuilder")) {
+            if (!wizard.holdsQuery())
+                return true;
             if (qrySorgu.Active() && !qrySorgu.IsEmpty() && !qrySorgu.editing())
                 qrySorgu.Edit();
             if (qrySorgu.editing())
@@ -151,7 +153,7 @@ private:
         }
         if (onSql() && to != &get<TabSheet>("tsSql") && sqlModified_) {
             memo().commit();
-            if (!wizard.takeMemo())
+            if (!wizard.takeMemo(forRun))
                 return false;
             sqlModified_ = false;
         }
@@ -260,7 +262,7 @@ private:
     void run() {
         if (!onBuilder() && !onSql())
             return;
-        const QString sql = onBuilder() ? wizard.sql() : text();
+        const QString sql = onBuilder() && wizard.holdsQuery() ? wizard.sql() : text();
         switch (sqleditor::kindOf(sql)) {
         case sqleditor::RunKind::Refused:
             MessageAbort("Sorgu Yazım Hatası", mtWarning);
@@ -270,7 +272,7 @@ private:
             MsgUyar("İşlem Başarıyla Tamamlandı", mtInformation);
             return;
         case sqleditor::RunKind::Select: {
-            if (!leavePage(nullptr))
+            if (!leavePage(nullptr, true))
                 return;
             const BusyCursor busy;
             Query.Close();

@@ -17,6 +17,7 @@
 #include "reports/library/report_library.h"
 #include "reports/library/report_lists.h"
 #include "reports/library/report_ports.h"
+#include "reports/queries/report_query.h"
 
 namespace kavrel {
 namespace {
@@ -68,6 +69,7 @@ class TfrmReportClassFast final : public ReportListForm, public ReportScreen {
 
     bool onUserPage() const { return pcRaporlar.ActivePageIndex() == 1; }
     TupQuery& ActiveData() override { return onUserPage() ? qryUserReps : qryStdReports; }
+    std::optional<ReportQuery> designed_; ///< the query of a new report, until its row is added
     QString subFolder() const override { return onUserPage() ? UserReportFolder : ""; }
     QString reportName() { return ActiveData()["REPORTNAME"].AsString(); }
 
@@ -311,6 +313,34 @@ class TfrmReportClassFast final : public ReportListForm, public ReportScreen {
         list["USRDEF"] = onUserPage();
         list["USERID"] = session().UserId;
         TableMaxValue(list, "REPORTS", "SECTIONORDER;REPORTSECTION");
+        if (designed_)
+            writeQuery(list, *std::exchange(designed_, std::nullopt));
+    }
+
+    /// A report's query comes from the visual query builder; an existing report's starts from its own.
+    std::optional<QString> queryToDesign(const Report& report, bool isNew) override {
+        designed_.reset();
+        const auto built = buildReportQuery(isNew ? QString() : OrgQuerySql(report), isNew);
+        if (!built) {
+            if (ActiveData().editing())
+                ActiveData().Cancel();
+            return std::nullopt;
+        }
+        if (isNew)
+            designed_ = *built;
+        else
+            writeQuery(ActiveData(), *built);
+        return built->sql;
+    }
+
+    static void writeQuery(TupQuery& list, const ReportQuery& query) {
+        if (!list.editing())
+            list.Edit();
+        list["SQLTEXT"] = query.sql;
+        list["WHERETEXT"] = query.where;
+        list["GROUPBYTEXT"] = query.groupBy;
+        list["ORDERBYTEXT"] = query.orderBy;
+        list["HAVINGTEXT"] = query.having;
     }
 
     /// A standard report as the user's own, which they may then redesign. Its template is copied once.

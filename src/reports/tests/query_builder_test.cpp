@@ -2,7 +2,7 @@
 #include "core/screens/dispatcher.h"
 #include "platform/sql/error.h"
 #include "platform/ui/edits/edits.h"
-#include "reports/queries/query_diagram.h"
+#include "reports/queries/query_wizard.h"
 #include "reports/queries/report_query.h"
 #include "reports/queries/visual_query.h"
 #include "tests/support/company/company_test.h"
@@ -195,6 +195,58 @@ TEST_F(QueryBuilder, AReportsQueryIsBuiltFromTheTreeAndKeepsItsTables) {
     EXPECT_EQ(fresh->sql, "SELECT VT_CARIKART.CARIKART_CARINO, VT_CARIKART.CARIKART_CARIADI\nFROM VT_CARIKART\n"
                           "ORDER BY VT_CARIKART.CARIKART_CARINO");
     EXPECT_THAT(rows(fresh->sql), ElementsAre("120.1|Işık Ltd", "120.2|Çınar Gıda", "320.1|Ege Kâğıt"));
+}
+
+TEST_F(QueryBuilder, ASavedQueryThatTheWizardCannotShowRunsAndKeepsItsText) {
+    const QString sql = "SELECT ACTNO FROM ACT WHERE ACTNO LIKE '1%' UNION SELECT ACTNO FROM ACT WHERE ACTNO LIKE '3%'";
+    insert("SQLQUERY", {{"QUERYID", 1}, {"SQLNAME", "BIRLESIK"}, {"SQL", sql}});
+    ExecuteForm(nullptr, "actfrmSqlSorgu", 14);
+    Screen editor = *findForm("TfrmSqlSorgu");
+    editor.click("SQL Cümlesi").click("Sorgu Sihirbazı").click("SQL Cümlesi");
+    EXPECT_EQ(editor.text("mmSQL"), sql) << "passing the wizard leaves the text as it was";
+    editor.click("Sorgu Sihirbazı").click("tbExecute");
+    EXPECT_THAT(editor.rows("grdResult", {"ACTNO"}), ElementsAre("120.1", "120.2", "320.1"));
+    editor.click("ToolButton2").click("tbSave");
+    EXPECT_THAT(rows("SELECT SQL FROM SQLQUERY"), ElementsAre(sql));
+    editor.close();
+}
+
+TEST_F(QueryBuilder, AFunctionBringsItsParametersWhoseValuesCallIt) {
+    whenShown("TfrmReportSorgu", [this](Screen builder) {
+        auto& diagram = static_cast<QueryDiagram&>(builder.control("QueryBuilder"));
+        ASSERT_EQ(diagram.query->tables.size(), 1);
+        const vq::Table& function = diagram.query->tables[0];
+        QStringList names;
+        for (const vq::Parameter& parameter : function.parameters)
+            names << parameter.name + " " + parameter.type;
+        EXPECT_THAT(names, ElementsAre("@COMPANYID int", "@STOCKID int", "@COSTTYPE int", "@COSTDATE date"));
+        EXPECT_FALSE(function.columns.isEmpty());
+        // Its date is asked in the dialog of a parameter, and the call then gives it.
+        whenShown("TfmInputParam", [](Screen dialog) { dialog.fill("edtValue", "31.12.2026").click("btnOk"); });
+        EXPECT_NO_THROW(diagram.editParameter(0, 3));
+        EXPECT_EQ(diagram.query->tables[0].callText(), "(11, NULL, 1, '20261231')");
+        answer(Yes).to("Sorgu Rapora Aktarılmadan");
+        builder.click("btnVazgec");
+    });
+    EXPECT_FALSE(buildReportQuery("SELECT C.* FROM GETCOSTPRICETABLE(11, NULL, 1, '20260101') C", true));
+}
+
+TEST_F(QueryBuilder, TheOptionsAreReadFromTheBuilderAndWrittenOnlyOnOk) {
+    BuilderOptions options;
+    whenShown("TfmQBOptions", [](Screen dialog) {
+        dialog.screenshot("query_builder_options");
+        dialog.click("cbConditionRow").click("cbSorting").fill("cbKeywordCase", "Küçük Harf").click("btnOk");
+    });
+    EXPECT_TRUE(askBuilderOptions(options));
+    EXPECT_FALSE(options.has(BuilderOptions::ConditionRow));
+    EXPECT_TRUE(options.has(BuilderOptions::DragFieldName));
+    EXPECT_EQ(options.visibleTabs,
+              BuilderOptions::Criteria | BuilderOptions::Selection | BuilderOptions::GroupCriteria);
+    EXPECT_EQ(options.script.keywords, vq::WordCase::Lower);
+
+    whenShown("TfmQBOptions", [](Screen dialog) { dialog.click("cbConditionRow").click("btnCancel"); });
+    EXPECT_FALSE(askBuilderOptions(options));
+    EXPECT_FALSE(options.has(BuilderOptions::ConditionRow)) << "cancelling changes nothing";
 }
 
 } // namespace

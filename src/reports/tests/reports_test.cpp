@@ -537,8 +537,13 @@ TEST(ReportTemplateTree, KeepsItsElementsAndCountsItsSaves) {
 TEST_F(MenuReports, ANewReportIsDesignedPreviewedAndListed) {
     Screen screen = openSection(413);
     screen.click("tsKullanici");
+    // The query comes from the visual query builder, where it is typed here.
+    whenShown("TfrmReportSorgu", [](Screen builder) {
+        builder.click("SQL Cümlesi").fill("mmSQL", "SELECT ACTNO, ACTNAME, DEBIT FROM ACT ORDER BY ACTNO");
+        builder.click("btnRaporTasarla");
+    });
     whenShown("TfrmReportDesigner", [this](Screen designer) {
-        designer.click("tsSorgu").fill("mmSorgu", "SELECT ACTNO, ACTNAME, DEBIT FROM ACT ORDER BY ACTNO");
+        EXPECT_EQ(designer.click("tsSorgu").text("mmSorgu"), "SELECT ACTNO, ACTNAME, DEBIT\nFROM ACT\nORDER BY ACTNO");
         designer.click("tsEkle").clickCell("tvOgeler", 5, "CAPTION");
         for (const char* field : {"ACTNO", "ACTNAME", "DEBIT"})
             designer.fill("edtFIELD", field).click("btnAlanEkle");
@@ -555,9 +560,9 @@ TEST_F(MenuReports, ANewReportIsDesignedPreviewedAndListed) {
     const QString file = session().ReportPath + "KullaniciRapor/CariDeneme.fr3";
     ASSERT_TRUE(fileExists(file));
     EXPECT_TRUE(readFile(file).contains(R"(version="1.1.1.1")"));
-    EXPECT_EQ(readFile(file.chopped(4) + ".sql"), "SELECT ACTNO, ACTNAME, DEBIT FROM ACT ORDER BY ACTNO");
-    EXPECT_THAT(rows("SELECT REPORTNAME, REPORTTITLE FROM REPORTS WHERE USRDEF = 1"),
-                ElementsAre("CariDeneme.fr3|Cari Deneme"));
+    EXPECT_EQ(readFile(file.chopped(4) + ".sql"), "SELECT ACTNO, ACTNAME, DEBIT\nFROM ACT\nORDER BY ACTNO");
+    EXPECT_THAT(rows("SELECT REPORTNAME, REPORTTITLE, ORDERBYTEXT FROM REPORTS WHERE USRDEF = 1"),
+                ElementsAre("CariDeneme.fr3|Cari Deneme|ACTNO"));
     screen.close();
 
     screen = openSection(413);

@@ -1,0 +1,133 @@
+// The sample company's accountant asks the books through the SQL editor and builds a report's query visually.
+#include "core/messages/translation.h"
+#include "core/screens/dispatcher.h"
+#include "core/session/connection.h"
+#include "core/session/session.h"
+#include "core/settings/settings.h"
+#include "platform/data/database.h"
+#include "platform/data/query.h"
+#include "reports/queries/query_diagram.h"
+#include "shell/login/credentials.h"
+#include "shell/login/login.h"
+#include "shell/login/session_start.h"
+#include "tests/support/screens/screen_test.h"
+#include "tools/sample/company/sample_company.h"
+
+#include <gmock/gmock.h>
+
+namespace kavrel {
+namespace {
+
+using testing::ElementsAreArray;
+
+class SampleQueries : public testing::Test, public ScreenScript {
+protected:
+    sample::Database database;
+
+    SampleQueries() {
+        session().ProgramName = "KAVREL";
+        SystemIniOku();
+        connectTo(database.address());
+        SetLanguage();
+        EXPECT_TRUE(logOnAutomatically({"ADMIN", sample::Password}));
+        loadSession();
+    }
+    ~SampleQueries() override {
+        closeAllForms();
+        disconnectDatabase();
+        session() = {};
+    }
+
+    /// The rows of a statement as the server gives them, a "|" between the values.
+    static QStringList rowsOf(const QString& sql) {
+        QStringList lines;
+        const sql::Outcome outcome = db().run(sql);
+        for (const Values& row : outcome.results.at(0).rows) {
+            QStringList cells;
+            for (const Value& value : row)
+                cells += value.toString();
+            lines += cells.join(u'|');
+        }
+        return lines;
+    }
+
+    /// The rows of a form's dataset in the same way.
+    static QStringList rowsOf(const DataSet& data) {
+        QStringList lines;
+        for (const DataRow row : data.rows()) {
+            QStringList cells;
+            for (const Field* field : data.Fields())
+                cells += row[*field].value().toString();
+            lines += cells.join(u'|');
+        }
+        return lines;
+    }
+};
+
+TEST_F(SampleQueries, AVisualQueryAndTheSqlEditorGiveTheRowsOfTheSameTsql) {
+    const QString sql = QString("SELECT A.ACTNO, A.ACTNAME, SUM(T.DEBIT) AS BORC, SUM(T.CREDIT) AS ALACAK "
+                                "FROM ACT A INNER JOIN ACTTRANS T ON T.ACTID = A.ACTID AND T.COMPANYID = A.COMPANYID "
+                                "WHERE A.COMPANYID = %1 AND T.TRANSDATE >= '20000101' "
+                                "GROUP BY A.ACTNO, A.ACTNAME HAVING SUM(T.DEBIT) > 0 ORDER BY A.ACTNO")
+                            .arg(session().CompanyId);
+    const QStringList expected = rowsOf(sql);
+    ASSERT_GE(expected.size(), 3) << "the sample's customers have movements";
+
+    ExecuteForm(nullptr, "actfrmSqlSorgu", 14);
+    Screen editor = *findForm("TfrmSqlSorgu");
+    const DataSet& result = editor.form().get<TupQuery>("Query");
+    editor.click("tbClear").click("SQL Cümlesi").fill("mmSQL", sql).click("tbExecute");
+    EXPECT_THAT(rowsOf(result), ElementsAreArray(expected)) << "the statement as typed";
+
+    // The wizard shows the same statement, and what it writes gives the same rows.
+    editor.click("Sorgu Sihirbazı").click("tbExecute");
+    EXPECT_THAT(rowsOf(result), ElementsAreArray(expected)) << "the statement as the wizard writes it";
+    editor.click("Sorgu Sihirbazı");
+    editor.screenshot("sample_sql_editor_wizard");
+    answerInput("Adı", "cari hareketleri");
+    editor.click("tbSave");
+    const QString saved = rowsOf("SELECT SQL FROM SQLQUERY WHERE SQLNAME = 'CARI HAREKETLERI'").value(0);
+    EXPECT_THAT(rowsOf(saved), ElementsAreArray(expected)) << saved.toStdString();
+    editor.close();
+
+    // A new report of the accounts is built from the tree of reporting views.
+    const QStringList accounts =
+        rowsOf(QString("SELECT CARIKART_CARINO, CARIKART_CARIADI FROM VT_CARIKART WHERE CARIKART_SIRKETID = %1 "
+                       "AND CARIKART_BORC > 0 ORDER BY CARIKART_CARINO")
+                   .arg(session().CompanyId));
+    ASSERT_FALSE(accounts.isEmpty());
+    QString built;
+    whenShown("TfrmReportSorgu", [&](Screen builder) {
+        const int row = builder.rows("tvTables", {"NAME"}).indexOf("VT_CARIKART");
+        ASSERT_GE(row, 0);
+        builder.doubleClickCell("tvTables", row, "NAME");
+        auto& diagram = static_cast<QueryDiagram&>(builder.control("QueryBuilder"));
+        diagram.toggle(0, "CARIKART_CARINO");
+        diagram.toggle(0, "CARIKART_CARIADI");
+        builder.click("Kriterler").focus("grdCriteria");
+        builder.type(QString("VT_CARIKART.CARIKART_SIRKETID\t=\t%1\n").arg(session().CompanyId));
+        builder.type("VT_CARIKART.CARIKART_BORC\t>\t0\n");
+        builder.click("Sıralama").focus("grdSorts").type("VT_CARIKART.CARIKART_CARINO\t\n");
+        builder.click("Sorgu Sihirbazı");
+        builder.screenshot("sample_query_builder");
+        builder.click("btnCalistir");
+        EXPECT_THAT(rowsOf(builder.form().get<TupQuery>("qryTemp")), ElementsAreArray(accounts));
+        builder.click("SQL Cümlesi");
+        built = builder.text("mmSQL");
+        builder.click("btnRaporTasarla");
+    });
+    whenShown("TfrmReportDesigner", [&](Screen designer) {
+        EXPECT_EQ(designer.click("tsSorgu").text("mmSorgu"), built) << "the designer starts with the built query";
+        designer.click("btnKapat");
+    });
+    ExecuteForm(nullptr, "frmReportClassFast_413", 413);
+    Screen reports = *findForm("TfrmReportClassFast");
+    reports.click("tsKullanici");
+    answerMenu("Yeni Rapor Ekle");
+    reports.click("BTNYeni");
+    EXPECT_THAT(rowsOf(built), ElementsAreArray(accounts)) << built.toStdString();
+    reports.close();
+}
+
+} // namespace
+} // namespace kavrel
