@@ -12,11 +12,14 @@
 namespace kavrel {
 namespace {
 
+/// A drag of a record of a grid. `dropAt` answers what takes the drop at a point of the screen, or nothing where
+/// none is taken.
 class RowDrag final : public QObject {
 public:
-    RowDrag(GridWidget& source, GridWidget& target, std::function<bool(int, int)> accepts,
-            std::function<void(int, int)> dropped)
-        : QObject(&source), source(source), target(target), accepts(std::move(accepts)), dropped(std::move(dropped)) {
+    using Drop = std::function<void()>;
+
+    RowDrag(GridWidget& source, Qt::CursorShape shape, std::function<std::optional<Drop>(int dragged, QPoint)> dropAt)
+        : QObject(&source), source(source), shape(shape), dropAt(std::move(dropAt)) {
         source.viewport()->installEventFilter(this);
     }
 
@@ -26,19 +29,18 @@ private:
         const auto* mouse = dynamic_cast<QMouseEvent*>(event);
         if (!mouse)
             return false;
+        const QPoint global = mouse->globalPosition().toPoint();
         if (event->type() == QEvent::MouseButtonPress) {
             start = mouse->pos();
             dragged = mouse->button() == Qt::LeftButton ? source.recordAt(start) : -1;
         } else if (event->type() == QEvent::MouseMove && isDrag(*mouse)) {
-            source.viewport()->setCursor(recordUnder(*mouse) >= 0 ? Qt::DragLinkCursor : Qt::ForbiddenCursor);
+            source.viewport()->setCursor(dropAt(dragged, global) ? shape : Qt::ForbiddenCursor);
             return true;
         } else if (event->type() == QEvent::MouseButtonRelease) {
             source.viewport()->unsetCursor();
             if (isDrag(*mouse)) {
-                const int record = recordUnder(*mouse);
-                const int from = dragged;
-                if (record >= 0)
-                    guarded([&] { dropped(from, record); });
+                if (const auto drop = dropAt(dragged, global))
+                    guarded(*drop);
             }
             dragged = -1;
         }
@@ -49,70 +51,9 @@ private:
         return dragged >= 0 && (mouse.pos() - start).manhattanLength() >= QApplication::startDragDistance();
     }
 
-    /// The record of the target under the pointer that takes the dragged one; -1 for none.
-    int recordUnder(const QMouseEvent& mouse) const {
-        QWidget* room = target.viewport();
-        const QPoint point = room->mapFromGlobal(mouse.globalPosition().toPoint());
-        if (!target.isVisible() || !room->rect().contains(point))
-            return -1;
-        const int record = target.recordAt(point);
-        return record >= 0 && accepts(dragged, record) ? record : -1;
-    }
-
     GridWidget& source;
-    GridWidget& target;
-    const std::function<bool(int, int)> accepts;
-    const std::function<void(int, int)> dropped;
-    QPoint start;
-    int dragged = -1;
-};
-
-/// A drag of a record onto a control that is no grid, such as a diagram.
-class RowDragOut final : public QObject {
-public:
-    RowDragOut(GridWidget& source, Control& target, std::function<void(int, QPoint)> dropped)
-        : QObject(&source), source(source), target(target), dropped(std::move(dropped)) {
-        source.viewport()->installEventFilter(this);
-    }
-
-private:
-    bool eventFilter(QObject*, QEvent* event) override {
-        const auto* mouse = dynamic_cast<QMouseEvent*>(event);
-        if (!mouse)
-            return false;
-        if (event->type() == QEvent::MouseButtonPress) {
-            start = mouse->pos();
-            dragged = mouse->button() == Qt::LeftButton ? source.recordAt(start) : -1;
-        } else if (event->type() == QEvent::MouseMove && isDrag(*mouse)) {
-            source.viewport()->setCursor(pointIn(*mouse) ? Qt::DragCopyCursor : Qt::ForbiddenCursor);
-            return true;
-        } else if (event->type() == QEvent::MouseButtonRelease) {
-            source.viewport()->unsetCursor();
-            if (isDrag(*mouse)) {
-                const int from = dragged;
-                if (const auto point = pointIn(*mouse))
-                    guarded([&] { dropped(from, *point); });
-            }
-            dragged = -1;
-        }
-        return false;
-    }
-
-    bool isDrag(const QMouseEvent& mouse) const {
-        return dragged >= 0 && (mouse.pos() - start).manhattanLength() >= QApplication::startDragDistance();
-    }
-
-    std::optional<QPoint> pointIn(const QMouseEvent& mouse) const {
-        QWidget* room = target.existingWidget();
-        if (!room || !room->isVisible())
-            return std::nullopt;
-        const QPoint point = room->mapFromGlobal(mouse.globalPosition().toPoint());
-        return room->rect().contains(point) ? std::optional(point) : std::nullopt;
-    }
-
-    GridWidget& source;
-    Control& target;
-    const std::function<void(int, QPoint)> dropped;
+    const Qt::CursorShape shape;
+    const std::function<std::optional<Drop>(int, QPoint)> dropAt;
     QPoint start;
     int dragged = -1;
 };
@@ -120,13 +61,33 @@ private:
 } // namespace
 
 void allowRowDraggingOnto(TupAdvGrid& source, Control& target, std::function<void(int, QPoint)> dropped) {
-    new RowDragOut(*static_cast<GridWidget*>(source.widget()), target, std::move(dropped));
+    new RowDrag(*static_cast<GridWidget*>(source.widget()), Qt::DragCopyCursor,
+                [&target, dropped = std::move(dropped)](int dragged, QPoint global) -> std::optional<RowDrag::Drop> {
+                    QWidget* room = target.existingWidget();
+                    if (!room || !room->isVisible())
+                        return std::nullopt;
+                    const QPoint point = room->mapFromGlobal(global);
+                    if (!room->rect().contains(point))
+                        return std::nullopt;
+                    return [=] { dropped(dragged, point); };
+                });
 }
 
 void allowRowDragging(TupAdvGrid& source, TupAdvGrid& target, std::function<bool(int, int)> accepts,
                       std::function<void(int, int)> dropped) {
-    new RowDrag(*static_cast<GridWidget*>(source.widget()), *static_cast<GridWidget*>(target.widget()),
-                std::move(accepts), std::move(dropped));
+    auto& into = *static_cast<GridWidget*>(target.widget());
+    new RowDrag(*static_cast<GridWidget*>(source.widget()), Qt::DragLinkCursor,
+                [&into, accepts = std::move(accepts),
+                 dropped = std::move(dropped)](int dragged, QPoint global) -> std::optional<RowDrag::Drop> {
+                    QWidget* room = into.viewport();
+                    const QPoint point = room->mapFromGlobal(global);
+                    if (!into.isVisible() || !room->rect().contains(point))
+                        return std::nullopt;
+                    const int record = into.recordAt(point);
+                    if (record < 0 || !accepts(dragged, record))
+                        return std::nullopt;
+                    return [=] { dropped(dragged, record); };
+                });
 }
 
 } // namespace kavrel
