@@ -35,8 +35,23 @@ private:
         cbUnassigned.setChecked(!parameter_.value);
         rgValue.setEditValue(parameter_.value && !parameter_.value->isNull() ? 1 : 0);
         if (parameter_.value && !parameter_.value->isNull())
-            edtValue.setEditValue(parameter_.value->toString());
+            edtValue.setEditValue(shown(*parameter_.value));
         enableEdits();
+    }
+
+    /// A value as the user types it: dates day first, fractions with a comma.
+    QString shown(const QVariant& value) const {
+        const QString type = parameter_.type.section('(', 0, 0).trimmed().toUpper();
+        if (value.typeId() == QMetaType::QDate)
+            return value.toDate().toString("dd.MM.yyyy");
+        if (value.typeId() == QMetaType::QDateTime)
+            return value.toDateTime().toString("dd.MM.yyyy hh:mm:ss");
+        if (value.typeId() == QMetaType::Double)
+            return QLocale(QLocale::Turkish, QLocale::Turkey).toString(value.toDouble(), 'g', 15);
+        // A date of the query's text, such as '20261231'.
+        if (type.startsWith("DATE") && QDate::fromString(value.toString(), "yyyyMMdd").isValid())
+            return QDate::fromString(value.toString(), "yyyyMMdd").toString("dd.MM.yyyy");
+        return value.toString();
     }
 
     void enableEdits() {

@@ -8,6 +8,10 @@
 #include "tests/support/company/company_test.h"
 #include "tests/support/screens/screen_driver.h"
 
+#include <QApplication>
+#include <QMouseEvent>
+#include <QScrollArea>
+
 namespace kavrel {
 namespace {
 
@@ -222,7 +226,11 @@ TEST_F(QueryBuilder, AFunctionBringsItsParametersWhoseValuesCallIt) {
         EXPECT_THAT(names, ElementsAre("@COMPANYID int", "@STOCKID int", "@COSTTYPE int", "@COSTDATE date"));
         EXPECT_FALSE(function.columns.isEmpty());
         // Its date is asked in the dialog of a parameter, and the call then gives it.
-        whenShown("TfmInputParam", [](Screen dialog) { dialog.fill("edtValue", "31.12.2026").click("btnOk"); });
+        whenShown("TfmInputParam", [](Screen dialog) {
+            EXPECT_EQ(dialog.text("edtValue"), "01.01.2026");
+            dialog.screenshot("query_builder_parameter");
+            dialog.fill("edtValue", "31.12.2026").click("btnOk");
+        });
         EXPECT_NO_THROW(diagram.editParameter(0, 3));
         EXPECT_EQ(diagram.query->tables[0].callText(), "(11, NULL, 1, '20261231')");
         answer(Yes).to("Sorgu Rapora Aktarılmadan");
@@ -247,6 +255,48 @@ TEST_F(QueryBuilder, TheOptionsAreReadFromTheBuilderAndWrittenOnlyOnOk) {
     whenShown("TfmQBOptions", [](Screen dialog) { dialog.click("cbConditionRow").click("btnCancel"); });
     EXPECT_FALSE(askBuilderOptions(options));
     EXPECT_FALSE(options.has(BuilderOptions::ConditionRow)) << "cancelling changes nothing";
+}
+
+/// A press, a move and a release of the left button on the diagram's sheet, or a click of the right one.
+void mouseOn(QueryDiagram& diagram, QPoint from, QPoint to, Qt::MouseButton button = Qt::LeftButton) {
+    QWidget* sheet = static_cast<QScrollArea*>(diagram.existingWidget())->widget();
+    const auto send = [&](QEvent::Type type, QPoint at, Qt::MouseButtons held) {
+        QMouseEvent event(type, QPointF(at), QPointF(sheet->mapToGlobal(at)), button, held, Qt::NoModifier);
+        QApplication::sendEvent(sheet, &event);
+    };
+    send(QEvent::MouseButtonPress, from, button);
+    if (from != to)
+        send(QEvent::MouseMove, to, button);
+    send(QEvent::MouseButtonRelease, to, Qt::NoButton);
+}
+
+TEST_F(QueryBuilder, TheDiagramTicksLinksAndRemovesByMouse) {
+    whenShown("TfrmReportSorgu", [this](Screen builder) {
+        auto& diagram = static_cast<QueryDiagram&>(builder.control("QueryBuilder"));
+        const vq::Query& query = *diagram.query;
+        const auto line = [&](int table, const QString& column) {
+            return diagram.lineOf(table, int(query.tables[table].columns.indexOf(column)));
+        };
+        // The tick box stands at the left of a column's line; further right the line starts a link.
+        mouseOn(diagram, line(0, "ACTNAME").topLeft() + QPoint(8, 9), line(0, "ACTNAME").topLeft() + QPoint(8, 9));
+        EXPECT_TRUE(query.isSelected(0, "ACTNAME"));
+        mouseOn(diagram, line(0, "ACTID").center(), line(1, "ACTID").center());
+        ASSERT_EQ(query.links.size(), 1);
+        EXPECT_EQ(query.links[0].leftColumn, "ACTID");
+        // A link's menu makes it an outer join.
+        const QRect a = line(0, "ACTID"), b = line(1, "ACTID");
+        answerMenu("Soldakinin Tümü (*=)");
+        mouseOn(diagram, (a.center() + b.center()) / 2, (a.center() + b.center()) / 2, Qt::RightButton);
+        EXPECT_EQ(vq::sqlOf(query),
+                  "SELECT A.ACTNO, A.ACTNAME\nFROM ACT A\n  LEFT OUTER JOIN ACTTRANS T ON A.ACTID = T.ACTID");
+        // A table's menu removes it, with its link, from a new report.
+        answerMenu("Tabloyu Kaldır");
+        mouseOn(diagram, diagram.boxOf(1).topLeft() + QPoint(20, 8), diagram.boxOf(1).topLeft() + QPoint(20, 8),
+                Qt::RightButton);
+        EXPECT_EQ(vq::sqlOf(query), "SELECT A.ACTNO, A.ACTNAME\nFROM ACT A");
+        builder.click("btnRaporTasarla");
+    });
+    EXPECT_TRUE(buildReportQuery("SELECT A.ACTNO FROM ACT A, ACTTRANS T", true));
 }
 
 } // namespace
