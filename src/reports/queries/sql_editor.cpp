@@ -112,6 +112,10 @@ private:
             *change += [this](DataSet&) { enableTree(); };
         get<TupPageControl>("pcSorgu").OnPageChanging += [this](TabSheet& to, bool& allow) { allow = leavePage(&to); };
         memo().Properties.OnEditValueChanged += [this](Editor&) { sqlModified_ = true; };
+        wizard.objectAdded = [this] {
+            Query.Close();
+            get<TabSheet>("tsSonuc").TabVisible = false;
+        };
         showTables(false);
     }
 

@@ -1,5 +1,6 @@
 // The visual query: read from T-SQL and written back, and built in the builder and the SQL editor from the menu.
 #include "core/screens/dispatcher.h"
+#include "platform/os/files.h"
 #include "platform/sql/error.h"
 #include "platform/ui/edits/edits.h"
 #include "reports/queries/query_wizard.h"
@@ -11,6 +12,7 @@
 #include <QApplication>
 #include <QMouseEvent>
 #include <QScrollArea>
+#include <QTemporaryDir>
 
 namespace kavrel {
 namespace {
@@ -297,6 +299,36 @@ TEST_F(QueryBuilder, TheDiagramTicksLinksAndRemovesByMouse) {
         builder.click("btnRaporTasarla");
     });
     EXPECT_TRUE(buildReportQuery("SELECT A.ACTNO FROM ACT A, ACTTRANS T", true));
+}
+
+TEST_F(QueryBuilder, TheQueryAndItsDiagramAreKeptInFilesAndReadBack) {
+    const QTemporaryDir folder;
+    const QString sqlFile = folder.filePath("cari.sql"), diagramFile = folder.filePath("cari.ini");
+    whenShown("TfrmReportSorgu", [&](Screen builder) {
+        auto& diagram = static_cast<QueryDiagram&>(builder.control("QueryBuilder"));
+        diagram.query->tables[1].place = {400, 120};
+        answerFile(sqlFile);
+        builder.press("F2");
+        answerFile(diagramFile);
+        builder.press("Ctrl+F2");
+        builder.click("btnTemizle");
+        EXPECT_TRUE(diagram.query->tables.empty());
+
+        answerFile(diagramFile);
+        builder.press("Ctrl+F3");
+        ASSERT_EQ(diagram.query->tables.size(), 2);
+        EXPECT_EQ(diagram.query->tables[1].place, QPoint(400, 120)) << "the places come back with the diagram";
+        EXPECT_FALSE(diagram.query->tables[1].columns.isEmpty()) << "the columns are read from the database";
+        builder.click("btnTemizle");
+        answerFile(sqlFile);
+        builder.press("F3");
+        EXPECT_THAT(builder.rows("grdSelection", {"EXPRESSION"}), ElementsAre("A.ACTNO", "A.ACTNAME", "SUM(T.DEBIT)"));
+        builder.click("btnRaporTasarla");
+    });
+    const auto built = buildReportQuery(Joined, true);
+    ASSERT_TRUE(built);
+    EXPECT_EQ(QString::fromUtf8(readFile(sqlFile)), built->sql);
+    EXPECT_THAT(rows(built->sql), ElementsAre("120.1|Işık Ltd|150.00", "320.1|Ege Kâğıt|7.00"));
 }
 
 } // namespace
