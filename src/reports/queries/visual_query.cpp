@@ -428,8 +428,11 @@ void Query::select(int table, const QString& column, bool selected) {
 }
 
 void Query::removeTable(int table) {
-    const QString reference = sameName(quoted(tables[table].reference())) + ".";
-    const auto names = [&](const QString& text) { return sameName(text).contains(reference); };
+    // "A." names table A, not table BA.
+    const QRegularExpression reference("(^|[^\\w#@$])" +
+                                           QRegularExpression::escape(sameName(tables[table].reference())) + "\\.",
+                                       QRegularExpression::UseUnicodePropertiesOption);
+    const auto names = [&](const QString& text) { return reference.match(sameName(text)).hasMatch(); };
     std::erase_if(columns, [&](const Column& column) { return names(column.expression); });
     std::erase_if(criteria, [&](const Criterion& criterion) { return names(criterion.field); });
     std::erase_if(having, [&](const Criterion& criterion) { return names(criterion.field); });

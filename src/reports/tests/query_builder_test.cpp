@@ -91,9 +91,12 @@ TEST(VisualQuery, ShowsFunctionsAndOwnersAndRefusesWhatTheDiagramCannotHold) {
     EXPECT_EQ(vq::sqlOf(query), "SELECT C.COST\nFROM GETCOSTPRICETABLE(1, NULL, 2, '20260101') C, sales.ORDERS");
 
     // Removing a table takes its columns and conditions with it.
-    query = vq::parse("SELECT A.X, B.Y FROM A INNER JOIN B ON A.ID = B.ID WHERE B.Y > 1");
+    query = vq::parse("SELECT A.X, BA.Y FROM A INNER JOIN B BA ON A.ID = BA.ID WHERE BA.Y > 1 AND A.X > 2");
     query.removeTable(1);
-    EXPECT_EQ(vq::sqlOf(query), "SELECT A.X\nFROM A");
+    EXPECT_EQ(vq::sqlOf(query), "SELECT A.X\nFROM A\nWHERE A.X > 2");
+    query = vq::parse("SELECT A.X, BA.Y FROM A INNER JOIN B BA ON A.ID = BA.ID WHERE BA.Y > 1");
+    query.removeTable(0);
+    EXPECT_EQ(vq::sqlOf(query), "SELECT BA.Y\nFROM B BA\nWHERE BA.Y > 1") << "A. does not name BA";
 
     for (const char* refused : {"SELECT 1 UNION SELECT 2", "SELECT * FROM (SELECT 1 AS A) D",
                                 "UPDATE ACT SET ACTNAME = ''", "SELECT * FROM A JOIN (B JOIN C ON 1 = 1) ON 1 = 1"})
