@@ -98,6 +98,10 @@ TEST(VisualQuery, ShowsFunctionsAndOwnersAndRefusesWhatTheDiagramCannotHold) {
     query.removeTable(0);
     EXPECT_EQ(vq::sqlOf(query), "SELECT BA.Y\nFROM B BA\nWHERE BA.Y > 1") << "A. does not name BA";
 
+    // Names match in any letter case unless the option asks for their case.
+    EXPECT_EQ(vq::parse("SELECT * FROM A INNER JOIN B ON a.ID = B.ID").links.size(), 1);
+    EXPECT_EQ(vq::parse("SELECT * FROM A INNER JOIN B ON a.ID = B.ID", true).tables[1].joinCondition, "a.ID = B.ID");
+
     for (const char* refused : {"SELECT 1 UNION SELECT 2", "SELECT * FROM (SELECT 1 AS A) D",
                                 "UPDATE ACT SET ACTNAME = ''", "SELECT * FROM A JOIN (B JOIN C ON 1 = 1) ON 1 = 1"})
         EXPECT_THROW(vq::parse(refused), sql::SqlError) << refused;
