@@ -1,24 +1,33 @@
-// The sample company's accountant asks the books through the SQL editor and builds a report's query visually.
+// The sample company's accountant asks the books through the SQL editor, builds a report's query visually, and
+// summarises a query of the books in an analysis, its pivot table and its chart.
 #include "core/messages/translation.h"
 #include "core/screens/dispatcher.h"
+#include "core/screens/form_registry.h"
 #include "core/session/connection.h"
 #include "core/session/session.h"
 #include "core/settings/settings.h"
 #include "platform/data/database.h"
 #include "platform/data/query.h"
+#include "platform/ui/controls/pages.h"
 #include "reports/queries/query_diagram.h"
 #include "shell/login/credentials.h"
 #include "shell/login/login.h"
 #include "shell/login/session_start.h"
+#include "shell/menu/menu_library.h"
 #include "tests/support/screens/screen_test.h"
+#include "tests/support/shell/main_window_driver.h"
 #include "tools/sample/company/sample_company.h"
 
+#include <QBarSeries>
+#include <QBarSet>
+#include <QChartView>
 #include <gmock/gmock.h>
 
 namespace kavrel {
 namespace {
 
 using testing::ElementsAreArray;
+using testing::SizeIs;
 
 class SampleQueries : public testing::Test, public ScreenScript {
 protected:
@@ -127,6 +136,64 @@ TEST_F(SampleQueries, AVisualQueryAndTheSqlEditorGiveTheRowsOfTheSameTsql) {
     reports.click("BTNYeni");
     EXPECT_THAT(rowsOf(built), ElementsAreArray(accounts)) << built.toStdString();
     reports.close();
+}
+
+TEST_F(SampleQueries, AnAnalysisOfTheBooksIsSummarisedInAPivotTableAndItsChartFromTheMenu) {
+    const QString sql = "SELECT LEFT(A.ACTNO, 1) AS GRUP, A.ACTNAME, SUM(T.DEBIT - T.CREDIT) AS BAKIYE "
+                        "FROM ACT A INNER JOIN ACTTRANS T ON T.ACTID = A.ACTID AND T.COMPANYID = A.COMPANYID "
+                        "WHERE A.COMPANYID = :COMPANYID GROUP BY LEFT(A.ACTNO, 1), A.ACTNAME ORDER BY 1, 2";
+    const QString company = QString::number(session().CompanyId);
+    const QStringList accounts = rowsOf(QString(sql).replace(":COMPANYID", company));
+    ASSERT_GE(accounts.size(), 3) << "the sample's accounts have movements";
+    // The pivot's rows: each group of accounts with the sum of its balances.
+    QStringList groups;
+    std::vector<double> sums;
+    for (const QString& row : rowsOf(QString("SELECT LEFT(A.ACTNO, 1), SUM(T.DEBIT - T.CREDIT) FROM ACT A "
+                                             "INNER JOIN ACTTRANS T ON T.ACTID = A.ACTID AND T.COMPANYID = "
+                                             "A.COMPANYID WHERE A.COMPANYID = %1 GROUP BY LEFT(A.ACTNO, 1) ORDER BY 1")
+                                         .arg(company))) {
+        const QStringList cells = row.split(u'|');
+        sums.push_back(cells[1].toDouble());
+        groups += cells[0] + '|' + QLocale(QLocale::Turkish).toString(sums.back(), 'f', 2);
+    }
+    ASSERT_GE(groups.size(), 2) << "the sample's accounts fall in more than one group";
+
+    Screen window = openMainWindow();
+    ExecuteMenu(*mnuMenu().find("actfrmglbdynanaliz_1701"));
+    Screen analysis = *findForm("TfrmglbDynAnaliz");
+    whenShown("TfrmSqlSorgu", [&](Screen editor) {
+        editor.click("tbClear").click("SQL Cümlesi").fill("mmSQL", sql);
+        editor.clickCell("grdSorgu", 0, "DESCRIPTION").type("Cari Bakiyeleri");
+        answerInput("Adı", "cari bakiyeleri");
+        editor.click("tbSave").click("btnKapat");
+    });
+    analysis.click("btnTasarla");
+    const QStringList saved = rowsOf("SELECT QUERYID, SQLNAME, DESCRIPTION, LINKNAME FROM SQLQUERY");
+    ASSERT_THAT(saved, SizeIs(1));
+    EXPECT_EQ(saved[0].section(u'|', 1), "CARI BAKIYELERI|Cari Bakiyeleri|GENEL_1701");
+    EXPECT_EQ(analysis.form().get<TabSheet>("tabdync" + saved[0].section(u'|', 0, 0)).Caption(), "Cari Bakiyeleri");
+    EXPECT_THAT(analysis.rows("grdListdync" + saved[0].section(u'|', 0, 0)), SizeIs(accounts.size()));
+    analysis.screenshot("sample_analysis");
+
+    whenShown("TfrmDorvOzetTablo", [&](Screen pivot) {
+        pivot.fill("cmbAlanGRUP", "Satır");
+        pivot.fill("cmbAlanBAKIYE", "Veri");
+        EXPECT_THAT(pivot.rows("grdPivot"), ElementsAreArray(groups));
+        pivot.click("Grafik");
+        pivot.screenshot("sample_pivot_chart");
+        auto* chart = pivot.control("fraPivotGrid").widget()->findChild<QChartView*>();
+        ASSERT_NE(chart, nullptr);
+        auto* bars = dynamic_cast<QBarSeries*>(chart->chart()->series().value(0));
+        ASSERT_NE(bars, nullptr);
+        ASSERT_EQ(bars->count(), static_cast<int>(sums.size()));
+        for (int group = 0; group < bars->count(); ++group) {
+            EXPECT_EQ(bars->barSets()[group]->label(), groups[group].section(u'|', 0, 0));
+            EXPECT_NEAR(bars->barSets()[group]->at(0), sums[group], 0.005);
+        }
+        pivot.close();
+    });
+    analysis.click("btnOzetTablo");
+    analysis.close();
 }
 
 } // namespace
