@@ -146,5 +146,48 @@ TEST_F(UserFieldsFromTheMenu, ACompanyAddsFieldsTablesAFormAndRulesOfItsOwn) {
                 ElementsAre("00001|Yağ değişimi"));
 }
 
+TEST_F(UserFieldsFromTheMenu, TheAccountCardKeepsItsRequiredFieldsItsTableAndTheirArrangement) {
+    CardDriver accounts = fromMenu("actfrmCARIKART");
+    define(accounts, "Firma Tanımlı Alan",
+           {{{"alanadi", "sektor"}, {"tip", "Metin"}, {"uzunluk", "30"}, {"etiket", "Sektör"}, {"ZORUNLU", "x"}},
+            {{"alanadi", "temsilci"}, {"tip", "Metin"}, {"uzunluk", "40"}, {"etiket", "Temsilci"}}});
+    accounts = fromMenu("actfrmCARIKART");
+    define(accounts, "Firma Tanımlı Tablo",
+           {{{"alanadi", "yetkili"}, {"tip", "Metin"}, {"uzunluk", "40"}, {"etiket", "Yetkili"}}}, "Yetkililer");
+
+    // A special user moves the representative to a page of its own.
+    session().glbSpecialUser = true;
+    accounts = fromMenu("actfrmCARIKART");
+    accounts.add().enter({{"ACTNO", "120.001"}, {"ACTNAME", "Deniz Kırtasiye"}, {"TEMSILCI", "Ayşe Demir"}});
+    expectMessage("\"Sektör\" (SEKTOR)");
+    accounts.save();
+    EXPECT_EQ(count("ACT"), 0) << "a card without its required field is not saved";
+    whenShown("TfrmAskTabName", [](Screen shown) {
+        CardDriver(shown).enter({{"cmbSekme", "Ticari"}}).click("btnOnayla");
+    });
+    whenShown("TnewLayoutControlCustomizeForm", [this](Screen shown) {
+        CardDriver designer(shown);
+        const int row = designer.rows("grdItems", {"FIELDNAME"}).indexOf("TEMSILCI");
+        ASSERT_GE(row, 0);
+        designer.clickCell("grdItems", row, "FIELDNAME").click("btnSekmeTasi");
+        answer(Yes).to("Düzenin kaydedilmesi önerilir");
+        designer.click("btnKapat");
+    });
+    accounts.chooseFromMenu("tsUsrPage1_0", "Tasarım Aracı...");
+    accounts.enter({{"SEKTOR", "Kırtasiye"}});
+    accounts.addRow("grdUsrDtl0", {{"YETKILI", "Mehmet Yıldız"}});
+    accounts.save();
+    accounts.close();
+
+    accounts = fromMenu("actfrmCARIKART");
+    accounts.goTo("ACTNO", "120.001").click("btnDetayAc");
+    EXPECT_EQ(accounts.text("SEKTOR"), "Kırtasiye");
+    EXPECT_EQ(accounts.text("TEMSILCI"), "Ayşe Demir");
+    EXPECT_EQ(accounts.card().get<Control>("tsUsrPage1_1").Caption(), "Ticari");
+    EXPECT_THAT(accounts.rows("grdUsrDtl0", {"YETKILI"}), ElementsAre("Mehmet Yıldız"));
+    accounts.focus("SEKTOR");
+    accounts.screenshot("story_account_card");
+}
+
 } // namespace
 } // namespace kavrel
