@@ -1,5 +1,5 @@
 // The sample company's accountant asks the books through the SQL editor, builds a report's query visually, and
-// summarises a query of the books in an analysis, its pivot table and its chart.
+// summarises the books in an analysis, its pivot table and its chart, and in a table of her own design.
 #include "core/messages/translation.h"
 #include "core/screens/dispatcher.h"
 #include "core/screens/form_registry.h"
@@ -14,6 +14,7 @@
 #include "shell/login/login.h"
 #include "shell/login/session_start.h"
 #include "shell/menu/menu_library.h"
+#include "tests/support/cards/card_driver.h"
 #include "tests/support/screens/screen_test.h"
 #include "tests/support/shell/main_window_driver.h"
 #include "tools/sample/company/sample_company.h"
@@ -194,6 +195,48 @@ TEST_F(SampleQueries, AnAnalysisOfTheBooksIsSummarisedInAPivotTableAndItsChartFr
     });
     analysis.click("btnOzetTablo");
     analysis.close();
+}
+
+TEST_F(SampleQueries, ATableOfTheUsersDesignIsFilledByAnAnalysisFromTheMenu) {
+    const QString sql = "SELECT A.ACTNAME, SUM(T.DEBIT - T.CREDIT) AS BAKIYE FROM ACT A INNER JOIN ACTTRANS T "
+                        "ON T.ACTID = A.ACTID AND T.COMPANYID = A.COMPANYID WHERE A.COMPANYID = :COMPANYID "
+                        "GROUP BY A.ACTNO, A.ACTNAME HAVING SUM(T.DEBIT - T.CREDIT) >= :ALT ORDER BY A.ACTNO";
+    QStringList expected;
+    for (const QString& row :
+         rowsOf(QString(sql).replace(":COMPANYID", QString::number(session().CompanyId)).replace(":ALT", "0"))) {
+        const QStringList cells = row.split(u'|');
+        expected += cells[0] + '|' + QLocale(QLocale::Turkish).toString(cells[1].toDouble(), 'f', 2);
+    }
+    ASSERT_GE(expected.size(), 2) << "the sample has accounts in debit";
+
+    Screen window = openMainWindow();
+    ExecuteMenu(*mnuMenu().find("actfrmJeltANALIZ"));
+    CardDriver analyses(*findForm("TfrmJeltANALIZ"));
+    whenShown("TfrmJeltUsrTableDesign", [&](Screen shown) {
+        CardDriver designer(shown);
+        designer.click("btnYeni");
+        designer.enter({{"DESCRIPTION", "Borçlu Cariler"}});
+        designer.addRow(
+            "grdColumns",
+            {{"FIELDNAME", "ACTNAME"}, {"FIELDTYPE", "Karakter"}, {"FIELDSIZE", "100"}, {"DISPLAYLABEL", "Cari"}});
+        designer.addRow("grdColumns",
+                        {{"FIELDNAME", "BAKIYE"}, {"FIELDTYPE", "Uzun Sayı"}, {"DISPLAYLABEL", "Bakiye"}});
+        designer.click("Açılış Sorgusu");
+        designer.enter({{"DETAILSQL", sql}});
+        designer.click("Parametreler");
+        designer.addRow("grdParams",
+                        {{"FIELDNAME", "ALT"}, {"FIELDTYPE", "Uzun Sayı"}, {"DISPLAYLABEL", "En Az Bakiye"}});
+        answer(Ok).to("Tablo Oluşturma Tamamlandı");
+        designer.click("btnKaydet").click("btnKapat");
+    });
+    expectMessage("Değişiklikler başarıyla kayıt edildi.");
+    analyses.click("btnTasarla");
+
+    analyses.add().enter({{"JELTANALIZNO", "B1"}, {"JELTANALIZNAME", "Borçlular"}, {"JELTUTABLEID", "Borçlu Cariler"}});
+    analyses.click("TsTabAyrinti1").fill("edtALT", "0");
+    analyses.click("btnHesapla").click("TsTabAyrinti2");
+    EXPECT_THAT(analyses.rows("grdResult", {"ACTNAME", "BAKIYE"}), ElementsAreArray(expected));
+    analyses.screenshot("sample_user_table_analysis");
 }
 
 } // namespace
