@@ -84,7 +84,9 @@ bool printPendingLabels() {
         QString printer = request.text("PRINTERNAME");
         const int labelNo = request["LABELNO"].toInt();
         if (!request["LABELNO"].isNull())
-            definition = db().select("SELECT * FROM LABELPRINT (NOLOCK) WHERE LABELNO = :LABELNO", labelNo);
+            definition =
+                db().select("SELECT * FROM LABELPRINT (NOLOCK) WHERE COMPANYID = :COMPANYID AND LABELNO = :LABELNO",
+                            request["COMPANYID"], labelNo);
         const bool defined = !definition.rows.empty();
         const Row label{definition, defined ? definition.rows.front() : Values()};
         if (printer.isEmpty() && defined)

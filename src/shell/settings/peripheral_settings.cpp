@@ -190,6 +190,10 @@ class TfrmCevreBirimler final : public TfrmUpForm {
         if (frames)
             device.add(Label{"Ayraç Cihazlarda Genel'de 2, 3, 10, 13 değerleri  olarak bilgi gönderirr."}.style(
                 TextStyle::Muted));
+        if (section.parallelPorts)
+            device.add(Inline{Stretch{}, Button{"btnBilgiFisi", "Bilgi Fişi Tasarımı",
+                                                [] { makeForm("TfrmBarkodBilFisAyar")->ShowModal(); }}
+                                             .icon("print")});
         return Columns{Group{"Port", line}, Group{"Cihaz", device}}.on(tmpAyar);
     }
 

@@ -167,7 +167,8 @@ QString fillLabel(const QString& labelTemplate, DataSet& row, const QString& bar
 void BarkodPrint(DataSet& Dosya, int EtiketNo, const QString& BarkodFieldName, const QString& VPort, bool RaporDesign,
                  const QString& BarkodYaziciYolu) {
     try {
-        const TupQuery label("SELECT * FROM LABELPRINT WHERE LABELNO = :LABELNO", EtiketNo);
+        const TupQuery label("SELECT * FROM LABELPRINT WHERE COMPANYID = :COMPANYID AND LABELNO = :LABELNO",
+                             session().CompanyId, EtiketNo);
         if (label.IsEmpty())
             return void(MsgUyar("Etiket Tanımı bulunamadı."));
         if (const QString report = label["REPORTNAME"].AsString().trimmed(); !report.isEmpty()) {
@@ -331,7 +332,9 @@ namespace {
 /// The stock card's labels go to the label definition's own port, else to the workstation's label printer.
 class LabelPrinting final : public LabelPrinter {
     void BarkodPrint(DataSet& row, int labelNo, const QString& printerPath, const QString& barcodeField) override {
-        const QString own = db().scalar("SELECT COMPORT FROM LABELPRINT WHERE LABELNO = :NO", labelNo).toString();
+        const QString own = db().scalar("SELECT COMPORT FROM LABELPRINT WHERE COMPANYID = :CI AND LABELNO = :NO",
+                                        session().CompanyId, labelNo)
+                                .toString();
         const QString port = !own.trimmed().isEmpty() ? own.trimmed()
                              : YaziciVar()            ? serialSettings(SerialDevice::LabelPrinter).portName
                                                       : QString();

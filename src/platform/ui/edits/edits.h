@@ -219,8 +219,8 @@ public:
     Property<bool> Monospace{this};
 
     void addLine(const QString& line);
-    /// Puts a text at the cursor.
-    void insertText(const QString& text);
+    /// Puts a text at the cursor, in place of the selection; with `keepSelection` in front of it.
+    void insertText(const QString& text, bool keepSelection = false);
     QString SelText() const;
     void SelectAll() override;
     /// Selects `length` characters from `start`, and keeps them in sight.
@@ -239,6 +239,24 @@ protected:
 
 private:
     int selStart_ = 0, selLength_ = 0; ///< until there is a widget
+};
+
+/// Several lines of formatted text, kept as HTML. Without a Height it grows with the window.
+class TupDBRichEdit : public CustomEdit {
+public:
+    TupDBRichEdit();
+
+    /// Puts a plain text at the cursor, in place of the selection; with `keepSelection` in front of it.
+    void insertText(const QString& text, bool keepSelection = false);
+
+    bool grows() const override { return Height == 0; }
+    void handleKey(KeyEvent& key) override;
+
+protected:
+    QWidget* createWidget() override;
+    void updateWidget() override;
+    QString typedText() const override;
+    void showValue(const Value& value) override;
 };
 
 /// A picture, kept as the bytes of its file. Its own menu loads, pastes, saves and removes it.

@@ -3,6 +3,7 @@
 
 #include <QFontDatabase>
 #include <QPlainTextEdit>
+#include <QTextEdit>
 
 namespace kavrel {
 namespace {
@@ -13,6 +14,42 @@ class MemoWidget final : public QPlainTextEdit {
 };
 
 QPlainTextEdit* boxOf(const Control& memo) { return static_cast<QPlainTextEdit*>(memo.existingWidget()); }
+
+class RichWidget final : public QTextEdit {
+    QSize sizeHint() const override { return {260, 90}; }
+    QSize minimumSizeHint() const override { return {80, 44}; }
+};
+
+QTextEdit* richBoxOf(const Control& edit) { return static_cast<QTextEdit*>(edit.existingWidget()); }
+
+/// Enter begins a new line, where the edit can be changed.
+template <class Box>
+void breakLineOnEnter(Box* box, bool modifiable, KeyEvent& key) {
+    if (!box)
+        return;
+    box->setReadOnly(!modifiable);
+    if (key.is("Enter") && !box->isReadOnly()) {
+        key.swallow();
+        box->insertPlainText("\n");
+    }
+}
+
+/// A cursor at the place of an insertion: the selection goes, or the cursor moves to its start and keeps it.
+template <class Box>
+void insertAtCursor(Box& box, const QString& text, bool keepSelection) {
+    QTextCursor cursor = box.textCursor();
+    if (keepSelection && cursor.hasSelection()) {
+        const int start = cursor.selectionStart();
+        const int end = cursor.selectionEnd();
+        cursor.setPosition(start);
+        cursor.insertText(text);
+        cursor.setPosition(start + static_cast<int>(text.size()));
+        cursor.setPosition(end + static_cast<int>(text.size()), QTextCursor::KeepAnchor);
+    } else {
+        cursor.insertText(text);
+    }
+    box.setTextCursor(cursor);
+}
 
 } // namespace
 
@@ -25,9 +62,9 @@ void TupDBMemo::addLine(const QString& line) {
         box->moveCursor(QTextCursor::End);
 }
 
-void TupDBMemo::insertText(const QString& text) {
+void TupDBMemo::insertText(const QString& text, bool keepSelection) {
     if (QPlainTextEdit* box = boxOf(*this); box && canModify()) {
-        box->insertPlainText(text);
+        insertAtCursor(*box, text, keepSelection);
         commit();
     } else {
         setEditValue(Text() + text);
@@ -64,16 +101,7 @@ int TupDBMemo::SelLength() const {
     return selLength_;
 }
 
-void TupDBMemo::handleKey(KeyEvent& key) {
-    QPlainTextEdit* box = boxOf(*this);
-    if (!box)
-        return;
-    box->setReadOnly(!canModify());
-    if (key.is("Enter") && !box->isReadOnly()) {
-        key.swallow();
-        box->insertPlainText("\n");
-    }
-}
+void TupDBMemo::handleKey(KeyEvent& key) { breakLineOnEnter(boxOf(*this), canModify(), key); }
 
 QWidget* TupDBMemo::createWidget() {
     auto* box = new MemoWidget;
@@ -102,6 +130,52 @@ void TupDBMemo::showValue(const Value& value) {
         const QSignalBlocker byCode(box);
         box.setPlainText(text);
     }
+}
+
+TupDBRichEdit::TupDBRichEdit() { Properties.Kind = EditKind::Memo; }
+
+void TupDBRichEdit::insertText(const QString& text, bool keepSelection) {
+    if (QTextEdit* box = richBoxOf(*this); box && canModify()) {
+        insertAtCursor(*box, text, keepSelection);
+        commit();
+    } else {
+        setEditValue(Text() + text);
+    }
+}
+
+void TupDBRichEdit::handleKey(KeyEvent& key) { breakLineOnEnter(richBoxOf(*this), canModify(), key); }
+
+QWidget* TupDBRichEdit::createWidget() {
+    auto* box = new RichWidget;
+    box->setTabChangesFocus(true);
+    box->setAcceptRichText(true);
+    QObject::connect(box, &QTextEdit::textChanged, [this] { guarded([this] { userTyped(); }); });
+    return box;
+}
+
+void TupDBRichEdit::updateWidget() {
+    QTextEdit& box = *richBoxOf(*this);
+    CustomEdit::updateWidget();
+    const QSignalBlocker byCode(box);
+    box.setReadOnly(!canModify());
+    box.setPlaceholderText(Properties.Placeholder);
+}
+
+QString TupDBRichEdit::typedText() const {
+    const QTextEdit* box = richBoxOf(*this);
+    return box && !box->document()->isEmpty() ? box->toHtml() : QString();
+}
+
+void TupDBRichEdit::showValue(const Value& value) {
+    QTextEdit& box = *richBoxOf(*this);
+    const QString text = value.toString();
+    if (typedText() == text)
+        return;
+    const QSignalBlocker byCode(box);
+    if (Qt::mightBeRichText(text))
+        box.setHtml(text);
+    else
+        box.setPlainText(text);
 }
 
 } // namespace kavrel

@@ -1,5 +1,6 @@
 -- The kitchen or bar printer of an order line. The first rule that exists wins: the product alone, the product at
--- this table group, this table group with this product group, then the product group alone; otherwise none.
+-- this table group, this table group with this product group, then the product group alone; otherwise none. A
+-- product without a group takes no group's row, since the rows with empty groups are those of other products.
 CREATE FUNCTION GETSTOCKPRINTER (@COMPANYID INT, @STOCKID INT, @GROUPCODE NVARCHAR(50), @ACTGROUPCODE NVARCHAR(50))
 RETURNS NVARCHAR(200) AS
 BEGIN
@@ -14,9 +15,11 @@ BEGIN
         RETURN @PRINTER
     SELECT TOP 1 @PRINTER = PRINTER FROM STOCKPRINTERS
     WHERE COMPANYID = @COMPANYID AND ACTGROUPCODE = @ACTGROUPCODE AND GROUPCODE = @GROUPCODE
+      AND ISNULL(@GROUPCODE, '') <> ''
     IF @PRINTER IS NOT NULL
         RETURN @PRINTER
     SELECT TOP 1 @PRINTER = PRINTER FROM STOCKPRINTERS
     WHERE COMPANYID = @COMPANYID AND GROUPCODE = @GROUPCODE AND ISNULL(ACTGROUPCODE, '') = ''
+      AND ISNULL(@GROUPCODE, '') <> ''
     RETURN @PRINTER
 END
