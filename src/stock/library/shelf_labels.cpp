@@ -25,10 +25,12 @@ int priceTypeIn(const QString& text) { return text.trimmed().isEmpty() ? -1 : Va
 
 } // namespace
 
-QString GetPosEtiketMasterSql(const QString& Tip2, const QString& Tip3) {
+QString GetPosEtiketMasterSql(const QString& Tip2, const QString& Tip3, int priceType) {
     const Value branchPriceType =
-        db().scalar("SELECT STOCKPRICETYPEID FROM SUBE WHERE COMPANYID = :COMPANYID AND SUBEID = :SUBEID",
-                    session().CompanyId, workingBranch());
+        priceType >= 0
+            ? Value(priceType)
+            : db().scalar("SELECT STOCKPRICETYPEID FROM SUBE WHERE COMPANYID = :COMPANYID AND SUBEID = :SUBEID",
+                          session().CompanyId, workingBranch());
     return QString(R"(
         SELECT A.ORIGIN, A.SPECIFICGRAVITY, A.POSUNITID, A.COMPANYID, A.STOCKID, A.GROUPCODE, A.DESCRIPTION, B.BARCODE,
                A.VATSALES,
