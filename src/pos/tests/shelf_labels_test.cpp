@@ -70,6 +70,15 @@ TEST_F(ShelfLabels, SearchesAddUpAndEachBarcodeKindPrintsItsOwnLabel) {
     expectMessage("geçerli bir sayı değil");
     labels.click("btnEtiketYaz");
 
+    // A stock number typed into a row brings that stock, at the first price type.
+    labels.clickCell("grdEtiket", 0, "STOCKNO").type("3001\t");
+    EXPECT_THAT(labels.rows("grdEtiket", {"STOCKNO", "STOCKNAME", "BARCODE", "PRICE"}).front(),
+                "3001|Tuz|8690000000029|12,25");
+
+    // Designing uses the EAN-8 label, which this branch does not have.
+    expectMessage("Etiket Tanımı bulunamadı.");
+    labels.chooseFromMenu("btnEtiketYaz", "Tasarla");
+
     labels.click("btnListeyiTemizle");
     expectMessage("Yazdırılacak Stok Yok.");
     labels.click("btnEtiketYaz");
@@ -97,6 +106,8 @@ TEST_F(ShelfLabels, ChangedProductsComeWithThePriceBeforeTheirLastChange) {
                 ElementsAre("1201|85,50|76,00|9,50|12,50"));
     EXPECT_TRUE(labels.grid("grdEtiket").column("OPRICE").Visible());
     labels.screenshot("shelf_labels_changed");
+    whenShown("TfrmDbSearch", [](Screen search) { search.close(); });
+    labels.click("btnSorgulama");
 
     db().execute("UPDATE SUBE SET STOCKPRICETYPEID = 0");
     labels.click("btnListeyiTemizle");

@@ -57,6 +57,19 @@ TEST_F(LabelDesign, ADefinitionOfTheCompanyIsTypedSavedAndPrintedAsATest) {
     answer(Yes).to("Yazdırma İşlemini onaylayınız.");
     design.command("Yaz");
     EXPECT_EQ(readFile(printed()), "N\nA10,10,0,3,1,1,N,\"Raf Etiketi\"\nB10,50,0,E30,2,4,50,B,\"1\"\nP1");
+
+    // An attached document of the definition is kept under its label number.
+    whenShown("TfrmDocuments", [&design](Screen documents) {
+        DataSet& attached = *design.form().find<DataSet>("qryDocuments");
+        attached.Append();
+        attached["DESCRIPTION"] = QString("Yazıcı kılavuzu");
+        attached["DOCUMENTPATH"] = QString("/yok/kilavuz.pdf");
+        attached.Post();
+        documents.close();
+    });
+    design.click("btnDokuman");
+    EXPECT_THAT(rows("SELECT COMPANYID, ROOT, ROOTID, ITEMNO, DESCRIPTION FROM DOCUMENTS"),
+                ElementsAre("11|LABELPRINT|1|1|Yazıcı kılavuzu"));
     design.close();
 }
 
