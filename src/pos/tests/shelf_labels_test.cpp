@@ -79,6 +79,12 @@ TEST_F(ShelfLabels, SearchesAddUpAndEachBarcodeKindPrintsItsOwnLabel) {
     expectMessage("Etiket Tanımı bulunamadı.");
     labels.chooseFromMenu("btnEtiketYaz", "Tasarla");
 
+    // "Tümünü Seç" ticks every row, and once more unticks them; the print screen then has nothing to take.
+    labels.chooseFromMenu("grdEtiket", "Tümünü Seç").chooseFromMenu("grdEtiket", "Tümünü Seç");
+    EXPECT_THAT(labels.rows("grdEtiket", {"YAZDIR"}), ElementsAre("Hayır", "Hayır", "Hayır"));
+    expectMessage("Yazdırılacak kayıt seçiniz!");
+    labels.click("btnYazdir");
+
     labels.click("btnListeyiTemizle");
     expectMessage("Yazdırılacak Stok Yok.");
     labels.click("btnEtiketYaz");
