@@ -1,5 +1,6 @@
 // The sample company's accountant asks the books through the SQL editor, builds a report's query visually, and
-// summarises the books in an analysis, its pivot table and its chart, and in a table of her own design.
+// summarises the books in an analysis, its pivot table and its chart, and in a table of her own design, and prints an
+// account on a template of her own.
 #include "core/messages/translation.h"
 #include "core/screens/dispatcher.h"
 #include "core/screens/form_registry.h"
@@ -15,6 +16,7 @@
 #include "shell/login/session_start.h"
 #include "shell/menu/menu_library.h"
 #include "tests/support/cards/card_driver.h"
+#include "tests/support/printing/printed_pdf.h"
 #include "tests/support/screens/screen_test.h"
 #include "tests/support/shell/main_window_driver.h"
 #include "tools/sample/company/sample_company.h"
@@ -237,6 +239,47 @@ TEST_F(SampleQueries, ATableOfTheUsersDesignIsFilledByAnAnalysisFromTheMenu) {
     analyses.click("btnHesapla").click("TsTabAyrinti2");
     EXPECT_THAT(analyses.rows("grdResult", {"ACTNAME", "BAKIYE"}), ElementsAreArray(expected));
     analyses.screenshot("sample_user_table_analysis");
+}
+
+TEST_F(SampleQueries, ATemplateDesignedFromTheCardsPrintScreenPrintsTheAccount) {
+    const QStringList account = rowsOf(QString("SELECT TOP 1 ACTNO, ACTNAME FROM ACT WHERE COMPANYID = %1 "
+                                               "ORDER BY ACTNO DESC")
+                                           .arg(session().CompanyId))
+                                    .value(0)
+                                    .split(u'|');
+    ASSERT_EQ(account.size(), 2);
+    Screen window = openMainWindow();
+    ExecuteMenu(*mnuMenu().find("actfrmCARIKART"));
+    CardDriver accounts(*findForm("TfrmCariKart"));
+    accounts.goTo("ACTNO", account[0]);
+
+    whenShown("TfrmReportScr", [&](Screen printing) {
+        whenShown("TfrmReportDesigner", [&](Screen designer) {
+            const int header = designer.rows("tvOgeler", {"CAPTION"}).indexOf("Sayfa Başlığı");
+            ASSERT_GE(header, 0) << designer.rows("tvOgeler", {"CAPTION"}).join(", ").toStdString();
+            designer.click("tsEkle").clickCell("tvOgeler", header, "CAPTION");
+            designer.fill("edtEXPRESSION", "QBaslik.CARIKART_CARIADI").click("btnFormulEkle");
+            designer.click("btnOnizle");
+            designer.screenshot("sample_account_template");
+            answerInput("Rapor Adı", "CariZarf");
+            answerInput("Rapor Başlığı", "Cari Zarfı");
+            designer.click("btnKaydet").click("btnKapat");
+        });
+        answerMenu("Yeni Rapor Ekle");
+        printing.click("BTNYeni");
+        EXPECT_THAT(printing.rows("grdRaporlar", {"DESCRIPTION"}), testing::Contains("Cari Zarfı"));
+        printing.screenshot("sample_print_screen");
+        whenShown("TfrmReportPreview", [&](Screen preview) {
+            const QString text = exportedPages(*this, preview).join(u'\n');
+            EXPECT_TRUE(text.contains(account[1])) << text.toStdString();
+            preview.close();
+        });
+        printing.click("btnEkran");
+        printing.close();
+    });
+    accounts.click("BTNYaz");
+    EXPECT_THAT(rowsOf("SELECT FORMID, REPORTNAME, DESCRIPTION FROM REPORTSCR WHERE REPORTNAME = 'CariZarf.fr3'"),
+                ElementsAreArray({"401|CariZarf.fr3|Cari Zarfı"}));
 }
 
 } // namespace

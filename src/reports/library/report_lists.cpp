@@ -27,7 +27,13 @@ Button ReportListForm::rowButton(const QString& name, const QString& hint, const
 
 Item ReportListForm::reportToolbar(const Item& extra) {
     auto& pmYeni = add<PopupMenu>("pmYeni");
-    pmYeni.item("miYeniRapor", "Yeni Rapor Ekle", [this] { design({}); }).Enabled = bool(reportDesigner);
+    pmYeni
+        .item("miYeniRapor", "Yeni Rapor Ekle",
+              [this] {
+                  design({});
+                  SetButtons();
+              })
+        .Enabled = bool(reportDesigner);
     pmYeni.item("miVarolanRapor", "Varolan Raporu Ekle", [this] { addExistingReport(); });
     const auto deleteRow = [this] {
         if (SilmeOnay())
@@ -84,6 +90,7 @@ void ReportListForm::design(const QString& fileName) {
     Report report;
     if (!fileName.isEmpty())
         LoadReportByName(report, subFolder() + fileName);
+    bindForDesign(report);
     const std::optional<QString> query = queryToDesign(report, fileName.isEmpty());
     if (!query)
         return;

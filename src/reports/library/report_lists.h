@@ -29,6 +29,8 @@ protected:
     /// The query that the designer starts with, asked before it opens; nothing ends the design. The template's own
     /// unless a list asks for another.
     virtual std::optional<QString> queryToDesign(const report::Report&, bool /*isNew*/) { return QString(); }
+    /// Binds the data that the designer's preview reads, where the list's templates print data of their own.
+    virtual void bindForDesign(report::Report&) {}
 
     /// With `extra` after the buttons of the outputs.
     Item reportToolbar(const Item& extra);

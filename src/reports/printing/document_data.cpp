@@ -64,6 +64,8 @@ void bindDocument(report::Report& report, const PrintRequest& request) {
         offer("QDetay", queries.lines);
         offer("Detay", ownRows(request, request.DetailTblName));
     }
+    // The designer's new template lists its main dataset: the document's lines, or the card itself.
+    offer("QRapor", hasLines(request) ? queries.lines : queries.header);
 }
 
 QStringList numberFurtherPages(const PrintRequest& request, int pages) {

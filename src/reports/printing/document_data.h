@@ -15,7 +15,8 @@ struct DocumentQueries {
 DocumentQueries SqlHazirla(const PrintRequest& request);
 
 /// Offers the record as "QBaslik" and "QDetay" under the reporting views' Turkish column names, and as "Baslik" and
-/// "Detay" under its own, which are the same for all documents of a kind. Only what the template reads is opened.
+/// "Detay" under its own, which are the same for all documents of a kind, and as "QRapor", the main dataset of a
+/// designed template: the lines of a document, else the record. Only what the template reads is opened.
 void bindDocument(report::Report& report, const PrintRequest& request);
 
 /// Draws a number for each page after the first, and notes them in the document's DESCRIPTION2.

@@ -198,6 +198,8 @@ private:
 
     void showSql() override { showSqlText(SqlHazirla(request).header); }
 
+    void bindForDesign(Report& report) override { bindDocument(report, request); }
+
     bool RaporGosterFast(bool previewOnly, bool askPrinter) {
         if (!previewOnly)
             requireRight(Tag, RightPrint);
