@@ -73,6 +73,29 @@ TEST_F(UserFieldsFromTheMenu, ACompanyAddsFieldsTablesAFormAndRulesOfItsOwn) {
     EXPECT_THAT(stocks.rows("grdUsrDtl0", {"OLCU"}), ElementsAre("17,50"));
     stocks.screenshot("story_stock_card");
 
+    // A special user moves the colour to a page of its own, and the card keeps it there.
+    session().glbSpecialUser = true;
+    whenShown("TfrmAskTabName", [](Screen shown) {
+        CardDriver(shown).enter({{"cmbSekme", "Görünüş"}}).click("btnOnayla");
+    });
+    whenShown("TnewLayoutControlCustomizeForm", [this](Screen shown) {
+        CardDriver designer(shown);
+        const int row = designer.rows("grdItems", {"FIELDNAME"}).indexOf("RENK");
+        ASSERT_GE(row, 0);
+        designer.clickCell("grdItems", row, "FIELDNAME").click("btnSekmeTasi");
+        answer(Yes).to("Düzenin kaydedilmesi önerilir");
+        designer.click("btnKapat");
+    });
+    stocks.chooseFromMenu("tsUsrPage1_0", "Tasarım Aracı...");
+    session().glbSpecialUser = false;
+    stocks.close();
+    stocks = fromMenu("actfrmStokKart");
+    stocks.goTo("STOCKNO", "KALEM").click("btnDetayAc");
+    EXPECT_THAT(rows("SELECT ALANADI, TABLOACIKLAMA FROM KULLANICIALANLAR WHERE TABLOADI = 'VE_STOCK_301_11' "
+                     "ORDER BY 1"),
+                ElementsAre("RENK|Görünüş", "URETICI|Tedarik"));
+    EXPECT_EQ(stocks.text("RENK"), "Siyah");
+
     // A conditional message and a colour rule, from the list's menu.
     whenShown("TfrmGlbEventCondition", [](Screen shown) {
         CardDriver dialog(shown);
