@@ -164,7 +164,14 @@ TEST_F(UserFieldsFromTheMenu, ACompanyAddsFieldsTablesAFormAndRulesOfItsOwn) {
     const int tag = 1800 + definitions["FORMID"].AsInteger();
     definitions.close();
     CardDriver service = fromMenu(QString("actfrmUserForm_%1").arg(tag));
-    service.add().enter({{"DESCRIPTION", "Yağ değişimi"}}).save();
+    define(service, "Firma Tanımlı Alan",
+           {{{"alanadi", "plaka"}, {"tip", "Metin"}, {"uzunluk", "12"}, {"etiket", "Plaka"}}});
+    service = fromMenu(QString("actfrmUserForm_%1").arg(tag));
+    service.add().enter({{"DESCRIPTION", "Yağ değişimi"}, {"PLAKA", "34 ABC 12"}}).save();
+    service.close();
+    service = fromMenu(QString("actfrmUserForm_%1").arg(tag));
+    service.goTo("DESCRIPTION", "Yağ değişimi").click("btnDetayAc");
+    EXPECT_EQ(service.text("PLAKA"), "34 ABC 12");
     EXPECT_THAT(rows(QString("SELECT NO, DESCRIPTION FROM USR_FORM_11_%1").arg(tag - 1800)),
                 ElementsAre("00001|Yağ değişimi"));
 }
