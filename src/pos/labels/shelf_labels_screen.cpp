@@ -200,7 +200,7 @@ class TfrmPosEtiket final : public TfrmupDBForm {
         pmEtiketYaz.item("miOnizleme", "Önizleme", [this] { designLabel(); });
         pmUrunListesi.item("miUrunListesiTasarla", "Tasarla", [this] { printProductList(true); });
         MainPopupMenu.item("miTumunuSec", "Tümünü Seç", [this] { tickAll(); }).Checked = false;
-        MainPopupMenu.item("miSirketlerArasi", "Şirketler Arası Stok Eşleştir", [this] { matchInOtherCompanies(); });
+        MainPopupMenu.item("miStokEslestir", "Şirketler Arası Stok Eşleştir", [this] { matchInOtherCompanies(); });
         MainPopupMenu.item("miFiyatTarihcesi", "Fiyat Tarihçesi", [this] {
             if (!tmpEtiket.IsEmpty())
                 showPriceHistory(tmpEtiket["STOCKID"].AsInteger());

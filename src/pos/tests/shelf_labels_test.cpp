@@ -93,6 +93,27 @@ TEST_F(ShelfLabels, SearchesAddUpAndEachBarcodeKindPrintsItsOwnLabel) {
         << "the branch's label numbers, kept for the company";
 }
 
+TEST_F(ShelfLabels, TheListIsCopiedIntoTheOtherCompaniesFromTheMenu) {
+    constexpr int Other = 31;
+    insert("COMPANY", {{"COMPANYID", Other}, {"COMPANYTYPE", 1}, {"COMPANYNO", "ŞUBE A.Ş."}});
+    auto labels = openLabels();
+    labels.fill("edtSTOKNO", "12*").click("btnUrunuGetir");
+
+    whenShown("TfrmSirketlerArasiStokEslestir", [](Screen copy) {
+        EXPECT_THAT(copy.rows("grdSirketler", {"SEC", "COMPANYNO"}), ElementsAre("Evet|ŞUBE A.Ş."));
+        copy.click("btnStokEslestir").close();
+    });
+    answer(Yes).to("Eminmisiniz?");
+    labels.chooseFromMenu("grdEtiket", "Şirketler Arası Stok Eşleştir");
+    EXPECT_THAT(rows("SELECT S.STOCKNO, S.STOCKNAME, B.BARCODE, P.PRICE FROM STOCK S "
+                     "JOIN STOCKBARCODES B ON B.COMPANYID = S.COMPANYID AND B.STOCKID = S.STOCKID "
+                     "JOIN STOCKPRICE P ON P.COMPANYID = S.COMPANYID AND P.STOCKID = S.STOCKID "
+                     "WHERE S.COMPANYID = :OTHER ORDER BY 1",
+                     {Other}),
+                ElementsAre("1201|Çay 500 g|8690000000012|85.5", "1202|Toz Şeker|96385074|42"));
+    EXPECT_THAT(labels.rows("grdEtiket", {"STOCKNO"}), ElementsAre("1201", "1202")) << "the list stays as it was";
+}
+
 TEST_F(ShelfLabels, ChangedProductsComeWithThePriceBeforeTheirLastChange) {
     db().execute("UPDATE STOCK SET EDITDATE = DATEADD(DAY, -3, GETDATE()) WHERE STOCKID <> :TEA", Tea);
     db().execute("UPDATE STOCK SET EDITDATE = GETDATE() WHERE STOCKID = :TEA", Tea);
