@@ -62,6 +62,10 @@ struct PrintRequest {
     double Total = 0;         ///< the amount to write out in words
     QString EkranTipi;        ///< "F" for a screen with lines, "K" for a card
     QString printerName = {}; ///< where a print without a dialog goes; the template's or the default one when empty
+    /// A caller that prints rows it holds itself gives the header and line queries (such as "SELECT GETDATE()"); the
+    /// print screen then builds none, and offers the rows under the dataset's own name.
+    QString headerSql = {};
+    QString linesSql = {};
 };
 
 class RecordPrinter {

@@ -613,7 +613,12 @@ class TfrmPosEtiket final : public TfrmupDBForm {
         if (chosen.IsEmpty())
             return void(MsgUyar("Yazdırılacak kayıt seçiniz!"));
         chosen.First();
-        recordPrinter->chooseAndPrint({.formCode = Tag, .MasterDataSet = &chosen, .EkranTipi = "K"});
+        // The print screen reads the rows from "QRapor" and builds no queries of its own.
+        recordPrinter->chooseAndPrint({.formCode = Tag,
+                                       .MasterDataSet = &chosen,
+                                       .EkranTipi = "K",
+                                       .headerSql = "SELECT GETDATE()",
+                                       .linesSql = "SELECT GETDATE()"});
     }
 
     void printProductList(bool design) {

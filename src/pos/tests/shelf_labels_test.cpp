@@ -2,6 +2,7 @@
 // printed with the label of their barcode kind.
 #include "core/screens/dispatcher.h"
 #include "core/settings/settings.h"
+#include "forms/base/form_ports.h"
 #include "platform/data/database.h"
 #include "platform/os/files.h"
 #include "tests/support/company/company_test.h"
@@ -78,6 +79,27 @@ TEST_F(ShelfLabels, SearchesAddUpAndEachBarcodeKindPrintsItsOwnLabel) {
     // Designing uses the EAN-8 label, which this branch does not have.
     expectMessage("Etiket Tanımı bulunamadı.");
     labels.chooseFromMenu("btnEtiketYaz", "Tasarla");
+
+    // The print screen takes the ticked rows as they are, with queries that read no table.
+    struct Printer : RecordPrinter {
+        PrintRequest request;
+        QStringList stocks;
+        void chooseAndPrint(const PrintRequest& given) override {
+            request = given;
+            for (DataSet& row : *given.MasterDataSet)
+                stocks << row["STOCKNO"].AsString();
+        }
+        void printAtOnce(const PrintRequest&, const QString&, bool) override {}
+    };
+    {
+        const auto connection = recordPrinter.connectFor<Printer>();
+        labels.click("btnYazdir");
+        const auto& printer = dynamic_cast<const Printer&>(*recordPrinter.operator->());
+        EXPECT_THAT(printer.stocks, ElementsAre("3001", "1202"));
+        EXPECT_EQ(QStringList({QString::number(printer.request.formCode), printer.request.EkranTipi,
+                               printer.request.headerSql, printer.request.linesSql}),
+                  QStringList({"328", "K", "SELECT GETDATE()", "SELECT GETDATE()"}));
+    }
 
     // "Tümünü Seç" ticks every row, and once more unticks them; the print screen then has nothing to take.
     labels.chooseFromMenu("grdEtiket", "Tümünü Seç").chooseFromMenu("grdEtiket", "Tümünü Seç");

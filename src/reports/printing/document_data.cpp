@@ -49,6 +49,8 @@ bool hasLines(const PrintRequest& request) { return request.EkranTipi == "F" && 
 } // namespace
 
 DocumentQueries SqlHazirla(const PrintRequest& request) {
+    if (!request.headerSql.isEmpty())
+        return {request.headerSql, request.EkranTipi == "F" ? request.linesSql : ""};
     return {reportingRows(request, request.MasterTblName),
             hasLines(request) ? reportingRows(request, request.DetailTblName) : ""};
 }
@@ -59,6 +61,13 @@ void bindDocument(report::Report& report, const PrintRequest& request) {
     };
     const DocumentQueries queries = SqlHazirla(request);
     offer("QBaslik", queries.header);
+    if (!request.headerSql.isEmpty()) {
+        if (!queries.lines.isEmpty())
+            offer("QDetay", queries.lines);
+        if (!request.MasterDataSet->Name.isEmpty())
+            report.bind(request.MasterDataSet->Name, *request.MasterDataSet);
+        return;
+    }
     offer("Baslik", ownRows(request, request.MasterTblName));
     if (hasLines(request)) {
         offer("QDetay", queries.lines);

@@ -12,6 +12,7 @@
 #include "reports/filters/filter.h"
 #include "reports/library/preview.h"
 #include "reports/library/report_library.h"
+#include "reports/printing/document_data.h"
 #include "tests/support/company/company_test.h"
 #include "tests/support/mail/smtp_server.h"
 #include "tests/support/printing/printed_pdf.h"
@@ -396,6 +397,29 @@ TEST_F(DocumentPrinting, AUsersOwnDefaultTemplateReadsTheReportingViewsBehindIts
         preview.close();
     });
     recordPrinter->printAtOnce(invoice, {}, true);
+}
+
+// A screen that prints rows it holds itself gives its own header and line queries: the print screen builds none
+// over a table, and the template reads the rows under the dataset's own name.
+TEST_F(DocumentPrinting, RowsThatTheCallerHoldsPrintWithTheQueriesItGives) {
+    writeFile(session().ReportPath + "Raf.fr3", R"(<Report><Page><Data dataset="QRapor"><Row>
+        <Text>[STOCKNO] [STOCKNAME]</Text></Row></Data></Page></Report>)");
+    insert("REPORTSCR", {{"FORMID", 328}, {"REPORTNAME", "Raf.fr3"}, {"DESCRIPTION", "Raf listesi"}});
+    TupQuery chosen("SELECT '1201' STOCKNO, 'Çay' STOCKNAME UNION ALL SELECT '1202', 'Toz Şeker' ORDER BY 1");
+    chosen.Name = "QRapor";
+    chosen.Open();
+    const PrintRequest shelf = {.formCode = 328,
+                                .MasterDataSet = &chosen,
+                                .EkranTipi = "K",
+                                .headerSql = "SELECT GETDATE()",
+                                .linesSql = "SELECT GETDATE()"};
+    EXPECT_EQ(SqlHazirla(shelf).header, "SELECT GETDATE()");
+    EXPECT_EQ(SqlHazirla(shelf).lines, "") << "a card has no lines";
+    whenShown("TfrmReportPreview", [&](Screen preview) {
+        EXPECT_EQ(exportedPages(*this, preview).join(' ').simplified(), "1201 Çay 1202 Toz Şeker");
+        preview.close();
+    });
+    recordPrinter->printAtOnce(shelf, {}, true);
 }
 
 // The shipping's VAT stands on no line, yet each rate's base and VAT must add up to the document's.
