@@ -90,7 +90,9 @@ class TfrmBarkodDizayn final : public TfrmUpListForm {
                 .weight(2)});
         qryPictures.describe();
         qryPictures.BeforePost += [this] { numberPicture(); };
-        qryPictures.AfterPost += [this] { SetButtons(); };
+        for (auto* change : {&qryPictures.AfterInsert, &qryPictures.AfterEdit, &qryPictures.AfterPost,
+                             &qryPictures.AfterCancel, &qryPictures.AfterDelete})
+            *change += [this] { SetButtons(); };
         qryDocuments.describe();
         qryDocuments.BeforePost += [this] { placeDocument(); };
     }
@@ -99,6 +101,29 @@ class TfrmBarkodDizayn final : public TfrmUpListForm {
         TfrmUpListForm::FormCreate();
         dbgSorgulaTv.column("PRINTERNAME").Properties.setItems(texts(QPrinterInfo::availablePrinterNames()));
         qryPictures.open(session().CompanyId);
+    }
+
+    /// A picture being edited is saved or given up before a definition is worked on.
+    void SetButtons() override {
+        TfrmUpListForm::SetButtons();
+        if (!qryPictures.editing())
+            return;
+        for (TupFlatButton* command : {&BTNYeni, &BTNDuzelt, &BTNSil, &BTNYaz})
+            command->Enabled = false;
+        BTNKaydet.Enabled = BTNVazgec.Enabled = true;
+    }
+
+    void BTNKaydetClick() override {
+        if (!qryPictures.editing())
+            return TfrmUpListForm::BTNKaydetClick();
+        transact(Name, [this] { qryPictures.Post(); });
+    }
+
+    void BTNVazgecClick() override {
+        if (!qryPictures.editing())
+            return TfrmUpListForm::BTNVazgecClick();
+        if (VazgecOnay())
+            qryPictures.Cancel();
     }
 
     void FormShow() override {
