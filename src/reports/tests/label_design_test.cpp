@@ -1,10 +1,15 @@
 // Label definitions and their pictures, kept per company and printed as a test; and the information slip's settings.
+#include "core/messages/catalogue.h"
 #include "core/screens/dispatcher.h"
+#include "core/screens/form_registry.h"
 #include "core/settings/settings.h"
 #include "platform/data/dataset.h"
 #include "platform/os/files.h"
+#include "platform/ui/controls/menu.h"
 #include "platform/ui/edits/edits.h"
+#include "shell/menu/menu_library.h"
 #include "tests/support/cards/card_driver.h"
+#include "tests/support/shell/main_window_driver.h"
 
 #include <QBuffer>
 #include <QImage>
@@ -107,10 +112,24 @@ TEST_F(LabelDesign, APictureIsNumberedByItsIdAndTurnedBlackAndWhite) {
 
     auto design = openDesign();
     DataSet& pictures = *design.form().find<DataSet>("qryPictures");
+    const auto enabled = [&design] {
+        QStringList commands;
+        for (const char* name : {"BTNYeni", "BTNDuzelt", "BTNSil", "BTNYaz", "BTNKaydet", "BTNVazgec"})
+            commands << QString::number(design.control(name).Enabled());
+        return commands.join("");
+    };
+    EXPECT_EQ(enabled(), "111100");
+    pictures.Append();
+    EXPECT_EQ(enabled(), "000011") << "a new picture is saved or given up first";
+    answer(Yes).to(messageText("MsgVazgecOnay"));
+    design.command("Vazgec");
+    EXPECT_EQ(enabled(), "111100");
+    EXPECT_EQ(count("LABELPRINTPICTURES"), 0);
     pictures.Append();
     pictures["DESCRIPTION"] = QString("Logo");
     pictures["PICTURE"] = jpeg.data();
-    pictures.Post();
+    design.command("Kaydet");
+    EXPECT_EQ(enabled(), "111100");
     EXPECT_THAT(rows("SELECT COMPANYID, DESCRIPTION, CASE WHEN PICTUREID = PICTURENO AND PICTUREID > 0 THEN 1 END "
                      "FROM LABELPRINTPICTURES"),
                 ElementsAre("11|Logo|1"));
@@ -118,7 +137,8 @@ TEST_F(LabelDesign, APictureIsNumberedByItsIdAndTurnedBlackAndWhite) {
 
     answer(Yes).to("Seçili resmi Siyah-Beyaz formata dönüştürmek istiyormusunuz?");
     design.click("btnSiyahBeyaz");
-    pictures.Post();
+    EXPECT_EQ(enabled(), "000011");
+    design.command("Kaydet");
     const QImage converted = QImage::fromData(db().scalar("SELECT PICTURE FROM LABELPRINTPICTURES").toBytes())
                                  .convertToFormat(QImage::Format_RGB32);
     ASSERT_FALSE(converted.isNull());
@@ -152,6 +172,24 @@ TEST_F(LabelDesign, TheInformationSlipSettingsAreReadAndWrittenButThePaperWidthS
     const QString slip = QString::fromLatin1(readFile(folder.filePath("etiket.prn")));
     EXPECT_TRUE(slip.contains("Yine bekleriz"));
     EXPECT_TRUE(slip.contains("URUN5678901234567890"));
+}
+
+// The slip's settings have no menu entry: they open from the barcode printer's part of the peripherals.
+TEST_F(LabelDesign, TheInformationSlipSettingsOpenFromThePeripheralsOfTheMenu) {
+    IniWriteString("BilgiFisFormu", "FBS1", "Kavrel Market");
+    Screen window = openMainWindow();
+    ExecuteMenu(*mnuMenu().find("actfrmCevreBirimler_3"));
+    Screen devices(*findForm("TfrmCevreBirimler"));
+    QString shown;
+    whenShown("TfrmBarkodBilFisAyar", [&shown](Screen settings) {
+        shown = settings.form().Caption() + " / " + settings.text("edtFBS1");
+        settings.close();
+    });
+    devices.click("btnBilgiFisi");
+    EXPECT_EQ(shown, "Barkodla Perakende Bilgi Fişi Tasarımı / Kavrel Market");
+    devices.close();
+    answer(Yes).to("Program Kapatılacak");
+    window.close();
 }
 
 } // namespace
