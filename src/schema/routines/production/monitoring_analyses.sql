@@ -295,7 +295,7 @@ GO
 CREATE PROCEDURE PROC_KVAMOEETEEP_ROWS (@COMPANYID INT, @STARTDATE DATE, @ENDDATE DATE) AS
 BEGIN
     SET NOCOUNT ON
-    -- The driver places the records of its whole period in their shifts once; alone, a calculation places its own.
+    -- The driver places the records of the days it computes in their shifts once; alone, a calculation places its own.
     IF OBJECT_ID('tempdb..#ANL_SHIFTCYCLES') IS NULL
     BEGIN
         SELECT TOP 0 * INTO #ANL_SHIFTCYCLES FROM VE_ANL_SHIFTCYCLES
@@ -389,7 +389,7 @@ GO
 CREATE PROCEDURE PROC_KVAMSTOPS_ROWS (@COMPANYID INT, @STARTDATE DATE, @ENDDATE DATE) AS
 BEGIN
     SET NOCOUNT ON
-    -- The driver places the records of its whole period in their shifts once; alone, a calculation places its own.
+    -- The driver places the records of the days it computes in their shifts once; alone, a calculation places its own.
     IF OBJECT_ID('tempdb..#ANL_SHIFTCYCLES') IS NULL
     BEGIN
         SELECT TOP 0 * INTO #ANL_SHIFTCYCLES FROM VE_ANL_SHIFTCYCLES
@@ -639,7 +639,8 @@ BEGIN
                  SUM(PQ) PQ, SUM((W - P - U) / 86400.0) AT
           FROM (SELECT TARIH, SHIFT, PID, ISNULL(PIDWORKTIME, 0) W, PLANLIDURUS P, PLANSIZDURUS U,
                        URTMIKTAR1 URETIM, URTMIKTAR2 URETIM2, URTMIKTAR3 URETIM3, FIREMIKTAR, FIREMIKTAR2, FIREMIKTAR3,
-                       dbo.BOL(ISNULL(PIDWORKTIME, 0) - PLANLIDURUS - PLANSIZDURUS, ISNULL(PIDWORKTIME, 0) - PLANLIDURUS) A,
+                       dbo.BOL(ISNULL(PIDWORKTIME, 0) - PLANLIDURUS - PLANSIZDURUS,
+                               ISNULL(PIDWORKTIME, 0) - PLANLIDURUS) A,
                        CASE WHEN FIREMIKTAR > 0 THEN 1 - dbo.BOL(FIREMIKTAR, URTMIKTAR1) ELSE 1 END Q,
                        (ISNULL(PIDWORKTIME, 0) - PLANLIDURUS - PLANSIZDURUS) / 3600.0 * ISNULL(KAPASITE, 1) PQ
                 FROM VE_HAT_ANALIZ_OEE
@@ -663,7 +664,7 @@ GO
 CREATE PROCEDURE PROC_KVAMCYCLE_ROWS (@COMPANYID INT, @STARTDATE DATE, @ENDDATE DATE) AS
 BEGIN
     SET NOCOUNT ON
-    -- The driver places the records of its whole period in their shifts once; alone, a calculation places its own.
+    -- The driver places the records of the days it computes in their shifts once; alone, a calculation places its own.
     IF OBJECT_ID('tempdb..#ANL_SHIFTCYCLES') IS NULL
     BEGIN
         SELECT TOP 0 * INTO #ANL_SHIFTCYCLES FROM VE_ANL_SHIFTCYCLES
@@ -740,7 +741,7 @@ GO
 CREATE PROCEDURE PROC_KVAMEMPLOYEE_ROWS (@COMPANYID INT, @STARTDATE DATE, @ENDDATE DATE) AS
 BEGIN
     SET NOCOUNT ON
-    -- The driver places the records of its whole period in their shifts once; alone, a calculation places its own.
+    -- The driver places the records of the days it computes in their shifts once; alone, a calculation places its own.
     IF OBJECT_ID('tempdb..#ANL_SHIFTCYCLES') IS NULL
     BEGIN
         SELECT TOP 0 * INTO #ANL_SHIFTCYCLES FROM VE_ANL_SHIFTCYCLES
