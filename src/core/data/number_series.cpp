@@ -7,6 +7,8 @@
 #include "core/session/session.h"
 #include "core/text/text.h"
 
+#include <QScopeGuard>
+
 namespace kavrel {
 namespace {
 
@@ -155,14 +157,22 @@ QString KartNoDuzenleTipli(int ReceiptType, const QString& KartNo) {
     return KartNoDuzenleTipli(ReceiptType, KartNo, EDocSeriesNo);
 }
 
-QString KartNoDuzenleTipli(int ReceiptType, const QString& KartNo, const std::function<QString()>& electronicNumber) {
+QString KartNoDuzenleTipli(int ReceiptType, const QString& KartNo, const std::function<QString()>& electronicNumber,
+                           TupQuery* typeRow) {
     const int companyId = session().CompanyId;
-    const QString ofType = " WHERE COMPANYID = :CI AND DOCUMENTTYPEID = :ID";
+    const QString ofType = " WHERE COMPANYID = :COMPANYID AND DOCUMENTTYPEID = :ID";
     QString number;
     bool electronic = false;
     inTransaction([&] {
         lockUntilCommit("document type " + QString::number(ReceiptType));
-        TupQuery type("SELECT RECEIPTNO, EARS, EFAT, EDESPATCH FROM DOCUMENTTYPE" + ofType, companyId, ReceiptType);
+        TupQuery own;
+        TupQuery& type = typeRow ? *typeRow : own;
+        // Locked, no other change of the row can come between this reading and the commit.
+        const QString text = typeRow ? "SELECT * FROM DOCUMENTTYPE WITH (UPDLOCK)" + ofType
+                                     : "SELECT RECEIPTNO, EARS, EFAT, EDESPATCH FROM DOCUMENTTYPE" + ofType;
+        const QString kept = std::exchange(type.SQL, text);
+        const auto restore = qScopeGuard([&] { type.SQL = kept; });
+        type.open(companyId, ReceiptType);
         electronic = type["EARS"].AsBoolean() || type["EFAT"].AsBoolean() || type["EDESPATCH"].AsBoolean();
         if (!electronic)
             number = movedCounter(type["RECEIPTNO"].AsString(), KartNo);

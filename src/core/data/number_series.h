@@ -10,6 +10,8 @@
 /// A counter is locked while it is drawn from, so two workstations never get the same number.
 namespace kavrel {
 
+class TupQuery;
+
 /// A0099 gives A0100, 99 gives 100. A number that does not end in a digit stays.
 QString incrementedNumber(const QString& number);
 
@@ -22,7 +24,10 @@ QString KartNoDuzenle(const QString& KartNoAdi, const QString& KartNo = {}, cons
 /// The same for the series of a document type, whose counter always moves. E-document types ask their integrator's.
 QString KartNoDuzenleTipli(int ReceiptType, const QString& KartNo = {});
 /// The same, with the number of an e-document type from `electronicNumber`, which is asked after the type was read.
-QString KartNoDuzenleTipli(int ReceiptType, const QString& KartNo, const std::function<QString()>& electronicNumber);
+/// `typeRow`, a saving form's query of the type's row by :COMPANYID and :ID, is then read again, whole, for the number,
+/// and its row stays locked until the commit: once committed it holds the row as stored, but for the counter.
+QString KartNoDuzenleTipli(int ReceiptType, const QString& KartNo, const std::function<QString()>& electronicNumber,
+                           TupQuery* typeRow = nullptr);
 
 /// The number to use for a new card or document, given what was typed (`Deger`): from the field's counter, the
 /// document type's series or the table's own numbers. Never one that is taken, when something was typed.

@@ -25,11 +25,12 @@ constexpr struct {
 
 QString fromCounter(int transType) { return KartNoDuzenle("RECEIPTNO_" + QString::number(transType)); }
 
-QString fromDocumentType(DataSet& header, int type, int formCode) {
+QString fromDocumentType(DataSet& header, int type, const SlipNumbering& slip) {
     // The series of e-documents is asked for this header, which need not be that of the active window. Whether the
     // type is one is read with its number, under the lock of its number.
     return KartNoDuzenleTipli(
-        type, {}, [&] { return session().iseDocCompany ? numberByDefaultProvider(header, formCode) : QString(); });
+        type, {}, [&] { return session().iseDocCompany ? numberByDefaultProvider(header, slip.formCode) : QString(); },
+        slip.typeRow);
 }
 
 } // namespace
@@ -43,7 +44,7 @@ QString drawSlipNumber(DataSet& header, const SlipNumbering& slip) {
         if (slip.kind == shared.kind && isSwitchOn(shared.whenSwitch))
             return fromCounter(shared.lender);
     }
-    const QString ofType = type > 0 ? fromDocumentType(header, type, slip.formCode) : QString();
+    const QString ofType = type > 0 ? fromDocumentType(header, type, slip) : QString();
     return ofType.isEmpty() ? fromCounter(slip.transType) : ofType;
 }
 

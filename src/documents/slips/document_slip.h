@@ -332,6 +332,7 @@ private:
         ownQuery("qryDocumentType", "SELECT * FROM DOCUMENTTYPE WHERE COMPANYID = :COMPANYID AND DOCUMENTTYPEID = :ID");
     mutable quint64 documentTypeMark = 0; ///< of the rows of DOCUMENTTYPE, as qryDocumentType was read
     mutable DocumentType documentType_;   ///< as read from qryDocumentType
+    int typeLockedBy_ = 0; ///< the server process under whose lock the save read qryDocumentType with its number
     enum class SaveStage { None, Begun, Written } saveStage_ = SaveStage::None;
 };
 

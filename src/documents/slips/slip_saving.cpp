@@ -25,6 +25,8 @@
 #include "stock/checks/negative_stock.h"
 #include "stock/checks/stock_limits.h"
 
+#include <QScopeGuard>
+
 namespace kavrel {
 namespace {
 
@@ -102,9 +104,22 @@ void TfrmFISCLASS::askBeforeSaving() {
 }
 
 void TfrmFISCLASS::giveNumber() {
-    if (qryMaster.has("RECEIPTNO") && qryMaster["RECEIPTNO"].AsString().trimmed().isEmpty())
-        qryMaster["RECEIPTNO"] =
-            drawSlipNumber(qryMaster, {.kind = Root.Root, .formCode = Tag, .transType = DefTransType});
+    if (!qryMaster.has("RECEIPTNO") || !qryMaster["RECEIPTNO"].AsString().trimmed().isEmpty())
+        return;
+    // A number of the type's series reads the type's row again, locked until the commit (`afterSaveCommitted`).
+    const bool typeHeld = qryDocumentType.Active() && integerIn(qryMaster, "RECEIPTTYPE") != 0 &&
+                          qryDocumentType.ParamByName("ID").toInt() == integerIn(qryMaster, "RECEIPTTYPE");
+    bool typeRead = false;
+    const auto seen = qryDocumentType.AfterScroll += [&](DataSet&) { typeRead = true; };
+    const auto forget = qScopeGuard([&] { qryDocumentType.AfterScroll -= seen; });
+    qryMaster["RECEIPTNO"] = drawSlipNumber(qryMaster, {.kind = Root.Root,
+                                                        .formCode = Tag,
+                                                        .transType = DefTransType,
+                                                        .typeRow = typeHeld ? &qryDocumentType : nullptr});
+    if (!typeRead)
+        return;
+    documentType_ = qryDocumentType.IsEmpty() ? DocumentType{} : DocumentType::of(qryDocumentType);
+    typeLockedBy_ = db().processId();
 }
 
 void TfrmFISCLASS::checkRequiredFields() {
@@ -168,6 +183,12 @@ void TfrmFISCLASS::CommitTrans(const QString& FormName) {
 }
 
 void TfrmFISCLASS::afterSaveCommitted() {
+    // The type's row, read with the number and locked until the commit, is the stored one but for its counter, which
+    // the form does not use: what was written since is this save's own number. A table procedure that ran after the
+    // commit, or a connection made again, may have changed or missed more.
+    if (const int lockedBy = std::exchange(typeLockedBy_, 0);
+        lockedBy != 0 && lockedBy == db().processId() && db().procedureSource(MasterTblName + "PROC").isEmpty())
+        documentTypeMark = db().rowsChangeMark({"DOCUMENTTYPE"});
     TfrmupFisForm::afterSaveCommitted();
     try {
         inTransaction([this] { OtoBakiyeKapama(Root.Root); });
@@ -179,6 +200,7 @@ void TfrmFISCLASS::afterSaveCommitted() {
 void TfrmFISCLASS::RollBackTrans() {
     const bool wasSaving = std::exchange(saveStage_, SaveStage::None) != SaveStage::None;
     Root.FirstSaveMark = 0;
+    typeLockedBy_ = 0;
     // Dropping the batches reads again; a lost connection must not stop the rest of the rollback, or the document
     // would stay on the screen as though it had been saved.
     for (TupQuery* batch : {&qryDetail, &qryStockLotsTrans}) {

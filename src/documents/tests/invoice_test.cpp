@@ -404,6 +404,51 @@ TEST_F(Invoices, TheNextRecordTakesTheTypesSettingsAsAnotherWorkstationChangedTh
     EXPECT_EQ(invoice.enter({{"PAYMENTTYPE", "Kapalı"}}).text("CASHNO"), "100.001");
 }
 
+TEST_F(Invoices, ASaleWithItsVoucherReadsItsTypeOnceWithItsNumber) {
+    setDocumentType(101, {{"AUTOACC", true}});
+    auto invoice = openDocuments(101);
+    int typeReads = 0;
+    const auto sellTwoLines = [&] {
+        invoice.add().enter({{"ACTNO", "120.001"}});
+        invoice.addLine({{"CARDNO", "KALEM"}, {"QUANTITY", "1"}}).addLine({{"CARDNO", "DEFTER"}, {"QUANTITY", "1"}});
+        whenShown("TfrmMuhFisTmp", [](Screen voucher) { voucher.click("BTNKaydet"); });
+        typeReads = 0;
+        const qint64 before = db().statementCount();
+        invoice.save();
+        return db().statementCount() - before;
+    };
+    sellTwoLines(); // the connection's first statements are prepared as they are met again
+    sellTwoLines();
+    db().observeEmittedSql([&](const QString& text) {
+        typeReads += text.startsWith("SELECT") && text.contains(R"(FROM dbo."DOCUMENTTYPE")");
+    });
+    const qint64 exchanges = sellTwoLines();
+    db().observeEmittedSql({});
+    EXPECT_EQ(typeReads, 1) << "with its number, and neither by the reading after the commit nor by the voucher";
+    EXPECT_EQ(exchanges, 53) << "a save and its voucher, with neither of them reading anything again";
+    EXPECT_EQ(count("ACCRECEIPT"), 3);
+
+    // A change of the type that another workstation made before the save counts for its voucher already.
+    sql::Connection other(db().address());
+    other.execute("UPDATE DOCUMENTTYPE SET AUTOACC = 0 WHERE DOCUMENTTYPEID = :TYPE", firm::typeOf(101));
+    invoice.add().enter({{"ACTNO", "120.001"}});
+    invoice.addLine({{"CARDNO", "KALEM"}, {"QUANTITY", "1"}});
+    invoice.save();
+    EXPECT_EQ(count("ACCRECEIPT"), 3);
+}
+
+TEST_F(Invoices, ATypeThatTheTableProcedureChangesIsReadAgainAfterTheSave) {
+    db().execute("CREATE PROCEDURE VE_INVOICEPROC @RECEIPTTYPESENDER INT AS "
+                 "UPDATE DOCUMENTTYPE SET CASHID = " +
+                 QString::number(firm::CashBox) + " WHERE DOCUMENTTYPEID = @RECEIPTTYPESENDER");
+    auto invoice = draft(101, "120.001", {{"KALEM", 1}});
+    invoice.save();
+    ASSERT_EQ(db().scalar("SELECT CASHID FROM DOCUMENTTYPE WHERE DOCUMENTTYPEID = :TYPE", firm::typeOf(101)).toInt(),
+              firm::CashBox);
+    invoice.add().enter({{"ACTNO", "120.001"}});
+    EXPECT_EQ(invoice.enter({{"PAYMENTTYPE", "Kapalı"}}).text("CASHNO"), "100.001");
+}
+
 TEST_F(Invoices, TheCreditLimitHoldsASaleOnAccountButNotOneForCash) {
     setParameter("STOKMIKTARKONTROL_RISKKONTROL", "921");
     db().execute("UPDATE ACT SET CREDITLIMIT = 50");
