@@ -6,8 +6,10 @@
 namespace kavrel {
 namespace {
 
-const QStringList movementTables{"STOCKTRANS",  "TSTOCKTRANS", "BSTOCKTRANS", "ACTTRANS", "CASHTRANS",
-                                 "EXPREVTRANS", "BANKTRANS",   "WORKERTRANS", "CSTRANS",  "ACTREMTRANS"};
+/// Only the program writes these, never a trigger, so that its own writes are all that can change them in a save.
+const QStringList movementTables{"STOCKTRANS", "TSTOCKTRANS", "BSTOCKTRANS",   "ACTTRANS",
+                                 "CASHTRANS",  "EXPREVTRANS", "BANKTRANS",     "WORKERTRANS",
+                                 "CSTRANS",    "ACTREMTRANS", "PDELIVERYTRANS"};
 
 } // namespace
 

@@ -71,11 +71,12 @@ struct TRootRecord {
     quint64 FirstSaveMark = 0;
 };
 
-/// The connection's mark of the tables that movements and closings are stored in, for `TRootRecord::FirstSaveMark`.
+/// The connection's mark of the tables that movements and closings are stored in, and the links of production
+/// deliveries, for `TRootRecord::FirstSaveMark`.
 quint64 markOfMovementTables();
 
-/// Whether the document has nothing stored in any of `tables`, which are among the movement tables: the running save
-/// stores it for the first time and has written none of them since it began. The posting then need not ask.
+/// Whether the document has nothing stored in any of `tables`, which are among those tables: the running save stores
+/// it for the first time and has written none of them since it began. The posting then need not ask.
 bool nothingStoredUnder(const TRootRecord& document, const QStringList& tables);
 
 /// The row of ISLEMLER for a kind of document, until the next call; empty for an unknown kind. It is read again only

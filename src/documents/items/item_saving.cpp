@@ -240,11 +240,13 @@ void TfrmFISPARAMIKTARCLASS::writeWithRecord() {
 }
 
 void TfrmFISPARAMIKTARCLASS::writeWithDocument() {
-    // The production deliveries that the document ships are taken.
-    db().execute("UPDATE PDELIVERY SET DELIVERYSTATUS = :STATUS WHERE " + CompanyPeriodCond() +
-                     " AND PDELIVERYID IN (SELECT RECEIPTID FROM PDELIVERYTRANS WHERE " + CompanyPeriodCond() +
-                     " AND ROOT = :ROOT AND ROOTID = :ID)",
-                 dispatchedDelivery, Root.Root, documentId());
+    // The production deliveries that the document ships are taken; a document saved for the first time ships those
+    // that this save linked to it, if any.
+    if (!nothingStoredUnder(Root, {"PDELIVERYTRANS"}))
+        db().execute("UPDATE PDELIVERY SET DELIVERYSTATUS = :STATUS WHERE " + CompanyPeriodCond() +
+                         " AND PDELIVERYID IN (SELECT RECEIPTID FROM PDELIVERYTRANS WHERE " + CompanyPeriodCond() +
+                         " AND ROOT = :ROOT AND ROOTID = :ID)",
+                     dispatchedDelivery, Root.Root, documentId());
     const bool inForce = qryMaster["STATUS"].AsInteger() != StatusCancelled;
     if (reservations &&
         (kindHas(KindTrait::IssuesReservedStock) || (inForce && kindHas(KindTrait::DeliversReservations))))

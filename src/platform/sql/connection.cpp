@@ -83,8 +83,9 @@ public:
 
     /// Runs `statement`, a run of a batch of `text`, with the writes that wait in its exchange when they can go
     /// there, and else after what waits.
-    void runStatement(const QString& text, const std::function<void(Interpreter&)>& statement) {
-        while (heldCanGoWith(text)) {
+    /// A statement that `commits` the outermost transaction takes them along whatever it is.
+    void runStatement(const QString& text, const std::function<void(Interpreter&)>& statement, bool commits = false) {
+        while (heldCanGoWith(text, commits)) {
             sendLocksAlone();
             std::optional<std::pair<HeldWrite, SqlError>> failure;
             {
@@ -114,10 +115,12 @@ public:
         withLocksAhead([&] { statement(running); });
     }
 
-    bool heldCanGoWith(const QString& text) {
+    bool heldCanGoWith(const QString& text, bool commits) {
         if (deferred.empty() || !deferredStand() ||
             std::ranges::any_of(deferred, [](const Deferred& waiting) { return bool(waiting.work); }))
             return false;
+        if (commits)
+            return true;
         try {
             return interpreter->canFollowHeldWrites(text);
         } catch (const SqlError&) {
@@ -484,11 +487,19 @@ void Transaction::commit() {
     // transaction is still this one's to roll back.
     if (connection.transactionCount() == 1 && isOpen())
         connection.session->sendLocksAlone();
+    Connection::Session& held = *connection.session;
+    if (connection.transactionCount() != 1 || !isOpen()) {
+        finished = true;
+        if (connection.isOpen() && !isOpen())
+            throw numberedError(3902, "The transaction cannot be committed, because it was rolled back.");
+        held.sendDeferred();
+        return held.opened().commit();
+    }
+    // The writes held back go with the COMMIT, in its exchange. When one is refused there and its sender raises, the
+    // transaction is still this one's, and rolls back.
+    held.runStatement(
+        {}, [](Interpreter& interpreter) { interpreter.commit(); }, true);
     finished = true;
-    if (connection.isOpen() && !isOpen())
-        throw numberedError(3902, "The transaction cannot be committed, because it was rolled back.");
-    connection.session->sendDeferred();
-    connection.session->opened().commit();
 }
 
 } // namespace kavrel::sql

@@ -32,8 +32,9 @@ struct RefusedWrite {
     sql::SqlError error;
 };
 
-/// The writes of a voucher go to the server with the statement after them, in its exchange; `settle` sends those that
-/// are still waiting. A refusal is raised before that statement runs, as the write itself would have raised it.
+/// The writes of a voucher go to the server with the statement after them, or with the commit, in its exchange;
+/// `settle` sends those that are still waiting. A refusal is raised before that statement runs, as the write itself
+/// would have raised it.
 class HeldWrites {
 public:
     void insertRows(const QString& table, const QStringList& columns, std::vector<Values> rows) {
@@ -264,6 +265,7 @@ sql::Result vouchersOf(int root, int rootId) {
 
 int storeVoucher(const VoucherBuilder& voucher, const VoucherAccounts& accounts, const std::function<bool()>& allowed) {
     int voucherId = 0;
+    const bool ownTransaction = !InTransaction();
     HeldWrites::refusingAsTheServer([&] {
         inTransaction([&] {
             lockBooks();
@@ -275,7 +277,9 @@ int storeVoucher(const VoucherBuilder& voucher, const VoucherAccounts& accounts,
                 voucherId = store.store(group);
             markDocument(writes, voucher.Root, voucherId);
             logOnDocument("MuhFisOlus", voucher.Root);
-            writes.settle();
+            // In its own transaction what still waits goes with the commit, whose refusal rolls the voucher back.
+            if (!ownTransaction)
+                writes.settle();
         });
     });
     return voucherId;

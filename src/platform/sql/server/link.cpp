@@ -13,6 +13,7 @@ constexpr int mostRemembered = 20000;
 constexpr int secondsToConnect = 15;
 
 const char* const beginTransaction = "BEGIN";
+const char* const commitTransaction = "COMMIT";
 const char* const setGuard = "SAVEPOINT guard";
 const char* const releaseGuard = "RELEASE guard";
 
@@ -396,12 +397,22 @@ void Link::begin() {
 }
 
 void Link::commit() {
-    sendAheadAlone();
-    guard = Guard::Absent;
-    if (std::exchange(beginning, false))
+    // What goes ahead travels with the COMMIT, each behind its guard: when one fails, nothing after it ran and the
+    // transaction stands, as after a statement of its own.
+    if (!ahead.empty()) {
+        try {
+            exchange(commitTransaction, {});
+        } catch (...) {
+            if (!inTransaction())
+                guard = Guard::Absent;
+            throw;
+        }
+    } else if (std::exchange(beginning, false)) {
         requireOpen();
-    else
-        command("COMMIT");
+    } else {
+        command(commitTransaction);
+    }
+    guard = Guard::Absent;
     settingsOfTransaction.clear();
 }
 

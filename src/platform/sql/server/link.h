@@ -39,8 +39,8 @@ public:
     Rows write(const QByteArray& sql, const Arguments& arguments = {});
 
     /// Has a statement whose answer nobody waits for, such as one that waits for a lock, go with the next one, in
-    /// the same exchange and just before it, each behind its own guard as if it were sent alone. Where no
-    /// statement follows it goes alone: before a commit, a savepoint or a script. A rollback drops it. `tag`
+    /// the same exchange and just before it, each behind its own guard as if it were sent alone; also with the
+    /// COMMIT. Where no statement follows it goes alone: before a savepoint or a script. A rollback drops it. `tag`
     /// tells the caller which one failed.
     void sendBefore(const QByteArray& sql, Arguments arguments, qint64 tag = -1);
     bool hasSentBefore() const { return !ahead.empty(); } ///< what `sendBefore` holds still waits

@@ -541,23 +541,35 @@ TEST_F(Connections, AHeldWriteGoesWithTheNextStatement) {
     log(8, "h");
     EXPECT_EQ(failureOf([&] { db.execute("INSERT T VALUES (3)"); }), Kind::DuplicateKey);
     EXPECT_EQ(db.transactionCount(), 1);
-    // A statement answered without the server leaves them waiting for the next one; a commit takes them alone first,
-    // as it would any work held back.
+    // A statement answered without the server leaves them waiting for the next one.
     log(9, "i");
     EXPECT_EQ(exchangesOf([&] { db.select("SELECT * FROM T WHERE 0 = 1"); }), 0);
     EXPECT_EQ(exchangesOf([&] { db.execute("DECLARE @N INT = 4 INSERT T VALUES (@N)"); }), 1);
+    // A commit takes them along. One that fails there is heard of while the transaction stands, and the commit goes
+    // on with those behind it.
     log(10, "j");
+    log(11, "too long");
+    log(12, "l");
     save.commit();
+    EXPECT_EQ(heard.at(2), "11 failed with 8152; L 9, T 4");
+    EXPECT_EQ(db.transactionCount(), 0);
     EXPECT_EQ(db.select("SELECT N FROM L ORDER BY N").rows,
-              (std::vector<Values>{{1}, {2}, {3}, {4}, {5}, {7}, {8}, {9}, {10}}));
+              (std::vector<Values>{{1}, {2}, {3}, {4}, {5}, {7}, {8}, {9}, {10}, {12}}));
     EXPECT_EQ(db.select("SELECT N FROM T ORDER BY N").rows, (std::vector<Values>{{1}, {2}, {3}, {4}}));
+    {
+        Transaction again(db);
+        db.execute("INSERT T VALUES (5)");
+        log(13, "m");
+        EXPECT_EQ(exchangesOf([&] { again.commit(); }), 1);
+    }
+    EXPECT_EQ(count("L") + count("T"), 11 + 5);
     // A rollback drops them.
     {
         Transaction undone(db);
-        log(11, "k");
+        log(14, "n");
     }
-    EXPECT_EQ(count("L"), 9);
-    EXPECT_EQ(heard.size(), 2);
+    EXPECT_EQ(count("L"), 11);
+    EXPECT_EQ(heard.size(), 3);
 }
 
 // A batch of several statements takes held writes along in its first exchange. When one fails there, what the batch
