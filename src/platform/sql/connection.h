@@ -142,12 +142,13 @@ public:
     void beforeNextStatement(std::function<void()> work);
 
     /// As `beforeNextStatement`, for the write that `provide` makes when it is due. When nothing but such writes
-    /// waits, they go to the server in the first exchange of the next batch, just before its statement; when one
-    /// fails, that batch runs after its `failed`, with those that were behind it, as if it had not begun.
+    /// waits, they go to the server in the first exchange of the next batch, or of the outermost commit, just before
+    /// its statement; when one fails, that batch or commit runs after its `failed`, with those that were behind it, as
+    /// if it had not begun.
     void writeBeforeNextStatement(std::function<HeldWrite()> provide);
 
-    /// Sends now what `beforeNextStatement` and `writeBeforeNextStatement` hold, one exchange each, as a commit would;
-    /// nothing when they went with a statement already.
+    /// Sends now what `beforeNextStatement` and `writeBeforeNextStatement` hold, one exchange each; nothing when they
+    /// went with a statement already.
     void sendHeldWrites();
 
     /// The definition of a table, from the cached catalogue; null when there is no such table.
