@@ -1,6 +1,5 @@
 // Connects what the lower modules ask of the user-defined fields, forms and formulas.
 #include "custom/fields/card_fields.h"
-#include "forms/cards/card_form.h"
 
 namespace kavrel {
 namespace {

@@ -1,7 +1,7 @@
 #include "core/log/log.h"
 #include "core/session/connection.h"
-#include "forms/cards/card_form.h"
 #include "platform/os/files.h"
+#include "platform/ui/screen.h"
 #include "tests/support/books/books_check.h"
 #include "tests/support/database/durable_server.h"
 #include "tests/support/invoices/invoice_driver.h"
@@ -60,7 +60,7 @@ TEST_P(DeadServerDuringASave, LeavesTheInvoiceAsTypedAndItIsSavedAfterReconnecti
     }
     const QStringList plan = invoice.rows("dbgDCPlan", {"TRANSDATE", "TOTAL"});
 
-    saveKillingTheServer(invoice, invoice.card().get<DataSet>(strike.written));
+    saveKillingTheServer(invoice, invoice.form().get<DataSet>(strike.written));
     EXPECT_TRUE(invoice.editing());
     EXPECT_EQ(invoice.rows("dbgDCPlan", {"TRANSDATE", "TOTAL"}), plan) << "The plan is as it was before the save.";
     EXPECT_EQ(invoice.text("DOCUMENTNO"), "P-1");

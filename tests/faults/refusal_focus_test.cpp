@@ -1,4 +1,3 @@
-#include "forms/cards/card_form.h"
 #include "platform/ui/grid/grid.h"
 #include "platform/ui/screen.h"
 #include "tests/support/invoices/invoice_driver.h"

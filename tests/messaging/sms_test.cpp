@@ -1,8 +1,8 @@
 #include "core/screens/dispatcher.h"
 #include "core/settings/cipher.h"
 #include "core/settings/settings.h"
-#include "forms/cards/card_form.h"
 #include "platform/ui/controls/menu.h"
+#include "platform/ui/screen.h"
 #include "tests/support/cards/card_driver.h"
 #include "tests/support/sms/sms_gateway.h"
 #include "tests/support/trading/trading_test.h"
@@ -46,7 +46,7 @@ protected:
     void sendFromCard(const QString& number, const std::function<void(Screen)>& script) {
         accounts.toList().goTo("ACTNO", number);
         whenShown("TfrmSMSGonder", script);
-        accounts.card().get<MenuItem>("miSMSGonder").Click();
+        accounts.form().get<MenuItem>("miSMSGonder").Click();
     }
 
     /// Waits for the wizard's polling to have asked for the delivery states.

@@ -2,8 +2,8 @@
 #include "core/screens/form_registry.h"
 #include "core/session/clock.h"
 #include "core/session/session.h"
-#include "forms/slips/slip_form.h"
 #include "platform/data/database.h"
+#include "platform/ui/screen.h"
 #include "shell/menu/menu_library.h"
 #include "tests/support/books/books_check.h"
 #include "tests/support/books/small_firm.h"
@@ -307,7 +307,7 @@ TEST_F(ProductionStory, FromARecipeToTheCustomerAndTheSubcontractorStockCostsAnd
     CardDriver back = newDocument("actfrmFISPARAMIKTARCLASS_202", "320.001");
     enterLine(back, {"DEFTER", 5, 20});
     // The tree that production planning bought the work for.
-    DataSet& lines = back.slip().tmpDetail;
+    DataSet& lines = back.form().get<DataSet>("tmpDetail");
     lines.Edit();
     lines["PPROTREEID"] = Tree;
     lines.Post();

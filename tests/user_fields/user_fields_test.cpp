@@ -2,9 +2,9 @@
 // a wizard, a conditional message and a colour rule.
 #include "core/screens/dispatcher.h"
 #include "core/screens/form_registry.h"
-#include "forms/cards/card_form.h"
 #include "platform/ui/grid/grid_view.h"
 #include "platform/ui/look/theme.h"
+#include "platform/ui/screen.h"
 #include "shell/menu/menu_library.h"
 #include "tests/support/cards/card_driver.h"
 #include "tests/support/shell/main_window_driver.h"
@@ -126,7 +126,7 @@ TEST_F(UserFieldsFromTheMenu, ACompanyAddsFieldsTablesAFormAndRulesOfItsOwn) {
         dialog.click("btnKaydet").click("btnKapat");
     });
     stocks.chooseFromMenu("dbgSorgula", "Koşullu Renk Tanımlama");
-    GridView& list = stocks.card().dbgSorgulaTv;
+    GridView& list = stocks.form().get<GridView>("dbgSorgulaTv");
     EXPECT_EQ(list.cell(0, *list.findColumn("STOCKNO")).background, QColor(200, 240, 200));
     stocks.close();
 

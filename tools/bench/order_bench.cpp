@@ -2,7 +2,7 @@
 #include "core/session/connection.h"
 #include "core/session/session.h"
 #include "documents/orders/order_status.h"
-#include "forms/slips/slip_form.h"
+#include "platform/ui/screen.h"
 #include "tests/support/invoices/invoice_driver.h"
 #include "tests/support/trading/trading_test.h"
 #include "tools/bench/bench.h"
@@ -48,7 +48,7 @@ const Benchmark takeOver{
         taken = clock.nsecsElapsed() / 1e6;
         report("orders.take_over.picker_1000_lines", opened, "ms");
         report("orders.take_over.take_1000_lines", taken, "ms");
-        report("orders.take_over.lines_taken", invoice.slip().tmpDetail.rowCount(), "lines");
+        report("orders.take_over.lines_taken", invoice.form().get<DataSet>("tmpDetail").rowCount(), "lines");
     }};
 
 /// The status window of a customer's orders, 100 of 1,000 lines each.

@@ -1,9 +1,9 @@
 // Projects: the arithmetic of their schedule, what is left to collect, their tree, and the project card.
 #include "crm/projects/project_schedule.h"
-#include "forms/cards/card_form.h"
 #include "platform/data/memory_data.h"
 #include "platform/ui/grid/grid.h"
 #include "platform/ui/grid/grid_widget.h"
+#include "platform/ui/screen.h"
 
 #include "tests/support/cards/card_driver.h"
 #include <QTest>
@@ -156,11 +156,12 @@ TEST_F(Projects, MoveUnderTheProjectThatTheyAreDraggedOnto) {
         insert("PROJECT", {{"PROJECTID", id}, {"PROJECTNO", number}, {"PROJECTNAME", number}, {"PARENTID", -1}});
     CardDriver projects = openCard("frmProject", 25);
     projects.goTo("PROJECTID", 4).click("btnDetayAc").click("Proje Ağacı");
-    auto& tree = projects.card().get<TupTreeList>("trlProjects");
+    auto& tree = projects.form().get<TupTreeList>("trlProjects");
     auto& grid = *static_cast<GridWidget*>(tree.widget());
     const GridColumn& number = tree.view().column("PROJECTNO");
     const auto cellOf = [&](int id) {
-        return grid.revealCell(projects.card().qryMasterList.findRow("PROJECTID", {id}), number).center();
+        return grid.revealCell(projects.form().get<DataSet>("qryMasterList").findRow("PROJECTID", {id}), number)
+            .center();
     };
     QWindow* window = grid.window()->windowHandle();
     const auto at = [&](QPoint point) { return grid.viewport()->mapTo(grid.window(), point); };

@@ -1,7 +1,7 @@
 #include "custom/conditions/event_conditions.h"
 
 #include "core/messages/dialogs.h"
-#include "forms/cards/card_form.h"
+#include "forms/cards/condition_values.h"
 #include "forms/library/office_mail.h"
 #include "platform/data/query.h"
 

@@ -2,8 +2,8 @@
 #include "core/screens/form_codes.h"
 #include "core/screens/rights.h"
 #include "custom/fields/field_definitions.h"
-#include "forms/cards/card_form.h"
 #include "platform/data/database.h"
+#include "platform/ui/screen.h"
 #include "tests/support/cards/card_driver.h"
 
 namespace kavrel {
@@ -307,8 +307,8 @@ TEST_F(CardFields, ASpecialUserArrangesTheFieldsAndTheCardKeepsTheArrangement) {
 
     stocks = openStocks();
     stocks.goTo("STOCKNO", "KALEM").click("btnDetayAc");
-    EXPECT_EQ(stocks.card().get<Control>("tsUsrPage1_0").Caption(), "Genel");
-    EXPECT_EQ(stocks.card().get<Control>("tsUsrPage1_1").Caption(), "Tedarik");
+    EXPECT_EQ(stocks.form().get<Control>("tsUsrPage1_0").Caption(), "Genel");
+    EXPECT_EQ(stocks.form().get<Control>("tsUsrPage1_1").Caption(), "Tedarik");
     stocks.focus("RENK");
     stocks.screenshot("field_layout_arranged");
 }
@@ -345,7 +345,7 @@ TEST_F(CardFields, RenamingAPageRenamesItForItsFieldsAndTheStoredLayoutCanBeDrop
     stocks.close();
     stocks = openStocks();
     stocks.goTo("STOCKNO", "KALEM").click("btnDetayAc");
-    PopupMenu& menu = stocks.card().get<PopupMenu>("pmUserFieldLayout");
+    PopupMenu& menu = stocks.form().get<PopupMenu>("pmUserFieldLayout");
     menu.OnPopup(menu);
     EXPECT_FALSE(menu.find("miTasarimAraci")->Enabled());
     EXPECT_FALSE(menu.find("miDuzenKaydet")->Enabled());

@@ -1,9 +1,9 @@
 // The colour schemes that a user gives a grid from its menu.
 #include "core/screens/form_codes.h"
 #include "custom/grids/grid_styles.h"
-#include "forms/cards/card_form.h"
 #include "platform/os/files.h"
 #include "platform/ui/grid/grid_view.h"
+#include "platform/ui/screen.h"
 #include "tests/support/cards/card_driver.h"
 
 #include <QTemporaryDir>
@@ -28,7 +28,7 @@ TEST_F(GridStyleWindow, PaintsTheGridInTheChosenSchemeUntilNoneIsChosen) {
     insert("DEPOT", {{"DEPOTID", 1}, {"DEPOTNO", "D1"}, {"DEPOTNAME", "Merkez"}, {"STATUS", 2}});
     insert("DEPOT", {{"DEPOTID", 2}, {"DEPOTNO", "D2"}, {"DEPOTNAME", "Şube"}, {"STATUS", 2}});
     CardDriver depots = openCard("frmDepo", formcode::DepotCard);
-    GridView& list = depots.card().dbgSorgulaTv;
+    GridView& list = depots.form().get<GridView>("dbgSorgulaTv");
     const auto oddRow = [&list] { return list.cell(1, *list.findColumn("DEPOTNO")).background; };
     const QColor plain = oddRow();
     QTemporaryDir folder;

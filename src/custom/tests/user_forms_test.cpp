@@ -1,7 +1,6 @@
 // Forms that a company defines: the definition, its table, its card with user fields, and its removal.
 #include "core/screens/form_codes.h"
 #include "core/screens/screen_ports.h"
-#include "forms/cards/card_form.h"
 #include "platform/data/database.h"
 #include "tests/support/cards/card_driver.h"
 

@@ -1,5 +1,4 @@
 #include "documents/receipts/freelance_amounts.h"
-#include "forms/cards/card_form.h"
 #include "tests/support/books/small_firm.h"
 #include "tests/support/cards/card_driver.h"
 #include "tests/support/trading/trading_test.h"

@@ -1,5 +1,5 @@
 #include "core/session/clock.h"
-#include "documents/orders/order_form.h"
+#include "platform/ui/screen.h"
 #include "tests/support/books/small_firm.h"
 #include "tests/support/invoices/invoice_driver.h"
 #include "tests/support/trading/trading_test.h"
@@ -559,7 +559,7 @@ TEST_F(Orders, ABatchedOrderKeepsItsLinesStocksAndAccountWhereTheFloorCutsBatche
     setParameter("ERPTYPE", "5913");
     expectMessage("Bu Sipariş Partilenmiş Silemezsiniz");
     sale.change();
-    DataSet& lines = sale.slip().tmpDetail;
+    DataSet& lines = sale.form().get<DataSet>("tmpDetail");
     lines.First();
     EXPECT_THROW(lines.Delete(), Abort);
     EXPECT_THAT(sale.lines({"CARDNO"}), ElementsAre("KALEM", "DEFTER")) << "the batched line stays";

@@ -1,7 +1,7 @@
 #include "core/session/clock.h"
 #include "core/session/session.h"
-#include "forms/cards/card_form.h"
 #include "platform/data/memory_data.h"
+#include "platform/ui/screen.h"
 #include "tests/support/books/small_firm.h"
 #include "tests/support/cards/card_driver.h"
 #include "tests/support/invoices/invoice_driver.h"
@@ -27,12 +27,12 @@ protected:
 
     /// A line's configuration, with the items of its tree: the line's own stock first, then its materials.
     static void configure(CardDriver& order, int line, int shared, const std::vector<int>& stocks) {
-        auto& rows = order.card().get<TupMemoryData>("tmpPProConfOrd");
+        auto& rows = order.form().get<TupMemoryData>("tmpPProConfOrd");
         rows.append({{"COMPANYID", session().CompanyId},
                      {"ORDERSITEMNO", line},
                      {"PPROCONFID", 3},
                      {"MANYPRODUCTORDERSITEMNO", shared}});
-        auto& items = order.card().get<TupMemoryData>("tmpPProConfOrd1");
+        auto& items = order.form().get<TupMemoryData>("tmpPProConfOrd1");
         int itemId = 0;
         for (const int stock : stocks)
             items.append({{"ORDERSITEMNO", line},
@@ -72,7 +72,7 @@ TEST_F(OrderTrees, AConfiguredLineGetsATreeOfItsOrderWithTheConfiguratorsWorksta
                        {"PORDERSNO", "U1"},
                        {"PPROTREEID", tree.value(0)}});
     sale.change();
-    sale.card()
+    sale.form()
         .get<TupMemoryData>("tmpPProConfOrd1")
         .append({{"ORDERSITEMNO", 1}, {"ITEMID", 3}, {"PARENTID", 1}, {"STOCKID", firm::Notebook}});
     sale.save();

@@ -1,5 +1,6 @@
 #include "finance/closing/balance_closing.h"
-#include "forms/slips/slip_form.h"
+#include "forms/base/record_names.h"
+#include "platform/ui/screen.h"
 
 #include "tests/support/invoices/invoice_driver.h"
 #include "tests/support/trading/trading_test.h"
@@ -21,11 +22,12 @@ protected:
     static CardDriver note(const std::vector<Amount>& amounts) {
         CardDriver slip = openCard("frmCariDevir", 415).add();
         for (const Amount& amount : amounts)
-            slip.slip().tmpDetail.append(
-                {{"ACTID", firm::Customer},
-                 {"CURRCODE", amount.currency},
-                 {"CURREXC", amount.rate},
-                 {amount.inCurrency > 0 ? "CURRDEBIT" : "CURRCREDIT", std::abs(amount.inCurrency)}});
+            slip.form()
+                .get<TupMemoryData>("tmpDetail")
+                .append({{"ACTID", firm::Customer},
+                         {"CURRCODE", amount.currency},
+                         {"CURREXC", amount.rate},
+                         {amount.inCurrency > 0 ? "CURRDEBIT" : "CURRCREDIT", std::abs(amount.inCurrency)}});
         return slip.save();
     }
 
@@ -94,7 +96,7 @@ TEST_F(BalanceClosing, PaymentsCloseTheOldestInvoicesAndHoldThem) {
 
     remittance.change();
     expectMessage("Bakiye Kapama Yapılmış");
-    EXPECT_THROW(remittance.slip().tmpDetail.Delete(), Abort);
+    EXPECT_THROW(remittance.form().get<DataSet>("tmpDetail").Delete(), Abort);
     expectMessage("Bakiye Kapama Yapılmış");
     remittance.enter({{"STATUS", "İptal"}}).save();
     remittance["STATUS"] = StatusOpen;

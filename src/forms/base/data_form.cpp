@@ -15,6 +15,7 @@
 #include "core/screens/window_services.h"
 #include "core/session/session.h"
 #include "forms/base/key_lookups.h"
+#include "forms/base/list_font.h"
 #include "forms/base/record_clipboard.h"
 #include "forms/base/root_form.h"
 #include "platform/ui/grid/grid_column.h"

@@ -230,9 +230,6 @@ private:
     int SonSure = 0;
 };
 
-/// Gives a list the font size that the user has chosen with Ctrl and the keypad's plus and minus.
-void applyListFont(TupAdvGrid& grid);
-
 /// A failure that the user has been told about. It ends the operation as an abort does, and keeps its text.
 class ReportedFailure : public Abort {
 public:

@@ -12,6 +12,7 @@
 #include "forms/base/data_form.h"
 #include "forms/base/form_ports.h"
 #include "forms/base/form_rules.h"
+#include "forms/base/list_font.h"
 #include "forms/grids/saved_views.h"
 
 #include <QFileInfo>

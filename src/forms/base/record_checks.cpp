@@ -8,8 +8,8 @@
 #include "core/messages/dialogs.h"
 #include "core/session/session.h"
 #include "core/text/text.h"
-#include "forms/base/data_form.h"
 #include "forms/base/form_rules.h"
+#include "forms/base/record_names.h"
 #include "platform/data/dataset.h"
 
 namespace kavrel {

@@ -6,6 +6,7 @@
 #include "core/session/session.h"
 #include "forms/base/record_checks.h"
 #include "forms/cards/card_form.h"
+#include "forms/cards/condition_values.h"
 #include "forms/cards/user_fields.h"
 #include "forms/locks/record_locks.h"
 

@@ -3,7 +3,7 @@
 #include "core/data/queries.h"
 #include "core/messages/dialogs.h"
 #include "core/session/session.h"
-#include "forms/base/data_form.h"
+#include "forms/base/list_font.h"
 #include "forms/base/root_form.h"
 #include "platform/os/files.h"
 #include "platform/ui/screen.h"

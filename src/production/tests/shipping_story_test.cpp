@@ -2,10 +2,10 @@
 
 #include "core/session/clock.h"
 #include "core/session/session.h"
-#include "forms/slips/slip_form.h"
 #include "platform/data/database.h"
 #include "platform/ui/controls/displays.h"
 #include "platform/ui/edits/edits.h"
+#include "platform/ui/screen.h"
 #include "tests/support/books/books_check.h"
 #include "tests/support/books/small_firm.h"
 #include "tests/support/cards/card_driver.h"
@@ -303,7 +303,7 @@ TEST_F(Shipping, ASubcontractingDispatchNeedsLotsAndAPurchaseBringsTheTreesByPro
                                  {"COSPERCENT", 10},
                                  {"DEPOTID", firm::BranchDepot}});
     CardDriver bought = draft(202, "320.001", {{"KAGIT", 10, 50}});
-    auto& lines = bought.slip().tmpDetail;
+    auto& lines = bought.form().get<DataSet>("tmpDetail");
     lines.Edit();
     lines["PPROTREEID"] = 5;
     lines.Post();

@@ -1,9 +1,11 @@
 #pragma once
 
-#include "forms/base/data_form.h"
+#include "platform/ui/screen.h"
 #include "reports/filters/filter_fields.h"
 
 namespace kavrel {
+
+class TfrmupDBForm;
 
 /// The criteria of a report as rows that the user edits, and the menu of the filters that are saved for it.
 class FilterPanel {

@@ -3,6 +3,7 @@
 #include "core/messages/dialogs.h"
 #include "core/session/session.h"
 #include "shell/login/company_access.h"
+#include "shell/login/company_choice.h"
 
 namespace kavrel {
 namespace {

@@ -6,9 +6,6 @@
 /// The small modal windows that choose companies and branches.
 namespace kavrel {
 
-/// The number of one of the user's visible companies; empty when he cancels.
-QString chooseCompany(int userId);
-
 /// One branch. It offers those of the session's company until told otherwise.
 class TfrmSubeSec final : public Form {
 public:

@@ -1,14 +1,15 @@
 #include "core/lookups/special_codes.h"
 #include "core/screens/dispatcher.h"
+#include "core/screens/screen_roles.h"
 #include "core/session/session.h"
 #include "core/session/system_parameters.h"
 #include "core/settings/cipher.h"
 #include "core/settings/proxy.h"
 #include "core/settings/settings.h"
-#include "forms/slips/slip_form.h"
 #include "platform/ui/controls/pages.h"
 #include "platform/ui/controls/panels.h"
 #include "platform/ui/edits/edits.h"
+#include "platform/ui/screen.h"
 #include "shell/general/approvals.h"
 #include "shell/general/calendar_periods.h"
 #include "shell/general/parameter_changes.h"
@@ -235,7 +236,7 @@ TEST_F(GeneralDefinitions, ABranchHandsItsDocumentTypesToItsUsers) {
     card.change().addLine({{"USERID", "Ali"}}).save();
     card.goTo("SUBENO", "S1").change();
     EXPECT_FALSE(card.control("SUBENO").Enabled);
-    card.slip().tmpDetail.Delete();
+    card.form().get<DataSet>("tmpDetail").Delete();
     card.save();
     EXPECT_THAT(access(), ElementsAre("S1|1|0", "S2|0|1"));
 }

@@ -4,10 +4,10 @@
 #include "core/data/transactions.h"
 #include "core/messages/dialogs.h"
 #include "core/session/session.h"
-#include "forms/base/data_form.h"
 #include "platform/data/database.h"
 #include "platform/data/formats.h"
 #include "platform/pivot/pivot_grid.h"
+#include "platform/ui/screen.h"
 #include "stock/status/stock_figures.h"
 
 #include <QChartView>
@@ -34,7 +34,7 @@ double movingAverage(const DataSet& prices, int rows) {
 } // namespace
 
 struct StatusAnalyses::Parts {
-    TfrmupDBForm& window;
+    Form& window;
     TupQuery& qryDesCube;
     TupQuery& qryAlisFiyat;
     TupQuery& qryGirisFiyat;
@@ -45,7 +45,7 @@ struct StatusAnalyses::Parts {
     TupTextEdit& edtOrtalama9;
     std::set<TupQuery*> everyTime;
 
-    explicit Parts(TfrmupDBForm& window)
+    explicit Parts(Form& window)
         : window(window), qryDesCube(window.add<TupQuery>("qryDesCube")
                                          .sql(R"(
               SELECT YEAR(TRANSDATE) TRANSDATEYEAR, MONTH(TRANSDATE) TRANSDATEMONTH, TRANSTYPENAME,
@@ -141,7 +141,7 @@ struct StatusAnalyses::Parts {
     }
 };
 
-StatusAnalyses::StatusAnalyses(TfrmupDBForm& window, const AddTab& addTab) : parts(std::make_unique<Parts>(window)) {
+StatusAnalyses::StatusAnalyses(Form& window, const AddTab& addTab) : parts(std::make_unique<Parts>(window)) {
     Parts& p = *parts;
     addTab("Analizler", {&p.qryDesCube}, Item(p.pivot));
     p.chart.Weight = 4;

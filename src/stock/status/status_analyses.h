@@ -10,7 +10,7 @@
 namespace kavrel {
 
 class Item;
-class TfrmupDBForm;
+class Form;
 class TupQuery;
 
 /// The two tabs of the stock status window that analyse the stock: its movements by year, month and kind as a cross
@@ -21,7 +21,7 @@ public:
     using AddTab =
         std::function<void(const QString& caption, const std::vector<TupQuery*>& queries, const Item& content)>;
 
-    StatusAnalyses(TfrmupDBForm& window, const AddTab& addTab);
+    StatusAnalyses(Form& window, const AddTab& addTab);
     ~StatusAnalyses();
 
     const std::set<TupQuery*>& readOnEachShowing() const;

@@ -4,10 +4,10 @@
 #include "core/lookups/lookup_fields.h"
 #include "core/messages/dialogs.h"
 #include "core/session/session.h"
-#include "forms/base/data_form.h"
 #include "forms/grids/saved_views.h"
 #include "forms/library/variant_matrix.h"
 #include "platform/data/database.h"
+#include "platform/ui/screen.h"
 #include "stock/lots/lot_blockage.h"
 #include "stock/status/stock_figures.h"
 
@@ -73,9 +73,7 @@ std::vector<Column> openLineColumns(const QString& numberCaption, std::vector<Co
     return columns;
 }
 
-TupQuery& query(TfrmupDBForm& window, const QString& name, const QString& sql) {
-    return window.add<TupQuery>(name).sql(sql);
-}
+TupQuery& query(Form& window, const QString& name, const QString& sql) { return window.add<TupQuery>(name).sql(sql); }
 
 Grid listOf(TupQuery& rows, const std::vector<Column>& columns) {
     rows.describe();
@@ -85,7 +83,7 @@ Grid listOf(TupQuery& rows, const std::vector<Column>& columns) {
 } // namespace
 
 struct StatusDetails::Parts {
-    TfrmupDBForm& window;
+    Form& window;
     int stockId = 0, matrixStockId = 0, matrixId = 0;
     TupQuery& qryLot;
     TupQuery& qryRaf;
@@ -106,7 +104,7 @@ struct StatusDetails::Parts {
     TupRadioGroup& rgBlok;
     std::set<TupQuery*> everyTime;
 
-    explicit Parts(TfrmupDBForm& window)
+    explicit Parts(Form& window)
         : window(window), qryLot(query(window, "qryLot", lotsSql(nonZeroLots))),
           qryRaf(query(window, "qryRaf", shelvesSql())), qrySeri(query(window, "qrySeri",
                                                                        R"(
@@ -291,7 +289,7 @@ struct StatusDetails::Parts {
     }
 };
 
-StatusDetails::StatusDetails(TfrmupDBForm& window, const AddTab& addTab) : parts(std::make_unique<Parts>(window)) {
+StatusDetails::StatusDetails(Form& window, const AddTab& addTab) : parts(std::make_unique<Parts>(window)) {
     Parts& p = *parts;
     p.chkBakiyesiz.Properties.OnEditValueChanged += [&p] { p.rereadLots(); };
     addTab("Lot Bilgileri", {&p.qryLot},

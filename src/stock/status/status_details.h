@@ -10,7 +10,7 @@ namespace kavrel {
 
 class DataSet;
 class Item;
-class TfrmupDBForm;
+class Form;
 class TupQuery;
 
 /// The tabs of the stock status window that list a stock's lots, shelves, serials, variant balances, reservations,
@@ -21,7 +21,7 @@ public:
     using AddTab =
         std::function<void(const QString& caption, const std::vector<TupQuery*>& queries, const Item& content)>;
 
-    StatusDetails(TfrmupDBForm& window, const AddTab& addTab);
+    StatusDetails(Form& window, const AddTab& addTab);
     ~StatusDetails();
 
     /// Shows the tabs that suit the stock, when the user may see them at all.

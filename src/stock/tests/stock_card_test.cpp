@@ -1,5 +1,6 @@
+#include "core/screens/rights.h"
 #include "core/settings/settings.h"
-#include "forms/slips/slip_form.h"
+#include "platform/ui/screen.h"
 #include "stock/tests/stock_test.h"
 
 #include <QTcpServer>
@@ -77,14 +78,14 @@ TEST_F(StockCard, RefusesWrongAndTakenBarcodes) {
         expectMessage(refusal);
         stocks.addRow("grdStockBarcodes", {{"BARCODETYPE", type}, {"BARCODE", barcode}}).press("Down Esc");
     }
-    EXPECT_EQ(stocks.card().get<DataSet>("tmpStockBarcodes").RecordCount(), 0);
+    EXPECT_EQ(stocks.form().get<DataSet>("tmpStockBarcodes").RecordCount(), 0);
 }
 
 TEST_F(StockCard, AKnownBarcodeAsNumberOpensItsStock) {
     auto stocks = openStocks();
     stocks.add().enter({{"STOCKNO", "96385074"}});
     settleEvents();
-    EXPECT_EQ(stocks.card().qryMaster.State(), dsEdit);
+    EXPECT_EQ(stocks.form().get<DataSet>("qryMaster").State(), dsEdit);
     EXPECT_EQ(stocks["STOCKNO"].AsString(), "KALEM");
 }
 

@@ -4,7 +4,7 @@
 // output what a user would see: "saving MARK", then "saved MARK" and "booked MARK", or "refused MARK MESSAGES".
 
 #include "core/session/connection.h"
-#include "forms/slips/slip_form.h"
+#include "platform/ui/screen.h"
 #include "tests/support/company/workstation.h"
 #include "tests/support/invoices/invoice_driver.h"
 
@@ -28,7 +28,7 @@ public:
         tell("saving");
         invoice.save();
         // The voucher follows the commit, and a failure there leaves the saved invoice on the screen.
-        if (!saved && !invoice.editing() && invoice.card().qryMaster.Active())
+        if (!saved && !invoice.editing() && invoice.form().get<DataSet>("qryMaster").Active())
             tell("saved");
         if (!saved) {
             tell("refused", seen.join(" / "));

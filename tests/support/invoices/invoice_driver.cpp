@@ -1,5 +1,5 @@
 #include "tests/support/invoices/invoice_driver.h"
-#include "forms/slips/slip_form.h"
+#include "platform/ui/screen.h"
 
 #include "core/documents/document_kinds.h"
 #include "platform/data/formats.h"
@@ -21,10 +21,10 @@ CardDriver openDocuments(int root) {
 }
 
 void enterLine(CardDriver& document, const TradeLine& line) {
-    const DataSet& lines = document.slip().tmpDetail;
+    const DataSet& lines = document.form().get<DataSet>("tmpDetail");
     const bool inLira = document["CURRCODE"].AsString() == "TL";
     // The number of the line's card: a stock, or an income or expense card.
-    const GridView& grid = document.slip().DBGDetailBand;
+    const GridView& grid = document.form().get<GridView>("DBGDetailBand");
     const QString card = grid.findColumn("CARDNO") ? "CARDNO" : grid.findColumn("EXPREVNO") ? "EXPREVNO" : "STOCKNO";
     CardDriver::Entries cells{{card, line.stockNumber}, {"QUANTITY", formatNumber(line.quantity)}};
     if (line.price && !inLira)

@@ -1,0 +1,10 @@
+#pragma once
+
+namespace kavrel {
+
+class TupAdvGrid;
+
+/// Gives a list the font size that the user has chosen with Ctrl and the keypad's plus and minus.
+void applyListFont(TupAdvGrid& grid);
+
+} // namespace kavrel

@@ -1,0 +1,10 @@
+#pragma once
+
+#include <QString>
+
+namespace kavrel {
+
+/// The number of one of the user's visible companies; empty when he cancels.
+QString chooseCompany(int userId);
+
+} // namespace kavrel
