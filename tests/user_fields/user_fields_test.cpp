@@ -213,7 +213,7 @@ TEST_F(UserFieldsFromTheMenu, TheAccountCardKeepsItsRequiredFieldsItsTableAndThe
     accounts.goTo("ACTNO", "120.001").click("btnDetayAc");
     EXPECT_EQ(accounts.text("SEKTOR"), "Kırtasiye");
     EXPECT_EQ(accounts.text("TEMSILCI"), "Ayşe Demir");
-    EXPECT_EQ(accounts.card().get<Control>("tsUsrPage1_1").Caption(), "Ticari");
+    EXPECT_EQ(accounts.form().get<Control>("tsUsrPage1_1").Caption(), "Ticari");
     EXPECT_THAT(accounts.rows("grdUsrDtl0", {"YETKILI"}), ElementsAre("Mehmet Yıldız"));
     accounts.focus("SEKTOR");
     accounts.screenshot("story_account_card");

@@ -1,6 +1,7 @@
 #include "core/session/clock.h"
 #include "core/session/session.h"
-#include "documents/requests/request_form.h"
+#include "documents/requests/request_approvals.h"
+#include "platform/ui/screen.h"
 #include "tests/support/books/small_firm.h"
 #include "tests/support/invoices/invoice_driver.h"
 #include "tests/support/trading/trading_test.h"
@@ -123,7 +124,7 @@ TEST_F(PurchaseRequests, EachStageIsApprovedByWhoHoldsItInOrderAndTheFinalApprov
     session().EmployeeId = Ayse;
     requests.change();
     EXPECT_EQ(enabledBoxes(requests), "00000");
-    EXPECT_FALSE(requests.slip().DBGDetailBand.Inserting) << "the approved lines are locked";
+    EXPECT_FALSE(requests.form().get<GridView>("DBGDetailBand").Inserting) << "the approved lines are locked";
     EXPECT_FALSE(requests.control("EDTTRANSDATE").Enabled);
     answer(Yes).to("vazgeç");
     requests.cancel();
@@ -162,8 +163,8 @@ TEST_F(PurchaseRequests, WhatARequestRefusesLeavesItAsItWas) {
     requests.add();
     expectMessage("Bu Stoğun Stok Kartındaki Minumum Talep Miktarı 5 Olduğundan bu miktarı talep ediniz");
     enterLine(requests, {"KALEM", 4, 6});
-    EXPECT_TRUE(requests.slip().tmpDetail.editing()) << "the line is not posted";
-    requests.slip().tmpDetail.Cancel();
+    EXPECT_TRUE(requests.form().get<DataSet>("tmpDetail").editing()) << "the line is not posted";
+    requests.form().get<DataSet>("tmpDetail").Cancel();
     enterLine(requests, {"KALEM", 5, 6, {{"REQUIREDDATE", yesterday}}});
     EXPECT_THAT(requests.lines({"CARDNO", "QUANTITY", "REQUIREDDATE"}),
                 ElementsAre("KALEM|5|" + ServerDate().toString("dd.MM.yyyy")))
@@ -175,8 +176,8 @@ TEST_F(PurchaseRequests, WhatARequestRefusesLeavesItAsItWas) {
     refused.add();
     expectMessage("İstenen Tarih Bugünden önce olamaz!");
     EXPECT_THROW(enterLine(refused, {"DEFTER", 2, 15, {{"REQUIREDDATE", yesterday}}}), Abort);
-    EXPECT_TRUE(refused.slip().tmpDetail["REQUIREDDATE"].IsNull()) << "the line waits for another date";
-    refused.slip().tmpDetail.Cancel();
+    EXPECT_TRUE(refused.form().get<DataSet>("tmpDetail")["REQUIREDDATE"].IsNull()) << "the line waits for another date";
+    refused.form().get<DataSet>("tmpDetail").Cancel();
     answer(Yes).to("vazgeç");
     refused.cancel();
 

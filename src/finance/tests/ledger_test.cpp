@@ -2,7 +2,7 @@
 #include "core/session/clock.h"
 #include "finance/ledger/chart_of_accounts.h"
 #include "finance/ledger/ledger_ports.h"
-#include "forms/slips/slip_form.h"
+#include "platform/ui/screen.h"
 #include "posting/vouchers/document_vouchers.h"
 #include "tests/support/cards/card_driver.h"
 #include "tests/support/trading/trading_test.h"
@@ -90,7 +90,7 @@ TEST_F(Ledger, AVoucherMustBalanceToTheKurus) {
     voucher.addLine({{"ACCNO", "120.001"}});
     expectMessage("Fişte Borç ve Alacağı 0 satır var!");
     voucher.save();
-    voucher.slip().tmpDetail.Delete();
+    voucher.form().get<DataSet>("tmpDetail").Delete();
     voucher.save();
     EXPECT_THAT(rows("SELECT TRANSTYPE, DEBIT, CREDIT FROM ACCRECEIPT"), ElementsAre("4203|1000000.00|1000000.00"));
 
@@ -126,7 +126,8 @@ TEST_F(Ledger, AReflectionTemplateMovesABalanceToItsCounterAccount) {
                         ElementsAre("770.001|320.001", "770.001|100.001"));
             picker.clickCell("grdSablonlar", 0, "SELECT").click("btnOk");
         });
-        reflectionTemplates->reflectInto(voucher.slip().qryMaster, voucher.slip().tmpDetail);
+        reflectionTemplates->reflectInto(voucher.form().get<DataSet>("qryMaster"),
+                                         voucher.form().get<DataSet>("tmpDetail"));
     };
     reflecting();
     EXPECT_EQ(voucher["DESCRIPTION"].AsString(), "Giderlerin yansıtılması");
@@ -245,7 +246,7 @@ TEST_F(Ledger, WhatCameFromADocumentOrIsLockedStays) {
     CardDriver voucher = openCard("frmMUHFIS", 901);
     expectMessage("Kaynaklarından Muhasebelerini Geri Alınız");
     voucher.remove().change();
-    DataSet& line = voucher.slip().tmpDetail;
+    DataSet& line = voucher.form().get<DataSet>("tmpDetail");
     expectMessage("Değiştiremezsiniz");
     line.Edit();
     EXPECT_THROW(line["DEBIT"] = 11, Abort);
@@ -289,7 +290,7 @@ TEST_F(Ledger, AVatDefinitionIsKnownByRateAndKind) {
     EXPECT_THAT(rows("SELECT RATE, TRANSTYPE, TAKEACCID FROM ACCVAT WHERE DESCRIPTION = 'İstisna'"),
                 ElementsAre(QString("0.00|5501|%1").arg(account("360.001"))));
 
-    vat.toList().card().qryMasterList.Locate("RATE;TRANSTYPE", {10, 5503});
+    vat.toList().form().get<DataSet>("qryMasterList").Locate("RATE;TRANSTYPE", {10, 5503});
     answer(Yes).to("sil");
     vat.remove();
     EXPECT_EQ(count("ACCVAT", "RATE = 10"), 13);
