@@ -36,7 +36,21 @@ struct PivotField {
     int GroupInterval = 0;                    ///< how dates are grouped; saved layouts carry it
     Value only = {};                          ///< in the filter area: the value that records must have, or null for all
     PivotSummary Summary = PivotSummary::Sum; ///< in the data area
+    /// In the row area: a line under each of its groups for each of these, in this order.
+    std::vector<PivotSummary> CustomTotals = {};
+    /// Its values ordered by this data field's summary, the largest first; empty orders them by value.
+    QString SortBySummary = {};
+    /// Only this many of its values under each group of the fields before it; 0 shows them all.
+    int TopValueCount = 0;
+    /// The values beyond the count make one more, "Diğer".
+    bool TopValueShowOthers = false;
 };
+
+/// The caption of a total line of that kind.
+QString summaryCaption(PivotSummary kind);
+
+/// The values of a field's groups over all records, in order.
+Values groupValuesOf(const DataSet& source, const PivotField& field);
 
 /// The value by which a record falls into a group of the field.
 Value groupedValue(const Value& value, int groupInterval);
@@ -49,14 +63,20 @@ struct CrossTable {
     struct Row {
         Values keys;
         std::vector<double> sums; ///< one a column
+        bool total = false;       ///< a line of a row field's custom totals
     };
     QStringList columns;
     /// The last columns, one a data field, are the totals of their row. None without column fields.
     int totalColumns = 0;
     std::vector<Row> rows;
+    /// Some keys are captions, of total lines or of "Diğer".
+    bool captionKeys = false;
 };
 
 CrossTable crossTabulate(const DataSet& source, const std::vector<PivotField>& fields);
+
+/// A key as a line shows it: a date as 31.12.2026.
+QString keyCaption(const Value& key);
 
 /// "2026 / 3"
 QString captionOfKeys(const Values& keys);

@@ -1,5 +1,6 @@
 #include "platform/pivot/pivot_grid.h"
 
+#include "platform/ui/controls/pages.h"
 #include "platform/ui/look/theme.h"
 #include "platform/ui/screen.h"
 
@@ -30,13 +31,16 @@ ChoiceItems valueChoices(const DataSet& records, const PivotField& field) {
     return items;
 }
 
-/// The table's columns along the foot, and a colour for each of its rows.
+/// A series for each column of the table that is not a total, over a category for each line that is not one.
 QChart* barChartOf(const CrossTable& table) {
     const qsizetype columns = table.columns.size() - table.totalColumns;
     auto* series = new QBarSeries;
-    for (const CrossTable::Row& row : table.rows) {
-        auto* bars = new QBarSet(captionOfKeys(row.keys).toHtmlEscaped());
-        bars->append(QList<qreal>(row.sums.begin(), row.sums.begin() + columns));
+    for (qsizetype column = 0; column < columns; ++column) {
+        auto* bars = new QBarSet(table.columns[column].toHtmlEscaped());
+        for (const CrossTable::Row& row : table.rows) {
+            if (!row.total)
+                bars->append(row.sums[column]);
+        }
         series->append(bars);
     }
     auto* chart = new QChart;
@@ -46,8 +50,10 @@ QChart* barChartOf(const CrossTable& table) {
     chart->legend()->setAlignment(Qt::AlignBottom);
 
     auto* across = new QBarCategoryAxis;
-    for (const QString& caption : table.columns.first(columns))
-        across->append(caption.toHtmlEscaped());
+    for (const CrossTable::Row& row : table.rows) {
+        if (!row.total)
+            across->append(captionOfKeys(row.keys).toHtmlEscaped());
+    }
     auto* amounts = new QValueAxis;
     amounts->setLabelFormat("%.0f");
     chart->addAxis(across, Qt::AlignBottom);
@@ -70,6 +76,12 @@ PivotGrid::PivotGrid() {
     append({Inline{}.as(pnlAlanlar),
             Pages{Page{"Tablo", Grid{dsCells}.readOnly().as(grdPivot)}, Page{"Grafik", chart}}.named("pcPivot")});
     view().AutoColumns = false;
+}
+
+void PivotGrid::setPageCaptions(const QString& table, const QString& chart) {
+    auto& pages = get<TupPageControl>("pcPivot");
+    pages.page(0).Caption = table;
+    pages.page(1).Caption = chart;
 }
 
 void PivotGrid::load(DataSet& source, const std::vector<PivotField>& initialFields) {
@@ -129,6 +141,7 @@ void PivotGrid::refresh() {
     showArrangement();
     fillGrid();
     drawChart();
+    OnArranged(*this);
 }
 
 void PivotGrid::showArrangement() {
@@ -149,8 +162,9 @@ void PivotGrid::fillGrid() {
     // With no field placed there is nothing to show, not one empty row.
     if (table_.rows.empty() || (table_.columns.empty() && fieldsIn(fields_, PivotArea::Row).empty()))
         return;
+    // Total lines and "Diğer" put captions among the keys.
     for (const PivotField* field : fieldsIn(fields_, PivotArea::Row)) {
-        cells_.declare(field->FieldName, records_[field->FieldName].DataType);
+        cells_.declare(field->FieldName, table_.captionKeys ? ftWideString : records_[field->FieldName].DataType);
         view().addColumn(field->FieldName, field->Caption).Width = field->Width;
     }
     const auto data = fieldsIn(fields_, PivotArea::Data);
@@ -161,14 +175,21 @@ void PivotGrid::fillGrid() {
         const PivotSummary kind = data.empty() ? PivotSummary::Sum : data[column % data.size()]->Summary;
         const bool adds = kind == PivotSummary::Sum || kind == PivotSummary::Count;
         Column{name, table_.columns[column], adds ? Footer::Sum : Footer::None}.build(view());
+        // Total lines repeat what the lines above them hold.
+        view().columns().back()->SummaryCountedBy = "LINE";
     }
+    cells_.declare("LINE", ftBoolean);
     view().ShowFooter = true;
 
     const Quiet quiet(cells_);
     cells_.Open();
     for (const CrossTable::Row& row : table_.rows) {
         Values values = row.keys;
+        if (table_.captionKeys)
+            std::ranges::transform(values, values.begin(),
+                                   [](const Value& key) { return key.isNull() ? key : Value(keyCaption(key)); });
         values.insert(values.end(), row.sums.begin(), row.sums.end());
+        values.push_back(!row.total);
         cells_.Append();
         for (size_t index = 0; index < values.size(); ++index)
             *cells_.Fields()[index] = values[index];

@@ -23,6 +23,11 @@ public:
     void setFields(std::vector<PivotField> fields);
 
     GridView& view() { return grdPivot.view(); }
+    const CrossTable& table() const { return table_; }
+    const DataSet& records() const { return records_; }
+    void setPageCaptions(const QString& table, const QString& chart);
+    /// After each change of the arrangement, by the user or by code.
+    Event<PivotGrid&> OnArranged;
 
 private:
     void addArrangers();

@@ -2,6 +2,7 @@
 #include "reports/analyses/pivot_window.h"
 
 #include "core/data/transactions.h"
+#include "core/lists/list_commands.h"
 #include "core/messages/dialogs.h"
 #include "core/screens/dispatcher.h"
 #include "core/screens/screen_roles.h"
@@ -12,6 +13,9 @@
 #include "platform/data/memory_data.h"
 #include "platform/data/query.h"
 #include "platform/pivot/pivot_grid.h"
+#include "platform/ui/application.h"
+#include "platform/ui/controls/menu.h"
+#include "platform/ui/grid/grid_output.h"
 #include "platform/ui/grid/grid_view.h"
 #include "platform/ui/screen.h"
 
@@ -41,83 +45,60 @@ ChoiceItems groupingChoices() {
             {GroupYear, "Yıl"}};
 }
 
-class TfrmDorvOzetTablo final : public TfrmupDBForm, public GridToolScreen, public PivotScreen {
+/// The summary table of a dataset with its side panel: the saved layouts, totals, grouping, sorting and top values.
+class TfraPivotGrid final : public Frame {
 public:
-    /// From a grid's menu, which then shows the window.
-    void workOn(GridView& view, int) override {
-        if (DataSet* data = view.dataSet())
-            prepare(*data, data->Name, data->Name);
-    }
-
-    void open(DataSet& data, const QString& tableName, const QString& queryName) override {
-        prepare(data, tableName, queryName);
-        ShowModal();
-    }
-
-private:
     QString TableName, QryName;
 
-    void prepare(DataSet& data, const QString& tableName, const QString& queryName) {
-        TableName = tableName;
-        QryName = queryName;
-        source_ = &data;
-        GridYukle();
-        GridListGuncelle();
-        Tag = 0;
-    }
-
-    DataSet* source_ = nullptr;
-    PivotGrid& pivot = add<PivotGrid>("fraPivotGrid");
-    TupMemoryData& tmpPanel = add<TupMemoryData>("tmpPanel")
-                                  .with({{"PIVOTNAME", ftWideString, 50, "Görünümler"},
-                                         {"TOTALFIELD", ftWideString, 50, "Toplam Alanı"},
-                                         {"TOTALTYPE", ftInteger, 0, "Toplam Tipi"},
-                                         {"GROUPFIELD", ftWideString, 50, "Grup Alanı"},
-                                         {"GROUPTYPE", ftInteger, 0, "Gruplama Tipi"}});
-    bool loading_ = false;
-
-    void define() override {
-        Caption = "Özet Tablo";
-        WindowSize = {1280, 700};
+    TfraPivotGrid() {
         tmpPanel.Open();
         tmpPanel.Append();
-        layout({
-            Split{
-                Rows{Group{"Görünümler",
-                           Choice{"PIVOTNAME", "Görünümler"}.on(tmpPanel).onChange([this] { layoutChosen(); }),
-                           Buttons{Button{"btnKaydet", "Görünümü Kaydet", [this] { saveLayout(false); }}.icon("save"),
-                                   Button{"btnFarkliKaydet", "Görünümü Farklı Kaydet", [this] { saveLayout(true); }}},
-                           Buttons{
-                               Button{"btnSil", "Kayıt Sil", [this] { deleteLayout(); }}.icon("delete"),
-                               Button{"btnKullanicilaraKopyala", "Kullanıcılara Kopyala", [this] { copyToUsers(); }}}},
-                     Group{"Toplamlar", Choice{"TOTALFIELD", "Toplam Alanı"}.on(tmpPanel),
-                           Choice{"TOTALTYPE", "Toplam Tipi"}.on(tmpPanel).items(summaryChoices()),
-                           Buttons{Button{"btnToplamEkle", "Toplam Ekle", [this] { addTotal(); }},
-                                   Button{"btnToplamSil", "Toplam Sil", [this] { removeTotal(); }}}},
-                     Group{"Gruplama", Choice{"GROUPFIELD", "Grup Alanı"}.on(tmpPanel),
-                           Choice{"GROUPTYPE", "Gruplama Tipi"}.on(tmpPanel).items(groupingChoices()).onChange([this] {
-                               groupingChosen();
-                           })},
-                     Stretch{}}
-                    .weight(1),
-                Rows{pivot}.weight(4)},
-            Buttons{Stretch{}, CancelButton{"Kapat"}.named("btnKapat")},
-        });
+        for (const auto& [name, caption] : exports)
+            pmDisariAktar.item("mi" + QString(caption), caption, [this, format = name] { exportTo(format); }).Tag =
+                int(name);
+        pivot.setPageCaptions("Özet Tablo", "Özet Grafik");
+        pivot.OnArranged += [this](PivotGrid&) { fillSortPanel(); };
+        append({Split{
+            Rows{
+                Group{"Görünümler", Choice{"PIVOTNAME", "Görünümler"}.on(tmpPanel).onChange([this] { layoutChosen(); }),
+                      Buttons{Button{"btnKaydet", "Görünümü Kaydet", [this] { saveLayout(false); }}.icon("save"),
+                              Button{"btnFarkliKaydet", "Görünümü Farklı Kaydet", [this] { saveLayout(true); }}},
+                      Buttons{Button{"btnSil", "Kayıt Sil", [this] { deleteLayout(); }}.icon("delete"),
+                              Button{"btnKullanicilaraKopyala", "Kullanıcılara Kopyala", [this] { copyToUsers(); }}}},
+                Group{"Toplamlar", Choice{"TOTALFIELD", "Toplam Alanı"}.on(tmpPanel),
+                      Choice{"TOTALTYPE", "Toplam Tipi"}.on(tmpPanel).items(summaryChoices()),
+                      Buttons{Button{"btnToplamEkle", "Toplam Ekle", [this] { changeTotals(true); }},
+                              Button{"btnToplamSil", "Toplam Sil", [this] { changeTotals(false); }}}},
+                Group{"Gruplama", Choice{"GROUPFIELD", "Grup Alanı"}.on(tmpPanel),
+                      Choice{"GROUPTYPE", "Gruplama Tipi"}.on(tmpPanel).items(groupingChoices()).onChange([this] {
+                          groupingChosen();
+                      })},
+                Group{
+                    "Sıralama",
+                    Choice{"SORTFIELD", "Sıralanacak Alan"}.on(tmpPanel).onChange([this] { sortFieldChosen(); }),
+                    Choice{"SORTDATA", "Sıralanacak Veri"}.on(tmpPanel).onChange([this] { sortingChanged(); }),
+                    Number{"TOPCOUNT", "Gösterilecek Değer Sayısı"}.on(tmpPanel).onChange([this] { sortingChanged(); }),
+                    Check{"SHOWOTHERS", "Bunların dışındakileri \"Diğer\" Olarak Göster"}.on(tmpPanel).onChange(
+                        [this] { sortingChanged(); })},
+                Buttons{Button{"btnDisariAktar", "Dışarı Veri Aktar"}.icon("export").dropDown(pmDisariAktar)},
+                Stretch{}}
+                .weight(1),
+            Rows{pivot}.weight(4)}});
     }
 
     /// The fields of the data, hidden until a layout places them.
-    void GridYukle() {
-        const Override filling(loading_, true);
+    void GridYukle(DataSet& source) {
+        source_ = &source;
+        const Override filling(locked_, true);
         std::vector<PivotField> fields;
         ChoiceItems captions;
-        for (Field* field : source_->Fields()) {
+        for (Field* field : source.Fields()) {
             fields.push_back({.FieldName = field->FieldName(), .Caption = field->DisplayLabel, .Visible = false});
             captions.push_back({field->FieldName(), field->DisplayLabel});
         }
-        const QString chosen = tmpPanel["PIVOTNAME"].AsString();
         const TupQuery saved(R"(SELECT * FROM GLBPIVOTDISP WHERE (USERID = :USERID OR USERID = -778)
                                 AND TABLENAME = :TABLENAME AND QRYNAME = :QRYNAME AND PIVOTNAME = :PIVOTNAME)",
-                             session().UserId, TableName, QryName, chosen);
+                             session().UserId, TableName, QryName, tmpPanel["PIVOTNAME"].AsString());
         for (const DataRow row : saved.rows()) {
             for (PivotField& field : fields) {
                 if (!sameName(field.FieldName, row["FIELDNAME"].AsString()))
@@ -128,12 +109,12 @@ private:
                 field.AreaIndex = row["AREAINDEX"].AsInteger();
                 const int interval = row["GROUPINTERVAL"].AsInteger();
                 field.GroupInterval = interval >= 1 && interval <= 16 ? interval : 0;
-                // A sum is what a data field shows anyway, so it is stored as 0 and nothing is restored.
+                // A sum is stored as 0, as no total at all is, so only the other kinds come back.
                 if (row["SUMMERYTYPE"].AsInteger() > 0)
-                    field.Summary = static_cast<PivotSummary>(std::clamp(row["SUMMERYTYPE"].AsInteger(), 1, 4));
+                    field.CustomTotals = {static_cast<PivotSummary>(std::clamp(row["SUMMERYTYPE"].AsInteger(), 1, 4))};
             }
         }
-        pivot.load(*source_, fields);
+        pivot.load(source, fields);
         pivot.setFields(fields);
         get<CustomEdit>("edtTOTALFIELD").Properties.setItems(captions);
         get<CustomEdit>("edtGROUPFIELD").Properties.setItems(captions);
@@ -149,9 +130,37 @@ private:
         get<CustomEdit>("edtPIVOTNAME").Properties.setItems(names);
     }
 
+private:
+    static constexpr std::pair<ExportFormat, const char*> exports[] = {{ExportFormat::Excel, "Excel"},
+                                                                       {ExportFormat::Html, "Html"},
+                                                                       {ExportFormat::Xml, "Xml"},
+                                                                       {ExportFormat::Text, "Text"}};
+
+    DataSet* source_ = nullptr;
+    PivotGrid& pivot = add<PivotGrid>("fraPivotGrid");
+    PopupMenu& pmDisariAktar = add<PopupMenu>("pmDisariAktar");
+    TupMemoryData& tmpPanel = add<TupMemoryData>("tmpPanel")
+                                  .with({{"PIVOTNAME", ftWideString, 50, "Görünümler"},
+                                         {"TOTALFIELD", ftWideString, 50, "Toplam Alanı"},
+                                         {"TOTALTYPE", ftInteger, 0, "Toplam Tipi"},
+                                         {"GROUPFIELD", ftWideString, 50, "Grup Alanı"},
+                                         {"GROUPTYPE", ftInteger, 0, "Gruplama Tipi"},
+                                         {"SORTFIELD", ftWideString, 50, "Sıralanacak Alan"},
+                                         {"SORTDATA", ftWideString, 50, "Sıralanacak Veri"},
+                                         {"TOPCOUNT", ftInteger, 0, "Gösterilecek Değer Sayısı"},
+                                         {"SHOWOTHERS", ftBoolean, 0, "Diğer"}});
+    /// Keeps the panel's handlers quiet while code fills it.
+    bool locked_ = false;
+
+    void setPanel(const QString& name, const Value& value) {
+        if (tmpPanel.State() == dsBrowse)
+            tmpPanel.Edit();
+        tmpPanel[name] = value;
+    }
+
     void layoutChosen() {
-        if (!loading_)
-            GridYukle();
+        if (!locked_ && source_)
+            GridYukle(*source_);
     }
 
     QString chosenLayout() const { return tmpPanel["PIVOTNAME"].AsString().trimmed(); }
@@ -176,17 +185,16 @@ private:
             writeLayout(shared ? SharedLayout : session().UserId, name, true);
         });
         GridListGuncelle();
-        const Override filling(loading_, true);
-        tmpPanel.Edit();
-        tmpPanel["PIVOTNAME"] = name;
+        const Override filling(locked_, true);
+        setPanel("PIVOTNAME", name);
     }
 
     void writeLayout(int user, const QString& name, bool withTotals) {
         std::vector<Values> rows;
         for (const PivotField& field : pivot.fields()) {
             Value summary;
-            if (withTotals && field.Area == PivotArea::Data)
-                summary = int(field.Summary);
+            if (withTotals && !field.CustomTotals.empty())
+                summary = int(field.CustomTotals.front());
             rows.push_back({user, TableName, QryName, name, field.FieldName, field.Visible, int(field.Area),
                             field.AreaIndex, field.GroupInterval, field.Width, summary});
         }
@@ -208,9 +216,8 @@ private:
             db().execute("DELETE FROM GLBPIVOTDISP WHERE (USERID = :USERID OR USERID = -778) AND TABLENAME = :T "
                          "AND QRYNAME = :Q AND PIVOTNAME = :P",
                          session().UserId, TableName, QryName, name);
-        const Override filling(loading_, true);
-        tmpPanel.Edit();
-        tmpPanel["PIVOTNAME"].Clear();
+        const Override filling(locked_, true);
+        setPanel("PIVOTNAME", Value());
         GridListGuncelle();
     }
 
@@ -232,43 +239,149 @@ private:
         });
     }
 
-    /// The chosen field becomes a data field of the chosen kind.
-    void changeField(const QString& name, const std::function<void(PivotField&)>& change) {
+    void changeField(const QString& name, const std::function<void(PivotField&, std::vector<PivotField>&)>& change) {
         if (name.isEmpty())
             return;
         std::vector<PivotField> fields = pivot.fields();
         for (PivotField& field : fields) {
             if (sameName(field.FieldName, name))
-                change(field);
+                change(field, fields);
         }
         pivot.setFields(fields);
     }
 
-    void addTotal() {
-        if (tmpPanel["TOTALTYPE"].IsNull())
-            return;
+    /// The field goes first into the rows, with a line of each of its totals under each of its values.
+    void changeTotals(bool adding) {
+        if (tmpPanel["TOTALFIELD"].AsString().isEmpty() || tmpPanel["TOTALTYPE"].IsNull())
+            MessageAbort("Toplam Alanı ve Toplam Tipi seçiniz.");
         const auto kind = static_cast<PivotSummary>(tmpPanel["TOTALTYPE"].AsInteger());
-        changeField(tmpPanel["TOTALFIELD"].AsString(), [kind](PivotField& field) {
-            field.Area = PivotArea::Data;
+        changeField(tmpPanel["TOTALFIELD"].AsString(), [&](PivotField& field, std::vector<PivotField>& fields) {
+            std::vector<PivotField*> after;
+            for (PivotField& other : fields) {
+                if (other.Visible && other.Area == PivotArea::Row && &other != &field)
+                    after.push_back(&other);
+            }
+            std::ranges::stable_sort(after, {}, [](const PivotField* other) { return other->AreaIndex; });
+            for (size_t index = 0; index < after.size(); ++index)
+                after[index]->AreaIndex = int(index) + 1;
+            field.Area = PivotArea::Row;
+            field.AreaIndex = 0;
             field.Visible = true;
-            field.Summary = kind;
-        });
-    }
-
-    void removeTotal() {
-        const auto kind = static_cast<PivotSummary>(tmpPanel["TOTALTYPE"].AsInteger());
-        changeField(tmpPanel["TOTALFIELD"].AsString(), [kind](PivotField& field) {
-            if (field.Summary == kind)
-                field.Summary = PivotSummary::Sum;
+            const bool has = std::ranges::find(field.CustomTotals, kind) != field.CustomTotals.end();
+            if (adding && !has)
+                field.CustomTotals.push_back(kind);
+            if (!adding)
+                std::erase(field.CustomTotals, kind);
         });
     }
 
     void groupingChosen() {
-        if (loading_)
+        if (locked_)
             return;
         const int interval = tmpPanel["GROUPTYPE"].AsInteger();
         changeField(tmpPanel["GROUPFIELD"].AsString(),
-                    [interval](PivotField& field) { field.GroupInterval = interval; });
+                    [interval](PivotField& field, auto&) { field.GroupInterval = interval; });
+    }
+
+    const PivotField* fieldNamed(const QString& name) {
+        for (const PivotField& field : pivot.fields()) {
+            if (!name.isEmpty() && sameName(field.FieldName, name))
+                return &field;
+        }
+        return nullptr;
+    }
+
+    /// The fields of the rows and columns may be sorted by the summary of a data field, after each change.
+    void fillSortPanel() {
+        const Override filling(locked_, true);
+        ChoiceItems sortable, data;
+        for (const PivotArea area : {PivotArea::Column, PivotArea::Row}) {
+            for (const PivotField* field : fieldsIn(pivot.fields(), area))
+                sortable.push_back({field->FieldName, field->Caption});
+        }
+        for (const PivotField* field : fieldsIn(pivot.fields(), PivotArea::Data))
+            data.push_back({field->FieldName, field->Caption});
+        get<CustomEdit>("edtSORTFIELD").Properties.setItems(sortable);
+        get<CustomEdit>("edtSORTDATA").Properties.setItems(data);
+        const PivotField* chosen = fieldNamed(tmpPanel["SORTFIELD"].AsString());
+        if (!chosen || !std::ranges::any_of(sortable, [&](const ChoiceItem& item) {
+                return sameName(item.value.toString(), chosen->FieldName);
+            }))
+            chosen = nullptr;
+        showSorting(chosen, data);
+    }
+
+    void showSorting(const PivotField* field, const ChoiceItems& data) {
+        setPanel("SORTFIELD", field ? Value(field->FieldName) : Value());
+        const bool byKnownData = field && std::ranges::any_of(data, [&](const ChoiceItem& item) {
+                                     return sameName(item.value.toString(), field->SortBySummary);
+                                 });
+        setPanel("SORTDATA", byKnownData ? Value(field->SortBySummary) : data.empty() ? Value() : data.front().value);
+        setPanel("TOPCOUNT", field ? field->TopValueCount : 0);
+        setPanel("SHOWOTHERS", field && field->TopValueShowOthers);
+    }
+
+    void sortFieldChosen() {
+        if (locked_)
+            return;
+        fillSortPanel();
+    }
+
+    /// The count cannot pass the number of the field's values.
+    void sortingChanged() {
+        const PivotField* field = fieldNamed(tmpPanel["SORTFIELD"].AsString());
+        if (locked_ || !field)
+            return;
+        const int values = int(groupValuesOf(pivot.records(), *field).size());
+        const int count = std::clamp(tmpPanel["TOPCOUNT"].AsInteger(), 0, values);
+        if (count != tmpPanel["TOPCOUNT"].AsInteger()) {
+            const Override filling(locked_, true);
+            setPanel("TOPCOUNT", count);
+        }
+        const QString by = tmpPanel["SORTDATA"].AsString();
+        const bool others = tmpPanel["SHOWOTHERS"].AsBoolean();
+        changeField(field->FieldName, [&](PivotField& sorted, auto&) {
+            sorted.SortBySummary = by;
+            sorted.TopValueCount = count;
+            sorted.TopValueShowOthers = others;
+        });
+    }
+
+    /// What the table shows goes to the clipboard and into a file of the chosen kind, which then opens.
+    void exportTo(ExportFormat format) {
+        setClipboardText(gridAsText(pivot.view()));
+        exportList(pivot.view(), format);
+    }
+};
+
+class TfrmDorvOzetTablo final : public TfrmupDBForm, public GridToolScreen, public PivotScreen {
+public:
+    /// From a grid's menu, which then shows the window.
+    void workOn(GridView& view, int) override {
+        if (DataSet* data = view.dataSet())
+            prepare(*data, data->Name, data->Name);
+    }
+
+    void open(DataSet& data, const QString& tableName, const QString& queryName) override {
+        prepare(data, tableName, queryName);
+        ShowModal();
+    }
+
+private:
+    TfraPivotGrid& fraPivotGrid = add<TfraPivotGrid>("fraPivot");
+
+    void prepare(DataSet& data, const QString& tableName, const QString& queryName) {
+        fraPivotGrid.TableName = tableName;
+        fraPivotGrid.QryName = queryName;
+        fraPivotGrid.GridYukle(data);
+        fraPivotGrid.GridListGuncelle();
+        Tag = 0;
+    }
+
+    void define() override {
+        Caption = "Özet Tablo";
+        WindowSize = {1280, 700};
+        layout({fraPivotGrid, Buttons{Stretch{}, CancelButton{"Kapat"}.named("btnKapat")}});
     }
 };
 

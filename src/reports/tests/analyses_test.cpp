@@ -2,6 +2,9 @@
 #include "core/screens/dispatcher.h"
 #include "core/session/session.h"
 #include "platform/data/database.h"
+#include "platform/os/files.h"
+#include "platform/os/paths.h"
+#include "platform/ui/grid/grid_view.h"
 #include "reports/library/report_ports.h"
 #include "reports/queries/sql_editor.h"
 #include "tests/support/company/company_test.h"
@@ -130,15 +133,24 @@ TEST_F(Analyses, ASpecialAnalysisShowsItsQueriesAndSummarisesOneWithAChart) {
     analysis.click("tabdync1");
     whenShown("TfrmDorvOzetTablo", [this](Screen pivot) {
         EXPECT_TRUE(pivot.rows("grdPivot").isEmpty()); // no field shows before a layout places them
-        pivot.fill("cmbAlanGRUP", "Satır");
-        pivot.fill("cmbAlanBAKIYE", "Veri");
-        pivot.fill("edtTOTALFIELD", "Bakiye");
-        pivot.fill("edtTOTALTYPE", "Ortalama");
-        pivot.click("btnToplamEkle");
-        EXPECT_THAT(pivot.rows("grdPivot"), ElementsAre("120|635,25", "320|7,00"));
+        pivot.fill("cmbAlanACTNAME", "Satır").fill("cmbAlanBAKIYE", "Veri");
+        // A field's totals put it first into the rows, with a line of each kind under each of its values.
+        pivot.fill("edtTOTALFIELD", "Grup").fill("edtTOTALTYPE", "Ortalama").click("btnToplamEkle");
+        pivot.fill("edtTOTALTYPE", "Maksimum").click("btnToplamEkle").click("btnToplamEkle");
+        EXPECT_THAT(pivot.rows("grdPivot"),
+                    ElementsAre("120|Çınar Gıda|-30,00", "120|Işık Ltd|1.300,50", "120 Ortalama||635,25",
+                                "120 Maksimum||1.300,50", "320|Ege Kâğıt|7,00", "320 Ortalama||7,00",
+                                "320 Maksimum||7,00"));
+        GridView& table = pivot.grid("grdPivot");
+        const GridColumn& amounts = *table.columns().back();
+        EXPECT_EQ(table.summaryText(amounts, table.summary(amounts, Footer::Sum)), "1.277,50")
+            << "the total lines are not added again";
         pivot.screenshot("pivot_table");
-        pivot.click("Grafik");
+        pivot.click("Özet Grafik");
         pivot.screenshot("pivot_chart");
+        pivot.click("Özet Tablo");
+        pivot.click("btnToplamSil");
+        EXPECT_EQ(pivot.rows("grdPivot").size(), 5);
 
         answer(Yes).to("Görünüm Tüm Kullanıcılarda Görünsün mü?");
         answerInput("Görünüm İsmini Giriniz", "Ortalamalar");
@@ -146,18 +158,20 @@ TEST_F(Analyses, ASpecialAnalysisShowsItsQueriesAndSummarisesOneWithAChart) {
         pivot.close();
     });
     analysis.click("btnOzetTablo");
-    EXPECT_THAT(rows("SELECT USERID, FIELDNAME, AREA, ISNULL(SUMMERYTYPE, -1) FROM GLBPIVOTDISP "
+    EXPECT_THAT(rows("SELECT USERID, FIELDNAME, AREA, AREAINDEX, ISNULL(SUMMERYTYPE, -1) FROM GLBPIVOTDISP "
                      "WHERE TABLENAME = 'GENEL_1701' AND QRYNAME = 'qry1' AND PIVOTNAME = 'Ortalamalar' "
                      "AND VISIBLE = 1 ORDER BY FIELDNAME"),
-                ElementsAre("-778|BAKIYE|3|1", "-778|GRUP|1|-1"));
+                ElementsAre("-778|ACTNAME|1|1|-1", "-778|BAKIYE|3|0|-1", "-778|GRUP|1|0|1"));
 
     // The shared layout comes back, average and all, for another user.
     session().UserId = 77;
-    whenShown("TfrmDorvOzetTablo", [this](Screen pivot) {
+    const QStringList averaged{"120|Çınar Gıda|-30,00", "120|Işık Ltd|1.300,50", "120 Ortalama||635,25",
+                               "320|Ege Kâğıt|7,00", "320 Ortalama||7,00"};
+    whenShown("TfrmDorvOzetTablo", [&](Screen pivot) {
         expectMessage("Görünümü Önce Kayıt Ediniz.");
         pivot.click("btnKullanicilaraKopyala");
         pivot.fill("edtPIVOTNAME", "Ortalamalar");
-        EXPECT_THAT(pivot.rows("grdPivot"), ElementsAre("120|635,25", "320|7,00"));
+        EXPECT_EQ(pivot.rows("grdPivot"), averaged);
         // A copy for the others carries the places of the fields but not their totals.
         whenShown("TfrmUserList", [](Screen users) { users.click("BtnTamam"); });
         pivot.click("btnKullanicilaraKopyala");
@@ -165,8 +179,44 @@ TEST_F(Analyses, ASpecialAnalysisShowsItsQueriesAndSummarisesOneWithAChart) {
     });
     analysis.click("btnOzetTablo");
     EXPECT_THAT(rows("SELECT USERID, FIELDNAME, AREA, ISNULL(SUMMERYTYPE, -1) FROM GLBPIVOTDISP "
-                     "WHERE PIVOTNAME = 'Ortalamalar' AND VISIBLE = 1 ORDER BY FIELDNAME"),
-                ElementsAre("1|BAKIYE|3|-1", "21|BAKIYE|3|-1", "1|GRUP|1|-1", "21|GRUP|1|-1"));
+                     "WHERE PIVOTNAME = 'Ortalamalar' AND VISIBLE = 1 AND USERID <> -778 ORDER BY FIELDNAME"),
+                ElementsAre("1|ACTNAME|1|-1", "21|ACTNAME|1|-1", "1|BAKIYE|3|-1", "21|BAKIYE|3|-1", "1|GRUP|1|-1",
+                            "21|GRUP|1|-1"));
+    analysis.close();
+}
+
+TEST_F(Analyses, APivotShowsTheTopValuesOfAFieldBySummaryAndTheRestAsOthers) {
+    insert("ACT", {{"ACTID", 5}, {"ACTNO", "120.3"}, {"ACTNAME", "Kuzey Yapı"}, {"DEBIT", 90}, {"CREDIT", 0}});
+    saveQuery(1, "GENEL_1701", "Cari Bakiyeleri",
+              "SELECT LEFT(ACTNO, 3) AS GRUP, ACTNO, DEBIT - CREDIT AS BAKIYE FROM ACT WHERE COMPANYID = :COMPANYID");
+    Screen analysis = fromMenu("actfrmglbdynanaliz_1701", 1701, "TfrmglbDynAnaliz");
+    whenShown("TfrmDorvOzetTablo", [this](Screen pivot) {
+        pivot.fill("cmbAlanGRUP", "Sütun").fill("cmbAlanACTNO", "Satır").fill("cmbAlanBAKIYE", "Veri");
+        // Only the fields of the rows and columns are sorted, by a field of the data.
+        EXPECT_EQ(pivot.edit("edtSORTFIELD").Properties.Items().size(), 2);
+        pivot.fill("edtSORTFIELD", "Cari No");
+        EXPECT_EQ(pivot.text("edtSORTDATA"), "Bakiye");
+        // No more values than the field has.
+        pivot.fill("edtTOPCOUNT", "9");
+        EXPECT_EQ(pivot.text("edtTOPCOUNT"), "4");
+        EXPECT_THAT(pivot.rows("grdPivot"), ElementsAre("120.1|1.300,50| |1.300,50", "120.3|90,00| |90,00",
+                                                        "320.1| |7,00|7,00", "120.2|-30,00| |-30,00"));
+        pivot.fill("edtTOPCOUNT", "2");
+        EXPECT_THAT(pivot.rows("grdPivot"), ElementsAre("120.1|1.300,50| |1.300,50", "120.3|90,00| |90,00"));
+        pivot.click("SHOWOTHERS");
+        EXPECT_THAT(pivot.rows("grdPivot"),
+                    ElementsAre("120.1|1.300,50| |1.300,50", "120.3|90,00| |90,00", "Diğer|-30,00|7,00|-23,00"));
+        pivot.screenshot("pivot_top_values");
+
+        // The export writes what the table shows, and leaves it on the clipboard too.
+        answerFile(dataFolder() + "özet");
+        expectMenuChoice("Text");
+        pivot.click("btnDisariAktar");
+        const QString text = readTextFile(dataFolder() + "özet.txt");
+        EXPECT_TRUE(text.contains("Diğer") && !text.contains("120.2")) << text.toStdString();
+        pivot.close();
+    });
+    analysis.click("btnOzetTablo");
     analysis.close();
 }
 
