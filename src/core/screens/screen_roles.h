@@ -111,6 +111,14 @@ public:
     virtual void GetReports() = 0;
 };
 
+/// The password-change dialog (`TfrmSifreDegistir`) for a password that its caller keeps.
+class KeptPasswordScreen {
+public:
+    virtual ~KeptPasswordScreen() = default;
+    /// The caller's password, plain or as its hash. After OK it is the hash of the new one.
+    QString GelenSifre;
+};
+
 /// The statement of a card (`TfrmClassExtre`, `TfrmMuhDurum`, `TfrmStokDurum`).
 class StatementScreen {
 public:

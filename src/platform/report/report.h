@@ -30,6 +30,8 @@ public:
     QString title() const { return root["title"]; }
     QString description() const { return root["description"]; }
     QString printerName() const { return root["printer"]; }
+    /// The hash of the password that guards the template; empty when it has none.
+    QString password() const { return root["password"]; }
 
     /// Null when the template has no object of this name, in any letter case.
     NamedObject* FindObject(const QString& name);

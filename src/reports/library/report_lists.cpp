@@ -90,6 +90,8 @@ void ReportListForm::design(const QString& fileName) {
     Report report;
     if (!fileName.isEmpty())
         LoadReportByName(report, subFolder() + fileName);
+    if (!CheckPassWord(report.password()))
+        throw Abort();
     bindForDesign(report);
     const std::optional<QString> query = queryToDesign(report, fileName.isEmpty());
     if (!query)

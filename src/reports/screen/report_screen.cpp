@@ -6,12 +6,16 @@
 #include "core/messages/translation.h"
 #include "core/screens/form_registry.h"
 #include "core/screens/rights.h"
+#include "core/screens/screen_roles.h"
 #include "core/session/clock.h"
+#include "core/session/passwords.h"
 #include "core/session/session.h"
 #include "forms/base/root_form.h"
 #include "forms/dialogs/sql_text_window.h"
 #include "forms/library/report_alerts.h"
 #include "platform/os/files.h"
+#include "platform/ui/forms/forms.h"
+#include "reports/designer/template_tree.h"
 #include "reports/filters/filter_panel.h"
 #include "reports/library/preview.h"
 #include "reports/library/report_library.h"
@@ -117,10 +121,13 @@ class TfrmReportClassFast final : public ReportListForm, public ReportScreen {
         get<Control>("btnEkran").Hint = "Baski önizleme";
         get<Control>("btnYazici").Hint = "Yazıcıya Gönder";
         get<Control>("BTNSil").Hint = "Seçili butonu Sil";
+        MainPopupMenu.item("miSifre", "Şifrele", [this] { setPassword(); });
+        MainPopupMenu.separator();
         MainPopupMenu.item("mniKullanicilaraEkle", "Kullanıcı Tanımlı Raporlara Ekle",
                            [this] { onUserPage() ? removeFromUserList() : copyToUserList(); });
         MainPopupMenu.item("mniWebReporaEkle", "Web Raporlarına Ekle", [this] { copyToWebReports(); });
         MainPopupMenu.item("miSkKullanlanRaporlaraEkle", "Sık Kullanılan Raporlara Ekle", [this] { addToFrequent(); });
+        MainPopupMenu.separator();
         MainPopupMenu.item("miUyariOlustur", "Seçili Rapor İçin Uyarı Oluştur..!", [this] { createAlert(); }).Enabled =
             bool(reportAlerts);
         MainPopupMenu.separator();
@@ -230,6 +237,8 @@ class TfrmReportClassFast final : public ReportListForm, public ReportScreen {
     /// The template afresh, with its values and its query "qrySorgu", which is not opened yet.
     std::unique_ptr<Report> RaporHazirla() {
         auto report = RaporuYukle();
+        if (!CheckPassWord(report->password()))
+            throw Abort();
         const Filter criteria = filter.criteria();
         const QString RaporFiltre = filterCondition(criteria, filter.fields(), ServerDate());
         const DateRange dates = filteredDates(criteria, filter.fields(), ServerDate());
@@ -274,6 +283,25 @@ class TfrmReportClassFast final : public ReportListForm, public ReportScreen {
                                          .fileName = reportName(),
                                          .userDefined = onUserPage(),
                                          .sql = queryOf(*report)});
+    }
+
+    /// The template's password is changed as a password that the caller keeps, and the template saved with it.
+    /// A standard template is saved as the copy in the report folder, which is then the one that runs.
+    void setPassword() {
+        requireReport();
+        const QString fileName = subFolder() + reportName();
+        const auto report = RaporuYukle();
+        const Owned<> dialog = makeForm("TfrmSifreDegistir", this);
+        auto& kept = roleOf<KeptPasswordScreen>(*dialog);
+        kept.GelenSifre = report->password();
+        if (dialog->ShowModal() != mrOk)
+            return;
+        report::Node root = designer::readTree(readFile(findTemplate(fileName)));
+        if (passwordMatches(kept.GelenSifre, ""))
+            root.attributes.remove("password");
+        else
+            root.attributes.insert("password", kept.GelenSifre);
+        writeFile(session().ReportPath + fileName, designer::writeTree(root));
     }
 
     void preview() override {

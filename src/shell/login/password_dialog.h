@@ -1,16 +1,15 @@
 #pragma once
 
+#include "core/screens/screen_roles.h"
 #include "forms/base/root_form.h"
 
 namespace kavrel {
 
 /// Changes the password of a user, or one that the caller keeps. Show it modally.
-class TfrmSifreDegistir final : public TfrmUpForm {
+class TfrmSifreDegistir final : public TfrmUpForm, public KeptPasswordScreen {
 public:
-    /// The user whose password is changed; empty for a password of the caller's.
+    /// The user whose password is changed; empty for a password of the caller's, `GelenSifre`.
     QString KullaniciKodu;
-    /// The caller's password, plain or as its hash. After OK it is the hash of the new one (see passwordMatches).
-    QString GelenSifre;
 
 private:
     void define() override;
