@@ -21,6 +21,9 @@
 #include "platform/data/query.h"
 #include "platform/os/error.h"
 #include "platform/sql/types.h"
+#include "platform/ui/application.h"
+#include "platform/ui/controls/child_dragging.h"
+#include "platform/ui/controls/pages.h"
 #include "platform/ui/layout.h"
 
 #include <QRegularExpression>
@@ -286,6 +289,7 @@ private:
     userfields::FieldLayout layout_;
     std::vector<Watched<Control>> rendered_;
     int generation_ = 0;
+    bool layoutByHand_ = false; ///< the editors are dragged into their places
 
     /// Which of the card's value tables exist, asked once for all of them.
     void findTables() {
@@ -367,16 +371,39 @@ private:
             page.Menu = pmLayout_;
             page.Tag = int(index);
             rendered_.emplace_back(&page);
-            for (const userfields::FieldLayout::Entry& entry : shown.entries) {
-                const FieldDefinition* definition = definitionNamed(entry.field);
-                if (definition)
-                    rendered_.emplace_back(&page.append(editorFor(*definition, entry)));
+            std::vector<size_t> entryOfControl;
+            for (size_t entry = 0; entry < shown.entries.size(); ++entry) {
+                if (const FieldDefinition* definition = definitionNamed(shown.entries[entry].field)) {
+                    rendered_.emplace_back(&page.append(editorFor(*definition, shown.entries[entry])));
+                    entryOfControl.push_back(entry);
+                }
             }
             page.append(Stretch{});
+            allowChildDragging(
+                page, [this] { return layoutByHand_ && session().glbSpecialUser; },
+                [this, index, entryOfControl](int from, int to) {
+                    if (size_t(std::max(from, to)) < entryOfControl.size())
+                        moveEntry(index, entryOfControl[from], entryOfControl[to]);
+                });
         }
         fieldPages_->setHideTabs(layout_.pages.size() == 1);
         if (fieldPages_->PageCount() > 0)
             fieldPages_->setActivePageIndex(0);
+    }
+
+    /// A field dragged onto another takes its place on the page; the others move up or down by one.
+    void moveEntry(size_t page, size_t from, size_t to) {
+        auto& entries = layout_.pages[page].entries;
+        const userfields::FieldLayout::Entry moved = entries[from];
+        entries.erase(entries.begin() + long(from));
+        entries.insert(entries.begin() + long(to), moved);
+        // The drag is still being handled by the widgets that are made anew.
+        later([this, page, form = Watched<Form>(&form_)] {
+            if (!form)
+                return;
+            renderFieldPages();
+            fieldPages_->setActivePageIndex(int(page));
+        });
     }
 
     const FieldDefinition* definitionNamed(const QString& name) const {
@@ -400,20 +427,30 @@ private:
     void addLayoutMenu() {
         pmLayout_ = &form_.add<PopupMenu>("pmUserFieldLayout");
         PopupMenu& menu = *pmLayout_;
+        MenuItem& manual =
+            menu.item("miManuelDuzen", "Manuel Düzenlenebilir", [this] { layoutByHand_ = !layoutByHand_; });
+        manual.AutoCheck = true;
         menu.item("miTasarimAraci", "Tasarım Aracı...", [this] { design(pageInMenu()); });
         MenuItem& other = menu.item("miDigerAraclar", "Diğer Araçlar");
         other.item("miBosSekmeSil", "Boş Sekmeyi Sil.", [this] { removeEmptyPage(pageInMenu()); });
         other.item("miSekmeBaslik", "Sekme Başlığını Değiştir", [this] { renamePage(pageInMenu()); });
         other.item("miDuzenSil", "Düzeni Sil...", [this] { deleteLayout(); });
         menu.item("miDuzenKaydet", "Düzeni Kaydet", [this] { saveLayout(); });
+        MenuItem& rows = menu.item("miSekmeleriDose", "Sekmeleri döşe",
+                                   [this] { fieldPages_->MultiLine = !fieldPages_->MultiLine(); });
+        rows.AutoCheck = true;
         menu.OnPopup += [this](PopupMenu& shown) {
             const bool mayModify = session().glbSpecialUser;
             for (const char* name :
                  {"miTasarimAraci", "miDigerAraclar", "miSekmeBaslik", "miDuzenSil", "miDuzenKaydet"})
                 shown.find(name)->Enabled = mayModify;
             const size_t page = pageInMenu();
-            shown.find("miBosSekmeSil")->Enabled =
-                mayModify && page < layout_.pages.size() && layout_.pages[page].entries.empty();
+            const bool hasFields = page < layout_.pages.size() && !layout_.pages[page].entries.empty();
+            shown.find("miBosSekmeSil")->Enabled = mayModify && page < layout_.pages.size() && !hasFields;
+            MenuItem& manual = *shown.find("miManuelDuzen");
+            manual.Enabled = mayModify && hasFields;
+            manual.Checked = layoutByHand_ && manual.Enabled;
+            shown.find("miSekmeleriDose")->Checked = fieldPages_->MultiLine();
         };
     }
 

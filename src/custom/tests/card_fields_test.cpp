@@ -3,6 +3,8 @@
 #include "core/screens/rights.h"
 #include "custom/fields/field_definitions.h"
 #include "platform/data/database.h"
+#include "platform/ui/controls/pages.h"
+#include "platform/ui/edits/edits.h"
 #include "platform/ui/screen.h"
 #include "tests/support/cards/card_driver.h"
 
@@ -349,6 +351,63 @@ TEST_F(CardFields, RenamingAPageRenamesItForItsFieldsAndTheStoredLayoutCanBeDrop
     menu.OnPopup(menu);
     EXPECT_FALSE(menu.find("miTasarimAraci")->Enabled());
     EXPECT_FALSE(menu.find("miDuzenKaydet")->Enabled());
+}
+
+TEST_F(CardFields, ASpecialUserDragsTheFieldsIntoTheirPlacesAndLetsTheTabsWrapIntoRows) {
+    std::vector<userfields::FieldDefinition> fields;
+    for (const char* name : {"RENK", "MARKA", "MODEL"})
+        fields.push_back({.page = "Genel",
+                          .name = name,
+                          .type = "NVARCHAR",
+                          .length = 20,
+                          .caption = name,
+                          .order = int(fields.size()) + 1});
+    QStringList pages;
+    for (const char* topic : {"Tedarik", "Ambalaj", "Kalite", "Garanti", "Depolama", "Gümrük", "Servis", "Teknik"})
+        pages << QString(topic) + " Bilgileri" << QString(topic) + " Notları";
+    for (int index = 0; index < pages.size(); ++index)
+        fields.push_back({.page = pages[index],
+                          .name = QString("EK%1").arg(index),
+                          .type = "NVARCHAR",
+                          .length = 20,
+                          .caption = QString("Ek Bilgi %1").arg(index),
+                          .order = 10 + index});
+    userfields::applyDefinitions({.definedTable = "VE_STOCK_301_11", .keyColumn = "STOCKID"}, fields);
+    session().glbSpecialUser = true;
+    CardDriver stocks = openStocks();
+    stocks.goTo("STOCKNO", "KALEM").click("btnDetayAc");
+    const auto order = [&stocks](const QString& page) {
+        QStringList shown;
+        for (const Control* control : stocks.form().get<Container>(page).controls()) {
+            if (const auto* edit = dynamic_cast<const CustomEdit*>(control))
+                shown << edit->Hint();
+        }
+        return shown;
+    };
+    ASSERT_EQ(stocks.form().get<Control>("tsUsrPage1_0").Caption(), "Genel");
+    const QString editorOfModel = stocks.form().Name + "_MODEL1", editorOfRenk = stocks.form().Name + "_RENK1";
+
+    // Outside the layout mode a drag is a click into the edit.
+    stocks.dragControl(editorOfModel, editorOfRenk);
+    EXPECT_EQ(order("tsUsrPage1_0"), QStringList({"RENK", "MARKA", "MODEL"}));
+    stocks.chooseFromMenu("tsUsrPage1_0", "Manuel Düzenlenebilir");
+    stocks.dragControl(editorOfModel, editorOfRenk);
+    EXPECT_EQ(order("tsUsrPage2_0"), QStringList({"MODEL", "RENK", "MARKA"}));
+
+    // The tabs that do not fit one row wrap into more, and the page begins below them.
+    auto& tabs = stocks.form().get<TupPageControl>("pcKullaniciAlanlar");
+    const auto pageTop = [&tabs] { return tabs.ActivePage()->widget()->mapTo(tabs.widget(), QPoint()).y(); };
+    const int inOneRow = pageTop();
+    stocks.chooseFromMenu("tsUsrPage2_0", "Sekmeleri döşe");
+    settleEvents();
+    stocks.screenshot("field_pages_in_rows");
+    EXPECT_GT(pageTop(), inOneRow + 10);
+    stocks.chooseFromMenu("tsUsrPage2_0", "Düzeni Kaydet");
+    stocks.close();
+
+    stocks = openStocks();
+    stocks.goTo("STOCKNO", "KALEM").click("btnDetayAc");
+    EXPECT_EQ(order("tsUsrPage1_0"), QStringList({"MODEL", "RENK", "MARKA"}));
 }
 
 } // namespace

@@ -268,6 +268,20 @@ Qt::CursorShape Screen::dragCell(const QString& fromGrid, int fromRow, const QSt
     return shape;
 }
 
+Screen& Screen::dragControl(const QString& from, const QString& to) {
+    QWidget& source = *reach(from).widget();
+    QWidget& target = *reach(to).widget();
+    QWindow* top = source.window()->windowHandle();
+    const QPoint start = source.mapTo(source.window(), source.rect().center());
+    const QPoint end = target.mapTo(target.window(), target.rect().center());
+    QTest::mousePress(top, Qt::LeftButton, {}, start);
+    QTest::mouseMove(top, (start + end) / 2);
+    QTest::mouseMove(top, end);
+    QTest::mouseRelease(top, Qt::LeftButton, {}, end);
+    settleEvents();
+    return *this;
+}
+
 QPoint Screen::cellCentre(const QString& gridName, int row, const QString& field) {
     gridName.isEmpty() ? void(window()) : void(reach(gridName));
     GridView& view = grid(gridName);

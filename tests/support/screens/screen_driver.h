@@ -56,6 +56,8 @@ public:
     /// pointer had over the target just before.
     Qt::CursorShape dragCell(const QString& fromGrid, int fromRow, const QString& fromField, const QString& toGrid,
                              int toRow, const QString& toField);
+    /// Drags a control by its middle onto another one and lets it go there.
+    Screen& dragControl(const QString& from, const QString& to);
     /// Opens a control's context menu and picks the item of that name or caption.
     Screen& chooseFromMenu(const QString& controlName, const QString& item);
     /// Closes it as the window's close button does.

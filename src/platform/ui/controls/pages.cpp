@@ -159,6 +159,7 @@ void TupPageControl::updateTabs() {
         tabs.push_back({page->Caption->trimmed(), page->Icon, page->Enabled});
     }
     area.setMovable(TabsMovable);
+    area.setRows(MultiLine);
     area.setTabs(tabs, current);
     area.showPage(active_ && active_->Visible ? active_->widget() : nullptr);
 }

@@ -30,6 +30,8 @@ public:
     /// Before the user turns to another page; clearing the flag refuses.
     Event<TabSheet&, bool&> OnPageChanging;
     Property<bool> TabsMovable{this};
+    /// The tabs wrap into several rows instead of scrolling in one.
+    Property<bool> MultiLine{this};
     bool IsResized = false;
 
     TabSheet& addPage(const QString& name, const QString& caption);

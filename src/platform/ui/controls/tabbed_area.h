@@ -10,6 +10,8 @@ class QVBoxLayout;
 
 namespace kavrel {
 
+class TabRows;
+
 /// A row of tabs above one page. It only reports what the user asks for; its owner turns the page.
 class TabbedArea final : public QWidget {
 public:
@@ -25,6 +27,8 @@ public:
 
     void setTabs(const std::vector<Tab>& tabs, int current);
     void setMovable(bool movable);
+    /// The tabs wrap into as many rows as they need, instead of scrolling in one.
+    void setRows(bool several);
     /// Closable tabs, directly above pages that bring their own margins.
     void useForForms();
     void showPage(QWidget* page);
@@ -33,6 +37,7 @@ private:
     void paintEvent(QPaintEvent*) override;
 
     QTabBar* bar_;
+    TabRows* rows_;
     QVBoxLayout* layout_;
     QPointer<QWidget> page_;
     bool updating_ = false;
