@@ -11,7 +11,10 @@
 #include "platform/data/memory_data.h"
 #include "platform/data/query.h"
 #include "platform/os/error.h"
+#include "platform/os/paths.h"
 #include "platform/ui/layout.h"
+
+#include <QLockFile>
 
 namespace kavrel::userfields {
 namespace {
@@ -172,6 +175,11 @@ std::optional<QString> askPageName(const QString& current, const QString& define
 }
 
 void designPage(FieldLayout& layout, size_t page, const PageDesignActions& actions) {
+    // One designer at a time on the user's desktop, in this program or in another one.
+    QLockFile designing(dataFolder() + "field-layout-designer.lock");
+    if (!designing.tryLock(0))
+        MessageAbort(
+            "Tasarım düzenleme aracı, ancak bir sekme için çalışmaktadır\r\nDiğer Tasarım araçlarını kapatınız");
     const Override noCode(dispatcher().OnExecuteFormTag, 0);
     makeForm<TnewLayoutControlCustomizeForm>(nullptr, layout, page, actions)->ShowModal();
 }

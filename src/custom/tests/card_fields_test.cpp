@@ -3,10 +3,13 @@
 #include "core/screens/rights.h"
 #include "custom/fields/field_definitions.h"
 #include "platform/data/database.h"
+#include "platform/os/paths.h"
 #include "platform/ui/controls/pages.h"
 #include "platform/ui/edits/edits.h"
 #include "platform/ui/screen.h"
 #include "tests/support/cards/card_driver.h"
+
+#include <QLockFile>
 
 namespace kavrel {
 namespace {
@@ -386,6 +389,13 @@ TEST_F(CardFields, ASpecialUserDragsTheFieldsIntoTheirPlacesAndLetsTheTabsWrapIn
     };
     ASSERT_EQ(stocks.form().get<Control>("tsUsrPage1_0").Caption(), "Genel");
     const QString editorOfModel = stocks.form().Name + "_MODEL1", editorOfRenk = stocks.form().Name + "_RENK1";
+
+    // The designer of the layout works on one page at a time, whichever program opened it.
+    QLockFile otherDesigner(dataFolder() + "field-layout-designer.lock");
+    ASSERT_TRUE(otherDesigner.tryLock(0));
+    expectMessage("Tasarım düzenleme aracı, ancak bir sekme için çalışmaktadır");
+    stocks.chooseFromMenu("tsUsrPage1_0", "Tasarım Aracı...");
+    otherDesigner.unlock();
 
     // Outside the layout mode a drag is a click into the edit.
     stocks.dragControl(editorOfModel, editorOfRenk);

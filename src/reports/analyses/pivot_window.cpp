@@ -15,6 +15,7 @@
 #include "platform/pivot/pivot_grid.h"
 #include "platform/ui/application.h"
 #include "platform/ui/controls/menu.h"
+#include "platform/ui/grid/grid.h"
 #include "platform/ui/grid/grid_output.h"
 #include "platform/ui/grid/grid_view.h"
 #include "platform/ui/screen.h"
@@ -53,9 +54,15 @@ public:
     TfraPivotGrid() {
         tmpPanel.Open();
         tmpPanel.Append();
-        for (const auto& [name, caption] : exports)
-            pmDisariAktar.item("mi" + QString(caption), caption, [this, format = name] { exportTo(format); }).Tag =
-                int(name);
+        pmPivot.item("miGorunumKaydet", "Görünümü Kaydet", [this] { saveLayout(false); }).Tag = 778;
+        pmPivot.item("miGorunumFarkliKaydet", "Görünümü Farklı Kaydet", [this] { saveLayout(true); }).Tag = 779;
+        MenuItem& exportItems = pmPivot.item("miPivotDisariAktar", "Dışarı Veri Aktar");
+        for (const auto& [format, caption] : exports) {
+            const auto write = [this, format] { exportTo(format); };
+            pmDisariAktar.item("mi" + QString(caption), caption, write).Tag = int(format);
+            exportItems.item("miPivot" + QString(caption), caption, write).Tag = int(format);
+        }
+        get<TupAdvGrid>("grdPivot").Menu = &pmPivot;
         pivot.setPageCaptions("Özet Tablo", "Özet Grafik");
         pivot.OnArranged += [this](PivotGrid&) { fillSortPanel(); };
         append({Split{
@@ -139,6 +146,7 @@ private:
     DataSet* source_ = nullptr;
     PivotGrid& pivot = add<PivotGrid>("fraPivotGrid");
     PopupMenu& pmDisariAktar = add<PopupMenu>("pmDisariAktar");
+    PopupMenu& pmPivot = add<PopupMenu>("pmPivot");
     TupMemoryData& tmpPanel = add<TupMemoryData>("tmpPanel")
                                   .with({{"PIVOTNAME", ftWideString, 50, "Görünümler"},
                                          {"TOTALFIELD", ftWideString, 50, "Toplam Alanı"},

@@ -154,7 +154,7 @@ TEST_F(Analyses, ASpecialAnalysisShowsItsQueriesAndSummarisesOneWithAChart) {
 
         answer(Yes).to("Görünüm Tüm Kullanıcılarda Görünsün mü?");
         answerInput("Görünüm İsmini Giriniz", "Ortalamalar");
-        pivot.click("btnKaydet");
+        pivot.chooseFromMenu("grdPivot", "Görünümü Kaydet");
         pivot.close();
     });
     analysis.click("btnOzetTablo");
