@@ -62,7 +62,7 @@ public:
             pmDisariAktar.item("mi" + QString(caption), caption, write).Tag = int(format);
             exportItems.item("miPivot" + QString(caption), caption, write).Tag = int(format);
         }
-        get<TupAdvGrid>("grdPivot").Menu = &pmPivot;
+        pivot.get<TupAdvGrid>("grdPivot").Menu = &pmPivot;
         pivot.setPageCaptions("Özet Tablo", "Özet Grafik");
         pivot.OnArranged += [this](PivotGrid&) { fillSortPanel(); };
         append({Split{
