@@ -70,8 +70,8 @@ private:
         Vazgec(tmpBonus);
         tmpBonus.EmptyTable();
         tmpBonus.Append();
-        if (auto* card = find<Control>("edtACTNO"); card && card->CanFocus())
-            card->SetFocus();
+        if (auto& card = get<Control>("edtACTNO"); card.CanFocus())
+            card.SetFocus();
     }
 
     void tmpBonusACTNOChange() {

@@ -368,8 +368,7 @@ class TfrmTaksitliSatis final : public TfrmSatisFisi {
 
     void SetButtons() override {
         TfrmSatisFisi::SetButtons();
-        if (Control* customers = find<Control>("pnlMusteri"))
-            customers->Enabled = !qryMaster.editing();
+        get<Control>("pnlMusteri").Enabled = !qryMaster.editing();
     }
 
     // Changing and deleting

@@ -55,7 +55,6 @@ public:
     // Settings of the kind and of the document type
     bool DefMergeSameStockOrd = false; ///< an order line joins an equal line
     int MaliyetTipi = 0;               ///< the cost method that prices the lines; 0 for none
-    double KarYuzde = 0;               ///< the margin on such prices
     bool Exportentry = false;          ///< an export sale, whose lines have no VAT
 
     bool MiktarElleDegismedi = false; ///< a changed quantity leaves the request links alone
@@ -177,6 +176,9 @@ protected:
     void qryDetailBeforeDelete() override;
 
 private:
+    // Settings that only this level uses
+    double KarYuzde = 0; ///< the margin on such prices
+
     /// The groups of the system types that name a document's status.
     static constexpr int OpenOrClosedGroup = 2, CancelledGroup = 25;
 

@@ -180,8 +180,8 @@ void TfrmFISPARAMIKTARCLASS::repriceByHeaderPriceType() {
 
 void TfrmFISPARAMIKTARCLASS::PaymentTypeAyarla() {
     const bool atOnce = qryMaster["PAYMENTTYPE"].AsInteger() == PaymentAtOnce;
-    for (const char* name : {"EDTKASA", "EDTBANKA", "EDTTAKSITSAYISI", "EDTBANKATUTAR"})
-        get<Control>(name).Enabled = atOnce;
+    for (Slot place : {Slot::Cash, Slot::CardAccount, Slot::CardInstalments, Slot::CardAmount})
+        slot(place).Enabled = atOnce;
     get<Control>("edtCASHTOTAL").Visible = atOnce;
     if (!qryMaster.editing())
         return;

@@ -203,8 +203,7 @@ void OrderPackaging::typeRowBeforeDelete() {
 void OrderPackaging::typeRowScrolled() {
     if (following_)
         return;
-    if (Control* panel = order.find<Control>("panelPaketTalep"))
-        panel->Visible = !types.IsEmpty();
+    order.get<Control>("panelPaketTalep").Visible = !types.IsEmpty();
     showContentsOfCurrentType();
 }
 
@@ -374,10 +373,7 @@ void OrderPackaging::copyPackageType() {
     types.Post();
 }
 
-void OrderPackaging::enableRequest(bool browsing) {
-    if (Control* button = order.find<Control>("btnPaketTalep"))
-        button->Enabled = browsing;
-}
+void OrderPackaging::enableRequest(bool browsing) { order.get<Control>("btnPaketTalep").Enabled = browsing; }
 
 /// The packing materials of the stored order's packages, each once a warehouse, into a new request that the user
 /// completes and saves.

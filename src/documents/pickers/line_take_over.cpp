@@ -154,7 +154,7 @@ private:
                 lines["VATTOTAL"] = 0;
                 lines.Post();
             }
-            if (takesFromSales(root) && !isInvoice(root) && document.find<DataSet>("tmpStockLots"))
+            if (takesFromSales(root) && !isInvoice(root))
                 takeReservedLots(document, order, item);
         }
     }

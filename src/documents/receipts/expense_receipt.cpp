@@ -80,15 +80,13 @@ class TfrmExprevReceiptMiktar final : public TfrmFISPARAMIKTARCLASS {
     /// The cash box serves a receipt paid at once; a cash or bank receipt has its card in the header.
     void PaymentTypeAyarla() {
         const bool atOnce = qryMaster["PAYMENTTYPE"].AsInteger() == PaymentAtOnce;
-        if (Control* cash = find<Control>("EDTKASA"))
-            cash->Enabled = atOnce;
+        slot(Slot::Cash).Enabled = atOnce;
         if (qryMaster.editing() && !atOnce && qryMaster.has("CASHID") && !inCash())
             qryMaster["CASHID"] = 0;
         if (byBank() || inCash()) {
-            for (const char* name : {"EDTBANKA", "EDTBANKATUTAR", "EDTTAKSITSAYISI", "EDTKASA", "EDTPAYMENTTYPE"}) {
-                if (Control* control = find<Control>(name))
-                    control->Visible = false;
-            }
+            for (Slot place :
+                 {Slot::CardAccount, Slot::CardAmount, Slot::CardInstalments, Slot::Cash, Slot::PaymentType})
+                slot(place).Visible = false;
         }
     }
 

@@ -186,10 +186,7 @@ void TfrmSatinalmaTalepleri::wireRequest() {
                 approvalChanged(approval, box);
         };
     // The approvals wait while a line is typed.
-    dsDetail.OnStateChange += [this] {
-        if (Control* approvals = find<Control>("gbOnay"))
-            approvals->Enabled = !tmpDetail.editing();
-    };
+    dsDetail.OnStateChange += [this] { get<Control>("gbOnay").Enabled = !tmpDetail.editing(); };
     tmpDetail["REQUIREDDATE"].OnChange += [this](Field&) {
         if (!OnLoadTmp && tmpDetail.editing())
             checkRequiredDate();

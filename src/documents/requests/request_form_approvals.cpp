@@ -50,8 +50,7 @@ void TfrmSatinalmaTalepleri::applyLock(const ScreenLock& lock) {
     for (Slot place : {Slot::TransDate, Slot::CurrencyCode, Slot::CurrencyDate, Slot::Rate})
         if (hasSlot(place))
             slot(place).Enabled = lock.editable;
-    if (Control* group = find<Control>("gbDovizbilgileri"))
-        group->Enabled = lock.editable;
+    slot(Slot::CurrencyGroup).Enabled = lock.editable;
     DBGDetailBand.Inserting = lock.editable;
     DBGDetailBand.Deleting = lock.editable;
     for (const char* name : {"CARDID", "CARDNO", "CARDNAME", "STOCKID", "STOCKNO", "STOCKNAME", "CURRCODE", "CURREXC",

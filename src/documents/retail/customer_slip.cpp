@@ -126,8 +126,7 @@ class TfrmSatisFisiOzel final : public TfrmSatisFisi {
 
     void BTNYeniClick() override {
         TfrmSatisFisi::BTNYeniClick();
-        if (auto* number = find<Control>("edt" + headerCardNo().FieldName()))
-            focus(number);
+        focus(&slot(Slot::CardNo));
     }
 };
 

@@ -18,25 +18,30 @@ class SlipSerials;
 /// The places of the document bases' standard layout that a descendant fills or changes, instead of finding their
 /// controls by name. Each is there once `define()` has run, unless the document's tables lack its field.
 enum class Slot {
-    ReceiptType,    ///< the document type, in the document group
-    TransDate,      ///< the date, in the document group
-    Number,         ///< RECEIPTNO, in the document group
-    DocumentNumber, ///< DOCUMENTNO, in the document group of a money slip
-    Description,    ///< in the other group
-    Employee,       ///< in the other group
-    Status,         ///< in the other group
-    HeaderGroups,   ///< the row of the header's groups
-    HeaderDetails,  ///< the columns of the header page
-    Movements,      ///< the "Hareket Bilgileri" group of the header page
-    Totals,         ///< the band at the foot of the lines
-    CardNo,         ///< the header card's number, in the card group of a money slip
-    CardName,       ///< ... and its name
-    CurrencyCode,   ///< in the currency group of a money slip
-    CurrencyDate,   ///< ... its date
-    Rate,           ///< ... and its rate
-    DocumentTotals, ///< TOTAL and CURRTOTAL, in the band of a money slip
-    PaymentType,    ///< on account or at once, in the band of an item document
-    PaymentTerms,   ///< the payment type of an item document
+    ReceiptType,     ///< the document type, in the document group
+    TransDate,       ///< the date, in the document group
+    Number,          ///< RECEIPTNO, in the document group
+    DocumentNumber,  ///< DOCUMENTNO, in the document group of a money slip
+    Description,     ///< in the other group
+    Employee,        ///< in the other group
+    Status,          ///< in the other group
+    HeaderGroups,    ///< the row of the header's groups
+    HeaderDetails,   ///< the columns of the header page
+    Movements,       ///< the "Hareket Bilgileri" group of the header page
+    Totals,          ///< the band at the foot of the lines
+    CardNo,          ///< the header card's number, in the card group of a money slip
+    CardName,        ///< ... and its name
+    CurrencyCode,    ///< in the currency group of a money slip
+    CurrencyDate,    ///< ... its date
+    Rate,            ///< ... and its rate
+    DocumentTotals,  ///< TOTAL and CURRTOTAL, in the band of a money slip
+    PaymentType,     ///< on account or at once, in the band of an item document
+    PaymentTerms,    ///< the payment type of an item document
+    CurrencyGroup,   ///< the currency group of a money slip
+    Cash,            ///< the cash box of a payment at once, in the band of an item document
+    CardAccount,     ///< ... the POS account of its card
+    CardAmount,      ///< ... what the card pays
+    CardInstalments, ///< ... in how many instalments
 };
 
 /// The base of every document: a slip with a kind, a document type, a number, a note, links to its sources, and lots
@@ -83,39 +88,24 @@ public:
     MenuItem& miIslemler = pmIslemler.item("miIslemler", "İşlemler").hidden();
 
     // Settings of the kind and of the document type
-    QString FisTransTypeList;
-    QString StokKontol; ///< what a negative stock leads to
     int DefTransType = 0;
-    int DefCashId = 0, DefDepotID = 0;
-    int DefStockPriceType = 0;      ///< in force
-    int DefStockPriceTypeAyar = 0;  ///< of the system parameter
-    int DefStockPriceTypeEvrak = 0; ///< of the document type
-    int FasonDepotID = 0;           ///< the subcontractors' warehouse
-    bool CutingType = false;        ///< a subcontracting type
-    bool LotMerge = false;
-    bool IslemsizKayitYok = false; ///< a stock line needs a source line
-    bool IslemsizEvrakYok = false; ///< every line does
-    bool LotNoFisNoDan = false;    ///< new lots are numbered after the document
-    bool GradeLotSel = false;
+    int DefDepotID = 0;
+    int DefStockPriceTypeAyar = 0;     ///< of the system parameter
+    bool IslemsizKayitYok = false;     ///< a stock line needs a source line
+    bool IslemsizEvrakYok = false;     ///< every line does
+    bool LotNoFisNoDan = false;        ///< new lots are numbered after the document
     bool DefMergeSameStockDel = false; ///< a dispatch line joins an equal line
     bool DefMalzemeTalepOnay = false;  ///< material requests need approval
-    bool PYESNO_MOVEDUEDATE = false;
     bool AskAboutPriceChange = false;
     TDontAskAgain DontAskAgain; ///< the answer to that question
 
     // What the form is in the middle of
-    bool OnSatirAlanDegisti = false;                                        ///< following a changed line field
-    bool InToplamlariHesapla = false;                                       ///< calculating the totals
-    bool MasterKurChange = false;                                           ///< writing a header value into all lines
-    bool OnIslemSecim = false;                                              ///< taking lines over from a source
-    bool HavuzSecim = false, FasonSecim = false, StokAktarimModule = false; ///< from a pool, a subcontract, a transfer
-    bool PLotEnabled = true;                                                ///< false keeps the lot dialogs shut
-    bool RiskKontrolYapildi = false;
+    bool InToplamlariHesapla = false;                   ///< calculating the totals
+    bool OnIslemSecim = false;                          ///< taking lines over from a source
+    bool HavuzSecim = false, StokAktarimModule = false; ///< from a pool, a transfer
+    bool PLotEnabled = true;                            ///< false keeps the lot dialogs shut
 
-    double EskiTutar = 0, EskiKurTutar = 0;   ///< TOTAL and CURRTOTAL before this edit
-    double MiktarToplam = 0, FasonMiktar = 0; ///< of the lots just written for a line
     int NoteId = 0;
-    QString Notes2;
     Values eInvWithDespatches; ///< the dispatches that the incoming e-invoice of this document names
 
     /// The control in that place of the layout; raises when the document lacks it.
@@ -228,6 +218,16 @@ protected:
     static constexpr auto otherGroup = "Diğer Bilgiler";     ///< EDTDESCRIPTION, EDTEMPLOYEEID, EDTSTATUS
     static constexpr auto headerPage = "Başlık Bilgileri";   ///< cxTabSheet1
 
+    // Settings and state that only the document bases use
+    int DefCashId = 0;
+    bool CutingType = false;         ///< a subcontracting type
+    bool OnSatirAlanDegisti = false; ///< following a changed line field
+    bool MasterKurChange = false;    ///< writing a header value into all lines
+    bool FasonSecim = false;         ///< taking lines over from a subcontract
+    bool RiskKontrolYapildi = false;
+    double EskiTutar = 0, EskiKurTutar = 0; ///< TOTAL and CURRTOTAL before this edit
+    double MiktarToplam = 0;                ///< of the lots just written for a line
+
     void define() override;
     /// Adds the header groups between the first and the last. When there are any, the special codes move from the
     /// header to `headerPage`.
@@ -294,6 +294,19 @@ protected:
     virtual bool lineLacksCard();
 
 private:
+    friend class SlipLots;
+    // Settings and state that only this level and its lots use
+    QString FisTransTypeList;
+    QString StokKontol;             ///< what a negative stock leads to
+    int DefStockPriceType = 0;      ///< in force
+    int DefStockPriceTypeEvrak = 0; ///< of the document type
+    int FasonDepotID = 0;           ///< the subcontractors' warehouse
+    bool LotMerge = false;
+    bool GradeLotSel = false;
+    bool PYESNO_MOVEDUEDATE = false;
+    double FasonMiktar = 0; ///< of the lots just written for a line
+    QString Notes2;
+
     // slip_layout.cpp
     static QString slotName(Slot place);
     void defineList();

@@ -18,16 +18,11 @@ namespace kavrel {
 class TfrmFISPARACLASS : public TfrmFISCLASS {
 public:
     QString trMasterCaption, trDetayCaption; ///< what the user calls the header's card and the lines'
-    QString GroupCodeAct;                    ///< the group that the document type wants the account to be in
     QString DefaultAciklama;                 ///< of new lines
     QString OldMasterCurr;                   ///< the header's currency before this edit
     int DefPAYMENTTYPE = 0;
-    int DefVat = 0;
     bool DefVATINOUT = false;
-    bool DefStockDueDate = false;
-    bool DefActCheck = false; ///< the document posts to the current account
-    bool DefOtoAcc = false;   ///< without a document type, the voucher follows the save
-    bool DovizChange = false;
+    bool DefOtoAcc = false; ///< without a document type, the voucher follows the save
 
     /// ACTID, ACTNO and ACTNAME when the header's card is an account. Their edits are EDTCARDNO and EDTCARDNAME.
     Field& headerCard() { return qryMaster[Root.BaslikCard + "ID"]; }
@@ -69,6 +64,10 @@ protected:
     /// posting engine leaves the document alone while this is set.
     bool postsItsOwnMovements = false;
 
+    // Settings of the document type that only the bases use
+    int DefVat = 0;
+    bool DefStockDueDate = false;
+
     void define() override;
     void defineMainGroups() override;
     /// Adds a column of edits to the left of gbEvrakToplam, which shows TOTAL and CURRTOTAL.
@@ -105,6 +104,11 @@ protected:
     void qryDetailBeforeDelete() override;
 
 private:
+    // Settings and state that only this level uses
+    QString GroupCodeAct;     ///< the group that the document type wants the account to be in
+    bool DefActCheck = false; ///< the document posts to the current account
+    bool DovizChange = false;
+
     void defineMoneyLines();
     void restrictAccountsToGroup();
     void spreadRateOverLines();

@@ -36,12 +36,13 @@ void makeSpecialCode(DataSet& record, const char* name) {
 } // namespace
 
 QString TfrmFISCLASS::slotName(Slot place) {
-    static constexpr const char* names[] = {"EDTRECEIPTTYPE",   "EDTTRANSDATE",   "EDTNO",       "EDTDOCUMENTNO",
-                                            "EDTDESCRIPTION",   "EDTEMPLOYEEID",  "EDTSTATUS",   "pnlHeaderGroups",
-                                            "pnlHeaderDetails", "gbHareket",      "pnlTotals",   "EDTCARDNO",
-                                            "EDTCARDNAME",      "EDTCURRCODE",    "EDTCURRDATE", "EDTCURREXC",
-                                            "gbEvrakToplam",    "EDTPAYMENTTYPE", "EDTODEME"};
-    static_assert(std::size(names) == static_cast<size_t>(Slot::PaymentTerms) + 1);
+    static constexpr const char* names[] = {"EDTRECEIPTTYPE",   "EDTTRANSDATE",   "EDTNO",         "EDTDOCUMENTNO",
+                                            "EDTDESCRIPTION",   "EDTEMPLOYEEID",  "EDTSTATUS",     "pnlHeaderGroups",
+                                            "pnlHeaderDetails", "gbHareket",      "pnlTotals",     "EDTCARDNO",
+                                            "EDTCARDNAME",      "EDTCURRCODE",    "EDTCURRDATE",   "EDTCURREXC",
+                                            "gbEvrakToplam",    "EDTPAYMENTTYPE", "EDTODEME",      "gbDovizbilgileri",
+                                            "EDTKASA",          "EDTBANKA",       "EDTBANKATUTAR", "EDTTAKSITSAYISI"};
+    static_assert(std::size(names) == static_cast<size_t>(Slot::CardInstalments) + 1);
     return names[static_cast<size_t>(place)];
 }
 

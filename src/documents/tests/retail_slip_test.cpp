@@ -196,6 +196,7 @@ TEST_F(RetailSlip, AKnownCustomerBuysOnCreditUpToTheDebtRisk) {
     db().execute("UPDATE ACT SET DEBITRISK = 200 WHERE ACTID = :ID", firm::Customer);
     CardDriver slip = openCard("frmSatisFisiOzel_101", 125);
     slip.add();
+    EXPECT_TRUE(slip.form().get<Control>("EDTCARDNO").Focused()) << "a new slip starts at the customer's number";
     enterLine(slip, {"KALEM", 10});
     EXPECT_EQ(slip.text("edtKalanKredi"), "380,00") << "500 in hand less the slip's 120";
     slip.screenshot("retail_customer_slip");

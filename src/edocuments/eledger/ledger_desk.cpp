@@ -41,6 +41,7 @@ constexpr int VoucherKind = 901;
 /// The e-ledger desk: a month of the journal listed as ledger rows and checked, built and sent as the month's ledger;
 /// the ledgers made, as registered and as the integrator received them; and the integrator's hot folder.
 class TfrmEDefterTakip final : public TfrmupDBForm {
+    MenuItem* miYevAcPopup = nullptr;
     TupMemoryData& tmpParams = add<TupMemoryData>("tmpParams")
                                    .with({{"cxMaliYil", ftInteger},
                                           {"cxComboAy", ftInteger},
@@ -232,7 +233,13 @@ class TfrmEDefterTakip final : public TfrmupDBForm {
         dxHatalar.AfterScroll += [this] { describeFault(); };
         MainPopupMenu.item("miDetayGoster", "Kaynak Görüntüle", [this] { openSource(); }).icon("open");
         MainPopupMenu.separator();
-        MainPopupMenu.item("miYevAcPopup", "Yevmiye Kayıtlarını Aç", [this] { reopen(); }).icon("undo");
+        miYevAcPopup = &MainPopupMenu.item("miYevAcPopup", "Yevmiye Kayıtlarını Aç", [this] { reopen(); }).icon("undo");
+    }
+
+    /// Only an administrator opens the days of a ledger again, from the list of the ledgers made.
+    void MainPopupMenuOnPopup() override {
+        TfrmupDBForm::MainPopupMenuOnPopup();
+        miYevAcPopup->Enabled = currentView() == &get<TupAdvGrid>("gridFisDBList").view() && session().AdminMode;
     }
 
     void FormCreate() override {

@@ -542,6 +542,17 @@ TEST_F(ELedgerDesk, ListsTheMonthAndBuildsItsLedger) {
     EXPECT_THAT(desk.rows("gridFisDBList", {"PERIODSTART", "DEFTER", "FIRSTYEVMIYE", "LASTYEVMIYE"}),
                 testing::ElementsAre("2026-03-01|YEV202603000000|1|2"));
     desk.screenshot("eledger_ledgers");
+    auto& form = desk.as<TfrmupDBForm>();
+    const auto reopenOffered = [&] {
+        form.MainPopupMenuOnPopup();
+        return form.get<MenuItem>("miYevAcPopup").Enabled();
+    };
+    desk.focus("gridFisDBList");
+    EXPECT_TRUE(reopenOffered());
+    {
+        const Override clerk(session().AdminMode, false);
+        EXPECT_FALSE(reopenOffered()) << "only an administrator opens a ledger's days again";
+    }
     answer(Yes).to("İlgili yevmiye kayıtları Açılsın mı?");
     desk.click("miYevAc");
     EXPECT_THAT(lockedVouchers(), testing::IsEmpty());

@@ -13,6 +13,8 @@ constexpr auto series = "WORKERNO";
 class TfrmPersonelKart final : public TfrmUpKartForm {
     QString EskiNo; ///< the number drawn for the card being inserted
 
+    Field* continuedNumber() override { return &qryMaster["WORKERNO"]; }
+
     void define() override {
         Caption = "Personel Cari Kartları";
         master({.table = "VE_WORKER", .key = "WORKERID"});

@@ -65,6 +65,9 @@ public:
     }
     /// `Record` unless the dataset was declared with another role.
     DataRole dataRole(const DataSet& data) const;
+    /// The field of a card's own number, which a pasted copy continues from its original's; null where there is none,
+    /// as on a document, whose number is drawn when it is saved.
+    virtual Field* continuedNumber() { return nullptr; }
     std::vector<TupAdvGrid*> GridList() const { return all<TupAdvGrid>(); }
     /// The view of the first grid that shows a dataset; null when none does.
     GridView* viewOf(const DataSet& data) const;

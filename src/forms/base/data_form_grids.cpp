@@ -163,11 +163,6 @@ void TfrmupDBForm::MainPopupMenuOnPopup() {
     showMenuItem("mniGrid", Tag != 0);
     enableMenuItem("miListeYenile", (master ? *master : row).State() == dsBrowse);
 
-    const bool entersBarcodes =
-        currentViewIs("grd2TStockBarcodes") && TableIsEditMode(find<DataSet>("tmpStockBarcodes"));
-    showMenuItem("miSonPluNoGetir", entersBarcodes);
-    showMenuItem("miSonBarkodNoGetir", entersBarcodes);
-
     showMenuItem("miGridKayitKopyala", GetYetki(Tag, copyRecordRight) && !hasRule(Tag, FormRule::NoRecordCopy));
     showMenuItem("miGridDegerYapistir",
                  !lists().GridDegerValue.toString().isEmpty() && currentViewIs(DocumentLinesView));
@@ -175,10 +170,8 @@ void TfrmupDBForm::MainPopupMenuOnPopup() {
         enableMenuItem("miGridDegerYapistir", master->editing());
         enableMenuItem("miGridKayitKopyala", currentViewIs(CardListView) != master->editing());
     }
-    if (hasRule(Tag, FormRule::JournalList)) {
+    if (hasRule(Tag, FormRule::JournalList))
         enableMenuItem("miGrupBand", false);
-        enableMenuItem("miYevAc", currentViewIs("gridFisDBList") && session().AdminMode);
-    }
     SetMenuItemVeriAl();
 }
 

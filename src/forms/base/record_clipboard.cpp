@@ -205,8 +205,7 @@ void RecordClipboard::pasteRow(DataSet& copy, DataSet& target) {
         employee && employee->AsInteger() == 0 && form.MasterAutoIncName != "EMPLOYEEID")
         *employee = session().EmployeeId;
     // A card that drew no number from a counter continues the number of its original.
-    const auto* numberEdit = form.find<CustomEdit>("EDTNO");
-    Field* number = numberEdit && !dynamic_cast<SlipScreen*>(&form) ? numberEdit->field() : nullptr;
+    Field* number = form.continuedNumber();
     if (number && (number->AsString().isEmpty() || number->value() == copy[number->FieldName()].value()))
         *number = GetKartLastNo(form.MasterTblName, number->FieldName(), copy[number->FieldName()].AsString());
     if (hasRule(form.Tag, FormRule::AsksStartDateOnPaste)) {

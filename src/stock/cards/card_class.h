@@ -34,6 +34,7 @@ public:
     QString EskiNo;         ///< the number drawn for the card being inserted
     int NoteID = 0;         ///< the key that the running save gave the note
 
+    Field* continuedNumber() override { return EDTNO.field(); }
     Field& qryMasterID() { return masterKey(); }
     Field& qryMasterNO() { return qryMaster[fields_.number]; }
     Field& qryMasterNAME() { return qryMaster[fields_.name]; }
