@@ -21,6 +21,7 @@
 #include "tests/support/shell/main_window_driver.h"
 #include "tools/sample/company/sample_company.h"
 
+#include <QBarCategoryAxis>
 #include <QBarSeries>
 #include <QBarSet>
 #include <QChartView>
@@ -182,16 +183,21 @@ TEST_F(SampleQueries, AnAnalysisOfTheBooksIsSummarisedInAPivotTableAndItsChartFr
         pivot.fill("cmbAlanGRUP", "Satır");
         pivot.fill("cmbAlanBAKIYE", "Veri");
         EXPECT_THAT(pivot.rows("grdPivot"), ElementsAreArray(groups));
-        pivot.click("Grafik");
+        pivot.click("Özet Grafik");
         pivot.screenshot("sample_pivot_chart");
         auto* chart = pivot.control("fraPivotGrid").widget()->findChild<QChartView*>();
         ASSERT_NE(chart, nullptr);
+        // One series for the one data column, over a category for each group.
         auto* bars = dynamic_cast<QBarSeries*>(chart->chart()->series().value(0));
         ASSERT_NE(bars, nullptr);
-        ASSERT_EQ(bars->count(), static_cast<int>(sums.size()));
-        for (int group = 0; group < bars->count(); ++group) {
-            EXPECT_EQ(bars->barSets()[group]->label(), groups[group].section(u'|', 0, 0));
-            EXPECT_NEAR(bars->barSets()[group]->at(0), sums[group], 0.005);
+        ASSERT_EQ(bars->count(), 1);
+        auto* across = dynamic_cast<QBarCategoryAxis*>(chart->chart()->axes(Qt::Horizontal).value(0));
+        ASSERT_NE(across, nullptr);
+        const QBarSet& amounts = *bars->barSets()[0];
+        ASSERT_EQ(amounts.count(), static_cast<int>(sums.size()));
+        for (int group = 0; group < amounts.count(); ++group) {
+            EXPECT_EQ(across->at(group), groups[group].section(u'|', 0, 0));
+            EXPECT_NEAR(amounts.at(group), sums[group], 0.005);
         }
         pivot.close();
     });
