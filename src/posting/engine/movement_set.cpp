@@ -65,17 +65,19 @@ void MovementSet::numberDay(const Value& date, const std::vector<Values*>& unnum
     const int start = ranged ? std::max(session().CompanyStartId, 0) : 0;
     const int stop = ranged && session().CompanyStopId > 0 ? session().CompanyStopId : INT_MAX;
     // The server counts the parts of a known text and assumes ten of an unknown one, so for a single card it would
-    // find the general plan dearer than one made for the values, and plan the statement at every execution.
+    // find the general plan dearer than one made for the values, and plan the statement at every execution. The
+    // same goes for a range of numbers given as parameters, whose share of a large table it can only guess: the
+    // company, period and range of the session stand in the text.
     const QString ids = cards.size() == 1 ? "SELECT CAST(:CARDS AS INT) AS ID"
                                           : "SELECT CAST(value AS INT) AS ID FROM STRING_SPLIT(:CARDS, ',')";
     const sql::Result highest =
         db().select(QString(R"(
         SELECT C.ID, (SELECT MAX(ITEMNO) FROM %1TRANS
-                      WHERE COMPANYID = :CI AND CPERIODID = :CPI AND %1ID = C.ID
-                        AND TRANSDATE = CAST(:TRANSDATE AS SMALLDATETIME) AND ITEMNO > :FIRSTNO AND ITEMNO < :LASTNO)
-        FROM (%2) C)")
-                        .arg(card, ids),
-                    session().CompanyId, session().CPeriodId, date, start, stop, cards.join(u','));
+                      WHERE%2 AND %1ID = C.ID
+                        AND TRANSDATE = CAST(:TRANSDATE AS SMALLDATETIME) AND ITEMNO > %3 AND ITEMNO < %4)
+        FROM (%5) C)")
+                        .arg(card, CompanyPeriodCond(), QString::number(start), QString::number(stop), ids),
+                    date, cards.join(u','));
 
     std::map<int, int> lastNumber;
     for (const Values& row : highest.rows)

@@ -67,6 +67,46 @@ TEST_F(StockPosting, UnchangedMovementsKeepTheirNumbers) {
     EXPECT_EQ(onHand("KALEM"), 96);
 }
 
+// A new movement takes the next number of its stock's day, within the branch's range; other days, periods and
+// companies keep their own numbers.
+TEST_F(StockPosting, ANewMovementTakesTheNextNumberOfItsStocksDay) {
+    const struct {
+        std::vector<Row> lines;
+        int start, stop;
+        const char* numbers; ///< of the posted lines' stocks, in their order
+    } cases[] = {
+        {{item(Pen, 1), item(Paper, 1), item(Pen, 1)}, 0, 0, "2501|10|2502"},
+        {{item(Pen, 1)}, 0, 0, "2501"},
+        {{item(Paper, 1)}, 0, 0, "10"},
+        {{item(Pen, 1), item(Paper, 1)}, 1000, 2000, "1501|1001"},
+        {{item(Pen, 1)}, 1000, 2000, "1501"},
+        {{item(Notebook, 1)}, 0, 0, "1"},
+    };
+    for (const auto& [lines, start, stop, numbers] : cases) {
+        db().execute("DELETE FROM STOCKTRANS");
+        StoredDocument sale(101, customer, lines);
+        const QDate day = sale.root.TransDate.date();
+        const auto store = [&](int stock, const QDate& date, int number, Row where = {}) {
+            where.insert(where.end(), {{"STOCKID", stock}, {"TRANSDATE", date}, {"ITEMNO", number}, {"ROOT", 102}});
+            insert("STOCKTRANS", where);
+        };
+        store(Pen, day, 5);
+        store(Pen, day, 1500);
+        store(Pen, day, 2500);
+        store(Paper, day, 9);
+        store(Pen, day.addDays(-1), 1800);
+        store(Paper, day, 1900, {{"CPERIODID", session().CPeriodId + 1}});
+        store(Paper, day, 1950, {{"COMPANYID", session().CompanyId + 1}});
+        session().CompanyStartId = start;
+        session().CompanyStopId = stop;
+        const auto unlimited = qScopeGuard([] { session().CompanyStartId = session().CompanyStopId = 0; });
+        postDocument(sale.root);
+        EXPECT_EQ(rows("SELECT ITEMNO FROM STOCKTRANS WHERE ROOT = 101 ORDER BY ROOTRECEIPTITEMNO").join(u'|'),
+                  QString(numbers));
+        db().execute("DELETE FROM STOCKTRANS WHERE ROOT = 102");
+    }
+}
+
 // A save that stores a document for the first time skips the look for what is stored under it, only while the save
 // has written nothing there itself.
 TEST_F(StockPosting, AFirstSaveLooksForStoredMovementsOnceItHasWrittenSome) {
