@@ -69,6 +69,15 @@ public:
         report("memory.invoice", residentMegabytes(), "MB");
     }
 
+    /// A workstation starts on a company as it is. On the connection that saved before the copy, the server would weigh
+    /// each statement's general plan, costed on the grown tables, against the plans of its first executions, costed on
+    /// nearly empty ones, and plan such a statement anew at every save for a while, as no workstation does.
+    void reconnect() {
+        closeAllForms();
+        connectTo(server->address());
+        warmUps = 0;
+    }
+
     int lastInvoice = 0;
     qint64 statements = 0;
 
@@ -106,6 +115,7 @@ void measureWithHistory() {
     report("invoice.10.history.without", firm.saveMilliseconds(10, 15), "ms");
     copyIntoHistory(db().address(), firm.lastInvoice, PastInvoices, FirstStock, Stocks);
     firm.measureOpening();
+    firm.reconnect();
     report("invoice.10.history", firm.saveMilliseconds(10, 15), "ms");
 }
 
