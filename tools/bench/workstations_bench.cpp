@@ -27,8 +27,15 @@ public:
 
     ~Shop() override { connectTo(address()); }
 
-    /// The milliseconds of each save that `count` workstations made at once, each of `invoices` invoices.
-    std::vector<double> saves(int count, int invoices, int pause) {
+    /// What `count` workstations did at once, each saving `invoices` invoices.
+    struct Run {
+        std::vector<double> saves;     ///< milliseconds, sorted
+        std::vector<double> holds;     ///< of the lock of the books, milliseconds, sorted
+        std::vector<double> holdsCpu;  ///< the program's processor time in them
+        std::vector<double> exchanges; ///< with the server in them
+    };
+
+    Run saves(int count, int invoices, int pause) {
         std::deque<QProcess> clerks;
         const sql::Address& at = server->address();
         for (int clerk = 0; clerk < count; ++clerk) {
@@ -41,20 +48,27 @@ public:
                           {at.host, QString::number(at.port), at.database, at.user, QString::number(invoices),
                            QString::number(Lines), QString::number(pause)});
         }
-        std::vector<double> times;
+        Run office;
         for (QProcess& process : clerks) {
             process.waitForFinished(-1);
             for (const QByteArray& line : process.readAllStandardOutput().split('\n')) {
-                if (line.startsWith("saved "))
-                    times.push_back(line.mid(6).toDouble());
-                else if (!line.isEmpty())
+                if (line.startsWith("saved ")) {
+                    office.saves.push_back(line.mid(6).toDouble());
+                } else if (line.startsWith("held ")) {
+                    const QList<QByteArray> hold = line.split(' ');
+                    office.holds.push_back(hold.value(1).toDouble());
+                    office.holdsCpu.push_back(hold.value(2).toDouble());
+                    office.exchanges.push_back(hold.value(3).toDouble());
+                } else if (!line.isEmpty()) {
                     ++refused;
+                }
             }
             if (process.exitStatus() != QProcess::NormalExit || process.exitCode() != 0)
                 std::fprintf(stderr, "A workstation failed: %s\n", process.readAllStandardError().constData());
         }
-        std::ranges::sort(times);
-        return times;
+        for (auto* figures : {&office.saves, &office.holds, &office.holdsCpu, &office.exchanges})
+            std::ranges::sort(*figures);
+        return office;
     }
 
     /// The invoices stored, and the disagreements that the books show.
@@ -79,17 +93,28 @@ double percentile(const std::vector<double>& sorted, double share) {
     return sorted.empty() ? 0 : sorted[std::min(sorted.size() - 1, static_cast<size_t>(share * sorted.size()))];
 }
 
+/// The saves, and how long each held the lock of the books, which is what queues the workstations.
+void reportOffice(const QString& name, const Shop::Run& office) {
+    report(name + ".median", percentile(office.saves, 0.5), "ms");
+    report(name + ".p95", percentile(office.saves, 0.95), "ms");
+    report(name + ".books.held.median", percentile(office.holds, 0.5), "ms");
+    report(name + ".books.held.p95", percentile(office.holds, 0.95), "ms");
+    report(name + ".books.held.cpu.median", percentile(office.holdsCpu, 0.5), "ms");
+    report(name + ".books.held.exchanges.median", percentile(office.exchanges, 0.5), "count");
+    report(name + ".books.holds.per.save",
+           office.saves.empty() ? 0 : static_cast<double>(office.holds.size()) / office.saves.size(), "count");
+}
+
 void measureOffice() {
     Shop shop;
     // Alone, a clerk's pause changes nothing but the time that the figure takes.
-    const std::vector<double> alone = shop.saves(1, Invoices / 2, 100);
-    report("workstations.1.median", percentile(alone, 0.5), "ms");
-    report("workstations.1.p95", percentile(alone, 0.95), "ms");
-    const std::vector<double> office = shop.saves(Office, Invoices, PauseMilliseconds);
-    report("workstations.50.median", percentile(office, 0.5), "ms");
-    report("workstations.50.p95", percentile(office, 0.95), "ms");
-    report("workstations.50.p95.against.1.p95", percentile(office, 0.95) / percentile(alone, 0.95), "times");
-    report("workstations.saved", static_cast<double>(alone.size() + office.size()), "invoices");
+    const Shop::Run alone = shop.saves(1, Invoices / 2, 100);
+    reportOffice("workstations.1", alone);
+    const Shop::Run office = shop.saves(Office, Invoices, PauseMilliseconds);
+    reportOffice("workstations.50", office);
+    report("workstations.50.p95.against.1.p95", percentile(office.saves, 0.95) / percentile(alone.saves, 0.95),
+           "times");
+    report("workstations.saved", static_cast<double>(alone.saves.size() + office.saves.size()), "invoices");
     report("workstations.refused", shop.refused, "invoices");
     const auto [stored, disagreements] = shop.books();
     report("workstations.stored", stored, "invoices");

@@ -5,8 +5,18 @@
 #include "platform/sql/server/server_error.h"
 #include "platform/sql/syntax/lexer.h"
 
+#include <QElapsedTimer>
+
+#include <ctime>
+
 namespace kavrel::sql {
 namespace {
+
+qint64 threadMicroseconds() {
+    timespec now{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    return qint64(now.tv_sec) * 1000000 + now.tv_nsec / 1000;
+}
 
 QString bracketed(QString name) { return name.startsWith('[') ? name : '[' + name.replace(']', "]]") + ']'; }
 
@@ -43,6 +53,41 @@ public:
     /// The application locks that the open transaction holds already, and that transaction's serial.
     QSet<QString> heldLocks;
     qint64 locksOfTransaction = -1;
+
+    /// The locks of the open transaction that an observer of `observeLockHolds` hears of when it ends.
+    struct Hold {
+        QString resource;
+        QElapsedTimer since;
+        qint64 threadSince = 0;
+        qint64 exchangesSince = 0;
+    };
+    std::function<void(const LockHold&)> holdObserver;
+    std::vector<Hold> holds;
+    qint64 holdsIn = -1;
+
+    void noteHeld(const QString& resource) {
+        if (!holdObserver || !interpreter)
+            return;
+        tellEndedHolds();
+        holdsIn = interpreter->transactionSerial();
+        Hold& hold = holds.emplace_back(Hold{.resource = resource});
+        hold.since.start();
+        hold.threadSince = threadMicroseconds();
+        hold.exchangesSince = interpreter->link().statementCount();
+    }
+
+    void tellEndedHolds() {
+        if (holds.empty())
+            return;
+        if (interpreter && interpreter->transactionCount() > 0 && interpreter->transactionSerial() == holdsIn)
+            return;
+        const qint64 exchanges = interpreter ? interpreter->link().statementCount() : 0;
+        for (const Hold& hold : std::exchange(holds, {}))
+            holdObserver({.resource = hold.resource,
+                          .microseconds = hold.since.nsecsElapsed() / 1000,
+                          .threadMicroseconds = threadMicroseconds() - hold.threadSince,
+                          .exchanges = exchanges - hold.exchangesSince});
+    }
 
     /// The statement of `insertRows` for a table and its columns, which depends on them alone.
     QHash<std::pair<QString, QStringList>, QString> insertions;
@@ -85,6 +130,7 @@ public:
     /// there, and else after what waits.
     /// A statement that `commits` the outermost transaction takes them along whatever it is.
     void runStatement(const QString& text, const std::function<void(Interpreter&)>& statement, bool commits = false) {
+        const auto ended = qScopeGuard([this] { tellEndedHolds(); });
         while (heldCanGoWith(text, commits)) {
             sendLocksAlone();
             std::optional<std::pair<HeldWrite, SqlError>> failure;
@@ -214,8 +260,10 @@ public:
         for (const QString& resource : std::exchange(locksAhead, {})) {
             Outcome ignored;
             interpreter->run(ignored, "EXEC sp_getapplock :RESOURCE, 'Exclusive'", {Value(resource)});
-            if (locksOfTransaction == locksAheadIn && interpreter->transactionSerial() == locksAheadIn)
+            if (locksOfTransaction == locksAheadIn && interpreter->transactionSerial() == locksAheadIn) {
                 heldLocks.insert(resource);
+                noteHeld(resource);
+            }
         }
     }
 
@@ -242,8 +290,10 @@ public:
                 heldLocks.clear();
                 locksOfTransaction = locksAheadIn;
             }
-            for (const QString& resource : taken)
+            for (const QString& resource : taken) {
                 heldLocks.insert(resource);
+                noteHeld(resource);
+            }
         });
         work();
         done = true;
@@ -313,6 +363,7 @@ void Connection::open(const Address& address) {
     close();
     session->lastAddress = wanted;
     session->heldLocks.clear();
+    session->holds.clear();
     session->deferred.clear();
     session->locksAhead.clear();
     session->interpreter = std::make_unique<Interpreter>(wanted);
@@ -423,6 +474,11 @@ void Connection::lockUntilCommit(const QString& resource) {
     session->locksAhead << resource;
 }
 
+void Connection::observeLockHolds(std::function<void(const LockHold&)> observer) {
+    session->holds.clear();
+    session->holdObserver = std::move(observer);
+}
+
 void Connection::doomTransaction(const QString& reason) {
     if (session->interpreter)
         session->interpreter->doom(numberedError(3930, reason));
@@ -477,6 +533,7 @@ Transaction::~Transaction() {
             connection.session->locksAhead.clear();
             connection.session->interpreter->rollBack();
         }
+        connection.session->tellEndedHolds();
     } catch (const SqlError&) {
         // The connection is lost, and the transaction with it.
     }
@@ -493,7 +550,8 @@ void Transaction::commit() {
         if (connection.isOpen() && !isOpen())
             throw numberedError(3902, "The transaction cannot be committed, because it was rolled back.");
         held.sendDeferred();
-        return held.opened().commit();
+        held.opened().commit();
+        return held.tellEndedHolds();
     }
     // The writes held back go with the COMMIT, in its exchange. When one is refused there and its sender raises, the
     // transaction is still this one's, and rolls back.

@@ -92,6 +92,15 @@ struct Address {
     QString password;
 };
 
+/// How long a transaction held a lock of `Connection::lockUntilCommit`: from the answer that brought the lock to the
+/// end of the transaction, its commit or rollback included.
+struct LockHold {
+    QString resource;
+    qint64 microseconds = 0;
+    qint64 threadMicroseconds = 0; ///< the processor time of the connection's thread meanwhile
+    qint64 exchanges = 0;          ///< with the server, the one that ended the transaction included
+};
+
 /// The distinct `:NAME` parameters of a text, in the order of their first appearance, ignoring letter case.
 QStringList parameterNames(const QString& text);
 
@@ -160,6 +169,9 @@ public:
 
     /// Waits until no other transaction holds the lock of that name, and holds it until this one ends.
     void lockUntilCommit(const QString& resource);
+
+    /// Shows `observer` each lock that a transaction held, once the transaction has ended; an empty one stops.
+    void observeLockHolds(std::function<void(const LockHold&)> observer);
 
     /// Makes the open transaction's outermost commit roll back and raise `reason`. Does nothing outside one.
     void doomTransaction(const QString& reason);

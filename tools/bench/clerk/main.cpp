@@ -1,9 +1,11 @@
 // A workstation of the benchmark: kavrel-bench-clerk HOST PORT DATABASE USER COUNT LINES PAUSE
 //
 // Types COUNT sales invoices of LINES lines, stocks S1000 onwards, to the account 120.001, into the real screen, and
-// tells on its standard output how long each save took, "saved MILLISECONDS", or "refused MESSAGES". Between two
+// tells on its standard output how long each save took, "saved MILLISECONDS", or "refused MESSAGES", and before that
+// each hold of the lock of the books in the save, "held MILLISECONDS PROCESSOR-MILLISECONDS EXCHANGES". Between two
 // invoices it waits up to PAUSE milliseconds, as a clerk types the next one.
 
+#include "platform/data/database.h"
 #include "tests/support/company/workstation.h"
 #include "tests/support/invoices/invoice_driver.h"
 
@@ -46,6 +48,14 @@ void work(const QStringList& arguments) {
                       .database = arguments.at(3),
                       .user = arguments.at(4)});
     const int count = arguments.at(5).toInt(), lines = arguments.at(6).toInt(), pause = arguments.at(7).toInt();
+    QStringList holds;
+    db().observeLockHolds([&](const sql::LockHold& hold) {
+        if (hold.resource.endsWith("/BOOKS"))
+            holds += QString("held %1 %2 %3")
+                         .arg(hold.microseconds / 1000.0, 0, 'f', 2)
+                         .arg(hold.threadMicroseconds / 1000.0, 0, 'f', 2)
+                         .arg(hold.exchanges);
+    });
     CardDriver invoice = openDocuments(101);
     invoice.form().widget()->setUpdatesEnabled(false);
     for (int number = 0; number < count; ++number) {
@@ -55,10 +65,13 @@ void work(const QStringList& arguments) {
             invoice.addLine({{"CARDNO", "S" + QString::number(1000 + line)}, {"QUANTITY", "1"}});
         settleEvents();
         clerk.seen.clear();
+        holds.clear();
         QElapsedTimer clock;
         clock.start();
         invoice.save();
         const qint64 took = clock.elapsed();
+        for (const QString& hold : holds)
+            std::cout << hold.toStdString() << '\n';
         if (invoice.editing()) {
             std::cout << ("refused " + clerk.seen.join(" / ")).simplified().toStdString() << std::endl;
             invoice.cancel();

@@ -423,6 +423,52 @@ TEST_F(Connections, ATransactionAsksForEachLockOnce) {
     EXPECT_EQ(db.scalar("SELECT COUNT(*) FROM T"), 1);
 }
 
+// What a lock held cost its transaction is told once the transaction has ended, and only of locks that it took.
+TEST_F(Connections, ALockHeldIsToldWithItsExchangesWhenItsTransactionEnds) {
+    db.execute("CREATE TABLE T (N INT)");
+    std::vector<LockHold> told;
+    db.observeLockHolds([&](const LockHold& hold) { told.push_back(hold); });
+    {
+        Transaction save(db);
+        db.execute("INSERT T VALUES (1)");
+        db.lockUntilCommit("books");
+        db.execute("INSERT T VALUES (2)"); // takes the lock along
+        db.execute("INSERT T VALUES (3)");
+        EXPECT_TRUE(told.empty()) << "the transaction still holds it";
+        save.commit();
+    }
+    ASSERT_EQ(told.size(), 1u);
+    EXPECT_EQ(told[0].resource, "books");
+    EXPECT_EQ(told[0].exchanges, 2) << "the insert after the one that took it, and the commit";
+    EXPECT_GT(told[0].microseconds, 0);
+    EXPECT_GE(told[0].microseconds + 1000, told[0].threadMicroseconds);
+
+    told.clear();
+    for (const bool commits : {false, true}) {
+        db.execute("BEGIN TRAN");
+        db.lockUntilCommit("numbers");
+        db.execute("INSERT T VALUES (5)");
+        db.execute(commits ? "COMMIT" : "ROLLBACK");
+    }
+    {
+        Transaction dropped(db);
+        db.lockUntilCommit("never taken");
+    }
+    ASSERT_EQ(told.size(), 2u) << "a rollback ends a hold as well, and drops a lock that no statement took along";
+    for (const LockHold& hold : told) {
+        EXPECT_EQ(hold.resource, "numbers");
+        EXPECT_EQ(hold.exchanges, 1);
+    }
+
+    told.clear();
+    db.observeLockHolds({});
+    Transaction unheard(db);
+    db.lockUntilCommit("books");
+    db.execute("INSERT T VALUES (4)");
+    unheard.commit();
+    EXPECT_TRUE(told.empty());
+}
+
 TEST_F(Connections, ALockThatNoStatementFollowsIsStillTakenOrDropped) {
     Connection other(database.address());
     other.execute("BEGIN TRAN");
