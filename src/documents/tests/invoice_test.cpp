@@ -425,7 +425,8 @@ TEST_F(Invoices, ASaleWithItsVoucherReadsItsTypeOnceWithItsNumber) {
     const qint64 exchanges = sellTwoLines();
     db().observeEmittedSql({});
     EXPECT_EQ(typeReads, 1) << "with its number, and neither by the reading after the commit nor by the voucher";
-    EXPECT_EQ(exchanges, 51) << "a save and its voucher, with neither of them reading anything again";
+    // The voucher's key is drawn before the books are locked, in a transaction of its own: two exchanges, not one.
+    EXPECT_EQ(exchanges, 52) << "a save and its voucher, with neither of them reading anything again";
     EXPECT_EQ(count("ACCRECEIPT"), 3);
 
     // A change of the type that another workstation made before the save counts for its voucher already.

@@ -131,6 +131,43 @@ TEST_F(Vouchers, TheDocumentsVouchersAreLookedForOnceUnderTheLockAndARefusalLeav
     EXPECT_EQ(count("ACCRECEIPT"), 1);
 }
 
+// What the books do not guard is asked before they are locked, so that no other workstation waits for it: the number
+// of the voucher's kind and its key. The first statement under the lock looks for the document's vouchers.
+TEST_F(Vouchers, TheKindsNumberAndTheKeyAreDrawnBeforeTheBooksAreLocked) {
+    QStringList order;
+    db().observeEmittedSql([&](const QString& sql) {
+        if (sql.contains(R"(dbo."ACCRECEIPTROOT")"))
+            order += "number of the kind";
+        else if (sql.contains(R"(UPDATE dbo."FIELDMAXVALUE")") && sql.contains(R"(max(_t4."RECEIPTID"))"))
+            order += "key";
+        else if (sql.contains(R"(dbo."ACCRECEIPTITEM")") && sql.contains(R"(min(_t1."ITEMNO"))"))
+            order += "under the lock";
+    });
+    ASSERT_TRUE(FisParaMuhasebe(sale.root, true));
+    db().observeEmittedSql({});
+    EXPECT_THAT(order, ElementsAre("number of the kind", "key", "under the lock"));
+    EXPECT_THAT(vouchers(), ElementsAre("1|120.00"));
+    EXPECT_EQ(db().scalar("SELECT ACCRECEIPTID FROM INVOICE"), db().scalar("SELECT RECEIPTID FROM ACCRECEIPT"));
+
+    // A voucher that joins the day's open one draws no key, and one that is refused stores nothing under its key.
+    setSwitch("YESNO_YENIFIS", false);
+    insert("ACCRECEIPTROOT", {{"ROOTID", 101}, {"DOCUMENTTYPEID", typeOf(101)}, {"RECEIPTID", 1}});
+    order.clear();
+    const StoredDocument second(101, customer, {pens});
+    db().observeEmittedSql([&](const QString& sql) {
+        if (sql.contains(R"(UPDATE dbo."FIELDMAXVALUE")") && sql.contains(R"(max(_t4."RECEIPTID"))"))
+            order += "key";
+    });
+    ASSERT_TRUE(FisParaMuhasebe(second.root, true));
+    db().observeEmittedSql({});
+    EXPECT_THAT(order, testing::IsEmpty());
+    EXPECT_THAT(vouchers(), ElementsAre("1|240.00"));
+    setSwitch("YESNO_YENIFIS", true);
+    expectMessage(DocumentHasVoucher);
+    EXPECT_FALSE(FisParaMuhasebe(second.root, true));
+    EXPECT_EQ(count("ACCRECEIPT"), 1);
+}
+
 TEST_F(Vouchers, AFaultyVoucherIsRefusedWithItsReason) {
     db().execute("UPDATE ACC SET ACCCOSTCENTERREQ = 1 WHERE ACCNO = '770.001'");
     const int parent = db().scalar("SELECT ACCID FROM ACC WHERE ACCNO = '120'").toInt();

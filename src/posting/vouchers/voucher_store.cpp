@@ -17,6 +17,9 @@
 #include "posting/vouchers/document_vouchers.h"
 #include "posting/vouchers/voucher_builder.h"
 
+#include <deque>
+#include <optional>
+
 namespace kavrel {
 namespace {
 
@@ -117,14 +120,35 @@ void logOnDocument(const QString& action, const TRootRecord& document) {
         WriteRecordLog(action, *document.TableMaster);
 }
 
+/// What a voucher needs that the books do not guard, found before they are locked so that other workstations do not
+/// wait for it: the number that its kind gives, and the keys of the vouchers of their own that its groups become.
+struct VoucherDraws {
+    std::optional<QString> defaultNumber;
+    std::deque<int> keys;
+};
+
 class VoucherStore {
 public:
-    VoucherStore(const VoucherBuilder& voucher, const VoucherAccounts& accounts, HeldWrites& writes)
-        : voucher(voucher), accounts(accounts), writes(writes) {}
+    VoucherStore(const VoucherBuilder& voucher, const VoucherAccounts& accounts, HeldWrites& writes,
+                 VoucherDraws& drawn)
+        : voucher(voucher), accounts(accounts), writes(writes), drawn(drawn) {}
+
+    /// Outside a transaction. A key drawn for a voucher that is then refused stays unused.
+    static VoucherDraws draw(const VoucherBuilder& voucher) {
+        VoucherDraws drawn;
+        if (voucher.header.RECEIPTNO.isEmpty())
+            drawn.defaultNumber = defaultNumberOf(voucher.Root);
+        // Only a voucher of its own is sure to need its key; rows that join the day's voucher take none.
+        for (size_t group = 0, groups = voucher.NewSlip ? voucher.groups().size() : 0; group < groups; ++group)
+            drawn.keys.push_back(GetMaxId("ACCRECEIPT", "RECEIPTID"));
+        return drawn;
+    }
 
     /// Answers the id of the voucher that has taken the rows.
     int store(const VoucherGroup& group) {
-        const QString wanted = header.RECEIPTNO.isEmpty() ? defaultNumber() : header.RECEIPTNO;
+        const QString wanted = !header.RECEIPTNO.isEmpty() ? header.RECEIPTNO
+                               : drawn.defaultNumber       ? *drawn.defaultNumber
+                                                           : defaultNumberOf(document);
         const int target = voucher.NewSlip ? 0 : findOpenVoucher(wanted);
         const int id = target != 0 ? target : insertHeader(group, freeNumber(wanted));
         if (target != 0)
@@ -146,7 +170,7 @@ private:
                            header.TRANSDATE, header.TRANSTYPE, values...);
     }
 
-    QString defaultNumber() const {
+    static QString defaultNumberOf(const TRootRecord& document) {
         const int type = document.TableMaster ? optionalId(*document.TableMaster, "RECEIPTTYPE") : 0;
         return db()
             .scalar("SELECT RECEIPTID FROM ACCRECEIPTROOT WHERE" + CompanyPeriodCond() +
@@ -206,7 +230,12 @@ private:
 
     int insertHeader(const VoucherGroup& group, const QString& number) const {
         VoucherHeader stored = header;
-        stored.RECEIPTID = GetMaxId("ACCRECEIPT", "RECEIPTID");
+        if (drawn.keys.empty()) {
+            stored.RECEIPTID = GetMaxId("ACCRECEIPT", "RECEIPTID");
+        } else {
+            stored.RECEIPTID = drawn.keys.front();
+            drawn.keys.pop_front();
+        }
         stored.RECEIPTNO = number;
         if (stored.DESCRIPTION.trimmed().isEmpty())
             stored.DESCRIPTION = voucherDescriptionOf(document.Root);
@@ -250,6 +279,7 @@ private:
     const VoucherBuilder& voucher;
     const VoucherAccounts& accounts;
     HeldWrites& writes;
+    VoucherDraws& drawn;
     const VoucherHeader& header = voucher.header;
     const TRootRecord& document = voucher.Root;
     bool isFirstGroup = true;
@@ -266,13 +296,15 @@ sql::Result vouchersOf(int root, int rootId) {
 int storeVoucher(const VoucherBuilder& voucher, const VoucherAccounts& accounts, const std::function<bool()>& allowed) {
     int voucherId = 0;
     const bool ownTransaction = !InTransaction();
+    // Inside another transaction a key would hold its counter until that one ends, and the books may be locked.
+    VoucherDraws drawn = ownTransaction ? VoucherStore::draw(voucher) : VoucherDraws{};
     HeldWrites::refusingAsTheServer([&] {
         inTransaction([&] {
             lockBooks();
             if (!allowed())
                 return;
             HeldWrites writes;
-            VoucherStore store(voucher, accounts, writes);
+            VoucherStore store(voucher, accounts, writes, drawn);
             for (const VoucherGroup& group : voucher.groups())
                 voucherId = store.store(group);
             markDocument(writes, voucher.Root, voucherId);
