@@ -196,18 +196,19 @@ private:
     /// The highest number of the day's vouchers of the type, compared as whole numbers. Reading every number as one
     /// costs a few microseconds a voucher under the lock of the books, so only the texts that can hold a number as
     /// high as the latest voucher's are read: a text shorter than its digits cannot, nor one as long that sorts
-    /// before them. Without such a latest number every text is read.
+    /// before them. Without such a latest number every text is read. The latest number is a subquery of its own,
+    /// which the server reads once for the statement, rather than once for each voucher of the day as a joined table.
     Value highestNumber() const {
         const QString ofDay = " AND TRANSDATE = CAST(:TRANSDATE AS SMALLDATETIME) AND TRANSTYPE = :TRANSTYPE";
-        const QString ofDayInA = " AND A.TRANSDATE = CAST(:TRANSDATE AS SMALLDATETIME) AND A.TRANSTYPE = :TRANSTYPE";
-        return db().scalar("SELECT MAX(TRY_CAST(A.RECEIPTNO AS BIGINT)) FROM ACCRECEIPT A LEFT JOIN (SELECT TOP 1 "
-                           "CAST(TRY_CAST(RECEIPTNO AS BIGINT) AS VARCHAR(20)) AS NO FROM ACCRECEIPT WHERE" +
-                               CompanyPeriodCond() + ofDay +
-                               " ORDER BY RECEIPTID DESC) L ON TRY_CAST(L.NO AS BIGINT) > 0 WHERE" +
-                               AliasCompanyPeriodCond("A") + ofDayInA +
-                               " AND (L.NO IS NULL OR LEN(A.RECEIPTNO) > LEN(L.NO) OR LEN(A.RECEIPTNO) = LEN(L.NO) AND "
-                               "A.RECEIPTNO >= L.NO)",
-                           header.TRANSDATE, header.TRANSTYPE);
+        const QString latest = "(SELECT TOP 1 CASE WHEN TRY_CAST(RECEIPTNO AS BIGINT) > 0 THEN "
+                               "CAST(TRY_CAST(RECEIPTNO AS BIGINT) AS VARCHAR(20)) END FROM ACCRECEIPT WHERE" +
+                               CompanyPeriodCond() + ofDay + " ORDER BY RECEIPTID DESC)";
+        return db().scalar(
+            "SELECT MAX(TRY_CAST(A.RECEIPTNO AS BIGINT)) FROM ACCRECEIPT A WHERE" + AliasCompanyPeriodCond("A") +
+                " AND A.TRANSDATE = CAST(:TRANSDATE AS SMALLDATETIME) AND A.TRANSTYPE = :TRANSTYPE AND (" + latest +
+                " IS NULL OR LEN(A.RECEIPTNO) > LEN(" + latest + ") OR LEN(A.RECEIPTNO) = LEN(" + latest +
+                ") AND A.RECEIPTNO >= " + latest + ")",
+            header.TRANSDATE, header.TRANSTYPE);
     }
 
     static void refuseWhenInUse(int voucherId) {
