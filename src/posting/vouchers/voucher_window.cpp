@@ -59,6 +59,7 @@ private:
     // clang-format on
 
     VoucherBuilder* voucher = nullptr;
+    bool quietSinceReuse = false;
     const bool eLedger = session().edefterSirketi;
     const bool usesAccountCurrency = isSwitchOn("YESNO_MUHFISHESAPDOVIZKULLAN");
 
@@ -130,6 +131,13 @@ private:
     }
 
     void FormReuse() override {
+        // Putting the window back cancels and empties what it showed of the voucher before. Its controls hear of
+        // that only with the next voucher, once loaded, so that each edit shows a new value once and an equal one
+        // not at all, and no row is laid out in between.
+        if (!std::exchange(quietSinceReuse, true)) {
+            tmpMaster.DisableControls();
+            tmpDetail.DisableControls();
+        }
         TfrmupDBForm::FormReuse();
         const Override emptying(OnLoadTmp, true);
         tmpDetail.EmptyTable();
@@ -151,6 +159,11 @@ private:
     // Between the builder and the datasets
 
     void load() {
+        const Quiet quietHeader(tmpMaster), quietRows(tmpDetail);
+        if (std::exchange(quietSinceReuse, false)) {
+            tmpDetail.EnableControls();
+            tmpMaster.EnableControls();
+        }
         const Override loading(OnLoadTmp, true);
         tmpMaster.append(voucher->header.columns());
         tmpMaster.Edit();
@@ -158,7 +171,6 @@ private:
         tmpMaster["DESCRIPTION"].Required = eLedger && needsVoucherDescription(voucher->Root.Root);
 
         const VoucherAccounts accounts = accountsOn(*voucher);
-        const Quiet quiet(tmpDetail);
         for (const VoucherRow& row : voucher->rows) {
             auto values = row.columns();
             if (const auto account = accounts.find(row.ACCID); account != accounts.end())
