@@ -114,7 +114,9 @@ void Control::reportToParent() {
 void Control::updateWidget() {
     const bool enabledAgain = Enabled && widget_->testAttribute(Qt::WA_ForceDisabled);
     widget_->setEnabled(Enabled);
-    widget_->setToolTip(Hint);
+    // Qt tells the widget of each tool tip given, also of the same one again.
+    if (widget_->toolTip() != Hint())
+        widget_->setToolTip(Hint);
     applyFont();
     applySize(); // which counts in characters of that font
 
