@@ -96,8 +96,14 @@ public:
             // Noting a line of a dozen cells takes about a kilobyte.
             notes_.reserve(look.size() + 2048);
             notes_.append(look);
+            note('c', clip & within_);
         }
     }
+
+    /// Where the part lies. Its steps are noted from its corner, so that a part that only moved, as the lines do
+    /// when the grid scrolls, is copied from its picture; a device whose pixels do not divide the widget's evenly
+    /// needs the place as well.
+    void notePlace() { note('o', within_.x(), within_.y()); }
 
     const QByteArray& notes() const { return notes_; }
     const QRect& clip() const { return clip_; }
@@ -210,7 +216,7 @@ private:
         packed.put(&flag, 1);
     }
     void add(Packed& packed, const QRect& rect) {
-        for (const int each : {rect.x(), rect.y(), rect.width(), rect.height()})
+        for (const int each : {rect.x() - within_.x(), rect.y() - within_.y(), rect.width(), rect.height()})
             add(packed, each);
     }
     void add(Packed& packed, const QColor& color) {
@@ -422,6 +428,8 @@ void GridWidget::paintKept(QPainter& painter, const QRect& clip, const QRect& re
         return painter.restore();
     }
     Sketch noting(nullptr, clip, rect, look_);
+    if (const qreal ratio = painter.device()->devicePixelRatioF(); ratio != std::floor(ratio))
+        noting.notePlace();
     paint(noting);
     QImage kept = kept_.value(noting.notes());
     if (kept.isNull()) {
