@@ -84,7 +84,7 @@ LineEditor::LineEditor(QWidget* parent) : QLineEdit(parent) {
 void LineEditor::configure(Editor* editor, bool readOnly) {
     editor_ = editor;
     owner_ = editor ? &editor->element() : nullptr;
-    kind_ = editor ? editor->kind() : EditKind::Text;
+    const EditKind kindBefore = std::exchange(kind_, editor ? editor->kind() : EditKind::Text);
     hasPicker_ = editor && editor->Properties.PickerButton;
 
     // Longer text is refused with a message when it is committed, and stays here to be corrected; a cut at the
@@ -107,9 +107,10 @@ void LineEditor::configure(Editor* editor, bool readOnly) {
         setTextMargins(margins);
     if (const Decoration shown = decoration(); std::exchange(decoration_, shown) != shown)
         update();
-    // The size hints follow the kind; and the rows of a screen are laid out again after each configuration, as they
-    // were when the margins were set each time. Where nothing moves, that paints nothing.
-    updateGeometry();
+    // The size hints follow the kind. Qt asks for the rows to be laid out again by itself when the margins, the font
+    // or the style change; an edit configured again as its record changes moves nothing else.
+    if (kind_ != kindBefore)
+        updateGeometry();
 }
 
 LineEditor::Decoration LineEditor::decoration() const {
