@@ -112,6 +112,11 @@ QString zeroPadded(const QString& text, int width) { return text.rightJustified(
 
 QString automakerInvoiceFile(const ItemDocumentRecord& document, QString* fileName) {
     DataSet& header = document.header;
+    // Most customers have no supplier code at an automaker, which tells before their whole card is read.
+    if (GetDataAsString("SELECT SUPPLIERCODE FROM ACT WHERE " + CompanyCond() + " AND ACTID = :ID",
+                        {header["ACTID"].value()})
+            .isEmpty())
+        return {};
     TupQuery act("SELECT * FROM ACT WHERE COMPANYID = :CI AND ACTID = :ID", session().CompanyId,
                  header["ACTID"].AsInteger());
     if (act.IsEmpty() || act["SUPPLIERCODE"].AsString().isEmpty())
