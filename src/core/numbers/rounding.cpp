@@ -1,5 +1,7 @@
 #include "core/numbers/rounding.h"
 
+#include "platform/data/powers_of_ten.h"
+
 #include <algorithm>
 #include <charconv>
 #include <cmath>
@@ -48,7 +50,7 @@ double toDouble(Magnitude decimal, bool negative) {
     if (decimal.digits == 0)
         return 0;
     const auto digits = static_cast<double>(decimal.digits);
-    const double scale = std::pow(10.0, std::abs(decimal.exponent));
+    const double scale = powerOfTen(std::abs(decimal.exponent));
     const double magnitude = decimal.exponent < 0 ? digits / scale : digits * scale;
     return negative ? -magnitude : magnitude;
 }

@@ -2,6 +2,7 @@
 
 #include "platform/data/dataset.h"
 #include "platform/data/formats.h"
+#include "platform/data/powers_of_ten.h"
 #include "platform/data/typed_text.h"
 
 namespace kavrel {
@@ -30,7 +31,7 @@ Value finiteNumber(const Value& given) {
 
 Value amount(const Field& field, const Value& given) {
     const double number = finiteNumber(given).toDouble();
-    if (std::abs(number) >= std::pow(10.0, AmountDigits - std::min(field.Size, 8)))
+    if (std::abs(number) >= powerOfTen(AmountDigits - std::min(field.Size, 8)))
         throw Error(formatNumber(number, "#,##0") + " bu alan için çok büyük.");
     return roundDecimal(number, std::max(field.Size, CurrencyDecimals));
 }

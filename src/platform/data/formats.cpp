@@ -1,4 +1,5 @@
 #include "platform/data/formats.h"
+#include "platform/data/powers_of_ten.h"
 
 #include <QLocale>
 #include <QRegularExpression>
@@ -81,7 +82,7 @@ int fullYear(QStringView digits) {
 } // namespace
 
 double roundDecimal(double number, int decimals) {
-    const double scale = std::pow(10.0, decimals);
+    const double scale = powerOfTen(decimals);
     double scaled = number * scale;
     if (!(std::abs(scaled) < 1e15))
         return number;

@@ -1,6 +1,9 @@
 #include "platform/data/data_source.h"
 #include "platform/data/formats.h"
 #include "platform/data/memory_data.h"
+#include "platform/data/powers_of_ten.h"
+
+#include <cmath>
 
 namespace kavrel {
 namespace {
@@ -494,6 +497,11 @@ TEST(Formats, WriteNumbersAndDates) {
     for (const auto& [number, pattern, expected] : cases)
         EXPECT_EQ(formatNumber(number, QString::fromUtf8(pattern)), expected) << number << ' ' << pattern;
     EXPECT_EQ(formatDate(QDateTime({2026, 2, 3}, {4, 5}), "dd mmmm yyyy hh:mm"), "03 Şubat 2026 04:05");
+}
+
+TEST(Formats, PowersOfTenAreThoseOfThePowerFunction) {
+    for (int exponent = -30; exponent <= 30; ++exponent)
+        EXPECT_EQ(powerOfTen(exponent), std::pow(10.0, exponent)) << exponent;
 }
 
 TEST(Formats, ReadNumbersAndDates) {
