@@ -40,7 +40,7 @@ Benchmark::Benchmark(const QString& name, std::function<void()> run) : Benchmark
 Benchmark::Benchmark(const QStringList& names, std::function<void()> run) { benchmarks()[names] = std::move(run); }
 
 void report(const QString& name, double value, const QString& unit) {
-    if (!name.startsWith(askedPrefix) && !qEnvironmentVariableIsSet("PROFILE_LINES"))
+    if (!name.startsWith(askedPrefix))
         return;
     const QString figure = QString::number(value, 'f', value < 10 ? 3 : 1);
     std::printf("%s\t%s\t%s\n", qPrintable(name), qPrintable(figure), qPrintable(unit));

@@ -11,30 +11,9 @@
 #include "tools/bench/invoice_rows.h"
 
 #include <QWidget>
-#include <QPaintEvent>
-#include <QApplication>
-#include <valgrind/callgrind.h>
 
-bool g_probe = false;
 namespace kavrel::bench {
 namespace {
-struct PaintProbe : QObject {
-    std::map<QString, std::pair<int, qint64>> counts;
-    bool eventFilter(QObject* watched, QEvent* event) override {
-        if (event->type() == QEvent::Paint && g_probe) {
-            auto* w = qobject_cast<QWidget*>(watched); if (!w) return false;
-            const QRect r = static_cast<QPaintEvent*>(event)->rect();
-            QString key = QString("%1/%2 %3 in %4").arg(w->parentWidget() ? w->parentWidget()->metaObject()->className() : "-", w->metaObject()->className(), w->objectName(), w->window()->windowTitle());
-            if (qEnvironmentVariableIsSet("PROBE2") && (w->isWindow() || r.width()*r.height() > 50000)) { const QRegion& g = static_cast<QPaintEvent*>(event)->region(); fprintf(stderr, "EV %s %dx%d+%d+%d rects %d area %lld\n", qPrintable(key), r.width(), r.height(), r.x(), r.y(), int(g.rectCount()), [&]{ qint64 a=0; for (const QRect& x : g) a += qint64(x.width())*x.height(); return a; }()); }
-            if (qEnvironmentVariableIsSet("PROBE2") && event->type() == QEvent::Paint && w->objectName().isEmpty() && false) {}
-            counts[key].first++; counts[key].second += qint64(r.width()) * r.height();
-        }
-        return false;
-    }
-    ~PaintProbe() override { for (auto& [k, v] : counts) fprintf(stderr, "PAINT %4d %9lld %s\n", v.first, v.second, qPrintable(k)); }
-};
-PaintProbe* paintProbe = nullptr;
-
 
 constexpr int Stocks = 1000, FirstStock = 1000, PastInvoices = 100'000;
 
@@ -56,18 +35,11 @@ public:
 
     /// From Kaydet until the voucher, which is shown for review and accepted at once, is committed too.
     double saveMilliseconds(int lines, int runs) {
-        if (!paintProbe && qEnvironmentVariableIsSet("PROBE")) { paintProbe = new PaintProbe; qApp->installEventFilter(paintProbe); }
         CardDriver invoice = openDocuments(101);
         const auto save = [&] {
             const qint64 before = db().statementCount();
             whenShown("TfrmMuhFisTmp", [](Screen voucher) { voucher.click("BTNKaydet"); });
-            const bool profiled = warmUps >= firstSavesOfAConnection;
-            if (profiled) CALLGRIND_START_INSTRUMENTATION;
-            g_probe = profiled && qEnvironmentVariableIsSet("PROBE");
-            const bool editing = invoice.save().editing();
-            if (profiled) CALLGRIND_STOP_INSTRUMENTATION;
-            g_probe = false;
-            if (editing || Test::HasFailure())
+            if (invoice.save().editing() || Test::HasFailure())
                 throw Error("The invoice was not saved.");
             statements = db().statementCount() - before;
         };
@@ -80,7 +52,6 @@ public:
         }
         const double time = medianMilliseconds(runs, save, [&] { type(invoice, lines); });
         lastInvoice = invoice["RECEIPTID"].AsInteger();
-        delete std::exchange(paintProbe, nullptr);
         invoice.close();
         return time;
     }
@@ -130,9 +101,7 @@ private:
 
 void measureSizes() {
     Firm firm;
-    std::vector<std::pair<int,int>> sizes{{10, 15}, {100, 5}, {1000, 3}};
-    if (qEnvironmentVariableIsSet("PROFILE_LINES")) sizes = {{qEnvironmentVariableIntValue("PROFILE_LINES"), qEnvironmentVariableIntValue("PROFILE_RUNS")}};
-    for (const auto& [lines, runs] : sizes) {
+    for (const auto& [lines, runs] : {std::pair{10, 15}, {100, 5}, {1000, 3}}) {
         const QString size = QString::number(lines);
         report("invoice." + size, firm.saveMilliseconds(lines, runs), "ms");
         report("invoice." + size + ".statements", firm.statements, "count");
