@@ -78,6 +78,12 @@ Value valueFor(const Field& target, const Field& source) {
     return source.value();
 }
 
+/// Whether the field's name ends in ID, as those of keys do: asked of each field that a record copies.
+bool namesKey(const Field& field) {
+    const QString& name = field.FieldName();
+    return name.size() >= 2 && name.back() == u'D' && name[name.size() - 2] == u'I';
+}
+
 /// Whether `NullsToDefaults` gives the field a value.
 bool takesDefault(const Field& field) {
     return field.IsNull() && field.dataSet().editing() && (field.isNumber() || holdsText(field));
@@ -146,7 +152,7 @@ void AssignFieldValue(Field& target, Field& source) {
     // The default that a null target takes is replaced at once below. When nobody can see it there, the target goes
     // straight to its value, or to its default when that fails: the calculated fields follow the last value anyway.
     bool skipsDefault = false;
-    if (!(target.IsNull() && source.IsNull()) && !source.FieldName().endsWith(u"ID")) {
+    if (!(target.IsNull() && source.IsNull()) && !namesKey(source)) {
         NullsToDefaults({&source});
         skipsDefault = takesDefault(target) && !passingValueIsSeen(target);
         if (!skipsDefault)
