@@ -259,6 +259,31 @@ TEST_F(Invoices, ANewOneWhoseSaveLosesTheConnectionStaysAsTypedAndIsStoredOnceWh
     EXPECT_THAT(invoice.listed({"RECEIPTNO", "DOCUMENTNO", "TOTAL"}), ElementsAre("101-00001|A-17|109,50"));
 }
 
+// A new invoice's key is drawn before its transaction, so that no other workstation waits for the counter while the
+// books are locked; a save that fails leaves it to the next one.
+TEST_F(Invoices, ANewOnesKeyIsDrawnBeforeItsSaveAndServesTheNextWhenTheSaveFails) {
+    QStringList keys;
+    db().observeEmittedSql([&](const QString& sql) {
+        if (sql.startsWith(R"(UPDATE dbo."FIELDMAXVALUE")") && sql.contains(R"(FROM dbo."INVOICE" AS)"))
+            keys += isSaveRunning() ? "in the save" : "before the save";
+    });
+    db().execute("CREATE TRIGGER REFUSE ON INVOICE AFTER INSERT AS RAISERROR('Kilitli', 16, 1)");
+    auto invoice = draft(101, "120.001", {{"KALEM", 5}});
+    expectMessage("Kilitli");
+    invoice.save();
+    ASSERT_TRUE(invoice.editing());
+    EXPECT_EQ(count("INVOICE") + count("STOCKTRANS", "ROOT = 101"), 0);
+
+    db().execute("DROP TRIGGER REFUSE");
+    invoice.save();
+    db().observeEmittedSql({});
+    EXPECT_FALSE(invoice.editing());
+    EXPECT_THAT(keys, ElementsAre("before the save"));
+    EXPECT_EQ(idOf(invoice), db().scalar("SELECT MAXVALUE FROM FIELDMAXVALUE WHERE TABLENAME = 'INVOICE'").toInt());
+    EXPECT_EQ(count("STOCKTRANS", "ROOT = 101"), 1);
+    EXPECT_EQ(onHand("KALEM"), 95);
+}
+
 TEST_F(Invoices, OneGivenUpAfterItsSaveLostTheConnectionLeavesNoLinesToTheNext) {
     auto invoice = draft(101, "120.001", {{"KALEM", 5}});
     saveLosingTheConnection(invoice);
@@ -425,8 +450,9 @@ TEST_F(Invoices, ASaleWithItsVoucherReadsItsTypeOnceWithItsNumber) {
     const qint64 exchanges = sellTwoLines();
     db().observeEmittedSql({});
     EXPECT_EQ(typeReads, 1) << "with its number, and neither by the reading after the commit nor by the voucher";
-    // The voucher's key is drawn before the books are locked, in a transaction of its own: two exchanges, not one.
-    EXPECT_EQ(exchanges, 52) << "a save and its voucher, with neither of them reading anything again";
+    // The invoice's and the voucher's keys are drawn before the books are locked, each in a transaction of its own:
+    // two exchanges each, not one.
+    EXPECT_EQ(exchanges, 53) << "a save and its voucher, with neither of them reading anything again";
     EXPECT_EQ(count("ACCRECEIPT"), 3);
 
     // A change of the type that another workstation made before the save counts for its voucher already.

@@ -295,6 +295,7 @@ private:
     void writeWhole();
     void guardNumber();
     QString lockChangedNumber();
+    void drawSlipKey();
     void writeRecord();
     void takePostingsBack();
     void finishSave();
@@ -326,6 +327,12 @@ private:
     bool saveRunning_ = false;          ///< `btnKaydetClick` is running
     quint64 seenMovements_ = 0;         ///< the change mark of the tables that hold its balances, when last active
     bool numberSettled_ = false;        ///< the running save has checked its number before the transaction
+    /// A new slip's key, drawn before its transaction; once given to the record, it serves again only after a rollback.
+    struct DrawnKey {
+        QString table;
+        int key = 0;
+        bool given = false;
+    } drawnKey_;
     bool queriesComplete_ = false;
     bool silmeYapiliyor = false;
     bool DosyalarAcildi = false, SetImageComboRun = false, DetayAcildi = false;

@@ -332,13 +332,27 @@ void TfrmUpKartForm::SetMasterAutoInc() {
         return;
     // Nothing is stored under the key of a new record yet, so its empty queries need not be read again for it.
     const KeptDetailRows unread(qryMaster.State() == dsInsert ? detailsAtRest(true) : std::vector<TupQuery*>{});
-    if (session().CompanyStartId < 1)
+    if (session().CompanyStartId < 1 && drawnKey_.key > 0 && !drawnKey_.given &&
+        drawnKey_.table == GetOrgTblName(MasterTblName)) {
+        key = drawnKey_.key;
+        drawnKey_.given = true;
+    } else if (session().CompanyStartId < 1)
         key = GetMaxId(GetOrgTblName(MasterTblName), MasterAutoIncName);
     else
         TableMaxValueForEdit(qryMaster, GetOrgTblName(MasterTblName), MasterAutoIncName);
 }
 
 // The transaction
+
+void TfrmUpKartForm::drawSlipKey() {
+    const Field& key = masterKey();
+    const QString table = GetOrgTblName(MasterTblName);
+    // Keys numbered within a branch's range are drawn under a lock of the transaction.
+    if (qryMaster.State() != dsInsert || key.AsInteger() > 0 || key.AutoIncrement || session().CompanyStartId >= 1 ||
+        (drawnKey_.key > 0 && !drawnKey_.given && drawnKey_.table == table))
+        return;
+    drawnKey_ = {.table = table, .key = GetMaxId(table, MasterAutoIncName)};
+}
 
 void TfrmUpKartForm::StartTrans(const QString& FormName) {
     const Field* date = qryMaster.FindField("TRANSDATE");
@@ -355,10 +369,14 @@ void TfrmUpKartForm::StartTrans(const QString& FormName) {
                 detailsOpen_.push_back(query);
         }
     }
-    // A card's key is drawn before the transaction, so that other users do not wait for the counter; a slip's once
-    // it is checked (`writeWhole`), so that a new one has nothing stored under its key to remove first.
+    // A card's key is drawn before the transaction, so that other users do not wait for the counter. So is a new
+    // slip's, but it is given to the record only once the record is checked (`writeWhole`), so that its checks and
+    // locks still see a new one, with nothing stored under its key to remove first. Nobody else can draw it, so a
+    // save that rolls back leaves it to the next.
     if (FormName == saveTransaction && !checksAfterNumbering() && masterKey().AsInteger() < 1)
         SetMasterAutoInc();
+    else if (FormName == saveTransaction && outermost)
+        drawSlipKey();
     TfrmupDBForm::StartTrans(FormName);
     if (outermost && !AllToDelete)
         ShowBusyStatus("İşleminiz Yapılıyor. Lütfen bekleyiniz...");
@@ -368,6 +386,8 @@ void TfrmUpKartForm::CommitTrans(const QString& FormName) {
     if (!ownsTransaction(FormName))
         return;
     TfrmupDBForm::CommitTrans(FormName);
+    if (drawnKey_.given)
+        drawnKey_ = {}; // stored under it now
     typed_.reset();
     detailsOpen_.clear();
     if (!AllToDelete)
@@ -387,6 +407,7 @@ void TfrmUpKartForm::CommitTrans(const QString& FormName) {
 
 void TfrmUpKartForm::RollBackTrans() {
     TfrmupDBForm::RollBackTrans();
+    drawnKey_.given = false; // nothing is stored under it
     HideBusyStatus();
     savePending_ = false;
     if (const std::unique_ptr<TypedRecord> typed = std::move(typed_)) {
