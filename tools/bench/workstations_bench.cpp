@@ -30,9 +30,10 @@ public:
     /// What `count` workstations did at once, each saving `invoices` invoices.
     struct Run {
         std::vector<double> saves;     ///< milliseconds, sorted
-        std::vector<double> holds;     ///< of the lock of the books, milliseconds, sorted
+        std::vector<double> holds;     ///< how long each save held the lock of the books, its holds together, sorted
         std::vector<double> holdsCpu;  ///< the program's processor time in them
         std::vector<double> exchanges; ///< with the server in them
+        int holdCount = 0;
     };
 
     Run saves(int count, int invoices, int pause) {
@@ -51,17 +52,25 @@ public:
         Run office;
         for (QProcess& process : clerks) {
             process.waitForFinished(-1);
+            double held = 0, heldCpu = 0, heldExchanges = 0; // of the save whose line follows
             for (const QByteArray& line : process.readAllStandardOutput().split('\n')) {
-                if (line.startsWith("saved ")) {
-                    office.saves.push_back(line.mid(6).toDouble());
-                } else if (line.startsWith("held ")) {
+                if (line.startsWith("held ")) {
                     const QList<QByteArray> hold = line.split(' ');
-                    office.holds.push_back(hold.value(1).toDouble());
-                    office.holdsCpu.push_back(hold.value(2).toDouble());
-                    office.exchanges.push_back(hold.value(3).toDouble());
-                } else if (!line.isEmpty()) {
-                    ++refused;
+                    held += hold.value(1).toDouble();
+                    heldCpu += hold.value(2).toDouble();
+                    heldExchanges += hold.value(3).toDouble();
+                    ++office.holdCount;
+                    continue;
                 }
+                if (line.isEmpty())
+                    continue;
+                if (line.startsWith("saved "))
+                    office.saves.push_back(line.mid(6).toDouble());
+                else
+                    ++refused;
+                office.holds.push_back(std::exchange(held, 0));
+                office.holdsCpu.push_back(std::exchange(heldCpu, 0));
+                office.exchanges.push_back(std::exchange(heldExchanges, 0));
             }
             if (process.exitStatus() != QProcess::NormalExit || process.exitCode() != 0)
                 std::fprintf(stderr, "A workstation failed: %s\n", process.readAllStandardError().constData());
@@ -102,7 +111,7 @@ void reportOffice(const QString& name, const Shop::Run& office) {
     report(name + ".books.held.cpu.median", percentile(office.holdsCpu, 0.5), "ms");
     report(name + ".books.held.exchanges.median", percentile(office.exchanges, 0.5), "count");
     report(name + ".books.holds.per.save",
-           office.saves.empty() ? 0 : static_cast<double>(office.holds.size()) / office.saves.size(), "count");
+           office.saves.empty() ? 0 : static_cast<double>(office.holdCount) / office.saves.size(), "count");
 }
 
 void measureOffice() {
