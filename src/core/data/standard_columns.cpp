@@ -20,7 +20,8 @@ void stampWhenUnset(DataSet& record, const char* name, int value) {
 
 void takeAuditColumnsOfMaster(DataSet& line) {
     Component* form = line.Owner();
-    const DataSet* master = dynamic_cast<CardScreen*>(form) ? form->find<DataSet>("qryMaster") : nullptr;
+    const auto* screen = dynamic_cast<DataScreen*>(form);
+    const DataSet* master = screen && dynamic_cast<CardScreen*>(form) ? screen->masterRecord() : nullptr;
     if (!master || master == &line)
         return;
     for (const char* name : {"INSERTUSERID", "INSERTDATE", "EDITUSERID", "EDITDATE"})

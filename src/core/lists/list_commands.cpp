@@ -61,7 +61,10 @@ void whileFlagged(const GridView& view, bool DataScreen::*flag, const std::funct
     work();
 }
 
-DataSet* masterBeside(const GridView& view) { return view.Owner()->find<DataSet>("qryMaster"); }
+DataSet* masterBeside(const GridView& view) {
+    const DataScreen* screen = screenOf<DataScreen>(view);
+    return screen ? screen->masterRecord() : nullptr;
+}
 
 void refillFromQuery(GridView& view, DataSet& memory) {
     if (DataSet* master = masterBeside(view); master && sameName(view.Name, "grdBudgetExprevTv"))

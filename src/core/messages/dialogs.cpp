@@ -39,7 +39,7 @@ void HideCrmQuickSearchForms() {
 
 int keyOfCard(Form* form) {
     const auto* screen = dynamic_cast<DataScreen*>(form);
-    const DataSet* master = screen && dynamic_cast<CardScreen*>(form) ? form->find<DataSet>("qryMaster") : nullptr;
+    const DataSet* master = screen && dynamic_cast<CardScreen*>(form) ? screen->masterRecord() : nullptr;
     const Field* key = master ? master->FindField(screen->MasterAutoIncName) : nullptr;
     return key && key->isNumber() ? key->AsInteger() : 0;
 }

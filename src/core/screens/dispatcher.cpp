@@ -193,8 +193,8 @@ Form* ExecuteForm(const Element* Sender, const QString& FormName, int VTag) {
         form = &keepUntilClosed(makeForMenu(call, Sender));
     }
     present(*form, opening);
-    if (dispatcher().StartNewRec && form && form->FindComponent("BTNYeni"))
-        clickButton(*form, "BTNYeni");
+    if (auto* screen = dynamic_cast<DataScreen*>(form.get()); screen && dispatcher().StartNewRec)
+        screen->startNewRecord();
     return form.get();
 }
 

@@ -38,13 +38,23 @@ public:
     virtual void SetButtons() = 0;
     virtual void SetDataSetControls(bool enable, const QString& owner = {}) = 0;
     virtual void GetStockBilgi(int stockId, bool keepWhenUnchanged) = 0;
+    /// The dataset of the record that the screen edits (its `qryMaster`); null on a screen that edits none.
+    virtual DataSet* masterRecord() const { return nullptr; }
+    /// The record's lines (`tmpDetail`); null on a screen whose record has none.
+    virtual DataSet* lineRecords() const { return nullptr; }
+    /// What its "Yeni" button does, for a screen that the menu opens on a new record; others open as they are.
+    virtual void startNewRecord() {}
 };
 
-/// A form with a list page and a detail page (`TfrmUpKartForm`).
-/// Its components `qryMaster`, `qryMasterList`, `BTNYeni`, `btnDetayAc` and `dbgSorgulaTv` are found by name.
+/// A form with a list page and a detail page (`TfrmUpKartForm`). Its record is its `masterRecord()`.
 class CardScreen {
 public:
     virtual ~CardScreen() = default;
+
+    /// The list of the records (`qryMasterList`).
+    virtual DataSet& recordList() = 0;
+    /// Focuses the line of that number, on a card whose record has lines; others ignore it.
+    virtual void focusLine(int itemNo) { (void)itemNo; }
 
     virtual void DetayKayitAc() = 0;
     virtual void SetMasterFieldCaption() = 0;
@@ -182,6 +192,12 @@ public:
 template <class Role>
 Role* screenOf(const Component& component) {
     return component.ownerOfType<Role>();
+}
+
+/// The record of the screen that owns a dataset, a grid or an edit; null when that screen edits none.
+inline DataSet* masterRecordOf(const Component& component) {
+    const auto* screen = screenOf<DataScreen>(component);
+    return screen ? screen->masterRecord() : nullptr;
 }
 
 /// The role that a form opened by name must have; raises when it lacks it.

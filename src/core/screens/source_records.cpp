@@ -66,17 +66,6 @@ Owned<> makeOnRecord(const QString& formName, int root, const QString& idField, 
     return form;
 }
 
-void selectLine(Form& form, int itemNo) {
-    auto* lines = form.find<DataSet>("tmpDetail");
-    auto* view = form.find<GridView>("DBGDetailBand");
-    if (!lines || !view)
-        return;
-    // A grid without a selection counts its focused record as the selected one.
-    view->ClearSelection();
-    if (lines->has("ITEMNO"))
-        lines->Locate("ITEMNO", itemNo);
-}
-
 } // namespace
 
 void KaynakAc(int Root, const QString& IDFIELDS, int IDVALUE, int ITEMNO) {
@@ -86,11 +75,11 @@ void KaynakAc(int Root, const QString& IDFIELDS, int IDVALUE, int ITEMNO) {
     const Owned<> form = makeOnRecord(formNameOf(kind), kind, IDFIELDS, IDVALUE, "Yetkiniz bulunmadı.");
     if (!form)
         return;
-    if (const auto* list = form->find<DataSet>("qryMasterList"); list && list->IsEmpty())
-        MessageAbort(messageText("MsgKayitBulunamadi"));
-    if (form->FindComponent("btnDetayAc")) {
-        clickButton(*form, "btnDetayAc");
-        selectLine(*form, ITEMNO);
+    if (auto* card = dynamic_cast<CardScreen*>(form.get())) {
+        if (card->recordList().IsEmpty())
+            MessageAbort(messageText("MsgKayitBulunamadi"));
+        card->showDetailPage();
+        card->focusLine(ITEMNO);
     }
     form->ShowModal();
 }

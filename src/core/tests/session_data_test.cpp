@@ -129,7 +129,13 @@ TEST_F(SessionData, LocalMoneyIsTheSystemCurrencyOrTheLira) {
 }
 
 TEST_F(SessionData, LinesTakeTheStampOfTheirCard) {
-    struct Card : Component, CardScreen {
+    struct Card : Component, DataScreen, CardScreen {
+        DataSet* record = nullptr;
+        void SetButtons() override {}
+        void SetDataSetControls(bool, const QString&) override {}
+        void GetStockBilgi(int, bool) override {}
+        DataSet* masterRecord() const override { return record; }
+        DataSet& recordList() override { return *record; }
         void DetayKayitAc() override {}
         void SetMasterFieldCaption() override {}
         void showDetailPage() override {}
@@ -142,6 +148,7 @@ TEST_F(SessionData, LinesTakeTheStampOfTheirCard) {
                                         {"EDITUSERID", ftInteger},
                                         {"INSERTDATE", ftDateTime}};
     auto& master = card.add<TupMemoryData>("qryMaster", columns);
+    card.record = &master;
     auto& line = card.add<TupMemoryData>("qryDetail", columns);
     const QDate lastYear(2025, 5, 1);
     master.append({{"COMPANYID", 7}, {"CPERIODID", 3}, {"INSERTUSERID", 5}, {"INSERTDATE", lastYear}});

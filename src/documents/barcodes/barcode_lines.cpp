@@ -92,15 +92,13 @@ public:
     }
 
 private:
-    DataSet* formTable(const char* name) const { return lines.Owner() ? lines.Owner()->find<DataSet>(name) : nullptr; }
     Value lineValue(const QString& name) const { return FieldValueOrDefault(lines, name, Null); }
 
     /// A lot that is scanned on the slip itself gets a line of its own.
     bool takesWholeLot() const { return found.lotId != 0 && !entry.fromWindow; }
 
     void acceptSerial() {
-        if (const DataSet* serials = formTable("tmpStockSeries");
-            serials && serials->findRow("STOCKSERIESID", {found.serialId}) >= 0) {
+        if (slip && slip->tmpStockSeries.findRow("STOCKSERIESID", {found.serialId}) >= 0) {
             lines.Cancel();
             MessageAbort("Seri eklenmiş");
         }
@@ -284,8 +282,9 @@ private:
     const BarcodeEntry& entry;
     const ResolvedCode& found;
     TfrmupFisForm* const form = screenOf<TfrmupFisForm>(lines);
+    TfrmFISCLASS* const slip = screenOf<TfrmFISCLASS>(lines); ///< a document's lots and serials
     const bool isMoneySlip = screenOf<TfrmFISPARACLASS>(lines) != nullptr;
-    DataSet* const lotRows = formTable("tmpStockLots");
+    DataSet* const lotRows = slip ? &slip->tmpStockLots : nullptr;
     const QString quantityField = quantityFieldOf(lines);
     Quantities added{found.quantity.value_or(entry.quantity), entry.quantity2};
     Quantities earlier; ///< what the line had

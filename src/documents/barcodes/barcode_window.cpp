@@ -30,8 +30,7 @@ public:
             cxKg.setEditValue("");
         DataSet& lines = *GelenData;
         if (lines.has("DEPOTID")) {
-            if (const DataSet* header = lines.Owner() ? lines.Owner()->find<DataSet>("qryMaster") : nullptr;
-                header && header->has("DEPOTID")) {
+            if (const DataSet* header = masterRecordOf(lines); header && header->has("DEPOTID")) {
                 lines.Edit();
                 lines["DEPOTID"] = (*header)["DEPOTID"].value();
             }

@@ -11,6 +11,7 @@
 #include "core/edocuments/tax_numbers.h"
 #include "core/messages/dialogs.h"
 #include "core/screens/dispatcher.h"
+#include "core/screens/screen_roles.h"
 #include "core/session/session.h"
 #include "forms/base/form_rules.h"
 #include "platform/data/memory_data.h"
@@ -110,7 +111,8 @@ TDocumentType invoiceKind(const DataSet& header, const DataSet& account, int roo
 class ActiveDocumentSeries final : public EDocumentSeries {
     QString numberActiveDocument() override {
         Form* form = AktifForm();
-        DataSet* header = form ? form->find<DataSet>("qryMaster") : nullptr;
+        auto* screen = dynamic_cast<DataScreen*>(form);
+        DataSet* header = screen ? screen->masterRecord() : nullptr;
         return header ? numberByDefaultProvider(*header, form->Tag) : QString();
     }
 };

@@ -40,9 +40,11 @@ class TfrmTeklifler final : public TfrmFISPARAMIKTARCLASS {
                  Group{"Onay", Check{"APPROVE2", "I.Onay"}, Check{"APPROVE3", "II.Onay"}, Check{"APPROVE", "Son Onay"}}
                      .named("gbOnay"),
                  Stretch{}});
-        for (const char* name : {"EDTPAYMENTTYPE", "EDTODEME", "EDTCASHNO", "EDTBANKNO", "EDTBANKTOTAL"})
-            if (Control* edit = find<Control>(name))
-                edit->Visible = false;
+        // An offer is paid by nothing.
+        for (const Slot place :
+             {Slot::PaymentType, Slot::PaymentTerms, Slot::Cash, Slot::CardAccount, Slot::CardAmount})
+            if (hasSlot(place))
+                slot(place).Visible = false;
         qryMaster["REJECTREASON"].DisplayLabel = "Red Gerekçe";
         tmpDetail["REFUSECAUSE"].DisplayLabel = "Red Sebebi";
         lines({Column{"DELIVERYDATE", "Teslim Tarihi"}.width(10),

@@ -5,6 +5,7 @@
 #include "core/numbers/currency.h"
 #include "core/numbers/numbers.h"
 #include "core/numbers/rounding.h"
+#include "core/screens/screen_roles.h"
 #include "core/session/session.h"
 #include "documents/totals/percentages.h"
 #include "stock/units/unit_conversion.h"
@@ -19,7 +20,7 @@ void store(DataSet& line, const char* name, double amount) {
 }
 
 bool headerIsInLocalMoney(const DataSet& line) {
-    const DataSet* header = line.Owner() ? line.Owner()->find<DataSet>("qryMaster") : nullptr;
+    const DataSet* header = masterRecordOf(line);
     return header && isLocalCurrency(FieldValueOrDefault(*header, "CURRCODE", "").toString());
 }
 

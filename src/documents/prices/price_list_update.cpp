@@ -7,6 +7,7 @@
 #include "core/messages/dialogs.h"
 #include "core/numbers/numbers.h"
 #include "core/numbers/rounding.h"
+#include "core/screens/screen_roles.h"
 #include "core/session/session.h"
 #include "core/session/system_parameters.h"
 #include "documents/prices/line_amounts.h"
@@ -24,7 +25,7 @@ class PriceListUpdate {
 public:
     PriceListUpdate(int root, DataSet& lines, int priceType, const QString& priceField)
         : root(root), line(lines), chosenType(priceType), typedPrice(lines[priceField]) {
-        if (const DataSet* header = lines.Owner() ? lines.Owner()->find<DataSet>("qryMaster") : nullptr)
+        if (const DataSet* header = masterRecordOf(lines))
             shippingShare =
                 SafeDivide(FieldValueOrDefault(*header, "SHIPPING", 0).toDouble(), (*header)["BREAKTOTAL"].AsFloat());
     }

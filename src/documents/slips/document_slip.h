@@ -122,6 +122,8 @@ public:
     int documentId() const { return qryMaster[MasterAutoIncName].AsInteger(); } ///< 0 until a new one is saved
     /// The document as the features behind the ports see it.
     SlipRecord asSlipRecord();
+    DataSet* recordNotes() override { return &tmpNotes; }
+    DataSet* storedNotes() override { return &qryNotes; }
     /// The settings of the header's document type; all empty without one.
     const DocumentType& documentType() const;
     /// Lends the row that `documentType` has read to the posting of the document, which need not read it again.

@@ -161,6 +161,8 @@ TEST_F(Orders, InvoicingDispatchesTogetherMergesOnlyLinesOfEqualTermsAndAddsThei
 TEST_F(Orders, AnOrderTakesTheLinesOfAnOfferWhichThenCannotBeDeleted) {
     auto offer = openCard("frmTeklifler", 213);
     offer.add().enter({{"ACTNO", "320.001"}});
+    for (const char* payment : {"EDTPAYMENTTYPE", "EDTODEME", "EDTKASA", "EDTBANKA", "EDTBANKATUTAR"})
+        EXPECT_FALSE(offer.control(payment).Visible()) << payment << ": an offer is paid by nothing";
     enterLine(offer, {"KALEM", 20, 5.5});
     offer.save().screenshot("purchase_offer");
     EXPECT_EQ(count("PURCHOFFERITEM", "STATUS = 2"), 1);

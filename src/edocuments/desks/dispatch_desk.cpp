@@ -40,6 +40,7 @@ OutgoingDeskKind dispatches() {
             .salesPage = "SATIŞ İRSALİYELERİ",
             .returnPage = "SATINALMA İADE İRSALİYELERİ",
             .sendCaption = "E-İrsaliye Gönder",
+            .sendButton = "btnEFaturaGonder",
             .noun = "İrsaliye",
             .confirmName = "e-Irsaliye"};
 }

@@ -42,6 +42,7 @@ OutgoingDeskKind invoices() {
             .salesPage = "SATIŞ FATURALARI",
             .returnPage = "SATINALMA İADE FATURALARI",
             .sendCaption = "E-Fatura Gönder",
+            .sendButton = "actGonder",
             .noun = "Fatura",
             .confirmName = "e-Fatura"};
 }

@@ -86,8 +86,9 @@ void OutgoingDesk::FormCreate() {
     for (TupFlatButton* hidden : {&BTNYeni, &BTNDuzelt, &BTNSil, &BTNKaydet, &BTNVazgec})
         hidden->Visible = false;
     dbgSorgulaTv.MultiSelect = true;
-    TfrmUpListForm::FormCreate();
+    // Before the list's creation, which joins the items to the grid's menu.
     pmIslemler.item("miEBelgeGonder", deskKind.sendCaption, [this] { miEBelgeGonderClick(); });
+    TfrmUpListForm::FormCreate();
     showMenuItem("miDegerYay", false);
     get<TupPageControl>("pcMain").OnChange += [this](TupPageControl&) { pcIslemlerChange(); };
     get<TupPageControl>("pcIslemler").OnChange += [this](TupPageControl&) { pcIslemlerChange(); };
@@ -191,8 +192,7 @@ void OutgoingDesk::pcIslemlerChange() {
         type->Editing = !onSentPage();
     openDataSets();
     for (const char* sentOnly : {"btnSonDurum", "btnOku", "btnDurumDegisen"})
-        if (auto* button = find<TupFlatButton>(sentOnly))
-            button->Enabled = onSentPage();
+        get<TupFlatButton>(sentOnly).Enabled = onSentPage();
     qryMaster.First();
     SetButtons();
 }
@@ -232,9 +232,8 @@ void OutgoingDesk::SetButtons() {
 }
 
 void OutgoingDesk::actGonderUpdate() {
-    if (auto* send = find<TupFlatButton>(deskKind.sendButton))
-        send->Enabled = !qryMaster.IsEmpty() && !qryMaster["ACTNAME"].AsString().isEmpty() &&
-                        !dbgSorgulaTv.selectedRecords().empty();
+    get<TupFlatButton>(deskKind.sendButton).Enabled =
+        !qryMaster.IsEmpty() && !qryMaster["ACTNAME"].AsString().isEmpty() && !dbgSorgulaTv.selectedRecords().empty();
 }
 
 void OutgoingDesk::miEBelgeGonderClick() {

@@ -107,6 +107,18 @@ TEST_F(OutgoingDesks, AProducerReceiptKeptBackAtItsSaveGoesOutFromItsDesk) {
     EXPECT_EQ(desk.rows("dbgSorgula").size(), 1) << "the sent page lists it";
 }
 
+TEST_F(OutgoingDesks, TheListsMenuSendsTheSelectedInvoicesAsTheSendButtonDoes) {
+    unsentInvoices(1);
+    Screen desk = openDesk();
+    selectAll(desk);
+    answer(Yes).to("e-Fatura Göndereceksiniz");
+    expectMessage("İşlem Başarı İle Tamamlandı.");
+    desk.chooseFromMenu("dbgSorgula", "miEBelgeGonder");
+    EXPECT_EQ(callsOf("SendUBLInvoice"), 1);
+    ASSERT_EQ(states().size(), 1);
+    EXPECT_TRUE(states().front().endsWith("|UUID|")) << states().front().toStdString();
+}
+
 TEST_F(OutgoingDesks, WithoutAnIntegratorTheCaptionSaysSoAndNothingIsSent) {
     unsentInvoices(1);
     db().execute("DELETE FROM EINVENTEGRATOR");

@@ -13,6 +13,7 @@ namespace {
 /// The accounts that every new fixed-asset card of the company starts with: one row for the company.
 class TfrmFixCodes final : public TfrmupDBForm {
     TupQuery& qryMaster = add<TupQuery>("qryMaster").sql("SELECT * FROM VE_FIXTURECODES WHERE COMPANYID = :CI");
+    DataSet* masterRecord() const override { return &qryMaster; }
     TupDataSource& dsMaster = add<TupDataSource>("dsMaster", qryMaster);
     TupFlatButton& BTNDuzelt = add<TupFlatButton>("BTNDuzelt");
     TupFlatButton& BTNKaydet = add<TupFlatButton>("BTNKaydet");

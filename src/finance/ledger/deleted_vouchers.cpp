@@ -16,6 +16,7 @@ class TfrmMuhFisSilinen final : public TfrmupDBForm {
 public:
     TupQuery& qryMaster = add<TupQuery>("qryMaster")
                               .sql("SELECT * FROM VE_DACCRECEIPT WHERE" + CompanyPeriodCond() + " ORDER BY ID DESC");
+    DataSet* masterRecord() const override { return &qryMaster; }
     TupQuery& qryDetail = add<TupQuery>("qryDetail")
                               .detailOf(qryMaster)
                               .sql("SELECT * FROM VE_DACCRECEIPTITEM WHERE ID = :ID ORDER BY ITEMNO");

@@ -50,6 +50,7 @@ class TfrmOdemeTahsilatListesi final : public TfrmupDBForm {
         add<TupMemoryData>("tmpKriter")
             .with({{"ACTID", ftInteger}, {"ACTNO", ftWideString, 30}, {"ACTNAME", ftWideString, 100}});
     TupQuery& qryMaster = add<TupQuery>("qryMaster");
+    DataSet* masterRecord() const override { return &qryMaster; }
     TupQuery& qryTahsilat = add<TupQuery>("qryTahsilat");
     TupQuery& qryOdeme = add<TupQuery>("qryOdeme");
     TupFlatButton& btnGrafik = add<TupFlatButton>("btnGrafik");

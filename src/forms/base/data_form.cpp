@@ -96,7 +96,7 @@ void TfrmupDBForm::NesneleriDuzenle() {
 }
 
 void TfrmupDBForm::openDataSets() {
-    if (auto* master = find<DataSet>("qryMaster"); master && master->Tag == 0)
+    if (DataSet* master = masterRecord(); master && master->Tag == 0)
         OpenAllTable({master});
     OpenAllTable(TableList());
 }
@@ -208,8 +208,10 @@ void TfrmupDBForm::resizeListFont(KeyEvent& key) {
     size += step;
     key.swallow();
     WriteGridFontSize({}, size, session().UserCode);
-    if (auto* list = find<TupAdvGrid>("dbgSorgula"))
-        applyListFont(*list);
+    for (TupAdvGrid* grid : GridList()) {
+        if (isRecordList(*grid))
+            applyListFont(*grid);
+    }
 }
 
 TupQuery& TfrmupDBForm::ownQuery(const QString& name, const QString& sql) {

@@ -90,8 +90,8 @@ void TfrmupDBForm::DataSetAfterInsert(DataSet& data) {
     if (OnLoadTmp || data.Tag == TagFilledByCode || data.State() != dsInsert)
         return;
     if (isMaster(data)) {
-        const auto* list = find<DataSet>("qryMasterList");
-        if (const GridView* view = viewOf(list ? *list : data))
+        auto* card = dynamic_cast<CardScreen*>(this);
+        if (const GridView* view = viewOf(card ? card->recordList() : data))
             applySavedDefaults(data, *view);
         return;
     }
@@ -156,8 +156,6 @@ bool TfrmupDBForm::BosKontrol(DataSet& data, bool DisplayMsg) {
         RollBackTrans();
     focusEditorOf(*first);
     MsgUyar(message);
-    if (Component* copy = hasRule(Tag, FormRule::ResetsMasterCopy) ? FindComponent("_tmpMaster") : nullptr)
-        copy->Tag = 0;
     return goesOn;
 }
 

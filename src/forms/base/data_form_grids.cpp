@@ -78,9 +78,11 @@ void TfrmupDBForm::wireGrid(TupAdvGrid& grid) {
         if (const Field* field = column->field(); field && (field->DataType == ftMemo || field->DataType == ftBlob))
             column->Sorting = false;
     }
-    if (sameName(grid.Name, "dbgSorgula"))
+    if (isRecordList(grid))
         applyListFont(grid);
 }
+
+bool isRecordList(const TupAdvGrid& grid) { return sameName(grid.Name, "dbgSorgula"); }
 
 void applyListFont(TupAdvGrid& grid) {
     // The smallest setting, which is the default, stands for the theme's own size.
@@ -95,7 +97,7 @@ void TfrmupDBForm::GridEnter(TupAdvGrid& grid) {
     MainPopupMenu.PopupComponent = &grid;
 
     DataSet* rows = view.dataSet();
-    const auto* master = find<DataSet>("qryMaster");
+    const DataSet* master = masterRecord();
     const bool awaitsFirstRow = rows && rows->State() == dsBrowse && rows->IsEmpty() && view.canInsert();
     if (awaitsFirstRow && TableIsEditMode(master))
         view.navigate(GridView::NavigatorButton::Insert);
@@ -143,7 +145,7 @@ void TfrmupDBForm::MainPopupMenuOnPopup() {
         return;
     const GridView& view = *currentView_;
     DataSet& row = *view.dataSet();
-    const auto* master = find<DataSet>("qryMaster");
+    const DataSet* master = masterRecord();
 
     prepareStatementItems(row);
     if (MenuItem* source = GetMenuItem("popKaynakAc")) {

@@ -293,7 +293,6 @@ const std::vector<Row>& table() {
         {950, {JournalList}},
 
         // Others
-        {2502, {ResetsMasterCopy}},  // after a failed check of required fields
         {2503, {NumberIsReceiptNo}},  // events
         {2704, {AsksPasteCount}},
         {2708, {NoRecordItemsInMenu}},  // personnel definitions

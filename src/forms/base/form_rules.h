@@ -20,7 +20,6 @@ enum class FormRule {
     RepeatsLineNumbers,
     ELedgerDateOptional,
     NoRecordLog,
-    ResetsMasterCopy,
     DeletesDespiteMovements,
 
     // Lookups

@@ -189,7 +189,7 @@ void RecordClipboard::pasteRecord() {
             target.First();
         }
     }
-    alignRates(master, form.find<DataSet>("tmpDetail"));
+    alignRates(master, form.lineRecords());
 }
 
 void RecordClipboard::pasteRow(DataSet& copy, DataSet& target) {

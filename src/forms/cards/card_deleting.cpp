@@ -107,7 +107,7 @@ bool TfrmUpKartForm::deleteAllowed() {
 void TfrmUpKartForm::qryMasterBeforeDelete() {
     const int key = masterKey().AsInteger();
     if (budgetUpdater) {
-        budgetUpdater->collectBudgets(Tag, UpdateBudgetList, qryMaster, find<DataSet>("qryDetail"));
+        budgetUpdater->collectBudgets(Tag, UpdateBudgetList, qryMaster, storedLines());
         budgetUpdater->recalculate(Tag, UpdateBudgetList, &qryMaster, true);
     }
     runTableProcedure(MasterTblName + "PROCDEL", qryMaster);

@@ -343,12 +343,7 @@ void TfrmUpKartForm::showPublicPayer() {
     Field* isPublic = qryMaster.FindField("ISGOVINVOICE");
     if (!isPublic)
         return;
-    for (const auto& [editName, column] : {std::pair{"updbtextbutton12", "ACTNO"}, {"updbtextbutton14", "ACTNAME"}}) {
-        if (auto* edit = find<CustomEdit>(editName); edit && !edit->isBound())
-            edit->setEditValue(
-                db().scalar(QString("SELECT %1 FROM ACT WHERE %2 AND ACTID = :ID").arg(column, CompanyCond()),
-                            qryMaster["ACTID_GOV"].value()));
-    }
+    // The paying institution's number and name are lookup fields of the record, which its edits show.
     isPublic->OnChange(*isPublic);
 }
 

@@ -80,6 +80,9 @@ public:
     bool MasterListRun = false; ///< the list is out of date
 
     Field& masterKey() { return qryMaster[MasterAutoIncName]; }
+    DataSet* masterRecord() const override { return &qryMaster; }
+    DataSet& recordList() override { return qryMasterList; }
+    void startNewRecord() override { BTNYeni.Click(); }
     UserFields& userFields() { return *userFields_; }
     ListSearch& search() { return *search_; }
 
@@ -141,6 +144,11 @@ public:
     // Documents, notes and printing
     void BTNDocumentsClick();
     void GetNotes(int NoteId);
+    /// The record's note (`tmpNotes`) and the query that stores it, on a screen that keeps one; null elsewhere.
+    virtual DataSet* recordNotes() { return nullptr; }
+    virtual DataSet* storedNotes() { return nullptr; }
+    /// The query that stores the record's lines, on a screen whose record has them; null elsewhere.
+    virtual DataSet* storedLines() { return nullptr; }
     virtual void BTNYazClick();
     /// Prints, or previews, the usual report without asking.
     void miKayitYazdirClick(bool preview = false);

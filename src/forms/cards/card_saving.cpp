@@ -214,7 +214,7 @@ void TfrmUpKartForm::checkBeforeSave() {
         MessageAbort(missing);
     giveDefaultPaymentType(qryMaster);
     if (hasRule(Tag, FormRule::NotesExchangeRate))
-        noteExchangeRate(qryMaster, find<DataSet>("tmpNotes"));
+        noteExchangeRate(qryMaster, recordNotes());
     if (!userFields_->allows(UserEvent::BeforePost))
         RollbackAndAbort();
 

@@ -97,7 +97,7 @@ void TfrmUpKartForm::qryDocumentsBeforePost() {
 }
 
 void TfrmUpKartForm::GetNotes(int NoteId) {
-    auto* notes = find<DataSet>("qryNotes");
+    DataSet* notes = storedNotes();
     if (!notes)
         return;
     const Value text = db().scalar("SELECT NOTES FROM NOTES WHERE NOTESID = :NOTESID", NoteId);
@@ -130,7 +130,7 @@ PrintRequest TfrmUpKartForm::RaporEkraniHazirla() {
             .MasterDataSet = &qryMaster,
             .Formula = ofCompany + equals(ReportFormulaFields, qryMaster[ReportFormulaFields].AsString()),
             .Total = TotalToStrFld.isEmpty() ? 0 : qryMaster[TotalToStrFld].AsFloat(),
-            .EkranTipi = FindComponent("qryDetail") ? "F" : "K"};
+            .EkranTipi = storedLines() ? "F" : "K"};
 }
 
 void TfrmUpKartForm::BTNYazClick() {

@@ -39,6 +39,7 @@ public:
     TupFlatButton &BTNFirst = button("BTNFirst"), &BTNPrior = button("BTNPrior"), &BTNNext = button("BTNNext"),
                   &BTNLast = button("BTNLast");
     QString MasterNoField;
+    DataSet* masterRecord() const override { return &qryMaster; }
 
     ListSearch& search() { return *search_; }
     virtual void btnGetirClick();

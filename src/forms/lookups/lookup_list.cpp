@@ -68,6 +68,7 @@ private:
     const QString TN = RemovePrefix(definition.table, "VE_");
 
     TupQuery& qryMaster = ownQuery("qryMaster");
+    DataSet* masterRecord() const override { return &qryMaster; }
     TupQuery& qryMasterTable = ownQuery("qryMasterTable", "SELECT * FROM " + definition.table + " WHERE 0 = 1");
     TupAdvGrid& dbgSorgula = add<TupAdvGrid>("dbgSorgula");
     GridView& list = dbgSorgula.view(CardListView);

@@ -40,6 +40,13 @@ TfrmupFisForm::TfrmupFisForm() {
     wireLines();
 }
 
+void TfrmupFisForm::focusLine(int itemNo) {
+    // A grid without a selection counts its focused record as the selected one.
+    DBGDetailBand.ClearSelection();
+    if (tmpDetail.has("ITEMNO"))
+        tmpDetail.Locate("ITEMNO", itemNo);
+}
+
 void TfrmupFisForm::wireLines() {
     tmpDetail.BeforeInsert += [this] { tmpDetailBeforeInsert(); };
     tmpDetail.AfterInsert += [this] { tmpDetailAfterInsert(); };

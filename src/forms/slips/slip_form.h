@@ -30,6 +30,9 @@ public:
     double DetayEskiMiktar = 0; ///< the quantity of the line when its edit began; zero for a new one
     bool BarkodluGiris = false; ///< a barcode is being resolved
 
+    DataSet* lineRecords() const override { return &tmpDetail; }
+    DataSet* storedLines() override { return &qryDetail; }
+    void focusLine(int itemNo) override;
     /// A field of the current line changed. The document bases recalculate here.
     void TmpDetailSatirAlanDegisti(Field&) override {}
     void CalcFormulaField(const QStringList& VFieldList);

@@ -44,6 +44,9 @@ public:
                                });
     QString accountSeenByHandler;
 
+    DataSet* masterRecord() const override { return &header; }
+    DataSet* lineRecords() const override { return &lines; }
+
 private:
     void define() override {
         Caption = "Sipariş";

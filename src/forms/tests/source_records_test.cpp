@@ -27,6 +27,7 @@ TEST_F(SourceRecords, OpenOnTheirRecordForThoseWhoMayRunTheScreen) {
 
     whenShown("TfrmSourceCard", [](Screen card) {
         EXPECT_EQ(card.text("DEPOTNAME"), "Şube");
+        EXPECT_TRUE(card.as<TfrmUpKartForm>().isDetailPageShown());
         card.close();
     });
     KaynakAc(SourceKind, "RECEIPTID", 2);

@@ -3,6 +3,7 @@
 #include "core/data/field_copy.h"
 #include "core/data/queries.h"
 #include "core/messages/translation.h"
+#include "core/screens/screen_roles.h"
 #include "core/session/session.h"
 #include "platform/data/formats.h"
 #include "platform/ui/controls/menu.h"
@@ -152,7 +153,7 @@ private:
 
 void pmDepotItemClick(const PopupMenu& menu, int depot, double balance) {
     const Component* form = menu.Owner();
-    if (!form || !TableIsEditMode(form->find<DataSet>("qryMaster")))
+    if (!form || !TableIsEditMode(masterRecordOf(menu)))
         return;
     auto& line = form->get<DataSet>("tmpDetail");
     line.Edit();

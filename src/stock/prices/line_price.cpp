@@ -7,6 +7,7 @@
 #include "core/messages/catalogue.h"
 #include "core/messages/dialogs.h"
 #include "core/numbers/currency.h"
+#include "core/screens/screen_roles.h"
 #include "core/session/session.h"
 #include "stock/prices/price_list.h"
 
@@ -43,8 +44,7 @@ TupQuery& accountListItem(const QString& table, int account, int stock, const QD
 class PriceSearch {
 public:
     PriceSearch(DataSet& line, int account, int stock, int& priceType)
-        : line(line), header(line.Owner() ? line.Owner()->find<DataSet>("qryMaster") : nullptr), account(account),
-          stock(stock), priceType(priceType) {
+        : line(line), header(masterRecordOf(line)), account(account), stock(stock), priceType(priceType) {
         for (int index = 0; index < allDiscounts; ++index)
             discounts[index] = FieldValueOrDefault(line, discountField(index), 0).toDouble();
     }

@@ -22,6 +22,7 @@ public:
 private:
     static constexpr int formCode = 900044;
     TupQuery& qryMaster = add<TupQuery>("qryMaster");
+    DataSet* masterRecord() const override { return &qryMaster; }
 
     void define() override {
         Caption = "Stok Fiyat Tarihçesi";

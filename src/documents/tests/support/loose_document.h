@@ -1,12 +1,13 @@
 #pragma once
 
+#include "core/screens/screen_roles.h"
 #include "platform/data/memory_data.h"
 #include "tests/support/company/company_test.h"
 
 namespace kavrel {
 
 /// The header and the lines of an invoice, as a form has them, without the form. The header is being edited.
-class LooseDocument : public Component {
+class LooseDocument : public Component, public DataScreen {
 public:
     using Row = CompanyTest::Row;
 
@@ -19,6 +20,12 @@ public:
 
     TupMemoryData& header = add<TupMemoryData>("qryMaster");
     TupMemoryData& lines = add<TupMemoryData>("tmpDetail");
+
+    DataSet* masterRecord() const override { return &header; }
+    DataSet* lineRecords() const override { return &lines; }
+    void SetButtons() override {}
+    void SetDataSetControls(bool, const QString&) override {}
+    void GetStockBilgi(int, bool) override {}
 };
 
 /// The fields ("A;B") of the current record, with "|" between them, and the same for all records.
