@@ -121,8 +121,9 @@ void openSavedLayout(TupQuery& query, int formCode, const QString& gridName) {
 }
 
 DataSet* describingDataSet(const GridView& view) {
-    const char* name = screenOf<LookupListScreen>(view) ? "qryMasterTable" : isCardList(view) ? "qryMaster" : nullptr;
-    auto* whole = name ? view.Owner()->find<DataSet>(name) : nullptr;
+    if (const auto* list = screenOf<LookupListScreen>(view))
+        return &list->listedTable();
+    DataSet* whole = isCardList(view) ? masterRecordOf(view) : nullptr;
     return whole ? whole : view.dataSet();
 }
 
@@ -153,10 +154,11 @@ void editGridLayout(GridView& view) {
     requireRight(rightsCodeOf(view), RightEditView);
     const LayoutEditorScreen::Request request = layoutRequestFor(view);
     const Owned<> editor = makeFormWithCode("TfrmListeDuzenle", request.formCode);
-    roleOf<LayoutEditorScreen>(*editor).editLayout(view, request);
+    auto& layout = roleOf<LayoutEditorScreen>(*editor);
+    layout.editLayout(view, request);
     if (editor->ShowModal() != mrOk)
         return;
-    GridViewToSaveTable(view, {editor->find<DataSet>("tmpAlanFormat"), request.FormulaTableName});
+    GridViewToSaveTable(view, {&layout.editedFormats(), request.FormulaTableName});
     reselectCardList(view);
     lists().fAfterViewSave(view);
 }

@@ -67,21 +67,10 @@ QString companionColumn(Field& field, const QString& view) {
     return nearest ? nearest->LookupResultField : QString();
 }
 
-const Element* findElement(const Component& owner, const QString& name) {
-    if (const auto* found = owner.find<Element>(name))
-        return found;
-    for (const Component* component : owner.Components()) {
-        if (const Element* found = findElement(*component, name))
-            return found;
-    }
-    return nullptr;
-}
-
-/// A form that sends records to another company names it in a label, and its lookups search there.
+/// The lookups of a form that sends records to another company search there.
 int searchedCompany(const Field& field) {
-    const Form* form = screenOf<Form>(field.dataSet());
-    const Element* label = form && originCondition(field).isEmpty() ? findElement(*form, "LbSendCompanyId") : nullptr;
-    return label ? label->Caption->toInt() : session().CompanyId;
+    const auto* sending = screenOf<OtherCompanyScreen>(field.dataSet());
+    return sending && originCondition(field).isEmpty() ? sending->searchedCompanyId() : session().CompanyId;
 }
 
 QString columnsFor(Field& field, const QString& view) {

@@ -24,8 +24,9 @@ constexpr auto productTreeForm = "frmPUrunAgacAcik";
 
 /// On a definition screen that is the query of the page shown.
 DataSet& masterOf(Form& form) {
-    const auto* source = form.find<TupDataSource>("dsMaster");
-    return source && source->dataSet() ? *source->dataSet() : form.get<DataSet>("qryMaster");
+    if (DataSet* master = roleOf<DataScreen>(form).masterRecord())
+        return *master;
+    throw Error(QString("%1: düzenlenen kayıt yok.").arg(form.Name));
 }
 
 TupQuery& listOf(Form& form) { return form.get<TupQuery>("qryMasterList"); }

@@ -90,6 +90,9 @@ class SlipScreen {
 public:
     virtual ~SlipScreen() = default;
     virtual void TmpDetailSatirAlanDegisti(Field& field) = 0;
+    /// The lot and the serial rows of the lines, on a document that keeps them (`TfrmFISCLASS`); null elsewhere.
+    virtual DataSet* lotRows() { return nullptr; }
+    virtual DataSet* serialRows() { return nullptr; }
 };
 
 /// A document with priced lines (`TfrmFISPARAMIKTARCLASS`); it is a `SlipScreen` too.
@@ -97,6 +100,13 @@ class ItemDocumentScreen {
 public:
     virtual ~ItemDocumentScreen() = default;
     virtual void BaslikHesapla() = 0;
+};
+
+/// A form whose lookups search another company than the log-on's (`TfrmSendModulIslemSec`).
+class OtherCompanyScreen {
+public:
+    virtual ~OtherCompanyScreen() = default;
+    virtual int searchedCompanyId() const = 0;
 };
 
 /// A window that a message hides, as the quick search below an edit.
@@ -162,6 +172,8 @@ public:
     /// Code of the form that maintains the listed records; its rights apply to the list.
     virtual int maintainingFormCode() const = 0;
     virtual void ReQuerySql() = 0;
+    /// The table of the listed records, whose fields the list's columns show.
+    virtual DataSet& listedTable() const = 0;
 };
 
 /// A window that works on another form's grid: its colour rules (`TfrmGlbScrCondition`), its style
@@ -186,6 +198,8 @@ public:
 
     virtual ~LayoutEditorScreen() = default;
     virtual void editLayout(GridView& view, const Request& request) = 0;
+    /// The columns as the user has left them, with their formats.
+    virtual DataSet& editedFormats() = 0;
 };
 
 /// The role of the form that owns a dataset, a grid or an edit, through any frames; null when it has another.

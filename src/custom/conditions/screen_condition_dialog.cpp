@@ -17,8 +17,8 @@ public:
         formCode_ = formCode;
         view_ = &view;
         DataSet* offered = view.dataSet();
-        if (offered && sameName(offered->Name, "qryMasterList") && view.form())
-            offered = view.form()->find<DataSet>("qryMaster");
+        if (offered && sameName(offered->Name, "qryMasterList"))
+            offered = masterRecordOf(view);
         reopenFor(view.Name);
         if (offered)
             EkranHazirla(view, *offered);

@@ -250,8 +250,8 @@ public:
         if (!HasUserWizardForm(form_.Tag, "dbgSorgulaTv"))
             return;
         const int result = ShowUserWizardForm(form_.dsMaster, form_.Tag, "dbgSorgulaTv", form_.Caption, valuesSource_);
-        if (result == 1 && form_.find<DataSet>("tmpDetail") && form_.find<Control>("DBGDetail"))
-            form_.get<DataSet>("tmpDetail").Append();
+        if (DataSet* lines = form_.lineRecords(); result == 1 && lines)
+            lines->Append();
         else if (result == 1 && form_.qryMaster.editing())
             form_.BTNKaydet.Click();
         else if (result != -1 && form_.qryMaster.editing())
@@ -260,10 +260,10 @@ public:
 
     /// A new line of a slip, entered through the wizard of its line grid.
     WizardResult showLineWizard() override {
-        auto* lines = form_.find<TupDataSource>("dsDetail");
+        DataSet* lines = form_.lineRecords();
         if (!lines || !HasUserWizardForm(form_.Tag, "DBGDetailBand"))
             return WizardResult::NotDefined;
-        switch (ShowUserWizardForm(*lines, form_.Tag, "DBGDetailBand", form_.Caption)) {
+        switch (ShowUserWizardForm(form_.sourceOf(*lines), form_.Tag, "DBGDetailBand", form_.Caption)) {
         case -1:
             return WizardResult::NotDefined;
         case 1:

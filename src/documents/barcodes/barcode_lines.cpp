@@ -98,7 +98,8 @@ private:
     bool takesWholeLot() const { return found.lotId != 0 && !entry.fromWindow; }
 
     void acceptSerial() {
-        if (slip && slip->tmpStockSeries.findRow("STOCKSERIESID", {found.serialId}) >= 0) {
+        if (const DataSet* serials = slip ? slip->serialRows() : nullptr;
+            serials && serials->findRow("STOCKSERIESID", {found.serialId}) >= 0) {
             lines.Cancel();
             MessageAbort("Seri eklenmiş");
         }
@@ -282,9 +283,9 @@ private:
     const BarcodeEntry& entry;
     const ResolvedCode& found;
     TfrmupFisForm* const form = screenOf<TfrmupFisForm>(lines);
-    TfrmFISCLASS* const slip = screenOf<TfrmFISCLASS>(lines); ///< a document's lots and serials
+    SlipScreen* const slip = screenOf<SlipScreen>(lines);
     const bool isMoneySlip = screenOf<TfrmFISPARACLASS>(lines) != nullptr;
-    DataSet* const lotRows = slip ? &slip->tmpStockLots : nullptr;
+    DataSet* const lotRows = slip ? slip->lotRows() : nullptr;
     const QString quantityField = quantityFieldOf(lines);
     Quantities added{found.quantity.value_or(entry.quantity), entry.quantity2};
     Quantities earlier; ///< what the line had

@@ -94,6 +94,11 @@ void ExportDetails::wire() {
     });
 }
 
+void ExportDetails::enableHeader(bool enabled) {
+    for (const char* name : {"gbIhracat", "gbYolcu"})
+        invoice.get<Control>(name).Enabled = enabled;
+}
+
 bool ExportDetails::goesToSocialSecurity() const {
     return invoice.qryMaster["TAXNO"].AsString() == socialSecurityTaxNumber;
 }

@@ -14,6 +14,8 @@ public:
 
     /// Shows what applies to the invoice as it stands.
     void IhracatAyarla();
+    /// Lets the export and passenger details be changed, or not.
+    void enableHeader(bool enabled);
     /// Gives the header being edited what its document type says, and shows the result.
     void takeDocumentType();
     /// Aborts when something that the tax office asks for is missing.

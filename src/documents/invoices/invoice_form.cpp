@@ -250,12 +250,11 @@ void TfrmFaturalar::qryMasterAfterEdit() {
 }
 
 void TfrmFaturalar::BaslikDuzenlenebilir(bool Enabled) {
-    for (const char* name :
-         {"gbCari", "gbDovizbilgileri", "gbIndirimler", "gbToplamlar", "gbEkTutarlar", "gbIhracat", "gbYolcu",
-          "EDTDOCUMENTNO", "edtGROUPCODE", "edtTAKEUPMULT", "edtTAKEUPDIV", "cbFatTipi"}) {
-        if (auto* control = find<Control>(name))
-            control->Enabled = Enabled;
-    }
+    for (const char* name : {"gbCari", "gbDovizbilgileri", "gbIndirimler", "gbToplamlar", "gbEkTutarlar",
+                             "EDTDOCUMENTNO", "edtGROUPCODE", "edtTAKEUPMULT", "edtTAKEUPDIV", "cbFatTipi"})
+        get<Control>(name).Enabled = Enabled;
+    if (export_) // a sale
+        export_->enableHeader(Enabled);
     DBGDetailBand.Editing = Enabled;
     DBGDetailBand.Inserting = Enabled;
     DBGDetailBand.Deleting = Enabled;

@@ -83,6 +83,8 @@ Carriage::Carriage(TfrmFISPARAMIKTARCLASS& document, TabSheet& page)
     };
 }
 
+void Carriage::focusDespatchTime() { document.get<Control>("edSevkZamani").SetFocus(); }
+
 void Carriage::layOut() {
     const std::vector<Column> driver{"SURUCUTCNO", "SURUCUADI", "SURUCUSOYADI"};
     page.append(Columns{

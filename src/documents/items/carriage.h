@@ -25,6 +25,8 @@ public:
     /// Fills the lists for the document that is shown.
     void showDocument();
     void LoadAccountDrivers();
+    /// Puts the focus on the time that the goods leave.
+    void focusDespatchTime();
 
     // In the order of a save
     /// Aborts unless somebody drives.

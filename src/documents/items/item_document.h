@@ -38,6 +38,8 @@ public:
     TupQuery& qryTeklifTrans = stored(tmpTeklifTrans);
     TupMemoryData& tmpTalepTrans = linkTable("TalepTrans", "REQUESTTRANS"); ///< purchase requests
     TupQuery& qryTalepTrans = stored(tmpTalepTrans);
+    const DataSet* orderLinks() const override { return &tmpOrdersTrans; }
+    const DataSet* requestLinks() const override { return &tmpTalepTrans; }
     TupMemoryData& tmpStockTransRecTrans = linkTable("StockTransRecTrans", "STOCKTRANSRECTRANS"); ///< transfers
     TupQuery& qryStockTransRecTrans = stored(tmpStockTransRecTrans);
     TupMemoryData& tmpPDeliveryTrans = linkTable("PDeliveryTrans", "PDELIVERYTRANS"); ///< delivery plans

@@ -692,7 +692,7 @@ void TfrmOrders::prepareSave() {
                                     !qryMaster["RECEIVER_GIBDESTAG"].AsString().isEmpty();
         if (manualReceiver && !qryMaster["RECEIVER_TAXNO"].AsString().isEmpty() &&
             qryMaster["RECEIVER_TAXOFFICE"].AsString().isEmpty())
-            refuseAt("RECEIVER_TAXOFFICE",
+            refuseAt(qryMaster["RECEIVER_TAXOFFICE"],
                      "Teslimat Adresini (Manuel) kullanımında, vergi dairesi belirtilmesi zorunludur.");
     }
     packaging_->checkPackedQuantities();
@@ -719,17 +719,15 @@ void TfrmOrders::MainPopupMenuOnPopup() {
     showMenuItem("miSendMailAct", !qryMaster.editing());
     showMenuItem("miPaketKopyala", packaging_->offersCopy());
     enableMenuItem("miStokBlokla", !qryMasterList.IsEmpty() && qryMasterList["STATUS"].AsInteger() == StatusOpen);
-    for (const char* name : {"btnMuhKayitAt", "btnMuhKayitSil", "btnMuhFisBul"})
-        if (Control* button = find<Control>(name))
-            button->Visible = button->Enabled = false;
+    for (TupFlatButton* voucher : {&btnMuhKayitAt, &btnMuhKayitSil, &btnMuhFisBul})
+        voucher->Visible = voucher->Enabled = false;
 }
 
 void TfrmOrders::SetButtons() {
     TfrmFISPARAMIKTARCLASS::SetButtons();
     packaging_->enableRequest(!qryMaster.editing());
-    for (const char* name : {"btnMuhKayitAt", "btnMuhKayitSil", "btnMuhFisBul"})
-        if (Control* button = find<Control>(name))
-            button->Visible = button->Enabled = false;
+    for (TupFlatButton* voucher : {&btnMuhKayitAt, &btnMuhKayitSil, &btnMuhFisBul})
+        voucher->Visible = voucher->Enabled = false;
 }
 
 namespace {

@@ -208,7 +208,8 @@ private:
         tmpData.Append();
         tmpData["ITEMNO"] = 1;
         std::vector<Item> pages;
-        std::map<QString, std::vector<Item>> inner;
+        std::map<QString, QString> holderOf;        ///< of a group, the pages named after its first trace
+        std::map<QString, std::vector<Item>> inner; ///< by their holder
         std::vector<QString> order;
         for (const Trace& trace : traces()) {
             TupQuery& query = add<TupQuery>(QString("qry") + QString(trace.name).mid(2)).sql(statementOf(trace));
@@ -221,12 +222,13 @@ private:
                 pages.push_back(page);
                 continue;
             }
-            if (!inner.contains(trace.group)) {
+            if (!holderOf.contains(trace.group)) {
                 order.push_back(trace.group);
-                pages.push_back(Page{trace.group, Pages{}.named(QString("pc") + trace.name)}.named(QString("tsGroup") +
-                                                                                                   trace.name));
+                holderOf[trace.group] = QString("pc") + trace.name;
+                pages.push_back(
+                    Page{trace.group, Pages{}.named(holderOf[trace.group])}.named(QString("tsGroup") + trace.name));
             }
-            inner[trace.group].push_back(page);
+            inner[holderOf[trace.group]].push_back(page);
         }
         layout({
             Inline{Edit{"RECEIPTNO", "Fiş No"}.on(tmpData).width(16).named("edtFisNo"),
@@ -256,12 +258,9 @@ private:
         auto& main = get<TupPageControl>("pcMain");
         for (const Item& page : pages)
             main.append(page);
-        for (const Trace& trace : traces()) {
-            if (!trace.group)
-                continue;
-            if (auto* holder = find<TupPageControl>(QString("pc") + trace.name); holder && holder->PageCount() == 0)
-                for (const Item& page : inner.at(trace.group))
-                    holder->append(page);
+        for (const auto& [holder, held] : inner) {
+            for (const Item& page : held)
+                get<TupPageControl>(holder).append(page);
         }
         for (const Trace& trace : traces())
             get<TabSheet>(trace.name).OnShow += [this](TabSheet&) { pcMainChange(); };

@@ -124,7 +124,7 @@ private:
 
     /// An invoice without a payment plan of its own takes the order's.
     void takePaymentPlan(int orderId) {
-        auto* plan = document.find<DataSet>("tmpDCPlan");
+        DataSet* plan = document.dataOfRole(DataRole::PaymentPlan);
         if (!plan || !plan->IsEmpty() || !isInvoice(root))
             return;
         for (DataSet& row : TupQuery("SELECT * FROM DCPLANORDERS WHERE " + CompanyPeriodCond() +

@@ -17,10 +17,7 @@ QString addressOf(int employeeId) {
         .trimmed();
 }
 
-QString shown(const Form& form, const char* edit) {
-    const auto* control = form.find<CustomEdit>(edit);
-    return control ? control->Text() : QString();
-}
+QString shown(const TfrmSatinalmaTalepleri& request, Slot place) { return request.slot<CustomEdit>(place).Text(); }
 
 } // namespace
 
@@ -30,7 +27,7 @@ void TfrmSatinalmaTalepleri::TalepMailGonder() {
         state = " Son Onay";
     const int status = qryMaster["STATUS"].AsInteger();
     if (status != VEskiStatus)
-        state = shown(*this, "EDTSTATUS");
+        state = shown(*this, Slot::Status);
     if (state.isEmpty())
         return;
     if (status == StatusRefused)
@@ -54,9 +51,9 @@ void TfrmSatinalmaTalepleri::TalepMailGonder() {
         return;
     const QString body = " Talep Ref         : " + qryMaster["RECEIPTID"].AsString() + " <br> " +
                          " Talep No          : " + qryMaster["RECEIPTNO"].AsString() + " <br> " +
-                         " Talep Tarih       : " + shown(*this, "EDTTRANSDATE") + " <br> " +
-                         " Isteyen Departman : " + shown(*this, "cbDepartman") + " <br> " +
-                         " Isteyen Personel  : " + shown(*this, "EDTEMPLOYEEID") + " <br> " +
+                         " Talep Tarih       : " + shown(*this, Slot::TransDate) + " <br> " +
+                         " Isteyen Departman : " + get<CustomEdit>("cbDepartman").Text() + " <br> " +
+                         " Isteyen Personel  : " + shown(*this, Slot::Employee) + " <br> " +
                          " Talep Durumu      : " + state + " <br> " + " Islemi Yapan Kullanici : " + session().UserCode;
     SendMail(body, recipients.join(';') + ";", qryMaster["RECEIPTNO"].AsString() + " Nolu Satinalma Talebi");
 }

@@ -18,9 +18,10 @@ constexpr int ChoiceFormCode = 900098;
 /// The kinds that an invoice, order or return may arrive as.
 constexpr auto TargetKinds = "SELECT ROOT, DESCRIPTION FROM TRANSROOT WHERE ROOT IN (101,103,104,201,203,204)";
 
-class TfrmSendModulIslemSec final : public TfrmupDBForm {
+class TfrmSendModulIslemSec final : public TfrmupDBForm, public OtherCompanyScreen {
 public:
     TupLabel& LbSendCompanyId = add<TupLabel>("LbSendCompanyId");
+    int searchedCompanyId() const override { return LbSendCompanyId.Caption().toInt(); }
 
 private:
     void define() override {

@@ -123,6 +123,11 @@ public:
     /// The document as the features behind the ports see it.
     SlipRecord asSlipRecord();
     DataSet* recordNotes() override { return &tmpNotes; }
+    DataSet* lotRows() override { return &tmpStockLots; }
+    DataSet* serialRows() override { return &tmpStockSeries; }
+    /// The document's links to orders and to purchase requests, on a document that takes lines from them.
+    virtual const DataSet* orderLinks() const { return nullptr; }
+    virtual const DataSet* requestLinks() const { return nullptr; }
     DataSet* storedNotes() override { return &qryNotes; }
     /// The settings of the header's document type; all empty without one.
     const DocumentType& documentType() const;

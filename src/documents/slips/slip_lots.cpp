@@ -150,7 +150,12 @@ void SlipLots::askForEntries(bool fromMenu) {
         if (!fromMenu)
             return;
     }
-    if (!enterLots(slip, {.line = line, .lots = rows, .editable = editable, .LotNoFisNoDan = slip.LotNoFisNoDan})) {
+    if (!enterLots(slip, {.line = line,
+                          .lots = rows,
+                          .editable = editable,
+                          .LotNoFisNoDan = slip.LotNoFisNoDan,
+                          .orderLinks = slip.orderLinks(),
+                          .requestLinks = slip.requestLinks()})) {
         if (editable)
             throw Abort();
     } else if (editable) {
@@ -173,7 +178,8 @@ bool SlipLots::askForExits(bool fromMenu) {
                                                    : kind::SalesDispatch,
                                   .SenderActID = integerIn(slip.qryMaster, "ACTID"),
                                   .editable = false,
-                                  .IrsaliyeToFatura = true});
+                                  .IrsaliyeToFatura = true,
+                                  .orderLinks = slip.orderLinks()});
         }
         return true;
     }
@@ -226,7 +232,8 @@ bool SlipLots::chooseExits() {
                                  .editable = header.editing(),
                                  .newDocument = header.State() == dsInsert,
                                  .FasonSevk = slip.CutingType,
-                                 .FasonDepotId = slip.FasonDepotID}) &&
+                                 .FasonDepotId = slip.FasonDepotID,
+                                 .orderLinks = slip.orderLinks()}) &&
            header.editing();
 }
 

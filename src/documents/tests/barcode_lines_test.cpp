@@ -59,9 +59,16 @@ protected:
 
     QStringList lines() const { return rowsOf(document.lines, "STOCKID;BARCODE;QUANTITY"); }
 
-    LooseDocument document;
-    TupMemoryData& lots = document.add<TupMemoryData>("tmpStockLots");
-    TupMemoryData& serials = document.add<TupMemoryData>("tmpStockSeries").with({{"STOCKSERIESID", ftInteger}});
+    /// A document that keeps the lots and serials of its lines.
+    struct DocumentWithLots : LooseDocument, SlipScreen {
+        TupMemoryData& lots = add<TupMemoryData>("tmpStockLots");
+        TupMemoryData& serials = add<TupMemoryData>("tmpStockSeries").with({{"STOCKSERIESID", ftInteger}});
+        void TmpDetailSatirAlanDegisti(Field&) override {}
+        DataSet* lotRows() override { return &lots; }
+        DataSet* serialRows() override { return &serials; }
+    } document;
+    TupMemoryData& lots = document.lots;
+    TupMemoryData& serials = document.serials;
 };
 
 TEST_F(BarcodeLines, EachKindOfCodeFindsItsStockAndRepeatsAddUp) {

@@ -191,7 +191,7 @@ void takeMaterialRequestsIntoTransfer(TfrmFISCLASS& slip) {
     picker.DosyaHazirla(0, 0, slip.qryMaster["TRANSDATE"].AsDateTime());
     if (picker.ShowModal() != mrOk)
         return;
-    const DataSet* scannedLots = picker.find<DataSet>("tmpStockLotsSec");
+    const DataSet& scannedLots = picker.get<DataSet>("tmpStockLotsSec");
     // Each job order may keep lines of its own, so that what production returns can be told apart.
     const bool byJobOrder = isSwitchOn("YESNO_ISEMRIAYRISATIR_304");
     DataSet& lines = slip.tmpDetail;
@@ -226,11 +226,10 @@ void takeMaterialRequestsIntoTransfer(TfrmFISCLASS& slip) {
             }
             lines.Post();
             linkRequestLine(slip, request, lines["ITEMNO"].value(), quantity);
-            if (scannedLots)
-                for (DataRow lot : scannedLots->rows())
-                    if (lot["RECEIPTID"].value() == request["RECEIPTID"].value() &&
-                        lot["ITEMNO"].value() == request["ITEMNO"].value())
-                        appendExitLot(slip, lot["STOCKLOTSID"].AsInteger(), lot["QUANTITY"].AsFloat());
+            for (DataRow lot : scannedLots.rows())
+                if (lot["RECEIPTID"].value() == request["RECEIPTID"].value() &&
+                    lot["ITEMNO"].value() == request["ITEMNO"].value())
+                    appendExitLot(slip, lot["STOCKLOTSID"].AsInteger(), lot["QUANTITY"].AsFloat());
             taken.push_back(lines["ITEMNO"].AsInteger());
         }
     }

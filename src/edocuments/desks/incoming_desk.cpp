@@ -118,6 +118,8 @@ private:
     TupDataSource& dsGelen = add<TupDataSource>(kind.kind == dteDespatch ? "dsGelenIrsaliyeler" : "dsGelenFaturalar");
     TupLabel &lbStatus = add<TupLabel>("lbStatus"), &lbBelgeGosterge = add<TupLabel>("lbBelgeGosterge"),
              &lbGridBelgeDurum = add<TupLabel>("lbGridBelgeDurum");
+    TupLabel* listingGauge() override { return &lbBelgeGosterge; }
+    bool listsOnlyAwaiting() const override { return tmpSecim["cbeDocDOP"].AsInteger() == 1; }
     IncomingLists blank_; ///< shown until an integrator is chosen
     ProviderModule fModule;
     ProviderRef Provider;

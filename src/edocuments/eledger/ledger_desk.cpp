@@ -293,8 +293,8 @@ class TfrmEDefterTakip final : public TfrmupDBForm {
 
     void updateActions() {
         const bool rows = !dxDefter.IsEmpty();
-        find<Control>("actHataDenetle")->Enabled = rows;
-        find<Control>("actDefterOlustur")->Enabled = rows && param("cxcomboEDefterProvider") > 0;
+        get<Control>("actHataDenetle").Enabled = rows;
+        get<Control>("actDefterOlustur").Enabled = rows && param("cxcomboEDefterProvider") > 0;
     }
 
     void listRows() {
@@ -378,7 +378,7 @@ class TfrmEDefterTakip final : public TfrmupDBForm {
         }
         dxDefter.First();
         dxHatalar.First();
-        find<Control>("hataliListView")->Enabled = !faults.empty();
+        get<Control>("hataliListView").Enabled = !faults.empty();
         hataliLabel.Caption = faults.empty() ? QString("Defter kaydı hatasız görünüyor.")
                                              : QString::number(faults.size()) +
                                                    " adet Hatalı Kayıt bulundu. Lütfen Hatalı yevmiyeleri düzeltiniz.";
@@ -396,14 +396,14 @@ class TfrmEDefterTakip final : public TfrmupDBForm {
             return;
         dxDefter.First();
         dxDefter.MoveBy(dxHatalar["ErrLine"].AsInteger());
-        find<Control>("GrideDefter")->SetFocus();
+        get<Control>("GrideDefter").SetFocus();
     }
 
     /// The accounting voucher of the row, where the user may see it.
     void openSource() {
-        if (find<TupPageControl>("pcMain")->ActivePageIndex() != 0 || dxDefter.IsEmpty())
+        if (get<TupPageControl>("pcMain").ActivePageIndex() != 0 || dxDefter.IsEmpty())
             return;
-        YetkiKontrol(*this, *find<Component>("miDetayGoster"), true);
+        YetkiKontrol(*this, get<Component>("miDetayGoster"), true);
         const int voucher = dxDefter["ROOT_ID"].AsInteger();
         if (SqlSelectInt("SELECT COUNT(*) FROM ACCRECEIPT WHERE COMPANYID = :CI AND RECEIPTID = :ID",
                          {session().CompanyId, voucher}) <= 0) {
@@ -413,7 +413,7 @@ class TfrmEDefterTakip final : public TfrmupDBForm {
         KaynakAc(VoucherKind, "RECEIPTID", voucher);
     }
 
-    bool listingFromService() { return find<TupPageControl>("PageYevmiye")->ActivePageIndex() == 1; }
+    bool listingFromService() { return get<TupPageControl>("PageYevmiye").ActivePageIndex() == 1; }
 
     void listLedgers() {
         commit();
@@ -517,7 +517,7 @@ class TfrmEDefterTakip final : public TfrmupDBForm {
 
     void build() {
         const teDefterProvider chosen = integrator();
-        find<Control>("actDefterOlustur")->Enabled = false;
+        get<Control>("actDefterOlustur").Enabled = false;
         const bool built = buildAndSendLedger(chosen, param("cxMaliYil"), param("cxComboAy"), param("cxGunStart"),
                                               param("cxGunEnd"), [this](int written, int count) {
                                                   Caption =

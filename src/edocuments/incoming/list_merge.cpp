@@ -4,6 +4,7 @@
 #include "core/data/queries.h"
 #include "core/log/log.h"
 #include "core/messages/dialogs.h"
+#include "edocuments/providers/contract.h"
 #include "platform/ui/screen.h"
 
 #include <QCoreApplication>
@@ -17,9 +18,9 @@ QString green(const QString& text) { return FormatRichText(text, false, Green); 
 
 class ListMerge {
 public:
-    ListMerge(DataSet& list, TDocumentType kind, Component* desk)
+    ListMerge(DataSet& list, TDocumentType kind, EDocumentDesk* desk)
         : list(list), isDispatch(kind == dteDespatch), columns(kindOf(kind)),
-          gauge(desk ? desk->find<TupLabel>("lbBelgeGosterge") : nullptr) {}
+          gauge(desk ? desk->listingGauge() : nullptr) {}
 
     void run(const std::vector<ListedDocument>& documents, bool onlyAwaiting) {
         listed = static_cast<int>(documents.size());
@@ -112,9 +113,9 @@ private:
 
 void DocumentToTmpTable(DataSet& list, TDocumentType kind, const std::vector<ListedDocument>& documents,
                         Component* desk) {
-    const CustomEdit* option = desk ? desk->find<CustomEdit>("cbeDocDOP") : nullptr;
+    auto* listing = dynamic_cast<EDocumentDesk*>(desk);
     const Quiet quiet(list);
-    ListMerge(list, kind, desk).run(documents, option && option->Text() == "Sadece Onay Bekleyenleri");
+    ListMerge(list, kind, listing).run(documents, listing && listing->listsOnlyAwaiting());
 }
 
 } // namespace kavrel

@@ -11,6 +11,7 @@ namespace kavrel {
 
 class Component;
 class DataSet;
+class TupLabel;
 class TdataModuleDocument;
 
 enum TISoap { isDTP, isING, isFIT, isPARK, isEDM };
@@ -30,6 +31,11 @@ class EDocumentDesk {
 public:
     virtual ~EDocumentDesk() = default;
     DeskDocuments deskDocuments;
+
+    /// The label that counts the documents of a listing as they come; null on a desk that lists none.
+    virtual TupLabel* listingGauge() { return nullptr; }
+    /// Whether the user wants only the documents that await an answer listed.
+    virtual bool listsOnlyAwaiting() const { return false; }
 };
 
 /// What the component works on, if it is a desk; nothing when it is none.

@@ -10,6 +10,7 @@
 #include "core/screens/rights.h"
 #include "core/session/clock.h"
 #include "core/session/session.h"
+#include "documents/items/carriage.h"
 #include "documents/items/e_document_port.h"
 #include "documents/items/e_document_rules.h"
 #include "documents/items/item_document.h"
@@ -99,8 +100,9 @@ class ItemDocumentHandling final : public EDocumentHandling {
             return;
         MsgUyar("Sevk Zamanı (" + time.DisplayText() + "), " + time.textOf(now) +
                 " tarihininden büyük yada eşit olmalıdır.");
-        if (Control* edit = document.find<Control>("edSevkZamani"))
-            edit->SetFocus();
+        // Only the page of the carriage shows the time.
+        if (Carriage* carriage = document.carriage())
+            carriage->focusDespatchTime();
     }
 
     void SetDocumentTypeByAccount(Document& document) override {

@@ -159,11 +159,9 @@ class TfrmFixture final : public TfrmCardParaClass {
     /// A card whose purchase invoice is known keeps the purchase data of that invoice.
     void enablePurchaseEdits(bool enabled) {
         for (const char* name : {"edtPURDATE", "edtPURPRICE", "edtACTNO", "edtACTNAME", "edtSTATUS"})
-            if (Control* edit = find<Control>(name))
-                edit->Enabled = enabled;
+            get<Control>(name).Enabled = enabled;
         for (const char* name : {"edtPURNO", "edtEMPLOYEEID"})
-            if (Control* edit = find<Control>(name))
-                edit->Enabled = false;
+            get<Control>(name).Enabled = false;
     }
 
     bool hasPeriodicLines() const {

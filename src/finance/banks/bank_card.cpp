@@ -301,8 +301,7 @@ class TfrmBanka final : public TfrmCardParaClass {
     }
 
     static void chooseTransferType(TfrmupFisForm& transfer) {
-        auto* types = transfer.find<CustomEdit>("EDTRECEIPTTYPE");
-        for (const ChoiceItem& item : types ? types->Properties.Items() : ChoiceItems{})
+        for (const ChoiceItem& item : transfer.get<CustomEdit>("EDTRECEIPTTYPE").Properties.Items())
             if (item.description.toUpper().contains("BANKA VIRMAN")) {
                 transfer.qryMaster["RECEIPTTYPE"] = item.value;
                 return;

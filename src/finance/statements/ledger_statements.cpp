@@ -37,7 +37,7 @@ protected:
 private:
     void pcGenelChange() override {
         TfrmClassExtre::pcGenelChange();
-        if (pcGenel.ActivePage() == FindComponent("tsAnaliz"))
+        if (pcGenel.ActivePage() == &get<TabSheet>("tsAnaliz"))
             showAnalysis();
     }
 };

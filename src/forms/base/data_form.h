@@ -65,6 +65,8 @@ public:
     }
     /// `Record` unless the dataset was declared with another role.
     DataRole dataRole(const DataSet& data) const;
+    /// The first dataset declared with that role; null on a screen that declares none, as one without a payment plan.
+    DataSet* dataOfRole(DataRole role) const;
     /// The field of a card's own number, which a pasted copy continues from its original's; null where there is none,
     /// as on a document, whose number is drawn when it is saved.
     virtual Field* continuedNumber() { return nullptr; }

@@ -363,6 +363,11 @@ DataRole TfrmupDBForm::dataRole(const DataSet& data) const {
     return found == roles_.end() ? DataRole::Record : found->second;
 }
 
+DataSet* TfrmupDBForm::dataOfRole(DataRole role) const {
+    const auto found = std::ranges::find_if(roles_, [&](const auto& entry) { return entry.second == role; });
+    return found == roles_.end() ? nullptr : found->first.get();
+}
+
 void TfrmupDBForm::miKayitKopyalaClick() { clipboard_->copyAndPaste(); }
 
 void TfrmupDBForm::KayitKopyala() { clipboard_->copyRecord(); }

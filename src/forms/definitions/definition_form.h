@@ -35,6 +35,7 @@ public:
     TfrmupSablonTanim();
 
     TupQuery* qryMaster = nullptr; ///< of the page shown; null on the empty one
+    DataSet* masterRecord() const override { return qryMaster; }
     TupTreeList& trlModul = add<TupTreeList>("trlModul");
     PopupMenu& mnuList = add<PopupMenu>("mnuList");
     TupPageControl& pcBaslik = add<TupPageControl>("pcBaslik");

@@ -108,6 +108,8 @@ class TfrmListeDuzenle final : public TfrmUpForm, public LayoutEditorScreen {
     bool hasWizard() const { return isCardList() || isLines(); }
     Values viewKey(int userId) const { return {userId, QString::number(request.formCode), edited->Name}; }
 
+    DataSet& editedFormats() override { return rows; }
+
     void editLayout(GridView& view, const Request& given) override {
         edited = &view;
         request = given;

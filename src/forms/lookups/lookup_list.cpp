@@ -137,6 +137,7 @@ private:
     }
 
     int maintainingFormCode() const override { return GetFormTag(request.FormName); }
+    DataSet& listedTable() const override { return qryMasterTable; }
 
     // The look
 

@@ -149,7 +149,7 @@ private:
         TfrmupDBForm::FormKeyDown(key);
         auto* button = find<TupFlatButton>("BTN" + commandOfKey(key));
         if (key.is("Esc") && !controlWantsEscape())
-            button = find<TupFlatButton>("BTNKapat");
+            button = &get<TupFlatButton>("BTNKapat");
         if (button) {
             key.swallow();
             MyButtonClick(button);

@@ -24,9 +24,7 @@ const QString failureText = "İşlem Sırasında Hata oluştu. Tekrar deneyiniz.
 
 void TfrmPPackage::wirePrinting() {
     // The record print of the menu counts the package's prints; its preview, beside it, is one of them too.
-    MenuItem* print = find<MenuItem>("miKayitYazdir");
-    if (!print)
-        return;
+    MenuItem* print = &get<MenuItem>("miKayitYazdir");
     print->OnClick.clear();
     print->OnClick += [this] { recordPrint(); };
     MenuItem& menu = print->parent() ? *print->parent() : pmIslemler;
@@ -38,8 +36,7 @@ void TfrmPPackage::wirePrinting() {
 
 void TfrmPPackage::MainPopupMenuOnPopup() {
     TfrmupFisForm::MainPopupMenuOnPopup();
-    if (const MenuItem* print = find<MenuItem>("miKayitYazdir"))
-        showMenuItem("miKayitYazdir_Preview", print->Visible());
+    showMenuItem("miKayitYazdir_Preview", get<MenuItem>("miKayitYazdir").Visible());
 }
 
 void TfrmPPackage::recordPrint(bool preview) {

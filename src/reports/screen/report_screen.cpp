@@ -166,7 +166,7 @@ class TfrmReportClassFast final : public ReportListForm, public ReportScreen {
             .named(name)
             .fixedRows()
             .fitColumns()
-            .onDblClick([this] { MyButtonClick(FindComponent("btnEkran")); });
+            .onDblClick([this] { MyButtonClick(&get<TupFlatButton>("btnEkran")); });
     }
 
     void SorgulariHazirla() {

@@ -78,8 +78,7 @@ private:
                     Button{"btnSec", "SEÇ", [this] { btnSecClick(); }}, CancelButton{"Vazgeç"}},
         });
         for (const char* name : {"edtADDRESS1", "edtADDRESS2", "edtGSM", "edtTOWN", "edtCITY"})
-            if (auto* edit = find<Control>(name))
-                edit->FontSize = 14;
+            get<Control>(name).FontSize = 14;
         for (const char* name : {"btnAdresEkle", "btnKaydet", "btnSec", "btnCancel"}) {
             get<TupFlatButton>(name).Height = 3;
             get<TupFlatButton>(name).Width = 14;

@@ -11,15 +11,18 @@ struct LotEntryRequest {
     DataSet& lots;
     bool editable = true;       ///< false only shows the lots
     bool LotNoFisNoDan = false; ///< the copies of a lot are numbered after it
+    /// The document's links to orders and to purchase requests, where it has them.
+    const DataSet* orderLinks = nullptr;
+    const DataSet* requestLinks = nullptr;
 };
 /// Shows the line's entry rows, and answers true after OK. A line without any first gets one with its quantities;
 /// the lot number is left to the table's `AfterInsert`. Either way the rows are posted, and add up to the line.
 bool enterLots(Component& owner, const LotEntryRequest& request);
 /// Whether that dialog is on the screen, so that a lot row being posted is the user's.
 bool KarsiLotKontrol();
-/// Appends a lot row for each production order behind the line's links in the owner's `tmpOrdersTrans` or
-/// `tmpTalepTrans`. `enterLots` does it for a line without lots.
-void UretimSiparisiBul(Component& owner, DataSet& lots, int ItemNo);
+/// Appends a lot row for each production order behind the line's links to purchase requests, or else to orders.
+/// `enterLots` does it for a line without lots.
+void UretimSiparisiBul(const DataSet* orderLinks, const DataSet* requestLinks, DataSet& lots, int ItemNo);
 
 /// Which numbers of a lot the user may change.
 enum class LotNumbers { WithoutBatch, WithBatch };
@@ -37,7 +40,8 @@ struct LotExitRequest {
     bool newDocument = true; ///< its header is being inserted: lots that are used up are not listed
     bool FasonSevk = false;  ///< a subcontract dispatch
     int FasonDepotId = 0;
-    bool IrsaliyeToFatura = false; ///< shows the stock's exit rows of all lines, as taken over from a dispatch
+    bool IrsaliyeToFatura = false;       ///< shows the stock's exit rows of all lines, as taken over from a dispatch
+    const DataSet* orderLinks = nullptr; ///< the document's links to orders, whose reservations it may take
 };
 /// Lets the user choose the lots that the line is issued from. True after OK: the line's exit rows have been replaced
 /// by rows that add up to it, and its DEPOTID or quantities may have changed. Otherwise nothing has changed.

@@ -202,10 +202,9 @@ private:
 
 bool KarsiLotKontrol() { return userEntersLots; }
 
-void UretimSiparisiBul(Component& owner, DataSet& lots, int ItemNo) {
-    const auto linksOfLine = [&](const QString& table) {
+void UretimSiparisiBul(const DataSet* orderLinks, const DataSet* requestLinks, DataSet& lots, int ItemNo) {
+    const auto linksOfLine = [&](const DataSet* rows) {
         std::vector<Values> links;
-        const auto* rows = owner.find<DataSet>(table);
         for (int row = 0; rows && row < rows->rowCount(); ++row) {
             if (valueIn(*rows, row, "ROOTRECEIPTITEMNO") == ItemNo)
                 links.push_back({session().CompanyId, session().CPeriodId, valueIn(*rows, row, "RECEIPTID"),
@@ -213,8 +212,8 @@ void UretimSiparisiBul(Component& owner, DataSet& lots, int ItemNo) {
         }
         return links;
     };
-    const std::vector<Values> requestLinks = linksOfLine("tmpTalepTrans");
-    const QString requestLine = !requestLinks.empty() ? "R.RECEIPTID = :RECEIPTID AND R.ITEMNO = :ITEMNO" : R"(
+    const std::vector<Values> ofRequests = linksOfLine(requestLinks);
+    const QString requestLine = !ofRequests.empty() ? "R.RECEIPTID = :RECEIPTID AND R.ITEMNO = :ITEMNO" : R"(
         EXISTS (SELECT 1 FROM REQUESTTRANS T
                 WHERE T.COMPANYID = R.COMPANYID AND T.CPERIODID = R.CPERIODID AND T.RECEIPTID = R.RECEIPTID
                   AND T.ITEMNO = R.ITEMNO AND T.ROOT = 203 AND T.ROOTID = :RECEIPTID AND T.ROOTRECEIPTITEMNO = :ITEMNO))";
@@ -225,7 +224,7 @@ void UretimSiparisiBul(Component& owner, DataSet& lots, int ItemNo) {
         WHERE R.COMPANYID = :COMPANYID AND R.CPERIODID = :CPERIODID AND R.ROOTID > 0 AND )" +
                 requestLine;
 
-    for (const Values& link : requestLinks.empty() ? linksOfLine("tmpOrdersTrans") : requestLinks) {
+    for (const Values& link : ofRequests.empty() ? linksOfLine(orderLinks) : ofRequests) {
         if (!order.openWith(link).IsEmpty())
             lots.append({{"ROOTRECEIPTITEMNO", ItemNo},
                          {"ENTRYEXIT", StockSide::Entry},
@@ -238,7 +237,8 @@ bool enterLots(Component& owner, const LotEntryRequest& request) {
     const auto dialog = makeDialog<TfrmStockLotGir>(lotEntryCode, &owner, request);
     if (request.editable) {
         if (request.lots.IsEmpty())
-            UretimSiparisiBul(owner, request.lots, request.line["ITEMNO"].AsInteger());
+            UretimSiparisiBul(request.orderLinks, request.requestLinks, request.lots,
+                              request.line["ITEMNO"].AsInteger());
         dialog->beginFirstLot();
     }
     const Override armed(userEntersLots, true);

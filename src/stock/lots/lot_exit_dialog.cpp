@@ -166,8 +166,7 @@ private:
 };
 
 bool chooseExitLots(Component& owner, const LotExitRequest& request) {
-    const auto dialog =
-        makeDialog<TfrmStockLotCik>(lotExitCode, &owner, request, owner.find<DataSet>("tmpOrdersTrans"));
+    const auto dialog = makeDialog<TfrmStockLotCik>(lotExitCode, &owner, request, request.orderLinks);
     dialog->prepare();
     return dialog->ShowModal() == mrOk;
 }

@@ -334,7 +334,8 @@ private:
                                     .Tarih = Tarih,
                                     .SenderTag = request.SenderTag,
                                     .SenderRootId = request.SenderRootId};
-        addReservations(tmpLineLots, ofLine, Owner() ? Owner()->find<DataSet>("tmpOrdersTrans") : nullptr);
+        // The documents that choose the lots of all their lines at once, the transfers, deliver no orders.
+        addReservations(tmpLineLots, ofLine, nullptr);
         for (DataSet& lot : tmpLineLots) {
             tmpStockLotRem.Append();
             tmpStockLotRem.copyRecordFrom(lot);

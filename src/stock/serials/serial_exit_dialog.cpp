@@ -180,7 +180,7 @@ private:
     void FormKeyDown(KeyEvent& key) override {
         const QString code = edtBarkod.Text().trimmed();
         const bool scans = ActiveControl() == &edtBarkod && !code.isEmpty();
-        if (!key.is("Enter") || (!scans && ActiveControl() != find<Control>("dbgSeri")))
+        if (!key.is("Enter") || (!scans && ActiveControl() != &get<Control>("dbgSeri")))
             return TfrmupDBForm::FormKeyDown(key);
         key.swallow();
         edtBarkod.Clear();

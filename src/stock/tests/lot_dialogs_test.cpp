@@ -111,7 +111,9 @@ TEST_F(LotExit, TicksFillWhatIsMissingAndRespectBlockagesAndReservations) {
                                 {"ROOT", 103},
                                 {"ROOTID", order},
                                 {"ROOTRECEIPTITEMNO", 1}});
-    table("tmpOrdersTrans", "RECEIPTID;ITEMNO").append({{"RECEIPTID", 70}, {"ITEMNO", 1}});
+    auto& orderLinks = table("tmpOrdersTrans", "RECEIPTID;ITEMNO");
+    orderLinks.append({{"RECEIPTID", 70}, {"ITEMNO", 1}});
+    request.orderLinks = &orderLinks;
     EXPECT_TRUE(choose([this](Screen dialog) {
         expectMessage("Hiç Seçim Yapmadınız!");
         dialog.click("btnOk");
@@ -458,7 +460,7 @@ TEST_F(LotEntry, ALineOrderedForProductionStartsWithItsProductionOrders) {
                                 {"ROOTID", 70},
                                 {"ROOTRECEIPTITEMNO", item}});
     }
-    UretimSiparisiBul(document, lots, 1);
+    UretimSiparisiBul(&links, nullptr, lots, 1);
     EXPECT_THAT(contents(lots, "ROOTPORDERSID"), ElementsAre("", "81", "82"));
 }
 

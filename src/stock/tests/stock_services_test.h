@@ -1,10 +1,22 @@
 #pragma once
 
+#include "core/screens/screen_roles.h"
 #include "core/session/clock.h"
 #include "stock/library/line_rows.h"
 #include "tests/support/company/company_test.h"
 
 namespace kavrel {
+
+/// What the form of a document says of itself: which of its datasets are the record and its lines.
+struct DocumentInMemory : Component, DataScreen {
+    DataSet* header = nullptr;
+    DataSet* lines = nullptr;
+    DataSet* masterRecord() const override { return header; }
+    DataSet* lineRecords() const override { return lines; }
+    void SetButtons() override {}
+    void SetDataSetControls(bool, const QString&) override {}
+    void GetStockBilgi(int, bool) override {}
+};
 
 /// Two stocks, two warehouses, and a document in memory as a form would own it.
 class StockServicesTest : public CompanyTest {
@@ -21,6 +33,8 @@ protected:
         insert("DEPOT", {{"DEPOTID", MainDepot}, {"DEPOTNO", "ANA"}, {"DEPOTNAME", "Ana Depo"}});
         insert("DEPOT", {{"DEPOTID", Shop}, {"DEPOTNO", "MGZ"}, {"DEPOTNAME", "Mağaza"}});
         header.append({{"TRANSDATE", day(20)}, {"CURRCODE", "TL"}});
+        document.header = &header;
+        document.lines = &lines;
     }
 
     static QDateTime day(int ofMarch) { return QDate(ServerDate().year(), 3, ofMarch).startOfDay(); }
@@ -74,7 +88,7 @@ protected:
         return document.add<TupMemoryData>(name, fields);
     }
 
-    Component document;
+    DocumentInMemory document;
     TupMemoryData& header = table("qryMaster", "TRANSTYPE", {}, {{"TRANSDATE", ftDateTime}, {"CURRCODE", ftString}});
     TupMemoryData& lines =
         table("tmpDetail", "ITEMNO;STOCKID;GRADEID;DEPOTID;STOCKPRICETYPEID",
