@@ -387,7 +387,13 @@ void TfrmFISCLASS::OnAfterScroll(DataSet& data) {
 
 void TfrmFISCLASS::TableLoadAllTemp() {
     TfrmupFisForm::TableLoadAllTemp();
-    // Like the lines, those who keep them keep the lots and serial numbers that were read with them.
+    // Like the lines, those who keep them keep the lots and serial numbers that were read with them. Those read
+    // again go to the server together.
+    std::vector<sql::Connection::Batch> readings;
+    for (const LineAttachments* attached : std::initializer_list<const LineAttachments*>{lots_.get(), serials_.get()})
+        if (auto reading = attached->storedReading(KeepsLoadedTempTables))
+            readings.push_back(std::move(*reading));
+    db().readAhead(readings);
     lots_->load(KeepsLoadedTempTables);
     serials_->load(KeepsLoadedTempTables);
     lastLine_->hide();

@@ -38,16 +38,26 @@ void LineAttachments::dropThoseOfOtherStocks() {
         dropThoseOfLine();
 }
 
+std::optional<sql::Connection::Batch> LineAttachments::storedReading(bool keepsRows) const {
+    if ((keepsRows && holdsLastReading()) || slip.documentId() == 0 || !slip.tmpDetail.has("STOCKID"))
+        return {};
+    return sql::Connection::Batch(storedRows.arg(slip.Root.Root) + " AND " + AliasCompanyCond("A") +
+                                      " AND A.CPERIODID = :PERIOD",
+                                  {slip.documentId(), slip.qryMaster["CPERIODID"].value()});
+}
+
 void LineAttachments::loadStored(bool keepsRows) {
     if (keepsRows && holdsLastReading())
         return;
+    const auto reading = storedReading(false);
     lastReading.reset();
     rows.Cancel();
     rows.EmptyTable();
-    if (slip.documentId() == 0 || !slip.tmpDetail.has("STOCKID"))
+    if (!reading)
         return;
-    TupQuery stored(storedRows.arg(slip.Root.Root) + " AND " + AliasCompanyCond("A") + " AND A.CPERIODID = :PERIOD",
-                    slip.documentId(), slip.qryMaster["CPERIODID"]);
+    TupQuery stored;
+    stored.SQL = reading->first;
+    stored.openWith(reading->second);
     rows.LoadFromDataSet(stored);
     lastReading = {slip.documentId(), slip.qryMaster["CPERIODID"].value(), rows.revision(), rows.currentRow()};
 }

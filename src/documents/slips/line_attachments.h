@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/sql/connection.h"
 #include "stock/library/line_rows.h"
 
 #include <optional>
@@ -16,6 +17,8 @@ public:
     void dropThoseOfLine();
     /// Those that are left over from a stock that the line had before.
     void dropThoseOfOtherStocks();
+    /// What `loadStored` would read now; none when it reads nothing.
+    std::optional<sql::Connection::Batch> storedReading(bool keepsRows) const;
 
 protected:
     /// `storedRows` selects the rows of the documents whose kinds are "%1" and whose key is :ID, from the table A.

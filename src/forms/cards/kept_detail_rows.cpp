@@ -100,8 +100,18 @@ void KeptDetailRows::readThoseWithRows() {
         asks << QString("SELECT %1 N WHERE EXISTS (%2\n)").arg(asked.size()).arg(query->SQL);
         asked.push_back(query);
     }
+    const QString ask = asks.join(" UNION ALL ");
+    // The details that are read whatever the answer go to the server with the question.
+    std::vector<sql::Connection::Batch> readings;
+    if (!asked.empty())
+        readings.emplace_back(ask, parameters);
+    for (const auto& [query, before] : kept)
+        if (toRead.contains(query) && &query->connection() == &db())
+            readings.emplace_back(query->SQL, parametersOf(*query));
+    if (readings.size() > 1)
+        db().readAhead(readings);
     if (!asked.empty()) {
-        const sql::Outcome found = db().run(asks.join(" UNION ALL "), parameters);
+        const sql::Outcome found = db().run(ask, parameters);
         for (const Values& row : found.results.at(0).rows)
             toRead.insert(asked.at(static_cast<size_t>(row.at(0).toInt())));
     }

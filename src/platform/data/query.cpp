@@ -170,6 +170,8 @@ void TupQuery::load() {
     takeMasterValues();
     sql::Result result = firstResult(run(SQL), *this);
     const std::vector<Field*> columns = bindColumns(result.columns);
+    if (!details_.empty() && result.rows.size() == 1)
+        readDetailsAhead(result, columns);
 
     int slots = 0;
     bool inSlotOrder = true;
@@ -292,12 +294,42 @@ TupQuery& TupQuery::detailOf(DataSet& master) {
     detachFromMaster();
     masterData = &master;
     master.addObserver(*this);
+    if (auto* query = dynamic_cast<TupQuery*>(&master))
+        query->details_.push_back(this);
     return *this;
 }
 
 void TupQuery::detachFromMaster() {
-    if (masterData)
-        std::exchange(masterData, nullptr)->removeObserver(*this);
+    if (!masterData)
+        return;
+    if (auto* query = dynamic_cast<TupQuery*>(masterData))
+        std::erase(query->details_, this);
+    std::exchange(masterData, nullptr)->removeObserver(*this);
+}
+
+/// The details that the record just read makes read again, as `dataChanged` will, go to the server together: each
+/// with the values that the record gives the parameters named as its fields. One that a calculated field feeds, or
+/// that holds changes of its own, reads when it is told.
+void TupQuery::readDetailsAhead(const sql::Result& read, const std::vector<Field*>& columns) {
+    std::vector<sql::Connection::Batch> batches;
+    for (TupQuery* detail : details_) {
+        const bool holdsWork = detail->editing() || (detail->rowWriter && detail->rowWriter->hasBatch());
+        if (detail->masterData != this || !detail->Active() || detail->KeepsRowsWithMaster || holdsWork ||
+            &detail->connection() != &connection() || detail->ParamCount() == 0)
+            continue;
+        Values values;
+        for (const QString& name : detail->ParamNames()) {
+            const Field* field = FindField(name);
+            const auto column = std::ranges::find(columns, field);
+            if (field && column == columns.end())
+                break;
+            values.push_back(field ? read.rows.front().at(size_t(column - columns.begin())) : detail->parameter(name));
+        }
+        if (std::ssize(values) == detail->ParamCount())
+            batches.emplace_back(detail->SQL, std::move(values));
+    }
+    if (batches.size() > 1)
+        connection().readAhead(batches);
 }
 
 void TupQuery::takeMasterValues() {

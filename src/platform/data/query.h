@@ -101,10 +101,12 @@ private:
     Value& parameter(QAnyStringView name);        ///< of a name that the text has
     Values parameterValues();
     void takeMasterValues();
+    void readDetailsAhead(const sql::Result& read, const std::vector<Field*>& columns);
     std::vector<Field*> bindColumns(const std::vector<sql::Column>& columns);
     RowWriter& writer();
 
     DataSet* masterData = nullptr;
+    std::vector<TupQuery*> details_; ///< those whose master this is
     std::vector<std::pair<QString, std::unique_ptr<Value>>> parameters;
     mutable QString scannedText;
     mutable QStringList scannedNames;

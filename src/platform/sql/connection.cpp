@@ -105,6 +105,30 @@ public:
         return insertions[key] = "INSERT INTO " + table + " (" + names.join(", ") + ") SELECT * FROM @rows";
     }
 
+    /// The batches that `readAhead` read, with what each of them read.
+    std::vector<std::pair<Batch, Interpreter::ReadAhead>> readsAhead;
+
+    /// Takes what was read ahead for a batch; anything else that goes to the server makes the rest stale.
+    bool takeReadAhead(Outcome& outcome, const QString& text, const Values& parameters) {
+        // A number of another kind would be sent with another type.
+        const auto same = [](const Values& left, const Values& right) {
+            return std::ranges::equal(left, right, [](const Value& one, const Value& other) {
+                return one.kind() == other.kind() && one == other;
+            });
+        };
+        const auto found = std::ranges::find_if(readsAhead, [&](const auto& each) {
+            return each.first.first == text && same(each.first.second, parameters);
+        });
+        if (found == readsAhead.end()) {
+            readsAhead.clear();
+            return false;
+        }
+        outcome = std::move(found->second.outcome);
+        opened().tookReadAhead(found->second.rows);
+        readsAhead.erase(found);
+        return true;
+    }
+
     /// What `beforeNextStatement` and `writeBeforeNextStatement` hold back, and the serial of its transaction.
     struct Deferred {
         std::function<void()> work;
@@ -364,6 +388,7 @@ void Connection::open(const Address& address) {
     session->lastAddress = wanted;
     session->heldLocks.clear();
     session->holds.clear();
+    session->readsAhead.clear();
     session->deferred.clear();
     session->locksAhead.clear();
     session->interpreter = std::make_unique<Interpreter>(wanted);
@@ -372,6 +397,7 @@ void Connection::open(const Address& address) {
 }
 
 void Connection::close() {
+    session->readsAhead.clear();
     session->deferred.clear();
     session->locksAhead.clear();
     session->earlierStatements = statementCount();
@@ -393,10 +419,28 @@ Outcome Connection::run(const QString& text, const Values& parameters) {
 
 void Connection::runInto(Outcome& outcome, const QString& text, const Values& parameters) {
     session->opened();
+    if (!session->readsAhead.empty() && session->takeReadAhead(outcome, text, parameters))
+        return;
     session->runStatement(text, [&](Interpreter& interpreter) { interpreter.run(outcome, text, parameters); });
 }
 
+void Connection::readAhead(const std::vector<Batch>& batches) {
+    Session& held = *session;
+    held.readsAhead.clear();
+    Interpreter& interpreter = held.opened();
+    // Writes that wait go with a statement of their own, since they may change what these read; the locks that wait
+    // go ahead of them, as ahead of any statement.
+    if (!held.deferred.empty() || interpreter.link().hasSentBefore())
+        return;
+    std::vector<std::optional<Interpreter::ReadAhead>> read;
+    held.withLocksAhead([&] { read = interpreter.readTogether(batches); });
+    for (size_t place = 0; place < read.size(); ++place)
+        if (read[place])
+            held.readsAhead.emplace_back(batches[place], std::move(*read[place]));
+}
+
 void Connection::insertRows(const QString& table, const QStringList& columns, const std::vector<Values>& rows) {
+    session->readsAhead.clear();
     if (rows.empty())
         return;
     if (std::ranges::any_of(rows, [&](const Values& row) { return std::ssize(row) != columns.size(); }))
@@ -409,6 +453,7 @@ void Connection::insertRows(const QString& table, const QStringList& columns, co
 }
 
 void Connection::beforeNextStatement(std::function<void()> work) {
+    session->readsAhead.clear();
     if (transactionCount() == 0)
         return work();
     const qint64 serial = session->interpreter->transactionSerial();
@@ -419,6 +464,7 @@ void Connection::beforeNextStatement(std::function<void()> work) {
 }
 
 void Connection::writeBeforeNextStatement(std::function<HeldWrite()> provide) {
+    session->readsAhead.clear();
     if (transactionCount() == 0) {
         HeldWrite write = provide();
         return session->writeAlone(write);
@@ -431,6 +477,7 @@ void Connection::writeBeforeNextStatement(std::function<HeldWrite()> provide) {
 }
 
 void Connection::sendHeldWrites() {
+    session->readsAhead.clear();
     if (session->interpreter)
         session->sendDeferredAfterLocks();
 }
@@ -451,6 +498,7 @@ QString Connection::procedureSource(const QString& name) {
 }
 
 void Connection::lockUntilCommit(const QString& resource) {
+    session->readsAhead.clear();
     // The server keeps a transaction's lock until the transaction ends, so it is asked for each lock once.
     const Interpreter& interpreter = session->opened();
     if (interpreter.transactionCount() == 0) {
@@ -480,6 +528,7 @@ void Connection::observeLockHolds(std::function<void(const LockHold&)> observer)
 }
 
 void Connection::doomTransaction(const QString& reason) {
+    session->readsAhead.clear();
     if (session->interpreter)
         session->interpreter->doom(numberedError(3930, reason));
 }
@@ -497,6 +546,7 @@ qint64 Connection::statementCount() const {
 }
 
 void Connection::setCommandTimeout(int seconds) {
+    session->readsAhead.clear();
     if (std::exchange(session->timeoutSeconds, seconds) != seconds && isOpen())
         session->interpreter->setCommandTimeout(seconds);
 }
@@ -517,6 +567,7 @@ Value Connection::firstValue(Outcome&& outcome) {
 
 Transaction::Transaction(Connection& connection) : connection(connection) {
     Interpreter& interpreter = connection.session->opened();
+    connection.session->readsAhead.clear();
     interpreter.begin();
     serial = interpreter.transactionSerial();
 }
@@ -529,6 +580,7 @@ bool Transaction::isOpen() const {
 Transaction::~Transaction() {
     try {
         if (!finished && isOpen()) {
+            connection.session->readsAhead.clear();
             connection.session->deferred.clear();
             connection.session->locksAhead.clear();
             connection.session->interpreter->rollBack();
@@ -540,6 +592,7 @@ Transaction::~Transaction() {
 }
 
 void Transaction::commit() {
+    connection.session->readsAhead.clear();
     // The outermost commit takes the locks that no statement took along, one exchange each; when one fails, the
     // transaction is still this one's to roll back.
     if (connection.transactionCount() == 1 && isOpen())

@@ -142,6 +142,15 @@ public:
         return firstValue(run(text, {Value(parameters)...}));
     }
 
+    /// A batch and its parameters, for `readAhead`.
+    using Batch = std::pair<QString, Values>;
+
+    /// Sends those of the batches that are one SELECT which reads and assigns nothing to the server together, in one
+    /// exchange, for readings that do not depend on each other's answers. The next `run` or `runInto` of one of them,
+    /// with the same values, then takes the rows read, as long as nothing else went to the server or was held back
+    /// for it meanwhile; otherwise, and for the other batches and one that failed, it asks as ever.
+    void readAhead(const std::vector<Batch>& batches);
+
     /// Inserts many rows into one table, with few statements.
     void insertRows(const QString& table, const QStringList& columns, const std::vector<Values>& rows);
 

@@ -84,6 +84,91 @@ int Interpreter::runData(const ast::Statement& statement, bool isRepeatable) {
     return outcome->rowsAffected = rows.affected();
 }
 
+/// The plan of a statement that `readTogether` can send with others: one that runs as it is compiled, reads and
+/// returns rows, and sets nothing here but the count.
+PlanPtr Interpreter::readablePlan(const ast::Statement& statement) {
+    const auto* select = statement.as<ast::SelectStatement>();
+    if (!select || select->into || options.rowLimit > 0)
+        return nullptr;
+    const Compilation compile = [&statement](Environment& environment) {
+        return compileStatement(statement, environment, {.returnIdentity = true});
+    };
+    PlanPtr plan = planFor(&statement, compile);
+    const CompiledStatement& compiled = plan->compiled;
+    const bool readsOnly = plan->isReadOnly && !compiled.target && compiled.assignedVariables.isEmpty() &&
+                           compiled.rowSteps.empty() && compiled.tableLocks.isEmpty() && !compiled.writesIdentity;
+    if (!readsOnly || compiled.columns.empty() || !plan->shownBindings.empty() || plan->answersNothing ||
+        readsWhatWritesSet(*plan))
+        return nullptr;
+    return plan;
+}
+
+std::vector<std::optional<Interpreter::ReadAhead>>
+Interpreter::readTogether(std::span<const std::pair<QString, Values>> batches) {
+    std::vector<std::optional<ReadAhead>> read(batches.size());
+    if (server->holdsTagged() || server->isAtomic() || !server->isOpen() || frame)
+        return read;
+    objects->followAnnouncements(true);
+    followRowAnnouncements(false);
+    struct Sending {
+        size_t batch = 0;
+        std::unique_ptr<Frame> frame;
+        PlanPtr plan;
+    };
+    std::vector<Sending> sending;
+    std::vector<Link::Statement> statements;
+    for (size_t place = 0; place < batches.size(); ++place) {
+        const auto& [text, parameters] = batches[place];
+        try {
+            auto batch = std::make_unique<Frame>(Frame{.program = programs.programOf(text)});
+            const Program& program = *batch->program;
+            if (program.isLong() || program.statementCount() != 1 || !program.variables.empty() ||
+                std::ssize(parameters) < program.valueCount)
+                continue;
+            for (const Value& value : parameters)
+                batch->parameters.push_back(Datum::of(value));
+            const QScopedValueRollback inside(frame, batch.get());
+            frame->statement = program.batch.statements.front().get();
+            PlanPtr plan = readablePlan(*frame->statement);
+            if (!plan)
+                continue;
+            statements.emplace_back(plan->sql, argumentsOf(*plan));
+            sending.push_back({place, std::move(batch), std::move(plan)});
+        } catch (const SqlError&) {
+            // Running it reports the fault.
+        }
+    }
+    if (statements.size() < 2)
+        return read;
+    for (const Sending& each : sending)
+        if (objects->observer)
+            objects->observer(each.plan->compiled.sql);
+    std::vector<Rows> answers;
+    try {
+        answers = server->readTogether(statements);
+    } catch (const Link::FailedBefore& failure) {
+        failBefore(failure.error); // a lock that the readings waited for
+    }
+    // The news of another connection's change may arrive together with the rows, as `query` knows.
+    const bool catalogueChanged = objects->followAnnouncements(false);
+    for (size_t place = 0; place < answers.size(); ++place) {
+        const Sending& each = sending[place];
+        const QScopedValueRollback inside(frame, each.frame.get());
+        frame->statement = each.frame->program->batch.statements.front().get();
+        if (catalogueChanged && !holds(*each.plan))
+            continue;
+        ReadAhead& ahead = read[each.batch].emplace();
+        ahead.outcome.results.push_back(readResult(answers[place], each.plan->layout));
+        ahead.rows = answers[place].count();
+    }
+    return read;
+}
+
+void Interpreter::tookReadAhead(int rows) {
+    rowCount = rows;
+    lastError = 0;
+}
+
 void Interpreter::afterInsert(const CompiledStatement& compiled, const Rows& rows) {
     const Relation& table = *compiled.target;
     if (compiled.returnsIdentity)

@@ -30,6 +30,18 @@ public:
     /// counts and the identity that they set, and a rollback, take them alone first.
     bool canFollowHeldWrites(const QString& text);
 
+    /// What `readTogether` read of a batch, and its count of rows.
+    struct ReadAhead {
+        Outcome outcome;
+        int rows = 0;
+    };
+    /// Sends those of the batches that are one SELECT which reads and assigns nothing, each as running it would
+    /// send it, to the server in one exchange (`Link::readTogether`), and answers what each of them read. The others,
+    /// and one that failed, get nothing: they run, and report, when they are run.
+    std::vector<std::optional<ReadAhead>> readTogether(std::span<const std::pair<QString, Values>> batches);
+    /// What a batch that read `rows` sets, when its rows were read ahead.
+    void tookReadAhead(int rows);
+
     /// Null unless it is a stored object of that type.
     CatalogEntryPtr objectNamed(const QString& name, ObjectType type);
 
@@ -142,6 +154,7 @@ private:
     int perform(const ast::Update&) { return runData(*frame->statement); }
     int perform(const ast::Delete&) { return runData(*frame->statement); }
     int runData(const ast::Statement& statement, bool isRepeatable = true);
+    PlanPtr readablePlan(const ast::Statement& statement);
     void afterInsert(const CompiledStatement& compiled, const Rows& rows);
     void assignRows(const CompiledStatement& compiled, const Rows& rows);
     int selectInto(const ast::ObjectName& table);

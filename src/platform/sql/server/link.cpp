@@ -221,6 +221,107 @@ Rows Link::exchange(const QByteArray& sql, const Arguments& arguments) {
     return checked(accepted ? std::move(answer) : Rows());
 }
 
+std::vector<Rows> Link::readTogether(const std::vector<Statement>& statements) {
+    std::vector<Rows> answers;
+    PGconn* server = connection.get();
+    if (statements.empty() || holdsTagged() || atomic || !isOpen())
+        return answers;
+    const int guardSteps = !needsGuard() ? 0 : guard == Guard::Outdated ? 2 : 1;
+    if (!PQenterPipelineMode(server))
+        return answers;
+    const bool begins = std::exchange(beginning, false);
+    const auto before = std::exchange(ahead, {});
+    const bool guardsEach = inTransaction();
+    int steps = 0;
+    std::vector<int> savepointsAt, aheadAt;
+    if (guardsEach && guardSteps == 0 && !before.empty())
+        savepointsAt.push_back(-1); // the guard that stands already
+    const auto send = [&](const char* prepared) {
+        PQsendQueryPrepared(server, prepared, 0, nullptr, nullptr, nullptr, 0);
+        if (prepared == setGuard)
+            savepointsAt.push_back(steps);
+        ++steps;
+    };
+    if (begins)
+        send(beginTransaction);
+    if (guardSteps == 2)
+        send(releaseGuard);
+    if (guardSteps > 0)
+        send(setGuard);
+    std::vector<std::pair<int, Signature>> preparing;
+    const auto sendStatement = [&](const QByteArray& sql, const Arguments& arguments) {
+        std::vector<const char*> values;
+        std::vector<unsigned> types;
+        for (const Argument& argument : arguments) {
+            values.push_back(argument.text ? argument.text->constData() : nullptr);
+            types.push_back(argument.type);
+        }
+        const int count = static_cast<int>(arguments.size());
+        const Preparation preparation = preparedAhead(sql, types, preparing);
+        if (preparation.isNew) {
+            PQsendPrepare(server, preparation.name, sql, count, types.data());
+            preparing.push_back({steps++, {sql, {preparation.name, types}}});
+        }
+        preparation.name.isEmpty()
+            ? PQsendQueryParams(server, sql, count, types.data(), values.data(), nullptr, nullptr, 0)
+            : PQsendQueryPrepared(server, preparation.name, count, values.data(), nullptr, nullptr, 0);
+        return steps++;
+    };
+    // What goes ahead, the locks that the reads wait for, keeps what it took behind a guard of its own.
+    for (const auto& [sql, arguments, tag] : before) {
+        aheadAt.push_back(sendStatement(sql, arguments));
+        if (guardsEach) {
+            send(releaseGuard);
+            send(setGuard);
+        }
+    }
+    const int stepsBefore = steps;
+    // Reads change nothing, so they all share the guard that stands before the first of them.
+    std::vector<int> readsAt;
+    for (const auto& [sql, arguments] : statements)
+        readsAt.push_back(sendStatement(sql, arguments));
+    ++sent;
+    int succeeded = 0;
+    std::vector<Rows> results;
+    Rows answer = finishPipeline(server, succeeded, &results);
+    if (!savepointsAt.empty()) {
+        const bool failedSettingOne = std::ranges::count(savepointsAt, succeeded) > 0;
+        const bool setOne = std::ranges::any_of(savepointsAt, [&](int at) { return at < succeeded; });
+        guard = setOne && !failedSettingOne ? Guard::Current : Guard::Absent;
+    }
+    for (const auto& [at, signature] : preparing)
+        if (at < succeeded)
+            prepared[signature.first].push_back(signature.second);
+    if (!preparing.empty())
+        preparedAt.clear();
+    for (const int at : readsAt)
+        if (at < succeeded)
+            answers.push_back(results.at(at));
+    if (succeeded >= steps)
+        return answers;
+    // What went ahead or guards the reads failed: the transaction is not what it was, as after a failure of any
+    // statement, and the reads did not run.
+    if (succeeded < stepsBefore) {
+        const bool isAhead = std::ranges::any_of(aheadAt, [&](int at) { return at >= succeeded; });
+        try {
+            checked(std::move(answer));
+        } catch (const ServerError& error) {
+            if (isAhead)
+                throw FailedBefore{error, -1};
+            throw;
+        }
+    }
+    if (!isOpen() || !failed(answer)) {
+        checked(std::move(answer)); // the connection was lost on the way
+        return answers;
+    }
+    if (ServerError(answer.handle()).kind == SqlError::Kind::ConnectionLost)
+        connection.reset();
+    else
+        recover();
+    return answers;
+}
+
 void Link::sendBefore(const QByteArray& sql, Arguments arguments, qint64 tag) {
     ahead.push_back({sql, std::move(arguments), tag});
 }

@@ -61,6 +61,17 @@ public:
         qint64 tag = -1;
     };
 
+    /// A text and its arguments, for `readTogether`.
+    using Statement = std::pair<QByteArray, Arguments>;
+
+    /// Reads that do not depend on each other's answers, each as `read` would send it, in one exchange. Answers the
+    /// rows of each in their order, up to the first that failed: that one and those after it have none. Such a
+    /// failure is undone as `read` would undo it, and not raised, so that whoever sends that statement on its own
+    /// hears of it then. What `sendBefore` holds without a tag goes ahead of them, each behind its guard, and its
+    /// failure is raised as `FailedBefore`, with no reads run; nothing goes while it holds one with a tag, or while
+    /// `atomically` runs.
+    std::vector<Rows> readTogether(const std::vector<Statement>& statements);
+
     /// Any number of statements without arguments.
     void script(const QString& sql);
 

@@ -783,6 +783,168 @@ TEST_F(Connections, AFailedStatementUndoesOnlyItselfAndTheTransactionGoesOn) {
     EXPECT_EQ(db.statementCount(), before) << "a transaction in which nothing happened costs nothing";
 }
 
+// Readings that do not depend on each other go in one exchange; each is taken as if it had been sent on its own.
+TEST_F(Connections, ReadingsSentAheadTogetherAreTakenInAnyOrder) {
+    db.execute("CREATE TABLE T (ID INT PRIMARY KEY, NAME NVARCHAR(10))");
+    db.execute("INSERT T VALUES (1, 'bir'), (2, 'iki'), (3, 'üç')");
+    const QString name = "SELECT NAME FROM T WHERE ID = :ID", count = "SELECT COUNT(*) FROM T WHERE ID >= :FROM";
+    db.select(name, 1); // the catalogue has the table now
+    const auto exchangesOf = [&](const std::function<void()>& work) {
+        const qint64 before = db.statementCount();
+        work();
+        return db.statementCount() - before;
+    };
+
+    EXPECT_EQ(exchangesOf([&] {
+                  db.readAhead({{name, {1}}, {count, {2}}, {name, {3}}, {"DECLARE @A INT SELECT @A = 1", {}}});
+                  EXPECT_EQ(db.scalar(name, 3), "üç");
+                  EXPECT_EQ(db.scalar(name, 1), "bir");
+                  const Outcome counted = db.run(count, {2});
+                  ASSERT_EQ(counted.results.size(), 1u);
+                  EXPECT_EQ(counted.results[0].rows, std::vector<Values>{{2}});
+                  EXPECT_EQ(counted.rowsAffected, -1);
+                  EXPECT_EQ(db.scalar("SELECT @@ROWCOUNT"), 1);
+              }),
+              1)
+        << "the three readings together, and the count of rows of the last one taken without asking";
+
+    // Another value, even a number of another kind, another statement or a write between them asks again.
+    EXPECT_EQ(exchangesOf([&] {
+                  db.readAhead({{name, {1}}, {name, {2}}});
+                  EXPECT_EQ(db.scalar(name, 1.0), "bir");
+                  EXPECT_EQ(db.scalar(name, 2), "iki");
+              }),
+              3);
+    db.readAhead({{name, {1}}, {name, {2}}});
+    db.execute("UPDATE T SET NAME = 'yeni' WHERE ID <= 2");
+    EXPECT_EQ(db.scalar(name, 1), "yeni");
+    EXPECT_EQ(db.scalar(name, 2), "yeni");
+
+    // What is held back for the next statement may change what is read, so nothing is read ahead of it.
+    Transaction save(db);
+    db.writeBeforeNextStatement([] { return HeldWrite{.text = "UPDATE T SET NAME = 'tutulan' WHERE ID = 3"}; });
+    db.readAhead({{name, {3}}, {count, {1}}});
+    EXPECT_EQ(db.scalar(name, 3), "tutulan");
+    EXPECT_EQ(exchangesOf([&] { EXPECT_EQ(db.scalar(count, 1), 3); }), 1);
+    save.commit();
+
+    // The locks that wait go ahead of the readings, in their exchange; one that cannot be taken stops them, as it
+    // stops a statement, and the transaction goes on.
+    Connection other(database.address());
+    const auto othersMayTake = [&](const QString& resource) {
+        Transaction theirs(other);
+        return other.scalar("DECLARE @r INT EXEC @r = sp_getapplock :NAME, 'Exclusive', @LockTimeout = 0 SELECT @r",
+                            resource) == Value(0);
+    };
+    Transaction locked(db);
+    EXPECT_EQ(exchangesOf([&] {
+                  db.lockUntilCommit("books");
+                  db.readAhead({{name, {1}}, {name, {2}}});
+                  EXPECT_EQ(db.scalar(name, 2), "yeni");
+                  EXPECT_EQ(db.scalar(name, 1), "yeni");
+              }),
+              1);
+    EXPECT_FALSE(othersMayTake("books"));
+    other.execute("BEGIN TRAN");
+    other.lockUntilCommit("numbers");
+    other.execute("SELECT 1");
+    db.setCommandTimeout(1);
+    db.lockUntilCommit("numbers");
+    EXPECT_THAT(
+        [&] {
+            db.readAhead({{name, {1}}, {name, {2}}});
+        },
+        testing::Throws<SqlError>(testing::Field(&SqlError::number, -2)));
+    other.execute("ROLLBACK");
+    db.setCommandTimeout(0);
+    EXPECT_EQ(db.transactionCount(), 1);
+    EXPECT_EQ(db.scalar(name, 3), "tutulan");
+    locked.commit();
+}
+
+// Inside a transaction the readings share its guard: a failure among them undoes only itself, is raised when its
+// statement runs, with its own number and text, and the transaction goes on to commit or roll back.
+TEST_F(Connections, AReadingThatFailsAmongOthersSentAheadUndoesOnlyItself) {
+    db.execute("CREATE TABLE T (ID INT PRIMARY KEY, NAME NVARCHAR(10))");
+    db.execute("INSERT T VALUES (1, 'bir')");
+    const QString name = "SELECT NAME FROM T WHERE ID = :ID", failing = "SELECT 1 / (ID - ID) FROM T WHERE ID = :ID";
+    const auto errorOf = [&](const Values& parameters) -> SqlError {
+        try {
+            db.run(failing, parameters);
+        } catch (const SqlError& error) {
+            return error;
+        }
+        return {Kind::Other, 0, "no error"};
+    };
+    const SqlError alone = errorOf({1});
+    ASSERT_EQ(alone.number, 8134);
+
+    for (const bool commits : {true, false}) {
+        Transaction save(db);
+        db.execute("INSERT T VALUES (2, 'iki')");
+        db.execute("SAVE TRANSACTION ARA");
+        db.execute("INSERT T VALUES (3, 'üç')");
+        const qint64 before = db.statementCount();
+        db.readAhead({{name, {3}}, {failing, {1}}, {name, {2}}});
+        EXPECT_EQ(db.statementCount() - before, 2) << "the readings, then back to the guard";
+        EXPECT_EQ(db.scalar(name, 3), "üç");
+        const SqlError error = errorOf({1});
+        EXPECT_EQ(std::tie(error.number, error.kind), std::tie(alone.number, alone.kind));
+        EXPECT_EQ(error.message(), alone.message());
+        EXPECT_EQ(db.scalar(name, 2), "iki");
+        EXPECT_EQ(db.transactionCount(), 1);
+
+        // A savepoint of the transaction still undoes what came after it, readings ahead among them.
+        db.readAhead({{name, {3}}, {name, {1}}});
+        db.execute("ROLLBACK TRANSACTION ARA");
+        EXPECT_EQ(db.scalar(name, 3), Null);
+        EXPECT_EQ(db.scalar(name, 1), "bir");
+        if (commits)
+            save.commit();
+        else
+            db.execute("ROLLBACK");
+        EXPECT_EQ(db.transactionCount(), 0);
+        EXPECT_EQ(db.scalar("SELECT COUNT(*) FROM T"), commits ? 2 : 1) << commits;
+        db.execute("DELETE T WHERE ID > 1");
+    }
+}
+
+// The pipeline of the link: reads in their order, each prepared on its way once it is met again, and a failure that
+// leaves the ones before it answered and the transaction as it was.
+TEST_F(Connections, ReadsTogetherGoInOnePipeline) {
+    Link link(database.address());
+    link.script("CREATE TABLE dbo.\"T\" (\"A\" int PRIMARY KEY)");
+    link.begin();
+    link.write("INSERT INTO dbo.\"T\" VALUES (1), (2)");
+    const QByteArray reading = "SELECT \"A\" FROM dbo.\"T\" WHERE \"A\" >= $1 ORDER BY 1";
+    const QByteArray failing = "SELECT 1 / (\"A\" - \"A\") FROM dbo.\"T\"";
+    for (int time = 0; time < 2; ++time) {
+        const qint64 before = link.statementCount();
+        const std::vector<Rows> rows = link.readTogether({{reading, {qint64(2)}}, {reading, {qint64(1)}}});
+        EXPECT_EQ(link.statementCount() - before, 1);
+        ASSERT_EQ(rows.size(), 2u);
+        EXPECT_EQ(rows[0].count(), 1);
+        EXPECT_EQ(rows[1].count(), 2);
+        EXPECT_EQ(rows[1].integer(1), 2);
+    }
+    EXPECT_EQ(
+        link.read("SELECT count(*) FROM pg_prepared_statements WHERE statement = $1", {QString(reading)}).integer(0),
+        1);
+
+    const std::vector<Rows> rows = link.readTogether({{reading, {qint64(1)}}, {failing, {}}, {reading, {qint64(2)}}});
+    ASSERT_EQ(rows.size(), 1u);
+    EXPECT_EQ(rows[0].count(), 2);
+    EXPECT_TRUE(link.inTransaction());
+    link.write("INSERT INTO dbo.\"T\" VALUES (3)");
+    link.commit();
+    EXPECT_EQ(link.read("SELECT count(*) FROM dbo.\"T\"").integer(0), 3);
+
+    // Outside a transaction, too.
+    EXPECT_EQ(link.readTogether({{failing, {}}, {reading, {qint64(1)}}}).size(), 0u);
+    EXPECT_EQ(link.readTogether({{reading, {qint64(3)}}, {reading, {qint64(4)}}}).at(1).count(), 0);
+    EXPECT_FALSE(link.inTransaction());
+}
+
 TEST_F(Connections, ALostConnectionInTheMiddleOfAnExchange) {
     db.execute("CREATE TABLE T (A INT)");
     Transaction lost(db);
