@@ -452,7 +452,7 @@ TEST_F(Invoices, ASaleWithItsVoucherReadsItsTypeOnceWithItsNumber) {
     EXPECT_EQ(typeReads, 1) << "with its number, and neither by the reading after the commit nor by the voucher";
     // The invoice's and the voucher's keys are drawn before the books are locked, each in a transaction of its own:
     // two exchanges each, not one.
-    EXPECT_EQ(exchanges, 51) << "a save and its voucher, with neither of them reading anything again, and the readings "
+    EXPECT_EQ(exchanges, 48) << "a save and its voucher, with neither of them reading anything again, and the readings "
                                 "that do not depend on each other sent together";
     EXPECT_EQ(count("ACCRECEIPT"), 3);
 

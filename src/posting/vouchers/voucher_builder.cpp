@@ -223,6 +223,13 @@ bool VoucherBuilder::save() {
 }
 
 std::optional<VoucherBuilder::Refusal> VoucherBuilder::refusalUnderLock(const VoucherAccounts& facts) const {
+    // What the checks and the store ask of the stored vouchers and accounts does not depend on another answer, so it
+    // goes to the server in one exchange, while the books are locked.
+    std::vector<sql::Connection::Batch> questions = questionsOfStore(*this, facts);
+    for (const auto& question : {closingQuestion(header.TRANSDATE), subAccountQuestion(*this, facts)})
+        if (question)
+            questions.push_back(*question);
+    db().readAhead(questions);
     if (MuhasebeFisiVar(Root.Root, Root.RootId))
         return Refusal{{DocumentHasVoucher}};
     if (const QString locked = whyVoucherIsLocked(header.TRANSDATE); !locked.isEmpty())

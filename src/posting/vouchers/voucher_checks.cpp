@@ -25,7 +25,9 @@ bool sortsBeforeItsSubAccounts(const QString& number) {
 /// The accounts on the voucher that others begin with, as `MuhHesapAltVarmi` tells each, in one statement. A range
 /// of the account number lets the index of the period's numbers find the candidates; the beginning is still
 /// compared, so the range only narrows the search.
-std::set<int> parentAccounts(const VoucherBuilder& voucher, const VoucherAccounts& accounts) {
+/// The question of `parentAccounts` and the account of each number that its rows answer; none without an account.
+std::pair<std::optional<sql::Connection::Batch>, std::vector<int>>
+parentAccountsQuestion(const VoucherBuilder& voucher, const VoucherAccounts& accounts) {
     std::vector<int> ids;
     QStringList tests;
     Values numbers;
@@ -47,10 +49,17 @@ std::set<int> parentAccounts(const VoucherBuilder& voucher, const VoucherAccount
             numbers.push_back(number + QChar(0xFFFF));
         numbers.push_back(number.size());
     }
-    std::set<int> parents;
     if (ids.empty())
+        return {};
+    return {sql::Connection::Batch(tests.join(" UNION ALL "), std::move(numbers)), std::move(ids)};
+}
+
+std::set<int> parentAccounts(const VoucherBuilder& voucher, const VoucherAccounts& accounts) {
+    std::set<int> parents;
+    const auto [question, ids] = parentAccountsQuestion(voucher, accounts);
+    if (!question)
         return parents;
-    const sql::Outcome found = db().run(tests.join(" UNION ALL "), numbers);
+    const sql::Outcome found = db().run(question->first, question->second);
     for (const Values& row : found.results.at(0).rows)
         parents.insert(ids.at(row[0].toInt()));
     return parents;
@@ -128,6 +137,11 @@ QString reversedBalances(const VoucherBuilder& voucher, const VoucherAccounts& a
                                  formatNumber(std::abs(balance), "###,##0.00"), shouldBeDebit ? "Alacak" : "Borç");
     }
     return warnings.join(QString());
+}
+
+std::optional<sql::Connection::Batch> subAccountQuestion(const VoucherBuilder& voucher,
+                                                         const VoucherAccounts& accounts) {
+    return parentAccountsQuestion(voucher, accounts).first;
 }
 
 QStringList KayitKontrol(const VoucherBuilder& voucher, const VoucherAccounts& accounts) {

@@ -1,8 +1,11 @@
 #pragma once
 
+#include "platform/sql/connection.h"
+
 #include <QStringList>
 
 #include <map>
+#include <optional>
 
 namespace kavrel {
 
@@ -27,6 +30,10 @@ QString missingDateOrType(const VoucherBuilder& voucher);
 QString reversedBalances(const VoucherBuilder& voucher, const VoucherAccounts& accounts);
 /// The first row that cannot be saved, and a difference of the totals.
 QStringList KayitKontrol(const VoucherBuilder& voucher, const VoucherAccounts& accounts);
+/// What `KayitKontrol` asks of the chart about the voucher's accounts, once their rows are found; none when it asks
+/// nothing.
+std::optional<sql::Connection::Batch> subAccountQuestion(const VoucherBuilder& voucher,
+                                                         const VoucherAccounts& accounts);
 QString unbalancedGroup(const VoucherBuilder& voucher);
 
 inline constexpr auto CostCentreIsRequired = "Masraf Merkezi Yazmanız Zorunlu";

@@ -22,10 +22,12 @@ bool isLockedForELedger(int root, int rootId) {
 
 /// Invalid when there is none. The type is written into the statement: planned for any type, the server walked the
 /// index of dates back through every voucher of the period when the type had none, as a closing voucher mostly has.
+sql::Connection::Batch latestVoucherQuestion(VoucherType type, const QString& scope) {
+    return {"SELECT MAX(TRANSDATE) FROM ACCRECEIPT WHERE" + scope + " AND TRANSTYPE = " + QString::number(type), {}};
+}
+
 QDateTime latestVoucher(VoucherType type, const QString& scope) {
-    return db()
-        .scalar("SELECT MAX(TRANSDATE) FROM ACCRECEIPT WHERE" + scope + " AND TRANSTYPE = " + QString::number(type))
-        .toDateTime();
+    return db().scalar(latestVoucherQuestion(type, scope).first).toDateTime();
 }
 
 QString whyDateIsClosed(const QDateTime& date, bool closingVoucher) {
@@ -46,6 +48,12 @@ QString whyDateIsClosed(const QDateTime& date, bool closingVoucher) {
 }
 
 } // namespace
+
+std::optional<sql::Connection::Batch> closingQuestion(const QDateTime& date) {
+    if (Value(date).toDouble() == 0)
+        return {};
+    return latestVoucherQuestion(ClosingVoucher, CompanyPeriodCond());
+}
 
 QString whyVoucherIsLocked(const QDateTime& date, bool closingVoucher, int root, int rootId) {
     if (Value(date).toDouble() == 0)

@@ -199,18 +199,28 @@ private:
     /// before them. Without such a latest number every text is read. The latest number is a subquery of its own,
     /// which the server reads once for the statement, rather than once for each voucher of the day as a joined table.
     Value highestNumber() const {
+        const auto [text, parameters] = highestNumberQuestion();
+        const sql::Outcome outcome = db().run(text, parameters);
+        if (outcome.results.empty() || outcome.results.front().rows.empty())
+            return {};
+        return outcome.results.front().rows.front().front();
+    }
+
+public:
+    /// What `highestNumber` asks; with `questionsOfStore`.
+    sql::Connection::Batch highestNumberQuestion() const {
         const QString ofDay = " AND TRANSDATE = CAST(:TRANSDATE AS SMALLDATETIME) AND TRANSTYPE = :TRANSTYPE";
         const QString latest = "(SELECT TOP 1 CASE WHEN TRY_CAST(RECEIPTNO AS BIGINT) > 0 THEN "
                                "CAST(TRY_CAST(RECEIPTNO AS BIGINT) AS VARCHAR(20)) END FROM ACCRECEIPT WHERE" +
                                CompanyPeriodCond() + ofDay + " ORDER BY RECEIPTID DESC)";
-        return db().scalar(
-            "SELECT MAX(TRY_CAST(A.RECEIPTNO AS BIGINT)) FROM ACCRECEIPT A WHERE" + AliasCompanyPeriodCond("A") +
-                " AND A.TRANSDATE = CAST(:TRANSDATE AS SMALLDATETIME) AND A.TRANSTYPE = :TRANSTYPE AND (" + latest +
-                " IS NULL OR LEN(A.RECEIPTNO) > LEN(" + latest + ") OR LEN(A.RECEIPTNO) = LEN(" + latest +
-                ") AND A.RECEIPTNO >= " + latest + ")",
-            header.TRANSDATE, header.TRANSTYPE);
+        return {"SELECT MAX(TRY_CAST(A.RECEIPTNO AS BIGINT)) FROM ACCRECEIPT A WHERE" + AliasCompanyPeriodCond("A") +
+                    " AND A.TRANSDATE = CAST(:TRANSDATE AS SMALLDATETIME) AND A.TRANSTYPE = :TRANSTYPE AND (" + latest +
+                    " IS NULL OR LEN(A.RECEIPTNO) > LEN(" + latest + ") OR LEN(A.RECEIPTNO) = LEN(" + latest +
+                    ") AND A.RECEIPTNO >= " + latest + ")",
+                {header.TRANSDATE, header.TRANSTYPE}};
     }
 
+private:
     static void refuseWhenInUse(int voucherId) {
         const Value user = db().scalar(R"(
             SELECT ISNULL(U.USERCODE, '') FROM USERSTCONN L
@@ -286,13 +296,32 @@ private:
     bool isFirstGroup = true;
 };
 
+sql::Connection::Batch vouchersOfQuestion(int root, int rootId) {
+    return {"SELECT RECEIPTID, MIN(ITEMNO) FROM ACCRECEIPTITEM WHERE" + ofDocument() + " GROUP BY RECEIPTID",
+            {root, rootId}};
+}
+
 /// Each voucher of the document, with the document's first row on it.
 sql::Result vouchersOf(int root, int rootId) {
-    return db().select("SELECT RECEIPTID, MIN(ITEMNO) FROM ACCRECEIPTITEM WHERE" + ofDocument() + " GROUP BY RECEIPTID",
-                       root, rootId);
+    const auto [text, parameters] = vouchersOfQuestion(root, rootId);
+    sql::Outcome outcome = db().run(text, parameters);
+    return outcome.results.empty() ? sql::Result() : std::move(outcome.results.front());
 }
 
 } // namespace
+
+std::vector<sql::Connection::Batch> questionsOfStore(const VoucherBuilder& voucher, const VoucherAccounts& accounts) {
+    std::vector<sql::Connection::Batch> questions;
+    if (voucher.Root.Root > 0)
+        questions.push_back(vouchersOfQuestion(voucher.Root.Root, voucher.Root.RootId));
+    // A new voucher without a number takes the day's highest, unless its kind gives it one.
+    if (voucher.NewSlip && voucher.header.RECEIPTNO.isEmpty()) {
+        HeldWrites none;
+        VoucherDraws nothing;
+        questions.push_back(VoucherStore(voucher, accounts, none, nothing).highestNumberQuestion());
+    }
+    return questions;
+}
 
 int storeVoucher(const VoucherBuilder& voucher, const VoucherAccounts& accounts, const std::function<bool()>& allowed) {
     int voucherId = 0;

@@ -12,6 +12,11 @@ namespace kavrel {
 /// and the answer is 0.
 int storeVoucher(const VoucherBuilder& voucher, const VoucherAccounts& accounts, const std::function<bool()>& allowed);
 
+/// What is read of the stored vouchers under the lock of the books, without one depending on another's answer:
+/// whether the document has a voucher already, as `MuhasebeFisiVar` asks, and the day's highest number, which the
+/// first group of a new voucher without a number takes unless its kind gives it one.
+std::vector<sql::Connection::Batch> questionsOfStore(const VoucherBuilder& voucher, const VoucherAccounts& accounts);
+
 inline constexpr auto DocumentHasVoucher = "Bu Evrağın Muhasebe Fişi Oluşmuş!";
 
 } // namespace kavrel
