@@ -311,6 +311,9 @@ void TupQuery::detachFromMaster() {
 /// with the values that the record gives the parameters named as its fields. One that a calculated field feeds, or
 /// that holds changes of its own, reads when it is told.
 void TupQuery::readDetailsAhead(const sql::Result& read, const std::vector<Field*>& columns) {
+    // With the controls disabled the details are told only later, when other statements may have gone between.
+    if (ControlsDisabled())
+        return;
     std::vector<sql::Connection::Batch> batches;
     for (TupQuery* detail : details_) {
         const bool holdsWork = detail->editing() || (detail->rowWriter && detail->rowWriter->hasBatch());

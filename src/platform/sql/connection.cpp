@@ -425,8 +425,10 @@ void Connection::runInto(Outcome& outcome, const QString& text, const Values& pa
 }
 
 void Connection::readAhead(const std::vector<Batch>& batches) {
+    // What was read ahead before stays good: readings change nothing.
     Session& held = *session;
-    held.readsAhead.clear();
+    if (batches.size() < 2)
+        return;
     Interpreter& interpreter = held.opened();
     // Writes that wait go with a statement of their own, since they may change what these read; the locks that wait
     // go ahead of them, as ahead of any statement.

@@ -131,6 +131,29 @@ TEST_F(Query, ADetailFollowsItsMasterAndIsPostedBeforeItMoves) {
     EXPECT_EQ(stored("SELECT SHELFNO FROM SHELF WHERE DEPOTID = 1"), "1 2 3");
 }
 
+// The details that a master's one record makes read again go to the server together, each with the values that the
+// record gives its parameters, and its own for the others.
+TEST_F(Query, TheDetailsOfOneRecordAreReadTogether) {
+    TupQuery depot("SELECT * FROM DEPOT WHERE DEPOTID = :ID", 1), shelves, higher;
+    shelves.detailOf(depot).sql("SELECT * FROM SHELF WHERE DEPOTID = :DEPOTID ORDER BY SHELFNO").Open();
+    higher.detailOf(depot).sql("SELECT COUNT(*) N FROM SHELF WHERE DEPOTID = :DEPOTID AND SHELFNO >= :FROM");
+    higher.ParamByName("FROM") = 2;
+    higher.Open();
+    const auto readFor = [&](int id) {
+        const qint64 before = db().statementCount();
+        depot.ParamByName("ID") = id;
+        depot.Requery();
+        QStringList names;
+        for (const auto& shelf : shelves.rows())
+            names << shelf["NAME"].AsString();
+        return std::tuple(db().statementCount() - before, names.join(' '), higher["N"].AsInteger());
+    };
+    for (int time = 0; time < 2; ++time) {
+        EXPECT_EQ(readFor(2), std::tuple(2, QString("C"), 0)) << "the depot, then both details in one exchange";
+        EXPECT_EQ(readFor(1), std::tuple(2, QString("A B"), 1));
+    }
+}
+
 TEST_F(Query, WritesABatchWholeOrNotAtAll) {
     TupQuery shelves("SELECT * FROM SHELF WHERE DEPOTID = 1");
     shelves.BatchUpdates = true;

@@ -808,6 +808,17 @@ TEST_F(Connections, ReadingsSentAheadTogetherAreTakenInAnyOrder) {
               1)
         << "the three readings together, and the count of rows of the last one taken without asking";
 
+    // Readings sent ahead later, as the details of a detail are, leave those before them to be taken.
+    EXPECT_EQ(exchangesOf([&] {
+                  db.readAhead({{name, {1}}, {name, {2}}});
+                  db.readAhead({{count, {3}}, {name, {3}}});
+                  EXPECT_EQ(db.scalar(name, 2), "iki");
+                  EXPECT_EQ(db.scalar(count, 3), 1);
+                  EXPECT_EQ(db.scalar(name, 1), "bir");
+                  EXPECT_EQ(db.scalar(name, 3), "üç");
+              }),
+              2);
+
     // Another value, even a number of another kind, another statement or a write between them asks again.
     EXPECT_EQ(exchangesOf([&] {
                   db.readAhead({{name, {1}}, {name, {2}}});
