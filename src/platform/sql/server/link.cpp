@@ -70,6 +70,38 @@ Rows finishPipeline(PGconn* connection, int& succeeded, std::vector<Rows>* kept 
     return answer;
 }
 
+/// The steps of one pipeline, counted so that its first failure tells whose it is, and the savepoints among them.
+struct Steps {
+    PGconn* server;
+    int count = 0;
+    std::vector<int> savepointsAt;
+
+    void send(const char* prepared) {
+        PQsendQueryPrepared(server, prepared, 0, nullptr, nullptr, nullptr, 0);
+        if (prepared == setGuard)
+            savepointsAt.push_back(count);
+        ++count;
+    }
+
+    /// BEGIN when the transaction waits for its first statement, and the guard's RELEASE and SAVEPOINT.
+    void guard(bool begins, int guardSteps) {
+        if (begins)
+            send(beginTransaction);
+        if (guardSteps == 2)
+            send(releaseGuard);
+        if (guardSteps > 0)
+            send(setGuard);
+    }
+
+    /// Whether a guard stands once `succeeded` steps ran: the last one set before the failure, unless the failure was
+    /// in setting one. Returning to an older one would silently undo earlier statements.
+    bool leaveAGuard(int succeeded) const {
+        const bool failedSettingOne = std::ranges::count(savepointsAt, succeeded) > 0;
+        const bool setOne = std::ranges::any_of(savepointsAt, [&](int at) { return at < succeeded; });
+        return setOne && !failedSettingOne;
+    }
+};
+
 } // namespace
 
 Link::Link(const Address& address) : connection(connectTo(address), PQfinish) {
@@ -126,23 +158,12 @@ Rows Link::exchange(const QByteArray& sql, const Arguments& arguments) {
     const bool guardsEach = !atomic && inTransaction();
     if (!isOpen() || !PQenterPipelineMode(server))
         return checked({});
-    // The position of each step in the pipeline, so that the first failure tells whose it is.
-    int steps = 0;
-    std::vector<int> savepointsAt, aheadAt;
+    Steps pipeline{server};
+    int& steps = pipeline.count;
+    std::vector<int> aheadAt;
     if (guardsEach && guardSteps == 0 && !before.empty())
-        savepointsAt.push_back(-1); // the guard that stands already
-    const auto send = [&](const char* prepared) {
-        PQsendQueryPrepared(server, prepared, 0, nullptr, nullptr, nullptr, 0);
-        if (prepared == setGuard)
-            savepointsAt.push_back(steps);
-        ++steps;
-    };
-    if (begins)
-        send(beginTransaction);
-    if (guardSteps == 2)
-        send(releaseGuard);
-    if (guardSteps > 0)
-        send(setGuard);
+        pipeline.savepointsAt.push_back(-1); // the guard that stands already
+    pipeline.guard(begins, guardSteps);
     // Those that go ahead are prepared as the statement is, in the pipeline; what they prepare is known once it ran.
     std::vector<std::pair<int, Signature>> preparing;
     std::vector<bool> aheadWasPrepared;
@@ -166,8 +187,8 @@ Rows Link::exchange(const QByteArray& sql, const Arguments& arguments) {
         aheadAt.push_back(steps++);
         // It keeps what it took, as a statement of its own would, when the next one fails.
         if (guardsEach) {
-            send(releaseGuard);
-            send(setGuard);
+            pipeline.send(releaseGuard);
+            pipeline.send(setGuard);
         }
     }
     const int stepsBefore = steps;
@@ -182,13 +203,9 @@ Rows Link::exchange(const QByteArray& sql, const Arguments& arguments) {
     const bool tells = aheadRan && std::ranges::any_of(before, [](const Ahead& each) { return each.tag >= 0; });
     std::vector<Rows> results;
     Rows answer = finishPipeline(server, succeeded, tells ? &results : nullptr);
-    // Returning to an older guard would silently undo earlier statements, so then the whole transaction goes.
-    if (!savepointsAt.empty()) {
-        // The guard that stands is the last one set before the failure, unless the failure was in setting one.
-        const bool failedSettingOne = std::ranges::count(savepointsAt, succeeded) > 0;
-        const bool setOne = std::ranges::any_of(savepointsAt, [&](int at) { return at < succeeded; });
-        guard = setOne && !failedSettingOne ? Guard::Current : Guard::Absent;
-    }
+    // Without a guard that stands, a failure takes the whole transaction.
+    if (!pipeline.savepointsAt.empty())
+        guard = pipeline.leaveAGuard(succeeded) ? Guard::Current : Guard::Absent;
     for (size_t each = 0; each < aheadAt.size() && aheadAt[each] < succeeded; ++each) {
         lastTagRun = std::max(lastTagRun, before[each].tag);
         if (tells && before[each].tag >= 0)
@@ -232,22 +249,12 @@ std::vector<Rows> Link::readTogether(const std::vector<Statement>& statements) {
     const bool begins = std::exchange(beginning, false);
     const auto before = std::exchange(ahead, {});
     const bool guardsEach = inTransaction();
-    int steps = 0;
-    std::vector<int> savepointsAt, aheadAt;
+    Steps pipeline{server};
+    int& steps = pipeline.count;
+    std::vector<int> aheadAt;
     if (guardsEach && guardSteps == 0 && !before.empty())
-        savepointsAt.push_back(-1); // the guard that stands already
-    const auto send = [&](const char* prepared) {
-        PQsendQueryPrepared(server, prepared, 0, nullptr, nullptr, nullptr, 0);
-        if (prepared == setGuard)
-            savepointsAt.push_back(steps);
-        ++steps;
-    };
-    if (begins)
-        send(beginTransaction);
-    if (guardSteps == 2)
-        send(releaseGuard);
-    if (guardSteps > 0)
-        send(setGuard);
+        pipeline.savepointsAt.push_back(-1); // the guard that stands already
+    pipeline.guard(begins, guardSteps);
     std::vector<std::pair<int, Signature>> preparing;
     const auto sendStatement = [&](const QByteArray& sql, const Arguments& arguments) {
         std::vector<const char*> values;
@@ -271,8 +278,8 @@ std::vector<Rows> Link::readTogether(const std::vector<Statement>& statements) {
     for (const auto& [sql, arguments, tag] : before) {
         aheadAt.push_back(sendStatement(sql, arguments));
         if (guardsEach) {
-            send(releaseGuard);
-            send(setGuard);
+            pipeline.send(releaseGuard);
+            pipeline.send(setGuard);
         }
     }
     const int stepsBefore = steps;
@@ -284,11 +291,8 @@ std::vector<Rows> Link::readTogether(const std::vector<Statement>& statements) {
     int succeeded = 0;
     std::vector<Rows> results;
     Rows answer = finishPipeline(server, succeeded, &results);
-    if (!savepointsAt.empty()) {
-        const bool failedSettingOne = std::ranges::count(savepointsAt, succeeded) > 0;
-        const bool setOne = std::ranges::any_of(savepointsAt, [&](int at) { return at < succeeded; });
-        guard = setOne && !failedSettingOne ? Guard::Current : Guard::Absent;
-    }
+    if (!pipeline.savepointsAt.empty())
+        guard = pipeline.leaveAGuard(succeeded) ? Guard::Current : Guard::Absent;
     for (const auto& [at, signature] : preparing)
         if (at < succeeded)
             prepared[signature.first].push_back(signature.second);
