@@ -5,6 +5,8 @@
 #include "forms/definitions/definition_form.h"
 #include "platform/data/memory_data.h"
 #include "platform/ui/controls/control.h"
+#include "platform/ui/controls/menu.h"
+#include "platform/ui/grid/grid.h"
 #include "tests/menu_walk/stages.h"
 #include "tests/support/shell/main_window_driver.h"
 #include "tests/support/trading/trading_test.h"
@@ -60,6 +62,7 @@ protected:
         const QString picture = QString("menu_%1_%2").arg(entry.Tag, 4, 10, QChar(u'0')).arg(entry.Name.mid(3));
         const auto look = [this, picture, &entry](Screen screen) {
             shoot(screen, picture);
+            openGridMenus(screen);
             if (auto* card = dynamic_cast<TfrmUpKartForm*>(&screen.form()); card && card->BTNYeni.CanFocus())
                 startAndCancelRecord(screen, formClassOf(entry), picture);
             else if (dynamic_cast<TfrmupSablonTanim*>(&screen.form()))
@@ -84,6 +87,7 @@ protected:
         answerTheStartOfARecord(formClass);
         shoot(screen.click("BTNYeni"), picture + "_new");
         EXPECT_EQ(card.qryMaster.State(), dsInsert);
+        openGridMenus(screen);
         turnPages(screen, picture);
         answer(Yes).to(messageText("MsgVazgecOnay"));
         screen.click("BTNVazgec");
@@ -107,6 +111,20 @@ protected:
         }
     }
 
+    /// Readies the menu of each grid in sight as a right click does; an item that the screen lacks fails there.
+    static void openGridMenus(Screen& screen) {
+        for (TupAdvGrid* grid : screen.form().all<TupAdvGrid>()) {
+            if (!grid->Menu || !grid->usable())
+                continue;
+            SCOPED_TRACE(grid->Name.toStdString());
+            EXPECT_TRUE(guarded([grid] {
+                PopupMenu& menu = *grid->Menu;
+                menu.PopupComponent = grid;
+                menu.OnPopup(menu);
+            }));
+        }
+    }
+
     static void turnPages(Screen& screen, const QString& picture) {
         for (int number = 1; TabSheet * page : screen.form().all<TabSheet>()) {
             TupPageControl* pages = page->pageControl();
@@ -114,6 +132,7 @@ protected:
                 continue;
             EXPECT_TRUE(guarded([&] { pages->setActivePage(*page); }));
             shoot(screen, picture + "_page" + QString::number(++number));
+            openGridMenus(screen);
         }
     }
 };

@@ -144,6 +144,8 @@ void addExportItems(MenuItem& menu, const QString& namePrefix) {
 }
 
 void addTransferItems(MenuItem& menu) {
+    // Only some documents set the send item apart.
+    menu.separator("miListeAraCizgi5").hidden();
     menu.item("miKayitGonder", "Gönder").hidden();
     addExportItems(menu.item("miDisariAktar", "Dışarı Veri Aktar"), "miExport");
     menu.item("miVeriAl", "Dışarıdan Veri Al").hidden();

@@ -253,8 +253,7 @@ private:
         TfrmFISPARAMIKTARCLASS::MainPopupMenuOnPopup();
         for (const char* name :
              {"miLotlar", "miStokTalep", "miFatura", "miIrsaliye", "miSiparis", "miTeklif", "miSatinalmaTalep",
-              "miBankaTalimat", "miSevkiyat", "miIplikSevkiyat", "miKumasSevkiyat", "miUretimFason",
-              "miUretimSevkIslemi", "miSiparisEsle", "miStokTransferFisleri"})
+              "miBankaTalimat", "miUretimFason", "miUretimSevkIslemi", "miSiparisEsle", "miStokTransferFisleri"})
             showMenuItem(name, false);
         const bool onLines = currentView() == &DBGDetailBand, editing = qryMaster.editing();
         for (const auto& [name, code] : {std::pair{"miSiparis", ServiceCode},

@@ -6,7 +6,10 @@
 namespace kavrel {
 namespace {
 
+using testing::AllOf;
+using testing::Contains;
 using testing::ElementsAre;
+using testing::Not;
 
 constexpr int Supplier = 40000, Customer = 71;
 
@@ -49,6 +52,16 @@ protected:
         slip.chooseFromMenu("DBGDetail", item);
     }
 
+    /// The captions that the lines' menu "İşlemler" shows, as it last opened.
+    static QStringList offeredSources(CardDriver& slip) {
+        QStringList captions;
+        for (const MenuItem* item : slip.card().get<MenuItem>("miIslemler").Items()) {
+            if (item->Visible())
+                captions << item->Caption();
+        }
+        return captions;
+    }
+
     static QStringList state() { return rows("SELECT DORVGUARANTID, STATE FROM DORVGUARANT ORDER BY 1"); }
     static QStringList links() {
         return rows("SELECT ROOT, ROOTID, TROOT, TROOTITEMNO FROM ROOTTRANS ORDER BY TROOT, ROOTID");
@@ -64,6 +77,10 @@ TEST_F(ServiceOperations, AProductGoesToItsSupplierAndComesBack) {
     out.add().enter({{"ACTNO", "320.001"}});
     out["DEPOTID"] = 1;
     pick(out, "Garantiye Gidecek Ürünler", {"SN-1"}, {"SN-1"});
+    // A dispatch also takes lines from transfers and purchase requests; the service's slip hides those sources.
+    EXPECT_THAT(offeredSources(out),
+                AllOf(Contains("Garantiye Gidecek Ürünler"), Not(Contains("Stok Transfer Fişleri")),
+                      Not(Contains("Satınalma Talebi Seç"))));
     EXPECT_THAT(out.lines({"CARDNO", "DESCRIPTION", "TOTAL"}), ElementsAre("KALEM|Kurşun kalem - SN-1|0,00"));
     out.save().screenshot("warranty_dispatch");
     EXPECT_THAT(state(), ElementsAre("5|2", "6|2"));

@@ -443,14 +443,14 @@ private:
             const bool mayModify = session().glbSpecialUser;
             for (const char* name :
                  {"miTasarimAraci", "miDigerAraclar", "miSekmeBaslik", "miDuzenSil", "miDuzenKaydet"})
-                shown.find(name)->Enabled = mayModify;
+                shown.get(name).Enabled = mayModify;
             const size_t page = pageInMenu();
             const bool hasFields = page < layout_.pages.size() && !layout_.pages[page].entries.empty();
-            shown.find("miBosSekmeSil")->Enabled = mayModify && page < layout_.pages.size() && !hasFields;
-            MenuItem& manual = *shown.find("miManuelDuzen");
+            shown.get("miBosSekmeSil").Enabled = mayModify && page < layout_.pages.size() && !hasFields;
+            MenuItem& manual = shown.get("miManuelDuzen");
             manual.Enabled = mayModify && hasFields;
             manual.Checked = layoutByHand_ && manual.Enabled;
-            shown.find("miSekmeleriDose")->Checked = fieldPages_->MultiLine();
+            shown.get("miSekmeleriDose").Checked = fieldPages_->MultiLine();
         };
     }
 

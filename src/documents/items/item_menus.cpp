@@ -27,8 +27,8 @@ const std::vector<TakeOverItem>& takeOverItems() {
     using enum KindTrait;
     static const std::vector<TakeOverItem> items{
         {"miTeklif", "Teklif Seç", LineSource::Offers, TakesLinesFromOffers},
-        {"miTalep", "Satınalma Talebi Seç", LineSource::PurchaseRequests, TakesLinesFromPurchaseRequests},
-        {"miStokTransfer", "Stok Transfer Fişleri", LineSource::Transfers, TakesLinesFromTransfers},
+        {"miSatinalmaTalep", "Satınalma Talebi Seç", LineSource::PurchaseRequests, TakesLinesFromPurchaseRequests},
+        {"miStokTransferFisleri", "Stok Transfer Fişleri", LineSource::Transfers, TakesLinesFromTransfers},
         {"miUretimSevkIslemi", "Sevk İşlemleri", LineSource::DeliveryPlans, TakesLinesFromDeliveryPlans},
         {"miUretimFason", "Fason İşemirleri", LineSource::SubcontractingOrders, {}}, // shown by the document type
         {"miBakimServisi", "Bakım Servisi Seç", LineSource::MaintenanceServices, TakesLinesFromMaintenance},
@@ -115,6 +115,7 @@ void TfrmFISPARAMIKTARCLASS::MainPopupMenuOnPopup() {
         enableMenuItem(name, editing);
     for (const TakeOverItem& item : takeOverItems())
         enableMenuItem(item.name, editing);
+    showMenuItem("miUretimFason", CutingType);
     get<MenuItem>("miSiparisEsle").Caption =
         editing ? TranslateText("Sipariş Eşleştir", ClassName(), Tag, -1, "miSiparisEsle1")
                 : TranslateText("Bağlı Siparişler", ClassName(), Tag, -1, "miSiparisEsle2");

@@ -421,7 +421,6 @@ void TfrmFISCLASS::MainPopupMenuOnPopup() {
     TfrmupFisForm::MainPopupMenuOnPopup();
     for (const char* picker : {"miSiparis", "miIrsaliye", "miStokTalep"})
         enableMenuItem(picker, qryMaster.editing());
-    showMenuItem("miUretimFason", CutingType);
 
     const bool onStockLine = currentView() == &DBGDetailBand && tmpDetail.has("STOCKID");
     const bool lacksLots =

@@ -147,7 +147,7 @@ TEST_F(PurchaseRequests, APurchaseDispatchTakesTheRequestLinesThatTheUserTicksAn
         picker.screenshot("request_picker");
         picker.click("BtnTamam");
     });
-    dispatch.chooseFromMenu("DBGDetail", "miTalep");
+    dispatch.chooseFromMenu("DBGDetail", "miSatinalmaTalep");
     EXPECT_THAT(dispatch.lines({"CARDNO", "QUANTITY"}), ElementsAre("KALEM|6"));
     EXPECT_FALSE(dispatch.save().editing());
     EXPECT_THAT(rows("SELECT ITEMNO, ROOT, QUANTITY FROM REQUESTTRANS"), ElementsAre("1|202|6"));
@@ -241,7 +241,7 @@ TEST_F(PurchaseRequests, APurchaseOrderShowsWhereItsPricesDifferFromItsRequests)
     order.add().enter({{"ACTNO", "320.001"}, {"DELIVERYDATE", tomorrow()}});
     whenShown("TfrmSatinalmaTalepSelect",
               [](Screen picker) { picker.clickCell("dbgSecilen", 0, "SEC").click("BtnTamam"); });
-    order.chooseFromMenu("DBGDetail", "miTalep");
+    order.chooseFromMenu("DBGDetail", "miSatinalmaTalep");
     order.clickCell("DBGDetail", 0, "PRICE").type("7\t");
     whenShown("TfrmChangedTransPrice", [](Screen window) {
         EXPECT_TRUE(window.form().Caption().contains("Fiyat veya Miktar Değişikliği Var"));

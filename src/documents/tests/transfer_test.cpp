@@ -290,7 +290,7 @@ TEST_F(Transfers, ADispatchTakesTheLinesOfATransferToItsAccount) {
         picker.clickCell("dbgSecilen", 0, "SEC");
         picker.click("BtnTamam");
     });
-    dispatch.chooseFromMenu("DBGDetail", "miStokTransfer");
+    dispatch.chooseFromMenu("DBGDetail", "miStokTransferFisleri");
     EXPECT_THAT(dispatch.lines({"CARDNO", "QUANTITY", "DEPOTID"}), ElementsAre("KALEM|10|Şube Depo"))
         << "in the warehouse that the transfer brought it into";
     EXPECT_FALSE(dispatch.save().editing());

@@ -1,6 +1,7 @@
 #include "core/data/queries.h"
 #include "core/log/log.h"
 #include "core/lookups/value_lists.h"
+#include "core/messages/catalogue.h"
 #include "core/messages/dialogs.h"
 #include "core/screens/form_registry.h"
 #include "core/screens/rights.h"
@@ -494,7 +495,10 @@ class TfrmEDefterTakip final : public TfrmupDBForm {
     }
 
     /// Opens the vouchers of the chosen ledger's days again, and forgets the entries it had sent.
+    /// Unlocks days that were sent as a ledger: an administrator's decision, from the menu or the toolbar alike.
     void reopen() {
+        if (!session().AdminMode)
+            MessageAbort(messageText("MsgYetkiYok"));
         const bool fromService = listingFromService();
         TupMemoryData& list = fromService ? dxFiscalList : dxFisDBList;
         if (list.IsEmpty())

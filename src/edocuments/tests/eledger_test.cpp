@@ -552,6 +552,12 @@ TEST_F(ELedgerDesk, ListsTheMonthAndBuildsItsLedger) {
     {
         const Override clerk(session().AdminMode, false);
         EXPECT_FALSE(reopenOffered()) << "only an administrator opens a ledger's days again";
+        // The command itself refuses, whether the menu or the toolbar starts it.
+        expectMessage("Erişim Yetkiniz Yok");
+        EXPECT_FALSE(guarded([&] { form.get<MenuItem>("miYevAcPopup").Click(); }));
+        expectMessage("Erişim Yetkiniz Yok");
+        desk.click("miYevAc");
+        EXPECT_THAT(lockedVouchers(), testing::ElementsAre("1", "2"));
     }
     answer(Yes).to("İlgili yevmiye kayıtları Açılsın mı?");
     desk.click("miYevAc");

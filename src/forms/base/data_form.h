@@ -132,8 +132,9 @@ public:
     void GridGorunumDuzenle(const QString& Where, int TagNo);
     void GridGorunumDuzenleGrid(GridView& view, int TagNo);
     virtual void MainPopupMenuOnPopup();
-    MenuItem* GetMenuItem(const QString& ItemName) const { return find<MenuItem>(ItemName); }
-    /// Shows or hides, enables or disables the menu item of that name, if the form has one.
+    /// The menu item of that name; raises when the form has none.
+    MenuItem& GetMenuItem(const QString& ItemName) const { return get<MenuItem>(ItemName); }
+    /// Shows or hides, enables or disables the menu item of that name, which the form must have.
     void showMenuItem(const QString& ItemName, bool visible) const;
     void enableMenuItem(const QString& ItemName, bool enabled) const;
     virtual void MenuItemVeriAlOlay(int definitionId);
@@ -170,6 +171,8 @@ protected:
     /// those buttons (`RoutesCommandKeys`).
     QString keyOfButton(const TupFlatButton& button) const override;
     bool RoutesCommandKeys = false;
+    /// What the key of the print button runs in its place, where a descendant prints the record at once.
+    MenuItem* printsAtOnce = nullptr;
     QString MasterSQL;           ///< the screen's own list statement, in place of the generated one
     QString ShowMasterFields;    ///< "A;B": selected into the list although no column shows them
     QString ReportFormulaFields; ///< identifies the record in reports; the key unless set

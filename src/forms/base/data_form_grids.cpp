@@ -131,13 +131,11 @@ void TfrmupDBForm::GridGorunumDuzenleGrid(GridView& view, int TagNo) {
 // The menu
 
 void TfrmupDBForm::showMenuItem(const QString& ItemName, bool visible) const {
-    if (MenuItem* item = GetMenuItem(ItemName))
-        item->Visible = visible;
+    GetMenuItem(ItemName).Visible = visible;
 }
 
 void TfrmupDBForm::enableMenuItem(const QString& ItemName, bool enabled) const {
-    if (MenuItem* item = GetMenuItem(ItemName))
-        item->Enabled = enabled;
+    GetMenuItem(ItemName).Enabled = enabled;
 }
 
 void TfrmupDBForm::MainPopupMenuOnPopup() {
@@ -148,10 +146,9 @@ void TfrmupDBForm::MainPopupMenuOnPopup() {
     const DataSet* master = masterRecord();
 
     prepareStatementItems(row);
-    if (MenuItem* source = GetMenuItem("popKaynakAc")) {
-        source->Caption = sourceItemCaption(Tag);
-        source->Visible = numberIn(row, "ROOT") > 0 && numberIn(row, "ROOTID") > 0;
-    }
+    MenuItem& source = GetMenuItem("popKaynakAc");
+    source.Caption = sourceItemCaption(Tag);
+    source.Visible = numberIn(row, "ROOT") > 0 && numberIn(row, "ROOTID") > 0;
 
     const std::pair<const char*, bool> ticks[] = {
         {"miOtomatikFiltre", view.ColumnFiltering},
@@ -221,7 +218,7 @@ void TfrmupDBForm::MyButtonClick(Component* Sender) {
     if (!button || !button->usable())
         return;
     button->Cancel ? discard() : commit();
-    MenuItem* printAtOnce = sameName(button->Name, "BTNYaz") ? GetMenuItem("miKayitYazdir") : nullptr;
+    MenuItem* printAtOnce = sameName(button->Name, "BTNYaz") ? printsAtOnce : nullptr;
     printAtOnce ? printAtOnce->Click() : button->Click();
 }
 

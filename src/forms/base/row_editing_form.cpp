@@ -133,7 +133,7 @@ void RowEditingForm::FormKeyDown(KeyEvent& key) {
     if (auto* commandButton = find<TupFlatButton>("BTN" + command)) {
         key.swallow();
         MyButtonClick(commandButton);
-    } else if (MenuItem* item = GetMenuItem("mi" + command); item && currentView()) {
+    } else if (auto* item = find<MenuItem>("mi" + command); item && currentView()) {
         key.swallow();
         MainPopupMenuOnPopup();
         MyButtonClick(item);

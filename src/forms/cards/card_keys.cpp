@@ -53,7 +53,7 @@ bool TfrmUpKartForm::runCommand(const QString& command) {
     } else if (auto* button = find<TupFlatButton>("BTN" + command)) {
         DetayKayitAc();
         MyButtonClick(button);
-    } else if (MenuItem* item = GetMenuItem("mi" + command); item && currentView()) {
+    } else if (auto* item = find<MenuItem>("mi" + command); item && currentView()) {
         MainPopupMenuOnPopup();
         MyButtonClick(item);
     } else {

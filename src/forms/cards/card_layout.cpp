@@ -119,7 +119,7 @@ void TfrmUpKartForm::addMenuItems() {
         .Enabled = bool(cardCustomiser);
     pmIslemler.item("miDegerYay", "Değer Yay", [this] { spreadValueDown(*currentView()); }).hidden();
     pmIslemler.separator("miKayitCizgi2");
-    pmIslemler.item("miKayitYazdir", "Yazdir", [this] { miKayitYazdirClick(); }).icon("print");
+    printsAtOnce = &pmIslemler.item("miKayitYazdir", "Yazdir", [this] { miKayitYazdirClick(); }).icon("print");
 
     PopupMenu& bulk = pmFirmaTanimAlan;
     bulk.item("miTopluIslem", "Toplu Düzelt && Kaydet Islemi", [this] { editAndSaveAll(*this); }).hidden();

@@ -24,19 +24,19 @@ const QString failureText = "İşlem Sırasında Hata oluştu. Tekrar deneyiniz.
 
 void TfrmPPackage::wirePrinting() {
     // The record print of the menu counts the package's prints; its preview, beside it, is one of them too.
-    MenuItem* print = &get<MenuItem>("miKayitYazdir");
-    print->OnClick.clear();
-    print->OnClick += [this] { recordPrint(); };
-    MenuItem& menu = print->parent() ? *print->parent() : pmIslemler;
+    MenuItem& print = GetMenuItem("miKayitYazdir");
+    print.OnClick.clear();
+    print.OnClick += [this] { recordPrint(); };
+    MenuItem& menu = print.parent() ? *print.parent() : pmIslemler;
     const auto& items = menu.Items();
-    const int after = int(std::find(items.begin(), items.end(), print) - items.begin()) + 1;
+    const int after = int(std::find(items.begin(), items.end(), &print) - items.begin()) + 1;
     MenuItem& preview = menu.item("miKayitYazdir_Preview", "Önizle", [this] { recordPrint(true); }).icon("preview");
     menu.place(preview, after);
 }
 
 void TfrmPPackage::MainPopupMenuOnPopup() {
     TfrmupFisForm::MainPopupMenuOnPopup();
-    showMenuItem("miKayitYazdir_Preview", get<MenuItem>("miKayitYazdir").Visible());
+    showMenuItem("miKayitYazdir_Preview", GetMenuItem("miKayitYazdir").Visible());
 }
 
 void TfrmPPackage::recordPrint(bool preview) {

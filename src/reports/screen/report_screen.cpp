@@ -137,7 +137,7 @@ class TfrmReportClassFast final : public ReportListForm, public ReportScreen {
         MainPopupMenu.item("miRaporuKaldir", "Raporu Listeden Kaldır", [this] { removeFromOwnList(); }).Visible =
             !session().AdminMode;
         MainPopupMenu.OnPopup +=
-            [this](PopupMenu& menu) { menu.find("miSkKullanlanRaporlaraEkle")->Visible = Tag != FrequentReports; };
+            [this](PopupMenu& menu) { menu.get("miSkKullanlanRaporlaraEkle").Visible = Tag != FrequentReports; };
         pcRaporlar.OnChange += [this] {
             pcRaporlarChange();
             NewLoadReport();
@@ -189,11 +189,11 @@ class TfrmReportClassFast final : public ReportListForm, public ReportScreen {
     }
 
     void pcRaporlarChange() {
-        MenuItem& mniKullanicilaraEkle = *MainPopupMenu.find("mniKullanicilaraEkle");
+        MenuItem& mniKullanicilaraEkle = MainPopupMenu.get("mniKullanicilaraEkle");
         mniKullanicilaraEkle.Caption =
             onUserPage() ? TranslateText("Kullanıcı Tanımlı Raporlardan Sil", Name, Tag, -1, "mniKullanicilaraEkle2")
                          : TranslateText("Kullanıcı Tanımlı Raporlara Ekle", Name, Tag, -1, "mniKullanicilaraEkle1");
-        MainPopupMenu.find("mniWebReporaEkle")->Visible = !onUserPage();
+        MainPopupMenu.get("mniWebReporaEkle").Visible = !onUserPage();
         SetButtons();
     }
 

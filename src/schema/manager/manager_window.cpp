@@ -196,15 +196,15 @@ class TfrmMain final : public Form {
 
     void nameFocusedTableInMenu() {
         const QString table = '\'' + focusedTable()->name + '\'';
-        pmGuncelleme.find("mniXmlDisariVer")->Caption = selectedTables().size() == 1
-                                                            ? table + " Dosyasını Xml Olarak Oluştur"
-                                                            : "Seçili Dosyaları Xml Olarak Oluştur";
-        pmGuncelleme.find("mniXmlDisaridanAl")->Caption = table + " Dosyasını Xmlden Yükle";
+        pmGuncelleme.get("mniXmlDisariVer").Caption = selectedTables().size() == 1
+                                                          ? table + " Dosyasını Xml Olarak Oluştur"
+                                                          : "Seçili Dosyaları Xml Olarak Oluştur";
+        pmGuncelleme.get("mniXmlDisaridanAl").Caption = table + " Dosyasını Xmlden Yükle";
     }
 
     void miOzellestirClick() {
         const bool opening = !pages().Visible;
-        pmIslemler.find("miOzellestir")->Checked = opening;
+        pmIslemler.get("miOzellestir").Checked = opening;
         QWidget* window = widget()->window();
         if (opening)
             EskiYukseklik = window->height();

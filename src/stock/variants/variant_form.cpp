@@ -74,7 +74,7 @@ private:
         pmMatrix.OnPopup += [this] {
             for (MenuItem* item : pmMatrix.Items())
                 item->Enabled = qryMaster.editing();
-            pmMatrix.find("miStokKartiAc")->Enabled = stockExists(variantOfFocusedCell());
+            pmMatrix.get("miStokKartiAc").Enabled = stockExists(variantOfFocusedCell());
         };
         grdMatrixGrid.Menu = &pmMatrix;
         page("Matris",

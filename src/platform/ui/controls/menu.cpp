@@ -70,6 +70,12 @@ MenuItem* MenuItem::find(const QString& name) const {
     return nullptr;
 }
 
+MenuItem& MenuItem::get(const QString& name) const {
+    if (MenuItem* found = find(name))
+        return *found;
+    throw Error(QString("%1: '%2' menü öğesi bulunamadı.").arg(Name, name));
+}
+
 bool MenuItem::usable() const { return Visible && Enabled && (!parent_ || parent_->usable()); }
 
 void MenuItem::Click() {

@@ -35,8 +35,11 @@ public:
 
     const std::vector<MenuItem*>& Items() const { return items_; }
     MenuItem* parent() const { return parent_; }
-    /// The item of that name at any depth, in any letter case; null when there is none.
+    /// The item of that name at any depth, in any letter case; null when there is none. For a menu whose items
+    /// come and go, such as one built from data; an item that the code itself adds is reached with `get`.
     MenuItem* find(const QString& name) const;
+    /// As `find`, but raises when there is none.
+    MenuItem& get(const QString& name) const;
     /// Visible and enabled, like the submenus around it.
     bool usable() const;
 
