@@ -168,23 +168,9 @@ Rows Link::exchange(const QByteArray& sql, const Arguments& arguments) {
     std::vector<std::pair<int, Signature>> preparing;
     std::vector<bool> aheadWasPrepared;
     for (const auto& [text, given, tag] : before) {
-        std::vector<const char*> texts;
-        std::vector<unsigned> typesGiven;
-        for (const Argument& argument : given) {
-            texts.push_back(argument.text ? argument.text->constData() : nullptr);
-            typesGiven.push_back(argument.type);
-        }
-        const int count = static_cast<int>(given.size());
-        const Preparation preparation = preparedAhead(text, typesGiven, preparing);
-        if (preparation.isNew) {
-            PQsendPrepare(server, preparation.name, text, count, typesGiven.data());
-            preparing.push_back({steps++, {text, {preparation.name, typesGiven}}});
-        }
-        aheadWasPrepared.push_back(!preparation.name.isEmpty() && !preparation.isNew);
-        preparation.name.isEmpty()
-            ? PQsendQueryParams(server, text, count, typesGiven.data(), texts.data(), nullptr, nullptr, 0)
-            : PQsendQueryPrepared(server, preparation.name, count, texts.data(), nullptr, nullptr, 0);
-        aheadAt.push_back(steps++);
+        const auto [at, wasPrepared] = sendAhead(steps, text, given, preparing);
+        aheadAt.push_back(at);
+        aheadWasPrepared.push_back(wasPrepared);
         // It keeps what it took, as a statement of its own would, when the next one fails.
         if (guardsEach) {
             pipeline.send(releaseGuard);
@@ -257,22 +243,7 @@ std::vector<Rows> Link::readTogether(const std::vector<Statement>& statements) {
     pipeline.guard(begins, guardSteps);
     std::vector<std::pair<int, Signature>> preparing;
     const auto sendStatement = [&](const QByteArray& sql, const Arguments& arguments) {
-        std::vector<const char*> values;
-        std::vector<unsigned> types;
-        for (const Argument& argument : arguments) {
-            values.push_back(argument.text ? argument.text->constData() : nullptr);
-            types.push_back(argument.type);
-        }
-        const int count = static_cast<int>(arguments.size());
-        const Preparation preparation = preparedAhead(sql, types, preparing);
-        if (preparation.isNew) {
-            PQsendPrepare(server, preparation.name, sql, count, types.data());
-            preparing.push_back({steps++, {sql, {preparation.name, types}}});
-        }
-        preparation.name.isEmpty()
-            ? PQsendQueryParams(server, sql, count, types.data(), values.data(), nullptr, nullptr, 0)
-            : PQsendQueryPrepared(server, preparation.name, count, values.data(), nullptr, nullptr, 0);
-        return steps++;
+        return sendAhead(steps, sql, arguments, preparing).first;
     };
     // What goes ahead, the locks that the reads wait for, keeps what it took behind a guard of its own.
     for (const auto& [sql, arguments, tag] : before) {
@@ -405,6 +376,27 @@ Link::Preparation Link::preparedAhead(const QByteArray& sql, const std::vector<u
     if (!isMetAgain(sql) || preparedCount >= mostPrepared)
         return {};
     return {"s" + QByteArray::number(++preparedCount), true};
+}
+
+std::pair<int, bool> Link::sendAhead(int& steps, const QByteArray& sql, const Arguments& arguments,
+                                     std::vector<std::pair<int, Signature>>& preparing) {
+    PGconn* server = connection.get();
+    std::vector<const char*> values;
+    std::vector<unsigned> types;
+    for (const Argument& argument : arguments) {
+        values.push_back(argument.text ? argument.text->constData() : nullptr);
+        types.push_back(argument.type);
+    }
+    const int count = static_cast<int>(arguments.size());
+    const Preparation preparation = preparedAhead(sql, types, preparing);
+    if (preparation.isNew) {
+        PQsendPrepare(server, preparation.name, sql, count, types.data());
+        preparing.push_back({steps++, {sql, {preparation.name, types}}});
+    }
+    preparation.name.isEmpty()
+        ? PQsendQueryParams(server, sql, count, types.data(), values.data(), nullptr, nullptr, 0)
+        : PQsendQueryPrepared(server, preparation.name, count, values.data(), nullptr, nullptr, 0);
+    return {steps++, !preparation.name.isEmpty() && !preparation.isNew};
 }
 
 void Link::forgetPrepared() {

@@ -127,6 +127,10 @@ private:
     Preparation preparedName(const QByteArray& sql, const std::vector<unsigned>& types);
     Preparation preparedAhead(const QByteArray& sql, const std::vector<unsigned>& types,
                               const std::vector<std::pair<int, Signature>>& preparing);
+    /// Sends a statement that goes ahead of another into the open pipeline, prepared as `preparedAhead` says; answers
+    /// its step, and whether it runs a statement prepared before.
+    std::pair<int, bool> sendAhead(int& steps, const QByteArray& sql, const Arguments& arguments,
+                                   std::vector<std::pair<int, Signature>>& preparing);
     void forgetPrepared();
     Rows command(const QByteArray& sql);
     void requireOpen() const;
