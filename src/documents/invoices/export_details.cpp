@@ -183,12 +183,12 @@ void ExportDetails::checkTaxCodes() {
     DataSet& header = invoice.qryMaster;
     const auto lacks = [&](const char* name) { return header[name].AsString().isEmpty(); };
     if (ExemptionReasonMissing(header, invoice.tmpDetail, {kind::SalesInvoice}))
-        invoice.refuseAt("upMuafiyetSecim", "İstisna nedeni boş geçilemez.");
+        invoice.refuseAt(header["EXCLUDEREASON"], "İstisna nedeni boş geçilemez.");
     if (lacks("OTVTURU") && (header["TAXPRIVATESUM"].AsFloat() > 0 || invoice.tmpDetail.sum("TAXPRIVATETOTAL") > 0))
-        invoice.refuseAt("cbOTVTuru", "ÖTV'li faturada ÖTV Türü girilmelidir!");
+        invoice.refuseAt(header["OTVTURU"], "ÖTV'li faturada ÖTV Türü girilmelidir!");
     if (goesToSocialSecurity()) {
         if (lacks("FILENUMBER"))
-            invoice.refuseAt("edtFILENUMBER", "SGK'ya kesilen faturalarda dosya numarası girilmesi zorunludur.");
+            invoice.refuseAt(header["FILENUMBER"], "SGK'ya kesilen faturalarda dosya numarası girilmesi zorunludur.");
         header["EINVTYPE"] = basicScenario;
     }
     if (header["EXPORTENTRY"].AsBoolean())
@@ -209,18 +209,17 @@ void ExportDetails::checkExport() {
 
 void ExportDetails::require(const char* fieldName) {
     const Field& field = invoice.qryMaster[fieldName];
-    const QString edit = "edt" + field.FieldName();
     if (field.isNumber() ? field.AsInteger() == 0 : field.AsString().isEmpty())
-        invoice.refuseAt(edit, invoice.get<CustomEdit>(edit).caption() + " belirtmelisiniz.");
+        invoice.refuseAt(field, invoice.get<CustomEdit>("edt" + field.FieldName()).caption() + " belirtmelisiniz.");
 }
 
 void ExportDetails::AraciKurumKontrol() {
     TupQuery broker("SELECT EFATURA FROM ACT WHERE " + CompanyCond() + " AND ACTID = :ID",
                     invoice.qryMaster["ACTIDBROKER"]);
     if (broker.IsEmpty())
-        invoice.refuseAt("edtACTNOBROKER", "Aracı No belirtmelisiniz.");
+        invoice.refuseAt(invoice.qryMaster["ACTNOBROKER"], "Aracı No belirtmelisiniz.");
     if (!broker["EFATURA"].AsBoolean())
-        invoice.refuseAt("edtACTNOBROKER", "Seçtiğiniz Aracı Kurum EFatura Mükellefi Olmalıdır.");
+        invoice.refuseAt(invoice.qryMaster["ACTNOBROKER"], "Seçtiğiniz Aracı Kurum EFatura Mükellefi Olmalıdır.");
 }
 
 } // namespace kavrel

@@ -250,8 +250,10 @@ void TfrmFaturalar::qryMasterAfterEdit() {
 }
 
 void TfrmFaturalar::BaslikDuzenlenebilir(bool Enabled) {
-    for (const char* name : {"gbCari", "gbDovizbilgileri", "gbIndirimler", "gbToplamlar", "gbEkTutarlar",
-                             "EDTDOCUMENTNO", "edtGROUPCODE", "edtTAKEUPMULT", "edtTAKEUPDIV", "cbFatTipi"})
+    for (const Slot place : {Slot::CurrencyGroup, Slot::DocumentNumber})
+        slot(place).Enabled = Enabled;
+    for (const char* name : {"gbCari", "gbIndirimler", "gbToplamlar", "gbEkTutarlar", "edtGROUPCODE", "edtTAKEUPMULT",
+                             "edtTAKEUPDIV", "cbFatTipi"})
         get<Control>(name).Enabled = Enabled;
     if (export_) // a sale
         export_->enableHeader(Enabled);

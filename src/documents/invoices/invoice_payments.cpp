@@ -97,8 +97,9 @@ void InvoicePayments::defineCards(TabSheet& page) {
 
 void InvoicePayments::prepareSave() {
     if (invoice.qryMaster["BANKID"].AsInteger() == 0 && invoice.tmpInvPayBanka.RecordCount() > 0) {
-        invoice.refuseAt("dbgInvPayBanka", "K.Kart Tutar veya Pos Tutar'a değer girilmeden \r"
-                                           "Kredi Kartlarına kayıt girilmez. \rLütfen Kredi Kart kayıtlarını siliniz.");
+        invoice.refuseAt(invoice.tmpInvPayBanka["BANKNO"], "K.Kart Tutar veya Pos Tutar'a değer girilmeden \r"
+                                                           "Kredi Kartlarına kayıt girilmez. \rLütfen Kredi Kart "
+                                                           "kayıtlarını siliniz.");
     }
     const Override asComputed(invoice.CanChange, false);
     if (!BuildPaymentPlan(invoice.qryMaster, invoice.tmpDCPlan))

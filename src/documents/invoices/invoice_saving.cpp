@@ -99,8 +99,9 @@ void TfrmFaturalar::checkLineCurrencies() {
         return;
     for (int row = 0; row < tmpDetail.rowCount(); ++row) {
         if (compareText(tmpDetail.valueAt(row, tmpDetail["CURRCODE"]).toString(), currency) != 0) {
-            refuseAt("EDTCURRCODE", "EFatura'da Başlıkta seçtiğniz döviz türü ile detayda belirtilen döviz türü aynı "
-                                    "döviz türü olmalıdır.");
+            refuseAt(qryMaster["CURRCODE"],
+                     "EFatura'da Başlıkta seçtiğniz döviz türü ile detayda belirtilen döviz türü aynı "
+                     "döviz türü olmalıdır.");
         }
     }
 }

@@ -113,7 +113,7 @@ void checkManualReceiver(Document& document) {
     if (isKnown || !HasEDocIntegrator({dteInvoice, dteArchiveInvoice, dteDespatch, dteGrowers}))
         return;
     if (const QString warning = AdjustEDocumentType(document); !warning.isEmpty())
-        document.refuseAt("EDTRECNAME", warning);
+        document.refuseAt(header["RECEIVER_NAME"], warning);
 }
 
 /// Whether the provider wants the series of the document type, which has none.
@@ -269,7 +269,7 @@ void checkEDocumentDetails(Document& document) {
         document.carriage()->requireDriver();
     if (document.screenHas(FormRule::NeedsExemptionReason) && invoicesElectronically(document) &&
         ExemptionReasonMissing(document.qryMaster, document.tmpDetail, {PurchaseReturn}))
-        document.refuseAt("upMuafiyetSecim", "İstisna nedeni boş geçilemez.");
+        document.refuseAt(document.qryMaster["EXCLUDEREASON"], "İstisna nedeni boş geçilemez.");
     checkManualReceiver(document);
     if (GrupUnutuldumu(document))
         throw Abort();

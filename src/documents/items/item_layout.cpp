@@ -108,10 +108,10 @@ void TfrmFISPARAMIKTARCLASS::defineHeaderEdits() {
     // A document type shows as "204-Satınalma İade Fat.-(204)", longer than any other value of the header, and the
     // warehouse beside its two buttons; the currency, its date and its rate need the least room.
     for (Control* other : slot<Container>(Slot::HeaderGroups).controls()) {
-        other->Weight = other->Name == "gbCari"             ? 11
-                        : other->Name == "gbDovizbilgileri" ? 6
-                        : other->Caption() == documentGroup ? 13
-                                                            : 10;
+        other->Weight = other->Name == "gbCari"               ? 11
+                        : other == &slot(Slot::CurrencyGroup) ? 6
+                        : other->Caption() == documentGroup   ? 13
+                                                              : 10;
     }
 
     if (trMasterCaption == "Müşteri" || trMasterCaption == "Satıcı") {
@@ -174,15 +174,15 @@ void TfrmFISPARAMIKTARCLASS::defineTotals() {
     band.Arrange = Arrangement::Columns;
     band.append({
         Group{"",
-              Inline{Choice{"PAYMENTTYPE", "Ödeme", {{PaymentOnAccount, "Açık"}, {PaymentAtOnce, "Kapalı"}}}
-                         .named("EDTPAYMENTTYPE")
-                         .width(9),
-                     Choice{"GLBPAYMENTID", "Ödeme Tipi"}.named("EDTODEME")},
+              Inline{inSlot(Slot::PaymentType,
+                            Choice{"PAYMENTTYPE", "Ödeme", {{PaymentOnAccount, "Açık"}, {PaymentAtOnce, "Kapalı"}}}
+                                .width(9)),
+                     inSlot(Slot::PaymentTerms, Choice{"GLBPAYMENTID", "Ödeme Tipi"})},
               Inline{Number{"DUEDAY", "Vade Gün"}.width(9), DateEdit{"DUEDATE", "Vade Tarihi"}.named("EDTDUEDATE")},
-              Inline{Lookup{"CASHNO", "Kasa"}.named("EDTKASA"), result("CASHTOTAL", "Nakit").width(12)},
-              Inline{Lookup{"BANKNO", "Kredi Kartı"}.named("EDTBANKA"),
-                     Number{"BANKTOTAL", "Tutar"}.named("EDTBANKATUTAR").width(11),
-                     Number{"PARTCOUNT", "Taksit"}.named("EDTTAKSITSAYISI").width(3)}}
+              Inline{inSlot(Slot::Cash, Lookup{"CASHNO", "Kasa"}), result("CASHTOTAL", "Nakit").width(12)},
+              Inline{inSlot(Slot::CardAccount, Lookup{"BANKNO", "Kredi Kartı"}),
+                     inSlot(Slot::CardAmount, Number{"BANKTOTAL", "Tutar"}.width(11)),
+                     inSlot(Slot::CardInstalments, Number{"PARTCOUNT", "Taksit"}.width(3))}}
             .named("gbOdeme")
             .weight(12),
         Group{"",

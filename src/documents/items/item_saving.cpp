@@ -185,14 +185,14 @@ void TfrmFISPARAMIKTARCLASS::checkPayment() {
     const bool lacksCash = qryMaster["CASHID"].AsInteger() == 0, lacksBank = qryMaster["BANKID"].AsInteger() == 0;
     if (qryMaster["PAYMENTTYPE"].AsInteger() != PaymentAtOnce) {
         if (lacksCash && kindHas(KindTrait::PaysByCash))
-            refuseAt("EDTKASA", "Kasa Seçiniz");
+            refuseAt(qryMaster["CASHNO"], "Kasa Seçiniz");
         if (lacksBank && kindHas(KindTrait::PaysByBank))
-            refuseAt("EDTBANKA", "Banka Seçiniz");
+            refuseAt(qryMaster["BANKNO"], "Banka Seçiniz");
     } else if (kindHas(KindTrait::MayBePaidAtOnce)) {
         if (lacksCash && !SameFloat(GetBankTotal(), qryMaster["TOTAL"].AsFloat()))
-            refuseAt("EDTKASA", "Kasa Seçiniz");
+            refuseAt(qryMaster["CASHNO"], "Kasa Seçiniz");
         if (lacksBank && GetBankTotal() > 0)
-            refuseAt("EDTBANKA", "Banka Seçmek Zorundasınız");
+            refuseAt(qryMaster["BANKNO"], "Banka Seçmek Zorundasınız");
     }
 }
 

@@ -47,7 +47,7 @@ void checkWithholding(TfrmFISPARAMIKTARCLASS& document) {
     }
     if (code.isEmpty()) {
         if (headerWithholds || linesWithhold || header["TAKEUPTAXSUM"].AsFloat() > 0)
-            document.refuseAt("cbTevkifatKodu", "Tevkifatlı faturada Tevkifat Kodu girilmelidir.");
+            document.refuseAt(header["TAKEUPCODE"], "Tevkifatlı faturada Tevkifat Kodu girilmelidir.");
         return;
     }
     const std::optional<WithholdingShare> share = shareOfWithholdingCode(code);
@@ -55,9 +55,9 @@ void checkWithholding(TfrmFISPARAMIKTARCLASS& document) {
         return;
     const QString wrongShare = "%1 Tevkifat Kodunun payı %2; %3 girilmiş.";
     if (headerWithholds && !sameShare(header["TAKEUPMULT"].AsFloat(), header["TAKEUPDIV"].AsFloat(), *share))
-        document.refuseAt("edtTAKEUPMULT", wrongShare.arg(code, shareText(*share),
-                                                          formatNumber(header["TAKEUPMULT"].AsFloat()) + '/' +
-                                                              formatNumber(header["TAKEUPDIV"].AsFloat())));
+        document.refuseAt(header["TAKEUPMULT"], wrongShare.arg(code, shareText(*share),
+                                                               formatNumber(header["TAKEUPMULT"].AsFloat()) + '/' +
+                                                                   formatNumber(header["TAKEUPDIV"].AsFloat())));
     for (int row = 0; linesWithhold && row < lines.rowCount(); ++row) {
         const double parts = lines.valueAt(row, lines["TAKEUPMULTITEM"]).toDouble();
         const double whole = lines.valueAt(row, lines["TAKEUPDIVITEM"]).toDouble();

@@ -43,8 +43,7 @@ class TfrmTeklifler final : public TfrmFISPARAMIKTARCLASS {
         // An offer is paid by nothing.
         for (const Slot place :
              {Slot::PaymentType, Slot::PaymentTerms, Slot::Cash, Slot::CardAccount, Slot::CardAmount})
-            if (hasSlot(place))
-                slot(place).Visible = false;
+            slot(place).Visible = false;
         qryMaster["REJECTREASON"].DisplayLabel = "Red Gerekçe";
         tmpDetail["REFUSECAUSE"].DisplayLabel = "Red Sebebi";
         lines({Column{"DELIVERYDATE", "Teslim Tarihi"}.width(10),

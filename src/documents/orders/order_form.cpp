@@ -697,14 +697,14 @@ void TfrmOrders::prepareSave() {
     }
     packaging_->checkPackedQuantities();
     if (isBlankDate(qryMaster["DELIVERYDATE"]))
-        refuseAt("EDTDELIVERYDATE", "Teslim Tarihi Hatalı veya Eksik\nLütfen tamamlayınız...");
+        refuseAt(qryMaster["DELIVERYDATE"], "Teslim Tarihi Hatalı veya Eksik\nLütfen tamamlayınız...");
     tmpDCPlanOrders.CheckBrowseMode();
     const double planned = tmpDCPlanOrders.sum("TOTAL");
     if (planned > 0 && !SameFloat(planned, qryMaster["TOTAL"].AsFloat()))
         MessageAbort("Ödeme/Tahsilat Planı Toplamı ile Fiş Toplamına Eşit Değil.");
     refuseOtherAccountOfBatches();
     if (qryMaster.State() == dsInsert && ServerDate() > qryMaster["DELIVERYDATE"].AsDate())
-        refuseAt("EDTDELIVERYDATE", "Teslim tarihi bugünden önceki tarih olamaz.");
+        refuseAt(qryMaster["DELIVERYDATE"], "Teslim tarihi bugünden önceki tarih olamaz.");
     TfrmFISPARAMIKTARCLASS::prepareSave();
 }
 

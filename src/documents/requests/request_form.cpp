@@ -110,7 +110,7 @@ void TfrmSatinalmaTalepleri::defineRequestHeader() {
     for (Control* group : slot<Container>(Slot::HeaderGroups).controls())
         if (group->Caption() == "Talep Bilgileri")
             group->Weight = 14;
-        else if (group->Name == "gbDovizbilgileri")
+        else if (group == &slot(Slot::CurrencyGroup))
             group->Weight = 7;
     list({{"DEPARTMANNAME", "Departman"},
           Column{"REQSTATUS", "Talep Durum"},

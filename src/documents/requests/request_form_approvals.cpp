@@ -47,10 +47,10 @@ void TfrmSatinalmaTalepleri::YetkiyeGoreEkranDuzenle() {
 }
 
 void TfrmSatinalmaTalepleri::applyLock(const ScreenLock& lock) {
-    for (Slot place : {Slot::TransDate, Slot::CurrencyCode, Slot::CurrencyDate, Slot::Rate})
-        if (hasSlot(place))
-            slot(place).Enabled = lock.editable;
-    slot(Slot::CurrencyGroup).Enabled = lock.editable;
+    if (hasSlot(Slot::TransDate))
+        slot(Slot::TransDate).Enabled = lock.editable;
+    for (Slot place : {Slot::CurrencyCode, Slot::CurrencyDate, Slot::Rate, Slot::CurrencyGroup})
+        slot(place).Enabled = lock.editable;
     DBGDetailBand.Inserting = lock.editable;
     DBGDetailBand.Deleting = lock.editable;
     for (const char* name : {"CARDID", "CARDNO", "CARDNAME", "STOCKID", "STOCKNO", "STOCKNAME", "CURRCODE", "CURREXC",

@@ -7,6 +7,8 @@
 #include "forms/base/form_rules.h"
 #include "forms/slips/slip_form.h"
 
+#include <array>
+
 namespace kavrel {
 
 class LastLinePanel;
@@ -16,7 +18,9 @@ class SlipLots;
 class SlipSerials;
 
 /// The places of the document bases' standard layout that a descendant fills or changes, instead of finding their
-/// controls by name. Each is there once `define()` has run, unless the document's tables lack its field.
+/// controls by name. The level of the bases that lays a place out fills it in its `define()`: the document's places
+/// of `TfrmFISCLASS` and, of a money slip, the card, the currency and the totals; an item document's the payment.
+/// A place of a field is there only where the document's tables have the field.
 enum class Slot {
     ReceiptType,     ///< the document type, in the document group
     TransDate,       ///< the date, in the document group
@@ -43,6 +47,7 @@ enum class Slot {
     CardAmount,      ///< ... what the card pays
     CardInstalments, ///< ... in how many instalments
 };
+inline constexpr size_t slotCount = static_cast<size_t>(Slot::CardInstalments) + 1;
 
 /// The base of every document: a slip with a kind, a document type, a number, a note, links to its sources, and lots
 /// and serial numbers on its lines.
@@ -108,13 +113,16 @@ public:
     int NoteId = 0;
     Values eInvWithDespatches; ///< the dispatches that the incoming e-invoice of this document names
 
-    /// The control in that place of the layout; raises when the document lacks it.
+    /// The control in that place of the layout; raises when the document's layout has none there.
     template <class T = Control>
     T& slot(Slot place) const {
-        return get<T>(slotName(place));
+        T* control = dynamic_cast<T*>(slots_[static_cast<size_t>(place)].get());
+        if (!control)
+            raiseMissingSlot(place);
+        return *control;
     }
-    /// Whether the document's tables have the field of that place, and so the document its control.
-    bool hasSlot(Slot place) const { return FindComponent(slotName(place)) != nullptr; }
+    /// Whether the bases laid that place out: a place of a field is there only where the document's tables have it.
+    bool hasSlot(Slot place) const { return slots_[static_cast<size_t>(place)].get() != nullptr; }
 
     /// What the document's kind is and does, and what its screen does; `form_rules.cpp` tells each kind's.
     bool kindHas(KindTrait trait) const { return hasTrait(Root.Root, trait); }
@@ -242,6 +250,15 @@ protected:
     /// As `detail`, for the rows of a link table that point at this document. Stored rows get the header's company,
     /// period, kind, key, number and date, and their TRANSITEMNO. A descendant deletes them in `TransDosyalariniSil`.
     TupMemoryData& linkTable(const QString& name, const QString& table);
+    /// The item of that place of the layout: named after it, it fills the place once it is built. Only the level of
+    /// the bases that offers a place lays it out.
+    template <class I>
+    I inSlot(Slot place, I item) {
+        item.named(slotName(place)).with([this, place](Control& control) { fillSlot(place, control); });
+        return item;
+    }
+    /// Makes a control that the bases have built the one in that place.
+    void fillSlot(Slot place, Control& control);
     /// As `lines`, but leaves out the columns of fields that the lines lack.
     void linesIfPresent(const std::vector<Column>& columns, const QString& before = {});
     /// "STOCK", "EXPREV", "BANK": the kind of the current line's card; empty when the lines do not say.
@@ -314,8 +331,11 @@ private:
     double FasonMiktar = 0; ///< of the lots just written for a line
     QString Notes2;
 
+    std::array<Watched<Control>, slotCount> slots_;
+
     // slip_layout.cpp
     static QString slotName(Slot place);
+    [[noreturn]] void raiseMissingSlot(Slot place) const;
     void defineList();
     void defineHeader();
     void defineLines();

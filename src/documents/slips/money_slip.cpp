@@ -48,8 +48,8 @@ void TfrmFISPARACLASS::define() {
     const auto amount = [](const char* field, const char* caption) {
         return Number{field, caption}.readOnly().noTabStop();
     };
-    totals(
-        Fields{amount("TOTAL", "Toplam").bold(), amount("CURRTOTAL", "Döviz Toplam")}.width(34).named("gbEvrakToplam"));
+    totals(inSlot(Slot::DocumentTotals,
+                  Fields{amount("TOTAL", "Toplam").bold(), amount("CURRTOTAL", "Döviz Toplam")}.width(34)));
     TotalToStrFld = "TOTAL";
     // A document type shows as "884-Avans Maaş - Banka-(884)", longer than any other value of the header.
     for (Control* group : slot<Container>(Slot::HeaderGroups).controls())
@@ -84,14 +84,16 @@ void TfrmFISPARACLASS::defineMainGroups() {
         if (rateRecalculatesCurrencyTotal)
             updateCurrencyTotal();
     };
-    group(documentGroup, Edit{"DOCUMENTNO", "Evrak No"}.named("EDTDOCUMENTNO"));
-    group(cardGroup(), Lookup{Root.BaslikCard + "NO", trMasterCaption + " No"}.named("EDTCARDNO"),
-          Lookup{Root.BaslikCard + "NAME", trMasterCaption + " Adı"}.named("EDTCARDNAME"))
+    group(documentGroup, inSlot(Slot::DocumentNumber, Edit{"DOCUMENTNO", "Evrak No"}));
+    group(cardGroup(), inSlot(Slot::CardNo, Lookup{Root.BaslikCard + "NO", trMasterCaption + " No"}),
+          inSlot(Slot::CardName, Lookup{Root.BaslikCard + "NAME", trMasterCaption + " Adı"}))
         .Name = "gbCari";
-    group(currencyGroup, Choice{"CURRCODE", "Döviz"}.disabled(!Root.IslemDoviz).named("EDTCURRCODE"),
-          DateEdit{"CURRDATE", "Döviz Tarih"}.required().named("EDTCURRDATE"),
-          Number{"CURREXC", "Döviz Kur"}.onChange(rateTyped).named("EDTCURREXC"))
-        .Name = "gbDovizbilgileri";
+    Container& currency =
+        group(currencyGroup, inSlot(Slot::CurrencyCode, Choice{"CURRCODE", "Döviz"}.disabled(!Root.IslemDoviz)),
+              inSlot(Slot::CurrencyDate, DateEdit{"CURRDATE", "Döviz Tarih"}.required()),
+              inSlot(Slot::Rate, Number{"CURREXC", "Döviz Kur"}.onChange(rateTyped)));
+    currency.Name = "gbDovizbilgileri";
+    fillSlot(Slot::CurrencyGroup, currency);
 }
 
 Control& TfrmFISPARACLASS::totalsBefore(const Item& item) { return insertBefore(slot(Slot::DocumentTotals), item); }

@@ -42,8 +42,14 @@ QString TfrmFISCLASS::slotName(Slot place) {
                                             "EDTCARDNAME",      "EDTCURRCODE",    "EDTCURRDATE",   "EDTCURREXC",
                                             "gbEvrakToplam",    "EDTPAYMENTTYPE", "EDTODEME",      "gbDovizbilgileri",
                                             "EDTKASA",          "EDTBANKA",       "EDTBANKATUTAR", "EDTTAKSITSAYISI"};
-    static_assert(std::size(names) == static_cast<size_t>(Slot::CardInstalments) + 1);
+    static_assert(std::size(names) == slotCount);
     return names[static_cast<size_t>(place)];
+}
+
+void TfrmFISCLASS::fillSlot(Slot place, Control& control) { slots_[static_cast<size_t>(place)] = &control; }
+
+void TfrmFISCLASS::raiseMissingSlot(Slot place) const {
+    throw Error(QString("%1: evrakın '%2' yeri yok.").arg(Name, slotName(place)));
 }
 
 void TfrmFISCLASS::linesIfPresent(const std::vector<Column>& columns, const QString& before) {
@@ -72,29 +78,33 @@ void TfrmFISCLASS::defineHeader() {
     const auto reloadsTypes = [this](CustomEdit& edit) {
         edit.Properties.OnInitPopup += [this] { ReceiptTypeCombosunuDoldur(Root.Root); };
     };
-    appendPresent(group(documentGroup), qryMaster,
-                  {{"RECEIPTTYPE", Choice{"RECEIPTTYPE", "Evrak Türü"}.named("EDTRECEIPTTYPE").with(reloadsTypes)},
-                   {"TRANSDATE", DateEdit{"TRANSDATE", "Tarih"}.required().named("EDTTRANSDATE")},
-                   {"RECEIPTNO", Edit{"RECEIPTNO", "Fiş No"}.named("EDTNO").menu(get<PopupMenu>("pmGetMaxNo"))}});
+    fillSlot(Slot::HeaderGroups, headerGroups());
+    fillSlot(Slot::Totals, totalsBand());
+    appendPresent(
+        group(documentGroup), qryMaster,
+        {{"RECEIPTTYPE", inSlot(Slot::ReceiptType, Choice{"RECEIPTTYPE", "Evrak Türü"}.with(reloadsTypes))},
+         {"TRANSDATE", inSlot(Slot::TransDate, DateEdit{"TRANSDATE", "Tarih"}.required())},
+         {"RECEIPTNO", inSlot(Slot::Number, Edit{"RECEIPTNO", "Fiş No"}.menu(get<PopupMenu>("pmGetMaxNo")))}});
     defineMainGroups();
 
     const bool crowded = slot<Container>(Slot::HeaderGroups).controls().size() > 1;
     TabSheet& details = page(headerPage);
     details.Name = "cxTabSheet1";
-    auto& columns = static_cast<Container&>(details.append(Columns{}.named("pnlHeaderDetails")));
+    auto& columns = static_cast<Container&>(details.append(inSlot(Slot::HeaderDetails, Columns{})));
     Container& codes = crowded ? static_cast<Container&>(columns.append(Group{"Özel Kodlar"})) : group("Özel Kodlar");
     appendPresent(codes, qryMaster,
                   {{"SPECCODE1", Lookup{"SPECCODE1", "Özel 1"}},
                    {"SPECCODE2", Lookup{"SPECCODE2", "Özel 2"}},
                    {"GROUPCODE", Lookup{"GROUPCODE", "Grup Kodu"}}});
-    appendPresent(static_cast<Container&>(columns.append(Group{"Hareket Bilgileri"}.named("gbHareket"))), qryMaster,
+    appendPresent(static_cast<Container&>(columns.append(inSlot(Slot::Movements, Group{"Hareket Bilgileri"}))),
+                  qryMaster,
                   {{"TRANSCODE", Lookup{"TRANSCODE", "Hareket Kodu"}},
                    {"PROJECTNO", Lookup{"PROJECTNO", "Proje No"}},
                    {"SID", Choice{"SID", "Şube"}}});
     appendPresent(group(otherGroup), qryMaster,
-                  {{"DESCRIPTION", Edit{"DESCRIPTION", "Açıklama"}.named("EDTDESCRIPTION")},
-                   {"EMPLOYEENAME", Lookup{"EMPLOYEENAME", "Personel"}.named("EDTEMPLOYEEID")},
-                   {"STATUS", Choice{"STATUS", "Durum"}.named("EDTSTATUS")}});
+                  {{"DESCRIPTION", inSlot(Slot::Description, Edit{"DESCRIPTION", "Açıklama"})},
+                   {"EMPLOYEENAME", inSlot(Slot::Employee, Lookup{"EMPLOYEENAME", "Personel"})},
+                   {"STATUS", inSlot(Slot::Status, Choice{"STATUS", "Durum"})}});
 
     makeSpecialCode(qryMaster, "TRANSCODE");
     for (const auto& [name, definition] : {std::pair{"SID", "SUBEID"}, {"STATUS", "DOCUMENTSTATUS"}}) {

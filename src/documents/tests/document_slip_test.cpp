@@ -3,6 +3,7 @@
 #include "documents/slips/money_slip.h"
 #include "documents/slips/slip_ports.h"
 #include "tests/support/cards/card_driver.h"
+#include "tests/support/invoices/invoice_driver.h"
 #include "tests/support/trading/trading_test.h"
 
 #include <QElapsedTimer>
@@ -301,6 +302,49 @@ TEST_F(DocumentSlip, AnAnswerForAllLinesIsNotAskedAgain) {
     change(form.tmpDetail, {{"CURRPRICE", 8.01}});
     expectMessage("Uyarı Listesi");
     EXPECT_TRUE(form.CheckPriceWithCurrPrice());
+}
+
+TEST_F(DocumentSlip, EachLevelOffersThePlacesOfTheLayoutThatItLaysOut) {
+    const std::vector<Slot> ofEveryDocument{Slot::ReceiptType,   Slot::TransDate, Slot::Number,
+                                            Slot::Description,   Slot::Status,    Slot::HeaderGroups,
+                                            Slot::HeaderDetails, Slot::Movements, Slot::Totals};
+    const std::vector<Slot> ofMoneySlips{Slot::DocumentNumber, Slot::CardNo, Slot::CardName,       Slot::CurrencyCode,
+                                         Slot::CurrencyDate,   Slot::Rate,   Slot::DocumentTotals, Slot::CurrencyGroup};
+    const std::vector<Slot> ofItemDocuments{Slot::PaymentType, Slot::PaymentTerms, Slot::Cash,
+                                            Slot::CardAccount, Slot::CardAmount,   Slot::CardInstalments};
+    struct Document {
+        const char* name;
+        std::function<CardDriver()> open;
+        std::vector<const std::vector<Slot>*> has, lacks;
+    };
+    for (const Document& document :
+         {Document{"a transfer",
+                   [] { return openCard("frmStokTransfer", 304); },
+                   {&ofEveryDocument},
+                   {&ofMoneySlips, &ofItemDocuments}},
+          Document{"a money slip", [] { return begin(Entry); }, {&ofEveryDocument, &ofMoneySlips}, {&ofItemDocuments}},
+          Document{"an invoice",
+                   [] {
+                       return draft(Invoice, "120.001", {{"KALEM", 1}});
+                   },
+                   {&ofEveryDocument, &ofMoneySlips, &ofItemDocuments},
+                   {}}}) {
+        SCOPED_TRACE(document.name);
+        CardDriver slip = document.open();
+        const TfrmFISCLASS& form = formOf(slip);
+        for (const auto* places : document.has) {
+            for (const Slot place : *places) {
+                EXPECT_TRUE(form.hasSlot(place)) << int(place);
+                EXPECT_EQ(form.slot(place).form(), &form) << int(place);
+            }
+        }
+        for (const auto* places : document.lacks) {
+            for (const Slot place : *places) {
+                EXPECT_FALSE(form.hasSlot(place)) << int(place);
+                EXPECT_THROW(form.slot(place), Error) << int(place);
+            }
+        }
+    }
 }
 
 TEST_F(DocumentSlip, ALongDocumentIsSavedWhole) {

@@ -96,8 +96,6 @@ public:
     bool BosKontrol(DataSet& data, bool DisplayMsg = true);
     /// Puts the focus on the editor of the field at fault, where the form shows one, then tells why and aborts.
     [[noreturn]] void refuseAt(const Field& field, const QString& message);
-    /// The same with the control named, where the form has it and it can take the focus.
-    [[noreturn]] void refuseAt(const QString& controlName, const QString& message);
     /// Puts the focus on the editor of the field that a refusal names, when the field is one of this form's.
     void focusFieldAtFault(const FieldError& error);
 

@@ -183,12 +183,6 @@ void TfrmupDBForm::refuseAt(const Field& field, const QString& message) {
     MessageAbort(message);
 }
 
-void TfrmupDBForm::refuseAt(const QString& controlName, const QString& message) {
-    if (auto* control = find<Control>(controlName); control && control->usable() && Showing())
-        control->SetFocus();
-    MessageAbort(message);
-}
-
 void TfrmupDBForm::focusFieldAtFault(const FieldError& error) {
     const auto ours = [&](const DataSet* data) { return data == error.dataSet; };
     if (Showing() && std::ranges::any_of(all<DataSet>(), ours))

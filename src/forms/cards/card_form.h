@@ -198,6 +198,9 @@ protected:
     }
     /// Adds a column of edits at the foot of the detail page, on the right.
     Control& totals(const Item& item);
+    /// The row of the header's groups, which `group` fills, and the band at the foot of the page, which `totals` does.
+    Container& headerGroups() const;
+    Container& totalsBand() const;
     /// Adds to the toolbar, after the standard buttons.
     Control& toolbar(const Item& item);
     /// Rows that belong to the record: the memory table "tmp" + name, which the user edits, over the query

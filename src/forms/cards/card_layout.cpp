@@ -211,8 +211,12 @@ void TfrmUpKartForm::list(const std::vector<Column>& columns) {
 
 Control& TfrmUpKartForm::header(const Item& item) { return upPanel4.append(item); }
 
+Container& TfrmUpKartForm::headerGroups() const { return get<Container>("pnlHeaderGroups"); }
+
+Container& TfrmUpKartForm::totalsBand() const { return get<Container>("pnlTotals"); }
+
 Control& TfrmUpKartForm::totals(const Item& item) {
-    Container& band = get<Container>("pnlTotals");
+    Container& band = totalsBand();
     band.Visible = true;
     Control& column = band.append(item);
     column.Weight = 0;
@@ -227,7 +231,7 @@ Container& TfrmUpKartForm::filled(Container& container, std::initializer_list<It
 }
 
 Container& TfrmUpKartForm::groupNamed(const QString& caption) {
-    Container& groups = get<Container>("pnlHeaderGroups");
+    Container& groups = headerGroups();
     Container* found = childWithCaption(groups, caption);
     return found ? *found : static_cast<Container&>(groups.append(Group{caption}));
 }
