@@ -7,6 +7,7 @@
 #include <QRandomGenerator>
 
 #include <numeric>
+#include <set>
 
 namespace kavrel {
 namespace {
@@ -91,6 +92,8 @@ protected:
                          "(SELECT SUM(DEBIT) FROM ACTTRANS" + ofInvoice + " = 60", voucherDebit + " IN (0, 60)"})
             EXPECT_THAT(stored("CASE WHEN " + figure + " THEN 1 ELSE 0 END = 0"), IsEmpty()) << figure;
         EXPECT_EQ(count("INVOICEITEM"), 2 * count("INVOICE"));
+        // A refused save leaves no payment plan either.
+        EXPECT_EQ(count("DCPLAN", "ROOTID NOT IN (SELECT RECEIPTID FROM INVOICE)"), 0);
         EXPECT_THAT(told("saved"), IsSubsetOf(stored()));
         EXPECT_THAT(told("booked"), IsSubsetOf(stored(voucherDebit + " = 60")));
         EXPECT_THAT(disagreementsInBooks(), IsEmpty());
@@ -187,6 +190,12 @@ TEST_F(InvoiceFaults, EightWorkstationsSellTheSameStocksUntilOneRunsOut) {
     EXPECT_THAT(told("refused", 2),
                 Each(testing::Truly([](const QString& seen) { return seen.contains("EldekiStok"); })));
     EXPECT_EQ(db().scalar("SELECT COUNT(DISTINCT RECEIPTNO) FROM INVOICE WHERE RECEIPTNO <> ''").toInt(), pens);
+    // The refused sales drew no number that stayed: the stored ones follow each other without a gap.
+    std::set<int> numbers;
+    for (const QString& number : rows("SELECT RECEIPTNO FROM INVOICE"))
+        numbers.insert(QStringView(number).mid(number.lastIndexOf(u'-') + 1).toInt());
+    ASSERT_FALSE(numbers.empty());
+    EXPECT_EQ(*numbers.rbegin() - *numbers.begin() + 1, pens);
     expectWholeInvoices();
 }
 

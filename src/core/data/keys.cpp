@@ -7,6 +7,9 @@
 #include "platform/data/database.h"
 #include "platform/data/dataset.h"
 
+#include <QHash>
+#include <QList>
+
 namespace kavrel {
 namespace {
 
@@ -42,13 +45,44 @@ Value nextQualifiedKey(DataSet& record, const QString& table, const Field& key, 
     return key.isFraction() ? Value(highest.toDouble() + 1) : Value(highest.toInt64() + 1);
 }
 
+/// The keys drawn ahead of the saves of this program, by database and "TABLE.COLUMN": drawn and committed, and given to
+/// nobody yet.
+QHash<QString, QList<int>>& keysAhead() {
+    static QHash<QString, QList<int>> kept;
+    return kept;
+}
+
+QString counterName(const QString& table, const QString& field) {
+    const sql::Address& database = db().address();
+    return QString("%1:%2/%3 %4.%5")
+        .arg(database.host)
+        .arg(database.port)
+        .arg(database.database, table, field)
+        .toUpper();
+}
+
+int drawnKey(const QString& table, const QString& field) {
+    return db()
+        .scalar("DECLARE @ID INT EXEC DBO.GETTABLEMAXVALUE :TBL, :COL, @ID OUTPUT SELECT @ID ID", checkedName(table),
+                checkedName(field))
+        .toInt();
+}
+
 } // namespace
 
 int GetMaxId(const QString& TableName, const QString& FieldName) {
-    return db()
-        .scalar("DECLARE @ID INT EXEC DBO.GETTABLEMAXVALUE :TBL, :COL, @ID OUTPUT SELECT @ID ID",
-                checkedName(TableName), checkedName(FieldName))
-        .toInt();
+    if (const auto kept = keysAhead().find(counterName(TableName, FieldName));
+        kept != keysAhead().end() && !kept->isEmpty())
+        return kept->takeFirst();
+    return drawnKey(TableName, FieldName);
+}
+
+void drawKeysAhead(const QString& TableName, const QString& FieldName, int count) {
+    if (InTransaction())
+        return;
+    QList<int>& kept = keysAhead()[counterName(TableName, FieldName)];
+    while (kept.size() < count)
+        kept.append(drawnKey(TableName, FieldName));
 }
 
 void TableMaxValue(DataSet& Table, const QString& TableName, const QString& FieldName) {

@@ -132,7 +132,13 @@ void handPaymentsOn(const DataSet& row, int formerId) {
 
 } // namespace
 
-bool BuildPaymentPlan(DataSet& header, DataSet& plan) { return PlanBuilder(header, plan).build(); }
+bool BuildPaymentPlan(DataSet& header, DataSet& plan) {
+    const bool complete = PlanBuilder(header, plan).build();
+    // Each save writes the plan anew under new keys, which a save that writes its rows before the books draws ahead.
+    if (complete)
+        drawKeysAhead("DCPLAN", "DCPLANID", plan.RecordCount());
+    return complete;
+}
 
 void PrepareDCPlanRecord(DataSet& row, DataSet& header, int root) {
     const QString side = sideOf(root);

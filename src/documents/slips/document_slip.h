@@ -279,6 +279,8 @@ protected:
     virtual void giveNumber();
     void aroundSave(const std::function<void()>& save) override;
     void beforeWriting() override;
+    bool writesRowsBeforeLocks() const override { return rowsFirst_; }
+    void beforeWritingHeader() override;
     void writeWithRecord() override;
     void afterSaveCommitted() override;
 
@@ -357,7 +359,9 @@ private:
     void askForLotsAndSerials();
     // slip_saving.cpp
     void askBeforeSaving();
-    void checkStock();
+    bool takesRowsFirst();
+    void lockBooksAndNumber();
+    void checkStock(int storedId);
     void checkRequiredFields();
     bool stockAllowsDelete();
     bool userAcceptsLinks(const QString& intention);
@@ -374,6 +378,8 @@ private:
     mutable DocumentType documentType_;   ///< as read from qryDocumentType
     int typeLockedBy_ = 0; ///< the server process under whose lock the save read qryDocumentType with its number
     enum class SaveStage { None, Begun, Written } saveStage_ = SaveStage::None;
+    bool rowsFirst_ = false;         ///< the running save writes its lines before it takes the books
+    bool lockedAndNumbered_ = false; ///< ... and has taken them and drawn its number
 };
 
 } // namespace kavrel

@@ -27,6 +27,8 @@ public:
 
     // The save; in between, the current line of `qryDetail`
     void beginWriting();
+    /// After `beginWriting`: whether writing the lines may write lot movements, which carry the document's number.
+    bool linesWriteLots() const { return !trackedStocks.empty() || !rows.IsEmpty(); }
     void writeLine();
     void writeEntries();
     void writeExits();

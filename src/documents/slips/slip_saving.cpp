@@ -53,10 +53,12 @@ void TfrmFISCLASS::aroundSave(const std::function<void()>& save) {
     }
 }
 
-/// With the books locked, so that the stock that it counts on stays until the commit.
+/// With the books locked, so that the stock that it counts on stays until the commit; a save that writes its rows
+/// first checks the stock once it has locked the books, just before its header (`lockBooksAndNumber`).
 void TfrmFISCLASS::beforeWriting() {
     checkRequiredFields();
-    checkStock();
+    if (!rowsFirst_)
+        checkStock(documentId());
     TransDosyalariniSil();
     if (qryMaster.State() == dsEdit && kindHas(KindTrait::FillsShelves))
         RafGirisSil(Root.Root, documentId());
@@ -77,17 +79,43 @@ void TfrmFISCLASS::writeWithRecord() {
 
 void TfrmFISCLASS::StartTrans(const QString& FormName) {
     const bool beginsSave = qryMaster.editing() && !OnDelete && saveStage_ != SaveStage::Begun;
-    if (beginsSave)
+    if (beginsSave) {
         askBeforeSaving();
+        rowsFirst_ = takesRowsFirst();
+        lockedAndNumbered_ = false;
+    }
     TfrmupFisForm::StartTrans(FormName);
-    if (beginsSave || OnDelete)
+    if ((beginsSave && !rowsFirst_) || OnDelete)
         lockBooks();
     if (beginsSave) {
         // A new document gets its key in this transaction: nothing is stored under it yet.
         Root.FirstSaveMark = qryMaster.State() == dsInsert && documentId() < 1 ? markOfMovementTables() : 0;
         saveStage_ = SaveStage::Begun;
-        giveNumber();
+        if (!rowsFirst_)
+            giveNumber();
     }
+}
+
+/// A new document writes its lines, its payment plan and their change log before it takes the books, which it then
+/// holds only for the stock check, its number, its header and its postings: other workstations wait for less. A
+/// change keeps the books from the start, since it first takes its postings and its sources' quantities back; so do
+/// lines with lots or serial numbers, whose movements carry the document's number, and the kinds whose rows take
+/// locks that a holder of the books waits for.
+bool TfrmFISCLASS::takesRowsFirst() {
+    return qryMaster.State() == dsInsert && documentId() < 1 && !kindHas(KindTrait::LocksBooksBeforeRows) &&
+           tmpStockLots.IsEmpty() && tmpStockSeries.IsEmpty();
+}
+
+void TfrmFISCLASS::beforeWritingHeader() { lockBooksAndNumber(); }
+
+/// The books, the stock check that counts on them, and the number, drawn last so that the number's lock is held for
+/// as short a time as the books.
+void TfrmFISCLASS::lockBooksAndNumber() {
+    if (std::exchange(lockedAndNumbered_, true))
+        return;
+    lockBooks();
+    checkStock(0); // nothing is stored under the new document's key
+    giveNumber();
 }
 
 /// Before anything is locked, so that no other workstation waits for this user's answers.
@@ -130,11 +158,11 @@ void TfrmFISCLASS::checkRequiredFields() {
     }
 }
 
-void TfrmFISCLASS::checkStock() {
+void TfrmFISCLASS::checkStock(int storedId) {
     if (!tmpDetail.has("STOCKID"))
         return;
-    if (!StokMiktarKontrol(qryMaster, tmpDetail, &tmpStockLots, &tmpDeliveryTrans, Root.Root, documentId(), false) ||
-        !BlokKontrol(tmpDetail, Root.Root, documentId()))
+    if (!StokMiktarKontrol(qryMaster, tmpDetail, &tmpStockLots, &tmpDeliveryTrans, Root.Root, storedId, false) ||
+        !BlokKontrol(tmpDetail, Root.Root, storedId))
         throw Abort();
     zuqSayimVarmi(ARoot, DocumentAction::Save, qryMaster, &qryDetail, &tmpDetail, &tmpDeliveryTrans);
 }
@@ -159,6 +187,8 @@ void TfrmFISCLASS::TablesDelete() {
 
 void TfrmFISCLASS::TableSaveAllTemp() {
     lots_->beginWriting();
+    if (rowsFirst_ && lots_->linesWriteLots())
+        lockBooksAndNumber();
     TfrmupFisForm::TableSaveAllTemp();
     qryDetail.UpdateBatch();
     lots_->endWriting();
@@ -178,6 +208,7 @@ void TfrmFISCLASS::CommitTrans(const QString& FormName) {
     if (ownsTransaction(FormName) && saveStage_ == SaveStage::Written) {
         saveStage_ = SaveStage::None;
         Root.FirstSaveMark = 0;
+        rowsFirst_ = lockedAndNumbered_ = false;
     }
     TfrmupFisForm::CommitTrans(FormName);
 }
@@ -200,6 +231,7 @@ void TfrmFISCLASS::afterSaveCommitted() {
 void TfrmFISCLASS::RollBackTrans() {
     const bool wasSaving = std::exchange(saveStage_, SaveStage::None) != SaveStage::None;
     Root.FirstSaveMark = 0;
+    rowsFirst_ = lockedAndNumbered_ = false;
     typeLockedBy_ = 0;
     // Dropping the batches reads again; a lost connection must not stop the rest of the rollback, or the document
     // would stay on the screen as though it had been saved.

@@ -450,9 +450,9 @@ TEST_F(Invoices, ASaleWithItsVoucherReadsItsTypeOnceWithItsNumber) {
     const qint64 exchanges = sellTwoLines();
     db().observeEmittedSql({});
     EXPECT_EQ(typeReads, 1) << "with its number, and neither by the reading after the commit nor by the voucher";
-    // The invoice's and the voucher's keys are drawn before the books are locked, each in a transaction of its own:
-    // two exchanges each, not one.
-    EXPECT_EQ(exchanges, 48) << "a save and its voucher, with neither of them reading anything again, and the readings "
+    // The invoice's, its payment plan's and the voucher's keys are drawn before the books are locked, each in a
+    // transaction of its own.
+    EXPECT_EQ(exchanges, 49) << "a save and its voucher, with neither of them reading anything again, and the readings "
                                 "that do not depend on each other sent together";
     EXPECT_EQ(count("ACCRECEIPT"), 3);
 

@@ -83,7 +83,8 @@ const std::vector<Row>& table() {
         {103, {SendsToOtherCompany, KeepsLineBackup, NoAutomaticClosing, TakesManualReceiver,
                Sale, AccountIsCustomer, GetsNoVoucher, UsesIncomeBudgets, CountsAsCredit, FallsDueFromDelivery,
                LineCardOptional, StatusSetByUser, TakesLinesFromOffers, ClosedMeansDelivered, ScheduledByLine,
-               ReceiverHasInvoiceMailbox, ReceiverHasDispatchMailbox, PassesReceiverOn, IssuesLots, ReservesLots}},
+               ReceiverHasInvoiceMailbox, ReceiverHasDispatchMailbox, PassesReceiverOn, IssuesLots, ReservesLots,
+               LocksBooksBeforeRows}},
         // sales return invoice
         {104, {RedrawsNumberForELedger, SendsToOtherCompany, SeparatesSendItem, KeepsLineBackup,
                OffersBalanceClosing, OffersShelfPlacement, TakesLinesFromInvoices, StatesTaxExemption,
@@ -130,7 +131,7 @@ const std::vector<Row>& table() {
                AccountIsSupplier, GetsNoVoucher, UsesExpenseBudgets, FallsDueFromDelivery, LineCardOptional,
                StatusSetByUser, OfferLinksInPurchaseTable, ChecksMinimumOrder, TakesLinesFromOffers,
                TakesLinesFromPurchaseRequests, ClosedMeansDelivered, SubcontractorUsesOurLots,
-               LotsOnlyWhenSubcontracted}},
+               LotsOnlyWhenSubcontracted, LocksBooksBeforeRows}},
         // purchase return invoice
         {204, {RedrawsNumberForELedger, SendsToOtherCompany, SeparatesSendItem, KeepsLineBackup,
                OffersBalanceClosing, TakesLinesFromInvoices, StatesTaxExemption, StatesWithholdingCode,
@@ -170,7 +171,8 @@ const std::vector<Row>& table() {
         // stock transfer
         {304, {AsksOnDuplicateNumber, OffersShelfPlacement, ScanFillsLine,
                HeaderCardOptional, TakesLinesFromOrders, TakesLinesFromMaterialRequests, IssuesSerials, IssuesLots,
-               EntryLotsTakeLineStock, MovesBetweenWarehouses, KeepsNoLots, FillsShelves, RefusesEditAfterShelfExits}},
+               EntryLotsTakeLineStock, MovesBetweenWarehouses, KeepsNoLots, FillsShelves, RefusesEditAfterShelfExits,
+               LocksBooksBeforeRows}},
         {305, {ELedgerDateOptional, OffersShelfPlacement, OffersShelfExit, ScanFillsLineKeepingSide}},  // stock to stock
         {306, {IssuesSerials, IssuesLots, AsksForExitLots}},  // production
         {315, {TakesLinesFromOrders, KeepsNoLots, RequestsLots}},  // material request

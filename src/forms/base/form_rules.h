@@ -162,6 +162,9 @@ enum class KindTrait {
     ScheduledByLine,           ///< each line is an event of the calendar, not the document
     PassesPurchasePricesOn,    ///< its prices update the purchase prices and the account's contract
     PassesSalesPricesOn,       ///< its prices update the account's sales contract
+    /// a new one takes the books before it writes its lines, as a change does: what it writes before its header
+    /// takes locks that a holder of the books waits for (an order's reservations, a transfer's packages)
+    LocksBooksBeforeRows,
     // E-documents
     IssuesEInvoice,             ///< sent as an e-invoice or e-archive invoice
     NumberedAsEInvoice,         ///< numbered from the e-invoice series

@@ -227,6 +227,8 @@ protected:
     //   StartTrans           the transaction: the period, the key, the locks and the document's number
     //   beforeWriting        checks that must hold until the commit, and removing what the new rows replace
     //   (the record)         its lines settled and checked, its number guarded, the header and details written
+    // A save whose `writesRowsBeforeLocks` writes the details first, and then calls `beforeWritingHeader` to take
+    // the locks, make the checks that need them and draw the number, just before the header.
     //   writeWithRecord      what is written with the record: links, postings, dependent rows
     //   afterSaveCommitted   what cannot be rolled back; nothing that fails there undoes the save
     //   afterSave            the screen catches up with the saved record
@@ -238,6 +240,8 @@ protected:
     virtual void prepareSave() {}
     virtual void aroundSave(const std::function<void()>& save) { save(); }
     virtual bool checksAfterNumbering() const { return false; }
+    virtual bool writesRowsBeforeLocks() const { return false; }
+    virtual void beforeWritingHeader() {}
     virtual void beforeWriting() {}
     virtual void writeWithRecord() {}
     virtual void afterSaveCommitted() {}
@@ -302,12 +306,15 @@ private:
     void settleDetailRows();
     void checkBeforeSave();
     void saveChecked();
-    void checkRecord();
+    void checkRecord(bool withNumber = true);
+    void checkNumber();
     void writeWhole();
     void guardNumber();
     QString lockChangedNumber();
     void drawSlipKey();
     void writeRecord();
+    void writeRows();
+    void writeHeader();
     void takePostingsBack();
     void finishSave();
     // card_deleting.cpp

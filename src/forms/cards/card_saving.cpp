@@ -152,21 +152,37 @@ void TfrmUpKartForm::saveChecked() {
 }
 
 /// The lines settled, the record's fields and rows checked, and a number that is taken replaced or accepted.
-void TfrmUpKartForm::checkRecord() {
+void TfrmUpKartForm::checkRecord(bool withNumber) {
     const Override saving(InKaydet, true);
     settleDetailRows();
     checkBeforeSave();
+    if (withNumber)
+        checkNumber();
+}
+
+void TfrmUpKartForm::checkNumber() {
     numberSettled_ = !MasterNoKontrol() && !AllowDuplicateNumbers();
     if (numberSettled_)
         settleTakenNumber(*this);
 }
 
-/// Inside the save's transaction, whose `StartTrans` has locked what it needs and numbered the record.
+/// Inside the save's transaction, whose `StartTrans` has locked what it needs and numbered the record, unless the
+/// record's rows go first: then they are written before the locks, which `beforeWritingHeader` takes.
 void TfrmUpKartForm::writeWhole() {
     const Override saving(InKaydet, true);
     beforeWriting();
     QString locked;
-    if (checksAfterNumbering()) {
+    const bool rowsFirst = writesRowsBeforeLocks();
+    if (rowsFirst) {
+        // Nothing of the record's checks looks at a number that is drawn later, under its lock.
+        checkRecord(false);
+        if (masterKey().AsInteger() < 1)
+            SetMasterAutoInc();
+        writeRows();
+        beforeWritingHeader();
+        locked = lockChangedNumber();
+        checkNumber();
+    } else if (checksAfterNumbering()) {
         // Locked before the record's checks look at it, the number is checked once and stays free until the commit.
         locked = lockChangedNumber();
         checkRecord();
@@ -175,7 +191,10 @@ void TfrmUpKartForm::writeWhole() {
     }
     if (!numberSettled_ && (locked.isEmpty() || locked != qryMaster[MasterNoField].AsString()))
         guardNumber();
-    writeRecord();
+    if (rowsFirst)
+        writeHeader();
+    else
+        writeRecord();
     savePending_ = true;
     writeWithRecord();
 }
@@ -255,6 +274,12 @@ void TfrmUpKartForm::guardNumber() {
 }
 
 void TfrmUpKartForm::writeRecord() {
+    writeRows();
+    writeHeader();
+}
+
+/// The rows of the record's details and user-defined fields; the header follows them.
+void TfrmUpKartForm::writeRows() {
     userFields_->save(masterKey());
     for (DataSet* data : TableList()) {
         if (data != &qryMaster && !sameName(data->Name, "qryUsrMaster"))
@@ -263,6 +288,10 @@ void TfrmUpKartForm::writeRecord() {
     TablesDelete();
     const Override writing(OnKaydet, true);
     TableSaveAllTemp();
+}
+
+void TfrmUpKartForm::writeHeader() {
+    const Override writing(OnKaydet, true);
     if (qryMaster.State() == dsEdit)
         takePostingsBack();
     Kaydet(qryMaster);
