@@ -7,9 +7,9 @@ namespace kavrel {
 namespace {
 
 /// Only the program writes these, never a trigger, so that its own writes are all that can change them in a save.
-const QStringList movementTables{"STOCKTRANS", "TSTOCKTRANS", "BSTOCKTRANS",   "ACTTRANS",
-                                 "CASHTRANS",  "EXPREVTRANS", "BANKTRANS",     "WORKERTRANS",
-                                 "CSTRANS",    "ACTREMTRANS", "PDELIVERYTRANS"};
+const QStringList movementTables{"STOCKTRANS",     "TSTOCKTRANS",    "BSTOCKTRANS",  "ACTTRANS", "CASHTRANS",
+                                 "EXPREVTRANS",    "BANKTRANS",      "WORKERTRANS",  "CSTRANS",  "ACTREMTRANS",
+                                 "PDELIVERYTRANS", "STOCKLOTSTRANS", "DELIVERYTRANS"};
 
 } // namespace
 

@@ -30,7 +30,8 @@ int dispatchKindOf(int root) {
 
 DispatchLinks::DispatchLinks(MovementWriter& writer)
     : writer(writer), dispatchKind(dispatchKindOf(writer.document.Root)) {
-    if (dispatchKind == 0)
+    // A document saved for the first time has links to dispatches only where its save wrote them.
+    if (dispatchKind == 0 || nothingStoredUnder(writer.document, {"DELIVERYTRANS"}))
         return;
     const sql::Result stored =
         db().select("SELECT ROOTRECEIPTITEMNO, RECEIPTID, ITEMNO, QUANTITY FROM DELIVERYTRANS WHERE" +

@@ -26,7 +26,8 @@ std::pair<double, double> netPriceAndTotal(const DataSet& source) {
 
 StockRows::StockRows(MovementWriter& writer, DataSet& rows)
     : writer(writer), document(writer.document), line(writer.line), row(rows) {
-    if (document.DetayCard != "STOCK")
+    // A document saved for the first time has lots only where its save wrote them.
+    if (document.DetayCard != "STOCK" || nothingStoredUnder(document, {"STOCKLOTSTRANS"}))
         return;
     const sql::Result stored = db().select(
         "SELECT ROOTRECEIPTITEMNO, STOCKLOTSID, DEPOTID, ENTRYEXIT, QUANTITY, QUANTITY2, QUANTITY3 FROM STOCKLOTSTRANS "
