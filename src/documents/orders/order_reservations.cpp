@@ -66,6 +66,8 @@ class OrderReservations final : public Reservations {
     void SetQReserve(const ItemDocumentRecord& document) override {
         const DataSet &links = document.orderLinks, &lines = document.storedLines, &lots = document.lots;
         const QDateTime date = document.header["TRANSDATE"].AsDateTime();
+        if (links.rowCount() == 0)
+            return; // nothing delivered of an order: no reservation to take from
         inTransaction([&] {
             lockUntilCommit("STOCKRESERVETRANS");
             for (int link = 0; link < links.rowCount(); ++link) {

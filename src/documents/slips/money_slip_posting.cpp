@@ -1,5 +1,6 @@
 // Saving a money slip with its postings, and its accounting voucher.
 #include "core/data/conditions.h"
+#include "core/data/held_writes.h"
 #include "core/data/queries.h"
 #include "core/data/transactions.h"
 #include "core/session/session.h"
@@ -113,9 +114,10 @@ void TfrmFISPARACLASS::sealRecord() {
     if (!qryMaster.has("CHECKMD5SUM") || !qryMaster.has("TRANSTYPE"))
         return;
     const QString seal = Md5HexDigest(qryMaster["TRANSTYPE"].AsString() + masterKey().AsString(), true);
-    db().execute("UPDATE " + checkedName(MasterTblName) + " SET CHECKMD5SUM = :SEAL WHERE " + CompanyPeriodCond() +
-                     " AND " + checkedName(MasterAutoIncName) + " = :ID",
-                 seal, masterKey().value());
+    // With the next statement, or with the commit: a seal that fails keeps the document from being committed.
+    writeWithNextStatement("UPDATE " + checkedName(MasterTblName) + " SET CHECKMD5SUM = :SEAL WHERE " +
+                               CompanyPeriodCond() + " AND " + checkedName(MasterAutoIncName) + " = :ID",
+                           {seal, masterKey().value()});
 }
 
 bool TfrmFISPARACLASS::postsOnSave() { return !EvraktaStokTransferFisiSecildi(); }

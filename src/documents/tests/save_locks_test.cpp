@@ -86,5 +86,22 @@ TEST_F(SaveLocks, ASaleRefusedForWantOfStockLeavesNothingAndItsNumberGoesToTheNe
     EXPECT_EQ(onHand("KALEM"), 97);
 }
 
+TEST_F(SaveLocks, ASealThatTheServerRefusesWithTheCommitLeavesNothingOfTheSale) {
+    db().execute("CREATE TRIGGER REFUSE ON INVOICE AFTER UPDATE AS RAISERROR('Kilitli', 16, 1)");
+    auto sale = draft(101, "120.001", {{"KALEM", 5}});
+    expectMessage("Kilitli");
+    sale.save();
+    ASSERT_TRUE(sale.editing());
+    EXPECT_EQ(count("INVOICE") + count("INVOICEITEM") + count("DCPLAN") + count("STOCKTRANS", "ROOT = 101") +
+                  count("ACTTRANS", "ROOT = 101"),
+              0);
+
+    db().execute("DROP TRIGGER REFUSE");
+    sale.save();
+    EXPECT_FALSE(sale.editing());
+    EXPECT_EQ(count("INVOICE", "CHECKMD5SUM <> ''"), 1);
+    EXPECT_EQ(onHand("KALEM"), 95);
+}
+
 } // namespace
 } // namespace kavrel

@@ -1,0 +1,15 @@
+#pragma once
+
+#include "platform/sql/value.h"
+
+#include <QString>
+
+namespace kavrel {
+
+/// Sends a write of one INSERT, UPDATE or DELETE with the next statement of the open transaction, or with its commit,
+/// so that it costs no exchange of its own. When it fails, the statement that it went ahead of raises its error, and
+/// the transaction can no longer commit, even for a caller who tolerates that error. Outside a transaction it runs at
+/// once.
+void writeWithNextStatement(const QString& text, const Values& parameters);
+
+} // namespace kavrel
