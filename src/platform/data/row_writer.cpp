@@ -258,16 +258,69 @@ void RowWriter::perform(const Write& write) {
         throw rowCountError(rows);
 }
 
+/// The deletions that follow `first` in the batch and can go in one statement with it: rows told by the same whole
+/// key, without a null, that differ in its last column alone, as the lines of one document do. Answers the end of
+/// them; the one after `first` when none can.
+RowWriter::Writes::const_iterator RowWriter::deletionsAlongWith(Writes::const_iterator first) const {
+    constexpr qsizetype mostTogether = 1000;
+    const auto byWholeKey = [&](const Write& write) {
+        return write.kind == Write::Delete && write.byKey && !write.where.values.empty() &&
+               std::ranges::none_of(write.where.values, [](const Value& value) { return value.isNull(); });
+    };
+    auto last = first + 1;
+    if (!byWholeKey(*first))
+        return last;
+    const size_t lastColumn = first->where.values.size() - 1;
+    const auto alongWithFirst = [&](const Write& write) {
+        return byWholeKey(write) && write.where.columns == first->where.columns &&
+               std::equal(write.where.values.begin(), write.where.values.begin() + lastColumn,
+                          first->where.values.begin());
+    };
+    while (last != batch.end() && last - first < mostTogether && alongWithFirst(*last))
+        ++last;
+    return last;
+}
+
+/// One statement for the deletions from `first` to `last`, which `deletionsAlongWith` gathered. As a deletion alone
+/// does, it raises unless every row was there, and the batch's transaction then takes it back.
+void RowWriter::deleteTogether(Writes::const_iterator first, Writes::const_iterator last) {
+    const ColumnValues& key = first->where;
+    const qsizetype leading = key.columns.size() - 1;
+    QStringList conditions;
+    Values values(key.values.begin(), key.values.begin() + leading);
+    for (qsizetype column = 0; column < leading; ++column)
+        conditions << QString("%1 = :K%2").arg(bracketed(key.columns[column])).arg(column);
+    QStringList places;
+    for (auto write = first; write != last; ++write) {
+        places << ":K" + QString::number(values.size());
+        values.push_back(write->where.values.back());
+    }
+    conditions << QString("%1 IN (%2)").arg(bracketed(key.columns.back()), places.join(", "));
+    const int rows =
+        query.connection().run("DELETE FROM " + tableName + " WHERE " + conditions.join(" AND "), values).rowsAffected;
+    if (rows != last - first)
+        throw rowCountError(rows < last - first ? 0 : rows);
+}
+
 void RowWriter::writeBatch() {
     Transaction transaction(query.connection());
-    for (auto write = batch.begin(); write != batch.end();) {
+    for (auto write = batch.cbegin(); write != batch.cend();) {
+        if (write->kind == Write::Delete) {
+            const auto last = deletionsAlongWith(write);
+            if (last - write > 1)
+                deleteTogether(write, last);
+            else
+                perform(*write);
+            write = last;
+            continue;
+        }
         if (write->kind != Write::Insert) {
             perform(*write++);
             continue;
         }
         const QStringList& columns = write->set.columns;
         std::vector<Values> rows;
-        for (; write != batch.end() && write->kind == Write::Insert && write->set.columns == columns; ++write)
+        for (; write != batch.cend() && write->kind == Write::Insert && write->set.columns == columns; ++write)
             rows.push_back(write->set.values);
         query.connection().insertRows(tableName, columns, rows);
     }

@@ -40,8 +40,12 @@ private:
         bool byKey = true;
     };
 
+    using Writes = std::vector<Write>;
+
     void submit(Write write);
     void perform(const Write& write);
+    Writes::const_iterator deletionsAlongWith(Writes::const_iterator first) const;
+    void deleteTogether(Writes::const_iterator first, Writes::const_iterator last);
     void insert(const ColumnValues& row);
     void fitToColumns();
     void identify(Write& write);
@@ -68,7 +72,7 @@ private:
     QStringList insertColumns; ///< of the last record inserted alone
     QString insertText;        ///< its statement
     std::optional<std::map<Bookmark, Values>> hiddenKeys;
-    std::vector<Write> batch;
+    Writes batch;
 };
 
 } // namespace kavrel

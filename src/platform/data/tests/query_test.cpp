@@ -168,6 +168,28 @@ TEST_F(Query, WritesABatchWholeOrNotAtAll) {
     EXPECT_EQ(stored("SELECT NAME FROM SHELF"), "B E D");
 }
 
+// The lines of a document share the key's first columns, so their deletions go together.
+TEST_F(Query, DeletesTheRowsOfABatchTogetherAndWholeOrNotAtAll) {
+    db().execute("INSERT INTO SHELF VALUES (1, 3, 'D'), (1, 4, 'E'), (2, 2, 'F')");
+    TupQuery shelves("SELECT * FROM SHELF ORDER BY DEPOTID, SHELFNO");
+    shelves.BatchUpdates = true;
+    const auto deleteAll = [&] {
+        shelves.Requery();
+        while (!shelves.IsEmpty())
+            shelves.Delete();
+    };
+    deleteAll();
+    db().execute("DELETE SHELF WHERE DEPOTID = 1 AND SHELFNO = 3");
+    EXPECT_THROW(shelves.UpdateBatch(), Error) << "a row that another user deleted";
+    EXPECT_EQ(stored("SELECT NAME FROM SHELF ORDER BY DEPOTID, SHELFNO"), "A B E C F");
+
+    deleteAll();
+    const qint64 before = db().statementCount();
+    shelves.UpdateBatch();
+    EXPECT_EQ(db().statementCount() - before, 3) << "a deletion for each depot, and the commit";
+    EXPECT_EQ(stored("SELECT COUNT(*) FROM SHELF"), "0");
+}
+
 TEST_F(Query, KeepsItsFieldsWhileClosedAndOverAnotherText) {
     TupQuery query;
     Field& name = query.sql("SELECT * FROM DEPOT")["NAME"];
