@@ -101,7 +101,7 @@ private:
 
 void measureSizes() {
     Firm firm;
-    for (const auto& [lines, runs] : {std::pair{10, 15}, {100, 5}, {1000, 3}}) {
+    for (const auto& [lines, runs] : {std::pair{10, 15}, {100, 5}, {1000, 5}}) {
         const QString size = QString::number(lines);
         report("invoice." + size, firm.saveMilliseconds(lines, runs), "ms");
         report("invoice." + size + ".statements", firm.statements, "count");
