@@ -80,7 +80,7 @@ class TfrmCRMContactsIslem final : public TfrmupDBForm {
                                               ? QString("Cari kartı açılmamış")
                                               : account["ACTNO"].AsString() + " " + account["ACTNAME"].AsString()}
                             .style(TextStyle::Heading),
-                        Stretch{}, Button{"btnKapat", "Kapat", [this] { Close(); }}.icon("close")},
+                        Stretch{}, closeButton(Button{"btnKapat", "Kapat", [this] { Close(); }}.icon("close"))},
                 outer.named("pcKinds")});
     }
 

@@ -118,7 +118,7 @@ class TfrmDorvSorguInceleme final : public TfrmupDBForm {
 
     void define() override {
         Caption = "Sorgu Ve İncelemeler";
-        layout({Toolbar{Stretch{}, Button{"btnKapat", "Kapat", [this] { Close(); }}.icon("close")},
+        layout({Toolbar{Stretch{}, closeButton(Button{"btnKapat", "Kapat", [this] { Close(); }}.icon("close"))},
                 Pages{Page{"Servis Hizmetleri", Grid{qryServices,
                                                      {{"TRANSDATE", "Tarih"},
                                                       Column{"EMPLOYEENAME", "Personel"}.width(18),

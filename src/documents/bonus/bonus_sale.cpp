@@ -54,7 +54,7 @@ private:
                     "F7"),
                 Button{"btnYeniMusteri", "Yeni Müşteri Aç [F8]", [] { ExecuteFormNewRecord("frmCariKart"); }}.shortcut(
                     "F8"),
-                Stretch{}, Button{"btnKapat", " Kapat", [this] { Close(); }}.shortcut("Esc")},
+                Stretch{}, closeButton(Button{"btnKapat", " Kapat", [this] { Close(); }}.shortcut("Esc"))},
         });
         tmpBonus["ACTNO"].OnChange += [this] { tmpBonusACTNOChange(); };
         tmpBonus["HARCANANBONUS"].OnChange += [this] { tmpBonusHARCANANBONUSChange(); };

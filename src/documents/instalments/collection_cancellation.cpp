@@ -33,7 +33,7 @@ void TfrmTaksitliSatisSntIptal::define() {
             .fitColumns()
             .named("grdTahsilatlar"),
         Buttons{Button{"btnSil", "İşlemi Sil", [this] { deleteCollection(); }}.icon("delete"),
-                Button{"btnKapat", "Kapat", [this] { Close(); }}.icon("close")},
+                closeButton(Button{"btnKapat", "Kapat", [this] { Close(); }}.icon("close"))},
     });
 }
 

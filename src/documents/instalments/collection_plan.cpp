@@ -119,14 +119,14 @@ void TfrmFaturaOdeme::define() {
                        .named("grdCekInfo")}}
             .named("pcOdemeler"),
         Buttons{
-            Button{"btnKaydet", "Kaydet [F6]", [this] { confirm(); }}.icon("save").shortcut("F6"), Button{"btnKapat",
-                                                                                                          "[F3] Kapat",
-                                                                                                          [this] {
-                                                                                                              ModalResult =
-                                                                                                                  mrCancel;
-                                                                                                              Close();
-                                                                                                          }}
-                                                                                                       .icon("close")},
+            Button{"btnKaydet", "Kaydet [F6]", [this] { confirm(); }}.icon("save").shortcut("F6"), closeButton(Button{
+                                                                                                       "btnKapat",
+                                                                                                       "[F3] Kapat",
+                                                                                                       [this] {
+                                                                                                           ModalResult =
+                                                                                                               mrCancel;
+                                                                                                           Close();
+                                                                                                       }}.icon("close"))},
     });
     get<Container>("gbSenet").append(
         {Number{"SRATE", "Vade Farkı"}.width(6),

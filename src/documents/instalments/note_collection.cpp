@@ -118,7 +118,7 @@ void TfrmTaksitliSatisSntTahsil::define() {
                        .named("grdTumSenetler")}}
             .as(pcSenetler),
         Buttons{Button{"btnKaydet", "Kaydet [F6]", [this] { save(); }}.icon("save"),
-                Button{"btnKapat", "Kapat", [this] { Close(); }}.icon("close")},
+                closeButton(Button{"btnKapat", "Kapat", [this] { Close(); }}.icon("close"))},
     });
     qryOdenenler.sql(R"(SELECT CSID, CSNO, DUEDATE, TOTAL, PAYMENTTOTAL, TOTAL - ISNULL(PAYMENTTOTAL, 0) AS REMTOTAL
         FROM CS WHERE COMPANYID = :CI AND ACTID = :ACTID AND CSTYPE = 510 AND PAYMENTTOTAL > 0

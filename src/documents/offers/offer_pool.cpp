@@ -108,7 +108,7 @@ class TfrmTeklifHavuzu final : public TfrmupDBForm {
             ORDER BY Q.TRANSDATE)");
         layout({
             Toolbar{Button{"btnSiparisOlustur", "Sipariş Oluştur", [this] { btnSiparisOlusturClick(); }}.icon("cart"),
-                    Stretch{}, Button{"btnKapat", "Kapat", [this] { Close(); }}.icon("close")},
+                    Stretch{}, closeButton(Button{"btnKapat", "Kapat", [this] { Close(); }}.icon("close"))},
             Split{
                 Rows{Grid{tmpTeklifGruplari, {Column{"GRUP", "Grup"}.width(30)}}.readOnly().named("dbgGruplar"),
                      Grid{qrySatinalmaTalepleri,

@@ -169,7 +169,7 @@ void TfrmSatinalmaTalepHavuzu::defineLayout() {
                 Check{edtTumunuGoster, "Tümünü Göster"}.onChange([this] { ReLoad(); }),
                 Check{edtTarihleriBirlestir, "Tarihleri Birleştir"},
                 Check{cbTeklifStoklari, "Siparişe Dönüşmemiş Teklif Stoklarını Göster"}.onChange([this] { ReLoad(); }),
-                Button{"BTNKapat", "Kapat", [this] { Close(); }}.icon("close")},
+                closeButton(Button{"BTNKapat", "Kapat", [this] { Close(); }}.icon("close"))},
         Grid{tmpSatinalmaTalepleri,
              {Column{"SECIM", "Seç"}.editable().width(4),
               Column{"RECEIPTNO", "Talep No"}.width(10),

@@ -83,7 +83,8 @@ void TfrmSatisFisiSonuc::define() {
             .named("pnlBonus"),
         Buttons{
             Button{"BTNTamam", " Kaydet [F6]", [this] { BTNTamamClick(); }}.icon("save").shortcut("F6").hint("Kapat"),
-            Button{"BTNKapat", "ÇIKIŞ", [this] { BTNKapatClick(); }}.icon("close").shortcut("Esc").hint("Kapat")},
+            closeButton(
+                Button{"BTNKapat", "ÇIKIŞ", [this] { BTNKapatClick(); }}.icon("close").shortcut("Esc").hint("Kapat"))},
     });
     for (const char* name : {"TOTAL", "CASHTOTAL", "BANKTOTAL", "BONUS"})
         tmpKrediBilgi[name].OnChange += [this, name](Field&) {

@@ -178,7 +178,7 @@ class TfrmOzelXMLAL final : public TfrmupDBForm {
         layout({
             Toolbar{Button{"btnEkranaGoster", "Ekrana Göster", [this] { TablodanAktarClick(); }}.icon("refresh"),
                     Button{"btnSistemeAktar", "Sisteme Aktar", [this] { btnSistemeAktarClick(); }}.icon("import"),
-                    Stretch{}, Button{"btnKapat", "Kapat", [this] { Close(); }}.icon("close")},
+                    Stretch{}, closeButton(Button{"btnKapat", "Kapat", [this] { Close(); }}.icon("close"))},
             Pages{
                 Page{"Fiş İşlemleri",
                      Inline{Edit{edtOzelKod1, "Özel Kod 1"}.width(12), Edit{edtOzelKod2, "Özel Kod 2"}.width(12),

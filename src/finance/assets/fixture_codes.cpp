@@ -24,7 +24,7 @@ class TfrmFixCodes final : public TfrmupDBForm {
         layout({Toolbar{Button{BTNDuzelt, "Düzelt", [this] { BTNDuzeltClick(); }}.icon("edit").shortcut("F3"),
                         Button{BTNKaydet, "Kaydet", [this] { BTNKaydetClick(); }}.icon("save").shortcut("F2"),
                         Button{btnVazgec, "Vazgeç", [this] { btnVazgecClick(); }}.icon("cancel").shortcut("Esc"),
-                        Stretch{}, Button{"btnKapat", "Kapat", [this] { btnKapatClick(); }}.icon("close")},
+                        Stretch{}, closeButton(Button{"btnKapat", "Kapat", [this] { btnKapatClick(); }}.icon("close"))},
                 Group{"Muhasebe Kodları", assetAccountEdits(qryMaster)}, Stretch{}});
         qryMaster.BeforePost += [](DataSet& row) { DNTableBeforePostEvent(row); };
         dsMaster.OnStateChange += [this] { dsMasterStateChange(); };

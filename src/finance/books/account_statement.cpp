@@ -57,7 +57,7 @@ class TfrmMuhDurum final : public TfrmupDBForm, public StatementScreen {
             Toolbar{printButton("BTNYaz", "Ekstre", "MuhExtre.fr3"),
                     printButton("BTNYazDovizli", "Ekstre Dövizli", "MuhDvzExtre.fr3"),
                     printButton("BTNYazTLDovizli", "Ekstre TL + Dövizli", "MuhDvzYtlExtre.fr3"), Stretch{},
-                    Button{"btnKapat", "Kapat", [this] { Close(); }}.icon("close").cancels()},
+                    closeButton(Button{"btnKapat", "Kapat", [this] { Close(); }}.icon("close").cancels())},
             Label{lbHesap}.style(TextStyle::Heading),
             Inline{total("DEBIT", "Toplam Borç"), total("CREDIT", "Toplam Alacak"), total("BAKIYE", "Bakiye"),
                    Edit{"BAKIYENAME"}.readOnly().width(8)}

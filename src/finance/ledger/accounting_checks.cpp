@@ -106,7 +106,7 @@ class TfrmMuhKontrol final : public TfrmupDBForm {
             Toolbar{Button{"btnKontrol", "Kontrol Et [Aktif Sayfayı Kontrol Eder]", [this] { btnKontrolClick(); }}.icon(
                         "search"),
                     Label{lbBilgi}, Stretch{}, progress,
-                    Button{"BTNKapat", "Kapat", [this] { Close(); }}.icon("close").cancels()},
+                    closeButton(Button{"BTNKapat", "Kapat", [this] { Close(); }}.icon("close").cancels())},
             Pages{Page{"1. Çalışan Üst Hesaplar",
                        grid(qryKontrol1,
                             {Column{"RECEIPTID", "Fiş Ref."}, Column{"ACCNO", "Hesap No"}.width(16),

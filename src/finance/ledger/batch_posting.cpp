@@ -36,7 +36,7 @@ class TfrmMuhTopluIslem final : public TfrmupDBForm {
                     command("btnFisGoster", "Muhasebe Fişini Göster", RightOpenVoucher, [this] { showVouchers(); })
                         .icon("document"),
                     Button{"btnDurdur", "DURDUR", [this] { stopped = true; }}.icon("stop").hidden(), Stretch{},
-                    Button{"btnKapat", "Kapat", [this] { Close(); }}.icon("close")},
+                    closeButton(Button{"btnKapat", "Kapat", [this] { Close(); }}.icon("close"))},
             Inline{DateEdit{edtBaslangic, "Başlangıç Tarihi"}.value(session().glbPeriodStart),
                    DateEdit{edtBitis, "Bitiş Tarihi"}.value(session().glbPeriodFinish), Stretch{}},
             Radio{rg, "", {{-1, "Tümü"}, {0, "Muhasebeleşmemiş"}, {1, "Muhasebeleşmiş"}}, 3}.value(-1),

@@ -42,7 +42,7 @@ private:
                                 description, debit, credit}}
                               .named("grdDetail")
                               .readOnly()},
-                Buttons{OkButton{{}, "Seç"}.named("BTNSec"), CancelButton{"Kapat"}.named("btnKapat")}});
+                Buttons{OkButton{{}, "Seç"}.named("BTNSec"), closeButton(CancelButton{"Kapat"}.named("btnKapat"))}});
     }
 };
 

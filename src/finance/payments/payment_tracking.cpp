@@ -81,7 +81,7 @@ class TfrmOdemeTahsilatListesi final : public TfrmupDBForm {
         layout({
             Toolbar{Button{"btnSorgula", "Sorgula", [this] { btnSorgulaClick(); }}.icon("search").shortcut("F5"),
                     Button{btnGrafik, " Grafiksel Görünüm", [this] { btnGrafikClick(); }}.icon("chart"), Stretch{},
-                    Button{"btnKapat", "Kapat", [this] { Close(); }}.icon("close")},
+                    closeButton(Button{"btnKapat", "Kapat", [this] { Close(); }}.icon("close"))},
             Inline{Lookup{"ACTNO", "Cari No"}.width(14), Lookup{"ACTNAME", "Cari Adı"}.width(30), Stretch{}}.on(
                 tmpKriter),
             SplitRows{

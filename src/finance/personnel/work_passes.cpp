@@ -47,7 +47,7 @@ class TfrmPerGirisCikis final : public TfrmupDBForm {
                     command("btnPrior", "", "prior", 0, [this] { qryDetay.Prior(); }),
                     command("btnNext", "", "next", 0, [this] { qryDetay.Next(); }),
                     command("btnLast", "", "last", 0, [this] { qryDetay.Last(); }), Stretch{},
-                    Button{"btnKapat", "Kapat", [this] { Close(); }}.icon("close").cancels()},
+                    closeButton(Button{"btnKapat", "Kapat", [this] { Close(); }}.icon("close").cancels())},
             Inline{DateEdit{edtBaslangic, "Başlangıç"}.kind(EditKind::DateTime),
                    DateEdit{edtBitis, "Bitiş"}.kind(EditKind::DateTime),
                    command("btnRefresh", "Getir", "search", 0, [this] { btnRefreshClick(); }), Stretch{}},

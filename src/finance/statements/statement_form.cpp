@@ -162,7 +162,7 @@ void TfrmClassExtre::addPrintButtons() {
     append(Inline{unused("btnEkstreYaz", "Ekstre"), unused("btnEkstreDvzYaz", "Ekstre Dövizli"),
                   unused("btnEkstreDvzDinamikYaz", "Ekstre Dövizli Dinamik"),
                   unused("btnEkstreDvzTlYaz", "Ekstre " + session().SystemDoviz + " + Dövizli"),
-                  Stretch{}.named("endOfPrintouts"), CancelButton{"Kapat"}.named("btnKapat")});
+                  Stretch{}.named("endOfPrintouts"), closeButton(CancelButton{"Kapat"}.named("btnKapat"))});
 }
 
 void TfrmClassExtre::printout(const QString& name, const QString& fileName, Order order, const QString& caption) {

@@ -177,7 +177,7 @@ void TfrmupDBForm::FormKeyDown(KeyEvent& key) {
         key.swallow();
         ShowIconPicker();
     } else if (key.is("Esc")) {
-        auto* close = find<TupFlatButton>("btnKapat");
+        TupFlatButton* close = closeButton_;
         if (close && close->usable() && !controlWantsEscape() && !dynamic_cast<TupTextEdit*>(ActiveControl())) {
             key.swallow();
             close->Click();
@@ -188,6 +188,11 @@ void TfrmupDBForm::FormKeyDown(KeyEvent& key) {
     } else if (key.keypad && key.Shift.testFlag(Qt::ControlModifier)) {
         resizeListFont(key);
     }
+}
+
+Button TfrmupDBForm::closeButton(Button button) {
+    button.with([this](TupFlatButton& made) { closeButton_ = &made; });
+    return button;
 }
 
 bool TfrmupDBForm::controlWantsEscape() const {

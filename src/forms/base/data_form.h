@@ -195,6 +195,9 @@ protected:
     void trace(const QString& stage);
     /// Whether the focused control has a use for Esc: to drop typing, close a list or cancel a row.
     bool controlWantsEscape() const;
+    /// The screen's close button as it lays it out, "btnKapat": Esc clicks it too, where the focused control has no
+    /// use for the key and is no text box.
+    Button closeButton(Button button);
     /// The step of the creation that opens the datasets whose `Tag` is 0.
     virtual void openDataSets();
     /// The last step of the creation: value lists, pickers and saved views of the edits and grids.
@@ -222,6 +225,7 @@ private:
     std::unique_ptr<RecordClipboard> clipboard_;
     std::unique_ptr<LoadedTempTables> loadedTempTables_;
     Watched<GridView> currentView_;
+    Watched<TupFlatButton> closeButton_;
     std::vector<Watched<DataSet>> heldDataSets_;
     std::vector<std::pair<Watched<DataSet>, DataRole>> roles_;
     std::vector<Watched<GridView>> heldViews_;

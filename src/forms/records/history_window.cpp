@@ -41,7 +41,7 @@ class TfrmHistory final : public TfrmupDBForm, public HistoryScreen {
                        .value(ServerNow().addDays(-defaultDays)),
                    DateEdit{edtBitisTarih}.kind(EditKind::DateTime).value(ServerNow()),
                    Button{"btnAra", "Ara", [this] { search(); }}.icon("search"), Stretch{},
-                   CancelButton{"Kapat"}.named("btnKapat")},
+                   closeButton(CancelButton{"Kapat"}.named("btnKapat"))},
         });
         const auto searchOnEnter = [this](Control&, KeyEvent& key) {
             if (key.is("Enter")) {

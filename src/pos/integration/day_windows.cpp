@@ -43,7 +43,7 @@ class TfrmYazarKasaVeriAlmaSonuc final : public TfrmupDBForm, public RegisterDay
             query->Tag = 1; // opened for each day
         layout({
             Toolbar{Button{btnEntegreEt, "Entegre Et", [this] { integrate(); }}.icon("save").shortcut("F2"), Stretch{},
-                    Button{"btnKapat", "Kapat", [this] { closeWindow(); }}.icon("close")},
+                    closeButton(Button{"btnKapat", "Kapat", [this] { closeWindow(); }}.icon("close"))},
             Columns{Fields{DateEdit{"TARIH", "Tarih"}.readOnly()}, Fields{Number{"SUBEID", "Şube"}.readOnly()},
                     Fields{Edit{"YAZARKASANO", "Kasa No"}.readOnly()}}
                 .on(tmpBaslik),

@@ -109,7 +109,8 @@ class TfrmYazarKasaVeriAlma final : public TfrmupDBForm, public ReadingScreen {
                         .icon("document")
                         .hint("Muhasebe Fişi")
                         .tag(RightOpenVoucher),
-                    Stretch{}, Label{lblSure, "Süre:"}, Button{"btnKapat", "Kapat", [this] { Close(); }}.icon("close")},
+                    Stretch{}, Label{lblSure, "Süre:"},
+                    closeButton(Button{"btnKapat", "Kapat", [this] { Close(); }}.icon("close"))},
             Columns{
                 Rows{
                     Fields{DateEdit{"STARTDATE", "Başlangıç Tarihi"}, DateEdit{"ENDDATE", "Bitiş Tarihi"}}.on(tmpTarih),

@@ -194,7 +194,7 @@ class TfrmPosEtiket final : public TfrmupDBForm {
                        .menu(pmUrunListesi)
                        .tag(RightPrint),
                    Button{"btnListeyiTemizle", "Listeyi Temizle", [this] { clearList(); }}.icon("delete"),
-                   Button{"btnKapat", "Kapat", [this] { Close(); }}.icon("close").cancels()},
+                   closeButton(Button{"btnKapat", "Kapat", [this] { Close(); }}.icon("close").cancels())},
         });
         pmEtiketYaz.item("miTasarla", "Tasarla", [this] { designLabel(); });
         pmEtiketYaz.item("miOnizleme", "Önizleme", [this] { designLabel(); });

@@ -377,7 +377,7 @@ protected:
     Item registerChoice() {
         return Toolbar{Button{"btnAnaMenu", " Ana Menü", [this] { openPage(0); }}.icon("home"),
                        Fields{Choice{cmbKasa, "İŞLEM YAPILACAK KASA"}.width(30)}.named("pnlKasa"), Stretch{},
-                       Button{"btnKapat", "Kapat", [this] { Close(); }}.icon("close")};
+                       closeButton(Button{"btnKapat", "Kapat", [this] { Close(); }}.icon("close"))};
     }
 
     void openPage(int index) {
@@ -684,7 +684,7 @@ class TfrmPosOlivetti final : public AttachedRegisterForm {
             registers.push_back({QString::number(number), QString::number(number)});
         layout({
             Toolbar{Button{"btnAnaMenu", " Ana Menü", [this] { showPage(0); }}.icon("home"), Stretch{},
-                    Button{"btnKapat", "Kapat", [this] { btnKapatClick(); }}.icon("close")},
+                    closeButton(Button{"btnKapat", "Kapat", [this] { btnKapatClick(); }}.icon("close"))},
             Pages{
                 Page{"Ana Menu",
                      Rows{Button{"btnKasadanVeriAl", "Kasadan Veri Al", [this] { showPage(1); }}.icon("import"),

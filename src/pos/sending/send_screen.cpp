@@ -72,7 +72,7 @@ class TfrmYazarKasaVeriGonder final : public TfrmupDBForm {
                         .icon("refresh"),
                     Button{"btnSonMsjGetir", "Son Bilgi Mesajlarını Getir", [this] { btnSonMsjGetirClick(); }}.icon(
                         "import"),
-                    Stretch{}, Button{"BTNKapat", "", [this] { Close(); }}.icon("close").hint("Kapat")},
+                    Stretch{}, closeButton(Button{"BTNKapat", "", [this] { Close(); }}.icon("close").hint("Kapat"))},
             Pages{Page{"Veri Gönder", Columns{Rows{Check{cbTumunuSec, "Tümünü Seç"}.onChange(
                                                        [this] { cbTumunuSecClick(cbTumunuSec); }),
                                                    registerGrid("grdYazarKasa")}

@@ -206,7 +206,7 @@ class TfrmPosStokGiris final : public TfrmupDBForm {
                     Button{"btnBarkodYazdir", "Barkod Yazdır", [this] { printLabels(); }}.icon("barcode"),
                     Button{"btnYazdir", "Yazdır", [this] { printThroughReports(); }}.icon("print").tag(RightPrint),
                     Button{"btnIslemler", "İşlemler", [] {}}.icon("menu").dropDown(pmIslemler), Stretch{},
-                    Button{"btnKapat", "Kapat", [this] { closeWindow(); }}.icon("close")},
+                    closeButton(Button{"btnKapat", "Kapat", [this] { closeWindow(); }}.icon("close"))},
             Columns{Fields{Choice{"STOCKTYPE", "Stok Tipi", stockTypes}, Choice{"DEPOTID", "Depo", depots}},
                     Fields{Choice{"STOCKPRICETYPEID", "Stok Fiyat Tipi", prices},
                            Number{"STOCKRECEIPTID", "Devir Fiş Ref."}.hidden()},

@@ -42,7 +42,7 @@ class TfrmPosFormula7400 final : public TfrmupDBForm {
         layout({
             Toolbar{Button{"btnDosyaOlustur", "Dosyayı Oluştur", [this] { btnDosyaOlusturClick(); }}.icon("save"),
                     Button{"btnDosyaGonder", "Dosya Gönder", [this] { btnDosyaGonderClick(); }}.icon("send"), Stretch{},
-                    Button{"btnKapat", "Kapat", [this] { Close(); }}.icon("close")},
+                    closeButton(Button{"btnKapat", "Kapat", [this] { Close(); }}.icon("close"))},
             Fields{Choice{cmbFiyatTipi, "Stok Fiyat Tipi    ", types}.width(30).onChange([this] { openList(); })},
             Group{"Ürün Listesi",
                   Grid{qryUrunler,

@@ -71,7 +71,7 @@ private:
         layout({
             Toolbar{Button{"BTNKaydet", "Kaydet", [this] { btnKaydetClick(); }}.icon("save"),
                     Button{"BTNYaz", "Kaydet Yazdır", [this] { BTNYazClick(); }}.icon("print").tag(RightPrint),
-                    Button{"BTNKapat", "Kapat", [this] { Close(); }}.icon("close")},
+                    closeButton(Button{"BTNKapat", "Kapat", [this] { Close(); }}.icon("close"))},
             Columns{
                 Fields{Edit{"RECEIPTNO", "No"}.named("EDTNO").disabled(eLedger).placeholder("Kayıtta verilir"),
                        DateEdit{"TRANSDATE", "Tarih"}, Choice{"TRANSTYPE", "Tip"},

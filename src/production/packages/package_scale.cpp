@@ -174,7 +174,7 @@ private:
                      Button{"btnDaraAl", "Dara Al (F5)", [this] { edtDara.setEditValue(edtKG.Text()); }}.shortcut("F5"),
                      Button{"btnTartimAl", "Tartım Al (F7)"}.hidden(),
                      Button{btnKaydet, "Kaydet (F9)", [this] { save(); }}.shortcut("F9").tag(100006).primary(),
-                     CancelButton{"Kapat"}.named("btnKapat")}});
+                     closeButton(CancelButton{"Kapat"}.named("btnKapat"))}});
         tmpRow["STOCKLOTSID"].OnChange += [this] { lotChosen(); };
         tmpRow["STOCKID"].OnChange += [this] { showPicture(); };
         for (TupTextEdit* box : {&edtOlcekAdet, &edtBirimKg})

@@ -71,7 +71,8 @@ private:
                         !isFormRegistered(PivotWindowName)),
                     Button{"btnVeriGirisi", "Kullanıcı Tanımlı Alanlara Veri Girişi Yap", [this] { enterUserFields(); }}
                         .icon("edit"),
-                    Stretch{}, Button{"btnKapat", "", [this] { Close(); }}.icon("close").cancels().hint("Kapat")},
+                    Stretch{},
+                    closeButton(Button{"btnKapat", "", [this] { Close(); }}.icon("close").cancels().hint("Kapat"))},
                 tabs()});
     }
 
@@ -194,8 +195,9 @@ class TfrmSpecSqlDisp final : public AnalysisTabs {
         Caption = "Özel Ekran Sorguları";
         WindowSize = {1200, 680};
         showsErrors = true;
-        layout({tabs(), Buttons{Button{"btnSec", "Seç"}.hidden(), Stretch{},
-                                Button{"btnKapat", "Kapat", [this] { Close(); }}.icon("close").cancels()}});
+        layout(
+            {tabs(), Buttons{Button{"btnSec", "Seç"}.hidden(), Stretch{},
+                             closeButton(Button{"btnKapat", "Kapat", [this] { Close(); }}.icon("close").cancels())}});
     }
 
     void FormShow() override {

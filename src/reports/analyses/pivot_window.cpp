@@ -389,7 +389,7 @@ private:
     void define() override {
         Caption = "Özet Tablo";
         WindowSize = {1280, 700};
-        layout({fraPivotGrid, Buttons{Stretch{}, CancelButton{"Kapat"}.named("btnKapat")}});
+        layout({fraPivotGrid, Buttons{Stretch{}, closeButton(CancelButton{"Kapat"}.named("btnKapat"))}});
     }
 };
 

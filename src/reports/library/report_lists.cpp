@@ -60,7 +60,7 @@ Item ReportListForm::reportToolbar(const Item& extra) {
         rowButton("btnSqlGoster", "Raporun SQL Cümlesini Görüntüler", "database", 0, [this] { showSql(); })
             .hidden(!mayDesign()),
         Stretch{},
-        Button{"BTNKapat", "Kapat", [this] { Close(); }}.icon("close").cancels(),
+        closeButton(Button{"BTNKapat", "Kapat", [this] { Close(); }}.icon("close").cancels()),
     };
 }
 

@@ -32,7 +32,7 @@ private:
     void define() override {
         WindowSize = {1180, 640};
         layout({Grid{qryResult}.named("grdResult").readOnly().filterRow().navigator(),
-                Buttons{CancelButton{"Kapat"}.named("btnKapat")}});
+                Buttons{closeButton(CancelButton{"Kapat"}.named("btnKapat"))}});
     }
 };
 

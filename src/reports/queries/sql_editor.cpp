@@ -81,7 +81,7 @@ private:
                 Button{"tbTables", "Tablolar", [this] { showTables(!get<Control>("pnlTables").Visible()); }}
                     .icon("table")
                     .hidden(),
-                Stretch{}, Button{"btnKapat", "Kapat", [this] { Close(); }}.icon("close").cancels()},
+                Stretch{}, closeButton(Button{"btnKapat", "Kapat", [this] { Close(); }}.icon("close").cancels())},
             Split{
                 Rows{Group{" Kayıtlı Sorgular ", Grid{dsSorgu,
                                                       {Column{"SQLNAME", "Sorgu Adı"}.width(20),

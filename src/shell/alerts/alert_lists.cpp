@@ -362,7 +362,7 @@ private:
                     Button{"btnDuzelt", "Düzelt", [this] { editEvent(); }}.icon("edit").shortcut("F3"),
                     Button{"btnSil", "Sil", [this] { deleteEvent(); }}.icon("delete").shortcut("Ctrl+Del"),
                     Button{"btnYenile", "Yenile", [this] { readEvents(); }}.icon("refresh").shortcut("F5"), Stretch{},
-                    Button{"btnKapat", "Kapat", [this] { Close(); }}.icon("close")},
+                    closeButton(Button{"btnKapat", "Kapat", [this] { Close(); }}.icon("close"))},
             Inline{Choice{cmbGorunum, "Görünüm", calendarViews()}.onChange([this] { readEvents(); }),
                    DateEdit{edtTarih, "Tarih"}.onChange([this] { readEvents(); }), Stretch{}},
             Split{schEvents, Rows{Label{" Oluşturulan Uyarılar "}.bold(),

@@ -33,7 +33,7 @@ class TfrmOnayEkrani final : public TfrmupDBForm {
             Toolbar{Button{"btnOnaysiz", "Onaylanmamış Kayıtlar", [this] { listDocuments(false); }}.icon("clock"),
                     Button{"btnOnayli", "Onaylı Kayıtlar", [this] { listDocuments(true); }}.icon("check"), Separator{},
                     Button{"btnKaydet", "Kaydet", [this] { approveTicked(); }}.icon("save").tag(RightSave), Stretch{},
-                    Button{"btnKapat", "Kapat", [this] { Close(); }}.icon("close").cancels()},
+                    closeButton(Button{"btnKapat", "Kapat", [this] { Close(); }}.icon("close").cancels())},
             Columns{Fields{Choice{edtKaynak, "Kaynak"}.onChange([this] { offerLevels(); })},
                     Fields{Choice{edtSeviye, "Seviye"}.onChange([this] { tmpFisler.EmptyTable(); })},
                     Fields{Edit{add<TupTextEdit>("edtPersonel"), "Personel"}.value(employee).readOnly()}},

@@ -31,7 +31,7 @@ class TfrmSirketDonemIslem final : public TfrmupDBForm {
                          Button{"btnCikar", "Çıkar", [this] { withdraw(); }}.icon("arrow_left"), Stretch{}}
                         .weight(0),
                     periods(qryComPerAccess, "Sistemde Görülecek Diğer Dönemler").named("grdComPerAccess")},
-            Buttons{Button{"btnKapat", "Tamam", [this] { Close(); }}.primary()},
+            Buttons{closeButton(Button{"btnKapat", "Tamam", [this] { Close(); }}.primary())},
         });
         for (TupQuery* rows : {&qryUserDonem, &qryComPerAccess})
             rows->open(session().CompanyId, session().UserId, session().CPeriodId);

@@ -81,7 +81,8 @@ class TfrmGenelAyarlar final : public TfrmupDBForm {
             Memo{memAciklama, "Açıklama"}.readOnly().height(2).noTabStop().hidden(session().LangId != LangTurkish),
             Buttons{Button{"btnVarsayilan", "Varsayılan", [this] { takeDefaults(); }}.icon("undo"),
                     Button{"btnLog", "Log", [this] { showHistory(); }}.icon("history").hidden(!session().AdminMode),
-                    Button{"btnTamam", "Tamam", [this] { save(); }}.primary(), CancelButton{}.named("btnKapat")},
+                    Button{"btnTamam", "Tamam", [this] { save(); }}.primary(),
+                    closeButton(CancelButton{}.named("btnKapat"))},
         });
         ParametreEkrani();
     }

@@ -27,7 +27,7 @@ class TfrmUpEventMsg final : public TfrmupDBForm {
                    DateEdit{EndDate, "Bitiş"}.onChange([this] { BeginDatePropertiesChange(); }), Stretch{},
                    Button{BTNSil, "Sil", [this] { BTNSilClick(); }}.icon("delete").tag(RightDelete),
                    Button{btnTumunuSil, "Tümünü Sil", [this] { btnTumunuSilClick(); }}.icon("delete").tag(RightDelete),
-                   Button{"btnKapat", "Kapat", [this] { Close(); }}.icon("close")},
+                   closeButton(Button{"btnKapat", "Kapat", [this] { Close(); }}.icon("close"))},
             Grid{qryList,
                  {Column{"TARIHSAAT", "Tarih/Saat"}.kind(EditKind::DateTime), Column{"OLAYTIPI", "Olay"}.width(8),
                   Column{"FORMCAPTION", "Kaynak"}.width(20), Column{"KAYNAKID", "Kaynak Ref."},

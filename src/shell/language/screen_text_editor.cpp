@@ -51,7 +51,7 @@ private:
                 qryIndex.open(cbEkran.EditValue());
             }),
             Grid{qryIndex, columns}.fixedRows().filterRow().fitColumns(),
-            Buttons{Button{"btnKapat", "Kapat", [this] { Close(); }}},
+            Buttons{closeButton(Button{"btnKapat", "Kapat", [this] { Close(); }})},
         });
         qryIndex.NoLogs = true;
         qryIndex.BeforePost += [this] { shareTranslation(); };

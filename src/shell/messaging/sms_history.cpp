@@ -56,7 +56,7 @@ class TfrmSMSGonderimTarihce final : public TfrmupDBForm {
         WindowSize = {960, 520};
         qryLog.BeforeOpen += [this](DataSet&) { qryLog.ParamByName("CID") = session().CompanyId; };
         layout({Toolbar{Button{"btnDurum", "Mesaj Durumu Sorgula", [this] { askReport(); }}.icon("search"),
-                        Button{"btnKapat", "Kapat", [this] { Close(); }}.icon("exit").cancels()},
+                        closeButton(Button{"btnKapat", "Kapat", [this] { Close(); }}.icon("exit").cancels())},
                 Grid{qryLog,
                      {Column{"TRANSDATE", "Tarih"}.width(16), Column{"GSM", "GSM"}.width(14),
                       Column{"EMPLOYEENAME", "Personel"}.width(20), Column{"PSTOPCAUSENAME", "Duruş"}.width(16),

@@ -67,7 +67,7 @@ class TfrmSMSGonder final : public TfrmupDBForm {
             pcSihirbaz,
             Buttons{Button{btnGeri, "&Geri", [this] { back(); }}.icon("prior"),
                     Button{btnIleri, "&İleri", [this] { forward(); }}.icon("next"),
-                    Button{"btnKapat", "Kapat", [this] { Close(); }}.cancels()},
+                    closeButton(Button{"btnKapat", "Kapat", [this] { Close(); }}.cancels())},
         });
         for (const char* column : {"ACTNO", "ACTNAME", "TELNO", "MESAJ", "DURUM"})
             tmpListe[column].ReadOnly = true;

@@ -57,7 +57,7 @@ private:
             Toolbar{Button{"btnYeni", "Yeni Kayıt", [this] { tmpAlanlar.Append(); }}.icon("new"),
                     Button{"btnSil", "Kayıt Sil", [this] { removeDefinition(); }}.icon("delete"),
                     Button{"btnKaydet", "Kaydet", [this] { rebuild(); }}.icon("save"), Stretch{},
-                    Button{"btnKapat", "Kapat", [this] { Close(); }}.icon("close")},
+                    closeButton(Button{"btnKapat", "Kapat", [this] { Close(); }}.icon("close"))},
             Grid{tmpAlanlar,
                  {Column{"alanadi"}.width(24), Column{"tip"}.choice(columnTypes).width(14), Column{"uzunluk"}.width(8),
                   Column{"etiket"}.width(24), Column{"eskialanadi"}.width(18), Column{"eskitip"}.width(12),

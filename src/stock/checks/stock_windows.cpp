@@ -17,8 +17,8 @@ Column quantity(const QString& field, const QString& caption) {
     return Column{field, caption, Footer::Sum}.format(QuantityFormat);
 }
 
-Buttons closeButton() {
-    return {Button{"btnKapat", "Kapat"}.icon("close").hint("[F3] Kapat").shortcut("F3").cancels().result(mrCancel)};
+Button closeKey() {
+    return Button{"btnKapat", "Kapat"}.icon("close").hint("[F3] Kapat").shortcut("F3").cancels().result(mrCancel);
 }
 
 } // namespace
@@ -57,7 +57,8 @@ private:
         Caption = "Stok Eldeki Miktarlar";
         WindowSize = {820, 540};
         layout({Label{explanation()}.wrap().named("lblAciklama"),
-                SplitRows{shortageGrid(), Group{" Depo Bazında Bakiyeler ", balanceGrid()}}, closeButton()});
+                SplitRows{shortageGrid(), Group{" Depo Bazında Bakiyeler ", balanceGrid()}},
+                Buttons{closeButton(closeKey())}});
         tmpStokUyariListesi.AfterScroll += [this] { showBalances(); };
         showBalances();
     }
@@ -157,7 +158,7 @@ private:
                     .readOnly()
                     .fitColumns()
                     .named("grdMiktarlar"),
-                closeButton()});
+                Buttons{closeButton(closeKey())}});
     }
 };
 

@@ -25,7 +25,7 @@ class TfrmStockMaliyetle final : public TfrmupDBForm {
             Inline{Label{"İşlem :"}, Label{lbIslem1}, Stretch{}},
             Stretch{},
             Toolbar{Stretch{}, Button{"btnMaliyetle", "Maliyetlendir", [this] { btnMaliyetleClick(); }}.icon("run"),
-                    Button{"btnKapat", "Kapat", [this] { Close(); }}.icon("close")},
+                    closeButton(Button{"btnKapat", "Kapat", [this] { Close(); }}.icon("close"))},
         });
     }
 

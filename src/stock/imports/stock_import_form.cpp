@@ -159,7 +159,7 @@ class TfrmStokFiyatExcelGuncelle final : public TfrmupDBForm {
                 Button{"actIrsaliyeOlustur", "Satınalma İrsaliyesi Oluştur", [this] { actFaturaOlusturExecute(202); }}
                     .icon("truck")
                     .tag(202),
-                Stretch{}, Button{"btnKapat", "Kapat", [this] { Close(); }}.icon("close")},
+                Stretch{}, closeButton(Button{"btnKapat", "Kapat", [this] { Close(); }}.icon("close"))},
             Columns{
                 Group{" Stok Fiyat Tipleri  ", Columns{Fields{priceType(1), priceType(2), priceType(3)},
                                                        Fields{priceType(4), priceType(5), priceType(6)}}}

@@ -96,7 +96,7 @@ class TfrmStokLotDedektifi final : public TfrmupDBForm {
                         .icon("edit")
                         .hint("Tasarım modunda aç")
                         .disabled(!namedReports || !namedReports->designs()),
-                    Stretch{}, Button{"btnKapat", "Kapat", [this] { Close(); }}.icon("close")},
+                    Stretch{}, closeButton(Button{"btnKapat", "Kapat", [this] { Close(); }}.icon("close"))},
             Columns{Fields{Edit{edtLotNo, "Lot No"}.width(20), Edit{edtKarsiLotNo, "Karşı Lot No"}.width(20),
                            Check{cbTersCoz, "Ters Çöz"}},
                     Fields{Edit{"STOCKNO", "Stok No"}.readOnly(), Edit{"STOCKNAME", "Stok Adı"}.readOnly(),

@@ -69,7 +69,7 @@ class TfrmStokFiyatDegistir final : public TfrmupDBForm {
             criteria->layout(),
             Toolbar{Stretch{},
                     Button{"btnFiyatDegistir", "Değiştir", [this] { btnFiyatDegistirClick(); }}.icon("run").primary(),
-                    Button{"btnKapat", "Kapat", [this] { Close(); }}.icon("close")},
+                    closeButton(Button{"btnKapat", "Kapat", [this] { Close(); }}.icon("close"))},
         });
         criteria->offer();
         TablesAutoEdit(true);

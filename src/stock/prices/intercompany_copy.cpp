@@ -59,7 +59,7 @@ private:
             pbStok,
             Toolbar{Stretch{},
                     Button{"btnStokEslestir", "G Ö N D E R", [this] { btnStokEslestirClick(); }}.icon("send").primary(),
-                    Button{"btnKapat", "Kapat", [this] { Close(); }}.icon("close")},
+                    closeButton(Button{"btnKapat", "Kapat", [this] { Close(); }}.icon("close"))},
         });
         dsSirketler.AutoEdit = true;
     }

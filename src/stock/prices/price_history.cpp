@@ -40,7 +40,7 @@ private:
                 .readOnly()
                 .fitColumns()
                 .named("grdFiyatLog"),
-            Buttons{CancelButton{"Kapat"}.named("btnKapat")},
+            Buttons{closeButton(CancelButton{"Kapat"}.named("btnKapat"))},
         });
     }
 };

@@ -247,7 +247,7 @@ class TfrmGrupBazindaIndirim final : public TfrmupDBForm {
                 Column{QString("DISCOUNT%1").arg(i), QString("İnd.%1").arg(i)}.format("#,##0.00").width(8));
         layout({
             Toolbar{Button{"btnKaydet", "Kaydet", [this] { btnKaydetClick(); }}.icon("save").shortcut("F6"), Stretch{},
-                    Button{"btnKapat", "Kapat", [this] { Close(); }}.icon("close")},
+                    closeButton(Button{"btnKapat", "Kapat", [this] { Close(); }}.icon("close"))},
             Grid{dsIndirim, columns}.newItemRow("Satır eklemek için tıklayın").named("grdIndirim"),
         });
     }

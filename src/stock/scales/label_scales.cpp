@@ -84,7 +84,7 @@ class TfrmTeraziTanimlari final : public TfrmupDBForm {
             Inline{Button{"btnStoklariGetir", "Stokları Getir", [this] { btnStoklariGetirClick(); }}.icon("search"),
                    Button{"btnDosyaOlustur", "Dosya Oluştur", [this] { btnDosyaOlusturClick(); }}.icon("save"),
                    Button{"btnTeraziAyari", "Dosya Gönder", [this] { btnTeraziAyariClick(); }}.icon("export"),
-                   Stretch{}, Button{"btnKapat", "Kapat", [this] { btnKapatClick(); }}.icon("close")},
+                   Stretch{}, closeButton(Button{"btnKapat", "Kapat", [this] { btnKapatClick(); }}.icon("close"))},
             Grid{qryStokList,
                  {{"STOCKNO", "Stok No"},
                   Column{"STOCKNAME", "Stok Adı"}.width(30),
@@ -245,7 +245,7 @@ class TfrmTeraziTanimlari final : public TfrmupDBForm {
         tmpTeraziTanimlari["PROGRAMYOLU"] = chosen;
     }
 
-    /// The close button stores the scales; Esc leaves them as they were.
+    /// The close button, and Esc with it, stores the scales.
     void btnKapatClick() {
         tmpTeraziTanimlari.CheckBrowseMode();
         inTransaction([this] {

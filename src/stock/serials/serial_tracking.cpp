@@ -40,7 +40,7 @@ class TfrmSeriTakip final : public TfrmupDBForm {
         const auto query = [this] { btnSorguClick(); };
         layout({
             Toolbar{Button{"btnSorgu", "Sorgula [F5]", query}.icon("search").primary().shortcut("F5"), Stretch{},
-                    Button{"btnKapat", "Kapat", [this] { Close(); }}.icon("close")},
+                    closeButton(Button{"btnKapat", "Kapat", [this] { Close(); }}.icon("close"))},
             Inline{Edit{"SERIESNO", "Seri No"}.width(20).named("edtSeriNo"), Lookup{"STOCKNO", "Stok"}.width(16),
                    Lookup{"STOCKNAME", ""}.noLabel().width(30), Stretch{}}
                 .on(tmpSorgula),
