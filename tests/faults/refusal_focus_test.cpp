@@ -64,7 +64,15 @@ INSTANTIATE_TEST_SUITE_P(
                     invoice.focus("DESCRIPTION");
                     return invoice;
                 },
-                "Kasa Seçiniz", "EDTKASA", nullptr}),
+                "Kasa Seçiniz", "EDTKASA", nullptr},
+        Refusal{"CardPaymentsWithoutTheCardAccountOfTheHeader",
+                [] {
+                    CardDriver invoice = draft(101, "120.001", {{"KALEM", 10}}, forCash("100.001"));
+                    invoice.addRow("dbgInvPayBanka", {{"BANKNO", "108.001"}, {"TOTAL", "30"}});
+                    invoice.focus("DESCRIPTION");
+                    return invoice;
+                },
+                "Kredi Kartlarına kayıt girilmez", "dbgInvPayBanka", "BANKNO"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 } // namespace
