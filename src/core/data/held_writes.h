@@ -2,7 +2,7 @@
 
 #include "platform/sql/value.h"
 
-#include <QString>
+#include <QStringList>
 
 namespace kavrel {
 
@@ -11,5 +11,7 @@ namespace kavrel {
 /// the transaction can no longer commit, even for a caller who tolerates that error. Outside a transaction it runs at
 /// once.
 void writeWithNextStatement(const QString& text, const Values& parameters);
+/// The same for rows to insert into one table.
+void insertWithNextStatement(const QString& table, const QStringList& columns, std::vector<Values> rows);
 
 } // namespace kavrel

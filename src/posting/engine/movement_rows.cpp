@@ -37,7 +37,7 @@ MovementRows::MovementRows(const QString& card) : card(card) {
     Open();
 }
 
-void MovementRows::write() {
+void MovementRows::write(bool withNextStatement) {
     CheckBrowseMode();
     MovementSet movements(card, *this);
     const qsizetype itemNo = movements["ITEMNO"];
@@ -46,7 +46,10 @@ void MovementRows::write() {
     inTransaction([&] {
         lockBooks();
         movements.number();
-        movements.insert();
+        if (withNextStatement)
+            movements.insertWithNextStatement();
+        else
+            movements.insert();
     });
     EmptyTable();
 }

@@ -16,8 +16,9 @@ public:
 
     const QString card;
 
-    /// Stores the rows in the current company and period, each as the next `ITEMNO` of its card and date.
-    void write();
+    /// Stores the rows in the current company and period, each as the next `ITEMNO` of its card and date. With
+    /// `withNextStatement`, they go to the server with the statement that follows, which raises their refusal.
+    void write(bool withNextStatement = false);
 };
 
 /// `Total` / `CurrExc` when both are above 0, else 0.

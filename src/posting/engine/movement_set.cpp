@@ -1,6 +1,7 @@
 #include "posting/engine/movement_set.h"
 
 #include "core/data/conditions.h"
+#include "core/data/held_writes.h"
 #include "core/session/session.h"
 #include "platform/data/database.h"
 
@@ -93,6 +94,11 @@ void MovementSet::numberDay(const Value& date, const std::vector<Values*>& unnum
 void MovementSet::insert() const {
     if (!rows.empty())
         db().insertRows(card + "TRANS", columns, rows);
+}
+
+void MovementSet::insertWithNextStatement() const {
+    if (!rows.empty())
+        kavrel::insertWithNextStatement(card + "TRANS", columns, rows);
 }
 
 } // namespace kavrel

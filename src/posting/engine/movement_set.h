@@ -18,6 +18,9 @@ public:
     /// Gives each row whose `ITEMNO` is 0 the next of its card and date. The books must be locked.
     void number();
     void insert() const;
+    /// As `insert`, with the statement that follows or with the commit; when the server refuses the rows, that
+    /// statement raises its error and the transaction cannot commit.
+    void insertWithNextStatement() const;
 
 private:
     void numberDay(const Value& date, const std::vector<Values*>& unnumbered);

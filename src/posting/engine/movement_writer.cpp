@@ -73,8 +73,9 @@ const DataSet* MovementWriter::rowsOf(const QString& card) const {
 }
 
 void MovementWriter::write() {
+    // Each card's movements go with the next card's numbering; the engine sends the last before its posting ends.
     for (auto& [card, rows] : ledgers)
-        rows.write();
+        rows.write(true);
 }
 
 void MovementWriter::fillMoney(DataSet& row, const Movement& movement, double amount) {

@@ -75,6 +75,8 @@ public:
             writer.write();
             dispatches.write();
             mergeStockMovements(document, stockRows);
+            // A refusal of the movements is the posting's, whatever statement follows it.
+            db().sendHeldWrites();
         });
         stockRows.EmptyTable();
     }
