@@ -33,6 +33,8 @@ public:
         std::vector<double> holds;     ///< how long each save held the lock of the books, its holds together, sorted
         std::vector<double> holdsCpu;  ///< the program's processor time in them
         std::vector<double> exchanges; ///< with the server in them
+        /// The last hold of each save that held the books more than once, which is its voucher's, sorted
+        std::vector<double> voucherHolds, voucherHoldsCpu, voucherExchanges;
         int holdCount = 0;
     };
 
@@ -53,13 +55,16 @@ public:
         for (QProcess& process : clerks) {
             process.waitForFinished(-1);
             double held = 0, heldCpu = 0, heldExchanges = 0; // of the save whose line follows
+            QList<QByteArray> lastHold;
+            int holdsOfSave = 0;
             for (const QByteArray& line : process.readAllStandardOutput().split('\n')) {
                 if (line.startsWith("held ")) {
-                    const QList<QByteArray> hold = line.split(' ');
-                    held += hold.value(1).toDouble();
-                    heldCpu += hold.value(2).toDouble();
-                    heldExchanges += hold.value(3).toDouble();
+                    lastHold = line.split(' ');
+                    held += lastHold.value(1).toDouble();
+                    heldCpu += lastHold.value(2).toDouble();
+                    heldExchanges += lastHold.value(3).toDouble();
                     ++office.holdCount;
+                    ++holdsOfSave;
                     continue;
                 }
                 if (line.isEmpty())
@@ -68,6 +73,11 @@ public:
                     office.saves.push_back(line.mid(6).toDouble());
                 else
                     ++refused;
+                if (std::exchange(holdsOfSave, 0) > 1) {
+                    office.voucherHolds.push_back(lastHold.value(1).toDouble());
+                    office.voucherHoldsCpu.push_back(lastHold.value(2).toDouble());
+                    office.voucherExchanges.push_back(lastHold.value(3).toDouble());
+                }
                 office.holds.push_back(std::exchange(held, 0));
                 office.holdsCpu.push_back(std::exchange(heldCpu, 0));
                 office.exchanges.push_back(std::exchange(heldExchanges, 0));
@@ -75,7 +85,8 @@ public:
             if (process.exitStatus() != QProcess::NormalExit || process.exitCode() != 0)
                 std::fprintf(stderr, "A workstation failed: %s\n", process.readAllStandardError().constData());
         }
-        for (auto* figures : {&office.saves, &office.holds, &office.holdsCpu, &office.exchanges})
+        for (auto* figures : {&office.saves, &office.holds, &office.holdsCpu, &office.exchanges, &office.voucherHolds,
+                              &office.voucherHoldsCpu, &office.voucherExchanges})
             std::ranges::sort(*figures);
         return office;
     }
@@ -110,6 +121,10 @@ void reportOffice(const QString& name, const Shop::Run& office) {
     report(name + ".books.held.p95", percentile(office.holds, 0.95), "ms");
     report(name + ".books.held.cpu.median", percentile(office.holdsCpu, 0.5), "ms");
     report(name + ".books.held.exchanges.median", percentile(office.exchanges, 0.5), "count");
+    report(name + ".books.held.voucher.median", percentile(office.voucherHolds, 0.5), "ms");
+    report(name + ".books.held.voucher.p95", percentile(office.voucherHolds, 0.95), "ms");
+    report(name + ".books.held.voucher.cpu.median", percentile(office.voucherHoldsCpu, 0.5), "ms");
+    report(name + ".books.held.voucher.exchanges.median", percentile(office.voucherExchanges, 0.5), "count");
     report(name + ".books.holds.per.save",
            office.saves.empty() ? 0 : static_cast<double>(office.holdCount) / office.saves.size(), "count");
 }
