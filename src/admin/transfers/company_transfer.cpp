@@ -140,11 +140,13 @@ const std::vector<Plan>& plans() {
     return all;
 }
 
+/// The columns that a copy writes: a computed one, which the server keeps, is none of them.
 QStringList columnsOf(const QString& table) {
     QStringList names;
     if (const auto info = db().tableInfo(table))
         for (const sql::Column& column : info->columns)
-            names << column.name.toUpper();
+            if (!column.baseTable.isEmpty())
+                names << column.name.toUpper();
     return names;
 }
 

@@ -95,7 +95,8 @@ private:
         std::vector<int> sourceColumn;
         QStringList columns;
         for (const sql::Column& column : info.columns) {
-            if (column.identity)
+            // The server numbers the one and computes the other.
+            if (column.identity || column.baseTable.isEmpty())
                 continue;
             int found = -1;
             for (size_t index = 0; index < rows.columns.size(); ++index)

@@ -162,9 +162,11 @@ TEST_F(MoneySlip, ADocumentBookedTwiceHoldsBackTheNextVoucherUntilItIsMendedOrCl
     CardDriver first = typeReceipt();
     first.save();
     const QString booked = first["RECEIPTID"].AsString();
-    // A second voucher with the same rows, as posting the receipt twice leaves it.
+    // A second voucher with the same rows, as posting the receipt twice leaves it. The server computes the number's
+    // value, which no copy writes.
     db().execute(R"(
         SELECT * INTO #VOUCHER FROM ACCRECEIPT
+        ALTER TABLE #VOUCHER DROP COLUMN RECEIPTNOVALUE
         SELECT * INTO #ROWS FROM ACCRECEIPTITEM
         UPDATE #VOUCHER SET RECEIPTID = RECEIPTID + 100
         UPDATE #ROWS SET RECEIPTID = RECEIPTID + 100

@@ -20,10 +20,12 @@ constexpr int MainAccountLength = 3;
 QString stamps() { return "INSERTUSERID, INSERTDATE, EDITUSERID, EDITDATE"; }
 QString stampValues() { return ":USERID, :NOW, :USERID, :NOW"; }
 
+/// The columns that a copy writes: a computed one, which the server keeps, is none of them.
 QStringList columnsOf(const QString& table) {
     QStringList names;
     for (const auto& column : db().tableInfo(table)->columns)
-        names += column.name;
+        if (!column.baseTable.isEmpty())
+            names += column.name;
     return names;
 }
 

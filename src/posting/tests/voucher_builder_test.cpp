@@ -67,7 +67,6 @@ TEST_F(Vouchers, RowsJoinTheDaysVoucherOrGetTheNextNumberAndLeaveAgain) {
     EXPECT_EQ(ledgerBalanceOf("120"), 0);
 }
 
-// Only the texts that can hold a number as high as the latest voucher's are read as numbers; the answer is the same.
 TEST_F(Vouchers, ANewVoucherTakesTheHighestWholeNumberOfTheDayAndTypePlusOne) {
     const struct {
         QStringList numbers; ///< of the day's vouchers, the last one the latest
@@ -94,6 +93,29 @@ TEST_F(Vouchers, ANewVoucherTakesTheHighestWholeNumberOfTheDayAndTypePlusOne) {
         EXPECT_THAT(vouchers(), ElementsAre(QString(next) + "|120.00")) << numbers.join(' ').toStdString();
         ASSERT_TRUE(MuhasebeGeriYeni(sale.root));
     }
+}
+
+// The server keeps each voucher's number as a whole number, whatever writes it: a new voucher follows the numbers of
+// the day as they stand after a voucher was entered, renumbered, corrected, deleted or moved to another day.
+TEST_F(Vouchers, TheNextNumberFollowsEveryChangeOfTheDaysNumbers) {
+    const auto next = [&] {
+        EXPECT_TRUE(FisParaMuhasebe(sale.root, true));
+        const QStringList posted = vouchers();
+        EXPECT_TRUE(MuhasebeGeriYeni(sale.root));
+        return posted.value(0).section(u'|', 0, 0).toStdString();
+    };
+    storeVoucher(101, "7", ServerDate());
+    EXPECT_EQ(next(), "8");
+    db().execute("UPDATE ACCRECEIPT SET RECEIPTNO = '000120' WHERE RECEIPTID = 101");
+    EXPECT_EQ(next(), "121");
+    storeVoucher(102, "X-500", ServerDate());
+    EXPECT_EQ(next(), "121");
+    db().execute("UPDATE ACCRECEIPT SET RECEIPTNO = '300' WHERE RECEIPTID = 102");
+    EXPECT_EQ(next(), "301");
+    db().execute("DELETE FROM ACCRECEIPT WHERE RECEIPTID = 102");
+    EXPECT_EQ(next(), "121");
+    db().execute("UPDATE ACCRECEIPT SET TRANSDATE = DATEADD(DAY, -1, TRANSDATE) WHERE RECEIPTID = 101");
+    EXPECT_EQ(next(), "1");
 }
 
 // The voucher's writes go with the statement after them; one that the server refuses still leaves nothing.

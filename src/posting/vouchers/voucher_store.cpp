@@ -193,11 +193,9 @@ private:
         return QString::number(highestNumber().toInt64() + 1);
     }
 
-    /// The highest number of the day's vouchers of the type, compared as whole numbers. Reading every number as one
-    /// costs a few microseconds a voucher under the lock of the books, so only the texts that can hold a number as
-    /// high as the latest voucher's are read: a text shorter than its digits cannot, nor one as long that sorts
-    /// before them. Without such a latest number every text is read. The latest number is a subquery of its own,
-    /// which the server reads once for the statement, rather than once for each voucher of the day as a joined table.
+    /// The highest number of the day's vouchers of the type, compared as whole numbers; a text that is no number
+    /// counts for none. The server keeps each voucher's number as a whole number in RECEIPTNOVALUE, whatever wrote
+    /// it, and its index of the day and type gives the highest as one row.
     Value highestNumber() const {
         const auto [text, parameters] = highestNumberQuestion();
         const sql::Outcome outcome = db().run(text, parameters);
@@ -209,14 +207,8 @@ private:
 public:
     /// What `highestNumber` asks; with `questionsOfStore`.
     sql::Connection::Batch highestNumberQuestion() const {
-        const QString ofDay = " AND TRANSDATE = CAST(:TRANSDATE AS SMALLDATETIME) AND TRANSTYPE = :TRANSTYPE";
-        const QString latest = "(SELECT TOP 1 CASE WHEN TRY_CAST(RECEIPTNO AS BIGINT) > 0 THEN "
-                               "CAST(TRY_CAST(RECEIPTNO AS BIGINT) AS VARCHAR(20)) END FROM ACCRECEIPT WHERE" +
-                               CompanyPeriodCond() + ofDay + " ORDER BY RECEIPTID DESC)";
-        return {"SELECT MAX(TRY_CAST(A.RECEIPTNO AS BIGINT)) FROM ACCRECEIPT A WHERE" + AliasCompanyPeriodCond("A") +
-                    " AND A.TRANSDATE = CAST(:TRANSDATE AS SMALLDATETIME) AND A.TRANSTYPE = :TRANSTYPE AND (" + latest +
-                    " IS NULL OR LEN(A.RECEIPTNO) > LEN(" + latest + ") OR LEN(A.RECEIPTNO) = LEN(" + latest +
-                    ") AND A.RECEIPTNO >= " + latest + ")",
+        return {"SELECT MAX(RECEIPTNOVALUE) FROM ACCRECEIPT WHERE" + CompanyPeriodCond() +
+                    " AND TRANSDATE = CAST(:TRANSDATE AS SMALLDATETIME) AND TRANSTYPE = :TRANSTYPE",
                 {header.TRANSDATE, header.TRANSTYPE}};
     }
 

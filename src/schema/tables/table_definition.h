@@ -18,6 +18,9 @@ struct ColumnDefinition {
     bool notNull = false;  ///< True for key and identity columns too.
     bool identity = false; ///< IDENTITY (1, 1).
     QString defaultValue;  ///< An SQL literal; empty when the column has no default.
+    /// The T-SQL expression of the table's other columns that the server keeps the value of, on every write; empty
+    /// for a column that is written. Its type is the expression's.
+    QString formula;
 
     /// The type as SQL writes it: "INT", "NVARCHAR(30)", "DECIMAL(18,2)".
     QString type() const;

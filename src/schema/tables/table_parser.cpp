@@ -121,14 +121,16 @@ void TableParser::useColumnSet(const QString& name) {
 void TableParser::addColumns(const QString& line) {
     static const QRegularExpression pattern(R"(^(?<name>[A-Z][A-Z0-9_.]*) +(?<type>[A-Z]+))"
                                             R"((?:\((?<size>\d+|MAX)(?:,(?<scale>\d+))?\))?)"
-                                            R"((?<notNull> NOT NULL)?(?<identity> IDENTITY)?)"
-                                            R"((?: DEFAULT (?<default>-?[\d.]+|'[^']*'))?$)");
-    const auto match = expect(pattern, line, "NAME TYPE [NOT NULL] [IDENTITY] [DEFAULT literal]");
+                                            R"((?:(?<notNull> NOT NULL)?(?<identity> IDENTITY)?)"
+                                            R"((?: DEFAULT (?<default>-?[\d.]+|'[^']*'))?| AS (?<formula>.+))$)");
+    const auto match =
+        expect(pattern, line, "NAME TYPE [NOT NULL] [IDENTITY] [DEFAULT literal], or NAME TYPE AS expression");
     ColumnDefinition column;
     setType(column, match.captured(u"type"), match.captured(u"size"), match.captured(u"scale"));
     column.identity = match.hasCaptured(u"identity");
     column.notNull = column.identity || match.hasCaptured(u"notNull");
     column.defaultValue = match.captured(u"default");
+    column.formula = match.captured(u"formula").trimmed();
 
     const QString name = match.captured(u"name");
     for (const QString& each : name.contains('.') ? numberedRun(name) : QStringList{name}) {
@@ -149,8 +151,12 @@ void TableParser::setKey(const QString& columnList) {
     if (!table.primaryKey.isEmpty())
         fail(table.name + " has a key already");
     table.primaryKey = existingColumns(columnList);
-    for (auto& column : table.columns)
-        column.notNull = column.notNull || table.primaryKey.contains(column.name);
+    for (auto& column : table.columns) {
+        const bool isKey = table.primaryKey.contains(column.name);
+        if (isKey && !column.formula.isEmpty())
+            fail("the computed column " + column.name + " cannot be part of the key");
+        column.notNull = column.notNull || isKey;
+    }
 }
 
 void TableParser::addIndex(const QString& line) {

@@ -41,6 +41,8 @@ QString lookupResultType(const TableDefinition& table, const LookupDefinition& l
 }
 
 QString columnDeclaration(const ColumnDefinition& column) {
+    if (!column.formula.isEmpty())
+        return bracketed(column.name) + " AS (" + column.formula + ") PERSISTED";
     QString text = bracketed(column.name) + ' ' + column.type();
     if (column.identity)
         text += " IDENTITY (1, 1)";

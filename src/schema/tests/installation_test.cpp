@@ -256,6 +256,25 @@ TEST_F(Upgrade, GivesOrderPlansAndReservationsTheirNewColumnsAndKeepsTheirRows) 
     EXPECT_EQ(typeOf(*findColumn(*db.tableInfo("DCPLANORDERS"), "DESCRIPTION")), "NVARCHAR(200)");
 }
 
+/// Before the server kept a voucher's number as a whole number, for the next number of a day.
+TEST_F(Upgrade, GivesVouchersTheirNumbersAsWholeNumbers) {
+    db.execute("DROP INDEX IX_ACCRECEIPT_6 ON ACCRECEIPT  ALTER TABLE ACCRECEIPT DROP COLUMN RECEIPTNOVALUE");
+    db.execute(R"(INSERT INTO ACCRECEIPT (COMPANYID, CPERIODID, RECEIPTID, RECEIPTNO, TRANSTYPE, TRANSDATE)
+                  VALUES (1, 2, 1, '0012', 4203, '20260105'), (1, 2, 2, 'A-3', 4203, '20260105'))");
+    EXPECT_THAT(upgradeDatabase(db).errors, IsEmpty());
+    db.execute("UPDATE ACCRECEIPT SET RECEIPTNO = ' 40' WHERE RECEIPTID = 2");
+    EXPECT_THAT(rows("SELECT RECEIPTNO, RECEIPTNOVALUE FROM ACCRECEIPT ORDER BY RECEIPTID"),
+                ElementsAre("0012|12", " 40|40"));
+    QStringList indexes;
+    for (const StoredIndex& index : storedIndexes(db, "ACCRECEIPT"))
+        indexes << index.createStatement();
+    EXPECT_THAT(indexes, Contains("CREATE INDEX [IX_ACCRECEIPT_6] ON [ACCRECEIPT] ([COMPANYID], [CPERIODID], "
+                                  "[TRANSTYPE], [TRANSDATE], [RECEIPTNOVALUE])"));
+    const UpgradeReport again = upgradeDatabase(db);
+    EXPECT_THAT(again.errors, IsEmpty());
+    EXPECT_EQ(again.changes, 0);
+}
+
 TEST_F(Upgrade, RefusesToLoseAValueAndDoesNotStamp) {
     db.execute("UPDATE CASHTRANS SET PROJECTID = 'P-7' WHERE ITEMNO = 2");
     const UpgradeReport report = upgradeDatabase(db);

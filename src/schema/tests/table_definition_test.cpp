@@ -37,6 +37,7 @@ TEST(TableDefinitions, BecomeCreateStatements) {
             TOTAL      DECIMAL(18,2) DEFAULT 0
             KDV9..KDV11  BIT
             NOTE       NVARCHAR(MAX) NOT NULL DEFAULT 'a b'
+            NEXTID     INT AS ID + 1
             key COMPANYID, ID
             unique index IX_SAMPLE_1 on TOTAL, ID include KDV10
             index IX_SAMPLE on PASS)");
@@ -50,6 +51,7 @@ TEST(TableDefinitions, BecomeCreateStatements) {
     [KDV10] BIT,
     [KDV11] BIT,
     [NOTE] NVARCHAR(MAX) NOT NULL DEFAULT 'a b',
+    [NEXTID] AS (ID + 1) PERSISTED,
     CONSTRAINT PK_SAMPLE PRIMARY KEY CLUSTERED ([COMPANYID], [ID])
 )
 CREATE UNIQUE INDEX IX_SAMPLE_1 ON SAMPLE ([TOTAL], [ID]) INCLUDE ([KDV10])
@@ -62,7 +64,9 @@ TEST(TableDefinitions, MistakesAreReportedWithTheirLine) {
         {"NAME NVARCHAR", "NVARCHAR needs a size"},
         {"NAME STRING", "unknown type STRING"},
         {"TOTAL DECIMAL(18)", "DECIMAL needs a scale"},
-        {"NAME INT NOTNULL", "expected NAME TYPE [NOT NULL] [IDENTITY] [DEFAULT literal]"},
+        {"NAME INT NOTNULL", "expected NAME TYPE [NOT NULL] [IDENTITY] [DEFAULT literal], or NAME TYPE AS expression"},
+        {"NAME INT NOT NULL AS ID + 1",
+         "expected NAME TYPE [NOT NULL] [IDENTITY] [DEFAULT literal], or NAME TYPE AS expression"},
         {"A1..B5 INT", "expected a run such as PLU1..PLU32"},
         {"use nothing", "unknown column set nothing"},
         {"key ID, NAME", "SAMPLE has no column NAME"},
@@ -78,6 +82,7 @@ TEST(TableDefinitions, MistakesAreReportedWithTheirLine) {
             EXPECT_EQ(error.what(), std::string("sample.tables:3: ") + message);
         }
     }
+    EXPECT_THROW(parseOne("table SAMPLE 10 T \"\"\nID INT\nNEXT INT AS ID + 1\nkey NEXT"), Error);
 }
 
 TEST(TableRegistry, ListsTheGroupsInTheirOrder) {

@@ -60,6 +60,8 @@ QString typeOf(const sql::Column& column) {
         .replace("scale", QString::number(column.scale));
 }
 
+bool isComputed(const sql::Column& column) { return column.baseTable.isEmpty(); }
+
 bool isText(DataType type) { return type >= DataType::Char && type <= DataType::NText; }
 bool isNumber(DataType type) { return type >= DataType::TinyInt && type <= DataType::Float; }
 

@@ -22,6 +22,9 @@ bool AlanYok(sql::Connection& db, const QString& table, const QString& column);
 /// As a definition writes it: "INT", "NVARCHAR(30)", "DECIMAL(18,2)".
 QString typeOf(const sql::Column& column);
 
+/// Whether the server keeps the column's value from the row's other columns, so that no statement writes it.
+bool isComputed(const sql::Column& column);
+
 bool isText(sql::DataType type);
 bool isNumber(sql::DataType type); ///< BIT is none
 

@@ -59,6 +59,8 @@ void KayitlariAt(sql::Connection& db, const QString& workTable, const sql::Table
     bool copiesIdentity = false;
     const auto target = storedTable(db, table.name);
     for (const sql::Column& column : target->columns) {
+        if (isComputed(column))
+            continue;
         QString value;
         if (const sql::Column* source = findColumn(old, column.name)) {
             value = bracketed(source->name);
@@ -158,7 +160,7 @@ void rebuild(sql::Connection& db, const sql::TableInfo& old, const TableDefiniti
     db.execute("EXEC sp_rename :OLD, :NEW", table.name, workTable);
     db.execute(createTableStatement(table));
     for (const sql::Column& column : old.columns) {
-        if (keepOwnColumns && !table.column(column.name))
+        if (keepOwnColumns && !table.column(column.name) && !isComputed(column))
             db.execute("ALTER TABLE " + table.name + " ADD " + bracketed(column.name) + ' ' + typeOf(column));
     }
     KayitlariAt(db, workTable, old, table);
@@ -181,7 +183,7 @@ int generalGroupOf(const QString& table) {
 bool TableDefinitionDiffers(const sql::TableInfo& stored, const TableDefinition& table) {
     return std::ranges::any_of(table.columns, [&](const ColumnDefinition& column) {
         const sql::Column* found = findColumn(stored, column.name);
-        return !found || typeOf(*found) != column.type();
+        return !found || typeOf(*found) != column.type() || isComputed(*found) != !column.formula.isEmpty();
     });
 }
 

@@ -29,7 +29,8 @@ Code Source::read(int index) const {
 RelationColumn Source::describe(int index) const {
     RelationColumn column = relation->columns[index];
     column.nullable |= outer;
-    if (relation->isTable) {
+    // A computed column is the server's to keep, so no statement or dataset may write it.
+    if (relation->isTable && !column.computed) {
         column.baseTable = relation->name;
         column.baseColumn = column.name;
     }

@@ -225,14 +225,17 @@ TEST_F(Connections, OneTextServesValuesOfAnyType) {
 }
 
 TEST_F(Connections, ResultsAreDescribedThroughViews) {
-    db.execute("CREATE TABLE T (ID INT IDENTITY PRIMARY KEY, NAME NVARCHAR(30))");
-    db.execute("CREATE VIEW V AS SELECT ID, NAME TITLE, LEN(NAME) SIZE FROM T");
+    db.execute("CREATE TABLE T (ID INT IDENTITY PRIMARY KEY, NAME NVARCHAR(30), NEXT AS ID + 1 PERSISTED)");
+    db.execute("CREATE VIEW V AS SELECT ID, NAME TITLE, LEN(NAME) SIZE, NEXT FROM T");
     const auto columns = db.select("SELECT * FROM V WHERE 0 = 1").columns;
-    ASSERT_EQ(columns.size(), 3);
+    ASSERT_EQ(columns.size(), 4);
     EXPECT_TRUE(columns[0].identity);
     EXPECT_EQ(std::tie(columns[1].type, columns[1].size, columns[1].baseTable, columns[1].baseColumn),
               std::tuple(DataType::NVarChar, 30, "T", "NAME"));
     EXPECT_EQ(columns[2].baseColumn, "");
+    // The server keeps a computed column, which no dataset may write.
+    EXPECT_EQ(std::tie(columns[3].baseTable, columns[3].baseColumn), std::tuple("", ""));
+    EXPECT_THROW(db.execute("UPDATE V SET NEXT = 5"), SqlError);
     EXPECT_EQ(db.tableInfo("dbo.t")->primaryKey, QStringList{"ID"});
     EXPECT_EQ(db.tableInfo("V"), nullptr);
 }
