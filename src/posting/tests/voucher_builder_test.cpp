@@ -118,6 +118,37 @@ TEST_F(Vouchers, TheNextNumberFollowsEveryChangeOfTheDaysNumbers) {
     EXPECT_EQ(next(), "1");
 }
 
+// What the voucher reads under the lock goes to the server with the lock, and what it writes with the commit: a voucher
+// of its own, one that takes the number of its kind and rows that join the day's open voucher hold the books for two
+// exchanges.
+TEST_F(Vouchers, EachVoucherHoldsTheBooksForTwoExchanges) {
+    std::vector<qint64> exchanges;
+    db().observeLockHolds([&](const sql::LockHold& hold) {
+        if (hold.resource.endsWith("/BOOKS"))
+            exchanges.push_back(hold.exchanges);
+    });
+    const auto post = [&](const StoredDocument& document) {
+        exchanges.clear();
+        EXPECT_TRUE(FisParaMuhasebe(document.root, true));
+        return exchanges;
+    };
+    // The first voucher of a workstation also reads the definitions of the tables that it writes.
+    post(sale);
+    ASSERT_TRUE(MuhasebeGeriYeni(sale.root));
+    EXPECT_THAT(post(sale), ElementsAre(2));
+    insert("ACCRECEIPTROOT", {{"ROOTID", 101}, {"DOCUMENTTYPEID", typeOf(101)}, {"RECEIPTID", 7}});
+    const StoredDocument numbered(101, customer, {pens});
+    EXPECT_THAT(post(numbered), ElementsAre(2));
+    setSwitch("YESNO_YENIFIS", false);
+    const StoredDocument joining(101, customer, {pens});
+    EXPECT_THAT(post(joining), ElementsAre(2));
+    db().observeLockHolds({});
+    EXPECT_THAT(rows("SELECT RECEIPTNO, DEBIT FROM ACCRECEIPT ORDER BY RECEIPTID"),
+                ElementsAre("1|120.00", "7|240.00"));
+    EXPECT_THAT(rows("SELECT ITEMNO FROM ACCRECEIPTITEM WHERE RECEIPTID = (SELECT MAX(RECEIPTID) FROM ACCRECEIPT)"),
+                ElementsAre("1", "2", "3", "4", "5", "6"));
+}
+
 // The voucher's writes go with the statement after them; one that the server refuses still leaves nothing.
 TEST_F(Vouchers, AWriteThatTheServerRefusesLeavesNoVoucher) {
     for (const char* table : {"ACCRECEIPT", "ACCRECEIPTITEM", "INVOICE"}) {

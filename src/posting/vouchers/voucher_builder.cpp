@@ -206,8 +206,8 @@ bool VoucherBuilder::save() {
     runWithoutRaising(
         Access::Write,
         [&] {
-            stored = storeVoucher(*this, facts, [&] {
-                refused = refusalUnderLock(facts);
+            stored = storeVoucher(*this, facts, [&](std::vector<sql::Connection::Batch> readings) {
+                refused = refusalUnderLock(facts, std::move(readings));
                 return !refused;
             });
         },
@@ -222,10 +222,10 @@ bool VoucherBuilder::save() {
     return refusal.isEmpty();
 }
 
-std::optional<VoucherBuilder::Refusal> VoucherBuilder::refusalUnderLock(const VoucherAccounts& facts) const {
+std::optional<VoucherBuilder::Refusal>
+VoucherBuilder::refusalUnderLock(const VoucherAccounts& facts, std::vector<sql::Connection::Batch> questions) const {
     // What the checks and the store ask of the stored vouchers and accounts does not depend on another answer, so it
     // goes to the server in one exchange, while the books are locked.
-    std::vector<sql::Connection::Batch> questions = questionsOfStore(*this, facts);
     for (const auto& question : {closingQuestion(header.TRANSDATE), subAccountQuestion(*this, facts)})
         if (question)
             questions.push_back(*question);

@@ -80,7 +80,8 @@ private:
     };
     bool refuse(const QStringList& reasons, bool tell = true);
     /// What the books, as they stand under their lock, and the rows say against saving.
-    std::optional<Refusal> refusalUnderLock(const VoucherAccounts& facts) const;
+    std::optional<Refusal> refusalUnderLock(const VoucherAccounts& facts,
+                                            std::vector<sql::Connection::Batch> questions) const;
     void movePastLockedDays();
     void useCurrenciesOfAccounts();
     VoucherRow& addTo(DataSet& source, LedgerSide side, int account, double amount, bool byCostCentre);

@@ -92,14 +92,16 @@ void insertStamped(HeldWrites& writes, const QString& table, std::vector<NamedVa
     writes.insertRows(table, columns, std::move(rows));
 }
 
-void sumUp(int voucherId) {
+/// Gives the voucher of the parameter ID the totals of its rows.
+QString sumUpStatement() {
     const QString ofVoucher = CompanyPeriodCond() + " AND RECEIPTID = :ID";
-    db().execute(QString(R"(UPDATE ACCRECEIPT SET EDITDATE = GETDATE(),
-                                                  DEBIT = (SELECT SUM(DEBIT) FROM ACCRECEIPTITEM WHERE %1),
-                                                  CREDIT = (SELECT SUM(CREDIT) FROM ACCRECEIPTITEM WHERE %1) WHERE %1)")
-                     .arg(ofVoucher),
-                 voucherId);
+    return QString(R"(UPDATE ACCRECEIPT SET EDITDATE = GETDATE(),
+                                            DEBIT = (SELECT SUM(DEBIT) FROM ACCRECEIPTITEM WHERE %1),
+                                            CREDIT = (SELECT SUM(CREDIT) FROM ACCRECEIPTITEM WHERE %1) WHERE %1)")
+        .arg(ofVoucher);
 }
+
+void sumUp(int voucherId) { db().execute(sumUpStatement(), voucherId); }
 
 /// 0 takes the mark off.
 void markDocument(HeldWrites& writes, const TRootRecord& document, int voucherId) {
@@ -146,28 +148,55 @@ public:
 
     /// Answers the id of the voucher that has taken the rows.
     int store(const VoucherGroup& group) {
-        const QString wanted = !header.RECEIPTNO.isEmpty() ? header.RECEIPTNO
-                               : drawn.defaultNumber       ? *drawn.defaultNumber
-                                                           : defaultNumberOf(document);
-        const int target = voucher.NewSlip ? 0 : findOpenVoucher(wanted);
-        const int id = target != 0 ? target : insertHeader(group, freeNumber(wanted));
-        if (target != 0)
-            refuseWhenInUse(target);
-        insertRows(group, id, target != 0 ? lastItemNo(target) : 0);
-        if (target != 0)
-            sumUp(target);
+        const std::optional<QString> drawnNumber = wantedNumber();
+        const QString wanted = drawnNumber ? *drawnNumber : defaultNumberOf(document);
+        const StoredTarget target = voucher.NewSlip ? StoredTarget{} : storedTarget(wanted);
+        if (target.id != 0 && !target.openedBy.isNull())
+            throw Error("UYARI! Bu fiş '" + target.openedBy.toString() +
+                        "' kullanıcısı tarafından açılmış, kullanılmaktadır");
+        const int id = target.id != 0 ? target.id : insertHeader(group, freeNumber(wanted));
+        insertRows(group, id, target.lastItemNo);
+        if (target.id != 0)
+            writes.execute(sumUpStatement(), {target.id});
         isFirstGroup = false;
         return id;
     }
 
+    /// What the store reads of the stored vouchers that does not depend on another answer, for `readAhead`: the
+    /// voucher that the rows join, whether the number wanted is free and the day's highest number.
+    std::vector<sql::Connection::Batch> questions() const {
+        std::vector<sql::Connection::Batch> asked;
+        const std::optional<QString> wanted = wantedNumber();
+        if (!voucher.NewSlip && wanted)
+            asked.push_back(storedTargetQuestion(*wanted));
+        if (wanted && !wanted->isEmpty())
+            asked.push_back(numberTakenQuestion(*wanted));
+        if (header.RECEIPTNO.isEmpty() && (voucher.NewSlip || header.RECEIPTID == 0))
+            asked.push_back(highestNumberQuestion());
+        return asked;
+    }
+
 private:
+    /// The number typed on the voucher, or else the one that its kind gives when that was drawn before.
+    std::optional<QString> wantedNumber() const {
+        if (!header.RECEIPTNO.isEmpty())
+            return header.RECEIPTNO;
+        return drawn.defaultNumber;
+    }
+
     /// Vouchers are numbered within their day and type.
-    template <class... Parameters>
-    Value amongDaysVouchers(const QString& column, const QString& condition, const Parameters&... values) const {
-        return db().scalar("SELECT TOP 1 " + column + " FROM ACCRECEIPT WHERE" + CompanyPeriodCond() +
-                               " AND TRANSDATE = CAST(:TRANSDATE AS SMALLDATETIME) AND TRANSTYPE = :TRANSTYPE" +
-                               condition,
-                           header.TRANSDATE, header.TRANSTYPE, values...);
+    sql::Connection::Batch amongDaysVouchers(const QString& column, const QString& condition, Values values) const {
+        values.insert(values.begin(), {header.TRANSDATE, header.TRANSTYPE});
+        return {"SELECT TOP 1 " + column + " FROM ACCRECEIPT WHERE" + CompanyPeriodCond() +
+                    " AND TRANSDATE = CAST(:TRANSDATE AS SMALLDATETIME) AND TRANSTYPE = :TRANSTYPE" + condition,
+                std::move(values)};
+    }
+
+    static Value answerTo(const sql::Connection::Batch& question) {
+        const sql::Outcome outcome = db().run(question.first, question.second);
+        if (outcome.results.empty() || outcome.results.front().rows.empty())
+            return {};
+        return outcome.results.front().rows.front().front();
     }
 
     static QString defaultNumberOf(const TRootRecord& document) {
@@ -179,14 +208,47 @@ private:
             .toString();
     }
 
-    int findOpenVoucher(const QString& number) const {
+    /// A stored voucher that the rows join: the header's own, or else the day's open one of the number wanted.
+    struct StoredTarget {
+        int id = 0;
+        int lastItemNo = 0;
+        Value openedBy; ///< the code of the user who has it open on another workstation; null when none has
+    };
+
+    /// One reading for the voucher, its last row and who has it open, so that they go to the server together.
+    sql::Connection::Batch storedTargetQuestion(const QString& wanted) const {
+        const QString facts = R"(SELECT TOP 1 %1,
+            (SELECT MAX(I.ITEMNO) FROM ACCRECEIPTITEM I WHERE%2 AND I.RECEIPTID = %1),
+            (SELECT TOP 1 ISNULL(U.USERCODE, '') FROM USERSTCONN L
+             JOIN master.dbo.sysprocesses P ON P.spid = L.SPID AND P.login_time = L.EDITDATE
+             LEFT JOIN AUTUSERS U ON U.USERID = L.INSERTUSERID
+             WHERE L.COMPANYID = %3 AND L.ROOT = %4 AND L.ROOTID = %1 AND L.SPID <> @@SPID))";
+        const QString ofItems = AliasCompanyPeriodCond("I"), company = session().CompanyIdText(),
+                      voucherKind = QString::number(kind::Voucher);
         if (header.RECEIPTID != 0)
-            return header.RECEIPTID;
-        return amongDaysVouchers("RECEIPTID", " AND STATUS = 2 AND (:NO = '' OR RECEIPTNO = :NO)", number).toInt();
+            return {facts.arg("CAST(:ID AS INT)", ofItems, company, voucherKind), {header.RECEIPTID}};
+        return {facts.arg("R.RECEIPTID", ofItems, company, voucherKind) + " FROM ACCRECEIPT R WHERE" +
+                    AliasCompanyPeriodCond("R") +
+                    " AND R.TRANSDATE = CAST(:TRANSDATE AS SMALLDATETIME) AND R.TRANSTYPE = :TRANSTYPE"
+                    " AND R.STATUS = 2 AND (:NO = '' OR R.RECEIPTNO = :NO)",
+                {header.TRANSDATE, header.TRANSTYPE, wanted}};
+    }
+
+    StoredTarget storedTarget(const QString& wanted) const {
+        const auto [text, parameters] = storedTargetQuestion(wanted);
+        const sql::Outcome outcome = db().run(text, parameters);
+        if (outcome.results.empty() || outcome.results.front().rows.empty())
+            return {};
+        const Values& found = outcome.results.front().rows.front();
+        return {found.at(0).toInt(), found.at(1).toInt(), found.at(2)};
+    }
+
+    sql::Connection::Batch numberTakenQuestion(const QString& number) const {
+        return amongDaysVouchers("RECEIPTID", " AND RECEIPTNO = :NO", {number});
     }
 
     QString freeNumber(const QString& wanted) const {
-        if (!wanted.isEmpty() && amongDaysVouchers("RECEIPTID", " AND RECEIPTNO = :NO", wanted).isNull())
+        if (!wanted.isEmpty() && answerTo(numberTakenQuestion(wanted)).isNull())
             return wanted;
         if (!header.RECEIPTNO.isEmpty() && header.RECEIPTID == 0 && isFirstGroup)
             throw Error("Bu tarihte " + wanted + " numaralı bir fiş zaten var.");
@@ -196,39 +258,12 @@ private:
     /// The highest number of the day's vouchers of the type, compared as whole numbers; a text that is no number
     /// counts for none. The server keeps each voucher's number as a whole number in RECEIPTNOVALUE, whatever wrote
     /// it, and its index of the day and type gives the highest as one row.
-    Value highestNumber() const {
-        const auto [text, parameters] = highestNumberQuestion();
-        const sql::Outcome outcome = db().run(text, parameters);
-        if (outcome.results.empty() || outcome.results.front().rows.empty())
-            return {};
-        return outcome.results.front().rows.front().front();
-    }
+    Value highestNumber() const { return answerTo(highestNumberQuestion()); }
 
-public:
-    /// What `highestNumber` asks; with `questionsOfStore`.
     sql::Connection::Batch highestNumberQuestion() const {
         return {"SELECT MAX(RECEIPTNOVALUE) FROM ACCRECEIPT WHERE" + CompanyPeriodCond() +
                     " AND TRANSDATE = CAST(:TRANSDATE AS SMALLDATETIME) AND TRANSTYPE = :TRANSTYPE",
                 {header.TRANSDATE, header.TRANSTYPE}};
-    }
-
-private:
-    static void refuseWhenInUse(int voucherId) {
-        const Value user = db().scalar(R"(
-            SELECT ISNULL(U.USERCODE, '') FROM USERSTCONN L
-            JOIN master.dbo.sysprocesses P ON P.spid = L.SPID AND P.login_time = L.EDITDATE
-            LEFT JOIN AUTUSERS U ON U.USERID = L.INSERTUSERID
-            WHERE L.COMPANYID = :CI AND L.ROOT = :ROOT AND L.ROOTID = :ID AND L.SPID <> @@SPID)",
-                                       session().CompanyId, kind::Voucher, voucherId);
-        if (!user.isNull())
-            throw Error("UYARI! Bu fiş '" + user.toString() + "' kullanıcısı tarafından açılmış, kullanılmaktadır");
-    }
-
-    static int lastItemNo(int voucherId) {
-        return db()
-            .scalar("SELECT MAX(ITEMNO) FROM ACCRECEIPTITEM WHERE" + CompanyPeriodCond() + " AND RECEIPTID = :ID",
-                    voucherId)
-            .toInt();
     }
 
     int insertHeader(const VoucherGroup& group, const QString& number) const {
@@ -302,20 +337,7 @@ sql::Result vouchersOf(int root, int rootId) {
 
 } // namespace
 
-std::vector<sql::Connection::Batch> questionsOfStore(const VoucherBuilder& voucher, const VoucherAccounts& accounts) {
-    std::vector<sql::Connection::Batch> questions;
-    if (voucher.Root.Root > 0)
-        questions.push_back(vouchersOfQuestion(voucher.Root.Root, voucher.Root.RootId));
-    // A new voucher without a number takes the day's highest, unless its kind gives it one.
-    if (voucher.NewSlip && voucher.header.RECEIPTNO.isEmpty()) {
-        HeldWrites none;
-        VoucherDraws nothing;
-        questions.push_back(VoucherStore(voucher, accounts, none, nothing).highestNumberQuestion());
-    }
-    return questions;
-}
-
-int storeVoucher(const VoucherBuilder& voucher, const VoucherAccounts& accounts, const std::function<bool()>& allowed) {
+int storeVoucher(const VoucherBuilder& voucher, const VoucherAccounts& accounts, const Allowance& allowed) {
     int voucherId = 0;
     const bool ownTransaction = !InTransaction();
     // Inside another transaction a key would hold its counter until that one ends, and the books may be locked.
@@ -323,10 +345,14 @@ int storeVoucher(const VoucherBuilder& voucher, const VoucherAccounts& accounts,
     HeldWrites::refusingAsTheServer([&] {
         inTransaction([&] {
             lockBooks();
-            if (!allowed())
-                return;
             HeldWrites writes;
             VoucherStore store(voucher, accounts, writes, drawn);
+            std::vector<sql::Connection::Batch> questions;
+            if (voucher.Root.Root > 0)
+                questions.push_back(vouchersOfQuestion(voucher.Root.Root, voucher.Root.RootId));
+            std::ranges::move(store.questions(), std::back_inserter(questions));
+            if (!allowed(std::move(questions)))
+                return;
             for (const VoucherGroup& group : voucher.groups())
                 voucherId = store.store(group);
             markDocument(writes, voucher.Root, voucherId);

@@ -6,16 +6,17 @@
 
 namespace kavrel {
 
+/// Asked under the lock of the books before anything is written, with what the store reads of the stored vouchers
+/// there without one reading depending on another's answer: whether the document has a voucher already, as
+/// `MuhasebeFisiVar` asks, the voucher that the rows join, whether the number wanted is free and the day's highest
+/// number. It sends them with its own readings in one exchange, and says whether the voucher may be written.
+using Allowance = std::function<bool(std::vector<sql::Connection::Batch> readings)>;
+
 /// Writes each group of a checked voucher as a new voucher or into a stored one, and marks the document as posted:
 /// all of it or, raising, nothing. Answers the id of the last voucher. Under the lock of the books, so that no other
 /// workstation's voucher or closing can come between, `allowed` is asked first; when it says no, nothing is written
 /// and the answer is 0.
-int storeVoucher(const VoucherBuilder& voucher, const VoucherAccounts& accounts, const std::function<bool()>& allowed);
-
-/// What is read of the stored vouchers under the lock of the books, without one depending on another's answer:
-/// whether the document has a voucher already, as `MuhasebeFisiVar` asks, and the day's highest number, which the
-/// first group of a new voucher without a number takes unless its kind gives it one.
-std::vector<sql::Connection::Batch> questionsOfStore(const VoucherBuilder& voucher, const VoucherAccounts& accounts);
+int storeVoucher(const VoucherBuilder& voucher, const VoucherAccounts& accounts, const Allowance& allowed);
 
 inline constexpr auto DocumentHasVoucher = "Bu Evrağın Muhasebe Fişi Oluşmuş!";
 
