@@ -102,8 +102,10 @@ class TfrmTaksitliSatis final : public TfrmSatisFisi {
         get<Control>("edtBonus").Visible = false;
         static_cast<TabSheet&>(*get<Control>("dbgInvPayBanka").parent()).TabVisible = false;
         // A sale of the invoice tables is an invoice already; one of its own tables is invoiced from the invoice.
-        for (const char* cardPayment : {"EDTBANKA", "EDTBANKATUTAR", "EDTTAKSITSAYISI", "gbPerakende", "BTNSendFatura"})
-            get<Control>(cardPayment).Visible = false;
+        for (const Slot cardPayment : {Slot::CardAccount, Slot::CardAmount, Slot::CardInstalments})
+            slot(cardPayment).Visible = false;
+        for (const char* retailOnly : {"gbPerakende", "BTNSendFatura"})
+            get<Control>(retailOnly).Visible = false;
         slot<Container>(Slot::Movements)
             .append({DateEdit{"SALESDATE", "Satış Tarihi"},
                      Inline{Lookup{"ACTNOEMP", "Firma Personeli"}.width(10), Edit{"ACTNAMEEMP"}.readOnly().width(20)}});

@@ -202,7 +202,7 @@ class TfrmTeklifler final : public TfrmFISPARAMIKTARCLASS {
     /// The account is needed unless the offer goes to a contact of the CRM.
     void requireAccount() {
         const bool required = qryMaster["CRMCONTACTSID"].AsInteger() == 0;
-        get<CustomEdit>("EDTCARDNO").Required = required;
+        slot<CustomEdit>(Slot::CardNo).Required = required;
         for (Field* field : {&headerCard(), &headerCardNo()})
             field->Required = required;
     }
