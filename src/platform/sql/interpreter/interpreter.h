@@ -62,7 +62,7 @@ public:
     /// server. When taking it fails, that statement's batch stops before it runs, as if the lock had been asked for
     /// in a batch of its own.
     void lockBeforeNextStatement(const QString& resource);
-    void commit();
+    void commit(Durability durability = Durability::Immediate);
     void rollBack(const QString& name = {});
     void doom(const SqlError& reason);
 

@@ -15,7 +15,7 @@ void Interpreter::perform(const ast::TransactionControl& control) {
             throw numberedError(
                 3916,
                 "Cannot use the COMMIT statement within an INSERT-EXEC statement unless BEGIN TRANSACTION is used first.");
-        return commit();
+        return commit(control.delayedDurability ? Durability::Delayed : Durability::Immediate);
     case ast::TransactionControl::Action::Rollback:
         if (insertExecTransactions && !isToSavepoint)
             throw numberedError(3915, "Cannot use the ROLLBACK statement within an INSERT-EXEC statement.");
@@ -37,7 +37,7 @@ void Interpreter::begin(const QString& name) {
     ++transaction.count;
 }
 
-void Interpreter::commit() {
+void Interpreter::commit(Durability durability) {
     if (transactionCount() == 0)
         throw server->isOpen()
             ? numberedError(3902, "The COMMIT TRANSACTION request has no corresponding BEGIN TRANSACTION.")
@@ -51,7 +51,7 @@ void Interpreter::commit() {
         throw *reason;
     }
     try {
-        server->commit();
+        server->commit(durability);
     } catch (const SqlError&) {
         objects->rolledBack();
         throw;

@@ -14,6 +14,7 @@ constexpr int secondsToConnect = 15;
 
 const char* const beginTransaction = "BEGIN";
 const char* const commitTransaction = "COMMIT";
+const char* const commitLazily = "SET LOCAL synchronous_commit TO off";
 const char* const setGuard = "SAVEPOINT guard";
 const char* const releaseGuard = "RELEASE guard";
 
@@ -493,7 +494,10 @@ void Link::begin() {
     beginning = true;
 }
 
-void Link::commit() {
+void Link::commit(Durability durability) {
+    const bool delayed = durability == Durability::Delayed;
+    if (delayed && !ahead.empty())
+        sendBefore(commitLazily, {});
     // What goes ahead travels with the COMMIT, each behind its guard: when one fails, nothing after it ran and the
     // transaction stands, as after a statement of its own.
     if (!ahead.empty()) {
@@ -507,7 +511,7 @@ void Link::commit() {
     } else if (std::exchange(beginning, false)) {
         requireOpen();
     } else {
-        command(commitTransaction);
+        command(delayed ? QByteArray(commitLazily) + ';' + commitTransaction : QByteArray(commitTransaction));
     }
     guard = Guard::Absent;
     settingsOfTransaction.clear();

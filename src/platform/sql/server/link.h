@@ -25,6 +25,10 @@ struct Argument {
 };
 using Arguments = std::vector<Argument>;
 
+/// Whether a commit returns only once it is on the disk. A delayed one is lost if the server stops before it writes
+/// it out, which it does at once with the next commit that waits, or within a fraction of a second.
+enum class Durability { Immediate, Delayed };
+
 /// One libpq connection, which takes PostgreSQL's own SQL.
 ///
 /// A statement that fails leaves the transaction usable: it runs behind a savepoint, which is sent along with it.
@@ -80,7 +84,7 @@ public:
     bool isAtomic() const { return atomic; }
 
     void begin();
-    void commit();
+    void commit(Durability durability = Durability::Immediate);
     void rollBack();
     void save(const QString& savepoint);
     void rollBackTo(const QString& savepoint);

@@ -542,6 +542,7 @@ struct TransactionControl {
     enum class Action { Begin, Commit, Rollback, Save };
     Action action = Action::Begin;
     QString name;
+    bool delayedDurability = false; ///< COMMIT ... WITH (DELAYED_DURABILITY = ON)
 };
 
 /// DECLARE name CURSOR FOR query, also SET @name = CURSOR FOR query.

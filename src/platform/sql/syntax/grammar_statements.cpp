@@ -302,6 +302,17 @@ Grammar::Node Grammar::transaction(TransactionControl::Action action) {
         accept("WORK");
     else if (at(TokenKind::Variable) || (atName() && !at(":", 1) && !at("THROW")))
         result.name = take().text;
+    // A common table expression may begin the next statement: WITH name AS (...).
+    if (action == TransactionControl::Action::Commit && at("WITH") && at("(", 1)) {
+        expect("WITH");
+        expect("(");
+        expect("DELAYED_DURABILITY");
+        expect("=");
+        result.delayedDurability = accept("ON");
+        if (!result.delayedDurability)
+            expect("OFF");
+        expect(")");
+    }
     return result;
 }
 

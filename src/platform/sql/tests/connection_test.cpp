@@ -959,6 +959,39 @@ TEST_F(Connections, ReadsTogetherGoInOnePipeline) {
     EXPECT_FALSE(link.inTransaction());
 }
 
+TEST_F(Connections, ACommitWithDelayedDurabilityReturnsBeforeTheDisk) {
+    db.execute("CREATE TABLE W (A INT)");
+    Link link(database.address());
+    // A deferred trigger runs inside each commit and notes whether that commit waits for the disk.
+    link.script(R"(CREATE TABLE public.commits (n serial, waited text);
+        CREATE FUNCTION public.note_commit() RETURNS trigger LANGUAGE plpgsql AS
+            $$BEGIN INSERT INTO public.commits (waited) VALUES (current_setting('synchronous_commit')); RETURN NULL; END$$;
+        CREATE CONSTRAINT TRIGGER noted AFTER INSERT ON dbo."W" DEFERRABLE INITIALLY DEFERRED
+            FOR EACH ROW EXECUTE FUNCTION public.note_commit();
+        ALTER DATABASE )" +
+                quotedIdentifier(database.address().database) + " SET synchronous_commit = on");
+
+    Connection connection(database.address());
+    play(connection, {
+                         {"BEGIN TRAN INSERT W VALUES (1) COMMIT TRAN"},
+                         {"BEGIN TRAN INSERT W VALUES (2) COMMIT TRANSACTION WITH (DELAYED_DURABILITY = ON)"},
+                         {"BEGIN TRAN BEGIN TRAN INSERT W VALUES (3) COMMIT WITH (DELAYED_DURABILITY = ON) "
+                          "SELECT @@TRANCOUNT COMMIT WITH (DELAYED_DURABILITY = OFF)",
+                          "1"},
+                         {"BEGIN TRAN named INSERT W VALUES (4) COMMIT TRAN named WITH (DELAYED_DURABILITY = ON)"},
+                         {"INSERT W VALUES (5)"},
+                         {"BEGIN TRAN COMMIT WITH (DELAYED_DURABILITY = MAYBE)", "ERROR 102"},
+                         {"SELECT COUNT(*) FROM W", "5"},
+                     });
+    // Held writes go with the commit, and the setting with them.
+    Link held(database.address());
+    held.begin();
+    held.sendBefore("INSERT INTO dbo.\"W\" VALUES (6)", {});
+    held.commit(Durability::Delayed);
+    EXPECT_EQ(link.read("SELECT string_agg(waited, ' ' ORDER BY n) FROM public.commits").text(0),
+              "on off on off on off");
+}
+
 TEST_F(Connections, ALostConnectionInTheMiddleOfAnExchange) {
     db.execute("CREATE TABLE T (A INT)");
     Transaction lost(db);

@@ -21,7 +21,10 @@ BEGIN
                 INSERT INTO FIELDMAXVALUE (TABLENAME, FIELDNAME) VALUES (@TBLNAME, @COLNAME)
             EXEC sp_executesql @SQL, @PARAMETERS, @TBLNAME, @COLNAME, @SONUC OUTPUT
         END
-        COMMIT TRANSACTION
+        -- A key is stored only by a later transaction, whose commit waits for the disk and so writes this one out
+        -- first. Should the server stop before that, the counter comes back with no row under the key, so this
+        -- commit need not wait. Inside the caller's transaction it only counts down.
+        COMMIT TRANSACTION WITH (DELAYED_DURABILITY = ON)
     END TRY
     BEGIN CATCH
         -- A name that is not a table's or column's fails inside the transaction: the caller's is left as it was.
