@@ -79,6 +79,12 @@ int compareOrdered(T left, T right) {
 
 } // namespace
 
+Value::Value(const Value& other) = default;
+Value::Value(Value&& other) noexcept = default;
+Value& Value::operator=(const Value& other) = default;
+Value& Value::operator=(Value&& other) noexcept = default;
+Value::~Value() = default;
+
 Value::Value(QDate date) {
     if (date.isValid())
         content = momentOf(date, QTime(0, 0));

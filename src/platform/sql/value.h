@@ -28,20 +28,27 @@ public:
     enum class Kind { Null, Boolean, Integer, Float, Decimal, Text, DateTime, Bytes };
 
     Value() = default;
+    // Defined in the source: the variant's copy and move machinery then is instantiated once, not in every file.
+    Value(const Value& other);
+    Value(Value&& other) noexcept;
+    Value& operator=(const Value& other);
+    Value& operator=(Value&& other) noexcept;
+    ~Value();
+
     template <std::same_as<bool> T>
-    Value(T flag) : content(flag) {}
+    Value(T flag) : content(std::in_place_type<bool>, flag) {}
     template <class T>
         requires(std::is_integral_v<T> && !std::same_as<T, bool>) || std::is_enum_v<T>
-    Value(T number) : content(static_cast<qint64>(number)) {}
-    Value(double number) : content(number) {}
-    Value(Decimal number) : content(number) {}
-    Value(QString text) : content(std::move(text)) {}
-    Value(const char* text) : content(QString::fromUtf8(text)) {}
-    Value(Moment moment) : content(moment) {}
+    Value(T number) : content(std::in_place_type<qint64>, static_cast<qint64>(number)) {}
+    Value(double number) : content(std::in_place_type<double>, number) {}
+    Value(Decimal number) : content(std::in_place_type<Decimal>, number) {}
+    Value(QString text) : content(std::in_place_type<QString>, std::move(text)) {}
+    Value(const char* text) : content(std::in_place_type<QString>, QString::fromUtf8(text)) {}
+    Value(Moment moment) : content(std::in_place_type<Moment>, moment) {}
     Value(QDate date);              ///< null when the date is invalid
     Value(QTime time);              ///< on day zero
     Value(const QDateTime& moment); ///< null when the date is invalid
-    Value(QByteArray bytes) : content(std::move(bytes)) {}
+    Value(QByteArray bytes) : content(std::in_place_type<QByteArray>, std::move(bytes)) {}
 
     Kind kind() const { return static_cast<Kind>(content.index()); }
     bool isNull() const { return kind() == Kind::Null; }
