@@ -79,6 +79,15 @@ int compareOrdered(T left, T right) {
 
 } // namespace
 
+Value::Value() = default;
+Value::Value(std::in_place_type_t<bool>, bool flag) : content(std::in_place_type<bool>, flag) {}
+Value::Value(std::in_place_type_t<qint64>, qint64 number) : content(std::in_place_type<qint64>, number) {}
+Value::Value(double number) : content(std::in_place_type<double>, number) {}
+Value::Value(Decimal number) : content(std::in_place_type<Decimal>, number) {}
+Value::Value(QString text) : content(std::in_place_type<QString>, std::move(text)) {}
+Value::Value(const char* text) : content(std::in_place_type<QString>, QString::fromUtf8(text)) {}
+Value::Value(Moment moment) : content(std::in_place_type<Moment>, moment) {}
+Value::Value(QByteArray bytes) : content(std::in_place_type<QByteArray>, std::move(bytes)) {}
 Value::Value(const Value& other) = default;
 Value::Value(Value&& other) noexcept = default;
 Value& Value::operator=(const Value& other) = default;

@@ -27,8 +27,9 @@ class Value {
 public:
     enum class Kind { Null, Boolean, Integer, Float, Decimal, Text, DateTime, Bytes };
 
-    Value() = default;
-    // Defined in the source: the variant's copy and move machinery then is instantiated once, not in every file.
+    // The constructors and the copy, move and destruction are in the source, so that the variant's machinery is
+    // compiled there once rather than in every file that makes or copies a value.
+    Value();
     Value(const Value& other);
     Value(Value&& other) noexcept;
     Value& operator=(const Value& other);
@@ -36,19 +37,19 @@ public:
     ~Value();
 
     template <std::same_as<bool> T>
-    Value(T flag) : content(std::in_place_type<bool>, flag) {}
+    Value(T flag) : Value(std::in_place_type<bool>, flag) {}
     template <class T>
         requires(std::is_integral_v<T> && !std::same_as<T, bool>) || std::is_enum_v<T>
-    Value(T number) : content(std::in_place_type<qint64>, static_cast<qint64>(number)) {}
-    Value(double number) : content(std::in_place_type<double>, number) {}
-    Value(Decimal number) : content(std::in_place_type<Decimal>, number) {}
-    Value(QString text) : content(std::in_place_type<QString>, std::move(text)) {}
-    Value(const char* text) : content(std::in_place_type<QString>, QString::fromUtf8(text)) {}
-    Value(Moment moment) : content(std::in_place_type<Moment>, moment) {}
+    Value(T number) : Value(std::in_place_type<qint64>, static_cast<qint64>(number)) {}
+    Value(double number);
+    Value(Decimal number);
+    Value(QString text);
+    Value(const char* text);
+    Value(Moment moment);
     Value(QDate date);              ///< null when the date is invalid
     Value(QTime time);              ///< on day zero
     Value(const QDateTime& moment); ///< null when the date is invalid
-    Value(QByteArray bytes) : content(std::in_place_type<QByteArray>, std::move(bytes)) {}
+    Value(QByteArray bytes);
 
     Kind kind() const { return static_cast<Kind>(content.index()); }
     bool isNull() const { return kind() == Kind::Null; }
@@ -75,6 +76,8 @@ public:
     friend bool operator==(const Value& left, const Value& right);
 
 private:
+    Value(std::in_place_type_t<bool>, bool flag);
+    Value(std::in_place_type_t<qint64>, qint64 number);
     std::variant<std::monostate, bool, qint64, double, Decimal, QString, Moment, QByteArray> content;
 };
 
