@@ -53,6 +53,12 @@ TfrmupDBForm::TfrmupDBForm()
 
 TfrmupDBForm::~TfrmupDBForm() = default;
 
+std::vector<DataSet*> TfrmupDBForm::TableList() const { return all<DataSet>(); }
+
+std::vector<TupAdvGrid*> TfrmupDBForm::GridList() const { return all<TupAdvGrid>(); }
+
+MenuItem& TfrmupDBForm::GetMenuItem(const QString& ItemName) const { return get<MenuItem>(ItemName); }
+
 void TfrmupDBForm::FormCreate() {
     Form::FormCreate();
     trace("Başlangıç");

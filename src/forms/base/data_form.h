@@ -55,7 +55,7 @@ public:
     bool CanChange = true;           ///< for handlers that must not run inside themselves
     bool DetaySatirToplama = false;
 
-    std::vector<DataSet*> TableList() const { return all<DataSet>(); }
+    std::vector<DataSet*> TableList() const;
     /// Gives a dataset its role, where it is declared:
     /// `TupMemoryData& tmpDCPlan = withRole(DataRole::PaymentPlan, detail("DCPlan", ...));`
     template <class T>
@@ -70,7 +70,7 @@ public:
     /// The field of a card's own number, which a pasted copy continues from its original's; null where there is none,
     /// as on a document, whose number is drawn when it is saved.
     virtual Field* continuedNumber() { return nullptr; }
-    std::vector<TupAdvGrid*> GridList() const { return all<TupAdvGrid>(); }
+    std::vector<TupAdvGrid*> GridList() const;
     /// The view of the first grid that shows a dataset; null when none does.
     GridView* viewOf(const DataSet& data) const;
 
@@ -131,7 +131,7 @@ public:
     void GridGorunumDuzenleGrid(GridView& view, int TagNo);
     virtual void MainPopupMenuOnPopup();
     /// The menu item of that name; raises when the form has none.
-    MenuItem& GetMenuItem(const QString& ItemName) const { return get<MenuItem>(ItemName); }
+    MenuItem& GetMenuItem(const QString& ItemName) const;
     /// Shows or hides, enables or disables the menu item of that name, which the form must have.
     void showMenuItem(const QString& ItemName, bool visible) const;
     void enableMenuItem(const QString& ItemName, bool enabled) const;

@@ -73,6 +73,10 @@ Component& Component::adopt(std::unique_ptr<Component> component, const QString&
     return added;
 }
 
+Component& Component::adoptNew(Component* component, const QString& name) {
+    return adopt(std::unique_ptr<Component>(component), name);
+}
+
 std::unique_ptr<Component> Component::release(Component& component) {
     const auto place =
         std::ranges::find_if(ownedComponents, [&](const auto& owned) { return owned.get() == &component; });

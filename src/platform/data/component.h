@@ -34,7 +34,7 @@ public:
     /// Creates a component that this one owns. Its name and owner are set after its constructor.
     template <class T, class... Arguments>
     T& add(const QString& name, Arguments&&... arguments) {
-        return static_cast<T&>(adopt(std::make_unique<T>(std::forward<Arguments>(arguments)...), name));
+        return static_cast<T&>(adoptNew(new T(std::forward<Arguments>(arguments)...), name));
     }
     Component& adopt(std::unique_ptr<Component> component, const QString& name);
     std::unique_ptr<Component> release(Component& component);
@@ -96,6 +96,9 @@ protected:
 
 private:
     QString registeredClass;
+    /// `adopt` for a component that `add` has just made: taking the bare pointer spares every file that adds a class of
+    /// component the instantiation of a smart pointer for it.
+    Component& adoptNew(Component* component, const QString& name);
     [[noreturn]] void raiseMissingComponent(QAnyStringView name) const;
     void componentsChanged();
     /// The owned components that `cast` takes, as it gives them; kept until the list changes.

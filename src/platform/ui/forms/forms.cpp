@@ -91,6 +91,14 @@ void registerForm(const QString& className, FormFactory factory) {
     forms().classes[className.toUpper()] = {className, std::move(factory)};
 }
 
+RegisterFormAs::RegisterFormAs(const char* className, FormFactory factory) {
+    registerForm(className, [className, factory = std::move(factory)] {
+        std::unique_ptr<Form> form = factory();
+        form->answerToClassName(className);
+        return form;
+    });
+}
+
 bool isFormRegistered(const QString& className) { return forms().classes.contains(className.toUpper()); }
 
 QStringList registeredForms() {

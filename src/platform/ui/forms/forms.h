@@ -65,13 +65,7 @@ struct RegisterForm {
 ///     const RegisterFormAs registrations[] = {
 ///         {"TfrmCekMus", [] { return std::make_unique<TfrmCekKartClass>(customerCheques); }}, ...};
 struct RegisterFormAs {
-    RegisterFormAs(const char* className, FormFactory factory) {
-        registerForm(className, [className, factory = std::move(factory)] {
-            std::unique_ptr<Form> form = factory();
-            form->answerToClassName(className);
-            return form;
-        });
-    }
+    RegisterFormAs(const char* className, FormFactory factory);
 };
 
 /// All forms that exist, shown or not, oldest first.
