@@ -1,6 +1,7 @@
 #pragma once
 
 #include "documents/slips/money_slip.h"
+#include "platform/os/owned_part.h"
 
 namespace kavrel {
 
@@ -219,8 +220,8 @@ private:
     bool hasReturns();
     void cancelDocument(const QString& reason);
 
-    std::unique_ptr<Carriage> carriage_;
-    std::unique_ptr<DeliveryPages> delivery_;
+    OwnedPart<Carriage> carriage_;
+    OwnedPart<DeliveryPages> delivery_;
     QString tmpBarCode; ///< of the line before this edit
     // The calculation of the lines runs after each assignment to a line.
     KeptField lineNetPrice{tmpDetail, "NETPRICE"}, linePurchasePrice{tmpDetail, "UPDATEPURCHASEPRICE"};

@@ -6,6 +6,7 @@
 #include "documents/slips/slip_ports.h"
 #include "forms/base/form_rules.h"
 #include "forms/slips/slip_form.h"
+#include "platform/os/owned_part.h"
 
 #include <array>
 
@@ -367,11 +368,11 @@ private:
     bool userAcceptsLinks(const QString& intention);
     void deleteOwnVoucher();
 
-    std::unique_ptr<SlipLots> lots_;
-    std::unique_ptr<SlipSerials> serials_;
-    std::unique_ptr<LinkedDocuments> linkedDocuments_;
-    std::unique_ptr<LastLinePanel> lastLine_;
-    std::unique_ptr<LineMenus> lineMenus_;
+    OwnedPart<SlipLots> lots_;
+    OwnedPart<SlipSerials> serials_;
+    OwnedPart<LinkedDocuments> linkedDocuments_;
+    OwnedPart<LastLinePanel> lastLine_;
+    OwnedPart<LineMenus> lineMenus_;
     TupQuery& qryDocumentType =
         ownQuery("qryDocumentType", "SELECT * FROM DOCUMENTTYPE WHERE COMPANYID = :COMPANYID AND DOCUMENTTYPEID = :ID");
     mutable quint64 documentTypeMark = 0; ///< of the rows of DOCUMENTTYPE, as qryDocumentType was read

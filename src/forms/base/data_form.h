@@ -3,6 +3,7 @@
 #include "core/screens/rights.h"
 #include "core/screens/screen_roles.h"
 #include "forms/base/record_names.h"
+#include "platform/os/owned_part.h"
 #include "platform/ui/screen.h"
 
 namespace kavrel {
@@ -221,9 +222,9 @@ private:
     void resizeListFont(KeyEvent& key);
     void declareRole(DataSet& data, DataRole role);
 
-    std::unique_ptr<KeyLookups> lookups_;
-    std::unique_ptr<RecordClipboard> clipboard_;
-    std::unique_ptr<LoadedTempTables> loadedTempTables_;
+    OwnedPart<KeyLookups> lookups_;
+    OwnedPart<RecordClipboard> clipboard_;
+    OwnedPart<LoadedTempTables> loadedTempTables_;
     Watched<GridView> currentView_;
     Watched<TupFlatButton> closeButton_;
     std::vector<Watched<DataSet>> heldDataSets_;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "forms/base/data_form.h"
+#include "platform/os/owned_part.h"
 
 namespace kavrel {
 
@@ -332,9 +333,9 @@ private:
     // card_keys.cpp
     bool runCommand(const QString& command);
 
-    std::unique_ptr<UserFields> userFields_;
-    std::unique_ptr<ListSearch> search_;
-    std::unique_ptr<TypedRecord> typed_;
+    OwnedPart<UserFields> userFields_;
+    OwnedPart<ListSearch> search_;
+    OwnedPart<TypedRecord> typed_;
     std::vector<TupQuery*> detailsOpen_; ///< the record's queries that were open when its save began
     QStringList masterColumns_;
     QString lockName_;

@@ -439,7 +439,7 @@ void TfrmUpKartForm::RollBackTrans() {
     drawnKey_.given = false; // nothing is stored under it
     HideBusyStatus();
     savePending_ = false;
-    if (const std::unique_ptr<TypedRecord> typed = std::move(typed_)) {
+    if (const OwnedPart<TypedRecord> typed = std::move(typed_)) {
         const Override restoring(InDataKurtar, true);
         const Override loading(OnLoadTmp, true);
         try {

@@ -2,6 +2,7 @@
 
 #include "platform/data/database.h"
 #include "platform/data/dataset.h"
+#include "platform/os/owned_part.h"
 
 namespace kavrel {
 
@@ -114,7 +115,7 @@ private:
     QStringList columnNames_;
     QStringList givenColumnNames_; ///< by the statement, before they were made distinct
     quint64 boundStamp_ = 0;       ///< of the fields after the columns were last bound
-    std::unique_ptr<RowWriter> rowWriter;
+    OwnedPart<RowWriter> rowWriter;
     bool writerUnchecked_ = false; ///< the rows were read again since it last wrote
 };
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/os/owned_part.h"
 #include "platform/sql/error.h"
 #include "platform/sql/value.h"
 
@@ -206,7 +207,7 @@ private:
 
     friend class Transaction;
     class Session;
-    std::unique_ptr<Session> session;
+    OwnedPart<Session> session;
 };
 
 /// Rolls back unless committed. Inside another transaction it nests as BEGIN TRAN does:

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/os/owned_part.h"
 #include "platform/ui/controls/control.h"
 #include "platform/ui/edits/editor.h"
 
@@ -90,7 +91,7 @@ private:
     void store(const Value& value, bool byUser);
     void updateLabel();
 
-    std::unique_ptr<DataLink> link_;
+    OwnedPart<DataLink> link_;
     QString fieldName_;
     struct FoundField {
         const DataSet* data = nullptr;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/os/owned_part.h"
 #include "platform/ui/grid/grid_column.h"
 
 #include <QColor>
@@ -269,8 +270,8 @@ private:
     void rearrange();
 
     TupAdvGrid* grid_ = nullptr;
-    std::unique_ptr<DataLink> link_;
-    std::unique_ptr<GridRows> rows_;
+    OwnedPart<DataLink> link_;
+    OwnedPart<GridRows> rows_;
     std::vector<GridColumn*> columns_;
     std::vector<GridBand> bands_;
     std::vector<GridSortKey> sorting_;
