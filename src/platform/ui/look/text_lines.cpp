@@ -58,6 +58,9 @@ Face faceOf(const QPainter& painter) {
 
 TextLine layOut(const Face& face, const QString& text) {
     QTextLayout layout(text, face.font);
+    // Without its cache the layout drops the shaped glyphs at the end of the layout, and shapes the text again for
+    // its glyph runs.
+    layout.setCacheEnabled(true);
     QTextOption option;
     option.setTextDirection(face.direction);
     option.setWrapMode(QTextOption::NoWrap);
