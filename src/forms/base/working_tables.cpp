@@ -10,13 +10,11 @@ WorkingTables::WorkingTables(TfrmupDBForm& form) : form(form) {
         // Those that the save writes to their queries, as `TableActionTemp` pairs them.
         if (!table || table->Tag != 0 || !table->Active() || !form.find<DataSet>("qry" + table->Name.mid(3)))
             continue;
-        auto rows = std::make_unique<TupMemoryData>();
-        rows->LoadFromDataSet(*table);
+        std::vector<Values> rows = table->rowValues();
         int row = table->currentRow();
         // A new row that holds only its defaults is dropped by the save, as by leaving it.
-        if (table->State() == dsInsert && !table->Modified()) {
-            rows->moveTo(row);
-            rows->Delete();
+        if (table->State() == dsInsert && !table->Modified() && row >= 0) {
+            rows.erase(rows.begin() + row);
             row = std::max(0, row - 1);
         }
         kept.push_back({table, std::move(rows), row});
@@ -35,7 +33,7 @@ void WorkingTables::putBack() {
                                            table->AfterScroll.suspend()};
         if (table->editing())
             table->Cancel();
-        table->LoadFromDataSet(*each.rows);
+        table->LoadRows(each.rows);
         table->moveTo(each.row);
     }
 }

@@ -2,7 +2,6 @@
 
 #include "platform/data/memory_data.h"
 
-#include <memory>
 #include <vector>
 
 namespace kavrel {
@@ -21,7 +20,7 @@ public:
 private:
     struct Kept {
         Watched<TupMemoryData> table;
-        std::unique_ptr<TupMemoryData> rows;
+        std::vector<Values> rows;
         int row;
     };
     TfrmupDBForm& form;

@@ -36,6 +36,26 @@ void TupMemoryData::LoadFromDataSet(DataSet& source) {
     reload();
 }
 
+std::vector<Values> TupMemoryData::rowValues() const {
+    int slots = 0;
+    for (const Field* field : Fields())
+        slots = std::max(slots, slotOf(*field) + 1);
+    std::vector<Values> rows;
+    rows.reserve(rowCount());
+    for (int row = 0; row < rowCount(); ++row) {
+        Values& values = rows.emplace_back(slots);
+        for (const Field* field : Fields())
+            values[slotOf(*field)] = valueAt(row, *field);
+    }
+    return rows;
+}
+
+void TupMemoryData::LoadRows(const std::vector<Values>& rows) {
+    describe();
+    const Override from(loadingRows, &rows);
+    reload();
+}
+
 void TupMemoryData::EmptyTable() {
     if (Active())
         reload();
@@ -43,6 +63,11 @@ void TupMemoryData::EmptyTable() {
 
 void TupMemoryData::load() {
     describe();
+    if (loadingRows) {
+        for (const Values& row : *loadingRows)
+            addRecord(row);
+        return;
+    }
     if (!loading)
         return;
 

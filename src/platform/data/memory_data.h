@@ -28,6 +28,10 @@ public:
     /// A table without fields takes those of `source`.
     void LoadFromDataSet(DataSet& source);
 
+    /// The values of the records that show, for `LoadRows` to put back in place of the records of that time.
+    std::vector<Values> rowValues() const;
+    void LoadRows(const std::vector<Values>& rows); ///< without events
+
     /// Removes all records, without events.
     void EmptyTable();
 
@@ -36,6 +40,7 @@ private:
 
     Watched<DataSet> model;
     DataSet* loading = nullptr;
+    const std::vector<Values>* loadingRows = nullptr;
 };
 
 /// The records and fields of a dataset as an XML rowset, and back.
