@@ -310,6 +310,7 @@ void TfrmUpKartForm::readMaster(int key, bool keepsDetails) {
     // Most of the details that hold no rows have none stored either, so one statement finds those that have.
     KeptDetailRows details(detailsAtRest(!keepsDetails));
     qryMaster.Requery();
+    releaseHeldHeader();
     if (keepsDetails)
         details.readChanged();
     else

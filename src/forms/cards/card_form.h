@@ -309,6 +309,7 @@ private:
     void saveChecked();
     void checkRecord(bool withNumber = true);
     void checkNumber();
+    void releaseHeldHeader();
     void writeWhole();
     void guardNumber();
     QString lockChangedNumber();
@@ -346,6 +347,7 @@ private:
     bool saveRunning_ = false;          ///< `btnKaydetClick` is running
     quint64 seenMovements_ = 0;         ///< the change mark of the tables that hold its balances, when last active
     bool numberSettled_ = false;        ///< the running save has checked its number before the transaction
+    bool headerHeld_ = false;           ///< its controls wait from the save's transaction until it is read back
     /// A new slip's key, drawn before its transaction; once given to the record, it serves again only after a rollback.
     struct DrawnKey {
         QString table;

@@ -135,20 +135,31 @@ void TfrmUpKartForm::saveChecked() {
     aroundSave([this] {
         if (!checksAfterNumbering())
             checkRecord();
+        // The header's controls show the record once, as it is read back after the commit, and not each field and
+        // state that writing gives it.
+        dsMaster.holdControls();
+        headerHeld_ = true;
         try {
             const BusyCursor busy;
             transact(saveTransaction, [this] { writeWhole(); });
         } catch (...) {
+            releaseHeldHeader();
             if (session().edefterSirketi && hasRule(Tag, FormRule::RedrawsNumberForELedger) &&
                 qryMaster.State() == dsInsert && qryMaster.has("RECEIPTNO"))
                 qryMaster["RECEIPTNO"] = "";
             throw;
         }
+        releaseHeldHeader();
         // Inside another form's transaction this form will not hear of the commit.
         if (!ownsTransaction(ConnectionTransFormName) && std::exchange(savePending_, false))
             finishSave();
     });
     afterSave();
+}
+
+void TfrmUpKartForm::releaseHeldHeader() {
+    if (std::exchange(headerHeld_, false))
+        dsMaster.releaseControls();
 }
 
 /// The lines settled, the record's fields and rows checked, and a number that is taken replaced or accepted.

@@ -34,12 +34,24 @@ void TupDataSource::addObserver(DataObserver& observer) {
 void TupDataSource::removeObserver(DataObserver& observer) { std::erase(observers, &observer); }
 
 void TupDataSource::dataChanged(Change change, Field* field) {
-    tellEach(observers, [&](DataObserver& observer) { observer.dataChanged(change, field); });
+    if (heldCount > 0) {
+        missedChange = true;
+        missedLayout |= change == Change::Layout;
+    } else {
+        tellEach(observers, [&](DataObserver& observer) { observer.dataChanged(change, field); });
+    }
     const DataSetState state = data ? data->State() : dsInactive;
     if (std::exchange(lastState, state) != state)
         OnStateChange();
     if (change != Change::State && state != dsInactive)
         OnDataChange(field);
+}
+
+void TupDataSource::releaseControls() {
+    if (heldCount == 0 || --heldCount > 0 || !std::exchange(missedChange, false))
+        return;
+    const Change change = std::exchange(missedLayout, false) ? Change::Layout : Change::Rows;
+    tellEach(observers, [&](DataObserver& observer) { observer.dataChanged(change, nullptr); });
 }
 
 void TupDataSource::flushEdit() {

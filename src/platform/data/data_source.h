@@ -25,6 +25,11 @@ public:
     Event<> OnStateChange;
     Event<Field*> OnDataChange; ///< with null when the whole record may differ
 
+    /// While held, the controls bound here hear nothing of the dataset, though the events above still fire. Freed,
+    /// they hear once of what they missed, as those of a dataset whose controls are enabled again.
+    void holdControls() { ++heldCount; }
+    void releaseControls();
+
 private:
     void dataChanged(Change change, Field* field) override;
     void flushEdit() override;
@@ -33,6 +38,8 @@ private:
     DataSet* data = nullptr;
     DataSetState lastState = dsInactive;
     std::vector<DataObserver*> observers;
+    int heldCount = 0;
+    bool missedChange = false, missedLayout = false; ///< while the controls were held
 };
 
 } // namespace kavrel

@@ -356,6 +356,48 @@ TEST_F(MemoryTable, DisabledControlsHearOfRowsOrOfALayoutAtTheEnd) {
     }
 }
 
+/// A data source's held controls hear once at the end what they missed, while its handlers run at each change as
+/// before; a layout missed is told as one, and the outer of two holds frees them.
+TEST_F(MemoryTable, HeldControlsHearOnceWhileTheHandlersRunAtOnce) {
+    struct Recorder final : DataObserver {
+        QList<Change> heard;
+        void dataChanged(Change change, Field*) override { heard << change; }
+    };
+    using Change = DataObserver::Change;
+    TupDataSource source(lines);
+    Recorder controls;
+    source.addObserver(controls);
+    QStringList handled;
+    source.OnStateChange += [&] { handled << (lines.editing() ? "editing" : "browsing"); };
+    source.OnDataChange += [&](Field* field) { handled << (field ? field->FieldName() : "*"); };
+
+    source.holdControls();
+    lines.First();
+    lines.Edit();
+    lines["NAME"] = "Ilgın";
+    source.holdControls();
+    lines.Post();
+    source.releaseControls();
+    EXPECT_TRUE(controls.heard.isEmpty());
+    EXPECT_EQ(handled.join(' '), "* editing NAME browsing *");
+    source.releaseControls();
+    EXPECT_EQ(controls.heard, QList<Change>{Change::Rows});
+    EXPECT_EQ(lines["NAME"].AsString(), "Ilgın");
+
+    controls.heard.clear();
+    source.holdControls();
+    source.releaseControls();
+    EXPECT_TRUE(controls.heard.isEmpty()) << "nothing missed, nothing told";
+    source.holdControls();
+    lines.Close();
+    lines.Open();
+    source.releaseControls();
+    EXPECT_EQ(controls.heard, QList<Change>{Change::Layout});
+    lines.Last();
+    EXPECT_EQ(controls.heard.size(), 2) << "free again, the controls hear of each change";
+    source.removeObserver(controls);
+}
+
 /// An observer told of a change may add observers, which hear of the next one, and remove others, which hear of it no
 /// more: with a few observers and with more than a data source mostly has.
 TEST_F(MemoryTable, ObserversComeAndGoWhileTheyAreTold) {
