@@ -800,6 +800,49 @@ TEST_F(Invoices, ShowWhatTheProcedureWroteToTheLinesAndWhatIsStoredAfterTheVouch
     EXPECT_THAT(voucherOf(101, idOf(invoice)), UnorderedElementsAre("120.001 B 72", "600.001 A 60", "391.020 A 12"));
 }
 
+TEST_F(Invoices, AfterItsVoucherTheHeaderShowsWhatIsStoredAndIsReadAgainOnlyWhenMoreThanTheMarkChanged) {
+    setDocumentType(101, {{"AUTOACC", true}});
+    int headerReads = 0;
+    // The view's reading of the header, with the names that it looks up.
+    db().observeEmittedSql([&](const QString& sql) {
+        headerReads += sql.startsWith(R"(SELECT _t1."COMPANYID")") && sql.contains(R"(_t1."TRANSTYPENAME")") &&
+                       sql.contains(R"(dbo."INVOICE")");
+    });
+    const auto headerAsStored = [&](const CardDriver& invoice) {
+        const sql::Result stored = db().select("SELECT * FROM VE_INVOICE WHERE RECEIPTID = :ID", idOf(invoice));
+        QStringList differences;
+        for (size_t column = 0; column < stored.columns.size(); ++column) {
+            // The form works some of the view's columns out itself.
+            const Field* shown = invoice.card().qryMaster.FindField(stored.columns[column].name);
+            if (shown && shown->FieldKind == fkData &&
+                shown->value().toString() != stored.rows.at(0)[column].toString())
+                differences << shown->FieldName();
+        }
+        return differences;
+    };
+
+    auto invoice = draft(101, "120.001", {{"KALEM", 2}});
+    whenShown("TfrmMuhFisTmp", [](Screen voucher) { voucher.click("BTNKaydet"); });
+    headerReads = 0;
+    invoice.save();
+    EXPECT_EQ(headerReads, 1) << "after the commit; the voucher's mark is read from the table";
+    EXPECT_TRUE(invoice["ACCCHECK"].AsBoolean());
+    EXPECT_THAT(headerAsStored(invoice), IsEmpty());
+
+    // Another workstation saves the header while the voucher is reviewed.
+    auto other = draft(101, "120.001", {{"KAGIT", 1}});
+    whenShown("TfrmMuhFisTmp", [&](Screen voucher) {
+        db().execute("UPDATE INVOICE SET DESCRIPTION = 'Öbür masadan' WHERE RECEIPTID = :ID", idOf(other));
+        voucher.click("BTNKaydet");
+    });
+    headerReads = 0;
+    other.save();
+    db().observeEmittedSql({});
+    EXPECT_EQ(headerReads, 2) << "read again after the voucher";
+    EXPECT_EQ(other["DESCRIPTION"].AsString(), "Öbür masadan");
+    EXPECT_THAT(headerAsStored(other), IsEmpty());
+}
+
 TEST_F(Invoices, AfterTheCommitOneStatementFindsTheEmptyLinksThatTheProcedureFilled) {
     db().execute(
         "CREATE PROCEDURE VE_INVOICEPROC @RECEIPTIDSENDER INT AS "

@@ -331,6 +331,7 @@ private:
     void requireClaim();
     // card_services.cpp
     void qryDocumentsBeforePost();
+    bool takeVoucherMark();
     // card_keys.cpp
     bool runCommand(const QString& command);
 

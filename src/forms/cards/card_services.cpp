@@ -1,4 +1,5 @@
 // What hangs on the record of a card form: its accounting voucher, attached documents, note and printouts.
+#include "core/data/conditions.h"
 #include "core/data/field_copy.h"
 #include "core/data/keys.h"
 #include "core/data/queries.h"
@@ -70,8 +71,60 @@ void TfrmUpKartForm::MuhasebeEntSonu() {
         qryMasterListReOpen(key);
     // Making or taking back a voucher changes the document's header alone, and its details have just been read for
     // it.
-    readMaster(key, isDetailPageShown() && qryMaster.Active() && masterKey().AsInteger() == key);
+    const bool shown = isDetailPageShown() && qryMaster.Active() && masterKey().AsInteger() == key;
+    if (!shown || !takeVoucherMark())
+        readMaster(key, shown);
     SetButtons();
+}
+
+/// The voucher writes its mark, its key and the time of the change on the header. When the stored row differs from
+/// the one shown in nothing else, the header takes these without reading its view again, and hears of them as of a
+/// reading: its details of those fields, and the handlers of the scroll, which read what another workstation may have
+/// changed meanwhile. Anything else that differs, as another workstation's save of the record, reads it all again.
+bool TfrmUpKartForm::takeVoucherMark() {
+    static const QStringList marks{"ACCCHECK", "ACCRECEIPTID", "EDITDATE"};
+    const QString tableName = GetOrgTblName(MasterTblName);
+    const std::shared_ptr<const sql::TableInfo> table = tableName.isEmpty() ? nullptr : db().tableInfo(tableName);
+    if (!table || table->primaryKey.isEmpty() || qryMaster.editing() || qryMaster.rowCount() != 1)
+        return false;
+    QStringList columns, conditions;
+    std::vector<Field*> fields;
+    Values key;
+    for (const sql::Column& column : table->columns) {
+        if (Field* field = qryMaster.FindField(column.name); field && field->FieldKind == fkData) {
+            columns << '[' + column.name + ']';
+            fields.push_back(field);
+        }
+    }
+    for (const QString& name : table->primaryKey) {
+        const Field* field = qryMaster.FindField(name);
+        if (!field || field->IsNull())
+            return false;
+        conditions << QString("[%1] = :%1").arg(name);
+        key.push_back(field->value());
+    }
+    const sql::Outcome read = db().run(
+        QString("SELECT %1 FROM %2 WHERE %3").arg(columns.join(", "), checkedName(tableName), conditions.join(" AND ")),
+        key);
+    if (read.results.empty() || read.results.front().rows.size() != 1)
+        return false;
+    const Values& row = read.results.front().rows.front();
+    std::vector<std::pair<Field*, Value>> marked;
+    for (size_t column = 0; column < fields.size(); ++column) {
+        const Value& held = fields[column]->value();
+        if (held.kind() == row[column].kind() && held == row[column])
+            continue;
+        if (!marks.contains(fields[column]->FieldName(), Qt::CaseInsensitive))
+            return false;
+        marked.emplace_back(fields[column], row[column]);
+    }
+    const Override reading(OnMasterReOpen, true);
+    qryMaster.takeStored(marked);
+    releaseHeldHeader();
+    qryMaster.AfterScroll(qryMaster);
+    const Override reusing(KeepsLoadedTempTables, true);
+    OnAfterScroll(qryMaster);
+    return true;
 }
 
 // Documents and notes

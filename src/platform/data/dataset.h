@@ -177,6 +177,10 @@ public:
     void restore(const Values& snapshot);
     /// What the record being changed held before the change began; empty for a new record.
     Values snapshotBeforeEdit() const;
+    /// Gives the current record, which is not being edited, values that the store now holds for it, as reading it
+    /// again would: calculated once, and heard of field by field, or as a whole when the calculation changed others.
+    /// Fields whose values stay the same are not heard of.
+    void takeStored(const std::vector<std::pair<Field*, Value>>& values);
     /// After the store dropped a post of this record again, as a rolled-back transaction does: the record is edited
     /// once more with `typed`, as a new one when `isNew`, else as a change of `original`. In memory and without
     /// events; false, and no change, when the dataset is editing or the record is no longer among its rows.

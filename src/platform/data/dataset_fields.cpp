@@ -350,6 +350,26 @@ void DataSet::restore(const Values& snapshot) {
     notify(Change::Values);
 }
 
+void DataSet::takeStored(const std::vector<std::pair<Field*, Value>>& values) {
+    requireOpen();
+    if (editing() || !current || IsEmpty())
+        throw Error(QString("%1: düzenlenen ya da olmayan kayda okunmuş değer verilemez.").arg(Name));
+    std::vector<Field*> changed;
+    for (const auto& [field, value] : values) {
+        const Value& held = current->at(field->slot);
+        if (held.kind() == value.kind() && held == value)
+            continue;
+        store(*field, value);
+        changed.push_back(field);
+    }
+    if (changed.empty())
+        return;
+    if (calculate(*current))
+        return notify(Change::Values, nullptr);
+    for (Field* field : changed)
+        notify(Change::Values, field);
+}
+
 Values DataSet::snapshotBeforeEdit() const { return state == dsEdit ? beforeEdit.values : Values(); }
 
 bool DataSet::editAgain(Bookmark record, bool isNew, const Values& original, const Values& typed) {

@@ -166,6 +166,39 @@ TEST_F(MemoryTable, ControlsHearOfOneFieldUnlessTheCalculationChangedOthers) {
     EXPECT_EQ(band.AsInteger(), 2);
 }
 
+TEST_F(MemoryTable, TakesStoredValuesWithoutAnEditAndTellsOfThoseThatChanged) {
+    Field& band = lines.calculated("BAND", ftUnknown);
+    lines.OnCalcFields += [&] { band = lines["TOTAL"].AsFloat() >= 15 ? Value(2) : Value(1); };
+    TupDataSource source(lines);
+    QStringList heard;
+    source.OnDataChange += [&](Field* field) { heard << (field ? field->FieldName() : "*"); };
+    lines.First();
+    heard.clear();
+    const quint64 revision = lines.revision();
+
+    lines.takeStored({{&lines["NAME"], lines["NAME"].value()}, {&lines["TOTAL"], lines["TOTAL"].value()}});
+    EXPECT_TRUE(heard.isEmpty()) << "nothing differs";
+    EXPECT_EQ(lines.revision(), revision);
+
+    lines.takeStored({{&lines["NAME"], "Ilık"}, {&lines["NO"], lines["NO"].value()}, {&lines["TOTAL"], 12.0}});
+    EXPECT_EQ(heard.join(' '), "*") << "the band is worked out for the first time";
+    heard.clear();
+    lines.takeStored({{&lines["NAME"], "Işık"}, {&lines["TOTAL"], 11.0}});
+    EXPECT_EQ(heard.join(' '), "NAME TOTAL") << "the band stays 1";
+    heard.clear();
+    lines.takeStored({{&lines["TOTAL"], 16.0}});
+    EXPECT_EQ(heard.join(' '), "*") << "the band becomes 2";
+    EXPECT_EQ(band.AsInteger(), 2);
+    EXPECT_EQ(lines.State(), dsBrowse);
+    EXPECT_FALSE(lines.Modified());
+    EXPECT_EQ(numbers(), "123");
+    lines.First();
+    EXPECT_EQ(lines["TOTAL"].AsFloat(), 16) << "kept in the record, not only shown";
+
+    lines.Edit();
+    EXPECT_THROW(lines.takeStored({{&lines["NAME"], "Çam"}}), Error);
+}
+
 /// What the handlers of a record saw while code filled it, and how often its calculated field was worked out.
 struct Filling {
     QStringList seen;
