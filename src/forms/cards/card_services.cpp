@@ -23,6 +23,46 @@ QString shortNameOf(const QString& view) {
     return name.isEmpty() ? table : name;
 }
 
+/// The statement that reads a header's stored row by its key, with the header's field of each column: made once
+/// for the header's fields and the table's definition.
+struct StoredRow {
+    const DataSet* header = nullptr;
+    quint64 fieldsStamp = 0;
+    std::shared_ptr<const sql::TableInfo> table;
+    QString text;
+    std::vector<Field*> fields, keys;
+};
+
+/// Null when the header's table is not known, or the header lacks a column of its key.
+const StoredRow* storedRowOf(DataSet& header, const QString& tableName) {
+    thread_local StoredRow kept;
+    std::shared_ptr<const sql::TableInfo> table = tableName.isEmpty() ? nullptr : db().tableInfo(tableName);
+    if (!table || table->primaryKey.isEmpty())
+        return nullptr;
+    // A stamp is never the same for two datasets, nor for two lists of fields of one.
+    if (kept.header == &header && kept.fieldsStamp == header.fieldsStamp() && kept.table == table)
+        return &kept;
+    StoredRow row{.header = &header, .fieldsStamp = header.fieldsStamp(), .table = table};
+    QStringList columns, conditions;
+    for (const sql::Column& column : table->columns) {
+        if (Field* field = header.FindField(column.name); field && field->FieldKind == fkData) {
+            columns << '[' + column.name + ']';
+            row.fields.push_back(field);
+        }
+    }
+    for (const QString& name : table->primaryKey) {
+        Field* field = header.FindField(name);
+        if (!field)
+            return nullptr;
+        conditions << QString("[%1] = :%1").arg(name);
+        row.keys.push_back(field);
+    }
+    row.text =
+        QString("SELECT %1 FROM %2 WHERE %3").arg(columns.join(", "), checkedName(tableName), conditions.join(" AND "));
+    kept = std::move(row);
+    return &kept;
+}
+
 } // namespace
 
 // Vouchers
@@ -83,40 +123,27 @@ void TfrmUpKartForm::MuhasebeEntSonu() {
 /// changed meanwhile. Anything else that differs, as another workstation's save of the record, reads it all again.
 bool TfrmUpKartForm::takeVoucherMark() {
     static const QStringList marks{"ACCCHECK", "ACCRECEIPTID", "EDITDATE"};
-    const QString tableName = GetOrgTblName(MasterTblName);
-    const std::shared_ptr<const sql::TableInfo> table = tableName.isEmpty() ? nullptr : db().tableInfo(tableName);
-    if (!table || table->primaryKey.isEmpty() || qryMaster.editing() || qryMaster.rowCount() != 1)
+    const StoredRow* stored = storedRowOf(qryMaster, GetOrgTblName(MasterTblName));
+    if (!stored || qryMaster.editing() || qryMaster.rowCount() != 1)
         return false;
-    QStringList columns, conditions;
-    std::vector<Field*> fields;
     Values key;
-    for (const sql::Column& column : table->columns) {
-        if (Field* field = qryMaster.FindField(column.name); field && field->FieldKind == fkData) {
-            columns << '[' + column.name + ']';
-            fields.push_back(field);
-        }
-    }
-    for (const QString& name : table->primaryKey) {
-        const Field* field = qryMaster.FindField(name);
-        if (!field || field->IsNull())
+    for (const Field* field : stored->keys) {
+        if (field->IsNull())
             return false;
-        conditions << QString("[%1] = :%1").arg(name);
         key.push_back(field->value());
     }
-    const sql::Outcome read = db().run(
-        QString("SELECT %1 FROM %2 WHERE %3").arg(columns.join(", "), checkedName(tableName), conditions.join(" AND ")),
-        key);
+    const sql::Outcome read = db().run(stored->text, key);
     if (read.results.empty() || read.results.front().rows.size() != 1)
         return false;
     const Values& row = read.results.front().rows.front();
     std::vector<std::pair<Field*, Value>> marked;
-    for (size_t column = 0; column < fields.size(); ++column) {
-        const Value& held = fields[column]->value();
-        if (held.kind() == row[column].kind() && held == row[column])
+    for (size_t column = 0; column < stored->fields.size(); ++column) {
+        Field& field = *stored->fields[column];
+        if (const Value& held = field.value(); held.kind() == row[column].kind() && held == row[column])
             continue;
-        if (!marks.contains(fields[column]->FieldName(), Qt::CaseInsensitive))
+        if (!marks.contains(field.FieldName(), Qt::CaseInsensitive))
             return false;
-        marked.emplace_back(fields[column], row[column]);
+        marked.emplace_back(&field, row[column]);
     }
     const Override reading(OnMasterReOpen, true);
     qryMaster.takeStored(marked);
