@@ -5,6 +5,7 @@
 #include <QFile>
 #include <QTemporaryDir>
 #include <cstdio>
+#include <ctime>
 #include <map>
 #include <unistd.h>
 
@@ -61,8 +62,21 @@ double medianMilliseconds(int runs, const std::function<void()>& work, const std
             prepare();
         times.push_back(millisecondsOf(work));
     }
-    std::sort(times.begin(), times.end());
-    return times[times.size() / 2];
+    return median(std::move(times));
+}
+
+double median(std::vector<double> values) {
+    std::sort(values.begin(), values.end());
+    return values.empty() ? 0 : values[values.size() / 2];
+}
+
+double processorMilliseconds(int server) {
+    timespec own{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &own);
+    // The first figure is the nanoseconds that the process has run.
+    QFile counters(QString("/proc/%1/schedstat").arg(server));
+    const double served = counters.open(QIODevice::ReadOnly) ? counters.readAll().split(' ').value(0).toDouble() : 0;
+    return (own.tv_sec * 1e9 + own.tv_nsec + served) / 1e6;
 }
 
 double residentMegabytes() {

@@ -2,6 +2,7 @@
 
 #include <QStringList>
 #include <functional>
+#include <vector>
 
 namespace kavrel::bench {
 
@@ -19,6 +20,12 @@ double millisecondsOf(const std::function<void()>& work);
 
 /// The median time of several runs; `prepare` runs before each and is not timed.
 double medianMilliseconds(int runs, const std::function<void()>& work, const std::function<void()>& prepare = {});
+
+double median(std::vector<double> values);
+
+/// The processor time that this process, all its threads, and the process `server` (a database connection's) have run
+/// so far, as the kernel counts it. Unlike the wall time, it leaves out their waits for a processor.
+double processorMilliseconds(int server);
 
 /// The resident memory of this process.
 double residentMegabytes();

@@ -91,7 +91,7 @@ void withoutIndexes(sql::Link& server, const QString& table, const QString& stat
 
 } // namespace
 
-double floorMilliseconds(const sql::Address& address, int invoiceId, int runs) {
+Floor floorOf(const sql::Address& address, int invoiceId, int runs) {
     sql::Link server(address);
     const std::vector<Rows> tables = rowsOf(server, invoiceId);
     std::vector<Insert> inserts;
@@ -102,15 +102,20 @@ double floorMilliseconds(const sql::Address& address, int invoiceId, int runs) {
         for (auto rows = tables.rbegin(); rows != tables.rend(); ++rows)
             server.script("DELETE" + rows->source());
     };
+    std::vector<double> processor;
     const auto insertAll = [&] {
+        const double ran = processorMilliseconds(server.processId());
         server.atomically([&] {
             for (const Insert& insert : inserts)
                 server.write(insert.statement, insert.values);
         });
+        processor.push_back(processorMilliseconds(server.processId()) - ran);
     };
     // The link prepares a statement when it meets it again.
     medianMilliseconds(2, insertAll, remove);
-    return medianMilliseconds(runs, insertAll, remove);
+    processor.clear();
+    const double time = medianMilliseconds(runs, insertAll, remove);
+    return {.milliseconds = time, .processorMilliseconds = median(processor)};
 }
 
 void copyIntoHistory(const sql::Address& address, int invoiceId, int copies, int firstStock, int stocks) {

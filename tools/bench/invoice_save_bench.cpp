@@ -11,6 +11,7 @@
 #include "tools/bench/invoice_rows.h"
 
 #include <QWidget>
+#include <set>
 
 namespace kavrel::bench {
 namespace {
@@ -36,11 +37,14 @@ public:
     /// From Kaydet until the voucher, which is shown for review and accepted at once, is committed too.
     double saveMilliseconds(int lines, int runs) {
         CardDriver invoice = openDocuments(101);
+        std::vector<double> processor;
         const auto save = [&] {
             const qint64 before = db().statementCount();
+            const double ran = processorMilliseconds(db().processId());
             whenShown("TfrmMuhFisTmp", [](Screen voucher) { voucher.click("BTNKaydet"); });
             if (invoice.save().editing() || Test::HasFailure())
                 throw Error("The invoice was not saved.");
+            processor.push_back(processorMilliseconds(db().processId()) - ran);
             statements = db().statementCount() - before;
         };
         // For its first executions on a connection the server plans a prepared statement for the values that it is
@@ -49,8 +53,18 @@ public:
         for (; warmUps < firstSavesOfAConnection; ++warmUps) {
             type(invoice, lines);
             save();
+            sizesSaved.insert(lines);
         }
+        // The first save of more lines is the first since the server started to change the rows of their further
+        // stocks: it reads their pages into the server's memory and writes them whole into the log. The floor, too,
+        // measures statements that ran before.
+        if (sizesSaved.insert(lines).second) {
+            type(invoice, lines);
+            save();
+        }
+        processor.clear();
         const double time = medianMilliseconds(runs, save, [&] { type(invoice, lines); });
+        processorTime = median(processor);
         lastInvoice = invoice["RECEIPTID"].AsInteger();
         invoice.close();
         return time;
@@ -80,10 +94,13 @@ public:
 
     int lastInvoice = 0;
     qint64 statements = 0;
+    /// The median processor time of the last saves measured, the program's and its server's.
+    double processorTime = 0;
 
 private:
     static constexpr int firstSavesOfAConnection = 8;
     int warmUps = 0;
+    std::set<int> sizesSaved;
 
     void TestBody() override {}
 
@@ -101,11 +118,14 @@ private:
 
 void measureSizes() {
     Firm firm;
-    for (const auto& [lines, runs] : {std::pair{10, 15}, {100, 5}, {1000, 5}}) {
+    for (const auto& [lines, runs] : {std::pair{10, 15}, {100, 15}, {1000, 5}}) {
         const QString size = QString::number(lines);
         report("invoice." + size, firm.saveMilliseconds(lines, runs), "ms");
+        report("invoice." + size + ".processor", firm.processorTime, "ms");
         report("invoice." + size + ".statements", firm.statements, "count");
-        report("floor." + size, floorMilliseconds(db().address(), firm.lastInvoice, runs), "ms");
+        const Floor floor = floorOf(db().address(), firm.lastInvoice, runs);
+        report("floor." + size, floor.milliseconds, "ms");
+        report("floor." + size + ".processor", floor.processorMilliseconds, "ms");
     }
 }
 
@@ -113,10 +133,12 @@ void measureSizes() {
 void measureWithHistory() {
     Firm firm;
     report("invoice.10.history.without", firm.saveMilliseconds(10, 15), "ms");
+    report("invoice.10.history.without.processor", firm.processorTime, "ms");
     copyIntoHistory(db().address(), firm.lastInvoice, PastInvoices, FirstStock, Stocks);
     firm.measureOpening();
     firm.reconnect();
     report("invoice.10.history", firm.saveMilliseconds(10, 15), "ms");
+    report("invoice.10.history.processor", firm.processorTime, "ms");
 }
 
 const Benchmark sizes{QStringList{"floor", "invoice.10", "invoice.100", "invoice.1000"}, measureSizes};

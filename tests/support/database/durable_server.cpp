@@ -2,6 +2,7 @@
 
 #include "platform/sql/server/cluster.h"
 #include "platform/sql/server/databases.h"
+#include "platform/sql/server/link.h"
 
 #include <signal.h>
 #include <sys/prctl.h>
@@ -35,6 +36,10 @@ DurableServer::DurableServer(const sql::Address& original) {
     try {
         sql::backupDatabase(original, folder.filePath("copy"));
         sql::restoreDatabase(location, folder.filePath("copy"));
+        // A server in use has vacuumed its tables long ago. Those of a copy just restored would be vacuumed in the
+        // server's first minute, under whatever runs then, and their first readers would mark each row as committed,
+        // writing whole pages into the log.
+        sql::Link(location).script("VACUUM");
     } catch (...) {
         crash();
         throw;
