@@ -18,6 +18,7 @@ GridColumn::~GridColumn() {
 
 void GridColumn::setFieldName(const QString& fieldName) {
     fieldName_ = fieldName;
+    foundIn_ = nullptr;
     view_->rearrange();
     changed();
 }
@@ -76,7 +77,15 @@ void GridColumn::ApplyBestFit() {
 
 Field* GridColumn::field() const {
     const DataSet* data = view_ && !fieldName_.isEmpty() ? view_->dataSet() : nullptr;
-    return data ? data->FindField(fieldName_) : nullptr;
+    if (!data)
+        return nullptr;
+    // A field is destroyed only when it is removed or all are cleared, and either gives the fields a new stamp.
+    if (data != foundIn_ || data->fieldsStamp() != foundAmong_) {
+        found_ = data->FindField(fieldName_);
+        foundIn_ = data;
+        foundAmong_ = data->fieldsStamp();
+    }
+    return found_;
 }
 
 QString GridColumn::Text() const { return EditModified() ? view_->widget()->typedText() : displayText(EditValue()); }

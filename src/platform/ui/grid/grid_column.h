@@ -9,6 +9,7 @@
 
 namespace kavrel {
 
+class DataSet;
 class GridView;
 
 /// What the footer shows under a column. The numbers are stored in saved layouts.
@@ -90,6 +91,11 @@ private:
 
     GridView* view_ = nullptr;
     QString fieldName_;
+    // The field is asked for at each cell that is painted or measured, and found by name again only when the
+    // dataset or its fields change.
+    mutable const DataSet* foundIn_ = nullptr;
+    mutable quint64 foundAmong_ = 0; ///< the dataset's fields' stamp when `found_` was found
+    mutable Field* found_ = nullptr;
 };
 
 } // namespace kavrel
