@@ -433,6 +433,16 @@ TEST_F(Grids, AGridWithoutColumnsFollowsTheFields) {
     EXPECT_EQ(screen.grid("grdAll").columns().size(), 8);
 }
 
+TEST_F(Grids, AColumnShowsTheFieldOfItsNameAfterTheFieldsChange) {
+    EXPECT_EQ(screen.rows("grdSales", {"CITY"}).value(0), "İzmir");
+    sales.removeField(sales["CITY"]);
+    const Field& city = sales.declare("CITY", ftInteger);
+    settleEvents();
+    EXPECT_EQ(view.column("CITY").field(), &city);
+    EXPECT_EQ(screen.rows("grdSales", {"CITY"}).value(0), "");
+    view.grid().widget()->grab(); // paints the cells of the new field
+}
+
 TEST_F(Grids, ALayoutIsSavedAndTheDesignedOneComesBack) {
     const QStringList designed = screen.rows();
     const QByteArray designedLayout = view.saveLayout();
