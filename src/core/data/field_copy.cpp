@@ -66,16 +66,17 @@ bool nameContains(const Field& field, const QString& words) {
     return TextContainsWords(words.toUpper(), field.FieldName().toUpper(), WordMatch::Any);
 }
 
-Value valueFor(const Field& target, const Field& source) {
-    const bool zeroDate = source.DataType == ftDateTime && source.AsFloat() == 0;
-    const bool blank = VarIsBlank(source.value()) || (source.isFraction() && std::isnan(source.AsFloat()));
+/// What the target takes for `from`, the source's value: a copy reads it once.
+Value valueFor(const Field& target, const Field& source, const Value& from) {
+    const bool zeroDate = source.DataType == ftDateTime && from.toDouble() == 0;
+    const bool blank = VarIsBlank(from) || (source.isFraction() && std::isnan(from.toDouble()));
     if (target.isNumber() && (blank || zeroDate))
         return 0;
-    if (source.IsNull() || zeroDate)
+    if (from.isNull() || zeroDate)
         return source.DataType == ftMemo && holdsText(target) ? Value("") : Null;
     if (target.isText() && target.Size > 0 && holdsText(source))
-        return source.AsString().left(target.Size);
-    return source.value();
+        return source.stringOf(from).left(target.Size);
+    return from;
 }
 
 /// Whether the field's name ends in ID, as those of keys do: asked of each field that a record copies.
@@ -86,7 +87,12 @@ bool namesKey(const Field& field) {
 
 /// Whether `NullsToDefaults` gives the field a value.
 bool takesDefault(const Field& field) {
-    return field.IsNull() && field.dataSet().editing() && (field.isNumber() || holdsText(field));
+    return field.dataSet().editing() && (field.isNumber() || holdsText(field)) && field.IsNull();
+}
+
+void giveDefault(Field& field) {
+    const Override defaulting(field.Tag, DefaultingTag);
+    field = field.isNumber() ? Value(0) : Value("");
 }
 
 /// Whether anyone could see a value that the field holds only until code assigns it again: its own handlers or
@@ -154,11 +160,12 @@ void AssignFieldValue(Field& target, Field& source) {
     bool skipsDefault = false;
     if (!(target.IsNull() && source.IsNull()) && !namesKey(source)) {
         NullsToDefaults({&source});
-        skipsDefault = takesDefault(target) && !passingValueIsSeen(target);
-        if (!skipsDefault)
-            NullsToDefaults({&target});
+        const bool defaults = takesDefault(target);
+        skipsDefault = defaults && !passingValueIsSeen(target);
+        if (defaults && !skipsDefault)
+            giveDefault(target);
     }
-    const Value value = valueFor(target, source);
+    const Value value = valueFor(target, source, source.value());
     if (!skipsDefault && value.isNull() && target.IsNull())
         return;
     try {
@@ -180,10 +187,8 @@ void AssignFieldValueAndPost(Field& target, Field& source) {
 
 void NullsToDefaults(std::initializer_list<Field*> fields) {
     for (Field* field : fields) {
-        if (!takesDefault(*field))
-            continue;
-        const Override defaulting(field->Tag, DefaultingTag);
-        *field = field->isNumber() ? Value(0) : Value("");
+        if (takesDefault(*field))
+            giveDefault(*field);
     }
 }
 
