@@ -33,10 +33,11 @@ struct StoredRow {
     std::vector<Field*> fields, keys;
 };
 
-/// Null when the header's table is not known, or the header lacks a column of its key.
-const StoredRow* storedRowOf(DataSet& header, const QString& tableName) {
+/// Null when the header's table is not known on its connection, or the header lacks a column of its key.
+const StoredRow* storedRowOf(TupQuery& header, const QString& tableName) {
     thread_local StoredRow kept;
-    std::shared_ptr<const sql::TableInfo> table = tableName.isEmpty() ? nullptr : db().tableInfo(tableName);
+    std::shared_ptr<const sql::TableInfo> table =
+        tableName.isEmpty() ? nullptr : header.connection().tableInfo(tableName);
     if (!table || table->primaryKey.isEmpty())
         return nullptr;
     // A stamp is never the same for two datasets, nor for two lists of fields of one.
@@ -132,7 +133,7 @@ bool TfrmUpKartForm::takeVoucherMark() {
             return false;
         key.push_back(field->value());
     }
-    const sql::Outcome read = db().run(stored->text, key);
+    const sql::Outcome read = qryMaster.connection().run(stored->text, key);
     if (read.results.empty() || read.results.front().rows.size() != 1)
         return false;
     const Values& row = read.results.front().rows.front();
