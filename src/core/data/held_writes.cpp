@@ -16,16 +16,13 @@ namespace {
 void writeWithNextStatement(const QString& text, const Values& parameters) {
     if (!InTransaction())
         return void(db().run(text, parameters));
-    db().writeBeforeNextStatement(
-        [text, parameters] { return sql::HeldWrite{.text = text, .parameters = parameters, .failed = dooming}; });
+    db().writeAtOnce({.text = text, .parameters = parameters, .failed = dooming});
 }
 
 void insertWithNextStatement(const QString& table, const QStringList& columns, std::vector<Values> rows) {
     if (!InTransaction())
         return db().insertRows(table, columns, rows);
-    db().writeBeforeNextStatement([table, columns, rows = std::move(rows)] {
-        return sql::HeldWrite{.table = table, .columns = columns, .rows = rows, .failed = dooming};
-    });
+    db().writeAtOnce({.table = table, .columns = columns, .rows = std::move(rows), .failed = dooming});
 }
 
 } // namespace kavrel

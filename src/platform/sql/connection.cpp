@@ -144,6 +144,77 @@ public:
         return interpreter && interpreter->transactionCount() > 0 && interpreter->transactionSerial() == deferredIn;
     }
 
+    /// Whether a write went to the server at once, and its answer is still to be read.
+    bool onItsWay(const Deferred& waiting) const {
+        return waiting.tag >= 0 && interpreter && interpreter->link().isOnItsWay(waiting.tag);
+    }
+
+    /// Sends the write held last at once, when each one held before it went so too and no lock waits to go before
+    /// it; otherwise it waits as a held write does.
+    void sendAtOnce() {
+        Deferred& last = deferred.back();
+        if (!deferredStand() || locksAheadStand() ||
+            !std::all_of(deferred.begin(), deferred.end() - 1, [this](const Deferred& each) { return onItsWay(each); }))
+            return;
+        const HeldWrite& write = *last.write;
+        const qint64 tag = ++lastTag;
+        std::optional<std::pair<HeldWrite, SqlError>> failure;
+        {
+            // Those that ran while the write was looked up in the catalogue are done.
+            const auto settle = qScopeGuard([this] { settleHeldWrites(); });
+            try {
+                const bool sent = write.table.isEmpty()
+                                      ? interpreter->sendWriteAtOnce(write.text, write.parameters, nullptr, tag)
+                                      : interpreter->sendWriteAtOnce(
+                                            insertionInto(write.table, write.columns), {},
+                                            relationOfValues(write.rows, static_cast<int>(write.columns.size())), tag);
+                if (sent)
+                    deferred.back().tag = tag;
+            } catch (const Link::FailedBefore& failed) {
+                failure = takeHeldWrite(failed);
+            }
+        }
+        if (failure)
+            failure->first.failed(failure->second);
+    }
+
+    /// Reads the answers of the writes that went at once, in one exchange. The failure of one of them is answered,
+    /// and those behind it, which did not run, wait on.
+    std::optional<std::pair<HeldWrite, SqlError>> hearWritesOnTheirWay() {
+        if (!std::ranges::any_of(deferred, [this](const Deferred& each) { return onItsWay(each); }))
+            return {};
+        const auto settle = qScopeGuard([this] { settleHeldWrites(); });
+        try {
+            interpreter->sendHeldAlone();
+        } catch (const Link::FailedBefore& failed) {
+            return takeHeldWrite(failed);
+        }
+        return {};
+    }
+
+    /// Before a statement that goes to the server outside a batch.
+    void hearAtOnce() {
+        if (auto failure = hearWritesOnTheirWay())
+            failure->first.failed(failure->second);
+    }
+
+    /// A look into the catalogue, which takes the writes that went at once along when it reads the server. When one
+    /// of them fails there, its sender hears of it, and the look is taken again.
+    CatalogEntryPtr lookUp(const QString& name, ObjectType type) {
+        for (;;) {
+            std::optional<std::pair<HeldWrite, SqlError>> failure;
+            {
+                const auto settle = qScopeGuard([this] { settleHeldWrites(); });
+                try {
+                    return opened().objectNamed(name, type);
+                } catch (const Link::FailedBefore& failed) {
+                    failure = takeHeldWrite(failed);
+                }
+            }
+            failure->first.failed(failure->second);
+        }
+    }
+
     static HeldWrite& due(Deferred& waiting) {
         if (!waiting.write)
             waiting.write = waiting.provide();
@@ -202,6 +273,10 @@ public:
     /// failure of one that ran is answered.
     std::optional<std::pair<HeldWrite, SqlError>> holdWaitingWrites() {
         for (auto waiting = deferred.begin(); waiting != deferred.end();) {
+            if (onItsWay(*waiting)) {
+                ++waiting;
+                continue;
+            }
             HeldWrite& write = due(*waiting);
             waiting->tag = ++lastTag;
             try {
@@ -239,7 +314,8 @@ public:
         return taken;
     }
 
-    /// Those that went ahead and ran are done; those that did not go wait on.
+    /// Those that went ahead and ran are done; those that did not go wait on, and those that went at once are on
+    /// their way.
     void settleHeldWrites() {
         if (!interpreter)
             return deferred.clear();
@@ -249,7 +325,8 @@ public:
         const qint64 ran = server.lastSentBefore();
         std::erase_if(deferred, [&](const Deferred& waiting) { return waiting.tag >= 0 && waiting.tag <= ran; });
         for (Deferred& waiting : deferred)
-            waiting.tag = -1;
+            if (!onItsWay(waiting))
+                waiting.tag = -1;
     }
 
     /// A write that cannot go with a statement runs as a batch of its own, as its sender would have run it.
@@ -335,7 +412,14 @@ public:
     void sendDeferred() {
         if (deferred.empty())
             return;
+        // Those that went at once are heard of first; a failure among them is heard of by its sender before those
+        // behind it go, one by one, as they would have gone alone.
+        auto failure = deferredStand() ? hearWritesOnTheirWay() : std::nullopt;
         auto work = std::exchange(deferred, {});
+        if (!deferredStand())
+            return;
+        if (failure)
+            failure->first.failed(failure->second);
         if (!deferredStand())
             return;
         for (Deferred& each : work)
@@ -478,6 +562,18 @@ void Connection::writeBeforeNextStatement(std::function<HeldWrite()> provide) {
     session->deferred.push_back({.provide = std::move(provide)});
 }
 
+void Connection::writeAtOnce(HeldWrite write) {
+    session->readsAhead.clear();
+    if (transactionCount() == 0)
+        return session->writeAlone(write);
+    const qint64 serial = session->interpreter->transactionSerial();
+    if (session->deferredIn != serial)
+        session->deferred.clear();
+    session->deferredIn = serial;
+    session->deferred.push_back({.write = std::move(write)});
+    session->sendAtOnce();
+}
+
 void Connection::sendHeldWrites() {
     session->readsAhead.clear();
     if (session->interpreter)
@@ -487,7 +583,7 @@ void Connection::sendHeldWrites() {
 std::shared_ptr<const TableInfo> Connection::tableInfo(const QString& name) {
     // The catalogue may be read here, and a caller may have locked what it is about to look up.
     session->sendLocksAlone();
-    const CatalogEntryPtr entry = session->opened().objectNamed(name, ObjectType::Table);
+    const CatalogEntryPtr entry = session->lookUp(name, ObjectType::Table);
     if (entry && !entry->info)
         entry->info = describeTable(*entry->object);
     return entry ? entry->info : nullptr;
@@ -495,7 +591,7 @@ std::shared_ptr<const TableInfo> Connection::tableInfo(const QString& name) {
 
 QString Connection::procedureSource(const QString& name) {
     session->sendLocksAlone();
-    const CatalogEntryPtr entry = session->opened().objectNamed(name, ObjectType::Procedure);
+    const CatalogEntryPtr entry = session->lookUp(name, ObjectType::Procedure);
     return entry ? entry->object->source : QString();
 }
 
@@ -549,8 +645,10 @@ qint64 Connection::statementCount() const {
 
 void Connection::setCommandTimeout(int seconds) {
     session->readsAhead.clear();
-    if (std::exchange(session->timeoutSeconds, seconds) != seconds && isOpen())
+    if (std::exchange(session->timeoutSeconds, seconds) != seconds && isOpen()) {
+        session->hearAtOnce();
         session->interpreter->setCommandTimeout(seconds);
+    }
 }
 
 void Connection::observeEmittedSql(std::function<void(const QString&)> observer) {

@@ -166,6 +166,12 @@ public:
     /// if it had not begun.
     void writeBeforeNextStatement(std::function<HeldWrite()> provide);
 
+    /// As `writeBeforeNextStatement`, for a write that is known now. Where it can go with a statement and nothing held
+    /// waits ahead of it but such writes, it goes to the server at once, and the server runs it while the program
+    /// goes on; its answer, and its failure, are read in the next exchange, before that exchange's statement runs,
+    /// just as if it had gone with it.
+    void writeAtOnce(HeldWrite write);
+
     /// Sends now what `beforeNextStatement` and `writeBeforeNextStatement` hold, one exchange each; nothing when they
     /// went with a statement already.
     void sendHeldWrites();

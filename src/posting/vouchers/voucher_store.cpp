@@ -35,9 +35,9 @@ struct RefusedWrite {
     sql::SqlError error;
 };
 
-/// The writes of a voucher go to the server with the statement after them, or with the commit, in its exchange;
-/// `settle` sends those that are still waiting. A refusal is raised before that statement runs, as the write itself
-/// would have raised it.
+/// The writes of a voucher go to the server at once, and are heard of with the statement after them, or with the
+/// commit, in its exchange; `settle` hears of those that are still on their way. A refusal is raised before that
+/// statement runs, as the write itself would have raised it.
 class HeldWrites {
 public:
     void insertRows(const QString& table, const QStringList& columns, std::vector<Values> rows) {
@@ -58,7 +58,7 @@ public:
 private:
     static void hold(sql::HeldWrite write) {
         write.failed = [](const sql::SqlError& error) { throw RefusedWrite{error}; };
-        db().writeBeforeNextStatement([write = std::move(write)] { return write; });
+        db().writeAtOnce(std::move(write));
     }
 };
 

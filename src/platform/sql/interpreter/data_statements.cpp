@@ -103,6 +103,50 @@ PlanPtr Interpreter::readablePlan(const ast::Statement& statement) {
     return plan;
 }
 
+bool Interpreter::sendWriteAtOnce(const QString& text, const Values& parameters, const RelationPtr& rows, qint64 tag) {
+    if (frame || options.rowLimit > 0 || server->isAtomic() || !server->isOpen() || transactionCount() == 0)
+        return false;
+    try {
+        Frame batch{.program = programs.programOf(text)};
+        const Program& program = *batch.program;
+        if (program.isLong() || program.statementCount() != 1 || !program.variables.empty() ||
+            std::ssize(parameters) < program.valueCount)
+            return false;
+        const ast::Statement& statement = *program.batch.statements.front();
+        const auto* insert = statement.as<ast::Insert>();
+        if (!(insert && !insert->execute) && !statement.as<ast::Update>() && !statement.as<ast::Delete>())
+            return false;
+        for (const Value& value : parameters)
+            batch.parameters.push_back(Datum::of(value));
+        if (rows)
+            batch.relations.insert("@ROWS", rows);
+        objects->followAnnouncements(true);
+        followRowAnnouncements(false);
+        const QScopedValueRollback inside(frame, &batch);
+        frame->statement = &statement;
+        const Compilation compile = [&statement](Environment& environment) {
+            return compileStatement(statement, environment, {.returnIdentity = true});
+        };
+        const PlanPtr plan = planFor(&statement, compile);
+        if (!plan->shownBindings.empty() || plan->answersNothing || !isHoldable(*plan))
+            return false;
+        if (objects->observer)
+            objects->observer(plan->compiled.sql);
+        if (!server->sendAtOnce(plan->sql, argumentsOf(*plan), tag))
+            return false;
+        if (plan->compiled.returnsIdentity)
+            heldIdentities.insert(tag);
+        wroteRows(plan->compiled.target->name);
+        return true;
+    } catch (const SqlError&) {
+        return false; // running it reports the fault
+    } catch (const Link::FailedBefore& failure) {
+        // Looking the statement up in the catalogue heard of a write that went at once before it.
+        settleFailureBefore(failure.error);
+        throw;
+    }
+}
+
 std::vector<std::optional<Interpreter::ReadAhead>>
 Interpreter::readTogether(std::span<const std::pair<QString, Values>> batches) {
     std::vector<std::optional<ReadAhead>> read(batches.size());

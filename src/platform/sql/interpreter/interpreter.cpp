@@ -78,7 +78,14 @@ CatalogEntryPtr Interpreter::objectNamed(const QString& name, ObjectType type) {
     if (!parsed)
         return nullptr;
     objects->followAnnouncements(true);
-    CatalogEntryPtr entry = objects->find(objects->keyOf(*parsed));
+    CatalogEntryPtr entry;
+    try {
+        entry = objects->find(objects->keyOf(*parsed));
+    } catch (const Link::FailedBefore& failure) {
+        // Reading the catalogue heard of a write that went at once, and failed; the reading did not run.
+        settleFailureBefore(failure.error);
+        throw;
+    }
     return entry->object && entry->object->type == type ? entry : nullptr;
 }
 

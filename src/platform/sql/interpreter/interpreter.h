@@ -22,6 +22,11 @@ public:
     /// would have done to the transaction.
     bool holdWrite(const QString& text, const Values& parameters, const RelationPtr& rows, qint64 tag);
 
+    /// As `holdWrite`, for a batch of one INSERT, UPDATE or DELETE that it can hold, inside a transaction: sends it
+    /// to the server now, through `Link::sendAtOnce`, and answers true. Any other batch it leaves alone, unrun, and
+    /// answers false.
+    bool sendWriteAtOnce(const QString& text, const Values& parameters, const RelationPtr& rows, qint64 tag);
+
     /// Sends what `holdWrite` holds now, one exchange each; a failure is raised as a held write's is.
     void sendHeldAlone();
 
@@ -42,7 +47,8 @@ public:
     /// What a batch that read `rows` sets, when its rows were read ahead.
     void tookReadAhead(int rows);
 
-    /// Null unless it is a stored object of that type.
+    /// Null unless it is a stored object of that type. Reading the catalogue hears of the writes that went at once,
+    /// and raises a failure among them as `Link::FailedBefore`.
     CatalogEntryPtr objectNamed(const QString& name, ObjectType type);
 
     /// A number that is new after each change of these tables' rows that this connection knows of (row_changes.cpp).

@@ -105,6 +105,21 @@ struct Steps {
 
 } // namespace
 
+/// One pipeline, from its guards to what goes ahead of the statement that ends it: built by an exchange, or begun by
+/// `sendAtOnce` and left open for the next one.
+struct Link::Flowing {
+    explicit Flowing(PGconn* server) : pipeline{server} {}
+
+    Steps pipeline;
+    bool guardsEach = false;
+    std::vector<Ahead> before; ///< in the pipeline, in their order
+    std::vector<int> aheadAt;  ///< the step of each
+    std::vector<bool> aheadWasPrepared;
+    std::vector<std::pair<int, Signature>> preparing;
+};
+
+Link::~Link() = default;
+
 Link::Link(const Address& address) : connection(connectTo(address), PQfinish) {
     if (!isOpen())
         throw refusalOf(connection.get());
@@ -153,31 +168,13 @@ Rows Link::exchange(const QByteArray& sql, const Arguments& arguments) {
     const int count = static_cast<int>(arguments.size());
 
     PGconn* server = connection.get();
-    const int guardSteps = !needsGuard() ? 0 : guard == Guard::Outdated ? 2 : 1;
-    const bool begins = std::exchange(beginning, false);
-    const auto before = std::exchange(ahead, {});
-    const bool guardsEach = !atomic && inTransaction();
-    if (!isOpen() || !PQenterPipelineMode(server))
+    if (!flowing && (!isOpen() || !openPipeline()))
         return checked({});
-    Steps pipeline{server};
-    int& steps = pipeline.count;
-    std::vector<int> aheadAt;
-    if (guardsEach && guardSteps == 0 && !before.empty())
-        pipeline.savepointsAt.push_back(-1); // the guard that stands already
-    pipeline.guard(begins, guardSteps);
-    // Those that go ahead are prepared as the statement is, in the pipeline; what they prepare is known once it ran.
-    std::vector<std::pair<int, Signature>> preparing;
-    std::vector<bool> aheadWasPrepared;
-    for (const auto& [text, given, tag] : before) {
-        const auto [at, wasPrepared] = sendAhead(steps, text, given, preparing);
-        aheadAt.push_back(at);
-        aheadWasPrepared.push_back(wasPrepared);
-        // It keeps what it took, as a statement of its own would, when the next one fails.
-        if (guardsEach) {
-            pipeline.send(releaseGuard);
-            pipeline.send(setGuard);
-        }
-    }
+    sendWaiting();
+    Flowing flow = std::move(*std::exchange(flowing, nullptr));
+    const std::vector<Ahead>& before = flow.before;
+    const std::vector<int>& aheadAt = flow.aheadAt;
+    int& steps = flow.pipeline.count;
     const int stepsBefore = steps;
     // Behind the guard, because a statement that cannot be prepared ends the transaction too.
     if (isNew)
@@ -187,23 +184,10 @@ Rows Link::exchange(const QByteArray& sql, const Arguments& arguments) {
                               : PQsendQueryPrepared(server, name, count, values.data(), nullptr, nullptr, 0);
     ++sent;
     int succeeded = 0;
-    const bool tells = aheadRan && std::ranges::any_of(before, [](const Ahead& each) { return each.tag >= 0; });
-    std::vector<Rows> results;
-    Rows answer = finishPipeline(server, succeeded, tells ? &results : nullptr);
-    // Without a guard that stands, a failure takes the whole transaction.
-    if (!pipeline.savepointsAt.empty())
-        guard = pipeline.leaveAGuard(succeeded) ? Guard::Current : Guard::Absent;
-    for (size_t each = 0; each < aheadAt.size() && aheadAt[each] < succeeded; ++each) {
-        lastTagRun = std::max(lastTagRun, before[each].tag);
-        if (tells && before[each].tag >= 0)
-            aheadRan(before[each].tag, results.at(aheadAt[each]));
-    }
-    for (const auto& [at, signature] : preparing)
-        if (at < succeeded)
-            prepared[signature.first].push_back(signature.second);
+    Rows answer = finishFlow(flow, succeeded);
     if (isNew && succeeded > stepsBefore)
         prepared[sql].push_back({name, types});
-    if (isNew || !preparing.empty())
+    if (isNew)
         preparedAt.clear();
     if (!aheadAt.empty() && succeeded <= aheadAt.back()) {
         // A step before a statement that failed is taken for that statement's, which did not run either.
@@ -213,7 +197,7 @@ Rows Link::exchange(const QByteArray& sql, const Arguments& arguments) {
         } catch (const ServerError& error) {
             // As in `run`: a prepared statement whose rows changed their type is prepared anew, and what did not
             // run goes again.
-            if (error.sqlState == "0A000" && aheadWasPrepared[failing] && guard == Guard::Current &&
+            if (error.sqlState == "0A000" && flow.aheadWasPrepared[failing] && guard == Guard::Current &&
                 prepared.remove(before[failing].sql)) {
                 preparedAt.clear();
                 ahead.insert(ahead.begin(), before.begin() + failing, before.end());
@@ -225,17 +209,72 @@ Rows Link::exchange(const QByteArray& sql, const Arguments& arguments) {
     return checked(accepted ? std::move(answer) : Rows());
 }
 
+/// Enters pipeline mode with what the next statement needs ahead of it: BEGIN when its transaction waits for it, and
+/// the guard.
+bool Link::openPipeline() {
+    PGconn* server = connection.get();
+    const int guardSteps = !needsGuard() ? 0 : guard == Guard::Outdated ? 2 : 1;
+    const bool begins = std::exchange(beginning, false);
+    const bool guardsEach = !atomic && (begins || inTransaction());
+    if (!PQenterPipelineMode(server))
+        return false;
+    flowing = std::make_unique<Flowing>(server);
+    flowing->guardsEach = guardsEach;
+    if (guardsEach && guardSteps == 0 && !ahead.empty())
+        flowing->pipeline.savepointsAt.push_back(-1); // the guard that stands already
+    flowing->pipeline.guard(begins, guardSteps);
+    return true;
+}
+
+/// What `sendBefore` holds, into the open pipeline, each behind its guard.
+void Link::sendWaiting() {
+    Flowing& flow = *flowing;
+    for (Ahead& each : std::exchange(ahead, {})) {
+        const auto [at, wasPrepared] = sendAhead(flow.pipeline.count, each.sql, each.arguments, flow.preparing);
+        flow.aheadAt.push_back(at);
+        flow.aheadWasPrepared.push_back(wasPrepared);
+        flow.before.push_back(std::move(each));
+        // It keeps what it took, as a statement of its own would, when the next one fails.
+        if (flow.guardsEach) {
+            flow.pipeline.send(releaseGuard);
+            flow.pipeline.send(setGuard);
+        }
+    }
+}
+
+/// Reads the pipeline to its end, and tells what went ahead in it and ran, and what it prepared.
+Rows Link::finishFlow(Flowing& flow, int& succeeded) {
+    const std::vector<Ahead>& before = flow.before;
+    const bool tells = aheadRan && std::ranges::any_of(before, [](const Ahead& each) { return each.tag >= 0; });
+    std::vector<Rows> results;
+    Rows answer = finishPipeline(connection.get(), succeeded, tells ? &results : nullptr);
+    // Without a guard that stands, a failure takes the whole transaction.
+    if (!flow.pipeline.savepointsAt.empty())
+        guard = flow.pipeline.leaveAGuard(succeeded) ? Guard::Current : Guard::Absent;
+    for (size_t each = 0; each < flow.aheadAt.size() && flow.aheadAt[each] < succeeded; ++each) {
+        lastTagRun = std::max(lastTagRun, before[each].tag);
+        if (tells && before[each].tag >= 0)
+            aheadRan(before[each].tag, results.at(flow.aheadAt[each]));
+    }
+    for (const auto& [at, signature] : flow.preparing)
+        if (at < succeeded)
+            prepared[signature.first].push_back(signature.second);
+    if (!flow.preparing.empty())
+        preparedAt.clear();
+    return answer;
+}
+
 std::vector<Rows> Link::readTogether(const std::vector<Statement>& statements) {
     std::vector<Rows> answers;
     PGconn* server = connection.get();
-    if (statements.empty() || holdsTagged() || atomic || !isOpen())
+    if (statements.empty() || holdsTagged() || atomic || flowing || !isOpen())
         return answers;
     const int guardSteps = !needsGuard() ? 0 : guard == Guard::Outdated ? 2 : 1;
     if (!PQenterPipelineMode(server))
         return answers;
     const bool begins = std::exchange(beginning, false);
     const auto before = std::exchange(ahead, {});
-    const bool guardsEach = inTransaction();
+    const bool guardsEach = begins || inTransaction();
     Steps pipeline{server};
     int& steps = pipeline.count;
     std::vector<int> aheadAt;
@@ -302,8 +341,50 @@ void Link::sendBefore(const QByteArray& sql, Arguments arguments, qint64 tag) {
     ahead.push_back({sql, std::move(arguments), tag});
 }
 
-/// The old way, one exchange each, when no statement follows that they could go with.
+bool Link::sendAtOnce(const QByteArray& sql, Arguments arguments, qint64 tag) {
+    if (atomic || !isOpen() || !inTransaction())
+        return false;
+    sendBefore(sql, std::move(arguments), tag);
+    if (!flowing && !openPipeline()) {
+        ahead.pop_back();
+        return false;
+    }
+    sendWaiting();
+    // libpq keeps what is sent in a pipeline until it is full or synchronised; the server is to run it now.
+    PQflush(connection.get());
+    return true;
+}
+
+bool Link::isOnItsWay(qint64 tag) const {
+    return flowing && std::ranges::any_of(flowing->before, [&](const Ahead& each) { return each.tag == tag; });
+}
+
+bool Link::holdsTagged() const {
+    const auto tagged = [](const Ahead& each) { return each.tag >= 0; };
+    return std::ranges::any_of(ahead, tagged) || (flowing && std::ranges::any_of(flowing->before, tagged));
+}
+
+/// What went at once is heard of in one exchange; a failure among it is raised as the next statement would raise
+/// it, and what was behind it did not run. Those that wait go the old way, one exchange each, since no statement
+/// follows that they could go with.
 void Link::sendAheadAlone() {
+    if (flowing) {
+        Flowing flow = std::move(*std::exchange(flowing, nullptr));
+        ++sent;
+        int succeeded = 0;
+        Rows answer = finishFlow(flow, succeeded);
+        if (!flow.aheadAt.empty() && succeeded <= flow.aheadAt.back()) {
+            ahead.clear();
+            const auto failing = std::ranges::lower_bound(flow.aheadAt, succeeded) - flow.aheadAt.begin();
+            try {
+                checked(std::move(answer));
+            } catch (const ServerError& error) {
+                throw FailedBefore{error, flow.before[failing].tag};
+            }
+        }
+        if (succeeded < flow.pipeline.count)
+            checked(std::move(answer)); // a guard that failed, or the connection lost on the way
+    }
     for (auto& [sql, arguments, tag] : std::exchange(ahead, {})) {
         Rows answer;
         try {
@@ -411,6 +492,8 @@ void Link::forgetPrepared() {
 }
 
 Rows Link::command(const QByteArray& sql) {
+    if (flowing)
+        sendAheadAlone();
     ++sent;
     const QByteArray commands = std::exchange(beginning, false) ? QByteArray(beginTransaction) + ';' + sql : sql;
     return checked(Rows(PQexec(connection.get(), commands)));
@@ -496,11 +579,11 @@ void Link::begin() {
 
 void Link::commit(Durability durability) {
     const bool delayed = durability == Durability::Delayed;
-    if (delayed && !ahead.empty())
+    if (delayed && hasSentBefore())
         sendBefore(commitLazily, {});
     // What goes ahead travels with the COMMIT, each behind its guard: when one fails, nothing after it ran and the
     // transaction stands, as after a statement of its own.
-    if (!ahead.empty()) {
+    if (hasSentBefore()) {
         try {
             exchange(commitTransaction, {});
         } catch (...) {
@@ -519,6 +602,12 @@ void Link::commit(Durability durability) {
 
 void Link::rollBack() {
     ahead.clear();
+    // What went at once is undone with the rest; its answers are read, and its failures dropped.
+    if (flowing) {
+        flowing.reset();
+        int ignored = 0;
+        finishPipeline(connection.get(), ignored);
+    }
     guard = Guard::Absent;
     if (!std::exchange(beginning, false))
         command("ROLLBACK");
@@ -541,7 +630,8 @@ void Link::rollBackTo(const QString& savepoint) {
 }
 
 bool Link::inTransaction() const {
-    if (beginning)
+    // A pipeline is left open only inside a transaction, which its answers, not yet read, cannot have ended.
+    if (beginning || flowing)
         return isOpen();
     const auto status = PQtransactionStatus(connection.get());
     return status == PQTRANS_INTRANS || status == PQTRANS_INERROR;
@@ -584,6 +674,11 @@ QStringList Link::takeNotifications(QByteArrayView channel, bool poll, bool ownT
         if (ownToo || !isOwn)
             payloads << payload;
     return payloads;
+}
+
+void Link::close() {
+    flowing.reset();
+    connection.reset();
 }
 
 bool Link::isOpen() const { return PQstatus(connection.get()) == CONNECTION_OK; }

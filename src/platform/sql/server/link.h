@@ -37,6 +37,7 @@ enum class Durability { Immediate, Delayed };
 class Link {
 public:
     explicit Link(const Address& address);
+    ~Link();
 
     /// A statement that changes nothing and keeps no lock, so that the next one can share its savepoint.
     Rows read(const QByteArray& sql, const Arguments& arguments = {});
@@ -47,16 +48,21 @@ public:
     /// COMMIT. Where no statement follows it goes alone: before a savepoint or a script. A rollback drops it. `tag`
     /// tells the caller which one failed.
     void sendBefore(const QByteArray& sql, Arguments arguments, qint64 tag = -1);
-    bool hasSentBefore() const { return !ahead.empty(); } ///< what `sendBefore` holds still waits
-    /// Whether one with a tag waits among them.
-    bool holdsTagged() const {
-        return std::ranges::any_of(ahead, [](const Ahead& each) { return each.tag >= 0; });
-    }
-    void sendAheadAlone();                               ///< what `sendBefore` holds, now, one exchange each
+    /// As `sendBefore`, and inside a transaction sends it now, in a pipeline that stays open, so that the server
+    /// runs it while the program goes on. The next exchange goes on in that pipeline and reads its answer first, as
+    /// of one that went with it; so does the COMMIT. A rollback undoes it and drops its failure. Answers false, and
+    /// holds nothing, outside a transaction or inside `atomically`.
+    bool sendAtOnce(const QByteArray& sql, Arguments arguments, qint64 tag);
+    bool isOnItsWay(qint64 tag) const; ///< whether it went at once and was not heard of yet
+    /// What `sendBefore` holds still waits, or went at once and was not heard of yet.
+    bool hasSentBefore() const { return !ahead.empty() || flowing != nullptr; }
+    bool holdsTagged() const; ///< whether one with a tag is among them
+    /// Hears of what went at once, in one exchange; then what `sendBefore` holds, now, one exchange each.
+    void sendAheadAlone();
     qint64 lastSentBefore() const { return lastTagRun; } ///< the highest tag of those that ran
     /// Hears of the answer of each one with a tag that ran, in their order, before the statement they went with.
     std::function<void(qint64 tag, const Rows& answer)> aheadRan;
-    void dropSentBefore() { ahead.clear(); }
+    void dropSentBefore() { ahead.clear(); } ///< those that wait; what went at once is on its way
 
     /// What is raised when a statement of `sendBefore` fails, with its tag. Those before it ran, and neither those
     /// after it nor the statement that it went with did.
@@ -102,7 +108,7 @@ public:
     /// `ownToo`. With `poll`, the socket is read first. The server holds them back during a transaction.
     QStringList takeNotifications(QByteArrayView channel, bool poll, bool ownToo = false);
 
-    void close() { connection.reset(); }
+    void close();
     bool isOpen() const;
     int processId() const;
     qint64 statementCount() const { return sent; } ///< exchanges with the server, each one round trip
@@ -118,8 +124,13 @@ private:
     /// The statements prepared for one text, one for each list of argument types that it was sent with.
     using Signatures = std::vector<Prepared>;
 
+    struct Flowing;
+
     Rows run(const QByteArray& sql, const Arguments& arguments);
     Rows exchange(const QByteArray& sql, const Arguments& arguments);
+    bool openPipeline();
+    void sendWaiting();
+    Rows finishFlow(Flowing& flow, int& succeeded);
     struct Preparation {
         QByteArray name;
         bool isNew = false;
@@ -166,7 +177,8 @@ private:
         Arguments arguments;
         qint64 tag = -1;
     };
-    std::vector<Ahead> ahead; ///< of `sendBefore`
+    std::vector<Ahead> ahead;         ///< of `sendBefore`
+    std::unique_ptr<Flowing> flowing; ///< the pipeline of `sendAtOnce`, left open
     qint64 lastTagRun = -1;
 };
 

@@ -710,6 +710,99 @@ TEST_F(Connections, AHeldWriteThatEndsTheTransactionStopsTheStatementAfterIt) {
     EXPECT_EQ(db.scalar("SELECT N FROM T WHERE K = 2"), ours ? 2 : 1);
 }
 
+// A write known when it is held goes to the server at once, and the server runs it while this side goes on: here it
+// waits for another transaction's lock of its row while this side sends nothing more. Its answer is read in the next
+// exchange, before that exchange's statement runs.
+TEST_F(Connections, AWriteSentAtOnceRunsWhileTheProgramGoesOn) {
+    db.execute("CREATE TABLE T (K INT PRIMARY KEY, N INT) INSERT T VALUES (1, 0) CREATE TABLE U (N INT)");
+    db.scalar("SELECT (SELECT COUNT(*) FROM T) + (SELECT COUNT(*) FROM U)"); // the definitions are known now
+    Link other(database.address()), watcher(database.address());
+    other.begin();
+    other.write(R"(UPDATE dbo."T" SET "N" = 10 WHERE "K" = 1)");
+    Transaction save(db);
+    db.execute("INSERT U VALUES (1)");
+    const qint64 exchanges = db.statementCount();
+    db.writeAtOnce({.text = "UPDATE T SET N = N + 1 WHERE K = 1"});
+    EXPECT_EQ(db.statementCount(), exchanges);
+    const auto waitsForTheLock = [&] {
+        return watcher.read("SELECT count(*) FROM pg_locks WHERE pid = $1 AND NOT granted", {qint64(db.processId())})
+                   .integer(0) == 1;
+    };
+    const QDeadlineTimer deadline(std::chrono::minutes(1));
+    while (!waitsForTheLock() && !deadline.hasExpired())
+        QThread::msleep(5);
+    EXPECT_TRUE(waitsForTheLock());
+    other.commit();
+    EXPECT_EQ(db.scalar("SELECT N FROM T WHERE K = 1"), 11);
+    EXPECT_EQ(db.statementCount(), exchanges + 1);
+    save.commit();
+    EXPECT_EQ(db.scalar("SELECT N FROM T WHERE K = 1"), 11);
+}
+
+// Whether a write is held for the next statement or sent at once, its sender hears of its failure at the same point,
+// with the same number, and the same rows are stored. Those sent at once are heard of in one exchange where the held
+// ones went one by one, and go at once only behind others that did.
+TEST_F(Connections, AWriteSentAtOnceIsHeardOfAsAHeldOne) {
+    db.execute("CREATE TABLE T (N INT PRIMARY KEY) CREATE TABLE L (N INT, NAME NVARCHAR(3), IDY INT IDENTITY)");
+    db.scalar("SELECT (SELECT COUNT(*) FROM T) + (SELECT COUNT(*) FROM L)"); // the definitions are known now
+    const auto count = [&](const QString& table) { return db.scalar("SELECT COUNT(*) FROM " + table).toInt(); };
+    for (const bool atOnce : {false, true}) {
+        SCOPED_TRACE(atOnce ? "sent at once" : "held");
+        db.execute("DELETE T DELETE L");
+        QStringList heard;
+        const auto log = [&](int number, const QString& name) {
+            HeldWrite write{
+                .text = "INSERT L (N, NAME) VALUES (:N, :NAME)",
+                .parameters = {number, name},
+                .failed = [&, number](const SqlError& error) {
+                    heard << QString("%1 failed with %2; L %3").arg(number).arg(error.number).arg(count("L"));
+                }};
+            atOnce ? db.writeAtOnce(std::move(write))
+                   : db.writeBeforeNextStatement([write = std::move(write)] { return write; });
+        };
+        {
+            Transaction save(db);
+            // With the first statement of the transaction.
+            log(1, "a");
+            log(2, "too long");
+            log(3, "c");
+            db.execute("INSERT T VALUES (1)");
+            // Sent on their own, and heard of in a look into the catalogue.
+            log(4, "d");
+            log(5, "too long");
+            db.sendHeldWrites();
+            log(6, "f");
+            log(7, "too long");
+            EXPECT_TRUE(db.tableInfo("L"));
+            // Behind work held back, and behind a held write, they wait in their order.
+            log(8, "h");
+            db.beforeNextStatement([&] { db.execute("INSERT T VALUES (2)"); });
+            log(9, "i");
+            db.writeBeforeNextStatement([] { return HeldWrite{.text = "INSERT L (N, NAME) VALUES (10, 'j')"}; });
+            log(11, "k");
+            EXPECT_EQ(db.scalar("SELECT COUNT(*) FROM T"), 2);
+            // With the commit, where a failure is heard of while the transaction stands.
+            log(12, "too long");
+            log(13, "m");
+            save.commit();
+        }
+        EXPECT_EQ(heard, (QStringList{"2 failed with 8152; L 1", "5 failed with 8152; L 3", "7 failed with 8152; L 4",
+                                      "12 failed with 8152; L 8"}));
+        EXPECT_EQ(db.select("SELECT N FROM L ORDER BY IDY").rows,
+                  (std::vector<Values>{{1}, {3}, {4}, {6}, {8}, {9}, {10}, {11}, {13}}));
+        // A rollback undoes them unheard.
+        {
+            Transaction undone(db);
+            db.execute("INSERT T VALUES (3)");
+            log(14, "too long");
+            log(15, "o");
+        }
+        EXPECT_EQ(count("L"), 9);
+        EXPECT_EQ(count("T"), 2);
+        EXPECT_EQ(heard.size(), 4);
+    }
+}
+
 TEST_F(Connections, ADeadlockRollsItsVictimBack) {
     Connection other(database.address());
     db.execute("BEGIN TRAN");
