@@ -91,31 +91,44 @@ void withoutIndexes(sql::Link& server, const QString& table, const QString& stat
 
 } // namespace
 
-Floor floorOf(const sql::Address& address, int invoiceId, int runs) {
-    sql::Link server(address);
-    const std::vector<Rows> tables = rowsOf(server, invoiceId);
-    std::vector<Insert> inserts;
-    for (const Rows& rows : tables)
-        addInserts(server, rows, inserts);
+struct FloorOf::Work {
+    explicit Work(const sql::Address& address, int invoiceId) : server(address), tables(rowsOf(server, invoiceId)) {
+        for (const Rows& rows : tables)
+            addInserts(server, rows, inserts);
+    }
 
-    const auto remove = [&] {
-        for (auto rows = tables.rbegin(); rows != tables.rend(); ++rows)
-            server.script("DELETE" + rows->source());
-    };
-    std::vector<double> processor;
-    const auto insertAll = [&] {
-        const double ran = processorMilliseconds(server.processId());
+    sql::Link server;
+    const std::vector<Rows> tables;
+    std::vector<Insert> inserts;
+    std::vector<double> times, processor;
+};
+
+FloorOf::FloorOf(const sql::Address& address, int invoiceId) : work(std::make_unique<Work>(address, invoiceId)) {
+    // The link prepares a statement when it meets it again.
+    insertOnce();
+    insertOnce();
+    work->times.clear();
+    work->processor.clear();
+}
+
+FloorOf::~FloorOf() = default;
+
+void FloorOf::insertOnce() {
+    sql::Link& server = work->server;
+    for (auto rows = work->tables.rbegin(); rows != work->tables.rend(); ++rows)
+        server.script("DELETE" + rows->source());
+    const double ran = processorMilliseconds(server.processId());
+    work->times.push_back(millisecondsOf([&] {
         server.atomically([&] {
-            for (const Insert& insert : inserts)
+            for (const Insert& insert : work->inserts)
                 server.write(insert.statement, insert.values);
         });
-        processor.push_back(processorMilliseconds(server.processId()) - ran);
-    };
-    // The link prepares a statement when it meets it again.
-    medianMilliseconds(2, insertAll, remove);
-    processor.clear();
-    const double time = medianMilliseconds(runs, insertAll, remove);
-    return {.milliseconds = time, .processorMilliseconds = median(processor)};
+    }));
+    work->processor.push_back(processorMilliseconds(server.processId()) - ran);
+}
+
+Floor FloorOf::figure() const {
+    return {.milliseconds = median(work->times), .processorMilliseconds = median(work->processor)};
 }
 
 void copyIntoHistory(const sql::Address& address, int invoiceId, int copies, int firstStock, int stocks) {

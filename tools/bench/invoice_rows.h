@@ -2,6 +2,8 @@
 
 #include "platform/sql/connection.h"
 
+#include <memory>
+
 /// Works on the stored rows of sales invoices directly, in PostgreSQL's own SQL.
 namespace kavrel::bench {
 
@@ -11,9 +13,22 @@ struct Floor {
     double processorMilliseconds = 0;
 };
 
-/// The least that saving this invoice can cost: the median times of inserting its rows, with those of its movements and
-/// its voucher, by prepared statements in one transaction.
-Floor floorOf(const sql::Address& address, int invoiceId, int runs);
+/// The least that saving this invoice can cost: inserting its rows, with those of its movements and its voucher, by
+/// prepared statements in one transaction, on a connection of its own. Each insertion first deletes the rows.
+class FloorOf {
+public:
+    /// Reads the rows, and inserts them twice, so that the statements are prepared.
+    FloorOf(const sql::Address& address, int invoiceId);
+    ~FloorOf();
+    /// Deletes the rows and inserts them again; only the insertion is timed.
+    void insertOnce();
+    /// The medians of the insertions since the preparing ones.
+    Floor figure() const;
+
+private:
+    struct Work;
+    std::unique_ptr<Work> work;
+};
 
 /// Fills the past year with copies of the invoice, its movements and its voucher. Their lines rotate through the
 /// stocks.

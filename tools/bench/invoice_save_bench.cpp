@@ -11,6 +11,7 @@
 #include "tools/bench/invoice_rows.h"
 
 #include <QWidget>
+#include <optional>
 #include <set>
 
 namespace kavrel::bench {
@@ -34,8 +35,11 @@ public:
         connectTo(address());
     }
 
-    /// From Kaydet until the voucher, which is shown for review and accepted at once, is committed too.
-    double saveMilliseconds(int lines, int runs) {
+    /// From Kaydet until the voucher, which is shown for review and accepted at once, is committed too. With `floor`,
+    /// the floor of an invoice saved before is measured between the saves, once after each, so that the two figures
+    /// come from the same seconds: the processors of a shared machine run the same work faster or slower from one
+    /// half-minute to the next.
+    double saveMilliseconds(int lines, int runs, bool floor = false) {
         CardDriver invoice = openDocuments(101);
         std::vector<double> processor;
         const auto save = [&] {
@@ -63,8 +67,17 @@ public:
             save();
         }
         processor.clear();
-        const double time = medianMilliseconds(runs, save, [&] { type(invoice, lines); });
+        std::optional<FloorOf> between;
+        if (floor)
+            between.emplace(db().address(), invoice["RECEIPTID"].AsInteger());
+        const double time = medianMilliseconds(runs, save, [&] {
+            if (between)
+                between->insertOnce();
+            type(invoice, lines);
+        });
         processorTime = median(processor);
+        if (between)
+            floorFigure = between->figure();
         lastInvoice = invoice["RECEIPTID"].AsInteger();
         invoice.close();
         return time;
@@ -96,6 +109,8 @@ public:
     qint64 statements = 0;
     /// The median processor time of the last saves measured, the program's and its server's.
     double processorTime = 0;
+    /// The floor measured between the last saves, when it was asked for.
+    Floor floorFigure;
 
 private:
     static constexpr int firstSavesOfAConnection = 8;
@@ -120,10 +135,10 @@ void measureSizes() {
     Firm firm;
     for (const auto& [lines, runs] : {std::pair{10, 15}, {100, 15}, {1000, 5}}) {
         const QString size = QString::number(lines);
-        report("invoice." + size, firm.saveMilliseconds(lines, runs), "ms");
+        report("invoice." + size, firm.saveMilliseconds(lines, runs, true), "ms");
         report("invoice." + size + ".processor", firm.processorTime, "ms");
         report("invoice." + size + ".statements", firm.statements, "count");
-        const Floor floor = floorOf(db().address(), firm.lastInvoice, runs);
+        const Floor& floor = firm.floorFigure;
         report("floor." + size, floor.milliseconds, "ms");
         report("floor." + size + ".processor", floor.processorMilliseconds, "ms");
     }
