@@ -144,6 +144,15 @@ public:
         return interpreter && interpreter->transactionCount() > 0 && interpreter->transactionSerial() == deferredIn;
     }
 
+    /// What is held back in the open transaction; what an earlier one held is dropped.
+    std::vector<Deferred>& deferredOfThisTransaction() {
+        const qint64 serial = interpreter->transactionSerial();
+        if (deferredIn != serial)
+            deferred.clear();
+        deferredIn = serial;
+        return deferred;
+    }
+
     /// Whether a write went to the server at once, and its answer is still to be read.
     bool onItsWay(const Deferred& waiting) const {
         return waiting.tag >= 0 && interpreter && interpreter->link().isOnItsWay(waiting.tag);
@@ -542,11 +551,7 @@ void Connection::beforeNextStatement(std::function<void()> work) {
     session->readsAhead.clear();
     if (transactionCount() == 0)
         return work();
-    const qint64 serial = session->interpreter->transactionSerial();
-    if (session->deferredIn != serial)
-        session->deferred.clear();
-    session->deferredIn = serial;
-    session->deferred.push_back({.work = std::move(work)});
+    session->deferredOfThisTransaction().push_back({.work = std::move(work)});
 }
 
 void Connection::writeBeforeNextStatement(std::function<HeldWrite()> provide) {
@@ -555,22 +560,14 @@ void Connection::writeBeforeNextStatement(std::function<HeldWrite()> provide) {
         HeldWrite write = provide();
         return session->writeAlone(write);
     }
-    const qint64 serial = session->interpreter->transactionSerial();
-    if (session->deferredIn != serial)
-        session->deferred.clear();
-    session->deferredIn = serial;
-    session->deferred.push_back({.provide = std::move(provide)});
+    session->deferredOfThisTransaction().push_back({.provide = std::move(provide)});
 }
 
 void Connection::writeAtOnce(HeldWrite write) {
     session->readsAhead.clear();
     if (transactionCount() == 0)
         return session->writeAlone(write);
-    const qint64 serial = session->interpreter->transactionSerial();
-    if (session->deferredIn != serial)
-        session->deferred.clear();
-    session->deferredIn = serial;
-    session->deferred.push_back({.write = std::move(write)});
+    session->deferredOfThisTransaction().push_back({.write = std::move(write)});
     session->sendAtOnce();
 }
 
