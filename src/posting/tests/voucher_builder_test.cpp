@@ -373,6 +373,28 @@ TEST_F(Vouchers, WhatEachVoucherReadsOfTheDefinitionsIsKeptUntilAnotherWorkstati
     EXPECT_THAT(readings(), ElementsAre("Onaylı ", "0", "INVOICE.INVOICEID"));
 }
 
+TEST_F(Vouchers, TheKindsNumberIsKeptUntilAnotherWorkstationChangesIt) {
+    insert("ACCRECEIPTROOT", {{"ROOTID", 101}, {"DOCUMENTTYPEID", typeOf(101)}, {"RECEIPTID", 7}});
+    int readings = 0;
+    db().observeEmittedSql([&](const QString& sql) { readings += sql.contains(R"(dbo."ACCRECEIPTROOT")"); });
+    const auto post = [&](int expectedReadings) {
+        readings = 0;
+        EXPECT_TRUE(FisParaMuhasebe(StoredDocument(101, customer, {pens}).root, true));
+        EXPECT_EQ(readings, expectedReadings);
+    };
+    post(1);
+    post(0);
+    sql::Connection other(db().address());
+    const quint64 before = db().rowsChangeMark({"ACCRECEIPTROOT"});
+    other.execute("UPDATE ACCRECEIPTROOT SET RECEIPTID = 30 WHERE ROOTID = 101");
+    changedMark(db(), {"ACCRECEIPTROOT"}, before);
+    post(1);
+    db().execute("DELETE FROM ACCRECEIPTROOT");
+    post(1);
+    db().observeEmittedSql({});
+    EXPECT_THAT(rows("SELECT RECEIPTNO FROM ACCRECEIPT ORDER BY RECEIPTID"), ElementsAre("7", "8", "30", "31"));
+}
+
 TEST_F(Vouchers, TheUserCorrectsTheVoucherBeforeItIsSaved) {
     whenShown("TfrmMuhFisTmp", [](Screen window) { window.press("Esc"); });
     EXPECT_FALSE(FisParaMuhasebe(sale.root, false));

@@ -5,6 +5,7 @@
 
 #include "core/data/books_lock.h"
 #include "core/data/conditions.h"
+#include "core/data/kept_select.h"
 #include "core/data/keys.h"
 #include "core/data/queries.h"
 #include "core/documents/document_kinds.h"
@@ -199,13 +200,19 @@ private:
         return outcome.results.front().rows.front().front();
     }
 
+    /// The kinds' numbers are definitions: they are kept by company and period until the rows of ACCRECEIPTROOT
+    /// change.
     static QString defaultNumberOf(const TRootRecord& document) {
         const int type = document.TableMaster ? optionalId(*document.TableMaster, "RECEIPTTYPE") : 0;
-        return db()
-            .scalar("SELECT RECEIPTID FROM ACCRECEIPTROOT WHERE" + CompanyPeriodCond() +
-                        " AND ROOTID = :ROOT AND RECEIPTID > 0 AND (:TYPE <= 0 OR DOCUMENTTYPEID = :TYPE)",
-                    document.Root, type)
-            .toString();
+        const QString statement = "SELECT RECEIPTID FROM ACCRECEIPTROOT WHERE" + CompanyPeriodCond() +
+                                  " AND ROOTID = :ROOT AND RECEIPTID > 0 AND (:TYPE <= 0 OR DOCUMENTTYPEID = :TYPE)";
+        thread_local std::map<QString, KeptSelect> kept;
+        if (kept.size() >= 100)
+            kept.clear();
+        const sql::Result& numbers = kept.try_emplace(statement, QStringList{"ACCRECEIPTROOT"}, statement)
+                                         .first->second.rows({document.Root, type});
+        return numbers.rows.empty() || numbers.rows.front().empty() ? QString()
+                                                                    : numbers.rows.front().front().toString();
     }
 
     /// A stored voucher that the rows join: the header's own, or else the day's open one of the number wanted.
