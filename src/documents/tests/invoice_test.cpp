@@ -452,8 +452,9 @@ TEST_F(Invoices, ASaleWithItsVoucherReadsItsTypeOnceWithItsNumber) {
     EXPECT_EQ(typeReads, 1) << "with its number, and neither by the reading after the commit nor by the voucher";
     // The invoice's, its payment plan's and the voucher's keys are drawn before the books are locked, each in a
     // transaction of its own; the posting of a new invoice asks for no lots or dispatch links that its save did not
-    // write, its account movements go with the numbering of its stock movements, and its seal with the commit.
-    EXPECT_EQ(exchanges, 45) << "a save and its voucher, with neither of them reading anything again, and the readings "
+    // write, reads the highest numbers of its account and stock movements together, and sends its seal with the
+    // commit; the voucher keeps the number of its kind.
+    EXPECT_EQ(exchanges, 43) << "a save and its voucher, with neither of them reading anything again, and the readings "
                                 "that do not depend on each other sent together";
     EXPECT_EQ(count("ACCRECEIPT"), 3);
 

@@ -37,12 +37,18 @@ MovementRows::MovementRows(const QString& card) : card(card) {
     Open();
 }
 
-void MovementRows::write(bool withNextStatement) {
+MovementSet MovementRows::take() {
     CheckBrowseMode();
     MovementSet movements(card, *this);
     const qsizetype itemNo = movements["ITEMNO"];
     for (Values& row : movements.rows)
         row[itemNo] = 0;
+    EmptyTable();
+    return movements;
+}
+
+void MovementRows::write(bool withNextStatement) {
+    MovementSet movements = take();
     inTransaction([&] {
         lockBooks();
         movements.number();
@@ -51,7 +57,6 @@ void MovementRows::write(bool withNextStatement) {
         else
             movements.insert();
     });
-    EmptyTable();
 }
 
 double TotalToCurr(double Total, double CurrExc) { return Total > 0 && CurrExc > 0 ? Total / CurrExc : 0; }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/data/memory_data.h"
+#include "posting/engine/movement_set.h"
 
 namespace kavrel {
 
@@ -19,6 +20,8 @@ public:
     /// Stores the rows in the current company and period, each as the next `ITEMNO` of its card and date. With
     /// `withNextStatement`, they go to the server with the statement that follows, which raises their refusal.
     void write(bool withNextStatement = false);
+    /// The rows as they are to be stored, each without its number yet; the table is emptied.
+    MovementSet take();
 };
 
 /// `Total` / `CurrExc` when both are above 0, else 0.

@@ -5,8 +5,6 @@
 #include "core/session/session.h"
 #include "platform/data/database.h"
 
-#include <map>
-
 namespace kavrel {
 namespace {
 
@@ -44,44 +42,71 @@ qsizetype MovementSet::operator[](const char* column) const {
     return position;
 }
 
-void MovementSet::number() {
+std::map<qint64, std::vector<Values*>> MovementSet::unnumberedByDay() {
     const qsizetype date = (*this)["TRANSDATE"], itemNo = (*this)["ITEMNO"];
     std::map<qint64, std::vector<Values*>> byDate;
     for (Values& row : rows)
         if (row[itemNo].toInt() == 0)
             byDate[row[date].toMoment().milliseconds].push_back(&row);
-    for (const auto& [moment, unnumbered] : byDate)
+    return byDate;
+}
+
+void MovementSet::number() {
+    for (const auto& [moment, unnumbered] : unnumberedByDay())
         numberDay(Moment{moment}, unnumbered);
 }
 
-void MovementSet::numberDay(const Value& date, const std::vector<Values*>& unnumbered) {
-    const qsizetype cardId = columns.indexOf(card + "ID"), itemNo = (*this)["ITEMNO"];
+std::vector<std::pair<QString, Values>> MovementSet::numberingQuestions() {
+    std::vector<std::pair<QString, Values>> questions;
+    for (const auto& [moment, unnumbered] : unnumberedByDay())
+        questions.push_back(numberingQuestion(Moment{moment}, unnumbered));
+    return questions;
+}
+
+namespace {
+
+/// Only the stock movements' numbers are wide enough to be shared out among branches.
+std::pair<int, int> numberRange(const QString& card) {
+    const bool ranged = card == "STOCK";
+    const int start = ranged ? std::max(session().CompanyStartId, 0) : 0;
+    const int stop = ranged && session().CompanyStopId > 0 ? session().CompanyStopId : INT_MAX;
+    return {start, stop};
+}
+
+} // namespace
+
+std::pair<QString, Values> MovementSet::numberingQuestion(const Value& date,
+                                                          const std::vector<Values*>& unnumbered) const {
+    const qsizetype cardId = columns.indexOf(card + "ID");
     QStringList cards;
     for (const Values* row : unnumbered)
         cards += (*row)[cardId].toString();
     cards.removeDuplicates();
 
-    // Only the stock movements' numbers are wide enough to be shared out among branches.
-    const bool ranged = card == "STOCK";
-    const int start = ranged ? std::max(session().CompanyStartId, 0) : 0;
-    const int stop = ranged && session().CompanyStopId > 0 ? session().CompanyStopId : INT_MAX;
+    const auto [start, stop] = numberRange(card);
     // The server counts the parts of a known text and assumes ten of an unknown one, so for a single card it would
     // find the general plan dearer than one made for the values, and plan the statement at every execution. The
     // same goes for a range of numbers given as parameters, whose share of a large table it can only guess: the
     // company, period and range of the session stand in the text.
     const QString ids = cards.size() == 1 ? "SELECT CAST(:CARDS AS INT) AS ID"
                                           : "SELECT CAST(value AS INT) AS ID FROM STRING_SPLIT(:CARDS, ',')";
-    const sql::Result highest =
-        db().select(QString(R"(
+    return {QString(R"(
         SELECT C.ID, (SELECT MAX(ITEMNO) FROM %1TRANS
                       WHERE%2 AND %1ID = C.ID
                         AND TRANSDATE = CAST(:TRANSDATE AS SMALLDATETIME) AND ITEMNO > %3 AND ITEMNO < %4)
         FROM (%5) C)")
-                        .arg(card, CompanyPeriodCond(), QString::number(start), QString::number(stop), ids),
-                    date, cards.join(u','));
+                .arg(card, CompanyPeriodCond(), QString::number(start), QString::number(stop), ids),
+            {date, cards.join(u',')}};
+}
+
+void MovementSet::numberDay(const Value& date, const std::vector<Values*>& unnumbered) {
+    const qsizetype cardId = columns.indexOf(card + "ID"), itemNo = (*this)["ITEMNO"];
+    const auto [start, stop] = numberRange(card);
+    const auto [text, parameters] = numberingQuestion(date, unnumbered);
+    const sql::Outcome highest = db().run(text, parameters);
 
     std::map<int, int> lastNumber;
-    for (const Values& row : highest.rows)
+    for (const Values& row : highest.results.empty() ? std::vector<Values>() : highest.results.front().rows)
         lastNumber[row[0].toInt()] = std::max(row[1].toInt(), start);
     for (Values* row : unnumbered) {
         const int next = ++lastNumber[(*row)[cardId].toInt()];

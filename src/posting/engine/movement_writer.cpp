@@ -72,10 +72,11 @@ const DataSet* MovementWriter::rowsOf(const QString& card) const {
     return rows == ledgers.end() || rows->second.IsEmpty() ? nullptr : &rows->second;
 }
 
-void MovementWriter::write() {
-    // Each card's movements go with the next card's numbering; the engine sends the last before its posting ends.
+std::vector<MovementSet> MovementWriter::take() {
+    std::vector<MovementSet> movements;
     for (auto& [card, rows] : ledgers)
-        rows.write(true);
+        movements.push_back(rows.take());
+    return movements;
 }
 
 void MovementWriter::fillMoney(DataSet& row, const Movement& movement, double amount) {

@@ -39,7 +39,8 @@ public:
     void rewrite(DataSet& row, const Movement& movement, double share);
     /// The money movements of a ledger; null when there are none.
     const DataSet* rowsOf(const QString& card) const;
-    void write();
+    /// The money movements of each ledger, as they are to be stored; the writer keeps none.
+    std::vector<MovementSet> take();
 
     // The steps that stock movements share.
     void StandartlariYaz(DataSet& row, DataSet& source, int type) const;

@@ -1,5 +1,6 @@
 #include "posting/engine/posting_engine.h"
 
+#include "core/data/books_lock.h"
 #include "core/data/queries.h"
 #include "core/data/transactions.h"
 #include "core/documents/document_kinds.h"
@@ -43,6 +44,18 @@ void applyExceptions(RuledDocument& document) {
         document.ACTBA = document.ACTBD = {};
 }
 
+/// The highest numbers of the cards of every ledger do not depend on each other, so they are read in one exchange.
+void numberTogether(std::vector<MovementSet>& money, MovementSet& stock) {
+    std::vector<sql::Connection::Batch> questions = stock.numberingQuestions();
+    for (MovementSet& movements : money)
+        std::ranges::move(movements.numberingQuestions(), std::back_inserter(questions));
+    if (questions.size() > 1)
+        db().readAhead(questions);
+    for (MovementSet& movements : money)
+        movements.number();
+    stock.number();
+}
+
 } // namespace
 
 /// One run of the engine: its working state, from the first movement made to the last written.
@@ -72,9 +85,15 @@ public:
             const QStringList earlier = moneyAndItemMovements + QStringList{"CSTRANS"};
             if (!nothingStoredUnder(document, earlier))
                 EntegreGeriAl(document.Root, document.RootId, earlier);
-            writer.write();
+            lockBooks();
+            std::vector<MovementSet> money = writer.take();
+            StockMerge stock(document, stockRows);
+            numberTogether(money, stock.movements);
+            // Each ledger's movements go with the next statement; the engine sends the last before its posting ends.
+            for (const MovementSet& movements : money)
+                movements.insertWithNextStatement();
             dispatches.write();
-            mergeStockMovements(document, stockRows);
+            stock.write();
             // A refusal of the movements is the posting's, whatever statement follows it.
             db().sendHeldWrites();
         });

@@ -69,19 +69,25 @@ void stamp(MovementSet& movements, const TRootRecord& document) {
 
 // A prepared row brings every column, so a stored one has only its number to keep. Deleting the old rows and inserting
 // the new ones therefore does with two statements what updating would do with one for each row.
-void mergeStockMovements(const TRootRecord& document, const DataSet& prepared) {
-    MovementSet movements("STOCK", prepared);
+StockMerge::StockMerge(const TRootRecord& document, const DataSet& prepared)
+    : movements("STOCK", prepared), document(document) {
     stamp(movements, document);
-    inTransaction([&] {
-        lockBooks();
-        const auto numbers =
-            nothingStoredUnder(document, {"STOCKTRANS"}) ? std::multimap<Identity, int>() : storedNumbers(document);
-        keepNumbers(movements, numbers);
-        movements.number();
-        if (!numbers.empty())
-            EntegreGeriAl(document.Root, document.RootId, {"STOCKTRANS"});
-        movements.insert();
-    });
+    lockBooks();
+    const auto numbers =
+        nothingStoredUnder(document, {"STOCKTRANS"}) ? std::multimap<Identity, int>() : storedNumbers(document);
+    keepNumbers(movements, numbers);
+    replacesStored = !numbers.empty();
+}
+
+void StockMerge::write() {
+    movements.number();
+    if (replacesStored)
+        EntegreGeriAl(document.Root, document.RootId, {"STOCKTRANS"});
+    movements.insert();
+}
+
+void mergeStockMovements(const TRootRecord& document, const DataSet& prepared) {
+    inTransaction([&] { StockMerge(document, prepared).write(); });
 }
 
 void addStockMovements(const TRootRecord& document, const DataSet& prepared) {

@@ -1,9 +1,28 @@
 #pragma once
 
+#include "posting/engine/movement_set.h"
+
+#include <map>
+
 namespace kavrel {
 
-class DataSet;
 struct TRootRecord;
+
+/// The prepared rows on their way to be the document's stock movements: a stored movement that stays keeps its
+/// number, and the books are locked.
+class StockMerge {
+public:
+    StockMerge(const TRootRecord& document, const DataSet& prepared);
+
+    /// Those that keep no stored number are numbered by `write`, or before it by the caller.
+    MovementSet movements;
+    /// Replaces the stored movements with these.
+    void write();
+
+private:
+    const TRootRecord& document;
+    bool replacesStored = false;
+};
 
 /// Makes the prepared rows the document's stock movements.
 void mergeStockMovements(const TRootRecord& document, const DataSet& prepared);

@@ -107,6 +107,34 @@ TEST_F(StockPosting, ANewMovementTakesTheNextNumberOfItsStocksDay) {
     }
 }
 
+// The highest numbers of the day's account and stock movements do not depend on each other: a save that stores the
+// document for the first time reads them in one exchange, with the lock of the books, before it sends the movements.
+TEST_F(StockPosting, TheNumbersOfEveryLedgerAreReadTogether) {
+    const StoredDocument earlier(101, customer, {item(Pen, 1)});
+    postDocument(earlier.root);
+    StoredDocument sale(101, customer, {item(Pen, 1), item(Paper, 2)});
+    const QDate day = sale.root.TransDate.date();
+    for (const auto& [table, card] : {std::pair("ACTTRANS", Row{{"ACTID", Customer}, {"ITEMNO", 7}}),
+                                      std::pair("STOCKTRANS", Row{{"STOCKID", Paper}, {"ITEMNO", 40}})}) {
+        Row row = card;
+        row.insert(row.end(), {{"TRANSDATE", day}, {"ROOT", 101}, {"ROOTID", earlier.id()}});
+        insert(table, row);
+    }
+    std::vector<qint64> exchanges;
+    db().observeLockHolds([&](const sql::LockHold& hold) {
+        if (hold.resource.endsWith("/BOOKS"))
+            exchanges.push_back(hold.exchanges);
+    });
+    inTransaction([&] {
+        sale.root.FirstSaveMark = markOfMovementTables();
+        postDocument(sale.root);
+    });
+    db().observeLockHolds({});
+    EXPECT_THAT(exchanges, ElementsAre(4)) << "the numbers with the lock, each ledger's movements, the commit";
+    EXPECT_THAT(rows("SELECT ITEMNO FROM ACTTRANS WHERE ROOT = 101 AND ROOTID = :ID", {sale.id()}), ElementsAre("8"));
+    EXPECT_THAT(stockRows(sale, "STOCKID, ITEMNO"), ElementsAre(QString("%1|2").arg(Pen), QString("%1|41").arg(Paper)));
+}
+
 // A save that stores a document for the first time skips the look for what is stored under it, only while the save
 // has written nothing there itself.
 TEST_F(StockPosting, AFirstSaveLooksForStoredMovementsOnceItHasWrittenSome) {
