@@ -499,17 +499,19 @@ const RelationShape& relationShape(const std::vector<Type>& types) {
     if (const auto found = known.constFind(key); found != known.cend())
         return *found;
 
+    // The arrays are unnested side by side in the select list: in FROM, the server would copy each column's array
+    // into a store of its own before the first row, which costs a third of writing ten rows of a hundred columns and
+    // nearly half of writing a thousand.
     RelationShape shape;
-    QStringList arrays, names;
+    QStringList columns;
     for (int column = 0; column < std::ssize(types); ++column) {
         const Type& type = types[column];
         const QString name = "C" + QString::number(column);
         shape.columns.push_back({.name = name, .type = type});
-        names << quotedName(name);
-        arrays << givenMarker(column) + "::" + postgresType(type) + "[]" +
-                      (type.isText() ? " COLLATE tsql.turkish" : "");
+        columns << "unnest(" + givenMarker(column) + "::" + postgresType(type) + "[]" +
+                       (type.isText() ? " COLLATE tsql.turkish" : "") + ") AS " + quotedName(name);
     }
-    shape.sql = "(SELECT * FROM unnest(" + arrays.join(", ") + ") given (" + names.join(", ") + "))";
+    shape.sql = "(SELECT " + columns.join(", ") + ")";
     constexpr qsizetype mostKept = 500;
     if (known.size() >= mostKept)
         known.clear();

@@ -150,8 +150,8 @@ TEST(GivenRows, ReadTheirArraysThroughOneTextForTheSameTypes) {
     const RelationPtr first = relationOfValues({{1, "a", Null}}, 3);
     const RelationPtr second = relationOfValues({{2, "bb", Null}, {3, "c", Null}}, 3);
     EXPECT_EQ(first->sql, second->sql);
-    EXPECT_EQ(first->sql, "(SELECT * FROM unnest($given0$::int4[], $given1$::bpchar[] COLLATE tsql.turkish, "
-                          "$given2$::int4[]) given (\"C0\", \"C1\", \"C2\"))");
+    EXPECT_EQ(first->sql, "(SELECT unnest($given0$::int4[]) AS \"C0\", unnest($given1$::bpchar[] COLLATE tsql.turkish) "
+                          "AS \"C1\", unnest($given2$::int4[]) AS \"C2\")");
     EXPECT_NE(relationOfValues({{1LL << 40, "a", Null}}, 3)->sql, first->sql);
     EXPECT_THROW(relationOfValues({{1, 2}}, 3), std::out_of_range);
     EXPECT_THROW(relationOfValues({{1}, {std::nan("")}}, 1), SqlError);
