@@ -71,13 +71,19 @@ int keptVatAccount(const QString& select, int rate, int accountKind) {
 
 } // namespace
 
+sql::Connection::Batch cardAccountQuestion(const QString& ACCIDFieldNAme, const QString& TableName, int ID) {
+    return {QString("SELECT %1 FROM %2 WHERE %3 AND %4 = :ID")
+                .arg(checkedName(ACCIDFieldNAme), TableName, CompanyCond(), checkedName(TableName) + "ID"),
+            {ID}};
+}
+
 int GetAccID(const QString& ACCIDFieldNAme, const QString& TableName, int ID, const TRootRecord& ROOT) {
-    const QString key = checkedName(TableName) + "ID";
-    const int own = db().scalar(QString("SELECT %1 FROM %2 WHERE %3 AND %4 = :ID")
-                                    .arg(checkedName(ACCIDFieldNAme), TableName, CompanyCond(), key),
-                                ID)
-                        .toInt();
-    return own != 0 ? own : groupAccount(TableName, key, ID, "ACCID", ROOT, CompanyCond());
+    const auto [text, parameters] = cardAccountQuestion(ACCIDFieldNAme, TableName, ID);
+    const sql::Outcome outcome = db().run(text, parameters);
+    const int own = outcome.results.empty() || outcome.results.front().rows.empty()
+                        ? 0
+                        : outcome.results.front().rows.front().front().toInt();
+    return own != 0 ? own : groupAccount(TableName, checkedName(TableName) + "ID", ID, "ACCID", ROOT, CompanyCond());
 }
 
 int GetAccIdTransType(const QString& TableName, const QString& WhereField, int CARDID, int TransType,
@@ -96,12 +102,9 @@ int GetAccIdTransType(const QString& TableName, const QString& WhereField, int C
     return groupAccount(lookup.cardTable, WhereField, CARDID, AccIdField, ROOT, CompanyPeriodCond());
 }
 
-std::map<int, int> GetAccIdsTransType(const QString& TableName, const QString& WhereField,
-                                      const std::vector<int>& CARDIDs, int TransType, const TRootRecord& ROOT,
-                                      const QString& AccIdField) {
-    std::map<int, int> accounts;
-    if (CARDIDs.empty())
-        return accounts;
+sql::Connection::Batch cardAccountsQuestion(const QString& TableName, const QString& WhereField,
+                                            const std::vector<int>& CARDIDs, int TransType, const TRootRecord& ROOT,
+                                            const QString& AccIdField) {
     const KindLookup lookup(TableName, WhereField, TransType, ROOT);
     const QString table = checkedName(TableName), key = checkedName(WhereField);
     const QString own =
@@ -135,6 +138,16 @@ std::map<int, int> GetAccIdsTransType(const QString& TableName, const QString& W
     Values parameters;
     for (const QString& name : sql::parameterNames(select))
         parameters.push_back(named.at(name));
+    return {select, parameters};
+}
+
+std::map<int, int> GetAccIdsTransType(const QString& TableName, const QString& WhereField,
+                                      const std::vector<int>& CARDIDs, int TransType, const TRootRecord& ROOT,
+                                      const QString& AccIdField) {
+    std::map<int, int> accounts;
+    if (CARDIDs.empty())
+        return accounts;
+    const auto [select, parameters] = cardAccountsQuestion(TableName, WhereField, CARDIDs, TransType, ROOT, AccIdField);
     const sql::Outcome outcome = db().run(select, parameters);
     for (const Values& row : outcome.results.at(0).rows)
         accounts[row[0].toInt()] = row[1].toInt() != 0 ? row[1].toInt() : row[2].toInt();

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/documents/root_record.h"
+#include "platform/sql/connection.h"
 
 #include <map>
 #include <vector>
@@ -44,6 +45,8 @@ enum VatAccountKind {
 
 /// The card's own account in that column, else that of its group code for the document's kind and type.
 int GetAccID(const QString& ACCIDFieldNAme, const QString& TableName, int ID, const TRootRecord& ROOT);
+/// What `GetAccID` reads first, the card's own account, for `readAhead`.
+sql::Connection::Batch cardAccountQuestion(const QString& ACCIDFieldNAme, const QString& TableName, int ID);
 
 /// From a table with an account for each kind: "STOCKCARDACC" by "STOCKID", "ACCVAT" by "RATE" or "ACCCOSTCENTER" by
 /// "ACCCOSTCENTERID". `TransType` 0 takes any kind. A stock without one takes `AccIdField` of its group code.
@@ -54,5 +57,9 @@ int GetAccIdTransType(const QString& TableName, const QString& WhereField, int C
 std::map<int, int> GetAccIdsTransType(const QString& TableName, const QString& WhereField,
                                       const std::vector<int>& CARDIDs, int TransType, const TRootRecord& ROOT,
                                       const QString& AccIdField = "ACCID");
+/// What `GetAccIdsTransType` reads, for `readAhead`.
+sql::Connection::Batch cardAccountsQuestion(const QString& TableName, const QString& WhereField,
+                                            const std::vector<int>& CARDIDs, int TransType, const TRootRecord& ROOT,
+                                            const QString& AccIdField = "ACCID");
 
 } // namespace kavrel

@@ -250,6 +250,37 @@ TEST_F(DocumentVoucher, TheAccountsOfManyStocksAreThoseOfEachAlone) {
     }
 }
 
+// The account of what is owed and those of the lines' stocks do not depend on each other, so they are read together;
+// a first line that asks for other accounts reads them alone, as before.
+TEST_F(DocumentVoucher, TheCustomersAndTheStocksAccountsAreReadInOneExchange) {
+    std::map<QString, qint64> askedIn;
+    db().observeEmittedSql([&](const QString& sql) {
+        if (sql.contains(R"(SELECT _t1."ACCID" FROM dbo."ACT")"))
+            askedIn["customer"] = db().statementCount();
+        else if (sql.contains(R"(dbo."STOCKCARDACC")"))
+            askedIn["stocks"] = db().statementCount();
+    });
+    const struct {
+        Row header;
+        std::vector<Row> lines;
+        bool together;
+        const char* rows;
+    } cases[] = {
+        {customer, {pens, notebooks}, true, "120.001 B 175; 600.001 A 150; 391.020 A 20; 391.010 A 5"},
+        {with(customer, {{"DISCOUNTSUM", 10}}),
+         {with(pens, {{"DISCOUNTTOTAL", 10}})},
+         false,
+         "120.001 B 108; 600.001 A 90; 391.020 A 18"},
+    };
+    for (const auto& [header, lines, together, rows] : cases) {
+        askedIn.clear();
+        EXPECT_EQ(voucher(StoredDocument(101, header, lines)), rows);
+        ASSERT_EQ(askedIn.size(), 2);
+        EXPECT_EQ(askedIn["customer"] == askedIn["stocks"], together) << rows;
+    }
+    db().observeEmittedSql({});
+}
+
 TEST_F(DocumentVoucher, TheSpecialSlipsHaveRoutinesOfTheirOwn) {
     const Row debit{{"TRANSCODE", "ACT"}, {"CARDID", Customer}, {"DEBIT", 10}};
     const Row credit{{"TRANSCODE", "ACC"}, {"CARDID", account("360.001")}, {"CREDIT", 30}};

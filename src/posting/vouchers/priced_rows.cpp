@@ -47,6 +47,7 @@ public:
     explicit PricedRows(const VoucherSource& source) : VoucherSource(source) {}
 
     void writeAll() {
+        readAccountsAhead();
         writeWhatIsOwed();
         line.First();
         writeDiscount();
@@ -107,19 +108,53 @@ private:
         return known->second;
     }
 
+    /// The stock asked for first, and those of all lines.
+    std::vector<int> stocksOfLines(int stockId) const {
+        std::vector<int> stocks{stockId};
+        if (const Field* stock = line.FindField("STOCKID"))
+            for (int row = 0; row < line.rowCount(); ++row)
+                stocks.push_back(line.valueAt(row, *stock).toInt());
+        return stocks;
+    }
+
     /// Asked for one stock, the accounts of that kind are looked up for the stocks of all lines, as their card stands.
     int stockAccountAmongLines(int stockId, int accountKind) {
         auto& ofLines = stockAccountsOfLines[{accountKind, QString(document.DetayCard)}];
-        if (!ofLines) {
-            std::vector<int> stocks{stockId};
-            if (const Field* stock = line.FindField("STOCKID"))
-                for (int row = 0; row < line.rowCount(); ++row)
-                    stocks.push_back(line.valueAt(row, *stock).toInt());
-            ofLines = GetAccIdsTransType("STOCKCARDACC", "STOCKID", stocks, accountKind, document);
-        }
+        if (!ofLines)
+            ofLines = GetAccIdsTransType("STOCKCARDACC", "STOCKID", stocksOfLines(stockId), accountKind, document);
         const auto found = ofLines->find(stockId);
         return found != ofLines->end() ? found->second
                                        : GetAccIdTransType("STOCKCARDACC", "STOCKID", stockId, accountKind, document);
+    }
+
+    /// The first accounts that the rows ask for do not depend on each other: the one of what is owed, on the header's
+    /// card, and those of the lines' stocks, as the first line asks for them when it has no cost centre or discount of
+    /// its own. They go to the server together.
+    void readAccountsAhead() {
+        std::vector<sql::Connection::Batch> questions;
+        const int card = document.BaslikCard.isEmpty() ? 0 : optionalId(header, document.BaslikCard + "ID");
+        if (card > 0 && !isStockSlip(root) && (!settled || pairsPayments))
+            questions.push_back(cardAccountQuestion("ACCID", document.BaslikCard, card));
+        // An invoice's line may be of another card than its kind's.
+        const QString action = isInvoice(root) ? optionalText(line, "ACTIONCODE").trimmed() : QString();
+        const bool ofStock = action.isEmpty() ? document.DetayCard == "STOCK" : action == "STOCK";
+        const bool ordinaryFirstLine = line.rowCount() > 0 && optionalId(line, "ACCCOSTCENTERID") <= 0 &&
+                                       !(amount("DISCOUNTSUM") > 0 && ofLine("DISCOUNTTOTAL") > 0);
+        if (ofStock && root != ProducerReceipt && ordinaryFirstLine && optionalId(line, "STOCKID") > 0)
+            questions.push_back(
+                cardAccountsQuestion("STOCKCARDACC", "STOCKID", stocksOfLines(optionalId(line, "STOCKID")),
+                                     ownStockAccountKind().value_or(document.ACCSTOCKTRANSTYPE), document));
+        if (questions.size() > 1)
+            db().readAhead(questions);
+    }
+
+    /// The kind of stock account that the lines of an export or a price difference post to, before a cost centre.
+    std::optional<int> ownStockAccountKind() const {
+        if (document.YurtDisi && among(root, {SalesInvoice, SalesReturn}))
+            return root == SalesInvoice ? StockExportSales : StockExportReturn;
+        if (document.FiyatFarki && among(root, {SalesInvoice, PurchaseInvoice}))
+            return root == SalesInvoice ? StockSalesPriceDifference : StockPurchasePriceDifference;
+        return std::nullopt;
     }
 
     int stockAccount(int accountKind) {
@@ -133,10 +168,8 @@ private:
 
     int lineAccount() {
         const QString& card = document.DetayCard;
-        if (card == "STOCK" && document.YurtDisi && among(root, {SalesInvoice, SalesReturn}))
-            return stockAccount(root == SalesInvoice ? StockExportSales : StockExportReturn);
-        if (card == "STOCK" && document.FiyatFarki && among(root, {SalesInvoice, PurchaseInvoice}))
-            return stockAccount(root == SalesInvoice ? StockSalesPriceDifference : StockPurchasePriceDifference);
+        if (const std::optional<int> kind = card == "STOCK" ? ownStockAccountKind() : std::nullopt)
+            return stockAccount(*kind);
         if (const int account = onCostCentres ? 0 : costCentreAccount(); account > 0)
             return account;
         if (card == "EXPREV" || card == "FIXTURE")
