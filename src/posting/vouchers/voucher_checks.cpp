@@ -95,19 +95,25 @@ QString faultOfRow(const VoucherRow& row, const VoucherAccounts& accounts, std::
 
 } // namespace
 
-VoucherAccounts accountsOn(const VoucherBuilder& voucher) {
+sql::Connection::Batch accountsQuestion(const VoucherBuilder& voucher) {
     QStringList ids{"0"};
     for (const VoucherRow& row : voucher.rows)
         ids += QString::number(row.ACCID);
     ids.removeDuplicates();
-
-    const sql::Result stored = db().select(R"(
+    return {R"(
         SELECT A.ACCID, A.ACCNO, A.ACCNAME, A.CURRCODE, A.ACCTYPE, A.DEBIT, A.CREDIT, A.ACCCOSTCENTERREQ
         FROM STRING_SPLIT(:IDS, ',') I JOIN ACC A ON A.ACCID = CAST(I.value AS INT)
-        WHERE A.ACCID > 0 AND)" + AliasCompanyPeriodCond("A"),
-                                           ids.join(u','));
+        WHERE A.ACCID > 0 AND)" +
+                AliasCompanyPeriodCond("A"),
+            {ids.join(u',')}};
+}
+
+VoucherAccounts accountsOn(const VoucherBuilder& voucher) {
+    const auto [text, parameters] = accountsQuestion(voucher);
+    const sql::Outcome outcome = db().run(text, parameters);
+    const std::vector<Values> none;
     VoucherAccounts accounts;
-    for (const Values& row : stored.rows)
+    for (const Values& row : outcome.results.empty() ? none : outcome.results.front().rows)
         accounts[row[0].toInt()] = {row[1].toString(), row[2].toString(), row[3].toString(), row[4].toInt(),
                                     row[5].toDouble(), row[6].toDouble(), row[7].toBool()};
     return accounts;

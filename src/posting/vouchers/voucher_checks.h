@@ -22,6 +22,8 @@ using VoucherAccounts = std::map<int, AccountFacts>;
 
 /// An account that does not exist is left out.
 VoucherAccounts accountsOn(const VoucherBuilder& voucher);
+/// What `accountsOn` reads, for `readAhead`.
+sql::Connection::Batch accountsQuestion(const VoucherBuilder& voucher);
 
 // Each of these answers with its warning, which is empty when all is well.
 

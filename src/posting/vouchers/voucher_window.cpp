@@ -21,6 +21,9 @@
 #include "posting/vouchers/voucher_builder.h"
 #include "posting/vouchers/voucher_checks.h"
 
+#include <map>
+#include <set>
+
 namespace kavrel {
 namespace {
 
@@ -170,25 +173,48 @@ private:
         tmpMaster["NEWFIS"] = voucher->NewSlip;
         tmpMaster["DESCRIPTION"].Required = eLedger && needsVoucherDescription(voucher->Root.Root);
 
+        // The rows' accounts and the numbers and names of their cards do not depend on each other: one exchange.
+        std::vector<sql::Connection::Batch> questions{accountsQuestion(*voucher)};
+        std::set<std::pair<QString, int>> cards;
+        for (const VoucherRow& row : voucher->rows)
+            for (const auto& card : {std::pair<QString, int>("ACCCOSTCENTER", row.ACCCOSTCENTERID), {"ACT", row.ACTID}})
+                if (card.second > 0 && cards.insert(card).second)
+                    questions.push_back(cardQuestion(card.first, card.second));
+        if (questions.size() > 1)
+            db().readAhead(questions);
         const VoucherAccounts accounts = accountsOn(*voucher);
+        std::map<std::pair<QString, int>, Values> found;
         for (const VoucherRow& row : voucher->rows) {
             auto values = row.columns();
             if (const auto account = accounts.find(row.ACCID); account != accounts.end())
                 values.insert(values.end(), {{"ACCNO", account->second.number}, {"ACCNAME", account->second.name}});
-            addCardOf(values, "ACCCOSTCENTER", row.ACCCOSTCENTERID);
-            addCardOf(values, "ACT", row.ACTID);
+            addCardOf(values, "ACCCOSTCENTER", row.ACCCOSTCENTERID, found);
+            addCardOf(values, "ACT", row.ACTID, found);
             tmpDetail.append(values);
         }
         tmpDetail.First();
         showTotals();
     }
 
-    static void addCardOf(std::vector<std::pair<QString, Value>>& values, const QString& card, int id) {
+    static sql::Connection::Batch cardQuestion(const QString& card, int id) {
+        return {QString("SELECT TOP 1 %1NO, %1NAME FROM %1 WHERE COMPANYID = :P0 AND %1ID = :P1").arg(card),
+                {session().CompanyId, id}};
+    }
+
+    /// The card's number and name, read once for all rows.
+    static void addCardOf(std::vector<std::pair<QString, Value>>& values, const QString& card, int id,
+                          std::map<std::pair<QString, int>, Values>& found) {
         if (id <= 0)
             return;
-        const Values found =
-            DBLookupValues(card, card + "NO, " + card + "NAME", "COMPANYID;" + card + "ID", {session().CompanyId, id});
-        values.insert(values.end(), {{card + "NO", found[0].toString()}, {card + "NAME", found[1].toString()}});
+        auto [known, isNew] = found.try_emplace({card, id});
+        if (isNew) {
+            const auto [text, parameters] = cardQuestion(card, id);
+            const sql::Outcome outcome = db().run(text, parameters);
+            const bool none = outcome.results.empty() || outcome.results.front().rows.empty();
+            known->second = none ? Values(2) : outcome.results.front().rows.front();
+        }
+        values.insert(values.end(),
+                      {{card + "NO", known->second.at(0).toString()}, {card + "NAME", known->second.at(1).toString()}});
     }
 
     void store() {
