@@ -35,6 +35,8 @@ TupMemoryData& fieldsOf(const QString& table) {
 MovementRows::MovementRows(const QString& card) : card(card) {
     copyFieldsFrom(fieldsOf(checkedName(card + "TRANS")));
     Open();
+    // No control shows these rows, so a field copied into a new row takes its value without its default first.
+    DisableControls();
 }
 
 MovementSet MovementRows::take() {
