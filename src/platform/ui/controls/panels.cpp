@@ -5,6 +5,7 @@
 #include "platform/ui/controls/arrangement.h"
 #include "platform/ui/layout.h"
 #include "platform/ui/look/kept_label.h"
+#include "platform/ui/look/plain_background.h"
 #include "platform/ui/look/style.h"
 #include "platform/ui/look/theme.h"
 
@@ -24,7 +25,7 @@ Control& insertBeside(Control& sibling, const Item& item, int offset) {
     return item.build(*parent, int(std::ranges::find(controls, &sibling) - controls.begin()) + offset);
 }
 
-class Card final : public QWidget {
+class Card final : public QWidget, public PlainBackground {
 public:
     explicit Card(TupGroupBox& box) : box_(&box) {
         QFont font;
@@ -40,12 +41,19 @@ public:
     }
 
     QLabel* title = new KeptLabel(this);
-    QWidget* content = new QWidget(this);
+    QWidget* content = new PlainArea(this);
+
+    QColor plainColourUnder(const QRect& inside) const override {
+        // The border and its rounded corners lie within the radius of the edge.
+        return rect().adjusted(radius, radius, -radius, -radius).contains(inside) ? theme::surface : QColor();
+    }
 
 private:
+    static constexpr int radius = 6;
+
     void paintEvent(QPaintEvent*) override {
         QPainter painter(this);
-        paintBox(painter, rect(), theme::surface, theme::line, 6);
+        paintBox(painter, rect(), theme::surface, theme::line, radius);
     }
 
     void mousePressEvent(QMouseEvent*) override { pressedAt_ = pos(); }
@@ -165,7 +173,7 @@ QWidget* Container::labelWidget() {
     return first == controls_.end() ? nullptr : (*first)->labelWidget();
 }
 
-QWidget* Container::createWidget() { return new QWidget; }
+QWidget* Container::createWidget() { return new PlainArea; }
 
 QWidget* Container::contentWidget() { return existingWidget(); }
 

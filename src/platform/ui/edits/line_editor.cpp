@@ -3,6 +3,7 @@
 #include "platform/data/field.h"
 #include "platform/ui/application.h"
 #include "platform/ui/dialogs.h"
+#include "platform/ui/look/plain_background.h"
 #include "platform/ui/look/style.h"
 #include "platform/ui/look/text_lines.h"
 #include "platform/ui/look/theme.h"
@@ -289,7 +290,8 @@ bool LineEditor::paintShownText(std::optional<QPainter>& painter) {
                        : horizontal == Qt::AlignHCenter ? (used - lineRect.width()) / 2
                                                         : 0;
 
-    painter.emplace(this);
+    if (!painter)
+        painter.emplace(this);
     style()->drawPrimitive(QStyle::PE_PanelLineEdit, &panel, &*painter, this);
     if (!line)
         return paintedShownText_ = true;
@@ -308,10 +310,28 @@ void LineEditor::placeTextAsQt() {
     render(&scratch, {}, {}, {});
 }
 
+void LineEditor::paintBelow(std::optional<QPainter>& painter) {
+    // Over one plain colour the edit paints that colour below itself and is opaque, so that a change of the edit paints
+    // neither its containers nor the window that holds them.
+    const QColor below = plainColourBelow(*this);
+    if (below.isValid()) {
+        painter.emplace(this);
+        painter->fillRect(rect(), below);
+    }
+    if (below.isValid() != testAttribute(Qt::WA_OpaquePaintEvent)) {
+        setAttribute(Qt::WA_OpaquePaintEvent, below.isValid());
+        // What lies below its corners was not painted for this painting.
+        if (!below.isValid() && parentWidget())
+            parentWidget()->update(geometry());
+    }
+}
+
 void LineEditor::paintEvent(QPaintEvent* event) {
     std::optional<QPainter> painter;
+    paintBelow(painter);
     if (!paintShownText(painter)) {
         paintedShownText_ = false;
+        painter.reset();
         QLineEdit::paintEvent(event);
     }
     if (!editor())

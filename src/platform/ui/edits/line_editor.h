@@ -56,9 +56,11 @@ private:
     QWidget* makeCalendar();
 
     /// Paints the edit as QLineEdit paints it where it shows its whole text in one line, unfocused and unselected,
-    /// from the kept lines, with the painter that it makes; QLineEdit measures the text's height at each painting.
-    /// False for all else.
+    /// from the kept lines, with the painter that it is given or makes; QLineEdit measures the text's height at each
+    /// painting. False for all else.
     bool paintShownText(std::optional<QPainter>& painter);
+    /// Paints the plain colour that lies below the edit, where there is one, and keeps the edit opaque while there is.
+    void paintBelow(std::optional<QPainter>& painter);
     /// QLineEdit places the text for the mouse where it last painted it; this has it paint once where it did not.
     void placeTextAsQt();
 

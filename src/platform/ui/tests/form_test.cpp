@@ -3,6 +3,7 @@
 #include "tests/support/screens/screen_test.h"
 
 #include <QApplication>
+#include <QBackingStore>
 #include <QScopeGuard>
 #include <gtest/gtest-spi.h>
 
@@ -232,6 +233,41 @@ TEST_F(Forms, AnEditIsPaintedAgainOnlyWhenWhatItShowsChanges) {
     screen.edit("LIMIT").Properties.Alignment = Qt::AlignLeft;
     EXPECT_THAT(paintings.taken(), ElementsAre("edtLIMIT"));
     qApp->removeEventFilter(&paintings);
+}
+
+TEST_F(Forms, AnEditOverACardPaintsItselfAloneAndLooksAsIfAllWasPaintedAgain) {
+    struct Paintings : QObject {
+        QWidget* window = nullptr;
+        QStringList widgets;
+        bool eventFilter(QObject* watched, QEvent* event) override {
+            auto* widget = watched->isWidgetType() ? static_cast<QWidget*>(watched) : nullptr;
+            if (event->type() == QEvent::Paint && widget && widget->window() == window)
+                widgets << (Control::of(widget) ? Control::of(widget)->Name : widget->metaObject()->className());
+            return false;
+        }
+    } paintings;
+    const int flashTime = QApplication::cursorFlashTime();
+    QApplication::setCursorFlashTime(0); // the caret would repaint the focused edit at any time
+    const auto restore = qScopeGuard([&] { QApplication::setCursorFlashTime(flashTime); });
+    person.append({{"CODE", "A"}, {"NAME", "Ayşe"}, {"CITY", "Bursa"}, {"STATUS", 2}, {"LIMIT", 100}});
+    screen.click("grpIdentity");
+    settleEvents();
+    QWidget& window = *screen.edit("NAME").existingWidget()->window();
+    paintings.window = &window;
+    qApp->installEventFilter(&paintings);
+
+    // The read-only fill changes the edit alone: the card below it, its rows and the window paint nothing.
+    for (const char* edit : {"NAME", "LIMIT"})
+        screen.edit(edit).Properties.ReadOnly = true;
+    settleEvents();
+    qApp->removeEventFilter(&paintings);
+    EXPECT_THAT(paintings.widgets, testing::UnorderedElementsAre("edtNAME", "edtLIMIT"));
+
+    // What the window holds is what painting all of it afresh gives, the corners of the edits over their cards too.
+    ASSERT_EQ(window.backingStore()->paintDevice()->devType(), QInternal::Image);
+    const QImage held = static_cast<QImage*>(window.backingStore()->paintDevice())->copy(window.rect());
+    EXPECT_EQ(held.convertToFormat(QImage::Format_RGB32),
+              window.grab().toImage().convertToFormat(QImage::Format_RGB32));
 }
 
 TEST_F(Forms, AnEditShowsAtTheEndWhatChangedWhileItsControlsWereDisabled) {

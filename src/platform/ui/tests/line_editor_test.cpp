@@ -1,7 +1,10 @@
 #include "platform/ui/edits/line_editor.h"
+#include "platform/ui/look/plain_background.h"
 #include "tests/support/screens/screen_test.h"
 
 #include <QApplication>
+#include <QBackingStore>
+#include <QPainter>
 #include <QtTest/QTest>
 
 namespace kavrel {
@@ -86,6 +89,57 @@ TEST_F(ScreenTest, AClickPlacesTheCursorAsInQLineEditAfterTheTextChanged) {
         plain.setText(kept.text());
         for (QLineEdit* edit : {static_cast<QLineEdit*>(&kept), &plain})
             edit->grab();
+    }
+}
+
+/// Paints a frame of another colour around a plain inside.
+class Framed final : public QWidget, public PlainBackground {
+public:
+    QColor plainColourUnder(const QRect& rect) const override {
+        return this->rect().adjusted(8, 8, -8, -8).contains(rect) ? QColor(0xf4, 0xf6, 0xfa) : QColor();
+    }
+
+private:
+    void paintEvent(QPaintEvent*) override {
+        QPainter painter(this);
+        painter.fillRect(rect(), Qt::darkCyan);
+        painter.fillRect(rect().adjusted(8, 8, -8, -8), QColor(0xf4, 0xf6, 0xfa));
+    }
+};
+
+TEST_F(ScreenTest, AnEditOverAPlainColourIsOpaqueAndPaintsAsOverItsContainers) {
+    Framed window;
+    window.resize(300, 200);
+    auto* area = new PlainArea(&window);
+    area->setGeometry(0, 0, 300, 200);
+    auto* below = new QWidget(area);
+    below->setGeometry(200, 150, 90, 40);
+    auto* edit = new LineEditor(area);
+    edit->setText("Akın Kırtasiye");
+    window.show();
+    const auto held = [&] {
+        settleEvents();
+        return static_cast<QImage*>(window.backingStore()->paintDevice())
+            ->copy(window.rect())
+            .convertToFormat(QImage::Format_RGB32);
+    };
+    const struct {
+        QRect place;
+        bool opaque;
+    } cases[] = {
+        {{20, 20, 190, 26}, true},    // over the plain inside
+        {{2, 60, 190, 26}, false},    // across the frame
+        {{20, 100, 190, 26}, true},   // back over the plain inside
+        {{150, 140, 120, 26}, false}, // over a widget painted before it
+        {{20, 20, 190, 26}, true},
+    };
+    for (const auto& [place, opaque] : cases) {
+        edit->setGeometry(place);
+        edit->setReadOnly(!edit->isReadOnly());
+        const QImage shown = held();
+        EXPECT_EQ(edit->testAttribute(Qt::WA_OpaquePaintEvent), opaque) << place.x() << "," << place.y();
+        EXPECT_EQ(shown, window.grab().toImage().convertToFormat(QImage::Format_RGB32))
+            << place.x() << "," << place.y();
     }
 }
 
