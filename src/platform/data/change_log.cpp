@@ -17,10 +17,15 @@ bool isLogged(const Field& field) {
 }
 
 /// Whether `logText` gives nothing or "0", which a new or deleted record leaves out, told without writing the text.
-bool logsAsNothing(const Value& value) {
+bool logsAsNothing(const Field& field, const Value& value) {
     switch (value.kind()) {
     case Value::Kind::Null:
         return true;
+    case Value::Kind::Text: {
+        // Most text columns of a new line are empty. A fraction's text is logged as the number that it reads as.
+        const QString* text = value.getIf<QString>();
+        return !field.isFraction() && text && (text->isEmpty() || *text == u"0");
+    }
     case Value::Kind::Integer:
         return value.toInt64() == 0;
     case Value::Kind::Float:
@@ -67,7 +72,7 @@ bool appendEntry(QString& text, const Field& field, bool isDelete, bool isUpdate
     if (isDelete && field.ReadOnly && field.DataType != ftInteger)
         return false;
     const Value& value = isDelete ? field.OldValue() : field.value();
-    if (logsAsNothing(value))
+    if (logsAsNothing(field, value))
         return false;
     const QString shown = logText(field, value);
     if (shown.isEmpty() || shown == u"0" || holdsSecret(field))

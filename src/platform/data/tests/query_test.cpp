@@ -397,17 +397,27 @@ TEST_F(Query, LogsANewRecordWithoutItsEmptyAndZeroValues) {
         R"(CREATE TABLE LOGS (COMPANYID INT, RECEIPTID INT, ITEMNO INT, TAG INT, TRANSDATE DATETIME, ID NVARCHAR(30),
                     USERID INT, PC NVARCHAR(30), TABLENAME NVARCHAR(30), ACTION NVARCHAR(9), TRANS NTEXT)
            CREATE TABLE AMOUNTS (ID INT PRIMARY KEY, A FLOAT, B FLOAT, C FLOAT, D INT, E BIT, F NVARCHAR(5),
-                                 G DECIMAL(18,2), H DECIMAL(18,2), I FLOAT))");
+                                 G DECIMAL(18,2), H DECIMAL(18,2), I FLOAT, J NVARCHAR(5), K NVARCHAR(5)))");
     upUtils() = TupUtils{.VUserId = 8, .VCompanyId = 1};
     Component form;
     form.Tag = 305;
     auto& amounts = form.add<TupQuery>("qryAmounts").sql("SELECT * FROM AMOUNTS").open();
-    amounts.append(
-        {{"ID", 1}, {"A", 0.0}, {"B", -0.0}, {"C", 0.5}, {"D", 0}, {"E", false}, {"F", ""}, {"G", 0}, {"H", -2.25}});
+    amounts.append({{"ID", 1},
+                    {"A", 0.0},
+                    {"B", -0.0},
+                    {"C", 0.5},
+                    {"D", 0},
+                    {"E", false},
+                    {"F", ""},
+                    {"G", 0},
+                    {"H", -2.25},
+                    {"J", "0"},
+                    {"K", "00"}});
     const auto entry = [](const char* name, const char* text) { return QString(name).leftJustified(30) + "= " + text; };
-    EXPECT_EQ(stored("SELECT TRANS FROM LOGS"), QStringList({"qryAmounts", entry("ID", "1"), entry("C", "0,5"),
-                                                             entry("E", "False"), entry("H", "-2,25") + '\r'})
-                                                    .join('\r'));
+    EXPECT_EQ(stored("SELECT TRANS FROM LOGS"),
+              QStringList({"qryAmounts", entry("ID", "1"), entry("C", "0,5"), entry("E", "False"), entry("H", "-2,25"),
+                           entry("K", "00")})
+                  .join('\r'));
 }
 
 TEST_F(Query, LogsTheRowsOfATransactionTogetherAsTheyWouldBeOneByOne) {
