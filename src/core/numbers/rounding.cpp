@@ -32,6 +32,9 @@ struct Magnitude {
 };
 
 Magnitude significantDigits(double magnitude) {
+    // Most amounts of a document are zero: its digits as the text below gives them.
+    if (magnitude == 0)
+        return {.digits = 0, .exponent = -(SignificantDigits - 1)};
     char text[32];
     const char* end =
         std::to_chars(text, text + sizeof text, magnitude, std::chars_format::scientific, SignificantDigits - 1).ptr;

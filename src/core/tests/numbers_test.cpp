@@ -25,6 +25,14 @@ TEST(Rounding, MyRoundCutsOrRoundsToTheKurus) {
     for (const auto& [value, mode, expected] : cases)
         EXPECT_EQ(MyRound(value, mode), expected) << value << " by " << mode;
     EXPECT_FALSE(std::signbit(MyRound(-0.001, 2)));
+    for (const double zero : {0.0, -0.0}) {
+        for (const int mode : {RoundToKurus, 0, 2, 5}) {
+            EXPECT_EQ(MyRound(zero, mode), 0) << mode;
+            EXPECT_FALSE(std::signbit(MyRound(zero, mode))) << mode;
+        }
+        EXPECT_FALSE(std::signbit(SimpleRoundTo(zero, -2)));
+        EXPECT_FALSE(std::signbit(withoutBinaryNoise(zero)));
+    }
 }
 
 TEST(Rounding, VatOfEveryAmountAgreesWithWholeNumberArithmetic) {
