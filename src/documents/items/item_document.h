@@ -226,6 +226,8 @@ private:
     // The calculation of the lines runs after each assignment to a line.
     KeptField lineNetPrice{tmpDetail, "NETPRICE"}, linePurchasePrice{tmpDetail, "UPDATEPURCHASEPRICE"};
     std::unique_ptr<TupMemoryData> freeSerials_; ///< the serial numbers that the running save takes out of stock
+    /// The revisions of the header and the lines after a calculation of the totals that changed nothing in them.
+    std::optional<std::pair<quint64, quint64>> settledTotals_;
 };
 
 } // namespace kavrel

@@ -270,9 +270,18 @@ void TfrmFISPARAMIKTARCLASS::BaslikHesapla() {
 void TfrmFISPARAMIKTARCLASS::recalculateNow() {
     if (OnLoadTmp || OnAfScrl || OnInsert || OnBaslikHesapla || InToplamlariHesapla || !qryMaster.editing())
         return;
+    // Worked out from the same header and lines, the totals come out as they stand. A shipping cost may be converted at
+    // a rate of the day, read anew each time, and moving to the last line is asked of a calculation.
+    const std::pair revisions{qryMaster.revision(), tmpDetail.revision()};
+    const bool plain = !SonSatiraGit && (!qryMaster.has("SHIPPING") || qryMaster["SHIPPING"].AsFloat() == 0);
+    if (plain && settledTotals_ == revisions)
+        return;
+    settledTotals_.reset();
     const Override calculating(OnBaslikHesapla, true);
     const Override summing(InToplamlariHesapla, true);
     ToplamlariHesapla(qryMaster, tmpDetail, DefStockDueDate);
+    if (plain && std::pair{qryMaster.revision(), tmpDetail.revision()} == revisions)
+        settledTotals_ = revisions;
 }
 
 void TfrmFISPARAMIKTARCLASS::TmpDetailSatirTopla() {
