@@ -158,9 +158,13 @@ void AssignFieldValue(Field& target, Field& source) {
     // The default that a null target takes is replaced at once below. When nobody can see it there, the target goes
     // straight to its value, or to its default when that fails: the calculated fields follow the last value anyway.
     bool skipsDefault = false;
-    if (!(target.IsNull() && source.IsNull()) && !namesKey(source)) {
-        NullsToDefaults({&source});
-        const bool defaults = takesDefault(target);
+    if (bool targetNull = target.IsNull(); !(targetNull && source.IsNull()) && !namesKey(source)) {
+        if (takesDefault(source)) {
+            giveDefault(source);
+            // The source's handlers may have changed the target meanwhile.
+            targetNull = target.IsNull();
+        }
+        const bool defaults = targetNull && target.dataSet().editing() && (target.isNumber() || holdsText(target));
         skipsDefault = defaults && !passingValueIsSeen(target);
         if (defaults && !skipsDefault)
             giveDefault(target);

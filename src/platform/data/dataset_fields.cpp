@@ -272,14 +272,19 @@ void DataSet::assignField(Field& field, Value value, bool byUser) {
                         !field.OnChange.assigned() && !OnFieldChange.assigned();
     if (!unseen)
         settleCalculation();
-    const Value previous = field.OnValidate.assigned() ? field.value() : Null;
-    store(field, std::move(value));
-    try {
-        field.OnValidate(field);
-    } catch (...) {
-        if (editing())
-            store(field, previous);
-        throw;
+    // What the field held is kept only for a handler that may refuse the new value.
+    if (field.OnValidate.assigned()) {
+        Value previous = field.value();
+        store(field, std::move(value));
+        try {
+            field.OnValidate(field);
+        } catch (...) {
+            if (editing())
+                store(field, std::move(previous));
+            throw;
+        }
+    } else {
+        store(field, std::move(value));
     }
     modified = true;
     if (unseen && current) {

@@ -99,6 +99,8 @@ void RowWriter::fitToColumns() {
 void RowWriter::insertCurrent() {
     fitToColumns();
     Write write{Write::Insert};
+    write.set.columns.reserve(std::ssize(stored));
+    write.set.values.reserve(stored.size());
     for (const Field* field : stored) {
         if (field->InUpdate && !field->AutoIncrement && !field->IsNull())
             write.set.add(field->BaseColumn, field->value());
