@@ -37,13 +37,9 @@ void paintLine(QPainter& painter, const QRect& room, const QString& text, Qt::Al
         return drawFigure(painter, startFor(width), text);
 
     constexpr int longest = 250;
-    QString shown = text.left(longest).replace('\r', ' ').replace('\n', ' ');
-    const TextLine* line = &laidOutLine(painter, shown);
-    if (line->width > room.width()) {
-        shown = elidedLine(painter, shown, room.width());
-        line = &laidOutLine(painter, shown);
-    }
-    drawLine(painter, startFor(line->width), *line);
+    const QString shown = text.left(longest).replace('\r', ' ').replace('\n', ' ');
+    const TextLine& line = fittedLine(painter, shown, room.width());
+    drawLine(painter, startFor(line.width), line);
 }
 
 void paintText(QPainter& painter, const QRect& rect, const QString& text, const QColor& color,

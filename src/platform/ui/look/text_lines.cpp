@@ -42,8 +42,15 @@ struct Face {
 
 size_t qHash(const Face& face, size_t seed = 0) { return qHashMulti(seed, face.font, face.dpi, int(face.direction)); }
 
+/// A text's shortening to a width, for a text that was never laid out whole.
+struct Shortening {
+    int width = -1;
+    QString shown;
+};
+
 struct Texts {
     QHash<Face, QHash<QString, Kept>> byFace;
+    QHash<Face, QHash<QString, Shortening>> shortenedByFace;
     qsizetype count = 0;
 };
 
@@ -81,11 +88,39 @@ Kept& keptOf(const Face& face, const QString& text) {
         return *known;
     if (all.count >= mostKept) {
         all.byFace.clear();
+        all.shortenedByFace.clear();
         all.count = 0;
         return keptOf(face, text);
     }
     ++all.count;
     return *ofFace.insert(text, {layOut(face, text)});
+}
+
+/// Whether the text is surely wider than the width, from the advances of its characters alone: kerning and ligatures
+/// narrow a line by far less than the margin. False where that cannot be told so.
+bool farWider(const QPainter& painter, const QString& text, int width) {
+    const QFont& font = painter.font();
+    if (!painter.device() || font.letterSpacing() != 0 || font.wordSpacing() != 0 ||
+        font.capitalization() != QFont::MixedCase)
+        return false;
+    const QFontMetricsF metrics(font, painter.device());
+    const double beyond = width * 1.1 + 4;
+    if (text.size() * metrics.maxWidth() <= beyond)
+        return false;
+    double advance = 0;
+    for (const QChar c : text) {
+        // Surrogates, marks, joiners and right-to-left letters are measured only when shaped.
+        const QChar::Category kind = c.category();
+        const QChar::Direction direction = c.direction();
+        if (c.isSurrogate() || kind == QChar::Mark_NonSpacing || kind == QChar::Mark_SpacingCombining ||
+            kind == QChar::Mark_Enclosing || kind == QChar::Other_Format || direction == QChar::DirR ||
+            direction == QChar::DirAL || direction == QChar::DirAN)
+            return false;
+        advance += metrics.horizontalAdvance(c);
+        if (advance > beyond)
+            return true;
+    }
+    return false;
 }
 
 void drawFromTop(QPainter& painter, const QPointF& top, const TextLine& line) {
@@ -215,6 +250,25 @@ QString elidedLine(const QPainter& painter, const QString& text, int width) {
         kept.elidedWidth = width;
     }
     return kept.elided;
+}
+
+const TextLine& fittedLine(const QPainter& painter, const QString& text, int width) {
+    const Face face = faceOf(painter);
+    Texts& all = texts();
+    if (all.byFace[face].contains(text) || !farWider(painter, text, width)) {
+        if (keptOf(face, text).line.width <= width)
+            return keptOf(face, text).line;
+        return keptOf(face, elidedLine(painter, text, width)).line;
+    }
+    // Shortened as QFontMetrics::elidedText shortens it, which measures the text itself.
+    Shortening& shortening = all.shortenedByFace[face][text];
+    if (shortening.width != width) {
+        if (shortening.width < 0)
+            ++all.count;
+        shortening = {width, painter.fontMetrics().elidedText(text, Qt::ElideRight, width)};
+    }
+    const QString shown = shortening.shown;
+    return keptOf(face, shown).line;
 }
 
 void drawLine(QPainter& painter, const QPointF& start, const TextLine& line) {

@@ -37,6 +37,11 @@ int lineWidth(const QFont& font, const QString& text);
 /// The text cut to the width with an ellipsis, as QFontMetrics::elidedText cuts it in the painter's font.
 QString elidedLine(const QPainter& painter, const QString& text, int width);
 
+/// The text in the painter's font as it fits the width: whole where it fits, or else cut as elidedLine cuts it. A
+/// new text that is far wider than the width is not laid out whole, only its shortened form. The reference is good
+/// until the next call.
+const TextLine& fittedLine(const QPainter& painter, const QString& text, int width);
+
 /// The text in the font for its own resolution, left to right, as a QLineEdit lays out its text; none where a kept
 /// line cannot show it as one line. With `height`, also what QFontMetrics(font).boundingRect(text).height() gives,
 /// measured once.

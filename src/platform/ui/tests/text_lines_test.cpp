@@ -51,6 +51,33 @@ TEST_F(ScreenTest, ALaidOutLineLooksAndMeasuresAsThePaintersOwn) {
     }
 }
 
+TEST_F(ScreenTest, AFittedLineIsTheTextOrItsShorteningAsThePainterShowsThem) {
+    const QFont font = QApplication::font();
+    const QFontMetrics metrics(font);
+    const QString description = "Akın Kırtasiye-101-00009-Satış Faturası";
+    const QString marked = QString("Cafe\u0301 Kırtasiye ve Ofis Malzemeleri Ticaret");
+    const int whole = metrics.horizontalAdvance(description);
+    // Far wider, at the edge either way, and fitting; a new text each time, and then again from what was kept.
+    const std::pair<QString, int> cases[] = {
+        {description, 90},   {description, 40}, {description, whole - 1},      {description, whole},
+        {description, 5000}, {marked, 60},      {"Satış " + description, 120}, {"x", 2}};
+    const QPointF start(3, 19);
+    for (int round = 0; round < 2; ++round) {
+        for (const auto& [text, width] : cases) {
+            const QString shown = metrics.elidedText(text, Qt::ElideRight, width);
+            const QString expected = metrics.horizontalAdvance(text) <= width ? text : shown;
+            const QImage byPainter = painted(font, [&](QPainter& painter) { painter.drawText(start, expected); });
+            painted(font, [&](QPainter& painter) {
+                EXPECT_EQ(fittedLine(painter, text, width).width, metrics.horizontalAdvance(expected))
+                    << text.toStdString() << " in " << width;
+            });
+            const QImage byLine =
+                painted(font, [&](QPainter& painter) { drawLine(painter, start, fittedLine(painter, text, width)); });
+            EXPECT_EQ(byLine, byPainter) << text.toStdString() << " in " << width << ", round " << round;
+        }
+    }
+}
+
 /// How many pixels of two pictures differ; all of them where the sizes differ.
 qsizetype differing(const QImage& one, const QImage& other) {
     if (one.size() != other.size() || one.format() != other.format())
