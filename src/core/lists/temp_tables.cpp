@@ -13,6 +13,8 @@
 #include "core/session/session.h"
 #include "core/text/text.h"
 
+#include <array>
+
 namespace kavrel {
 namespace {
 
@@ -25,6 +27,34 @@ void clearTarget(DataSet& target, bool emptiesMemory) {
         DetaySil(*query, target.Owner()->get<DataSet>("qryMaster"));
 }
 
+/// The fields of the target with the names of the source's, in the source's order. A form copies between the same few
+/// datasets at each save, so the answers are kept while the fields of both stay the same: their stamps change whenever
+/// a field comes, goes or is renamed, and two datasets never share one.
+const std::vector<std::pair<Field*, Field*>>& fieldsOfSameNames(const DataSet& source, const DataSet& target) {
+    struct Kept {
+        const DataSet* source = nullptr;
+        quint64 sourceStamp = 0;
+        const DataSet* target = nullptr;
+        quint64 targetStamp = 0;
+        std::vector<std::pair<Field*, Field*>> pairs;
+    };
+    thread_local std::array<Kept, 16> kept;
+    thread_local size_t next = 0;
+    for (const Kept& each : kept) {
+        if (each.source == &source && each.sourceStamp == source.fieldsStamp() && each.target == &target &&
+            each.targetStamp == target.fieldsStamp())
+            return each.pairs;
+    }
+    Kept& made = kept[next];
+    next = (next + 1) % kept.size();
+    made = {&source, source.fieldsStamp(), &target, target.fieldsStamp(), {}};
+    for (Field* from : source.Fields()) {
+        if (Field* to = target.FindField(from->FieldName()))
+            made.pairs.emplace_back(from, to);
+    }
+    return made.pairs;
+}
+
 /// Appends the records of one dataset to another.
 class RecordCopy {
 public:
@@ -35,8 +65,8 @@ public:
         // Most of a form's memory tables are empty on a save: their fields need not be matched.
         if (source.IsEmpty())
             return;
-        for (Field* from : source.Fields()) {
-            if (Field* to = target.FindField(from->FieldName()); to && from->InUpdate)
+        for (const auto& [from, to] : fieldsOfSameNames(source, target)) {
+            if (from->InUpdate)
                 pairs.emplace_back(from, to);
         }
     }

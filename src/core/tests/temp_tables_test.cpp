@@ -45,6 +45,36 @@ TEST_F(TempTables, LinesWithoutANumberFollowTheHighestAndLoadingReplaces) {
     EXPECT_EQ(tmpLines.Tag, 0);
 }
 
+// The pairs of fields of a copy are kept between copies: each copy must still go by the fields that both sides have
+// then.
+TEST_F(TempTables, EachCopyGoesByTheFieldsThatBothSidesHaveThen) {
+    addLine(1, 1.5);
+    const auto copied = [&](TupMemoryData& target) {
+        LoadTempTable(tmpLines, target, true);
+        QStringList values;
+        for (const Field* field : target.Fields())
+            values << field->FieldName() + "=" + target.valueAt(0, *field).toString();
+        return values.join(' ');
+    };
+    auto target = std::make_unique<TupMemoryData>(std::vector<FieldDef>{{"ITEMNO", ftInteger}, {"AMOUNT", ftFloat}});
+    target->Open();
+    EXPECT_EQ(copied(*target), "ITEMNO=1 AMOUNT=1.5");
+    target->renameField((*target)["AMOUNT"], "PRICE");
+    EXPECT_EQ(copied(*target), "ITEMNO=1 PRICE=");
+    tmpLines.renameField(tmpLines["AMOUNT"], "PRICE");
+    EXPECT_EQ(copied(*target), "ITEMNO=1 PRICE=1.5");
+    tmpLines["ITEMNO"].InUpdate = false;
+    EXPECT_EQ(copied(*target), "ITEMNO= PRICE=1.5");
+    tmpLines["ITEMNO"].InUpdate = true;
+    tmpLines.removeField(tmpLines["PRICE"]);
+    EXPECT_EQ(copied(*target), "ITEMNO=1 PRICE=");
+    // Another table, perhaps where the first one was.
+    target.reset();
+    TupMemoryData other{{{"HEADID", ftInteger}, {"ITEMNO", ftInteger}}};
+    other.Open();
+    EXPECT_EQ(copied(other), "HEADID=1 ITEMNO=1");
+}
+
 TEST_F(TempTables, AFailedLineNamesItsTableAndLeavesNoEditOpen) {
     addLine(1, 1);
     addLine(1, 2);
