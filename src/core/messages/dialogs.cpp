@@ -48,6 +48,8 @@ int keyOfCard(Form* form) {
 /// asked must write nothing more once it is gone. This holds for any implementation of the dialogs.
 template <class Wait>
 auto answered(Wait wait) {
+    // What was read ahead is as of before the question; whatever the answer leads to reads again.
+    db().forgetReadAhead();
     const QuestionTransaction asked;
     auto answer = wait();
     asked.requireOpen();

@@ -138,6 +138,8 @@ protected:
 
     /// Stores what is being typed, and brings the totals up to date: what the checks of a save need first.
     void completeEntry();
+    /// Whether a save checks the account's risk as its transaction starts.
+    bool checksRiskAtStart();
     void giveNumber() override;
     void prepareSave() override;
     /// The warnings of the save are collected, and shown together at its end.

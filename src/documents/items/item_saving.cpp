@@ -121,6 +121,10 @@ void TfrmFISPARAMIKTARCLASS::prepareSave() {
     checkWithholding(*this);
     checkOrderLinks();
     checkPayment();
+    // The stocks that follow free serials and the account that the transaction's start checks, asked together;
+    // each check still speaks in its turn.
+    if (const auto risk = checksRiskAtStart() ? accountRiskReading(accountId()) : std::nullopt)
+        db().readAhead({freeSerialStocksReading(tmpDetail), *risk});
     freeSerials_ = askForFreeSerials(*this);
 
     if (kindHas(KindTrait::CancelReleasesOrders) && qryMaster["STATUS"].AsInteger() == StatusCancelled)
@@ -196,13 +200,18 @@ void TfrmFISPARAMIKTARCLASS::checkPayment() {
     }
 }
 
+bool TfrmFISPARAMIKTARCLASS::checksRiskAtStart() {
+    const int paymentType = qryMaster["PAYMENTTYPE"].AsInteger();
+    return !OnDelete && !RiskKontrolYapildi && accountId() > 0 &&
+           (paymentType == PaymentOnAccount || kindHas(KindTrait::CountsAsCredit)) && isRiskChecked();
+}
+
 void TfrmFISPARAMIKTARCLASS::StartTrans(const QString& FormName) {
     const auto givesCredit = [this](const Value& paymentType) {
         return paymentType.toInt() == PaymentOnAccount || kindHas(KindTrait::CountsAsCredit);
     };
     const Field& paymentType = qryMaster["PAYMENTTYPE"];
-    if (FormName == saveTransaction && !OnDelete && !RiskKontrolYapildi && accountId() > 0 &&
-        givesCredit(paymentType.value()) && isRiskChecked()) {
+    if (FormName == saveTransaction && checksRiskAtStart()) {
         // The stored total weighs on the account already only when it was owed there; moved onto the account by this
         // change, the whole of it is new.
         const bool wasOwedHere =

@@ -39,13 +39,16 @@ const Side* sideOfChequeSlip(int root) {
     return kind::among(root, {503, 511}) ? &debit : kind::among(root, {504, 507, 513, 515}) ? &credit : nullptr;
 }
 
+QString accountText() {
+    return "SELECT ACTNAME, REMTYPE, REMTYPENAME, REMTOTAL, CURRREMTOTAL, CREDITLIMIT, DEBITRISK, CREDITRISK, BLACKLIST, "
+           "RISKACTCURR, CURRCODE FROM VE_ACT WHERE " +
+           CompanyCond() + " AND ACTID = :ACTID";
+}
+
 class Exposure {
 public:
     explicit Exposure(int actId)
-        : actId(actId), account("SELECT ACTNAME, REMTYPE, REMTYPENAME, REMTOTAL, CURRREMTOTAL, CREDITLIMIT, DEBITRISK, "
-                                "CREDITRISK, BLACKLIST, RISKACTCURR, CURRCODE FROM VE_ACT WHERE " +
-                                    CompanyCond() + " AND ACTID = :ACTID",
-                                actId),
+        : actId(actId), account(accountText(), actId),
           balance(account[inOwnCurrency() ? "CURRREMTOTAL" : "REMTOTAL"].AsFloat()) {}
 
     bool inOwnCurrency() const { return account["RISKACTCURR"].AsBoolean(); }
@@ -121,6 +124,12 @@ class BlacklistCheck final : public AccountRisk {
 } // namespace
 
 bool isRiskChecked() { return isOn(blacklistMode()) || isOn(limitMode()); }
+
+std::optional<std::pair<QString, Values>> accountRiskReading(int actId) {
+    if (actId == 0 || !isRiskChecked())
+        return {};
+    return std::pair(accountText(), Values{actId});
+}
 
 bool CariRiskKontrol(int actId, int kind, double amount, double currencyAmount) {
     if (actId == 0 || !isRiskChecked())

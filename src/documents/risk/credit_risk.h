@@ -1,5 +1,9 @@
 #pragma once
 
+#include "platform/sql/value.h"
+
+#include <optional>
+
 namespace kavrel {
 
 /// Whether the company warns of, or refuses, black-listed accounts or exceeded limits at all.
@@ -9,5 +13,8 @@ bool isRiskChecked();
 /// The amounts are what the document adds, in the company's currency and in the account's. False when the document
 /// must be refused. With kind 0 only the black list is checked.
 bool CariRiskKontrol(int actId, int kind, double amount, double currencyAmount);
+/// The text and values of the account's card that `CariRiskKontrol` reads first, for `sql::Connection::readAhead`;
+/// empty when it reads nothing.
+std::optional<std::pair<QString, Values>> accountRiskReading(int actId);
 
 } // namespace kavrel

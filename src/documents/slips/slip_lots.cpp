@@ -54,9 +54,11 @@ SlipLots::SlipLots(TfrmFISCLASS& form) : LineAttachments(form, form.tmpStockLots
 
 void SlipLots::load(bool keepsRows) { loadStored(keepsRows); }
 
-TupQuery& SlipLots::storedMovements() {
-    return slip.qryStockLotsTrans.open(session().CompanyId, session().CPeriodId, slip.Root.Root, slip.documentId());
+Values SlipLots::storedParameters() const {
+    return {session().CompanyId, session().CPeriodId, slip.Root.Root, slip.documentId()};
 }
+
+TupQuery& SlipLots::storedMovements() { return slip.qryStockLotsTrans.openWith(storedParameters()); }
 
 // A row
 
@@ -243,11 +245,16 @@ void SlipLots::beginWriting() {
     trackedStocks.clear();
     if (!slip.tmpDetail.has("STOCKID"))
         return;
+    const bool asksTracked = !slip.documentType().priceDifference;
+    const QString tracked = "SELECT STOCKID FROM STOCK WHERE " + CompanyCond() + " AND FOLLOWLOT = 1 AND STOCKID IN (" +
+                            stockIdsOf(slip.tmpDetail) + ")";
+    // Neither answer depends on the other: both go to the server together.
+    if (asksTracked)
+        db().readAhead({slip.qryStockLotsTrans.readingWith(storedParameters()), {tracked, {}}});
     storedMovements();
-    if (slip.documentType().priceDifference)
+    if (!asksTracked)
         return;
-    for (DataSet& stock : TupQuery("SELECT STOCKID FROM STOCK WHERE " + CompanyCond() +
-                                   " AND FOLLOWLOT = 1 AND STOCKID IN (" + stockIdsOf(slip.tmpDetail) + ")"))
+    for (DataSet& stock : TupQuery(tracked))
         trackedStocks.insert(stock["STOCKID"].AsInteger());
 }
 

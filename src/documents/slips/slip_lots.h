@@ -17,6 +17,7 @@ public:
     void load(bool keepsRows = false);
     /// The document's rows of STOCKLOTSTRANS, read anew.
     TupQuery& storedMovements();
+    Values storedParameters() const; ///< of `storedMovements`
 
     // The current line of `tmpDetail`
     void askForEntries(bool fromMenu);

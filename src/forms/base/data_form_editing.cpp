@@ -1,5 +1,6 @@
 // The editing cycle of a data form: records, required fields, memory tables and transactions.
 #include "core/data/field_copy.h"
+#include "core/data/kept_select.h"
 #include "core/data/standard_columns.h"
 #include "core/data/transactions.h"
 #include "core/lists/temp_tables.h"
@@ -102,10 +103,13 @@ void TfrmupDBForm::DataSetAfterInsert(DataSet& data) {
 }
 
 void TfrmupDBForm::applySavedDefaults(DataSet& data, const GridView& view) {
-    const sql::Result defaults = db().select(R"(
+    // Asked at every new row, also the payment plan's during a save; the layouts change rarely, and their trigger
+    // announces each change.
+    thread_local KeptSelect saved({"FIELDDISPLAY"}, R"(
         SELECT FIELDNAME, DEFAULTVALUE FROM FIELDDISPLAY
-        WHERE USERID = :USERID AND TABLENAME = :TAG AND QRYNAME = :GRIDNAME AND ISNULL(DEFAULTVALUE, '') <> '')",
-                                             session().UserId, QString::number(Tag), view.Name);
+        WHERE USERID = :USERID AND TABLENAME = :TAG AND QRYNAME = :GRIDNAME AND ISNULL(DEFAULTVALUE, '') <> '')");
+    // A copy: setting a field may start a row elsewhere, which asks for its own defaults.
+    const sql::Result defaults = saved.rows({session().UserId, QString::number(Tag), view.Name});
     for (const Values& row : defaults.rows) {
         Field* field = data.FindField(row[0].toString());
         if (!field || sameName(field->FieldName(), MasterAutoIncName))

@@ -102,6 +102,13 @@ TupQuery& TupQuery::openWith(const Values& values) {
     return *this;
 }
 
+std::pair<QString, Values> TupQuery::readingWith(const Values& values) {
+    if (!values.empty())
+        setParams(values);
+    takeMasterValues();
+    return {SQL, parameterValues()};
+}
+
 void TupQuery::HGDBSetParameters(const Values& values) {
     if (ParamCount() == 0)
         return;

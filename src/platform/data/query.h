@@ -52,6 +52,9 @@ public:
     }
     TupQuery& openWith(const Values& values);
     void HGDBSetParameters(const Values& values);
+    /// The text and values that `openWith(values)` reads by, for `sql::Connection::readAhead`. Takes the values as
+    /// `openWith` would.
+    std::pair<QString, Values> readingWith(const Values& values);
 
     /// Reads the rows again and moves to the first; opens a closed query.
     void Requery();

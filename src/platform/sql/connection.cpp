@@ -534,6 +534,8 @@ void Connection::readAhead(const std::vector<Batch>& batches) {
             held.readsAhead.emplace_back(batches[place], std::move(*read[place]));
 }
 
+void Connection::forgetReadAhead() { session->readsAhead.clear(); }
+
 void Connection::insertRows(const QString& table, const QStringList& columns, const std::vector<Values>& rows) {
     session->readsAhead.clear();
     if (rows.empty())

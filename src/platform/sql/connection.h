@@ -151,6 +151,9 @@ public:
     /// with the same values, then takes the rows read, as long as nothing else went to the server or was held back
     /// for it meanwhile; otherwise, and for the other batches and one that failed, it asks as ever.
     void readAhead(const std::vector<Batch>& batches);
+    /// Drops what `readAhead` read and was not taken yet, so that those batches ask again: for a caller that lets time
+    /// pass, such as waiting for the user's answer.
+    void forgetReadAhead();
 
     /// Inserts many rows into one table, with few statements.
     void insertRows(const QString& table, const QStringList& columns, const std::vector<Values>& rows);

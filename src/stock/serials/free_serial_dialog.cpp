@@ -16,13 +16,8 @@ constexpr int freeSerialCode = 900105;
 /// The stocks of the lines that follow free serials.
 struct FreeSerialStocks : TupQuery {
     explicit FreeSerialStocks(const DataSet& lines) {
-        std::set<int> stocks;
-        for (int row = 0; row < lines.rowCount(); ++row)
-            stocks.insert(valueIn(lines, row, "STOCKID").toInt());
-        sql("SELECT STOCKID, STOCKNO, STOCKNAME, WARRANTY, WARRANTYTYPE FROM STOCK "
-            "WHERE COMPANYID = :COMPANYID AND FOLLOWSERIALFREE = 1 AND STOCKID IN " +
-            idList(stocks))
-            .open(session().CompanyId);
+        const auto [text, values] = freeSerialStocksReading(lines);
+        sql(text).openWith(values);
     }
 };
 
@@ -176,6 +171,16 @@ private:
 };
 
 bool HasFreeSerialStocks(const DataSet& lines) { return !FreeSerialStocks(lines).IsEmpty(); }
+
+std::pair<QString, Values> freeSerialStocksReading(const DataSet& lines) {
+    std::set<int> stocks;
+    for (int row = 0; row < lines.rowCount(); ++row)
+        stocks.insert(valueIn(lines, row, "STOCKID").toInt());
+    return {"SELECT STOCKID, STOCKNO, STOCKNAME, WARRANTY, WARRANTYTYPE FROM STOCK "
+            "WHERE COMPANYID = :COMPANYID AND FOLLOWSERIALFREE = 1 AND STOCKID IN " +
+                idList(stocks),
+            {session().CompanyId}};
+}
 
 std::unique_ptr<TupMemoryData> SelectFreeSerialExits(int Root, int RootId, DataSet& lines, const QDateTime& Tarih) {
     const auto dialog = makeDialog<TfrmSerbestStokSeriCik>(freeSerialCode, nullptr, Root, RootId, lines, Tarih);

@@ -36,6 +36,8 @@ std::optional<int> chooseExitSerials(Component& owner, const SerialExitRequest& 
 
 /// Whether a line has a stock whose serial numbers are only noted when it is issued (FOLLOWSERIALFREE).
 bool HasFreeSerialStocks(const DataSet& lines);
+/// The text and values that `HasFreeSerialStocks` reads by, for `sql::Connection::readAhead`.
+std::pair<QString, Values> freeSerialStocksReading(const DataSet& lines);
 /// Asks for the serial numbers of all such lines, starting from those saved with the document. The table has ITEMNO,
 /// STOCKID, STOCKSERIESID, SERIESNO, WARRANTYSTART, WARRANTYEND, DESCRIPTION and DEPOTID; null when the user cancels.
 std::unique_ptr<TupMemoryData> SelectFreeSerialExits(int Root, int RootId, DataSet& lines, const QDateTime& Tarih);

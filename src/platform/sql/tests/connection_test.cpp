@@ -915,13 +915,21 @@ TEST_F(Connections, ReadingsSentAheadTogetherAreTakenInAnyOrder) {
               }),
               2);
 
-    // Another value, even a number of another kind, another statement or a write between them asks again.
+    // Another value, even a number of another kind, another statement or a write between them asks again, and so
+    // does a reading ahead that its caller forgot, as while the user is asked.
     EXPECT_EQ(exchangesOf([&] {
                   db.readAhead({{name, {1}}, {name, {2}}});
                   EXPECT_EQ(db.scalar(name, 1.0), "bir");
                   EXPECT_EQ(db.scalar(name, 2), "iki");
               }),
               3);
+    EXPECT_EQ(exchangesOf([&] {
+                  db.readAhead({{name, {1}}, {name, {2}}});
+                  EXPECT_EQ(db.scalar(name, 1), "bir");
+                  db.forgetReadAhead();
+                  EXPECT_EQ(db.scalar(name, 2), "iki");
+              }),
+              2);
     db.readAhead({{name, {1}}, {name, {2}}});
     db.execute("UPDATE T SET NAME = 'yeni' WHERE ID <= 2");
     EXPECT_EQ(db.scalar(name, 1), "yeni");
