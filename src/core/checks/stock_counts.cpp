@@ -42,17 +42,25 @@ QDateTime momentOf(QDate day, const QDateTime& written) {
     return {day, QTime(written.time().hour(), written.time().minute())};
 }
 
-QStringList countsSince(const QDateTime& moment, const Places& places) {
+/// The approved counts of these stocks from a day on.
+std::pair<QString, Values> countsReading(QDate day, const Places& places) {
     QStringList stockIds;
     for (const auto& [stockId, depotId] : places)
         stockIds += QString::number(stockId);
-    QStringList counts;
-    for (DataSet& item : TupQuery(R"(
+    return {R"(
             SELECT S.TRANSDATE, ISNULL(S.EDITDATE, S.TRANSDATE) AS EDITDATE, SI.STOCKID, SI.DEPOTID, SI.STOCKNO, SI.STOCKNAME
             FROM STOCKCOUNT S JOIN VE_STOCKCOUNTITEM SI ON S.COMPANYID = SI.COMPANYID AND S.STOCKCOUNTID = SI.STOCKCOUNTID
             WHERE S.COMPANYID = :CI AND S.APPROVE = 1 AND S.TRANSDATE >= :DAY AND SI.STOCKID IN ()" +
-                                      stockIds.join(u',') + ") ORDER BY S.TRANSDATE DESC",
-                                  session().CompanyId, moment.date())) {
+                stockIds.join(u',') + ") ORDER BY S.TRANSDATE DESC",
+            {session().CompanyId, day}};
+}
+
+QStringList countsSince(const QDateTime& moment, const Places& places) {
+    QStringList counts;
+    const auto [text, values] = countsReading(moment.date(), places);
+    TupQuery items;
+    items.sql(text).openWith(values);
+    for (DataSet& item : items) {
         const int stockId = item["STOCKID"].AsInteger();
         if ((places.contains({stockId, item["DEPOTID"].AsInteger()}) || places.contains({stockId, AnyDepot})) &&
             momentOf(item["TRANSDATE"].AsDate(), item["EDITDATE"].AsDateTime()) >= moment)
@@ -75,17 +83,33 @@ bool countsLock(const QString& flag, int root) {
     return !lock.rows({QString::number(root)}).rows.empty();
 }
 
-} // namespace
-
-void zuqSayimVarmi(int zuqRoot, DocumentAction Islem, DataSet& header, DataSet* savedLines, DataSet* editedLines,
-                   DataSet* unchangedRows) {
+/// The stocks and warehouses of the lines that the action concerns, and of the header.
+Places placesOf(DocumentAction Islem, const DataSet& header, const DataSet* savedLines, const DataSet* editedLines,
+                const DataSet* unchangedRows) {
     Places places;
     const DataSet* lines = Islem == DocumentAction::Save ? editedLines : savedLines;
     for (int row = 0; lines && row < lines->rowCount(); ++row)
         if (!isUnchanged(*lines, row, unchangedRows))
             addPlace(places, *lines, row);
     addPlace(places, header, header.currentRow());
+    return places;
+}
 
+} // namespace
+
+std::optional<std::pair<QString, Values>> stockCountReading(int zuqRoot, DocumentAction Islem, DataSet& header,
+                                                            DataSet* savedLines, DataSet* editedLines,
+                                                            DataSet* unchangedRows) {
+    const Places places = placesOf(Islem, header, savedLines, editedLines, unchangedRows);
+    if (places.empty() || !countsLock(Locks[int(Islem)].flag, zuqRoot))
+        return {};
+    // The day of the document, whatever minute of it the record was written at.
+    return countsReading(header["TRANSDATE"].AsDate(), places);
+}
+
+void zuqSayimVarmi(int zuqRoot, DocumentAction Islem, DataSet& header, DataSet* savedLines, DataSet* editedLines,
+                   DataSet* unchangedRows) {
+    const Places places = placesOf(Islem, header, savedLines, editedLines, unchangedRows);
     const auto& [flag, refusal] = Locks[int(Islem)];
     if (places.empty() || !countsLock(flag, zuqRoot))
         return;

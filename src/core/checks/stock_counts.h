@@ -1,5 +1,9 @@
 #pragma once
 
+#include "platform/sql/value.h"
+
+#include <optional>
+
 namespace kavrel {
 
 class DataSet;
@@ -12,5 +16,10 @@ enum class DocumentAction { Change = 0, Delete = 1, Save = 2 };
 /// (as ROOTRECEIPTITEMNO and QUANTITY) passes. Any of the three may be null.
 void zuqSayimVarmi(int zuqRoot, DocumentAction Islem, DataSet& header, DataSet* savedLines, DataSet* editedLines,
                    DataSet* unchangedRows);
+/// The text and values of the counts that `zuqSayimVarmi` reads, for `sql::Connection::readAhead`; empty where it
+/// reads none.
+std::optional<std::pair<QString, Values>> stockCountReading(int zuqRoot, DocumentAction Islem, DataSet& header,
+                                                            DataSet* savedLines, DataSet* editedLines,
+                                                            DataSet* unchangedRows);
 
 } // namespace kavrel

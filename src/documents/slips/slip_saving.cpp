@@ -161,6 +161,16 @@ void TfrmFISCLASS::checkRequiredFields() {
 void TfrmFISCLASS::checkStock(int storedId) {
     if (!tmpDetail.has("STOCKID"))
         return;
+    // The balances, the blocked stock and the counts that the three checks read do not depend on each other's
+    // answers: a new document's go to the server together, and each check still speaks in its turn.
+    std::vector<sql::Connection::Batch> readings;
+    for (auto reading :
+         {storedId == 0 ? stockShortageReading(tmpDetail, &tmpStockLots, &tmpDeliveryTrans, Root.Root) : std::nullopt,
+          blockageReading(tmpDetail, Root.Root, storedId),
+          stockCountReading(ARoot, DocumentAction::Save, qryMaster, &qryDetail, &tmpDetail, &tmpDeliveryTrans)})
+        if (reading)
+            readings.push_back(std::move(*reading));
+    db().readAhead(readings);
     if (!StokMiktarKontrol(qryMaster, tmpDetail, &tmpStockLots, &tmpDeliveryTrans, Root.Root, storedId, false) ||
         !BlokKontrol(tmpDetail, Root.Root, storedId))
         throw Abort();

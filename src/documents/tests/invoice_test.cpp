@@ -455,8 +455,9 @@ TEST_F(Invoices, ASaleWithItsVoucherReadsItsTypeOnceWithItsNumber) {
     // write, reads the highest numbers of its account and stock movements together, and sends its seal with the
     // commit; the voucher keeps the number of its kind, reads the customer's and the stocks' accounts together, and
     // its review window the rows' accounts with the customer's number and name. The stocks that follow free serials
-    // go with the account's risk, and the stored lots with the stocks that follow lots.
-    EXPECT_EQ(exchanges, 38) << "a save and its voucher, with neither of them reading anything again, and the readings "
+    // go with the account's risk, the stored lots with the stocks that follow lots, and the stock checks' readings
+    // under the lock of the books together.
+    EXPECT_EQ(exchanges, 36) << "a save and its voucher, with neither of them reading anything again, and the readings "
                                 "that do not depend on each other sent together";
     EXPECT_EQ(count("ACCRECEIPT"), 3);
 

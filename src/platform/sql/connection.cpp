@@ -595,10 +595,10 @@ QString Connection::procedureSource(const QString& name) {
 }
 
 void Connection::lockUntilCommit(const QString& resource) {
-    session->readsAhead.clear();
     // The server keeps a transaction's lock until the transaction ends, so it is asked for each lock once.
     const Interpreter& interpreter = session->opened();
     if (interpreter.transactionCount() == 0) {
+        session->readsAhead.clear();
         execute("EXEC sp_getapplock :RESOURCE, 'Exclusive'", resource);
         return;
     }
@@ -606,8 +606,10 @@ void Connection::lockUntilCommit(const QString& resource) {
         session->heldLocks.clear();
         session->locksOfTransaction = interpreter.transactionSerial();
     }
+    // A lock held already, or waiting to go, sends nothing: what was read ahead under it stays good.
     if (session->heldLocks.contains(resource) || (session->locksAheadStand() && session->locksAhead.contains(resource)))
         return;
+    session->readsAhead.clear();
     // What was held back goes first, as it did before a lock of its own.
     session->sendDeferred();
     if (interpreter.transactionCount() == 0)

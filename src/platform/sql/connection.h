@@ -186,7 +186,8 @@ public:
     /// or another connection is known to have changed it; empty when there is no such procedure.
     QString procedureSource(const QString& name);
 
-    /// Waits until no other transaction holds the lock of that name, and holds it until this one ends.
+    /// Waits until no other transaction holds the lock of that name, and holds it until this one ends. Readings sent
+    /// ahead are read again after a lock that the transaction did not hold or wait for yet.
     void lockUntilCommit(const QString& resource);
 
     /// Shows `observer` each lock that a transaction held, once the transaction has ended; an empty one stops.

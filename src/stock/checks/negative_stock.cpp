@@ -34,6 +34,15 @@ std::set<int> idsIn(const KeyQuantities& quantities, int BalanceKey::*part) {
     return ids;
 }
 
+/// The balances that the database holds of these stocks, warehouses, grades and lots.
+std::pair<QString, Values> balancesReading(const KeyQuantities& keys) {
+    return {QString(R"(
+            SELECT STOCKID, DEPOTID, GRADEID, STOCKLOTSID, QREM FROM STOCKBALANCE
+            WHERE COMPANYID = :COMPANYID AND STOCKID IN %1 AND STOCKLOTSID IN %2)")
+                .arg(idList(idsIn(keys, &BalanceKey::stock)), idList(idsIn(keys, &BalanceKey::lot))),
+            {session().CompanyId}};
+}
+
 /// Compares what a document will move with the balances that the database holds without it.
 class ShortageCheck {
 public:
@@ -51,6 +60,13 @@ public:
     void addEntry(const BalanceKey& key, double quantity) {
         entries[key] += quantity;
         receives = true;
+    }
+
+    /// What `passes` reads first, when nothing of the document is stored yet.
+    std::optional<std::pair<QString, Values>> firstReading() const {
+        if (rootId != 0 || exits.empty())
+            return {};
+        return balancesReading(exits); // what a new document brings in cannot take anything below zero
     }
 
     /// Shows the shortages, and answers whether the operation may go on.
@@ -124,12 +140,12 @@ private:
         keys.insert(exits.begin(), exits.end());
         if (keys.empty())
             return {};
-        return keyQuantitiesOf(
-            db().select(QString(R"(
-            SELECT STOCKID, DEPOTID, GRADEID, STOCKLOTSID, QREM FROM STOCKBALANCE
-            WHERE COMPANYID = :COMPANYID AND STOCKID IN %1 AND STOCKLOTSID IN %2)")
-                            .arg(idList(idsIn(keys, &BalanceKey::stock)), idList(idsIn(keys, &BalanceKey::lot))),
-                        session().CompanyId));
+        const auto [text, values] = balancesReading(keys);
+        return keyQuantitiesOf(firstResultOf(db().run(text, values)));
+    }
+
+    static sql::Result firstResultOf(sql::Outcome&& outcome) {
+        return outcome.results.empty() ? sql::Result() : std::move(outcome.results.front());
     }
 
     void showShortages(bool goesOn) const {
@@ -177,6 +193,18 @@ bool StokMiktarKontrol(const DataSet& BaslikTable, const DataSet& DetayTable, co
     const DataSet* dispatchLinks = kind::isInvoice(Root) ? DeliveryTrans : nullptr;
     return check.addLines(DetayTable, {.side = *side, .lots = LotTable, .dispatchLinks = dispatchLinks}) &&
            check.passes();
+}
+
+std::optional<std::pair<QString, Values>> stockShortageReading(const DataSet& DetayTable, const DataSet* LotTable,
+                                                               const DataSet* DeliveryTrans, int Root) {
+    const std::optional<StockSide> side = stockSideOf(Root);
+    if (!isStockChecked() || Root == kind::StockTransfer || side != StockSide::Exit)
+        return {};
+    ShortageCheck check(Root, 0, false);
+    const DataSet* dispatchLinks = kind::isInvoice(Root) ? DeliveryTrans : nullptr;
+    if (!check.addLines(DetayTable, {.side = *side, .lots = LotTable, .dispatchLinks = dispatchLinks}))
+        return {};
+    return check.firstReading();
 }
 
 bool StokMiktarKontrolTransfer(const DataSet& BaslikTable, const DataSet& DetayTable, const DataSet* LotTable, int Root,

@@ -1,6 +1,9 @@
 #pragma once
 
+#include "platform/sql/value.h"
+
 #include <QString>
+#include <optional>
 
 /// Whether saving or deleting a document would take a balance (stock, warehouse, grade, lot) below zero.
 ///
@@ -17,6 +20,10 @@ bool IsStockCheckBlocking();
 /// `RootId` is 0 for a document that is not saved yet. The lot rows and the dispatch links may be null or closed.
 bool StokMiktarKontrol(const DataSet& BaslikTable, const DataSet& DetayTable, const DataSet* LotTable,
                        const DataSet* DeliveryTrans, int Root, int RootId, bool DeleteRecord);
+/// The text and values of the balances that `StokMiktarKontrol` reads for a document not saved yet, for
+/// `sql::Connection::readAhead`; empty where it reads none, or first reads what is stored.
+std::optional<std::pair<QString, Values>> stockShortageReading(const DataSet& DetayTable, const DataSet* LotTable,
+                                                               const DataSet* DeliveryTrans, int Root);
 /// For lines with DEPOTIDENTRY and DEPOTIDEXIT. `StokMiktarKontrol` passes kind 304 on to it.
 bool StokMiktarKontrolTransfer(const DataSet& BaslikTable, const DataSet& DetayTable, const DataSet* LotTable, int Root,
                                int RootId, bool DeleteRecord);

@@ -95,22 +95,42 @@ bool warnOfMinimums(Issues issues, int root, int rootId, const QDateTime& date, 
     return !warnings.isEmpty();
 }
 
+/// What a document issues; empty when its lines or its kind take nothing from blocked stock.
+Issues blockedIssuesOf(const DataSet& lines, int root) {
+    for (const QString& unit : UnitSuffixes) {
+        if (!lines.has("QUANTITY" + unit))
+            return {};
+    }
+    if (root != kind::SalesOrder && stockSideOf(root) != StockSide::Exit)
+        return {};
+    return issuesOf(lines);
+}
+
+std::pair<QString, Values> blockedReading(const Issues& issues, int root, int rootId) {
+    return {QString(blockedStocks).arg(stockList(issues)),
+            {session().CPeriodId, root, rootId, session().CompanyId, ServerDate()}};
+}
+
 } // namespace
 
+std::optional<std::pair<QString, Values>> blockageReading(const DataSet& DetayTable, int Root, int RootId) {
+    const Issues issues = blockedIssuesOf(DetayTable, Root);
+    if (issues.empty())
+        return {};
+    return blockedReading(issues, Root, RootId);
+}
+
 bool BlokKontrol(const DataSet& DetayTable, int Root, int RootId) {
-    for (const QString& unit : UnitSuffixes) {
-        if (!DetayTable.has("QUANTITY" + unit))
-            return true;
-    }
-    const Issues issues = issuesOf(DetayTable);
-    if (issues.empty() || (Root != kind::SalesOrder && stockSideOf(Root) != StockSide::Exit))
+    const Issues issues = blockedIssuesOf(DetayTable, Root);
+    if (issues.empty())
         return true;
 
     lockBooks();
     const auto shown = [](double quantity) { return formatNumber(quantity, "###,##0.0###"); };
     QString message;
-    TupQuery blocked(QString(blockedStocks).arg(stockList(issues)), session().CPeriodId, Root, RootId,
-                     session().CompanyId, ServerDate());
+    const auto [text, values] = blockedReading(issues, Root, RootId);
+    TupQuery blocked;
+    blocked.sql(text).openWith(values);
     for (DataSet& stock : blocked) {
         double issued = 0;
         for (const auto& [depot, quantity] : issues.at(stock["STOCKID"].AsInteger()))

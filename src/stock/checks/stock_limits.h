@@ -1,6 +1,9 @@
 #pragma once
 
+#include "platform/sql/value.h"
+
 #include <QDateTime>
+#include <optional>
 
 /// The limits above zero: what orders have blocked, and the minimum on a stock's card.
 namespace kavrel {
@@ -10,6 +13,8 @@ class DataSet;
 /// Refuses an exit document or a sales order that would eat into blocked stock: rolls back, warns and aborts.
 /// Otherwise true. Call it inside the transaction of the save; the answer holds until that ends.
 bool BlokKontrol(const DataSet& DetayTable, int Root, int RootId);
+/// The text and values that `BlokKontrol` reads by, for `sql::Connection::readAhead`; empty where it reads nothing.
+std::optional<std::pair<QString, Values>> blockageReading(const DataSet& DetayTable, int Root, int RootId);
 
 /// Warns, and answers true, when issuing `Miktar` would take a warehouse below the stock's minimum. `DepotId` 0 is the
 /// stock's own warehouse. Only with the switch YESNO_STKMINMIKTARKONTROL.

@@ -956,6 +956,7 @@ TEST_F(Connections, ReadingsSentAheadTogetherAreTakenInAnyOrder) {
                   db.lockUntilCommit("books");
                   db.readAhead({{name, {1}}, {name, {2}}});
                   EXPECT_EQ(db.scalar(name, 2), "yeni");
+                  db.lockUntilCommit("books"); // held already, so nothing goes
                   EXPECT_EQ(db.scalar(name, 1), "yeni");
               }),
               1);
