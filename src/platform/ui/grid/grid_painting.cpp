@@ -242,9 +242,8 @@ private:
 
 void GridWidget::paintEvent(QPaintEvent* event) {
     QPainter painter(viewport());
-    painter.fillRect(viewport()->rect(), theme::surface);
     if (!view())
-        return;
+        return painter.fillRect(viewport()->rect(), theme::surface);
     try {
         {
             // What the layout changes is painted now; only a part left out of this painting must wait for the next.
@@ -272,7 +271,8 @@ void GridWidget::paintEvent(QPaintEvent* event) {
             painted_.insert(kept_);
         kept_ = std::exchange(painted_, {});
     } catch (const std::exception& error) {
-        // A dialog cannot open while painting.
+        // A dialog cannot open while painting. The viewport is opaque, so what was left unpainted is filled.
+        painter.fillRect(viewport()->rect(), theme::surface);
         qWarning("Painting %s: %s", qPrintable(view_->Name), error.what());
     }
 }
@@ -379,19 +379,26 @@ void GridWidget::paintBody(QPainter& painter, const QRect& strip, const QRegion&
     const int first = verticalScrollBar()->value(), end = std::min(lineCount(), first + linesInSight() + 1);
     painter.save();
     painter.setClipRect(strip);
+    // The other strips fill themselves, as do the groups' lines and those copied from their pictures; the rest of the
+    // body shows the grid's surface.
     for (int line = first; line < end; ++line) {
         if (!region.intersects(lineRect(line) & strip)) {
             continue;
         } else if (line >= rows.lineCount()) {
             QRect rect = lineRect(line);
+            painter.fillRect(rect, theme::surface);
             paintIcon(painter, {4, rect.y(), indent - 4, rect.height()}, "add", theme::accent, 12);
             paintText(painter, rect.adjusted(indent, 0, 0, 0), view_->NewItemRowText, theme::muted);
         } else if (rows.line(line).group >= 0) {
             paintGroup(painter, line);
         } else {
+            if (look_.isEmpty())
+                painter.fillRect(lineRect(line), theme::surface);
             paintKept(painter, strip, lineRect(line), [&](Sketch& sketch) { paintRecord(sketch, line); });
         }
     }
+    if (const int below = end > first ? lineRect(end).top() : strip.top(); below <= strip.bottom())
+        painter.fillRect(QRect(strip.left(), below, strip.width(), strip.bottom() - below + 1), theme::surface);
     if (end == 0)
         paintText(painter, strip, "Kayıt yok", theme::disabled, Qt::AlignHCenter);
     painter.restore();
@@ -403,16 +410,23 @@ QByteArray GridWidget::lookOfParts(const QPainter& painter) const {
         return {};
     const QImage::Format format = static_cast<const QImage*>(target)->format();
     const qreal ratio = painter.device()->devicePixelRatioF();
+    // The same painter's look gives the same text, which is made once.
+    const Look look{
+        painter.font(),           ratio, int(format), painter.device()->logicalDpiX(), painter.device()->logicalDpiY(),
+        painter.layoutDirection()};
+    if (look == lastLook_)
+        return lastLookText_;
     if (!imagesShowTextAsWidgets(painter.font(), ratio, format))
         return {};
-    return QString("%1|%2|%3|%4|%5|%6|")
-        .arg(painter.font().key())
-        .arg(ratio)
-        .arg(int(format))
-        .arg(painter.device()->logicalDpiX())
-        .arg(painter.device()->logicalDpiY())
-        .arg(int(painter.layoutDirection()))
-        .toUtf8();
+    lastLook_ = look;
+    return lastLookText_ = QString("%1|%2|%3|%4|%5|%6|")
+                               .arg(painter.font().key())
+                               .arg(ratio)
+                               .arg(int(format))
+                               .arg(painter.device()->logicalDpiX())
+                               .arg(painter.device()->logicalDpiY())
+                               .arg(int(painter.layoutDirection()))
+                               .toUtf8();
 }
 
 void GridWidget::paintKept(QPainter& painter, const QRect& clip, const QRect& rect,

@@ -3,6 +3,7 @@
 #include "platform/ui/grid/grid_rows.h"
 
 #include <QAbstractScrollArea>
+#include <QFont>
 #include <QImage>
 
 namespace kavrel {
@@ -184,6 +185,16 @@ private:
     /// a part whose notes, of every step of its painting and the look, are the same; so any change shows.
     mutable QHash<QByteArray, QImage> kept_, painted_;
     mutable QByteArray look_;
+    /// What a painter's look was worked out from, and the text that it gave.
+    struct Look {
+        QFont font;
+        qreal ratio = 0;
+        int format = 0, dpiX = 0, dpiY = 0;
+        Qt::LayoutDirection direction = Qt::LeftToRight;
+        bool operator==(const Look&) const = default;
+    };
+    mutable Look lastLook_;
+    mutable QByteArray lastLookText_;
 
     int focusedGroupLine_ = -1;
     int anchorRecord_ = -1; ///< where a selection by Shift starts
