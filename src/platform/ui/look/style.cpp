@@ -409,7 +409,7 @@ void paintCheckBox(QPainter& painter, const QRect& rect, Qt::CheckState state, b
 }
 
 void paintIcon(QPainter& painter, const QRect& rect, const QString& name, const QColor& color, int size) {
-    themeIcon(name, color).paint(&painter, centredSquare(rect, size));
+    paintThemeIcon(painter, centredSquare(rect, size), name, color);
 }
 
 } // namespace kavrel

@@ -10,6 +10,8 @@
 #include <QSvgRenderer>
 #include <QToolTip>
 
+#include <unordered_map>
+
 namespace kavrel {
 namespace {
 
@@ -65,6 +67,12 @@ QPalette themePalette() {
     return palette;
 }
 
+void warnOfUnknown(const QString& name) {
+    static QHash<QString, bool> known;
+    if (!known.contains(name) && !(known[name] = QFile::exists(iconPath(name))))
+        qWarning("There is no icon named %s", qPrintable(name));
+}
+
 } // namespace
 
 void applyTheme(QApplication& application) {
@@ -83,10 +91,36 @@ void applyTheme(QApplication& application) {
 QIcon themeIcon(const QString& name, const QColor& color) {
     if (name.isEmpty())
         return {};
-    static QHash<QString, bool> known;
-    if (!known.contains(name) && !(known[name] = QFile::exists(iconPath(name))))
-        qWarning("There is no icon named %s", qPrintable(name));
+    warnOfUnknown(name);
     return QIcon(new LineIcon(name, color));
+}
+
+void paintThemeIcon(QPainter& painter, const QRect& rect, const QString& name, const QColor& color) {
+    if (name.isEmpty())
+        return;
+    // Each painting of a QIcon makes its engine anew, names its colour and looks its picture up by a text made of them.
+    struct Key {
+        QString name;
+        QRgb color;
+        QSize size;
+        bool operator==(const Key&) const = default;
+    };
+    struct Hash {
+        size_t operator()(const Key& key) const {
+            return qHashMulti(0, key.name, key.color, key.size.width(), key.size.height());
+        }
+    };
+    static std::unordered_map<Key, QPixmap, Hash> kept;
+    const Key key{name, color.rgba(), rect.size() * painter.device()->devicePixelRatio()};
+    auto found = kept.find(key);
+    if (found == kept.end()) {
+        constexpr size_t most = 1000; // colours of rows and cells are the users' own
+        if (kept.size() >= most)
+            kept.clear();
+        warnOfUnknown(name);
+        found = kept.emplace(key, LineIcon(name, color).pixmap(key.size, QIcon::Normal, QIcon::Off)).first;
+    }
+    painter.drawPixmap(rect, found->second);
 }
 
 QColor colorFromNumber(qint64 number) {

@@ -6,6 +6,8 @@
 class QApplication;
 class QIcon;
 
+class QPainter;
+
 namespace kavrel {
 
 /// The colours and measures of the one look that all programs share.
@@ -35,6 +37,9 @@ void applyTheme(QApplication& application);
 
 /// The line icon look/icons/NAME.svg in a colour. An unknown name is logged as a warning.
 QIcon themeIcon(const QString& name, const QColor& color = theme::muted);
+/// Paints the icon in `rect` as `themeIcon(name, color).paint(&painter, rect)` does, from the pictures that earlier
+/// paintings of the same name, colour and size kept.
+void paintThemeIcon(QPainter& painter, const QRect& rect, const QString& name, const QColor& color);
 
 /// Colours are stored as numbers: red + 256 * green + 65536 * blue. System colours give an invalid one.
 QColor colorFromNumber(qint64 number);
