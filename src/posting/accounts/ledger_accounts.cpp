@@ -144,11 +144,14 @@ sql::Connection::Batch cardAccountsQuestion(const QString& TableName, const QStr
 std::map<int, int> GetAccIdsTransType(const QString& TableName, const QString& WhereField,
                                       const std::vector<int>& CARDIDs, int TransType, const TRootRecord& ROOT,
                                       const QString& AccIdField) {
-    std::map<int, int> accounts;
     if (CARDIDs.empty())
-        return accounts;
-    const auto [select, parameters] = cardAccountsQuestion(TableName, WhereField, CARDIDs, TransType, ROOT, AccIdField);
-    const sql::Outcome outcome = db().run(select, parameters);
+        return {};
+    return cardAccountsOf(cardAccountsQuestion(TableName, WhereField, CARDIDs, TransType, ROOT, AccIdField));
+}
+
+std::map<int, int> cardAccountsOf(const sql::Connection::Batch& question) {
+    std::map<int, int> accounts;
+    const sql::Outcome outcome = db().run(question.first, question.second);
     for (const Values& row : outcome.results.at(0).rows)
         accounts[row[0].toInt()] = row[1].toInt() != 0 ? row[1].toInt() : row[2].toInt();
     return accounts;

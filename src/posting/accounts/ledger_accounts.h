@@ -61,5 +61,7 @@ std::map<int, int> GetAccIdsTransType(const QString& TableName, const QString& W
 sql::Connection::Batch cardAccountsQuestion(const QString& TableName, const QString& WhereField,
                                             const std::vector<int>& CARDIDs, int TransType, const TRootRecord& ROOT,
                                             const QString& AccIdField = "ACCID");
+/// The answer of `GetAccIdsTransType` to the question that `cardAccountsQuestion` gave.
+std::map<int, int> cardAccountsOf(const sql::Connection::Batch& question);
 
 } // namespace kavrel

@@ -120,8 +120,12 @@ private:
     /// Asked for one stock, the accounts of that kind are looked up for the stocks of all lines, as their card stands.
     int stockAccountAmongLines(int stockId, int accountKind) {
         auto& ofLines = stockAccountsOfLines[{accountKind, QString(document.DetayCard)}];
+        const bool askedAhead = stocksAskedAhead && stocksAskedAhead->stockId == stockId &&
+                                stocksAskedAhead->kind == accountKind && stocksAskedAhead->card == document.DetayCard;
         if (!ofLines)
-            ofLines = GetAccIdsTransType("STOCKCARDACC", "STOCKID", stocksOfLines(stockId), accountKind, document);
+            ofLines = askedAhead ? cardAccountsOf(stocksAskedAhead->question)
+                                 : GetAccIdsTransType("STOCKCARDACC", "STOCKID", stocksOfLines(stockId), accountKind,
+                                                      document);
         const auto found = ofLines->find(stockId);
         return found != ofLines->end() ? found->second
                                        : GetAccIdTransType("STOCKCARDACC", "STOCKID", stockId, accountKind, document);
@@ -140,10 +144,13 @@ private:
         const bool ofStock = action.isEmpty() ? document.DetayCard == "STOCK" : action == "STOCK";
         const bool ordinaryFirstLine = line.rowCount() > 0 && optionalId(line, "ACCCOSTCENTERID") <= 0 &&
                                        !(amount("DISCOUNTSUM") > 0 && ofLine("DISCOUNTTOTAL") > 0);
-        if (ofStock && root != ProducerReceipt && ordinaryFirstLine && optionalId(line, "STOCKID") > 0)
-            questions.push_back(
-                cardAccountsQuestion("STOCKCARDACC", "STOCKID", stocksOfLines(optionalId(line, "STOCKID")),
-                                     ownStockAccountKind().value_or(document.ACCSTOCKTRANSTYPE), document));
+        if (const int stock = optionalId(line, "STOCKID");
+            ofStock && root != ProducerReceipt && ordinaryFirstLine && stock > 0) {
+            const int kind = ownStockAccountKind().value_or(document.ACCSTOCKTRANSTYPE);
+            stocksAskedAhead = {stock, kind, document.DetayCard,
+                                cardAccountsQuestion("STOCKCARDACC", "STOCKID", stocksOfLines(stock), kind, document)};
+            questions.push_back(stocksAskedAhead->question);
+        }
         if (questions.size() > 1)
             db().readAhead(questions);
     }
@@ -499,6 +506,13 @@ private:
     double deductedVat = 0;
     std::map<std::tuple<std::string_view, int, int>, int> accountsByKind;
     std::map<std::pair<int, QString>, std::optional<std::map<int, int>>> stockAccountsOfLines;
+    /// The stocks' accounts of the kind that the first line was to ask for, as they were asked ahead.
+    struct StocksAsked {
+        int stockId, kind;
+        QString card;
+        sql::Connection::Batch question;
+    };
+    std::optional<StocksAsked> stocksAskedAhead;
     std::map<int, TupQuery> expenseCards;
 };
 
