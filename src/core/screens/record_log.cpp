@@ -9,12 +9,34 @@
 #include "core/session/clock.h"
 #include "core/session/session.h"
 #include "platform/data/change_log.h"
+#include "platform/data/database.h"
 #include "platform/data/query.h"
+
+#include <memory>
 
 namespace kavrel {
 namespace {
 
 constexpr int historyDays = 7;
+/// The entries that the kept query holds before it is made anew.
+constexpr int keptEntries = 100;
+
+/// The query of the record log is kept for the next entry as long as the table's definition and the connection stay:
+/// describing the table and making its writer anew took more than writing an entry.
+TupQuery& logQuery() {
+    struct Kept {
+        std::shared_ptr<const sql::TableInfo> definition;
+        std::unique_ptr<TupQuery> query;
+    };
+    thread_local Kept kept;
+    const std::shared_ptr<const sql::TableInfo> definition = db().tableInfo("LOGFILE");
+    if (!kept.query || !definition || kept.definition != definition || kept.query->rowCount() >= keptEntries) {
+        kept.query.reset();
+        kept.query = std::make_unique<TupQuery>("SELECT * FROM LOGFILE WHERE 0 = 1");
+        kept.definition = definition;
+    }
+    return *kept.query;
+}
 
 int numberIn(const DataSet& record, const QString& field) { return FieldValueOrDefault(record, field, 0).toInt(); }
 
@@ -63,8 +85,10 @@ void noteSubject(DataSet& log, const DataSet& record) {
 } // namespace
 
 void WriteRecordLog(const QString& action, DataSet& record) {
+    TupQuery* written = nullptr;
     try {
-        TupQuery log("SELECT * FROM LOGFILE WHERE 0 = 1");
+        TupQuery& log = logQuery();
+        written = &log;
         log.Append();
         log["TRANSDATE"] = ServerNow();
         log["TRANS"] = action;
@@ -76,6 +100,8 @@ void WriteRecordLog(const QString& action, DataSet& record) {
         noteSubject(log, record);
         log.Post();
     } catch (const Error& error) {
+        if (written)
+            written->Cancel();
         logFailure("ExWriteRecordLog : ", error);
     }
 }

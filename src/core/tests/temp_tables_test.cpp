@@ -290,5 +290,22 @@ TEST_F(RecordLog, TheCardOfADocumentIsReadWhenItHasOnlyTheId) {
                 ElementsAre("Ekle|21|3|ABC2026000|5|120.1|Öz Gıda"));
 }
 
+// Each entry has its own values, none of the one before, also after an entry that the server refused.
+TEST_F(RecordLog, EachEntryIsWrittenWithItsOwnValues) {
+    insert("ACT", {{"ACTID", 5}, {"ACTNO", "120.1"}, {"ACTNAME", "Öz Gıda"}});
+    TupMemoryData withCard({{"RECEIPTID", ftInteger}, {"ACTID", ftInteger}}), alone({{"RECEIPTID", ftInteger}});
+    withCard.append({{"RECEIPTID", 3}, {"ACTID", 5}});
+    alone.append({{"RECEIPTID", 4}});
+    WriteRecordLog("Ekle", withCard);
+    WriteRecordLog("Sil", alone);
+    db().execute("CREATE TRIGGER REFUSE ON LOGFILE AFTER INSERT AS RAISERROR('Kilitli', 16, 1)");
+    expectLogged("Kilitli");
+    WriteRecordLog("Düzeltme", alone);
+    db().execute("DROP TRIGGER REFUSE");
+    WriteRecordLog("Ekle", alone);
+    EXPECT_THAT(rows("SELECT TRANS, RECEIPTID, ISNULL(CARDID, 0), CARDNO FROM LOGFILE ORDER BY TRANS DESC, RECEIPTID"),
+                ElementsAre("Sil|4|0|", "Ekle|3|5|120.1", "Ekle|4|0|"));
+}
+
 } // namespace
 } // namespace kavrel
