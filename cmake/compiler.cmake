@@ -22,6 +22,10 @@ endif()
 
 # Screens register themselves when their library loads, so no library may be dropped as unused.
 add_link_options(-fuse-ld=mold LINKER:--no-as-needed)
+# A library calls its own functions directly rather than through its table of imported ones, since no program or
+# library of ours replaces a function of another. Function pointers taken in two libraries of an inline function
+# defined in a header differ; no code compares them.
+add_link_options($<$<STREQUAL:$<TARGET_PROPERTY:TYPE>,SHARED_LIBRARY>:LINKER:-Bsymbolic-functions>)
 if(KAVREL_STRICT_LINK AND NOT KAVREL_SANITIZE)
     add_link_options(LINKER:--no-undefined)
 endif()
