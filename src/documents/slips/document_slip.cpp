@@ -388,15 +388,24 @@ void TfrmFISCLASS::OnAfterScroll(DataSet& data) {
 void TfrmFISCLASS::TableLoadAllTemp() {
     TfrmupFisForm::TableLoadAllTemp();
     // Like the lines, those who keep them keep the lots and serial numbers that were read with them. Those read
-    // again go to the server together.
+    // again go to the server together, unless they went with the record's details.
+    db().readAhead(storedAttachments());
+    lots_->load(KeepsLoadedTempTables);
+    serials_->load(KeepsLoadedTempTables);
+    lastLine_->hide();
+}
+
+std::vector<sql::Connection::Batch> TfrmFISCLASS::storedAttachments() const {
     std::vector<sql::Connection::Batch> readings;
     for (const LineAttachments* attached : std::initializer_list<const LineAttachments*>{lots_.get(), serials_.get()})
         if (auto reading = attached->storedReading(KeepsLoadedTempTables))
             readings.push_back(std::move(*reading));
-    db().readAhead(readings);
-    lots_->load(KeepsLoadedTempTables);
-    serials_->load(KeepsLoadedTempTables);
-    lastLine_->hide();
+    return readings;
+}
+
+/// The lots and serial numbers of the lines are read as the record is shown, when the lines have been copied.
+std::vector<sql::Connection::Batch> TfrmFISCLASS::readingsAfterDetails() {
+    return isDetailPageShown() ? storedAttachments() : std::vector<sql::Connection::Batch>{};
 }
 
 void TfrmFISCLASS::pcAyrintiChange() { BagliDosyalariGetir(); }

@@ -284,6 +284,7 @@ protected:
     void beforeWritingHeader() override;
     void writeWithRecord() override;
     void afterSaveCommitted() override;
+    std::vector<sql::Connection::Batch> readingsAfterDetails() override;
 
     virtual void pcMainChange() {}
     virtual void pcAyrintiChange();
@@ -321,6 +322,8 @@ protected:
     virtual bool lineLacksCard();
 
 private:
+    /// The readings of the lines' lots and serial numbers that loading the memory tables would run now.
+    std::vector<sql::Connection::Batch> storedAttachments() const;
     friend class SlipLots;
     // Settings and state that only this level and its lots use
     QString FisTransTypeList;

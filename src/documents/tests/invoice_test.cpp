@@ -456,8 +456,9 @@ TEST_F(Invoices, ASaleWithItsVoucherReadsItsTypeOnceWithItsNumber) {
     // commit; the voucher keeps the number of its kind, reads the customer's and the stocks' accounts together, and
     // its review window the rows' accounts with the customer's number and name. The stocks that follow free serials
     // go with the account's risk, the stored lots with the stocks that follow lots, and the stock checks' readings
-    // under the lock of the books together.
-    EXPECT_EQ(exchanges, 36) << "a save and its voucher, with neither of them reading anything again, and the readings "
+    // under the lock of the books together. The reading after the commit asks about the empty details together with
+    // the lines' lots and serial numbers.
+    EXPECT_EQ(exchanges, 35) << "a save and its voucher, with neither of them reading anything again, and the readings "
                                 "that do not depend on each other sent together";
     EXPECT_EQ(count("ACCRECEIPT"), 3);
 

@@ -314,7 +314,7 @@ void TfrmUpKartForm::readMaster(int key, bool keepsDetails) {
     if (keepsDetails)
         details.readChanged();
     else
-        details.readThoseWithRows();
+        details.readThoseWithRows(readingsAfterDetails());
     // The memory tables were loaded from the kept rows; those that nothing has changed since need no copy again.
     const Override reusing(KeepsLoadedTempTables, keepsDetails);
     OnAfterScroll(qryMaster);

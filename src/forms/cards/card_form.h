@@ -247,6 +247,9 @@ protected:
     virtual void writeWithRecord() {}
     virtual void afterSaveCommitted() {}
     virtual void afterSave() {}
+    /// The readings that showing a record read again runs after its details, which go to the server with the
+    /// question about its empty details.
+    virtual std::vector<sql::Connection::Batch> readingsAfterDetails() { return {}; }
 
     virtual void qryMasterBeforeInsert();
     virtual void qryMasterAfterInsert();

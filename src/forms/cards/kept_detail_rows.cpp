@@ -67,7 +67,7 @@ void KeptDetailRows::readChanged() {
     }
 }
 
-void KeptDetailRows::readThoseWithRows() {
+void KeptDetailRows::readThoseWithRows(const std::vector<sql::Connection::Batch>& alongside) {
     release();
     const auto kept = std::exchange(queries, {});
     // Queries that share a parameter's name must share its value, since the statement gives the name one. The
@@ -108,6 +108,8 @@ void KeptDetailRows::readThoseWithRows() {
     for (const auto& [query, before] : kept)
         if (toRead.contains(query) && &query->connection() == &db())
             readings.emplace_back(query->SQL, parametersOf(*query));
+    if (!readings.empty())
+        readings.insert(readings.end(), alongside.begin(), alongside.end());
     if (readings.size() > 1)
         db().readAhead(readings);
     if (!asked.empty()) {

@@ -18,7 +18,8 @@ public:
 
     /// Ends the scope early, for queries that held no rows: one statement asks which of them have rows stored under
     /// their present parameters, and only those are read. The others stay empty, as reading them would leave them.
-    void readThoseWithRows();
+    /// The readings `alongside`, which the caller runs next, go to the server with the question.
+    void readThoseWithRows(const std::vector<sql::Connection::Batch>& alongside = {});
 
 private:
     void release();

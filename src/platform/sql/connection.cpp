@@ -108,17 +108,22 @@ public:
     /// The batches that `readAhead` read, with what each of them read.
     std::vector<std::pair<Batch, Interpreter::ReadAhead>> readsAhead;
 
-    /// Takes what was read ahead for a batch; anything else that goes to the server makes the rest stale.
-    bool takeReadAhead(Outcome& outcome, const QString& text, const Values& parameters) {
+    /// What was read ahead for a batch, if its rows still wait.
+    auto readAheadFor(const QString& text, const Values& parameters) {
         // A number of another kind would be sent with another type.
         const auto same = [](const Values& left, const Values& right) {
             return std::ranges::equal(left, right, [](const Value& one, const Value& other) {
                 return one.kind() == other.kind() && one == other;
             });
         };
-        const auto found = std::ranges::find_if(readsAhead, [&](const auto& each) {
+        return std::ranges::find_if(readsAhead, [&](const auto& each) {
             return each.first.first == text && same(each.first.second, parameters);
         });
+    }
+
+    /// Takes what was read ahead for a batch; anything else that goes to the server makes the rest stale.
+    bool takeReadAhead(Outcome& outcome, const QString& text, const Values& parameters) {
+        const auto found = readAheadFor(text, parameters);
         if (found == readsAhead.end()) {
             readsAhead.clear();
             return false;
@@ -517,9 +522,15 @@ void Connection::runInto(Outcome& outcome, const QString& text, const Values& pa
     session->runStatement(text, [&](Interpreter& interpreter) { interpreter.run(outcome, text, parameters); });
 }
 
-void Connection::readAhead(const std::vector<Batch>& batches) {
-    // What was read ahead before stays good: readings change nothing.
+void Connection::readAhead(const std::vector<Batch>& given) {
+    // What was read ahead before stays good: readings change nothing. A batch whose rows wait already is not asked
+    // again.
     Session& held = *session;
+    std::vector<Batch> batches;
+    for (const Batch& batch : given) {
+        if (held.readAheadFor(batch.first, batch.second) == held.readsAhead.end())
+            batches.push_back(batch);
+    }
     if (batches.size() < 2)
         return;
     Interpreter& interpreter = held.opened();

@@ -914,6 +914,17 @@ TEST_F(Connections, ReadingsSentAheadTogetherAreTakenInAnyOrder) {
                   EXPECT_EQ(db.scalar(name, 3), "üç");
               }),
               2);
+    // Those whose rows wait already are not asked again: with only one left, it is asked when it is run.
+    EXPECT_EQ(exchangesOf([&] {
+                  db.readAhead({{name, {1}}, {name, {2}}, {count, {1}}});
+                  db.readAhead({{name, {2}}, {count, {1}}});
+                  db.readAhead({{name, {1}}, {name, {3}}});
+                  EXPECT_EQ(db.scalar(name, 2), "iki");
+                  EXPECT_EQ(db.scalar(count, 1), 3);
+                  EXPECT_EQ(db.scalar(name, 1), "bir");
+                  EXPECT_EQ(db.scalar(name, 3), "üç");
+              }),
+              2);
 
     // Another value, even a number of another kind, another statement or a write between them asks again, and so
     // does a reading ahead that its caller forgot, as while the user is asked.
