@@ -5,6 +5,7 @@
 #include "core/log/log.h"
 #include "core/messages/dialogs.h"
 #include "core/session/clock.h"
+#include "core/session/connection.h"
 #include "core/session/session.h"
 #include "core/text/text.h"
 #include "documents/items/item_ports.h"
@@ -108,14 +109,17 @@ QString dataNumber(double value, int width) {
 }
 QString zeroPadded(const QString& text, int width) { return text.rightJustified(width, u'0', true); }
 
+QString supplierCodeReading() { return "SELECT SUPPLIERCODE FROM ACT WHERE " + CompanyCond() + " AND ACTID = :ID"; }
+QString eInvoiceReading() {
+    return "SELECT ACTNAME2, EINVOICE, EINVOICEPATH FROM ACT WHERE " + CompanyCond() + " AND ACTID = :ID";
+}
+
 } // namespace
 
 QString automakerInvoiceFile(const ItemDocumentRecord& document, QString* fileName) {
     DataSet& header = document.header;
     // Most customers have no supplier code at an automaker, which tells before their whole card is read.
-    if (GetDataAsString("SELECT SUPPLIERCODE FROM ACT WHERE " + CompanyCond() + " AND ACTID = :ID",
-                        {header["ACTID"].value()})
-            .isEmpty())
+    if (GetDataAsString(supplierCodeReading(), {header["ACTID"].value()}).isEmpty())
         return {};
     TupQuery act("SELECT * FROM ACT WHERE COMPANYID = :CI AND ACTID = :ID", session().CompanyId,
                  header["ACTID"].AsInteger());
@@ -216,8 +220,7 @@ QString invoiceDataFile(const ItemDocumentRecord& document, const QDate& today, 
     DataSet& lines = document.storedLines;
     if (document.kind != SalesInvoice || lines.IsEmpty())
         return {};
-    TupQuery act("SELECT ACTNAME2, EINVOICE, EINVOICEPATH FROM ACT WHERE " + CompanyCond() + " AND ACTID = :ID",
-                 header["ACTID"].AsInteger());
+    TupQuery act(eInvoiceReading(), header["ACTID"].AsInteger());
     if (act.IsEmpty() || !act["EINVOICE"].AsBoolean())
         return {};
     const QString name2 = act["ACTNAME2"].AsString();
@@ -474,6 +477,10 @@ public:
                 writeDispatchDataFile(document);
             if (document.kind != SalesInvoice)
                 return;
+            // The customer's supplier code and e-invoice columns, which most customers leave empty, are asked at once.
+            if (!document.storedLines.IsEmpty())
+                db().readAhead({{supplierCodeReading(), {document.header["ACTID"].value()}},
+                                {eInvoiceReading(), {document.header["ACTID"].AsInteger()}}});
             QString name;
             const QString automaker = automakerInvoiceFile(document, &name);
             if (!automaker.isEmpty())

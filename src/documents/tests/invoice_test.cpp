@@ -457,8 +457,9 @@ TEST_F(Invoices, ASaleWithItsVoucherReadsItsTypeOnceWithItsNumber) {
     // its review window the rows' accounts with the customer's number and name. The stocks that follow free serials
     // go with the account's risk, the stored lots with the stocks that follow lots, and the stock checks' readings
     // under the lock of the books together. The reading after the commit asks about the empty details together with
-    // the lines' lots and serial numbers.
-    EXPECT_EQ(exchanges, 35) << "a save and its voucher, with neither of them reading anything again, and the readings "
+    // the lines' lots and serial numbers, and the customer's data files ask for its supplier code and e-invoice
+    // columns in one exchange.
+    EXPECT_EQ(exchanges, 34) << "a save and its voucher, with neither of them reading anything again, and the readings "
                                 "that do not depend on each other sent together";
     EXPECT_EQ(count("ACCRECEIPT"), 3);
 
