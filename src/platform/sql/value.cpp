@@ -79,34 +79,74 @@ int compareOrdered(T left, T right) {
 
 } // namespace
 
-Value::Value() = default;
-Value::Value(std::in_place_type_t<bool>, bool flag) : content(std::in_place_type<bool>, flag) {}
-Value::Value(std::in_place_type_t<qint64>, qint64 number) : content(std::in_place_type<qint64>, number) {}
-Value::Value(double number) : content(std::in_place_type<double>, number) {}
-Value::Value(Decimal number) : content(std::in_place_type<Decimal>, number) {}
-Value::Value(QString text) : content(std::in_place_type<QString>, std::move(text)) {}
-Value::Value(const char* text) : content(std::in_place_type<QString>, QString::fromUtf8(text)) {}
-Value::Value(Moment moment) : content(std::in_place_type<Moment>, moment) {}
-Value::Value(QByteArray bytes) : content(std::in_place_type<QByteArray>, std::move(bytes)) {}
-Value::Value(const Value& other) = default;
-Value::Value(Value&& other) noexcept = default;
-Value& Value::operator=(const Value& other) = default;
-Value& Value::operator=(Value&& other) noexcept = default;
-Value::~Value() = default;
+Value::Value(QString text) : held(Kind::Text) { new (&this->text) QString(std::move(text)); }
+Value::Value(const char* text) : Value(QString::fromUtf8(text)) {}
+Value::Value(QByteArray bytes) : held(Kind::Bytes) { new (&this->bytes) QByteArray(std::move(bytes)); }
+
+void Value::copySharedFrom(const Value& other) {
+    if (held == Kind::Text)
+        new (&text) QString(other.text);
+    else
+        new (&bytes) QByteArray(other.bytes);
+}
+
+// The moved-from value keeps its kind with an empty content, as a moved QString or QByteArray is left.
+void Value::moveSharedFrom(Value& other) noexcept {
+    if (held == Kind::Text)
+        new (&text) QString(std::move(other.text));
+    else
+        new (&bytes) QByteArray(std::move(other.bytes));
+}
+
+Value& Value::assignShared(const Value& other) {
+    if (this == &other)
+        return *this;
+    if (held == other.held)
+        return held == Kind::Text ? (text = other.text, *this) : (bytes = other.bytes, *this);
+    Value copy(other);
+    return *this = std::move(copy);
+}
+
+Value& Value::assignShared(Value&& other) noexcept {
+    if (this == &other)
+        return *this;
+    if (held == other.held) {
+        if (held == Kind::Text)
+            text = std::move(other.text);
+        else
+            bytes = std::move(other.bytes);
+        return *this;
+    }
+    if (isShared(held))
+        destroyShared();
+    held = other.held;
+    if (isShared(held))
+        moveSharedFrom(other);
+    else
+        plain = other.plain;
+    return *this;
+}
+
+void Value::destroyShared() noexcept {
+    if (held == Kind::Text)
+        text.~QString();
+    else
+        bytes.~QByteArray();
+}
 
 Value::Value(QDate date) {
     if (date.isValid())
-        content = momentOf(date, QTime(0, 0));
+        *this = momentOf(date, QTime(0, 0));
 }
 
 Value::Value(QTime time) {
     if (time.isValid())
-        content = Moment{time.msecsSinceStartOfDay()};
+        *this = Moment{time.msecsSinceStartOfDay()};
 }
 
 Value::Value(const QDateTime& moment) {
     if (moment.date().isValid())
-        content = momentOf(moment.date(), moment.time());
+        *this = momentOf(moment.date(), moment.time());
 }
 
 bool Value::toBool() const {
@@ -119,9 +159,7 @@ bool Value::toBool() const {
     return toDouble() != 0;
 }
 
-qint64 Value::toInt64() const {
-    if (const auto* number = getIf<qint64>())
-        return *number;
+qint64 Value::convertedToInt64() const {
     if (const auto* number = getIf<Decimal>(); number && number->scale == 0)
         return number->units;
     if (const auto* text = getIf<QString>()) {
@@ -135,7 +173,7 @@ qint64 Value::toInt64() const {
     return std::llround(number);
 }
 
-double Value::toDouble() const {
+double Value::convertedToDouble() const {
     switch (kind()) {
     case Kind::Null:
         return 0;

@@ -27,5 +27,44 @@ TEST(Value, ComparesTextAsTurkish) {
     EXPECT_EQ(Value(Decimal{250, 2}), Value(2.5));
 }
 
+TEST(Value, TakesEachKindOverFromAnyOtherByCopyOrMove) {
+    const Values kinds = {Null,           true,         qint64(1) << 40,    2.5,
+                          Decimal{-5, 2}, Value("çam"), Moment{86'400'001}, QByteArray("\0x", 2)};
+    for (const Value& source : kinds) {
+        const Value copy(source);
+        EXPECT_EQ(copy.kind(), source.kind());
+        EXPECT_EQ(copy, source);
+        if (const QString* text = source.getIf<QString>())
+            EXPECT_TRUE(copy.getIf<QString>()->isSharedWith(*text));
+        for (const Value& target : kinds) {
+            Value assigned = target;
+            assigned = source;
+            EXPECT_EQ(assigned.kind(), source.kind()) << ::testing::PrintToString(target);
+            EXPECT_EQ(assigned, source) << ::testing::PrintToString(target);
+
+            Value moved = target;
+            Value from = source;
+            moved = std::move(from);
+            EXPECT_EQ(moved, source) << ::testing::PrintToString(target);
+            // What is moved from keeps its kind, empty when it held a text or bytes.
+            EXPECT_EQ(from.kind(), source.kind());
+            EXPECT_TRUE(from == source || from.toString().isEmpty());
+        }
+        Value from = source;
+        const Value taken(std::move(from));
+        EXPECT_EQ(taken, source);
+    }
+
+    Value text = "ışık";
+    Value& same = text;
+    text = same;
+    text = std::move(same);
+    EXPECT_EQ(text.toString(), "ışık");
+    EXPECT_EQ(Value(QDate()).kind(), Value::Kind::Null);
+    EXPECT_EQ(Value(QDate(1899, 12, 31)).toDouble(), 1);
+    EXPECT_EQ(Value(Decimal{7, 0}).toInt64(), 7);
+    EXPECT_EQ(Value(-2.5).toInt64(), -3);
+}
+
 } // namespace
 } // namespace kavrel
