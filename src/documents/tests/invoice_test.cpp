@@ -456,10 +456,10 @@ TEST_F(Invoices, ASaleWithItsVoucherReadsItsTypeOnceWithItsNumber) {
     // commit; the voucher keeps the number of its kind, reads the customer's and the stocks' accounts together, and
     // its review window the rows' accounts with the customer's number and name. The stocks that follow free serials
     // go with the account's risk, the stored lots with the stocks that follow lots, and the stock checks' readings
-    // under the lock of the books together. The reading after the commit asks about the empty details together with
-    // the lines' lots and serial numbers, and the customer's data files ask for its supplier code and e-invoice
-    // columns in one exchange.
-    EXPECT_EQ(exchanges, 34) << "a save and its voucher, with neither of them reading anything again, and the readings "
+    // under the lock of the books together. The reading after the commit sends the header, its lines and payment
+    // plan, the question about the empty details and the lines' lots and serial numbers in one exchange, and the
+    // customer's data files ask for its supplier code and e-invoice columns in one exchange.
+    EXPECT_EQ(exchanges, 32) << "a save and its voucher, with neither of them reading anything again, and the readings "
                                 "that do not depend on each other sent together";
     EXPECT_EQ(count("ACCRECEIPT"), 3);
 
@@ -872,14 +872,21 @@ TEST_F(Invoices, AfterTheCommitOneStatementFindsTheEmptyLinksThatTheProcedureFil
     EXPECT_EQ(links["QUANTITY"].AsInteger(), 3);
     EXPECT_TRUE(invoice.card().get<DataSet>("qryOrdersTrans").IsEmpty());
 
-    // A link stored meanwhile, here or on another workstation, shows when the record is read again.
+    // A link stored meanwhile, here or on another workstation, shows when the record is read again, as do its lines
+    // as they are stored then. The header, its lines and payment plan, the question about the empty details and the
+    // lots and serial numbers go to the server in one exchange, and the links that hold rows are read after it.
     db().execute("DROP PROCEDURE VE_INVOICEPROC");
     const int id = idOf(invoice);
     insert("ORDERSTRANS",
            {{"RECEIPTID", 7}, {"ITEMNO", 1}, {"ROOT", 101}, {"ROOTID", id}, {"ROOTRECEIPTITEMNO", 1}, {"QUANTITY", 2}});
+    sql::Connection other(db().address());
+    other.execute("UPDATE INVOICEITEM SET DESCRIPTION = 'Öbür masadan' WHERE RECEIPTID = :ID", id);
+    const qint64 before = db().statementCount();
     invoice.card().MuhasebeFisiVar(false);
+    EXPECT_EQ(db().statementCount() - before, 3);
     EXPECT_EQ(invoice.card().get<DataSet>("qryOrdersTrans").rowCount(), 1);
     EXPECT_EQ(invoice.card().get<DataSet>("qryRootTrans").rowCount(), 1);
+    EXPECT_EQ(invoice.card().get<DataSet>("qryDetail")["DESCRIPTION"].AsString(), "Öbür masadan");
 }
 
 TEST_F(Invoices, AChangedOneReadsItsStoredLinesOnceAndTheLinesDeletedOnTheScreenAreGone) {

@@ -309,6 +309,8 @@ void TfrmUpKartForm::readMaster(int key, bool keepsDetails) {
     qryMaster.ParamByName(MasterAutoIncName) = key == 0 ? Null : Value(key);
     // Most of the details that hold no rows have none stored either, so one statement finds those that have.
     KeptDetailRows details(detailsAtRest(!keepsDetails));
+    if (known == &qryMaster && !keepsDetails)
+        db().readAhead(readingsOfShownRecord(details));
     qryMaster.Requery();
     releaseHeldHeader();
     if (keepsDetails)
@@ -318,6 +320,34 @@ void TfrmUpKartForm::readMaster(int key, bool keepsDetails) {
     // The memory tables were loaded from the kept rows; those that nothing has changed since need no copy again.
     const Override reusing(KeepsLoadedTempTables, keepsDetails);
     OnAfterScroll(qryMaster);
+}
+
+/// Reading the record that is shown again reads its header, then the details that hold rows, with the values that the
+/// header's row gives them, then asks about the empty details and runs what follows them. The header's key is known,
+/// and its row mostly holds what is shown already: all of these go to the server together, each with the values held
+/// now. A value that the row changes makes its reading run as ever, as the connection takes only what was read with
+/// the same values while nothing else went to the server.
+std::vector<sql::Connection::Batch> TfrmUpKartForm::readingsOfShownRecord(const KeptDetailRows& empty) {
+    if (&qryMaster.connection() != &db() || qryMaster.rowCount() != 1)
+        return {};
+    std::vector<sql::Connection::Batch> readings{qryMaster.readingWith({})};
+    // As the header's reading sends those that its new values make read again.
+    for (TupQuery* detail : qryMaster.ControlsDisabled() ? std::vector<TupQuery*>{} : detailsAtRest(false)) {
+        if (detail->KeepsRowsWithMaster || &detail->connection() != &db() || detail->ParamCount() == 0)
+            continue;
+        Values values;
+        for (const QString& name : detail->ParamNames()) {
+            const Field* field = qryMaster.FindField(name);
+            if (field && field->FieldKind != fkData)
+                break;
+            values.push_back(field ? field->value() : detail->ParamByName(name));
+        }
+        if (std::ssize(values) == detail->ParamCount())
+            readings.emplace_back(detail->SQL, std::move(values));
+    }
+    std::ranges::move(empty.readingsWithValuesOf(qryMaster), std::back_inserter(readings));
+    std::ranges::move(readingsAfterDetails(), std::back_inserter(readings));
+    return readings;
 }
 
 std::vector<TupQuery*> TfrmUpKartForm::detailsAtRest(bool emptyOnly) {

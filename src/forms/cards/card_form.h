@@ -5,6 +5,7 @@
 
 namespace kavrel {
 
+class KeptDetailRows;
 class ListSearch;
 class TypedRecord;
 class UserFields;
@@ -296,6 +297,7 @@ private:
     void readMaster(int key, bool keepsDetails = false);
     /// The open queries that follow `qryMaster` without an edit of their own; with `emptyOnly`, those without rows.
     std::vector<TupQuery*> detailsAtRest(bool emptyOnly);
+    std::vector<sql::Connection::Batch> readingsOfShownRecord(const KeptDetailRows& empty);
     void moveInList(bool forward, bool toTheEnd);
     void SetVoucherButtons();
     // card_list.cpp

@@ -67,58 +67,74 @@ void KeptDetailRows::readChanged() {
     }
 }
 
-void KeptDetailRows::readThoseWithRows(const std::vector<sql::Connection::Batch>& alongside) {
-    release();
-    const auto kept = std::exchange(queries, {});
+KeptDetailRows::Asking KeptDetailRows::asking(const ValueOf& valueOf) const {
     // Queries that share a parameter's name must share its value, since the statement gives the name one. The
     // statement's parameters appear part by part, each part's in its own order, and so take their values.
+    Asking asking;
     std::map<QString, Value> values;
-    Values parameters;
     QStringList asks;
-    std::vector<TupQuery*> asked;
-    std::set<TupQuery*> toRead;
-    for (const auto& [query, before] : kept) {
+    for (const auto& [query, before] : queries) {
         if (!query->Active())
             continue;
         std::vector<std::pair<QString, Value>> own;
         bool agrees = &query->connection() == &db() && askableInside(query->SQL);
         for (const QString& name : query->ParamNames()) {
-            own.emplace_back(name.toUpper(), query->ParamByName(name));
+            own.emplace_back(name.toUpper(), valueOf(*query, name));
             if (const auto known = values.find(own.back().first);
                 known != values.end() && known->second != own.back().second)
                 agrees = false;
         }
         if (!agrees) {
-            toRead.insert(query);
+            asking.toRead.insert(query);
             continue;
         }
         for (auto& [key, value] : own) {
             if (values.emplace(key, value).second)
-                parameters.push_back(std::move(value));
+                asking.parameters.push_back(std::move(value));
         }
         // A comment at the end of the text must not take the parenthesis with it.
-        asks << QString("SELECT %1 N WHERE EXISTS (%2\n)").arg(asked.size()).arg(query->SQL);
-        asked.push_back(query);
+        asks << QString("SELECT %1 N WHERE EXISTS (%2\n)").arg(asking.asked.size()).arg(query->SQL);
+        asking.asked.push_back(query);
     }
-    const QString ask = asks.join(" UNION ALL ");
+    asking.text = asks.join(" UNION ALL ");
     // The details that are read whatever the answer go to the server with the question.
-    std::vector<sql::Connection::Batch> readings;
-    if (!asked.empty())
-        readings.emplace_back(ask, parameters);
-    for (const auto& [query, before] : kept)
-        if (toRead.contains(query) && &query->connection() == &db())
-            readings.emplace_back(query->SQL, parametersOf(*query));
+    if (!asking.asked.empty())
+        asking.readings.emplace_back(asking.text, asking.parameters);
+    for (const auto& [query, before] : queries) {
+        if (asking.toRead.contains(query) && &query->connection() == &db()) {
+            Values own;
+            for (const QString& name : query->ParamNames())
+                own.push_back(valueOf(*query, name));
+            asking.readings.emplace_back(query->SQL, std::move(own));
+        }
+    }
+    return asking;
+}
+
+std::vector<sql::Connection::Batch> KeptDetailRows::readingsWithValuesOf(const DataSet& master) const {
+    return asking([&](TupQuery& query, const QString& name) {
+               const Field* field = master.FindField(name);
+               return field ? field->value() : query.ParamByName(name);
+           })
+        .readings;
+}
+
+void KeptDetailRows::readThoseWithRows(const std::vector<sql::Connection::Batch>& alongside) {
+    release();
+    Asking asked = asking([](TupQuery& query, const QString& name) { return query.ParamByName(name); });
+    const auto kept = std::exchange(queries, {});
+    std::vector<sql::Connection::Batch> readings = std::move(asked.readings);
     if (!readings.empty())
         readings.insert(readings.end(), alongside.begin(), alongside.end());
     if (readings.size() > 1)
         db().readAhead(readings);
-    if (!asked.empty()) {
-        const sql::Outcome found = db().run(ask, parameters);
+    if (!asked.asked.empty()) {
+        const sql::Outcome found = db().run(asked.text, asked.parameters);
         for (const Values& row : found.results.at(0).rows)
-            toRead.insert(asked.at(static_cast<size_t>(row.at(0).toInt())));
+            asked.toRead.insert(asked.asked.at(static_cast<size_t>(row.at(0).toInt())));
     }
     for (const auto& [query, before] : kept) {
-        if (toRead.contains(query))
+        if (asked.toRead.contains(query))
             query->Requery();
     }
 }

@@ -2,6 +2,9 @@
 
 #include "platform/data/query.h"
 
+#include <functional>
+#include <set>
+
 namespace kavrel {
 
 /// Until the end of the scope, the queries take their master's values as their parameters without reading their rows
@@ -21,7 +24,22 @@ public:
     /// The readings `alongside`, which the caller runs next, go to the server with the question.
     void readThoseWithRows(const std::vector<sql::Connection::Batch>& alongside = {});
 
+    /// What `readThoseWithRows` will send once the queries have taken the values that `master` holds now: for a
+    /// caller that reads the master again and sends these with its reading.
+    std::vector<sql::Connection::Batch> readingsWithValuesOf(const DataSet& master) const;
+
 private:
+    /// The question, the queries that it asks about, those read whatever it answers, and the readings that go to the
+    /// server with it, for the parameters' values that `valueOf` gives.
+    struct Asking {
+        QString text;
+        Values parameters;
+        std::vector<TupQuery*> asked;
+        std::set<TupQuery*> toRead;
+        std::vector<sql::Connection::Batch> readings;
+    };
+    using ValueOf = std::function<Value(TupQuery&, const QString&)>;
+    Asking asking(const ValueOf& valueOf) const;
     void release();
 
     std::vector<std::pair<TupQuery*, Values>> queries;
