@@ -471,16 +471,21 @@ void writeDispatchDataFile(const ItemDocumentRecord& document) {
 
 class DataFiles : public CustomerDataFiles {
 public:
+    /// The customer's supplier code and e-invoice columns, which most customers leave empty, are asked at once.
+    std::vector<sql::Connection::Batch> firstReadings(const ItemDocumentRecord& document) override {
+        if (document.kind != SalesInvoice || document.storedLines.IsEmpty())
+            return {};
+        return {{supplierCodeReading(), {document.header["ACTID"].value()}},
+                {eInvoiceReading(), {document.header["ACTID"].AsInteger()}}};
+    }
+
     void write(const ItemDocumentRecord& document) override {
         try {
             if (document.kind == SalesDispatch)
                 writeDispatchDataFile(document);
             if (document.kind != SalesInvoice)
                 return;
-            // The customer's supplier code and e-invoice columns, which most customers leave empty, are asked at once.
-            if (!document.storedLines.IsEmpty())
-                db().readAhead({{supplierCodeReading(), {document.header["ACTID"].value()}},
-                                {eInvoiceReading(), {document.header["ACTID"].AsInteger()}}});
+            db().readAhead(firstReadings(document));
             QString name;
             const QString automaker = automakerInvoiceFile(document, &name);
             if (!automaker.isEmpty())

@@ -149,6 +149,7 @@ protected:
     /// Inside the transaction of a save, once the document is written and posted.
     virtual void writeWithDocument();
     void afterSaveCommitted() override;
+    std::vector<sql::Connection::Batch> readingsAfterVoucher() override;
     void afterSave() override;
     /// Inside the transaction of a delete or of a cancellation, while the stored lines and links are still there.
     virtual void withdrawDocument();
@@ -228,6 +229,7 @@ private:
     // The calculation of the lines runs after each assignment to a line.
     KeptField lineNetPrice{tmpDetail, "NETPRICE"}, linePurchasePrice{tmpDetail, "UPDATEPURCHASEPRICE"};
     std::unique_ptr<TupMemoryData> freeSerials_; ///< the serial numbers that the running save takes out of stock
+    bool dataFilesFollow_ = false; ///< the customer's data files are written once the save's voucher is made
     /// The revisions of the header and the lines after a calculation of the totals that changed nothing in them.
     std::optional<std::pair<quint64, quint64>> settledTotals_;
 };

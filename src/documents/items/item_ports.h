@@ -1,11 +1,13 @@
 #pragma once
 
 #include "platform/data/port.h"
+#include "platform/sql/connection.h"
 
 #include <QDateTime>
 #include <QList>
 #include <QPoint>
 #include <QString>
+#include <vector>
 
 /// What documents with priced lines ask of features that a program may lack.
 namespace kavrel {
@@ -153,6 +155,8 @@ class CustomerDataFiles {
 public:
     virtual ~CustomerDataFiles() = default;
     virtual void write(const ItemDocumentRecord& document) = 0;
+    /// What `write` reads first, for `sql::Connection::readAhead`.
+    virtual std::vector<sql::Connection::Batch> firstReadings(const ItemDocumentRecord& document) = 0;
 };
 inline Port<CustomerDataFiles> customerDataFiles{"Müşteri veri dosyaları"};
 

@@ -301,10 +301,19 @@ void TfrmFISPARAMIKTARCLASS::afterSaveCommitted() {
     TopluMsgUyarGoster();
     if (carriage_)
         carriage_->showDocument();
-    TfrmFISPARACLASS::afterSaveCommitted();
-    if (customerDataFiles && kindHas(KindTrait::WritesCustomerDataFiles))
+    const bool writesDataFiles = customerDataFiles && kindHas(KindTrait::WritesCustomerDataFiles);
+    {
+        const Override following(dataFilesFollow_, writesDataFiles);
+        TfrmFISPARACLASS::afterSaveCommitted();
+    }
+    if (writesDataFiles)
         customerDataFiles->write(asRecord());
     sendEDocument(*this);
+}
+
+/// What the customer's data files read first goes with the header's reading after the save's voucher.
+std::vector<sql::Connection::Batch> TfrmFISPARAMIKTARCLASS::readingsAfterVoucher() {
+    return dataFilesFollow_ ? customerDataFiles->firstReadings(asRecord()) : std::vector<sql::Connection::Batch>{};
 }
 
 // Link rows

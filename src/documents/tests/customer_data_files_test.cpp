@@ -99,6 +99,37 @@ TEST_F(CustomerDataFileTest, AnAccountWithoutTheFlagOrCodeGetsNoFile) {
     EXPECT_TRUE(QDir(folder.path()).entryList(QDir::Files).isEmpty());
 }
 
+TEST_F(CustomerDataFileTest, AfterTheVoucherTheCustomerIsReadWithTheHeaderAsItStandsThen) {
+    setDocumentType(101, {{"AUTOACC", true}});
+    // Another workstation takes the customer's supplier code and e-invoice flag away while the voucher is reviewed.
+    whenShown("TfrmMuhFisTmp", [&](Screen voucher) {
+        sql::Connection other(db().address());
+        other.execute("UPDATE ACT SET SUPPLIERCODE = NULL, EINVOICE = 0 WHERE ACTNO = '120.001'");
+        voucher.click("BTNKaydet");
+    });
+    auto invoice = openDocuments(101);
+    invoice.add().type("120.001\n");
+    invoice.command("AltPanel");
+    invoice.type("KALEM\n\n1\n10\n20\n");
+    qint64 headerRow = -1, supplierCode = -2, eInvoice = -3;
+    db().observeEmittedSql([&](const QString& text) {
+        if (text.startsWith(R"(SELECT _t1."COMPANYID", _t1."CPERIODID", _t1."RECEIPTID", _t1."TRANSTYPE",)") &&
+            text.contains(R"(FROM dbo."INVOICE")"))
+            headerRow = db().statementCount();
+        if (text.startsWith(R"(SELECT _t1."SUPPLIERCODE" FROM dbo."ACT")"))
+            supplierCode = db().statementCount();
+        if (text.startsWith(R"(SELECT _t1."ACTNAME2", _t1."EINVOICE")"))
+            eInvoice = db().statementCount();
+    });
+    invoice.save();
+    db().observeEmittedSql({});
+    EXPECT_FALSE(invoice.editing());
+    EXPECT_EQ(count("ACCRECEIPT"), 1);
+    EXPECT_EQ(supplierCode, headerRow) << "in the exchange of the header's row after the voucher";
+    EXPECT_EQ(eInvoice, headerRow);
+    EXPECT_TRUE(QDir(folder.path()).entryList(QDir::Files).isEmpty());
+}
+
 TEST_F(CustomerDataFileTest, AFolderThatCannotBeWrittenIsNamedInTheMessage) {
     db().execute("UPDATE ACT SET EINVOICEPATH = :P WHERE ACTNO = '120.001'", folder.filePath("missing") + "/");
     auto invoice = openDocuments(101);

@@ -251,6 +251,8 @@ protected:
     /// The readings that showing a record read again runs after its details, which go to the server with the
     /// question about its empty details.
     virtual std::vector<sql::Connection::Batch> readingsAfterDetails() { return {}; }
+    /// The readings that follow the header's reading after its voucher, which go to the server with it.
+    virtual std::vector<sql::Connection::Batch> readingsAfterVoucher() { return {}; }
 
     virtual void qryMasterBeforeInsert();
     virtual void qryMasterAfterInsert();

@@ -133,6 +133,11 @@ bool TfrmUpKartForm::takeVoucherMark() {
             return false;
         key.push_back(field->value());
     }
+    if (&qryMaster.connection() == &db()) {
+        std::vector<sql::Connection::Batch> readings{{stored->text, key}};
+        std::ranges::move(readingsAfterVoucher(), std::back_inserter(readings));
+        db().readAhead(readings);
+    }
     const sql::Outcome read = qryMaster.connection().run(stored->text, key);
     if (read.results.empty() || read.results.front().rows.size() != 1)
         return false;
