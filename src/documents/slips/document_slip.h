@@ -213,6 +213,8 @@ public:
     void RollBackTrans() override;
     /// Only the checks, which abort; descendants build the voucher after them.
     virtual void btnMuhKayitAtClick();
+    /// What the checks of `btnMuhKayitAtClick` that follow the reading of the record read, which goes with it.
+    virtual std::vector<sql::Connection::Batch> readingsBeforeVoucher() { return {}; }
     void btnMuhKayitSilClick();
     void btnMuhFisBulClick();
     void miBakiyeKapamaClick();

@@ -7,12 +7,12 @@
 
 namespace kavrel {
 
-bool MukerrerMuhasebeVarmi() {
+sql::Connection::Batch duplicateVouchersReading() {
     constexpr int ClosingVoucher = 4204;
-    QString documents;
     // The documents come from the table of duplicates, which the voucher rows' trigger keeps, and not from a count of
     // all voucher rows of the company.
-    for (DataSet& document : TupQuery(R"(
+    TupQuery reading;
+    reading.SQL = R"(
             SELECT DISTINCT I.ROOT, I.ROOTID
             FROM ACCRECEIPTDUPLICATE D
             JOIN ACCRECEIPTITEM I ON I.COMPANYID = D.COMPANYID AND I.ROOT = D.ROOT AND I.ROOTID = D.ROOTID
@@ -20,8 +20,16 @@ bool MukerrerMuhasebeVarmi() {
             JOIN ACCRECEIPT V ON V.COMPANYID = I.COMPANYID AND V.CPERIODID = I.CPERIODID AND V.RECEIPTID = I.RECEIPTID
             WHERE D.COMPANYID = :CI AND D.ROOT <> :REGISTERDAY
               AND NOT EXISTS (SELECT 1 FROM ACCRECEIPT C
-                              WHERE C.COMPANYID = :CI AND C.TRANSTYPE = :CLOSING AND C.TRANSDATE >= V.TRANSDATE))",
-                                      session().CompanyId, kind::RegisterDay, ClosingVoucher))
+                              WHERE C.COMPANYID = :CI AND C.TRANSTYPE = :CLOSING AND C.TRANSDATE >= V.TRANSDATE))";
+    return reading.readingWith({Value(session().CompanyId), Value(kind::RegisterDay), Value(ClosingVoucher)});
+}
+
+bool MukerrerMuhasebeVarmi() {
+    const auto [text, values] = duplicateVouchersReading();
+    TupQuery found;
+    found.SQL = text;
+    QString documents;
+    for (DataSet& document : found.openWith(values))
         documents += "\rEkran:" + document["ROOT"].AsString() + " Ref.No:" + document["ROOTID"].AsString();
     if (!documents.isEmpty())
         MsgUyar(

@@ -53,6 +53,7 @@ public:
     void BTNSilClick() override;
     void BTNYazClick() override;
     void btnMuhKayitAtClick() override;
+    std::vector<sql::Connection::Batch> readingsBeforeVoucher() override;
 
 protected:
     static constexpr auto currencyGroup = "Döviz Bilgileri"; ///< EDTCURRCODE, EDTCURRDATE, EDTCURREXC

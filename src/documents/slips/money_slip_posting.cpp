@@ -209,4 +209,11 @@ void TfrmFISPARACLASS::btnMuhKayitAtClick() {
     writeVoucher(*this, [this] { FisParaMuhasebe(Root, TopluIslem); });
 }
 
+/// The check for vouchers written twice reads nothing of the document, and goes with the reading of its record.
+std::vector<sql::Connection::Batch> TfrmFISPARACLASS::readingsBeforeVoucher() {
+    if (session().edefterSirketi || isCancelled(qryMaster))
+        return {};
+    return {duplicateVouchersReading()};
+}
+
 } // namespace kavrel

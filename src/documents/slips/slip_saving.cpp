@@ -369,7 +369,7 @@ void TfrmFISCLASS::deleteOwnVoucher() {
 
 void TfrmFISCLASS::btnMuhKayitAtClick() {
     YetkiKontrol(*this, btnMuhKayitAt, true);
-    if (MuhasebeFisiVar(false))
+    if (MuhasebeFisiVar(false, readingsBeforeVoucher()))
         MessageAbort("Muhasebe Kaydı Var.");
     if (qryMaster.IsEmpty())
         throw Abort();

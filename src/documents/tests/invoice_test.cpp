@@ -457,10 +457,10 @@ TEST_F(Invoices, ASaleWithItsVoucherReadsItsTypeOnceWithItsNumber) {
     // its review window the rows' accounts with the customer's number and name. The stocks that follow free serials
     // go with the account's risk, the stored lots with the stocks that follow lots, and the stock checks' readings
     // under the lock of the books together. The reading after the commit sends the header, its lines and payment
-    // plan, the question about the empty details and the lines' lots and serial numbers in one exchange, and the
-    // customer's supplier code and e-invoice columns, which its data files read, go with the header's row after the
-    // voucher.
-    EXPECT_EQ(exchanges, 31) << "a save and its voucher, with neither of them reading anything again, and the readings "
+    // plan, the question about the empty details, the lines' lots and serial numbers and the check for vouchers
+    // written twice in one exchange, and the customer's supplier code and e-invoice columns, which its data files
+    // read, go with the header's row after the voucher.
+    EXPECT_EQ(exchanges, 30) << "a save and its voucher, with neither of them reading anything again, and the readings "
                                 "that do not depend on each other sent together";
     EXPECT_EQ(count("ACCRECEIPT"), 3);
 

@@ -183,9 +183,19 @@ TEST_F(MoneySlip, ADocumentBookedTwiceHoldsBackTheNextVoucherUntilItIsMendedOrCl
     // A closing voucher puts what lies before it out of the check's reach.
     db().execute("INSERT INTO ACCRECEIPT (COMPANYID, CPERIODID, RECEIPTID, RECEIPTNO, TRANSDATE, TRANSTYPE, STATUS) "
                  "SELECT COMPANYID, CPERIODID, 900, 'K1', TRANSDATE, 4204, 2 FROM ACCRECEIPT WHERE RECEIPTID < 100");
+    // The check reads nothing of the document, and goes to the server with the reading of its record.
     acceptVoucher();
+    qint64 firstExchange = -1, checkExchange = -2;
+    db().observeEmittedSql([&](const QString& text) {
+        if (firstExchange < 0)
+            firstExchange = db().statementCount();
+        if (text.contains(R"(FROM dbo."ACCRECEIPTDUPLICATE")"))
+            checkExchange = db().statementCount();
+    });
     second.click("btnMuhKayitAt");
+    db().observeEmittedSql({});
     EXPECT_GT(count("ACCRECEIPTITEM", ofSecond), 0);
+    EXPECT_EQ(checkExchange, firstExchange);
 
     db().execute("DELETE FROM ACCRECEIPT WHERE RECEIPTID = 900");
     expectMessage("Ekran:406 Ref.No:" + booked);

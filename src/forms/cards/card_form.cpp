@@ -295,7 +295,7 @@ void TfrmUpKartForm::FormActivate() {
     }
 }
 
-void TfrmUpKartForm::readMaster(int key, bool keepsDetails) {
+void TfrmUpKartForm::readMaster(int key, bool keepsDetails, const std::vector<sql::Connection::Batch>& followedBy) {
     const Override reading(OnMasterReOpen, true);
     // A list may hold records of other periods.
     const DataSet* known = key != 0 && masterKey().AsInteger() == key ? &qryMaster
@@ -310,13 +310,16 @@ void TfrmUpKartForm::readMaster(int key, bool keepsDetails) {
     // Most of the details that hold no rows have none stored either, so one statement finds those that have.
     KeptDetailRows details(detailsAtRest(!keepsDetails));
     if (known == &qryMaster && !keepsDetails)
-        db().readAhead(readingsOfShownRecord(details));
+        db().readAhead(readingsOfShownRecord(details, followedBy));
     qryMaster.Requery();
     releaseHeldHeader();
-    if (keepsDetails)
+    if (keepsDetails) {
         details.readChanged();
-    else
-        details.readThoseWithRows(readingsAfterDetails());
+    } else {
+        std::vector<sql::Connection::Batch> following = readingsAfterDetails();
+        following.insert(following.end(), followedBy.begin(), followedBy.end());
+        details.readThoseWithRows(following);
+    }
     // The memory tables were loaded from the kept rows; those that nothing has changed since need no copy again.
     const Override reusing(KeepsLoadedTempTables, keepsDetails);
     OnAfterScroll(qryMaster);
@@ -327,7 +330,9 @@ void TfrmUpKartForm::readMaster(int key, bool keepsDetails) {
 /// and its row mostly holds what is shown already: all of these go to the server together, each with the values held
 /// now. A value that the row changes makes its reading run as ever, as the connection takes only what was read with
 /// the same values while nothing else went to the server.
-std::vector<sql::Connection::Batch> TfrmUpKartForm::readingsOfShownRecord(const KeptDetailRows& empty) {
+std::vector<sql::Connection::Batch>
+TfrmUpKartForm::readingsOfShownRecord(const KeptDetailRows& empty,
+                                      const std::vector<sql::Connection::Batch>& followedBy) {
     if (&qryMaster.connection() != &db() || qryMaster.rowCount() != 1)
         return {};
     std::vector<sql::Connection::Batch> readings{qryMaster.readingWith({})};
@@ -347,6 +352,7 @@ std::vector<sql::Connection::Batch> TfrmUpKartForm::readingsOfShownRecord(const 
     }
     std::ranges::move(empty.readingsWithValuesOf(qryMaster), std::back_inserter(readings));
     std::ranges::move(readingsAfterDetails(), std::back_inserter(readings));
+    readings.insert(readings.end(), followedBy.begin(), followedBy.end());
     return readings;
 }
 

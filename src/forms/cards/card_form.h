@@ -139,7 +139,9 @@ public:
     static int GetGridMaxAlanDeger(const GridView& view, const QString& AlanAdi);
 
     // Accounting vouchers
-    bool MuhasebeFisiVar(bool shwmsg);
+    /// Reads the record again and tells whether it has a voucher. The readings `followedBy`, which the caller runs
+    /// next, go to the server with the record's.
+    bool MuhasebeFisiVar(bool shwmsg, const std::vector<sql::Connection::Batch>& followedBy = {});
     void MuhasebeFisiniGeriAl(const TRootRecord& document);
     void MuhasebeEntSonu();
 
@@ -296,10 +298,11 @@ private:
     int listKey() const;
     void showPublicPayer();
     /// With `keepsDetails`, the queries that follow it are read again only when their parameters change.
-    void readMaster(int key, bool keepsDetails = false);
+    void readMaster(int key, bool keepsDetails = false, const std::vector<sql::Connection::Batch>& followedBy = {});
     /// The open queries that follow `qryMaster` without an edit of their own; with `emptyOnly`, those without rows.
     std::vector<TupQuery*> detailsAtRest(bool emptyOnly);
-    std::vector<sql::Connection::Batch> readingsOfShownRecord(const KeptDetailRows& empty);
+    std::vector<sql::Connection::Batch> readingsOfShownRecord(const KeptDetailRows& empty,
+                                                              const std::vector<sql::Connection::Batch>& followedBy);
     void moveInList(bool forward, bool toTheEnd);
     void SetVoucherButtons();
     // card_list.cpp

@@ -68,11 +68,11 @@ const StoredRow* storedRowOf(TupQuery& header, const QString& tableName) {
 
 // Vouchers
 
-bool TfrmUpKartForm::MuhasebeFisiVar(bool shwmsg) {
+bool TfrmUpKartForm::MuhasebeFisiVar(bool shwmsg, const std::vector<sql::Connection::Batch>& followedBy) {
     if (!qryMaster.has("ACCCHECK"))
         return false;
     if (!qryMaster.editing())
-        readMaster(isDetailPageShown() ? masterKey().AsInteger() : listKey());
+        readMaster(isDetailPageShown() ? masterKey().AsInteger() : listKey(), false, followedBy);
     const bool hasVoucher = qryMaster["ACCCHECK"].AsBoolean();
     if (!hasVoucher && shwmsg)
         MsgUyar("Muhasebe Fişi Bulunamadı.");
