@@ -8,8 +8,10 @@
 #include "platform/ui/look/text_lines.h"
 #include "platform/ui/look/theme.h"
 
+#include <QActionEvent>
 #include <QApplication>
 #include <QCalendarWidget>
+#include <QInputMethodEvent>
 #include <QKeyEvent>
 #include <QListWidget>
 #include <QPainter>
@@ -101,7 +103,7 @@ void LineEditor::configure(Editor* editor, bool readOnly) {
     if (const Qt::Alignment wanted = (editor ? editor->alignment() : Qt::AlignLeft) | Qt::AlignVCenter;
         wanted != alignment())
         setAlignment(wanted);
-    setPlaceholderText(editor ? editor->Properties.Placeholder() : QString());
+    setPlaceholder(editor ? editor->Properties.Placeholder() : QString());
     const int buttons = int(hasPicker_) + int(!dropDownIcon().isEmpty());
     if (const QMargins margins(textMargin, 0, buttons > 0 ? buttons * buttonWidth() : textMargin, 0);
         margins != textMargins())
@@ -256,6 +258,59 @@ QWidget* LineEditor::makeCalendar() {
     connect(calendar, &QCalendarWidget::clicked, accept);
     connect(calendar, &QCalendarWidget::activated, accept);
     return calendar;
+}
+
+void LineEditor::setPlaceholder(const QString& text) {
+    if (text == placeholder_)
+        return;
+    placeholder_ = text;
+    placePlaceholder();
+}
+
+void LineEditor::placePlaceholder() {
+    // QLineEdit places the line by the height of the placeholder's glyphs where it shows one, and by the font's
+    // otherwise: its text cursor stays where it was only while the glyphs are no higher than the font.
+    int inkHeight = 0;
+    const bool own = !placeholder_.isEmpty() && !composed_ && !placeholder_.isRightToLeft() &&
+                     layoutDirection() == Qt::LeftToRight && actions().isEmpty() &&
+                     plainLine(font(), placeholder_, &inkHeight) && inkHeight <= fontMetrics().height();
+    const bool owned = std::exchange(ownsPlaceholder_, own);
+    // Qt paints again by itself when the placeholder that it shows changes.
+    setPlaceholderText(own ? QString() : placeholder_);
+    if ((own || owned) && text().isEmpty())
+        update();
+    // What Qt would tell a screen reader of its placeholder.
+    const QString description = own ? placeholder_ : QString();
+    if ((own || owned) && accessibleDescription() != description)
+        setAccessibleDescription(description);
+}
+
+void LineEditor::paintOnPanel(QPainter& painter) const {
+    if (!ownsPlaceholder_ || !text().isEmpty() || ((alignment() & Qt::AlignHCenter) && hasFocus()))
+        return;
+    // The steps of QLineEdit's painting of its placeholder.
+    constexpr int horizontalMargin = 2;
+    QStyleOptionFrame panel;
+    initStyleOption(&panel);
+    const QRect room = style()->subElementRect(QStyle::SE_LineEditContents, &panel, this).marginsRemoved(textMargins());
+    int inkHeight = 0;
+    plainLine(font(), placeholder_, &inkHeight);
+    const int height = std::max(inkHeight, fontMetrics().height());
+    const Qt::Alignment aligned = QStyle::visualAlignment(Qt::LeftToRight, alignment());
+    const int vertical = aligned & Qt::AlignVertical_Mask;
+    const int top = vertical == Qt::AlignBottom ? room.y() + room.height() - height - 1
+                    : vertical == Qt::AlignTop  ? room.y() + 1
+                                                : room.y() + (room.height() - height + 1) / 2;
+    const QRect lineRect(room.x() + horizontalMargin, top, room.width() - 2 * horizontalMargin, height);
+
+    painter.save();
+    painter.setClipRect(room);
+    painter.setPen(palette().placeholderText().color());
+    painter.setLayoutDirection(Qt::LeftToRight);
+    const QString shown = elidedLine(painter, placeholder_, lineRect.width());
+    if (!drawKeptText(painter, lineRect, int(aligned), shown))
+        painter.drawText(lineRect, int(aligned), shown);
+    painter.restore();
 }
 
 bool LineEditor::paintShownText(std::optional<QPainter>& painter) {
@@ -417,6 +472,25 @@ void LineEditor::focusOutEvent(QFocusEvent* event) {
         setCursorPosition(0);
     if (focusChanged && editor() && !signalsBlocked())
         guarded(focusChanged);
+}
+
+void LineEditor::changeEvent(QEvent* event) {
+    QLineEdit::changeEvent(event);
+    if (event->type() == QEvent::FontChange || event->type() == QEvent::LayoutDirectionChange)
+        placePlaceholder();
+}
+
+void LineEditor::actionEvent(QActionEvent* event) {
+    QLineEdit::actionEvent(event);
+    // Actions take room beside the text that only Qt knows.
+    if (event->type() != QEvent::ActionChanged)
+        placePlaceholder();
+}
+
+void LineEditor::inputMethodEvent(QInputMethodEvent* event) {
+    if (!event->preeditString().isEmpty() && !std::exchange(composed_, true))
+        placePlaceholder();
+    QLineEdit::inputMethodEvent(event);
 }
 
 void showPopupAt(QWidget& popup, const QRect& anchor) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/ui/edits/editor.h"
+#include "platform/ui/look/panel_painting.h"
 
 #include <QLineEdit>
 #include <QPointer>
@@ -13,7 +14,7 @@ namespace kavrel {
 
 /// The widget of one-line edits and of a grid's cell editor: a text with a drop-down list or calendar
 /// and a picker button, as its editor's properties say. The callbacks run inside the boundary.
-class LineEditor final : public QLineEdit {
+class LineEditor final : public QLineEdit, public PaintsOnItsPanel {
 public:
     explicit LineEditor(QWidget* parent = nullptr);
 
@@ -26,6 +27,8 @@ public:
     /// Uses the keys that open the list and press the picker button.
     void handleKey(KeyEvent& key);
     void dropDown();
+    /// The text shown while the edit is empty, in the palette's placeholder colour, as QLineEdit shows its own.
+    void setPlaceholder(const QString& text);
     /// Selects the whole text with the cursor at its start.
     void selectFromStart();
     bool droppedDown() const { return popup_ && popup_->isVisible(); }
@@ -63,6 +66,11 @@ private:
     void paintBelow(std::optional<QPainter>& painter);
     /// QLineEdit places the text for the mouse where it last painted it; this has it paint once where it did not.
     void placeTextAsQt();
+    /// QLineEdit lays its placeholder out, measures and shortens it at each painting. Where a kept line shows it as
+    /// QLineEdit would, at the same height, the edit paints it itself on its panel, below the text cursor that Qt
+    /// paints; else it is Qt's.
+    void placePlaceholder();
+    void paintOnPanel(QPainter& painter) const override;
 
     void paintEvent(QPaintEvent* event) override;
     void mouseDoubleClickEvent(QMouseEvent* event) override;
@@ -73,6 +81,9 @@ private:
     void mouseMoveEvent(QMouseEvent* event) override;
     void focusInEvent(QFocusEvent* event) override;
     void focusOutEvent(QFocusEvent* event) override;
+    void changeEvent(QEvent* event) override;
+    void actionEvent(QActionEvent* event) override;
+    void inputMethodEvent(QInputMethodEvent* event) override;
 
     Editor* editor_ = nullptr;
     Watched<Element> owner_;
@@ -81,6 +92,10 @@ private:
     bool deleting_ = false;
     bool paintedShownText_ = false;
     bool byQt_ = false;
+    QString placeholder_;
+    bool ownsPlaceholder_ = false;
+    /// An input method composed in it: Qt hides the placeholder while it composes, which it keeps to itself.
+    bool composed_ = false;
     Decoration decoration_;
     QPointer<QWidget> popup_;
 };

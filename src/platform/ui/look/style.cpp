@@ -1,6 +1,7 @@
 #include "platform/ui/look/style.h"
 
 #include "platform/ui/look/kept_boxes.h"
+#include "platform/ui/look/panel_painting.h"
 #include "platform/ui/look/text_lines.h"
 #include "platform/ui/look/theme.h"
 
@@ -209,7 +210,10 @@ public:
         case PE_PanelButtonTool:
             return paintToolButton(*painter, *option);
         case PE_PanelLineEdit:
-            return paintEditPanel(*painter, *option);
+            paintEditPanel(*painter, *option);
+            if (const auto* over = dynamic_cast<const PaintsOnItsPanel*>(widget))
+                over->paintOnPanel(*painter);
+            return;
         case PE_IndicatorRadioButton:
             return paintRadioButton(*painter, *option,
                                     proxy()->pixelMetric(PM_ExclusiveIndicatorWidth, option, widget));

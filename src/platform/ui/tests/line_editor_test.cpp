@@ -63,6 +63,64 @@ TEST_F(ScreenTest, AnEditShowsItsTextAsQLineEditDoes) {
                     }
 }
 
+TEST_F(ScreenTest, AnEditPaintsItsPlaceholderAsQLineEditDoesWithoutQtLayingItOut) {
+    const EditCase cases[] = {
+        {"", Qt::AlignLeft | Qt::AlignVCenter, "Kayıtta verilir"},
+        {"", Qt::AlignRight | Qt::AlignVCenter, "Kayıtta verilir"},
+        {"", Qt::AlignHCenter | Qt::AlignVCenter, "Kayıtta verilir"}, // hidden while it has the focus
+        {"", Qt::AlignLeft | Qt::AlignTop, "İĞÜŞÖÇ ğüşıöç"},
+        {"", Qt::AlignRight | Qt::AlignBottom, "Aranacak metin"},
+        {"", Qt::AlignLeft | Qt::AlignVCenter, "Uzun bir yer tutucu, kutusuna sığmayacak kadar uzun bir metin"},
+        {"Yazılmış", Qt::AlignLeft | Qt::AlignVCenter, "Kayıtta verilir"},
+    };
+    QWidget window;
+    window.resize(200, 80);
+    LineEditor kept(&window);
+    QLineEdit plain(&window);
+    plain.move(0, 40);
+    window.show();
+    window.activateWindow();
+    settleEvents();
+    const auto shown = [&](QLineEdit& edit, bool focused) {
+        if (focused)
+            edit.setFocus();
+        else
+            window.setFocus();
+        // Painted at once, while the text cursor that the focus showed has not blinked yet.
+        EXPECT_EQ(edit.hasFocus(), focused);
+        return edit.grab().toImage();
+    };
+    for (const QFont& font : editFonts())
+        for (const EditCase& each : cases)
+            for (const QMargins& margin : {QMargins(), QMargins(4, 0, 44, 0)})
+                for (const bool readOnly : {false, true})
+                    for (const bool enabled : {true, false})
+                        for (const bool focused : {false, true}) {
+                            if (focused && !enabled)
+                                continue;
+                            for (QLineEdit* edit : {static_cast<QLineEdit*>(&kept), &plain}) {
+                                edit->setFont(font);
+                                edit->resize(190, font.pointSize() > 10 ? 30 : 26);
+                                edit->setText(each.text);
+                                edit->setAlignment(each.alignment);
+                                edit->setTextMargins(margin);
+                                edit->setReadOnly(readOnly);
+                                edit->setEnabled(enabled);
+                            }
+                            kept.setPlaceholder(each.placeholder);
+                            plain.setPlaceholderText(each.placeholder);
+                            // In the large font the glyphs are higher than the font, and QLineEdit would place the line
+                            // otherwise.
+                            if (font.pointSize() < 10)
+                                EXPECT_TRUE(kept.placeholderText().isEmpty()) << "left to Qt";
+                            ASSERT_EQ(shown(kept, focused), shown(plain, focused))
+                                << each.placeholder.toStdString() << (each.text.isEmpty() ? "" : " under a text")
+                                << " aligned " << int(each.alignment) << ", margins " << margin.right()
+                                << (readOnly ? ", read only" : "") << (enabled ? "" : ", disabled")
+                                << (focused ? ", focused" : "") << " in " << font.pointSize() << "pt";
+                        }
+}
+
 TEST_F(ScreenTest, AClickPlacesTheCursorAsInQLineEditAfterTheTextChanged) {
     QWidget window;
     LineEditor kept(&window);
