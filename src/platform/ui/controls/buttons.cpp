@@ -3,6 +3,7 @@
 #include "platform/ui/application.h"
 #include "platform/ui/forms/form.h"
 #include "platform/ui/look/kept_tool_button.h"
+#include "platform/ui/look/palettes.h"
 #include "platform/ui/look/theme.h"
 
 #include <QPushButton>
@@ -100,10 +101,8 @@ void TupFlatButton::updateWidget() {
                                                     : Qt::ToolButtonTextBesideIcon);
     if (Default) {
         QPalette palette;
-        for (const auto group : {QPalette::Active, QPalette::Inactive}) {
-            palette.setColor(group, QPalette::Button, theme::accent);
-            palette.setColor(group, QPalette::ButtonText, theme::surface);
-        }
+        setEnabledColor(palette, QPalette::Button, theme::accent);
+        setEnabledColor(palette, QPalette::ButtonText, theme::surface);
         button.setPalette(palette);
     }
 }

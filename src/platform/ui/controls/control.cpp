@@ -3,6 +3,7 @@
 #include "platform/ui/application.h"
 #include "platform/ui/controls/menu.h"
 #include "platform/ui/forms/form.h"
+#include "platform/ui/look/palettes.h"
 
 #include <QApplication>
 #include <QWidget>
@@ -146,15 +147,13 @@ void Control::applyFont() {
         for (const auto role : {QPalette::Highlight, QPalette::HighlightedText})
             palette.setColor(role, widget_->palette().color(role));
         const bool isArea = !takesFocus();
-        for (const auto group : {QPalette::Active, QPalette::Inactive}) {
-            if (Color->isValid())
-                palette.setColor(group, isArea ? QPalette::Window : widget_->backgroundRole(), Color);
-            if (Color->isValid() && !isArea)
-                palette.setColor(group, QPalette::Base, Color);
-            for (const auto role : {QPalette::WindowText, QPalette::Text, QPalette::ButtonText}) {
-                if (FontColor->isValid())
-                    palette.setColor(group, role, FontColor);
-            }
+        if (Color->isValid())
+            setEnabledColor(palette, isArea ? QPalette::Window : widget_->backgroundRole(), Color);
+        if (Color->isValid() && !isArea)
+            setEnabledColor(palette, QPalette::Base, Color);
+        for (const auto role : {QPalette::WindowText, QPalette::Text, QPalette::ButtonText}) {
+            if (FontColor->isValid())
+                setEnabledColor(palette, role, FontColor);
         }
         widget_->setPalette(palette);
         widget_->setAutoFillBackground(isArea && Color->isValid());

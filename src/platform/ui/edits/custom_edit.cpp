@@ -2,6 +2,7 @@
 #include "platform/ui/edits/edits.h"
 #include "platform/ui/forms/form.h"
 #include "platform/ui/look/kept_label.h"
+#include "platform/ui/look/palettes.h"
 #include "platform/ui/look/style.h"
 #include "platform/ui/look/theme.h"
 
@@ -201,8 +202,7 @@ QWidget* CustomEdit::labelWidget() {
         label_ = new KeptLabel;
         label_->setMinimumHeight(std::max(theme::controlHeight, label_->style()->pixelMetric(PM_ControlHeight)));
         QPalette palette;
-        palette.setColor(QPalette::Active, QPalette::WindowText, theme::muted);
-        palette.setColor(QPalette::Inactive, QPalette::WindowText, theme::muted);
+        setEnabledColor(palette, QPalette::WindowText, theme::muted);
         label_->setPalette(palette);
         updateLabel();
     }

@@ -1,5 +1,6 @@
 #include "platform/ui/look/theme.h"
 
+#include "platform/ui/look/palettes.h"
 #include "platform/ui/look/style.h"
 
 #include <QApplication>
@@ -64,6 +65,7 @@ QPalette themePalette() {
     palette.setColor(QPalette::HighlightedText, theme::surface);
     palette.setColor(QPalette::Link, theme::accent);
     palette.setColor(QPalette::Mid, theme::border);
+    shareEnabledBrushes(palette);
     return palette;
 }
 
