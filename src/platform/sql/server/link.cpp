@@ -76,22 +76,42 @@ struct Steps {
     PGconn* server;
     int count = 0;
     std::vector<int> savepointsAt;
+    bool begins = false;   ///< the transaction begins in this pipeline
+    bool standing = false; ///< a guard stands behind what was sent so far
 
     void send(const char* prepared) {
         PQsendQueryPrepared(server, prepared, 0, nullptr, nullptr, nullptr, 0);
-        if (prepared == setGuard)
+        if (prepared == setGuard) {
             savepointsAt.push_back(count);
+            standing = true;
+        }
         ++count;
     }
 
-    /// BEGIN when the transaction waits for its first statement, and the guard's RELEASE and SAVEPOINT.
-    void guard(bool begins, int guardSteps) {
-        if (begins)
+    /// BEGIN when the transaction waits for its first statement, and the guard's RELEASE and SAVEPOINT. The first
+    /// statement of a transaction goes without a guard: what its failure leaves is the transaction begun anew.
+    void guard(bool beginning, int guardSteps, bool guards) {
+        begins = beginning && guards;
+        standing = guards && !beginning;
+        if (beginning)
             send(beginTransaction);
         if (guardSteps == 2)
             send(releaseGuard);
         if (guardSteps > 0)
             send(setGuard);
+    }
+
+    /// After a statement that goes ahead of others: the guard that keeps what it did when a later one fails.
+    void keepWhatRan() {
+        if (standing)
+            send(releaseGuard);
+        send(setGuard);
+    }
+
+    /// Whether a failure once `succeeded` steps ran left nothing of the transaction but its BEGIN, so that it can be
+    /// rolled back and begun again. Reads that ran before it changed nothing and took no lock.
+    bool restartsAfter(int succeeded) const {
+        return begins && (savepointsAt.empty() || succeeded < savepointsAt.front());
     }
 
     /// Whether a guard stands once `succeeded` steps ran: the last one set before the failure, unless the failure was
@@ -197,7 +217,7 @@ Rows Link::exchange(const QByteArray& sql, const Arguments& arguments) {
         } catch (const ServerError& error) {
             // As in `run`: a prepared statement whose rows changed their type is prepared anew, and what did not
             // run goes again.
-            if (error.sqlState == "0A000" && flow.aheadWasPrepared[failing] && guard == Guard::Current &&
+            if (error.sqlState == "0A000" && flow.aheadWasPrepared[failing] && (guard == Guard::Current || beginning) &&
                 prepared.remove(before[failing].sql)) {
                 preparedAt.clear();
                 ahead.insert(ahead.begin(), before.begin() + failing, before.end());
@@ -213,16 +233,17 @@ Rows Link::exchange(const QByteArray& sql, const Arguments& arguments) {
 /// the guard.
 bool Link::openPipeline() {
     PGconn* server = connection.get();
-    const int guardSteps = !needsGuard() ? 0 : guard == Guard::Outdated ? 2 : 1;
-    const bool begins = std::exchange(beginning, false);
+    const bool begins = beginning;
+    const int guardSteps = !needsGuard() || begins ? 0 : guard == Guard::Outdated ? 2 : 1;
     const bool guardsEach = !atomic && (begins || inTransaction());
     if (!PQenterPipelineMode(server))
         return false;
+    beginning = false;
     flowing = std::make_unique<Flowing>(server);
     flowing->guardsEach = guardsEach;
-    if (guardsEach && guardSteps == 0 && !ahead.empty())
+    if (guardsEach && guardSteps == 0 && !begins && !ahead.empty())
         flowing->pipeline.savepointsAt.push_back(-1); // the guard that stands already
-    flowing->pipeline.guard(begins, guardSteps);
+    flowing->pipeline.guard(begins, guardSteps, guardsEach);
     return true;
 }
 
@@ -235,10 +256,8 @@ void Link::sendWaiting() {
         flow.aheadWasPrepared.push_back(wasPrepared);
         flow.before.push_back(std::move(each));
         // It keeps what it took, as a statement of its own would, when the next one fails.
-        if (flow.guardsEach) {
-            flow.pipeline.send(releaseGuard);
-            flow.pipeline.send(setGuard);
-        }
+        if (flow.guardsEach)
+            flow.pipeline.keepWhatRan();
     }
 }
 
@@ -248,9 +267,10 @@ Rows Link::finishFlow(Flowing& flow, int& succeeded) {
     const bool tells = aheadRan && std::ranges::any_of(before, [](const Ahead& each) { return each.tag >= 0; });
     std::vector<Rows> results;
     Rows answer = finishPipeline(connection.get(), succeeded, tells ? &results : nullptr);
-    // Without a guard that stands, a failure takes the whole transaction.
+    // Without a guard that stands, a failure takes the whole transaction, unless it had run nothing else.
     if (!flow.pipeline.savepointsAt.empty())
         guard = flow.pipeline.leaveAGuard(succeeded) ? Guard::Current : Guard::Absent;
+    restartsOnFailure = failed(answer) && flow.pipeline.restartsAfter(succeeded);
     for (size_t each = 0; each < flow.aheadAt.size() && flow.aheadAt[each] < succeeded; ++each) {
         lastTagRun = std::max(lastTagRun, before[each].tag);
         if (tells && before[each].tag >= 0)
@@ -269,18 +289,19 @@ std::vector<Rows> Link::readTogether(const std::vector<Statement>& statements) {
     PGconn* server = connection.get();
     if (statements.empty() || holdsTagged() || atomic || flowing || !isOpen())
         return answers;
-    const int guardSteps = !needsGuard() ? 0 : guard == Guard::Outdated ? 2 : 1;
+    const bool begins = beginning;
+    const int guardSteps = !needsGuard() || begins ? 0 : guard == Guard::Outdated ? 2 : 1;
     if (!PQenterPipelineMode(server))
         return answers;
-    const bool begins = std::exchange(beginning, false);
+    beginning = false;
     const auto before = std::exchange(ahead, {});
     const bool guardsEach = begins || inTransaction();
     Steps pipeline{server};
     int& steps = pipeline.count;
     std::vector<int> aheadAt;
-    if (guardsEach && guardSteps == 0 && !before.empty())
+    if (guardsEach && guardSteps == 0 && !begins && !before.empty())
         pipeline.savepointsAt.push_back(-1); // the guard that stands already
-    pipeline.guard(begins, guardSteps);
+    pipeline.guard(begins, guardSteps, guardsEach);
     std::vector<std::pair<int, Signature>> preparing;
     const auto sendStatement = [&](const QByteArray& sql, const Arguments& arguments) {
         return sendAhead(steps, sql, arguments, preparing).first;
@@ -288,10 +309,8 @@ std::vector<Rows> Link::readTogether(const std::vector<Statement>& statements) {
     // What goes ahead, the locks that the reads wait for, keeps what it took behind a guard of its own.
     for (const auto& [sql, arguments, tag] : before) {
         aheadAt.push_back(sendStatement(sql, arguments));
-        if (guardsEach) {
-            pipeline.send(releaseGuard);
-            pipeline.send(setGuard);
-        }
+        if (guardsEach)
+            pipeline.keepWhatRan();
     }
     const int stepsBefore = steps;
     // Reads change nothing, so they all share the guard that stands before the first of them.
@@ -304,6 +323,7 @@ std::vector<Rows> Link::readTogether(const std::vector<Statement>& statements) {
     Rows answer = finishPipeline(server, succeeded, &results);
     if (!pipeline.savepointsAt.empty())
         guard = pipeline.leaveAGuard(succeeded) ? Guard::Current : Guard::Absent;
+    restartsOnFailure = failed(answer) && pipeline.restartsAfter(succeeded);
     for (const auto& [at, signature] : preparing)
         if (at < succeeded)
             prepared[signature.first].push_back(signature.second);
@@ -540,6 +560,7 @@ void Link::keepChanges() {
 
 /// Undoes the statement that failed.
 void Link::recover() {
+    const bool restarts = std::exchange(restartsOnFailure, false);
     if (!inTransaction())
         return;
     ++sent;
@@ -552,6 +573,8 @@ void Link::recover() {
     }
     PQclear(PQexec(connection.get(), "ROLLBACK"));
     guard = Guard::Absent;
+    // The transaction had done nothing else: begun again, it is as it was before the statement.
+    beginning = restarts && isOpen();
 }
 
 void Link::atomically(const std::function<void()>& work) {
@@ -575,6 +598,7 @@ void Link::begin() {
     requireOpen();
     guard = Guard::Absent;
     beginning = true;
+    restartsOnFailure = false;
 }
 
 void Link::commit(Durability durability) {

@@ -159,6 +159,8 @@ private:
 
     std::unique_ptr<pg_conn, void (*)(pg_conn*)> connection;
     bool beginning = false; ///< BEGIN waits to go with the first statement of the transaction
+    /// The pipeline that failed last had begun the transaction and run nothing in it that a rollback would lose.
+    bool restartsOnFailure = false;
     Guard guard = Guard::Absent;
     bool atomic = false;
     qint64 sent = 0;

@@ -860,7 +860,8 @@ TEST_F(Connections, AFailedStatementUndoesOnlyItselfAndTheTransactionGoesOn) {
     const SqlError first = errorOf([&] { db.execute("INSERT T VALUES (1, 'a'), (2, 'uzun metin')"); });
     EXPECT_EQ(std::tie(first.number, first.kind), std::tuple(8152, Kind::Truncation));
     EXPECT_EQ(db.statementCount() - before, 3)
-        << "BEGIN, the savepoint and the INSERT, then back to the savepoint, and whether the table is as it was";
+        << "BEGIN and the INSERT, then the rollback after which the transaction begins anew, and whether the table is "
+           "as it was";
     db.execute("INSERT T VALUES (1, 'a')");
     const SqlError twice = errorOf([&] { db.execute("UPDATE T SET NAME = 'b' INSERT T VALUES (3, 'c'), (1, 'x')"); });
     EXPECT_EQ(twice.number, 2627);
@@ -1070,6 +1071,71 @@ TEST_F(Connections, ReadsTogetherGoInOnePipeline) {
     EXPECT_EQ(link.readTogether({{failing, {}}, {reading, {qint64(1)}}}).size(), 0u);
     EXPECT_EQ(link.readTogether({{reading, {qint64(3)}}, {reading, {qint64(4)}}}).at(1).count(), 0);
     EXPECT_FALSE(link.inTransaction());
+}
+
+// A transaction's first statement goes without a savepoint, since nothing before it could be lost: a row that it
+// writes carries the transaction's own number, not a savepoint's. When it fails, the transaction is begun anew.
+TEST_F(Connections, TheFirstStatementOfATransactionNeedsNoGuard) {
+    Link link(database.address());
+    link.script("CREATE TABLE dbo.\"G\" (\"A\" int PRIMARY KEY)");
+    const QByteArray inserting = "INSERT INTO dbo.\"G\" VALUES ($1)";
+    const QByteArray ownRows = "SELECT string_agg(\"A\"::text, ' ' ORDER BY \"A\") FROM dbo.\"G\" "
+                               "WHERE xmin::text = (pg_current_xact_id()::text::int8 % 4294967296)::text";
+    const QByteArray failing = "SELECT 1 / (\"A\" - \"A\") FROM dbo.\"G\"";
+    const auto rows = [&] {
+        return link.read("SELECT string_agg(\"A\"::text, ' ' ORDER BY 1) FROM dbo.\"G\"").text(0);
+    };
+    const auto failsBefore = [&](const std::function<void()>& work) {
+        try {
+            work();
+        } catch (const Link::FailedBefore& failure) {
+            return failure.tag;
+        }
+        return qint64(-1);
+    };
+
+    link.begin();
+    link.write(inserting, {qint64(1)});
+    link.write(inserting, {qint64(2)});
+    EXPECT_EQ(link.read(ownRows).text(0), "1") << "the second went behind a savepoint";
+    link.commit();
+
+    // A failure of the first statement, alone, with what goes ahead of a statement, or among readings, leaves the
+    // transaction going with nothing done, in one exchange more.
+    for (const int way : {0, 1, 2}) {
+        link.begin();
+        const qint64 before = link.statementCount();
+        if (way == 0) {
+            EXPECT_EQ(failureOf([&] { link.write(inserting, {qint64(1)}); }), Kind::DuplicateKey);
+        } else if (way == 1) {
+            link.sendBefore(inserting, {qint64(2)}, 7);
+            EXPECT_EQ(failsBefore([&] { link.read("SELECT 1"); }), 7);
+        } else {
+            EXPECT_EQ(link.readTogether({{"SELECT 1", {}}, {failing, {}}}).size(), 1u);
+        }
+        EXPECT_EQ(link.statementCount() - before, 2) << way;
+        EXPECT_TRUE(link.inTransaction()) << way;
+        link.write(inserting, {qint64(3)});
+        EXPECT_EQ(link.read(ownRows).text(0), "3") << way;
+        // A later failure returns to the guard and keeps the first statement.
+        EXPECT_EQ(failureOf([&] { link.write(inserting, {qint64(3)}); }), Kind::DuplicateKey);
+        link.write(inserting, {qint64(4)});
+        if (way == 1) {
+            link.rollBack();
+            EXPECT_EQ(rows(), "1 2");
+            continue;
+        }
+        link.commit();
+        EXPECT_EQ(rows(), "1 2 3 4") << way;
+        link.script("DELETE FROM dbo.\"G\" WHERE \"A\" > 2");
+    }
+
+    // What goes ahead of the first statement keeps what it did when that statement fails.
+    link.begin();
+    link.sendBefore(inserting, {qint64(5)});
+    EXPECT_EQ(failureOf([&] { link.write(inserting, {qint64(1)}); }), Kind::DuplicateKey);
+    link.commit();
+    EXPECT_EQ(rows(), "1 2 5");
 }
 
 TEST_F(Connections, ACommitWithDelayedDurabilityReturnsBeforeTheDisk) {
