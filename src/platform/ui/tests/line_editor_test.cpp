@@ -2,6 +2,7 @@
 #include "platform/ui/look/plain_background.h"
 #include "tests/support/screens/screen_test.h"
 
+#include <QAccessible>
 #include <QApplication>
 #include <QBackingStore>
 #include <QPainter>
@@ -113,6 +114,10 @@ TEST_F(ScreenTest, AnEditPaintsItsPlaceholderAsQLineEditDoesWithoutQtLayingItOut
                             // otherwise.
                             if (font.pointSize() < 10)
                                 EXPECT_TRUE(kept.placeholderText().isEmpty()) << "left to Qt";
+                            for (const auto text : {QAccessible::Name, QAccessible::Description})
+                                EXPECT_EQ(QAccessible::queryAccessibleInterface(&kept)->text(text),
+                                          QAccessible::queryAccessibleInterface(&plain)->text(text))
+                                    << "a screen reader hears it as of Qt's";
                             ASSERT_EQ(shown(kept, focused), shown(plain, focused))
                                 << each.placeholder.toStdString() << (each.text.isEmpty() ? "" : " under a text")
                                 << " aligned " << int(each.alignment) << ", margins " << margin.right()
