@@ -240,6 +240,8 @@ QByteArray Value::toBytes() const {
 }
 
 bool operator==(const Value& left, const Value& right) {
+    if (left.kind() == Value::Kind::Integer && right.kind() == Value::Kind::Integer)
+        return *left.getIf<qint64>() == *right.getIf<qint64>();
     if (left.isNumber() && right.isNumber())
         return compareValues(left, right) == 0;
     if (left.kind() != right.kind())

@@ -6,6 +6,7 @@
 #include <QHash>
 #include <bit>
 #include <charconv>
+#include <libpq-fe.h>
 
 #ifdef __SSE2__
 #include <emmintrin.h>
@@ -242,6 +243,9 @@ char* writeFloat(char* out, double number) {
     }
     if (!(std::fabs(number) < sameTextBelow))
         return nullptr;
+    // A whole number below 10^5 is shorter in digits than with an exponent, or as short, which wins the tie.
+    if (constexpr double plainWholeBelow = 1e5; std::fabs(number) < plainWholeBelow && number == std::trunc(number))
+        return std::to_chars(out, out + longestFixedText, static_cast<int>(number)).ptr;
     return std::to_chars(out, out + longestFixedText, number).ptr;
 }
 
@@ -399,35 +403,59 @@ void appendCell(QByteArray& text, const Value& value) {
     }
 }
 
-/// What an element of an array takes at most, in quotes, and with the comma before it; but for binaries and
-/// surrogates, which grow the array as they need.
+/// What an element of an array takes at most, in quotes, and with the comma before it; but for binaries, which
+/// grow the array as they need. A text takes three bytes a character at most, escaped or through Qt.
 qsizetype roomForElement(const Value& value) {
     const QString* text = value.getIf<QString>();
     return 1 + (text ? text->size() * 3 + 2 : value.isNull() ? 4 : longestFixedText + 2);
 }
 
+constexpr unsigned bitOf(Value::Kind kind) { return 1u << static_cast<int>(kind); }
+
 /// One type that holds every value of a column: the widest among numbers, and text for any other mixture; and the
-/// room for the column's array, so that it is not copied as it grows.
+/// room for the column's array, so that it is not copied as it grows. As the types that `typeOf` gives the values
+/// would be joined one after the other, which comes to the same whatever their order.
 std::pair<Type, qsizetype> commonTypeAndRoom(const std::vector<Values>& rows, int column) {
-    Type common;
+    using Kind = Value::Kind;
+    unsigned kinds = 0;
+    int scale = 0;
+    bool beyondInt = false;
     qsizetype room = 2;
     for (const Values& row : rows) {
         const Value& value = row.at(column);
+        kinds |= bitOf(value.kind());
         room += roomForElement(value);
-        const Type type = typeOf(value);
-        if (type.isNull())
-            continue;
-        if (common.isNull() || common.kind == type.kind || (common.isNumber() && type.isNumber()))
-            common = {std::max(common.kind, type.kind), 0, std::max(common.scale, type.scale)};
-        else
-            common = {common.isBinary() || type.isBinary() ? TypeKind::VarBinary : TypeKind::NVarChar};
+        if (const qint64* number = value.getIf<qint64>())
+            beyondInt |= *number != static_cast<qint32>(*number);
+        else if (const Decimal* number = value.getIf<Decimal>())
+            scale = std::max(scale, number->scale);
+    }
+    kinds &= ~bitOf(Kind::Null);
+    constexpr unsigned numbers =
+        bitOf(Kind::Boolean) | bitOf(Kind::Integer) | bitOf(Kind::Float) | bitOf(Kind::Decimal);
+    Type common;
+    if ((kinds & ~numbers) == 0) {
+        // The widest of the numbers, with the most decimals among them.
+        common.kind = kinds & bitOf(Kind::Float)     ? TypeKind::Float
+                      : kinds & bitOf(Kind::Decimal) ? TypeKind::Decimal
+                      : kinds & bitOf(Kind::Integer) ? (beyondInt ? TypeKind::BigInt : TypeKind::Int)
+                      : kinds != 0                   ? TypeKind::Bit
+                                                     : TypeKind::Null;
+        common.scale = scale;
+    } else if (std::has_single_bit(kinds)) {
+        common.kind = kinds == bitOf(Kind::Text)       ? TypeKind::NVarChar
+                      : kinds == bitOf(Kind::DateTime) ? TypeKind::DateTime
+                                                       : TypeKind::VarBinary;
+    } else {
+        common.kind = kinds & bitOf(Kind::Bytes) ? TypeKind::VarBinary : TypeKind::NVarChar;
     }
     common.size = common.isDecimal() ? 38 : common.isText() || common.isBinary() ? Type::unlimited : 0;
     return {common, room};
 }
 
-/// The text of a column's array, as `arrayText` writes the cells that `Datum::of` gives its values.
-QByteArray columnArray(const std::vector<Values>& rows, int column, const Type& type, qsizetype room) {
+/// The text of a column's array, as `arrayText` writes the cells that `Datum::of` gives its values, for a column of
+/// binaries, whose elements grow the array as they need.
+QByteArray binaryArray(const std::vector<Values>& rows, int column, const Type& type, qsizetype room) {
     TextWriter array(room);
     array.add('{');
     QByteArray cell;
@@ -479,6 +507,42 @@ QByteArray columnArray(const std::vector<Values>& rows, int column, const Type& 
     }
     array.add('}');
     return array.take();
+}
+
+/// Writes `bytes` at `out`, in the room counted for them.
+char* written(char* out, QByteArrayView bytes) { return std::copy(bytes.begin(), bytes.end(), out); }
+
+/// As `binaryArray`, for any other column: each element fits the room that `roomForElement` counts for it, so the
+/// array is written in one go, without a check of its room for each piece.
+QByteArray columnArray(const std::vector<Values>& rows, int column, const Type& type, qsizetype room) {
+    if (type.isBinary())
+        return binaryArray(rows, column, type, room);
+    QByteArray array(room, Qt::Uninitialized);
+    char* const start = array.data();
+    char* out = start;
+    *out++ = '{';
+    for (const Values& row : rows) {
+        if (out != start + 1)
+            *out++ = ',';
+        const Value& value = row[column];
+        if (value.isNull()) {
+            out = written(out, "NULL");
+            continue;
+        }
+        *out++ = '"';
+        if (const QString* characters = value.getIf<QString>()) {
+            char* end = writeText(out, *characters, true);
+            out = end ? end : written(out, textThroughQt(*characters, true));
+        } else {
+            // Numbers and dates have no quote or backslash.
+            char* end = writeFixed(out, value);
+            out = end ? end : written(out, fixedThroughQt(value));
+        }
+        *out++ = '"';
+    }
+    *out++ = '}';
+    array.truncate(out - start);
+    return array;
 }
 
 /// The text of a relation over arrays of these types and its columns, which do not change with the values.
@@ -626,22 +690,29 @@ std::vector<Reading> readingsOf(const std::vector<RelationColumn>& columns) {
     return readings;
 }
 
-Values readRow(const Rows& rows, int row, const std::vector<Reading>& readings,
-               std::vector<std::optional<std::string_view>>& texts) {
-    texts.resize(readings.size());
-    rows.texts(row, texts);
+/// The first `readings.size()` values of a row, each read from libpq's text as it is met.
+Values readRow(const Rows& rows, int row, const std::vector<Reading>& readings) {
+    const PGresult* answer = rows.handle();
     Values values;
     values.reserve(readings.size());
-    for (size_t column = 0; column < readings.size(); ++column)
-        values.push_back(texts[column] ? valueIn(*texts[column], readings[column]) : Value());
+    for (int column = 0; column < std::ssize(readings); ++column) {
+        const char* text = PQgetvalue(answer, row, column);
+        // NULL reads as an empty text, so only that needs asking.
+        if (*text == 0 && PQgetisnull(answer, row, column))
+            values.emplace_back();
+        else if (const std::string_view value(text, PQgetlength(answer, row, column));
+                 readings[column] == Reading::Text)
+            values.emplace_back(QString::fromUtf8(value)); // made in its place
+        else
+            values.push_back(valueIn(value, readings[column]));
+    }
     return values;
 }
 
 } // namespace
 
 Values readRow(const Rows& rows, int row, const std::vector<RelationColumn>& columns) {
-    std::vector<std::optional<std::string_view>> texts;
-    return readRow(rows, row, readingsOf(columns), texts);
+    return readRow(rows, row, readingsOf(columns));
 }
 
 ResultLayout layoutOf(const std::vector<RelationColumn>& columns) {
@@ -661,9 +732,8 @@ Result readResult(const Rows& rows, const ResultLayout& layout) {
     Result result{.columns = layout.columns};
     const int count = rows.count();
     result.rows.reserve(count);
-    std::vector<std::optional<std::string_view>> texts;
     for (int row = 0; row < count; ++row)
-        result.rows.push_back(readRow(rows, row, layout.readings, texts));
+        result.rows.push_back(readRow(rows, row, layout.readings));
     return result;
 }
 

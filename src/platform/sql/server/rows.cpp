@@ -27,18 +27,6 @@ int Rows::affected() const { return std::atoi(PQcmdTuples(result.get())); }
 
 bool Rows::isNull(int row, int column) const { return PQgetisnull(result.get(), row, column); }
 
-void Rows::texts(int row, std::span<std::optional<std::string_view>> texts) const {
-    const PGresult* answer = result.get();
-    for (int column = 0; column < std::ssize(texts); ++column) {
-        const char* text = PQgetvalue(answer, row, column);
-        // NULL reads as an empty text, so only that needs asking.
-        if (*text == 0 && PQgetisnull(answer, row, column))
-            texts[column].reset();
-        else
-            texts[column].emplace(text, static_cast<size_t>(PQgetlength(answer, row, column)));
-    }
-}
-
 std::string_view Rows::raw(int row, int column) const {
     return {PQgetvalue(result.get(), row, column), static_cast<size_t>(PQgetlength(result.get(), row, column))};
 }

@@ -4,7 +4,6 @@
 
 #include <memory>
 #include <optional>
-#include <span>
 #include <string_view>
 #include <vector>
 
@@ -28,8 +27,6 @@ public:
     int affected() const;
 
     bool isNull(int row, int column) const;
-    /// The texts of the first values of a row, as many as `texts` holds; nothing for NULL.
-    void texts(int row, std::span<std::optional<std::string_view>> texts) const;
     std::string_view raw(int row, int column) const;
     Cell cell(int row, int column) const;
     QString text(int row, int column = 0) const;

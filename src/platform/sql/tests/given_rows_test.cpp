@@ -66,6 +66,45 @@ TEST(GivenRows, WriteEachValueAsQtWouldHaveWrittenIt) {
     EXPECT_TRUE(relation->columns[2].type.isText());
 }
 
+// A column's type holds each of its values: the widest of numbers, with the most decimals among them; one kind of its
+// own; text for any other mixture, and binary as soon as bytes are among it; in whatever order the rows come.
+TEST(GivenRows, TakeTheTypeThatHoldsEachValueOfTheColumn) {
+    const QDateTime day({2026, 12, 30}, {18, 0});
+    const struct {
+        Values column;
+        TypeKind kind;
+        int size = 0, scale = 0;
+    } cases[] = {
+        {{Null, Null}, TypeKind::Null},
+        {{true, Null}, TypeKind::Bit},
+        {{true, 7}, TypeKind::Int},
+        {{7, -2147483648LL}, TypeKind::Int},
+        {{7, 2147483648LL}, TypeKind::BigInt},
+        {{7, Decimal{150, 2}, Decimal{5, 4}}, TypeKind::Decimal, 38, 4},
+        {{Decimal{150, 2}, 2.5, true}, TypeKind::Float, 0, 2},
+        {{"a", QString(4001, 'x')}, TypeKind::NVarChar, Type::unlimited},
+        {{day, Null}, TypeKind::DateTime},
+        {{QByteArray("ab"), Null}, TypeKind::VarBinary, Type::unlimited},
+        {{7, "a"}, TypeKind::NVarChar, Type::unlimited},
+        {{7, day}, TypeKind::NVarChar, Type::unlimited},
+        {{Decimal{5, 1}, day, 2.5}, TypeKind::NVarChar, Type::unlimited},
+        {{"a", QByteArray("ab")}, TypeKind::VarBinary, Type::unlimited},
+        {{day, 7, QByteArray("ab")}, TypeKind::VarBinary, Type::unlimited},
+    };
+    for (const auto& [column, kind, size, scale] : cases)
+        for (const bool reversed : {false, true}) {
+            std::vector<Values> rows;
+            for (const Value& value : column)
+                rows.push_back({value});
+            if (reversed)
+                std::ranges::reverse(rows);
+            const Type type = relationOfValues(rows, 1)->columns.front().type;
+            EXPECT_EQ(std::tuple(type.kind, type.size, type.scale), std::tuple(kind, size, scale))
+                << ::testing::PrintToString(column) << (reversed ? " reversed" : "");
+            expectArraysThroughQt(rows, 1);
+        }
+}
+
 /// Both the arrays and a single value, whose text is written without going through Qt.
 void expectEachThroughQt(const std::vector<Values>& rows) {
     expectArraysThroughQt(rows, 1);
@@ -76,9 +115,28 @@ void expectEachThroughQt(const std::vector<Values>& rows) {
 
 TEST(GivenRows, WriteFloatsAsQtWould) {
     // A single row of many columns checks the text of each value alone too.
-    const std::vector<Values> edges = {{-0.0, 1e15, -1e15, 1e15 - 1, 999999999999999.9, 1e16, 9007199254740993.0, 1e-5,
-                                        -1.5e-7, 5e-324, 1.7976931348623157e308, 0.30000000000000004, 12300000.0,
-                                        -0.005}};
+    const std::vector<Values> edges = {{-0.0,
+                                        1e15,
+                                        -1e15,
+                                        1e15 - 1,
+                                        999999999999999.9,
+                                        1e16,
+                                        9007199254740993.0,
+                                        1e-5,
+                                        -1.5e-7,
+                                        5e-324,
+                                        1.7976931348623157e308,
+                                        0.30000000000000004,
+                                        12300000.0,
+                                        -0.005,
+                                        2.0,
+                                        -7.0,
+                                        99999.0,
+                                        -99999.0,
+                                        100000.0,
+                                        -1e5,
+                                        1e4,
+                                        12345.5}};
     expectArraysThroughQt(edges, static_cast<int>(edges.front().size()));
     std::vector<Values> floats;
     // Any bit pattern, and amounts with few decimals, as prices and quantities have.
