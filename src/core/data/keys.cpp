@@ -61,11 +61,12 @@ QString counterName(const QString& table, const QString& field) {
         .toUpper();
 }
 
+/// Outside a transaction the procedure's own nests in one whose commit goes with its UPDATE: one exchange.
 int drawnKey(const QString& table, const QString& field) {
-    return db()
-        .scalar("DECLARE @ID INT EXEC DBO.GETTABLEMAXVALUE :TBL, :COL, @ID OUTPUT SELECT @ID ID", checkedName(table),
-                checkedName(field))
-        .toInt();
+    const sql::Outcome drawn =
+        db().runCommittedLazily("DECLARE @ID INT EXEC DBO.GETTABLEMAXVALUE :TBL, :COL, @ID OUTPUT SELECT @ID ID",
+                                {checkedName(table), checkedName(field)});
+    return drawn.results.empty() || drawn.results.front().rows.empty() ? 0 : drawn.results.front().rows[0][0].toInt();
 }
 
 } // namespace

@@ -111,12 +111,13 @@ TEST_F(Numbering, LineNumbersStayInsideTheRangeOfTheBranch) {
     EXPECT_THROW(nextLine(CompanyId), Error);
 }
 
-// The counter is raised over the keys in use in one statement, and only outside a transaction is there a COMMIT.
+// The counter is raised over the keys in use in one statement; outside a transaction its COMMIT goes with it.
 TEST_F(Numbering, AKeyIsDrawnInOneStatement) {
     EXPECT_EQ(GetMaxId("CARD", "CARDID"), 2);
     qint64 before = db().statementCount();
     EXPECT_EQ(GetMaxId("CARD", "CARDID"), 3);
-    EXPECT_EQ(db().statementCount() - before, 2) << "BEGIN goes with the statement, and COMMIT follows";
+    EXPECT_EQ(db().statementCount() - before, 1) << "BEGIN, the statement and COMMIT in one exchange";
+    EXPECT_EQ(db().transactionCount(), 0);
     inTransaction([&] {
         insert("CARD", {{"CARDID", 7}});
         before = db().statementCount();

@@ -522,6 +522,16 @@ void Connection::runInto(Outcome& outcome, const QString& text, const Values& pa
     session->runStatement(text, [&](Interpreter& interpreter) { interpreter.run(outcome, text, parameters); });
 }
 
+Outcome Connection::runCommittedLazily(const QString& text, const Values& parameters) {
+    if (transactionCount() > 0)
+        return run(text, parameters);
+    Transaction own(*this);
+    session->opened().link().commitWithFirstStatement(Durability::Delayed);
+    Outcome outcome = run(text, parameters);
+    own.commit();
+    return outcome;
+}
+
 void Connection::readAhead(const std::vector<Batch>& given) {
     // What was read ahead before stays good: readings change nothing. A batch whose rows wait already is not asked
     // again.

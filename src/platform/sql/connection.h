@@ -125,6 +125,13 @@ public:
     /// Runs a batch. When it raises, `outcome` keeps what the batch produced nevertheless.
     void runInto(Outcome& outcome, const QString& text, const Values& parameters = {});
 
+    /// Runs a batch in a transaction of its own, as BEGIN TRANSACTION and a COMMIT that does not wait for the disk
+    /// around it would, with the commit in the exchange of the batch's first statement that reaches the server: a
+    /// batch that writes once, such as drawing a key, costs one exchange. When that statement fails, nothing is
+    /// committed. A statement after it begins the transaction anew, so the batch's later statements must need
+    /// nothing that the first one's transaction holds. Inside a transaction it runs in that one, as `run` does.
+    Outcome runCommittedLazily(const QString& text, const Values& parameters = {});
+
     /// Runs a batch and answers the rows that it affected.
     template <class... Parameters>
     int execute(const QString& text, const Parameters&... parameters) {

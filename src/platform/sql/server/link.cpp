@@ -132,6 +132,7 @@ struct Link::Flowing {
 
     Steps pipeline;
     bool guardsEach = false;
+    bool begins = false;       ///< it sends the BEGIN of its transaction
     std::vector<Ahead> before; ///< in the pipeline, in their order
     std::vector<int> aheadAt;  ///< the step of each
     std::vector<bool> aheadWasPrepared;
@@ -202,9 +203,34 @@ Rows Link::exchange(const QByteArray& sql, const Arguments& arguments) {
     const bool accepted = name.isEmpty()
                               ? PQsendQueryParams(server, sql, count, types.data(), values.data(), nullptr, nullptr, 0)
                               : PQsendQueryPrepared(server, name, count, values.data(), nullptr, nullptr, 0);
+    // The commit of a transaction of one statement goes right behind it; when the statement fails, the server
+    // skips the commit, and the transaction stands, in error, as after any failure.
+    const std::optional<Durability> commits =
+        flow.begins && before.empty() ? std::exchange(commitsWithFirst, {}) : std::nullopt;
+    int commitSteps = 0;
+    if (commits) {
+        for (const char* step : {commits == Durability::Delayed ? commitLazily : nullptr, commitTransaction}) {
+            if (step) {
+                PQsendQueryParams(server, step, 0, nullptr, nullptr, nullptr, nullptr, 0);
+                ++commitSteps;
+            }
+        }
+    }
     ++sent;
     int succeeded = 0;
-    Rows answer = finishFlow(flow, succeeded);
+    std::vector<Rows> results;
+    Rows answer = finishFlow(flow, succeeded, commits ? &results : nullptr);
+    if (commits && !failed(answer) && std::ssize(results) > commitSteps) {
+        // Committed: the statement's answer is the one before the commit's.
+        answer = std::move(results[results.size() - 1 - commitSteps]);
+        committedAhead = true;
+        guard = Guard::Absent;
+        settingsOfTransaction.clear();
+    } else if (commits && failed(answer) && PQtransactionStatus(server) == PQTRANS_IDLE) {
+        // The commit itself failed, which ended the transaction.
+        guard = Guard::Absent;
+        committing.reset();
+    }
     if (isNew && succeeded > stepsBefore)
         prepared[sql].push_back({name, types});
     if (isNew)
@@ -232,6 +258,7 @@ Rows Link::exchange(const QByteArray& sql, const Arguments& arguments) {
 /// Enters pipeline mode with what the next statement needs ahead of it: BEGIN when its transaction waits for it, and
 /// the guard.
 bool Link::openPipeline() {
+    beginAgainAfterCommit();
     PGconn* server = connection.get();
     const bool begins = beginning;
     const int guardSteps = !needsGuard() || begins ? 0 : guard == Guard::Outdated ? 2 : 1;
@@ -241,6 +268,7 @@ bool Link::openPipeline() {
     beginning = false;
     flowing = std::make_unique<Flowing>(server);
     flowing->guardsEach = guardsEach;
+    flowing->begins = begins;
     if (guardsEach && guardSteps == 0 && !begins && !ahead.empty())
         flowing->pipeline.savepointsAt.push_back(-1); // the guard that stands already
     flowing->pipeline.guard(begins, guardSteps, guardsEach);
@@ -261,12 +289,14 @@ void Link::sendWaiting() {
     }
 }
 
-/// Reads the pipeline to its end, and tells what went ahead in it and ran, and what it prepared.
-Rows Link::finishFlow(Flowing& flow, int& succeeded) {
+/// Reads the pipeline to its end, and tells what went ahead in it and ran, and what it prepared. `all` gets the
+/// results of the steps that ran.
+Rows Link::finishFlow(Flowing& flow, int& succeeded, std::vector<Rows>* all) {
     const std::vector<Ahead>& before = flow.before;
     const bool tells = aheadRan && std::ranges::any_of(before, [](const Ahead& each) { return each.tag >= 0; });
-    std::vector<Rows> results;
-    Rows answer = finishPipeline(connection.get(), succeeded, tells ? &results : nullptr);
+    std::vector<Rows> kept;
+    std::vector<Rows>& results = all ? *all : kept;
+    Rows answer = finishPipeline(connection.get(), succeeded, tells || all ? &results : nullptr);
     // Without a guard that stands, a failure takes the whole transaction, unless it had run nothing else.
     if (!flow.pipeline.savepointsAt.empty())
         guard = flow.pipeline.leaveAGuard(succeeded) ? Guard::Current : Guard::Absent;
@@ -289,6 +319,7 @@ std::vector<Rows> Link::readTogether(const std::vector<Statement>& statements) {
     PGconn* server = connection.get();
     if (statements.empty() || holdsTagged() || atomic || flowing || !isOpen())
         return answers;
+    beginAgainAfterCommit();
     const bool begins = beginning;
     const int guardSteps = !needsGuard() || begins ? 0 : guard == Guard::Outdated ? 2 : 1;
     if (!PQenterPipelineMode(server))
@@ -514,6 +545,7 @@ void Link::forgetPrepared() {
 Rows Link::command(const QByteArray& sql) {
     if (flowing)
         sendAheadAlone();
+    beginAgainAfterCommit();
     ++sent;
     const QByteArray commands = std::exchange(beginning, false) ? QByteArray(beginTransaction) + ';' + sql : sql;
     return checked(Rows(PQexec(connection.get(), commands)));
@@ -601,7 +633,31 @@ void Link::begin() {
     restartsOnFailure = false;
 }
 
+void Link::commitWithFirstStatement(Durability durability) {
+    if (beginning && !flowing && ahead.empty())
+        commitsWithFirst = committing = durability;
+}
+
+/// A statement after one that took the commit along begins the transaction again, which nothing was sent in yet.
+void Link::beginAgainAfterCommit() {
+    if (std::exchange(committedAhead, false)) {
+        beginning = true;
+        guard = Guard::Absent;
+    }
+}
+
 void Link::commit(Durability durability) {
+    commitsWithFirst.reset();
+    if (const auto own = std::exchange(committing, {}))
+        durability = *own;
+    // It went with the first statement already, and nothing was sent since; what waits to go begins anew.
+    if (committedAhead && !hasSentBefore()) {
+        committedAhead = false;
+        guard = Guard::Absent;
+        settingsOfTransaction.clear();
+        return;
+    }
+    beginAgainAfterCommit();
     const bool delayed = durability == Durability::Delayed;
     if (delayed && hasSentBefore())
         sendBefore(commitLazily, {});
@@ -626,6 +682,11 @@ void Link::commit(Durability durability) {
 
 void Link::rollBack() {
     ahead.clear();
+    commitsWithFirst.reset();
+    committing.reset();
+    // What the commit that went with the first statement stored stays; nothing was sent since.
+    if (std::exchange(committedAhead, false))
+        beginning = true;
     // What went at once is undone with the rest; its answers are read, and its failures dropped.
     if (flowing) {
         flowing.reset();
@@ -655,7 +716,7 @@ void Link::rollBackTo(const QString& savepoint) {
 
 bool Link::inTransaction() const {
     // A pipeline is left open only inside a transaction, which its answers, not yet read, cannot have ended.
-    if (beginning || flowing)
+    if (beginning || flowing || committedAhead)
         return isOpen();
     const auto status = PQtransactionStatus(connection.get());
     return status == PQTRANS_INTRANS || status == PQTRANS_INERROR;

@@ -8,6 +8,7 @@
 #include <QSet>
 
 #include <functional>
+#include <optional>
 #include <unordered_map>
 
 struct pg_conn;
@@ -90,6 +91,11 @@ public:
     bool isAtomic() const { return atomic; }
 
     void begin();
+    /// Has the COMMIT of the transaction just begun, with `durability`, go in the exchange of its first statement,
+    /// right behind it, so that a transaction of one write costs one exchange. When that statement fails, nothing is
+    /// committed and the transaction stands, as after any failure. A statement after it begins the transaction anew,
+    /// and the commit of that one goes as ever, also with `durability`.
+    void commitWithFirstStatement(Durability durability);
     void commit(Durability durability = Durability::Immediate);
     void rollBack();
     void save(const QString& savepoint);
@@ -130,7 +136,7 @@ private:
     Rows exchange(const QByteArray& sql, const Arguments& arguments);
     bool openPipeline();
     void sendWaiting();
-    Rows finishFlow(Flowing& flow, int& succeeded);
+    Rows finishFlow(Flowing& flow, int& succeeded, std::vector<Rows>* all = nullptr);
     struct Preparation {
         QByteArray name;
         bool isNew = false;
@@ -156,11 +162,15 @@ private:
     void keepChanges();
     void recover();
     void restoreSettings();
+    void beginAgainAfterCommit();
 
     std::unique_ptr<pg_conn, void (*)(pg_conn*)> connection;
     bool beginning = false; ///< BEGIN waits to go with the first statement of the transaction
     /// The pipeline that failed last had begun the transaction and run nothing in it that a rollback would lose.
     bool restartsOnFailure = false;
+    std::optional<Durability> commitsWithFirst; ///< of `commitWithFirstStatement`, until that statement goes
+    std::optional<Durability> committing;       ///< how the transaction of `commitWithFirstStatement` commits
+    bool committedAhead = false;                ///< its COMMIT went with its first statement, and nothing since
     Guard guard = Guard::Absent;
     bool atomic = false;
     qint64 sent = 0;

@@ -1171,6 +1171,51 @@ TEST_F(Connections, ACommitWithDelayedDurabilityReturnsBeforeTheDisk) {
               "on off on off on off");
 }
 
+// A transaction of one write, such as a key drawn, costs one exchange: its BEGIN, the write and its COMMIT.
+TEST_F(Connections, ATransactionOfItsOwnCommitsWithItsFirstStatement) {
+    db.execute("CREATE TABLE W (A INT)");
+    Link link(database.address());
+    link.script(R"(CREATE TABLE public.commits (n serial, waited text);
+        CREATE FUNCTION public.note_commit() RETURNS trigger LANGUAGE plpgsql AS
+            $$BEGIN INSERT INTO public.commits (waited) VALUES (current_setting('synchronous_commit')); RETURN NULL; END$$;
+        CREATE CONSTRAINT TRIGGER noted AFTER INSERT ON dbo."W" DEFERRABLE INITIALLY DEFERRED
+            FOR EACH ROW EXECUTE FUNCTION public.note_commit();
+        ALTER TABLE dbo."W" ADD CHECK ("A" < 100);
+        ALTER DATABASE )" +
+                quotedIdentifier(database.address().database) + " SET synchronous_commit = on");
+    Connection connection(database.address());
+    const auto stored = [&] {
+        return link.read(R"(SELECT string_agg("A"::text, ' ' ORDER BY "A") FROM dbo."W")").text(0);
+    };
+    const auto exchanges = [&](const QString& batch) {
+        const qint64 before = connection.statementCount();
+        const Outcome outcome = connection.runCommittedLazily(batch);
+        EXPECT_EQ(connection.transactionCount(), 0) << batch;
+        return std::pair(connection.statementCount() - before,
+                         outcome.results.empty() ? -1 : outcome.results.front().rows.at(0).at(0).toInt());
+    };
+
+    connection.scalar("SELECT COUNT(*) FROM W"); // the table's definition, from the catalogue
+    EXPECT_EQ(exchanges("DECLARE @N INT = 2 INSERT W VALUES (1) SELECT @N"), std::pair(qint64(1), 2));
+    EXPECT_EQ(stored(), "1") << "committed, and seen by others";
+    // A failure commits nothing, and leaves no transaction open.
+    EXPECT_THROW(connection.runCommittedLazily("INSERT W VALUES (100)"), SqlError);
+    EXPECT_EQ(connection.transactionCount(), 0);
+    EXPECT_EQ(connection.scalar("SELECT COUNT(*) FROM W"), 1);
+    // A statement after the first begins the transaction anew, which commits as ever.
+    EXPECT_EQ(exchanges("INSERT W VALUES (2) INSERT W VALUES (3)").first, 3);
+    EXPECT_THROW(connection.runCommittedLazily("INSERT W VALUES (4) INSERT W VALUES (100)"), SqlError);
+    EXPECT_EQ(connection.transactionCount(), 0);
+    EXPECT_EQ(stored(), "1 2 3 4");
+    // Inside a transaction it is part of that one.
+    connection.execute("BEGIN TRAN");
+    connection.runCommittedLazily("INSERT W VALUES (5)");
+    EXPECT_EQ(connection.transactionCount(), 1);
+    connection.execute("ROLLBACK TRAN");
+    EXPECT_EQ(stored(), "1 2 3 4");
+    EXPECT_EQ(link.read("SELECT string_agg(waited, ' ' ORDER BY n) FROM public.commits").text(0), "off off off off");
+}
+
 TEST_F(Connections, ALostConnectionInTheMiddleOfAnExchange) {
     db.execute("CREATE TABLE T (A INT)");
     Transaction lost(db);
