@@ -33,6 +33,10 @@ TupQuery& logQuery() {
     if (!kept.query || !definition || kept.definition != definition || kept.query->rowCount() >= keptEntries) {
         kept.query.reset();
         kept.query = std::make_unique<TupQuery>("SELECT * FROM LOGFILE WHERE 0 = 1");
+        // An entry costs no exchange of its own, and its refusal is only noted, as any failure of the log.
+        kept.query->insertsWithNextStatement = [](const sql::SqlError& error) {
+            logFailure("ExWriteRecordLog : ", error);
+        };
         kept.definition = definition;
     }
     return *kept.query;

@@ -1,5 +1,6 @@
 #include "core/lists/temp_tables.h"
 
+#include "core/data/transactions.h"
 #include "core/screens/record_log.h"
 #include "platform/data/memory_data.h"
 #include "tests/support/company/company_test.h"
@@ -305,6 +306,27 @@ TEST_F(RecordLog, EachEntryIsWrittenWithItsOwnValues) {
     WriteRecordLog("Ekle", alone);
     EXPECT_THAT(rows("SELECT TRANS, RECEIPTID, ISNULL(CARDID, 0), CARDNO FROM LOGFILE ORDER BY TRANS DESC, RECEIPTID"),
                 ElementsAre("Sil|4|0|", "Ekle|3|5|120.1", "Ekle|4|0|"));
+}
+
+// Inside a transaction an entry goes with the next statement, and one that the server refuses leaves the rest of the
+// transaction as it is.
+TEST_F(RecordLog, AnEntryGoesWithTheNextStatementAndARefusalOnlyLosesIt) {
+    TupMemoryData entry({{"RECEIPTID", ftInteger}});
+    entry.append({{"RECEIPTID", 4}});
+    WriteRecordLog("Ekle", entry);
+    db().execute("CREATE TRIGGER REFUSE ON LOGFILE AFTER INSERT AS "
+                 "IF EXISTS (SELECT 1 FROM inserted WHERE TRANS = 'Sil') RAISERROR('Kilitli', 16, 1)");
+    expectLogged("Kilitli");
+    inTransaction([&] {
+        const qint64 before = db().statementCount();
+        WriteRecordLog("Düzeltme", entry);
+        WriteRecordLog("Sil", entry);
+        EXPECT_EQ(db().statementCount() - before, 0);
+        insert("ACT", {{"ACTID", 5}, {"ACTNO", "120.1"}});
+        WriteRecordLog("Düzeltme", entry);
+    });
+    EXPECT_EQ(count("ACT"), 1);
+    EXPECT_THAT(rows("SELECT TRANS FROM LOGFILE ORDER BY TRANS"), ElementsAre("Düzeltme", "Düzeltme", "Ekle"));
 }
 
 } // namespace

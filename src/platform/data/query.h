@@ -77,6 +77,12 @@ public:
     void UpdateBatch();
     void CancelBatch();
 
+    /// When set, a new row of a table without an identity goes to the server with the next statement of the open
+    /// transaction, or with its commit, in that exchange, and this hears of its refusal there, once the row was taken
+    /// back; the transaction goes on. For rows that nothing reads back. Outside a transaction a row is written at
+    /// once, and a refusal told the same way.
+    std::function<void(const sql::SqlError&)> insertsWithNextStatement;
+
     bool NoLogs = false;
     bool AutoDisconnect = false; ///< a lost connection fires `OnConnectionLost` and closes the connection
     Event<TupQuery&, const Error&> OnConnectionLost;

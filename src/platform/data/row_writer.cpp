@@ -226,6 +226,9 @@ void RowWriter::insert(const ColumnValues& row) {
         insertText = QString("INSERT INTO %1 (%2) VALUES (%3)").arg(tableName, columns.mid(2), places.mid(2));
         insertColumns = row.columns;
     }
+    if (query.insertsWithNextStatement && !identity)
+        return query.connection().writeAtOnce(
+            {.text = insertText, .parameters = row.values, .failed = query.insertsWithNextStatement});
     query.connection().run(insertText, row.values);
 }
 

@@ -118,10 +118,10 @@ TEST_F(Vouchers, TheNextNumberFollowsEveryChangeOfTheDaysNumbers) {
     EXPECT_EQ(next(), "1");
 }
 
-// What the voucher reads under the lock goes to the server with the lock, and what it writes with the commit: a voucher
-// of its own, one that takes the number of its kind and rows that join the day's open voucher hold the books for two
-// exchanges.
-TEST_F(Vouchers, EachVoucherHoldsTheBooksForTwoExchanges) {
+// What the voucher reads under the lock goes to the server with the lock, and what it writes, with its record log's
+// entry, with the commit: a voucher of its own, one that takes the number of its kind and rows that join the day's open
+// voucher hold the books for the one exchange after the lock's.
+TEST_F(Vouchers, EachVoucherHoldsTheBooksForOneExchange) {
     std::vector<qint64> exchanges;
     db().observeLockHolds([&](const sql::LockHold& hold) {
         if (hold.resource.endsWith("/BOOKS"))
@@ -135,13 +135,13 @@ TEST_F(Vouchers, EachVoucherHoldsTheBooksForTwoExchanges) {
     // The first voucher of a workstation also reads the definitions of the tables that it writes.
     post(sale);
     ASSERT_TRUE(MuhasebeGeriYeni(sale.root));
-    EXPECT_THAT(post(sale), ElementsAre(2));
+    EXPECT_THAT(post(sale), ElementsAre(1));
     insert("ACCRECEIPTROOT", {{"ROOTID", 101}, {"DOCUMENTTYPEID", typeOf(101)}, {"RECEIPTID", 7}});
     const StoredDocument numbered(101, customer, {pens});
-    EXPECT_THAT(post(numbered), ElementsAre(2));
+    EXPECT_THAT(post(numbered), ElementsAre(1));
     setSwitch("YESNO_YENIFIS", false);
     const StoredDocument joining(101, customer, {pens});
-    EXPECT_THAT(post(joining), ElementsAre(2));
+    EXPECT_THAT(post(joining), ElementsAre(1));
     db().observeLockHolds({});
     EXPECT_THAT(rows("SELECT RECEIPTNO, DEBIT FROM ACCRECEIPT ORDER BY RECEIPTID"),
                 ElementsAre("1|120.00", "7|240.00"));
