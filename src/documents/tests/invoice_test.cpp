@@ -451,16 +451,18 @@ TEST_F(Invoices, ASaleWithItsVoucherReadsItsTypeOnceWithItsNumber) {
     db().observeEmittedSql({});
     EXPECT_EQ(typeReads, 1) << "with its number, and neither by the reading after the commit nor by the voucher";
     // The invoice's, its payment plan's and the voucher's keys are drawn before the books are locked, each in a
-    // transaction of its own whose commit goes with the statement that draws it; the posting of a new invoice asks for
-    // no lots or dispatch links that its save did not write, reads the highest numbers of its account and stock
-    // movements together, and sends its seal with the commit; the voucher keeps the number of its kind, reads the
-    // customer's and the stocks' accounts together, and its review window the rows' accounts with the customer's number
-    // and name. The stocks that follow free serials go with the account's risk, the stored lots with the stocks that
-    // follow lots, and the stock checks' readings under the lock of the books together. The reading after the commit
-    // sends the header, its lines and payment plan, the question about the empty details, the lines' lots and serial
-    // numbers and the check for vouchers written twice in one exchange, and the customer's supplier code and e-invoice
-    // columns, which its data files read, go with the header's row after the voucher.
-    EXPECT_EQ(exchanges, 27) << "a save and its voucher, with neither of them reading anything again, and the readings "
+    // transaction of its own whose commit goes with the statement that draws it; the record log's entries of the
+    // invoice and of the voucher go with the statement after them, and the record's claim is given back with the
+    // invoice's commit; the posting of a new invoice asks for no lots or dispatch links that its save did not write,
+    // reads the highest numbers of its account and stock movements together, and sends its seal with the commit; the
+    // voucher keeps the number of its kind, reads the customer's and the stocks' accounts together, and its review
+    // window the rows' accounts with the customer's number and name. The stocks that follow free serials go with the
+    // account's risk, the stored lots with the stocks that follow lots, and the stock checks' readings under the lock
+    // of the books together. The reading after the commit sends the header, its lines and payment plan, the question
+    // about the empty details, the lines' lots and serial numbers and the check for vouchers written twice in one
+    // exchange, and the customer's supplier code and e-invoice columns, which its data files read, go with the header's
+    // row after the voucher.
+    EXPECT_EQ(exchanges, 24) << "a save and its voucher, with neither of them reading anything again, and the readings "
                                 "that do not depend on each other sent together";
     EXPECT_EQ(count("ACCRECEIPT"), 3);
 
@@ -757,7 +759,7 @@ TEST_F(Invoices, ANewOneIsWrittenWithoutReadingItsLinesAndIsReadOnceForItsVouche
 
 TEST_F(Invoices, AFailureAfterTheCommitLeavesTheInvoiceSavedOnce) {
     auto invoice = draft(101, "120.001", {{"KALEM", 2}});
-    // Giving the record's claim back is the first statement after the commit.
+    // The record's claim is given back with the commit, in its exchange.
     db().execute("CREATE TRIGGER REFUSE ON USERSTCONN AFTER DELETE AS RAISERROR('olmaz', 16, 1)");
     expectLogged("olmaz");
     invoice.save();

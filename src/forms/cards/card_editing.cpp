@@ -140,7 +140,8 @@ bool TfrmUpKartForm::zuqKayitAcikmi2(bool Ekle) {
 }
 
 void TfrmUpKartForm::releaseLocks() {
-    zuqKayitAcikEkrandakileriSil(lockName_, QString::number(Tag));
+    if (!std::exchange(claimGoesWithCommit_, false))
+        zuqKayitAcikEkrandakileriSil(lockName_, QString::number(Tag));
     claimedKey_.clear();
     claimLost_ = false;
 }

@@ -355,6 +355,7 @@ private:
     bool claimLost_ = false;            ///< another workstation took it while the connection was lost
     EventBase::Id reconnectionWatch_{}; ///< claims it again on a new connection
     bool savePending_ = false;          ///< the record is written, and waits for the outermost commit
+    bool claimGoesWithCommit_ = false;  ///< its claim is given back with the commit of its save
     bool saveRunning_ = false;          ///< `btnKaydetClick` is running
     quint64 seenMovements_ = 0;         ///< the change mark of the tables that hold its balances, when last active
     bool numberSettled_ = false;        ///< the running save has checked its number before the transaction

@@ -22,6 +22,7 @@
 #include "forms/cards/typed_record.h"
 #include "forms/cards/user_fields.h"
 #include "forms/library/event_alerts.h"
+#include "forms/locks/record_locks.h"
 #include "platform/data/formats.h"
 #include "platform/ui/application.h"
 
@@ -425,7 +426,18 @@ void TfrmUpKartForm::StartTrans(const QString& FormName) {
 void TfrmUpKartForm::CommitTrans(const QString& FormName) {
     if (!ownsTransaction(FormName))
         return;
-    TfrmupDBForm::CommitTrans(FormName);
+    // The saved record's claim ends with the outermost commit, in its exchange. Its failure, as with a lost
+    // connection, must not take the save back on the screen and have the user save it a second time.
+    claimGoesWithCommit_ = savePending_ && InTransactionCount() == 1;
+    if (claimGoesWithCommit_)
+        releaseClaimsWithCommit(lockName_, QString::number(Tag),
+                                [](const std::exception& error) { logFailure("CommitTrans : ", error); });
+    try {
+        TfrmupDBForm::CommitTrans(FormName);
+    } catch (...) {
+        claimGoesWithCommit_ = false;
+        throw;
+    }
     if (drawnKey_.given)
         drawnKey_ = {}; // stored under it now
     typed_.reset();
@@ -434,8 +446,7 @@ void TfrmUpKartForm::CommitTrans(const QString& FormName) {
         HideBusyStatus();
     if (std::exchange(savePending_, false)) {
         RunSqlProcedure();
-        // The record is stored: a failure to give its claim back, as with a lost connection, must not take the save
-        // back on the screen and have the user save it a second time.
+        // The record is stored: a failure to give its claim back must not take the save back on the screen either.
         try {
             finishSave();
         } catch (const Error& error) {

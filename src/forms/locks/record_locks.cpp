@@ -94,13 +94,21 @@ bool zuqKayitAcikMi(const QString& FormName, const QString& Root, const QString&
     return holder.has_value();
 }
 
+const QString windowsClaims = "DELETE FROM USERSTCONN WHERE COMPANYID = :COMPANYID AND ROOT = :ROOT AND "
+                              "FORMNAME = :FORMNAME AND SPID = @@SPID AND " +
+                              ordinary;
+
 void zuqKayitAcikEkrandakileriSil(const QString& FormName, const QString& Root) {
     if (!db().isOpen())
         return;
-    db().execute("DELETE FROM USERSTCONN WHERE COMPANYID = :COMPANYID AND ROOT = :ROOT AND FORMNAME = :FORMNAME "
-                 "AND SPID = @@SPID AND " +
-                     ordinary,
-                 session().CompanyId, Root.toInt(), FormName);
+    db().execute(windowsClaims, session().CompanyId, Root.toInt(), FormName);
+}
+
+void releaseClaimsWithCommit(const QString& FormName, const QString& Root,
+                             std::function<void(const std::exception&)> failed) {
+    db().writeAtOnce({.text = windowsClaims,
+                      .parameters = {session().CompanyId, Root.toInt(), FormName},
+                      .failed = [failed = std::move(failed)](const sql::SqlError& error) { failed(error); }});
 }
 
 bool KayitAcikMi(const QString& Root, const QString& RootID, bool Ekle, QString& oExename, QString& oUsername,

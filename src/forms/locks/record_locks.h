@@ -2,6 +2,9 @@
 
 #include <QString>
 
+#include <exception>
+#include <functional>
+
 /// A record that is being edited or deleted has a row in `USERSTCONN`. The row binds only while the connection that
 /// wrote it is alive, so a crashed program frees its records by itself. `Root` is the document kind or form code.
 namespace kavrel {
@@ -13,6 +16,11 @@ bool zuqKayitAcikMi(const QString& FormName, const QString& Root, const QString&
 
 /// Releases all claims of one window of this program. Does nothing when the connection is closed.
 void zuqKayitAcikEkrandakileriSil(const QString& FormName, const QString& Root);
+/// The same inside the open transaction, going to the server with its next statement or its commit, in that
+/// exchange: the claims end when the record is stored. A failure is told to `failed` there, and the transaction goes
+/// on.
+void releaseClaimsWithCommit(const QString& FormName, const QString& Root,
+                             std::function<void(const std::exception&)> failed);
 
 /// The same pair for claims that are bound to the workstation instead, and outlive its connections. With `Ekle`,
 /// answers true, without a message, when another workstation holds the record, and tells who that is.

@@ -226,6 +226,13 @@ TEST_F(SlipForm, AFailedSaveWritesNothingAndKeepsWhatWasTypedAndTheLock) {
     failOnce();
     EXPECT_THAT(storedLines(), ElementsAre("1|1|3", "2|2|2"));
     EXPECT_EQ(count("USERSTCONN"), 1);
+    // The claim is given back with the commit, so a commit that fails keeps it too.
+    afterWriting = [] { db().doomTransaction("bağlantı kesildi"); };
+    expectMessage("Hata : \r\nbağlantı kesildi");
+    slip.save();
+    afterWriting = {};
+    EXPECT_THAT(storedLines(), ElementsAre("1|1|3", "2|2|2"));
+    EXPECT_EQ(count("USERSTCONN"), 1);
     slip.save();
     EXPECT_THAT(rows("SELECT DESCRIPTION FROM DELIVERY"), ElementsAre("yeni"));
     EXPECT_EQ(storedLines().size(), 3);
