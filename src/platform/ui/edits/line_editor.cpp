@@ -4,20 +4,25 @@
 #include "platform/ui/application.h"
 #include "platform/ui/dialogs.h"
 #include "platform/ui/look/plain_background.h"
+#include "platform/ui/look/raster_target.h"
 #include "platform/ui/look/style.h"
 #include "platform/ui/look/text_lines.h"
 #include "platform/ui/look/theme.h"
 
 #include <QActionEvent>
 #include <QApplication>
+#include <QCache>
 #include <QCalendarWidget>
 #include <QInputMethodEvent>
 #include <QKeyEvent>
 #include <QListWidget>
+#include <QPaintEngine>
 #include <QPainter>
 #include <QScreen>
 #include <QStyleOptionFrame>
 #include <QTextCharFormat>
+
+#include <algorithm>
 
 namespace kavrel {
 namespace {
@@ -313,48 +318,74 @@ void LineEditor::paintOnPanel(QPainter& painter) const {
     painter.restore();
 }
 
-bool LineEditor::paintShownText(std::optional<QPainter>& painter) {
+struct LineEditor::ShownText {
+    QStyleOptionFrame panel;
+    QRect room;
+    quint64 line = 0; ///< none for an empty text
+    QPointF start;
+    QColor pen;
+};
+
+std::optional<LineEditor::ShownText> LineEditor::shownText() const {
     const QString shown = text();
     if (byQt_ || hasFocus() || hasSelectedText() || echoMode() != Normal || !inputMask().isEmpty() ||
         !actions().isEmpty() || (shown.isEmpty() && !placeholderText().isEmpty()) ||
         layoutDirection() != Qt::LeftToRight || (!shown.isEmpty() && shown.back().isSpace()))
-        return false;
-    int inkHeight = 0;
-    const TextLine* line = shown.isEmpty() ? nullptr : plainLine(font(), shown, &inkHeight);
-    if (!shown.isEmpty() && !line)
-        return false;
+        return {};
+    ShownText made;
+    initStyleOption(&made.panel);
+    if (!placed_ || placed_->text != shown || placed_->font != font() || placed_->alignment != alignment() ||
+        placed_->margins != textMargins() || placed_->contents != made.panel.rect ||
+        placed_->frame != made.panel.lineWidth || placed_->style != style()) {
+        Placed placed{shown, font(), alignment(), textMargins(), made.panel.rect, made.panel.lineWidth, style()};
+        int inkHeight = 0;
+        const TextLine* line = shown.isEmpty() ? nullptr : plainLine(font(), shown, &inkHeight);
+        // The steps of QLineEdit's painting for a text that fits.
+        constexpr int verticalMargin = 1, horizontalMargin = 2;
+        const QRect room =
+            style()->subElementRect(QStyle::SE_LineEditContents, &made.panel, this).marginsRemoved(textMargins());
+        const QFontMetrics metrics = fontMetrics();
+        const int height = std::max(inkHeight, metrics.height());
+        const Qt::Alignment aligned = QStyle::visualAlignment(layoutDirection(), alignment());
+        const int vertical = aligned & Qt::AlignVertical_Mask,
+                  horizontal = aligned & ~(Qt::AlignAbsolute | Qt::AlignVertical_Mask);
+        const int top = vertical == Qt::AlignBottom ? room.y() + room.height() - height - verticalMargin
+                        : vertical == Qt::AlignTop  ? room.y() + verticalMargin
+                                                    : room.y() + (room.height() - height + 1) / 2;
+        const QRect lineRect(room.x() + horizontalMargin, top, room.width() - 2 * horizontalMargin, height);
+        const int used = line ? qRound(line->naturalWidth) + 1 : 1;
+        const int scroll = horizontal == Qt::AlignRight     ? used - lineRect.width() + 1
+                           : horizontal == Qt::AlignHCenter ? (used - lineRect.width()) / 2
+                                                            : 0;
+        placed.fits = (shown.isEmpty() || line) && used <= lineRect.width();
+        placed.room = room;
+        if (line) {
+            placed.line = line->id;
+            placed.x = lineRect.x() - scroll;
+            placed.y = lineRect.y() - qRound(line->ascent) + metrics.ascent() + line->ascent;
+        }
+        placed_ = std::move(placed);
+    }
+    if (!placed_->fits)
+        return {};
+    made.room = placed_->room;
+    made.line = placed_->line;
+    made.start = QPointF(placed_->x, placed_->y);
+    made.pen = palette().text().color();
+    return made;
+}
 
-    // The steps of QLineEdit's painting for a text that fits.
-    constexpr int verticalMargin = 1, horizontalMargin = 2;
-    QStyleOptionFrame panel;
-    initStyleOption(&panel);
-    const QRect room = style()->subElementRect(QStyle::SE_LineEditContents, &panel, this).marginsRemoved(textMargins());
-    const QFontMetrics metrics = fontMetrics();
-    const int height = std::max(inkHeight, metrics.height());
-    const Qt::Alignment aligned = QStyle::visualAlignment(layoutDirection(), alignment());
-    const int vertical = aligned & Qt::AlignVertical_Mask,
-              horizontal = aligned & ~(Qt::AlignAbsolute | Qt::AlignVertical_Mask);
-    const int top = vertical == Qt::AlignBottom ? room.y() + room.height() - height - verticalMargin
-                    : vertical == Qt::AlignTop  ? room.y() + verticalMargin
-                                                : room.y() + (room.height() - height + 1) / 2;
-    const QRect lineRect(room.x() + horizontalMargin, top, room.width() - 2 * horizontalMargin, height);
-    const int used = line ? qRound(line->naturalWidth) + 1 : 1;
-    if (used > lineRect.width())
-        return false;
-    const int scroll = horizontal == Qt::AlignRight     ? used - lineRect.width() + 1
-                       : horizontal == Qt::AlignHCenter ? (used - lineRect.width()) / 2
-                                                        : 0;
-
+void LineEditor::paintShownText(std::optional<QPainter>& painter, const ShownText& shown) {
     if (!painter)
         painter.emplace(this);
-    style()->drawPrimitive(QStyle::PE_PanelLineEdit, &panel, &*painter, this);
+    style()->drawPrimitive(QStyle::PE_PanelLineEdit, &shown.panel, &*painter, this);
+    paintedShownText_ = true;
+    const TextLine* line = shown.line ? plainLine(font(), text()) : nullptr;
     if (!line)
-        return paintedShownText_ = true;
-    painter->setClipRect(room);
-    painter->setPen(palette().text().color());
-    const QPointF start(lineRect.x() - scroll, lineRect.y() - qRound(line->ascent) + metrics.ascent() + line->ascent);
-    drawLine(*painter, start, *line);
-    return paintedShownText_ = true;
+        return;
+    painter->setClipRect(shown.room);
+    painter->setPen(shown.pen);
+    drawLine(*painter, shown.start, *line);
 }
 
 void LineEditor::placeTextAsQt() {
@@ -365,30 +396,171 @@ void LineEditor::placeTextAsQt() {
     render(&scratch, {}, {}, {});
 }
 
-void LineEditor::paintBelow(std::optional<QPainter>& painter) {
+QColor LineEditor::opaqueOver() {
     // Over one plain colour the edit paints that colour below itself and is opaque, so that a change of the edit paints
     // neither its containers nor the window that holds them.
     const QColor below = plainColourBelow(*this);
-    if (below.isValid()) {
-        painter.emplace(this);
-        painter->fillRect(rect(), below);
-    }
     if (below.isValid() != testAttribute(Qt::WA_OpaquePaintEvent)) {
         setAttribute(Qt::WA_OpaquePaintEvent, below.isValid());
         // What lies below its corners was not painted for this painting.
         if (!below.isValid() && parentWidget())
             parentWidget()->update(geometry());
     }
+    return below;
 }
 
-void LineEditor::paintEvent(QPaintEvent* event) {
-    std::optional<QPainter> painter;
-    paintBelow(painter);
-    if (!paintShownText(painter)) {
-        paintedShownText_ = false;
-        painter.reset();
-        QLineEdit::paintEvent(event);
+namespace {
+
+// An edit that shows its text itself over a plain colour covers all its pixels, and they follow from a few values
+// alone: its size and panel, the colour below, the laid out text with its place and pen, and the decoration. The
+// fill, the panel's box, the glyphs and the icons blend one over the other at each painting, and a screen's edits
+// paint the same looks again and again, as a document is typed, saved and shown read-only. So an edit that paints a
+// look a second time, all of it, keeps the pixels that this painting left on the device, and from then on copies
+// them: an opaque image, copied without blending.
+
+constexpr qsizetype keptLooksBytes = 4 << 20;
+constexpr qsizetype seenLookCost = 64;
+
+/// Only noted until the look is painted a second time; a null image where its pixels could not be kept.
+struct KeptLook {
+    bool made = false;
+    QImage pixels;
+};
+
+/// The device pixels of the widget's rectangle, where the painter draws on an image in memory by plain source-over
+/// and moves by whole device pixels at a scale of 1 or 2.
+std::optional<QRect> devicePixels(const QPainter& painter, const QRect& rect) {
+    const QImage* target = plainRasterTarget(painter);
+    if (!target)
+        return {};
+    const QTransform& toDevice = painter.deviceTransform();
+    const qreal scale = toDevice.m11();
+    if (toDevice.type() > QTransform::TxScale || toDevice.m22() != scale || (scale != 1 && scale != 2))
+        return {};
+    const QPointF corner = toDevice.map(QPointF(rect.topLeft()));
+    const QRect pixels(corner.toPoint(), rect.size() * int(scale));
+    if (QPointF(pixels.topLeft()) != corner || !target->rect().contains(pixels))
+        return {};
+    return pixels;
+}
+
+/// Copies the kept pixels where the painter's clip lets them land.
+bool copyLook(QPainter& painter, const QRect& pixels, const QImage& kept) {
+    const QTransform world = painter.worldTransform();
+    painter.setWorldTransform(painter.deviceTransform().inverted() * world);
+    const bool copies = painter.deviceTransform().type() == QTransform::TxNone;
+    if (copies)
+        painter.drawImage(pixels.topLeft(), kept);
+    painter.setWorldTransform(world);
+    return copies;
+}
+
+/// The pixels that the painting left, where it painted all of them and they are all opaque.
+QImage paintedPixels(const QPainter& painter, const QRect& pixels) {
+    const QRegion clip = painter.paintEngine()->systemClip();
+    if (!clip.isEmpty() && !(QRegion(pixels) - clip).isEmpty())
+        return {};
+    QImage painted = plainRasterTarget(painter)->copy(pixels);
+    for (int y = 0; y < painted.height(); ++y) {
+        const QRgb* row = reinterpret_cast<const QRgb*>(painted.constScanLine(y));
+        if (!std::all_of(row, row + painted.width(), [](QRgb pixel) { return qAlpha(pixel) == 255; }))
+            return {};
     }
+    // Opaque pixels of either format are the same words.
+    painted.reinterpretAsFormat(QImage::Format_RGB32);
+    return painted;
+}
+
+} // namespace
+
+/// All that the pixels of an edit that is kept depend on.
+struct EditLook {
+    QRect pixels;
+    QSize target;
+    int format = 0, device = 0, hints = 0;
+    QRgb below = 0;
+    const QStyle* style = nullptr;
+    qint64 palette = 0;
+    int group = 0, state = 0, frame = 0;
+    QRect panel, room;
+    quint64 line = 0;
+    double x = 0, y = 0;
+    quint64 pen = 0;
+    quint64 placeholder = 0; ///< the line of the placeholder that the edit shows on its panel
+    int alignment = 0;
+    bool decorated = false;
+    int kind = 0;
+    QString colour, dropDown, picker;
+    int buttonWidth = 0;
+    bool lively = false;
+    bool operator==(const EditLook&) const = default;
+};
+
+size_t qHash(const EditLook& look, size_t seed = 0) {
+    return qHashMulti(seed, look.pixels.x(), look.pixels.y(), look.pixels.width(), look.pixels.height(),
+                      look.target.width(), look.target.height(), look.format, look.device, look.hints, look.below,
+                      quintptr(look.style), look.palette, look.group, look.state, look.frame, look.panel.x(),
+                      look.panel.y(), look.panel.width(), look.panel.height(), look.room.x(), look.room.y(),
+                      look.room.width(), look.room.height(), look.line, look.x, look.y, look.pen, look.placeholder,
+                      look.alignment, look.decorated, look.kind, look.colour, look.dropDown, look.picker,
+                      look.buttonWidth, look.lively);
+}
+
+namespace {
+
+QCache<EditLook, KeptLook>& keptLooks() {
+    // Painting happens on one thread, but a report may draw on images on another.
+    thread_local QCache<EditLook, KeptLook> kept(keptLooksBytes);
+    return kept;
+}
+
+} // namespace
+
+std::optional<EditLook> LineEditor::lookOf(const QPainter& painter, const ShownText& shown, const QColor& below) const {
+    const std::optional<QRect> pixels = devicePixels(painter, rect());
+    if (!pixels || below.alpha() != 255)
+        return {};
+    // Drawing near the device's edges can differ from drawing elsewhere.
+    const QImage& target = *plainRasterTarget(painter);
+    EditLook look{*pixels,
+                  target.size(),
+                  int(target.format()),
+                  painter.device()->devType(),
+                  int(painter.renderHints()),
+                  below.rgba(),
+                  style(),
+                  shown.panel.palette.cacheKey(),
+                  int(shown.panel.palette.currentColorGroup()),
+                  int(shown.panel.state),
+                  shown.panel.lineWidth,
+                  shown.panel.rect,
+                  shown.room,
+                  shown.line,
+                  shown.start.x(),
+                  shown.start.y(),
+                  quint64(shown.pen.rgba64())};
+    look.alignment = int(alignment());
+    if (ownsPlaceholder_ && text().isEmpty()) {
+        const TextLine* line = plainLine(font(), placeholder_);
+        if (!line)
+            return {};
+        look.placeholder = line->id;
+    }
+    if (editor()) {
+        look.decorated = true;
+        look.kind = int(kind_);
+        if (kind_ == EditKind::Color)
+            look.colour = text();
+        look.dropDown = dropDownIcon();
+        if (hasPicker_)
+            look.picker = editor()->Properties.PickerIcon();
+        look.buttonWidth = buttonWidth();
+        look.lively = isEnabled() && !isReadOnly();
+    }
+    return look;
+}
+
+void LineEditor::paintDecoration(std::optional<QPainter>& painter) {
     if (!editor())
         return;
     const bool coloured = kind_ == EditKind::Color && !text().isEmpty();
@@ -408,6 +580,41 @@ void LineEditor::paintEvent(QPaintEvent* event) {
         paintIcon(*painter, dropDownRect(), icon, ink);
     if (hasPicker_)
         paintIcon(*painter, pickerRect(), editor()->Properties.PickerIcon, ink);
+}
+
+void LineEditor::paintEvent(QPaintEvent* event) {
+    const QColor below = opaqueOver();
+    const std::optional<ShownText> shown = shownText();
+    std::optional<QPainter> painter;
+    if (below.isValid())
+        painter.emplace(this);
+    const std::optional<EditLook> look = shown && painter ? lookOf(*painter, *shown, below) : std::nullopt;
+    const KeptLook* kept = look ? keptLooks().object(*look) : nullptr;
+    if (kept && !kept->pixels.isNull() && copyLook(*painter, look->pixels, kept->pixels)) {
+        paintedShownText_ = true;
+        return;
+    }
+
+    if (below.isValid())
+        painter->fillRect(rect(), below);
+    if (shown) {
+        paintShownText(painter, *shown);
+    } else {
+        paintedShownText_ = false;
+        painter.reset();
+        QLineEdit::paintEvent(event);
+    }
+    paintDecoration(painter);
+
+    if (!look || (kept && kept->made))
+        return;
+    if (!kept) {
+        keptLooks().insert(*look, new KeptLook, seenLookCost);
+    } else if ((QRegion(rect()) - event->region()).isEmpty()) {
+        QImage painted = paintedPixels(*painter, look->pixels);
+        const qsizetype cost = seenLookCost + painted.sizeInBytes();
+        keptLooks().insert(*look, new KeptLook{true, std::move(painted)}, cost);
+    }
 }
 
 void LineEditor::keyPressEvent(QKeyEvent* event) {

@@ -12,6 +12,8 @@ class QPainter;
 
 namespace kavrel {
 
+struct EditLook;
+
 /// The widget of one-line edits and of a grid's cell editor: a text with a drop-down list or calendar
 /// and a picker button, as its editor's properties say. The callbacks run inside the boundary.
 class LineEditor final : public QLineEdit, public PaintsOnItsPanel {
@@ -58,12 +60,18 @@ private:
     QWidget* makeList();
     QWidget* makeCalendar();
 
-    /// Paints the edit as QLineEdit paints it where it shows its whole text in one line, unfocused and unselected,
-    /// from the kept lines, with the painter that it is given or makes; QLineEdit measures the text's height at each
-    /// painting. False for all else.
-    bool paintShownText(std::optional<QPainter>& painter);
-    /// Paints the plain colour that lies below the edit, where there is one, and keeps the edit opaque while there is.
-    void paintBelow(std::optional<QPainter>& painter);
+    /// Where the edit shows its whole text in one line, unfocused and unselected, what QLineEdit's painting steps
+    /// give for it, worked out from the kept lines; QLineEdit measures the text's height at each painting.
+    struct ShownText;
+    std::optional<ShownText> shownText() const;
+    /// Paints the edit as QLineEdit paints it, with the painter that it is given or makes.
+    void paintShownText(std::optional<QPainter>& painter, const ShownText& shown);
+    /// Paints the colour, the drop-down and the picker button over the text.
+    void paintDecoration(std::optional<QPainter>& painter);
+    /// Keeps the edit opaque while one plain colour lies below it, and gives that colour.
+    QColor opaqueOver();
+    /// What all the pixels of the edit painted over `below` depend on, or none where they are not kept.
+    std::optional<EditLook> lookOf(const QPainter& painter, const ShownText& shown, const QColor& below) const;
     /// QLineEdit places the text for the mouse where it last painted it; this has it paint once where it did not.
     void placeTextAsQt();
     /// QLineEdit lays its placeholder out, measures and shortens it at each painting. Where a kept line shows it as
@@ -97,6 +105,22 @@ private:
     /// An input method composed in it: Qt hides the placeholder while it composes, which it keeps to itself.
     bool composed_ = false;
     Decoration decoration_;
+    /// Where the text was placed the last time, with all that placed it: an edit paints the same text in the same
+    /// place again and again.
+    struct Placed {
+        QString text;
+        QFont font;
+        Qt::Alignment alignment;
+        QMargins margins;
+        QRect contents;
+        int frame = 0;
+        const QStyle* style = nullptr;
+        bool fits = false;
+        quint64 line = 0;
+        double x = 0, y = 0;
+        QRect room;
+    };
+    mutable std::optional<Placed> placed_;
     QPointer<QWidget> popup_;
 };
 

@@ -1,5 +1,6 @@
 #include "platform/ui/edits/line_editor.h"
 #include "platform/ui/look/plain_background.h"
+#include "platform/ui/look/theme.h"
 #include "tests/support/screens/screen_test.h"
 
 #include <QAccessible>
@@ -203,6 +204,72 @@ TEST_F(ScreenTest, AnEditOverAPlainColourIsOpaqueAndPaintsAsOverItsContainers) {
         EXPECT_EQ(edit->testAttribute(Qt::WA_OpaquePaintEvent), opaque) << place.x() << "," << place.y();
         EXPECT_EQ(shown, window.grab().toImage().convertToFormat(QImage::Format_RGB32))
             << place.x() << "," << place.y();
+    }
+}
+
+TEST_F(ScreenTest, AnEditPaintedAgainInALookThatItHadShowsThePixelsOfItsPainting) {
+    // The same looks again and again, as a document's header is typed, saved and shown read-only: from the third
+    // painting of a look on, its pixels are copied. A QLineEdit beside it in a window of its own paints each look
+    // afresh.
+    Framed keptWindow, plainWindow;
+    LineEditor* kept = nullptr;
+    QLineEdit* plain = nullptr;
+    for (Framed* window : {&keptWindow, &plainWindow}) {
+        window->resize(300, 120);
+        auto* area = new PlainArea(window);
+        area->setGeometry(0, 0, 300, 120);
+        QLineEdit* edit = window == &keptWindow ? (kept = new LineEditor(area)) : (plain = new QLineEdit(area));
+        edit->setGeometry(20, 20, 190, 26);
+        edit->setFocusPolicy(Qt::NoFocus);
+        window->show();
+    }
+    const auto held = [](Framed& window) {
+        return static_cast<QImage*>(window.backingStore()->paintDevice())
+            ->copy(window.rect())
+            .convertToFormat(QImage::Format_RGB32);
+    };
+    const auto placeholder = [](QLineEdit& edit, const QString& text) {
+        if (auto* own = dynamic_cast<LineEditor*>(&edit))
+            own->setPlaceholder(text);
+        else
+            edit.setPlaceholderText(text);
+    };
+    QPalette red = plain->palette();
+    red.setColor(QPalette::Text, theme::danger);
+    QFont bold = QApplication::font();
+    bold.setWeight(QFont::DemiBold);
+    const std::function<void(QLineEdit&)> looks[] = {
+        [](QLineEdit& edit) { edit.setText("Akın Kırtasiye"); },
+        [](QLineEdit& edit) { edit.setReadOnly(true); },
+        [](QLineEdit& edit) { edit.setText("1.234,56"); },
+        [](QLineEdit& edit) { edit.setAlignment(Qt::AlignRight | Qt::AlignVCenter); },
+        [](QLineEdit& edit) { edit.setReadOnly(false); },
+        [](QLineEdit& edit) { edit.setTextMargins(4, 0, 44, 0); },
+        [&](QLineEdit& edit) { edit.setPalette(red); },
+        [](QLineEdit& edit) { edit.setEnabled(false); },
+        [&](QLineEdit& edit) { edit.setFont(bold); },
+        [](QLineEdit& edit) { edit.setText(""); },
+        [&](QLineEdit& edit) { placeholder(edit, "Aranacak metin"); },
+        [&](QLineEdit& edit) { placeholder(edit, "Kayıtta verilir"); },
+        [](QLineEdit& edit) { edit.setText("1.234,56"); },
+        [](QLineEdit& edit) { edit.move(edit.pos() + QPoint(0, 40)); },
+        [&](QLineEdit& edit) {
+            edit.setEnabled(true);
+            edit.setFont(QApplication::font());
+            edit.setPalette({});
+            edit.setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+            edit.setTextMargins({});
+            placeholder(edit, "");
+            edit.move(20, 20);
+        },
+    };
+    for (int round = 0; round < 4; ++round) {
+        for (std::size_t look = 0; look < std::size(looks); ++look) {
+            looks[look](*kept);
+            looks[look](*plain);
+            settleEvents();
+            ASSERT_EQ(held(keptWindow), held(plainWindow)) << "round " << round << ", look " << look;
+        }
     }
 }
 
