@@ -326,6 +326,8 @@ void GridWidget::placeEditor() {
 void GridWidget::resizeEvent(QResizeEvent*) {
     layoutStale_ = true;
     viewport()->update();
+    if (isVisible())
+        ensureLayout();
 }
 
 void GridWidget::scrollContentsBy(int, int) { updateLater(); }

@@ -5,6 +5,7 @@
 #include "tests/support/screens/screen_test.h"
 
 #include <QApplication>
+#include <QScrollBar>
 #include <QTemporaryDir>
 #include <QtTest/QTest>
 #include <zip.h>
@@ -375,6 +376,24 @@ TEST_F(Grids, TheFocusRepaintsOnlyTheLinesThatShowIt) {
     const QImage unfocused = onScreen(window);
     EXPECT_NE(unfocused, focused);
     EXPECT_EQ(unfocused, paintedAfresh(window));
+}
+
+TEST_F(Grids, AGridThatGrowsPaintsItsScrollBarOnceWithItsNewRange) {
+    for (int more = 6; more <= 40; ++more)
+        sales.append({{"NO", "F" + QString::number(more)}, {"CITY", "Bursa"}, {"TOTAL", more}});
+    auto& grid = *static_cast<GridWidget*>(view.grid().widget());
+    QWidget& window = *grid.window();
+    settleEvents();
+    QScrollBar& bar = *grid.verticalScrollBar();
+    const int pageBefore = bar.pageStep();
+
+    const Paintings paintings(bar);
+    window.resize(window.width(), window.height() + 90);
+    settleEvents();
+    EXPECT_GT(bar.pageStep(), pageBefore);
+    EXPECT_EQ(bar.maximum(), sales.RecordCount() - bar.pageStep());
+    EXPECT_EQ(paintings.regions.size(), 1u);
+    EXPECT_EQ(onScreen(window), paintedAfresh(window));
 }
 
 TEST_F(Grids, APartCopiedFromItsLastPaintingLooksAsOnePaintedAfresh) {
