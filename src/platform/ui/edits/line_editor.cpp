@@ -428,18 +428,10 @@ struct KeptLook {
 };
 
 /// The device pixels of the widget's rectangle, where the painter draws on an image in memory by plain source-over
-/// and moves by whole device pixels at a scale of 1 or 2.
+/// and moves by whole device pixels at a scale of 1 or 2, and the rectangle lies inside the image.
 std::optional<QRect> devicePixels(const QPainter& painter, const QRect& rect) {
-    const QImage* target = plainRasterTarget(painter);
-    if (!target)
-        return {};
-    const QTransform& toDevice = painter.deviceTransform();
-    const qreal scale = toDevice.m11();
-    if (toDevice.type() > QTransform::TxScale || toDevice.m22() != scale || (scale != 1 && scale != 2))
-        return {};
-    const QPointF corner = toDevice.map(QPointF(rect.topLeft()));
-    const QRect pixels(corner.toPoint(), rect.size() * int(scale));
-    if (QPointF(pixels.topLeft()) != corner || !target->rect().contains(pixels))
+    const std::optional<QRect> pixels = wholeDevicePixels(painter, rect);
+    if (!pixels || !plainRasterTarget(painter)->rect().contains(*pixels))
         return {};
     return pixels;
 }

@@ -151,21 +151,16 @@ struct Landing {
 };
 
 std::optional<Landing> landingOf(const QPainter& painter, const QRect& rect) {
+    const std::optional<QRect> pixels = wholeDevicePixels(painter, rect);
+    if (!pixels)
+        return {};
     const QImage* target = plainRasterTarget(painter);
-    if (!target)
+    const int scale = int(painter.deviceTransform().m11());
+    const int edge = margin * scale;
+    if (!target->rect().adjusted(edge, edge, -edge, -edge).contains(*pixels) || rect.width() < smallest ||
+        rect.height() < smallest)
         return {};
-
-    const QTransform& toDevice = painter.deviceTransform();
-    const qreal scale = toDevice.m11();
-    if (toDevice.type() > QTransform::TxScale || toDevice.m22() != scale || (scale != 1 && scale != 2))
-        return {};
-    const QPointF corner = toDevice.map(QPointF(rect.topLeft()));
-    const QRect pixels(corner.toPoint(), rect.size() * int(scale));
-    const int edge = margin * int(scale);
-    if (QPointF(pixels.topLeft()) != corner || !target->rect().adjusted(edge, edge, -edge, -edge).contains(pixels) ||
-        rect.width() < smallest || rect.height() < smallest)
-        return {};
-    return Landing{target, pixels.topLeft(), int(scale), qint64(pixels.width()) * pixels.height() > largestKept};
+    return Landing{target, pixels->topLeft(), scale, qint64(pixels->width()) * pixels->height() > largestKept};
 }
 
 /// A box as large as a panel: kept as a box of the same corners and colours, but small, whose corners are copied and

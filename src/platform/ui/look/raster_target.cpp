@@ -20,4 +20,18 @@ const QImage* plainRasterTarget(const QPainter& painter) {
     return target;
 }
 
+std::optional<QRect> wholeDevicePixels(const QPainter& painter, const QRect& rect) {
+    if (!plainRasterTarget(painter))
+        return {};
+    const QTransform& toDevice = painter.deviceTransform();
+    const qreal scale = toDevice.m11();
+    if (toDevice.type() > QTransform::TxScale || toDevice.m22() != scale || (scale != 1 && scale != 2))
+        return {};
+    const QPointF corner = toDevice.map(QPointF(rect.topLeft()));
+    const QRect pixels(corner.toPoint(), rect.size() * int(scale));
+    if (QPointF(pixels.topLeft()) != corner)
+        return {};
+    return pixels;
+}
+
 } // namespace kavrel
