@@ -176,6 +176,9 @@ void KeyLookups::refreshShownFields(DataSet& data) {
         if (field->FieldKind == fkCalculated && !field->KeyFields.isEmpty())
             showing.push_back(field);
     }
+    // Most records have none, and then no key has anything to show.
+    if (showing.empty())
+        return;
     for (Field* field : data.Fields()) {
         const auto wired = keys.find(field);
         if (wired == keys.end() || field->KeyFields.isEmpty())
