@@ -1,12 +1,23 @@
 // The fields of a dataset: finding, declaring and assigning them.
 #include "platform/data/dataset.h"
 
+#include "platform/data/calculated_changes.h"
+
 #include <atomic>
 #include <bit>
 #include <cstring>
 
 namespace kavrel {
 namespace {
+
+/// Whether the calculation that an assignment runs changed a field that is not a calculated one.
+struct CalculationWatch {
+    const DataSet* data = nullptr;
+    bool changedStored = false;
+};
+
+thread_local CalculationWatch* watchedCalculation = nullptr;
+thread_local bool calculatedChangedWithField = false;
 
 /// Eight units of a name at a time, of the ASCII ones only and without their case, so that the hash is the same in
 /// every encoding. Units past the end count as zero.
@@ -256,10 +267,17 @@ void DataSet::store(const Field& field, Value value) {
     current->values[field.slot] = std::move(value);
 }
 
+bool calculatedFieldsChangedWithIt() { return calculatedChangedWithField; }
+
 void DataSet::assignField(Field& field, Value value, bool byUser) {
     if (calculating) {
         const Value& held = current->at(field.slot);
-        calculationChanged |= held.kind() != value.kind() || held != value;
+        const bool differs = held.kind() != value.kind() || held != value;
+        calculationChanged |= differs;
+        if (differs && field.FieldKind != fkCalculated) {
+            if (CalculationWatch* watch = watchedCalculation; watch && watch->data == this)
+                watch->changedStored = true;
+        }
         return store(field, std::move(value));
     }
     if (field.FieldKind == fkCalculated && current && !editing())
@@ -291,10 +309,22 @@ void DataSet::assignField(Field& field, Value value, bool byUser) {
         calculationPending |= OnCalcFields.assigned();
         return notify(Change::Values, nullptr);
     }
-    // The bound controls hear of this field alone unless the calculation changed others as well: a header
-    // of a hundred edits would otherwise show itself again for each of its fields that code assigns.
-    const bool othersChanged = current && calculate(*current);
-    notify(Change::Values, othersChanged ? nullptr : &field);
+    // The bound controls hear of this field alone unless the calculation changed other fields than calculated ones:
+    // a header of a hundred edits would otherwise show itself again for each of its fields that code assigns. A
+    // change of one field thus comes with those of the calculated fields: a control that shows one takes it again at
+    // any field's change, and a detail that one feeds asks whether they changed with it.
+    CalculationWatch watch{this};
+    bool calculatedChanged = false;
+    if (current && OnCalcFields.assigned()) {
+        const Override watching(watchedCalculation, &watch);
+        calculatedChanged = calculate(*current);
+    }
+    if (calculatedChanged && !watch.changedStored) {
+        const Override telling(calculatedChangedWithField, true);
+        notify(Change::Values, &field);
+    } else {
+        notify(Change::Values, calculatedChanged ? nullptr : &field);
+    }
     field.OnChange(field);
     OnFieldChange(field);
 }

@@ -1,10 +1,13 @@
 #include "platform/data/query.h"
 
+#include "platform/data/calculated_changes.h"
 #include "platform/data/change_log.h"
 #include "platform/data/column_types.h"
 #include "platform/data/row_writer.h"
 #include "platform/data/sql_text.h"
 #include "platform/data/typed_text.h"
+
+#include <array>
 
 namespace kavrel {
 namespace {
@@ -28,6 +31,34 @@ sql::Result firstResult(sql::Outcome outcome, const TupQuery& query) {
     if (outcome.results.empty())
         throw Error(QString("%1: sorgu bir sonuç kümesi döndürmedi.").arg(query.Name));
     return std::move(outcome.results.front());
+}
+
+/// The names of a dataset's calculated fields, asked of each of its details at each field's change: kept for the
+/// dataset's fields, whose stamp no other dataset shares.
+const QStringList& calculatedFieldsOf(const DataSet& data) {
+    struct Kept {
+        quint64 fieldsStamp = 0;
+        QStringList fields;
+    };
+    thread_local std::array<Kept, 8> kept;
+    thread_local size_t next = 0;
+    for (const Kept& each : kept) {
+        if (each.fieldsStamp == data.fieldsStamp())
+            return each.fields;
+    }
+    Kept& made = kept[next];
+    next = (next + 1) % kept.size();
+    made = {.fieldsStamp = data.fieldsStamp()};
+    for (const Field* field : data.Fields()) {
+        if (field->FieldKind == fkCalculated)
+            made.fields << field->FieldName();
+    }
+    return made.fields;
+}
+
+/// Whether a calculated field of the master gives a parameter of the detail its value.
+bool followsCalculatedField(const TupQuery& detail, const DataSet& master) {
+    return std::ranges::any_of(calculatedFieldsOf(master), [&](const QString& name) { return detail.hasParam(name); });
 }
 
 } // namespace
@@ -362,8 +393,10 @@ void TupQuery::initRecord() {
 }
 
 void TupQuery::dataChanged(DataObserver::Change change, Field* field) {
+    // A change of one field comes with those of the calculated fields, which the calculation may have changed.
     if (!Active() || !masterData->Active() || ParamCount() == 0 || change == DataObserver::Change::State ||
-        (field && !hasParam(field->FieldName())))
+        (field && !hasParam(field->FieldName()) &&
+         !(calculatedFieldsChangedWithIt() && followsCalculatedField(*this, *masterData))))
         return;
     const Values before = parameterValues();
     takeMasterValues();

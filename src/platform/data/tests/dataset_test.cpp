@@ -148,6 +148,8 @@ TEST_F(MemoryTable, ControlsHearOfOneFieldUnlessTheCalculationChangedOthers) {
     lines.OnCalcFields += [&] {
         const double total = lines["TOTAL"].AsFloat();
         band = total >= 15 ? Value(2) : total == 13 ? Value(1.0) : Value(1);
+        if (total == 20)
+            lines["NAME"] = "Yirmi";
     };
     TupDataSource source(lines);
     QStringList heard;
@@ -156,14 +158,17 @@ TEST_F(MemoryTable, ControlsHearOfOneFieldUnlessTheCalculationChangedOthers) {
     lines.First();
     lines.Edit();
     heard.clear();
+    // A change of the calculated band comes with the field's: what shows the band takes it at any field's change.
     lines["TOTAL"] = 12; // the band is worked out for the first time
     lines["NAME"] = "Ilık";
     lines["TOTAL"] = 11; // the band stays 1
     lines["TOTAL"] = 13; // 1 as a fraction
     lines["TOTAL"] = 16; // the band becomes 2
     lines["TOTAL"] = 16;
-    EXPECT_EQ(heard.join(' '), "* NAME TOTAL * * TOTAL");
+    lines["TOTAL"] = 20; // the calculation changes the name as well
+    EXPECT_EQ(heard.join(' '), "TOTAL NAME TOTAL TOTAL TOTAL TOTAL *");
     EXPECT_EQ(band.AsInteger(), 2);
+    EXPECT_EQ(lines["NAME"].AsString(), "Yirmi");
 }
 
 TEST_F(MemoryTable, TakesStoredValuesWithoutAnEditAndTellsOfThoseThatChanged) {

@@ -1,5 +1,6 @@
 #include "platform/data/change_log.h"
 #include "platform/data/database.h"
+#include "platform/data/memory_data.h"
 #include "platform/data/query.h"
 #include "platform/data/sql_text.h"
 #include "tests/support/database/test_database.h"
@@ -152,6 +153,51 @@ TEST_F(Query, TheDetailsOfOneRecordAreReadTogether) {
         EXPECT_EQ(readFor(2), std::tuple(2, QString("C"), 0)) << "the depot, then both details in one exchange";
         EXPECT_EQ(readFor(1), std::tuple(2, QString("A B"), 1));
     }
+}
+
+/// A calculation that changed only calculated fields is heard with the field assigned, so that the controls of the
+/// other fields need not show them again; a detail that a calculated field feeds is read again all the same, and a
+/// calculation that changed another field is heard as a change of any.
+TEST_F(Query, AFieldsChangeComesWithTheCalculatedFieldsThatFollowIt) {
+    struct Recorder final : DataObserver {
+        QStringList heard;
+        void dataChanged(Change change, Field* field) override {
+            if (change == Change::Values)
+                heard << (field ? field->FieldName() : "*");
+        }
+    };
+    TupMemoryData depot({{"DEPOTID", ftInteger}, {"NAME", ftWideString, 10}});
+    depot.calculated("NEXTID", ftInteger);
+    depot.OnCalcFields += [](DataSet& data) {
+        data["NEXTID"] = data["DEPOTID"].AsInteger() + 1;
+        if (data["DEPOTID"].AsInteger() == 5)
+            data["NAME"] = "Uzak";
+    };
+    TupQuery next;
+    next.detailOf(depot).sql("SELECT * FROM SHELF WHERE DEPOTID = :NEXTID ORDER BY SHELFNO");
+    depot.Append();
+    next.Open();
+    Recorder recorder;
+    depot.addObserver(recorder);
+    const auto shelves = [&] {
+        QStringList names;
+        for (const auto& shelf : next.rows())
+            names << shelf["NAME"].AsString();
+        return names.join(' ');
+    };
+
+    depot["DEPOTID"] = 0;
+    EXPECT_EQ(recorder.heard, QStringList{"DEPOTID"});
+    EXPECT_EQ(shelves(), "A B");
+    depot["NAME"] = "Ana";
+    depot["DEPOTID"] = 1;
+    EXPECT_EQ(recorder.heard, QStringList({"DEPOTID", "NAME", "DEPOTID"}));
+    EXPECT_EQ(shelves(), "C") << "the calculated parameter changed with the field";
+    depot["DEPOTID"] = 5;
+    EXPECT_EQ(recorder.heard.last(), "*");
+    EXPECT_EQ(depot["NAME"].AsString(), "Uzak");
+    EXPECT_EQ(shelves(), "");
+    depot.removeObserver(recorder);
 }
 
 TEST_F(Query, WritesABatchWholeOrNotAtAll) {
