@@ -282,16 +282,22 @@ RowWriter& TupQuery::writer() {
 }
 
 void TupQuery::beforePost() {
+    // Made once: each record posted asks them of each of its fields.
+    static const QString parentKey = "PPARENTID";
+    static const Value emptyText = "";
     for (const Field* field : Fields()) {
-        if (field->FieldKind != fkData || field->FieldName() == u"PPARENTID")
+        if (field->FieldKind != fkData || field->FieldName() == parentKey)
             continue;
-        if (!field->IsNull()) {
-            // What code assigns is cut to the column, in characters; what the user types was refused before.
-            if (const auto* text = field->value().getIf<QString>();
-                text && field->isText() && field->Size > 0 && characterCount(*text) > field->Size)
+        const Value& value = field->value();
+        if (!value.isNull()) {
+            // What code assigns is cut to the column, in characters; what the user types was refused before. No
+            // character takes less than one unit.
+            if (const auto* text = value.getIf<QString>(); text && field->isText() && field->Size > 0 &&
+                                                           text->size() > field->Size &&
+                                                           characterCount(*text) > field->Size)
                 store(*field, firstCharacters(*text, field->Size));
         } else if (field->isText()) {
-            store(*field, "");
+            store(*field, emptyText);
         } else if (field->isNumber() || field->DataType == ftBoolean) {
             store(*field, field->converted(0));
         }
