@@ -66,16 +66,22 @@ bool nameContains(const Field& field, const QString& words) {
     return TextContainsWords(words.toUpper(), field.FieldName().toUpper(), WordMatch::Any);
 }
 
-/// What the target takes for `from`, the source's value: a copy reads it once.
+/// What the target takes for `from`, the source's value: a copy reads it once, and a text in place.
 Value valueFor(const Field& target, const Field& source, const Value& from) {
+    const QString* text = from.getIf<QString>();
     const bool zeroDate = source.DataType == ftDateTime && from.toDouble() == 0;
-    const bool blank = VarIsBlank(from) || (source.isFraction() && std::isnan(from.toDouble()));
+    const bool blank =
+        from.isNull() || (text && text->isEmpty()) || (source.isFraction() && std::isnan(from.toDouble()));
     if (target.isNumber() && (blank || zeroDate))
         return 0;
     if (from.isNull() || zeroDate)
         return source.DataType == ftMemo && holdsText(target) ? Value("") : Null;
-    if (target.isText() && target.Size > 0 && holdsText(source))
+    if (target.isText() && target.Size > 0 && holdsText(source)) {
+        // A text is shown as it stands; one that fits goes over as it is.
+        if (text)
+            return text->size() <= target.Size ? from : Value(text->left(target.Size));
         return source.stringOf(from).left(target.Size);
+    }
     return from;
 }
 
@@ -120,7 +126,8 @@ double numberIn(const QString& text) {
 
 void KarsilikliAlanYaz(DataSet& Kaynak, DataSet& Hedef, const QString& FieldList, bool Degisenler) {
     copyFieldsWhere(Kaynak, Hedef, [&](const Field& from, const Field& to) {
-        return !to.ReadOnly && !FieldList.contains(to.FieldName()) && !(Degisenler && to.value() == from.value());
+        return !to.ReadOnly && (FieldList.isEmpty() || !FieldList.contains(to.FieldName())) &&
+               !(Degisenler && to.value() == from.value());
     });
 }
 

@@ -210,6 +210,9 @@ TEST(FieldCopy, ADefaultThatNobodySeesIsLeftOut) {
     const QDateTime dayZero({1899, 12, 30}, {});
     const std::tuple<FieldType, Value, FieldType, int, Value> cases[] = {
         {ftString, "Kurşun kalem", ftString, 5, "Kurşu"},
+        {ftWideString, "Kalem", ftString, 5, "Kalem"}, // as long as its column
+        {ftMemo, "Uzun not", ftString, 4, "Uzun"},
+        {ftString, "", ftString, 5, ""},
         {ftInteger, 4, ftInteger, 0, 4},
         {ftFloat, 0.0, ftBCD, 2, 0},
         {ftString, "", ftFloat, 0, 0},
