@@ -27,6 +27,7 @@
 #include "platform/ui/application.h"
 
 #include <QRegularExpression>
+#include <QScopeGuard>
 
 namespace kavrel {
 namespace {
@@ -445,6 +446,8 @@ void TfrmUpKartForm::CommitTrans(const QString& FormName) {
     if (!AllToDelete)
         HideBusyStatus();
     if (std::exchange(savePending_, false)) {
+        // Whatever ends the rest, the next claim is given back as ever.
+        const auto settled = qScopeGuard([this] { claimGoesWithCommit_ = false; });
         RunSqlProcedure();
         // The record is stored: a failure to give its claim back must not take the save back on the screen either.
         try {
