@@ -22,11 +22,6 @@ bool isSettled(const TRootRecord& document) {
                                      : document.Root == kind::CashWages;
 }
 
-void stampType(DataSet& row, int type) {
-    const bool subcontracted = row.has("STOCKID") && row["SPECCODE2"].AsString() == "Fason İşlem";
-    row["TRANSTYPE"] = subcontracted ? movement::Subcontracting : type;
-}
-
 void defaultDueDate(DataSet& row, const DataSet& header) {
     Field* due = row.FindField("DUEDATE");
     if (!due || due->AsFloat() != 0)
@@ -106,25 +101,79 @@ double MovementWriter::amountOf(const Movement& movement) const {
     return movement.card == "CASH" ? discounted : total;
 }
 
+MovementWriter::Columns& MovementWriter::columnsOf(const DataSet& row) const {
+    for (Columns& known : columns)
+        if (known.rows == &row && known.rowsStamp == row.fieldsStamp() && known.headerStamp == header.fieldsStamp())
+            return known;
+    const auto both = [&](const char* column) { return std::pair(row.FindField(column), header.FindField(column)); };
+    Columns found{&row,
+                  row.fieldsStamp(),
+                  header.fieldsStamp(),
+                  row.FindField("EMPLOYEEID"),
+                  row.FindField("ROOT"),
+                  row.FindField("ROOTID"),
+                  row.FindField("ROOTRECEIPTNO"),
+                  row.FindField("ROOTRECEIPTITEMNO"),
+                  row.FindField("TRANSDATE"),
+                  row.FindField("TRANSTYPE"),
+                  row.FindField("STOCKID"),
+                  row.FindField("SPECCODE2"),
+                  row.FindField("DESCRIPTION"),
+                  row.FindField("CURRCODE"),
+                  row.FindField("CURREXC"),
+                  row.FindField("CURRCODETRANS"),
+                  row.FindField("CURREXCTRANS"),
+                  header.FindField("EMPLOYEEID"),
+                  {both("GROUPCODE"), both("SPECCODE1"), both("SPECCODE2")},
+                  {both("RECEIPTTYPE"), both("SID")},
+                  {both("INSERTUSERID"), both("INSERTDATE"), both("EDITUSERID"), both("EDITDATE")}};
+    // Another posting's rows may have had this place: those found for them are of no use now.
+    std::erase_if(columns, [&](const Columns& known) { return known.rows == &row; });
+    return columns.emplace_back(found);
+}
+
+namespace {
+
+/// A column that the row must have: one that it lacks raises as a lookup by name does.
+Field& required(DataSet& row, Field* column, const char* name) { return column ? *column : row[name]; }
+
+/// Gives the row the system currency at rate 1 in the two columns, unless it has a currency.
+void defaultCurrency(DataSet& row, Field* code, Field* rate, const char* codeName, const char* rateName,
+                     const QString& systemCurrency) {
+    Field& currency = required(row, code, codeName);
+    if (!currency.AsString().trimmed().isEmpty())
+        return;
+    currency = systemCurrency;
+    required(row, rate, rateName) = 1;
+}
+
+} // namespace
+
 void MovementWriter::StandartlariYaz(DataSet& row, DataSet& source, int type) const {
     KarsilikliAlanYaz(source, row);
-    if (row["EMPLOYEEID"].AsInteger() == 0)
-        row["EMPLOYEEID"] = optionalId(header, "EMPLOYEEID");
-    row["ROOT"] = document.Root;
-    row["ROOTID"] = document.RootId;
-    row["ROOTRECEIPTNO"] = document.RootNo;
-    row["ROOTRECEIPTITEMNO"] = source.has("ITEMNO") ? source["ITEMNO"].AsInteger() : 1;
-    row["TRANSDATE"] = document.TransDate;
-    for (const char* code : {"GROUPCODE", "SPECCODE1", "SPECCODE2"})
-        if (optionalText(row, code).isEmpty())
-            copyWhereBothHave(header, row, {code});
-    copyWhereBothHave(header, row, {"RECEIPTTYPE", "SID"});
-    KurDuzelt(document.SystemCurrCode, "", row);
-    KurDuzelt(document.SystemCurrCode, "TRANS", row);
-    if (type > 0)
-        stampType(row, type);
-    else
-        row["TRANSTYPE"] = document.TransType;
+    const Columns& column = columnsOf(row);
+    if (Field& employee = required(row, column.EMPLOYEEID, "EMPLOYEEID"); employee.AsInteger() == 0)
+        employee = column.headerEmployee ? column.headerEmployee->value().toInt() : 0;
+    required(row, column.ROOT, "ROOT") = document.Root;
+    required(row, column.ROOTID, "ROOTID") = document.RootId;
+    required(row, column.ROOTRECEIPTNO, "ROOTRECEIPTNO") = document.RootNo;
+    const Field* itemNo = source.FindField("ITEMNO");
+    required(row, column.ROOTRECEIPTITEMNO, "ROOTRECEIPTITEMNO") = itemNo ? itemNo->AsInteger() : 1;
+    required(row, column.TRANSDATE, "TRANSDATE") = document.TransDate;
+    for (const auto& [to, from] : column.codes)
+        if (to && from && to->AsString().isEmpty())
+            *to = *from;
+    for (const auto& [to, from] : column.kindAndSession)
+        if (to && from)
+            *to = *from;
+    defaultCurrency(row, column.CURRCODE, column.CURREXC, "CURRCODE", "CURREXC", document.SystemCurrCode);
+    defaultCurrency(row, column.CURRCODETRANS, column.CURREXCTRANS, "CURRCODETRANS", "CURREXCTRANS",
+                    document.SystemCurrCode);
+    const bool subcontracted =
+        type > 0 && column.STOCKID && required(row, column.SPECCODE2, "SPECCODE2").AsString() == "Fason İşlem";
+    required(row, column.TRANSTYPE, "TRANSTYPE") = type <= 0       ? document.TransType
+                                                   : subcontracted ? int(movement::Subcontracting)
+                                                                   : type;
 }
 
 int MovementWriter::cardOf(const QString& card, const Movement& movement) const {
@@ -185,12 +234,15 @@ void MovementWriter::describe(DataSet& row, const Movement& movement) {
     QString text = formulas.try_emplace(movement.card, document, movement.card + "TRANS").first->second.text();
     if (text.isEmpty())
         text = defaultDescription(sourceOf(movement));
-    Field& description = row["DESCRIPTION"];
+    const Columns& column = columnsOf(row);
+    Field& description = required(row, column.DESCRIPTION, "DESCRIPTION");
     const QString freeMark = "-Bedelsiz";
     description =
         isFree(movement) ? text.left(description.Size - freeMark.size()) + freeMark : text.left(description.Size - 1);
     if (sameName(header.Name, "qryMaster"))
-        copyWhereBothHave(header, row, {"INSERTUSERID", "INSERTDATE", "EDITUSERID", "EDITDATE"});
+        for (const auto& [to, from] : column.audit)
+            if (to && from)
+                *to = *from;
 }
 
 QString MovementWriter::defaultDescription(const DataSet& source) const {

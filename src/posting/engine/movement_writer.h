@@ -5,6 +5,8 @@
 #include "posting/engine/posting_rules.h"
 #include "posting/ledger_side.h"
 
+#include <array>
+
 namespace kavrel {
 
 /// Which movement a document is to get.
@@ -60,7 +62,24 @@ private:
     QString defaultDescription(const DataSet& source) const;
     bool isFree(const Movement& movement) const;
 
+    /// The columns that the steps above fill in each movement, and those of the header that they copy, found once for
+    /// each set of rows: a posting fills the same few in the movement of every line. Kept while the fields of both
+    /// stay the same; a column that one lacks is null.
+    struct Columns {
+        const DataSet* rows = nullptr;
+        quint64 rowsStamp = 0, headerStamp = 0;
+        Field *EMPLOYEEID, *ROOT, *ROOTID, *ROOTRECEIPTNO, *ROOTRECEIPTITEMNO, *TRANSDATE, *TRANSTYPE, *STOCKID,
+            *SPECCODE2, *DESCRIPTION, *CURRCODE, *CURREXC, *CURRCODETRANS, *CURREXCTRANS;
+        Field* headerEmployee;
+        /// Of the row and of the header: the codes, which the header gives where the row has none, then the rest.
+        std::array<std::pair<Field*, Field*>, 3> codes;
+        std::array<std::pair<Field*, Field*>, 2> kindAndSession;
+        std::array<std::pair<Field*, Field*>, 4> audit;
+    };
+    Columns& columnsOf(const DataSet& row) const;
+
     const QString DefKaynakAdi;
+    mutable std::vector<Columns> columns;
     std::map<QString, MovementRows> ledgers;
     std::map<QString, DescriptionFormula> formulas;
 };

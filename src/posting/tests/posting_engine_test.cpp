@@ -246,6 +246,40 @@ TEST_F(PostingEngine, WhatTheScreenKnowsIsPartOfTheDescription) {
     EXPECT_EQ(sent.of("STOCK")->valueAt(1, (*sent.of("STOCK"))["DEPOTID"]).toInt(), BranchDepot);
 }
 
+TEST_F(PostingEngine, EachMovementTakesTheDocumentsOwnColumnsAndTheHeaderGivesTheCodesThatItsLineLacks) {
+    Row header = customer;
+    for (const auto& [column, value] :
+         Row{{"GROUPCODE", "G"}, {"SPECCODE1", "H1"}, {"EMPLOYEEID", 5}, {"INSERTUSERID", 7}, {"EDITUSERID", 8}})
+        header.emplace_back(column, value);
+    Row own = pens, subcontracted = pens;
+    own.emplace_back("SPECCODE1", "L1");
+    own.emplace_back("EMPLOYEEID", 6);
+    subcontracted.emplace_back("SPECCODE2", "Fason İşlem");
+    Described invoice(101, header, {own, subcontracted, pens});
+    // Only the document's own header stamps its user on the movements.
+    invoice.header.Name = "qryMaster";
+    const DocumentMovements movements = made(invoice);
+
+    const auto columnsOf = [&](const char* card) {
+        QStringList found;
+        const DataSet& rows = *movements.of(card);
+        for (int row = 0; row < rows.rowCount(); ++row) {
+            QStringList values;
+            for (const char* column :
+                 {"ROOT", "ROOTID", "ROOTRECEIPTNO", "ROOTRECEIPTITEMNO", "GROUPCODE", "SPECCODE1", "SPECCODE2",
+                  "EMPLOYEEID", "TRANSTYPE", "CURRCODE", "CURREXC", "INSERTUSERID", "EDITUSERID"})
+                values << rows.valueAt(row, rows[column]).toString();
+            found << values.join(u'|');
+        }
+        return found;
+    };
+    const QString lira = session().SystemDoviz;
+    EXPECT_THAT(columnsOf("STOCK"), ElementsAre("101|7001|D1|1|G|L1||6|3521|" + lira + "|1|7|8",
+                                                "101|7001|D1|2|G|H1|Fason İşlem|5|3552|" + lira + "|1|7|8",
+                                                "101|7001|D1|3|G|H1||5|3521|" + lira + "|1|7|8"));
+    EXPECT_THAT(columnsOf("ACT"), ElementsAre("101|7001|D1|1|G|H1||5|3522|" + lira + "|1|7|8"));
+}
+
 TEST_F(PostingEngine, RulesGivenByHandAreFollowedAndATypeOfNothingIsTheDocumentsOwn) {
     PostingRules rules{.BaslikCard = "ACT", .DetayCard = "CASH"};
     rules.ACTBA = "BAB"; // kept to the width of their columns
