@@ -39,6 +39,49 @@ MovementRows::MovementRows(const QString& card) : card(card) {
     DisableControls();
 }
 
+namespace {
+
+struct Spare {
+    std::shared_ptr<const sql::TableInfo> definition;
+    std::unique_ptr<MovementRows> rows;
+    quint64 fieldsStamp;
+};
+
+/// A few for each ledger: postings inside a posting are rare.
+constexpr size_t SparesOfALedger = 4;
+
+std::multimap<QString, Spare>& spares() {
+    thread_local std::multimap<QString, Spare> kept;
+    return kept;
+}
+
+} // namespace
+
+LentMovementRows::LentMovementRows(const QString& card) : definition(db().tableInfo(checkedName(card + "TRANS"))) {
+    auto [first, last] = spares().equal_range(card);
+    for (auto spare = first; spare != last; ++spare)
+        if (definition && spare->second.definition == definition) {
+            rows = std::move(spare->second.rows);
+            fieldsStamp = spare->second.fieldsStamp;
+            spares().erase(spare);
+            return;
+        }
+    rows = std::make_unique<MovementRows>(card);
+    fieldsStamp = rows->fieldsStamp();
+}
+
+LentMovementRows::~LentMovementRows() {
+    if (!rows || !definition || rows->fieldsStamp() != fieldsStamp || spares().count(rows->card) >= SparesOfALedger)
+        return;
+    try {
+        rows->EmptyTable();
+    } catch (...) {
+        return;
+    }
+    if (rows->Active() && rows->IsEmpty() && !rows->editing() && rows->ControlsDisabled())
+        spares().emplace(rows->card, Spare{definition, std::move(rows), fieldsStamp});
+}
+
 MovementSet MovementRows::take() {
     CheckBrowseMode();
     MovementSet movements(card, *this);

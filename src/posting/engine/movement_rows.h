@@ -3,6 +3,12 @@
 #include "platform/data/memory_data.h"
 #include "posting/engine/movement_set.h"
 
+#include <memory>
+
+namespace kavrel::sql {
+struct TableInfo;
+}
+
 namespace kavrel {
 
 /// New movements of one ledger, collected in memory and written as one set:
@@ -22,6 +28,25 @@ public:
     void write(bool withNextStatement = false);
     /// The rows as they are to be stored, each without its number yet; the table is emptied.
     MovementSet take();
+};
+
+/// The rows of a ledger for one posting, lent empty by those that the thread keeps and given back empty: a posting
+/// fills a set for each ledger that it touches, and making their fields anew cost more than filling them. A set whose
+/// fields or table changed meanwhile is not lent again.
+class LentMovementRows {
+public:
+    explicit LentMovementRows(const QString& card);
+    LentMovementRows(const LentMovementRows&) = delete;
+    LentMovementRows& operator=(const LentMovementRows&) = delete;
+    ~LentMovementRows();
+
+    MovementRows& operator*() const { return *rows; }
+    MovementRows* operator->() const { return rows.get(); }
+
+private:
+    std::shared_ptr<const sql::TableInfo> definition;
+    std::unique_ptr<MovementRows> rows;
+    quint64 fieldsStamp;
 };
 
 /// `Total` / `CurrExc` when both are above 0, else 0.

@@ -47,7 +47,7 @@ MovementWriter::MovementWriter(const RuledDocument& document)
 DataSet* MovementWriter::EntTrans(const Movement& movement, std::optional<double> amount, int cardId) {
     if (cardId <= 0 && cardOf(movement.card, movement) <= 0)
         return nullptr;
-    DataSet& row = ledgers.try_emplace(movement.card, movement.card).first->second;
+    DataSet& row = *ledgers.try_emplace(movement.card, movement.card).first->second;
     row.Append();
     StandartlariYaz(row, sourceOf(movement), movement.type);
     CardIdAdd(row, movement);
@@ -64,13 +64,13 @@ void MovementWriter::rewrite(DataSet& row, const Movement& movement, double shar
 
 const DataSet* MovementWriter::rowsOf(const QString& card) const {
     const auto rows = ledgers.find(card);
-    return rows == ledgers.end() || rows->second.IsEmpty() ? nullptr : &rows->second;
+    return rows == ledgers.end() || rows->second->IsEmpty() ? nullptr : &*rows->second;
 }
 
 std::vector<MovementSet> MovementWriter::take() {
     std::vector<MovementSet> movements;
     for (auto& [card, rows] : ledgers)
-        movements.push_back(rows.take());
+        movements.push_back(rows->take());
     return movements;
 }
 

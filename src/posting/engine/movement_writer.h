@@ -80,7 +80,7 @@ private:
 
     const QString DefKaynakAdi;
     mutable std::vector<Columns> columns;
-    std::map<QString, MovementRows> ledgers;
+    std::map<QString, LentMovementRows> ledgers;
     std::map<QString, DescriptionFormula> formulas;
 };
 

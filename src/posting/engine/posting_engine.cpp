@@ -295,7 +295,8 @@ private:
     const RuledDocument document;
     DataSet &header = *document.TableMaster, &line = *document.TableDetail;
     MovementWriter writer{document};
-    MovementRows stockRows{"STOCK"};
+    LentMovementRows lentStockRows{"STOCK"};
+    MovementRows& stockRows = *lentStockRows;
     StockRows stock{writer, stockRows};
     DispatchLinks dispatches{writer};
 };

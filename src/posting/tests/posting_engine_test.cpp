@@ -280,6 +280,22 @@ TEST_F(PostingEngine, EachMovementTakesTheDocumentsOwnColumnsAndTheHeaderGivesTh
     EXPECT_THAT(columnsOf("ACT"), ElementsAre("101|7001|D1|1|G|H1||5|3522|" + lira + "|1|7|8"));
 }
 
+TEST_F(PostingEngine, MovementsMadeAlongsideOthersOrAfterOthersWereDroppedHoldOnlyTheirOwn) {
+    const Described two(101, customer, {pens, pens}), one(101, customer, {pens}), next(101, supplier, {pens});
+    std::optional<DocumentMovements> dropped = made(two);
+    const DocumentMovements alongside = made(one);
+    EXPECT_THAT(stock(*dropped), ElementsAre("41|0|3|30|3521", "41|0|3|30|3521"));
+    EXPECT_THAT(money(*dropped), ElementsAre("ACT 61 B 72 3522"));
+    EXPECT_THAT(stock(alongside), ElementsAre("41|0|3|30|3521"));
+    EXPECT_THAT(money(alongside), ElementsAre("ACT 61 B 36 3522"));
+
+    // Left unwritten, with a row of each ledger still being filled.
+    dropped.reset();
+    const DocumentMovements after = made(next);
+    EXPECT_THAT(stock(after), ElementsAre("41|0|3|30|3521"));
+    EXPECT_THAT(money(after), ElementsAre("ACT 63 B 36 3522"));
+}
+
 TEST_F(PostingEngine, RulesGivenByHandAreFollowedAndATypeOfNothingIsTheDocumentsOwn) {
     PostingRules rules{.BaslikCard = "ACT", .DetayCard = "CASH"};
     rules.ACTBA = "BAB"; // kept to the width of their columns
