@@ -1,12 +1,27 @@
 option(KAVREL_SANITIZE "Build with the address and undefined-behaviour sanitizers" OFF)
 option(KAVREL_STRICT_LINK "Refuse libraries that leave a symbol undefined" ON)
 
+# The precompiled headers and the code that the release links generate live in the user's cache folder. Outside the
+# work tree they have the same path for every tree, which lets the trees share them.
+if(DEFINED ENV{XDG_CACHE_HOME})
+    set(KAVREL_CACHE $ENV{XDG_CACHE_HOME}/kavrel)
+else()
+    set(KAVREL_CACHE $ENV{HOME}/.cache/kavrel)
+endif()
+
 # All code is compiled with one set of flags, because the precompiled header must match them.
 set(CMAKE_CXX_FLAGS_DEBUG "")
 set(CMAKE_CXX_FLAGS_RELEASE "")
 set(KAVREL_FLAGS -std=c++20 -fPIC -DQT_NO_KEYWORDS -DGTEST_HAS_PTHREAD=1)
 if(CMAKE_BUILD_TYPE STREQUAL "Release")
-    list(APPEND KAVREL_FLAGS -O2 -DNDEBUG -DQT_NO_DEBUG -fno-semantic-interposition)
+    # What users run is optimised at -O3. A call into another library loads the function's address from the global
+    # offset table, filled when the library is loaded, rather than jumping through a stub of the procedure linkage
+    # table. Neither asks more of the processor than any x86-64 has.
+    set(KAVREL_OPTIMISE -O3)
+    list(APPEND KAVREL_FLAGS ${KAVREL_OPTIMISE} -DNDEBUG -DQT_NO_DEBUG -fno-semantic-interposition -fno-plt)
+    if(CMAKE_CXX_COMPILER_ID STREQUAL "Clang")
+        include(${CMAKE_CURRENT_LIST_DIR}/link_time_code.cmake)
+    endif()
 else()
     list(APPEND KAVREL_FLAGS -O0 -g1)
 endif()

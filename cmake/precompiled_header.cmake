@@ -1,11 +1,5 @@
-# The precompiled headers live in the user's cache folder, keyed by compiler, flags and content.
+# The precompiled headers live in the user's cache folder (`KAVREL_CACHE`), keyed by compiler, flags and content.
 # Outside the work tree they have the same path for every tree, which lets ccache share objects.
-
-if(DEFINED ENV{XDG_CACHE_HOME})
-    set(KAVREL_CACHE $ENV{XDG_CACHE_HOME}/kavrel)
-else()
-    set(KAVREL_CACHE $ENV{HOME}/.cache/kavrel)
-endif()
 
 # Precompiles the concatenation of the given headers and sets `result` to the flags that use it.
 function(kavrel_precompile result)
