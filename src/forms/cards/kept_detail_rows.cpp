@@ -3,7 +3,7 @@
 #include "core/session/connection.h"
 
 #include <QHash>
-#include <map>
+#include <algorithm>
 #include <set>
 
 namespace kavrel {
@@ -43,6 +43,23 @@ Values parametersOf(TupQuery& query) {
     return values;
 }
 
+/// The question about these queries. It is the same at each reading of a form's record, and is kept for the next.
+const QString& questionAbout(const std::vector<TupQuery*>& asked) {
+    thread_local std::vector<QString> texts;
+    thread_local QString question;
+    if (std::ranges::equal(asked, texts, [](const TupQuery* query, const QString& text) { return query->SQL == text; }))
+        return question;
+    texts.clear();
+    QStringList asks;
+    for (const TupQuery* query : asked) {
+        // A comment at the end of the text must not take the parenthesis with it.
+        asks << QString("SELECT %1 N WHERE EXISTS (%2\n)").arg(texts.size()).arg(query->SQL);
+        texts.push_back(query->SQL);
+    }
+    question = asks.join(" UNION ALL ");
+    return question;
+}
+
 } // namespace
 
 KeptDetailRows::KeptDetailRows(std::vector<TupQuery*> kept) {
@@ -71,17 +88,18 @@ KeptDetailRows::Asking KeptDetailRows::asking(const ValueOf& valueOf) const {
     // Queries that share a parameter's name must share its value, since the statement gives the name one. The
     // statement's parameters appear part by part, each part's in its own order, and so take their values.
     Asking asking;
-    std::map<QString, Value> values;
-    QStringList asks;
+    // The names given a value so far, in capitals, in the order of their values.
+    QStringList names;
+    std::vector<std::pair<QString, Value>> own;
     for (const auto& [query, before] : queries) {
         if (!query->Active())
             continue;
-        std::vector<std::pair<QString, Value>> own;
+        own.clear();
         bool agrees = &query->connection() == &db() && askableInside(query->SQL);
         for (const QString& name : query->ParamNames()) {
-            own.emplace_back(name.toUpper(), valueOf(*query, name));
-            if (const auto known = values.find(own.back().first);
-                known != values.end() && known->second != own.back().second)
+            own.emplace_back(name.isUpper() ? name : name.toUpper(), valueOf(*query, name));
+            if (const qsizetype known = names.indexOf(own.back().first);
+                known >= 0 && asking.parameters[size_t(known)] != own.back().second)
                 agrees = false;
         }
         if (!agrees) {
@@ -89,17 +107,18 @@ KeptDetailRows::Asking KeptDetailRows::asking(const ValueOf& valueOf) const {
             continue;
         }
         for (auto& [key, value] : own) {
-            if (values.emplace(key, value).second)
+            if (!names.contains(key)) {
+                names << key;
                 asking.parameters.push_back(std::move(value));
+            }
         }
-        // A comment at the end of the text must not take the parenthesis with it.
-        asks << QString("SELECT %1 N WHERE EXISTS (%2\n)").arg(asking.asked.size()).arg(query->SQL);
         asking.asked.push_back(query);
     }
-    asking.text = asks.join(" UNION ALL ");
     // The details that are read whatever the answer go to the server with the question.
-    if (!asking.asked.empty())
+    if (!asking.asked.empty()) {
+        asking.text = questionAbout(asking.asked);
         asking.readings.emplace_back(asking.text, asking.parameters);
+    }
     for (const auto& [query, before] : queries) {
         if (asking.toRead.contains(query) && &query->connection() == &db()) {
             Values own;
