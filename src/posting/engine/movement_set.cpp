@@ -5,6 +5,8 @@
 #include "core/session/session.h"
 #include "platform/data/database.h"
 
+#include <array>
+
 namespace kavrel {
 namespace {
 
@@ -14,15 +16,42 @@ Value storable(const Field& field, const Value& value) {
     return value.isNull() && field.isNumber() ? Value(0) : value;
 }
 
+/// The columns of a movement table that a dataset has, with its fields. A posting's rows are lent from one posting to
+/// the next, so each set is asked about again and again: the answer is kept while the table's definition and the
+/// fields of the set stay, whose stamp changes with them and is never the same for two datasets.
+struct StoredColumns {
+    const DataSet* source = nullptr;
+    quint64 fieldsStamp = 0;
+    std::shared_ptr<const sql::TableInfo> definition;
+    QStringList names;
+    std::vector<const Field*> fields;
+};
+
+const StoredColumns& storedColumnsOf(const QString& table, const DataSet& source) {
+    thread_local std::array<StoredColumns, 8> known;
+    thread_local size_t next = 0;
+    std::shared_ptr<const sql::TableInfo> definition = db().tableInfo(table);
+    for (const StoredColumns& columns : known)
+        if (definition && columns.definition == definition && columns.source == &source &&
+            columns.fieldsStamp == source.fieldsStamp())
+            return columns;
+    StoredColumns& found = known[next];
+    next = (next + 1) % known.size();
+    found = {&source, source.fieldsStamp(), definition, {}, {}};
+    for (const sql::Column& column : definition->columns)
+        if (const Field* field = source.FindField(column.name); field && !column.identity) {
+            found.names += column.name;
+            found.fields.push_back(field);
+        }
+    return found;
+}
+
 } // namespace
 
 MovementSet::MovementSet(const QString& card, const DataSet& source) : card(checkedName(card)) {
-    std::vector<const Field*> fields;
-    for (const sql::Column& column : db().tableInfo(card + "TRANS")->columns)
-        if (const Field* field = source.FindField(column.name); field && !column.identity) {
-            columns += column.name;
-            fields.push_back(field);
-        }
+    const StoredColumns& stored = storedColumnsOf(card + "TRANS", source);
+    columns = stored.names;
+    const std::vector<const Field*>& fields = stored.fields;
 
     const qsizetype company = (*this)["COMPANYID"], period = (*this)["CPERIODID"];
     for (int row = 0; row < source.rowCount(); ++row) {

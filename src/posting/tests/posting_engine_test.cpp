@@ -1,6 +1,7 @@
 #include "core/session/clock.h"
 #include "core/session/session.h"
 #include "platform/data/memory_data.h"
+#include "posting/engine/movement_rows.h"
 #include "posting/engine/posting_engine.h"
 #include "posting/engine/posting_rules.h"
 #include "posting/tests/posting_cases.h"
@@ -294,6 +295,28 @@ TEST_F(PostingEngine, MovementsMadeAlongsideOthersOrAfterOthersWereDroppedHoldOn
     const DocumentMovements after = made(next);
     EXPECT_THAT(stock(after), ElementsAre("41|0|3|30|3521"));
     EXPECT_THAT(money(after), ElementsAre("ACT 63 B 36 3522"));
+}
+
+TEST_F(PostingEngine, SetsOfRowsWrittenOneAfterAnotherAreStoredByTheirOwnFields) {
+    for (const bool described : {true, false}) {
+        MovementRows set("CASH");
+        Row values{{"CASHID", CashBox}, {"TRANSDATE", ServerDate()}, {"ROOT", 406}, {"ROOTID", Described::Id}};
+        if (described) {
+            values.emplace_back("DEBIT", 10);
+            values.emplace_back("DESCRIPTION", "first");
+        } else {
+            // The next set, made in the same place, lacks a column that the first had.
+            set.removeField(set["DESCRIPTION"]);
+            values.emplace_back("DEBIT", 20);
+        }
+        set.append(values);
+        set.write();
+    }
+    EXPECT_THAT(rows("SELECT DEBIT, COALESCE(DESCRIPTION, '-') FROM CASHTRANS WHERE ROOTID = :ID ORDER BY DEBIT",
+                     {Described::Id}),
+                ElementsAre("10.00|first", "20.00|-"));
+    // They belong to no document.
+    db().execute("DELETE FROM CASHTRANS WHERE ROOTID = :ID", Described::Id);
 }
 
 TEST_F(PostingEngine, RulesGivenByHandAreFollowedAndATypeOfNothingIsTheDocumentsOwn) {
