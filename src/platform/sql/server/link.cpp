@@ -132,7 +132,9 @@ struct Link::Flowing {
 
     Steps pipeline;
     bool guardsEach = false;
-    bool begins = false;       ///< it sends the BEGIN of its transaction
+    bool begins = false; ///< it sends the BEGIN of its transaction
+    /// The guard after the last that went ahead waits to go with what follows it: a COMMIT needs none.
+    bool guardOwed = false;
     std::vector<Ahead> before; ///< in the pipeline, in their order
     std::vector<int> aheadAt;  ///< the step of each
     std::vector<bool> aheadWasPrepared;
@@ -191,7 +193,7 @@ Rows Link::exchange(const QByteArray& sql, const Arguments& arguments) {
     PGconn* server = connection.get();
     if (!flowing && (!isOpen() || !openPipeline()))
         return checked({});
-    sendWaiting();
+    sendWaiting(sql);
     Flowing flow = std::move(*std::exchange(flowing, nullptr));
     const std::vector<Ahead>& before = flow.before;
     const std::vector<int>& aheadAt = flow.aheadAt;
@@ -275,18 +277,27 @@ bool Link::openPipeline() {
     return true;
 }
 
-/// What `sendBefore` holds, into the open pipeline, each behind its guard.
-void Link::sendWaiting() {
+/// What `sendBefore` holds, into the open pipeline, each behind its guard, ahead of `next`.
+void Link::sendWaiting(const QByteArray& next) {
     Flowing& flow = *flowing;
+    // Each keeps what it took, as a statement of its own would, when the next one fails; but a COMMIT that fails
+    // takes the whole transaction, so the last one before it needs no guard.
+    const auto payGuard = [&] {
+        if (std::exchange(flow.guardOwed, false))
+            flow.pipeline.keepWhatRan();
+    };
     for (Ahead& each : std::exchange(ahead, {})) {
+        payGuard();
         const auto [at, wasPrepared] = sendAhead(flow.pipeline.count, each.sql, each.arguments, flow.preparing);
         flow.aheadAt.push_back(at);
         flow.aheadWasPrepared.push_back(wasPrepared);
         flow.before.push_back(std::move(each));
-        // It keeps what it took, as a statement of its own would, when the next one fails.
-        if (flow.guardsEach)
-            flow.pipeline.keepWhatRan();
+        flow.guardOwed = flow.guardsEach;
     }
+    if (next == commitTransaction)
+        flow.guardOwed = false;
+    else if (!next.isEmpty())
+        payGuard();
 }
 
 /// Reads the pipeline to its end, and tells what went ahead in it and ran, and what it prepared. `all` gets the
@@ -400,7 +411,7 @@ bool Link::sendAtOnce(const QByteArray& sql, Arguments arguments, qint64 tag) {
         ahead.pop_back();
         return false;
     }
-    sendWaiting();
+    sendWaiting({});
     // libpq keeps what is sent in a pipeline until it is full or synchronised; the server is to run it now.
     PQflush(connection.get());
     return true;
@@ -424,6 +435,9 @@ void Link::sendAheadAlone() {
         ++sent;
         int succeeded = 0;
         Rows answer = finishFlow(flow, succeeded);
+        // The last of them changed what the guard stands before.
+        if (flow.guardOwed && guard == Guard::Current && succeeded >= flow.pipeline.count)
+            guard = Guard::Outdated;
         if (!flow.aheadAt.empty() && succeeded <= flow.aheadAt.back()) {
             ahead.clear();
             const auto failing = std::ranges::lower_bound(flow.aheadAt, succeeded) - flow.aheadAt.begin();

@@ -135,7 +135,7 @@ private:
     Rows run(const QByteArray& sql, const Arguments& arguments);
     Rows exchange(const QByteArray& sql, const Arguments& arguments);
     bool openPipeline();
-    void sendWaiting();
+    void sendWaiting(const QByteArray& next);
     Rows finishFlow(Flowing& flow, int& succeeded, std::vector<Rows>* all = nullptr);
     struct Preparation {
         QByteArray name;

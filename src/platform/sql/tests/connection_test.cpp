@@ -1138,6 +1138,24 @@ TEST_F(Connections, TheFirstStatementOfATransactionNeedsNoGuard) {
     EXPECT_EQ(rows(), "1 2 5");
 }
 
+// The guard after a write sent at once goes with what follows it, and a COMMIT needs none; a statement that fails after
+// it, or after its answer was heard alone, leaves the write done.
+TEST_F(Connections, AWriteSentAtOnceKeepsItsGuardForWhatFollows) {
+    Link link(database.address());
+    link.script("CREATE TABLE dbo.\"G\" (\"A\" int PRIMARY KEY)");
+    const QByteArray inserting = "INSERT INTO dbo.\"G\" VALUES ($1)";
+    link.begin();
+    link.write(inserting, {qint64(1)});
+    ASSERT_TRUE(link.sendAtOnce(inserting, {qint64(2)}, 1));
+    EXPECT_EQ(failureOf([&] { link.write(inserting, {qint64(2)}); }), Kind::DuplicateKey);
+    ASSERT_TRUE(link.sendAtOnce(inserting, {qint64(3)}, 2));
+    link.sendAheadAlone();
+    EXPECT_EQ(failureOf([&] { link.write(inserting, {qint64(3)}); }), Kind::DuplicateKey);
+    ASSERT_TRUE(link.sendAtOnce(inserting, {qint64(4)}, 3));
+    link.commit();
+    EXPECT_EQ(link.read("SELECT string_agg(\"A\"::text, ' ' ORDER BY 1) FROM dbo.\"G\"").text(0), "1 2 3 4");
+}
+
 TEST_F(Connections, ACommitWithDelayedDurabilityReturnsBeforeTheDisk) {
     db.execute("CREATE TABLE W (A INT)");
     Link link(database.address());
