@@ -21,6 +21,18 @@ std::optional<Kind> failureOf(const std::function<void()>& work) {
     }
 }
 
+/// A deferred trigger runs inside each commit that inserted into W and notes in public.commits whether that commit
+/// waited for the disk; the database's commits wait unless told otherwise.
+void noteEachCommit(Link& link, const QString& database) {
+    link.script(R"(CREATE TABLE public.commits (n serial, waited text);
+        CREATE FUNCTION public.note_commit() RETURNS trigger LANGUAGE plpgsql AS
+            $$BEGIN INSERT INTO public.commits (waited) VALUES (current_setting('synchronous_commit')); RETURN NULL; END$$;
+        CREATE CONSTRAINT TRIGGER noted AFTER INSERT ON dbo."W" DEFERRABLE INITIALLY DEFERRED
+            FOR EACH ROW EXECUTE FUNCTION public.note_commit();
+        ALTER DATABASE )" +
+                quotedIdentifier(database) + " SET synchronous_commit = on");
+}
+
 TEST_F(Connections, ValuesComeBackAsTheyWent) {
     db.execute("CREATE TABLE T (B BIT, I BIGINT, F FLOAT, D DECIMAL(18,2), S NVARCHAR(20), M DATETIME, X IMAGE)");
     const std::vector<Values> rows = {
@@ -1159,14 +1171,7 @@ TEST_F(Connections, AWriteSentAtOnceKeepsItsGuardForWhatFollows) {
 TEST_F(Connections, ACommitWithDelayedDurabilityReturnsBeforeTheDisk) {
     db.execute("CREATE TABLE W (A INT)");
     Link link(database.address());
-    // A deferred trigger runs inside each commit and notes whether that commit waits for the disk.
-    link.script(R"(CREATE TABLE public.commits (n serial, waited text);
-        CREATE FUNCTION public.note_commit() RETURNS trigger LANGUAGE plpgsql AS
-            $$BEGIN INSERT INTO public.commits (waited) VALUES (current_setting('synchronous_commit')); RETURN NULL; END$$;
-        CREATE CONSTRAINT TRIGGER noted AFTER INSERT ON dbo."W" DEFERRABLE INITIALLY DEFERRED
-            FOR EACH ROW EXECUTE FUNCTION public.note_commit();
-        ALTER DATABASE )" +
-                quotedIdentifier(database.address().database) + " SET synchronous_commit = on");
+    noteEachCommit(link, database.address().database);
 
     Connection connection(database.address());
     play(connection, {
@@ -1193,14 +1198,8 @@ TEST_F(Connections, ACommitWithDelayedDurabilityReturnsBeforeTheDisk) {
 TEST_F(Connections, ATransactionOfItsOwnCommitsWithItsFirstStatement) {
     db.execute("CREATE TABLE W (A INT)");
     Link link(database.address());
-    link.script(R"(CREATE TABLE public.commits (n serial, waited text);
-        CREATE FUNCTION public.note_commit() RETURNS trigger LANGUAGE plpgsql AS
-            $$BEGIN INSERT INTO public.commits (waited) VALUES (current_setting('synchronous_commit')); RETURN NULL; END$$;
-        CREATE CONSTRAINT TRIGGER noted AFTER INSERT ON dbo."W" DEFERRABLE INITIALLY DEFERRED
-            FOR EACH ROW EXECUTE FUNCTION public.note_commit();
-        ALTER TABLE dbo."W" ADD CHECK ("A" < 100);
-        ALTER DATABASE )" +
-                quotedIdentifier(database.address().database) + " SET synchronous_commit = on");
+    noteEachCommit(link, database.address().database);
+    link.script(R"(ALTER TABLE dbo."W" ADD CHECK ("A" < 100))");
     Connection connection(database.address());
     const auto stored = [&] {
         return link.read(R"(SELECT string_agg("A"::text, ' ' ORDER BY "A") FROM dbo."W")").text(0);
