@@ -12,12 +12,27 @@ bool isUtf8(QAnyStringView text) {
     return text.visit([](auto view) { return std::is_same_v<decltype(view), QUtf8StringView>; });
 }
 
+uint unitAt(QAnyStringView text, qsizetype place) {
+    if (text.size_bytes() != text.size())
+        return static_cast<const char16_t*>(text.data())[place];
+    return static_cast<const uchar*>(text.data())[place];
+}
+
+/// Two ASCII characters that differ by more than their case differ in every case. A unit below 0x80 is an ASCII
+/// character in every encoding.
+bool differAsAscii(uint left, uint right) { return left < 0x80 && right < 0x80 && (left | 0x20) != (right | 0x20); }
+
 } // namespace
 
 bool sameName(QAnyStringView left, QAnyStringView right) {
     // Without regard to case a character still matches one character: texts of one unit a character, as Latin-1 and
     // UTF-16 are, differ when their lengths do. Only UTF-8 gives a character more units.
     if (!isUtf8(left) && !isUtf8(right) && left.size() != right.size())
+        return false;
+    // Most names asked about are not the one compared, and most of those differ in their first or last character.
+    if (!left.empty() && !right.empty() &&
+        (differAsAscii(unitAt(left, 0), unitAt(right, 0)) ||
+         differAsAscii(unitAt(left, left.size() - 1), unitAt(right, right.size() - 1))))
         return false;
     return QAnyStringView::compare(left, right, Qt::CaseInsensitive) == 0;
 }

@@ -11,9 +11,6 @@ enum DataSetState { dsInactive, dsBrowse, dsEdit, dsInsert };
 /// How `Locate` compares texts. They always compare as Turkish without regard to case.
 enum LocateOption { loWhole, loPartialKey };
 
-/// Names a record for as long as the dataset stays open; 0 is no record.
-using Bookmark = quint64;
-
 /// What bound controls and detail datasets hear of a dataset. Nothing while its controls are disabled.
 class DataObserver {
 public:
@@ -139,7 +136,13 @@ public:
 
     int rowCount() const { return static_cast<int>(visible.size()); }
     int currentRow() const { return visible.empty() ? -1 : cursor; }
-    const Value& valueAt(int row, const Field& field) const;
+    const Value& valueAt(int row, const Field& field) const {
+        if (row < 0 || row >= rowCount())
+            return Null;
+        if (field.FieldKind == fkLookup && field.LookupDataSet) [[unlikely]]
+            return lookedUpAt(row, field);
+        return visible[row]->at(field.slot);
+    }
     Bookmark bookmarkAt(int row) const;
     int rowOf(Bookmark bookmark) const; ///< -1 when the record is gone or filtered out
     int findRow(const QString& fieldNames, const Values& values, LocateOption option = loWhole) const;
@@ -228,11 +231,7 @@ public:
 protected:
     DataSet();
 
-    struct Record {
-        Bookmark id = 0;
-        Values values; ///< by the fields' slots; may be shorter than their number
-        const Value& at(int slot) const { return slot < static_cast<int>(values.size()) ? values[slot] : Null; }
-    };
+    using Record = DataRecord;
 
     /// Supplies the fields and records of an opening, through `useColumns` and `addRecord`.
     virtual void load() = 0;
@@ -249,7 +248,8 @@ protected:
     /// Replaces the records by a new `load`; fires no open or close event.
     void reload();
     /// Changes the record being edited without conversion and without events.
-    void store(const Field& field, Value value);
+    void store(const Field& field, Value&& value);
+    void store(const Field& field, const Value& value) { store(field, Value(value)); }
     static int slotOf(const Field& field) { return field.slot; }
     const std::vector<std::unique_ptr<Record>>& allRecords() const { return records; }
     const Record& currentRecord() const { return *current; }
@@ -259,6 +259,7 @@ private:
     friend class DeferredCalculation;
     using Change = DataObserver::Change;
 
+    const Value& lookedUpAt(int row, const Field& field) const;
     Field& makeField(const QString& name);
     void fieldsChanged();
     void indexFields();
@@ -281,6 +282,15 @@ private:
     std::vector<Field*> fields;
     std::vector<std::unique_ptr<Field>> ownedFields; ///< by slot; also those that the present query lacks
     std::vector<std::pair<uint, Field*>> fieldIndex; ///< an open hash table of `fields`
+    /// What `FindField` answered for the names last asked, by where they lay and as they read then.
+    struct FoundName {
+        const void* data = nullptr;
+        qsizetype size = -1, bytes = 0;
+        Field* field = nullptr; ///< null: there is none
+        uchar units[32];
+    };
+    static constexpr quintptr FoundNames = 64;
+    mutable std::unique_ptr<FoundName[]> foundNames;
     quint64 fieldListStamp = 0;
 
     std::vector<std::unique_ptr<Record>> records;

@@ -19,91 +19,144 @@ struct CalculationWatch {
 thread_local CalculationWatch* watchedCalculation = nullptr;
 thread_local bool calculatedChangedWithField = false;
 
-/// Eight units of a name at a time, of the ASCII ones only and without their case, so that the hash is the same in
-/// every encoding. Units past the end count as zero.
-class AsciiWords {
-public:
-    explicit AsciiWords(QAnyStringView name) : name(name) {}
+constexpr quint64 Lower = 0x2020202020202020ull, High = 0x8080808080808080ull;
 
-    /// False after the last word.
-    bool next(quint64& word) {
-        word = 0;
-        int filled = 0;
-        while (filled < 8 && place < name.size()) {
-            if (name.size_bytes() == name.size())
-                filled = takeBytes(static_cast<const uchar*>(name.data()), word, filled);
-            else
-                filled = takeUnits(static_cast<const char16_t*>(name.data()), word, filled);
-        }
-        return filled > 0;
-    }
+quint64 load8(const uchar* units) {
+    quint64 word;
+    std::memcpy(&word, units, 8);
+    return word;
+}
 
-private:
-    static constexpr quint64 Lower = 0x2020202020202020ull, High = 0x8080808080808080ull;
+quint64 load4(const uchar* units) {
+    quint32 word;
+    std::memcpy(&word, units, 4);
+    return word;
+}
 
-    int takeBytes(const uchar* units, quint64& word, int filled) {
-        if (filled == 0 && place + 8 <= name.size()) {
-            quint64 eight;
-            std::memcpy(&eight, units + place, 8);
-            if ((eight & High) == 0) {
-                place += 8;
-                word = eight | Lower;
-                return 8;
-            }
-        }
-        return takeOne(units[place++], word, filled);
-    }
+/// The last one to seven bytes of a name in one word, read without a byte past its end.
+quint64 lastBytes(const uchar* units, qsizetype count) {
+    if (count >= 4)
+        return load4(units) | load4(units + count - 4) << (8 * (count - 4));
+    return quint64(units[0]) | quint64(units[count / 2]) << (8 * (count / 2)) |
+           quint64(units[count - 1]) << (8 * (count - 1));
+}
 
-    int takeUnits(const char16_t* units, quint64& word, int filled) {
-        if ((filled == 0 || filled == 4) && place + 4 <= name.size()) {
-            quint64 four;
-            std::memcpy(&four, units + place, 8);
-            if ((four & 0xFF80FF80FF80FF80ull) == 0) {
-                four = (four | (four >> 8)) & 0x0000FFFF0000FFFFull;
-                four = (four | (four >> 16)) & 0x00000000FFFFFFFFull;
-                place += 4;
-                word |= (four | (Lower >> 32)) << (8 * filled);
-                return filled + 4;
-            }
-        }
-        return takeOne(units[place++], word, filled);
-    }
-
-    static int takeOne(uint unit, quint64& word, int filled) {
-        if (unit >= 0x80)
-            return filled;
-        word |= quint64(unit | 0x20) << (8 * filled);
-        return filled + 1;
-    }
-
-    QAnyStringView name;
-    qsizetype place = 0;
-};
-
-uint hashName(QAnyStringView name) {
+/// The hash of a name's ASCII units without their case, eight at a time; every unit here is ASCII.
+uint hashAscii(const uchar* units, qsizetype count) {
     quint64 hash = 0x9E3779B97F4A7C15ull;
-    AsciiWords words(name);
-    for (quint64 word; words.next(word);) {
+    const auto mix = [&](quint64 word) {
         hash = (hash ^ word) * 0xFF51AFD7ED558CCDull;
         hash ^= hash >> 32;
-    }
+    };
+    for (; count >= 8; units += 8, count -= 8)
+        mix(load8(units) | Lower);
+    if (count > 0)
+        mix(lastBytes(units, count) | Lower >> (64 - 8 * count));
     return static_cast<uint>(hash ^ (hash >> 29));
 }
 
-/// The usual case, a name spelled exactly as the field's, is settled without folding anything.
-bool namesField(QAnyStringView name, const QString& fieldName) {
-    const bool exactly = name.size() == fieldName.size() && name.visit([&](auto given) {
-        if constexpr (std::is_same_v<decltype(given), QUtf8StringView>) {
-            // Its bytes above ASCII are no characters of their own.
-            const QStringView own = fieldName;
-            return std::ranges::equal(given, own, [](char unit, QChar character) {
-                return static_cast<uchar>(unit) < 0x80 && character == QLatin1Char(unit);
-            });
-        } else {
-            return QStringView(fieldName) == given;
+/// How a name is hashed: by its ASCII units alone, so that the hash is the same in every encoding.
+struct NameHash {
+    uint hash;
+    bool ascii; ///< every unit of the name is ASCII
+};
+
+NameHash hashName(QAnyStringView name) {
+    constexpr qsizetype Kept = 64;
+    uchar units[Kept];
+    qsizetype count = 0;
+    bool ascii = true;
+    std::vector<uchar> longer;
+    if (name.size_bytes() == name.size()) {
+        const auto* bytes = static_cast<const uchar*>(name.data());
+        const qsizetype size = name.size();
+        quint64 seen = 0;
+        qsizetype place = 0;
+        for (; place + 8 <= size; place += 8)
+            seen |= load8(bytes + place);
+        if (place < size)
+            seen |= lastBytes(bytes + place, size - place);
+        if ((seen & High) == 0)
+            return {hashAscii(bytes, size), true};
+        ascii = false;
+        uchar* into = units;
+        if (size > Kept) {
+            longer.resize(size);
+            into = longer.data();
         }
-    });
-    return exactly || sameName(name, fieldName);
+        for (qsizetype each = 0; each < size; ++each) {
+            if (bytes[each] < 0x80)
+                into[count++] = bytes[each];
+        }
+        return {hashAscii(into, count), false};
+    }
+    const auto* wide = static_cast<const char16_t*>(name.data());
+    const qsizetype size = name.size();
+    uchar* into = units;
+    if (size > Kept) {
+        longer.resize(size);
+        into = longer.data();
+    }
+    qsizetype place = 0;
+    for (; place + 4 <= size; place += 4) {
+        quint64 four;
+        std::memcpy(&four, wide + place, 8);
+        if ((four & 0xFF80FF80FF80FF80ull) != 0)
+            break;
+        four = (four | (four >> 8)) & 0x0000FFFF0000FFFFull;
+        four = (four | (four >> 16)) & 0x00000000FFFFFFFFull;
+        const auto narrow = static_cast<quint32>(four);
+        std::memcpy(into + count, &narrow, 4);
+        count += 4;
+    }
+    for (; place < size; ++place) {
+        if (wide[place] < 0x80)
+            into[count++] = static_cast<uchar>(wide[place]);
+        else
+            ascii = false;
+    }
+    return {hashAscii(into, count), ascii};
+}
+
+/// Whether `count` bytes, read as Latin-1, are the units of `own`, which has as many.
+bool sameUnits(const uchar* bytes, const QString& own, qsizetype count) {
+    const auto* wide = reinterpret_cast<const char16_t*>(own.constData());
+    qsizetype place = 0;
+    for (; place + 4 <= count; place += 4) {
+        quint64 four = load4(bytes + place), units;
+        four = (four | four << 16) & 0x0000FFFF0000FFFFull;
+        four = (four | four << 8) & 0x00FF00FF00FF00FFull;
+        std::memcpy(&units, wide + place, 8);
+        if (four != units)
+            return false;
+    }
+    for (; place < count; ++place) {
+        if (bytes[place] != wide[place])
+            return false;
+    }
+    return true;
+}
+
+/// Whether `count` bytes of two places are the same, read without a byte past their end.
+bool sameBytes(const uchar* left, const uchar* right, qsizetype count) {
+    qsizetype place = 0;
+    for (; place + 8 <= count; place += 8) {
+        if (load8(left + place) != load8(right + place))
+            return false;
+    }
+    return place == count || lastBytes(left + place, count - place) == lastBytes(right + place, count - place);
+}
+
+/// Whether the name is spelled exactly as `own`. A name in UTF-8 is, only when it is ASCII: its bytes above ASCII
+/// are no characters of their own.
+bool spelledAs(QAnyStringView name, bool ascii, const QString& own) {
+    const qsizetype count = name.size();
+    if (count != own.size())
+        return false;
+    if (name.size_bytes() != count)
+        return std::memcmp(name.data(), own.constData(), count * 2) == 0;
+    const bool utf8 = name.visit([](auto given) { return std::is_same_v<decltype(given), QUtf8StringView>; });
+    return (ascii || !utf8) && sameUnits(static_cast<const uchar*>(name.data()), own, count);
 }
 
 } // namespace
@@ -111,14 +164,41 @@ bool namesField(QAnyStringView name, const QString& fieldName) {
 Field* DataSet::FindField(QAnyStringView name) const {
     if (fieldIndex.empty())
         return nullptr;
-    const uint hash = hashName(name);
+    // Most names come from the program's own texts, which stay where they are: a name that lies where one lay before
+    // and reads as it did then has the answer that it had, while the fields stay the same.
+    const auto where = reinterpret_cast<quintptr>(name.data());
+    const qsizetype bytes = name.size_bytes();
+    FoundName* found = nullptr;
+    if (foundNames) {
+        found = &foundNames[((where >> 4) ^ (where >> 10) ^ quintptr(bytes)) & (FoundNames - 1)];
+        if (found->data == name.data() && found->size == name.size() && found->bytes == bytes &&
+            sameBytes(found->units, static_cast<const uchar*>(name.data()), bytes))
+            return found->field;
+    }
+    const auto [hash, ascii] = hashName(name);
+    Field* field = nullptr;
     const size_t mask = fieldIndex.size() - 1;
     for (size_t place = hash & mask; fieldIndex[place].second; place = (place + 1) & mask) {
-        const auto& [fieldHash, field] = fieldIndex[place];
-        if (fieldHash == hash && namesField(name, field->fieldName))
-            return field;
+        Field* candidate = fieldIndex[place].second;
+        if (fieldIndex[place].first == hash &&
+            (spelledAs(name, ascii, candidate->fieldName) || sameName(name, candidate->fieldName))) {
+            field = candidate;
+            break;
+        }
     }
-    return nullptr;
+    // Kept only for a name that fits and, in one byte a unit, is ASCII, which reads the same in UTF-8 and Latin-1.
+    if (bytes <= qsizetype(sizeof(FoundName::units)) && (ascii || bytes != name.size())) {
+        if (!foundNames) {
+            foundNames = std::make_unique<FoundName[]>(FoundNames);
+            found = &foundNames[((where >> 4) ^ (where >> 10) ^ quintptr(bytes)) & (FoundNames - 1)];
+        }
+        found->data = name.data();
+        found->size = name.size();
+        found->bytes = bytes;
+        found->field = field;
+        std::memcpy(found->units, name.data(), bytes);
+    }
+    return field;
 }
 
 Field& DataSet::FieldByName(QAnyStringView name) {
@@ -143,11 +223,12 @@ Field& KeptField::get() {
 
 void DataSet::indexFields() {
     static std::atomic<quint64> lastStamp = 0;
+    foundNames.reset();
     fieldListStamp = ++lastStamp;
     fieldIndex.assign(std::bit_ceil(fields.size() * 2 + 2), {});
     const size_t mask = fieldIndex.size() - 1;
     for (Field* field : fields) {
-        const uint hash = hashName(field->fieldName);
+        const uint hash = hashName(field->fieldName).hash;
         size_t place = hash & mask;
         while (fieldIndex[place].second)
             place = (place + 1) & mask;
@@ -261,7 +342,7 @@ std::vector<Field*> DataSet::useColumns(const QStringList& names) {
     return columns;
 }
 
-void DataSet::store(const Field& field, Value value) {
+void DataSet::store(const Field& field, Value&& value) {
     if (field.slot >= static_cast<int>(current->values.size()))
         current->values.resize(ownedFields.size());
     current->values[field.slot] = std::move(value);
@@ -344,12 +425,7 @@ bool DataSet::calculate(Record& record) {
     return calculationChanged;
 }
 
-const Value& DataSet::valueAt(int row, const Field& field) const {
-    if (row < 0 || row >= rowCount())
-        return Null;
-    if (field.FieldKind != fkLookup || !field.LookupDataSet)
-        return visible[row]->at(field.slot);
-
+const Value& DataSet::lookedUpAt(int row, const Field& field) const {
     Values keys;
     for (const QString& key : splitNames(field.KeyFields))
         keys.push_back(visible[row]->at((*this)[key].slot));

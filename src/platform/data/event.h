@@ -71,9 +71,14 @@ public:
             return attach(std::make_shared<Function>([handler](Arguments...) mutable { handler(); }));
     }
 
+    /// Most events have no handler: that is settled where the event is fired.
     void operator()(Arguments... arguments) const {
-        if (!assigned())
-            return;
+        if (assigned())
+            fire(arguments...);
+    }
+
+private:
+    [[gnu::noinline]] void fire(Arguments... arguments) const {
         const auto running = handlers;
         for (const Handler& handler : *running)
             (*static_cast<Function*>(handler.function.get()))(arguments...);

@@ -44,7 +44,8 @@ Value plainText(const Value& given) {
 
 } // namespace
 
-Field::Field(DataSet& parent, const QString& fieldName, int slot) : parent(parent), fieldName(fieldName), slot(slot) {
+Field::Field(DataSet& parent, const QString& fieldName, int slot)
+    : parent(parent), currentRecord(&parent.current), fieldName(fieldName), slot(slot) {
     Name = parent.Name + fieldName;
     DisplayLabel = fieldName;
 }
@@ -54,11 +55,7 @@ int Field::Index() const {
     return place == parent.fields.end() ? -1 : static_cast<int>(place - parent.fields.begin());
 }
 
-const Value& Field::value() const {
-    if (FieldKind == fkLookup && LookupDataSet)
-        return parent.valueAt(parent.currentRow(), *this);
-    return parent.current ? parent.current->at(slot) : Null;
-}
+const Value& Field::lookedUpValue() const { return parent.valueAt(parent.currentRow(), *this); }
 
 const Value& Field::OldValue() const { return parent.editing() ? parent.beforeEdit.at(slot) : value(); }
 

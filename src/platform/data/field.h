@@ -7,6 +7,16 @@ namespace kavrel {
 
 class DataSet;
 
+/// Names a record for as long as the dataset stays open; 0 is no record.
+using Bookmark = quint64;
+
+/// A record of a dataset.
+struct DataRecord {
+    Bookmark id = 0;
+    Values values; ///< by the fields' slots; may be shorter than their number
+    const Value& at(int slot) const { return slot < static_cast<int>(values.size()) ? values[slot] : Null; }
+};
+
 enum FieldType {
     ftUnknown, ///< declared by name only; takes the type of its column when the query opens
     ftString,
@@ -68,7 +78,12 @@ public:
     int Index() const; ///< its position among the dataset's fields
 
     // Null, and any field of an empty or closed dataset, reads as 0, false, "" or an invalid date.
-    const Value& value() const;
+    const Value& value() const {
+        if (FieldKind == fkLookup && LookupDataSet) [[unlikely]]
+            return lookedUpValue();
+        const DataRecord* record = *currentRecord;
+        return record ? record->at(slot) : Null;
+    }
     operator const Value&() const { return value(); }
     const Value& OldValue() const; ///< before the running edit; null in a new record
     bool IsNull() const { return value().isNull(); }
@@ -119,8 +134,10 @@ private:
     friend class DataSet;
     Field(DataSet& parent, const QString& fieldName, int slot);
     void assign(const Value& newValue, bool byUser);
+    const Value& lookedUpValue() const;
 
     DataSet& parent;
+    DataRecord* const* currentRecord; ///< where the dataset keeps its current record
     QString fieldName;
     int slot; ///< its place in a record's values; never changes
     bool declared = false;

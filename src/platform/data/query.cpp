@@ -379,13 +379,18 @@ void TupQuery::readDetailsAhead(const sql::Result& read, const std::vector<Field
         connection().readAhead(batches);
 }
 
-void TupQuery::takeMasterValues() {
+bool TupQuery::takeMasterValues() {
     if (!masterData || !masterData->Active())
-        return;
-    for (const QString& name : ParamNames()) {
-        if (const Field* field = masterData->FindField(name))
-            parameter(name) = field->value();
+        return false;
+    bool changed = false;
+    for (const QString& name : scannedParamNames()) {
+        if (const Field* field = masterData->FindField(name)) {
+            Value& held = parameter(name);
+            changed |= !(held == field->value());
+            held = field->value();
+        }
     }
+    return changed;
 }
 
 void TupQuery::initRecord() {
@@ -404,12 +409,11 @@ void TupQuery::dataChanged(DataObserver::Change change, Field* field) {
         (field && !hasParam(field->FieldName()) &&
          !(calculatedFieldsChangedWithIt() && followsCalculatedField(*this, *masterData))))
         return;
-    const Values before = parameterValues();
-    takeMasterValues();
+    const bool changed = takeMasterValues();
     if (KeepsRowsWithMaster)
         return;
     const bool holdsWork = editing() || (rowWriter && rowWriter->hasBatch());
-    if (parameterValues() != before || (change != DataObserver::Change::Values && !holdsWork))
+    if (changed || (change != DataObserver::Change::Values && !holdsWork))
         Requery();
 }
 

@@ -110,7 +110,7 @@ private:
     const QStringList& scannedParamNames() const; ///< of the present text
     Value& parameter(QAnyStringView name);        ///< of a name that the text has
     Values parameterValues();
-    void takeMasterValues();
+    bool takeMasterValues(); ///< whether a parameter's value changed
     void readDetailsAhead(const sql::Result& read, const std::vector<Field*>& columns);
     std::vector<Field*> bindColumns(const std::vector<sql::Column>& columns);
     RowWriter& writer();

@@ -45,6 +45,12 @@ TEST(Names, AreTheSameWithoutRegardToCase) {
         {longer, QLatin1StringView("STOCKID"), false},
         {QUtf8StringView(u8"STOCKIDS"), stock, false},
         {QString(), "", true},
+        {"XTOCKID", stock, false},
+        {u"STOCKIT", stock, false},
+        {"sTOCKId", stock, true},
+        {"@BC", "`BC", false},
+        {u"ABC@", QLatin1StringView("ABC`"), false},
+        {QUtf8StringView(u8"İSTOCK"), "iSTOCK", false},
     };
     for (const auto& each : cases)
         EXPECT_EQ(sameName(each.left, each.right), each.same) << each.left.toString() << " " << each.right.toString();

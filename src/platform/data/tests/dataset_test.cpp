@@ -294,6 +294,63 @@ TEST_F(MemoryTable, FindsFieldsByNameAsTheyComeAndGo) {
         if (own.contains(u'İ'))
             EXPECT_EQ(other.FindField(QString(own).replace(u'İ', u'I')), nullptr) << own.toStdString();
     }
+
+    // Names of every length up to two words and a part, each found in every encoding and case and told apart from
+    // the name that differs from it in its last character alone.
+    TupMemoryData sized;
+    const QString letters = "ABCDEFGHIJKLMNOPQRSTUVWXYZ_0123456789";
+    for (int length = 1; length <= 20; ++length) {
+        for (const QString& own : {letters.left(length), letters.left(length - 1) + u'Ş'}) {
+            Field& field = sized.declare(own, ftFloat);
+            QString other = own;
+            other.back() = u'#';
+            const QString lower = own.toLower();
+            const QByteArray utf8 = own.toUtf8(), lowerUtf8 = lower.toUtf8(), latin1 = own.toLatin1();
+            for (QAnyStringView spelling :
+                 {QAnyStringView(own), QAnyStringView(utf8), QAnyStringView(lower), QAnyStringView(lowerUtf8)})
+                EXPECT_EQ(sized.FindField(spelling), &field) << own.toStdString();
+            if (!own.endsWith(u'Ş'))
+                EXPECT_EQ(sized.FindField(QLatin1StringView(latin1)), &field) << own.toStdString();
+            EXPECT_EQ(sized.FindField(other), nullptr) << own.toStdString();
+            EXPECT_EQ(sized.FindField(other.toUtf8()), nullptr) << own.toStdString();
+        }
+    }
+}
+
+// A name is found again fast where it lay before; what decides is what it spells now.
+TEST_F(MemoryTable, ANameInThePlaceOfAnEarlierOneFindsTheFieldThatItSpellsNow) {
+    Field& code = lines.declare("CODE", ftWideString);
+    const Field* name = &lines["NAME"];
+    char bytes[] = "NAME";
+    QString wide = "NAME";
+    const QChar* wideData = wide.constData();
+    for (int round = 0; round < 2; ++round) {
+        std::memcpy(bytes, "NAME", 4);
+        wide.replace(0, 4, "NAME");
+        EXPECT_EQ(lines.FindField(bytes), name);
+        EXPECT_EQ(lines.FindField(wide), name);
+        std::memcpy(bytes, "CODE", 4);
+        wide.replace(0, 4, "CODE");
+        EXPECT_EQ(lines.FindField(bytes), &code);
+        EXPECT_EQ(lines.FindField(wide), &code);
+        std::memcpy(bytes, "code", 4);
+        wide.replace(0, 4, "code");
+        EXPECT_EQ(lines.FindField(bytes), &code);
+        EXPECT_EQ(lines.FindField(wide), &code);
+        std::memcpy(bytes, "TEXT", 4);
+        wide.replace(0, 4, "TEXT");
+        EXPECT_EQ(lines.FindField(bytes), nullptr);
+        EXPECT_EQ(lines.FindField(wide), nullptr);
+    }
+    EXPECT_EQ(wide.constData(), wideData);
+
+    std::memcpy(bytes, "CODE", 4);
+    lines.removeField(code);
+    EXPECT_EQ(lines.FindField(bytes), nullptr);
+    Field& again = lines.declare("CODE", ftInteger);
+    EXPECT_EQ(lines.FindField(bytes), &again);
+    lines.renameField(again, "KIND");
+    EXPECT_EQ(lines.FindField(bytes), nullptr);
 }
 
 TEST_F(MemoryTable, AKeptFieldIsFoundAgainWhenTheFieldsChange) {

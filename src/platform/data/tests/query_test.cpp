@@ -132,6 +132,27 @@ TEST_F(Query, ADetailFollowsItsMasterAndIsPostedBeforeItMoves) {
     EXPECT_EQ(stored("SELECT SHELFNO FROM SHELF WHERE DEPOTID = 1"), "1 2 3");
 }
 
+// A change of the master's record reads a detail again only when it gives one of the detail's parameters another value.
+TEST_F(Query, ADetailIsReadAgainOnlyForAnotherValueOfItsParameter) {
+    TupQuery depots("SELECT * FROM DEPOT ORDER BY DEPOTID"), shelves;
+    shelves.detailOf(depots).sql("SELECT * FROM SHELF WHERE DEPOTID = :DEPOTID ORDER BY SHELFNO").Open();
+    depots.Edit();
+    const auto readingsAfter = [&](const char* field, const Value& value) {
+        const qint64 before = db().statementCount();
+        depots[field] = value;
+        return db().statementCount() - before;
+    };
+    EXPECT_EQ(readingsAfter("NAME", "Depo"), 0);
+    EXPECT_EQ(readingsAfter("DEPOTID", 1), 0);
+    EXPECT_EQ(shelves.RecordCount(), 2);
+    EXPECT_EQ(readingsAfter("DEPOTID", 2), 1);
+    EXPECT_EQ(shelves["NAME"].AsString(), "C");
+    EXPECT_EQ(readingsAfter("DEPOTID", 2), 0);
+    EXPECT_EQ(readingsAfter("DEPOTID", 1), 1);
+    EXPECT_EQ(shelves.RecordCount(), 2);
+    depots.Cancel();
+}
+
 // The details that a master's one record makes read again go to the server together, each with the values that the
 // record gives its parameters, and its own for the others.
 TEST_F(Query, TheDetailsOfOneRecordAreReadTogether) {
