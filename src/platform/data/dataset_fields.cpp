@@ -6,6 +6,7 @@
 #include <atomic>
 #include <bit>
 #include <cstring>
+#include <optional>
 
 namespace kavrel {
 namespace {
@@ -41,18 +42,66 @@ quint64 lastBytes(const uchar* units, qsizetype count) {
            quint64(units[count - 1]) << (8 * (count - 1));
 }
 
-/// The hash of a name's ASCII units without their case, eight at a time; every unit here is ASCII.
-uint hashAscii(const uchar* units, qsizetype count) {
-    quint64 hash = 0x9E3779B97F4A7C15ull;
-    const auto mix = [&](quint64 word) {
+/// Hashes a name's ASCII units without their case, eight at a time.
+class NameHasher {
+public:
+    void mix(quint64 word) {
         hash = (hash ^ word) * 0xFF51AFD7ED558CCDull;
         hash ^= hash >> 32;
-    };
+    }
+    /// The last one to seven units, in a word.
+    void mixLast(quint64 word, qsizetype count) { mix(word | Lower >> (64 - 8 * count)); }
+    uint result() const { return static_cast<uint>(hash ^ (hash >> 29)); }
+
+private:
+    quint64 hash = 0x9E3779B97F4A7C15ull;
+};
+
+/// Every unit here is ASCII.
+uint hashAscii(const uchar* units, qsizetype count) {
+    NameHasher hasher;
     for (; count >= 8; units += 8, count -= 8)
-        mix(load8(units) | Lower);
+        hasher.mix(load8(units) | Lower);
     if (count > 0)
-        mix(lastBytes(units, count) | Lower >> (64 - 8 * count));
-    return static_cast<uint>(hash ^ (hash >> 29));
+        hasher.mixLast(lastBytes(units, count), count);
+    return hasher.result();
+}
+
+constexpr quint64 WideHigh = 0xFF80FF80FF80FF80ull;
+
+/// Four UTF-16 units below 0x80 as four bytes.
+quint64 narrowed(const char16_t* units) {
+    quint64 four;
+    std::memcpy(&four, units, 8);
+    four = (four | (four >> 8)) & 0x0000FFFF0000FFFFull;
+    return (four | (four >> 16)) & 0x00000000FFFFFFFFull;
+}
+
+/// The hash of a name in UTF-16 that is ASCII, as `hashAscii` gives it for its bytes; none when it is not ASCII.
+std::optional<uint> hashAsciiWide(const char16_t* units, qsizetype count) {
+    NameHasher hasher;
+    quint64 seen = 0;
+    for (; count >= 8; units += 8, count -= 8) {
+        quint64 first, second;
+        std::memcpy(&first, units, 8);
+        std::memcpy(&second, units + 4, 8);
+        seen |= first | second;
+        hasher.mix(narrowed(units) | narrowed(units + 4) << 32 | Lower);
+    }
+    if (count >= 4) {
+        quint64 first, last;
+        std::memcpy(&first, units, 8);
+        std::memcpy(&last, units + count - 4, 8);
+        seen |= first | last;
+        hasher.mixLast(narrowed(units) | narrowed(units + count - 4) << (8 * (count - 4)), count);
+    } else if (count > 0) {
+        const quint64 middle = units[count / 2], last = units[count - 1];
+        seen |= units[0] | middle | last;
+        hasher.mixLast(units[0] | middle << (8 * (count / 2)) | last << (8 * (count - 1)), count);
+    }
+    if (seen & WideHigh)
+        return std::nullopt;
+    return hasher.result();
 }
 
 /// How a name is hashed: by its ASCII units alone, so that the hash is the same in every encoding.
@@ -62,14 +111,9 @@ struct NameHash {
 };
 
 NameHash hashName(QAnyStringView name) {
-    constexpr qsizetype Kept = 64;
-    uchar units[Kept];
-    qsizetype count = 0;
-    bool ascii = true;
-    std::vector<uchar> longer;
-    if (name.size_bytes() == name.size()) {
+    const qsizetype size = name.size();
+    if (name.size_bytes() == size) {
         const auto* bytes = static_cast<const uchar*>(name.data());
-        const qsizetype size = name.size();
         quint64 seen = 0;
         qsizetype place = 0;
         for (; place + 8 <= size; place += 8)
@@ -78,44 +122,24 @@ NameHash hashName(QAnyStringView name) {
             seen |= lastBytes(bytes + place, size - place);
         if ((seen & High) == 0)
             return {hashAscii(bytes, size), true};
-        ascii = false;
-        uchar* into = units;
-        if (size > Kept) {
-            longer.resize(size);
-            into = longer.data();
+    } else if (const auto hash = hashAsciiWide(static_cast<const char16_t*>(name.data()), size)) {
+        return {*hash, true};
+    }
+    // Outside ASCII: its ASCII units alone.
+    std::vector<uchar> units;
+    units.reserve(size);
+    name.visit([&](auto given) {
+        for (const auto unit : given) {
+            uint code;
+            if constexpr (sizeof(unit) == 1)
+                code = static_cast<uchar>(unit);
+            else
+                code = unit.unicode();
+            if (code < 0x80)
+                units.push_back(static_cast<uchar>(code));
         }
-        for (qsizetype each = 0; each < size; ++each) {
-            if (bytes[each] < 0x80)
-                into[count++] = bytes[each];
-        }
-        return {hashAscii(into, count), false};
-    }
-    const auto* wide = static_cast<const char16_t*>(name.data());
-    const qsizetype size = name.size();
-    uchar* into = units;
-    if (size > Kept) {
-        longer.resize(size);
-        into = longer.data();
-    }
-    qsizetype place = 0;
-    for (; place + 4 <= size; place += 4) {
-        quint64 four;
-        std::memcpy(&four, wide + place, 8);
-        if ((four & 0xFF80FF80FF80FF80ull) != 0)
-            break;
-        four = (four | (four >> 8)) & 0x0000FFFF0000FFFFull;
-        four = (four | (four >> 16)) & 0x00000000FFFFFFFFull;
-        const auto narrow = static_cast<quint32>(four);
-        std::memcpy(into + count, &narrow, 4);
-        count += 4;
-    }
-    for (; place < size; ++place) {
-        if (wide[place] < 0x80)
-            into[count++] = static_cast<uchar>(wide[place]);
-        else
-            ascii = false;
-    }
-    return {hashAscii(into, count), ascii};
+    });
+    return {hashAscii(units.data(), std::ssize(units)), false};
 }
 
 /// Whether `count` bytes, read as Latin-1, are the units of `own`, which has as many.
@@ -165,12 +189,15 @@ Field* DataSet::FindField(QAnyStringView name) const {
     if (fieldIndex.empty())
         return nullptr;
     // Most names come from the program's own texts, which stay where they are: a name that lies where one lay before
-    // and reads as it did then has the answer that it had, while the fields stay the same.
+    // and reads as it did then has the answer that it had, while the fields stay the same. Those texts lie a few
+    // bytes apart, so the answer's place is taken from all the bits of the address.
     const auto where = reinterpret_cast<quintptr>(name.data());
     const qsizetype bytes = name.size_bytes();
+    const size_t kept =
+        ((where ^ quintptr(bytes) << 48) * 0x9E3779B97F4A7C15ull) >> (64 - std::countr_zero(FoundNames));
     FoundName* found = nullptr;
     if (foundNames) {
-        found = &foundNames[((where >> 4) ^ (where >> 10) ^ quintptr(bytes)) & (FoundNames - 1)];
+        found = &foundNames[kept];
         if (found->data == name.data() && found->size == name.size() && found->bytes == bytes &&
             sameBytes(found->units, static_cast<const uchar*>(name.data()), bytes))
             return found->field;
@@ -190,7 +217,7 @@ Field* DataSet::FindField(QAnyStringView name) const {
     if (bytes <= qsizetype(sizeof(FoundName::units)) && (ascii || bytes != name.size())) {
         if (!foundNames) {
             foundNames = std::make_unique<FoundName[]>(FoundNames);
-            found = &foundNames[((where >> 4) ^ (where >> 10) ^ quintptr(bytes)) & (FoundNames - 1)];
+            found = &foundNames[kept];
         }
         found->data = name.data();
         found->size = name.size();
