@@ -1,6 +1,9 @@
 #include "posting/engine/posting_rules.h"
 
 #include "core/session/session.h"
+#include "platform/data/database.h"
+
+#include <map>
 
 namespace kavrel {
 namespace {
@@ -22,9 +25,7 @@ constexpr LedgerFields ledgers[] = {
     {"WORKER", &R::WORKERTRANSTYPE, &R::WORKERBA, &R::WORKERBD},
 };
 
-} // namespace
-
-std::optional<PostingRules> postingRulesOf(int root) {
+std::optional<PostingRules> readPostingRules(int root) {
     const DataSet& rule = IslemlerQuery(root);
     if (rule.IsEmpty())
         return {};
@@ -39,6 +40,26 @@ std::optional<PostingRules> postingRulesOf(int root) {
     }
     rules.ACCSTOCKTRANSTYPE = rule["ACCSTOCKTRANSTYPE"].AsInteger();
     rules.ACCVATTRANSTYPE = rule["ACCVATTRANSTYPE"].AsInteger();
+    return rules;
+}
+
+} // namespace
+
+// A save asks for the rules of its kind when it posts and again for its voucher. The kinds change only when the schema
+// manager loads the built-in rows, which a trigger announces: the rules are kept by kind until ISLEMLER changes.
+std::optional<PostingRules> postingRulesOf(int root) {
+    struct Kept {
+        quint64 mark = 0;
+        std::optional<PostingRules> rules;
+    };
+    thread_local std::map<int, Kept> kept;
+    const quint64 mark = db().rowsChangeMark({"ISLEMLER"});
+    if (const auto known = kept.find(root); mark != 0 && known != kept.end() && known->second.mark == mark)
+        return known->second.rules;
+    if (kept.size() >= 64)
+        kept.clear();
+    std::optional<PostingRules> rules = readPostingRules(root);
+    kept[root] = {mark, rules};
     return rules;
 }
 

@@ -1,3 +1,4 @@
+#include "core/data/transactions.h"
 #include "core/session/clock.h"
 #include "core/session/session.h"
 #include "platform/data/memory_data.h"
@@ -5,6 +6,7 @@
 #include "posting/engine/posting_engine.h"
 #include "posting/engine/posting_rules.h"
 #include "posting/tests/posting_cases.h"
+#include "tests/support/database/announcements.h"
 #include "tests/support/trading/trading_test.h"
 
 namespace kavrel {
@@ -335,6 +337,33 @@ TEST_F(PostingEngine, RulesGivenByHandAreFollowedAndATypeOfNothingIsTheDocuments
 
     const Described slip(406, customer, {hundred("CASHID", CashBox)});
     EXPECT_THAT(money(*movementsFor(slip.root, rules)), ElementsAre("ACT 61 B 100 406", "CASH 71 B 100 3519"));
+}
+
+// A save asks for its kind's rules as it posts and again for its voucher.
+TEST_F(PostingEngine, TheRulesOfAKindAreKeptUntilItsRowChangesHereOrOnAnotherWorkstation) {
+    const auto vatKind = [](int kind) { return postingRulesOf(kind)->ACCVATTRANSTYPE; };
+    const int sale = vatKind(101), purchase = vatKind(201);
+    int reads = 0;
+    db().observeEmittedSql([&](const QString& sql) { reads += sql.contains(R"("ISLEMLER")"); });
+    EXPECT_EQ(vatKind(101), sale);
+    EXPECT_EQ(vatKind(201), purchase);
+    EXPECT_EQ(reads, 0) << "each kind's rules are kept, whichever was asked for last";
+
+    sql::Connection other(db().address());
+    const quint64 mark = db().rowsChangeMark({"ISLEMLER"});
+    other.execute("UPDATE ISLEMLER SET ACCVATTRANSTYPE = 5599 WHERE KAYNAK = 101");
+    changedMark(db(), {"ISLEMLER"}, mark);
+    EXPECT_EQ(vatKind(101), 5599);
+    EXPECT_EQ(vatKind(201), purchase);
+    {
+        sql::Transaction undone(db());
+        db().execute("UPDATE ISLEMLER SET ACCVATTRANSTYPE = 5598 WHERE KAYNAK = 201");
+        EXPECT_EQ(vatKind(201), 5598);
+    }
+    EXPECT_EQ(vatKind(201), purchase);
+    EXPECT_EQ(vatKind(101), 5599);
+    EXPECT_FALSE(postingRulesOf(999)) << "a kind without rules";
+    db().observeEmittedSql({});
 }
 
 TEST_F(PostingEngine, WhatItReturnsIsWhatItWritesAndOnlyWhenItIsWritten) {
