@@ -4,6 +4,9 @@
 #include "core/data/kept_select.h"
 #include "core/data/queries.h"
 #include "core/documents/document_kinds.h"
+#include "core/session/session.h"
+
+#include <array>
 
 namespace kavrel {
 namespace {
@@ -69,6 +72,81 @@ int keptVatAccount(const QString& select, int rate, int accountKind) {
     return rows.rows.empty() || rows.rows.front().empty() ? 0 : rows.rows.front().front().toInt();
 }
 
+/// The text of `cardAccountsQuestion` and the names of its parameters, with what decides them: the tables and
+/// columns asked for, the kind, the session's company and period, and the definitions of the tables whose keys order
+/// the rows. A save asks the same question of its lines' stocks each time, so the text is kept while all of these
+/// stay; a table's definition is a new one whenever it is read again.
+struct AccountsText {
+    QString tableName, whereField, accIdField, column, cardTable;
+    bool ofKind = false, companyWide = false, mayGroup = false;
+    int companyId = 0, periodId = 0;
+    std::shared_ptr<const sql::TableInfo> table, card, groups;
+
+    bool byGroup = false;
+    QString select;
+    QStringList parameters;
+};
+
+AccountsText accountsTextOf(const QString& TableName, const QString& WhereField, const QString& AccIdField,
+                            const KindLookup& lookup, bool mayGroup) {
+    const QString table = checkedName(TableName), key = checkedName(WhereField);
+    const QString own =
+        QString("SELECT TOP 1 T.%1 FROM %2 T WHERE %3 AND T.%4 = C.ID%5%6")
+            .arg(lookup.column, table, lookup.companyWide ? AliasCompanyCond("T") : AliasCompanyPeriodCond("T"), key,
+                 lookup.accountKind > 0 ? " AND T.TRANSTYPE = :KIND" : "", inKeyOrder(table, "T"));
+
+    // The same reading of the group code as `groupAccount`'s, for every card at once.
+    const bool byGroup =
+        mayGroup && tableHasColumn(lookup.cardTable, "ACCGROUPCODE") && tableHasColumn(lookup.cardTable, key);
+    const QString ofGroup = byGroup ? QString(R"(SELECT TOP 1 G.%1 FROM ACCGROUPCODES G WHERE %2 AND G.ROOTID = :ROOT
+                             AND G.DOCUMENTTYPEID = :TYPE AND G.ACCGROUPCODE = (
+                                 SELECT TOP 1 S.ACCGROUPCODE FROM %3 S WHERE %4 AND S.%5 = C.ID%6)%7)")
+                                          .arg(checkedName(AccIdField), AliasCompanyPeriodCond("G"), lookup.cardTable,
+                                               AliasCompanyCond("S"), key, inKeyOrder(lookup.cardTable, "S"),
+                                               inKeyOrder("ACCGROUPCODES", "G"))
+                                    : "SELECT 0";
+    const QString select = QString("SELECT C.ID, ISNULL((%1), 0), ISNULL((%2), 0) "
+                                   "FROM (SELECT DISTINCT CAST(value AS INT) AS ID FROM STRING_SPLIT(:IDS, ',')) C")
+                               .arg(own, ofGroup);
+    return {.byGroup = byGroup, .select = select, .parameters = sql::parameterNames(select)};
+}
+
+const AccountsText& accountsText(const QString& TableName, const QString& WhereField, const QString& AccIdField,
+                                 const KindLookup& lookup, bool mayGroup) {
+    thread_local std::array<AccountsText, 8> kept;
+    thread_local size_t next = 0;
+    const std::shared_ptr<const sql::TableInfo> table = db().tableInfo(TableName);
+    const std::shared_ptr<const sql::TableInfo> card = mayGroup ? db().tableInfo(lookup.cardTable) : nullptr;
+    const auto asked = [&](const AccountsText& text) {
+        return !text.select.isEmpty() && text.table && text.table == table && text.card == card &&
+               text.mayGroup == mayGroup && text.ofKind == (lookup.accountKind > 0) &&
+               text.companyWide == lookup.companyWide && text.companyId == session().CompanyId &&
+               text.periodId == session().CPeriodId && text.tableName == TableName && text.whereField == WhereField &&
+               text.accIdField == AccIdField && text.column == lookup.column && text.cardTable == lookup.cardTable;
+    };
+    for (const AccountsText& text : kept)
+        if (asked(text) && (!text.byGroup || db().tableInfo("ACCGROUPCODES") == text.groups))
+            return text;
+
+    AccountsText& made = kept[next];
+    next = (next + 1) % kept.size();
+    made = accountsTextOf(TableName, WhereField, AccIdField, lookup, mayGroup);
+    made.tableName = TableName;
+    made.whereField = WhereField;
+    made.accIdField = AccIdField;
+    made.column = lookup.column;
+    made.cardTable = lookup.cardTable;
+    made.ofKind = lookup.accountKind > 0;
+    made.companyWide = lookup.companyWide;
+    made.mayGroup = mayGroup;
+    made.companyId = session().CompanyId;
+    made.periodId = session().CPeriodId;
+    made.table = table;
+    made.card = card;
+    made.groups = made.byGroup ? db().tableInfo("ACCGROUPCODES") : nullptr;
+    return made;
+}
+
 } // namespace
 
 sql::Connection::Batch cardAccountQuestion(const QString& ACCIDFieldNAme, const QString& TableName, int ID) {
@@ -106,39 +184,22 @@ sql::Connection::Batch cardAccountsQuestion(const QString& TableName, const QStr
                                             const std::vector<int>& CARDIDs, int TransType, const TRootRecord& ROOT,
                                             const QString& AccIdField) {
     const KindLookup lookup(TableName, WhereField, TransType, ROOT);
-    const QString table = checkedName(TableName), key = checkedName(WhereField);
-    const QString own =
-        QString("SELECT TOP 1 T.%1 FROM %2 T WHERE %3 AND T.%4 = C.ID%5%6")
-            .arg(lookup.column, table, lookup.companyWide ? AliasCompanyCond("T") : AliasCompanyPeriodCond("T"), key,
-                 lookup.accountKind > 0 ? " AND T.TRANSTYPE = :KIND" : "", inKeyOrder(table, "T"));
-
-    // The same reading of the group code as `groupAccount`'s, for every card at once.
     const DataSet* header = ROOT.TableMaster;
-    const bool byGroup = lookup.fallsBack() && header && header->has("RECEIPTTYPE") &&
-                         tableHasColumn(lookup.cardTable, "ACCGROUPCODE") && tableHasColumn(lookup.cardTable, key);
-    const QString ofGroup = byGroup ? QString(R"(SELECT TOP 1 G.%1 FROM ACCGROUPCODES G WHERE %2 AND G.ROOTID = :ROOT
-                             AND G.DOCUMENTTYPEID = :TYPE AND G.ACCGROUPCODE = (
-                                 SELECT TOP 1 S.ACCGROUPCODE FROM %3 S WHERE %4 AND S.%5 = C.ID%6)%7)")
-                                          .arg(checkedName(AccIdField), AliasCompanyPeriodCond("G"), lookup.cardTable,
-                                               AliasCompanyCond("S"), key, inKeyOrder(lookup.cardTable, "S"),
-                                               inKeyOrder("ACCGROUPCODES", "G"))
-                                    : "SELECT 0";
+    const bool mayGroup = lookup.fallsBack() && header && header->has("RECEIPTTYPE");
+    const AccountsText& text = accountsText(TableName, WhereField, AccIdField, lookup, mayGroup);
 
     QStringList ids;
     for (const int id : CARDIDs)
         ids << QString::number(id);
-    const QString select = QString("SELECT C.ID, ISNULL((%1), 0), ISNULL((%2), 0) "
-                                   "FROM (SELECT DISTINCT CAST(value AS INT) AS ID FROM STRING_SPLIT(:IDS, ',')) C")
-                               .arg(own, ofGroup);
     const std::map<QString, Value> named{
         {"IDS", ids.join(u',')},
         {"KIND", lookup.accountKind},
         {"ROOT", ROOT.Root},
-        {"TYPE", byGroup ? QString::number((*header)["RECEIPTTYPE"].AsInteger()) : QString()}};
+        {"TYPE", text.byGroup ? QString::number((*header)["RECEIPTTYPE"].AsInteger()) : QString()}};
     Values parameters;
-    for (const QString& name : sql::parameterNames(select))
+    for (const QString& name : text.parameters)
         parameters.push_back(named.at(name));
-    return {select, parameters};
+    return {text.select, parameters};
 }
 
 std::map<int, int> GetAccIdsTransType(const QString& TableName, const QString& WhereField,

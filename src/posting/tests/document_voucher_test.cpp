@@ -1,4 +1,5 @@
 #include "core/session/clock.h"
+#include "core/session/session.h"
 #include "posting/accounts/ledger_accounts.h"
 #include "posting/vouchers/document_vouchers.h"
 #include "posting/vouchers/policy_periods.h"
@@ -248,6 +249,20 @@ TEST_F(DocumentVoucher, TheAccountsOfManyStocksAreThoseOfEachAlone) {
             EXPECT_EQ(together.at(stock), GetAccIdTransType("STOCKCARDACC", "STOCKID", stock, kind, *document, column))
                 << "kind " << kind << ", root " << document->Root << ", " << column << ", stock " << stock;
     }
+
+    // The question's text is kept, for the company that the session has when it is asked.
+    const auto question = [&] {
+        return cardAccountsQuestion("STOCKCARDACC", "STOCKID", stocks, StockSales, sale.root).first.toStdString();
+    };
+    const int company = session().CompanyId;
+    const std::string here = "COMPANYID = " + std::to_string(company) + " ";
+    const std::string elsewhere = "COMPANYID = " + std::to_string(company + 1) + " ";
+    EXPECT_THAT(question(), testing::AllOf(testing::HasSubstr(here), testing::Not(testing::HasSubstr(elsewhere))));
+    session().CompanyId = company + 1;
+    const std::string asked = question();
+    session().CompanyId = company;
+    EXPECT_THAT(asked, testing::AllOf(testing::HasSubstr(elsewhere), testing::Not(testing::HasSubstr(here))));
+    EXPECT_THAT(question(), testing::HasSubstr(here));
 }
 
 // The account of what is owed and those of the lines' stocks do not depend on each other, so they are read together;
