@@ -65,10 +65,12 @@ MovementSet::MovementSet(const QString& card, const DataSet& source) : card(chec
 }
 
 qsizetype MovementSet::operator[](const char* column) const {
-    const qsizetype position = columns.indexOf(column);
-    if (position < 0)
-        throw Error(card + "TRANS: " + column + " alanı bulunamadı.");
-    return position;
+    // Most of some sixty names differ in their length, which is compared before the units.
+    const QLatin1StringView name(column);
+    for (qsizetype position = 0; position < columns.size(); ++position)
+        if (columns[position].size() == name.size() && columns[position] == name)
+            return position;
+    throw Error(card + "TRANS: " + column + " alanı bulunamadı.");
 }
 
 std::map<qint64, std::vector<Values*>> MovementSet::unnumberedByDay() {

@@ -10,9 +10,10 @@
 namespace kavrel {
 namespace {
 
+/// The names are texts made once, since a voucher's rows give their values several times.
 template <class T>
 struct NamedMember {
-    const char* name;
+    QString name;
     std::variant<int T::*, double T::*, QString T::*, QDateTime T::*> member;
 };
 
@@ -53,6 +54,7 @@ void read(T& target, std::span<const NamedMember<T>> columns, const DataSet& rec
 template <class T>
 std::vector<std::pair<QString, Value>> valuesOf(const T& source, std::span<const NamedMember<T>> columns) {
     std::vector<std::pair<QString, Value>> values;
+    values.reserve(columns.size());
     for (const NamedMember<T>& column : columns)
         std::visit([&](auto member) { values.emplace_back(column.name, source.*member); }, column.member);
     return values;
