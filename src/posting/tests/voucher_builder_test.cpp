@@ -67,6 +67,18 @@ TEST_F(Vouchers, RowsJoinTheDaysVoucherOrGetTheNextNumberAndLeaveAgain) {
     EXPECT_EQ(ledgerBalanceOf("120"), 0);
 }
 
+TEST_F(Vouchers, ARowIsDescribedByTheNumberThatItsDocumentHoldsAsTheRowIsMade) {
+    VoucherBuilder voucher(sale.root, true);
+    const QString number = sale.header["RECEIPTNO"].AsString(), first = voucher.SatirAciklama2();
+    EXPECT_THAT(first.toStdString(), HasSubstr(number.toStdString() + "-"));
+    change(sale.header, {{"RECEIPTNO", "F-77"}});
+    const QString second = voucher.SatirAciklama2();
+    EXPECT_THAT(second.toStdString(), HasSubstr("F-77-"));
+    EXPECT_EQ(second, QString(first).replace(number, "F-77"));
+    change(sale.header, {{"RECEIPTNO", number}});
+    EXPECT_EQ(voucher.SatirAciklama2(), first);
+}
+
 TEST_F(Vouchers, ANewVoucherTakesTheHighestWholeNumberOfTheDayAndTypePlusOne) {
     const struct {
         QStringList numbers; ///< of the day's vouchers, the last one the latest

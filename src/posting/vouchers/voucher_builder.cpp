@@ -93,10 +93,18 @@ QString VoucherBuilder::SatirAciklama2() const {
     if (const QString own = line ? optionalText(*line, "DESCRIPTION") : QString(); !own.isEmpty())
         return own;
     const QString name = optionalText(line && !document.has("ACTNAME") ? *line : document, "ACTNAME");
-    const QString numberAndKind = optionalText(document, "RECEIPTNO") + u'-' + KaynakAdi;
+    const QString number = optionalText(document, "RECEIPTNO");
+    // The rows of a document mostly give the same name and number: the text is made again when one of them differs.
+    if (keptDescription && keptDescription->name == name && keptDescription->number == number &&
+        keptDescription->kind == KaynakAdi)
+        return keptDescription->text;
+    const QString numberAndKind = number + u'-' + KaynakAdi;
     // The books show whose and which document a line is: the name gives way, and only as far as the column needs.
     const int roomForName = std::max<int>(0, DescriptionLength - numberAndKind.size() - 1);
-    return name.isEmpty() ? numberAndKind : name.trimmed().left(roomForName).trimmed() + u'-' + numberAndKind;
+    const QString text =
+        name.isEmpty() ? numberAndKind : name.trimmed().left(roomForName).trimmed() + u'-' + numberAndKind;
+    keptDescription = {name, number, KaynakAdi, text};
+    return text;
 }
 
 int VoucherBuilder::accountOf(const QString& card, int id, const QString& column) {

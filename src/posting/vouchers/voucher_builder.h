@@ -87,6 +87,11 @@ private:
     VoucherRow& addTo(DataSet& source, LedgerSide side, int account, double amount, bool byCostCentre);
 
     DescriptionFormula formula;
+    /// The last default description, with the name, number and kind's name that it was made of.
+    struct KeptDescription {
+        QString name, number, kind, text;
+    };
+    mutable std::optional<KeptDescription> keptDescription;
     std::map<std::tuple<QString, int, QString>, int> accounts;
     /// The positions of the rows, by group, account, side, current account and description.
     std::multimap<std::tuple<int, int, LedgerSide, int, QString>, size_t> index;
