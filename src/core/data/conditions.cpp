@@ -4,11 +4,33 @@
 #include "platform/os/error.h"
 
 #include <QRegularExpression>
+#include <array>
 
 namespace kavrel {
 namespace {
 
 QString qualifier(const QString& alias) { return alias.isEmpty() ? alias : alias + u'.'; }
+
+/// A condition on the session's company or period for an alias, with the ids that it holds.
+struct KeptCondition {
+    QString alias;
+    int company = 0, period = 0;
+    QString text;
+};
+
+/// The questions of a save ask for the same few conditions some fifty times, and each is made of several texts: they
+/// are kept by alias and by the ids of the company and period that they hold, which the session may change at any time.
+template <class Make>
+QString keptCondition(std::array<KeptCondition, 8>& known, const QString& alias, int company, int period, Make make) {
+    for (const KeptCondition& condition : known)
+        if (!condition.text.isEmpty() && condition.company == company && condition.period == period &&
+            condition.alias == alias)
+            return condition.text;
+    thread_local size_t next = 0;
+    KeptCondition& made = known[next++ % known.size()];
+    made = {alias, company, period, make()};
+    return made.text;
+}
 
 } // namespace
 
@@ -19,11 +41,15 @@ QString CompanyPeriodCond() { return AliasCompanyPeriodCond({}); }
 QString CompanyPeriodInCond() { return AliasCompanyPeriodInCond({}); }
 
 QString AliasCompanyCond(const QString& alias) {
-    return u' ' + qualifier(alias) + "COMPANYID = " + session().CompanyIdText();
+    thread_local std::array<KeptCondition, 8> known;
+    return keptCondition(known, alias, session().CompanyId, 0,
+                         [&] { return u' ' + qualifier(alias) + "COMPANYID = " + session().CompanyIdText(); });
 }
 
 QString AliasPeriodCond(const QString& alias) {
-    return u' ' + qualifier(alias) + "CPERIODID = " + session().PeriodIdText();
+    thread_local std::array<KeptCondition, 8> known;
+    return keptCondition(known, alias, 0, session().CPeriodId,
+                         [&] { return u' ' + qualifier(alias) + "CPERIODID = " + session().PeriodIdText(); });
 }
 
 QString AliasPeriodInCond(const QString& alias) {
@@ -31,7 +57,9 @@ QString AliasPeriodInCond(const QString& alias) {
 }
 
 QString AliasCompanyPeriodCond(const QString& alias) {
-    return AliasCompanyCond(alias) + " AND " + AliasPeriodCond(alias);
+    thread_local std::array<KeptCondition, 8> known;
+    return keptCondition(known, alias, session().CompanyId, session().CPeriodId,
+                         [&] { return AliasCompanyCond(alias) + " AND " + AliasPeriodCond(alias); });
 }
 
 QString AliasCompanyPeriodInCond(const QString& alias) {

@@ -38,6 +38,25 @@ TEST_F(SessionData, ConditionsTakeTheOtherPeriodsOnlyWhenThereAreAny) {
     EXPECT_EQ(AddPeriodColumn("GROUP BY X", "A"), "GROUP BY X,A.CPERIODID");
 }
 
+TEST_F(SessionData, ConditionsHoldTheCompanyAndPeriodOfTheSessionAsItIsThen) {
+    const auto conditions = [](const QString& alias) {
+        return AliasCompanyCond(alias) + '|' + AliasPeriodCond(alias) + '|' + AliasCompanyPeriodCond(alias);
+    };
+    EXPECT_EQ(conditions("A"), " A.COMPANYID = 11| A.CPERIODID = 12| A.COMPANYID = 11 AND  A.CPERIODID = 12");
+    EXPECT_EQ(conditions({}), " COMPANYID = 11| CPERIODID = 12| COMPANYID = 11 AND  CPERIODID = 12");
+    EXPECT_EQ(CompanyPeriodCond(), " COMPANYID = 11 AND  CPERIODID = 12");
+    session().CPeriodId = 13;
+    EXPECT_EQ(conditions("A"), " A.COMPANYID = 11| A.CPERIODID = 13| A.COMPANYID = 11 AND  A.CPERIODID = 13");
+    session().CompanyId = 5;
+    EXPECT_EQ(CompanyCond() + PeriodCond(), " COMPANYID = 5 CPERIODID = 13");
+    // More aliases than are kept, and back to the first.
+    for (const QString alias : {"A", "B", "C", "D", "E", "F", "G", "H", "I", "J"})
+        EXPECT_EQ(AliasCompanyPeriodCond(alias), u' ' + alias + ".COMPANYID = 5 AND  " + alias + ".CPERIODID = 13");
+    session().CompanyId = 11;
+    session().CPeriodId = 12;
+    EXPECT_EQ(conditions("A"), " A.COMPANYID = 11| A.CPERIODID = 12| A.COMPANYID = 11 AND  A.CPERIODID = 12");
+}
+
 TEST_F(SessionData, AJoinedConditionIsRepairedOnlyWhenItMustBe) {
     const QString list = "SELECT COMPANYNO FROM COMPANY WHERE COMPANYTYPE = 2";
     EXPECT_EQ(BuildConditionSql(list, "COMPANYNAME = 'a  b=c'", "AND"), list + " AND COMPANYNAME = 'a  b=c'");
