@@ -104,6 +104,40 @@ std::pair<int, int> numberRange(const QString& card) {
     return {start, stop};
 }
 
+/// The text of a ledger's numbering question, for one card or several. Each save asks it for each ledger, twice: it is
+/// kept while the session's company, period and range of numbers stay.
+QString numberingText(const QString& card, bool oneCard) {
+    struct Kept {
+        QString card, condition;
+        bool oneCard = false;
+        std::pair<int, int> range;
+        QString text;
+    };
+    thread_local std::array<Kept, 8> kept;
+    thread_local size_t next = 0;
+    const std::pair<int, int> range = numberRange(card);
+    const QString condition = CompanyPeriodCond();
+    for (const Kept& known : kept)
+        if (!known.text.isEmpty() && known.oneCard == oneCard && known.range == range && known.card == card &&
+            known.condition == condition)
+            return known.text;
+
+    // The server counts the parts of a known text and assumes ten of an unknown one, so for a single card it would
+    // find the general plan dearer than one made for the values, and plan the statement at every execution. The
+    // same goes for a range of numbers given as parameters, whose share of a large table it can only guess: the
+    // company, period and range of the session stand in the text.
+    const QString ids =
+        oneCard ? "SELECT CAST(:CARDS AS INT) AS ID" : "SELECT CAST(value AS INT) AS ID FROM STRING_SPLIT(:CARDS, ',')";
+    const QString text = QString(R"(
+        SELECT C.ID, (SELECT MAX(ITEMNO) FROM %1TRANS
+                      WHERE%2 AND %1ID = C.ID
+                        AND TRANSDATE = CAST(:TRANSDATE AS SMALLDATETIME) AND ITEMNO > %3 AND ITEMNO < %4)
+        FROM (%5) C)")
+                             .arg(card, condition, QString::number(range.first), QString::number(range.second), ids);
+    kept[next++ % kept.size()] = {card, condition, oneCard, range, text};
+    return text;
+}
+
 } // namespace
 
 std::pair<QString, Values> MovementSet::numberingQuestion(const Value& date,
@@ -114,20 +148,7 @@ std::pair<QString, Values> MovementSet::numberingQuestion(const Value& date,
         cards += (*row)[cardId].toString();
     cards.removeDuplicates();
 
-    const auto [start, stop] = numberRange(card);
-    // The server counts the parts of a known text and assumes ten of an unknown one, so for a single card it would
-    // find the general plan dearer than one made for the values, and plan the statement at every execution. The
-    // same goes for a range of numbers given as parameters, whose share of a large table it can only guess: the
-    // company, period and range of the session stand in the text.
-    const QString ids = cards.size() == 1 ? "SELECT CAST(:CARDS AS INT) AS ID"
-                                          : "SELECT CAST(value AS INT) AS ID FROM STRING_SPLIT(:CARDS, ',')";
-    return {QString(R"(
-        SELECT C.ID, (SELECT MAX(ITEMNO) FROM %1TRANS
-                      WHERE%2 AND %1ID = C.ID
-                        AND TRANSDATE = CAST(:TRANSDATE AS SMALLDATETIME) AND ITEMNO > %3 AND ITEMNO < %4)
-        FROM (%5) C)")
-                .arg(card, CompanyPeriodCond(), QString::number(start), QString::number(stop), ids),
-            {date, cards.join(u',')}};
+    return {numberingText(card, cards.size() == 1), {date, cards.join(u',')}};
 }
 
 void MovementSet::numberDay(const Value& date, const std::vector<Values*>& unnumbered) {

@@ -6,6 +6,7 @@
 #include "platform/data/query.h"
 #include "posting/vouchers/voucher_builder.h"
 
+#include <array>
 #include <set>
 
 namespace kavrel {
@@ -22,6 +23,34 @@ bool sortsBeforeItsSubAccounts(const QString& number) {
     return (last >= u'0' && last <= u'9') || last == u'.';
 }
 
+/// The text that asks about as many accounts as `ranged` has, each by a range of its number where it holds. The voucher
+/// asks it once ahead of its checks and again to take the answer, and the next save of the same kind the same: the
+/// last few texts are kept with the session's condition that they hold.
+QString parentAccountsText(const std::vector<bool>& ranged) {
+    struct Kept {
+        std::vector<bool> ranged;
+        QString condition, text;
+    };
+    thread_local std::array<Kept, 4> kept;
+    thread_local size_t next = 0;
+    const QString condition = CompanyPeriodCond();
+    for (const Kept& known : kept)
+        if (!known.text.isEmpty() && known.ranged == ranged && known.condition == condition)
+            return known.text;
+    QStringList tests;
+    for (size_t position = 0; position < ranged.size(); ++position) {
+        const QString place = QString::number(position);
+        const QString range =
+            ranged[position] ? QString(" AND ACCNO >= :NO%1 AND ACCNO < :ABOVE%1").arg(place) : QString();
+        tests += QString("SELECT %1 WHERE EXISTS (SELECT 1 FROM ACC WHERE%2%3 AND ACCNO <> :NO%1 AND "
+                         "LEFT(ACCNO, :SIZE%1) = :NO%1)")
+                     .arg(place, condition, range);
+    }
+    const QString text = tests.join(" UNION ALL ");
+    kept[next++ % kept.size()] = {ranged, condition, text};
+    return text;
+}
+
 /// The accounts on the voucher that others begin with, as `MuhHesapAltVarmi` tells each, in one statement. A range
 /// of the account number lets the index of the period's numbers find the candidates; the beginning is still
 /// compared, so the range only narrows the search.
@@ -29,29 +58,23 @@ bool sortsBeforeItsSubAccounts(const QString& number) {
 std::pair<std::optional<sql::Connection::Batch>, std::vector<int>>
 parentAccountsQuestion(const VoucherBuilder& voucher, const VoucherAccounts& accounts) {
     std::vector<int> ids;
-    QStringList tests;
+    std::vector<bool> ranged;
     Values numbers;
     for (const VoucherRow& row : voucher.rows) {
         const auto account = accounts.find(row.ACCID);
         if (account == accounts.end() || account->second.number.isEmpty() || std::ranges::count(ids, row.ACCID))
             continue;
         const QString& number = account->second.number;
-        const QString place = QString::number(ids.size());
-        const QString range = sortsBeforeItsSubAccounts(number)
-                                  ? QString(" AND ACCNO >= :NO%1 AND ACCNO < :ABOVE%1").arg(place)
-                                  : QString();
-        tests += QString("SELECT %1 WHERE EXISTS (SELECT 1 FROM ACC WHERE%2%3 AND ACCNO <> :NO%1 AND "
-                         "LEFT(ACCNO, :SIZE%1) = :NO%1)")
-                     .arg(place, CompanyPeriodCond(), range);
         ids.push_back(row.ACCID);
+        ranged.push_back(sortsBeforeItsSubAccounts(number));
         numbers.push_back(number);
-        if (!range.isEmpty())
+        if (ranged.back())
             numbers.push_back(number + QChar(0xFFFF));
         numbers.push_back(number.size());
     }
     if (ids.empty())
         return {};
-    return {sql::Connection::Batch(tests.join(" UNION ALL "), std::move(numbers)), std::move(ids)};
+    return {sql::Connection::Batch(parentAccountsText(ranged), std::move(numbers)), std::move(ids)};
 }
 
 std::set<int> parentAccounts(const VoucherBuilder& voucher, const VoucherAccounts& accounts) {
