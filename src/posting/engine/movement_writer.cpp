@@ -231,15 +231,23 @@ bool MovementWriter::isFree(const Movement& movement) const {
 }
 
 void MovementWriter::describe(DataSet& row, const Movement& movement) {
-    QString text = formulas.try_emplace(movement.card, document, movement.card + "TRANS").first->second.text();
+    auto formula = formulas.find(movement.card);
+    if (formula == formulas.end())
+        formula = formulas.try_emplace(movement.card, document, movement.card + "TRANS").first;
+    QString text = formula->second.text();
     if (text.isEmpty())
         text = defaultDescription(sourceOf(movement));
     const Columns& column = columnsOf(row);
     Field& description = required(row, column.DESCRIPTION, "DESCRIPTION");
-    const QString freeMark = "-Bedelsiz";
+    const QString freeMark = QStringLiteral("-Bedelsiz");
     description =
         isFree(movement) ? text.left(description.Size - freeMark.size()) + freeMark : text.left(description.Size - 1);
-    if (sameName(header.Name, "qryMaster"))
+    // The header's name is the same for every movement of a posting.
+    if (header.Name != headerName) {
+        headerName = header.Name;
+        headerIsMaster = sameName(headerName, "qryMaster");
+    }
+    if (headerIsMaster)
         for (const auto& [to, from] : column.audit)
             if (to && from)
                 *to = *from;

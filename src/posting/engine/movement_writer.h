@@ -82,6 +82,9 @@ private:
     mutable std::vector<Columns> columns;
     std::map<QString, LentMovementRows> ledgers;
     std::map<QString, DescriptionFormula> formulas;
+    /// Whether the header is the form's own, by the name that it had when that was last asked.
+    QString headerName;
+    bool headerIsMaster = false;
 };
 
 /// The amount columns of a side: "DEBIT" or "CREDIT".
