@@ -99,12 +99,28 @@ void RowWriter::fitToColumns() {
 void RowWriter::insertCurrent() {
     fitToColumns();
     Write write{Write::Insert};
-    write.set.columns.reserve(std::ssize(stored));
     write.set.values.reserve(stored.size());
-    for (const Field* field : stored) {
-        if (field->InUpdate && !field->AutoIncrement && !field->IsNull())
-            write.set.add(field->BaseColumn, field->value());
+    // The records of a query mostly fill the same columns: those of the last record are listed again only for others,
+    // and the records that share them share their list.
+    filledColumns.resize(stored.size());
+    bool sameColumns = filledColumnNames.has_value();
+    for (size_t place = 0; place < stored.size(); ++place) {
+        const Field* field = stored[place];
+        const bool filled = field->InUpdate && !field->AutoIncrement && !field->IsNull();
+        if (filled)
+            write.set.values.push_back(field->value());
+        sameColumns &= filledColumns[place] == filled;
+        filledColumns[place] = filled;
     }
+    if (!sameColumns) {
+        filledColumnNames.emplace();
+        filledColumnNames->reserve(std::ssize(write.set.values));
+        for (size_t place = 0; place < stored.size(); ++place) {
+            if (filledColumns[place])
+                filledColumnNames->append(stored[place]->BaseColumn);
+        }
+    }
+    write.set.columns = *filledColumnNames;
     if (!identity)
         return submit(std::move(write));
 

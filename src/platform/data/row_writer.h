@@ -2,6 +2,8 @@
 
 #include "platform/data/query.h"
 
+#include <optional>
+
 namespace kavrel {
 
 /// Writes the changes of a query's records into its table, at once or as a batch.
@@ -69,8 +71,10 @@ private:
     std::vector<Field*> stored, key;
     Field* identity = nullptr;
 
-    QStringList insertColumns; ///< of the last record inserted alone
-    QString insertText;        ///< its statement
+    std::vector<char> filledColumns;              ///< which of the stored fields the last record inserted filled
+    std::optional<QStringList> filledColumnNames; ///< their columns
+    QStringList insertColumns;                    ///< of the last record inserted alone
+    QString insertText;                           ///< its statement
     std::optional<std::map<Bookmark, Values>> hiddenKeys;
     Writes batch;
 };

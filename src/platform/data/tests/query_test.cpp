@@ -102,15 +102,24 @@ TEST_F(Query, RefusesToHitAnotherNumberOfRowsThanOne) {
     EXPECT_EQ(depots["NAME"].AsString(), "Yok");
 }
 
+// Alone and in a batch, where records of the same columns go together.
 TEST_F(Query, InsertsEachRecordIntoTheColumnsThatItFills) {
     db().execute("CREATE TABLE VISIT (ID INT PRIMARY KEY, DAY DATETIME, NOTE NVARCHAR(5))");
-    TupQuery visits("SELECT * FROM VISIT");
-    const QDateTime day({2026, 3, 1}, {});
-    visits.append({{"ID", 1}, {"DAY", day}, {"NOTE", "ilk"}});
-    visits.append({{"ID", 2}, {"NOTE", "gün"}});
-    visits.append({{"ID", 3}, {"DAY", day}});
-    EXPECT_EQ(stored("SELECT ID, CASE WHEN DAY IS NULL THEN 'yok' ELSE 'var' END, NOTE FROM VISIT ORDER BY ID"),
-              "1 var ilk 2 yok gün 3 var ");
+    for (const bool batch : {false, true}) {
+        db().execute("DELETE FROM VISIT");
+        TupQuery visits("SELECT * FROM VISIT");
+        visits.BatchUpdates = batch;
+        const QDateTime day({2026, 3, 1}, {});
+        visits.append({{"ID", 1}, {"DAY", day}, {"NOTE", "ilk"}});
+        visits.append({{"ID", 2}, {"NOTE", "gün"}});
+        visits.append({{"ID", 3}, {"NOTE", "son"}});
+        visits.append({{"ID", 4}, {"DAY", day}});
+        visits.append({{"ID", 5}, {"DAY", day}, {"NOTE", "yine"}});
+        visits.UpdateBatch();
+        EXPECT_EQ(stored("SELECT ID, CASE WHEN DAY IS NULL THEN 'yok' ELSE 'var' END, NOTE FROM VISIT ORDER BY ID"),
+                  "1 var ilk 2 yok gün 3 yok son 4 var  5 var yine")
+            << batch;
+    }
 }
 
 TEST_F(Query, ReadsBackAnIdentity) {
