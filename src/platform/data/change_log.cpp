@@ -6,7 +6,10 @@
 #include <QRegularExpression>
 #include <QSysInfo>
 
+#include <algorithm>
+#include <charconv>
 #include <cmath>
+#include <iterator>
 #include <memory>
 
 namespace kavrel {
@@ -35,22 +38,61 @@ bool logsAsNothing(const Field& field, const Value& value) {
     }
 }
 
+/// A fraction as `Value::toString` writes a number, with a decimal comma. Below 2^53 a number's whole part is exact
+/// in every form, so the shortest digits that read back as it, written out, are those that Qt's shortest form gives.
+QString fractionText(double number) {
+    if (const double size = std::abs(number); size >= 1e-9 && size < 0x1p53) {
+        char digits[40];
+        char* end = std::to_chars(std::begin(digits), std::end(digits), number, std::chars_format::fixed).ptr;
+        std::replace(digits, end, '.', ',');
+        return QString::fromLatin1(digits, end - digits);
+    }
+    return Value(number).toString().replace('.', ',');
+}
+
 QString logText(const Field& field, const Value& value) {
     if (value.kind() == Value::Kind::Boolean)
         return value.toBool() ? "True" : "False";
-    return field.isFraction() && !value.isNull() ? Value(value.toDouble()).toString().replace('.', ',')
-                                                 : value.toString();
+    return field.isFraction() && !value.isNull() ? fractionText(value.toDouble()) : value.toString();
 }
 
-/// Appends the field's name, with its caption when it has one, padded to `width`.
+/// Appends what `logText` gives, written in place where the value is a whole number, a truth value or a text.
+void appendLogText(QString& text, const Field& field, const Value& value) {
+    switch (value.kind()) {
+    case Value::Kind::Boolean:
+        text.append(value.toBool() ? u"True" : u"False");
+        return;
+    case Value::Kind::Integer:
+        // A fraction's whole number is written as the number that it reads as.
+        if (!field.isFraction()) {
+            char digits[24];
+            const char* end = std::to_chars(std::begin(digits), std::end(digits), value.toInt64()).ptr;
+            text.append(QLatin1StringView(digits, end - digits));
+            return;
+        }
+        break;
+    case Value::Kind::Text:
+        if (!field.isFraction()) {
+            text.append(*value.getIf<QString>());
+            return;
+        }
+        break;
+    default:
+        break;
+    }
+    text.append(logText(field, value));
+}
+
+/// Appends the field's name, with its caption when it has one, padded to `width`, which is at most 40.
 void appendLabel(QString& text, const Field& field, qsizetype width) {
+    static constexpr char16_t spaces[] = u"                                        ";
     const qsizetype start = text.size();
     if (field.DisplayLabel != field.FieldName())
         text.append(field.DisplayLabel).append(u'[').append(field.FieldName()).append(u']');
     else
         text.append(field.FieldName());
-    if (text.size() - start < width)
-        text.resize(start + width, u' ');
+    if (const qsizetype written = text.size() - start; written < width)
+        text.append(QStringView(spaces, width - written));
 }
 
 /// Appends the line of a field that held `former`; false, and nothing appended, when it is unchanged or not logged.
@@ -72,22 +114,29 @@ bool appendEntry(QString& text, const Field& field, bool isDelete, bool isUpdate
     if (isDelete && field.ReadOnly && field.DataType != ftInteger)
         return false;
     const Value& value = isDelete ? field.OldValue() : field.value();
-    if (logsAsNothing(field, value))
+    if (logsAsNothing(field, value) || holdsSecret(field))
         return false;
-    const QString shown = logText(field, value);
-    if (shown.isEmpty() || shown == u"0" || holdsSecret(field))
-        return false;
+    // The line is written in place, and taken back when its value's text is empty or "0".
+    const qsizetype start = text.size();
     appendLabel(text, field, isDelete ? 40 : 30);
+    text.append(isDelete ? u"='" : u"= ");
+    const qsizetype shown = text.size();
+    appendLogText(text, field, value);
+    if (const QStringView written = QStringView(text).sliced(shown); written.isEmpty() || written == u"0") {
+        text.truncate(start);
+        return false;
+    }
     if (isDelete)
-        text.append(u"='").append(shown).append(u'\'');
-    else
-        text.append(u"= ").append(shown);
+        text.append(u'\'');
     return true;
 }
 
 /// The query's name and its lines, each written once into the one text; empty when no field has a line.
 QString changeText(const TupQuery& query, bool isDelete) {
-    QString text = query.Name + u'\r';
+    // Written into a text that keeps its room from one record to the next, and given out as a copy of its length.
+    thread_local QString text;
+    text.truncate(0);
+    text.append(query.Name).append(u'\r');
     const qsizetype start = text.size();
     const bool isUpdate = !isDelete && query.State() == dsEdit;
     for (const Field* field : query.Fields()) {
@@ -96,7 +145,7 @@ QString changeText(const TupQuery& query, bool isDelete) {
         if (field != query.Fields().back())
             text += u'\r';
     }
-    return text.size() == start ? QString() : text;
+    return text.size() == start ? QString() : QString(text.constData(), text.size());
 }
 
 const QStringList logColumns{"COMPANYID", "RECEIPTID", "ITEMNO",    "TAG",    "TRANSDATE", "ID",

@@ -5,6 +5,11 @@
 #include "platform/data/sql_text.h"
 #include "tests/support/database/test_database.h"
 
+#include <bit>
+#include <cmath>
+#include <limits>
+#include <random>
+
 namespace kavrel {
 namespace {
 
@@ -494,6 +499,53 @@ TEST_F(Query, LogsANewRecordWithoutItsEmptyAndZeroValues) {
               QStringList({"qryAmounts", entry("ID", "1"), entry("C", "0,5"), entry("E", "False"), entry("H", "-2,25"),
                            entry("K", "00")})
                   .join('\r'));
+}
+
+// A fraction is logged as `Value::toString` writes the number, with a decimal comma, also where the log writes its
+// digits itself: amounts of every scale, the edges of that way, and doubles of every exponent.
+TEST(ChangeLog, WritesAFractionAsTheNumberReadsAsText) {
+    TupMemoryData rows{{{"A", ftFloat}}};
+    rows.Append();
+    rows["A"] = 7.5;
+    Field& field = rows["A"];
+    const auto logged = [&](double former) {
+        const QString text = Value(former).toString().replace('.', ',');
+        return text == "7,5" ? QString() : QString("A").leftJustified(40) + "='" + text + "'>'7,5'";
+    };
+    std::vector<double> numbers = {0.0,
+                                   -0.0,
+                                   0.1,
+                                   -2.25,
+                                   1.005,
+                                   2.675,
+                                   1180.4,
+                                   1.0 / 3,
+                                   1e-9,
+                                   -1e-9,
+                                   std::nextafter(1e-9, 0.0),
+                                   std::nextafter(1e-9, 1.0),
+                                   0x1p53,
+                                   -0x1p53,
+                                   std::nextafter(0x1p53, 0.0),
+                                   0x1p57,
+                                   1e17,
+                                   1e18,
+                                   1e-300,
+                                   5e-324,
+                                   std::numeric_limits<double>::max(),
+                                   std::nan(""),
+                                   INFINITY};
+    std::mt19937_64 random(25);
+    for (int i = 0; i < 20000; ++i) {
+        const auto cents = static_cast<qint64>(random() % 2000000000000) - 1000000000000;
+        numbers.push_back(static_cast<double>(cents) / 100);
+        numbers.push_back(static_cast<double>(cents) / 1000000);
+        const quint64 bits = random();
+        if (const double any = std::bit_cast<double>(bits); std::isfinite(any))
+            numbers.push_back(any);
+    }
+    for (const double number : numbers)
+        ASSERT_EQ(changeEntry(field, number), logged(number)) << number;
 }
 
 TEST_F(Query, LogsTheRowsOfATransactionTogetherAsTheyWouldBeOneByOne) {
