@@ -83,16 +83,27 @@ void appendLogText(QString& text, const Field& field, const Value& value) {
     text.append(logText(field, value));
 }
 
-/// Appends the field's name, with its caption when it has one, padded to `width`, which is at most 40.
-void appendLabel(QString& text, const Field& field, qsizetype width) {
-    static constexpr char16_t spaces[] = u"                                        ";
+/// Appends the field's name, with its caption when it has one, padded to `width`, and then `separator`: sized once
+/// and written in place, as each logged field of each record begins so.
+void appendLabel(QString& text, const Field& field, qsizetype width, QStringView separator) {
+    const QString& name = field.FieldName();
+    const bool captioned = field.DisplayLabel != name;
+    const qsizetype length = captioned ? field.DisplayLabel.size() + name.size() + 2 : name.size();
     const qsizetype start = text.size();
-    if (field.DisplayLabel != field.FieldName())
-        text.append(field.DisplayLabel).append(u'[').append(field.FieldName()).append(u']');
-    else
-        text.append(field.FieldName());
-    if (const qsizetype written = text.size() - start; written < width)
-        text.append(QStringView(spaces, width - written));
+    text.resize(start + std::max(length, width) + separator.size());
+    QChar* out = text.data() + start;
+    const auto put = [&out](QStringView part) { out = std::copy(part.begin(), part.end(), out); };
+    if (captioned) {
+        put(field.DisplayLabel);
+        *out++ = u'[';
+        put(name);
+        *out++ = u']';
+    } else {
+        put(name);
+    }
+    QChar* const padded = text.data() + text.size() - separator.size();
+    std::fill(out, padded, QChar(u' '));
+    std::copy(separator.begin(), separator.end(), padded);
 }
 
 /// Appends the line of a field that held `former`; false, and nothing appended, when it is unchanged or not logged.
@@ -101,8 +112,8 @@ bool appendChange(QString& text, const Field& field, const Value& former) {
     const QString now = logText(field, field.value());
     if (!isLogged(field) || before == now || field.FieldName() == u"EDITDATE" || holdsSecret(field))
         return false;
-    appendLabel(text, field, 40);
-    text.append(u"='").append(before).append(u"'>'").append(now).append(u'\'');
+    appendLabel(text, field, 40, u"='");
+    text.append(before).append(u"'>'").append(now).append(u'\'');
     return true;
 }
 
@@ -118,8 +129,7 @@ bool appendEntry(QString& text, const Field& field, bool isDelete, bool isUpdate
         return false;
     // The line is written in place, and taken back when its value's text is empty or "0".
     const qsizetype start = text.size();
-    appendLabel(text, field, isDelete ? 40 : 30);
-    text.append(isDelete ? u"='" : u"= ");
+    appendLabel(text, field, isDelete ? 40 : 30, isDelete ? u"='" : u"= ");
     const qsizetype shown = text.size();
     appendLogText(text, field, value);
     if (const QStringView written = QStringView(text).sliced(shown); written.isEmpty() || written == u"0") {
