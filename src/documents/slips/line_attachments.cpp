@@ -20,6 +20,8 @@ LineAttachments::LineAttachments(TfrmFISCLASS& slip, TupMemoryData& rows, QStrin
     rows.Tag = ManagedByScreen;
 }
 
+LineAttachments::~LineAttachments() = default;
+
 int LineAttachments::itemNo() const { return integerIn(slip.tmpDetail, "ITEMNO"); }
 
 bool LineAttachments::lineHasAny() const { return rowOfLine(rows, itemNo()) >= 0; }
@@ -41,9 +43,17 @@ void LineAttachments::dropThoseOfOtherStocks() {
 std::optional<sql::Connection::Batch> LineAttachments::storedReading(bool keepsRows) const {
     if ((keepsRows && holdsLastReading()) || slip.documentId() == 0 || !slip.tmpDetail.has("STOCKID"))
         return {};
-    return sql::Connection::Batch(storedRows.arg(slip.Root.Root) + " AND " + AliasCompanyCond("A") +
-                                      " AND A.CPERIODID = :PERIOD",
-                                  {slip.documentId(), slip.qryMaster["CPERIODID"].value()});
+    return sql::Connection::Batch(storedText(), {slip.documentId(), slip.qryMaster["CPERIODID"].value()});
+}
+
+const QString& LineAttachments::storedText() const {
+    QString company = AliasCompanyCond("A");
+    if (kept.text.isEmpty() || kept.kind != slip.Root.Root || kept.company != company) {
+        kept.text = storedRows.arg(slip.Root.Root) + " AND " + company + " AND A.CPERIODID = :PERIOD";
+        kept.kind = slip.Root.Root;
+        kept.company = std::move(company);
+    }
+    return kept.text;
 }
 
 void LineAttachments::loadStored(bool keepsRows) {
@@ -55,10 +65,11 @@ void LineAttachments::loadStored(bool keepsRows) {
     rows.EmptyTable();
     if (!reading)
         return;
-    TupQuery stored;
-    stored.SQL = reading->first;
-    stored.openWith(reading->second);
-    rows.LoadFromDataSet(stored);
+    if (!stored)
+        stored.reset(new TupQuery);
+    stored->SQL = reading->first;
+    stored->openWith(reading->second);
+    rows.LoadFromDataSet(*stored);
     lastReading = {slip.documentId(), slip.qryMaster["CPERIODID"].value(), rows.revision(), rows.currentRow()};
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/os/owned_part.h"
 #include "platform/sql/connection.h"
 #include "stock/library/line_rows.h"
 
@@ -8,6 +9,7 @@
 namespace kavrel {
 
 class TfrmFISCLASS;
+class TupQuery;
 
 /// What the lots and the serial numbers of a document have in common: rows in memory that hang on its lines.
 class LineAttachments {
@@ -23,6 +25,7 @@ public:
 protected:
     /// `storedRows` selects the rows of the documents whose kinds are "%1" and whose key is :ID, from the table A.
     LineAttachments(TfrmFISCLASS& slip, TupMemoryData& rows, QString storedRows);
+    ~LineAttachments();
 
     int itemNo() const;
     /// Replaces the rows by the document's stored ones. With `keepsRows`, for a caller who knows that nothing has
@@ -49,9 +52,20 @@ private:
         int row;
     };
     bool holdsLastReading() const;
+    /// The text of `storedRows` for this kind of document and the company.
+    const QString& storedText() const;
 
     const QString storedRows;
     std::optional<Reading> lastReading;
+    /// Reads the stored rows: kept, so that each reading finds the fields of the last.
+    OwnedPart<TupQuery> stored;
+    /// Asked for at each showing of a record, several times: made again when the kind or the company differs.
+    struct Text {
+        int kind = 0;
+        QString company;
+        QString text;
+    };
+    mutable Text kept;
 };
 
 } // namespace kavrel
