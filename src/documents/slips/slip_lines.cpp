@@ -15,6 +15,8 @@
 #include "documents/slips/slip_serials.h"
 #include "forms/lookups/card_cells.h"
 
+#include <array>
+
 namespace kavrel {
 namespace {
 
@@ -23,6 +25,21 @@ constexpr int StartsEditTag = 1020;
 
 /// The kinds of card among which a line with ACTIONCODE chooses.
 const QStringList mixedCardKinds{"STOCK", "EXPREV", "FIXTURE"};
+
+/// The fields in which a line repeats its card, whatever its kind, for the grid's card columns.
+const std::array<QString, 3> repeatedCardFields{"CARDID", "CARDNO", "CARDNAME"};
+
+/// The key, number and name fields of a kind of card ("STOCKID", "STOCKNO", "STOCKNAME"). Each line posted asks for
+/// them, mostly of one kind: they are made again only for another.
+const std::array<QString, 3>& cardFieldsOf(const QString& stem) {
+    thread_local QString keptStem;
+    thread_local std::array<QString, 3> kept;
+    if (stem != keptStem || kept[0].isEmpty()) {
+        kept = {stem + "ID", stem + "NO", stem + "NAME"};
+        keptStem = stem;
+    }
+    return kept;
+}
 
 } // namespace
 
@@ -72,9 +89,9 @@ QString TfrmFISCLASS::lineCardKind() const {
 
 void TfrmFISCLASS::repeatCard() {
     const QString stem = lineCardKind();
-    for (const char* part : {"ID", "NO", "NAME"}) {
-        const Field* own = stem.isEmpty() ? nullptr : tmpDetail.FindField(stem + part);
-        if (Field& repeated = tmpDetail[QString("CARD") + part]; own && repeated.value() != own->value())
+    for (size_t part = 0; part < repeatedCardFields.size(); ++part) {
+        const Field* own = stem.isEmpty() ? nullptr : tmpDetail.FindField(cardFieldsOf(stem)[part]);
+        if (Field& repeated = tmpDetail[repeatedCardFields[part]]; own && repeated.value() != own->value())
             repeated = *own;
     }
 }
@@ -216,7 +233,7 @@ void TfrmFISCLASS::tmpDetailAfterInsert() {
 
 void TfrmFISCLASS::tmpDetailBeforePost() {
     if (const QString stem = lineCardKind(); !stem.isEmpty()) {
-        if (integerIn(tmpDetail, stem + "ID") == 0 && !OnLoadTmp)
+        if (integerIn(tmpDetail, cardFieldsOf(stem)[0]) == 0 && !OnLoadTmp)
             followRepeatedCard();
         repeatCard();
         NullsToDefaults({&lineCard()});
