@@ -308,7 +308,7 @@ void TfrmUpKartForm::readMaster(int key, bool keepsDetails, const std::vector<sq
     }
     qryMaster.ParamByName(MasterAutoIncName) = key == 0 ? Null : Value(key);
     // Most of the details that hold no rows have none stored either, so one statement finds those that have.
-    KeptDetailRows details(detailsAtRest(!keepsDetails));
+    KeptDetailRows details(detailsAtRest(!keepsDetails), keepsDetails);
     if (known == &qryMaster && !keepsDetails)
         db().readAhead(readingsOfShownRecord(details, followedBy));
     qryMaster.Requery();

@@ -62,9 +62,9 @@ const QString& questionAbout(const std::vector<TupQuery*>& asked) {
 
 } // namespace
 
-KeptDetailRows::KeptDetailRows(std::vector<TupQuery*> kept) {
+KeptDetailRows::KeptDetailRows(std::vector<TupQuery*> kept, bool readsChanged) {
     for (TupQuery* query : kept) {
-        queries.emplace_back(query, parametersOf(*query));
+        queries.emplace_back(query, readsChanged ? std::optional(parametersOf(*query)) : std::nullopt);
         query->KeepsRowsWithMaster = true;
     }
 }
@@ -79,7 +79,7 @@ void KeptDetailRows::release() {
 void KeptDetailRows::readChanged() {
     release();
     for (const auto& [query, before] : std::exchange(queries, {})) {
-        if (parametersOf(*query) != before)
+        if (!before || parametersOf(*query) != *before)
             query->Requery();
     }
 }

@@ -3,6 +3,7 @@
 #include "platform/data/query.h"
 
 #include <functional>
+#include <optional>
 #include <set>
 
 namespace kavrel {
@@ -11,12 +12,14 @@ namespace kavrel {
 /// again: for when the caller knows that the rows they hold are still those stored.
 class KeptDetailRows {
 public:
-    explicit KeptDetailRows(std::vector<TupQuery*> queries);
+    /// `readsChanged`: the scope ends in `readChanged`, which compares the parameters with those that they have now.
+    explicit KeptDetailRows(std::vector<TupQuery*> queries, bool readsChanged = false);
     KeptDetailRows(const KeptDetailRows&) = delete;
     KeptDetailRows& operator=(const KeptDetailRows&) = delete;
     ~KeptDetailRows();
 
-    /// Ends the scope early, and reads those queries whose parameters have changed since it began.
+    /// Ends the scope early, and reads those queries whose parameters have changed since it began; all of them,
+    /// unless it was made to read what changed.
     void readChanged();
 
     /// Ends the scope early, for queries that held no rows: one statement asks which of them have rows stored under
@@ -42,7 +45,8 @@ private:
     Asking asking(const ValueOf& valueOf) const;
     void release();
 
-    std::vector<std::pair<TupQuery*, Values>> queries;
+    /// With the parameters that they had as the scope began, when it reads what changed.
+    std::vector<std::pair<TupQuery*, std::optional<Values>>> queries;
 };
 
 } // namespace kavrel
