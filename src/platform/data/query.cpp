@@ -19,9 +19,12 @@ QStringList distinctNames(const std::vector<sql::Column>& columns) {
     taken.reserve(static_cast<qsizetype>(columns.size()));
     for (const sql::Column& column : columns) {
         QString name = column.name;
-        for (int suffix = 1; name.isEmpty() || taken.contains(name.toUpper()); ++suffix)
+        QString upper = name.toUpper();
+        for (int suffix = 1; name.isEmpty() || taken.contains(upper); ++suffix) {
             name = (column.name.isEmpty() ? "COLUMN" : column.name + '_') + QString::number(suffix);
-        taken.insert(name.toUpper());
+            upper = name.toUpper();
+        }
+        taken.insert(std::move(upper));
         names << name;
     }
     return names;
