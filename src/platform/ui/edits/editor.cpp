@@ -4,6 +4,8 @@
 #include "platform/data/formats.h"
 #include "platform/data/typed_text.h"
 
+#include <algorithm>
+
 namespace kavrel {
 namespace {
 
@@ -48,6 +50,13 @@ EditProperties::EditProperties(Element* element)
       Placeholder(element), itemsVersion_(element) {}
 
 void EditProperties::setItems(ChoiceItems items) {
+    // Screens fill their choices again as each record is shown, mostly with the ones that they hold.
+    const auto same = [](const ChoiceItem& held, const ChoiceItem& given) {
+        return held.value.kind() == given.value.kind() && held.value == given.value &&
+               held.description == given.description && held.icon == given.icon;
+    };
+    if (std::ranges::equal(items_, items, same))
+        return;
     items_ = std::move(items);
     positions_.clear();
     for (int index = int(items_.size()) - 1; index >= 0; --index)
