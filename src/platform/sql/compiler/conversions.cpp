@@ -3,6 +3,8 @@
 #include "platform/sql/syntax/error_numbers.h"
 #include "platform/sql/syntax/parser.h"
 
+#include <QRegularExpression>
+
 namespace kavrel::sql {
 namespace {
 
@@ -20,6 +22,14 @@ bool isFixedSize(const Type& type) {
 }
 
 bool isMoney(const Type& type) { return type.kind == TypeKind::Money || type.kind == TypeKind::SmallMoney; }
+
+/// A column, a parameter or a routine's variable, as it stands or as a plain text: the server copies it into an
+/// expression that uses it more than once instead of calling a function with it.
+bool isColumnOrParameter(const QString& text) {
+    static const QRegularExpression simple(
+        R"(^(textin\(bpcharout\()?\(*(\$\d+|"[^"]+"|\w+\.("[^"]+"|\w+))\)*(::\w+)?(\)\))?$)");
+    return simple.match(text).hasMatch();
+}
 
 // Functions and joins of texts declare the largest size without being cut to it, so that size promises nothing.
 bool surelyFits(const Type& from, const Type& to) {
@@ -220,6 +230,8 @@ private:
         if (const int whole = m_value.literal.value_or("").toInt(&isWhole); isWhole)
             return integerCode(whole);
         const QStringList arguments{plain(m_value), typeName(m_to.kind), leniency()};
+        if (m_to.isInteger() && isColumnOrParameter(arguments[0]))
+            return {fill(u"tsql.integer_of({0}, '{1}', {2})", arguments), {TypeKind::BigInt}};
         if (m_to.isInteger())
             return {fill(u"tsql.to_integer({0}, '{1}', {2})", arguments), {TypeKind::BigInt}};
         return {fill(u"tsql.to_number({0}, '{1}', {2})", arguments), Type::decimal(0, 0)};

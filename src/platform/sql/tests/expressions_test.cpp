@@ -56,6 +56,23 @@ TEST_F(Expressions, TextMeetsNumbers) {
     });
 }
 
+// A column's or a variable's text is read by the server's own conversion where it is a plain whole number, and by the
+// full rules otherwise.
+TEST_F(Expressions, TextOfAColumnOrAVariableReadsAsAWholeNumber) {
+    play({
+        {"CREATE TABLE DIGITS (N INT, V VARCHAR(40)) "
+         "INSERT DIGITS VALUES (1, '12'), (2, ' -0007 '), (3, '+5'), (4, '000000000000000000000000000042'), "
+         "(5, '9223372036854775807'), (6, '99999999999999999999'), (7, ''), (8, ' - '), (9, '1 2'), (10, NULL), "
+         "(11, 'x'), (12, '1.0') "
+         "SELECT N, TRY_CAST(V AS BIGINT), TRY_CAST(V AS INT), TRY_CAST(V AS TINYINT) FROM DIGITS ORDER BY N",
+         "1|12|12|12 / 2|-7|-7|NULL / 3|5|5|5 / 4|42|42|42 / 5|9223372036854775807|NULL|NULL / 6|NULL|NULL|NULL / "
+         "7|0|0|0 / 8|0|0|0 / 9|NULL|NULL|NULL / 10|NULL|NULL|NULL / 11|NULL|NULL|NULL / 12|NULL|NULL|NULL"},
+        {"DECLARE @v VARCHAR(9) = ' 0042' SELECT CAST(@v AS INT) + 1, CAST(@v + '0' AS INT)", "43|420"},
+        {"SELECT CAST(V AS INT) FROM DIGITS WHERE N = 11", "ERROR 245"},
+        {"DECLARE @v VARCHAR(9) = '1.5' SELECT CAST(@v AS INT)", "ERROR 245"},
+    });
+}
+
 TEST_F(Expressions, TextIsTurkish) {
     play({
         {"SELECT 1 WHERE 'ışık' = 'IŞIK' AND 'inci' = 'İNCİ' AND 'inci' <> 'INCI' AND 'a' = 'a  ' AND ' a' <> 'a' AND 's' <> 'ş'",

@@ -16,6 +16,13 @@ BEGIN
     RETURN NULL;
 END $$;
 
+-- The same reading, where the text is a plain whole number of up to 18 digits, by the server's own conversion; any
+-- other text, and a null, goes to tsql.to_integer. Not strict, so that the server puts the expression in place of the
+-- call when the text is a column or a parameter, and a statement does not start the procedure for each value.
+CREATE OR REPLACE FUNCTION tsql.integer_of(value text, type_name text, lenient boolean) RETURNS int8
+LANGUAGE sql IMMUTABLE PARALLEL SAFE
+RETURN CASE WHEN value ~ '^ *[-+]?0*[0-9]{1,18} *$' THEN value::int8 ELSE tsql.to_integer(value, type_name, lenient) END;
+
 CREATE OR REPLACE FUNCTION tsql.to_number(value text, type_name text, lenient boolean) RETURNS numeric
 LANGUAGE plpgsql IMMUTABLE STRICT PARALLEL SAFE AS $$
 BEGIN
