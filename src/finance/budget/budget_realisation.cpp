@@ -13,6 +13,8 @@
 #include "forms/base/form_ports.h"
 #include "platform/data/query.h"
 
+#include <optional>
+
 namespace kavrel {
 namespace {
 
@@ -253,11 +255,14 @@ void dnUpdateBudget(int kind, const QStringList& budgets, DataSet* header, bool 
             db().execute("UPDATE " + lines + " SET MULTIPLIER = 0 WHERE RECEIPTID = :ID AND " + CompanyPeriodCond(),
                          (*header)["RECEIPTID"].value());
     }
-    const auto [country, institution] = dated ? placeOf(kind, header) : std::pair<QString, QString>{};
+    // The place is read for the first budget that it counts in: a document whose lines carry none reads nothing.
+    std::optional<std::pair<QString, QString>> place;
     for (const QString& budget : budgets) {
         if (budget.isEmpty() || budget == "0")
             continue;
-        realise(budget.toInt(), country, institution, date);
+        if (!place)
+            place = dated ? placeOf(kind, header) : std::pair<QString, QString>{};
+        realise(budget.toInt(), place->first, place->second, date);
     }
 }
 
@@ -268,10 +273,11 @@ void dnUpdateBudgetImport(int kind, QStringList& budgets, DataSet* lines, bool c
         budgets.clear();
     if (!countsInBudgets(kind) || !header || header->IsEmpty())
         return;
-    const auto [country, institution] = placeOf(kind, header);
     const QDateTime date = (*header)["TRANSDATE"].AsDateTime();
     const bool registers = header->has("ACTID") || expenseSlips.contains(kind);
+    // The place and the period are read for the first line that registers an item, in that order.
     bool periodRead = false;
+    std::pair<QString, QString> place;
     Value period;
     for (const auto& line : lines->rows()) {
         const QString budget = line["BUDGETID"].AsString().isEmpty() ? "0" : line["BUDGETID"].AsString();
@@ -288,11 +294,12 @@ void dnUpdateBudgetImport(int kind, QStringList& budgets, DataSet* lines, bool c
         if (card <= 0)
             continue;
         if (!periodRead) {
+            place = placeOf(kind, header);
             refuseOverlappingPeriods(date);
             period = periodOf(date);
             periodRead = true;
         }
-        registerItem(cardKind, card, budget.toInt(), period, country, institution);
+        registerItem(cardKind, card, budget.toInt(), period, place.first, place.second);
     }
 }
 

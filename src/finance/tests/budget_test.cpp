@@ -81,6 +81,33 @@ TEST_F(Budgets, TheRealisationIsTheSumOfTheDocumentsAfterEverySaveEditAndDelete)
     EXPECT_THAT(byPeriod(), ElementsAre("611|400|0", "612|600|0"));
 }
 
+TEST_F(Budgets, ALineOnABudgetCountsByTheDeliveryAddressWhichADocumentOnNoneDoesNotRead) {
+    enterBudget();
+    insert("GLBSPECDEF", {{"ROOT", "VE_STOCK"}, {"ROOTFIELD", "SPECCODE6"}, {"ITEMNO", 1}, {"CODE", "BÜTÇE"}});
+    db().execute("UPDATE STOCK SET SPECCODE6 = 'BÜTÇE' WHERE STOCKID = :ID", firm::Pen);
+    insert("GLBADDRESS",
+           {{"CARDID", firm::Supplier}, {"GLBADDRESSID", 40}, {"COUNTRY", "Almanya"}, {"SPECCODE1", "K1"}});
+    int addressReads = 0;
+    db().observeEmittedSql([&](const QString& text) {
+        addressReads += text.startsWith(R"(SELECT _t1."COUNTRY", _t1."SPECCODE1" FROM dbo."GLBADDRESS")");
+    });
+    const auto buy = [&](bool onTheBudget) {
+        auto invoice = draft(201, "320.001", {}, {{"TRANSDATE", day(12, 1)}});
+        invoice["DELIVERYADDRESSID"] = 40;
+        invoice.grid("DBGDetail").column("BUDGETNO").Visible = true;
+        enterLine(invoice, onTheBudget ? TradeLine{"KALEM", 10, 6, {{"BUDGETNO", "B1"}}} : TradeLine{"KALEM", 10, 6});
+        addressReads = 0;
+        EXPECT_FALSE(invoice.save().editing());
+        return addressReads;
+    };
+    EXPECT_EQ(buy(true), 2) << "to register the line's stock, and to count the budget again";
+    EXPECT_THAT(rows("SELECT STOCKID, COUNTRY, SPECCODE1 FROM BUDGETITEM"), ElementsAre("41|Almanya|K1"));
+    EXPECT_THAT(figures(), ElementsAre("60|0|940|60"));
+    EXPECT_EQ(buy(false), 0) << "no line carries a budget";
+    db().observeEmittedSql({});
+    EXPECT_THAT(figures(), ElementsAre("60|0|940|60"));
+}
+
 TEST_F(Budgets, AGeneralVoucherRealisesWhatItsLinesBookOnABudget) {
     enterBudget();
     CardDriver slip = openCard("frmGenelFis", 852);
