@@ -4,6 +4,7 @@
 #include "finance/budget/budget_realisation.h"
 
 #include "core/data/conditions.h"
+#include "core/data/kept_select.h"
 #include "core/data/queries.h"
 #include "core/lists/list_menu.h"
 #include "core/messages/dialogs.h"
@@ -13,6 +14,7 @@
 #include "forms/base/form_ports.h"
 #include "platform/data/query.h"
 
+#include <map>
 #include <optional>
 
 namespace kavrel {
@@ -26,11 +28,22 @@ const QList<int> expenseSlips{611, 613, 705, 709, 802, 803, 804, 806};
 
 QString quotedDate(const QDateTime& date) { return "'" + date.toString("yyyy-MM-dd") + "'"; }
 
+/// How many general periods hold a date. The periods are definitions: the count is kept for each company and date
+/// until the rows of GLBPERIOD change, since every save of a document asks it.
+int periodsOver(const QString& enclosing) {
+    const QString statement = "SELECT COUNT(GLBPERIODID) RS " + enclosing;
+    thread_local std::map<QString, KeptSelect> kept;
+    if (kept.size() >= 100)
+        kept.clear();
+    const sql::Result& count = kept.try_emplace(statement, QStringList{"GLBPERIOD"}, statement).first->second.rows({});
+    return count.rows.empty() || count.rows.front().empty() ? 0 : count.rows.front().front().toInt();
+}
+
 /// Two general periods over one date make the period of a document ambiguous: the user is sent to mend them.
 void refuseOverlappingPeriods(const QDateTime& date) {
     const QString enclosing = "FROM GLBPERIOD WHERE CONVERT(DATE,STARTDATE,104) <= " + quotedDate(date) +
                               " AND CONVERT(DATE,FINISHDATE,104) >= " + quotedDate(date) + " AND " + CompanyCond();
-    if (db().scalar("SELECT COUNT(GLBPERIODID) RS " + enclosing).toInt() < 2)
+    if (periodsOver(enclosing) < 2)
         return;
     QStringList ids;
     for (DataSet& period : TupQuery("SELECT GLBPERIODID GP " + enclosing + " ORDER BY GLBPERIODID"))

@@ -2,6 +2,7 @@
 #include "core/session/session.h"
 #include "tests/support/books/small_firm.h"
 #include "tests/support/cards/card_driver.h"
+#include "tests/support/database/announcements.h"
 #include "tests/support/invoices/invoice_driver.h"
 #include "tests/support/trading/trading_test.h"
 
@@ -106,6 +107,30 @@ TEST_F(Budgets, ALineOnABudgetCountsByTheDeliveryAddressWhichADocumentOnNoneDoes
     EXPECT_EQ(buy(false), 0) << "no line carries a budget";
     db().observeEmittedSql({});
     EXPECT_THAT(figures(), ElementsAre("60|0|940|60"));
+}
+
+TEST_F(Budgets, ThePeriodsOverADocumentsDateAreCountedOnceUntilAnotherWorkstationChangesThem) {
+    int periodCounts = 0;
+    db().observeEmittedSql([&](const QString& text) { periodCounts += text.contains(R"(count(_t1."GLBPERIODID"))"); });
+    const auto buy = [&] {
+        auto invoice = draft(201, "320.001", {{"KALEM", 1}}, {{"TRANSDATE", day(12, 1)}});
+        periodCounts = 0;
+        const bool refused = invoice.save().editing();
+        return std::pair(refused, periodCounts);
+    };
+    EXPECT_EQ(buy(), std::pair(false, 1));
+    EXPECT_EQ(buy(), std::pair(false, 0)) << "the periods stay as they were";
+
+    sql::Connection other(db().address());
+    const quint64 mark = db().rowsChangeMark({"GLBPERIOD"});
+    other.execute("INSERT INTO GLBPERIOD (COMPANYID, CPERIODID, GLBPERIODID, GLBPERIODNO, STARTDATE, FINISHDATE) "
+                  "SELECT COMPANYID, CPERIODID, 613, 'A', STARTDATE, FINISHDATE FROM GLBPERIOD WHERE GLBPERIODID = :ID",
+                  December);
+    changedMark(db(), {"GLBPERIOD"}, mark);
+    expectMessage("Birden fazla dönem");
+    EXPECT_EQ(buy(), std::pair(true, 1)) << "two periods over the date";
+    db().observeEmittedSql({});
+    EXPECT_EQ(count("INVOICE"), 2);
 }
 
 TEST_F(Budgets, AGeneralVoucherRealisesWhatItsLinesBookOnABudget) {

@@ -148,10 +148,10 @@ TEST_F(Installation, AnUpgradeReplacesAnOlderKeyCounter) {
 }
 
 TEST_F(Installation, AnUpgradeAddsTheTriggersThatAnnounceChangedDefinitions) {
-    const QStringList tables{"ACCRECEIPTROOT",  "ACCVAT",          "ACTGLBPAYMENT", "COMPANY",   "DESCFORMULA",
-                             "DESCFORMULAITEM", "DOCUMENTTYPE",    "FIELDDISPLAY",  "GLBALERTS", "GLBCURR",
-                             "GLBPAYMENT",      "GLBSCRCONDITION", "GLBSPECDEF",    "ISLEMLER",  "LANGUAGEFILE",
-                             "STOCKCOUNTLOOK",  "TRANSROOT",       "UPSYSSPECTYPE"};
+    const QStringList tables{"ACCRECEIPTROOT",  "ACCVAT",         "ACTGLBPAYMENT",   "COMPANY",      "DESCFORMULA",
+                             "DESCFORMULAITEM", "DOCUMENTTYPE",   "FIELDDISPLAY",    "GLBALERTS",    "GLBCURR",
+                             "GLBPAYMENT",      "GLBPERIOD",      "GLBSCRCONDITION", "GLBSPECDEF",   "ISLEMLER",
+                             "LANGUAGEFILE",    "STOCKCOUNTLOOK", "TRANSROOT",       "UPSYSSPECTYPE"};
     QStringList triggers;
     for (const QString& table : tables) {
         db.execute("DROP TRIGGER TR_" + table + "_ANNOUNCE");
