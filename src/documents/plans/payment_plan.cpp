@@ -1,6 +1,7 @@
 #include "documents/plans/payment_plan.h"
 
 #include "core/data/field_copy.h"
+#include "core/data/held_writes.h"
 #include "core/data/keys.h"
 #include "core/data/standard_columns.h"
 #include "core/documents/document_kinds.h"
@@ -154,7 +155,8 @@ void PrepareDCPlanRecord(DataSet& row, DataSet& header, int root) {
     row["ROOT"] = root;
     row["ROOTID"] = header["RECEIPTID"];
 
-    deletePayments(row["DCPLANID"].AsInteger());
+    // Its old payments go with the statement after them, mostly the row's own INSERT, which a failure stops.
+    writeWithNextStatement("DELETE FROM DCPLANITEM WHERE DCPLANID = :ID", {Value(row["DCPLANID"].AsInteger())});
     if (formerId != 0)
         handPaymentsOn(row, formerId);
 }

@@ -284,6 +284,22 @@ TEST_F(Invoices, ANewOnesKeyIsDrawnBeforeItsSaveAndServesTheNextWhenTheSaveFails
     EXPECT_EQ(onHand("KALEM"), 95);
 }
 
+// The old payments of the plan's row are deleted in the exchange of the row's own INSERT; a refusal still stops the
+// save before the row is written, and it stores nothing.
+TEST_F(Invoices, APlansPaymentsThatCannotBeDeletedStopTheSave) {
+    auto invoice = draft(101, "120.001", {{"KALEM", 5}});
+    db().execute("CREATE TRIGGER REFUSE ON DCPLANITEM AFTER DELETE AS RAISERROR('Kilitli', 16, 1)");
+    expectMessage("Kilitli");
+    invoice.save();
+    ASSERT_TRUE(invoice.editing());
+    EXPECT_EQ(count("INVOICE") + count("DCPLAN") + count("STOCKTRANS", "ROOT = 101"), 0);
+
+    db().execute("DROP TRIGGER REFUSE");
+    EXPECT_FALSE(invoice.save().editing());
+    EXPECT_EQ(count("DCPLAN"), 1);
+    EXPECT_EQ(balanceOf("120.001"), 60);
+}
+
 TEST_F(Invoices, OneGivenUpAfterItsSaveLostTheConnectionLeavesNoLinesToTheNext) {
     auto invoice = draft(101, "120.001", {{"KALEM", 5}});
     saveLosingTheConnection(invoice);
@@ -461,8 +477,8 @@ TEST_F(Invoices, ASaleWithItsVoucherReadsItsTypeOnceWithItsNumber) {
     // of the books together. The reading after the commit sends the header, its lines and payment plan, the question
     // about the empty details, the lines' lots and serial numbers and the check for vouchers written twice in one
     // exchange, and the customer's supplier code and e-invoice columns, which its data files read, go with the header's
-    // row after the voucher.
-    EXPECT_EQ(exchanges, 24) << "a save and its voucher, with neither of them reading anything again, and the readings "
+    // row after the voucher. The payment plan's old payments are deleted with the plan's row.
+    EXPECT_EQ(exchanges, 23) << "a save and its voucher, with neither of them reading anything again, and the readings "
                                 "that do not depend on each other sent together";
     EXPECT_EQ(count("ACCRECEIPT"), 3);
 
