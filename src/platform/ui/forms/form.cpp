@@ -9,6 +9,7 @@
 #include "platform/ui/forms/forms.h"
 #include "platform/ui/forms/painting_behind.h"
 #include "platform/ui/grid/grid_view.h"
+#include "platform/ui/look/plain_background.h"
 #include "platform/ui/look/theme.h"
 #include "platform/ui/question_transaction.h"
 
@@ -27,7 +28,8 @@ namespace {
 constexpr QSize roomyChild{1280, 700}, roomyDialog{820, 520};
 constexpr int narrowestDialog = 380;
 
-class FormWindow final : public QWidget {
+/// Paints nothing of its own: as a window, Qt fills it with its palette's colour below its contents.
+class FormWindow final : public PlainArea {
 public:
     explicit FormWindow(Form& form) : form_(&form) {}
 

@@ -19,6 +19,16 @@ QColor solid(const QBrush& brush) {
     return brush.style() == Qt::SolidPattern && brush.color().alpha() == 255 ? brush.color() : QColor();
 }
 
+/// The colour that Qt fills a window with below all its contents, where it is one opaque colour.
+QColor windowFill(const QWidget& window) {
+    if (window.testAttribute(Qt::WA_TranslucentBackground) || window.testAttribute(Qt::WA_NoSystemBackground) ||
+        window.testAttribute(Qt::WA_OpaquePaintEvent) || window.testAttribute(Qt::WA_StyledBackground))
+        return {};
+    // A window fills itself with its palette's window colour, and then with its own background where it fills that.
+    const QBrush& own = window.palette().brush(window.backgroundRole());
+    return solid(window.autoFillBackground() ? own : window.palette().brush(QPalette::Window));
+}
+
 } // namespace
 
 QColor plainColourBelow(const QWidget& widget) {
@@ -30,6 +40,8 @@ QColor plainColourBelow(const QWidget& widget) {
         if (parent->graphicsEffect() || !parent->mask().isEmpty() || coveredBelow(*parent, *child, rect))
             return {};
         const auto* area = dynamic_cast<const PlainArea*>(parent);
+        if (area && parent->isWindow())
+            return windowFill(*parent);
         if (area && parent->autoFillBackground())
             return solid(parent->palette().brush(parent->backgroundRole()));
         if (const auto* plain = dynamic_cast<const PlainBackground*>(parent))

@@ -16,7 +16,8 @@ protected:
     ~PlainBackground() = default;
 };
 
-/// A container that paints nothing of its own but the colour of its palette, where it fills its background.
+/// A container that paints nothing of its own but the colour of its palette, where it fills its background; as a
+/// window, Qt fills it below its contents all the same.
 class PlainArea : public QWidget {
 public:
     using QWidget::QWidget;

@@ -387,6 +387,57 @@ TEST_F(ScreenTest, ADialogStaysOpenWhileItsCheckRaises) {
     EXPECT_EQ(dialog->ShowModal(), mrCancel);
 }
 
+TEST_F(ScreenTest, AnEditOnAFormsWindowPaintsItselfAloneAndLooksAsIfAllWasPaintedAgain) {
+    // The form's window paints nothing of its own: Qt fills it with its palette's colour below the edit.
+    const auto dialog = makeForm<TfrmAmount>();
+    Screen screen(*dialog);
+    CustomEdit& amount = dialog->edtAmount;
+    QWidget& edit = *amount.existingWidget();
+    QWidget& window = *edit.window();
+    screen.focus("btnOk");
+    settleEvents();
+    EXPECT_TRUE(edit.testAttribute(Qt::WA_OpaquePaintEvent));
+
+    struct Paintings : QObject {
+        QWidget* window = nullptr;
+        QStringList widgets;
+        bool eventFilter(QObject* watched, QEvent* event) override {
+            auto* widget = watched->isWidgetType() ? static_cast<QWidget*>(watched) : nullptr;
+            if (event->type() == QEvent::Paint && widget && widget->window() == window)
+                widgets << (Control::of(widget) ? Control::of(widget)->Name : widget->metaObject()->className());
+            return false;
+        }
+    } paintings;
+    paintings.window = &window;
+    const auto held = [&] {
+        return static_cast<QImage*>(window.backingStore()->paintDevice())
+            ->copy(window.rect())
+            .convertToFormat(QImage::Format_RGB32);
+    };
+    // Three times, so that the last looks are copies of the kept pixels.
+    for (const bool readOnly : {true, false, true, false, true}) {
+        qApp->installEventFilter(&paintings);
+        amount.Properties.ReadOnly = readOnly;
+        settleEvents();
+        qApp->removeEventFilter(&paintings);
+        EXPECT_THAT(std::exchange(paintings.widgets, {}), ElementsAre("edtAmount")) << readOnly;
+        EXPECT_EQ(held(), window.grab().toImage().convertToFormat(QImage::Format_RGB32)) << readOnly;
+    }
+
+    // A window that paints a gradient below it leaves the edit to paint over what its containers paint.
+    QLinearGradient gradient(0, 0, 0, window.height());
+    gradient.setColorAt(0, Qt::white);
+    gradient.setColorAt(1, Qt::gray);
+    QPalette shaded = window.palette();
+    shaded.setBrush(QPalette::Window, gradient);
+    window.setPalette(shaded);
+    amount.Properties.ReadOnly = false;
+    settleEvents();
+    EXPECT_FALSE(edit.testAttribute(Qt::WA_OpaquePaintEvent));
+    EXPECT_EQ(held(), window.grab().toImage().convertToFormat(QImage::Format_RGB32));
+    dialog->Hide();
+}
+
 /// A dialog that wishes to open maximized, as forms do when the user's settings say so.
 class TfrmKeptAmount final : public Form {
 public:
