@@ -18,6 +18,7 @@
 #include "posting/vouchers/document_vouchers.h"
 #include "posting/vouchers/voucher_builder.h"
 
+#include <array>
 #include <deque>
 #include <optional>
 
@@ -104,18 +105,49 @@ QString sumUpStatement() {
 
 void sumUp(int voucherId) { db().execute(sumUpStatement(), voucherId); }
 
-/// 0 takes the mark off.
-void markDocument(HeldWrites& writes, const TRootRecord& document, int voucherId) {
-    const DocumentTable kind = documentTableOf(document.Root);
+/// The statement that marks a document of the kind's table, or that takes the mark off; empty for a table without
+/// the mark.
+QString markingStatement(const DocumentTable& kind, bool posted) {
     const QString& table = kind.table;
     if (table.isEmpty() || !tableHasColumn(table, "ACCCHECK"))
-        return;
-    const bool stamped = voucherId != 0 && tableHasColumn(table, "EDITDATE");
-    writes.execute(QString("UPDATE %1 SET ACCCHECK = :POSTED, ACCRECEIPTID = :VOUCHER %2 WHERE %3 AND %4 = :ID")
-                       .arg(checkedName(table), stamped ? ", EDITDATE = GETDATE()" : "",
-                            tableHasColumn(table, "CPERIODID") ? CompanyPeriodCond() : CompanyCond(),
-                            checkedName(kind.idField)),
-                   {voucherId != 0, voucherId, document.RootId});
+        return {};
+    const bool stamped = posted && tableHasColumn(table, "EDITDATE");
+    return QString("UPDATE %1 SET ACCCHECK = :POSTED, ACCRECEIPTID = :VOUCHER %2 WHERE %3 AND %4 = :ID")
+        .arg(checkedName(table), stamped ? ", EDITDATE = GETDATE()" : "",
+             tableHasColumn(table, "CPERIODID") ? CompanyPeriodCond() : CompanyCond(), checkedName(kind.idField));
+}
+
+/// Each voucher of a save marks its document: the statement is kept while the table's definition (a definition read
+/// again is a new one) and the session's company and period, which the condition of both holds, stay.
+QString keptMarkingStatement(const DocumentTable& kind, bool posted) {
+    struct Kept {
+        QString table, idField, condition;
+        std::shared_ptr<const sql::TableInfo> definition;
+        bool posted = false;
+        QString statement;
+    };
+    thread_local std::array<Kept, 4> kept;
+    thread_local size_t next = 0;
+    if (kind.table.isEmpty())
+        return {};
+    const std::shared_ptr<const sql::TableInfo> definition = db().tableInfo(kind.table);
+    if (!definition)
+        return markingStatement(kind, posted);
+    const QString condition = CompanyPeriodCond();
+    for (const Kept& known : kept)
+        if (known.definition == definition && known.posted == posted && known.table == kind.table &&
+            known.idField == kind.idField && known.condition == condition)
+            return known.statement;
+    Kept& made = kept[next++ % kept.size()];
+    made = {kind.table, kind.idField, condition, definition, posted, markingStatement(kind, posted)};
+    return made.statement;
+}
+
+/// 0 takes the mark off.
+void markDocument(HeldWrites& writes, const TRootRecord& document, int voucherId) {
+    const QString statement = keptMarkingStatement(documentTableOf(document.Root), voucherId != 0);
+    if (!statement.isEmpty())
+        writes.execute(statement, {voucherId != 0, voucherId, document.RootId});
 }
 
 void logOnDocument(const QString& action, const TRootRecord& document) {
