@@ -91,7 +91,11 @@ void TupFlatButton::updateWidget() {
     auto* flat = qobject_cast<QToolButton*>(&button);
     const QString gap = !Icon->isEmpty() && !Caption->isEmpty() ? " " : "";
     button.setText(gap + Caption() + (DropDownMenu && !Caption->isEmpty() ? " ▾" : ""));
-    button.setIcon(themeIcon(Icon, Default ? theme::surface : Down ? theme::accent : theme::muted));
+    const QColor ink = Default ? theme::surface : Down ? theme::accent : theme::muted;
+    if (auto* kept = dynamic_cast<KeptToolButton*>(&button))
+        kept->showThemeIcon(Icon, ink);
+    else
+        button.setIcon(themeIcon(Icon, ink));
     button.setToolTip(toolTip());
     button.setCheckable(Toggles || Down);
     button.setChecked(Down);

@@ -3,7 +3,7 @@
 #include "platform/data/field.h"
 #include "platform/ui/application.h"
 #include "platform/ui/dialogs.h"
-#include "platform/ui/look/plain_background.h"
+#include "platform/ui/look/kept_pixels.h"
 #include "platform/ui/look/raster_target.h"
 #include "platform/ui/look/style.h"
 #include "platform/ui/look/text_lines.h"
@@ -396,19 +396,6 @@ void LineEditor::placeTextAsQt() {
     render(&scratch, {}, {}, {});
 }
 
-QColor LineEditor::opaqueOver() {
-    // Over one plain colour the edit paints that colour below itself and is opaque, so that a change of the edit paints
-    // neither its containers nor the window that holds them.
-    const QColor below = plainColourBelow(*this);
-    if (below.isValid() != testAttribute(Qt::WA_OpaquePaintEvent)) {
-        setAttribute(Qt::WA_OpaquePaintEvent, below.isValid());
-        // What lies below its corners was not painted for this painting.
-        if (!below.isValid() && parentWidget())
-            parentWidget()->update(geometry());
-    }
-    return below;
-}
-
 namespace {
 
 // An edit that shows its text itself over a plain colour covers all its pixels, and they follow from a few values
@@ -426,42 +413,6 @@ struct KeptLook {
     bool made = false;
     QImage pixels;
 };
-
-/// The device pixels of the widget's rectangle, where the painter draws on an image in memory by plain source-over
-/// and moves by whole device pixels at a scale of 1 or 2, and the rectangle lies inside the image.
-std::optional<QRect> devicePixels(const QPainter& painter, const QRect& rect) {
-    const std::optional<QRect> pixels = wholeDevicePixels(painter, rect);
-    if (!pixels || !plainRasterTarget(painter)->rect().contains(*pixels))
-        return {};
-    return pixels;
-}
-
-/// Copies the kept pixels where the painter's clip lets them land.
-bool copyLook(QPainter& painter, const QRect& pixels, const QImage& kept) {
-    const QTransform world = painter.worldTransform();
-    painter.setWorldTransform(painter.deviceTransform().inverted() * world);
-    const bool copies = painter.deviceTransform().type() == QTransform::TxNone;
-    if (copies)
-        painter.drawImage(pixels.topLeft(), kept);
-    painter.setWorldTransform(world);
-    return copies;
-}
-
-/// The pixels that the painting left, where it painted all of them and they are all opaque.
-QImage paintedPixels(const QPainter& painter, const QRect& pixels) {
-    const QRegion clip = painter.paintEngine()->systemClip();
-    if (!clip.isEmpty() && !(QRegion(pixels) - clip).isEmpty())
-        return {};
-    QImage painted = plainRasterTarget(painter)->copy(pixels);
-    for (int y = 0; y < painted.height(); ++y) {
-        const QRgb* row = reinterpret_cast<const QRgb*>(painted.constScanLine(y));
-        if (!std::all_of(row, row + painted.width(), [](QRgb pixel) { return qAlpha(pixel) == 255; }))
-            return {};
-    }
-    // Opaque pixels of either format are the same words.
-    painted.reinterpretAsFormat(QImage::Format_RGB32);
-    return painted;
-}
 
 } // namespace
 
@@ -509,7 +460,7 @@ QCache<EditLook, KeptLook>& keptLooks() {
 } // namespace
 
 std::optional<EditLook> LineEditor::lookOf(const QPainter& painter, const ShownText& shown, const QColor& below) const {
-    const std::optional<QRect> pixels = devicePixels(painter, rect());
+    const std::optional<QRect> pixels = keptPixelsPlace(painter, rect());
     if (!pixels || below.alpha() != 255)
         return {};
     // Drawing near the device's edges can differ from drawing elsewhere.
@@ -575,14 +526,14 @@ void LineEditor::paintDecoration(std::optional<QPainter>& painter) {
 }
 
 void LineEditor::paintEvent(QPaintEvent* event) {
-    const QColor below = opaqueOver();
+    const QColor below = opaqueOverPlainColour(*this);
     const std::optional<ShownText> shown = shownText();
     std::optional<QPainter> painter;
     if (below.isValid())
         painter.emplace(this);
     const std::optional<EditLook> look = shown && painter ? lookOf(*painter, *shown, below) : std::nullopt;
     const KeptLook* kept = look ? keptLooks().object(*look) : nullptr;
-    if (kept && !kept->pixels.isNull() && copyLook(*painter, look->pixels, kept->pixels)) {
+    if (kept && !kept->pixels.isNull() && copyKeptPixels(*painter, look->pixels, kept->pixels)) {
         paintedShownText_ = true;
         return;
     }
@@ -603,7 +554,7 @@ void LineEditor::paintEvent(QPaintEvent* event) {
     if (!kept) {
         keptLooks().insert(*look, new KeptLook, seenLookCost);
     } else if ((QRegion(rect()) - event->region()).isEmpty()) {
-        QImage painted = paintedPixels(*painter, look->pixels);
+        QImage painted = paintedOpaquePixels(*painter, look->pixels);
         const qsizetype cost = seenLookCost + painted.sizeInBytes();
         keptLooks().insert(*look, new KeptLook{true, std::move(painted)}, cost);
     }

@@ -68,8 +68,6 @@ private:
     void paintShownText(std::optional<QPainter>& painter, const ShownText& shown);
     /// Paints the colour, the drop-down and the picker button over the text.
     void paintDecoration(std::optional<QPainter>& painter);
-    /// Keeps the edit opaque while one plain colour lies below it, and gives that colour.
-    QColor opaqueOver();
     /// What all the pixels of the edit painted over `below` depend on, or none where they are not kept.
     std::optional<EditLook> lookOf(const QPainter& painter, const ShownText& shown, const QColor& below) const;
     /// QLineEdit places the text for the mouse where it last painted it; this has it paint once where it did not.

@@ -1,9 +1,11 @@
 #include "platform/ui/look/kept_tool_button.h"
+#include "platform/ui/look/plain_background.h"
 #include "platform/ui/look/style.h"
 #include "platform/ui/look/theme.h"
 #include "tests/support/screens/screen_test.h"
 
 #include <QApplication>
+#include <QBackingStore>
 #include <QPainter>
 #include <QStyleFactory>
 #include <QStyleOptionToolButton>
@@ -94,6 +96,91 @@ TEST_F(ScreenTest, TheStyleDrawsTheLabelsOfToolButtonsAsFusionDoes) {
                         EXPECT_EQ(by(*ours), by(*fusion))
                             << each.text.toStdString() << " " << int(state) << " " << size.width() << " at " << scale;
                     }
+}
+
+TEST_F(ScreenTest, AToolButtonPaintedAgainInALookThatItHadShowsThePixelsOfItsPainting) {
+    // A toolbar's buttons show the same few looks again and again, as a document is typed, saved and shown: over the
+    // window's plain colour a kept button is opaque, and from the third painting of a look on its pixels are copied. A
+    // QToolButton in a window of its own paints each look afresh over what its containers paint.
+    PlainArea keptWindow, plainWindow;
+    KeptToolButton* kept = nullptr;
+    QToolButton* plain = nullptr;
+    for (PlainArea* window : {&keptWindow, &plainWindow}) {
+        window->resize(400, 60);
+        auto* toolbar = new PlainArea(window);
+        toolbar->setGeometry(10, 10, 380, 40);
+        QToolButton* button =
+            window == &keptWindow ? (kept = new KeptToolButton(toolbar)) : (plain = new QToolButton(toolbar));
+        button->setGeometry(4, 6, 110, 28);
+        button->setAutoRaise(true);
+        button->setIconSize({theme::iconSize, theme::iconSize});
+        window->show();
+    }
+    const auto held = [](QWidget& window) {
+        return static_cast<QImage*>(window.backingStore()->paintDevice())
+            ->copy(window.rect())
+            .convertToFormat(QImage::Format_RGB32);
+    };
+    const auto icon = [](QToolButton& button, const QString& name, const QColor& color) {
+        if (auto* own = dynamic_cast<KeptToolButton*>(&button))
+            own->showThemeIcon(name, color);
+        else
+            button.setIcon(themeIcon(name, color));
+    };
+    QPalette red = plain->palette();
+    red.setColor(QPalette::ButtonText, theme::danger);
+    QFont bold = QApplication::font();
+    bold.setWeight(QFont::DemiBold);
+    const std::function<void(QToolButton&)> looks[] = {
+        [&](QToolButton& button) {
+            button.setText(" Kaydet");
+            icon(button, "save", theme::muted);
+            button.setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
+        },
+        [](QToolButton& button) { button.setEnabled(false); },
+        [](QToolButton& button) { button.setEnabled(true); },
+        [&](QToolButton& button) { icon(button, "save", theme::accent); },
+        [](QToolButton& button) {
+            button.setCheckable(true);
+            button.setChecked(true);
+        },
+        [](QToolButton& button) {
+            button.setAttribute(Qt::WA_UnderMouse);
+            button.update();
+        },
+        [](QToolButton& button) { button.setToolButtonStyle(Qt::ToolButtonIconOnly); },
+        [](QToolButton& button) { button.setToolButtonStyle(Qt::ToolButtonTextOnly); },
+        [&](QToolButton& button) { button.setFont(bold); },
+        [](QToolButton& button) { button.setText(" Yazdır"); },
+        [](QToolButton& button) { button.setFont(QApplication::font()); },
+        [](QToolButton& button) { button.resize(80, 28); },
+        [](QToolButton& button) { button.move(button.pos() + QPoint(150, 0)); },
+        [&](QToolButton& button) { button.setPalette(red); },
+        [&](QToolButton& button) {
+            button.setAttribute(Qt::WA_UnderMouse, false);
+            button.setChecked(false);
+            button.setCheckable(false);
+            button.setPalette({});
+            button.setGeometry(4, 6, 110, 28);
+        },
+    };
+    for (int round = 0; round < 4; ++round) {
+        for (std::size_t look = 0; look < std::size(looks); ++look) {
+            looks[look](*kept);
+            looks[look](*plain);
+            settleEvents();
+            ASSERT_EQ(held(keptWindow), held(plainWindow)) << "round " << round << ", look " << look;
+            ASSERT_TRUE(kept->testAttribute(Qt::WA_OpaquePaintEvent)) << "round " << round << ", look " << look;
+        }
+    }
+    // Over a window that lets what lies below it show, the button is not opaque, and paints as a QToolButton does.
+    for (QWidget* window : {static_cast<QWidget*>(&keptWindow), static_cast<QWidget*>(&plainWindow)})
+        window->setAttribute(Qt::WA_NoSystemBackground);
+    kept->setText(" Kapat");
+    plain->setText(" Kapat");
+    settleEvents();
+    EXPECT_FALSE(kept->testAttribute(Qt::WA_OpaquePaintEvent));
+    EXPECT_EQ(kept->grab().toImage(), plain->grab().toImage());
 }
 
 } // namespace
