@@ -148,7 +148,8 @@ bool differsIn(const DataSet& detail, const DataSet& header, const char* name) {
 /// Whether the query reads the rows of this header, and so not those of another record.
 bool selectsRowsOf(TupQuery& detail, const DataSet& header) {
     return std::ranges::all_of(detail.ParamNames(), [&](const QString& name) {
-        return header.has(name) && compareValues(detail.ParamByName(name), header[name]) == 0;
+        const Field* field = header.FindField(name);
+        return field && compareValues(detail.ParamByName(name), field->value()) == 0;
     });
 }
 
@@ -320,12 +321,12 @@ bool LoadedTempTables::holds(const Copy& copy, DataSet& source, const DataSet& t
 }
 
 void DetaySil(TupQuery& Detay, DataSet& Baslik) {
-    if (!Detay.Owner() || !Detay.Owner()->FindComponent("tmp" + Detay.Name.mid(3)))
+    if (!Detay.Owner() || !Detay.Owner()->FindComponent(QStringLiteral("tmp").append(QStringView(Detay.Name).mid(3))))
         return;
     // Nothing is stored under the key of a header that is not stored itself, and rows that this transaction has
     // deleted are not there to be read again.
-    if (Detay.IsEmpty() && selectsRowsOf(Detay, Baslik) &&
-        (Baslik.State() == dsInsert || deletedInThisTransaction(Detay)))
+    if (Detay.IsEmpty() && (Baslik.State() == dsInsert || deletedInThisTransaction(Detay)) &&
+        selectsRowsOf(Detay, Baslik))
         return;
     DNDBRequery(Detay);
     if (!selectsRowsOf(Detay, Baslik))
