@@ -213,7 +213,7 @@ Rows Link::exchange(const QByteArray& sql, const Arguments& arguments) {
     if (commits) {
         for (const char* step : {commits == Durability::Delayed ? commitLazily : nullptr, commitTransaction}) {
             if (step) {
-                PQsendQueryParams(server, step, 0, nullptr, nullptr, nullptr, nullptr, 0);
+                PQsendQueryPrepared(server, step, 0, nullptr, nullptr, nullptr, 0);
                 ++commitSteps;
             }
         }
@@ -550,10 +550,14 @@ void Link::forgetPrepared() {
     prepared.clear();
     preparedAt.clear();
     preparedCount = 0;
-    for (const char* sql : {beginTransaction, setGuard, releaseGuard}) {
+    // What the link sends of its own accord, prepared once under its own text, so that the server does not parse it
+    // each time; the commits are also known by it when they go as statements.
+    for (const char* sql : {beginTransaction, setGuard, releaseGuard, commitLazily, commitTransaction}) {
         ++sent;
         checked(Rows(PQprepare(connection.get(), sql, sql, 0, nullptr)));
     }
+    for (const char* sql : {commitLazily, commitTransaction})
+        prepared[sql].push_back({sql, {}});
 }
 
 Rows Link::command(const QByteArray& sql) {

@@ -1194,6 +1194,27 @@ TEST_F(Connections, ACommitWithDelayedDurabilityReturnsBeforeTheDisk) {
               "on off on off on off");
 }
 
+// The commits, and the setting that lets one return before the disk, run as statements prepared with the connection,
+// whichever way they go, so that the server never parses them again.
+TEST_F(Connections, ACommitIsPreparedWithTheConnection) {
+    db.execute("CREATE TABLE W (A INT)");
+    Link link(database.address());
+    for (int each = 0; each < 3; ++each) {
+        link.begin();
+        link.commitWithFirstStatement(Durability::Delayed);
+        link.write(R"(INSERT INTO dbo."W" VALUES (1))");
+        link.commit();
+        link.begin();
+        link.sendBefore(R"(INSERT INTO dbo."W" VALUES (2))", {});
+        link.commit(Durability::Delayed);
+    }
+    EXPECT_EQ(link.read(R"(SELECT string_agg(name || ': ' || generic_plans, ', ' ORDER BY name)
+        FROM pg_prepared_statements WHERE statement IN ('COMMIT', 'SET LOCAL synchronous_commit TO off'))")
+                  .text(0),
+              "COMMIT: 6, SET LOCAL synchronous_commit TO off: 6");
+    EXPECT_EQ(link.read(R"(SELECT count(*) FROM dbo."W")").text(0), "6");
+}
+
 // A transaction of one write, such as a key drawn, costs one exchange: its BEGIN, the write and its COMMIT.
 TEST_F(Connections, ATransactionOfItsOwnCommitsWithItsFirstStatement) {
     db.execute("CREATE TABLE W (A INT)");
