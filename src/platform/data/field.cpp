@@ -119,11 +119,11 @@ QString Field::textOf(const Value& shown) const {
     case Value::Kind::Integer:
         return DisplayFormat.isEmpty() ? shown.toString() : formatNumber(shown.toDouble(), DisplayFormat);
     case Value::Kind::Float:
-    case Value::Kind::Decimal:
-        if (!DisplayFormat.isEmpty())
-            return formatNumber(shown.toDouble(), DisplayFormat);
-        return formatNumber(shown.toDouble(),
-                            DataType == ftBCD || DataType == ftCurrency ? "#,##0.00###" : "#,##0.######");
+    case Value::Kind::Decimal: {
+        static const QString amounts = "#,##0.00###", others = "#,##0.######";
+        const bool isAmount = DataType == ftBCD || DataType == ftCurrency;
+        return formatNumber(shown.toDouble(), !DisplayFormat.isEmpty() ? DisplayFormat : isAmount ? amounts : others);
+    }
     case Value::Kind::DateTime:
         return formatDate(shown.toDateTime(), DisplayFormat.isEmpty() && DataType == ftTime ? "hh:nn" : DisplayFormat);
     case Value::Kind::Bytes:

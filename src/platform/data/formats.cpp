@@ -1,8 +1,11 @@
 #include "platform/data/formats.h"
 #include "platform/data/powers_of_ten.h"
 
+#include <QHashFunctions>
 #include <QLocale>
 #include <QRegularExpression>
+#include <array>
+#include <bit>
 #include <charconv>
 #include <cmath>
 
@@ -96,10 +99,12 @@ double roundDecimal(double number, int decimals) {
     return std::round(scaled) / scale + 0.0;
 }
 
-QString formatNumber(double number, const QString& pattern) {
+namespace {
+
+QString formatted(double number, const QString& pattern) {
     if (pattern.isEmpty()) {
         const int wholeDigits = std::abs(number) < 1 ? 1 : static_cast<int>(std::log10(std::abs(number))) + 1;
-        return formatNumber(number, "0." + QString(std::clamp(15 - wholeDigits, 0, 10), '#'));
+        return formatted(number, "0." + QString(std::clamp(15 - wholeDigits, 0, 10), '#'));
     }
     // The sections for positive numbers, for negative ones and for zero, as far as the pattern has them.
     const QStringView all(pattern);
@@ -124,6 +129,25 @@ QString formatNumber(double number, const QString& pattern) {
         return formatMagnitude(-number, negative);
     const QString magnitude = formatMagnitude(-number, positive);
     return magnitude == formatMagnitude(0, positive) ? magnitude : '-' + magnitude;
+}
+
+} // namespace
+
+QString formatNumber(double number, const QString& pattern) {
+    // Edits and grids show the same numbers by the same patterns again at each change of their record, so the last
+    // texts are kept, by the number's bits (0 and -0 apart) and the pattern's letters.
+    struct Kept {
+        quint64 bits = 0;
+        QString pattern, text;
+        bool filled = false;
+    };
+    constexpr size_t slots = 256;
+    thread_local std::array<Kept, slots> kept;
+    const auto bits = std::bit_cast<quint64>(number);
+    Kept& slot = kept[(qHash(pattern) ^ (bits * 0x9E3779B97F4A7C15ull >> 32)) % slots];
+    if (!slot.filled || slot.bits != bits || slot.pattern != pattern)
+        slot = {bits, pattern, formatted(number, pattern), true};
+    return slot.text;
 }
 
 QString formatDate(const QDateTime& moment, const QString& pattern) {

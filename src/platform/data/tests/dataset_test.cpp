@@ -3,7 +3,10 @@
 #include "platform/data/memory_data.h"
 #include "platform/data/powers_of_ten.h"
 
+#include <bit>
 #include <cmath>
+#include <iterator>
+#include <map>
 
 namespace kavrel {
 namespace {
@@ -634,6 +637,35 @@ TEST(Formats, WriteNumbersAndDates) {
     for (const auto& [number, pattern, expected] : cases)
         EXPECT_EQ(formatNumber(number, QString::fromUtf8(pattern)), expected) << number << ' ' << pattern;
     EXPECT_EQ(formatDate(QDateTime({2026, 2, 3}, {4, 5}), "dd mmmm yyyy hh:mm"), "03 Şubat 2026 04:05");
+}
+
+TEST(Formats, TextsKeptForNumbersAreThoseOfTheirOwnNumberAndPattern) {
+    // More numbers and patterns than texts are kept, asked for in one order and then in the other, so that texts
+    // are found, replaced and written again. A pattern led by an empty quote writes what the pattern alone writes but
+    // is another pattern, so a text found for another number or pattern shows as a difference between the two.
+    const QString patterns[] = {"#,##0.00", "#,##0.00###", "#,##0.######", "0.00;(0.00);-", "0.00;(0.00);+", "%0"};
+    std::vector<double> numbers{0.0, -0.0, 0.004, -0.004, 1.005, 1e20, -1234.5};
+    for (int each = 0; each < 60; ++each)
+        numbers.push_back((each - 30) * 37.125);
+    std::map<std::pair<QString, quint64>, QString> first;
+    for (const QString& pattern : patterns) {
+        for (const double number : numbers) {
+            const QString text = formatNumber(number, pattern);
+            EXPECT_EQ(formatNumber(number, "''" + pattern), text) << number << ' ' << pattern;
+            first[{pattern, std::bit_cast<quint64>(number)}] = text;
+        }
+    }
+    EXPECT_EQ(formatNumber(-0.004, "0.00;(0.00);-"), "-");
+    EXPECT_EQ(formatNumber(-0.004, "0.00;(0.00);+"), "+");
+    EXPECT_EQ(formatNumber(-0.0), "0");
+    EXPECT_EQ(formatNumber(-1234.5, ""), "-1234,5");
+    for (auto pattern = std::rbegin(patterns); pattern != std::rend(patterns); ++pattern) {
+        for (auto number = numbers.rbegin(); number != numbers.rend(); ++number) {
+            const QString& text = first.at({*pattern, std::bit_cast<quint64>(*number)});
+            EXPECT_EQ(formatNumber(*number, "''" + *pattern), text) << *number << ' ' << *pattern;
+            EXPECT_EQ(formatNumber(*number, *pattern), text) << *number << ' ' << *pattern;
+        }
+    }
 }
 
 TEST(Formats, PowersOfTenAreThoseOfThePowerFunction) {
