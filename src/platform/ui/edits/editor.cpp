@@ -5,6 +5,8 @@
 #include "platform/data/typed_text.h"
 
 #include <algorithm>
+#include <charconv>
+#include <cmath>
 
 namespace kavrel {
 namespace {
@@ -12,8 +14,17 @@ namespace {
 /// Lists come from SQL and from code, so 20, 20.00 and "20" must be the same item, and "E" the same as a padded
 /// "E ". A value that is all blank stays itself, so that a blank, a tab and nothing are three items.
 QString keyOf(const Value& value) {
-    if (value.isNumber())
-        return QString::number(value.toDouble(), 'g', 15);
+    if (value.isNumber()) {
+        // Qt writes a whole number below 10^15 as its digits; they are written here at less cost, as an edit and a
+        // column look their value up in the list at each showing.
+        const double number = value.toDouble();
+        if (number == std::trunc(number) && std::abs(number) < 1e15 && !(number == 0 && std::signbit(number))) {
+            char digits[24];
+            const auto written = std::to_chars(digits, digits + sizeof digits, static_cast<qint64>(number));
+            return QString::fromLatin1(digits, written.ptr - digits);
+        }
+        return QString::number(number, 'g', 15);
+    }
     const QString text = value.toString(), trimmed = text.trimmed();
     return trimmed.isEmpty() ? text.left(1) : trimmed;
 }

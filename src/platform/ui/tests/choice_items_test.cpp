@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 namespace kavrel {
 namespace {
 
@@ -43,6 +45,21 @@ TEST(ChoiceItems, AListGivenAgainAsItStandsChangesNothingAndAnyDifferenceReplace
             EXPECT_EQ(shown.icon, each.given[item].icon);
             EXPECT_EQ(choices.properties.indexOf(each.given[item].value), static_cast<int>(item));
         }
+    }
+}
+
+TEST(ChoiceItems, ANumberFindsTheItemOfItsTextAndNoOther) {
+    // Items are found by the text that Qt writes for a number with 15 significant digits, whatever kind it comes as.
+    const double numbers[] = {0,    -0.0,  1,    -1,   20,  101,   1e14, 999999999999999, -999999999999999,
+                              1e15, -1e15, 1e16, 1e20, 0.5, -2.25, 1e-7, 123456789012.5,  123456789012345.0};
+    for (const double number : numbers) {
+        SCOPED_TRACE(QString::number(number, 'g', 17).toStdString());
+        Choices choices;
+        choices.properties.setItems({{Value(QString::number(number, 'g', 15)), "bu"}, {Value("x"), "öteki"}});
+        EXPECT_EQ(choices.properties.indexOf(number), 0);
+        if (number == std::trunc(number) && std::abs(number) < 1e18 && !std::signbit(number))
+            EXPECT_EQ(choices.properties.indexOf(Value(static_cast<qint64>(number))), 0);
+        EXPECT_EQ(choices.properties.indexOf(std::abs(number) >= 1e14 ? number * 3 : number + 1), -1);
     }
 }
 
