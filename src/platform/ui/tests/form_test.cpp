@@ -332,6 +332,38 @@ TEST_F(ScreenTest, ADescendantChangesWhatItInherits) {
     EXPECT_EQ(screen.text("NAME"), "Ad");
 }
 
+TEST_F(ScreenTest, AButtonSetAgainAsItStandsKeepsItsIconAndLaysNothingOutAgain) {
+    Screen screen = open<TfrmPerson>();
+    auto& save = screen.form().get<TupFlatButton>("btnSave");
+    const auto* button = static_cast<const QAbstractButton*>(save.existingWidget());
+    settleEvents();
+    struct LayoutRequests final : QObject {
+        int count = 0;
+        bool eventFilter(QObject*, QEvent* event) override {
+            count += event->type() == QEvent::LayoutRequest;
+            return false;
+        }
+    } requests;
+    qApp->installEventFilter(&requests);
+    const qint64 icon = button->icon().cacheKey();
+    // As a form sets its buttons again: a property that does not show changes, and the button is shown again.
+    for (int again = 0; again < 3; ++again)
+        save.Cancel = !save.Cancel;
+    settleEvents();
+    EXPECT_EQ(requests.count, 0);
+    EXPECT_EQ(button->icon().cacheKey(), icon);
+    EXPECT_EQ(button->toolTip(), "Kaydet [F2]");
+
+    // What the icon shows is given again when it changes: another name, or the colour of a button held down.
+    save.Down = true;
+    const qint64 down = button->icon().cacheKey();
+    EXPECT_NE(down, icon);
+    save.Icon = "new";
+    EXPECT_NE(button->icon().cacheKey(), down);
+    save.Hint = "Kaydeder";
+    EXPECT_EQ(button->toolTip(), "Kaydeder [F2]");
+}
+
 TEST_F(ScreenTest, AHiddenFormIsDrivenWithoutWidgetsAndErrorsReachTheCaller) {
     const auto form = makeForm<TfrmPerson>();
     form->get<TupFlatButton>("btnNew").Click();
