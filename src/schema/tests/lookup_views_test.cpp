@@ -79,6 +79,25 @@ TEST_F(LookupViews, MissingAndNullKeysGiveNullsAndEveryRowStays) {
     expectSameRows("CSRECEIPTTRANSITEM");
 }
 
+// A document's lines read a card once for its three lookups. Each line holds one case: the card of its company, a
+// card of the same key in another company only, a key without a card, and none; the cards are a stock and a depot.
+TEST_F(LookupViews, LinesReadACardOnceForThreeLookups) {
+    db.execute(R"(
+        INSERT INTO STOCK (COMPANYID, STOCKID, STOCKNO, STOCKNAME, STOCKTYPE)
+        VALUES (1, 7, 'S-1', N'Çelik boru', 1), (4, 8, 'X', N'Başka şirket', 1), (1, 9, 'S-2', NULL, NULL)
+        INSERT INTO DEPOT (COMPANYID, DEPOTID, DEPOTNO, DEPOTNAME) VALUES (1, 3, 'D-1', N'Merkez'), (4, 5, 'X', 'x')
+        INSERT INTO INVOICEITEM (COMPANYID, CPERIODID, RECEIPTID, ITEMNO, STOCKID, DEPOTID)
+        VALUES (1, 2, 1, 1, 7, 3), (1, 2, 1, 2, 8, 5), (1, 2, 1, 3, 99, 99), (1, 2, 1, 4, NULL, NULL),
+               (1, 2, 1, 5, 9, 3), (4, 2, 1, 1, 8, 5))");
+
+    ASSERT_TRUE(readsRowsOnce("INVOICEITEM"));
+    EXPECT_THAT(rows("SELECT COMPANYID, ITEMNO, STOCKNO, STOCKNAME, DEPOTNO, DEPOTNAME FROM VE_INVOICEITEM "
+                     "ORDER BY COMPANYID, ITEMNO"),
+                ElementsAre("1|1|S-1|Çelik boru|D-1|Merkez", "1|2|NULL|NULL|NULL|NULL", "1|3|NULL|NULL|NULL|NULL",
+                            "1|4|NULL|NULL|NULL|NULL", "1|5|S-2|NULL|D-1|Merkez", "4|1|X|Başka şirket|X|x"));
+    expectSameRows("INVOICEITEM");
+}
+
 // The data layer and users' statements write through the views into their table.
 TEST_F(LookupViews, TheTableIsWrittenThroughTheView) {
     db.execute(R"(

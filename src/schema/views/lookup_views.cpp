@@ -40,8 +40,16 @@ bool hasViews(const QString& table) {
 /// came out even with five subqueries of the same row, and for eight rows it was faster from four. The apply shows
 /// only the names of the view's columns, which no column of the view's table has, so that those stay unambiguous.
 constexpr int lookupsWorthAJoin = 5;
+/// The lines of a document or a card are read together, by their document: for the ten lines of an invoice, joins
+/// of the rows that answer three lookups each took a fifth off the reading, and for a hundred lines nearly half,
+/// while for a document without lines they cost some 0.04 ms more to start.
+constexpr int lookupsWorthAJoinOfLines = 3;
 
-View makeView(const QString& name, const std::vector<ViewColumn>& columns, const QString& source) {
+/// Whether the table holds the numbered lines of a document or a card, which are read together.
+bool holdsLines(const sql::TableInfo& table) { return table.primaryKey.contains("ITEMNO", Qt::CaseInsensitive); }
+
+View makeView(const QString& name, const std::vector<ViewColumn>& columns, const QString& source,
+              int worthAJoin = lookupsWorthAJoin) {
     const auto rowOf = [](const ViewColumn& column) { return column.row->table + '\n' + column.row->conditions; };
     QHash<QString, int> readings;
     for (const ViewColumn& column : columns)
@@ -53,7 +61,7 @@ View makeView(const QString& name, const std::vector<ViewColumn>& columns, const
     QHash<QString, QStringList> values;
     for (const ViewColumn& column : columns) {
         names << column.name;
-        if (column.row && readings[rowOf(column)] >= lookupsWorthAJoin) {
+        if (column.row && readings[rowOf(column)] >= worthAJoin) {
             const QString row = rowOf(column);
             if (!aliases.contains(row)) {
                 aliases.insert(row, bracketed("ROW" + QString::number(aliases.size() + 1)));
@@ -169,7 +177,7 @@ View lookupView(sql::Connection& db, const QString& table) {
     auto columns = columnsWithLookups(*stored);
     if (table == "DOCUMENTTYPE")
         std::erase_if(columns, [](const ViewColumn& column) { return !column.expression.isEmpty(); });
-    return makeView("VE_" + table, columns, table);
+    return makeView("VE_" + table, columns, table, holdsLines(*stored) ? lookupsWorthAJoinOfLines : lookupsWorthAJoin);
 }
 
 void GorunumGuncelle(sql::Connection& db, ObjectWriter& writer, const ShortNames& names, const QString& table) {
