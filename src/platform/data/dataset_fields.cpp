@@ -414,8 +414,11 @@ void DataSet::assignField(Field& field, Value value, bool byUser) {
     }
     modified = true;
     if (unseen && current) {
+        // What `notify` does while the controls are disabled, as they are here.
         calculationPending |= OnCalcFields.assigned();
-        return notify(Change::Values, nullptr);
+        ++revisionCount;
+        missedChange = true;
+        return;
     }
     // The bound controls hear of this field alone unless the calculation changed other fields than calculated ones:
     // a header of a hundred edits would otherwise show itself again for each of its fields that code assigns. A

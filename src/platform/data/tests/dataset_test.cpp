@@ -212,6 +212,8 @@ struct Filling {
     QStringList seen;
     int calculations = 0;
     QString stored;
+    QStringList heard; ///< by the bound controls, which are disabled while the rows are filled
+    quint64 revision = 0;
 };
 
 Filling fill(bool deferred, bool cancels) {
@@ -227,7 +229,13 @@ Filling fill(bool deferred, bool cancels) {
     rows["C"].OnChange += [&] { see("C changed"); };
     rows.BeforePost += [&] { see("posting"); };
     rows.BeforeCancel += [&] { see("cancelling"); };
-    const Quiet quiet(rows);
+    TupDataSource source(rows);
+    bool listening = true;
+    source.OnDataChange += [&](Field* field) {
+        if (listening)
+            filling.heard << (field ? field->FieldName() : "*");
+    };
+    std::optional<Quiet> quiet(std::in_place, rows);
     for (int record = 1; record <= 2; ++record) {
         rows.Append();
         {
@@ -244,6 +252,9 @@ Filling fill(bool deferred, bool cancels) {
         if (rows.editing())
             rows.Post();
     }
+    filling.revision = rows.revision();
+    quiet.reset();
+    listening = false;
     rows.forEach([&] { filling.stored += rows["SUM"].AsString() + " "; });
     return filling;
 }
@@ -253,6 +264,8 @@ TEST(DeferredCalculation, HandlersSeeWhatTheyWouldHaveSeenAndTheRecordsEndTheSam
         const Filling atOnce = fill(false, cancels), deferred = fill(true, cancels);
         EXPECT_EQ(deferred.seen, atOnce.seen) << cancels;
         EXPECT_EQ(deferred.stored, atOnce.stored) << cancels;
+        EXPECT_EQ(std::tuple(deferred.heard, deferred.revision), std::tuple(atOnce.heard, atOnce.revision)) << cancels;
+        EXPECT_EQ(deferred.heard, QStringList{"*"}) << cancels;
         EXPECT_LT(deferred.calculations, atOnce.calculations) << cancels;
     }
     EXPECT_EQ(fill(false, false).seen.join(' '),
