@@ -369,15 +369,26 @@ std::vector<Field*> DataSet::useColumns(const QStringList& names) {
     return columns;
 }
 
+namespace {
+
+/// Puts a value into its slot of a record, which is first made as long as the dataset's fields where it is shorter.
+/// It is `store`, put in place in the assignment, which every field's value goes through.
+[[gnu::always_inline]] inline void put(DataRecord& record, size_t fieldCount, int slot, Value&& value) {
+    if (slot >= static_cast<int>(record.values.size())) [[unlikely]]
+        record.values.resize(fieldCount);
+    record.values[slot] = std::move(value);
+}
+
+} // namespace
+
 void DataSet::store(const Field& field, Value&& value) {
-    if (field.slot >= static_cast<int>(current->values.size()))
-        current->values.resize(ownedFields.size());
-    current->values[field.slot] = std::move(value);
+    put(*current, ownedFields.size(), field.slot, std::move(value));
 }
 
 bool calculatedFieldsChangedWithIt() { return calculatedChangedWithField; }
 
 void DataSet::assignField(Field& field, Value value, bool byUser) {
+    const auto keep = [&](Value&& kept) { put(*current, ownedFields.size(), field.slot, std::move(kept)); };
     if (calculating) {
         const Value& held = current->at(field.slot);
         const bool differs = held.kind() != value.kind() || held != value;
@@ -386,10 +397,10 @@ void DataSet::assignField(Field& field, Value value, bool byUser) {
             if (CalculationWatch* watch = watchedCalculation; watch && watch->data == this)
                 watch->changedStored = true;
         }
-        return store(field, std::move(value));
+        return keep(std::move(value));
     }
     if (field.FieldKind == fkCalculated && current && !editing())
-        return store(field, std::move(value));
+        return keep(std::move(value));
     if (!editing())
         throw Error(QString("%1: kayıt düzenlenmezken '%2' alanına değer verilemez.").arg(Name, field.fieldName));
 
@@ -401,16 +412,16 @@ void DataSet::assignField(Field& field, Value value, bool byUser) {
     // What the field held is kept only for a handler that may refuse the new value.
     if (field.OnValidate.assigned()) {
         Value previous = field.value();
-        store(field, std::move(value));
+        keep(std::move(value));
         try {
             field.OnValidate(field);
         } catch (...) {
             if (editing())
-                store(field, std::move(previous));
+                keep(std::move(previous));
             throw;
         }
     } else {
-        store(field, std::move(value));
+        keep(std::move(value));
     }
     modified = true;
     if (unseen && current) {
