@@ -96,7 +96,6 @@ void TupFlatButton::updateWidget() {
         kept->showThemeIcon(Icon, ink);
     else
         button.setIcon(themeIcon(Icon, ink));
-    button.setToolTip(toolTip());
     button.setCheckable(Toggles || Down);
     button.setChecked(Down);
     if (flat)

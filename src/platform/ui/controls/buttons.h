@@ -34,6 +34,7 @@ public:
 protected:
     QWidget* createWidget() override;
     void updateWidget() override;
+    QString shownToolTip() const override { return toolTip(); }
 };
 
 /// A button that Tab passes by.

@@ -116,8 +116,8 @@ void Control::updateWidget() {
     const bool enabledAgain = Enabled && widget_->testAttribute(Qt::WA_ForceDisabled);
     widget_->setEnabled(Enabled);
     // Qt tells the widget of each tool tip given, also of the same one again.
-    if (widget_->toolTip() != Hint())
-        widget_->setToolTip(Hint);
+    if (const QString toolTip = shownToolTip(); widget_->toolTip() != toolTip)
+        widget_->setToolTip(toolTip);
     applyFont();
     applySize(); // which counts in characters of that font
 

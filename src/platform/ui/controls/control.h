@@ -86,6 +86,8 @@ protected:
     virtual QWidget* createWidget() = 0;
     /// Brings the existing widget in line with the properties.
     virtual void updateWidget();
+    /// The tool tip that the widget shows.
+    virtual QString shownToolTip() const { return Hint; }
     void changed() override;
     void destroyWidget();
     /// Has the container lay out again when something that matters to it is different.

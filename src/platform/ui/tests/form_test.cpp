@@ -2,6 +2,7 @@
 #include "platform/ui/forms/kept_forms.h"
 #include "tests/support/screens/screen_test.h"
 
+#include <QAbstractButton>
 #include <QApplication>
 #include <QBackingStore>
 #include <QScopeGuard>
@@ -233,6 +234,69 @@ TEST_F(Forms, AnEditIsPaintedAgainOnlyWhenWhatItShowsChanges) {
     screen.edit("LIMIT").Properties.Alignment = Qt::AlignLeft;
     EXPECT_THAT(paintings.taken(), ElementsAre("edtLIMIT"));
     qApp->removeEventFilter(&paintings);
+}
+
+TEST_F(Forms, AButtonToldWhatItShowsAlreadyLeavesItsWidgetAndOneToldOfAChangeShowsIt) {
+    struct Paintings : QObject {
+        QWidget* window = nullptr;
+        QStringList widgets;
+        bool eventFilter(QObject* watched, QEvent* event) override {
+            auto* widget = watched->isWidgetType() ? static_cast<QWidget*>(watched) : nullptr;
+            if (event->type() == QEvent::Paint && widget && widget->window() == window)
+                widgets << (Control::of(widget) ? Control::of(widget)->Name : widget->metaObject()->className());
+            return false;
+        }
+    } paintings;
+    TupFlatButton& save = form.get<TupFlatButton>("btnSave");
+    auto& widget = *static_cast<QAbstractButton*>(save.existingWidget());
+    paintings.window = widget.window();
+    settleEvents();
+    const auto looks = [&] { return widget.grab().toImage(); };
+    const auto seen = [&] {
+        return QStringList{widget.text(), widget.toolTip(), widget.accessibleName(),
+                           widget.isEnabled() ? "enabled" : "disabled"};
+    };
+    const QImage enabledLook = looks();
+    const QStringList enabledState = seen();
+    ASSERT_EQ(widget.toolTip(), "Kaydet [F2]");
+    const auto changing = [&](const std::function<void()>& change) {
+        qApp->installEventFilter(&paintings);
+        change();
+        settleEvents();
+        qApp->removeEventFilter(&paintings);
+        return std::exchange(paintings.widgets, {}).count("btnSave");
+    };
+
+    // Told of a hint that gives the tool tip it has, nothing paints.
+    const QRect place = widget.geometry();
+    qApp->installEventFilter(&paintings);
+    save.Hint = "Kaydet";
+    settleEvents();
+    qApp->removeEventFilter(&paintings);
+    EXPECT_THAT(std::exchange(paintings.widgets, {}), ElementsAre());
+    EXPECT_EQ(seen(), enabledState);
+    // Disabled and enabled again, it paints each time in its place and looks as before.
+    EXPECT_EQ(changing([&] { save.Enabled = false; }), 1);
+    EXPECT_EQ(seen().last(), "disabled");
+    EXPECT_NE(looks(), enabledLook);
+    EXPECT_EQ(changing([&] { save.Enabled = true; }), 1);
+    EXPECT_EQ(widget.geometry(), place);
+    EXPECT_EQ(seen(), enabledState);
+    EXPECT_EQ(looks(), enabledLook);
+    // A new hint, caption and icon show, and the key stays in the tool tip.
+    changing([&] { save.Hint = "Kaydı sakla"; });
+    EXPECT_EQ(widget.toolTip(), "Kaydı sakla [F2]");
+    EXPECT_EQ(changing([&] { save.Caption = "Sakla"; }), 1);
+    EXPECT_EQ(widget.text(), " Sakla");
+    EXPECT_EQ(changing([&] { save.Icon = "new"; }), 1);
+    const QImage newIcon = looks();
+    save.Icon = "save";
+    save.Caption = "Kaydet";
+    save.Hint = "";
+    settleEvents();
+    EXPECT_NE(newIcon, looks());
+    EXPECT_EQ(seen(), enabledState);
+    EXPECT_EQ(looks(), enabledLook);
 }
 
 TEST_F(Forms, AnEditOverACardPaintsItselfAloneAndLooksAsIfAllWasPaintedAgain) {
