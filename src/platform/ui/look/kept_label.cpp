@@ -1,8 +1,10 @@
 #include "platform/ui/look/kept_label.h"
 
+#include "platform/ui/look/kept_pixels.h"
 #include "platform/ui/look/text_lines.h"
 
 #include <QMovie>
+#include <QPaintEvent>
 #include <QPicture>
 #include <QStyle>
 
@@ -44,6 +46,46 @@ std::optional<QSize> KeptLabel::sizeForWidth(int width) const {
     if (!bounds)
         return {};
     return (bounds->size() + around).expandedTo(minimumSize());
+}
+
+void KeptLabel::paintEvent(QPaintEvent* event) {
+    // A plain text is drawn from the label's values by the style, with its frame; rich or selectable text, pictures,
+    // movies, mnemonics and a style sheet paint from more.
+    const auto look = [&](KeptLookKey& key) {
+        const QString shown = text();
+        const bool plain =
+            textFormat() == Qt::PlainText || (textFormat() == Qt::AutoText && !Qt::mightBeRichText(shown));
+        const bool selectable = textInteractionFlags() & (Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
+        if (!plain || selectable || focusPolicy() != Qt::NoFocus || shown.contains(u'&') || autoFillBackground() ||
+            !pixmap().isNull() || !picture().isNull() || movie() || testAttribute(Qt::WA_StyleSheet) ||
+            style()->inherits("QStyleSheetStyle"))
+            return false;
+        QStyleOption option;
+        option.initFrom(this);
+        const QMargins margins = contentsMargins();
+        key.values = {option.palette.cacheKey(),
+                      int(option.palette.currentColorGroup()),
+                      int(option.state),
+                      int(layoutDirection()),
+                      width(),
+                      height(),
+                      margins.left(),
+                      margins.top(),
+                      margins.right(),
+                      margins.bottom(),
+                      frameStyle(),
+                      lineWidth(),
+                      midLineWidth(),
+                      margin(),
+                      indent(),
+                      int(alignment()),
+                      wordWrap(),
+                      int(foregroundRole())};
+        key.texts[0] = shown;
+        key.font = font();
+        return true;
+    };
+    paintKeptWidget(*this, *event, KeptKind::Label, look, [&] { QLabel::paintEvent(event); });
 }
 
 } // namespace kavrel
