@@ -4,14 +4,12 @@
 #include "platform/ui/application.h"
 #include "platform/ui/dialogs.h"
 #include "platform/ui/look/kept_pixels.h"
-#include "platform/ui/look/raster_target.h"
 #include "platform/ui/look/style.h"
 #include "platform/ui/look/text_lines.h"
 #include "platform/ui/look/theme.h"
 
 #include <QActionEvent>
 #include <QApplication>
-#include <QCache>
 #include <QCalendarWidget>
 #include <QInputMethodEvent>
 #include <QKeyEvent>
@@ -23,6 +21,7 @@
 #include <QTextCharFormat>
 
 #include <algorithm>
+#include <bit>
 
 namespace kavrel {
 namespace {
@@ -396,8 +395,6 @@ void LineEditor::placeTextAsQt() {
     render(&scratch, {}, {}, {});
 }
 
-namespace {
-
 // An edit that shows its text itself over a plain colour covers all its pixels, and they follow from a few values
 // alone: its size and panel, the colour below, the laid out text with its place and pen, and the decoration. The
 // fill, the panel's box, the glyphs and the icons blend one over the other at each painting, and a screen's edits
@@ -405,100 +402,44 @@ namespace {
 // look a second time, all of it, keeps the pixels that this painting left on the device, and from then on copies
 // them: an opaque image, copied without blending.
 
-constexpr qsizetype keptLooksBytes = 4 << 20;
-constexpr qsizetype seenLookCost = 64;
-
-/// Only noted until the look is painted a second time; a null image where its pixels could not be kept.
-struct KeptLook {
-    bool made = false;
-    QImage pixels;
-};
-
-} // namespace
-
-/// All that the pixels of an edit that is kept depend on.
-struct EditLook {
-    QRect pixels;
-    QSize target;
-    int format = 0, device = 0, hints = 0;
-    QRgb below = 0;
-    const QStyle* style = nullptr;
-    qint64 palette = 0;
-    int group = 0, state = 0, frame = 0;
-    QRect panel, room;
-    quint64 line = 0;
-    double x = 0, y = 0;
-    quint64 pen = 0;
-    quint64 placeholder = 0; ///< the line of the placeholder that the edit shows on its panel
-    int alignment = 0;
-    bool decorated = false;
-    int kind = 0;
-    QString colour, dropDown, picker;
-    int buttonWidth = 0;
-    bool lively = false;
-    bool operator==(const EditLook&) const = default;
-};
-
-size_t qHash(const EditLook& look, size_t seed = 0) {
-    return qHashMulti(seed, look.pixels.x(), look.pixels.y(), look.pixels.width(), look.pixels.height(),
-                      look.target.width(), look.target.height(), look.format, look.device, look.hints, look.below,
-                      quintptr(look.style), look.palette, look.group, look.state, look.frame, look.panel.x(),
-                      look.panel.y(), look.panel.width(), look.panel.height(), look.room.x(), look.room.y(),
-                      look.room.width(), look.room.height(), look.line, look.x, look.y, look.pen, look.placeholder,
-                      look.alignment, look.decorated, look.kind, look.colour, look.dropDown, look.picker,
-                      look.buttonWidth, look.lively);
-}
-
-namespace {
-
-QCache<EditLook, KeptLook>& keptLooks() {
-    // Painting happens on one thread, but a report may draw on images on another.
-    thread_local QCache<EditLook, KeptLook> kept(keptLooksBytes);
-    return kept;
-}
-
-} // namespace
-
-std::optional<EditLook> LineEditor::lookOf(const QPainter& painter, const ShownText& shown, const QColor& below) const {
-    const std::optional<QRect> pixels = keptPixelsPlace(painter, rect());
-    if (!pixels || below.alpha() != 255)
+std::optional<KeptLookKey> LineEditor::lookOf(const QPainter& painter, const ShownText& shown,
+                                              const QColor& below) const {
+    std::optional<KeptLookKey> look = keptLookOn(painter, rect(), below, style(), KeptKind::Edit);
+    if (!look)
         return {};
-    // Drawing near the device's edges can differ from drawing elsewhere.
-    const QImage& target = *plainRasterTarget(painter);
-    EditLook look{*pixels,
-                  target.size(),
-                  int(target.format()),
-                  painter.device()->devType(),
-                  int(painter.renderHints()),
-                  below.rgba(),
-                  style(),
-                  shown.panel.palette.cacheKey(),
-                  int(shown.panel.palette.currentColorGroup()),
-                  int(shown.panel.state),
-                  shown.panel.lineWidth,
-                  shown.panel.rect,
-                  shown.room,
-                  shown.line,
-                  shown.start.x(),
-                  shown.start.y(),
-                  quint64(shown.pen.rgba64())};
-    look.alignment = int(alignment());
+    const QRect& panel = shown.panel.rect;
+    look->values = {shown.panel.palette.cacheKey(),
+                    int(shown.panel.palette.currentColorGroup()),
+                    int(shown.panel.state),
+                    shown.panel.lineWidth,
+                    panel.x(),
+                    panel.y(),
+                    panel.width(),
+                    panel.height(),
+                    shown.room.x(),
+                    shown.room.y(),
+                    shown.room.width(),
+                    shown.room.height(),
+                    qint64(shown.line),
+                    std::bit_cast<qint64>(shown.start.x()),
+                    std::bit_cast<qint64>(shown.start.y()),
+                    qint64(shown.pen.rgba64()),
+                    int(alignment())};
     if (ownsPlaceholder_ && text().isEmpty()) {
+        // The line of the placeholder that the edit shows on its panel.
         const TextLine* line = plainLine(font(), placeholder_);
         if (!line)
             return {};
-        look.placeholder = line->id;
+        look->values[17] = qint64(line->id);
     }
     if (editor()) {
-        look.decorated = true;
-        look.kind = int(kind_);
-        if (kind_ == EditKind::Color)
-            look.colour = text();
-        look.dropDown = dropDownIcon();
-        if (hasPicker_)
-            look.picker = editor()->Properties.PickerIcon();
-        look.buttonWidth = buttonWidth();
-        look.lively = isEnabled() && !isReadOnly();
+        // The decoration: a colour's text, the icons of the drop down and the picker.
+        look->values[18] = 1;
+        look->values[19] = int(kind_);
+        look->values[20] = buttonWidth();
+        look->values[21] = isEnabled() && !isReadOnly();
+        look->texts = {kind_ == EditKind::Color ? text() : QString(), dropDownIcon(),
+                       hasPicker_ ? QString(editor()->Properties.PickerIcon()) : QString()};
     }
     return look;
 }
@@ -531,9 +472,9 @@ void LineEditor::paintEvent(QPaintEvent* event) {
     std::optional<QPainter> painter;
     if (below.isValid())
         painter.emplace(this);
-    const std::optional<EditLook> look = shown && painter ? lookOf(*painter, *shown, below) : std::nullopt;
-    const KeptLook* kept = look ? keptLooks().object(*look) : nullptr;
-    if (kept && !kept->pixels.isNull() && copyKeptPixels(*painter, look->pixels, kept->pixels)) {
+    const std::optional<KeptLookKey> look = shown && painter ? lookOf(*painter, *shown, below) : std::nullopt;
+    const QImage* kept = look ? keptLookPixels(*look) : nullptr;
+    if (kept && !kept->isNull() && copyKeptPixels(*painter, look->pixels, *kept)) {
         paintedShownText_ = true;
         return;
     }
@@ -549,15 +490,8 @@ void LineEditor::paintEvent(QPaintEvent* event) {
     }
     paintDecoration(painter);
 
-    if (!look || (kept && kept->made))
-        return;
-    if (!kept) {
-        keptLooks().insert(*look, new KeptLook, seenLookCost);
-    } else if ((QRegion(rect()) - event->region()).isEmpty()) {
-        QImage painted = paintedOpaquePixels(*painter, look->pixels);
-        const qsizetype cost = seenLookCost + painted.sizeInBytes();
-        keptLooks().insert(*look, new KeptLook{true, std::move(painted)}, cost);
-    }
+    if (look)
+        noteKeptLook(*painter, *look, (QRegion(rect()) - event->region()).isEmpty());
 }
 
 void LineEditor::keyPressEvent(QKeyEvent* event) {

@@ -12,7 +12,7 @@ class QPainter;
 
 namespace kavrel {
 
-struct EditLook;
+struct KeptLookKey;
 
 /// The widget of one-line edits and of a grid's cell editor: a text with a drop-down list or calendar
 /// and a picker button, as its editor's properties say. The callbacks run inside the boundary.
@@ -69,7 +69,7 @@ private:
     /// Paints the colour, the drop-down and the picker button over the text.
     void paintDecoration(std::optional<QPainter>& painter);
     /// What all the pixels of the edit painted over `below` depend on, or none where they are not kept.
-    std::optional<EditLook> lookOf(const QPainter& painter, const ShownText& shown, const QColor& below) const;
+    std::optional<KeptLookKey> lookOf(const QPainter& painter, const ShownText& shown, const QColor& below) const;
     /// QLineEdit places the text for the mouse where it last painted it; this has it paint once where it did not.
     void placeTextAsQt();
     /// QLineEdit lays its placeholder out, measures and shortens it at each painting. Where a kept line shows it as

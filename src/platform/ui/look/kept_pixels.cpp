@@ -67,7 +67,7 @@ size_t qHash(const KeptLookKey& look, size_t seed = 0) {
 
 namespace {
 
-constexpr qsizetype keptLooksBytes = 1 << 20;
+constexpr qsizetype keptLooksBytes = 5 << 20; // 4 MB were the edits' and 1 MB the tool buttons'
 constexpr qsizetype seenLookCost = 64;
 
 /// Only noted until the look is painted a second time; a null image where its pixels could not be kept.

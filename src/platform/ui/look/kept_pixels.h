@@ -34,10 +34,10 @@ bool copyKeptPixels(QPainter& painter, const QRect& pixels, const QImage& kept);
 /// The pixels that the painting left, where it painted all of them and they are all opaque; null elsewhere.
 QImage paintedOpaquePixels(const QPainter& painter, const QRect& pixels);
 
-// The looks of the widgets that keep them are kept in one store a painting thread, within one bound on its memory.
+// The looks of edits, tool buttons and labels are kept in one store a painting thread, within one bound on its memory.
 
 /// The kinds of widget whose looks are kept.
-enum class KeptKind { Label = 1 };
+enum class KeptKind { Label = 1, Edit, ToolButton };
 
 /// All that the pixels of a kept look depend on: where they land and on what, the colour below, the style, and what
 /// the widget shows, as its kind gives it in its values and texts.

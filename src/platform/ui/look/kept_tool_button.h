@@ -8,7 +8,7 @@ class QStyleOptionToolButton;
 
 namespace kavrel {
 
-struct ToolButtonLook;
+struct KeptLookKey;
 
 /// A tool button that measures one line of plain text from the kept lines, as QToolButton measures it. A window
 /// that opens sizes each of its buttons afresh, and measuring through the font costs as much as laying the text out.
@@ -27,8 +27,8 @@ protected:
 
 private:
     /// What all the pixels of the button painted over `below` depend on, or none where they are not kept.
-    std::optional<ToolButtonLook> lookOf(const QPainter& painter, const QStyleOptionToolButton& option,
-                                         const QColor& below) const;
+    std::optional<KeptLookKey> lookOf(const QPainter& painter, const QStyleOptionToolButton& option,
+                                      const QColor& below) const;
 
     QString iconName_;
     QColor iconColor_;
