@@ -121,6 +121,39 @@ public:
         });
     }
 
+    /// What was read ahead when the outermost transaction began, and the exchanges until then: a transaction that
+    /// sends nothing to the server leaves it good.
+    std::vector<std::pair<Batch, Interpreter::ReadAhead>> readsAheadOutside;
+    qint64 readsAheadAt = -1;
+
+    void keepReadsAheadThrough() {
+        readsAheadOutside = std::exchange(readsAhead, {});
+        readsAheadAt = interpreter->link().statementCount();
+    }
+
+    /// Once the outermost transaction has ended: what was read ahead before it, when nothing went to the server since.
+    void takeBackReadsAhead() {
+        auto kept = std::exchange(readsAheadOutside, {});
+        if (!kept.empty() && interpreter && interpreter->transactionCount() == 0 && readsAhead.empty() &&
+            interpreter->link().statementCount() == readsAheadAt)
+            readsAhead = std::move(kept);
+    }
+
+    /// The batches of `readAfterCommit`, and the serial of their transaction.
+    std::vector<Batch> behindCommit;
+    qint64 behindCommitIn = -1;
+
+    /// Keeps what the readings behind the commit that just ended read, as read ahead.
+    void keepReadAfterCommit() {
+        const std::vector<Batch> batches = std::exchange(behindCommit, {});
+        if (!interpreter)
+            return;
+        std::vector<std::optional<Interpreter::ReadAhead>> read = interpreter->takeReadAfterCommit();
+        for (size_t place = 0; place < read.size() && place < batches.size(); ++place)
+            if (read[place])
+                readsAhead.emplace_back(batches[place], std::move(*read[place]));
+    }
+
     /// Takes what was read ahead for a batch; anything else that goes to the server makes the rest stale.
     bool takeReadAhead(Outcome& outcome, const QString& text, const Values& parameters) {
         const auto found = readAheadFor(text, parameters);
@@ -519,7 +552,19 @@ void Connection::runInto(Outcome& outcome, const QString& text, const Values& pa
     session->opened();
     if (!session->readsAhead.empty() && session->takeReadAhead(outcome, text, parameters))
         return;
-    session->runStatement(text, [&](Interpreter& interpreter) { interpreter.run(outcome, text, parameters); });
+    Session& held = *session;
+    if (held.behindCommit.empty())
+        return held.runStatement(text, [&](Interpreter& interpreter) { interpreter.run(outcome, text, parameters); });
+    // A batch that commits takes the readings behind its COMMIT along.
+    try {
+        held.runStatement(text, [&](Interpreter& interpreter) { interpreter.run(outcome, text, parameters); });
+    } catch (...) {
+        if (transactionCount() == 0)
+            held.behindCommit.clear();
+        throw;
+    }
+    if (transactionCount() == 0)
+        held.keepReadAfterCommit();
 }
 
 Outcome Connection::runCommittedLazily(const QString& text, const Values& parameters) {
@@ -553,6 +598,16 @@ void Connection::readAhead(const std::vector<Batch>& given) {
     for (size_t place = 0; place < read.size(); ++place)
         if (read[place])
             held.readsAhead.emplace_back(batches[place], std::move(*read[place]));
+}
+
+void Connection::readAfterCommit(const std::vector<Batch>& batches) {
+    Session& held = *session;
+    held.behindCommit.clear();
+    if (transactionCount() == 0)
+        return;
+    held.opened().readAfterCommit(batches);
+    held.behindCommit = batches;
+    held.behindCommitIn = held.interpreter->transactionSerial();
 }
 
 void Connection::forgetReadAhead() { session->readsAhead.clear(); }
@@ -689,6 +744,8 @@ Value Connection::firstValue(Outcome&& outcome) {
 
 Transaction::Transaction(Connection& connection) : connection(connection) {
     Interpreter& interpreter = connection.session->opened();
+    if (interpreter.transactionCount() == 0)
+        connection.session->keepReadsAheadThrough();
     connection.session->readsAhead.clear();
     interpreter.begin();
     serial = interpreter.transactionSerial();
@@ -706,6 +763,7 @@ Transaction::~Transaction() {
             connection.session->deferred.clear();
             connection.session->locksAhead.clear();
             connection.session->interpreter->rollBack();
+            connection.session->takeBackReadsAhead();
         }
         connection.session->tellEndedHolds();
     } catch (const SqlError&) {
@@ -730,9 +788,20 @@ void Transaction::commit() {
     }
     // The writes held back go with the COMMIT, in its exchange. When one is refused there and its sender raises, the
     // transaction is still this one's, and rolls back.
-    held.runStatement(
-        {}, [](Interpreter& interpreter) { interpreter.commit(); }, true);
+    const bool readsBehind = !held.behindCommit.empty() && held.behindCommitIn == serial;
+    if (!readsBehind)
+        held.behindCommit.clear();
+    try {
+        held.runStatement(
+            {}, [](Interpreter& interpreter) { interpreter.commit(); }, true);
+    } catch (...) {
+        held.behindCommit.clear();
+        throw;
+    }
     finished = true;
+    if (readsBehind)
+        held.keepReadAfterCommit();
+    held.takeBackReadsAhead();
 }
 
 } // namespace kavrel::sql

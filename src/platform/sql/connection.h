@@ -158,6 +158,13 @@ public:
     /// with the same values, then takes the rows read, as long as nothing else went to the server or was held back
     /// for it meanwhile; otherwise, and for the other batches and one that failed, it asks as ever.
     void readAhead(const std::vector<Batch>& batches);
+    /// Has those of the batches that `readAhead` would send go in the exchange of the open transaction's outermost
+    /// commit, right behind its COMMIT, each in a transaction of its own, so that they read what it stored. Once it
+    /// has committed, the next `run` or `runInto` of each, with the same values, takes its rows as after `readAhead`.
+    /// A commit that fails, or a rollback, drops them unread; a reading that fails is asked again by its run, which
+    /// hears of the failure. Given again, the later batches replace the earlier. Outside a transaction it does
+    /// nothing.
+    void readAfterCommit(const std::vector<Batch>& batches);
     /// Drops what `readAhead` read and was not taken yet, so that those batches ask again: for a caller that lets time
     /// pass, such as waiting for the user's answer.
     void forgetReadAhead();

@@ -147,20 +147,10 @@ bool Interpreter::sendWriteAtOnce(const QString& text, const Values& parameters,
     }
 }
 
-std::vector<std::optional<Interpreter::ReadAhead>>
-Interpreter::readTogether(std::span<const std::pair<QString, Values>> batches) {
-    std::vector<std::optional<ReadAhead>> read(batches.size());
-    if (server->holdsTagged() || server->isAtomic() || !server->isOpen() || frame)
-        return read;
-    objects->followAnnouncements(true);
-    followRowAnnouncements(false);
-    struct Sending {
-        size_t batch = 0;
-        std::unique_ptr<Frame> frame;
-        PlanPtr plan;
-    };
-    std::vector<Sending> sending;
-    std::vector<Link::Statement> statements;
+/// Those of the batches that can go with others, compiled, with the statements that send them.
+std::vector<Interpreter::ReadingSent> Interpreter::readingsToSend(std::span<const std::pair<QString, Values>> batches,
+                                                                  std::vector<Link::Statement>& statements) {
+    std::vector<ReadingSent> sending;
     for (size_t place = 0; place < batches.size(); ++place) {
         const auto& [text, parameters] = batches[place];
         try {
@@ -182,9 +172,34 @@ Interpreter::readTogether(std::span<const std::pair<QString, Values>> batches) {
             // Running it reports the fault.
         }
     }
+    return sending;
+}
+
+/// What a reading sent with others read; nothing when the catalogue changed what it was compiled against.
+std::optional<Interpreter::ReadAhead> Interpreter::readingRead(const ReadingSent& reading, const Rows& rows,
+                                                               bool catalogueChanged) {
+    const QScopedValueRollback inside(frame, reading.frame.get());
+    frame->statement = reading.frame->program->batch.statements.front().get();
+    if (catalogueChanged && !holds(*reading.plan))
+        return std::nullopt;
+    ReadAhead ahead;
+    ahead.outcome.results.push_back(readResult(rows, reading.plan->layout));
+    ahead.rows = rows.count();
+    return ahead;
+}
+
+std::vector<std::optional<Interpreter::ReadAhead>>
+Interpreter::readTogether(std::span<const std::pair<QString, Values>> batches) {
+    std::vector<std::optional<ReadAhead>> read(batches.size());
+    if (server->holdsTagged() || server->isAtomic() || !server->isOpen() || frame)
+        return read;
+    objects->followAnnouncements(true);
+    followRowAnnouncements(false);
+    std::vector<Link::Statement> statements;
+    const std::vector<ReadingSent> sending = readingsToSend(batches, statements);
     if (statements.size() < 2)
         return read;
-    for (const Sending& each : sending)
+    for (const ReadingSent& each : sending)
         if (objects->observer)
             objects->observer(each.plan->compiled.sql);
     std::vector<Rows> answers;
@@ -195,17 +210,24 @@ Interpreter::readTogether(std::span<const std::pair<QString, Values>> batches) {
     }
     // The news of another connection's change may arrive together with the rows, as `query` knows.
     const bool catalogueChanged = objects->followAnnouncements(false);
-    for (size_t place = 0; place < answers.size(); ++place) {
-        const Sending& each = sending[place];
-        const QScopedValueRollback inside(frame, each.frame.get());
-        frame->statement = each.frame->program->batch.statements.front().get();
-        if (catalogueChanged && !holds(*each.plan))
-            continue;
-        ReadAhead& ahead = read[each.batch].emplace();
-        ahead.outcome.results.push_back(readResult(answers[place], each.plan->layout));
-        ahead.rows = answers[place].count();
-    }
+    for (size_t place = 0; place < answers.size(); ++place)
+        read[sending[place].batch] = readingRead(sending[place], answers[place], catalogueChanged);
     return read;
+}
+
+void Interpreter::readAfterCommit(std::span<const std::pair<QString, Values>> batches) {
+    behindCommit.clear();
+    readBehindCommit.clear();
+    if (transactionCount() == 0 || server->isAtomic() || !server->isOpen() || frame)
+        return;
+    std::vector<Link::Statement> statements;
+    behindCommit = readingsToSend(batches, statements);
+    batchesBehindCommit = batches.size();
+    server->readAfterCommit(std::move(statements));
+}
+
+std::vector<std::optional<Interpreter::ReadAhead>> Interpreter::takeReadAfterCommit() {
+    return std::exchange(readBehindCommit, {});
 }
 
 void Interpreter::tookReadAhead(int rows) {

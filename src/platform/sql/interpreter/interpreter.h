@@ -44,6 +44,12 @@ public:
     /// send it, to the server in one exchange (`Link::readTogether`), and answers what each of them read. The others,
     /// and one that failed, get nothing: they run, and report, when they are run.
     std::vector<std::optional<ReadAhead>> readTogether(std::span<const std::pair<QString, Values>> batches);
+    /// As `readTogether`, for readings that go behind the outermost COMMIT of the open transaction, in its exchange
+    /// (`Link::readAfterCommit`), and so read what it stored; `takeReadAfterCommit` answers them once it committed.
+    void readAfterCommit(std::span<const std::pair<QString, Values>> batches);
+    /// What the readings of `readAfterCommit` read at the last commit, by the place of their batch; nothing for one
+    /// that was not sent or failed, and for all when the commit failed.
+    std::vector<std::optional<ReadAhead>> takeReadAfterCommit();
     /// What a batch that read `rows` sets, when its rows were read ahead.
     void tookReadAhead(int rows);
 
@@ -268,6 +274,18 @@ private:
     std::optional<qint64> holdingAs; ///< the tag of `holdWrite`, until its batch's first statement goes
     bool held = false;               ///< whether that statement was held
     QSet<qint64> heldIdentities;     ///< the tags of held INSERTs that draw an identity
+    /// A reading that goes with others, with its frame and plan, by the place of its batch.
+    struct ReadingSent {
+        size_t batch = 0;
+        std::unique_ptr<Frame> frame;
+        PlanPtr plan;
+    };
+    std::vector<ReadingSent> readingsToSend(std::span<const std::pair<QString, Values>> batches,
+                                            std::vector<Link::Statement>& statements);
+    std::optional<ReadAhead> readingRead(const ReadingSent& reading, const Rows& rows, bool catalogueChanged);
+    std::vector<ReadingSent> behindCommit; ///< of `readAfterCommit`
+    size_t batchesBehindCommit = 0;
+    std::vector<std::optional<ReadAhead>> readBehindCommit;
     /// Inside INSERT ... EXEC: the transactions open when it began, which its procedure may not end.
     std::optional<int> insertExecTransactions;
     Frame* frame = nullptr;

@@ -50,13 +50,32 @@ void Interpreter::commit(Durability durability) {
         rollBack();
         throw *reason;
     }
+    const std::vector<ReadingSent> readings = std::exchange(behindCommit, {});
+    readBehindCommit.clear();
+    if (!readings.empty()) {
+        objects->followAnnouncements(true);
+        followRowAnnouncements(false);
+        for (const ReadingSent& each : readings)
+            if (objects->observer)
+                objects->observer(each.plan->compiled.sql);
+    }
     try {
         server->commit(durability);
     } catch (const SqlError&) {
+        server->takeReadAfterCommit();
         objects->rolledBack();
         throw;
     }
     objects->committed();
+    if (readings.empty())
+        return;
+    // The news of another connection's change may arrive together with the rows, as with `readTogether`.
+    const bool catalogueChanged = objects->followAnnouncements(false);
+    const std::vector<std::optional<Rows>> read = server->takeReadAfterCommit();
+    readBehindCommit.resize(batchesBehindCommit);
+    for (size_t place = 0; place < read.size() && place < readings.size(); ++place)
+        if (read[place])
+            readBehindCommit[readings[place].batch] = readingRead(readings[place], *read[place], catalogueChanged);
 }
 
 void Interpreter::rollBack(const QString& name) {
@@ -69,6 +88,7 @@ void Interpreter::rollBack(const QString& name) {
         // Held writes would be dropped unheard of; their senders hear of a failure as they did before the batch.
         if (frame && server->holdsTagged())
             server->sendAheadAlone();
+        behindCommit.clear();
         undo([&] { server->rollBack(); });
     } else {
         throw numberedError(6401, "Cannot roll back " + name + ". No transaction or savepoint of that name was found.");

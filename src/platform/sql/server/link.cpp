@@ -3,6 +3,8 @@
 #include "platform/sql/server/opening.h"
 #include "platform/sql/server/server_error.h"
 
+#include <QScopeGuard>
+
 #include <libpq-fe.h>
 
 namespace kavrel::sql {
@@ -49,10 +51,13 @@ PGconn* connectTo(const Address& address) {
 bool failed(const Rows& answer) { return PQresultStatus(answer.handle()) == PGRES_FATAL_ERROR; }
 
 /// Reads a pipeline to its end, and answers its first error or else its last result. `kept` gets the results of
-/// the steps that ran.
-Rows finishPipeline(PGconn* connection, int& succeeded, std::vector<Rows>* kept = nullptr) {
+/// the steps that ran. `behind` sends what follows its synchronisation point, whose reader then leaves the pipeline.
+Rows finishPipeline(PGconn* connection, int& succeeded, std::vector<Rows>* kept = nullptr,
+                    const std::function<void()>& behind = {}) {
     Rows answer;
     PQpipelineSync(connection);
+    if (behind)
+        behind();
     while (PQstatus(connection) == CONNECTION_OK) {
         PGresult* next = PQgetResult(connection);
         if (!next)
@@ -67,7 +72,8 @@ Rows finishPipeline(PGconn* connection, int& succeeded, std::vector<Rows>* kept 
         if (kept && !failed(answer))
             kept->push_back(answer);
     }
-    PQexitPipelineMode(connection);
+    if (!behind)
+        PQexitPipelineMode(connection);
     return answer;
 }
 
@@ -307,7 +313,11 @@ Rows Link::finishFlow(Flowing& flow, int& succeeded, std::vector<Rows>* all) {
     const bool tells = aheadRan && std::ranges::any_of(before, [](const Ahead& each) { return each.tag >= 0; });
     std::vector<Rows> kept;
     std::vector<Rows>& results = all ? *all : kept;
-    Rows answer = finishPipeline(connection.get(), succeeded, tells || all ? &results : nullptr);
+    const bool readsBehind = std::exchange(sendsBehindCommit, false);
+    Rows answer = finishPipeline(connection.get(), succeeded, tells || all ? &results : nullptr,
+                                 readsBehind ? std::function<void()>([this] { sendBehindCommit(); }) : nullptr);
+    if (readsBehind)
+        readBehindCommitOf(!failed(answer) && isOpen());
     // Without a guard that stands, a failure takes the whole transaction, unless it had run nothing else.
     if (!flow.pipeline.savepointsAt.empty())
         guard = flow.pipeline.leaveAGuard(succeeded) ? Guard::Current : Guard::Absent;
@@ -397,6 +407,69 @@ std::vector<Rows> Link::readTogether(const std::vector<Statement>& statements) {
     else
         recover();
     return answers;
+}
+
+/// The readings of `readAfterCommit`, each behind a synchronisation point of its own, into the pipeline of the COMMIT
+/// once its own point is sent.
+void Link::sendBehindCommit() {
+    PGconn* server = connection.get();
+    preparingBehind.clear();
+    for (size_t place = 0; place < behindCommit.size(); ++place) {
+        const auto& [sql, arguments] = behindCommit[place];
+        std::vector<const char*> values;
+        std::vector<unsigned> types;
+        for (const Argument& argument : arguments) {
+            values.push_back(argument.text ? argument.text->constData() : nullptr);
+            types.push_back(argument.type);
+        }
+        const int count = static_cast<int>(arguments.size());
+        const Preparation preparation = preparedAhead(sql, types, preparingBehind);
+        if (preparation.isNew) {
+            PQsendPrepare(server, preparation.name, sql, count, types.data());
+            preparingBehind.push_back({static_cast<int>(place), {sql, {preparation.name, types}}});
+        }
+        preparation.name.isEmpty()
+            ? PQsendQueryParams(server, sql, count, types.data(), values.data(), nullptr, nullptr, 0)
+            : PQsendQueryPrepared(server, preparation.name, count, values.data(), nullptr, nullptr, 0);
+        PQpipelineSync(server);
+    }
+}
+
+/// Reads the answers of the readings behind the COMMIT, to the end of the pipeline, and keeps them when `committed`.
+void Link::readBehindCommitOf(bool committed) {
+    PGconn* server = connection.get();
+    std::vector<std::optional<Rows>> read;
+    for (size_t place = 0; place < behindCommit.size() && PQstatus(server) == CONNECTION_OK; ++place) {
+        std::optional<Rows> rows;
+        bool good = true;
+        bool preparedHere = false; ///< its preparation, which comes first, succeeded
+        for (int step = 0; PQstatus(server) == CONNECTION_OK;) {
+            PGresult* next = PQgetResult(server);
+            if (!next)
+                continue;
+            Rows result(next);
+            const auto status = PQresultStatus(next);
+            if (status == PGRES_PIPELINE_SYNC)
+                break;
+            preparedHere = preparedHere || (step++ == 0 && status == PGRES_COMMAND_OK);
+            if (status == PGRES_TUPLES_OK)
+                rows = std::move(result);
+            else if (status != PGRES_COMMAND_OK)
+                good = false;
+        }
+        if (preparedHere)
+            for (const auto& [at, signature] : preparingBehind)
+                if (at == static_cast<int>(place))
+                    prepared[signature.first].push_back(signature.second);
+        read.push_back(good ? std::move(rows) : std::nullopt);
+    }
+    PQexitPipelineMode(server);
+    if (!preparingBehind.empty())
+        preparedAt.clear();
+    preparingBehind.clear();
+    behindCommit.clear();
+    if (committed)
+        readBehindCommit = std::move(read);
 }
 
 void Link::sendBefore(const QByteArray& sql, Arguments arguments, qint64 tag) {
@@ -669,6 +742,9 @@ void Link::commit(Durability durability) {
     if (const auto own = std::exchange(committing, {}))
         durability = *own;
     // It went with the first statement already, and nothing was sent since; what waits to go begins anew.
+    readBehindCommit.clear();
+    // Readings behind a COMMIT that is not sent, or that went already, are read as ever by whoever runs them.
+    const auto unread = qScopeGuard([this] { behindCommit.clear(); });
     if (committedAhead && !hasSentBefore()) {
         committedAhead = false;
         guard = Guard::Absent;
@@ -683,14 +759,33 @@ void Link::commit(Durability durability) {
     // transaction stands, as after a statement of its own.
     if (hasSentBefore()) {
         try {
+            sendsBehindCommit = !behindCommit.empty();
             exchange(commitTransaction, {});
         } catch (...) {
+            sendsBehindCommit = false;
+            readBehindCommit.clear();
             if (!inTransaction())
                 guard = Guard::Absent;
             throw;
         }
     } else if (std::exchange(beginning, false)) {
         requireOpen();
+    } else if (!behindCommit.empty() && isOpen() && PQenterPipelineMode(connection.get())) {
+        PGconn* server = connection.get();
+        for (const char* step : {delayed ? commitLazily : nullptr, commitTransaction})
+            if (step)
+                PQsendQueryPrepared(server, step, 0, nullptr, nullptr, nullptr, 0);
+        ++sent;
+        int succeeded = 0;
+        Rows answer = finishPipeline(server, succeeded, nullptr, [this] { sendBehindCommit(); });
+        readBehindCommitOf(!failed(answer) && isOpen());
+        try {
+            checked(std::move(answer));
+        } catch (...) {
+            readBehindCommit.clear();
+            guard = Guard::Absent;
+            throw;
+        }
     } else {
         command(delayed ? QByteArray(commitLazily) + ';' + commitTransaction : QByteArray(commitTransaction));
     }
@@ -700,6 +795,7 @@ void Link::commit(Durability durability) {
 
 void Link::rollBack() {
     ahead.clear();
+    behindCommit.clear();
     commitsWithFirst.reset();
     committing.reset();
     // What the commit that went with the first statement stored stays; nothing was sent since.

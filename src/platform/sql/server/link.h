@@ -83,6 +83,15 @@ public:
     /// `atomically` runs.
     std::vector<Rows> readTogether(const std::vector<Statement>& statements);
 
+    /// Reads that go in the exchange of the open transaction's COMMIT, right behind it, each after a synchronisation
+    /// point of its own: each runs in a transaction of its own once the commit has ended, and sees what it stored.
+    /// When the commit succeeds, `takeReadAfterCommit` answers them; when it fails, or nothing is committed, or the
+    /// transaction rolls back, they are dropped unread. A commit that went with the first statement takes none.
+    void readAfterCommit(std::vector<Statement> statements) { behindCommit = std::move(statements); }
+    /// What the readings of `readAfterCommit` read at the last commit, in their order: none for one that failed,
+    /// which whoever sends it on its own hears of then.
+    std::vector<std::optional<Rows>> takeReadAfterCommit() { return std::exchange(readBehindCommit, {}); }
+
     /// Any number of statements without arguments.
     void script(const QString& sql);
 
@@ -137,6 +146,8 @@ private:
     bool openPipeline();
     void sendWaiting(const QByteArray& next);
     Rows finishFlow(Flowing& flow, int& succeeded, std::vector<Rows>* all = nullptr);
+    void sendBehindCommit();
+    void readBehindCommitOf(bool committed);
     struct Preparation {
         QByteArray name;
         bool isNew = false;
@@ -192,6 +203,10 @@ private:
     std::vector<Ahead> ahead;         ///< of `sendBefore`
     std::unique_ptr<Flowing> flowing; ///< the pipeline of `sendAtOnce`, left open
     qint64 lastTagRun = -1;
+    std::vector<Statement> behindCommit;                    ///< of `readAfterCommit`
+    bool sendsBehindCommit = false;                         ///< the exchange on its way is the COMMIT that takes them
+    std::vector<std::pair<int, Signature>> preparingBehind; ///< by the place of the reading that prepares it
+    std::vector<std::optional<Rows>> readBehindCommit;
 };
 
 /// A name in double quotes, exactly as it is given.

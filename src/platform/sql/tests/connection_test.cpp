@@ -1254,6 +1254,93 @@ TEST_F(Connections, ATransactionOfItsOwnCommitsWithItsFirstStatement) {
     EXPECT_EQ(link.read("SELECT string_agg(waited, ' ' ORDER BY n) FROM public.commits").text(0), "off off off off");
 }
 
+// Readings behind the COMMIT, in its exchange: they see what it stored, each in a transaction of its own, whether the
+// COMMIT goes alone or with writes held for it. A reading that fails is heard of by its own run, as alone; a commit
+// that fails is heard of by the one who commits, and what the readings read is never taken.
+TEST_F(Connections, ReadingsAfterACommitGoInItsExchange) {
+    db.execute("CREATE TABLE W (A INT)");
+    Link link(database.address());
+    link.script(R"(CREATE FUNCTION public.refuse_13() RETURNS trigger LANGUAGE plpgsql AS
+            $$BEGIN IF NEW."A" = 13 THEN RAISE EXCEPTION 'on aşağı'; END IF; RETURN NULL; END$$;
+        CREATE CONSTRAINT TRIGGER refused AFTER INSERT ON dbo."W" DEFERRABLE INITIALLY DEFERRED
+            FOR EACH ROW EXECUTE FUNCTION public.refuse_13())");
+    const QString count = "SELECT COUNT(*) FROM W WHERE A >= :A", failing = "SELECT 1 / (A - A) FROM W WHERE A = :A";
+    const std::vector<Connection::Batch> readings{{count, {0}}, {failing, {1}}, {count, {2}}};
+    const auto errorOf = [&](const std::function<void()>& work) -> SqlError {
+        try {
+            work();
+        } catch (const SqlError& error) {
+            return error;
+        }
+        return {Kind::Other, 0, "no error"};
+    };
+    db.execute("INSERT W VALUES (1)");
+    const SqlError alone = errorOf([&] { db.run(failing, {1}); });
+    ASSERT_EQ(alone.number, 8134);
+    const qint64 beforeAlone = db.statementCount();
+    errorOf([&] { db.run(failing, {1}); });
+    const qint64 failingAlone = db.statementCount() - beforeAlone;
+    db.execute("DELETE W");
+
+    for (const bool held : {false, true}) {
+        SCOPED_TRACE(held ? "with a write held for the commit" : "the commit alone");
+        {
+            Transaction save(db);
+            db.execute("INSERT W VALUES (1) INSERT W VALUES (2)");
+            if (held)
+                db.writeAtOnce({.text = "INSERT W VALUES (3)", .failed = [](const SqlError&) { FAIL(); }});
+            db.readAfterCommit(readings);
+            const qint64 before = db.statementCount();
+            save.commit();
+            EXPECT_EQ(db.statementCount() - before, 1) << "the commit and its readings";
+        }
+        {
+            Transaction nothingSent(db); // sends nothing, and leaves them good
+            nothingSent.commit();
+        }
+        const qint64 after = db.statementCount();
+        EXPECT_EQ(db.scalar(count, 0), held ? 3 : 2) << "what the commit stored";
+        EXPECT_EQ(db.scalar(count, 2), held ? 2 : 1);
+        EXPECT_EQ(db.statementCount(), after);
+        const SqlError error = errorOf([&] { db.run(failing, {1}); });
+        EXPECT_EQ(std::tie(error.number, error.kind), std::tie(alone.number, alone.kind));
+        EXPECT_EQ(error.message(), alone.message());
+        EXPECT_EQ(db.statementCount() - after, failingAlone) << "the failed reading, asked again";
+
+        // A commit that fails raises as ever, and the readings are asked again.
+        {
+            Transaction save(db);
+            db.execute("INSERT W VALUES (13)");
+            if (held)
+                db.writeAtOnce({.text = "INSERT W VALUES (14)", .failed = [](const SqlError&) { FAIL(); }});
+            db.readAfterCommit(readings);
+            const SqlError refused = errorOf([&] { save.commit(); });
+            EXPECT_TRUE(refused.message().contains("on aşağı")) << refused.message();
+            EXPECT_EQ(db.transactionCount(), 0);
+        }
+        const qint64 refusedAt = db.statementCount();
+        EXPECT_EQ(db.scalar(count, 0), held ? 3 : 2) << "nothing of the failed commit";
+        EXPECT_EQ(db.statementCount() - refusedAt, 1) << "read again, not taken from behind the commit";
+        EXPECT_EQ(db.scalar(count, 2), held ? 2 : 1);
+
+        // A rollback, or a commit of a transaction that sent nothing, drops them.
+        {
+            Transaction save(db);
+            db.readAfterCommit(readings);
+            db.execute("INSERT W VALUES (20)");
+        }
+        {
+            Transaction save(db);
+            db.readAfterCommit(readings);
+            save.commit();
+        }
+        const qint64 dropped = db.statementCount();
+        EXPECT_EQ(db.scalar(count, 0), held ? 3 : 2);
+        EXPECT_EQ(db.statementCount() - dropped, 1);
+        db.execute("DELETE W");
+    }
+}
+
 TEST_F(Connections, ALostConnectionInTheMiddleOfAnExchange) {
     db.execute("CREATE TABLE T (A INT)");
     Transaction lost(db);
