@@ -54,6 +54,7 @@ public:
     void BTNYazClick() override;
     void btnMuhKayitAtClick() override;
     std::vector<sql::Connection::Batch> readingsBeforeVoucher() override;
+    std::vector<sql::Connection::Batch> readingsAfterCommit() override;
 
 protected:
     static constexpr auto currencyGroup = "Döviz Bilgileri"; ///< EDTCURRCODE, EDTCURRDATE, EDTCURREXC
@@ -105,6 +106,7 @@ protected:
     void qryDetailBeforeDelete() override;
 
 private:
+    bool makesVoucherAfterSave();
     // Settings and state that only this level uses
     QString GroupCodeAct;     ///< the group that the document type wants the account to be in
     bool DefActCheck = false; ///< the document posts to the current account

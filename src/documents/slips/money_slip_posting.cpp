@@ -132,9 +132,21 @@ void TfrmFISPARACLASS::post() {
         balanceCloser->reattachClosings(Root.Root, Root.RootId);
 }
 
+/// A voucher made at once after the save begins by reading the record again, with the check for vouchers written
+/// twice.
+std::vector<sql::Connection::Batch> TfrmFISPARACLASS::readingsAfterCommit() {
+    if (!makesVoucherAfterSave())
+        return {};
+    return readingsOfRecordReadAgain(readingsBeforeVoucher());
+}
+
+bool TfrmFISPARACLASS::makesVoucherAfterSave() {
+    return Root.AUTOACC && btnMuhKayitAt.Visible && !isCancelled(qryMaster);
+}
+
 void TfrmFISPARACLASS::afterSaveCommitted() {
     TfrmFISCLASS::afterSaveCommitted();
-    if (Root.AUTOACC && btnMuhKayitAt.Visible && !isCancelled(qryMaster)) {
+    if (makesVoucherAfterSave()) {
         showCollectedWarnings();
         guarded([this] { btnMuhKayitAt.Click(); });
     }

@@ -8,6 +8,7 @@
 #include "documents/invoices/sales_prices.h"
 #include "documents/pickers/source_line_picker.h"
 #include "documents/slips/slip_ports.h"
+#include "platform/sql/server/link.h"
 #include "tests/support/books/books_check.h"
 #include "tests/support/database/announcements.h"
 #include "tests/support/invoices/invoice_driver.h"
@@ -475,10 +476,11 @@ TEST_F(Invoices, ASaleWithItsVoucherReadsItsTypeOnceWithItsNumber) {
     // window the rows' accounts with the customer's number and name. The stocks that follow free serials go with the
     // account's risk, the stored lots with the stocks that follow lots, and the stock checks' readings under the lock
     // of the books together. The reading after the commit sends the header, its lines and payment plan, the question
-    // about the empty details, the lines' lots and serial numbers and the check for vouchers written twice in one
-    // exchange, and the customer's supplier code and e-invoice columns, which its data files read, go with the header's
-    // row after the voucher. The payment plan's old payments are deleted with the plan's row.
-    EXPECT_EQ(exchanges, 23) << "a save and its voucher, with neither of them reading anything again, and the readings "
+    // about the empty details, the lines' lots and serial numbers and the check for vouchers written twice behind the
+    // invoice's COMMIT, in its exchange, and the customer's supplier code and e-invoice columns, which its data files
+    // read, go with the header's row after the voucher. The payment plan's old payments are deleted with the plan's
+    // row.
+    EXPECT_EQ(exchanges, 22) << "a save and its voucher, with neither of them reading anything again, and the readings "
                                 "that do not depend on each other sent together";
     EXPECT_EQ(count("ACCRECEIPT"), 3);
 
@@ -784,6 +786,41 @@ TEST_F(Invoices, AFailureAfterTheCommitLeavesTheInvoiceSavedOnce) {
     invoice.save();
     EXPECT_EQ(count("INVOICE"), 1);
     EXPECT_EQ(count("INVOICEITEM"), 1);
+}
+
+// The record read again for the voucher goes behind the invoice's COMMIT: a commit that the server refuses is heard
+// by the save, which keeps the invoice as typed with its claim, and nothing that was read behind it is shown.
+TEST_F(Invoices, ACommitRefusedAtItsEndKeepsTheInvoiceAsTypedAndShowsNothingReadBehindIt) {
+    setDocumentType(101, {{"AUTOACC", true}});
+    sql::Link link(db().address());
+    link.script(R"(CREATE FUNCTION public.refuse_invoice() RETURNS trigger LANGUAGE plpgsql AS
+            $$BEGIN RAISE EXCEPTION 'Dönem kapandı'; END$$;
+        CREATE CONSTRAINT TRIGGER refused AFTER INSERT ON dbo."INVOICE" DEFERRABLE INITIALLY DEFERRED
+            FOR EACH ROW EXECUTE FUNCTION public.refuse_invoice())");
+    auto invoice = draft(101, "120.001", {{"KALEM", 2}, {"DEFTER", 1}});
+    int reviewed = 0;
+    whenShown("TfrmMuhFisTmp", [&](Screen voucher) {
+        ++reviewed;
+        voucher.click("BTNKaydet");
+    });
+    const QStringList typed = invoice.lines({"CARDNO", "QUANTITY"});
+    const int claims = count("USERSTCONN");
+    expectMessage("Dönem kapandı");
+    invoice.save();
+    ASSERT_TRUE(invoice.editing()) << "the invoice as typed, to be saved again";
+    EXPECT_EQ(invoice.lines({"CARDNO", "QUANTITY"}), typed);
+    EXPECT_EQ(count("USERSTCONN"), claims) << "the claim kept";
+    EXPECT_EQ(reviewed, 0);
+    EXPECT_EQ(count("INVOICE") + count("INVOICEITEM") + count("ACCRECEIPT") + count("STOCKTRANS", "ROOT = 101"), 0);
+
+    link.script(R"(DROP TRIGGER refused ON dbo."INVOICE")");
+    invoice.save();
+    EXPECT_FALSE(invoice.editing());
+    EXPECT_EQ(reviewed, 1);
+    EXPECT_EQ(count("INVOICE", "ACCCHECK = 1"), 1);
+    EXPECT_EQ(count("INVOICEITEM"), 2);
+    EXPECT_EQ(invoice.lines({"CARDNO", "QUANTITY"}), typed);
+    EXPECT_EQ(invoice["RECEIPTNO"].AsString(), rows("SELECT RECEIPTNO FROM INVOICE").value(0));
 }
 
 TEST_F(Invoices, ShowWhatTheProcedureWroteToTheLinesAndWhatIsStoredAfterTheVoucher) {

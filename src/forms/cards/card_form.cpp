@@ -297,19 +297,10 @@ void TfrmUpKartForm::FormActivate() {
 
 void TfrmUpKartForm::readMaster(int key, bool keepsDetails, const std::vector<sql::Connection::Batch>& followedBy) {
     const Override reading(OnMasterReOpen, true);
-    // A list may hold records of other periods.
-    const DataSet* known = key != 0 && masterKey().AsInteger() == key ? &qryMaster
-                           : key != 0 && listKey() == key             ? &qryMasterList
-                                                                      : nullptr;
-    for (const auto& [name, ofLogOn] :
-         {std::pair{"COMPANYID", session().CompanyId}, {"CPERIODID", session().CPeriodId}}) {
-        if (qryMaster.hasParam(name))
-            qryMaster.ParamByName(name) = known ? FieldValueOrDefault(*known, name, ofLogOn) : ofLogOn;
-    }
-    qryMaster.ParamByName(MasterAutoIncName) = key == 0 ? Null : Value(key);
+    const bool known = setMasterParameters(key);
     // Most of the details that hold no rows have none stored either, so one statement finds those that have.
     KeptDetailRows details(detailsAtRest(!keepsDetails), keepsDetails);
-    if (known == &qryMaster && !keepsDetails)
+    if (known && !keepsDetails)
         db().readAhead(readingsOfShownRecord(details, followedBy));
     qryMaster.Requery();
     releaseHeldHeader();
@@ -323,6 +314,40 @@ void TfrmUpKartForm::readMaster(int key, bool keepsDetails, const std::vector<sq
     // The memory tables were loaded from the kept rows; those that nothing has changed since need no copy again.
     const Override reusing(KeepsLoadedTempTables, keepsDetails);
     OnAfterScroll(qryMaster);
+}
+
+bool TfrmUpKartForm::setMasterParameters(int key) {
+    // A list may hold records of other periods.
+    const DataSet* known = key != 0 && masterKey().AsInteger() == key ? &qryMaster
+                           : key != 0 && listKey() == key             ? &qryMasterList
+                                                                      : nullptr;
+    for (const auto& [name, ofLogOn] :
+         {std::pair{"COMPANYID", session().CompanyId}, {"CPERIODID", session().CPeriodId}}) {
+        if (qryMaster.hasParam(name))
+            qryMaster.ParamByName(name) = known ? FieldValueOrDefault(*known, name, ofLogOn) : ofLogOn;
+    }
+    qryMaster.ParamByName(MasterAutoIncName) = key == 0 ? Null : Value(key);
+    return known == &qryMaster;
+}
+
+/// As `readMaster` of the shown record would send them; the header's parameters stay as they are.
+std::vector<sql::Connection::Batch>
+TfrmUpKartForm::readingsOfRecordReadAgain(const std::vector<sql::Connection::Batch>& followedBy) {
+    const int key = masterKey().AsInteger();
+    if (key <= 0 || !qryMaster.Active())
+        return {};
+    std::vector<std::pair<QString, Value>> kept;
+    for (const QString& name : {QStringLiteral("COMPANYID"), QStringLiteral("CPERIODID"), MasterAutoIncName})
+        if (qryMaster.hasParam(name))
+            kept.emplace_back(name, qryMaster.ParamByName(name));
+    const auto restore = qScopeGuard([&] {
+        for (const auto& [name, value] : kept)
+            qryMaster.ParamByName(name) = value;
+    });
+    if (!setMasterParameters(key))
+        return {};
+    const KeptDetailRows details(detailsAtRest(true));
+    return readingsOfShownRecord(details, followedBy);
 }
 
 /// Reading the record that is shown again reads its header, then the details that hold rows, with the values that the

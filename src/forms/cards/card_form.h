@@ -255,6 +255,12 @@ protected:
     virtual std::vector<sql::Connection::Batch> readingsAfterDetails() { return {}; }
     /// The readings that follow the header's reading after its voucher, which go to the server with it.
     virtual std::vector<sql::Connection::Batch> readingsAfterVoucher() { return {}; }
+    /// What the form reads first once its save has committed, which goes behind the COMMIT, in its exchange
+    /// (`sql::Connection::readAfterCommit`); none by default.
+    virtual std::vector<sql::Connection::Batch> readingsAfterCommit() { return {}; }
+    /// What reading the shown record again reads, then `followedBy`, with the values that it holds now.
+    std::vector<sql::Connection::Batch>
+    readingsOfRecordReadAgain(const std::vector<sql::Connection::Batch>& followedBy);
 
     virtual void qryMasterBeforeInsert();
     virtual void qryMasterAfterInsert();
@@ -299,6 +305,8 @@ private:
     void showPublicPayer();
     /// With `keepsDetails`, the queries that follow it are read again only when their parameters change.
     void readMaster(int key, bool keepsDetails = false, const std::vector<sql::Connection::Batch>& followedBy = {});
+    /// The header's parameters for reading the record of `key`; answers whether the header holds that record.
+    bool setMasterParameters(int key);
     /// The open queries that follow `qryMaster` without an edit of their own; with `emptyOnly`, those without rows.
     std::vector<TupQuery*> detailsAtRest(bool emptyOnly);
     std::vector<sql::Connection::Batch> readingsOfShownRecord(const KeptDetailRows& empty,

@@ -433,6 +433,10 @@ void TfrmUpKartForm::CommitTrans(const QString& FormName) {
     if (claimGoesWithCommit_)
         releaseClaimsWithCommit(lockName_, QString::number(Tag),
                                 [](const std::exception& error) { logFailure("CommitTrans : ", error); });
+    // What the form reads first once the record is stored goes behind the COMMIT; a commit that fails drops it. The
+    // table's procedure, which runs after the commit, may change what they would read.
+    if (claimGoesWithCommit_ && db().procedureSource(MasterTblName + "PROC").isEmpty())
+        db().readAfterCommit(readingsAfterCommit());
     try {
         TfrmupDBForm::CommitTrans(FormName);
     } catch (...) {
