@@ -255,7 +255,7 @@ void GridWidget::paintEvent(QPaintEvent* event) {
         const Strips all = strips();
         const auto inRegion = [&](const QRect& strip) { return region.intersects(strip) ? strip : QRect(); };
         look_ = lookOfParts(painter);
-        painted_.clear(); // of a painting that an error cut short
+        ++painting_;
         paintBody(painter, all.body, region);
         paintGroupBox(painter, inRegion(all.groupBox));
         paintBands(painter, inRegion(all.bands));
@@ -265,11 +265,18 @@ void GridWidget::paintEvent(QPaintEvent* event) {
         paintStatus(painter, inRegion(all.status));
         if (horizontalScrollBar()->value() > 0 && fixedWidth_ > indent)
             painter.fillRect(fixedWidth_ - 1, all.bands.top(), 1, all.status.top() - all.bands.top(), theme::border);
-        // After a painting in part, the pictures of the other parts in sight are kept as well.
-        const bool whole = (QRegion(viewport()->rect()) - region).isEmpty();
-        if (!whole && kept_.size() + painted_.size() <= 2 * (linesInSight() + 2))
-            painted_.insert(kept_);
-        kept_ = std::exchange(painted_, {});
+        // A line often shows again a look that it had a painting or two before, as the focus leaves and comes back
+        // or the lines move and stop; so the pictures of earlier paintings stay, up to a bound, the latest first.
+        if (const int most = mostKeptPictures(); kept_.size() > most) {
+            std::vector<quint64> shown;
+            shown.reserve(kept_.size());
+            for (const Picture& picture : std::as_const(kept_))
+                shown.push_back(picture.painting);
+            std::ranges::nth_element(shown, shown.begin() + most, std::greater{});
+            // Those of this painting stay all the same.
+            const quint64 oldest = std::min(shown[most] + 1, painting_);
+            kept_.removeIf([&](const auto& each) { return each.value().painting < oldest; });
+        }
     } catch (const std::exception& error) {
         // A dialog cannot open while painting. The viewport is opaque, so what was left unpainted is filled.
         painter.fillRect(viewport()->rect(), theme::surface);
@@ -441,27 +448,34 @@ void GridWidget::paintKept(QPainter& painter, const QRect& clip, const QRect& re
     if (const qreal ratio = painter.device()->devicePixelRatioF(); ratio != std::floor(ratio))
         noting.notePlace();
     paint(noting);
-    QImage kept = kept_.value(noting.notes());
-    if (kept.isNull()) {
+    Picture& picture = kept_[noting.notes()];
+    picture.painting = painting_;
+    if (picture.image.isNull()) {
+        ++picturesPainted;
         // The same painting as on the screen, onto what the viewport is filled with.
         const qreal ratio = painter.device()->devicePixelRatioF();
         const QImage::Format format = static_cast<const QImage*>(painter.paintEngine()->paintDevice())->format();
-        kept = QImage(rect.size() * ratio, format);
+        QImage kept(rect.size() * ratio, format);
         kept.setDevicePixelRatio(ratio);
         kept.setDotsPerMeterX(qRound(painter.device()->logicalDpiX() / 0.0254));
         kept.setDotsPerMeterY(qRound(painter.device()->logicalDpiY() / 0.0254));
         kept.fill(theme::surface);
-        QPainter onKept(&kept);
-        onKept.setFont(painter.font());
-        onKept.setLayoutDirection(painter.layoutDirection());
-        onKept.setRenderHints(painter.renderHints());
-        onKept.translate(-rect.topLeft());
-        onKept.setClipRect(clip);
-        noting.paintNoted(onKept);
+        {
+            QPainter onKept(&kept);
+            onKept.setFont(painter.font());
+            onKept.setLayoutDirection(painter.layoutDirection());
+            onKept.setRenderHints(painter.renderHints());
+            onKept.translate(-rect.topLeft());
+            onKept.setClipRect(clip);
+            noting.paintNoted(onKept);
+        }
+        // Kept only once painted whole; a painting that an error cut short leaves none.
+        picture.image = kept;
     }
-    painter.drawImage(rect.topLeft(), kept);
-    painted_.insert(noting.notes(), kept);
+    painter.drawImage(rect.topLeft(), picture.image);
 }
+
+int GridWidget::mostKeptPictures() const { return 2 * (linesInSight() + 2); }
 
 void GridWidget::paintRecord(Sketch& sketch, int line) const {
     const GridRows::Line shown = view_->rows().line(line);

@@ -48,10 +48,14 @@ public:
     /// The record shown at a point of the viewport; -1 for none.
     int recordAt(const QPoint& point);
 
-    /// Whether grids copy the lines and the header that look as at their last painting from pictures kept of them.
-    /// Tests compare the pictures with parts painted afresh.
+    /// Whether grids copy the lines and the header that look as at one of their latest paintings from pictures kept
+    /// of them. Tests compare the pictures with parts painted afresh.
     static inline bool keepsPictures = true;
     int keptPictureCount() const { return int(kept_.size()); }
+    /// The most pictures that the grid keeps: twice those of a painting of all that is in sight.
+    int mostKeptPictures() const;
+    /// How many parts all grids have painted into new pictures.
+    static inline int picturesPainted = 0;
 
     QSize sizeHint() const override { return {480, 220}; }
     QSize minimumSizeHint() const override { return {160, 90}; }
@@ -181,9 +185,15 @@ private:
     bool layoutStale_ = true;
     bool revealFocus_ = true;
     bool paintingAll_ = false;
-    /// The pictures of the parts last painted, by the notes that they were painted from. A picture is used only for
-    /// a part whose notes, of every step of its painting and the look, are the same; so any change shows.
-    mutable QHash<QByteArray, QImage> kept_, painted_;
+    /// The pictures of the parts of the latest paintings, by the notes that they were painted from, with the number
+    /// of the painting that last showed each. A picture is used only for a part whose notes, of every step of its
+    /// painting and the look, are the same; so any change shows.
+    struct Picture {
+        QImage image;
+        quint64 painting = 0;
+    };
+    mutable QHash<QByteArray, Picture> kept_;
+    mutable quint64 painting_ = 0;
     mutable QByteArray look_;
     /// What a painter's look was worked out from, and the text that it gave.
     struct Look {

@@ -439,6 +439,32 @@ TEST_F(Grids, APartCopiedFromItsLastPaintingLooksAsOnePaintedAfresh) {
         GridWidget::keepsPictures = true;
         EXPECT_EQ(shown, fresh) << "after " << change;
         grid.viewport()->repaint(); // to keep the pictures of the lines again
+        EXPECT_LE(grid.keptPictureCount(), grid.mostKeptPictures()) << "after " << change;
+    }
+}
+
+TEST_F(Grids, ALineThatShowsALookOfAnEarlierPaintingAgainIsCopiedFromItsPicture) {
+    auto& grid = *static_cast<GridWidget*>(view.grid().widget());
+    QWidget& window = *grid.window();
+    grid.setFocus();
+    view.focusRecord(0);
+    settleEvents();
+    // One look of the third line is shown, and then the whole grid painted with it; the pictures that this paints.
+    const auto show = [&](bool selected) {
+        const int before = GridWidget::picturesPainted;
+        view.select(2, selected);
+        settleEvents();
+        grid.viewport()->repaint();
+        const int painted = GridWidget::picturesPainted - before;
+        GridWidget::keepsPictures = false;
+        EXPECT_EQ(onScreen(window), paintedAfresh(window)) << "selected " << selected;
+        GridWidget::keepsPictures = true;
+        return painted;
+    };
+    EXPECT_GT(show(true), 0) << "a new look";
+    for (int again = 0; again < 2; ++again) {
+        EXPECT_EQ(show(false), 0);
+        EXPECT_EQ(show(true), 0);
     }
 }
 
