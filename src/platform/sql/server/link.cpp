@@ -412,26 +412,13 @@ std::vector<Rows> Link::readTogether(const std::vector<Statement>& statements) {
 /// The readings of `readAfterCommit`, each behind a synchronisation point of its own, into the pipeline of the COMMIT
 /// once its own point is sent.
 void Link::sendBehindCommit() {
-    PGconn* server = connection.get();
     preparingBehind.clear();
     for (size_t place = 0; place < behindCommit.size(); ++place) {
         const auto& [sql, arguments] = behindCommit[place];
-        std::vector<const char*> values;
-        std::vector<unsigned> types;
-        for (const Argument& argument : arguments) {
-            values.push_back(argument.text ? argument.text->constData() : nullptr);
-            types.push_back(argument.type);
-        }
-        const int count = static_cast<int>(arguments.size());
-        const Preparation preparation = preparedAhead(sql, types, preparingBehind);
-        if (preparation.isNew) {
-            PQsendPrepare(server, preparation.name, sql, count, types.data());
-            preparingBehind.push_back({static_cast<int>(place), {sql, {preparation.name, types}}});
-        }
-        preparation.name.isEmpty()
-            ? PQsendQueryParams(server, sql, count, types.data(), values.data(), nullptr, nullptr, 0)
-            : PQsendQueryPrepared(server, preparation.name, count, values.data(), nullptr, nullptr, 0);
-        PQpipelineSync(server);
+        // A preparation that the reading sends first is noted by the reading's place.
+        int step = static_cast<int>(place);
+        sendAhead(step, sql, arguments, preparingBehind);
+        PQpipelineSync(connection.get());
     }
 }
 
