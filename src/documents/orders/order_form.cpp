@@ -49,6 +49,10 @@ constexpr int ReservationDialogCode = 900048;
 /// `REQSTATUS` of a purchase request whose lines went into an order, finally approved or not yet.
 constexpr int RequestOrdered = 9625, RequestOrderAwaitsApproval = 9616;
 
+/// A reservation holds through the period's last day. Its end is that day's last minute: the table keeps minutes,
+/// and a later moment would round into the next day, which is the next period's first.
+QDateTime reservationEnd() { return QDateTime(session().glbPeriodFinish.date(), QTime(23, 59)); }
+
 /// When goods must leave to arrive on `delivery`; none for a unit that is not known.
 std::optional<QDateTime> shippingDate(const QDateTime& delivery, int amount, int unit) {
     switch (unit) {
@@ -343,7 +347,7 @@ void TfrmOrders::defineReservations() {
         if (row["WARRANTYSTART"].IsNull())
             row["WARRANTYSTART"] = session().glbPeriodStart;
         if (row["WARRANTYEND"].IsNull())
-            row["WARRANTYEND"] = session().glbPeriodFinish;
+            row["WARRANTYEND"] = reservationEnd();
     };
 }
 
@@ -377,7 +381,7 @@ void TfrmOrders::reserveAutomatically() {
         reserved["QENTRY3"] = value("QUANTITY3");
         reserved["EMPLOYEEID"] = session().EmployeeId;
         reserved["WARRANTYSTART"] = session().glbPeriodStart;
-        reserved["WARRANTYEND"] = session().glbPeriodFinish;
+        reserved["WARRANTYEND"] = reservationEnd();
         reserved["STATUS"] = StatusOpen;
         reserved["ROOT"] = Root.Root;
         reserved["ROOTID"] = qryMaster["RECEIPTID"];

@@ -531,6 +531,38 @@ TEST_F(Orders, ALineReservesByHandAndABlockedOrderIsNotEdited) {
     EXPECT_FALSE(sale.change().editing());
 }
 
+/// An order of the period's last day holds its stock back until that day ends, reserved by hand or by its type.
+TEST_F(Orders, AnOrderOfThePeriodsLastDayReservesUntilTheDayEnds) {
+    const QDate lastDay = session().glbPeriodFinish.date();
+    const QString due = std::max(lastDay, ServerDate().addDays(1)).toString("dd.MM.yyyy");
+    const auto reserved = [](const char* stock) {
+        return db().scalar("SELECT QRESERVE FROM STOCK WHERE STOCKNO = :NO", stock).toDouble();
+    };
+    const auto orderOfTheLastDay = [&](const TradeLine& line) {
+        CardDriver document = openOrders(103);
+        document.add().enter(
+            {{"TRANSDATE", lastDay.toString("dd.MM.yyyy")}, {"ACTNO", "120.001"}, {"DELIVERYDATE", due}});
+        enterLine(document, line);
+        EXPECT_FALSE(document.save().editing()) << "The order was not saved.";
+        return document;
+    };
+
+    auto byHand = orderOfTheLastDay({"KALEM", 10});
+    whenShown("TfrmStokRezervasyon",
+              [](Screen dialog) { dialog.clickCell("dbgStokList", 0, "NEWRESERVE").type("3\t").click("btnOk"); });
+    byHand.change().chooseFromMenu("DBGDetail", "miRezervasyon");
+    byHand.save();
+    EXPECT_EQ(reserved("KALEM"), 3);
+
+    setDocumentType(103, {{"STOCKAUTOREZERVE", true}});
+    orderOfTheLastDay({"DEFTER", 4, 25});
+    EXPECT_EQ(reserved("DEFTER"), 4);
+    EXPECT_THAT(rows("SELECT CONVERT(NVARCHAR(16), TRANSDATE, 120), CONVERT(NVARCHAR(16), WARRANTYEND, 120) "
+                     "FROM STOCKRESERVE"),
+                testing::Each(lastDay.toString("yyyy-MM-dd") + " 00:00|" + lastDay.toString("yyyy-MM-dd") + " 23:59"))
+        << "the end stays on the period's last day";
+}
+
 TEST_F(Orders, BatchesGiveTheLineQuantitiesFromTheHeadersBatchSize) {
     auto sale = openOrders(103);
     sale.add().enter({{"ACTNO", "120.001"}, {"DELIVERYDATE", tomorrow()}});
