@@ -4,6 +4,7 @@
 #include "core/numbers/dates.h"
 #include "core/sms/sms_gateway.h"
 #include "platform/data/database.h"
+#include "service/server/durations.h"
 #include "service/server/service_log.h"
 
 #include <QRegularExpression>
@@ -16,7 +17,7 @@ constexpr int LongStopType = 6202;
 QString whole(double value) { return QString::number(qint64(value)); }
 /// "###": no decimals, no grouping, and nothing for 0.
 QString hashes(double value) { return std::llround(value) == 0 ? QString() : QString::number(std::llround(value)); }
-QString duration(double seconds) { return SecondsToDurationPart(DurationPart::WithoutSeconds, seconds); }
+QString duration(double seconds) { return SecondsToDurationPart(seconds); }
 
 /// The first row of a statement by column name; empty values without one.
 struct Record {

@@ -62,7 +62,7 @@ TEST_F(MonitoringAlerts, AStopEndReachesTheRuleRecipientsByEveryChannelOnce) {
     event(2, {{"PSTOPCAUSEID", 3}, {"DURATION", 754}});
     EXPECT_TRUE(KvamEventSmsUyarilari(MonitoringKind::Event, {}));
     const QString expected = "'Presler' Is Merkezinin 'T1' Nolu Istasyonunun 'Kalip Degisimi' Durusu Tamamlandi. "
-                             "Durus Suresi : 12 dk 34 sn";
+                             "Durus Suresi :  12 dk 34 sn";
     ASSERT_EQ(sms.requests().size(), 1u);
     EXPECT_TRUE(smsTexts().first().contains("05321112233"));
     EXPECT_TRUE(smsTexts().first().contains(expected)) << smsTexts().first();
@@ -135,7 +135,7 @@ TEST_F(MonitoringAlerts, AShiftChangeSendsTheFiguresOfTheShiftThatEndedOncePerSh
     EXPECT_TRUE(KvamEventSmsUyarilari(MonitoringKind::ShiftChange, "2"));
     EXPECT_TRUE(KvamEventSmsUyarilari(MonitoringKind::ShiftChange, "2"));
     ASSERT_EQ(sms.requests().size(), 1u);
-    EXPECT_TRUE(smsTexts().first().contains("[T1] A:[90] P:[89] Q:[95] OEE:[76] [600] adet, durus [1 sa 15 dk]"))
+    EXPECT_TRUE(smsTexts().first().contains("[T1] A:[90] P:[89] Q:[95] OEE:[76] [600] adet, durus [ 1 sa 15 dk]"))
         << smsTexts().first();
     EXPECT_THAT(rows("SELECT GLBALERTID, NOTIFYTYPE FROM NOTIFYEVENTSLOG"), testing::ElementsAre("2|SMS"));
     EXPECT_TRUE(KvamEventSmsUyarilari(MonitoringKind::ShiftChange, "yok")) << "an unknown rule sends nothing";

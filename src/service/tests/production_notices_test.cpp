@@ -61,7 +61,7 @@ TEST_F(ProductionNoticesTest, ALongStopIsToldOnceAndItsEndWithItsDuration) {
     notices.check(now);
     notices.check(now.addSecs(10));
     ASSERT_EQ(sms.requests().size(), 1u);
-    EXPECT_TRUE(texts().first().contains("T1 durdu, 10 dk")) << texts().first();
+    EXPECT_TRUE(texts().first().contains("T1 durdu,  10 dk")) << texts().first();
     ASSERT_EQ(mails.size(), 1u);
     EXPECT_EQ(mails.front().second, "ali@firma.com.tr");
 
@@ -75,7 +75,7 @@ TEST_F(ProductionNoticesTest, ALongStopIsToldOnceAndItsEndWithItsDuration) {
     db().execute("UPDATE PWSSTATUS SET STOPPED = 0, STOPTIME = :T", now.addSecs(-600));
     notices.check(now.addSecs(120));
     ASSERT_EQ(sms.requests().size(), 2u);
-    EXPECT_TRUE(texts().last().contains("T1 Arıza bitti 900 sn (15 dk)")) << texts().last();
+    EXPECT_TRUE(texts().last().contains("T1 Arıza bitti 900 sn ( 15 dk)")) << texts().last();
     notices.check(now.addSecs(130));
     EXPECT_EQ(sms.requests().size(), 2u);
 }
@@ -153,7 +153,7 @@ TEST_F(ProductionNoticesTest, HalfAnHourAfterAShiftItsProductionAndTheDaysAreSum
     ASSERT_EQ(texts().size(), 2);
     EXPECT_TRUE(texts().value(0).contains("09.03.26-1 Vardiya Uretim Bilgisi\r Ürün Kapak 20 cm Üretim 500 Miktar 2 50 "
                                           "Miktar 3 0\r Ürün Gövde Üretim 120 Miktar 2 12 Miktar 3 0\rTOPLAM "
-                                          "ÇALIŞMA:8 sa\rTOPLAM DURUŞ:1 sa"))
+                                          "ÇALIŞMA: 8 sa\rTOPLAM DURUŞ: 1 sa"))
         << texts().value(0);
     EXPECT_TRUE(texts().value(1).contains("09.03.26 Tarihli Üretim Bilgisi\r Ürün Kapak 20 cm Üretim 500 Koli:50"))
         << texts().value(1);

@@ -7,6 +7,7 @@
 #include "platform/report/report.h"
 #include "reports/library/report_library.h"
 #include "reports/screen/run_query.h"
+#include "service/server/durations.h"
 #include "service/server/service_log.h"
 
 #include <QDir>
@@ -51,25 +52,7 @@ HttpReply refusal() {
 } // namespace
 
 QString GetTarihFormatli(double seconds, bool withSeconds) {
-    if (seconds <= 0)
-        return {};
-    qint64 rest = qint64(seconds);
-    const qint64 days = rest / 86'400;
-    rest -= days * 86'400;
-    const qint64 hours = rest / 3'600;
-    rest -= hours * 3'600;
-    const qint64 minutes = rest / 60;
-    rest -= minutes * 60;
-    QString text;
-    if (days > 0)
-        text += QString::number(days) + " g";
-    if (hours > 0)
-        text += " " + QString::number(hours) + " sa";
-    if (minutes > 0)
-        text += " " + QString::number(minutes) + " dk";
-    if (withSeconds && rest > 0)
-        text += " " + QString::number(rest) + " sn";
-    return text;
+    return withSeconds ? SecondsToDurationText(seconds) : SecondsToDurationPart(seconds);
 }
 
 ReportServer::ReportServer(ReportServerSettings settings) : settings(std::move(settings)) {

@@ -8,6 +8,7 @@
 #include "core/sms/sms_gateway.h"
 #include "core/text/text.h"
 #include "platform/data/database.h"
+#include "service/server/durations.h"
 #include "service/server/print_worker.h"
 #include "service/worker/report_alerts.h"
 #include "service/worker/worker_module.h"

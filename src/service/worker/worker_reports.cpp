@@ -1,8 +1,10 @@
 #include "service/worker/worker_reports.h"
 
 #include "core/log/log.h"
+#include "core/session/session.h"
 #include "platform/data/dataset.h"
 #include "reports/library/report_library.h"
+#include "service/worker/amounts_in_words.h"
 #include "service/worker/worker_module.h"
 
 #include <QDateTime>
@@ -40,9 +42,36 @@ void replaceScreenFunctions(Report& report) {
                  "İstiyorsanız Harekerin Sıra Numarasını veriniz. İstemiyorsanız -1 yollayınız."});
 }
 
+/// The worker's templates write amounts in words by the worker's own routines.
+void replaceWordFunctions(Report& report) {
+    const auto declared = [](const char* declaration, const QString& help) {
+        return Report::FunctionDeclaration{
+            .category = ReportFunctionCategory, .declaration = declaration, .help = help};
+    };
+    const QString currency = session().SystemDoviz;
+    const QString inEnglish = "Rakamları İngilizce yazıya çevirir. Ör: 44 -> FORTYFOUR ";
+    report.addFunction(
+        "Rakam2Yazi", 1, [](const Values& a) -> Value { return TotalToStr(a[0].toDouble()); },
+        declared("function Rakam2Yazi(var Deger:Extended): string",
+                 "Rakamları yazıya çevirir. Ör: 12 -> ONİKİ " + currency));
+    report.addFunction(
+        "Rakam2YaziParaBirim", 2,
+        [](const Values& a) -> Value { return TotalToStrParaBirim(a[1].toString(), a[0].toDouble()); },
+        declared("function Rakam2YaziParaBirim(var Deger:Extended;Var ParaBirimi : String): string",
+                 "Rakamları ParaBirimi Cinsinden yazıya çevirir. Ör: 12 -> ONİKİ " + currency));
+    report.addFunction(
+        "Rakam2YaziENG", 1, [](const Values& a) -> Value { return RakamToYaziEng({}, a[0].toDouble()); },
+        declared("function Rakam2YaziENG(var Deger:Extended): string", inEnglish));
+    report.addFunction(
+        "Rakam2YaziENGParaBirim", 2,
+        [](const Values& a) -> Value { return RakamToYaziEng(a[1].toString(), a[0].toDouble()); },
+        declared("function Rakam2YaziENGParaBirim(var Deger:Extended; Var ParaBirimi : String): string", inEnglish));
+}
+
 std::unique_ptr<Report> loaded(const ReportRun& run) {
     auto report = loadWithData(run);
     replaceScreenFunctions(*report);
+    replaceWordFunctions(*report);
     report->setValue("edtzelvo", "1");
     return report;
 }
