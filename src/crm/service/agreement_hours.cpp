@@ -19,11 +19,12 @@ namespace {
 int hoursWorked(const Agreement& agreement, bool atSite) {
     const QString place =
         atSite ? "(SERVICEWHR = 'Müşteride' OR SERVICEWHR = '')" : "SERVICEWHR <> 'Müşteride' AND SERVICEWHR <> ''";
-    const TupQuery worked("SELECT ISNULL(SUM(HOUR), 0) AS HOURS, ISNULL(SUM(ISNULL(MIN, 0)), 0) + "
-                          "ISNULL(SUM(ISNULL(OTHERWORKTIME, 0)), 0) AS MINUTES FROM DORVSERVICE WHERE COMPANYID = :CI "
-                          "AND ACTID = :ACTID AND ISNULL(DEFECTPRICE, 0) = 0 AND UGY <> 'Ücretli' AND " +
-                              place + " AND TRANSDATE >= :STARTDATE AND TRANSDATE < DATEADD(DAY, 1, :STOPDATE)",
-                          session().CompanyId, agreement.accountId, agreement.start, agreement.stop);
+    const TupQuery worked(
+        "SELECT ISNULL(SUM(HOUR), 0) AS HOURS, ISNULL(SUM(MIN + ISNULL(OTHERWORKTIME, 0)), 0) AS MINUTES "
+        "FROM DORVSERVICE WHERE COMPANYID = :CI "
+        "AND ACTID = :ACTID AND ISNULL(DEFECTPRICE, 0) = 0 AND UGY <> 'Ücretli' AND " +
+            place + " AND TRANSDATE >= :STARTDATE AND TRANSDATE < DATEADD(DAY, 1, :STOPDATE)",
+        session().CompanyId, agreement.accountId, agreement.start, agreement.stop);
     return usedHours(worked["HOURS"].AsInteger(), worked["MINUTES"].AsInteger());
 }
 

@@ -38,6 +38,15 @@ protected:
         service("2026-02-05", 5, 0, "Müşteride", "Garantili", 100); // priced
         service("2026-02-06", 3, 0, "Ofis", "Garantili", 0);
         service("2027-02-06", 3, 0, "Müşteride", "Garantili", 0); // after the agreement
+        // Without minutes of its own a row adds none of its other work time either.
+        insert("DORVSERVICE", {{"DORVSERVICEID", ++id},
+                               {"ACTID", 70},
+                               {"TRANSDATE", QDate(2026, 2, 7)},
+                               {"HOUR", 0},
+                               {"SERVICEWHR", "Müşteride"},
+                               {"UGY", "Garantili"},
+                               {"DEFECTPRICE", 0},
+                               {"OTHERWORKTIME", 60}});
     }
 };
 
