@@ -108,6 +108,9 @@ BillPayment BillPayment::open(int receiptId) {
                       .returnTotal = r[10].toDouble(),
                       .returnCurrTotal = r[11].toDouble(),
                       .changeInCurrency = r[12].toBool()};
+        // A cash box set on the document type after the payment was first opened serves it from then on.
+        if (h.cashId <= 0)
+            h.cashId = defaultsOf(bill.receiptType).cashId;
     }
     h.description = order[0][2].toString();
     h.discount1 = order[0][3].toDouble();

@@ -232,6 +232,13 @@ const RegisterForm<TfrmSatisDovizKasa> currencyForm{"TfrmSatisDovizKasa"};
 } // namespace
 
 std::optional<CardChoice> chooseCardBank(double amount) {
+    if (db().scalar("SELECT COUNT(*) FROM BANK WHERE COMPANYID = :CI AND BILLTYPE = :TYPE", session().CompanyId,
+                    CardBanks)
+            .toInt() == 0) {
+        MsgUyar("Kredi kartı tahsilatı için POS hesabı tanımlı değil: Zododo Yönetimi > Banka > Banka Kartları'nda "
+                "\"Hesap Tipi\" Pos Hesabı olan bir banka hesabı açınız.");
+        return std::nullopt;
+    }
     auto dialog = makeForm<TfrmRestTahsilKrediKartli>();
     dialog->start(amount);
     if (dialog->ShowModal() != mrOk || dialog->VBankId <= 0)

@@ -34,6 +34,12 @@ int accountOfNumber(const QString& number, bool tablesToo = false) {
         .toInt();
 }
 
+/// The cash box of a table's payment is the default of the sales order's document type, which is set in the back
+/// office.
+const QString NoCashBox = "Kasa Seçiniz\r\nNakit tahsilatın kasası, satış siparişinin evrak türünden gelir: "
+                          "Satış Yönetimi > Tanımlar > Tanımlar, \"Evrak Türleri\", \"Satış Siparişi\" sayfasında "
+                          "varsayılan evrak türüne \"Kasa\" seçiniz.";
+
 QString amountText(double amount) {
     QLocale plain;
     plain.setNumberOptions(QLocale::OmitGroupSeparator);
@@ -207,6 +213,9 @@ private:
     void FormShow() override {
         KayitYaparkenAdisyonYaz = GetSysParam("YESNO_TAHSILKAYITADISYONSOR") == "20";
         eBelgeOlustur = GetSysParam("YESNO_EBELGEOLUSTUR") == "20";
+        // Told before any money is taken: without a cash box the table could be paid but never closed.
+        if (bill.header.cashId <= 0)
+            MsgUyar(NoCashBox);
     }
 
     // What the screen shows
@@ -268,6 +277,9 @@ private:
     /// The header's worked-out amounts follow every change of what is selected, taken or paid.
     void showTotals() {
         const bool wasShowing = std::exchange(showing, true);
+        // A payment posts the header; a dialog cancelled after it leaves the header posted.
+        if (!tmpBaslik.editing())
+            tmpBaslik.Edit();
         tmpBaslik["KALANTUTAR"] = bill.remaining();
         tmpBaslik["ODENMESIGEREKEN"] = bill.selectedTotal();
         tmpBaslik["PARAUSTU"] = bill.change();
@@ -468,7 +480,8 @@ private:
     void BTNTamamClick(bool remainderToAccount) {
         try {
             saveHeader();
-        } catch (const std::exception&) {
+        } catch (const Error& error) {
+            MsgUyar(error.message(), mtError);
             ModalResult = mrCancel;
         }
         if (remainderToAccount) {
@@ -477,7 +490,7 @@ private:
         }
         if (MyRoundKurus(bill.remaining()) == 0) {
             if (bill.cashTotal() > 0 && bill.header.cashId <= 0)
-                return void(MsgUyar("Kasa Seçiniz"));
+                return void(MsgUyar(NoCashBox));
             if (invoice(InvoiceSource::Settled))
                 return void(ModalResult = mrOk);
         }

@@ -501,7 +501,7 @@ TEST_F(Restaurant, SaveAndPrintWantsACustomerAndOpensThePrintScreenOnTheInvoice)
     EXPECT_THAT(rows("SELECT ACTID, TOTAL FROM INVOICE"), ElementsAre(QString("%1|20.00").arg(firm::Customer)));
 }
 
-TEST_F(Restaurant, CashWithoutACashBoxIsNotInvoiced) {
+TEST_F(Restaurant, AMissingCashBoxIsToldAtOnceWithWhereItIsSetAndServesOnceSet) {
     setDocumentType(PaymentKind, {{"CASHID", 0}});
     pensAt(Table, 2);
     Screen map = open("TfrmRestSiparis");
@@ -513,9 +513,53 @@ TEST_F(Restaurant, CashWithoutACashBoxIsNotInvoiced) {
         EXPECT_TRUE(pay.isOpen()) << "the screen stays open";
         pay.close();
     });
+    expectMessage("\"Satış Siparişi\" sayfasında varsayılan evrak türüne \"Kasa\" seçiniz");
     map.click("btnTahsilat");
     EXPECT_EQ(count("INVOICE"), 0);
     EXPECT_EQ(count("RESTTAHSILPARA"), 1);
+
+    // The cash box set on the document type serves the payment already begun, without a restart.
+    setDocumentType(PaymentKind, {{"CASHID", firm::CashBox}});
+    whenShown("TfrmRestFastTahsil", [](Screen pay) { pay.click("BTNTamam"); });
+    map.click("btnTahsilat");
+    EXPECT_EQ(count("INVOICE"), 1);
+    EXPECT_TRUE(map.control("tabMasalar").Visible()) << "the table is closed";
+}
+
+TEST_F(Restaurant, ACancelledCardChoiceLeavesTheSplitWorkingAndAFailedSaveIsTold) {
+    pensAt(Table, 3);
+    Screen map = open("TfrmRestSiparis");
+    map.click("XpnlACT501");
+    whenShown("TfrmRestFastTahsil", [this](Screen pay) {
+        pay.click("btnTumu");
+        whenShown("TfrmRestTahsilKrediKartli", [](Screen card) { card.click("btnCancel"); });
+        pay.click("btnKrediKarti");
+        pay.click("btnYarim");
+        EXPECT_EQ(pay.text("pnlKisiBasi"), "KİŞİ BAŞI\n15,00");
+        pay.click("pnlKisiBasi").click("btnNakit");
+        EXPECT_EQ(pay.text("pnlKalanTutar"), "KALAN TUTAR\n15,00");
+
+        db().execute("ALTER TABLE RESTTAHSIL DROP COLUMN SPECCODE1");
+        expectMessage("SPECCODE1");
+        pay.click("BTNTamam");
+    });
+    map.click("btnTahsilat");
+    EXPECT_EQ(count("RESTTAHSILPARA"), 1) << "the payment taken stays";
+}
+
+TEST_F(Restaurant, ACardPaymentWithoutAPosAccountSaysWhereOneIsOpened) {
+    db().execute("UPDATE BANK SET BILLTYPE = 0 WHERE BILLTYPE = 1410");
+    pensAt(Table, 1);
+    Screen map = open("TfrmRestSiparis");
+    map.click("XpnlACT501");
+    whenShown("TfrmRestFastTahsil", [this](Screen pay) {
+        expectMessage("Banka Kartları'nda \"Hesap Tipi\" Pos Hesabı olan bir banka hesabı açınız");
+        pay.click("btnTumu").click("btnKrediKarti");
+        EXPECT_EQ(pay.text("pnlKalanTutar"), "KALAN TUTAR\n10,00");
+        pay.close();
+    });
+    map.click("btnTahsilat");
+    EXPECT_EQ(count("RESTTAHSILPARA"), 0);
 }
 
 TEST_F(Restaurant, TheTouchConfirmationAnswersByItsTwoLargeButtons) {
