@@ -20,6 +20,7 @@
 #include "restaurant/screens/customer_search.h"
 #include "restaurant/screens/option_chooser.h"
 #include "restaurant/screens/slip_courier.h"
+#include "restaurant/screens/station.h"
 #include "restaurant/screens/touch_dialogs.h"
 #include "restaurant/tables/table_states.h"
 
@@ -245,7 +246,7 @@ int DeliveryPage::btnPaketEkleClick(int waiter) {
     if (*customer <= 0)
         return void(MsgUyar("Cari bilgisi Bulunamadı")), 0;
     if (waiter <= 0)
-        return void(MsgUyar("Kullanıcıya Bağlı Personel Tanımı Bulunamadı")), 0;
+        return void(MsgUyar(noEmployeeText())), 0;
     const int receiptId = createDeliveryOrder(*customer, 0, waiter);
     if (receiptId > 0) {
         tmrPaketRefresh.stop();

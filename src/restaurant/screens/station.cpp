@@ -2,6 +2,7 @@
 #include "restaurant/screens/station.h"
 
 #include "core/messages/dialogs.h"
+#include "core/screens/user_properties.h"
 #include "core/session/session.h"
 #include "core/session/system_parameters.h"
 #include "core/settings/settings.h"
@@ -24,9 +25,18 @@ void RestaurantStation::read() {
     ensureOrderArchive();
 }
 
+QString noEmployeeText() {
+    return "Kullanıcıya Bağlı Personel Tanımı Bulunamadı\r\nSipariş, kullanıcıya bağlı personel adına alınır: "
+           "Genel > Tanımlar > Personel Tanımları'nda personelin \"Kullanıcısı\" alanına bu kullanıcıyı seçiniz.";
+}
+
 int GetPersonelPage(const RestaurantStation& station, bool choose, int employeeType) {
-    if (!choose && !station.PersonelSecilsin)
+    if (!choose && !station.PersonelSecilsin) {
+        // An employee linked to the user since the log-on counts at once.
+        if (session().EmployeeId <= 0)
+            reloadUserEmployee();
         return session().EmployeeId;
+    }
     return choosePersonel(employeeType, station.PersonelFromRFID);
 }
 

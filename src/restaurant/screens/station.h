@@ -25,6 +25,9 @@ struct RestaurantStation {
 /// employee of the logged-in user; 0 when the choice is cancelled.
 int GetPersonelPage(const RestaurantStation& station, bool choose, int employeeType);
 
+/// The warning when the user has no employee to take orders as, with where one is linked.
+QString noEmployeeText();
+
 /// Saves the order and, once it is committed, prints the kitchen tickets of what changed. A failed save raises and
 /// prints nothing.
 SavedOrder saveAndPrintTickets(RestaurantStation& station, RestaurantOrder& order, int waiter);

@@ -52,6 +52,16 @@ const QColor Occupied{255, 0, 0}, Reserved{255, 255, 0}, BillPrinted{0, 255, 0},
 
 const QString TableLockRoot = "103";
 
+const QString NoTablesText = "Masa tanımlı değil. Masalar Tavelo'da Restaurant Takip > Masa Tanımları'nda \"Yeni\" ile "
+                             "oluşturulur; gruplara ayrılan masalar burada gruplarıyla gösterilir.";
+const QString NoProductsText =
+    "Siparişe açık ürün yok. Tavelo'da Restaurant Takip > Stok Tanımları'nda ürünün \"Özel Kod 4\" "
+    "alanına ADİSYON yazılır ve bir \"Grup Kodu\" seçilir; fiyatı stok kartının "
+    "fiyatlarından gelir.";
+const QString NoPriceTypeText =
+    "Fiyat tipi seçilmediği için ürünler 0,00 fiyatla ekleniyor. Fiyat tipi Tavelo'da Satış "
+    "Yönetimi > Ayarlar, \"Satış Fatura\" sayfasındaki \"Fiyat Tipi\" ile seçilir.";
+
 /// The report section of the restaurant's own reports.
 constexpr int RestaurantReports = 4160;
 
@@ -69,6 +79,7 @@ class TfrmRestSiparis final : public Form {
     TupLabel& panTarih = add<TupLabel>("panTarih");
     TupLabel& imgPhone = add<TupLabel>("imgPhone"); ///< a telephone while the caller-identification device listens
     TupPanel& pnlMasaGrup = add<TupPanel>("pnlMasaGrup");
+    TupLabel& lblMasaYok = add<TupLabel>("lblMasaYok"); ///< how tables are made, while the company has none
     TupPanel& pnlDigerMasalar = add<TupPanel>("pnlDigerMasalar");
     TupCheckBox& cbDoluMasalar = add<TupCheckBox>("cbDoluMasalar");
     TupCheckBox& cbBosMasa = add<TupCheckBox>("cbBosMasa");
@@ -101,6 +112,7 @@ class TfrmRestSiparis final : public Form {
     TupLabel& lblUrunGrup = add<TupLabel>("lblUrunGrup");
     TupPanel& pnlStokGrup = add<TupPanel>("pnlStokGrup");
     TupPanel& pnlDigerStoklar = add<TupPanel>("pnlDigerStoklar");
+    TupLabel& lblUrunYok = add<TupLabel>("lblUrunYok"); ///< how products come onto the order page, while none do
     TupMemoryData& tmpOrdersItem = add<TupMemoryData>("tmpOrdersItem")
                                        .with({{"LINE", ftInteger, 0, "Satır"},
                                               {"STOCKNAME", ftWideString, 60, "Ürün"},
@@ -118,7 +130,9 @@ class TfrmRestSiparis final : public Form {
     BoxDragging dragging;
     BoxPlaces boxPlaces; ///< where boxes were dragged by hand, by the box's name
     QString AktifStokGrupKodu;
-    int lastTouchedStock = 0; ///< the product touched last, whose code names the options offered
+    int lastTouchedStock = 0;   ///< the product touched last, whose code names the options offered
+    QString savedState;         ///< the order as it was loaded or saved, to tell typed lines that are not saved yet
+    bool priceTypeTold = false; ///< the missing price type is told once a table
 
     QString AktifActGrupKodu = "%";
     int AktifActId = 0;
@@ -147,12 +161,13 @@ class TfrmRestSiparis final : public Form {
                             Label{imgPhone, "☎"}, Label{panTarih},
                             Button{"btnIslemler", "İşlemler", [] {}}.dropDown(pmIslemler),
                             Button{"btnCikis", "Çıkış", [] {}}.dropDown(pmKapat)},
-                     Item{pnlMasaGrup},
+                     Item{pnlMasaGrup}, Label{lblMasaYok, NoTablesText}.wrap().weight(0),
                      Columns{Item{pnlDigerMasalar},
-                             Columns{Label{pnlMasaInfoCaption}, Label{pnlMasaInfo}}.as(pnlSatisBilgi)}}
+                             Columns{Label{pnlMasaInfoCaption}, Label{pnlMasaInfo}}.as(pnlSatisBilgi)}
+                         .weight(1)}
                     .as(tabMasalar),
                 Page{"STOK LİSTESİ",
-                     Inline{Button{"btnMasalar", "MASALAR", [this] { showTables(); }}, Label{lblMasa},
+                     Inline{Button{"btnMasalar", "MASALAR", [this] { leaveOrder(); }}, Label{lblMasa},
                             Label{lblAddress}, Label{lblUrunGrup, "ÜRÜN GRUPLARI"}, Stretch{},
                             Button{btnKaydet, "KAYDET", [this] { btnKaydetClick(); }}.menu(pmKaydet),
                             Button{"btnAdisyon", "Hesap Yaz", [this] { btnAdisyonClick(); }}.menu(pmAdisyon),
@@ -173,7 +188,7 @@ class TfrmRestSiparis final : public Form {
                             Button{"btnSiparisIptal", "Sipariş İptal", [this] { btnSiparisIptalClick(); }},
                             Button{"btnTahsilatIptal", "Tahsilat\nİptal", [this] { btnTahsilatIptalClick(); }},
                             Stretch{}},
-                     Item{pnlStokGrup},
+                     Item{pnlStokGrup}, Label{lblUrunYok, NoProductsText}.wrap().weight(0),
                      Columns{Item{pnlDigerStoklar},
                              Grid{tmpOrdersItem,
                                   {Column{"STOCKNAME", "Ürün"}.width(24), Column{"QUANTITY", "Miktar"}.format("0.##"),
@@ -267,7 +282,48 @@ class TfrmRestSiparis final : public Form {
     }
 
     /// The window closes only when the user says so: it is the whole program.
-    void FormCloseQuery(bool& canClose) override { canClose = OnayMesajGoster("Emin misiniz ?"); }
+    void FormCloseQuery(bool& canClose) override {
+        canClose = (pgMain.ActivePage() != &tabStoklar || mayLeaveOrder()) && OnayMesajGoster("Emin misiniz ?");
+    }
+
+    /// What the order holds that a save writes: its lines and the header's own values.
+    QString orderState() const {
+        QStringList parts{QString::number(order.header.siparisId), QString::number(order.header.discount1),
+                          QString::number(order.header.discountTotal1), order.header.description2,
+                          order.header.transCode};
+        for (const OrderLine& line : order.lines())
+            parts << QString("%1/%2/%3/%4/%5/%6")
+                         .arg(line.stockId)
+                         .arg(line.quantity)
+                         .arg(line.price)
+                         .arg(line.ikram)
+                         .arg(line.description2, line.description);
+        return parts.join('|');
+    }
+
+    void rememberSaved() { savedState = orderState(); }
+
+    /// Lines typed and not saved are saved, or given up, only when the user says so; "HAYIR" twice stays on the order.
+    bool mayLeaveOrder() {
+        if (deliveryMode || orderState() == savedState)
+            return true;
+        if (OnayMesajGoster("Masaya eklenenler kaydedilmedi. Kaydedilsin mi?")) {
+            try {
+                saveAndPrintTickets(station, order, AktifPersonel);
+            } catch (const Error& error) {
+                MsgUyar(error.message(), mtError);
+                return false;
+            }
+            rememberSaved();
+            return true;
+        }
+        return OnayMesajGoster("Kaydedilmeyenler silinecek. Emin misiniz?", true, true);
+    }
+
+    void leaveOrder() {
+        if (mayLeaveOrder())
+            showTables();
+    }
 
     /// A box goes where it was dragged, when it was, else to its place in the order of the page.
     void place(Control& box, BoxPlace ordered) {
@@ -354,7 +410,7 @@ class TfrmRestSiparis final : public Form {
         showDelivery();
         const int receiptId = createDeliveryOrder(actId, addressId, GetPersonelPage(station, false, WaiterType));
         if (receiptId == 0)
-            return void(MsgUyar("Kullanıcıya Bağlı Personel Tanımı Bulunamadı"));
+            return void(MsgUyar(noEmployeeText()));
         openDeliveryOrder(receiptId);
     }
 
@@ -420,6 +476,9 @@ class TfrmRestSiparis final : public Form {
             boxGrid(int(shown.size()), std::max(pnlDigerMasalar.widget()->width(), 400), PanelWidth, PanelHeight);
         for (size_t n = 0; n < shown.size(); ++n)
             showBox(*shown[n], places[n], now);
+        lblMasaYok.Visible = map.tables.empty() && AktifActGrupKodu == "%";
+        // Groups given to tables since the map was opened come in without a restart.
+        SetMasaPage();
         showTotals();
         panTarih.Caption = QLocale().toString(now, "dd MMM yyyy hh:mm");
         tmrMasaDurum.start(5000);
@@ -519,6 +578,13 @@ class TfrmRestSiparis final : public Form {
         order.header.actId = actId;
         if (receiptId > 0)
             loadOrder(order, receiptId);
+        else
+            order.header.discount1 = CariIndirimOrani(actId); // a new order starts with the table's discount
+        rememberSaved();
+        // Settings made in the back office since the log-on count from the next table on.
+        LoadSysParams();
+        priceTypeTold = false;
+        SetStokPage();
         AktifPersonel = station.PersonelSecilsin ? 0 : session().EmployeeId;
         IslemCari = table->actNo;
         lblMasa.Caption = table->actNo;
@@ -558,6 +624,7 @@ class TfrmRestSiparis final : public Form {
 
     void showTables() {
         releaseTable();
+        savedState.clear();
         if (deliveryMode) {
             // A new delivery order left without a line is not kept.
             try {
@@ -643,11 +710,14 @@ class TfrmRestSiparis final : public Form {
                                         session().CompanyId);
         for (const auto& group : groups.rows) {
             const QString code = group[1].toString();
+            if (find<TupFlatButton>("XpnlSG" + group[0].toString()))
+                continue;
             auto& box = static_cast<TupFlatButton&>(pnlStokGrup.append(
                 Button{"XpnlSG" + group[0].toString(), code, [this, code] { imgStokGrupClick(code); }}));
             box.Height = 3;
             box.Width = 12;
         }
+        lblUrunYok.Visible = pnlStokGrup.controls().empty();
     }
 
     /// Shows the products of a group, each a box with its price.
@@ -693,7 +763,7 @@ class TfrmRestSiparis final : public Form {
         if (AktifPersonel < 1)
             AktifPersonel = GetPersonelPage(station, false, WaiterType);
         if (AktifPersonel < 1)
-            return void(MsgUyar("Kullanıcıya Bağlı Personel Tanımı Bulunamadı"));
+            return void(MsgUyar(noEmployeeText()));
         auto& lines = order.lines();
         OrderLine* line = nullptr;
         for (OrderLine& candidate : lines)
@@ -704,6 +774,9 @@ class TfrmRestSiparis final : public Form {
                 line = candidate.ikram || hasOptions ? nullptr : &candidate;
             }
         const Portion product = productPortion(stockId).value_or(Portion{});
+        if (product.price == 0 && GetSysParam("STOCKPRICETYPE_101").trimmed().isEmpty() &&
+            !std::exchange(priceTypeTold, true))
+            MsgUyar(NoPriceTypeText);
         if (!line) {
             OrderLine added;
             added.stockId = stockId;
@@ -1014,6 +1087,7 @@ class TfrmRestSiparis final : public Form {
             return showTables();
         if (order.header.siparisId > 0)
             loadOrder(order, order.header.siparisId);
+        rememberSaved();
         showLines();
     }
 

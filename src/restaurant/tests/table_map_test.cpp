@@ -738,5 +738,101 @@ TEST_F(OrderTaking, AFailedSaveStaysOnTheOrder) {
     EXPECT_EQ(tickets(), 1);
 }
 
+TEST_F(OrderTaking, TypedLinesStayUntilTheyAreSavedOrGivenUp) {
+    Screen map = open("TfrmRestSiparis");
+    map.click("XpnlACT604").click("btnMasalar");
+    EXPECT_TRUE(map.control("tabMasalar").Visible()) << "a table left as it was opened asks nothing";
+
+    map.click("XpnlACT604").click("XpnlSG5").click("XpnlSTOCK41").click("XpnlSTOCK41");
+    answer(mrNo).to("Masaya eklenenler kaydedilmedi. Kaydedilsin mi?");
+    answer(mrNo).to("Kaydedilmeyenler silinecek. Emin misiniz?");
+    map.click("btnMasalar");
+    EXPECT_TRUE(map.control("tabStoklar").Visible()) << "HAYIR twice stays on the order";
+    EXPECT_EQ(lines(map), QStringList{"Köfte|2|500,00"});
+
+    answer(mrYes).to("Masaya eklenenler kaydedilmedi. Kaydedilsin mi?");
+    map.click("btnMasalar");
+    EXPECT_TRUE(map.control("tabMasalar").Visible());
+    EXPECT_EQ(tickets(), 1) << "saved as KAYDET saves, with the kitchen's ticket";
+    map.click("XpnlACT604");
+    EXPECT_EQ(lines(map), QStringList{"Köfte|2|500,00"}) << "the table comes back with its lines";
+
+    map.click("XpnlSTOCK42");
+    answer(mrNo).to("Masaya eklenenler kaydedilmedi. Kaydedilsin mi?");
+    answer(mrYes).to("Kaydedilmeyenler silinecek. Emin misiniz?");
+    map.click("btnMasalar");
+    map.click("XpnlACT604");
+    EXPECT_EQ(lines(map), QStringList{"Köfte|2|500,00"}) << "what was given up is gone, what was saved stays";
+}
+
+TEST_F(OrderTaking, ANewOrderTakesTheDiscountOfItsTablesAccount) {
+    db().execute("UPDATE ACT SET SALESDISCRATE = 10, INVOICEDISCRATE2 = 5 WHERE ACTID = 604");
+    db().execute("UPDATE ACT SET INVOICEDISCRATE2 = 5 WHERE ACTID = 603");
+    Screen map = open("TfrmRestSiparis");
+    for (const int table : {604, 603}) {
+        map.click("XpnlACT" + QString::number(table)).click("XpnlSG5").click("XpnlSTOCK41");
+        map.click("btnKaydet");
+    }
+    EXPECT_EQ(rows("SELECT ACTID, DISCOUNT1 FROM ORDERS WHERE ACTID IN (603, 604) ORDER BY ACTID"),
+              (QStringList{"603|5.00000", "604|10.00000"}));
+    map.click("XpnlACT604");
+    EXPECT_EQ(map.text("lblFisIndirim"), "İNDİRİM 25,00 TL");
+}
+
+TEST_F(OrderTaking, AMissingWaiterOrPriceTypeIsToldWhereItIsSetAndCountsWithoutARestart) {
+    session().EmployeeId = 0;
+    db().execute("UPDATE STOCKPRICE SET STOCKPRICETYPEID = 3 WHERE STOCKID = 41");
+    Screen map = open("TfrmRestSiparis");
+    map.click("XpnlACT604").click("XpnlSG5");
+    expectMessage(
+        "Kullanıcıya Bağlı Personel Tanımı Bulunamadı\r\nSipariş, kullanıcıya bağlı personel adına alınır: "
+        "Genel > Tanımlar > Personel Tanımları'nda personelin \"Kullanıcısı\" alanına bu kullanıcıyı seçiniz.");
+    map.click("XpnlSTOCK41");
+    EXPECT_TRUE(lines(map).isEmpty());
+
+    db().execute("UPDATE EMPLOYEE SET USERID = :UI WHERE EMPLOYEEID = 7", session().UserId);
+    expectMessage("Satış Yönetimi > Ayarlar, \"Satış Fatura\" sayfasındaki \"Fiyat Tipi\" ile seçilir.");
+    map.click("XpnlSTOCK41").click("XpnlSTOCK41");
+    EXPECT_EQ(lines(map), QStringList{"Köfte|2|0,00"}) << "told once a table";
+
+    db().execute("UPDATE UPSYSPARAM SET PARAMVALUE = '3' WHERE PARAMNAME = 'STOCKPRICETYPE_101'");
+    answer(mrNo).to("Kaydedilsin mi?");
+    answer(mrYes).to("Kaydedilmeyenler silinecek");
+    map.click("btnMasalar").click("XpnlACT604").click("XpnlSG5").click("XpnlSTOCK41");
+    EXPECT_EQ(lines(map), QStringList{"Köfte|1|250,00"});
+    EXPECT_EQ(rows("SELECT EMPLOYEEID FROM ORDERS WHERE ACTID = 604"), QStringList{}) << "nothing was saved";
+}
+
+struct NewRestaurant : CompanyTest {};
+
+TEST_F(NewRestaurant, AnEmptyMapSaysHowTablesAndProductsAreDefinedAndTakesThemWithoutARestart) {
+    Screen map = open("TfrmRestSiparis");
+    EXPECT_TRUE(map.control("lblMasaYok").Visible());
+    EXPECT_TRUE(map.text("lblMasaYok").contains("Restaurant Takip > Masa Tanımları'nda \"Yeni\" ile oluşturulur"));
+    expectFitsTouchScreens(map, "restaurant_empty_map");
+
+    insert("GLBSPECDEF", {{"ROOT", "VE_ACT"}, {"ROOTFIELD", "GROUPCODE"}, {"ITEMNO", 1}, {"CODE", "SALON"}});
+    insert("ACT", {{"ACTID", 1}, {"ACTNO", "S1"}, {"ACTNAME", "S1"}, {"GROUPCODE", "SALON"}, {"SPECCODE4", "MASA"}});
+    map.click("cbBosMasa").click("cbBosMasa");
+    EXPECT_FALSE(map.control("lblMasaYok").Visible());
+    EXPECT_TRUE(map.control("XpnlMG1").Visible()) << "the new group is offered";
+    map.click("XpnlACT1");
+    ASSERT_TRUE(map.control("tabStoklar").Visible());
+    EXPECT_TRUE(map.control("lblUrunYok").Visible());
+    EXPECT_TRUE(map.text("lblUrunYok").contains("\"Özel Kod 4\" alanına ADİSYON yazılır"));
+    expectFitsTouchScreens(map, "restaurant_empty_products");
+
+    insert("GLBSPECDEF", {{"ROOT", "VE_STOCK"}, {"ROOTFIELD", "GROUPCODE"}, {"ITEMNO", 5}, {"CODE", "ÇORBA"}});
+    insert("STOCK", {{"STOCKID", 1},
+                     {"STOCKNO", "1"},
+                     {"STOCKNAME", "Mercimek çorbası"},
+                     {"GROUPCODE", "ÇORBA"},
+                     {"SPECCODE4", "ADİSYON"},
+                     {"STATUS", 2}});
+    map.click("btnMasalar").click("XpnlACT1");
+    EXPECT_FALSE(map.control("lblUrunYok").Visible());
+    EXPECT_TRUE(map.control("XpnlSG5").Visible());
+}
+
 } // namespace
 } // namespace kavrel::restaurant
