@@ -86,6 +86,11 @@ class TfrmMasaWizardRest final : public Form {
                         .on(tmpMasa),
                     Rows{Button{"btnOnizleme", "Önizleme", [this] { preview(); }}.icon("preview"),
                          Grid{tmpOnizleme, {Column{"MASA", "Masa"}.width(30)}}.readOnly().named("grdOnizleme")}},
+            Label{"Grup tanımlı değil. Masa grupları Zododo Yönetimi > Cari Hesaplar > Cari Kartlar'da \"Grup Kodu\" "
+                  "alanının seçim listesine eklenir; grupsuz masalar Masara'da \"Tüm Masalar\" altında gösterilir."}
+                .named("lblGrupYok")
+                .wrap()
+                .with([empty = groups.size() == 1](TupLabel& label) { label.Visible = empty; }),
             Buttons{OkButton{[this] { tmpMasa.CheckBrowseMode(); }}, CancelButton{}},
         });
         tmpMasa.Open();

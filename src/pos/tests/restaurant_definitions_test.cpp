@@ -38,6 +38,23 @@ TEST_F(RestaurantTables, TheWizardNumbersTablesAsTheFirstNumberIsTyped) {
     EXPECT_EQ(count("ACT"), 0) << "a cancelled wizard makes no table";
 }
 
+TEST_F(RestaurantTables, TheWizardWithoutGroupsSaysWhereTheyAreMade) {
+    for (const bool withGroup : {false, true}) {
+        if (withGroup)
+            insert("GLBSPECDEF", {{"ROOT", "VE_ACT"}, {"ROOTFIELD", "GROUPCODE"}, {"ITEMNO", 1}, {"CODE", "BAHÇE"}});
+        whenShown("TfrmMasaWizardRest", [withGroup](Screen wizard) {
+            EXPECT_EQ(wizard.control("lblGrupYok").Visible(), !withGroup);
+            EXPECT_THAT(wizard.text("lblGrupYok").toStdString(),
+                        testing::HasSubstr("Cari Kartlar'da \"Grup Kodu\" alanının seçim listesine eklenir"));
+            if (!withGroup)
+                wizard.screenshot("restaurant_table_wizard_without_groups");
+            wizard.click("btnCancel");
+        });
+        open("TfrmMasaTanimRest").click("BTNYeni");
+        closeAllForms();
+    }
+}
+
 TEST_F(RestaurantTables, TablesAreAccountsOfTheirOwnKindWhateverIsTyped) {
     insert("GLBSPECDEF", {{"ROOT", "VE_ACT"}, {"ROOTFIELD", "GROUPCODE"}, {"ITEMNO", 1}, {"CODE", "BAHÇE"}});
     Screen tables = open("TfrmMasaTanimRest");
