@@ -381,7 +381,10 @@ class TfrmYazarKasaVeriAlma final : public TfrmupDBForm, public ReadingScreen {
             reloadCurrentSummary();
             const QDate day = tmpSatisOzet["TARIH"].AsDate();
             if (day != checked) {
-                problems += integrationProblems(day);
+                problems += unknownCardKeys(day);
+                if (!problems.isEmpty())
+                    MsgUyar(problems + "\r" + NoBankOfBranch);
+                problems += unknownStocks(day);
                 checked = day;
             }
         }

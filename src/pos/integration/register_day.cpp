@@ -215,12 +215,12 @@ RegisterDay registerDayOf(int summaryId) {
     return {summaryId, row[0].toInt(), row[1].toString().trimmed(), row[2].toDateTime().date()};
 }
 
-QString integrationProblems(QDate day) {
+QString unknownCardKeys(QDate day) {
     QString text;
     const sql::Result keys = db().select(R"(
         SELECT DISTINCT S.SUBEID, K.KARTTUS FROM YAZARKASASATIS S
         JOIN YAZARKASASATISKART K ON K.COMPANYID = S.COMPANYID AND K.YAZARKASASATISID = S.YAZARKASASATISID
-        WHERE S.COMPANYID = :CI AND S.TARIH = :DAY AND S.PAYMENTTYPE = 5001 AND S.FISTIPI NOT IN ('IRS', 'IPTAL')
+        WHERE S.COMPANYID = :CI AND S.TARIH = :DAY AND S.PAYMENTTYPE = 5001 AND S.FISTIPI <> 'IRS'
           AND NOT EXISTS (SELECT 1 FROM POSKREDITUS P WHERE P.COMPANYID = S.COMPANYID AND P.SUBEID = S.SUBEID
                           AND P.TUSNO = CAST(K.KARTTUS AS NVARCHAR(2)) AND ISNULL(P.BANKID, 0) > 0)
         ORDER BY 1, 2)",
@@ -228,12 +228,15 @@ QString integrationProblems(QDate day) {
     for (const Values& key : keys.rows)
         text +=
             "'" + key[0].toString() + "' Nolu Şube Refin '" + key[1].toString() + "' Nolu Kredi Tuşunun Tanımı Yok \r";
-    if (!text.isEmpty())
-        text += "\rŞube Tanımlarında Banka Hesabı Bulunmamaktadır\r";
+    return text;
+}
+
+QString unknownStocks(QDate day) {
+    QString text;
     const sql::Result stocks = db().select(R"(
         SELECT DISTINCT L.BARCODE FROM YAZARKASASATIS S
         JOIN YAZARKASASATISITEM L ON L.COMPANYID = S.COMPANYID AND L.YAZARKASASATISID = S.YAZARKASASATISID
-        WHERE S.COMPANYID = :CI AND S.TARIH = :DAY AND S.FISTIPI <> 'IPTAL' AND ISNULL(L.STOCKID, 0) = 0
+        WHERE S.COMPANYID = :CI AND S.TARIH = :DAY AND ISNULL(L.STOCKID, 0) = 0
         ORDER BY 1)",
                                            session().CompanyId, midnight(day));
     for (const Values& line : stocks.rows)

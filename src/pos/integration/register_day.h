@@ -27,9 +27,13 @@ struct RegisterDay {
 /// The summary of the company with this id; raises when there is none.
 RegisterDay registerDayOf(int summaryId);
 
-/// What stops the integration of a day, over every register of the company: card keys without a bank account in
-/// their branch, and lines whose barcode named no stock. Empty when nothing does.
-QString integrationProblems(QDate day);
+/// What stops the integration of a day, over every register of the company, a sentence a line; empty when nothing does.
+/// The card keys of paid receipts, other than dispatches, that have no bank account in their branch:
+QString unknownCardKeys(QDate day);
+/// The lines whose barcode named no stock:
+QString unknownStocks(QDate day);
+/// What the warning of unknown card keys adds.
+inline constexpr auto NoBankOfBranch = "Şube Tanımlarında Banka Hesabı Bulunmamaktadır";
 
 /// Opens the documents the day will make (one row a document, or for kind 303 a group of receipts posted straight),
 /// the cash payments and the card payments, for the documents window to show and the integration to take.

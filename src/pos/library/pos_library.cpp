@@ -2,6 +2,7 @@
 
 #include "core/messages/dialogs.h"
 #include "core/messages/status.h"
+#include "core/session/clock.h"
 #include "core/session/session.h"
 #include "platform/data/database.h"
 #include "platform/data/dataset.h"
@@ -72,8 +73,7 @@ QString productListSql(const QString& kind, int branchId, int priceTypeId, const
                                "INNER JOIN ACTSTOCKPRICEITEM G ON G.ACTSTOCKPRICEID = F.ACTSTOCKPRICEID AND "
                                "G.COMPANYID = F.COMPANYID WHERE F.COMPANYID = " +
                                QString::number(session().CompanyId) + " AND CONVERT(DATETIME,'" +
-                               QDateTime::currentDateTime().toString("yyyy.MM.dd HH:mm") +
-                               "', 21) BETWEEN F.BEGINDATE AND F.FINISHDATE";
+                               ServerNow().toString("yyyy.MM.dd HH:mm") + "', 21) BETWEEN F.BEGINDATE AND F.FINISHDATE";
     QStringList weighed;
     for (const char* unit : {"KG", "KG.", "KİLO", "KILO", "KILOGRAM", "KİLOGRAM"})
         weighed << QString("       WHEN '%1' THEN 'E'").arg(QString::fromUtf8(unit));

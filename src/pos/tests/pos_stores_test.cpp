@@ -1,10 +1,12 @@
 // A store's registers, cashiers and rights are defined, and INTER registers get their files from the sending screen.
+#include "core/session/clock.h"
 #include "core/settings/cipher.h"
 #include "core/settings/settings.h"
 #include "platform/data/database.h"
 #include "platform/os/code_pages.h"
 #include "platform/os/files.h"
 #include "platform/os/paths.h"
+#include "pos/library/pos_library.h"
 #include "pos/sales/sales_files.h"
 #include "tests/support/cards/card_driver.h"
 
@@ -357,6 +359,15 @@ TEST_F(PosStores, ARegisterWithoutFoldersEndsTheSendAndWritesNothing) {
     expectMessage("YazarKasa Tanımlarında Program Dosya Yolu Belirtilmemiş.");
     send.click("btnDorvGonder");
     EXPECT_TRUE(QDir(folders.path()).isEmpty());
+}
+
+TEST_F(PosStores, PriceListsAreValidByTheServersClockNotTheWorkstations) {
+    session().ServerTimeOffset = 3 * 86'400;
+    const QString serverDay = ServerDate().toString("yyyy.MM.dd");
+    const QString products = pos::productListSql(pos::KindNormal, 0, 1, "");
+    session().ServerTimeOffset = 0;
+    ASSERT_NE(serverDay, ServerDate().toString("yyyy.MM.dd"));
+    EXPECT_TRUE(products.contains("CONVERT(DATETIME,'" + serverDay)) << products.toStdString();
 }
 
 } // namespace

@@ -313,9 +313,20 @@ TEST_F(StagedRegisterDay, UnknownStocksAndCardKeysStopTheDayBeforeAnythingIsWrit
     stage("FIS", 1, {{"KARTCEKILEN", 20}}, 20);
     insert("YAZARKASASATISKART", {{"YAZARKASASATISID", 1}, {"ITEMNO", 1}, {"KARTTUS", 7}, {"KARTCEKILEN", 20}});
     insert("YAZARKASASATISITEM", {{"YAZARKASASATISID", 1}, {"ITEMNO", 2}, {"STOCKID", 0}, {"BARCODE", "869123"}});
-    expectMessage("'3' Nolu Şube Refin '7' Nolu Kredi Tuşunun Tanımı Yok");
+    // A cancelled receipt is checked as well; only dispatches are left out of the card keys.
+    stage("IPTAL", 2, {{"KARTCEKILEN", 5}}, 5);
+    insert("YAZARKASASATISKART", {{"YAZARKASASATISID", 2}, {"ITEMNO", 1}, {"KARTTUS", 8}, {"KARTCEKILEN", 5}});
+    insert("YAZARKASASATISITEM", {{"YAZARKASASATISID", 2}, {"ITEMNO", 2}, {"STOCKID", 0}, {"BARCODE", "869124"}});
+    stage("IRS", 3, {{"KARTCEKILEN", 5}}, 5);
+    insert("YAZARKASASATISKART", {{"YAZARKASASATISID", 3}, {"ITEMNO", 1}, {"KARTTUS", 9}, {"KARTCEKILEN", 5}});
+    const QString keys = "'3' Nolu Şube Refin '7' Nolu Kredi Tuşunun Tanımı Yok \r"
+                         "'3' Nolu Şube Refin '8' Nolu Kredi Tuşunun Tanımı Yok \r";
+    expectMessage(keys + "\rŞube Tanımlarında Banka Hesabı Bulunmamaktadır");
+    expectMessage(keys + "'869123' Barkod Nolu Stok Tanimlı Değil\r'869124' Barkod Nolu Stok Tanimlı Değil\r");
     integrate();
-    EXPECT_TRUE(messages().back().contains("'869123' Barkod Nolu Stok Tanimlı Değil")) << messages().back();
+    ASSERT_EQ(messages().size(), 2) << messages().join("\n");
+    EXPECT_EQ(messages().back(),
+              keys + "'869123' Barkod Nolu Stok Tanimlı Değil\r'869124' Barkod Nolu Stok Tanimlı Değil\r");
     EXPECT_EQ(count("STOCKTRANS", "ROOT = 7040") + count("YAZARKASASATISOZET", "STARTENT = 1"), 0);
 }
 
