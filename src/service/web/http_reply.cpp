@@ -8,9 +8,10 @@
 #include <QHttpServerResponder>
 #include <QHttpServerResponse>
 #include <QHttpServerRouterRule>
-#include <QPromise>
+#include <QPointer>
 #include <QSslCertificate>
 #include <QSslKey>
+#include <QTcpSocket>
 #include <QThreadPool>
 
 namespace kavrel::service {
@@ -36,31 +37,47 @@ protected:
 } // namespace
 
 void serveWith(QHttpServer& server, QThreadPool& pool, std::function<HttpReply(const HttpRequest&)> answer) {
-    server.route<EveryPath>("/", [&pool, answer](const QHttpServerRequest& request) {
-        const HttpRequest plain{.method = request.method() == QHttpServerRequest::Method::Post ? "POST" : "GET",
-                                .path = request.url().path(),
-                                .headers = request.headers(),
-                                .body = request.body(),
-                                .peer = request.remoteAddress(),
-                                .query = request.url().query()};
-        auto promise = std::make_shared<QPromise<QHttpServerResponse>>();
-        QFuture<QHttpServerResponse> future = promise->future();
-        promise->start();
-        pool.start([promise, plain, answer] {
-            HttpReply reply;
-            try {
-                reply = answer(plain);
-            } catch (const std::exception& error) {
-                reply = {500, "text/html; charset=utf-8", QByteArray(error.what())};
-            }
-            QHttpServerResponse response(reply.contentType, reply.body, QHttpServerResponse::StatusCode(reply.status));
-            for (const auto& [name, value] : reply.headers)
-                response.setHeader(name, value);
-            promise->addResult(std::move(response));
-            promise->finish();
+    server.route<EveryPath>(
+        "/", [&server, &pool, answer](const QHttpServerRequest& request, QHttpServerResponder&& responder) {
+            const HttpRequest plain{.method = request.method() == QHttpServerRequest::Method::Post ? "POST" : "GET",
+                                    .path = request.url().path(),
+                                    .headers = request.headers(),
+                                    .body = request.body(),
+                                    .peer = request.remoteAddress(),
+                                    .query = request.url().query()};
+            // The reply is written on the server's own thread, where its socket lives, and only while the client is
+            // still there: the socket goes when the client does.
+            auto held = std::make_shared<QHttpServerResponder>(std::move(responder));
+            const QPointer<QTcpSocket> socket = held->socket();
+            pool.start([&server, held, socket, plain, answer] {
+                HttpReply reply;
+                try {
+                    reply = answer(plain);
+                } catch (const std::exception& error) {
+                    reply = {500, "text/plain; charset=utf-8", QByteArray(error.what())};
+                } catch (...) {
+                    reply = {500, "text/plain; charset=utf-8", QByteArray("İstek yanıtlanamadı.")};
+                }
+                QMetaObject::invokeMethod(
+                    &server,
+                    [held, socket, reply] {
+                        if (!socket || socket->state() != QAbstractSocket::ConnectedState)
+                            return;
+                        held->writeStatusLine(QHttpServerResponder::StatusCode(reply.status));
+                        held->writeHeader("Content-Type", reply.contentType);
+                        held->writeHeader("Content-Length", QByteArray::number(reply.body.size()));
+                        for (const auto& [name, value] : reply.headers)
+                            held->writeHeader(name, value);
+                        held->writeBody(reply.body);
+                    },
+                    Qt::QueuedConnection);
+            });
         });
-        return future;
-    });
+}
+
+void stopServing(QThreadPool& pool) {
+    pool.clear();
+    pool.waitForDone();
 }
 
 void listenSecurely(QAbstractHttpServer& server, const QString& address, int port, const QString& certificate,

@@ -35,7 +35,11 @@ struct HttpReply {
 
 /// Hands every request of the server to `answer`, on a thread of `pool`, so that a long one holds up neither the
 /// other requests nor the service's main thread.
+/// The reply goes back on the server's thread.
 void serveWith(QHttpServer& server, QThreadPool& pool, std::function<HttpReply(const HttpRequest&)> answer);
+/// Before the server goes: drops the requests not yet begun and waits for those under way, whose replies then find
+/// no server to write them.
+void stopServing(QThreadPool& pool);
 
 /// Listens with TLS when `certificate` and `key` name PEM files. An address other than the loopback one needs
 /// them: without, it raises, since keys and data would cross the network in the clear.

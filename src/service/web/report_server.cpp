@@ -66,8 +66,8 @@ ReportServer::ReportServer(ReportServerSettings settings) : settings(std::move(s
 }
 
 ReportServer::~ReportServer() {
+    stopServing(pool);
     server.reset();
-    pool.waitForDone();
 }
 
 void ReportServer::start() {

@@ -123,8 +123,8 @@ RestServer::RestServer(RestSettings settings) : settings(std::move(settings)), s
 }
 
 RestServer::~RestServer() {
+    stopServing(pool);
     server.reset();
-    pool.waitForDone();
 }
 
 void RestServer::start() {
