@@ -1,6 +1,7 @@
 #include "edocuments/eledger/ledger_document.h"
 
 #include "core/data/queries.h"
+#include "core/session/accounting_year.h"
 #include "core/session/session.h"
 #include "core/text/text.h"
 #include "platform/os/error.h"
@@ -131,8 +132,10 @@ void writeCompany(LedgerWriter& w, const rKurumRecord& c, const QDate& periodSta
                                   {"Ulke", c.Company_Ulke}});
     w.block("FirmaWebSitesi", {{"WebSiteAdresi", c.Company_Website}});
     w.leaf("FirmaNaceKodu", c.Company_NACE);
-    w.leaf("HesapDonemiBaslangici", QDate(periodStart.year(), 1, 1).toString("yyyy-MM-dd"));
-    w.leaf("HesapDonemiSonu", QDate(periodStart.year(), 12, 31).toString("yyyy-MM-dd"));
+    // The accounting year that holds the month, which a company of a special period begins on its own day.
+    const AccountingYear year = accountingYearOf(periodStart);
+    w.leaf("HesapDonemiBaslangici", year.first.toString("yyyy-MM-dd"));
+    w.leaf("HesapDonemiSonu", year.last.toString("yyyy-MM-dd"));
     w.open("MuhasebeciBilgisi");
     w.leaf("Aktif", "true");
     w.leaf("MuhasebeciAdi", c.SMM_Unvan);

@@ -11,6 +11,7 @@
 
 #include <QDir>
 #include <QRegularExpression>
+#include <QScopeGuard>
 #include <QTcpServer>
 #include <QTemporaryDir>
 #include <gmock/gmock.h>
@@ -169,6 +170,18 @@ TEST_F(ELedger, AMonthOfTheJournalBecomesALedgerWhoseTotalsAreTheBooks) {
     EXPECT_THAT(text, HasSubstr("<UnvanTanimi>Adı Soyadı</UnvanTanimi>"));
     EXPECT_THAT(text, HasSubstr("<FirmaSubeBilgisi>"));
     EXPECT_THAT(text, HasSubstr("<HesapDonemiSonu>2026-12-31</HesapDonemiSonu>"));
+    {
+        // A company whose accounting year runs from July to June gives its own bounds.
+        const auto calendarYear = qScopeGuard([start = session().glbPeriodStart, finish = session().glbPeriodFinish] {
+            session().glbPeriodStart = start;
+            session().glbPeriodFinish = finish;
+        });
+        session().glbPeriodStart = QDate(2025, 7, 1).startOfDay();
+        session().glbPeriodFinish = QDate(2026, 6, 30).startOfDay();
+        const std::string special = buildLedger(company, {2026, 3, 1}, {2026, 3, 31}, rows).xml.toStdString();
+        EXPECT_THAT(special, HasSubstr("<HesapDonemiBaslangici>2025-07-01</HesapDonemiBaslangici>"));
+        EXPECT_THAT(special, HasSubstr("<HesapDonemiSonu>2026-06-30</HesapDonemiSonu>"));
+    }
     EXPECT_EQ(xml.count("<MuhasebeKaydi>"), 2);
     EXPECT_EQ(xml.count("<KayitDetayi>"), 5);
     EXPECT_THAT(text, HasSubstr("<Tutar>1000.10</Tutar>"));
