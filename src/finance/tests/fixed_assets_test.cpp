@@ -139,6 +139,9 @@ TEST_F(FixedAssets, AQuarterOfDepreciationComesFromThePlansAndGoesToTheBooks) {
     quarter.click("btnMuhKayitAt");
     const int id = quarter["RECEIPTID"].AsInteger();
     EXPECT_THAT(voucherOf(942, id), ElementsAre("770.002 B 1000", "257.001 A 1000"));
+    // Its lines are in the system's currency as every posting's are, so that the year's closing counts them.
+    EXPECT_THAT(rows("SELECT CURRCODE, CURREXC, CURRDEBIT, CURRCREDIT FROM ACCRECEIPTITEM ORDER BY ITEMNO"),
+                ElementsAre("TL|1|1000.00|0.00", "TL|1|0.00|1000.00"));
 
     // One document for a quarter, in any period of the company.
     quarter.add().enter({{"FIXYEAR", "2026"}, {"FIXPERIOD", "4"}}).click("btnHazirla");

@@ -33,12 +33,25 @@ private:
     /// A row starts in the line's currency; that of the header's own card is in the header's.
     void writeSide(LedgerSide side) {
         VoucherRow& row = write(line, side, accountOn(side), "TOTAL");
+        if (document.Root == kind::Depreciation) {
+            inSlipsCurrency(row);
+            return;
+        }
         const bool transfer = kind::isTransfer(document.Root);
         if (side != headerSide || (!transfer && !isBankRemittance()))
             return;
         row.setCurrency(header["CURRCODE"].AsString(), header["CURREXC"].AsFloat());
         if (transfer)
             row.CURRDATE = header["CURRDATE"].AsDateTime();
+    }
+
+    /// The lines of a depreciation slip have no currency of their own: they are in the slip's, which is the system's.
+    void inSlipsCurrency(VoucherRow& row) {
+        const QString currency = optionalText(header, "CURRCODE");
+        const double rate = optionalAmount(header, "CURREXC");
+        row.setCurrency(currency.isEmpty() ? QString(document.SystemCurrCode) : currency, rate > 0 ? rate : 1);
+        const QDateTime day = header.has("CURRDATE") ? header["CURRDATE"].AsDateTime() : QDateTime();
+        row.CURRDATE = day.isValid() ? day : document.TransDate;
     }
 
     void writeTransferCharge() {
