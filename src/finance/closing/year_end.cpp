@@ -4,6 +4,7 @@
 #include "core/data/conditions.h"
 #include "core/data/keys.h"
 #include "core/numbers/rounding.h"
+#include "core/session/accounting_year.h"
 #include "core/session/clock.h"
 #include "core/session/session.h"
 #include "platform/data/formats.h"
@@ -86,9 +87,10 @@ QString accountsWithoutRateKind() {
 }
 
 bool hasVoucherOfYear(int type, const QDate& day) {
+    const AccountingYear year = accountingYearOf(day);
     return db().scalar("SELECT COUNT(*) FROM ACCRECEIPT WHERE" + CompanyPeriodCond() +
-                           " AND TRANSTYPE = :TYPE AND STATUS = 2 AND YEAR(TRANSDATE) = :YEAR",
-                       type, day.year())
+                           " AND TRANSTYPE = :TYPE AND STATUS = 2 AND TRANSDATE >= :FIRST AND TRANSDATE < :AFTER",
+                       type, year.first, year.last.addDays(1))
                .toInt() > 0;
 }
 
@@ -106,8 +108,8 @@ const QString incomeAndExpenses = incomeStatement + " AND NOT " + resultAccounts
 
 QString accountsUnder(const QString& code) { return "C.ACCNO LIKE " + QuoteStr(likePrefix(code)); }
 
-/// The open voucher lines of the period from the first day of the closing day's year to that day, with their accounts
-/// as C.
+/// The open voucher lines of the period from the first day of the closing day's accounting year to that day, with
+/// their accounts as C.
 QString linesOfTheYear(const QString& joins = {}) {
     return R"( FROM ACCRECEIPT H
         JOIN ACCRECEIPTITEM I ON I.COMPANYID = H.COMPANYID AND I.CPERIODID = H.CPERIODID AND I.RECEIPTID = H.RECEIPTID
@@ -117,7 +119,7 @@ QString linesOfTheYear(const QString& joins = {}) {
 }
 
 std::map<QString, Value> yearOf(const QDate& day) {
-    return {{"FIRST", QDate(day.year(), 1, 1)}, {"AFTER", day.addDays(1)}};
+    return {{"FIRST", accountingYearOf(day).first}, {"AFTER", day.addDays(1)}};
 }
 
 /// The debit less the credit of the accounts over the year to the day.
@@ -166,17 +168,13 @@ bool hasBalances(const QString& accounts, const QDate& day) {
     return !found.IsEmpty();
 }
 
-/// Whether the books keep the year's tax in 691 and the result after it in 692.
-bool carriesTax(const QDate& day) {
-    return balanceOf(accountsUnder(TaxAccount), day) != 0 || balanceOf(accountsUnder(NetResultAccount), day) != 0;
-}
-
-/// The codes that closing the year needs, by what the books hold.
+/// The codes that closing the year needs, by what the books hold: the income statement's accounts go into 690, and
+/// the result always on through 692 to 590 or 591.
 QStringList codesNeeded(const QDate& day) {
     QStringList codes;
-    if (balanceOf(incomeAndExpenses, day) != 0)
+    if (hasBalances(incomeAndExpenses, day))
         codes += ResultAccount;
-    if (carriesTax(day))
+    if (hasBalances(incomeStatement, day))
         codes += NetResultAccount;
     // Debit less credit: a profit is a credit surplus.
     if (const double result = balanceOf(incomeStatement, day); result < 0)
@@ -184,6 +182,34 @@ QStringList codesNeeded(const QDate& day) {
     else if (result > 0)
         codes += NetLossAccount;
     return codes;
+}
+
+/// The open vouchers of the year to the day whose lines do not balance, as "number (day)", the first ten of them.
+QStringList unbalancedVouchers(const QDate& day) {
+    TupQuery vouchers;
+    vouchers.sql("SELECT TOP 10 H.RECEIPTNO, H.TRANSDATE" + linesOfTheYear() +
+                 " GROUP BY H.RECEIPTID, H.RECEIPTNO, H.TRANSDATE HAVING SUM(ROUND(I.DEBIT, 2)) <> "
+                 "SUM(ROUND(I.CREDIT, 2)) ORDER BY H.TRANSDATE, H.RECEIPTID");
+    for (const auto& [name, value] : yearOf(day))
+        vouchers.ParamByName(name) = value;
+    vouchers.Open();
+    QStringList lines;
+    for (DataRow voucher : vouchers.rows())
+        lines += voucher["RECEIPTNO"].AsString().trimmed() + " (" +
+                 voucher["TRANSDATE"].AsDate().toString("dd.MM.yyyy") + ')';
+    return lines;
+}
+
+/// Refuses a voucher whose sides differ, so that the transaction that wrote it writes nothing.
+void refuseUnequalSides(int id, const QString& kind) {
+    const TupQuery sums("SELECT ISNULL(SUM(DEBIT), 0) AS DEBIT, ISNULL(SUM(CREDIT), 0) AS CREDIT FROM ACCRECEIPTITEM "
+                        "WHERE" +
+                            CompanyPeriodCond() + " AND RECEIPTID = :ID",
+                        id);
+    const double debit = SimpleRoundTo(sums["DEBIT"].AsFloat()), credit = SimpleRoundTo(sums["CREDIT"].AsFloat());
+    if (debit != credit)
+        throw Error(QString("%1 fişinin borç ve alacak toplamları eşit değil (Borç %2, Alacak %3); fiş yazılmadı.")
+                        .arg(kind, formatNumber(debit, "#,##0.00"), formatNumber(credit, "#,##0.00")));
 }
 
 /// The groups of class 7 whose costs their reflection accounts have not taken back.
@@ -235,8 +261,9 @@ public:
         return voucher;
     }
 
-    /// Reverses the balance of each of the accounts, on a line of its own. The currency's test leaves out accounts
-    /// whose balance in their currency is nothing.
+    /// Reverses the balance of each of the accounts that has one in the system's currency, on a line of its own. With
+    /// `currencyTest`, and unless the request ignores the currencies, a foreign account without a balance left in its
+    /// currency is closed in the system's currency alone.
     void reverse(const QString& accounts, bool currencyTest) {
         stepStart = lines;
         // The rate of an account is the day's rate of its kind; a kind without a column gives none.
@@ -244,24 +271,24 @@ public:
                                      "THEN ISNULL(R.CURREFFBUY, 0) ELSE 0 END")
                                  .arg(BuyingRate)
                                  .arg(EffectiveBuyingRate);
-        const QString currencyKept = currencyTest && !request.ignoresCurrencyBalances
-                                         ? " AND SUM(ROUND(I.CURRDEBIT, 2)) - SUM(ROUND(I.CURRCREDIT, 2)) <> 0"
-                                         : QString();
         QString balances = R"(
             SELECT I.ACCID, C.ACCNO, ISNULL(NULLIF(C.CURRCODE, ''), :SYSTEMCURRENCY) AS CURRCODE, )" +
                            rate + R"( AS CURREXC,
                    ABS(SUM(I.DEBIT) - SUM(I.CREDIT)) AS BAKIYE,
                    CASE WHEN SUM(I.DEBIT) > SUM(I.CREDIT) THEN 'B' WHEN SUM(I.DEBIT) < SUM(I.CREDIT) THEN 'A' ELSE ''
-                   END AS BAKIYEADI)" +
+                   END AS BAKIYEADI,
+                   SUM(ROUND(ISNULL(I.CURRDEBIT, 0), 2)) - SUM(ROUND(ISNULL(I.CURRCREDIT, 0), 2)) AS CURRENCYLEFT)" +
                            linesOfTheYear("LEFT JOIN GLBCURRTRANS R ON R.CURRCODE = C.CURRCODE AND R.CURRDATE = :DAY");
         balances += " AND (" + accounts + R"()
             GROUP BY I.ACCID, C.ACCNO, C.CURRCODE, C.CURREXCTYPE, R.CURRBUY, R.CURREFFBUY
-            HAVING SUM(ROUND(I.DEBIT, 2)) - SUM(ROUND(I.CREDIT, 2)) <> 0)" +
-                    currencyKept;
+            HAVING SUM(ROUND(I.DEBIT, 2)) - SUM(ROUND(I.CREDIT, 2)) <> 0)";
         // A line takes the balance on the other side; in the system's currency its foreign amounts are its amounts.
-        const QString foreign = request.carriesNoCurrency ? "0"
-                                                          : "CASE WHEN B.CURRCODE = :SYSTEMCURRENCY THEN B.BAKIYE ELSE "
-                                                            "DBO.BOL(B.BAKIYE, B.CURREXC) END";
+        const QString noCurrencyLeft =
+            currencyTest && !request.ignoresCurrencyBalances ? QString("WHEN B.CURRENCYLEFT = 0 THEN 0 ") : QString();
+        const QString foreign = request.carriesNoCurrency
+                                    ? "0"
+                                    : "CASE WHEN B.CURRCODE = :SYSTEMCURRENCY THEN B.BAKIYE " + noCurrencyLeft +
+                                          "ELSE DBO.BOL(B.BAKIYE, B.CURREXC) END";
         std::map<QString, Value> step = values;
         step["BEFORE"] = lines;
         run(R"(INSERT INTO ACCRECEIPTITEM (COMPANYID, CPERIODID, RECEIPTID, ITEMNO, ACCID, CURRCODE, DEBIT, CREDIT,
@@ -283,26 +310,44 @@ public:
                     .toInt();
     }
 
-    /// The debit less the credit of the lines that the last reversal wrote.
-    double reversed() const {
-        return SimpleRoundTo(db().scalar("SELECT ISNULL(SUM(DEBIT), 0) - ISNULL(SUM(CREDIT), 0) FROM ACCRECEIPTITEM "
-                                         "WHERE" +
-                                             CompanyPeriodCond() + " AND RECEIPTID = :ID AND ITEMNO > :START",
-                                         voucher.id, stepStart)
-                                 .toDouble());
+    /// The debits and the credits of the lines that the last reversal wrote.
+    std::pair<double, double> reversedSides() const {
+        const TupQuery sums("SELECT ISNULL(SUM(DEBIT), 0) AS DEBIT, ISNULL(SUM(CREDIT), 0) AS CREDIT FROM "
+                            "ACCRECEIPTITEM WHERE" +
+                                CompanyPeriodCond() + " AND RECEIPTID = :ID AND ITEMNO > :START",
+                            voucher.id, stepStart);
+        return {SimpleRoundTo(sums["DEBIT"].AsFloat()), SimpleRoundTo(sums["CREDIT"].AsFloat())};
     }
 
-    /// Takes what the last reversal moved onto one account, in the system's currency.
+    /// The debit less the credit of the lines that the last reversal wrote.
+    double reversed() const {
+        const auto [debit, credit] = reversedSides();
+        return SimpleRoundTo(debit - credit);
+    }
+
+    /// Takes what the last reversal moved onto one account, in the system's currency, each side on a line of its own:
+    /// the credits that emptied debit balances as a debit, then the debits that emptied credit balances as a credit.
     void carryTo(const Account& account) {
-        const double moved = reversed();
-        if (moved == 0)
-            return;
+        const auto [debits, credits] = reversedSides();
+        if (credits != 0)
+            write(account, credits, 0);
+        if (debits != 0)
+            write(account, 0, debits);
+    }
+
+    void finish(const QString& kind) {
+        sumUp(voucher.id);
+        refuseUnequalSides(voucher.id, kind);
+    }
+
+private:
+    void write(const Account& account, double debit, double credit) {
         std::map<QString, Value> line = values;
         line.merge(std::map<QString, Value>{{"ITEMNO", ++lines},
                                             {"ACCID", account.id},
                                             {"MAINCODE", account.number.left(MainAccountLength)},
-                                            {"DEBIT", moved < 0 ? -moved : 0.0},
-                                            {"CREDIT", moved > 0 ? moved : 0.0}});
+                                            {"DEBIT", debit},
+                                            {"CREDIT", credit}});
         run(R"(INSERT INTO ACCRECEIPTITEM (COMPANYID, CPERIODID, RECEIPTID, ITEMNO, ACCID, CURRCODE, DEBIT, CREDIT,
                                            CURRDEBIT, CURRCREDIT, CURREXC, CURRDATE, MAINCODE1, DESCRIPTION, )" +
                 stamps() + R"()
@@ -312,17 +357,14 @@ public:
             line);
     }
 
-    void finish() { sumUp(voucher.id); }
-
-private:
     const ClosingRequest& request;
     std::map<QString, Value> values;
     StoredVoucher voucher;
     int lines = 0, stepStart = 0; ///< the last item number, and that before the last reversal
 };
 
-/// Empties the income statement into 690, and carries 690 into 590 or 591; where the books keep the year's tax in
-/// 691, 690 and 691 go into 692 first, and 692 on to the net result.
+/// Empties the income statement into 690, its expenses and its revenues on their own sides; carries 690 and the year's
+/// tax in 691 into 692, and 692 on into 590 or 591, as the uniform chart closes them.
 StoredVoucher closeIncomeStatement(ClosingWriter& writer, const QDate& day) {
     if (!hasBalances(incomeStatement, day))
         return {};
@@ -332,16 +374,12 @@ StoredVoucher closeIncomeStatement(ClosingWriter& writer, const QDate& day) {
     // Each account of the income statement is emptied, whatever its balance in a currency.
     writer.reverse(incomeAndExpenses, false);
     writer.carryTo(postingAccount(ResultAccount));
-    QString result = accountsUnder(ResultAccount);
-    if (carriesTax(day)) {
-        writer.reverse(result + " OR " + accountsUnder(TaxAccount), false);
-        writer.carryTo(postingAccount(NetResultAccount));
-        result = accountsUnder(NetResultAccount);
-    }
-    writer.reverse(result, false);
+    writer.reverse(accountsUnder(ResultAccount) + " OR " + accountsUnder(TaxAccount), false);
+    writer.carryTo(postingAccount(NetResultAccount));
+    writer.reverse(accountsUnder(NetResultAccount), false);
     // A credit balance reversed is a debit: the year made a profit.
     writer.carryTo(postingAccount(writer.reversed() > 0 ? NetProfitAccount : NetLossAccount));
-    writer.finish();
+    writer.finish("Gelir tablosu kapanış");
     return made;
 }
 
@@ -354,6 +392,9 @@ QString whyYearCannotClose(const QDate& day) {
             missing += code;
     if (!missing.isEmpty())
         return "Kapanış için gereken hesaplar hesap planında yok, önce hesap planına ekleyiniz: " + missing.join(", ");
+    if (const QStringList unbalanced = unbalancedVouchers(day); !unbalanced.isEmpty())
+        return "Borç ve alacak toplamları eşit olmayan fişler var, önce bu fişleri düzeltiniz:\r" +
+               unbalanced.join('\r');
     if (const QStringList costs = unreflectedCosts(day); !costs.isEmpty())
         return "Yansıtma kayıtları yapılmamış maliyet hesapları var, önce yansıtma kayıtlarını yapınız:\r" +
                costs.join('\r');
@@ -370,7 +411,7 @@ YearClosing makeClosingVoucher(const ClosingRequest& request) {
         made.incomeStatement = closeIncomeStatement(writer, request.day);
         made.balanceSheet = writer.begin(ClosingVoucher);
         writer.reverse("NOT " + incomeStatement, true);
-        writer.finish();
+        writer.finish("Kapanış");
     });
     return made;
 }
@@ -393,6 +434,15 @@ QString closingLines() {
         JOIN ACC OLD ON OLD.COMPANYID = S.COMPANYID AND OLD.CPERIODID = S.CPERIODID AND OLD.ACCID = S.ACCID
         LEFT JOIN ACC N ON N.COMPANYID = :COMPANY AND N.CPERIODID = :PERIOD AND N.ACCNO = OLD.ACCNO
         WHERE S.COMPANYID = :SOURCECOMPANY AND S.CPERIODID = :SOURCEPERIOD AND S.RECEIPTID = :SOURCE)";
+}
+
+/// The opening voucher's own number: one above the highest of the day's opening vouchers, as the books number vouchers
+/// within their day and kind.
+QString openingNumber(const QDate& day) {
+    return QString::number(db().scalar("SELECT ISNULL(MAX(RECEIPTNOVALUE), 0) + 1 FROM ACCRECEIPT WHERE" +
+                                           CompanyPeriodCond() + " AND TRANSTYPE = :TYPE AND TRANSDATE = :DAY",
+                                       int(OpeningVoucher), day)
+                               .toInt64());
 }
 
 } // namespace
@@ -418,10 +468,12 @@ StoredVoucher makeOpeningVoucher(const OpeningRequest& request, int closingId) {
     inTransaction([&] {
         lockBooks();
         made.id = GetMaxId("ACCRECEIPT", "RECEIPTID");
+        made.number = openingNumber(request.day);
         const QStringList headerColumns = columnsOf("ACCRECEIPT");
         const std::map<QString, Value> values{{"COMPANY", state.CompanyId},
                                               {"PERIOD", state.CPeriodId},
                                               {"ID", made.id},
+                                              {"NO", made.number},
                                               {"DAY", request.day},
                                               {"USERID", state.UserId},
                                               {"DESCRIPTION", request.description},
@@ -432,6 +484,7 @@ StoredVoucher makeOpeningVoucher(const OpeningRequest& request, int closingId) {
                 copied(headerColumns, {{"COMPANYID", ":COMPANY"},
                                        {"CPERIODID", ":PERIOD"},
                                        {"RECEIPTID", ":ID"},
+                                       {"RECEIPTNO", ":NO"},
                                        {"TRANSDATE", ":DAY"},
                                        {"TRANSTYPE", QString::number(OpeningVoucher)},
                                        {"EMPLOYEEID", ":USERID"},
@@ -454,10 +507,8 @@ StoredVoucher makeOpeningVoucher(const OpeningRequest& request, int closingId) {
                                      {"DESCRIPTION", ":DESCRIPTION"}}) +
                 ' ' + closingLines(),
             values);
-        made.number =
-            db().scalar("SELECT RECEIPTNO FROM ACCRECEIPT WHERE" + CompanyPeriodCond() + " AND RECEIPTID = :ID",
-                        made.id)
-                .toString();
+        sumUp(made.id);
+        refuseUnequalSides(made.id, "Açılış");
     });
     return made;
 }

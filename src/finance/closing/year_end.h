@@ -26,11 +26,12 @@ struct StoredVoucher {
     QString number;
 };
 
-/// Whether the period has an open voucher of this kind in the year of the day.
+/// Whether the period has an open voucher of this kind in the accounting year of the day, which runs between the
+/// period's own first and last day.
 bool hasVoucherOfYear(int type, const QDate& day);
 
 /// Why the year cannot be closed on the day as the books stand: an account that the closing needs and the chart
-/// lacks, or costs that their reflection accounts have not taken back; empty when it can.
+/// lacks, vouchers whose sides differ, or costs that their reflection accounts have not taken back; empty when it can.
 QString whyYearCannotClose(const QDate& day);
 
 struct YearClosing {
@@ -39,10 +40,12 @@ struct YearClosing {
 };
 
 /// Ends the year on the day in one transaction, with two vouchers over the open vouchers from the first day of its
-/// year. An offset voucher empties the income statement's accounts (classes 6 and 7) into 690 and carries the result
-/// on into 590 or 591, through 692 where the books hold the year's tax in 691. The closing voucher, of kind 4204, then
-/// reverses the balance of every other account, 590 and 591 included, each on a line of its own: it is the one that
-/// the opening voucher of the next year copies. Raises with the reason of `whyYearCannotClose`, having written nothing.
+/// accounting year. An offset voucher empties the income statement's accounts (classes 6 and 7) into 690, the
+/// expenses on its debit and the revenues on its credit, carries 690 and the year's tax in 691 into 692, and 692 on
+/// into 590 or 591. The closing voucher, of kind 4204, then reverses every balance in the system's currency of every
+/// other account, 590 and 591 included, each on a line of its own: it is the one that the opening voucher of the next
+/// year copies. Raises with the reason of `whyYearCannotClose`, or when a voucher's sides differ, having written
+/// nothing.
 YearClosing makeClosingVoucher(const ClosingRequest& request);
 
 struct OpeningRequest {
@@ -58,7 +61,8 @@ StoredVoucher latestClosingVoucher(int companyId, int periodId);
 QString accountsMissingForOpening(const OpeningRequest& request, int closingId);
 
 /// Copies the closing voucher into the current period with its sides swapped, as a voucher of kind 4200. It is a new
-/// voucher of the books: it has no journal number yet, and is not locked for the e-ledger.
+/// voucher of the books: it has a number of its own, no journal number yet, and is not locked for the e-ledger.
+/// Raises, having written nothing, when its sides differ.
 StoredVoucher makeOpeningVoucher(const OpeningRequest& request, int closingId);
 
 } // namespace kavrel

@@ -406,14 +406,15 @@ TEST_F(Books, AYearIsClosedIntoItsResultAndTheNextOpenedFromItsBalanceSheet) {
                                       .toInt();
     EXPECT_THAT(rows(lines, {incomeStatementId}),
                 ElementsAre("600.001 100.00 0.00 TL 1", "632 0.00 130.00 TL 1", "770.001 0.00 130.00 TL 1",
-                            "771 130.00 0.00 TL 1", "690 30.00 0.00 TL 1", "690 0.00 30.00 TL 1",
+                            "771 130.00 0.00 TL 1", "690 260.00 0.00 TL 1", "690 0.00 230.00 TL 1",
+                            "690 0.00 30.00 TL 1", "692 30.00 0.00 TL 1", "692 0.00 30.00 TL 1",
                             "591 30.00 0.00 TL 1"));
     EXPECT_THAT(rows(lines, {closingId}), ElementsAre("100.001 0.00 570.00 TL 1", "100.002 100.00 0.00 TL 1",
                                                       "320.001 500.00 0.00 TL 1", "591 0.00 30.00 TL 1"));
     EXPECT_THAT(result(trialBalance({}, leaves), balances), testing::IsEmpty());
     EXPECT_EQ(rows("SELECT TRANSTYPE, DEBIT, CREDIT FROM ACCRECEIPT WHERE RECEIPTID IN (:A, :B) ORDER BY RECEIPTID",
                    {incomeStatementId, closingId}),
-              (QStringList{"4203|290.00|290.00", "4204|600.00|600.00"}));
+              (QStringList{"4203|550.00|550.00", "4204|600.00|600.00"}));
     // The final trial balance and the balance sheet show the year's end with the income statement closed into 591.
     stampUniformChart();
     QStringList remaining;
@@ -473,7 +474,8 @@ TEST_F(Books, AYearIsClosedIntoItsResultAndTheNextOpenedFromItsBalanceSheet) {
     const TupQuery opened("SELECT * FROM ACCRECEIPT WHERE CPERIODID = :P", newPeriod);
     EXPECT_EQ(opened["TRANSTYPE"].AsInteger(), OpeningVoucher);
     EXPECT_EQ(opened["TRANSDATE"].AsDate(), firstDay);
-    EXPECT_EQ(opened["RECEIPTNO"].AsString(), QString::number(closingId));
+    // It has a number of its own among the opening vouchers, whatever the closing voucher's was.
+    EXPECT_EQ(opened["RECEIPTNO"].AsString(), "1");
     EXPECT_EQ(opened["ACCBOOKNO"].AsInteger(), 0);
     EXPECT_FALSE(opened["EDEFTERLOCKED"].AsBoolean());
     EXPECT_EQ(opened["DESCRIPTION"].AsString(), "Açılış");
@@ -486,8 +488,8 @@ TEST_F(Books, AYearIsClosedIntoItsResultAndTheNextOpenedFromItsBalanceSheet) {
                  newPeriod);
 }
 
-/// Where the books hold the year's tax in 691, the result before tax and the tax meet in 692, and the net profit goes
-/// on to 590; a sub-account of a result account takes its balance.
+/// The expenses and the revenues go into 690 on their own sides; 690 and the year's tax in 691 meet in 692, and the net
+/// profit goes on to 590; a sub-account of a result account takes its balance.
 TEST_F(Books, TheYearsTaxPassesThroughTheNetResult) {
     voucher(12, "632", "771", 130);
     voucher(12, "100.001", "600.001", 1000);
@@ -499,13 +501,100 @@ TEST_F(Books, TheYearsTaxPassesThroughTheNetResult) {
                      "WHERE I.RECEIPTID = :ID AND C.ACCNO LIKE '69%' OR I.RECEIPTID = :ID AND C.ACCNO LIKE '59%' "
                      "ORDER BY I.ITEMNO",
                      {made.incomeStatement.id}),
-                ElementsAre("690 0.00 970.00", "690 970.00 0.00", "691 0.00 200.00", "692 0.00 770.00",
-                            "692 770.00 0.00", "590.01 0.00 770.00"));
+                ElementsAre("690 260.00 0.00", "690 0.00 1230.00", "690 970.00 0.00", "691 0.00 200.00",
+                            "692 200.00 0.00", "692 0.00 970.00", "692 770.00 0.00", "590.01 0.00 770.00"));
     EXPECT_EQ(db().scalar("SELECT I.CREDIT - I.DEBIT FROM ACCRECEIPTITEM I JOIN ACC C ON C.ACCID = I.ACCID AND "
                           "C.CPERIODID = I.CPERIODID WHERE I.RECEIPTID = :ID AND C.ACCNO = '590.01'",
                           made.balanceSheet.id)
                   .toDouble(),
               -770);
+}
+
+/// Every balance in lira is closed: that of lines posted without a currency, and that of a foreign account that has no
+/// currency left. A year whose vouchers do not balance is refused, and so is an opening voucher whose sides differ,
+/// having written nothing.
+TEST_F(Books, EveryBalanceInLiraIsClosedAndUnequalSidesAreRefused) {
+    voucher(12, "632", "771", 130);
+    db().execute("UPDATE ACC SET CURRCODE = 'USD' WHERE ACCNO = '100.002'");
+    voucher(6, "100.002", "320.001", 100, OffsetVoucher, 2, "USD");
+    // A valuation difference: lira without currency on the dollar account.
+    voucher(6, "100.002", "600.001", 12);
+    db().execute("UPDATE ACCRECEIPTITEM SET CURRCODE = 'USD', CURRDEBIT = 0 WHERE RECEIPTID = :ID AND ITEMNO = 1",
+                 lastId);
+    // A line posted as the depreciation slip posted it: without a currency or currency amounts.
+    voucher(7, "120.001", "320.001", 40);
+    db().execute("UPDATE ACCRECEIPTITEM SET CURRCODE = '', CURRDEBIT = 0, CURRCREDIT = 0 WHERE RECEIPTID = :ID",
+                 lastId);
+    const QDate lastDay = session().glbPeriodFinish.date();
+    const auto closings = [] {
+        return rows("SELECT COUNT(*) FROM ACCRECEIPT WHERE TRANSTYPE IN (:A, :B) AND RECEIPTID > 100",
+                    {int(ClosingVoucher), int(OffsetVoucher)});
+    };
+
+    voucher(8, "100.001", "320.001", 5);
+    db().execute("UPDATE ACCRECEIPTITEM SET CREDIT = 4 WHERE RECEIPTID = :ID AND ITEMNO = 2", lastId);
+    const QString unbalanced = QString("Borç ve alacak toplamları eşit olmayan fişler var, önce bu fişleri "
+                                       "düzeltiniz:\r%1 (%2)")
+                                   .arg(lastId)
+                                   .arg(day(8).toString("dd.MM.yyyy"));
+    EXPECT_EQ(whyYearCannotClose(lastDay), unbalanced);
+    lastId = 100;
+    EXPECT_THROW(makeClosingVoucher({.day = lastDay, .description = "Kapanış"}), Error);
+    EXPECT_EQ(closings(), QStringList{"0"});
+    db().execute("UPDATE ACCRECEIPTITEM SET CREDIT = 5 WHERE CREDIT = 4");
+
+    const YearClosing made = makeClosingVoucher({.day = lastDay, .description = "Kapanış"});
+    const QString lines = "SELECT C.ACCNO + ' ' + CAST(I.DEBIT AS VARCHAR) + ' ' + CAST(I.CREDIT AS VARCHAR) + ' ' + "
+                          "I.CURRCODE + ' ' + CAST(I.CURRDEBIT AS VARCHAR) + ' ' + CAST(I.CURRCREDIT AS VARCHAR) FROM "
+                          "ACCRECEIPTITEM I JOIN ACC C ON C.ACCID = I.ACCID AND C.CPERIODID = I.CPERIODID WHERE "
+                          "I.RECEIPTID = :ID ORDER BY I.ITEMNO";
+    EXPECT_THAT(rows(lines, {made.balanceSheet.id}),
+                ElementsAre("100.001 0.00 575.00 TL 0.00 575.00", "100.002 0.00 12.00 USD 0.00 0.00",
+                            "120.001 0.00 40.00 TL 0.00 40.00", "320.001 645.00 0.00 TL 645.00 0.00",
+                            "591 0.00 18.00 TL 0.00 18.00"));
+    EXPECT_EQ(rows("SELECT DEBIT, CREDIT FROM ACCRECEIPT WHERE RECEIPTID = :ID", {made.balanceSheet.id}),
+              QStringList{"645.00|645.00"});
+
+    db().execute("UPDATE ACCRECEIPTITEM SET CREDIT = 41 WHERE RECEIPTID = :ID AND CREDIT = 40", made.balanceSheet.id);
+    const auto openings = [] { return rows("SELECT COUNT(*) FROM ACCRECEIPTITEM"); };
+    const QStringList before = openings();
+    try {
+        makeOpeningVoucher({session().CompanyId, session().CPeriodId, lastDay, "Açılış"}, made.balanceSheet.id);
+        ADD_FAILURE() << "an opening voucher whose sides differ was written";
+    } catch (const Error& error) {
+        EXPECT_EQ(error.message(), "Açılış fişinin borç ve alacak toplamları eşit değil (Borç 646,00, Alacak 645,00); "
+                                   "fiş yazılmadı.");
+    }
+    EXPECT_EQ(openings(), before);
+    db().execute("UPDATE ACCRECEIPTITEM SET CREDIT = 40 WHERE CREDIT = 41");
+}
+
+/// A company whose accounting year runs from July to June closes it from 1 July, and knows it closed.
+TEST_F(Books, ASpecialPeriodIsClosedFromItsOwnFirstDay) {
+    const auto periodFrom = [](const QDate& start, const QDate& finish) {
+        session().glbPeriodStart = start.startOfDay();
+        session().glbPeriodFinish = finish.startOfDay();
+        db().execute("UPDATE COMPANY SET STARTDATE = :START, FINISHDATE = :FINISH WHERE COMPANYID = :P", start, finish,
+                     session().CPeriodId);
+    };
+    const auto backToTheCalendarYear =
+        qScopeGuard([=, start = session().glbPeriodStart.date(), finish = session().glbPeriodFinish.date()] {
+            periodFrom(start, finish);
+        });
+    const int year = session().glbPeriodStart.date().year();
+    periodFrom({year - 1, 7, 1}, {year, 6, 30});
+    // The year opens on its first day, so that what follows counts on the accounts.
+    db().execute("UPDATE ACCRECEIPT SET TRANSDATE = :DAY WHERE TRANSTYPE = :TYPE", QDate(year - 1, 7, 1),
+                 int(OpeningVoucher));
+    voucher(10, "100.001", "320.001", 70); // 10 October of the year before
+    voucher(12, "632", "771", 130);
+    const YearClosing made = makeClosingVoucher({.day = QDate(year, 6, 30), .description = "Kapanış"});
+    EXPECT_EQ(rows("SELECT I.CREDIT FROM ACCRECEIPTITEM I JOIN ACC C ON C.ACCID = I.ACCID AND C.CPERIODID = "
+                   "I.CPERIODID WHERE I.RECEIPTID = :ID AND C.ACCNO = '100.001'",
+                   {made.balanceSheet.id}),
+              QStringList{"640.00"});
+    EXPECT_TRUE(hasVoucherOfYear(ClosingVoucher, QDate(year - 1, 9, 1)));
+    EXPECT_FALSE(hasVoucherOfYear(ClosingVoucher, QDate(year, 9, 1)));
 }
 
 /// The statements of the position and of the result agree with the trial balance: what the classes 6 and 7 have not
