@@ -646,7 +646,11 @@ TEST_F(Books, TheBalanceSheetAndTheIncomeStatementAgreeWithTheTrialBalance) {
     books.fill("STARTDATE", start.toString("dd.MM.yyyy")).fill("ENDDATE", lastDay.toString("dd.MM.yyyy"));
     EXPECT_THAT(printed("income_statement"),
                 AllOf(HasSubstr("A. BRÜT SATIŞLAR"), HasSubstr("C. NET SATIŞLAR 100,00 250,00"),
-                      HasSubstr("DÖNEM NET KARI VEYA ZARARI 100,00 250,00")));
+                      HasSubstr("BRÜT SATIŞ KÂRI VEYA ZARARI 100,00 250,00"),
+                      // An empty group prints with its subtotal, but without an empty account.
+                      HasSubstr("B. SATIŞ İNDİRİMLERİ (-)"), Not(HasSubstr("SATIŞTAN İADELER")),
+                      HasSubstr("K. DÖNEM KÂRI VERGİ VE DİĞER YASAL YÜKÜMLÜLÜK KARŞILIKLARI (-)"),
+                      HasSubstr("DÖNEM NET KÂRI VEYA ZARARI 100,00 250,00")));
 }
 
 /// Each quarter row of the income table takes its share of its account's balance, and its counter account the same
