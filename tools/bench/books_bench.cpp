@@ -11,18 +11,23 @@ struct Firm : TradingTest {
     void TestBody() override {}
 };
 
-/// 1,000 accounts, and 100,000 vouchers of ten lines. They balance on each account, so its card stays right.
+/// 1,000 accounts under ten main accounts of the balance sheet, and 100,000 vouchers of ten lines whose debits go to
+/// the assets and whose credits go to the resources, so that the sheet has rows on both sides and balances. The
+/// accounts' cards are not kept: the rows go before the firm's books are looked at.
 void addVouchers(DirectStatement& server) {
     server.command(R"sql(
         SET session_replication_role = replica;
         INSERT INTO dbo."ACC" ("COMPANYID", "CPERIODID", "ACCID", "ACCNO", "ACCNAME")
-        SELECT 11, 12, 100000 + n, '120.9' || n, 'Müşteri' FROM generate_series(1000, 1999) n;
+        SELECT 11, 12, 100000 + n,
+               (ARRAY['100', '102', '120', '153', '254', '320', '335', '340', '360', '500'])[n % 10 + 1] || '.9' || n,
+               'Hesap ' || n
+        FROM generate_series(1000, 1999) n;
         INSERT INTO dbo."ACCRECEIPT" ("COMPANYID", "CPERIODID", "RECEIPTID", "RECEIPTNO", "TRANSDATE", "TRANSTYPE", "STATUS", "DEBIT", "CREDIT")
         SELECT 11, 12, n, n, date_trunc('year', now()) + n % 360 * interval '1 day', 3, 2, 50, 50
         FROM generate_series(1, 100000) n;
         INSERT INTO dbo."ACCRECEIPTITEM" ("COMPANYID", "CPERIODID", "RECEIPTID", "ITEMNO", "ACCID", "DEBIT", "CREDIT", "QENTRY", "QEXIT")
-        SELECT 11, 12, n, line, 101000 + (n * 5 + line / 2) % 1000, line % 2 * 10, 10 - line % 2 * 10, 0, 0
-        FROM generate_series(1, 100000) n, generate_series(0, 9) line;
+        SELECT 11, 12, n, line, 101000 + k / 5 * 10 + k % 5 + (1 - line % 2) * 5, line % 2 * 10, 10 - line % 2 * 10, 0, 0
+        FROM generate_series(1, 100000) n, generate_series(0, 9) line, LATERAL (SELECT (n * 5 + line / 2) % 500 AS k) a;
         ANALYZE dbo."ACC", dbo."ACCRECEIPT", dbo."ACCRECEIPTITEM")sql");
 }
 
