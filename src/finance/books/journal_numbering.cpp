@@ -38,7 +38,8 @@ QString restartPartition(NumberRestart restart) {
     case NumberRestart::DailyByType:
         return "PARTITION BY CAST(TRANSDATE AS DATE), TRANSTYPE ";
     case NumberRestart::Monthly:
-        return "PARTITION BY MONTH(TRANSDATE) ";
+        // A month of one year is not that of another, in a range that holds both.
+        return "PARTITION BY YEAR(TRANSDATE), MONTH(TRANSDATE) ";
     default:
         return {};
     }

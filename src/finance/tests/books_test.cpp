@@ -289,6 +289,19 @@ TEST_F(Books, TheVouchersOfARangeAreNumbered) {
     EXPECT_THAT(numbers("RECEIPTNO").first(2), ElementsAre("1234565", "1234566"));
 }
 
+/// Monthly numbering starts again in each month, and a January of the next year is a month of its own.
+TEST_F(Books, MonthlyNumbersStartAgainInTheSameMonthOfTheNextYear) {
+    voucher(1, "100.001", "600.001", 10);
+    db().execute("UPDATE ACCRECEIPT SET TRANSDATE = DATEADD(YEAR, 1, TRANSDATE) WHERE RECEIPTID = :ID", lastId);
+    const int year = session().glbPeriodStart.date().year();
+    numberVouchers({.from = {year, 1, 1},
+                    .to = {year + 1, 1, 31},
+                    .target = NumberingTarget::VoucherNumbers,
+                    .restart = NumberRestart::Monthly});
+    EXPECT_THAT(rows("SELECT RECEIPTNO FROM ACCRECEIPT ORDER BY TRANSDATE, RECEIPTID"),
+                ElementsAre("000001", "000001", "000001", "000001", "000002", "000001"));
+}
+
 TEST_F(Books, VouchersWithoutTypeOrDateStopTheNumbering) {
     db().execute("UPDATE ACCRECEIPT SET TRANSTYPE = NULL WHERE RECEIPTID = 2");
     db().execute("INSERT INTO ACCRECEIPT (COMPANYID, CPERIODID, RECEIPTID, RECEIPTNO, TRANSTYPE) "
