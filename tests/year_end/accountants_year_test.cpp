@@ -292,6 +292,16 @@ TEST_F(AccountantsYear, TheYearClosesWithEqualSidesAndTheNextOpensFromItsBalance
     const std::map<QString, qint64> openedBalances = trialBalance();
     EXPECT_EQ(openedBalances, closedBalances) << "the new year starts from the closed one's balance sheet";
     EXPECT_EQ(openedBalances.at("590"), -netProfit);
+
+    // The new year's balance sheet stands beside the old one's, and both balance.
+    Screen newBooks = openMenu("frmMuhRapor", 904);
+    const QString opening_ = QString::fromStdString(printed(newBooks, "Bilanço", "year_opening_balance_sheet"));
+    newBooks.close();
+    const QRegularExpression bothYears("(AKTİF|PASİF) \\((VARLIKLAR|KAYNAKLAR)\\) TOPLAMI ([0-9.,]+) ([0-9.,]+)");
+    QStringList columns;
+    for (const auto& found : bothYears.globalMatch(opening_))
+        columns << found.captured(3) << found.captured(4);
+    EXPECT_EQ(columns, QStringList({sums[0], sums[0], sums[0], sums[0]})) << opening_.toStdString();
 }
 
 } // namespace
