@@ -227,5 +227,26 @@ TEST_F(HttpLoad, ManyClientsAtOnceWithAndWithoutCredentialsAreAllAnsweredAndTheS
     EXPECT_EQ(QJsonDocument::fromJson(after.answers[0].body).object()["result"].toArray(), QJsonArray{true});
 }
 
+TEST_F(HttpLoad, KeylessRequestsLeaveNoSessionNorConnectionOnTheServer) {
+    constexpr int Requests = 200;
+    const QList<QByteArray> requests{post("StartTrans", {}),
+                                     post("CommitTrans", {}),
+                                     post("RollBackTrans", {}),
+                                     post("GetDataJSON", {"SELECT 1"}),
+                                     post("GetQueryResult", {"SELECT 1"}),
+                                     post("ExecuteSQL", {"SELECT 1"}),
+                                     post("IsLockedRecord", {"5", "77", true, "", "", "EL", "MOBIL", UserId}),
+                                     post("SetApiKey", {"yanlis"}),
+                                     post("StartTrans", {}, "123456789012345678")};
+    HttpClient client(
+        service->rest()->port(), [&](int index, HttpClient&) { return requests[index % requests.size()]; }, Requests);
+    client.open();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return client.done(); }, 60000));
+    EXPECT_TRUE(std::all_of(client.answers.begin(), client.answers.end(),
+                            [](const HttpClient::Answer& answer) { return answer.pragma.isEmpty(); }));
+    EXPECT_TRUE(service->rest()->sessionIds().isEmpty());
+    EXPECT_EQ(db().scalar("SELECT COUNT(*) FROM master.dbo.sysprocesses WHERE loginame LIKE '%[_]rest'").toInt(), 0);
+}
+
 } // namespace
 } // namespace kavrel::service

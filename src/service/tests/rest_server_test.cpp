@@ -168,6 +168,79 @@ TEST_F(RestService, ALongStatementHoldsUpNeitherOtherClientsNorTheConsole) {
     EXPECT_EQ(QJsonDocument::fromJson(slow->readAll()).object()["result"].toArray(), QJsonArray{true});
 }
 
+/// A server of its own, with room for two sessions that end after half a second without requests.
+class RestSessions : public CompanyTest {
+protected:
+    QJsonArray call(const QString& method, const QJsonArray& parameters, QString& id) {
+        HttpRequest request{.method = "POST",
+                            .path = "/datasnap/rest/TServerMethods1/" + method,
+                            .body = QJsonDocument(parameters).toJson()};
+        if (!id.isEmpty())
+            request.headers.append({"Pragma", ("dssession=" + id).toLatin1()});
+        const HttpReply reply = rest.answer(request);
+        for (const auto& [name, value] : reply.headers)
+            if (name == "Pragma")
+                id = QString::fromLatin1(value).section(',', 0, 0).mid(10);
+        return QJsonDocument::fromJson(reply.body).object().value("result").toArray();
+    }
+
+    /// Opens a session and leaves a change in it uncommitted.
+    QString halfDone(int document) {
+        QString id;
+        EXPECT_EQ(call("SetApiKey", {"ANAHTAR1234"}, id), QJsonArray{true});
+        call("StartTrans", {}, id);
+        EXPECT_EQ(call("ExecuteSQL",
+                       {"INSERT INTO USERSTCONN (COMPANYID, SPID, ROOT, ROOTID) VALUES (11, 1, 5, " +
+                        QString::number(document) + ")"},
+                       id),
+                  QJsonArray{true});
+        return id;
+    }
+
+    /// Beyond those that were open before.
+    int openTransactions() const { return countOpen() - before; }
+
+    static int countOpen() {
+        return db()
+            .scalar("SELECT COUNT(*) FROM master.dbo.sysprocesses WHERE open_tran = 1 AND spid <> @@SPID")
+            .toInt();
+    }
+
+    int before = 0;
+
+    RestServer rest{
+        {.serviceKey = "ANAHTAR1234", .database = address(), .sessionMilliseconds = 500, .sessionLimit = 2}};
+};
+
+TEST_F(RestSessions, NothingHappensBeforeTheKeyAndWhatASessionLeftOpenIsRolledBackWhenItEnds) {
+    QString keyless;
+    for (const QString& method : {"StartTrans", "CommitTrans", "RollBackTrans", "CloseSessionByClient"})
+        EXPECT_EQ(call(method, {}, keyless), QJsonArray{});
+    EXPECT_EQ(call("SetApiKey", {"yanlis"}, keyless), QJsonArray{false});
+    EXPECT_TRUE(keyless.isEmpty()) << "no session without the key";
+    EXPECT_TRUE(rest.sessionIds().isEmpty());
+    before = countOpen(); // the keyless calls made no connection to count; the service's log keeps one of its own
+
+    // The third session ends the one idle longest, and half a second without requests ends the others.
+    const QString first = halfDone(1);
+    QTest::qWait(20);
+    const QString second = halfDone(2);
+    EXPECT_EQ(openTransactions(), 2);
+    const QString third = halfDone(3);
+    EXPECT_FALSE(rest.sessionIds().contains(first));
+    EXPECT_EQ(rest.sessionIds().split(';').size(), 2);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return rest.sessionIds().isEmpty(); }, 5000));
+    EXPECT_EQ(openTransactions(), 0);
+    EXPECT_EQ(count("USERSTCONN"), 0);
+
+    // A client that ends its own session rolls back too.
+    QString own = halfDone(4);
+    call("CloseSessionByClient", {own}, own);
+    EXPECT_EQ(openTransactions(), 0);
+    EXPECT_TRUE(rest.sessionIds().isEmpty());
+    EXPECT_EQ(count("USERSTCONN"), 0);
+}
+
 TEST(RestServerAddress, AnAddressBeyondThisMachineNeedsACertificate) {
     RestServer open({.address = "0.0.0.0", .port = 0});
     EXPECT_THROW(open.start(), Error);

@@ -101,6 +101,19 @@ struct RestServer::Session {
     std::unique_ptr<sql::Connection> connection;
     QString SessionApiKey;
     QDateTime lastUse = QDateTime::currentDateTimeUtc();
+
+    ~Session() { close(); }
+
+    /// Rolls back what the client began and never ended, and lets the connection go.
+    void close() {
+        try {
+            if (connection && connection->transactionCount() > 0)
+                connection->run("ROLLBACK TRAN");
+        } catch (const std::exception& failure) {
+            WriteLog("REST Hata:" + QString::fromUtf8(failure.what()) + "\r SQL : ROLLBACK TRAN");
+        }
+        connection.reset();
+    }
 };
 
 QJsonObject datasetJson(const sql::Result& result) {
@@ -165,9 +178,6 @@ HttpReply RestServer::answer(const HttpRequest& request) {
         return report(request, session.get());
     }
     if (path.startsWith(MethodsPath)) {
-        QString id;
-        const std::shared_ptr<Session> session = sessionOf(request, id);
-        const std::lock_guard busy(session->use);
         QStringList segments = path.mid(MethodsPath.size()).split('/');
         const QString name = segments.takeFirst();
         QJsonArray parameters;
@@ -182,9 +192,16 @@ HttpReply RestServer::answer(const HttpRequest& request) {
             else
                 return error("İstek gövdesi bir JSON dizisi değil.", 400);
         }
-        HttpReply reply = method(name, parameters, *session);
+        QString id;
+        std::shared_ptr<Session> session = sessionOf(request, id);
+        if (!session && name == "SetApiKey")
+            session = newSession(parameters.at(0).toVariant().toString(), id);
+        std::unique_lock<std::mutex> busy;
+        if (session)
+            busy = std::unique_lock(session->use);
+        HttpReply reply = method(name, parameters, session.get());
         const std::lock_guard lock(sessionsGuard);
-        if (sessions.count(id))
+        if (session && sessions.count(id))
             reply.headers.append(
                 {"Pragma", ("dssession=" + id + ",dssessionexpires=" + QString::number(settings.sessionMilliseconds))
                                .toLatin1()});
@@ -223,14 +240,29 @@ HttpReply RestServer::serverFunctionInvoker(const HttpRequest& request) const {
 std::shared_ptr<RestServer::Session> RestServer::sessionOf(const HttpRequest& request, QString& id) {
     const QByteArray pragma = request.header("Pragma");
     const qsizetype at = pragma.indexOf("dssession=");
+    if (at < 0)
+        return nullptr;
+    id = QString::fromLatin1(pragma.mid(at + 10)).section(',', 0, 0).trimmed();
     const std::lock_guard lock(sessionsGuard);
-    if (at >= 0) {
-        id = QString::fromLatin1(pragma.mid(at + 10)).section(',', 0, 0).trimmed();
-        const auto found = sessions.find(id);
-        if (found != sessions.end()) {
-            found->second->lastUse = QDateTime::currentDateTimeUtc();
-            return found->second;
-        }
+    const auto found = sessions.find(id);
+    if (found == sessions.end())
+        return nullptr;
+    found->second->lastUse = QDateTime::currentDateTimeUtc();
+    return found->second;
+}
+
+std::shared_ptr<RestServer::Session> RestServer::newSession(const QString& key, QString& id) {
+    if (!keyAccepted(key))
+        return nullptr;
+    std::shared_ptr<Session> ended; // ends outside the guard: its rollback may take a while
+    const std::lock_guard lock(sessionsGuard);
+    if (int(sessions.size()) >= std::max(settings.sessionLimit, 1)) {
+        const auto idlest = std::min_element(sessions.begin(), sessions.end(), [](const auto& a, const auto& b) {
+            return a.second->lastUse < b.second->lastUse;
+        });
+        logKind("INFO", "REST oturum sınırı: en uzun bekleyen oturum kapatıldı " + idlest->first);
+        ended = std::move(idlest->second);
+        sessions.erase(idlest);
     }
     id = newSessionId();
     return sessions.emplace(id, std::make_shared<Session>()).first->second;
@@ -243,10 +275,10 @@ bool RestServer::keyAccepted(const QString& key) const {
     return given.size() == expected.size() && sodium_memcmp(given.constData(), expected.constData(), given.size()) == 0;
 }
 
-bool RestServer::keyChecked(Session& session) const {
-    if (keyAccepted(session.SessionApiKey))
+bool RestServer::keyChecked(const Session* session) const {
+    if (session && keyAccepted(session->SessionApiKey))
         return true;
-    WriteLog("REST ApiKey Uygun Değil :" + session.SessionApiKey);
+    WriteLog("REST ApiKey Uygun Değil :" + (session ? session->SessionApiKey : QString()));
     return false;
 }
 
@@ -256,7 +288,7 @@ sql::Connection& RestServer::connectionOf(Session& session) {
     return *session.connection;
 }
 
-HttpReply RestServer::method(const QString& name, const QJsonArray& parameters, Session& session) {
+HttpReply RestServer::method(const QString& name, const QJsonArray& parameters, Session* session) {
     const auto text = [&](int index) { return parameters.at(index).toVariant().toString(); };
     const auto logError = [](const std::exception& failure, const QString& statement) {
         WriteLog("REST Hata:" + QString::fromUtf8(failure.what()) + "\r SQL : " + statement);
@@ -265,7 +297,7 @@ HttpReply RestServer::method(const QString& name, const QJsonArray& parameters, 
         if (!keyChecked(session))
             return false;
         try {
-            connectionOf(session).run(statement, values);
+            connectionOf(*session).run(statement, values);
             return true;
         } catch (const std::exception& failure) {
             logError(failure, statement);
@@ -275,9 +307,9 @@ HttpReply RestServer::method(const QString& name, const QJsonArray& parameters, 
 
     if (name == "SetApiKey") {
         const QString key = text(0);
-        if (!keyAccepted(key))
+        if (!session || !keyAccepted(key))
             return result({false});
-        session.SessionApiKey = key;
+        session->SessionApiKey = key;
         return result({true});
     }
     if (name == "ExecuteSQL")
@@ -292,7 +324,7 @@ HttpReply RestServer::method(const QString& name, const QJsonArray& parameters, 
             }
             if (statement.trimmed().isEmpty() && !list)
                 return result({QJsonValue::Null});
-            const QJsonObject data = datasetJson(connectionOf(session).select(statement));
+            const QJsonObject data = datasetJson(connectionOf(*session).select(statement));
             return result({list ? QJsonValue(QJsonObject{{"datasets", QJsonArray{data}}}) : QJsonValue(data)});
         } catch (const std::exception& failure) {
             logError(failure, statement);
@@ -314,7 +346,7 @@ HttpReply RestServer::method(const QString& name, const QJsonArray& parameters, 
         const Values keys{settings.companyId, root.toInt(), rootId.toInt()};
         bool lockedElsewhere = false;
         try {
-            sql::Connection& connection = connectionOf(session);
+            sql::Connection& connection = connectionOf(*session);
             if (!selectRows(connection, "SELECT 1 FROM USERSTCONN WHERE " + record, keys).rows.empty()) {
                 const sql::Result holders =
                     selectRows(connection,
@@ -353,14 +385,26 @@ HttpReply RestServer::method(const QString& name, const QJsonArray& parameters, 
         return result({});
     }
     if (name == "CloseSessionByClient") {
-        session.connection.reset();
-        const std::lock_guard lock(sessionsGuard);
-        sessions.erase(text(0));
+        // Only a session that gave the key ends one, its own or another that it knows the id of.
+        if (!keyChecked(session))
+            return result({});
+        std::shared_ptr<Session> ended;
+        {
+            const std::lock_guard lock(sessionsGuard);
+            if (const auto found = sessions.find(text(0)); found != sessions.end()) {
+                ended = std::move(found->second);
+                sessions.erase(found);
+            }
+        }
+        // Its own connection goes now, not when the request lets go of the session.
+        session->close();
         return result({});
     }
     if (name == "StartTrans" || name == "CommitTrans" || name == "RollBackTrans") {
+        if (!keyChecked(session))
+            return result({});
         try {
-            sql::Connection& connection = connectionOf(session);
+            sql::Connection& connection = connectionOf(*session);
             if (name == "StartTrans" && connection.transactionCount() == 0)
                 connection.run("BEGIN TRAN");
             else if (name == "CommitTrans" && connection.transactionCount() > 0)

@@ -22,9 +22,10 @@ struct RestSettings {
     QString serviceKey;       ///< the one API key; empty refuses every key
     sql::Address database;    ///< as the sessions log on: a role with only the rights that the methods need
     int companyId = 0;
-    QString reportFolder; ///< finished reports, served under /api/getreport
-    QString staticFolder; ///< style sheets, scripts and pictures, served by their extension
-    int sessionMilliseconds = 120'000;
+    QString reportFolder;              ///< finished reports, served under /api/getreport
+    QString staticFolder;              ///< style sheets, scripts and pictures, served by their extension
+    int sessionMilliseconds = 120'000; ///< a session without requests for this long ends
+    int sessionLimit = 32;             ///< at most this many sessions; a new one ends the one idle longest
 };
 
 /// The service's remote database interface for mobile and web clients, and its report download. docs/service.md
@@ -45,12 +46,15 @@ public:
 private:
     struct Session;
 
-    HttpReply method(const QString& name, const QJsonArray& parameters, Session& session);
+    HttpReply method(const QString& name, const QJsonArray& parameters, Session* session);
     HttpReply report(const HttpRequest& request, Session* session);
     HttpReply serverFunctionInvoker(const HttpRequest& request) const;
+    /// The open session that the request names; none for a request without one or with an unknown one.
     std::shared_ptr<Session> sessionOf(const HttpRequest& request, QString& id);
+    /// Only a client that gave an accepted key gets a session.
+    std::shared_ptr<Session> newSession(const QString& key, QString& id);
     bool keyAccepted(const QString& key) const;
-    bool keyChecked(Session& session) const;
+    bool keyChecked(const Session* session) const;
     sql::Connection& connectionOf(Session& session);
     void expire();
 
