@@ -89,7 +89,7 @@ QString takeArchiveReply(SendRecord& record, const invoices::EArchiveStateResult
             problems << "Hatalı UID :" + state.UUID;
         } else if (problems.isEmpty()) {
             const QString number = state.InvoiceId.trimmed().isEmpty() ? state.ReferenceNo : state.InvoiceId;
-            record.markSent({state.UUID, number, reply.InstanceIdentifier});
+            record.markSent({state.UUID, number, reply.InstanceIdentifier, SendRecord::Null});
             accepted = true;
         }
     }

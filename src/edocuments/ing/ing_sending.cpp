@@ -52,12 +52,14 @@ QString TdmING::post(const Outgoing& document, const QByteArray& package, SendRe
             return sendFailure("* Hata: (" + UID + ")\r\n" + reply.Detail);
         }
         const auto& taken = reply.preCheckSuccessResults;
+        // The e-archive service names no envelope and no state: the invoice keeps those it has.
         // A success without its result numbered nothing: the invoice keeps its own number.
         if (!taken || taken->empty())
-            return keepAcceptance(record, UID, {}, {});
+            return keepAcceptance(record, UID, {}, SendRecord::AsBefore, SendRecord::AsBefore);
         const archive::PreCheckSuccess& first = taken->front();
         return keepAcceptance(record, first.UUID.value_or(UID).trimmed().isEmpty() ? UID : *first.UUID,
-                              first.InvoiceNumber.value_or(QString()).trimmed(), {});
+                              first.InvoiceNumber.value_or(QString()).trimmed(), SendRecord::AsBefore,
+                              SendRecord::AsBefore);
     }
 
     const auto reply = callInvoices(sendUBLRequest{.VKN_TCKN = Provider->GetTCKVKN(),
@@ -70,7 +72,8 @@ QString TdmING::post(const Outgoing& document, const QByteArray& package, SendRe
     const auto thisOne =
         std::ranges::find_if(reply.Response, [&](const SendUBLResponseType& one) { return one.UUID == UID; });
     const SendUBLResponseType& taken = thisOne != reply.Response.end() ? *thisOne : reply.Response.front();
-    return keepAcceptance(record, taken.UUID.isEmpty() ? UID : taken.UUID, taken.ID.trimmed(), taken.EnvUUID);
+    return keepAcceptance(record, taken.UUID.isEmpty() ? UID : taken.UUID, taken.ID.trimmed(), taken.EnvUUID,
+                          SendRecord::AsBefore);
 }
 
 bool TdmING::confirmArrival(TDocumentType kind, SendRecord& record) {
@@ -94,7 +97,7 @@ bool TdmING::confirmArrival(TDocumentType kind, SendRecord& record) {
             throw;
         return false; // the service does not know the document
     }
-    record.markSent({record.uuid(), {}, record.envelope()});
+    record.markSent({record.uuid(), {}, SendRecord::AsBefore, SendRecord::AsBefore});
     return true;
 }
 

@@ -97,7 +97,7 @@ QString TdataModuleDocument::deliverOnce(TDocumentType kind, SendRecord& record,
 }
 
 QString TdataModuleDocument::keepAcceptance(SendRecord& record, const QString& uuid, const QString& number,
-                                            const QString& envelope, const QString& state) {
+                                            const SendRecord::Written& envelope, const SendRecord::Written& state) {
     try {
         record.markSent({uuid, number, envelope, state});
         return "ok";

@@ -4,6 +4,7 @@
 #include "edocuments/outgoing/stored_document.h"
 #include "edocuments/providers/alias_list.h"
 #include "edocuments/providers/contract.h"
+#include "edocuments/sending/send_record.h"
 #include "edocuments/soap/client.h"
 
 namespace kavrel {
@@ -84,8 +85,8 @@ public:
     /// arrived is asked for, and else stays claimed, which the raised error says with the ETTN.
     QString deliverOnce(TDocumentType kind, SendRecord& record, const Delivery& delivery);
     /// Records what the integrator took: "ok", or a failure that names the ETTN when the record could not be written.
-    QString keepAcceptance(SendRecord& record, const QString& uuid, const QString& number, const QString& envelope,
-                           const QString& state = {});
+    QString keepAcceptance(SendRecord& record, const QString& uuid, const QString& number,
+                           const SendRecord::Written& envelope, const SendRecord::Written& state = QString());
     /// The incoming list that the desk keeps of the provider, or of none.
     QString savedIncomingListFile(TDocumentType kind, bool ofDesk) const;
 

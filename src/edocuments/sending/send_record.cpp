@@ -19,17 +19,17 @@ QString otherUuidColumn(TDocumentType kind) {
     return kindOf(kind == dteInvoice ? dteArchiveInvoice : dteInvoice).uuidColumn;
 }
 
-using Assignments = std::vector<std::pair<QString, QString>>;
+using Assignments = std::vector<std::pair<QString, Value>>;
 
 /// Columns without a name are those that the kind lacks. Answers the rows changed.
 int update(const QString& table, const Assignments& assignments, const QString& condition, const Values& keys = {}) {
     QStringList settings;
     Values values;
-    for (const auto& [column, text] : assignments) {
+    for (const auto& [column, value] : assignments) {
         if (column.isEmpty())
             continue;
         settings << column + " = :" + column;
-        values.push_back(text);
+        values.push_back(value);
     }
     values.insert(values.end(), keys.begin(), keys.end());
     return db().run("UPDATE " + table + " SET " + settings.join(", ") + " WHERE " + condition, values).rowsAffected;
@@ -66,6 +66,7 @@ SendRecord::SendRecord(TDocumentType kind, int receiptId) : kind_(kind), columns
     uuid_ = text(columns_.uuidColumn);
     otherUuid_ = text(otherUuidColumn(kind));
     state_ = text(columns_.stateColumn);
+    stateWasNull_ = columns_.stateColumn.isEmpty() || stored[columns_.stateColumn].IsNull();
     envelope_ = text(columns_.envelopeColumn);
     number_ = text("DOCUMENTNO");
 }
@@ -106,8 +107,17 @@ void SendRecord::release() {
 }
 
 void SendRecord::markSent(const Acceptance& acceptance) {
-    Assignments assignments{{columns_.stateColumn, acceptance.state.left(StateLength)},
-                            {columns_.envelopeColumn, acceptance.envelope.left(IdLength)}};
+    const auto written = [](const Value& given, int length) -> Value {
+        return given.isNull() ? given : given.toString().left(length);
+    };
+    const bool ownMark = state_ == OfflineState || state_ == UnansweredState;
+    // The claim changed the state; an acceptance without one gives back what was there before it.
+    Assignments assignments{{columns_.stateColumn, acceptance.state           ? written(*acceptance.state, StateLength)
+                                                   : ownMark || stateWasNull_ ? Value()
+                                                                              : Value(state_)}};
+    // The claim left the envelope as it was; only one that the acceptance gives replaces it.
+    if (acceptance.envelope)
+        assignments.push_back({columns_.envelopeColumn, written(*acceptance.envelope, IdLength)});
     if (!acceptance.uuid.trimmed().isEmpty())
         assignments.push_back({columns_.uuidColumn, acceptance.uuid.left(IdLength)});
     if (!acceptance.number.trimmed().isEmpty())

@@ -1,6 +1,9 @@
 #pragma once
 
 #include "edocuments/providers/kinds.h"
+#include "platform/sql/value.h"
+
+#include <optional>
 
 namespace kavrel {
 
@@ -37,9 +40,13 @@ public:
     /// For a document that certainly did not arrive: it is as it was before the claim.
     void release();
 
+    /// What an acceptance writes into the column of the state or of the envelope: a text, `Null`, or `AsBefore`, what
+    /// the column held before the send, where the mark of an offline or unanswered document becomes NULL.
+    using Written = std::optional<Value>;
+    static inline const Written Null = Value(), AsBefore = std::nullopt;
     struct Acceptance {
         QString uuid, number;
-        QString envelope = {}, state = {};
+        Written envelope = QString(), state = QString();
     };
     /// An empty UUID or number leaves the stored one.
     void markSent(const Acceptance& acceptance);
@@ -57,6 +64,7 @@ private:
     const EDocumentKind& columns_;
     int receiptId_;
     QString uuid_, state_, envelope_, number_;
+    bool stateWasNull_ = true;
     QString otherUuid_; ///< an invoice may have gone out as the other of its two kinds
 };
 

@@ -184,6 +184,19 @@ TEST_F(Ing, AnArchiveInvoiceTakesItsNumberAndARefusalWritesNothing) {
     EXPECT_EQ(sent.hash.size(), 32);
     // The body's element is in the service's namespace, what it holds in none.
     EXPECT_THAT(flat(server.requests("sendInvoiceRequestType").at(0).body).toStdString(), HasSubstr("<senderID>"));
+
+    // The service names neither an envelope nor a state: the invoice keeps those that it had.
+    const int accepted = unsentInvoice("120.002");
+    db().execute("UPDATE INVOICE SET EENVGUID = 'ZARF-ESKI', EINVSTATUS = '1300' WHERE RECEIPTID = :ID", accepted);
+    server.onBare<archive::sendInvoiceRequestType>([](const archive::sendInvoiceRequestType& request) {
+        archive::sendInvoiceResponseType reply{.Detail = "Başarılı"};
+        reply.preCheckSuccessResults =
+            std::vector{archive::PreCheckSuccess{.UUID = uuidOf(request.binaryData), .InvoiceNumber = "ARS1"}};
+        return reply;
+    });
+    EXPECT_EQ(send(accepted, dteArchiveInvoice), "ok");
+    EXPECT_EQ(rows("SELECT DOCUMENTNO, EENVGUID, EINVSTATUS FROM INVOICE WHERE RECEIPTID = :ID", {accepted}),
+              QStringList{"ARS1|ZARF-ESKI|1300"});
 }
 
 TEST_F(Ing, DispatchesAndProducerReceiptsAreRefused) {
