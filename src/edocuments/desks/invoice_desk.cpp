@@ -141,21 +141,27 @@ protected:
     }
 
     /// A document not yet typed takes its customer's type, which is basic unless the customer says otherwise.
+    /// A document not yet typed takes its customer's type, row by row through the rule of the type, which keeps
+    /// invoices to the Social Security Institution basic.
     void afterListed(bool sent) override {
         if (sent)
             return;
-        QStringList untyped;
-        for (const DataRow row : qryMaster.rows())
-            if (row["EINVTYPE"].AsInteger() == 0)
-                untyped << row["RECEIPTID"].AsString();
-        if (untyped.isEmpty())
-            return;
-        db().execute("UPDATE INVOICE SET EINVTYPE = CASE WHEN ISNULL(A.EFATURATYPE, 0) = 0 THEN 1 ELSE A.EFATURATYPE "
-                     "END FROM INVOICE JOIN ACT A ON A.COMPANYID = INVOICE.COMPANYID AND A.ACTID = INVOICE.ACTID "
-                     "WHERE INVOICE.COMPANYID = :CI AND ISNULL(INVOICE.EINVTYPE, 0) = 0 AND INVOICE.RECEIPTID IN (" +
-                         untyped.join(',') + ")",
-                     session().CompanyId);
-        qryMaster.Requery();
+        {
+            const Quiet quiet(qryMaster);
+            for (qryMaster.First(); !qryMaster.Eof(); qryMaster.Next()) {
+                if (qryMaster["EINVTYPE"].AsInteger() != 0)
+                    continue;
+                const int customers =
+                    TupQuery("SELECT EFATURATYPE FROM ACT WHERE " + CompanyCond() + " AND ACTID = :ID",
+                             qryMaster["ACTID"].AsInteger())["EFATURATYPE"]
+                        .AsInteger();
+                qryMaster.Edit();
+                qryMaster["EINVTYPE"] = customers == 0 ? Basic : customers;
+                // The first list comes before the desk watches the field.
+                qryMasterEINVTYPEChange(qryMaster["EINVTYPE"]);
+                qryMaster.Post();
+            }
+        }
         qryMaster.First();
     }
 

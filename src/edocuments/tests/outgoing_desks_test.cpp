@@ -81,6 +81,15 @@ TEST_F(OutgoingDesks, SelectedInvoicesAreEachCheckedAndSentAndTheirOutcomesRecor
     EXPECT_EQ(desk.rows("dbgSorgula").size(), 3);
 }
 
+TEST_F(OutgoingDesks, ADocumentNotYetTypedTakesItsCustomersTypeButOneToTheSocialSecurityInstitutionStaysBasic) {
+    unsentInvoices(2);
+    db().execute("UPDATE ACT SET EFATURATYPE = 2");
+    db().execute("UPDATE INVOICE SET EINVTYPE = 0");
+    db().execute("UPDATE INVOICE SET TAXNO = '7750409379' WHERE RECEIPTID = (SELECT MAX(RECEIPTID) FROM INVOICE)");
+    Screen desk = openDesk();
+    EXPECT_THAT(rows("SELECT EINVTYPE FROM INVOICE ORDER BY RECEIPTID"), ElementsAre("2", "1"));
+}
+
 TEST_F(OutgoingDesks, AProducerReceiptKeptBackAtItsSaveGoesOutFromItsDesk) {
     setDocumentType(kind::ProducerReceipt, {{"EGROWER", true}, {"ESERI", "MUS"}});
     update("ACT", "ACTNO = '320.001'", {{"TCNO", "10000000146"}});
