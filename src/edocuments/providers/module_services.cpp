@@ -116,7 +116,9 @@ QString TdataModuleDocument::savedIncomingListFile(TDocumentType kind, bool ofDe
 }
 
 void TdataModuleDocument::SaveSOAPRequest(const QString& operation, const QByteArray& request) {
-    const QString name = QString("%1_%2_Before_%3.xml").arg(operation, FileTag).arg(ReceiptID);
+    // The copy is named after the service's method, whose request record some services name "<method>Request".
+    const QString method = operation.endsWith("Request") ? operation.chopped(7) : operation;
+    const QString name = QString("%1_%2_Before_%3.xml").arg(method, FileTag).arg(ReceiptID);
     try {
         writeFile(eDocumentPath(eDocumentFolders().XmlOutFolder, name), request);
     } catch (const Error&) {

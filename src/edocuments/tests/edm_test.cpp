@@ -7,6 +7,8 @@
 #include "platform/os/files.h"
 #include "tests/support/invoices/invoice_driver.h"
 
+#include <QFileInfo>
+
 namespace kavrel {
 namespace {
 
@@ -68,8 +70,14 @@ TEST_F(Edm, AnInvoiceGoesOutOnceUnderItsSessionAndKeepsWhatEdmAnswered) {
     const auto login = received<LoginRequest>().at(0);
     EXPECT_EQ(login.REQUEST_HEADER->SESSION_ID, "0");
     EXPECT_FALSE(login.REQUEST_HEADER->COMPRESSED);
-    for (const QString& file : FindFilesRecursive(programFolder.path(), "*_Before_*"))
+    QStringList copies;
+    for (const QString& file : FindFilesRecursive(programFolder.path(), "*_Before_*")) {
         EXPECT_FALSE(readFile(file).contains("gizli") || readFile(file).contains("oturum-7")) << file.toStdString();
+        copies << QFileInfo(file).fileName();
+    }
+    // Each copy is named after its method, the kind's tag and the document.
+    EXPECT_THAT(copies, testing::IsSupersetOf({QString("Login_eFatura__Before_%1.xml").arg(id),
+                                               QString("SendInvoice_eFatura__Before_%1.xml").arg(id)}));
 
     EXPECT_THAT(send(id), Says("* Hata: Bu belge daha önce gönderilmiş."));
     EXPECT_EQ(callsOf("SendInvoiceRequest"), 1);
