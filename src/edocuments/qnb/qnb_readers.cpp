@@ -87,12 +87,13 @@ QString readInfoParty(TupMemoryData& table, XmlNode party) {
             identifications, [&](XmlNode identification) { return identification["Attribute"].text() == scheme; });
         return found == identifications.end() ? XmlNode() : *found;
     };
+    // The captions of this layout are its own, and differ from those of the UBL reader.
     QString caption = "??";
     XmlNode number;
     if ((number = identified("VKN"))) {
-        caption = "VergiNo";
+        caption = "VerigNo";
     } else if ((number = identified("TCKN"))) {
-        caption = "TcKno";
+        caption = "vergiTcKimlikNo";
         table["sahis"] = true;
     } else if ((number = identified("TICARETSICILNO"))) {
         caption = "Tic.Sicil";

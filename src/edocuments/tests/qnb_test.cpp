@@ -423,7 +423,7 @@ TEST_F(Qnb, TheIncomingDeskReadsTheIntegratorsLayoutAndOthersReadUblOrItsBlocks)
     EXPECT_EQ(listed(module->qBaslik_, {"faturaId", "faturaNo", "paraBirimi", "odenecekTutar"}),
               QStringList{"U-2|GLN2026000000008|TRY|36"});
     EXPECT_EQ(listed(module->qSatici_, {"vergiNo", "unvan", "sahis"}), QStringList{"10000000146|Ayşe Yılmaz|True"});
-    EXPECT_EQ(module->VergiTckCaption, "TcKno");
+    EXPECT_EQ(module->VergiTckCaption, "vergiTcKimlikNo");
     EXPECT_EQ(listed(module->qIrsaliyeler_, {"ID"}), QStringList{"IRS-1"});
     EXPECT_EQ(listed(module->qDetay_, {"urunAdi", "miktar"}), QStringList{"Kalem|1"});
     EXPECT_EQ(listed(module->qDetayVergi_, {"parent_id", "oran"}), QStringList{"1|20"});
