@@ -88,9 +88,13 @@ void fillWithholding(TUBLDocument& doc, const Source& source) {
             vat += line["TAKEUPTAXSUMITEM"].AsFloat() > 0 ? line["VATTOTAL"].AsFloat() : 0;
         share = SafeDivide(withheld, vat);
     }
-    const QString code = source.text("TAKEUPCODE").trimmed();
+    // The withholding field of its own names the code; an invoice that left it empty names it, as invoices did before
+    // that field, among its exemption reasons.
+    const QString code = firstFilled({source.text("TAKEUPCODE"), source.text("EXCLUDEREASON")});
     doc.Tevkifat = {.Kodu = code.isEmpty() ? "650" : code,
-                    .Adi = code.isEmpty() ? "Diğerleri" : describeCode("TAKEUPCODE", code),
+                    .Adi = code.isEmpty()
+                               ? "Diğerleri"
+                               : firstFilled({describeCode("TAKEUPCODE", code), describeCode("EXCLUDEREASON", code)}),
                     .Matrah = vat / source.rate,
                     .Oran = share * 100,
                     .Tutar = withheld / source.rate,

@@ -30,7 +30,9 @@ protected:
     /// Writes, validates and renders the document. With $KAVREL_SCREENSHOTS, its files are kept there.
     void write(int id, TDocumentType kind = dteInvoice) {
         const QString folder = withTrailingSlash(qEnvironmentVariable("KAVREL_SCREENSHOTS", dataFolder()));
-        const QString name = folder + testing::UnitTest::GetInstance()->current_test_info()->name();
+        // A test that writes several documents keeps each under a name of its own.
+        const QString name = folder + testing::UnitTest::GetInstance()->current_test_info()->name() +
+                             (written++ > 0 ? QString("_%1").arg(written) : QString());
         // Numbered as an e-document is, by its series, year and counter.
         const QString table = kind == dteDespatch ? "DELIVERY" : kind == dteGrowers ? "MUSTAHSIL" : "INVOICE";
         const QString number = db().scalar("SELECT RECEIPTNO FROM " + table + " WHERE RECEIPTID = :ID", id).toString();
@@ -41,9 +43,7 @@ protected:
         const QByteArray xml = readFile(name + ".xml");
         if (hasUblSchemas()) {
             EXPECT_EQ(ublViolations(xml), "");
-            // The e-archive has rules of its own.
-            if (kind != dteArchiveInvoice)
-                EXPECT_EQ(schematronViolations(xml), "");
+            EXPECT_EQ(schematronViolations(xml), "");
         }
         document.emplace(xml);
         root = document->root();
@@ -149,6 +149,7 @@ protected:
     }
     static void makeExportType() { setDocumentType(101, {{"INVEXPORT", true}}); }
 
+    int written = 0;
     std::optional<XmlDocument> document;
     XmlNode root;
     std::string view;
@@ -170,6 +171,11 @@ TEST_F(Outgoing, Sale) {
     EXPECT_EQ(totals(), "120.70|0|120.70|140.79|140.79");
     EXPECT_EQ(payable(), invoice["TOTAL"].AsFloat());
     EXPECT_THAT(taxes(), ElementsAre("0015|40.50|10|4.05|", "0015|80.20|20|16.04|"));
+    QStringList notes;
+    for (const XmlNode note : root.children("Note"))
+        notes << note.text();
+    // Each rate's base follows the first note.
+    EXPECT_THAT(notes.mid(1, 2), ElementsAre("20:80.20", "10:40.50"));
     EXPECT_EQ(root.children("InvoiceLine").back()["InvoicedQuantity"].attribute("unitCode"), "KGM");
     EXPECT_EQ(root["AccountingSupplierParty/Party/PartyIdentification/ID"].text(), OwnTaxNo);
     EXPECT_THAT(view, AllOf(HasSubstr("Ak & Kara <Ltd>"), HasSubstr("140,79"), HasSubstr("TR330006100519786457841326"),
@@ -200,8 +206,6 @@ TEST_F(Outgoing, TheSenderNamesOnlyTheRegistryNumbersThatItsCardHolds) {
            {{"MERSISNO", "0123456789000015"}, {"TICSICILNO", "123456-5"}});
     write(invoice);
     EXPECT_EQ(identifiers(), QStringList({"VKN=" + OwnTaxNo, "MERSISNO=0123456789000015", "TICARETSICILNO=123456-5"}));
-    for (const XmlNode note : root.children("Note"))
-        EXPECT_FALSE(note.text().contains(QRegularExpression("^\\d+:\\d"))) << note.text();
 }
 
 TEST_F(Outgoing, AwkwardPricesStillAddUpToThePennyOfTheBooks) {
@@ -245,6 +249,14 @@ TEST_F(Outgoing, WithholdingOfOneLineOnly) {
     write(store(101, {{"TAKEUPTAXSUM", 10}}, {pens(10, 10, {{"TAKEUPTAXSUMITEM", 10}}), pens(5, 10)}));
     EXPECT_THAT(taxes("WithholdingTaxTotal"), ElementsAre("650|20.00|50|10.00|"));
     EXPECT_EQ(totals(), "150.00|0|150.00|180.00|170.00");
+}
+
+TEST_F(Outgoing, AWithholdingCodeAmongTheExemptionReasonsNamesTheWithholding) {
+    write(store(101, {{"TAKEUPTAXSUM", 18}, {"TAKEUPMULT", 9}, {"TAKEUPDIV", 10}, {"EXCLUDEREASON", " 602 "}},
+                {pens(10, 10)}));
+    EXPECT_THAT(taxes("WithholdingTaxTotal"), ElementsAre("602|20.00|90|18.00|"));
+    EXPECT_EQ(root["WithholdingTaxTotal/TaxSubtotal/TaxCategory/TaxScheme/Name"].text(),
+              "Etüt, Plan-Proje, Danışmanlık, Denetim ve Benzeri Hizmetler");
 }
 
 TEST_F(Outgoing, AWithheldReturnHoldsBackWithoutAWithholdingTotal) {

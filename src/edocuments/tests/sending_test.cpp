@@ -280,6 +280,7 @@ TEST_F(Sending, AnAccountOutsideTheSystemGetsAnArchiveInvoice) {
     expectPdf();
     invoice.change().save();
     const QByteArray ubl = received<SendEArchiveData>(1).InvoiceRawData;
+    expectValid(ubl);
     EXPECT_EQ(XmlDocument(ubl).root()["ProfileID"].text(), "EARSIVFATURA");
     EXPECT_EQ(stored("EARCHGUID, EENVGUID, DOCUMENTNO, ISNULL(EINVSTATUS, 'NULL')"), uuidIn(ubl) + "|zarf-3|R2|NULL");
     expectMessage("EArşiv oluşturulmuş");

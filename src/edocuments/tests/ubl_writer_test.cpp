@@ -120,8 +120,7 @@ TEST(UblWriter, EveryKindOfDocumentIsValid) {
         change(doc);
         const QByteArray xml = WriteUBLDocument(doc, {});
         EXPECT_EQ(ublViolations(xml), "") << name;
-        if (kind != dteArchiveInvoice)
-            EXPECT_EQ(schematronViolations(xml), "") << name;
+        EXPECT_EQ(schematronViolations(xml), "") << name;
         EXPECT_TRUE(embeddedViewOf(xml).contains("Kurşun kalem")) << name;
     }
 }
@@ -138,7 +137,7 @@ TEST(UblWriter, MergesTaxesByRateAndKeepsAnExemption) {
     EXPECT_EQ(textsOf(taxes, "TaxSubtotal", "TaxableAmount"), QStringList({"30.00", "50.00", "112.50"}));
     EXPECT_EQ(textsOf(taxes, "TaxSubtotal", "TaxAmount"), QStringList({"0", "5.00", "22.50"}));
     EXPECT_EQ(taxes["TaxSubtotal/TaxCategory/TaxExemptionReasonCode"].text(), "351");
-    EXPECT_EQ(textsOf(xml.root(), "Note", ""), QStringList({"B", "A"}));
+    EXPECT_EQ(textsOf(xml.root(), "Note", ""), QStringList({"B", "20:112.50", "10:50.00", "0:30.00", "A"}));
 }
 
 TEST(UblWriter, TheTaxSubtotalsComeToTheirTotalInAnyCurrency) {

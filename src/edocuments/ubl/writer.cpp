@@ -201,7 +201,10 @@ private:
     }
 
     void writeFiscalReceipt(XmlNode reference, const TCashRegisterInfo& receipt) {
-        identified(reference, receipt.Id, receipt.IssueDate).add("cbc:DocumentTypeCode", "OKCBF");
+        // The revenue administration's rules want the receipt's kind named beside its code.
+        identified(reference, receipt.Id, receipt.IssueDate)
+            .add("cbc:DocumentTypeCode", "OKCBF")
+            .addAfter("cbc:DocumentType", "OKCBilgiFisi");
         reference.add("cbc:DocumentDescription", receipt.DocumentDescription);
         reference.add("cac:Attachment/cac:ExternalReference/cbc:URI", receipt.URI);
         reference.add("cac:ValidityPeriod/cbc:StartDate", receipt.StartDate)
@@ -275,8 +278,13 @@ private:
             .addAfter("cbc:CalculationRate", FloatToDotStr(doc.CurrExchange, RateDecimals));
 
         const TVergiler taxes = groupedTaxes(doc);
-        // The bases per rate stand in the tax subtotals; as notes such as "20:7620.00" the receiver would read them.
         WriteTaxTotal(root["TaxTotal"], taxes, doc);
+        // Each rate's base as a note of its own, such as "20:7620.00", right after the first note.
+        const XmlNode firstNote = root["Note"];
+        for (const TVergi& tax : taxes) {
+            if (firstNote && isInvoice && !doc.isEIhracat && tax.Oran)
+                firstNote.addAfter("cbc:Note", rateText(*tax.Oran) + ':' + FloatToDotStr(tax.Matrah.value_or(0), 2));
+        }
     }
 
     const XmlNode root;

@@ -98,6 +98,8 @@ QString schematronViolations(const QByteArray& xml) {
     if (!sheet)
         return "Cannot read " + file;
     const XmlDocument document(xml);
+    // The main rules know the e-archive's profile only under the e-archive's own rule set, which has its own checks.
+    const bool archived = document.root()["ProfileID"].text() == "EARSIVFATURA";
     const auto report = owned(xsltApplyStylesheet(sheet.get(), document.raw(), nullptr), xmlFreeDoc);
     if (!report)
         return "The schematron did not run";
@@ -111,8 +113,12 @@ QString schematronViolations(const QByteArray& xml) {
     // The location names each element by its local name and namespace; the names alone say enough.
     static const QRegularExpression localName("local-name\\(\\)='(\\w+)'[^\\]]*\\](\\[\\d+\\])?");
     for (const XmlNode& failed : svrl.root().children("failed-assert")) {
-        // This copy's code list lacks the withholding code 650, which its list of percents admits.
-        if (failed["text"].text().contains("'650'"))
+        // This copy's list of withholding codes lacks 650, which its list of codes with their percents admits: only
+        // that list's rule is passed over, and only for 650.
+        if (failed.attribute("test").startsWith("contains($WithholdingTaxType,") &&
+            failed["text"].text().contains("'650'"))
+            continue;
+        if (archived && failed.attribute("test").contains("contains($ProfileIDType, concat("))
             continue;
         QStringList path;
         for (const QRegularExpressionMatch& step : localName.globalMatch(failed.attribute("location")))

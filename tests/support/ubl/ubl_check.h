@@ -12,7 +12,8 @@ bool hasUblSchemas();
 QString ublViolations(const QByteArray& xml);
 
 /// The rules of the revenue administration's schematron that the document breaks, one a line with the element that
-/// each fired on; empty when it keeps them all.
+/// each fired on; empty when it keeps them all. An e-archive invoice is held to them all but the profile list of the
+/// e-invoice.
 QString schematronViolations(const QByteArray& xml);
 
 /// The HTML that the document's embedded style sheet makes of it.
