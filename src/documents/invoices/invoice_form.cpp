@@ -426,8 +426,12 @@ void TfrmFaturalar::checkStockUnit() {
         tmpDetail.Cancel();
         MessageAbort("Stoğun Ana Birimi tanımlanmamış.\r\neArşiv Fatura gönderiminde tanımlamalak zorunludur.");
     }
-    MsgUyar(
-        "Stoğun Ana Birimi tanımlanmamış.\r\neArşiv veya eFatura kesilecekse ana birimin mutlaka tanımlanması gerekir.");
+    if (sells())
+        MsgUyar("Stoğun Ana Birimi tanımlanmamış.\r\neArşiv veya eFatura kesilecekse ana birimin mutlaka tanımlanması "
+                "gerekir.");
+    else // a purchase issues nothing, but its line lacks the unit in which the stock counts what comes in
+        MsgUyar("Satırın birimi yok: stoğun ana birimi tanımlanmamış ya da faturadaki birim stok birimleri arasında "
+                "bulunamadı.\r\nSatır birimsiz kaydedilir; alınan miktar stoğun birimine göre izlenemez.");
 }
 
 void TfrmFaturalar::tmpDetailBeforeCancel() {

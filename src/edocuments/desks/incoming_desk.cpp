@@ -561,8 +561,10 @@ private:
     void afterViewing(const QString& uuid, const QString& pdf, int outcome) {
         constexpr int Rejected = 5, Accepted = 6;
         if (outcome == Accepted) {
-            enterIntoBooks(uuid, pdf);
-            return acceptAtIntegrator(uuid);
+            // An acceptance cannot be taken back: it goes only for a document that the books hold.
+            if (enterIntoBooks(uuid, pdf))
+                acceptAtIntegrator(uuid);
+            return;
         }
         if (outcome != Rejected)
             return;
@@ -577,17 +579,19 @@ private:
         MsgUyar(answer, mtWarning);
     }
 
-    /// The accepted document becomes a purchase document; once it is saved its row counts as entered.
-    void enterIntoBooks(const QString& uuid, const QString& pdf) {
+    /// The accepted document becomes a purchase document; once it is saved its row counts as entered. Answers
+    /// whether it was saved.
+    bool enterIntoBooks(const QString& uuid, const QString& pdf) {
         const int id = BelgeyiFiseAktar(*fModule, kind.kind, pdf, uuid, this);
         if (id <= 0)
-            return;
+            return false;
         DataSet& row = list();
         row.Edit();
         row["KAYITLI"] = true;
         row["ROOTID"] = id;
         row.Post();
         saveCaches();
+        return true;
     }
 
     /// A commercial invoice that the user accepted is answered to its seller; a basic one takes no answer.

@@ -171,20 +171,34 @@ TEST_F(IncomingDesks, AnAcceptedInvoiceIsAnsweredAndCalledAcceptedOnlyWhenTheInt
     });
     Screen desk = open("TfrmEFaturaGelen");
     desk.click("btneBelgeGelen");
-    const auto accept = [this](Screen viewer) {
+    // An acceptance cannot be taken back: an invoice that the user leaves unsaved is not answered.
+    whenShown("TfrmEBelgeGoster", [this](Screen viewer) {
         viewer.click("actFaturaKabulEt");
         whenShown("TfrmFaturalar", [this](Screen invoice) {
             answer(Yes).to("Yapılan Değişiklikler İptal edilecek");
             invoice.close();
         });
-    };
-    whenShown("TfrmEBelgeGoster", accept);
+    });
+    desk.click("btnBelgeOku");
+    EXPECT_EQ(callsOf("AcceptInvoice"), 0);
+
+    whenShown("TfrmEBelgeGoster", [this](Screen viewer) {
+        viewer.click("actFaturaKabulEt");
+        whenShown("TfrmFaturalar", [](Screen invoice) { invoice.click("BTNKaydet"); });
+    });
     expectMessage("(12) Belge zaten yanıtlanmış");
     desk.click("btnBelgeOku");
     EXPECT_FALSE(messages().join('\n').contains("GIB tarafında Kabul Edildi"));
 
+    // The invoice on record, listed with the entered ones, is answered when it is viewed again.
     taken = true;
-    whenShown("TfrmEBelgeGoster", accept);
+    desk.click("cbDorv");
+    whenShown("TfrmEBelgeGoster", [this](Screen viewer) {
+        viewer.click("actFaturaKabulEt");
+        expectMessage("Fiş Ref İle Sisteme Kayıtlıdır.");
+        expectMessage("EFatura oluşturulmuş,  düzenleme işlemini yapamazsınız!");
+        whenShown("TfrmFaturalar", [](Screen invoice) { invoice.close(); });
+    });
     expectMessage("Fatura Başarı İle Kabul Edildi");
     expectMessage(uuid + "\nfatura GIB tarafında Kabul Edildi.");
     desk.click("btnBelgeOku");
@@ -275,16 +289,34 @@ TEST_F(IncomingDesks, AnInvoiceWhoseSaveFailsHalfwayLeavesNothingInTheBooks) {
             invoice.close();
         });
     });
-    // The acceptance still goes to the integrator, as it does for an invoice that the user leaves unsaved.
-    expectMessage("Fatura Başarı İle Kabul Edildi");
-    expectMessage(uuid + "\nfatura GIB tarafında Kabul Edildi.");
+    // Nothing is in the books, so nothing is accepted.
     desk.click("btnBelgeOku");
+    EXPECT_EQ(callsOf("AcceptInvoice"), 0);
 
     EXPECT_EQ(count("INVOICE"), invoices);
     EXPECT_EQ(count("STOCKTRANS"), stockRows);
     EXPECT_EQ(count("ACTTRANS"), 0);
     EXPECT_EQ(count("DOCUMENTS", "DESCRIPTION = '" + uuid + "'"), 0);
     EXPECT_THAT(desk.rows("dbgSorgula1", {"UUID", "KAYITLI"}), ElementsAre(uuid + "|Hayır"));
+}
+
+TEST_F(IncomingDesks, APurchaseLineWhoseUnitTheCompanyLacksSaysWhatIsMissing) {
+    serveDocument("eeeeeeee-9999-2222-3333-444444444444");
+    db().execute("UPDATE ACT SET TAXNO = '3456789012' WHERE ACTID = :ID", firm::Supplier);
+    db().execute("UPDATE STOCKUNIT SET UNITCODE = 'XYZ' WHERE UNITCODE = 'C62'");
+    Screen desk = open("TfrmEFaturaGelen");
+    desk.click("btneBelgeGelen");
+    whenShown("TfrmEBelgeGoster", [this](Screen viewer) {
+        viewer.click("actFaturaKabulEt");
+        whenShown("TfrmFaturalar", [this](Screen invoice) {
+            answer(Yes).to("Yapılan Değişiklikler İptal edilecek");
+            invoice.close();
+        });
+    });
+    expectMessage("Satırın birimi yok: stoğun ana birimi tanımlanmamış ya da faturadaki birim stok birimleri arasında "
+                  "bulunamadı.");
+    desk.click("btnBelgeOku");
+    EXPECT_FALSE(messages().join('\n').contains("eArşiv veya eFatura kesilecekse"));
 }
 
 TEST_F(IncomingDesks, AnAcceptedDispatchIsEnteredAsAPurchaseDispatchAndKeepsItsPdfAsADispatchsDocument) {
