@@ -206,6 +206,9 @@ TEST_F(Outgoing, TheSenderNamesOnlyTheRegistryNumbersThatItsCardHolds) {
            {{"MERSISNO", "0123456789000015"}, {"TICSICILNO", "123456-5"}});
     write(invoice);
     EXPECT_EQ(identifiers(), QStringList({"VKN=" + OwnTaxNo, "MERSISNO=0123456789000015", "TICARETSICILNO=123456-5"}));
+    // The view captions them in words.
+    EXPECT_THAT(view, AllOf(HasSubstr("Mersis No: 0123456789000015"), HasSubstr("Ticaret Sicil No: 123456-5"),
+                            Not(HasSubstr("MERSISNO")), Not(HasSubstr("TICARETSICILNO"))));
 }
 
 TEST_F(Outgoing, AwkwardPricesStillAddUpToThePennyOfTheBooks) {

@@ -98,8 +98,36 @@
       <br/><span class="label">Vergi No: </span><xsl:value-of select="."/>
     </xsl:for-each>
     <xsl:for-each select="cac:PartyIdentification/cbc:ID[string() and @schemeID != 'PARTYTYPE']">
-      <br/><span class="label"><xsl:value-of select="@schemeID"/>: </span><xsl:value-of select="."/>
+      <br/><span class="label"><xsl:apply-templates select="@schemeID"/>: </span><xsl:value-of select="."/>
     </xsl:for-each>
+  </xsl:template>
+
+  <!-- The caption of an identification; a scheme not named here shows its code. -->
+  <xsl:template match="@schemeID">
+    <xsl:choose>
+      <xsl:when test=". = 'MERSISNO'">Mersis No</xsl:when>
+      <xsl:when test=". = 'TICARETSICILNO'">Ticaret Sicil No</xsl:when>
+      <xsl:when test=". = 'HIZMETNO'">Hizmet No</xsl:when>
+      <xsl:when test=". = 'MUSTERINO'">Müşteri No</xsl:when>
+      <xsl:when test=". = 'TESISATNO'">Tesisat No</xsl:when>
+      <xsl:when test=". = 'TELEFONNO'">Telefon No</xsl:when>
+      <xsl:when test=". = 'DISTRIBUTORNO'">Distribütör No</xsl:when>
+      <xsl:when test=". = 'TAPDKNO'">TAPDK No</xsl:when>
+      <xsl:when test=". = 'BAYINO'">Bayi No</xsl:when>
+      <xsl:when test=". = 'ABONENO'">Abone No</xsl:when>
+      <xsl:when test=". = 'SAYACNO'">Sayaç No</xsl:when>
+      <xsl:when test=". = 'EPDKNO'">EPDK No</xsl:when>
+      <xsl:when test=". = 'SUBENO'">Şube No</xsl:when>
+      <xsl:when test=". = 'PASAPORTNO'">Pasaport No</xsl:when>
+      <xsl:when test=". = 'ARACIKURUMETIKET'">Aracı Kurum Etiketi</xsl:when>
+      <xsl:when test=". = 'ARACIKURUMVKN'">Aracı Kurum VKN</xsl:when>
+      <xsl:when test=". = 'CIFTCINO'">Çiftçi No</xsl:when>
+      <xsl:when test=". = 'IMALATCINO'">İmalatçı No</xsl:when>
+      <xsl:when test=". = 'DOSYANO'">Dosya No</xsl:when>
+      <xsl:when test=". = 'HASTANO'">Hasta No</xsl:when>
+      <xsl:when test=". = 'URETICINO'">Üretici No</xsl:when>
+      <xsl:otherwise><xsl:value-of select="."/></xsl:otherwise>
+    </xsl:choose>
   </xsl:template>
 
   <xsl:template match="cac:PostalAddress | cac:DeliveryAddress">
