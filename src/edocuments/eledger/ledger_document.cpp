@@ -33,7 +33,7 @@ rKurumRecord readLedgerCompany() {
     };
     const QString area = DigitsOnly(text("PHONEAREACODE").trimmed());
     c.Company_VKNO = orElse("TAXNO", "TCKIMLIKNO").left(11);
-    c.Company_Unvan = (text("COMPANYNAME") + ' ' + text("COMPANYNAME2")).left(48);
+    c.Company_Unvan = (text("COMPANYNAME") + ' ' + text("COMPANYNAME2")).trimmed().left(48).trimmed();
     c.Company_SubeAd = text("SUBEADI").left(32);
     c.Company_SubeNo = text("SUBEKODU").left(4);
     c.Company_NACE = text("NACE").left(24);

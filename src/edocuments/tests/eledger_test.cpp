@@ -150,6 +150,9 @@ TEST_F(ELedger, AMonthOfTheJournalBecomesALedgerWhoseTotalsAreTheBooks) {
 
     const rKurumRecord company = readLedgerCompany();
     EXPECT_EQ(company.Company_Unvan, "Ayşe Kaya");
+    db().execute("UPDATE COMPANY SET COMPANYNAME2 = ''");
+    EXPECT_EQ(readLedgerCompany().Company_Unvan, "Ayşe") << "a title of one line ends in no blank";
+    db().execute("UPDATE COMPANY SET COMPANYNAME2 = 'Kaya'");
     EXPECT_EQ(company.Company_TelTur, "switchboard");
     EXPECT_EQ(company.Company_TelNo, "2125550101");
     EXPECT_EQ(company.SMM_Unvan, "SMMM Ali Demir");
