@@ -130,16 +130,14 @@ TEST_F(IngDay, TheDocumentsOfADayGoOutOnceComeBackWithTheirStatesAndPdfsAndTheIn
     incomingDesk.click("btnBelgeOku");
 
     incomingDesk.clickCell("dbgSorgula1", 1, "InvoiceId");
+    // An acceptance cannot be taken back: while its purchase is not saved, the invoice is not answered.
     acceptInTheViewerLeavingThePurchaseUnsaved();
-    expectMessage(QString(Accepted) + "\r\n Fatura Kabul Edildi");
-    expectMessage(QString(Accepted) + "\nfatura GIB tarafında Kabul Edildi.");
     incomingDesk.click("btnBelgeOku");
 
     const auto answers = received<sendARRequest>();
-    ASSERT_EQ(answers.size(), 2);
+    ASSERT_EQ(answers.size(), 1);
     EXPECT_EQ(answers[0].AR + '|' + answers[0].Note.at(0) + '|' + answers[0].UUID,
               QString("RED|Fiyat yanlış|") + Rejected);
-    EXPECT_EQ(answers[1].AR + '|' + answers[1].UUID, QString("KABUL|") + Accepted);
     EXPECT_EQ(received<getInvoiceViewRequest>().back().Type_, "INBOUND");
 }
 

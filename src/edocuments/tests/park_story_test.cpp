@@ -151,20 +151,16 @@ TEST_F(ParkDay, TheDocumentsOfADayGoOutOnceComeBackWithTheirStatesAndPdfsAndTheI
     incomingDesk.click("btnBelgeOku");
 
     incomingDesk.clickCell("dbgSorgula1", 1, "InvoiceId");
+    // An acceptance cannot be taken back: while its purchase is not saved, the invoice is not answered.
     acceptInTheViewerLeavingThePurchaseUnsaved();
-    expectMessage("Fatura Başarı İle kabul Edildi");
-    expectMessage(QString(Accepted) + "\nfatura GIB tarafında Kabul Edildi.");
     incomingDesk.click("btnBelgeOku");
 
     const auto answers = received<SendInvoiceResponseWithServerSign>();
-    ASSERT_EQ(answers.size(), 2);
+    ASSERT_EQ(answers.size(), 1);
     const auto& rejected = *answers.at(0).SendInvoiceResponseWithServerSignRequest;
-    const auto& accepted = *answers.at(1).SendInvoiceResponseWithServerSignRequest;
     EXPECT_EQ(rejected.STATUS.value_or("") + '|' + rejected.DESCRIPTION.at(0) + '|' +
                   rejected.INVOICE.at(0).UUID.value_or(""),
               QString("RED|Fiyat yanlış|") + Rejected);
-    EXPECT_EQ(accepted.STATUS.value_or("") + '|' + accepted.INVOICE.at(0).UUID.value_or(""),
-              QString("KABUL|") + Accepted);
     const auto fetched = received<GetInvoiceWithType>();
     EXPECT_EQ(fetched.back().GetInvoiceWithTypeRequest->INVOICE_SEARCH_KEY->DIRECTION, "IN");
 }
