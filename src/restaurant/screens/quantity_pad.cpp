@@ -83,7 +83,9 @@ private:
     void close(bool add) {
         tmpMiktar.CheckBrowseMode();
         // Taking units away goes through "Ürün Sil"; the pad takes no quantity below one half.
-        if (!cbTutar.Checked() && !cbFiyat.Checked() && tmpMiktar["MIKTAR"].AsFloat() <= 0)
+        if (!cbTutar.Checked() && !cbFiyat.Checked() && tmpMiktar["MIKTAR"].AsFloat() < 0)
+            return void(MsgUyar("Miktar Eksi Olamaz!"));
+        if (!cbTutar.Checked() && !cbFiyat.Checked() && tmpMiktar["MIKTAR"].AsFloat() == 0)
             return void(MsgUyar("Sıfır Miktar Giremezsiniz!"));
         Ekle = add;
         ModalResult = mrOk;

@@ -9,6 +9,7 @@
 #include "platform/ui/controls/panels.h"
 #include "platform/ui/dialogs.h"
 #include "platform/ui/edits/edits.h"
+#include "platform/ui/edits/line_editor.h"
 #include "platform/ui/forms/forms.h"
 #include "platform/ui/layout.h"
 #include "restaurant/screens/touch_look.h"
@@ -312,6 +313,18 @@ std::optional<QString> typeOnKeyboard(const QString& text, const QString& captio
     return keyboard->edtText.Text();
 }
 
+void typeInto(CustomEdit& edit, const QString& text) {
+    // As if typed on the box, so that a text refused stays there to be corrected.
+    if (auto* line = dynamic_cast<LineEditor*>(edit.widget())) {
+        line->setText(text);
+        if (line->typed)
+            line->typed();
+        edit.commit();
+    } else {
+        edit.setText(text);
+    }
+}
+
 void giveKeyboards(Form& form) {
     for (Control* control : form.descendants())
         if (auto* edit = dynamic_cast<CustomEdit*>(control); edit && typesText(*edit)) {
@@ -319,7 +332,7 @@ void giveKeyboards(Form& form) {
             edit->Properties.PickerIcon = "keyboard";
             edit->Properties.OnButtonClick += [edit](Editor&) {
                 if (const auto typed = typeOnKeyboard(edit->Text(), edit->upEditLabel.Caption()))
-                    edit->setText(*typed);
+                    typeInto(*edit, *typed);
             };
         }
 }

@@ -9,7 +9,8 @@
 /// The small windows of a touch screen: the on-screen keyboard, the password question and the choice of an employee.
 namespace kavrel {
 class Form;
-}
+class CustomEdit;
+} // namespace kavrel
 
 namespace kavrel::restaurant {
 
@@ -31,6 +32,9 @@ TModalResult touchMessage(const Message& message);
 /// Makes the program a touch program: its controls have the sizes of a touch screen, its input boxes are the on-screen
 /// keyboard, and every text box of its windows gets the keyboard's button.
 void installTouchDialogs();
+
+/// Puts a text into the box as typed there: stored when it fits, else refused and kept for correcting.
+void typeInto(CustomEdit& edit, const QString& text);
 
 /// Gives every text and number box of the form a button that opens the on-screen keyboard on its text.
 void giveKeyboards(Form& form);

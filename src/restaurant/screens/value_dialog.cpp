@@ -75,14 +75,8 @@ private:
         const Field& field = tmpDeger[AC];
         const auto typed = typeOnKeyboard(AC == "TOTAL" ? QLocale(QLocale::Turkish).toString(field.AsFloat(), 'f', 2)
                                                         : field.AsString());
-        if (!typed)
-            return;
-        tmpDeger.Edit();
-        if (AC == "TOTAL")
-            tmpDeger[AC] = QLocale(QLocale::Turkish).toDouble(typed->trimmed().remove('.'));
-        else
-            tmpDeger[AC] = *typed;
-        tmpDeger.Post();
+        if (typed)
+            typeInto(get<CustomEdit>("edt" + AC), *typed);
     }
 
     /// Rate or amount: large buttons for a finger, the chosen one lit.

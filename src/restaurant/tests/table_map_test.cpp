@@ -8,6 +8,7 @@
 #include "platform/ui/controls/menu.h"
 #include "platform/ui/timer.h"
 #include "restaurant/orders/order_saving.h"
+#include "restaurant/screens/touch_dialogs.h"
 #include "restaurant/screens/touch_look.h"
 #include "restaurant/tests/touch_screens.h"
 #include "tests/support/cards/card_driver.h"
@@ -327,6 +328,46 @@ TEST_F(OrderTaking, OptionsNotesQuantityAndGuestsGoWithTheOrder) {
     EXPECT_EQ(rows("SELECT TRANSCODE FROM ORDERS WHERE ACTID = 604"), QStringList{"4"});
     EXPECT_EQ(rows("SELECT DESCRIPTION2 FROM ORDERSITEM WHERE STOCKID = 42"), QStringList{"soğansız"});
     EXPECT_TRUE(box(map, 604).contains("4 Kişi"));
+}
+
+TEST_F(OrderTaking, ThePadRefusesANegativeQuantityAsSuchAndKeepsARefusedText) {
+    Screen map = open("TfrmRestSiparis");
+    map.click("XpnlACT604").click("XpnlSG5").click("XpnlSTOCK41");
+    whenShown("TfrmRestMiktarYaz", [this](Screen pad) {
+        pad.fill("edtMIKTAR", "-2");
+        expectMessage("Miktar Eksi Olamaz!");
+        pad.click("btnTamam");
+        EXPECT_TRUE(pad.isOpen());
+        pad.click("btnArttir").click("btnArttir").click("btnArttir");
+        EXPECT_EQ(pad.edit("edtMIKTAR").Text(), "1");
+
+        // Typed on the on-screen keyboard, which Masara gives every box of its dialogs, as by the keys.
+        giveKeyboards(pad.form());
+        whenShown("TfrmKlavye", [](Screen keyboard) { keyboard.fill("edtText", "abc").click("ENTER"); });
+        expectMessage("geçerli bir sayı değil");
+        pad.clickPicker("edtMIKTAR");
+        EXPECT_EQ(pad.edit("edtMIKTAR").Text(), "abc");
+        pad.click("btnTamam");
+        EXPECT_TRUE(pad.isOpen());
+        EXPECT_EQ(pad.edit("edtMIKTAR").Text(), "abc") << "the text stays to be corrected";
+        expectMessage("geçerli bir sayı değil");
+        pad.fill("edtMIKTAR", "abd");
+        pad.click("btnTamam");
+        EXPECT_EQ(pad.edit("edtMIKTAR").Text(), "abd");
+        pad.fill("edtMIKTAR", "3").click("btnTamam");
+    });
+    map.click("btnMiktarYaz");
+    EXPECT_EQ(lines(map), QStringList{"Köfte|3|750,00"});
+
+    whenShown("TfrmRestArttir", [this](Screen dialog) {
+        whenShown("TfrmKlavye", [](Screen keyboard) { keyboard.fill("edtText", "abc").click("ENTER"); });
+        expectMessage("geçerli bir sayı değil");
+        dialog.click("btnKlavye");
+        EXPECT_EQ(dialog.edit("edtTOTAL").Text(), "abc") << "the dialog's own keyboard keeps it too";
+        dialog.close();
+    });
+    map.click("btnIkram");
+    EXPECT_EQ(lines(map), QStringList{"Köfte|3|750,00"});
 }
 
 TEST_F(OrderTaking, TheOptionsNamedForACodeAreThoseOfTheProductTouchedLast) {
