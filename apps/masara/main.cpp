@@ -1,5 +1,6 @@
 #include "core/startup/startup.h"
 #include "platform/ui/application.h"
+#include "restaurant/screens/order_window.h"
 #include "restaurant/screens/touch_dialogs.h"
 #include "shell/login/domain_users.h"
 #include "shell/login/login.h"
@@ -14,7 +15,7 @@ int main(int argc, char** argv) {
     restaurant::installTouchDialogs();
     return ApplicatioRun({
         .logOn = showLogin,
-        .makeMainWindow = [] { return makeForm("TfrmRestSiparis"); },
+        .makeMainWindow = restaurant::makeOrderWindow,
         .logOnAutomatically = logOnAutomatically,
         .IsDomainUser = IsDomainUser,
     });

@@ -1,4 +1,6 @@
 // The restaurant's main window: the table map, and the order page on which a table's order is taken.
+#include "restaurant/screens/order_window.h"
+
 #include "core/messages/dialogs.h"
 #include "core/screens/dispatcher.h"
 #include "core/screens/rights.h"
@@ -39,6 +41,7 @@
 #include "restaurant/screens/station.h"
 #include "restaurant/screens/table_transfer.h"
 #include "restaurant/screens/touch_dialogs.h"
+#include "restaurant/screens/touch_look.h"
 #include "restaurant/screens/value_dialog.h"
 #include "restaurant/tables/box_places.h"
 #include "restaurant/tables/table_states.h"
@@ -356,12 +359,24 @@ class TfrmRestSiparis final : public Form {
         delivery.chooseWaiter = [this] { return GetPersonelPage(station, false, WaiterType); };
         SetMasaPage();
         SetStokPage();
+        makeCommandsTouchable();
         imgPhone.FontSize = 20;
         imgPhone.Visible = false;
         startCallerId();
         applyRights();
         tmrMasaDurumTimer();
         tmrMasaDurum.start(5000);
+    }
+
+    /// The commands are as tall as a product's box, so that a finger hits them as surely.
+    void makeCommandsTouchable() {
+        for (Control* control : descendants())
+            if (auto* button = dynamic_cast<TupFlatButton*>(control);
+                button && !button->Name.startsWith("XpnlACT") && !button->Name.startsWith("XpnlSTOCK")) {
+                // Heights are in lines of the button's font, each with its spacing, besides the frame.
+                const int line = button->widget()->fontMetrics().height() + 5;
+                button->Height = std::max(button->Height(), (PanelHeight - 10 + line - 1) / line);
+            }
     }
 
     /// The commands that change what a table owes need the user's rights of the restaurant.
@@ -441,6 +456,7 @@ class TfrmRestSiparis final : public Form {
             box.Width = 12;
         }
         pnlMasaGrup.Visible = !groups.rows.empty();
+        makeCommandsTouchable();
     }
 
     void chooseGroup(const QString& code) {
@@ -718,6 +734,7 @@ class TfrmRestSiparis final : public Form {
             box.Width = 12;
         }
         lblUrunYok.Visible = pnlStokGrup.controls().empty();
+        makeCommandsTouchable();
     }
 
     /// Shows the products of a group, each a box with its price.
@@ -743,6 +760,8 @@ class TfrmRestSiparis final : public Form {
             box->FontSize = 8;
             place(*box, places[n]);
             box->Visible = true;
+            // A name longer than the box goes on to further lines rather than being cut off.
+            box->Caption = wrapToWidth(products.rows[n][1].toString(), box->widget()->font(), PanelWidth - 8);
         }
     }
 
@@ -1163,4 +1182,10 @@ class TfrmRestSiparis final : public Form {
 const RegisterForm<TfrmRestSiparis> registration{"TfrmRestSiparis"};
 
 } // namespace
+
+Owned<> makeOrderWindow() {
+    Owned<> window = makeForm("TfrmRestSiparis");
+    window->widget()->setWindowState(Qt::WindowFullScreen);
+    return window;
+}
 } // namespace kavrel::restaurant

@@ -6,6 +6,9 @@
 
 #include <QApplication>
 #include <QEvent>
+#include <QFont>
+#include <QFontMetrics>
+#include <QStringList>
 #include <QWidget>
 
 namespace kavrel::restaurant {
@@ -40,13 +43,42 @@ void installTouchLook() {
                                         .row = TouchHeight,
                                         .control = TouchControl,
                                         .tickLine = TouchHeight,
-                                        .tabSpace = TouchTabSpace}));
+                                        .tabSpace = TouchTabSpace,
+                                        .menuItem = BoxHeight}));
     static FitToScreen* const fit = [] {
         auto* filter = new FitToScreen(qApp);
         qApp->installEventFilter(filter);
         return filter;
     }();
     (void)fit;
+}
+
+QString wrapToWidth(const QString& text, const QFont& font, int width) {
+    const QFontMetrics metrics(font);
+    QStringList lines;
+    QString line;
+    const auto fits = [&](const QString& candidate) { return metrics.horizontalAdvance(candidate) <= width; };
+    for (QString word : text.split(' ', Qt::SkipEmptyParts)) {
+        if (!line.isEmpty() && fits(line + ' ' + word)) {
+            line += ' ' + word;
+            continue;
+        }
+        if (!line.isEmpty())
+            lines << line;
+        line.clear();
+        // A word wider than the line is cut where the line is full.
+        while (!fits(word) && word.size() > 1) {
+            qsizetype cut = word.size() - 1;
+            while (cut > 1 && !fits(word.left(cut)))
+                --cut;
+            lines << word.left(cut);
+            word = word.mid(cut);
+        }
+        line = word;
+    }
+    if (!line.isEmpty())
+        lines << line;
+    return lines.join('\n');
 }
 
 } // namespace kavrel::restaurant

@@ -8,6 +8,7 @@
 #include "platform/ui/controls/menu.h"
 #include "platform/ui/timer.h"
 #include "restaurant/orders/order_saving.h"
+#include "restaurant/screens/order_window.h"
 #include "restaurant/screens/touch_dialogs.h"
 #include "restaurant/screens/touch_look.h"
 #include "restaurant/tests/touch_screens.h"
@@ -21,6 +22,7 @@
 #include <QDir>
 #include <QListWidget>
 #include <QLocalSocket>
+#include <QMenu>
 #include <QScrollBar>
 #include <QStyle>
 #include <QTemporaryDir>
@@ -328,6 +330,31 @@ TEST_F(OrderTaking, OptionsNotesQuantityAndGuestsGoWithTheOrder) {
     EXPECT_EQ(rows("SELECT TRANSCODE FROM ORDERS WHERE ACTID = 604"), QStringList{"4"});
     EXPECT_EQ(rows("SELECT DESCRIPTION2 FROM ORDERSITEM WHERE STOCKID = 42"), QStringList{"soğansız"});
     EXPECT_TRUE(box(map, 604).contains("4 Kişi"));
+}
+
+TEST_F(OrderTaking, TheWindowFillsTheScreenAndItsCommandsMenusAndNamesSuitAFinger) {
+    const Owned<> program = makeOrderWindow();
+    EXPECT_TRUE(program->widget()->windowState().testFlag(Qt::WindowFullScreen));
+
+    db().execute("UPDATE STOCK SET STOCKNAME = 'Mercimek çorbası' WHERE STOCKID = 41");
+    Screen map = open("TfrmRestSiparis");
+    map.click("XpnlACT604").click("XpnlSG5");
+    const QWidget& product = *map.control("XpnlSTOCK41").widget();
+    EXPECT_EQ(map.text("XpnlSTOCK41"), "Mercimek\nçorbası") << "the name goes on to a second line";
+    for (const QString& line : map.text("XpnlSTOCK41").split('\n'))
+        EXPECT_LE(product.fontMetrics().horizontalAdvance(line), product.width() - 8) << qPrintable(line);
+    for (const char* name : {"btnMasalar", "btnKaydet", "btnTahsilat", "btnUrunSil", "btnTahsilatIptal", "XpnlSG5"})
+        EXPECT_GE(map.control(name).widget()->height(), product.height()) << name;
+    expectFitsTouchScreens(map, "restaurant_order_touch");
+
+    for (const char* name : {"pmKapat", "pmIslemler"}) {
+        QMenu menu;
+        map.form().get<PopupMenu>(name).fill(menu, [](MenuItem&) {});
+        menu.ensurePolished();
+        for (QAction* item : menu.actions())
+            if (!item->isSeparator())
+                EXPECT_GE(menu.actionGeometry(item).height(), product.height()) << qPrintable(item->text());
+    }
 }
 
 TEST_F(OrderTaking, ThePadRefusesANegativeQuantityAsSuchAndKeepsARefusedText) {

@@ -191,7 +191,7 @@ public:
         case CT_MenuItem: {
             const bool line =
                 static_cast<const QStyleOptionMenuItem*>(option)->menuItemType == QStyleOptionMenuItem::Separator;
-            return {size.width(), line ? 9 : theme::controlHeight};
+            return {size.width(), line ? 9 : std::max(theme::controlHeight, sizes.menuItem)};
         }
         case CT_MenuBarItem:
             return {contents.width() + 16, theme::controlHeight};

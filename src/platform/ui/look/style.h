@@ -17,6 +17,7 @@ struct StyleSizes {
     int control = 0;    ///< the least height of an input box, a choice and a tool button
     int tickLine = 0;   ///< the least height of a tick box or a radio button with its caption
     int tabSpace = 24;  ///< the room beside the caption of a page's tab, both sides together
+    int menuItem = 0;   ///< the least height of an item of a menu
 };
 
 /// The widget style of the theme. Painting in code is several times faster than a style sheet.
