@@ -50,8 +50,8 @@ void bookDifference(const CourierDay& day, double difference) {
     if (difference > 0) {
         lines.push_back({cashBox, "CASH", "Restorant Satış Fazlası", difference, 0});
     } else {
+        // The courier owes the shortfall as an advance; the invoices then take the sold total as cash.
         lines.push_back({workerOf(day.courierId), "WORKER", "Restorant Satış Eksiği", -difference, 0});
-        lines.push_back({cashBox, "CASH", "Restorant Satış Eksiği", 0, -difference});
     }
     TupQuery header("SELECT * FROM PUBLICRECEIPT WHERE 0 = 1");
     header.Append();

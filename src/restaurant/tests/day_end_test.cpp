@@ -90,7 +90,11 @@ TEST_F(CourierDays, ASurplusIsPutIntoTheCashBoxAndAShortfallChargedToTheCourier)
     package(10);
     CourierDay shortfall = dayWith(90, 0);
     settleCourier(shortfall);
-    EXPECT_EQ(balanceOf("100.001") - cash, 200);
+    EXPECT_THAT(rows("SELECT TRANSTYPE, CARDID, TRANSCODE, DESCRIPTION, DEBIT, CREDIT FROM PUBLICRECEIPTITEM "
+                     "WHERE DESCRIPTION = 'Restorant Satış Eksiği'"),
+                ElementsAre(QString("3562|%1|WORKER|Restorant Satış Eksiği|10.00|0.00").arg(firm::Worker)))
+        << "one line, charging the courier";
+    EXPECT_EQ(balanceOf("100.001") - cash, 210) << "the invoices take the sold total as cash";
     EXPECT_EQ(balanceOf("335.001"), 10) << "the courier owes the shortfall as an advance";
 }
 
