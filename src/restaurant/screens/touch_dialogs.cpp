@@ -1,9 +1,11 @@
 // The on-screen keyboard, the password question and the employee choice of the touch screens.
 #include "restaurant/screens/touch_dialogs.h"
 
+#include "core/messages/dialogs.h"
 #include "core/session/session.h"
 #include "platform/data/database.h"
 #include "platform/data/field.h"
+#include "platform/os/error.h"
 #include "platform/ui/controls/buttons.h"
 #include "platform/ui/controls/displays.h"
 #include "platform/ui/controls/panels.h"
@@ -13,6 +15,8 @@
 #include "platform/ui/forms/forms.h"
 #include "platform/ui/layout.h"
 #include "restaurant/screens/touch_look.h"
+
+#include <QMouseEvent>
 
 namespace kavrel::restaurant {
 namespace {
@@ -286,8 +290,9 @@ const RegisterForm<TfrmOnayMesajEkrani> confirmationForm{"TfrmOnayMesajEkrani"};
 const RegisterForm<TfrmSifreGiris> passwordForm{"TfrmSifreGiris"};
 const RegisterForm<TfrmRestPersonelSec> personelForm{"TfrmRestPersonelSec"};
 
-/// Automatic edits type text unless their field holds a date, a choice or a tick.
-bool typesText(const CustomEdit& edit) {
+/// Automatic edits type text unless their field holds a date, a choice or a tick. A box of free text with suggestions,
+/// such as the log-on's user code, is typed too.
+bool typedIn(const CustomEdit& edit) {
     using enum EditKind;
     EditKind kind = edit.Properties.Kind();
     if (kind == Automatic) {
@@ -295,9 +300,11 @@ bool typesText(const CustomEdit& edit) {
         const bool typed = !field || field->isText() || field->isInteger() || field->isFraction();
         kind = typed && edit.Properties.Items().empty() ? Text : Choice;
     }
-    return (kind == Text || kind == Number || kind == Password) && !edit.Properties.ReadOnly() &&
-           !edit.Properties.PickerButton();
+    return (kind == Text || kind == Number || kind == Password || kind == Combo) && !edit.Properties.ReadOnly();
 }
+
+bool typesText(const CustomEdit& edit) { return typedIn(edit) && !edit.Properties.PickerButton(); }
+bool typesTextBesidesItsButton(const CustomEdit& edit) { return typedIn(edit) && edit.Properties.PickerButton(); }
 
 } // namespace
 
@@ -325,27 +332,70 @@ void typeInto(CustomEdit& edit, const QString& text) {
     }
 }
 
+namespace {
+
+/// A box whose button does something else, such as the log-on's password, opens the keyboard when its text is touched.
+class KeyboardOnTouch final : public QObject {
+public:
+    KeyboardOnTouch(CustomEdit& edit, QWidget& line) : QObject(&line), edit(edit) {}
+
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        auto* line = dynamic_cast<LineEditor*>(watched);
+        if (event->type() != QEvent::MouseButtonRelease || !line || line->isReadOnly() ||
+            line->pickerRect().contains(static_cast<QMouseEvent*>(event)->position().toPoint()))
+            return false;
+        // After the touch is done with, so that the keyboard does not open inside the box's own handling of it.
+        QMetaObject::invokeMethod(
+            this,
+            [this] {
+                try {
+                    if (const auto typed = typeOnKeyboard(edit.Text(), edit.upEditLabel.Caption()))
+                        typeInto(edit, *typed);
+                } catch (const Error& error) {
+                    MsgUyar(error.message());
+                }
+            },
+            Qt::QueuedConnection);
+        return false;
+    }
+
+private:
+    CustomEdit& edit;
+};
+
+} // namespace
+
 void giveKeyboards(Form& form) {
-    for (Control* control : form.descendants())
-        if (auto* edit = dynamic_cast<CustomEdit*>(control); edit && typesText(*edit)) {
+    for (Control* control : form.descendants()) {
+        auto* edit = dynamic_cast<CustomEdit*>(control);
+        if (!edit)
+            continue;
+        if (typesText(*edit)) {
             edit->Properties.PickerButton = true;
             edit->Properties.PickerIcon = "keyboard";
             edit->Properties.OnButtonClick += [edit](Editor&) {
                 if (const auto typed = typeOnKeyboard(edit->Text(), edit->upEditLabel.Caption()))
                     typeInto(*edit, *typed);
             };
+        } else if (QWidget* line = edit->existingWidget();
+                   line && typesTextBesidesItsButton(*edit) && !line->property("touchKeyboard").toBool()) {
+            line->setProperty("touchKeyboard", true);
+            line->installEventFilter(new KeyboardOnTouch(*edit, *line));
         }
+    }
 }
 
 namespace {
 
 /// The dialogs of a touch screen: a question for a text is the on-screen keyboard, and every window's text boxes
-/// get its button.
+/// get its button. The rest goes to the dialogs that were in use before.
 class TouchDialogs final : public Dialogs {
 public:
+    Dialogs* before = nullptr;
+
     TModalResult message(const Message& message) override {
         if (message.closeAfter > 0 || !message.details.isEmpty())
-            return Dialogs::message(message);
+            return before ? before->message(message) : Dialogs::message(message);
         return touchMessage(message);
     }
 
@@ -355,7 +405,20 @@ public:
 
     void runModal(Form& form) override {
         giveKeyboards(form);
-        Dialogs::runModal(form);
+        before ? before->runModal(form) : Dialogs::runModal(form);
+    }
+
+    QStringList chooseFiles(const FileRequest& request) override {
+        return before ? before->chooseFiles(request) : Dialogs::chooseFiles(request);
+    }
+    std::optional<QColor> chooseColor(const QColor& current) override {
+        return before ? before->chooseColor(current) : Dialogs::chooseColor(current);
+    }
+    MenuItem* chooseFromMenu(PopupMenu& menu, const QPoint& at) override {
+        return before ? before->chooseFromMenu(menu, at) : Dialogs::chooseFromMenu(menu, at);
+    }
+    void notice(Form& form, const QString& text, int milliseconds) override {
+        before ? before->notice(form, text, milliseconds) : Dialogs::notice(form, text, milliseconds);
     }
 };
 
@@ -381,10 +444,13 @@ bool OnayMesajGoster(const QString& message, bool withSecond, bool secondDefault
     return answer == mrYes || (!withSecond && answer == mrOk);
 }
 
-void installTouchDialogs() {
+Dialogs* installTouchDialogs() {
     installTouchLook();
     static TouchDialogs touch;
-    setDialogs(&touch);
+    Dialogs* const previous = setDialogs(&touch);
+    if (previous != &touch)
+        touch.before = previous;
+    return previous;
 }
 
 std::optional<QString> askPassword() {

@@ -30,8 +30,9 @@ bool OnayMesajGoster(const QString& message, bool withSecond = true, bool second
 TModalResult touchMessage(const Message& message);
 
 /// Makes the program a touch program: its controls have the sizes of a touch screen, its input boxes are the on-screen
-/// keyboard, and every text box of its windows gets the keyboard's button.
-void installTouchDialogs();
+/// keyboard, and every text box of its windows gets the keyboard's button. What else the dialogs do stays with those
+/// in use before, which it answers.
+Dialogs* installTouchDialogs();
 
 /// Puts a text into the box as typed there: stored when it fits, else refused and kept for correcting.
 void typeInto(CustomEdit& edit, const QString& text);

@@ -1,0 +1,256 @@
+// A restaurant's first day on a new company: Masara is opened, set up as its screens say, and a table is served,
+// split and paid by touch, with the invoice, the cash and the card in the books.
+#include "admin/companies/companies.h"
+#include "admin/users/users.h"
+#include "core/screens/dispatcher.h"
+#include "core/session/session.h"
+#include "core/startup/startup.h"
+#include "forms/definitions/document_type_form.h"
+#include "platform/data/database.h"
+#include "platform/ui/dialogs.h"
+#include "restaurant/screens/touch_dialogs.h"
+#include "shell/login/login.h"
+#include "tests/support/company/company_test.h"
+
+#include <gmock/gmock.h>
+
+#include <QWidget>
+
+namespace kavrel {
+namespace {
+
+using testing::ElementsAre;
+using testing::HasSubstr;
+
+struct RestaurantDay : CompanyTest {
+    Dialogs* harness = nullptr;
+    int step = 0;
+
+    RestaurantDay() {
+        const int year = QDate::currentDate().year();
+        setFirstPassword("gizli");
+        createCompany({"LK", "Lokanta Kırk Ambar", {year, 1, 1}, {year, 12, 31}});
+        // Masara's own dialogs: messages in its touch window, text on its on-screen keyboard.
+        harness = restaurant::installTouchDialogs();
+    }
+    ~RestaurantDay() override { setDialogs(harness); }
+
+    /// Keeps a picture of the step as the touch screen of 1366 by 768 shows it.
+    void shot(Screen& screen, const QString& name) {
+        QWidget& window = *screen.form().widget()->window();
+        if (!screen.form().isModal())
+            window.resize(1366, 768);
+        screen.screenshot(QString("restaurant_day_%1_%2").arg(++step, 2, 10, QChar('0')).arg(name));
+    }
+
+    /// The next message of the touch window says this, and is answered by touch.
+    void touchMessage(const QString& part, bool yes = true, const QString& picture = {}) {
+        whenShown("TfrmOnayMesajEkrani", [this, part, yes, picture](Screen box) {
+            EXPECT_THAT(box.text("lblMesaj").toStdString(), HasSubstr(part.toStdString()));
+            if (!picture.isEmpty())
+                shot(box, picture);
+            box.click(yes || !box.control("btnHayir").Visible() ? "btnEvet" : "btnHayir");
+        });
+    }
+
+    /// Types on the on-screen keyboard that the box's button opens.
+    void typeOnKeyboard(Screen& screen, const QString& box, const QString& text, const QString& picture = {}) {
+        whenShown("TfrmKlavye", [this, text, picture](Screen keyboard) {
+            keyboard.fill("edtText", text);
+            if (!picture.isEmpty())
+                shot(keyboard, picture);
+            keyboard.click("ENTER");
+        });
+        screen.clickPicker(box);
+    }
+
+    static void refresh(Screen& map) { map.click("cbBosMasa").click("cbBosMasa"); }
+
+    static QString stockBox(const QString& number) {
+        return "XpnlSTOCK" + rows("SELECT STOCKID FROM STOCK WHERE STOCKNO = :NO", {number}).value(0);
+    }
+    static QString tableBox(const QString& number) {
+        return "XpnlACT" + rows("SELECT ACTID FROM ACT WHERE ACTNO = :NO", {number}).value(0);
+    }
+    static QString groupBox(const QString& code) {
+        return "XpnlSG" +
+               rows("SELECT ITEMNO FROM GLBSPECDEF WHERE ROOT = 'VE_STOCK' AND ROOTFIELD = 'GROUPCODE' AND CODE = :C",
+                    {code})
+                   .value(0);
+    }
+};
+
+TEST_F(RestaurantDay, ANewCompanyIsSetUpAsTheScreensSayAndATableIsServedSplitAndPaidByTouch) {
+    // The log-on, typed on the on-screen keyboard.
+    whenShown("TfrmKullanici", [this](Screen login) {
+        shot(login, "log_on");
+        typeOnKeyboard(login, "edtUserCode", "ADMIN");
+        // The password's own button changes it; a touch on its text opens the keyboard.
+        whenShown("TfrmKlavye", [this](Screen keyboard) {
+            keyboard.fill("edtText", "gizli");
+            shot(keyboard, "log_on_keyboard");
+            keyboard.click("ENTER");
+        });
+        login.click("edtSifre");
+        EXPECT_EQ(login.edit("edtUserCode").Text(), "ADMIN");
+        EXPECT_EQ(login.edit("edtSifre").Text(), "gizli");
+        login.click("btnKapat");
+    });
+    showLogin();
+    ASSERT_TRUE(logOnAutomatically({.userCode = "ADMIN", .password = "gizli"}));
+    loadSession();
+    const int company = session().CompanyId;
+    ASSERT_NE(company, CompanyId) << "the new company";
+
+    // An empty map says where tables are made: Tavelo's table definitions, whose wizard says where groups come from.
+    Screen map = open("TfrmRestSiparis");
+    EXPECT_TRUE(map.control("lblMasaYok").Visible());
+    EXPECT_THAT(map.text("lblMasaYok").toStdString(), HasSubstr("Restaurant Takip > Masa Tanımları"));
+    shot(map, "empty_map");
+    Screen tables = (ExecuteForm(nullptr, "frmMasaTanimRest", 4170), Screen(*dispatcher().lastOpened));
+    whenShown("TfrmMasaWizardRest", [this](Screen wizard) {
+        EXPECT_TRUE(wizard.control("lblGrupYok").Visible());
+        wizard.edit("edtMASAON").setEditValue("M");
+        wizard.edit("edtMASAARKA").setEditValue("1");
+        wizard.edit("edtMASAADET").setEditValue(4);
+        wizard.click("btnOnizleme");
+        shot(wizard, "table_wizard");
+        wizard.click("btnOk");
+    });
+    tables.click("BTNYeni");
+    tables.close();
+    EXPECT_EQ(count("ACT", "SPECCODE4 = 'MASA'"), 4);
+
+    // The map takes the new tables without a restart; the first table's order page says where products come from.
+    refresh(map);
+    EXPECT_FALSE(map.control("lblMasaYok").Visible());
+    shot(map, "tables");
+    map.click(tableBox("M1"));
+    EXPECT_TRUE(map.control("lblUrunYok").Visible());
+    shot(map, "no_products");
+    // The products as the stock cards give them: "ADİSYON" in special code 4, a group, and a price of the sales type.
+    const int salesPrices =
+        rows("SELECT STOCKPRICETYPEID FROM STOCKPRICETYPE WHERE STOCKPRICETYPETYPE = 1700").value(0).toInt();
+    int item = 0, stock = 0;
+    for (const char* group : {"ÇORBA", "İÇECEK"})
+        insert("GLBSPECDEF", {{"ROOT", "VE_STOCK"}, {"ROOTFIELD", "GROUPCODE"}, {"ITEMNO", ++item}, {"CODE", group}});
+    for (const auto& [number, name, group, price] : {std::tuple{"C1", "Mercimek çorbası", "ÇORBA", 90.0},
+                                                     {"C2", "Ezogelin çorbası", "ÇORBA", 85.0},
+                                                     {"I1", "Ayran", "İÇECEK", 35.0}}) {
+        insert("STOCK", {{"STOCKID", ++stock},
+                         {"STOCKNO", number},
+                         {"STOCKNAME", name},
+                         {"GROUPCODE", group},
+                         {"SPECCODE4", "ADİSYON"},
+                         {"STATUS", 2},
+                         {"STOCKTYPE", 900},
+                         {"UNITID", 1},
+                         {"CURRCODE", "TL"},
+                         {"VATSALES", 10},
+                         {"VATPURCHASE", 10},
+                         {"FOLLOWSTOCK", true}});
+        insert("STOCKPRICE", {{"STOCKID", stock}, {"STOCKPRICETYPEID", salesPrices}, {"PRICE", price}});
+    }
+    map.click("btnMasalar").click(tableBox("M1")).click(groupBox("ÇORBA"));
+    EXPECT_FALSE(map.control("lblUrunYok").Visible());
+    shot(map, "products");
+
+    // Nothing is taken until an employee is linked to the user, and the screen says where.
+    touchMessage("Genel > Tanımlar > Personel Tanımları", true, "no_employee");
+    map.click(stockBox("C1"));
+    EXPECT_TRUE(map.rows("grdSiparis").isEmpty());
+    insert("EMPLOYEE",
+           {{"EMPLOYEEID", 1}, {"EMPLOYEENAME", "Selin Garson"}, {"USERID", session().UserId}, {"STATUS", 2}});
+    // The price is 0,00 until the sales invoice's price type is chosen, and the screen says where.
+    touchMessage("\"Satış Fatura\" sayfasındaki \"Fiyat Tipi\"", true, "no_price_type");
+    map.click(stockBox("C1"));
+    EXPECT_EQ(map.rows("grdSiparis", {"STOCKNAME", "PRICE"}), QStringList{"Mercimek çorbası|0,00"});
+    // As the sales settings store it.
+    ASSERT_EQ(db().execute("UPDATE UPSYSPARAM SET PARAMVALUE = :V WHERE COMPANYID = :CI AND CPERIODID = :CPI "
+                           "AND PARAMNAME = 'STOCKPRICETYPE_101'",
+                           QString::number(salesPrices), session().CompanyId, session().CPeriodId),
+              1);
+    // Leaving the table with the line not saved asks; the line at no price is given up.
+    touchMessage("Masaya eklenenler kaydedilmedi. Kaydedilsin mi?", false, "leave_unsaved");
+    touchMessage("Kaydedilmeyenler silinecek. Emin misiniz?");
+    map.click("btnMasalar");
+    EXPECT_EQ(count("ORDERS"), 0);
+
+    // Three items by touch; leaving saves them, and the table comes back with its lines.
+    map.click(tableBox("M1")).click(groupBox("ÇORBA")).click(stockBox("C1")).click(stockBox("C2"));
+    map.click(groupBox("İÇECEK")).click(stockBox("I1"));
+    const QStringList lines{"Mercimek çorbası|1|90,00", "Ezogelin çorbası|1|85,00", "Ayran|1|35,00"};
+    EXPECT_EQ(map.rows("grdSiparis", {"STOCKNAME", "QUANTITY", "TOTAL"}), lines);
+    shot(map, "three_items");
+    touchMessage("Masaya eklenenler kaydedilmedi. Kaydedilsin mi?");
+    touchMessage("Adisyon Yazdırılsınmı?", false);
+    map.click("btnMasalar");
+    EXPECT_TRUE(map.control("tabMasalar").Visible());
+    shot(map, "table_taken");
+    map.click(tableBox("M1"));
+    EXPECT_EQ(map.rows("grdSiparis", {"STOCKNAME", "QUANTITY", "TOTAL"}), lines);
+    shot(map, "table_again");
+
+    // The payment says at once that the sales order's document type has no cash box, and where it is set.
+    whenShown("TfrmRestFastTahsil", [this](Screen pay) {
+        shot(pay, "payment_without_cash_box");
+        pay.click("BTNTamam");
+    });
+    touchMessage("\"Satış Siparişi\" sayfasında varsayılan evrak türüne \"Kasa\" seçiniz", true, "no_cash_box");
+    map.click("btnTahsilat");
+    EXPECT_EQ(count("RESTTAHSILPARA"), 0);
+    insert("CASH", {{"CASHID", 1}, {"CASHNO", "K1"}, {"CASHNAME", "Salon Kasası"}, {"CURRCODE", "TL"}, {"STATUS", 2}});
+    Screen types = (ExecuteForm(nullptr, "frmSatisTanimlari", 116), Screen(*dispatcher().lastOpened));
+    types.as<TfrmUpEvrakTanim>().SayfaGoster("DocumentType_103");
+    types.click("BTNDuzelt").fill("edtCASHID_103", "K1").click("BTNKaydet");
+    shot(types, "order_type_cash_box");
+    types.close();
+    EXPECT_THAT(rows("SELECT CASHID FROM DOCUMENTTYPE WHERE ROOT = 103 AND DEFAULTDOCUMENTTYPE = 1"), ElementsAre("1"));
+
+    // Half in cash; the card asks for a POS account first, and says where one is opened.
+    whenShown("TfrmRestFastTahsil", [this](Screen pay) {
+        pay.click("btnYarim").click("pnlKisiBasi");
+        EXPECT_EQ(pay.text("pnlKisiBasi"), "KİŞİ BAŞI\n105,00");
+        pay.click("btnNakit");
+        EXPECT_EQ(pay.text("pnlKalanTutar"), "KALAN TUTAR\n105,00");
+        shot(pay, "half_in_cash");
+        touchMessage("Banka Kartları'nda \"Hesap Tipi\" Pos Hesabı olan bir banka hesabı açınız", true, "no_pos");
+        pay.click("btnTumu").click("btnKrediKarti");
+        pay.click("BTNTamam");
+    });
+    map.click("btnTahsilat");
+    EXPECT_EQ(count("INVOICE"), 0) << "the table stays open, half paid";
+    insert("BANK", {{"BANKID", 1},
+                    {"BANKNO", "POS1"},
+                    {"BANKNAME", "Salon POS"},
+                    {"BILLTYPE", 1410},
+                    {"CURRCODE", "TL"},
+                    {"STATUS", 2}});
+    whenShown("TfrmRestFastTahsil", [this](Screen pay) {
+        EXPECT_EQ(pay.text("pnlKalanTutar"), "KALAN TUTAR\n105,00");
+        whenShown("TfrmRestTahsilKrediKartli", [this](Screen card) {
+            EXPECT_EQ(card.text("btnBanka1"), "Salon POS");
+            shot(card, "card_bank");
+            card.click("btnBanka1");
+        });
+        pay.click("btnTumu").click("btnKrediKarti");
+        EXPECT_EQ(pay.rows("grdTahsilatlar", {"ITEMNO", "ACIKLAMA", "TOTAL"}),
+                  (QStringList{"1|NAKIT|105,00", "2|KREDI KARTI|105,00"}));
+        shot(pay, "paid");
+        pay.click("BTNTamam");
+    });
+    map.click("btnTahsilat");
+    EXPECT_TRUE(map.control("tabMasalar").Visible()) << "the paid table is closed";
+    shot(map, "table_closed");
+
+    // The books: the invoice, the cash taken into the box and the card at the POS account.
+    EXPECT_EQ(count("ORDERS"), 0);
+    EXPECT_THAT(rows("SELECT TOTAL, PAYMENTTYPE, BANKTOTAL, BANKID FROM INVOICE WHERE TRANSTYPE = 101"),
+                ElementsAre("210.00|5001|105.00|1"));
+    EXPECT_THAT(rows("SELECT CASHID, DEBIT FROM CASHTRANS WHERE ROOT = 101"), ElementsAre("1|105.00"));
+    EXPECT_THAT(rows("SELECT BANKID, DEBIT FROM BANKTRANS WHERE ROOT = 101"), ElementsAre("1|105.00"));
+    EXPECT_EQ(company, session().CompanyId);
+}
+
+} // namespace
+} // namespace kavrel
