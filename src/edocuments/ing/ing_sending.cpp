@@ -72,8 +72,7 @@ QString TdmING::post(const Outgoing& document, const QByteArray& package, SendRe
     const auto thisOne =
         std::ranges::find_if(reply.Response, [&](const SendUBLResponseType& one) { return one.UUID == UID; });
     const SendUBLResponseType& taken = thisOne != reply.Response.end() ? *thisOne : reply.Response.front();
-    return keepAcceptance(record, taken.UUID.isEmpty() ? UID : taken.UUID, taken.ID.trimmed(), taken.EnvUUID,
-                          SendRecord::AsBefore);
+    return keepAcceptance(record, taken.UUID.isEmpty() ? UID : taken.UUID, taken.ID.trimmed(), taken.EnvUUID);
 }
 
 bool TdmING::confirmArrival(TDocumentType kind, SendRecord& record) {
@@ -97,7 +96,10 @@ bool TdmING::confirmArrival(TDocumentType kind, SendRecord& record) {
             throw;
         return false; // the service does not know the document
     }
-    record.markSent({record.uuid(), {}, SendRecord::AsBefore, SendRecord::AsBefore});
+    record.markSent({record.uuid(),
+                     {},
+                     SendRecord::AsBefore,
+                     kind == dteArchiveInvoice ? SendRecord::AsBefore : SendRecord::Written(QString())});
     return true;
 }
 
