@@ -83,6 +83,11 @@ std::optional<TypedSql> CatalogEnvironment::variable(const QString& name) {
     return TypedSql{'(' + found->sql + ')', found->type};
 }
 
+bool CatalogEnvironment::isSystemFunction(const QString& name) {
+    return std::ranges::any_of(systemFunctions,
+                               [&](const SystemFunction& known) { return name == QLatin1String(known.name); });
+}
+
 std::optional<TypedSql> CatalogEnvironment::systemFunction(const QString& name,
                                                            const std::vector<TypedSql>& arguments) {
     const auto function = std::ranges::find_if(systemFunctions, [&](const SystemFunction& known) {

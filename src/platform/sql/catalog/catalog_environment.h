@@ -14,6 +14,8 @@ public:
     UserFunctionPtr function(const ast::ObjectName& name) override;
     std::optional<TypedSql> variable(const QString& name) override;
     std::optional<TypedSql> systemFunction(const QString& name, const std::vector<TypedSql>& arguments) override;
+    /// Whether `systemFunction` knows the name, in capitals, with some number of arguments.
+    static bool isSystemFunction(const QString& name);
 
     QStringList usedKeys() const { return used.keys(); }
     QList<CatalogEntryPtr> usedEntries() const { return used.values(); }

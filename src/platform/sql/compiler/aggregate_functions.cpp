@@ -124,18 +124,24 @@ const Functions& aggregates() {
     return functions;
 }
 
+const Functions& windowFunctions() {
+    static const Functions functions{{"CUME_DIST", rank}, {"DENSE_RANK", rank},     {"FIRST_VALUE", otherRow},
+                                     {"LAG", otherRow},   {"LAST_VALUE", otherRow}, {"LEAD", otherRow},
+                                     {"NTILE", tile},     {"PERCENT_RANK", rank},   {"RANK", rank},
+                                     {"ROW_NUMBER", rank}};
+    return functions;
+}
+
 } // namespace
 
 bool isAggregate(const QString& name) { return aggregates().contains(name); }
 
+bool isWindowFunction(const QString& name) { return windowFunctions().contains(name); }
+
 std::optional<Code> aggregateFunction(const BuiltinCall& call, const Aggregation& aggregation) {
-    static const Functions windowFunctions{{"CUME_DIST", rank}, {"DENSE_RANK", rank},     {"FIRST_VALUE", otherRow},
-                                           {"LAG", otherRow},   {"LAST_VALUE", otherRow}, {"LEAD", otherRow},
-                                           {"NTILE", tile},     {"PERCENT_RANK", rank},   {"RANK", rank},
-                                           {"ROW_NUMBER", rank}};
     if (const auto function = aggregates().value(call.name))
         return function({call, aggregation});
-    const auto function = windowFunctions.value(call.name);
+    const auto function = windowFunctions().value(call.name);
     if (!function)
         return {};
     if (aggregation.over.isEmpty())

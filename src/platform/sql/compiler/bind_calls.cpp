@@ -22,7 +22,26 @@ std::optional<Code> systemFunction(const BuiltinCall& call, Environment& environ
     return Code{'(' + result->sql + ")::" + postgresType(result->type), result->type};
 }
 
+/// SQL Server's own functions that this layer lacks.
+const QStringList& lackingFunctions() {
+    static const QStringList lacking{"SWITCHOFFSET",
+                                     "TODATETIMEOFFSET",
+                                     "SYSDATETIMEOFFSET",
+                                     "DATETIMEOFFSETFROMPARTS",
+                                     "SQL_VARIANT_PROPERTY",
+                                     "JSON_VALUE",
+                                     "JSON_QUERY",
+                                     "JSON_MODIFY",
+                                     "ISJSON"};
+    return lacking;
+}
+
 } // namespace
+
+bool isBuiltinFunction(const QString& name) {
+    return isScalarFunction(name) || isAggregate(name) || isWindowFunction(name) || takesDatePart(name) ||
+           name == u"IIF" || name == u"IDENTITY" || lackingFunctions().contains(name);
+}
 
 Code Binder::call(const Expr& call, Scope& scope) {
     if (!call.qualifier.isEmpty())
@@ -69,17 +88,7 @@ Code Binder::call(const Expr& call, Scope& scope) {
 Code Binder::userCall(const Expr& call, Scope& scope) {
     const ast::ObjectName name{{}, call.qualifier, call.text, call.position};
     const UserFunctionPtr function = m_environment.function(name);
-    // SQL Server's own functions that this layer lacks.
-    static const QStringList lacking{"SWITCHOFFSET",
-                                     "TODATETIMEOFFSET",
-                                     "SYSDATETIMEOFFSET",
-                                     "DATETIMEOFFSETFROMPARTS",
-                                     "SQL_VARIANT_PROPERTY",
-                                     "JSON_VALUE",
-                                     "JSON_QUERY",
-                                     "JSON_MODIFY",
-                                     "ISJSON"};
-    if (!function && call.qualifier.isEmpty() && lacking.contains(foldName(call.text)))
+    if (!function && call.qualifier.isEmpty() && lackingFunctions().contains(foldName(call.text)))
         failAt(call.position, mistake::unsupported, QString("%1 is not supported.").arg(foldName(call.text)));
     if (!function && call.qualifier.isEmpty())
         failAt(call.position, mistake::unknownFunction,

@@ -26,6 +26,13 @@ bool takesDatePart(const QString& name);
 Code datePartFunction(const BuiltinCall& call, const QString& part, const std::function<QString()>& firstWeekday);
 
 bool isAggregate(const QString& name);
+bool isWindowFunction(const QString& name);
+bool isScalarFunction(const QString& name);
+
+/// Whether the compiler knows the function of that name, in capitals, as one of T-SQL's own: those that
+/// `scalarFunction`, `datePartFunction` and `aggregateFunction` compile, and those that it refuses as lacking. The
+/// functions of the catalogue and of the session are not among them.
+bool isBuiltinFunction(const QString& name);
 
 /// The parts of an aggregate or window function that are not its arguments, compiled.
 struct Aggregation {

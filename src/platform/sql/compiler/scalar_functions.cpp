@@ -348,8 +348,10 @@ void BuiltinCall::require(int least, int most) const {
                    .arg(name, least == most ? QString::number(least) : QString("%1 to %2").arg(least).arg(most)));
 }
 
-std::optional<Code> scalarFunction(const BuiltinCall& call) {
-    static const QHash<QString, Code (*)(const BuiltinCall&)> special{
+using Special = QHash<QString, Code (*)(const BuiltinCall&)>;
+
+static const Special& specialFunctions() {
+    static const Special special{
         {"ABS", ofNumber},          {"BINARY_CHECKSUM", checksum},
         {"CEILING", ofNumber},      {"CHECKSUM", checksum},
         {"CHOOSE", choose},         {"COALESCE", coalesce},
@@ -363,7 +365,15 @@ std::optional<Code> scalarFunction(const BuiltinCall& call) {
         {"RIGHT", textPart},        {"ROUND", round},
         {"SIGN", ofNumber},         {"SUBSTRING", textPart},
     };
-    if (const auto function = special.value(call.name))
+    return special;
+}
+
+bool isScalarFunction(const QString& name) {
+    return specialFunctions().contains(name) || simpleFunctions().contains(name);
+}
+
+std::optional<Code> scalarFunction(const BuiltinCall& call) {
+    if (const auto function = specialFunctions().value(call.name))
         return function(call);
     const auto found = simpleFunctions().find(call.name);
     return found == simpleFunctions().end() ? std::optional<Code>() : callSimple(*found, call);

@@ -60,6 +60,7 @@ Interpreter::Flow Interpreter::flow(const ast::Execute& execute) {
 
 Interpreter::Flow Interpreter::flow(const ast::ExecuteText& execute) {
     Frame called{.program = programs.programOf(textOf(execute.text))};
+    requireFunctions(*called.program);
     runNested(called);
     return Flow::Next;
 }

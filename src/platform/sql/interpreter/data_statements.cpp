@@ -278,6 +278,12 @@ int Interpreter::selectInto(const ast::ObjectName& name) {
 }
 
 /// INSERT ... EXEC
+namespace {
+
+constexpr auto insertSavepoint = "insert exec";
+
+} // namespace
+
 int Interpreter::insertResults(const ast::Insert& insert) {
     static const ast::QueryPtr selectRows =
         parseBatch("SELECT * FROM @#rows").statements.front()->as<ast::SelectStatement>()->query;
@@ -285,19 +291,41 @@ int Interpreter::insertResults(const ast::Insert& insert) {
     std::get<ast::Insert>(insertion.node).execute = nullptr;
     std::get<ast::Insert>(insertion.node).source = selectRows;
 
+    // The procedure's writes belong to the statement, which a failure undoes whole: outside a transaction it runs
+    // in one of its own, which its procedure sees in @@TRANCOUNT, as SQL Server's.
+    const bool ownsTransaction = transactionCount() == 0;
+    if (ownsTransaction)
+        begin();
+    else
+        server->save(insertSavepoint);
+    const qint64 serial = transactionsBegun;
+    const int level = transactionCount();
     Outcome produced;
-    {
-        const QScopedValueRollback capturing(outcome, &produced);
-        const QScopedValueRollback guarding(insertExecTransactions, std::optional(transactionCount()));
-        step(*insert.execute);
-    }
-    outcome->messages << produced.messages;
-
     int inserted = 0;
-    for (const Result& result : produced.results) {
-        frame->relations.insert("@#ROWS", relationOfValues(result.rows, static_cast<int>(result.columns.size())));
-        inserted += runData(insertion, false);
+    try {
+        {
+            const QScopedValueRollback capturing(outcome, &produced);
+            const QScopedValueRollback guarding(insertExecTransactions, std::optional(level));
+            step(*insert.execute);
+        }
+        outcome->messages << produced.messages;
+        for (const Result& result : produced.results) {
+            frame->relations.insert("@#ROWS", relationOfValues(result.rows, static_cast<int>(result.columns.size())));
+            inserted += runData(insertion, false);
+        }
+    } catch (...) {
+        if (transactionCount() > 0 && transactionsBegun == serial) {
+            if (ownsTransaction) {
+                rollBack();
+            } else {
+                undo([this] { server->rollBackTo(insertSavepoint); });
+                transaction.count = level;
+            }
+        }
+        throw;
     }
+    if (ownsTransaction && transactionCount() == level && transactionsBegun == serial)
+        commit();
     return outcome->rowsAffected = inserted;
 }
 

@@ -3,6 +3,7 @@
 #include "platform/sql/ddl/definitions.h"
 #include "platform/sql/routines/routine_body.h"
 #include "platform/sql/server/server_error.h"
+#include "platform/sql/syntax/error_numbers.h"
 #include "platform/sql/syntax/parser.h"
 
 namespace kavrel::sql {
@@ -112,6 +113,7 @@ void Interpreter::run(Outcome& produced, const QString& text, const Values& para
         // Reading the news of the catalogue is an exchange, which takes along what waits to go first.
         objects->followAnnouncements(true);
         followRowAnnouncements(false);
+        requireFunctions(*batch.program);
         runFrame(batch);
     } catch (const Failure&) {
         // It is `firstError`, or came after it.
@@ -202,6 +204,20 @@ void Interpreter::runFrame(Frame& called, const ast::Statements* body) {
     if (ending == Flow::Goto)
         throw numberedError(133, "A GOTO statement references the label '" + wantedLabel +
                                      "', which is not declared in its block or around it.");
+}
+
+/// A batch is compiled before any of it runs, so that a function that neither T-SQL nor the catalogue knows stops
+/// all of it.
+void Interpreter::requireFunctions(const Program& program) {
+    for (const ast::BareCall& call : program.unknownCalls) {
+        const QString key = objects->keyOf({.name = call.name});
+        const CatalogEntryPtr entry = key.isEmpty() ? nullptr : objects->find(key);
+        using enum ObjectType;
+        if (!entry || !entry->object ||
+            !std::ranges::count(std::array{ScalarFunction, InlineFunction, TableFunction}, entry->object->type))
+            failAt(call.position, mistake::unknownFunction,
+                   QString("'%1' is not a recognized built-in function name.").arg(call.name));
+    }
 }
 
 /// A variable belongs to the whole batch, even if its DECLARE is skipped or repeated.
@@ -315,7 +331,9 @@ void Interpreter::report(Failure failure, bool isOwnMessage, bool endsBatch) {
     lastError = failure.error.number;
     rowCount = 0;
 
-    const bool abortsTransaction = options.abortOnError && !isOwnMessage && transactionCount() > 0;
+    // A value that does not convert ends the batch, and with it the transaction, whatever XACT_ABORT says.
+    const bool abortsTransaction =
+        !isOwnMessage && transactionCount() > 0 && (options.abortOnError || failure.error.kind == Kind::Conversion);
     const bool isFatal = failure.error.kind == Kind::ConnectionLost || failure.error.number == -2;
     if (tryDepth > 0 && !isFatal) {
         if (abortsTransaction)

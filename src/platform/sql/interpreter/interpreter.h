@@ -111,6 +111,7 @@ private:
     /// Runs `body`, or without it the whole of the frame's program.
     void runFrame(Frame& called, const ast::Statements* body = nullptr);
     void declare(const DeclaredVariable& variable);
+    void requireFunctions(const Program& program);
     Flow runAll(const ast::Statements& statements);
     Flow runLong();
     Flow step(const ast::Statement& statement);

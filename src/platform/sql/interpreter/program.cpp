@@ -1,5 +1,8 @@
 #include "platform/sql/interpreter/program.h"
 
+#include "platform/sql/catalog/catalog_environment.h"
+#include "platform/sql/compiler/builtins.h"
+
 namespace kavrel::sql {
 namespace {
 
@@ -9,25 +12,52 @@ constexpr int mostCharacters = 400'000;
 /// Statements at most in a batch whose tree is kept.
 constexpr size_t longestKeptBatch = 200;
 
+/// Those of the session and of the catalogue's own views, which the interpreter and the environment answer.
+bool isSessionFunction(const QString& name) {
+    static const QStringList functions{"ROWCOUNT_BIG", "XACT_STATE",     "SCOPE_IDENTITY",
+                                       "ERROR_NUMBER", "ERROR_SEVERITY", "ERROR_STATE",
+                                       "ERROR_LINE",   "ERROR_MESSAGE",  "ERROR_PROCEDURE"};
+    return functions.contains(name) || CatalogEnvironment::isSystemFunction(name);
+}
+
+bool isModule(const ast::Statement& statement) {
+    return statement.as<ast::CreateProcedure>() || statement.as<ast::CreateFunction>() ||
+           statement.as<ast::CreateTrigger>() || statement.as<ast::CreateView>();
+}
+
 } // namespace
 
 Program::Program(const QString& text) : text(text) {
     ast::Statements kept;
-    batch.parameters = readBatch(text, [&](ast::StatementPtr statement, const StatementStart& start) {
-        const size_t index = starts.size();
-        starts.push_back(start);
-        if (const auto* label = statement->as<ast::Label>(); label && !labels.contains(foldName(label->name)))
-            labels.insert(foldName(label->name), index);
-        forEachStatement({statement}, [&](const ast::Statement& nested) {
-            if (const auto* declaration = nested.as<ast::Declare>())
-                for (const ast::VariableDefinition& definition : declaration->variables)
-                    variables.push_back({definition.name, definition.type, bool(definition.table), nested.position});
-        });
-        if (index < longestKeptBatch)
-            kept.push_back(std::move(statement));
-        else
-            kept.clear();
-    });
+    std::vector<ast::BareCall> calls; // of the statement being read
+    const auto readCalls = [&](const ast::Statement& statement) {
+        // A routine's calls are compiled when it runs.
+        if (!isModule(statement))
+            for (const ast::BareCall& call : calls)
+                if (const QString name = foldName(call.name); !isBuiltinFunction(name) && !isSessionFunction(name))
+                    unknownCalls.push_back(call);
+        calls.clear();
+    };
+    batch.parameters = readBatch(
+        text,
+        [&](ast::StatementPtr statement, const StatementStart& start) {
+            readCalls(*statement);
+            const size_t index = starts.size();
+            starts.push_back(start);
+            if (const auto* label = statement->as<ast::Label>(); label && !labels.contains(foldName(label->name)))
+                labels.insert(foldName(label->name), index);
+            forEachStatement({statement}, [&](const ast::Statement& nested) {
+                if (const auto* declaration = nested.as<ast::Declare>())
+                    for (const ast::VariableDefinition& definition : declaration->variables)
+                        variables.push_back(
+                            {definition.name, definition.type, bool(definition.table), nested.position});
+            });
+            if (index < longestKeptBatch)
+                kept.push_back(std::move(statement));
+            else
+                kept.clear();
+        },
+        &calls);
     if (starts.size() <= longestKeptBatch) {
         batch.statements = std::move(kept);
         starts.clear();

@@ -65,6 +65,7 @@ int Interpreter::executeSql(std::span<const ast::Argument> arguments) {
     if (arguments.empty())
         throw numberedError(201, "Procedure 'sp_executesql' expects parameter '@statement', which was not supplied.");
     Frame called{.program = programs.programOf(textOf(arguments[0].value))};
+    requireFunctions(*called.program);
     const QString parameters = arguments.size() > 1 ? textOf(arguments[1].value).trimmed() : QString();
     return call(called, parameters.isEmpty() ? std::vector<ast::VariableDefinition>() : parseParameterList(parameters),
                 arguments.subspan(std::min<size_t>(arguments.size(), 2)), [&] { runNested(called); });

@@ -601,6 +601,12 @@ struct Statement {
     }
 };
 
+/// A call of a function whose schema is not named: one of T-SQL's own, or else unknown.
+struct BareCall {
+    QString name;
+    Position position;
+};
+
 struct Batch {
     Statements statements;
     QStringList parameters; ///< the name of each `:name` marker in order, repeats included; empty for `?`

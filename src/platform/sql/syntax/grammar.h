@@ -11,6 +11,8 @@ class Grammar : public TokenStream {
 public:
     using TokenStream::TokenStream;
 
+    std::vector<ast::BareCall>* bareCalls = nullptr; ///< where the calls read go, when there is one
+
     ast::Batch batch();
     /// Reads a batch a statement at a time, handing each to `read` with the number of markers before it, and
     /// answers the names of all its markers.

@@ -357,6 +357,8 @@ ExprPtr Grammar::columnOrCall() {
 
 ExprPtr Grammar::call(Expr function) {
     function.kind = ExprKind::Call;
+    if (bareCalls && function.qualifier.isEmpty())
+        bareCalls->push_back({function.text, function.position});
     expect("(");
     function.distinct = accept("DISTINCT");
     accept("ALL");

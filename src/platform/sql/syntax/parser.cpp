@@ -38,9 +38,12 @@ SqlError::Kind kindOf(int number) {
 
 ast::Batch parseBatch(const QString& text) { return Grammar(text).batch(); }
 
-QStringList readBatch(const QString& text, const std::function<void(ast::StatementPtr, const StatementStart&)>& read) {
+QStringList readBatch(const QString& text, const std::function<void(ast::StatementPtr, const StatementStart&)>& read,
+                      std::vector<ast::BareCall>* calls) {
     bool isFirst = true;
-    return Grammar(text).eachStatement([&](ast::StatementPtr statement, int markersBefore) {
+    Grammar grammar(text);
+    grammar.bareCalls = calls;
+    return grammar.eachStatement([&](ast::StatementPtr statement, int markersBefore) {
         const StatementStart start{statement->position, markersBefore, std::exchange(isFirst, false)};
         read(std::move(statement), start);
     });

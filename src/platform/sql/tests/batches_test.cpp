@@ -83,6 +83,33 @@ TEST_F(Batches, StatementsThatSqlServerRefuses) {
     });
 }
 
+// A failed INSERT ... EXEC undoes its procedure's writes with its own; a function that nothing knows stops its batch
+// before any of it runs; a value that does not convert ends the batch and rolls its transaction back.
+TEST_F(Batches, FailuresUndoWhatSqlServerUndoes) {
+    play({
+        {"CREATE PROCEDURE WRITES_THEN_ENDS AS BEGIN INSERT T VALUES (7, 'p') SELECT 9 COMMIT END"},
+        {"CREATE PROCEDURE WRITES_TOO_MUCH AS BEGIN INSERT T VALUES (8, 'q') SELECT 9, 9 END"},
+        {"INSERT T (ID) EXEC WRITES_THEN_ENDS", "ERROR 3916"},
+        {"INSERT T (ID) EXEC WRITES_TOO_MUCH", "ERROR 213"},
+        {"SELECT @@TRANCOUNT, COUNT(*) FROM T", "0|3"},
+        {"BEGIN TRAN INSERT T VALUES (4, 'd') INSERT T (ID) EXEC WRITES_TOO_MUCH", "ERROR 213"},
+        {"SELECT @@TRANCOUNT, COUNT(*) FROM T ROLLBACK", "1|4"},
+        {"INSERT T VALUES (4, 'd') BEGIN TRAN INSERT T VALUES (5, 'e') SELECT NOSUCH(1)", "ERROR 195"},
+        {"EXEC('INSERT T VALUES (6, ''f'') SELECT NOSUCH(1)')", "ERROR 195"},
+        {"SELECT @@TRANCOUNT, COUNT(*) FROM T", "0|3"},
+        {"CREATE FUNCTION NEXT_ID(@id INT) RETURNS INT AS BEGIN RETURN @id + 1 END"},
+        {"SELECT NEXT_ID(1), dbo.NEXT_ID(2), ERROR_NUMBER(), OBJECT_NAME(NULL), ROW_NUMBER() OVER (ORDER BY ID) FROM T "
+         "WHERE ID = 1",
+         "2|3|NULL|NULL|1"},
+        {"BEGIN TRAN INSERT T VALUES (4, 'd') SELECT CAST(NAME AS INT) FROM T SELECT 'never'", "ERROR 245"},
+        {"SELECT @@TRANCOUNT, COUNT(*) FROM T", "0|3"},
+        {"BEGIN TRAN INSERT T VALUES (4, 'd') SELECT CAST('1,5' AS FLOAT)", "ERROR 8114"},
+        {"SELECT @@TRANCOUNT, COUNT(*) FROM T", "0|3"},
+        {"BEGIN TRY BEGIN TRAN SELECT CAST('x' AS INT) END TRY BEGIN CATCH SELECT XACT_STATE() ROLLBACK END CATCH",
+         "-1"},
+    });
+}
+
 // A script's statements forget their plans once they ran; a cursor, a jump back and a repeated statement still work.
 TEST_F(Batches, ALongScriptRunsAsAShortOne) {
     QString script =
