@@ -221,17 +221,20 @@ private:
         bindTables();
     }
 
-    /// The target is an alias of the FROM clause, or a table that it names once.
+    /// The target is an alias of the FROM clause, or a table that it names once. A target in a schema other than dbo
+    /// is none of dbo's tables, whatever their names.
     bool findTarget() {
         const QString& name = m_statement.target.name.name;
+        const QString& schema = m_statement.target.name.schema;
+        const bool isElsewhere = !schema.isEmpty() && !sameName(schema, "dbo");
         std::vector<size_t> mentions;
         for (size_t i = 0; i < scope.sources.size(); ++i) {
             const auto* named = std::get_if<ast::NamedTable>(&scope.sources[i].syntax->node);
-            if (sameName(scope.sources[i].name, name)) {
+            if (!isElsewhere && sameName(scope.sources[i].name, name)) {
                 mentions = {i};
                 break;
             }
-            if (named && sameName(named->name.name, name))
+            if (named && sameName(named->name.name, name) && (!isElsewhere || sameName(named->name.schema, schema)))
                 mentions.push_back(i);
         }
         if (mentions.size() > 1)

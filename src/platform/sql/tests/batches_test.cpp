@@ -78,6 +78,11 @@ TEST_F(Batches, StatementsThatSqlServerRefuses) {
         {"DECLARE @n INT = 1 SELECT TOP (@n) ID FROM T ORDER BY ID", "1"},
         {"UPDATE T SET NAME = 'x' FROM T JOIN T ON 1 = 1", "ERROR 1013"},
         {"CREATE TABLE U (ID INT PRIMARY KEY) DELETE T FROM T JOIN U AS T ON 1 = 1", "ERROR 1013"},
+        {"UPDATE other.T SET NAME = 'x' FROM T", "ERROR 208"},
+        {"DELETE other.T FROM T WHERE ID = 1", "ERROR 208"},
+        {"UPDATE dbo.T SET NAME = 'x' FROM T WHERE T.ID = 1 DELETE dbo.T FROM dbo.T WHERE ID = 2 "
+         "SELECT * FROM T",
+         "1|x / 3|c / 9|NULL"},
         {"CREATE TABLE NULLABLE_KEY (ID INT IDENTITY NULL)", "ERROR 8147"},
         {"SELECT OBJECT_ID('NULLABLE_KEY')", "NULL"},
     });
