@@ -10,6 +10,7 @@ constexpr int unclosedQuote = 105;
 constexpr int orderPosition = 108;
 constexpr int unclosedComment = 113;
 constexpr int subqueryColumns = 116;
+constexpr int duplicateVariable = 134;
 constexpr int undeclaredVariable = 137;
 constexpr int mixedAssignment = 141;
 constexpr int orderByNotDistinct = 145;

@@ -1,4 +1,6 @@
+#include "platform/sql/syntax/error_numbers.h"
 #include "platform/sql/syntax/grammar.h"
+#include "platform/sql/syntax/parser.h"
 
 namespace kavrel::sql {
 
@@ -166,9 +168,15 @@ Grammar::Node Grammar::function(DefineMode mode) {
     expect("RETURNS");
     const bool isInline = accept("TABLE");
     if (!isInline && at(TokenKind::Variable)) {
+        const Position where = position();
         result.resultTable = variableDefinition();
         if (!result.resultTable->table)
             fail();
+        const QString name = foldName(result.resultTable->name);
+        if (std::ranges::any_of(result.parameters,
+                                [&](const auto& parameter) { return foldName(parameter.name) == name; }))
+            failAt(where, mistake::duplicateVariable,
+                   "The variable name '" + result.resultTable->name + "' has already been declared.");
     } else if (!isInline) {
         result.returns = type();
     }
