@@ -435,6 +435,14 @@ ExprPtr Grammar::assignedValue(ExprKind targetKind, const QString& target, const
 Type Grammar::type(int defaultSize) {
     const Position where = position();
     QString named = accept("DOUBLE", "PRECISION") ? "float" : anyName();
+    // The types lie in sys; there are no types of a user's, so a name in any other schema is unknown.
+    QString qualified = named;
+    while (accept("."))
+        qualified += '.' + anyName();
+    if (qualified != named && qualified.count('.') == 1 && foldName(named) == u"SYS")
+        named = qualified.section('.', 1);
+    else if (qualified != named)
+        failAt(where, mistake::unknownType, QString("Cannot find data type %1.").arg(qualified));
     if (accept("VARYING"))
         named = foldName(named) == u"BINARY" ? "varbinary" : "varchar";
     const auto number = [&] {

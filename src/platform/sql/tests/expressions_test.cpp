@@ -300,6 +300,19 @@ TEST_F(Expressions, Choices) {
     });
 }
 
+// A type in a schema is one of sys, or unknown by its whole name.
+TEST_F(Expressions, AnUnknownTypeIsNamedWhole) {
+    for (const char* batch : {"DECLARE @x dbo.AMOUNT", "CREATE TABLE T (A dbo.AMOUNT)", "SELECT CAST(1 AS dbo.AMOUNT)",
+                              "DECLARE @x dbo.INT"}) {
+        QString text;
+        EXPECT_EQ(answerOf(db, batch, &text), "ERROR 2715") << batch;
+        EXPECT_TRUE(
+            text.contains(QString("Cannot find data type %1.").arg(QString(batch).section(' ', -1).remove(')'))))
+            << text;
+    }
+    play({{"DECLARE @x sys.int = 4 SELECT @x, CAST(1.5 AS sys.decimal(3, 1))", "4|1.5"}});
+}
+
 // Literals and parameters that are assigned, handed to a procedure or shown as they are need no server. The same
 // value read through a subquery, which the server evaluates, is the reference.
 TEST_F(Expressions, TheClientConvertsAsTheServerDoes) {
