@@ -73,7 +73,8 @@ const QHash<QString, Simple>& simpleFunctions() {
 
         {"CURRENT_TIMESTAMP", {"", dateTime, u"tsql.ticks_of(statement_timestamp()::timestamp)"}},
         {"DATEFROMPARTS", {"iii", date, u"make_date({0}, {1}, {2})"}},
-        {"DATETIMEFROMPARTS", {"iiiiiii", dateTime, u"make_timestamp({0}, {1}, {2}, {3}, {4}, {5} + {6} / 1000.0)"}},
+        {"DATETIMEFROMPARTS",
+         {"iiiiiii", dateTime, u"tsql.ticks_of(make_timestamp({0}, {1}, {2}, {3}, {4}, {5} + {6} / 1000.0))"}},
         {"DAY", {"d", integer, u"date_part('day', {0})::int4"}},
         {"EOMONTH",
          {"di",
@@ -117,6 +118,11 @@ Code callSimple(const Simple& function, const BuiltinCall& call) {
     const int required = count - int(function.defaults.size());
     call.require(required, count);
     const Collation collation = collationOf(call.arguments);
+    // DAY, MONTH and YEAR, as DATEPART, find no day in a time.
+    if (function.parameters[0] == 'd' && call.arguments[0].type.kind == TypeKind::Time && call.name != u"EOMONTH")
+        failAt(call.position, mistake::datePartOfType,
+               QString("The datepart %1 is not supported by date function %1 for data type time.")
+                   .arg(call.name.toLower()));
     QStringList arguments;
     for (int i = 0; i < count; ++i)
         arguments << (i < int(call.arguments.size()) ? argumentAs(function.parameters[i], call.arguments[i], collation)
@@ -266,9 +272,19 @@ Code round(const BuiltinCall& call) {
                              : u"(CASE WHEN {2} = 0 THEN round({0}::numeric, {1}) ELSE trunc({0}::numeric, {1}) END)",
         arguments);
     Type type = number.type;
-    if (type.kind == TypeKind::Decimal && type.size > 0) // rounding up can need one more digit
-        type.size = std::min(type.size + 1, maxPrecision);
-    return {sql + "::" + postgresType(type), type};
+    if (type.kind != TypeKind::Decimal || type.size <= 0)
+        return {sql + "::" + postgresType(type), type};
+    // Rounding up to a length that is not negative can need one more digit; rounding to tens, hundreds and so on
+    // keeps the argument's digits, and overflows beyond them.
+    const QString kept = sql + "::" + postgresType(type);
+    type.size = std::min(type.size + 1, maxPrecision);
+    const Code& length = call.arguments[1];
+    const std::optional<int> known =
+        length.literal && length.type.isInteger() ? std::optional(length.literal->toInt()) : std::nullopt;
+    if (known)
+        return {(*known < 0 ? kept : sql) + "::" + postgresType(type), type};
+    return {fill(u"(CASE WHEN {0} < 0 THEN {1} ELSE {2} END)::{3}", {arguments[1], kept, sql, postgresType(type)}),
+            type};
 }
 
 Code power(const BuiltinCall& call) {

@@ -159,7 +159,7 @@ END $$;
 
 -- `most` characters at most, or -1 for a MAX.
 CREATE OR REPLACE FUNCTION tsql.replicate(value text, times int, most int) RETURNS text LANGUAGE sql IMMUTABLE PARALLEL SAFE
-RETURN CASE WHEN times < 0 THEN NULL
+RETURN CASE WHEN times IS NULL OR times < 0 THEN NULL
             WHEN most >= 0 THEN left(repeat(value, least(times, most / greatest(length(value), 1) + 1)), most)
             WHEN octet_length(value)::bigint * times < 1073741800 THEN repeat(value, times)
             ELSE tsql.too_long('REPLICATE', length(value)::bigint * times) END;
