@@ -52,6 +52,9 @@ public:
         : m_value(value), m_from(value.type), m_to(to), m_conversion(conversion) {}
 
     Code run() const {
+        // Of the dates and times only DATETIME and SMALLDATETIME count days as numbers.
+        if (m_to.isNumber() ? countsNoDays(m_from) : m_from.isNumber() && countsNoDays(m_to))
+            refuse();
         if (m_to.isText())
             return toText();
         if (m_to.isBinary())
@@ -72,6 +75,19 @@ private:
         return m_conversion.style.isEmpty() ? otherwise : m_conversion.style;
     }
     bool isHexStyle() const { return m_conversion.style == u"1" || m_conversion.style == u"2"; }
+
+    static bool countsNoDays(const Type& type) {
+        return type.kind == TypeKind::Date || type.kind == TypeKind::Time || type.kind == TypeKind::DateTime2;
+    }
+
+    /// A conversion that T-SQL allows neither implicitly nor explicitly.
+    [[noreturn]] void refuse() const {
+        if (m_conversion.mode < Mode::Cast)
+            clash();
+        failAt(m_value.position, mistake::explicitConversion,
+               QString("Explicit conversion from data type %1 to %2 is not allowed.")
+                   .arg(typeName(m_from.kind), typeName(m_to.kind)));
+    }
 
     [[noreturn]] void clash() const {
         failAt(
@@ -287,6 +303,11 @@ Code convert(const Code& value, const Type& type, const Conversion& conversion) 
     Code result = value.type.isNull() ? nullOf(type) : Converter(value, type, conversion).run();
     result.position = value.position;
     return result;
+}
+
+Code asMoment(const Code& value) {
+    const Code days = value.type.isNumber() ? convert(value, {TypeKind::DateTime}) : value;
+    return convert(days, Type::fractional(TypeKind::DateTime2));
 }
 
 std::optional<QByteArray> convertedText(const QByteArray& value, const Type& from, const Type& to) {

@@ -18,6 +18,9 @@ struct Conversion {
 /// A value in another type, by T-SQL's rules.
 Code convert(const Code& value, const Type& type, const Conversion& conversion = {});
 
+/// A value where a date-time is wanted, as a DATETIME2. A number counts days, as it does for a DATETIME.
+Code asMoment(const Code& value);
+
 /// What `convert` makes, as an assignment, of a text or a whole number given in PostgreSQL's text form, when that
 /// needs no server: the text cut to the length of `to` and a CHAR padded to it. Nothing where the server decides,
 /// as for a number too long for its text.

@@ -71,7 +71,7 @@ const DatePart& datePartNamed(const QString& name, const ast::Position& position
     failAt(position, mistake::unknownDatePart, QString("'%1' is not a recognized date part.").arg(name));
 }
 
-QString moment(const Code& value) { return convert(value, Type::fractional(TypeKind::DateTime2)).sql; }
+QString moment(const Code& value) { return asMoment(value).sql; }
 
 /// A DATE has no hours, and a TIME no days.
 void requirePartOf(const DatePart& part, const Code& value, const BuiltinCall& call) {

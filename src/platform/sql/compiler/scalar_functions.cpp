@@ -109,7 +109,7 @@ QString argumentAs(char letter, const Code& value, Collation collation = Collati
     case 'f':
         return convert(value, floating).sql;
     default:
-        return convert(value, Type::fractional(TypeKind::DateTime2)).sql;
+        return asMoment(value).sql;
     }
 }
 

@@ -31,6 +31,7 @@ constexpr int computedColumn = 271;
 constexpr int unknownStyle = 281;
 constexpr int tooFewArguments = 313;
 constexpr int unknownCollation = 448;
+constexpr int explicitConversion = 529;
 constexpr int identityInsertOff = 544;
 constexpr int badSize = 1001;
 constexpr int badScale = 1002;

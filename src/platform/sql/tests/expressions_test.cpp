@@ -182,6 +182,17 @@ TEST_F(Expressions, Dates) {
          "2024|2|7|1 / 1|2"},
         {"SELECT ISDATE('05.03.2024'), ISDATE('32.03.2024'), ISDATE(''), ISDATE(NULL)", "1|0|0|0"},
         {"SELECT DATEPART(fortnight, GETDATE())", "ERROR 155"},
+        {"SELECT CAST(1 AS DATETIME), CAST(1.5 AS SMALLDATETIME), CAST(CAST('03.01.1900' AS DATETIME) AS INT), DAY(0), "
+         "DATEADD(day, 1, 3), DATEDIFF(day, 0, CAST('03.01.1900' AS DATE))",
+         "1900-01-02 00:00:00.000|1900-01-02 12:00:00.000|2|1|1900-01-05 00:00:00.000|2"},
+        {"SELECT CAST(1 AS DATE)", "ERROR 529"},
+        {"SELECT CAST(1 AS TIME)", "ERROR 529"},
+        {"SELECT CONVERT(DATETIME2, 1.5)", "ERROR 529"},
+        {"SELECT CAST(CAST('2024-01-01' AS DATE) AS INT)", "ERROR 529"},
+        {"SELECT CAST(SYSDATETIME() AS FLOAT)", "ERROR 529"},
+        {"SELECT TRY_CONVERT(date, 123)", "ERROR 529"},
+        {"DECLARE @d DATE = 1", "ERROR 206"},
+        {"DECLARE @aDate DATE = '2024-01-01' SELECT STUFF('xysd', @aDate, 1, 'abcd')", "ERROR 206"},
     });
 }
 
