@@ -16,7 +16,6 @@ constexpr int longText = 8000;
 
 // Result types that follow the first argument.
 constexpr Type likeFirst{TypeKind::Null, 0};
-constexpr Type longLikeFirst{TypeKind::Null, longText};
 
 constexpr Type integer{TypeKind::Int};
 constexpr Type floating{TypeKind::Float};
@@ -48,7 +47,6 @@ const QHash<QString, Simple>& simpleFunctions() {
         {"RTRIM", {"t", likeFirst, u"rtrim({0})"}},
         {"SPACE", {"i", {TypeKind::VarChar, longText}, u"tsql.replicate(' ', {0}, 8000)"}},
         {"STR", {"fii", {TypeKind::VarChar, longText}, u"tsql.str({0}, {1}, {2})", {"10", "0"}}},
-        {"STUFF", {"tiit", longLikeFirst, u"tsql.stuff({0}, {1}, {2}, {3})"}},
         {"TRANSLATE", {"ttt", likeFirst, u"translate({0}, {1}, {2})"}},
         {"TRIM", {"t", likeFirst, u"btrim({0})"}},
         {"UNICODE", {"t", integer, u"nullif(ascii({0}), 0)"}},
@@ -92,6 +90,28 @@ const QHash<QString, Simple>& simpleFunctions() {
         {"NEWSEQUENTIALID", {"", {TypeKind::UniqueIdentifier}, u"gen_random_uuid()"}},
     };
     return functions;
+}
+
+/// Refuses a TEXT, NTEXT (as which an XML is held) or IMAGE where the function takes only a text of up to MAX.
+void requireShortText(const BuiltinCall& call, size_t argument) {
+    if (argument >= call.arguments.size())
+        return;
+    const TypeKind kind = call.arguments[argument].type.kind;
+    if (kind == TypeKind::Text || kind == TypeKind::NText || kind == TypeKind::Image)
+        failAt(call.arguments[argument].position, mistake::argumentType,
+               QString("Argument data type %1 is invalid for argument %2 of %3 function.")
+                   .arg(typeName(kind))
+                   .arg(argument + 1)
+                   .arg(call.name.toLower()));
+}
+
+/// The functions that take no TEXT, NTEXT or IMAGE, and those of their arguments that are texts.
+const QHash<QString, std::vector<size_t>>& shortTextArguments() {
+    static const QHash<QString, std::vector<size_t>> arguments{
+        {"LEFT", {0}},  {"RIGHT", {0}}, {"LTRIM", {0}},   {"RTRIM", {0}},     {"TRIM", {0}},     {"LEN", {0}},
+        {"LOWER", {0}}, {"UPPER", {0}}, {"REVERSE", {0}}, {"REPLICATE", {0}}, {"STUFF", {0, 3}}, {"REPLACE", {0, 1, 2}},
+    };
+    return arguments;
 }
 
 QString argumentAs(char letter, const Code& value, Collation collation = Collation::Turkish) {
@@ -142,10 +162,16 @@ Code textPart(const BuiltinCall& call) {
     call.require(isSubstring ? 3 : 2, isSubstring ? 3 : 2);
     const Code& length = call.arguments.back();
     const Type& given = call.arguments[0].type;
-    if (isSubstring && !given.isText() && !given.isBinary() && !given.isNull())
-        failAt(call.arguments[0].position, mistake::argumentType,
-               QString("Argument data type %1 is invalid for argument 1 of substring function.")
-                   .arg(typeName(given.kind)));
+    if (isSubstring)
+        for (size_t i = 0; i < 3; ++i) {
+            const Type& type = call.arguments[i].type;
+            const bool isValid = i == 0 ? type.isText() || type.isBinary() : type.isNumber() || type.isNull();
+            if (!isValid)
+                failAt(call.arguments[i].position, mistake::argumentType,
+                       QString("Argument data type %1 is invalid for argument %2 of substring function.")
+                           .arg(type.isNull() ? "NULL" : typeName(type.kind))
+                           .arg(i + 1));
+        }
     const bool isBinary = isSubstring && given.isBinary();
     const Code whole = isBinary ? call.arguments[0] : asText(call.arguments[0]);
     const QString start = isSubstring ? argumentAs('i', call.arguments[1]) + ", " : QString();
@@ -159,6 +185,23 @@ Code textPart(const BuiltinCall& call) {
         most > 0 && most <= longText)
         type.size = type.size == Type::unlimited ? most : std::min(type.size, most);
     return plainText(sql, textLike(type, type.size), whole.collation);
+}
+
+/// A binary value keeps its type; any other is a text.
+Code stuff(const BuiltinCall& call) {
+    call.require(4, 4);
+    const Code& value = call.arguments[0];
+    const QString start = argumentAs('i', call.arguments[1]), count = argumentAs('i', call.arguments[2]);
+    if (value.type.isBinary()) {
+        const Code inserted = convert(call.arguments[3], {TypeKind::VarBinary, Type::unlimited});
+        return {fill(u"tsql.stuff({0}, {1}, {2}, {3})", {value.sql, start, count, inserted.sql}),
+                {TypeKind::VarBinary, value.type.size == Type::unlimited ? Type::unlimited : longText}};
+    }
+    const Collation collation = collationOf(call.arguments);
+    const Code text = asText(value);
+    return plainText(
+        fill(u"tsql.stuff({0}, {1}, {2}, {3})", {plain(text), start, count, argumentAs('t', call.arguments[3])}),
+        textLike(text.type, std::max(text.type.size, longText)), collation);
 }
 
 /// Cut at 8,000 bytes unless its text is a MAX.
@@ -379,7 +422,8 @@ static const Special& specialFunctions() {
         {"POWER", power},           {"RAND", rand},
         {"REPLACE", replace},       {"REPLICATE", replicate},
         {"RIGHT", textPart},        {"ROUND", round},
-        {"SIGN", ofNumber},         {"SUBSTRING", textPart},
+        {"SIGN", ofNumber},         {"STUFF", stuff},
+        {"SUBSTRING", textPart},
     };
     return special;
 }
@@ -389,6 +433,9 @@ bool isScalarFunction(const QString& name) {
 }
 
 std::optional<Code> scalarFunction(const BuiltinCall& call) {
+    if (const auto checked = shortTextArguments().constFind(call.name); checked != shortTextArguments().cend())
+        for (const size_t argument : *checked)
+            requireShortText(call, argument);
     if (const auto function = specialFunctions().value(call.name))
         return function(call);
     const auto found = simpleFunctions().find(call.name);

@@ -171,6 +171,11 @@ BEGIN
                 THEN overlay(value PLACING coalesce(inserted, '') FROM start FOR least(count, length(value))) END;
 END $$;
 
+CREATE OR REPLACE FUNCTION tsql.stuff(value bytea, start int, count int, inserted bytea) RETURNS bytea
+LANGUAGE sql IMMUTABLE PARALLEL SAFE
+RETURN CASE WHEN start BETWEEN 1 AND length(value) AND count >= 0
+            THEN overlay(value PLACING coalesce(inserted, ''::bytea) FROM start FOR least(count, length(value))) END;
+
 CREATE OR REPLACE FUNCTION tsql.quotename(value text, mark text) RETURNS text LANGUAGE sql IMMUTABLE PARALLEL SAFE
 RETURN CASE WHEN length(value) > 128 THEN NULL
             WHEN mark IN ('[', ']') THEN '[' || replace(value, ']', ']]') || ']'
