@@ -178,8 +178,12 @@ private:
 
     QString timestamp() const {
         const QString& sql = m_value.sql;
-        if (m_from.isText())
-            return fill(u"tsql.to_datetime({0}, {1}, {2})", {plain(m_value), style(), leniency()});
+        if (m_from.isText()) {
+            const QString text = m_to.hasFraction() && m_to.scale > keptFractionDigits
+                                     ? "tsql.six_decimals(" + plain(m_value) + ')'
+                                     : plain(m_value);
+            return fill(u"tsql.to_datetime({0}, {1}, {2})", {text, style(), leniency()});
+        }
         if (m_from.isNumber())
             return fill(u"({1} + {0} * INTERVAL '24 hours')", {sql, dayZero.toString()});
         if (m_from.kind == TypeKind::Time)

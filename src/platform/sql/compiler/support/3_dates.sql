@@ -49,7 +49,7 @@ DECLARE
 BEGIN
     IF d[1] >= 1 AND d[2] BETWEEN 1 AND 12 AND d[3] >= 1 AND hours < 24 AND minutes < 60 AND seconds < 60 THEN
         hours := CASE lower(coalesce(t[6], h[2])) WHEN 'am' THEN hours % 12 WHEN 'pm' THEN hours % 12 + 12 ELSE hours END;
-        seconds := seconds + CASE t[4] WHEN '.' THEN ('0.' || left(t[5], 6))::float8 WHEN ':' THEN t[5]::int / 1000.0 ELSE 0 END;
+        seconds := seconds + CASE t[4] WHEN '.' THEN round(('0.' || t[5])::numeric, 6) WHEN ':' THEN t[5]::int / 1000.0 ELSE 0 END;
         result := make_date(d[1], d[2], 1) + (d[3] - 1);
         IF extract(month FROM result) = d[2] THEN
             RETURN result + make_interval(hours => hours, mins => minutes, secs => seconds);
@@ -61,6 +61,16 @@ BEGIN
         PERFORM tsql.fail(241, format('Conversion failed when converting date and/or time from character string ''%s''.', value));
     END IF;
     PERFORM tsql.fail(242, format('The conversion of ''%s'' to a datetime data type resulted in an out-of-range value.', value));
+END $$;
+
+-- PostgreSQL keeps six decimals of a second, so a text that a type of seven would keep more of is refused.
+CREATE OR REPLACE FUNCTION tsql.six_decimals(value text) RETURNS text
+LANGUAGE plpgsql IMMUTABLE STRICT PARALLEL SAFE AS $$
+BEGIN
+    IF value ~ ':[0-9]{1,2}\.[0-9]{6}[0-9]*[1-9]' THEN
+        PERFORM tsql.fail(40514, format('A seventh decimal of a second (''%s'') is not supported.', value));
+    END IF;
+    RETURN value;
 END $$;
 
 -- A DATETIME counts in ticks of 1/300 second, which it shows rounded to the millisecond: .000, .003, .007.
