@@ -25,7 +25,7 @@ constexpr NamedKind namedKinds[] = {
     {"image", TypeKind::Image},
     {"text", TypeKind::Text},
     {"ntext", TypeKind::NText},
-    {"xml", TypeKind::NText},
+    {"xml", TypeKind::Xml},
     {"bit", TypeKind::Bit},
     {"tinyint", TypeKind::TinyInt},
     {"smallint", TypeKind::SmallInt},
@@ -57,7 +57,8 @@ bool hasSize(TypeKind kind) { return kind >= TypeKind::Binary && kind <= TypeKin
 } // namespace
 
 bool Type::isText() const {
-    return (kind >= TypeKind::Char && kind <= TypeKind::NVarChar) || kind == TypeKind::Text || kind == TypeKind::NText;
+    return (kind >= TypeKind::Char && kind <= TypeKind::NVarChar) || kind == TypeKind::Text ||
+           kind == TypeKind::NText || kind == TypeKind::Xml;
 }
 
 bool Type::isBinary() const {
@@ -82,6 +83,7 @@ std::optional<Type> typeNamed(const QString& name, std::optional<int> size, std:
     case TypeKind::Image:
     case TypeKind::Text:
     case TypeKind::NText:
+    case TypeKind::Xml:
         return Type{kind, Type::unlimited};
     case TypeKind::Decimal:
         return Type::decimal(size.value_or(defaultPrecision), scale.value_or(0));

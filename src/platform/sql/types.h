@@ -19,6 +19,7 @@ enum class TypeKind {
     Image,
     Text,
     NText,
+    Xml, ///< held as an NTEXT
     Bit,
     TinyInt,
     SmallInt,

@@ -15,7 +15,7 @@ SELECT name, system_type_id, CASE name WHEN 'sysname' THEN 256 ELSE system_type_
 FROM (VALUES ('image', 34, 16, 0, 0), ('text', 35, 16, 0, 0), ('uniqueidentifier', 36, 16, 0, 0), ('date', 40, 3, 10, 0),
              ('time', 41, 5, 16, 7), ('datetime2', 42, 8, 27, 7), ('tinyint', 48, 1, 3, 0), ('smallint', 52, 2, 5, 0),
              ('int', 56, 4, 10, 0), ('smalldatetime', 58, 4, 16, 0), ('real', 59, 4, 24, 0), ('money', 60, 8, 19, 4),
-             ('datetime', 61, 8, 23, 3), ('float', 62, 8, 53, 0), ('ntext', 99, 16, 0, 0), ('bit', 104, 1, 1, 0),
+             ('datetime', 61, 8, 23, 3), ('float', 62, 8, 53, 0), ('ntext', 99, 16, 0, 0), ('xml', 241, -1, 0, 0), ('bit', 104, 1, 1, 0),
              ('decimal', 106, 17, 38, 38), ('numeric', 108, 17, 38, 38), ('smallmoney', 122, 4, 10, 4),
              ('bigint', 127, 8, 19, 0), ('varbinary', 165, 8000, 0, 0), ('varchar', 167, 8000, 0, 0),
              ('binary', 173, 8000, 0, 0), ('char', 175, 8000, 0, 0), ('nvarchar', 231, 8000, 0, 0),
@@ -26,7 +26,7 @@ CREATE VIEW sys.all_column_details AS
 SELECT o.in_tempdb, o.id AS object_id, o.name AS object_name, o.type AS object_type, c.position::int AS column_id,
        c.name, c.type AS type_name, t.system_type_id, c.formula, c.seed, c.increment,
        c.required IS NULL AS is_nullable, c.identity IS NOT NULL AS is_identity,
-       CASE WHEN t.max_length = 8000 THEN c.size WHEN c.type = 'ntext' THEN 1073741823
+       CASE WHEN t.max_length = 8000 THEN c.size WHEN c.type IN ('ntext', 'xml') THEN 1073741823
             WHEN c.type IN ('text', 'image') THEN 2147483647 END AS characters,
        CASE WHEN c.type = 'decimal' THEN CASE WHEN c.size < 10 THEN 5 WHEN c.size < 20 THEN 9
                                               WHEN c.size < 29 THEN 13 ELSE 17 END

@@ -398,7 +398,8 @@ Type textLike(const Type& model, qint64 size) {
 }
 
 bool isUnicode(const Type& type) {
-    return type.kind == TypeKind::NChar || type.kind == TypeKind::NVarChar || type.kind == TypeKind::NText;
+    return type.kind == TypeKind::NChar || type.kind == TypeKind::NVarChar || type.kind == TypeKind::NText ||
+           type.kind == TypeKind::Xml;
 }
 
 } // namespace kavrel::sql

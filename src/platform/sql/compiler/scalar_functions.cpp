@@ -92,12 +92,12 @@ const QHash<QString, Simple>& simpleFunctions() {
     return functions;
 }
 
-/// Refuses a TEXT, NTEXT (as which an XML is held) or IMAGE where the function takes only a text of up to MAX.
+/// Refuses a TEXT, NTEXT, XML or IMAGE where the function takes only a text of up to MAX.
 void requireShortText(const BuiltinCall& call, size_t argument) {
     if (argument >= call.arguments.size())
         return;
     const TypeKind kind = call.arguments[argument].type.kind;
-    if (kind == TypeKind::Text || kind == TypeKind::NText || kind == TypeKind::Image)
+    if (kind == TypeKind::Text || kind == TypeKind::NText || kind == TypeKind::Xml || kind == TypeKind::Image)
         failAt(call.arguments[argument].position, mistake::argumentType,
                QString("Argument data type %1 is invalid for argument %2 of %3 function.")
                    .arg(typeName(kind))
@@ -165,7 +165,8 @@ Code textPart(const BuiltinCall& call) {
     if (isSubstring)
         for (size_t i = 0; i < 3; ++i) {
             const Type& type = call.arguments[i].type;
-            const bool isValid = i == 0 ? type.isText() || type.isBinary() : type.isNumber() || type.isNull();
+            const bool isValid = i == 0 ? (type.isText() || type.isBinary()) && type.kind != TypeKind::Xml
+                                        : type.isNumber() || type.isNull();
             if (!isValid)
                 failAt(call.arguments[i].position, mistake::argumentType,
                        QString("Argument data type %1 is invalid for argument %2 of substring function.")

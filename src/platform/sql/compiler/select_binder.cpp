@@ -12,7 +12,8 @@ using ast::ExprKind;
 namespace {
 
 bool isSortable(const Type& type) {
-    return type.kind != TypeKind::Image && type.kind != TypeKind::Text && type.kind != TypeKind::NText;
+    return type.kind != TypeKind::Image && type.kind != TypeKind::Text && type.kind != TypeKind::NText &&
+           type.kind != TypeKind::Xml;
 }
 
 } // namespace

@@ -73,6 +73,7 @@ Reading readingOf(const Type& type) {
     case TypeKind::NVarChar:
     case TypeKind::Text:
     case TypeKind::NText:
+    case TypeKind::Xml:
         return Reading::Text;
     case TypeKind::Bit:
         return Reading::Bit;
@@ -133,10 +134,13 @@ Value valueIn(std::string_view text, Reading reading) {
 DataType dataTypeOf(TypeKind kind) {
     // In the order of TypeKind.
     using enum DataType;
-    static constexpr DataType types[] = {
-        Int,  Binary,        VarBinary, Char,    VarChar, NChar, NVarChar, UniqueIdentifier,  Image, Text,  NText,
-        Bit,  TinyInt,       SmallInt,  Int,     BigInt,  Money, Money,    DataType::Decimal, Real,  Float, Time,
-        Date, SmallDateTime, DateTime,  DateTime};
+    static constexpr DataType types[] = {Int,           Binary,   VarBinary, Char,
+                                         VarChar,       NChar,    NVarChar,  UniqueIdentifier,
+                                         Image,         Text,     NText,     NText,
+                                         Bit,           TinyInt,  SmallInt,  Int,
+                                         BigInt,        Money,    Money,     DataType::Decimal,
+                                         Real,          Float,    Time,      Date,
+                                         SmallDateTime, DateTime, DateTime};
     return types[static_cast<int>(kind)];
 }
 

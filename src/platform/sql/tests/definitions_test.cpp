@@ -76,6 +76,10 @@ TEST_F(Definitions, TheCatalogueShowsDeclaredTypes) {
         {"SELECT a.name, b.name, a.length, a.colstat FROM syscolumns a, systypes b WHERE a.xusertype = b.xusertype "
          "AND a.id = OBJECT_ID(N'[dbo].[CARD]') ORDER BY a.colid",
          "ID|int|4|1 / NAME|nvarchar|60|0 / TOTAL|decimal|9|0 / NOTE|ntext|16|0"},
+        {"CREATE TABLE PAGE (ID INT PRIMARY KEY, BODY XML) INSERT PAGE VALUES (1, N'<a>ş</a>') "
+         "SELECT b.name, a.length, CAST(BODY AS NVARCHAR(20)) FROM PAGE, syscolumns a, systypes b "
+         "WHERE a.xusertype = b.xusertype AND a.id = OBJECT_ID('PAGE') AND a.name = 'BODY' DROP TABLE PAGE",
+         "xml|-1|<a>ş</a>"},
         {"SELECT DATA_TYPE, CHARACTER_MAXIMUM_LENGTH, NUMERIC_SCALE, IS_NULLABLE, COLUMN_DEFAULT FROM "
          "INFORMATION_SCHEMA.COLUMNS WHERE TABLE_NAME = 'card' AND ORDINAL_POSITION IN (2, 3) ORDER BY COLUMN_NAME",
          "nvarchar|30|NULL|NO|('x') / decimal|NULL|2|YES|NULL"},

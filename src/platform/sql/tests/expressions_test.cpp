@@ -106,6 +106,7 @@ TEST_F(Expressions, TextIsTurkish) {
         {"DECLARE @x XML = '<a/>' SELECT LEFT(@x, 2)", "ERROR 8116"},
         {"DECLARE @x XML = '<a/>' SELECT LTRIM(@x)", "ERROR 8116"},
         {"DECLARE @x XML = '<a/>' SELECT REPLACE('<a/>', 'a', @x)", "ERROR 8116"},
+        {"DECLARE @x XML = '<a/>' SELECT SUBSTRING(@x, 1, 2)", "ERROR 8116"},
         {"DECLARE @x IMAGE = 0x01 SELECT STUFF(@x, 1, 1, 0x02)", "ERROR 8116"},
         {"DECLARE @t NTEXT = 'a' SELECT STUFF('abc', 1, 1, @t)", "ERROR 8116"},
         {"CREATE TABLE NOTE (T TEXT) SELECT LEN(T) FROM NOTE", "ERROR 8116"},
