@@ -8,7 +8,7 @@
 
 namespace kavrel::restaurant {
 
-std::optional<Portion> productPortion(int stockId) {
+std::optional<Portion> productPortion(int stockId, int tableActId) {
     const auto rows = db().select(R"(
             SELECT S.STOCKNAME, S.GROUPCODE, ISNULL(S.UNITID, 0),
                    ISNULL((SELECT TOP 1 P.PRICE FROM STOCKPRICE P WHERE P.COMPANYID = S.COMPANYID
@@ -18,7 +18,17 @@ std::optional<Portion> productPortion(int stockId) {
                           .rows;
     if (rows.empty())
         return std::nullopt;
-    return Portion{stockId, rows[0][0].toString(), rows[0][1].toString(), rows[0][2].toInt(), rows[0][3].toDouble()};
+    Portion portion{stockId, rows[0][0].toString(), rows[0][1].toString(), rows[0][2].toInt(), rows[0][3].toDouble()};
+    if (tableActId > 0 && GetSysParam("YESNO_FIYATLARICARIDENGETIR") == "20") {
+        const double accounts = db().scalar(R"(SELECT ISNULL(MAX(P.PRICE), 0) FROM ACT A
+                JOIN STOCKPRICE P ON P.COMPANYID = A.COMPANYID AND P.STOCKPRICETYPEID = A.STOCKPRICETYPEID
+                WHERE A.COMPANYID = :CI AND A.ACTID = :ACTID AND A.STOCKPRICETYPEID > 0 AND P.STOCKID = :ID)",
+                                            session().CompanyId, tableActId, stockId)
+                                    .toDouble();
+        if (accounts > 0)
+            portion.price = accounts;
+    }
+    return portion;
 }
 
 std::optional<Portion> halfPortionOf(int stockId) {

@@ -9,8 +9,9 @@
 /// What the order window reads of the company's data for its commands.
 namespace kavrel::restaurant {
 
-/// The product with its price of the program's price type; nothing for a product the company lacks.
-std::optional<Portion> productPortion(int stockId);
+/// The product with its price of the program's price type; nothing for a product the company lacks. With the switch
+/// that takes prices from the account, a price of the table account's price type is taken instead where it has one.
+std::optional<Portion> productPortion(int stockId, int tableActId = 0);
 
 /// The half portion of a product: its alternative of priority 1.
 std::optional<Portion> halfPortionOf(int stockId);

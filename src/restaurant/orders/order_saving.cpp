@@ -239,6 +239,27 @@ SavedOrder saveOrder(RestaurantOrder& order, int activeWaiter, bool newTicket) {
     return outcome;
 }
 
+void removeEmptiedOrder(int receiptId, int actId) {
+    const auto& s = session();
+    Transaction removal{db()};
+    for (const auto& row : db().select(R"(SELECT ITEMNO FROM ORDERSITEM WHERE COMPANYID = :CI AND CPERIODID = :CPI
+            AND RECEIPTID = :ID ORDER BY ITEMNO)",
+                                       s.CompanyId, s.CPeriodId, receiptId)
+                               .rows)
+        archive(receiptId, row[0].toInt(), actId, std::nullopt);
+    for (const char* payments : {"RESTTAHSIL", "RESTTAHSILPARA", "RESTTAHSILURUN"})
+        db().execute(QString("DELETE FROM %1 WHERE COMPANYID = :CI AND RECEIPTID = :ID").arg(payments), s.CompanyId,
+                     receiptId);
+    for (const char* table : {"ORDERS", "ORDERSITEM"})
+        db().execute(
+            QString("DELETE FROM %1 WHERE COMPANYID = :CI AND CPERIODID = :CPI AND RECEIPTID = :ID").arg(table),
+            s.CompanyId, s.CPeriodId, receiptId);
+    db().execute(R"(DELETE FROM REPORTHISTORY WHERE COMPANYID = :CI AND REPORTNAME = 'Adisyon.fr3'
+                    AND MASTERKEYVALUE = :ID)",
+                 s.CompanyId, receiptId);
+    removal.commit();
+}
+
 std::pair<int, int> orderOfBill(const QString& typed) {
     bool number = false;
     const int receiptId = typed.trimmed().toInt(&number);

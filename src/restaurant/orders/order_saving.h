@@ -30,6 +30,10 @@ bool loadOrder(RestaurantOrder& order, int receiptId);
 /// Ulaşılamadı" for a text that is no number, or an order of the period that does not exist or has no table.
 std::pair<int, int> orderOfBill(const QString& typed);
 
+/// A saved order whose last line was removed goes from the database in one transaction, with its payments and its
+/// printed bill; its lines are archived as removed.
+void removeEmptiedOrder(int receiptId, int actId);
+
 /// The open orders of a table, oldest first.
 std::vector<int> openOrders(int actId);
 

@@ -792,7 +792,7 @@ class TfrmRestSiparis final : public Form {
                 });
                 line = candidate.ikram || hasOptions ? nullptr : &candidate;
             }
-        const Portion product = productPortion(stockId).value_or(Portion{});
+        const Portion product = productPortion(stockId, AktifActId).value_or(Portion{});
         if (product.price == 0 && GetSysParam("STOCKPRICETYPE_101").trimmed().isEmpty() &&
             !std::exchange(priceTypeTold, true))
             MsgUyar(NoPriceTypeText);
@@ -878,6 +878,14 @@ class TfrmRestSiparis final : public Form {
             return;
         auto& lines = order.lines();
         OrderLine& line = lines[size_t(index)];
+        // Taking back what the kitchen was told of needs the right, and the removal password where there is one.
+        if (line.oldQty > 0 && line.oldQty >= line.quantity && !GetYetki(103, 1000017))
+            return void(MsgUyar("Yetkiniz Yok"));
+        if (const QString password = GetSysParam("STOKONAYSIFRESI"); !session().AdminMode && !password.isEmpty())
+            if (askPassword() != password)
+                return;
+        if (line.quantity == 1 && lines.size() == 1 && !OnayMesajGoster("Sipariş Tamamen Silinecek, eminmisiniz?"))
+            return;
         if (line.quantity > 0)
             RestaurantOrder::setQuantity(line, std::max(line.quantity - 1, 0.0));
         if (line.quantity <= 0) {
@@ -887,8 +895,21 @@ class TfrmRestSiparis final : public Form {
             if (main)
                 std::erase_if(lines, [group](const OrderLine& other) { return other.dsgnId == group; });
         }
-        if (lines.empty())
+        if (lines.empty()) {
             order.OkutulanBarkod.clear();
+            if (order.header.siparisId > 0) {
+                try {
+                    removeEmptiedOrder(order.header.siparisId, order.header.actId);
+                } catch (const Error& error) {
+                    // The order stays as it is stored.
+                    MsgUyar(error.message(), mtError);
+                    loadOrder(order, order.header.siparisId);
+                    rememberSaved();
+                    return showLines();
+                }
+                return showTables();
+            }
+        }
         showLines(index < int(lines.size()) ? index : -1);
     }
 

@@ -1,5 +1,6 @@
 // The table map: a box a table with its state, the totals, and reserving a table from it.
 #include "core/session/passwords.h"
+#include "core/session/system_parameters.h"
 #include "core/settings/settings.h"
 #include "platform/data/database.h"
 #include "platform/ui/controls/control.h"
@@ -330,6 +331,44 @@ TEST_F(OrderTaking, OptionsNotesQuantityAndGuestsGoWithTheOrder) {
     EXPECT_EQ(rows("SELECT TRANSCODE FROM ORDERS WHERE ACTID = 604"), QStringList{"4"});
     EXPECT_EQ(rows("SELECT DESCRIPTION2 FROM ORDERSITEM WHERE STOCKID = 42"), QStringList{"soğansız"});
     EXPECT_TRUE(box(map, 604).contains("4 Kişi"));
+}
+
+TEST_F(OrderTaking, TakingBackWhatWasSavedNeedsTheRightAndThePasswordAndTheLastLineTakesTheOrder) {
+    Screen map = open("TfrmRestSiparis");
+    map.click("XpnlACT604").click("XpnlSG5").click("XpnlSTOCK41").click("XpnlSTOCK41").click("btnKaydet");
+    ASSERT_EQ(count("ORDERS", "ACTID = 604"), 1);
+
+    deny(103, 1000024); // an ordinary user, whom the removal password binds
+    setParameter("STOKONAYSIFRESI", storedParameterValue("STOKONAYSIFRESI", "1234"));
+    map.click("XpnlACT604");
+    for (const char* typed : {"12", "1234"}) {
+        whenShown("TfrmSifreGiris", [typed](Screen password) { password.fill("edtSifre", typed).click("btnOk"); });
+        map.click("btnUrunSil");
+    }
+    EXPECT_EQ(lines(map), QStringList{"Köfte|1|250,00"}) << "a wrong password takes nothing";
+
+    whenShown("TfrmSifreGiris", [](Screen password) { password.fill("edtSifre", "1234").click("btnOk"); });
+    answer(mrNo).to("Sipariş Tamamen Silinecek, eminmisiniz?");
+    map.click("btnUrunSil");
+    EXPECT_EQ(lines(map), QStringList{"Köfte|1|250,00"});
+    whenShown("TfrmSifreGiris", [](Screen password) { password.fill("edtSifre", "1234").click("btnOk"); });
+    answer(mrYes).to("Sipariş Tamamen Silinecek, eminmisiniz?");
+    map.click("btnUrunSil");
+    EXPECT_TRUE(map.control("tabMasalar").Visible()) << "the emptied order is gone, and the table is free";
+    EXPECT_EQ(count("ORDERS", "ACTID = 604"), 0);
+    EXPECT_EQ(count("ORDERSITEM", "RECEIPTID NOT IN (SELECT RECEIPTID FROM ORDERS)"), 0);
+    EXPECT_EQ(rows("SELECT QUANTITY FROM DORDERSITEM WHERE ACTID = 604"), QStringList{"2"})
+        << "the saved line is archived as removed";
+
+    map.click("XpnlACT604").click("XpnlSG5").click("XpnlSTOCK41").click("XpnlSTOCK41").click("btnKaydet");
+    deny(103, 1000017);
+    map.click("XpnlACT604");
+    expectMessage("Yetkiniz Yok");
+    map.click("btnUrunSil");
+    EXPECT_EQ(lines(map), QStringList{"Köfte|2|500,00"}) << "without the right, nothing saved is taken back";
+    whenShown("TfrmSifreGiris", [](Screen password) { password.fill("edtSifre", "1234").click("btnOk"); });
+    map.click("XpnlSTOCK42").click("btnUrunSil");
+    EXPECT_EQ(lines(map), QStringList{"Köfte|2|500,00"}) << "a line not saved yet goes without the right";
 }
 
 TEST_F(OrderTaking, TheWindowFillsTheScreenAndItsCommandsMenusAndNamesSuitAFinger) {
@@ -845,6 +884,19 @@ TEST_F(OrderTaking, ANewOrderTakesTheDiscountOfItsTablesAccount) {
               (QStringList{"603|5.00000", "604|10.00000"}));
     map.click("XpnlACT604");
     EXPECT_EQ(map.text("lblFisIndirim"), "İNDİRİM 25,00 TL");
+}
+
+TEST_F(OrderTaking, WithTheSwitchATablesAccountGivesThePriceOfItsPriceType) {
+    insert("STOCKPRICE", {{"STOCKID", 41}, {"STOCKPRICETYPEID", 4}, {"PRICE", 200.0}});
+    db().execute("UPDATE ACT SET STOCKPRICETYPEID = 4 WHERE ACTID IN (603, 604)");
+    Screen map = open("TfrmRestSiparis");
+    map.click("XpnlACT604").click("XpnlSG5").click("XpnlSTOCK41").click("XpnlSTOCK42");
+    EXPECT_EQ(lines(map), (QStringList{"Köfte|1|250,00", "Adana Kebap|1|320,00"})) << "the switch is off";
+    map.click("btnKaydet");
+    setParameter("YESNO_FIYATLARICARIDENGETIR", "20");
+    map.click("XpnlACT603").click("XpnlSG5").click("XpnlSTOCK41").click("XpnlSTOCK42");
+    EXPECT_EQ(lines(map), (QStringList{"Köfte|1|200,00", "Adana Kebap|1|320,00"}))
+        << "the account's type where it prices the product, the program's elsewhere";
 }
 
 TEST_F(OrderTaking, AMissingWaiterOrPriceTypeIsToldWhereItIsSetAndCountsWithoutARestart) {
