@@ -123,10 +123,12 @@ QString TdmEDM::post(const Outgoing& document, const QByteArray& ubl, SendRecord
     }
 
     const auto thisDocument = std::ranges::find_if(answered, [&](const Answered& one) { return one.uuid == UID; });
+    // A sent e-archive invoice has no state; the others have an empty one.
+    const SendRecord::Written state = kind == dteArchiveInvoice ? SendRecord::Null : SendRecord::Written(QString());
     if (!refusal.isEmpty()) {
         // EDM refuses a document that it already has; under this UUID that is the one it took before.
         if (refusal.contains("tekrar göndermeye çalıştınız") && thisDocument != answered.end()) {
-            record.markSent({thisDocument->uuid, thisDocument->number, thisDocument->envelope});
+            record.markSent({thisDocument->uuid, thisDocument->number, thisDocument->envelope, state});
             return sendFailure(refusal);
         }
         record.release();
@@ -136,7 +138,7 @@ QString TdmEDM::post(const Outgoing& document, const QByteArray& ubl, SendRecord
     if (answered.empty())
         throw soap::CallError(soap::CallError::Kind::Unanswered, "Servisin yanıtında belge yok.");
     const Answered& taken = thisDocument != answered.end() ? *thisDocument : answered.front();
-    return keepAcceptance(record, taken.uuid, taken.number, taken.envelope);
+    return keepAcceptance(record, taken.uuid, taken.number, taken.envelope, state);
 }
 
 } // namespace kavrel

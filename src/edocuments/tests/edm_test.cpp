@@ -233,8 +233,9 @@ TEST_F(Edm, AnArchiveInvoiceAndADispatchGoToTheirServices) {
     EXPECT_EQ(module->SendEArchiveData(archive, "EARSIVFATURA", false, {}, dteArchiveInvoice), "ok");
     const invoices::INVOICE sent = received<invoices::SendInvoiceRequest>().back().INVOICE.at(0);
     EXPECT_TRUE(sent.HEADER->EARCHIVE);
-    EXPECT_EQ(stored("EARCHGUID, EENVGUID, DOCUMENTNO"),
-              uuidIn(sent.CONTENT->Text) + "|zarf-1|ARS" + QString::number(QDate::currentDate().year()) + "000000001");
+    EXPECT_EQ(stored("EARCHGUID, EENVGUID, DOCUMENTNO, ISNULL(EINVSTATUS, 'NULL')"),
+              uuidIn(sent.CONTENT->Text) + "|zarf-1|ARS" + QString::number(QDate::currentDate().year()) +
+                  "000000001|NULL");
 }
 
 TEST_F(Edm, IncomingInvoicesAreListedReadAndAnswered) {
