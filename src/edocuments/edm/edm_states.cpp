@@ -78,7 +78,10 @@ QString TdmEDM::CheckeDocumentState(int receiptId, TDocumentType kind) {
         const QString text = EDocStatusText(state.state, kindLabel(kind));
         // The envelope is written when EDM names one; a document whose send went unanswered is sent after all.
         if (!state.lost() && (record.isUnanswered() || !state.envelope.isEmpty()))
-            record.markSent({UID, {}, state.envelope, state.state});
+            record.markSent({UID,
+                             {},
+                             state.envelope.isEmpty() ? SendRecord::AsBefore : SendRecord::Written(state.envelope),
+                             state.state});
         record.storeState(state.state, text, state.state == Cancelled);
         return "Durumu : " + state.state + " " + text;
     } catch (const Error& error) {

@@ -217,6 +217,17 @@ TEST_F(Edm, AStateQueryWritesTheAnswerOnTheDocumentAskedForAndAFaultWritesNothin
                             QString("%1|%2|zarf-1|").arg(second).arg(before.section(',', 1).section('|', 0, 0))));
 }
 
+TEST_F(Edm, AStateWithoutAnEnvelopeKeepsTheDocumentsEnvelope) {
+    const int id = unsentInvoice();
+    ASSERT_EQ(send(id), "ok");
+    db().execute("UPDATE INVOICE SET EINVSTATUS = :STATE WHERE RECEIPTID = :ID", UnansweredState, id);
+    server.onBare<invoices::GetInvoiceStatusRequest>([](const auto& asked) {
+        return invoices::GetInvoiceStatusResponse{{{.UUID = asked.INVOICE->UUID, .STATUS = "SEND - SUCCEED"}}};
+    });
+    EXPECT_THAT(moduleFor(dteInvoice)->CheckeDocumentState(id, dteInvoice), Says("Durumu : SEND - SUCCEED"));
+    EXPECT_EQ(stored("EENVGUID, EINVSTATUS"), "zarf-1|SEND - SUCCEED");
+}
+
 TEST_F(Edm, AnArchiveInvoiceAndADispatchGoToTheirServices) {
     server.answerWith("SendInvoiceRequest",
                       SoapServer::bare("SendInvoiceResponse", "<REQUEST_RETURN><INTL_TXN_ID>0</INTL_TXN_ID>"
