@@ -9,6 +9,7 @@
 #include "core/session/session.h"
 #include "core/session/system_parameters.h"
 #include "core/settings/settings.h"
+#include "documents/barcodes/code_lookup.h"
 #include "forms/locks/record_locks.h"
 #include "platform/data/database.h"
 #include "platform/data/memory_data.h"
@@ -29,6 +30,7 @@
 #include "restaurant/orders/order_lookups.h"
 #include "restaurant/orders/order_saving.h"
 #include "restaurant/orders/order_transfer.h"
+#include "restaurant/orders/scale_files.h"
 #include "restaurant/screens/address_picker.h"
 #include "restaurant/screens/box_dragging.h"
 #include "restaurant/screens/call_panel.h"
@@ -112,6 +114,7 @@ class TfrmRestSiparis final : public Form {
     TupLabel& lblMasa = add<TupLabel>("lblMasa");
     TupLabel& lblAddress = add<TupLabel>("lblAddress");
     TupFlatButton& btnAdres = add<TupFlatButton>("btnAdres");
+    TupTextEdit& edtBarkod = add<TupTextEdit>("edtBarkod"); ///< a product's code, or a scale's sale file, scanned
     TupLabel& lblUrunGrup = add<TupLabel>("lblUrunGrup");
     TupPanel& pnlStokGrup = add<TupPanel>("pnlStokGrup");
     TupPanel& pnlDigerStoklar = add<TupPanel>("pnlDigerStoklar");
@@ -172,6 +175,7 @@ class TfrmRestSiparis final : public Form {
                 Page{"STOK LİSTESİ",
                      Inline{Button{"btnMasalar", "MASALAR", [this] { leaveOrder(); }}, Label{lblMasa},
                             Label{lblAddress}, Label{lblUrunGrup, "ÜRÜN GRUPLARI"}, Stretch{},
+                            Edit{edtBarkod, "Barkod"}.width(14),
                             Button{btnKaydet, "KAYDET", [this] { btnKaydetClick(); }}.menu(pmKaydet),
                             Button{"btnAdisyon", "Hesap Yaz", [this] { btnAdisyonClick(); }}.menu(pmAdisyon),
                             Button{"btnTahsilat", "TAHSİL ET", [this] { btnTahsilatClick(); }}},
@@ -231,6 +235,12 @@ class TfrmRestSiparis final : public Form {
             get<TupFlatButton>(name).Height = 3;
         btnAdres.Visible = false;
         lblAddress.OnDblClick += [this](Control&) { lblAddressDblClick(); };
+        edtBarkod.OnKeyDown += [this](Control&, KeyEvent& key) {
+            if (!key.is("Enter"))
+                return;
+            key.swallow();
+            edtBarkodKeyDown();
+        };
         tmrMasaDurum.OnTimer += [this](Timer&) { tmrMasaDurumTimer(); };
         tmrStokDurum.OnTimer += [this](Timer&) { tmrStokDurumTimer(); };
         giveKeyboards(*this);
@@ -774,8 +784,35 @@ class TfrmRestSiparis final : public Form {
         return true;
     }
 
+    /// A code typed or scanned: a scale's sale file when it begins with "SS", else a product's code, which adds the
+    /// product as a touch on it would, by the quantity that the code carries.
+    void edtBarkodKeyDown() {
+        const QString code = edtBarkod.Text().trimmed();
+        edtBarkod.setText({});
+        edtBarkod.SetFocus();
+        if (code.isEmpty())
+            return;
+        if (isScaleCode(code)) {
+            if (HesapYazilmisMi(
+                    "Hesap kaydedilmiş. \r\nÖnceki hesabı tahsil etmeden, masaya ürün ilavesi yapamazsınız."))
+                return;
+            try {
+                readScaleFile(order, scaleFolder(), code);
+            } catch (const Error& error) {
+                return void(MsgUyar(error.message()));
+            }
+            return showLines(int(order.lines().size()) - 1);
+        }
+        const auto found = resolveCode(code);
+        if (!found || found->stockId <= 0)
+            return void(MsgUyar("Stok Bulunamadı"));
+        const double quantity =
+            found->quantity && *found->quantity > 0 ? *found->quantity / (found->divisor > 0 ? found->divisor : 1) : 1;
+        imgStokClick(found->stockId, quantity);
+    }
+
     /// A touch on a product adds one unit: to the waiter's line of it, unless that is a treat or has options.
-    void imgStokClick(int stockId) {
+    void imgStokClick(int stockId, double units = 1) {
         lastTouchedStock = stockId;
         if (HesapYazilmisMi("Hesap kaydedilmiş. \r\nÖnceki hesabı tahsil etmeden, masaya ürün ilavesi yapamazsınız."))
             return;
@@ -808,7 +845,7 @@ class TfrmRestSiparis final : public Form {
         if (order.header.siparisId > 0 && line->quantity > 0)
             line->ilave += 1;
         RestaurantOrder::setPrice(*line, product.price);
-        RestaurantOrder::setQuantity(*line, line->quantity + 1);
+        RestaurantOrder::setQuantity(*line, line->quantity + units);
         order.post(*line);
         station.display.SendGosterge(product.name, product.price);
         showLines(int(line - lines.data()));

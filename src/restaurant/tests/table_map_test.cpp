@@ -886,6 +886,30 @@ TEST_F(OrderTaking, ANewOrderTakesTheDiscountOfItsTablesAccount) {
     EXPECT_EQ(map.text("lblFisIndirim"), "İNDİRİM 25,00 TL");
 }
 
+TEST_F(OrderTaking, TheBarcodeBoxTakesAProductsCodeOrAScalesSaleFile) {
+    QTemporaryDir scale;
+    WriteSystemIni("Tolvane", "DosyaYoluTerazi", scale.path() + "/");
+    QFile file(scale.filePath("SS7.xml"));
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write("<NewDataSet><Table><STOCKID>43</STOCKID><STOCKNAME>Ayran</STOCKNAME><QUANTITY>2</QUANTITY>"
+               "<PRICE>15</PRICE><TOTAL>30</TOTAL></Table></NewDataSet>");
+    file.close();
+    Screen map = open("TfrmRestSiparis");
+    map.click("XpnlACT604");
+    map.focus("edtBarkod").type("41").press("Enter");
+    EXPECT_EQ(lines(map), QStringList{"Köfte|1|250,00"}) << "by its number, at the program's price";
+    EXPECT_EQ(map.edit("edtBarkod").Text(), "") << "the box is ready for the next code";
+    expectMessage("Stok Bulunamadı");
+    map.focus("edtBarkod").type("XYZ").press("Enter");
+    map.focus("edtBarkod").type("SS7").press("Enter");
+    EXPECT_EQ(lines(map), (QStringList{"Köfte|1|250,00", "Ayran|2|30,00"}));
+    expectMessage("Bu Barkod Daha Önce Okundu..");
+    map.focus("edtBarkod").type("ss7").press("Enter");
+    map.click("btnKaydet");
+    EXPECT_FALSE(QFile::exists(scale.filePath("SS7.xml"))) << "the sale file goes once its lines are saved";
+    EXPECT_EQ(count("ORDERSITEM"), 2);
+}
+
 TEST_F(OrderTaking, WithTheSwitchATablesAccountGivesThePriceOfItsPriceType) {
     insert("STOCKPRICE", {{"STOCKID", 41}, {"STOCKPRICETYPEID", 4}, {"PRICE", 200.0}});
     db().execute("UPDATE ACT SET STOCKPRICETYPEID = 4 WHERE ACTID IN (603, 604)");
