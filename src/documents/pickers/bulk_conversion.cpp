@@ -256,6 +256,7 @@ private:
         if (const int type = tmpSecim["NEWRECEIPTTYPE"].AsInteger(); type != 0)
             header["RECEIPTTYPE"] = type;
         fillFromSources(document, source(), sources, tmpSecim["STOKBIRLES"].AsBoolean());
+        fallDueAfterFirstSource(header, sources.front());
         if (needsDriver())
             for (const char* name : {"DEFDRVNAME", "DEFDRVSURNAME", "DEFDRVTCNO"})
                 if (header.has(name))
@@ -264,6 +265,20 @@ private:
         if (header.editing())
             throw Error(QString("%1 numaralı kaynak evraktan belge oluşturulamadı.").arg(sources.front()));
         return made;
+    }
+
+    /// The new document falls due the days of its first source after the chosen date.
+    void fallDueAfterFirstSource(DataSet& header, int firstSource) {
+        const int days = db().scalar("SELECT ISNULL(DUEDAY, 0) FROM " + sourceTable() + " WHERE " +
+                                         CompanyPeriodCond() + " AND RECEIPTID = :ID",
+                                     firstSource)
+                             .toInt();
+        const QDateTime due = tmpSecim["TRANSDATE"].AsDateTime().addDays(days);
+        if (header.has("DUEDAY"))
+            header["DUEDAY"] = days;
+        for (const char* name : {"DUEDATE", "DUEOPSDATE"})
+            if (header.has(name))
+                header[name] = due;
     }
 
     const int side;

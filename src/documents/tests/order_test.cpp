@@ -454,6 +454,7 @@ TEST_F(Orders, OpenOrdersAreInvoicedInBulkAndTheStatusWindowTracesTheirLines) {
     dispatch.chooseFromMenu("DBGDetail", "miSiparis");
     dispatch.save();
 
+    db().execute("UPDATE ORDERS SET DUEDAY = CASE RECEIPTNO WHEN '103-00001' THEN 30 ELSE 45 END");
     Screen bulk = open("TfrmSatisTopluIslem");
     bulk.click("btnIleri").click("btnIleri");
     DataSet& choice = bulk.as<Form>().get<DataSet>("tmpSecim");
@@ -466,6 +467,8 @@ TEST_F(Orders, OpenOrdersAreInvoicedInBulkAndTheStatusWindowTracesTheirLines) {
     bulk.click("btnIleri");
     EXPECT_THAT(rows("SELECT I.QUANTITY, I.PRICE FROM INVOICEITEM I"), ElementsAre("9|10"))
         << "the open rest of both orders, on one line";
+    EXPECT_THAT(rows("SELECT DUEDAY, DATEDIFF(DAY, TRANSDATE, DUEDATE) FROM INVOICE"), ElementsAre("30|30"))
+        << "the chosen date and the due days of the first order";
     EXPECT_THAT(rows("SELECT DQUANTITY, STATUS FROM ORDERSITEM ORDER BY RECEIPTID"), ElementsAre("10|3", "3|3"));
     EXPECT_EQ(onHand("KALEM"), 87);
     EXPECT_EQ(balanceOf("120.001"), 108);
