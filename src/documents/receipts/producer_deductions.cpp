@@ -23,6 +23,8 @@ Deductions deductionsOf(double goodsTotal, double quantity, const Rates& rates) 
     return deductions;
 }
 
+double Deductions::total() const { return rounded(stoppage + insurance + exchange + pastureFund + fund + service); }
+
 double insuranceRateOf(double insurance, double goodsTotal, double currentRate) {
     return goodsTotal == 0 ? currentRate : insurance / goodsTotal * 100;
 }

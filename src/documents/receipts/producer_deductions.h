@@ -10,7 +10,8 @@ struct Rates {
 
 struct Deductions {
     double stoppage = 0, insurance = 0, exchange = 0, pastureFund = 0, fund = 0, service = 0;
-    double total() const { return stoppage + insurance + exchange + pastureFund + fund + service; }
+    /// The header keeps it in a column of its own, at the kuruş as its parts are.
+    double total() const;
 };
 
 /// The stoppage and the pasture fund round to the kuruş; the insurance, the exchange fee and the fund are cut to it.

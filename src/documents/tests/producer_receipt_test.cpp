@@ -32,6 +32,7 @@ TEST(ProducerDeductions, RoundedOrCutAsTheLawSays) {
         EXPECT_DOUBLE_EQ(result.service, c.expected.service);
     }
     EXPECT_DOUBLE_EQ(deductionsOf(1000, 100, cases[0].rates).total(), 34.44);
+    EXPECT_EQ(deductionsOf(105, 1, cases[0].rates).total(), 3.61) << "the header keeps the sum at the kuruş";
     EXPECT_DOUBLE_EQ(insuranceRateOf(15, 1000, 1), 1.5);
     EXPECT_DOUBLE_EQ(insuranceRateOf(15, 0, 1), 1);
 }
