@@ -7,6 +7,7 @@
 #include "platform/os/paths.h"
 
 #include <QDir>
+#include <QLocale>
 #include <cmath>
 
 namespace kavrel::scales {
@@ -74,10 +75,13 @@ QString pluLine(const ScaleProduct& product) {
     return fields.join('\t') + '\t';
 }
 
-QString labelLine(const ScaleProduct& product) {
+QChar workstationDecimalPoint() { return QLocale::system().decimalPoint().front(); }
+
+QString labelLine(const ScaleProduct& product, QChar decimalPoint) {
     const QString code = scaleBarcode(product);
+    const QString price = formatNumber(product.price, "0.00").replace(',', decimalPoint);
     return leftAligned(code.left(8), 8) + code.left(13).leftJustified(13, '0') + leftAligned(product.stockName, 22) +
-           rightAligned(formatNumber(product.price, "0.00").left(6), 6);
+           rightAligned(price.left(6), 6);
 }
 
 QString codeLine(const ScaleProduct& product) {

@@ -30,9 +30,13 @@ QString scaleItemCode(const ScaleProduct& product);
 /// The price's whole digits and exactly two decimals, cut and not rounded, without a separator, at least 8 wide.
 QString scalePrice(double price);
 
-QString pluLine(const ScaleProduct& product);   ///< of CASLP.PLU
-QString labelLine(const ScaleProduct& product); ///< of CASLP.txt
-QString codeLine(const ScaleProduct& product);  ///< of CASCL.txt
+/// The separator of the workstation's regional settings, not the one that the program shows its numbers with.
+QChar workstationDecimalPoint();
+
+QString pluLine(const ScaleProduct& product); ///< of CASLP.PLU
+/// Of CASLP.txt; its price has the decimal separator that the workstation's own settings give.
+QString labelLine(const ScaleProduct& product, QChar decimalPoint = workstationDecimalPoint());
+QString codeLine(const ScaleProduct& product); ///< of CASCL.txt
 
 /// The three files into `folder`, which is made when missing. Raises for a product whose key is no number, after the
 /// files have taken the lines before it.

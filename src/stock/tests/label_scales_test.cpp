@@ -24,7 +24,9 @@ TEST(LabelScaleFiles, KeysItemCodesAndPricesTakeTheirFixedPlaces) {
     EXPECT_EQ(scaleItemCode(weighed), "12345");
     EXPECT_EQ(scalePrice(3.5), "350     ");
     EXPECT_EQ(scalePrice(12.999), "1299    ") << "cut, not rounded";
-    EXPECT_EQ(labelLine(weighed), "2712345 2712345000000Beyaz Peynir            3,50");
+    EXPECT_EQ(labelLine(weighed, ','), "2712345 2712345000000Beyaz Peynir            3,50");
+    EXPECT_EQ(labelLine(weighed, '.'), "2712345 2712345000000Beyaz Peynir            3.50")
+        << "the workstation's separator, whatever the program shows";
     EXPECT_EQ(codeLine(weighed), "2345;Beyaz Peynir                ;350     ;  5;1;12345");
     EXPECT_EQ(pluLine(weighed).count('\t'), 9);
     EXPECT_TRUE(pluLine(weighed).startsWith("2345\tBeyaz Peynir                \t" + QString(28, ' ') +
