@@ -144,7 +144,8 @@ void PriceSheet::fillRow() {
     SetCariSozlesme();
 }
 
-/// The supplier of the last purchase, and what was agreed with it.
+/// The supplier of the last purchase, and what was agreed with it. An empty start of a contract is open; a sheet
+/// without a start date takes only such contracts.
 void PriceSheet::SetCariSozlesme() {
     const TupQuery contract(R"(
         SELECT TOP 1 A.ACTNO, A.ACTNAME, CASE WHEN C.PRICE > 0 THEN C.PRICE ELSE ISNULL(P.PRICE, 0) END CONTPRICE,
@@ -152,12 +153,12 @@ void PriceSheet::SetCariSozlesme() {
                C.DISCOUNT5 CONTDISC5, C.DISCOUNT6 CONTDISC6
         FROM ACT A
         LEFT JOIN ACTSTOCKCONT C ON C.COMPANYID = A.COMPANYID AND C.ACTID = A.ACTID AND C.STOCKID = :STOCKID
-         AND C.CONTSTARTDATE <= :D1 AND (C.CONTFINISHDATE IS NULL OR C.CONTFINISHDATE >= :D2)
+         AND (C.CONTSTARTDATE IS NULL OR C.CONTSTARTDATE <= :D1) AND (C.CONTFINISHDATE IS NULL OR C.CONTFINISHDATE >= :D2)
         LEFT JOIN STOCKPRICE P ON P.COMPANYID = C.COMPANYID AND P.STOCKID = C.STOCKID AND P.GRADEID = 0
          AND P.STOCKPRICETYPEID = C.STOCKPRICETYPEID
         WHERE A.ACTID = :ACTID AND A.COMPANYID = :CI ORDER BY C.CONTSTARTDATE DESC)",
-                            rows["STOCKID"].value(), filter_.from.isValid() ? filter_.from : filter_.to, filter_.to,
-                            rows["ACTID"].AsInteger(), session().CompanyId);
+                            rows["STOCKID"].value(), filter_.from, filter_.to, rows["ACTID"].AsInteger(),
+                            session().CompanyId);
     rows.copyRecordFrom(contract);
 }
 

@@ -51,6 +51,7 @@ TEST_F(PriceScreens, TheSheetDerivesPricesFromTheLastPurchase) {
     sheet.addRow("grdFiyatSecimi", {{"STOCKPRICETYPEID", "Perakende"}})
         .click("cbSonSatinalma")
         .fill("edtStokAdi", "kur")
+        .fill("edtBaslangic", ServerDate().toString("dd.MM.yyyy"))
         .click("btnGetListe");
     sheet.clickCell("grdListe", 0, "ADVRATE").type("25\t");
     sheet.addRow("grdListe", {{"STOCKNO", "SILGI"}, {"FLDFIYAT1", "4,5"}})
@@ -64,6 +65,10 @@ TEST_F(PriceScreens, TheSheetDerivesPricesFromTheLastPurchase) {
     EXPECT_THAT(pricesOf("KALEM") + pricesOf("SILGI"), ElementsAre("1|14.75", "2|9", "1|4.5", "2|0"));
     EXPECT_EQ(count("STOCK", "ADVRATE = 25"), 1);
     EXPECT_EQ(count("STOCKPRICELOG", "PRICE = 14.75"), 1);
+
+    sheet.fill("edtBaslangic", "").click("btnGetListe");
+    EXPECT_EQ(sheet.rows("grdListe", {"STOCKNO", "ACTNAME", "CONTPRICECALC"}).value(0), "KALEM|Ada Ltd|0,00")
+        << "a sheet without a start date takes only contracts without one, and this one starts with the period";
 }
 
 } // namespace
