@@ -76,6 +76,12 @@ TModalResult showStyled(const QString& text, TMsgDlgType type, std::vector<TModa
     });
 }
 
+/// A message that offers nothing but OK asks nothing: a refusal shows as a warning, never as a question.
+TMsgDlgType shownAs(TMsgDlgType type, const std::vector<TModalResult>& buttons) {
+    const bool onlyOk = buttons.empty() || (buttons.size() == 1 && buttons.front() == mrOk);
+    return type == mtConfirmation && onlyOk ? mtWarning : type;
+}
+
 bool ask(const QString& question, TModalResult defaultButton, const QString& title = {}) {
     return answered([&] {
                return dialogs().message({.text = question,
@@ -104,9 +110,9 @@ bool MsgUyar(const QString& text, TMsgDlgType type, const std::vector<TModalResu
     if (state.pastingFromExcel || state.topluMesajGosterilsin)
         state.topluMesajList << "---------------" << StripTagsAndTrim(RemoveChar(text, u'\r'));
     else if (buttons.empty())
-        accepted = answered([&] { return dialogs().message({.text = text, .type = type}); }) == mrOk;
+        accepted = answered([&] { return dialogs().message({.text = text, .type = shownAs(type, buttons)}); }) == mrOk;
     else
-        accepted = showStyled(text, type, buttons, defaultButton, captions) == mrOk;
+        accepted = showStyled(text, shownAs(type, buttons), buttons, defaultButton, captions) == mrOk;
     record(text, accepted);
     if (!db().isOpen())
         checkConnectionLater();

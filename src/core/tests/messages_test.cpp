@@ -40,6 +40,16 @@ TEST_F(Messages, AnAbortUndoesTheSaveButNotItsOwnRecord) {
     EXPECT_THAT(recorded(), ElementsAre("AYSE|Stok yetersiz|Evet"));
 }
 
+TEST_F(Messages, ARefusalShowsAsAWarningAndOnlyAQuestionAsOne) {
+    for (const char* text : {"Kodu Boş Geçemezsiniz", "Banka Tanımlamak Zorundasınız", "Silinsin mi?", "Bilgi"})
+        expectMessage(text);
+    MsgUyar("Kodu Boş Geçemezsiniz");
+    EXPECT_THROW(MessageAbort("Banka Tanımlamak Zorundasınız"), Abort);
+    MsgUyar("Silinsin mi?", mtConfirmation, {mrYes, mrNo});
+    MsgUyar("Bilgi", mtInformation);
+    EXPECT_THAT(messageTypes(), ElementsAre(mtWarning, mtWarning, mtConfirmation, mtInformation));
+}
+
 TEST_F(Messages, AnErrorIsShownAloneAndNotAsAListOfWarnings) {
     expectMessage("Stok yetersiz");
     const ErrorHandler former = setErrorHandler(AppEventsException);

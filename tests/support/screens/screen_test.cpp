@@ -75,11 +75,13 @@ public:
     std::deque<QString> files, menuItems;
     std::deque<QColor> colors;
     QStringList allowedLogs, messages, notices;
+    std::vector<TMsgDlgType> messageTypes;
 
 private:
     TModalResult message(const Message& message) override {
         const QString text = message.details.isEmpty() ? message.text : message.text + '\n' + message.details;
         messages << text;
+        messageTypes.push_back(message.type);
         const auto offered = [&](TModalResult button) { return std::ranges::count(message.buttons, button) > 0; };
         const auto answer = takeFirst(answers, [&](const auto& entry) { return mentions(text, entry.first); });
         if (!answer) {
@@ -183,6 +185,8 @@ void ScreenScript::whenShown(const QString& formName, std::function<void(Screen)
 void ScreenScript::expectLogged(const QString& text) { dialogs_->allowedLogs << text; }
 
 const QStringList& ScreenScript::messages() const { return dialogs_->messages; }
+
+const std::vector<TMsgDlgType>& ScreenScript::messageTypes() const { return dialogs_->messageTypes; }
 
 const QStringList& ScreenScript::notices() const { return dialogs_->notices; }
 

@@ -44,6 +44,8 @@ public:
     /// The texts of all messages, and of all passing remarks, so far.
     const QStringList& messages() const;
     const QStringList& notices() const;
+    /// The kinds of the messages, in the same order: what their icons and titles show.
+    const std::vector<TMsgDlgType>& messageTypes() const;
 
     /// Opens a form as a child window. Forms still open at the end are freed without asking.
     template <class T>
