@@ -99,6 +99,11 @@ QString desktopFolder() {
     return withTrailingSlash(QFileInfo(desktop).isDir() ? desktop : QDir::homePath());
 }
 
+QString documentsFolder() {
+    const QString documents = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+    return withTrailingSlash(QFileInfo(documents).isDir() ? documents : QDir::homePath());
+}
+
 QString scratchFolder() { return privateFolder(dataFolder() + "Temp"); }
 
 } // namespace kavrel

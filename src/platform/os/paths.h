@@ -33,6 +33,8 @@ QString safeFileName(const QString& text);
 
 /// The user's desktop, else the home folder, ending in "/".
 QString desktopFolder();
+/// The user's documents folder, else the home folder, ending in "/"; never the folder that the program started in.
+QString documentsFolder();
 /// A folder for scratch files that only this user can read, ending in "/".
 QString scratchFolder();
 

@@ -1,5 +1,7 @@
 #include "platform/ui/dialogs.h"
 
+#include "platform/os/paths.h"
+
 #include "platform/ui/look/style.h"
 #include "platform/ui/look/theme.h"
 #include "platform/ui/screen.h"
@@ -244,7 +246,7 @@ QString startingPathOf(const QString& given) {
         return given;
     QString folder = lastFolderUsed();
     if (folder.isEmpty() || !QDir(folder).exists())
-        folder = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+        folder = QDir::cleanPath(documentsFolder());
     return given.isEmpty() ? folder : QDir(folder).filePath(given);
 }
 

@@ -136,21 +136,35 @@ void prepareWithProgress(Report& report) {
     report.PrepareReport();
 }
 
-bool printReport(Report& report, bool askPrinter, const QString& printerName) {
+namespace {
+
+/// Never into the folder that the program was started from, where nobody would look for it.
+bool printToPdf(Report& report, bool askPath, const QString& pdfName) {
+    const QString name = safeFileName(pdfName.isEmpty() ? suggestedFileName(report) : pdfName) + ".pdf";
+    const QString file = askPath ? dialogs().chooseFile({FileRequest::Save, "Yazıcı yok: PDF olarak kaydet",
+                                                         "PDF (*.pdf)", startingPathOf(name)})
+                                 : documentsFolder() + name;
+    if (file.isEmpty())
+        return false;
     QPrinter printer(QPrinter::HighResolution);
-    if (QPrinterInfo::availablePrinterNames().isEmpty()) {
-        const QString file = dialogs().chooseFile(
-            {FileRequest::Save, "Yazıcı yok: PDF olarak kaydet", "PDF (*.pdf)", suggestedFileName(report) + ".pdf"});
-        if (file.isEmpty())
-            return false;
-        printer.setOutputFormat(QPrinter::PdfFormat);
-        printer.setOutputFileName(file);
-    } else {
-        if (const QString name = printerName.isEmpty() ? report.printerName() : printerName; !name.isEmpty())
-            printer.setPrinterName(name);
-        if (askPrinter && QPrintDialog(&printer, QApplication::activeWindow()).exec() != QDialog::Accepted)
-            return false;
-    }
+    printer.setOutputFormat(QPrinter::PdfFormat);
+    printer.setOutputFileName(file);
+    report.Print(printer);
+    if (!askPath)
+        MsgUyar("Yazıcı tanımlı değil, PDF olarak kaydedildi:\n" + QDir::toNativeSeparators(file), mtInformation);
+    return true;
+}
+
+} // namespace
+
+bool printReport(Report& report, bool askPrinter, const QString& printerName, const QString& pdfName) {
+    if (QPrinterInfo::availablePrinterNames().isEmpty())
+        return printToPdf(report, askPrinter, pdfName);
+    QPrinter printer(QPrinter::HighResolution);
+    if (const QString name = printerName.isEmpty() ? report.printerName() : printerName; !name.isEmpty())
+        printer.setPrinterName(name);
+    if (askPrinter && QPrintDialog(&printer, QApplication::activeWindow()).exec() != QDialog::Accepted)
+        return false;
     report.Print(printer);
     return true;
 }

@@ -36,8 +36,9 @@ void ExportReportToFile(const QString& fileName, const QString& sql, const QStri
 /// Lays the pages out; a long report shows its progress and can be stopped.
 void prepareWithProgress(Report& report);
 
-/// Prints the prepared pages. Where there is no printer, it asks for a PDF file instead. False when the user cancels.
-bool printReport(Report& report, bool askPrinter, const QString& printerName = {});
+/// Prints the prepared pages. Where there is no printer, the pages go into a PDF named `pdfName` (else by the
+/// report) in the user's documents folder: asked for when `askPrinter`, at once otherwise. False when the user cancels.
+bool printReport(Report& report, bool askPrinter, const QString& printerName = {}, const QString& pdfName = {});
 
 /// Asks for a template's password, if it has one.
 bool CheckPassWord(const QString& stored);

@@ -1,3 +1,4 @@
+#include "core/data/field_copy.h"
 #include "core/data/standard_columns.h"
 #include "core/data/transactions.h"
 #include "core/messages/captions.h"
@@ -215,8 +216,11 @@ private:
             return true;
         }
         prepareWithProgress(frxRapor);
-        return printReport(frxRapor, askPrinter, request.printerName);
+        return printReport(frxRapor, askPrinter, request.printerName, numberOfDocument());
     }
+
+    /// What a PDF of the document is named after, where there is no printer.
+    QString numberOfDocument() const { return FieldValueOrDefault(document(), "RECEIPTNO", "").toString().trimmed(); }
 
     bool mayRun() {
         const int form = request.formCode;

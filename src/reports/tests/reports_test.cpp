@@ -315,6 +315,9 @@ TEST_F(MenuReports, ABrokenOrMissingTemplateGivesAMessage) {
 
 class DocumentPrinting : public CompanyTest {
 protected:
+    DocumentPrinting() { qputenv("HOME", folder.path().toUtf8()); }
+    ~DocumentPrinting() override { qputenv("HOME", formerHome); }
+
     PrintRequest invoiceOf(int lines) {
         insert("ACT", {{"ACTID", 1}, {"ACTNO", "120.1"}, {"ACTNAME", "Işık Kırtasiye"}});
         insert("STOCK", {{"STOCKID", 1}, {"STOCKNO", "KALEM"}, {"STOCKNAME", "Kurşun kalem"}});
@@ -343,6 +346,7 @@ protected:
 
     TupQuery header;
     QTemporaryDir folder;
+    const QByteArray formerHome = qgetenv("HOME");
 };
 
 TEST_F(DocumentPrinting, TheFirstPrintOfALongInvoiceUsesANumberAPage) {
@@ -350,19 +354,22 @@ TEST_F(DocumentPrinting, TheFirstPrintOfALongInvoiceUsesANumberAPage) {
         GTEST_SKIP() << "This would print on paper.";
     const PrintRequest invoice = invoiceOf(100);
     setCounter("RECEIPTNO_101", "F0001");
-    answerFile(folder.filePath("first.pdf"));
     expectMessage("F0002,F0003 Nolu");
+    expectMessage("PDF olarak kaydedildi");
     recordPrinter->printAtOnce(invoice, {}, false);
     EXPECT_EQ(header["DESCRIPTION2"].AsString(), "F0002,F0003");
-    EXPECT_TRUE(pdfPages(folder.filePath("first.pdf")).back().contains("BİNİKİYÜZ"));
+    EXPECT_TRUE(pdfPages(folder.filePath("F0001.pdf")).back().contains("BİNİKİYÜZ"))
+        << "under the document's number, at home where there is no documents folder";
 
     expectMessage("daha önce yazdırılmış");
-    answerFile(folder.filePath("second.pdf"));
+    expectMessage("PDF olarak kaydedildi");
+    QDir(folder.path()).mkdir("Documents");
     recordPrinter->printAtOnce(invoice, {}, false);
     EXPECT_THAT(rows("SELECT ITEMNO, MASTERKEYVALUE FROM REPORTHISTORY"), ElementsAre("1|5", "2|5"));
+    EXPECT_TRUE(fileExists(folder.filePath("Documents/F0001.pdf")));
 
     expectMessage("daha önce yazdırılmış");
-    answerFile(folder.filePath("no/such/folder.pdf"));
+    qputenv("HOME", folder.filePath("no/such").toUtf8());
     expectLogged("QPainter");
     EXPECT_THROW(recordPrinter->printAtOnce(invoice, {}, false), Error);
     EXPECT_EQ(count("REPORTHISTORY"), 2);
