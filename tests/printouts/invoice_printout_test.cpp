@@ -1,3 +1,5 @@
+#include "core/session/session.h"
+#include "forms/cards/card_form.h"
 #include "platform/data/formats.h"
 #include "tests/support/invoices/invoice_driver.h"
 #include "tests/support/printing/printed_pdf.h"
@@ -79,6 +81,48 @@ TEST_F(Printouts, EachKindOfGoodsDocumentHasItsTemplate) {
         const auto document = issue(kind, kind == 102 ? "120.001" : "320.001", {{"DEFTER", 2, 15}});
         expectOn(printed(document, QString("document_%1").arg(kind)).value(0), {title, "Çizgili Defter", "ADET"});
     }
+}
+
+/// Orders, offers and the slips of cheques and notes print what their lists hold, as the invoice does.
+TEST_F(Printouts, OrdersOffersAndPaperSlipsHaveTheirTemplates) {
+    CardDriver order = openCard("frmOrders", 103);
+    order.add().enter({{"ACTNO", "120.001"}, {"DELIVERYDATE", "15.01.2027"}});
+    enterLine(order, {"DEFTER", 4, 25});
+    expectOn(printed(order.save(), "sales_order").value(0),
+             {"Satış Siparişi", "Akın Kırtasiye", "Teslim Tarihi: 15.01.2027", "Çizgili Defter", "100,00", "110,00",
+              "YÜZON"});
+
+    CardDriver offer = openCard("frmTeklifler", 213);
+    offer.add().enter({{"ACTNO", "320.001"}});
+    enterLine(offer, {"KAGIT", 10, 3});
+    expectOn(printed(offer.save(), "purchase_offer").value(0), {"Cem Kağıtçılık", "30,00", "36,00", "OTUZALTI"});
+
+    CardDriver entry = openCard("frmCekMusGiris", 503).add().enter({{"ACTNO", "120.001"}, {"CASHNO", "100.001"}});
+    entry.addLine({{"CSNO", "MC-1"}, {"DUEDAY", "30"}, {"TOTAL", "1000"}})
+        .addLine({{"CSNO", "MC-2"}, {"DUEDAY", "60"}, {"TOTAL", "250"}});
+    expectOn(printed(entry.save(), "cheque_entry").value(0),
+             {"Akın Kırtasiye", "MC-1", "MC-2", "1.250,00", "BİNİKİYÜZELLİ", "Teslim Alan"});
+    CardDriver endorsement =
+        openCard("frmCekMusHar", 504).add().enter({{"TRANSTYPE", "Ciro Etme"}, {"ACTNO", "320.001"}});
+    endorsement.addLine({{"CSNO", "MC-2"}});
+    expectOn(printed(endorsement.save(), "cheque_endorsement").value(0),
+             {"Cem Kağıtçılık", "MC-2", "01.03.2027", "250,00", "İKİYÜZELLİ"});
+}
+
+/// F5 and the print button do nothing where a screen has no template; an administrator may open the list to design one.
+TEST_F(Printouts, WithoutATemplateNothingOffersToPrint) {
+    db().execute("DELETE FROM REPORTSCR WHERE FORMID = 103");
+    session().AdminMode = false;
+    CardDriver order = openCard("frmOrders", 103);
+    order.add().enter({{"ACTNO", "120.001"}, {"DELIVERYDATE", "15.01.2027"}});
+    enterLine(order, {"DEFTER", 4, 25});
+    order.save().press("F5");
+    EXPECT_FALSE(order.control("BTNYaz").Enabled());
+    EXPECT_FALSE(order.as<TfrmUpKartForm>().get<MenuItem>("miKayitYazdir").Enabled());
+    order.close();
+
+    session().AdminMode = true;
+    EXPECT_TRUE(openCard("frmOrders", 103).control("BTNYaz").Enabled());
 }
 
 // The documents of prices agreed with a supplier print their own lines.
