@@ -470,6 +470,10 @@ void TfrmUpKartForm::SetButtons() {
                                                             &BTNPrior, &BTNNext, &BTNLast, &btnDetayAc, &btnListe,
                                                             &BTNSec, &get<Control>("pnlSorgu1"), &dbgSorgula})
         control->Enabled = browsing;
+    // Nothing to print where the screen has no template; an administrator may still open the list to design one.
+    BTNYaz.Enabled = browsing && (hasPrintouts() || session().AdminMode);
+    if (printsAtOnce)
+        printsAtOnce->Enabled = hasPrintouts();
     BTNSil.Enabled = browsing && onList;
     BTNKaydet.Enabled = BTNVazgec.Enabled = !browsing;
     BTNSec.Visible = Secim == "E";

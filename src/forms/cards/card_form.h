@@ -352,6 +352,8 @@ private:
     bool takeVoucherMark();
     // card_keys.cpp
     bool runCommand(const QString& command);
+    // card_services.cpp
+    bool hasPrintouts();
 
     OwnedPart<UserFields> userFields_;
     OwnedPart<ListSearch> search_;
@@ -363,6 +365,7 @@ private:
     bool claimLost_ = false;            ///< another workstation took it while the connection was lost
     EventBase::Id reconnectionWatch_{}; ///< claims it again on a new connection
     bool savePending_ = false;          ///< the record is written, and waits for the outermost commit
+    int printouts_ = -1;                ///< templates of the screen, counted when first needed
     bool claimGoesWithCommit_ = false;  ///< its claim is given back with the commit of its save
     bool saveRunning_ = false;          ///< `btnKaydetClick` is running
     quint64 seenMovements_ = 0;         ///< the change mark of the tables that hold its balances, when last active

@@ -219,6 +219,12 @@ PrintRequest TfrmUpKartForm::RaporEkraniHazirla() {
             .EkranTipi = storedLines() ? "F" : "K"};
 }
 
+bool TfrmUpKartForm::hasPrintouts() {
+    if (printouts_ < 0)
+        printouts_ = TableHasRecord("REPORTSCR", "FORMID = :FORMID", {Tag}) ? 1 : 0;
+    return printouts_ > 0;
+}
+
 void TfrmUpKartForm::BTNYazClick() {
     if (InKaydet)
         return;
