@@ -6,6 +6,7 @@
 #include "core/settings/settings.h"
 #include "forms/cards/card_form.h"
 #include "platform/os/files.h"
+#include "platform/ui/controls/menu.h"
 #include "platform/ui/forms/form_tabs.h"
 #include "shell/language/language_tables.h"
 #include "shell/main_window/command_server.h"
@@ -14,8 +15,11 @@
 #include "tests/support/company/company_test.h"
 #include "tests/support/shell/main_window_driver.h"
 
+#include <QApplication>
 #include <QLocalSocket>
+#include <QMenu>
 #include <QMenuBar>
+#include <QRegularExpression>
 #include <QTreeWidget>
 
 namespace kavrel {
@@ -56,7 +60,7 @@ protected:
     static QStringList barOf(const Screen& window) {
         QStringList modules;
         for (const QAction* action : window.control("menuBar").widget()->actions())
-            modules << action->text();
+            modules << action->iconText();
         return modules;
     }
 
@@ -101,6 +105,34 @@ TEST_F(Shell, TheMenuHidesWhatIsDeniedAndDisablesWhatTheProgramLacks) {
     Screen about = *findForm("TfrmAbout");
     EXPECT_THAT(nodesOf(about, "trlModul"), testing::AllOf(Contains("Muhasebe"), Not(Contains("Pencere"))));
     about.screenshot("about");
+}
+
+TEST_F(Shell, TheMenuBarIsReachedWithAltAndItsEntriesHaveKeyLetters) {
+    EXPECT_THAT(withMnemonics({"Stok", "Satış", "Sipariş", "Çek & Senet", "&Geri", "Genel"}),
+                ElementsAre("&Stok", "S&atış", "S&ipariş", "&Çek && Senet", "&Geri", "G&enel"));
+
+    Screen window = openMainWindow();
+    auto& bar = *qobject_cast<QMenuBar*>(window.control("menuBar").widget());
+    const QList<QAction*> modules = bar.actions();
+    ASSERT_GT(modules.size(), 2);
+    window.press("Alt");
+    EXPECT_EQ(bar.activeAction(), modules[0]) << "Alt alone puts the focus on the first module";
+    window.press("Right");
+    EXPECT_EQ(bar.activeAction(), modules[1]);
+    window.press("Down");
+    auto* opened = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+    ASSERT_TRUE(opened) << "Down opens the module";
+    EXPECT_EQ(opened, modules[1]->menu());
+    window.screenshot("menu_bar_by_keys");
+    window.press("Esc Esc");
+    EXPECT_FALSE(QApplication::activePopupWidget());
+
+    for (QAction* module : modules)
+        EXPECT_TRUE(module->text().contains(QRegularExpression("&[^&]"))) << module->text().toStdString();
+    const QChar letter = modules[2]->text()[modules[2]->text().indexOf(QRegularExpression("&[^&]")) + 1];
+    window.press("Alt+" + QString(letter).toUpper());
+    EXPECT_EQ(QApplication::activePopupWidget(), modules[2]->menu()) << "its letter opens the third module";
+    window.press("Esc");
 }
 
 TEST_F(Shell, TheRightsMenuHasEachCodeOnceWithItsRights) {

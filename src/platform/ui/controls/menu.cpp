@@ -9,6 +9,77 @@
 
 namespace kavrel {
 
+namespace {
+
+/// The letter that a caption marks with "&" itself; null for none.
+QChar ownMnemonic(const QString& caption) {
+    for (qsizetype at = 0; at + 1 < caption.size(); ++at) {
+        if (caption[at] != '&')
+            continue;
+        if (caption[at + 1] != '&' && caption[at + 1].isLetterOrNumber())
+            return caption[at + 1].toLower();
+        ++at;
+    }
+    return {};
+}
+
+/// The letters of a caption in the order in which they are offered: the first of each word, then the others.
+std::vector<qsizetype> candidates(const QString& caption) {
+    std::vector<qsizetype> initials, others;
+    for (qsizetype at = 0; at < caption.size(); ++at) {
+        if (caption[at].isLetterOrNumber())
+            (at == 0 || !caption[at - 1].isLetterOrNumber() ? initials : others).push_back(at);
+    }
+    initials.insert(initials.end(), others.begin(), others.end());
+    return initials;
+}
+
+/// The items of one level of a menu that show a caption.
+std::vector<MenuItem*> shownItems(const std::vector<MenuItem*>& items) {
+    std::vector<MenuItem*> shown;
+    for (MenuItem* item : items) {
+        if (item->Visible && item->Caption() != "-")
+            shown.push_back(item);
+    }
+    return shown;
+}
+
+QStringList captionsOf(const std::vector<MenuItem*>& items) {
+    QStringList captions;
+    for (const MenuItem* item : items)
+        captions << item->Caption();
+    return captions;
+}
+
+} // namespace
+
+QStringList withMnemonics(const QStringList& captions) {
+    QList<QChar> taken;
+    for (const QString& caption : captions) {
+        if (const QChar own = ownMnemonic(caption); !own.isNull())
+            taken << own;
+    }
+    QStringList shown;
+    for (const QString& caption : captions) {
+        if (!ownMnemonic(caption).isNull()) {
+            shown << caption;
+            continue;
+        }
+        QString text = QString(caption).replace('&', "&&");
+        for (const qsizetype at : candidates(caption)) {
+            const QChar letter = caption[at].toLower();
+            if (taken.contains(letter))
+                continue;
+            taken << letter;
+            // Each "&" before it was doubled.
+            text.insert(at + caption.left(at).count('&'), '&');
+            break;
+        }
+        shown << text;
+    }
+    return shown;
+}
+
 MenuItem::~MenuItem() {
     if (parent_)
         std::erase(parent_->items_, this);
@@ -93,6 +164,8 @@ void MenuItem::changed() {
 }
 
 void MenuItem::fill(QMenu& menu, const std::function<void(MenuItem&)>& chosen) const {
+    const std::vector<MenuItem*> shown = shownItems(items_);
+    const QStringList captions = withMnemonics(captionsOf(shown));
     for (MenuItem* item : items_) {
         if (!item->Visible)
             continue;
@@ -100,15 +173,16 @@ void MenuItem::fill(QMenu& menu, const std::function<void(MenuItem&)>& chosen) c
             menu.addSeparator();
             continue;
         }
+        const QString caption = captions[std::ranges::find(shown, item) - shown.begin()];
         QAction* action = nullptr;
         if (item->items_.empty()) {
-            action = menu.addAction(item->Caption() + (item->ShortCut->isEmpty() ? "" : '\t' + item->ShortCut()));
+            action = menu.addAction(caption + (item->ShortCut->isEmpty() ? "" : '\t' + item->ShortCut()));
             QObject::connect(action, &QAction::triggered, [chosen, watched = Watched(item)] {
                 if (watched)
                     chosen(*watched);
             });
         } else {
-            QMenu* submenu = menu.addMenu(item->Caption);
+            QMenu* submenu = menu.addMenu(caption);
             item->fill(*submenu, chosen);
             action = submenu->menuAction();
             action->setVisible(!submenu->isEmpty());
@@ -151,15 +225,17 @@ void MenuBar::updateWidget() {
                 watched->Click();
         });
     };
-    for (MenuItem* top : menu_->Items()) {
-        if (!top->Visible)
-            continue;
+    const std::vector<MenuItem*> shown = shownItems(menu_->Items());
+    const QStringList captions = withMnemonics(captionsOf(shown));
+    for (std::size_t index = 0; index < shown.size(); ++index) {
+        MenuItem* top = shown[index];
         const Watched<MenuItem> watched(top);
         if (top->Items().empty()) {
-            bar.addAction(top->Caption, [=] { watched ? run(*watched) : void(); })->setEnabled(top->Enabled);
+            bar.addAction(captions[qsizetype(index)], [=] { watched ? run(*watched) : void(); })
+                ->setEnabled(top->Enabled);
             continue;
         }
-        QMenu* menu = bar.addMenu(top->Caption);
+        QMenu* menu = bar.addMenu(captions[qsizetype(index)]);
         menu->setEnabled(top->Enabled);
         QObject::connect(menu, &QMenu::aboutToShow, [=] {
             menu->clear();

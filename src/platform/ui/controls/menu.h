@@ -68,6 +68,11 @@ public:
     void Popup(Control& on, const QPoint& at = {});
 };
 
+/// The captions of one menu as Qt shows them, each with a key letter that Alt or the open menu reaches: the caption's
+/// own ("&Kaydet"), else the first letter of a word that no caption before it took, else any letter not yet taken.
+/// A "&" that marks no letter is doubled, so that it shows as it is written.
+QStringList withMnemonics(const QStringList& captions);
+
 /// Shows the items of a menu as a window's menu bar.
 class MenuBar : public Control {
 public:

@@ -7,6 +7,7 @@
 
 #include <QApplication>
 #include <QKeyEvent>
+#include <QMenuBar>
 #include <QWidget>
 #include <QWindow>
 
@@ -138,6 +139,9 @@ public:
             return false;
         QWidget* window = widgetOf(static_cast<QWindow*>(receiver));
         if (!window)
+            return false;
+        // A menu bar that Alt reached walks its menus by the arrows, and Esc gives the focus back.
+        if (type == QEvent::KeyPress && qobject_cast<QMenuBar*>(window->focusWidget()))
             return false;
         if (type == QEvent::KeyPress)
             return routeKey(*window, *static_cast<QKeyEvent*>(event));

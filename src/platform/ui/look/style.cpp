@@ -6,6 +6,8 @@
 #include "platform/ui/look/theme.h"
 
 #include <QAbstractButton>
+#include <QMenu>
+#include <QMenuBar>
 #include <QPainter>
 #include <QProxyStyle>
 #include <QScrollBar>
@@ -145,8 +147,12 @@ public:
         switch (hint) {
         case SH_DialogButtonBox_ButtonsHaveIcons:
         case SH_EtchDisabledText:
-        case SH_UnderlineShortcut:
             return false;
+        // A menu shows the letters that reach its entries; Alt alone puts the focus on the menu bar.
+        case SH_UnderlineShortcut:
+            return qobject_cast<const QMenu*>(widget) || qobject_cast<const QMenuBar*>(widget);
+        case SH_MenuBar_AltKeyNavigation:
+            return true;
         default:
             return QProxyStyle::styleHint(hint, option, widget, result);
         }
