@@ -34,7 +34,9 @@ TfrmUpSecimClass::TfrmUpSecimClass() {
     layout({
         dbgSecilen,
         Inline{Edit{edtFisNo, "Fiş No"}.width(24).hint("Numarayı yazıp Enter'a basın; 12* ile başlayanları seçer"),
-               Stretch{}, OkButton{[this] { tmpSecilen.CheckBrowseMode(); }}.named("BtnTamam"),
+               // The program's key for saving takes what is ticked, as a grid leaves no Enter for the button.
+               Stretch{},
+               OkButton{[this] { tmpSecilen.CheckBrowseMode(); }, "Tamam [F6]"}.shortcut("F6").named("BtnTamam"),
                CancelButton{}.named("BtnVazgec")}
             .named("pnlButtons"),
     });
