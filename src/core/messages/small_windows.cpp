@@ -28,6 +28,17 @@ private:
             Buttons{OkButton{}.named("BtnTamam"), CancelButton{"Kapat"}.named("btnKapat")},
         });
     }
+
+    /// Enter goes from the first date to the second, and from there takes the range.
+    void FormKeyDown(KeyEvent& key) override {
+        if (!key.is("Enter"))
+            return;
+        key.swallow();
+        if (ActiveControl() == &edtBaslangic)
+            edtBitis.SetFocus();
+        else
+            get<TupFlatButton>("BtnTamam").press();
+    }
 };
 
 template <class TextWidget>

@@ -92,6 +92,13 @@ TEST_F(Messages, TheDateRangeBecomesACondition) {
     EXPECT_EQ(AskDateRangeCond("T"), " AND T <= CONVERT(DATETIME,'05.03.2026',104)");
     whenShown("TfrmRaporTarihKosul", [](Screen dialog) { dialog.press("Esc"); });
     EXPECT_THROW(AskDateRangeCond("T"), Abort);
+
+    // By Enter alone: the first date, the second, and the range is taken.
+    whenShown("TfrmRaporTarihKosul", [](Screen dialog) {
+        dialog.focus("edtBaslangic").press("Ctrl+A").type("01.02.2026\n").press("Ctrl+A").type("28.02.2026\n");
+    });
+    EXPECT_EQ(AskDateRangeCond("T"),
+              " AND T >= CONVERT(DATETIME,'01.02.2026',104) AND T <= CONVERT(DATETIME,'28.02.2026',104)");
 }
 
 TEST_F(Messages, CaptionsAreReadOnce) {
