@@ -17,18 +17,16 @@ protected:
         insert("STOCKLOTS", {{"STOCKLOTSID", 721}, {"STOCKID", firm::Notebook}, {"LOTNO", "L1"}, {"GRADEID", 0}});
     }
 
-    QTemporaryDir folder;
+    PrintedHome home;
 };
 
 TEST_F(PackagePrintouts, APackagePrintsWhatItHoldsAndCountsThePrint) {
     CardDriver packages = openCard("frmPPackage", 8081);
     packages.add().enter({{"ACTNO", "120.001"}, {"DEPOTIDEXIT", "Merkez Depo"}});
     packages.addLine({{"LOTNO", "L1"}, {"QUANTITY", "12"}}).save();
-    const QString kept = qEnvironmentVariable("KAVREL_SCREENSHOTS");
-    const QString file = (kept.isEmpty() ? folder.path() : kept) + "/package.pdf";
-    answerFile(file);
-    packages.press("F5");
-    const QString printed = pdfPages(file).join('\n');
+    const QString printed = home.pagesOf(
+                                    *this, [&] { packages.press("F5"); }, "package")
+                                .join('\n');
     for (const char* text : {"Üretim Paketi", "00000001", "Akın Kırtasiye", "Merkez Depo", "DEFTER", "L1", "12"})
         EXPECT_TRUE(printed.contains(text)) << text << "\n" << printed.toStdString();
     EXPECT_EQ(rows("SELECT PRINTCOUNT FROM PPACKAGE"), QStringList{"1"});

@@ -36,14 +36,13 @@ protected:
 
     /// The text of the PDF that a print without a printer is saved as.
     QString printedBy(CardDriver& tickets, const QString& key, const QString& name) {
-        const QString kept = qEnvironmentVariable("KAVREL_SCREENSHOTS");
-        const QString file = (kept.isEmpty() ? folder.path() : kept) + "/" + name + ".pdf";
-        answerFile(file);
-        tickets.press(key);
-        return pdfPages(file).join('\n');
+        return home
+            .pagesOf(
+                *this, [&] { tickets.press(key); }, name)
+            .join('\n');
     }
 
-    QTemporaryDir folder;
+    PrintedHome home;
 };
 
 TEST_F(WeighbridgePrintouts, TheTicketAndItsDispatchPrintAndCountTheirPrints) {

@@ -1,5 +1,7 @@
 #include "tests/support/printing/printed_pdf.h"
 
+#include <QDir>
+#include <QFile>
 #include <QPdfDocument>
 #include <QTemporaryDir>
 
@@ -23,6 +25,31 @@ QStringList exportedPages(ScreenScript& user, Screen& preview, const QString& ke
     user.answerFile(path);
     preview.click("btnAktar");
     return pdfPages(path);
+}
+
+PrintedHome::PrintedHome() : formerHome_(qgetenv("HOME")) { qputenv("HOME", folder_.path().toUtf8()); }
+
+PrintedHome::~PrintedHome() { qputenv("HOME", formerHome_); }
+
+QString PrintedHome::path() const { return folder_.path(); }
+
+QStringList PrintedHome::pagesOf(ScreenScript& user, const std::function<void()>& print, const QString& keepAs) {
+    const QDir home(folder_.path());
+    for (const QString& earlier : home.entryList({"*.pdf"}, QDir::Files))
+        QFile::remove(home.filePath(earlier));
+    user.expectMessage("PDF olarak kaydedildi");
+    print();
+    const QStringList written = home.entryList({"*.pdf"}, QDir::Files);
+    if (written.size() != 1) {
+        ADD_FAILURE() << "The print wrote " << written.size() << " PDF files at home";
+        return {};
+    }
+    const QString file = home.filePath(written.front());
+    if (const QString kept = qEnvironmentVariable("KAVREL_SCREENSHOTS"); !keepAs.isEmpty() && !kept.isEmpty()) {
+        QFile::remove(kept + '/' + keepAs + ".pdf");
+        QFile::copy(file, kept + '/' + keepAs + ".pdf");
+    }
+    return pdfPages(file);
 }
 
 } // namespace kavrel
